@@ -1,0 +1,47 @@
+# Build rules shared by the source, test, tool, benchmark and fuzz folders.
+# Sources are found by glob so that a new file needs no edit of a list here.
+
+set(TARKO_FOLDER_LIBRARIES "")
+
+# A static library of every .cpp under DIR, except program entry files (*_main.cpp).
+function(tarko_folder_library NAME DIR)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "_main\\.cpp$")
+  if(NOT srcs)
+    return()
+  endif()
+  add_library(${NAME} STATIC ${srcs})
+  target_link_libraries(${NAME} PUBLIC Threads::Threads)
+  set(TARKO_FOLDER_LIBRARIES ${TARKO_FOLDER_LIBRARIES} ${NAME} PARENT_SCOPE)
+endfunction()
+
+# One test program per folder under tests/ that holds .cpp files: tests/core/util -> test_core_util.
+function(tarko_add_test_folders ROOT)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${ROOT}/*.cpp)
+  set(dirs "")
+  foreach(f ${all})
+    get_filename_component(d ${f} DIRECTORY)
+    list(APPEND dirs ${d})
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(d ${dirs})
+    file(RELATIVE_PATH rel ${ROOT} ${d})
+    string(REPLACE "/" "_" name "test_${rel}")
+    file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
+    add_executable(${name} ${srcs})
+    target_link_libraries(${name} PRIVATE tarko_all GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${name} PRIVATE TARKO_FIXTURES="${ROOT}/fixtures")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 600)
+  endforeach()
+endfunction()
+
+# One program per .cpp directly under DIR, named PREFIX + file stem.
+function(tarko_add_programs DIR PREFIX)
+  file(GLOB srcs CONFIGURE_DEPENDS ${DIR}/*.cpp)
+  foreach(f ${srcs})
+    get_filename_component(stem ${f} NAME_WE)
+    add_executable(${PREFIX}${stem} ${f})
+    target_link_libraries(${PREFIX}${stem} PRIVATE tarko_all ${ARGN})
+  endforeach()
+endfunction()

@@ -1,0 +1,73 @@
+// Compound files: a file system inside one file (storages holding streams and further storages),
+// in the public compound-file binary format, so that model files open in any tool that reads it.
+// Owns the open files, their allocation tables and directory; callers hold storage and stream handles.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct CfbStorage;  // a storage (the root storage stands for the whole file)
+struct CfbStream;   // a stream inside a storage
+
+enum : int32_t {
+    CFB_OK = 0,
+    CFB_E_NOTFOUND,   // no element of that name
+    CFB_E_EXISTS,     // an element of that name exists (and was not to be replaced)
+    CFB_E_ACCESS,     // opened read-only, or the file cannot be opened as asked
+    CFB_E_LOCKED,     // another process holds the file
+    CFB_E_IO,         // the operating system refused a read, write or resize
+    CFB_E_CORRUPT,    // the file's structures are damaged or not a compound file
+    CFB_E_INVALID,    // bad argument (name too long, wrong handle kind, offset out of range)
+    CFB_E_NOMEM,
+    CFB_E_FULL,       // the format's limits are reached
+};
+
+enum : int32_t {
+    CFB_KIND_STORAGE = 1,
+    CFB_KIND_STREAM = 2,
+};
+
+enum : int32_t {
+    CFB_OPEN_READ = 0,       // read-only, shared with other readers
+    CFB_OPEN_READWRITE = 1,  // read and write, exclusive
+};
+
+constexpr int32_t CFB_MAX_NAME = 31;  // characters of an element name, without the terminator
+
+struct CfbElementInfo {
+    char name[4 * CFB_MAX_NAME + 1];  // UTF-8, NUL-terminated
+    int32_t kind;                     // CFB_KIND_*
+    uint64_t size;                    // stream length in bytes, 0 for storages
+};
+
+// A short reason for a result code ("file is damaged", ...), for messages.
+const char* Cfb_ResultText(int32_t result);
+
+// Files. Create replaces any file of that name. The root storage handle owns the file;
+// closing it writes pending structures and closes the file.
+int32_t Cfb_CreateFile(const char* path, CfbStorage** root);
+int32_t Cfb_OpenFile(const char* path, int32_t mode, CfbStorage** root);
+int32_t Cfb_Flush(CfbStorage* root);                    // write every pending structure, then fsync-free flush
+int32_t Cfb_CopyToFile(CfbStorage* src, const char* path);  // a new file whose root holds a copy of src's content
+
+// Storages. Closing a storage invalidates nothing else; the root must be closed last.
+int32_t Cfb_CreateStorage(CfbStorage* parent, const char* name, CfbStorage** out);  // replaces an existing one
+int32_t Cfb_OpenStorage(CfbStorage* parent, const char* name, CfbStorage** out);
+int32_t Cfb_CloseStorage(CfbStorage* storage);
+int32_t Cfb_DestroyElement(CfbStorage* parent, const char* name);  // a stream, or a storage with all it holds
+// Lists the children of a storage: fills at most max entries, sets *count to how many there are.
+int32_t Cfb_EnumElements(CfbStorage* parent, CfbElementInfo* out, int32_t max, int32_t* count);
+
+// Streams. Reads past the end return fewer bytes (*got); writes past the end grow the stream.
+int32_t Cfb_CreateStream(CfbStorage* parent, const char* name, CfbStream** out);  // replaces an existing one
+int32_t Cfb_OpenStream(CfbStorage* parent, const char* name, CfbStream** out);
+int32_t Cfb_CloseStream(CfbStream* stream);
+int32_t Cfb_ReadStream(CfbStream* stream, uint64_t offset, void* buf, size_t len, size_t* got);
+int32_t Cfb_WriteStream(CfbStream* stream, uint64_t offset, const void* buf, size_t len);
+int32_t Cfb_SetStreamSize(CfbStream* stream, uint64_t size);
+int32_t Cfb_GetStreamSize(CfbStream* stream, uint64_t* size);
+
+// Test hook for failing I/O: called before every read or write the layer makes to the operating
+// system; returning false makes that operation fail with CFB_E_IO. Null removes the hook.
+enum : int32_t { CFB_IO_READ = 1, CFB_IO_WRITE = 2, CFB_IO_RESIZE = 3 };
+typedef bool (*CfbIoHook)(int32_t op, const char* path, uint64_t offset, size_t len);
+void Cfb_SetIoHook(CfbIoHook hook);
