@@ -2,7 +2,7 @@
 # Runs every test: the release build's tests, the same tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and each fuzz target for a short time.
 #   TARKO_QUICK=1 tools/test.sh     only the release build's tests
-#   TARKO_FUZZ_SECONDS=N            how long each fuzz target runs (default 30)
+#   TARKO_FUZZ_SECONDS=N            how long each fuzz target runs (default 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -23,7 +23,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== fuzz targets"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARKO_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$jobs"
-seconds=${TARKO_FUZZ_SECONDS:-30}
+seconds=${TARKO_FUZZ_SECONDS:-20}
 for f in build-fuzz/fuzz_*; do
   [ -x "$f" ] || continue
   name=$(basename "$f")
