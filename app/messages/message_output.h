@@ -1,6 +1,6 @@
 // Message output: every user-visible report goes through Msg_Print (a message by number),
 // Msg_PrintId and Msg_PrintText. Lines go to the messages window, the history ring and,
-// without a display, to standard output.
+// without a display, to standard output. Owns the history file and the error-occurred flag.
 #pragma once
 #include <cstdint>
 
@@ -15,5 +15,58 @@ enum : int32_t {
     MSGF_REPAINT = 0x2000,
 };
 
+// One screen line of the history file: segments of (flag byte = low byte of flags + 1,
+// length, text), NUL-terminated, at most 159 bytes before the NUL.
+constexpr int32_t MSG_HISTORY_RECORD_SIZE = 160;
+struct MessageHistoryRecord {
+    uint8_t bytes[MSG_HISTORY_RECORD_SIZE];
+};
+static_assert(sizeof(MessageHistoryRecord) == 160);
+
 // Prints string resource msgId formatted with the printf-style arguments, on a new line.
 void Msg_Print(int32_t flags, int32_t msgId, ...);
+// Loads string strId (at most 159 characters), formats it and prints it as one segment.
+void Msg_PrintId(int32_t flags, int32_t row, int32_t strId, ...);
+// Stores, draws and logs one segment; row counts window rows from the bottom (0 for callers).
+bool Msg_PrintText(int32_t flags, int32_t row, const char* format, ...);
+
+// History ring. Msg_CreateHistoryFile takes its capacity (ScrollBufferLines) and folder
+// (DiskListBuff) from the preferences; Msg_CreateHistoryFileIn names them directly.
+bool Msg_CreateHistoryFile();
+bool Msg_CreateHistoryFileIn(const char* folder, int32_t capacity);
+void Msg_CloseHistoryFile();
+bool Msg_HistoryReady();
+void Msg_SelectedRange(int32_t* first, int32_t* last);
+void Msg_SetSelection(int32_t anchorLine, int32_t endLine);  // -1 for none
+// Plain text of line n (buffer of MSG_HISTORY_RECORD_SIZE); false when n is negative.
+bool Msg_ReadHistoryLine(int32_t line, char* buf);
+// The raw record of line n, segments included (for repainting with colours).
+bool Msg_ReadHistoryRecord(int32_t line, MessageHistoryRecord* rec);
+int32_t Msg_LineCount();
+int32_t Msg_Capacity();
+int32_t Msg_BottomLine();
+
+// Error-occurred flag: set by every Msg_Print with MSGF_ERROR, cleared per command.
+bool Msg_ErrorOccurred();
+void Msg_SetErrorOccurred(bool on);
+// Errors printed since start (never cleared by commands): a headless run's exit status.
+int32_t Msg_ErrorsPrinted();
+
+// Message-box counter and open flag, raised while Msg_Print shows a box.
+int32_t Msg_BoxCounter();
+bool Msg_BoxOpen();
+// Message boxes that waited with no input in a run without display, and were answered.
+int32_t Msg_BoxesUnanswered();
+void Msg_NoteBoxUnanswered();
+
+// Mirror of the window's lines on standard output (on in every run without a display).
+void Msg_SetConsoleEcho(bool on);
+// Ends a console line left open by a continued segment.
+void Msg_FlushConsole();
+
+// Shows text (line breaks included) in a modal message box with an OK button. Without a display
+// it prints the text and the answer on standard error and answers OK.
+void Msg_ShowMessageBox(int32_t flags, const char* text);
+
+// Closes the history file and clears every piece of this module's state (for tests).
+void Msg_Reset();

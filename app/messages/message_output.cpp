@@ -1,0 +1,386 @@
+// Message output and the history ring of 160-byte line records in a temporary file.
+#include "app/messages/message_output.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/messages/app_services.h"
+#include "app/messages/message_strings.h"
+
+namespace {
+
+constexpr int32_t MSG_MAX_LINE = 159;        // bytes of a record before its NUL
+constexpr int32_t MSG_FORMAT_BUFFER = 512;  // printf-style results are formatted into this
+constexpr int32_t MSG_CUT_ABOVE = 160;      // a longer result is cut to MSG_MAX_LINE
+
+struct MessageWindowState {
+    std::FILE* historyFile = nullptr;
+    bool ready = false;
+    int32_t capacity = 0;
+    int32_t lineCount = 0;
+    int32_t bottomLine = 0;
+    int32_t horzOffset = 0;
+    int32_t selAnchor = -1;
+    int32_t selEnd = -1;
+    bool errorOccurred = false;
+    int32_t errorsPrinted = 0;
+    int32_t boxCounter = 0;
+    bool boxOpen = false;
+    int32_t boxesUnanswered = 0;
+    bool consoleEcho = true;
+    bool consoleLineOpen = false;
+    bool consoleExitHook = false;
+};
+
+MessageWindowState g_Msg;
+
+// Formats like the printing operations: a format holding '%' goes through printf into the
+// 512-byte buffer and a result longer than 160 characters is cut to 159; any other text is
+// copied bounded to 160 (at most 159 characters). out holds MSG_FORMAT_BUFFER bytes.
+void Msg_FormatText(char* out, const char* format, va_list args)
+{
+    if (std::strchr(format, '%') != nullptr) {
+        std::vsnprintf(out, MSG_FORMAT_BUFFER, format, args);
+        if (std::strlen(out) > static_cast<size_t>(MSG_CUT_ABOVE)) out[MSG_MAX_LINE] = '\0';
+    } else {
+        size_t n = std::strlen(format);
+        if (n > static_cast<size_t>(MSG_MAX_LINE)) n = MSG_MAX_LINE;
+        std::memcpy(out, format, n);
+        out[n] = '\0';
+    }
+}
+
+void Msg_EchoAtExit()
+{
+    Msg_FlushConsole();
+}
+
+void Msg_EchoToConsole(bool newLine, const char* text)
+{
+    if (!g_Msg.consoleEcho) return;
+    if (!g_Msg.consoleExitHook) {
+        g_Msg.consoleExitHook = true;
+        std::atexit(Msg_EchoAtExit);
+    }
+    if (newLine && g_Msg.consoleLineOpen) std::fputc('\n', stdout);
+    std::fputs(text, stdout);
+    g_Msg.consoleLineOpen = true;
+    std::fflush(stdout);
+}
+
+bool Msg_ReadRecordAt(int32_t line, uint8_t* rec)
+{
+    std::memset(rec, 0, MSG_HISTORY_RECORD_SIZE);
+    if (line < 0 || g_Msg.historyFile == nullptr || g_Msg.capacity <= 0) return false;
+    long offset = static_cast<long>(line % g_Msg.capacity) * MSG_HISTORY_RECORD_SIZE;
+    if (std::fseek(g_Msg.historyFile, offset, SEEK_SET) != 0) return true;
+    size_t got = std::fread(rec, 1, MSG_HISTORY_RECORD_SIZE, g_Msg.historyFile);
+    if (got < static_cast<size_t>(MSG_HISTORY_RECORD_SIZE)) std::memset(rec + got, 0, MSG_HISTORY_RECORD_SIZE - got);
+    rec[MSG_MAX_LINE] = 0;
+    return true;
+}
+
+void Msg_WriteRecordAt(int32_t line, const uint8_t* rec)
+{
+    if (line < 0 || g_Msg.historyFile == nullptr || g_Msg.capacity <= 0) return;
+    long offset = static_cast<long>(line % g_Msg.capacity) * MSG_HISTORY_RECORD_SIZE;
+    if (std::fseek(g_Msg.historyFile, offset, SEEK_SET) != 0) return;
+    std::fwrite(rec, 1, MSG_HISTORY_RECORD_SIZE, g_Msg.historyFile);
+    std::fflush(g_Msg.historyFile);
+}
+
+// Stores one segment: a new line takes the next record, a continuation is appended to the
+// newest line as far as the record keeps within 159 bytes.
+void Msg_StoreSegment(int32_t flags, bool newLine, const char* text)
+{
+    uint8_t rec[MSG_HISTORY_RECORD_SIZE];
+    int32_t used = 0;
+    if (newLine) {
+        g_Msg.lineCount++;
+        g_Msg.bottomLine = g_Msg.lineCount;
+        std::memset(rec, 0, sizeof rec);
+    } else {
+        Msg_ReadRecordAt(g_Msg.lineCount, rec);
+        used = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(rec)));
+    }
+    int32_t room = MSG_MAX_LINE - used;
+    if (room < 3) return;
+    int32_t length = static_cast<int32_t>(std::strlen(text));
+    if (length > room - 2) length = room - 2;
+    uint8_t flagByte = static_cast<uint8_t>((flags & 0xFF) + 1);
+    if (flagByte == 0) flagByte = 0xFF;
+    rec[used] = flagByte;
+    rec[used + 1] = static_cast<uint8_t>(length);
+    std::memcpy(rec + used + 2, text, static_cast<size_t>(length));
+    rec[used + 2 + length] = 0;
+    Msg_WriteRecordAt(g_Msg.lineCount, rec);
+}
+
+// Removes every occurrence of c from text, in place.
+void Msg_RemoveChar(char* text, char c)
+{
+    char* out = text;
+    for (const char* in = text; *in != '\0'; ++in)
+        if (*in != c) *out++ = *in;
+    *out = '\0';
+}
+
+}  // namespace
+
+void Msg_Print(int32_t flags, int32_t msgId, ...)
+{
+    char resource[MSG_MAX_LINE];
+    Msg_LoadString(msgId, resource, sizeof resource);
+
+    char text[MSG_FORMAT_BUFFER];
+    va_list args;
+    va_start(args, msgId);
+    Msg_FormatText(text, resource, args);
+    va_end(args);
+
+    if (flags & MSGF_ERROR) {
+        g_Msg.errorOccurred = true;
+        g_Msg.errorsPrinted++;
+    }
+
+    if (flags & (MSGF_BOX | MSGF_SYSTEM_BOX)) {
+        g_Msg.boxCounter++;
+        g_Msg.boxOpen = true;
+        Msg_ShowMessageBox(flags, text);
+        g_Msg.boxOpen = false;
+        g_Msg.boxCounter--;
+    }
+
+    Msg_RemoveChar(text, '\n');
+    Msg_RemoveChar(text, '\r');
+    Msg_RemoveChar(text, '\t');
+
+    Msg_PrintText(MSGF_NEWLINE | (flags & (MSGF_HILITE | MSGF_WARNING | MSGF_ERROR)), 0, "%s", text);
+    // A message is a whole line on the console at once.
+    if (g_Msg.consoleEcho && g_Msg.consoleLineOpen) {
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+        g_Msg.consoleLineOpen = false;
+    }
+}
+
+void Msg_PrintId(int32_t flags, int32_t row, int32_t strId, ...)
+{
+    char resource[MSG_CUT_ABOVE];
+    Msg_LoadString(strId, resource, sizeof resource);
+
+    char text[MSG_FORMAT_BUFFER];
+    va_list args;
+    va_start(args, strId);
+    Msg_FormatText(text, resource, args);
+    va_end(args);
+
+    Msg_PrintText(flags, row, "%s", text);
+}
+
+bool Msg_PrintText(int32_t flags, int32_t row, const char* format, ...)
+{
+    (void)row;  // the window row matters only to the painter of the messages window
+    const bool store = (flags & MSGF_REPAINT) == 0;
+    const bool newLine = (flags & MSGF_NEWLINE) != 0;
+
+    char text[MSG_FORMAT_BUFFER];
+    if (format == nullptr) {
+        std::strcpy(text, " ");
+    } else {
+        va_list args;
+        va_start(args, format);
+        Msg_FormatText(text, format, args);
+        va_end(args);
+    }
+
+    // The console shows what the window would show, from the first line of the run on.
+    if (store) Msg_EchoToConsole(newLine, text);
+
+    if (!g_Msg.ready) return false;
+
+    if (store) {
+        // A new stored line brings the view back to the newest line at column 0.
+        g_Msg.bottomLine = g_Msg.lineCount;
+        g_Msg.horzOffset = 0;
+        Msg_StoreSegment(flags, newLine, text);
+    }
+    return true;
+}
+
+bool Msg_CreateHistoryFile()
+{
+    return Msg_CreateHistoryFileIn("", 2000);
+}
+
+bool Msg_CreateHistoryFileIn(const char* folder, int32_t capacity)
+{
+    Msg_CloseHistoryFile();
+    g_Msg.capacity = capacity > 0 ? capacity : 0;
+    if (g_Msg.capacity == 0) return false;
+
+    char name[APP_MAX_PATH];
+    if (App_TempFileName(folder, "SC", 0, name) == 0) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, 10001, name);
+        return false;
+    }
+    // Opened anew for reading and writing; the name is removed at once so that the
+    // system deletes the file when the handle is closed, also after a crash.
+    std::FILE* f = std::fopen(name, "w+b");
+    if (f == nullptr) {
+        std::remove(name);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, 10001, name);
+        return false;
+    }
+    std::remove(name);
+    uint8_t zero[MSG_HISTORY_RECORD_SIZE] = {};
+    for (int32_t i = 0; i < g_Msg.capacity; ++i) {
+        if (std::fwrite(zero, 1, sizeof zero, f) != sizeof zero) {
+            std::fclose(f);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, 10001, name);
+            return false;
+        }
+    }
+    if (std::fflush(f) != 0) {
+        std::fclose(f);
+        Msg_Print(MSGF_ERROR | MSGF_BOX, 10001, name);
+        return false;
+    }
+    g_Msg.historyFile = f;
+    g_Msg.ready = true;
+    return true;
+}
+
+void Msg_CloseHistoryFile()
+{
+    if (g_Msg.historyFile != nullptr) std::fclose(g_Msg.historyFile);
+    g_Msg.historyFile = nullptr;
+    g_Msg.ready = false;
+}
+
+bool Msg_HistoryReady()
+{
+    return g_Msg.ready;
+}
+
+void Msg_SelectedRange(int32_t* first, int32_t* last)
+{
+    if (g_Msg.selAnchor != -1 && g_Msg.selEnd != -1) {
+        *first = g_Msg.selAnchor < g_Msg.selEnd ? g_Msg.selAnchor : g_Msg.selEnd;
+        *last = g_Msg.selAnchor < g_Msg.selEnd ? g_Msg.selEnd : g_Msg.selAnchor;
+    } else {
+        int32_t oldest = g_Msg.lineCount - g_Msg.capacity + 1;
+        *first = oldest > 0 ? oldest : 0;
+        *last = g_Msg.lineCount;
+    }
+}
+
+void Msg_SetSelection(int32_t anchorLine, int32_t endLine)
+{
+    g_Msg.selAnchor = anchorLine;
+    g_Msg.selEnd = endLine;
+}
+
+bool Msg_ReadHistoryRecord(int32_t line, MessageHistoryRecord* rec)
+{
+    return Msg_ReadRecordAt(line, rec->bytes);
+}
+
+bool Msg_ReadHistoryLine(int32_t line, char* buf)
+{
+    uint8_t rec[MSG_HISTORY_RECORD_SIZE];
+    buf[0] = '\0';
+    if (!Msg_ReadRecordAt(line, rec)) return false;
+    int32_t used = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(rec)));
+    if (used < 3) return true;
+    int32_t out = 0;
+    int32_t pos = 0;
+    while (pos + 1 < used) {
+        int32_t length = rec[pos + 1];
+        int32_t start = pos + 2;
+        if (start + length > used) length = used - start;
+        if (length > 0) {
+            std::memcpy(buf + out, rec + start, static_cast<size_t>(length));
+            out += length;
+        }
+        pos = start + (length > 0 ? length : 0);
+    }
+    buf[out] = '\0';
+    return true;
+}
+
+int32_t Msg_LineCount()
+{
+    return g_Msg.lineCount;
+}
+
+int32_t Msg_Capacity()
+{
+    return g_Msg.capacity;
+}
+
+int32_t Msg_BottomLine()
+{
+    return g_Msg.bottomLine;
+}
+
+bool Msg_ErrorOccurred()
+{
+    return g_Msg.errorOccurred;
+}
+
+void Msg_SetErrorOccurred(bool on)
+{
+    g_Msg.errorOccurred = on;
+}
+
+int32_t Msg_ErrorsPrinted()
+{
+    return g_Msg.errorsPrinted;
+}
+
+int32_t Msg_BoxCounter()
+{
+    return g_Msg.boxCounter;
+}
+
+bool Msg_BoxOpen()
+{
+    return g_Msg.boxOpen;
+}
+
+int32_t Msg_BoxesUnanswered()
+{
+    return g_Msg.boxesUnanswered;
+}
+
+void Msg_NoteBoxUnanswered()
+{
+    g_Msg.boxesUnanswered++;
+}
+
+void Msg_SetConsoleEcho(bool on)
+{
+    Msg_FlushConsole();
+    g_Msg.consoleEcho = on;
+}
+
+void Msg_FlushConsole()
+{
+    if (g_Msg.consoleLineOpen) {
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+        g_Msg.consoleLineOpen = false;
+    }
+}
+
+void Msg_Reset()
+{
+    Msg_CloseHistoryFile();
+    Msg_FlushConsole();
+    bool hook = g_Msg.consoleExitHook;
+    g_Msg = MessageWindowState{};
+    g_Msg.consoleExitHook = hook;
+}
