@@ -1,0 +1,597 @@
+// Number formatting into the statement ring, and the shared small text operations.
+//
+// Reals are formatted from their 17-significant-digit decimal form, rounded half away from zero on
+// that digit string, so that deck files come out the same on every machine. The work is done in a
+// scratch text large enough for any request; only the finished text, at most 29 characters, is
+// copied into the ring buffer.
+#include "core/util/txt_format.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+const char* const TXT_RING_OVERRUN = "ERROR:LIM OVERRUN";
+
+namespace {
+
+struct FormatRing {
+    char buf[TXT_RING_BUFFERS][TXT_RING_CHARS];
+    int32_t index;  // -1: no buffer of the current statement taken yet
+};
+
+FormatRing g_ring = {{}, -1};
+
+// Scratch text for one formatting step: holds any mantissa the clamped digit counts can produce.
+constexpr int SCRATCH = 192;
+// More significant digits than a double carries are zeros; counts above this change nothing the
+// ring can show, and keep every text inside the scratch.
+constexpr int MAX_DIGITS = 60;
+
+// The next ring buffer, or null when the ring is full (the index then stays at the last buffer).
+char* RingTake()
+{
+    if (g_ring.index >= TXT_RING_BUFFERS - 1) {
+        g_ring.index = TXT_RING_BUFFERS - 1;
+        return nullptr;
+    }
+    ++g_ring.index;
+    g_ring.buf[g_ring.index][0] = '\0';
+    return g_ring.buf[g_ring.index];
+}
+
+// The buffer a formatter returns when the ring is full: the last one, holding the overrun text.
+char* RingOverrun()
+{
+    char* last = g_ring.buf[TXT_RING_BUFFERS - 1];
+    std::snprintf(last, TXT_RING_CHARS, "%s", TXT_RING_OVERRUN);
+    return last;
+}
+
+char* RingCurrent()
+{
+    return g_ring.index >= 0 ? g_ring.buf[g_ring.index] : nullptr;
+}
+
+// Copies a finished text into a ring buffer. The formatters never finish with a longer text; the cut
+// only guarantees that nothing is written past the buffer.
+char* RingStore(char* dst, const char* text)
+{
+    size_t n = std::strlen(text);
+    if (n > TXT_RING_CHARS - 1)
+        n = TXT_RING_CHARS - 1;
+    std::memcpy(dst, text, n);
+    dst[n] = '\0';
+    return dst;
+}
+
+// ---- decimal digit strings --------------------------------------------------------------------
+
+struct DecDigits {
+    char d[17];  // 17 significant digits
+    int exp;     // decimal exponent of d[0]
+};
+
+void Dec_Get(double v, DecDigits* dd)
+{
+    char tmp[48];
+    std::snprintf(tmp, sizeof tmp, "%.16e", std::fabs(v));  // d.dddddddddddddddde+XX
+    dd->d[0] = tmp[0];
+    std::memcpy(dd->d + 1, tmp + 2, 16);
+    dd->exp = std::atoi(tmp + 19);
+}
+
+// Rounds to keep significant digits, half away from zero on the digit string. Writes the digits to
+// out and the exponent of the first to *exp; returns how many digits were written (0: the value
+// rounds to zero).
+int Dec_Round(const DecDigits* dd, int keep, char* out, int* exp)
+{
+    *exp = dd->exp;
+    if (keep < 0)
+        return 0;
+    if (keep == 0) {
+        if (dd->d[0] >= '5') {
+            out[0] = '1';
+            *exp = dd->exp + 1;
+            return 1;
+        }
+        return 0;
+    }
+    for (int i = 0; i < keep; ++i)
+        out[i] = i < 17 ? dd->d[i] : '0';
+    if (keep < 17 && dd->d[keep] >= '5') {
+        int i = keep - 1;
+        while (i >= 0 && out[i] == '9')
+            out[i--] = '0';
+        if (i >= 0) {
+            out[i]++;
+        } else {
+            out[0] = '1';
+            *exp += 1;
+        }
+    }
+    return keep;
+}
+
+// printf's "%#.*f": fixed form with `decimals` decimals and always a point.
+void Dec_Fixed(double v, int decimals, char* out, size_t cap)
+{
+    DecDigits dd;
+    Dec_Get(v, &dd);
+    char dig[SCRATCH];
+    int exp = 0;
+    int keep = dd.exp + 1 + decimals;
+    if (keep > SCRATCH / 2)
+        keep = SCRATCH / 2;
+    int n = Dec_Round(&dd, keep, dig, &exp);
+    // The value in units of 10^-decimals, as a digit string.
+    char units[SCRATCH];
+    int u = 0;
+    if (n == 0) {
+        units[u++] = '0';
+    } else {
+        for (int i = 0; i < n && u < SCRATCH - 1; ++i)
+            units[u++] = dig[i];
+        for (int z = exp + 1 - n + decimals; z > 0 && u < SCRATCH - 1; --z)
+            units[u++] = '0';
+    }
+    units[u] = '\0';
+    const char* p = units;
+    while (p[0] == '0' && p[1] != '\0')
+        ++p;
+    int len = static_cast<int>(std::strlen(p));
+    size_t o = 0;
+    auto put = [&](char c) {
+        if (o + 1 < cap)
+            out[o++] = c;
+    };
+    if (std::signbit(v))
+        put('-');
+    if (len <= decimals) {
+        put('0');
+        put('.');
+        for (int z = decimals - len; z > 0; --z)
+            put('0');
+        for (int i = 0; i < len; ++i)
+            put(p[i]);
+    } else {
+        for (int i = 0; i < len - decimals; ++i)
+            put(p[i]);
+        put('.');
+        for (int i = len - decimals; i < len; ++i)
+            put(p[i]);
+    }
+    out[o] = '\0';
+}
+
+// Mantissa d.ddd (point only when withPoint or decimals > 0), "e", sign, three or more exponent digits.
+void Dec_Exp(double v, int decimals, bool withPoint, char* out, size_t cap)
+{
+    DecDigits dd;
+    Dec_Get(v, &dd);
+    char dig[SCRATCH];
+    int exp = 0;
+    if (decimals > SCRATCH / 2)
+        decimals = SCRATCH / 2;
+    int n = Dec_Round(&dd, decimals + 1, dig, &exp);
+    if (v == 0.0)
+        exp = 0;
+    size_t o = 0;
+    auto put = [&](char c) {
+        if (o + 1 < cap)
+            out[o++] = c;
+    };
+    if (std::signbit(v))
+        put('-');
+    put(n > 0 ? dig[0] : '0');
+    if (withPoint || decimals > 0)
+        put('.');
+    for (int i = 1; i <= decimals; ++i)
+        put(i < n ? dig[i] : '0');
+    char e[16];
+    std::snprintf(e, sizeof e, "e%c%03d", exp < 0 ? '-' : '+', exp < 0 ? -exp : exp);
+    for (const char* q = e; *q; ++q)
+        put(*q);
+    out[o] = '\0';
+}
+
+// ---- steps on a text --------------------------------------------------------------------------
+
+void Str_Remove(char* s, int pos)
+{
+    std::memmove(s + pos, s + pos + 1, std::strlen(s + pos + 1) + 1);
+}
+
+// Inserts c at pos when the text still fits in cap bytes afterwards.
+bool Str_Insert(char* s, size_t cap, int pos, char c)
+{
+    size_t len = std::strlen(s);
+    if (len + 2 > cap)
+        return false;
+    std::memmove(s + pos + 1, s + pos, len - pos + 1);
+    s[pos] = c;
+    return true;
+}
+
+int Step_TidyExponent(char* s)
+{
+    char* e = std::strchr(s, 'e');
+    if (!e)
+        return -1;
+    *e = 'E';
+    char* digits = e + 1;
+    if (*digits == '+' || *digits == '-')
+        ++digits;
+    while (digits[0] == '0' && digits[1] >= '0' && digits[1] <= '9')
+        Str_Remove(digits, 0);
+    return static_cast<int>(e - s);
+}
+
+void Step_EnsurePoint(char* s, size_t cap)
+{
+    if (std::strchr(s, '.'))
+        return;
+    char* at = std::strchr(s, 'e');
+    if (!at)
+        at = std::strchr(s, 'E');
+    int pos = at ? static_cast<int>(at - s) : static_cast<int>(std::strlen(s));
+    Str_Insert(s, cap, pos, '.');
+}
+
+void Step_StripZeros(char* s)
+{
+    size_t len = std::strlen(s);
+    while (len > 1 && s[len - 1] == '0')
+        s[--len] = '\0';
+}
+
+// Carries one into the digits at and before k. Returns the new k (one more when a "1" was inserted).
+int Step_Carry(char* s, size_t cap, int k)
+{
+    int i = k;
+    while (i >= 0) {
+        char c = s[i];
+        if (c == '.' || c == '-') {
+            --i;
+        } else if (c >= '0' && c <= '8') {
+            s[i] = static_cast<char>(c + 1);
+            return k;
+        } else if (c == '9') {
+            s[i] = '0';
+            --i;
+        } else {
+            break;  // a leading blank: the number begins after it
+        }
+    }
+    int at = i + 1;
+    if (s[at] == '-')
+        ++at;
+    if (Str_Insert(s, cap, at, '1'))
+        ++k;
+    return k;
+}
+
+void Step_RoundToWidth(char* s, size_t cap, int width)
+{
+    int e = Step_TidyExponent(s);
+    int len = static_cast<int>(std::strlen(s));
+    int k = e >= 0 ? e - 1 : len - 1;
+    while (len > width && k > 0) {
+        char c = s[k];
+        if (c == '.') {
+            Str_Remove(s, k);
+            break;
+        }
+        Str_Remove(s, k);
+        --k;
+        if (c >= '5' && c <= '9')
+            k = Step_Carry(s, cap, k);
+        len = static_cast<int>(std::strlen(s));
+    }
+}
+
+// The G conversion: n significant digits, exponent form outside 10^-1 .. 10^(n-1), trailing zeros
+// after the point removed.
+void Fmt_G(double v, int n, char* out, size_t cap)
+{
+    DecDigits dd;
+    Dec_Get(v, &dd);
+    int m = dd.exp;
+    if (m < -1 || m > n - 1) {
+        Dec_Exp(v, n - 1, false, out, cap);
+        char* dot = std::strchr(out, '.');
+        char* e = std::strchr(out, 'e');
+        if (dot && e) {
+            char* z = e;
+            while (z > dot + 1 && z[-1] == '0')
+                --z;
+            std::memmove(z, e, std::strlen(e) + 1);
+        }
+    } else {
+        int decimals = n - 1 - m;
+        Dec_Fixed(v, decimals, out, cap);
+        if (decimals == 0) {
+            size_t len = std::strlen(out);
+            if (len > 0 && out[len - 1] == '.')
+                out[len - 1] = '\0';
+        } else {
+            Step_StripZeros(out);
+        }
+    }
+}
+
+bool Fmt_NonFinite(double v, char* out, size_t cap)
+{
+    if (std::isfinite(v))
+        return false;
+    std::snprintf(out, cap, "%s", std::isnan(v) ? "NaN" : (v < 0 ? "-Inf" : "Inf"));
+    return true;
+}
+
+// printf's "%#*.*e" with the exponent in at least three digits; a negative width left-aligns.
+void Fmt_ExpWidth(double v, int width, int precision, char* out, size_t cap)
+{
+    char body[SCRATCH];
+    if (!Fmt_NonFinite(v, body, sizeof body))
+        Dec_Exp(v, precision, true, body, sizeof body);
+    int len = static_cast<int>(std::strlen(body));
+    int w = width < 0 ? -width : width;
+    if (w > TXT_RING_CHARS - 1)
+        w = TXT_RING_CHARS - 1;
+    int pad = w > len ? w - len : 0;
+    if (width >= 0)
+        std::snprintf(out, cap, "%*s%s", pad, "", body);
+    else
+        std::snprintf(out, cap, "%s%*s", body, pad, "");
+}
+
+}  // namespace
+
+// ---- ring ------------------------------------------------------------------------------------
+
+void Txt_ResetRing()
+{
+    g_ring.index = -1;
+}
+
+bool Txt_NextRingBuffer(char** out)
+{
+    char* b = RingTake();
+    *out = b;
+    return b != nullptr;
+}
+
+char* Txt_FormatReal(double value, int32_t width, int32_t digits)
+{
+    char* dst = RingTake();
+    if (!dst)
+        return RingOverrun();
+    if (width >= TXT_RING_CHARS || width <= 0)
+        width = TXT_RING_CHARS - 1;
+    if (digits <= 0) {
+        digits = value >= 0 ? width - 1 : width - 2;
+        if (digits > 12)
+            digits = 12;
+        if (digits < 1)
+            digits = 1;
+    }
+    if (digits > MAX_DIGITS)
+        digits = MAX_DIGITS;
+
+    char s[SCRATCH];
+    if (Fmt_NonFinite(value, s, sizeof s))
+        return RingStore(dst, s);
+    double mag = std::fabs(value);
+    if (mag < 1e-15)
+        return RingStore(dst, "0.");
+
+    int L = static_cast<int>(std::log10(mag));  // truncated toward zero
+    int estimate = L >= digits ? L + 2 : (L < 0 ? digits - L : digits + 1);
+    if (value < 0)
+        ++estimate;
+    if (estimate <= width) {
+        int decimals = L + 1 >= digits ? 0 : digits - L - 1;
+        Dec_Fixed(value, decimals, s, sizeof s);
+        Step_StripZeros(s);
+    } else {
+        Fmt_G(value, digits, s, sizeof s);
+        Step_TidyExponent(s);
+        Step_EnsurePoint(s, sizeof s);
+    }
+    int over = static_cast<int>(std::strlen(s)) - width;
+    if (over > 0) {
+        if (over < digits)
+            digits -= over;
+        Fmt_G(value, digits, s, sizeof s);
+        Step_EnsurePoint(s, sizeof s);
+        Step_RoundToWidth(s, sizeof s, width);
+    }
+    // A digit count beyond the width can leave a long integer that no rounding step may shorten
+    // (the point was removed); fewer digits turn it into exponent form that fits the buffer.
+    while (std::strlen(s) > TXT_RING_CHARS - 1 && digits > 1) {
+        --digits;
+        Fmt_G(value, digits, s, sizeof s);
+        Step_EnsurePoint(s, sizeof s);
+        Step_RoundToWidth(s, sizeof s, width);
+    }
+    return RingStore(dst, s);
+}
+
+char* Txt_FormatRealFirst(double value, int32_t width, int32_t digits, bool reset)
+{
+    if (reset)
+        Txt_ResetRing();
+    return Txt_FormatReal(value, width, digits);
+}
+
+char* Txt_FormatExp(double value, int32_t width, int32_t precision)
+{
+    char* dst = RingTake();
+    if (!dst)
+        return RingOverrun();
+    if (width >= TXT_RING_CHARS)
+        width = TXT_RING_CHARS - 1;
+    if (precision < 0)
+        precision = 6;  // printf's meaning of a negative precision
+    if (precision > MAX_DIGITS)
+        precision = MAX_DIGITS;
+    char s[SCRATCH];
+    Fmt_ExpWidth(value, width, precision, s, sizeof s);
+    Step_TidyExponent(s);
+    int over = static_cast<int>(std::strlen(s)) - width;
+    if (over > 0 && std::isfinite(value)) {
+        if (over < precision)
+            precision -= over;
+        Fmt_ExpWidth(value, width, precision, s, sizeof s);
+        Step_RoundToWidth(s, sizeof s, width);
+    }
+    return RingStore(dst, s);
+}
+
+char* Txt_FormatExpFirst(double value, int32_t width, int32_t precision, bool reset)
+{
+    if (reset)
+        Txt_ResetRing();
+    return Txt_FormatExp(value, width, precision);
+}
+
+char* Txt_FormatInt(int32_t value)
+{
+    char* dst = RingTake();
+    if (!dst)
+        return RingOverrun();
+    if (value != 0)
+        std::snprintf(dst, TXT_RING_CHARS, "%d", static_cast<int>(value));
+    return dst;
+}
+
+char* Txt_FormatIntFirst(int32_t value, bool reset)
+{
+    if (reset)
+        Txt_ResetRing();
+    return Txt_FormatInt(value);
+}
+
+int32_t Txt_TidyExponent()
+{
+    char* s = RingCurrent();
+    return s ? Step_TidyExponent(s) : -1;
+}
+
+void Txt_RoundToWidth(int32_t width)
+{
+    if (char* s = RingCurrent())
+        Step_RoundToWidth(s, TXT_RING_CHARS, width);
+}
+
+void Txt_EnsurePoint()
+{
+    if (char* s = RingCurrent())
+        Step_EnsurePoint(s, TXT_RING_CHARS);
+}
+
+void Txt_StripZeros()
+{
+    if (char* s = RingCurrent())
+        Step_StripZeros(s);
+}
+
+// ---- text operations -------------------------------------------------------------------------
+
+static bool IsWhite(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+void Txt_RemoveBlanks(char* text)
+{
+    char* w = text;
+    for (const char* r = text; *r; ++r)
+        if (!IsWhite(*r))
+            *w++ = *r;
+    *w = '\0';
+}
+
+void Txt_Trim(char* text)
+{
+    const char* b = text;
+    while (IsWhite(*b))
+        ++b;
+    size_t len = std::strlen(b);
+    while (len > 0 && IsWhite(b[len - 1]))
+        --len;
+    std::memmove(text, b, len);
+    text[len] = '\0';
+}
+
+void Txt_TrimRight(char* text)
+{
+    size_t len = std::strlen(text);
+    size_t n = len;
+    while (n > 0 && IsWhite(text[n - 1]))
+        --n;
+    if (n > 0)
+        text[n] = '\0';
+}
+
+void Txt_RemoveLetters(char* text)
+{
+    char* w = text;
+    for (const char* r = text; *r; ++r)
+        if (!((*r >= 'a' && *r <= 'z') || (*r >= 'A' && *r <= 'Z')))
+            *w++ = *r;
+    *w = '\0';
+}
+
+void Txt_Pad(char* dest, const char* src, char fill, int32_t width)
+{
+    size_t n = width < 0 ? static_cast<size_t>(-static_cast<int64_t>(width)) : static_cast<size_t>(width);
+    size_t len = std::strlen(src);
+    if (len >= n) {
+        std::memmove(dest, src, n);
+    } else if (width > 0) {
+        std::memmove(dest, src, len);
+        std::memset(dest + len, fill, n - len);
+    } else {
+        std::memmove(dest + (n - len), src, len);
+        std::memset(dest, fill, n - len);
+    }
+    dest[n] = '\0';
+}
+
+bool Txt_IsEmpty(const char* text)
+{
+    return text[0] == '\0';
+}
+
+char* Txt_CopyBounded(char* dest, const char* src, int32_t size)
+{
+    if (size <= 0)
+        return dest;
+    size_t n = std::strlen(src);
+    if (n > static_cast<size_t>(size) - 1)
+        n = static_cast<size_t>(size) - 1;
+    std::memmove(dest, src, n);
+    dest[n] = '\0';
+    return dest;
+}
+
+bool Txt_ClipIdRange(int32_t* from, int32_t* to, int32_t step, int32_t low, int32_t high)
+{
+    int64_t f = *from, t = *to;
+    if (t == 0)
+        t = f;
+    if (t < f || f <= 0 || step <= 0 || t <= 0 || f > high || t < low || low > high)
+        return false;
+    if (f < low) {
+        f = f + static_cast<int64_t>(step) * ((low - f - 1) / step + 1);
+        if (f > high || f > t)
+            return false;  // no grid value of the range is left at or above low
+    }
+    if (t > high)
+        t = f + static_cast<int64_t>(step) * ((high - f) / step);
+    *from = static_cast<int32_t>(f);
+    *to = static_cast<int32_t>(t);
+    return true;
+}

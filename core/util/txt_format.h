@@ -1,0 +1,48 @@
+// Text and number formatting: the ring of 15 text buffers that one output statement formats its
+// numbers into, the fixed-width real, exponent and integer formatters, and the small in-place text
+// operations (trimming, blank removal, padding, bounded copy) and ID-range clipping shared by all.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t TXT_RING_BUFFERS = 15;  // numbers one output statement may format
+constexpr int32_t TXT_RING_CHARS = 30;    // each buffer: 29 characters and the terminator
+extern const char* const TXT_RING_OVERRUN; // "ERROR:LIM OVERRUN"
+
+// Formatters: each takes the next ring buffer and returns it. The text stays valid until the ring
+// is reset and the buffer is taken again. A 16th request before a reset writes TXT_RING_OVERRUN into
+// the 15th buffer and returns that buffer.
+char* Txt_FormatReal(double value, int32_t width, int32_t digits);
+char* Txt_FormatRealFirst(double value, int32_t width, int32_t digits, bool reset);
+char* Txt_FormatExp(double value, int32_t width, int32_t precision);
+char* Txt_FormatExpFirst(double value, int32_t width, int32_t precision, bool reset);
+char* Txt_FormatInt(int32_t value);  // 0 gives the empty text (a blank deck field)
+char* Txt_FormatIntFirst(int32_t value, bool reset);
+
+// Ring control. Txt_ResetRing starts a new output statement (it is also this module's reset).
+void Txt_ResetRing();
+// Takes the next buffer for a caller that fills it itself (TXT_RING_CHARS bytes); false and a null
+// pointer when the ring is full (the index stays at the last buffer).
+bool Txt_NextRingBuffer(char** out);
+
+// Steps of the formatters, applied to the current ring buffer (nothing when none was taken yet).
+// Txt_TidyExponent: "e+005" becomes "E+5"; returns the position of the "E", or -1 when there is none.
+int32_t Txt_TidyExponent();
+void Txt_RoundToWidth(int32_t width);  // drops mantissa digits from the right, rounding with carry
+void Txt_EnsurePoint();                // inserts "." before the exponent or at the end when missing
+void Txt_StripZeros();                 // trailing "0"s removed, never the first character
+
+// In-place text operations on terminated texts.
+void Txt_RemoveBlanks(char* text);  // every white-space character, wherever it stands
+void Txt_Trim(char* text);          // both ends; all white space gives the empty text
+void Txt_TrimRight(char* text);     // trailing; a text of white space only stays as it is
+void Txt_RemoveLetters(char* text);
+// Exactly |width| characters into dest (|width| + 1 bytes): left-aligned and filled after the text
+// for width > 0, right-aligned and filled before it for width <= 0; longer text is cut. dest may be src.
+void Txt_Pad(char* dest, const char* src, char fill, int32_t width);
+bool Txt_IsEmpty(const char* text);
+// Copies src into dest of size bytes, cut to size - 1 characters and always terminated.
+char* Txt_CopyBounded(char* dest, const char* src, int32_t size);
+
+// Clips an ID range read from a deck (to 0 meaning just from) against low..high, keeping the step
+// grid of from; false when nothing of the range remains.
+bool Txt_ClipIdRange(int32_t* from, int32_t* to, int32_t step, int32_t low, int32_t high);
