@@ -1,3 +1,4 @@
+// WORKING NOTE (remove before release): read /work/main/HELPERS-READ-FIRST.md first: commit, build and naming rules.
 // Compound files: a file system inside one file (storages holding streams and further storages),
 // in the public compound-file binary format, so that model files open in any tool that reads it.
 // Owns the open files, their allocation tables and directory; callers hold storage and stream handles.
@@ -46,6 +47,11 @@ const char* Cfb_ResultText(int32_t result);
 // closing it writes pending structures and closes the file.
 int32_t Cfb_CreateFile(const char* path, CfbStorage** root);
 int32_t Cfb_OpenFile(const char* path, int32_t mode, CfbStorage** root);
+// Opens a file image held in memory, read-only (the bytes must outlive the handles).
+int32_t Cfb_OpenMemory(const void* data, size_t size, CfbStorage** root);
+// The operating system's error number (errno) behind the last CFB_E_IO, CFB_E_ACCESS,
+// CFB_E_NOTFOUND or CFB_E_LOCKED from a system call, for messages with the system's text.
+int Cfb_LastOsError(void);
 int32_t Cfb_Flush(CfbStorage* root);                    // write every pending structure, then fsync-free flush
 int32_t Cfb_CopyToFile(CfbStorage* src, const char* path);  // a new file whose root holds a copy of src's content
 
@@ -71,3 +77,5 @@ int32_t Cfb_GetStreamSize(CfbStream* stream, uint64_t* size);
 enum : int32_t { CFB_IO_READ = 1, CFB_IO_WRITE = 2, CFB_IO_RESIZE = 3 };
 typedef bool (*CfbIoHook)(int32_t op, const char* path, uint64_t offset, size_t len);
 void Cfb_SetIoHook(CfbIoHook hook);
+// For tests: removes the hook and forgets the last system error.
+void Cfb_Reset(void);

@@ -1,0 +1,450 @@
+// Compound files: opening, creating, checking and writing back a whole file. The header, the
+// allocation tables and the directory are read once, checked, and kept in memory; flushing writes
+// what changed (allocation-table sectors one by one, the rest whole) and the header last.
+#include "platform/cfb/cfb_internal.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static const uint8_t kCfbSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+static uint16_t CfbFile_Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+static uint32_t CfbFile_Get32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+static void CfbFile_Put16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
+static void CfbFile_Put32(uint8_t* p, uint32_t v) { for (int i = 0; i < 4; i++) p[i] = uint8_t(v >> (8 * i)); }
+
+static CfbFile* CfbFile_New(void) {
+    CfbFile* f = new (std::nothrow) CfbFile();
+    if (!f) return nullptr;
+    f->fd = -1;
+    f->mem = nullptr;
+    f->memSize = 0;
+    f->writable = false;
+    f->closed = false;
+    f->handles = 0;
+    f->major = 3;
+    f->shift = 9;
+    f->ssize = 512;
+    memset(f->clsid, 0, sizeof f->clsid);
+    f->physSize = 0;
+    f->freeHint = 0;
+    f->miniFreeHint = 0;
+    f->metaDirty = true;
+    return f;
+}
+
+static void CfbFile_Delete(CfbFile* f) {
+    if (f->fd >= 0) close(f->fd);  // also drops the lock
+    delete f;
+}
+
+void CfbFile_Release(CfbFile* f) {
+    f->handles--;
+    if (f->handles <= 0 && f->closed) CfbFile_Delete(f);
+}
+
+static void CfbFile_InitEmpty(CfbFile* f) {
+    f->major = 3;
+    f->shift = 9;
+    f->ssize = 512;
+    f->entries.resize(1);
+    CfbEntry& root = f->entries[0];
+    static const char rootName[] = "Root Entry";
+    memset(root.name, 0, sizeof root.name);
+    root.nameLen = uint16_t(sizeof rootName - 1);
+    for (uint16_t i = 0; i < root.nameLen; i++) root.name[i] = uint16_t(rootName[i]);
+    root.type = CFB_TYPE_ROOT;
+    memset(root.clsid, 0, sizeof root.clsid);
+    root.stateBits = 0;
+    root.ctime = root.mtime = 0;
+    root.size = 0;
+    root.start = CFB_ENDOFCHAIN;
+    root.parent = CFB_NOSTREAM;
+    root.gen = 0;
+    root.mini = false;
+    f->metaDirty = true;
+}
+
+// Reads and checks everything: every sector number in range, every sector in at most one chain
+// (which also rules out cycles), every chain as long as its stream needs.
+static int32_t CfbFile_Load(CfbFile* f) {
+    uint8_t h[CFB_HEADER_SIZE];
+    if (f->physSize < CFB_HEADER_SIZE) return CFB_E_CORRUPT;
+    int32_t rc = CfbIo_Read(f, 0, h, sizeof h);
+    if (rc != CFB_OK) return rc;
+    if (memcmp(h, kCfbSignature, 8) != 0) return CFB_E_CORRUPT;
+    f->major = CfbFile_Get16(h + 26);
+    f->shift = CfbFile_Get16(h + 30);
+    if (!((f->major == 3 && f->shift == 9) || (f->major == 4 && f->shift == 12))) return CFB_E_CORRUPT;
+    if (CfbFile_Get16(h + 28) != 0xFFFE || CfbFile_Get16(h + 32) != CFB_MINI_SHIFT ||
+        CfbFile_Get32(h + 56) != CFB_MINI_CUTOFF)
+        return CFB_E_CORRUPT;
+    f->ssize = 1u << f->shift;
+    if (f->physSize < f->ssize) return CFB_E_CORRUPT;
+    uint64_t fileSectors64 = (f->physSize - f->ssize + f->ssize - 1) >> f->shift;
+    uint32_t fileSectors = fileSectors64 > CFB_MAXREGSECT ? CFB_MAXREGSECT : uint32_t(fileSectors64);
+    uint32_t numFat = CfbFile_Get32(h + 44);
+    uint32_t firstDir = CfbFile_Get32(h + 48);
+    uint32_t firstMiniFat = CfbFile_Get32(h + 60);
+    uint32_t firstDifat = CfbFile_Get32(h + 68);
+    uint32_t perSector = f->ssize / 4;
+    if (numFat == 0 || numFat > fileSectors) return CFB_E_CORRUPT;
+
+    std::vector<uint8_t> used;
+    std::vector<uint8_t> buf;
+    try {
+        used.assign(fileSectors, 0);
+        buf.resize(f->ssize);
+        f->fatSectors.reserve(numFat);
+    } catch (...) {
+        return CFB_E_NOMEM;
+    }
+    auto claim = [&](uint32_t s) {
+        if (s >= fileSectors || used[s]) return false;
+        used[s] = 1;
+        return true;
+    };
+    for (uint32_t i = 0; i < numFat && i < CFB_HEADER_DIFAT; i++) {
+        uint32_t s = CfbFile_Get32(h + 76 + 4 * i);
+        if (!claim(s)) return CFB_E_CORRUPT;
+        f->fatSectors.push_back(s);
+    }
+    uint32_t next = firstDifat;
+    while (f->fatSectors.size() < numFat) {
+        if (!claim(next)) return CFB_E_CORRUPT;
+        f->difatSectors.push_back(next);
+        rc = CfbIo_Read(f, CfbIo_SectorOffset(f, next), buf.data(), f->ssize);
+        if (rc != CFB_OK) return rc;
+        for (uint32_t k = 0; k + 1 < perSector && f->fatSectors.size() < numFat; k++) {
+            uint32_t s = CfbFile_Get32(buf.data() + 4 * k);
+            if (!claim(s)) return CFB_E_CORRUPT;
+            f->fatSectors.push_back(s);
+        }
+        next = CfbFile_Get32(buf.data() + 4 * (perSector - 1));
+    }
+
+    try {
+        f->fat.resize(size_t(numFat) * perSector);
+        f->fatDirty.assign(numFat, 0);
+    } catch (...) {
+        return CFB_E_NOMEM;
+    }
+    for (uint32_t i = 0; i < numFat; i++) {
+        rc = CfbIo_Read(f, CfbIo_SectorOffset(f, f->fatSectors[i]), buf.data(), f->ssize);
+        if (rc != CFB_OK) return rc;
+        for (uint32_t k = 0; k < perSector; k++) f->fat[size_t(i) * perSector + k] = CfbFile_Get32(buf.data() + 4 * k);
+    }
+    // The table must describe its own sectors as such, or they could be handed out as free.
+    for (uint32_t s : f->fatSectors)
+        if (s < f->fat.size()) f->fat[s] = CFB_FATSECT;
+    for (uint32_t s : f->difatSectors)
+        if (s < f->fat.size()) f->fat[s] = CFB_DIFSECT;
+
+    auto walk = [&](uint32_t start, std::vector<uint32_t>* out) -> int32_t {
+        uint32_t s = start;
+        while (s != CFB_ENDOFCHAIN) {
+            if (s >= f->fat.size() || !claim(s)) return CFB_E_CORRUPT;
+            out->push_back(s);
+            s = f->fat[s];
+        }
+        return CFB_OK;
+    };
+
+    rc = walk(firstDir, &f->dirChain);
+    if (rc != CFB_OK) return rc;
+    if (f->dirChain.empty()) return CFB_E_CORRUPT;
+    std::vector<uint8_t> dir;
+    try {
+        dir.resize(f->dirChain.size() * f->ssize);
+    } catch (...) {
+        return CFB_E_NOMEM;
+    }
+    for (size_t i = 0; i < f->dirChain.size(); i++) {
+        rc = CfbIo_Read(f, CfbIo_SectorOffset(f, f->dirChain[i]), dir.data() + i * f->ssize, f->ssize);
+        if (rc != CFB_OK) return rc;
+    }
+    rc = CfbDir_Decode(f, dir.data(), dir.size());
+    if (rc != CFB_OK) return rc;
+    memcpy(f->clsid, h + 8, 16);
+
+    if (firstMiniFat != CFB_FREESECT) {
+        rc = walk(firstMiniFat, &f->minifatChain);
+        if (rc != CFB_OK) return rc;
+    }
+    try {
+        f->minifat.resize(f->minifatChain.size() * perSector);
+    } catch (...) {
+        return CFB_E_NOMEM;
+    }
+    for (size_t i = 0; i < f->minifatChain.size(); i++) {
+        rc = CfbIo_Read(f, CfbIo_SectorOffset(f, f->minifatChain[i]), buf.data(), f->ssize);
+        if (rc != CFB_OK) return rc;
+        for (uint32_t k = 0; k < perSector; k++) f->minifat[i * perSector + k] = CfbFile_Get32(buf.data() + 4 * k);
+    }
+
+    CfbEntry& root = f->entries[0];
+    if (root.size > 0) {
+        rc = walk(root.start, &root.chain);
+        if (rc != CFB_OK) return rc;
+        if (root.chain.size() < CfbAlloc_SectorsFor(f, root.size, false)) return CFB_E_CORRUPT;
+    }
+    root.mini = false;
+    // Mini sectors are usable as far as both the mini table and the mini stream reach.
+    size_t miniLimit = std::min(f->minifat.size(), CfbAlloc_SectorsFor(f, root.size, true));
+    std::vector<uint8_t> miniUsed(miniLimit, 0);
+    for (size_t i = 1; i < f->entries.size(); i++) {
+        CfbEntry& e = f->entries[i];
+        if (e.type != CFB_TYPE_STREAM) continue;
+        e.mini = e.size < CFB_MINI_CUTOFF;
+        if (e.size == 0) continue;
+        size_t need = CfbAlloc_SectorsFor(f, e.size, e.mini);
+        if (e.mini) {
+            uint32_t s = e.start;
+            while (s != CFB_ENDOFCHAIN) {
+                if (s >= miniLimit || miniUsed[s]) return CFB_E_CORRUPT;
+                miniUsed[s] = 1;
+                e.chain.push_back(s);
+                s = f->minifat[s];
+            }
+        } else {
+            rc = walk(e.start, &e.chain);
+            if (rc != CFB_OK) return rc;
+        }
+        if (e.chain.size() < need) return CFB_E_CORRUPT;
+        if (e.chain.size() > need) CfbAlloc_ResizeChain(f, &e.chain, need, e.mini);  // drop a stray tail
+    }
+    // Mini sectors the table calls in use but no stream holds are lost space; the reader ignores them.
+    f->freeHint = 0;
+    while (f->freeHint < f->fat.size() && f->fat[f->freeHint] != CFB_FREESECT) f->freeHint++;
+    f->miniFreeHint = 0;
+    for (size_t i = 0; i < f->fatDirty.size(); i++) f->fatDirty[i] = 0;
+    f->metaDirty = false;
+    return CFB_OK;
+}
+
+static int32_t CfbFile_WriteTable(CfbFile* f, const std::vector<uint32_t>& table, size_t first, uint32_t sector,
+                                  std::vector<uint8_t>* buf) {
+    uint32_t perSector = f->ssize / 4;
+    for (uint32_t k = 0; k < perSector; k++) {
+        size_t i = first + k;
+        CfbFile_Put32(buf->data() + 4 * k, i < table.size() ? table[i] : CFB_FREESECT);
+    }
+    return CfbIo_Write(f, CfbIo_SectorOffset(f, sector), buf->data(), f->ssize);
+}
+
+int32_t CfbFile_Flush(CfbFile* f) {
+    if (!f->writable) return CFB_OK;
+    uint32_t perSector = f->ssize / 4;
+    int32_t rc;
+    std::vector<uint8_t> buf(f->ssize);
+    if (f->metaDirty) {
+        // Drop free mini sectors at the end and shorten the mini stream to match.
+        CfbEntry& root = f->entries[0];
+        while (!f->minifat.empty() && f->minifat.back() == CFB_FREESECT) f->minifat.pop_back();
+        if (f->miniFreeHint > f->minifat.size()) f->miniFreeHint = uint32_t(f->minifat.size());
+        root.size = uint64_t(f->minifat.size()) * CFB_MINI_SIZE;
+        rc = CfbAlloc_ResizeChain(f, &root.chain, CfbAlloc_SectorsFor(f, root.size, false), false);
+        if (rc != CFB_OK) return rc;
+        rc = CfbAlloc_ResizeChain(f, &f->minifatChain, CfbAlloc_SectorsFor(f, f->minifat.size() * 4ull, false), false);
+        if (rc != CFB_OK) return rc;
+    }
+    std::vector<uint8_t> dir;
+    if (f->metaDirty) {
+        CfbDir_Encode(f, &dir);
+        rc = CfbAlloc_ResizeChain(f, &f->dirChain, dir.size() / f->ssize, false);
+        if (rc != CFB_OK) return rc;
+    }
+    // Size the allocation table: its own sectors and the sectors that list them take entries too.
+    while (!f->fat.empty() && f->fat.back() == CFB_FREESECT) f->fat.pop_back();
+    if (f->freeHint > f->fat.size()) f->freeHint = uint32_t(f->fat.size());
+    for (;;) {
+        size_t needFat = (f->fat.size() + perSector - 1) / perSector;
+        size_t haveFat = std::max(needFat, f->fatSectors.size());
+        size_t needDifat = haveFat > CFB_HEADER_DIFAT ? (haveFat - CFB_HEADER_DIFAT + perSector - 2) / (perSector - 1) : 0;
+        if (f->fatSectors.size() >= needFat && f->difatSectors.size() >= needDifat) break;
+        uint32_t s = 0;
+        rc = CfbAlloc_Sector(f, &s);
+        if (rc != CFB_OK) return rc;
+        if (f->fatSectors.size() < needFat) {
+            CfbAlloc_SetFat(f, s, CFB_FATSECT);
+            f->fatSectors.push_back(s);
+        } else {
+            CfbAlloc_SetFat(f, s, CFB_DIFSECT);
+            f->difatSectors.push_back(s);
+        }
+        f->metaDirty = true;
+    }
+    if (f->fatDirty.size() < f->fatSectors.size()) f->fatDirty.resize(f->fatSectors.size(), 1);
+    uint64_t fileSize = (uint64_t(f->fat.size()) + 1) << f->shift;
+    if (f->physSize != fileSize) {
+        rc = CfbIo_Resize(f, fileSize);
+        if (rc != CFB_OK) return rc;
+    }
+    for (size_t i = 0; i < f->fatSectors.size(); i++) {
+        if (!f->fatDirty[i]) continue;
+        rc = CfbFile_WriteTable(f, f->fat, i * perSector, f->fatSectors[i], &buf);
+        if (rc != CFB_OK) return rc;
+        f->fatDirty[i] = 0;
+    }
+    if (!f->metaDirty) return CFB_OK;
+
+    for (size_t i = 0; i < f->difatSectors.size(); i++) {
+        size_t first = CFB_HEADER_DIFAT + i * (perSector - 1);
+        for (uint32_t k = 0; k + 1 < perSector; k++) {
+            size_t j = first + k;
+            CfbFile_Put32(buf.data() + 4 * k, j < f->fatSectors.size() ? f->fatSectors[j] : CFB_FREESECT);
+        }
+        CfbFile_Put32(buf.data() + 4 * (perSector - 1),
+                      i + 1 < f->difatSectors.size() ? f->difatSectors[i + 1] : CFB_ENDOFCHAIN);
+        rc = CfbIo_Write(f, CfbIo_SectorOffset(f, f->difatSectors[i]), buf.data(), f->ssize);
+        if (rc != CFB_OK) return rc;
+    }
+    for (size_t i = 0; i < f->minifatChain.size(); i++) {
+        rc = CfbFile_WriteTable(f, f->minifat, i * perSector, f->minifatChain[i], &buf);
+        if (rc != CFB_OK) return rc;
+    }
+    if (dir.empty()) CfbDir_Encode(f, &dir);
+    for (size_t i = 0; i < f->dirChain.size(); i++) {
+        rc = CfbIo_Write(f, CfbIo_SectorOffset(f, f->dirChain[i]), dir.data() + i * f->ssize, f->ssize);
+        if (rc != CFB_OK) return rc;
+    }
+
+    uint8_t h[CFB_HEADER_SIZE];
+    memset(h, 0, sizeof h);
+    memcpy(h, kCfbSignature, 8);
+    memcpy(h + 8, f->clsid, 16);
+    CfbFile_Put16(h + 24, 0x003E);
+    CfbFile_Put16(h + 26, f->major);
+    CfbFile_Put16(h + 28, 0xFFFE);
+    CfbFile_Put16(h + 30, uint16_t(f->shift));
+    CfbFile_Put16(h + 32, uint16_t(CFB_MINI_SHIFT));
+    CfbFile_Put32(h + 40, f->major == 3 ? 0 : uint32_t(f->dirChain.size()));
+    CfbFile_Put32(h + 44, uint32_t(f->fatSectors.size()));
+    CfbFile_Put32(h + 48, f->dirChain[0]);
+    CfbFile_Put32(h + 56, uint32_t(CFB_MINI_CUTOFF));
+    CfbFile_Put32(h + 60, f->minifatChain.empty() ? CFB_ENDOFCHAIN : f->minifatChain[0]);
+    CfbFile_Put32(h + 64, uint32_t(f->minifatChain.size()));
+    CfbFile_Put32(h + 68, f->difatSectors.empty() ? CFB_ENDOFCHAIN : f->difatSectors[0]);
+    CfbFile_Put32(h + 72, uint32_t(f->difatSectors.size()));
+    for (uint32_t i = 0; i < CFB_HEADER_DIFAT; i++)
+        CfbFile_Put32(h + 76 + 4 * i, i < f->fatSectors.size() ? f->fatSectors[i] : CFB_FREESECT);
+    rc = CfbIo_Write(f, 0, h, sizeof h);
+    if (rc != CFB_OK) return rc;
+    f->metaDirty = false;
+    return CFB_OK;
+}
+
+static int32_t CfbFile_MakeRoot(CfbFile* f, CfbStorage** root) {
+    CfbStorage* s = new (std::nothrow) CfbStorage();
+    if (!s) return CFB_E_NOMEM;
+    s->file = f;
+    s->entry = 0;
+    s->gen = f->entries[0].gen;
+    s->root = true;
+    f->handles = 1;
+    *root = s;
+    return CFB_OK;
+}
+
+static int32_t CfbFile_OpenFd(const char* path, int flags, int lockOp, int* fd, uint64_t* size) {
+    int d = open(path, flags | O_CLOEXEC, 0666);
+    if (d < 0) return CfbIo_OsError(errno);
+    struct stat st;
+    if (fstat(d, &st) != 0 || S_ISDIR(st.st_mode)) {
+        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        close(d);
+        return CfbIo_OsError(err);
+    }
+    while (flock(d, lockOp | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        int err = errno;
+        close(d);
+        return err == EWOULDBLOCK ? CfbIo_OsError(EWOULDBLOCK) : CfbIo_OsError(err);
+    }
+    *fd = d;
+    *size = uint64_t(st.st_size);
+    return CFB_OK;
+}
+
+int32_t Cfb_CreateFile(const char* path, CfbStorage** root) {
+    if (!path || !root) return CFB_E_INVALID;
+    *root = nullptr;
+    CfbFile* f = CfbFile_New();
+    if (!f) return CFB_E_NOMEM;
+    f->path = path;
+    // Lock before emptying, so that a file another opener holds is left alone.
+    int32_t rc = CfbFile_OpenFd(path, O_RDWR | O_CREAT, LOCK_EX, &f->fd, &f->physSize);
+    if (rc == CFB_OK) {
+        f->writable = true;
+        CfbFile_InitEmpty(f);
+        rc = CfbIo_Resize(f, 0);
+    }
+    if (rc == CFB_OK) rc = CfbFile_Flush(f);
+    if (rc == CFB_OK) rc = CfbFile_MakeRoot(f, root);
+    if (rc != CFB_OK) CfbFile_Delete(f);
+    return rc;
+}
+
+int32_t Cfb_OpenFile(const char* path, int32_t mode, CfbStorage** root) {
+    if (!path || !root || (mode != CFB_OPEN_READ && mode != CFB_OPEN_READWRITE)) return CFB_E_INVALID;
+    *root = nullptr;
+    CfbFile* f = CfbFile_New();
+    if (!f) return CFB_E_NOMEM;
+    f->path = path;
+    bool write = mode == CFB_OPEN_READWRITE;
+    int32_t rc = CfbFile_OpenFd(path, write ? O_RDWR : O_RDONLY, write ? LOCK_EX : LOCK_SH, &f->fd, &f->physSize);
+    if (rc == CFB_OK) {
+        try {
+            rc = CfbFile_Load(f);
+        } catch (...) {
+            rc = CFB_E_NOMEM;
+        }
+    }
+    f->writable = write;
+    if (rc == CFB_OK) rc = CfbFile_MakeRoot(f, root);
+    if (rc != CFB_OK) CfbFile_Delete(f);
+    return rc;
+}
+
+int32_t Cfb_OpenMemory(const void* data, size_t size, CfbStorage** root) {
+    if ((!data && size) || !root) return CFB_E_INVALID;
+    *root = nullptr;
+    CfbFile* f = CfbFile_New();
+    if (!f) return CFB_E_NOMEM;
+    f->path = "(memory)";
+    f->mem = static_cast<const uint8_t*>(data);
+    f->memSize = size;
+    f->physSize = size;
+    int32_t rc;
+    try {
+        rc = CfbFile_Load(f);
+    } catch (...) {
+        rc = CFB_E_NOMEM;
+    }
+    if (rc == CFB_OK) rc = CfbFile_MakeRoot(f, root);
+    if (rc != CFB_OK) CfbFile_Delete(f);
+    return rc;
+}
+
+int32_t CfbFile_Close(CfbFile* f) {
+    int32_t rc = CFB_OK;
+    try {
+        rc = CfbFile_Flush(f);
+    } catch (...) {
+        rc = CFB_E_NOMEM;
+    }
+    f->closed = true;
+    if (f->fd >= 0) {
+        close(f->fd);
+        f->fd = -1;
+    }
+    CfbFile_Release(f);
+    return rc;
+}

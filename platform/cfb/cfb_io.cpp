@@ -1,0 +1,104 @@
+// Compound files: every read, write and resize of the underlying file, through the test hook.
+#include "platform/cfb/cfb_internal.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+static struct {
+    CfbIoHook hook;
+    int lastOsError;
+} g_cfbIo;
+
+void Cfb_SetIoHook(CfbIoHook hook) { g_cfbIo.hook = hook; }
+
+int Cfb_LastOsError(void) { return g_cfbIo.lastOsError; }
+
+void Cfb_Reset(void) {
+    g_cfbIo.hook = nullptr;
+    g_cfbIo.lastOsError = 0;
+}
+
+int32_t CfbIo_OsError(int err) {
+    g_cfbIo.lastOsError = err;
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR: return CFB_E_NOTFOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY: return CFB_E_ACCESS;
+    case EWOULDBLOCK: return CFB_E_LOCKED;
+    case ENOMEM: return CFB_E_NOMEM;
+    default: return CFB_E_IO;
+    }
+}
+
+static bool CfbIo_Allowed(CfbFile* f, int32_t op, uint64_t off, size_t len) {
+    if (g_cfbIo.hook && !g_cfbIo.hook(op, f->path.c_str(), off, len)) {
+        g_cfbIo.lastOsError = EIO;
+        return false;
+    }
+    return true;
+}
+
+int32_t CfbIo_Read(CfbFile* f, uint64_t off, void* buf, size_t len) {
+    uint8_t* p = static_cast<uint8_t*>(buf);
+    if (len == 0) return CFB_OK;
+    if (!CfbIo_Allowed(f, CFB_IO_READ, off, len)) return CFB_E_IO;
+    if (f->fd < 0) {
+        size_t have = 0;
+        if (off < f->memSize) have = size_t(std::min<uint64_t>(len, f->memSize - off));
+        if (have) memcpy(p, f->mem + off, have);
+        if (have < len) memset(p + have, 0, len - have);
+        return CFB_OK;
+    }
+    while (len > 0) {
+        ssize_t n = pread(f->fd, p, len, off_t(off));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return CfbIo_OsError(errno);
+        }
+        if (n == 0) {  // past the end of the file: bytes never written read as zero
+            memset(p, 0, len);
+            return CFB_OK;
+        }
+        p += n;
+        off += uint64_t(n);
+        len -= size_t(n);
+    }
+    return CFB_OK;
+}
+
+int32_t CfbIo_Write(CfbFile* f, uint64_t off, const void* buf, size_t len) {
+    const uint8_t* p = static_cast<const uint8_t*>(buf);
+    if (len == 0) return CFB_OK;
+    if (f->fd < 0 || !f->writable) return CFB_E_ACCESS;
+    if (!CfbIo_Allowed(f, CFB_IO_WRITE, off, len)) return CFB_E_IO;
+    uint64_t end = off + len;
+    while (len > 0) {
+        ssize_t n = pwrite(f->fd, p, len, off_t(off));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return CfbIo_OsError(errno);
+        }
+        if (n == 0) return CfbIo_OsError(ENOSPC);
+        p += n;
+        off += uint64_t(n);
+        len -= size_t(n);
+    }
+    if (end > f->physSize) f->physSize = end;
+    return CFB_OK;
+}
+
+int32_t CfbIo_Resize(CfbFile* f, uint64_t size) {
+    if (f->fd < 0 || !f->writable) return CFB_E_ACCESS;
+    if (!CfbIo_Allowed(f, CFB_IO_RESIZE, size, 0)) return CFB_E_IO;
+    while (ftruncate(f->fd, off_t(size)) != 0) {
+        if (errno != EINTR) return CfbIo_OsError(errno);
+    }
+    f->physSize = size;
+    return CFB_OK;
+}

@@ -1,0 +1,81 @@
+// Writing files and reading them back: through this layer, and through independent readers.
+#include "tests/platform/cfb/cfb_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+namespace {
+
+// The model file's shape: a sub-storage with small and large streams.
+void CfbTest_WriteModelLike(const std::string& path, std::map<std::string, std::vector<uint8_t>>* want) {
+    CfbStorage* root = nullptr;
+    ASSERT_EQ(Cfb_CreateFile(path.c_str(), &root), CFB_OK);
+    CfbStorage* mod = nullptr;
+    ASSERT_EQ(Cfb_CreateStorage(root, "Mod00000", &mod), CFB_OK);
+    (*want)["Mod00000/DBInfo"] = CfbTest_Pattern(4840, 1);
+    (*want)["Mod00000/DBDir"] = CfbTest_Pattern(1000, 2);
+    (*want)["Mod00000/DBData"] = CfbTest_Pattern(4096 * 300, 3);
+    (*want)["Mod00000/12.x_b"] = CfbTest_Pattern(4095, 4);
+    (*want)["Mod00000/7.x_t"] = CfbTest_Pattern(0, 5);
+    (*want)["top"] = CfbTest_Pattern(77, 6);
+    for (auto& [name, data] : *want) {
+        bool inMod = name.rfind("Mod00000/", 0) == 0;
+        CfbTest_PutStream(inMod ? mod : root, inMod ? name.c_str() + 9 : name.c_str(), data);
+    }
+    ASSERT_EQ(Cfb_CloseStorage(mod), CFB_OK);
+    ASSERT_EQ(Cfb_CloseStorage(root), CFB_OK);
+}
+
+TEST(CfbRoundTrip, OwnReaderSeesWhatWasWritten) {
+    CfbTestDir dir;
+    std::string path = dir.File("a.mod");
+    std::map<std::string, std::vector<uint8_t>> want;
+    CfbTest_WriteModelLike(path, &want);
+
+    CfbStorage* root = nullptr;
+    ASSERT_EQ(Cfb_OpenFile(path.c_str(), CFB_OPEN_READ, &root), CFB_OK);
+    CfbStorage* mod = nullptr;
+    ASSERT_EQ(Cfb_OpenStorage(root, "mod00000", &mod), CFB_OK);  // names match without regard to case
+    for (auto& [name, data] : want) {
+        bool inMod = name.rfind("Mod00000/", 0) == 0;
+        EXPECT_EQ(CfbTest_GetStream(inMod ? mod : root, inMod ? name.c_str() + 9 : name.c_str()), data) << name;
+    }
+    CfbElementInfo info[8];
+    int32_t count = 0;
+    ASSERT_EQ(Cfb_EnumElements(mod, info, 8, &count), CFB_OK);
+    EXPECT_EQ(count, 5);
+    Cfb_CloseStorage(mod);
+    Cfb_CloseStorage(root);
+}
+
+TEST(CfbRoundTrip, IndependentReadersAgree) {
+    CfbTestDir dir;
+    std::string path = dir.File("a.mod");
+    std::map<std::string, std::vector<uint8_t>> want;
+    CfbTest_WriteModelLike(path, &want);
+    // olefile lists every stream with its length and a checksum of its bytes.
+    std::string script = dir.File("list.py");
+    std::ofstream(script) << "import olefile, sys, zlib\n"
+                             "ole = olefile.OleFileIO(sys.argv[1])\n"
+                             "for e in sorted(ole.listdir(streams=True, storages=False)):\n"
+                             "    d = ole.openstream(e).read()\n"
+                             "    print('/'.join(e), len(d), zlib.crc32(d))\n";
+    std::string out;
+    ASSERT_EQ(CfbTest_Run("/usr/bin/python3 " + script + " " + path, &out), 0) << out;
+    std::string expect;
+    for (auto& [name, data] : want) {
+        uint32_t c = 0xFFFFFFFFu;  // the CRC-32 zlib computes
+        for (uint8_t b : data) {
+            c ^= b;
+            for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+        }
+        expect += name + " " + std::to_string(data.size()) + " " + std::to_string(~c) + "\n";
+    }
+    EXPECT_EQ(out, expect);
+    ASSERT_EQ(CfbTest_Run("gsf list " + path + " 2>&1", &out), 0) << out;
+    EXPECT_NE(out.find("DBData"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// Helpers shared by the compound-file tests: scratch paths, byte patterns, running outside readers.
+#pragma once
+#include "platform/cfb/cfb.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A fresh empty folder for one test; removed with everything in it when the object goes.
+struct CfbTestDir {
+    std::string path;
+    CfbTestDir();
+    ~CfbTestDir();
+    std::string File(const char* name) const { return path + "/" + name; }
+};
+
+// Bytes that differ per offset and seed, so misplaced sectors show.
+std::vector<uint8_t> CfbTest_Pattern(size_t len, uint32_t seed);
+
+// Runs a shell command, giving its exit status and standard output.
+int CfbTest_Run(const std::string& cmd, std::string* out);
+
+// Writes a whole stream (replacing it) and reads one back whole.
+void CfbTest_PutStream(CfbStorage* st, const char* name, const std::vector<uint8_t>& data);
+std::vector<uint8_t> CfbTest_GetStream(CfbStorage* st, const char* name);
