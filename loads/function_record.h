@@ -1,0 +1,42 @@
+// Functions (DBT_FUNCTION, 35, main set): tables of (x, y) points named by loads, materials,
+// properties and load sets. The points are records of type 36 in the set numbered by the function;
+// the function dialog edits a working list of type 71.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr int32_t DBT_FUNCTION_POINT = 36;
+constexpr int32_t DBT_POINT_LIST = 71;
+
+struct FunctionRecord {
+    int32_t refCount[3];      // 0: [0] loads and temperatures (kinds 13-16), [1] materials (10),
+                              //    [2] properties (11)
+    uint8_t reserved12[12];   // 12
+    char title[26];           // 24
+    uint8_t reserved50[2];    // 50
+    int32_t funcType;         // 52: FUNC_TYPE 0 to 16
+};
+static_assert(sizeof(FunctionRecord) == 56);
+static_assert(offsetof(FunctionRecord, refCount) == 0);
+static_assert(offsetof(FunctionRecord, reserved12) == 12);
+static_assert(offsetof(FunctionRecord, title) == 24);
+static_assert(offsetof(FunctionRecord, reserved50) == 50);
+static_assert(offsetof(FunctionRecord, funcType) == 52);
+
+struct FunctionPointRecord {
+    double x;   // 0
+    double y;   // 8
+};
+static_assert(sizeof(FunctionPointRecord) == 16);
+static_assert(offsetof(FunctionPointRecord, y) == 8);
+
+// One point of a working list (type 71): the function dialog's points, or the X, Y, Z of a point list.
+struct PointListRecord {
+    double x;               // 0
+    double y;               // 8
+    double z;               // 16
+    uint8_t unused24[24];   // 24
+};
+static_assert(sizeof(PointListRecord) == 48);
+static_assert(offsetof(PointListRecord, y) == 8);
+static_assert(offsetof(PointListRecord, z) == 16);
