@@ -1,0 +1,96 @@
+// The output store: output sets (DBT_OUTPUT_SET, 28, main set), output vectors (29, in the set of
+// their output set), values (30, one float per node or element in the vector's data set), and the
+// report formats that list them (DBT_OUTPUT_FORMAT, 31, main set).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr double OUTPUT_UNDEFINED = 9.99e30;
+
+enum : int32_t {
+    OTYPE_ANY = 0,
+    OTYPE_DISPLACEMENT = 1,
+    OTYPE_VELOCITY_ACCEL = 2,
+    OTYPE_FORCE = 3,
+    OTYPE_STRESS = 4,
+    OTYPE_STRAIN = 5,
+    OTYPE_TEMPERATURE = 6,
+};
+
+struct OutputSetRecord {
+    double value;             // 0: time, frequency, eigenvalue or load factor
+    int32_t sourceCode;       // 8: OutputSourceCode, 1 = this program
+    int32_t analysisType;     // 12: AnalysisType, 0 none
+    char title[26];           // 16
+    char notes[256];          // 42: lines ended by CR LF
+    uint8_t reserved298[6];   // 298
+};
+static_assert(sizeof(OutputSetRecord) == 304);
+static_assert(offsetof(OutputSetRecord, value) == 0);
+static_assert(offsetof(OutputSetRecord, sourceCode) == 8);
+static_assert(offsetof(OutputSetRecord, analysisType) == 12);
+static_assert(offsetof(OutputSetRecord, title) == 16);
+static_assert(offsetof(OutputSetRecord, notes) == 42);
+static_assert(offsetof(OutputSetRecord, reserved298) == 298);
+
+struct OutputVectorRecord {
+    int32_t dataSet;          // 0: set number of the vector's values
+    int32_t component[20];    // 4: related vector IDs of the same output set
+    int32_t outputType;       // 84: OTYPE_*
+    int32_t entityKind;       // 88: 7 nodal, 8 elemental
+    uint8_t calc;             // 92: computed from other vectors; does not combine linearly
+    uint8_t compLayout;       // 93: CompLayout code
+    uint8_t centroid;         // 94: 1 centre values, 0 element-corner output
+    uint8_t reserved95;       // 95
+    float absMax;             // 96
+    float maxValue;           // 100
+    float minValue;           // 104
+    int32_t maxId;            // 108
+    int32_t minId;            // 112
+    char title[26];           // 116
+    uint8_t reserved142[2];   // 142
+};
+static_assert(sizeof(OutputVectorRecord) == 144);
+static_assert(offsetof(OutputVectorRecord, dataSet) == 0);
+static_assert(offsetof(OutputVectorRecord, component) == 4);
+static_assert(offsetof(OutputVectorRecord, outputType) == 84);
+static_assert(offsetof(OutputVectorRecord, entityKind) == 88);
+static_assert(offsetof(OutputVectorRecord, calc) == 92);
+static_assert(offsetof(OutputVectorRecord, compLayout) == 93);
+static_assert(offsetof(OutputVectorRecord, centroid) == 94);
+static_assert(offsetof(OutputVectorRecord, reserved95) == 95);
+static_assert(offsetof(OutputVectorRecord, absMax) == 96);
+static_assert(offsetof(OutputVectorRecord, maxValue) == 100);
+static_assert(offsetof(OutputVectorRecord, minValue) == 104);
+static_assert(offsetof(OutputVectorRecord, maxId) == 108);
+static_assert(offsetof(OutputVectorRecord, minId) == 112);
+static_assert(offsetof(OutputVectorRecord, title) == 116);
+static_assert(offsetof(OutputVectorRecord, reserved142) == 142);
+
+struct OutputDataRecord {
+    float value;   // 0
+};
+static_assert(sizeof(OutputDataRecord) == 4);
+
+constexpr int32_t OUTPUT_FORMAT_LINES = 7;
+constexpr int32_t OUTPUT_FORMAT_LINE_CHARS = 133;
+
+struct OutputFormatRecord {
+    int32_t entityKind;      // 0: 7 or 8; 0 until the format check has set it
+    uint8_t title1Centered;  // 4
+    uint8_t title2Centered;  // 5
+    uint8_t title1Blank;     // 6: an empty line after page title 1
+    uint8_t title2Blank;     // 7
+    char line[OUTPUT_FORMAT_LINES][OUTPUT_FORMAT_LINE_CHARS];  // 8: page titles, column title, data lines
+    char title[26];          // 939
+    uint8_t reserved965[3];  // 965
+};
+static_assert(sizeof(OutputFormatRecord) == 968);
+static_assert(offsetof(OutputFormatRecord, entityKind) == 0);
+static_assert(offsetof(OutputFormatRecord, title1Centered) == 4);
+static_assert(offsetof(OutputFormatRecord, title2Centered) == 5);
+static_assert(offsetof(OutputFormatRecord, title1Blank) == 6);
+static_assert(offsetof(OutputFormatRecord, title2Blank) == 7);
+static_assert(offsetof(OutputFormatRecord, line) == 8);
+static_assert(offsetof(OutputFormatRecord, title) == 939);
+static_assert(offsetof(OutputFormatRecord, reserved965) == 965);
