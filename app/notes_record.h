@@ -1,0 +1,18 @@
+// Model notes (DBT_NOTES, 54): the user's notes (set 1) and the translation text (set 2), each cut
+// into pieces stored as records 1, 2, 3 ...; joined in ID order they give the text and its NUL.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr int32_t DBT_NOTES = 54;
+constexpr int32_t NOTES_SET_MODEL = 1;
+constexpr int32_t NOTES_SET_TRANSLATION = 2;
+constexpr int32_t NOTES_PIECE_CHARS = 1960;
+
+struct NotesRecord {
+    int32_t length;                  // 0: bytes of the piece
+    char text[NOTES_PIECE_CHARS];    // 4
+};
+static_assert(sizeof(NotesRecord) == 1964);
+static_assert(offsetof(NotesRecord, length) == 0);
+static_assert(offsetof(NotesRecord, text) == 4);
