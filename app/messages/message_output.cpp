@@ -8,6 +8,7 @@
 
 #include "app/messages/app_services.h"
 #include "app/messages/message_strings.h"
+#include "app/preferences.h"
 
 namespace {
 
@@ -212,7 +213,8 @@ bool Msg_PrintText(int32_t flags, int32_t row, const char* format, ...)
 
 bool Msg_CreateHistoryFile()
 {
-    return Msg_CreateHistoryFileIn("", 2000);
+    const PreferencesRecord& prefs = Pref_Record();
+    return Msg_CreateHistoryFileIn(prefs.DiskListBuff, prefs.ScrollBufferLines);
 }
 
 bool Msg_CreateHistoryFileIn(const char* folder, int32_t capacity)

@@ -1,0 +1,534 @@
+// Preferences: locating TARKO.INI, filling PreferencesRecord from it, the page-setup, "USER"
+// and "Files" sections.
+#include "app/preferences.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/messages/message_output.h"
+#include "app/messages/message_strings.h"
+#include "app/preferences_table.h"
+#include "platform/ini/ini_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* PREF_INI_NAME = "TARKO.INI";
+constexpr const char* PREF_KEYDEF_SECTION = "KeyDef";
+constexpr const char* PREF_USER_SECTION = "USER";
+constexpr const char* PREF_FILES_SECTION = "Files";
+constexpr int32_t PREF_KEY_NAME_SIZE = 20;  // key names: at most 19 characters
+constexpr int32_t PREF_INI_PATH_SIZE = 260;
+constexpr int32_t PREF_MSG_INI_LOCKED = 10610;
+constexpr int32_t PREF_STR_CAPTION = 20001;
+
+struct PrefState {
+    PreferencesRecord record;
+    char iniPath[PREF_INI_PATH_SIZE];
+    int32_t commandLineLines;  // -ML, 0 when not given
+};
+
+PrefState g_Pref{};
+
+// ---- value forms --------------------------------------------------------------------------
+
+void Pref_RemoveBlanks(char* text)
+{
+    char* out = text;
+    for (const char* in = text; *in != '\0'; ++in)
+        if (*in != ' ' && *in != '\t' && *in != '\r' && *in != '\n' && *in != '\v' && *in != '\f') *out++ = *in;
+    *out = '\0';
+}
+
+bool Pref_SameText(const char* a, const char* b)
+{
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        char x = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a - 'A' + 'a') : *a;
+        char y = (*b >= 'A' && *b <= 'Z') ? static_cast<char>(*b - 'A' + 'a') : *b;
+        if (x != y) return false;
+    }
+    return *a == *b;
+}
+
+// bool: "y", "yes", "1" true; "n", "no", "0" false; anything else is malformed.
+bool Pref_ParseBool(char* text, bool* out)
+{
+    Pref_RemoveBlanks(text);
+    if (Pref_SameText(text, "y") || Pref_SameText(text, "yes") || Pref_SameText(text, "1")) {
+        *out = true;
+        return true;
+    }
+    if (Pref_SameText(text, "n") || Pref_SameText(text, "no") || Pref_SameText(text, "0")) {
+        *out = false;
+        return true;
+    }
+    return false;
+}
+
+// int: blanks removed, a decimal integer with optional sign that uses up the whole text and
+// fits 32 bits.
+bool Pref_ParseInt(char* text, int32_t* out)
+{
+    Pref_RemoveBlanks(text);
+    if (*text == '\0') return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+    *out = static_cast<int32_t>(v);
+    return true;
+}
+
+// real: blanks removed, Fortran exponents (1.5-3, 1.5D-3) accepted; the whole text must be used
+// and the value finite.
+bool Pref_ParseReal(char* text, double* out)
+{
+    Pref_RemoveBlanks(text);
+    std::string s = text;
+    if (s.empty()) return false;
+    for (char& c : s)
+        if (c == 'd' || c == 'D') c = 'E';
+    if (s.size() > 1) {
+        size_t sign = s.find_first_of("+-", 1);
+        if (sign != std::string::npos) {
+            size_t letter = s.find_first_of("eE", 1);
+            if (letter == std::string::npos || letter + 1 != sign) s.insert(sign, "E");
+        }
+    }
+    if (s.find_first_not_of("0123456789+-.E") != std::string::npos) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
+
+std::string Pref_FormatReal(double value)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7G", value);
+    return buf;
+}
+
+// ---- key descriptions ---------------------------------------------------------------------
+
+const char* Pref_Caption(char* buf)
+{
+    Msg_LoadString(PREF_STR_CAPTION, buf, PREF_CAPTION_SIZE);
+    return buf;
+}
+
+const char* Pref_KeyName(int32_t keyId, char* buf)
+{
+    Msg_LoadString(keyId, buf, PREF_KEY_NAME_SIZE);
+    return buf;
+}
+
+double Pref_DefaultNumber(const PrefKeyDesc& d)
+{
+    if (d.keyId == IDS_KEY_MWinHeight && g_Pref.commandLineLines != 0) return g_Pref.commandLineLines;
+    return d.defValue;
+}
+
+bool Pref_InRange(const PrefKeyDesc& d, double v)
+{
+    switch (d.range) {
+    case PREF_RANGE_NONE:
+        return true;
+    case PREF_RANGE_SPAN:
+        return v >= d.low && v <= d.high;
+    case PREF_RANGE_REAL:
+        return v >= -9.99e30 && v <= 9.99e30;
+    case PREF_RANGE_SCROLL:
+        return v >= g_Pref.record.MWinHeight && v <= d.high;
+    case PREF_RANGE_CACHE:
+        return (v >= -100 && v <= -10) || (v >= 1 && v <= 15000);
+    case PREF_RANGE_ANALYSIS:
+        return (v >= 0 && v <= 10) || v == 12 || v == 17 || v == 19 || v == 20 || v == 21;
+    }
+    return true;
+}
+
+void Pref_SetDefault(const PrefKeyDesc& d, unsigned char* base)
+{
+    unsigned char* field = base + d.offset;
+    switch (d.form) {
+    case PREF_BOOL:
+        *reinterpret_cast<bool*>(field) = d.defValue != 0;
+        break;
+    case PREF_INT:
+        *reinterpret_cast<int32_t*>(field) = static_cast<int32_t>(Pref_DefaultNumber(d));
+        break;
+    case PREF_BYTE:
+        *field = static_cast<uint8_t>(d.defValue);
+        break;
+    case PREF_REAL:
+        *reinterpret_cast<double*>(field) = d.defValue;
+        break;
+    case PREF_FLOAT:
+        *reinterpret_cast<float*>(field) = static_cast<float>(d.defValue);
+        break;
+    case PREF_TEXT:
+        std::snprintf(reinterpret_cast<char*>(field), static_cast<size_t>(d.size), "%s", d.defText);
+        break;
+    }
+}
+
+// Parses a present value into its field; a malformed or out-of-range value gives the default.
+void Pref_Store(const PrefKeyDesc& d, unsigned char* base, char* value)
+{
+    unsigned char* field = base + d.offset;
+    bool ok = false;
+    switch (d.form) {
+    case PREF_BOOL: {
+        bool b = false;
+        ok = Pref_ParseBool(value, &b);
+        if (ok) *reinterpret_cast<bool*>(field) = b;
+        break;
+    }
+    case PREF_INT:
+    case PREF_BYTE: {
+        int32_t i = 0;
+        ok = Pref_ParseInt(value, &i) && Pref_InRange(d, i);
+        if (ok && d.form == PREF_BYTE) ok = i >= 0 && i <= 255;
+        if (ok && d.form == PREF_INT) *reinterpret_cast<int32_t*>(field) = i;
+        if (ok && d.form == PREF_BYTE) *field = static_cast<uint8_t>(i);
+        break;
+    }
+    case PREF_REAL:
+    case PREF_FLOAT: {
+        double r = 0.0;
+        ok = Pref_ParseReal(value, &r) && Pref_InRange(d, r);
+        if (ok && d.form == PREF_FLOAT) ok = std::fabs(r) <= 3.4e38;
+        if (ok && d.form == PREF_REAL) *reinterpret_cast<double*>(field) = r;
+        if (ok && d.form == PREF_FLOAT) *reinterpret_cast<float*>(field) = static_cast<float>(r);
+        break;
+    }
+    case PREF_TEXT:
+        std::snprintf(reinterpret_cast<char*>(field), static_cast<size_t>(d.size), "%s", value);
+        ok = true;
+        break;
+    }
+    if (!ok) Pref_SetDefault(d, base);
+}
+
+// The value of a field as written to the file.
+std::string Pref_FieldText(const PrefKeyDesc& d, const unsigned char* base)
+{
+    const unsigned char* field = base + d.offset;
+    switch (d.form) {
+    case PREF_BOOL:
+        return *reinterpret_cast<const bool*>(field) ? "1" : "0";
+    case PREF_INT:
+        return std::to_string(*reinterpret_cast<const int32_t*>(field));
+    case PREF_BYTE:
+        return std::to_string(*field);
+    case PREF_REAL:
+        return Pref_FormatReal(*reinterpret_cast<const double*>(field));
+    case PREF_FLOAT:
+        return Pref_FormatReal(*reinterpret_cast<const float*>(field));
+    case PREF_TEXT:
+        return reinterpret_cast<const char*>(field);
+    }
+    return "";
+}
+
+bool Pref_IsDefault(const PrefKeyDesc& d, const unsigned char* base)
+{
+    const unsigned char* field = base + d.offset;
+    switch (d.form) {
+    case PREF_BOOL:
+        return *reinterpret_cast<const bool*>(field) == (d.defValue != 0);
+    case PREF_INT:
+        return *reinterpret_cast<const int32_t*>(field) == static_cast<int32_t>(Pref_DefaultNumber(d));
+    case PREF_BYTE:
+        return *field == static_cast<uint8_t>(d.defValue);
+    case PREF_REAL:
+        return *reinterpret_cast<const double*>(field) == d.defValue;
+    case PREF_FLOAT:
+        return *reinterpret_cast<const float*>(field) == static_cast<float>(d.defValue);
+    case PREF_TEXT:
+        return std::strcmp(reinterpret_cast<const char*>(field), d.defText) == 0;
+    }
+    return true;
+}
+
+// ---- locating the file --------------------------------------------------------------------
+
+bool Pref_Readable(const fs::path& p)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) return false;
+    std::FILE* f = std::fopen(p.c_str(), "rb");
+    if (f == nullptr) return false;
+    std::fclose(f);
+    return true;
+}
+
+// The file of that name in the folder, the name matched without regard to case (an exact
+// match first).
+bool Pref_FindInFolder(const fs::path& folder, const char* name, fs::path* out)
+{
+    std::error_code ec;
+    if (Pref_Readable(folder / name)) {
+        *out = fs::absolute(folder / name, ec).lexically_normal();
+        return !ec;
+    }
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (Pref_SameText(p.filename().c_str(), name) && Pref_Readable(p)) {
+            *out = fs::absolute(p, ec).lexically_normal();
+            return !ec;
+        }
+    }
+    return false;
+}
+
+fs::path Pref_ProgramFolder()
+{
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return fs::current_path(ec);
+    return exe.parent_path();
+}
+
+bool Pref_SetPath(const fs::path& p)
+{
+    std::string s = p.string();
+    if (s.size() >= static_cast<size_t>(PREF_INI_PATH_SIZE)) return false;
+    std::memcpy(g_Pref.iniPath, s.c_str(), s.size() + 1);
+    return true;
+}
+
+// Makes sure the file exists before a write; false after 10610 when it is held.
+bool Pref_PrepareWrite()
+{
+    if (g_Pref.iniPath[0] == '\0') Pref_LocateIniFile();
+    if (Ini_IsLocked(g_Pref.iniPath)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, PREF_MSG_INI_LOCKED);
+        return false;
+    }
+    std::error_code ec;
+    if (!fs::exists(g_Pref.iniPath, ec)) {
+        std::FILE* f = std::fopen(g_Pref.iniPath, "ab");
+        if (f == nullptr) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, PREF_MSG_INI_LOCKED);
+            return false;
+        }
+        std::fclose(f);
+    }
+    return true;
+}
+
+bool Pref_GetIn(const char* section, int32_t keyId, char* out, int32_t size)
+{
+    if (out == nullptr || size <= 0) return false;
+    out[0] = '\0';
+    if (g_Pref.iniPath[0] == '\0') return false;
+    char name[PREF_KEY_NAME_SIZE];
+    return Ini_GetString(section, Pref_KeyName(keyId, name), "", out, size, g_Pref.iniPath) > 0;
+}
+
+bool Pref_WriteIn(const char* section, int32_t keyId, const char* value)
+{
+    if (g_Pref.iniPath[0] == '\0') Pref_LocateIniFile();
+    char name[PREF_KEY_NAME_SIZE];
+    return Ini_WriteString(section, Pref_KeyName(keyId, name), value, g_Pref.iniPath);
+}
+
+}  // namespace
+
+PreferencesRecord& Pref_Record()
+{
+    return g_Pref.record;
+}
+
+void Pref_LocateIniFile()
+{
+    std::error_code ec;
+    fs::path found;
+    fs::path cwd = fs::current_path(ec);
+    if (!ec && Pref_FindInFolder(cwd, PREF_INI_NAME, &found) && Pref_SetPath(found)) return;
+
+    if (const char* path = std::getenv("PATH")) {
+        std::string list = path;
+        size_t start = 0;
+        while (start <= list.size()) {
+            size_t colon = list.find(':', start);
+            if (colon == std::string::npos) colon = list.size();
+            std::string folder = list.substr(start, colon - start);
+            fs::path dir = folder.empty() ? cwd : fs::path(folder);
+            if (Pref_FindInFolder(dir, PREF_INI_NAME, &found) && Pref_SetPath(found)) return;
+            start = colon + 1;
+        }
+    }
+    fs::path program = Pref_ProgramFolder();
+    if (Pref_FindInFolder(program, PREF_INI_NAME, &found) && Pref_SetPath(found)) return;
+    if (!Pref_SetPath((program / PREF_INI_NAME).lexically_normal())) g_Pref.iniPath[0] = '\0';
+}
+
+const char* Pref_IniPath()
+{
+    return g_Pref.iniPath;
+}
+
+void Pref_SetIniPath(const char* path)
+{
+    if (path == nullptr || !Pref_SetPath(path)) g_Pref.iniPath[0] = '\0';
+}
+
+void Pref_SetCommandLineLines(int32_t lines)
+{
+    g_Pref.commandLineLines = lines;
+}
+
+void Pref_ReadAll(bool setDefaults, bool readFile)
+{
+    unsigned char* base = reinterpret_cast<unsigned char*>(&g_Pref.record);
+    if (setDefaults) {
+        if (readFile) Pref_LocateIniFile();
+        std::memset(&g_Pref.record, 0, sizeof g_Pref.record);
+        for (const PrefKeyDesc& d : kPrefKeys) Pref_SetDefault(d, base);
+    }
+    char caption[PREF_CAPTION_SIZE];
+    Pref_Caption(caption);
+    if (readFile && g_Pref.iniPath[0] != '\0' && Ini_CountKeys(caption, g_Pref.iniPath) > 0) {
+        char value[PREF_VALUE_SIZE];
+        for (const PrefKeyDesc& d : kPrefKeys)
+            if (Pref_GetIn(caption, d.keyId, value, sizeof value)) Pref_Store(d, base, value);
+    }
+    if (g_Pref.iniPath[0] != '\0' && Ini_CountKeys(PREF_KEYDEF_SECTION, g_Pref.iniPath) > 0) {
+        char key[3] = {0, 0, 0};
+        char value[PREF_VALUE_SIZE];
+        for (int32_t i = 0; i < 26; ++i) {
+            key[1] = static_cast<char>('a' + i);
+            int32_t* tables[2] = {&g_Pref.record.KeyDefLower[i], &g_Pref.record.KeyDefUpper[i]};
+            const char prefixes[2] = {'l', 'u'};
+            for (int t = 0; t < 2; ++t) {
+                key[0] = prefixes[t];
+                int32_t id = 0;
+                Ini_GetString(PREF_KEYDEF_SECTION, key, "", value, sizeof value, g_Pref.iniPath);
+                if (!Pref_ParseInt(value, &id)) id = 0;
+                *tables[t] = id;
+            }
+        }
+    }
+}
+
+bool Pref_GetString(int32_t keyId, char* out, int32_t size)
+{
+    char caption[PREF_CAPTION_SIZE];
+    return Pref_GetIn(Pref_Caption(caption), keyId, out, size);
+}
+
+bool Pref_WriteString(int32_t keyId, const char* value)
+{
+    char caption[PREF_CAPTION_SIZE];
+    return Pref_WriteIn(Pref_Caption(caption), keyId, value);
+}
+
+bool Pref_GetUserString(int32_t keyId, char* out)
+{
+    return Pref_GetIn(PREF_USER_SECTION, keyId, out, PREF_VALUE_SIZE);
+}
+
+char* Pref_PageSectionName(char* buf)
+{
+    char caption[PREF_CAPTION_SIZE];
+    std::snprintf(buf, PREF_CAPTION_SIZE + 2, "%sPG", Pref_Caption(caption));
+    return buf;
+}
+
+bool Pref_GetPageString(int32_t keyId, char* out, int32_t size)
+{
+    char section[PREF_CAPTION_SIZE + 2];
+    return Pref_GetIn(Pref_PageSectionName(section), keyId, out, size);
+}
+
+bool Pref_WritePageString(int32_t keyId, const char* value)
+{
+    char section[PREF_CAPTION_SIZE + 2];
+    return Pref_WriteIn(Pref_PageSectionName(section), keyId, value);
+}
+
+void Pref_ReadPageSetup(PageSetupSettings* settings, bool setDefaults, bool readFile)
+{
+    unsigned char* base = reinterpret_cast<unsigned char*>(settings);
+    if (setDefaults) {
+        std::memset(settings, 0, sizeof *settings);
+        for (const PrefKeyDesc& d : kPageKeys) Pref_SetDefault(d, base);
+    }
+    if (!readFile || g_Pref.iniPath[0] == '\0') return;
+    char section[PREF_CAPTION_SIZE + 2];
+    Pref_PageSectionName(section);
+    if (Ini_CountKeys(section, g_Pref.iniPath) == 0) return;
+    char value[PREF_VALUE_SIZE];
+    for (const PrefKeyDesc& d : kPageKeys)
+        if (Pref_GetIn(section, d.keyId, value, sizeof value)) Pref_Store(d, base, value);
+}
+
+bool Pref_WritePageSetup(const PageSetupSettings* settings)
+{
+    if (!Pref_PrepareWrite()) return false;
+    const unsigned char* base = reinterpret_cast<const unsigned char*>(settings);
+    char section[PREF_CAPTION_SIZE + 2];
+    Pref_PageSectionName(section);
+    bool ok = Ini_WriteString(section, nullptr, nullptr, g_Pref.iniPath);
+    for (const PrefKeyDesc& d : kPageKeys) {
+        if (Pref_IsDefault(d, base)) continue;
+        ok = Pref_WriteIn(section, d.keyId, Pref_FieldText(d, base).c_str()) && ok;
+    }
+    return ok;
+}
+
+bool Pref_GetRecentFile(int32_t n, char* out)
+{
+    out[0] = '\0';
+    if (n < 1 || n > PREF_RECENT_FILES || g_Pref.iniPath[0] == '\0') return false;
+    char key[12];
+    std::snprintf(key, sizeof key, "%d", n);
+    return Ini_GetString(PREF_FILES_SECTION, key, "", out, PREF_VALUE_SIZE, g_Pref.iniPath) > 0;
+}
+
+bool Pref_AddRecentFile(const char* path)
+{
+    if (path == nullptr || *path == '\0') return false;
+    if (!Pref_PrepareWrite()) return false;
+    char entries[PREF_RECENT_FILES][PREF_VALUE_SIZE];
+    for (int32_t i = 0; i < PREF_RECENT_FILES; ++i) Pref_GetRecentFile(i + 1, entries[i]);
+
+    std::error_code ec;
+    std::string full = fs::absolute(path, ec).lexically_normal().string();
+    if (ec) full = path;
+    if (full.size() >= static_cast<size_t>(PREF_VALUE_SIZE)) return false;
+
+    int32_t found = PREF_RECENT_FILES - 1;  // none equal: the last entry is dropped
+    for (int32_t i = 0; i < PREF_RECENT_FILES; ++i)
+        if (full == entries[i]) {
+            found = i;
+            break;
+        }
+    for (int32_t i = found; i > 0; --i) std::memcpy(entries[i], entries[i - 1], PREF_VALUE_SIZE);
+    std::memcpy(entries[0], full.c_str(), full.size() + 1);
+
+    bool ok = true;
+    for (int32_t i = 0; i < PREF_RECENT_FILES; ++i) {
+        char key[12];
+        std::snprintf(key, sizeof key, "%d", i + 1);
+        ok = Ini_WriteString(PREF_FILES_SECTION, key, entries[i], g_Pref.iniPath) && ok;
+    }
+    return ok;
+}
+
+void Pref_Reset()
+{
+    g_Pref = PrefState{};
+}
