@@ -1,0 +1,184 @@
+// Processes over posix_spawn and waitpid.
+#include "platform/proc/process.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace {
+
+constexpr int DETACHED_MAX = 64;
+
+struct ProcState {
+    pid_t detached[DETACHED_MAX];
+    int detachedCount;
+};
+
+ProcState g_proc = {{}, 0};
+
+bool IsExecutableFile(const char* path)
+{
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISREG(st.st_mode) && access(path, X_OK) == 0;
+}
+
+}  // namespace
+
+bool Proc_FindProgram(const char* name, char* out, size_t outSize)
+{
+    if (!name || !name[0] || outSize == 0)
+        return false;
+    if (std::strchr(name, '/')) {
+        if (!IsExecutableFile(name) || std::strlen(name) + 1 > outSize)
+            return false;
+        std::memcpy(out, name, std::strlen(name) + 1);
+        return true;
+    }
+    const char* path = std::getenv("PATH");
+    if (!path || !path[0])
+        path = "/usr/local/bin:/usr/bin:/bin";
+    const char* p = path;
+    while (*p) {
+        const char* end = std::strchr(p, ':');
+        size_t len = end ? static_cast<size_t>(end - p) : std::strlen(p);
+        if (len > 0 && p[0] == '/') {
+            char cand[4096];
+            int n = std::snprintf(cand, sizeof cand, "%.*s/%s", static_cast<int>(len), p, name);
+            if (n > 0 && n < static_cast<int>(sizeof cand) && IsExecutableFile(cand)) {
+                if (static_cast<size_t>(n) + 1 > outSize)
+                    return false;
+                std::memcpy(out, cand, static_cast<size_t>(n) + 1);
+                return true;
+            }
+        }
+        if (!end)
+            break;
+        p = end + 1;
+    }
+    return false;
+}
+
+int32_t Proc_Start(const char* const* argv, ProcId* id)
+{
+    if (id)
+        *id = PROC_NONE;
+    if (!argv || !argv[0] || !argv[0][0])
+        return EINVAL;
+    Proc_ReapDetached();
+    char path[4096];
+    if (!Proc_FindProgram(argv[0], path, sizeof path))
+        return ENOENT;
+
+    // The child starts with no blocked signals and default handling of the signals a parent may
+    // ignore (a broken pipe must end a child that writes to a closed reader).
+    posix_spawnattr_t attr;
+    if (posix_spawnattr_init(&attr) != 0)
+        return ENOMEM;
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+    sigaddset(&defaults, SIGCHLD);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, path, nullptr, &attr, const_cast<char* const*>(argv), environ);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0)
+        return rc;
+    if (id)
+        *id = static_cast<ProcId>(pid);
+    return 0;
+}
+
+bool Proc_Wait(ProcId id, int32_t* exitCode)
+{
+    if (id <= 0)
+        return false;
+    int status = 0;
+    pid_t r;
+    do {
+        r = waitpid(static_cast<pid_t>(id), &status, 0);
+    } while (r < 0 && errno == EINTR);
+    if (r != static_cast<pid_t>(id))
+        return false;
+    int32_t code = 0;
+    if (WIFEXITED(status))
+        code = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        code = 128 + WTERMSIG(status);
+    if (exitCode)
+        *exitCode = code;
+    return true;
+}
+
+int32_t Proc_ReapDetached()
+{
+    int keep = 0;
+    for (int i = 0; i < g_proc.detachedCount; ++i) {
+        pid_t pid = g_proc.detached[i];
+        int status = 0;
+        pid_t r;
+        do {
+            r = waitpid(pid, &status, WNOHANG);
+        } while (r < 0 && errno == EINTR);
+        if (r == 0)
+            g_proc.detached[keep++] = pid;  // still running
+    }
+    g_proc.detachedCount = keep;
+    return keep;
+}
+
+void Proc_Detach(ProcId id)
+{
+    if (id <= 0)
+        return;
+    Proc_ReapDetached();
+    if (g_proc.detachedCount < DETACHED_MAX)
+        g_proc.detached[g_proc.detachedCount++] = static_cast<pid_t>(id);
+}
+
+bool Proc_GetEnv(const char* name, char* out, size_t outSize)
+{
+    if (outSize > 0)
+        out[0] = '\0';
+    const char* v = name ? std::getenv(name) : nullptr;
+    if (!v)
+        return false;
+    size_t len = std::strlen(v);
+    if (len + 1 > outSize)
+        return false;
+    std::memcpy(out, v, len + 1);
+    return true;
+}
+
+bool Proc_ProgramPath(char* out, size_t outSize)
+{
+    if (outSize == 0)
+        return false;
+    ssize_t n = readlink("/proc/self/exe", out, outSize);
+    if (n <= 0 || static_cast<size_t>(n) >= outSize) {
+        out[0] = '\0';
+        return false;
+    }
+    out[n] = '\0';
+    return true;
+}
+
+void Proc_Reset()
+{
+    Proc_ReapDetached();
+    g_proc.detachedCount = 0;
+}

@@ -1,0 +1,223 @@
+// Files and folders over POSIX calls. Share modes are flock() locks taken without waiting, so that a
+// file another opener holds is reported as in use rather than waited for.
+#include "platform/proc/sys_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+int32_t Sys_OpenFile(const char* path, int32_t how, int32_t share, bool sequential, int32_t* err)
+{
+    int32_t dummy = 0;
+    if (!err)
+        err = &dummy;
+    *err = 0;
+    if (!path || !path[0]) {
+        *err = ENOENT;
+        return SYS_INVALID_HANDLE;
+    }
+    int flags = O_CLOEXEC;
+    if (how == SYS_OPEN_READ)
+        flags |= O_RDONLY;
+    else if (how == SYS_OPEN_CREATE)
+        flags |= O_RDWR | O_CREAT;
+    else
+        flags |= O_RDWR | O_CREAT | O_EXCL;
+    int fd;
+    do {
+        fd = open(path, flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        *err = errno;
+        return SYS_INVALID_HANDLE;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        *err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        close(fd);
+        return SYS_INVALID_HANDLE;
+    }
+    int op = (share == SYS_SHARE_READ ? LOCK_SH : LOCK_EX) | LOCK_NB;
+    while (flock(fd, op) != 0) {
+        if (errno == EINTR)
+            continue;
+        *err = errno;
+        close(fd);
+        return SYS_INVALID_HANDLE;
+    }
+    if (how == SYS_OPEN_CREATE && S_ISREG(st.st_mode) && st.st_size != 0 && ftruncate(fd, 0) != 0) {
+        *err = errno;
+        close(fd);
+        return SYS_INVALID_HANDLE;
+    }
+    posix_fadvise(fd, 0, 0, sequential ? POSIX_FADV_SEQUENTIAL : POSIX_FADV_RANDOM);
+    return fd;
+}
+
+bool Sys_IsInUse(int32_t err)
+{
+    return err == EWOULDBLOCK || err == EAGAIN;
+}
+
+bool Sys_CloseFile(int32_t fd)
+{
+    if (fd < 0)
+        return false;
+    return close(fd) == 0;
+}
+
+int64_t Sys_ReadFile(int32_t fd, void* buf, size_t len)
+{
+    size_t done = 0;
+    while (done < len) {
+        ssize_t n = read(fd, static_cast<char*>(buf) + done, len - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return done > 0 ? static_cast<int64_t>(done) : -1;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<int64_t>(done);
+}
+
+int64_t Sys_WriteFile(int32_t fd, const void* buf, size_t len)
+{
+    size_t done = 0;
+    while (done < len) {
+        ssize_t n = write(fd, static_cast<const char*>(buf) + done, len - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return done > 0 ? static_cast<int64_t>(done) : -1;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<int64_t>(done);
+}
+
+int64_t Sys_SeekFile(int32_t fd, int64_t offset, int32_t whence)
+{
+    int w = whence == 0 ? SEEK_SET : (whence == 1 ? SEEK_CUR : SEEK_END);
+    off_t r = lseek(fd, static_cast<off_t>(offset), w);
+    return r < 0 ? -1 : static_cast<int64_t>(r);
+}
+
+int64_t Sys_HandleSize(int32_t fd)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+bool Sys_HandleTime(int32_t fd, int64_t* seconds, int32_t* nanoseconds)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return false;
+    *seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+    *nanoseconds = static_cast<int32_t>(st.st_mtim.tv_nsec);
+    return true;
+}
+
+bool Sys_PathInfo(const char* path, int64_t* size, bool* isFolder)
+{
+    struct stat st;
+    if (!path || stat(path, &st) != 0)
+        return false;
+    if (size)
+        *size = static_cast<int64_t>(st.st_size);
+    if (isFolder)
+        *isFolder = S_ISDIR(st.st_mode);
+    return true;
+}
+
+bool Sys_DeleteFile(const char* path)
+{
+    return unlink(path) == 0;
+}
+
+bool Sys_RenameFile(const char* oldPath, const char* newPath)
+{
+    return rename(oldPath, newPath) == 0;
+}
+
+bool Sys_CurrentFolder(char* out, size_t outSize)
+{
+    if (!getcwd(out, outSize)) {
+        if (outSize > 0)
+            out[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
+bool Sys_SetCurrentFolder(const char* path)
+{
+    return chdir(path) == 0;
+}
+
+bool Sys_FindNameNoCase(const char* folder, const char* name, char* out, size_t outSize)
+{
+    if (!name || !name[0] || std::strchr(name, '/'))
+        return false;
+    const char* dirPath = (folder && folder[0]) ? folder : ".";
+    char probe[4096];
+    if (std::snprintf(probe, sizeof probe, "%s/%s", dirPath, name) < static_cast<int>(sizeof probe)) {
+        struct stat st;
+        if (stat(probe, &st) == 0) {
+            if (std::strlen(name) + 1 > outSize)
+                return false;
+            std::memcpy(out, name, std::strlen(name) + 1);
+            return true;
+        }
+    }
+    DIR* d = opendir(dirPath);
+    if (!d)
+        return false;
+    bool found = false;
+    while (struct dirent* e = readdir(d)) {
+        if (strcasecmp(e->d_name, name) == 0) {
+            size_t len = std::strlen(e->d_name);
+            if (len + 1 <= outSize) {
+                std::memcpy(out, e->d_name, len + 1);
+                found = true;
+            }
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
+int32_t Sys_LastError()
+{
+    return errno;
+}
+
+void Sys_SetLastError(int32_t err)
+{
+    errno = err;
+}
+
+const char* Sys_ErrorText(int32_t err, char* out, size_t outSize)
+{
+    if (outSize == 0)
+        return out;
+    std::snprintf(out, outSize, "%s", std::strerror(err));
+    return out;
+}

@@ -1,0 +1,46 @@
+// Files and folders of the operating system under the file utilities: handles opened with a share
+// mode (advisory whole-file locks, the same kind the compound-file layer takes), reads and writes that
+// finish or fail, sizes and times, the current folder and case-insensitive names.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr int32_t SYS_INVALID_HANDLE = -1;
+
+enum : int32_t {
+    SYS_OPEN_READ = 0,    // an existing file, read only
+    SYS_OPEN_CREATE = 1,  // a new or emptied file, read and write (emptied only once the lock is held)
+    SYS_OPEN_NEW = 2,     // a file that must not exist yet, read and write
+};
+enum : int32_t {
+    SYS_SHARE_READ = 1,  // others may read meanwhile (shared lock)
+    SYS_SHARE_NONE = 0,  // exclusive
+};
+
+// Opens a file (folders are refused). Returns the handle, or SYS_INVALID_HANDLE with the errno value
+// in *err; Sys_IsInUse(*err) tells that another opener holds the file.
+int32_t Sys_OpenFile(const char* path, int32_t how, int32_t share, bool sequential, int32_t* err);
+bool Sys_IsInUse(int32_t err);
+bool Sys_CloseFile(int32_t fd);
+// Reads until len bytes or the end of the file; the count read, or -1 (errno kept) on an error.
+int64_t Sys_ReadFile(int32_t fd, void* buf, size_t len);
+// Writes all of buf; the count written (short only on an error), or -1 when nothing could be written.
+int64_t Sys_WriteFile(int32_t fd, const void* buf, size_t len);
+// whence 0 from the start, 1 from the current offset, 2 from the end; the new offset or -1.
+int64_t Sys_SeekFile(int32_t fd, int64_t offset, int32_t whence);
+int64_t Sys_HandleSize(int32_t fd);  // -1 on an error
+bool Sys_HandleTime(int32_t fd, int64_t* seconds, int32_t* nanoseconds);
+
+// Folder entry of a path: false when it does not exist (errno kept).
+bool Sys_PathInfo(const char* path, int64_t* size, bool* isFolder);
+bool Sys_DeleteFile(const char* path);
+bool Sys_RenameFile(const char* oldPath, const char* newPath);
+bool Sys_CurrentFolder(char* out, size_t outSize);
+bool Sys_SetCurrentFolder(const char* path);
+// The name of an entry of folder that equals name without regard to case (an exact match first).
+bool Sys_FindNameNoCase(const char* folder, const char* name, char* out, size_t outSize);
+
+int32_t Sys_LastError();
+void Sys_SetLastError(int32_t err);
+// The system's text for an error number, into out (always terminated).
+const char* Sys_ErrorText(int32_t err, char* out, size_t outSize);
