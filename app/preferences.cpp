@@ -14,6 +14,7 @@
 #include "app/messages/message_output.h"
 #include "app/messages/message_strings.h"
 #include "app/preferences_table.h"
+#include "core/util/txt_format.h"
 #include "platform/ini/ini_file.h"
 
 namespace fs = std::filesystem;
@@ -111,10 +112,12 @@ bool Pref_ParseReal(char* text, double* out)
     return true;
 }
 
+// Reals go to the file as the number formatter writes them: width 10, 7 significant digits.
 std::string Pref_FormatReal(double value)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7G", value);
+    char buf[TXT_RING_CHARS];
+    Txt_CopyBounded(buf, Txt_FormatRealFirst(value, 10, 7, true), sizeof buf);
+    Txt_Trim(buf);
     return buf;
 }
 

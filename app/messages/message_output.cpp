@@ -9,6 +9,7 @@
 #include "app/messages/app_services.h"
 #include "app/messages/message_strings.h"
 #include "app/preferences.h"
+#include "core/util/txt_format.h"
 
 namespace {
 
@@ -201,6 +202,7 @@ bool Msg_PrintText(int32_t flags, int32_t row, const char* format, ...)
     if (store) Msg_EchoToConsole(newLine, text);
 
     if (!g_Msg.ready) return false;
+    Txt_ResetRing();
 
     if (store) {
         // A new stored line brings the view back to the newest line at column 0.

@@ -1,39 +1,71 @@
-// Message output: formatting limits, flags, console mirror and the history ring.
+// Message output: the flag words callers use, the 159-character limits, the console mirror,
+// the history ring and temporary file names.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/messages/app_services.h"
 #include "app/messages/message_output.h"
 #include "app/messages/message_strings.h"
+#include "app/preferences.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 class MessageOutputTest : public ::testing::Test {
 protected:
-    void SetUp() override { Msg_Reset(); }
-    void TearDown() override { Msg_Reset(); }
+    void SetUp() override
+    {
+        Msg_Reset();
+        Pref_Reset();
+        dir_ = fs::temp_directory_path() /
+               ("tarko_msg_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        Msg_Reset();
+        Pref_Reset();
+        fs::remove_all(dir_);
+    }
+    // A ready history of the given capacity in the test's folder, console quiet.
+    void Ready(int32_t capacity)
+    {
+        Msg_SetConsoleEcho(false);
+        Pref_ReadAll(true, false);
+        Pref_Record().ScrollBufferLines = capacity;
+        std::snprintf(Pref_Record().DiskListBuff, sizeof Pref_Record().DiskListBuff, "%s", dir_.c_str());
+        ASSERT_TRUE(Msg_CreateHistoryFile());
+    }
+    static std::string Line(int32_t line)
+    {
+        char buf[MSG_HISTORY_RECORD_SIZE];
+        EXPECT_TRUE(Msg_ReadHistoryLine(line, buf));
+        return buf;
+    }
+    static MessageHistoryRecord Record(int32_t line)
+    {
+        MessageHistoryRecord rec;
+        EXPECT_TRUE(Msg_ReadHistoryRecord(line, &rec));
+        return rec;
+    }
+
+    fs::path dir_;
 };
 
-std::string HistoryLine(int32_t line)
-{
-    char buf[MSG_HISTORY_RECORD_SIZE];
-    EXPECT_TRUE(Msg_ReadHistoryLine(line, buf));
-    return buf;
-}
-
-TEST_F(MessageOutputTest, PrintFormatsFromStringTableToStdout)
+TEST_F(MessageOutputTest, PrintFormatsFromTheStringTable)
 {
     testing::internal::CaptureStdout();
     Msg_Print(0, 10004, "/tmp/a.dat", "No such file or directory");
     Msg_Print(MSGF_WARNING, 20001);
+    Msg_Print(0, 999999);  // no such string: an empty line
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Unable to Open File /tmp/a.dat: No such file or directory.\nTARKO\n");
-}
+              "Unable to Open File /tmp/a.dat: No such file or directory.\nTARKO\n\n");
 
-TEST_F(MessageOutputTest, UnknownNumberPrintsEmptyLine)
-{
     char buf[8] = "x";
     EXPECT_EQ(Msg_LoadString(424242, buf, sizeof buf), 0);
     EXPECT_STREQ(buf, "");
@@ -41,15 +73,194 @@ TEST_F(MessageOutputTest, UnknownNumberPrintsEmptyLine)
     EXPECT_STREQ(buf, "TAR");
 }
 
-TEST_F(MessageOutputTest, HistoryKeepsLinesOnceReady)
+// The flag words callers use: which show a box, which set the error flag, and the flag byte
+// the line is stored with (colour bits + 1).
+TEST_F(MessageOutputTest, FlagWords)
+{
+    Ready(20);
+    struct Case {
+        int32_t flags;
+        bool box;
+        bool error;
+        uint8_t flagByte;
+    } cases[] = {
+        {0x140, true, true, 0x41},  {0x40, false, true, 0x41},  {0x20, false, false, 0x21},
+        {0x10, false, false, 0x11}, {0x120, true, false, 0x21}, {0x240, true, true, 0x41},
+        {0x100, true, false, 0x01}, {0x110, true, false, 0x11}, {0, false, false, 0x01},
+    };
+    int32_t line = 0;
+    for (const Case& c : cases) {
+        Msg_SetErrorOccurred(false);
+        int32_t boxesBefore = Msg_BoxesUnanswered();
+        testing::internal::CaptureStderr();
+        Msg_Print(c.flags, 10010, "f.dat", "reason");
+        std::string err = testing::internal::GetCapturedStderr();
+        ++line;
+        EXPECT_EQ(Msg_BoxesUnanswered() - boxesBefore, c.box ? 1 : 0) << std::hex << c.flags;
+        EXPECT_EQ(err.find("Error Reading File f.dat: reason.") != std::string::npos, c.box) << std::hex << c.flags;
+        EXPECT_EQ(Msg_ErrorOccurred(), c.error) << std::hex << c.flags;
+        MessageHistoryRecord rec = Record(line);
+        EXPECT_EQ(rec.bytes[0], c.flagByte) << std::hex << c.flags;
+        EXPECT_EQ(rec.bytes[1], std::strlen("Error Reading File f.dat: reason."));
+        EXPECT_EQ(Msg_BoxCounter(), 0);
+        EXPECT_FALSE(Msg_BoxOpen());
+    }
+    EXPECT_EQ(Msg_ErrorsPrinted(), 3);
+}
+
+TEST_F(MessageOutputTest, BoxKeepsBreaksLineDropsThem)
+{
+    Ready(20);
+    testing::internal::CaptureStderr();
+    Msg_Print(MSGF_ERROR | MSGF_BOX, 11263, "/no/such");
+    std::string err = testing::internal::GetCapturedStderr();
+    // The box shows the two sentences apart; the window line runs them together.
+    EXPECT_NE(err.find("Unable to access /no/such Either this directory"), std::string::npos) << err;
+    EXPECT_EQ(Line(1).substr(0, 40), "Unable to access /no/suchEither this dir");
+    EXPECT_EQ(Msg_Capacity(), 20);
+}
+
+// Texts of 200, 161 and 160 characters: the printed text is cut to 159 above 160, and the
+// history keeps 157 (two bytes go to the segment header).
+TEST_F(MessageOutputTest, LengthLimits)
+{
+    Ready(20);
+    struct Case {
+        size_t length;
+        size_t shown;
+    } cases[] = {{200, 159}, {161, 159}, {160, 160}, {157, 157}, {10, 10}};
+    Msg_SetConsoleEcho(true);
+    int32_t line = 0;
+    for (const Case& c : cases) {
+        std::string text(c.length, 'x');
+        text[0] = '%';  // shown as it is: the text is never a format of its own
+        testing::internal::CaptureStdout();
+        Msg_Print(0, 20210, text.c_str());  // "%s"
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, text.substr(0, c.shown) + "\n") << c.length;
+        std::string kept = Line(++line);
+        EXPECT_EQ(kept, text.substr(0, c.shown < 157 ? c.shown : 157)) << c.length;
+    }
+}
+
+TEST_F(MessageOutputTest, ContinuedLineKeepsSegmentsUpTo159Bytes)
+{
+    Ready(20);
+    Msg_SetConsoleEcho(true);
+    testing::internal::CaptureStdout();
+    Msg_PrintText(MSGF_NEWLINE | MSGF_HILITE, 0, "Node %d", 7);
+    Msg_PrintText(MSGF_ERROR, 0, ", x=%s", "1.5");
+    Msg_Print(0, 20001);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Node 7, x=1.5\nTARKO\n");
+    MessageHistoryRecord rec = Record(1);
+    const uint8_t want[] = {0x11, 6, 'N', 'o', 'd', 'e', ' ', '7', 0x41, 7, ',', ' ', 'x', '=', '1', '.', '5', 0};
+    // MSGF_NEWLINE's low byte is 0: the flag byte holds only the colour bits + 1.
+    EXPECT_EQ(std::memcmp(rec.bytes, want, sizeof want), 0);
+    EXPECT_EQ(Line(1), "Node 7, x=1.5");
+
+    // Fill a line to its limit: 2 + 100, then 2 + 55 of a longer part; then nothing more fits.
+    Msg_SetConsoleEcho(false);
+    Msg_PrintText(MSGF_NEWLINE, 0, "%s", std::string(100, 'a').c_str());
+    Msg_PrintText(0, 0, "%s", std::string(80, 'b').c_str());
+    Msg_PrintText(MSGF_WARNING, 0, "%s", "ccc");
+    rec = Record(3);
+    EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(rec.bytes)), 159u);
+    EXPECT_EQ(rec.bytes[103], 55);
+    EXPECT_EQ(Line(3), std::string(100, 'a') + std::string(55, 'b'));
+
+    // Fewer than three bytes left: a continuation adds nothing.
+    Msg_PrintText(MSGF_NEWLINE, 0, "%s", std::string(155, 'd').c_str());
+    Msg_PrintText(0, 0, "%s", "e");  // 157 bytes used: 2 left, too few for a segment
+    EXPECT_EQ(Line(4), std::string(155, 'd'));
+}
+
+TEST_F(MessageOutputTest, RingWrapsAtScrollBufferLines)
+{
+    Ready(5);
+    for (int32_t i = 1; i <= 7; ++i) Msg_PrintText(MSGF_NEWLINE, 0, "line %d", i);
+    EXPECT_EQ(Msg_LineCount(), 7);
+    EXPECT_EQ(Msg_BottomLine(), 7);
+    EXPECT_EQ(Line(6), "line 6");
+    EXPECT_EQ(Line(1), "line 6");  // line 6 took the record of line 1
+    EXPECT_EQ(Line(7), "line 7");
+    EXPECT_EQ(Line(3), "line 3");
+    int32_t first = 0, last = 0;
+    Msg_SelectedRange(&first, &last);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(last, 7);
+    Msg_SetSelection(6, 4);
+    Msg_SelectedRange(&first, &last);
+    EXPECT_EQ(first, 4);
+    EXPECT_EQ(last, 6);
+    char buf[MSG_HISTORY_RECORD_SIZE];
+    EXPECT_FALSE(Msg_ReadHistoryLine(-1, buf));
+    EXPECT_STREQ(buf, "");
+
+    // The file has no name left in its folder: the system removes it when it is closed.
+    int32_t files = 0;
+    for (const auto& e : fs::directory_iterator(dir_)) files += e.path().filename().string().rfind("SC", 0) == 0;
+    EXPECT_EQ(files, 0);
+}
+
+TEST_F(MessageOutputTest, NothingStoredBeforeReadyOrOnRepaint)
+{
+    testing::internal::CaptureStdout();
+    Msg_Print(MSGF_ERROR, 20001);  // before the history exists: console only
+    Msg_PrintText(MSGF_REPAINT | MSGF_NEWLINE, 2, "%s", "repaint");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "TARKO\n");
+    EXPECT_TRUE(Msg_ErrorOccurred());
+    EXPECT_FALSE(Msg_HistoryReady());
+
+    Ready(4);
+    Msg_PrintText(MSGF_REPAINT | MSGF_NEWLINE, 0, "%s", "repaint");
+    EXPECT_EQ(Msg_LineCount(), 0);
+    Msg_PrintText(MSGF_NEWLINE, 0, nullptr);
+    EXPECT_EQ(Line(1), " ");
+
+    Pref_Record().ScrollBufferLines = 0;  // no capacity: no file and no message
+    EXPECT_FALSE(Msg_CreateHistoryFile());
+    EXPECT_FALSE(Msg_HistoryReady());
+}
+
+TEST_F(MessageOutputTest, UnusableHistoryFolderFallsBackToTemp)
 {
     Msg_SetConsoleEcho(false);
-    Msg_Print(0, 20001);  // before the history file exists: not stored
-    ASSERT_TRUE(Msg_CreateHistoryFileIn("", 4));
-    Msg_Print(MSGF_ERROR, 10010, "f", "why");
-    EXPECT_EQ(Msg_LineCount(), 1);
-    EXPECT_EQ(HistoryLine(1), "Error Reading File f: why.");
-    EXPECT_TRUE(Msg_ErrorOccurred());
+    Pref_ReadAll(true, false);
+    std::snprintf(Pref_Record().DiskListBuff, sizeof Pref_Record().DiskListBuff, "%s/missing", dir_.c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(Msg_CreateHistoryFile());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Unable to access " + dir_.string() + "/missing"), std::string::npos) << err;
+    EXPECT_TRUE(Msg_HistoryReady());
+}
+
+TEST_F(MessageOutputTest, TempFileNames)
+{
+    char name[APP_MAX_PATH];
+    uint32_t n = App_TempFileName(dir_.c_str(), "SCRATCH", 0, name);
+    ASSERT_NE(n, 0u);
+    char want[32];
+    std::snprintf(want, sizeof want, "SCR%04X.TMP", n);
+    EXPECT_EQ(fs::path(name), dir_ / want);
+    EXPECT_TRUE(fs::exists(name));  // a picked number reserves its file
+    uint32_t m = App_TempFileName(dir_.c_str(), "SCRATCH", 0, name);
+    EXPECT_NE(m, n);
+
+    EXPECT_EQ(App_TempFileName(dir_.c_str(), "LG", 0x1A2B, name), 0x1A2Bu);
+    EXPECT_EQ(fs::path(name), dir_ / "LG1A2B.TMP");
+    EXPECT_FALSE(fs::exists(name));  // a given number only forms the name
+
+    // No folder: the system's temporary folder, without a message.
+    testing::internal::CaptureStderr();
+    EXPECT_NE(App_TempFileName("", "X", 7, name), 0u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(fs::path(name).is_absolute());
+
+    EXPECT_EQ(App_EditionTitleId(0), 20001);
+    EXPECT_EQ(App_EditionTitleId(1), 20423);
+    EXPECT_EQ(App_EditionTitleId(2), 20001);
+    EXPECT_EQ(App_EditionTitleId(77), 20001);
 }
 
 }  // namespace
