@@ -1,0 +1,278 @@
+// The page cache: blocks of CacheBlocksPerPage consecutive pages with a least-recently-used
+// aging list, the per-page block lookup, write-back and flush in stream order, and the direct
+// page indexes that map an ID straight to its page.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+#include "app/messages/message_output.h"
+#include "core/db/db_internal.h"
+#include "core/db/journal.h"
+#include "platform/cfb/cfb.h"
+
+int32_t Db_MaxCacheBlocks(const DbCacheSettings* settings) {
+    int32_t m = (int16_t)settings->maxCachePages;
+    int32_t ppb = (uint16_t)settings->cacheBlocksPerPage;
+    if (ppb < 1) ppb = 1;
+    int64_t count;
+    if (m < 0) {
+        uint64_t mem = settings->physicalMemory;
+        if (mem == 0) {
+            long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
+            mem = pages > 0 && size > 0 ? (uint64_t)pages * (uint64_t)size : 0;
+        }
+        count = (int64_t)((-m / 100.0) * (double)mem / ((double)ppb * DB_PAGE_SIZE));
+        if (count < 5) count = 5;
+    } else {
+        count = m < 1 ? 1 : m;
+    }
+    return count > DB_MAX_BLOCKS ? DB_MAX_BLOCKS : (int32_t)count;
+}
+
+void Db_ClearRemembered() {
+    for (DbTypeEntry& t : g_db.types) t.cacheBlock = t.cacheSlot = 0;
+}
+
+bool Db_AddCacheBlock() {
+    if (g_db.blockCount >= g_db.maxBlocks) return false;
+    uint8_t* mem = (uint8_t*)calloc(1, (size_t)g_db.bytesPerBlock);
+    if (!mem) return false;
+    int32_t b = g_db.blockCount++;
+    g_db.blocks[b] = DbCacheBlock{DB_NO_BLOCK, g_db.newest, 0, -1, mem};
+    if (g_db.newest != DB_NO_BLOCK) g_db.blocks[g_db.newest].next = (uint16_t)b;
+    g_db.newest = (uint16_t)b;
+    if (g_db.oldest == DB_NO_BLOCK) g_db.oldest = (uint16_t)b;
+    return true;
+}
+
+void Db_TouchCacheBlock(int32_t b) {
+    if (b == g_db.newest) return;
+    DbCacheBlock& blk = g_db.blocks[b];
+    if (blk.prev != DB_NO_BLOCK) g_db.blocks[blk.prev].next = blk.next;
+    if (blk.next != DB_NO_BLOCK) g_db.blocks[blk.next].prev = blk.prev;
+    if (b == g_db.oldest) g_db.oldest = blk.next;
+    blk.prev = g_db.newest;
+    blk.next = DB_NO_BLOCK;
+    g_db.blocks[g_db.newest].next = (uint16_t)b;
+    g_db.newest = (uint16_t)b;
+}
+
+int32_t Db_EvictCacheBlock() {
+    if (g_db.blockCount < g_db.maxBlocks) {
+        if (g_db.blockCount == 1 && g_db.blocks[0].firstPage == -1) return 0;
+        if (Db_AddCacheBlock()) return g_db.newest;
+    }
+    int32_t b = g_db.oldest;
+    Db_TouchCacheBlock(b);
+    DbCacheBlock& blk = g_db.blocks[b];
+    if (blk.firstPage >= 0) {
+        if (blk.dirty) {
+            g_db.modified = true;
+            int32_t rc = Cfb_WriteStream(g_db.data, (uint64_t)blk.firstPage * DB_PAGE_SIZE, blk.mem,
+                                         (size_t)g_db.bytesPerBlock);
+            if (rc != CFB_OK) {
+                // The block keeps its pages and stays dirty; nothing is lost in memory.
+                Msg_Print(MSGF_ERROR, 10003, Cfb_ResultText(rc));
+                return -1;
+            }
+        }
+        for (int32_t i = 0; i < g_db.pagesPerBlock; i++) {
+            int32_t page = blk.firstPage + i;
+            // Only entries that still name this block: a group never loaded into it is not touched.
+            if (page < g_db.lookupCap && (g_db.lookup[page] >> 16) == (uint32_t)b) g_db.lookup[page] = 0xFFFFFFFFu;
+        }
+    }
+    blk.dirty = 0;
+    blk.firstPage = -1;
+    memset(blk.mem, 0, (size_t)g_db.bytesPerBlock);
+    return b;
+}
+
+bool Db_LoadBlock(int32_t page, int32_t* block, int32_t* slot) {
+    if (page < 0 || page >= g_db.lookupCap || !g_db.lookup) return false;
+    uint32_t e = g_db.lookup[page];
+    if ((e >> 16) != DB_NO_BLOCK) {
+        *block = (int32_t)(e >> 16);
+        *slot = (int32_t)(e & 0xFFFF);
+        return true;
+    }
+    int32_t b = Db_EvictCacheBlock();
+    if (b < 0) return false;
+    int32_t s = page % g_db.pagesPerBlock;
+    int32_t first = page - s;
+    size_t got = 0;
+    int32_t rc = g_db.data ? Cfb_ReadStream(g_db.data, (uint64_t)first * DB_PAGE_SIZE, g_db.blocks[b].mem,
+                                            (size_t)g_db.bytesPerBlock, &got)
+                           : CFB_E_INVALID;
+    if (rc != CFB_OK) {
+        memset(g_db.blocks[b].mem, 0, (size_t)g_db.bytesPerBlock);
+        Msg_Print(MSGF_ERROR, 10047, Cfb_ResultText(rc));
+        return false;
+    }
+    // A read that reaches the end of the stream early leaves the rest zero.
+    if (got < (size_t)g_db.bytesPerBlock) memset(g_db.blocks[b].mem + got, 0, (size_t)g_db.bytesPerBlock - got);
+    g_db.blocks[b].dirty = 0;
+    g_db.blocks[b].firstPage = first;
+    for (int32_t i = 0; i < g_db.pagesPerBlock && first + i < g_db.lookupCap; i++)
+        g_db.lookup[first + i] = ((uint32_t)b << 16) | (uint32_t)i;
+    *block = b;
+    *slot = s;
+    return true;
+}
+
+bool Db_FlushCache() {
+    struct Dirty {
+        int32_t firstPage;
+        int32_t block;
+    };
+    std::vector<Dirty> dirty;
+    for (int32_t b = 0; b < g_db.blockCount; b++)
+        if (g_db.blocks[b].dirty && g_db.blocks[b].firstPage >= 0) dirty.push_back({g_db.blocks[b].firstPage, b});
+    if (dirty.empty()) return true;
+    std::sort(dirty.begin(), dirty.end(), [](const Dirty& a, const Dirty& b) { return a.firstPage < b.firstPage; });
+    g_db.modified = true;
+    for (const Dirty& d : dirty) {
+        DbCacheBlock& blk = g_db.blocks[d.block];
+        int32_t rc = Cfb_WriteStream(g_db.data, (uint64_t)blk.firstPage * DB_PAGE_SIZE, blk.mem,
+                                     (size_t)g_db.bytesPerBlock);
+        if (rc != CFB_OK) {
+            Msg_Print(MSGF_ERROR, 10003, Cfb_ResultText(rc));
+            return false;
+        }
+        blk.dirty = 0;
+    }
+    return true;
+}
+
+namespace {
+void FreeBlocks() {
+    for (int32_t b = 0; b < g_db.blockCount; b++) free(g_db.blocks[b].mem);
+    g_db.blockCount = 0;
+    g_db.oldest = g_db.newest = DB_NO_BLOCK;
+}
+}  // namespace
+
+bool Db_StartCache(bool newModel) {
+    FreeBlocks();
+    free(g_db.blocks);
+    g_db.blocks = nullptr;
+    int32_t ppb = (uint16_t)g_db.settings.cacheBlocksPerPage;
+    g_db.pagesPerBlock = ppb < 1 ? 1 : ppb;
+    g_db.bytesPerBlock = g_db.pagesPerBlock * DB_PAGE_SIZE;
+    g_db.maxBlocks = Db_MaxCacheBlocks(&g_db.settings);
+    g_db.blocks = (DbCacheBlock*)calloc((size_t)g_db.maxBlocks, sizeof(DbCacheBlock));
+    if (!g_db.blocks || !Db_AddCacheBlock() || !Journal_Start(newModel)) {
+        Msg_Print(MSGF_ERROR, 10007);
+        return false;
+    }
+    g_db.blocks[0].firstPage = -1;
+    return true;
+}
+
+void Db_ResetCache() {
+    FreeBlocks();
+    if (g_db.lookup) memset(g_db.lookup, 0xFF, (size_t)g_db.lookupCap * sizeof(uint32_t));
+    if (g_db.blocks) Db_AddCacheBlock();
+    Db_ClearRemembered();
+}
+
+void Db_Shutdown() {
+    FreeBlocks();
+    free(g_db.blocks);
+    free(g_db.setNodes);
+    free(g_db.pageNodes);
+    free(g_db.lookup);
+    g_db.blocks = nullptr;
+    g_db.setNodes = nullptr;
+    g_db.pageNodes = nullptr;
+    g_db.lookup = nullptr;
+    g_db.maxBlocks = 0;
+    g_db.setCap = g_db.setCount = 0;
+    g_db.pageCap = g_db.pageCount = 0;
+    g_db.lookupCap = 0;
+    Db_FreeAllDirectIndexes();
+    memset(g_db.types, 0, sizeof g_db.types);
+}
+
+bool Db_TestBit(int32_t block, int32_t slot, int32_t recordIndex) {
+    return Db_BitIsSet(Db_PageHdr(block, slot), recordIndex);
+}
+
+int32_t Db_ScanBits(int32_t block, int32_t slot, int32_t from, int32_t bound, bool up, bool wanted) {
+    const uint16_t* bits = Db_PageHdr(block, slot)->useBits;
+    const uint16_t skip = wanted ? 0x0000 : 0xFFFF;  // a word with no slot of the wanted kind
+    int32_t s = from;
+    if (up) {
+        while (s <= bound) {
+            if ((s & 15) == 0 && s + 15 <= bound && bits[s >> 4] == skip) {
+                s += 16;
+                continue;
+            }
+            if (Db_BitIsSet(Db_PageHdr(block, slot), s) == wanted) return s;
+            s++;
+        }
+    } else {
+        while (s >= bound) {
+            if ((s & 15) == 15 && s - 15 >= bound && bits[s >> 4] == skip) {
+                s -= 16;
+                continue;
+            }
+            if (Db_BitIsSet(Db_PageHdr(block, slot), s) == wanted) return s;
+            s--;
+        }
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------- direct page indexes
+
+void Db_SetDirectIndex(int32_t type, int32_t set) {
+    if (type < 0 || type >= DBT_TABLE_SIZE) return;
+    g_db.direct[type].wanted = true;
+    g_db.direct[type].set = set;
+}
+
+void Db_FreeDirectIndex(int32_t type) {
+    if (type < 0 || type >= DBT_TABLE_SIZE) return;
+    DbDirectIndex& d = g_db.direct[type];
+    free(d.pages);
+    d.pages = nullptr;
+    d.first = d.last = 0;
+}
+
+void Db_FreeAllDirectIndexes() {
+    for (int32_t t = 0; t < DBT_TABLE_SIZE; t++) Db_FreeDirectIndex(t);
+}
+
+void Db_BuildDirectIndex(int32_t type) {
+    if (!Db_TypeOk(type)) return;
+    Db_FreeDirectIndex(type);
+    DbDirectIndex& d = g_db.direct[type];
+    if (!d.wanted || g_db.types[type].setCursor == 0 || !Db_SeekSet(type, d.set)) return;
+    const int32_t rpp = g_db.recordsPerPage[type];
+    const DbSetNode& sn = g_db.setNodes[g_db.types[type].setCursor];
+    const DbPageNode* P = g_db.pageNodes;
+    int64_t n = g_db.settings.maxCacheLabel / rpp + 1;
+    int64_t first = P[sn.firstPage].firstId;
+    int64_t last = std::min<int64_t>(first + (n - 1) * rpp, P[sn.lastPage].firstId);
+    if (last < first) last = first;
+    int64_t count = (last - first) / rpp + 1;
+    int32_t* pages = (int32_t*)malloc((size_t)count * sizeof(int32_t));
+    if (!pages) return;
+    memset(pages, 0xFF, (size_t)count * sizeof(int32_t));
+    for (int32_t p = sn.firstPage; p != -1; p = P[p].next) {
+        int64_t pos = (P[p].firstId - first) / rpp;
+        if (pos >= count) break;
+        pages[pos] = p;
+    }
+    d.pages = pages;
+    d.first = (int32_t)first;
+    d.last = (int32_t)last;
+}
+
+void Db_BuildDirectIndexes() {
+    for (int32_t t = 0; t < DBT_TABLE_SIZE; t++)
+        if (g_db.direct[t].wanted) Db_BuildDirectIndex(t);
+}

@@ -1,0 +1,116 @@
+// Internals of the model database shared by its own source files: the one state struct
+// (defined in db_storage.cpp) and the directory, cache and page-level operations.
+#pragma once
+#include <cstdint>
+
+#include "core/db/db.h"
+#include "core/db/db_format.h"
+#include "core/entity_types.h"
+
+constexpr uint16_t DB_NO_BLOCK = 0xFFFF;
+constexpr int32_t DB_MAX_BLOCKS = 15000;
+constexpr int32_t DB_SET_GROW = 500;
+constexpr int32_t DB_PAGE_GROW = 5000;
+
+struct DbCacheBlock {
+    uint16_t next;       // toward the newest end, DB_NO_BLOCK for none
+    uint16_t prev;       // toward the oldest end
+    uint8_t dirty;
+    int32_t firstPage;   // first page of the group held, -1 while never used
+    uint8_t* mem;        // pagesPerBlock x 4096 bytes
+};
+
+struct DbDirectIndex {
+    bool wanted;
+    int32_t set;
+    int32_t first;       // first IDs covered: first .. last (0..0 for none)
+    int32_t last;
+    int32_t* pages;      // one page number per page position, -1 for none
+};
+
+struct DbState {
+    // storage
+    CfbStorage* root;
+    CfbStorage* sub;
+    CfbStream* data;
+    char path[1024];
+    int32_t lastError;   // compound-file result of the last failed storage call
+
+    // header block and registered cells
+    ModelHeader ownHeader;
+    ModelHeader* header;
+    int32_t* reservedCell;
+    int32_t* stampCell;
+
+    // directory
+    DbTypeEntry types[DBT_TABLE_SIZE];
+    DbSetNode* setNodes;
+    int32_t setCap;
+    int32_t setCount;
+    DbPageNode* pageNodes;
+    int32_t pageCap;
+    int32_t pageCount;
+    int32_t recordSize[DBT_TABLE_SIZE];
+    int32_t recordsPerPage[DBT_TABLE_SIZE];
+
+    // cache
+    DbCacheSettings settings;
+    DbCacheBlock* blocks;
+    int32_t maxBlocks;
+    int32_t blockCount;
+    uint16_t oldest;
+    uint16_t newest;
+    int32_t pagesPerBlock;
+    int32_t bytesPerBlock;
+    uint32_t* lookup;     // per page: block << 16 | slot; block 0xFFFF when not cached
+    int32_t lookupCap;
+    DbDirectIndex direct[DBT_TABLE_SIZE];
+
+    // record interface
+    bool tracking;
+    bool changeLog;
+    bool autoPlot;
+    int32_t changeNumber;
+    bool modified;
+
+    // the scratch-file write failure
+    bool writeFailed;
+};
+
+extern DbState g_db;
+
+inline uint8_t* Db_PageMem(int32_t block, int32_t slot) { return g_db.blocks[block].mem + (size_t)slot * DB_PAGE_SIZE; }
+inline DbPageHeader* Db_PageHdr(int32_t block, int32_t slot) { return (DbPageHeader*)Db_PageMem(block, slot); }
+inline bool Db_BitIsSet(const DbPageHeader* h, int32_t s) { return (h->useBits[s >> 4] & (0x8000u >> (s & 15))) != 0; }
+inline bool Db_TypeOk(int32_t type) { return type >= 0 && type < DBT_TABLE_SIZE && g_db.recordsPerPage[type] > 0; }
+
+// Directory (db_directory.cpp)
+int32_t Db_FindPageBlock(int32_t type, int32_t set, int32_t first);
+bool Db_AddPageNode(int32_t page, int32_t type, int32_t set, int32_t first);
+void Db_UnlinkPageNode(int32_t type);
+int32_t Db_AllocSetNode();
+int32_t Db_AllocPage(bool* fromFreeList);
+bool Db_GrowArray(void** array, int32_t* capacity, int32_t spare, int32_t grow, int32_t elementSize, uint8_t fill);
+int32_t Db_NextPageId(int32_t type, int32_t set, int32_t id, bool up);
+int32_t Db_NextSetId(int32_t type, int32_t set, bool up);
+bool Db_SeekSet(int32_t type, int32_t set);   // moves the type's set cursor; true when the set exists
+bool Db_ValidateDirectory(int32_t* badPart);   // checks a directory read from a file
+
+// Cache (db_cache.cpp)
+bool Db_AddCacheBlock();
+void Db_TouchCacheBlock(int32_t block);
+int32_t Db_EvictCacheBlock();
+bool Db_LoadBlock(int32_t page, int32_t* block, int32_t* slot);
+bool Db_TestBit(int32_t block, int32_t slot, int32_t recordIndex);
+int32_t Db_ScanBits(int32_t block, int32_t slot, int32_t from, int32_t bound, bool up, bool wanted);
+void Db_ClearRemembered();
+
+// Pages (db_record.cpp)
+bool Db_LocatePage(int32_t type, int32_t set, int32_t id, int32_t* block, int32_t* slot, int32_t* recordIndex);
+bool Db_LocateOrCreatePage(int32_t type, int32_t set, int32_t id, int32_t* block, int32_t* slot,
+                           int32_t* recordIndex);
+bool Db_RemovePage(int32_t type, int32_t set, int32_t id);
+bool Db_RemoveSet(int32_t type, int32_t set);
+
+// The fatal write failure of the scratch file (db_write_failure.cpp)
+void Db_FatalWriteError();

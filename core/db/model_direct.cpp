@@ -1,0 +1,105 @@
+// Create, open, save and close the current model directly in its file.
+#include "core/db/model_direct.h"
+
+#include "app/messages/message_output.h"
+#include "core/db/db_internal.h"
+#include "core/db/db_write_failure.h"
+#include "platform/cfb/cfb.h"
+#include "solids/solid_bodies.h"
+
+namespace {
+struct ModelDirectState {
+    bool open;
+};
+ModelDirectState s_model;
+
+void Release() {
+    Db_Shutdown();
+    Db_CloseStorage();
+    s_model.open = false;
+}
+
+bool Finish(bool newModel) {
+    if (!Db_Start(newModel)) {
+        Release();
+        return false;
+    }
+    Db_SetDirectIndex(DBT_NODE, SET_MAIN);
+    Db_SetDirectIndex(DBT_ELEMENT, SET_MAIN);
+    if (!newModel) Db_BuildDirectIndexes();
+    Db_SetModified(newModel);
+    s_model.open = true;
+    return true;
+}
+}  // namespace
+
+bool Db_Start(bool newModel) {
+    if (!newModel && !Db_ReadWriteInfo(true, false)) return false;
+    if (!Db_StartCache(newModel)) return false;
+    return Db_ReadWriteDirectory(true, !newModel, false);
+}
+
+bool ModelDirect_Create(const char* path, const DbCacheSettings* settings) {
+    if (s_model.open) return false;
+    Db_Configure(settings);
+    Db_ClearScratchWriteFailed();
+    Db_InitNewHeader(Db_Header());
+    if (!Db_CreateStorage(true, true, path, DB_SUBSTORAGE)) {
+        Msg_Print(MSGF_BOX | MSGF_ERROR, 10004, path, Cfb_ResultText(Db_LastStorageError()));
+        return false;
+    }
+    return Finish(true);
+}
+
+bool ModelDirect_Open(const char* path, const DbCacheSettings* settings) {
+    if (s_model.open) return false;
+    double version = Db_ReadStorageVersion(path);
+    if (version <= 7.09999999) {
+        if (version == 0) {
+            // Not a model file at all, or not even readable: say why when the layer can tell.
+            CfbStorage* root = nullptr;
+            int32_t rc = Cfb_OpenFile(path, CFB_OPEN_READ, &root);
+            if (root) Cfb_CloseStorage(root);
+            if (rc != CFB_OK) {
+                Msg_Print(MSGF_BOX | MSGF_ERROR, 10004, path, Cfb_ResultText(rc));
+                return false;
+            }
+        }
+        Msg_Print(MSGF_BOX | MSGF_ERROR, 10299, MODEL_VERSION, version);
+        return false;
+    }
+    Db_Configure(settings);
+    Db_ClearScratchWriteFailed();
+    if (!Db_CreateStorage(true, false, path, DB_SUBSTORAGE)) {
+        Msg_Print(MSGF_BOX | MSGF_ERROR, 10004, path, Cfb_ResultText(Db_LastStorageError()));
+        return false;
+    }
+    return Finish(false);
+}
+
+bool ModelDirect_Save() {
+    if (!s_model.open) return false;
+    if (!Kernel_UnloadAll(true, false, false)) return false;
+    if (!Db_FlushCache() || !Db_ReadWriteDirectory(false, false, true) || !Db_ReadWriteInfo(false, true)) return false;
+    int32_t rc = Cfb_Flush(Db_RootStorage());
+    if (rc != CFB_OK) {
+        Msg_Print(MSGF_ERROR, 10003, Cfb_ResultText(rc));
+        return false;
+    }
+    Db_SetModified(false);
+    return true;
+}
+
+bool ModelDirect_Close(bool saveFirst) {
+    if (!s_model.open) return true;
+    if (saveFirst && Db_IsModified() && !ModelDirect_Save()) return false;
+    Release();
+    return true;
+}
+
+bool ModelDirect_IsOpen() { return s_model.open; }
+
+void ModelDirect_Reset() {
+    Release();
+    Db_Reset();
+}

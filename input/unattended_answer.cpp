@@ -1,0 +1,20 @@
+// Unattended dialog answers.
+#include "input/unattended_answer.h"
+
+#include <cstdio>
+
+namespace {
+struct UnattendedState {
+    int32_t count;
+};
+UnattendedState s_unattended;
+}  // namespace
+
+int32_t Dlg_AnswerUnattended(const char* dialogName) {
+    fprintf(stderr, "dialog \"%s\" had no input: answered Cancel\n", dialogName ? dialogName : "");
+    s_unattended.count++;
+    return DLG_ANSWER_CANCEL;
+}
+
+int32_t Dlg_UnattendedCount() { return s_unattended.count; }
+void Dlg_ResetUnattended() { s_unattended.count = 0; }

@@ -1,0 +1,428 @@
+// Storage, directory and cache: the file layout read by an independent reader, the directory
+// lists, eviction, direct indexes, damaged files and failed writes of the database file.
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "core/db/db_write_failure.h"
+#include "db_fixture.h"
+#include "input/unattended_answer.h"
+
+namespace {
+
+std::string RunPython(const std::string& script, const std::string& arg) {
+    std::string cmd = "/usr/bin/python3 -c '" + script + "' '" + arg + "' 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return "popen failed";
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+    return out;
+}
+
+// Rewrites one stream of a closed model file through the compound-file layer.
+void EditStream(const std::string& path, const char* name, const std::function<void(CfbStream*)>& edit) {
+    CfbStorage* root = nullptr;
+    CfbStorage* sub = nullptr;
+    CfbStream* s = nullptr;
+    ASSERT_EQ(Cfb_OpenFile(path.c_str(), CFB_OPEN_READWRITE, &root), CFB_OK);
+    ASSERT_EQ(Cfb_OpenStorage(root, DB_SUBSTORAGE, &sub), CFB_OK);
+    ASSERT_EQ(Cfb_OpenStream(sub, name, &s), CFB_OK);
+    edit(s);
+    Cfb_CloseStream(s);
+    Cfb_CloseStorage(sub);
+    Cfb_CloseStorage(root);
+}
+
+}  // namespace
+
+TEST_F(DbTest, NewModelHeaderValues) {
+    Create();
+    const ModelHeader* h = Db_Header();
+    EXPECT_EQ(h->version, 7.1);
+    EXPECT_EQ(h->lowestId[0], ID_NONE_UP);
+    EXPECT_EQ(h->lowestId[111], ID_NONE_UP);
+    EXPECT_EQ(h->idIncrement[50], 1);
+    EXPECT_EQ(h->nextFreeId[DBT_NODE], 1);
+    EXPECT_EQ(h->nextFreeId[DBT_CSYS], 3);
+    EXPECT_EQ(h->freePageHead, -1);
+    EXPECT_EQ(h->freeSetHead, -1);
+    EXPECT_GT(h->saveTime, 1600000000u);
+    EXPECT_EQ(h->highestId[DBT_NODE], 0);
+}
+
+// An independent reader of the compound-file format finds the three streams with their sizes and
+// the version at the start of the header.
+TEST_F(DbTest, ModelFileIsACompoundFileOthersCanRead) {
+    Create();
+    Db_SetTracking(true, false);  // pages of the change log would shift the page numbers
+    std::vector<uint8_t> rec(72, 5);
+    for (int32_t id = 1; id <= 200; id++) ASSERT_TRUE(Write(DBT_NODE, 1, id, rec.data()));
+    ASSERT_TRUE(ModelDirect_Close(true));
+    const char* script =
+        "import olefile,struct,sys\n"
+        "f=olefile.OleFileIO(sys.argv[1])\n"
+        "d=f.openstream(\"Mod00000/DBInfo\").read()\n"
+        "print(len(d), struct.unpack(\"<d\",d[:8])[0], struct.unpack(\"<ii\",d[4816:4824]))\n"
+        "print(f.get_size(\"Mod00000/DBDir\"), f.get_size(\"Mod00000/DBData\"))\n";
+    std::string out = RunPython(script, path);
+    // 200 nodes: 4 pages of 54; one set node besides node 0.
+    EXPECT_EQ(out, "4840 7.1 (2, 4)\n" + std::to_string(1024 + 2 * 24 + 4 * 16) + " 16384\n");
+    EXPECT_EQ(Db_ReadStorageVersion(path.c_str()), 7.1);
+}
+
+TEST_F(DbTest, StorageVersionOfOtherFilesIsZero) {
+    std::string text = dir + "/plain.txt";
+    std::ofstream(text) << "not a compound file at all, but long enough to be looked at";
+    EXPECT_EQ(Db_ReadStorageVersion(text.c_str()), 0);
+    EXPECT_EQ(Db_ReadStorageVersion((dir + "/missing.mod").c_str()), 0);
+    CfbStorage* root = nullptr;
+    CfbStorage* sub = nullptr;
+    ASSERT_EQ(Cfb_CreateFile(path.c_str(), &root), CFB_OK);
+    ASSERT_EQ(Cfb_CreateStorage(root, "Other", &sub), CFB_OK);
+    Cfb_CloseStorage(sub);
+    Cfb_CloseStorage(root);
+    EXPECT_EQ(Db_ReadStorageVersion(path.c_str()), 0);
+    ASSERT_EQ(Cfb_OpenFile(path.c_str(), CFB_OPEN_READWRITE, &root), CFB_OK);
+    ASSERT_EQ(Cfb_CreateStorage(root, DB_SUBSTORAGE, &sub), CFB_OK);  // no DBInfo
+    Cfb_CloseStorage(sub);
+    Cfb_CloseStorage(root);
+    EXPECT_EQ(Db_ReadStorageVersion(path.c_str()), 0);
+}
+
+TEST_F(DbTest, EmptyModelDirectoryHoldsOnlyTheTypeTableAndNodeZero) {
+    Create();
+    ASSERT_TRUE(ModelDirect_Close(true));
+    std::string out = RunPython(
+        "import olefile,sys\nf=olefile.OleFileIO(sys.argv[1])\nprint(f.get_size(\"Mod00000/DBDir\"))\n", path);
+    EXPECT_EQ(out, "1048\n");
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(path.c_str(), &s));
+    EXPECT_EQ(g_db.setCount, 1);
+    EXPECT_EQ(g_db.pageCount, 0);
+    EXPECT_EQ(g_db.setCap, 1000);
+    EXPECT_EQ(g_db.pageCap, 10000);
+}
+
+TEST_F(DbTest, DirectoryListsStaySortedAndFreeNodesAreReused) {
+    Db_SetRecordSize(120, 390, nullptr);  // 10 records per page
+    Create();
+    Db_SetTracking(true, false);  // pages of the change log would shift the page numbers
+    EXPECT_EQ(Db_RecordsPerPage(120), 10);
+    std::vector<uint8_t> rec(390, 1);
+    for (int32_t id : {21, 1, 11}) ASSERT_TRUE(Write(120, 1, id, rec.data()));
+    const DbSetNode& sn = g_db.setNodes[g_db.types[120].setCursor];
+    const DbPageNode* P = g_db.pageNodes;
+    std::vector<int32_t> firsts;
+    for (int32_t p = sn.firstPage; p != -1; p = P[p].next) firsts.push_back(P[p].firstId);
+    EXPECT_EQ(firsts, (std::vector<int32_t>{1, 11, 21}));
+    EXPECT_EQ(P[sn.firstPage].firstId, 1);
+    EXPECT_EQ(P[sn.lastPage].firstId, 21);
+    // ID 10 is slot 9 of the first page, ID 11 slot 0 of the next.
+    int32_t b, s, ri;
+    ASSERT_TRUE(Db_LocatePage(120, 1, 10, &b, &s, &ri));
+    EXPECT_EQ(ri, 9);
+    EXPECT_EQ(Db_PageHdr(b, s)->firstId, 1);
+    ASSERT_TRUE(Db_LocatePage(120, 1, 11, &b, &s, &ri));
+    EXPECT_EQ(ri, 0);
+    EXPECT_EQ(Db_PageHdr(b, s)->firstId, 11);
+    EXPECT_EQ(Db_NextPageId(120, 1, 5, true), 11);
+    EXPECT_EQ(Db_NextPageId(120, 1, 35, false), 21);
+    EXPECT_EQ(Db_NextPageId(120, 1, 15, false), 1);
+    EXPECT_EQ(Db_NextPageId(120, 1, 25, true), ID_NONE_UP);
+
+    for (int32_t id : {11, 21, 1}) ASSERT_TRUE(Delete(120, 1, id));
+    EXPECT_EQ(g_db.types[120].setCursor, 0);
+    EXPECT_EQ(g_db.types[120].cacheBlock, 0);
+    EXPECT_EQ(g_db.header->freeSetHead, 1);
+    EXPECT_EQ(g_db.header->freePageHead, 1);  // the page of ID 1 (page 1) was freed last
+    ASSERT_TRUE(Write(120, 4, 1, rec.data()));
+    EXPECT_EQ(g_db.header->freeSetHead, -1);
+    EXPECT_EQ(g_db.pageCount, 3);
+}
+
+// Enough sets and pages to grow both node arrays and the block lookup, kept across a reopen.
+TEST_F(DbTest, DirectoryGrowsBeyondItsFirstCapacity) {
+    Create(20);
+    std::vector<uint8_t> rec(3840, 0);
+    for (int32_t id = 1; id <= 10100; id++) {
+        memcpy(rec.data(), &id, 4);
+        ASSERT_TRUE(Write(DBT_BOUNDARY, 1, id, rec.data()));
+    }
+    std::vector<uint8_t> small(16, 9);
+    for (int32_t set = 1; set <= 1200; set++) ASSERT_TRUE(Write(DBT_CONSTRAINT, set, 1, small.data()));
+    EXPECT_EQ(g_db.pageCap, 15000);
+    EXPECT_EQ(g_db.setCap, 1500);
+    ASSERT_TRUE(Reopen(20));
+    std::vector<uint8_t> got;
+    for (int32_t id : {1, 5000, 10001, 10100}) {
+        ASSERT_TRUE(Read(DBT_BOUNDARY, 1, id, &got));
+        int32_t v;
+        memcpy(&v, got.data(), 4);
+        EXPECT_EQ(v, id);
+    }
+    EXPECT_EQ(Db_NextSet(1, DBT_CONSTRAINT, 3, 1), 1201);
+    EXPECT_EQ(Walk(DBT_BOUNDARY, 1).size(), 10100u);
+}
+
+TEST_F(DbTest, CacheSizeFromSettings) {
+    struct Case {
+        int32_t maxPages, perPage;
+        uint64_t memory;
+        int32_t blocks;
+    } cases[] = {
+        {-10, 1, 256ull << 20, 6553}, {-1, 1, 16ull << 20, 40}, {-1, 1, 1ull << 20, 5}, {20000, 1, 0, 15000},
+        {5000, 1, 0, 5000},           {-10, 4, 256ull << 20, 1638}, {0, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        DbCacheSettings s;
+        s.maxCachePages = c.maxPages;
+        s.cacheBlocksPerPage = c.perPage;
+        s.physicalMemory = c.memory;
+        EXPECT_EQ(Db_MaxCacheBlocks(&s), c.blocks) << c.maxPages << " " << c.perPage;
+    }
+}
+
+TEST_F(DbTest, OldestBlockIsEvictedFirst) {
+    Create(2);
+    Db_SetTracking(true, false);  // pages of the change log would shift the page numbers
+    std::vector<uint8_t> rec(3840, 1);
+    for (int32_t id = 1; id <= 3; id++) ASSERT_TRUE(Write(DBT_BOUNDARY, 1, id, rec.data()));  // pages 0, 1, 2
+    ASSERT_TRUE(Db_FlushCache());
+    auto cached = [](int32_t page) { return (g_db.lookup[page] >> 16) != DB_NO_BLOCK; };
+    std::vector<uint8_t> got;
+    Db_ResetCache();
+    for (int32_t id : {1, 2, 3}) ASSERT_TRUE(Read(DBT_BOUNDARY, 1, id, &got));
+    EXPECT_FALSE(cached(0));
+    EXPECT_TRUE(cached(1));
+    EXPECT_TRUE(cached(2));
+    Db_ResetCache();
+    for (int32_t id : {1, 2, 1, 3}) ASSERT_TRUE(Read(DBT_BOUNDARY, 1, id, &got));
+    EXPECT_TRUE(cached(0));
+    EXPECT_FALSE(cached(1));
+    EXPECT_TRUE(cached(2));
+    EXPECT_EQ(g_db.blockCount, 2);
+}
+
+TEST_F(DbTest, BlocksOfFourPagesExtendAndLoadTheStreamWhole) {
+    Create(5000, 4);
+    Db_SetTracking(true, false);  // pages of the change log would shift the page numbers
+    std::vector<uint8_t> rec(3840, 2);
+    ASSERT_TRUE(Write(DBT_BOUNDARY, 1, 1, rec.data()));
+    EXPECT_EQ(Db_DataSize(), 16384);
+    for (int32_t id = 2; id <= 4; id++) ASSERT_TRUE(Write(DBT_BOUNDARY, 1, id, rec.data()));
+    EXPECT_EQ(Db_DataSize(), 16384);
+    for (int32_t id = 5; id <= 8; id++) ASSERT_TRUE(Write(DBT_BOUNDARY, 1, id, rec.data()));
+    EXPECT_EQ(Db_DataSize(), 32768);
+    ASSERT_TRUE(Db_FlushCache());
+    Db_ResetCache();
+    std::vector<uint8_t> got;
+    ASSERT_TRUE(Read(DBT_BOUNDARY, 1, 7, &got));  // page 6
+    uint32_t e = g_db.lookup[6];
+    EXPECT_EQ(e & 0xFFFF, 2u);
+    for (int32_t p = 4; p <= 7; p++) EXPECT_EQ(g_db.lookup[p] >> 16, e >> 16) << p;
+    EXPECT_EQ(g_db.lookup[3] >> 16, DB_NO_BLOCK);
+}
+
+TEST_F(DbTest, DirectIndexCoversTheConfiguredSpan) {
+    Create();
+    std::vector<uint8_t> rec(72, 4), got;
+    ASSERT_TRUE(Write(DBT_NODE, 1, 1, rec.data()));
+    ASSERT_TRUE(Write(DBT_NODE, 1, 1999999, rec.data()));
+    Db_BuildDirectIndexes();  // model creation asked for nodes and elements of the main set
+    const DbDirectIndex& d = g_db.direct[DBT_NODE];
+    ASSERT_NE(d.pages, nullptr);
+    EXPECT_EQ(d.first, 1);
+    EXPECT_EQ(d.last, 999973);
+    EXPECT_EQ(d.pages[0], 0);
+    EXPECT_EQ(d.pages[18518], -1);
+    // Pages made after the build are found through the directory; removing a page clears its entry.
+    rec[0] = 9;
+    ASSERT_TRUE(Write(DBT_NODE, 1, 500000, rec.data()));
+    ASSERT_TRUE(Read(DBT_NODE, 1, 500000, &got));
+    EXPECT_EQ(got[0], 9);
+    ASSERT_TRUE(Delete(DBT_NODE, 1, 1));
+    EXPECT_EQ(d.pages[0], -1);
+    ASSERT_TRUE(Write(DBT_NODE, 1, 2, rec.data()));
+    ASSERT_TRUE(Read(DBT_NODE, 1, 2, &got));
+    ASSERT_TRUE(Db_DeleteSet(DBT_NODE, 1));
+    EXPECT_EQ(d.pages, nullptr);
+}
+
+TEST_F(DbTest, SaveTimeNeverGoesBack) {
+    Create();
+    uint32_t future = (uint32_t)time(nullptr) + 1000000;
+    Db_Header()->saveTime = future;
+    ASSERT_TRUE(Db_ReadWriteInfo(false, true));
+    EXPECT_EQ(Db_Header()->saveTime, future);
+    Db_Header()->saveTime = 5;
+    ASSERT_TRUE(Db_ReadWriteInfo(false, true));
+    EXPECT_GE(Db_Header()->saveTime, (uint32_t)time(nullptr) - 5);
+}
+
+// Damaged model files are refused with the database's messages, never walked into a crash.
+TEST_F(DbTest, DamagedFilesAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> damage;
+        const char* message;
+    } cases[] = {
+        {"text file", [](const std::string& p) { std::ofstream(p, std::ios::trunc) << "plain text, no model"; },
+         "Unable to Open File"},
+        {"truncated directory",
+         [](const std::string& p) { EditStream(p, DB_STREAM_DIR, [](CfbStream* s) { Cfb_SetStreamSize(s, 1030); }); },
+         "Unable to Load Database Directory 2."},
+        {"short header",
+         [](const std::string& p) { EditStream(p, DB_STREAM_INFO, [](CfbStream* s) { Cfb_SetStreamSize(s, 100); }); },
+         "Unable to Load Database Information 1."},
+        {"page list loops",
+         [](const std::string& p) {
+             EditStream(p, DB_STREAM_DIR, [](CfbStream* s) {
+                 int32_t loop = 0;  // the next link of page node 1 points back at node 0
+                 Cfb_WriteStream(s, 1024 + 2 * 24 + 16 * 1, &loop, 4);
+             });
+         },
+         "Unable to Load Database Directory 3."},
+        {"set node out of range",
+         [](const std::string& p) {
+             EditStream(p, DB_STREAM_DIR, [](CfbStream* s) {
+                 int32_t bad = 77;
+                 Cfb_WriteStream(s, 8 * DBT_NODE, &bad, 4);
+             });
+         },
+         "Unable to Load Database Directory 1."},
+        {"page count beyond the stream",
+         [](const std::string& p) {
+             EditStream(p, DB_STREAM_INFO, [](CfbStream* s) {
+                 int32_t pages = 1000000;
+                 Cfb_WriteStream(s, 4820, &pages, 4);
+             });
+         },
+         "Unable to Load Database Directory 3."},
+        {"negative set count",
+         [](const std::string& p) {
+             EditStream(p, DB_STREAM_INFO, [](CfbStream* s) {
+                 int32_t sets = -4;
+                 Cfb_WriteStream(s, 4816, &sets, 4);
+             });
+         },
+         "Unable to Load Database Directory 1."},
+        {"free list into a used page",
+         [](const std::string& p) {
+             EditStream(p, DB_STREAM_INFO, [](CfbStream* s) {
+                 int32_t head = 0;
+                 Cfb_WriteStream(s, 4824, &head, 4);
+             });
+         },
+         "Unable to Load Database Directory 3."},
+        {"no data stream",
+         [](const std::string& p) {
+             CfbStorage *root = nullptr, *sub = nullptr;
+             Cfb_OpenFile(p.c_str(), CFB_OPEN_READWRITE, &root);
+             Cfb_OpenStorage(root, DB_SUBSTORAGE, &sub);
+             Cfb_DestroyElement(sub, DB_STREAM_DATA);
+             Cfb_CloseStorage(sub);
+             Cfb_CloseStorage(root);
+         },
+         "Unable to Open File"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelDirect_Reset();
+        Db_RegisterAllRecordSizes();
+        Create();
+        std::vector<uint8_t> rec(72, 3);
+        for (int32_t id = 1; id <= 100; id++) ASSERT_TRUE(Write(DBT_NODE, 1, id, rec.data()));
+        ASSERT_TRUE(ModelDirect_Close(true));
+        c.damage(path);
+        testing::internal::CaptureStdout();
+        DbCacheSettings s;
+        bool opened = ModelDirect_Open(path.c_str(), &s);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(opened);
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_FALSE(ModelDirect_IsOpen());
+    }
+}
+
+// Garbage in the data pages is not trusted as a structure: reads and walks stay inside the pages.
+TEST_F(DbTest, GarbageDataPagesDoNotCrash) {
+    Create();
+    std::vector<uint8_t> rec(232, 3), got;
+    for (int32_t id = 1; id <= 100; id++) ASSERT_TRUE(Write(DBT_ELEMENT, 1, id, rec.data()));
+    ASSERT_TRUE(ModelDirect_Close(true));
+    EditStream(path, DB_STREAM_DATA, [](CfbStream* s) {
+        std::vector<uint8_t> junk(4096 * 7);
+        for (size_t i = 0; i < junk.size(); i++) junk[i] = (uint8_t)(i * 131 + 7);
+        Cfb_WriteStream(s, 0, junk.data(), junk.size());
+    });
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(path.c_str(), &s));
+    for (int32_t id = 1; id <= 120; id++) Read(DBT_ELEMENT, 1, id, &got);
+    EXPECT_LE(Walk(DBT_ELEMENT, 1).size(), 119u);
+    ASSERT_TRUE(Write(DBT_ELEMENT, 1, 50, rec.data()));
+    ASSERT_TRUE(Read(DBT_ELEMENT, 1, 50, &got));
+    EXPECT_EQ(got, rec);
+}
+
+namespace {
+int g_failAfter = 0;
+bool FailWrites(int32_t op, const char*, uint64_t, size_t) {
+    if (op == CFB_IO_READ) return true;
+    return g_failAfter-- > 0;
+}
+bool FailReads(int32_t op, const char*, uint64_t, size_t) { return op != CFB_IO_READ; }
+}  // namespace
+
+// A write that needs a new page when the scratch file cannot grow takes the fatal path: the user
+// is told, the write fails, the model goes on read-only and the scratch file is kept.
+TEST_F(DbTest, FailedWriteOfTheScratchFileTakesTheFatalPath) {
+    Create(2);
+    Db_SetTracking(true, false);  // pages of the change log would shift the page numbers
+    std::vector<uint8_t> rec(3840, 6), got;
+    for (int32_t id = 1; id <= 3; id++) ASSERT_TRUE(Write(DBT_BOUNDARY, 1, id, rec.data()));
+    Dlg_ResetUnattended();
+    g_failAfter = 0;
+    Cfb_SetIoHook(FailWrites);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Write(DBT_BOUNDARY, 1, 50, rec.data()));
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Unable to Write to Model Scratch File"), std::string::npos) << err;
+    EXPECT_NE(err.find(path), std::string::npos) << err;
+    EXPECT_TRUE(Db_ScratchWriteFailed());
+    EXPECT_EQ(Dlg_UnattendedCount(), 1);
+    EXPECT_NE(out.find("Unable to Write to Database"), std::string::npos) << out;  // the flush after it
+    EXPECT_FALSE(Db_RecordExists(DBT_BOUNDARY, 1, 50));
+    // Records already in the cache can still be read; nothing of the failed page was linked.
+    ASSERT_TRUE(Read(DBT_BOUNDARY, 1, 3, &got));
+    EXPECT_EQ(got, rec);
+    EXPECT_EQ(Db_PageCount(), 3);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(ModelDirect_Save());
+    out = testing::internal::GetCapturedStdout();
+    Cfb_SetIoHook(nullptr);
+    // Once the disk takes writes again, the model saves whole.
+    EXPECT_EQ(Walk(DBT_BOUNDARY, 1), (std::vector<int32_t>{1, 2, 3}));
+    ASSERT_TRUE(Reopen(2));
+    EXPECT_EQ(Walk(DBT_BOUNDARY, 1), (std::vector<int32_t>{1, 2, 3}));
+}
+
+TEST_F(DbTest, FailedReadMakesTheRecordMissing) {
+    Create(2);
+    Db_SetTracking(true, false);  // pages of the change log would shift the page numbers
+    std::vector<uint8_t> rec(3840, 6), got;
+    for (int32_t id = 1; id <= 3; id++) ASSERT_TRUE(Write(DBT_BOUNDARY, 1, id, rec.data()));
+    ASSERT_TRUE(Db_FlushCache());
+    Db_ResetCache();
+    Cfb_SetIoHook(FailReads);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Read(DBT_BOUNDARY, 1, 2, &got));
+    std::string out = testing::internal::GetCapturedStdout();
+    Cfb_SetIoHook(nullptr);
+    EXPECT_NE(out.find("Unable to Read From Database"), std::string::npos) << out;
+    ASSERT_TRUE(Read(DBT_BOUNDARY, 1, 2, &got));
+    EXPECT_EQ(got, rec);
+}
