@@ -113,9 +113,10 @@ bool Ini_Load(const char* path, IniText* ini, bool* exists)
 // Index of the first header of the section, or -1.
 int64_t Ini_FindSection(const IniText& ini, const char* section)
 {
+    std::string want = Ini_Trim(section, 0, std::strlen(section));
     std::string name;
     for (size_t i = 0; i < ini.lines.size(); ++i)
-        if (Ini_SectionOf(ini.lines[i], &name) && Ini_SameName(name, section)) return static_cast<int64_t>(i);
+        if (Ini_SectionOf(ini.lines[i], &name) && Ini_SameName(name, want.c_str())) return static_cast<int64_t>(i);
     return -1;
 }
 
@@ -131,9 +132,10 @@ size_t Ini_SectionEnd(const IniText& ini, size_t head)
 int64_t Ini_FindKey(const IniText& ini, size_t head, const char* key, std::string* value)
 {
     size_t end = Ini_SectionEnd(ini, head);
+    std::string want = Ini_Trim(key, 0, std::strlen(key));
     std::string name;
     for (size_t i = head + 1; i < end; ++i)
-        if (Ini_KeyOf(ini.lines[i], &name, value) && Ini_SameName(name, key)) return static_cast<int64_t>(i);
+        if (Ini_KeyOf(ini.lines[i], &name, value) && Ini_SameName(name, want.c_str())) return static_cast<int64_t>(i);
     return -1;
 }
 
@@ -320,9 +322,10 @@ bool Ini_WriteString(const char* section, const char* key, const char* value, co
         return Ini_Save(ini, path);
     }
 
-    std::string line = std::string(key) + "=" + value;
+    // Names are stored without the blanks around them, as they are compared.
+    std::string line = Ini_Trim(key, 0, std::strlen(key)) + "=" + value;
     if (head < 0) {
-        ini.lines.push_back(std::string("[") + section + "]");
+        ini.lines.push_back("[" + Ini_Trim(section, 0, std::strlen(section)) + "]");
         ini.lines.push_back(line);
         return Ini_Save(ini, path);
     }

@@ -1,6 +1,7 @@
 // Message output: the flag words callers use, the 159-character limits, the console mirror,
 // the history ring and temporary file names.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -22,7 +23,7 @@ protected:
         Msg_Reset();
         Pref_Reset();
         dir_ = fs::temp_directory_path() /
-               ("tarko_msg_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("tarko_msg_" + std::to_string(getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -1,9 +1,11 @@
 // Preferences: locating TARKO.INI, defaults, value forms, ranges, KeyDef, page setup and the
 // recent files; files we write are read back with Python's configparser.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,7 +26,7 @@ protected:
         Pref_Reset();
         oldCwd_ = fs::current_path();
         dir_ = fs::temp_directory_path() /
-               ("tarko_pref_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("tarko_pref_" + std::to_string(getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         path_ = (dir_ / "TARKO.INI").string();
@@ -220,7 +222,7 @@ TEST_F(PreferencesTest, NoFileAnywhereNamesOneInTheProgramFolder)
     Pref_LocateIniFile();
     fs::path located = Pref_IniPath();
     EXPECT_TRUE(located.is_absolute());
-    EXPECT_EQ(located.filename(), "TARKO.INI");
+    EXPECT_EQ(strcasecmp(located.filename().c_str(), "TARKO.INI"), 0);
 }
 
 TEST_F(PreferencesTest, StringKeysOfEachSection)

@@ -11,6 +11,8 @@
 
 #include "platform/ini/ini_file.h"
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,8 +21,7 @@ class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("tarko_ini_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("tarko_ini_" + std::to_string(getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         path_ = (dir_ / "test.ini").string();
@@ -154,6 +155,11 @@ TEST_F(IniFileTest, WritesReplaceAppendAndDelete)
     ASSERT_TRUE(Ini_WriteString("MAIN", nullptr, nullptr, path_.c_str()));
     EXPECT_EQ(Contents(), "[Files]\n1=/home/u/a b.mod\n");
     ASSERT_TRUE(Ini_WriteString("Gone", nullptr, nullptr, path_.c_str()));
+
+    // Names are stored and compared without the blanks around them.
+    ASSERT_TRUE(Ini_WriteString(" Spaced\t", " k ", "v", path_.c_str()));
+    EXPECT_EQ(Get("spaced ", "  K"), "v");
+    EXPECT_EQ(PythonView(), "Files.1=/home/u/a b.mod;Spaced.k=v");
 }
 
 TEST_F(IniFileTest, KeepsCrlfAndLayoutOfHandWrittenFiles)
