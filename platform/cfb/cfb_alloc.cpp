@@ -2,6 +2,8 @@
 // and the chains of sectors that make up streams.
 #include "platform/cfb/cfb_internal.h"
 
+#include <algorithm>
+
 void CfbAlloc_SetFat(CfbFile* f, uint32_t sector, uint32_t value) {
     if (sector >= f->fat.size()) f->fat.resize(size_t(sector) + 1, CFB_FREESECT);
     f->fat[sector] = value;
@@ -42,7 +44,7 @@ static int32_t CfbAlloc_Mini(CfbFile* f, uint32_t* out) {
     if (root.size < need) {
         size_t sectors = CfbAlloc_SectorsFor(f, need, false);
         if (sectors > root.chain.size()) {
-            int32_t rc = CfbAlloc_ResizeChain(f, &root.chain, sectors, false);
+            int32_t rc = CfbAlloc_ResizeChain(f, &root.chain, sectors, false, false);
             if (rc != CFB_OK) return rc;
         }
         root.size = need;
@@ -74,7 +76,37 @@ static void CfbAlloc_Free(CfbFile* f, uint32_t sector, bool mini) {
     }
 }
 
-int32_t CfbAlloc_ResizeChain(CfbFile* f, std::vector<uint32_t>* chain, size_t count, bool mini) {
+static bool CfbAlloc_IsFree(const CfbFile* f, size_t sector) {
+    return sector >= f->fat.size() || f->fat[sector] == CFB_FREESECT;
+}
+
+// Where a new run of a big stream's chain should start, its chain index being idx: a free sector
+// whose file offset is congruent to the stream offset modulo 4096, so that 4096-byte pages of the
+// stream fill whole pages of the file (one system page per database page), followed by enough free
+// sectors for want sectors or a whole page; else at the end of the file, aligned the same way.
+static size_t CfbAlloc_RunStart(const CfbFile* f, size_t idx, size_t want) {
+    size_t per = f->shift < 12 ? size_t(4096) >> f->shift : 1;
+    size_t len = std::max<size_t>(1, std::min(want, per));
+    size_t n = f->fat.size();
+    auto align = [&](size_t s) { return s + (per - (s + 1 + per - idx % per) % per) % per; };
+    for (size_t s = align(f->freeHint); s < n; s = align(s + 1)) {
+        size_t k = 0;
+        while (k < len && CfbAlloc_IsFree(f, s + k)) k++;
+        if (k == len) return s;
+        s += k;
+        if (s >= n) break;
+    }
+    return align(n);
+}
+
+static int32_t CfbAlloc_Take(CfbFile* f, size_t s) {
+    if (s > CFB_MAXREGSECT) return CFB_E_FULL;
+    CfbAlloc_SetFat(f, uint32_t(s), CFB_ENDOFCHAIN);
+    if (s == f->freeHint) f->freeHint = uint32_t(s + 1);
+    return CFB_OK;
+}
+
+int32_t CfbAlloc_ResizeChain(CfbFile* f, std::vector<uint32_t>* chain, size_t count, bool mini, bool data) {
     size_t old = chain->size();
     if (count < old) {
         for (size_t i = count; i < old; i++) CfbAlloc_Free(f, (*chain)[i], mini);
@@ -84,15 +116,27 @@ int32_t CfbAlloc_ResizeChain(CfbFile* f, std::vector<uint32_t>* chain, size_t co
     }
     if (count == old) return CFB_OK;
     try {
-        chain->reserve(count);
+        if (chain->capacity() < count) chain->reserve(std::max(count, chain->capacity() * 2));
     } catch (...) {
         return CFB_E_NOMEM;
     }
     for (size_t i = old; i < count; i++) {
         uint32_t s = 0;
-        int32_t rc = mini ? CfbAlloc_Mini(f, &s) : CfbAlloc_Sector(f, &s);
+        int32_t rc;
+        if (mini) {
+            rc = CfbAlloc_Mini(f, &s);
+        } else if (!data) {
+            rc = CfbAlloc_Sector(f, &s);
+        } else {
+            // Stream data: continue the run when the next sector is free, else start a new one.
+            size_t at = !chain->empty() && CfbAlloc_IsFree(f, size_t(chain->back()) + 1)
+                            ? size_t(chain->back()) + 1
+                            : CfbAlloc_RunStart(f, i, count - i);
+            rc = CfbAlloc_Take(f, at);
+            s = uint32_t(at);
+        }
         if (rc != CFB_OK) {
-            CfbAlloc_ResizeChain(f, chain, old, mini);
+            CfbAlloc_ResizeChain(f, chain, old, mini, data);
             return rc;
         }
         if (!chain->empty()) CfbAlloc_SetLink(f, chain->back(), s, mini);

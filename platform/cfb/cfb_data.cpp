@@ -94,7 +94,7 @@ static int32_t CfbData_SetLength(CfbFile* f, uint32_t entry, uint64_t size, uint
     if (size == old) return CFB_OK;
     bool newMini = size < CFB_MINI_CUTOFF;
     if (newMini == e.mini) {
-        int32_t rc = CfbAlloc_ResizeChain(f, &e.chain, CfbAlloc_SectorsFor(f, size, e.mini), e.mini);
+        int32_t rc = CfbAlloc_ResizeChain(f, &e.chain, CfbAlloc_SectorsFor(f, size, e.mini), e.mini, !e.mini);
         if (rc != CFB_OK) return rc;
         f->entries[entry].size = size;
         f->metaDirty = true;
@@ -114,15 +114,15 @@ static int32_t CfbData_SetLength(CfbFile* f, uint32_t entry, uint64_t size, uint
     int32_t rc = CfbData_ChainRead(f, e.chain, e.mini, 0, keep, kept);
     if (rc != CFB_OK) return rc;
     std::vector<uint32_t> chain;
-    rc = CfbAlloc_ResizeChain(f, &chain, CfbAlloc_SectorsFor(f, size, newMini), newMini);
+    rc = CfbAlloc_ResizeChain(f, &chain, CfbAlloc_SectorsFor(f, size, newMini), newMini, !newMini);
     if (rc == CFB_OK) rc = CfbData_ChainWrite(f, chain, newMini, 0, keep, kept);
     if (rc == CFB_OK && zeroEnd > kept) rc = CfbData_ChainZero(f, chain, newMini, kept, std::min(zeroEnd, size));
     if (rc != CFB_OK) {
-        CfbAlloc_ResizeChain(f, &chain, 0, newMini);
+        CfbAlloc_ResizeChain(f, &chain, 0, newMini, false);
         return rc;
     }
     CfbEntry& e2 = f->entries[entry];  // the mini stream may have grown; entries did not move
-    CfbAlloc_ResizeChain(f, &e2.chain, 0, e2.mini);
+    CfbAlloc_ResizeChain(f, &e2.chain, 0, e2.mini, false);
     e2.chain.swap(chain);
     e2.mini = newMini;
     e2.size = size;

@@ -156,7 +156,7 @@ void CfbDir_FreeEntry(CfbFile* f, uint32_t entry) {
         CfbDir_FreeEntry(f, c);
     }
     CfbEntry& e = f->entries[entry];
-    if (!e.chain.empty()) CfbAlloc_ResizeChain(f, &e.chain, 0, e.mini);
+    if (!e.chain.empty()) CfbAlloc_ResizeChain(f, &e.chain, 0, e.mini, false);
     std::vector<uint32_t>().swap(e.chain);
     if (e.parent != CFB_NOSTREAM) {
         std::vector<uint32_t>& pk = f->entries[e.parent].children;

@@ -218,7 +218,7 @@ static int32_t CfbFile_Load(CfbFile* f) {
             if (rc != CFB_OK) return rc;
         }
         if (e.chain.size() < need) return CFB_E_CORRUPT;
-        if (e.chain.size() > need) CfbAlloc_ResizeChain(f, &e.chain, need, e.mini);  // drop a stray tail
+        if (e.chain.size() > need) CfbAlloc_ResizeChain(f, &e.chain, need, e.mini, false);  // drop a stray tail
     }
     // Mini sectors the table calls in use but no stream holds are lost space; the reader ignores them.
     f->freeHint = 0;
@@ -239,6 +239,62 @@ static int32_t CfbFile_WriteTable(CfbFile* f, const std::vector<uint32_t>& table
     return CfbIo_Write(f, CfbIo_SectorOffset(f, sector), buf->data(), f->ssize);
 }
 
+// The directory, the mini table and the allocation table are rewritten at flushes; when they are
+// all that keeps the end of the file in use while there is free room lower down, they move down,
+// so that the file shrinks after streams were shortened or destroyed.
+static int32_t CfbFile_PackMeta(CfbFile* f) {
+    std::vector<uint32_t> meta(f->dirChain);
+    meta.insert(meta.end(), f->minifatChain.begin(), f->minifatChain.end());
+    std::sort(meta.begin(), meta.end());
+    auto metaOrFree = [&](size_t i) {
+        uint32_t v = f->fat[i];
+        return v == CFB_FREESECT || v == CFB_FATSECT || v == CFB_DIFSECT ||
+               std::binary_search(meta.begin(), meta.end(), uint32_t(i));
+    };
+    size_t top = f->fat.size();  // [top, end) holds no stream data
+    while (top > 0 && metaOrFree(top - 1)) top--;
+    size_t last = f->fat.size();
+    while (last > top && f->fat[last - 1] == CFB_FREESECT) last--;
+    if (last == top) return CFB_OK;
+    size_t used = 0;
+    for (size_t i = top; i < last; i++) used += f->fat[i] != CFB_FREESECT;
+    bool room = used < last - top;
+    if (!room) {
+        size_t i = f->freeHint;
+        while (i < top && f->fat[i] != CFB_FREESECT) i++;
+        f->freeHint = uint32_t(i);
+        room = i < top;
+    }
+    if (!room) return CFB_OK;
+    for (size_t i = top; i < last; i++)
+        if (f->fat[i] != CFB_FREESECT) CfbAlloc_FreeSector(f, uint32_t(i));
+    int32_t rc = CFB_OK;
+    for (std::vector<uint32_t>* chain : {&f->dirChain, &f->minifatChain}) {
+        for (uint32_t& s : *chain) {
+            if (s < top) continue;
+            rc = CfbAlloc_Sector(f, &s);
+            if (rc != CFB_OK) return rc;
+        }
+        for (size_t i = 0; i < chain->size(); i++)
+            CfbAlloc_SetFat(f, (*chain)[i], i + 1 < chain->size() ? (*chain)[i + 1] : CFB_ENDOFCHAIN);
+    }
+    for (size_t i = 0; i < f->fatSectors.size(); i++) {
+        uint32_t& s = f->fatSectors[i];
+        if (s < top) continue;
+        rc = CfbAlloc_Sector(f, &s);
+        if (rc != CFB_OK) return rc;
+        CfbAlloc_SetFat(f, s, CFB_FATSECT);
+        if (i < f->fatDirty.size()) f->fatDirty[i] = 1;
+    }
+    for (uint32_t& s : f->difatSectors) {
+        if (s < top) continue;
+        rc = CfbAlloc_Sector(f, &s);
+        if (rc != CFB_OK) return rc;
+        CfbAlloc_SetFat(f, s, CFB_DIFSECT);
+    }
+    return CFB_OK;
+}
+
 int32_t CfbFile_Flush(CfbFile* f) {
     if (!f->writable) return CFB_OK;
     uint32_t perSector = f->ssize / 4;
@@ -250,15 +306,19 @@ int32_t CfbFile_Flush(CfbFile* f) {
         while (!f->minifat.empty() && f->minifat.back() == CFB_FREESECT) f->minifat.pop_back();
         if (f->miniFreeHint > f->minifat.size()) f->miniFreeHint = uint32_t(f->minifat.size());
         root.size = uint64_t(f->minifat.size()) * CFB_MINI_SIZE;
-        rc = CfbAlloc_ResizeChain(f, &root.chain, CfbAlloc_SectorsFor(f, root.size, false), false);
+        rc = CfbAlloc_ResizeChain(f, &root.chain, CfbAlloc_SectorsFor(f, root.size, false), false, false);
         if (rc != CFB_OK) return rc;
-        rc = CfbAlloc_ResizeChain(f, &f->minifatChain, CfbAlloc_SectorsFor(f, f->minifat.size() * 4ull, false), false);
+        rc = CfbAlloc_ResizeChain(f, &f->minifatChain, CfbAlloc_SectorsFor(f, f->minifat.size() * 4ull, false), false, false);
         if (rc != CFB_OK) return rc;
     }
     std::vector<uint8_t> dir;
     if (f->metaDirty) {
         CfbDir_Encode(f, &dir);
-        rc = CfbAlloc_ResizeChain(f, &f->dirChain, dir.size() / f->ssize, false);
+        rc = CfbAlloc_ResizeChain(f, &f->dirChain, dir.size() / f->ssize, false, false);
+        if (rc != CFB_OK) return rc;
+    }
+    if (f->metaDirty) {
+        rc = CfbFile_PackMeta(f);
         if (rc != CFB_OK) return rc;
     }
     // Size the allocation table: its own sectors and the sectors that list them take entries too.

@@ -94,8 +94,9 @@ inline uint64_t CfbIo_SectorOffset(const CfbFile* f, uint32_t sector) {
 void CfbAlloc_SetFat(CfbFile* f, uint32_t sector, uint32_t value);
 int32_t CfbAlloc_Sector(CfbFile* f, uint32_t* out);  // marks it end-of-chain
 void CfbAlloc_FreeSector(CfbFile* f, uint32_t sector);
-// Makes chain hold exactly count sectors (mini sectors when mini), linking the table.
-int32_t CfbAlloc_ResizeChain(CfbFile* f, std::vector<uint32_t>* chain, size_t count, bool mini);
+// Makes chain hold exactly count sectors (mini sectors when mini), linking the table. data marks
+// the chain of a big stream, laid out for contiguous, page-aligned runs.
+int32_t CfbAlloc_ResizeChain(CfbFile* f, std::vector<uint32_t>* chain, size_t count, bool mini, bool data);
 size_t CfbAlloc_SectorsFor(const CfbFile* f, uint64_t bytes, bool mini);
 
 // Stream contents (cfb_data.cpp).

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 
 namespace {
@@ -55,25 +54,8 @@ TEST(CfbRoundTrip, IndependentReadersAgree) {
     std::string path = dir.File("a.mod");
     std::map<std::string, std::vector<uint8_t>> want;
     CfbTest_WriteModelLike(path, &want);
-    // olefile lists every stream with its length and a checksum of its bytes.
-    std::string script = dir.File("list.py");
-    std::ofstream(script) << "import olefile, sys, zlib\n"
-                             "ole = olefile.OleFileIO(sys.argv[1])\n"
-                             "for e in sorted(ole.listdir(streams=True, storages=False)):\n"
-                             "    d = ole.openstream(e).read()\n"
-                             "    print('/'.join(e), len(d), zlib.crc32(d))\n";
+    EXPECT_EQ(CfbTest_PyCheck(path), CfbTest_Listing(want));
     std::string out;
-    ASSERT_EQ(CfbTest_Run("/usr/bin/python3 " + script + " " + path, &out), 0) << out;
-    std::string expect;
-    for (auto& [name, data] : want) {
-        uint32_t c = 0xFFFFFFFFu;  // the CRC-32 zlib computes
-        for (uint8_t b : data) {
-            c ^= b;
-            for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-        }
-        expect += name + " " + std::to_string(data.size()) + " " + std::to_string(~c) + "\n";
-    }
-    EXPECT_EQ(out, expect);
     ASSERT_EQ(CfbTest_Run("gsf list " + path + " 2>&1", &out), 0) << out;
     EXPECT_NE(out.find("DBData"), std::string::npos) << out;
 }

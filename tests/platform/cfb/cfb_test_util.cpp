@@ -62,3 +62,23 @@ std::vector<uint8_t> CfbTest_GetStream(CfbStorage* st, const char* name) {
     Cfb_CloseStream(s);
     return v;
 }
+
+std::string CfbTest_Listing(const std::map<std::string, std::vector<uint8_t>>& streams) {
+    std::string out;
+    for (auto& [name, data] : streams) {
+        uint32_t c = 0xFFFFFFFFu;  // the CRC-32 zlib computes
+        for (uint8_t b : data) {
+            c ^= b;
+            for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+        }
+        out += name + " " + std::to_string(data.size()) + " " + std::to_string(~c) + "\n";
+    }
+    return out;
+}
+
+std::string CfbTest_PyCheck(const std::string& path) {
+    std::string out;
+    int rc = CfbTest_Run("/usr/bin/python3 " TARKO_FIXTURES "/cfb/cfb_check.py '" + path + "' 2>&1", &out);
+    if (rc != 0) out += "(exit " + std::to_string(rc) + ")";
+    return out;
+}

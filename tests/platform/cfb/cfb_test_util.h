@@ -3,6 +3,7 @@
 #include "platform/cfb/cfb.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ std::vector<uint8_t> CfbTest_Pattern(size_t len, uint32_t seed);
 
 // Runs a shell command, giving its exit status and standard output.
 int CfbTest_Run(const std::string& cmd, std::string* out);
+
+// What cfb_check.py prints for these streams (path -> bytes): "path size crc32" lines.
+std::string CfbTest_Listing(const std::map<std::string, std::vector<uint8_t>>& streams);
+// Runs the independent check (olefile and our own tree checks) on a file; gives its output.
+std::string CfbTest_PyCheck(const std::string& path);
 
 // Writes a whole stream (replacing it) and reads one back whole.
 void CfbTest_PutStream(CfbStorage* st, const char* name, const std::vector<uint8_t>& data);

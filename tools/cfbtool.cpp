@@ -1,0 +1,186 @@
+// cfbtool: looks into and builds compound files.
+//   cfbtool list FILE          every stream's path, storages joined by "/", one per line
+//   cfbtool cat FILE PATH      a stream's bytes to standard output
+//   cfbtool create FILE DIR    a new compound file holding DIR's tree (folders become storages)
+#include "platform/cfb/cfb.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+static int CfbTool_Fail(const char* what, const std::string& name, int32_t rc) {
+    fprintf(stderr, "cfbtool: %s %s: %s\n", what, name.c_str(), Cfb_ResultText(rc));
+    return 1;
+}
+
+static int CfbTool_List(CfbStorage* st, const std::string& prefix) {
+    int32_t count = 0;
+    int32_t rc = Cfb_EnumElements(st, nullptr, 0, &count);
+    if (rc != CFB_OK) return CfbTool_Fail("cannot list", prefix, rc);
+    std::vector<CfbElementInfo> items(static_cast<size_t>(count));
+    rc = Cfb_EnumElements(st, items.data(), count, &count);
+    if (rc != CFB_OK) return CfbTool_Fail("cannot list", prefix, rc);
+    for (const CfbElementInfo& e : items) {
+        std::string path = prefix + e.name;
+        if (e.kind == CFB_KIND_STREAM) {
+            printf("%s\n", path.c_str());
+            continue;
+        }
+        CfbStorage* sub = nullptr;
+        rc = Cfb_OpenStorage(st, e.name, &sub);
+        if (rc != CFB_OK) return CfbTool_Fail("cannot open storage", path, rc);
+        int bad = CfbTool_List(sub, path + "/");
+        Cfb_CloseStorage(sub);
+        if (bad) return bad;
+    }
+    return 0;
+}
+
+static int CfbTool_Cat(CfbStorage* root, const std::string& path) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (;;) {
+        size_t slash = path.find('/', from);
+        parts.push_back(path.substr(from, slash - from));
+        if (slash == std::string::npos) break;
+        from = slash + 1;
+    }
+    std::vector<CfbStorage*> open{root};
+    int result = 0;
+    int32_t rc = CFB_OK;
+    for (size_t i = 0; i + 1 < parts.size() && rc == CFB_OK; i++) {
+        CfbStorage* sub = nullptr;
+        rc = Cfb_OpenStorage(open.back(), parts[i].c_str(), &sub);
+        if (rc == CFB_OK) open.push_back(sub);
+    }
+    CfbStream* s = nullptr;
+    if (rc == CFB_OK) rc = Cfb_OpenStream(open.back(), parts.back().c_str(), &s);
+    if (rc != CFB_OK) {
+        result = CfbTool_Fail("cannot open", path, rc);
+    } else {
+        std::vector<char> buf(1 << 20);
+        uint64_t off = 0;
+        for (;;) {
+            size_t got = 0;
+            rc = Cfb_ReadStream(s, off, buf.data(), buf.size(), &got);
+            if (rc != CFB_OK) {
+                result = CfbTool_Fail("cannot read", path, rc);
+                break;
+            }
+            if (got == 0) break;
+            if (fwrite(buf.data(), 1, got, stdout) != got) {
+                fprintf(stderr, "cfbtool: cannot write output: %s\n", strerror(errno));
+                result = 1;
+                break;
+            }
+            off += got;
+        }
+        Cfb_CloseStream(s);
+    }
+    for (size_t i = open.size(); i-- > 1;) Cfb_CloseStorage(open[i]);
+    return result;
+}
+
+static int CfbTool_AddFile(CfbStorage* st, const std::string& name, const std::string& file) {
+    FILE* in = fopen(file.c_str(), "rb");
+    if (!in) {
+        fprintf(stderr, "cfbtool: cannot read %s: %s\n", file.c_str(), strerror(errno));
+        return 1;
+    }
+    CfbStream* s = nullptr;
+    int32_t rc = Cfb_CreateStream(st, name.c_str(), &s);
+    int result = 0;
+    if (rc != CFB_OK) {
+        result = CfbTool_Fail("cannot create stream", file, rc);
+    } else {
+        std::vector<char> buf(1 << 20);
+        uint64_t off = 0;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), in)) > 0) {
+            rc = Cfb_WriteStream(s, off, buf.data(), n);
+            if (rc != CFB_OK) {
+                result = CfbTool_Fail("cannot write stream", file, rc);
+                break;
+            }
+            off += n;
+        }
+        if (ferror(in)) {
+            fprintf(stderr, "cfbtool: cannot read %s\n", file.c_str());
+            result = 1;
+        }
+        Cfb_CloseStream(s);
+    }
+    fclose(in);
+    return result;
+}
+
+static int CfbTool_AddDir(CfbStorage* st, const std::string& dir) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) {
+        fprintf(stderr, "cfbtool: cannot read folder %s: %s\n", dir.c_str(), strerror(errno));
+        return 1;
+    }
+    std::vector<std::string> names;
+    while (dirent* e = readdir(d)) {
+        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        std::string full = dir + "/" + name;
+        struct stat sb;
+        if (stat(full.c_str(), &sb) != 0) {
+            fprintf(stderr, "cfbtool: cannot read %s: %s\n", full.c_str(), strerror(errno));
+            return 1;
+        }
+        if (S_ISDIR(sb.st_mode)) {
+            CfbStorage* sub = nullptr;
+            int32_t rc = Cfb_CreateStorage(st, name.c_str(), &sub);
+            if (rc != CFB_OK) return CfbTool_Fail("cannot create storage", full, rc);
+            int bad = CfbTool_AddDir(sub, full);
+            Cfb_CloseStorage(sub);
+            if (bad) return bad;
+        } else if (S_ISREG(sb.st_mode)) {
+            if (CfbTool_AddFile(st, name, full)) return 1;
+        }
+    }
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 3 || (strcmp(argv[1], "list") == 0 && argc != 3) || (strcmp(argv[1], "cat") == 0 && argc != 4) ||
+        (strcmp(argv[1], "create") == 0 && argc != 4)) {
+        fprintf(stderr, "usage: cfbtool list FILE | cfbtool cat FILE PATH | cfbtool create FILE DIR\n");
+        return 2;
+    }
+    std::string cmd = argv[1];
+    CfbStorage* root = nullptr;
+    int32_t rc;
+    if (cmd == "list" || cmd == "cat") {
+        rc = Cfb_OpenFile(argv[2], CFB_OPEN_READ, &root);
+        if (rc != CFB_OK) return CfbTool_Fail("cannot open", argv[2], rc);
+        int result = cmd == "list" ? CfbTool_List(root, "") : CfbTool_Cat(root, argv[3]);
+        Cfb_CloseStorage(root);
+        return result;
+    }
+    if (cmd == "create") {
+        struct stat sb;
+        if (stat(argv[3], &sb) != 0 || !S_ISDIR(sb.st_mode)) {
+            fprintf(stderr, "cfbtool: %s is not a folder\n", argv[3]);
+            return 1;
+        }
+        rc = Cfb_CreateFile(argv[2], &root);
+        if (rc != CFB_OK) return CfbTool_Fail("cannot create", argv[2], rc);
+        int result = CfbTool_AddDir(root, argv[3]);
+        rc = Cfb_CloseStorage(root);
+        if (rc != CFB_OK && !result) result = CfbTool_Fail("cannot write", argv[2], rc);
+        return result;
+    }
+    fprintf(stderr, "cfbtool: unknown command %s\n", argv[1]);
+    return 2;
+}
