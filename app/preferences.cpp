@@ -7,17 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "app/messages/message_output.h"
 #include "app/messages/message_strings.h"
 #include "app/preferences_table.h"
+#include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "platform/ini/ini_file.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -266,48 +263,11 @@ bool Pref_IsDefault(const PrefKeyDesc& d, const unsigned char* base)
 
 // ---- locating the file --------------------------------------------------------------------
 
-bool Pref_Readable(const fs::path& p)
+bool Pref_SetPath(const char* path)
 {
-    std::error_code ec;
-    if (!fs::is_regular_file(p, ec)) return false;
-    std::FILE* f = std::fopen(p.c_str(), "rb");
-    if (f == nullptr) return false;
-    std::fclose(f);
-    return true;
-}
-
-// The file of that name in the folder, the name matched without regard to case (an exact
-// match first).
-bool Pref_FindInFolder(const fs::path& folder, const char* name, fs::path* out)
-{
-    std::error_code ec;
-    if (Pref_Readable(folder / name)) {
-        *out = fs::absolute(folder / name, ec).lexically_normal();
-        return !ec;
-    }
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& p = it->path();
-        if (Pref_SameText(p.filename().c_str(), name) && Pref_Readable(p)) {
-            *out = fs::absolute(p, ec).lexically_normal();
-            return !ec;
-        }
-    }
-    return false;
-}
-
-fs::path Pref_ProgramFolder()
-{
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return fs::current_path(ec);
-    return exe.parent_path();
-}
-
-bool Pref_SetPath(const fs::path& p)
-{
-    std::string s = p.string();
-    if (s.size() >= static_cast<size_t>(PREF_INI_PATH_SIZE)) return false;
-    std::memcpy(g_Pref.iniPath, s.c_str(), s.size() + 1);
+    size_t n = std::strlen(path);
+    if (n == 0 || n >= static_cast<size_t>(PREF_INI_PATH_SIZE)) return false;
+    std::memcpy(g_Pref.iniPath, path, n + 1);
     return true;
 }
 
@@ -319,8 +279,7 @@ bool Pref_PrepareWrite()
         Msg_Print(MSGF_ERROR | MSGF_BOX, PREF_MSG_INI_LOCKED);
         return false;
     }
-    std::error_code ec;
-    if (!fs::exists(g_Pref.iniPath, ec)) {
+    if (!File_Exists(g_Pref.iniPath, nullptr, nullptr)) {
         std::FILE* f = std::fopen(g_Pref.iniPath, "ab");
         if (f == nullptr) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, PREF_MSG_INI_LOCKED);
@@ -356,26 +315,18 @@ PreferencesRecord& Pref_Record()
 
 void Pref_LocateIniFile()
 {
-    std::error_code ec;
-    fs::path found;
-    fs::path cwd = fs::current_path(ec);
-    if (!ec && Pref_FindInFolder(cwd, PREF_INI_NAME, &found) && Pref_SetPath(found)) return;
-
-    if (const char* path = std::getenv("PATH")) {
-        std::string list = path;
-        size_t start = 0;
-        while (start <= list.size()) {
-            size_t colon = list.find(':', start);
-            if (colon == std::string::npos) colon = list.size();
-            std::string folder = list.substr(start, colon - start);
-            fs::path dir = folder.empty() ? cwd : fs::path(folder);
-            if (Pref_FindInFolder(dir, PREF_INI_NAME, &found) && Pref_SetPath(found)) return;
-            start = colon + 1;
-        }
-    }
-    fs::path program = Pref_ProgramFolder();
-    if (Pref_FindInFolder(program, PREF_INI_NAME, &found) && Pref_SetPath(found)) return;
-    if (!Pref_SetPath((program / PREF_INI_NAME).lexically_normal())) g_Pref.iniPath[0] = '\0';
+    char path[FILE_MAX_PATH];
+    char found[FILE_MAX_PATH];
+    // The current folder first, the name matched without regard to case.
+    std::snprintf(path, sizeof path, "%s", PREF_INI_NAME);
+    File_ResolveCase(path);
+    if (File_Exists(path, nullptr, found) && Pref_SetPath(found)) return;
+    // Then along PATH and in the program folder.
+    if (File_FindOnPath(PREF_INI_NAME, found) && File_FullPath(found) && Pref_SetPath(found)) return;
+    // Else in the program folder, where the first write creates it.
+    std::snprintf(path, sizeof path, "%s", PREF_INI_NAME);
+    if (File_SetFolder(path, File_ProgramFolder()) && File_FullPath(path) && Pref_SetPath(path)) return;
+    g_Pref.iniPath[0] = '\0';
 }
 
 const char* Pref_IniPath()
@@ -508,19 +459,19 @@ bool Pref_AddRecentFile(const char* path)
     char entries[PREF_RECENT_FILES][PREF_VALUE_SIZE];
     for (int32_t i = 0; i < PREF_RECENT_FILES; ++i) Pref_GetRecentFile(i + 1, entries[i]);
 
-    std::error_code ec;
-    std::string full = fs::absolute(path, ec).lexically_normal().string();
-    if (ec) full = path;
-    if (full.size() >= static_cast<size_t>(PREF_VALUE_SIZE)) return false;
+    char full[FILE_MAX_PATH];
+    if (std::strlen(path) >= sizeof full) return false;
+    std::snprintf(full, sizeof full, "%s", path);
+    File_FullPath(full);
 
     int32_t found = PREF_RECENT_FILES - 1;  // none equal: the last entry is dropped
     for (int32_t i = 0; i < PREF_RECENT_FILES; ++i)
-        if (full == entries[i]) {
+        if (std::strcmp(full, entries[i]) == 0) {
             found = i;
             break;
         }
     for (int32_t i = found; i > 0; --i) std::memcpy(entries[i], entries[i - 1], PREF_VALUE_SIZE);
-    std::memcpy(entries[0], full.c_str(), full.size() + 1);
+    std::memcpy(entries[0], full, std::strlen(full) + 1);
 
     bool ok = true;
     for (int32_t i = 0; i < PREF_RECENT_FILES; ++i) {

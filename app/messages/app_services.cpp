@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/messages/message_output.h"
+#include "core/util/file_util.h"
 
 namespace {
 
@@ -31,12 +32,10 @@ std::string App_FormTempName(const std::string& folder, const char* prefix, uint
 // The name made absolute and written to out; false when it does not fit.
 bool App_StoreName(const std::string& name, char* out)
 {
-    std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(name, ec);
-    std::string text = ec ? name : full.lexically_normal().string();
-    if (text.size() >= static_cast<size_t>(APP_MAX_PATH)) return false;
-    std::memcpy(out, text.c_str(), text.size() + 1);
-    return true;
+    static_assert(APP_MAX_PATH == FILE_MAX_PATH);
+    if (name.size() >= static_cast<size_t>(APP_MAX_PATH)) return false;
+    std::memcpy(out, name.c_str(), name.size() + 1);
+    return File_FullPath(out);
 }
 
 uint32_t App_TryTempName(const std::string& folder, const char* prefix, uint32_t unique, char* out)
