@@ -221,7 +221,8 @@ bool Msg_CreateHistoryFile()
 
 bool Msg_CreateHistoryFileIn(const char* folder, int32_t capacity)
 {
-    Msg_CloseHistoryFile();
+    // The first file made fixes the capacity for the session; line numbers only grow.
+    if (g_Msg.ready) return true;
     g_Msg.capacity = capacity > 0 ? capacity : 0;
     if (g_Msg.capacity == 0) return false;
 

@@ -31,7 +31,8 @@ void Msg_PrintId(int32_t flags, int32_t row, int32_t strId, ...);
 bool Msg_PrintText(int32_t flags, int32_t row, const char* format, ...);
 
 // History ring. Msg_CreateHistoryFile takes its capacity (ScrollBufferLines) and folder
-// (DiskListBuff) from the preferences; Msg_CreateHistoryFileIn names them directly.
+// (DiskListBuff) from the preferences; Msg_CreateHistoryFileIn names them directly. Once a file
+// exists, later calls keep it (the capacity is fixed for the session).
 bool Msg_CreateHistoryFile();
 bool Msg_CreateHistoryFileIn(const char* folder, int32_t capacity);
 void Msg_CloseHistoryFile();

@@ -185,6 +185,9 @@ TEST_F(MessageOutputTest, RingWrapsAtScrollBufferLines)
     EXPECT_EQ(Line(1), "line 6");  // line 6 took the record of line 1
     EXPECT_EQ(Line(7), "line 7");
     EXPECT_EQ(Line(3), "line 3");
+    EXPECT_TRUE(Msg_CreateHistoryFileIn("", 50));  // the first file stays, with its capacity
+    EXPECT_EQ(Msg_Capacity(), 5);
+    EXPECT_EQ(Line(7), "line 7");
     int32_t first = 0, last = 0;
     Msg_SelectedRange(&first, &last);
     EXPECT_EQ(first, 3);
@@ -219,6 +222,7 @@ TEST_F(MessageOutputTest, NothingStoredBeforeReadyOrOnRepaint)
     Msg_PrintText(MSGF_NEWLINE, 0, nullptr);
     EXPECT_EQ(Line(1), " ");
 
+    Msg_Reset();
     Pref_Record().ScrollBufferLines = 0;  // no capacity: no file and no message
     EXPECT_FALSE(Msg_CreateHistoryFile());
     EXPECT_FALSE(Msg_HistoryReady());
