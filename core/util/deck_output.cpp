@@ -1,0 +1,159 @@
+// The deck-output stream over stdio in binary mode; line feeds are expanded here so that the file is
+// the same on every system.
+#include "core/util/deck_output.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "core/util/file_util.h"
+#include "core/util/txt_format.h"
+
+namespace {
+
+struct OutFileState {
+    std::FILE* stream;
+    int32_t openError;  // errno of the last failed open
+};
+
+OutFileState g_out = {nullptr, 0};
+
+// Writes text with every line feed stored as CR LF; false on a write error.
+bool WriteConverted(const char* text, size_t len)
+{
+    size_t start = 0;
+    for (size_t i = 0; i < len; ++i) {
+        if (text[i] != '\n')
+            continue;
+        if (i > start && std::fwrite(text + start, 1, i - start, g_out.stream) != i - start)
+            return false;
+        if (std::fwrite("\r\n", 1, 2, g_out.stream) != 2)
+            return false;
+        start = i + 1;
+    }
+    if (len > start && std::fwrite(text + start, 1, len - start, g_out.stream) != len - start)
+        return false;
+    return !std::ferror(g_out.stream);
+}
+
+}  // namespace
+
+bool OutFile_Open(const char* path, bool append)
+{
+    if (g_out.stream) {
+        g_out.openError = EBUSY;  // another writer's file is open
+        return false;
+    }
+    errno = 0;
+    g_out.stream = path ? std::fopen(path, append ? "ab" : "wb") : nullptr;
+    if (!g_out.stream) {
+        g_out.openError = errno ? errno : ENOENT;
+        return false;
+    }
+    g_out.openError = 0;
+    return true;
+}
+
+int32_t OutFile_Close()
+{
+    if (!g_out.stream)
+        return EOF;
+    int rc = std::fclose(g_out.stream);
+    g_out.stream = nullptr;
+    return rc == 0 ? 0 : EOF;
+}
+
+int32_t OutFile_Printf(const char* format, ...)
+{
+    Txt_ResetRing();
+    if (!g_out.stream || !format)
+        return -1;
+    if (!std::strchr(format, '%')) {
+        size_t len = std::strlen(format);
+        return WriteConverted(format, len) ? static_cast<int32_t>(len) : -1;
+    }
+    char small[2048];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (n < 0)
+        return -1;
+    const char* text = small;
+    std::unique_ptr<char[]> big;
+    if (static_cast<size_t>(n) >= sizeof small) {
+        big.reset(new (std::nothrow) char[static_cast<size_t>(n) + 1]);
+        if (!big)
+            return -1;
+        va_start(args, format);
+        std::vsnprintf(big.get(), static_cast<size_t>(n) + 1, format, args);
+        va_end(args);
+        text = big.get();
+    }
+    return WriteConverted(text, static_cast<size_t>(n)) ? n : -1;
+}
+
+int32_t OutFile_Error()
+{
+    if (g_out.stream)
+        return std::ferror(g_out.stream) ? 1 : 0;
+    return g_out.openError;
+}
+
+bool OutFile_CopyFrom(const char* path)
+{
+    if (!g_out.stream)
+        return false;
+    int64_t size = File_Size(path, nullptr);
+    if (size < 0 || static_cast<uint64_t>(size) > SIZE_MAX - 1)
+        return false;
+    std::unique_ptr<char[]> buf(new (std::nothrow) char[static_cast<size_t>(size) + 1]);
+    if (!buf)
+        return false;
+    FileHandle h = File_Open(path, false, false);
+    if (h == FILE_INVALID_HANDLE)
+        return false;
+    int64_t got = File_Read(h, buf.get(), static_cast<size_t>(size));
+    File_Close(h);
+    if (got < 0)
+        return false;
+    return WriteConverted(buf.get(), static_cast<size_t>(got));
+}
+
+int64_t OutFile_Tell()
+{
+    if (!g_out.stream)
+        return -1;
+    return static_cast<int64_t>(ftello(g_out.stream));
+}
+
+void OutFile_Seek(int64_t offset)
+{
+    if (!g_out.stream)
+        return;
+    std::clearerr(g_out.stream);
+    if (offset == -1)
+        fseeko(g_out.stream, 0, SEEK_END);
+    else
+        fseeko(g_out.stream, static_cast<off_t>(offset), SEEK_SET);
+}
+
+bool OutFile_AppendEntry(const char* path, const char* name, char* filePath)
+{
+    File_FullPath(filePath);
+    if (!OutFile_Open(path, true))
+        return false;
+    OutFile_Printf("{%s \"%s\"}\n", name, filePath);
+    return OutFile_Close() == 0;
+}
+
+void OutFile_Reset()
+{
+    if (g_out.stream)
+        std::fclose(g_out.stream);
+    g_out.stream = nullptr;
+    g_out.openError = 0;
+}

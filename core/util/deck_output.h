@@ -1,0 +1,22 @@
+// The deck-output file: the one shared text output stream that deck writers, the neutral-file writer,
+// listings and library files print into. Every line feed is stored as carriage return and line feed;
+// each print starts a new output statement for the number formatters (up to 15 numbers per print).
+#pragma once
+#include <cstdint>
+
+// Opens a new (emptied) file, or an existing one for appending. Only one file is open at a time:
+// a second open while one is open is refused.
+bool OutFile_Open(const char* path, bool append);
+int32_t OutFile_Close();  // 0 when the close succeeded
+// Starts a new output statement (Txt_ResetRing), then writes the formatted text; a format without
+// "%" is written as it stands. The number of characters formatted, negative on a write error.
+int32_t OutFile_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// With a file open: non-zero once a write has failed. With none: the error number of the last failed open.
+int32_t OutFile_Error();
+bool OutFile_CopyFrom(const char* path);  // appends a whole file, its line feeds converted
+int64_t OutFile_Tell();                   // stored bytes
+void OutFile_Seek(int64_t offset);        // -1: the end; clears the error state
+// Makes filePath (a FILE_MAX_PATH buffer) absolute and appends the line {name "filePath"} to path.
+bool OutFile_AppendEntry(const char* path, const char* name, char* filePath);
+
+void OutFile_Reset();  // closes any open file

@@ -1,0 +1,418 @@
+// The buffered line reader. Lines are found with a byte search in a block of up to 31 KB; a line
+// longer than the block streams through it, so that no line, however long, is read past a buffer.
+#include "core/util/line_reader.h"
+
+#include <cstring>
+#include <new>
+
+#include "app/messages/message_output.h"
+#include "core/util/file_util.h"
+#include "core/util/txt_format.h"
+
+namespace {
+
+constexpr int MSG_LINE_TRUNCATED = 10348;
+constexpr int MSG_NO_READ_BUFFER = 10612;
+constexpr int SHOWN_CHARS = 80;  // characters of an overlong line shown in its message
+
+struct LineReader {
+    FileHandle file;
+    char* buf;
+    int32_t bufSize;
+    int32_t held;  // bytes in buf
+    int32_t pos;   // next unread byte in buf
+    bool eof;      // a read returned fewer bytes than asked for
+    int64_t fileOffset;  // file offset just behind the bytes held
+    int32_t flags;
+    int32_t columns;
+    int32_t maxLine;
+    char filter[2][TXT_FILTER_CHARS];
+    char alternative[2][TXT_FILTER_CHARS];
+    int32_t filterCount;
+    int32_t skipCount;
+    int32_t tabWidth;
+    bool formFeed;
+    bool lastFiltered;
+    char* tabScratch;  // maxLine bytes, allocated on the first tab of the file
+    // Progress of the meter that the status bar shows while a large file is read.
+    int64_t bytesRead;
+    int32_t part;
+    int32_t partCount;
+    int64_t progressBase;
+    int64_t fileSize;
+};
+
+LineReader g_rd;
+
+void ClearReader()
+{
+    std::memset(&g_rd, 0, sizeof g_rd);
+    g_rd.file = FILE_INVALID_HANDLE;
+    g_rd.part = 1;
+    g_rd.partCount = 1;
+}
+
+struct ReaderInit {
+    ReaderInit() { ClearReader(); }
+} g_rdInit;
+
+// Moves the unread bytes to the front and fills the rest of the buffer from the file.
+void Refill()
+{
+    if (g_rd.file == FILE_INVALID_HANDLE || !g_rd.buf)
+        return;
+    if (g_rd.pos > 0) {
+        std::memmove(g_rd.buf, g_rd.buf + g_rd.pos, static_cast<size_t>(g_rd.held - g_rd.pos));
+        g_rd.held -= g_rd.pos;
+        g_rd.pos = 0;
+    }
+    int32_t want = g_rd.bufSize - g_rd.held;
+    if (want <= 0)
+        return;
+    int64_t got = File_Read(g_rd.file, g_rd.buf + g_rd.held, static_cast<size_t>(want));
+    if (got < 0)
+        got = 0;  // a failed read ends the file
+    if (g_rd.flags & TXT_UPPERCASE)
+        for (int64_t i = 0; i < got; ++i) {
+            char& c = g_rd.buf[g_rd.held + i];
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        }
+    g_rd.eof = got < want;
+    g_rd.held += static_cast<int32_t>(got);
+    g_rd.fileOffset += got;
+    g_rd.bytesRead += got;
+}
+
+// Reads one physical line into line (at most maxLine - 1 characters), without its line end and
+// without one carriage return before it. Returns whether a line was there at all (a read past the
+// last line is not one); *cut tells that the line was too long and has been reported.
+bool ReadPhysical(char* line, bool* cut)
+{
+    const int32_t room = g_rd.maxLine - 1;
+    int32_t n = 0;          // characters stored in line
+    int64_t length = 0;     // characters of the physical line (the final carriage return not counted)
+    bool pendingCr = false; // a carriage return not yet known to be the line's last character
+    bool consumed = false, ended = false;
+    char shown[SHOWN_CHARS + 1];
+    int32_t shownLen = 0;
+    auto append = [&](char c) {
+        if (n < room)
+            line[n++] = c;
+        if (shownLen < SHOWN_CHARS)
+            shown[shownLen++] = c;
+        ++length;
+    };
+    while (true) {
+        if (g_rd.pos >= g_rd.held) {
+            if (g_rd.eof)
+                break;
+            Refill();
+            if (g_rd.pos >= g_rd.held)
+                break;
+        }
+        const char* p = g_rd.buf + g_rd.pos;
+        const char* stop = g_rd.buf + g_rd.held;
+        const char* end = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(stop - p)));
+        if (g_rd.formFeed) {
+            const char* ff = static_cast<const char*>(std::memchr(p, '\f', static_cast<size_t>((end ? end : stop) - p)));
+            if (ff)
+                end = ff;
+        }
+        const char* chunkEnd = end ? end : stop;
+        for (const char* q = p; q < chunkEnd; ++q) {
+            if (pendingCr) {
+                append('\r');
+                pendingCr = false;
+            }
+            if (*q == '\r')
+                pendingCr = true;
+            else
+                append(*q);
+        }
+        consumed = consumed || chunkEnd > p;
+        if (end) {
+            g_rd.pos = static_cast<int32_t>(end - g_rd.buf) + 1;
+            ended = true;
+            break;
+        }
+        g_rd.pos = g_rd.held;
+    }
+    // A carriage return that ends the file (no line feed after it) is the line end of the last line.
+    line[n] = '\0';
+    if (line[0] == '\r')
+        std::memmove(line, line + 1, static_cast<size_t>(n));
+    *cut = length >= g_rd.maxLine;
+    if (*cut) {
+        shown[shownLen] = '\0';
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_LINE_TRUNCATED, shown);
+    }
+    return consumed || ended || pendingCr;
+}
+
+// Expands tabs to the tab width; the result keeps to maxLine - 1 characters. The line is first
+// copied to the reader's tab scratch (allocated once per file, the size of the caller's buffer).
+// Returns false when the expanded line had to be cut.
+bool ExpandTabs(char* line)
+{
+    size_t len = std::strlen(line);
+    if (!std::memchr(line, '\t', len))
+        return true;
+    if (!g_rd.tabScratch) {
+        g_rd.tabScratch = new (std::nothrow) char[static_cast<size_t>(g_rd.maxLine)];
+        if (!g_rd.tabScratch)
+            return true;  // no room to expand: the tabs stay as they are
+    }
+    std::memcpy(g_rd.tabScratch, line, len + 1);
+    const int64_t w = g_rd.tabWidth;
+    const int64_t room = g_rd.maxLine - 1;
+    int64_t col = 0;
+    bool cut = false;
+    for (size_t i = 0; i < len; ++i) {
+        char c = g_rd.tabScratch[i];
+        int64_t next = c == '\t' ? col + (w - col % w) : col + 1;
+        if (next > room) {
+            next = room;
+            cut = true;
+        }
+        if (c == '\t') {
+            while (col < next)
+                line[col++] = ' ';
+        } else if (col < next) {
+            line[col++] = c;
+        }
+        if (cut)
+            break;
+    }
+    line[col] = '\0';
+    return !cut;
+}
+
+bool FiltersPass(const char* line)
+{
+    for (int32_t f = 0; f < g_rd.filterCount; ++f) {
+        bool hit = std::strstr(line, g_rd.filter[f]) != nullptr;
+        if (!hit && g_rd.alternative[f][0])
+            hit = std::strstr(line, g_rd.alternative[f]) != nullptr;
+        if (!hit)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Txt_Open(const char* path, int32_t flags, int32_t columnCount, int32_t maxLineLength)
+{
+    if (g_rd.file != FILE_INVALID_HANDLE)
+        Txt_Close();
+    g_rd.flags = flags;
+    g_rd.columns = columnCount;
+    g_rd.maxLine = maxLineLength;
+    g_rd.filterCount = 0;
+    std::memset(g_rd.filter, 0, sizeof g_rd.filter);
+    std::memset(g_rd.alternative, 0, sizeof g_rd.alternative);
+    g_rd.skipCount = 0;
+    g_rd.tabWidth = 0;
+    g_rd.formFeed = false;
+    g_rd.lastFiltered = false;
+    if (maxLineLength < 1 || !path)
+        return false;
+
+    int64_t size = 0;
+    File_Size(path, &size);
+    FileHandle h = File_Open(path, false, false);
+    if (h == FILE_INVALID_HANDLE)
+        return false;
+    char* buf = nullptr;
+    int32_t bufSize = TXT_READ_BUFFER_MAX;
+    for (; bufSize >= TXT_READ_BUFFER_MIN; bufSize -= 1024) {
+        buf = new (std::nothrow) char[static_cast<size_t>(bufSize)];
+        if (buf)
+            break;
+    }
+    if (!buf) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_READ_BUFFER, path);
+        File_Close(h);
+        return false;
+    }
+    std::memset(buf, 0, static_cast<size_t>(bufSize));
+    g_rd.file = h;
+    g_rd.buf = buf;
+    g_rd.bufSize = bufSize;
+    g_rd.held = 0;
+    g_rd.pos = 0;
+    g_rd.eof = false;
+    g_rd.fileOffset = 0;
+    g_rd.bytesRead = 0;
+    g_rd.fileSize = size;
+    if (flags & TXT_MULTI_PART) {
+        g_rd.progressBase = static_cast<int64_t>(g_rd.part - 1) * size;
+    } else {
+        g_rd.part = 1;
+        g_rd.partCount = 1;
+        g_rd.progressBase = 0;
+    }
+    // The status bar's progress meter is not part of this build: the counts are kept, nothing is shown.
+    return true;
+}
+
+void Txt_AddLineFilter(const char* text, const char* alternative)
+{
+    if (g_rd.filterCount >= 2 || !text)
+        return;
+    Txt_CopyBounded(g_rd.filter[g_rd.filterCount], text, TXT_FILTER_CHARS);
+    Txt_CopyBounded(g_rd.alternative[g_rd.filterCount], alternative ? alternative : "", TXT_FILTER_CHARS);
+    ++g_rd.filterCount;
+}
+
+void Txt_SetFilterSkip(int32_t lines)
+{
+    if (lines > 0)
+        g_rd.skipCount = lines;
+}
+
+void Txt_BreakAtFormFeed()
+{
+    g_rd.formFeed = true;
+}
+
+void Txt_SetTabWidth(int32_t width)
+{
+    g_rd.tabWidth = width > 0 ? width : 0;
+}
+
+void Txt_SetReadFlag(int32_t bits, bool on)
+{
+    if (on)
+        g_rd.flags |= bits;
+    else
+        g_rd.flags &= ~bits;
+}
+
+void Txt_SetProgressPart(int32_t part, int32_t count)
+{
+    g_rd.part = part;
+    g_rd.partCount = count;
+}
+
+void Txt_ReadLine(char* line)
+{
+    if (!line)
+        return;
+    g_rd.lastFiltered = false;
+    if (g_rd.file == FILE_INVALID_HANDLE || g_rd.maxLine < 1) {
+        if (g_rd.maxLine >= 1)
+            line[0] = '\0';
+        return;
+    }
+    int32_t pendingSkip = 0;
+    if (g_rd.pos >= g_rd.held) {
+        Refill();
+        if (g_rd.pos >= g_rd.held) {
+            line[0] = '\0';
+            return;
+        }
+    }
+    while (true) {
+        bool cut = false;
+        bool real = ReadPhysical(line, &cut);
+        if (g_rd.tabWidth > 0 && !ExpandTabs(line) && !cut) {
+            char shown[SHOWN_CHARS + 1];
+            Txt_CopyBounded(shown, line, sizeof shown);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_LINE_TRUNCATED, shown);
+        }
+        if (pendingSkip > 0) {
+            if (!real) {
+                pendingSkip = 0;
+            } else {
+                --pendingSkip;
+                continue;
+            }
+        }
+        const int32_t f = g_rd.flags;
+        if (f == 0 || f == TXT_UPPERCASE || f == TXT_MULTI_PART)
+            return;
+        if (f & TXT_CUT_COLUMNS) {
+            size_t len = std::strlen(line);
+            if (g_rd.columns > 0 && len >= static_cast<size_t>(g_rd.columns))
+                std::memmove(line, line + g_rd.columns, len - static_cast<size_t>(g_rd.columns) + 1);
+        }
+        if (f & TXT_TRIM)
+            Txt_Trim(line);
+        else if (f & TXT_TRIM_RIGHT)
+            Txt_TrimRight(line);
+        bool skip = ((f & TXT_SKIP_EMPTY) && line[0] == '\0') ||
+                    ((f & TXT_SKIP_SHORT) && std::strlen(line) < static_cast<size_t>(g_rd.columns > 0 ? g_rd.columns : 0));
+        if (skip) {
+            if (real)
+                continue;
+            return;
+        }
+        if (!(f & (TXT_DROP_MATCHING | TXT_KEEP_MATCHING)))
+            return;
+        bool pass = FiltersPass(line);
+        bool drop = ((f & TXT_DROP_MATCHING) && pass) || ((f & TXT_KEEP_MATCHING) && !pass);
+        if (drop && real) {
+            pendingSkip = g_rd.skipCount;
+            g_rd.lastFiltered = true;
+            continue;
+        }
+        return;
+    }
+}
+
+bool Txt_AtEnd()
+{
+    if (g_rd.file == FILE_INVALID_HANDLE)
+        return true;
+    // A file whose length is a multiple of the block ends without a short read: look ahead once so
+    // that the caller's loop does not read a line that is not there.
+    if (g_rd.pos >= g_rd.held && !g_rd.eof)
+        Refill();
+    return g_rd.eof && g_rd.pos >= g_rd.held;
+}
+
+bool Txt_LastLineFiltered()
+{
+    return g_rd.lastFiltered;
+}
+
+int64_t Txt_Tell()
+{
+    return g_rd.fileOffset - g_rd.held + g_rd.pos;
+}
+
+void Txt_Seek(int64_t offset)
+{
+    if (g_rd.file == FILE_INVALID_HANDLE)
+        return;
+    int64_t at = File_Seek(g_rd.file, offset < 0 ? 0 : offset, 0);
+    g_rd.held = 0;
+    g_rd.pos = 0;
+    g_rd.eof = false;
+    g_rd.fileOffset = at < 0 ? 0 : at;
+    g_rd.bytesRead = g_rd.fileOffset;
+    Refill();
+}
+
+void Txt_Close()
+{
+    if (g_rd.file != FILE_INVALID_HANDLE)
+        File_Close(g_rd.file);
+    delete[] g_rd.buf;
+    delete[] g_rd.tabScratch;
+    g_rd.tabScratch = nullptr;
+    g_rd.file = FILE_INVALID_HANDLE;
+    g_rd.buf = nullptr;
+    g_rd.bufSize = 0;
+    g_rd.held = 0;
+    g_rd.pos = 0;
+    g_rd.eof = false;
+}
+
+void Txt_ResetReader()
+{
+    Txt_Close();
+    ClearReader();
+}

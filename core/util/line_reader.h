@@ -1,0 +1,42 @@
+// The text line reader: one buffered reader for every text file the program reads. It cleans each
+// line (line ends, tabs, trimming, upper case), skips empty, short and filtered lines, reports lines
+// too long for the caller's buffer, and counts the bytes read for the progress meter.
+#pragma once
+#include <cstdint>
+
+enum : int32_t {
+    TXT_SKIP_EMPTY = 0x01,     // lines empty after cutting and trimming are skipped
+    TXT_TRIM = 0x02,           // leading and trailing white space removed
+    TXT_SKIP_SHORT = 0x04,     // lines shorter than the column count are skipped
+    TXT_CUT_COLUMNS = 0x08,    // the first column-count characters of each line are removed
+    TXT_UPPERCASE = 0x10,      // text is upper-cased as it is read (letters a to z)
+    TXT_DROP_MATCHING = 0x20,  // a line holding every filter is dropped with the next skip-count lines
+    TXT_KEEP_MATCHING = 0x40,  // a line not holding every filter is dropped with the next skip-count lines
+    TXT_TRIM_RIGHT = 0x80,     // trailing white space removed (when TXT_TRIM is not set)
+    TXT_MULTI_PART = 0x100,    // the progress spans several files read one after another
+};
+
+constexpr int32_t TXT_READ_BUFFER_MAX = 31 * 1024;
+constexpr int32_t TXT_READ_BUFFER_MIN = 1024;
+constexpr int32_t TXT_FILTER_CHARS = 20;  // a filter text: 19 characters (longer ones are cut)
+
+// Opens a file for reading (writes by others denied). maxLineLength is the size of the caller's line
+// buffer, terminator included. False when the file cannot be opened (no message) or no read buffer
+// can be had (message 10612). A file still open from an earlier read is closed first.
+bool Txt_Open(const char* path, int32_t flags, int32_t columnCount, int32_t maxLineLength);
+void Txt_AddLineFilter(const char* text, const char* alternative);  // a third filter is ignored
+void Txt_SetFilterSkip(int32_t lines);                              // 0 or less: unchanged
+void Txt_BreakAtFormFeed();
+void Txt_SetTabWidth(int32_t width);  // 0 keeps tabs
+void Txt_SetReadFlag(int32_t bits, bool on);
+void Txt_SetProgressPart(int32_t part, int32_t count);  // before Txt_Open
+// The next line into line (maxLineLength bytes). Lines that do not fit, also after tab expansion,
+// are cut and reported once with message 10348; the rest of such a line is passed over.
+void Txt_ReadLine(char* line);
+bool Txt_AtEnd();
+bool Txt_LastLineFiltered();
+int64_t Txt_Tell();  // file offset of the next line
+void Txt_Seek(int64_t offset);
+void Txt_Close();
+
+void Txt_ResetReader();  // closes the file and clears every setting (for tests)

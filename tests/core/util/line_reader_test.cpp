@@ -1,0 +1,316 @@
+// The line reader (line ends, overlong lines, tabs, flags, filters, seeking) and the field splitter
+// and parsers.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/util/fields.h"
+#include "core/util/line_reader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LineReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = (fs::temp_directory_path() / ("tarko_lr_" + std::to_string(getpid()) + ".txt")).string();
+        Txt_ResetReader();
+    }
+    void TearDown() override
+    {
+        Txt_ResetReader();
+        fs::remove(path);
+    }
+    void Write(const std::string& content)
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << content;
+    }
+    // Every line of the file through the usual loop.
+    std::vector<std::string> ReadAll(int32_t flags, int32_t columns = 0, int32_t maxLine = 128,
+                                     void (*setup)() = nullptr)
+    {
+        std::vector<std::string> lines;
+        EXPECT_TRUE(Txt_Open(path.c_str(), flags, columns, maxLine));
+        if (setup)
+            setup();
+        std::vector<char> line(static_cast<size_t>(maxLine));
+        for (int guard = 0; !Txt_AtEnd() && guard < 100000; ++guard) {
+            Txt_ReadLine(line.data());
+            lines.emplace_back(line.data());
+        }
+        Txt_Close();
+        return lines;
+    }
+    std::string path;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(LineReaderTest, LineEnds)
+{
+    struct Case {
+        const char* content;
+        Lines lines;
+    } cases[] = {
+        {"a\nb", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\n\nb\n", {"a", "", "b"}},
+        {"\r\rx\r\n", {"\rx"}},  // one leading and one trailing carriage return go
+        {"only", {"only"}},
+        {"a\fb\n", {"a\fb"}},  // a form feed is text unless asked for
+    };
+    for (const Case& c : cases) {
+        Write(c.content);
+        EXPECT_EQ(ReadAll(0), c.lines) << c.content;
+    }
+    Write("a\fb\r\n");
+    EXPECT_EQ(ReadAll(0, 0, 128, [] { Txt_BreakAtFormFeed(); }), (Lines{"a", "b"}));
+}
+
+TEST_F(LineReaderTest, EndOfFileReads)
+{
+    Write("");
+    ASSERT_TRUE(Txt_Open(path.c_str(), 0, 0, 16));
+    char line[16] = "junk";
+    Txt_ReadLine(line);
+    EXPECT_STREQ(line, "");
+    EXPECT_TRUE(Txt_AtEnd());
+    Txt_Close();
+
+    Write("x\n");
+    ASSERT_TRUE(Txt_Open(path.c_str(), TXT_SKIP_EMPTY, 0, 16));
+    Txt_ReadLine(line);
+    EXPECT_STREQ(line, "x");
+    EXPECT_TRUE(Txt_AtEnd());
+    Txt_ReadLine(line);  // past the end: the empty line, no endless skipping
+    EXPECT_STREQ(line, "");
+    EXPECT_TRUE(Txt_AtEnd());
+    Txt_Close();
+    EXPECT_FALSE(Txt_Open((path + ".missing").c_str(), 0, 0, 16));
+}
+
+TEST_F(LineReaderTest, OverlongLinesAreCutAndReported)
+{
+    // maximum 8: 7 characters fit; CR LF does not count against the limit.
+    Write("1234567\n12345678\n1234567\r\nabcdefghijklmnop\nend\n");
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(ReadAll(0, 0, 8), (Lines{"1234567", "1234567", "1234567", "abcdefg", "end"}));
+    std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("Line Truncated. Too Long.12345678"), std::string::npos) << said;
+    EXPECT_NE(said.find("abcdefghijklmnop"), std::string::npos) << said;  // the message shows the whole start
+    EXPECT_EQ(said.find("1234567\r"), std::string::npos);
+}
+
+TEST_F(LineReaderTest, LinesLongerThanTheReadBuffer)
+{
+    std::string huge(100000, 'q');
+    Write("first\n" + huge + "\nlast\n");
+    ::testing::internal::CaptureStdout();
+    Lines small = ReadAll(0, 0, 64);
+    std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(small, (Lines{"first", std::string(63, 'q'), "last"}));
+    EXPECT_NE(said.find("Line Truncated"), std::string::npos);
+    // A caller buffer larger than the read buffer receives the whole line.
+    Lines big = ReadAll(0, 0, 200000);
+    ASSERT_EQ(big.size(), 3u);
+    EXPECT_EQ(big[1], huge);
+    // A file whose length is a multiple of the read block gives no line past its end.
+    std::string exact;
+    for (int i = 0; i < 31 * 1024 / 32; ++i)
+        exact += std::string(31, 'a' + i % 26) + "\n";
+    Write(exact);
+    EXPECT_EQ(ReadAll(0).size(), 31u * 1024 / 32);
+}
+
+TEST_F(LineReaderTest, TabsExpandWithinTheBuffer)
+{
+    Write("A\tB\n\tx\n12345678\ty\n");
+    EXPECT_EQ(ReadAll(0, 0, 64, [] { Txt_SetTabWidth(8); }),
+              (Lines{"A       B", "        x", "12345678        y"}));
+    Write("ab\t\t\tcd\n");
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(ReadAll(0, 0, 12, [] { Txt_SetTabWidth(8); }), (Lines{"ab         "}));
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Line Truncated"), std::string::npos);
+    std::string tabs(5000, '\t');
+    Write(tabs + "\n");
+    Lines t = ReadAll(0, 0, 100, [] { Txt_SetTabWidth(4); });
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0], std::string(99, ' '));
+}
+
+TEST_F(LineReaderTest, FlagsTrimCutSkipAndUppercase)
+{
+    Write("  ab c  \n\n   \nxy\nlong line\n");
+    EXPECT_EQ(ReadAll(TXT_TRIM | TXT_SKIP_EMPTY), (Lines{"ab c", "xy", "long line"}));
+    EXPECT_EQ(ReadAll(TXT_TRIM_RIGHT), (Lines{"  ab c", "", "   ", "xy", "long line"}));
+    EXPECT_EQ(ReadAll(TXT_SKIP_SHORT, 3), (Lines{"  ab c  ", "   ", "long line"}));
+    EXPECT_EQ(ReadAll(TXT_CUT_COLUMNS, 2), (Lines{"ab c  ", "", " ", "", "ng line"}));
+    Write("\nabc\n");
+    EXPECT_EQ(ReadAll(TXT_CUT_COLUMNS, 1), (Lines{"", "bc"}));
+    Write("Grid 1\nload\n");
+    EXPECT_EQ(ReadAll(TXT_UPPERCASE), (Lines{"GRID 1", "LOAD"}));
+}
+
+TEST_F(LineReaderTest, Filters)
+{
+    Write("keep 1\nPAGE 2\nheader a\nheader b\nkeep 3\nPAGE 4\nh\n");
+    EXPECT_EQ(ReadAll(TXT_DROP_MATCHING, 0, 128,
+                      [] {
+                          Txt_AddLineFilter("PAGE", nullptr);
+                          Txt_SetFilterSkip(2);
+                      }),
+              (Lines{"keep 1", "keep 3", ""}));
+    // Every filter, each by itself or its alternative.
+    Write("GRID 1 2\nCQUAD4 1\nCTRIA3 2 3\nGRID 7\n");
+    EXPECT_EQ(ReadAll(TXT_KEEP_MATCHING, 0, 128,
+                      [] {
+                          Txt_AddLineFilter("C", nullptr);
+                          Txt_AddLineFilter("QUAD", "TRIA");
+                          Txt_AddLineFilter("GRID", nullptr);  // a third filter is ignored
+                      }),
+              (Lines{"CQUAD4 1", "CTRIA3 2 3", ""}));  // a dropped last line leaves the read past the end
+    // No filters: every real line is dropped.
+    EXPECT_EQ(ReadAll(TXT_DROP_MATCHING), (Lines{""}));
+    // Filters see the upper-cased line.
+    Write("grid\nload\n");
+    EXPECT_EQ(ReadAll(TXT_UPPERCASE | TXT_DROP_MATCHING, 0, 128, [] { Txt_AddLineFilter("grid", nullptr); }),
+              (Lines{"GRID", "LOAD"}));
+    EXPECT_EQ(ReadAll(TXT_UPPERCASE | TXT_DROP_MATCHING, 0, 128, [] { Txt_AddLineFilter("GRID", nullptr); }),
+              (Lines{"LOAD"}));
+    ASSERT_TRUE(Txt_Open(path.c_str(), TXT_DROP_MATCHING, 0, 16));
+    Txt_AddLineFilter("grid", nullptr);
+    char line[16];
+    Txt_ReadLine(line);
+    EXPECT_STREQ(line, "load");
+    EXPECT_TRUE(Txt_LastLineFiltered());
+    Txt_Close();
+}
+
+TEST_F(LineReaderTest, TellAndSeek)
+{
+    Write("one\r\ntwo\nthree\n");
+    ASSERT_TRUE(Txt_Open(path.c_str(), 0, 0, 32));
+    char line[32];
+    EXPECT_EQ(Txt_Tell(), 0);
+    Txt_ReadLine(line);
+    int64_t second = Txt_Tell();
+    EXPECT_EQ(second, 5);
+    Txt_ReadLine(line);
+    Txt_ReadLine(line);
+    EXPECT_STREQ(line, "three");
+    EXPECT_TRUE(Txt_AtEnd());
+    Txt_Seek(second);
+    EXPECT_FALSE(Txt_AtEnd());
+    Txt_ReadLine(line);
+    EXPECT_STREQ(line, "two");
+    EXPECT_EQ(Txt_Tell(), 9);
+    Txt_Close();
+}
+
+TEST(Fields, SplitTable)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"A B C", {"A", "B", "C"}}, {"A,,C", {"A", "", "C"}}, {"A , B", {"A", "B"}}, {",B", {"", "B"}},
+        {"A,", {"A", ""}},          {"A,  \t", {"A", ""}},     {"A ", {"A"}},       {"   ", {}},
+        {"", {}},                   {"  x\ty\r\n", {"x", "y"}}, {"A ,,B", {"A", "", "B"}},
+    };
+    for (const Case& c : cases) {
+        Fld_Reset();
+        int32_t n = Fld_SplitFields(c.text);
+        ASSERT_EQ(n, static_cast<int32_t>(c.fields.size())) << "[" << c.text << "]";
+        EXPECT_EQ(Fld_CountFields(c.text), n);
+        for (int32_t i = 0; i < n; ++i)
+            EXPECT_EQ(Fld_Table()->field[i], c.fields[static_cast<size_t>(i)]) << c.text;
+    }
+}
+
+TEST(Fields, LimitsAndContinuation)
+{
+    std::string many;
+    for (int i = 1; i <= 36; ++i)
+        many += std::to_string(i) + ",";
+    EXPECT_EQ(Fld_SplitFields(many.c_str()), 35);
+    EXPECT_STREQ(Fld_Table()->field[34], "35");
+    EXPECT_EQ(Fld_CountFields(many.c_str()), 37);  // counting has no limit (the trailing comma adds one)
+
+    std::string f79(79, 'x'), f80(80, 'y');
+    EXPECT_EQ(Fld_SplitFields(("a " + f79).c_str()), 2);
+    EXPECT_EQ(Fld_Table()->field[1], f79);
+    EXPECT_EQ(Fld_SplitFields(("a " + f80 + " b").c_str()), 0);
+    EXPECT_EQ(Fld_CountFields(("a " + f80 + " b").c_str()), 3);
+
+    // A record over two lines: the first ends in a comma.
+    EXPECT_EQ(Fld_SplitFields("GRID,1,0,"), 4);
+    Fld_Table()->count -= 1;
+    Fld_Table()->continued = true;
+    EXPECT_EQ(Fld_SplitFields("1.0,2.0,3.0"), 6);
+    EXPECT_STREQ(Fld_Table()->field[0], "GRID");
+    EXPECT_STREQ(Fld_Table()->field[5], "3.0");
+    EXPECT_FALSE(Fld_Table()->continued);
+    EXPECT_EQ(Fld_SplitFields("x"), 1);  // without the flag the table starts over
+    EXPECT_STREQ(Fld_Table()->field[1], "");
+}
+
+TEST(Fields, Parsers)
+{
+    struct RealCase {
+        const char* text;
+        bool ok;
+        double value;
+    } reals[] = {
+        {"-1.5-3", true, -0.0015}, {"2.5E3", true, 2500},   {"1.5e", false, 0},     {" ", true, 7.0},
+        {"1.5D-3", true, 0.0015},  {"1+3", true, 1000},     {"1.5E-3", true, 0.0015}, {"- 2 . 5", true, -2.5},
+        {"1e999", false, 0},       {"0x10", false, 0},      {"inf", false, 0},      {"abc", false, 0},
+        {"+4.", true, 4},          {"-", false, 0},
+    };
+    for (const RealCase& c : reals) {
+        double v = -99;
+        EXPECT_EQ(Fld_ParseReal(c.text, 7.0, &v), c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
+    double v = -1;
+    EXPECT_FALSE(Fld_ParseReal(std::string(80, '1').c_str(), 1.0, &v));
+
+    struct IntCase {
+        const char* text;
+        bool ok;
+        int32_t value;
+    } ints[] = {{"+12", true, 12},  {"12.0", false, 0}, {"", true, -4},           {" 4 2 ", true, 42},
+                {"-2147483648", true, -2147483647 - 1}, {"2147483648", false, 0}, {"1e3", false, 0},
+                {"-", false, 0}};
+    for (const IntCase& c : ints) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%s", c.text);
+        int32_t i = 99;
+        EXPECT_EQ(Fld_ParseInt(buf, -4, &i), c.ok) << c.text;
+        EXPECT_EQ(i, c.value) << c.text;
+    }
+
+    struct BoolCase {
+        const char* text;
+        bool ok, value;
+    } bools[] = {{"YES", true, true}, {"y", true, true}, {"1", true, true}, {"No", true, false},
+                 {"0", true, false},  {"x", false, true}, {"", true, true}};
+    for (const BoolCase& c : bools) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%s", c.text);
+        bool b = !c.value;
+        EXPECT_EQ(Fld_ParseBool(buf, true, &b), c.ok) << c.text;
+        EXPECT_EQ(b, c.value) << c.text;
+    }
+}
+
+}  // namespace
