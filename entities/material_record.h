@@ -50,6 +50,7 @@ static_assert(offsetof(MaterialRecord, value) + 8 * 38 == 616);
 static_assert(offsetof(MaterialRecord, value) + 8 * 42 == 648);    // k11
 static_assert(offsetof(MaterialRecord, value) + 8 * 48 == 696);    // Cp
 static_assert(offsetof(MaterialRecord, value) + 8 * 49 == 704);    // density
+static_assert(offsetof(MaterialRecord, value) + 8 * 100 == 1112);  // heat generation factor
 static_assert(offsetof(MaterialRecord, value) + 8 * 116 == 1240);  // gas constant
 static_assert(offsetof(MaterialRecord, value) + 8 * 117 == 1248);  // viscosity
 static_assert(offsetof(MaterialRecord, value) + 8 * 118 == 1256);  // Prandtl number

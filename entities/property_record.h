@@ -48,9 +48,13 @@ static_assert(offsetof(PropertyRecord, value) + 8 * 9 == 456);
 static_assert(offsetof(PropertyRecord, value) + 8 * 11 == 472);
 static_assert(offsetof(PropertyRecord, value) + 8 * 12 == 480);
 static_assert(offsetof(PropertyRecord, value) + 8 * 17 == 520);
+static_assert(offsetof(PropertyRecord, value) + 8 * 16 == 512);    // BEAM: neutral-axis offsets, end A
 static_assert(offsetof(PropertyRecord, value) + 8 * 20 == 544);    // MASS: mass function
+static_assert(offsetof(PropertyRecord, value) + 8 * 36 == 672);    // BEAM: neutral-axis offsets, end B
+static_assert(offsetof(PropertyRecord, value) + 8 * 37 == 680);
 static_assert(offsetof(PropertyRecord, value) + 8 * 41 == 712);    // LINK: view-factor function
 static_assert(offsetof(PropertyRecord, value) + 8 * 46 == 752);    // CONTACT PAIR functions
+static_assert(offsetof(PropertyRecord, value) + 8 * 52 == 800);    // section reference offsets
 static_assert(offsetof(PropertyRecord, value) + 8 * 53 == 808);
 static_assert(offsetof(PropertyRecord, value) + 8 * 104 == 1216);
 static_assert(offsetof(PropertyRecord, value) + 8 * 105 == 1224);
