@@ -252,20 +252,33 @@ bool Dib_ReadFile(const char* path, DibPicture* out) {
 
 namespace {
 
+// Length of the run at i: equal pixels (8 bits), or two alternating pixels (4 bits), at most 255.
+int RunAt(const uint8_t* idx, int i, int w, bool four, int cap) {
+  int k = 1;
+  while (i + k < w && k < cap && idx[i + k] == idx[four ? i + (k & 1) : i]) k++;
+  return k;
+}
+
 void EncodeRleRow(const uint8_t* idx, int w, bool four, std::vector<uint8_t>& o) {
+  const int minRun = four ? 4 : 2;
   int i = 0;
   while (i < w) {
-    int run = 1;
-    while (i + run < w && run < 255 && idx[i + run] == idx[i]) run++;
-    if (run >= 2) {
+    int run = RunAt(idx, i, w, four, 255);
+    if (run >= minRun || i + run >= w) {
+      uint8_t hi = idx[i], lo = (four && run > 1) ? idx[i + 1] : idx[i];
       o.push_back((uint8_t)run);
-      o.push_back(four ? (uint8_t)((idx[i] << 4) | idx[i]) : idx[i]);
+      o.push_back(four ? (uint8_t)((hi << 4) | lo) : hi);
       i += run;
       continue;
     }
     int j = i;
-    while (j < w && j - i < 255 && !(j + 1 < w && idx[j] == idx[j + 1])) j++;
+    while (j < w && j - i < 255 && RunAt(idx, j, w, four, minRun) < minRun) j++;
     int n = j - i;
+    if (four && n >= 3 && (n & 1)) {
+      // Odd absolute runs of 4-bit pixels are read wrongly by some readers: end with a run of one.
+      n--;
+      j--;
+    }
     if (n < 3) {
       for (int k = 0; k < n; k++) {
         o.push_back(1);
