@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -37,7 +38,10 @@ void Db_ClearRemembered() {
 
 bool Db_AddCacheBlock() {
     if (g_db.blockCount >= g_db.maxBlocks) return false;
-    uint8_t* mem = (uint8_t*)calloc(1, (size_t)g_db.bytesPerBlock);
+    // Blocks come from one reserved arena when there is one: the system hands out zeroed memory
+    // only as blocks are first used, so the cache still grows one block at a time.
+    uint8_t* mem = g_db.arena ? g_db.arena + (size_t)g_db.blockCount * (size_t)g_db.bytesPerBlock
+                              : (uint8_t*)calloc(1, (size_t)g_db.bytesPerBlock);
     if (!mem) return false;
     int32_t b = g_db.blockCount++;
     g_db.blocks[b] = DbCacheBlock{DB_NO_BLOCK, g_db.newest, 0, -1, mem};
@@ -84,9 +88,10 @@ int32_t Db_EvictCacheBlock() {
             if (page < g_db.lookupCap && (g_db.lookup[page] >> 16) == (uint32_t)b) g_db.lookup[page] = 0xFFFFFFFFu;
         }
     }
+    // The memory is not cleared here: a load overwrites it (and zeroes what the stream lacks),
+    // and a group appended new is cleared by its creator.
     blk.dirty = 0;
     blk.firstPage = -1;
-    memset(blk.mem, 0, (size_t)g_db.bytesPerBlock);
     return b;
 }
 
@@ -148,9 +153,24 @@ bool Db_FlushCache() {
 
 namespace {
 void FreeBlocks() {
-    for (int32_t b = 0; b < g_db.blockCount; b++) free(g_db.blocks[b].mem);
+    if (g_db.arena) {
+        munmap(g_db.arena, g_db.arenaBytes);
+        g_db.arena = nullptr;
+        g_db.arenaBytes = 0;
+    } else {
+        for (int32_t b = 0; b < g_db.blockCount; b++) free(g_db.blocks[b].mem);
+    }
     g_db.blockCount = 0;
     g_db.oldest = g_db.newest = DB_NO_BLOCK;
+}
+
+void ReserveArena() {
+    size_t bytes = (size_t)g_db.maxBlocks * (size_t)g_db.bytesPerBlock;
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) return;  // blocks are then allocated one by one
+    madvise(p, bytes, MADV_HUGEPAGE);  // fewer first-touch faults as the cache fills; a hint only
+    g_db.arena = (uint8_t*)p;
+    g_db.arenaBytes = bytes;
 }
 }  // namespace
 
@@ -163,6 +183,7 @@ bool Db_StartCache(bool newModel) {
     g_db.bytesPerBlock = g_db.pagesPerBlock * DB_PAGE_SIZE;
     g_db.maxBlocks = Db_MaxCacheBlocks(&g_db.settings);
     g_db.blocks = (DbCacheBlock*)calloc((size_t)g_db.maxBlocks, sizeof(DbCacheBlock));
+    if (g_db.blocks) ReserveArena();
     if (!g_db.blocks || !Db_AddCacheBlock() || !Journal_Start(newModel)) {
         Msg_Print(MSGF_ERROR, 10007);
         return false;
@@ -173,6 +194,7 @@ bool Db_StartCache(bool newModel) {
 
 void Db_ResetCache() {
     FreeBlocks();
+    if (g_db.blocks) ReserveArena();
     if (g_db.lookup) memset(g_db.lookup, 0xFF, (size_t)g_db.lookupCap * sizeof(uint32_t));
     if (g_db.blocks) Db_AddCacheBlock();
     Db_ClearRemembered();

@@ -56,6 +56,8 @@ struct DbState {
     // cache
     DbCacheSettings settings;
     DbCacheBlock* blocks;
+    uint8_t* arena;       // reserved memory of all blocks, or null when blocks are allocated singly
+    size_t arenaBytes;
     int32_t maxBlocks;
     int32_t blockCount;
     uint16_t oldest;

@@ -178,6 +178,9 @@ bool Db_LocateOrCreatePage(int32_t type, int32_t set, int32_t id, int32_t* block
         loaded = b >= 0;
         if (loaded) {
             s = 0;
+            // The new page itself is cleared below; the rest of its group is cleared here.
+            if (g_db.pagesPerBlock > 1)
+                memset(g_db.blocks[b].mem + DB_PAGE_SIZE, 0, (size_t)g_db.bytesPerBlock - DB_PAGE_SIZE);
             g_db.blocks[b].firstPage = page;
             for (int32_t i = 0; i < g_db.pagesPerBlock && page + i < g_db.lookupCap; i++)
                 g_db.lookup[page + i] = ((uint32_t)b << 16) | (uint32_t)i;

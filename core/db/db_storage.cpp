@@ -24,6 +24,8 @@ void ClearStateKeepRegistration() {
     g_db.pageNodes = nullptr;
     g_db.pageCap = g_db.pageCount = 0;
     g_db.blocks = nullptr;
+    g_db.arena = nullptr;
+    g_db.arenaBytes = 0;
     g_db.maxBlocks = g_db.blockCount = 0;
     g_db.oldest = g_db.newest = DB_NO_BLOCK;
     g_db.lookup = nullptr;

@@ -1,0 +1,167 @@
+// dbtool: looks inside a model file and makes test models.
+//   dbtool create M              a new empty model file
+//   dbtool fill M nodes N        append N nodes after the highest node ID, then save
+//   dbtool fill M elements N     append N four-node plate elements, then save
+//   dbtool dump M                header fields, records per entity type, directory statistics
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "core/db/db.h"
+#include "core/db/db_internal.h"
+#include "core/db/model_direct.h"
+#include "entities/element_record.h"
+#include "entities/node_record.h"
+
+namespace {
+
+int Usage() {
+    fprintf(stderr,
+            "usage: dbtool create MODEL\n"
+            "       dbtool fill MODEL nodes|elements COUNT\n"
+            "       dbtool dump MODEL\n");
+    return 2;
+}
+
+bool ParseCount(const char* text, int32_t* out) {
+    char* end = nullptr;
+    errno = 0;
+    long long v = strtoll(text, &end, 10);
+    if (errno || !end || *end || v < 0 || v > ID_MAX) return false;
+    *out = (int32_t)v;
+    return true;
+}
+
+bool OpenModel(const char* path) {
+    DbCacheSettings settings;
+    if (!ModelDirect_Open(path, &settings)) {
+        fprintf(stderr, "dbtool: cannot open model %s\n", path);
+        return false;
+    }
+    Db_SetTracking(true, false);  // statistics kept, no change log: no views read it here
+    return true;
+}
+
+int Create(const char* path) {
+    DbCacheSettings settings;
+    if (!ModelDirect_Create(path, &settings) || !ModelDirect_Close(true)) {
+        fprintf(stderr, "dbtool: cannot create model %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
+int Fill(const char* path, const char* kind, int32_t count) {
+    const bool nodes = strcmp(kind, "nodes") == 0;
+    if (!nodes && strcmp(kind, "elements") != 0) return Usage();
+    if (!OpenModel(path)) return 1;
+    const int32_t type = nodes ? DBT_NODE : DBT_ELEMENT;
+    int32_t highest = Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
+    if (highest < ID_MIN) highest = 0;
+    if ((int64_t)highest + count > ID_MAX) {
+        fprintf(stderr, "dbtool: %d more records would pass the highest ID\n", count);
+        ModelDirect_Close(false);
+        return 1;
+    }
+    // Elements use the nodes that exist (the first ones, in a strip of quadrilaterals).
+    int32_t nodeCount = Db_Header()->recordCount[DBT_NODE];
+    const ModelHeader* h = Db_Header();
+    for (int32_t i = 1; i <= count; i++) {
+        int32_t id = highest + i;
+        bool ok;
+        if (nodes) {
+            NodeRecord n;
+            memset(&n, 0, sizeof n);
+            n.outCsys = h->nodeOutputCsys;
+            n.defCsys = h->activeId[DBT_CSYS];
+            n.x = (double)(id % 1000);
+            n.y = (double)((id / 1000) % 1000);
+            n.z = (double)(id / 1000000);
+            n.layer = 1;
+            n.color = h->defaultColor[DBT_NODE];
+            ok = Db_AccessRecord(DB_OP_WRITE, type, 0, SET_MAIN, &id, &n, 0);
+        } else {
+            ElementRecord e;
+            memset(&e, 0, sizeof e);
+            e.property = 1;
+            e.elemType = ELEM_PLATE;
+            e.topology = TOPO_QUAD4;
+            int32_t base = nodeCount >= 4 ? (id - 1) % (nodeCount - 3) + 1 : 1;
+            for (int32_t k = 0; k < 4; k++) e.node[k] = base + k;
+            e.layer = 1;
+            e.color = h->defaultColor[DBT_ELEMENT];
+            ok = Db_AccessRecord(DB_OP_WRITE, type, 0, SET_MAIN, &id, &e, 0);
+        }
+        if (!ok) {
+            fprintf(stderr, "dbtool: writing record %d failed\n", id);
+            ModelDirect_Close(false);
+            return 1;
+        }
+    }
+    if (!ModelDirect_Close(true)) {
+        fprintf(stderr, "dbtool: saving %s failed\n", path);
+        return 1;
+    }
+    return 0;
+}
+
+int Dump(const char* path) {
+    if (!OpenModel(path)) return 1;
+    const ModelHeader* h = Db_Header();
+    time_t saved = (time_t)h->saveTime;
+    char when[64];
+    struct tm tmv;
+    strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", gmtime_r(&saved, &tmv));
+    char title[sizeof h->title + 1];
+    memcpy(title, h->title, sizeof h->title);
+    title[sizeof h->title] = 0;
+    printf("model %s\n", path);
+    printf("version %g\n", h->version);
+    printf("title \"%s\"\n", title);
+    printf("saved %s\n", when);
+    printf("journal stamp %d\n", h->journalStamp);
+    printf("crash saved %d\n", h->crashSaved);
+    for (int32_t t = 0; t < DBT_TABLE_SIZE; t++) {
+        if (g_db.types[t].setCursor == 0) continue;
+        int64_t records = 0;
+        int32_t sets = 0;
+        for (int32_t s = Db_NextSet(0, t, DB_SEEK_AT_OR_AFTER, 1); s <= ID_MAX; s = Db_NextSet(0, t, DB_SEEK_NEXT, s)) {
+            sets++;
+            for (int32_t id = Db_NextId(0, t, DB_SEEK_AT_OR_AFTER, s, 1, 1); id <= ID_MAX;
+                 id = Db_NextId(0, t, DB_SEEK_NEXT, s, id, 1))
+                records++;
+        }
+        printf("type %d: %" PRId64 " records", t, records);
+        if (sets > 1) printf(" in %d sets", sets);
+        if (t < MODEL_HEADER_TYPES && records > 0 && Db_NextSet(0, t, DB_SEEK_AT_OR_AFTER, 1) == SET_MAIN)
+            printf(" (main set: IDs %d to %d, next free %d)", h->lowestId[t], h->highestId[t], h->nextFreeId[t]);
+        printf("\n");
+    }
+    int32_t freePages = 0, freeSets = 0;
+    for (int32_t p = h->freePageHead; p != -1 && freePages <= g_db.pageCount; p = g_db.pageNodes[p].next) freePages++;
+    for (int32_t s = h->freeSetHead; s != -1 && freeSets <= g_db.setCount; s = g_db.setNodes[s].next) freeSets++;
+    printf("set nodes %d (%d free)\n", g_db.setCount - 1, freeSets);
+    printf("page nodes %d (%d free)\n", g_db.pageCount, freePages);
+    printf("data stream %" PRId64 " bytes\n", Db_DataSize());
+    ModelDirect_Close(false);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return Usage();
+    Db_RegisterAllRecordSizes();
+    const char* cmd = argv[1];
+    if (strcmp(cmd, "create") == 0 && argc == 3) return Create(argv[2]);
+    if (strcmp(cmd, "dump") == 0 && argc == 3) return Dump(argv[2]);
+    if (strcmp(cmd, "fill") == 0 && argc == 5) {
+        int32_t count;
+        if (!ParseCount(argv[4], &count)) return Usage();
+        return Fill(argv[2], argv[3], count);
+    }
+    return Usage();
+}
