@@ -340,10 +340,20 @@ void Fmt_ExpWidth(double v, int width, int precision, char* out, size_t cap)
     if (w > TXT_RING_CHARS - 1)
         w = TXT_RING_CHARS - 1;
     int pad = w > len ? w - len : 0;
+    size_t o = 0;
+    auto put = [&](char c) {
+        if (o + 1 < cap)
+            out[o++] = c;
+    };
     if (width >= 0)
-        std::snprintf(out, cap, "%*s%s", pad, "", body);
-    else
-        std::snprintf(out, cap, "%s%*s", body, pad, "");
+        for (int i = 0; i < pad; ++i)
+            put(' ');
+    for (int i = 0; i < len; ++i)
+        put(body[i]);
+    if (width < 0)
+        for (int i = 0; i < pad; ++i)
+            put(' ');
+    out[o] = '\0';
 }
 
 }  // namespace
