@@ -15,6 +15,7 @@ PACKAGES=(
   # outside checks run by the tests
   python3 python3-olefile python3-numpy libgsf-bin
   imagemagick libwmf-bin python3-pil
+  calculix-ccx
 )
 
 SUDO=""
