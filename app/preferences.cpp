@@ -2,7 +2,6 @@
 // and "Files" sections.
 #include "app/preferences.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "app/messages/message_output.h"
 #include "app/messages/message_strings.h"
 #include "app/preferences_table.h"
+#include "core/util/fields.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "platform/ini/ini_file.h"
@@ -36,78 +36,6 @@ struct PrefState {
 PrefState g_Pref{};
 
 // ---- value forms --------------------------------------------------------------------------
-
-void Pref_RemoveBlanks(char* text)
-{
-    char* out = text;
-    for (const char* in = text; *in != '\0'; ++in)
-        if (*in != ' ' && *in != '\t' && *in != '\r' && *in != '\n' && *in != '\v' && *in != '\f') *out++ = *in;
-    *out = '\0';
-}
-
-bool Pref_SameText(const char* a, const char* b)
-{
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        char x = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a - 'A' + 'a') : *a;
-        char y = (*b >= 'A' && *b <= 'Z') ? static_cast<char>(*b - 'A' + 'a') : *b;
-        if (x != y) return false;
-    }
-    return *a == *b;
-}
-
-// bool: "y", "yes", "1" true; "n", "no", "0" false; anything else is malformed.
-bool Pref_ParseBool(char* text, bool* out)
-{
-    Pref_RemoveBlanks(text);
-    if (Pref_SameText(text, "y") || Pref_SameText(text, "yes") || Pref_SameText(text, "1")) {
-        *out = true;
-        return true;
-    }
-    if (Pref_SameText(text, "n") || Pref_SameText(text, "no") || Pref_SameText(text, "0")) {
-        *out = false;
-        return true;
-    }
-    return false;
-}
-
-// int: blanks removed, a decimal integer with optional sign that uses up the whole text and
-// fits 32 bits.
-bool Pref_ParseInt(char* text, int32_t* out)
-{
-    Pref_RemoveBlanks(text);
-    if (*text == '\0') return false;
-    errno = 0;
-    char* end = nullptr;
-    long long v = std::strtoll(text, &end, 10);
-    if (end == text || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
-    *out = static_cast<int32_t>(v);
-    return true;
-}
-
-// real: blanks removed, Fortran exponents (1.5-3, 1.5D-3) accepted; the whole text must be used
-// and the value finite.
-bool Pref_ParseReal(char* text, double* out)
-{
-    Pref_RemoveBlanks(text);
-    std::string s = text;
-    if (s.empty()) return false;
-    for (char& c : s)
-        if (c == 'd' || c == 'D') c = 'E';
-    if (s.size() > 1) {
-        size_t sign = s.find_first_of("+-", 1);
-        if (sign != std::string::npos) {
-            size_t letter = s.find_first_of("eE", 1);
-            if (letter == std::string::npos || letter + 1 != sign) s.insert(sign, "E");
-        }
-    }
-    if (s.find_first_not_of("0123456789+-.E") != std::string::npos) return false;
-    errno = 0;
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    if (end == s.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
 
 // Reals go to the file as the number formatter writes them: width 10, 7 significant digits.
 std::string Pref_FormatReal(double value)
@@ -190,14 +118,14 @@ void Pref_Store(const PrefKeyDesc& d, unsigned char* base, char* value)
     switch (d.form) {
     case PREF_BOOL: {
         bool b = false;
-        ok = Pref_ParseBool(value, &b);
+        ok = Fld_ParseBool(value, false, &b);
         if (ok) *reinterpret_cast<bool*>(field) = b;
         break;
     }
     case PREF_INT:
     case PREF_BYTE: {
         int32_t i = 0;
-        ok = Pref_ParseInt(value, &i) && Pref_InRange(d, i);
+        ok = Fld_ParseInt(value, 0, &i) && Pref_InRange(d, i);
         if (ok && d.form == PREF_BYTE) ok = i >= 0 && i <= 255;
         if (ok && d.form == PREF_INT) *reinterpret_cast<int32_t*>(field) = i;
         if (ok && d.form == PREF_BYTE) *field = static_cast<uint8_t>(i);
@@ -206,7 +134,7 @@ void Pref_Store(const PrefKeyDesc& d, unsigned char* base, char* value)
     case PREF_REAL:
     case PREF_FLOAT: {
         double r = 0.0;
-        ok = Pref_ParseReal(value, &r) && Pref_InRange(d, r);
+        ok = Fld_ParseReal(value, 0.0, &r) && std::isfinite(r) && Pref_InRange(d, r);
         if (ok && d.form == PREF_FLOAT) ok = std::fabs(r) <= 3.4e38;
         if (ok && d.form == PREF_REAL) *reinterpret_cast<double*>(field) = r;
         if (ok && d.form == PREF_FLOAT) *reinterpret_cast<float*>(field) = static_cast<float>(r);
@@ -370,7 +298,7 @@ void Pref_ReadAll(bool setDefaults, bool readFile)
                 key[0] = prefixes[t];
                 int32_t id = 0;
                 Ini_GetString(PREF_KEYDEF_SECTION, key, "", value, sizeof value, g_Pref.iniPath);
-                if (!Pref_ParseInt(value, &id)) id = 0;
+                if (!Fld_ParseInt(value, 0, &id)) id = 0;
                 *tables[t] = id;
             }
         }
