@@ -1,0 +1,472 @@
+// List boxes and combo boxes: the item list (text, item data, selection), sorting, searching,
+// the list keys, and the combo box's edit field and drop-down state, with LBN_ and CBN_
+// notifications.
+#include <strings.h>
+
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "platform/win/win_dialog.h"
+#include "platform/win/win_internal.h"
+
+constexpr UINT WIN_CBX_EDITFOCUS = 0x03F0;
+constexpr int32_t LIST_MAX_ITEMS = 32767;
+constexpr int32_t LIST_ITEM_HEIGHT = 13;
+constexpr int32_t COMBO_EDIT_ID = 1001;
+
+namespace {
+
+struct ListItem {
+    std::string text;
+    intptr_t data = 0;
+    bool selected = false;
+};
+
+struct ListModel {
+    std::vector<ListItem> items;
+    int32_t cur = -1;
+    int32_t top = 0;
+    std::vector<int32_t> tabStops;
+    // combo boxes only
+    HWND edit = 0;
+    bool dropped = false;
+    bool hasFocus = false;
+    bool settingText = false;  // WM_SETTEXT is no edit by the user: no CBN_EDITCHANGE
+};
+
+struct ListState {
+    std::unordered_map<HWND, ListModel> lists;
+};
+ListState ls;
+
+uint32_t Style(HWND h) { return (uint32_t)Win_GetWindowLong(h, GWL_STYLE); }
+
+void Notify(HWND h, UINT code) {
+    Win_SendMessage(Win_GetParent(h), WM_COMMAND, MAKEWPARAM((uint32_t)Win_GetDlgCtrlID(h), code), (LPARAM)h);
+}
+
+int32_t Count(const ListModel& m) { return (int32_t)m.items.size(); }
+
+// Adds at index (-1: the end, or the sorted place when sorted); returns the index or an error.
+int32_t Add(ListModel& m, const char* text, int32_t index, bool sorted) {
+    if (Count(m) >= LIST_MAX_ITEMS) return LB_ERRSPACE;
+    ListItem it;
+    it.text = text ? text : "";
+    if (index < 0 && sorted) {
+        index = 0;
+        while (index < Count(m) && strcasecmp(m.items[(size_t)index].text.c_str(), it.text.c_str()) <= 0) index++;
+    }
+    if (index < 0 || index > Count(m)) {
+        if (index > Count(m)) return LB_ERR;
+        index = Count(m);
+    }
+    m.items.insert(m.items.begin() + index, it);
+    if (m.cur >= index) m.cur++;
+    return index;
+}
+
+int32_t Delete(ListModel& m, int32_t i) {
+    if (i < 0 || i >= Count(m)) return LB_ERR;
+    m.items.erase(m.items.begin() + i);
+    if (m.cur == i) m.cur = -1;
+    else if (m.cur > i) m.cur--;
+    if (m.top >= Count(m)) m.top = Count(m) > 0 ? Count(m) - 1 : 0;
+    return Count(m);
+}
+
+int32_t Find(const ListModel& m, int32_t after, const char* text, bool exact) {
+    if (!text) return LB_ERR;
+    size_t n = strlen(text);
+    int32_t count = Count(m);
+    if (count == 0) return LB_ERR;
+    int32_t start = (after < -1 || after >= count) ? -1 : after;
+    for (int32_t k = 1; k <= count; k++) {
+        int32_t i = (start + k) % count;
+        const std::string& t = m.items[(size_t)i].text;
+        if (exact ? strcasecmp(t.c_str(), text) == 0 : strncasecmp(t.c_str(), text, n) == 0) return i;
+    }
+    return LB_ERR;
+}
+
+int32_t CopyText(const ListModel& m, int32_t i, char* buf) {
+    if (i < 0 || i >= Count(m) || !buf) return LB_ERR;
+    const std::string& t = m.items[(size_t)i].text;
+    memcpy(buf, t.c_str(), t.size() + 1);  // the caller's buffer holds GETTEXTLEN + 1 bytes
+    return (int32_t)t.size();
+}
+
+int32_t PageRows(HWND h) {
+    RECT r;
+    Win_GetClientRect(h, &r);
+    int32_t rows = (r.bottom - r.top) / LIST_ITEM_HEIGHT;
+    return rows > 1 ? rows : 1;
+}
+
+void EnsureVisible(HWND h, ListModel& m) {
+    if (m.cur < 0) return;
+    int32_t rows = PageRows(h);
+    if (m.cur < m.top) m.top = m.cur;
+    else if (m.cur >= m.top + rows) m.top = m.cur - rows + 1;
+}
+
+// New selection from a list key; -2 when the key is not a list key.
+int32_t KeyTarget(HWND h, const ListModel& m, WPARAM key) {
+    int32_t n = Count(m), cur = m.cur;
+    if (n == 0) return -2;
+    switch (key) {
+        case VK_UP: case VK_LEFT: return cur < 0 ? 0 : (cur > 0 ? cur - 1 : 0);
+        case VK_DOWN: case VK_RIGHT: return cur < 0 ? 0 : (cur + 1 < n ? cur + 1 : n - 1);
+        case VK_HOME: return 0;
+        case VK_END: return n - 1;
+        case VK_PRIOR: { int32_t t = (cur < 0 ? 0 : cur) - PageRows(h) + 1; return t < 0 ? 0 : t; }
+        case VK_NEXT: { int32_t t = (cur < 0 ? 0 : cur) + PageRows(h) - 1; return t >= n ? n - 1 : t; }
+    }
+    return -2;
+}
+
+// Messages the list box and the combo box share.
+bool ItemMessage(ListModel& m, HWND h, UINT msg, WPARAM w, LPARAM l, bool combo, LRESULT* r) {
+    bool sorted = combo ? (Style(h) & CBS_SORT) != 0 : (Style(h) & LBS_SORT) != 0;
+    switch (msg) {
+        case LB_ADDSTRING: case CB_ADDSTRING:
+        case LB_INSERTSTRING: case CB_INSERTSTRING: {
+            bool insert = msg == LB_INSERTSTRING || msg == CB_INSERTSTRING;
+            *r = Add(m, (const char*)l, insert ? (int32_t)(intptr_t)w : -1, !insert && sorted);
+            if (*r == LB_ERRSPACE) Notify(h, combo ? CBN_ERRSPACE : LBN_ERRSPACE);
+            Win_Changed(h, WINCHG_STATE);
+            return true;
+        }
+        case LB_DELETESTRING: case CB_DELETESTRING: *r = Delete(m, (int32_t)(intptr_t)w); Win_Changed(h, WINCHG_STATE); return true;
+        case LB_GETCOUNT: case CB_GETCOUNT: *r = Count(m); return true;
+        case LB_GETCURSEL: case CB_GETCURSEL: *r = m.cur; return true;
+        case LB_GETTEXT: case CB_GETLBTEXT: *r = CopyText(m, (int32_t)(intptr_t)w, (char*)l); return true;
+        case LB_GETTEXTLEN: case CB_GETLBTEXTLEN: {
+            int32_t i = (int32_t)(intptr_t)w;
+            *r = (i < 0 || i >= Count(m)) ? LB_ERR : (LRESULT)m.items[(size_t)i].text.size();
+            return true;
+        }
+        case LB_FINDSTRING: case CB_FINDSTRING: *r = Find(m, (int32_t)(intptr_t)w, (const char*)l, false); return true;
+        case LB_FINDSTRINGEXACT: case CB_FINDSTRINGEXACT: *r = Find(m, (int32_t)(intptr_t)w, (const char*)l, true); return true;
+        case LB_GETITEMDATA: case CB_GETITEMDATA: {
+            int32_t i = (int32_t)(intptr_t)w;
+            *r = (i < 0 || i >= Count(m)) ? LB_ERR : m.items[(size_t)i].data;
+            return true;
+        }
+        case LB_SETITEMDATA: case CB_SETITEMDATA: {
+            int32_t i = (int32_t)(intptr_t)w;
+            if (i < 0 || i >= Count(m)) { *r = LB_ERR; return true; }
+            m.items[(size_t)i].data = l;
+            *r = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- list box
+
+void ListSelect(HWND h, ListModel& m, int32_t i, bool notify) {
+    if (i == m.cur) return;
+    m.cur = i;
+    if (Style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) {
+        for (auto& it : m.items) it.selected = false;
+        if (i >= 0) m.items[(size_t)i].selected = true;
+    }
+    EnsureVisible(h, m);
+    Win_Changed(h, WINCHG_STATE);
+    if (notify && (Style(h) & LBS_NOTIFY)) Notify(h, LBN_SELCHANGE);
+}
+
+}  // namespace
+
+LRESULT Win_ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_CREATE) { ls.lists[h] = ListModel(); return 0; }
+    if (msg == WM_NCDESTROY) { ls.lists.erase(h); return Win_DefWindowProc(h, msg, w, l); }
+    auto found = ls.lists.find(h);
+    if (found == ls.lists.end()) return Win_DefWindowProc(h, msg, w, l);
+    ListModel& m = found->second;
+    LRESULT r;
+    if (ItemMessage(m, h, msg, w, l, false, &r)) return r;
+    switch (msg) {
+        case WM_GETDLGCODE: return DLGC_WANTARROWS;
+        case LB_RESETCONTENT: m.items.clear(); m.cur = -1; m.top = 0; Win_Changed(h, WINCHG_STATE); return 0;
+        case LB_SETCURSEL: {
+            int32_t i = (int32_t)(intptr_t)w;
+            if (i < -1 || i >= Count(m)) { m.cur = -1; Win_Changed(h, WINCHG_STATE); return LB_ERR; }
+            ListSelect(h, m, i, false);
+            return i < 0 ? LB_ERR : i;
+        }
+        case LB_SELECTSTRING: {
+            int32_t i = Find(m, (int32_t)(intptr_t)w, (const char*)l, false);
+            if (i >= 0) ListSelect(h, m, i, false);
+            return i;
+        }
+        case LB_SETSEL: {
+            int32_t i = (int32_t)l;
+            if (i == -1) for (auto& it : m.items) it.selected = w != 0;
+            else if (i >= 0 && i < Count(m)) m.items[(size_t)i].selected = w != 0;
+            else return LB_ERR;
+            if (w && i >= 0) m.cur = i;
+            Win_Changed(h, WINCHG_STATE);
+            return 0;
+        }
+        case LB_GETSEL: {
+            int32_t i = (int32_t)(intptr_t)w;
+            if (i < 0 || i >= Count(m)) return LB_ERR;
+            if (Style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) return m.items[(size_t)i].selected;
+            return i == m.cur;
+        }
+        case LB_GETSELCOUNT: {
+            if (!(Style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))) return LB_ERR;
+            int32_t n = 0;
+            for (auto& it : m.items) n += it.selected;
+            return n;
+        }
+        case LB_GETSELITEMS: {
+            if (!(Style(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))) return LB_ERR;
+            int32_t* out = (int32_t*)l;
+            int32_t max = (int32_t)(intptr_t)w, n = 0;
+            for (int32_t i = 0; i < Count(m) && n < max; i++)
+                if (m.items[(size_t)i].selected) out[n++] = i;
+            return n;
+        }
+        case LB_SETTABSTOPS: {
+            m.tabStops.clear();
+            const int32_t* t = (const int32_t*)l;
+            for (int32_t i = 0; t && i < (int32_t)(intptr_t)w && i < 64; i++) m.tabStops.push_back(t[i]);
+            return 1;
+        }
+        case LB_GETTOPINDEX: return m.top;
+        case LB_SETTOPINDEX: {
+            int32_t i = (int32_t)(intptr_t)w;
+            if (i < 0 || (i >= Count(m) && Count(m) > 0)) return LB_ERR;
+            m.top = i;
+            Win_Changed(h, WINCHG_STATE);
+            return 0;
+        }
+        case WM_KEYDOWN: {
+            if ((Style(h) & LBS_MULTIPLESEL) && w == VK_SPACE && m.cur >= 0) {
+                m.items[(size_t)m.cur].selected = !m.items[(size_t)m.cur].selected;
+                Win_Changed(h, WINCHG_STATE);
+                if (Style(h) & LBS_NOTIFY) Notify(h, LBN_SELCHANGE);
+                return 0;
+            }
+            int32_t t = KeyTarget(h, m, w);
+            if (t >= -1) ListSelect(h, m, t, true);
+            return 0;
+        }
+        case WM_CHAR: {
+            if (w <= ' ') return 0;
+            char prefix[2] = {(char)w, 0};
+            int32_t i = Find(m, m.cur, prefix, false);
+            if (i >= 0) ListSelect(h, m, i, true);
+            return 0;
+        }
+        case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: {
+            Win_SetFocus(h);
+            int32_t i = m.top + (int16_t)HIWORD((uintptr_t)l) / LIST_ITEM_HEIGHT;
+            if (i >= 0 && i < Count(m)) {
+                ListSelect(h, m, i, true);
+                if (msg == WM_LBUTTONDBLCLK && (Style(h) & LBS_NOTIFY)) Notify(h, LBN_DBLCLK);
+            }
+            return 0;
+        }
+        case WM_SETFOCUS: Win_Changed(h, WINCHG_FOCUS); Notify(h, LBN_SETFOCUS); return 0;
+        case WM_KILLFOCUS: Win_Changed(h, WINCHG_FOCUS); Notify(h, LBN_KILLFOCUS); return 0;
+    }
+    return Win_DefWindowProc(h, msg, w, l);
+}
+
+// ---------------------------------------------------------------- combo box
+
+namespace {
+
+uint32_t ComboType(HWND h) { return Style(h) & 0x3; }
+
+void ComboShowSelection(HWND h, ListModel& m) {
+    const char* t = m.cur >= 0 ? m.items[(size_t)m.cur].text.c_str() : "";
+    if (m.edit) {
+        // Showing an item is not an edit: no CBN_EDITCHANGE.
+        WinWindow* e = Win_Ptr(m.edit);
+        if (e) {
+            e->text = t;
+            Win_SendMessage(m.edit, EM_SETSEL, 0, -1);
+            Win_Changed(m.edit, WINCHG_TEXT);
+        }
+    } else {
+        Win_Ptr(h)->text = t;
+        Win_Changed(h, WINCHG_TEXT);
+    }
+}
+
+void ComboSelect(HWND h, ListModel& m, int32_t i, bool notify) {
+    bool changed = i != m.cur;
+    m.cur = i;
+    ComboShowSelection(h, m);
+    Win_Changed(h, WINCHG_STATE);
+    if (notify && changed) Notify(h, CBN_SELCHANGE);
+}
+
+void ComboDrop(HWND h, ListModel& m, bool drop, bool accept) {
+    if (m.dropped == drop) return;
+    if (drop) {
+        Notify(h, CBN_DROPDOWN);
+        m.dropped = true;
+    } else {
+        m.dropped = false;
+        Notify(h, CBN_CLOSEUP);
+        Notify(h, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
+    }
+    Win_Changed(h, WINCHG_STATE);
+}
+
+bool Inside(HWND combo, HWND other) { return other == combo || Win_IsChild(combo, other); }
+
+}  // namespace
+
+LRESULT Win_ComboBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_CREATE) {
+        ListModel m;
+        if (ComboType(h) != CBS_DROPDOWNLIST) {
+            RECT r;
+            Win_GetClientRect(h, &r);
+            int32_t ht = r.bottom < 13 * 2 ? r.bottom : 13 * 2;
+            ls.lists[h] = m;
+            HWND e = Win_CreateWindow(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, r.right, ht, h, COMBO_EDIT_ID, nullptr);
+            if (!e) return -1;
+            ls.lists[h].edit = e;
+        } else {
+            ls.lists[h] = m;
+        }
+        return 0;
+    }
+    if (msg == WM_NCDESTROY) { ls.lists.erase(h); return Win_DefWindowProc(h, msg, w, l); }
+    auto found = ls.lists.find(h);
+    if (found == ls.lists.end()) return Win_DefWindowProc(h, msg, w, l);
+    ListModel& m = found->second;
+    LRESULT r;
+    if (ItemMessage(m, h, msg, w, l, true, &r)) return r;
+    switch (msg) {
+        case WM_GETDLGCODE: return DLGC_WANTARROWS | (m.edit ? DLGC_HASSETSEL : DLGC_WANTCHARS);
+        case CB_RESETCONTENT:
+            m.items.clear();
+            m.cur = -1;
+            ComboShowSelection(h, m);
+            Win_Changed(h, WINCHG_STATE);
+            return 0;
+        case CB_SETCURSEL: {
+            int32_t i = (int32_t)(intptr_t)w;
+            if (i < -1 || i >= Count(m)) i = -1;
+            ComboSelect(h, m, i, false);
+            return i < 0 ? CB_ERR : i;
+        }
+        case CB_SELECTSTRING: {
+            int32_t i = Find(m, (int32_t)(intptr_t)w, (const char*)l, false);
+            if (i >= 0) ComboSelect(h, m, i, false);
+            return i;
+        }
+        case CB_LIMITTEXT: if (m.edit) Win_SendMessage(m.edit, EM_LIMITTEXT, w, 0); return 1;
+        case CB_SETEDITSEL:
+            if (!m.edit) return CB_ERR;
+            Win_SendMessage(m.edit, EM_SETSEL, (WPARAM)(intptr_t)(int16_t)LOWORD((uintptr_t)l), (LPARAM)(int16_t)HIWORD((uintptr_t)l));
+            return 1;
+        case EM_SETSEL:
+            if (m.edit) return Win_SendMessage(m.edit, EM_SETSEL, w, l);
+            return 0;
+        case CB_GETEDITSEL:
+            if (!m.edit) return CB_ERR;
+            return Win_SendMessage(m.edit, EM_GETSEL, w, l);
+        case CB_SHOWDROPDOWN: ComboDrop(h, m, w != 0, true); return 1;
+        case CB_GETDROPPEDSTATE: return m.dropped;
+        case WM_SETTEXT:
+            if (m.edit) {
+                m.settingText = true;
+                LRESULT res = Win_SendMessage(m.edit, WM_SETTEXT, w, l);
+                auto again = ls.lists.find(h);
+                if (again != ls.lists.end()) again->second.settingText = false;
+                return res;
+            }
+            {
+                int32_t i = Find(m, -1, (const char*)l, true);
+                if (i < 0) return CB_ERR;
+                ComboSelect(h, m, i, false);
+                return 1;
+            }
+        case WM_GETTEXT:
+            if (m.edit) return Win_SendMessage(m.edit, WM_GETTEXT, w, l);
+            break;
+        case WM_GETTEXTLENGTH:
+            if (m.edit) return Win_SendMessage(m.edit, WM_GETTEXTLENGTH, w, l);
+            break;
+        case WM_ENABLE: if (m.edit) Win_EnableWindow(m.edit, w != 0); return 0;
+        case WM_COMMAND:
+            // Notifications of the edit field become the combo box's own.
+            if ((HWND)l == m.edit && m.edit && !m.settingText) {
+                if (HIWORD(w) == EN_CHANGE) Notify(h, CBN_EDITCHANGE);
+                else if (HIWORD(w) == EN_UPDATE) Notify(h, CBN_EDITUPDATE);
+            }
+            return 0;
+        case WIN_CBX_EDITFOCUS:
+            if (w) {
+                if (!m.hasFocus) {
+                    m.hasFocus = true;
+                    Notify(h, CBN_SETFOCUS);
+                }
+            } else if (!Inside(h, (HWND)l)) {
+                ComboDrop(h, m, false, false);
+                if (m.hasFocus) {
+                    m.hasFocus = false;
+                    Notify(h, CBN_KILLFOCUS);
+                }
+            }
+            return 0;
+        case WM_SETFOCUS:
+            if (m.edit) {
+                Win_SetFocus(m.edit);
+                return 0;
+            }
+            Win_Changed(h, WINCHG_FOCUS);
+            if (!m.hasFocus) {
+                m.hasFocus = true;
+                Notify(h, CBN_SETFOCUS);
+            }
+            return 0;
+        case WM_KILLFOCUS:
+            if (m.edit || Inside(h, (HWND)w)) return 0;
+            Win_Changed(h, WINCHG_FOCUS);
+            ComboDrop(h, m, false, false);
+            if (m.hasFocus) {
+                m.hasFocus = false;
+                Notify(h, CBN_KILLFOCUS);
+            }
+            return 0;
+        case WM_SYSKEYDOWN:
+            if (w == VK_DOWN || w == VK_UP) {
+                ComboDrop(h, m, !m.dropped, true);
+                return 0;
+            }
+            break;
+        case WM_KEYDOWN: {
+            if (w == VK_F4) { ComboDrop(h, m, !m.dropped, true); return 0; }
+            if (m.dropped && (w == VK_RETURN)) { ComboDrop(h, m, false, true); return 0; }
+            if (m.dropped && (w == VK_ESCAPE || w == VK_CANCEL)) { ComboDrop(h, m, false, false); return 0; }
+            if (m.edit && (w == VK_HOME || w == VK_END)) return 0;
+            int32_t t = KeyTarget(h, m, w);
+            if (t >= 0) ComboSelect(h, m, t, true);
+            return 0;
+        }
+        case WM_CHAR: {
+            if (m.edit || w <= ' ') return 0;
+            char prefix[2] = {(char)w, 0};
+            int32_t i = Find(m, m.cur, prefix, false);
+            if (i >= 0) ComboSelect(h, m, i, true);
+            return 0;
+        }
+        case WM_LBUTTONDOWN: Win_SetFocus(h); ComboDrop(h, m, !m.dropped, true); return 0;
+    }
+    return Win_DefWindowProc(h, msg, w, l);
+}
+
+void Win_ListReset() { ls = ListState(); }
