@@ -8,6 +8,7 @@
 #include <new>
 
 #include "app/messages/message_output.h"
+#include "core/util/file_internal.h"
 #include "core/util/txt_format.h"
 #include "platform/proc/process.h"
 #include "platform/proc/sys_file.h"
@@ -107,7 +108,7 @@ void ReportFileError(int32_t msgId, const char* name, int32_t err)
 {
     char reason[160];
     Sys_ErrorText(err, reason, sizeof reason);
-    Msg_Print(MSGF_ERROR | MSGF_BOX, msgId, name, reason);
+    File_ReportError(msgId, name, reason);
 }
 
 }  // namespace
@@ -501,10 +502,7 @@ void File_Reset()
 
 // ---- copies ----------------------------------------------------------------------------------
 
-namespace {
-
-// One buffer of a quarter of the file (30,000 to 10,000,000 bytes), shrunk tenfold while memory is short.
-unsigned char* CopyBuffer(int64_t size, size_t* got)
+unsigned char* File_CopyBufferFor(int64_t size, size_t* got)
 {
     int64_t want = 10000000;
     if (size > 0 && size / 4 < want)
@@ -519,14 +517,17 @@ unsigned char* CopyBuffer(int64_t size, size_t* got)
     return nullptr;
 }
 
-}  // namespace
+void File_ReportError(int32_t msgId, const char* name, const char* reason)
+{
+    Msg_Print(MSGF_ERROR | MSGF_BOX, msgId, name, reason);
+}
 
 bool File_Copy(const char* source, const char* target, FileHandle sourceHandle, FileHandle targetHandle, bool)
 {
     // The status bar's progress meter is not part of this build; the copy runs without it.
     int64_t size = File_Size(source, nullptr);
     size_t bufSize = 0;
-    unsigned char* buf = CopyBuffer(size, &bufSize);
+    unsigned char* buf = File_CopyBufferFor(size, &bufSize);
     if (!buf)
         return false;
     int32_t err = 0;
