@@ -252,7 +252,7 @@ int32_t Db_NextSetId(int32_t type, int32_t set, bool up) {
 bool Db_ValidateDirectory(int32_t* badPart) {
     const int32_t sets = g_db.setCount, pages = g_db.pageCount;
     const DbSetNode* S = g_db.setNodes;
-    const DbPageNode* P = g_db.pageNodes;
+    DbPageNode* P = g_db.pageNodes;
     const ModelHeader* h = g_db.header;
     std::vector<uint8_t> setSeen((size_t)sets, 0), pageSeen((size_t)pages, 0);
     auto setOk = [&](int32_t s) { return s >= 1 && s < sets; };
@@ -317,6 +317,7 @@ bool Db_ValidateDirectory(int32_t* badPart) {
     while (f != -1) {
         if (!pageOk(f) || pageSeen[(size_t)f]) return false;
         pageSeen[(size_t)f] = 1;
+        P[f].firstId = 0;  // a free node covers no IDs (older files may have left its last one)
         f = P[f].next;
     }
     *badPart = 0;

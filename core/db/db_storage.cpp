@@ -268,10 +268,27 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write) {
     if (allocate) {
         int32_t sets = read ? h->setNodeCount : 1;
         int32_t pages = read ? h->pageNodeCount : 0;
-        // Counts from a file are checked before they size anything.
+        // Counts from a file are checked against the directory stream before they size anything.
         if (sets < 1 || pages < 0 || sets > 100000000 || pages > 100000000) {
             Msg_Print(MSGF_ERROR, 11241, 1L);
             return false;
+        }
+        if (read) {
+            CfbStream* dir = nullptr;
+            if (Db_OpenStream(true, g_db.sub, DB_STREAM_DIR, &dir) != CFB_OK) {
+                Msg_Print(MSGF_ERROR, 11242, DB_STREAM_DIR);
+                return false;
+            }
+            uint64_t size = 0;
+            Cfb_GetStreamSize(dir, &size);
+            Cfb_CloseStream(dir);
+            uint64_t setEnd = DB_TYPE_TABLE_BYTES + (uint64_t)sets * sizeof(DbSetNode);
+            uint64_t pageEnd = setEnd + (uint64_t)pages * sizeof(DbPageNode);
+            long part = size < (uint64_t)DB_TYPE_TABLE_BYTES ? 1 : size < setEnd ? 2 : size < pageEnd ? 3 : 0;
+            if (part) {
+                Msg_Print(MSGF_ERROR, 11241, part);
+                return false;
+            }
         }
         if (!AllocateDirectory(sets, pages)) return false;
     }
