@@ -215,35 +215,37 @@ int32_t Cfb_GetStreamSize(CfbStream* stream, uint64_t* size) {
     return CFB_OK;
 }
 
-// Copies the children of src's entry into the storage dst, recursively.
-static int32_t CfbApi_CopyChildren(CfbFile* sf, uint32_t srcEntry, CfbStorage* dst, std::vector<uint8_t>* buf) {
-    std::vector<uint32_t> kids = sf->entries[srcEntry].children;
-    CfbFile* df = dst->file;
-    for (uint32_t k : kids) {
-        const CfbEntry& se = sf->entries[k];
-        uint32_t de = 0;
-        int32_t rc = CfbDir_NewEntry(df, dst->entry, se.name, se.nameLen, se.type, &de);
-        if (rc != CFB_OK) return rc;
-        CfbEntry& d = df->entries[de];
-        memcpy(d.clsid, se.clsid, 16);
-        d.stateBits = se.stateBits;
-        d.ctime = se.ctime;
-        d.mtime = se.mtime;
-        if (se.type == CFB_TYPE_STORAGE) {
-            CfbStorage sub{df, de, d.gen, false};
-            rc = CfbApi_CopyChildren(sf, k, &sub, buf);
+// Copies everything under src's entry into dst's root, storage by storage (without recursion,
+// as storages may nest deeply).
+static int32_t CfbApi_CopyTree(CfbFile* sf, uint32_t srcEntry, CfbFile* df, std::vector<uint8_t>* buf) {
+    std::vector<std::pair<uint32_t, uint32_t>> todo{{srcEntry, 0}};  // (source storage, target storage)
+    while (!todo.empty()) {
+        auto [from, to] = todo.back();
+        todo.pop_back();
+        for (uint32_t k : sf->entries[from].children) {
+            const CfbEntry& se = sf->entries[k];
+            uint32_t de = 0;
+            int32_t rc = CfbDir_NewEntry(df, to, se.name, se.nameLen, se.type, &de);
             if (rc != CFB_OK) return rc;
-            continue;
+            CfbEntry& d = df->entries[de];
+            memcpy(d.clsid, se.clsid, 16);
+            d.stateBits = se.stateBits;
+            d.ctime = se.ctime;
+            d.mtime = se.mtime;
+            if (se.type == CFB_TYPE_STORAGE) {
+                todo.emplace_back(k, de);
+                continue;
+            }
+            uint64_t size = se.size;
+            rc = CfbData_Resize(df, de, size);  // the whole chain at once, so it lies in one run
+            for (uint64_t off = 0; rc == CFB_OK && off < size;) {
+                size_t n = size_t(std::min<uint64_t>(buf->size(), size - off));
+                rc = CfbData_Read(sf, k, off, buf->data(), n);
+                if (rc == CFB_OK) rc = CfbData_Write(df, de, off, buf->data(), n);
+                off += n;
+            }
+            if (rc != CFB_OK) return rc;
         }
-        uint64_t size = se.size;
-        rc = CfbData_Resize(df, de, size);  // allocates the whole chain at once, so it lies in one run
-        for (uint64_t off = 0; rc == CFB_OK && off < size;) {
-            size_t n = size_t(std::min<uint64_t>(buf->size(), size - off));
-            rc = CfbData_Read(sf, k, off, buf->data(), n);
-            if (rc == CFB_OK) rc = CfbData_Write(df, de, off, buf->data(), n);
-            off += n;
-        }
-        if (rc != CFB_OK) return rc;
     }
     return CFB_OK;
 }
@@ -259,7 +261,7 @@ int32_t Cfb_CopyToFile(CfbStorage* src, const char* path) {
         CfbEntry& droot = dst->file->entries[0];
         memcpy(droot.clsid, sf->entries[src->entry].clsid, 16);
         droot.stateBits = sf->entries[src->entry].stateBits;
-        rc = CfbApi_CopyChildren(sf, src->entry, dst, &buf);
+        rc = CfbApi_CopyTree(sf, src->entry, dst->file, &buf);
     } catch (...) {
         rc = CFB_E_NOMEM;
     }

@@ -149,24 +149,26 @@ int32_t CfbDir_NewEntry(CfbFile* f, uint32_t storage, const uint16_t* name, uint
 }
 
 void CfbDir_FreeEntry(CfbFile* f, uint32_t entry) {
-    std::vector<uint32_t> kids;
-    kids.swap(f->entries[entry].children);
-    for (uint32_t c : kids) {
-        f->entries[c].parent = CFB_NOSTREAM;  // already being removed from this storage
-        CfbDir_FreeEntry(f, c);
-    }
-    CfbEntry& e = f->entries[entry];
-    if (!e.chain.empty()) CfbAlloc_ResizeChain(f, &e.chain, 0, e.mini, false);
-    std::vector<uint32_t>().swap(e.chain);
-    if (e.parent != CFB_NOSTREAM) {
-        std::vector<uint32_t>& pk = f->entries[e.parent].children;
+    uint32_t parent = f->entries[entry].parent;
+    if (parent != CFB_NOSTREAM) {
+        std::vector<uint32_t>& pk = f->entries[parent].children;
         pk.erase(std::remove(pk.begin(), pk.end(), entry), pk.end());
     }
-    e.type = CFB_TYPE_EMPTY;
-    e.parent = CFB_NOSTREAM;
-    e.nameLen = 0;
-    e.size = 0;
-    e.gen++;
+    // Without recursion: storages may nest as deep as a damaged or hostile file makes them.
+    std::vector<uint32_t> todo{entry};
+    while (!todo.empty()) {
+        CfbEntry& e = f->entries[todo.back()];
+        todo.pop_back();
+        todo.insert(todo.end(), e.children.begin(), e.children.end());
+        std::vector<uint32_t>().swap(e.children);
+        if (!e.chain.empty()) CfbAlloc_ResizeChain(f, &e.chain, 0, e.mini, false);
+        std::vector<uint32_t>().swap(e.chain);
+        e.type = CFB_TYPE_EMPTY;
+        e.parent = CFB_NOSTREAM;
+        e.nameLen = 0;
+        e.size = 0;
+        e.gen++;
+    }
     f->metaDirty = true;
 }
 

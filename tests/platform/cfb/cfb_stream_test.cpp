@@ -275,10 +275,13 @@ TEST_F(CfbStreamFixture, ReadOnlyRefusesChanges) {
     EXPECT_EQ(Cfb_WriteStream(s, 0, &b, 1), CFB_E_ACCESS);
     EXPECT_EQ(Cfb_SetStreamSize(s, 0), CFB_E_ACCESS);
     EXPECT_EQ(Cfb_CreateStorage(root, "x", &x), CFB_E_ACCESS);
-    EXPECT_EQ(Cfb_CreateStream(root, "t", &s), CFB_E_ACCESS);
+    CfbStream* t = nullptr;
+    EXPECT_EQ(Cfb_CreateStream(root, "t", &t), CFB_E_ACCESS);
+    EXPECT_EQ(t, nullptr);
     EXPECT_EQ(Cfb_DestroyElement(root, "s"), CFB_E_ACCESS);
     EXPECT_EQ(Cfb_Flush(root), CFB_OK);
     Cfb_CloseStream(s);
+    EXPECT_EQ(CfbTest_GetStream(root, "s"), CfbTest_Pattern(100, 1));
 }
 
 TEST_F(CfbStreamFixture, HandlesOutliveTheRootSafely) {
