@@ -14,7 +14,7 @@ PACKAGES=(
   libsqlite3-dev
   # outside checks run by the tests
   python3 python3-olefile python3-numpy libgsf-bin
-  imagemagick libwmf-bin python3-pil
+  imagemagick libwmf-bin fonts-urw-base35 python3-pil
   calculix-ccx
 )
 
