@@ -426,3 +426,51 @@ TEST_F(DbTest, FailedReadMakesTheRecordMissing) {
     ASSERT_TRUE(Read(DBT_BOUNDARY, 1, 2, &got));
     EXPECT_EQ(got, rec);
 }
+
+// A freed page's image stays in its cache block with its old header; it must never be taken for
+// the live page of the same IDs, which now lives in another page of the group.
+TEST_F(DbTest, StaleImageOfAFreedPageIsNotTakenForTheLivePage) {
+    Create(5000, 4);
+    Db_SetTracking(true, false);
+    std::vector<uint8_t> a(3840, 0xA1), b(3840, 0xB2), got;
+    for (int32_t id = 1; id <= 4; id++) ASSERT_TRUE(Write(DBT_BOUNDARY, 1, id, a.data()));  // pages 0..3
+    ASSERT_TRUE(Delete(DBT_BOUNDARY, 1, 1));  // frees page 0
+    ASSERT_TRUE(Delete(DBT_BOUNDARY, 1, 2));  // frees page 1, the head of the free list
+    ASSERT_TRUE(Write(DBT_BOUNDARY, 1, 1, b.data()));  // ID 1 now lives in page 1
+    g_db.types[DBT_BOUNDARY].cacheSlot = 0;  // the hint points at page 0's stale image
+    ASSERT_TRUE(Read(DBT_BOUNDARY, 1, 1, &got));
+    EXPECT_EQ(got, b);
+    g_db.types[DBT_BOUNDARY].cacheSlot = 0;
+    ASSERT_TRUE(Write(DBT_BOUNDARY, 1, 1, a.data()));
+    ASSERT_TRUE(Reopen(5000, 4));
+    ASSERT_TRUE(Read(DBT_BOUNDARY, 1, 1, &got));
+    EXPECT_EQ(got, a);
+    EXPECT_EQ(Walk(DBT_BOUNDARY, 1), (std::vector<int32_t>{1, 3, 4}));
+}
+
+// A block whose write-back fails keeps its pages: the change is not lost to the older disk copy.
+TEST_F(DbTest, FailedWriteBackKeepsTheChangedPage) {
+    Create(2);
+    Db_SetTracking(true, false);
+    std::vector<uint8_t> a(3840, 0x11), b(3840, 0x22), got;
+    for (int32_t id = 1; id <= 3; id++) ASSERT_TRUE(Write(DBT_BOUNDARY, 1, id, a.data()));
+    ASSERT_TRUE(Db_FlushCache());
+    ASSERT_TRUE(Write(DBT_BOUNDARY, 1, 2, b.data()));  // pages 1 and 2 cached, both changed
+    ASSERT_TRUE(Write(DBT_BOUNDARY, 1, 3, b.data()));
+    g_failAfter = 0;
+    Cfb_SetIoHook(FailWrites);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Read(DBT_BOUNDARY, 1, 1, &got));  // needs a block: the write-back fails
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Unable to Write to Database"), std::string::npos) << out;
+    Cfb_SetIoHook(nullptr);
+    for (int32_t id : {2, 3}) {
+        ASSERT_TRUE(Read(DBT_BOUNDARY, 1, id, &got));
+        EXPECT_EQ(got, b) << id;
+    }
+    ASSERT_TRUE(Reopen(2));
+    for (int32_t id : {2, 3}) {
+        ASSERT_TRUE(Read(DBT_BOUNDARY, 1, id, &got));
+        EXPECT_EQ(got, b) << id;
+    }
+}
