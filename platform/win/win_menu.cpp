@@ -431,6 +431,9 @@ int32_t Win_MenuLoop(HWND owner, HMENU bar, HMENU popup, uint32_t firstChar) {
                     case VK_MENU: case VK_F10:
                         stack.clear();
                         break;
+                    default:
+                        Win_TranslateMessage(&m);  // letters come back as characters
+                        break;
                 }
                 continue;
             case WM_KEYUP:
