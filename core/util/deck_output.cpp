@@ -48,7 +48,8 @@ bool OutFile_Open(const char* path, bool append)
         return false;
     }
     errno = 0;
-    g_out.stream = path ? std::fopen(path, append ? "ab" : "wb") : nullptr;
+    // Binary mode (line feeds are expanded here); "e": the file is not inherited by started programs.
+    g_out.stream = path ? std::fopen(path, append ? "abe" : "wbe") : nullptr;
     if (!g_out.stream) {
         g_out.openError = errno ? errno : ENOENT;
         return false;

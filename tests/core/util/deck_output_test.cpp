@@ -154,6 +154,21 @@ TEST_F(DeckOutput, WriteErrorsAreReportedUntilSeekOrClose)
     OutFile_Close();
 }
 
+TEST_F(DeckOutput, StartedProgramsDoNotInheritTheOpenDeck)
+{
+    ASSERT_TRUE(OutFile_Open(P("open.dat").c_str(), false));
+    std::string list = P("fds.txt");
+    std::string script = "ls -l /proc/$$/fd > '" + list + "'";
+    const char* argv[] = {"/bin/sh", "-c", script.c_str(), nullptr};
+    int32_t code = -1;
+    ASSERT_TRUE(File_RunProgram(argv, FILE_RUN_WAIT, nullptr, &code));
+    EXPECT_EQ(code, 0);
+    OutFile_Close();
+    std::string fds = Read("fds.txt");
+    EXPECT_NE(fds.find("fds.txt"), std::string::npos);
+    EXPECT_EQ(fds.find("open.dat"), std::string::npos) << fds;
+}
+
 TEST_F(DeckOutput, AppendEntryWritesTheAbsolutePath)
 {
     fs::path old = fs::current_path();

@@ -48,6 +48,10 @@ TEST_F(FileStream, RoundTripThroughAModelFile)
     std::ofstream(dir / "empty.bin");
     CfbStorage* root = nullptr;
     ASSERT_EQ(Cfb_CreateFile(P("model.mod").c_str(), &root), CFB_OK);
+    // The open model file is held: it is reported as in use, and a numbered name passes over it.
+    bool inUse = false;
+    EXPECT_FALSE(File_Exists(P("model.mod").c_str(), &inUse, nullptr));
+    EXPECT_TRUE(inUse);
     ASSERT_TRUE(File_CopyFileToStream(P("body.x_t").c_str(), "17.x_t", root));
     ASSERT_TRUE(File_CopyFileToStream(P("empty.bin").c_str(), "0.x_t", root));
     ASSERT_TRUE(File_CopyFileToStream(P("body.x_t").c_str(), "17.x_t", root));  // replaces, no growth
