@@ -552,3 +552,18 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD w, DWORD h, int sx, int sy, U
   if (startScan != 0 || w > 32768 || h > 32768) return 0;
   return StretchDIBits(hdc, x, y, (int)w, (int)h, sx, sy, (int)w, (int)h, bits, bi, usage, SRCCOPY);
 }
+
+BOOL Dib_Draw(HDC hdc, int x, int y, int w, int h, const DibPicture& pic, int sx, int sy, int sw, int sh,
+              DWORD rop) {
+  Dc* dc = Dc_Get(hdc);
+  if (!dc || pic.px.empty()) return FALSE;
+  Raster r = ToRaster(pic);
+  if (Rec_Is(dc)) {
+    Rec_StretchDib(dc, x, y, w, h, r, sx, sy, sw, sh, rop);
+    return TRUE;
+  }
+  POINT d0 = Dc_MapPt(dc, x, y), d1 = Dc_MapPt(dc, x + w, y + h);
+  Ras_Blit(dc, d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, r, sx, sy, sw, sh, rop, Dc_Resolve(dc, dc->s.bk),
+           Dc_Resolve(dc, dc->s.text));
+  return TRUE;
+}

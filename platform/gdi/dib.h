@@ -96,6 +96,10 @@ bool Dib_Encode(const uint32_t* px, int width, int height, int bitCount, DWORD c
 bool Dib_WriteFile(const char* path, const uint8_t* dib, size_t len, WORD type = BMP_TYPE_BM,
                    WORD reserved1 = 0, WORD reserved2 = 0, bool append = false);
 
+// Draws a decoded picture into a box of a context (source rows counted from the top).
+BOOL Dib_Draw(HDC hdc, int x, int y, int w, int h, const DibPicture& pic, int sx, int sy, int sw, int sh,
+              DWORD rop);
+
 int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* bi, UINT usage);
 int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* bi,
               UINT usage);

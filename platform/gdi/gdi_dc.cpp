@@ -23,7 +23,7 @@ void Dc_SetScreen(int width, int height, int dpi) {
   if (dpi > 0) g_screen.dpi = dpi;
 }
 
-static void ScreenCaps(Dc* dc) {
+void Dc_ScreenCaps(Dc* dc) {
   dc->tech = DT_RASDISPLAY;
   dc->dpiX = dc->dpiY = g_screen.dpi;
   dc->horzRes = g_screen.width;
@@ -35,7 +35,7 @@ HDC Dc_CreateRaster(int width, int height) {
   Dc* dc;
   HDC h = Dc_New(DCK_RASTER, &dc);
   if (!h) return nullptr;
-  ScreenCaps(dc);
+  Dc_ScreenCaps(dc);
   dc->own = std::make_unique<Raster>();
   dc->own->Resize(width, height, 0xFFFFFF);
   dc->target = dc->own.get();
@@ -69,7 +69,7 @@ HDC CreateCompatibleDC(HDC hdc) {
   Dc* dc;
   HDC h = Dc_New(DCK_MEMORY, &dc);
   if (!h) return nullptr;
-  ScreenCaps(dc);
+  Dc_ScreenCaps(dc);
   if (ref && ref->kind == DCK_PRINTER) {
     dc->tech = ref->tech;
     dc->dpiX = ref->dpiX;
@@ -148,9 +148,10 @@ int GetDeviceCaps(HDC hdc, int index) {
     case ASPECTXY: return 51;
     case SIZEPALETTE: case NUMRESERVED: return 0;
     case COLORRES: return 24;
-    case PHYSICALWIDTH: return dc->horzRes;
-    case PHYSICALHEIGHT: return dc->vertRes;
-    case PHYSICALOFFSETX: case PHYSICALOFFSETY: return 0;
+    case PHYSICALWIDTH: return dc->physW ? dc->physW : dc->horzRes;
+    case PHYSICALHEIGHT: return dc->physH ? dc->physH : dc->vertRes;
+    case PHYSICALOFFSETX: return dc->offX;
+    case PHYSICALOFFSETY: return dc->offY;
   }
   return 0;
 }

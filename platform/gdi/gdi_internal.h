@@ -42,6 +42,7 @@ struct Dc {
   DcState s;
   std::vector<DcState> saved;
   int tech = DT_RASDISPLAY, dpiX = 96, dpiY = 96, horzRes = 0, vertRes = 0;
+  int physW = 0, physH = 0, offX = 0, offY = 0;  // printer pages
   MetaRecorder* rec = nullptr;  // owned; freed by Meta_FreeRecorder
   PrintJob* job = nullptr;      // owned; freed by Prn_FreeJob
   // An extra scale and offset after the mapping mode, used while a picture is played into a box.
@@ -74,6 +75,9 @@ HDC Dc_New(int kind, Dc** out);
 void Obj_Free(HGDIOBJ h);
 // Calls fn for every live device context.
 void Obj_ForEachDc(void (*fn)(Dc* dc, HDC h, void* arg), void* arg);
+
+// Gives a context the capabilities of the screen.
+void Dc_ScreenCaps(Dc* dc);
 
 // Colours: the device RGB (0x00BBGGRR) of a colour on this context.
 uint32_t Dc_Resolve(const Dc* dc, COLORREF c);
