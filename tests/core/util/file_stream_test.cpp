@@ -48,7 +48,7 @@ TEST_F(FileStream, RoundTripThroughAModelFile)
     std::ofstream(dir / "empty.bin");
     CfbStorage* root = nullptr;
     ASSERT_EQ(Cfb_CreateFile(P("model.mod").c_str(), &root), CFB_OK);
-    // The open model file is held: it is reported as in use, and a numbered name passes over it.
+    // The open model file is held by the compound-file layer: it is reported as in use.
     bool inUse = false;
     EXPECT_FALSE(File_Exists(P("model.mod").c_str(), &inUse, nullptr));
     EXPECT_TRUE(inUse);
