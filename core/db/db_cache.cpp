@@ -184,7 +184,9 @@ bool Db_StartCache(bool newModel) {
     g_db.maxBlocks = Db_MaxCacheBlocks(&g_db.settings);
     g_db.blocks = (DbCacheBlock*)calloc((size_t)g_db.maxBlocks, sizeof(DbCacheBlock));
     if (g_db.blocks) ReserveArena();
-    if (!g_db.blocks || !Db_AddCacheBlock() || !Journal_Start(newModel)) {
+    free(g_db.zeroBlock);
+    g_db.zeroBlock = (uint8_t*)calloc(1, (size_t)g_db.bytesPerBlock);
+    if (!g_db.blocks || !g_db.zeroBlock || !Db_AddCacheBlock() || !Journal_Start(newModel)) {
         Msg_Print(MSGF_ERROR, 10007);
         return false;
     }
@@ -206,6 +208,8 @@ void Db_Shutdown() {
     free(g_db.setNodes);
     free(g_db.pageNodes);
     free(g_db.lookup);
+    free(g_db.zeroBlock);
+    g_db.zeroBlock = nullptr;
     g_db.blocks = nullptr;
     g_db.setNodes = nullptr;
     g_db.pageNodes = nullptr;

@@ -190,11 +190,9 @@ int32_t Db_AllocPage(bool* fromFreeList) {
     }
     if (g_db.pageCount % g_db.pagesPerBlock == 0) {
         // The data stream always holds whole cache blocks; extend it by one in one write.
-        static std::vector<uint8_t> zero;
-        if (zero.size() < (size_t)g_db.bytesPerBlock) zero.assign((size_t)g_db.bytesPerBlock, 0);
-        int32_t rc = g_db.data ? Cfb_WriteStream(g_db.data, (uint64_t)g_db.pageCount * DB_PAGE_SIZE, zero.data(),
-                                                 (size_t)g_db.bytesPerBlock)
-                               : CFB_E_INVALID;
+        int32_t rc = g_db.data && g_db.zeroBlock ? Cfb_WriteStream(g_db.data, (uint64_t)g_db.pageCount * DB_PAGE_SIZE,
+                                                                   g_db.zeroBlock, (size_t)g_db.bytesPerBlock)
+                                                 : CFB_E_INVALID;
         g_db.modified = true;
         if (rc != CFB_OK) return -1;
     }

@@ -58,6 +58,7 @@ struct DbState {
     DbCacheBlock* blocks;
     uint8_t* arena;       // reserved memory of all blocks, or null when blocks are allocated singly
     size_t arenaBytes;
+    uint8_t* zeroBlock;   // one block of zeros: what extends the data stream
     int32_t maxBlocks;
     int32_t blockCount;
     uint16_t oldest;

@@ -455,7 +455,7 @@ bool Db_FindIdInRange(int32_t kind, int32_t type, int32_t set, int32_t start, in
 
 bool Db_CopySet(int32_t fromType, int32_t fromSet, int32_t toType, int32_t toSet) {
     if (!Db_TypeOk(fromType) || !Db_TypeOk(toType)) return false;
-    static uint8_t buffer[DB_PAGE_RECORD_BYTES];
+    uint8_t buffer[DB_PAGE_RECORD_BYTES];
     for (int32_t id = Db_NextId(0, fromType, DB_SEEK_AT_OR_AFTER, fromSet, 1, 1); id <= ID_MAX;
          id = Db_NextId(0, fromType, DB_SEEK_NEXT, fromSet, id, 1)) {
         int32_t rid = id;

@@ -26,6 +26,7 @@ void ClearStateKeepRegistration() {
     g_db.blocks = nullptr;
     g_db.arena = nullptr;
     g_db.arenaBytes = 0;
+    g_db.zeroBlock = nullptr;
     g_db.maxBlocks = g_db.blockCount = 0;
     g_db.oldest = g_db.newest = DB_NO_BLOCK;
     g_db.lookup = nullptr;
@@ -199,7 +200,7 @@ bool Db_ReadWriteInfo(bool read, bool write) {
     bool ok = true;
     if (read) {
         // A header shorter than the whole block is damaged and is not taken over.
-        static ModelHeader buffer;
+        ModelHeader buffer;
         size_t got = 0;
         if (Cfb_ReadStream(info, 0, &buffer, sizeof buffer, &got) != CFB_OK || got != sizeof buffer) {
             Msg_Print(MSGF_ERROR, 11244, 1L);
