@@ -291,6 +291,7 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int length) {
   fg.color = Dc_Resolve(dc, dc->s.text);
   int pen = left;
   for (int i = 0; i < length; i++) {
+    if (pen >= t.cx1) break;  // the rest lies right of the clip box
     if (FT_Load_Char(sz.face, CharCode((unsigned char)text[i]), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
       continue;
     FT_GlyphSlot g = sz.face->glyph;

@@ -410,7 +410,10 @@ void Rec_StretchDib(Dc* dc, int x, int y, int w, int h, const Raster& src, int s
   // The part of the source that is shown, as a 24-bit DIB of its own.
   if (sw < 0) { sx += sw; sw = -sw; w = -w; x -= w; }
   if (sh < 0) { sy += sh; sh = -sh; h = -h; y -= h; }
-  if (sw == 0 || sh == 0 || sw > 32768 || sh > 32768) return;
+  // Only the part of the source that exists is kept (a larger box would only add white).
+  if (sw > src.w) sw = src.w;
+  if (sh > src.h) sh = src.h;
+  if (sw <= 0 || sh <= 0) return;
   std::vector<uint32_t> crop((size_t)sw * sh, 0xFFFFFF);
   for (int yy = 0; yy < sh; yy++)
     for (int xx = 0; xx < sw; xx++) {
