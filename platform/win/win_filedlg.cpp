@@ -14,6 +14,7 @@
 
 namespace {
 
+constexpr int32_t STR_FILE_TITLE = 65110;
 constexpr int32_t ID_NAME = 1152, ID_TYPE = 1136, ID_FILES = 1120, ID_FOLDERS = 1121, ID_FOLDER = 1088;
 
 struct FileRun {
@@ -165,7 +166,8 @@ intptr_t FileProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
         case WM_INITDIALOG: {
             WinOpenFile* ofn = run->ofn;
-            std::string title = ofn->title && ofn->title[0] ? ofn->title : "Open";
+            const char* deflt = Res_String(STR_FILE_TITLE);
+            std::string title = ofn->title && ofn->title[0] ? ofn->title : (deflt ? deflt : "Open");
             Win_SetWindowText(dlg, title.c_str());
             Win_Ptr(dlg)->templateName = "file dialog \"" + title + "\"";
             // Filter pairs: description|pattern|...

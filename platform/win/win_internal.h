@@ -22,6 +22,7 @@ struct WinWindow {
     uint32_t style = 0, exStyle = 0;
     std::string text;
     RECT rect{};                 // parent client or screen coordinates
+    RECT restoreRect{};          // the rectangle before maximising
     HMENU menu = 0;
     HMENU sysMenu = 0;
     intptr_t userData = 0;

@@ -25,7 +25,10 @@ BoxState bs;
 constexpr int32_t BOX_TEXT_ID = 0xFFFF;
 constexpr int32_t BOX_ICON_ID = 20;
 
+constexpr int32_t STR_BUTTON_BASE = 65100;  // string 65100 + answer: the button's text
+
 const char* ButtonText(int32_t id) {
+    if (const char* s = Res_String(STR_BUTTON_BASE + id)) return s;
     switch (id) {
         case IDOK: return "OK";
         case IDCANCEL: return "Cancel";

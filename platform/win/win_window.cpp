@@ -381,6 +381,17 @@ bool Win_ShowWindow(HWND h, int32_t cmd) {
     bool was = (w->style & WS_VISIBLE) != 0;
     bool show = cmd != SW_HIDE;
     uint32_t before = w->style;
+    if (cmd == SW_SHOWMAXIMIZED && !(w->style & WS_MAXIMIZE) && !(w->style & WS_CHILD)) {
+        // A maximised top-level window covers the screen; restoring gives its rectangle back.
+        int32_t sw = 1280, sh = 1024;
+        Win_GetBackend()->ScreenSize(&sw, &sh);
+        w->restoreRect = w->rect;
+        w->rect = {0, 0, sw, sh};
+        Win_Changed(h, WINCHG_RECT);
+    } else if ((cmd == SW_RESTORE || cmd == SW_SHOWNORMAL) && (w->style & WS_MAXIMIZE) && !(w->style & WS_CHILD)) {
+        w->rect = w->restoreRect;
+        Win_Changed(h, WINCHG_RECT);
+    }
     if (cmd == SW_SHOWMAXIMIZED) w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
     else if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE) w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
     else if (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL) w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);

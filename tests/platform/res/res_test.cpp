@@ -115,8 +115,8 @@ TEST_F(ResTest, MalformedScriptsNameFileAndLine) {
 }
 
 TEST_F(ResTest, LoadedTablesComeBeforeBuiltInOnes) {
-    ASSERT_NE(Res_String(30001), nullptr);
-    EXPECT_STREQ(Res_String(30001), "OK");
+    ASSERT_NE(Res_String(65101), nullptr);
+    EXPECT_STREQ(Res_String(65101), "OK");
     const ResDialog* fd = Res_FindDialogNamed("filedialog");
     ASSERT_NE(fd, nullptr);
     bool name = false, type = false;
@@ -127,8 +127,8 @@ TEST_F(ResTest, LoadedTablesComeBeforeBuiltInOnes) {
     EXPECT_TRUE(name && type);
 
     char err[200];
-    ASSERT_TRUE(Res_LoadScript("STRINGTABLE BEGIN 30001 \"Fine\" 5 \"five\" END", "x.rc", nullptr, err, sizeof err)) << err;
-    EXPECT_STREQ(Res_String(30001), "Fine");
+    ASSERT_TRUE(Res_LoadScript("STRINGTABLE BEGIN 65101 \"Fine\" 5 \"five\" END", "x.rc", nullptr, err, sizeof err)) << err;
+    EXPECT_STREQ(Res_String(65101), "Fine");
     char buf[4];
     EXPECT_EQ(Res_LoadString(5, buf, sizeof buf), 3);
     EXPECT_STREQ(buf, "fiv");
@@ -138,7 +138,7 @@ TEST_F(ResTest, LoadedTablesComeBeforeBuiltInOnes) {
     EXPECT_STREQ(err, "bad.rc:1: error: expected a string");
     EXPECT_EQ(Res_String(7), nullptr);
     Res_Reset();
-    EXPECT_STREQ(Res_String(30001), "OK");
+    EXPECT_STREQ(Res_String(65101), "OK");
 }
 
 TEST_F(ResTest, BitmapsAreEmbeddedWhole) {

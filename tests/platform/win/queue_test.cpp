@@ -183,3 +183,74 @@ TEST_F(QueueTest, SubclassingAndWindowFields) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string g_modelessText;
+
+intptr_t ModelessProc(HWND dlg, UINT msg, WPARAM w, LPARAM) {
+    if (msg == WM_INITDIALOG) return 1;
+    if (msg == WM_COMMAND && (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL)) {
+        char buf[32];
+        Win_GetDlgItemText(dlg, 102, buf, sizeof buf);
+        g_modelessText = std::string(LOWORD(w) == IDOK ? "ok " : "cancel ") + buf;
+        Win_DestroyWindow(dlg);
+        Win_PostQuitMessage(0);
+        return 1;
+    }
+    return 0;
+}
+
+TEST_F(QueueTest, ModelessDialogTakesItsKeysInTheMainLoop) {
+    HWND dlg = Win_CreateDialog(main, Res_FindDialog(100), ModelessProc, 0);
+    ASSERT_NE(dlg, 0u);
+    Win_ShowWindow(dlg, SW_SHOW);
+    EXPECT_TRUE(Win_IsWindowEnabled(main));  // modeless: the owner stays usable
+    Type("hi");
+    Press(VK_RETURN);
+    MSG m;
+    int32_t r;
+    while ((r = Win_GetMessage(&m, 0, 0, 0)) > 0) {
+        if (Win_IsWindow(dlg) && Win_IsDialogMessage(dlg, &m)) continue;
+        Win_TranslateMessage(&m);
+        Win_DispatchMessage(&m);
+    }
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(g_modelessText, "ok hi");
+    EXPECT_EQ(Win_ExitStatus(), 0);
+}
+
+int g_paints;
+LRESULT PaintProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_PAINT) g_paints++;  // paints without validating: the layer validates after it
+    return msg == WM_PAINT ? 0 : Win_DefWindowProc(h, msg, w, l);
+}
+
+TEST_F(QueueTest, PaintComesWhenNothingElseWaitsAndOnlyOnce) {
+    WinClassInfo c{};
+    c.proc = PaintProc;
+    c.name = "Painter";
+    Win_RegisterClass(&c);
+    HWND p = Win_CreateWindow(0, "Painter", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, main, 3, nullptr);
+    Win_PostMessage(a, WM_USER, 1, 0);
+    MSG m;
+    ASSERT_TRUE(Win_PeekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, (UINT)WM_USER);  // posted messages first
+    Win_PumpMessages();
+    EXPECT_EQ(g_paints, 1);
+    Win_PumpMessages();
+    EXPECT_EQ(g_paints, 1);
+    Win_InvalidateRect(p, nullptr, false);
+    Win_UpdateWindow(p);
+    EXPECT_EQ(g_paints, 2);
+    EXPECT_FALSE(Win_GetUpdateRect(p, nullptr));
+    Win_ShowWindow(main, SW_SHOWMAXIMIZED);
+    RECT r;
+    Win_GetWindowRect(main, &r);
+    EXPECT_EQ(r.right - r.left, Win_GetSystemMetrics(SM_CXSCREEN));
+    Win_ShowWindow(main, SW_RESTORE);
+    Win_GetWindowRect(main, &r);
+    EXPECT_EQ(r.right - r.left, 800);
+}
+
+}  // namespace
