@@ -2,6 +2,11 @@
 // Compound files: a file system inside one file (storages holding streams and further storages),
 // in the public compound-file binary format, so that model files open in any tool that reads it.
 // Owns the open files, their allocation tables and directory; callers hold storage and stream handles.
+//
+// Files are written with 512-byte sectors (major version 3); files with 4096-byte sectors are read
+// and written too. The allocation tables and the directory stay in memory and reach the file at
+// Cfb_Flush and at the root's close; stream bytes are written straight through. Everything read
+// from a file is checked first: a damaged file gives CFB_E_CORRUPT. One thread at a time.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +50,10 @@ const char* Cfb_ResultText(int32_t result);
 
 // Files. Create replaces any file of that name. The root storage handle owns the file;
 // closing it writes pending structures and closes the file.
+// Locking: a file opened read-write (or created) is held exclusively; one opened read-only is
+// shared with other readers. Opening a file someone holds in a conflicting way gives CFB_E_LOCKED,
+// also within this process. (Advisory locks of the operating system: they bind programs that
+// lock too.) Create locks before it empties the file, so a held file is left as it was.
 int32_t Cfb_CreateFile(const char* path, CfbStorage** root);
 int32_t Cfb_OpenFile(const char* path, int32_t mode, CfbStorage** root);
 // Opens a file image held in memory, read-only (the bytes must outlive the handles).
@@ -53,17 +62,32 @@ int32_t Cfb_OpenMemory(const void* data, size_t size, CfbStorage** root);
 // CFB_E_NOTFOUND or CFB_E_LOCKED from a system call, for messages with the system's text.
 int Cfb_LastOsError(void);
 int32_t Cfb_Flush(CfbStorage* root);                    // write every pending structure, then fsync-free flush
+// Copies src (usually a root) with everything in it into a new file at path (replacing it, as
+// Create does) and closes that file. A copy that fails part-way removes the new file, so that no
+// incomplete model passes for a whole one; src is never changed (copying onto src's own file
+// gives CFB_E_LOCKED).
 int32_t Cfb_CopyToFile(CfbStorage* src, const char* path);  // a new file whose root holds a copy of src's content
 
 // Storages. Closing a storage invalidates nothing else; the root must be closed last.
+// Names: 1 to 31 UTF-16 code units given as UTF-8, without '/', backslash, ':' or '!'
+// (else CFB_E_INVALID); matched without regard to case, as the format compares them.
+// Create replaces an element of that name of either kind. Open of a name that is there but of
+// the other kind gives CFB_E_NOTFOUND. Handles of a destroyed or replaced element, and every
+// handle once the root is closed, give CFB_E_INVALID; they must still be closed.
+// Closing the root flushes and returns the flush's result; the handle is released regardless.
 int32_t Cfb_CreateStorage(CfbStorage* parent, const char* name, CfbStorage** out);  // replaces an existing one
 int32_t Cfb_OpenStorage(CfbStorage* parent, const char* name, CfbStorage** out);
 int32_t Cfb_CloseStorage(CfbStorage* storage);
 int32_t Cfb_DestroyElement(CfbStorage* parent, const char* name);  // a stream, or a storage with all it holds
 // Lists the children of a storage: fills at most max entries, sets *count to how many there are.
+// The order is the format's: shorter names first, then by upper-cased name.
 int32_t Cfb_EnumElements(CfbStorage* parent, CfbElementInfo* out, int32_t max, int32_t* count);
 
 // Streams. Reads past the end return fewer bytes (*got); writes past the end grow the stream.
+// Bytes a stream gains (by SetStreamSize or a write beyond the end) read as zero. A write that
+// fails leaves the stream's length as it was. In a 512-byte-sector file a stream holds at most
+// 2 GB (0x80000000 bytes, the format's limit for such files): more gives CFB_E_FULL.
+// Changes made through a read-only root give CFB_E_ACCESS.
 int32_t Cfb_CreateStream(CfbStorage* parent, const char* name, CfbStream** out);  // replaces an existing one
 int32_t Cfb_OpenStream(CfbStorage* parent, const char* name, CfbStream** out);
 int32_t Cfb_CloseStream(CfbStream* stream);

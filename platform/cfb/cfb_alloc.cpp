@@ -26,6 +26,7 @@ int32_t CfbAlloc_Sector(CfbFile* f, uint32_t* out) {
 void CfbAlloc_FreeSector(CfbFile* f, uint32_t sector) {
     CfbAlloc_SetFat(f, sector, CFB_FREESECT);
     if (sector < f->freeHint) f->freeHint = sector;
+    if (sector < f->runHint) f->runHint = sector;
 }
 
 size_t CfbAlloc_SectorsFor(const CfbFile* f, uint64_t bytes, bool mini) {
@@ -84,18 +85,21 @@ static bool CfbAlloc_IsFree(const CfbFile* f, size_t sector) {
 // whose file offset is congruent to the stream offset modulo 4096, so that 4096-byte pages of the
 // stream fill whole pages of the file (one system page per database page), followed by enough free
 // sectors for want sectors or a whole page; else at the end of the file, aligned the same way.
-static size_t CfbAlloc_RunStart(const CfbFile* f, size_t idx, size_t want) {
+static size_t CfbAlloc_RunStart(CfbFile* f, size_t idx, size_t want) {
     size_t per = f->shift < 12 ? size_t(4096) >> f->shift : 1;
     size_t len = std::max<size_t>(1, std::min(want, per));
     size_t n = f->fat.size();
     auto align = [&](size_t s) { return s + (per - (s + 1 + per - idx % per) % per) % per; };
-    for (size_t s = align(f->freeHint); s < n; s = align(s + 1)) {
+    size_t from = f->freeHint;
+    if (len == per) from = std::max<size_t>(from, f->runHint);  // shorter runs may fit where whole ones did not
+    for (size_t s = align(from); s < n; s = align(s + 1)) {
         size_t k = 0;
         while (k < len && CfbAlloc_IsFree(f, s + k)) k++;
         if (k == len) return s;
         s += k;
         if (s >= n) break;
     }
+    if (len == per) f->runHint = uint32_t(std::min<size_t>(n, CFB_MAXREGSECT));
     return align(n);
 }
 

@@ -35,6 +35,7 @@ static CfbFile* CfbFile_New(void) {
     memset(f->clsid, 0, sizeof f->clsid);
     f->physSize = 0;
     f->freeHint = 0;
+    f->runHint = 0;
     f->miniFreeHint = 0;
     f->metaDirty = true;
     return f;
@@ -141,11 +142,12 @@ static int32_t CfbFile_Load(CfbFile* f) {
         if (rc != CFB_OK) return rc;
         for (uint32_t k = 0; k < perSector; k++) f->fat[size_t(i) * perSector + k] = CfbFile_Get32(buf.data() + 4 * k);
     }
+    f->metaDirty = false;  // from here on, every change to the tables is marked to be written
     // The table must describe its own sectors as such, or they could be handed out as free.
     for (uint32_t s : f->fatSectors)
-        if (s < f->fat.size()) f->fat[s] = CFB_FATSECT;
+        if (s >= f->fat.size() || f->fat[s] != CFB_FATSECT) CfbAlloc_SetFat(f, s, CFB_FATSECT);
     for (uint32_t s : f->difatSectors)
-        if (s < f->fat.size()) f->fat[s] = CFB_DIFSECT;
+        if (s >= f->fat.size() || f->fat[s] != CFB_DIFSECT) CfbAlloc_SetFat(f, s, CFB_DIFSECT);
 
     auto walk = [&](uint32_t start, std::vector<uint32_t>* out) -> int32_t {
         uint32_t s = start;
@@ -220,12 +222,20 @@ static int32_t CfbFile_Load(CfbFile* f) {
         if (e.chain.size() < need) return CFB_E_CORRUPT;
         if (e.chain.size() > need) CfbAlloc_ResizeChain(f, &e.chain, need, e.mini, false);  // drop a stray tail
     }
-    // Mini sectors the table calls in use but no stream holds are lost space; the reader ignores them.
+    // Sectors the tables call in use that no chain holds are lost space (or lie past the end of
+    // the file): they become free, so that they are used again and never make the file grow.
+    for (size_t i = 0; i < f->fat.size(); i++)
+        if (f->fat[i] != CFB_FREESECT && (i >= fileSectors || !used[i])) CfbAlloc_SetFat(f, uint32_t(i), CFB_FREESECT);
+    for (size_t i = 0; i < f->minifat.size(); i++) {
+        if (f->minifat[i] != CFB_FREESECT && (i >= miniLimit || !miniUsed[i])) {
+            f->minifat[i] = CFB_FREESECT;
+            f->metaDirty = true;
+        }
+    }
     f->freeHint = 0;
     while (f->freeHint < f->fat.size() && f->fat[f->freeHint] != CFB_FREESECT) f->freeHint++;
     f->miniFreeHint = 0;
-    for (size_t i = 0; i < f->fatDirty.size(); i++) f->fatDirty[i] = 0;
-    f->metaDirty = false;
+    f->runHint = 0;
     return CFB_OK;
 }
 

@@ -65,6 +65,7 @@ struct CfbFile {
     std::vector<CfbEntry> entries;      // entry 0 is the root
     uint32_t freeHint;                  // no free sector below this
     uint32_t miniFreeHint;
+    uint32_t runHint;                   // no free aligned run for a stream's data below this
     bool metaDirty;                     // directory, mini table or layout changed since the last flush
 };
 

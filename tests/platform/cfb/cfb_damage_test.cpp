@@ -211,6 +211,27 @@ TEST(CfbDamage, RandomDamageNeverHurts) {
     EXPECT_GT(opened, 100);
 }
 
+// Sectors the table marks as used that no stream holds (lost space, or marks past the end of
+// the file) are taken back when the file is written: the file does not grow because of them.
+TEST(CfbDamage, LostSectorsAreTakenBack) {
+    CfbTestDir dir;
+    CfbImage m = CfbTest_BaseImage(dir);
+    size_t sectors = m.b.size() / 512 - 1;
+    for (uint32_t s = uint32_t(sectors); s < 120; s++) m.Put32(m.FatEntry(s), 0xFFFFFFFEu);
+    std::string path = dir.File("lost.cfb");
+    CfbTest_WriteFile(path, m.b);
+    CfbStorage* root = nullptr;
+    ASSERT_EQ(Cfb_OpenFile(path.c_str(), CFB_OPEN_READWRITE, &root), CFB_OK);
+    CfbTest_PutStream(root, "added", CfbTest_Pattern(1000, 1));
+    ASSERT_EQ(Cfb_CloseStorage(root), CFB_OK);
+    EXPECT_LE(CfbTest_ReadFile(path).size(), m.b.size() + 512);
+    std::map<std::string, std::vector<uint8_t>> want{{"added", CfbTest_Pattern(1000, 1)},
+                                                     {"Mod00000/DBData", CfbTest_Pattern(6000, 1)},
+                                                     {"Mod00000/DBInfo", CfbTest_Pattern(100, 2)},
+                                                     {"Mod00000/Note", CfbTest_Pattern(200, 3)}};
+    EXPECT_EQ(CfbTest_PyCheck(path), CfbTest_Listing(want));
+}
+
 // The I/O hook: fail the n-th operation of a kind.
 struct CfbFailPlan {
     int32_t op;
