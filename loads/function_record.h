@@ -40,3 +40,26 @@ struct PointListRecord {
 static_assert(sizeof(PointListRecord) == 48);
 static_assert(offsetof(PointListRecord, y) == 8);
 static_assert(offsetof(PointListRecord, z) == 16);
+
+// Function types (FunctionRecord::funcType). Types 5, 10 and 15 hold function IDs as y; type 16
+// holds function IDs as x.
+enum : int32_t {
+    FUNC_DIMENSIONLESS = 0,
+    FUNC_VS_TIME = 1,
+    FUNC_VS_TEMPERATURE = 2,
+    FUNC_VS_FREQUENCY = 3,
+    FUNC_VS_STRESS = 4,
+    FUNC_FUNCTION_VS_TEMP = 5,
+    FUNC_STRUCT_DAMP_VS_FREQ = 6,
+    FUNC_CRIT_DAMP_VS_FREQ = 7,
+    FUNC_Q_DAMP_VS_FREQ = 8,
+    FUNC_VS_STRAIN_RATE = 9,
+    FUNC_FUNCTION_VS_STRAIN_RATE = 10,
+    FUNC_VS_CURVE_LENGTH = 11,
+    FUNC_VS_CURVE_PARAM = 12,
+    FUNC_STRESS_VS_STRAIN = 13,
+    FUNC_STRESS_VS_PLASTIC_STRAIN = 14,
+    FUNC_FUNCTION_VS_VALUE = 15,
+    FUNC_FUNCTION_VS_CRIT_DAMP = 16,
+};
+constexpr int32_t FUNC_TYPE_COUNT = 17;

@@ -1,0 +1,113 @@
+// Element store, node-list reference walks and node-list copies.
+#include "entities/elements/elem_store.h"
+
+#include <cstring>
+
+#include "app/messages/message_output.h"
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list_records.h"
+#include "core/model_header.h"
+#include "core/record_address.h"
+#include "entities/element_record.h"
+#include "entities/elements/elem_types.h"
+#include "entities/entity_hooks.h"
+
+namespace {
+
+constexpr int32_t MSG_CREATED = 10029;
+constexpr int32_t MSG_MISSING_REFERENCED = 10072;
+
+void Raise(int32_t type, int32_t id, int32_t delta) {
+    if (id != 0) Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, DBT_ELEMENT, delta);
+}
+
+bool NamesProperty(int32_t elemType) {
+    return elemType != ELEM_PLOT_ONLY && elemType != ELEM_RIGID && elemType != ELEM_PLOT_PLANAR;
+}
+
+int32_t FormulationWord(int32_t elemType) {
+    if (elemType < 0 || elemType >= ELEM_TYPE_COUNT) return 0;
+    const uint8_t* h = reinterpret_cast<const uint8_t*>(Db_Header());
+    int32_t word = 0;
+    std::memcpy(&word, h + ELEM_FORMULATION_HEADER_OFFSET + 4 * elemType, sizeof word);
+    return word;
+}
+
+}  // namespace
+
+static_assert(ELEM_FORMULATION_HEADER_OFFSET + 4 * ELEM_TYPE_COUNT <= MODEL_HEADER_SIZE);
+
+bool Elem_Store(int32_t id, ElementRecord* record, bool orient, bool announce) {
+    // A planar or solid type always takes the order of its topology.
+    switch (record->topology) {
+    case TOPO_TRIA3: case TOPO_QUAD4: case TOPO_TETRA4: case TOPO_WEDGE6: case TOPO_BRICK8:
+        Elem_SetParabolic(&record->elemType, false);
+        break;
+    case TOPO_TRIA6: case TOPO_QUAD8: case TOPO_TETRA10: case TOPO_WEDGE15: case TOPO_BRICK20:
+        Elem_SetParabolic(&record->elemType, true);
+        break;
+    default: break;
+    }
+    if (orient) {
+        switch (record->topology) {
+        case TOPO_TRIA3: case TOPO_TRIA6: case TOPO_QUAD4: case TOPO_QUAD8:
+            if (Entities_Hooks()->materialOrientation) Entities_Hooks()->materialOrientation(id, record, announce);
+            break;
+        default: break;
+        }
+    }
+    record->formulation = FormulationWord(record->elemType);
+
+    if (!Entities_WriteRecord(DBT_ELEMENT, id, record)) return false;
+
+    if (NamesProperty(record->elemType)) Raise(DBT_PROPERTY, record->property, 1);
+    Raise(DBT_NODE, record->orientNode, 1);
+    for (int32_t k = 0; k < ELEM_NODE_SLOTS; ++k) Raise(DBT_NODE, record->node[k], 1);
+    Raise(DBT_CONTACT_SEGMENT, record->masterSegment, 1);
+    Raise(DBT_CONTACT_SEGMENT, record->slaveSegment, 1);
+    if (record->nodeListA != 0) Elem_CheckReferences(record->nodeListA, 1, false, id);
+    if (record->nodeListB != 0) Elem_CheckReferences(record->nodeListB, 1, false, id);
+
+    if (announce) {
+        char name[21];
+        Msg_Print(MSGF_HILITE, MSG_CREATED, Entities_TypeName(DBT_ELEMENT, name), static_cast<long>(id));
+    }
+    return true;
+}
+
+int32_t Elem_CheckReferences(int32_t listSet, int32_t delta, bool check, int32_t ownerId) {
+    if (Id_IsNone(listSet)) return 0;
+    int32_t count = 0;
+    for (int32_t e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, listSet, ID_MIN, 1); !Id_IsNone(e);
+         e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, listSet, e, 1)) {
+        NodeListEntry entry;
+        std::memset(&entry, 0, sizeof entry);
+        int32_t at = e;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, listSet, &at, &entry, sizeof entry)) continue;
+        ++count;
+        if (check && !Db_RecordExists(DBT_NODE, SET_MAIN, entry.node)) {
+            char node[21], elem[21];
+            Msg_Print(MSGF_ERROR, MSG_MISSING_REFERENCED, Entities_TypeName(DBT_NODE, node),
+                      static_cast<long>(entry.node), Entities_TypeName(DBT_ELEMENT, elem), static_cast<long>(ownerId));
+        }
+        if (delta != 0) Raise(DBT_NODE, entry.node, delta);
+    }
+    return count;
+}
+
+int32_t Elem_CopyNodeList(int32_t source, int32_t* target, bool newSet) {
+    if (newSet) *target = Db_NextSet(1, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, SET_MAIN);
+    if (Id_IsNone(source) || Id_IsNone(*target)) return 0;
+    int32_t count = 0;
+    for (int32_t e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, source, ID_MIN, 1); !Id_IsNone(e);
+         e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, source, e, 1)) {
+        NodeListEntry entry;
+        int32_t at = e;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, source, &at, &entry, sizeof entry)) continue;
+        at = e;
+        if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_TABLE, DB_SEEK_NONE, *target, &at, &entry, sizeof entry)) break;
+        ++count;
+    }
+    return count;
+}
