@@ -6,6 +6,13 @@
 #include "platform/res/res.h"
 #include "platform/win/win_defs.h"
 
+// Controls answer the usual messages (WM_GETTEXT, EM_*, BM_*, LB_*, CB_*, SBM_*) and send their
+// notifications to the parent as WM_COMMAND (scroll bars: WM_HSCROLL/WM_VSCROLL). Limits: an
+// edit field takes 32767 characters unless EM_LIMITTEXT says otherwise; a list holds 32767
+// items (then LB_ERRSPACE/CB_ERRSPACE); LB_GETTEXT and CB_GETLBTEXT copy the whole item, so
+// their buffer must hold LB_GETTEXTLEN/CB_GETLBTEXTLEN + 1 bytes. A combo box with an edit
+// field has it as its child with ID 1001; the drop-down kinds are as tall as the closed box.
+
 // ---- dialogs
 // Modal dialogs return the value given to Win_EndDialog, or -1 when the dialog cannot be made.
 // Without input left (headless), a dialog gets WM_COMMAND IDCANCEL, and is ended with IDCANCEL

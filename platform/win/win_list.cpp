@@ -15,6 +15,8 @@ constexpr UINT WIN_CBX_EDITFOCUS = 0x03F0;
 constexpr int32_t LIST_MAX_ITEMS = 32767;
 constexpr int32_t LIST_ITEM_HEIGHT = 13;
 constexpr int32_t COMBO_EDIT_ID = 1001;
+constexpr int32_t COMBO_CLOSED_HEIGHT = 21;  // pixels
+constexpr int32_t COMBO_BUTTON_WIDTH = 17;
 
 namespace {
 
@@ -329,12 +331,19 @@ bool Inside(HWND combo, HWND other) { return other == combo || Win_IsChild(combo
 LRESULT Win_ComboBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     if (msg == WM_CREATE) {
         ListModel m;
+        RECT r;
+        Win_GetClientRect(h, &r);
+        if (ComboType(h) != CBS_SIMPLE && r.bottom > COMBO_CLOSED_HEIGHT) {
+            // The template's height includes the dropped list; the window is the closed box.
+            Win_SetWindowPos(h, 0, 0, 0, r.right, COMBO_CLOSED_HEIGHT, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+            r.bottom = COMBO_CLOSED_HEIGHT;
+        }
         if (ComboType(h) != CBS_DROPDOWNLIST) {
-            RECT r;
-            Win_GetClientRect(h, &r);
-            int32_t ht = r.bottom < 13 * 2 ? r.bottom : 13 * 2;
+            int32_t ht = r.bottom < COMBO_CLOSED_HEIGHT ? r.bottom : COMBO_CLOSED_HEIGHT;
+            // A drop-down combo keeps room for its button at the right of the field.
+            int32_t wd = ComboType(h) == CBS_DROPDOWN && r.right > COMBO_BUTTON_WIDTH * 2 ? r.right - COMBO_BUTTON_WIDTH : r.right;
             ls.lists[h] = m;
-            HWND e = Win_CreateWindow(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, r.right, ht, h, COMBO_EDIT_ID, nullptr);
+            HWND e = Win_CreateWindow(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, wd, ht, h, COMBO_EDIT_ID, nullptr);
             if (!e) return -1;
             ls.lists[h].edit = e;
         } else {

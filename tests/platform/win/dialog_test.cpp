@@ -315,3 +315,26 @@ TEST_F(DialogTest, MissingTemplateFailsWithMinusOne) {
 }
 
 }  // namespace
+
+namespace {
+
+intptr_t QuietProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
+TEST_F(DialogTest, ComboGeometryLetsTheFieldFindItsComboBox) {
+    HWND dlg = Win_CreateDialog(main, Res_FindDialog(100), QuietProc, 0);
+    ASSERT_NE(dlg, 0u);
+    Win_ShowWindow(dlg, SW_SHOW);
+    HWND combo = Win_GetDlgItem(dlg, 112);
+    HWND edit = Win_GetWindow(combo, GW_CHILD);
+    ASSERT_NE(edit, 0u);
+    EXPECT_EQ(Win_GetDlgCtrlID(edit), 1001);
+    RECT r, c;
+    Win_GetWindowRect(edit, &r);
+    Win_GetWindowRect(combo, &c);
+    EXPECT_LT(c.bottom - c.top, 40);  // the closed box, not the template's dropped height
+    EXPECT_EQ(Win_WindowFromPoint(POINT{r.right, r.top}), combo);
+    EXPECT_EQ(Win_WindowFromPoint(POINT{r.left + 1, r.top + 1}), edit);
+    Win_DestroyWindow(dlg);
+}
+
+}  // namespace
