@@ -35,7 +35,8 @@ void WinNull_InputKey(uint32_t vk, bool down, bool alt);  // one key-down or key
 void WinNull_InputKeystroke(uint32_t vk, uint32_t modifiers);  // modifiers down, key down and up, modifiers up
 void WinNull_InputChar(uint32_t ch);                       // one WM_CHAR
 void WinNull_InputText(const char* text);                  // WM_CHAR per byte
-void WinNull_InputMessage(HWND h, UINT msg, WPARAM w, LPARAM l);  // any message, posted when due
+// Any message, posted when due (mouse messages to the window holding the capture, if any).
+void WinNull_InputMessage(HWND h, UINT msg, WPARAM w, LPARAM l);
 int32_t WinNull_PendingInput();
 // Virtual time that may pass with only timers firing before a wait counts as "no input left".
 constexpr uint32_t WINNULL_IDLE_HORIZON_MS = 120000;

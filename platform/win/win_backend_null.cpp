@@ -31,6 +31,8 @@ bool Wait(int32_t timeoutMs) {
         NullInput e = ns.input.front();
         ns.input.pop_front();
         HWND target = e.h ? e.h : Win_GetFocus();
+        // Mouse input goes to the window that holds the capture.
+        if (e.msg >= WM_MOUSEFIRST && e.msg <= WM_MOUSELAST && Win_GetCapture()) target = Win_GetCapture();
         if (!target) target = Win_GetActiveWindow();
         if (!target) continue;  // typed with no window to take it
         Win_PostMessage(target, e.msg, e.w, e.l);

@@ -338,3 +338,26 @@ TEST_F(DialogTest, ComboGeometryLetsTheFieldFindItsComboBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTest, ClicksPressButtonsAndSelectListItems) {
+    HWND dlg = Win_CreateDialog(main, Res_FindDialog(100), TestProc, 0);
+    ASSERT_NE(dlg, 0u);
+    Win_ShowWindow(dlg, SW_SHOW);
+    g_trace.clear();
+    HWND apply = Win_GetDlgItem(dlg, 120), list = Win_GetDlgItem(dlg, 110);
+    WinNull_InputMessage(apply, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 2));
+    WinNull_InputMessage(list, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));  // goes to the capture: the button
+    WinNull_InputMessage(list, WM_LBUTTONDOWN, 0, MAKELPARAM(2, 15));  // second line
+    WinNull_InputMessage(list, WM_LBUTTONDBLCLK, 0, MAKELPARAM(2, 15));
+    MSG m;
+    while (Win_GetMessage(&m, 0, 0, 0) > 0)
+        if (!Win_IsDialogMessage(dlg, &m)) Win_DispatchMessage(&m);
+    std::vector<std::string> want = {"102 EN_KILLFOCUS", "120 BN_CLICKED", "110 LBN_SETFOCUS", "110 LBN_SELCHANGE", "110 LBN_DBLCLK"};
+    EXPECT_EQ(g_trace, want);
+    EXPECT_EQ(Win_SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+    Win_DestroyWindow(dlg);
+}
+
+}  // namespace
