@@ -30,7 +30,6 @@ struct MessageWindowState {
     int32_t errorsPrinted = 0;
     int32_t boxCounter = 0;
     bool boxOpen = false;
-    int32_t boxesUnanswered = 0;
     bool consoleEcho = true;
     bool consoleLineOpen = false;
     bool consoleExitHook = false;
@@ -354,16 +353,6 @@ int32_t Msg_BoxCounter()
 bool Msg_BoxOpen()
 {
     return g_Msg.boxOpen;
-}
-
-int32_t Msg_BoxesUnanswered()
-{
-    return g_Msg.boxesUnanswered;
-}
-
-void Msg_NoteBoxUnanswered()
-{
-    g_Msg.boxesUnanswered++;
 }
 
 void Msg_SetConsoleEcho(bool on)

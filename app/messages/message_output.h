@@ -56,17 +56,14 @@ int32_t Msg_ErrorsPrinted();
 // Message-box counter and open flag, raised while Msg_Print shows a box.
 int32_t Msg_BoxCounter();
 bool Msg_BoxOpen();
-// Message boxes that waited with no input in a run without display, and were answered.
-int32_t Msg_BoxesUnanswered();
-void Msg_NoteBoxUnanswered();
 
 // Mirror of the window's lines on standard output (on in every run without a display).
 void Msg_SetConsoleEcho(bool on);
 // Ends a console line left open by a continued segment.
 void Msg_FlushConsole();
 
-// Shows text (line breaks included) in a modal message box with an OK button. Without a display
-// it prints the text and the answer on standard error and answers OK.
+// Shows text (line breaks included) in a modal message box with an OK button (task-modal, or
+// system-modal with MSGF_SYSTEM_BOX; stop icon with MSGF_ERROR, information icon with MSGF_WARNING).
 void Msg_ShowMessageBox(int32_t flags, const char* text);
 
 // Closes the history file and clears every piece of this module's state (for tests).

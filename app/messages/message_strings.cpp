@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/res/res.h"
+
 namespace {
 
 struct MsgStrEntry {
@@ -334,7 +336,9 @@ const char* MsgStr_Find(int32_t id)
 int32_t Msg_LoadString(int32_t id, char* buf, int32_t size)
 {
     if (buf == nullptr || size <= 0) return 0;
-    const char* text = MsgStr_Find(id);
+    // The compiled resource tables first; this table holds what they do not have yet.
+    const char* text = Res_String(id);
+    if (text == nullptr) text = MsgStr_Find(id);
     if (text == nullptr) {
         buf[0] = '\0';
         return 0;

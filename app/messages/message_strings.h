@@ -6,6 +6,6 @@
 // The text of string number id, or nullptr when the table has none.
 const char* MsgStr_Find(int32_t id);
 
-// Copies string number id into buf (bounded to size - 1 characters, always NUL-terminated) and
+// Copies string number id (from the resource tables, else this table) into buf (bounded to size - 1 characters, always NUL-terminated) and
 // returns its length; an unknown number gives an empty text and 0.
 int32_t Msg_LoadString(int32_t id, char* buf, int32_t size);

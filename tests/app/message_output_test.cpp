@@ -11,6 +11,7 @@
 #include "app/messages/message_output.h"
 #include "app/messages/message_strings.h"
 #include "app/preferences.h"
+#include "platform/win/win.h"
 
 namespace fs = std::filesystem;
 
@@ -92,13 +93,14 @@ TEST_F(MessageOutputTest, FlagWords)
     int32_t line = 0;
     for (const Case& c : cases) {
         Msg_SetErrorOccurred(false);
-        int32_t boxesBefore = Msg_BoxesUnanswered();
+        int32_t boxesBefore = Win_HeadlessAnswerCount();
         testing::internal::CaptureStderr();
         Msg_Print(c.flags, 10010, "f.dat", "reason");
         std::string err = testing::internal::GetCapturedStderr();
         ++line;
-        EXPECT_EQ(Msg_BoxesUnanswered() - boxesBefore, c.box ? 1 : 0) << std::hex << c.flags;
-        EXPECT_EQ(err.find("Error Reading File f.dat: reason.") != std::string::npos, c.box) << std::hex << c.flags;
+        EXPECT_EQ(Win_HeadlessAnswerCount() - boxesBefore, c.box ? 1 : 0) << std::hex << c.flags;
+        EXPECT_EQ(err.find("\"TARKO\" (\"Error Reading File f.dat: reason.\")") != std::string::npos, c.box)
+            << std::hex << c.flags << err;
         EXPECT_EQ(Msg_ErrorOccurred(), c.error) << std::hex << c.flags;
         MessageHistoryRecord rec = Record(line);
         EXPECT_EQ(rec.bytes[0], c.flagByte) << std::hex << c.flags;
@@ -115,8 +117,9 @@ TEST_F(MessageOutputTest, BoxKeepsBreaksLineDropsThem)
     testing::internal::CaptureStderr();
     Msg_Print(MSGF_ERROR | MSGF_BOX, 11263, "/no/such");
     std::string err = testing::internal::GetCapturedStderr();
-    // The box shows the two sentences apart; the window line runs them together.
-    EXPECT_NE(err.find("Unable to access /no/such Either this directory"), std::string::npos) << err;
+    // The box keeps the break after the first sentence (its headless line names the box by its
+    // first line); the window line runs the sentences together.
+    EXPECT_NE(err.find("(\"Unable to access /no/such\")"), std::string::npos) << err;
     EXPECT_EQ(Line(1).substr(0, 40), "Unable to access /no/suchEither this dir");
     EXPECT_EQ(Msg_Capacity(), 20);
 }
@@ -230,13 +233,22 @@ TEST_F(MessageOutputTest, NothingStoredBeforeReadyOrOnRepaint)
 
 TEST_F(MessageOutputTest, UnusableHistoryFolderFallsBackToTemp)
 {
-    Msg_SetConsoleEcho(false);
     Pref_ReadAll(true, false);
     std::snprintf(Pref_Record().DiskListBuff, sizeof Pref_Record().DiskListBuff, "%s/missing", dir_.c_str());
+    int32_t boxes = Win_HeadlessAnswerCount();
+    testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_TRUE(Msg_CreateHistoryFile());
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Unable to access " + dir_.string() + "/missing"), std::string::npos) << err;
+    testing::internal::GetCapturedStderr();
+    std::string out = testing::internal::GetCapturedStdout();
+    // The formatted text is cut to 159 characters, then its line breaks are removed.
+    std::string full = "Unable to access " + dir_.string() +
+                       "/missing\n\r\nEither this directory does not exist or you do not have proper permissions. "
+                       "Check the directory and your preferences.";
+    std::string line = full.substr(0, 159);
+    line.erase(line.find("\n\r\n"), 3);
+    EXPECT_EQ(out, line + "\n");
+    EXPECT_EQ(Win_HeadlessAnswerCount(), boxes + 1);
     EXPECT_TRUE(Msg_HistoryReady());
 }
 
