@@ -111,7 +111,7 @@ void CfbDir_SortChildren(CfbFile* f, uint32_t storage) {
 
 int32_t CfbDir_NewEntry(CfbFile* f, uint32_t storage, const uint16_t* name, uint16_t len, uint8_t type,
                         uint32_t* out) {
-    uint32_t idx = 1;
+    uint32_t idx = std::max<uint32_t>(1, f->entryHint);
     while (idx < f->entries.size() && f->entries[idx].type != CFB_TYPE_EMPTY) idx++;
     if (idx >= CFB_MAXREGSECT) return CFB_E_FULL;
     try {
@@ -144,6 +144,7 @@ int32_t CfbDir_NewEntry(CfbFile* f, uint32_t storage, const uint16_t* name, uint
     });
     kids.insert(at, idx);
     f->metaDirty = true;
+    f->entryHint = idx + 1;
     *out = idx;
     return CFB_OK;
 }
@@ -168,6 +169,8 @@ void CfbDir_FreeEntry(CfbFile* f, uint32_t entry) {
         e.nameLen = 0;
         e.size = 0;
         e.gen++;
+        uint32_t freed = uint32_t(&e - f->entries.data());
+        if (freed < f->entryHint) f->entryHint = freed;
     }
     f->metaDirty = true;
 }

@@ -36,6 +36,7 @@ static CfbFile* CfbFile_New(void) {
     f->physSize = 0;
     f->freeHint = 0;
     f->runHint = 0;
+    f->entryHint = 0;
     f->miniFreeHint = 0;
     f->metaDirty = true;
     return f;

@@ -66,6 +66,7 @@ struct CfbFile {
     uint32_t freeHint;                  // no free sector below this
     uint32_t miniFreeHint;
     uint32_t runHint;                   // no free aligned run for a stream's data below this
+    uint32_t entryHint;                 // no free directory entry below this
     bool metaDirty;                     // directory, mini table or layout changed since the last flush
 };
 
