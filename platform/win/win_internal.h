@@ -45,7 +45,6 @@ struct WinWindow {
 };
 
 WinWindow* Win_Ptr(HWND h);      // nullptr for a stale or bad handle
-HWND Win_HandleOf(const WinWindow* w);
 const char* Win_ClassNameOf(HWND h);  // "" when none
 bool Win_ClassIs(HWND h, const char* name);
 HWND Win_DirectChild(HWND parent, HWND h);  // the child of parent that holds h, or 0

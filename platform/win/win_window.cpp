@@ -62,12 +62,6 @@ WinWindow* Win_Ptr(HWND h) {
     return w;
 }
 
-HWND Win_HandleOf(const WinWindow* w) {
-    for (size_t i = 1; i < ws.windows.size(); i++)
-        if (&ws.windows[i] == w) return (HWND)(((uint32_t)w->gen << 16) | (uint32_t)i);
-    return 0;
-}
-
 const char* Win_ClassNameOf(HWND h) {
     WinWindow* w = Win_Ptr(h);
     if (!w || w->cls < 0 || (size_t)w->cls >= ws.classes.size()) return "";

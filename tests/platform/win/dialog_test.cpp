@@ -361,3 +361,29 @@ TEST_F(DialogTest, ClicksPressButtonsAndSelectListItems) {
 }
 
 }  // namespace
+
+namespace {
+
+HWND g_seenBox;
+
+void AnswerBoxTick(HWND, UINT, uintptr_t, uint32_t) {
+    // A player answers a box only while one is up.
+    HWND box = Win_GetOpenMessageBox();
+    if (!box) return;
+    g_seenBox = box;
+    HWND f = Win_GetFocus();
+    Win_PostMessage(f, WM_CHAR, 'y', (LPARAM)0xC0000001u);  // plain mnemonic of "&Yes"
+}
+
+TEST_F(DialogTest, OpenMessageBoxIsKnownWhileItWaits) {
+    EXPECT_EQ(Win_GetOpenMessageBox(), 0u);
+    uintptr_t t = Win_SetTimer(0, 0, 25, AnswerBoxTick);
+    g_seenBox = 0;
+    EXPECT_EQ(Win_MessageBox(main, "Continue?", "Question", MB_YESNO | MB_ICONQUESTION), IDYES);
+    EXPECT_NE(g_seenBox, 0u);
+    EXPECT_FALSE(Win_IsWindow(g_seenBox));
+    EXPECT_EQ(Win_GetOpenMessageBox(), 0u);
+    Win_KillTimer(0, t);
+}
+
+}  // namespace
