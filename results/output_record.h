@@ -94,3 +94,58 @@ static_assert(offsetof(OutputFormatRecord, title2Blank) == 7);
 static_assert(offsetof(OutputFormatRecord, line) == 8);
 static_assert(offsetof(OutputFormatRecord, title) == 939);
 static_assert(offsetof(OutputFormatRecord, reserved965) == 965);
+
+// ---- codes and limits of the output store ----
+
+// The float bit patterns of the unset range of a vector record: +9.99e30 and -9.99e30.
+constexpr uint32_t OUTPUT_UNSET_MIN_BITS = 0x72FC2EDDu;
+constexpr uint32_t OUTPUT_UNSET_MAX_BITS = 0xF2FC2EDDu;
+constexpr int32_t OUTPUT_TITLE_CHARS = 25;   // titles of sets and vectors, NUL not counted
+constexpr int32_t OUTPUT_NOTES_SIZE = 256;   // notes of a set, NUL included
+
+// Entity kind of a vector: the type whose IDs key its values.
+enum : int32_t { OUT_KIND_NODAL = 7, OUT_KIND_ELEMENTAL = 8 };
+
+// CompLayout: how the component IDs of a vector record are read.
+enum : uint8_t {
+    COMP_LAYOUT_NONE = 0,        // empty, or centroid vectors naming their corner vectors
+    COMP_LAYOUT_FAMILY = 1,      // slots 0..2: X, Y, Z components
+    COMP_LAYOUT_END_PAIR = 2,    // slots 0, 1: end A, end B; end B shown reversed
+    COMP_LAYOUT_END_PAIR_KEEP = 3,
+};
+
+// OutputSourceCode: the program whose results an output set holds.
+enum : int32_t {
+    OSRC_THIS_PROGRAM = 1,
+    OSRC_KZW_TOVEL2 = 3,
+    OSRC_KZW_NASTRAN = 4,
+    OSRC_ANSYS = 5,
+    OSRC_BRANTOR = 6,
+    OSRC_VANDOR = 7,
+    OSRC_LUMBRA_NEUTRAL = 8,
+    OSRC_NEUTRAL = 9,
+    OSRC_ALGOR = 10,
+    OSRC_ZYT_NASTRAN = 11,
+    OSRC_CSV_TABLE = 12,
+    OSRC_VYR_NASTRAN = 13,
+    OSRC_COSMIC_NASTRAN = 14,
+    OSRC_PONDREL = 15,
+    OSRC_ABAQUS = 16,
+    OSRC_OLMID = 17,
+    OSRC_TESSMAR = 18,
+    OSRC_SPRINT = 19,
+    OSRC_CAEFEM = 20,
+    OSRC_ORVESSA = 21,
+    OSRC_ME_NASTRAN = 22,
+    OSRC_ADINA = 23,
+    OSRC_GENESIS = 24,
+    OSRC_ODBC = 25,
+    OSRC_JEL_NASTRAN = 26,
+    OSRC_LS_DYNA = 28,
+    OSRC_MARC = 29,
+};
+
+// Vector ID blocks: IDs below OUT_ID_BLOCK_LIMIT repeat the same classes every OUT_ID_BLOCK.
+constexpr int32_t OUT_ID_BLOCK = 1000000;
+constexpr int32_t OUT_ID_BLOCK_LIMIT = 4000000;
+constexpr int32_t OUT_ID_FIRST_FREE = 300000;   // first ID of vectors made by commands and tables

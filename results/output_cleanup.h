@@ -1,0 +1,17 @@
+// The end of every results read: finishing and removing the vectors a reader left, the check of
+// the entities the results name, the derived vectors, the calc flags of the standard derived IDs
+// and the component links (vector families, end pairs of line elements, element corners).
+#pragma once
+#include <cstdint>
+
+// Readers pass 1, 1, 1; the table reader 0, 0, 0. Principal values follow ComputePrinStress.
+bool Out_RunCleanup(int32_t setId, bool displacementTotals, bool dynamicTotals, bool elemental);
+bool Out_CheckReferences(int32_t setId);
+bool Out_FlagStandardVectors(int32_t setId);
+bool Out_LinkStandardComponents(int32_t setId);
+// Writes component slots 0..7 of vector vectorId + blockOffset: positive IDs get the offset (and
+// become 0 when missing), -1 stands for the vector itself and ends the check of the slots.
+bool Out_LinkComponents(uint8_t layout, int32_t setId, int32_t blockOffset, int32_t vectorId,
+                        const int32_t components[8]);
+// Links end A and end B of a line-element result (endB 0: none) with each other.
+void Out_LinkComponentPair(int32_t setId, int32_t blockOffset, int32_t endA, int32_t endB, bool keepSign);

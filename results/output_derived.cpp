@@ -1,0 +1,673 @@
+// Derived output vectors of an output set, computed in chunks over a work table so that each
+// source vector is read over a run of consecutive IDs before the next one.
+#include "results/output_derived.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "results/output_ids.h"
+#include "results/output_record.h"
+#include "results/output_store.h"
+
+namespace {
+
+constexpr double OUT_TINY = 1e-15;
+constexpr double OUT_PHI2 = 2.0943951023931953;   // 2 pi / 3
+constexpr double OUT_PHI3 = 4.1887902047863905;   // 4 pi / 3
+
+struct PrincipalEntry {
+    int32_t id;       // -1: skip this entity
+    int32_t unused;
+    double v[9];      // X, Y, Z, XY, YZ, ZX, P1, P2, P3
+};
+static_assert(sizeof(PrincipalEntry) == 80);
+
+struct MagnitudeEntry {
+    int32_t id;
+    int32_t unused;
+    double sum;       // sum of squares; negative while no component has a value
+};
+static_assert(sizeof(MagnitudeEntry) == 16);
+
+inline int32_t NextUsed(int32_t type, int32_t set, int32_t after) {
+    return Db_NextId(0, type, DB_SEEK_NEXT, set, after, 1);
+}
+inline int32_t LastUsed(int32_t type, int32_t set) {
+    return Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
+}
+inline bool Exists(int32_t setId, int32_t vectorId) { return vectorId > 0 && Out_VectorExists(setId, vectorId); }
+
+bool FinishStored(int32_t setId, int32_t vectorId) {
+    OutputVectorRecord rec;
+    if (!Out_ReadVector(setId, vectorId, &rec)) return false;
+    return Out_FinishVector(setId, vectorId, true, &rec);
+}
+
+inline bool PutFloat(int32_t dataSet, int32_t id, double v) {
+    const double value = v;
+    return Out_PutValueRange(1, id, dataSet, &value);
+}
+
+// The work table of one run, allocated at the first derivation that needs it.
+struct LazyTable {
+    OutWorkTable table{nullptr, 0, 0};
+    bool tried = false;
+    OutWorkTable* Get() {
+        if (!tried) {
+            tried = true;
+            Out_AllocWorkTable(&table);
+        }
+        return &table;
+    }
+    ~LazyTable() { Out_FreeWorkTable(&table); }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- work table
+
+void Out_AllocWorkTable(OutWorkTable* table) {
+    const ModelHeader* h = Db_Header();
+    int64_t n = (int64_t)h->recordCount[DBT_NODE] + 100;
+    int64_t e = (int64_t)h->recordCount[DBT_ELEMENT] + 100;
+    if (e > n) n = e;
+    if (n > OUT_WORK_TABLE_MAX) n = OUT_WORK_TABLE_MAX;
+    if (n < 1) n = 1;
+    table->memory = malloc((size_t)n * sizeof(PrincipalEntry));
+    if (!table->memory) {
+        table->principalEntries = table->magnitudeEntries = 0;
+        return;
+    }
+    table->principalEntries = (int32_t)n;
+    table->magnitudeEntries = (int32_t)(n * (int64_t)sizeof(PrincipalEntry) / (int64_t)sizeof(MagnitudeEntry));
+}
+
+void Out_FreeWorkTable(OutWorkTable* table) {
+    free(table->memory);
+    table->memory = nullptr;
+    table->principalEntries = table->magnitudeEntries = 0;
+}
+
+// ---------------------------------------------------------------- tensor arithmetic
+
+void Out_PlanePrincipal(double x, double y, double xy, double* p1, double* p2) {
+    const double m = (x + y) / 2;
+    const double r = std::sqrt((x - y) * (x - y) / 4 + xy * xy);
+    *p1 = m + r;
+    *p2 = m - r;
+}
+
+bool Out_SolvePrincipal3D(const double in[6], double p[3]) {
+    double s = 0;
+    for (int i = 0; i < 6; i++) s = std::fmax(s, std::fabs(in[i]));
+    if (!(s >= OUT_TINY)) {
+        p[0] = p[1] = p[2] = 0;
+        return true;
+    }
+    double t[6];
+    for (int i = 0; i < 6; i++) t[i] = in[i] / s;
+    const double d = std::fmax(std::fabs(t[0]), std::fmax(std::fabs(t[1]), std::fabs(t[2])));
+    if (d > OUT_TINY && std::fabs(t[3]) / d < OUT_TINY && std::fabs(t[4]) / d < OUT_TINY &&
+        std::fabs(t[5]) / d < OUT_TINY) {
+        p[0] = t[0];
+        p[1] = t[1];
+        p[2] = t[2];
+    } else {
+        // The cubic is solved for the deviator scaled to its own size. Solved for the whole tensor,
+        // a large hydrostatic part shrinks the deviator below the tolerances of the root tests and
+        // distinct principal values collapse into one (a von Mises of 0 under pressure).
+        const double m = (t[0] + t[1] + t[2]) / 3;
+        double dev[6] = {t[0] - m, t[1] - m, t[2] - m, t[3], t[4], t[5]};
+        double e = 0;
+        for (int i = 0; i < 6; i++) e = std::fmax(e, std::fabs(dev[i]));
+        if (e == 0) {
+            p[0] = p[1] = p[2] = m;
+        } else {
+            for (int i = 0; i < 6; i++) dev[i] /= e;
+            const double X = dev[0], Y = dev[1], Z = dev[2], XY = dev[3], YZ = dev[4], ZX = dev[5];
+            const double a2 = -(X + Y + Z);
+            const double a1 = X * Y + Y * Z + X * Z - XY * XY - YZ * YZ - ZX * ZX;
+            const double a0 = -(X * Y * Z + 2 * XY * YZ * ZX - X * YZ * YZ - Y * ZX * ZX - Z * XY * XY);
+            const double Q = (3 * a1 - a2 * a2) / 9;
+            const double R = (9 * a2 * a1 - 27 * a0 - 2 * a2 * a2 * a2) / 54;
+            double r[3];
+            if (std::fabs(Q * Q * Q + R * R) >= OUT_TINY) {
+                if (Q > -OUT_TINY) return false;
+                // Rounding can carry the ratio just past 1 in size; acos would then give NaN.
+                double c = R / std::sqrt(-Q * Q * Q);
+                if (c > 1) c = 1;
+                if (c < -1) c = -1;
+                const double theta = std::acos(c);
+                const double k = 2 * std::sqrt(-Q);
+                r[0] = k * std::cos(theta / 3) - a2 / 3;
+                r[1] = k * std::cos(theta / 3 + OUT_PHI2) - a2 / 3;
+                r[2] = k * std::cos(theta / 3 + OUT_PHI3) - a2 / 3;
+            } else {
+                const double c = R >= 0 ? std::cbrt(R) : -std::cbrt(std::fabs(R));
+                r[0] = 2 * c - a2 / 3;
+                r[1] = r[2] = -c - a2 / 3;
+            }
+            for (int i = 0; i < 3; i++) p[i] = r[i] * e + m;
+        }
+    }
+    for (int i = 0; i < 3; i++) {
+        p[i] *= s;
+        if (std::isnan(p[i])) p[i] = 0;
+    }
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (int i = 0; i < 2; i++) {
+            if (p[i] < p[i + 1]) {
+                const double tmp = p[i];
+                p[i] = p[i + 1];
+                p[i + 1] = tmp;
+                swapped = true;
+            }
+        }
+    }
+    return true;
+}
+
+void Out_TensorMeasures(bool plane, bool strain, const double t[6], const double p[3], double* mean,
+                        double* maxShear, double* vonMises) {
+    const double X = t[0], Y = t[1], Z = t[2], XY = t[3], YZ = t[4], ZX = t[5];
+    if (plane) {
+        *mean = (p[0] + p[1]) * 0.5;
+        *maxShear = strain ? p[0] - p[1] : (p[0] - p[1]) * 0.5;
+        if (strain) *vonMises = std::sqrt((X * X + Y * Y - X * Y) * 4 / 9 + XY * XY * 4 / 3);
+        else *vonMises = std::sqrt(((p[0] - p[1]) * (p[0] - p[1]) + p[1] * p[1] + p[0] * p[0]) / 0.5) * 0.5;
+        return;
+    }
+    *mean = (p[0] + p[1] + p[2]) / 3;
+    *maxShear = strain ? p[0] - p[2] : (p[0] - p[2]) * 0.5;
+    if (strain)
+        *vonMises = std::sqrt(((X - Y) * (X - Y) + (Y - Z) * (Y - Z) + (Z - X) * (Z - X)) * 2 / 9 +
+                              (XY * XY + YZ * YZ + ZX * ZX) * 4 / 3);
+    else
+        *vonMises = std::sqrt(((p[0] - p[1]) * (p[0] - p[1]) + (p[1] - p[2]) * (p[1] - p[2]) +
+                               (p[2] - p[0]) * (p[2] - p[0])) /
+                              0.5) *
+                    0.5;
+}
+
+// ---------------------------------------------------------------- magnitude and average
+
+bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outputType, int32_t totalId, int32_t c1,
+                                int32_t c2, int32_t c3, const char* title, OutWorkTable* table) {
+    if (Exists(setId, totalId)) return true;
+    const int32_t comps[3] = {c1, c2, c3};
+    int32_t ds[3], hi[3], np = 0;
+    int32_t lo = ID_NONE_UP, top = 0;
+    for (int32_t c : comps) {
+        if (c <= 0) continue;
+        const int32_t d = Out_GetVectorDataSet(setId, c);
+        if (d == 0) continue;
+        ds[np] = d;
+        const int32_t first = NextUsed(DBT_OUTPUT_DATA, d, 0);
+        hi[np] = LastUsed(DBT_OUTPUT_DATA, d);
+        if (first < lo) lo = first;
+        if (!Id_IsNone(hi[np]) && hi[np] > top) top = hi[np];
+        np++;
+    }
+    if (np == 0) return true;
+    const int32_t totalDs = Out_CreateVectorOfKind(setId, totalId, outputType, entityKind, title);
+    if (totalDs == 0) return true;
+
+    MagnitudeEntry single;
+    MagnitudeEntry* entries = &single;
+    int32_t cap = 1;
+    if (table && table->memory && table->magnitudeEntries > 0) {
+        entries = static_cast<MagnitudeEntry*>(table->memory);
+        cap = table->magnitudeEntries;
+    }
+    if (!Id_IsNone(lo)) {
+        int32_t id = Db_NextId(0, entityKind, DB_SEEK_AT_OR_AFTER, SET_MAIN, lo, 1);
+        while (!Id_IsNone(id) && id <= top) {
+            // The chunk: the model's entities of the kind from here on, up to the highest value ID.
+            int32_t n = 0;
+            while (n < cap && !Id_IsNone(id) && id <= top) {
+                entries[n].id = id;
+                entries[n].sum = -1;
+                n++;
+                id = NextUsed(entityKind, SET_MAIN, id);
+            }
+            for (int32_t k = 0; k < np; k++) {
+                for (int32_t i = 0; i < n && entries[i].id <= hi[k]; i++) {
+                    float v;
+                    if (!Out_GetValue(ds[k], entries[i].id, &v)) continue;
+                    if (entries[i].sum < 0) entries[i].sum = 0;
+                    entries[i].sum += (double)v * v;
+                }
+            }
+            for (int32_t i = 0; i < n; i++)
+                if (entries[i].sum >= 0 && !PutFloat(totalDs, entries[i].id, std::sqrt(entries[i].sum))) return false;
+        }
+    }
+    return FinishStored(setId, totalId);
+}
+
+bool Out_ComputeAverageVector(int32_t setId, int32_t entityKind, int32_t outputType, int32_t averageId,
+                              const char* title, const int32_t sources[4]) {
+    // An average that the results already hold is theirs: it is not replaced.
+    if (Exists(setId, averageId)) return true;
+    const int32_t avgDs = Out_CreateVectorOfKind(setId, averageId, outputType, entityKind, title);
+    if (avgDs == 0) return false;
+    int32_t ds[4];
+    for (int i = 0; i < 4; i++) ds[i] = Out_GetVectorDataSet(setId, sources[i]);
+    if (ds[0] != 0) {
+        int32_t id = 0;
+        float v0;
+        while (Out_NextValue(ds[0], &id, &v0)) {
+            double sum = v0;
+            bool all = true;
+            for (int i = 1; i < 4 && all; i++) {
+                float v;
+                all = ds[i] != 0 && Out_GetValue(ds[i], id, &v);
+                if (all) sum += v;
+            }
+            if (all && !PutFloat(avgDs, id, sum / 4)) return false;
+        }
+    }
+    return FinishStored(setId, averageId);
+}
+
+// ---------------------------------------------------------------- principal values
+
+bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, int32_t outputType,
+                                const OutTensorFamily* f, OutWorkTable* table) {
+    if (!Exists(setId, f->x) || !Exists(setId, f->y) || !Exists(setId, f->xy)) return true;
+    if (!plane && !Exists(setId, f->z)) return true;
+    const bool strain = outputType == OTYPE_STRAIN;
+    const bool principalNeeded = !Exists(setId, f->major) || !Exists(setId, f->second) ||
+                                 (!plane && !Exists(setId, f->third));
+    const bool meanNeeded = !Exists(setId, f->mean);
+    const bool shearNeeded = !Exists(setId, f->maxShear);
+    const bool vmNeeded = !Exists(setId, f->vonMises);
+    if (!principalNeeded && !meanNeeded && !shearNeeded && !vmNeeded) return true;
+
+    // Create what is missing; principal vectors that exist are given new values when needed.
+    int32_t dsMean = 0, dsShear = 0, dsVm = 0, dsP[3] = {0, 0, 0};
+    const int32_t pIds[3] = {f->major, f->second, plane ? 0 : f->third};
+    const int32_t nP = plane ? 2 : 3;
+    if (meanNeeded && (dsMean = Out_CreateVectorOfKind(setId, f->mean, outputType, entityKind, f->titles[3])) == 0)
+        return false;
+    if (shearNeeded &&
+        (dsShear = Out_CreateVectorOfKind(setId, f->maxShear, outputType, entityKind, f->titles[4])) == 0)
+        return false;
+    if (vmNeeded && (dsVm = Out_CreateVectorOfKind(setId, f->vonMises, outputType, entityKind, f->titles[5])) == 0)
+        return false;
+    for (int32_t k = 0; k < nP; k++) {
+        if (principalNeeded) {
+            dsP[k] = Out_CreateVectorOfKind(setId, pIds[k], outputType, entityKind, f->titles[k]);
+            if (dsP[k] == 0) return false;
+        } else {
+            dsP[k] = Out_GetVectorDataSet(setId, pIds[k]);
+        }
+    }
+
+    const bool componentsNeeded = principalNeeded || (strain && vmNeeded);
+    const bool principalsRead = !principalNeeded;
+    const int32_t srcIds[6] = {f->x, f->y, plane ? 0 : f->z, f->xy, plane ? 0 : f->yz, plane ? 0 : f->zx};
+    int32_t dsSrc[6] = {0, 0, 0, 0, 0, 0};
+    for (int32_t k = 0; k < 6; k++)
+        if (srcIds[k] > 0) dsSrc[k] = Out_GetVectorDataSet(setId, srcIds[k]);
+    const int32_t walkDs = componentsNeeded ? dsSrc[0] : dsP[0];
+
+    PrincipalEntry single;
+    PrincipalEntry* entries = &single;
+    int32_t cap = 1;
+    if (table && table->memory && table->principalEntries > 0) {
+        entries = static_cast<PrincipalEntry*>(table->memory);
+        cap = table->principalEntries;
+    }
+
+    int32_t start = 0;
+    while (!Id_IsNone(NextUsed(entityKind, SET_MAIN, start))) {
+        int32_t n = 0;
+        for (int32_t id = NextUsed(DBT_OUTPUT_DATA, walkDs, start); n < cap && !Id_IsNone(id);
+             id = NextUsed(DBT_OUTPUT_DATA, walkDs, id)) {
+            entries[n].id = id;
+            memset(entries[n].v, 0, sizeof entries[n].v);
+            n++;
+        }
+        if (n == 0) break;
+        const int32_t lastId = entries[n - 1].id;
+
+        // Each source vector over the whole chunk before the next one.
+        if (componentsNeeded) {
+            for (int32_t k = 0; k < 6; k++) {
+                if (srcIds[k] <= 0) continue;
+                for (int32_t i = 0; i < n; i++) {
+                    if (entries[i].id < 0) continue;
+                    float v;
+                    if (!Out_GetValue(dsSrc[k], entries[i].id, &v)) entries[i].id = -1;
+                    else entries[i].v[k] = v;
+                }
+            }
+            if (strain)
+                for (int32_t i = 0; i < n; i++)
+                    for (int32_t k = 3; k < 6; k++) entries[i].v[k] *= 0.5;   // engineering to tensor shear
+        }
+        if (principalsRead) {
+            for (int32_t k = 0; k < nP; k++) {
+                for (int32_t i = 0; i < n; i++) {
+                    if (entries[i].id < 0) continue;
+                    float v;
+                    if (dsP[k] == 0 || !Out_GetValue(dsP[k], entries[i].id, &v)) entries[i].id = -1;
+                    else entries[i].v[6 + k] = v;
+                }
+            }
+        }
+
+        for (int32_t i = 0; i < n; i++) {
+            PrincipalEntry& en = entries[i];
+            if (en.id < 0) continue;
+            double* p = en.v + 6;
+            if (principalNeeded) {
+                if (plane) {
+                    Out_PlanePrincipal(en.v[0], en.v[1], en.v[3], &p[0], &p[1]);
+                } else if (!Out_SolvePrincipal3D(en.v, p)) {
+                    continue;
+                }
+                for (int32_t k = 0; k < nP; k++)
+                    if (!PutFloat(dsP[k], en.id, p[k])) return false;
+            }
+            double mean, shear, vm;
+            Out_TensorMeasures(plane, strain, en.v, p, &mean, &shear, &vm);
+            if (meanNeeded && !PutFloat(dsMean, en.id, mean)) return false;
+            if (shearNeeded && !PutFloat(dsShear, en.id, shear)) return false;
+            if (vmNeeded && !PutFloat(dsVm, en.id, vm)) return false;
+        }
+        start = lastId;
+    }
+
+    if (meanNeeded && !FinishStored(setId, f->mean)) return false;
+    if (shearNeeded && !FinishStored(setId, f->maxShear)) return false;
+    if (vmNeeded && !FinishStored(setId, f->vonMises)) return false;
+    if (principalNeeded)
+        for (int32_t k = 0; k < nP; k++)
+            if (!FinishStored(setId, pIds[k])) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- the derivations of a set
+
+namespace {
+
+struct MagnitudeRow {
+    int32_t total, c1, c2, c3, outputType;
+    const char* title;
+};
+
+// Nodal totals; the first two need the displacement flag, the rest the dynamic and force flag.
+const MagnitudeRow kNodalTotals[] = {
+    {1, 2, 3, 4, 1, "Total Translation"},
+    {5, 6, 7, 8, 1, "Total Rotation"},
+    {11, 12, 13, 14, 0, "Total Velocity"},
+    {15, 16, 17, 18, 0, "Total Ang Velocity"},
+    {21, 22, 23, 24, 2, "Total Acceleration"},
+    {25, 26, 27, 28, 2, "Total Ang Acceleration"},
+    {32, 33, 34, 35, 6, "Total Temp Gradient"},
+    {36, 37, 38, 39, 6, "Total Heat Flux"},
+    {41, 42, 43, 44, 3, "Total Applied Force"},
+    {45, 46, 47, 48, 3, "Total Applied Moment"},
+    {51, 52, 53, 54, 3, "Total Constraint Force"},
+    {55, 56, 57, 58, 3, "Total Constraint Moment"},
+    {151, 152, 153, 154, 3, "Total MultiPoint Force"},
+    {155, 156, 157, 158, 3, "Total MultiPoint Moment"},
+    {161, 162, 163, 164, 3, "Total Summed GPForce"},
+    {165, 166, 167, 168, 3, "Total Summed GPMoment"},
+    {171, 172, 173, 174, 3, "Total Applied GPForce"},
+    {175, 176, 177, 178, 3, "Total Applied GPMoment"},
+    {181, 182, 183, 184, 3, "Total Constraint GPForce"},
+    {185, 186, 187, 188, 3, "Total Constraint GPMoment"},
+    {191, 192, 193, 194, 3, "Total MultiPoint GPForce"},
+    {195, 196, 197, 198, 3, "Total MultiPoint GPMoment"},
+};
+
+OutTensorFamily NodalPlateFamily(int32_t base, const char* const titles[5]) {
+    // base 61 (top), 71 (middle), 81 (bottom): X, Y, XY, major, minor, -, max shear, von Mises, mean.
+    OutTensorFamily f{};
+    f.x = base;
+    f.y = base + 1;
+    f.xy = base + 2;
+    f.major = base + 3;
+    f.second = base + 4;
+    f.maxShear = base + 6;
+    f.vonMises = base + 7;
+    f.mean = base + 8;
+    f.titles[0] = titles[0];
+    f.titles[1] = titles[1];
+    f.titles[2] = "";
+    f.titles[3] = titles[2];
+    f.titles[4] = titles[3];
+    f.titles[5] = titles[4];
+    return f;
+}
+
+// A solid family: six components from x, then the derived IDs; shift moves every ID (corners).
+OutTensorFamily SolidFamily(int32_t x, int32_t major, int32_t second, int32_t third, int32_t mean, int32_t shear,
+                            int32_t vm, int32_t shift, const char* const titles[6]) {
+    OutTensorFamily f{};
+    f.x = x + shift;
+    f.y = x + 1 + shift;
+    f.z = x + 2 + shift;
+    f.xy = x + 3 + shift;
+    f.yz = x + 4 + shift;
+    f.zx = x + 5 + shift;
+    f.major = major + shift;
+    f.second = second + shift;
+    f.third = third + shift;
+    f.mean = mean + shift;
+    f.maxShear = shear + shift;
+    f.vonMises = vm + shift;
+    for (int i = 0; i < 6; i++) f.titles[i] = titles[i];
+    return f;
+}
+
+// Offsets within a layer block of one family: X, Y, Z, XY, YZ, ZX, major, second, third, mean,
+// max shear, von Mises (-1: none).
+struct LayerOffsets {
+    int32_t o[12];
+};
+const LayerOffsets kStressPlane = {{20, 21, -1, 23, -1, -1, 26, 27, -1, 30, 31, 33}};
+const LayerOffsets kStress3D = {{20, 21, 22, 23, 24, 25, 26, 28, 27, 30, 31, 33}};
+const LayerOffsets kTopStress = {{50, 51, -1, 53, -1, -1, 56, 57, -1, 59, 60, 62}};
+const LayerOffsets kStrainPlane = {{65, 66, -1, 68, -1, -1, 71, 72, -1, 75, 76, 77}};
+const LayerOffsets kStrain3D = {{65, 66, 67, 68, 69, 70, 71, 73, 72, 75, 76, 77}};
+const LayerOffsets kTopStrain = {{78, 79, -1, 80, -1, -1, 83, 84, -1, 85, 86, 87}};
+
+struct Titles6 {
+    char t[6][40];
+};
+
+bool LayerFamily(int32_t setId, int32_t base, const LayerOffsets& lo, bool plane, int32_t outputType,
+                 const char* prefix, bool cornerShortNames, OutWorkTable* table) {
+    auto id = [&](int k) { return lo.o[k] < 0 ? 0 : base + lo.o[k]; };
+    OutTensorFamily f{};
+    f.x = id(0);
+    f.y = id(1);
+    f.z = id(2);
+    f.xy = id(3);
+    f.yz = id(4);
+    f.zx = id(5);
+    f.major = id(6);
+    f.second = id(7);
+    f.third = id(8);
+    f.mean = id(9);
+    f.maxShear = id(10);
+    f.vonMises = id(11);
+    const char* what = outputType == OTYPE_STRAIN ? "Strain" : "Stress";
+    const char* suffix[6] = {" Major", plane ? " Minor" : " IntPrin", " Minor", " Mean",
+                             cornerShortNames ? " MxShear" : " MaxShear", cornerShortNames ? " VnMises" : " VonMises"};
+    Titles6 titles;
+    for (int i = 0; i < 6; i++) {
+        snprintf(titles.t[i], sizeof titles.t[i], "%s%s %s", prefix, suffix[i], what);
+        f.titles[i] = titles.t[i];
+    }
+    return Out_ComputePrincipalValues(setId, OUT_KIND_ELEMENTAL, plane, outputType, &f, table);
+}
+
+// The plate layer and ply families at the centroid (corner 0) or at plate corner 1..4.
+bool PlateLayers(int32_t setId, int32_t corner, OutWorkTable* table) {
+    static const char* const kLayerNames[3] = {"Top", "Mid", "Bot"};
+    for (int32_t layer = -2; layer <= OUT_PLATE_PLIES; layer++) {
+        const int32_t b = corner == 0 ? Out_LayerBase(layer) : Out_PlateCornerLayerBase(corner, layer);
+        const bool ply = layer > 0;
+        if (!Exists(setId, b + 20) && !Exists(setId, b + 65)) {
+            if (ply) break;   // plies are numbered without gaps
+            continue;
+        }
+        const bool top = ply && Exists(setId, b + 50);
+        const bool stress3D = !ply && ((Exists(setId, b + 24) && Exists(setId, b + 25)) || Exists(setId, b + 22));
+        const bool strain3D = !ply && ((Exists(setId, b + 69) && Exists(setId, b + 70)) || Exists(setId, b + 67));
+        char prefix[32], topPrefix[32];
+        if (!ply) {
+            if (corner == 0) snprintf(prefix, sizeof prefix, "Plate %s", kLayerNames[layer + 2]);
+            else snprintf(prefix, sizeof prefix, "PltC%i %s", (int)corner, kLayerNames[layer + 2]);
+            topPrefix[0] = '\0';
+        } else if (corner == 0) {
+            snprintf(prefix, sizeof prefix, top ? "Lam%i Bot" : "Lam%i", (int)layer);
+            snprintf(topPrefix, sizeof topPrefix, "Lam%i Top", (int)layer);
+        } else {
+            if (top) snprintf(prefix, sizeof prefix, "Lam%iC%iBot", (int)layer, (int)corner);
+            else snprintf(prefix, sizeof prefix, "Lam%i C%i", (int)layer, (int)corner);
+            snprintf(topPrefix, sizeof topPrefix, "Lam%iC%iTop", (int)layer, (int)corner);
+        }
+        const bool shortNames = corner != 0;
+        if (!LayerFamily(setId, b, stress3D ? kStress3D : kStressPlane, !stress3D, OTYPE_STRESS, prefix, shortNames,
+                         table))
+            return false;
+        if (top && !LayerFamily(setId, b, kTopStress, true, OTYPE_STRESS, topPrefix, false, table)) return false;
+        if (!LayerFamily(setId, b, strain3D ? kStrain3D : kStrainPlane, !strain3D, OTYPE_STRAIN, prefix, false, table))
+            return false;
+        if (top && !LayerFamily(setId, b, kTopStrain, true, OTYPE_STRAIN, topPrefix, false, table)) return false;
+    }
+    return true;
+}
+
+bool SolidFamilies(int32_t setId, int32_t corner, OutWorkTable* table) {
+    const int32_t shift = corner == 0 ? 0 : 10000 + 200 * (corner - 1);
+    static const char* const kKinds[6] = {"Max Prin", "Int Prin", "Min Prin", "Mean", "Max Shear", "Von Mises"};
+    char stress[6][40], strain[6][40];
+    const char* st[6];
+    const char* sn[6];
+    for (int i = 0; i < 6; i++) {
+        if (corner == 0) {
+            snprintf(stress[i], sizeof stress[i], "Solid %s Stress", kKinds[i]);
+            snprintf(strain[i], sizeof strain[i], "Solid %s Strain", kKinds[i]);
+        } else {
+            snprintf(stress[i], sizeof stress[i], "SolidC%i %s Stress", (int)corner, kKinds[i]);
+            snprintf(strain[i], sizeof strain[i], "SolidC%i %s Strain", (int)corner, kKinds[i]);
+        }
+        st[i] = stress[i];
+        sn[i] = strain[i];
+    }
+    OutTensorFamily fs = SolidFamily(60010, 60016, 60018, 60017, 60029, 60028, 60031, shift, st);
+    if (!Out_ComputePrincipalValues(setId, OUT_KIND_ELEMENTAL, false, OTYPE_STRESS, &fs, table)) return false;
+    OutTensorFamily fe = SolidFamily(60050, 60056, 60058, 60057, 60060, 60059, 60061, shift, sn);
+    return Out_ComputePrincipalValues(setId, OUT_KIND_ELEMENTAL, false, OTYPE_STRAIN, &fe, table);
+}
+
+bool SolidSums(int32_t setId, int32_t corner, OutWorkTable* table) {
+    const int32_t shift = corner == 0 ? 0 : 10000 + 200 * (corner - 1);
+    char grad[40], flux[40];
+    if (corner == 0) {
+        snprintf(grad, sizeof grad, "Solid Sum Temp Gradient");
+        snprintf(flux, sizeof flux, "Solid Sum Heat Flux");
+    } else {
+        snprintf(grad, sizeof grad, "SolC%i Sum Temp Gradient", (int)corner);
+        snprintf(flux, sizeof flux, "SolC%i Sum Heat Flux", (int)corner);
+    }
+    const int32_t g = 60005 + shift, h = 60040 + shift;
+    if (!Out_ComputeMagnitudeVector(setId, OUT_KIND_ELEMENTAL, OTYPE_TEMPERATURE, g, g + 1, g + 2, g + 3, grad, table))
+        return false;
+    return Out_ComputeMagnitudeVector(setId, OUT_KIND_ELEMENTAL, OTYPE_TEMPERATURE, h, h + 1, h + 2, h + 3, flux, table);
+}
+
+}  // namespace
+
+bool Out_ComputeDerivedVectors(int32_t setId, bool displacementTotals, bool dynamicTotals, bool elemental,
+                               bool principal) {
+    // Vectors of the upper blocks (complex parts and the like) take no derivations.
+    if (!Id_IsNone(Out_FirstVectorFrom(setId, OUT_ID_BLOCK))) return true;
+    LazyTable lazy;
+
+    const int32_t lowest = Out_FirstVectorFrom(setId, 1);
+    if (!Id_IsNone(lowest) && lowest < 3000) {
+        for (const MagnitudeRow& r : kNodalTotals) {
+            const bool wanted = (r.total == 1 || r.total == 5) ? displacementTotals : dynamicTotals;
+            if (!wanted) continue;
+            if (!Out_ComputeMagnitudeVector(setId, OUT_KIND_NODAL, r.outputType, r.total, r.c1, r.c2, r.c3, r.title,
+                                            lazy.Get()))
+                return false;
+        }
+        if (dynamicTotals && principal) {
+            static const char* const kTop[5] = {"Top Major Stress", "Top Minor Stress", "Top Mean Stress",
+                                                "Top Max Shear Stress", "Top Von Mises Stress"};
+            static const char* const kMid[5] = {"Mid Major Stress", "Mid Minor Stress", "Mid Mean Stress",
+                                                "Mid Max Shear Stress", "Mid Von Mises Stress"};
+            static const char* const kBot[5] = {"Bot Major Stress", "Bot Minor Stress", "Bot Mean Stress",
+                                                "Bot Max Shear Stress", "Bot Von Mises Stress"};
+            const OutTensorFamily plates[3] = {NodalPlateFamily(61, kTop), NodalPlateFamily(71, kMid),
+                                               NodalPlateFamily(81, kBot)};
+            for (const OutTensorFamily& f : plates)
+                if (!Out_ComputePrincipalValues(setId, OUT_KIND_NODAL, true, OTYPE_STRESS, &f, lazy.Get())) return false;
+            static const char* const kSolid[6] = {"Solid Max Prin Stress", "Solid Int Prin Stress",
+                                                  "Solid Min Prin Stress", "Solid Mean Stress",
+                                                  "Solid Max Shear Stress", "Solid Von Mises Stress"};
+            const OutTensorFamily solid = SolidFamily(91, 97, 99, 98, 102, 100, 101, 0, kSolid);
+            if (!Out_ComputePrincipalValues(setId, OUT_KIND_NODAL, false, OTYPE_STRESS, &solid, lazy.Get()))
+                return false;
+        }
+    }
+
+    if (!elemental) return true;
+    if (Out_HasVectorIn(setId, 6000, 59999)) {
+        const int32_t panel[4] = {6015, 6016, 6017, 6018};
+        bool allPanel = true;
+        for (int32_t v : panel) allPanel = allPanel && Exists(setId, v);
+        if (allPanel &&
+            !Out_ComputeAverageVector(setId, OUT_KIND_ELEMENTAL, OTYPE_FORCE, 6083, "ShearPan Shear ForceAvg", panel))
+            return false;
+        if (principal && !PlateLayers(setId, 0, lazy.Get())) return false;
+        if (!Out_ComputeMagnitudeVector(setId, OUT_KIND_ELEMENTAL, OTYPE_TEMPERATURE, 7217, 7218, 7219, 0,
+                                        "Plate Sum Temp Gradient", lazy.Get()) ||
+            !Out_ComputeMagnitudeVector(setId, OUT_KIND_ELEMENTAL, OTYPE_TEMPERATURE, 7246, 7247, 7248, 0,
+                                        "Plate Sum Heat Flux", lazy.Get()))
+            return false;
+    }
+    if (Out_HasVectorIn(setId, 100000, 299999)) {
+        for (int32_t c = 1; c <= 4; c++) {
+            if (principal && !PlateLayers(setId, c, lazy.Get())) return false;
+            const int32_t k = 50000 * (c - 1);
+            char grad[40], flux[40];
+            snprintf(grad, sizeof grad, "PltC%i Sum Temp Gradient", (int)c);
+            snprintf(flux, sizeof flux, "PltC%i Sum Heat Flux", (int)c);
+            if (!Out_ComputeMagnitudeVector(setId, OUT_KIND_ELEMENTAL, OTYPE_TEMPERATURE, 100417 + k, 100418 + k,
+                                            100419 + k, 0, grad, lazy.Get()) ||
+                !Out_ComputeMagnitudeVector(setId, OUT_KIND_ELEMENTAL, OTYPE_TEMPERATURE, 100446 + k, 100447 + k,
+                                            100448 + k, 0, flux, lazy.Get()))
+                return false;
+        }
+    }
+    if (Out_HasVectorIn(setId, 60000, 79999)) {
+        if (principal && !SolidFamilies(setId, 0, lazy.Get())) return false;
+        if (!SolidSums(setId, 0, lazy.Get())) return false;
+        if (Out_HasVectorIn(setId, 70000, 79999)) {
+            for (int32_t c = 1; c <= 8; c++) {
+                if (principal && !SolidFamilies(setId, c, lazy.Get())) return false;
+                if (!SolidSums(setId, c, lazy.Get())) return false;
+            }
+        }
+    }
+    return Out_ComputeMagnitudeVector(setId, OUT_KIND_ELEMENTAL, OTYPE_TEMPERATURE, 80013, 80010, 80011, 80012,
+                                      "Elem Total Temp Gradient", lazy.Get()) &&
+           Out_ComputeMagnitudeVector(setId, OUT_KIND_ELEMENTAL, OTYPE_TEMPERATURE, 80023, 80020, 80021, 80022,
+                                      "Elem Total Heat Flux", lazy.Get());
+}

@@ -1,0 +1,46 @@
+// Derived output vectors: the totals of vector families, the principal values, mean, maximum shear
+// and von Mises values of plate and solid stresses and strains, the sums of gradients and fluxes
+// and the shear-panel average. A derived vector is made only when it is missing and its sources exist.
+#pragma once
+#include <cstdint>
+
+// The work table of one derivation run: principal entries of 80 bytes, or five times as many
+// magnitude entries of 16 bytes in the same memory. memory is null (and the counts 0) when the
+// allocation failed; the derivations then work one entity at a time.
+struct OutWorkTable {
+    void* memory;
+    int32_t principalEntries;
+    int32_t magnitudeEntries;
+};
+constexpr int32_t OUT_WORK_TABLE_MAX = 10000;
+
+// Sizes the table from the model's node and element counts (at most 10000 principal entries).
+void Out_AllocWorkTable(OutWorkTable* table);
+void Out_FreeWorkTable(OutWorkTable* table);
+
+// The vector IDs of one stress or strain tensor family. Plane families leave third, z, yz, zx 0;
+// the second principal is then the minor one, in 3D the intermediate one.
+struct OutTensorFamily {
+    int32_t major, second, third, mean, maxShear, vonMises;
+    int32_t x, y, z, xy, yz, zx;
+    const char* titles[6];   // major, second, third, mean, max shear, von Mises
+};
+
+bool Out_ComputeDerivedVectors(int32_t setId, bool displacementTotals, bool dynamicTotals, bool elemental,
+                               bool principal);
+// Total = sqrt of the sum of squares of the components present (component ID 0: none), at every
+// node or element of the model with a value in at least one of them.
+bool Out_ComputeMagnitudeVector(int32_t setId, int32_t entityKind, int32_t outputType, int32_t totalId, int32_t c1,
+                                int32_t c2, int32_t c3, const char* title, OutWorkTable* table);
+bool Out_ComputeAverageVector(int32_t setId, int32_t entityKind, int32_t outputType, int32_t averageId,
+                              const char* title, const int32_t sources[4]);
+bool Out_ComputePrincipalValues(int32_t setId, int32_t entityKind, bool plane, int32_t outputType,
+                                const OutTensorFamily* family, OutWorkTable* table);
+
+// ---- the tensor arithmetic (shears are tensor shears) ----
+void Out_PlanePrincipal(double x, double y, double xy, double* p1, double* p2);
+// Principal values of t = X, Y, Z, XY, YZ, ZX in descending order; false when the entity is skipped.
+bool Out_SolvePrincipal3D(const double t[6], double p[3]);
+// Mean, maximum shear and von Mises of a tensor with principal values p (p[2] unused when plane).
+void Out_TensorMeasures(bool plane, bool strain, const double t[6], const double p[3], double* mean,
+                        double* maxShear, double* vonMises);
