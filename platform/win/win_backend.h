@@ -38,6 +38,7 @@ void WinNull_InputText(const char* text);                  // WM_CHAR per byte
 // Any message, posted when due (mouse messages to the window holding the capture, if any).
 void WinNull_InputMessage(HWND h, UINT msg, WPARAM w, LPARAM l);
 int32_t WinNull_PendingInput();
-// Virtual time that may pass with only timers firing before a wait counts as "no input left".
-constexpr uint32_t WINNULL_IDLE_HORIZON_MS = 120000;
+// Virtual time that may pass with only timers firing before a wait counts as "no input left":
+// a little more than the longest period a program file may give its player (65535 ms).
+constexpr uint32_t WINNULL_IDLE_HORIZON_MS = 70000;
 void WinNull_Reset();
