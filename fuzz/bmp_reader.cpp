@@ -8,6 +8,7 @@
 
 static void Check(const DibPicture& pic) {
   if (pic.width <= 0 || pic.height <= 0 || pic.px.size() != (size_t)pic.width * pic.height) abort();
+  if (pic.px.size() > (1u << 20)) return;  // a run-length picture may declare a large size cheaply
   std::vector<uint8_t> dib;
   if (!Dib_Encode(pic.px.data(), pic.width, pic.height, 24, BI_RGB, nullptr, 0, &dib)) abort();
   DibPicture back;

@@ -93,7 +93,7 @@ bool ParseHeader(const uint8_t* p, size_t len, HeaderInfo* hi) {
       hi->tableCount = (int)used;
     }
   }
-  if (hi->w > 32768 || hi->h > 32768 || (uint64_t)hi->w * (uint64_t)hi->h > (1u << 26)) return false;
+  if (hi->w > 32768 || hi->h > 32768 || (uint64_t)hi->w * (uint64_t)hi->h > (1u << 25)) return false;
   hi->tableEnd = hi->tableOffset + (size_t)hi->tableCount * hi->entrySize;
   return hi->tableEnd <= len;
 }

@@ -1,6 +1,5 @@
-// Base integer types and the rectangle, point and size records shared by the drawing layer.
-// The same names and layouts are used by other platform layers; the structs are guarded so
-// that a second definition with the same guard is skipped.
+// Base integer types and the rectangle, point and size records of the drawing layer (the
+// usual names and layouts, shared with the window layer).
 #pragma once
 #include <cstdint>
 
@@ -19,16 +18,25 @@ typedef uint32_t COLORREF;
 #define FALSE 0
 #endif
 
-#ifndef TARKO_RECT_POINT_SIZE_DEFINED
-#define TARKO_RECT_POINT_SIZE_DEFINED
+// The window layer defines POINT and RECT in its vocabulary header (plain constants and types);
+// when it is there both layers use that one definition, so that code may include both.
+#if __has_include("platform/win/win_defs.h")
+#include "platform/win/win_defs.h"
+#else
+#ifndef TARKO_RECT_POINT_DEFINED
+#define TARKO_RECT_POINT_DEFINED
 struct RECT {
   int32_t left, top, right, bottom;
 };
 struct POINT {
   int32_t x, y;
 };
+#endif
+#endif
+#ifndef TARKO_SIZE_DEFINED
+#define TARKO_SIZE_DEFINED
 struct SIZE {
   int32_t cx, cy;
 };
-static_assert(sizeof(RECT) == 16 && sizeof(POINT) == 8 && sizeof(SIZE) == 8, "layout");
 #endif
+static_assert(sizeof(RECT) == 16 && sizeof(POINT) == 8 && sizeof(SIZE) == 8, "layout");

@@ -99,9 +99,11 @@ BOOL PolyPolygon(HDC hdc, const POINT* pts, const int* counts, int polys) {
 }
 
 // The device box of a logical rectangle, ordered.
+// Coordinates are kept within +-2^29 so that box arithmetic cannot overflow.
 static RECT DeviceBox(const Dc* dc, int l, int t, int r, int b) {
   POINT a = Dc_MapPt(dc, l, t), c = Dc_MapPt(dc, r, b);
-  return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+  auto k = [](int32_t v) { return std::max(-(1 << 29), std::min(1 << 29, v)); };
+  return {k(std::min(a.x, c.x)), k(std::min(a.y, c.y)), k(std::max(a.x, c.x)), k(std::max(a.y, c.y))};
 }
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
@@ -122,7 +124,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
       l++;
       tp++;
     }
-    for (int y = tp; y < b; y++) Ras_Span(t, y, l, r, bp.p);
+    for (int y = std::max(tp, t.cy0); y < std::min(b, t.cy1); y++) Ras_Span(t, y, l, r, bp.p);
   }
   if (pen && d.right > d.left && d.bottom > d.top) {
     POINT q[4] = {{d.left, d.top}, {d.right - 1, d.top}, {d.right - 1, d.bottom - 1}, {d.left, d.bottom - 1}};
@@ -143,8 +145,8 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   RECT d = DeviceBox(dc, left, top, right, bottom);
   bool pen = Dc_HasPen(dc);
   double inner = pen ? 1.0 : 2.0;
-  double cx = (d.left + d.right - inner) / 2.0, cy = (d.top + d.bottom - inner) / 2.0;
-  double rx = (d.right - d.left - inner) / 2.0, ry = (d.bottom - d.top - inner) / 2.0;
+  double cx = ((double)d.left + d.right - inner) / 2.0, cy = ((double)d.top + d.bottom - inner) / 2.0;
+  double rx = ((double)d.right - d.left - inner) / 2.0, ry = ((double)d.bottom - d.top - inner) / 2.0;
   if (rx < 0 || ry < 0) return TRUE;
   double per = 3.14159265358979 * (rx + ry);
   int n = (int)std::min(4096.0, std::max(16.0, per / 2));
@@ -162,7 +164,8 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     BrushPaint bp;
     if (Dc_BrushPaint(dc, dc->s.brush, &bp)) {
       SpanSet ss;
-      for (int y = (int)std::ceil(cy - ry); y <= (int)std::floor(cy + ry); y++) {
+      int ya = (int)std::max<double>(t.cy0, std::ceil(cy - ry)), yb = (int)std::min<double>(t.cy1 - 1, std::floor(cy + ry));
+      for (int y = ya; y <= yb; y++) {
         double v = ry > 0 ? (y - cy) / ry : 0, h = rx * std::sqrt(std::max(0.0, 1 - v * v));
         ss.Add(y, (int)std::lround(cx - h), (int)std::lround(cx + h) + 1);
       }

@@ -270,19 +270,45 @@ void WalkLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool last, int bx0
   }
 }
 
-void AddDisk(SpanSet& ss, int cx, int cy, int w) {
-  int lo = -(w / 2), hi = (w - 1) / 2;
-  double off = (w % 2 == 0) ? 0.5 : 0.0, r2 = (w / 2.0) * (w / 2.0);
-  for (int dy = lo; dy <= hi; dy++) {
-    int a = 1, b = 0;
-    for (int dx = lo; dx <= hi; dx++) {
-      double ex = dx + off, ey = dy + off;
-      if (ex * ex + ey * ey <= r2 + 0.25) {
-        if (a > b) a = dx;
-        b = dx + 1;
+// Rows [y0, y1) of a wide stroke, limited to the clip box.
+void RowRange(const Target& t, double lo, double hi, int* y0, int* y1) {
+  *y0 = (int)std::max<double>(t.cy0, std::ceil(lo));
+  *y1 = (int)std::min<double>(t.cy1, std::ceil(hi));
+}
+
+// A round dot of radius r about a pixel centre: the pixels whose centres lie in it.
+void AddDisk(SpanSet& ss, const Target& t, double cx, double cy, double r) {
+  int y0, y1;
+  RowRange(t, cy - r, cy + r, &y0, &y1);
+  for (int y = y0; y < y1; y++) {
+    double dy = y - cy, h = std::sqrt(std::max(0.0, r * r - dy * dy));
+    double a = std::max(cx - h, (double)t.cx0 - 1), b = std::min(cx + h, (double)t.cx1 + 1);
+    if (a < b) ss.Add(y, (int)std::ceil(a), (int)std::ceil(b));
+  }
+}
+
+// The band of width 2r along a segment: a convex quadrilateral, row by row.
+void AddBand(SpanSet& ss, const Target& t, double ax, double ay, double bx, double by, double r) {
+  double dx = bx - ax, dy = by - ay, len = std::sqrt(dx * dx + dy * dy);
+  if (len == 0) return;
+  double nx = -dy / len * r, ny = dx / len * r;
+  double qx[4] = {ax + nx, bx + nx, bx - nx, ax - nx}, qy[4] = {ay + ny, by + ny, by - ny, ay - ny};
+  double lo = std::min({qy[0], qy[1], qy[2], qy[3]}), hi = std::max({qy[0], qy[1], qy[2], qy[3]});
+  int y0, y1;
+  RowRange(t, lo, hi, &y0, &y1);
+  for (int y = y0; y < y1; y++) {
+    double xmin = 1e300, xmax = -1e300;
+    for (int i = 0; i < 4; i++) {
+      double x0 = qx[i], y0e = qy[i], x1 = qx[(i + 1) % 4], y1e = qy[(i + 1) % 4];
+      if ((y0e <= y && y < y1e) || (y1e <= y && y < y0e)) {
+        double x = x0 + (y - y0e) * (x1 - x0) / (y1e - y0e);
+        xmin = std::min(xmin, x);
+        xmax = std::max(xmax, x);
       }
     }
-    if (a < b) ss.Add(cy + dy, cx + a, cx + b);
+    if (xmin > xmax) continue;
+    double a = std::max(xmin, (double)t.cx0 - 1), b = std::min(xmax, (double)t.cx1 + 1);
+    if (a < b) ss.Add(y, (int)std::ceil(a), (int)std::ceil(b));
   }
 }
 
@@ -323,16 +349,15 @@ void Ras_Stroke(const Dc* dc, const Target& t, const POINT* pts, int n, bool clo
     }
     return;
   }
+  // Wide pens: bands along the segments and round dots at every point (caps and joins), as one
+  // set of spans.
   SpanSet ss;
-  int m = w / 2 + 2;
-  auto stamp = [&](int x, int y, int64_t) { AddDisk(ss, x, y, w); };
-  if (segs == 0) {
-    WalkLine(pts[0].x, pts[0].y, pts[0].x, pts[0].y, true, t.cx0 - m, t.cy0 - m, t.cx1 + m, t.cy1 + m, stamp);
-  }
+  double r = std::min(w, 1 << 20) / 2.0;
+  for (int i = 0; i < n; i++) AddDisk(ss, t, pts[i].x, pts[i].y, r);
   for (int i = 0; i < segs; i++) {
     const POINT& a = pts[i];
     const POINT& b = pts[(i + 1) % n];
-    WalkLine(a.x, a.y, b.x, b.y, true, t.cx0 - m, t.cy0 - m, t.cx1 + m, t.cy1 + m, stamp);
+    AddBand(ss, t, a.x, a.y, b.x, b.y, r);
   }
   ss.Paint(t, fg);
 }
