@@ -539,13 +539,11 @@ bool Elem_CheckDefinition(uint32_t window, int32_t elemId, ElementRecord* record
     Elem_SlotPositions(slots, &pos, topo, true);
     if (!CheckCoincidentNodes(elemId, slots, &pos, topo, type, box, reportInfo)) return false;
 
-    const bool facesOk = SwitchFaces(slots, &pos, topo, reportFailure, box, reportInfo);
+    // A repair reaches the record only when it succeeded; a failed one leaves the order as entered.
+    if (!SwitchFaces(slots, &pos, topo, reportFailure, box, reportInfo)) return false;
     if (fix) std::memcpy(record->node, slots, sizeof slots);
-    if (!facesOk) return false;
-
-    const bool untwisted = CheckTwisted(slots, &pos, topo, reportFailure, box, fix, reportInfo);
+    if (!CheckTwisted(slots, &pos, topo, reportFailure, box, fix, reportInfo)) return false;
     if (fix) std::memcpy(record->node, slots, sizeof slots);
-    if (!untwisted) return false;
 
     return CheckOrientation(record, box);
 }
