@@ -22,6 +22,8 @@ struct WinBackend {
     // passed (the clock then stands at least timeoutMs later).
     bool (*WaitInput)(int32_t timeoutMs);
     void (*ScreenSize)(int32_t* w, int32_t* h);
+    void (*CursorChanged)(int32_t cursor);  // IDC_* or a cursor resource number
+    void (*Beep)(uint32_t type);
 };
 
 void Win_SetBackend(const WinBackend* backend);  // nullptr: the null back end

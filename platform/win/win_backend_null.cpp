@@ -25,6 +25,8 @@ void Destroyed(HWND) {}
 void Changed(HWND, uint32_t) {}
 uint32_t Now() { return ns.clock; }
 void Screen(int32_t* w, int32_t* h) { *w = 1280; *h = 1024; }
+void Cursor(int32_t) {}
+void Beep(uint32_t) {}
 
 bool Wait(int32_t timeoutMs) {
     while (!ns.input.empty()) {
@@ -45,7 +47,7 @@ bool Wait(int32_t timeoutMs) {
     return true;
 }
 
-const WinBackend NULL_BACKEND = {"null", Created, Destroyed, Changed, Now, Wait, Screen};
+const WinBackend NULL_BACKEND = {"null", Created, Destroyed, Changed, Now, Wait, Screen, Cursor, Beep};
 
 LPARAM KeyParam(uint32_t vk, bool down, bool alt) {
     uint32_t flags;

@@ -204,12 +204,13 @@ bool Win_TranslateMessage(const MSG* m) {
 int32_t Win_SetCursor(int32_t cursor) {
     int32_t old = in.cursor;
     in.cursor = cursor;
+    if (old != cursor) Win_GetBackend()->CursorChanged(cursor);
     return old;
 }
 int32_t Win_GetCursor() { return in.cursor; }
 void Win_GetCursorPos(POINT* p) { if (p) *p = in.cursorPos; }
 void Win_SetCursorPos(int32_t x, int32_t y) { in.cursorPos = {x, y}; }
-void Win_MessageBeep(uint32_t) {}
+void Win_MessageBeep(uint32_t type) { Win_GetBackend()->Beep(type); }
 
 void Win_InputReset() { in = InputState(); }
 
