@@ -90,3 +90,11 @@ int32_t Db_NextChange(int32_t type, int32_t set, int32_t* cursor, bool* existed)
 int32_t Db_ChangeNumber();
 void Db_ClearChangeLog();   // delete the log and restart the change numbers at 1
 bool Db_EnsureLayer(int32_t layer);
+
+// ---- compaction and audit ----
+// Removes the free pages from "DBData" and renumbers pages and nodes consecutively. A read or
+// write that fails stops it with false and a consistent model (the pages moved so far keep their
+// new numbers, the rest stay where they were).
+bool Db_Compact();
+// Walks the directory and the cache, prints a line for every inconsistency; returns their number.
+int32_t Db_Audit();

@@ -7,6 +7,7 @@
 
 #include "app/messages/message_output.h"
 #include "core/db/db_internal.h"
+#include "core/db/journal.h"
 #include "platform/cfb/cfb.h"
 
 DbState g_db;
@@ -40,6 +41,8 @@ void ClearStateKeepRegistration() {
 void Db_Reset() {
     Db_Shutdown();
     Db_CloseStorage();
+    Journal_Shutdown();
+    Journal_ResetState();
     g_db.path[0] = 0;
     memset(&g_db.ownHeader, 0, sizeof g_db.ownHeader);
     g_db.header = &g_db.ownHeader;

@@ -4,6 +4,8 @@
 
 #include "core/db/db_internal.h"
 #include "core/db/db_write_failure.h"
+#include "core/db/model_file.h"
+#include "app/preferences.h"
 #include "input/unattended_answer.h"
 
 namespace {
@@ -29,7 +31,11 @@ void Db_SetWriteFailureAsk(DbWriteFailureAsk ask) { s_ask = ask ? ask : AskWitho
 
 void Db_FatalWriteError() {
     if (s_ask(g_db.path) == DB_WRITE_FAILURE_ABORT) abort();  // at once: no clean-up, no save
-    g_db.writeFailed = true;  // read-only from now on, and the scratch file is kept at close
+    // From now on the model is read-only (never saved over its file) and the scratch file, which
+    // may hold the only copy of the latest work, is kept at close.
+    g_db.writeFailed = true;
+    Model_SetReadOnly(true);
+    Pref_Record().KillScratchFile = false;
     Db_FlushCache();
 }
 

@@ -1,6 +1,328 @@
-// Undo and redo journal: no undo levels are kept yet, so there is nothing to save.
-#include "core/db/journal.h"
+// The undo journal of each command: its file names and lock, the header, the page buffer, the
+// command frame hooks (begin, close, reset) and the solid engines kept in step.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
-bool Journal_Start(bool) { return true; }
-void Journal_SavePage(int32_t, int32_t) {}
-void Journal_Reset() {}
+#include "app/preferences.h"
+#include "core/db/db_internal.h"
+#include "core/db/journal_internal.h"
+#include "core/db/model_file.h"
+#include "platform/cfb/cfb.h"
+#include "platform/proc/sys_file.h"
+#include "solids/solid_bodies.h"
+
+JournalState g_journal;
+
+namespace {
+
+struct JournalInit {
+    JournalInit() {
+        g_journal.file.fd = SYS_INVALID_HANDLE;
+        g_journal.lockFd = SYS_INVALID_HANDLE;
+    }
+} s_journalInit;
+
+bool HookAllows(int32_t op, const char* path, uint64_t offset, size_t len) {
+    return !g_journal.ioHook || g_journal.ioHook(op, path, offset, len);
+}
+
+// Chooses this session's journal stem: the scratch file's base name in the journal folder, or that
+// name with "~1", "~2" ... when another open model holds the lock of the plain one.
+bool EnsureStem() {
+    if (g_journal.stem[0]) return true;
+    char folder[FILE_MAX_PATH];
+    const PreferencesRecord& pref = Pref_Record();
+    if (pref.DiskUndo[0]) snprintf(folder, sizeof folder, "%s", pref.DiskUndo);
+    else if (!Model_TempFolder(folder, sizeof folder)) return false;
+    const char* scratch = Db_StoragePath();
+    const char* base = strrchr(scratch, '/');
+    base = base ? base + 1 : scratch;
+    char name[FILE_MAX_PATH];
+    snprintf(name, sizeof name, "%s", base[0] ? base : "MODEL");
+    if (char* dot = strchr(name, '.')) *dot = 0;
+    for (int32_t n = 0; n < 1000; n++) {
+        char stem[FILE_MAX_PATH], lock[FILE_MAX_PATH + 8];
+        int w = n == 0 ? snprintf(stem, sizeof stem, "%s/%s", folder, name)
+                       : snprintf(stem, sizeof stem, "%s/%s~%d", folder, name, (int)n);
+        if (w < 0 || w + 8 >= (int)sizeof stem) return false;
+        snprintf(lock, sizeof lock, "%s.{L", stem);
+        int32_t err = 0;
+        int32_t fd = Sys_OpenFile(lock, SYS_OPEN_CREATE, SYS_SHARE_NONE, true, &err);
+        if (fd == SYS_INVALID_HANDLE) {
+            if (Sys_IsInUse(err)) continue;  // another session's journals
+            return false;
+        }
+        g_journal.lockFd = fd;
+        snprintf(g_journal.stem, sizeof g_journal.stem, "%s", stem);
+        return true;
+    }
+    return false;
+}
+
+bool OpenUndoFile(int32_t slot) {
+    char path[FILE_MAX_PATH];
+    if (!Journal_FileName(path, sizeof path, true, slot)) return false;
+    return JFile_Create(&g_journal.file, path);
+}
+
+void DeleteSlotFiles() {
+    char path[FILE_MAX_PATH];
+    for (int32_t n = 0; n <= g_journal.levels; n++) {
+        if (n < g_journal.levels) {
+            if (Journal_FileName(path, sizeof path, true, n)) Sys_DeleteFile(path);
+            if (Journal_FileName(path, sizeof path, false, n)) Sys_DeleteFile(path);
+        }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- journal files
+
+bool JFile_Create(JournalFile* f, const char* path) {
+    JFile_Close(f);
+    snprintf(f->path, sizeof f->path, "%s", path);
+    if (!HookAllows(CFB_IO_WRITE, path, 0, 0)) return false;
+    int32_t err = 0;
+    f->fd = Sys_OpenFile(path, SYS_OPEN_CREATE, SYS_SHARE_NONE, true, &err);
+    f->pos = 0;
+    return f->fd != SYS_INVALID_HANDLE;
+}
+
+bool JFile_OpenRead(JournalFile* f, const char* path) {
+    JFile_Close(f);
+    snprintf(f->path, sizeof f->path, "%s", path);
+    int32_t err = 0;
+    f->fd = Sys_OpenFile(path, SYS_OPEN_READ, SYS_SHARE_READ, true, &err);
+    f->pos = 0;
+    return f->fd != SYS_INVALID_HANDLE;
+}
+
+void JFile_Close(JournalFile* f) {
+    if (f->fd != SYS_INVALID_HANDLE) Sys_CloseFile(f->fd);
+    f->fd = SYS_INVALID_HANDLE;
+    f->pos = 0;
+}
+
+bool JFile_WriteAt(JournalFile* f, int64_t offset, const void* buf, int64_t len) {
+    if (f->fd == SYS_INVALID_HANDLE || !HookAllows(CFB_IO_WRITE, f->path, (uint64_t)offset, (size_t)len)) return false;
+    if (Sys_SeekFile(f->fd, offset, 0) != offset) return false;
+    return Sys_WriteFile(f->fd, buf, (size_t)len) == len;
+}
+
+bool JFile_Append(JournalFile* f, const void* buf, int64_t len) {
+    if (!JFile_WriteAt(f, f->pos, buf, len)) return false;
+    f->pos += len;
+    return true;
+}
+
+int64_t JFile_ReadAt(JournalFile* f, int64_t offset, void* buf, int64_t len) {
+    if (f->fd == SYS_INVALID_HANDLE || !HookAllows(CFB_IO_READ, f->path, (uint64_t)offset, (size_t)len)) return -1;
+    if (Sys_SeekFile(f->fd, offset, 0) != offset) return -1;
+    return Sys_ReadFile(f->fd, buf, (size_t)len);
+}
+
+// ---------------------------------------------------------------- state
+
+bool Journal_Journalling() { return g_journal.levels > 0 || g_journal.sandbox; }
+int32_t Journal_CurrentStamp() { return *g_db.stampCell; }
+void Journal_SetStamp(int32_t stamp) { *g_db.stampCell = stamp; }
+int32_t Journal_Levels() { return g_journal.levels; }
+int32_t Journal_Available() { return g_journal.available; }
+int32_t Journal_RedoCount() { return g_journal.redoCount; }
+bool Journal_IsOpen() { return g_journal.open; }
+int32_t Journal_Stamp() { return Journal_CurrentStamp(); }
+void Journal_SetPaintHook(JournalPaintHook paint) { g_journal.paint = paint; }
+void Journal_SetIoHook(JournalIoHook hook) { g_journal.ioHook = hook; }
+void Journal_SetEngineHooks(JournalCheckpointHook checkpoint, JournalGoToHook goTo) {
+    g_journal.checkpoint = checkpoint;
+    g_journal.goTo = goTo;
+}
+
+bool Journal_FileName(char* out, size_t outSize, bool undo, int32_t slot) {
+    if (!EnsureStem()) return false;
+    const char brace = undo ? '{' : '}';
+    int w = slot < 10 ? snprintf(out, outSize, "%s.%c%c%ld", g_journal.stem, brace, undo ? 'U' : 'R', (long)slot)
+                      : snprintf(out, outSize, "%s.%c%ld", g_journal.stem, brace, (long)slot);
+    return w > 0 && (size_t)w < outSize;
+}
+
+bool Journal_Start(bool newModel) {
+    if (newModel) Journal_SetStamp(0);
+    JFile_Close(&g_journal.file);
+    g_journal.open = false;
+    g_journal.available = g_journal.redoCount = 0;
+    g_journal.levels = (uint8_t)Pref_Record().UndoLevels;
+    g_journal.sandbox = false;
+    g_journal.engineSkip = false;
+    free(g_journal.buffer);
+    g_journal.bufferCount = 0;
+    g_journal.bufferPages = g_db.pagesPerBlock > 0 ? g_db.pagesPerBlock : 1;
+    g_journal.buffer = (uint8_t*)malloc((size_t)g_journal.bufferPages * DB_PAGE_SIZE);
+    return g_journal.buffer != nullptr;
+}
+
+bool Journal_IsExempt(int32_t id) {
+    return id == 808 || id == 809 || id == 2001 || id == 2002 || id == 2269 || id == 2270;
+}
+
+bool Journal_WriteHeader(JournalFile* f, const char* title) {
+    JournalHead head;
+    memset(&head, 0, sizeof head);
+    if (title) snprintf(head.title, sizeof head.title, "%s", title);
+    head.dataPages = (int32_t)(Db_DataSize() / DB_PAGE_SIZE);
+    head.typeBytes = DB_TYPE_TABLE_BYTES;
+    head.setBytes = g_db.setCount * (int32_t)sizeof(DbSetNode);
+    head.pageBytes = g_db.pageCount * (int32_t)sizeof(DbPageNode);
+    head.setCount = g_db.setCount;
+    head.pageCount = g_db.pageCount;
+    ModelHeader h = *g_db.header;
+    h.setNodeCount = g_db.setCount;
+    h.pageNodeCount = g_db.pageCount;
+    return JFile_Append(f, &head, sizeof head) && JFile_Append(f, &h, sizeof h) &&
+           JFile_Append(f, g_db.types, DB_TYPE_TABLE_BYTES) &&
+           JFile_Append(f, g_db.setNodes, head.setBytes) &&
+           (head.pageBytes == 0 || JFile_Append(f, g_db.pageNodes, head.pageBytes));
+}
+
+bool Journal_BeginCommand(int32_t id, const char* title) {
+    if (g_journal.levels == 0 && !g_journal.sandbox) return true;
+    if (id == 1001 || id == 1002 || id == 1003 || id == 1004 || id == 1025 || (id >= 1041 && id <= 1049)) {
+        Journal_Reset(true);
+        return true;
+    }
+    if (id == 804 || id == 950 || id == 1006 || id == 1007 || id == 1008 || id == 1018 || id == 1019 ||
+        id == 1023 || id == 1024 || id == 2021 || id == 2022 || id == 2025) {
+        Journal_Reset(false);
+        return true;
+    }
+    if (id == 2100 || id == 2101 || id == 2102 || id == 2105 || id == 2107 || id == 2108 || id == 2109) return true;
+    if (id == 1101) {
+        Journal_SyncEngines(Journal_CurrentStamp(), true, false);
+        return true;
+    }
+    if (id == 1102) {
+        Journal_SyncEngines(Journal_CurrentStamp(), false, true);
+        return true;
+    }
+    int32_t stamp = Journal_CurrentStamp() + 1;
+    Journal_SetStamp(stamp);
+    if (g_journal.redoCount > 0) {
+        // The undone levels can no longer be redone; an engine cannot drop single levels.
+        g_journal.available = Kernel_AnyEngineLoaded() ? 0 : g_journal.available - g_journal.redoCount;
+        if (g_journal.available < 0) g_journal.available = 0;
+        g_journal.redoCount = 0;
+    }
+    g_journal.open = true;
+    g_journal.bufferCount = 0;
+    int32_t levels = g_journal.levels > 0 ? g_journal.levels : 1;
+    int32_t slot = ((stamp % levels) + levels) % levels;
+    if (!OpenUndoFile(slot) || !Journal_WriteHeader(&g_journal.file, title)) {
+        Journal_Reset(true);  // the command runs unjournalled, and no older level stays usable
+        return true;
+    }
+    Journal_SyncEngines(stamp, false, false);
+    return true;
+}
+
+bool Journal_FlushPages() {
+    if (g_journal.bufferCount == 0) return true;
+    bool ok = JFile_Append(&g_journal.file, g_journal.buffer, (int64_t)g_journal.bufferCount * DB_PAGE_SIZE);
+    g_journal.bufferCount = 0;
+    if (!ok) {
+        // This command cannot be undone, and the older levels would undo onto a state they do
+        // not describe: none is left.
+        JFile_Close(&g_journal.file);
+        g_journal.open = false;
+        g_journal.available = 0;
+        g_journal.redoCount = 0;
+    }
+    return ok;
+}
+
+bool Journal_SavePage(int32_t block, int32_t slot) {
+    DbPageHeader* h = Db_PageHdr(block, slot);
+    const int32_t stamp = Journal_CurrentStamp();
+    if (h->journalStamp == stamp) return true;
+    if (Journal_Journalling() && g_journal.open && g_journal.file.fd != SYS_INVALID_HANDLE) {
+        if (g_journal.bufferCount >= g_journal.bufferPages && !Journal_FlushPages()) return false;
+        memcpy(g_journal.buffer + (size_t)g_journal.bufferCount * DB_PAGE_SIZE, h, DB_PAGE_SIZE);
+        g_journal.bufferCount++;
+    }
+    h->journalStamp = stamp;
+    return true;
+}
+
+void Journal_Close() {
+    if (Journal_Journalling() && g_journal.open && g_journal.file.fd != SYS_INVALID_HANDLE) {
+        bool ok = Journal_FlushPages();
+        JFile_Close(&g_journal.file);
+        if (ok && g_journal.available < g_journal.levels) g_journal.available++;
+    }
+    JFile_Close(&g_journal.file);
+    g_journal.bufferCount = 0;
+    g_journal.open = false;
+}
+
+void Journal_Reset(bool deleteFiles) {
+    if (deleteFiles) {
+        JFile_Close(&g_journal.file);
+        if (g_journal.stem[0]) DeleteSlotFiles();
+    }
+    JFile_Close(&g_journal.file);
+    g_journal.bufferCount = 0;
+    g_journal.open = false;
+    g_journal.available = 0;
+    g_journal.redoCount = 0;
+}
+
+void Journal_Shutdown() {
+    Journal_Reset(true);
+    if (g_journal.lockFd != SYS_INVALID_HANDLE) {
+        char lock[FILE_MAX_PATH + 8];
+        snprintf(lock, sizeof lock, "%s.{L", g_journal.stem);
+        Sys_DeleteFile(lock);  // deleted while held, so no other session takes it half-released
+        Sys_CloseFile(g_journal.lockFd);
+        g_journal.lockFd = SYS_INVALID_HANDLE;
+    }
+    g_journal.stem[0] = 0;
+}
+
+void Journal_ResetState() {
+    JFile_Close(&g_journal.file);
+    if (g_journal.lockFd != SYS_INVALID_HANDLE) Sys_CloseFile(g_journal.lockFd);
+    free(g_journal.buffer);
+    g_journal = JournalState{};
+    g_journal.file.fd = SYS_INVALID_HANDLE;
+    g_journal.lockFd = SYS_INVALID_HANDLE;
+}
+
+// ---------------------------------------------------------------- solid engines
+
+void Journal_SyncEngines(int32_t stamp, bool isUndo, bool isRedo) {
+    const int32_t slots = g_journal.levels + 1;
+    int32_t slot;
+    if (isUndo) {
+        if (g_journal.redoCount != 0) return;
+        slot = (stamp + 1) % slots;
+    } else if (isRedo) {
+        if (g_journal.redoCount == 1) g_journal.engineSkip = true;
+        return;
+    } else {
+        if (g_journal.engineSkip) {
+            g_journal.engineSkip = false;
+            return;
+        }
+        slot = stamp % slots;
+    }
+    if (g_journal.checkpoint && !g_journal.checkpoint(slot, slots)) Journal_Reset(true);
+}
+
+void Journal_EngineGoTo(int32_t direction) {
+    if (!g_journal.goTo) return;
+    const int32_t slots = g_journal.levels + 1;
+    const int32_t stamp = Journal_CurrentStamp();
+    g_journal.goTo(stamp % slots, (stamp + 1) % slots, (stamp + 2) % slots, direction);
+}

@@ -1,8 +1,77 @@
-// Undo and redo journal: the page images saved before a command changes them.
-// This first form only offers the hooks the database calls; undo levels come later.
+// Undo and redo journal: before a command first changes a database page, the page's image is
+// appended to that command's journal file, after the directory and model header as they were when
+// the command began. Undo puts them back and writes what it replaces into a redo journal.
+// Owns the journal files, their lock, the page buffer and the undo and redo counters.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
-bool Journal_Start(bool newModel);                 // called when the page cache starts
-void Journal_SavePage(int32_t block, int32_t slot); // called before a cached page is changed
-void Journal_Reset();                              // tests: back to the start-up state
+#include "core/db/db_format.h"
+#include "core/model_header.h"
+
+constexpr int32_t JOURNAL_TITLE_BYTES = 80;
+
+// The head of a journal file; the model header, the type table, the set nodes and the page nodes
+// follow it, then the page images of 4096 bytes each.
+struct JournalHead {
+    char title[JOURNAL_TITLE_BYTES];  // command title, NUL-terminated (empty for journals written by undo)
+    int32_t dataPages;                // pages in "DBData" when the journal was written
+    int32_t typeBytes;                // 1024
+    int32_t setBytes;                 // set-node count x 24
+    int32_t pageBytes;                // page-node count x 16
+    int32_t setCount;
+    int32_t pageCount;
+};
+static_assert(sizeof(JournalHead) == 104);
+static_assert(offsetof(JournalHead, dataPages) == 80);
+static_assert(offsetof(JournalHead, setCount) == 96);
+static_assert(offsetof(JournalHead, pageCount) == 100);
+constexpr int64_t JOURNAL_HEADER_BYTES = 104 + MODEL_HEADER_SIZE + DB_TYPE_TABLE_BYTES;  // 5968, then the nodes
+
+// Called when the page cache starts: the stamp restarts at 0 for a new model, the levels come from
+// the preference UndoLevels, the counters are cleared and the page buffer is allocated.
+bool Journal_Start(bool newModel);
+// Before each command that is not exempt (the dispatcher closes the previous journal first).
+bool Journal_BeginCommand(int32_t commandId, const char* title);
+// Redraw, regenerate and the toolbar zooms add to the previous command's undo step.
+bool Journal_IsExempt(int32_t commandId);
+void Journal_Close();
+void Journal_Reset(bool deleteFiles);  // forgets every undo level
+// Offers a page to the journal before it is changed; false when its image could not be kept.
+bool Journal_SavePage(int32_t block, int32_t slot);
+bool Journal_FlushPages();
+bool Journal_Undo();   // Edit Undo (1101)
+bool Journal_Redo();   // Edit Redo (1102)
+// The journal file of a slot: the scratch file's name with ".{U<n>" (undo) or ".}R<n>" (redo),
+// and from slot 10 on ".{<n>" or ".}<n>", in the DiskUndo folder or the TEMP folder.
+bool Journal_FileName(char* out, size_t outSize, bool undo, int32_t slot);
+// Writes the page image of a page straight into "DBData", first appending the image it replaces
+// to the reverse file (a handle of the system file layer, or -1 for none).
+bool Db_CopyPage(int32_t page, const void* image, int32_t reverseFile);
+// After an undo or redo the views are painted inside a temporary journal that is applied back,
+// so that drawing leaves the model as it was. Nothing happens while no paint hook is set.
+void Journal_RedrawSandboxed();
+
+// Counters for the Edit menu and tests.
+int32_t Journal_Levels();
+int32_t Journal_Available();
+int32_t Journal_RedoCount();
+bool Journal_IsOpen();
+int32_t Journal_Stamp();
+
+// Ends the journal of the closed model: deletes its files and releases the lock on its names.
+void Journal_Shutdown();
+
+// Hooks of the layers built later. Paint: draws the first graphics window (null: no window open).
+// Engines: checkpoint every loaded solid engine (false when one refuses) and send them to a
+// checkpoint; null while no solid engine exists.
+typedef void (*JournalPaintHook)();
+typedef bool (*JournalCheckpointHook)(int32_t slot, int32_t slotCount);
+typedef void (*JournalGoToHook)(int32_t back, int32_t here, int32_t ahead, int32_t direction);
+void Journal_SetPaintHook(JournalPaintHook paint);
+void Journal_SetEngineHooks(JournalCheckpointHook checkpoint, JournalGoToHook goTo);
+// Tests: fails journal file I/O like Cfb_SetIoHook fails compound-file I/O (same arguments).
+typedef bool (*JournalIoHook)(int32_t op, const char* path, uint64_t offset, size_t len);
+void Journal_SetIoHook(JournalIoHook hook);
+
+void Journal_ResetState();  // tests: back to the start-up state (closes files, deletes nothing)

@@ -4,6 +4,7 @@
 #include "app/messages/message_output.h"
 #include "core/db/db_internal.h"
 #include "core/db/db_write_failure.h"
+#include "core/db/journal.h"
 #include "platform/cfb/cfb.h"
 #include "solids/solid_bodies.h"
 
@@ -16,6 +17,7 @@ ModelDirectState s_model;
 void Release() {
     Db_Shutdown();
     Db_CloseStorage();
+    Journal_Shutdown();
     s_model.open = false;
 }
 

@@ -1,0 +1,54 @@
+// Internals of the undo and redo journal shared by its source files: the one state struct
+// (defined in journal.cpp) and the journal file I/O with its test hook.
+#pragma once
+#include <cstdint>
+
+#include "core/db/journal.h"
+#include "core/util/file_util.h"
+
+// An open journal file: a handle of the system file layer and the offset of the next append.
+struct JournalFile {
+    int32_t fd;
+    int64_t pos;
+    char path[FILE_MAX_PATH];
+};
+
+struct JournalState {
+    int32_t levels;        // UndoLevels as an 8-bit count; 0 switches journalling off
+    bool open;             // a command's journal is open
+    int32_t available;     // undo levels that exist
+    int32_t redoCount;     // of those, how many are undone and can be redone
+    bool sandbox;          // the after-undo redraw runs: pages are journalled even with 0 levels
+    bool engineSkip;       // the next engine checkpoint is skipped once
+    JournalFile file;      // the current command's journal (fd -1 when none)
+    uint8_t* buffer;       // page images waiting to be written
+    int32_t bufferPages;   // capacity in pages (CacheBlocksPerPage)
+    int32_t bufferCount;
+    char stem[FILE_MAX_PATH];  // folder and base name of this session's journal files, "" until chosen
+    int32_t lockFd;            // holds the stem's lock file while the model is open
+    JournalPaintHook paint;
+    JournalCheckpointHook checkpoint;
+    JournalGoToHook goTo;
+    JournalIoHook ioHook;
+};
+
+extern JournalState g_journal;
+
+bool Journal_Journalling();
+int32_t Journal_CurrentStamp();
+void Journal_SetStamp(int32_t stamp);
+// File I/O that the test hook can fail. Create empties or makes the file, exclusively held.
+bool JFile_Create(JournalFile* f, const char* path);
+bool JFile_OpenRead(JournalFile* f, const char* path);
+void JFile_Close(JournalFile* f);
+bool JFile_Append(JournalFile* f, const void* buf, int64_t len);
+bool JFile_WriteAt(JournalFile* f, int64_t offset, const void* buf, int64_t len);
+int64_t JFile_ReadAt(JournalFile* f, int64_t offset, void* buf, int64_t len);  // bytes read, -1 on error
+// Writes the current directory and model header as a journal header with the title.
+bool Journal_WriteHeader(JournalFile* f, const char* title);
+// Applies a journal: its page images go into "DBData" (the replaced images into reverse when given),
+// then its directory and header replace the current ones. On any failure every page is put back
+// and the directory is left as it was; false.
+bool Journal_ApplyFile(bool writeReverse, JournalFile* journal, JournalFile* reverse);
+void Journal_SyncEngines(int32_t stamp, bool isUndo, bool isRedo);
+void Journal_EngineGoTo(int32_t direction);

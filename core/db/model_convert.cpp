@@ -1,0 +1,73 @@
+// Model files of older versions: their version number, and their conversion to a neutral file by
+// the converter program of that version, started from an argument vector (never through a shell).
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/messages/message_output.h"
+#include "app/preferences.h"
+#include "core/db/db.h"
+#include "core/db/model_file.h"
+#include "core/model_header.h"
+#include "core/util/file_util.h"
+#include "platform/proc/sys_file.h"
+
+double Model_ReadFileVersion(const char* path) {
+    double version = Db_ReadStorageVersion(path);
+    if (version != 0) return version;
+    // Older files are not compound files: they begin with their version as a double.
+    int32_t err = 0;
+    int32_t fd = Sys_OpenFile(path, SYS_OPEN_READ, SYS_SHARE_READ, true, &err);
+    if (fd == SYS_INVALID_HANDLE) return 0;
+    unsigned char bytes[8];
+    bool ok = Sys_ReadFile(fd, bytes, sizeof bytes) == (int64_t)sizeof bytes;
+    Sys_CloseFile(fd);
+    if (!ok) return 0;
+    memcpy(&version, bytes, sizeof version);
+    return std::isfinite(version) ? version : 0;
+}
+
+void Model_CheckVersion(char* path, char* neutralPath) {
+    neutralPath[0] = 0;
+    double version = Model_ReadFileVersion(path);
+    if (version > 7.09999999) return;
+    if (version > 4.39999999 && version < 7.09999999 && Model_ConvertOldVersion(path, neutralPath, version)) {
+        path[0] = 0;  // a new model, which the caller fills from the neutral file
+        return;
+    }
+    Msg_Print(MSGF_BOX | MSGF_ERROR, 10299, MODEL_VERSION, version);
+    path[0] = 0;
+    neutralPath[0] = 0;
+}
+
+bool Model_ConvertOldVersion(const char* path, char* neutralPath, double version) {
+    neutralPath[0] = 0;
+    if (Model_Ask(MODEL_ASK_YESNO, 15150, path, version) != MODEL_ANSWER_YES) return false;
+    char model[FILE_MAX_PATH], neutral[FILE_MAX_PATH];
+    snprintf(model, sizeof model, "%s", path);
+    // An absolute path: the converter can never take it for one of its options.
+    if (!File_FullPath(model)) return false;
+    snprintf(neutral, sizeof neutral, "%s", model);
+    if (!File_SetExtension(neutral, ".neu", true)) return false;
+    if (File_Exists(neutral, nullptr, nullptr)) {
+        if (Model_Ask(MODEL_ASK_YESNO, 15030, neutral) != MODEL_ANSWER_YES) return false;
+        File_Delete(neutral);
+    }
+    char converter[FILE_MAX_PATH];
+    snprintf(converter, sizeof converter, "modconv_%ld", (long)std::lround(version * 10));
+    if (!File_SetFolder(converter, File_ProgramFolder()) || !File_Exists(converter, nullptr, nullptr)) {
+        Msg_Print(MSGF_BOX | MSGF_ERROR, 11071, converter);
+        return false;
+    }
+    char digits[16];
+    snprintf(digits, sizeof digits, "%ld", (long)Pref_Record().NeuDig);
+    const char* argv[] = {converter, "-DIG", digits, model, nullptr};
+    int32_t exitCode = 0;
+    File_RunProgram(argv, FILE_RUN_WAIT, "Mod2Neu", &exitCode);
+    if (!File_Exists(neutral, nullptr, nullptr)) {
+        Msg_Print(MSGF_ERROR, 11072, converter);
+        return false;
+    }
+    snprintf(neutralPath, FILE_MAX_PATH, "%s", neutral);
+    return true;
+}

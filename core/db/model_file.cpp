@@ -1,0 +1,374 @@
+// Opening, saving and closing the current model through its scratch copy, and the window title.
+#include "core/db/model_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "app/messages/app_services.h"
+#include "app/messages/message_output.h"
+#include "app/messages/message_strings.h"
+#include "app/preferences.h"
+#include "core/db/db_internal.h"
+#include "core/db/db_write_failure.h"
+#include "core/db/journal.h"
+#include "core/db/model_direct.h"
+#include "core/util/file_util.h"
+#include "input/unattended_answer.h"
+#include "platform/cfb/cfb.h"
+#include "platform/proc/process.h"
+#include "platform/proc/sys_file.h"
+#include "solids/solid_bodies.h"
+
+namespace {
+
+struct ModelFileState {
+    char fileName[FILE_MAX_PATH];
+    char scratchName[FILE_MAX_PATH];
+    char title[FILE_MAX_PATH + 64];
+    bool scratchInUse;
+    bool open;
+    bool readOnly;  // ReadOnlyModel
+    ModelAskHook ask;
+    ModelChooseFileHook choose;
+    ModelWindowTitleHook setTitle;
+};
+ModelFileState s_model;
+
+const char* ErrText(int32_t err) {
+    static char buf[160];
+    return Sys_ErrorText(err, buf, sizeof buf);
+}
+
+// Copies the model file into a scratch file of a name no other file has: the model's name with
+// ".scr" in the scratch folder, or with "~1", "~2" ... before the extension when that is taken.
+// The name is reserved by creating the file, so two sessions never work in the same scratch file.
+bool MakeScratchCopy(const char* model) {
+    char folder[FILE_MAX_PATH];
+    const PreferencesRecord& pref = Pref_Record();
+    if (pref.DiskModelScr[0]) snprintf(folder, sizeof folder, "%s", pref.DiskModelScr);
+    else if (!Model_TempFolder(folder, sizeof folder)) return false;
+    const char* base = strrchr(model, '/');
+    base = base ? base + 1 : model;
+    char stem[FILE_MAX_PATH];
+    snprintf(stem, sizeof stem, "%s", base);
+    if (char* dot = strchr(stem, '.')) *dot = 0;
+    for (int32_t n = 0; n < 1000; n++) {
+        char name[FILE_MAX_PATH];
+        int w = n == 0 ? snprintf(name, sizeof name, "%s/%s.scr", folder, stem)
+                       : snprintf(name, sizeof name, "%s/%s~%d.scr", folder, stem, (int)n);
+        if (w < 0 || w >= (int)sizeof name) return false;
+        int32_t err = 0;
+        int32_t fd = Sys_OpenFile(name, SYS_OPEN_NEW, SYS_SHARE_NONE, true, &err);
+        if (fd == SYS_INVALID_HANDLE) {
+            if (err == EEXIST) continue;
+            Msg_Print(MSGF_BOX | MSGF_ERROR, 10004, name, ErrText(err));
+            return false;
+        }
+        Msg_Print(MSGF_HILITE, 11248);
+        bool ok = File_Copy(model, name, FILE_INVALID_HANDLE, fd, true);
+        Sys_CloseFile(fd);
+        if (!ok) {
+            Sys_DeleteFile(name);
+            return false;
+        }
+        snprintf(s_model.scratchName, sizeof s_model.scratchName, "%s", name);
+        return true;
+    }
+    return false;
+}
+
+// Makes a new file's content and its name durable before it replaces another file.
+bool SyncFile(const char* path) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
+}
+
+void SyncFolderOf(const char* path) {
+    char folder[FILE_MAX_PATH];
+    snprintf(folder, sizeof folder, "%s", path);
+    char* slash = strrchr(folder, '/');
+    if (!slash) snprintf(folder, sizeof folder, ".");
+    else if (slash == folder) folder[1] = 0;
+    else *slash = 0;
+    int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// The copy behind Db_CopyToFile and Model_Save: a new file beside path, then (after an optional
+// backup of the old file as .bak) renamed over path, all while path is held against other writers.
+bool CopyToFileSafely(const char* path, bool quiet, bool backup) {
+    if (!g_db.root) return false;
+    if (!Db_CheckDiskSpace(path, quiet)) return false;
+    char temp[FILE_MAX_PATH];
+    int32_t tempFd = SYS_INVALID_HANDLE, err = 0;
+    for (int32_t n = 0; n < 100 && tempFd == SYS_INVALID_HANDLE; n++) {
+        int w = snprintf(temp, sizeof temp, "%s.%d.sav", path, (int)n);
+        if (w < 0 || w >= (int)sizeof temp) break;
+        tempFd = Sys_OpenFile(temp, SYS_OPEN_NEW, SYS_SHARE_NONE, true, &err);
+        if (tempFd == SYS_INVALID_HANDLE && err != EEXIST) break;
+    }
+    if (tempFd == SYS_INVALID_HANDLE) {
+        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, 10004, path, ErrText(err ? err : ENAMETOOLONG));
+        return false;
+    }
+    Sys_CloseFile(tempFd);  // the name stays reserved: the file exists
+    // The old file is held while it is replaced, so another session neither reads a half-made
+    // model nor saves over this one meanwhile.
+    int32_t holdErr = 0;
+    int32_t hold = Sys_OpenFile(path, SYS_OPEN_READ, SYS_SHARE_NONE, true, &holdErr);
+    if (hold == SYS_INVALID_HANDLE && holdErr != ENOENT) {
+        Sys_DeleteFile(temp);
+        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, 10004, path, ErrText(holdErr));
+        return false;
+    }
+    int32_t rc = Cfb_CopyToFile(g_db.root, temp);
+    if (rc == CFB_OK && !SyncFile(temp)) rc = CFB_E_IO;
+    if (rc != CFB_OK) {
+        Sys_DeleteFile(temp);
+        if (hold != SYS_INVALID_HANDLE) Sys_CloseFile(hold);
+        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, 11268, path, Cfb_ResultText(rc));
+        return false;
+    }
+    if (backup && hold != SYS_INVALID_HANDLE) {
+        char bak[FILE_MAX_PATH];
+        snprintf(bak, sizeof bak, "%s", path);
+        // A second name for the old file: the model's name never points at nothing.
+        if (File_SetExtension(bak, ".bak", true)) {
+            Sys_DeleteFile(bak);
+            if (link(path, bak) != 0) File_Backup(path);
+        }
+    }
+    bool renamed = Sys_RenameFile(temp, path);
+    int32_t renameErr = errno;
+    if (hold != SYS_INVALID_HANDLE) Sys_CloseFile(hold);
+    if (!renamed) {
+        Sys_DeleteFile(temp);
+        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, 11268, path, ErrText(renameErr));
+        return false;
+    }
+    SyncFolderOf(path);
+    return true;
+}
+
+void ReleaseDatabase() {
+    Db_Shutdown();
+    Db_CloseStorage();
+    Journal_Shutdown();
+}
+
+int32_t AskUnattended(int32_t buttons, int32_t, const char* text) {
+    char name[80];
+    size_t n = text ? strcspn(text, "\r\n") : 0;
+    if (n >= sizeof name) n = sizeof name - 1;
+    if (n) memcpy(name, text, n);
+    name[n] = 0;
+    int32_t answer = Dlg_AnswerUnattended(name);
+    if (answer == MODEL_ANSWER_CANCEL && buttons == MODEL_ASK_YESNO) answer = MODEL_ANSWER_NO;
+    return answer;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- state and hooks
+
+bool Model_IsOpen() { return s_model.open; }
+bool Model_ScratchInUse() { return s_model.scratchInUse; }
+const char* Model_FileName() { return s_model.fileName; }
+const char* Model_ScratchName() { return s_model.scratchName; }
+const char* Model_WindowTitle() { return s_model.title; }
+bool Model_IsReadOnly() { return s_model.readOnly; }
+void Model_SetReadOnly(bool on) { s_model.readOnly = on; }
+void Model_SetAskHook(ModelAskHook ask) { s_model.ask = ask; }
+void Model_SetChooseFileHook(ModelChooseFileHook choose) { s_model.choose = choose; }
+void Model_SetWindowTitleHook(ModelWindowTitleHook setTitle) { s_model.setTitle = setTitle; }
+
+int32_t Model_Ask(int32_t buttons, int32_t msgId, ...) {
+    char format[256], text[512];
+    Msg_LoadString(msgId, format, sizeof format);
+    va_list ap;
+    va_start(ap, msgId);
+    vsnprintf(text, sizeof text, format, ap);
+    va_end(ap);
+    return s_model.ask ? s_model.ask(buttons, msgId, text) : AskUnattended(buttons, msgId, text);
+}
+
+bool Model_TempFolder(char* out, size_t outSize) {
+    if (Proc_GetEnv("TEMP", out, outSize) && out[0]) return true;
+    if (Proc_GetEnv("TMPDIR", out, outSize) && out[0]) return true;
+    return snprintf(out, outSize, "/tmp") < (int)outSize;
+}
+
+void Model_Reset() {
+    if (s_model.open) ReleaseDatabase();
+    Db_Reset();
+    Journal_ResetState();
+    s_model = ModelFileState{};
+}
+
+// ---------------------------------------------------------------- open, save, close
+
+bool Model_Open() {
+    if (s_model.open) return false;
+    const PreferencesRecord& pref = Pref_Record();
+    s_model.scratchInUse = pref.UseScratchFile || s_model.readOnly;
+    const bool newModel = s_model.fileName[0] == 0;
+    if (newModel) {
+        s_model.scratchInUse = true;
+    } else {
+        bool inUse = false;
+        char abs[FILE_MAX_PATH];
+        if (!File_Exists(s_model.fileName, &inUse, abs)) {
+            if (inUse) Msg_Print(MSGF_BOX | MSGF_ERROR, 10484, s_model.fileName);
+            return false;
+        }
+        snprintf(s_model.fileName, sizeof s_model.fileName, "%s", abs);
+    }
+    s_model.scratchName[0] = 0;
+    if (newModel) {
+        if (App_TempFileName(pref.DiskModelScr, "MOD", 0, s_model.scratchName) == 0) return false;
+    } else if (s_model.scratchInUse) {
+        if (!MakeScratchCopy(s_model.fileName)) return false;
+    } else {
+        snprintf(s_model.scratchName, sizeof s_model.scratchName, "%s", s_model.fileName);
+    }
+
+    DbCacheSettings settings;
+    settings.maxCachePages = pref.MaxCachePages;
+    settings.cacheBlocksPerPage = pref.CacheBlocksPerPage;
+    settings.maxCacheLabel = pref.MaxCacheLabel;
+    Db_Configure(&settings);
+    if (!Db_CreateStorage(true, newModel, s_model.scratchName, DB_SUBSTORAGE)) {
+        Msg_Print(MSGF_BOX | MSGF_ERROR, 10004, s_model.scratchName, Cfb_ResultText(Db_LastStorageError()));
+        if (s_model.scratchInUse) Sys_DeleteFile(s_model.scratchName);
+        return false;
+    }
+    if (!Db_Start(newModel)) {
+        ReleaseDatabase();
+        if (s_model.scratchInUse) Sys_DeleteFile(s_model.scratchName);
+        return false;
+    }
+    Db_SetDirectIndex(DBT_NODE, SET_MAIN);
+    Db_SetDirectIndex(DBT_ELEMENT, SET_MAIN);
+    if (!newModel) Db_BuildDirectIndexes();
+    Db_SetModified(newModel);
+    s_model.open = true;
+    return true;
+}
+
+bool Model_Save(bool quiet) {
+    if (!s_model.open) return false;
+    // A read-only model (option -R, or a scratch file that could not be written) is never saved
+    // over its model file.
+    if (s_model.readOnly) return false;
+    if (!Kernel_UnloadAll(true, false, false) && Model_Ask(MODEL_ASK_YESNO, 15191) != MODEL_ANSWER_YES) return false;
+    if (!Db_FlushCache() || !Db_ReadWriteDirectory(false, false, true) || !Db_ReadWriteInfo(false, true)) return false;
+    if (s_model.scratchInUse) {
+        if (Db_IsModified()) {
+            if (!s_model.fileName[0]) {
+                char chosen[FILE_MAX_PATH] = "";
+                if (!Model_ChooseFile(chosen, nullptr, 20176, false, false) || !chosen[0]) return false;
+                Model_SetTitle(chosen, true);
+            }
+            Msg_Print(MSGF_HILITE, 11247);
+            if (!CopyToFileSafely(s_model.fileName, quiet, Pref_Record().MakeModelBackup)) return false;
+        }
+    } else {
+        int32_t rc = Cfb_Flush(g_db.root);
+        if (rc == CFB_OK && !SyncFile(s_model.fileName)) rc = CFB_E_IO;
+        if (rc != CFB_OK) {
+            Msg_Print(MSGF_ERROR, 10003, Cfb_ResultText(rc));
+            return false;
+        }
+    }
+    Db_SetModified(false);
+    return true;
+}
+
+bool Db_CopyToFile(const char* path, bool quiet) { return CopyToFileSafely(path, quiet, false); }
+
+bool Db_CheckDiskSpace(const char* path, bool quiet) {
+    if (quiet) return true;
+    int64_t needed = Db_DataSize();
+    char folder[FILE_MAX_PATH];
+    snprintf(folder, sizeof folder, "%s", path);
+    if (!File_FolderOf(folder)) return true;
+    std::error_code ec;
+    std::filesystem::space_info space = std::filesystem::space(folder, ec);
+    if (ec) return true;
+    int64_t avail = (int64_t)space.available;
+    int64_t size = 0;
+    if (File_Size(path, &size) >= 0) avail += size;
+    if (needed <= avail) return true;
+    return Model_Ask(MODEL_ASK_YESNO, 15196, path) == MODEL_ANSWER_YES;
+}
+
+bool Model_CloseFile(bool saveFirst) {
+    if (!s_model.open) return true;
+    if (saveFirst && Db_IsModified() && !Model_Save(false)) return false;
+    ReleaseDatabase();
+    if (s_model.scratchInUse) {
+        const bool kill = Pref_Record().KillScratchFile;
+        if (s_model.fileName[0] && !kill) {
+            // Kept as the model's name with ".scr" in the TEMP folder, unless a file has that name.
+            char kept[FILE_MAX_PATH], folder[FILE_MAX_PATH];
+            const char* base = strrchr(s_model.fileName, '/');
+            base = base ? base + 1 : s_model.fileName;
+            if (Model_TempFolder(folder, sizeof folder) &&
+                snprintf(kept, sizeof kept, "%s/%s", folder, base) < (int)sizeof kept &&
+                File_SetExtension(kept, ".scr", true) && strcmp(kept, s_model.scratchName) != 0 &&
+                link(s_model.scratchName, kept) == 0) {
+                Sys_DeleteFile(s_model.scratchName);
+                snprintf(s_model.scratchName, sizeof s_model.scratchName, "%s", kept);
+            }
+        } else if (kill) {
+            Sys_DeleteFile(s_model.scratchName);
+        }
+    }
+    s_model.open = false;
+    return true;
+}
+
+// ---------------------------------------------------------------- title and file dialog
+
+void Model_FormatTitle(char* out, size_t outSize, const char* name) {
+    char shown[FILE_MAX_PATH];
+    if (!name || !name[0]) Msg_LoadString(20110, shown, sizeof shown);
+    else snprintf(shown, sizeof shown, "%s", name);
+    char upper[FILE_MAX_PATH];
+    for (size_t i = 0; i <= strlen(shown); i++) upper[i] = (char)toupper((unsigned char)shown[i]);
+    if (const char* mod = strstr(upper, ".MOD")) shown[mod - upper] = 0;
+    char caption[64];
+    Msg_LoadString(App_EditionTitleId(0), caption, sizeof caption);
+    snprintf(out, outSize, "%s - %s", shown, caption);
+}
+
+void Model_SetTitle(const char* path, bool addToRecent) {
+    snprintf(s_model.fileName, sizeof s_model.fileName, "%s", path ? path : "");
+    if (addToRecent && s_model.fileName[0]) Pref_AddRecentFile(s_model.fileName);
+    const char* base = strrchr(s_model.fileName, '/');
+    Model_FormatTitle(s_model.title, sizeof s_model.title, base ? base + 1 : s_model.fileName);
+    if (s_model.setTitle) s_model.setTitle(s_model.title);
+}
+
+bool Model_ChooseFile(char* path, int32_t* filterOut, int32_t titleId, bool mustExist, bool extraOption) {
+    const int32_t filters = filterOut ? 22688 : 21299;
+    const int32_t options = (mustExist ? 17 : 2) | (extraOption ? 8 : 0);
+    if (!s_model.choose) {
+        char name[64];
+        Msg_LoadString(titleId, name, sizeof name);
+        Dlg_AnswerUnattended(name);
+        return false;
+    }
+    return s_model.choose(path, filterOut, titleId, filters, options);
+}

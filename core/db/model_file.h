@@ -1,0 +1,64 @@
+// The model file's life: opening a model through a scratch copy, saving the scratch copy back over
+// the model file (beside it first, then renamed over it), closing, the window title, the model file
+// dialog and the recognition and conversion of older versions. Owns the current model's names and
+// the ReadOnlyModel mode flag.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// ---- the current model ----
+// Opens the model named by the model file name (Model_SetTitle), or a new one when the name is empty;
+// for a new model the caller first sets the header to a new model's values.
+bool Model_Open();
+bool Model_Save(bool quiet);
+// False only when a save that was asked for failed; the model then stays open.
+bool Model_CloseFile(bool saveFirst);
+bool Model_IsOpen();
+bool Model_ScratchInUse();
+const char* Model_FileName();     // "" for an untitled model
+const char* Model_ScratchName();  // the file the database works in
+
+// Writes the scratch storage to path: into a new file beside it, renamed over path only when the
+// whole copy succeeded, so the file saved before is never lost to a failed save.
+bool Db_CopyToFile(const char* path, bool quiet);
+// Whether to go on with a save to path: asks when the disk seems too small.
+bool Db_CheckDiskSpace(const char* path, bool quiet);
+
+// ---- title and file dialog ----
+void Model_SetTitle(const char* path, bool addToRecent);
+void Model_FormatTitle(char* out, size_t outSize, const char* name);
+const char* Model_WindowTitle();  // the title last set
+// Chooses a model file: true and the path (FILE_MAX_PATH bytes) when one was chosen.
+bool Model_ChooseFile(char* path, int32_t* filterOut, int32_t titleId, bool mustExist, bool extraOption);
+
+// ---- older versions ----
+double Model_ReadFileVersion(const char* path);
+// Above 7.09999999 the model opens as it is; 4.4 up to 7.1 is converted (on success the model path is
+// emptied and the neutral path names the file to read); anything else empties both with 10299.
+void Model_CheckVersion(char* path, char* neutralPath);
+bool Model_ConvertOldVersion(const char* path, char* neutralPath, double version);
+
+// ---- ReadOnlyModel: option -R, or after a fatal write failure of the scratch file ----
+// The model is worked on through a scratch copy and never saved over its file.
+bool Model_IsReadOnly();
+void Model_SetReadOnly(bool on);
+
+// The TEMP folder: the variable TEMP, else TMPDIR, else /tmp.
+bool Model_TempFolder(char* out, size_t outSize);
+
+// ---- hooks of the dialog layer (built later); without them no one answers ----
+enum : int32_t { MODEL_ANSWER_CANCEL = 2, MODEL_ANSWER_YES = 6, MODEL_ANSWER_NO = 7 };
+enum : int32_t { MODEL_ASK_YESNO = 4, MODEL_ASK_YESNOCANCEL = 3 };
+// Asks the question text (already formatted); answers MODEL_ANSWER_*.
+typedef int32_t (*ModelAskHook)(int32_t buttons, int32_t msgId, const char* text);
+typedef bool (*ModelChooseFileHook)(char* path, int32_t* filterOut, int32_t titleId, int32_t filterListId,
+                                    int32_t options);
+typedef void (*ModelWindowTitleHook)(const char* title);
+void Model_SetAskHook(ModelAskHook ask);
+void Model_SetChooseFileHook(ModelChooseFileHook choose);
+void Model_SetWindowTitleHook(ModelWindowTitleHook setTitle);
+// Formats string msgId with the arguments and asks it (Yes/No questions without an answer give No).
+int32_t Model_Ask(int32_t buttons, int32_t msgId, ...);
+
+// Tests: closes any model without saving, resets the database and every piece of this state.
+void Model_Reset();
