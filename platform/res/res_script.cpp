@@ -740,6 +740,7 @@ bool ResScript_Parse(const char* text, size_t length, const char* fileName, cons
         *error = ps.file + ":1: error: the file holds a NUL byte";
         return false;
     }
+    if (length >= 3 && memcmp(text, "\xEF\xBB\xBF", 3) == 0) ps.p += 3;  // a UTF-8 byte-order mark
     ResScript backup = *out;
     if (!ps.Run()) {
         *out = std::move(backup);

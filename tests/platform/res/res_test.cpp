@@ -84,6 +84,14 @@ TEST_F(ResTest, GoodScriptGivesEveryKindOfResource) {
     EXPECT_EQ(a[2].flags, 0);
 }
 
+TEST_F(ResTest, LineEndsAndByteOrderMarkAreAccepted) {
+    ResScript s;
+    ASSERT_EQ(Compile("\xEF\xBB\xBFSTRINGTABLE\r\nBEGIN\r\n 1, \"a\"\r\nEND\r\n", &s), "");
+    ASSERT_EQ(s.strings.size(), 1u);
+    EXPECT_EQ(s.strings[0].second, "a");
+    EXPECT_EQ(Compile("STRINGTABLE\r\nBEGIN\r\n 1 \"a\r\nEND"), "t.rc:3: error: string not closed");
+}
+
 TEST_F(ResTest, MalformedScriptsNameFileAndLine) {
     struct Case { const char* text; const char* want; };
     const Case cases[] = {
