@@ -137,7 +137,7 @@ BOOL Dc_ResizeRaster(HDC hdc, int width, int height);
 const uint32_t* Dc_Pixels(HDC hdc, int* width, int* height);
 // Screen properties that screen-compatible contexts report (default 1280 x 1024 at 96 dpi).
 void Dc_SetScreen(int width, int height, int dpi);
-// Drops every object and context (tests).
+// Drops every object and context and restores the default screen (tests).
 void Dc_Reset();
 
 HDC CreateCompatibleDC(HDC hdc);
@@ -250,6 +250,6 @@ int EnumFontFamilies(HDC hdc, const char* face, FONTENUMPROC proc, intptr_t lPar
 enum { RASTER_FONTTYPE = 1, DEVICE_FONTTYPE = 2, TRUETYPE_FONTTYPE = 4 };
 
 // --- escapes -----------------------------------------------------------------------------------
-enum { NEWFRAME = 1, ABORTDOC = 2, SETABORTPROC = 9, STARTDOC = 10, GETPHYSPAGESIZE = 12, GETPRINTINGOFFSET = 13,
-       GETSCALINGFACTOR = 14, ENDDOC = 11, QUERYESCSUPPORT = 8 };
+enum { NEWFRAME = 1, ABORTDOC = 2, QUERYESCSUPPORT = 8, SETABORTPROC = 9, STARTDOC = 10, ENDDOC = 11,
+       GETPHYSPAGESIZE = 12, GETPRINTINGOFFSET = 13, GETSCALINGFACTOR = 14, SETCOPYCOUNT = 17, SET_BOUNDS = 4109 };
 int Escape(HDC hdc, int escape, int inCount, const void* in, void* out);

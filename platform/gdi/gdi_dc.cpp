@@ -17,6 +17,8 @@ Dc::~Dc() {
   if (job) Prn_FreeJob(job);
 }
 
+void Dc_ResetScreen() { g_screen = ScreenState(); }
+
 void Dc_SetScreen(int width, int height, int dpi) {
   if (width > 0) g_screen.width = width;
   if (height > 0) g_screen.height = height;

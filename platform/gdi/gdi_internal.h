@@ -76,8 +76,9 @@ void Obj_Free(HGDIOBJ h);
 // Calls fn for every live device context.
 void Obj_ForEachDc(void (*fn)(Dc* dc, HDC h, void* arg), void* arg);
 
-// Gives a context the capabilities of the screen.
+// Gives a context the capabilities of the screen; Dc_ResetScreen restores the default screen.
 void Dc_ScreenCaps(Dc* dc);
+void Dc_ResetScreen();
 
 // Colours: the device RGB (0x00BBGGRR) of a colour on this context.
 uint32_t Dc_Resolve(const Dc* dc, COLORREF c);

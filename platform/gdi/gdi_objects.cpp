@@ -112,6 +112,7 @@ void Dc_Reset() {
   for (auto& s : g_obj.stock) s = nullptr;
   g_obj.stockMade = false;
   Font_Reset();
+  Dc_ResetScreen();
 }
 
 const std::vector<PALETTEENTRY>& Pal_Default() {

@@ -14,6 +14,8 @@ struct PrintJob {
   std::string stem;
   bool inDoc = false, inPage = false;
   std::vector<std::string> pages;
+  ABORTPROC abortProc = nullptr;
+  int copies = 1;
 };
 
 void Prn_FreeJob(PrintJob* job) { delete job; }
@@ -83,11 +85,22 @@ int StartPage(HDC hdc) {
   return 1;
 }
 
+int SetAbortProc(HDC hdc, ABORTPROC proc) {
+  PrintJob* j = Job(hdc);
+  if (!j) return SP_ERROR;
+  j->abortProc = proc;
+  return 1;
+}
+
 int EndPage(HDC hdc) {
   Dc* dc;
   PrintJob* j = Job(hdc, &dc);
   if (!j || !j->inPage) return SP_ERROR;
   j->inPage = false;
+  if (j->abortProc && !j->abortProc(hdc, 0)) {
+    AbortDoc(hdc);
+    return SP_APPABORT;
+  }
   char name[32];
   snprintf(name, sizeof name, "-%03d.png", (int)j->pages.size() + 1);
   std::string path = j->stem + name;
@@ -137,8 +150,23 @@ int Escape(HDC hdc, int escape, int inCount, const void* in, void* out) {
       if (inCount < (int)sizeof(int32_t) || !in) return 0;
       int32_t q;
       memcpy(&q, in, sizeof q);
-      return (q == GETSCALINGFACTOR || q == GETPHYSPAGESIZE || q == GETPRINTINGOFFSET || q == QUERYESCSUPPORT) ? 1 : 0;
+      return (q == GETSCALINGFACTOR || q == GETPHYSPAGESIZE || q == GETPRINTINGOFFSET || q == QUERYESCSUPPORT ||
+              q == SETCOPYCOUNT || q == SET_BOUNDS)
+                 ? 1
+                 : 0;
     }
+    case SETCOPYCOUNT: {
+      // Each page file is written once; the count is kept and reported back.
+      if (inCount < (int)sizeof(int32_t) || !in) return 0;
+      int32_t n;
+      memcpy(&n, in, sizeof n);
+      if (n < 1) return 0;
+      j->copies = n;
+      if (out) memcpy(out, &n, sizeof n);
+      return 1;
+    }
+    case SET_BOUNDS:
+      return 1;
     case GETSCALINGFACTOR:
       if (out) *(POINT*)out = {j->spec.scalingX, j->spec.scalingY};
       return 1;

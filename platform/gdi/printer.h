@@ -26,7 +26,11 @@ struct DOCINFO {
   DWORD fwType;
 };
 
-constexpr int SP_ERROR = -1;
+constexpr int SP_ERROR = -1, SP_APPABORT = -2;
+
+// Called while a page is written; returning FALSE cancels the job (its pages are removed).
+typedef BOOL (*ABORTPROC)(HDC hdc, int error);
+int SetAbortProc(HDC hdc, ABORTPROC proc);
 
 // A US letter page at 300 dpi with quarter-inch margins, pages to `output`.
 PRINTERSPEC Prn_DefaultSpec(const char* output);

@@ -103,6 +103,18 @@ TEST_F(GdiPrinter, PagesBecomeFiles) {
   ASSERT_GT(StartDoc(p, &doc3), 0);
   StartPage(p);
   EXPECT_EQ(EndPage(p), SP_ERROR);
+  EXPECT_GT(AbortDoc(p), 0);
+  // An abort procedure that says stop cancels the job at the end of the page.
+  DOCINFO doc4{sizeof(DOCINFO), "x", other.c_str(), nullptr, 0};
+  ASSERT_GT(StartDoc(p, &doc4), 0);
+  SetAbortProc(p, [](HDC, int) -> BOOL { return FALSE; });
+  StartPage(p);
+  EXPECT_EQ(EndPage(p), SP_APPABORT);
+  EXPECT_EQ(Prn_PageCount(p), 0);
+  EXPECT_EQ(fopen((other + "-001.png").c_str(), "rb"), nullptr);
+  int32_t copies = 3, got = 0;
+  EXPECT_EQ(Escape(p, SETCOPYCOUNT, sizeof copies, &copies, &got), 1);
+  EXPECT_EQ(got, 3);
   spec.output[0] = 0;
   HDC none = Prn_CreateDC(&spec);
   EXPECT_EQ(StartDoc(none, nullptr), SP_ERROR);
