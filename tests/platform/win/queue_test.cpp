@@ -1,4 +1,6 @@
 // The queue, timers on the layer's clock, focus order, the key-state table and subclassing.
+#include <algorithm>
+
 #include "tests/platform/win/win_test_util.h"
 
 namespace {
@@ -251,6 +253,46 @@ TEST_F(QueueTest, PaintComesWhenNothingElseWaitsAndOnlyOnce) {
     Win_ShowWindow(main, SW_RESTORE);
     Win_GetWindowRect(main, &r);
     EXPECT_EQ(r.right - r.left, 800);
+}
+
+}  // namespace
+
+namespace {
+
+// A display back end sees every window come and go and every change it must show.
+const WinBackend* g_null;
+std::vector<std::string> g_seen;
+void SeenCreated(HWND h) { g_seen.push_back("created " + std::to_string(Win_GetDlgCtrlID(h))); }
+void SeenDestroyed(HWND h) { g_seen.push_back("destroyed " + std::to_string(Win_GetDlgCtrlID(h))); }
+void SeenChanged(HWND h, uint32_t what) {
+    if (what & WINCHG_TEXT) g_seen.push_back("text " + std::to_string(Win_GetDlgCtrlID(h)));
+    if (what & WINCHG_ENABLE) g_seen.push_back("enable " + std::to_string(Win_GetDlgCtrlID(h)));
+    if (what & WINCHG_STATE) g_seen.push_back("state " + std::to_string(Win_GetDlgCtrlID(h)));
+}
+uint32_t SeenNow() { return g_null->Now(); }
+bool SeenWait(int32_t t) { return g_null->WaitInput(t); }
+void SeenScreen(int32_t* w, int32_t* h) { *w = 640; *h = 480; }
+void SeenCursor(int32_t c) { g_seen.push_back("cursor " + std::to_string(c)); }
+void SeenBeep(uint32_t) { g_seen.push_back("beep"); }
+const WinBackend SEEN = {"seen", SeenCreated, SeenDestroyed, SeenChanged, SeenNow, SeenWait, SeenScreen, SeenCursor, SeenBeep};
+
+TEST_F(QueueTest, BackEndSeesWindowsAndTheirChanges) {
+    g_null = Win_GetBackend();
+    Win_SetBackend(&SEEN);
+    g_seen.clear();
+    HWND c = Win_CreateWindow(0, "Button", "&Go", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, 0, 40, 12, main, 5, nullptr);
+    Win_SetWindowText(c, "&Stop");
+    Win_EnableWindow(c, false);
+    Win_SendMessage(c, BM_SETCHECK, BST_CHECKED, 0);
+    Win_SetCursor(IDC_WAIT);
+    Win_MessageBeep(0);
+    Win_DestroyWindow(c);
+    Win_SetBackend(nullptr);
+    auto has = [](const char* s) { return std::find(g_seen.begin(), g_seen.end(), s) != g_seen.end(); };
+    EXPECT_EQ(g_seen.front(), "created 5");
+    EXPECT_EQ(g_seen.back(), "destroyed 5");
+    for (const char* s : {"text 5", "enable 5", "state 5", "cursor 32514", "beep"}) EXPECT_TRUE(has(s)) << s;
+    EXPECT_EQ(Win_GetSystemMetrics(SM_CXSCREEN), 1280);  // the null back end again
 }
 
 }  // namespace
