@@ -228,10 +228,9 @@ bool Out_FinishVector(int32_t setId, int32_t vectorId, bool store, OutputVectorR
     float maxV = (float)-OUTPUT_UNDEFINED, minV = (float)OUTPUT_UNDEFINED;
     int32_t maxId = record->maxId, minId = record->minId;
     bool any = false;
-    OutputDataRecord r;
     int32_t id = 0;
-    while (Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_DATA, DB_SEEK_NEXT, record->dataSet, &id, &r, DB_ALL_RECORD)) {
-        const float v = r.value;
+    float v;
+    while (Out_NextValue(record->dataSet, &id, &v)) {
         if (std::isnan(v)) continue;   // compares with nothing
         // The first value sets both ends, so that even a value at the unset marks gets its ID.
         // After it only a strictly greater or smaller value moves an end: on ties the lowest ID stays.
@@ -279,6 +278,16 @@ bool Out_GetValue(int32_t dataSet, int32_t entityId, float* value) {
 
 bool Out_NextValue(int32_t dataSet, int32_t* entityId, float* value) {
     OutputDataRecord r;
+    // Values mostly come for runs of consecutive IDs: the neighbour is tried first, which costs one
+    // page lookup where the search for the next used ID and its read cost two.
+    if (*entityId >= 0 && *entityId < ID_MAX) {
+        int32_t next = *entityId + 1;
+        if (Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_DATA, DB_SEEK_NONE, dataSet, &next, &r, DB_ALL_RECORD)) {
+            *entityId = next;
+            *value = r.value;
+            return true;
+        }
+    }
     if (!Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_DATA, DB_SEEK_NEXT, dataSet, entityId, &r, DB_ALL_RECORD)) return false;
     *value = r.value;
     return true;

@@ -45,11 +45,11 @@ TEST_F(OutTest, NotesKeepRoomAndCarryTheSourceAndDate) {
     ASSERT_TRUE(Out_ReadSet(set, &s));
     EXPECT_STREQ(s.notes, "");
 
-    ASSERT_TRUE(Out_AppendSetNotes(set, "model.op2", true));
+    ASSERT_TRUE(Out_AppendSetNotes(set, "results.dat", true));
     ASSERT_TRUE(Out_ReadSet(set, &s));
     std::string notes = s.notes;
-    ASSERT_EQ(notes.rfind("From: model.op2\r\nDate : ", 0), 0u) << notes;
-    EXPECT_EQ(notes.size(), strlen("From: model.op2\r\nDate : Wed Dec 16 21:28:56 2026\r\n"));
+    ASSERT_EQ(notes.rfind("From: results.dat\r\nDate : ", 0), 0u) << notes;
+    EXPECT_EQ(notes.size(), strlen("From: results.dat\r\nDate : Wed Dec 16 21:28:56 2026\r\n"));
     EXPECT_EQ(notes.substr(notes.size() - 2), "\r\n");
 
     // A text that no longer fits is dropped while the date line still fits; nothing overflows.
