@@ -1,5 +1,6 @@
 // Enhanced metafiles: loading and checking (header, record sizes and the counts and offsets
 // inside records), and playing a picture with its frame fitted to a box.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,13 @@ int64_t NeedBytes(DWORD type, const uint8_t* r, size_t n) {
     case EMR_MOVETOEX: case EMR_LINETO:
       return 16;
     case EMR_SETPIXELV: return 20;
+    case EMR_EXTSELECTCLIPRGN: {
+      if (n < 16) return 16;
+      int64_t cb = U32(r + 8);
+      if (cb == 0) return 16;
+      if (cb < 48 || U32(r + 16) != 32 || U32(r + 24) == 0) return INT64_MAX;
+      return 16 + cb;
+    }
     case EMR_INTERSECTCLIPRECT: case EMR_ELLIPSE: case EMR_RECTANGLE: return 24;
     case EMR_CREATEPEN: return 28;
     case EMR_CREATEBRUSHINDIRECT: return 24;
@@ -124,7 +132,43 @@ bool DrawPacked(HDC hdc, const uint8_t* r, uint32_t ob, uint32_t cb, uint32_t ob
   return Dib_Draw(hdc, x, y, w, h, pic, sx, pic.height - syBottom - sh, sw, sh, rop) != 0;
 }
 
-void PlayRecord(HDC hdc, std::vector<HGDIOBJ>& t, const uint8_t* r, size_t n) {
+// The clip the context had when the picture began: region records only narrow it.
+struct BaseClip {
+  bool has = false;
+  RECT rc{0, 0, 0, 0};
+};
+
+void SelectRegion(HDC hdc, const BaseClip& base, const uint8_t* r) {
+  Dc* dc = Dc_Get(hdc);
+  if (!dc) return;
+  uint32_t cb = U32(r + 8);
+  if (cb == 0) {
+    dc->s.hasClip = base.has;
+    dc->s.clip = base.rc;
+    return;
+  }
+  // The bounds of the region, mapped like every other coordinate of the picture.
+  int32_t l = S32(r + 32), tp = S32(r + 36), rt = S32(r + 40), bt = S32(r + 44);
+  double x0 = l, y0 = tp, x1 = rt, y1 = bt;
+  if (dc->xform) {
+    x0 = x0 * dc->xsx + dc->xox;
+    x1 = x1 * dc->xsx + dc->xox;
+    y0 = y0 * dc->xsy + dc->xoy;
+    y1 = y1 * dc->xsy + dc->xoy;
+  }
+  auto k = [](double v) { return (int32_t)std::max(-1e9, std::min(1e9, std::floor(v + 0.5))); };
+  RECT c{k(std::min(x0, x1)), k(std::min(y0, y1)), k(std::max(x0, x1)), k(std::max(y0, y1))};
+  if (base.has) {
+    c.left = std::max(c.left, base.rc.left);
+    c.top = std::max(c.top, base.rc.top);
+    c.right = std::max(c.left, std::min(c.right, base.rc.right));
+    c.bottom = std::max(c.top, std::min(c.bottom, base.rc.bottom));
+  }
+  dc->s.hasClip = true;
+  dc->s.clip = c;
+}
+
+void PlayRecord(HDC hdc, std::vector<HGDIOBJ>& t, const uint8_t* r, size_t n, const BaseClip& base) {
   DWORD type = U32(r);
   int64_t need = NeedBytes(type, r, n);
   if (need < 0 || need > (int64_t)n) return;
@@ -151,6 +195,7 @@ void PlayRecord(HDC hdc, std::vector<HGDIOBJ>& t, const uint8_t* r, size_t n) {
     case EMR_INTERSECTCLIPRECT: IntersectClipRect(hdc, S32(p), S32(p + 4), S32(p + 8), S32(p + 12)); break;
     case EMR_ELLIPSE: Ellipse(hdc, S32(p), S32(p + 4), S32(p + 8), S32(p + 12)); break;
     case EMR_RECTANGLE: Rectangle(hdc, S32(p), S32(p + 4), S32(p + 8), S32(p + 12)); break;
+    case EMR_EXTSELECTCLIPRGN: SelectRegion(hdc, base, r); break;
     case EMR_SELECTOBJECT:
     case EMR_SELECTPALETTE: {
       HGDIOBJ o = Handle(t, U32(p));
@@ -342,11 +387,14 @@ BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE mf, const RECT* box) {
   dc->xox = bx0 - fx0 * dc->xsx;
   dc->xoy = by0 - fy0 * dc->xsy;
   std::vector<HGDIOBJ> table(h.nHandles, nullptr);
+  BaseClip base;
+  base.has = dc->s.hasClip;
+  base.rc = dc->s.clip;
   size_t off = h.nSize;
   while (off + 8 <= h.nBytes) {
     DWORD type = U32(bits.data() + off), size = U32(bits.data() + off + 4);
     if (type == EMR_EOF) break;
-    PlayRecord(hdc, table, bits.data() + off, size);
+    PlayRecord(hdc, table, bits.data() + off, size, base);
     off += size;
   }
   RestoreDC(hdc, saved);

@@ -473,11 +473,13 @@ int SelectClipRgn(HDC hdc, HRGN rgn) {
   Dc* dc = Dc_Get(hdc);
   if (!dc) return RGN_ERROR;
   if (!rgn) {
+    if (Rec_Is(dc)) Rec_ClipRgn(dc, nullptr);
     dc->s.hasClip = false;
     return SIMPLEREGION;
   }
   GdiObj* o = Obj_Get(rgn, OBJ_REGION);
   if (!o) return RGN_ERROR;
+  if (Rec_Is(dc)) Rec_ClipRgn(dc, &o->rgn);
   dc->s.hasClip = true;
   dc->s.clip = o->rgn;
   return GetRgnBox(rgn, nullptr);

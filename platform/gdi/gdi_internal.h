@@ -150,6 +150,8 @@ void Rec_Deleted(HGDIOBJ obj);
 void Rec_StretchDib(Dc* dc, int x, int y, int w, int h, const Raster& src, int sx, int sy, int sw, int sh,
                     DWORD rop);
 void Rec_PatBlt(Dc* dc, int x, int y, int w, int h, DWORD rop);
+// A clip rectangle in device units (null: no clip); enhanced metafiles only.
+void Rec_ClipRgn(Dc* dc, const RECT* rc);
 void Meta_FreeRecorder(MetaRecorder* r);
 enum { REC_BKCOLOR = 1, REC_TEXTCOLOR, REC_BKMODE, REC_ROP2, REC_FILLMODE, REC_MAPMODE, REC_TEXTALIGN,
        REC_STRETCHMODE, REC_SAVEDC, REC_RESTOREDC, REC_REALIZE };

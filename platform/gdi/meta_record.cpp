@@ -467,6 +467,26 @@ void Rec_PatBlt(Dc* dc, int x, int y, int w, int h, DWORD rop) {
   WRec16(r, META_PATBLT, {(int)(rop & 0xFFFF), (int)(rop >> 16), C16(h), C16(w), C16(y), C16(x)});
 }
 
+void Rec_ClipRgn(Dc* dc, const RECT* rc) {
+  MetaRecorder* r = dc->rec;
+  if (!r->emf) return;  // Windows metafiles keep no region here; their pictures are not clipped by it
+  std::vector<uint8_t> b;
+  if (!rc) {
+    P32(b, 0);
+    P32(b, RGN_COPY);
+  } else {
+    P32(b, 48);
+    P32(b, RGN_COPY);
+    P32(b, 32);  // region data header: size, rectangles, count, bytes, bounds
+    P32(b, 1);
+    P32(b, 1);
+    P32(b, 16);
+    PutRect(b, rc->left, rc->top, rc->right, rc->bottom);
+    PutRect(b, rc->left, rc->top, rc->right, rc->bottom);
+  }
+  ERec(r, EMR_EXTSELECTCLIPRGN, b);
+}
+
 // --- creating and closing -------------------------------------------------------------------------
 
 HDC CreateMetaFile(const char* path) {

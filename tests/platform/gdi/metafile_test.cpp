@@ -310,4 +310,28 @@ TEST_F(GdiMeta, EnhancedMetafilePlaysIntoItsBox) {
   EXPECT_TRUE(DeleteEnhMetaFile(mem));
 }
 
+TEST_F(GdiMeta, EnhancedMetafileKeepsItsClipRegion) {
+  Dc_SetScreen(1000, 1000, 254);
+  RECT frame{0, 0, 400, 300};
+  HDC rec = CreateEnhMetaFile(nullptr, nullptr, &frame, nullptr);
+  HRGN rg = CreateRectRgn(0, 0, 38, 28);  // less 2 at the right and bottom, as a clipboard picture
+  SelectClipRgn(rec, rg);
+  RECT all{0, 0, 40, 30};
+  FillRect(rec, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+  SelectClipRgn(rec, nullptr);
+  SetPixel(rec, 39, 29, RGB(255, 0, 0));
+  HENHMETAFILE mf = CloseEnhMetaFile(rec);
+  ASSERT_NE(mf, nullptr);
+  HDC out = Dc_CreateRaster(40, 30);
+  RECT box{0, 0, 40, 30};
+  ASSERT_TRUE(PlayEnhMetaFile(out, mf, &box));
+  EXPECT_EQ(CountColor(out, 0, 0, 0, 40, 30), 38 * 28);
+  EXPECT_EQ(Px(out, 39, 29), RGB(255, 0, 0));
+  // The context's own clip still limits the picture.
+  HDC part = Dc_CreateRaster(40, 30);
+  IntersectClipRect(part, 0, 0, 10, 30);
+  ASSERT_TRUE(PlayEnhMetaFile(part, mf, &box));
+  EXPECT_EQ(CountColor(part, 0, 0, 0, 40, 30), 10 * 28);
+}
+
 }  // namespace
