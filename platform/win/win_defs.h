@@ -65,7 +65,11 @@ constexpr UINT WM_MBUTTONDOWN = 0x0207; constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MOUSEWHEEL = 0x020A; constexpr UINT WM_MOUSELAST = 0x020A;
 constexpr UINT WM_CAPTURECHANGED = 0x0215; constexpr UINT WM_CUT = 0x0300;
 constexpr UINT WM_COPY = 0x0301; constexpr UINT WM_PASTE = 0x0302;
-constexpr UINT WM_CLEAR = 0x0303; constexpr UINT WM_UNDO = 0x0304; constexpr UINT WM_USER = 0x0400;
+constexpr UINT WM_CLEAR = 0x0303; constexpr UINT WM_UNDO = 0x0304; constexpr UINT WM_SYSCOLORCHANGE = 0x0015; constexpr UINT WM_MOUSEACTIVATE = 0x0021;
+constexpr UINT WM_DRAWITEM = 0x002B; constexpr UINT WM_NCHITTEST = 0x0084;
+constexpr UINT WM_NCLBUTTONDOWN = 0x00A1; constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
+constexpr UINT WM_QUERYNEWPALETTE = 0x030F; constexpr UINT WM_PALETTECHANGED = 0x0311;
+constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
 
 // Focus-change kinds of WM_ACTIVATE.
