@@ -183,10 +183,18 @@ struct Parser {
     }
     bool IsEnd(const Token& t) { return IsWord(t, "END") || IsPunct(t, '}'); }
 
+    int depth = 0;  // nesting of terms, bounded so that no input can exhaust the stack
+
     // term := number | symbol | '(' expr ')' | '-' term | '~' term
     bool Term(int64_t* v) {
+        struct Nest {
+            int& d;
+            explicit Nest(int& x) : d(x) { d++; }
+            ~Nest() { d--; }
+        } nest(depth);
         Token t;
         if (!Next(&t)) return false;
+        if (depth > 64) return Fail(t.line, "expression nested too deeply");
         if (t.kind == TK_NUMBER) { *v = t.number; return true; }
         if (t.kind == TK_IDENT) {
             auto it = symbols.find(t.text);

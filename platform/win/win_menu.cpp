@@ -162,6 +162,7 @@ bool Win_InsertMenu(HMENU h, int32_t item, uint32_t flags, uintptr_t idOrPopup, 
     size_t pos;
     MenuItem it;
     if (!M(h) || !MakeItem(flags, idOrPopup, text, &it)) return false;
+    if ((flags & MF_POPUP) && it.sub == h) return false;  // a menu cannot hold itself
     if ((flags & MF_BYPOSITION) && (item < 0 || (size_t)item >= M(h)->items.size())) {
         pos = M(h)->items.size();
     } else if (!FindItem(h, item, flags, &owner, &pos)) {
@@ -178,9 +179,9 @@ bool Win_ModifyMenu(HMENU h, int32_t item, uint32_t flags, uintptr_t idOrPopup, 
     size_t pos;
     MenuItem it;
     if (!FindItem(h, item, flags, &owner, &pos) || !MakeItem(flags, idOrPopup, text, &it)) return false;
-    MenuItem& old = M(owner)->items[pos];
-    if ((old.flags & MF_POPUP) && old.sub != it.sub) Win_DestroyMenu(old.sub);
+    MenuItem old = M(owner)->items[pos];
     M(owner)->items[pos] = it;
+    if ((old.flags & MF_POPUP) && old.sub != it.sub) Win_DestroyMenu(old.sub);
     return true;
 }
 
@@ -228,7 +229,8 @@ int32_t Win_GetMenuState(HMENU h, int32_t item, uint32_t flags) {
     if (!FindItem(h, item, flags, &owner, &pos)) return -1;
     const MenuItem& it = M(owner)->items[pos];
     if (it.flags & MF_POPUP) {
-        int32_t n = (int32_t)M(it.sub)->items.size();
+        MenuRec* sub = M(it.sub);
+        int32_t n = sub ? (int32_t)sub->items.size() : 0;
         return (int32_t)((uint32_t)n << 8 | (it.flags & 0xFF));
     }
     return (int32_t)it.flags;

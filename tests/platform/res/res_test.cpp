@@ -115,6 +115,8 @@ TEST_F(ResTest, MalformedScriptsNameFileAndLine) {
         {"1 DIALOG 0x1G,0,10,10", "t.rc:1: error: malformed number"},
         {"STRINGTABLE BEGIN 1 \"a\\q\" END", "t.rc:1: error: unknown escape \\q"},
         {"@", "t.rc:1: error: unexpected character '@'"},
+        {"#define X ((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((1",
+         "t.rc:1: error: expression nested too deeply"},
     };
     for (const Case& c : cases) {
         std::string err = Compile(c.text);
