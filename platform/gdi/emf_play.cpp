@@ -98,6 +98,20 @@ bool CheckEmf(const uint8_t* d, size_t len, ENHMETAHEADER* out) {
     if (size < 8 || size % 4 || size > end - off) return false;
     int64_t need = NeedBytes(type, d + off, size);
     if (need > (int64_t)size) return false;
+    // Object numbers must lie in the header's table (0 is the picture itself), or name a stock object.
+    switch (type) {
+      case EMR_CREATEPEN: case EMR_CREATEBRUSHINDIRECT: case EMR_EXTCREATEFONTINDIRECTW: case EMR_CREATEPALETTE:
+      case EMR_CREATEDIBPATTERNBRUSHPT: case EMR_DELETEOBJECT: {
+        uint32_t i = U32(d + off + 8);
+        if (i == 0 || i >= h.nHandles) return false;
+        break;
+      }
+      case EMR_SELECTOBJECT: case EMR_SELECTPALETTE: {
+        uint32_t i = U32(d + off + 8);
+        if (!(i & ENHMETA_STOCK_OBJECT) && (i == 0 || i >= h.nHandles)) return false;
+        break;
+      }
+    }
     records++;
     if (type == EMR_EOF) break;
     off += size;

@@ -263,7 +263,10 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int length) {
   UINT align = dc->s.textAlign;
   POINT ref = (align & TA_UPDATECP) ? dc->s.cur : POINT{x, y};
   POINT d = Dc_MapPt(dc, ref.x, ref.y);
-  int w = TextWidth(sz, text, length);
+  // Far-away anchors are kept in a range where the sums below cannot overflow.
+  d.x = std::max(-(1 << 29), std::min(1 << 29, d.x));
+  d.y = std::max(-(1 << 29), std::min(1 << 29, d.y));
+  int w = std::min(TextWidth(sz, text, length), 1 << 28);
   int left = d.x;
   if ((align & TA_CENTER) == TA_CENTER)
     left -= w / 2;
@@ -279,13 +282,15 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int length) {
     double adv = w / Dc_ScaleX(dc);
     if ((align & TA_CENTER) != TA_CENTER) {
       int dir = (align & TA_RIGHT) ? -1 : 1;
-      dc->s.cur.x += dir * (int32_t)std::lround(adv);
+      double nx = dc->s.cur.x + dir * std::round(adv);
+      dc->s.cur.x = (int32_t)std::max(-2147483648.0, std::min(2147483647.0, nx));
     }
   }
   if (dc->s.bkMode == OPAQUE) {
     Paint bg;
     bg.color = Dc_Resolve(dc, dc->s.bk);
-    for (int yy = baseline - sz.ascent; yy < baseline + sz.descent; yy++) Ras_Span(t, yy, left, left + w, bg);
+    for (int yy = std::max(baseline - sz.ascent, t.cy0); yy < std::min(baseline + sz.descent, t.cy1); yy++)
+      Ras_Span(t, yy, left, left + w, bg);
   }
   Paint fg;
   fg.color = Dc_Resolve(dc, dc->s.text);

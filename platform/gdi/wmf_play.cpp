@@ -75,6 +75,10 @@ bool CheckWmf(const uint8_t* d, size_t len, MetaFileView* v) {
   if ((type != 1 && type != 2) || hs != 9 || (ver != 0x300 && ver != 0x100)) return false;
   if ((uint64_t)size * 2 > len || (uint64_t)size * 2 < sizeof(METAHEADER) + 6) return false;
   size_t end = (size_t)size * 2, off = sizeof(METAHEADER);
+  // Object numbers: creations take the lowest free number and may not exceed the count the
+  // header gives; selections and deletions must name a number below it.
+  WORD objects = U16(d + 12);
+  std::vector<bool> live(objects, false);
   while (true) {
     if (off + 6 > end) return false;
     uint32_t words = U32(d + off);
@@ -84,6 +88,23 @@ bool CheckWmf(const uint8_t* d, size_t len, MetaFileView* v) {
     long need = NeedBytes(func, d + off + 6, n);
     if (need > 0 && (size_t)need > n) return false;
     if (func == META_EOF) break;
+    switch (func) {
+      case META_CREATEPENINDIRECT: case META_CREATEBRUSHINDIRECT: case META_CREATEFONTINDIRECT:
+      case META_CREATEPALETTE: case META_DIBCREATEPATTERNBRUSH: {
+        size_t k = 0;
+        while (k < live.size() && live[k]) k++;
+        if (k == live.size()) return false;
+        live[k] = true;
+        break;
+      }
+      case META_SELECTOBJECT: case META_SELECTPALETTE:
+        if (U16(d + off + 6) >= objects) return false;
+        break;
+      case META_DELETEOBJECT:
+        if (U16(d + off + 6) >= objects) return false;
+        live[U16(d + off + 6)] = false;
+        break;
+    }
     off += (size_t)words * 2;
   }
   if (v) *v = {d, end, U16(d + 12)};

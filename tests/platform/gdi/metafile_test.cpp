@@ -249,6 +249,17 @@ TEST_F(GdiMeta, DamagedWindowsMetafilesAreRefused) {
       {"point count beyond the record", 24, {200, 0}, 0},
       {"cut before the end record", 0, {}, 8},
   };
+  // A selection of an object the header does not count.
+  {
+    HDC r2 = CreateMetaFile(nullptr);
+    SelectObject(r2, GetStockObject(GRAY_BRUSH));
+    HMETAFILE m2 = CloseMetaFile(r2);
+    std::vector<uint8_t> v(GetMetaFileBitsEx(m2, 0, nullptr));
+    GetMetaFileBitsEx(m2, (UINT)v.size(), v.data());
+    ASSERT_TRUE(Wmf_Check(v.data(), v.size()));
+    v[12] = 0;  // no objects
+    EXPECT_FALSE(Wmf_Check(v.data(), v.size()));
+  }
   for (const Case& c : cases) {
     std::vector<uint8_t> bad = good;
     for (size_t i = 0; i < c.bytes.size(); i++) bad[c.at + i] = c.bytes[i];
@@ -305,6 +316,10 @@ TEST_F(GdiMeta, EnhancedMetafilePlaysIntoItsBox) {
   bad = good;
   size_t first = h.nSize;
   bad[first + 4] = 3;  // a record size that is not a multiple of 4
+  EXPECT_FALSE(Emf_Check(bad.data(), bad.size()));
+  bad = good;
+  bad[56] = 1;  // a table of handles too small for the objects the records make
+  bad[57] = 0;
   EXPECT_FALSE(Emf_Check(bad.data(), bad.size()));
   EXPECT_TRUE(DeleteEnhMetaFile(mf));
   EXPECT_TRUE(DeleteEnhMetaFile(mem));
