@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "app/messages/message_output.h"
 #include "app/messages/message_strings.h"
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr int32_t STR_OUTPUT_SET_NAME = 20022;
+constexpr int32_t STR_PLAIN_TEXT = 20210;   // "%s"
 
 struct OutMessageText {
     int32_t id;
@@ -42,6 +44,12 @@ void Out_PrintMessage(int32_t flags, int32_t msgId, ...) {
     va_start(args, msgId);
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    // Through Msg_Print with the plain "%s" string, so that errors count as every other message's do.
+    const char* plain = MsgStr_Find(STR_PLAIN_TEXT);
+    if (plain != nullptr && strcmp(plain, "%s") == 0) {
+        Msg_Print(flags, STR_PLAIN_TEXT, text);
+        return;
+    }
     if (flags & MSGF_ERROR) Msg_SetErrorOccurred(true);
     Msg_PrintText(MSGF_NEWLINE | (flags & (MSGF_HILITE | MSGF_WARNING | MSGF_ERROR)), 0, "%s", text);
 }

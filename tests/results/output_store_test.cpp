@@ -168,7 +168,9 @@ TEST_F(OutTest, FloatPairsCarryOnlyIdsThatAFloatHoldsExactly) {
     // 16777217 arrives as 16777216.0 or 16777218.0: the call is refused before anything is written.
     const float beyond[4] = {40.0f, 1.0f, 16777218.0f, 2.0f};
     const bool before = Msg_ErrorOccurred();
+    const int32_t errors = Msg_ErrorsPrinted();
     EXPECT_FALSE(Out_PutValuePairs(2, ds, beyond));
+    EXPECT_EQ(Msg_ErrorsPrinted(), errors + 1);
     EXPECT_TRUE(std::isnan(Value(set, 300000, 40)));
     EXPECT_TRUE(Msg_ErrorOccurred());
     EXPECT_FALSE(before);
