@@ -15,9 +15,12 @@
 extern char** environ;
 
 std::string Gdi_TestDir() {
-  static std::string dir;
-  if (dir.empty()) {
-    dir = std::string(TARKO_BINARY_DIR) + "/gdi_test_out";
+  // One folder per test: the tests of this program may run at the same time in several processes.
+  std::string dir = std::string(TARKO_BINARY_DIR) + "/gdi_test_out";
+  mkdir(dir.c_str(), 0755);
+  const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (t) {
+    dir += std::string("/") + t->test_suite_name() + "." + t->name();
     mkdir(dir.c_str(), 0755);
   }
   return dir;

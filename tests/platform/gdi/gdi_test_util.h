@@ -22,7 +22,7 @@ inline int CountColor(HDC hdc, uint32_t c, int x0, int y0, int x1, int y1) {
   return n;
 }
 
-// A scratch folder under the build tree, emptied for each test program run.
+// A scratch folder of the running test under the build tree.
 std::string Gdi_TestDir();
 // Runs a command (argument vector, no shell); returns its exit status, output in *out.
 int Gdi_Run(const std::vector<std::string>& argv, std::string* out);
