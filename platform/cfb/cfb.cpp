@@ -55,7 +55,7 @@ static int32_t CfbApi_Child(CfbStorage* parent, const char* name, uint8_t type, 
     if (!f) return CFB_E_INVALID;
     uint16_t wname[32];
     uint16_t len = 0;
-    int32_t rc = CfbDir_NameFromUtf8(name, wname, &len);
+    int32_t rc = CfbDir_NameFromUtf8(name, wname, &len, create);
     if (rc != CFB_OK) return rc;
     uint32_t found = CfbDir_Find(f, parent->entry, wname, len);
     if (!create) {
@@ -117,7 +117,7 @@ int32_t Cfb_DestroyElement(CfbStorage* parent, const char* name) {
     if (!f) return CFB_E_INVALID;
     uint16_t wname[32];
     uint16_t len = 0;
-    int32_t rc = CfbDir_NameFromUtf8(name, wname, &len);
+    int32_t rc = CfbDir_NameFromUtf8(name, wname, &len, false);
     if (rc != CFB_OK) return rc;
     uint32_t found = CfbDir_Find(f, parent->entry, wname, len);
     if (found == CFB_NOSTREAM) return CFB_E_NOTFOUND;

@@ -69,8 +69,9 @@ int32_t Cfb_Flush(CfbStorage* root);                    // write every pending s
 int32_t Cfb_CopyToFile(CfbStorage* src, const char* path);  // a new file whose root holds a copy of src's content
 
 // Storages. Closing a storage invalidates nothing else; the root must be closed last.
-// Names: 1 to 31 UTF-16 code units given as UTF-8, without '/', backslash, ':' or '!'
-// (else CFB_E_INVALID); matched without regard to case, as the format compares them.
+// Names: 1 to 31 UTF-16 code units given as UTF-8 (else CFB_E_INVALID); new names without '/',
+// backslash, ':' or '!', which the format forbids (elements of other files that have them can
+// still be opened and destroyed); matched without regard to case, as the format compares them.
 // Create replaces an element of that name of either kind. Open of a name that is there but of
 // the other kind gives CFB_E_NOTFOUND. Handles of a destroyed or replaced element, and every
 // handle once the root is closed, give CFB_E_INVALID; they must still be closed.

@@ -31,7 +31,7 @@ int CfbDir_Compare(const uint16_t* a, uint16_t alen, const uint16_t* b, uint16_t
     return 0;
 }
 
-int32_t CfbDir_NameFromUtf8(const char* utf8, uint16_t* name, uint16_t* len) {
+int32_t CfbDir_NameFromUtf8(const char* utf8, uint16_t* name, uint16_t* len, bool creating) {
     if (!utf8 || !*utf8) return CFB_E_INVALID;
     const uint8_t* p = reinterpret_cast<const uint8_t*>(utf8);
     uint16_t n = 0;
@@ -50,7 +50,8 @@ int32_t CfbDir_NameFromUtf8(const char* utf8, uint16_t* name, uint16_t* len) {
         }
         static const uint32_t minimum[4] = {0, 0x80, 0x800, 0x10000};
         if (cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return CFB_E_INVALID;
-        if (cp == '/' || cp == '\\' || cp == ':' || cp == '!') return CFB_E_INVALID;
+        // Characters the format forbids; names found in other files are looked up as they are.
+        if (creating && (cp == '/' || cp == '\\' || cp == ':' || cp == '!')) return CFB_E_INVALID;
         if (cp >= 0x10000) {
             if (n + 2 > CFB_MAX_NAME) return CFB_E_INVALID;
             cp -= 0x10000;

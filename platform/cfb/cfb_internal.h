@@ -108,7 +108,7 @@ int32_t CfbData_Resize(CfbFile* f, uint32_t entry, uint64_t size);  // new bytes
 uint64_t CfbData_MaxStream(const CfbFile* f);
 
 // Directory (cfb_dir.cpp).
-int32_t CfbDir_NameFromUtf8(const char* utf8, uint16_t* name, uint16_t* len);
+int32_t CfbDir_NameFromUtf8(const char* utf8, uint16_t* name, uint16_t* len, bool creating);
 void CfbDir_NameToUtf8(const uint16_t* name, uint16_t len, char* out, size_t outSize);
 int CfbDir_Compare(const uint16_t* a, uint16_t alen, const uint16_t* b, uint16_t blen);
 uint32_t CfbDir_Find(CfbFile* f, uint32_t storage, const uint16_t* name, uint16_t len);

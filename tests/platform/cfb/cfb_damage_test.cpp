@@ -232,6 +232,25 @@ TEST(CfbDamage, LostSectorsAreTakenBack) {
     EXPECT_EQ(CfbTest_PyCheck(path), CfbTest_Listing(want));
 }
 
+// Names that this layer would not create (here with '!') can still be opened and destroyed.
+TEST(CfbDamage, ForeignNamesStayReachable) {
+    CfbTestDir dir;
+    CfbImage m = CfbTest_BaseImage(dir);
+    m.b[m.Entry(m.Find("Note")) + 4] = '!';  // "No!e"
+    std::string path = dir.File("names.cfb");
+    CfbTest_WriteFile(path, m.b);
+    CfbStorage* root = nullptr;
+    CfbStorage* mod = nullptr;
+    ASSERT_EQ(Cfb_OpenFile(path.c_str(), CFB_OPEN_READWRITE, &root), CFB_OK);
+    ASSERT_EQ(Cfb_OpenStorage(root, "Mod00000", &mod), CFB_OK);
+    EXPECT_EQ(CfbTest_GetStream(mod, "no!E"), CfbTest_Pattern(200, 3));
+    CfbStream* s = nullptr;
+    EXPECT_EQ(Cfb_CreateStream(mod, "No!e", &s), CFB_E_INVALID);
+    EXPECT_EQ(Cfb_DestroyElement(mod, "No!e"), CFB_OK);
+    Cfb_CloseStorage(mod);
+    ASSERT_EQ(Cfb_CloseStorage(root), CFB_OK);
+}
+
 // The I/O hook: fail the n-th operation of a kind.
 struct CfbFailPlan {
     int32_t op;

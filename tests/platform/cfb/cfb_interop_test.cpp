@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -224,6 +225,36 @@ TEST(CfbInterop, FourKilobyteSectors) {
     in.read(head, 32);
     EXPECT_EQ(head[26], 4);   // major version
     EXPECT_EQ(head[30], 12);  // sector shift
+}
+
+}  // namespace
+
+namespace {
+
+// The developer tool: create from a folder tree, list, cat; gsf reads what it made.
+TEST(CfbTool, CreateListCat) {
+    std::string tool = TARKO_BINARY_DIR "/tools/cfbtool";
+    if (access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "cfbtool not built";
+    CfbTestDir dir;
+    std::string tree = dir.File("tree");
+    std::filesystem::create_directories(tree + "/Mod00000/inner");
+    std::vector<uint8_t> data = CfbTest_Pattern(10000, 1), info = CfbTest_Pattern(4840, 2);
+    std::ofstream(tree + "/Mod00000/DBData", std::ios::binary).write(reinterpret_cast<const char*>(data.data()), 10000);
+    std::ofstream(tree + "/Mod00000/DBInfo", std::ios::binary).write(reinterpret_cast<const char*>(info.data()), 4840);
+    std::ofstream(tree + "/Mod00000/inner/7.x_t") << "body";
+    std::string file = dir.File("t.mod"), out;
+    ASSERT_EQ(CfbTest_Run(tool + " create '" + file + "' '" + tree + "' 2>&1", &out), 0) << out;
+    ASSERT_EQ(CfbTest_Run(tool + " list '" + file + "' 2>&1", &out), 0) << out;
+    EXPECT_EQ(out, "Mod00000/inner/7.x_t\nMod00000/DBData\nMod00000/DBInfo\n");  // the format's order
+    ASSERT_EQ(CfbTest_Run(tool + " cat '" + file + "' Mod00000/DBData", &out), 0);
+    EXPECT_EQ(out, std::string(data.begin(), data.end()));
+    ASSERT_EQ(CfbTest_Run(tool + " cat '" + file + "' Mod00000/inner/7.x_t", &out), 0);
+    EXPECT_EQ(out, "body");
+    EXPECT_NE(CfbTest_Run(tool + " cat '" + file + "' Mod00000/none 2>&1", &out), 0);
+    EXPECT_NE(out.find("no such file, storage or stream"), std::string::npos) << out;
+    EXPECT_NE(CfbTest_Run(tool + " list '" + tree + "/Mod00000/DBInfo' 2>&1", &out), 0);
+    EXPECT_NE(out.find("damaged"), std::string::npos) << out;
+    ASSERT_EQ(CfbTest_Run("gsf list '" + file + "' 2>&1", &out), 0) << out;
 }
 
 }  // namespace
