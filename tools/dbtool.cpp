@@ -3,6 +3,7 @@
 //   dbtool fill M nodes N        append N nodes after the highest node ID, then save
 //   dbtool fill M elements N     append N four-node plate elements, then save
 //   dbtool dump M                header fields, records per entity type, directory statistics
+//   dbtool save M                open M through its scratch copy, change one record, save it back
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include "core/db/db.h"
 #include "core/db/db_internal.h"
 #include "core/db/model_direct.h"
+#include "core/db/model_file.h"
+#include "app/preferences.h"
 #include "entities/element_record.h"
 #include "entities/node_record.h"
 
@@ -22,7 +25,8 @@ int Usage() {
     fprintf(stderr,
             "usage: dbtool create MODEL\n"
             "       dbtool fill MODEL nodes|elements COUNT\n"
-            "       dbtool dump MODEL\n");
+            "       dbtool dump MODEL\n"
+            "       dbtool save MODEL\n");
     return 2;
 }
 
@@ -150,6 +154,34 @@ int Dump(const char* path) {
     return 0;
 }
 
+// Works as the program does: a scratch copy is opened, one record changed (the X coordinate of the
+// lowest node, or a new node 1 in a model without nodes) and the model saved over its file.
+int Save(const char* path) {
+    Pref_ReadAll(true, false);
+    PreferencesRecord& pref = Pref_Record();
+    pref.UseScratchFile = true;
+    pref.KillScratchFile = true;
+    Model_SetTitle(path, false);
+    if (!Model_Open()) {
+        fprintf(stderr, "dbtool: cannot open model %s\n", path);
+        return 1;
+    }
+    Db_SetTracking(true, false);
+    int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
+    NodeRecord n;
+    memset(&n, 0, sizeof n);
+    if (id > ID_MAX) id = 1;
+    else if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &id, &n, 0)) id = 1;
+    n.x += 1.0;
+    bool ok = Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &id, &n, 0) && Model_Save(false);
+    Model_CloseFile(false);
+    if (!ok) {
+        fprintf(stderr, "dbtool: saving %s failed\n", path);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,6 +190,7 @@ int main(int argc, char** argv) {
     const char* cmd = argv[1];
     if (strcmp(cmd, "create") == 0 && argc == 3) return Create(argv[2]);
     if (strcmp(cmd, "dump") == 0 && argc == 3) return Dump(argv[2]);
+    if (strcmp(cmd, "save") == 0 && argc == 3) return Save(argv[2]);
     if (strcmp(cmd, "fill") == 0 && argc == 5) {
         int32_t count;
         if (!ParseCount(argv[4], &count)) return Usage();

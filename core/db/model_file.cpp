@@ -110,19 +110,14 @@ void SyncFolderOf(const char* path) {
 bool CopyToFileSafely(const char* path, bool quiet, bool backup) {
     if (!g_db.root) return false;
     if (!Db_CheckDiskSpace(path, quiet)) return false;
+    // The new file's name holds this process's number: only a process that ended can have left a
+    // file of that name, so it may be replaced.
     char temp[FILE_MAX_PATH];
-    int32_t tempFd = SYS_INVALID_HANDLE, err = 0;
-    for (int32_t n = 0; n < 100 && tempFd == SYS_INVALID_HANDLE; n++) {
-        int w = snprintf(temp, sizeof temp, "%s.%d.sav", path, (int)n);
-        if (w < 0 || w >= (int)sizeof temp) break;
-        tempFd = Sys_OpenFile(temp, SYS_OPEN_NEW, SYS_SHARE_NONE, true, &err);
-        if (tempFd == SYS_INVALID_HANDLE && err != EEXIST) break;
-    }
-    if (tempFd == SYS_INVALID_HANDLE) {
-        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, 10004, path, ErrText(err ? err : ENAMETOOLONG));
+    int w = snprintf(temp, sizeof temp, "%s.%ld.sav", path, (long)getpid());
+    if (w < 0 || w >= (int)sizeof temp) {
+        if (!quiet) Msg_Print(MSGF_BOX | MSGF_ERROR, 10004, path, ErrText(ENAMETOOLONG));
         return false;
     }
-    Sys_CloseFile(tempFd);  // the name stays reserved: the file exists
     // The old file is held while it is replaced, so another session neither reads a half-made
     // model nor saves over this one meanwhile.
     int32_t holdErr = 0;

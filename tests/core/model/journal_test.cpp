@@ -1,0 +1,246 @@
+// Undo and redo of commands' page changes across the undo levels, the journal's names and lock,
+// exempt commands, the sandboxed redraw and undo under failing writes.
+#include "tests/core/model/model_fixture.h"
+
+#include "platform/proc/sys_file.h"
+
+namespace {
+
+std::string Ext(bool undo, int32_t slot) {
+    char name[FILE_MAX_PATH];
+    EXPECT_TRUE(Journal_FileName(name, sizeof name, undo, slot));
+    const char* dot = strrchr(name, '.');
+    return dot ? dot : "";
+}
+
+}  // namespace
+
+class JournalTest : public ModelTest {};
+
+TEST_F(JournalTest, FileNamesFollowTheSlot) {
+    NewModel();
+    EXPECT_EQ(Ext(true, 1), ".{U1");
+    EXPECT_EQ(Ext(false, 1), ".}R1");
+    EXPECT_EQ(Ext(true, 11), ".{11");
+    EXPECT_EQ(Ext(false, 11), ".}11");
+    // Commands 11 and 21 share slot 1 with ten levels.
+    Db_Header()->journalStamp = 10;
+    Command(3000, "a", [] { Write(DBT_NODE, 1, 1); });
+    Journal_Close();
+    char name[FILE_MAX_PATH];
+    Journal_FileName(name, sizeof name, true, 1);
+    EXPECT_TRUE(Exists(name));
+    EXPECT_EQ(Journal_Stamp(), 11);
+    // The journals lie in TEMP beside the scratch file's name.
+    EXPECT_EQ(std::string(name).rfind(TempDir() + "/", 0), 0u) << name;
+}
+
+TEST_F(JournalTest, UndoAndRedoAcrossAllLevels) {
+    NewModel();
+    std::vector<Snapshot> states{Snap()};
+    // Twelve commands: new pages, many writes to one page, deletions that free pages and sets,
+    // pages taken back from the free list, and a set of another type.
+    for (int32_t c = 1; c <= 12; c++) {
+        Command(3000 + c, "step", [c] {
+            switch (c % 4) {
+            case 1:
+                for (int32_t id = 1; id <= 400; id++) ASSERT_TRUE(Write(DBT_NODE, id * c, c));
+                break;
+            case 2:
+                for (int32_t k = 0; k < 500; k++) ASSERT_TRUE(Write(DBT_NODE, 1 + k % 5, (uint32_t)(c * 1000 + k)));
+                break;
+            case 3:
+                for (int32_t id = 1; id <= 4000; id += 3) Delete(DBT_NODE, id);
+                ASSERT_TRUE(Write(DBT_ELEMENT, 7 * c, c, 2));
+                break;
+            default:
+                for (int32_t id = 1; id <= 300; id++) ASSERT_TRUE(Write(DBT_ELEMENT, id, c));
+                Db_DeleteSet(DBT_ELEMENT, 2);
+                break;
+            }
+        });
+        states.push_back(Snap());
+    }
+    Journal_Close();
+    ASSERT_EQ(Journal_Available(), 10);
+    ASSERT_TRUE(Consistent());
+    for (int32_t k = 1; k <= 10; k++) {
+        ASSERT_TRUE(Undo()) << k;
+        ASSERT_EQ(Diff(Snap(), states[(size_t)(12 - k)]), "") << "after undo " << k;
+        ASSERT_TRUE(Consistent());
+    }
+    EXPECT_FALSE(Undo());  // only ten levels are kept
+    EXPECT_EQ(Diff(Snap(), states[2]), "");
+    for (int32_t k = 1; k <= 10; k++) {
+        ASSERT_TRUE(Redo()) << k;
+        ASSERT_EQ(Diff(Snap(), states[(size_t)(2 + k)]), "") << "after redo " << k;
+        ASSERT_TRUE(Consistent());
+    }
+    EXPECT_FALSE(Redo());
+    // An undone command can be undone again after its redo; a new command drops the redo.
+    ASSERT_TRUE(Undo());
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Journal_RedoCount(), 2);
+    Command(4000, "new", [] { ASSERT_TRUE(Write(DBT_POINT, 5, 5)); });
+    Snapshot afterNew = Snap();
+    EXPECT_EQ(Journal_RedoCount(), 0);
+    EXPECT_FALSE(Redo());
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Diff(Snap(), states[10]), "");
+    ASSERT_TRUE(Redo());
+    EXPECT_EQ(Diff(Snap(), afterNew), "");
+    // The model as saved and reopened holds the state reached.
+    std::string path = dir + "/undone.mod";
+    Model_SetTitle(path.c_str(), false);
+    ASSERT_TRUE(Model_CloseFile(true));
+    OpenModel(path);
+    EXPECT_EQ(Diff(Snap(), afterNew), "");
+}
+
+TEST_F(JournalTest, PageJournalledOnceWithItsStateBeforeTheCommand) {
+    NewModel();
+    Command(3001, "first", [] { ASSERT_TRUE(Write(DBT_NODE, 3, 1)); });
+    Snapshot before = Snap();
+    Journal_Close();
+    char name[FILE_MAX_PATH];
+    Journal_FileName(name, sizeof name, true, 2);
+    Command(3002, "many", [] {
+        for (uint32_t k = 0; k < 1000; k++) ASSERT_TRUE(Write(DBT_NODE, 3, 100 + k));
+    });
+    Journal_Close();
+    int64_t size = 0;
+    bool folder = false;
+    ASSERT_TRUE(Sys_PathInfo(name, &size, &folder));
+    EXPECT_EQ(size, JOURNAL_HEADER_BYTES + 2 * 24 + 1 * 16 + DB_PAGE_SIZE);  // one page image
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Diff(Snap(), before), "");
+}
+
+TEST_F(JournalTest, ExemptCommandsJoinThePreviousStep) {
+    NewModel();
+    Snapshot before = Snap();
+    Command(3001, "make", [] { ASSERT_TRUE(Write(DBT_NODE, 1, 1)); });
+    Command(2001, "Redraw", [] { ASSERT_TRUE(Write(DBT_VIEW, 1, 1)); });
+    Journal_Close();
+    EXPECT_EQ(Journal_Available(), 1);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Diff(Snap(), before), "");
+    // Save, Open and the like forget the history; help leaves it.
+    Command(3002, "again", [] { ASSERT_TRUE(Write(DBT_NODE, 2, 2)); });
+    Command(2100, "Help", [] {});
+    EXPECT_GE(Journal_Available(), 1);
+    Command(1003, "Save", [] {});
+    EXPECT_EQ(Journal_Available(), 0);
+    EXPECT_FALSE(Undo());
+}
+
+TEST_F(JournalTest, LevelsZeroJournalsNothing) {
+    Pref_Record().UndoLevels = 0;
+    NewModel();
+    Command(3001, "make", [] { ASSERT_TRUE(Write(DBT_NODE, 1, 1)); });
+    Journal_Close();
+    EXPECT_EQ(Journal_Available(), 0);
+    EXPECT_FALSE(Undo());
+    EXPECT_EQ(Journal_Stamp(), 0);
+}
+
+TEST_F(JournalTest, SandboxedRedrawLeavesNoChange) {
+    static int32_t painted = 0;
+    painted = 0;
+    Journal_SetPaintHook([] {
+        painted++;
+        Write(DBT_VIEW, 1, 999);                             // an existing record changed
+        for (int32_t id = 1; id <= 200; id++) Write(DBT_NODE, 5000 + id, 999);  // new pages
+    });
+    NewModel();
+    Command(3001, "views", [] {
+        ASSERT_TRUE(Write(DBT_VIEW, 1, 1));
+        ASSERT_TRUE(Write(DBT_NODE, 1, 1));
+    });
+    Snapshot made = Snap();
+    Command(3002, "more", [] { ASSERT_TRUE(Write(DBT_NODE, 2, 2)); });
+    Journal_Close();
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(Diff(Snap(), made), "");
+    EXPECT_TRUE(Consistent());
+    ASSERT_TRUE(Redo());
+    EXPECT_EQ(painted, 2);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Diff(Snap(), made), "");
+    char name[FILE_MAX_PATH];
+    ASSERT_TRUE(Journal_FileName(name, sizeof name, true, 0));
+    EXPECT_FALSE(Exists(std::string(name, strrchr(name, '.')) + ".und"));
+}
+
+TEST_F(JournalTest, AnotherSessionsLockGivesOwnJournalNames) {
+    NewModel();
+    // Another session holds the lock of the journal names this model would take.
+    const char* base = strrchr(Model_ScratchName(), '/') + 1;
+    std::string stem = TempDir() + "/" + std::string(base, strchr(base, '.'));
+    int32_t err = 0;
+    int32_t other = Sys_OpenFile((stem + ".{L").c_str(), SYS_OPEN_CREATE, SYS_SHARE_NONE, true, &err);
+    ASSERT_NE(other, SYS_INVALID_HANDLE);
+    Command(3001, "make", [] { ASSERT_TRUE(Write(DBT_NODE, 1, 1)); });
+    Journal_Close();
+    char name[FILE_MAX_PATH];
+    Journal_FileName(name, sizeof name, true, 1);
+    EXPECT_EQ(std::string(name), stem + "~1.{U1");
+    EXPECT_TRUE(Exists(name));
+    ASSERT_TRUE(Undo());
+    Sys_CloseFile(other);
+    // Closing the model deletes this session's journals and its lock.
+    ASSERT_TRUE(Model_CloseFile(false));
+    EXPECT_FALSE(Exists(name));
+    EXPECT_FALSE(Exists(stem + "~1.{L"));
+}
+
+// Every write of an undo failed in turn: the model is wholly before or wholly after the undo.
+TEST_F(JournalTest, FailedWriteDuringUndoLeavesNoMix) {
+    NewModel();
+    Command(3001, "base", [] {
+        for (int32_t id = 1; id <= 600; id++) ASSERT_TRUE(Write(DBT_NODE, id, 1));
+    });
+    Snapshot before = Snap();
+    Command(3002, "change", [] {
+        for (int32_t id = 1; id <= 600; id += 2) ASSERT_TRUE(Write(DBT_NODE, id, 2));
+        for (int32_t id = 2; id <= 600; id += 4) ASSERT_TRUE(Delete(DBT_NODE, id));
+        for (int32_t id = 1; id <= 100; id++) ASSERT_TRUE(Write(DBT_ELEMENT, id, 2));
+    });
+    Journal_Close();
+    Snapshot after = Snap();
+    int32_t failedUndos = 0;
+    for (int64_t n = 1;; n++) {
+        FailingIo::Arm(n);
+        bool undone = Undo();
+        FailingIo::Disarm();
+        ASSERT_TRUE(Consistent()) << n;
+        Snapshot now = Snap();
+        if (undone) {
+            ASSERT_EQ(Diff(now, before), "") << n;
+            if (FailingIo::failures == 0) break;  // no write left to fail
+            ASSERT_TRUE(Redo());
+        } else {
+            ASSERT_EQ(Diff(now, after), "") << "mixed state after failing write " << n;
+            failedUndos++;
+        }
+        ASSERT_EQ(Diff(Snap(), after), "");
+        ASSERT_LT(n, 1000);
+    }
+    EXPECT_GT(failedUndos, 3);
+    // Redo under failing writes likewise.
+    for (int64_t n = 1;; n++) {
+        FailingIo::Arm(n);
+        bool redone = Redo();
+        FailingIo::Disarm();
+        ASSERT_TRUE(Consistent()) << n;
+        if (redone) {
+            ASSERT_EQ(Diff(Snap(), after), "") << n;
+            if (FailingIo::failures == 0) break;
+            ASSERT_TRUE(Undo());
+        } else {
+            ASSERT_EQ(Diff(Snap(), before), "") << n;
+        }
+        ASSERT_LT(n, 1000);
+    }
+}

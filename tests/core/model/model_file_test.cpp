@@ -1,0 +1,296 @@
+// The model file's life through its scratch copy: create, open, modify, save, close and reopen;
+// the saved file read by an independent reader; saves that fail at every write; scratch names.
+#include "tests/core/model/model_fixture.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+std::string s_chosen;
+
+bool ChooseTo(char* path, int32_t*, int32_t, int32_t, int32_t) {
+    if (s_chosen.empty()) return false;
+    snprintf(path, FILE_MAX_PATH, "%s", s_chosen.c_str());
+    return true;
+}
+
+int32_t AnswerYes(int32_t, int32_t, const char*) { return MODEL_ANSWER_YES; }
+
+}  // namespace
+
+class ModelFileTest : public ModelTest {};
+
+TEST_F(ModelFileTest, CreateSaveCloseReopenModifyAndReadWithOlefile) {
+    std::string path = dir + "/part.mod";
+    NewModel();
+    EXPECT_TRUE(Model_ScratchInUse());
+    std::string scratch = Model_ScratchName();
+    EXPECT_EQ(scratch.rfind(TempDir() + "/MOD", 0), 0u) << scratch;
+    for (int32_t id = 1; id <= 3000; id++) ASSERT_TRUE(Write(DBT_NODE, id, 1));
+    for (int32_t id = 1; id <= 500; id++) ASSERT_TRUE(Write(DBT_ELEMENT, id, 1));
+    Snapshot made = Snap();
+
+    // Untitled: the file dialog names the file; cancelling it fails the save and keeps the change.
+    Model_SetChooseFileHook(ChooseTo);
+    s_chosen.clear();
+    EXPECT_FALSE(Model_Save(false));
+    EXPECT_TRUE(Db_IsModified());
+    s_chosen = path;
+    ASSERT_TRUE(Model_Save(false));
+    EXPECT_FALSE(Db_IsModified());
+    EXPECT_EQ(std::string(Model_FileName()), path);
+    EXPECT_EQ(std::string(Model_WindowTitle()).find("part - "), 0u) << Model_WindowTitle();
+    ASSERT_TRUE(Model_CloseFile(true));
+    EXPECT_FALSE(Exists(scratch));  // KillScratchFile
+
+    OpenModel(path);
+    EXPECT_EQ(std::string(Model_ScratchName()), TempDir() + "/part.scr");
+    EXPECT_EQ(Diff(Snap(), made), "");
+    for (int32_t id = 1; id <= 3000; id += 7) ASSERT_TRUE(Delete(DBT_NODE, id));
+    ASSERT_TRUE(Write(DBT_MATERIAL, 4, 4));
+    Snapshot changed = Snap();
+    // Until saved, the model file holds the old state.
+    std::string saved = ReadFile(path);
+    ASSERT_TRUE(Model_Save(false));
+    EXPECT_NE(ReadFile(path), saved);
+    ASSERT_TRUE(Model_CloseFile(true));
+    OpenModel(path);
+    EXPECT_EQ(Diff(Snap(), changed), "");
+    EXPECT_TRUE(Consistent());
+    ASSERT_TRUE(Model_CloseFile(false));
+
+    // The independent reader finds the storage, the three streams and the data's length.
+    std::string script = dir + "/check.py";
+    FILE* f = fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("import sys, struct, olefile\n"
+          "ole = olefile.OleFileIO(sys.argv[1])\n"
+          "names = sorted('/'.join(e) for e in ole.listdir())\n"
+          "info = ole.openstream('Mod00000/DBInfo').read()\n"
+          "data = ole.get_size('Mod00000/DBData')\n"
+          "print(names, struct.unpack_from('<d', info, 0)[0], struct.unpack_from('<i', info, 4820)[0], data % 4096)\n",
+          f);
+    fclose(f);
+    FILE* p = popen(("/usr/bin/python3 '" + script + "' '" + path + "' 2>&1").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char out[512] = "";
+    size_t n = fread(out, 1, sizeof out - 1, p);
+    out[n] = 0;
+    ASSERT_EQ(pclose(p), 0) << out;
+    EXPECT_NE(strstr(out, "['Mod00000/DBData', 'Mod00000/DBDir', 'Mod00000/DBInfo'] 7.1 "), nullptr) << out;
+    EXPECT_NE(strstr(out, " 0\n"), nullptr) << out;
+}
+
+TEST_F(ModelFileTest, ScratchNamesAreNeverShared) {
+    // Two models of the same base name in different folders, and a scratch file another session
+    // left behind: none of them is overwritten.
+    ASSERT_EQ(mkdir((dir + "/a").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((dir + "/b").c_str(), 0700), 0);
+    for (const char* sub : {"/a/x.mod", "/b/x.mod"}) {
+        NewModel();
+        ASSERT_TRUE(Write(DBT_NODE, 1, sub[1]));
+        Model_SetTitle((dir + sub).c_str(), false);
+        ASSERT_TRUE(Model_CloseFile(true));
+    }
+    const std::string left = TempDir() + "/x.scr";
+    FILE* f = fopen(left.c_str(), "w");
+    fputs("left by another session", f);
+    fclose(f);
+    OpenModel(dir + "/a/x.mod");
+    EXPECT_EQ(std::string(Model_ScratchName()), TempDir() + "/x~1.scr");
+    ASSERT_TRUE(Model_CloseFile(false));
+    EXPECT_EQ(ReadFile(left), "left by another session");
+    // With KillScratchFile off the scratch file is kept, and a file of the kept name is not replaced.
+    Pref_Record().KillScratchFile = false;
+    OpenModel(dir + "/b/x.mod");
+    std::string scratch = Model_ScratchName();
+    ASSERT_TRUE(Model_CloseFile(false));
+    EXPECT_TRUE(Exists(scratch));
+    EXPECT_EQ(ReadFile(left), "left by another session");
+    ASSERT_EQ(remove(left.c_str()), 0);
+    ASSERT_EQ(remove(scratch.c_str()), 0);
+    OpenModel(dir + "/b/x.mod");
+    ASSERT_TRUE(Model_CloseFile(false));
+    EXPECT_TRUE(Exists(left));  // renamed to the model's name with .scr in TEMP
+}
+
+TEST_F(ModelFileTest, OpenRefusals) {
+    Model_SetTitle((dir + "/missing.mod").c_str(), false);
+    EXPECT_FALSE(Model_Open());
+    EXPECT_FALSE(Model_IsOpen());
+    // A file held by another program.
+    std::string path = dir + "/held.mod";
+    NewModel();
+    Model_SetTitle(path.c_str(), false);
+    ASSERT_TRUE(Model_CloseFile(true));
+    CfbStorage* held = nullptr;
+    ASSERT_EQ(Cfb_OpenFile(path.c_str(), CFB_OPEN_READWRITE, &held), CFB_OK);
+    Model_SetTitle(path.c_str(), false);
+    EXPECT_FALSE(Model_Open());
+    Cfb_CloseStorage(held);
+    EXPECT_TRUE(Model_Open());
+}
+
+TEST_F(ModelFileTest, ReadOnlyModelIsNeverSavedOverItsFile) {
+    std::string path = dir + "/ro.mod";
+    NewModel();
+    ASSERT_TRUE(Write(DBT_NODE, 1, 1));
+    Model_SetTitle(path.c_str(), false);
+    ASSERT_TRUE(Model_CloseFile(true));
+    std::string saved = ReadFile(path);
+    Model_SetReadOnly(true);
+    Pref_Record().UseScratchFile = false;  // -R works through a scratch copy all the same
+    OpenModel(path);
+    EXPECT_TRUE(Model_ScratchInUse());
+    ASSERT_TRUE(Write(DBT_NODE, 2, 2));
+    EXPECT_FALSE(Model_Save(false));
+    EXPECT_FALSE(Model_CloseFile(true));
+    EXPECT_TRUE(Model_CloseFile(false));
+    EXPECT_EQ(ReadFile(path), saved);
+}
+
+TEST_F(ModelFileTest, WithoutScratchFileTheModelFileIsWorkedOnDirectly) {
+    std::string path = dir + "/direct.mod";
+    NewModel();
+    Model_SetTitle(path.c_str(), false);
+    ASSERT_TRUE(Model_CloseFile(true));
+    Pref_Record().UseScratchFile = false;
+    OpenModel(path);
+    EXPECT_FALSE(Model_ScratchInUse());
+    EXPECT_EQ(std::string(Model_ScratchName()), path);
+    ASSERT_TRUE(Write(DBT_NODE, 9, 9));
+    Snapshot s = Snap();
+    ASSERT_TRUE(Model_Save(false));
+    ASSERT_TRUE(Model_CloseFile(false));
+    OpenModel(path);
+    EXPECT_EQ(Diff(Snap(), s), "");
+}
+
+TEST_F(ModelFileTest, BackupKeepsThePreviousFile) {
+    std::string path = dir + "/b.mod";
+    NewModel();
+    ASSERT_TRUE(Write(DBT_NODE, 1, 1));
+    Model_SetTitle(path.c_str(), false);
+    ASSERT_TRUE(Model_CloseFile(true));
+    std::string first = ReadFile(path);
+    Pref_Record().MakeModelBackup = true;
+    OpenModel(path);
+    ASSERT_TRUE(Write(DBT_NODE, 2, 2));
+    ASSERT_TRUE(Model_Save(false));
+    EXPECT_EQ(ReadFile(dir + "/b.bak"), first);
+    EXPECT_NE(ReadFile(path), first);
+}
+
+// Every write of a save failed in turn: the model file keeps the previous save byte for byte, the
+// scratch database stays consistent and whole, and a later save succeeds.
+TEST_F(ModelFileTest, FailedWriteDuringSaveKeepsPreviousModel) {
+    std::string path = dir + "/safe.mod";
+    NewModel();
+    for (int32_t id = 1; id <= 2000; id++) ASSERT_TRUE(Write(DBT_NODE, id, 1));
+    Model_SetTitle(path.c_str(), false);
+    ASSERT_TRUE(Model_Save(false));
+    const std::string previous = ReadFile(path);
+    for (int32_t id = 1; id <= 2000; id += 3) ASSERT_TRUE(Write(DBT_NODE, id, 2));
+    for (int32_t id = 1; id <= 800; id++) ASSERT_TRUE(Write(DBT_ELEMENT, id, 2));
+    const Snapshot expected = Snap();
+    int32_t failedSaves = 0;
+    for (int64_t n = 1;; n++) {
+        // The cache must hold dirty pages again, as after any command.
+        ASSERT_TRUE(Write(DBT_NODE, 4, 2));
+        FailingIo::Arm(n);
+        bool ok = Model_Save(true);
+        FailingIo::Disarm();
+        ASSERT_TRUE(Consistent()) << n;
+        ASSERT_EQ(Diff(Snap(), expected), "") << n;
+        if (ok) {
+            if (FailingIo::failures == 0) break;
+            continue;
+        }
+        failedSaves++;
+        ASSERT_EQ(ReadFile(path), previous) << "model file changed by failed save at write " << n;
+        ASSERT_TRUE(Db_IsModified());
+        ASSERT_LT(n, 5000);
+    }
+    EXPECT_GT(failedSaves, 5);
+    ASSERT_TRUE(Model_CloseFile(false));
+    // No temporary file is left beside the model.
+    EXPECT_FALSE(Exists(path + "." + std::to_string(getpid()) + ".sav"));
+    OpenModel(path);
+    EXPECT_EQ(Diff(Snap(), expected), "");
+}
+
+TEST_F(ModelFileTest, WriteFailureOfScratchMakesModelReadOnlyAndKeepsScratch) {
+    std::string path = dir + "/wf.mod";
+    NewModel();
+    ASSERT_TRUE(Write(DBT_NODE, 1, 1));
+    Model_SetTitle(path.c_str(), false);
+    ASSERT_TRUE(Model_Save(false));
+    const std::string saved = ReadFile(path);
+    // The next write that extends the data stream fails: the headless answer goes on read-only.
+    FailingIo::Arm(1);
+    bool wrote = true;
+    for (int32_t id = 1; id <= 2000 && wrote; id++) wrote = Write(DBT_ELEMENT, id, 1);
+    FailingIo::Disarm();
+    EXPECT_FALSE(wrote);
+    EXPECT_TRUE(Model_IsReadOnly());
+    EXPECT_FALSE(Pref_Record().KillScratchFile);
+    EXPECT_GE(Dlg_UnattendedCount(), 1);
+    EXPECT_FALSE(Model_Save(false));
+    ASSERT_TRUE(Model_CloseFile(false));
+    EXPECT_EQ(ReadFile(path), saved);
+    EXPECT_EQ(std::string(Model_ScratchName()), TempDir() + "/wf.scr");
+    EXPECT_TRUE(Exists(Model_ScratchName()));
+}
+
+TEST_F(ModelFileTest, TitleAndVersions) {
+    char title[300];
+    Model_FormatTitle(title, sizeof title, "bracket.mod");
+    EXPECT_EQ(std::string(title).find("bracket - "), 0u) << title;
+    Model_FormatTitle(title, sizeof title, "");
+    EXPECT_EQ(std::string(title).find("Untitled - "), 0u) << title;
+    // A file that is no compound file but starts with the double 6.0 is a version 6.0 model.
+    std::string old = dir + "/old.mod";
+    FILE* f = fopen(old.c_str(), "wb");
+    double v = 6.0;
+    fwrite(&v, sizeof v, 1, f);
+    fclose(f);
+    EXPECT_DOUBLE_EQ(Model_ReadFileVersion(old.c_str()), 6.0);
+    EXPECT_EQ(Model_ReadFileVersion((dir + "/none.mod").c_str()), 0.0);
+    // The converter of that version is missing: refused with a message, and both paths emptied.
+    Model_SetAskHook(AnswerYes);
+    File_SetProgramFolder(dir.c_str());
+    char path[FILE_MAX_PATH], neutral[FILE_MAX_PATH];
+    snprintf(path, sizeof path, "%s", old.c_str());
+    Model_CheckVersion(path, neutral);
+    EXPECT_EQ(path[0], 0);
+    EXPECT_EQ(neutral[0], 0);
+}
+
+// The converter is started from an argument vector: a model path with blanks and quotes reaches
+// it as one argument, and the neutral file it writes beside the model is what the caller reads.
+TEST_F(ModelFileTest, ConverterOfTheVersionIsStartedWithItsArguments) {
+    std::string conv = dir + "/modconv_60";
+    FILE* f = fopen(conv.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${3%.*}.neu\"\n", f);
+    fclose(f);
+    ASSERT_EQ(chmod(conv.c_str(), 0755), 0);
+    File_SetProgramFolder(dir.c_str());
+    std::string old = dir + "/my 'old' $(model).mod";
+    f = fopen(old.c_str(), "wb");
+    double v = 6.0;
+    fwrite(&v, sizeof v, 1, f);
+    fclose(f);
+    char path[FILE_MAX_PATH], neutral[FILE_MAX_PATH];
+    snprintf(path, sizeof path, "%s", old.c_str());
+    // Nobody answers the question: no conversion.
+    Model_CheckVersion(path, neutral);
+    EXPECT_EQ(neutral[0], 0);
+    EXPECT_FALSE(Exists(dir + "/my 'old' $(model).neu"));
+    Model_SetAskHook(AnswerYes);
+    snprintf(path, sizeof path, "%s", old.c_str());
+    Model_CheckVersion(path, neutral);
+    EXPECT_EQ(path[0], 0);
+    EXPECT_EQ(std::string(neutral), dir + "/my 'old' $(model).neu");
+    EXPECT_EQ(ReadFile(neutral), "-DIG\n8\n" + old + "\n");
+}
