@@ -1,0 +1,514 @@
+// Update Database: clearing the reference counters and counting every reference again, type by type.
+#include <vector>
+
+#include "app/messages/message_output.h"
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list_records.h"
+#include "core/lists/update_database.h"
+#include "core/lists/update_internal.h"
+#include "core/model_header.h"
+#include "core/util/vec_math.h"
+#include "entities/csys_record.h"
+#include "entities/element_record.h"
+#include "entities/elements/elem_check.h"
+#include "entities/elements/elem_store.h"
+#include "entities/elements/elem_types.h"
+#include "entities/materials/matl_store.h"
+#include "entities/node_record.h"
+#include "entities/property_record.h"
+#include "geometry/curve_record.h"
+#include "geometry/point_record.h"
+#include "geometry/surface_record.h"
+#include "loads/constraint_record.h"
+#include "loads/contact_record.h"
+#include "loads/load_record.h"
+#include "loads/load_set_record.h"
+#include "results/output_record.h"
+#include "results/output_store.h"
+#include "solids/solid_record.h"
+
+namespace {
+
+constexpr int32_t MSG_TYPES_DISAGREE = 10076;
+constexpr int32_t MSG_NO_ORIENTATION = 10077;
+constexpr int32_t MSG_BAD_CONTACT_ENTRY = 11249;
+constexpr int32_t REF_MESH_ATTRIBUTE = 74;   // referring kind of a mesh property named by geometry
+
+#define FOR_EACH(id, type, set) \
+    for (int32_t id = Update_First(type, set); !Id_IsNone(id); id = Update_Next(type, set, id))
+
+// Leading counters of the referable types that the update clears.
+void ClearLeading(int32_t type, int32_t counters, int32_t from) {
+    const int32_t size = Db_RecordSize(type);
+    if (size < counters * 4) return;
+    std::vector<uint8_t> record(static_cast<size_t>(size));
+    for (int32_t id = Update_First(type, SET_MAIN, from); !Id_IsNone(id); id = Update_Next(type, SET_MAIN, id)) {
+        int32_t at = id;
+        if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, record.data(), size)) continue;
+        std::memset(record.data(), 0, static_cast<size_t>(counters) * 4);
+        at = id;
+        Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &at, record.data(), size);
+    }
+}
+
+void EnsureLayer(int32_t layer) { Db_EnsureLayer(layer); }
+
+// The last point slot (from 0) a curve kind must fill: line 1, arc and spline 3, circle 4; -1 for
+// B-splines and solid edges, whose points are elsewhere.
+int32_t LastPointSlot(int32_t kind) {
+    switch (kind) {
+    case CURVE_LINE: return 1;
+    case CURVE_ARC: case CURVE_SPLINE: return 3;
+    case CURVE_BSPLINE: case CURVE_SOLID_EDGE: return -1;
+    default: return 4;
+    }
+}
+
+bool HasLineAxes(int32_t type) {
+    return type == ELEM_BAR || type == ELEM_BEAM || type == ELEM_CURVED_BEAM || type == ELEM_GAP ||
+           type == ELEM_CURVED_TUBE;
+}
+
+// True when a node named by the node list does not exist.
+bool NodeListHasMissing(int32_t listSet) {
+    FOR_EACH(e, DBT_ID_TABLE, listSet) {
+        IdTableRecord row;
+        if (Update_Read(DBT_ID_TABLE, listSet, e, &row) && !Db_RecordExists(DBT_NODE, SET_MAIN, row.node)) return true;
+    }
+    return false;
+}
+
+void CountNodeList(int32_t listSet, int32_t elemId) {
+    const bool missing = NodeListHasMissing(listSet);
+    // The list's own walk prints each missing node; the update must still end with errors then.
+    if (Elem_CheckReferences(listSet, 1, true, elemId) == 0) Model_ReportDanglingRef(DBT_NODE, 0, DBT_ELEMENT, SET_MAIN, elemId);
+    if (missing) Update_MarkError();
+}
+
+}  // namespace
+
+void Update_ClearCounters() {
+    ClearLeading(DBT_POINT, 4, ID_MIN);
+    ClearLeading(DBT_CURVE, 4, ID_MIN);
+    ClearLeading(DBT_SURFACE, 4, ID_MIN);
+    ClearLeading(DBT_VOLUME, 4, ID_MIN);
+    ClearLeading(DBT_NODE, 3, ID_MIN);
+    ClearLeading(DBT_ELEMENT, 2, ID_MIN);
+    ClearLeading(DBT_MATERIAL, 1, ID_MIN);
+    ClearLeading(DBT_PROPERTY, 2, ID_MIN);
+    ClearLeading(DBT_FUNCTION, 3, ID_MIN);
+    ClearLeading(DBT_CSYS, 7, CSYS_FIRST_USER);
+    ClearLeading(DBT_CONTACT_SEGMENT, 2, ID_MIN);
+
+    int32_t layers = 0;
+    FOR_EACH(id, DBT_LAYER, SET_MAIN) ++layers;
+    Db_Header()->recordCount[DBT_LAYER] = layers;
+}
+
+void Update_CountPoints() {
+    int32_t n = 0;
+    FOR_EACH(id, DBT_POINT, SET_MAIN) {
+        PointRecord r;
+        if (!Update_Read(DBT_POINT, SET_MAIN, id, &r)) continue;
+        ++n;
+        EnsureLayer(r.layer);
+        Update_Count(DBT_CSYS, r.defCsys, DBT_POINT, DBT_POINT, SET_MAIN, id);
+        Update_Count(DBT_PROPERTY, r.meshProperty, REF_MESH_ATTRIBUTE, DBT_POINT, SET_MAIN, id);
+    }
+    Db_Header()->recordCount[DBT_POINT] = n;
+}
+
+void Update_CountCurves() {
+    Db_DeleteAllSets(DBT_EDGE_POLYLINE);   // rebuilt on demand
+    int32_t n = 0;
+    FOR_EACH(id, DBT_CURVE, SET_MAIN) {
+        CurveRecord r;
+        if (!Update_Read(DBT_CURVE, SET_MAIN, id, &r)) continue;
+        ++n;
+        EnsureLayer(r.layer);
+        Update_Count(DBT_PROPERTY, r.meshProperty, REF_MESH_ATTRIBUTE, DBT_CURVE, SET_MAIN, id);
+        if (r.kind == CURVE_BSPLINE) {
+            BsplineRecord b;
+            if (!Update_Read(DBT_ENGINE_CURVE, SET_MAIN, id, &b)) {
+                Model_ReportDanglingRef(DBT_CURVE, id, DBT_CURVE, SET_MAIN, id);
+                continue;
+            }
+            for (int32_t s = 0; s < BSPLINE_MAX_POINTS; ++s) {
+                if (b.point[s] == 0 && s < b.count)
+                    Model_ReportDanglingRef(DBT_POINT, 0, DBT_CURVE, SET_MAIN, id);
+                else
+                    Update_Count(DBT_POINT, b.point[s], DBT_CURVE, DBT_CURVE, SET_MAIN, id);
+            }
+        } else if (r.kind != CURVE_SOLID_EDGE) {
+            const int32_t last = LastPointSlot(r.kind);
+            for (int32_t s = 0; s < CURVE_POINT_SLOTS; ++s) {
+                if (r.point[s] == 0 && s <= last)
+                    Model_ReportDanglingRef(DBT_POINT, 0, DBT_CURVE, SET_MAIN, id);
+                else
+                    Update_Count(DBT_POINT, r.point[s], DBT_CURVE, DBT_CURVE, SET_MAIN, id);
+            }
+        }
+    }
+    Db_Header()->recordCount[DBT_CURVE] = n;
+}
+
+void Update_CountSurfaces() {
+    int32_t n = 0, boundaries = 0;
+    FOR_EACH(id, DBT_SURFACE, SET_MAIN) {
+        SurfaceRecord r;
+        if (!Update_Read(DBT_SURFACE, SET_MAIN, id, &r)) continue;
+        ++n;
+        EnsureLayer(r.layer);
+        Update_Count(DBT_PROPERTY, r.meshProperty, REF_MESH_ATTRIBUTE, DBT_SURFACE, SET_MAIN, id);
+        if (r.kind == SURF_BOUNDARY) {
+            std::vector<uint8_t> buffer(sizeof(BoundaryRecord));
+            BoundaryRecord* b = reinterpret_cast<BoundaryRecord*>(buffer.data());
+            if (!Update_Read(DBT_BOUNDARY, SET_MAIN, id, b)) {
+                Model_ReportDanglingRef(DBT_BOUNDARY, id, DBT_SURFACE, SET_MAIN, id);
+                continue;
+            }
+            ++boundaries;
+            Update_Count(DBT_SURFACE, b->mappingSurface, DBT_BOUNDARY, DBT_BOUNDARY, SET_MAIN, id);
+            for (int32_t c = 0; c < BOUNDARY_MAX_CURVES; ++c)
+                Update_Count(DBT_CURVE, b->curve[c], DBT_BOUNDARY, DBT_BOUNDARY, SET_MAIN, id);
+            FOR_EACH(e, DBT_BOUNDARY_SURFACES, id) {
+                BoundarySurfaceEntry entry;
+                if (Update_Read(DBT_BOUNDARY_SURFACES, id, e, &entry))
+                    Update_Count(DBT_SURFACE, entry.surface, DBT_BOUNDARY, DBT_BOUNDARY, SET_MAIN, id);
+            }
+        } else if (r.kind >= SURF_BILINEAR && r.kind <= SURF_BEZIER) {
+            const int32_t required = r.kind == SURF_BEZIER ? 6 : 3;
+            for (int32_t s = 0; s < 6; ++s) {
+                if (r.curve[s] == 0 && s < required)
+                    Model_ReportDanglingRef(DBT_CURVE, 0, DBT_SURFACE, SET_MAIN, id);
+                else
+                    Update_Count(DBT_CURVE, r.curve[s], DBT_SURFACE, DBT_SURFACE, SET_MAIN, id);
+            }
+        }
+    }
+    Db_Header()->recordCount[DBT_SURFACE] = n;
+    Db_Header()->recordCount[DBT_BOUNDARY] = boundaries;
+}
+
+void Update_CountVolumes() {
+    FOR_EACH(id, DBT_VOLUME, SET_MAIN) {
+        VolumeRecord r;
+        if (!Update_Read(DBT_VOLUME, SET_MAIN, id, &r)) continue;
+        EnsureLayer(r.layer);
+        const int32_t required = r.kind == VOL_BRICK ? 6 : (r.kind == VOL_WEDGE || r.kind == VOL_PYRAMID) ? 5 : 4;
+        for (int32_t s = 0; s < 6; ++s) {
+            if (r.surface[s] == 0 && s < required)
+                Model_ReportDanglingRef(DBT_SURFACE, 0, DBT_VOLUME, SET_MAIN, id);
+            else
+                Update_Count(DBT_SURFACE, r.surface[s], DBT_VOLUME, DBT_VOLUME, SET_MAIN, id);
+        }
+    }
+}
+
+void Update_CountSolidVolumes() {
+    int32_t n = 0;
+    FOR_EACH(id, DBT_SOLID_VOLUME, SET_MAIN) {
+        SolidVolumeEntry r;
+        if (!Update_Read(DBT_SOLID_VOLUME, SET_MAIN, id, &r)) continue;
+        ++n;
+        Update_Count(DBT_PROPERTY, r.meshProperty, REF_MESH_ATTRIBUTE, DBT_SOLID_VOLUME, SET_MAIN, id);
+    }
+    Db_Header()->recordCount[DBT_SOLID_VOLUME] = n;
+}
+
+void Update_CountNodes() {
+    int32_t n = 0;
+    FOR_EACH(id, DBT_NODE, SET_MAIN) {
+        NodeRecord r;
+        if (!Update_Read(DBT_NODE, SET_MAIN, id, &r)) continue;
+        ++n;
+        EnsureLayer(r.layer);
+        Update_Count(DBT_CSYS, r.defCsys, DBT_NODE, DBT_NODE, SET_MAIN, id);
+        Update_Count(DBT_CSYS, r.outCsys, DBT_NODE, DBT_NODE, SET_MAIN, id);
+    }
+    Db_Header()->recordCount[DBT_NODE] = n;
+}
+
+void Update_CountElements() {
+    int32_t n = 0;
+    ModelHeader* h = Db_Header();
+    FOR_EACH(id, DBT_ELEMENT, SET_MAIN) {
+        ElementRecord r;
+        if (!Update_Read(DBT_ELEMENT, SET_MAIN, id, &r)) continue;
+        ++n;
+        EnsureLayer(r.layer);
+        uint8_t gap = 0;
+        const int32_t corners = Elem_CornerSlots(r.topology, &gap);
+        for (int32_t s = 0; s < ELEM_NODE_SLOTS; ++s) {
+            if (r.node[s] == 0 && s < corners && !(gap && s == 3))
+                Model_ReportDanglingRef(DBT_NODE, 0, DBT_ELEMENT, SET_MAIN, id);
+            else
+                Update_Count(DBT_NODE, r.node[s], DBT_ELEMENT, DBT_ELEMENT, SET_MAIN, id);
+        }
+        if ((r.topology == TOPO_RIGID || r.topology == TOPO_MASTER_SLAVE) && r.nodeListA == 0)
+            Model_ReportDanglingRef(DBT_NODE, 0, DBT_ELEMENT, SET_MAIN, id);
+        if (r.topology == TOPO_MASTER_SLAVE && r.nodeListB == 0)
+            Model_ReportDanglingRef(DBT_NODE, 0, DBT_ELEMENT, SET_MAIN, id);
+        if (r.nodeListA != 0) CountNodeList(r.nodeListA, id);
+        if (r.nodeListB != 0) CountNodeList(r.nodeListB, id);
+        if (r.topology == TOPO_CONTACT) {
+            Update_Require(DBT_CONTACT_SEGMENT, r.masterSegment, DBT_ELEMENT, DBT_ELEMENT, SET_MAIN, id);
+            Update_Require(DBT_CONTACT_SEGMENT, r.slaveSegment, DBT_ELEMENT, DBT_ELEMENT, SET_MAIN, id);
+        } else {
+            // The element store counts these for every element; so does the recount.
+            Update_Count(DBT_CONTACT_SEGMENT, r.masterSegment, DBT_ELEMENT, DBT_ELEMENT, SET_MAIN, id);
+            Update_Count(DBT_CONTACT_SEGMENT, r.slaveSegment, DBT_ELEMENT, DBT_ELEMENT, SET_MAIN, id);
+        }
+        if (r.elemType != ELEM_PLOT_ONLY && r.elemType != ELEM_RIGID && r.elemType != ELEM_PLOT_PLANAR) {
+            Update_Require(DBT_PROPERTY, r.property, DBT_ELEMENT, DBT_ELEMENT, SET_MAIN, id);
+            PropertyRecord p;
+            if (r.property != 0 && Update_Read(DBT_PROPERTY, SET_MAIN, r.property, &p) &&
+                !Elem_TypesCompatible(p.propType, r.elemType, false, true)) {
+                Msg_Print(MSGF_ERROR, MSG_TYPES_DISAGREE, static_cast<long>(id));
+                Update_MarkError();
+            }
+        }
+        Update_Count(DBT_NODE, r.orientNode, DBT_ELEMENT, DBT_ELEMENT, SET_MAIN, id);
+        if (HasLineAxes(r.elemType) && r.orientNode == 0 && r.orient[0] == 0.0 && r.orient[1] == 0.0 &&
+            r.orient[2] == 0.0) {
+            Msg_Print(MSGF_ERROR, MSG_NO_ORIENTATION, static_cast<long>(id));
+            Update_MarkError();
+        }
+        if (r.elemType == ELEM_BAR || r.elemType == ELEM_BEAM || r.elemType == ELEM_CURVED_BEAM) {
+            for (int k = 0; k < 3; ++k)
+                if (r.offsetA[k] != 0.0 || r.offsetB[k] != 0.0) h->elementOffsetMark = 1;
+        }
+    }
+    h->recordCount[DBT_ELEMENT] = n;
+}
+
+void Update_CountProperties() {
+    int32_t n = 0;
+    std::vector<uint8_t> buffer(sizeof(PropertyRecord));
+    PropertyRecord* p = reinterpret_cast<PropertyRecord*>(buffer.data());
+    FOR_EACH(id, DBT_PROPERTY, SET_MAIN) {
+        if (!Update_Read(DBT_PROPERTY, SET_MAIN, id, p)) continue;
+        ++n;
+        EnsureLayer(p->layer);
+        const int32_t type = p->propType;
+        switch (type) {
+        case 9: case 25: case 26: case 27: case 28: case 33:
+            Update_Count(DBT_CSYS, p->csys, DBT_PROPERTY, DBT_PROPERTY, SET_MAIN, id);
+            break;
+        default: break;
+        }
+        switch (type) {
+        case 6: case 7: case 9: case 10: case 28: case 29: case 30: case 32: case 33: break;
+        case 17: case 18:
+            for (int32_t s = 0; s < PROP_MATERIAL_SLOTS; ++s)
+                if (p->materialSlot[s] > 0)
+                    Update_Count(DBT_MATERIAL, p->materialSlot[s], DBT_PROPERTY, DBT_PROPERTY, SET_MAIN, id);
+            Update_Count(DBT_MATERIAL, p->material, DBT_PROPERTY, DBT_PROPERTY, SET_MAIN, id);
+            break;
+        case 4: case 21: case 22: case 27: case 34:
+            for (int32_t s = 0; s < PROP_MATERIAL_SLOTS; ++s)
+                Update_Count(DBT_MATERIAL, p->materialSlot[s], DBT_PROPERTY, DBT_PROPERTY, SET_MAIN, id);
+            break;
+        default: Update_Count(DBT_MATERIAL, p->material, DBT_PROPERTY, DBT_PROPERTY, SET_MAIN, id); break;
+        }
+        // Function references kept as real values: counted, never reported.
+        static const int32_t kContactPair[] = {46, 53, 104, 105, 106, 107};
+        auto function = [&](int32_t value) {
+            Update_Count(DBT_FUNCTION, Vec_Round(p->value[value]), DBT_PROPERTY, DBT_PROPERTY, SET_MAIN, id, false);
+        };
+        if (type == 34)
+            for (int32_t v : kContactPair) function(v);
+        else if (type == 4)
+            function(41);
+        else if (type == 27)
+            function(20);
+    }
+    Db_Header()->recordCount[DBT_PROPERTY] = n;
+}
+
+void Update_CountMaterials() {
+    FOR_EACH(id, DBT_MATERIAL, SET_MAIN) {
+        Matl_AdjustFunctionRefs(id, 1);
+        Matl_AdjustExtraFunctionRefs(id, 1);
+    }
+}
+
+void Update_CountCsys() {
+    int32_t n = 0;
+    for (int32_t id = Update_First(DBT_CSYS, SET_MAIN, CSYS_FIRST_USER); !Id_IsNone(id);
+         id = Update_Next(DBT_CSYS, SET_MAIN, id)) {
+        CsysRecord r;
+        if (!Update_Read(DBT_CSYS, SET_MAIN, id, &r)) continue;
+        ++n;
+        EnsureLayer(r.layer);
+        Update_Count(DBT_CSYS, r.refCsys, DBT_CSYS, DBT_CSYS, SET_MAIN, id);
+    }
+    Db_Header()->recordCount[DBT_CSYS] = n;
+}
+
+namespace {
+
+void CountLoadCommon(const LoadRecord& r, int32_t kind, int32_t set, int32_t id) {
+    EnsureLayer(r.layer);
+    for (int32_t f : r.function) Update_Count(DBT_FUNCTION, f, kind, kind, set, id);
+    for (int32_t f : r.function2) Update_Count(DBT_FUNCTION, f, kind, kind, set, id);
+    Update_Count(DBT_CSYS, r.csys, kind, kind, set, id);
+}
+
+// The load's flag byte (offset 53): non-zero when the second entity is in use; 0x02 names a material.
+uint8_t LoadFlag(const LoadRecord& r) { return r.option[2]; }
+constexpr uint8_t LOAD_FLAG_MATERIAL = 0x02;
+
+void CountNodalLoads(int32_t ls) {
+    FOR_EACH(id, DBT_LOAD, ls) {
+        LoadRecord r;
+        if (!Update_Read(DBT_LOAD, ls, id, &r)) continue;
+        CountLoadCommon(r, DBT_LOAD, ls, id);
+        const int32_t k = r.kind;
+        const bool second = LoadFlag(r) != 0;
+        auto count = [&](int32_t type, int32_t entity, int32_t refKind, bool report) {
+            Update_Count(type, entity, refKind, DBT_LOAD, ls, id, report);
+        };
+        if ((k >= 1 && k <= 8) || (k >= 13 && k <= 22)) {
+            count(DBT_NODE, r.entity, DBT_LOAD, true);
+        } else if (k == 10 || k == 11) {
+            count(DBT_NODE, r.entity2, DBT_LOAD, second);
+        } else if (k == 12) {
+            count(DBT_NODE, r.entity, DBT_LOAD, true);
+            count(DBT_NODE, r.entity2, DBT_LOAD, true);
+            if (r.relationship == 1) count(DBT_NODE, r.entity3, DBT_LOAD, true);
+        } else if (k == 41 || k == 42 || (k >= 44 && k <= 47)) {
+            count(DBT_ELEMENT, r.entity, DBT_LOAD, true);
+            if (k == 44 || k == 47) count(DBT_NODE, r.entity2, DBT_LOAD, second);
+            if ((k == 45 || k == 46) && (LoadFlag(r) & LOAD_FLAG_MATERIAL))
+                count(DBT_MATERIAL, r.entity2, DBT_PROPERTY, true);
+        }
+    }
+}
+
+void CountGeometryLoads(int32_t ls) {
+    std::vector<uint8_t> buffer(sizeof(GeometryLoadRecord));
+    GeometryLoadRecord* g = reinterpret_cast<GeometryLoadRecord*>(buffer.data());
+    FOR_EACH(id, DBT_GEOM_LOAD, ls) {
+        if (!Update_Read(DBT_GEOM_LOAD, ls, id, g)) continue;
+        const LoadRecord& r = g->load;
+        CountLoadCommon(r, DBT_GEOM_LOAD, ls, id);
+        const int32_t k = r.kind;
+        const bool second = LoadFlag(r) != 0;
+        auto count = [&](int32_t type, int32_t entity, int32_t refKind, bool report) {
+            Update_Count(type, entity, refKind, DBT_GEOM_LOAD, ls, id, report);
+        };
+        if (k >= 81 && k <= 101) {
+            if (k == 90 || k == 91) count(DBT_POINT, r.entity2, DBT_GEOM_LOAD, second);
+            count(DBT_POINT, r.entity, DBT_GEOM_LOAD, true);
+        } else if (k >= 121 && k <= 153) {
+            count(DBT_CURVE, r.entity, DBT_GEOM_LOAD, true);
+            if (k == 134 || k == 135 || k == 136 || k == 140 || k == 143) count(DBT_POINT, r.entity2, DBT_GEOM_LOAD, second);
+            if (k == 141 || k == 142) count(DBT_MATERIAL, r.entity2, DBT_PROPERTY, second);
+        } else if (k >= 161 && k <= 193) {
+            count(DBT_SURFACE, r.entity, DBT_GEOM_LOAD, true);
+            if (k == 174 || k == 175 || k == 176 || k == 180 || k == 183) count(DBT_POINT, r.entity2, DBT_GEOM_LOAD, second);
+            if (k == 181 || k == 182) count(DBT_MATERIAL, r.entity2, DBT_PROPERTY, second);
+        }
+    }
+}
+
+void CountTemperatures(int32_t type, int32_t entityType, int32_t ls) {
+    FOR_EACH(id, type, ls) {
+        TemperatureRecord r;
+        if (!Update_Read(type, ls, id, &r)) continue;
+        EnsureLayer(r.layer);
+        Update_Count(entityType, id, type, type, ls, id);
+    }
+}
+
+void CountConstraints(int32_t cs) {
+    FOR_EACH(id, DBT_CONSTRAINT, cs) {
+        NodalConstraintRecord r;
+        if (!Update_Read(DBT_CONSTRAINT, cs, id, &r)) continue;
+        EnsureLayer(r.layer);
+        Update_Count(DBT_NODE, id, DBT_CONSTRAINT, DBT_CONSTRAINT, cs, id);
+    }
+    FOR_EACH(id, DBT_GEOM_CONSTRAINT, cs) {
+        GeometryConstraintRecord r;
+        if (!Update_Read(DBT_GEOM_CONSTRAINT, cs, id, &r)) continue;
+        if (r.entityType >= DBT_POINT && r.entityType <= DBT_SURFACE)
+            Update_Count(r.entityType, r.entity, DBT_GEOM_CONSTRAINT, DBT_GEOM_CONSTRAINT, cs, id);
+    }
+    std::vector<uint8_t> buffer(sizeof(ConstraintEquationRecord));
+    ConstraintEquationRecord* e = reinterpret_cast<ConstraintEquationRecord*>(buffer.data());
+    FOR_EACH(id, DBT_CONSTRAINT_EQ, cs) {
+        if (!Update_Read(DBT_CONSTRAINT_EQ, cs, id, e)) continue;
+        EnsureLayer(e->layer);
+        for (int32_t t = 0; t < CONSTRAINT_EQ_TERMS; ++t)
+            Update_Count(DBT_NODE, e->node[t], DBT_CONSTRAINT_EQ, DBT_CONSTRAINT_EQ, cs, id);
+    }
+}
+
+}  // namespace
+
+void Update_CountLoadsAndConstraints() {
+    FOR_EACH(ls, DBT_LOAD_SET, SET_MAIN) {
+        std::vector<uint8_t> buffer(sizeof(LoadSetRecord));
+        LoadSetRecord* s = reinterpret_cast<LoadSetRecord*>(buffer.data());
+        if (Update_Read(DBT_LOAD_SET, SET_MAIN, ls, s)) {
+            const int32_t functions[4] = {s->conductivityFunction, s->specificHeatFunction, s->reserved444,
+                                          s->viscosityFunction};
+            for (int32_t f : functions) Update_Count(DBT_FUNCTION, f, DBT_LOAD, DBT_LOAD_SET, SET_MAIN, ls, false);
+        }
+        CountNodalLoads(ls);
+        CountGeometryLoads(ls);
+        CountTemperatures(DBT_NODAL_TEMP, DBT_NODE, ls);
+        CountTemperatures(DBT_ELEM_TEMP, DBT_ELEMENT, ls);
+    }
+    FOR_EACH(cs, DBT_CONSTRAINT_SET, SET_MAIN) CountConstraints(cs);
+}
+
+void Update_CountContactSegments() {
+    FOR_EACH(id, DBT_CONTACT_SEGMENT, SET_MAIN) {
+        ContactSegmentRecord r;
+        if (!Update_Read(DBT_CONTACT_SEGMENT, SET_MAIN, id, &r)) continue;
+        Update_Count(DBT_NODE, r.refNode, DBT_ELEMENT, DBT_CONTACT_SEGMENT, SET_MAIN, id);
+        FOR_EACH(e, DBT_CONTACT_ENTRY, id) {
+            ContactSegmentEntry entry;
+            if (!Update_Read(DBT_CONTACT_ENTRY, id, e, &entry)) continue;
+            switch (entry.entityType) {
+            case DBT_CURVE: case DBT_SURFACE:
+                Update_Count(entry.entityType, entry.entity, REF_MESH_ATTRIBUTE, DBT_CONTACT_SEGMENT, SET_MAIN, id);
+                break;
+            case DBT_NODE: case DBT_ELEMENT: case DBT_PROPERTY:
+                Update_Count(entry.entityType, entry.entity, DBT_ELEMENT, DBT_CONTACT_SEGMENT, SET_MAIN, id);
+                break;
+            default:
+                Msg_Print(MSGF_ERROR, MSG_BAD_CONTACT_ENTRY, static_cast<long>(id), static_cast<long>(e));
+                break;
+            }
+        }
+    }
+}
+
+void Update_RecomputeIdStatistics() {
+    ModelHeader* h = Db_Header();
+    for (int32_t t = DBT_POINT; t <= DBT_LAST_REGISTERED; ++t) {
+        if (Db_RecordSize(t) <= 0) continue;
+        const int32_t from = t == DBT_CSYS ? CSYS_FIRST_USER : ID_MIN;
+        h->highestId[t] = Db_NextId(0, t, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
+        h->lowestId[t] = Db_NextId(0, t, DB_SEEK_AT_OR_AFTER, SET_MAIN, from, 1);
+        h->nextFreeId[t] = Db_NextId(1, t, DB_SEEK_AT_OR_AFTER, SET_MAIN, from, 1);
+    }
+}
+
+void Update_FinishOutput() {
+    int32_t highest = 0;
+    std::vector<uint8_t> buffer(sizeof(OutputVectorRecord));
+    OutputVectorRecord* v = reinterpret_cast<OutputVectorRecord*>(buffer.data());
+    FOR_EACH(os, DBT_OUTPUT_SET, SET_MAIN) {
+        FOR_EACH(id, DBT_OUTPUT_VECTOR, os) {
+            if (!Update_Read(DBT_OUTPUT_VECTOR, os, id, v)) continue;
+            if (v->dataSet > highest) highest = v->dataSet;
+            Out_FinishVector(os, id, true, v);
+        }
+    }
+    Db_Header()->highestOutputSet = highest;
+}
