@@ -217,6 +217,47 @@ TEST_F(GdiRaster, HatchAndPatternBrushes) {
   EXPECT_EQ(CountColor(dc, kBlack, 40, 0, 48, 8), 56);
 }
 
+// A transparent pattern fill as views make it: an 8x8 monochrome pattern ORed in a colour onto a
+// black bitmap, a pattern brush of it in white and one in the colour; the white one clears the
+// dots with the mask-not-pen mix, the coloured one merges them in. Between the dots the picture
+// stays as it was.
+TEST_F(GdiRaster, TransparentPatternFillKeepsThePictureBetweenDots) {
+  const uint8_t rows[16] = {0xFF, 0, 0xDD, 0, 0xFF, 0, 0x77, 0, 0xFF, 0, 0xDD, 0, 0xFF, 0, 0x77, 0};
+  auto patternBrush = [&](COLORREF c) {
+    HBITMAP mono = CreateBitmap(8, 8, 1, 1, rows);
+    HDC src = CreateCompatibleDC(dc), dst = CreateCompatibleDC(dc);
+    HBITMAP colour = CreateCompatibleBitmap(dc, 8, 8);
+    SelectObject(src, mono);
+    SelectObject(dst, colour);
+    PatBlt(dst, 0, 0, 8, 8, BLACKNESS);
+    SetTextColor(dst, c);
+    SetBkColor(dst, RGB(0, 0, 0));
+    BitBlt(dst, 0, 0, 8, 8, src, 0, 0, SRCPAINT);
+    DeleteDC(src);
+    DeleteDC(dst);
+    HBRUSH b = CreatePatternBrush(colour);
+    DeleteObject(colour);
+    DeleteObject(mono);
+    return b;
+  };
+  HBRUSH white = patternBrush(RGB(255, 255, 255)), red = patternBrush(RGB(255, 0, 0));
+  RECT all{0, 0, 64, 48};
+  HBRUSH bg = CreateSolidBrush(RGB(0, 90, 200));
+  FillRect(dc, &all, bg);
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  SelectObject(dc, white);
+  SetROP2(dc, R2_MASKNOTPEN);
+  Rectangle(dc, 0, 0, 17, 17);
+  SelectObject(dc, red);
+  SetROP2(dc, R2_MERGEPEN);
+  Rectangle(dc, 0, 0, 17, 17);
+  // 8 of every 64 pixels are dots (the clear bits of the pattern).
+  EXPECT_EQ(CountColor(dc, RGB(255, 0, 0), 0, 0, 16, 16), 4 * 8);
+  EXPECT_EQ(CountColor(dc, RGB(0, 90, 200), 0, 0, 16, 16), 256 - 4 * 8);
+  EXPECT_EQ(Px(dc, 2, 1), RGB(255, 0, 0));  // row 0xDD has its clear bits at x = 2 and 6
+  EXPECT_EQ(Px(dc, 6, 1), RGB(255, 0, 0));
+}
+
 TEST_F(GdiRaster, ClipRectanglesLimitDrawing) {
   IntersectClipRect(dc, 10, 10, 20, 20);
   RECT all{0, 0, 64, 48};
