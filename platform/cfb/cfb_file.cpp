@@ -32,7 +32,6 @@ static CfbFile* CfbFile_New(void) {
     f->major = 3;
     f->shift = 9;
     f->ssize = 512;
-    memset(f->clsid, 0, sizeof f->clsid);
     f->physSize = 0;
     f->freeHint = 0;
     f->runHint = 0;
@@ -175,7 +174,6 @@ static int32_t CfbFile_Load(CfbFile* f) {
     }
     rc = CfbDir_Decode(f, dir.data(), dir.size());
     if (rc != CFB_OK) return rc;
-    memcpy(f->clsid, h + 8, 16);
 
     if (firstMiniFat != CFB_FREESECT) {
         rc = walk(firstMiniFat, &f->minifatChain);
@@ -390,7 +388,7 @@ int32_t CfbFile_Flush(CfbFile* f) {
     uint8_t h[CFB_HEADER_SIZE];
     memset(h, 0, sizeof h);
     memcpy(h, kCfbSignature, 8);
-    memcpy(h + 8, f->clsid, 16);
+    // Bytes 8 to 23 (a class id) stay zero, as the format requires.
     CfbFile_Put16(h + 24, 0x003E);
     CfbFile_Put16(h + 26, f->major);
     CfbFile_Put16(h + 28, 0xFFFE);

@@ -52,7 +52,6 @@ struct CfbFile {
     uint16_t major;         // 3 (512-byte sectors) or 4 (4096-byte sectors)
     uint32_t shift;         // sector size = 1 << shift
     uint32_t ssize;
-    uint8_t clsid[16];
     uint64_t physSize;      // bytes the file holds now
 
     std::vector<uint32_t> fat;          // one entry per sector
