@@ -61,6 +61,7 @@ TEST_F(CfbStreamFixture, ResizeKeepsBytesAndZeroesNewOnes) {
     Cfb_CloseStream(s);
     Reopen(CFB_OPEN_READ);
     EXPECT_EQ(CfbTest_GetStream(root, "S"), want);
+    EXPECT_EQ(CfbTest_PyCheck(path), CfbTest_Listing({{"S", want}}));
 }
 
 TEST_F(CfbStreamFixture, ReadsAndWritesAtAnyOffset) {
@@ -150,6 +151,11 @@ TEST_F(CfbStreamFixture, RandomOperationsMatchModel) {
     ASSERT_EQ(Cfb_OpenStorage(root, "Mod00000", &sub), CFB_OK);
     for (auto& [n, want] : model) EXPECT_EQ(CfbTest_GetStream(holder(n), n.c_str()), want) << n;
     Cfb_CloseStorage(sub);
+    ASSERT_EQ(Cfb_CloseStorage(root), CFB_OK);
+    root = nullptr;
+    std::map<std::string, std::vector<uint8_t>> byPath;
+    for (auto& [n, want] : model) byPath[n == "A" ? n : "Mod00000/" + n] = want;
+    EXPECT_EQ(CfbTest_PyCheck(path), CfbTest_Listing(byPath));
 }
 
 TEST_F(CfbStreamFixture, StoragesCreateEnumerateDestroy) {
