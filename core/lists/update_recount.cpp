@@ -26,6 +26,7 @@
 #include "loads/load_set_record.h"
 #include "results/output_record.h"
 #include "results/output_store.h"
+#include "solids/solid_record.h"
 
 namespace {
 
