@@ -45,6 +45,25 @@ const char* ErrText(int32_t err) {
     return Sys_ErrorText(err, buf, sizeof buf);
 }
 
+// Copies a whole file into an empty one without moving the bytes through this process; false (with
+// the target emptied again) when the system cannot, so that the ordinary copy takes over.
+bool CopyInKernel(const char* source, int32_t targetFd) {
+    int32_t err = 0;
+    int32_t in = Sys_OpenFile(source, SYS_OPEN_READ, SYS_SHARE_READ, true, &err);
+    if (in == SYS_INVALID_HANDLE) return false;
+    int64_t size = Sys_HandleSize(in);
+    int64_t done = 0;
+    while (size >= 0 && done < size) {
+        ssize_t n = copy_file_range(in, nullptr, targetFd, nullptr, (size_t)(size - done), 0);
+        if (n <= 0) break;
+        done += n;
+    }
+    Sys_CloseFile(in);
+    if (size >= 0 && done == size) return true;
+    if (ftruncate(targetFd, 0) != 0 || Sys_SeekFile(targetFd, 0, 0) != 0) return false;
+    return false;
+}
+
 // Copies the model file into a scratch file of a name no other file has: the model's name with
 // ".scr" in the scratch folder, or with "~1", "~2" ... before the extension when that is taken.
 // The name is reserved by creating the file, so two sessions never work in the same scratch file.
@@ -71,7 +90,7 @@ bool MakeScratchCopy(const char* model) {
             return false;
         }
         Msg_Print(MSGF_HILITE, 11248);
-        bool ok = File_Copy(model, name, FILE_INVALID_HANDLE, fd, true);
+        bool ok = CopyInKernel(model, fd) || File_Copy(model, name, FILE_INVALID_HANDLE, fd, true);
         Sys_CloseFile(fd);
         if (!ok) {
             Sys_DeleteFile(name);
