@@ -356,11 +356,24 @@ int32_t CfbFile_Flush(CfbFile* f) {
         rc = CfbIo_Resize(f, fileSize);
         if (rc != CFB_OK) return rc;
     }
-    for (size_t i = 0; i < f->fatSectors.size(); i++) {
-        if (!f->fatDirty[i]) continue;
-        rc = CfbFile_WriteTable(f, f->fat, i * perSector, f->fatSectors[i], &buf);
+    // Changed allocation-table sectors; neighbours in the file go out in one write.
+    std::vector<uint8_t> run;
+    for (size_t i = 0; i < f->fatSectors.size();) {
+        if (!f->fatDirty[i]) {
+            i++;
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < f->fatSectors.size() && j - i < 256 && f->fatDirty[j] && f->fatSectors[j] == f->fatSectors[j - 1] + 1) j++;
+        run.resize((j - i) * f->ssize);
+        for (size_t k = 0; k < (j - i) * perSector; k++) {
+            size_t e = i * perSector + k;
+            CfbFile_Put32(run.data() + 4 * k, e < f->fat.size() ? f->fat[e] : CFB_FREESECT);
+        }
+        rc = CfbIo_Write(f, CfbIo_SectorOffset(f, f->fatSectors[i]), run.data(), run.size());
         if (rc != CFB_OK) return rc;
-        f->fatDirty[i] = 0;
+        for (size_t k = i; k < j; k++) f->fatDirty[k] = 0;
+        i = j;
     }
     if (!f->metaDirty) return CFB_OK;
 
