@@ -43,6 +43,14 @@ TEST(DbTool, CreatesFillsAndDumpsAModel) {
     EXPECT_NE(out.find("type 8: 500 records"), std::string::npos) << out;
     EXPECT_NE(out.find("set nodes 2 (0 free)\n"), std::string::npos) << out;
     EXPECT_NE(out.find("page nodes 49 (0 free)\n"), std::string::npos) << out;  // 19 of nodes, 30 of elements
+    // save: through a scratch copy, one record changed, saved back; the model keeps every record.
+    std::string env = std::string("TEMP='") + tmpl + "' ";
+    RunTool(env + tool + " save " + model, &status);
+    EXPECT_EQ(status, 0);
+    out = RunTool(tool + " dump " + model, &status);
+    EXPECT_NE(out.find("type 7: 1010 records (main set: IDs 1 to 1010, next free 1011)\n"), std::string::npos) << out;
+    RunTool(env + tool + " save " + tmpl + "/missing.mod", &status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
     // Bad requests are refused with a usage line or a message, never a crash.
     for (const std::string& bad : {std::string(" fill ") + model + " bricks 3", std::string(" fill ") + model + " nodes -4",
                                    std::string(" dump ") + tmpl + "/missing.mod", std::string(" frobnicate")}) {

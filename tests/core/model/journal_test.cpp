@@ -129,8 +129,12 @@ TEST_F(JournalTest, ExemptCommandsJoinThePreviousStep) {
     Command(3002, "again", [] { ASSERT_TRUE(Write(DBT_NODE, 2, 2)); });
     Command(2100, "Help", [] {});
     EXPECT_GE(Journal_Available(), 1);
+    char name[FILE_MAX_PATH];
+    ASSERT_TRUE(Journal_FileName(name, sizeof name, true, Journal_Stamp() % 10));
+    EXPECT_TRUE(Exists(name));
     Command(1003, "Save", [] {});
     EXPECT_EQ(Journal_Available(), 0);
+    EXPECT_FALSE(Exists(name));  // Save deletes the journal files
     EXPECT_FALSE(Undo());
 }
 
