@@ -1,6 +1,17 @@
-// Solid bodies: no engine can be loaded yet, so there is never a body to save.
+// Solid bodies: no engine can be loaded yet, so there is never a body to save or load.
 #include "solids/solid_bodies.h"
+
+namespace {
+struct SolidBodiesState {
+    int32_t selected = -1;
+};
+SolidBodiesState s_solids;
+}  // namespace
 
 bool Kernel_AnyEngineLoaded() { return false; }
 
 bool Kernel_UnloadAll(bool, bool, bool) { return true; }
+
+void Kernel_Select(int32_t engine) { s_solids.selected = engine; }
+int32_t Kernel_Selected() { return s_solids.selected; }
+bool Kernel_LoadAllBodies() { return true; }

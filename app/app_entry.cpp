@@ -1,0 +1,358 @@
+// Program entry, instance start-up and the message loop.
+#include "app/app_entry.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/app_init.h"
+#include "app/command_dispatch.h"
+#include "app/command_line.h"
+#include "app/crash_save.h"
+#include "app/main_window.h"
+#include "app/messages/message_output.h"
+#include "app/messages/message_strings.h"
+#include "app/preferences.h"
+#include "app/shutdown.h"
+#include "core/db/model_file.h"
+#include "core/util/file_util.h"
+#include "core/version.h"
+#include "input/msg_ask.h"
+#include "platform/proc/process.h"
+#include "platform/res/res.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+#include "platform/win/win_menu.h"
+#include "views/view_windows.h"
+
+namespace {
+
+constexpr int32_t CLASS_COUNT = 7;
+const char* const kClassNames[CLASS_COUNT] = {"TARKO_Main",  "TARKO_Toolbar", "TARKO_Tray", "TARKO_ToolTip",
+                                              "TARKO_Splash", "TARKO_List",   "TARKO_Graph"};
+const char* const kMessageNames[APP_MSG_COUNT] = {"commdlg_FileNameOK", "ANALYSIS_EXIT_CODE", "SCRIPT_EDIT_MSG",
+                                                  "ANALYSIS_NOTIFY_MESSAGE"};
+constexpr int32_t COLOR_APPWORKSPACE = 12, COLOR_WINDOW = 5, COLOR_BTNFACE = 15, NULL_BRUSH = -1;
+constexpr int32_t RESOURCE_LIBRARY_LIMIT = 16 * 1024 * 1024;
+
+struct AppInstanceState {
+    HWND mainWindow;
+    HWND messagesWindow;
+    HMENU mainMenu;
+    HACCEL mainAccel;
+    uint16_t classAtoms[CLASS_COUNT];
+    UINT messages[APP_MSG_COUNT];
+    bool win32s, windows95, windows4;
+    char caption[APP_CAPTION_SIZE];
+    char programDir[APP_MAX_PATH];
+    char handOver[APP_MAX_PATH];
+    bool resourceLibrary;
+    HWND modeless[4];
+    StartupRequest request;
+    CommandLineOptions options;
+    char newModelName[APP_MAX_PATH];  // a model named on the command line that does not exist yet
+};
+AppInstanceState s_app;
+
+void SetWindowTitle(const char* title)
+{
+    if (s_app.mainWindow != 0) Win_SetWindowText(s_app.mainWindow, title);
+}
+
+// Questions of the model file go through the message boxes of the window layer.
+int32_t AskThroughBox(int32_t buttons, int32_t, const char* text)
+{
+    int32_t answer = Win_MessageBox(Win_GetActiveWindow(), text, App_Caption(), static_cast<uint32_t>(buttons) | MB_ICONQUESTION);
+    if (answer == IDYES) return MODEL_ANSWER_YES;
+    if (answer == IDNO) return MODEL_ANSWER_NO;
+    return MODEL_ANSWER_CANCEL;
+}
+
+// The optional resource library: on this system a resource script in the program folder, whose
+// tables then come before the program's own.
+void LoadResourceLibrary()
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "uires%ld.dll", std::lround(TARKO_VERSION * 100.0));
+    char path[APP_MAX_PATH];
+    if (std::snprintf(path, sizeof path, "%s%s", s_app.programDir, name) >= (int)sizeof path) return;
+    if (!File_ResolveCase(path)) return;
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return;
+    std::string text;
+    char buf[8192];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0 && text.size() <= (size_t)RESOURCE_LIBRARY_LIMIT)
+        text.append(buf, got);
+    std::fclose(f);
+    if (text.size() > (size_t)RESOURCE_LIBRARY_LIMIT) return;
+    char err[256];
+    s_app.resourceLibrary = Res_LoadScript(text.c_str(), path, s_app.programDir, err, sizeof err);
+}
+
+// The model word of the command line: a deck or neutral file becomes the start-up file, a model
+// file is checked and named, a missing one is named once the new model is open.
+void ClassifyModelArgument(StartupRequest* req)
+{
+    char* model = req->modelFile;
+    if (model[0] == '\0') return;
+    if (model[0] == '?') {
+        char chosen[FILE_MAX_PATH] = "";
+        if (!Model_ChooseFile(chosen, nullptr, 20943, true, false) || chosen[0] == '\0') {
+            model[0] = '\0';
+            return;
+        }
+        std::snprintf(model, APP_MAX_PATH, "%s", chosen);
+    }
+    int32_t kind = 0;
+    App_ClassifyStartFile(model, &kind);
+    if (kind >= 2 && kind <= 5) {
+        static const int32_t codes[4] = {9, 16, 4, 0};
+        std::snprintf(req->startupFile, sizeof req->startupFile, "%s", model);
+        req->startupProgram = codes[kind - 2];
+        model[0] = '\0';
+        return;
+    }
+    File_DefaultExtension(model, "*.mod");
+    bool inUse = false;
+    char abs[FILE_MAX_PATH] = "";
+    if (File_Exists(model, &inUse, abs)) {
+        std::snprintf(model, APP_MAX_PATH, "%s", abs);
+        Model_CheckVersion(model, req->neutralFile);
+        if (model[0] != '\0') {
+            Model_SetTitle(model, true);
+            File_ChangeFolder(model);
+        }
+    } else if (inUse) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, 10484, model);
+        model[0] = '\0';
+    } else {
+        std::snprintf(s_app.newModelName, sizeof s_app.newModelName, "%s", model);
+        File_FullPath(s_app.newModelName);
+        model[0] = '\0';
+    }
+}
+
+bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd)
+{
+    StartupRequest& req = s_app.request;
+    CommandLineOptions& opt = s_app.options;
+    App_DefaultStartup(&req, &opt);
+    for (int32_t i = 0; i < APP_MSG_COUNT; i++) s_app.messages[i] = Win_RegisterWindowMessage(kMessageNames[i]);
+    if (!App_CheckWindowsVersion())
+        Win_MessageBox(Win_GetActiveWindow(), "This Program can not be used on Win32s", "", MB_TASKMODAL | MB_ICONSTOP);
+    s_app.handOver[0] = '\0';
+
+    char self[APP_MAX_PATH] = "";
+    if (Proc_ProgramPath(self, sizeof self) && File_FolderOf(self)) {
+        size_t n = std::strlen(self);
+        if (n + 1 < sizeof s_app.programDir) std::snprintf(s_app.programDir, sizeof s_app.programDir, "%s%s", self, self[n - 1] == '/' ? "" : "/");
+        File_SetProgramFolder(self);
+    }
+    LoadResourceLibrary();
+
+    App_ParseCommandLine(argc, argv, &req, &opt);
+    Model_SetReadOnly(opt.readOnly);
+    if (opt.messageLines > 0) Pref_SetCommandLineLines(opt.messageLines);
+
+    Msg_LoadString(opt.translatorOnly ? 21594 : 20001, s_app.caption, sizeof s_app.caption);
+    char title[FILE_MAX_PATH + 64];
+    Model_FormatTitle(title, sizeof title, req.modelFile);
+
+    HWND owner = (opt.ownerWindow != 0 && Win_IsWindow(static_cast<HWND>(opt.ownerWindow))) ? static_cast<HWND>(opt.ownerWindow) : 0;
+    s_app.mainWindow = Win_CreateWindow(0, "TARKO_Main", title, WS_OVERLAPPEDWINDOW, opt.x, opt.y, opt.w, opt.h, owner, 0, nullptr);
+    if (s_app.mainWindow == 0) return false;
+    Model_SetWindowTitleHook(SetWindowTitle);
+    Model_SetAskHook(AskThroughBox);
+    View_EmptyCommand(s_app.mainWindow);
+
+    if (!opt.noMenu) {
+        s_app.mainMenu = Win_LoadMenuNamed(opt.translatorOnly ? "TransMenu" : "TarkoMenu");
+        if (s_app.mainMenu != 0) Win_SetMenu(s_app.mainWindow, s_app.mainMenu);
+        s_app.mainAccel = Win_LoadAcceleratorsNamed("TARKO_MainAccel");
+    }
+    Win_ShowWindow(s_app.mainWindow, opt.placed ? SW_SHOW : SW_SHOWMAXIMIZED);
+    Win_UpdateWindow(s_app.mainWindow);
+
+    RECT r;
+    Win_GetWindowRect(s_app.mainWindow, &r);
+    const int32_t height = static_cast<int32_t>((r.bottom - r.top) / 4.5);
+    char listTitle[APP_CAPTION_SIZE + 64], suffix[64];
+    Msg_LoadString(20888, suffix, sizeof suffix);
+    std::snprintf(listTitle, sizeof listTitle, "%s%s", s_app.caption, suffix);
+    s_app.messagesWindow = Win_CreateWindow(0, "TARKO_List", listTitle, WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL,
+                                            r.left, r.bottom - height, r.right - r.left, height, s_app.mainWindow, 0, nullptr);
+    if (s_app.messagesWindow == 0) return false;
+    View_EmptyCommand(s_app.messagesWindow);
+    if (HMENU sys = Win_GetSystemMenu(s_app.messagesWindow, false)) {
+        Win_InsertMenu(sys, 5, MF_BYPOSITION | MF_STRING, 912, "&Original Size");
+        Win_InsertMenu(sys, 5, MF_BYPOSITION | MF_STRING, 928, "&Show &Icons");
+        Win_InsertMenu(sys, 5, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+    }
+
+    Pref_LocateIniFile();
+    ClassifyModelArgument(&req);
+
+    Cmd_SetCommandRunning(true);
+    if (!App_Init(true, &req)) return false;
+    Cmd_SetCommandRunning(false);
+    if (s_app.newModelName[0] != '\0') Model_SetTitle(s_app.newModelName, false);
+
+    if (s_app.windows4) {
+        HWND view = View_ActiveWindow();
+        if (view != 0) Win_SetClassLong(view, GCL_HICON, 552);
+    }
+    Win_SetActiveWindow(s_app.mainWindow);
+    if (showCmd == SW_SHOWMINNOACTIVE) Win_SendMessage(s_app.mainWindow, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- classes
+
+bool App_RegisterClasses()
+{
+    const WinClassInfo classes[CLASS_COUNT] = {
+        {CS_CLASSDC, Main_WndProc, 2, 0, 551, IDC_ARROW, COLOR_APPWORKSPACE + 1, kClassNames[0]},
+        {CS_CLASSDC | CS_NOCLOSE, Win_DefWindowProc, 0, 0, 0, IDC_ARROW, COLOR_BTNFACE + 1, kClassNames[1]},
+        {CS_CLASSDC | CS_NOCLOSE | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, Win_DefWindowProc, 0, 0, 0, IDC_ARROW,
+         COLOR_BTNFACE + 1, kClassNames[2]},
+        {CS_SAVEBITS | CS_NOCLOSE | CS_CLASSDC | CS_HREDRAW | CS_VREDRAW, Win_DefWindowProc, 0, 0, 0, IDC_CROSS, 0,
+         kClassNames[3]},
+        {CS_CLASSDC, Win_DefWindowProc, 0, 0, 0, IDC_ARROW, 0, kClassNames[4]},
+        {CS_CLASSDC | CS_NOCLOSE | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, Win_DefWindowProc, 0, 0, 555, IDC_ARROW,
+         COLOR_WINDOW + 1, kClassNames[5]},
+        {CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, View_WndProc, 0, 0, 0, 501, NULL_BRUSH, kClassNames[6]},
+    };
+    for (int32_t i = 0; i < CLASS_COUNT; i++) {
+        s_app.classAtoms[i] = Win_RegisterClass(&classes[i]);
+        if (s_app.classAtoms[i] == 0) return false;
+    }
+    return true;
+}
+
+void App_UnregisterClasses()
+{
+    for (int32_t i = CLASS_COUNT - 1; i >= 0; i--) {
+        if (s_app.classAtoms[i] != 0) Win_UnregisterClass(kClassNames[i]);
+        s_app.classAtoms[i] = 0;
+    }
+}
+
+// ---------------------------------------------------------------- start-up
+
+bool App_CheckWindowsVersion()
+{
+    // Every system this program runs on behaves like a current Windows of version 4 or later.
+    s_app.win32s = false;
+    s_app.windows95 = false;
+    s_app.windows4 = true;
+    return true;
+}
+
+void App_CheckWin32sVersion(char* text)
+{
+    if (text != nullptr) text[0] = '\0';
+}
+
+bool App_InitInstance(int32_t argc, const char* const* argv, int32_t showCmd)
+{
+    bool ok = InitInstanceSteps(argc, argv, showCmd);
+    return ok;
+}
+
+bool App_MessageFilterHook(MSG*, HWND) { return false; }
+void View_EmptyCommand(HWND) {}
+void App_InitHook(HWND) {}
+void App_ExitHook() {}
+
+// ---------------------------------------------------------------- loop
+
+int32_t App_RunMessageLoop()
+{
+    MSG m;
+    for (;;) {
+        if (App_TerminationRequested() != 0) return App_SaveAfterTermination();
+        int32_t got = Win_GetMessage(&m, 0, 0, 0);
+        if (got == 0) {
+            int32_t code = static_cast<int32_t>(m.wParam);
+            return code != 0 ? code : App_HeadlessStatus();
+        }
+        if (got < 0) return App_EndHeadlessRun();
+        bool taken = false;
+        for (HWND w : s_app.modeless) {
+            if (w != 0 && Win_IsWindow(w) && Win_IsDialogMessage(w, &m)) {
+                taken = true;
+                break;
+            }
+        }
+        if (!taken && s_app.mainAccel != 0 && Win_TranslateAccelerator(s_app.mainWindow, s_app.mainAccel, &m)) taken = true;
+        if (!taken && App_MessageFilterHook(&m, View_ActiveWindow())) taken = true;
+        if (!taken) {
+            Win_TranslateMessage(&m);
+            Win_DispatchMessage(&m);
+        }
+    }
+}
+
+int32_t App_Main(int32_t argc, const char* const* argv)
+{
+    // The fault handler comes back here with the signal's number: the model is saved from this
+    // point, outside the signal handler.
+    int fault = sigsetjmp(*App_FaultRecoveryPoint(), 1);
+    if (fault != 0) return App_SaveAfterFault(fault);
+    App_InstallFaultHandlers();
+    int32_t status = 0;
+    if (App_RegisterClasses()) {
+        if (App_InitInstance(argc, argv, SW_SHOWMAXIMIZED)) {
+            if (s_app.options.testFault) App_FaultForTest();
+            status = App_RunMessageLoop();
+        } else {
+            // Start-up failed: the causes were reported; without a display the run says so.
+            status = App_HeadlessStatus();
+            App_DiscardModel();
+        }
+    }
+    App_RemoveFaultHandlers();
+    App_UnregisterClasses();
+    Msg_FlushConsole();
+    return status;
+}
+
+// ---------------------------------------------------------------- state
+
+HWND App_MainWindow() { return s_app.mainWindow; }
+HWND App_MessagesWindow() { return s_app.messagesWindow; }
+HMENU App_MainMenu() { return s_app.mainMenu; }
+HACCEL App_MainAccel() { return s_app.mainAccel; }
+UINT App_RegisteredMessage(int32_t kind) { return kind >= 0 && kind < APP_MSG_COUNT ? s_app.messages[kind] : 0; }
+const char* App_Caption() { return s_app.caption; }
+void App_SetCaption(const char* caption) { std::snprintf(s_app.caption, sizeof s_app.caption, "%s", caption ? caption : ""); }
+const char* App_ProgramDirectory() { return s_app.programDir; }
+bool App_TranslatorOnly() { return s_app.options.translatorOnly; }
+bool App_NeutralMode() { return s_app.options.neutralMode; }
+bool App_NoMenu() { return s_app.options.noMenu; }
+bool App_Win32s() { return s_app.win32s; }
+bool App_Windows95() { return s_app.windows95; }
+bool App_Windows4() { return s_app.windows4; }
+HWND App_ModelessWindow(int32_t which) { return which >= 0 && which < 4 ? s_app.modeless[which] : 0; }
+void App_SetModelessWindow(int32_t which, HWND h)
+{
+    if (which >= 0 && which < 4) s_app.modeless[which] = h;
+}
+const StartupRequest* App_StartupRequest() { return &s_app.request; }
+bool App_ResourceLibraryLoaded() { return s_app.resourceLibrary; }
+void App_FreeResourceLibrary()
+{
+    if (!s_app.resourceLibrary) return;
+    Res_Reset();
+    s_app.resourceLibrary = false;
+}
+
+void App_EntryReset()
+{
+    App_FreeResourceLibrary();
+    s_app = AppInstanceState{};
+}

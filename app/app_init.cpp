@@ -1,0 +1,413 @@
+// Application initialisation.
+#include "app/app_init.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "app/app_entry.h"
+#include "app/command_line.h"
+#include "app/import_dispatch.h"
+#include "app/messages/message_output.h"
+#include "app/messages/message_strings.h"
+#include "app/preferences.h"
+#include "app/timed_save.h"
+#include "automation/basic_script.h"
+#include "automation/dde_server.h"
+#include "core/db/db.h"
+#include "core/db/model_file.h"
+#include "core/entity_types.h"
+#include "core/lists/update_database.h"
+#include "core/record_address.h"
+#include "core/util/file_util.h"
+#include "core/version.h"
+#include "input/msg_ask.h"
+#include "input/program_file.h"
+#include "interfaces/neutral/neutral_file.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+#include "render_gl/gl_module.h"
+#include "solids/geometry_import.h"
+#include "solids/solid_bodies.h"
+#include "views/view_record.h"
+#include "views/view_redraw.h"
+#include "views/view_windows.h"
+
+namespace {
+
+constexpr int32_t CLASS_COUNT_REPLACED = 4;
+const char* const kReplacedClasses[CLASS_COUNT_REPLACED] = {"Edit", "ComboBox", "Button", "ListBox"};
+
+struct AppInitState {
+    char typeNames[APP_ENTITY_TYPES][APP_ENTITY_NAME_SIZE];
+    char typeNamesForFiles[APP_ENTITY_TYPES][APP_ENTITY_NAME_SIZE];
+    char decimalSeparator;
+    char fontFaces[2][32];
+    WNDPROC systemProcs[CLASS_COUNT_REPLACED];
+    bool solidsAvailable;
+    bool programRan;
+    bool autoPlayRan;
+    PageSetupSettings pageSetup;
+};
+AppInitState s_init;
+
+// Entity types and the string of their name.
+struct TypeName {
+    int32_t first, last, stringId;  // types first..last; a range of strings when stringId < 0
+};
+const TypeName kTypeNames[] = {
+    {3, 13, -20005}, {14, 14, 20015}, {15, 15, 20375}, {16, 16, 20376}, {17, 17, 20016}, {18, 19, 20017},
+    {20, 20, 20271}, {21, 21, 20018}, {22, 22, 20019}, {24, 24, 20020}, {25, 25, 20440}, {26, 26, 20441},
+    {27, 31, -20021}, {32, 32, 20839}, {33, 33, 21163}, {35, 35, 21356}, {39, 39, 22021}, {53, 53, 22038},
+    {58, 58, 22436},
+};
+
+void LoadTypeNames()
+{
+    std::memset(s_init.typeNames, 0, sizeof s_init.typeNames);
+    for (const TypeName& t : kTypeNames) {
+        for (int32_t type = t.first; type <= t.last; type++) {
+            const int32_t id = t.stringId < 0 ? -t.stringId + (type - t.first) : t.stringId;
+            Msg_LoadString(id, s_init.typeNames[type], APP_ENTITY_NAME_SIZE);
+        }
+    }
+    // The program's own names for files: the same strings, never those of a resource library.
+    for (const TypeName& t : kTypeNames) {
+        for (int32_t type = t.first; type <= t.last; type++) {
+            const int32_t id = t.stringId < 0 ? -t.stringId + (type - t.first) : t.stringId;
+            const char* s = MsgStr_Find(id);
+            std::snprintf(s_init.typeNamesForFiles[type], APP_ENTITY_NAME_SIZE, "%s", s != nullptr ? s : s_init.typeNames[type]);
+        }
+    }
+}
+
+// Byte writers over the header block, by the offsets of the stored header.
+uint8_t* HeaderBytes() { return reinterpret_cast<uint8_t*>(Db_Header()); }
+void Put8(int32_t off, uint8_t v) { HeaderBytes()[off] = v; }
+void Put16(int32_t off, int16_t v) { std::memcpy(HeaderBytes() + off, &v, sizeof v); }
+void Put32(int32_t off, int32_t v) { std::memcpy(HeaderBytes() + off, &v, sizeof v); }
+void PutD(int32_t off, double v) { std::memcpy(HeaderBytes() + off, &v, sizeof v); }
+int32_t Get32(int32_t off)
+{
+    int32_t v;
+    std::memcpy(&v, HeaderBytes() + off, sizeof v);
+    return v;
+}
+
+// Recreates the view windows the model had open, or makes its first view.
+bool OpenViewWindows(const PreferencesRecord&)
+{
+    ModelHeader* h = Db_Header();
+    int32_t saved[VIEW_WINDOW_SLOTS];
+    std::memcpy(saved, h->windowViews, sizeof saved);
+    std::memset(h->windowViews, 0, sizeof h->windowViews);
+    View_ClearWindowTables();
+    const HWND main = App_MainWindow();
+    if (saved[0] != 0) {
+        for (int32_t i = VIEW_WINDOW_SLOTS - 1; i >= 0; i--) {
+            if (saved[i] == 0) continue;
+            ViewRecord view;
+            int32_t id = saved[i];
+            if (!Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &id, &view, DB_ALL_RECORD)) continue;
+            RECT r;
+            r.left = View_FractionToPixels(view.window_place[0], 0);
+            r.top = View_FractionToPixels(view.window_place[1], 1);
+            r.right = View_FractionToPixels(view.window_place[2], 0);
+            r.bottom = View_FractionToPixels(view.window_place[3], 1);
+            View_CreateWindow(main, false, &r, &view, !App_NoMenu(), true, saved[i]);
+        }
+        return true;
+    }
+    ViewRecord view;
+    View_InitDefault(&view, 0);
+    int32_t id = Db_NextId(1, DBT_VIEW, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
+    if (id < 1) id = 1;
+    if (!Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &id, &view, DB_ALL_RECORD)) return false;
+    RECT empty{0, 0, 0, 0};
+    return View_CreateWindow(main, true, &empty, &view, !App_NoMenu(), true, id);
+}
+
+// The actions of the command line, in their order; failures are reported by the readers.
+void RunStartupActions(const StartupRequest& req)
+{
+    if (req.neutralFile[0] != '\0') {
+        Neu_Read(9, req.neutralFile);
+        View_Redraw();
+    }
+    if (req.geometryFile[0] != '\0') {
+        switch (req.geometryKind) {
+        case 0:
+            Dxf_Import(req.geometryFile);
+            View_Regenerate();
+            break;
+        case 1: App_ImportGeometryCmd(req.geometryFile, req.scaleText, 2); break;
+        case 2: App_ImportGeometryCmd(req.geometryFile, req.scaleText, 3); break;
+        case 3: Iges_Import(req.geometryFile); break;
+        default: break;
+        }
+    }
+    if (req.startupFile[0] != '\0') App_ReadModelCmd(req.startupProgram, req.startupFile);
+    if (req.resultsFile[0] != '\0') {
+        if (req.returnCode == 0 || Msg_Ask(MB_YESNO, 15118, req.returnCode) == 1) {
+            Msg_Print(MSGF_HILITE, 10698, req.resultsFile);
+            App_ReadResultsCmd(req.resultsFormat, req.resultsFile);
+        }
+    }
+    if (req.programFile[0] != '\0') {
+        s_init.programRan = true;
+        const char* p = req.programFile;
+        if (std::strstr(p, ".bas") || std::strstr(p, ".BAS") || std::strstr(p, ".bax") || std::strstr(p, ".BAX")) {
+            Basic_RunScript(p);
+        } else {
+            char file[FILE_MAX_PATH];
+            std::snprintf(file, sizeof file, "%s", p);
+            File_SetExtension(file, ".prg", false);
+            Prg_RunCommand(App_MainWindow(), file);
+        }
+    }
+}
+
+bool InitSteps(bool full, const StartupRequest* request)
+{
+    StartupRequest none;
+    CommandLineOptions unused;
+    if (request == nullptr) {
+        App_DefaultStartup(&none, &unused);
+        request = &none;
+    }
+    s_init.programRan = false;
+    s_init.autoPlayRan = false;
+    // 1 to 3: modeless windows, hook, caption, preferences.
+    if (full) {
+        for (int32_t i = 0; i < 4; i++) App_SetModelessWindow(i, 0);
+        App_InitHook(App_MainWindow());
+    }
+    char caption[APP_CAPTION_SIZE];
+    Msg_LoadString(App_EditionTitleId(0), caption, sizeof caption);
+    App_SetCaption(caption);
+    Pref_ReadAll(true, true);
+    PreferencesRecord& pref = Pref_Record();
+    if (App_TranslatorOnly()) {
+        pref.ShowToolbar = false;
+        pref.ShowCmdbar = false;
+        pref.ShowStatusBar = false;
+        pref.MenuHelp = false;
+    }
+    if (App_NoMenu()) {
+        pref.ShowCmdbar = false;
+        pref.MenuHelp = false;
+    }
+    // 7: the system procedures of the controls the dialogs replace.
+    if (full) {
+        for (int32_t i = 0; i < CLASS_COUNT_REPLACED; i++) {
+            WinClassInfo info;
+            s_init.systemProcs[i] = Win_GetClassInfo(kReplacedClasses[i], &info) ? info.proc : nullptr;
+        }
+    }
+    if (!Color_CreatePalette(pref.PaletteLib, pref.ContPalLib)) return false;
+    App_InitSessionDefaults(full);
+    Msg_LoadString(22718, s_init.fontFaces[0], sizeof s_init.fontFaces[0]);
+    Msg_LoadString(22719, s_init.fontFaces[1], sizeof s_init.fontFaces[1]);
+    if (!Msg_CreateHistoryFile()) return false;
+    Win_SetActiveWindow(App_MainWindow());
+    if (App_Win32s()) App_CheckWin32sVersion(nullptr);
+    App_RegisterFileTypes();
+    App_InitListingSettings(true);
+    Db_RegisterAllRecordSizes();
+    Db_SetAutoPlot(pref.AutoPlotOn);
+    char modelName[FILE_MAX_PATH];
+    std::snprintf(modelName, sizeof modelName, "%s", Model_FileName());
+    Model_SetTitle(modelName, false);
+
+    // 17: the solid engine.
+    s_init.solidsAvailable = pref.GeomEngine == 1 || pref.GeomEngine == 2;
+    Kernel_Select(pref.GeomEngine == 1 ? 0 : pref.GeomEngine == 2 ? 1 : -1);
+
+    // 18: neutral-file mode reads the neutral file when it is newer than the model.
+    char keptName[FILE_MAX_PATH] = "";
+    char neutralName[FILE_MAX_PATH] = "";
+    if (App_NeutralMode() && Model_FileName()[0] != '\0') {
+        char model[FILE_MAX_PATH];
+        std::snprintf(model, sizeof model, "%s", Model_FileName());
+        std::snprintf(neutralName, sizeof neutralName, "%s", model);
+        File_SetExtension(neutralName, ".neu", true);
+        if (!File_Exists(model, nullptr, nullptr)) {
+            std::snprintf(keptName, sizeof keptName, "%s", neutralName);
+            File_SetExtension(keptName, ".mod", true);
+        } else if (File_CompareDates(neutralName, model) == 1 && Msg_Ask(MB_YESNO, 15104, neutralName, model) == 1) {
+            std::snprintf(keptName, sizeof keptName, "%s", model);
+        }
+        if (keptName[0] != '\0') Model_SetTitle("", false);
+    }
+
+    // 19: the model.
+    if (!Model_Open()) return false;
+    if (Db_Header()->version != MODEL_VERSION) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, 10299, MODEL_VERSION, Db_Header()->version);
+        return false;
+    }
+    if (keptName[0] != '\0') {
+        Model_SetTitle(keptName, false);
+        Neu_Read(9, neutralName);
+    }
+    Kernel_LoadAllBodies();
+    Db_ClearChangeLog();
+    Gl_LoadModule();
+
+    if (App_TranslatorOnly()) {
+        HWND list = App_MessagesWindow();
+        if (list != 0) Win_SetWindowLong(list, GWL_STYLE, WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL);
+        Win_PostMessage(App_MainWindow(), WM_COMMAND, 1033, 0);
+    } else if (!OpenViewWindows(pref)) {
+        return false;
+    }
+
+    // 24: the active layer and the construction layer exist.
+    Db_EnsureLayer(Get32(2880));
+    Db_EnsureLayer(Get32(4656));
+    if (App_TimedSave().TimedSaveOn && !Model_IsReadOnly()) App_StartTimedSave();
+
+    Msg_PrintId(MSGF_NEWLINE, 0, 20058, App_Caption(), TARKO_VERSION);
+    Msg_PrintId(MSGF_NEWLINE, 0, 20059);
+    Msg_PrintId(MSGF_NEWLINE, 0, 20060);
+
+    Db_SetModified(false);
+    Dde_Start();
+
+    // 28: a model saved after a program error is offered a rebuild.
+    if (Db_Header()->crashSaved) {
+        Db_Header()->crashSaved = 0;
+        if (Msg_Ask(MB_YESNO, 15194) == 1) Model_UpdateDatabase(false);
+    }
+
+    RunStartupActions(*request);
+    if (!s_init.programRan && pref.AutoPlayFile[0] != '\0' && !(Model_FileName()[0] != '\0' && pref.AutoPlayNew)) {
+        char file[FILE_MAX_PATH];
+        std::snprintf(file, sizeof file, "%s", pref.AutoPlayFile);
+        File_SetExtension(file, ".prg", false);
+        s_init.autoPlayRan = true;
+        Prg_RunCommand(App_MainWindow(), file);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool App_Init(bool full, const StartupRequest* request) { return InitSteps(full, request); }
+
+void App_InitModelHeader()
+{
+    ModelHeader* h = Db_Header();
+    if (h == nullptr) return;
+    Db_InitNewHeader(h);
+    PutD(0, MODEL_VERSION);
+    for (int32_t t = 0; t < MODEL_HEADER_TYPES; t++) {
+        Put32(508 + 4 * t, 0);
+        Put32(956 + 4 * t, 2147483647);
+        Put32(1404 + 4 * t, 1);
+        Put32(1852 + 4 * t, 0);
+        Put32(2300 + 4 * t, t == 9 ? 3 : 1);
+        Put16(3756 + 2 * t, 0);
+    }
+    Put32(2880, 1);
+    Put8(3204, 17);
+    Put8(3206, 0);
+    // Default colours: the preferences ColorCSys ... ColorContact by entity type, cut to 16 bits.
+    static const int32_t kColorTypes[PREF_COLOR_COUNT] = {9, 3, 4, 5, 6, 32, 21, 7, 8, 10, 11, 12, 18, 20, 58};
+    const PreferencesRecord& pref = Pref_Record();
+    for (int32_t i = 0; i < PREF_COLOR_COUNT; i++)
+        Put16(3756 + 2 * kColorTypes[i], static_cast<int16_t>(pref.EntityColors[i]));
+    Put16(3756 + 2 * 33, 124);
+    Put16(4004, 124);
+    for (int32_t i = 0; i < 3; i++) {
+        PutD(4008 + 8 * i, 0.0);
+        PutD(4104 + 8 * i, 0.0);
+    }
+    for (int32_t i = 0; i < 9; i++) {
+        const double v = (i % 4 == 0) ? 1.0 : 0.0;
+        PutD(4032 + 8 * i, v);
+        PutD(4128 + 8 * i, v);
+    }
+    Put16(4204, 0);
+    Put16(4206, 0);
+    Put16(4208, 0);
+    PutD(4216, 1.0);
+    PutD(4224, 1.0);
+    static const double kGrid[4] = {0.0, 12.0, 0.0, 12.0};
+    for (int32_t i = 0; i < 4; i++) {
+        PutD(4240 + 8 * i, kGrid[i]);
+        PutD(4272 + 8 * i, kGrid[i]);
+    }
+    Put8(4308, 1);
+    Put8(4309, 1);
+    PutD(4312, 1.0);
+    Put16(4320, 4);
+    Put8(4322, 1);
+    Put8(4323, 1);
+    PutD(4360, 1.0);
+    Put8(4416, 1);
+    Put8(4417, 1);
+    Put8(4521, 1);
+    Put8(4532, 1);
+    PutD(4576, 1.0);
+    Put32(4584, 5);
+    PutD(4592, 1.0);
+    Put8(4600, 3);
+    Put8(4601, 4);
+    Put8(4602, 16);
+    Put8(4603, 16);
+    PutD(4608, 0.5);
+    Put8(4616, 1);
+    Put16(4618, 24600);
+    Put16(4624, 1);
+    Put32(4628, 1);
+    Put8(4636, 1);
+    Put8(4648, 3);
+    Put32(4656, 9999);
+    PutD(4664, pref.AMMGeomScale);
+    Put32(4672, 1);
+    Put32(4824, -1);
+    Put32(4828, -1);
+    Put32(4836, static_cast<int32_t>(std::time(nullptr)));
+}
+
+void App_InitSessionDefaults(bool full)
+{
+    App_InitModelHeader();
+    Db_SetTracking(true, true);
+    App_TimedSaveFromPreferences();
+    if (full) Prg_Stop(true);
+    LoadTypeNames();
+    App_ReadDecimalSeparator();
+}
+
+void App_ReadDecimalSeparator()
+{
+    const std::lconv* lc = std::localeconv();
+    s_init.decimalSeparator = (lc != nullptr && lc->decimal_point != nullptr && lc->decimal_point[0] != '\0') ? lc->decimal_point[0] : '.';
+}
+
+char App_DecimalSeparator() { return s_init.decimalSeparator; }
+
+void App_InitListingSettings(bool reset)
+{
+    if (reset) Pref_ReadPageSetup(&s_init.pageSetup, true, true);
+}
+
+void App_RegisterFileTypes() {}
+
+const char* App_EntityTypeName(int32_t type)
+{
+    return type >= 0 && type < APP_ENTITY_TYPES ? s_init.typeNames[type] : "";
+}
+
+const char* App_EntityTypeNameForFiles(int32_t type)
+{
+    return type >= 0 && type < APP_ENTITY_TYPES ? s_init.typeNamesForFiles[type] : "";
+}
+
+bool App_SolidsAvailable() { return s_init.solidsAvailable; }
+bool App_StartupProgramRan() { return s_init.programRan; }
+bool App_AutoPlayRan() { return s_init.autoPlayRan; }
+void App_InitReset() { s_init = AppInitState{}; }

@@ -1,0 +1,41 @@
+// Resets every module of the session.
+#include "app/app_session.h"
+
+#include "app/app_entry.h"
+#include "app/app_init.h"
+#include "app/command_dispatch.h"
+#include "app/crash_save.h"
+#include "app/main_window.h"
+#include "app/messages/message_output.h"
+#include "app/preferences.h"
+#include "app/timed_save.h"
+#include "automation/dde_server.h"
+#include "core/db/model_file.h"
+#include "core/util/fields.h"
+#include "core/util/file_util.h"
+#include "core/util/txt_format.h"
+#include "input/program_file.h"
+#include "input/unattended_answer.h"
+#include "platform/win/win.h"
+#include "views/view_windows.h"
+
+void App_ResetSession()
+{
+    Model_Reset();
+    CrashSave_Reset();
+    App_EntryReset();
+    App_InitReset();
+    Cmd_DispatchReset();
+    MainWindow_Reset();
+    TimedSave_Reset();
+    View_WindowsReset();
+    Dde_Reset();
+    Prg_Reset();
+    Dlg_ResetUnattended();
+    Msg_Reset();
+    Pref_Reset();
+    Fld_Reset();
+    Txt_ResetRing();
+    File_Reset();
+    Win_Reset();
+}

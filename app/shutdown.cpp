@@ -1,0 +1,125 @@
+// Model close and the program's shutdown.
+#include "app/shutdown.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/app_entry.h"
+#include "app/import_dispatch.h"
+#include "app/main_window.h"
+#include "app/messages/message_output.h"
+#include "app/messages/message_strings.h"
+#include "app/timed_save.h"
+#include "automation/dde_server.h"
+#include "core/db/db.h"
+#include "core/db/model_file.h"
+#include "core/util/file_util.h"
+#include "input/msg_ask.h"
+#include "input/program_file.h"
+#include "input/unattended_answer.h"
+#include "interfaces/neutral/neutral_file.h"
+#include "platform/win/win.h"
+#include "render_gl/gl_module.h"
+#include "solids/solid_bodies.h"
+#include "views/view_windows.h"
+
+namespace {
+
+// Closes every view window, last slot first, keeping the header's list of open views so that
+// the saved model records them.
+void CloseViewWindows()
+{
+    ModelHeader* h = Db_Header();
+    int32_t saved[VIEW_WINDOW_SLOTS] = {};
+    if (h != nullptr) std::memcpy(saved, h->windowViews, sizeof saved);
+    for (int32_t i = VIEW_WINDOW_SLOTS - 1; i >= 0; i--) {
+        HWND v = View_WindowOfSlot(i);
+        if (v != 0 && Win_IsWindow(v)) Win_SendMessage(v, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    View_ClearWindowTables();
+    if (h != nullptr) std::memcpy(h->windowViews, saved, sizeof saved);
+}
+
+bool CloseModel(bool exit, bool ask)
+{
+    bool save = false;
+    if (ask && App_SaveQuestionDue()) {
+        char name[FILE_MAX_PATH];
+        if (Model_FileName()[0] != '\0') std::snprintf(name, sizeof name, "%s", Model_FileName());
+        else Msg_LoadString(20110, name, sizeof name);
+        const int32_t answer = Msg_Ask(MB_YESNOCANCEL, 15005, name);
+        if (answer < 0) return false;
+        save = answer == 1;
+    }
+    if (save && !Kernel_UnloadAll(true, false, false) && Msg_Ask(MB_YESNO, 15191) != 1) return false;
+    Kernel_UnloadAll(false, true, true);
+    CloseViewWindows();
+    if (App_NeutralMode() && save) {
+        if (Model_FileName()[0] == '\0') {
+            char chosen[FILE_MAX_PATH] = "";
+            if (!Model_ChooseFile(chosen, nullptr, 20176, false, false) || chosen[0] == '\0') {
+                Kernel_LoadAllBodies();
+                return false;
+            }
+            Model_SetTitle(chosen, false);
+        }
+        char neutral[FILE_MAX_PATH];
+        std::snprintf(neutral, sizeof neutral, "%s", Model_FileName());
+        File_SetExtension(neutral, ".neu", true);
+        Neu_Write(9, neutral);
+    }
+    const bool closed = Model_CloseFile(save);
+    if (ModelHeader* h = Db_Header()) std::memset(h->windowViews, 0, sizeof h->windowViews);
+    if (!closed) {
+        Kernel_LoadAllBodies();
+        return false;
+    }
+    Gl_UnloadModule(exit);
+    App_FreeAnalysisJob();
+    if (App_TimedSave().TimedSaveOn) App_StopTimedSave();
+    Dde_Stop();
+    Color_DestroyPalette();
+    if (exit) {
+        App_ExitHook();
+        static const int32_t kClosed[] = {APP_MODELESS_TOOLBOX, APP_MODELESS_CURSOR, APP_MODELESS_SKETCH};
+        for (int32_t which : kClosed) {
+            HWND w = App_ModelessWindow(which);
+            if (w != 0 && Win_IsWindow(w)) Win_SendMessage(w, WM_CLOSE, 0, 0);
+        }
+        App_FreeResourceLibrary();
+    }
+    return true;
+}
+
+}  // namespace
+
+bool App_SaveQuestionDue()
+{
+    // Any unsaved change is offered for saving, whether or not a command opened an undo journal:
+    // changes made with no undo levels, or by start-up actions, are changes all the same.
+    return Model_IsOpen() && Db_IsModified() && !Model_IsReadOnly();
+}
+
+bool App_CloseModel(bool exit) { return CloseModel(exit, true); }
+
+void App_DiscardModel()
+{
+    if (Model_IsOpen()) CloseModel(true, false);
+}
+
+int32_t App_HeadlessStatus()
+{
+    if (Msg_ErrorsPrinted() > 0) return 2;
+    if (Win_ExitStatus() == 3 || Dlg_UnattendedCount() > 0) return 3;
+    return 0;
+}
+
+int32_t App_EndHeadlessRun()
+{
+    App_DiscardModel();
+    App_ExitCleanup();
+    Prg_Stop(true);
+    HWND main = App_MainWindow();
+    if (main != 0 && Win_IsWindow(main)) Win_DestroyWindow(main);
+    return App_HeadlessStatus();
+}

@@ -1,0 +1,21 @@
+// Geometry file imports: the checks before reading.
+#include "solids/geometry_import.h"
+
+#include "app/messages/message_output.h"
+#include "core/util/file_util.h"
+
+namespace {
+bool CanRead(const char* file)
+{
+    FileHandle h = File_Open(file, false, false);
+    if (h == FILE_INVALID_HANDLE) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, 10004, file, Txt_SystemErrorText());
+        return false;
+    }
+    File_Close(h);
+    return true;
+}
+}  // namespace
+
+bool Dxf_Import(const char* file) { return CanRead(file); }
+bool Iges_Import(const char* file) { return CanRead(file); }

@@ -1,0 +1,230 @@
+// Start-up, timed save, closing and crash save inside the test process, on the window layer's
+// test clock.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/app_entry.h"
+#include "app/app_session.h"
+#include "app/command_dispatch.h"
+#include "app/crash_save.h"
+#include "app/main_window.h"
+#include "app/shutdown.h"
+#include "app/timed_save.h"
+#include "core/db/db.h"
+#include "core/db/model_file.h"
+#include "platform/win/win.h"
+#include "tests/app/startup/startup_helpers.h"
+
+namespace {
+
+class Session : public ::testing::Test {
+protected:
+    TempFolder dir;
+    char oldCwd[512] = "";
+
+    void SetUp() override
+    {
+        App_ResetSession();
+        ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
+        ASSERT_EQ(chdir(dir.path.c_str()), 0);
+        setenv("TEMP", dir.path.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        App_DiscardModel();
+        App_ResetSession();
+        unsetenv("TEMP");
+        if (chdir(oldCwd) != 0) ADD_FAILURE() << "cannot go back to " << oldCwd;
+    }
+    // Starts the program in this process with the ini text and the command-line words.
+    bool Start(const std::string& ini, std::vector<std::string> words)
+    {
+        WriteTextFile(dir.File("TARKO.INI"), ini);
+        std::vector<const char*> argv{"tarko"};
+        for (const std::string& w : words) argv.push_back(w.c_str());
+        return App_RegisterClasses() && App_InitInstance(static_cast<int32_t>(argv.size()), argv.data(), SW_SHOWMAXIMIZED);
+    }
+    void Minute()
+    {
+        Win_AdvanceClock(APP_TIMED_SAVE_PERIOD_MS);
+        Win_PumpMessages();
+    }
+    void Command(int32_t id) { Win_SendMessage(App_MainWindow(), WM_COMMAND, static_cast<WPARAM>(id), 0); }
+};
+
+const char* const kTimedMinutes = "[TARKO]\nTimedSaveOn=1\nTimedSaveNotify=0\nTimedSaveTime=2\nTimedSaveCmds=0\n";
+const char* const kTimedCommands = "[TARKO]\nTimedSaveOn=1\nTimedSaveNotify=0\nTimedSaveTime=999\nTimedSaveCmds=3\n";
+
+TEST_F(Session, TimedSaveAfterItsMinutes)
+{
+    ASSERT_TRUE(Start(kTimedMinutes, {"timed.mod"}));
+    ASSERT_TRUE(WriteMarkerPoint(11));
+    Minute();
+    EXPECT_EQ(App_TimedSave().TimedSaveMinutes, 1);
+    Command(2001);
+    EXPECT_FALSE(FileExists(dir.File("timed.mod")));
+    Minute();
+    Command(2001);
+    EXPECT_TRUE(FileExists(dir.File("timed.mod")));
+    EXPECT_FALSE(Db_IsModified());
+    EXPECT_EQ(App_TimedSave().TimedSaveMinutes, 0);
+    // The timer runs again for the next interval.
+    Minute();
+    EXPECT_EQ(App_TimedSave().TimedSaveMinutes, 1);
+    App_DiscardModel();
+    EXPECT_TRUE(ReadMarkerModel(dir.File("timed.mod"), 11, nullptr));
+}
+
+TEST_F(Session, TimedSaveAfterItsCommands)
+{
+    ASSERT_TRUE(Start(kTimedCommands, {"counted.mod"}));
+    ASSERT_TRUE(WriteMarkerPoint(12));
+    Command(2001);
+    Command(2002);
+    EXPECT_FALSE(FileExists(dir.File("counted.mod")));
+    EXPECT_EQ(App_TimedSave().TimedSaveCommandCount, 2);
+    Command(2001);
+    EXPECT_TRUE(FileExists(dir.File("counted.mod")));
+    EXPECT_EQ(App_TimedSave().TimedSaveCommandCount, 0);
+    // A command ID without a handler is no command and is not counted.
+    Command(1999);
+    EXPECT_EQ(App_TimedSave().TimedSaveCommandCount, 0);
+}
+
+TEST_F(Session, TimedSaveQuestionAnsweredNoSavesNothingAndStopsTheTimer)
+{
+    ASSERT_TRUE(Start("[TARKO]\nTimedSaveOn=1\nTimedSaveNotify=1\nTimedSaveTime=1\n", {"asked.mod"}));
+    ASSERT_TRUE(WriteMarkerPoint(13));
+    Minute();
+    Command(2001);
+    EXPECT_EQ(Win_HeadlessAnswerCount(), 1);
+    EXPECT_FALSE(FileExists(dir.File("asked.mod")));
+    Minute();
+    Minute();
+    EXPECT_EQ(App_TimedSave().TimedSaveMinutes, 0);
+}
+
+TEST_F(Session, ReadOnlyModelStartsNoTimedSave)
+{
+    ASSERT_TRUE(WriteMarkerModel(dir.File("ro.mod"), 1));
+    ASSERT_TRUE(Start(kTimedMinutes, {"-R", "ro.mod"}));
+    EXPECT_TRUE(Model_IsReadOnly());
+    Minute();
+    EXPECT_EQ(App_TimedSave().TimedSaveMinutes, 0);
+}
+
+TEST_F(Session, SaveQuestionComesForEveryUnsavedChange)
+{
+    ASSERT_TRUE(Start("", {}));
+    // Unchanged: closing asks nothing.
+    EXPECT_FALSE(App_SaveQuestionDue());
+    ASSERT_TRUE(WriteMarkerPoint(5));
+    // No command has opened an undo journal, yet the change is offered for saving: the question
+    // comes, nobody answers it, and Cancel keeps the model open.
+    EXPECT_EQ(Db_Header()->journalStamp, 0);
+    EXPECT_FALSE(App_CloseModel(false));
+    EXPECT_EQ(Win_HeadlessAnswerCount(), 1);
+    EXPECT_TRUE(Model_IsOpen());
+    // Closing the window is refused the same way.
+    Win_SendMessage(App_MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Win_IsWindow(App_MainWindow()));
+    EXPECT_TRUE(Model_IsOpen());
+}
+
+TEST_F(Session, ReadOnlyModelClosesWithoutQuestion)
+{
+    ASSERT_TRUE(WriteMarkerModel(dir.File("ro.mod"), 1));
+    ASSERT_TRUE(Start("", {"-R", "ro.mod"}));
+    ASSERT_TRUE(WriteMarkerPoint(6));
+    EXPECT_TRUE(App_CloseModel(false));
+    EXPECT_EQ(Win_HeadlessAnswerCount(), 0);
+    EXPECT_FALSE(ReadMarkerModel(dir.File("ro.mod"), 6, nullptr));
+}
+
+TEST_F(Session, CloseIsRefusedWhileACommandRuns)
+{
+    ASSERT_TRUE(Start("", {}));
+    Cmd_SetCommandRunning(true);
+    Win_SendMessage(App_MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Win_IsWindow(App_MainWindow()));
+    Cmd_SetCommandRunning(false);
+    Win_SendMessage(App_MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(Win_IsWindow(App_MainWindow()));
+    EXPECT_FALSE(Model_IsOpen());
+}
+
+TEST_F(Session, LetterKeysRunTheirCommands)
+{
+    ASSERT_TRUE(Start("[KeyDef]\nlz=2001\n", {}));
+    Win_SendMessage(App_MainWindow(), WM_CHAR, 'z', 0);
+    Win_SendMessage(App_MainWindow(), WM_CHAR, 'Z', 0);
+    Win_PumpMessages();
+    EXPECT_EQ(Cmd_CompletedCount(), 1);
+}
+
+TEST_F(Session, AnalysisMessagesAreObeyedOnlyFromTheStartedProcess)
+{
+    ASSERT_TRUE(Start("", {}));
+    const UINT notify = App_RegisteredMessage(APP_MSG_ANALYSIS_NOTIFY);
+    ASSERT_NE(notify, 0u);
+    // Posted by anyone: ignored.
+    Win_SendMessage(App_MainWindow(), notify, 0, 'x');
+    EXPECT_STREQ(App_NotifyFileName(), "");
+    App_SetAnalysisProcess(4321);
+    EXPECT_FALSE(App_DeliverAnalysisMessage(1234, notify, 0, 'y'));
+    EXPECT_STREQ(App_NotifyFileName(), "");
+    EXPECT_TRUE(App_DeliverAnalysisMessage(4321, notify, 0, 'o'));
+    EXPECT_TRUE(App_DeliverAnalysisMessage(4321, notify, 1, 'k'));
+    EXPECT_TRUE(App_DeliverAnalysisMessage(4321, notify, 2, 0));
+    EXPECT_STREQ(App_NotifyFileName(), "ok");
+    EXPECT_EQ(App_IgnoredAnalysisMessages(), 2);
+}
+
+TEST_F(Session, CrashSaveKeepsUnsavedWork)
+{
+    ASSERT_TRUE(WriteMarkerModel(dir.File("orig.mod"), 1));
+    ASSERT_TRUE(Start("", {"orig.mod"}));
+    ASSERT_TRUE(WriteMarkerPoint(2));
+    App_CrashSave();
+    EXPECT_EQ(std::string(App_CrashSaveName()), dir.File("back000.mod"));
+    App_DiscardModel();
+    bool mark = false;
+    EXPECT_TRUE(ReadMarkerModel(dir.File("back000.mod"), 2, &mark));
+    EXPECT_TRUE(mark);
+    EXPECT_FALSE(ReadMarkerModel(dir.File("orig.mod"), 2, nullptr));
+}
+
+TEST_F(Session, CrashSaveOfAReadOnlyModelMovesItsScratchFile)
+{
+    ASSERT_TRUE(WriteMarkerModel(dir.File("orig.mod"), 1));
+    ASSERT_TRUE(Start("", {"-R", "orig.mod"}));
+    ASSERT_TRUE(WriteMarkerPoint(9));
+    const std::string scratch = Model_ScratchName();
+    App_CrashSave();
+    const std::string saved = App_CrashSaveName();
+    EXPECT_NE(saved.find("back000.mod"), std::string::npos);
+    EXPECT_FALSE(FileExists(scratch));
+    App_ResetSession();
+    // Both the saved model and the change made since are in the moved scratch file.
+    EXPECT_TRUE(ReadMarkerModel(saved, 1, nullptr));
+    EXPECT_TRUE(ReadMarkerModel(saved, 9, nullptr));
+}
+
+TEST_F(Session, CrashSaveWithEveryNumberTakenUsesTheLastName)
+{
+    for (int i = 0; i < 1000; i++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "back%03d.mod", i);
+        WriteTextFile(dir.File(name), "");
+    }
+    ASSERT_TRUE(Start("", {}));
+    App_CrashSave();
+    EXPECT_STREQ(App_CrashSaveName(), "~backup.mod");
+    EXPECT_TRUE(FileExists(dir.File("~backup.mod")));
+}
+
+}  // namespace
