@@ -31,6 +31,9 @@ function(tarko_add_test_folders ROOT)
     add_executable(${name} ${srcs})
     target_link_libraries(${name} PRIVATE tarko_all GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE TARKO_FIXTURES="${ROOT}/fixtures")
+    if(name STREQUAL "test_app_startup" AND TARGET tarko)
+      add_dependencies(${name} tarko)  # its tests start the built program
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 600)
   endforeach()
