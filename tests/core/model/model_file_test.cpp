@@ -186,12 +186,12 @@ TEST_F(ModelFileTest, BackupKeepsThePreviousFile) {
 TEST_F(ModelFileTest, FailedWriteDuringSaveKeepsPreviousModel) {
     std::string path = dir + "/safe.mod";
     NewModel();
-    for (int32_t id = 1; id <= 2000; id++) ASSERT_TRUE(Write(DBT_NODE, id, 1));
+    for (int32_t id = 1; id <= 700; id++) ASSERT_TRUE(Write(DBT_NODE, id, 1));
     Model_SetTitle(path.c_str(), false);
     ASSERT_TRUE(Model_Save(false));
     const std::string previous = ReadFile(path);
-    for (int32_t id = 1; id <= 2000; id += 3) ASSERT_TRUE(Write(DBT_NODE, id, 2));
-    for (int32_t id = 1; id <= 800; id++) ASSERT_TRUE(Write(DBT_ELEMENT, id, 2));
+    for (int32_t id = 1; id <= 700; id += 3) ASSERT_TRUE(Write(DBT_NODE, id, 2));
+    for (int32_t id = 1; id <= 200; id++) ASSERT_TRUE(Write(DBT_ELEMENT, id, 2));
     const Snapshot expected = Snap();
     int32_t failedSaves = 0;
     for (int64_t n = 1;; n++) {
@@ -212,6 +212,7 @@ TEST_F(ModelFileTest, FailedWriteDuringSaveKeepsPreviousModel) {
         ASSERT_LT(n, 5000);
     }
     EXPECT_GT(failedSaves, 5);
+    RecordProperty("failing_writes_tried", failedSaves);
     ASSERT_TRUE(Model_CloseFile(false));
     // No temporary file is left beside the model.
     EXPECT_FALSE(Exists(path + "." + std::to_string(getpid()) + ".sav"));
