@@ -248,3 +248,36 @@ TEST_F(JournalTest, FailedWriteDuringUndoLeavesNoMix) {
         ASSERT_LT(n, 1000);
     }
 }
+
+// The solid engines keep their undo states in step: a checkpoint per command and before the first
+// undo of a row, a move to the checkpoint on undo and redo, and a refused checkpoint drops the history.
+TEST_F(JournalTest, EnginesKeptInStep) {
+    static std::vector<std::string> calls;
+    static bool refuse = false;
+    calls.clear();
+    refuse = false;
+    Journal_SetEngineHooks(
+        [](int32_t slot, int32_t count) {
+            calls.push_back("cp " + std::to_string(slot) + "/" + std::to_string(count));
+            return !refuse;
+        },
+        [](int32_t back, int32_t here, int32_t ahead, int32_t direction) {
+            calls.push_back("go " + std::to_string(back) + " " + std::to_string(here) + " " + std::to_string(ahead) +
+                            " " + std::to_string(direction));
+        });
+    NewModel();
+    Command(3001, "a", [] { ASSERT_TRUE(Write(DBT_NODE, 1, 1)); });
+    Command(3002, "b", [] { ASSERT_TRUE(Write(DBT_NODE, 2, 2)); });
+    ASSERT_TRUE(Undo());
+    ASSERT_TRUE(Redo());
+    std::vector<std::string> want{"cp 1/11", "cp 2/11", "cp 3/11", "go 2 3 4 0", "go 1 2 3 1"};
+    EXPECT_EQ(calls, want);
+    refuse = true;
+    // The command after the last possible redo skips its checkpoint (the redo left it in place).
+    Command(3003, "c", [] { ASSERT_TRUE(Write(DBT_NODE, 3, 3)); });
+    EXPECT_EQ(calls.size(), want.size());
+    Command(3004, "d", [] { ASSERT_TRUE(Write(DBT_NODE, 4, 4)); });
+    Journal_Close();
+    EXPECT_EQ(Journal_Available(), 0);
+    EXPECT_FALSE(Undo());
+}
