@@ -5,14 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/app_entry.h"
 #include "app/messages/app_services.h"
 #include "app/messages/message_strings.h"
+#include "input/dialog_runner.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
 int32_t Msg_Ask(uint32_t style, int32_t msgId, ...)
 {
-    char format[160], text[512];
+    char format[159], text[512];
     Msg_LoadString(msgId, format, sizeof format);
     if (std::strchr(format, '%') != nullptr) {
         va_list ap;
@@ -23,12 +25,24 @@ int32_t Msg_Ask(uint32_t style, int32_t msgId, ...)
     } else {
         std::snprintf(text, sizeof text, "%s", format);
     }
-    char caption[64];
-    Msg_LoadString(App_EditionTitleId(0), caption, sizeof caption);
+    Dlg_BeginBox();
+    HWND owner = Win_GetActiveWindow();
+    if (owner == 0) owner = App_MainWindow();
+    Dlg_SetBoxUp(true);
     const int32_t previous = Win_SetCursor(IDC_ARROW);
-    const int32_t answer = Win_MessageBox(Win_GetActiveWindow(), text, caption, style);
-    Win_SetCursor(previous);
-    if (answer == IDOK || answer == IDYES) return 1;
-    if (answer == IDNO || answer == IDABORT) return 0;
-    return -1;
+    char caption[64] = "";
+    if (App_Caption() && App_Caption()[0]) std::snprintf(caption, sizeof caption, "%s", App_Caption());
+    else Msg_LoadString(App_EditionTitleId(0), caption, sizeof caption);
+    const int32_t answer = Win_MessageBox(owner, text, caption, style);
+    int32_t result = -1;
+    const char* token = "#OPT(Esc)";
+    if (answer == IDOK) result = 1, token = "#OPT(PUSH)";
+    else if (answer == IDYES) result = 1, token = "#OPT(Y)";
+    else if (answer == IDNO) result = 0, token = "#OPT(N)";
+    else if (answer == IDABORT) result = 0, token = nullptr;
+    if (token) Dlg_RecordText(token);
+    Dlg_SetBoxUp(false);
+    if (previous) Win_SetCursor(previous);
+    Dlg_EndBox();
+    return result;
 }
