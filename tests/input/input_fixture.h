@@ -24,8 +24,8 @@
 #include "platform/win/win_backend.h"
 #include "platform/win/win_dialog.h"
 
-// Test dialog 7001: a real field, an integer field, a combo box with an edit field, a list box, a
-// radio run and OK/Cancel.
+// Test dialog 7001: a real field, an integer field, a combo box with an edit field, two list
+// boxes, a radio run, three coordinate labels, an edit field above 11800 and OK/Cancel.
 inline const char* kInputTestDialogs = R"(
 7001 DIALOG 0, 0, 200, 120
 CAPTION "Fields"
@@ -43,6 +43,7 @@ BEGIN
     LTEXT "X:", 10020, 4, 104, 20, 9
     LTEXT "&Y:", 10021, 30, 104, 20, 9
     LTEXT "Z:", 10022, 56, 104, 20, 9
+    EDITTEXT 11801, 140, 90, 50, 12
     DEFPUSHBUTTON "OK", IDOK, 150, 4, 40, 14
     PUSHBUTTON "Cancel", IDCANCEL, 150, 20, 40, 14
 END
