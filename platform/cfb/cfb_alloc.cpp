@@ -4,12 +4,20 @@
 
 #include <algorithm>
 
+static void CfbAlloc_MarkDirty(CfbFile* f, size_t first, size_t last) {
+    size_t from = first >> (f->shift - 2), to = last >> (f->shift - 2);
+    if (to >= f->fatDirty.size()) f->fatDirty.resize(to + 1, 1);
+    for (size_t p = from; p <= to; p++) f->fatDirty[p] = 1;
+}
+
 void CfbAlloc_SetFat(CfbFile* f, uint32_t sector, uint32_t value) {
-    if (sector >= f->fat.size()) f->fat.resize(size_t(sector) + 1, CFB_FREESECT);
-    f->fat[sector] = value;
-    size_t page = sector >> (f->shift - 2);
-    if (page >= f->fatDirty.size()) f->fatDirty.resize(page + 1, 1);
-    f->fatDirty[page] = 1;
+    if (sector < f->fat.size()) {
+        f->fat[sector] = value;
+    } else {
+        f->fat.resize(sector, CFB_FREESECT);
+        f->fat.push_back(value);
+    }
+    CfbAlloc_MarkDirty(f, sector, sector);
 }
 
 int32_t CfbAlloc_Sector(CfbFile* f, uint32_t* out) {
@@ -123,6 +131,18 @@ int32_t CfbAlloc_ResizeChain(CfbFile* f, std::vector<uint32_t>* chain, size_t co
         if (chain->capacity() < count) chain->reserve(std::max(count, chain->capacity() * 2));
     } catch (...) {
         return CFB_E_NOMEM;
+    }
+    size_t first = f->fat.size();
+    if (data && old > 0 && size_t(chain->back()) + 1 == first && first + (count - old) <= CFB_MAXREGSECT) {
+        // A big stream that ends at the end of the table grows there: link the new sectors in one go.
+        size_t add = count - old;
+        f->fat.resize(first + add);
+        for (size_t k = 0; k < add; k++) f->fat[first + k] = k + 1 < add ? uint32_t(first + k + 1) : CFB_ENDOFCHAIN;
+        f->fat[chain->back()] = uint32_t(first);
+        CfbAlloc_MarkDirty(f, chain->back(), first + add - 1);
+        for (size_t k = 0; k < add; k++) chain->push_back(uint32_t(first + k));
+        if (f->freeHint == first) f->freeHint = uint32_t(first + add);
+        return CFB_OK;
     }
     for (size_t i = old; i < count; i++) {
         uint32_t s = 0;
