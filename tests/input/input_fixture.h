@@ -17,6 +17,7 @@
 #include "core/entity_types.h"
 #include "input/dialog_runner.h"
 #include "input/expr_eval.h"
+#include "core/util/file_util.h"
 #include "input/file_dialog.h"
 #include "platform/cfb/cfb.h"
 #include "platform/res/res.h"
