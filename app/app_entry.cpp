@@ -343,6 +343,7 @@ void App_SetModelessWindow(int32_t which, HWND h)
     if (which >= 0 && which < 4) s_app.modeless[which] = h;
 }
 const StartupRequest* App_StartupRequest() { return &s_app.request; }
+const char* App_PendingModelName() { return s_app.newModelName; }
 bool App_ResourceLibraryLoaded() { return s_app.resourceLibrary; }
 void App_FreeResourceLibrary()
 {

@@ -64,6 +64,9 @@ HWND App_ModelessWindow(int32_t which);
 void App_SetModelessWindow(int32_t which, HWND h);
 // The request of the command line, kept for the model restarts (tests read it too).
 const StartupRequest* App_StartupRequest();
+// A model named on the command line that does not exist yet: the new model takes its name once
+// start-up is done ("" when none).
+const char* App_PendingModelName();
 // Whether the resource library of the program folder was loaded.
 bool App_ResourceLibraryLoaded();
 void App_FreeResourceLibrary();

@@ -227,14 +227,17 @@ bool InitSteps(bool full, const StartupRequest* request)
     // 18: neutral-file mode reads the neutral file when it is newer than the model.
     char keptName[FILE_MAX_PATH] = "";
     char neutralName[FILE_MAX_PATH] = "";
-    if (App_NeutralMode() && Model_FileName()[0] != '\0') {
+    // A model named on the command line that does not exist yet counts as named here.
+    const char* named = Model_FileName()[0] != '\0' ? Model_FileName() : App_PendingModelName();
+    if (App_NeutralMode() && named[0] != '\0') {
         char model[FILE_MAX_PATH];
-        std::snprintf(model, sizeof model, "%s", Model_FileName());
+        std::snprintf(model, sizeof model, "%s", named);
         std::snprintf(neutralName, sizeof neutralName, "%s", model);
         File_SetExtension(neutralName, ".neu", true);
         if (!File_Exists(model, nullptr, nullptr)) {
-            std::snprintf(keptName, sizeof keptName, "%s", neutralName);
-            File_SetExtension(keptName, ".mod", true);
+            // Only a neutral file that is there is read into the new model.
+            if (File_Exists(neutralName, nullptr, nullptr)) std::snprintf(keptName, sizeof keptName, "%s", neutralName);
+            if (keptName[0] != '\0') File_SetExtension(keptName, ".mod", true);
         } else if (File_CompareDates(neutralName, model) == 1 && Msg_Ask(MB_YESNO, 15104, neutralName, model) == 1) {
             std::snprintf(keptName, sizeof keptName, "%s", model);
         }

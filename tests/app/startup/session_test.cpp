@@ -1,13 +1,16 @@
 // Start-up, timed save, closing and crash save inside the test process, on the window layer's
 // test clock.
 #include <gtest/gtest.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/app_entry.h"
+#include "app/app_init.h"
 #include "app/app_session.h"
 #include "app/command_dispatch.h"
 #include "app/crash_save.h"
@@ -225,6 +228,43 @@ TEST_F(Session, CrashSaveWithEveryNumberTakenUsesTheLastName)
     App_CrashSave();
     EXPECT_STREQ(App_CrashSaveName(), "~backup.mod");
     EXPECT_TRUE(FileExists(dir.File("~backup.mod")));
+}
+
+TEST_F(Session, AutomaticProgramFileRunsOnlyWhenNothingElseDid)
+{
+    WriteTextFile(dir.File("auto.prg"), "");
+    WriteTextFile(dir.File("go.prg"), "");
+    ASSERT_TRUE(WriteMarkerModel(dir.File("m.mod"), 1));
+    struct Case {
+        const char* ini;
+        std::vector<std::string> words;
+        bool autoRan;
+    } cases[] = {
+        {"[TARKO]\nAutoPlayFile=auto\n", {}, true},
+        {"[TARKO]\nAutoPlayFile=auto\n", {"m.mod"}, true},
+        {"[TARKO]\nAutoPlayFile=auto\n", {"-P", "go"}, false},
+        {"[TARKO]\nAutoPlayFile=auto\nAutoPlayNew=1\n", {}, true},
+        {"[TARKO]\nAutoPlayFile=auto\nAutoPlayNew=1\n", {"m.mod"}, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Start(c.ini, c.words));
+        EXPECT_EQ(App_AutoPlayRan(), c.autoRan) << c.ini << (c.words.empty() ? "" : c.words.back());
+        App_DiscardModel();
+        App_ResetSession();
+    }
+}
+
+TEST_F(Session, NewerNeutralFileIsOfferedInNeutralMode)
+{
+    ASSERT_TRUE(WriteMarkerModel(dir.File("nm.mod"), 4));
+    WriteTextFile(dir.File("nm.neu"), "");
+    struct timeval later[2] = {{std::time(nullptr) + 60, 0}, {std::time(nullptr) + 60, 0}};
+    ASSERT_EQ(utimes(dir.File("nm.neu").c_str(), later), 0);
+    // Nobody answers: No opens the model file itself.
+    ASSERT_TRUE(Start("", {"-NEU", "nm.mod"}));
+    EXPECT_EQ(Win_HeadlessAnswerCount(), 1);
+    EXPECT_EQ(std::string(Model_FileName()), dir.File("nm.mod"));
+    EXPECT_TRUE(Db_RecordExists(3, 1, 4));
 }
 
 }  // namespace
