@@ -198,6 +198,7 @@ bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd)
     if (!App_Init(true, &req)) return false;
     Cmd_SetCommandRunning(false);
     if (s_app.newModelName[0] != '\0') Model_SetTitle(s_app.newModelName, false);
+    s_app.newModelName[0] = '\0';  // a model restart names its own model
 
     if (s_app.windows4) {
         HWND view = View_ActiveWindow();
