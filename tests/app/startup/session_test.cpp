@@ -21,6 +21,7 @@
 #include "core/db/model_file.h"
 #include "platform/win/win.h"
 #include "tests/app/startup/startup_helpers.h"
+#include "views/view_windows.h"
 
 namespace {
 
@@ -167,6 +168,23 @@ TEST_F(Session, LetterKeysRunTheirCommands)
     Win_SendMessage(App_MainWindow(), WM_CHAR, 'Z', 0);
     Win_PumpMessages();
     EXPECT_EQ(Cmd_CompletedCount(), 1);
+}
+
+TEST_F(Session, WheelPostsZoomCommandsToTheActiveView)
+{
+    ASSERT_TRUE(Start("", {}));
+    HWND view = View_ActiveWindow();
+    ASSERT_NE(view, 0u);
+    struct Case {
+        int16_t delta;
+        WPARAM command;
+    } cases[] = {{120, 2269}, {-120, 2270}, {0, 2270}};
+    for (const Case& c : cases) {
+        Win_SendMessage(App_MainWindow(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<uint16_t>(c.delta)), 0);
+        MSG m;
+        ASSERT_TRUE(Win_PeekMessage(&m, view, WM_COMMAND, WM_COMMAND, PM_REMOVE)) << c.delta;
+        EXPECT_EQ(m.wParam, c.command) << c.delta;
+    }
 }
 
 TEST_F(Session, AnalysisMessagesAreObeyedOnlyFromTheStartedProcess)
