@@ -170,6 +170,7 @@ BENCHMARK(BM_FileRandWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Prints as usual and adds up the real time of our runs and of the plain-file runs.
 class SumReporter : public benchmark::ConsoleReporter {
 public:
+    SumReporter() : ConsoleReporter(OO_Tabular) {}  // no colour codes, so the last line is plain
     double cfb = 0, file = 0;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
