@@ -265,6 +265,36 @@ HWND Dlg_FindEntryControl(HWND h) {
     return 0;
 }
 
+void Dlg_ToggleTitleBar(HWND h, bool mode) {
+    if (!Win_IsWindow(h)) return;
+    uint32_t style = static_cast<uint32_t>(Win_GetWindowLong(h, GWL_STYLE));
+    if (mode) {
+        Win_ShowWindow(h, SW_HIDE);
+        RECT r;
+        Win_GetWindowRect(h, &r);
+        int32_t height = r.bottom - r.top;
+        const int32_t caption = Win_GetSystemMetrics(SM_CYSIZE);
+        if (style & WS_SYSMENU) {
+            style = (style & ~(WS_CAPTION | WS_SYSMENU)) | WS_BORDER;
+            height -= caption;
+        } else {
+            style |= WS_CAPTION | WS_SYSMENU | WS_BORDER;
+            height += caption;
+        }
+        Win_SetWindowLong(h, GWL_STYLE, static_cast<intptr_t>(style));
+        Win_SetWindowPos(h, 0, 0, 0, r.right - r.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Win_ShowWindow(h, SW_SHOWNA);
+        Win_InvalidateRect(h, nullptr, false);
+        Win_ShowWindow(h, SW_HIDE);
+    } else {
+        style = (style & WS_BORDER) ? WS_POPUP | WS_VISIBLE | WS_DLGFRAME | WS_THICKFRAME | WS_HSCROLL | WS_VSCROLL
+                                    : WS_POPUP | WS_VISIBLE | WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL;
+        Win_SetWindowLong(h, GWL_STYLE, static_cast<intptr_t>(style));
+        Win_SetWindowPos(h, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    }
+    Win_ShowWindow(h, SW_SHOWNA);
+}
+
 void Dlg_BeginBox() { s_dlg.hook.boxDepth++; }
 void Dlg_EndBox() { s_dlg.hook.boxDepth--; }
 void Dlg_SetBoxUp(bool up) { s_dlg.hook.boxUp = up; }

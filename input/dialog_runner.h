@@ -73,6 +73,9 @@ bool Dlg_CheckArmed();
 HWND Dlg_FindEntryControl(HWND h);
 void Dlg_GetScreenRect(RECT* r);
 void Dlg_RectToScreen(HWND h, RECT* r);
+// Tool windows: with mode true the title bar comes off (or back on), the height following it;
+// with mode false the window gets its full frame. The window is shown at the end.
+void Dlg_ToggleTitleBar(HWND h, bool mode);
 // Work area: the main window's client rectangle (screen coordinates).
 void App_GetWindowArea(RECT* r, HWND toolbar, HWND statusBar);
 

@@ -126,7 +126,7 @@ bool Dlg_ChooseFile(HWND owner, char* path, const char* defaultPattern, int32_t 
     }
     char title[DLG_TITLE_SIZE] = "";
     if (titleId != 0 || suffixId != 0) {
-        char a[DLG_TITLE_SIZE] = "", b[DLG_TITLE_SIZE] = "";
+        char a[DLG_TITLE_SIZE / 2] = "", b[DLG_TITLE_SIZE / 2] = "";  // together they fit the title
         if (titleId) Msg_LoadString(titleId, a, sizeof a);
         if (suffixId) Msg_LoadString(suffixId, b, sizeof b);
         std::snprintf(title, sizeof title, "%s%s", a, b);

@@ -190,6 +190,23 @@ TEST_F(RunnerTest, PlacementModes) {
     EXPECT_EQ(r.top, 0);
 }
 
+TEST_F(RunnerTest, TitleBarOfToolWindowsComesOffAndBack) {
+    HWND dlg = Win_CreateDialog(0, Res_FindDialog(7001), PlainProc, 0);
+    RECT r;
+    Win_GetWindowRect(dlg, &r);
+    const int32_t h = r.bottom - r.top, cap = Win_GetSystemMetrics(SM_CYSIZE);
+    ASSERT_TRUE(Win_GetWindowLong(dlg, GWL_STYLE) & WS_SYSMENU);
+    Dlg_ToggleTitleBar(dlg, true);
+    Win_GetWindowRect(dlg, &r);
+    EXPECT_EQ(r.bottom - r.top, h - cap);
+    EXPECT_EQ((uint32_t)Win_GetWindowLong(dlg, GWL_STYLE) & (WS_CAPTION | WS_SYSMENU), WS_BORDER);
+    EXPECT_TRUE(Win_IsWindowVisible(dlg));
+    Dlg_ToggleTitleBar(dlg, true);
+    Win_GetWindowRect(dlg, &r);
+    EXPECT_EQ(r.bottom - r.top, h);
+    EXPECT_TRUE(Win_GetWindowLong(dlg, GWL_STYLE) & WS_SYSMENU);
+}
+
 int g_subclassed;
 LRESULT CountingProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     if (msg == WM_GETDLGCODE) g_subclassed++;
