@@ -4,6 +4,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <ctime>
 #include <cstdlib>
 #include <string>
@@ -168,6 +169,37 @@ TEST_F(Session, LetterKeysRunTheirCommands)
     Win_SendMessage(App_MainWindow(), WM_CHAR, 'Z', 0);
     Win_PumpMessages();
     EXPECT_EQ(Cmd_CompletedCount(), 1);
+}
+
+TEST_F(Session, NewModelStartsFromTheNewModelHeader)
+{
+    ASSERT_TRUE(Start("[TARKO]\nColorPoint=77\nAMMGeomScale=2.5\n", {}));
+    const uint8_t* h = reinterpret_cast<const uint8_t*>(Db_Header());
+    auto i32 = [h](int off) { int32_t v; std::memcpy(&v, h + off, 4); return v; };
+    auto i16 = [h](int off) { int16_t v; std::memcpy(&v, h + off, 2); return v; };
+    auto f64 = [h](int off) { double v; std::memcpy(&v, h + off, 8); return v; };
+    EXPECT_EQ(f64(0), 7.1);
+    EXPECT_EQ(i32(2300 + 4 * 9), 3);
+    EXPECT_EQ(i32(2880), 1);
+    EXPECT_EQ(h[3204], 17);
+    EXPECT_EQ(i16(3756 + 2 * 3), 77);
+    EXPECT_EQ(i16(3756 + 2 * 33), 124);
+    EXPECT_EQ(f64(4032), 1.0);
+    EXPECT_EQ(f64(4032 + 8), 0.0);
+    EXPECT_EQ(f64(4032 + 32), 1.0);
+    EXPECT_EQ(f64(4240 + 8), 12.0);
+    EXPECT_EQ(f64(4272 + 24), 12.0);
+    EXPECT_EQ(i16(4320), 4);
+    EXPECT_EQ(i16(4618), 24600);
+    EXPECT_EQ(i32(4656), 9999);
+    EXPECT_EQ(f64(4664), 2.5);
+    EXPECT_EQ(i32(4824), -1);
+    EXPECT_EQ(i32(4828), -1);
+    // The active layer and the construction layer exist, and so does the first view.
+    EXPECT_TRUE(Db_RecordExists(33, 1, 1));
+    EXPECT_TRUE(Db_RecordExists(33, 1, 9999));
+    EXPECT_TRUE(Db_RecordExists(22, 1, 1));
+    EXPECT_EQ(Db_Header()->windowViews[0], 1);
 }
 
 TEST_F(Session, WheelPostsZoomCommandsToTheActiveView)
