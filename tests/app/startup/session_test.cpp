@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <csignal>
 #include <ctime>
 #include <cstdlib>
 #include <string>
@@ -265,6 +266,23 @@ TEST_F(Session, CrashSaveOfAReadOnlyModelMovesItsScratchFile)
     // Both the saved model and the change made since are in the moved scratch file.
     EXPECT_TRUE(ReadMarkerModel(saved, 1, nullptr));
     EXPECT_TRUE(ReadMarkerModel(saved, 9, nullptr));
+}
+
+TEST_F(Session, TerminationRequestIsSavedByTheLoopNotTheHandler)
+{
+    ASSERT_TRUE(Start("", {}));
+    ASSERT_TRUE(WriteMarkerPoint(8));
+    App_InstallFaultHandlers();
+    raise(SIGTERM);
+    // The handler only raised the flag; the model is still open and nothing was written.
+    EXPECT_EQ(App_TerminationRequested(), SIGTERM);
+    EXPECT_FALSE(FileExists(dir.File("back000.mod")));
+    EXPECT_EQ(App_RunMessageLoop(), 128 + SIGTERM);
+    EXPECT_EQ(App_TerminationRequested(), 0);
+    App_DiscardModel();
+    bool mark = false;
+    EXPECT_TRUE(ReadMarkerModel(dir.File("back000.mod"), 8, &mark));
+    EXPECT_TRUE(mark);
 }
 
 TEST_F(Session, CrashSaveWithEveryNumberTakenUsesTheLastName)
