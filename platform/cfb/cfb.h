@@ -1,4 +1,3 @@
-// WORKING NOTE (remove before release): read /work/main/HELPERS-READ-FIRST.md first: commit, build and naming rules.
 // Compound files: a file system inside one file (storages holding streams and further storages),
 // in the public compound-file binary format, so that model files open in any tool that reads it.
 // Owns the open files, their allocation tables and directory; callers hold storage and stream handles.
