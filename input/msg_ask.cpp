@@ -12,6 +12,31 @@
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
+namespace {
+
+// The program's tool windows: the cursor, toolbox and sketch windows.
+const int32_t kToolWindows[] = {APP_MODELESS_CURSOR, APP_MODELESS_TOOLBOX, APP_MODELESS_SKETCH};
+
+// The active window owns the box unless it is a tool window; then the main window does.
+HWND MessageOwner()
+{
+    HWND active = Win_GetActiveWindow();
+    for (int32_t which : kToolWindows) {
+        if (active != 0 && active == App_ModelessWindow(which)) return App_MainWindow();
+    }
+    return active != 0 ? active : App_MainWindow();
+}
+
+void EnableToolWindows(bool enable)
+{
+    for (int32_t which : kToolWindows) {
+        HWND h = App_ModelessWindow(which);
+        if (h != 0 && Win_IsWindow(h)) Win_EnableWindow(h, enable);
+    }
+}
+
+}  // namespace
+
 int32_t Msg_Ask(uint32_t style, int32_t msgId, ...)
 {
     char format[159], text[512];
@@ -26,8 +51,8 @@ int32_t Msg_Ask(uint32_t style, int32_t msgId, ...)
         std::snprintf(text, sizeof text, "%s", format);
     }
     Dlg_BeginBox();
-    HWND owner = Win_GetActiveWindow();
-    if (owner == 0) owner = App_MainWindow();
+    HWND owner = MessageOwner();
+    EnableToolWindows(false);
     Dlg_SetBoxUp(true);
     const int32_t previous = Win_SetCursor(IDC_ARROW);
     char caption[64] = "";
@@ -43,6 +68,7 @@ int32_t Msg_Ask(uint32_t style, int32_t msgId, ...)
     if (token) Dlg_RecordText(token);
     Dlg_SetBoxUp(false);
     if (previous) Win_SetCursor(previous);
+    EnableToolWindows(true);
     Dlg_EndBox();
     return result;
 }

@@ -1,6 +1,7 @@
 // Dialogs with nobody to answer them: a run without a display, or a program file with no input
 // left. The dialog is answered Cancel, a line on standard error names it, and the run remembers
-// it so that its exit status can say so. The dialog runner of this subsystem calls it too.
+// it so that its exit status can say so. Dialogs and message boxes of the window layer are noted
+// by the layer itself (Win_ExitStatus); this serves questions asked outside it.
 #pragma once
 #include <cstdint>
 

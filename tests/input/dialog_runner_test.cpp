@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "app/app_entry.h"
 #include "input/msg_ask.h"
 #include "input_fixture.h"
 
 namespace {
 
+intptr_t PlainProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 std::vector<std::string> g_tokens;
 std::vector<std::string> g_events;
 bool g_recording;
@@ -72,12 +74,16 @@ TEST_F(RunnerTest, QuestionsMapAndRecordTheirAnswers) {
 }
 
 TEST_F(RunnerTest, BoxUpFlagIsSetWhileTheQuestionIsShown) {
-    // A timer looks at the flag while the box waits, as the player does.
+    // A timer looks at the flag while the box waits, as the player does; the toolbox is disabled
+    // meanwhile.
     static bool seen;
+    static HWND toolbox;
     seen = false;
+    toolbox = Win_CreateDialog(0, Res_FindDialog(7001), PlainProc, 0);
+    App_SetModelessWindow(APP_MODELESS_TOOLBOX, toolbox);
     Win_SetTimer(0, 0, 10, [](HWND, UINT, uintptr_t id, uint32_t) {
         if (Win_GetOpenMessageBox()) {
-            seen = Dlg_HookState()->boxUp && Dlg_HookState()->boxDepth == 1;
+            seen = Dlg_HookState()->boxUp && Dlg_HookState()->boxDepth == 1 && !Win_IsWindowEnabled(toolbox);
             Win_KillTimer(0, id);
             Win_PostMessage(Win_GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
         }
@@ -85,6 +91,8 @@ TEST_F(RunnerTest, BoxUpFlagIsSetWhileTheQuestionIsShown) {
     Press(VK_SHIFT);  // some input, so that the box waits for the timer
     EXPECT_EQ(Msg_Ask(MB_OK, 64100, "x"), 1);
     EXPECT_TRUE(seen);
+    EXPECT_TRUE(Win_IsWindowEnabled(toolbox));
+    App_SetModelessWindow(APP_MODELESS_TOOLBOX, 0);
 }
 
 TEST_F(RunnerTest, DialogThatCannotBeMadeGivesMinusOneAfterOneBox) {
