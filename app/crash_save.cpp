@@ -136,6 +136,8 @@ void App_CrashSave()
     ChooseBackupName(folder, name);
 
     const bool scratch = Model_ScratchInUse();
+    char original[FILE_MAX_PATH];
+    std::snprintf(original, sizeof original, "%s", Model_FileName());
     Model_SetTitle(name, false);
     Cmd_ClearScratchLists();
     if (ModelHeader* h = Db_Header()) h->crashSaved = 1;
@@ -155,7 +157,12 @@ void App_CrashSave()
         if (!File_FolderOf(scratchFolder)) scratchFolder[0] = '\0';
         ChooseBackupName(scratchFolder, name);
         if (File_Exists(name, nullptr, nullptr)) File_Delete(name);
-        if (File_Exists(scratchName, nullptr, nullptr)) File_RenameIfFree(scratchName, name);
+        // When the scratch file cannot be moved, the work is still there: name it.
+        if (!File_Exists(scratchName, nullptr, nullptr) || !File_RenameIfFree(scratchName, name))
+            std::snprintf(name, sizeof name, "%s", scratchName);
+    } else if (!saved) {
+        // A model worked on in place keeps what could be written in its own file: name that one.
+        std::snprintf(name, sizeof name, "%s", original);
     }
     std::snprintf(s_crash.name, sizeof s_crash.name, "%s", name);
 
