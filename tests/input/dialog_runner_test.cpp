@@ -191,6 +191,15 @@ TEST_F(RunnerTest, PlacementModes) {
         EXPECT_EQ(r.top, c.y) << c.hm << "," << c.vm;
         EXPECT_EQ(r.right - r.left, w);
     }
+    // A played file's silent flag puts every dialog just beyond the right edge of the screen.
+    DlgProgramHooks silent{};
+    silent.silent = [] { return true; };
+    Dlg_SetProgramHooks(&silent);
+    Dlg_InitPlacement(dlg, 0, 2);
+    Win_GetWindowRect(dlg, &r);
+    EXPECT_EQ(r.left, sw + 1);
+    EXPECT_EQ(r.top, Win_GetSystemMetrics(SM_CYFRAME));
+    Dlg_SetProgramHooks(nullptr);
     // Taller than the screen: the top stays on the screen in the clamped modes.
     Win_MoveWindow(dlg, 0, 0, w, sh + 50, false);
     Dlg_PlaceWindow(dlg, 0, 2, false, false);
