@@ -1,48 +1,30 @@
-// A fresh model file in a temporary folder with default preferences and a message history, and
-// small helpers to make nodes and elements and to read vectors and values back.
+// The output store tests' fixture: a scratch model with default preferences, with helpers to make
+// nodes and elements and to read vectors and values back.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/messages/message_output.h"
 #include "app/preferences.h"
 #include "core/db/db.h"
-#include "core/db/model_direct.h"
 #include "core/entity_types.h"
-#include "platform/cfb/cfb.h"
 #include "results/output_record.h"
 #include "results/output_store.h"
+#include "tests/support/scratch_model.h"
 
-class OutTest : public ::testing::Test {
+class OutTest : public ScratchModelTest {
 protected:
-    std::string dir;
-
     void SetUp() override {
-        ModelDirect_Reset();
-        Cfb_Reset();
-        Msg_Reset();
         Pref_Reset();
         Pref_ReadAll(true, false);
-        Db_RegisterAllRecordSizes();
-        char tmpl[] = "/tmp/tarko_out_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 500));
-        DbCacheSettings s;
-        ASSERT_TRUE(ModelDirect_Create((dir + "/model.mod").c_str(), &s));
+        OpenScratchModel("out", 500);
     }
     void TearDown() override {
-        ModelDirect_Reset();
-        Msg_Reset();
-        Cfb_Reset();
+        CloseScratchModel();
         Pref_Reset();
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
     }
 
 public:
@@ -85,11 +67,6 @@ public:
                           : Out_FindOrCreateVector(set, vectorId, outputType, "v");
         ASSERT_NE(ds, 0) << "vector " << vectorId;
         for (auto& p : v) ASSERT_TRUE(Out_PutValueRange(1, p.first, ds, &p.second));
-    }
-    static std::string Line(int32_t n) {
-        char buf[MSG_HISTORY_RECORD_SIZE] = {0};
-        if (!Msg_ReadHistoryLine(n, buf)) return "";
-        return buf;
     }
     static std::vector<std::string> Lines() {
         std::vector<std::string> out;

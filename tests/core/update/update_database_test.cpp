@@ -39,6 +39,7 @@
 #include "platform/cfb/cfb.h"
 #include "results/output_store.h"
 #include "solids/solid_record.h"
+#include "tests/support/scratch_model.h"
 
 namespace {
 
@@ -53,32 +54,20 @@ const struct {
 
 using Counters = std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>>;
 
-class UpdateTest : public ::testing::Test {
+class UpdateTest : public ScratchModelTest {
 protected:
-    std::string dir;
-
     void SetUp() override {
         Open();
     }
     void TearDown() override { Close(); }
 
     void Open() {
-        ModelDirect_Reset();
-        Cfb_Reset();
-        Msg_Reset();
-        IdList_Reset();
         Ent_Reset();
         Entities_Reset();
         Model_ResetUpdate();
         answers().clear();
         asked().clear();
-        Db_RegisterAllRecordSizes();
-        char tmpl[] = "/tmp/tarko_update_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 500));
-        DbCacheSettings s;
-        ASSERT_TRUE(ModelDirect_Create((dir + "/model.mod").c_str(), &s));
+        OpenScratchModel("update", 500);
         EntityHooks hooks{};
         hooks.ask = Ask;
         Entities_SetHooks(&hooks);
@@ -86,37 +75,12 @@ protected:
     void Close() {
         Model_ResetUpdate();
         Entities_Reset();
-        ModelDirect_Reset();
-        Msg_Reset();
-        Cfb_Reset();
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
+        CloseScratchModel();
     }
 
 public:
-    static std::deque<int32_t>& answers() {
-        static std::deque<int32_t> a;
-        return a;
-    }
-    static std::deque<int32_t>& asked() {
-        static std::deque<int32_t> a;
-        return a;
-    }
-    static int32_t Ask(int32_t, int32_t msgId, const char*) {
-        asked().push_back(msgId);
-        if (answers().empty()) return ENT_ASK_NO;
-        int32_t a = answers().front();
-        answers().pop_front();
-        return a;
-    }
-
     static void Put(int32_t type, int32_t set, int32_t id, const void* rec) {
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<void*>(rec), 0));
-    }
-    template <typename T>
-    static bool Get(int32_t type, int32_t set, int32_t id, T* rec) {
-        memset(rec, 0, sizeof *rec);
-        return Db_AccessRecord(DB_OP_READ, type, 0, set, &id, rec, sizeof *rec);
     }
     static void Del(int32_t type, int32_t set, int32_t id) {
         ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, type, 0, set, &id, nullptr, 0));
