@@ -92,6 +92,24 @@ bool Fail(int32_t msg) {
     return false;
 }
 
+// The rewritten text as a user reads it in a message: each slot reference shows its value in
+// parentheses, and the "+" that the arithmetic appends is left off.
+std::string Readable(const std::string& t, const ExprRun& run, bool dropTail) {
+    std::string out;
+    const size_t n = dropTail && !t.empty() && t.back() == '+' ? t.size() - 1 : t.size();
+    for (size_t i = 0; i < n; i++) {
+        if (t[i] == '#' && i + 1 < n && t[i + 1] >= 1 && t[i + 1] <= run.used) {
+            char v[40];
+            std::snprintf(v, sizeof v, "(%.15G)", run.slot[static_cast<int32_t>(t[i + 1])]);
+            out += v;
+            i++;
+        } else {
+            out += t[i];
+        }
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- syntax check and preparation
 
 bool CheckSyntax(std::string& t) {
@@ -432,7 +450,7 @@ bool Operand(const std::string& op, ExprRun& run, double* v) {
         if (c == '~') c = '-';
     }
     if (number.empty() || number.find('#') != std::string::npos || !Fld_ParseReal(number.c_str(), 0.0, v)) {
-        Msg_Print(ERR, MSG_INVALID_NUMBER, op.c_str());
+        Msg_Print(ERR, MSG_INVALID_NUMBER, Readable(op, run, false).c_str());
         return false;
     }
     return true;
@@ -457,14 +475,14 @@ bool EvaluateFlat(std::string t, ExprRun& run, int32_t* slotOut) {
             int32_t lastSlot = 0;
             for (int32_t k = 0; k < f.args; k++, p += 2) {
                 if (p + 1 >= t.size() || t[p] != '#' || t[p + 1] < 1 || t[p + 1] > run.used) {
-                    Msg_Print(ERR, MSG_BAD_FUNCTION, t.c_str() + at);
+                    Msg_Print(ERR, MSG_BAD_FUNCTION, Readable(t.substr(at), run, true).c_str());
                     return false;
                 }
                 lastSlot = t[p + 1];
                 a[k] = run.slot[lastSlot];
             }
             double r = 0.0;
-            if (!Apply(f.name, a, t.substr(at), &r)) return false;
+            if (!Apply(f.name, a, Readable(t.substr(at, p - at), run, false), &r)) return false;
             run.slot[lastSlot] = r;
             t.erase(at, p - 2 - at);  // the name and every argument reference but the last
             found = true;
@@ -498,7 +516,7 @@ bool EvaluateFlat(std::string t, ExprRun& run, int32_t* slotOut) {
                 product *= v;
             } else {
                 if (v == 0.0) {
-                    Msg_Print(ERR, MSG_DIVIDE_BY_ZERO, t.c_str() + i);
+                    Msg_Print(ERR, MSG_DIVIDE_BY_ZERO, Readable(t.substr(i), run, true).c_str());
                     return false;
                 }
                 product /= v;

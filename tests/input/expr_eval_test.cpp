@@ -132,10 +132,11 @@ TEST_F(ExprTest, RefusedExpressionsPrintTheirReasonAndKeepTheResult) {
         {"1;2", "Parentheses out of order, or ; outside of function call"},
         {"!", "Invalid Variable ! "},
         {"@-1", "Invalid Variable @ -."},
-        {"1/0", "Attempt to Divide by Zero ( /0"},
-        {"1/(2-2)", "Attempt to Divide by Zero"},
-        {"LOG(0)", "Expression is Infinite"},
-        {"LN(0)", "Expression is Infinite"},
+        {"1/0", "Attempt to Divide by Zero ( /0 )."},
+        {"1/(2-2)", "Attempt to Divide by Zero ( /(0) )."},
+        {"6/3/(1-1)*2", "Attempt to Divide by Zero ( /(0)*2 )."},
+        {"LOG(0)", "Expression is Infinite ( LOG(0) )."},
+        {"LN(0)+1", "Expression is Infinite ( LN(0) )."},
         {"SQRT(-1)", "Invalid Value ( -1 )."},
         {"INT(3E9)", "Invalid Value ( 3E+09 )."},
         {"RND(-3E9)", "Invalid Value ( -3E+09 )."},
@@ -152,13 +153,13 @@ TEST_F(ExprTest, RefusedExpressionsPrintTheirReasonAndKeepTheResult) {
         {"POW(10;400)*0", "Invalid Value ("},
         {"SQRT(LOG(-1))", "Invalid Value ("},
         // Functions given fewer arguments than they take are refused, not read past the text.
-        {"POW(2)", "Invalid Calculator Function"},
+        {"POW(2)", "Invalid Calculator Function ( POW(2) ) )."},
         {"MAX(1)", "Invalid Calculator Function"},
         {"VEC(1;2)", "Invalid Calculator Function"},
         {"ELND(1)", "Invalid Calculator Function"},
         {"XEF(1)", "Invalid Calculator Function"},
         {"MLAM(1)+2", "Invalid Calculator Function"},
-        {"SIN(1;2)", "Invalid Numeric Value"},
+        {"SIN(1;2)", "Invalid Numeric Value (0.0174524064372835)(2)."},
     };
     for (const RefusedCase& c : cases) {
         double v = 77.0;
