@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "input_fixture.h"
 
@@ -126,6 +127,48 @@ TEST_F(FileDialogTest, ChosenFileTypeGivesIndexAndExtension) {
     EXPECT_TRUE(Choose(DLG_FILE_SAVE, &index, nullptr, 64201));
     EXPECT_EQ(index, 2);
     EXPECT_STREQ(path, "notes.TXT");
+}
+
+// A player's timer posts one step per tick to the window with the focus: a typed text as
+// characters, or a key.
+std::vector<std::string> g_steps;
+
+void PostKey(HWND f, uint32_t vk) {
+    Win_PostMessage(f, WM_KEYDOWN, vk, (LPARAM)(1 | (Win_MapVirtualKey(vk) << 16)));
+    Win_PostMessage(f, WM_KEYUP, vk, (LPARAM)(uint32_t)(1 | ((Win_MapVirtualKey(vk) | 0xC000) << 16)));
+}
+
+void PlayerTick(HWND, UINT, uintptr_t, uint32_t) {
+    if (g_steps.empty()) return;
+    const std::string step = g_steps.front();
+    g_steps.erase(g_steps.begin());
+    HWND f = Win_GetFocus();
+    if (step == "<Enter>") {
+        PostKey(f, VK_RETURN);
+    } else if (step == "<Esc>") {
+        PostKey(f, VK_ESCAPE);
+    } else {
+        for (char c : step) Win_PostMessage(f, WM_CHAR, (WPARAM)(unsigned char)c, 1);
+    }
+}
+
+TEST_F(FileDialogTest, AnsweredByAPlayersPostedKeys) {
+    const uintptr_t t = Win_SetTimer(0, 0, 25, PlayerTick);
+    ASSERT_NE(t, 0u);
+    g_steps = {"a.b.txt", "<Enter>"};
+    EXPECT_TRUE(Choose(DLG_FILE_SAVE));
+    EXPECT_STREQ(path, "a.b.txt");
+    // The overwrite question is answered by the mnemonic of its No button: append.
+    g_steps = {"exists.txt", "<Enter>", "n"};
+    bool append = false;
+    EXPECT_TRUE(Choose(DLG_FILE_WRITE | DLG_FILE_APPEND, nullptr, &append));
+    EXPECT_STREQ(path, "exists.txt");
+    EXPECT_TRUE(append);
+    g_steps = {"<Esc>"};
+    EXPECT_FALSE(Choose(DLG_FILE_OPEN));
+    Win_KillTimer(0, t);
+    EXPECT_TRUE(g_steps.empty());
+    EXPECT_EQ(Win_ExitStatus(), 0);
 }
 
 TEST_F(FileDialogTest, UnansweredDialogIsCancelled) {
