@@ -1,0 +1,252 @@
+// The command frame of Cmd_Dispatch and Cmd_DispatchPopup, the scratch-list clean-up and the
+// low-disk warning.
+#include "app/commands/cmd_dispatch.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "app/app_entry.h"
+#include "app/commands/cmd_handlers.h"
+#include "app/commands/cmd_menu_path.h"
+#include "app/commands/cmd_status.h"
+#include "app/commands/cmd_table.h"
+#include "app/commands/cmd_user_menu.h"
+#include "app/messages/message_output.h"
+#include "app/preferences.h"
+#include "app/timed_save.h"
+#include "automation/dde_server.h"
+#include "core/db/db.h"
+#include "core/db/journal.h"
+#include "core/db/model_file.h"
+#include "core/util/txt_format.h"
+#include "platform/win/win.h"
+
+namespace {
+
+constexpr int32_t LABEL_SIZE = 261;
+constexpr int32_t VIEW_MENU_FIRST = 2000, VIEW_MENU_LAST = 2059;
+constexpr int32_t MSG_DDE_ACTIVE = 10648, MSG_LOW_DISK = 11073;
+
+struct DispatchState {
+    bool commandRunning;
+    int32_t currentCommand;
+    bool popupCommandRunning;
+    bool toolbarDisabled;
+    bool lowDiskWarningShown;  // the warning is due while this is false
+    bool allViews;
+    int32_t completed;
+    int32_t lastRunCount;
+    CmdFreeSpaceHook freeSpaceHook;
+};
+DispatchState s_cmd;
+
+// The scratch lists a command leaves behind, in the order they are deleted.
+const int32_t kScratchTypes[] = {78, 76, 68, 69, 90, 71};
+
+// Lines selected in the messages window are let go before a command, except by the commands
+// that work on them (print, copy and save the messages).
+void DropMessageSelection(int32_t id)
+{
+    if (id <= 1000 || id == 1007 || id == 1013 || id == 1014) return;
+    int32_t first = -1, last = -1;
+    Msg_SelectedRange(&first, &last);
+    if (first < 0 && last < 0) return;
+    Msg_SetSelection(-1, -1);
+    HWND messages = App_MessagesWindow();
+    if (messages != 0) {
+        Win_InvalidateRect(messages, nullptr, true);
+        Win_UpdateWindow(messages);
+    }
+}
+
+void PostCommandSteps()
+{
+    Cmd_ClearScratchLists();
+    if (Model_IsOpen()) Db_BuildDirectIndexes();
+    App_TimedSaveAfterCommand();
+    Txt_ResetRing();
+}
+
+// Runs id once; false when the ID is not a command of this dispatcher.
+bool RunOnce(int32_t id, CmdFrame* frame)
+{
+    if (id >= CMD_USER_MENU_FIRST && id <= CMD_USER_MENU_LAST) {
+        Cmd_RunUserMenuEntry(id);
+        return true;
+    }
+    if (id >= CMD_USER_FILE_FIRST && id <= CMD_USER_FILE_LAST) {
+        Cmd_RunUserCommandFile(id);
+        return true;
+    }
+    return Cmd_RunHandler(id, frame);
+}
+
+}  // namespace
+
+bool Cmd_Dispatch(HMENU menu, HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    int32_t id = LOWORD(w);
+    if (Dde_ConversationActive()) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DDE_ACTIVE);
+        return false;
+    }
+    s_cmd.commandRunning = true;
+    s_cmd.popupCommandRunning = false;
+    if (Model_IsOpen()) Db_SetTracking(true, true);
+    if (id >= VIEW_MENU_FIRST && id <= VIEW_MENU_LAST) s_cmd.toolbarDisabled = true;
+    s_cmd.currentCommand = id;
+    Win_SetCursor(IDC_WAIT);
+
+    char label[LABEL_SIZE];
+    Cmd_MenuPath(menu, id, label, false);
+    Msg_SetErrorOccurred(false);
+    DropMessageSelection(id);
+    if (Model_IsOpen() && !Journal_IsExempt(id)) {
+        char title[JOURNAL_TITLE_BYTES];
+        std::strncpy(title, label, sizeof title - 1);
+        title[sizeof title - 1] = '\0';
+        Journal_Close();
+        Journal_BeginCommand(id, title);
+    }
+
+    CmdFrame frame{};
+    frame.menu = menu;
+    frame.window = window;
+    frame.message = message;
+    frame.w = w;
+    frame.l = l;
+    frame.restoreFocus = true;
+    frame.reopenMenu = true;
+    s_cmd.lastRunCount = 0;
+    for (;;) {
+        frame.created = false;
+        frame.nextId = 0;
+        if (!RunOnce(id, &frame)) {
+            s_cmd.commandRunning = false;
+            Win_SetCursor(IDC_ARROW);
+            return false;
+        }
+        s_cmd.lastRunCount++;
+        if (frame.stop) {
+            s_cmd.commandRunning = false;
+            Win_SetCursor(IDC_ARROW);
+            return false;
+        }
+        if (frame.nextId != 0) {  // another view dialog in the same frame and journal
+            id = frame.nextId;
+            frame.w = static_cast<WPARAM>(id);
+            s_cmd.currentCommand = id;
+            continue;
+        }
+        PostCommandSteps();
+        if (frame.created && !frame.exiting && Cmd_IsRepeating(id) && Pref_Record().AutoRepeatCreate) continue;
+        break;
+    }
+
+    if (window != 0 && Win_IsWindow(window) && frame.restoreFocus && Win_GetActiveWindow() != 0) Win_SetFocus(window);
+    s_cmd.commandRunning = false;
+    Status_Update(App_MainWindow(), false, false, false, false, -1, -1, 0, 0);
+    if (s_cmd.toolbarDisabled) s_cmd.toolbarDisabled = false;
+    Win_SetCursor(IDC_ARROW);
+    Cmd_CheckDiskSpace();
+    if (Pref_Record().AutoPopupMenus && frame.reopenMenu && !frame.exiting) Cmd_ReplayMenuKeys(window, false);
+    s_cmd.completed++;
+    return true;
+}
+
+bool Cmd_DispatchPopup(HMENU popup, HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    (void)popup;
+    const int32_t id = LOWORD(w);
+    const bool nested = s_cmd.commandRunning;
+    if (Dde_ConversationActive()) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DDE_ACTIVE);
+        return false;
+    }
+    HWND target = nested ? Win_GetActiveWindow() : App_MainWindow();
+    if (target == 0) target = window;
+    s_cmd.commandRunning = true;
+    s_cmd.popupCommandRunning = true;
+    if (Model_IsOpen()) Db_SetTracking(true, true);
+    if (id != CMD_POPUP_FIRST) s_cmd.toolbarDisabled = true;
+    s_cmd.currentCommand = id;
+    Win_SetCursor(IDC_WAIT);
+    if (!nested && Model_IsOpen() && !Journal_IsExempt(id)) {
+        Journal_Close();
+        Journal_BeginCommand(id, "");
+    }
+    CmdFrame frame{};
+    frame.window = target;
+    frame.message = message;
+    frame.w = w;
+    frame.l = l;
+    const bool result = Cmd_RunPopupHandler(id, &frame);
+    s_cmd.commandRunning = nested;
+    s_cmd.popupCommandRunning = false;
+    s_cmd.toolbarDisabled = false;
+    Win_SetCursor(IDC_ARROW);
+    return result;
+}
+
+bool Cmd_Dispatch(int32_t id, HMENU menu)
+{
+    return Cmd_Dispatch(menu, App_MainWindow(), WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF), 0);
+}
+
+bool Cmd_DispatchPopup(int32_t id, HMENU popup)
+{
+    return Cmd_DispatchPopup(popup, App_MainWindow(), WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF), 0);
+}
+
+void Cmd_ClearScratchLists()
+{
+    if (!Model_IsOpen()) return;
+    for (int32_t type : kScratchTypes) Db_DeleteAllSets(type);
+}
+
+int32_t Cmd_FreeMegabytes(const char* path)
+{
+    if (s_cmd.freeSpaceHook != nullptr) return s_cmd.freeSpaceHook(path);
+    std::error_code ec;
+    const std::filesystem::space_info space = std::filesystem::space(path, ec);
+    if (ec) return -1;
+    const double megabytes = static_cast<double>(space.available) / 1048576.0;
+    return megabytes > 2147483647.0 ? 2147483647 : static_cast<int32_t>(std::lround(megabytes));
+}
+
+void Cmd_CheckDiskSpace()
+{
+    const int32_t lowDisk = Pref_Record().LowDisk;
+    if (lowDisk <= 0 || s_cmd.lowDiskWarningShown || !Model_IsOpen()) return;
+    const char* working = Model_ScratchName();
+    if (working == nullptr || working[0] == '\0') return;
+    char folder[LABEL_SIZE];
+    std::strncpy(folder, working, sizeof folder - 1);
+    folder[sizeof folder - 1] = '\0';
+    char* slash = std::strrchr(folder, '/');
+    if (slash == nullptr) std::strcpy(folder, ".");
+    else slash[1] = '\0';
+    const int32_t freeMb = Cmd_FreeMegabytes(folder);
+    if (freeMb < 0 || freeMb >= lowDisk) return;
+    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_LOW_DISK, folder, static_cast<long>(lowDisk));
+    s_cmd.lowDiskWarningShown = true;
+}
+
+bool Cmd_CommandRunning() { return s_cmd.commandRunning; }
+void Cmd_SetCommandRunning(bool on) { s_cmd.commandRunning = on; }
+int32_t Cmd_CurrentCommand() { return s_cmd.currentCommand; }
+bool Cmd_PopupCommandRunning() { return s_cmd.popupCommandRunning; }
+bool Cmd_AllViews() { return s_cmd.allViews; }
+void Cmd_ToggleAllViews() { s_cmd.allViews = !s_cmd.allViews; }
+int32_t Cmd_CompletedCount() { return s_cmd.completed; }
+int32_t Cmd_LastRunCount() { return s_cmd.lastRunCount; }
+void Cmd_SetFreeSpaceHook(CmdFreeSpaceHook hook) { s_cmd.freeSpaceHook = hook; }
+void Cmd_DispatchReset()
+{
+    s_cmd = DispatchState{};
+    Cmd_HandlersReset();
+    Cmd_MenuPathReset();
+    Cmd_StatusReset();
+    Cmd_UserMenuReset();
+}

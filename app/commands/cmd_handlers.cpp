@@ -1,0 +1,263 @@
+// What each command ID calls. The handlers of subsystems that are not built yet report the
+// command as not available; the table's handler column names what they will call.
+#include "app/commands/cmd_handlers.h"
+
+#include <cstring>
+
+#include "app/app_entry.h"
+#include "app/app_init.h"
+#include "app/command_line.h"
+#include "app/commands/cmd_dispatch.h"
+#include "app/commands/cmd_menu_path.h"
+#include "app/commands/cmd_table.h"
+#include "app/import_dispatch.h"
+#include "app/messages/message_output.h"
+#include "app/preferences.h"
+#include "app/shutdown.h"
+#include "app/timed_save.h"
+#include "core/analysis_codes.h"
+#include "core/db/db.h"
+#include "core/db/journal.h"
+#include "core/db/model_file.h"
+#include "core/util/file_util.h"
+#include "platform/win/win.h"
+#include "views/view_redraw.h"
+#include "views/view_windows.h"
+
+namespace {
+
+constexpr int32_t MSG_UNAVAILABLE = 10883, MSG_MODEL_MISSING = 10848, MSG_MODEL_LOCKED = 10851;
+constexpr int32_t STR_SAVE_AS_TITLE = 20176;
+constexpr int32_t MAX_HOOKS = 8;
+
+struct HookEntry {
+    int32_t id;
+    CmdHandlerHook hook;
+};
+struct HandlerState {
+    HookEntry hooks[MAX_HOOKS];
+};
+HandlerState s_handlers;
+
+CmdHandlerHook FindHook(int32_t id)
+{
+    for (const HookEntry& h : s_handlers.hooks)
+        if (h.hook != nullptr && h.id == id) return h.hook;
+    return nullptr;
+}
+
+// Starts an untitled model, reading the neutral file or the analysis deck when given. A model
+// that cannot be started closes the program: the user is never left without one.
+void StartUntitled(CmdFrame* frame, const char* neutralFile, const char* deck, int32_t program)
+{
+    Model_SetTitle("", false);
+    StartupRequest request{};
+    request.geometryKind = -1;
+    request.startupProgram = -1;
+    request.resultsFormat = -1;
+    if (neutralFile != nullptr) std::strncpy(request.neutralFile, neutralFile, sizeof request.neutralFile - 1);
+    if (deck != nullptr && deck[0] != '\0') {
+        std::strncpy(request.startupFile, deck, sizeof request.startupFile - 1);
+        request.startupProgram = program;
+    }
+    if (!App_Init(false, &request)) {
+        Win_PostMessage(App_MainWindow(), WM_CLOSE, 0, 0);
+        frame->stop = true;
+    }
+}
+
+// Opens a model file in place of the current model (Open and the recent files).
+void OpenModelFile(CmdFrame* frame, const char* path)
+{
+    if (!App_CloseModel(false)) return;
+    char name[FILE_MAX_PATH];
+    char neutral[FILE_MAX_PATH] = "";
+    std::strncpy(name, path, sizeof name - 1);
+    name[sizeof name - 1] = '\0';
+    Model_CheckVersion(name, neutral);
+    if (name[0] == '\0') {  // converted from an older version into a neutral file, or refused
+        StartUntitled(frame, neutral, nullptr, -1);
+        return;
+    }
+    Model_SetTitle(name, true);
+    StartupRequest request{};
+    request.geometryKind = -1;
+    request.startupProgram = -1;
+    request.resultsFormat = -1;
+    if (App_Init(false, &request)) {
+        Db_ClearChangeLog();  // a model just loaded is not painted as new
+        return;
+    }
+    if (Model_IsOpen() && !App_CloseModel(false)) return;
+    StartUntitled(frame, nullptr, nullptr, -1);
+}
+
+void FileOpen(CmdFrame* frame)
+{
+    char path[FILE_MAX_PATH] = "";
+    int32_t kind = 0;
+    if (!Model_ChooseFile(path, &kind, 0, true, false)) return;
+    int32_t program = -1;
+    switch (kind) {
+    case 2: program = PROG_NEUTRAL; break;
+    case 3: program = PROG_ABAQUS; break;
+    case 4: program = PROG_ANSYS44; break;
+    case 5: program = PROG_KZW_NASTRAN; break;
+    default: OpenModelFile(frame, path); return;
+    }
+    if (!App_CloseModel(false)) return;
+    StartUntitled(frame, nullptr, path, program);
+}
+
+void FileRecent(CmdFrame* frame, int32_t n)
+{
+    char path[PREF_VALUE_SIZE];
+    if (!Pref_GetRecentFile(n, path) || path[0] == '\0') return;
+    bool locked = false;
+    if (!File_Exists(path, &locked, nullptr)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_MODEL_MISSING, path);
+        return;
+    }
+    if (locked) {
+        // Held by another program, unless it is this model's own working file.
+        char mine[FILE_MAX_PATH], wanted[FILE_MAX_PATH];
+        std::strncpy(mine, Model_ScratchName() != nullptr ? Model_ScratchName() : "", sizeof mine - 1);
+        mine[sizeof mine - 1] = '\0';
+        std::strncpy(wanted, path, sizeof wanted - 1);
+        wanted[sizeof wanted - 1] = '\0';
+        File_FullPath(mine);
+        File_FullPath(wanted);
+        if (!Model_IsOpen() || std::strcmp(mine, wanted) != 0) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_MODEL_LOCKED, path);
+            return;
+        }
+    }
+    OpenModelFile(frame, path);
+}
+
+void FileSaveAs()
+{
+    char path[FILE_MAX_PATH] = "";
+    int32_t kind = 0;
+    if (!Model_ChooseFile(path, &kind, STR_SAVE_AS_TITLE, false, false)) return;
+    Model_SetTitle(path, true);
+    Cmd_ClearScratchLists();
+    Model_Save(false);
+}
+
+// Closes the active view window.
+void CloseActiveView()
+{
+    HWND view = View_ActiveWindow();
+    if (view != 0) Win_SendMessage(view, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+}  // namespace
+
+void Cmd_Unavailable(int32_t id)
+{
+    (void)id;
+    Msg_Print(MSGF_ERROR, MSG_UNAVAILABLE);
+}
+
+bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
+{
+    const CmdRow* row = Cmd_FindCommand(id);
+    if (row == nullptr || (id >= CMD_POPUP_FIRST && id <= CMD_POPUP_LAST)) return false;
+    if (CmdHandlerHook hook = FindHook(id)) {
+        frame->created = hook(id, frame);
+        return true;
+    }
+    switch (id) {
+    case CMD_PREVIOUS_MENU:
+    case CMD_PREVIOUS_COMMAND:
+        frame->reopenMenu = false;
+        Cmd_ReplayMenuKeys(frame->window, id == CMD_PREVIOUS_COMMAND);
+        return true;
+    case 804: CloseActiveView(); return true;
+    case 808: View_Redraw(); return true;
+    case 809: View_Regenerate(); return true;
+    case CMD_SHOW_ICONS: App_ShowIconWindows(frame->window); return true;
+    case CMD_FILE_NEW:
+        if (App_CloseModel(false)) StartUntitled(frame, nullptr, nullptr, -1);
+        return true;
+    case CMD_FILE_OPEN: FileOpen(frame); return true;
+    case CMD_FILE_SAVE:
+        Cmd_ClearScratchLists();
+        Model_Save(false);
+        return true;
+    case CMD_FILE_SAVE_AS: FileSaveAs(); return true;
+    case CMD_FILE_TIMED_SAVE: App_TimedSaveCmd(frame->window); return true;
+    case CMD_FILE_EXIT:
+        frame->reopenMenu = false;
+        frame->exiting = true;
+        Cmd_SetCommandRunning(false);
+        Win_PostMessage(App_MainWindow(), WM_CLOSE, 0, 0);
+        return true;
+    case 1032: App_ImportGeometryCmd(nullptr, nullptr, 0); return true;
+    case 1033: App_ReadModelCmd(0, nullptr); return true;
+    case 1034: App_ReadResultsCmd(0, nullptr); return true;
+    case CMD_EDIT_UNDO: Journal_Undo(); return true;
+    case CMD_EDIT_REDO: Journal_Redo(); return true;
+    case CMD_VIEW_REDRAW: View_Redraw(); return true;
+    case CMD_VIEW_REGENERATE: View_Regenerate(); return true;
+    case CMD_VIEW_ALL_VIEWS: Cmd_ToggleAllViews(); return true;
+    default:
+        break;
+    }
+    if (id >= CMD_RECENT_FIRST && id <= CMD_RECENT_LAST) {
+        FileRecent(frame, id - (CMD_RECENT_FIRST - 1));
+        return true;
+    }
+    Cmd_Unavailable(id);
+    return true;
+}
+
+bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
+{
+    if (id < CMD_POPUP_FIRST || id > CMD_POPUP_LAST || Cmd_FindCommand(id) == nullptr) return false;
+    if (CmdHandlerHook hook = FindHook(id)) {
+        frame->created = hook(id, frame);
+        return true;
+    }
+    HWND active = Win_GetActiveWindow();
+    switch (id) {
+    case 2221:
+        if (active != 0) Win_SendMessage(active, WM_COMMAND, IDOK, 0);
+        return true;
+    case 2216:
+        if (active != 0) Win_SendMessage(active, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    case CMD_POPUP_PREVIOUS:
+        Win_SetFocus(App_MainWindow());
+        Cmd_ReplayMenuKeys(App_MainWindow(), true);
+        return true;
+    case 2254: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1275, 0); return true;
+    case 2255: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1224, 0); return true;
+    case 2256: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1230, 0); return true;
+    case 2257: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1851, 0); return true;
+    case 2258: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1235, 0); return true;
+    default:
+        Cmd_Unavailable(id);
+        return true;
+    }
+}
+
+void Cmd_SetHandlerHook(int32_t id, CmdHandlerHook hook)
+{
+    for (HookEntry& h : s_handlers.hooks) {
+        if (h.hook != nullptr && h.id == id) {
+            h.hook = hook;
+            return;
+        }
+    }
+    if (hook == nullptr) return;
+    for (HookEntry& h : s_handlers.hooks) {
+        if (h.hook == nullptr) {
+            h = HookEntry{id, hook};
+            return;
+        }
+    }
+}
+
+void Cmd_HandlersReset() { s_handlers = HandlerState{}; }

@@ -1,0 +1,325 @@
+// Context popups, method popups and the status-line help.
+#include "app/commands/cmd_status.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/app_entry.h"
+#include "app/commands/cmd_dispatch.h"
+#include "app/commands/cmd_menu_path.h"
+#include "app/commands/cmd_table.h"
+#include "app/messages/message_strings.h"
+#include "app/preferences.h"
+#include "core/db/db.h"
+#include "core/db/model_file.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
+#include "platform/win/win.h"
+#include "platform/win/win_menu.h"
+#include "views/view_windows.h"
+
+namespace {
+
+constexpr int32_t STR_READY = 21960, STR_READY_COUNTS = 21991;
+constexpr int32_t SNAP_MODE_OFFSET = 4204 - 4004;  // in the header's display and input settings
+
+struct StatusState {
+    HMENU currentPopup;
+    bool popupShowing;
+    char popupHotKey;
+    int32_t shownToolbox, shownToolbar, shownTray;
+    char text[STATUS_TEXT_SIZE];
+};
+StatusState s_status;
+
+// Requirements of a method item: up to two entity kinds with a least count, all required.
+constexpr int32_t NEED_ACTIVE_VIEW = -1;
+constexpr int32_t NEED_SOLID_OR_VOLUME = -2;
+struct MethodRule {
+    int32_t id;
+    int32_t typeA, countA;
+    int32_t typeB, countB;
+};
+const MethodRule kMethodRules[] = {
+    // coordinate methods (3100)
+    {2303, DBT_POINT, 1, 0, 0}, {2304, DBT_NODE, 1, 0, 0}, {2313, DBT_CURVE, 1, 0, 0}, {2308, DBT_CURVE, 1, 0, 0},
+    {2318, DBT_CURVE, 1, 0, 0}, {2309, DBT_CURVE, 1, 0, 0}, {2307, DBT_CURVE, 1, 0, 0}, {2312, DBT_CURVE, 1, 0, 0},
+    {2311, DBT_CURVE, 2, 0, 0}, {2314, DBT_SURFACE, 1, 0, 0}, {2315, DBT_SURFACE, 1, 0, 0},
+    {2317, DBT_SURFACE, 1, 0, 0}, {2316, DBT_CURVE, 1, DBT_SURFACE, 1},
+    // vector methods (3101)
+    {2403, DBT_POINT, 2, 0, 0}, {2404, DBT_NODE, 2, 0, 0}, {2407, DBT_CURVE, 1, 0, 0}, {2408, DBT_SURFACE, 1, 0, 0},
+    {2413, NEED_ACTIVE_VIEW, 1, 0, 0},
+    // plane methods (3102)
+    {2502, DBT_POINT, 2, 0, 0}, {2503, DBT_NODE, 2, 0, 0}, {2510, DBT_CURVE, 1, 0, 0}, {2511, DBT_SURFACE, 1, 0, 0},
+    {2509, NEED_ACTIVE_VIEW, 1, 0, 0},
+    // coordinate systems (3103)
+    {2607, DBT_CSYS, 1, 0, 0}, {2608, DBT_CSYS, 1, 0, 0}, {2609, DBT_CSYS, 1, 0, 0}, {2611, DBT_CSYS, 1, 0, 0},
+    {2676, DBT_CSYS, 1, DBT_POINT, 1}, {2677, DBT_CSYS, 1, DBT_NODE, 1},
+    // points (3104)
+    {2612, DBT_POINT, 1, 0, 0}, {2613, DBT_POINT, 1, 0, 0}, {2614, DBT_POINT, 1, 0, 0}, {2615, DBT_PROPERTY, 1, 0, 0},
+    {2617, DBT_CURVE, 1, 0, 0},
+    // curves (3105)
+    {2618, DBT_CURVE, 1, 0, 0}, {2619, DBT_CURVE, 1, 0, 0}, {2620, DBT_CURVE, 1, 0, 0}, {2621, DBT_PROPERTY, 1, 0, 0},
+    {2622, DBT_POINT, 1, 0, 0}, {2623, DBT_SURFACE, 1, 0, 0},
+    // surfaces (3106)
+    {2625, DBT_SURFACE, 1, 0, 0}, {2626, DBT_SURFACE, 1, 0, 0}, {2627, DBT_SURFACE, 1, 0, 0},
+    {2628, DBT_PROPERTY, 1, 0, 0}, {2629, DBT_CURVE, 1, 0, 0}, {2630, DBT_VOLUME, 1, 0, 0},
+    // volumes (3107)
+    {2632, DBT_VOLUME, 1, 0, 0}, {2633, DBT_VOLUME, 1, 0, 0}, {2634, DBT_VOLUME, 1, 0, 0},
+    {2635, DBT_PROPERTY, 1, 0, 0}, {2636, DBT_SURFACE, 1, 0, 0},
+    // nodes (3108, 3118)
+    {2637, DBT_NODE, 1, 0, 0}, {2642, DBT_NODE, 1, 0, 0}, {2643, DBT_NODE, 1, 0, 0}, {2638, DBT_ELEMENT, 1, 0, 0},
+    {2639, DBT_ELEMENT, 1, 0, 0}, {2646, DBT_ELEMENT, 1, 0, 0}, {2640, DBT_NODE, 1, DBT_CONSTRAINT_SET, 1},
+    {2641, DBT_NODE, 1, DBT_LOAD_SET, 1}, {2647, DBT_POINT, 1, 0, 0}, {2648, DBT_CURVE, 1, 0, 0},
+    {2649, DBT_SURFACE, 1, 0, 0}, {2650, NEED_SOLID_OR_VOLUME, 1, 0, 0},
+    // elements (3109, 3119)
+    {2651, DBT_ELEMENT, 1, 0, 0}, {2652, DBT_ELEMENT, 1, 0, 0}, {2653, DBT_ELEMENT, 1, 0, 0},
+    {2655, DBT_ELEMENT, 1, 0, 0}, {2656, DBT_ELEMENT, 1, 0, 0}, {2659, DBT_ELEMENT, 1, 0, 0},
+    {2678, DBT_ELEMENT, 1, 0, 0}, {2654, DBT_ELEMENT, 1, DBT_LOAD_SET, 1}, {2657, DBT_MATERIAL, 1, 0, 0},
+    {2658, DBT_PROPERTY, 1, 0, 0}, {2660, DBT_NODE, 1, 0, 0}, {2661, DBT_POINT, 1, 0, 0}, {2662, DBT_CURVE, 1, 0, 0},
+    {2663, DBT_SURFACE, 1, 0, 0}, {2664, NEED_SOLID_OR_VOLUME, 1, 0, 0},
+    // materials (3110)
+    {2665, DBT_MATERIAL, 1, 0, 0}, {2666, DBT_MATERIAL, 1, 0, 0}, {2667, DBT_MATERIAL, 1, 0, 0},
+    {2670, DBT_MATERIAL, 1, 0, 0}, {2668, DBT_PROPERTY, 1, 0, 0}, {2669, DBT_ELEMENT, 1, 0, 0},
+    // properties (3111)
+    {2601, DBT_PROPERTY, 1, 0, 0}, {2602, DBT_PROPERTY, 1, 0, 0}, {2603, DBT_PROPERTY, 1, 0, 0},
+    {2606, DBT_PROPERTY, 1, 0, 0}, {2604, DBT_ELEMENT, 1, 0, 0}, {2605, DBT_MATERIAL, 1, 0, 0},
+};
+
+int32_t Count(int32_t type)
+{
+    if (!Model_IsOpen()) return 0;
+    const ModelHeader* h = Db_Header();
+    if (h == nullptr || type < 0 || type >= MODEL_HEADER_TYPES) return 0;
+    return h->recordCount[type];
+}
+
+bool Meets(int32_t type, int32_t count, const MethodPopupState* state)
+{
+    if (type == 0) return true;
+    if (type == NEED_ACTIVE_VIEW) return state != nullptr && state->activeView;
+    if (type == NEED_SOLID_OR_VOLUME) return Count(DBT_SOLID) > 0 || Count(DBT_VOLUME) > 0;
+    return Count(type) >= count;
+}
+
+void Enable(HMENU m, int32_t id, bool on) { Win_EnableMenuItem(m, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); }
+void Check(HMENU m, int32_t id, bool on) { Win_CheckMenuItem(m, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); }
+
+int32_t SnapMode()
+{
+    if (!Model_IsOpen() || Db_Header() == nullptr) return 0;
+    return Db_Header()->displayInput[SNAP_MODE_OFFSET];
+}
+
+bool FocusedFieldTakesText()
+{
+    char cls[32];
+    HWND focus = Win_GetFocus();
+    if (focus == 0 || Win_GetClassName(focus, cls, sizeof cls) <= 0) return false;
+    return std::strcmp(cls, "Edit") == 0 || std::strcmp(cls, "ComboBox") == 0;
+}
+
+bool HasOutputSets() { return Count(DBT_OUTPUT_SET) > 0; }
+
+// Loads a menu resource and tracks its first popup at (x, y) of window.
+int32_t Track(HMENU menu, HWND window, int32_t x, int32_t y, uint32_t flags)
+{
+    POINT p{x, y};
+    Win_ClientToScreen(window, &p);
+    const int32_t r = Win_TrackPopupMenu(s_status.currentPopup, flags, p.x, p.y, window);
+    Win_DestroyMenu(menu);
+    s_status.currentPopup = 0;
+    return r;
+}
+
+}  // namespace
+
+void Cmd_ArrangeWindowPopup(HMENU popup, bool messagesWindow, bool keepOkCancel)
+{
+    if (messagesWindow) {
+        bool minimised = false;
+        for (int32_t slot = 0; slot < View_WindowCount(); slot++)
+            if (Win_IsIconic(View_WindowOfSlot(slot))) minimised = true;
+        Enable(popup, CMD_SHOW_ICONS, minimised);
+        return;
+    }
+    const bool views = View_WindowCount() > 0;
+    if (Cmd_CommandRunning()) {
+        const int32_t removed[] = {2225, 2217, 2218, 2219};
+        for (int32_t id : removed) Win_DeleteMenu(popup, id, MF_BYCOMMAND);
+        const int32_t n = Win_GetMenuItemCount(popup);
+        if (n > 0) Win_DeleteMenu(popup, n - 1, MF_BYPOSITION);
+    } else {
+        if (!keepOkCancel) {
+            Win_DeleteMenu(popup, 2221, MF_BYCOMMAND);
+            Win_DeleteMenu(popup, 2216, MF_BYCOMMAND);
+        }
+        Enable(popup, 2217, views);
+        Enable(popup, 2218, views && HasOutputSets());
+        Enable(popup, 2219, views && HasOutputSets());
+    }
+    const int32_t snap = SnapMode();
+    for (int32_t mode = 0; mode < 4; mode++) Check(popup, 2203 + mode, mode == snap);
+    Check(popup, 2215, App_ModelessWindow(APP_MODELESS_CURSOR) != 0);
+    if (Cmd_CommandRunning()) Enable(popup, 2214, FocusedFieldTakesText());
+    else Win_DeleteMenu(popup, 2214, MF_BYCOMMAND);
+}
+
+void Cmd_ShowWindowPopup(HWND window, int32_t x, int32_t y, bool keepOkCancel)
+{
+    if (!Cmd_InitMenuHook()) return;
+    const bool messages = window != 0 && window == App_MessagesWindow();
+    HMENU menu = Win_LoadMenuNamed(messages ? "TarkoMsgMenu" : "TarkoPopMenu");
+    if (menu == 0) return;
+    s_status.currentPopup = Win_GetSubMenu(menu, 0);
+    Cmd_ArrangeWindowPopup(s_status.currentPopup, messages, keepOkCancel);
+    s_status.popupShowing = true;
+    Track(menu, window, x, y, TPM_LEFTALIGN | TPM_RIGHTBUTTON);
+    s_status.popupShowing = false;
+}
+
+void Cmd_ShowViewStylePopup(HWND window, int32_t x, int32_t y)
+{
+    HMENU menu = Win_LoadMenuNamed("TarkoVOpMenu");
+    if (menu == 0) return;
+    s_status.currentPopup = Win_GetSubMenu(menu, 0);
+    const bool views = View_WindowCount() > 0;
+    const int32_t needView[] = {2231, 2232, 2233, 2234, 2235, 2229, 2236, 2237, 2238, 2006};
+    if (!views)
+        for (int32_t id : needView) Enable(s_status.currentPopup, id, false);
+    // Rendered styles need the OpenGL module, which this build does not load.
+    Enable(s_status.currentPopup, 2230, false);
+    Enable(s_status.currentPopup, 2239, false);
+    s_status.popupShowing = true;
+    Track(menu, window, x, y, TPM_LEFTALIGN | TPM_RIGHTBUTTON);
+    s_status.popupShowing = false;
+}
+
+void Cmd_ShowPostPopup(HWND window, int32_t x, int32_t y)
+{
+    HMENU menu = Win_LoadMenuNamed("TarkoPostMenu");
+    if (menu == 0) return;
+    s_status.currentPopup = Win_GetSubMenu(menu, 0);
+    s_status.popupShowing = true;
+    Track(menu, window, x, y, TPM_LEFTALIGN | TPM_RIGHTBUTTON);
+    s_status.popupShowing = false;
+}
+
+void Cmd_CheckMethodItem(HMENU popup, int32_t id)
+{
+    const int32_t n = Win_GetMenuItemCount(popup);
+    for (int32_t pos = 0; pos < n; pos++) {
+        const int32_t item = Win_GetMenuItemID(popup, pos);
+        if (item > 0) Check(popup, item, item == id);
+    }
+}
+
+void Cmd_ArrangeMethodPopup(HMENU popup, int32_t menuId, const MethodPopupState* state)
+{
+    const int32_t n = Win_GetMenuItemCount(popup);
+    for (int32_t pos = 0; pos < n; pos++) {
+        const int32_t id = Win_GetMenuItemID(popup, pos);
+        for (const MethodRule& r : kMethodRules)
+            if (r.id == id) Enable(popup, id, Meets(r.typeA, r.countA, state) && Meets(r.typeB, r.countB, state));
+    }
+    const int32_t current = state != nullptr ? state->currentMethod : 0;
+    switch (menuId) {
+    case 3100: Cmd_CheckMethodItem(popup, 2301 + current); break;
+    case 3101: Cmd_CheckMethodItem(popup, 2401 + current); break;
+    case 3102: Cmd_CheckMethodItem(popup, 2501 + current); break;
+    case 3120: {
+        const int32_t t = state != nullptr ? state->selectedType : 0;
+        const bool preview = t == 3 || t == 4 || t == 5 || t == 7 || t == 8 || t == 9 || t == 53;
+        Enable(popup, 2681, preview);
+        const int32_t mode = state != nullptr ? state->pickMode : 0;
+        Check(popup, 2671, mode == 0);
+        Check(popup, 2679, mode == 1);
+        Check(popup, 2680, mode == 2);
+        break;
+    }
+    case 3121:
+        Check(popup, 2290, state != nullptr && state->rotation[0]);
+        Check(popup, 2291, state != nullptr && state->rotation[1]);
+        Check(popup, 2036, state != nullptr && state->rotation[2]);
+        break;
+    default:
+        if (menuId >= 3103 && menuId <= 3119) Cmd_CheckMethodItem(popup, current);
+        break;
+    }
+}
+
+int32_t Cmd_TrackMethodPopup(HWND dialog, int32_t x, int32_t y, int32_t menuId, const MethodPopupState* state)
+{
+    HMENU menu = Win_LoadMenuId(menuId);
+    if (menu == 0) return 0;
+    s_status.currentPopup = Win_GetSubMenu(menu, 0);
+    Cmd_ArrangeMethodPopup(s_status.currentPopup, menuId, state);
+    const int32_t chosen = Track(menu, dialog, x, y, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD);
+    if (Pref_Record().MenuHelp) Status_Update(dialog, false, false, false, false, -1, -1, 0, 0);
+    return chosen;
+}
+
+void Cmd_ShowPopupItemHelp(HWND window, HMENU popup, WPARAM w, LPARAM l, int32_t firstId, int32_t lastId)
+{
+    if (!Pref_Record().MenuHelp || popup == 0) return;
+    const int32_t item = LOWORD(w);
+    if (item < firstId || item > lastId) return;
+    s_status.popupHotKey = 0;
+    const uint32_t flags = HIWORD(w);
+    int32_t id = LOWORD(w);
+    if (flags == 0xFFFF && l == 0) id = 0;
+    else if (flags & MF_POPUP) id = 0;
+    else if (flags & (MF_SYSMENU | MF_SEPARATOR)) id = -1;
+    if (id < 0) return;
+    if (id == 0) {
+        Status_Update(window, false, true, false, false, -1, -1, 0, 0);
+        return;
+    }
+    char text[128];
+    if (Win_GetMenuString(popup, id, text, sizeof text, MF_BYCOMMAND) > 0) {
+        const char* amp = std::strchr(text, '&');
+        if (amp != nullptr) s_status.popupHotKey = amp[1];
+    }
+    Status_Update(window, false, true, false, false, id, -1, 0, 0);
+}
+
+// Playback chooses a method by its hot key; recording of program files writes it (not built yet).
+void Cmd_RecordPopupHotKey() {}
+
+HMENU Cmd_CurrentPopup() { return s_status.currentPopup; }
+bool Cmd_PopupShowing() { return s_status.popupShowing; }
+char Cmd_PopupHotKey() { return s_status.popupHotKey; }
+
+void Status_Update(HWND window, bool fromToolbox, bool isPopupItem, bool fromToolbar, bool fromTray, int32_t textIndex,
+                   int32_t tipText, int32_t toolbar, int32_t button)
+{
+    (void)window;
+    (void)isPopupItem;
+    (void)tipText;
+    (void)toolbar;
+    (void)button;
+    if (textIndex >= 0 && !fromToolbox) {
+        const int32_t stringId = fromToolbar ? textIndex : fromTray ? textIndex + 5001 : textIndex + CMD_HELP_STRING_BASE;
+        char text[STATUS_TEXT_SIZE];
+        if (Msg_LoadString(stringId, text, sizeof text) > 0) {
+            std::memcpy(s_status.text, text, sizeof s_status.text);
+            s_status.shownToolbar = fromToolbar ? textIndex : 0;
+            s_status.shownTray = fromTray ? textIndex : 0;
+            s_status.shownToolbox = 0;
+            return;
+        }
+    }
+    const long nodes = Count(DBT_NODE), elements = Count(DBT_ELEMENT);
+    char format[STATUS_TEXT_SIZE];
+    if (nodes != 0 || elements != 0) {
+        Msg_LoadString(STR_READY_COUNTS, format, sizeof format);
+        std::snprintf(s_status.text, sizeof s_status.text, format, nodes, elements);
+    } else {
+        Msg_LoadString(STR_READY, s_status.text, sizeof s_status.text);
+    }
+    s_status.shownToolbox = s_status.shownToolbar = s_status.shownTray = 0;
+}
+
+const char* Status_Text() { return s_status.text; }
+
+void Cmd_StatusReset() { s_status = StatusState{}; }
