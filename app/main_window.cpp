@@ -16,6 +16,7 @@
 #include "core/db/journal.h"
 #include "core/util/file_util.h"
 #include "input/program_file.h"
+#include "input/prg_recorder.h"
 #include "platform/win/win.h"
 #include "platform/win/win_menu.h"
 #include "views/view_redraw.h"
@@ -100,6 +101,7 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     case WM_COMMAND: {
         const int32_t id = LOWORD(w);
         if (s_main.helpArmed) return 0;  // the command's help topic, not the command
+        if (id < POPUP_FIRST || id > POPUP_LAST) Prg_RecordMenuCommand(App_MainMenu(), id);
         const bool handled = (id >= POPUP_FIRST && id <= POPUP_LAST) ? Cmd_DispatchPopup(id, 0)
                                                                      : Cmd_Dispatch(id, App_MainMenu());
         return handled ? 0 : Win_DefWindowProc(h, msg, w, l);

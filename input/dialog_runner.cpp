@@ -203,8 +203,11 @@ void Dlg_CommandHook(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         if (control == s_dlg.hook.activeControl) s_dlg.hook.changed = true;
     } else if (event == COMMIT) {
         if (s_dlg.hook.boxDepth <= 0 && s_dlg.hook.commitNotice) Win_PostMessage(dlg, WM_DLG_FIELD_LEFT, w, l);
-        if (Dlg_Recording() && s_dlg.program.recordCommit) s_dlg.program.recordCommit(dlg, control, kind, msg, w, l);
-        else s_dlg.hook.changed = false;
+        if (Dlg_Recording() && s_dlg.program.recordCommit) {
+            s_dlg.program.recordCommit(dlg, control, kind, msg, w, l);
+            if (kind == CTL_BUTTON || kind == CTL_SCROLLBAR) s_dlg.hook.activeControl = control;
+        }
+        s_dlg.hook.changed = false;
     }
 }
 

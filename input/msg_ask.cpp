@@ -64,7 +64,7 @@ int32_t Msg_Ask(uint32_t style, int32_t msgId, ...)
     if (answer == IDOK) result = 1, token = "#OPT(PUSH)";
     else if (answer == IDYES) result = 1, token = "#OPT(Y)";
     else if (answer == IDNO) result = 0, token = "#OPT(N)";
-    else if (answer == IDABORT) result = 0, token = nullptr;
+    else if (answer == IDABORT) result = 0, token = "#OPT(A)";
     if (token) Dlg_RecordText(token);
     Dlg_SetBoxUp(false);
     if (previous) Win_SetCursor(previous);

@@ -4,6 +4,7 @@
 #include "app/messages/app_services.h"
 #include "app/messages/message_output.h"
 #include "app/messages/message_strings.h"
+#include "input/dialog_runner.h"
 #include "platform/win/win_dialog.h"
 
 void Msg_ShowMessageBox(int32_t flags, const char* text)
@@ -17,4 +18,5 @@ void Msg_ShowMessageBox(int32_t flags, const char* text)
     else if (flags & MSGF_WARNING)
         type |= MB_ICONINFORMATION;
     Win_MessageBox(0, text != nullptr ? text : "", caption, type);
+    Dlg_RecordText("#OPT(PUSH)");  // a recorded program file answers the box the same way
 }

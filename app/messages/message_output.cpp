@@ -10,6 +10,7 @@
 #include "app/messages/message_strings.h"
 #include "app/preferences.h"
 #include "core/util/txt_format.h"
+#include "input/program_file.h"
 
 namespace {
 
@@ -199,6 +200,11 @@ bool Msg_PrintText(int32_t flags, int32_t row, const char* format, ...)
 
     // The console shows what the window would show, from the first line of the run on.
     if (store) Msg_EchoToConsole(newLine, text);
+    // The log file of a played program file receives every stored line.
+    if (store) {
+        if (newLine) Prg_LogLine(nullptr, "\n");
+        Prg_LogLine("CL", text);
+    }
 
     if (!g_Msg.ready) return false;
     Txt_ResetRing();
