@@ -208,7 +208,7 @@ void Cmd_UpdateRecentFiles(HMENU filePopup)
         if (!Pref_GetRecentFile(i, path) || path[0] == '\0') continue;
         char label[FILE_MAX_PATH];
         Cmd_RecentFileLabel(path, label, sizeof label);
-        char item[FILE_MAX_PATH + 8];
+        char item[FILE_MAX_PATH + 16];
         std::snprintf(item, sizeof item, "&%i %s", static_cast<int>(i), label);
         if (Win_InsertMenu(filePopup, CMD_FILE_EXIT, MF_BYCOMMAND | MF_STRING, static_cast<uintptr_t>(CMD_RECENT_FIRST - 1 + i), item))
             inserted = true;
