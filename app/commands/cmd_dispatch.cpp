@@ -20,6 +20,8 @@
 #include "core/db/journal.h"
 #include "core/db/model_file.h"
 #include "core/util/txt_format.h"
+#include "input/prg_recorder.h"
+#include "input/program_file.h"
 #include "platform/win/win.h"
 
 namespace {
@@ -146,6 +148,7 @@ bool Cmd_Dispatch(HMENU menu, HWND window, UINT message, WPARAM w, LPARAM l)
 
     if (window != 0 && Win_IsWindow(window) && frame.restoreFocus && Win_GetActiveWindow() != 0) Win_SetFocus(window);
     s_cmd.commandRunning = false;
+    Prg_AfterCommand();
     Status_Update(App_MainWindow(), false, false, false, false, -1, -1, 0, 0);
     if (s_cmd.toolbarDisabled) s_cmd.toolbarDisabled = false;
     Win_SetCursor(IDC_ARROW);
@@ -172,6 +175,8 @@ bool Cmd_DispatchPopup(HMENU popup, HWND window, UINT message, WPARAM w, LPARAM 
     if (id != CMD_POPUP_FIRST) s_cmd.toolbarDisabled = true;
     s_cmd.currentCommand = id;
     Win_SetCursor(IDC_WAIT);
+    // Recorded by its ID: the menu letters of the last main command do not name a popup command.
+    if (Prg_Recording()) Cmd_ClearRememberedKeys();
     if (!nested && Model_IsOpen() && !Journal_IsExempt(id)) {
         Journal_Close();
         Journal_BeginCommand(id, "");

@@ -20,6 +20,8 @@
 #include "core/db/journal.h"
 #include "core/db/model_file.h"
 #include "core/util/file_util.h"
+#include "input/prg_recorder.h"
+#include "input/program_file.h"
 #include "platform/win/win.h"
 #include "views/view_redraw.h"
 #include "views/view_windows.h"
@@ -197,6 +199,9 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1032: App_ImportGeometryCmd(nullptr, nullptr, 0); return true;
     case 1033: App_ReadModelCmd(0, nullptr); return true;
     case 1034: App_ReadResultsCmd(0, nullptr); return true;
+    case 1018: Prg_RunCommand(frame->window, nullptr); return true;
+    case 1019: Prg_RecordCommand(frame->window); return true;
+    case 1020: Prg_StopRecording(); return true;
     case CMD_EDIT_UNDO: Journal_Undo(); return true;
     case CMD_EDIT_REDO: Journal_Redo(); return true;
     case CMD_VIEW_REDRAW: View_Redraw(); return true;

@@ -16,6 +16,8 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/record_address.h"
+#include "input/prg_recorder.h"
+#include "input/program_file.h"
 #include "platform/win/win.h"
 #include "platform/win/win_menu.h"
 #include "views/view_record.h"
@@ -284,6 +286,7 @@ bool Term(const char* name, int32_t least)
     if (std::strcmp(name, "actgroup") == 0) return Active(DBT_GROUP);
     if (std::strcmp(name, "actout") == 0) return Active(DBT_OUTPUT_SET);
     if (std::strcmp(name, "actvec") == 0) return Active(DBT_OUTPUT_VECTOR);
+    if (std::strcmp(name, "recording") == 0) return Prg_Recording();
     if (std::strcmp(name, "undo") == 0) return Journal_IsOpen() || Journal_Available() > Journal_RedoCount();
     if (std::strcmp(name, "redo") == 0) return Journal_RedoCount() > 0;
     if (std::strcmp(name, "engine") == 0) return !Cmd_SolidEngineMissing(3);
@@ -309,7 +312,7 @@ bool Term(const char* name, int32_t least)
     }
     // Printing, animation, program-file recording and the listing printer are not there yet.
     if (std::strcmp(name, "notanim") == 0) return true;
-    return false;  // printer, printer2, recording, animating
+    return false;  // printer, printer2, animating
 }
 
 // Condition expressions: or-terms of and-terms of factors.
@@ -384,6 +387,10 @@ void ApplyMarks(HMENU popup, int32_t first)
         Check(popup, 1110, !Cmd_SolidEngineMissing(3));
         Check(popup, 1107, App_ModelessWindow(APP_MODELESS_CURSOR) != 0);
         Check(popup, 1108, App_ModelessWindow(APP_MODELESS_TOOLBOX) != 0);
+        break;
+    case 1018:
+        Check(popup, 1018, Prg_Playing());
+        Check(popup, 1019, Prg_Recording());
         break;
     case 1152: Check(popup, 1283, App_ModelessWindow(APP_MODELESS_SKETCH) != 0); break;
     case 2001: Check(popup, 2030, Cmd_AllViews()); break;

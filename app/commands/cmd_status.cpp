@@ -14,6 +14,8 @@
 #include "core/db/model_file.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
+#include "input/prg_recorder.h"
+#include "input/program_file.h"
 #include "platform/win/win.h"
 #include "platform/win/win_menu.h"
 #include "views/view_windows.h"
@@ -283,8 +285,13 @@ void Cmd_ShowPopupItemHelp(HWND window, HMENU popup, WPARAM w, LPARAM l, int32_t
     Status_Update(window, false, true, false, false, id, -1, 0, 0);
 }
 
-// Playback chooses a method by its hot key; recording of program files writes it (not built yet).
-void Cmd_RecordPopupHotKey() {}
+// Playback chooses the method by its hot key.
+void Cmd_RecordPopupHotKey()
+{
+    if (!Prg_Recording() || s_status.popupHotKey == 0) return;
+    const char text[2] = {s_status.popupHotKey, '\0'};
+    Prg_WriteText(text);
+}
 
 HMENU Cmd_CurrentPopup() { return s_status.currentPopup; }
 bool Cmd_PopupShowing() { return s_status.popupShowing; }
@@ -298,6 +305,7 @@ void Status_Update(HWND window, bool fromToolbox, bool isPopupItem, bool fromToo
     (void)tipText;
     (void)toolbar;
     (void)button;
+    if (Prg_Playing() && Prg_Silent()) return;
     if (textIndex >= 0 && !fromToolbox) {
         const int32_t stringId = fromToolbar ? textIndex : fromTray ? textIndex + 5001 : textIndex + CMD_HELP_STRING_BASE;
         char text[STATUS_TEXT_SIZE];

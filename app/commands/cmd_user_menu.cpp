@@ -144,7 +144,7 @@ void RunFile(bool programFile, const char* path)
     }
     if (programFile) {
         Prg_Stop(true);
-        Prg_RunCommand(App_MainWindow(), path);
+        Prg_Load(0, path);
     } else {
         Basic_RunScript(path);
         if (Model_IsOpen()) Db_DeleteAllSets(DBT_SCRIPT_LISTS);

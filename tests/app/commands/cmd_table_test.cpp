@@ -13,6 +13,9 @@
 #include "app/commands/cmd_table.h"
 #include "app/messages/message_output.h"
 #include "app/messages/message_strings.h"
+#include "app/preferences.h"
+#include "input/prg_recorder.h"
+#include "tests/app/commands/cmd_test_helpers.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_menu.h"
@@ -291,6 +294,33 @@ TEST(StatusLine, MenuHelpAndReady)
     EXPECT_STREQ(Status_Text(), "Ready");
     Status_Update(0, false, true, false, false, 2303, -1, 0, 0);
     EXPECT_STREQ(Status_Text(), "Select a Point...");
+}
+
+TEST(StatusLine, MethodItemHelpAndItsHotKeyRecorded)
+{
+    CmdTestFolder dir;
+    Win_Reset();
+    Pref_Reset();
+    Cmd_DispatchReset();
+    Prg_RecorderReset();
+    HMENU menu = Win_LoadMenuId(3100);
+    ASSERT_NE(menu, 0u);
+    HMENU popup = Win_GetSubMenu(menu, 0);
+    Pref_Record().MenuHelp = false;
+    Cmd_ShowPopupItemHelp(0, popup, MAKEWPARAM(2303, MF_HILITE), static_cast<LPARAM>(popup), 2301, 2319);
+    EXPECT_EQ(Cmd_PopupHotKey(), 0);
+    Pref_Record().MenuHelp = true;
+    Cmd_ShowPopupItemHelp(0, popup, MAKEWPARAM(2303, MF_HILITE), static_cast<LPARAM>(popup), 2301, 2319);
+    EXPECT_STREQ(Status_Text(), "Select a Point...");
+    EXPECT_EQ(Cmd_PopupHotKey(), 'P');
+    // Outside the dialog's range nothing changes.
+    Cmd_ShowPopupItemHelp(0, popup, MAKEWPARAM(2401, MF_HILITE), static_cast<LPARAM>(popup), 2301, 2319);
+    EXPECT_EQ(Cmd_PopupHotKey(), 'P');
+    ASSERT_TRUE(Prg_RecordToFile(dir.File("rec.prg").c_str()));
+    Cmd_RecordPopupHotKey();
+    Prg_StopRecording();
+    EXPECT_NE(CmdReadFile(dir.File("rec.prg")).find('P'), std::string::npos);
+    Win_DestroyMenu(menu);
 }
 
 }  // namespace
