@@ -1,0 +1,81 @@
+// The built program plays a program file without a display (tarko -P) and exits with status 0.
+#include <sys/stat.h>
+
+#include "tests/input/prg/prg_fixture.h"
+
+namespace {
+
+const char* kSession = R"($ End-to-end program file: dialogs through menus and mnemonics, a question, the language
+#LOG(run.log)
+#DEF(LEN, 12.5)
+#DEF(N, 3)
+#IF(!N >= 3)
+#ECHO("N is at least 3")
+#ENDIF()
+#GOTO(10)
+#ECHOE("never printed")
+#(5*2)
+#ECHOV(LEN, "LEN = %.2f")
+$ timed save on, after every command, with a question first: answered Yes, so the model is saved
+{FV}<A-I><A-E>10<@11402>1<A-W><OK>
+#OPT(Y)
+$ the same dialog through Alt and the hot keys of the File menu: timed save off again
+<A-F>V<A-N><OK>
+#ECHO(done)
+)";
+
+TEST(EndToEnd, HeadlessRunPlaysTheFileAndExitsWithZero)
+{
+    PrgTempFolder dir;
+    WriteFile(dir.File("session.prg"), kSession);
+    const ChildRun run = RunTarkoChild(dir.path, {"model.mod", "-P", "session.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    for (const char* line : {"N is at least 3", "LEN = 12.50", "Performing Timed Save...", "done"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    EXPECT_EQ(run.out.find("never printed"), std::string::npos);
+    struct stat st;
+    EXPECT_EQ(stat(dir.File("model.mod").c_str(), &st), 0) << "the Yes answer saves the model";
+    const std::string log = ReadFile(dir.File("run.log"));
+    EXPECT_NE(log.find("\nCL: LEN = 12.50"), std::string::npos) << log;
+    EXPECT_NE(log.find("\nCL: done"), std::string::npos) << log;
+}
+
+TEST(EndToEnd, AFieldHoldingAnExitCommandIsTypedNotRun)
+{
+    PrgTempFolder dir;
+    // A recorded field text is escaped; replayed it is typed and playback goes on.
+    WriteFile(dir.File("typed.prg"), "{FV}<A-E>\\#EXIT()<Esc>\r\n#ECHO(still playing)\r\n");
+    const ChildRun run = RunTarkoChild(dir.path, {"-P", "typed.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("still playing"), std::string::npos) << run.out;
+}
+
+TEST(EndToEnd, UserTokenWithoutADisplayStopsWithStatusThree)
+{
+    PrgTempFolder dir;
+    WriteFile(dir.File("user.prg"), "{FV}<USER>#ECHO(not reached)");
+    const ChildRun run = RunTarkoChild(dir.path, {"-P", "user.prg"});
+    EXPECT_EQ(run.status, 3) << run.out << run.err;
+    EXPECT_NE(run.out.find("nobody can answer without a display"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("not reached"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The example that tools/run.sh plays must keep ending with status 0.
+TEST(EndToEnd, TheExampleTourPlaysCleanly)
+{
+    PrgTempFolder dir;
+    ASSERT_EQ(mkdir(dir.File("build").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.File("examples").c_str(), 0755), 0);
+    WriteFile(dir.File("examples/tour.prg"), ReadFile(std::string(TARKO_SOURCE_DIR) + "/examples/tour.prg"));
+    const ChildRun run = RunTarkoChild(dir.path, {"-P", "examples/tour.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("jumped over"), std::string::npos);
+    EXPECT_NE(ReadFile(dir.File("build/tour.log")).find("CL: HEIGHT = 4 * WIDTH = 10"), std::string::npos);
+}
+
+}  // namespace
