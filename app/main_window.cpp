@@ -104,6 +104,7 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         if (id < POPUP_FIRST || id > POPUP_LAST) Prg_RecordMenuCommand(App_MainMenu(), id);
         const bool handled = (id >= POPUP_FIRST && id <= POPUP_LAST) ? Cmd_DispatchPopup(id, 0)
                                                                      : Cmd_Dispatch(id, App_MainMenu());
+        Prg_AfterCommand();  // a paused program file goes on after each command
         return handled ? 0 : Win_DefWindowProc(h, msg, w, l);
     }
     case WM_TIMER:
