@@ -74,9 +74,13 @@ MenuSearch FindMenuItem(HMENU menu, int32_t id, int32_t level, HMENU* holder)
 {
     const int32_t n = Win_GetMenuItemCount(menu);
     for (int32_t pos = 0; pos < n; pos++) {
-        const int32_t state = Win_GetMenuState(menu, pos, MF_BYPOSITION);
-        if (state < 0 || (state & MF_SEPARATOR)) continue;
+        // A popup's state word carries its item count in the high byte, so ask for a popup first
+        // and test the separator flag only on plain items.
         HMENU sub = Win_GetSubMenu(menu, pos);
+        if (sub == 0) {
+            const int32_t state = Win_GetMenuState(menu, pos, MF_BYPOSITION);
+            if (state < 0 || (state & MF_SEPARATOR)) continue;
+        }
         if (sub != 0) {
             if (level >= 3) return MENU_STOP;
             MenuSearch r = FindMenuItem(sub, id, level + 1, holder);
@@ -104,7 +108,6 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         if (id < POPUP_FIRST || id > POPUP_LAST) Prg_RecordMenuCommand(App_MainMenu(), id);
         const bool handled = (id >= POPUP_FIRST && id <= POPUP_LAST) ? Cmd_DispatchPopup(id, 0)
                                                                      : Cmd_Dispatch(id, App_MainMenu());
-        Prg_AfterCommand();  // a paused program file goes on after each command
         return handled ? 0 : Win_DefWindowProc(h, msg, w, l);
     }
     case WM_TIMER:
