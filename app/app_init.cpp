@@ -8,6 +8,7 @@
 
 #include "app/app_entry.h"
 #include "app/command_line.h"
+#include "app/commands/cmd_user_menu.h"
 #include "app/import_dispatch.h"
 #include "app/messages/message_output.h"
 #include "app/messages/message_strings.h"
@@ -187,6 +188,10 @@ bool InitSteps(bool full, const StartupRequest* request)
     Msg_LoadString(App_EditionTitleId(0), caption, sizeof caption);
     App_SetCaption(caption);
     Pref_ReadAll(true, true);
+    if (full) {
+        Cmd_ParseUserMenu(App_MainMenu());
+        Cmd_LoadUserMenus(App_MainMenu());
+    }
     PreferencesRecord& pref = Pref_Record();
     if (App_TranslatorOnly()) {
         pref.ShowToolbar = false;

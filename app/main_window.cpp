@@ -7,6 +7,10 @@
 #include "app/app_entry.h"
 #include "app/app_init.h"
 #include "app/command_dispatch.h"
+#include "app/commands/cmd_menu_path.h"
+#include "app/commands/cmd_menu_state.h"
+#include "app/commands/cmd_status.h"
+#include "app/commands/cmd_user_menu.h"
 #include "app/import_dispatch.h"
 #include "app/messages/message_output.h"
 #include "app/preferences.h"
@@ -115,15 +119,33 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         else if (w == APP_TIMER_QUICK_INFO) Win_KillTimer(h, APP_TIMER_QUICK_INFO);
         return 0;
     case WM_INITMENUPOPUP:
+        Cmd_UpdateMenuState(h, msg, static_cast<HMENU>(w), l);
         return 0;
+    case WM_MENUSELECT:
+        if (Pref_Record().MenuHelp) {
+            // Items above 2200 of a tracked popup belong to that popup; everything else to the menu bar.
+            const bool popupItem = LOWORD(w) > 2200 && Cmd_PopupShowing();
+            const HMENU menu = popupItem ? Cmd_CurrentPopup() : App_MainMenu();
+            const int32_t id = Cmd_MenuSelectId(menu, h, w, l);
+            if (id > 0) Status_Update(h, false, popupItem, false, false, id, 0, 0, 0);
+            else if (id == 0) Status_Update(h, false, false, false, false, -1, 0, 0, 0);
+        }
+        break;
     case WM_ENTERIDLE:
         if (static_cast<int32_t>(w) == MSGF_MENU && (Win_GetKeyState(VK_F1) & 0x8000)) {
             s_main.helpArmed = true;
+            Cmd_SetHelpMode(true);
             Win_PostMessage(h, WM_KEYDOWN, VK_RETURN, 0);
         }
         return 0;
-    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDOWN: {
+        RECT area;
+        const int32_t x = static_cast<int16_t>(LOWORD(l)), y = static_cast<int16_t>(HIWORD(l));
+        if (!Cmd_PopupShowing() && Win_GetClientRect(h, &area) && x >= area.left && x < area.right &&
+            y >= area.top && y < area.bottom)
+            Cmd_ShowWindowPopup(h, x, y, false);
         return 0;
+    }
     case WM_MOUSEWHEEL: {
         HWND view = View_ActiveWindow();
         if (view != 0) {
@@ -165,11 +187,13 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         const bool shift = (Win_GetKeyState(VK_SHIFT) & 0x8000) != 0;
         if (w == VK_F1 && shift) {
             s_main.helpArmed = true;
+            Cmd_SetHelpMode(true);
             Win_SetCursor(CURSOR_HELP);
             break;
         }
         if (w == VK_ESCAPE && s_main.helpArmed) {
             s_main.helpArmed = false;
+            Cmd_SetHelpMode(false);
             Win_SetCursor(IDC_ARROW);
         }
         return 0;
@@ -272,6 +296,7 @@ void App_ExitCleanup()
         HWND v = View_WindowOfSlot(i);
         if (v != 0 && Win_IsWindow(v)) Win_SetMenu(v, 0);
     }
+    Cmd_FreeUserMenus();
 }
 
 void MainWindow_Reset() { s_main = MainWindowState{}; }
