@@ -222,3 +222,30 @@ TEST_F(PlayerTest, ExecwStartsProgramsWithoutAShell)
 }
 
 }  // namespace
+
+namespace {
+
+// #ASK hands the question to the user (here: keys queued as a user types them), stores the answer
+// in the variable and goes on; Cancel ends playback.
+TEST_F(PlayerTest, AskFillsAVariableAndCancelEndsPlayback)
+{
+    Start({});
+    ASSERT_TRUE(Prg_Load(1, "#ASK(V, \"Value of V\")#ECHOV(V,\"V=%g\")"));
+    WinNull_InputText("4*2");
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    RunUntilStopped();
+    EXPECT_DOUBLE_EQ(VariableValue("V"), 8.0);
+    EXPECT_NE(Lines().find("V=8"), std::string::npos) << Lines();
+
+    ASSERT_TRUE(Prg_Load(1, "#ASK(W, Value of W)#ECHO(not after cancel)"));
+    WinNull_InputKeystroke(VK_ESCAPE, 0);
+    RunUntilStopped();
+    EXPECT_FALSE(Prg_Playing());
+    EXPECT_EQ(Lines().find("not after cancel"), std::string::npos);
+    bool found = true;
+    VariableValue("W", &found);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(Win_ExitStatus(), 0);
+}
+
+}  // namespace
