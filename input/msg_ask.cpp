@@ -65,6 +65,9 @@ int32_t Msg_Ask(uint32_t style, int32_t msgId, ...)
     else if (answer == IDYES) result = 1, token = "#OPT(Y)";
     else if (answer == IDNO) result = 0, token = "#OPT(N)";
     else if (answer == IDABORT) result = 0, token = "#OPT(A)";
+    // A box without Cancel ignores Escape: Retry and Ignore are replayed by their hot keys.
+    else if (answer == IDRETRY) token = "#OPT(R)";
+    else if (answer == IDIGNORE) token = "#OPT(I)";
     if (token) Dlg_RecordText(token);
     Dlg_SetBoxUp(false);
     if (previous) Win_SetCursor(previous);

@@ -6,5 +6,5 @@
 // style: the box's buttons, icon, default button and modality (MB_YESNO, MB_YESNOCANCEL, ...).
 // 1 for OK or Yes, 0 for No or Abort, -1 for Cancel, Retry, Ignore and anything else. While a
 // program file is recorded the answer is written as "#OPT(PUSH)", "#OPT(Y)", "#OPT(N)" or
-// "#OPT(Esc)", and Abort as "#OPT(A)" (its button's hot key).
+// "#OPT(Esc)"; Abort, Retry and Ignore as "#OPT(A)", "#OPT(R)" and "#OPT(I)" (their hot keys).
 int32_t Msg_Ask(uint32_t style, int32_t msgId, ...);

@@ -53,7 +53,7 @@ TEST_F(RunnerTest, QuestionsMapAndRecordTheirAnswers) {
         {MB_YESNOCANCEL, 'Y', 1, "#OPT(Y)"},   {MB_YESNOCANCEL, 'N', 0, "#OPT(N)"},
         {MB_YESNOCANCEL, VK_ESCAPE, -1, "#OPT(Esc)"}, {MB_OKCANCEL, VK_RETURN, 1, "#OPT(PUSH)"},
         {MB_OKCANCEL, VK_ESCAPE, -1, "#OPT(Esc)"},    {MB_ABORTRETRYIGNORE, 'A', 0, "#OPT(A)"},
-        {MB_ABORTRETRYIGNORE, 'R', -1, "#OPT(Esc)"},  {MB_ABORTRETRYIGNORE, 'I', -1, "#OPT(Esc)"},
+        {MB_ABORTRETRYIGNORE, 'R', -1, "#OPT(R)"},    {MB_ABORTRETRYIGNORE, 'I', -1, "#OPT(I)"},
     };
     g_recording = true;
     for (const auto& c : cases) {

@@ -144,3 +144,38 @@ TEST_F(RecordReplay, EscapedFieldTextsAreTypedAsText)
 }
 
 }  // namespace
+
+namespace {
+
+int32_t g_abortRetryIgnore[3];
+bool AskAbortRetryIgnore(int32_t, CmdFrame*)
+{
+    for (int32_t& answer : g_abortRetryIgnore) answer = Msg_Ask(MB_ABORTRETRYIGNORE, 15007);
+    return false;
+}
+
+// The recorded answers of a box without Cancel can be played back.
+TEST_F(RecordReplay, AbortRetryIgnoreAnswersReplay)
+{
+    Start({});
+    Cmd_SetHandlerHook(1040, AskAbortRetryIgnore);
+    const std::string file = dir.File("ari.prg");
+    ASSERT_TRUE(Prg_RecordToFile(file.c_str()));
+    WinNull_InputMessage(App_MainWindow(), WM_COMMAND, 1040, 0);
+    WinNull_InputKeystroke('R', 0);
+    WinNull_InputKeystroke('I', 0);
+    WinNull_InputKeystroke('A', 0);
+    DeliverAllInput();
+    Prg_StopRecording();
+    EXPECT_NE(ReadFile(file).find("{FE}#OPT(R)#OPT(I)#OPT(A)"), std::string::npos) << ReadFile(file);
+    for (int32_t& a : g_abortRetryIgnore) a = 99;
+    ASSERT_TRUE(Prg_Load(0, file.c_str()));
+    RunUntilStopped();
+    EXPECT_EQ(g_abortRetryIgnore[0], -1);
+    EXPECT_EQ(g_abortRetryIgnore[1], -1);
+    EXPECT_EQ(g_abortRetryIgnore[2], 0);
+    EXPECT_EQ(Win_ExitStatus(), 0) << "every box was answered by the file";
+    Cmd_SetHandlerHook(1040, nullptr);
+}
+
+}  // namespace
