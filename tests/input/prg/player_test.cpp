@@ -249,3 +249,39 @@ TEST_F(PlayerTest, AskFillsAVariableAndCancelEndsPlayback)
 }
 
 }  // namespace
+
+namespace {
+
+// With a display the user works in the dialog open at <USER>; playback goes on when it closes
+// with OK and ends when it is cancelled. The user's key comes from a timer, half a second on.
+WinBackend g_display;
+uintptr_t g_userTimer = 0;
+uint32_t g_userKey = 0;
+void UserPressesKey(HWND, UINT, uintptr_t id, uint32_t)
+{
+    Win_KillTimer(0, id);
+    WinNull_InputKeystroke(g_userKey, 0);
+}
+
+TEST_F(PlayerTest, UserTokenHandsTheDialogToTheUser)
+{
+    g_display = *Win_GetBackend();
+    g_display.name = "display";
+    Win_SetBackend(&g_display);
+    Start({});
+    for (uint32_t key : {static_cast<uint32_t>(VK_RETURN), static_cast<uint32_t>(VK_ESCAPE)}) {
+        g_userKey = key;
+        g_userTimer = Win_SetTimer(0, 0, 500, UserPressesKey);
+        const int32_t before = Msg_LineCount();
+        ASSERT_TRUE(Prg_Load(1, "{FV}<USER>#ECHO(resumed after the user)"));
+        RunUntilStopped();
+        EXPECT_FALSE(Prg_Playing());
+        const std::string lines = Lines();
+        const bool resumed = lines.find("resumed after the user", 0) != std::string::npos && Msg_LineCount() > before;
+        if (key == VK_RETURN) EXPECT_TRUE(resumed) << lines;
+        else EXPECT_EQ(Msg_LineCount(), before + 1) << "only the menu path line: " << lines;
+    }
+    Win_SetBackend(nullptr);
+}
+
+}  // namespace

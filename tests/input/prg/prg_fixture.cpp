@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/win/win_backend.h"
+
 PrgTempFolder::PrgTempFolder()
 {
     char tmpl[] = "/tmp/tarko_prg_XXXXXX";
@@ -31,6 +33,7 @@ void PrgTest::SetUp()
 
 void PrgTest::TearDown()
 {
+    Win_SetBackend(nullptr);  // a test that stood in for a display leaves the null back end
     App_DiscardModel();
     App_ResetSession();
     unsetenv("TEMP");
