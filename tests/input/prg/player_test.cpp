@@ -126,6 +126,7 @@ TEST_F(PlayerTest, ErrorsStopPlaybackWithTheirMessages)
         {"#ECHOV(A,%s)", "The format of #ECHOV must hold exactly one number conversion ( Offset=0 )."},
         {"#ECHOV(A,%g %g)", "The format of #ECHOV must hold exactly one number conversion ( Offset=0 )."},
         {"<PUSH>", "A button must be active to use this command ( Offset=0 )."},
+        {"<@10011>#ECHO(x)", "Unable to set focus to control 10011. Try slowing down the program file."},
     };
     Start({});
     for (const Case& c : cases) {
@@ -282,6 +283,27 @@ TEST_F(PlayerTest, UserTokenHandsTheDialogToTheUser)
         else EXPECT_EQ(Msg_LineCount(), before + 1) << "only the menu path line: " << lines;
     }
     Win_SetBackend(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+int32_t g_accelCommand = 0;
+bool NoteCommand(int32_t id, CmdFrame*)
+{
+    g_accelCommand = id;
+    return false;
+}
+
+// Between commands a key of the accelerator table runs its command instead of being typed.
+TEST_F(PlayerTest, AcceleratorKeysRunTheirCommands)
+{
+    Start({});
+    Cmd_SetHandlerHook(804, NoteCommand);
+    Play("<C-F4>");
+    EXPECT_EQ(g_accelCommand, 804);
+    Cmd_SetHandlerHook(804, nullptr);
 }
 
 }  // namespace
