@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/app_init.h"
-#include "app/command_dispatch.h"
+#include "app/commands/cmd_dispatch.h"
 #include "app/command_line.h"
 #include "app/crash_save.h"
 #include "app/main_window.h"

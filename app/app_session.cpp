@@ -3,7 +3,7 @@
 
 #include "app/app_entry.h"
 #include "app/app_init.h"
-#include "app/command_dispatch.h"
+#include "app/commands/cmd_dispatch.h"
 #include "app/crash_save.h"
 #include "app/main_window.h"
 #include "app/messages/message_output.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "app/app_entry.h"
-#include "app/command_dispatch.h"
+#include "app/commands/cmd_dispatch.h"
 #include "app/messages/message_output.h"
 #include "app/preferences.h"
 #include "core/db/db.h"

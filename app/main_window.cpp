@@ -6,7 +6,7 @@
 
 #include "app/app_entry.h"
 #include "app/app_init.h"
-#include "app/command_dispatch.h"
+#include "app/commands/cmd_dispatch.h"
 #include "app/commands/cmd_menu_path.h"
 #include "app/commands/cmd_menu_state.h"
 #include "app/commands/cmd_status.h"

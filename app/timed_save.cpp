@@ -2,7 +2,7 @@
 #include "app/timed_save.h"
 
 #include "app/app_entry.h"
-#include "app/command_dispatch.h"
+#include "app/commands/cmd_dispatch.h"
 #include "app/messages/message_output.h"
 #include "app/preferences.h"
 #include "core/db/model_file.h"

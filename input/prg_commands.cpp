@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/app_entry.h"
-#include "app/command_dispatch.h"
+#include "app/commands/cmd_dispatch.h"
 #include "app/messages/message_output.h"
 #include "automation/basic_script.h"
 #include "core/db/db.h"

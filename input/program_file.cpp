@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "app/app_entry.h"
-#include "app/command_dispatch.h"
+#include "app/commands/cmd_dispatch.h"
 #include "app/messages/message_output.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
