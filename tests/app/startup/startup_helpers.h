@@ -5,22 +5,7 @@
 #include <string>
 #include <vector>
 
-struct TarkoRun {
-    int status = -1;  // exit status, or 128 + signal
-    std::string out;
-    std::string err;
-};
-
-// A new empty folder under the system's temporary folder, removed by the destructor.
-struct TempFolder {
-    std::string path;
-    TempFolder();
-    ~TempFolder();
-    std::string File(const std::string& name) const { return path + "/" + name; }
-};
-
-// Runs TARKO_BINARY_DIR/tarko with args in folder, headless, with TEMP set to temp (or folder).
-TarkoRun RunTarko(const std::string& folder, const std::vector<std::string>& args, const std::string& temp = "");
+#include "tests/support/tarko_child.h"
 
 // Writes a model file holding point pointId (and nothing else) with the database directly.
 bool WriteMarkerModel(const std::string& path, int32_t pointId);

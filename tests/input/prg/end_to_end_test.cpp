@@ -26,9 +26,9 @@ $ the same dialog through Alt and the hot keys of the File menu: timed save off 
 
 TEST(EndToEnd, HeadlessRunPlaysTheFileAndExitsWithZero)
 {
-    PrgTempFolder dir;
+    TempFolder dir;
     WriteFile(dir.File("session.prg"), kSession);
-    const ChildRun run = RunTarkoChild(dir.path, {"model.mod", "-P", "session.prg"});
+    const TarkoRun run = RunTarko(dir.path, {"model.mod", "-P", "session.prg"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     for (const char* line : {"N is at least 3", "LEN = 12.50", "Performing Timed Save...", "done"})
@@ -43,19 +43,19 @@ TEST(EndToEnd, HeadlessRunPlaysTheFileAndExitsWithZero)
 
 TEST(EndToEnd, AFieldHoldingAnExitCommandIsTypedNotRun)
 {
-    PrgTempFolder dir;
+    TempFolder dir;
     // A recorded field text is escaped; replayed it is typed and playback goes on.
     WriteFile(dir.File("typed.prg"), "{FV}<A-E>\\#EXIT()<Esc>\r\n#ECHO(still playing)\r\n");
-    const ChildRun run = RunTarkoChild(dir.path, {"-P", "typed.prg"});
+    const TarkoRun run = RunTarko(dir.path, {"-P", "typed.prg"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("still playing"), std::string::npos) << run.out;
 }
 
 TEST(EndToEnd, UserTokenWithoutADisplayStopsWithStatusThree)
 {
-    PrgTempFolder dir;
+    TempFolder dir;
     WriteFile(dir.File("user.prg"), "{FV}<USER>#ECHO(not reached)");
-    const ChildRun run = RunTarkoChild(dir.path, {"-P", "user.prg"});
+    const TarkoRun run = RunTarko(dir.path, {"-P", "user.prg"});
     EXPECT_EQ(run.status, 3) << run.out << run.err;
     EXPECT_NE(run.out.find("nobody can answer without a display"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("not reached"), std::string::npos);
@@ -68,11 +68,11 @@ namespace {
 // The example that tools/run.sh plays must keep ending with status 0.
 TEST(EndToEnd, TheExampleTourPlaysCleanly)
 {
-    PrgTempFolder dir;
+    TempFolder dir;
     ASSERT_EQ(mkdir(dir.File("build").c_str(), 0755), 0);
     ASSERT_EQ(mkdir(dir.File("examples").c_str(), 0755), 0);
     WriteFile(dir.File("examples/tour.prg"), ReadFile(std::string(TARKO_SOURCE_DIR) + "/examples/tour.prg"));
-    const ChildRun run = RunTarkoChild(dir.path, {"-P", "examples/tour.prg"});
+    const TarkoRun run = RunTarko(dir.path, {"-P", "examples/tour.prg"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.out.find("jumped over"), std::string::npos);
     EXPECT_NE(ReadFile(dir.File("build/tour.log")).find("CL: HEIGHT = 4 * WIDTH = 10"), std::string::npos);

@@ -15,17 +15,11 @@
 #include "app/messages/message_output.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
-
-struct PrgTempFolder {
-    std::string path;
-    PrgTempFolder();
-    ~PrgTempFolder();
-    std::string File(const std::string& name) const { return path + "/" + name; }
-};
+#include "tests/support/tarko_child.h"
 
 class PrgTest : public ::testing::Test {
 protected:
-    PrgTempFolder dir;
+    TempFolder dir;
     char oldCwd[1024] = "";
     void SetUp() override;
     void TearDown() override;
@@ -40,11 +34,5 @@ protected:
     int32_t errorsBefore = 0;
 };
 
-// One run of the built program as a child in folder (TARKO_HEADLESS=1).
-struct ChildRun {
-    int status = -1;
-    std::string out, err;
-};
-ChildRun RunTarkoChild(const std::string& folder, const std::vector<std::string>& args);
 void WriteFile(const std::string& path, const std::string& text);
 std::string ReadFile(const std::string& path);
