@@ -1,4 +1,4 @@
-// Messages of the output store, with the texts used while the string table lacks them.
+// Messages of the output store, printed through the message output so that errors count as usual.
 #include "results/output_messages.h"
 
 #include <cstdarg>
@@ -14,31 +14,15 @@ namespace {
 constexpr int32_t STR_OUTPUT_SET_NAME = 20022;
 constexpr int32_t STR_PLAIN_TEXT = 20210;   // "%s"
 
-struct OutMessageText {
-    int32_t id;
-    const char* text;
-};
-
-const OutMessageText kTexts[] = {
-    {OUT_MSG_CLEANUP_BEGIN, "Beginning Cleanup of %s %ld..."},
-    {OUT_MSG_CLEANUP_DONE, "Cleanup of %s %ld is Complete."},
-    {OUT_MSG_MISSING_ENTITIES,
-     "Output Set %ld contains output that references entities that do not exist in your model."},
-    {OUT_MSG_PAIR_ID_INEXACT,
-     "Output Value ID %.0f is too large to be carried exactly (above 16777216). No values stored."},
-};
-
-const char* OwnText(int32_t id) {
-    for (const OutMessageText& t : kTexts)
-        if (t.id == id) return t.text;
-    return "";
-}
+// The one message of the store that has no string number.
+constexpr const char* PAIR_ID_INEXACT_TEXT =
+    "Output Value ID %.0f is too large to be carried exactly (above 16777216). No values stored.";
 
 }  // namespace
 
 void Out_PrintMessage(int32_t flags, int32_t msgId, ...) {
-    const char* format = msgId != 0 ? MsgStr_Find(msgId) : nullptr;
-    if (format == nullptr) format = OwnText(msgId);
+    const char* format = msgId == OUT_MSG_PAIR_ID_INEXACT ? PAIR_ID_INEXACT_TEXT : MsgStr_Find(msgId);
+    if (format == nullptr) format = "";
     char text[512];
     va_list args;
     va_start(args, msgId);

@@ -1,5 +1,5 @@
-// Messages of the output store. Each is printed from the program's string table when the table
-// has its number, and from the text kept here until then.
+// Messages of the output store, from the program's string table; the one message without a
+// string number keeps its text in the store.
 #pragma once
 #include <cstdint>
 
