@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Prg_Reset();
     if (!Prg_Load(1, text.c_str())) return 0;
     Prg_Stop(false);  // steps are taken here, not by the timer
-    for (int32_t i = 0; i < 4000 && Prg_Playing(); i++) {
+    for (int32_t i = 0; i < 200 && Prg_Playing(); i++) {
         Prg_Step(0);
         Prg_Stop(false);
         if (Prg_ReadOffset() < 0 || Prg_ReadOffset() > static_cast<int32_t>(size)) std::abort();

@@ -22,6 +22,8 @@
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_menu.h"
 
+constexpr int32_t PRG_MAX_CONSTRUCTS_PER_STEP = 1000;
+
 namespace {
 
 constexpr int32_t STR_PLAIN = 20210;  // "%s"
@@ -603,7 +605,9 @@ void Prg_Step(HWND owner)
     const uint32_t generation = s_prg.generation;
     s_prg.inStep = true;
     bool retry = false;
-    for (;;) {
+    // A stretch of language commands that types nothing (a #GOTO loop, say) is taken in slices, so
+    // the program stays responsive and the user can stop playback between ticks.
+    for (int32_t constructs = 0; constructs < PRG_MAX_CONSTRUCTS_PER_STEP; constructs++) {
         const PrgResult r = ReadConstruct(owner);
         // A command inside the step may have stopped playback or loaded another text.
         if (s_prg.text == nullptr || s_prg.generation != generation) break;

@@ -32,7 +32,7 @@ for f in build-asan/fuzz_*; do
   seeds=fuzz/corpus/$name
   [ -d "$seeds" ] || seeds=""
   echo "-- $name for ${seconds}s"
-  "$f" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$work" $seeds 2>&1 | tail -n 3
+  "$f" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "$work" $seeds 2>&1 | tail -n 3
   rm -rf "$work"
 done
 echo "all tests passed"

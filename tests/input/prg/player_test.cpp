@@ -106,6 +106,21 @@ TEST_F(PlayerTest, DelayClampsAndLogReceivesMessageLines)
     EXPECT_EQ(Win_ExitStatus(), 3);
 }
 
+// A loop of commands that types nothing is taken a slice per tick: each step returns, playback
+// goes on, and the user can stop it between ticks.
+TEST_F(PlayerTest, EndlessCommandLoopLeavesEachStep)
+{
+    Start({});
+    ASSERT_TRUE(Prg_Load(1, "#(1)#GOTO(1)"));
+    Prg_Stop(false);  // steps are taken here, not by the timer
+    for (int i = 0; i < 3; i++) {
+        Prg_Step(0);
+        EXPECT_TRUE(Prg_Playing());
+    }
+    Prg_Stop(true);
+    EXPECT_FALSE(Prg_Playing());
+}
+
 // Each text stops playback with its message and runs nothing after it.
 TEST_F(PlayerTest, ErrorsStopPlaybackWithTheirMessages)
 {
