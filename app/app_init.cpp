@@ -31,7 +31,7 @@
 #include "render_gl/gl_module.h"
 #include "solids/geometry_import.h"
 #include "solids/solid_bodies.h"
-#include "views/view_record.h"
+#include "core/records/view_record.h"
 #include "views/view_redraw.h"
 #include "views/view_windows.h"
 

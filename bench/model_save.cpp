@@ -18,8 +18,8 @@
 #include "core/db/db.h"
 #include "core/db/model_file.h"
 #include "core/entity_types.h"
-#include "entities/element_record.h"
-#include "entities/node_record.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
 
 namespace {
 

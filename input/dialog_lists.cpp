@@ -9,12 +9,12 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"
-#include "geometry/variable_record.h"
+#include "core/records/variable_record.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
-#include "results/output_record.h"
+#include "core/records/output_record.h"
 
 namespace {
 

@@ -19,14 +19,14 @@
 #include "core/util/csys_transform.h"
 #include "core/util/fields.h"
 #include "core/util/vec_math.h"
-#include "entities/element_record.h"
+#include "core/records/element_record.h"
 #include "entities/elements/elem_check.h"
-#include "entities/material_record.h"
-#include "entities/node_record.h"
-#include "entities/property_record.h"
-#include "geometry/point_record.h"
-#include "geometry/variable_record.h"
-#include "results/output_record.h"
+#include "core/records/material_record.h"
+#include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "core/records/point_record.h"
+#include "core/records/variable_record.h"
+#include "core/records/output_record.h"
 
 namespace {
 

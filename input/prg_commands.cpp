@@ -17,7 +17,7 @@
 #include "core/entity_types.h"
 #include "core/record_address.h"
 #include "core/util/file_util.h"
-#include "geometry/variable_record.h"
+#include "core/records/variable_record.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/expr_eval.h"

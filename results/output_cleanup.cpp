@@ -10,7 +10,7 @@
 #include "results/output_derived.h"
 #include "results/output_ids.h"
 #include "results/output_messages.h"
-#include "results/output_record.h"
+#include "core/records/output_record.h"
 #include "results/output_store.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "core/entity_types.h"
 #include "core/record_address.h"
 #include "results/output_ids.h"
-#include "results/output_record.h"
+#include "core/records/output_record.h"
 #include "results/output_store.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Classes of output vector IDs.
 #include "results/output_ids.h"
 
-#include "results/output_record.h"
+#include "core/records/output_record.h"
 
 int32_t Out_VectorClass(int32_t vectorId) {
     if (vectorId >= 0 && vectorId < OUT_ID_BLOCK_LIMIT) return vectorId % OUT_ID_BLOCK;

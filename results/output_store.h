@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "results/output_record.h"
+#include "core/records/output_record.h"
 
 // A new output set at the first free ID from the model's highest; it becomes the active set.
 // Returns its ID, 0 on failure.

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "solids/solid_record.h"
+#include "core/records/solid_record.h"
 
 // Whether any solid engine library is loaded.
 bool Kernel_AnyEngineLoaded();

@@ -16,8 +16,8 @@
 #include "core/db/model_direct.h"
 #include "core/db/model_file.h"
 #include "app/preferences.h"
-#include "entities/element_record.h"
-#include "entities/node_record.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/app_entry.h"
 #include "app/main_window.h"
 #include "core/db/db.h"
-#include "views/view_record.h"
+#include "core/records/view_record.h"
 #include "platform/win/win.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "input/program_file.h"
 #include "platform/win/win.h"
 #include "platform/win/win_menu.h"
-#include "views/view_record.h"
+#include "core/records/view_record.h"
 #include "views/view_windows.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "core/lists/entity_store.h"
 #include "core/lists/lists_internal.h"
 #include "core/model_header.h"
-#include "entities/node_record.h"
-#include "geometry/curve_record.h"
-#include "geometry/point_record.h"
+#include "core/records/node_record.h"
+#include "core/records/curve_record.h"
+#include "core/records/point_record.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "core/lists/geom_links.h"
 #include "core/lists/id_list.h"
 #include "core/lists/lists_internal.h"
-#include "entities/element_record.h"
-#include "geometry/curve_record.h"
-#include "geometry/surface_record.h"
+#include "core/records/element_record.h"
+#include "core/records/curve_record.h"
+#include "core/records/surface_record.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "core/lists/update_internal.h"
 #include "core/model_header.h"
 #include "entities/entity_hooks.h"
-#include "geometry/curve_record.h"
-#include "geometry/point_record.h"
-#include "geometry/surface_record.h"
-#include "loads/constraint_record.h"
-#include "loads/load_record.h"
-#include "solids/solid_record.h"
+#include "core/records/curve_record.h"
+#include "core/records/point_record.h"
+#include "core/records/surface_record.h"
+#include "core/records/constraint_record.h"
+#include "core/records/load_record.h"
+#include "core/records/solid_record.h"
 
 namespace {
 

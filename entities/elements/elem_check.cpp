@@ -15,9 +15,9 @@
 #include "core/util/vec_math.h"
 #include "entities/elements/elem_types.h"
 #include "entities/entity_hooks.h"
-#include "entities/node_record.h"
-#include "entities/property_record.h"
-#include "loads/contact_record.h"
+#include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "core/records/contact_record.h"
 
 namespace {
 

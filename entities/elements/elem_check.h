@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "entities/element_record.h"
+#include "core/records/element_record.h"
 
 // Positions of the 20 node slots of one element (global); empty or unreadable slots are (0, 0, 0).
 struct SlotPositions {

@@ -9,7 +9,7 @@
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
 #include "core/record_address.h"
-#include "entities/element_record.h"
+#include "core/records/element_record.h"
 #include "entities/elements/elem_types.h"
 #include "entities/entity_hooks.h"
 

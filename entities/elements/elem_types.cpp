@@ -1,7 +1,7 @@
 // Element type and topology tables.
 #include "entities/elements/elem_types.h"
 
-#include "entities/element_record.h"
+#include "core/records/element_record.h"
 
 namespace {
 

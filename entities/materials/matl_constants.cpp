@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/util/vec_math.h"
-#include "entities/material_record.h"
+#include "core/records/material_record.h"
 
 namespace {
 

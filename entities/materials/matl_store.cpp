@@ -6,7 +6,7 @@
 #include "core/entity_types.h"
 #include "core/record_address.h"
 #include "entities/entity_hooks.h"
-#include "entities/material_record.h"
+#include "core/records/material_record.h"
 
 namespace {
 

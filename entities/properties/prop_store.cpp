@@ -6,9 +6,9 @@
 #include "core/entity_types.h"
 #include "core/record_address.h"
 #include "core/util/vec_math.h"
-#include "entities/element_record.h"
+#include "core/records/element_record.h"
 #include "entities/entity_hooks.h"
-#include "entities/property_record.h"
+#include "core/records/property_record.h"
 
 namespace {
 

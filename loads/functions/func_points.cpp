@@ -5,7 +5,7 @@
 
 #include "core/db/db.h"
 #include "core/record_address.h"
-#include "loads/function_record.h"
+#include "core/records/function_record.h"
 
 namespace {
 

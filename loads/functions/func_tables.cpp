@@ -9,7 +9,7 @@
 #include "core/lists/id_list.h"
 #include "core/lists/id_list_records.h"
 #include "core/record_address.h"
-#include "loads/function_record.h"
+#include "core/records/function_record.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/lists/id_list_records.h"
-#include "entities/element_record.h"
+#include "core/records/element_record.h"
 #include "entities/elements/elem_check.h"
 #include "entities/elements/elem_types.h"
-#include "entities/property_record.h"
-#include "loads/contact_record.h"
+#include "core/records/property_record.h"
+#include "core/records/contact_record.h"
 #include "tests/entities/entity_fixture.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "core/model_header.h"
-#include "entities/element_record.h"
+#include "core/records/element_record.h"
 #include "entities/elements/elem_store.h"
 #include "entities/elements/elem_types.h"
-#include "loads/contact_record.h"
+#include "core/records/contact_record.h"
 #include "tests/entities/entity_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Element type and topology tables: default topologies, linear and parabolic twins, node slots.
 #include <gtest/gtest.h>
 
-#include "entities/element_record.h"
+#include "core/records/element_record.h"
 #include "entities/elements/elem_types.h"
 
 namespace {

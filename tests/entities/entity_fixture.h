@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/entity_types.h"
-#include "entities/node_record.h"
+#include "core/records/node_record.h"
 #include "tests/support/scratch_model.h"
 
 class EntityTest : public ScratchModelTest {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "entities/material_record.h"
+#include "core/records/material_record.h"
 #include "entities/materials/matl_constants.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "entities/material_record.h"
+#include "core/records/material_record.h"
 #include "entities/materials/matl_constants.h"
 
 namespace {

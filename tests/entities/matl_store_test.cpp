@@ -2,7 +2,7 @@
 // deleted, and a failed write keeps the stored records and every counter.
 #include <cstring>
 
-#include "entities/material_record.h"
+#include "core/records/material_record.h"
 #include "entities/materials/matl_store.h"
 #include "tests/entities/entity_fixture.h"
 

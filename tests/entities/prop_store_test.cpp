@@ -2,10 +2,10 @@
 // before an unusual property is created, failed writes; type names and linear twins.
 #include <cstring>
 
-#include "entities/csys_record.h"
-#include "entities/element_record.h"
+#include "core/records/csys_record.h"
+#include "core/records/element_record.h"
 #include "entities/properties/prop_store.h"
-#include "entities/property_record.h"
+#include "core/records/property_record.h"
 #include "tests/entities/entity_fixture.h"
 
 namespace {

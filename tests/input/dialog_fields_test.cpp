@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/app_init.h"
-#include "entities/csys_record.h"
-#include "entities/material_record.h"
-#include "geometry/text_record.h"
+#include "core/records/csys_record.h"
+#include "core/records/material_record.h"
+#include "core/records/text_record.h"
 #include "input/dialog_fields.h"
 #include "input_fixture.h"
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "entities/csys_record.h"
-#include "entities/material_record.h"
-#include "geometry/variable_record.h"
+#include "core/records/csys_record.h"
+#include "core/records/material_record.h"
+#include "core/records/variable_record.h"
 #include "input/dialog_lists.h"
 #include "input_fixture.h"
-#include "results/output_record.h"
+#include "core/records/output_record.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "entities/element_record.h"
-#include "entities/material_record.h"
-#include "entities/node_record.h"
-#include "entities/property_record.h"
-#include "geometry/variable_record.h"
+#include "core/records/element_record.h"
+#include "core/records/material_record.h"
+#include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "core/records/variable_record.h"
 #include "input_fixture.h"
-#include "results/output_record.h"
+#include "core/records/output_record.h"
 
 namespace {
 

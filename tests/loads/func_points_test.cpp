@@ -8,7 +8,7 @@
 
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
-#include "loads/function_record.h"
+#include "core/records/function_record.h"
 #include "loads/functions/func_points.h"
 #include "platform/cfb/cfb.h"
 

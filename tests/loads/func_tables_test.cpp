@@ -13,7 +13,7 @@
 #include "core/db/model_direct.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
-#include "loads/function_record.h"
+#include "core/records/function_record.h"
 #include "loads/functions/func_tables.h"
 #include "platform/cfb/cfb.h"
 

@@ -11,7 +11,7 @@
 #include "app/preferences.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
-#include "results/output_record.h"
+#include "core/records/output_record.h"
 #include "results/output_store.h"
 #include "tests/support/scratch_model.h"
 

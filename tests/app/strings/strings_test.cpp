@@ -8,10 +8,10 @@
 
 #include "app/messages/message_strings.h"
 #include "app/preferences_table.h"
-#include "entities/element_record.h"
+#include "core/records/element_record.h"
 #include "entities/entity_hooks.h"
 #include "entities/properties/prop_store.h"
-#include "loads/function_record.h"
+#include "core/records/function_record.h"
 #include "loads/functions/func_points.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include "core/entity_types.h"
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
-#include "entities/csys_record.h"
-#include "entities/element_record.h"
-#include "entities/node_record.h"
-#include "loads/function_record.h"
+#include "core/records/csys_record.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "core/records/function_record.h"
 #include "platform/cfb/cfb.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include "core/entity_types.h"
 #include "core/lists/geom_links.h"
-#include "entities/element_record.h"
-#include "geometry/curve_record.h"
-#include "geometry/surface_record.h"
+#include "core/records/element_record.h"
+#include "core/records/curve_record.h"
+#include "core/records/surface_record.h"
 #include "tests/core/lists/lists_fixture.h"
 
 namespace {

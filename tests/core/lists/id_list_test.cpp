@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/entity_types.h"
-#include "entities/node_record.h"
+#include "core/records/node_record.h"
 #include "tests/core/lists/lists_fixture.h"
 
 namespace {

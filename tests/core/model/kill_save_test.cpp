@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <time.h>
 
-#include "entities/node_record.h"
+#include "core/records/node_record.h"
 
 extern char** environ;
 

@@ -10,7 +10,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"
-#include "geometry/variable_record.h"
+#include "core/records/variable_record.h"
 #include "input/msg_ask.h"
 #include "input/prg_recorder.h"
 #include "platform/win/win_backend.h"

@@ -7,7 +7,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"
-#include "geometry/variable_record.h"
+#include "core/records/variable_record.h"
 #include "input/dialog_runner.h"
 #include "input/expr_eval.h"
 #include "input/msg_ask.h"
