@@ -1,5 +1,6 @@
 // Program entry, instance start-up and the message loop.
 #include "app/app_entry.h"
+#include "app/app_hooks.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,8 +12,8 @@
 #include "app/command_line.h"
 #include "app/crash_save.h"
 #include "app/main_window.h"
-#include "app/messages/message_output.h"
-#include "app/messages/message_strings.h"
+#include "core/msg/message_output.h"
+#include "core/msg/message_strings.h"
 #include "app/preferences.h"
 #include "app/shutdown.h"
 #include "core/db/model_file.h"
@@ -305,6 +306,7 @@ int32_t App_Main(int32_t argc, const char* const* argv)
     int fault = sigsetjmp(*App_FaultRecoveryPoint(), 1);
     if (fault != 0) return App_SaveAfterFault(fault);
     App_InstallFaultHandlers();
+    App_InstallHooks();
     int32_t status = 0;
     if (App_RegisterClasses()) {
         if (App_InitInstance(argc, argv, SW_SHOWMAXIMIZED)) {

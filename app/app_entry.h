@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/shell.h"
 #include "platform/win/win_defs.h"
 
 struct StartupRequest;
@@ -18,7 +19,6 @@ enum : int32_t {
 };
 
 // The modeless windows the loop offers each message to, in that order.
-enum : int32_t { APP_MODELESS_CURSOR = 0, APP_MODELESS_TOOLBOX = 1, APP_MODELESS_ABORT = 2, APP_MODELESS_SKETCH = 3 };
 
 constexpr int32_t APP_CAPTION_SIZE = 25;  // at most 24 characters
 

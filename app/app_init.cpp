@@ -1,5 +1,6 @@
 // Application initialisation.
 #include "app/app_init.h"
+#include "app/app_hooks.h"
 
 #include <clocale>
 #include <cstdio>
@@ -10,8 +11,8 @@
 #include "app/command_line.h"
 #include "app/commands/cmd_user_menu.h"
 #include "app/import_dispatch.h"
-#include "app/messages/message_output.h"
-#include "app/messages/message_strings.h"
+#include "core/msg/message_output.h"
+#include "core/msg/message_strings.h"
 #include "app/preferences.h"
 #include "app/timed_save.h"
 #include "automation/basic_script.h"
@@ -19,7 +20,7 @@
 #include "core/db/db.h"
 #include "core/db/model_file.h"
 #include "core/entity_types.h"
-#include "core/lists/update_database.h"
+#include "editing/update/update_database.h"
 #include "core/record_address.h"
 #include "core/util/file_util.h"
 #include "core/version.h"
@@ -171,6 +172,7 @@ void RunStartupActions(const StartupRequest& req)
 
 bool InitSteps(bool full, const StartupRequest* request)
 {
+    App_InstallHooks();
     StartupRequest none;
     CommandLineOptions unused;
     if (request == nullptr) {

@@ -1,12 +1,13 @@
 // Resets every module of the session.
 #include "app/app_session.h"
+#include "core/settings.h"
 
 #include "app/app_entry.h"
 #include "app/app_init.h"
 #include "app/commands/cmd_dispatch.h"
 #include "app/crash_save.h"
 #include "app/main_window.h"
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "app/preferences.h"
 #include "app/timed_save.h"
 #include "automation/dde_server.h"
@@ -15,7 +16,7 @@
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "input/program_file.h"
-#include "input/unattended_answer.h"
+#include "core/msg/unattended_answer.h"
 #include "platform/win/win.h"
 #include "views/view_windows.h"
 
@@ -31,9 +32,10 @@ void App_ResetSession()
     View_WindowsReset();
     Dde_Reset();
     Prg_Reset();
-    Dlg_ResetUnattended();
+    Msg_ResetUnattended();
     Msg_Reset();
     Pref_Reset();
+    Core_ResetSettings();
     Fld_Reset();
     Txt_ResetRing();
     File_Reset();

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/messages/app_services.h"
+#include "core/msg/app_services.h"
 
 // What the command line asks start-up to do at its end.
 struct StartupRequest {

@@ -1,7 +1,7 @@
 // The import dispatch's checks before reading.
 #include "app/import_dispatch.h"
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "core/util/file_util.h"
 
 namespace {

@@ -8,9 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/messages/message_output.h"
-#include "app/messages/message_strings.h"
+#include "core/msg/message_output.h"
+#include "core/msg/message_strings.h"
 #include "app/preferences_table.h"
+#include "core/settings.h"
 #include "core/util/fields.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
@@ -303,6 +304,27 @@ void Pref_ReadAll(bool setDefaults, bool readFile)
             }
         }
     }
+    Pref_PushCoreSettings();
+}
+
+void Pref_PushCoreSettings()
+{
+    const PreferencesRecord& p = g_Pref.record;
+    CoreSettings& c = Core_Settings();
+    c.UseScratchFile = p.UseScratchFile;
+    c.KillScratchFile = p.KillScratchFile;
+    c.MakeModelBackup = p.MakeModelBackup;
+    std::snprintf(c.DiskModelScr, sizeof c.DiskModelScr, "%s", p.DiskModelScr);
+    c.NeuDig = p.NeuDig;
+    c.MaxCachePages = p.MaxCachePages;
+    c.CacheBlocksPerPage = p.CacheBlocksPerPage;
+    c.MaxCacheLabel = p.MaxCacheLabel;
+    c.UndoLevels = p.UndoLevels;
+    std::snprintf(c.DiskUndo, sizeof c.DiskUndo, "%s", p.DiskUndo);
+    c.ScrollBufferLines = p.ScrollBufferLines;
+    std::snprintf(c.DiskListBuff, sizeof c.DiskListBuff, "%s", p.DiskListBuff);
+    c.AutoPlotOn = p.AutoPlotOn;
+    c.ComputePrinStress = p.ComputePrinStress;
 }
 
 bool Pref_GetString(int32_t keyId, char* out, int32_t size)

@@ -162,6 +162,8 @@ void Pref_SetCommandLineLines(int32_t lines);
 // too); readFile: read the program's section. "KeyDef" is read in every call. A malformed or
 // out-of-range value keeps the key's default.
 void Pref_ReadAll(bool setDefaults, bool readFile);
+// Hands the values core reads to core's settings (done by every read; call it after a change).
+void Pref_PushCoreSettings();
 
 // Keys of the program's section by key-name string number; out holds size bytes. True when the
 // value is not empty.

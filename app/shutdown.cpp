@@ -7,8 +7,8 @@
 #include "app/app_entry.h"
 #include "app/import_dispatch.h"
 #include "app/main_window.h"
-#include "app/messages/message_output.h"
-#include "app/messages/message_strings.h"
+#include "core/msg/message_output.h"
+#include "core/msg/message_strings.h"
 #include "app/timed_save.h"
 #include "automation/dde_server.h"
 #include "core/db/db.h"
@@ -16,7 +16,7 @@
 #include "core/util/file_util.h"
 #include "input/msg_ask.h"
 #include "input/program_file.h"
-#include "input/unattended_answer.h"
+#include "core/msg/unattended_answer.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "platform/win/win.h"
 #include "render_gl/gl_module.h"
@@ -110,7 +110,7 @@ void App_DiscardModel()
 int32_t App_HeadlessStatus()
 {
     if (Msg_ErrorsPrinted() > 0) return 2;
-    if (Win_ExitStatus() == 3 || Dlg_UnattendedCount() > 0) return 3;
+    if (Win_ExitStatus() == 3 || Msg_UnattendedCount() > 0) return 3;
     return 0;
 }
 

@@ -3,7 +3,7 @@
 
 #include "app/app_entry.h"
 #include "app/commands/cmd_dispatch.h"
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "app/preferences.h"
 #include "core/db/model_file.h"
 #include "input/msg_ask.h"

@@ -1,7 +1,7 @@
 // BASIC scripts: the checks before a run.
 #include "automation/basic_script.h"
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "core/util/file_util.h"
 
 bool Basic_RunScript(const char* file)

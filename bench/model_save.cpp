@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/preferences.h"
+#include "core/settings.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
 #include "core/entity_types.h"
@@ -38,10 +38,10 @@ bool Prepare() {
     g_fx.dir = tmpl;
     g_fx.model = g_fx.dir + "/big.mod";
     setenv("TEMP", g_fx.dir.c_str(), 1);
-    Pref_ReadAll(true, false);
-    Pref_Record().UseScratchFile = true;
-    Pref_Record().KillScratchFile = true;
-    Pref_Record().UndoLevels = 0;
+    Core_ResetSettings();
+    Core_Settings().UseScratchFile = true;
+    Core_Settings().KillScratchFile = true;
+    Core_Settings().UndoLevels = 0;
     Db_RegisterAllRecordSizes();
     Model_SetTitle("", false);
     Db_InitNewHeader(Db_Header());

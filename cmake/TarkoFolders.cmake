@@ -29,7 +29,13 @@ function(tarko_add_test_folders ROOT)
     string(REPLACE "/" "_" name "test_${rel}")
     file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
     add_executable(${name} ${srcs})
-    target_link_libraries(${name} PRIVATE tarko_all GTest::gtest GTest::gtest_main GTest::gmock)
+    # Tests of the bottom tiers link only those tiers, so a call upward fails to link.
+    if(rel MATCHES "^(core|platform)(/|$)")
+      set(links tarko_core)
+    else()
+      set(links tarko_all)
+    endif()
+    target_link_libraries(${name} PRIVATE ${links} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE TARKO_FIXTURES="${ROOT}/fixtures")
     if((name STREQUAL "test_app_startup" OR name STREQUAL "test_input_prg") AND TARGET tarko)
       add_dependencies(${name} tarko)  # its tests start the built program
@@ -39,12 +45,13 @@ function(tarko_add_test_folders ROOT)
   endforeach()
 endfunction()
 
-# One program per .cpp directly under DIR, named PREFIX + file stem.
+# One program per .cpp directly under DIR, named PREFIX + file stem, linked with the link set and
+# libraries that follow.
 function(tarko_add_programs DIR PREFIX)
   file(GLOB srcs CONFIGURE_DEPENDS ${DIR}/*.cpp)
   foreach(f ${srcs})
     get_filename_component(stem ${f} NAME_WE)
     add_executable(${PREFIX}${stem} ${f})
-    target_link_libraries(${PREFIX}${stem} PRIVATE tarko_all ${ARGN})
+    target_link_libraries(${PREFIX}${stem} PRIVATE ${ARGN})
   endforeach()
 endfunction()

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/messages/message_strings.h"
+#include "core/msg/message_strings.h"
 #include "core/db/db.h"
 #include "core/lists/lists_internal.h"
 #include "core/record_address.h"
-#include "input/unattended_answer.h"
+#include "core/msg/unattended_answer.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ int32_t Entities_Ask(int32_t style, int32_t msgId, ...) {
     va_end(args);
     if (g_entities.hooks.ask) return g_entities.hooks.ask(style, msgId, text);
     // Nobody to answer: the question is named, counted as unattended and answered No (it has no Cancel).
-    Dlg_AnswerUnattended(text);
+    Msg_AnswerUnattended(text);
     return ENT_ASK_NO;
 }
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "input/expr_eval.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

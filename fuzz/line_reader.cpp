@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "core/util/fields.h"
 #include "core/util/line_reader.h"
 

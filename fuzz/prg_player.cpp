@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
 

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "app/commands/cmd_user_menu.h"
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "platform/win/win_menu.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_init.h"
+#include "core/shell.h"
 #include "core/records/layer_record.h"
-#include "app/messages/message_output.h"
-#include "app/messages/message_strings.h"
+#include "core/msg/message_output.h"
+#include "core/msg/message_strings.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"
@@ -366,7 +366,7 @@ bool Dlg_GetEntityId(int32_t mode, int32_t type, int32_t set, HWND dlg, int32_t 
     if (!Dlg_GetIntInRange(type == DBT_CSYS ? 0 : ID_MIN, ID_MAX, dlg, id, &v)) return false;
     const bool exists = (type == DBT_CSYS && v <= 2) || Db_RecordExists(type, set, v);
     if ((mode == 0) != exists) {
-        Msg_Print(ERR, exists ? MSG_ALREADY_EXISTS : MSG_NOT_EXIST, App_EntityTypeName(type), static_cast<long>(v));
+        Msg_Print(ERR, exists ? MSG_ALREADY_EXISTS : MSG_NOT_EXIST, Shell_EntityTypeName(type), static_cast<long>(v));
         Refuse(dlg, id);
         return false;
     }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/messages/message_strings.h"
+#include "core/msg/message_strings.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"

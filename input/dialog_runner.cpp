@@ -4,7 +4,8 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/app_entry.h"
+#include "core/shell.h"
+#include "core/msg/message_output.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
@@ -57,7 +58,11 @@ int32_t Ui_ControlKind(HWND h) {
 
 const DialogHookState* Dlg_HookState() { return &s_dlg.hook; }
 
-void Dlg_SetProgramHooks(const DlgProgramHooks* hooks) { s_dlg.program = hooks ? *hooks : DlgProgramHooks{}; }
+void Dlg_SetProgramHooks(const DlgProgramHooks* hooks) {
+    s_dlg.program = hooks ? *hooks : DlgProgramHooks{};
+    // Message boxes of the message service are recorded like the dialogs' answers.
+    Msg_SetRecordSink(Dlg_RecordText);
+}
 bool Dlg_Recording() { return s_dlg.program.recording && s_dlg.program.recording(); }
 void Dlg_RecordText(const char* token) {
     if (Dlg_Recording() && s_dlg.program.recordText) s_dlg.program.recordText(token);
@@ -107,7 +112,7 @@ void Dlg_RectToScreen(HWND h, RECT* r) {
 }
 
 void App_GetWindowArea(RECT* r, HWND, HWND) {
-    HWND main = App_MainWindow();
+    HWND main = Shell_MainWindow();
     if (!main || !Win_IsWindow(main)) {
         Dlg_GetScreenRect(r);
         return;
@@ -122,7 +127,7 @@ void Dlg_PlaceWindow(HWND h, int32_t horizontal, int32_t vertical, bool repaint,
     RECT screen, area;
     Dlg_GetScreenRect(&screen);
     App_GetWindowArea(&area, 0, 0);
-    HWND main = App_MainWindow();
+    HWND main = Shell_MainWindow();
     if (main && Win_IsWindow(main)) Dlg_RectToScreen(main, &area);
     int32_t x, y;
     bool clampX = true, clampY = true;

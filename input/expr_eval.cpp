@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_init.h"
-#include "app/messages/message_output.h"
+#include "core/shell.h"
+#include "core/msg/message_output.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"
@@ -206,7 +206,7 @@ int32_t FromEnd(int32_t type, int32_t id) {
 }
 
 bool Missing(int32_t type, int32_t id) {
-    Msg_Print(ERR, MSG_NOT_EXIST, App_EntityTypeName(type), static_cast<long>(id));
+    Msg_Print(ERR, MSG_NOT_EXIST, Shell_EntityTypeName(type), static_cast<long>(id));
     return false;
 }
 
@@ -377,14 +377,14 @@ bool Apply(const char* name, const double* a, const std::string& text, double* r
             }
             const int32_t type = p.propType & 0xFF;
             if (type != 17 && type != 18 && type != 21 && type != 22) {
-                Msg_Print(ERR, MSG_NOT_LAMINATE, App_EntityTypeName(DBT_PROPERTY), static_cast<long>(Vec_Round(a[0])));
+                Msg_Print(ERR, MSG_NOT_LAMINATE, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(Vec_Round(a[0])));
                 return false;
             }
             *r = p.materialSlot[ply - 1];
         } else {
             const int32_t k = Vec_RoundToShort(a[1]);
             if (k < 0 || k >= PROP_VALUES) {
-                Msg_Print(ERR, MSG_VALUE_COUNT, static_cast<int>(PROP_VALUES), App_EntityTypeName(DBT_PROPERTY));
+                Msg_Print(ERR, MSG_VALUE_COUNT, static_cast<int>(PROP_VALUES), Shell_EntityTypeName(DBT_PROPERTY));
                 return false;
             }
             *r = p.value[k];
@@ -394,7 +394,7 @@ bool Apply(const char* name, const double* a, const std::string& text, double* r
         if (!ReadRecord(DBT_MATERIAL, Vec_Round(a[0]), &m, sizeof m)) return false;
         const int32_t k = Vec_RoundToShort(a[1]);
         if (k < 0 || k > 57) {
-            Msg_Print(ERR, MSG_VALUE_COUNT, 58, App_EntityTypeName(DBT_MATERIAL));
+            Msg_Print(ERR, MSG_VALUE_COUNT, 58, Shell_EntityTypeName(DBT_MATERIAL));
             return false;
         }
         const size_t offset = k == 57 ? 1112 : 312 + 8 * static_cast<size_t>(k);
@@ -542,7 +542,7 @@ bool Evaluate(const char* text, double* result) {
     std::string t = text ? text : "";
     const size_t dots = t.find("..");
     if (dots != std::string::npos) t.resize(dots);
-    const char decimal = App_DecimalSeparator();
+    const char decimal = Shell_DecimalSeparator();
     std::string clean;
     for (char c : t) {
         if (c == ' ' || c == '\t') continue;
@@ -631,14 +631,14 @@ int32_t Expr_Depth() { return s_expr.depth; }
 void Expr_SetFaceLocator(ExprFaceLocator fn) { s_expr.faceLocator = fn; }
 
 void Txt_ToLocaleDecimal(char* text) {
-    const char decimal = App_DecimalSeparator();
+    const char decimal = Shell_DecimalSeparator();
     if (!text || !decimal || decimal == '.') return;
     char* dot = std::strchr(text, '.');
     if (dot) *dot = decimal;
 }
 
 void Txt_FromLocaleDecimal(char* text) {
-    const char decimal = App_DecimalSeparator();
+    const char decimal = Shell_DecimalSeparator();
     if (!text || !decimal || decimal == '.') return;
     for (char* p = text; *p; p++) {
         if (*p == decimal) *p = '.';

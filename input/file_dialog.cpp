@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/messages/message_output.h"
-#include "app/messages/message_strings.h"
+#include "core/msg/message_output.h"
+#include "core/msg/message_strings.h"
 #include "core/util/file_util.h"
 #include "input/dialog_runner.h"
 #include "input/msg_ask.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app_entry.h"
-#include "app/messages/app_services.h"
-#include "app/messages/message_strings.h"
+#include "core/shell.h"
+#include "core/msg/app_services.h"
+#include "core/msg/message_strings.h"
 #include "input/dialog_runner.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
@@ -22,15 +22,15 @@ HWND MessageOwner()
 {
     HWND active = Win_GetActiveWindow();
     for (int32_t which : kToolWindows) {
-        if (active != 0 && active == App_ModelessWindow(which)) return App_MainWindow();
+        if (active != 0 && active == Shell_ModelessWindow(which)) return Shell_MainWindow();
     }
-    return active != 0 ? active : App_MainWindow();
+    return active != 0 ? active : Shell_MainWindow();
 }
 
 void EnableToolWindows(bool enable)
 {
     for (int32_t which : kToolWindows) {
-        HWND h = App_ModelessWindow(which);
+        HWND h = Shell_ModelessWindow(which);
         if (h != 0 && Win_IsWindow(h)) Win_EnableWindow(h, enable);
     }
 }
@@ -56,7 +56,7 @@ int32_t Msg_Ask(uint32_t style, int32_t msgId, ...)
     Dlg_SetBoxUp(true);
     const int32_t previous = Win_SetCursor(IDC_ARROW);
     char caption[64] = "";
-    if (App_Caption() && App_Caption()[0]) std::snprintf(caption, sizeof caption, "%s", App_Caption());
+    if (Shell_Caption() && Shell_Caption()[0]) std::snprintf(caption, sizeof caption, "%s", Shell_Caption());
     else Msg_LoadString(App_EditionTitleId(0), caption, sizeof caption);
     const int32_t answer = Win_MessageBox(owner, text, caption, style);
     int32_t result = -1;

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_entry.h"
-#include "app/commands/cmd_dispatch.h"
-#include "app/messages/message_output.h"
+#include "core/shell.h"
+#include "core/msg/message_output.h"
 #include "automation/basic_script.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -365,8 +364,8 @@ PrgResult EchoValue(const char* name, char* arg, int32_t offset)
 
 HWND WindowOfNumber(int32_t n)
 {
-    if (n == -2) return App_MessagesWindow();
-    if (n == -1) return App_MainWindow();
+    if (n == -2) return Shell_MessagesWindow();
+    if (n == -1) return Shell_MainWindow();
     if (n >= 1 && n <= VIEW_WINDOW_SLOTS) return View_WindowOfSlot(n - 1);
     return 0;
 }
@@ -430,10 +429,10 @@ PrgResult Prg_RunLanguageCommand(const char* name, int32_t nameOffset, HWND)
         char found[FILE_MAX_PATH];
         if (!File_FindOnPath(arg, found)) return PRG_GO_ON;
         Prg_Stop(false);
-        const bool wasRunning = Cmd_CommandRunning();
-        Cmd_SetCommandRunning(true);
+        const bool wasRunning = Shell_CommandRunning();
+        Shell_SetCommandRunning(true);
         Basic_RunScript(arg);
-        Cmd_SetCommandRunning(wasRunning);
+        Shell_SetCommandRunning(wasRunning);
         // The script may have stopped playback or loaded another program file: the old text is gone.
         if (S().generation != generation || S().text == nullptr) return PRG_END;
         Prg_StartTimer();

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app_entry.h"
-#include "app/messages/message_output.h"
+#include "core/shell.h"
+#include "core/msg/message_output.h"
 #include "core/util/file_util.h"
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"

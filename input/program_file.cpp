@@ -7,9 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_entry.h"
-#include "app/commands/cmd_dispatch.h"
-#include "app/messages/message_output.h"
+#include "core/shell.h"
+#include "core/msg/message_output.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "input/dialog_runner.h"
@@ -42,7 +41,7 @@ void FreeText()
 HWND FocusOrMain()
 {
     HWND f = Win_GetFocus();
-    return f != 0 ? f : App_MainWindow();
+    return f != 0 ? f : Shell_MainWindow();
 }
 
 void TypeChar(unsigned char c) { Win_PostMessage(FocusOrMain(), WM_CHAR, c, CHAR_PARAM); }
@@ -96,7 +95,7 @@ uint32_t KeyOfName(const char* name)
     return 0;
 }
 
-bool CommandRunning() { return Cmd_CommandRunning(); }
+bool CommandRunning() { return Shell_CommandRunning(); }
 
 // Step 1 and 2 of sending a key: an accelerator, or Alt and a menu path; true when handled.
 bool KeyAsCommand(uint32_t vk, bool alt, bool ctrl, bool shift)
@@ -105,7 +104,7 @@ bool KeyAsCommand(uint32_t vk, bool alt, bool ctrl, bool shift)
     const uint8_t want = static_cast<uint8_t>((shift ? FSHIFT : 0) | (ctrl ? FCONTROL : 0) | (alt ? FALT : 0));
     for (const ResAccel& a : s_prg.accel) {
         if ((a.flags & (FSHIFT | FCONTROL | FALT)) == want && a.key == vk) {
-            Win_PostMessage(App_MainWindow(), WM_COMMAND, a.cmd, 0);
+            Win_PostMessage(Shell_MainWindow(), WM_COMMAND, a.cmd, 0);
             return true;
         }
     }
@@ -123,7 +122,7 @@ bool KeyAsCommand(uint32_t vk, bool alt, bool ctrl, bool shift)
         const int32_t id = Prg_FindMenuItem(0, letters);
         if (id != 0) {
             s_prg.offset += extra;
-            Win_PostMessage(App_MainWindow(), WM_COMMAND, static_cast<WPARAM>(id), 0);
+            Win_PostMessage(Shell_MainWindow(), WM_COMMAND, static_cast<WPARAM>(id), 0);
             return true;
         }
     }
@@ -155,7 +154,7 @@ PrgResult MenuCommand()
     if (token[0] == '~') {
         id = std::atoi(token + 1);
     } else if (s_prg.commandMode != 0) {
-        HWND main = App_MainWindow();
+        HWND main = Shell_MainWindow();
         if (Win_GetActiveWindow() != main) Win_SetActiveWindow(main);
         for (int32_t i = 0; token[i] != '\0'; i++)
             Win_PostMessage(main, WM_SYSCHAR, static_cast<WPARAM>(std::tolower(static_cast<unsigned char>(token[i]))),
@@ -170,7 +169,7 @@ PrgResult MenuCommand()
         Msg_Print(MSGF_ERROR, STR_PLAIN, text);
         return PRG_ACTION;
     }
-    Win_PostMessage(App_MainWindow(), WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF), 0);
+    Win_PostMessage(Shell_MainWindow(), WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF), 0);
     return PRG_ACTION;
 }
 
@@ -206,7 +205,7 @@ PrgResult ControlToken(const char* token, int32_t tokenOffset)
                 if (std::strncmp(s_prg.text + s_prg.offset, "<PUSH>", 6) == 0) s_prg.offset += 6;
                 return PRG_ACTION;
             }
-            HWND sketch = App_ModelessWindow(APP_MODELESS_SKETCH);
+            HWND sketch = Shell_ModelessWindow(APP_MODELESS_SKETCH);
             if (sketch != 0) Dlg_FocusControl(sketch, id);
             return PRG_ACTION;
         }
@@ -233,7 +232,7 @@ PrgResult ControlToken(const char* token, int32_t tokenOffset)
         }
         Prg_Stop(false);
         s_prg.waitLevel = token[0] == 'U' ? 1 : PRG_PAUSE_LEVEL;
-        s_prg.pauseCommands = Cmd_CompletedCount();
+        s_prg.pauseCommands = Shell_CompletedCount();
         return PRG_END;
     }
     if (std::strcmp(token, "OK") == 0) {
@@ -440,7 +439,7 @@ PrgResult Prg_SendKeyToken(const char* token, int32_t tokenOffset)
 
 int32_t Prg_FindMenuItem(HMENU menu, const char* letters)
 {
-    HMENU current = menu != 0 ? menu : App_MainMenu();
+    HMENU current = menu != 0 ? menu : Shell_MainMenu();
     for (const char* p = letters; *p != '\0'; p++) {
         if (current == 0) return 0;
         const char want = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
@@ -461,7 +460,7 @@ int32_t Prg_FindMenuItem(HMENU menu, const char* letters)
         const int32_t id = Win_GetMenuItemID(current, found);
         if (id > 0) {
             // The items get their current check and enable states first, as before a menu opens.
-            Win_SendMessage(App_MainWindow(), WM_INITMENUPOPUP, static_cast<WPARAM>(current), 0);
+            Win_SendMessage(Shell_MainWindow(), WM_INITMENUPOPUP, static_cast<WPARAM>(current), 0);
             const int32_t state = Win_GetMenuState(current, found, MF_BYPOSITION);
             return (state >= 0 && (state & (MF_GRAYED | MF_DISABLED)) != 0) ? 0 : id;
         }
@@ -500,7 +499,7 @@ bool Prg_Load(int32_t kind, const char* source)
         Msg_Print(MSGF_ERROR | MSGF_BOX, STR_PLAIN, text);
     }
     s_prg.accel.clear();
-    if (HACCEL a = App_MainAccel()) {
+    if (HACCEL a = Shell_MainAccel()) {
         const int32_t n = Win_CopyAcceleratorTable(a, nullptr, 0);
         if (n > 0) {
             s_prg.accel.resize(static_cast<size_t>(n));
@@ -549,7 +548,7 @@ bool Prg_RunCommand(HWND owner, const char* file)
         if (!Dlg_ChooseFile(owner, path, "*.PRG", STR_RUN_TITLE, 0, STR_PRG_FILTER, 17, nullptr, nullptr)) return false;
     }
     Prg_Stop(true);
-    Cmd_SetCommandRunning(false);
+    Shell_SetCommandRunning(false);
     std::snprintf(s_prg.lastFile, sizeof s_prg.lastFile, "%s", path);
     if (!Prg_Load(0, path)) {
         FileHandle h = File_Open(path, false, false);
@@ -644,6 +643,8 @@ bool Prg_OpenLog(bool open, const char* file)
     s_prg.log = nullptr;
     if (!open || file == nullptr) return true;
     s_prg.log = std::fopen(file, "w");
+    // Every stored message line goes to the log from now on.
+    if (s_prg.log != nullptr) Msg_SetLogSink(Prg_LogLine);
     return s_prg.log != nullptr;
 }
 

@@ -2,8 +2,8 @@
 // vectors, calc flags and component links.
 #include "results/output_cleanup.h"
 
-#include "app/messages/message_output.h"
-#include "app/preferences.h"
+#include "core/msg/message_output.h"
+#include "core/settings.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"
@@ -143,7 +143,7 @@ void LinkLayerCorners(int32_t setId, int32_t b) {
 
 bool Out_RunCleanup(int32_t setId, bool displacementTotals, bool dynamicTotals, bool elemental) {
     Out_PrintMessage(MSGF_WARNING, OUT_MSG_CLEANUP_BEGIN, Out_SetTypeName(), (long)setId);
-    const bool principal = Pref_Record().ComputePrinStress;
+    const bool principal = Core_Settings().ComputePrinStress;
     if (!Out_CheckReferences(setId) ||
         !Out_ComputeDerivedVectors(setId, displacementTotals, dynamicTotals, elemental, principal) ||
         !Out_FlagStandardVectors(setId) || !Out_LinkStandardComponents(setId))

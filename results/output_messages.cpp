@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/messages/message_output.h"
-#include "app/messages/message_strings.h"
+#include "core/msg/message_output.h"
+#include "core/msg/message_strings.h"
 #include "core/entity_types.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Geometry file imports: the checks before reading.
 #include "solids/geometry_import.h"
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "core/util/file_util.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // Solid bodies: no engine can be loaded yet, so there is never a body to save or load.
 #include "solids/solid_bodies.h"
 
+#include "core/db/model_hooks.h"
+
 namespace {
 struct SolidBodiesState {
     int32_t selected = -1;
@@ -15,3 +17,11 @@ bool Kernel_UnloadAll(bool, bool, bool) { return true; }
 void Kernel_Select(int32_t engine) { s_solids.selected = engine; }
 int32_t Kernel_Selected() { return s_solids.selected; }
 bool Kernel_LoadAllBodies() { return true; }
+
+void Kernel_InstallModelHooks()
+{
+    ModelHooks hooks{};
+    hooks.anyEngineLoaded = Kernel_AnyEngineLoaded;
+    hooks.unloadBodies = Kernel_UnloadAll;
+    Model_InstallHooks(hooks);
+}

@@ -19,3 +19,6 @@ void Kernel_Select(int32_t engine);
 int32_t Kernel_Selected();
 // Loads the bodies of the model's solids into the selected engine; true when nothing failed.
 bool Kernel_LoadAllBodies();
+
+// Installs the hooks through which the model file saves and drops the loaded bodies.
+void Kernel_InstallModelHooks();

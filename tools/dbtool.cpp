@@ -15,7 +15,7 @@
 #include "core/db/db_internal.h"
 #include "core/db/model_direct.h"
 #include "core/db/model_file.h"
-#include "app/preferences.h"
+#include "core/settings.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 
@@ -157,8 +157,8 @@ int Dump(const char* path) {
 // Works as the program does: a scratch copy is opened, one record changed (the X coordinate of the
 // lowest node, or a new node 1 in a model without nodes) and the model saved over its file.
 int Save(const char* path) {
-    Pref_ReadAll(true, false);
-    PreferencesRecord& pref = Pref_Record();
+    Core_ResetSettings();
+    CoreSettings& pref = Core_Settings();
     pref.UseScratchFile = true;
     pref.KillScratchFile = true;
     Model_SetTitle(path, false);

@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app_entry.h"
-#include "app/main_window.h"
+#include "core/shell.h"
 #include "core/db/db.h"
 #include "core/records/view_record.h"
 #include "platform/win/win.h"
@@ -78,7 +77,7 @@ bool View_CreateWindow(HWND mainWindow, bool, const RECT* rect, const ViewRecord
 int32_t View_FractionToPixels(float fraction, int32_t axis)
 {
     RECT r{0, 0, 0, 0};
-    Win_GetClientRect(App_MainWindow(), &r);
+    Win_GetClientRect(Shell_MainWindow(), &r);
     const int32_t size = axis == 0 ? r.right - r.left : r.bottom - r.top;
     return static_cast<int32_t>(std::lround(fraction * size));
 }
@@ -114,7 +113,7 @@ LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_TIMER:
         if (w == VIEW_TIMER_REDRAW_DELAY) {
-            App_EndViewRedrawDelay(h);
+            Shell_EndViewRedrawDelay(h);
             return 0;
         }
         break;

@@ -12,7 +12,7 @@
 #include "app/commands/cmd_status.h"
 #include "app/commands/cmd_table.h"
 #include "app/commands/cmd_user_menu.h"
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "app/preferences.h"
 #include "app/timed_save.h"
 #include "automation/dde_server.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "app/commands/cmd_table.h"
-#include "app/messages/message_output.h"
-#include "app/messages/message_strings.h"
+#include "core/msg/message_output.h"
+#include "core/msg/message_strings.h"
 #include "app/preferences.h"
 #include "core/util/file_util.h"
 #include "platform/win/win.h"

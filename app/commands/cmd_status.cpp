@@ -8,7 +8,7 @@
 #include "app/commands/cmd_dispatch.h"
 #include "app/commands/cmd_menu_path.h"
 #include "app/commands/cmd_table.h"
-#include "app/messages/message_strings.h"
+#include "core/msg/message_strings.h"
 #include "app/preferences.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"

@@ -10,7 +10,7 @@
 
 #include "app/app_entry.h"
 #include "app/commands/cmd_table.h"
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "app/preferences.h"
 #include "automation/basic_script.h"
 #include "core/db/db.h"

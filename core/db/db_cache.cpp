@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "core/db/db_internal.h"
 #include "core/db/journal.h"
 #include "platform/cfb/cfb.h"

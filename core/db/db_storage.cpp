@@ -5,7 +5,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "core/db/db_internal.h"
 #include "core/db/journal.h"
 #include "platform/cfb/cfb.h"

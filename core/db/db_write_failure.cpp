@@ -5,8 +5,8 @@
 #include "core/db/db_internal.h"
 #include "core/db/db_write_failure.h"
 #include "core/db/model_file.h"
-#include "app/preferences.h"
-#include "input/unattended_answer.h"
+#include "core/settings.h"
+#include "core/msg/unattended_answer.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ int32_t AskWithoutDisplay(const char* scratchName) {
             "3. Make room on the disk.\n"
             "4. Reopen the copy and run File Rebuild with the Full Rebuild option.\n",
             scratchName && *scratchName ? scratchName : "(none)");
-    Dlg_AnswerUnattended("Unable to Write to Model Scratch File");
+    Msg_AnswerUnattended("Unable to Write to Model Scratch File");
     return DB_WRITE_FAILURE_CONTINUE;
 }
 
@@ -35,7 +35,7 @@ void Db_FatalWriteError() {
     // may hold the only copy of the latest work, is kept at close.
     g_db.writeFailed = true;
     Model_SetReadOnly(true);
-    Pref_Record().KillScratchFile = false;
+    Core_Settings().KillScratchFile = false;
     Db_FlushCache();
 }
 

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/preferences.h"
+#include "core/settings.h"
 #include "core/db/db_internal.h"
 #include "core/db/journal_internal.h"
 #include "core/db/model_file.h"
 #include "platform/cfb/cfb.h"
 #include "platform/proc/sys_file.h"
-#include "solids/solid_bodies.h"
+#include "core/db/model_hooks.h"
 
 JournalState g_journal;
 
@@ -33,7 +33,7 @@ bool HookAllows(int32_t op, const char* path, uint64_t offset, size_t len) {
 bool EnsureStem() {
     if (g_journal.stem[0]) return true;
     char folder[FILE_MAX_PATH];
-    const PreferencesRecord& pref = Pref_Record();
+    const CoreSettings& pref = Core_Settings();
     if (pref.DiskUndo[0]) snprintf(folder, sizeof folder, "%s", pref.DiskUndo);
     else if (!Model_TempFolder(folder, sizeof folder)) return false;
     const char* scratch = Db_StoragePath();
@@ -154,7 +154,7 @@ bool Journal_Start(bool newModel) {
     JFile_Close(&g_journal.file);
     g_journal.open = false;
     g_journal.available = g_journal.redoCount = 0;
-    g_journal.levels = (uint8_t)Pref_Record().UndoLevels;
+    g_journal.levels = (uint8_t)Core_Settings().UndoLevels;
     g_journal.sandbox = false;
     g_journal.engineSkip = false;
     free(g_journal.buffer);
@@ -211,7 +211,7 @@ bool Journal_BeginCommand(int32_t id, const char* title) {
     Journal_SetStamp(stamp);
     if (g_journal.redoCount > 0) {
         // The undone levels can no longer be redone; an engine cannot drop single levels.
-        g_journal.available = Kernel_AnyEngineLoaded() ? 0 : g_journal.available - g_journal.redoCount;
+        g_journal.available = Model_AnyEngineLoaded() ? 0 : g_journal.available - g_journal.redoCount;
         if (g_journal.available < 0) g_journal.available = 0;
         g_journal.redoCount = 0;
     }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "core/db/db_internal.h"
 #include "core/db/journal_internal.h"
 #include "platform/cfb/cfb.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/messages/message_output.h"
-#include "app/preferences.h"
+#include "core/msg/message_output.h"
+#include "core/settings.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
 #include "core/model_header.h"
@@ -60,7 +60,7 @@ bool Model_ConvertOldVersion(const char* path, char* neutralPath, double version
         return false;
     }
     char digits[16];
-    snprintf(digits, sizeof digits, "%ld", (long)Pref_Record().NeuDig);
+    snprintf(digits, sizeof digits, "%ld", (long)Core_Settings().NeuDig);
     const char* argv[] = {converter, "-DIG", digits, model, nullptr};
     int32_t exitCode = 0;
     File_RunProgram(argv, FILE_RUN_WAIT, "Mod2Neu", &exitCode);

@@ -1,12 +1,12 @@
 // Create, open, save and close the current model directly in its file.
 #include "core/db/model_direct.h"
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "core/db/db_internal.h"
 #include "core/db/db_write_failure.h"
 #include "core/db/journal.h"
 #include "platform/cfb/cfb.h"
-#include "solids/solid_bodies.h"
+#include "core/db/model_hooks.h"
 
 namespace {
 struct ModelDirectState {
@@ -81,7 +81,7 @@ bool ModelDirect_Open(const char* path, const DbCacheSettings* settings) {
 
 bool ModelDirect_Save() {
     if (!s_model.open) return false;
-    if (!Kernel_UnloadAll(true, false, false)) return false;
+    if (!Model_UnloadBodies(true, false, false)) return false;
     if (!Db_FlushCache() || !Db_ReadWriteDirectory(false, false, true) || !Db_ReadWriteInfo(false, true)) return false;
     int32_t rc = Cfb_Flush(Db_RootStorage());
     if (rc != CFB_OK) {

@@ -10,20 +10,20 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/messages/app_services.h"
-#include "app/messages/message_output.h"
-#include "app/messages/message_strings.h"
-#include "app/preferences.h"
+#include "core/msg/app_services.h"
+#include "core/msg/message_output.h"
+#include "core/msg/message_strings.h"
+#include "core/settings.h"
 #include "core/db/db_internal.h"
 #include "core/db/db_write_failure.h"
 #include "core/db/journal.h"
 #include "core/db/model_direct.h"
 #include "core/util/file_util.h"
-#include "input/unattended_answer.h"
+#include "core/msg/unattended_answer.h"
 #include "platform/cfb/cfb.h"
 #include "platform/proc/process.h"
 #include "platform/proc/sys_file.h"
-#include "solids/solid_bodies.h"
+#include "core/db/model_hooks.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ bool CopyInKernel(const char* source, int32_t targetFd) {
 // The name is reserved by creating the file, so two sessions never work in the same scratch file.
 bool MakeScratchCopy(const char* model) {
     char folder[FILE_MAX_PATH];
-    const PreferencesRecord& pref = Pref_Record();
+    const CoreSettings& pref = Core_Settings();
     if (pref.DiskModelScr[0]) snprintf(folder, sizeof folder, "%s", pref.DiskModelScr);
     else if (!Model_TempFolder(folder, sizeof folder)) return false;
     const char* base = strrchr(model, '/');
@@ -187,7 +187,7 @@ int32_t AskUnattended(int32_t buttons, int32_t, const char* text) {
     if (n >= sizeof name) n = sizeof name - 1;
     if (n) memcpy(name, text, n);
     name[n] = 0;
-    int32_t answer = Dlg_AnswerUnattended(name);
+    int32_t answer = Msg_AnswerUnattended(name);
     if (answer == MODEL_ANSWER_CANCEL && buttons == MODEL_ASK_YESNO) answer = MODEL_ANSWER_NO;
     return answer;
 }
@@ -234,7 +234,7 @@ void Model_Reset() {
 
 bool Model_Open() {
     if (s_model.open) return false;
-    const PreferencesRecord& pref = Pref_Record();
+    const CoreSettings& pref = Core_Settings();
     s_model.scratchInUse = pref.UseScratchFile || s_model.readOnly;
     const bool newModel = s_model.fileName[0] == 0;
     if (newModel) {
@@ -285,7 +285,7 @@ bool Model_Save(bool quiet) {
     // A read-only model (option -R, or a scratch file that could not be written) is never saved
     // over its model file.
     if (s_model.readOnly) return false;
-    if (!Kernel_UnloadAll(true, false, false) && Model_Ask(MODEL_ASK_YESNO, 15191) != MODEL_ANSWER_YES) return false;
+    if (!Model_UnloadBodies(true, false, false) && Model_Ask(MODEL_ASK_YESNO, 15191) != MODEL_ANSWER_YES) return false;
     if (!Db_FlushCache() || !Db_ReadWriteDirectory(false, false, true) || !Db_ReadWriteInfo(false, true)) return false;
     if (s_model.scratchInUse) {
         if (Db_IsModified()) {
@@ -295,7 +295,7 @@ bool Model_Save(bool quiet) {
                 Model_SetTitle(chosen, true);
             }
             Msg_Print(MSGF_HILITE, 11247);
-            if (!CopyToFileSafely(s_model.fileName, quiet, Pref_Record().MakeModelBackup)) return false;
+            if (!CopyToFileSafely(s_model.fileName, quiet, Core_Settings().MakeModelBackup)) return false;
         }
     } else {
         int32_t rc = Cfb_Flush(g_db.root);
@@ -332,7 +332,7 @@ bool Model_CloseFile(bool saveFirst) {
     if (saveFirst && Db_IsModified() && !Model_Save(false)) return false;
     ReleaseDatabase();
     if (s_model.scratchInUse) {
-        const bool kill = Pref_Record().KillScratchFile;
+        const bool kill = Core_Settings().KillScratchFile;
         if (s_model.fileName[0] && !kill) {
             // Kept as the model's name with ".scr" in the TEMP folder, unless a file has that name.
             char kept[FILE_MAX_PATH], folder[FILE_MAX_PATH];
@@ -369,7 +369,7 @@ void Model_FormatTitle(char* out, size_t outSize, const char* name) {
 
 void Model_SetTitle(const char* path, bool addToRecent) {
     snprintf(s_model.fileName, sizeof s_model.fileName, "%s", path ? path : "");
-    if (addToRecent && s_model.fileName[0]) Pref_AddRecentFile(s_model.fileName);
+    if (addToRecent && s_model.fileName[0]) Model_AddRecentFile(s_model.fileName);
     const char* base = strrchr(s_model.fileName, '/');
     Model_FormatTitle(s_model.title, sizeof s_model.title, base ? base + 1 : s_model.fileName);
     if (s_model.setTitle) s_model.setTitle(s_model.title);
@@ -381,7 +381,7 @@ bool Model_ChooseFile(char* path, int32_t* filterOut, int32_t titleId, bool must
     if (!s_model.choose) {
         char name[64];
         Msg_LoadString(titleId, name, sizeof name);
-        Dlg_AnswerUnattended(name);
+        Msg_AnswerUnattended(name);
         return false;
     }
     return s_model.choose(path, filterOut, titleId, filters, options);

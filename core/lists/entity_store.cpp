@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"

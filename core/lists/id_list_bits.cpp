@@ -2,8 +2,8 @@
 #include <bit>
 #include <cstring>
 
-#include "app/messages/message_output.h"
-#include "app/messages/message_strings.h"
+#include "core/msg/message_output.h"
+#include "core/msg/message_strings.h"
 #include "core/lists/id_list.h"
 #include "core/lists/lists_internal.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "core/util/file_internal.h"
 #include "core/util/txt_format.h"
 #include "platform/proc/process.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list_records.h"

@@ -1,7 +1,7 @@
 // Property store, recovery-point completion and type lookups.
 #include "entities/properties/prop_store.h"
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"

@@ -1,7 +1,7 @@
 // The neutral file's checks before reading and writing.
 #include "interfaces/neutral/neutral_file.h"
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "core/util/file_util.h"
 
 bool Neu_Read(int32_t, const char* file)

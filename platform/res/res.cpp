@@ -86,17 +86,26 @@ const T* ByName(const T* list, int32_t n, const char* name) {
 
 }  // namespace
 
+namespace {
+const ResString* StringIn(const ResTables& t, int32_t id) {
+    int32_t lo = 0, hi = t.stringCount - 1;
+    while (lo <= hi) {
+        int32_t mid = (lo + hi) / 2;
+        if (t.strings[mid].id == id) return &t.strings[mid];
+        if (t.strings[mid].id < id) lo = mid + 1;
+        else hi = mid - 1;
+    }
+    return nullptr;
+}
+}  // namespace
+
 const char* Res_String(int32_t id) {
-    const ResString* s = Search<ResString>([id](const ResTables& t) -> const ResString* {
-        int32_t lo = 0, hi = t.stringCount - 1;
-        while (lo <= hi) {
-            int32_t mid = (lo + hi) / 2;
-            if (t.strings[mid].id == id) return &t.strings[mid];
-            if (t.strings[mid].id < id) lo = mid + 1;
-            else hi = mid - 1;
-        }
-        return nullptr;
-    });
+    const ResString* s = Search<ResString>([id](const ResTables& t) { return StringIn(t, id); });
+    return s ? s->text : nullptr;
+}
+
+const char* Res_BuiltinString(int32_t id) {
+    const ResString* s = StringIn(RES_BUILTIN, id);
     return s ? s->text : nullptr;
 }
 

@@ -80,6 +80,8 @@ extern const ResTables RES_BUILTIN;
 
 // The text of string id, or nullptr when there is none.
 const char* Res_String(int32_t id);
+// The text of string id in the compiled tables only, never in a table loaded at run time.
+const char* Res_BuiltinString(int32_t id);
 // Copies string id (cut to size - 1 bytes) into buf; returns its length, 0 (empty buf) when missing.
 int32_t Res_LoadString(int32_t id, char* buf, int32_t size);
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "app/preferences.h"
 
 namespace fs = std::filesystem;

@@ -10,8 +10,9 @@
 #include <cstring>
 #include <string>
 
+#include "app/app_hooks.h"
 #include "app/app_init.h"
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/entity_types.h"
@@ -73,6 +74,7 @@ protected:
         ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 500));
         DbCacheSettings s;
         ASSERT_TRUE(ModelDirect_Create((dir + "/model.mod").c_str(), &s));
+        App_InstallHooks();
         App_InitSessionDefaults(false);
         char cwd[4096];
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/lists/id_list.h"

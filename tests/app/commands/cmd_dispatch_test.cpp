@@ -13,7 +13,7 @@
 #include "app/commands/cmd_menu_state.h"
 #include "app/commands/cmd_status.h"
 #include "app/commands/cmd_table.h"
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "app/preferences.h"
 #include "core/db/db.h"
 #include "core/db/journal.h"

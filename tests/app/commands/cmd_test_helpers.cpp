@@ -10,7 +10,7 @@
 
 #include "app/app_entry.h"
 #include "app/app_session.h"
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "app/shutdown.h"
 #include "platform/win/win.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/commands/cmd_dispatch.h"
 #include "app/commands/cmd_user_menu.h"
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "app/preferences.h"
 #include "platform/win/win.h"
 #include "platform/win/win_menu.h"

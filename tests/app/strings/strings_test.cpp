@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/messages/message_strings.h"
+#include "core/msg/message_strings.h"
 #include "app/preferences_table.h"
 #include "core/records/element_record.h"
 #include "entities/entity_hooks.h"

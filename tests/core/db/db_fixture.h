@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "core/db/db.h"
 #include "core/db/db_internal.h"
 #include "core/db/model_direct.h"

@@ -5,7 +5,6 @@
 #include <tuple>
 
 #include "db_fixture.h"
-#include "views/view_redraw.h"
 
 TEST_F(DbTest, RecordSizesAndRecordsPerPage) {
     struct Case {
@@ -345,8 +344,9 @@ TEST_F(DbTest, ChangeLogRecordsStoredEntities) {
     EXPECT_EQ(Db_NextChange(DBT_POINT, 1, &cursor, &existed), ID_NONE_UP);  // 6 no longer exists
     EXPECT_EQ(cursor, ID_NONE_UP);
 
-    // Drawing clears the log and restarts the numbers; switches and AutoPlotOn stop logging.
-    View_Redraw();
+    // Drawing clears the log (as a redraw does) and restarts the numbers; switches and AutoPlotOn
+    // stop logging.
+    Db_ClearChangeLog();
     EXPECT_EQ(Db_ChangeNumber(), 0);
     EXPECT_EQ(Walk(DBT_CHANGE_LOG, 1).size(), 0u);
     Db_SetAutoPlot(false);

@@ -6,7 +6,7 @@
 
 #include "core/db/db_write_failure.h"
 #include "db_fixture.h"
-#include "input/unattended_answer.h"
+#include "core/msg/unattended_answer.h"
 
 namespace {
 
@@ -382,7 +382,7 @@ TEST_F(DbTest, FailedWriteOfTheScratchFileTakesTheFatalPath) {
     Db_SetTracking(true, false);  // pages of the change log would shift the page numbers
     std::vector<uint8_t> rec(3840, 6), got;
     for (int32_t id = 1; id <= 3; id++) ASSERT_TRUE(Write(DBT_BOUNDARY, 1, id, rec.data()));
-    Dlg_ResetUnattended();
+    Msg_ResetUnattended();
     g_failAfter = 0;
     Cfb_SetIoHook(FailWrites);
     testing::internal::CaptureStderr();
@@ -393,7 +393,7 @@ TEST_F(DbTest, FailedWriteOfTheScratchFileTakesTheFatalPath) {
     EXPECT_NE(err.find("Unable to Write to Model Scratch File"), std::string::npos) << err;
     EXPECT_NE(err.find(path), std::string::npos) << err;
     EXPECT_TRUE(Db_ScratchWriteFailed());
-    EXPECT_EQ(Dlg_UnattendedCount(), 1);
+    EXPECT_EQ(Msg_UnattendedCount(), 1);
     EXPECT_NE(out.find("Unable to Write to Database"), std::string::npos) << out;  // the flush after it
     EXPECT_FALSE(Db_RecordExists(DBT_BOUNDARY, 1, 50));
     // Records already in the cache can still be read; nothing of the failed page was linked.

@@ -139,7 +139,7 @@ TEST_F(JournalTest, ExemptCommandsJoinThePreviousStep) {
 }
 
 TEST_F(JournalTest, LevelsZeroJournalsNothing) {
-    Pref_Record().UndoLevels = 0;
+    Core_Settings().UndoLevels = 0;
     NewModel();
     Command(3001, "make", [] { ASSERT_TRUE(Write(DBT_NODE, 1, 1)); });
     Journal_Close();

@@ -101,7 +101,7 @@ TEST_F(ModelFileTest, ScratchNamesAreNeverShared) {
     ASSERT_TRUE(Model_CloseFile(false));
     EXPECT_EQ(ReadFile(left), "left by another session");
     // With KillScratchFile off the scratch file is kept, and a file of the kept name is not replaced.
-    Pref_Record().KillScratchFile = false;
+    Core_Settings().KillScratchFile = false;
     OpenModel(dir + "/b/x.mod");
     std::string scratch = Model_ScratchName();
     ASSERT_TRUE(Model_CloseFile(false));
@@ -139,7 +139,7 @@ TEST_F(ModelFileTest, ReadOnlyModelIsNeverSavedOverItsFile) {
     ASSERT_TRUE(Model_CloseFile(true));
     std::string saved = ReadFile(path);
     Model_SetReadOnly(true);
-    Pref_Record().UseScratchFile = false;  // -R works through a scratch copy all the same
+    Core_Settings().UseScratchFile = false;  // -R works through a scratch copy all the same
     OpenModel(path);
     EXPECT_TRUE(Model_ScratchInUse());
     ASSERT_TRUE(Write(DBT_NODE, 2, 2));
@@ -154,7 +154,7 @@ TEST_F(ModelFileTest, WithoutScratchFileTheModelFileIsWorkedOnDirectly) {
     NewModel();
     Model_SetTitle(path.c_str(), false);
     ASSERT_TRUE(Model_CloseFile(true));
-    Pref_Record().UseScratchFile = false;
+    Core_Settings().UseScratchFile = false;
     OpenModel(path);
     EXPECT_FALSE(Model_ScratchInUse());
     EXPECT_EQ(std::string(Model_ScratchName()), path);
@@ -173,7 +173,7 @@ TEST_F(ModelFileTest, BackupKeepsThePreviousFile) {
     Model_SetTitle(path.c_str(), false);
     ASSERT_TRUE(Model_CloseFile(true));
     std::string first = ReadFile(path);
-    Pref_Record().MakeModelBackup = true;
+    Core_Settings().MakeModelBackup = true;
     OpenModel(path);
     ASSERT_TRUE(Write(DBT_NODE, 2, 2));
     ASSERT_TRUE(Model_Save(false));
@@ -234,8 +234,8 @@ TEST_F(ModelFileTest, WriteFailureOfScratchMakesModelReadOnlyAndKeepsScratch) {
     FailingIo::Disarm();
     EXPECT_FALSE(wrote);
     EXPECT_TRUE(Model_IsReadOnly());
-    EXPECT_FALSE(Pref_Record().KillScratchFile);
-    EXPECT_GE(Dlg_UnattendedCount(), 1);
+    EXPECT_FALSE(Core_Settings().KillScratchFile);
+    EXPECT_GE(Msg_UnattendedCount(), 1);
     EXPECT_FALSE(Model_Save(false));
     ASSERT_TRUE(Model_CloseFile(false));
     EXPECT_EQ(ReadFile(path), saved);

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "app/messages/message_output.h"
-#include "app/preferences.h"
+#include "core/msg/message_output.h"
+#include "core/settings.h"
 #include "core/db/db.h"
 #include "core/db/db_internal.h"
 #include "core/db/journal.h"
 #include "core/db/model_direct.h"
 #include "core/db/model_file.h"
 #include "core/util/file_util.h"
-#include "input/unattended_answer.h"
+#include "core/msg/unattended_answer.h"
 #include "platform/cfb/cfb.h"
 
 // Fails the N-th write (counted over compound-file and journal writes alike) once armed.
@@ -61,10 +61,9 @@ protected:
         Model_Reset();
         Cfb_Reset();
         Msg_Reset();
-        Pref_Reset();
-        Dlg_ResetUnattended();
-        Pref_ReadAll(true, false);
-        PreferencesRecord& p = Pref_Record();
+        Msg_ResetUnattended();
+        Core_ResetSettings();
+        CoreSettings& p = Core_Settings();
         p.UseScratchFile = true;
         p.KillScratchFile = true;
         p.UndoLevels = 10;

@@ -12,7 +12,7 @@
 #include "app/app_entry.h"
 #include "app/app_session.h"
 #include "app/shutdown.h"
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
 #include "tests/support/tarko_child.h"

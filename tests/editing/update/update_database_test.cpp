@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "app/messages/message_output.h"
-#include "app/preferences.h"
+#include "core/msg/message_output.h"
+#include "core/settings.h"
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/lists/geom_links.h"
 #include "core/lists/id_list.h"
-#include "core/lists/update_database.h"
+#include "editing/update/update_database.h"
 #include "core/records/csys_record.h"
 #include "core/records/element_record.h"
 #include "entities/elements/elem_store.h"
@@ -541,14 +541,14 @@ TEST_F(UpdateTest, CompactionFailureStopsTheUpdate) {
     ModelUpdateHooks hooks{};
     hooks.compact = [] { return false; };
     Model_SetUpdateHooks(&hooks);
-    Pref_Record().AutoPlotOn = true;
+    Core_Settings().AutoPlotOn = true;
     const int32_t first = Msg_LineCount() + 1;
     EXPECT_FALSE(Model_UpdateDatabase(true));
     const std::vector<std::string> lines = LinesFrom(first);
     EXPECT_EQ(lines, (std::vector<std::string>{"Beginning Update of Database...", "Database is Corrupted. Contact OBEL."}));
     EXPECT_EQ(Db_Header()->notRebuilt, 1);
     EXPECT_EQ(ReadCounters(), scrambled);
-    EXPECT_TRUE(Pref_Record().AutoPlotOn);
+    EXPECT_TRUE(Core_Settings().AutoPlotOn);
 
     // The database's own compaction, then the recount.
     Model_SetUpdateHooks(nullptr);

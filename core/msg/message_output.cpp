@@ -1,16 +1,15 @@
 // Message output and the history ring of 160-byte line records in a temporary file.
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "app/messages/app_services.h"
-#include "app/messages/message_strings.h"
-#include "app/preferences.h"
+#include "core/msg/app_services.h"
+#include "core/msg/message_strings.h"
+#include "core/settings.h"
 #include "core/util/txt_format.h"
-#include "input/program_file.h"
 
 namespace {
 
@@ -34,6 +33,8 @@ struct MessageWindowState {
     bool consoleEcho = true;
     bool consoleLineOpen = false;
     bool consoleExitHook = false;
+    MsgLogSink logSink = nullptr;
+    MsgRecordSink recordSink = nullptr;
 };
 
 MessageWindowState g_Msg;
@@ -201,9 +202,9 @@ bool Msg_PrintText(int32_t flags, int32_t row, const char* format, ...)
     // The console shows what the window would show, from the first line of the run on.
     if (store) Msg_EchoToConsole(newLine, text);
     // The log file of a played program file receives every stored line.
-    if (store) {
-        if (newLine) Prg_LogLine(nullptr, "\n");
-        Prg_LogLine("CL", text);
+    if (store && g_Msg.logSink != nullptr) {
+        if (newLine) g_Msg.logSink(nullptr, "\n");
+        g_Msg.logSink("CL", text);
     }
 
     if (!g_Msg.ready) return false;
@@ -220,7 +221,7 @@ bool Msg_PrintText(int32_t flags, int32_t row, const char* format, ...)
 
 bool Msg_CreateHistoryFile()
 {
-    const PreferencesRecord& prefs = Pref_Record();
+    const CoreSettings& prefs = Core_Settings();
     return Msg_CreateHistoryFileIn(prefs.DiskListBuff, prefs.ScrollBufferLines);
 }
 
@@ -376,11 +377,31 @@ void Msg_FlushConsole()
     }
 }
 
+void Msg_SetLogSink(MsgLogSink sink)
+{
+    g_Msg.logSink = sink;
+}
+
+void Msg_SetRecordSink(MsgRecordSink sink)
+{
+    g_Msg.recordSink = sink;
+}
+
+void Msg_RecordAnswer(const char* token)
+{
+    if (g_Msg.recordSink != nullptr) g_Msg.recordSink(token);
+}
+
 void Msg_Reset()
 {
     Msg_CloseHistoryFile();
     Msg_FlushConsole();
     bool hook = g_Msg.consoleExitHook;
+    MsgLogSink logSink = g_Msg.logSink;
+    MsgRecordSink recordSink = g_Msg.recordSink;
     g_Msg = MessageWindowState{};
     g_Msg.consoleExitHook = hook;
+    // The sinks belong to the modules that installed them, not to the session.
+    g_Msg.logSink = logSink;
+    g_Msg.recordSink = recordSink;
 }

@@ -1,10 +1,9 @@
 // The message box of Msg_Print: the text, line breaks included, with an OK button and the
 // program caption as title. Without a display nobody can press the button: the window layer
 // answers it, names it on standard error and counts it for the run's exit status.
-#include "app/messages/app_services.h"
-#include "app/messages/message_output.h"
-#include "app/messages/message_strings.h"
-#include "input/dialog_runner.h"
+#include "core/msg/app_services.h"
+#include "core/msg/message_output.h"
+#include "core/msg/message_strings.h"
 #include "platform/win/win_dialog.h"
 
 void Msg_ShowMessageBox(int32_t flags, const char* text)
@@ -18,5 +17,5 @@ void Msg_ShowMessageBox(int32_t flags, const char* text)
     else if (flags & MSGF_WARNING)
         type |= MB_ICONINFORMATION;
     Win_MessageBox(0, text != nullptr ? text : "", caption, type);
-    Dlg_RecordText("#OPT(PUSH)");  // a recorded program file answers the box the same way
+    Msg_RecordAnswer("#OPT(PUSH)");  // a recorded program file answers the box the same way
 }

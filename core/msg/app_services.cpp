@@ -1,5 +1,5 @@
 // Temporary file names and edition titles.
-#include "app/messages/app_services.h"
+#include "core/msg/app_services.h"
 
 #include <cerrno>
 #include <chrono>
@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "core/util/file_util.h"
 
 namespace {

@@ -1,15 +1,15 @@
 // Update Database: the driver, the dangling-reference report and the purge of orphaned solid geometry.
-#include "core/lists/update_database.h"
+#include "editing/update/update_database.h"
 
 #include <vector>
 
-#include "app/messages/message_output.h"
-#include "app/preferences.h"
+#include "core/msg/message_output.h"
+#include "core/settings.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/geom_links.h"
 #include "core/lists/id_list.h"
-#include "core/lists/update_internal.h"
+#include "editing/update/update_internal.h"
 #include "core/model_header.h"
 #include "entities/entity_hooks.h"
 #include "core/records/curve_record.h"
@@ -96,7 +96,7 @@ void Update_Require(int32_t type, int32_t id, int32_t kind, int32_t ownerType, i
 }
 
 bool Model_UpdateDatabase(bool compact) {
-    PreferencesRecord& prefs = Pref_Record();
+    CoreSettings& prefs = Core_Settings();
     const bool autoPlot = prefs.AutoPlotOn;
     prefs.AutoPlotOn = false;
     Db_SetAutoPlot(false);

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/messages/app_services.h"
-#include "app/messages/message_output.h"
-#include "app/messages/message_strings.h"
-#include "app/preferences.h"
+#include "core/msg/app_services.h"
+#include "core/msg/message_output.h"
+#include "core/msg/message_strings.h"
+#include "core/settings.h"
 #include "platform/win/win.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         Msg_Reset();
-        Pref_Reset();
+        Core_ResetSettings();
         dir_ = fs::temp_directory_path() /
                ("tarko_msg_" + std::to_string(getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
@@ -31,16 +31,15 @@ protected:
     void TearDown() override
     {
         Msg_Reset();
-        Pref_Reset();
+        Core_ResetSettings();
         fs::remove_all(dir_);
     }
     // A ready history of the given capacity in the test's folder, console quiet.
     void Ready(int32_t capacity)
     {
         Msg_SetConsoleEcho(false);
-        Pref_ReadAll(true, false);
-        Pref_Record().ScrollBufferLines = capacity;
-        std::snprintf(Pref_Record().DiskListBuff, sizeof Pref_Record().DiskListBuff, "%s", dir_.c_str());
+        Core_Settings().ScrollBufferLines = capacity;
+        std::snprintf(Core_Settings().DiskListBuff, sizeof Core_Settings().DiskListBuff, "%s", dir_.c_str());
         ASSERT_TRUE(Msg_CreateHistoryFile());
     }
     static std::string Line(int32_t line)
@@ -226,15 +225,14 @@ TEST_F(MessageOutputTest, NothingStoredBeforeReadyOrOnRepaint)
     EXPECT_EQ(Line(1), " ");
 
     Msg_Reset();
-    Pref_Record().ScrollBufferLines = 0;  // no capacity: no file and no message
+    Core_Settings().ScrollBufferLines = 0;  // no capacity: no file and no message
     EXPECT_FALSE(Msg_CreateHistoryFile());
     EXPECT_FALSE(Msg_HistoryReady());
 }
 
 TEST_F(MessageOutputTest, UnusableHistoryFolderFallsBackToTemp)
 {
-    Pref_ReadAll(true, false);
-    std::snprintf(Pref_Record().DiskListBuff, sizeof Pref_Record().DiskListBuff, "%s/missing", dir_.c_str());
+    std::snprintf(Core_Settings().DiskListBuff, sizeof Core_Settings().DiskListBuff, "%s/missing", dir_.c_str());
     int32_t boxes = Win_HeadlessAnswerCount();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();

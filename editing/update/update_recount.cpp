@@ -1,12 +1,12 @@
 // Update Database: clearing the reference counters and counting every reference again, type by type.
 #include <vector>
 
-#include "app/messages/message_output.h"
+#include "core/msg/message_output.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list_records.h"
-#include "core/lists/update_database.h"
-#include "core/lists/update_internal.h"
+#include "editing/update/update_database.h"
+#include "editing/update/update_internal.h"
 #include "core/model_header.h"
 #include "core/util/vec_math.h"
 #include "core/records/csys_record.h"

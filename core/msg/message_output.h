@@ -1,6 +1,7 @@
 // Message output: every user-visible report goes through Msg_Print (a message by number),
-// Msg_PrintId and Msg_PrintText. Lines go to the messages window, the history ring and,
-// without a display, to standard output. Owns the history file and the error-occurred flag.
+// Msg_PrintId and Msg_PrintText. Lines go to the history ring (which the messages window shows),
+// to standard output without a display, and to the sinks the subsystems install (the log of a
+// played program file, the recorder). Owns the history file and the error-occurred flag.
 #pragma once
 #include <cstdint>
 
@@ -65,6 +66,15 @@ void Msg_FlushConsole();
 // Shows text (line breaks included) in a modal message box with an OK button (task-modal, or
 // system-modal with MSGF_SYSTEM_BOX; stop icon with MSGF_ERROR, information icon with MSGF_WARNING).
 void Msg_ShowMessageBox(int32_t flags, const char* text);
+
+// Sinks: every stored line goes to the log sink (tag "CL"; a new line first sends (nullptr, "\n"));
+// the answer to a message box goes to the record sink as a program-file token. Null: none.
+using MsgLogSink = void (*)(const char* tag, const char* text);
+using MsgRecordSink = void (*)(const char* token);
+void Msg_SetLogSink(MsgLogSink sink);
+void Msg_SetRecordSink(MsgRecordSink sink);
+// Hands a token to the record sink, if one is installed.
+void Msg_RecordAnswer(const char* token);
 
 // Closes the history file and clears every piece of this module's state (for tests).
 void Msg_Reset();

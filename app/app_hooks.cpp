@@ -1,0 +1,43 @@
+// Installation of the shell's hooks into core.
+#include "app/app_hooks.h"
+
+#include "app/app_entry.h"
+#include "app/app_init.h"
+#include "app/commands/cmd_dispatch.h"
+#include "app/main_window.h"
+#include "app/preferences.h"
+#include "core/db/model_hooks.h"
+#include "core/shell.h"
+#include "solids/solid_bodies.h"
+
+namespace {
+
+void App_AddRecentFile(const char* path)
+{
+    Pref_AddRecentFile(path);
+}
+
+}  // namespace
+
+void App_InstallHooks()
+{
+    ShellHooks shell{};
+    shell.mainWindow = App_MainWindow;
+    shell.messagesWindow = App_MessagesWindow;
+    shell.mainMenu = App_MainMenu;
+    shell.mainAccel = App_MainAccel;
+    shell.caption = App_Caption;
+    shell.modelessWindow = App_ModelessWindow;
+    shell.decimalSeparator = App_DecimalSeparator;
+    shell.entityTypeName = App_EntityTypeName;
+    shell.endViewRedrawDelay = App_EndViewRedrawDelay;
+    shell.commandRunning = Cmd_CommandRunning;
+    shell.setCommandRunning = Cmd_SetCommandRunning;
+    shell.completedCount = Cmd_CompletedCount;
+    Shell_InstallHooks(shell);
+
+    ModelHooks model{};
+    model.addRecentFile = App_AddRecentFile;
+    Model_InstallHooks(model);
+    Kernel_InstallModelHooks();
+}
