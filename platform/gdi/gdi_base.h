@@ -1,7 +1,9 @@
 // Base integer types and the rectangle, point and size records of the drawing layer (the
-// usual names and layouts, shared with the window layer).
+// usual names and layouts; the records themselves live in platform/geom_types.h).
 #pragma once
 #include <cstdint>
+
+#include "platform/geom_types.h"
 
 typedef uint8_t BYTE;
 typedef uint16_t WORD;
@@ -17,26 +19,3 @@ typedef uint32_t COLORREF;
 #ifndef FALSE
 #define FALSE 0
 #endif
-
-// The window layer defines POINT and RECT in its vocabulary header (plain constants and types);
-// when it is there both layers use that one definition, so that code may include both.
-#if __has_include("platform/win/win_defs.h")
-#include "platform/win/win_defs.h"
-#else
-#ifndef TARKO_RECT_POINT_DEFINED
-#define TARKO_RECT_POINT_DEFINED
-struct RECT {
-  int32_t left, top, right, bottom;
-};
-struct POINT {
-  int32_t x, y;
-};
-#endif
-#endif
-#ifndef TARKO_SIZE_DEFINED
-#define TARKO_SIZE_DEFINED
-struct SIZE {
-  int32_t cx, cy;
-};
-#endif
-static_assert(sizeof(RECT) == 16 && sizeof(POINT) == 8 && sizeof(SIZE) == 8, "layout");

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/geom_types.h"
+
 typedef uint32_t HWND;    // window handle, 0 = none
 typedef uint32_t HMENU;   // menu handle, 0 = none
 typedef uint32_t HACCEL;  // accelerator table handle, 0 = none
@@ -16,8 +18,6 @@ typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef intptr_t (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);   // TRUE when handled
 typedef void (*TIMERPROC)(HWND, UINT, uintptr_t, uint32_t);
 
-struct POINT { int32_t x, y; };
-struct RECT { int32_t left, top, right, bottom; };
 struct MSG {
     HWND hwnd;
     UINT message;
