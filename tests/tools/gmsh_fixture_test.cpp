@@ -48,82 +48,87 @@ struct MeshCase {
     const char* extra;   // .geo lines after the plate
     std::vector<std::string> gmshArgs;
 };
+void PrintTo(const MeshCase& c, std::ostream* os) { *os << c.name; }
 
-TEST(GmshFixture, PlateWithAHoleKeepsCountsCoordinatesAndShapes)
+const MeshCase kCases[] = {
+    {"tria3", "Physical Surface(\"plate\") = {3};\n", {"-2"}},
+    {"quad4", "Physical Surface(\"plate\") = {3};\nMesh.RecombineAll = 1;\n", {"-2"}},
+    {"tria6", "Physical Surface(\"plate\") = {3};\n", {"-2", "-order", "2"}},
+    {"quad8", "Physical Surface(\"plate\") = {3};\nMesh.RecombineAll = 1;\nMesh.SecondOrderIncomplete = 1;\n",
+     {"-2", "-order", "2"}},
+    // A surface and a curve group: plates and rods side by side, each with its own property.
+    {"tria3_rods", "Physical Surface(\"plate\") = {3};\nPhysical Curve(\"edge\") = {1};\n", {"-2"}},
+    {"wedge6", "e[] = Extrude {0, 0, 1} {Surface{3}; Layers{2}; Recombine;};\nPhysical Volume(\"v\") = {e[1]};\n", {"-3"}},
+    {"brick8",
+     "Mesh.RecombineAll = 1;\ne[] = Extrude {0, 0, 1} {Surface{3}; Layers{2}; Recombine;};\n"
+     "Physical Volume(\"v\") = {e[1]};\n",
+     {"-3"}},
+    {"tetra10", "e[] = Extrude {0, 0, 1} {Surface{3};};\nPhysical Volume(\"v\") = {e[1]};\n",
+     {"-3", "-order", "2"}},
+};
+
+class GmshPlate : public ::testing::TestWithParam<MeshCase> {};
+
+TEST_P(GmshPlate, KeepsCountsCoordinatesAndShapes)
 {
-    const MeshCase cases[] = {
-        {"tria3", "Physical Surface(\"plate\") = {3};\n", {"-2"}},
-        {"quad4", "Physical Surface(\"plate\") = {3};\nMesh.RecombineAll = 1;\n", {"-2"}},
-        {"tria6", "Physical Surface(\"plate\") = {3};\n", {"-2", "-order", "2"}},
-        {"quad8", "Physical Surface(\"plate\") = {3};\nMesh.RecombineAll = 1;\nMesh.SecondOrderIncomplete = 1;\n",
-         {"-2", "-order", "2"}},
-        // A surface and a curve group: plates and rods side by side, each with its own property.
-        {"tria3+rods", "Physical Surface(\"plate\") = {3};\nPhysical Curve(\"edge\") = {1};\n", {"-2"}},
-        {"wedge6", "e[] = Extrude {0, 0, 1} {Surface{3}; Layers{2}; Recombine;};\nPhysical Volume(\"v\") = {e[1]};\n", {"-3"}},
-        {"brick8",
-         "Mesh.RecombineAll = 1;\ne[] = Extrude {0, 0, 1} {Surface{3}; Layers{2}; Recombine;};\n"
-         "Physical Volume(\"v\") = {e[1]};\n",
-         {"-3"}},
-        {"tetra10", "e[] = Extrude {0, 0, 1} {Surface{3};};\nPhysical Volume(\"v\") = {e[1]};\n",
-         {"-3", "-order", "2"}},
-    };
-    for (const MeshCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempFolder dir;
-        std::ofstream(dir.File("plate.geo")) << kPlateWithHole << c.extra;
-        std::ofstream(dir.File("report.py")) << kMeshioReport;
-        std::vector<std::string> gmshArgs = c.gmshArgs;
-        gmshArgs.insert(gmshArgs.end(), {"plate.geo", "-o", "plate.msh", "-v", "1"});
-        const TarkoRun gmsh = RunBuiltProgram("/usr/bin/gmsh", dir.path, gmshArgs);
-        ASSERT_EQ(gmsh.status, 0) << gmsh.out << gmsh.err;
-        const std::string script = std::string(TARKO_SOURCE_DIR) + "/tools/peers/msh2fixture.py";
-        const TarkoRun convert =
-            RunBuiltProgram("/usr/bin/python3", dir.path, {script, "plate.msh", "-o", "plate.txt", "--title", c.name});
-        ASSERT_EQ(convert.status, 0) << convert.err;
-        ASSERT_EQ(BuildModelFromFixtureFile(dir.File("plate.txt"), dir.File("plate.mod")), "");
-        const TarkoRun report = RunBuiltProgram("/usr/bin/python3", dir.path, {"report.py", "plate.msh"});
-        ASSERT_EQ(report.status, 0) << report.err;
+    const MeshCase& c = GetParam();
+    TempFolder dir;
+    std::ofstream(dir.File("plate.geo")) << kPlateWithHole << c.extra;
+    std::ofstream(dir.File("report.py")) << kMeshioReport;
+    std::vector<std::string> gmshArgs = c.gmshArgs;
+    gmshArgs.insert(gmshArgs.end(), {"plate.geo", "-o", "plate.msh", "-v", "1"});
+    const TarkoRun gmsh = RunBuiltProgram("/usr/bin/gmsh", dir.path, gmshArgs);
+    ASSERT_EQ(gmsh.status, 0) << gmsh.out << gmsh.err;
+    const std::string script = std::string(TARKO_SOURCE_DIR) + "/tools/peers/msh2fixture.py";
+    const TarkoRun convert =
+        RunBuiltProgram("/usr/bin/python3", dir.path, {script, "plate.msh", "-o", "plate.txt", "--title", c.name});
+    ASSERT_EQ(convert.status, 0) << convert.err;
+    ASSERT_EQ(BuildModelFromFixtureFile(dir.File("plate.txt"), dir.File("plate.mod")), "");
+    const TarkoRun report = RunBuiltProgram("/usr/bin/python3", dir.path, {"report.py", "plate.msh"});
+    ASSERT_EQ(report.status, 0) << report.err;
 
-        ASSERT_TRUE(OpenModelAlone(dir.File("plate.mod")));
-        const RecordMap model = ReadOpenModel();
-        std::istringstream in(report.out);
-        std::string word;
-        int32_t points = 0;
-        in >> word >> points;
-        ASSERT_EQ(word, "points");
-        ASSERT_EQ(CountOf(model, DBT_NODE), points);
-        for (int32_t i = 1; i <= points; ++i) {
-            double x, y, z;
-            in >> x >> y >> z;
-            const NodeRecord* n = reinterpret_cast<const NodeRecord*>(model.at(RecordKey(DBT_NODE, SET_MAIN, i)).data());
-            ASSERT_TRUE(n->x == x && n->y == y && n->z == z) << "node " << i;
-        }
-        std::map<int32_t, int32_t> expected, stored;
-        std::string type;
-        int32_t count;
-        while (in >> word >> type >> count) {
-            if (type == "vertex") continue;
-            ASSERT_GE(TopologyOfCell(type), 0) << type;
-            expected[TopologyOfCell(type)] += count;
-        }
-        std::map<int32_t, int32_t> properties;
-        for (const auto& [key, bytes] : model) {
-            if (std::get<0>(key) != DBT_ELEMENT) continue;
-            ElementRecord e;
-            memcpy(&e, bytes.data(), sizeof e);
-            stored[e.topology]++;
-            properties[e.property]++;
-            // With repairs allowed the check would reorder a twisted or upside-down element.
-            ElementRecord checked = e;
-            EXPECT_TRUE(Elem_CheckDefinition(0, std::get<2>(key), &checked, false, false, true, false, false, true))
-                << "element " << std::get<2>(key);
-            EXPECT_EQ(memcmp(checked.node, e.node, sizeof e.node), 0) << "element " << std::get<2>(key);
-        }
-        ModelDirect_Reset();
-        EXPECT_EQ(stored, expected);
-        EXPECT_EQ(properties.size(), expected.size()) << "one property per group and element family";
+    ASSERT_TRUE(OpenModelAlone(dir.File("plate.mod")));
+    const RecordMap model = ReadOpenModel();
+    std::istringstream in(report.out);
+    std::string word;
+    int32_t points = 0;
+    in >> word >> points;
+    ASSERT_EQ(word, "points");
+    ASSERT_EQ(CountOf(model, DBT_NODE), points);
+    for (int32_t i = 1; i <= points; ++i) {
+        double x, y, z;
+        in >> x >> y >> z;
+        const NodeRecord* n = reinterpret_cast<const NodeRecord*>(model.at(RecordKey(DBT_NODE, SET_MAIN, i)).data());
+        ASSERT_TRUE(n->x == x && n->y == y && n->z == z) << "node " << i;
     }
+    std::map<int32_t, int32_t> expected, stored;
+    std::string type;
+    int32_t count;
+    while (in >> word >> type >> count) {
+        if (type == "vertex") continue;
+        ASSERT_GE(TopologyOfCell(type), 0) << type;
+        expected[TopologyOfCell(type)] += count;
+    }
+    std::map<int32_t, int32_t> properties;
+    for (const auto& [key, bytes] : model) {
+        if (std::get<0>(key) != DBT_ELEMENT) continue;
+        ElementRecord e;
+        memcpy(&e, bytes.data(), sizeof e);
+        stored[e.topology]++;
+        properties[e.property]++;
+        // With repairs allowed the check would reorder a twisted or upside-down element.
+        ElementRecord checked = e;
+        EXPECT_TRUE(Elem_CheckDefinition(0, std::get<2>(key), &checked, false, false, true, false, false, true))
+            << "element " << std::get<2>(key);
+        EXPECT_EQ(memcmp(checked.node, e.node, sizeof e.node), 0) << "element " << std::get<2>(key);
+    }
+    ModelDirect_Reset();
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(properties.size(), expected.size()) << "one property per group and element family";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GmshPlate, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<MeshCase>& info) { return std::string(info.param.name); });
 
 // Solids listed upside down (bottom face clockwise seen from the top) are mirrored by the script.
 TEST(GmshFixture, UpsideDownSolidsAreTurned)
