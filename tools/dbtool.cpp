@@ -4,12 +4,16 @@
 //   dbtool fill M elements N     append N four-node plate elements, then save
 //   dbtool dump M                header fields, records per entity type, directory statistics
 //   dbtool save M                open M through its scratch copy, change one record, save it back
+//   dbtool load M FILE           a new model M filled from the fixture text FILE (tools/fixture_format.md)
+//   dbtool dump M --entities     the entities of M in the fixture text form, on standard output
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <unistd.h>
 
 #include "core/db/db.h"
 #include "core/db/db_internal.h"
@@ -18,6 +22,7 @@
 #include "core/settings.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "tools/fixture/fixture.h"
 
 namespace {
 
@@ -25,8 +30,9 @@ int Usage() {
     fprintf(stderr,
             "usage: dbtool create MODEL\n"
             "       dbtool fill MODEL nodes|elements COUNT\n"
-            "       dbtool dump MODEL\n"
-            "       dbtool save MODEL\n");
+            "       dbtool dump MODEL [--entities]\n"
+            "       dbtool save MODEL\n"
+            "       dbtool load MODEL FIXTURE\n");
     return 2;
 }
 
@@ -154,6 +160,67 @@ int Dump(const char* path) {
     return 0;
 }
 
+bool ReadWholeFile(const char* path, std::string* text) {
+    FILE* f = fopen(path, "rb");
+    if (!f) return false;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
+    const bool ok = !ferror(f);
+    fclose(f);
+    return ok;
+}
+
+// The model is built in a new file beside MODEL and renamed over it only once it is complete and
+// saved, so a refused fixture leaves no model file behind (and an existing MODEL untouched).
+int Load(const char* path, const char* fixture) {
+    std::string text;
+    if (!ReadWholeFile(fixture, &text)) {
+        fprintf(stderr, "dbtool: cannot read %s: %s\n", fixture, strerror(errno));
+        return 2;
+    }
+    std::string work = std::string(path) + ".loadXXXXXX";
+    const int fd = mkstemp(work.data());
+    if (fd < 0) {
+        fprintf(stderr, "dbtool: cannot create a model beside %s: %s\n", path, strerror(errno));
+        return 1;
+    }
+    close(fd);
+    DbCacheSettings settings;
+    if (!ModelDirect_Create(work.c_str(), &settings)) {
+        unlink(work.c_str());
+        fprintf(stderr, "dbtool: cannot create model %s\n", work.c_str());
+        return 1;
+    }
+    Db_SetTracking(true, false);
+    FixtureError error;
+    if (!Fixture_Load(text.data(), text.size(), &error)) {
+        ModelDirect_Close(false);
+        unlink(work.c_str());
+        fprintf(stderr, "%s:%d: %s\n", fixture, error.line, error.reason);
+        return 2;
+    }
+    if (!ModelDirect_Close(true) || rename(work.c_str(), path) != 0) {
+        unlink(work.c_str());
+        fprintf(stderr, "dbtool: saving %s failed\n", path);
+        return 1;
+    }
+    return 0;
+}
+
+int DumpEntities(const char* path) {
+    if (!OpenModel(path)) return 1;
+    std::string text;
+    const bool complete = Fixture_Dump(&text);
+    ModelDirect_Close(false);
+    fwrite(text.data(), 1, text.size(), stdout);
+    if (!complete) {
+        fprintf(stderr, "dbtool: some entities of %s cannot be written as fixture text\n", path);
+        return 1;
+    }
+    return 0;
+}
+
 // Works as the program does: a scratch copy is opened, one record changed (the X coordinate of the
 // lowest node, or a new node 1 in a model without nodes) and the model saved over its file.
 int Save(const char* path) {
@@ -191,6 +258,8 @@ int main(int argc, char** argv) {
     if (strcmp(cmd, "create") == 0 && argc == 3) return Create(argv[2]);
     if (strcmp(cmd, "dump") == 0 && argc == 3) return Dump(argv[2]);
     if (strcmp(cmd, "save") == 0 && argc == 3) return Save(argv[2]);
+    if (strcmp(cmd, "load") == 0 && argc == 4) return Load(argv[2], argv[3]);
+    if (strcmp(cmd, "dump") == 0 && argc == 4 && strcmp(argv[3], "--entities") == 0) return DumpEntities(argv[2]);
     if (strcmp(cmd, "fill") == 0 && argc == 5) {
         int32_t count;
         if (!ParseCount(argv[4], &count)) return Usage();

@@ -14,6 +14,7 @@ PACKAGES=(
   libsqlite3-dev
   # outside checks run by the tests
   python3 python3-olefile python3-numpy libgsf-bin
+  gmsh python3-meshio
   imagemagick libwmf-bin fonts-urw-base35 python3-pil
   calculix-ccx
 )

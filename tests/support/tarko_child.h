@@ -33,14 +33,13 @@ struct TarkoRun {
     std::string err;
 };
 
-// Runs TARKO_BINARY_DIR/tarko with args in folder, headless, with TEMP set to temp (or folder).
-inline TarkoRun RunTarko(const std::string& folder, const std::vector<std::string>& args,
-                         const std::string& temp = "")
+// Runs a built program (path) with args in folder, headless, with TEMP set to temp (or folder).
+inline TarkoRun RunBuiltProgram(const std::string& program, const std::string& folder,
+                                const std::vector<std::string>& args, const std::string& temp = "")
 {
     TarkoRun run;
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return run;
-    const std::string program = std::string(TARKO_BINARY_DIR) + "/tarko";
     pid_t pid = fork();
     if (pid == 0) {
         dup2(outPipe[1], 1);
@@ -82,3 +81,9 @@ inline TarkoRun RunTarko(const std::string& folder, const std::vector<std::strin
     return run;
 }
 
+// Runs TARKO_BINARY_DIR/tarko with args in folder, headless, with TEMP set to temp (or folder).
+inline TarkoRun RunTarko(const std::string& folder, const std::vector<std::string>& args,
+                         const std::string& temp = "")
+{
+    return RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tarko", folder, args, temp);
+}
