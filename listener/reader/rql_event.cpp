@@ -306,7 +306,7 @@ void csr_RqlRecord::readArray(RqlValueKind kind, int64_t count, int per, csr_uti
     v0.i = count > INT32_MAX ? INT32_MAX : count < INT32_MIN ? INT32_MIN : static_cast<int32_t>(count);
     if (count <= 0 || per <= 0)
         return;
-    int64_t values = count * per;
+    int64_t values = count > INT64_MAX / per ? INT64_MAX : count * per;
     if (!rd->checkCount(values, err))
         return;
     size_t size = kind == RQL_V_INTS ? sizeof(int32_t) : kind == RQL_V_FLOATS ? sizeof(float)

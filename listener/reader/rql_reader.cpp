@@ -544,8 +544,8 @@ char* csr_util_RqlReader::readBlock(int* err)
 
 bool csr_util_RqlReader::checkCount(int64_t values, int* err)
 {
-    int64_t left = m_streamSize < 0 ? INT64_MAX : m_streamSize - m_consumed;
-    if (values <= left)
+    int64_t left = m_streamSize < 0 ? INT32_MAX : m_streamSize - m_consumed;
+    if (values <= left && values <= INT32_MAX)
         return true;
     std::fprintf(Rql_Out(), "Count of %lld values exceeds the rest of the stream @Line: %d\n",
                  static_cast<long long>(values), m_line);

@@ -3,12 +3,16 @@
 
 namespace {
 
-// A count of points times the values per point, with any factor of 0 or less giving none.
+// A count of points times the values per point, with any factor of 0 or less giving none. The
+// product of three ints can pass 64 bits; it then saturates, which no stream can hold anyway.
 int64_t Values(int64_t a, int64_t b, int64_t c = 1)
 {
     if (a <= 0 || b <= 0 || c <= 0)
         return 0;
-    return a * b * c;
+    int64_t ab = a * b;  // both below 2^31
+    if (ab > INT64_MAX / c)
+        return INT64_MAX;
+    return ab * c;
 }
 
 // Curve: after 13 ints and 3 doubles, vertexCount x vertexDim vertex values, then the knots.
