@@ -12,8 +12,8 @@ namespace {
 
 class DumpAdapter : public csr_v801_RqlAdapter {
 public:
-    DumpAdapter(const int* classes, int count, FILE* out, bool tree)
-        : csr_v801_RqlAdapter(0, 0, 0, 1, 0, classes, count), m_out(out), m_tree(tree)
+    DumpAdapter(const int* classes, int count, FILE* out)
+        : csr_v801_RqlAdapter(0, 0, 0, 1, 0, classes, count), m_out(out)
     {
     }
     int begin(int callback, csr_RqlEvent* rec) override
@@ -34,7 +34,6 @@ public:
 
 private:
     FILE* m_out;
-    bool m_tree;
     int m_depth = 0;
 };
 
@@ -104,7 +103,7 @@ int Rql_DumpFile(const char* path, int flags, FILE* out)
     bool tree = (flags & RQL_DUMP_TREE) != 0;
     FILE* before = Rql_Out();
     Rql_SetOutput(out);
-    DumpAdapter adapter(classes.data(), static_cast<int>(classes.size()), out, tree);
+    DumpAdapter adapter(classes.data(), static_cast<int>(classes.size()), out);
     csr_Listener* adapters[1] = {&adapter};
     int err = 0;
     csr_ClientSideReader reader(path, 4096, 1, adapters, 0, 0, (flags & RQL_DUMP_TRACE) ? 1 : 0, tree ? 1 : 0,
