@@ -130,13 +130,13 @@ void csr_util_RqlReader::setRqlReader(std::istream* in, int adapterCount, csr_Li
             m_sb->pubseekpos(here, std::ios_base::in);
         }
     }
-    if (!readHeader(err))
-        return;
-    if (!chooseAdapter(adapterCount, adapters, err))
-        return;
-    readDtd(err);
+    bool ok = readHeader(err) && chooseAdapter(adapterCount, adapters, err);
+    if (ok) {
+        readDtd(err);
+        if (*err)
+            Rql_ReportError(*err, "csr_util_RqlReader::csr_util_RqlReader");
+    }
     if (*err) {
-        Rql_ReportError(*err, "csr_util_RqlReader::csr_util_RqlReader");
         *err = 9;
         Rql_ReportError(9, "csr_util_RqlReader");
     }
@@ -300,6 +300,7 @@ int csr_util_RqlReader::readStringIntoTempBuffer(int* err)
     int len = 0;
     int total = 0;
     int c = 0;
+    // A line longer than the buffer keeps its first 255 characters; the rest of it is dropped.
     for (;;) {
         c = getChar();
         if (c == EOF || c == '\n')
