@@ -265,6 +265,23 @@ TEST_F(Session, CrashSaveOfAReadOnlyModelLeavesTheModelFileAlone)
     EXPECT_FALSE(ReadMarkerModel(dir.File("orig.mod"), 9, nullptr));
 }
 
+TEST_F(Session, CrashSaveOfAModelWorkedOnInPlaceLeavesItsFileAlone)
+{
+    ASSERT_TRUE(WriteMarkerModel(dir.File("orig.mod"), 1));
+    ASSERT_TRUE(Start("[TARKO]\nUseScratchFile=0\n", {"orig.mod"}));
+    ASSERT_FALSE(Model_ScratchInUse());
+    ASSERT_TRUE(WriteMarkerPoint(3));
+    App_CrashSave();
+    EXPECT_EQ(std::string(App_CrashSaveName()), dir.File("back000.mod"));
+    App_DiscardModel();
+    App_ResetSession();
+    bool mark = false;
+    EXPECT_TRUE(ReadMarkerModel(dir.File("back000.mod"), 3, &mark));
+    EXPECT_TRUE(mark);
+    EXPECT_TRUE(ReadMarkerModel(dir.File("orig.mod"), 1, &mark));
+    EXPECT_FALSE(mark);
+}
+
 TEST_F(Session, CrashSaveGoesBesideTheWorkingFileWhenItsFolderTakesNoFile)
 {
     ASSERT_TRUE(Start("", {}));
