@@ -276,13 +276,16 @@ int32_t App_RunMessageLoop()
 {
     MSG m;
     for (;;) {
-        if (App_TerminationRequested() != 0) return App_SaveAfterTermination();
         int32_t got = Win_GetMessage(&m, 0, 0, 0);
         if (got == 0) {
             int32_t code = static_cast<int32_t>(m.wParam);
             return code != 0 ? code : App_HeadlessStatus();
         }
-        if (got < 0) return App_EndHeadlessRun();
+        if (got < 0) {
+            // -TESTFAULT faults once the run's input is done, with its work still unsaved.
+            if (s_app.options.testFault != APP_TESTFAULT_NONE) App_FaultForTest(s_app.options.testFault);
+            return App_EndHeadlessRun();
+        }
         bool taken = false;
         for (HWND w : s_app.modeless) {
             if (w != 0 && Win_IsWindow(w) && Win_IsDialogMessage(w, &m)) {
@@ -301,16 +304,12 @@ int32_t App_RunMessageLoop()
 
 int32_t App_Main(int32_t argc, const char* const* argv)
 {
-    // The fault handler comes back here with the signal's number: the model is saved from this
-    // point, outside the signal handler.
-    int fault = sigsetjmp(*App_FaultRecoveryPoint(), 1);
-    if (fault != 0) return App_SaveAfterFault(fault);
+    // From here a fault or a termination request crash-saves the model and ends the process.
     App_InstallFaultHandlers();
     App_InstallHooks();
     int32_t status = 0;
     if (App_RegisterClasses()) {
         if (App_InitInstance(argc, argv, SW_SHOWMAXIMIZED)) {
-            if (s_app.options.testFault) App_FaultForTest();
             status = App_RunMessageLoop();
         } else {
             // Start-up failed: the causes were reported; without a display the run says so.

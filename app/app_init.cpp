@@ -10,6 +10,7 @@
 #include "app/app_entry.h"
 #include "app/command_line.h"
 #include "app/commands/cmd_user_menu.h"
+#include "app/crash_save.h"
 #include "app/import_dispatch.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
@@ -253,6 +254,7 @@ bool InitSteps(bool full, const StartupRequest* request)
 
     // 19: the model.
     if (!Model_Open()) return false;
+    App_PrepareCrashSave();  // the backup folder and the working file's folder of this model
     if (Db_Header()->version != MODEL_VERSION) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, 10299, MODEL_VERSION, Db_Header()->version);
         return false;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/crash_save.h"
 #include "core/analysis_codes.h"
 #include "core/util/file_util.h"
 #include "platform/win/win.h"
@@ -212,7 +213,11 @@ void App_ParseCommandLine(int32_t argc, const char* const* argv, StartupRequest*
         } else if (is("ML")) {
             if (more) opt->messageLines = Number(argv[++i]);
         } else if (is("TESTFAULT")) {
-            opt->testFault = true;
+            // An optional place: MALLOC (inside an allocation) or CACHE (in the cache's write-back).
+            opt->testFault = APP_TESTFAULT_CODE;
+            if (more && strcasecmp(argv[i + 1], "MALLOC") == 0) opt->testFault = APP_TESTFAULT_MALLOC;
+            else if (more && strcasecmp(argv[i + 1], "CACHE") == 0) opt->testFault = APP_TESTFAULT_CACHE;
+            if (opt->testFault != APP_TESTFAULT_CODE) i++;
         }
     }
 }

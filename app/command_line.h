@@ -35,7 +35,7 @@ struct CommandLineOptions {
     int32_t ownerWindow;  // -HWND, 0 none
     int32_t messageLines; // -ML, 0 none
     char description[APP_MAX_PATH];  // -PD, or -PF line 4
-    bool testFault;       // -TESTFAULT: fault on purpose once start-up is done (crash-save tests)
+    int32_t testFault;    // -TESTFAULT [MALLOC|CACHE]: fault there once a headless run's input is done (APP_TESTFAULT_*)
 };
 
 // Start values: every text empty, kinds and codes as documented above, window placement default.

@@ -1,30 +1,36 @@
-// Crash save: when the program faults, the open model is saved as back000.mod ... back999.mod
-// (or ~backup.mod) with its crash mark set, so the next start-up offers a rebuild. The signal
-// handlers only jump back to the entry's recovery point (faults) or raise a flag the loop reads
-// (termination requests); the save itself never runs inside a handler.
+// Crash save: when the program faults or is told to end (SIGTERM, SIGHUP), the open model is
+// saved as back000.mod ... back999.mod (or ~backup.mod) with its crash mark set, so the next
+// start-up offers a rebuild. The signal handler does only async-signal-safe work: a forked child
+// writes the whole model from the memory it shares at that moment (no lock, no allocation), the
+// handler waits for it, names the file on standard error and ends the process. What the save
+// needs (folder and names) is prepared at start-up and whenever a model is opened.
 #pragma once
-#include <setjmp.h>
-
+#include <cstddef>
 #include <cstdint>
 
-// The recovery point App_Main sets with sigsetjmp before start-up.
-sigjmp_buf* App_FaultRecoveryPoint();
-// Faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) jump back to the recovery point; SIGTERM and
-// SIGHUP raise a flag for the loop. An alternate stack lets a stack overflow be caught too.
+// Faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) and termination requests (SIGTERM, SIGHUP)
+// crash-save the model and end the process with 128 + the signal's number. An alternate stack
+// lets a stack overflow be caught too.
 void App_InstallFaultHandlers();
 void App_RemoveFaultHandlers();
-// Back at the recovery point: crash-saves the model and gives the exit status (128 + signal).
-int32_t App_SaveAfterFault(int32_t signal);
-// The termination flag, and the crash save the loop runs when it is set.
-int32_t App_TerminationRequested();
-int32_t App_SaveAfterTermination();
-// Faults on purpose (the command line's -TESTFAULT): how tests reach the crash save.
-void App_FaultForTest();
+// Takes the backup folder (preference DiskModelScr, else TEMP) and the working file's folder as
+// they are now: at start-up and after each model open.
+void App_PrepareCrashSave();
 
-// Saves the open model for recovery and tells the user where it went. Only the recovery paths
-// above call it (and tests).
+// Saves the open model for recovery and tells the user where it went; safe inside a signal
+// handler. The handlers call it (and tests).
 void App_CrashSave();
 // The name the last crash save used ("" before any).
 const char* App_CrashSaveName();
+
+// Faults on purpose (the command line's -TESTFAULT): how tests reach the crash save.
+enum : int32_t {
+    APP_TESTFAULT_NONE = 0,
+    APP_TESTFAULT_CODE = 1,    // an invalid memory write in ordinary code
+    APP_TESTFAULT_MALLOC = 2,  // an allocation of APP_TESTFAULT_MALLOC_BYTES: a test allocator faults in it
+    APP_TESTFAULT_CACHE = 3,   // the first write of the database cache to its file faults
+};
+constexpr size_t APP_TESTFAULT_MALLOC_BYTES = 0x7E57FA;
+void App_FaultForTest(int32_t place);
 
 void CrashSave_Reset();

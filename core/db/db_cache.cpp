@@ -34,6 +34,7 @@ int32_t Db_MaxCacheBlocks(const DbCacheSettings* settings) {
 
 void Db_ClearRemembered() {
     for (DbTypeEntry& t : g_db.types) t.cacheBlock = t.cacheSlot = 0;
+    for (DbRememberedPage& r : g_db.remembered) r = DbRememberedPage{-1, 0, 0, 0};
 }
 
 bool Db_AddCacheBlock() {

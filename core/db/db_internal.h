@@ -20,6 +20,17 @@ struct DbCacheBlock {
     uint8_t* mem;        // pagesPerBlock x 4096 bytes
 };
 
+// The page a lookup of one (type, set) last reached: a memory-only hint beside the type table's
+// own, so that writes that go round several sets of a type (a value per vector for each node)
+// find their pages without a directory search.
+constexpr int32_t DB_REMEMBERED_SETS = 64;
+struct DbRememberedPage {
+    int32_t type;     // -1 for none
+    int32_t set;
+    uint16_t block;
+    uint16_t slot;
+};
+
 struct DbDirectIndex {
     bool wanted;
     int32_t set;
@@ -68,6 +79,7 @@ struct DbState {
     uint32_t* lookup;     // per page: block << 16 | slot; block 0xFFFF when not cached
     int32_t lookupCap;
     DbDirectIndex direct[DBT_TABLE_SIZE];
+    DbRememberedPage remembered[DB_REMEMBERED_SETS];
 
     // record interface
     bool tracking;
@@ -106,7 +118,10 @@ int32_t Db_EvictCacheBlock();
 bool Db_LoadBlock(int32_t page, int32_t* block, int32_t* slot);
 bool Db_TestBit(int32_t block, int32_t slot, int32_t recordIndex);
 int32_t Db_ScanBits(int32_t block, int32_t slot, int32_t from, int32_t bound, bool up, bool wanted);
-void Db_ClearRemembered();
+void Db_ClearRemembered();   // the type table's hints and the per-set ones
+inline DbRememberedPage& Db_RememberedOfSet(int32_t type, int32_t set) {
+    return g_db.remembered[((uint32_t)set * 31u + (uint32_t)type) % DB_REMEMBERED_SETS];
+}
 
 // Pages (db_record.cpp)
 bool Db_LocatePage(int32_t type, int32_t set, int32_t id, int32_t* block, int32_t* slot, int32_t* recordIndex);

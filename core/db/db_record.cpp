@@ -14,16 +14,33 @@ inline bool LogsChanges(int32_t type) {
     return (type >= 3 && type <= 21) || type == 32 || type == 39 || type == 58;
 }
 
-// The remembered page of a type is a hint: it counts only when the cached image there is the
-// live page of this type, set and first ID.
-inline bool RememberedHit(const DbTypeEntry& te, int32_t type, int32_t set, int32_t first) {
-    if (te.cacheBlock >= g_db.blockCount || te.cacheSlot >= g_db.pagesPerBlock) return false;
-    const DbCacheBlock& blk = g_db.blocks[te.cacheBlock];
+// A remembered page is a hint: it counts only when the cached image at (block, slot) is the live
+// page of this type and set, and covers id. Checked before any division, since most lookups land
+// on the page the previous one of the type or set reached. Gives the page's first ID.
+inline bool PageHolds(uint16_t block, uint16_t slot, int32_t type, int32_t set, int32_t id, int32_t rpp,
+                      int32_t* first) {
+    if (block >= g_db.blockCount || slot >= g_db.pagesPerBlock) return false;
+    const DbCacheBlock& blk = g_db.blocks[block];
     if (blk.firstPage < 0) return false;
-    const DbPageHeader* h = (const DbPageHeader*)(blk.mem + (size_t)te.cacheSlot * DB_PAGE_SIZE);
-    if (h->firstId != first || h->type != type || h->set != set) return false;
-    int32_t page = blk.firstPage + te.cacheSlot;
-    return h->page == page && page < g_db.pageCount && g_db.pageNodes[page].firstId == first;
+    const DbPageHeader* h = (const DbPageHeader*)(blk.mem + (size_t)slot * DB_PAGE_SIZE);
+    if (h->type != type || h->set != set || (int64_t)id < h->firstId || (int64_t)id - h->firstId >= rpp) return false;
+    int32_t page = blk.firstPage + slot;
+    if (h->page != page || page >= g_db.pageCount || g_db.pageNodes[page].firstId != h->firstId) return false;
+    *first = h->firstId;
+    return true;
+}
+
+inline bool RememberedHolds(const DbTypeEntry& te, int32_t type, int32_t set, int32_t id, int32_t rpp,
+                            int32_t* first) {
+    return PageHolds(te.cacheBlock, te.cacheSlot, type, set, id, rpp, first);
+}
+
+// Makes (block, slot) the remembered page of the type and of its set.
+inline void Remember(int32_t type, int32_t set, int32_t block, int32_t slot) {
+    DbTypeEntry& te = g_db.types[type];
+    te.cacheBlock = (uint16_t)block;
+    te.cacheSlot = (uint16_t)slot;
+    Db_RememberedOfSet(type, set) = DbRememberedPage{type, set, (uint16_t)block, (uint16_t)slot};
 }
 
 // Moves a type's remembered position off a page that no longer belongs to it.
@@ -75,13 +92,25 @@ bool WriteRecord(int32_t type, int32_t set, int32_t id, const void* buffer, int3
 }
 
 bool ReadRecord(int32_t type, int32_t set, int32_t id, void* buffer, int32_t length) {
-    int32_t block, slot, ri;
-    if (!Db_LocatePage(type, set, id, &block, &slot, &ri)) return false;
+    int32_t block, slot, ri, first;
+    // Reads in ID order stay on one page for hundreds of records: that case costs no call.
+    DbTypeEntry& te = g_db.types[type];
+    if (RememberedHolds(te, type, set, id, g_db.recordsPerPage[type], &first)) {
+        block = te.cacheBlock;
+        slot = te.cacheSlot;
+        ri = id - first;
+        if (block != g_db.newest) Db_TouchCacheBlock(block);
+    } else if (!Db_LocatePage(type, set, id, &block, &slot, &ri)) {
+        return false;
+    }
     const DbPageHeader* h = Db_PageHdr(block, slot);
     if (!Db_BitIsSet(h, ri)) return false;
     const int32_t rs = g_db.recordSize[type];
     const int32_t len = (length <= 0 || length > rs) ? rs : length;
-    memcpy(buffer, (const uint8_t*)h + DB_PAGE_HEADER_SIZE + (size_t)ri * rs, (size_t)len);
+    const uint8_t* rec = (const uint8_t*)h + DB_PAGE_HEADER_SIZE + (size_t)ri * rs;
+    // A single value (an output value, a flag) is one load, not a call.
+    if (len == 4) memcpy(buffer, rec, 4);
+    else memcpy(buffer, rec, (size_t)len);
     return true;
 }
 
@@ -120,16 +149,28 @@ bool DeleteRecord(int32_t type, int32_t set, int32_t id) {
 bool Db_LocatePage(int32_t type, int32_t set, int32_t id, int32_t* block, int32_t* slot, int32_t* recordIndex) {
     if (!Db_TypeOk(type) || !InRange(set) || !InRange(id)) return false;
     const int32_t rpp = g_db.recordsPerPage[type];
-    const int32_t ri = (id - 1) % rpp;
-    const int32_t first = id - ri;
     DbTypeEntry& te = g_db.types[type];
-    *recordIndex = ri;
-    if (RememberedHit(te, type, set, first)) {
+    int32_t first;
+    if (RememberedHolds(te, type, set, id, rpp, &first)) {
         Db_TouchCacheBlock(te.cacheBlock);
+        *recordIndex = id - first;
         *block = te.cacheBlock;
         *slot = te.cacheSlot;
         return true;
     }
+    const DbRememberedPage& r = Db_RememberedOfSet(type, set);
+    if (r.type == type && r.set == set && PageHolds(r.block, r.slot, type, set, id, rpp, &first)) {
+        Db_TouchCacheBlock(r.block);
+        te.cacheBlock = r.block;
+        te.cacheSlot = r.slot;
+        *recordIndex = id - first;
+        *block = r.block;
+        *slot = r.slot;
+        return true;
+    }
+    const int32_t ri = (id - 1) % rpp;
+    first = id - ri;
+    *recordIndex = ri;
     int32_t page = -1;
     const DbDirectIndex& d = g_db.direct[type];
     if (d.pages && d.set == set && first >= d.first && first <= d.last) page = d.pages[(first - d.first) / rpp];
@@ -138,8 +179,7 @@ bool Db_LocatePage(int32_t type, int32_t set, int32_t id, int32_t* block, int32_
     int32_t b, s;
     if (!Db_LoadBlock(page, &b, &s)) return false;
     Db_TouchCacheBlock(b);
-    te.cacheBlock = (uint16_t)b;
-    te.cacheSlot = (uint16_t)s;
+    Remember(type, set, b, s);
     *block = b;
     *slot = s;
     return true;
@@ -204,9 +244,7 @@ bool Db_LocateOrCreatePage(int32_t type, int32_t set, int32_t id, int32_t* block
     h->firstId = first;
     h->page = page;
     h->type = (uint8_t)type;
-    DbTypeEntry& te = g_db.types[type];
-    te.cacheBlock = (uint16_t)b;
-    te.cacheSlot = (uint16_t)s;
+    Remember(type, set, b, s);
     *block = b;
     *slot = s;
     *recordIndex = ri;

@@ -20,6 +20,7 @@ void ClearStateKeepRegistration() {
     g_db.sub = nullptr;
     g_db.data = nullptr;
     memset(g_db.types, 0, sizeof g_db.types);
+    Db_ClearRemembered();
     g_db.setNodes = nullptr;
     g_db.setCap = g_db.setCount = 0;
     g_db.pageNodes = nullptr;
@@ -319,7 +320,7 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write) {
                 Msg_Print(MSGF_ERROR, 11241, 1L);
                 ok = false;
             }
-            for (DbTypeEntry& t : g_db.types) t.cacheBlock = t.cacheSlot = 0;
+            Db_ClearRemembered();
             offset += DB_TYPE_TABLE_BYTES;
         }
         if (ok) {

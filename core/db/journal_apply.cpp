@@ -70,7 +70,7 @@ void InstallDirectory(const ModelHeader& header, const DbTypeEntry* types, const
     const int32_t oldSets = g_db.setCount, oldPages = g_db.pageCount;
     memcpy(g_db.header, &header, sizeof header);
     memcpy(g_db.types, types, sizeof g_db.types);
-    for (DbTypeEntry& t : g_db.types) t.cacheBlock = t.cacheSlot = 0;
+    Db_ClearRemembered();
     memcpy(g_db.setNodes, sets, (size_t)setCount * sizeof(DbSetNode));
     if (oldSets > setCount) memset(g_db.setNodes + setCount, 0xFF, (size_t)(oldSets - setCount) * sizeof(DbSetNode));
     if (pageCount > 0) memcpy(g_db.pageNodes, pages, (size_t)pageCount * sizeof(DbPageNode));

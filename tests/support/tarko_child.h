@@ -2,12 +2,15 @@
 // process in it without a display, with its standard output, standard error and exit status.
 #pragma once
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A new empty folder under /tmp, removed with everything in it by the destructor.
@@ -33,9 +36,20 @@ struct TarkoRun {
     std::string err;
 };
 
+// What a run may add: variables of its environment, a signal sent once its standard output holds
+// a text (a request to end in the middle of its work), and a limit after which it is killed, so
+// that a program that hangs fails its test instead of stalling it.
+struct TarkoRunOptions {
+    std::vector<std::pair<std::string, std::string>> env;
+    std::string signalWhen;  // sent when standard output first contains this text
+    int signal = 0;
+    int limitSeconds = 300;  // then SIGKILL: the status becomes 128 + 9
+};
+
 // Runs a built program (path) with args in folder, headless, with TEMP set to temp (or folder).
 inline TarkoRun RunBuiltProgram(const std::string& program, const std::string& folder,
-                                const std::vector<std::string>& args, const std::string& temp = "")
+                                const std::vector<std::string>& args, const std::string& temp = "",
+                                const TarkoRunOptions& options = {})
 {
     TarkoRun run;
     int outPipe[2], errPipe[2];
@@ -49,6 +63,7 @@ inline TarkoRun RunBuiltProgram(const std::string& program, const std::string& f
         if (chdir(folder.c_str()) != 0) _exit(99);
         setenv("TARKO_HEADLESS", "1", 1);
         setenv("TEMP", (temp.empty() ? folder : temp).c_str(), 1);
+        for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -61,7 +76,14 @@ inline TarkoRun RunBuiltProgram(const std::string& program, const std::string& f
     // Read both pipes until both are closed, so neither can fill up and stall the child.
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     int open = 2;
-    while (open > 0 && poll(fds, 2, -1) > 0) {
+    bool signalled = false, killed = false;
+    const time_t deadline = time(nullptr) + options.limitSeconds;
+    while (open > 0) {
+        if (!killed && time(nullptr) >= deadline) {
+            kill(pid, SIGKILL);
+            killed = true;
+        }
+        if (poll(fds, 2, 1000) < 0) break;
         for (pollfd& p : fds) {
             if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP))) continue;
             char buf[4096];
@@ -74,6 +96,10 @@ inline TarkoRun RunBuiltProgram(const std::string& program, const std::string& f
                 open--;
             }
         }
+        if (options.signal != 0 && !signalled && run.out.find(options.signalWhen) != std::string::npos) {
+            kill(pid, options.signal);
+            signalled = true;
+        }
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -83,7 +109,7 @@ inline TarkoRun RunBuiltProgram(const std::string& program, const std::string& f
 
 // Runs TARKO_BINARY_DIR/tarko with args in folder, headless, with TEMP set to temp (or folder).
 inline TarkoRun RunTarko(const std::string& folder, const std::vector<std::string>& args,
-                         const std::string& temp = "")
+                         const std::string& temp = "", const TarkoRunOptions& options = {})
 {
-    return RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tarko", folder, args, temp);
+    return RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tarko", folder, args, temp, options);
 }

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <csignal>
 #include <ctime>
 #include <cstdlib>
 #include <string>
@@ -252,36 +251,49 @@ TEST_F(Session, CrashSaveKeepsUnsavedWork)
     EXPECT_FALSE(ReadMarkerModel(dir.File("orig.mod"), 2, nullptr));
 }
 
-TEST_F(Session, CrashSaveOfAReadOnlyModelMovesItsScratchFile)
+TEST_F(Session, CrashSaveOfAReadOnlyModelLeavesTheModelFileAlone)
 {
     ASSERT_TRUE(WriteMarkerModel(dir.File("orig.mod"), 1));
     ASSERT_TRUE(Start("", {"-R", "orig.mod"}));
     ASSERT_TRUE(WriteMarkerPoint(9));
-    const std::string scratch = Model_ScratchName();
     App_CrashSave();
-    const std::string saved = App_CrashSaveName();
-    EXPECT_NE(saved.find("back000.mod"), std::string::npos);
-    EXPECT_FALSE(FileExists(scratch));
+    EXPECT_EQ(std::string(App_CrashSaveName()), dir.File("back000.mod"));
     App_ResetSession();
-    // Both the saved model and the change made since are in the moved scratch file.
-    EXPECT_TRUE(ReadMarkerModel(saved, 1, nullptr));
-    EXPECT_TRUE(ReadMarkerModel(saved, 9, nullptr));
+    // Both the saved model and the change made since are in the backup; the model file is as it was.
+    EXPECT_TRUE(ReadMarkerModel(dir.File("back000.mod"), 1, nullptr));
+    EXPECT_TRUE(ReadMarkerModel(dir.File("back000.mod"), 9, nullptr));
+    EXPECT_FALSE(ReadMarkerModel(dir.File("orig.mod"), 9, nullptr));
 }
 
-TEST_F(Session, TerminationRequestIsSavedByTheLoopNotTheHandler)
+TEST_F(Session, CrashSaveOfAModelWorkedOnInPlaceLeavesItsFileAlone)
+{
+    ASSERT_TRUE(WriteMarkerModel(dir.File("orig.mod"), 1));
+    ASSERT_TRUE(Start("[TARKO]\nUseScratchFile=0\n", {"orig.mod"}));
+    ASSERT_FALSE(Model_ScratchInUse());
+    ASSERT_TRUE(WriteMarkerPoint(3));
+    App_CrashSave();
+    EXPECT_EQ(std::string(App_CrashSaveName()), dir.File("back000.mod"));
+    App_DiscardModel();
+    App_ResetSession();
+    bool mark = false;
+    EXPECT_TRUE(ReadMarkerModel(dir.File("back000.mod"), 3, &mark));
+    EXPECT_TRUE(mark);
+    EXPECT_TRUE(ReadMarkerModel(dir.File("orig.mod"), 1, &mark));
+    EXPECT_FALSE(mark);
+}
+
+TEST_F(Session, CrashSaveGoesBesideTheWorkingFileWhenItsFolderTakesNoFile)
 {
     ASSERT_TRUE(Start("", {}));
-    ASSERT_TRUE(WriteMarkerPoint(8));
-    App_InstallFaultHandlers();
-    raise(SIGTERM);
-    // The handler only raised the flag; the model is still open and nothing was written.
-    EXPECT_EQ(App_TerminationRequested(), SIGTERM);
-    EXPECT_FALSE(FileExists(dir.File("back000.mod")));
-    EXPECT_EQ(App_RunMessageLoop(), 128 + SIGTERM);
-    EXPECT_EQ(App_TerminationRequested(), 0);
+    ASSERT_TRUE(WriteMarkerPoint(5));
+    // The backup folder was removed while the model was open; the working file's folder is left.
+    setenv("TEMP", dir.File("gone").c_str(), 1);
+    App_PrepareCrashSave();
+    App_CrashSave();
+    EXPECT_EQ(std::string(App_CrashSaveName()), dir.File("back000.mod"));
     App_DiscardModel();
     bool mark = false;
-    EXPECT_TRUE(ReadMarkerModel(dir.File("back000.mod"), 8, &mark));
+    EXPECT_TRUE(ReadMarkerModel(dir.File("back000.mod"), 5, &mark));
     EXPECT_TRUE(mark);
 }
 

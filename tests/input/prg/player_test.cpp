@@ -8,6 +8,7 @@
 #include "app/timed_save.h"
 #include "input/expr_eval.h"
 #include "core/db/db.h"
+#include "core/db/model_direct.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"
 #include "core/records/variable_record.h"
@@ -319,6 +320,35 @@ TEST_F(PlayerTest, AcceleratorKeysRunTheirCommands)
     Play("<C-F4>");
     EXPECT_EQ(g_accelCommand, 804);
     Cmd_SetHandlerHook(804, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerTest, DefiningAVariableMarksTheModelModified)
+{
+    // A model file holding nothing, opened unchanged.
+    DbCacheSettings settings;
+    ModelDirect_Reset();
+    Db_RegisterAllRecordSizes();
+    ASSERT_TRUE(ModelDirect_Create(dir.File("v.mod").c_str(), &settings) && ModelDirect_Save());
+    ModelDirect_Close(false);
+    ModelDirect_Reset();
+    WriteFile(dir.File("TARKO.INI"), "[TARKO]\nTimedSaveOn=1\nTimedSaveNotify=0\nTimedSaveTime=999\nTimedSaveCmds=1\n");
+    Start({"v.mod"});
+    ASSERT_FALSE(App_SaveQuestionDue());
+    Play("#DEF(A, 2)\r\n");
+    EXPECT_DOUBLE_EQ(VariableValue("A"), 2.0);
+    // The close question offers the change, and the timed save after the next command keeps it.
+    EXPECT_TRUE(App_SaveQuestionDue());
+    Win_SendMessage(App_MainWindow(), WM_COMMAND, 2001, 0);
+    EXPECT_FALSE(App_SaveQuestionDue());
+    App_DiscardModel();
+    ASSERT_TRUE(ModelDirect_Open(dir.File("v.mod").c_str(), &settings));
+    EXPECT_DOUBLE_EQ(VariableValue("A"), 2.0);
+    ModelDirect_Close(false);
+    ModelDirect_Reset();
 }
 
 }  // namespace
