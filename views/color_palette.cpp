@@ -66,9 +66,9 @@ bool HeaderMatches(const std::string& line, const char* word)
 {
     const std::string got = Trim(line);
     for (int32_t tenth = 40; tenth <= 71; tenth++) {
-        const std::string want = Trim(Header(word, tenth / 10.0));
+        const std::string want = Header(word, tenth / 10.0);
         const size_t at = want.find(" Ver");
-        if (at != std::string::npos && got.find(want.substr(at)) != std::string::npos) return true;
+        if (at != std::string::npos && got.find(Trim(want.substr(at))) != std::string::npos) return true;
     }
     return false;
 }
@@ -232,16 +232,18 @@ void Color_AdjustPaletteForPrint(HPALETTE palette, bool swap, bool monochrome)
 {
     if (!swap && !monochrome) return;
     for (int32_t i = 0; i < COLOR_PALETTE_SIZE; i++) {
-        PALETTEENTRY read;
-        if (!ReadEntry(palette, i, &read)) continue;
-        PALETTEENTRY e = read;
+        PALETTEENTRY e;
+        if (!ReadEntry(palette, i, &e)) continue;
         if (monochrome) {
             const uint8_t v = i == 0 ? 0 : 255;
             e.peRed = e.peGreen = e.peBlue = v;
         }
+        // The swap looks at what the monochrome step left: with both options every line colour
+        // turned white and becomes black, so nothing drawn disappears into the white background.
         if (swap) {
-            if (read.peRed == 255 && read.peGreen == 255 && read.peBlue == 255) e.peRed = e.peGreen = e.peBlue = 0;
-            else if (read.peRed == 0 && read.peGreen == 0 && read.peBlue == 0) e.peRed = e.peGreen = e.peBlue = 255;
+            const int32_t sum = e.peRed + e.peGreen + e.peBlue;
+            if (e.peRed == 255 && e.peGreen == 255 && e.peBlue == 255) e.peRed = e.peGreen = e.peBlue = 0;
+            else if (sum == 0) e.peRed = e.peGreen = e.peBlue = 255;
         }
         SetPaletteEntries(palette, static_cast<UINT>(i), 1, &e);
     }
