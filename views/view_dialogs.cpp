@@ -61,7 +61,7 @@ bool ReadNewView(HWND dlg, bool full)
             s_new.copySource = src;
         }
     }
-    s_new.layout = Dlg_GetRadio(dlg, IDC_LAYOUT_FIRST, IDC_LAYOUT_LAST, IDC_LAYOUT_FIRST) - IDC_LAYOUT_FIRST;
+    s_new.layout = Dlg_GetRadio(dlg, IDC_LAYOUT_FIRST, IDC_LAYOUT_LAST, 0);
     ReadTitle(dlg);
     return true;
 }
