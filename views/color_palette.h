@@ -48,3 +48,30 @@ void Color_SetContourEntries(const uint16_t* words, int32_t count);
 void Color_ContourLevel(const ViewDrawState* ds, int32_t level, uint32_t* rgb, int32_t* lineStyle, int32_t* pattern);
 
 void Color_Reset();  // tests: no palette, empty contour list
+
+// ---- the Color Palette (61) and contour palette (225) dialogs
+enum : int32_t {
+    COLOR_BTN_COLOR_FIRST = 20101,    // palette entries 0..149
+    COLOR_BTN_PATTERN_FIRST = 20251,  // patterns 0..14
+    COLOR_BTN_LINE_FIRST = 20266,     // line styles 0..7
+    COLOR_BTN_LINE_LAST = 20273,
+    COLOR_SLOT_FIRST = 21001,         // contour list slots 0..63
+};
+// The word after pressing a colour, pattern or line-style button: only that group's bits change
+// (a line style also clears bit 15). Other IDs leave the word as it is.
+uint16_t Color_SelectButton(uint16_t word, int32_t buttonId);
+// Edits of the user contour list at a current position, as dialog 225 makes them.
+struct ColorContourEdit {
+    uint16_t words[COLOR_CONTOUR_MAX];
+    int32_t count;
+    int32_t position;
+};
+bool Color_ContourInsert(ColorContourEdit* list, uint16_t word);  // false when full
+void Color_ContourRemove(ColorContourEdit* list);
+void Color_ContourReverse(ColorContourEdit* list);
+// Which controls of dialog 225 are enabled for a list of `count` entries.
+bool Color_ContourControlEnabled(int32_t count, int32_t controlId);
+
+uint16_t Color_Pick(HWND parent, uint16_t word);
+uint16_t Color_PickOrNone(HWND parent, uint16_t word);
+bool Color_ContourPaletteDialog(HWND parent);
