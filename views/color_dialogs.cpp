@@ -286,3 +286,92 @@ bool Color_ContourPaletteDialog(HWND parent)
     if (Dlg_Modal(parent, IDD_CONTOUR, ContourProc) == IDOK) Color_SetContourEntries(s_dlg.list.words, s_dlg.list.count);
     return true;
 }
+
+namespace {
+
+// A brush that fills in `word`'s colour with its fill pattern (0 solid, 1..6 hatch, 7 black,
+// 8..14 pattern); the caller deletes it.
+HBRUSH FillBrush(HDC dc, uint16_t word)
+{
+    HPALETTE pal = Color_Palette();
+    const uint32_t rgb = Color_ToRgb(pal, Color_ToDevice(COLOR_DEVICE_PRINTER, pal, word));
+    const int32_t pattern = ((word >> 8) & 0xF) % 15;
+    if (pattern == 0) return CreateSolidBrush(rgb);
+    if (pattern <= 6) return CreateHatchBrush(pattern - 1, rgb);
+    if (pattern == 7) return CreateSolidBrush(0);
+    return Color_PatternBrush(dc, pal, rgb, pattern);
+}
+
+void LineAcross(HDC dc, const RECT& r, uint16_t word)
+{
+    HPALETTE pal = Color_Palette();
+    const uint32_t rgb = Color_ToRgb(pal, Color_ToDevice(COLOR_DEVICE_PRINTER, pal, word));
+    const int32_t style = (word >> 12) & 7;
+    HPEN pen = style <= 4 ? CreatePen(style, 1, rgb) : CreatePen(PS_SOLID, style - 3, rgb);
+    HGDIOBJ old = SelectObject(dc, pen);
+    const int32_t w = r.right - r.left, y = (r.top + r.bottom) / 2;
+    MoveToEx(dc, r.left + w / 8, y, nullptr);
+    LineTo(dc, r.left + w * 7 / 8, y);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+}  // namespace
+
+void Color_DrawButton(HDC dc, const RECT* rect, int32_t id, uint16_t current, const ColorContourEdit* list,
+                      bool focused)
+{
+    RECT inner{rect->left + 2, rect->top + 2, rect->right - 2, rect->bottom - 2};
+    HBRUSH black = CreateSolidBrush(0);
+    bool match = false;
+    if (id >= COLOR_BTN_COLOR_FIRST && id < COLOR_BTN_PATTERN_FIRST) {
+        const uint16_t word = static_cast<uint16_t>(id - COLOR_BTN_COLOR_FIRST);
+        HBRUSH b = FillBrush(dc, word);
+        FillRect(dc, &inner, b);
+        DeleteObject(b);
+        match = (current & 0xFF) % COLOR_PALETTE_SIZE == word;
+    } else if (id >= COLOR_BTN_PATTERN_FIRST && id < COLOR_BTN_LINE_FIRST) {
+        const uint16_t word = Color_SelectButton(current, id);
+        HBRUSH b = FillBrush(dc, word);
+        FillRect(dc, &inner, b);
+        DeleteObject(b);
+        match = ((current >> 8) & 0xF) % 15 == id - COLOR_BTN_PATTERN_FIRST;
+    } else if (id >= COLOR_BTN_LINE_FIRST && id <= COLOR_BTN_LINE_LAST) {
+        FillRect(dc, &inner, black);
+        LineAcross(dc, inner, Color_SelectButton(current, id));
+        match = ((current >> 12) & 7) == id - COLOR_BTN_LINE_FIRST;
+    } else if (id >= COLOR_SLOT_FIRST && id < COLOR_SLOT_FIRST + COLOR_CONTOUR_MAX && list != nullptr) {
+        const int32_t k = id - COLOR_SLOT_FIRST;
+        HBRUSH b = k < list->count ? FillBrush(dc, list->words[k]) : CreateSolidBrush(0xFFFFFF);
+        FillRect(dc, &inner, b);
+        DeleteObject(b);
+        match = k == list->position;
+    } else if (id == 17004) {
+        HBRUSH b = FillBrush(dc, current);
+        FillRect(dc, &inner, b);
+        DeleteObject(b);
+    } else if (id == 17005) {
+        HBRUSH white = CreateSolidBrush(0xFFFFFF);
+        FillRect(dc, &inner, white);
+        DeleteObject(white);
+        LineAcross(dc, inner, current);
+    }
+    HBRUSH frame = match ? black : CreateSolidBrush(0xFFFFFF);
+    FrameRect(dc, rect, frame);
+    if (frame != black) DeleteObject(frame);
+    if (focused) {
+        const RECT f{rect->left + 3, rect->top + 3, rect->right - 3, rect->bottom - 3};
+        const int old = SetROP2(dc, R2_MERGENOTPEN);
+        HPEN pen = CreatePen(PS_SOLID, 1, 0);
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        MoveToEx(dc, f.left, f.top, nullptr);
+        LineTo(dc, f.right - 1, f.top);
+        LineTo(dc, f.right - 1, f.bottom - 1);
+        LineTo(dc, f.left, f.bottom - 1);
+        LineTo(dc, f.left, f.top);
+        SelectObject(dc, oldPen);
+        DeleteObject(pen);
+        SetROP2(dc, old);
+    }
+    DeleteObject(black);
+}

@@ -75,3 +75,8 @@ bool Color_ContourControlEnabled(int32_t count, int32_t controlId);
 uint16_t Color_Pick(HWND parent, uint16_t word);
 uint16_t Color_PickOrNone(HWND parent, uint16_t word);
 bool Color_ContourPaletteDialog(HWND parent);
+// Draws one owner-drawn button of dialog 61 or 225 into rect: colour, pattern, line-style and
+// contour-slot buttons and the two previews, framed black when they match the current word (the
+// current slot in 225), with a focus frame inside.
+void Color_DrawButton(HDC dc, const RECT* rect, int32_t id, uint16_t current, const ColorContourEdit* list,
+                      bool focused);

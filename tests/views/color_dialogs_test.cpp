@@ -1,4 +1,5 @@
 // Colour-word composition and the contour list edits of the palette dialogs.
+#include "platform/gdi/gdi.h"
 #include "tests/views/views_fixture.h"
 
 TEST_F(ViewsTest, ButtonsChangeOnlyTheirGroupsBits)
@@ -61,4 +62,31 @@ TEST_F(ViewsTest, PaletteDialogsOpenFromTheirResources)
     Color_SetContourEntries(words, 2);
     EXPECT_TRUE(Color_ContourPaletteDialog(0));
     EXPECT_EQ(Color_ContourCount(), 2);
+}
+
+TEST_F(ViewsTest, OwnerDrawnButtonsShowTheirColourAndTheMatchFrame)
+{
+    ASSERT_TRUE(Color_CreatePalette("", ""));
+    HDC dc = Dc_CreateRaster(20, 20);
+    const RECT r{0, 0, 20, 20};
+    int w, h;
+    auto px = [&](int x, int y) { return Dc_Pixels(dc, &w, &h)[y * 20 + x] & 0xFFFFFF; };
+    Color_DrawButton(dc, &r, 20101 + 4, 0x0004, nullptr, false);  // red entry, the current colour
+    EXPECT_EQ(px(10, 10), 0x0000FFu);
+    EXPECT_EQ(px(0, 0), 0u);  // framed black
+    Color_DrawButton(dc, &r, 20101 + 20, 0x0004, nullptr, false);  // green, not current: white frame
+    EXPECT_EQ(px(10, 10), 0x00FF00u);
+    EXPECT_EQ(px(0, 0), 0xFFFFFFu);
+    Color_DrawButton(dc, &r, 20266 + 7, 0x0018, nullptr, false);  // 4-wide yellow line on black
+    EXPECT_EQ(px(10, 10), 0x00FFFFu);
+    EXPECT_EQ(px(10, 4), 0u);
+    ColorContourEdit list{};
+    list.count = 1;
+    list.words[0] = 100;
+    Color_DrawButton(dc, &r, 21001 + 1, 0, &list, false);  // an empty slot is white
+    EXPECT_EQ(px(10, 10), 0xFFFFFFu);
+    Color_DrawButton(dc, &r, 21001, 0, &list, false);  // slot 0 holds blue and is the current one
+    EXPECT_EQ(px(10, 10), 0xFF0000u);
+    EXPECT_EQ(px(0, 0), 0u);
+    DeleteDC(dc);
 }
