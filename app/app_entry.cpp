@@ -25,6 +25,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_menu.h"
+#include "views/color_palette.h"
 #include "views/view_windows.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // Installation of the shell's hooks into core.
 #include "app/app_hooks.h"
 
+#include <cstdio>
+
 #include "app/app_entry.h"
 #include "app/app_init.h"
 #include "app/commands/cmd_dispatch.h"
@@ -9,6 +11,7 @@
 #include "core/db/model_hooks.h"
 #include "core/shell.h"
 #include "solids/solid_bodies.h"
+#include "views/view_settings.h"
 
 namespace {
 
@@ -40,4 +43,16 @@ void App_InstallHooks()
     model.addRecentFile = App_AddRecentFile;
     Model_InstallHooks(model);
     Kernel_InstallModelHooks();
+}
+
+void App_PushViewSettings()
+{
+    const PreferencesRecord& p = Pref_Record();
+    ViewSettings& v = View_Settings();
+    std::snprintf(v.ViewLib, sizeof v.ViewLib, "%s", p.ViewLib);
+    v.ViewDefault = p.ViewDefault;
+    v.AspectRatio = p.AspectRatio;
+    v.AltContPal = p.AltContPal;
+    v.WPNewView = p.WPNewView;
+    v.RenMidside = p.RenMidside;
 }

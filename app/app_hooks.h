@@ -4,3 +4,5 @@
 #pragma once
 
 void App_InstallHooks();
+// Hands the preferences that views read to the views (after every read of the preferences).
+void App_PushViewSettings();

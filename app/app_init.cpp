@@ -35,6 +35,8 @@
 #include "solids/solid_bodies.h"
 #include "core/records/view_record.h"
 #include "views/view_redraw.h"
+#include "views/color_palette.h"
+#include "views/view_record_ops.h"
 #include "views/view_windows.h"
 
 namespace {
@@ -98,7 +100,8 @@ int32_t Get32(int32_t off)
     return v;
 }
 
-// Recreates the view windows the model had open, or makes its first view.
+// Recreates the view windows the model had open, from slot 19 down so that the saved active view
+// comes back active, or makes the first view of a new model.
 bool OpenViewWindows(const PreferencesRecord&)
 {
     ModelHeader* h = Db_Header();
@@ -107,28 +110,16 @@ bool OpenViewWindows(const PreferencesRecord&)
     std::memset(h->windowViews, 0, sizeof h->windowViews);
     View_ClearWindowTables();
     const HWND main = App_MainWindow();
-    if (saved[0] != 0) {
-        for (int32_t i = VIEW_WINDOW_SLOTS - 1; i >= 0; i--) {
-            if (saved[i] == 0) continue;
-            ViewRecord view;
-            int32_t id = saved[i];
-            if (!Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &id, &view, DB_ALL_RECORD)) continue;
-            RECT r;
-            r.left = View_FractionToPixels(view.window_place[0], 0);
-            r.top = View_FractionToPixels(view.window_place[1], 1);
-            r.right = View_FractionToPixels(view.window_place[2], 0);
-            r.bottom = View_FractionToPixels(view.window_place[3], 1);
-            View_CreateWindow(main, false, &r, &view, !App_NoMenu(), true, saved[i]);
-        }
-        return true;
-    }
+    bool any = false;
+    for (int32_t i = VIEW_WINDOW_SLOTS - 1; i >= 0; i--)
+        if (saved[i] != 0 && View_OpenStoredView(main, saved[i])) any = true;
+    if (any) return true;
     ViewRecord view;
-    View_InitDefault(&view, 0);
+    View_InitDefault(&view, 1);
     int32_t id = Db_NextId(1, DBT_VIEW, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
     if (id < 1) id = 1;
     if (!Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &id, &view, DB_ALL_RECORD)) return false;
-    RECT empty{0, 0, 0, 0};
-    return View_CreateWindow(main, true, &empty, &view, !App_NoMenu(), true, id);
+    return View_CreateWindow(main, true, 0, 0, 0, 0, view.title, view.window_titlebar != 0, view.window_border, id);
 }
 
 // The actions of the command line, in their order; failures are reported by the readers.

@@ -18,6 +18,7 @@
 #include "input/program_file.h"
 #include "core/msg/unattended_answer.h"
 #include "platform/win/win.h"
+#include "views/color_palette.h"
 #include "views/view_windows.h"
 
 void App_ResetSession()

@@ -114,6 +114,11 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
                                                                      : Cmd_Dispatch(id, App_MainMenu());
         return handled ? 0 : Win_DefWindowProc(h, msg, w, l);
     }
+    case WM_MOVE:
+    case WM_SIZE:
+        // The view windows keep their places relative to the view area.
+        if (!Win_IsIconic(h) && (msg == WM_MOVE || w == SIZE_RESTORED || w == SIZE_MAXIMIZED)) View_RelayoutWindows();
+        return Win_DefWindowProc(h, msg, w, l);
     case WM_TIMER:
         if (w == APP_TIMER_TIMED_SAVE) App_TimedSaveTick();
         else if (w == APP_TIMER_QUICK_INFO) Win_KillTimer(h, APP_TIMER_QUICK_INFO);

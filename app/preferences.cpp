@@ -10,6 +10,7 @@
 
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
+#include "app/app_hooks.h"
 #include "app/preferences_table.h"
 #include "core/settings.h"
 #include "core/util/fields.h"
@@ -325,6 +326,7 @@ void Pref_PushCoreSettings()
     std::snprintf(c.DiskListBuff, sizeof c.DiskListBuff, "%s", p.DiskListBuff);
     c.AutoPlotOn = p.AutoPlotOn;
     c.ComputePrinStress = p.ComputePrinStress;
+    App_PushViewSettings();
 }
 
 bool Pref_GetString(int32_t keyId, char* out, int32_t size)

@@ -21,6 +21,7 @@
 #include "platform/win/win.h"
 #include "render_gl/gl_module.h"
 #include "solids/solid_bodies.h"
+#include "views/color_palette.h"
 #include "views/view_windows.h"
 
 namespace {

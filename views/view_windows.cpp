@@ -1,111 +1,452 @@
-// Graphics view windows and the palette.
+// Graphics view windows: the window table and its placement.
 #include "views/view_windows.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "core/shell.h"
 #include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
 #include "core/records/view_record.h"
+#include "core/shell.h"
+#include "core/util/vec_math.h"
+#include "input/dialog_runner.h"
+#include "platform/res/res.h"
 #include "platform/win/win.h"
+#include "render_gl/gl_module.h"
+#include "views/view_caches.h"
+#include "views/view_projection.h"
+#include "views/view_record_ops.h"
 
 namespace {
 
 constexpr uintptr_t VIEW_TIMER_REDRAW_DELAY = 500;
+constexpr int32_t MSG_TOO_MANY_VIEWS = 10040;
+constexpr int32_t MSG_CREATED = 10029;
+constexpr int32_t IDS_UNTITLED = 20110;
+
+// One slot of the table; every column moves with its window.
+struct ViewSlot {
+    HWND window;
+    int32_t viewId;
+    uintptr_t animFrames;
+    uint8_t animating;
+    uint8_t quickAnim;
+    uint8_t frameState;
+    uintptr_t glContext;
+    uint8_t glSetup;
+    uint8_t glContextReusable;
+};
 
 struct ViewWindowState {
-    HWND windows[VIEW_WINDOW_SLOTS];
-    int32_t viewIds[VIEW_WINDOW_SLOTS];
-    bool palette;
+    ViewSlot slots[VIEW_MAX_WINDOWS];
+    int32_t count;
+    bool fitToggle;
 };
 ViewWindowState s_views;
 
-void Forget(HWND h)
+void SyncHeader()
 {
-    for (int32_t i = 0; i < VIEW_WINDOW_SLOTS; i++) {
-        if (s_views.windows[i] == h) {
-            s_views.windows[i] = 0;
-            s_views.viewIds[i] = 0;
-        }
-    }
+    if (ModelHeader* h = Db_Header())
+        for (int32_t i = 0; i < VIEW_MAX_WINDOWS; i++) h->windowViews[i] = s_views.slots[i].viewId;
+    for (int32_t i = 0; i < VIEW_MAX_WINDOWS; i++) Gl_SetSlotView(i, s_views.slots[i].viewId);
+}
+
+bool Placeable(HWND h) { return h != 0 && !Win_IsIconic(h) && !Win_IsZoomed(h); }
+
+int32_t PlaceableCount()
+{
+    int32_t n = 0;
+    for (int32_t i = 0; i < s_views.count; i++)
+        if (Placeable(s_views.slots[i].window)) n++;
+    return n;
+}
+
+bool StartsAndEnds(const char* s, size_t n)
+{
+    return n >= 4 && std::strncmp(s, "->", 2) == 0 && std::strcmp(s + n - 2, "<-") == 0;
+}
+
+bool ReadView(int32_t id, ViewRecord* v)
+{
+    int32_t key = id;
+    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, v, DB_ALL_RECORD);
+}
+
+void Place(HWND h, const RECT& r, UINT flags)
+{
+    Win_SetWindowPos(h, 0, r.left, r.top, r.right - r.left, r.bottom - r.top, flags | SWP_NOZORDER);
 }
 
 }  // namespace
 
-bool Color_CreatePalette(const char*, const char*)
+void View_GetViewArea(RECT* a)
 {
-    s_views.palette = true;
-    return true;
+    App_GetWindowArea(a, 0, 0);
+    HWND main = Shell_MainWindow();
+    if (main != 0 && Win_IsWindow(main)) Dlg_RectToScreen(main, a);
+    HWND list = Shell_MessagesWindow();
+    RECT r;
+    if (list != 0 && Win_IsWindowVisible(list) && !Win_IsIconic(list) && Win_GetWindowRect(list, &r))
+        *a = View_FreeAreaBeside(*a, r);
+    HWND tools = Shell_ModelessWindow(APP_MODELESS_TOOLBOX);
+    if (tools != 0 && Win_IsWindowVisible(tools) && Win_GetWindowRect(tools, &r)) *a = View_FreeAreaBeside(*a, r);
+    a->left += 2;
+    a->top += 2;
+    a->right -= 2;
+    a->bottom -= 2;
 }
 
-void Color_DestroyPalette() { s_views.palette = false; }
-bool Color_PaletteExists() { return s_views.palette; }
-
-void View_InitDefault(ViewRecord* view, int32_t)
+uint32_t View_WindowStyle(bool titleBar, int32_t border)
 {
-    std::memset(view, 0, sizeof *view);
-    view->scale = 1.0;
-    view->aspect_ratio = 1.0;
+    uint32_t style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    if (titleBar) style |= WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    if (border == 1) style |= WS_BORDER;
+    else if (border != 0) style |= WS_THICKFRAME | (titleBar ? 0 : WS_DLGFRAME);
+    return style;
 }
 
-bool View_CreateWindow(HWND mainWindow, bool, const RECT* rect, const ViewRecord* view, bool maximised, bool show,
-                       int32_t viewId)
+void View_ComputeWindowRect(RECT* out, int32_t i, int32_t n, double x0, double y0, double x1, double y1)
 {
-    int32_t slot = -1;
-    for (int32_t i = 0; i < VIEW_WINDOW_SLOTS && slot < 0; i++)
-        if (s_views.windows[i] == 0) slot = i;
-    if (slot < 0) return false;
-    RECT r = rect != nullptr ? *rect : RECT{0, 0, 0, 0};
-    uint32_t style = WS_CHILD | WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS;
-    HWND h = Win_CreateWindow(0, "TARKO_Graph", view != nullptr ? view->title : "", style, r.left, r.top,
-                              r.right - r.left, r.bottom - r.top, mainWindow, 0, nullptr);
-    if (h == 0) return false;
-    // The new window becomes the active view: it moves to slot 0.
-    for (int32_t i = slot; i > 0; i--) {
-        s_views.windows[i] = s_views.windows[i - 1];
-        s_views.viewIds[i] = s_views.viewIds[i - 1];
+    int32_t dx = Win_GetSystemMetrics(SM_CXFRAME) + Win_GetSystemMetrics(SM_CXSIZE);
+    int32_t dy = Win_GetSystemMetrics(SM_CYFRAME) + Win_GetSystemMetrics(SM_CYSIZE);
+    RECT a;
+    View_GetViewArea(&a);
+    const int32_t W = a.right - a.left, H = a.bottom - a.top;
+    if (W <= 0 || H <= 0) {
+        // No room (the main window is minimised): an empty rectangle at the area's corner.
+        *out = RECT{a.left, a.top, a.left, a.top};
+        return;
     }
-    s_views.windows[0] = h;
-    s_views.viewIds[0] = viewId;
-    if (ModelHeader* header = Db_Header())
-        for (int32_t i = 0; i < VIEW_WINDOW_SLOTS; i++) header->windowViews[i] = s_views.viewIds[i];
-    if (show) Win_ShowWindow(h, maximised ? SW_SHOWMAXIMIZED : SW_SHOW);
+    int32_t rows = dy > 0 ? (H / 2) / dy : 1;
+    while (rows < 2) {
+        dy--;
+        if (dy <= 0) {
+            rows = 1;
+            break;
+        }
+        rows = (H / 2) / dy;
+    }
+    int32_t width, height, ox, oy;
+    if (n > 0) {
+        while (dx > 0 && W - (n - 1) * dx <= W / 3) dx--;
+        const int32_t m = n < rows ? n : rows;
+        width = W - (n - 1) * dx;
+        height = H - (m - 1) * dy;
+        ox = a.left + i * dx;
+        oy = a.top + (i % rows) * dy;
+    } else {
+        const int32_t p = i % rows;
+        width = W - p * dx;
+        height = H - p * dy;
+        ox = a.left + p * dx;
+        oy = a.top + p * dy;
+    }
+    out->left = ox + Vec_RoundToShort(width * x0);
+    out->right = ox + Vec_RoundToShort(width * x1);
+    out->top = oy + Vec_RoundToShort(height * y0);
+    out->bottom = oy + Vec_RoundToShort(height * y1);
+}
+
+int32_t View_FractionToPixels(float fraction, bool vertical)
+{
+    RECT a;
+    View_GetViewArea(&a);
+    return vertical ? a.top + Vec_RoundToShort(fraction * (a.bottom - a.top))
+                    : a.left + Vec_RoundToShort(fraction * (a.right - a.left));
+}
+
+double View_PixelsToFraction(int32_t c, bool vertical)
+{
+    RECT a;
+    View_GetViewArea(&a);
+    const int32_t size = vertical ? a.bottom - a.top : a.right - a.left;
+    if (size <= 0) return 0.0;
+    return static_cast<double>(c - (vertical ? a.top : a.left)) / size;
+}
+
+void View_MarkActiveTitle()
+{
+    if (s_views.count == 0) return;
+    char text[160];
+    for (int32_t i = s_views.count == 1 ? 0 : 1; i < s_views.count; i++) {
+        HWND h = s_views.slots[i].window;
+        Win_GetWindowText(h, text, 160);
+        size_t n = std::strlen(text);
+        bool changed = false;
+        while (StartsAndEnds(text, n)) {
+            std::memmove(text, text + 2, n - 2);
+            n -= 4;
+            text[n] = '\0';
+            changed = true;
+        }
+        if (changed) Win_SetWindowText(h, text);
+    }
+    if (s_views.count >= 2) {
+        HWND h = s_views.slots[0].window;
+        Win_GetWindowText(h, text, 156);
+        const size_t n = std::strlen(text);
+        if (StartsAndEnds(text, n)) return;
+        char framed[164];
+        std::snprintf(framed, sizeof framed, "->%s<-", text);
+        Win_SetWindowText(h, framed);
+    }
+}
+
+bool View_CreateWindow(HWND owner, bool computePlacement, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                       char* title, bool titleBar, int32_t border, int32_t viewId)
+{
+    if (s_views.count + 1 > VIEW_MAX_WINDOWS) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TOO_MANY_VIEWS, VIEW_MAX_WINDOWS);
+        return false;
+    }
+    if (computePlacement) {
+        RECT r;
+        View_ComputeWindowRect(&r, s_views.count, 0, 0, 0, 1, 1);
+        left = r.left;
+        top = r.top;
+        right = r.right;
+        bottom = r.bottom;
+    }
+    char untitled[VIEW_TITLE_SIZE];
+    if (title == nullptr) {
+        untitled[0] = '\0';
+        title = untitled;
+    }
+    if (title[0] == '\0' && Res_LoadString(IDS_UNTITLED, title, VIEW_TITLE_SIZE) <= 0)
+        std::snprintf(title, VIEW_TITLE_SIZE, "%s", "Untitled");
+    HWND h = Win_CreateWindow(0, "TARKO_Graph", title, View_WindowStyle(titleBar, border), left, top, right - left,
+                              bottom - top, owner, 0, nullptr);
+    if (h == 0) return false;
+    const int32_t oldCount = s_views.count;
+    for (int32_t i = (oldCount < VIEW_MAX_WINDOWS - 1 ? oldCount : VIEW_MAX_WINDOWS - 1); i > 0; i--)
+        s_views.slots[i] = s_views.slots[i - 1];
+    s_views.slots[0] = ViewSlot{};
+    s_views.slots[0].window = h;
+    s_views.slots[0].viewId = viewId;
+    Gl_InsertSlot(oldCount);
+    s_views.count = oldCount + 1;
+    SyncHeader();
+    View_MarkActiveTitle();
+    View_InvalidateCaches(viewId, true, true, true, true, true, true);
+    Win_ShowWindow(h, SW_SHOW);
+    Win_UpdateWindow(h);
     return true;
 }
 
-int32_t View_FractionToPixels(float fraction, int32_t axis)
+void View_CloseWindow(HWND window)
 {
-    RECT r{0, 0, 0, 0};
-    Win_GetClientRect(Shell_MainWindow(), &r);
-    const int32_t size = axis == 0 ? r.right - r.left : r.bottom - r.top;
-    return static_cast<int32_t>(std::lround(fraction * size));
+    const int32_t slot = View_SlotOfWindow(window);
+    // A window without a slot has nothing to remove.
+    if (slot < 0 || slot >= s_views.count || window == 0) return;
+    const int32_t viewId = s_views.slots[slot].viewId;
+    View_InvalidateCaches(viewId, true, true, true, true, true, false);
+    Gl_MarkDirty(viewId, false, true, GL_DIRTY_ALL);
+    for (int32_t i = slot; i < VIEW_MAX_WINDOWS - 1; i++) s_views.slots[i] = s_views.slots[i + 1];
+    s_views.slots[VIEW_MAX_WINDOWS - 1] = ViewSlot{};
+    Gl_RemoveSlot(slot);
+    s_views.count--;
+    SyncHeader();
+    View_MarkActiveTitle();
+}
+
+void View_ActivateWindow(HWND window)
+{
+    const int32_t slot = View_SlotOfWindow(window);
+    if (slot > 0 && window != 0) {
+        const ViewSlot kept = s_views.slots[slot];
+        for (int32_t i = slot; i > 0; i--) s_views.slots[i] = s_views.slots[i - 1];
+        s_views.slots[0] = kept;
+        Gl_MoveSlotToFront(slot);
+        SyncHeader();
+    }
+    View_MarkActiveTitle();
 }
 
 int32_t View_SlotOfWindow(HWND window)
 {
-    if (window == 0) return -1;
-    for (int32_t i = 0; i < VIEW_WINDOW_SLOTS; i++)
-        if (s_views.windows[i] == window) return i;
+    for (int32_t i = 0; i < VIEW_MAX_WINDOWS; i++)
+        if (s_views.slots[i].window == window) return i;
     return -1;
 }
 
-HWND View_WindowOfSlot(int32_t slot) { return slot >= 0 && slot < VIEW_WINDOW_SLOTS ? s_views.windows[slot] : 0; }
-int32_t View_IdOfSlot(int32_t slot) { return slot >= 0 && slot < VIEW_WINDOW_SLOTS ? s_views.viewIds[slot] : 0; }
-HWND View_ActiveWindow() { return s_views.windows[0]; }
-
-int32_t View_WindowCount()
+int32_t View_SlotOfView(int32_t viewId)
 {
-    int32_t n = 0;
-    for (HWND h : s_views.windows)
-        if (h != 0) n++;
-    return n;
+    for (int32_t i = 0; i < VIEW_MAX_WINDOWS; i++)
+        if (s_views.slots[i].viewId == viewId) return i;
+    return -1;
 }
+
+void View_StoreWindowPlacement(HWND window)
+{
+    if (!Placeable(window)) return;
+    const int32_t slot = View_SlotOfWindow(window);
+    if (slot < 0) return;
+    const int32_t id = s_views.slots[slot].viewId;
+    ViewRecord v;
+    if (!ReadView(id, &v)) return;
+    RECT r;
+    if (!Win_GetWindowRect(window, &r)) return;
+    v.window_place[0] = static_cast<float>(View_PixelsToFraction(r.left, false));
+    v.window_place[1] = static_cast<float>(View_PixelsToFraction(r.top, true));
+    v.window_place[2] = static_cast<float>(View_PixelsToFraction(r.right, false));
+    v.window_place[3] = static_cast<float>(View_PixelsToFraction(r.bottom, true));
+    int32_t key = id;
+    Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &v, DB_ALL_RECORD);
+}
+
+void View_Tile()
+{
+    const int32_t n = PlaceableCount();
+    if (s_views.count == 0 || n == 0) return;
+    const int32_t cols = static_cast<int32_t>(std::trunc(std::sqrt(n - 0.1))) + 1;
+    const int32_t rows = Vec_Round(std::sqrt(static_cast<double>(n)));
+    int32_t empty = cols * rows - n;
+    int32_t col = 0, cell = 0;
+    for (int32_t i = 0; i < s_views.count && col < cols; i++) {
+        HWND h = s_views.slots[i].window;
+        if (!Placeable(h)) continue;
+        int32_t span = 1;
+        if (cell == 0 && empty > 0) {
+            span = 2;
+            empty--;
+        }
+        const double x0 = 1.0 - static_cast<double>(col + 1) / cols, x1 = 1.0 - static_cast<double>(col) / cols;
+        const double y0 = static_cast<double>(cell) / rows, y1 = static_cast<double>(cell + span) / rows;
+        RECT r;
+        View_ComputeWindowRect(&r, 0, 0, x0, y0, x1, y1);
+        if (col > 0) r.right++;
+        if (cell > 0) r.top--;
+        Place(h, r, i == 0 ? 0 : SWP_NOACTIVATE);
+        cell += span;
+        if (cell >= rows) {
+            cell = 0;
+            col++;
+        }
+    }
+}
+
+void View_Cascade()
+{
+    const int32_t n = PlaceableCount();
+    if (n == 0) return;
+    int32_t k = 0;
+    for (int32_t i = s_views.count - 1; i >= 0; i--) {
+        HWND h = s_views.slots[i].window;
+        if (!Placeable(h)) continue;
+        RECT r;
+        View_ComputeWindowRect(&r, k++, n, 0, 0, 1, 1);
+        Place(h, r, i == 0 ? 0 : SWP_NOACTIVATE);
+    }
+}
+
+void View_FitWindows()
+{
+    if (s_views.count == 0) return;
+    if (s_views.fitToggle) {
+        View_Tile();
+    } else {
+        RECT a;
+        App_GetWindowArea(&a, 0, 0);
+        HWND main = Shell_MainWindow();
+        if (main != 0 && Win_IsWindow(main)) Dlg_RectToScreen(main, &a);
+        HWND h = s_views.slots[0].window;
+        Win_SetWindowPos(h, HWND_NOTOPMOST, a.left, a.top, a.right - a.left, a.bottom - a.top, 0);
+    }
+    s_views.fitToggle = !s_views.fitToggle;
+}
+
+void View_RelayoutWindows()
+{
+    if (s_views.count == 0) return;
+    RECT area;
+    View_GetViewArea(&area);
+    for (int32_t i = s_views.count - 1; i >= 0; i--) {
+        HWND h = s_views.slots[i].window;
+        ViewRecord v;
+        if (!Placeable(h) || !ReadView(s_views.slots[i].viewId, &v)) continue;
+        RECT r{View_FractionToPixels(v.window_place[0], false), View_FractionToPixels(v.window_place[1], true),
+               View_FractionToPixels(v.window_place[2], false), View_FractionToPixels(v.window_place[3], true)};
+        if (r.left < area.left) r.left = area.left;
+        if (r.right > area.right) r.right = area.right;
+        if (r.top < area.top) r.top = area.top;
+        if (r.bottom > area.bottom) r.bottom = area.bottom;
+        RECT wr, cr;
+        Win_GetWindowRect(h, &wr);
+        Win_GetClientRect(h, &cr);
+        const int32_t frameH = (wr.bottom - wr.top) - (cr.bottom - cr.top) + 3;
+        const int32_t frameW = (wr.right - wr.left) - (cr.right - cr.left) + 3;
+        if (r.bottom - r.top < frameH) r.bottom = r.top + frameH;
+        else if (r.bottom - r.top > area.bottom - area.top) r.bottom = r.top + (area.bottom - area.top);
+        if (r.right - r.left < frameW) r.right = r.left + frameW;
+        else if (r.right - r.left > area.right - area.left) r.right = r.left + (area.right - area.left);
+        Place(h, r, SWP_NOACTIVATE);
+    }
+}
+
+bool View_OpenStoredView(HWND owner, int32_t viewId)
+{
+    ViewRecord v;
+    if (!ReadView(viewId, &v)) return false;
+    View_SanitizeRecord(&v);
+    return View_CreateWindow(owner, false, View_FractionToPixels(v.window_place[0], false),
+                             View_FractionToPixels(v.window_place[1], true),
+                             View_FractionToPixels(v.window_place[2], false),
+                             View_FractionToPixels(v.window_place[3], true), v.title, v.window_titlebar != 0,
+                             v.window_border, viewId);
+}
+
+bool View_CreateWithWindow(const ViewRecord* view, int32_t viewId, int32_t copySource, bool computePlacement,
+                           const RECT* rect)
+{
+    ViewRecord v = *view;
+    int32_t key = viewId;
+    if (!Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &v, DB_ALL_RECORD)) return false;
+    if (copySource > 0) {
+        Db_DeleteSet(DBT_VIEW_LAYER_LIST, viewId);
+        Db_CopySet(DBT_VIEW_LAYER_LIST, copySource, DBT_VIEW_LAYER_LIST, viewId);
+    }
+    const RECT r = rect != nullptr ? *rect : RECT{0, 0, 0, 0};
+    if (!View_CreateWindow(Shell_MainWindow(), computePlacement, r.left, r.top, r.right, r.bottom, v.title,
+                           v.window_titlebar != 0, v.window_border, viewId))
+        return false;
+    Msg_Print(MSGF_HILITE, MSG_CREATED, Shell_EntityTypeName(DBT_VIEW), static_cast<long>(viewId));
+    return true;
+}
+
+void View_ActivateNext(int32_t step)
+{
+    if (s_views.count < 2) return;
+    if (step > 0) {
+        // Next: the window inactive longest comes to the front, so repeating visits every window.
+        HWND h = s_views.slots[s_views.count - 1].window;
+        Win_SetActiveWindow(h);
+        View_ActivateWindow(h);
+        return;
+    }
+    // Previous: the active window goes behind all others.
+    for (int32_t k = 0; k < s_views.count - 1; k++) {
+        const int32_t last = s_views.count - 1;
+        const ViewSlot kept = s_views.slots[last];
+        for (int32_t i = last; i > 0; i--) s_views.slots[i] = s_views.slots[i - 1];
+        s_views.slots[0] = kept;
+        Gl_MoveSlotToFront(last);
+    }
+    SyncHeader();
+    Win_SetActiveWindow(s_views.slots[0].window);
+    View_MarkActiveTitle();
+}
+
+HWND View_WindowOfSlot(int32_t slot) { return slot >= 0 && slot < VIEW_MAX_WINDOWS ? s_views.slots[slot].window : 0; }
+int32_t View_IdOfSlot(int32_t slot) { return slot >= 0 && slot < VIEW_MAX_WINDOWS ? s_views.slots[slot].viewId : 0; }
+HWND View_ActiveWindow() { return s_views.slots[0].window; }
+int32_t View_WindowCount() { return s_views.count; }
 
 void View_ClearWindowTables()
 {
-    std::memset(s_views.windows, 0, sizeof s_views.windows);
-    std::memset(s_views.viewIds, 0, sizeof s_views.viewIds);
+    for (ViewSlot& s : s_views.slots) s = ViewSlot{};
+    s_views.count = 0;
 }
 
 LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
@@ -117,6 +458,16 @@ LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
             return 0;
         }
         break;
+    case WM_MOVE:
+    case WM_SIZE:
+        View_StoreWindowPlacement(h);
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(w) != WA_INACTIVE) {
+            View_StoreWindowPlacement(h);
+            View_ActivateWindow(h);
+        }
+        break;
     case WM_SYSCOMMAND:
         if ((w & 0xFFF0) == SC_CLOSE) {
             Win_DestroyWindow(h);
@@ -124,7 +475,7 @@ LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         }
         break;
     case WM_DESTROY:
-        Forget(h);
+        View_CloseWindow(h);
         return 0;
     default:
         break;

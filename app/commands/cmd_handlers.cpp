@@ -177,6 +177,13 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
         Cmd_ReplayMenuKeys(frame->window, id == CMD_PREVIOUS_COMMAND);
         return true;
     case 804: CloseActiveView(); return true;
+    case 805: View_ActivateNext(1); return true;
+    case 806: View_ActivateNext(-1); return true;
+    case 812: View_FitWindows(); return true;
+    case 2021: View_ActivateDialog(App_MainWindow()); return true;
+    case 2022: frame->created = View_NewDialog(App_MainWindow()); return true;
+    case 2027: View_Tile(); return true;
+    case 2028: View_Cascade(); return true;
     case 808: View_Redraw(); return true;
     case 809: View_Regenerate(); return true;
     case CMD_SHOW_ICONS: App_ShowIconWindows(frame->window); return true;
