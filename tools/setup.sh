@@ -16,6 +16,9 @@ PACKAGES=(
   python3 python3-olefile python3-numpy libgsf-bin
   imagemagick libwmf-bin fonts-urw-base35 python3-pil
   calculix-ccx
+  # kit wrapper libraries (the geometry kit, the tetrahedral mesher) and their outside checks
+  libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
+  libtet1.5-dev tetgen gmsh python3-meshio
 )
 
 SUDO=""
