@@ -18,9 +18,9 @@ namespace {
 
 struct Surface {
     const char* fixture;
-    const char* size;   // mesh size giving about 20k surface triangles
+    const char* scale;   // mesh size factor giving about 20k surface triangles
 };
-const Surface SURFACES[] = {{"cylinder", "0.042"}, {"plate_hole", "0.052"}};
+const Surface SURFACES[] = {{"cylinder", "0.19"}, {"plate_hole", "0.27"}};
 
 struct BenchState {
     char dir[256];
@@ -69,7 +69,7 @@ bool MakeSurface(const Surface& s)
 {
     std::string geo = std::string(TARKO_SOURCE_DIR "/tests/fixtures/tetmesh/") + s.fixture + ".geo";
     std::string out = Path(s.fixture, ".msh");
-    const char* argv[] = {"gmsh", "-2", "-format", "msh22", "-clmax", s.size, "-clmin", s.size,
+    const char* argv[] = {"gmsh", "-2", "-format", "msh22", "-clscale", s.scale,
                           "-o", out.c_str(), geo.c_str(), "-v", "0", nullptr};
     if (!Run(argv))
         return false;
