@@ -9,6 +9,7 @@
 #include <tetgen.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -41,12 +42,52 @@ int Orient(Vec a, Vec b, Vec c, Vec d)
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
 
-// True when segment pq crosses the inside of triangle abc.
-bool SegmentCrossesTriangle(Vec p, Vec q, Vec a, Vec b, Vec c)
+// Sign of the area of (a, b, c) in the plane that drops axis `drop`.
+int Orient2(Vec a, Vec b, Vec c, int drop)
+{
+    auto U = [drop](Vec v) { return drop == 0 ? v.y : v.x; };
+    auto V = [drop](Vec v) { return drop == 2 ? v.y : v.z; };
+    double d = (U(b) - U(a)) * (V(c) - V(a)) - (V(b) - V(a)) * (U(c) - U(a));
+    return d > 0 ? 1 : (d < 0 ? -1 : 0);
+}
+
+// Closed 2D tests in the plane that drops `drop`.
+bool PointInTriangle2(Vec p, Vec a, Vec b, Vec c, int drop)
+{
+    int s1 = Orient2(a, b, p, drop), s2 = Orient2(b, c, p, drop), s3 = Orient2(c, a, p, drop);
+    return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+}
+bool SegmentsMeet2(Vec p, Vec q, Vec a, Vec b, int drop)
+{
+    int d1 = Orient2(a, b, p, drop), d2 = Orient2(a, b, q, drop);
+    int d3 = Orient2(p, q, a, drop), d4 = Orient2(p, q, b, drop);
+    if (d1 * d2 < 0 && d3 * d4 < 0)
+        return true;
+    auto on = [drop](Vec x, Vec y, Vec z) {   // z on segment xy, collinear already known
+        auto U = [drop](Vec v) { return drop == 0 ? v.y : v.x; };
+        auto V = [drop](Vec v) { return drop == 2 ? v.y : v.z; };
+        return std::min(U(x), U(y)) <= U(z) && U(z) <= std::max(U(x), U(y)) &&
+               std::min(V(x), V(y)) <= V(z) && V(z) <= std::max(V(x), V(y));
+    };
+    return (d1 == 0 && on(a, b, p)) || (d2 == 0 && on(a, b, q)) || (d3 == 0 && on(p, q, a)) ||
+           (d4 == 0 && on(p, q, b));
+}
+
+// True when the closed segment pq meets the closed triangle abc (touching counts).
+bool SegmentMeetsTriangle(Vec p, Vec q, Vec a, Vec b, Vec c)
 {
     int sp = Orient(a, b, c, p), sq = Orient(a, b, c, q);
-    if (sp == sq || sp == 0 || sq == 0)
+    if (sp * sq > 0)
         return false;
+    if (sp == 0 && sq == 0) {
+        Vec u = Sub(b, a), w = Sub(c, a);
+        double n[3] = {std::fabs(u.y * w.z - u.z * w.y), std::fabs(u.z * w.x - u.x * w.z),
+                       std::fabs(u.x * w.y - u.y * w.x)};
+        int drop = n[0] >= n[1] && n[0] >= n[2] ? 0 : (n[1] >= n[2] ? 1 : 2);
+        return PointInTriangle2(p, a, b, c, drop) || PointInTriangle2(q, a, b, c, drop) ||
+               SegmentsMeet2(p, q, a, b, drop) || SegmentsMeet2(p, q, b, c, drop) ||
+               SegmentsMeet2(p, q, c, a, drop);
+    }
     int s1 = Orient(p, q, a, b), s2 = Orient(p, q, b, c), s3 = Orient(p, q, c, a);
     return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
 }
@@ -83,18 +124,23 @@ bool ReportCrossing(const std::vector<float>& xyz, const std::vector<int32_t>& t
             if (box[6 * i + 1] > box[6 * j + 4] || box[6 * j + 1] > box[6 * i + 4] ||
                 box[6 * i + 2] > box[6 * j + 5] || box[6 * j + 2] > box[6 * i + 5])
                 continue;
-            bool shared = false;
+            // Triangles that share a node meet there by design: only the edge of each that avoids
+            // the shared node is tested (two shared nodes: a shared edge, not tested).
+            int shared = 0;
             for (int u = 0; u < 3; ++u)
                 for (int v = 0; v < 3; ++v)
-                    shared = shared || tri[3 * i + u] == tri[3 * j + v];
-            if (shared)
+                    shared += tri[3 * i + u] == tri[3 * j + v];
+            if (shared >= 2)
                 continue;
             for (int pass = 0; pass < 2; ++pass) {
                 const int32_t* A = &tri[3 * (pass ? j : i)];
                 const int32_t* B = &tri[3 * (pass ? i : j)];
                 for (int e = 0; e < 3; ++e) {
                     int32_t p = A[e], q = A[(e + 1) % 3];
-                    if (SegmentCrossesTriangle(P(p), P(q), P(B[0]), P(B[1]), P(B[2]))) {
+                    if (shared == 1 && (p == B[0] || p == B[1] || p == B[2] || q == B[0] ||
+                                        q == B[1] || q == B[2]))
+                        continue;
+                    if (SegmentMeetsTriangle(P(p), P(q), P(B[0]), P(B[1]), P(B[2]))) {
                         char text[GHS_LINE_MAX + 1];
                         std::snprintf(text, sizeof text,
                                       "Surface edge of nodes %d and %d crosses the triangle of nodes %d, %d and %d.",
@@ -135,6 +181,21 @@ bool ReportOpenOrFlat(const std::vector<float>& xyz, const std::vector<int32_t>&
             edges.push_back({(static_cast<uint64_t>(std::min(p, q)) << 32) | std::max(p, q), 0});
         }
     }
+    // Two surface nodes at one place cannot both be kept.
+    std::vector<int32_t> used;
+    for (int32_t k : tri)
+        used.push_back(k);
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    auto at = [&](int32_t k) { return std::array<float, 3>{xyz[3 * (k - 1)], xyz[3 * (k - 1) + 1], xyz[3 * (k - 1) + 2]}; };
+    std::sort(used.begin(), used.end(), [&](int32_t a, int32_t b) { return at(a) < at(b); });
+    for (size_t i = 1; i < used.size(); ++i)
+        if (at(used[i - 1]) == at(used[i])) {
+            std::snprintf(text, sizeof text, "Surface nodes %d and %d are at the same place.",
+                          Ghs_NodeId(used[i - 1]), Ghs_NodeId(used[i]));
+            Line(1, text);
+            return true;
+        }
     std::sort(edges.begin(), edges.end());
     for (size_t i = 0; i < edges.size();) {
         size_t j = i;

@@ -94,12 +94,12 @@ protected:
         return s;
     }
 
-    int32_t Mesh(const MshSurface& s)
+    int32_t Mesh(const MshSurface& s, int32_t elems = 0, double ratio = 1.5)
     {
         MeshGHS_IO(Line, ByNumber, Results, Progress, Memory);
         return MeshGHS_Mesh(static_cast<int32_t>(s.ids.size()), s.xyz.data(),
                             static_cast<int32_t>(s.tri.size() / 3), s.tri.data(), s.ids.data(),
-                            nullptr, 0, 0, 1.5, 0, 0);
+                            nullptr, elems, 0, ratio, 0, 0);
     }
 
     static char s_dir[64];
@@ -235,6 +235,30 @@ TEST_F(TetmeshMeshes, TooLittleMemoryGives99)
     EXPECT_TRUE(g_cap.tets.empty());
     ASSERT_FALSE(g_cap.lines.empty());
     EXPECT_NE(g_cap.lines.back().find("memory"), std::string::npos);
+}
+
+TEST_F(TetmeshMeshes, ExhaustedPointBudgetStillDeliversAValidMeshWith98)
+{
+    MshSurface s = Surface("cylinder");
+    // 5000 tetrahedra leave room for 1245 points; sizing for half the surface edge wants more.
+    EXPECT_EQ(Mesh(s, 5000, 0.5), 98);
+    const size_t tets = g_cap.tets.size() / 4;
+    ASSERT_GT(tets, 0u);
+    EXPECT_LE(g_cap.xyz.size() / 3, 1245u + 20);   // the mesher may finish the point it is on
+    double total = 0;
+    int nonPositive = 0;
+    for (size_t t = 0; t < tets; ++t) {
+        double v = SignedVolume(g_cap.xyz, &g_cap.tets[4 * t]);
+        total += v;
+        nonPositive += v <= 0;
+    }
+    EXPECT_EQ(nonPositive, 0);
+    g_cap = Captured{};
+    ASSERT_EQ(Mesh(s), 1);   // the same surface meshed in full encloses the same volume
+    double full = 0;
+    for (size_t t = 0; t < g_cap.tets.size() / 4; ++t)
+        full += SignedVolume(g_cap.xyz, &g_cap.tets[4 * t]);
+    EXPECT_NEAR(total, full, 1e-9 * full);
 }
 
 TEST_F(TetmeshMeshes, ToolMeshesThroughTheLoadedLibrary)
