@@ -7,6 +7,13 @@
 
 #include "wrappers/tetmesh/tetmesh.h"
 
+// A fault inside the mesher is abandoned by a jump back to the library (result 97), which loses
+// whatever the mesher held: that is by design, so leaks are not this target's finding.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
 namespace {
 void Line(int32_t, int32_t, const char*, ...) {}
 void ByNumber(int32_t, int32_t, ...) {}

@@ -130,8 +130,39 @@ bool ReportCrossing(const std::vector<float>& xyz, const std::vector<int32_t>& t
             for (int u = 0; u < 3; ++u)
                 for (int v = 0; v < 3; ++v)
                     shared += tri[3 * i + u] == tri[3 * j + v];
-            if (shared >= 2)
-                continue;
+            if (shared == 3)
+                continue;   // the same triangle twice: the edge check reports it
+            if (shared == 2) {
+                // Folded back onto each other: both far nodes in one plane with the shared edge
+                // and on the same side of it.
+                const int32_t* A = &tri[3 * i];
+                const int32_t* B = &tri[3 * j];
+                int32_t a = 0, b = 0, u = 0, v = 0;
+                for (int k = 0; k < 3; ++k) {
+                    bool inB = A[k] == B[0] || A[k] == B[1] || A[k] == B[2];
+                    if (!inB)
+                        a = A[k];
+                    else if (!u)
+                        u = A[k];
+                    else
+                        v = A[k];
+                    if (B[k] != A[0] && B[k] != A[1] && B[k] != A[2])
+                        b = B[k];
+                }
+                if (Orient(P(u), P(v), P(a), P(b)) != 0)
+                    continue;
+                Vec e = Sub(P(v), P(u)), da = Sub(P(a), P(u)), db = Sub(P(b), P(u));
+                Vec na{e.y * da.z - e.z * da.y, e.z * da.x - e.x * da.z, e.x * da.y - e.y * da.x};
+                Vec nb{e.y * db.z - e.z * db.y, e.z * db.x - e.x * db.z, e.x * db.y - e.y * db.x};
+                if (na.x * nb.x + na.y * nb.y + na.z * nb.z <= 0)
+                    continue;
+                char text[GHS_LINE_MAX + 1];
+                std::snprintf(text, sizeof text,
+                              "Surface triangles on the edge of nodes %d and %d fold onto each other.",
+                              Ghs_NodeId(u), Ghs_NodeId(v));
+                Line(1, text);
+                return true;
+            }
             for (int pass = 0; pass < 2; ++pass) {
                 const int32_t* A = &tri[3 * (pass ? j : i)];
                 const int32_t* B = &tri[3 * (pass ? i : j)];

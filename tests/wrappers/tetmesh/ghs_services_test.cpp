@@ -164,12 +164,19 @@ TEST_F(GhsTest, IndexCountsWordsFromTheBase)
     int32_t ok = 0;
     int64_t fromZero = AllocOn("CODE", 8, &ok);
     ASSERT_EQ(ok, 1);
-    alignas(16) static int32_t base[4];
+    // A second array indexed from the first one's block: base word index + i - 1 reaches word i.
+    int32_t* base = WordsAt(fromZero);
     int64_t index = 0;
-    Ghs_AllocArray("CODE", 4, 8, base, &index, &ok);   // same size: the block stays where it is
+    Ghs_AllocArray("CODS", 4, 8, base, &index, &ok);
     ASSERT_EQ(ok, 1);
-    const int64_t block = (fromZero - 1) * 4;
-    EXPECT_EQ(index, (block - static_cast<int64_t>(reinterpret_cast<uintptr_t>(base))) / 4 + 1);
+    const uintptr_t block = reinterpret_cast<uintptr_t>(base) + static_cast<uintptr_t>((index - 1) * 4);
+    EXPECT_EQ(block % 16, 0u);   // a heap block's own address, not one in between
+    int32_t* words = reinterpret_cast<int32_t*>(block);
+    for (int i = 0; i < 18; ++i) {   // 8 words and 40 spare bytes, fresh and zero
+        EXPECT_EQ(words[i], 0);
+        words[i] = i;
+    }
+    Ghs_FreeArray("CODS", 4);
     Ghs_FreeArray("CODE", 4);
 }
 
@@ -241,7 +248,6 @@ TEST_F(GhsTest, TablesNodeIdsProgressAndResultsReachTheEngine)
     EXPECT_EQ(g_seen.results, 1);
 }
 
-int32_t g_slotState;
 void Record98ThenExit0() { Ghs_SetResult(98); Ghs_ErrorExitKeep(0); }
 void Set98ThenExit() { Ghs_SetResult(98); Ghs_ErrorExit(98); }
 void Exit0() { Ghs_ErrorExit(0); }
