@@ -17,6 +17,9 @@ PACKAGES=(
   gmsh python3-meshio
   imagemagick libwmf-bin fonts-urw-base35 python3-pil
   calculix-ccx
+  # kit wrapper libraries (the geometry kit, the tetrahedral mesher) and their outside checks
+  libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
+  libtet1.5-dev tetgen
 )
 
 SUDO=""

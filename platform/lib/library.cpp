@@ -1,0 +1,90 @@
+// Library loading over dlopen/dlsym.
+#include "platform/lib/library.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/proc/process.h"
+
+namespace {
+
+struct LibState {
+    char lastError[512];
+};
+
+LibState g_lib = {{}};
+
+void SetError(const char* text)
+{
+    std::snprintf(g_lib.lastError, sizeof g_lib.lastError, "%s", text ? text : "");
+}
+
+}  // namespace
+
+bool Lib_PathBesideProgram(const char* fileName, char* out, size_t outSize)
+{
+    if (!fileName || !out || outSize == 0 || std::strchr(fileName, '/'))
+        return false;
+    char self[4096];
+    if (!Proc_ProgramPath(self, sizeof self))
+        return false;
+    char* slash = std::strrchr(self, '/');
+    if (!slash)
+        return false;
+    slash[1] = '\0';
+    int n = std::snprintf(out, outSize, "%s%s", self, fileName);
+    return n > 0 && static_cast<size_t>(n) < outSize;
+}
+
+LibHandle Lib_Load(const char* absolutePath)
+{
+    if (!absolutePath || absolutePath[0] != '/') {
+        SetError("library path is not absolute");
+        return nullptr;
+    }
+    void* h = dlopen(absolutePath, RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+        SetError(dlerror());
+        return nullptr;
+    }
+    SetError("");
+    return h;
+}
+
+LibEntry Lib_Entry(LibHandle lib, int32_t ordinal)
+{
+    if (!lib)
+        return nullptr;
+    auto* table = static_cast<const LibEntryTable*>(dlsym(lib, LIB_ENTRY_TABLE_SYMBOL));
+    if (!table || !table->entries || ordinal < 1 || ordinal > table->count)
+        return nullptr;
+    return table->entries[ordinal - 1];
+}
+
+int32_t Lib_BindEntries(LibHandle lib, LibEntry* out, int32_t count)
+{
+    for (int32_t k = 1; k <= count; ++k) {
+        out[k - 1] = Lib_Entry(lib, k);
+        if (!out[k - 1])
+            return k;
+    }
+    return 0;
+}
+
+void Lib_Unload(LibHandle lib)
+{
+    if (lib)
+        dlclose(lib);
+}
+
+const char* Lib_LastError()
+{
+    return g_lib.lastError;
+}
+
+void Lib_Reset()
+{
+    g_lib = LibState{{}};
+}

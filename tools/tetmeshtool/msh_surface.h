@@ -1,0 +1,20 @@
+// Reading a closed surface triangulation from an ASCII mesh file of format 2 (nodes and 3-node
+// triangles; other elements are skipped) and writing a tetrahedral mesh in the same format.
+// Used by the tetrahedral mesher's developer tool, its checks and its benchmark.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct MshSurface {
+    std::vector<float> xyz;        // 3 a node, in file order
+    std::vector<int32_t> ids;      // the file's node numbers
+    std::vector<int32_t> tri;      // 3 node positions from 1 a triangle
+};
+
+// False with the reason in error when the text is not a well-formed surface; out is then empty.
+bool Msh_ReadSurface(const char* data, size_t size, MshSurface* out, std::string* error);
+// Writes nodes 1..nodes and the tetrahedra (4 node numbers from 1) and the surface triangles.
+bool Msh_WriteVolume(const char* path, int32_t nodes, const float* xyz, int32_t tets,
+                     const int32_t* tetNodes, const std::vector<int32_t>& triangles);

@@ -1,0 +1,131 @@
+// tetmeshtool: fills a closed surface mesh file with tetrahedra through the tetrahedral mesher
+// library loaded from this program's folder, and writes the volume mesh.
+//   tetmeshtool [--ratio R] [--elems N] [--words W] [--detailed] surface.msh volume.msh
+// --words caps the working memory the library asks for (as a user answering its question would).
+// Prints "nodes N tets T result R seconds S" and exits 0 when the result is 1 or 98.
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/lib/library.h"
+#include "tools/tetmeshtool/msh_surface.h"
+#include "wrappers/tetmesh/tetmesh.h"
+
+namespace {
+
+struct ToolState {
+    long long wordCap;
+    const char* outPath;
+    const std::vector<int32_t>* triangles;
+    int32_t nodes;
+    int32_t tets;
+    bool written;
+};
+
+ToolState g_tool = {0, nullptr, nullptr, 0, 0, false};
+
+void PrintLine(int32_t flags, int32_t, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::fprintf(stderr, flags == TETMESH_LINE_HIGHLIGHT ? "* " : "  ");
+    std::vfprintf(stderr, format, args);
+    std::fputc('\n', stderr);
+    va_end(args);
+}
+
+void PrintNumber(int32_t, int32_t, ...) {}
+
+void Results(int32_t, int32_t nodes, int32_t tets, const float* xyz, const int32_t* tetNodes,
+             int32_t, void*)
+{
+    g_tool.nodes = nodes;
+    g_tool.tets = tets;
+    g_tool.written = Msh_WriteVolume(g_tool.outPath, nodes, xyz, tets, tetNodes, *g_tool.triangles);
+}
+
+void Progress(int32_t) {}
+
+void Memory(int32_t* words)
+{
+    if (g_tool.wordCap > 0 && *words > g_tool.wordCap)
+        *words = static_cast<int32_t>(g_tool.wordCap);
+}
+
+bool ReadFile(const char* path, std::string* text)
+{
+    FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return false;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text->append(buf, n);
+    std::fclose(f);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    double ratio = 1.5;
+    long long elems = 0;
+    int detailed = 0;
+    int i = 1;
+    for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
+        if (std::strcmp(argv[i], "--detailed") == 0)
+            detailed = 1;
+        else if (i + 1 < argc && std::strcmp(argv[i], "--ratio") == 0)
+            ratio = std::atof(argv[++i]);
+        else if (i + 1 < argc && std::strcmp(argv[i], "--elems") == 0)
+            elems = std::atoll(argv[++i]);
+        else if (i + 1 < argc && std::strcmp(argv[i], "--words") == 0)
+            g_tool.wordCap = std::atoll(argv[++i]);
+        else
+            break;
+    }
+    if (argc - i != 2 || elems < 0 || elems > 99999999) {
+        std::fprintf(stderr, "usage: tetmeshtool [--ratio R] [--elems N] [--words W] [--detailed] "
+                             "surface.msh volume.msh\n");
+        return 2;
+    }
+    std::string text;
+    MshSurface surface;
+    std::string error;
+    if (!ReadFile(argv[i], &text) || !Msh_ReadSurface(text.data(), text.size(), &surface, &error)) {
+        std::fprintf(stderr, "tetmeshtool: %s: %s\n", argv[i], error.empty() ? "cannot read" : error.c_str());
+        return 2;
+    }
+    char path[4096];
+    LibHandle lib = Lib_PathBesideProgram(TETMESH_FILE_NAME, path, sizeof path) ? Lib_Load(path) : nullptr;
+    LibEntry entries[3];
+    if (!lib || Lib_BindEntries(lib, entries, 3) != 0) {
+        std::fprintf(stderr, "tetmeshtool: cannot load %s: %s\n", TETMESH_FILE_NAME, Lib_LastError());
+        return 2;
+    }
+    auto version = reinterpret_cast<MeshGHS_VersionFn>(entries[0]);
+    auto io = reinterpret_cast<MeshGHS_IOFn>(entries[1]);
+    auto mesh = reinterpret_cast<MeshGHS_MeshFn>(entries[2]);
+    double v = 0;
+    if (!version(&v) || v < 7.1) {
+        std::fprintf(stderr, "tetmeshtool: library version %g\n", v);
+        return 2;
+    }
+    g_tool.outPath = argv[i + 1];
+    g_tool.triangles = &surface.tri;
+    io(PrintLine, PrintNumber, Results, Progress, Memory);
+    auto start = std::chrono::steady_clock::now();
+    int32_t result = mesh(static_cast<int32_t>(surface.ids.size()), surface.xyz.data(),
+                          static_cast<int32_t>(surface.tri.size() / 3), surface.tri.data(),
+                          surface.ids.data(), nullptr, static_cast<int32_t>(elems), 0, ratio,
+                          static_cast<uint8_t>(detailed), 0);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("nodes %d tets %d result %d seconds %.6f\n", g_tool.nodes, g_tool.tets, result, seconds);
+    bool ok = (result == TETMESH_DONE || result == TETMESH_LOW_MEMORY) && g_tool.written;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,372 @@
+// The built-in mesher engine: an adapter over the constrained-Delaunay tetrahedral mesher. It reads
+// the surface through the services, plans its point budget from the working-memory rule, keeps the
+// surface triangles unsplit and the input nodes first and unmoved, and delivers the mesh.
+//
+// Sizing from the growth ratio: no tetrahedron may be larger than the regular tetrahedron whose
+// edge is the growth ratio times the mean edge length of the surface, so the interior elements grow
+// to at most that multiple of the surface size. A ratio of 0 sets no such limit (quality only).
+#define TETLIBRARY
+#include <tetgen.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "wrappers/tetmesh/ghs_services.h"
+
+namespace {
+
+// Quality bound on the radius-edge ratio of the refined tetrahedra.
+constexpr double TETGEN_RADIUS_EDGE = 2.0;
+
+void Line(int32_t always, const char* text)
+{
+    Ghs_PrintLine(always, text, static_cast<int32_t>(std::strlen(text)));
+}
+
+struct Vec {
+    double x, y, z;
+};
+Vec Sub(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double Det(Vec a, Vec b, Vec c)
+{
+    return a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x);
+}
+// Sign of the volume of (a, b, c, d).
+int Orient(Vec a, Vec b, Vec c, Vec d)
+{
+    double v = Det(Sub(b, a), Sub(c, a), Sub(d, a));
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+// Sign of the area of (a, b, c) in the plane that drops axis `drop`.
+int Orient2(Vec a, Vec b, Vec c, int drop)
+{
+    auto U = [drop](Vec v) { return drop == 0 ? v.y : v.x; };
+    auto V = [drop](Vec v) { return drop == 2 ? v.y : v.z; };
+    double d = (U(b) - U(a)) * (V(c) - V(a)) - (V(b) - V(a)) * (U(c) - U(a));
+    return d > 0 ? 1 : (d < 0 ? -1 : 0);
+}
+
+// Closed 2D tests in the plane that drops `drop`.
+bool PointInTriangle2(Vec p, Vec a, Vec b, Vec c, int drop)
+{
+    int s1 = Orient2(a, b, p, drop), s2 = Orient2(b, c, p, drop), s3 = Orient2(c, a, p, drop);
+    return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+}
+bool SegmentsMeet2(Vec p, Vec q, Vec a, Vec b, int drop)
+{
+    int d1 = Orient2(a, b, p, drop), d2 = Orient2(a, b, q, drop);
+    int d3 = Orient2(p, q, a, drop), d4 = Orient2(p, q, b, drop);
+    if (d1 * d2 < 0 && d3 * d4 < 0)
+        return true;
+    auto on = [drop](Vec x, Vec y, Vec z) {   // z on segment xy, collinear already known
+        auto U = [drop](Vec v) { return drop == 0 ? v.y : v.x; };
+        auto V = [drop](Vec v) { return drop == 2 ? v.y : v.z; };
+        return std::min(U(x), U(y)) <= U(z) && U(z) <= std::max(U(x), U(y)) &&
+               std::min(V(x), V(y)) <= V(z) && V(z) <= std::max(V(x), V(y));
+    };
+    return (d1 == 0 && on(a, b, p)) || (d2 == 0 && on(a, b, q)) || (d3 == 0 && on(p, q, a)) ||
+           (d4 == 0 && on(p, q, b));
+}
+
+// True when the closed segment pq meets the closed triangle abc (touching counts).
+bool SegmentMeetsTriangle(Vec p, Vec q, Vec a, Vec b, Vec c)
+{
+    int sp = Orient(a, b, c, p), sq = Orient(a, b, c, q);
+    if (sp * sq > 0)
+        return false;
+    if (sp == 0 && sq == 0) {
+        Vec u = Sub(b, a), w = Sub(c, a);
+        double n[3] = {std::fabs(u.y * w.z - u.z * w.y), std::fabs(u.z * w.x - u.x * w.z),
+                       std::fabs(u.x * w.y - u.y * w.x)};
+        int drop = n[0] >= n[1] && n[0] >= n[2] ? 0 : (n[1] >= n[2] ? 1 : 2);
+        return PointInTriangle2(p, a, b, c, drop) || PointInTriangle2(q, a, b, c, drop) ||
+               SegmentsMeet2(p, q, a, b, drop) || SegmentsMeet2(p, q, b, c, drop) ||
+               SegmentsMeet2(p, q, c, a, drop);
+    }
+    int s1 = Orient(p, q, a, b), s2 = Orient(p, q, b, c), s3 = Orient(p, q, c, a);
+    return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+}
+
+// Finds an edge of one triangle crossing another triangle that shares no node with it and prints
+// the nodes by their identifiers. Pairs are found by sweeping the triangles' boxes along x.
+bool ReportCrossing(const std::vector<float>& xyz, const std::vector<int32_t>& tri)
+{
+    const size_t t = tri.size() / 3;
+    auto P = [&](int32_t k) {
+        return Vec{xyz[3 * (k - 1)], xyz[3 * (k - 1) + 1], xyz[3 * (k - 1) + 2]};
+    };
+    std::vector<double> box(6 * t);
+    for (size_t i = 0; i < t; ++i) {
+        for (int a = 0; a < 3; ++a) {
+            box[6 * i + a] = 1e300;
+            box[6 * i + 3 + a] = -1e300;
+        }
+        for (int v = 0; v < 3; ++v)
+            for (int a = 0; a < 3; ++a) {
+                double c = xyz[3 * (tri[3 * i + v] - 1) + a];
+                box[6 * i + a] = std::min(box[6 * i + a], c);
+                box[6 * i + 3 + a] = std::max(box[6 * i + 3 + a], c);
+            }
+    }
+    std::vector<size_t> order(t);
+    for (size_t i = 0; i < t; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return box[6 * a] < box[6 * b]; });
+    for (size_t oi = 0; oi < t; ++oi) {
+        const size_t i = order[oi];
+        for (size_t oj = oi + 1; oj < t && box[6 * order[oj]] <= box[6 * i + 3]; ++oj) {
+            const size_t j = order[oj];
+            if (box[6 * i + 1] > box[6 * j + 4] || box[6 * j + 1] > box[6 * i + 4] ||
+                box[6 * i + 2] > box[6 * j + 5] || box[6 * j + 2] > box[6 * i + 5])
+                continue;
+            // Triangles that share a node meet there by design: only the edge of each that avoids
+            // the shared node is tested (two shared nodes: a shared edge, not tested).
+            int shared = 0;
+            for (int u = 0; u < 3; ++u)
+                for (int v = 0; v < 3; ++v)
+                    shared += tri[3 * i + u] == tri[3 * j + v];
+            if (shared == 3)
+                continue;   // the same triangle twice: the edge check reports it
+            if (shared == 2) {
+                // Folded back onto each other: both far nodes in one plane with the shared edge
+                // and on the same side of it.
+                const int32_t* A = &tri[3 * i];
+                const int32_t* B = &tri[3 * j];
+                int32_t a = 0, b = 0, u = 0, v = 0;
+                for (int k = 0; k < 3; ++k) {
+                    bool inB = A[k] == B[0] || A[k] == B[1] || A[k] == B[2];
+                    if (!inB)
+                        a = A[k];
+                    else if (!u)
+                        u = A[k];
+                    else
+                        v = A[k];
+                    if (B[k] != A[0] && B[k] != A[1] && B[k] != A[2])
+                        b = B[k];
+                }
+                if (Orient(P(u), P(v), P(a), P(b)) != 0)
+                    continue;
+                Vec e = Sub(P(v), P(u)), da = Sub(P(a), P(u)), db = Sub(P(b), P(u));
+                Vec na{e.y * da.z - e.z * da.y, e.z * da.x - e.x * da.z, e.x * da.y - e.y * da.x};
+                Vec nb{e.y * db.z - e.z * db.y, e.z * db.x - e.x * db.z, e.x * db.y - e.y * db.x};
+                if (na.x * nb.x + na.y * nb.y + na.z * nb.z <= 0)
+                    continue;
+                char text[GHS_LINE_MAX + 1];
+                std::snprintf(text, sizeof text,
+                              "Surface triangles on the edge of nodes %d and %d fold onto each other.",
+                              Ghs_NodeId(u), Ghs_NodeId(v));
+                Line(1, text);
+                return true;
+            }
+            for (int pass = 0; pass < 2; ++pass) {
+                const int32_t* A = &tri[3 * (pass ? j : i)];
+                const int32_t* B = &tri[3 * (pass ? i : j)];
+                for (int e = 0; e < 3; ++e) {
+                    int32_t p = A[e], q = A[(e + 1) % 3];
+                    if (shared == 1 && (p == B[0] || p == B[1] || p == B[2] || q == B[0] ||
+                                        q == B[1] || q == B[2]))
+                        continue;
+                    if (SegmentMeetsTriangle(P(p), P(q), P(B[0]), P(B[1]), P(B[2]))) {
+                        char text[GHS_LINE_MAX + 1];
+                        std::snprintf(text, sizeof text,
+                                      "Surface edge of nodes %d and %d crosses the triangle of nodes %d, %d and %d.",
+                                      Ghs_NodeId(p), Ghs_NodeId(q), Ghs_NodeId(B[0]), Ghs_NodeId(B[1]),
+                                      Ghs_NodeId(B[2]));
+                        Line(1, text);
+                        return true;
+                    }
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// Prints why the surface cannot bound a volume: an edge not shared by exactly two triangles, or
+// a triangle without area. The mesher must not see such a surface (it does not recover from it).
+bool ReportOpenOrFlat(const std::vector<float>& xyz, const std::vector<int32_t>& tri)
+{
+    char text[GHS_LINE_MAX + 1];
+    std::vector<std::pair<uint64_t, int32_t>> edges;
+    edges.reserve(tri.size());
+    for (size_t i = 0; i < tri.size(); i += 3) {
+        const int32_t* v = &tri[i];
+        Vec a{xyz[3 * (v[0] - 1)], xyz[3 * (v[0] - 1) + 1], xyz[3 * (v[0] - 1) + 2]};
+        Vec b{xyz[3 * (v[1] - 1)], xyz[3 * (v[1] - 1) + 1], xyz[3 * (v[1] - 1) + 2]};
+        Vec c{xyz[3 * (v[2] - 1)], xyz[3 * (v[2] - 1) + 1], xyz[3 * (v[2] - 1) + 2]};
+        Vec u = Sub(b, a), w = Sub(c, a);
+        Vec n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+        if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2] || (n.x == 0 && n.y == 0 && n.z == 0)) {
+            std::snprintf(text, sizeof text, "Surface triangle of nodes %d, %d and %d has no area.",
+                          Ghs_NodeId(v[0]), Ghs_NodeId(v[1]), Ghs_NodeId(v[2]));
+            Line(1, text);
+            return true;
+        }
+        for (int e = 0; e < 3; ++e) {
+            uint32_t p = static_cast<uint32_t>(v[e]), q = static_cast<uint32_t>(v[(e + 1) % 3]);
+            edges.push_back({(static_cast<uint64_t>(std::min(p, q)) << 32) | std::max(p, q), 0});
+        }
+    }
+    // Two surface nodes at one place cannot both be kept.
+    std::vector<int32_t> used;
+    for (int32_t k : tri)
+        used.push_back(k);
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    auto at = [&](int32_t k) { return std::array<float, 3>{xyz[3 * (k - 1)], xyz[3 * (k - 1) + 1], xyz[3 * (k - 1) + 2]}; };
+    std::sort(used.begin(), used.end(), [&](int32_t a, int32_t b) { return at(a) < at(b); });
+    for (size_t i = 1; i < used.size(); ++i)
+        if (at(used[i - 1]) == at(used[i])) {
+            std::snprintf(text, sizeof text, "Surface nodes %d and %d are at the same place.",
+                          Ghs_NodeId(used[i - 1]), Ghs_NodeId(used[i]));
+            Line(1, text);
+            return true;
+        }
+    std::sort(edges.begin(), edges.end());
+    for (size_t i = 0; i < edges.size();) {
+        size_t j = i;
+        while (j < edges.size() && edges[j].first == edges[i].first)
+            ++j;
+        if (j - i != 2) {
+            std::snprintf(text, sizeof text,
+                          "Surface is not closed: the edge of nodes %d and %d belongs to %d triangles.",
+                          Ghs_NodeId(static_cast<int32_t>(edges[i].first >> 32)),
+                          Ghs_NodeId(static_cast<int32_t>(edges[i].first & 0xffffffffu)),
+                          static_cast<int>(j - i));
+            Line(1, text);
+            return true;
+        }
+        i = j;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Ghs_RunTetgen()
+{
+    Ghs_ClearArrays();
+    Line(1, "Reading Surface Mesh...");
+    int32_t n = 0, t = 0;
+    Ghs_NodeCount(&n);
+    Ghs_TriangleCount(&t);
+    std::vector<float> xyz(3 * static_cast<size_t>(n));
+    std::vector<int32_t> tri(3 * static_cast<size_t>(t));
+    if (n > 0)
+        Ghs_GetNodes(xyz.data());
+    if (t > 0)
+        Ghs_GetTriangles(tri.data(), 0);   // this engine numbers no box corners ahead of the input
+    if (n < 4 || t < 4) {
+        Line(1, "The surface mesh is too small to enclose a volume.");
+        Ghs_ErrorExit(TETMESH_FAILED);
+    }
+    if (ReportOpenOrFlat(xyz, tri) || ReportCrossing(xyz, tri))
+        Ghs_ErrorExit(TETMESH_FAILED);
+    Ghs_Progress(1);
+
+    int32_t words = 0;
+    Ghs_MemoryWords(&words);
+    int64_t points = (static_cast<int64_t>(words) - GHS_FIXED_WORDS) / 92;
+    if (points < 1000) {
+        char text[GHS_LINE_MAX + 1];
+        std::snprintf(text, sizeof text,
+                      "Not enough memory to mesh: room for %lld tetrahedra only.",
+                      static_cast<long long>(points > 0 ? points * 4 : 0));
+        Line(1, text);
+        Ghs_ErrorExit(TETMESH_NO_MEMORY);
+    }
+    int64_t budget = std::max<int64_t>(points - n, 0);
+
+    float ratio = 0;
+    Ghs_GrowthRatio(&ratio);
+    double edgeSum = 0;
+    for (int32_t i = 0; i < t; ++i)
+        for (int e = 0; e < 3; ++e) {
+            int32_t a = tri[3 * i + e] - 1, b = tri[3 * i + (e + 1) % 3] - 1;
+            double dx = xyz[3 * a] - xyz[3 * b], dy = xyz[3 * a + 1] - xyz[3 * b + 1],
+                   dz = xyz[3 * a + 2] - xyz[3 * b + 2];
+            edgeSum += std::sqrt(dx * dx + dy * dy + dz * dz);
+        }
+    double meanEdge = edgeSum / (3.0 * t);
+
+    tetgenio in, out;
+    in.firstnumber = 1;
+    in.numberofpoints = n;
+    in.pointlist = new REAL[3 * static_cast<size_t>(n)];
+    for (size_t i = 0; i < xyz.size(); ++i)
+        in.pointlist[i] = xyz[i];
+    in.numberoffacets = t;
+    in.facetlist = new tetgenio::facet[t];
+    for (int32_t i = 0; i < t; ++i) {
+        tetgenio::facet& f = in.facetlist[i];
+        tetgenio::init(&f);
+        f.numberofpolygons = 1;
+        f.polygonlist = new tetgenio::polygon[1];
+        tetgenio::init(&f.polygonlist[0]);
+        f.polygonlist[0].numberofvertices = 3;
+        f.polygonlist[0].vertexlist = new int[3];
+        for (int v = 0; v < 3; ++v)
+            f.polygonlist[0].vertexlist[v] = tri[3 * i + v];
+    }
+
+    tetgenbehavior b;
+    b.plc = 1;
+    b.nobisect = 1;   // the surface triangles stay as given
+    b.quality = 1;
+    b.minratio = TETGEN_RADIUS_EDGE;
+    b.quiet = 1;
+    b.steinerleft = budget > INT32_MAX ? INT32_MAX : static_cast<int>(budget);
+    if (ratio > 0 && meanEdge > 0) {
+        double edge = ratio * meanEdge;
+        b.fixedvolume = 1;
+        b.maxvolume = edge * edge * edge / (6.0 * std::sqrt(2.0));
+    }
+    Ghs_Progress(2);
+    Line(1, "Meshing Volume...");
+    try {
+        tetrahedralize(&b, &in, &out);
+    } catch (int code) {
+        switch (code) {
+        case 1:
+            Line(1, "The mesher ran out of memory.");
+            Ghs_ErrorExit(TETMESH_NO_MEMORY);
+        case 2:
+            Line(1, "The mesher stopped on an internal error.");
+            Ghs_ErrorExit(TETMESH_ABORTED);
+        default:
+            if (!ReportCrossing(xyz, tri))
+                Line(1, code == 4 || code == 5
+                            ? "The surface mesh has features too small or too close to mesh."
+                            : "The surface mesh does not enclose a volume.");
+            Ghs_ErrorExitKeep(TETMESH_FAILED);
+        }
+    }
+    Ghs_Progress(3);
+    Line(1, "Checking Volume Mesh...");
+
+    int32_t np = out.numberofpoints, nt = out.numberoftetrahedra;
+    bool sound = np >= n && nt > 0 && out.pointlist && out.tetrahedronlist &&
+                 out.numberofcorners == 4 && out.firstnumber == 1;
+    for (int64_t i = 0; sound && i < 3 * static_cast<int64_t>(n); ++i)
+        sound = static_cast<float>(out.pointlist[i]) == xyz[i];
+    for (int64_t i = 0; sound && i < 4 * static_cast<int64_t>(nt); ++i)
+        sound = out.tetrahedronlist[i] >= 1 && out.tetrahedronlist[i] <= np;
+    if (!sound) {
+        Line(1, "The volume mesh did not keep the surface nodes.");
+        Ghs_ErrorExit(TETMESH_ABORTED);
+    }
+    if (budget == 0 || np - n >= budget) {
+        Line(1, "Low Memory: refinement stopped, the mesh is valid.");
+        Ghs_SetResult(TETMESH_LOW_MEMORY);
+    }
+    std::vector<float> outXyz(3 * static_cast<size_t>(np));
+    for (size_t i = 0; i < outXyz.size(); ++i)
+        outXyz[i] = static_cast<float>(out.pointlist[i]);
+    Ghs_Progress(4);
+    Ghs_StoreResults(np, nt, outXyz.data(), out.tetrahedronlist);
+}
