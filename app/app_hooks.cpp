@@ -8,6 +8,7 @@
 #include "app/preferences.h"
 #include "core/db/model_hooks.h"
 #include "core/shell.h"
+#include "editing/delete/del_delete.h"
 #include "solids/solid_bodies.h"
 
 namespace {
@@ -40,4 +41,5 @@ void App_InstallHooks()
     model.addRecentFile = App_AddRecentFile;
     Model_InstallHooks(model);
     Kernel_InstallModelHooks();
+    Del_InstallStoreHook();
 }
