@@ -16,6 +16,8 @@ PACKAGES=(
   python3 python3-olefile python3-numpy libgsf-bin
   imagemagick libwmf-bin fonts-urw-base35 python3-pil
   calculix-ccx
+  # outside kernel the B-spline comparison tests and benchmark check against
+  libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
 )
 
 SUDO=""
