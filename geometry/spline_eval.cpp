@@ -24,15 +24,25 @@ SplineState s_spline;
 
 constexpr double SPLINE_KNOT_TOL = 1e-8;
 
+// Cox-de Boor over the whole basis array. Only the values of the span that holds u can be nonzero
+// at any level, so each level visits that window; every other entry keeps the exact 0 that the
+// full sweep would give it.
 void RawBasis(const BsplineRecord* b, double u, double* N, double* D)
 {
     const int32_t n = b->count, k = b->order, K = n + k;
     const double* kn = b->knot;
-    for (int32_t i = 0; i <= K - 2; i++) N[i] = (kn[i] <= u && u < kn[i + 1]) ? 1.0 : 0.0;
+    int32_t s = -1;
+    for (int32_t i = 0; i <= K - 2; i++) {
+        N[i] = 0.0;
+        if (s < 0 && kn[i] <= u && u < kn[i + 1]) s = i;
+    }
+    if (s >= 0) N[s] = 1.0;
     if (D != nullptr)
         for (int32_t i = 0; i < K; i++) D[i] = 0.0;
-    for (int32_t i = 2; i <= k; i++) {
-        for (int32_t j = 0; j <= K - i - 1; j++) {
+    for (int32_t i = 2; i <= k && s >= 0; i++) {
+        const int32_t from = s - i + 1 > 0 ? s - i + 1 : 0;
+        const int32_t to = s < K - i - 1 ? s : K - i - 1;
+        for (int32_t j = from; j <= to; j++) {
             const double a = N[j], bb = N[j + 1];
             const double d1 = kn[j + i - 1] - kn[j], d2 = kn[j + i] - kn[j + 1];
             const double left = a == 0.0 ? 0.0 : a * (u - kn[j]) / d1;
@@ -50,6 +60,15 @@ void RawBasis(const BsplineRecord* b, double u, double* N, double* D)
         }
     }
     if (std::fabs(u - kn[K - 1]) < SPLINE_KNOT_TOL) N[n - 1] = 1.0;
+}
+
+void RationalBasis(const BsplineRecord* b, double u, double* N)
+{
+    RawBasis(b, u, N, nullptr);
+    if (!b->rational) return;
+    double w = 0.0;
+    for (int32_t i = 0; i < b->count; i++) w += b->weight[i] * N[i];
+    for (int32_t i = 0; i < b->count; i++) N[i] = w == 0.0 ? 0.0 : b->weight[i] * N[i] / w;
 }
 
 bool Lockable(const BsplineRecord* b)
@@ -106,10 +125,10 @@ bool Spline_IsUsable(const BsplineRecord* b)
 {
     const int32_t n = b->count, k = b->order;
     if (k < 1 || n < k || n > BSPLINE_MAX_POINTS || n + k > BSPLINE_MAX_KNOTS) return false;
-    for (int32_t i = 0; i < n + k; i++) {
-        if (!std::isfinite(b->knot[i])) return false;
-        if (i > 0 && b->knot[i] < b->knot[i - 1]) return false;
-    }
+    // Non-decreasing (a NaN fails the comparison) between finite ends: every knot is finite.
+    if (!std::isfinite(b->knot[0]) || !std::isfinite(b->knot[n + k - 1])) return false;
+    for (int32_t i = 1; i < n + k; i++)
+        if (!(b->knot[i] >= b->knot[i - 1])) return false;
     if (b->rational)
         for (int32_t i = 0; i < n; i++)
             if (!std::isfinite(b->weight[i])) return false;
@@ -146,6 +165,10 @@ void Spline_MapParameter(const BsplineRecord* b, double* t)
 void Spline_BasisFunctions(const BsplineRecord* b, double u, double* values, double* derivatives)
 {
     if (!Spline_IsUsable(b)) return;
+    if (derivatives == nullptr) {
+        RationalBasis(b, u, values);
+        return;
+    }
     RawBasis(b, u, values, derivatives);
     if (!b->rational) return;
     double w = 0.0;
@@ -161,9 +184,11 @@ void Spline_EvalPoint(const BsplineRecord* b, const double (*ctrl)[3], double t,
     if (!Lockable(b)) return;
     Spline_MapParameter(b, &t);
     double* N = s_spline.work.values;
-    Spline_BasisFunctions(b, t, N, nullptr);
-    for (int32_t i = 0; i < b->count; i++)
+    RationalBasis(b, t, N);
+    for (int32_t i = 0; i < b->count; i++) {
+        if (N[i] == 0.0) continue;   // most of the basis is exactly 0
         for (int32_t a = 0; a < 3; a++) out[a] += ctrl[i][a] * N[i];
+    }
 }
 
 void Spline_EvalTangent(const BsplineRecord* b, double t, const double (*ctrl)[3], double out[3])
@@ -208,7 +233,7 @@ void Spline_SamplePolyline(const BsplineRecord* b, int32_t m, ViewDrawState* vie
     for (int32_t i = 1; i < m; i++) {
         double u = static_cast<double>(i) / m;
         Spline_MapParameter(b, &u);
-        Spline_BasisFunctions(b, u, N, nullptr);
+        RationalBasis(b, u, N);
         double x = 0.0, y = 0.0;
         for (int32_t l = 0; l < b->count; l++) {
             x += ctrl[l][0] * N[l];
