@@ -5,6 +5,7 @@
 
 #include "core/util/vec_math.h"
 #include "geometry/curve_eval.h"
+#include "geometry/spline_math.h"
 #include "solids/solid_bodies.h"
 #include "solids/solid_engine.h"
 
@@ -55,7 +56,7 @@ double Curve_Length(const CurveRecord* c, const BsplineRecord* b, bool quick)
     case CURVE_SPLINE:
         return ChordSum(c, b, 0.0, 1.0, quick ? 20 : 800);
     case CURVE_BSPLINE:
-        if (b == nullptr) return 0.0;
+        if (b == nullptr || !Spline_IsUsable(b)) return 0.0;
         return ChordSum(c, b, 0.0, 1.0, quick ? 5 * b->count : 1000);
     case CURVE_SOLID_EDGE: {
         const SolidEngine* e = EdgeEngine(c);
@@ -73,7 +74,7 @@ double Curve_LengthBetween(const CurveRecord* c, const BsplineRecord* b, double 
     case CURVE_SPLINE:
         return ChordSum(c, b, t1, t2, Vec_Round((t2 - t1) * 800));
     case CURVE_BSPLINE:
-        if (b == nullptr) return 0.0;
+        if (b == nullptr || !Spline_IsUsable(b)) return 0.0;
         return ChordSum(c, b, t1, t2, Vec_Round((t2 - t1) * 1000));
     case CURVE_SOLID_EDGE: {
         const SolidEngine* e = EdgeEngine(c);
