@@ -134,6 +134,35 @@ TEST_F(CurveOffsetTest, BSplineOffsetIsAtTheDistance) {
     ExpectCountersRecount();
 }
 
+// Where the curve bends on the scale of the distance, knots go in before the points move; a curve
+// that would pass 110 control points that way is refined with narrower windows and stays at 110.
+TEST_F(CurveOffsetTest, BSplineRefinesWhereItBends) {
+    const int32_t id = BSpline({{0, 0, 0}, {4, 0, 0}, {4.3, 0.15, 0}, {4.3, 0.45, 0}, {4, 0.6, 0}, {0, 0.6, 0}}, 3);
+    CurveRecord c;
+    static BsplineRecord b, original;
+    Read(id, &c, &b);
+    original = b;
+    int32_t points = PointCount();
+    const double side[3] = {2, 0.3, 0};   // inside the hairpin
+    ASSERT_TRUE(Curve_Offset(&c, &b, side, 0.1));
+    EXPECT_GT(b.count, original.count);
+    EXPECT_EQ(PointCount(), points + b.count);
+    const Vec3 first = P(b.point[0]);
+    EXPECT_NEAR(first[1], 0.1, 1e-12);
+    ExpectCountersRecount();
+
+    std::vector<Vec3> zigzag;
+    for (int i = 0; i < 100; i++) zigzag.push_back({i * 0.1, (i % 2) * 0.1, 0});
+    const int32_t z = BSpline(zigzag, 3);
+    Read(z, &c, &b);
+    points = PointCount();
+    const double below[3] = {5, -3, 0};
+    ASSERT_TRUE(Curve_Offset(&c, &b, below, 0.05));
+    EXPECT_GT(b.count, 100);
+    EXPECT_LE(b.count, 110);
+    EXPECT_EQ(PointCount(), points + b.count);
+}
+
 TEST_F(CurveOffsetTest, BSplineAtTheLimitAndFailuresLeaveNothing) {
     std::vector<Vec3> many;
     for (int i = 0; i < 110; i++) many.push_back({i * 0.1, std::sin(i * 0.3), 0});
