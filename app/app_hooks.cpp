@@ -10,6 +10,7 @@
 #include "app/preferences.h"
 #include "core/db/model_hooks.h"
 #include "core/shell.h"
+#include "editing/delete/del_delete.h"
 #include "solids/solid_bodies.h"
 #include "views/view_settings.h"
 
@@ -43,6 +44,7 @@ void App_InstallHooks()
     model.addRecentFile = App_AddRecentFile;
     Model_InstallHooks(model);
     Kernel_InstallModelHooks();
+    Del_InstallStoreHook();
 }
 
 void App_PushViewSettings()

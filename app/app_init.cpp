@@ -22,6 +22,7 @@
 #include "core/db/model_file.h"
 #include "core/entity_types.h"
 #include "editing/update/update_database.h"
+#include "geometry/spline_math.h"
 #include "core/record_address.h"
 #include "core/util/file_util.h"
 #include "core/version.h"
@@ -209,6 +210,7 @@ bool InitSteps(bool full, const StartupRequest* request)
     Msg_LoadString(22718, s_init.fontFaces[0], sizeof s_init.fontFaces[0]);
     Msg_LoadString(22719, s_init.fontFaces[1], sizeof s_init.fontFaces[1]);
     if (!Msg_CreateHistoryFile()) return false;
+    if (!Spline_AllocWorkArrays()) return false;
     Win_SetActiveWindow(App_MainWindow());
     if (App_Win32s()) App_CheckWin32sVersion(nullptr);
     App_RegisterFileTypes();

@@ -14,6 +14,7 @@
 #include "core/db/db.h"
 #include "core/db/model_file.h"
 #include "core/util/file_util.h"
+#include "geometry/spline_math.h"
 #include "input/msg_ask.h"
 #include "input/program_file.h"
 #include "core/msg/unattended_answer.h"
@@ -81,6 +82,7 @@ bool CloseModel(bool exit, bool ask)
     Dde_Stop();
     Color_DestroyPalette();
     if (exit) {
+        Spline_FreeWorkArrays();
         App_ExitHook();
         static const int32_t kClosed[] = {APP_MODELESS_TOOLBOX, APP_MODELESS_CURSOR, APP_MODELESS_SKETCH};
         for (int32_t which : kClosed) {

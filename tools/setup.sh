@@ -17,7 +17,7 @@ PACKAGES=(
   gmsh python3-meshio
   imagemagick libwmf-bin fonts-urw-base35 python3-pil
   calculix-ccx
-  # kit wrapper libraries (the geometry kit, the tetrahedral mesher) and their outside checks
+  # the geometry kit (wrapper libraries and the B-spline comparisons) and the tetrahedral mesher
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libtet1.5-dev tetgen
 )

@@ -8,6 +8,11 @@
 
 struct ViewRecord;
 
+// A window pixel of a polyline the curve drawing code fills.
+struct ViewPixel {
+    int32_t x, y;
+};
+
 struct ViewDrawState {
     int32_t viewId;
     uint8_t newView;
@@ -38,4 +43,9 @@ struct ViewDrawState {
     double symbolLength;
     const ViewRecord* view;
     OutputVectorRecord deformVector;
+    // curve drawing: degrees per drawn segment of an arc or circle, and the polyline buffer of
+    // window pixels that B-spline drawing fills
+    double angleStep;
+    ViewPixel* polyline;
+    int32_t polylineCapacity;
 };

@@ -20,6 +20,7 @@
 #include "core/db/journal.h"
 #include "core/db/model_file.h"
 #include "core/util/txt_format.h"
+#include "geometry/spline_math.h"
 #include "input/prg_recorder.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
@@ -64,6 +65,7 @@ void DropMessageSelection(int32_t id)
 
 void PostCommandSteps()
 {
+    Spline_LockWorkArrays(0);
     Cmd_ClearScratchLists();
     if (Model_IsOpen()) Db_BuildDirectIndexes();
     App_TimedSaveAfterCommand();

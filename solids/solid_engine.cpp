@@ -1,0 +1,48 @@
+// Registry of the solid engines' entry tables and the current engine.
+#include "solids/solid_engine.h"
+
+#include "solids/solid_bodies.h"
+
+namespace {
+struct SolidEngineState {
+    const SolidEngine* tables[KERNEL_ENGINES];
+};
+SolidEngineState s_engines;
+}  // namespace
+
+void Kernel_RegisterEngine(int32_t engine, const SolidEngine* entries)
+{
+    if (engine < 0 || engine >= KERNEL_ENGINES) return;
+    s_engines.tables[engine] = entries;
+}
+
+const SolidEngine* Kernel_Current()
+{
+    const int32_t e = Kernel_Selected();
+    if (e < 0 || e >= KERNEL_ENGINES) return nullptr;
+    return s_engines.tables[e];
+}
+
+bool Kernel_IsCurrent(int32_t engine) { return engine >= 0 && engine < KERNEL_ENGINES && Kernel_Selected() == engine; }
+
+bool Kernel_Ensure(bool) { return Kernel_Current() != nullptr; }
+
+bool Kernel_CurveToBSpline(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1,
+                           double scale, int32_t* handle)
+{
+    const SolidEngine* e = Kernel_Current();
+    if (e == nullptr || e->curveToBSpline == nullptr) return false;
+    double a = *t0, b = *t1;
+    int32_t h = 0;
+    if (!e->curveToBSpline(curve, bspline, &a, &b, scale, &h)) return false;
+    *t0 = a;
+    *t1 = b;
+    *handle = h;
+    return true;
+}
+
+void Kernel_ResetEngines()
+{
+    for (auto& t : s_engines.tables) t = nullptr;
+    Kernel_Select(-1);
+}

@@ -1,0 +1,52 @@
+// The solid-engine interface: one table of entry pointers per engine, registered by the engine
+// that binds it, and the choice of the current engine. Every operation on a solid face, edge or
+// body goes to the engine made current here; lists it returns go back through its free entry.
+#pragma once
+#include <cstdint>
+
+struct CurveRecord;
+struct BsplineRecord;
+
+// Entries of one engine. Positions are three doubles; handles are the engine's 32-bit handles.
+// A null entry fails like an entry that returns false.
+struct SolidEngine {
+    void (*free)(void* block);
+    int32_t (*getBodyUsing)(int32_t handle);   // solid ID, -1 when none
+    bool (*isBodyWire)(int32_t body);
+    double (*findScale)(int32_t handle, int32_t mode);
+    bool (*getCurveEndpoints)(int32_t edge, int32_t pointIds[2]);
+    bool (*evalCurve)(int32_t edge, double t, double out[3]);
+    bool (*evalCurveTangent)(int32_t edge, double t, double out[3]);
+    bool (*xyzToS)(int32_t edge, const double position[3], double* t);
+    bool (*projectOntoCurve)(int32_t edge, const double position[3], bool bounded, double out[3]);
+    double (*lengthCurve)(int32_t edge);
+    double (*partialLengthCurve)(int32_t edge, double t1, double t2);
+    bool (*findFaceCurveIntersect)(int32_t face, int32_t curve, double t0, double t1, const double reference[3],
+                                   double out[3]);
+    bool (*copyBCurve)(int32_t edge, int32_t* curve, double* t0, double* t1);
+    bool (*bCurveGetInterval)(int32_t curve, double* t0, double* t1);
+    bool (*makeLine)(int32_t* curve, const double start[3], const double end[3]);
+    bool (*makeArc)(const double centre[3], const double normal[3], double radius, const double start[3],
+                    const double end[3], double* t0, double* t1, int32_t* curve);
+    bool (*makeBCurveFromCircle)(const double centre[3], const double normal[3], const double onCircle[3],
+                                 int32_t* curve);
+    // Behind Kernel_CurveToBSpline: an engine B-spline of a program curve (kinds 0 to 4) with its
+    // coordinates divided by scale; writes the handle and the curve's interval.
+    bool (*curveToBSpline)(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1,
+                           double scale, int32_t* handle);
+};
+
+constexpr int32_t KERNEL_ENGINES = 2;
+
+// Binds (or with null unbinds) the entry table of engine 0 or 1.
+void Kernel_RegisterEngine(int32_t engine, const SolidEngine* entries);
+// The current engine's table; null when none is selected or the selected one is not bound.
+const SolidEngine* Kernel_Current();
+bool Kernel_IsCurrent(int32_t engine);
+// True when a solid engine is configured and the current engine is bound; false otherwise.
+bool Kernel_Ensure(bool report);
+// Makes an engine B-spline curve of a program curve through the current engine; false (outputs
+// unchanged) when it cannot be converted.
+bool Kernel_CurveToBSpline(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1,
+                           double scale, int32_t* handle);
+void Kernel_ResetEngines();   // tests: no engine bound or selected

@@ -1,0 +1,122 @@
+// A recording stand-in for a solid engine: one straight edge from a to b (handle 7) whose measured
+// length may be set apart from its geometry, and one face (handle 9) that meets every curve at a
+// fixed point. Every call is recorded with the engine that was current when it came.
+#pragma once
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "solids/solid_bodies.h"
+#include "solids/solid_engine.h"
+
+struct FakeEngine {
+    static FakeEngine& Get() {
+        static FakeEngine f;
+        return f;
+    }
+    double a[3] = {0, 0, 0}, b[3] = {10, 0, 0};
+    double length = -1;          // below 0: the geometric length
+    double xyzToSResult = -1;    // below 0: the true parameter
+    double scale = 1.0;
+    double meet[3] = {1, 2, 3};  // where the face meets a curve (engine units)
+    std::vector<std::string> calls;
+
+    static constexpr int32_t EDGE = 7, FACE = 9;
+
+    void Reset() { *this = FakeEngine(); }
+    static void Log(const char* what) {
+        Get().calls.push_back(std::string(what) + "@" + std::to_string(Kernel_Selected()));
+    }
+    static bool EvalCurve(int32_t edge, double t, double out[3]) {
+        Log("EvalCurve");
+        if (edge != EDGE) return false;
+        for (int i = 0; i < 3; i++) out[i] = Get().a[i] + t * (Get().b[i] - Get().a[i]);
+        return true;
+    }
+    static bool Tangent(int32_t edge, double, double out[3]) {
+        Log("EvalCurveTangent");
+        if (edge != EDGE) return false;
+        for (int i = 0; i < 3; i++) out[i] = Get().b[i] - Get().a[i];
+        return true;
+    }
+    static double Param(const double p[3]) {
+        double d2 = 0, t = 0;
+        for (int i = 0; i < 3; i++) {
+            const double e = Get().b[i] - Get().a[i];
+            d2 += e * e;
+            t += (p[i] - Get().a[i]) * e;
+        }
+        return d2 > 0 ? t / d2 : 0;
+    }
+    static bool XyzToS(int32_t edge, const double p[3], double* t) {
+        Log("XYZtoS");
+        if (edge != EDGE) return false;
+        *t = Get().xyzToSResult >= 0 ? Get().xyzToSResult : Param(p);
+        return true;
+    }
+    static bool Project(int32_t edge, const double p[3], bool bounded, double out[3]) {
+        Log(bounded ? "ProjectOntoCurve(1)" : "ProjectOntoCurve(0)");
+        if (edge != EDGE) return false;
+        double t = Param(p);
+        if (bounded) t = t < 0 ? 0 : (t > 1 ? 1 : t);
+        for (int i = 0; i < 3; i++) out[i] = Get().a[i] + t * (Get().b[i] - Get().a[i]);
+        return true;
+    }
+    static double Geometric() {
+        return std::sqrt(std::pow(Get().b[0] - Get().a[0], 2) + std::pow(Get().b[1] - Get().a[1], 2) +
+                         std::pow(Get().b[2] - Get().a[2], 2));
+    }
+    static double Length(int32_t) {
+        Log("LengthCurve");
+        return Get().length >= 0 ? Get().length : Geometric();
+    }
+    static double Partial(int32_t, double t1, double t2) {
+        Log("PartialLengthCurve");
+        return Geometric() * (t2 - t1);
+    }
+    static double Scale(int32_t, int32_t) {
+        Log("FindScale");
+        return Get().scale;
+    }
+    static bool MakeLine(int32_t* curve, const double*, const double*) {
+        Log("MakeLine");
+        *curve = 21;
+        return true;
+    }
+    static bool ToBSpline(const CurveRecord*, const BsplineRecord*, double*, double*, double, int32_t* h) {
+        Log("CurveToBSpline");
+        *h = 22;
+        return true;
+    }
+    static bool FaceCurve(int32_t face, int32_t curve, double, double, const double*, double out[3]) {
+        Log(("FindFaceCurveIntersect(" + std::to_string(curve) + ")").c_str());
+        if (face != FACE || curve == 0) return false;
+        for (int i = 0; i < 3; i++) out[i] = Get().meet[i];
+        return true;
+    }
+    static const SolidEngine* Table() {
+        static SolidEngine e = [] {
+            SolidEngine t{};
+            t.evalCurve = EvalCurve;
+            t.evalCurveTangent = Tangent;
+            t.xyzToS = XyzToS;
+            t.projectOntoCurve = Project;
+            t.lengthCurve = Length;
+            t.partialLengthCurve = Partial;
+            t.findScale = Scale;
+            t.makeLine = MakeLine;
+            t.curveToBSpline = ToBSpline;
+            t.findFaceCurveIntersect = FaceCurve;
+            return t;
+        }();
+        return &e;
+    }
+    // Binds the fake as engine `index` and selects the other one, so that a path that forgets to
+    // select the record's engine finds no engine.
+    static void Install(int32_t index) {
+        Get().Reset();
+        Kernel_ResetEngines();
+        Kernel_RegisterEngine(index, Table());
+        Kernel_Select(1 - index);
+    }
+};
