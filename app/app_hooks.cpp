@@ -6,6 +6,7 @@
 #include "app/commands/cmd_dispatch.h"
 #include "app/main_window.h"
 #include "app/preferences.h"
+#include "app/status_bar.h"
 #include "core/db/model_hooks.h"
 #include "core/shell.h"
 #include "solids/solid_bodies.h"
@@ -40,4 +41,5 @@ void App_InstallHooks()
     model.addRecentFile = App_AddRecentFile;
     Model_InstallHooks(model);
     Kernel_InstallModelHooks();
+    Status_InstallProgressSink();
 }

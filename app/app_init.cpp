@@ -14,6 +14,7 @@
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "app/preferences.h"
+#include "app/status_bar.h"
 #include "app/timed_save.h"
 #include "automation/basic_script.h"
 #include "automation/dde_server.h"
@@ -205,6 +206,7 @@ bool InitSteps(bool full, const StartupRequest* request)
         pref.ShowCmdbar = false;
         pref.MenuHelp = false;
     }
+    if (full) Status_Create();
     // 7: the system procedures of the controls the dialogs replace.
     if (full) {
         for (int32_t i = 0; i < CLASS_COUNT_REPLACED; i++) {

@@ -9,9 +9,11 @@
 #include "app/main_window.h"
 #include "core/msg/message_output.h"
 #include "app/preferences.h"
+#include "app/status_bar.h"
 #include "app/timed_save.h"
 #include "automation/dde_server.h"
 #include "core/db/model_file.h"
+#include "core/msg/progress.h"
 #include "core/util/fields.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
@@ -29,6 +31,8 @@ void App_ResetSession()
     Cmd_DispatchReset();
     MainWindow_Reset();
     TimedSave_Reset();
+    Status_Reset();
+    Progress_Reset();
     View_WindowsReset();
     Dde_Reset();
     Prg_Reset();

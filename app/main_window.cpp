@@ -15,6 +15,7 @@
 #include "core/msg/message_output.h"
 #include "app/preferences.h"
 #include "app/shutdown.h"
+#include "app/status_bar.h"
 #include "app/timed_save.h"
 #include "automation/basic_script.h"
 #include "core/db/journal.h"
@@ -157,6 +158,9 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     case WM_CHAR:
         if (!Cmd_CommandRunning()) App_OnMainChar(h, msg, w, l);
         return 0;
+    case WM_SIZE:
+        Status_Reposition();
+        break;
     case WM_DESTROY:
         Win_PostQuitMessage(0);
         return 0;

@@ -237,7 +237,7 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
         Win_SetFocus(App_MainWindow());
         Cmd_ReplayMenuKeys(App_MainWindow(), true);
         return true;
-    case 2254: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1275, 0); return true;
+    case 2254: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1223, 0); return true;
     case 2255: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1224, 0); return true;
     case 2256: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1230, 0); return true;
     case 2257: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1851, 0); return true;
