@@ -16,6 +16,8 @@ PACKAGES=(
   python3 python3-olefile python3-numpy libgsf-bin
   imagemagick libwmf-bin fonts-urw-base35 python3-pil
   calculix-ccx
+  # the display back end, and the virtual display its test runs on
+  libx11-dev xvfb xauth
 )
 
 SUDO=""

@@ -386,6 +386,13 @@ void PaintFrame(HWND h, HDC dc, int32_t x, int32_t y, const WinFrame& f, int32_t
     }
 }
 
+bool IsGroupBox(HWND h)
+{
+    char name[64];
+    ClassName(h, name, sizeof name);
+    return IsClass(name, "Button") && (Win_GetWindowLong(h, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
 void RenderTree(HWND h, HDC dc, int32_t x, int32_t y, bool top)
 {
     if (!Win_IsWindow(h))
@@ -407,17 +414,20 @@ void RenderTree(HWND h, HDC dc, int32_t x, int32_t y, bool top)
     if (last == 0)
         return;
     last = Win_GetWindow(last, GW_HWNDLAST);
-    for (HWND c = last; c != 0; c = Win_GetWindow(c, GW_HWNDPREV)) {
-        if (!(Win_GetWindowLong(c, GWL_STYLE) & WS_CHILD))
-            continue;
-        RECT r{};
-        Win_GetWindowRect(c, &r);
-        POINT p{r.left, r.top};
-        Win_ScreenToClient(h, &p);
-        const int32_t save = SaveDC(dc);
-        IntersectClipRect(dc, cx, cy, cx + cw, cy + ch);
-        RenderTree(c, dc, cx + p.x, cy + p.y, false);
-        RestoreDC(dc, save);
+    // Group boxes are drawn first: they frame the controls inside them, which stay visible.
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        for (HWND c = last; c != 0; c = Win_GetWindow(c, GW_HWNDPREV)) {
+            if (!(Win_GetWindowLong(c, GWL_STYLE) & WS_CHILD) || IsGroupBox(c) != (pass == 0))
+                continue;
+            RECT r{};
+            Win_GetWindowRect(c, &r);
+            POINT p{r.left, r.top};
+            Win_ScreenToClient(h, &p);
+            const int32_t save = SaveDC(dc);
+            IntersectClipRect(dc, cx, cy, cx + cw, cy + ch);
+            RenderTree(c, dc, cx + p.x, cy + p.y, false);
+            RestoreDC(dc, save);
+        }
     }
 }
 
