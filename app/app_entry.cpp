@@ -3,6 +3,7 @@
 #include "app/app_hooks.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,6 +17,7 @@
 #include "core/msg/message_strings.h"
 #include "app/preferences.h"
 #include "app/status_bar.h"
+#include "platform/win/win_backend_x11.h"
 #include "app/shutdown.h"
 #include "core/db/model_file.h"
 #include "core/util/file_util.h"
@@ -213,6 +215,14 @@ bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd)
 
 }  // namespace
 
+// The display when one opens and the run is not asked to go without one; else none.
+static void ChooseBackend()
+{
+    const char* headless = std::getenv("TARKO_HEADLESS");
+    if (headless != nullptr && headless[0] != '\0') return;
+    if (!WinX11_Open(nullptr)) std::fprintf(stderr, "No display could be opened: running without one.\n");
+}
+
 // ---------------------------------------------------------------- classes
 
 bool App_RegisterClasses()
@@ -308,6 +318,7 @@ int32_t App_Main(int32_t argc, const char* const* argv)
     if (fault != 0) return App_SaveAfterFault(fault);
     App_InstallFaultHandlers();
     App_InstallHooks();
+    ChooseBackend();
     int32_t status = 0;
     if (App_RegisterClasses()) {
         if (App_InitInstance(argc, argv, SW_SHOWMAXIMIZED)) {
@@ -321,6 +332,7 @@ int32_t App_Main(int32_t argc, const char* const* argv)
     }
     App_RemoveFaultHandlers();
     App_UnregisterClasses();
+    WinX11_Close();
     Msg_FlushConsole();
     return status;
 }
