@@ -17,6 +17,7 @@
 #include "core/msg/message_strings.h"
 #include "app/preferences.h"
 #include "app/status_bar.h"
+#include "app/toolbars.h"
 #include "platform/win/win_backend_x11.h"
 #include "app/shutdown.h"
 #include "core/db/model_file.h"
@@ -229,7 +230,7 @@ bool App_RegisterClasses()
 {
     const WinClassInfo classes[CLASS_COUNT] = {
         {CS_CLASSDC, Main_WndProc, 2, 0, 551, IDC_ARROW, COLOR_APPWORKSPACE + 1, kClassNames[0]},
-        {CS_CLASSDC | CS_NOCLOSE, Win_DefWindowProc, 0, 0, 0, IDC_ARROW, COLOR_BTNFACE + 1, kClassNames[1]},
+        {CS_CLASSDC | CS_NOCLOSE, Toolbar_WndProc, 0, 0, 0, IDC_ARROW, COLOR_BTNFACE + 1, kClassNames[1]},
         {CS_CLASSDC | CS_NOCLOSE | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, Status_WndProc, 0, 0, 0, IDC_ARROW,
          COLOR_BTNFACE + 1, kClassNames[2]},
         {CS_SAVEBITS | CS_NOCLOSE | CS_CLASSDC | CS_HREDRAW | CS_VREDRAW, Win_DefWindowProc, 0, 0, 0, IDC_CROSS, 0,

@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/preferences.h"
 #include "app/status_bar.h"
+#include "app/toolbars.h"
 #include "core/db/model_hooks.h"
 #include "core/shell.h"
 #include "solids/solid_bodies.h"
@@ -35,6 +36,7 @@ void App_InstallHooks()
     shell.commandRunning = Cmd_CommandRunning;
     shell.setCommandRunning = Cmd_SetCommandRunning;
     shell.completedCount = Cmd_CompletedCount;
+    shell.clickToolbarButton = Toolbar_ClickButton;
     Shell_InstallHooks(shell);
 
     ModelHooks model{};

@@ -15,6 +15,7 @@
 #include "core/msg/message_strings.h"
 #include "app/preferences.h"
 #include "app/status_bar.h"
+#include "app/toolbars.h"
 #include "app/timed_save.h"
 #include "automation/basic_script.h"
 #include "automation/dde_server.h"
@@ -206,7 +207,10 @@ bool InitSteps(bool full, const StartupRequest* request)
         pref.ShowCmdbar = false;
         pref.MenuHelp = false;
     }
-    if (full) Status_Create();
+    if (full) {
+        Status_Create();
+        Toolbar_Create();
+    }
     // 7: the system procedures of the controls the dialogs replace.
     if (full) {
         for (int32_t i = 0; i < CLASS_COUNT_REPLACED; i++) {

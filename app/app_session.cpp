@@ -10,6 +10,7 @@
 #include "core/msg/message_output.h"
 #include "app/preferences.h"
 #include "app/status_bar.h"
+#include "app/toolbars.h"
 #include "app/timed_save.h"
 #include "automation/dde_server.h"
 #include "core/db/model_file.h"
@@ -32,6 +33,7 @@ void App_ResetSession()
     MainWindow_Reset();
     TimedSave_Reset();
     Status_Reset();
+    Toolbar_Reset();
     Progress_Reset();
     View_WindowsReset();
     Dde_Reset();

@@ -16,6 +16,7 @@
 #include "app/preferences.h"
 #include "app/shutdown.h"
 #include "app/status_bar.h"
+#include "app/toolbars.h"
 #include "app/timed_save.h"
 #include "automation/basic_script.h"
 #include "core/db/journal.h"
@@ -160,6 +161,7 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         return 0;
     case WM_SIZE:
         Status_Reposition();
+        Toolbar_PlaceAll();
         break;
     case WM_DESTROY:
         Win_PostQuitMessage(0);
