@@ -11,6 +11,7 @@
 #include "app/preferences.h"
 #include "app/status_bar.h"
 #include "app/toolbars.h"
+#include "app/toolbox.h"
 #include "app/timed_save.h"
 #include "automation/dde_server.h"
 #include "core/db/model_file.h"
@@ -34,6 +35,7 @@ void App_ResetSession()
     TimedSave_Reset();
     Status_Reset();
     Toolbar_Reset();
+    Toolbox_Reset();
     Progress_Reset();
     View_WindowsReset();
     Dde_Reset();

@@ -17,6 +17,7 @@
 #include "app/shutdown.h"
 #include "app/status_bar.h"
 #include "app/toolbars.h"
+#include "app/toolbox.h"
 #include "app/timed_save.h"
 #include "automation/basic_script.h"
 #include "core/db/journal.h"
@@ -162,6 +163,7 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     case WM_SIZE:
         Status_Reposition();
         Toolbar_PlaceAll();
+        Toolbox_Reposition();
         break;
     case WM_DESTROY:
         Win_PostQuitMessage(0);

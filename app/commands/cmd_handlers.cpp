@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/toolbox.h"
 #include "app/app_entry.h"
 #include "app/app_init.h"
 #include "app/command_line.h"
@@ -200,6 +201,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1033: App_ReadModelCmd(0, nullptr); return true;
     case 1034: App_ReadResultsCmd(0, nullptr); return true;
     case 1018: Prg_RunCommand(frame->window, nullptr); return true;
+    case 1108: Toolbox_Command(); return true;
     case 1019: Prg_RecordCommand(frame->window); return true;
     case 1020: Prg_StopRecording(); return true;
     case CMD_EDIT_UNDO: Journal_Undo(); return true;
