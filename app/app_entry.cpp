@@ -16,8 +16,10 @@
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "app/preferences.h"
+#include "app/splash.h"
 #include "app/status_bar.h"
 #include "app/toolbars.h"
+#include "platform/win/win_backend.h"
 #include "platform/win/win_backend_x11.h"
 #include "app/shutdown.h"
 #include "core/db/model_file.h"
@@ -179,6 +181,8 @@ bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd)
     }
     Win_ShowWindow(s_app.mainWindow, opt.placed ? SW_SHOW : SW_SHOWMAXIMIZED);
     Win_UpdateWindow(s_app.mainWindow);
+    // The picture is for a display; a run without one goes without it.
+    if (!opt.noSplash && std::strcmp(Win_GetBackend()->name, "null") != 0) Splash_Create();
 
     RECT r;
     Win_GetWindowRect(s_app.mainWindow, &r);
@@ -211,6 +215,7 @@ bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd)
     }
     Win_SetActiveWindow(s_app.mainWindow);
     if (showCmd == SW_SHOWMINNOACTIVE) Win_SendMessage(s_app.mainWindow, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Splash_Close(false);
     return true;
 }
 
@@ -235,7 +240,7 @@ bool App_RegisterClasses()
          COLOR_BTNFACE + 1, kClassNames[2]},
         {CS_SAVEBITS | CS_NOCLOSE | CS_CLASSDC | CS_HREDRAW | CS_VREDRAW, Win_DefWindowProc, 0, 0, 0, IDC_CROSS, 0,
          kClassNames[3]},
-        {CS_CLASSDC, Win_DefWindowProc, 0, 0, 0, IDC_ARROW, 0, kClassNames[4]},
+        {CS_CLASSDC, Splash_WndProc, 0, 0, 0, IDC_ARROW, 0, kClassNames[4]},
         {CS_CLASSDC | CS_NOCLOSE | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, Win_DefWindowProc, 0, 0, 555, IDC_ARROW,
          COLOR_WINDOW + 1, kClassNames[5]},
         {CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, View_WndProc, 0, 0, 0, 501, NULL_BRUSH, kClassNames[6]},

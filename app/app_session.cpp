@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "core/msg/message_output.h"
 #include "app/preferences.h"
+#include "app/splash.h"
 #include "app/status_bar.h"
 #include "app/toolbars.h"
 #include "app/toolbox.h"
@@ -36,6 +37,7 @@ void App_ResetSession()
     Status_Reset();
     Toolbar_Reset();
     Toolbox_Reset();
+    Splash_Reset();
     Progress_Reset();
     View_WindowsReset();
     Dde_Reset();

@@ -15,6 +15,7 @@
 #include "core/msg/message_output.h"
 #include "app/preferences.h"
 #include "app/shutdown.h"
+#include "app/splash.h"
 #include "app/status_bar.h"
 #include "app/toolbars.h"
 #include "app/toolbox.h"
@@ -122,6 +123,7 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         else if (w == APP_TIMER_QUICK_INFO) Win_KillTimer(h, APP_TIMER_QUICK_INFO);
         return 0;
     case WM_INITMENUPOPUP:
+        Splash_Close(true);
         Cmd_UpdateMenuState(h, msg, static_cast<HMENU>(w), l);
         return 0;
     case WM_MENUSELECT:

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/splash.h"
 #include "app/toolbars.h"
 #include "app/app_entry.h"
 #include "app/commands/cmd_handlers.h"
@@ -89,6 +90,7 @@ bool RunOnce(int32_t id, CmdFrame* frame)
 
 bool Cmd_Dispatch(HMENU menu, HWND window, UINT message, WPARAM w, LPARAM l)
 {
+    Splash_Close(true);
     int32_t id = LOWORD(w);
     if (Dde_ConversationActive()) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DDE_ACTIVE);
@@ -166,6 +168,7 @@ bool Cmd_Dispatch(HMENU menu, HWND window, UINT message, WPARAM w, LPARAM l)
 bool Cmd_DispatchPopup(HMENU popup, HWND window, UINT message, WPARAM w, LPARAM l)
 {
     (void)popup;
+    Splash_Close(true);
     const int32_t id = LOWORD(w);
     const bool nested = s_cmd.commandRunning;
     if (Dde_ConversationActive()) {
