@@ -120,9 +120,46 @@ void Present(HWND h)
     DeleteDC(dc);
 }
 
+// Emits h's visible owned windows (above it), then h.
+void StackOwned(HWND h, const std::vector<HWND>& order, std::vector<Window>* out, std::unordered_set<HWND>* done)
+{
+    if (done->count(h)) return;
+    done->insert(h);
+    for (HWND o : order)
+        if (o != h && Win_GetWindow(o, GW_OWNER) == h) StackOwned(o, order, out, done);
+    auto it = xs.windows.find(h);
+    if (it != xs.windows.end()) out->push_back(it->second);
+}
+
+// The display's stacking follows the layer: topmost windows first, owned windows above their
+// owners, the rest in the layer's order.
+void Restack()
+{
+    std::vector<HWND> order;
+    for (auto& [h, xw] : xs.windows) {
+        if (!Win_IsWindowVisible(h)) continue;
+        HWND first = Win_GetWindow(h, GW_HWNDFIRST);
+        for (HWND t = first; t != 0; t = Win_GetWindow(t, GW_HWNDNEXT)) order.push_back(t);
+        break;
+    }
+    if (order.empty()) return;
+    std::vector<Window> stack;
+    std::unordered_set<HWND> done;
+    for (int pass = 0; pass < 2; pass++)
+        for (HWND t : order) {
+            const bool topmost = (Win_GetWindowLong(t, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+            if (topmost != (pass == 0) || !Win_IsWindowVisible(t)) continue;
+            HWND owner = Win_GetWindow(t, GW_OWNER);
+            if (owner != 0 && Win_IsWindowVisible(owner) && !topmost) continue;  // placed with its owner
+            StackOwned(t, order, &stack, &done);
+        }
+    if (stack.size() > 1) XRestackWindows(xs.display, stack.data(), static_cast<int>(stack.size()));
+}
+
 void PresentDirty()
 {
     if (xs.dirty.empty()) return;
+    Restack();
     std::vector<HWND> todo(xs.dirty.begin(), xs.dirty.end());
     xs.dirty.clear();
     // Every window to its place first, so that what a move uncovers is painted afterwards.
