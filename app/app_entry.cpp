@@ -3,6 +3,7 @@
 #include "app/app_hooks.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +16,11 @@
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "app/preferences.h"
+#include "app/splash.h"
+#include "app/status_bar.h"
+#include "app/toolbars.h"
+#include "platform/win/win_backend.h"
+#include "platform/win/win_backend_x11.h"
 #include "app/shutdown.h"
 #include "core/db/model_file.h"
 #include "core/util/file_util.h"
@@ -176,6 +182,8 @@ bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd)
     }
     Win_ShowWindow(s_app.mainWindow, opt.placed ? SW_SHOW : SW_SHOWMAXIMIZED);
     Win_UpdateWindow(s_app.mainWindow);
+    // The picture is for a display; a run without one goes without it.
+    if (!opt.noSplash && std::strcmp(Win_GetBackend()->name, "null") != 0) Splash_Create();
 
     RECT r;
     Win_GetWindowRect(s_app.mainWindow, &r);
@@ -208,10 +216,19 @@ bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd)
     }
     Win_SetActiveWindow(s_app.mainWindow);
     if (showCmd == SW_SHOWMINNOACTIVE) Win_SendMessage(s_app.mainWindow, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Splash_Close(false);
     return true;
 }
 
 }  // namespace
+
+// The display when one opens and the run is not asked to go without one; else none.
+static void ChooseBackend()
+{
+    const char* headless = std::getenv("TARKO_HEADLESS");
+    if (headless != nullptr && headless[0] != '\0') return;
+    if (!WinX11_Open(nullptr)) std::fprintf(stderr, "No display could be opened: running without one.\n");
+}
 
 // ---------------------------------------------------------------- classes
 
@@ -219,12 +236,12 @@ bool App_RegisterClasses()
 {
     const WinClassInfo classes[CLASS_COUNT] = {
         {CS_CLASSDC, Main_WndProc, 2, 0, 551, IDC_ARROW, COLOR_APPWORKSPACE + 1, kClassNames[0]},
-        {CS_CLASSDC | CS_NOCLOSE, Win_DefWindowProc, 0, 0, 0, IDC_ARROW, COLOR_BTNFACE + 1, kClassNames[1]},
-        {CS_CLASSDC | CS_NOCLOSE | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, Win_DefWindowProc, 0, 0, 0, IDC_ARROW,
+        {CS_CLASSDC | CS_NOCLOSE, Toolbar_WndProc, 0, 0, 0, IDC_ARROW, COLOR_BTNFACE + 1, kClassNames[1]},
+        {CS_CLASSDC | CS_NOCLOSE | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, Status_WndProc, 0, 0, 0, IDC_ARROW,
          COLOR_BTNFACE + 1, kClassNames[2]},
         {CS_SAVEBITS | CS_NOCLOSE | CS_CLASSDC | CS_HREDRAW | CS_VREDRAW, Win_DefWindowProc, 0, 0, 0, IDC_CROSS, 0,
          kClassNames[3]},
-        {CS_CLASSDC, Win_DefWindowProc, 0, 0, 0, IDC_ARROW, 0, kClassNames[4]},
+        {CS_CLASSDC, Splash_WndProc, 0, 0, 0, IDC_ARROW, 0, kClassNames[4]},
         {CS_CLASSDC | CS_NOCLOSE | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, Win_DefWindowProc, 0, 0, 555, IDC_ARROW,
          COLOR_WINDOW + 1, kClassNames[5]},
         {CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, View_WndProc, 0, 0, 0, 501, NULL_BRUSH, kClassNames[6]},
@@ -308,6 +325,7 @@ int32_t App_Main(int32_t argc, const char* const* argv)
     // From here a fault or a termination request crash-saves the model and ends the process.
     App_InstallFaultHandlers();
     App_InstallHooks();
+    ChooseBackend();
     int32_t status = 0;
     if (App_RegisterClasses()) {
         if (App_InitInstance(argc, argv, SW_SHOWMAXIMIZED)) {
@@ -320,6 +338,7 @@ int32_t App_Main(int32_t argc, const char* const* argv)
     }
     App_RemoveFaultHandlers();
     App_UnregisterClasses();
+    WinX11_Close();
     Msg_FlushConsole();
     return status;
 }

@@ -8,6 +8,8 @@
 #include "app/commands/cmd_dispatch.h"
 #include "app/main_window.h"
 #include "app/preferences.h"
+#include "app/status_bar.h"
+#include "app/toolbars.h"
 #include "core/db/model_hooks.h"
 #include "core/shell.h"
 #include "editing/delete/del_delete.h"
@@ -38,12 +40,14 @@ void App_InstallHooks()
     shell.commandRunning = Cmd_CommandRunning;
     shell.setCommandRunning = Cmd_SetCommandRunning;
     shell.completedCount = Cmd_CompletedCount;
+    shell.clickToolbarButton = Toolbar_ClickButton;
     Shell_InstallHooks(shell);
 
     ModelHooks model{};
     model.addRecentFile = App_AddRecentFile;
     Model_InstallHooks(model);
     Kernel_InstallModelHooks();
+    Status_InstallProgressSink();
     Del_InstallStoreHook();
 }
 

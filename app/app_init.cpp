@@ -15,6 +15,8 @@
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "app/preferences.h"
+#include "app/status_bar.h"
+#include "app/toolbars.h"
 #include "app/timed_save.h"
 #include "automation/basic_script.h"
 #include "automation/dde_server.h"
@@ -197,6 +199,10 @@ bool InitSteps(bool full, const StartupRequest* request)
     if (App_NoMenu()) {
         pref.ShowCmdbar = false;
         pref.MenuHelp = false;
+    }
+    if (full) {
+        Status_Create();
+        Toolbar_Create();
     }
     // 7: the system procedures of the controls the dialogs replace.
     if (full) {

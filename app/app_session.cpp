@@ -9,9 +9,14 @@
 #include "app/main_window.h"
 #include "core/msg/message_output.h"
 #include "app/preferences.h"
+#include "app/splash.h"
+#include "app/status_bar.h"
+#include "app/toolbars.h"
+#include "app/toolbox.h"
 #include "app/timed_save.h"
 #include "automation/dde_server.h"
 #include "core/db/model_file.h"
+#include "core/msg/progress.h"
 #include "core/util/fields.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
@@ -30,6 +35,11 @@ void App_ResetSession()
     Cmd_DispatchReset();
     MainWindow_Reset();
     TimedSave_Reset();
+    Status_Reset();
+    Toolbar_Reset();
+    Toolbox_Reset();
+    Splash_Reset();
+    Progress_Reset();
     View_WindowsReset();
     Dde_Reset();
     Prg_Reset();

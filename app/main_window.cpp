@@ -15,6 +15,10 @@
 #include "core/msg/message_output.h"
 #include "app/preferences.h"
 #include "app/shutdown.h"
+#include "app/splash.h"
+#include "app/status_bar.h"
+#include "app/toolbars.h"
+#include "app/toolbox.h"
 #include "app/timed_save.h"
 #include "automation/basic_script.h"
 #include "core/db/journal.h"
@@ -116,6 +120,12 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     }
     case WM_MOVE:
     case WM_SIZE:
+        // The bars first: they decide the view area.
+        if (msg == WM_SIZE) {
+            Status_Reposition();
+            Toolbar_PlaceAll();
+            Toolbox_Reposition();
+        }
         // The view windows keep their places relative to the view area.
         if (!Win_IsIconic(h) && (msg == WM_MOVE || w == SIZE_RESTORED || w == SIZE_MAXIMIZED)) View_RelayoutWindows();
         return Win_DefWindowProc(h, msg, w, l);
@@ -124,6 +134,7 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         else if (w == APP_TIMER_QUICK_INFO) Win_KillTimer(h, APP_TIMER_QUICK_INFO);
         return 0;
     case WM_INITMENUPOPUP:
+        Splash_Close(true);
         Cmd_UpdateMenuState(h, msg, static_cast<HMENU>(w), l);
         return 0;
     case WM_MENUSELECT:

@@ -43,7 +43,7 @@ function(tarko_add_test_folders ROOT)
       add_dependencies(${name} tarko)  # its tests start the built program
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 600)
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 600 ENVIRONMENT TARKO_HEADLESS=1)
   endforeach()
 endfunction()
 

@@ -19,6 +19,7 @@ void Shell_InstallHooks(const ShellHooks& hooks)
     if (hooks.commandRunning != nullptr) g_ShellHooks.commandRunning = hooks.commandRunning;
     if (hooks.setCommandRunning != nullptr) g_ShellHooks.setCommandRunning = hooks.setCommandRunning;
     if (hooks.completedCount != nullptr) g_ShellHooks.completedCount = hooks.completedCount;
+    if (hooks.clickToolbarButton != nullptr) g_ShellHooks.clickToolbarButton = hooks.clickToolbarButton;
 }
 
 void Shell_ResetHooks()
@@ -84,4 +85,9 @@ void Shell_SetCommandRunning(bool on)
 int32_t Shell_CompletedCount()
 {
     return g_ShellHooks.completedCount != nullptr ? g_ShellHooks.completedCount() : 0;
+}
+
+bool Shell_ClickToolbarButton(int32_t toolbar, int32_t button)
+{
+    return g_ShellHooks.clickToolbarButton != nullptr && g_ShellHooks.clickToolbarButton(toolbar, button);
 }

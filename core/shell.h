@@ -23,6 +23,7 @@ struct ShellHooks {
     bool (*commandRunning)();             // none: false
     void (*setCommandRunning)(bool on);
     int32_t (*completedCount)();          // commands the frame completed; none: 0
+    bool (*clickToolbarButton)(int32_t toolbar, int32_t button);  // replays a press; none: false
 };
 
 // Installs the entries of hooks that are not null, keeping the others.
@@ -41,3 +42,4 @@ void Shell_EndViewRedrawDelay(HWND view);
 bool Shell_CommandRunning();
 void Shell_SetCommandRunning(bool on);
 int32_t Shell_CompletedCount();
+bool Shell_ClickToolbarButton(int32_t toolbar, int32_t button);

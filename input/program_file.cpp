@@ -256,7 +256,13 @@ PrgResult ControlToken(const char* token, int32_t tokenOffset)
         return PRG_ACTION;
     }
     if (token[0] == 'B' && std::isdigit(static_cast<unsigned char>(token[1])) && token[2] == ';' && token[3] != '\0') {
-        // No toolbar on this system yet: reported like a command that is not available.
+        // A press of a toolbar button; a bar or button that is not there is reported like a
+        // command that is not available.
+        char* end = nullptr;
+        const long button = std::strtol(token + 3, &end, 10);
+        if (end != nullptr && *end == '\0' && button >= 0 && button < 1000 &&
+            Shell_ClickToolbarButton(token[1] - '0', static_cast<int32_t>(button)))
+            return PRG_ACTION;
         char text[200];
         std::snprintf(text, sizeof text, "Command %s is not valid or is not currently available (Offset=%ld).", token,
                       static_cast<long>(tokenOffset));

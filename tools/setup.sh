@@ -20,6 +20,8 @@ PACKAGES=(
   # the geometry kit (wrapper libraries and the B-spline comparisons) and the tetrahedral mesher
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libtet1.5-dev tetgen
+  # the display back end, and the virtual display its test runs on
+  libx11-dev xvfb xauth
 )
 
 SUDO=""

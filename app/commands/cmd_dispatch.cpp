@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/splash.h"
+#include "app/toolbars.h"
 #include "app/app_entry.h"
 #include "app/commands/cmd_handlers.h"
 #include "app/commands/cmd_menu_path.h"
@@ -90,12 +92,14 @@ bool RunOnce(int32_t id, CmdFrame* frame)
 
 bool Cmd_Dispatch(HMENU menu, HWND window, UINT message, WPARAM w, LPARAM l)
 {
+    Splash_Close(true);
     int32_t id = LOWORD(w);
     if (Dde_ConversationActive()) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DDE_ACTIVE);
         return false;
     }
     s_cmd.commandRunning = true;
+    Toolbar_SetCommandRunning(0, true);
     s_cmd.popupCommandRunning = false;
     if (Model_IsOpen()) Db_SetTracking(true, true);
     if (id >= VIEW_MENU_FIRST && id <= VIEW_MENU_LAST) s_cmd.toolbarDisabled = true;
@@ -128,12 +132,14 @@ bool Cmd_Dispatch(HMENU menu, HWND window, UINT message, WPARAM w, LPARAM l)
         frame.nextId = 0;
         if (!RunOnce(id, &frame)) {
             s_cmd.commandRunning = false;
+            Toolbar_SetCommandRunning(0, false);
             Win_SetCursor(IDC_ARROW);
             return false;
         }
         s_cmd.lastRunCount++;
         if (frame.stop) {
             s_cmd.commandRunning = false;
+            Toolbar_SetCommandRunning(0, false);
             Win_SetCursor(IDC_ARROW);
             return false;
         }
@@ -150,6 +156,7 @@ bool Cmd_Dispatch(HMENU menu, HWND window, UINT message, WPARAM w, LPARAM l)
 
     if (window != 0 && Win_IsWindow(window) && frame.restoreFocus && Win_GetActiveWindow() != 0) Win_SetFocus(window);
     s_cmd.commandRunning = false;
+    Toolbar_SetCommandRunning(0, false);
     Prg_AfterCommand();
     Status_Update(App_MainWindow(), false, false, false, false, -1, -1, 0, 0);
     if (s_cmd.toolbarDisabled) s_cmd.toolbarDisabled = false;
@@ -163,6 +170,7 @@ bool Cmd_Dispatch(HMENU menu, HWND window, UINT message, WPARAM w, LPARAM l)
 bool Cmd_DispatchPopup(HMENU popup, HWND window, UINT message, WPARAM w, LPARAM l)
 {
     (void)popup;
+    Splash_Close(true);
     const int32_t id = LOWORD(w);
     const bool nested = s_cmd.commandRunning;
     if (Dde_ConversationActive()) {

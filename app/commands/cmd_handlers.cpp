@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/toolbox.h"
 #include "app/app_entry.h"
 #include "app/app_init.h"
 #include "app/command_line.h"
@@ -207,6 +208,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1033: App_ReadModelCmd(0, nullptr); return true;
     case 1034: App_ReadResultsCmd(0, nullptr); return true;
     case 1018: Prg_RunCommand(frame->window, nullptr); return true;
+    case 1108: Toolbox_Command(); return true;
     case 1019: Prg_RecordCommand(frame->window); return true;
     case 1020: Prg_StopRecording(); return true;
     case CMD_EDIT_UNDO: Journal_Undo(); return true;
@@ -244,7 +246,7 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
         Win_SetFocus(App_MainWindow());
         Cmd_ReplayMenuKeys(App_MainWindow(), true);
         return true;
-    case 2254: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1275, 0); return true;
+    case 2254: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1223, 0); return true;
     case 2255: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1224, 0); return true;
     case 2256: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1230, 0); return true;
     case 2257: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1851, 0); return true;

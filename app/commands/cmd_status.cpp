@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/status_bar.h"
 #include "app/app_entry.h"
 #include "app/commands/cmd_dispatch.h"
 #include "app/commands/cmd_menu_path.h"
@@ -314,6 +315,7 @@ void Status_Update(HWND window, bool fromToolbox, bool isPopupItem, bool fromToo
             s_status.shownToolbar = fromToolbar ? textIndex : 0;
             s_status.shownTray = fromTray ? textIndex : 0;
             s_status.shownToolbox = 0;
+            Status_Repaint(Status_Window());
             return;
         }
     }
@@ -326,6 +328,7 @@ void Status_Update(HWND window, bool fromToolbox, bool isPopupItem, bool fromToo
         Msg_LoadString(STR_READY, s_status.text, sizeof s_status.text);
     }
     s_status.shownToolbox = s_status.shownToolbar = s_status.shownTray = 0;
+    Status_Repaint(Status_Window());
 }
 
 const char* Status_Text() { return s_status.text; }

@@ -850,7 +850,7 @@ const CmdRow kRows[] = {
     {CMD_MENU_NONE, 0, 0, 1048, "", "recent file 8"},
     {CMD_MENU_NONE, 0, 0, 1049, "", "recent file 9"},
     {CMD_MENU_NONE, 0, CMDF_REPEATS, 1209, "", "Surf_FromArcCmd (0) (repeats)"},
-    {CMD_MENU_NONE, 0, 0, 2254, "", "posts command 1275 to the main window"},
+    {CMD_MENU_NONE, 0, 0, 2254, "", "posts command 1223 to the main window"},
     {CMD_MENU_NONE, 0, 0, 2255, "", "posts command 1224"},
     {CMD_MENU_NONE, 0, 0, 2256, "", "posts command 1230"},
     {CMD_MENU_NONE, 0, 0, 2257, "", "posts command 1851"},

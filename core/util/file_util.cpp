@@ -8,6 +8,7 @@
 #include <new>
 
 #include "core/msg/message_output.h"
+#include "core/msg/progress.h"
 #include "core/util/file_internal.h"
 #include "core/util/txt_format.h"
 #include "platform/proc/process.h"
@@ -522,9 +523,8 @@ void File_ReportError(int32_t msgId, const char* name, const char* reason)
     Msg_Print(MSGF_ERROR | MSGF_BOX, msgId, name, reason);
 }
 
-bool File_Copy(const char* source, const char* target, FileHandle sourceHandle, FileHandle targetHandle, bool)
+bool File_Copy(const char* source, const char* target, FileHandle sourceHandle, FileHandle targetHandle, bool progress)
 {
-    // The status bar's progress meter is not part of this build; the copy runs without it.
     int64_t size = File_Size(source, nullptr);
     size_t bufSize = 0;
     unsigned char* buf = File_CopyBufferFor(size, &bufSize);
@@ -554,6 +554,12 @@ bool File_Copy(const char* source, const char* target, FileHandle sourceHandle, 
         }
     }
     bool ok = true;
+    // The meter is for copies long enough to be watched.
+    const bool meter = progress && size >= FILE_COPY_PROGRESS_MIN;
+    const int64_t scale = Progress_Scale(size);
+    int64_t copied = 0;
+    if (meter)
+        Status_ShowProgress(true, static_cast<int32_t>(size / scale));
     while (true) {
         int64_t n = Sys_ReadFile(in, buf, bufSize);
         if (n < 0) {
@@ -571,7 +577,12 @@ bool File_Copy(const char* source, const char* target, FileHandle sourceHandle, 
             ok = false;
             break;
         }
+        copied += n;
+        if (meter)
+            Status_UpdateProgress(static_cast<int32_t>(copied / scale));
     }
+    if (meter)
+        Status_ShowProgress(false, 0);
     ::operator delete(buf);
     if (sourceHandle == FILE_INVALID_HANDLE)
         Sys_CloseFile(in);

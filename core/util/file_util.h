@@ -55,7 +55,9 @@ int64_t File_Write(FileHandle h, const void* buf, size_t len);  // bytes written
 int64_t File_Seek(FileHandle h, int64_t offset, int32_t whence);  // 0 start, 1 current, 2 end
 bool File_AtEnd(FileHandle h);
 // Copies through one large buffer; open handles may be given for either side (they stay open).
-// Failures print 10004, 10010 or 10011 with an error box.
+// Failures print 10004, 10010 or 10011 with an error box. With progress, a source of at least
+// FILE_COPY_PROGRESS_MIN bytes runs the progress meter.
+constexpr int64_t FILE_COPY_PROGRESS_MIN = 100000;
 bool File_Copy(const char* source, const char* target, FileHandle sourceHandle, FileHandle targetHandle,
                bool progress);
 bool File_CopyStreamToFile(const char* streamName, CfbStorage* storage, const char* filePath);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/msg/message_output.h"
+#include "core/msg/progress.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 
@@ -40,6 +41,8 @@ struct LineReader {
     int32_t partCount;
     int64_t progressBase;
     int64_t fileSize;
+    int64_t progressScale;  // bytes per meter count, so that the total fits 32 bits
+    bool meterStarted;      // this reader started the meter and ends it on close
 };
 
 LineReader g_rd;
@@ -82,6 +85,8 @@ void Refill()
     g_rd.held += static_cast<int32_t>(got);
     g_rd.fileOffset += got;
     g_rd.bytesRead += got;
+    if (g_rd.meterStarted)
+        Status_UpdateProgress(static_cast<int32_t>((g_rd.progressBase + g_rd.bytesRead) / g_rd.progressScale));
 }
 
 // Reads one physical line into line (at most maxLine - 1 characters), without its line end and
@@ -253,7 +258,12 @@ bool Txt_Open(const char* path, int32_t flags, int32_t columnCount, int32_t maxL
         g_rd.partCount = 1;
         g_rd.progressBase = 0;
     }
-    // The status bar's progress meter is not part of this build: the counts are kept, nothing is shown.
+    if (size > bufSize) {
+        const int64_t total = static_cast<int64_t>(g_rd.partCount < 1 ? 1 : g_rd.partCount) * size;
+        g_rd.progressScale = Progress_Scale(total);
+        g_rd.meterStarted = true;
+        Status_ShowProgress(true, static_cast<int32_t>(total / g_rd.progressScale));
+    }
     return true;
 }
 
@@ -409,6 +419,10 @@ void Txt_Close()
     g_rd.held = 0;
     g_rd.pos = 0;
     g_rd.eof = false;
+    if (g_rd.meterStarted) {
+        g_rd.meterStarted = false;
+        Status_ShowProgress(false, 0);
+    }
 }
 
 void Txt_ResetReader()

@@ -8,6 +8,7 @@
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_internal.h"
 #include "platform/win/win_menu.h"
+#include "platform/win/win_paint.h"
 
 namespace {
 
@@ -230,6 +231,7 @@ bool Win_DestroyWindow(HWND h) {
     if (w->sysMenu) Win_DestroyMenu(w->sysMenu);
     RemoveFrom(SiblingList(w), h);
     Win_GetBackend()->WindowDestroyed(h);
+    Win_PaintForget(h);
     uint16_t gen = w->gen;
     *w = WinWindow();
     w->gen = gen;
@@ -761,6 +763,7 @@ void Win_Reset() {
         Win_DestroyWindow((HWND)(((uint32_t)ws.windows[i].gen << 16) | (uint32_t)i));
     }
     ws.topLevel.clear();
+    Win_PaintReset();
     ws.classes.clear();
     ws.classesReady = true;
     Win_QueueReset();

@@ -1,0 +1,553 @@
+// The toolbars: button tables and pages, placement at the dock sides, drawing, presses.
+#include "app/toolbars.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "app/app_entry.h"
+#include "app/commands/cmd_dispatch.h"
+#include "app/commands/cmd_status.h"
+#include "app/preferences.h"
+#include "app/status_bar.h"
+#include "input/prg_recorder.h"
+#include "platform/win/win.h"
+#include "platform/win/win_paint.h"
+
+namespace {
+
+constexpr const char* TOOLBAR_CLASS = "TARKO_Toolbar";
+constexpr int32_t BORDER = 4, IMAGE_SIZE = 25, OVERLAP = 0;
+constexpr int32_t PAGE_CURVES_FIRST = 612, PAGE_CURVES_LAST = 616;
+constexpr int32_t PAGE_SURFACE_CURVES = 615, PAGE_SOLIDS = 618;
+constexpr int32_t BUTTON_ROTATION_DIRECTION = 5, BUTTON_SNAP_FIRST = 18, BUTTON_PICK_INSIDE = 22;
+constexpr int32_t BUTTON_COPY = 23, BUTTON_PRINT = 24, PRESS_RETRIES = 10;
+constexpr int32_t HELP_VIEW = 5051, TIP_VIEW = 5101, HELP_BASE = 5000, HELP_PAGE = 5300;
+constexpr int32_t MOUSEACTIVATE_NOACTIVATE = 3;
+
+// One button of a table: the command it posts, or the page it opens (command 0), and its group.
+struct ButtonDef {
+    int32_t command;
+    int32_t page;  // 0: none; -1: the last curve page
+    int32_t group;
+};
+
+constexpr ButtonDef VIEW_BAR[TOOLBAR_BUTTONS] = {
+    {2261, 0, 0}, {2262, 0, 1}, {2263, 0, 1}, {2264, 0, 1}, {2265, 0, 1}, {0, 0, 2},    {2266, 0, 2},
+    {2267, 0, 2}, {2268, 0, 2}, {2269, 0, 3}, {2270, 0, 3}, {2275, 0, 3}, {2276, 0, 3}, {2277, 0, 3},
+    {2280, 0, 4}, {2281, 0, 4}, {2278, 0, 4}, {2279, 0, 4}, {2271, 0, 5}, {2272, 0, 5}, {2273, 0, 5},
+    {2274, 0, 5}, {2284, 0, 6}, {2282, 0, 7}, {2283, 0, 7},
+};
+
+struct PageDef {
+    int32_t page;
+    bool curveButtons;  // buttons 2 to 6 switch between the curve pages
+    int32_t count;
+    ButtonDef buttons[TOOLBAR_BUTTONS];
+};
+
+// Buttons 0 and 1 and 2 to 6 of the curve pages are filled in by ShowPage.
+const PageDef PAGES[] = {
+    {611, false, 12, {{1003, 0, 0}, {1032, 0, 1}, {1033, 0, 1}, {1037, 0, 1}, {1034, 0, 1}, {0, -1, 2},
+                      {0, 617, 2}, {0, 618, 2}, {0, 619, 3}, {0, 620, 4}, {0, 621, 4}, {0, 622, 5}}},
+    {612, true, 22, {{}, {}, {}, {}, {}, {}, {}, {1165, 0, 3}, {1167, 0, 3}, {1158, 0, 3}, {1168, 0, 3},
+                     {1164, 0, 4}, {1159, 0, 5}, {1162, 0, 5}, {1163, 0, 5}, {1157, 0, 5}, {1161, 0, 5},
+                     {1160, 0, 5}, {1153, 0, 5}, {1155, 0, 5}, {1154, 0, 5}, {1156, 0, 5}}},
+    {613, true, 17, {{}, {}, {}, {}, {}, {}, {}, {1177, 0, 3}, {1178, 0, 3}, {1179, 0, 3}, {1181, 0, 3},
+                     {1182, 0, 3}, {1174, 0, 4}, {1169, 0, 4}, {1170, 0, 4}, {1171, 0, 4}, {1172, 0, 4}}},
+    {614, true, 14, {{}, {}, {}, {}, {}, {}, {}, {1188, 0, 3}, {1189, 0, 3}, {1192, 0, 3}, {1193, 0, 3},
+                     {1194, 0, 3}, {1186, 0, 4}, {1187, 0, 4}}},
+    {615, true, 13, {{}, {}, {}, {}, {}, {}, {}, {1263, 0, 3}, {1264, 0, 4}, {1265, 0, 4}, {1266, 0, 4},
+                     {1267, 0, 4}, {1268, 0, 4}}},
+    {616, true, 14, {{}, {}, {}, {}, {}, {}, {}, {1401, 0, 3}, {1403, 0, 3}, {1402, 0, 3}, {1404, 0, 3},
+                     {1405, 0, 3}, {1406, 0, 3}, {1603, 0, 4}}},
+    {617, false, 10, {{0, 611, 0}, {1104, 0, 1}, {1198, 0, 2}, {1200, 0, 2}, {1201, 0, 2}, {1202, 0, 2},
+                      {1206, 0, 2}, {1205, 0, 2}, {1210, 0, 3}, {1211, 0, 3}}},
+    {618, false, 19, {{0, 611, 0}, {1104, 0, 1}, {813, 0, 1}, {1269, 0, 2}, {1334, 0, 2}, {814, 0, 3},
+                      {1270, 0, 3}, {1271, 0, 3}, {1284, 0, 3}, {1272, 0, 4}, {1282, 0, 4}, {1285, 0, 5},
+                      {1286, 0, 5}, {1273, 0, 5}, {1274, 0, 5}, {1290, 0, 5}, {0, 619, 7}, {0, 620, 7}, {0, 621, 7}}},
+    {619, false, 16, {{0, 611, 0}, {1331, 0, 1}, {1332, 0, 1}, {1364, 0, 1}, {1325, 0, 2}, {1326, 0, 2},
+                      {1340, 0, 2}, {1323, 0, 3}, {1328, 0, 3}, {1306, 0, 3}, {1312, 0, 3}, {1318, 0, 3},
+                      {1320, 0, 4}, {1322, 0, 4}, {0, 620, 6}, {0, 621, 6}}},
+    {620, false, 9, {{0, 611, 0}, {1231, 0, 1}, {815, 0, 1}, {816, 0, 1}, {817, 0, 1}, {1280, 0, 2},
+                     {1277, 0, 3}, {1278, 0, 3}, {1279, 0, 3}}},
+    {621, false, 7, {{0, 611, 0}, {1225, 0, 1}, {1226, 0, 1}, {1262, 0, 2}, {1259, 0, 3}, {1260, 0, 3},
+                     {1261, 0, 3}}},
+    {622, false, 13, {{0, 611, 0}, {818, 0, 1}, {819, 0, 1}, {820, 0, 1}, {821, 0, 2}, {822, 0, 2},
+                      {823, 0, 2}, {2218, 0, 3}, {824, 0, 3}, {825, 0, 3}, {826, 0, 3}, {827, 0, 3}, {828, 0, 4}}},
+};
+
+struct Bar {
+    HWND window = 0;
+    int32_t dock = TOOLBAR_DOCK_TOP;
+    int32_t count = 0;
+    ButtonDef buttons[TOOLBAR_BUTTONS] = {};
+    int32_t position[TOOLBAR_BUTTONS] = {};
+    uint8_t state[TOOLBAR_BUTTONS] = {};
+    int32_t help[TOOLBAR_BUTTONS] = {};
+};
+
+struct ToolbarState {
+    Bar bars[2];
+    int32_t page = TOOLBAR_PAGE_MAIN;
+    int32_t lastCurvePage = PAGE_CURVES_FIRST;
+    int32_t sketchPage = 0;
+    int32_t pressedBar = -1, pressed = -1;
+    int32_t retries = 0;
+    int32_t widthMargin = 0, buttonWidth = IMAGE_SIZE, buttonHeight = IMAGE_SIZE, groupGap = 5;
+    int32_t helpShown = -1;
+};
+ToolbarState s_tb;
+
+bool Vertical(int32_t bar) { return s_tb.bars[bar].dock >= TOOLBAR_DOCK_LEFT; }
+
+int32_t BarIndexOf(HWND h)
+{
+    for (int32_t i = 0; i < 2; i++)
+        if (s_tb.bars[i].window != 0 && s_tb.bars[i].window == h) return i;
+    return -1;
+}
+
+void Metrics()
+{
+    int32_t sw = Win_GetSystemMetrics(SM_CXSCREEN);
+    s_tb.widthMargin = sw > 1000 ? 1 : 0;
+    s_tb.buttonWidth = IMAGE_SIZE + 2 * s_tb.widthMargin;
+    s_tb.buttonHeight = IMAGE_SIZE;
+    s_tb.groupGap = sw <= 1000 ? 5 : 7;
+}
+
+void Define(int32_t bar, int32_t index, const ButtonDef& def, int32_t help)
+{
+    Bar& b = s_tb.bars[bar];
+    b.buttons[index] = def;
+    b.state[index] = 0;
+    b.help[index] = help;
+    const int32_t along = Vertical(bar) ? s_tb.buttonHeight : s_tb.buttonWidth;
+    b.position[index] = s_tb.groupGap / 2 + index * (along - OVERLAP) + def.group * s_tb.groupGap + 1;
+    if (index + 1 > b.count) b.count = index + 1;
+}
+
+void DefineViewBar()
+{
+    s_tb.bars[0].count = 0;
+    for (int32_t i = 0; i < TOOLBAR_BUTTONS; i++) Define(0, i, VIEW_BAR[i], HELP_VIEW + i);
+}
+
+void Frame(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, bool sunken)
+{
+    const COLORREF light = Win_GetSysColor(COLOR_BTNHIGHLIGHT), dark = Win_GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF edge = Win_GetSysColor(COLOR_WINDOWFRAME);
+    const COLORREF tl = sunken ? edge : light, br = sunken ? light : edge;
+    Ui_FillRect(dc, x, y, w, 1, tl);
+    Ui_FillRect(dc, x, y, 1, h, tl);
+    Ui_FillRect(dc, x, y + h - 1, w, 1, br);
+    Ui_FillRect(dc, x + w - 1, y, 1, h, br);
+    Ui_FillRect(dc, x + 1, y + h - 2, w - 2, 1, sunken ? Win_GetSysColor(COLOR_BTNFACE) : dark);
+    Ui_FillRect(dc, x + w - 2, y + 1, 1, h - 2, sunken ? Win_GetSysColor(COLOR_BTNFACE) : dark);
+}
+
+void DrawButton(int32_t bar, int32_t i)
+{
+    const Bar& b = s_tb.bars[bar];
+    if (b.window == 0 || i < 0 || i >= b.count) return;
+    HDC dc = Win_GetDC(b.window);
+    const bool vertical = Vertical(bar);
+    const int32_t x = vertical ? BORDER : b.position[i], y = vertical ? b.position[i] : BORDER;
+    Ui_FillRect(dc, x, y, s_tb.buttonWidth, s_tb.buttonHeight, Win_GetSysColor(COLOR_BTNFACE));
+    const bool down = (b.state[i] & (TBS_PRESSED | TBS_LATCHED)) != 0;
+    Frame(dc, x, y, s_tb.buttonWidth, s_tb.buttonHeight, down);
+    if (b.state[i] & TBS_INNER) Frame(dc, x + 2, y + 2, s_tb.buttonWidth - 4, s_tb.buttonHeight - 4, true);
+    // The image: a plain mark in place of the picture, grey when the button is disabled.
+    const int32_t shift = down ? 1 : 0;
+    const COLORREF ink = Win_GetSysColor((b.state[i] & TBS_DISABLED) ? COLOR_BTNSHADOW : COLOR_BTNTEXT);
+    const int32_t m = (b.state[i] & TBS_ALTERNATE) ? 7 : 9;
+    Ui_FillRect(dc, x + m + shift, y + m + shift, s_tb.buttonWidth - 2 * m, s_tb.buttonHeight - 2 * m, ink);
+}
+
+void Paint(HWND h)
+{
+    const int32_t bar = BarIndexOf(h);
+    if (bar < 0) return;
+    HDC dc = Win_GetDC(h);
+    RECT rc{};
+    Win_GetClientRect(h, &rc);
+    Ui_FillRect(dc, 0, 0, rc.right, rc.bottom, Win_GetSysColor(COLOR_BTNFACE));
+    for (int32_t i = 0; i < s_tb.bars[bar].count; i++) DrawButton(bar, i);
+    // Etched lines along the long edges.
+    if (Vertical(bar)) {
+        Ui_FillRect(dc, 0, 0, 1, rc.bottom, Win_GetSysColor(COLOR_BTNSHADOW));
+        Ui_FillRect(dc, 1, 0, 1, rc.bottom, Win_GetSysColor(COLOR_BTNHIGHLIGHT));
+        Ui_FillRect(dc, rc.right - 1, 0, 1, rc.bottom, Win_GetSysColor(COLOR_WINDOWFRAME));
+    } else {
+        Ui_FillRect(dc, 0, 0, rc.right, 1, Win_GetSysColor(COLOR_BTNSHADOW));
+        Ui_FillRect(dc, 0, 1, rc.right, 1, Win_GetSysColor(COLOR_BTNHIGHLIGHT));
+        Ui_FillRect(dc, 0, rc.bottom - 1, rc.right, 1, Win_GetSysColor(COLOR_WINDOWFRAME));
+    }
+    Win_ValidateRect(h, nullptr);
+}
+
+int32_t HitTest(int32_t bar, int32_t x, int32_t y)
+{
+    const Bar& b = s_tb.bars[bar];
+    const bool vertical = Vertical(bar);
+    const int32_t along = vertical ? y : x, across = vertical ? x : y;
+    const int32_t size = vertical ? s_tb.buttonHeight : s_tb.buttonWidth;
+    const int32_t thick = vertical ? s_tb.buttonWidth : s_tb.buttonHeight;
+    if (!(across > BORDER && across < BORDER + thick)) return -1;
+    for (int32_t i = 0; i < b.count; i++)
+        if (along > b.position[i] && along < b.position[i] + size) return i;
+    return -1;
+}
+
+void PostCommand(int32_t bar, int32_t i)
+{
+    const bool shift = (Win_GetKeyState(VK_SHIFT) & 0x8000) != 0, ctrl = (Win_GetKeyState(VK_CONTROL) & 0x8000) != 0,
+               alt = (Win_GetKeyState(VK_MENU) & 0x8000) != 0;
+    const uint32_t modifier = shift ? 1 : ctrl ? 2 : alt ? 3 : 0;
+    const Bar& b = s_tb.bars[bar];
+    Win_PostMessage(App_MainWindow(), WM_COMMAND, MAKEWPARAM(static_cast<uint32_t>(b.buttons[i].command), modifier),
+                    (b.state[i] & TBS_ALTERNATE) ? 1 : 0);
+}
+
+// Cancels a dialog whose entry field holds the focus, so that the press runs once it closed.
+bool CancelFocusedDialog()
+{
+    HWND focus = Win_GetFocus();
+    if (focus == 0) return false;
+    char name[32] = "";
+    Win_GetClassName(focus, name, sizeof name);
+    if (std::strcmp(name, "Edit") != 0 && std::strcmp(name, "ComboBox") != 0) return false;
+    HWND dlg = Win_GetTopLevel(focus);
+    if (Win_GetDlgItem(dlg, IDCANCEL) == 0) return false;
+    Win_PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+    return true;
+}
+
+void Act(int32_t bar, int32_t i, LPARAM upPoint)
+{
+    Bar& b = s_tb.bars[bar];
+    const ButtonDef& d = b.buttons[i];
+    if (Prg_Recording() && d.command == 0) Prg_WriteToolbarButton(bar, i);
+    if (bar == 1) {
+        if (Cmd_CommandRunning()) {
+            if (s_tb.retries < PRESS_RETRIES && CancelFocusedDialog()) {
+                s_tb.retries++;
+                // The press again, once the dialog has gone.
+                b.state[i] |= TBS_PRESSED;
+                s_tb.pressedBar = bar;
+                s_tb.pressed = i;
+                Win_PostMessage(b.window, WM_LBUTTONUP, 0, upPoint);
+            } else {
+                Win_MessageBeep(0);
+            }
+            return;
+        }
+        if (d.command == 0) {
+            int32_t page = d.page < 0 ? s_tb.lastCurvePage : d.page;
+            if (s_tb.page >= PAGE_CURVES_FIRST && s_tb.page <= PAGE_CURVES_LAST && i >= 2 && i <= 6)
+                s_tb.lastCurvePage = page;
+            Toolbar_ShowPage(page);
+            return;
+        }
+        PostCommand(bar, i);
+        return;
+    }
+    if (i == BUTTON_ROTATION_DIRECTION) {
+        const bool set = (b.state[BUTTON_ROTATION_DIRECTION] & TBS_ALTERNATE) == 0;
+        for (int32_t k = BUTTON_ROTATION_DIRECTION; k <= BUTTON_ROTATION_DIRECTION + 3; k++) {
+            if (set) b.state[k] |= TBS_ALTERNATE;
+            else b.state[k] &= static_cast<uint8_t>(~TBS_ALTERNATE);
+            DrawButton(bar, k);
+        }
+        return;
+    }
+    if (i >= BUTTON_SNAP_FIRST && i < BUTTON_SNAP_FIRST + 4) {
+        for (int32_t k = BUTTON_SNAP_FIRST; k < BUTTON_SNAP_FIRST + 4; k++) {
+            if (k == i) b.state[k] |= TBS_DISABLED;
+            else b.state[k] &= static_cast<uint8_t>(~TBS_DISABLED);
+            DrawButton(bar, k);
+        }
+    }
+    PostCommand(bar, i);
+}
+
+void OnButtonDown(HWND h, LPARAM l)
+{
+    const int32_t bar = BarIndexOf(h);
+    if (bar < 0) return;
+    const int32_t i = HitTest(bar, static_cast<int16_t>(LOWORD(l)), static_cast<int16_t>(HIWORD(l)));
+    if (i < 0) return;
+    Bar& b = s_tb.bars[bar];
+    if (b.state[i] & TBS_DISABLED) {
+        Win_MessageBeep(0);
+        return;
+    }
+    b.state[i] |= TBS_PRESSED;
+    DrawButton(bar, i);
+    s_tb.pressedBar = bar;
+    s_tb.pressed = i;
+    s_tb.retries = 0;
+    Win_SetCapture(h);
+}
+
+void OnButtonUp(HWND h, LPARAM l)
+{
+    const int32_t bar = BarIndexOf(h);
+    if (bar < 0 || s_tb.pressedBar != bar || s_tb.pressed < 0) return;
+    if (Win_GetCapture() == h) Win_ReleaseCapture();
+    const int32_t i = s_tb.pressed;
+    Bar& b = s_tb.bars[bar];
+    const bool over = HitTest(bar, static_cast<int16_t>(LOWORD(l)), static_cast<int16_t>(HIWORD(l))) == i;
+    b.state[i] &= static_cast<uint8_t>(~TBS_PRESSED);
+    s_tb.pressed = -1;
+    s_tb.pressedBar = -1;
+    DrawButton(bar, i);
+    if (over) Act(bar, i, l);
+}
+
+void OnMouseMove(HWND h, LPARAM l)
+{
+    const int32_t bar = BarIndexOf(h);
+    if (bar < 0) return;
+    const int32_t at = HitTest(bar, static_cast<int16_t>(LOWORD(l)), static_cast<int16_t>(HIWORD(l)));
+    if (s_tb.pressedBar == bar && s_tb.pressed >= 0) {
+        Bar& b = s_tb.bars[bar];
+        if (at == s_tb.pressed) b.state[s_tb.pressed] |= TBS_PRESSED;
+        else b.state[s_tb.pressed] &= static_cast<uint8_t>(~TBS_PRESSED);
+        DrawButton(bar, s_tb.pressed);
+    }
+    if (!Pref_Record().MenuHelp) return;
+    const int32_t key = at < 0 ? -1 : bar * TOOLBAR_BUTTONS + at;
+    if (key == s_tb.helpShown) return;
+    s_tb.helpShown = key;
+    if (at >= 0) Status_Update(h, false, false, true, false, s_tb.bars[bar].help[at], 0, bar, at);
+    else Status_Update(h, false, false, false, false, -1, 0, 0, 0);
+}
+
+void Place(int32_t bar)
+{
+    Bar& b = s_tb.bars[bar];
+    if (b.window == 0 || App_MainWindow() == 0 || Win_IsIconic(App_MainWindow())) return;
+    RECT area{};
+    Win_GetClientRect(App_MainWindow(), &area);
+    Status_ExcludeFromRect(b.window, &area);
+    Toolbar_ExcludeFromRect(b.window, &area);
+    const int32_t thick = Toolbar_Thickness();
+    const int32_t across = s_tb.buttonWidth + 2 * BORDER;
+    RECT r = area;
+    switch (b.dock) {
+    case TOOLBAR_DOCK_BOTTOM: r.top = area.bottom - thick; break;
+    case TOOLBAR_DOCK_TOP: r.bottom = area.top + thick; break;
+    case TOOLBAR_DOCK_LEFT: r.right = area.left + across; break;
+    default: r.left = area.right - across; break;
+    }
+    POINT p{r.left, r.top};
+    Win_ClientToScreen(App_MainWindow(), &p);
+    Win_SetWindowPos(b.window, 0, p.x, p.y, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    Win_InvalidateRect(b.window, nullptr, true);
+}
+
+HWND MakeBar()
+{
+    return Win_CreateWindow(0, TOOLBAR_CLASS, "", WS_POPUP, 0, 0, 1, 1, App_MainWindow(), 0, nullptr);
+}
+
+}  // namespace
+
+void Ui_FillRect(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, COLORREF c)
+{
+    if (w <= 0 || h <= 0) return;
+    HBRUSH br = CreateSolidBrush(c);
+    RECT rc{x, y, x + w, y + h};
+    FillRect(dc, &rc, br);
+    DeleteObject(br);
+}
+
+void Toolbar_Create()
+{
+    if (App_MainWindow() == 0) return;
+    Metrics();
+    const PreferencesRecord& pref = Pref_Record();
+    s_tb.bars[0].dock = pref.PosToolbar >= 0 && pref.PosToolbar <= 3 ? pref.PosToolbar : TOOLBAR_DOCK_TOP;
+    s_tb.bars[1].dock = pref.PosCmdbar >= 0 && pref.PosCmdbar <= 3 ? pref.PosCmdbar : TOOLBAR_DOCK_RIGHT;
+    DefineViewBar();
+    if (pref.ShowToolbar) s_tb.bars[0].window = MakeBar();
+    if (pref.ShowCmdbar) {
+        s_tb.bars[1].window = MakeBar();
+        Toolbar_ShowPage(TOOLBAR_PAGE_MAIN);
+    }
+    Toolbar_UpdatePickInsideButton();
+    Toolbar_PlaceAll();
+}
+
+void Toolbar_PlaceAll()
+{
+    for (int32_t i = 0; i < 2; i++) Place(i);
+}
+
+int32_t Toolbar_Thickness() { return s_tb.buttonHeight + 2 * BORDER; }
+
+void Toolbar_ExcludeFromRect(HWND window, RECT* r)
+{
+    if (r == nullptr) return;
+    const Bar& b0 = s_tb.bars[0];
+    const Bar& b1 = s_tb.bars[1];
+    const int32_t tall = s_tb.buttonHeight + 2 * BORDER, wide = s_tb.buttonWidth + 2 * BORDER;
+    if (window == 0 || (window != b0.window && window != b1.window)) {
+        bool taken[4] = {};
+        for (const Bar* b : {&b0, &b1}) {
+            if (b->window == 0) continue;
+            const int32_t less = taken[b->dock] ? 2 : 0;
+            switch (b->dock) {
+            case TOOLBAR_DOCK_BOTTOM: r->bottom -= tall - less; break;
+            case TOOLBAR_DOCK_TOP: r->top += tall - less; break;
+            case TOOLBAR_DOCK_LEFT: r->left += wide - less; break;
+            default: r->right -= wide - less; break;
+            }
+            taken[b->dock] = true;
+        }
+        return;
+    }
+    if (window == b0.window || b0.window == 0) return;  // toolbar 0 always uses its full edge
+    if (b1.dock == TOOLBAR_DOCK_BOTTOM && b0.dock == TOOLBAR_DOCK_BOTTOM) r->bottom -= tall - 2;
+    else if (b1.dock == TOOLBAR_DOCK_TOP && b0.dock == TOOLBAR_DOCK_TOP) r->top += tall - 2;
+    else if (b1.dock >= TOOLBAR_DOCK_LEFT) {
+        if (b0.dock == TOOLBAR_DOCK_BOTTOM) r->bottom -= tall - 2;
+        if (b0.dock == TOOLBAR_DOCK_TOP) r->top += tall - 2;
+        if (b0.dock == b1.dock) {
+            if (b1.dock == TOOLBAR_DOCK_LEFT) r->left += wide;
+            else r->right -= wide;
+        }
+    }
+}
+
+void Toolbar_ShowPage(int32_t page)
+{
+    const PageDef* def = nullptr;
+    for (const PageDef& p : PAGES)
+        if (p.page == page) def = &p;
+    if (def == nullptr) return;
+    Bar& b = s_tb.bars[1];
+    std::memset(b.state, 0, sizeof b.state);
+    std::memset(b.buttons, 0, sizeof b.buttons);
+    b.count = 0;
+    s_tb.page = page;
+    for (int32_t i = 0; i < def->count; i++) {
+        ButtonDef d = def->buttons[i];
+        int32_t help = HELP_BASE + d.command;
+        if (def->curveButtons && i == 0) d = ButtonDef{0, TOOLBAR_PAGE_MAIN, 0};
+        if (def->curveButtons && i == 1) d = ButtonDef{1104, 0, 1};
+        if (def->curveButtons && i >= 2 && i <= 6) d = ButtonDef{0, PAGE_CURVES_FIRST + i - 2, 2};
+        if (d.command == 0) {
+            help = HELP_PAGE + 7;
+            if (page == TOOLBAR_PAGE_MAIN && i >= 5) help = HELP_PAGE + i - 4;
+            else if (def->curveButtons && i >= 2 && i <= 6) help = HELP_PAGE + 8 + i - 2;
+            else if (d.page >= 619 && d.page <= 621 && i > 0) help = HELP_PAGE + 4 + d.page - 619;
+        } else {
+            help = HELP_BASE + d.command;
+        }
+        Define(1, i, d, help);
+    }
+    if (def->curveButtons) b.state[2 + page - PAGE_CURVES_FIRST] |= TBS_LATCHED | TBS_ALTERNATE;
+    if (b.window != 0) Win_InvalidateRect(b.window, nullptr, true);
+}
+
+void Toolbar_RefreshSurfacePage()
+{
+    if (s_tb.page == PAGE_SURFACE_CURVES) Toolbar_ShowPage(PAGE_SURFACE_CURVES);
+}
+
+void Toolbar_RefreshSolidPage()
+{
+    if (s_tb.page == PAGE_SOLIDS) Toolbar_ShowPage(PAGE_SOLIDS);
+}
+
+void Toolbar_SketchMode(bool on)
+{
+    if (on) {
+        s_tb.sketchPage = s_tb.page;
+        Toolbar_ShowPage(s_tb.lastCurvePage);
+    } else if (s_tb.sketchPage != 0) {
+        Toolbar_ShowPage(s_tb.sketchPage);
+        s_tb.sketchPage = 0;
+    }
+}
+
+void Toolbar_UpdateSnapButtons(int32_t mode)
+{
+    Bar& b = s_tb.bars[0];
+    for (int32_t k = 0; k < 4; k++) {
+        uint8_t& st = b.state[BUTTON_SNAP_FIRST + k];
+        if (k == mode) st |= TBS_LATCHED | TBS_ALTERNATE | TBS_DISABLED;
+        else st &= static_cast<uint8_t>(~(TBS_LATCHED | TBS_ALTERNATE | TBS_INNER | TBS_DISABLED));
+        DrawButton(0, BUTTON_SNAP_FIRST + k);
+    }
+}
+
+void Toolbar_UpdatePickInsideButton()
+{
+    uint8_t& st = s_tb.bars[0].state[BUTTON_PICK_INSIDE];
+    if (Pref_Record().PickAllInside) st |= TBS_LATCHED | TBS_ALTERNATE;
+    else st &= static_cast<uint8_t>(~(TBS_LATCHED | TBS_ALTERNATE));
+    DrawButton(0, BUTTON_PICK_INSIDE);
+}
+
+void Toolbar_SetCommandRunning(int32_t toolbar, bool running)
+{
+    if (toolbar != 0) return;
+    for (int32_t i : {BUTTON_COPY, BUTTON_PRINT}) {
+        if (running) s_tb.bars[0].state[i] |= TBS_DISABLED;
+        else s_tb.bars[0].state[i] &= static_cast<uint8_t>(~TBS_DISABLED);
+        DrawButton(0, i);
+    }
+}
+
+bool Toolbar_ClickButton(int32_t toolbar, int32_t button)
+{
+    if (toolbar < 0 || toolbar > 1 || button < 0 || button >= s_tb.bars[toolbar].count) return false;
+    const Bar& b = s_tb.bars[toolbar];
+    if (b.window == 0) return false;
+    const int32_t along = b.position[button] + 1, across = BORDER + 1;
+    const LPARAM at = Vertical(toolbar) ? MAKELPARAM(across, along) : MAKELPARAM(along, across);
+    Win_PostMessage(b.window, WM_LBUTTONDOWN, 0, at);
+    Win_PostMessage(b.window, WM_LBUTTONUP, 0, at);
+    return true;
+}
+
+LRESULT Toolbar_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
+    case WM_PAINT: Paint(h); return 0;
+    case WM_MOUSEACTIVATE: return MOUSEACTIVATE_NOACTIVATE;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: OnButtonDown(h, l); return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: OnButtonUp(h, l); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(h, l); return 0;
+    case WM_DESTROY: {
+        const int32_t bar = BarIndexOf(h);
+        if (bar >= 0) s_tb.bars[bar].window = 0;
+        return 0;
+    }
+    default: return Win_DefWindowProc(h, msg, w, l);
+    }
+}
+
+HWND Toolbar_Window(int32_t toolbar) { return toolbar == 0 || toolbar == 1 ? s_tb.bars[toolbar].window : 0; }
+int32_t Toolbar_Page() { return s_tb.page; }
+int32_t Toolbar_Dock(int32_t toolbar) { return toolbar == 0 || toolbar == 1 ? s_tb.bars[toolbar].dock : -1; }
+int32_t Toolbar_ButtonPosition(int32_t toolbar, int32_t button)
+{
+    return toolbar >= 0 && toolbar <= 1 && button >= 0 && button < TOOLBAR_BUTTONS ? s_tb.bars[toolbar].position[button] : 0;
+}
+uint8_t Toolbar_ButtonState(int32_t toolbar, int32_t button)
+{
+    return toolbar >= 0 && toolbar <= 1 && button >= 0 && button < TOOLBAR_BUTTONS ? s_tb.bars[toolbar].state[button] : 0;
+}
+int32_t Toolbar_ButtonCommand(int32_t toolbar, int32_t button)
+{
+    return toolbar >= 0 && toolbar <= 1 && button >= 0 && button < TOOLBAR_BUTTONS ? s_tb.bars[toolbar].buttons[button].command : 0;
+}
+
+void Toolbar_Reset() { s_tb = ToolbarState{}; }

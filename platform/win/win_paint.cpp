@@ -1,0 +1,508 @@
+// Window rasters, the painting of the standard controls, frames and menu bars, and the
+// composition of a window tree into a device context.
+#include "platform/win/win_paint.h"
+
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/win/win.h"
+#include "platform/win/win_backend.h"
+#include "platform/win/win_menu.h"
+
+namespace {
+
+constexpr int32_t TEXT_BUFFER = 512;
+constexpr int32_t CHECK_BOX_SIZE = 12;
+constexpr int32_t COMBO_BUTTON_WIDTH = 16;
+
+const COLORREF SYS_COLORS[WIN_SYSCOLOR_COUNT] = {
+    RGB(200, 200, 200), RGB(0, 128, 128),   RGB(0, 0, 128),     RGB(128, 128, 128), RGB(212, 208, 200),
+    RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(255, 255, 255),
+    RGB(212, 208, 200), RGB(212, 208, 200), RGB(128, 128, 128), RGB(10, 36, 106),   RGB(255, 255, 255),
+    RGB(212, 208, 200), RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(212, 208, 200),
+    RGB(255, 255, 255), RGB(64, 64, 64),    RGB(212, 208, 200), RGB(0, 0, 0),       RGB(255, 255, 225),
+};
+
+struct PaintState {
+    std::unordered_map<HWND, HDC> rasters;
+};
+PaintState s_paint;
+
+void Fill(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, COLORREF c)
+{
+    HBRUSH br = CreateSolidBrush(c);
+    RECT rc{l, t, r, b};
+    FillRect(dc, &rc, br);
+    DeleteObject(br);
+}
+
+void Line(HDC dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1, COLORREF c)
+{
+    HPEN pen = CreatePen(PS_SOLID, 1, c);
+    HGDIOBJ old = SelectObject(dc, pen);
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y1);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+// A box with a raised (or sunken) edge: top and left in one colour, right and bottom in another.
+void Edge(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, bool sunken)
+{
+    const COLORREF light = Win_GetSysColor(COLOR_BTNHIGHLIGHT), dark = Win_GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF tl = sunken ? dark : light, br = sunken ? light : dark;
+    Line(dc, l, t, r - 1, t, tl);
+    Line(dc, l, t, l, b - 1, tl);
+    Line(dc, l, b - 1, r, b - 1, br);
+    Line(dc, r - 1, t, r - 1, b - 1, br);
+}
+
+// Text with its top at y, without the mnemonic ampersands (a doubled one stays as one).
+void Text(HDC dc, int32_t x, int32_t y, const char* text, COLORREF c)
+{
+    char shown[TEXT_BUFFER];
+    int32_t n = 0;
+    for (const char* p = text; *p && n < TEXT_BUFFER - 1; ++p) {
+        if (*p == '&' && p[1] != '&')
+            continue;
+        if (*p == '&')
+            ++p;
+        if (*p == '\t')
+            break;
+        shown[n++] = *p;
+    }
+    shown[n] = '\0';
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, c);
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    TextOut(dc, x, y, shown, n);
+}
+
+int32_t TextWidth(HDC dc, const char* text, int32_t n)
+{
+    SIZE s{};
+    GetTextExtentPoint32(dc, text, n, &s);
+    return s.cx;
+}
+
+int32_t LineHeight(HDC dc)
+{
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    return tm.tmHeight;
+}
+
+void ClassName(HWND h, char* name, int32_t size)
+{
+    name[0] = '\0';
+    Win_GetClassName(h, name, size);
+}
+
+bool IsClass(const char* name, const char* want)
+{
+    for (; *name && *want; ++name, ++want)
+        if ((*name | 0x20) != (*want | 0x20))
+            return false;
+    return *name == *want;
+}
+
+COLORREF Background(HWND h)
+{
+    char name[64];
+    ClassName(h, name, sizeof name);
+    WinClassInfo info{};
+    if (Win_GetClassInfo(name, &info) && info.background > 0 && info.background <= WIN_SYSCOLOR_COUNT)
+        return Win_GetSysColor(info.background - 1);
+    if (IsClass(name, "Dialog") || IsClass(name, "Button") || IsClass(name, "Static") || IsClass(name, "ScrollBar"))
+        return Win_GetSysColor(COLOR_BTNFACE);
+    return Win_GetSysColor(COLOR_WINDOW);
+}
+
+void ClientSize(HWND h, int32_t* w, int32_t* ht)
+{
+    RECT r{};
+    Win_GetClientRect(h, &r);
+    *w = r.right - r.left > 0 ? r.right - r.left : 1;
+    *ht = r.bottom - r.top > 0 ? r.bottom - r.top : 1;
+}
+
+void SelectGuiFont(HDC dc) { SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT)); }
+
+// ---- the standard controls, each into the window's own raster
+
+void PaintStatic(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
+{
+    const uint32_t type = style & SS_TYPEMASK;
+    Fill(dc, 0, 0, w, ht, Win_GetSysColor(COLOR_BTNFACE));
+    if (type == SS_BLACKRECT || type == SS_GRAYRECT || type == SS_WHITERECT) {
+        const int32_t c = type == SS_BLACKRECT ? COLOR_WINDOWFRAME : type == SS_GRAYRECT ? COLOR_BTNSHADOW : COLOR_WINDOW;
+        Fill(dc, 0, 0, w, ht, Win_GetSysColor(c));
+        return;
+    }
+    if (type == SS_BLACKFRAME || type == SS_ETCHEDHORZ) {
+        Edge(dc, 0, 0, w, type == SS_ETCHEDHORZ ? 2 : ht, true);
+        return;
+    }
+    char text[TEXT_BUFFER];
+    Win_GetWindowText(h, text, sizeof text);
+    if (style & SS_SUNKEN)
+        Edge(dc, 0, 0, w, ht, true);
+    const int32_t tw = TextWidth(dc, text, static_cast<int32_t>(std::strlen(text)));
+    int32_t x = 0;
+    if (type == SS_CENTER)
+        x = (w - tw) / 2;
+    else if (type == SS_RIGHT)
+        x = w - tw;
+    const bool enabled = (style & WS_DISABLED) == 0;
+    // Text may hold several lines (message boxes).
+    int32_t y = 0;
+    const int32_t lh = LineHeight(dc);
+    for (char* line = text; line;) {
+        char* next = std::strchr(line, '\n');
+        if (next)
+            *next++ = '\0';
+        Text(dc, x, y, line, Win_GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+        y += lh;
+        line = next;
+    }
+}
+
+void PaintButton(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
+{
+    const uint32_t type = style & BS_TYPEMASK;
+    char text[TEXT_BUFFER];
+    Win_GetWindowText(h, text, sizeof text);
+    const bool enabled = (style & WS_DISABLED) == 0;
+    const COLORREF ink = Win_GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    const int32_t lh = LineHeight(dc);
+    Fill(dc, 0, 0, w, ht, Win_GetSysColor(COLOR_BTNFACE));
+    if (type == BS_GROUPBOX) {
+        const int32_t mid = lh / 2;
+        Edge(dc, 0, mid, w, ht, true);
+        Edge(dc, 1, mid + 1, w, ht, false);
+        if (text[0]) {
+            const int32_t tw = TextWidth(dc, text, static_cast<int32_t>(std::strlen(text)));
+            Fill(dc, 6, 0, 10 + tw, lh, Win_GetSysColor(COLOR_BTNFACE));
+            Text(dc, 8, 0, text, ink);
+        }
+        return;
+    }
+    const int32_t state = static_cast<int32_t>(Win_SendMessage(h, BM_GETSTATE, 0, 0));
+    const bool check = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
+    const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+    const bool focused = Win_GetFocus() == h;
+    if (check || radio) {
+        const int32_t top = (ht - CHECK_BOX_SIZE) / 2;
+        Fill(dc, 0, top, CHECK_BOX_SIZE, top + CHECK_BOX_SIZE, Win_GetSysColor(COLOR_WINDOW));
+        Edge(dc, 0, top, CHECK_BOX_SIZE, top + CHECK_BOX_SIZE, true);
+        const int32_t checked = static_cast<int32_t>(Win_SendMessage(h, BM_GETCHECK, 0, 0));
+        if (checked != 0) {
+            const COLORREF mark = Win_GetSysColor(checked == BST_INDETERMINATE ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+            if (radio)
+                Fill(dc, 4, top + 4, CHECK_BOX_SIZE - 4, top + CHECK_BOX_SIZE - 4, mark);
+            else
+                for (int32_t i = 0; i < 2; ++i) {
+                    Line(dc, 3, top + 5 + i, 5, top + 7 + i, mark);
+                    Line(dc, 5, top + 7 + i, 9, top + 3 + i, mark);
+                }
+        }
+        Text(dc, CHECK_BOX_SIZE + 4, (ht - lh) / 2, text, ink);
+        if (focused)
+            Edge(dc, CHECK_BOX_SIZE + 2, (ht - lh) / 2 - 1, w, (ht + lh) / 2 + 1, true);
+        return;
+    }
+    const bool pushed = (state & BST_PUSHED) != 0;
+    if (type == BS_DEFPUSHBUTTON || focused) {
+        Edge(dc, 0, 0, w, ht, true);
+        Edge(dc, 1, 1, w - 1, ht - 1, pushed);
+    } else {
+        Edge(dc, 0, 0, w, ht, pushed);
+    }
+    const int32_t tw = TextWidth(dc, text, static_cast<int32_t>(std::strlen(text)));
+    const int32_t shift = pushed ? 1 : 0;
+    Text(dc, (w - tw) / 2 + shift, (ht - lh) / 2 + shift, text, ink);
+}
+
+void PaintEdit(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
+{
+    const bool enabled = (style & WS_DISABLED) == 0;
+    Fill(dc, 0, 0, w, ht, Win_GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+    Edge(dc, 0, 0, w, ht, true);
+    char text[TEXT_BUFFER];
+    int32_t n = Win_GetWindowText(h, text, sizeof text);
+    if (n < 0)
+        n = 0;
+    if (style & ES_PASSWORD)
+        for (int32_t i = 0; i < n; ++i)
+            text[i] = '*';
+    const uint32_t sel = static_cast<uint32_t>(Win_SendMessage(h, EM_GETSEL, 0, 0));
+    int32_t start = static_cast<int32_t>(sel & 0xFFFF), end = static_cast<int32_t>(sel >> 16);
+    const int32_t caret = end;
+    if (start > end) {
+        const int32_t t = start;
+        start = end;
+        end = t;
+    }
+    start = start < 0 ? 0 : start > n ? n : start;
+    end = end < 0 ? 0 : end > n ? n : end;
+    const int32_t lh = LineHeight(dc);
+    const int32_t x = 3, y = (ht - lh) / 2;
+    const bool focused = Win_GetFocus() == h;
+    Text(dc, x, y, text, Win_GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    if (focused && end > start) {
+        const int32_t x0 = x + TextWidth(dc, text, start), x1 = x + TextWidth(dc, text, end);
+        Fill(dc, x0, y, x1, y + lh, Win_GetSysColor(COLOR_HIGHLIGHT));
+        char part[TEXT_BUFFER];
+        std::memcpy(part, text + start, static_cast<size_t>(end - start));
+        part[end - start] = '\0';
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, Win_GetSysColor(COLOR_HIGHLIGHTTEXT));
+        SetTextAlign(dc, TA_LEFT | TA_TOP);
+        TextOut(dc, x0, y, part, end - start);
+    }
+    if (focused) {
+        const int32_t cx = x + TextWidth(dc, text, caret < 0 ? 0 : caret > n ? n : caret);
+        Line(dc, cx, y, cx, y + lh, Win_GetSysColor(COLOR_WINDOWTEXT));
+    }
+}
+
+void PaintList(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
+{
+    Fill(dc, 0, 0, w, ht, Win_GetSysColor(COLOR_WINDOW));
+    Edge(dc, 0, 0, w, ht, true);
+    const int32_t count = static_cast<int32_t>(Win_SendMessage(h, LB_GETCOUNT, 0, 0));
+    const int32_t top = static_cast<int32_t>(Win_SendMessage(h, LB_GETTOPINDEX, 0, 0));
+    const int32_t cur = static_cast<int32_t>(Win_SendMessage(h, LB_GETCURSEL, 0, 0));
+    const bool multi = (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+    const int32_t lh = LineHeight(dc) + 1;
+    for (int32_t i = top < 0 ? 0 : top, y = 2; i < count && y < ht - 2; ++i, y += lh) {
+        char text[TEXT_BUFFER];
+        if (Win_SendMessage(h, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) >= TEXT_BUFFER)
+            continue;
+        text[0] = '\0';
+        Win_SendMessage(h, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        const bool selected = multi ? Win_SendMessage(h, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0 : i == cur;
+        if (selected)
+            Fill(dc, 2, y, w - 2, y + lh, Win_GetSysColor(COLOR_HIGHLIGHT));
+        Text(dc, 4, y, text, Win_GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    }
+}
+
+void PaintCombo(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
+{
+    const bool enabled = (style & WS_DISABLED) == 0;
+    Fill(dc, 0, 0, w, ht, Win_GetSysColor(COLOR_WINDOW));
+    Edge(dc, 0, 0, w, ht, true);
+    char text[TEXT_BUFFER];
+    Win_GetWindowText(h, text, sizeof text);
+    const int32_t lh = LineHeight(dc);
+    Text(dc, 3, (ht - lh) / 2, text, Win_GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    const int32_t bl = w - COMBO_BUTTON_WIDTH - 1;
+    Fill(dc, bl, 1, w - 1, ht - 1, Win_GetSysColor(COLOR_BTNFACE));
+    Edge(dc, bl, 1, w - 1, ht - 1, false);
+    const int32_t cx = bl + COMBO_BUTTON_WIDTH / 2, cy = ht / 2 - 1;
+    for (int32_t i = 0; i < 4; ++i)
+        Line(dc, cx - 3 + i, cy + i, cx + 4 - i, cy + i, Win_GetSysColor(COLOR_BTNTEXT));
+}
+
+void PaintScrollBar(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
+{
+    Fill(dc, 0, 0, w, ht, Win_GetSysColor(COLOR_SCROLLBAR));
+    const bool vertical = (style & SBS_VERT) != 0;
+    int32_t lo = 0, hi = 0;
+    Win_GetScrollRange(h, SB_CTL, &lo, &hi);
+    const int32_t pos = Win_GetScrollPos(h, SB_CTL);
+    const int32_t length = vertical ? ht : w, thick = vertical ? w : ht;
+    const int32_t track = length - 3 * thick;
+    const int32_t at = thick + (hi > lo && track > 0 ? static_cast<int32_t>(static_cast<int64_t>(pos - lo) * track / (hi - lo)) : 0);
+    auto box = [&](int32_t a, int32_t b) {
+        if (vertical) {
+            Fill(dc, 0, a, w, b, Win_GetSysColor(COLOR_BTNFACE));
+            Edge(dc, 0, a, w, b, false);
+        } else {
+            Fill(dc, a, 0, b, ht, Win_GetSysColor(COLOR_BTNFACE));
+            Edge(dc, a, 0, b, ht, false);
+        }
+    };
+    box(0, thick);
+    box(length - thick, length);
+    box(at, at + thick);
+}
+
+// Paints a standard control into its raster; false for other classes.
+bool PaintControl(HWND h, HDC dc)
+{
+    char name[64];
+    ClassName(h, name, sizeof name);
+    int32_t w = 0, ht = 0;
+    ClientSize(h, &w, &ht);
+    uint32_t style = static_cast<uint32_t>(Win_GetWindowLong(h, GWL_STYLE));
+    if (!Win_IsWindowEnabled(h))
+        style |= WS_DISABLED;
+    SelectGuiFont(dc);
+    if (IsClass(name, "Static")) PaintStatic(h, dc, w, ht, style);
+    else if (IsClass(name, "Button")) PaintButton(h, dc, w, ht, style);
+    else if (IsClass(name, "Edit")) PaintEdit(h, dc, w, ht, style);
+    else if (IsClass(name, "ListBox")) PaintList(h, dc, w, ht, style);
+    else if (IsClass(name, "ComboBox")) PaintCombo(h, dc, w, ht, style);
+    else if (IsClass(name, "ScrollBar")) PaintScrollBar(h, dc, w, ht, style);
+    else if (IsClass(name, "Dialog")) Fill(dc, 0, 0, w, ht, Win_GetSysColor(COLOR_BTNFACE));
+    else return false;
+    return true;
+}
+
+void PaintFrame(HWND h, HDC dc, int32_t x, int32_t y, const WinFrame& f, int32_t cw, int32_t ch)
+{
+    const int32_t ow = cw + f.left + f.right, oh = ch + f.top + f.bottom;
+    Fill(dc, x, y, x + ow, y + oh, Win_GetSysColor(COLOR_ACTIVEBORDER));
+    Edge(dc, x, y, x + ow, y + oh, false);
+    SelectGuiFont(dc);
+    const int32_t lh = LineHeight(dc);
+    if (f.caption > 0) {
+        const int32_t top = y + WIN_FRAME_BORDER;
+        const bool active = Win_GetActiveWindow() == h;
+        Fill(dc, x + f.left, top, x + ow - f.right, top + f.caption,
+             Win_GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+        char text[TEXT_BUFFER];
+        Win_GetWindowText(h, text, sizeof text);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, Win_GetSysColor(COLOR_CAPTIONTEXT));
+        SetTextAlign(dc, TA_LEFT | TA_TOP);
+        TextOut(dc, x + f.left + 4, top + (f.caption - lh) / 2, text, static_cast<int32_t>(std::strlen(text)));
+    }
+    if (f.menuBar > 0) {
+        const int32_t top = y + WIN_FRAME_BORDER + f.caption;
+        Fill(dc, x + f.left, top, x + ow - f.right, top + f.menuBar, Win_GetSysColor(COLOR_MENU));
+        HMENU menu = Win_GetMenu(h);
+        const int32_t n = Win_GetMenuItemCount(menu);
+        int32_t mx = x + f.left + 6;
+        for (int32_t i = 0; i < n && mx < x + ow - f.right; ++i) {
+            char text[TEXT_BUFFER];
+            if (Win_GetMenuString(menu, i, text, sizeof text, MF_BYPOSITION) <= 0)
+                continue;
+            Text(dc, mx, top + (f.menuBar - lh) / 2, text, Win_GetSysColor(COLOR_MENUTEXT));
+            mx += TextWidth(dc, text, static_cast<int32_t>(std::strlen(text))) + 12;
+        }
+    }
+}
+
+bool IsGroupBox(HWND h)
+{
+    char name[64];
+    ClassName(h, name, sizeof name);
+    return IsClass(name, "Button") && (Win_GetWindowLong(h, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+void RenderTree(HWND h, HDC dc, int32_t x, int32_t y, bool top)
+{
+    if (!Win_IsWindow(h))
+        return;
+    const uint32_t style = static_cast<uint32_t>(Win_GetWindowLong(h, GWL_STYLE));
+    if (!top && !(style & WS_VISIBLE))
+        return;
+    const WinFrame f = Win_GetFrame(h);
+    int32_t cw = 0, ch = 0;
+    ClientSize(h, &cw, &ch);
+    if (f.left || f.top || f.right || f.bottom)
+        PaintFrame(h, dc, x, y, f, cw, ch);
+    HDC own = Win_GetDC(h);
+    PaintControl(h, own);
+    const int32_t cx = x + f.left, cy = y + f.top;
+    BitBlt(dc, cx, cy, cw, ch, own, 0, 0, SRCCOPY);
+    // Children bottom of the window order first, so that the first child ends on top.
+    HWND last = Win_GetWindow(h, GW_CHILD);
+    if (last == 0)
+        return;
+    last = Win_GetWindow(last, GW_HWNDLAST);
+    // Group boxes are drawn first: they frame the controls inside them, which stay visible.
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        for (HWND c = last; c != 0; c = Win_GetWindow(c, GW_HWNDPREV)) {
+            if (!(Win_GetWindowLong(c, GWL_STYLE) & WS_CHILD) || IsGroupBox(c) != (pass == 0))
+                continue;
+            RECT r{};
+            Win_GetWindowRect(c, &r);
+            POINT p{r.left, r.top};
+            Win_ScreenToClient(h, &p);
+            const int32_t save = SaveDC(dc);
+            IntersectClipRect(dc, cx, cy, cx + cw, cy + ch);
+            RenderTree(c, dc, cx + p.x, cy + p.y, false);
+            RestoreDC(dc, save);
+        }
+    }
+}
+
+}  // namespace
+
+COLORREF Win_GetSysColor(int32_t index)
+{
+    return index >= 0 && index < WIN_SYSCOLOR_COUNT ? SYS_COLORS[index] : RGB(0, 0, 0);
+}
+
+WinFrame Win_GetFrame(HWND h)
+{
+    WinFrame f{};
+    if (!Win_IsWindow(h))
+        return f;
+    const uint32_t style = static_cast<uint32_t>(Win_GetWindowLong(h, GWL_STYLE));
+    if (style & WS_CHILD)
+        return f;
+    if ((style & (WS_CAPTION | WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) == 0)
+        return f;
+    f.left = f.right = f.bottom = WIN_FRAME_BORDER;
+    f.top = WIN_FRAME_BORDER;
+    if ((style & WS_CAPTION) == WS_CAPTION) {
+        f.caption = WIN_CAPTION_HEIGHT;
+        f.top += WIN_CAPTION_HEIGHT;
+    }
+    if (Win_GetMenu(h) != 0) {
+        f.menuBar = WIN_MENUBAR_HEIGHT;
+        f.top += WIN_MENUBAR_HEIGHT;
+    }
+    return f;
+}
+
+HDC Win_GetDC(HWND h)
+{
+    if (!Win_IsWindow(h))
+        return 0;
+    int32_t w = 0, ht = 0;
+    ClientSize(h, &w, &ht);
+    auto it = s_paint.rasters.find(h);
+    if (it == s_paint.rasters.end()) {
+        HDC dc = Dc_CreateRaster(w, ht);
+        Fill(dc, 0, 0, w, ht, Background(h));
+        it = s_paint.rasters.emplace(h, dc).first;
+    } else {
+        int32_t rw = 0, rh = 0;
+        Dc_Pixels(it->second, &rw, &rh);
+        if (rw != w || rh != ht) {
+            Dc_ResizeRaster(it->second, w, ht);
+            Fill(it->second, 0, 0, w, ht, Background(h));
+        }
+    }
+    return it->second;
+}
+
+void Win_RenderWindow(HWND h, HDC dc, int32_t x, int32_t y) { RenderTree(h, dc, x, y, true); }
+
+void Win_PresentWindow(HWND h)
+{
+    if (Win_IsWindow(h))
+        Win_GetBackend()->WindowChanged(h, WINCHG_PAINTED);
+}
+
+void Win_PaintForget(HWND h)
+{
+    auto it = s_paint.rasters.find(h);
+    if (it == s_paint.rasters.end())
+        return;
+    DeleteDC(it->second);
+    s_paint.rasters.erase(it);
+}
+
+void Win_PaintReset()
+{
+    for (auto& [h, dc] : s_paint.rasters)
+        DeleteDC(dc);
+    s_paint.rasters.clear();
+}

@@ -1,0 +1,44 @@
+// Painting of windows with the drawing layer. Every window has a raster of its client size; a
+// window procedure paints into it through Win_GetDC. The layer paints the standard controls
+// itself (from what their messages report), and the frame and menu bar of a top-level window
+// with a caption. Win_RenderWindow composes a window and its children into any device context:
+// a display back end blits that picture, tests compare it without a display.
+#pragma once
+#include "platform/gdi/gdi.h"
+#include "platform/win/win_defs.h"
+
+// System colours by the usual indices.
+constexpr int32_t COLOR_SCROLLBAR = 0, COLOR_BACKGROUND = 1, COLOR_ACTIVECAPTION = 2, COLOR_INACTIVECAPTION = 3,
+                  COLOR_MENU = 4, COLOR_WINDOW = 5, COLOR_WINDOWFRAME = 6, COLOR_MENUTEXT = 7,
+                  COLOR_WINDOWTEXT = 8, COLOR_CAPTIONTEXT = 9, COLOR_ACTIVEBORDER = 10, COLOR_HIGHLIGHT = 13,
+                  COLOR_HIGHLIGHTTEXT = 14, COLOR_BTNFACE = 15, COLOR_BTNSHADOW = 16, COLOR_GRAYTEXT = 17,
+                  COLOR_BTNTEXT = 18, COLOR_BTNHIGHLIGHT = 20, COLOR_INFOTEXT = 23, COLOR_INFOBK = 24,
+                  WIN_SYSCOLOR_COUNT = 25;
+COLORREF Win_GetSysColor(int32_t index);
+
+// The frame the layer draws around a top-level window's client area (all 0 for children and
+// windows without a caption or border): left, top (border, caption and menu bar), right, bottom.
+struct WinFrame {
+    int32_t left, top, right, bottom;
+    int32_t caption;  // caption height within top (0 without one)
+    int32_t menuBar;  // menu bar height within top (0 without a menu)
+};
+constexpr int32_t WIN_FRAME_BORDER = 2, WIN_CAPTION_HEIGHT = 18, WIN_MENUBAR_HEIGHT = 18;
+WinFrame Win_GetFrame(HWND h);
+
+// The window's own raster (client size, created on first use, erased with the class background)
+// as a device context in client coordinates; 0 when h is no window. The context stays the
+// window's: callers neither delete nor release it.
+HDC Win_GetDC(HWND h);
+
+// Paints h (frame, menu bar, client, then its visible children) into dc with the outer top-left
+// corner of h at (x, y). Standard controls are painted afresh; other windows contribute what they
+// painted into their raster.
+void Win_RenderWindow(HWND h, HDC dc, int32_t x, int32_t y);
+
+// Tells the back end that h's raster was painted outside WM_PAINT (a progress meter during a
+// long operation, with no message loop running): a display shows it at once.
+void Win_PresentWindow(HWND h);
+
+void Win_PaintForget(HWND h);  // a window goes: its raster with it
+void Win_PaintReset();

@@ -1,0 +1,140 @@
+// The toolbars of the started shell: what a press posts, how the command toolbar's pages switch,
+// and the room the bars take from the view area.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "app/app_entry.h"
+#include "app/app_session.h"
+#include "app/shutdown.h"
+#include "app/status_bar.h"
+#include "app/toolbars.h"
+#include "platform/win/win.h"
+#include "platform/win/win_backend.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+class Toolbars : public ::testing::Test {
+protected:
+    TempFolder dir;
+    char oldCwd[512] = "";
+
+    void Start(const std::string& ini)
+    {
+        App_ResetSession();
+        ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
+        ASSERT_EQ(chdir(dir.path.c_str()), 0);
+        setenv("TEMP", dir.path.c_str(), 1);
+        std::ofstream(dir.File("TARKO.INI")) << "[TARKO]\n" << ini;
+        const char* argv[] = {"tarko"};
+        ASSERT_TRUE(App_RegisterClasses());
+        ASSERT_TRUE(App_InitInstance(1, argv, SW_SHOWMAXIMIZED));
+        ASSERT_NE(Toolbar_Window(0), 0u);
+        ASSERT_NE(Toolbar_Window(1), 0u);
+        Win_PumpMessages();
+    }
+    void TearDown() override
+    {
+        App_DiscardModel();
+        App_ResetSession();
+        unsetenv("TEMP");
+        if (oldCwd[0] != '\0' && chdir(oldCwd) != 0) ADD_FAILURE() << "cannot go back to " << oldCwd;
+    }
+    // Presses a button with a modifier key held; returns the command message the main window got.
+    static MSG Press(int32_t bar, int32_t button, uint32_t vk)
+    {
+        if (vk != 0) WinNull_InputKey(vk, true, false);
+        while (WinNull_PendingInput() > 0) Win_WaitMessage(), Win_PumpMessages();
+        EXPECT_TRUE(Toolbar_ClickButton(bar, button));
+        MSG found{};
+        MSG m{};
+        while (Win_PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+            if (m.hwnd == App_MainWindow() && m.message == WM_COMMAND) {
+                found = m;
+                continue;  // not run: the commands need views
+            }
+            Win_TranslateMessage(&m);
+            Win_DispatchMessage(&m);
+        }
+        if (vk != 0) WinNull_InputKey(vk, false, false);
+        while (WinNull_PendingInput() > 0) Win_WaitMessage(), Win_PumpMessages();
+        return found;
+    }
+};
+
+TEST_F(Toolbars, PressesPostTheirCommandsWithModifierAndDirection)
+{
+    Start("");
+    MSG m = Press(0, 1, VK_SHIFT);  // "Pan left"
+    EXPECT_EQ(m.wParam, MAKEWPARAM(2262, 1));
+    EXPECT_EQ(m.lParam, 0);
+    m = Press(0, 1, VK_CONTROL);
+    EXPECT_EQ(m.wParam, MAKEWPARAM(2262, 2));
+    // "Rotation Direction" posts nothing and turns the rotate buttons to the other direction.
+    m = Press(0, 5, 0);
+    EXPECT_EQ(m.message, 0u);
+    m = Press(0, 6, 0);  // "Rotate X"
+    EXPECT_EQ(m.wParam, 2266u);
+    EXPECT_EQ(m.lParam, 1);
+    Press(0, 5, 0);
+    EXPECT_EQ(Press(0, 6, 0).lParam, 0);
+    // A snap button disables itself and enables the others.
+    EXPECT_EQ(Press(0, 19, 0).wParam, 2272u);
+    EXPECT_TRUE(Toolbar_ButtonState(0, 19) & TBS_DISABLED);
+    EXPECT_FALSE(Toolbar_ButtonState(0, 18) & TBS_DISABLED);
+    // A command toolbar button posts its command.
+    EXPECT_EQ(Press(1, 0, 0).wParam, 1003u);  // "Save" on the main page
+}
+
+TEST_F(Toolbars, CurvesReopenTheLastCurvePage)
+{
+    Start("");
+    EXPECT_EQ(Toolbar_Page(), TOOLBAR_PAGE_MAIN);
+    Press(1, 5, 0);  // "Curves" after start-up: the line page
+    EXPECT_EQ(Toolbar_Page(), 612);
+    EXPECT_TRUE(Toolbar_ButtonState(1, 2) & TBS_LATCHED);
+    Press(1, 5, 0);  // "Switch to Surface Toolbar"
+    EXPECT_EQ(Toolbar_Page(), 615);
+    EXPECT_EQ(Toolbar_ButtonCommand(1, 7), 1263);
+    Press(1, 0, 0);  // "Main Toolbar"
+    EXPECT_EQ(Toolbar_Page(), TOOLBAR_PAGE_MAIN);
+    Press(1, 5, 0);
+    EXPECT_EQ(Toolbar_Page(), 615);
+    // The Sketch dialog shows the last curve page and gives back the page shown before.
+    Press(1, 0, 0);
+    Press(1, 8, 0);  // "Mesh"
+    EXPECT_EQ(Toolbar_Page(), 619);
+    Toolbar_SketchMode(true);
+    EXPECT_EQ(Toolbar_Page(), 615);
+    Toolbar_SketchMode(false);
+    EXPECT_EQ(Toolbar_Page(), 619);
+}
+
+TEST_F(Toolbars, BothAtTheTopTakeTwoHeightsLessTwo)
+{
+    Start("PosToolbar=1\nPosCmdbar=1\n");
+    ASSERT_EQ(Toolbar_Dock(0), TOOLBAR_DOCK_TOP);
+    ASSERT_EQ(Toolbar_Dock(1), TOOLBAR_DOCK_TOP);
+    RECT client{};
+    Win_GetClientRect(App_MainWindow(), &client);
+    RECT area = client;
+    Toolbar_ExcludeFromRect(0, &area);
+    EXPECT_EQ(area.top, client.top + 2 * Toolbar_Thickness() - 2);
+    EXPECT_EQ(area.bottom, client.bottom);
+    // The second bar sits below the first, overlapping it by 2 pixels; the status bar stays at
+    // the very bottom.
+    RECT r0{}, r1{}, bar{};
+    Win_GetWindowRect(Toolbar_Window(0), &r0);
+    Win_GetWindowRect(Toolbar_Window(1), &r1);
+    EXPECT_EQ(r1.top, r0.bottom - 2);
+    Win_GetWindowRect(Status_Window(), &bar);
+    POINT p{client.right, client.bottom};
+    Win_ClientToScreen(App_MainWindow(), &p);
+    EXPECT_EQ(bar.bottom, p.y);
+}
+
+}  // namespace
