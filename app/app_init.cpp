@@ -33,6 +33,7 @@
 #include "interfaces/neutral/neutral_file.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "render_gdi/gdi_wireframe.h"
 #include "render_gl/gl_module.h"
 #include "solids/geometry_import.h"
 #include "solids/solid_bodies.h"
@@ -168,6 +169,7 @@ void RunStartupActions(const StartupRequest& req)
 bool InitSteps(bool full, const StartupRequest* request)
 {
     App_InstallHooks();
+    Gdi_InstallRenderer();
     StartupRequest none;
     CommandLineOptions unused;
     if (request == nullptr) {

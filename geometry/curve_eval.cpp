@@ -193,8 +193,8 @@ void Curve_ArcSetup(const ViewDrawState* view, int32_t kind, const double (*pos)
     double a = 360.0;
     if (kind == CURVE_ARC) ArcAngle(pos[0], pos[1], pos[2], pos[3], fallback, n, &a);
     *segments = 1;
-    if (view != nullptr && view->angleStep > 0) {
-        const int32_t k = Vec_Round(a / view->angleStep);
+    if (view != nullptr && view->segmentAngle > 0) {
+        const int32_t k = Vec_Round(a / view->segmentAngle);
         if (k >= 2) *segments = k;
     }
     *angleRad = a * VEC_DEG_TO_RAD;

@@ -227,9 +227,10 @@ void Spline_EvalTangent(const BsplineRecord* b, double t, const double (*ctrl)[3
 
 void Spline_SamplePolyline(const BsplineRecord* b, int32_t m, ViewDrawState* view, const double (*ctrl)[3])
 {
-    if (view == nullptr || view->polyline == nullptr || m < 1 || m > view->polylineCapacity) return;
+    // The point buffer holds pointBufferSize pairs of window coordinates.
+    if (view == nullptr || view->pointBuffer == nullptr || m < 1 || m > view->pointBufferSize) return;
     if (!Lockable(b)) return;
-    View_ModelToScreen(view, ctrl[0][0], ctrl[0][1], &view->polyline[0].x, &view->polyline[0].y);
+    View_ModelToScreen(view, ctrl[0][0], ctrl[0][1], &view->pointBuffer[0], &view->pointBuffer[1]);
     double* N = s_spline.work.values;
     for (int32_t i = 1; i < m; i++) {
         double u = static_cast<double>(i) / m;
@@ -240,7 +241,7 @@ void Spline_SamplePolyline(const BsplineRecord* b, int32_t m, ViewDrawState* vie
             x += ctrl[l][0] * N[l];
             y += ctrl[l][1] * N[l];
         }
-        View_ModelToScreen(view, x, y, &view->polyline[i].x, &view->polyline[i].y);
+        View_ModelToScreen(view, x, y, &view->pointBuffer[2 * i], &view->pointBuffer[2 * i + 1]);
     }
 }
 

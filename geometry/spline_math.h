@@ -34,7 +34,7 @@ void Spline_MapParameter(const BsplineRecord* b, double* t);
 void Spline_BasisFunctions(const BsplineRecord* b, double u, double* values, double* derivatives);
 void Spline_EvalPoint(const BsplineRecord* b, const double (*ctrl)[3], double t, double out[3]);
 void Spline_EvalTangent(const BsplineRecord* b, double t, const double (*ctrl)[3], double out[3]);
-// Window pixel points 0 .. m - 1 of the view's polyline buffer (view-plane X and Y of the positions).
+// Window pixel points 0 .. m - 1 into the view's point buffer (view-plane X and Y of the positions).
 void Spline_SamplePolyline(const BsplineRecord* b, int32_t m, ViewDrawState* view, const double (*ctrl)[3]);
 
 void Spline_UniformKnots(bool normalise, BsplineRecord* b);

@@ -1,17 +1,17 @@
 // The state of one drawing into a view: the device, the drawing area, the scales and offsets of
-// the window mapping, the projected model box, perspective depths and the view matrix. Filled
-// when drawing of a view begins; the projection reads it and never changes it.
+// the window mapping, the projected model box, perspective depths, the view matrix, and the pens,
+// brushes, fonts and work memory the drawing holds until it ends. Filled when drawing of a view
+// begins (views/view_draw.h); the projection reads it and never changes it.
 #pragma once
 #include <cstdint>
 
 #include "core/records/output_record.h"
+#include "platform/win/win_defs.h"
 
 struct ViewRecord;
-
-// A window pixel of a polyline the curve drawing code fills.
-struct ViewPixel {
-    int32_t x, y;
-};
+struct GroupRecord;
+typedef struct HGDIOBJ__* HGDIOBJ;
+typedef struct HDC__* HDC;
 
 struct ViewDrawState {
     int32_t viewId;
@@ -19,7 +19,7 @@ struct ViewDrawState {
     uint8_t abortFlag;
     uint8_t changesOnly;
     uint8_t newEntity;
-    uint8_t pollMode;
+    uint8_t pollMode;         // quick-draw kind: 0 changes, 1 View Show, 2 highlight (never polls)
     int32_t deviceKind;       // 0 screen, 1 metafile, 2 printer, 3 bitmap
     int32_t deviceScale;
     int32_t winLeft, winRight, winTop, winBottom;  // inclusive
@@ -43,9 +43,27 @@ struct ViewDrawState {
     double symbolLength;
     const ViewRecord* view;
     OutputVectorRecord deformVector;
-    // curve drawing: degrees per drawn segment of an arc or circle, and the polyline buffer of
-    // window pixels that B-spline drawing fills
-    double angleStep;
-    ViewPixel* polyline;
-    int32_t polylineCapacity;
+
+    // ---- the drawing's own objects and flags
+    uint8_t firstPass, secondPass;
+    uint8_t groupShown, traceData;
+    int32_t savedRop;            // mix mode before a highlight drawing
+    double segmentAngle;         // degrees per chord of curve display
+    int32_t pointBufferSize;
+    int32_t* pointBuffer;        // pairs of window coordinates; null when not allocated
+    const GroupRecord* group;
+    HWND window;
+    HDC dc;                      // the context drawn into
+    HDC windowDc;                // the window's own context (measuring, capabilities)
+    HGDIOBJ palette;
+    HGDIOBJ pen;
+    uint32_t penColor;
+    int32_t penStyle;
+    uint8_t penOwned, penValid;
+    uint8_t fillOwned, overlayInUse, patternOverlay, brushValid;
+    HGDIOBJ fillBrush, overlayBrush;
+    uint32_t brushColor;
+    int32_t fillType;
+    HGDIOBJ drawFont, measureFont;
+    int32_t fontCode;            // -1 before a font is selected
 };

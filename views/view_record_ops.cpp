@@ -1,6 +1,7 @@
 // View record defaults and operations.
 #include "views/view_record_ops.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -8,7 +9,10 @@
 #include "core/db/db.h"
 #include "core/db/db_format.h"
 #include "core/entity_types.h"
+#include "core/records/csys_record.h"
 #include "core/records/node_record.h"
+#include "core/records/point_record.h"
+#include "core/records/text_record.h"
 #include "core/records/view_record.h"
 #include "platform/gdi/gdi.h"
 #include "platform/res/res.h"
@@ -356,30 +360,81 @@ bool View_PairedPlyVectorOffset(int32_t vectorId, int32_t* offset, int32_t* seco
     return false;
 }
 
+namespace {
+
+void (*s_extentStepHook)(double) = nullptr;
+
+// The grown flag lives in the model header's settings block.
+constexpr int32_t EXTENTS_GROWN_BYTE = 5;
+
+void TakeIntoBox(double box[6], bool* any, const double p[3])
+{
+    for (int32_t k = 0; k < 3; k++) {
+        if (!std::isfinite(p[k])) return;  // a broken coordinate never scales the views
+    }
+    for (int32_t k = 0; k < 3; k++) {
+        if (!*any || p[k] < box[2 * k]) box[2 * k] = p[k];
+        if (!*any || p[k] > box[2 * k + 1]) box[2 * k + 1] = p[k];
+    }
+    *any = true;
+}
+
+template <typename Record, typename Fn>
+void ForEachRecord(int32_t type, Fn fn)
+{
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        Record r;
+        int32_t key = id;
+        if (Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) fn(r);
+    }
+}
+
+}  // namespace
+
+void View_SetExtentStepHook(void (*hook)(double step)) { s_extentStepHook = hook; }
+
 void View_ComputeModelExtents()
 {
     ModelHeader* h = Db_Header();
     if (h == nullptr) return;
     double box[6] = {0, 0, 0, 0, 0, 0};
     bool any = false;
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
-        NodeRecord n;
-        int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, DB_ALL_RECORD)) continue;
+    ForEachRecord<NodeRecord>(DBT_NODE, [&](const NodeRecord& n) {
         const double p[3] = {n.x, n.y, n.z};
-        for (int32_t k = 0; k < 3; k++) {
-            if (!any || p[k] < box[2 * k]) box[2 * k] = p[k];
-            if (!any || p[k] > box[2 * k + 1]) box[2 * k + 1] = p[k];
-        }
-        any = true;
-    }
+        TakeIntoBox(box, &any, p);
+    });
+    ForEachRecord<PointRecord>(DBT_POINT, [&](const PointRecord& r) {
+        const double p[3] = {r.x, r.y, r.z};
+        TakeIntoBox(box, &any, p);
+    });
+    ForEachRecord<CsysRecord>(DBT_CSYS, [&](const CsysRecord& c) { TakeIntoBox(box, &any, c.origin); });
+    ForEachRecord<TextRecord>(DBT_TEXT, [&](const TextRecord& t) {
+        if (t.modelText == 0) return;
+        TakeIntoBox(box, &any, t.origin);
+        if (t.drawPointer != 0) TakeIntoBox(box, &any, t.pointer);
+    });
+    bool padded = false;
     if (!any) {
         const double empty[6] = {-0.5, 0.5, -0.5, 0.5, -0.5, 0.5};
         std::memcpy(box, empty, sizeof box);
+        padded = true;
+    } else {
+        double largest = 0;
+        for (int32_t k = 0; k < 3; k++) largest = std::max(largest, box[2 * k + 1] - box[2 * k]);
+        const double pad = largest > 0 ? largest / 100 : 0.5;
+        for (int32_t k = 0; k < 3; k++) {
+            if (box[2 * k + 1] - box[2 * k] < 1e-15) {
+                box[2 * k] -= pad;
+                box[2 * k + 1] += pad;
+                padded = true;
+            }
+        }
     }
     std::memcpy(h->extents, box, sizeof box);
+    h->extentsLocked = padded ? 1 : 0;
     h->extentsStale = 0;
+    View_ComputeExtentStep();
 }
 
 void View_GrowModelExtents(double x, double y, double z)
@@ -387,8 +442,37 @@ void View_GrowModelExtents(double x, double y, double z)
     ModelHeader* h = Db_Header();
     if (h == nullptr) return;
     const double p[3] = {x, y, z};
+    bool moved = false;
     for (int32_t k = 0; k < 3; k++) {
+        if (!std::isfinite(p[k])) return;
+        if (p[k] >= h->extents[2 * k] && p[k] <= h->extents[2 * k + 1]) continue;
+        if (h->extentsLocked != 0) {
+            h->extentsStale = 1;
+            return;
+        }
         if (p[k] < h->extents[2 * k]) h->extents[2 * k] = p[k];
         if (p[k] > h->extents[2 * k + 1]) h->extents[2 * k + 1] = p[k];
+        moved = true;
     }
+    if (moved) {
+        h->settings4528[EXTENTS_GROWN_BYTE] = 1;
+        View_ComputeExtentStep();
+    }
+}
+
+double View_ComputeExtentStep()
+{
+    const ModelHeader* h = Db_Header();
+    double step = 1.0;
+    if (h != nullptr && h->extentsStale == 0) {
+        const double dx = h->extents[1] - h->extents[0], dy = h->extents[3] - h->extents[2],
+                     dz = h->extents[5] - h->extents[4];
+        const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (d > 1e-15) {
+            const double p = std::pow(10.0, std::floor(std::log10(d)));
+            step = std::round(d / p) * p / 20;
+        }
+    }
+    if (s_extentStepHook != nullptr) s_extentStepHook(step);
+    return step;
 }

@@ -20,14 +20,32 @@ struct ViewDrawItem {
 
 enum : int32_t {
     VIEW_ITEM_LABELS = 0,
+    VIEW_ITEM_CSYS = 1,
+    VIEW_ITEM_POINT = 2,
+    VIEW_ITEM_CURVE = 3,
+    VIEW_ITEM_SURFACE = 4,
+    VIEW_ITEM_VOLUME = 5,
+    VIEW_ITEM_TEXT = 6,
+    VIEW_ITEM_NODE = 7,
+    VIEW_ITEM_NODE_PERM = 8,
+    VIEW_ITEM_ELEMENT = 9,
+    VIEW_ITEM_CONSTRAINT = 20,
+    VIEW_ITEM_CONSTRAINT_EQ = 21,
+    VIEW_ITEM_BOUNDARY = 27,
     VIEW_ITEM_PERSPECTIVE = 29,
+    VIEW_ITEM_STEREO = 30,
+    VIEW_ITEM_VIEW_AXES = 32,
     VIEW_ITEM_ORIGIN = 33,
     VIEW_ITEM_WORKPLANE = 34,
+    VIEW_ITEM_GRID = 35,
+    VIEW_ITEM_CLIP_PLANES = 36,
     VIEW_ITEM_SYMBOLS = 37,
+    VIEW_ITEM_ASPECT = 38,
     VIEW_ITEM_DEFORMED_STYLE = 41,
     VIEW_ITEM_CONTOUR_LEVELS = 47,
     VIEW_ITEM_XY_AXES_STYLE = 54,
     VIEW_ITEM_RENDER_OPTIONS = 77,
+    VIEW_ITEM_CONTACT_SEGMENT = 79,
 };
 constexpr int32_t VIEW_FONT_CODES = 16;      // label font codes 0..15
 constexpr int32_t VIEW_MAX_CONTOUR_LEVELS = 10;
@@ -44,5 +62,11 @@ void View_CenterOnModel(ViewRecord* view);
 bool View_PairedPlyVectorOffset(int32_t vectorId, int32_t* offset, int32_t* secondOfPair);
 
 // The model extents box (x min, x max, y min, y max, z min, z max) of the model header.
+// Recomputed from nodes, points, coordinate-system origins and placed texts; an empty or flat
+// model is padded, and a padded box marks itself out of date instead of growing.
 void View_ComputeModelExtents();
 void View_GrowModelExtents(double x, double y, double z);
+// One twentieth of the model size rounded by powers of ten (1.0 without an up-to-date box); the
+// grid and ruler spacing of an "Automatic" workplane takes it through the installed hook.
+double View_ComputeExtentStep();
+void View_SetExtentStepHook(void (*hook)(double step));

@@ -1,7 +1,288 @@
-// Redraw and regenerate: after the changed entities are drawn, the change log is cleared.
+// Redraw, regenerate, paint and the entity walkers.
 #include "views/view_redraw.h"
 
 #include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/records/group_record.h"
+#include "core/records/view_record.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/win.h"
+#include "views/view_caches.h"
+#include "views/view_draw.h"
+#include "views/view_draw_state.h"
+#include "views/view_record_ops.h"
+#include "views/view_renderer.h"
+#include "views/view_windows.h"
 
-void View_Redraw() { Db_ClearChangeLog(); }
-void View_Regenerate() { Db_ClearChangeLog(); }
+namespace {
+
+constexpr int32_t VIEW_POLL_EVERY = 200;
+
+struct PaintEntry {
+    HWND window;
+    int32_t state;
+};
+
+struct RedrawState {
+    PaintEntry paint[VIEW_MAX_WINDOWS];
+    bool bringToFront = false;
+};
+RedrawState s_redraw;
+
+PaintEntry* PaintOf(HWND window, bool make)
+{
+    PaintEntry* free = nullptr;
+    for (PaintEntry& e : s_redraw.paint) {
+        if (e.window == window) return &e;
+        if (e.window == 0 && free == nullptr) free = &e;
+    }
+    if (!make || free == nullptr) return nullptr;
+    *free = PaintEntry{window, 0};
+    return free;
+}
+
+void SetPaintState(HWND window, int32_t state)
+{
+    if (PaintEntry* e = PaintOf(window, true)) e->state = state;
+}
+
+// Polls before the 201st entity and after every further 200; true when the walk must end.
+bool PollDue(ViewDrawState* ds, int32_t done)
+{
+    if (done == 0 || done % VIEW_POLL_EVERY != 0) return ds->abortFlag != 0;
+    return View_PollAbort(&ds->abortFlag, ds->pollMode);
+}
+
+template <typename Fn>
+void ForEachWindow(int32_t viewId, bool allViews, Fn fn)
+{
+    if (allViews) {
+        for (int32_t slot = 0; slot < View_WindowCount(); slot++) {
+            HWND h = View_WindowOfSlot(slot);
+            if (h != 0 && !Win_IsIconic(h)) fn(h);
+        }
+        return;
+    }
+    const int32_t slot = viewId == 0 ? 0 : View_SlotOfView(viewId);
+    HWND h = View_WindowOfSlot(slot);
+    if (slot >= 0 && h != 0 && !Win_IsIconic(h)) fn(h);
+}
+
+}  // namespace
+
+int32_t View_PaintState(HWND window)
+{
+    const PaintEntry* e = PaintOf(window, false);
+    return e != nullptr ? e->state : 0;
+}
+
+void View_RedrawReset() { s_redraw = RedrawState{}; }
+
+void View_Redraw(int32_t viewId, bool allViews, bool axesOnly)
+{
+    if (View_WindowCount() > 0) {
+        if (axesOnly) View_SetAxesOnlyRequest(true);
+        s_redraw.bringToFront = false;
+        if (allViews) {
+            for (int32_t slot = View_WindowCount() - 1; slot >= 0; slot--) {
+                HWND h = View_WindowOfSlot(slot);
+                if (h == 0 || Win_IsIconic(h)) continue;
+                ViewRecord v;
+                int32_t key = View_IdOfSlot(slot);
+                if (!Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &v, DB_ALL_RECORD) ||
+                    v.background_solid != 0)
+                    continue;
+                // A transparent background shows what lies behind: blank every window first.
+                s_redraw.bringToFront = true;
+                for (int32_t k = 0; k < View_WindowCount(); k++) {
+                    HWND w = View_WindowOfSlot(k);
+                    if (w == 0 || Win_IsIconic(w)) continue;
+                    if (HDC dc = View_WindowDC(w)) PatBlt(dc, 0, 0, 32767, 32767, BLACKNESS);
+                }
+                break;
+            }
+        }
+        ForEachWindow(viewId, allViews, [](HWND h) {
+            SetPaintState(h, 0);
+            Win_InvalidateRect(h, nullptr, false);
+        });
+    }
+    Db_ClearChangeLog();
+}
+
+void View_Regenerate(int32_t viewId, bool allViews, bool model, bool depth, bool post, bool free, bool sectionCut,
+                     bool gl)
+{
+    ForEachWindow(viewId, allViews, [&](HWND h) {
+        const int32_t slot = View_SlotOfWindow(h);
+        View_InvalidateCaches(View_IdOfSlot(slot), model, depth, post, free, sectionCut, gl);
+    });
+    if (ModelHeader* header = Db_Header()) {
+        if (header->settings4528[5] != 0) {
+            header->extentsStale = 1;
+            header->settings4528[5] = 0;
+        }
+    }
+    View_Redraw(viewId, allViews, false);
+    Db_ClearChangeLog();
+}
+
+void View_PaintNow(int32_t viewId, bool allViews, int32_t quickKind)
+{
+    ForEachWindow(viewId, allViews, [&](HWND h) {
+        RECT update;
+        const int32_t state = View_PaintState(h);
+        if (Win_GetUpdateRect(h, &update) && (state == 1 || state == 17)) View_PaintAnimated(h);
+        View_DrawWindow(h, 0, 0, 0, true, quickKind);
+    });
+    Db_ClearChangeLog();
+}
+
+void View_ClearChangesAndRedraw(int32_t viewId, bool allViews, bool axesOnly)
+{
+    Db_ClearChangeLog();
+    View_Redraw(viewId, allViews, axesOnly);
+}
+
+void View_OnPaint(HWND window)
+{
+    const int32_t state = View_PaintState(window);
+    if (state == 1 || state == 17) {
+        View_PaintAnimated(window);
+        return;
+    }
+    View_DrawWindow(window, 0, 0, 0, false, 0);
+}
+
+void View_PaintAnimated(HWND window)
+{
+    // The window's picture lives in its own device context: nothing to copy back.
+    Win_ValidateRect(window, nullptr);
+}
+
+void View_DrawWindow(HWND window, HDC metafileDc, HDC printerDc, HGDIOBJ palette, bool quick, int32_t quickKind)
+{
+    (void)palette;
+    int32_t deviceKind = 0;
+    HDC dc = 0;
+    bool store = false;
+    if (metafileDc != 0) {
+        deviceKind = quick ? 3 : 1;
+        quick = false;
+        dc = metafileDc;
+    } else if (printerDc != 0) {
+        deviceKind = 2;
+        dc = printerDc;
+    } else {
+        dc = View_WindowDC(window);
+        store = quickKind != 2;
+    }
+    const bool printed = deviceKind == 1 || deviceKind == 2;
+    const int32_t slot = View_SlotOfWindow(window);
+    if (slot < 0 || dc == 0) {
+        Win_ValidateRect(window, nullptr);
+        return;
+    }
+    const bool keys = !(Win_GetKeyState(VK_SHIFT) & 0x8000) && !(Win_GetKeyState(VK_CONTROL) & 0x8000) &&
+                      !(Win_GetKeyState(VK_MENU) & 0x8000);
+    if (quickKind != 2) View_SetKeyAbort(keys);
+    RECT rc{0, 0, 0, 0};
+    Win_GetClientRect(window, &rc);
+    if (rc.right > rc.left && rc.bottom > rc.top) {
+        ViewRecord record;
+        int32_t viewId = View_IdOfSlot(slot);
+        int32_t key = viewId;
+        if (viewId <= 0 ||
+            !Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &record, DB_ALL_RECORD)) {
+            View_InitDefault(&record, 1);
+            viewId = 0;
+        }
+        const bool xy = record.display_style >= VIEW_STYLE_XY_VS_ID;
+        if (xy) record.render_mode = 0;
+        bool draw = !(quick && xy);
+        if (ModelHeader* h = Db_Header(); h != nullptr && h->extentsStale != 0) {
+            View_ComputeModelExtents();
+            quick = false;
+        }
+        if (draw) {
+            View_ValidateSettings(&record, quick, false);
+            ViewDrawState ds;
+            View_SetupDrawState(window, dc, &ds, viewId, &record, deviceKind, quick, quickKind, -1);
+            bool go = ds.abortFlag == 0 && View_DrawBackground(window, &ds);
+            if (go) {
+                const ViewRendererEntries& r = View_Renderer();
+                switch (record.display_style) {
+                case VIEW_STYLE_DRAW_MODEL:
+                case VIEW_STYLE_FEATURES:
+                    // The hidden-line, free-edge, free-face and XY drawings join here when they
+                    // are built; until then those styles show their background and decorations.
+                    if (r.wireframe != nullptr) go = r.wireframe(window, &ds);
+                    break;
+                default:
+                    break;
+                }
+            }
+            if (go) View_DrawOverlays(window, &ds);
+            View_EndDraw(window, &ds);
+        }
+        if (store && !quick && !Win_IsIconic(window)) SetPaintState(window, 1);
+    }
+    if (!printed && !quick && quickKind != 2) Win_ValidateRect(window, nullptr);
+    View_SetKeyAbort(true);
+}
+
+bool View_ForEachInSet(ViewDrawState* ds, int32_t type, int32_t set, ViewDrawCallback callback)
+{
+    int32_t done = 0;
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
+        if (PollDue(ds, done)) return true;
+        if (!callback(ds, id, 0)) return false;
+        done++;
+    }
+    return true;
+}
+
+bool View_ForEachChanged(ViewDrawState* ds, int32_t type, int32_t set, ViewDrawCallback callback)
+{
+    int32_t done = 0, cursor = 0;
+    bool existed = false;
+    for (int32_t id = Db_NextChange(type, set, &cursor, &existed); !Id_IsNone(id);
+         id = Db_NextChange(type, set, &cursor, &existed)) {
+        if (PollDue(ds, done)) return true;
+        ds->newEntity = existed ? 0 : 1;
+        if (!callback(ds, id, 0)) return false;
+        done++;
+    }
+    return true;
+}
+
+bool View_ForEachInGroup(ViewDrawState* ds, int32_t category, ViewDrawCallback callback)
+{
+    if (ds->group == nullptr || category < 0 || category >= GROUP_CATEGORIES) return true;
+    const int32_t list = ds->group->listSet[category];
+    if (list <= 0) return true;
+    int32_t done = 0;
+    for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); !Id_IsNone(id);
+         id = IdList_Next(DBT_GROUP_LIST, list, id)) {
+        if (PollDue(ds, done)) return true;
+        callback(ds, id, 0);
+        done++;
+    }
+    return true;
+}
+
+bool View_ForEachFiltered(ViewDrawState* ds, int32_t type, int32_t set, ViewDrawFilter filter,
+                          ViewDrawCallback callback)
+{
+    int32_t done = 0;
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
+        if (!filter(set, id, ds)) continue;
+        if (PollDue(ds, done)) return true;
+        callback(ds, id, 0);
+        done++;
+    }
+    return true;
+}

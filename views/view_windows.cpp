@@ -16,8 +16,10 @@
 #include "platform/win/win.h"
 #include "render_gl/gl_module.h"
 #include "views/view_caches.h"
+#include "views/view_draw.h"
 #include "views/view_projection.h"
 #include "views/view_record_ops.h"
+#include "views/view_redraw.h"
 
 namespace {
 
@@ -474,8 +476,12 @@ LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
             return 0;
         }
         break;
+    case WM_PAINT:
+        View_OnPaint(h);
+        return 0;
     case WM_DESTROY:
         View_CloseWindow(h);
+        View_DropWindowDC(h);
         return 0;
     default:
         break;

@@ -26,6 +26,7 @@
 #include "input/prg_recorder.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
+#include "views/view_redraw.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ void PostCommandSteps()
     Spline_LockWorkArrays(0);
     Cmd_ClearScratchLists();
     if (Model_IsOpen()) Db_BuildDirectIndexes();
+    // What the command changed is painted into every view at once.
+    if (Model_IsOpen() && Db_ChangeNumber() > 0) View_PaintNow(0, true, 0);
     App_TimedSaveAfterCommand();
     Txt_ResetRing();
 }

@@ -185,8 +185,8 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 2022: frame->created = View_NewDialog(App_MainWindow()); return true;
     case 2027: View_Tile(); return true;
     case 2028: View_Cascade(); return true;
-    case 808: View_Redraw(); return true;
-    case 809: View_Regenerate(); return true;
+    case 808: View_Redraw(0, true, false); return true;
+    case 809: View_Regenerate(0, true); return true;
     case CMD_SHOW_ICONS: App_ShowIconWindows(frame->window); return true;
     case CMD_FILE_NEW:
         if (App_CloseModel(false)) StartUntitled(frame, nullptr, nullptr, -1);
@@ -213,8 +213,8 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1020: Prg_StopRecording(); return true;
     case CMD_EDIT_UNDO: Journal_Undo(); return true;
     case CMD_EDIT_REDO: Journal_Redo(); return true;
-    case CMD_VIEW_REDRAW: View_Redraw(); return true;
-    case CMD_VIEW_REGENERATE: View_Regenerate(); return true;
+    case CMD_VIEW_REDRAW: View_Redraw(0, Cmd_AllViews(), false); return true;
+    case CMD_VIEW_REGENERATE: View_Regenerate(0, Cmd_AllViews()); return true;
     case CMD_VIEW_ALL_VIEWS: Cmd_ToggleAllViews(); return true;
     default:
         break;

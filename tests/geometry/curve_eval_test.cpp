@@ -138,7 +138,7 @@ TEST_F(CurveEvalTest, SegmentsAndPlanarHelpers) {
     // The arc block: segment count from the view's angle step.
     const double pos[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
     ViewDrawState view{};
-    view.angleStep = 10;
+    view.segmentAngle = 10;
     int32_t seg = 0;
     double a, rad, axes[3][3];
     Curve_ArcSetup(&view, CURVE_ARC, pos, &seg, &a, &rad, axes);

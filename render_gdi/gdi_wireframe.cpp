@@ -1,0 +1,363 @@
+// Wireframe renderer and the node, constraint, equation and point callbacks.
+#include "render_gdi/gdi_wireframe.h"
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/records/constraint_record.h"
+#include "core/records/csys_record.h"
+#include "core/records/group_record.h"
+#include "core/records/layer_record.h"
+#include "core/records/node_record.h"
+#include "core/records/point_record.h"
+#include "core/records/view_record.h"
+#include "render_gdi/gdi_axes.h"
+#include "render_gdi/gdi_primitives.h"
+#include "render_gdi/sym_arrows.h"
+#include "views/color_palette.h"
+#include "views/view_draw.h"
+#include "views/view_draw_state.h"
+#include "views/view_projection.h"
+#include "views/view_record_ops.h"
+#include "views/view_redraw.h"
+#include "views/view_renderer.h"
+
+namespace {
+
+// Group categories of the kinds drawn here.
+enum : int32_t { CAT_CSYS = 0, CAT_POINT = 1, CAT_NODE = 7, CAT_CONSTRAINT = 13, CAT_CONTACT = 22 };
+
+uint32_t Device(const ViewDrawState* ds, uint16_t word) { return Color_ToDevice(ds->deviceKind, ds->palette, word); }
+uint16_t ItemColor(const ViewDrawState* ds, int32_t item) { return static_cast<uint16_t>(ds->view->item_color[item]); }
+bool Drawn(const ViewDrawState* ds, int32_t item) { return ds->view->item_draw[item] != 0; }
+bool ShowDots(const ViewDrawState* ds) { return ds->view->item_color_mode[VIEW_ITEM_SYMBOLS] == 1; }
+int32_t LabelFont(const ViewDrawState* ds) { return ds->view->item_label_mode[VIEW_ITEM_LABELS]; }
+
+// Walks one kind: the change log, the shown group, or the whole set.
+bool Walk(ViewDrawState* ds, int32_t type, int32_t set, int32_t category, ViewDrawCallback cb,
+          ViewDrawFilter filter = nullptr)
+{
+    if (ds->changesOnly) return View_ForEachChanged(ds, type, set, cb);
+    if (ds->groupShown) {
+        if (filter != nullptr) return View_ForEachFiltered(ds, type, set, filter, cb);
+        return View_ForEachInGroup(ds, category, cb);
+    }
+    return View_ForEachInSet(ds, type, set, cb);
+}
+
+bool Aborted(ViewDrawState* ds) { return View_PollAbort(&ds->abortFlag, ds->pollMode); }
+
+template <typename Record>
+bool Read(int32_t type, int32_t set, int32_t id, Record* r)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, DB_ALL_RECORD);
+}
+
+bool ConstraintEqnInGroup(int32_t set, int32_t id, const ViewDrawState* ds)
+{
+    ConstraintEquationRecord r;
+    if (ds->group == nullptr || !Read(DBT_CONSTRAINT_EQ, set, id, &r)) return false;
+    const int32_t list = ds->group->listSet[CAT_NODE];
+    if (list <= 0) return false;
+    for (int32_t i = 0; i < CONSTRAINT_EQ_TERMS && r.node[i] != 0; i++)
+        if (IdList_Contains(DBT_GROUP_LIST, list, r.node[i])) return true;
+    return false;
+}
+
+bool GeomConstraintInGroup(int32_t, int32_t, const ViewDrawState*) { return false; }
+
+}  // namespace
+
+bool Gdi_LayerVisible(const ViewDrawState* ds, int32_t layer)
+{
+    if (ds->view->show_all_layers != 0) return true;
+    return ds->viewId > 0 && IdList_Contains(DBT_VIEW_LAYER_LIST, ds->viewId, layer);
+}
+
+uint16_t Gdi_LayerColor(int32_t layer, uint16_t fallback)
+{
+    LayerRecord r;
+    return Read(DBT_LAYER, SET_MAIN, layer, &r) ? r.color : fallback;
+}
+
+bool Gdi_DrawWireframe(HWND window, ViewDrawState* ds)
+{
+    (void)window;
+    const ViewRecord* v = ds->view;
+    // Volumes, boundaries, curves, surfaces, solids, contact segments and elements come first;
+    // their drawings join this order as they are built.
+    if (Drawn(ds, VIEW_ITEM_CONTACT_SEGMENT)) {
+        if (!Walk(ds, DBT_CONTACT_SEGMENT, SET_MAIN, CAT_CONTACT, Gdi_DrawContactSegment)) return false;
+        if (Aborted(ds)) return true;
+    }
+    if (Drawn(ds, VIEW_ITEM_CSYS)) {
+        if (!Walk(ds, DBT_CSYS, SET_MAIN, CAT_CSYS, Gdi_DrawCsys)) return false;
+        if (Aborted(ds)) return true;
+    }
+    if (Drawn(ds, VIEW_ITEM_POINT)) {
+        if (!Walk(ds, DBT_POINT, SET_MAIN, CAT_POINT, Gdi_DrawPoint)) return false;
+        if (Aborted(ds)) return true;
+    }
+    if (Drawn(ds, VIEW_ITEM_NODE)) {
+        if (!Walk(ds, DBT_NODE, SET_MAIN, CAT_NODE, Gdi_DrawNode)) return false;
+        if (Aborted(ds)) return true;
+    }
+    const int32_t cset = v->constraint_set;
+    if (Drawn(ds, VIEW_ITEM_CONSTRAINT) && cset > 0) {
+        if (!Walk(ds, DBT_CONSTRAINT, cset, CAT_CONSTRAINT, Gdi_DrawNodalConstraint)) return false;
+        if (Aborted(ds)) return true;
+        // Constraints on geometry are drawn once points, curves and surfaces carry symbols.
+        if (!Walk(ds, DBT_GEOM_CONSTRAINT, cset, -1, [](ViewDrawState*, int32_t, int32_t) { return true; },
+                  GeomConstraintInGroup))
+            return false;
+        if (Aborted(ds)) return true;
+    }
+    if (Drawn(ds, VIEW_ITEM_CONSTRAINT_EQ) && cset > 0) {
+        if (!Walk(ds, DBT_CONSTRAINT_EQ, cset, -1, Gdi_DrawConstraintEquation, ConstraintEqnInGroup)) return false;
+        if (Aborted(ds)) return true;
+    }
+    // Temperatures, loads and section cuts follow here when they are built.
+    return true;
+}
+
+bool Gdi_DrawNode(ViewDrawState* ds, int32_t id, int32_t)
+{
+    NodeRecord n;
+    if (!Read(DBT_NODE, SET_MAIN, id, &n)) return false;
+    if (!Gdi_LayerVisible(ds, n.layer)) return true;
+    bool permanent = false;
+    for (uint8_t d : n.permConstraint) permanent = permanent || d != 0;
+    const bool mark = (Drawn(ds, VIEW_ITEM_CONSTRAINT) && n.refCount[2] > 0) ||
+                      (Drawn(ds, VIEW_ITEM_NODE_PERM) && permanent);
+    uint16_t word = n.color;
+    switch (ds->view->item_color_mode[VIEW_ITEM_NODE]) {
+    case 1: word = ItemColor(ds, VIEW_ITEM_NODE); break;
+    case 2: word = Gdi_LayerColor(n.layer, n.color); break;
+    case 3:
+    case 4: {
+        const int32_t csys = ds->view->item_color_mode[VIEW_ITEM_NODE] == 3 ? n.defCsys : n.outCsys;
+        CsysRecord c;
+        if (csys >= 0 && csys <= 2) word = ItemColor(ds, VIEW_ITEM_NODE);
+        else if (Read(DBT_CSYS, SET_MAIN, csys, &c)) word = c.color;
+        break;
+    }
+    default: break;
+    }
+    double p[3];
+    if (!View_ProjectEntity(ds, DBT_NODE, id, p, &n.x, &n.y, &n.z)) return false;
+    if (!(p[0] >= ds->clipBox[0] && p[0] <= ds->clipBox[1] && p[1] >= ds->clipBox[2] && p[1] <= ds->clipBox[3]))
+        return true;  // outside the window (NaN coordinates land here too)
+    int32_t x, y;
+    View_ModelToScreen(ds, p[0], p[1], &x, &y);
+    return Gdi_DrawNodeMark(ds, &n, id, x, y, mark, permanent, word, Device(ds, word), Gdi_StyleOf(word));
+}
+
+bool Gdi_DrawNodeMark(ViewDrawState* ds, const NodeRecord* node, int32_t id, int32_t x, int32_t y, bool constraintMark,
+                      bool permanent, uint16_t word, uint32_t color, int32_t style)
+{
+    if (!Drawn(ds, VIEW_ITEM_NODE)) return true;
+    const int32_t r = ds->symbolSize, d = ds->deviceScale;
+    const bool scaledDevice = ds->deviceKind == 1 || ds->deviceKind == 3;
+    if (!constraintMark) {
+        if (ShowDots(ds)) {
+            Gdi_SetPixel(ds, x, y, color);
+        } else {
+            const int32_t kind = node != nullptr ? node->nodeKind : NODE_KIND_NODE;
+            const int32_t e = r + d;
+            if (kind == NODE_KIND_SCALAR) {
+                Gdi_Line(ds, x + e, y + e, x - e, y + e, color, style);
+                Gdi_Line(ds, x - e, y + e, x - e, y - e, color, style);
+                Gdi_Line(ds, x - e, y - e, x + e, y - e, color, style);
+                Gdi_Line(ds, x + e, y - e, x + e, y + e, color, style);
+            } else if (kind == NODE_KIND_EXTRA) {
+                Gdi_Line(ds, x + e, y, x, y + e, color, style);
+                Gdi_Line(ds, x, y + e, x - e, y, color, style);
+                Gdi_Line(ds, x - e, y, x, y - e, color, style);
+                Gdi_Line(ds, x, y - e, x + e, y, color, style);
+            } else if (scaledDevice) {
+                Gdi_Line(ds, x, y, x + e, y + e, color, style);
+                Gdi_Line(ds, x, y, x - e, y + e, color, style);
+                Gdi_Line(ds, x, y, x + e, y - e, color, style);
+                Gdi_Line(ds, x, y, x - e, y - e, color, style);
+            } else {
+                Gdi_Line(ds, x - r, y - r, x + r + d, y + r + d, color, style);
+                Gdi_Line(ds, x - r, y + r, x + r + d, y - r - d, color, style);
+            }
+        }
+    } else {
+        if (ShowDots(ds)) {
+            Gdi_SetPixel(ds, x, y, color);
+        } else {
+            for (int32_t i = 0; i <= 2 * r; i++) Gdi_Line(ds, x - r, y - r + i, x + r, y - r + i, color, style);
+        }
+        if (permanent && Drawn(ds, VIEW_ITEM_NODE_PERM)) Gdi_DrawNodalConstraint(ds, id, 0);
+    }
+    const int32_t mode = ds->view->item_label_mode[VIEW_ITEM_NODE];
+    char prefix = 0;
+    int32_t value = -1;
+    if (mode == 1) prefix = 'N', value = id;
+    if (mode == 2 || mode == 3) {
+        NodeRecord again;
+        const NodeRecord* n = node;
+        if (n == nullptr && Read(DBT_NODE, SET_MAIN, id, &again)) n = &again;
+        prefix = mode == 2 ? 'D' : 'O';
+        value = n == nullptr ? 0 : (mode == 2 ? n->defCsys : n->outCsys);
+    }
+    if (prefix != 0)
+        View_DrawIdLabel(ds, prefix, value, x + r, y - r, ItemColor(ds, VIEW_ITEM_LABELS), word, LabelFont(ds), 1, 2);
+    return true;
+}
+
+bool Gdi_DrawNodalConstraint(ViewDrawState* ds, int32_t id, int32_t)
+{
+    const ModelHeader* h = Db_Header();
+    uint16_t word = h != nullptr ? h->defaultColor[DBT_CONSTRAINT] : 120;
+    double p[3];
+    if (!View_ProjectEntity(ds, DBT_NODE, id, p, nullptr, nullptr, nullptr)) return false;
+    if (!Gdi_PointInViewBox(ds, p[0], p[1], p[2])) return true;
+    int32_t x, y;
+    View_ModelToScreen(ds, p[0], p[1], &x, &y);
+    uint8_t perm[6] = {0, 0, 0, 0, 0, 0}, cons[6] = {0, 0, 0, 0, 0, 0};
+    const bool permItem = Drawn(ds, VIEW_ITEM_NODE_PERM), consItem = Drawn(ds, VIEW_ITEM_CONSTRAINT);
+    if (permItem) {
+        NodeRecord n;
+        if (Read(DBT_NODE, SET_MAIN, id, &n) && Gdi_LayerVisible(ds, n.layer)) {
+            for (int32_t i = 0; i < 6; i++) perm[i] = n.permConstraint[i];
+            switch (ds->view->item_color_mode[VIEW_ITEM_NODE_PERM]) {
+            case 0: word = n.color; break;
+            case 1: word = ItemColor(ds, VIEW_ITEM_NODE_PERM); break;
+            case 2: word = Gdi_LayerColor(n.layer, word); break;
+            default: break;
+            }
+        }
+    }
+    if (consItem && ds->view->constraint_set > 0) {
+        NodalConstraintRecord c;
+        if (Read(DBT_CONSTRAINT, ds->view->constraint_set, id, &c)) {
+            switch (ds->view->item_color_mode[VIEW_ITEM_CONSTRAINT]) {
+            case 0: word = c.color; break;
+            case 1: word = ItemColor(ds, VIEW_ITEM_CONSTRAINT); break;
+            case 2: word = Gdi_LayerColor(c.layer, word); break;
+            default: break;
+            }
+            if (Gdi_LayerVisible(ds, c.layer))
+                for (int32_t i = 0; i < 6; i++) cons[i] = c.dof[i];
+        }
+    }
+    bool any = false;
+    for (int32_t i = 0; i < 6; i++) any = any || (cons[i] && consItem) || (perm[i] && permItem);
+    if (!any) return true;
+    const uint32_t color = Device(ds, word);
+    const int32_t style = Gdi_StyleOf(word), R = 4 * ds->symbolSize;
+    Gdi_Line(ds, x - R, y, x, y - R, color, style);
+    Gdi_Line(ds, x, y - R, x + R, y, color, style);
+    Gdi_Line(ds, x + R, y, x - R, y, color, style);
+    int32_t n = 0;
+    for (int32_t i = 0; i < 6; i++) {
+        const bool fromCons = cons[i] && consItem && ds->view->item_label_mode[VIEW_ITEM_CONSTRAINT] != 0;
+        const bool fromPerm = perm[i] && permItem && ds->view->item_label_mode[VIEW_ITEM_NODE_PERM] != 0;
+        if (fromCons || fromPerm) n = 10 * n + i + 1;
+    }
+    if (n > 0) View_DrawIdLabel(ds, 'F', n, x, y + R, ItemColor(ds, VIEW_ITEM_LABELS), word, LabelFont(ds), 0, 1);
+    return true;
+}
+
+bool Gdi_DrawConstraintEquation(ViewDrawState* ds, int32_t id, int32_t entry)
+{
+    ConstraintEquationRecord r;
+    if (!Read(DBT_CONSTRAINT_EQ, ds->view->constraint_set, id, &r) || !Gdi_LayerVisible(ds, r.layer)) return true;
+    uint16_t word = r.color;
+    if (ds->view->item_color_mode[VIEW_ITEM_CONSTRAINT_EQ] == 1) word = ItemColor(ds, VIEW_ITEM_CONSTRAINT_EQ);
+    if (ds->view->item_color_mode[VIEW_ITEM_CONSTRAINT_EQ] == 2) word = Gdi_LayerColor(r.layer, r.color);
+    const uint32_t color = Device(ds, word);
+    const int32_t style = Gdi_StyleOf(word);
+    double c[3] = {0, 0, 0}, pts[CONSTRAINT_EQ_TERMS][3];
+    int32_t count = 0;
+    for (int32_t i = 0; i < CONSTRAINT_EQ_TERMS; i++) {
+        if (r.node[i] == 0) continue;
+        // A node that no longer exists has no position: the equation is drawn without it.
+        if (!Db_RecordExists(DBT_NODE, SET_MAIN, r.node[i])) continue;
+        if (!View_ProjectEntity(ds, DBT_NODE, r.node[i], pts[i], nullptr, nullptr, nullptr)) return false;
+        for (int32_t k = 0; k < 3; k++) c[k] += pts[i][k];
+        count++;
+    }
+    if (count == 0) return true;
+    for (double& k : c) k /= count;
+    const int32_t mode = ds->view->item_label_mode[VIEW_ITEM_CONSTRAINT_EQ], rr = ds->symbolSize;
+    for (int32_t i = 0; i < CONSTRAINT_EQ_TERMS; i++) {
+        if (r.node[i] == 0 || !Db_RecordExists(DBT_NODE, SET_MAIN, r.node[i])) continue;
+        if (entry != 0 && i != entry - 1) continue;
+        Gdi_Line3D(ds, c[0], c[1], c[2], pts[i][0], pts[i][1], pts[i][2], color, style);
+        if (mode == 0) continue;
+        int32_t x, y;
+        View_ModelToScreen(ds, pts[i][0], pts[i][1], &x, &y);
+        if (mode == 1 || mode == 3)
+            View_DrawIdLabel(ds, 'D', r.dof[i], x - rr, y - rr, ItemColor(ds, VIEW_ITEM_LABELS), word, LabelFont(ds),
+                             2, 2);
+        if (mode == 2 || mode == 3)
+            View_DrawValueLabel(ds, r.coefficient[i], 8, 5, x + rr, y + rr, ItemColor(ds, VIEW_ITEM_LABELS), word,
+                                LabelFont(ds), 1, 1);
+    }
+    return true;
+}
+
+bool Gdi_DrawPoint(ViewDrawState* ds, int32_t id, int32_t)
+{
+    PointRecord r;
+    if (!Read(DBT_POINT, SET_MAIN, id, &r)) return false;
+    if (!Gdi_LayerVisible(ds, r.layer)) return true;
+    double p[3];
+    if (!View_ProjectEntity(ds, DBT_POINT, 0, p, &r.x, &r.y, &r.z)) return false;
+    if (!Gdi_PointInViewBox(ds, p[0], p[1], p[2])) return true;
+    int32_t x, y;
+    View_ModelToScreen(ds, p[0], p[1], &x, &y);
+    uint16_t word = r.color;
+    if (ds->view->item_color_mode[VIEW_ITEM_POINT] == 1) word = ItemColor(ds, VIEW_ITEM_POINT);
+    if (ds->view->item_color_mode[VIEW_ITEM_POINT] == 2) word = Gdi_LayerColor(r.layer, r.color);
+    const uint32_t color = Device(ds, word);
+    const int32_t style = Gdi_StyleOf(word), rr = ds->symbolSize, d = ds->deviceScale;
+    if ((!ShowDots(ds) && r.pointKind != POINT_SOLID_VERTEX) || ds->pollMode != 0) {
+        if (ds->deviceKind == 1 || ds->deviceKind == 3) {
+            Gdi_Line(ds, x, y, x + rr + d, y, color, style);
+            Gdi_Line(ds, x, y, x, y + rr + d, color, style);
+            Gdi_Line(ds, x, y, x - rr - d, y, color, style);
+            Gdi_Line(ds, x, y, x, y - rr - d, color, style);
+        } else {
+            Gdi_Line(ds, x - rr, y, x + rr + d, y, color, style);
+            Gdi_Line(ds, x, y - rr, x, y + rr + d, color, style);
+        }
+    } else {
+        Gdi_SetPixel(ds, x, y, color);
+    }
+    const uint16_t lw = ItemColor(ds, VIEW_ITEM_LABELS);
+    const int32_t lx = x + rr, ly = y - rr;
+    switch (ds->view->item_label_mode[VIEW_ITEM_POINT]) {
+    case 1: View_DrawIdLabel(ds, 'P', id, lx, ly, lw, word, LabelFont(ds), 1, 2); break;
+    case 2: View_DrawIdLabel(ds, 'D', r.defCsys, lx, ly, lw, word, LabelFont(ds), 1, 2); break;
+    case 3:
+        if (r.meshSize > 1e-15) View_DrawValueLabel(ds, r.meshSize, 8, 5, lx, ly, lw, word, LabelFont(ds), 1, 2);
+        break;
+    case 4:
+        if (r.meshProperty != 0) View_DrawIdLabel(ds, 'A', r.meshProperty, lx, ly, lw, word, LabelFont(ds), 1, 2);
+        break;
+    default: break;
+    }
+    return true;
+}
+
+void Gdi_InstallRenderer()
+{
+    ViewRendererEntries e{};
+    e.wireframe = Gdi_DrawWireframe;
+    e.viewAxes = Gdi_DrawViewAxes;
+    e.line = Gdi_Line;
+    e.line3D = Gdi_Line3D;
+    e.polygon = Gdi_Polygon;
+    e.setPixel = Gdi_SetPixel;
+    e.vectorArrow = Sym_VectorArrow;
+    e.planeSymbol = Sym_PlaneSymbol;
+    e.releaseCache = Gdi_ReleaseCache;
+    View_SetRenderer(e);
+}

@@ -1,0 +1,27 @@
+// The renderer entries the views call: the GDI renderer installs them at start-up, so that the
+// views never include the renderer and the includes point one way. Unset entries draw nothing.
+#pragma once
+#include <cstdint>
+
+#include "platform/win/win_defs.h"
+
+struct ViewDrawState;
+
+struct ViewRendererEntries {
+    bool (*wireframe)(HWND window, ViewDrawState* ds);
+    bool (*viewAxes)(HWND window, ViewDrawState* ds);
+    void (*line)(ViewDrawState* ds, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t color, int32_t style);
+    void (*line3D)(ViewDrawState* ds, double u0, double v0, double w0, double u1, double v1, double w1,
+                   uint32_t color, int32_t style);
+    void (*polygon)(ViewDrawState* ds, int32_t count, const int32_t* points, uint32_t edgeColor, int32_t edgeStyle,
+                    uint32_t fillColor, int32_t fillType, bool drawEdge, bool fill, bool noCheck);
+    void (*setPixel)(ViewDrawState* ds, int32_t x, int32_t y, uint32_t color);
+    bool (*vectorArrow)(ViewDrawState* ds, const double base[3], const double direction[3], bool absolute,
+                        double percent, uint32_t color, int32_t style, int32_t head, bool headAtEnd, double endOut[3]);
+    bool (*planeSymbol)(ViewDrawState* ds, const double point[3], const double normal[3], const double axis[3],
+                        uint32_t color, int32_t style, bool drawNormals);
+    void (*releaseCache)(ViewDrawState* ds);
+};
+
+void View_SetRenderer(const ViewRendererEntries& entries);
+const ViewRendererEntries& View_Renderer();
