@@ -249,8 +249,8 @@ intptr_t Grp_LayersDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_InitPlacement(dlg, 0, 0);
         const int32_t mode = s_layersGroup->layerMode <= 5 ? s_layersGroup->layerMode : 0;
         Win_CheckRadioButton(dlg, 14001, 14006, 14001 + mode);
-        Dlg_SetInt(dlg, 11001, s_layersGroup->layerMin);
-        Dlg_SetInt(dlg, 11002, s_layersGroup->layerMax);
+        if (s_layersGroup->layerMin != 0) Dlg_SetInt(dlg, 11001, s_layersGroup->layerMin);
+        if (s_layersGroup->layerMax != 0) Dlg_SetInt(dlg, 11002, s_layersGroup->layerMax);
         LayersEnable(dlg);
         return 1;
     }
@@ -268,9 +268,6 @@ intptr_t Grp_LayersDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         return 1;
     }
     case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
-    case DLG_CHECK_REQUEST:
-        if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) LayersRead(dlg, false);
-        return 1;
     default: return 0;
     }
 }
