@@ -12,6 +12,7 @@
 #include "editing/groups/group_codes.h"
 #include "editing/groups/group_commands_internal.h"
 #include "editing/groups/group_eval.h"
+#include "editing/groups/group_generate_internal.h"
 #include "editing/groups/group_internal.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
@@ -59,6 +60,7 @@ void Grp_CommandsReset()
     s_commands = CommandState{};
     Grp_OperationReset();
     Grp_AutoReset();
+    Grp_GenerateReset();
 }
 
 int32_t Grp_Select(const GroupSelectRequest* request)

@@ -20,6 +20,7 @@
 #include "core/records/surface_record.h"
 #include "core/shell.h"
 #include "editing/groups/group_codes.h"
+#include "editing/groups/group_generate_internal.h"
 #include "editing/groups/group_internal.h"
 
 namespace {
@@ -631,4 +632,31 @@ bool Grp_Evaluate(int32_t groupId, uint8_t force, uint8_t* evaluated)
     if (!rulesOk) g.evalFlags |= GRP_EVAL_PENDING;
     const bool written = Grp_Write(groupId, &g);
     return written && rulesOk;
+}
+
+int32_t Grp_SolidTopology(bool curves, int32_t ownerType, int32_t id, int32_t* ids, int32_t capacity)
+{
+    if (ownerType == DBT_SOLID) return SolidList(curves, id, ids, capacity);
+    GrpRecordBuffer b;
+    if (!Grp_ReadEntity(DBT_VOLUME, id, &b)) return 0;
+    int32_t surfaces[6];
+    const int32_t n = Slots(reinterpret_cast<const VolumeRecord*>(b.bytes)->surface, 6, surfaces, 6);
+    if (!curves) {
+        const int32_t count = n < capacity ? n : capacity;
+        for (int32_t i = 0; i < count; ++i) ids[i] = surfaces[i];
+        return count;
+    }
+    int32_t count = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        GrpRecordBuffer sb;
+        if (!Grp_ReadEntity(DBT_SURFACE, surfaces[i], &sb)) continue;
+        int32_t found[MAX_REFS];
+        const int32_t m = SurfaceCurves(surfaces[i], reinterpret_cast<const SurfaceRecord*>(sb.bytes), found, MAX_REFS);
+        for (int32_t k = 0; k < m && count < capacity; ++k) {
+            bool seen = false;
+            for (int32_t j = 0; j < count && !seen; ++j) seen = ids[j] == found[k];
+            if (!seen) ids[count++] = found[k];
+        }
+    }
+    return count;
 }
