@@ -32,7 +32,6 @@ bool Grp_ReadEntity(int32_t type, int32_t id, GrpRecordBuffer* buffer)
 {
     const int32_t size = Db_RecordSize(type);
     if (size <= 0 || size > GRP_RECORD_BUFFER || !Grp_IdValid(id)) return false;
-    std::memset(buffer->bytes, 0, static_cast<size_t>(size));
     return Db_AccessRecord(DB_OP_READ, type, 0, 1, &id, buffer->bytes, 0);
 }
 
@@ -76,6 +75,29 @@ bool Grp_EntityColor(int32_t type, const GrpRecordBuffer* b, int32_t* color)
 
 int32_t Grp_FirstEntity(int32_t type) { return Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); }
 int32_t Grp_NextEntity(int32_t type, int32_t id) { return Db_NextId(0, type, DB_SEEK_NEXT, 1, id, 1); }
+
+bool Grp_ReadNextEntity(int32_t type, int32_t* id, GrpRecordBuffer* buffer, int32_t length)
+{
+    const int32_t size = Db_RecordSize(type);
+    if (size <= 0 || size > GRP_RECORD_BUFFER) return false;
+    if (*id >= ID_MIN && *id < ID_MAX) {
+        int32_t next = *id + 1;
+        if (Db_AccessRecord(DB_OP_READ, type, 0, 1, &next, buffer->bytes, length)) {
+            *id = next;
+            return true;
+        }
+    }
+    for (int32_t c = *id < ID_MIN ? Grp_FirstEntity(type) : Grp_NextEntity(type, *id); Grp_IdValid(c);
+         c = Grp_NextEntity(type, c)) {
+        int32_t key = c;
+        if (Db_AccessRecord(DB_OP_READ, type, 0, 1, &key, buffer->bytes, length)) {
+            *id = c;
+            return true;
+        }
+    }
+    *id = ID_NONE_UP;
+    return false;
+}
 
 bool Grp_TypeHasNoMaterial(int32_t code)
 {
@@ -133,7 +155,59 @@ bool Grp_EvalSelection(int32_t inputType, int32_t rangeType, int32_t rangeSet, G
              Grp_IdValid(id) && id <= to; id = Db_NextId(0, inputType, DB_SEEK_NEXT, 1, id, step))
             ApplyValue(out, rec.mode, id);
     }
+    // Small values are looked up in a table rather than hashed.
+    int32_t highest = -1;
+    for (const auto& [value, state] : out->state) highest = value > highest ? value : highest;
+    if (highest >= 0 && highest < (1 << 27) && static_cast<size_t>(highest) <= 64 * out->state.size() + 4096) {
+        out->dense.assign(static_cast<size_t>(highest) + 1, -1);
+        for (const auto& [value, state] : out->state)
+            if (value >= 0) out->dense[static_cast<size_t>(value)] = state;
+    }
     return true;
+}
+
+bool GrpBitsBatch::Flush()
+{
+    if (record_ != 0 && changed_) {
+        int32_t key = record_;
+        if (member_ == 0 && exclude_ == 0) {
+            Db_AccessRecord(DB_OP_DELETE, type_, 0, set_, &key, nullptr, 0);
+        } else {
+            IdBitsRecord rec{member_, exclude_};
+            if (!Db_AccessRecord(DB_OP_WRITE, type_, 0, set_, &key, &rec, 0)) ok_ = false;
+        }
+    }
+    record_ = 0;
+    changed_ = false;
+    return ok_;
+}
+
+bool GrpBitsBatch::Apply(int32_t mode, int32_t id)
+{
+    if (mode != IDRANGE_ADD && mode != IDRANGE_EXCLUDE && mode != IDRANGE_REMOVE) return true;
+    if (id < 0 || id > ID_MAX) return mode == IDRANGE_REMOVE;
+    const int32_t k = id / 16 + 1;
+    if (k != record_) {
+        if (!Flush()) return false;
+        record_ = k;
+        IdBitsRecord rec{};
+        int32_t key = k;
+        if (!Db_AccessRecord(DB_OP_READ, type_, 0, set_, &key, &rec, sizeof rec)) rec = IdBitsRecord{};
+        member_ = rec.member;
+        exclude_ = rec.exclude;
+    }
+    const uint16_t bit = static_cast<uint16_t>(0x8000u >> (id % 16));
+    const uint16_t m = member_, x = exclude_;
+    if (mode == IDRANGE_ADD) {
+        if ((exclude_ & bit) == 0) member_ |= bit;
+    } else if (mode == IDRANGE_EXCLUDE) {
+        member_ &= static_cast<uint16_t>(~bit);
+        exclude_ |= bit;
+    } else {
+        member_ &= static_cast<uint16_t>(~bit);
+    }
+    changed_ = changed_ || m != member_ || x != exclude_;
+    return ok_;
 }
 
 bool Grp_ApplyMode(int32_t outType, int32_t outSet, int32_t mode, int32_t id)

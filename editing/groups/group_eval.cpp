@@ -324,19 +324,24 @@ bool Grp_ApplyAttributeRule(const GroupRecord* group, int32_t rangeType, int32_t
     const bool csysRef = Grp_RuleInputType(rule) == DBT_CSYS;
     GrpRecordBuffer b;
     int32_t refs[MAX_REFS];
-    for (int32_t id = Grp_FirstEntity(walkType); Grp_IdValid(id); id = Grp_NextEntity(walkType, id)) {
-        if (!Grp_ReadEntity(walkType, id, &b) || !LayerOk(group, walkType, &b)) continue;
+    GrpBitsBatch out(outType, outSet);
+    // Elements are read only up to their layer: the fields these rules look at.
+    const int32_t length = walkType == DBT_ELEMENT ? static_cast<int32_t>(offsetof(ElementRecord, layer) + 4) : 0;
+    for (int32_t id = 0; Grp_ReadNextEntity(walkType, &id, &b, length);) {
+        if (!LayerOk(group, walkType, &b)) continue;
         bool skip = false;
         const int32_t n = ReferencedIds(rule, id, &b, refs, MAX_REFS, &skip);
         if (skip) continue;
-        for (int32_t i = 0; i < n; ++i) {
+        // An excluded reference wins over any added one, whatever their order.
+        int32_t result = -1;
+        for (int32_t i = 0; i < n && result != 0; ++i) {
             if (refs[i] == 0 && !csysRef) continue;
             const int32_t state = sel.Find(refs[i]);
-            if (state < 0) continue;
-            if (!Grp_ApplyMode(outType, outSet, state == 1 ? IDRANGE_ADD : IDRANGE_EXCLUDE, id)) return false;
+            if (state >= 0) result = state;
         }
+        if (result >= 0 && !out.Apply(result == 1 ? IDRANGE_ADD : IDRANGE_EXCLUDE, id)) return false;
     }
-    return true;
+    return out.Flush();
 }
 
 bool Grp_ApplyElementMaterialRule(const GroupRecord* group, int32_t rangeType, int32_t rangeSet, int32_t outType,
@@ -347,17 +352,18 @@ bool Grp_ApplyElementMaterialRule(const GroupRecord* group, int32_t rangeType, i
     if (!Grp_EvalSelection(DBT_MATERIAL, rangeType, rangeSet, &sel)) return false;
     if (sel.state.empty()) return true;
     GrpRecordBuffer b;
-    for (int32_t id = Grp_FirstEntity(DBT_ELEMENT); Grp_IdValid(id); id = Grp_NextEntity(DBT_ELEMENT, id)) {
-        if (!Grp_ReadEntity(DBT_ELEMENT, id, &b) || !LayerOk(group, DBT_ELEMENT, &b)) continue;
+    GrpBitsBatch out(outType, outSet);
+    for (int32_t id = 0; Grp_ReadNextEntity(DBT_ELEMENT, &id, &b);) {
+        if (!LayerOk(group, DBT_ELEMENT, &b)) continue;
         const ElementRecord* e = reinterpret_cast<const ElementRecord*>(b.bytes);
         if (Grp_TypeHasNoMaterial(e->elemType)) continue;
         GrpRecordBuffer pb;
         if (!Grp_ReadEntity(DBT_PROPERTY, e->property, &pb)) continue;
         const int32_t state = sel.Find(reinterpret_cast<const PropertyRecord*>(pb.bytes)->material);
         if (state < 0) continue;
-        if (!Grp_ApplyMode(outType, outSet, state == 1 ? IDRANGE_ADD : IDRANGE_EXCLUDE, id)) return false;
+        if (!out.Apply(state == 1 ? IDRANGE_ADD : IDRANGE_EXCLUDE, id)) return false;
     }
-    return true;
+    return out.Flush();
 }
 
 bool Grp_ApplyTypeRule(const GroupRecord* group, int32_t rangeType, int32_t rangeSet, int32_t outType,
@@ -369,8 +375,9 @@ bool Grp_ApplyTypeRule(const GroupRecord* group, int32_t rangeType, int32_t rang
     if (sel.state.empty()) return true;
     const int32_t walkType = Grp_RuleOutputType(rule);
     GrpRecordBuffer b;
-    for (int32_t id = Grp_FirstEntity(walkType); Grp_IdValid(id); id = Grp_NextEntity(walkType, id)) {
-        if (!Grp_ReadEntity(walkType, id, &b) || !LayerOk(group, walkType, &b)) continue;
+    GrpBitsBatch out(outType, outSet);
+    for (int32_t id = 0; Grp_ReadNextEntity(walkType, &id, &b);) {
+        if (!LayerOk(group, walkType, &b)) continue;
         int32_t value = 0;
         switch (rule) {
         case 2: value = reinterpret_cast<const CsysRecord*>(b.bytes)->kind + 1; break;
@@ -381,9 +388,9 @@ bool Grp_ApplyTypeRule(const GroupRecord* group, int32_t rangeType, int32_t rang
         }
         const int32_t state = sel.Find(value);
         if (state < 0) continue;
-        if (!Grp_ApplyMode(outType, outSet, state == 1 ? IDRANGE_ADD : IDRANGE_EXCLUDE, id)) return false;
+        if (!out.Apply(state == 1 ? IDRANGE_ADD : IDRANGE_EXCLUDE, id)) return false;
     }
-    return true;
+    return out.Flush();
 }
 
 bool Grp_ApplyMatchRule(const GroupRecord* group, int32_t rangeType, int32_t rangeSet, int32_t outType,
@@ -406,15 +413,16 @@ bool Grp_ApplyMatchRule(const GroupRecord* group, int32_t rangeType, int32_t ran
         if (it == values.state.end()) values.state.emplace(v, state);
         else if (it->second != 0) it->second = state;
     }
-    for (int32_t id = Grp_FirstEntity(type); Grp_IdValid(id); id = Grp_NextEntity(type, id)) {
-        if (!Grp_ReadEntity(type, id, &b) || !LayerOk(group, type, &b)) continue;
+    GrpBitsBatch out(outType, outSet);
+    for (int32_t id = 0; Grp_ReadNextEntity(type, &id, &b);) {
+        if (!LayerOk(group, type, &b)) continue;
         int32_t v = 0;
         if (!(color ? Grp_EntityColor(type, &b, &v) : Grp_EntityLayer(type, &b, &v))) continue;
         const int32_t state = values.Find(v);
         if (state < 0) continue;
-        if (!Grp_ApplyMode(outType, outSet, state == 1 ? IDRANGE_ADD : IDRANGE_EXCLUDE, id)) return false;
+        if (!out.Apply(state == 1 ? IDRANGE_ADD : IDRANGE_EXCLUDE, id)) return false;
     }
-    return true;
+    return out.Flush();
 }
 
 bool Grp_ApplyGeometryMeshRule(const GroupRecord* group, int32_t rangeType, int32_t rangeSet, int32_t outType,
