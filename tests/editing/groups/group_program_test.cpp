@@ -116,4 +116,37 @@ for off in range(0, len(data) - 4095, 4096):
     EXPECT_EQ(py.out, expected.str());
 }
 
+TEST_F(GroupProgram, SelectModelEvaluateAndBooleans)
+{
+    std::string tmpl = "/tmp/tarko_grpprg_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    ASSERT_EQ(BuildModelFromText(PlateFixtureText() + "group 1 title=\"Model\"\ngroup 2 title=\"Empty\"\n",
+                                 dir + "/plate.mod"),
+              "");
+    // Select Model and Evaluate; Not of the whole model into 3; And with the empty group into 4.
+    std::ofstream(dir + "/ops.prg") << "{GOS}\r\n#OPT(Y)\r\n{GOE}\r\n#OPT(Y)\r\n"
+                                       "{GON}<@11001>3<OK>\r\n"
+                                       "{GOA}<@11001>4<@19000>2<OK>\r\n"
+                                       "{FS}\r\n";
+    const TarkoRun run = RunTarko(dir, {"plate.mod", "-P", "ops.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    Msg_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open((dir + "/plate.mod").c_str(), &s));
+    EXPECT_EQ(Members(1, GCAT_NODE), Seq(1, 16));
+    EXPECT_EQ(Members(1, GCAT_ELEMENT), Seq(1, 9));
+    EXPECT_EQ(Members(1, GCAT_PROPERTY), Seq(1, 2));
+    EXPECT_EQ(Members(1, GCAT_MATERIAL), Seq(1, 2));
+    EXPECT_EQ(Members(1, GCAT_CSYS), (std::vector<int32_t>{1, 2, 3, 4}));
+    for (int32_t id : {3, 4}) {
+        GroupRecord g;
+        ASSERT_TRUE(Grp_Read(id, &g)) << id;
+        for (int32_t k = 0; k < GROUP_RULES; ++k) EXPECT_EQ(g.ruleSet[k], 0) << id << " rule " << k;
+        EXPECT_EQ(g.evalFlags, GRP_EVAL_PENDING) << id;
+    }
+    ModelDirect_Reset();
+}
+
 }  // namespace
