@@ -288,6 +288,8 @@ intptr_t ScreenDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
             if (ScreenRead(dlg, true)) Win_EndDialog(dlg, IDOK);
+        } else if (id == 12521) {
+            ScreenRead(dlg, false);   // checks the corners; the outline in the view waits for the view service
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id >= 14001 && id <= 14004) {
