@@ -149,4 +149,27 @@ TEST_F(GroupProgram, SelectModelEvaluateAndBooleans)
     ModelDirect_Reset();
 }
 
+TEST_F(GroupProgram, ScreenRectangleTypedIntoTheDialog)
+{
+    std::string tmpl = "/tmp/tarko_grpprg_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    ASSERT_EQ(BuildModelFromText(PlateFixtureText() + "group 1\n", dir + "/plate.mod"), "");
+    // Without a view the screen is the global XY plane: the rectangle (25,15)-(5,5) keeps 6 and 7.
+    std::ofstream(dir + "/screen.prg") << "{GCS}<@10101>25<@10102>15<@10103>0<@10301>5<@10302>5<@10303>0<OK>\r\n"
+                                          "{GOE}\r\n#OPT(Y)\r\n{FS}\r\n";
+    const TarkoRun run = RunTarko(dir, {"plate.mod", "-P", "screen.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    Msg_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open((dir + "/plate.mod").c_str(), &s));
+    GroupRecord g;
+    ASSERT_TRUE(Grp_Read(1, &g));
+    EXPECT_EQ(g.planeClipKind, 1);
+    EXPECT_EQ(Members(1, GCAT_NODE), (std::vector<int32_t>{6, 7}));
+    EXPECT_EQ(Members(1, GCAT_ELEMENT), Seq(1, 6));
+    ModelDirect_Reset();
+}
+
 }  // namespace
