@@ -20,6 +20,8 @@
 #include "core/util/fields.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
+#include "editing/groups/group_commands.h"
+#include "editing/groups/group_eval.h"
 #include "input/program_file.h"
 #include "core/msg/unattended_answer.h"
 #include "platform/win/win.h"
@@ -43,6 +45,8 @@ void App_ResetSession()
     View_WindowsReset();
     Dde_Reset();
     Prg_Reset();
+    Grp_CommandsReset();
+    Grp_EvalReset();
     Msg_ResetUnattended();
     Msg_Reset();
     Pref_Reset();

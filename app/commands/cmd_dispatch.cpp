@@ -23,6 +23,7 @@
 #include "core/db/model_file.h"
 #include "core/util/txt_format.h"
 #include "geometry/spline_math.h"
+#include "editing/groups/group_commands.h"
 #include "input/prg_recorder.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
@@ -68,6 +69,10 @@ void DropMessageSelection(int32_t id)
 
 void PostCommandSteps()
 {
+    // New entities join the automatic-add group before the scratch lists go.
+    if (Model_IsOpen() && Grp_AutoAddTarget() != 0 &&
+        Db_NextId(0, DBT_CHANGE_LOG, DB_SEEK_AT_OR_AFTER, 1, 1, 1) <= 99999999)
+        Grp_AutoAddNewEntities(0);
     Spline_LockWorkArrays(0);
     Cmd_ClearScratchLists();
     if (Model_IsOpen()) Db_BuildDirectIndexes();

@@ -21,6 +21,7 @@
 #include "core/db/journal.h"
 #include "core/db/model_file.h"
 #include "core/util/file_util.h"
+#include "editing/groups/group_commands.h"
 #include "input/prg_recorder.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
@@ -223,6 +224,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
         FileRecent(frame, id - (CMD_RECENT_FIRST - 1));
         return true;
     }
+    if (Grp_RunMenuCommand(id, frame->window)) return true;
     Cmd_Unavailable(id);
     return true;
 }

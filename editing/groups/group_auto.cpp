@@ -1,0 +1,232 @@
+// Automatic add to group: after each command the entities it created become ID ranges of the
+// target group (and members too while the group counts as evaluated). Dialog 243 chooses the
+// target. Owns the target setting.
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/db/db_format.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/records/constraint_record.h"
+#include "core/records/load_record.h"
+#include "core/shell.h"
+#include "editing/groups/group_codes.h"
+#include "editing/groups/group_commands.h"
+#include "editing/groups/group_commands_internal.h"
+#include "editing/groups/group_eval.h"
+#include "editing/groups/group_internal.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_lists.h"
+#include "input/dialog_runner.h"
+#include "input/msg_ask.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+
+namespace {
+
+enum : int32_t {
+    IDD_AUTO_GROUP = 243,
+    IDC_AUTO_ACTIVE = 14001,
+    IDC_AUTO_NONE = 14002,
+    IDC_AUTO_SELECT = 14003,
+    IDC_AUTO_GROUP = 19000,
+    ASK_NO_ACTIVE = 15153,
+};
+
+struct AutoState {
+    int32_t target;   // -1 the active group, 0 none, else a group ID
+};
+AutoState s_auto;
+
+int32_t CategoryOfLoadKind(int32_t kind)
+{
+    if ((kind >= 1 && kind <= 8) || (kind >= 10 && kind <= 22)) return GCAT_NODAL_LOAD;
+    if (kind == 41 || kind == 42 || (kind >= 44 && kind <= 47)) return GCAT_ELEM_LOAD;
+    return GCAT_NONE;
+}
+
+int32_t CategoryOfGeomLoadKind(int32_t kind)
+{
+    if (kind >= 81 && kind <= 101) return GCAT_POINT_LOAD;
+    if (kind >= 121 && kind <= 153) return GCAT_CURVE_LOAD;
+    if (kind >= 161 && kind <= 193) return GCAT_SURFACE_LOAD;
+    return GCAT_NONE;
+}
+
+bool ReadLog(int32_t n, DbChangeEntry* e)
+{
+    int32_t key = n;
+    return Db_AccessRecord(DB_OP_READ, DBT_CHANGE_LOG, 0, 1, &key, e, sizeof *e);
+}
+
+int32_t NextLog(int32_t n) { return Db_NextId(0, DBT_CHANGE_LOG, DB_SEEK_NEXT, 1, n, 1); }
+
+// Names one ID range of the category in the group: a rule range, and a member while evaluated.
+bool AddRange(GroupRecord* g, int32_t category, int32_t from, int32_t to, bool evaluated)
+{
+    const int32_t rule = Grp_CategoryFirstRule(category);
+    if (g->ruleSet[rule] == 0) g->ruleSet[rule] = Grp_NewSet(DBT_GROUP_RULE);
+    if (g->ruleSet[rule] == 0) return false;
+    if (!Grp_AppendRange(g->ruleSet[rule], from, to == from ? 0 : to)) return false;
+    if (evaluated) {
+        for (int32_t id = from; id <= to; ++id) IdList_Add(DBT_GROUP_LIST, g->listSet[category], id);
+    }
+    return true;
+}
+
+void AutoEnable(HWND dlg)
+{
+    Dlg_Enable(dlg, IDC_AUTO_GROUP, Win_IsDlgButtonChecked(dlg, IDC_AUTO_SELECT) != 0);
+}
+
+bool AutoRead(HWND dlg)
+{
+    if (Win_IsDlgButtonChecked(dlg, IDC_AUTO_SELECT) != 0) {
+        int32_t id = 0;
+        if (!Dlg_GetEntityId(0, DBT_GROUP, 1, dlg, IDC_AUTO_GROUP, &id)) return false;
+        s_auto.target = id;
+    } else if (Win_IsDlgButtonChecked(dlg, IDC_AUTO_ACTIVE) != 0) {
+        if (!Grp_IdValid(Grp_ActiveGroup()) && Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_NO_ACTIVE) != 1) return false;
+        s_auto.target = -1;
+    } else {
+        s_auto.target = 0;
+    }
+    return true;
+}
+
+intptr_t AutoDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
+    case WM_INITDIALOG: {
+        Dlg_InitPlacement(dlg, 0, 0);
+        const bool groups = Grp_IdValid(Grp_FirstEntity(DBT_GROUP));
+        if (groups) {
+            Dlg_FillEntityCombo(dlg, IDC_AUTO_GROUP, DBT_GROUP);
+            if (s_auto.target > 0) Dlg_SetEntityTitle(dlg, IDC_AUTO_GROUP, DBT_GROUP, 1, s_auto.target);
+        } else {
+            Dlg_Enable(dlg, IDC_AUTO_SELECT, false);
+        }
+        int32_t check = IDC_AUTO_NONE;
+        if (s_auto.target == -1) check = IDC_AUTO_ACTIVE;
+        else if (s_auto.target > 0 && groups) check = IDC_AUTO_SELECT;
+        Win_CheckRadioButton(dlg, IDC_AUTO_ACTIVE, IDC_AUTO_SELECT, check);
+        AutoEnable(dlg);
+        return 1;
+    }
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDOK) {
+            if (AutoRead(dlg)) Win_EndDialog(dlg, IDOK);
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        } else if (id >= IDC_AUTO_ACTIVE && id <= IDC_AUTO_SELECT) {
+            AutoEnable(dlg);
+        }
+        Dlg_DefaultHandler(dlg, w, l);
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void Grp_AutoReset() { s_auto = AutoState{}; }
+int32_t Grp_AutoAddTarget() { return s_auto.target; }
+void Grp_SetAutoAddTarget(int32_t target) { s_auto.target = target; }
+
+bool Grp_AutoGroupCmd(HWND owner)
+{
+    Dlg_Modal(owner, IDD_AUTO_GROUP, AutoDlgProc);
+    return true;
+}
+
+int32_t Grp_AutoAddNewEntities(int32_t value)
+{
+    int32_t groupId = s_auto.target;
+    if (groupId == 0) return value;
+    if (groupId == -1) {
+        groupId = Grp_ActiveGroup();
+        if (!Grp_IdValid(groupId)) return value;
+    }
+    GroupRecord g;
+    if (!Grp_Read(groupId, &g)) return 0;
+    const bool evaluated = g.evalFlags == 0;
+    // Only the entries of the command itself: what this function writes is logged after them.
+    const int32_t last = Db_NextId(0, DBT_CHANGE_LOG, DB_SEEK_AT_OR_BEFORE, 1, ID_MAX, 1);
+    DbChangeEntry e{};
+    for (int32_t n = Db_NextId(0, DBT_CHANGE_LOG, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); Grp_IdValid(n) && n <= last;
+         n = NextLog(n)) {
+        if (!ReadLog(n, &e) || e.existed != 0) continue;
+        int32_t category = GCAT_NONE;
+        int32_t named[CONSTRAINT_EQ_TERMS];
+        int32_t namedCount = 0;
+        bool keyedByMember = true;
+        switch (e.type) {
+        case DBT_LOAD:
+        case DBT_GEOM_LOAD: {
+            LoadRecord load{};
+            int32_t key = e.id;
+            keyedByMember = false;
+            if (!Db_AccessRecord(DB_OP_READ, e.type, 0, e.set, &key, &load, sizeof load)) break;
+            category = e.type == DBT_LOAD ? CategoryOfLoadKind(load.kind) : CategoryOfGeomLoadKind(load.kind);
+            named[namedCount++] = load.entity;
+            break;
+        }
+        case DBT_NODAL_TEMP: category = GCAT_NODAL_LOAD; break;
+        case DBT_ELEM_TEMP: category = GCAT_ELEM_LOAD; break;
+        case DBT_CONSTRAINT: category = GCAT_NODAL_CONSTRAINT; break;
+        case DBT_GEOM_CONSTRAINT: {
+            GeometryConstraintRecord c{};
+            int32_t key = e.id;
+            keyedByMember = false;
+            if (!Db_AccessRecord(DB_OP_READ, e.type, 0, e.set, &key, &c, sizeof c)) break;
+            if (c.entityType == DBT_POINT) category = GCAT_POINT_CONSTRAINT;
+            else if (c.entityType == DBT_CURVE) category = GCAT_CURVE_CONSTRAINT;
+            else if (c.entityType == DBT_SURFACE) category = GCAT_SURFACE_CONSTRAINT;
+            named[namedCount++] = c.entity;
+            break;
+        }
+        case DBT_CONSTRAINT_EQ: {
+            ConstraintEquationRecord c{};
+            int32_t key = e.id;
+            keyedByMember = false;
+            if (!Db_AccessRecord(DB_OP_READ, e.type, 0, e.set, &key, &c, sizeof c)) break;
+            category = GCAT_CONSTRAINT_EQ;
+            for (int32_t t = 0; t < CONSTRAINT_EQ_TERMS; ++t)
+                if (c.node[t] != 0) named[namedCount++] = c.node[t];
+            break;
+        }
+        default: category = Grp_TypeToCategory(e.type); break;
+        }
+        if (category == GCAT_NONE) continue;
+        if (evaluated && g.listSet[category] == 0) {
+            g.listSet[category] = Grp_NewSet(DBT_GROUP_LIST);
+            if (g.listSet[category] != 0) IdList_Reserve(DBT_GROUP_LIST, g.listSet[category]);
+        }
+        const bool addMembers = evaluated && g.listSet[category] != 0;
+        if (!keyedByMember) {
+            for (int32_t i = 0; i < namedCount; ++i)
+                if (Grp_IdValid(named[i]) && !AddRange(&g, category, named[i], named[i], addMembers)) return 0;
+            continue;
+        }
+        if (g.listSet[category] != 0 && IdList_Contains(DBT_GROUP_LIST, g.listSet[category], e.id)) continue;
+        // A run of new records of the same type and set with IDs going up by one is one range.
+        int32_t to = e.id;
+        for (int32_t m = NextLog(n); Grp_IdValid(m) && m <= last; m = NextLog(m)) {
+            DbChangeEntry f{};
+            if (!ReadLog(m, &f)) break;
+            if (f.existed != 0) {
+                n = m;
+                continue;
+            }
+            if (f.type != e.type || f.set != e.set || f.id != to + 1) break;
+            to = f.id;
+            n = m;
+        }
+        if (!AddRange(&g, category, e.id, to, addMembers)) return 0;
+    }
+    return Grp_Write(groupId, &g) ? 1 : 0;
+}

@@ -1,0 +1,288 @@
+// Group commands on rules, evaluation, renumbering and the layer limit, and the hook table.
+#include "editing/groups/group_commands.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/msg/unattended_answer.h"
+#include "core/shell.h"
+#include "editing/groups/group_codes.h"
+#include "editing/groups/group_commands_internal.h"
+#include "editing/groups/group_eval.h"
+#include "editing/groups/group_generate_internal.h"
+#include "editing/groups/group_internal.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_runner.h"
+#include "input/msg_ask.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+
+namespace {
+
+struct CommandState {
+    GroupUiHooks hooks;
+};
+CommandState s_commands;
+
+enum : int32_t {
+    ASK_DELETE_RULES = 15020,
+    ASK_SELECT_MODEL = 15075,
+    ASK_EVALUATE = 15019,
+    ASK_EVALUATE_ALWAYS = 15057,
+    ASK_RENUMBER = 15144,
+    IDD_LAYERS = 148,
+};
+
+int32_t SelectionMode(int32_t rule)
+{
+    switch (rule) {
+    case 1: case 4: case 18: case 19: return 1;
+    case 2: return 273;
+    case 24: return 529;
+    case 33: return 785;
+    case 29: return 1041;
+    case 89: return 1297;
+    default: return 17;
+    }
+}
+
+bool IsTypeRule(int32_t rule) { return rule == 2 || rule == 24 || rule == 29 || rule == 33 || rule == 89; }
+
+}  // namespace
+
+void Grp_SetUiHooks(const GroupUiHooks* hooks) { s_commands.hooks = hooks != nullptr ? *hooks : GroupUiHooks{}; }
+const GroupUiHooks* Grp_UiHooks() { return &s_commands.hooks; }
+void Grp_CommandsReset()
+{
+    s_commands = CommandState{};
+    Grp_OperationReset();
+    Grp_AutoReset();
+    Grp_GenerateReset();
+}
+
+int32_t Grp_Select(const GroupSelectRequest* request)
+{
+    if (request->clearRanges && Grp_IdValid(request->rangeSet)) Db_DeleteSet(request->rangeType, request->rangeSet);
+    if (request->clearBits && Grp_IdValid(request->bitsSet)) Db_DeleteSet(request->bitsType, request->bitsSet);
+    if (s_commands.hooks.selectEntities == nullptr) {
+        Msg_AnswerUnattended("Select Entities");
+        return -1;
+    }
+    return s_commands.hooks.selectEntities(request);
+}
+
+void Grp_SetPending(GroupRecord* g) { g->evalFlags = static_cast<uint8_t>((g->evalFlags & GRP_EVAL_ALWAYS) | GRP_EVAL_PENDING); }
+
+int32_t Grp_NewSet(int32_t type)
+{
+    const int32_t set = Db_NextSet(1, type, DB_SEEK_AT_OR_AFTER, ID_MIN);
+    return Grp_IdValid(set) ? set : 0;
+}
+
+bool Grp_SetIsEmpty(int32_t type, int32_t set)
+{
+    return !Grp_IdValid(set) || !Grp_IdValid(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1));
+}
+
+bool Grp_AppendRange(int32_t ruleSet, int32_t from, int32_t to)
+{
+    IdRangeRecord rec{from, to, 1, IDRANGE_ADD, 0};
+    int32_t id = -1;
+    return IdList_Append(DBT_GROUP_RULE, ruleSet, &id, &rec);
+}
+
+bool Grp_AddByRuleCmd(int32_t rule, int32_t category, int32_t entityType, int32_t prompt)
+{
+    if (rule < 0 || rule >= GROUP_RULES || rule == GRULE_UNUSED_15 || rule == GRULE_UNUSED_16 || category < 0 ||
+        category >= GROUP_CATEGORIES)
+        return false;
+    const int32_t groupId = Grp_ActiveGroup();
+    GroupRecord g;
+    if (!Grp_Read(groupId, &g)) return false;
+    if (g.ruleSet[rule] == 0) g.ruleSet[rule] = Grp_NewSet(DBT_GROUP_RULE);
+    if (!Grp_IdValid(g.ruleSet[rule])) return false;
+    GroupSelectRequest req{};
+    req.mode = SelectionMode(rule);
+    req.method = rule;
+    if (rule == 1 || rule == 4 || rule == 18 || rule == 19) req.category = 0;
+    else if (IsTypeRule(rule)) req.category = GCAT_NONE;
+    else req.category = Grp_TypeToCategory(entityType);
+    req.entityType = entityType;
+    req.prompt = prompt;
+    req.rangeType = DBT_GROUP_RULE;
+    req.rangeSet = g.ruleSet[rule];
+    req.bitsType = DBT_GROUP_LIST;
+    req.bitsSet = g.listSet[category];
+    req.finalFlag = 0;
+    const int32_t count = Grp_Select(&req);
+    if (count < 0) return false;
+    if (Grp_SetIsEmpty(DBT_GROUP_RULE, g.ruleSet[rule])) g.ruleSet[rule] = 0;
+    if (g.listSet[category] != 0 && Grp_SetIsEmpty(DBT_GROUP_LIST, g.listSet[category])) g.listSet[category] = 0;
+    Grp_SetPending(&g);
+    return Grp_Write(groupId, &g);
+}
+
+bool Grp_DeleteRulesCmd()
+{
+    const int32_t groupId = Grp_ActiveGroup();
+    GroupRecord g;
+    if (!Grp_Read(groupId, &g)) return false;
+    if (Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_DELETE_RULES, static_cast<long>(groupId)) != 1) return true;
+    for (int32_t& set : g.ruleSet) {
+        if (Grp_IdValid(set)) Db_DeleteSet(DBT_GROUP_RULE, set);
+        set = 0;
+    }
+    for (int32_t& set : g.listSet) {
+        if (Grp_IdValid(set)) Db_DeleteSet(DBT_GROUP_LIST, set);
+        set = 0;
+    }
+    Grp_SetPending(&g);
+    return Grp_Write(groupId, &g);
+}
+
+bool Grp_SelectModelCmd()
+{
+    const int32_t groupId = Grp_ActiveGroup();
+    GroupRecord g;
+    if (!Grp_Read(groupId, &g)) return true;
+    if (Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_SELECT_MODEL) != 1) return true;
+    for (int32_t c = 0; c < GROUP_CATEGORIES; ++c) {
+        const int32_t rule = Grp_CategoryFirstRule(c);
+        if (g.ruleSet[rule] == 0) g.ruleSet[rule] = Grp_NewSet(DBT_GROUP_RULE);
+        if (!Grp_IdValid(g.ruleSet[rule])) return false;
+        int32_t id = Db_NextId(1, DBT_GROUP_RULE, DB_SEEK_AT_OR_AFTER, g.ruleSet[rule], ID_MIN, 1);
+        IdRangeRecord rec{1, ID_MAX, 1, IDRANGE_ADD, 0};
+        if (!Grp_IdValid(id) || !IdList_Append(DBT_GROUP_RULE, g.ruleSet[rule], &id, &rec)) return false;
+    }
+    Grp_SetPending(&g);
+    return Grp_Write(groupId, &g);
+}
+
+bool Grp_EvaluateCmd()
+{
+    const int32_t groupId = Grp_ActiveGroup();
+    GroupRecord g;
+    if (!Grp_Read(groupId, &g)) return true;
+    if (Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_EVALUATE, static_cast<long>(groupId)) != 1) return false;
+    uint8_t evaluated = 0;
+    return Grp_Evaluate(groupId, 1, &evaluated);
+}
+
+bool Grp_EvaluateAlwaysCmd()
+{
+    const int32_t groupId = Grp_ActiveGroup();
+    GroupRecord g;
+    if (!Grp_Read(groupId, &g)) return true;
+    const int32_t a = Msg_Ask(MB_YESNOCANCEL | MB_ICONQUESTION, ASK_EVALUATE_ALWAYS, Shell_EntityTypeName(DBT_GROUP),
+                              static_cast<long>(groupId));
+    if (a < 0) return false;
+    if (a == 1) g.evalFlags = GRP_EVAL_ALWAYS;
+    else g.evalFlags = static_cast<uint8_t>(g.evalFlags & GRP_EVAL_PENDING);
+    return Grp_Write(groupId, &g);
+}
+
+bool Grp_RenumberOptionCmd()
+{
+    const int32_t groupId = Grp_ActiveGroup();
+    GroupRecord g;
+    if (!Grp_Read(groupId, &g)) return true;
+    const int32_t a = Msg_Ask(MB_YESNOCANCEL | MB_ICONQUESTION, ASK_RENUMBER, Shell_EntityTypeName(DBT_GROUP),
+                              static_cast<long>(groupId));
+    if (a < 0) return false;
+    g.noRenumber = a == 1 ? 0 : 1;
+    return Grp_Write(groupId, &g);
+}
+
+// ---- dialog 148, "Limit Group to Selected Layers"
+
+namespace {
+
+GroupRecord* s_layersGroup = nullptr;   // the group the dialog edits, while it runs
+
+void LayersEnable(HWND dlg)
+{
+    const int32_t mode = Dlg_GetRadio(dlg, 14001, 14006, 0);
+    const bool min = mode >= 2 && mode <= 5;
+    const bool max = mode == 1 || mode == 3 || mode == 4;
+    Dlg_Enable(dlg, 11001, min);
+    Dlg_Enable(dlg, 11002, max);
+    if (!min) Dlg_ClearField(dlg, 11001);
+    if (!max) Dlg_ClearField(dlg, 11002);
+}
+
+bool LayersRead(HWND dlg, bool apply)
+{
+    const int32_t mode = Dlg_GetRadio(dlg, 14001, 14006, 0);
+    int32_t lo = 0, hi = 0;
+    switch (mode) {
+    case 1:
+        if (!Dlg_GetIntInRange(1, ID_MAX, dlg, 11002, &hi)) return false;
+        lo = hi;
+        break;
+    case 2:
+    case 5:
+        if (!Dlg_GetIntInRange(1, ID_MAX, dlg, 11001, &lo)) return false;
+        hi = lo;
+        break;
+    case 3:
+    case 4:
+        if (!Dlg_GetIntInRange(1, ID_MAX, dlg, 11001, &lo)) return false;
+        if (!Dlg_GetIntInRange(lo, ID_MAX, dlg, 11002, &hi)) return false;
+        break;
+    default: break;
+    }
+    if (apply && s_layersGroup != nullptr) {
+        s_layersGroup->layerMode = static_cast<uint8_t>(mode);
+        s_layersGroup->layerMin = lo;
+        s_layersGroup->layerMax = hi;
+    }
+    return true;
+}
+
+}  // namespace
+
+intptr_t Grp_LayersDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
+    case WM_INITDIALOG: {
+        Dlg_InitPlacement(dlg, 0, 0);
+        const int32_t mode = s_layersGroup->layerMode <= 5 ? s_layersGroup->layerMode : 0;
+        Win_CheckRadioButton(dlg, 14001, 14006, 14001 + mode);
+        if (s_layersGroup->layerMin != 0) Dlg_SetInt(dlg, 11001, s_layersGroup->layerMin);
+        if (s_layersGroup->layerMax != 0) Dlg_SetInt(dlg, 11002, s_layersGroup->layerMax);
+        LayersEnable(dlg);
+        return 1;
+    }
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDOK) {
+            if (LayersRead(dlg, true)) Win_EndDialog(dlg, IDOK);
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        } else if (id >= 14001 && id <= 14006) {
+            LayersEnable(dlg);
+        }
+        Dlg_DefaultHandler(dlg, w, l);
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
+    }
+}
+
+bool Grp_LayersCmd(HWND owner)
+{
+    const int32_t groupId = Grp_ActiveGroup();
+    GroupRecord g;
+    if (!Grp_Read(groupId, &g)) return false;
+    s_layersGroup = &g;
+    const intptr_t result = Dlg_Modal(owner, IDD_LAYERS, Grp_LayersDlgProc);
+    s_layersGroup = nullptr;
+    if (result != IDOK) return true;
+    Grp_SetPending(&g);
+    return Grp_Write(groupId, &g);
+}
