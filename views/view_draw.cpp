@@ -25,6 +25,7 @@
 #include "views/view_projection.h"
 #include "views/view_record_ops.h"
 #include "views/view_renderer.h"
+#include "platform/win/win_paint.h"
 #include "views/view_temp_draw.h"
 #include "views/view_windows.h"
 
@@ -34,13 +35,7 @@ constexpr int32_t IDS_OK_TO_ABORT = 20600;
 constexpr int32_t GROUP_CATEGORY_SOLID = 21;
 constexpr int32_t VIEW_LABEL_FONT_BASE = 11;  // pixel height of font code 0
 
-struct WindowDc {
-    HWND window;
-    HDC dc;
-};
-
 struct DrawModuleState {
-    WindowDc dcs[VIEW_MAX_WINDOWS];
     bool keyAbortAllowed = true;
     bool axesOnlyRequest = false;
     GroupRecord group;  // the group shown by the drawing in progress
@@ -65,40 +60,12 @@ const ViewRendererEntries& View_Renderer() { return s_draw.renderer; }
 
 HDC View_WindowDC(HWND window)
 {
-    if (window == 0) return 0;
-    RECT rc{0, 0, 0, 0};
-    Win_GetClientRect(window, &rc);
-    const int32_t w = rc.right - rc.left > 0 ? rc.right - rc.left : 1, h = rc.bottom - rc.top > 0 ? rc.bottom - rc.top : 1;
-    WindowDc* free = nullptr;
-    for (WindowDc& e : s_draw.dcs) {
-        if (e.window == window) {
-            int cw = 0, ch = 0;
-            Dc_Pixels(e.dc, &cw, &ch);
-            if (cw != w || ch != h) Dc_ResizeRaster(e.dc, w, h);
-            return e.dc;
-        }
-        if (e.window == 0 && free == nullptr) free = &e;
-    }
-    if (free == nullptr) return 0;
-    free->dc = Dc_CreateRaster(w, h);
-    if (free->dc == 0) return 0;
-    free->window = window;
-    return free->dc;
-}
-
-void View_DropWindowDC(HWND window)
-{
-    for (WindowDc& e : s_draw.dcs) {
-        if (e.window != window || window == 0) continue;
-        DeleteDC(e.dc);
-        e = WindowDc{};
-    }
+    // The window layer keeps every window's raster at its client size; a display shows it.
+    return window != 0 ? Win_GetDC(window) : 0;
 }
 
 void View_DrawReset()
 {
-    for (WindowDc& e : s_draw.dcs)
-        if (e.dc != 0) DeleteDC(e.dc);
     const ViewRendererEntries kept = s_draw.renderer;
     s_draw = DrawModuleState{};
     s_draw.renderer = kept;

@@ -11,9 +11,8 @@ struct ViewDrawState;
 struct ViewRecord;
 typedef struct HDC__* HDC;
 
-// The window's own device context, made on first use and kept at the client size.
+// The window's own device context (the window layer's raster, kept at the client size).
 HDC View_WindowDC(HWND window);
-void View_DropWindowDC(HWND window);
 
 int32_t View_BeginDraw(HWND window, ViewDrawState* ds, ViewRecord* record, bool read);
 // pass: -1 none, 0 and 2 first passes, 1 and 3 second passes (2 and 3 the stereo eyes).

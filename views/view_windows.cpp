@@ -481,7 +481,6 @@ LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         return 0;
     case WM_DESTROY:
         View_CloseWindow(h);
-        View_DropWindowDC(h);
         return 0;
     default:
         break;
