@@ -358,10 +358,7 @@ HWND MakeBar()
 void Ui_FillRect(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, COLORREF c)
 {
     if (w <= 0 || h <= 0) return;
-    HBRUSH br = CreateSolidBrush(c);
-    RECT rc{x, y, x + w, y + h};
-    FillRect(dc, &rc, br);
-    DeleteObject(br);
+    Dc_FillSolid(dc, x, y, x + w, y + h, c);
 }
 
 void Toolbar_Create()

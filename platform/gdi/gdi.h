@@ -135,6 +135,10 @@ BOOL Dc_ResizeRaster(HDC hdc, int width, int height);
 // Read access to the pixels of a raster, memory or printer context: rows top-down, each pixel
 // 0x00BBGGRR (red in the low byte). Null for metafile contexts.
 const uint32_t* Dc_Pixels(HDC hdc, int* width, int* height);
+// Fills the rectangle (l, t)-(r, b), right and bottom excluded, with a solid colour, and draws a
+// one-pixel solid line without its last pixel; the context's selected objects are kept.
+void Dc_FillSolid(HDC hdc, int l, int t, int r, int b, COLORREF color);
+void Dc_SolidLine(HDC hdc, int x0, int y0, int x1, int y1, COLORREF color);
 // Screen properties that screen-compatible contexts report (default 1280 x 1024 at 96 dpi).
 void Dc_SetScreen(int width, int height, int dpi);
 // Drops every object and context and restores the default screen (tests).

@@ -377,3 +377,19 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
   }
   return StretchBlt(dst, x, y, w, h, src, sx, sy, sw, sh, rop);
 }
+
+void Dc_FillSolid(HDC hdc, int l, int t, int r, int b, COLORREF color) {
+    HBRUSH br = CreateSolidBrush(color);
+    RECT rc{l, t, r, b};
+    FillRect(hdc, &rc, br);
+    DeleteObject(br);
+}
+
+void Dc_SolidLine(HDC hdc, int x0, int y0, int x1, int y1, COLORREF color) {
+    HPEN pen = CreatePen(PS_SOLID, 1, color);
+    HGDIOBJ old = SelectObject(hdc, pen);
+    MoveToEx(hdc, x0, y0, nullptr);
+    LineTo(hdc, x1, y1);
+    SelectObject(hdc, old);
+    DeleteObject(pen);
+}

@@ -30,20 +30,12 @@ PaintState s_paint;
 
 void Fill(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, COLORREF c)
 {
-    HBRUSH br = CreateSolidBrush(c);
-    RECT rc{l, t, r, b};
-    FillRect(dc, &rc, br);
-    DeleteObject(br);
+    Dc_FillSolid(dc, l, t, r, b, c);
 }
 
 void Line(HDC dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1, COLORREF c)
 {
-    HPEN pen = CreatePen(PS_SOLID, 1, c);
-    HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, x0, y0, nullptr);
-    LineTo(dc, x1, y1);
-    SelectObject(dc, old);
-    DeleteObject(pen);
+    Dc_SolidLine(dc, x0, y0, x1, y1, c);
 }
 
 // A box with a raised (or sunken) edge: top and left in one colour, right and bottom in another.
