@@ -21,6 +21,8 @@
 #include "core/db/model_file.h"
 #include "core/util/file_util.h"
 #include "input/prg_recorder.h"
+#include "loads/constraints/bc_sets.h"
+#include "loads/loadsets/load_sets.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
 #include "views/view_redraw.h"
@@ -214,6 +216,8 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case CMD_VIEW_REDRAW: View_Redraw(); return true;
     case CMD_VIEW_REGENERATE: View_Regenerate(); return true;
     case CMD_VIEW_ALL_VIEWS: Cmd_ToggleAllViews(); return true;
+    case 1228: Load_CopySetCmd(App_MainWindow()); return true;
+    case 1233: Bc_CopySetCmd(App_MainWindow()); return true;
     default:
         break;
     }
