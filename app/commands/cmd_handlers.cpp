@@ -22,6 +22,7 @@
 #include "core/util/file_util.h"
 #include "input/prg_recorder.h"
 #include "loads/constraints/bc_sets.h"
+#include "loads/loadsets/load_combine_cmd.h"
 #include "loads/loadsets/load_sets.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
@@ -218,6 +219,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case CMD_VIEW_ALL_VIEWS: Cmd_ToggleAllViews(); return true;
     case 1228: Load_CopySetCmd(App_MainWindow()); return true;
     case 1233: Bc_CopySetCmd(App_MainWindow()); return true;
+    case 1257: Load_CombineSetsCmd(App_MainWindow()); return true;
     default:
         break;
     }
