@@ -10,6 +10,8 @@
 #include "app/preferences.h"
 #include "core/db/model_hooks.h"
 #include "core/shell.h"
+#include "entities/sets/set_dialog.h"
+#include "loads/loads_hooks.h"
 #include "solids/solid_bodies.h"
 #include "views/view_settings.h"
 
@@ -43,6 +45,10 @@ void App_InstallHooks()
     model.addRecentFile = App_AddRecentFile;
     Model_InstallHooks(model);
     Kernel_InstallModelHooks();
+
+    LoadsHooks loads{};
+    loads.createActivateSet = Set_CreateActivateDlg;
+    Loads_SetHooks(&loads);
 }
 
 void App_PushViewSettings()
