@@ -61,4 +61,5 @@ void App_PushViewSettings()
     v.AltContPal = p.AltContPal;
     v.WPNewView = p.WPNewView;
     v.RenMidside = p.RenMidside;
+    Loads_Settings().ThermOnly = p.ThermOnly;   // the offered load kinds follow the same preference read
 }
