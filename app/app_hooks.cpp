@@ -13,6 +13,8 @@
 #include "core/db/model_hooks.h"
 #include "core/shell.h"
 #include "editing/delete/del_delete.h"
+#include "entities/sets/set_dialog.h"
+#include "loads/loads_hooks.h"
 #include "solids/solid_bodies.h"
 #include "views/view_settings.h"
 
@@ -49,6 +51,10 @@ void App_InstallHooks()
     Kernel_InstallModelHooks();
     Status_InstallProgressSink();
     Del_InstallStoreHook();
+
+    LoadsHooks loads{};
+    loads.createActivateSet = Set_CreateActivateDlg;
+    Loads_SetHooks(&loads);
 }
 
 void App_PushViewSettings()
@@ -61,4 +67,5 @@ void App_PushViewSettings()
     v.AltContPal = p.AltContPal;
     v.WPNewView = p.WPNewView;
     v.RenMidside = p.RenMidside;
+    Loads_Settings().ThermOnly = p.ThermOnly;   // the offered load kinds follow the same preference read
 }

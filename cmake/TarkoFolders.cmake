@@ -39,7 +39,7 @@ function(tarko_add_test_folders ROOT)
     endif()
     target_link_libraries(${name} PRIVATE ${links} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE TARKO_FIXTURES="${ROOT}/fixtures")
-    if((name STREQUAL "test_app_startup" OR name STREQUAL "test_input_prg" OR name STREQUAL "test_views") AND TARGET tarko)
+    if((name STREQUAL "test_app_startup" OR name STREQUAL "test_input_prg" OR name STREQUAL "test_views" OR name STREQUAL "test_loads") AND TARGET tarko)
       add_dependencies(${name} tarko)  # its tests start the built program
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

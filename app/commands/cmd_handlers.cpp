@@ -22,7 +22,11 @@
 #include "core/db/model_file.h"
 #include "core/util/file_util.h"
 #include "editing/groups/group_commands.h"
+#include "entities/sets/set_dialog.h"
 #include "input/prg_recorder.h"
+#include "loads/constraints/bc_sets.h"
+#include "loads/loadsets/load_combine_cmd.h"
+#include "loads/loadsets/load_sets.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
 #include "views/view_redraw.h"
@@ -217,6 +221,15 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case CMD_VIEW_REDRAW: View_Redraw(0, Cmd_AllViews(), false); return true;
     case CMD_VIEW_REGENERATE: View_Regenerate(0, Cmd_AllViews()); return true;
     case CMD_VIEW_ALL_VIEWS: Cmd_ToggleAllViews(); return true;
+    case 1224: Set_CreateActivateDlg(App_MainWindow(), 12); return true;
+    case 1230: Set_CreateActivateDlg(App_MainWindow(), 17); return true;
+    case 1851: Set_CreateActivateDlg(App_MainWindow(), 24); return true;
+    case 1235: Set_CreateActivateDlg(App_MainWindow(), 28); return true;
+    case 1248: Set_CreateActivateDlg(App_MainWindow(), 33); return true;
+    case 1269: Set_CreateActivateDlg(App_MainWindow(), 39); return true;
+    case 1228: Load_CopySetCmd(App_MainWindow()); return true;
+    case 1233: Bc_CopySetCmd(App_MainWindow()); return true;
+    case 1257: Load_CombineSetsCmd(App_MainWindow()); return true;
     default:
         break;
     }

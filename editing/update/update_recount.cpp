@@ -373,16 +373,17 @@ void CountNodalLoads(int32_t ls) {
         if ((k >= 1 && k <= 8) || (k >= 13 && k <= 22)) {
             count(DBT_NODE, r.entity, DBT_LOAD, true);
         } else if (k == 10 || k == 11) {
+            // The loaded node counts as the load stores count it, as well as the sensor node.
+            count(DBT_NODE, r.entity, DBT_LOAD, true);
             count(DBT_NODE, r.entity2, DBT_LOAD, second);
         } else if (k == 12) {
             count(DBT_NODE, r.entity, DBT_LOAD, true);
             count(DBT_NODE, r.entity2, DBT_LOAD, true);
-            if (r.relationship == 1) count(DBT_NODE, r.entity3, DBT_LOAD, true);
+            count(DBT_NODE, r.entity3, DBT_LOAD, r.relationship == 1);
         } else if (k == 41 || k == 42 || (k >= 44 && k <= 47)) {
             count(DBT_ELEMENT, r.entity, DBT_LOAD, true);
             if (k == 44 || k == 47) count(DBT_NODE, r.entity2, DBT_LOAD, second);
-            if ((k == 45 || k == 46) && (LoadFlag(r) & LOAD_FLAG_MATERIAL))
-                count(DBT_MATERIAL, r.entity2, DBT_PROPERTY, true);
+            if (k == 45 || k == 46) count(DBT_MATERIAL, r.entity2, DBT_PROPERTY, (LoadFlag(r) & LOAD_FLAG_MATERIAL) != 0);
         }
     }
 }
@@ -420,6 +421,7 @@ void CountTemperatures(int32_t type, int32_t entityType, int32_t ls) {
         if (!Update_Read(type, ls, id, &r)) continue;
         EnsureLayer(r.layer);
         Update_Count(entityType, id, type, type, ls, id);
+        Update_Count(DBT_FUNCTION, r.function, type, type, ls, id);
     }
 }
 
@@ -453,8 +455,9 @@ void Update_CountLoadsAndConstraints() {
         std::vector<uint8_t> buffer(sizeof(LoadSetRecord));
         LoadSetRecord* s = reinterpret_cast<LoadSetRecord*>(buffer.data());
         if (Update_Read(DBT_LOAD_SET, SET_MAIN, ls, s)) {
-            const int32_t functions[4] = {s->conductivityFunction, s->specificHeatFunction, s->reserved444,
-                                          s->viscosityFunction};
+            // The functions a load set names, as Load_SetFunctionRefs counts them.
+            const int32_t functions[6] = {s->psdFunction,       s->conductivityFunction, s->specificHeatFunction,
+                                          s->viscosityFunction, s->freqFunction,         s->modalDampingFunction};
             for (int32_t f : functions) Update_Count(DBT_FUNCTION, f, DBT_LOAD, DBT_LOAD_SET, SET_MAIN, ls, false);
         }
         CountNodalLoads(ls);

@@ -1,0 +1,130 @@
+// Load and temperature stores with their reference counting.
+#include "loads/loads/load_store.h"
+
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/load_record.h"
+#include "core/util/csys_transform.h"
+#include "loads/loads_hooks.h"
+
+namespace {
+
+constexpr int32_t REF_PROPERTY = DBT_PROPERTY;   // a material named by a load counts as a property reference
+
+void Adjust(int32_t type, int32_t id, int32_t refKind, int32_t delta) {
+    if (id != 0) Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, refKind, delta);
+}
+
+bool In(int32_t k, int32_t lo, int32_t hi) { return k >= lo && k <= hi; }
+
+// The entities named by the kind: byte 0, byte 4 and byte 8 with their types and referencing kinds.
+void AdjustEntities(const LoadRecord& r, int32_t refKind, int32_t delta) {
+    const int32_t k = r.kind;
+    if (In(k, 1, 8) || In(k, 13, 22)) {
+        Adjust(DBT_NODE, r.entity, refKind, delta);
+    } else if (k == 10 || k == 11) {
+        Adjust(DBT_NODE, r.entity, refKind, delta);
+        Adjust(DBT_NODE, r.entity2, refKind, delta);
+    } else if (k == 12) {
+        Adjust(DBT_NODE, r.entity, refKind, delta);
+        Adjust(DBT_NODE, r.entity2, refKind, delta);
+        Adjust(DBT_NODE, r.entity3, refKind, delta);
+    } else if (k == 41 || k == 42) {
+        Adjust(DBT_ELEMENT, r.entity, refKind, delta);
+    } else if (k == 44 || k == 47) {
+        Adjust(DBT_ELEMENT, r.entity, refKind, delta);
+        Adjust(DBT_NODE, r.entity2, refKind, delta);
+    } else if (k == 45 || k == 46) {
+        Adjust(DBT_ELEMENT, r.entity, refKind, delta);
+        Adjust(DBT_MATERIAL, r.entity2, REF_PROPERTY, delta);
+    } else if (In(k, 81, 89) || In(k, 92, 101)) {
+        Adjust(DBT_POINT, r.entity, refKind, delta);
+    } else if (k == 90 || k == 91) {
+        Adjust(DBT_POINT, r.entity, refKind, delta);
+        Adjust(DBT_POINT, r.entity2, refKind, delta);
+    } else if (In(k, 121, 153) || In(k, 161, 193)) {
+        const int32_t base = k >= 161 ? 161 : 121;   // curve kinds and their surface twins are 40 apart
+        const int32_t c = k - base + 121;
+        Adjust(k >= 161 ? DBT_SURFACE : DBT_CURVE, r.entity, refKind, delta);
+        if (In(c, 134, 136) || c == 140 || c == 143) Adjust(DBT_POINT, r.entity2, refKind, delta);
+        if (c == 141 || c == 142) Adjust(DBT_MATERIAL, r.entity2, REF_PROPERTY, delta);
+    }
+}
+
+template <typename T>
+bool ReadOld(int32_t type, int32_t set, int32_t id, T* out) {
+    int32_t at = id;
+    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, out, sizeof *out);
+}
+
+// ID below 1: one more than the highest ID of the set, or the lowest free ID after the last ID.
+int32_t NewId(int32_t type, int32_t set) {
+    const int32_t highest = Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
+    if (Id_IsNone(highest)) return ID_MIN;
+    if (highest < ID_MAX) return highest + 1;
+    return Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1);
+}
+
+template <typename T>
+bool StoreLoad(int32_t type, int32_t set, int32_t id, T* rec, const LoadRecord& load) {
+    if (id < ID_MIN) {
+        id = NewId(type, set);
+        if (Id_IsNone(id)) return false;
+    }
+    T old;
+    const bool hadOld = ReadOld(type, set, id, &old);
+    if (!Loads_WriteRecord(type, set, id, rec)) return false;
+    if (hadOld) Load_AdjustRefs(reinterpret_cast<const LoadRecord*>(&old), type, -1);
+    Load_AdjustRefs(&load, type, 1);
+    return true;
+}
+
+}  // namespace
+
+int32_t Load_KindEntityType(int32_t kind) {
+    if (In(kind, 1, 22)) return DBT_NODE;
+    if (In(kind, 41, 47)) return DBT_ELEMENT;
+    if (In(kind, 81, 101)) return DBT_POINT;
+    if (In(kind, 121, 153)) return DBT_CURVE;
+    if (In(kind, 161, 193)) return DBT_SURFACE;
+    return 0;
+}
+
+void Load_AdjustRefs(const LoadRecord* r, int32_t refKind, int32_t delta) {
+    for (int32_t f : r->function) Adjust(DBT_FUNCTION, f, refKind, delta);
+    for (int32_t f : r->function2) Adjust(DBT_FUNCTION, f, refKind, delta);
+    Adjust(DBT_CSYS, r->csys, refKind, delta);
+    AdjustEntities(*r, refKind, delta);
+}
+
+void Load_AdjustTemperatureRefs(int32_t type, int32_t entityId, const TemperatureRecord* r, int32_t delta) {
+    Adjust(DBT_FUNCTION, r->function, type, delta);
+    Adjust(type == DBT_NODAL_TEMP ? DBT_NODE : DBT_ELEMENT, entityId, type, delta);
+}
+
+bool Load_StoreRecord(int32_t loadSet, int32_t id, const LoadRecord* record, bool toGlobal) {
+    LoadRecord rec;
+    std::memcpy(&rec, record, sizeof rec);
+    if (toGlobal && In(rec.kind, 1, 8)) Csys_NodeVectorToGlobal(rec.csys, rec.entity, rec.value);
+    return StoreLoad(DBT_LOAD, loadSet, id, &rec, rec);
+}
+
+bool Load_StoreGeometric(int32_t loadSet, int32_t id, const GeometryLoadRecord* record, bool flag) {
+    (void)flag;
+    GeometryLoadRecord rec;
+    std::memcpy(&rec, record, sizeof rec);
+    return StoreLoad(DBT_GEOM_LOAD, loadSet, id, &rec, rec.load);
+}
+
+bool Load_StoreTemperature(int32_t type, int32_t loadSet, int32_t entityId, const TemperatureRecord* record) {
+    if (type != DBT_NODAL_TEMP && type != DBT_ELEM_TEMP) return false;
+    TemperatureRecord old;
+    const bool hadOld = ReadOld(type, loadSet, entityId, &old);
+    if (!Loads_WriteRecord(type, loadSet, entityId, record)) return false;
+    if (hadOld) Load_AdjustTemperatureRefs(type, entityId, &old, -1);
+    Load_AdjustTemperatureRefs(type, entityId, record, 1);
+    return true;
+}
