@@ -73,5 +73,7 @@ int32_t Bas_Execute(BasContext* c);
 void Bas_FreeContext(BasContext* c);
 // "name:line: reason" of the last failure, empty when none.
 const char* Bas_LastError(const BasContext* c);
+// True when name is a word of the language that cannot name a variable or parameter.
+bool Bas_IsKeyword(const char* name);
 // True when the bytes start with the magic number of saved code.
 bool Bas_IsCode(const uint8_t* data, size_t size);

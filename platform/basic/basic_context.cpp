@@ -235,7 +235,11 @@ int32_t Bas_LoadCodeBytes(BasContext* c, const uint8_t* data, size_t size)
                     std::isfinite(t.num) && (t.suffix == 0 || std::strchr("%&!#$", t.suffix));
         if (good) switch (t.kind) {
             case TK_KW: good = t.ival >= 0 && t.ival < KW_COUNT; break;
-            case TK_IDENT: case TK_STR: good = t.ival >= 0 && (uint64_t)t.ival < npool; break;
+            case TK_IDENT:
+                good = t.ival >= 0 && (uint64_t)t.ival < npool && t.num >= 0 && t.num < (double)npool &&
+                       t.num == (double)(uint64_t)t.num;
+                break;
+            case TK_STR: good = t.ival >= 0 && (uint64_t)t.ival < npool; break;
             case TK_OP: good = ValidOp(t.ival); break;
             case TK_INT: good = t.num == (double)t.ival; break;
             case TK_EOF: good = k + 1 == ntoks; break;

@@ -97,10 +97,12 @@ struct Param {
     int32_t udt;
     bool byval;
     bool isArray;
+    bool any;  // "As Any" of a host function: the variable passes as its own type
 };
 
 struct Proc {
-    std::string name;
+    std::string name;     // lower case, for lookups
+    std::string spelled;  // as declared, for the host and messages
     bool isFunc = false;
     bool isHost = false;
     VType ret = VT_VARIANT;

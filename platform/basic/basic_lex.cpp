@@ -149,7 +149,8 @@ bool Bas_Lex(BasContext* c, int32_t unit)
         if (std::isalpha(ch)) {
             size_t j = i;
             while (j < n && (std::isalnum((unsigned char)s[j]) || s[j] == '_')) ++j;
-            std::string name = s.substr(i, j - i);
+            const std::string spelled = s.substr(i, j - i);
+            std::string name = spelled;
             for (char& x : name) x = (char)std::tolower((unsigned char)x);
             if (name.size() > 255) return Fail(c, unit, line, "name too long");
             i = j;
@@ -165,7 +166,8 @@ bool Bas_Lex(BasContext* c, int32_t unit)
                 for (int32_t k = 0; k < KW_COUNT; ++k)
                     if (name == BAS_KEYWORDS[k]) kw = k;
             if (kw >= 0) Push(c, TK_KW, unit, line, kw);
-            else Push(c, TK_IDENT, unit, line, PoolIndex(c, name), 0, suffix);
+            // Names compare case-blind; the spelling is kept for the host's resolver.
+            else Push(c, TK_IDENT, unit, line, PoolIndex(c, name), PoolIndex(c, spelled), suffix);
             continue;
         }
         if (ch == '<' && i + 1 < n && (s[i + 1] == '=' || s[i + 1] == '>')) {

@@ -1,5 +1,6 @@
 // The parser: tokens to the tree the runner walks. Names are resolved here (variables to slots,
 // calls to procedures, declared host functions through the resolver), so a run does no lookups.
+#include <cctype>
 #include <cstring>
 
 #include "platform/basic/basic_internal.h"
@@ -937,7 +938,14 @@ struct Parser {
                 ExpectOp(')');
                 p.isArray = true;
             }
-            if (AcceptKw(KW_AS)) p.type = AsType(&p.udt);
+            if (AcceptKw(KW_AS)) {
+                if (pr->isHost && !p.byval && T().kind == TK_IDENT && c->pool[T().ival] == "any") {
+                    ++i;
+                    p.any = true;
+                } else {
+                    p.type = AsType(&p.udt);
+                }
+            }
             if (p.byval && (p.isArray || p.type == VT_UDT)) Fail("arrays and user types are passed ByRef");
             for (const Param& q : pr->params)
                 if (q.name == p.name) Fail("parameter " + p.name + " is named twice");
@@ -954,6 +962,8 @@ struct Parser {
         pr.declTok = (int32_t)i;
         char suffix = 0;
         pr.name = Ident(&suffix);
+        const std::string spelled = c->pool[(size_t)T().num];
+        pr.spelled = spelled;
         ++i;
         pr.isFunc = isFunc;
         pr.isHost = isHost;
@@ -977,8 +987,8 @@ struct Parser {
         if (FindGlobal(pr.name) >= 0) Fail("'" + pr.name + "' is already a variable");
         if (isHost) {
             for (const Param& p : pr.params)
-                if (p.type == VT_VARIANT || (p.isArray)) Fail("host arguments need a type and no ()");
-            if (c->resolve && !c->resolve(c->resolveUser, pr.name.c_str(), &pr.host, &pr.tag)) pr.host = nullptr;
+                if ((p.type == VT_VARIANT && !p.any) || p.isArray) Fail("host arguments need a type and no ()");
+            if (c->resolve && !c->resolve(c->resolveUser, spelled.c_str(), &pr.host, &pr.tag)) pr.host = nullptr;
         } else {
             for (const Param& p : pr.params) pr.locals.push_back({p.name, p.type, p.udt, false});
             if (isFunc) {
@@ -1110,6 +1120,15 @@ std::string Bas_Where(const BasContext* c, int32_t tok)
     const Token& t = c->toks[(size_t)tok < c->toks.size() ? tok : c->toks.size() - 1];
     const std::string name = (size_t)t.unit < c->units.size() ? c->units[t.unit].name : "code";
     return name + ":" + std::to_string(t.line);
+}
+
+bool Bas_IsKeyword(const char* name)
+{
+    std::string n = name ? name : "";
+    for (char& ch : n) ch = (char)std::tolower((unsigned char)ch);
+    for (const char* k : BAS_KEYWORDS)
+        if (n == k) return true;
+    return n == "rem" || n == "true" || n == "false";
 }
 
 bool Bas_Parse(BasContext* c)

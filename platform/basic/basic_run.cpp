@@ -459,7 +459,7 @@ struct Runner {
     void HostCall(int32_t node, const Proc& pr, Val* out)
     {
         const Node& n = c->nodes[node];
-        if (!pr.host) Fail(node, "unresolved name " + pr.name);
+        if (!pr.host) Fail(node, "unresolved name " + pr.spelled);
         const size_t np = pr.params.size();
         std::vector<BasArg> args(np);
         std::vector<Store> temps(np);
@@ -495,7 +495,8 @@ struct Runner {
                 if (p.type == VT_UDT) {
                     if (r.woff >= 0 || have != VT_UDT || r.st->udt != p.udt) Fail(an, "type mismatch");
                 }
-                direct = r.woff < 0 && (have == p.type || (IsInt(have) && IsInt(p.type)));
+                if (p.any && (r.woff >= 0 || have == VT_VARIANT)) Fail(an, "an As Any argument needs a typed variable");
+                direct = r.woff < 0 && (p.any || have == p.type || (IsInt(have) && IsInt(p.type)));
                 if (!direct) {
                     back.push_back({k, r});
                     Val v;
@@ -505,7 +506,7 @@ struct Runner {
                     r = LRef{&temps[k], 0, -1, VT_LONG};
                 }
             } else {
-                if (p.type == VT_UDT) Fail(an, "a user type argument must be a variable");
+                if (p.type == VT_UDT || p.any) Fail(an, "a user type argument must be a variable");
                 Val v;
                 Eval(an, v);
                 Init(an, temps[k], p.type, -1, 0, nullptr, nullptr);
@@ -514,7 +515,7 @@ struct Runner {
             }
             Store* s = r.st;
             g.count = s->count - (size_t)r.idx;
-            switch (p.type) {
+            switch (p.any ? s->type : p.type) {
             case VT_INT: case VT_LONG: g.kind = BAS_ARG_LONG_REF; g.ptr = &s->w[r.idx]; break;
             case VT_SINGLE: g.kind = BAS_ARG_SINGLE_REF; g.ptr = &s->f[r.idx]; break;
             case VT_DOUBLE: g.kind = BAS_ARG_DOUBLE_REF; g.ptr = &s->d[r.idx]; break;
@@ -529,7 +530,7 @@ struct Runner {
         }
         double result = 0;
         const char* err = pr.host(pr.tag, args.data(), (int32_t)np, &result);
-        if (err) Fail(node, std::string(pr.name) + ": " + err);
+        if (err) Fail(node, pr.spelled + ": " + err);
         for (const auto& b : back) {
             Val v;
             Load(node, LRef{&temps[b.first], 0, -1, VT_LONG}, v);

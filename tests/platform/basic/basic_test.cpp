@@ -118,7 +118,7 @@ const ErrorCase kErrors[] = {
     {"huge dim", "Dim a(2000000000) As Double", true, "t.bas:1: array too large", ""},
     {"huge two-dimensional dim", "Dim a(100000, 100000) As Long", true, "t.bas:1: array too large", ""},
     {"unresolved", "Declare Function zub_Nope Lib \"tarko\" () As Long\nx = zub_Nope()", true,
-     "t.bas:2: unresolved name zub_nope", ""},
+     "t.bas:2: unresolved name zub_Nope", ""},
     {"syntax", "Print 1\nIf x Then\nPrint 2\n", false, "t.bas:3: expected end", ""},
     {"bad character", "Print 1\nx = 3 @ 4", false, "t.bas:2: unexpected character", ""},
     {"open string", "Print \"abc", false, "t.bas:1: string without its closing quote", ""},
@@ -178,8 +178,8 @@ const char* SetText(intptr_t, BasArg* a, int32_t n, double* result)
 bool Resolve(void*, const char* name, BasHostFn* fn, intptr_t* tag)
 {
     *tag = -1;
-    if (std::string(name) == "zub_addone") *fn = AddOne;
-    else if (std::string(name) == "zub_settext") *fn = SetText;
+    if (std::string(name) == "zub_AddOne") *fn = AddOne;
+    else if (std::string(name) == "zub_SetText") *fn = SetText;
     else return false;
     return true;
 }
@@ -205,7 +205,7 @@ TEST(BasicEngine, HostFunctionsGetSpansToTheArraysEnd)
     ASSERT_EQ(Bas_Compile(c), BAS_OK) << Bas_LastError(c);
     EXPECT_EQ(Bas_Execute(c), BAS_FAIL);
     EXPECT_EQ(out, "-1011\n1\n1\nfrom host\n");
-    EXPECT_EQ(std::string(Bas_LastError(c)), "h.bas:9: zub_addone: array too short");
+    EXPECT_EQ(std::string(Bas_LastError(c)), "h.bas:9: zub_AddOne: array too short");
     Bas_FreeContext(c);
 }
 
