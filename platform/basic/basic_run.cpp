@@ -58,7 +58,12 @@ struct Runner {
         case VT_DOUBLE: s.d.assign(s.count, 0.0); break;
         case VT_STRING: s.s.assign(s.count, std::string()); break;
         case VT_UDT: s.w.assign(s.count * (size_t)s.recw, 0); break;
-        default: s.v.assign(s.count, Val{}); break;
+        default: {
+            Val empty;
+            empty.t = VT_VARIANT;  // Empty: "" as text, 0 as a number
+            s.v.assign(s.count, empty);
+            break;
+        }
         }
     }
     void InitFrame(Frame& f, const std::vector<VarInfo>& vars)
@@ -269,6 +274,7 @@ struct Runner {
         case E_BUILTIN: BuiltinCall(node, out); return;
         case E_UN: {
             Eval(n.a, out);
+            if (out.t == VT_VARIANT) out = Long(0);
             if (n.x == 'n') {
                 out = Long(~Conv(node, out, VT_LONG).i);
                 return;
@@ -296,6 +302,10 @@ struct Runner {
         Eval(n.a, a);
         Eval(n.b, b);
         const int32_t op = n.x;
+        if (op != '&') {  // Empty counts as 0 in arithmetic, as "" beside a text
+            if (a.t == VT_VARIANT) a = b.t == VT_STRING ? Str("") : Long(0);
+            if (b.t == VT_VARIANT) b = a.t == VT_STRING ? Str("") : Long(0);
+        }
         switch (op) {
         case '&':
             out = Str((a.t == VT_STRING ? a.s : Bas_ValText(a)) + (b.t == VT_STRING ? b.s : Bas_ValText(b)));

@@ -74,6 +74,7 @@ std::string Bas_ValText(const Val& v)
 {
     switch (v.t) {
     case VT_STRING: return v.s;
+    case VT_VARIANT: return std::string();  // Empty
     case VT_INT: case VT_LONG: return std::to_string(v.i);
     case VT_SINGLE: return Bas_NumberText(v.d, true);
     default: return Bas_NumberText(v.d, false);

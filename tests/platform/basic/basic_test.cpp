@@ -87,6 +87,7 @@ const Case kCases[] = {
      "Print UCase(s); LCase(\"AB\"); \"[\" & Trim(\"  x \") & \"]\"; Str(5); Str(-5); Val(\" 12.5kg\"); Chr(65); Asc(\"a\")\n"
      "Print CStr(2.5) & \"|\" & Format(3.14159, \"0.00\") & \"|\" & Format(1234567.891, \"#,##0.0\") & \"|\" & Format(5, \"000\")",
      "11HerldWorldell58\nHELLO WORLDab[x] 5-512.5A97\n2.5|3.14|1,234,567.9|005\n"},
+    {"empty variant", "Print \"[\" & e & \"]\"; e + 1; -e; e = \"\"; e = 0", "[]10-1-1\n"},
     {"numeric", "Print 7 \\ 2; 7 Mod 3; -7 \\ 2; 2 ^ 10; 10 / 4; CLng(2.5); CLng(3.5); CInt(-2.5); Int(-2.5); Fix(-2.5); Abs(-3); Sgn(-2)",
      "31-310242.524-2-3-23-1\n"},
 };
