@@ -25,6 +25,7 @@ namespace {
 constexpr int32_t DBT_SCRIPT_LIST = 101;
 constexpr int32_t MAX_INCLUDE_LEVELS = 10;
 constexpr int32_t MAX_NESTED_RUNS = 8;  // scripts running scripts
+constexpr size_t MAX_EXPANDED = 64u << 20; // bytes of an expanded script
 constexpr int32_t EDITOR_PATH = 260;
 const char* const PRELUDE = "Const ApplicationName = \"TARKO Basic Macro\"\nConst AppVersion = 7.0\n";
 const char* const HEADER_NAME = "basichdr.zub";
@@ -247,6 +248,7 @@ bool Basic_ExpandIncludes(const char* path, char* expanded, const char* keyword)
     int32_t level = 0;
     levels[0] = {path, 0};
     const size_t klen = std::strlen(keyword);
+    size_t written = 0;
     for (;;) {
         char found[FILE_MAX_PATH];
         if (!FindFile(levels[level].name.c_str(), "INCLUDE", found)) {
@@ -278,6 +280,14 @@ bool Basic_ExpandIncludes(const char* path, char* expanded, const char* keyword)
             for (size_t k = 0; isInclude && k < klen; ++k)
                 if (std::toupper((unsigned char)line[k]) != std::toupper((unsigned char)keyword[k])) isInclude = false;
             if (!isInclude) {
+                written += line.size() + 1;
+                if (written > MAX_EXPANDED) {  // includes repeated at every level multiply
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, 10937);
+                    std::fclose(in);
+                    std::fclose(out);
+                    std::remove(expanded);
+                    return false;
+                }
                 std::fputs(line.c_str(), out);
                 std::fputc('\n', out);
                 continue;
