@@ -1,18 +1,392 @@
-// BASIC scripts: the checks before a run.
+// BASIC scripts: runs and compiles through the engine, the include expansion and the commands.
 #include "automation/basic_script.h"
 
-#include "core/msg/message_output.h"
-#include "core/util/file_util.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
 
-bool Basic_RunScript(const char* file)
+#include "automation/api_misc.h"
+#include "automation/api_resolve.h"
+#include "core/db/db.h"
+#include "core/db/model_file.h"
+#include "core/msg/message_output.h"
+#include "core/shell.h"
+#include "core/util/file_util.h"
+#include "input/file_dialog.h"
+#include "input/msg_ask.h"
+#include "platform/basic/basic.h"
+#include "platform/proc/process.h"
+#include "platform/win/win.h"
+
+namespace {
+
+constexpr int32_t DBT_SCRIPT_LIST = 101;
+constexpr int32_t MAX_INCLUDE_LEVELS = 10;
+constexpr int32_t MAX_NESTED_RUNS = 8;  // scripts running scripts
+constexpr size_t MAX_EXPANDED = 64u << 20; // bytes of an expanded script
+constexpr int32_t EDITOR_PATH = 260;
+const char* const PRELUDE = "Const ApplicationName = \"TARKO Basic Macro\"\nConst AppVersion = 7.0\n";
+const char* const HEADER_NAME = "basichdr.zub";
+
+struct BasicState {
+    int32_t runDepth = 0;
+    uint32_t editor = 0;
+    char editorPath[EDITOR_PATH] = {};
+    bool editorOverflow = false;  // more characters came than the buffer holds
+    bool (*stop)() = nullptr;
+    bool installed = false;
+};
+BasicState s_basic;
+
+void Install()
 {
-    FileHandle h = File_Open(file, false, false);
-    if (h == FILE_INVALID_HANDLE) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10004, file, Txt_SystemErrorText());
+    if (s_basic.installed) return;
+    s_basic.installed = true;
+    Api_InstallMisc();
+}
+
+// A file as named, along the folders of an environment variable, or in the program folder.
+bool FindFile(const char* name, const char* envVar, char* out)
+{
+    if (access(name, R_OK) == 0) {
+        std::snprintf(out, FILE_MAX_PATH, "%s", name);
+        return true;
+    }
+    if (std::strchr(name, '/') == nullptr) {
+        if (const char* env = std::getenv(envVar)) {
+            std::string list = env;
+            size_t start = 0;
+            while (start <= list.size()) {
+                size_t end = list.find_first_of(":;", start);
+                if (end == std::string::npos) end = list.size();
+                const std::string dir = list.substr(start, end - start);
+                if (!dir.empty()) {
+                    const std::string p = dir + "/" + name;
+                    if (p.size() < FILE_MAX_PATH && access(p.c_str(), R_OK) == 0) {
+                        std::snprintf(out, FILE_MAX_PATH, "%s", p.c_str());
+                        return true;
+                    }
+                }
+                start = end + 1;
+            }
+        }
+        const char* prog = File_ProgramFolder();
+        if (prog && *prog) {
+            const std::string p = std::string(prog) + "/" + name;
+            if (p.size() < FILE_MAX_PATH && access(p.c_str(), R_OK) == 0) {
+                std::snprintf(out, FILE_MAX_PATH, "%s", p.c_str());
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int32_t MsgBoxAnswer(void*, const char* prompt, int32_t buttons, const char*)
+{
+    const int32_t kind = buttons & 7;
+    const uint32_t style = kind == 1 ? MB_OKCANCEL : kind == 3 ? MB_YESNOCANCEL : kind == 4 ? MB_YESNO : MB_OK;
+    const int32_t a = Msg_Ask(style, 20210, prompt);
+    if (a == 1) return (kind == 3 || kind == 4) ? 6 : 1;
+    if (a == 0) return 7;
+    return 2;
+}
+
+bool StopRequested(void*) { return s_basic.stop && s_basic.stop(); }
+
+BasContext* NewContext()
+{
+    BasContext* c = nullptr;
+    if (Bas_CreateContext("zub", &c) != BAS_OK) return nullptr;
+    if (Bas_SetOutput(c, Api_PrintOutput, nullptr) != BAS_OK || Bas_SetResolver(c, Api_ResolveName, nullptr) != BAS_OK) {
+        Bas_FreeContext(c);
+        return nullptr;
+    }
+    Bas_SetDialogs(c, MsgBoxAnswer, nullptr, nullptr);
+    Bas_SetStop(c, StopRequested, nullptr);
+    Bas_SetCodeTag(c, Api_TableHash());
+    return c;
+}
+
+// Whether a file starts with the magic number of compiled code.
+bool IsCompiledCode(const char* path)
+{
+    uint8_t head[4] = {};
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    const size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return Bas_IsCode(head, got);
+}
+
+// Appends the prelude, the header and the expanded script; prints what fails.
+bool AddSources(BasContext* c, const char* path, char* expanded, bool* haveExpanded)
+{
+    *haveExpanded = false;
+    if (Bas_AppendText(c, PRELUDE, "BuiltIn") != BAS_OK) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, "BuiltIn");
         return false;
     }
-    File_Close(h);
+    char header[FILE_MAX_PATH];
+    if (!FindFile(HEADER_NAME, "PATH", header)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, HEADER_NAME);
+        return false;
+    }
+    if (Bas_AddFile(c, header, HEADER_NAME) != BAS_OK) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, header);
+        return false;
+    }
+    if (!Basic_ExpandIncludes(path, expanded, "$INCLUDE:")) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, path);
+        return false;
+    }
+    *haveExpanded = true;
+    if (Bas_AddFile(c, expanded, path) != BAS_OK) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, expanded);
+        return false;
+    }
+    if (Bas_Compile(c) != BAS_OK) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, 11236);
+        Msg_Print(MSGF_ERROR, 11237, Bas_LastError(c));
+        return false;
+    }
     return true;
 }
 
-uint8_t Basic_ScriptFromMessages(WPARAM, LPARAM) { return 0; }
+void EndOuterRun()
+{
+    if (s_basic.runDepth == 0 && Model_IsOpen()) Db_DeleteAllSets(DBT_SCRIPT_LIST);
+}
+
+}  // namespace
+
+int32_t Basic_RunScript(const char* path)
+{
+    Install();
+    if (!path) return BASIC_E_FAIL;
+    if (s_basic.runDepth >= MAX_NESTED_RUNS) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, path);
+        return BASIC_E_FAIL;
+    }
+    ++s_basic.runDepth;
+    int32_t result = BASIC_E_FAIL;
+    BasContext* c = NewContext();
+    if (!c) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, 10938);
+    } else if (IsCompiledCode(path)) {
+        if (std::strlen(path) >= FILE_MAX_PATH) Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, path);
+        else if (Bas_LoadCode(c, path) != BAS_OK) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, path);
+            Msg_Print(MSGF_ERROR, 11237, Bas_LastError(c));
+        } else if (Bas_Execute(c) == BAS_OK) result = 0;
+        else Msg_Print(MSGF_ERROR, 11237, Bas_LastError(c));
+    } else {
+        char expanded[FILE_MAX_PATH] = {};
+        bool haveExpanded = false;
+        if (AddSources(c, path, expanded, &haveExpanded)) {
+            if (Bas_Execute(c) == BAS_OK) result = 0;
+            else Msg_Print(MSGF_ERROR, 11237, Bas_LastError(c));
+        }
+        if (haveExpanded) std::remove(expanded);
+    }
+    Bas_FreeContext(c);
+    --s_basic.runDepth;
+    EndOuterRun();
+    return result;
+}
+
+int32_t Basic_CompileScript(const char* path)
+{
+    Install();
+    if (!path) return BASIC_E_FAIL;
+    // The target: everything from the file name's first point replaced by ".bax".
+    std::string target = path;
+    const size_t slash = target.rfind('/');
+    const size_t dot = target.find('.', slash == std::string::npos ? 0 : slash + 1);
+    if (dot != std::string::npos) target.erase(dot);
+    target += ".bax";
+    if (target.size() >= FILE_MAX_PATH) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, path);
+        return BASIC_E_FAIL;
+    }
+    int32_t result = BASIC_E_FAIL;
+    BasContext* c = NewContext();
+    if (!c) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, 10938);
+        return result;
+    }
+    char expanded[FILE_MAX_PATH] = {};
+    bool haveExpanded = false;
+    if (AddSources(c, path, expanded, &haveExpanded) && Bas_SaveCode(c, target.c_str()) == BAS_OK) {
+        result = 0;
+        Msg_Print(MSGF_HILITE, 11235, target.c_str());
+    }
+    if (haveExpanded) std::remove(expanded);
+    Bas_FreeContext(c);
+    return result;
+}
+
+bool Basic_ExpandIncludes(const char* path, char* expanded, const char* keyword)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::snprintf(expanded, FILE_MAX_PATH, "%s/BASXXXXXX", tmp && *tmp ? tmp : "/tmp");
+    const int fd = mkstemp(expanded);
+    if (fd < 0) return false;
+    FILE* out = fdopen(fd, "wb");
+    if (!out) {
+        close(fd);
+        std::remove(expanded);
+        return false;
+    }
+    struct Level {
+        std::string name;
+        long offset;
+    };
+    Level levels[MAX_INCLUDE_LEVELS];
+    int32_t level = 0;
+    levels[0] = {path, 0};
+    const size_t klen = std::strlen(keyword);
+    size_t written = 0;
+    for (;;) {
+        char found[FILE_MAX_PATH];
+        if (!FindFile(levels[level].name.c_str(), "INCLUDE", found)) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, 10004, levels[level].name.c_str(), "Not Found");
+            std::fclose(out);
+            return true;
+        }
+        FILE* in = std::fopen(found, "rb");
+        if (!in) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, 10004, found, "Can not Open");
+            std::fclose(out);
+            return true;
+        }
+        std::fseek(in, levels[level].offset, SEEK_SET);
+        bool deeper = false;
+        std::string line;
+        int ch;
+        for (;;) {
+            line.clear();
+            bool any = false;
+            while ((ch = std::fgetc(in)) != EOF) {
+                any = true;
+                if (ch == '\n') break;
+                line += (char)ch;
+            }
+            if (!any) break;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            bool isInclude = line.size() >= klen;
+            for (size_t k = 0; isInclude && k < klen; ++k)
+                if (std::toupper((unsigned char)line[k]) != std::toupper((unsigned char)keyword[k])) isInclude = false;
+            if (!isInclude) {
+                written += line.size() + 1;
+                if (written > MAX_EXPANDED) {  // includes repeated at every level multiply
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, 10937);
+                    std::fclose(in);
+                    std::fclose(out);
+                    std::remove(expanded);
+                    return false;
+                }
+                std::fputs(line.c_str(), out);
+                std::fputc('\n', out);
+                continue;
+            }
+            levels[level].offset = std::ftell(in);
+            if (level + 1 >= MAX_INCLUDE_LEVELS) {
+                Msg_Print(MSGF_ERROR | MSGF_BOX, 10937);
+                std::fclose(in);
+                std::fclose(out);
+                std::remove(expanded);
+                return false;
+            }
+            std::string name = line.substr(klen);
+            for (char& x : name)
+                if (x == '"' || x == '<' || x == '>') x = ' ';
+            const size_t b = name.find_first_not_of(" \t");
+            const size_t e = name.find_last_not_of(" \t");
+            name = b == std::string::npos ? std::string() : name.substr(b, e - b + 1);
+            levels[++level] = {name, 0};
+            deeper = true;
+            break;
+        }
+        std::fclose(in);
+        if (deeper) continue;
+        if (level == 0) {
+            std::fclose(out);
+            return true;
+        }
+        std::fputc('\n', out);
+        levels[level].offset = 0;
+        --level;
+    }
+}
+
+bool Basic_RunScriptCmd(HWND owner)
+{
+    char path[FILE_MAX_PATH] = "*.BAS";
+    if (!Dlg_ChooseFile(owner, path, "*.BAS", 21829, 0, 22606, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr))
+        return false;
+    Basic_RunScript(path);
+    return true;
+}
+
+bool Basic_CompileScriptCmd(HWND owner)
+{
+    char path[FILE_MAX_PATH] = "*.BAS";
+    if (!Dlg_ChooseFile(owner, path, "*.BAS", 22605, 0, 21830, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr))
+        return false;
+    Basic_CompileScript(path);
+    if (Model_IsOpen()) Db_DeleteAllSets(DBT_SCRIPT_LIST);
+    return true;
+}
+
+bool Basic_EditScriptCmd(HWND)
+{
+    // The editor is the user's $VISUAL, started from an argument vector without waiting.
+    const char* visual = std::getenv("VISUAL");
+    if (!visual || !*visual) return true;
+    char program[FILE_MAX_PATH];
+    if (!Proc_FindProgram(visual, program, sizeof program)) return true;
+    const char* argv[] = {program, nullptr};
+    ProcId id = PROC_NONE;
+    if (Proc_Start(argv, &id) != 0) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, 10940, program);
+        return true;
+    }
+    Proc_Detach(id);
+    return true;
+}
+
+uint8_t Basic_ScriptFromMessages(WPARAM request, LPARAM value)
+{
+    switch (request) {
+    case 1: s_basic.editor = (uint32_t)value; return 1;
+    case 3: s_basic.editor = 0; return 1;
+    case 2: {
+        if (Shell_CommandRunning()) return 0;
+        if (value == 0) {
+            if (s_basic.editorOverflow) {
+                Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, s_basic.editorPath);  // the path was cut
+                return 1;
+            }
+            char path[EDITOR_PATH];
+            std::memcpy(path, s_basic.editorPath, sizeof path);
+            Basic_RunScript(path);
+        } else if (value == 1) {
+            std::memset(s_basic.editorPath, 0, sizeof s_basic.editorPath);
+            s_basic.editorOverflow = false;
+        } else {
+            const size_t len = std::strlen(s_basic.editorPath);
+            if (len < EDITOR_PATH - 1) s_basic.editorPath[len] = (char)(value & 0xff);
+            else s_basic.editorOverflow = true;
+        }
+        return 1;
+    }
+    default: return 1;
+    }
+}
+
+uint32_t Basic_EditorWindow() { return s_basic.editor; }
+
+void Basic_SetStopHook(bool (*stop)()) { s_basic.stop = stop; }

@@ -11,7 +11,7 @@ PACKAGES=(
   # libraries the system uses
   zlib1g-dev libpng-dev libfreetype-dev fonts-dejavu-core
   # benchmark peers
-  libsqlite3-dev
+  libsqlite3-dev bwbasic
   # outside checks run by the tests
   python3 python3-olefile python3-numpy libgsf-bin
   gmsh python3-meshio

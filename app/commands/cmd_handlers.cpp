@@ -16,6 +16,7 @@
 #include "app/preferences.h"
 #include "app/shutdown.h"
 #include "app/timed_save.h"
+#include "automation/basic_script.h"
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/db/journal.h"
@@ -214,6 +215,9 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1034: App_ReadResultsCmd(0, nullptr); return true;
     case 1018: Prg_RunCommand(frame->window, nullptr); return true;
     case 1108: Toolbox_Command(); return true;
+    case 1030: Basic_RunScriptCmd(frame->window); return true;
+    case 1031: Basic_EditScriptCmd(frame->window); return true;
+    case 1050: Basic_CompileScriptCmd(frame->window); return true;
     case 1019: Prg_RecordCommand(frame->window); return true;
     case 1020: Prg_StopRecording(); return true;
     case CMD_EDIT_UNDO: Journal_Undo(); return true;
