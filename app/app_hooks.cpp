@@ -25,6 +25,12 @@ void App_AddRecentFile(const char* path)
     Pref_AddRecentFile(path);
 }
 
+void App_ExcludeBars(HWND toolbar, HWND statusBar, RECT* r)
+{
+    Status_ExcludeFromRect(statusBar, r);
+    Toolbar_ExcludeFromRect(toolbar, r);
+}
+
 }  // namespace
 
 void App_InstallHooks()
@@ -43,6 +49,7 @@ void App_InstallHooks()
     shell.setCommandRunning = Cmd_SetCommandRunning;
     shell.completedCount = Cmd_CompletedCount;
     shell.clickToolbarButton = Toolbar_ClickButton;
+    shell.excludeBars = App_ExcludeBars;
     Shell_InstallHooks(shell);
 
     ModelHooks model{};

@@ -24,6 +24,9 @@ struct ShellHooks {
     void (*setCommandRunning)(bool on);
     int32_t (*completedCount)();          // commands the frame completed; none: 0
     bool (*clickToolbarButton)(int32_t toolbar, int32_t button);  // replays a press; none: false
+    // Takes the docked status bar and toolbars off r (a rectangle of the main window's client
+    // area), except the bar or status window named (0: none excepted); none: r unchanged.
+    void (*excludeBars)(HWND toolbar, HWND statusBar, RECT* r);
 };
 
 // Installs the entries of hooks that are not null, keeping the others.
@@ -43,3 +46,4 @@ bool Shell_CommandRunning();
 void Shell_SetCommandRunning(bool on);
 int32_t Shell_CompletedCount();
 bool Shell_ClickToolbarButton(int32_t toolbar, int32_t button);
+void Shell_ExcludeBars(HWND toolbar, HWND statusBar, RECT* r);

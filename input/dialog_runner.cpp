@@ -111,13 +111,15 @@ void Dlg_RectToScreen(HWND h, RECT* r) {
     *r = RECT{a.x, a.y, b.x, b.y};
 }
 
-void App_GetWindowArea(RECT* r, HWND, HWND) {
+void App_GetWindowArea(RECT* r, HWND toolbar, HWND statusBar) {
     HWND main = Shell_MainWindow();
     if (!main || !Win_IsWindow(main)) {
         Dlg_GetScreenRect(r);
         return;
     }
+    // The work area: the client area less the docked status bar and toolbars.
     Win_GetClientRect(main, r);
+    Shell_ExcludeBars(toolbar, statusBar, r);
 }
 
 void Dlg_PlaceWindow(HWND h, int32_t horizontal, int32_t vertical, bool repaint, bool hideWhileMoving) {

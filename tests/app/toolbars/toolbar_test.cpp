@@ -12,6 +12,7 @@
 #include "app/shutdown.h"
 #include "app/status_bar.h"
 #include "app/toolbars.h"
+#include "input/dialog_runner.h"
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"
 #include "tests/support/tarko_child.h"
@@ -135,6 +136,11 @@ TEST_F(Toolbars, BothAtTheTopTakeTwoHeightsLessTwo)
     POINT p{client.right, client.bottom};
     Win_ClientToScreen(App_MainWindow(), &p);
     EXPECT_EQ(bar.bottom, p.y);
+    // The work area that dialogs and views are placed in leaves out both bars and the status bar.
+    RECT work{};
+    App_GetWindowArea(&work, 0, 0);
+    EXPECT_EQ(work.top, area.top);
+    EXPECT_EQ(work.bottom, client.bottom - (bar.bottom - bar.top));
 }
 
 }  // namespace
