@@ -1,6 +1,6 @@
 // Pictures of the wireframe renderer compared pixel by pixel with the references in
 // tests/fixtures/render/: a node grid with labels, constraints, an equation and points, a
-// coordinate-system triad, and the view axes in the six standard orientations. Also the
+// coordinate-system triad, the view axes in the six standard orientations and every arrow head. Also the
 // changes-only paint: a command that changes one node repaints that node alone.
 // TARKO_UPDATE_REFERENCES=1 rewrites the references from the current drawing.
 #include <sys/stat.h>
@@ -19,7 +19,9 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/png_io.h"
 #include "render_gdi/gdi_axes.h"
+#include "render_gdi/gdi_primitives.h"
 #include "render_gdi/gdi_wireframe.h"
+#include "render_gdi/sym_arrows.h"
 #include "tests/support/fixture_model.h"
 #include "tests/views/views_fixture.h"
 #include "views/view_draw.h"
@@ -183,6 +185,25 @@ TEST_F(RenderPictureTest, ViewAxesInTheSixStandardOrientations)
             std::copy(px.begin() + y * kSide, px.begin() + (y + 1) * kSide, strip.begin() + y * 6 * kSide + i * kSide);
     }
     ExpectPicture(strip, 6 * kSide, kSide, "view_axes.png");
+}
+
+TEST_F(RenderPictureTest, EveryArrowHeadStyle)
+{
+    // Heads 1 to 11, one arrow a row, pointing right, each with its shaft as the arrows' callers
+    // draw it; head 9 (the screen diamond) sits at the tip.
+    ViewRecord v = GridView();
+    constexpr int kW = 240, kH = 12 * 24;
+    const std::vector<uint32_t> px = DrawRaster(&v, kW, kH, [](ViewDrawState* ds) {
+        for (int32_t head = 1; head <= 11; head++) {
+            double u0, v0, u1, v1;
+            View_ScreenToModel(ds, 40, 24 * head, &u0, &v0);
+            View_ScreenToModel(ds, 200, 24 * head, &u1, &v1);
+            const double from[3] = {u0, v0, 0}, to[3] = {u1, v1, 0};
+            Gdi_Line(ds, 40, 24 * head, 200, 24 * head, 0x00808080, 0);
+            Sym_Arrow3D(ds, from, to, 0x00FFFFFF, 0, head, 0);
+        }
+    });
+    ExpectPicture(px, kW, kH, "arrow_heads.png");
 }
 
 TEST_F(RenderPictureTest, ChangesOnlyPaintRepaintsJustTheChangedNode)
