@@ -99,7 +99,8 @@ int main()
     std::fclose(f);
     int w, h;
     const uint32_t* px = Dc_Pixels(dc, &w, &h);
-    const bool oursMarked = firstX >= 0 && firstX < w && firstY >= 0 && firstY < h && (px[firstY * w + firstX] & 0xFFFFFF) != 0;
+    const bool oursMarked =
+        firstX >= 0 && firstX < w && firstY >= 0 && firstY < h && (px[firstY * w + firstX] & 0xFFFFFF) != 0;
     View_EndDraw(0, &ds);
 
     const std::string out = dir + "/peer.txt";
@@ -120,7 +121,8 @@ int main()
     std::filesystem::remove_all(dir, ec);
     ModelDirect_Reset();
 
-    std::printf("ours        %.3f s (%d nodes, first mark %s)\n", oursSeconds, kNodes, oursMarked ? "drawn" : "missing");
+    std::printf("ours        %.3f s (%d nodes, first mark %s)\n", oursSeconds, kNodes,
+                oursMarked ? "drawn" : "missing");
     std::printf("imagemagick %.3f s (status %d, first point %s)\n", peerSeconds, rc, peerMarked ? "drawn" : "missing");
     std::printf("wireframe_nodes ratio=%.2f\n", peerSeconds / oursSeconds);
     return drawn && oursMarked && peerMarked ? 0 : 1;

@@ -1,7 +1,7 @@
 // Pictures of the wireframe renderer compared pixel by pixel with the references in
 // tests/fixtures/render/: a node grid with labels, constraints, an equation and points, a
-// coordinate-system triad, the view axes in the six standard orientations and every arrow head. Also the
-// changes-only paint: a command that changes one node repaints that node alone.
+// coordinate-system triad, the view axes in the six standard orientations and every arrow head.
+// Also the changes-only paint: a command that changes one node repaints that node alone.
 // TARKO_UPDATE_REFERENCES=1 rewrites the references from the current drawing.
 #include <sys/stat.h>
 
