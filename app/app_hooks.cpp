@@ -8,6 +8,7 @@
 #include "app/commands/cmd_dispatch.h"
 #include "app/main_window.h"
 #include "app/preferences.h"
+#include "app/quick_info.h"
 #include "app/status_bar.h"
 #include "app/toolbars.h"
 #include "core/db/model_hooks.h"
@@ -43,6 +44,7 @@ void App_InstallHooks()
     shell.setCommandRunning = Cmd_SetCommandRunning;
     shell.completedCount = Cmd_CompletedCount;
     shell.clickToolbarButton = Toolbar_ClickButton;
+    shell.viewWindowClosing = Status_KeepQuickInfo;
     Shell_InstallHooks(shell);
 
     ModelHooks model{};

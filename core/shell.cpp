@@ -20,6 +20,7 @@ void Shell_InstallHooks(const ShellHooks& hooks)
     if (hooks.setCommandRunning != nullptr) g_ShellHooks.setCommandRunning = hooks.setCommandRunning;
     if (hooks.completedCount != nullptr) g_ShellHooks.completedCount = hooks.completedCount;
     if (hooks.clickToolbarButton != nullptr) g_ShellHooks.clickToolbarButton = hooks.clickToolbarButton;
+    if (hooks.viewWindowClosing != nullptr) g_ShellHooks.viewWindowClosing = hooks.viewWindowClosing;
 }
 
 void Shell_ResetHooks()
@@ -90,4 +91,9 @@ int32_t Shell_CompletedCount()
 bool Shell_ClickToolbarButton(int32_t toolbar, int32_t button)
 {
     return g_ShellHooks.clickToolbarButton != nullptr && g_ShellHooks.clickToolbarButton(toolbar, button);
+}
+
+void Shell_ViewWindowClosing(HWND view)
+{
+    if (g_ShellHooks.viewWindowClosing != nullptr) g_ShellHooks.viewWindowClosing(view);
 }

@@ -24,6 +24,7 @@ struct ShellHooks {
     void (*setCommandRunning)(bool on);
     int32_t (*completedCount)();          // commands the frame completed; none: 0
     bool (*clickToolbarButton)(int32_t toolbar, int32_t button);  // replays a press; none: false
+    void (*viewWindowClosing)(HWND view);  // before a view window is destroyed; none: nothing
 };
 
 // Installs the entries of hooks that are not null, keeping the others.
@@ -43,3 +44,4 @@ bool Shell_CommandRunning();
 void Shell_SetCommandRunning(bool on);
 int32_t Shell_CompletedCount();
 bool Shell_ClickToolbarButton(int32_t toolbar, int32_t button);
+void Shell_ViewWindowClosing(HWND view);
