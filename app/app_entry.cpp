@@ -17,6 +17,7 @@
 #include "core/msg/message_strings.h"
 #include "app/preferences.h"
 #include "app/splash.h"
+#include "app/quick_info.h"
 #include "app/status_bar.h"
 #include "app/toolbars.h"
 #include "platform/win/win_backend.h"
@@ -239,7 +240,7 @@ bool App_RegisterClasses()
         {CS_CLASSDC | CS_NOCLOSE, Toolbar_WndProc, 0, 0, 0, IDC_ARROW, COLOR_BTNFACE + 1, kClassNames[1]},
         {CS_CLASSDC | CS_NOCLOSE | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, Status_WndProc, 0, 0, 0, IDC_ARROW,
          COLOR_BTNFACE + 1, kClassNames[2]},
-        {CS_SAVEBITS | CS_NOCLOSE | CS_CLASSDC | CS_HREDRAW | CS_VREDRAW, Win_DefWindowProc, 0, 0, 0, IDC_CROSS, 0,
+        {CS_SAVEBITS | CS_NOCLOSE | CS_CLASSDC | CS_HREDRAW | CS_VREDRAW, Status_QuickInfoWndProc, 0, 0, 0, IDC_CROSS, 0,
          kClassNames[3]},
         {CS_CLASSDC, Splash_WndProc, 0, 0, 0, IDC_ARROW, 0, kClassNames[4]},
         {CS_CLASSDC | CS_NOCLOSE | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, Win_DefWindowProc, 0, 0, 555, IDC_ARROW,

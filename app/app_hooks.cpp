@@ -8,6 +8,7 @@
 #include "app/commands/cmd_dispatch.h"
 #include "app/main_window.h"
 #include "app/preferences.h"
+#include "app/quick_info.h"
 #include "app/status_bar.h"
 #include "app/toolbars.h"
 #include "core/db/model_hooks.h"
@@ -50,6 +51,7 @@ void App_InstallHooks()
     shell.completedCount = Cmd_CompletedCount;
     shell.clickToolbarButton = Toolbar_ClickButton;
     shell.excludeBars = App_ExcludeBars;
+    shell.viewWindowClosing = Status_KeepQuickInfo;
     Shell_InstallHooks(shell);
 
     ModelHooks model{};

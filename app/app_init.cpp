@@ -15,6 +15,7 @@
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "app/preferences.h"
+#include "app/quick_info.h"
 #include "app/status_bar.h"
 #include "app/toolbars.h"
 #include "app/timed_save.h"
@@ -204,6 +205,7 @@ bool InitSteps(bool full, const StartupRequest* request)
     }
     if (full) {
         Status_Create();
+        Status_CreateQuickInfo();
         Toolbar_Create();
     }
     // 7: the system procedures of the controls the dialogs replace.

@@ -10,6 +10,7 @@
 #include "core/msg/message_output.h"
 #include "app/preferences.h"
 #include "app/splash.h"
+#include "app/quick_info.h"
 #include "app/status_bar.h"
 #include "app/toolbars.h"
 #include "app/toolbox.h"
@@ -38,6 +39,7 @@ void App_ResetSession()
     MainWindow_Reset();
     TimedSave_Reset();
     Status_Reset();
+    Status_QuickInfoReset();
     Toolbar_Reset();
     Toolbox_Reset();
     Splash_Reset();

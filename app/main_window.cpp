@@ -16,6 +16,7 @@
 #include "app/preferences.h"
 #include "app/shutdown.h"
 #include "app/splash.h"
+#include "app/quick_info.h"
 #include "app/status_bar.h"
 #include "app/toolbars.h"
 #include "app/toolbox.h"
@@ -131,7 +132,7 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         return Win_DefWindowProc(h, msg, w, l);
     case WM_TIMER:
         if (w == APP_TIMER_TIMED_SAVE) App_TimedSaveTick();
-        else if (w == APP_TIMER_QUICK_INFO) Win_KillTimer(h, APP_TIMER_QUICK_INFO);
+        else if (w == APP_TIMER_QUICK_INFO) Status_QuickInfoTimer();
         return 0;
     case WM_INITMENUPOPUP:
         Splash_Close(true);

@@ -9,6 +9,7 @@
 #include "app/commands/cmd_dispatch.h"
 #include "app/commands/cmd_status.h"
 #include "app/preferences.h"
+#include "app/quick_info.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
@@ -16,10 +17,17 @@
 #include "core/msg/message_strings.h"
 #include "core/msg/progress.h"
 #include "core/record_address.h"
+#include "core/records/view_record.h"
+#include "core/db/model_file.h"
 #include "core/util/vec_math.h"
+#include "input/dialog_fields.h"
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"
+#include "platform/win/win_menu.h"
 #include "platform/win/win_paint.h"
+#include "views/view_caches.h"
+#include "views/view_redraw.h"
+#include "views/view_windows.h"
 
 namespace {
 
@@ -158,6 +166,105 @@ void StepActive(int32_t field, bool forward)
     Status_Repaint(s_bar.window);
 }
 
+int32_t RecordCount(int32_t type)
+{
+    const ModelHeader* hd = Db_Header();
+    return Model_IsOpen() && hd != nullptr && type > 0 && type < MODEL_HEADER_TYPES ? hd->recordCount[type] : 0;
+}
+
+// The k-th existing ID of the type in ascending order (k from 1), 0 when there is none.
+int32_t NthId(int32_t type, int32_t k)
+{
+    int32_t id = 0;
+    for (int32_t i = 0; i < k; i++) {
+        id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1);
+        if (Id_IsNone(id) || !Db_RecordExists(type, SET_MAIN, id)) return 0;
+    }
+    return id;
+}
+
+// Menu, first command and entity type of each field's popup (field 0: the quick-info types).
+constexpr int32_t FIELD_MENUS[STATUS_FIELDS] = {3117, 3116, 3115, 3114, 3113, 3112};
+constexpr int32_t FIELD_MENU_BASE[STATUS_FIELDS] = {0, 2730, 2720, 2710, 2700, 2740};
+constexpr int32_t CMD_VIEW_ACTIVE_GROUP = 2063, CMD_QUICK_INFO_OFF = 2775;
+// Commands 2776 to 2788 and the quick-info type each sets.
+constexpr int32_t QUICK_INFO_TYPES[] = {DBT_CSYS, DBT_POINT, DBT_CURVE, DBT_SURFACE, DBT_VOLUME, DBT_SOLID, DBT_TEXT,
+                                        DBT_NODE, DBT_ELEMENT, DBT_MATERIAL, DBT_PROPERTY, DBT_LOAD_SET,
+                                        DBT_CONSTRAINT_SET};
+
+bool ActiveViewShowsActiveGroup()
+{
+    const int32_t slot = View_SlotOfWindow(View_ActiveWindow());
+    if (slot < 0) return false;
+    int32_t id = View_IdOfSlot(slot);
+    static ViewRecord v;
+    return Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &id, &v, DB_ALL_RECORD) && v.group == -1;
+}
+
+void FieldMenu(HWND h, int32_t field)
+{
+    HMENU menu = Win_LoadMenuId(FIELD_MENUS[field]);
+    HMENU popup = menu != 0 ? Win_GetSubMenu(menu, 0) : 0;
+    if (popup == 0) {
+        if (menu != 0) Win_DestroyMenu(menu);
+        return;
+    }
+    if (field == 0) {
+        for (int32_t cmd = CMD_QUICK_INFO_OFF + 1; cmd <= CMD_QUICK_INFO_OFF + 13; cmd++)
+            Win_EnableMenuItem(popup, cmd,
+                               MF_BYCOMMAND | (RecordCount(QUICK_INFO_TYPES[cmd - CMD_QUICK_INFO_OFF - 1]) > 0 ? MF_ENABLED
+                                                                                                             : MF_GRAYED));
+    } else {
+        const int32_t type = FIELD_TYPES[field];
+        if (FIELD_MENUS[field] == 3115)
+            Win_CheckMenuItem(popup, CMD_VIEW_ACTIVE_GROUP,
+                              MF_BYCOMMAND | (ActiveViewShowsActiveGroup() ? MF_CHECKED : MF_UNCHECKED));
+        if (RecordCount(type) > 0) {
+            Win_InsertMenu(popup, 0, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+            for (int32_t k = 10; k >= 1; k--) {
+                const int32_t id = NthId(type, k);
+                char text[DLG_TEXT_SIZE];
+                if (id == 0 || !Dlg_FormatEntityTitle(text, type, SET_MAIN, id)) continue;
+                Win_InsertMenu(popup, 0, MF_BYPOSITION | MF_STRING, static_cast<uintptr_t>(FIELD_MENU_BASE[field] + k),
+                               text);
+            }
+        }
+    }
+    Status_SuppressQuickInfo(true);
+    POINT p{s_bar.left[field], 0};
+    Win_ClientToScreen(h, &p);
+    Win_TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, p.x, p.y, h);
+    Win_DestroyMenu(menu);
+    Status_SuppressQuickInfo(false);
+    if (Pref_Record().MenuHelp) Status_Update(h, false, false, false, false, -1, 0, 0, 0);
+}
+
+// A command chosen in a field menu: the k-th entity made active, or the quick-info type.
+void OnMenuCommand(HWND h, WPARAM w, LPARAM l)
+{
+    const int32_t cmd = LOWORD(w);
+    if (cmd >= 2701 && cmd <= 2750) {
+        const int32_t field = 4 - (cmd - 2701) / 10 + (cmd >= 2741 ? 5 : 0);
+        const int32_t type = FIELD_TYPES[field];
+        const int32_t id = NthId(type, (cmd - 1) % 10 + 1);
+        if (id != 0) {
+            SetActiveId(type, id);
+            if (field != 5) {
+                View_InvalidateAllCaches(true, true, true, false, false, true);
+                View_Redraw(0, true);
+            }
+        }
+    } else if (cmd == CMD_QUICK_INFO_OFF) {
+        s_bar.quickInfoType = 0;
+    } else if (cmd > CMD_QUICK_INFO_OFF && cmd <= CMD_QUICK_INFO_OFF + 13) {
+        s_bar.quickInfoType = QUICK_INFO_TYPES[cmd - CMD_QUICK_INFO_OFF - 1];
+    } else {
+        Win_PostMessage(App_MainWindow(), WM_COMMAND, w, l);
+        return;
+    }
+    Status_Repaint(h);
+}
+
 void OnButtonDown(HWND h, bool rightButton, LPARAM l)
 {
     if (Cmd_CommandRunning()) return;
@@ -170,7 +277,10 @@ void OnButtonDown(HWND h, bool rightButton, LPARAM l)
         Status_Repaint(h);
         return;
     }
-    if (field == 0 || rightButton) return;  // the field menus are not part of this build
+    if (field == 0 || rightButton) {
+        FieldMenu(h, field);
+        return;
+    }
     const bool shift = (Win_GetKeyState(VK_SHIFT) & 0x8000) != 0, ctrl = (Win_GetKeyState(VK_CONTROL) & 0x8000) != 0;
     if (shift || ctrl) {
         StepActive(field, shift);
@@ -276,7 +386,7 @@ LRESULT Status_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         OnMouseMove(h, l);
         return 0;
     case WM_COMMAND:
-        Win_PostMessage(App_MainWindow(), WM_COMMAND, w, l);
+        OnMenuCommand(h, w, l);
         return 0;
     case WM_DESTROY:
         if (h == s_bar.window) s_bar.window = 0;

@@ -21,6 +21,7 @@ void Shell_InstallHooks(const ShellHooks& hooks)
     if (hooks.completedCount != nullptr) g_ShellHooks.completedCount = hooks.completedCount;
     if (hooks.clickToolbarButton != nullptr) g_ShellHooks.clickToolbarButton = hooks.clickToolbarButton;
     if (hooks.excludeBars != nullptr) g_ShellHooks.excludeBars = hooks.excludeBars;
+    if (hooks.viewWindowClosing != nullptr) g_ShellHooks.viewWindowClosing = hooks.viewWindowClosing;
 }
 
 void Shell_ResetHooks()
@@ -96,4 +97,9 @@ bool Shell_ClickToolbarButton(int32_t toolbar, int32_t button)
 void Shell_ExcludeBars(HWND toolbar, HWND statusBar, RECT* r)
 {
     if (g_ShellHooks.excludeBars != nullptr && r != nullptr) g_ShellHooks.excludeBars(toolbar, statusBar, r);
+}
+
+void Shell_ViewWindowClosing(HWND view)
+{
+    if (g_ShellHooks.viewWindowClosing != nullptr) g_ShellHooks.viewWindowClosing(view);
 }

@@ -27,6 +27,7 @@ struct ShellHooks {
     // Takes the docked status bar and toolbars off r (a rectangle of the main window's client
     // area), except the bar or status window named (0: none excepted); none: r unchanged.
     void (*excludeBars)(HWND toolbar, HWND statusBar, RECT* r);
+    void (*viewWindowClosing)(HWND view);  // before a view window is destroyed; none: nothing
 };
 
 // Installs the entries of hooks that are not null, keeping the others.
@@ -47,3 +48,4 @@ void Shell_SetCommandRunning(bool on);
 int32_t Shell_CompletedCount();
 bool Shell_ClickToolbarButton(int32_t toolbar, int32_t button);
 void Shell_ExcludeBars(HWND toolbar, HWND statusBar, RECT* r);
+void Shell_ViewWindowClosing(HWND view);

@@ -480,6 +480,7 @@ LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         View_OnPaint(h);
         return 0;
     case WM_DESTROY:
+        Shell_ViewWindowClosing(h);  // the shell takes back what it lent the window (the tooltip)
         View_CloseWindow(h);
         return 0;
     default:

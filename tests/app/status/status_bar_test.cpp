@@ -193,3 +193,53 @@ TEST_F(StatusBar, QuickInfoFieldNeedsTrackPicking)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatusBar, FieldMenuCommandsChooseTheKthSetAndTheQuickInfoType)
+{
+    std::vector<char> rec(4096, 0);
+    for (int32_t id = 1; id <= 12; id++) {
+        int32_t i = id * 10;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD_SET, 0, SET_MAIN, &i, rec.data(), 0));
+        i = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, SET_MAIN, &i, rec.data(), 0));
+    }
+    // The third item of the load-set menu is the third load set in ID order.
+    Win_SendMessage(Status_Window(), WM_COMMAND, 2703, 0);
+    EXPECT_EQ(Db_Header()->activeId[DBT_LOAD_SET], 30);
+    Win_SendMessage(Status_Window(), WM_COMMAND, 2710, 0);
+    EXPECT_EQ(Db_Header()->activeId[DBT_LOAD_SET], 100);
+    Win_SendMessage(Status_Window(), WM_COMMAND, 2742, 0);
+    EXPECT_EQ(Db_Header()->activeId[DBT_PROPERTY], 2);
+    // No group exists: the active group stays as it was.
+    Db_Header()->activeId[DBT_GROUP] = 0;
+    Win_SendMessage(Status_Window(), WM_COMMAND, 2721, 0);
+    EXPECT_EQ(Db_Header()->activeId[DBT_GROUP], 0);
+    struct Case {
+        int32_t command, type;
+    };
+    for (const Case c : {Case{2776, DBT_CSYS}, Case{2778, DBT_CURVE}, Case{2781, DBT_SOLID}, Case{2784, DBT_ELEMENT},
+                         Case{2786, DBT_PROPERTY}, Case{2788, DBT_CONSTRAINT_SET}, Case{2775, 0}}) {
+        Win_SendMessage(Status_Window(), WM_COMMAND, static_cast<WPARAM>(c.command), 0);
+        EXPECT_EQ(Status_QuickInfoType(), c.type) << c.command;
+    }
+    // Every other command goes on to the main window.
+    MSG m{};
+    while (Win_PeekMessage(&m, App_MainWindow(), WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+    }
+    Win_SendMessage(Status_Window(), WM_COMMAND, 2255, 0);
+    ASSERT_TRUE(Win_PeekMessage(&m, App_MainWindow(), WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(LOWORD(m.wParam), 2255);
+}
+
+TEST_F(StatusBar, RightClickOnAFieldTracksItsMenuWithoutChangingAnything)
+{
+    Db_Header()->activeId[DBT_LOAD_SET] = 0;
+    WinNull_InputMessage(Status_Window(), WM_RBUTTONDOWN, 0, FieldPoint(4));
+    Win_PumpMessages();
+    while (WinNull_PendingInput() > 0) Win_WaitMessage(), Win_PumpMessages();
+    EXPECT_EQ(Db_Header()->activeId[DBT_LOAD_SET], 0);
+}
+
+}  // namespace
