@@ -53,6 +53,30 @@ void RemoveFrom(std::vector<HWND>* list, HWND h) {
         if ((*list)[i] == h) { list->erase(list->begin() + (long)i); return; }
 }
 
+// Whether top-level window t is owned by owner, directly or through other owned windows.
+bool OwnedBy(HWND t, HWND owner) {
+    WinWindow* w = Win_Ptr(t);
+    for (int32_t depth = 0; w && depth < 64; depth++) {
+        if (w->owner == owner) return true;
+        w = Win_Ptr(w->owner);
+    }
+    return false;
+}
+
+// Owned windows stay above their owner: the windows h owns that lie below it in the top-level
+// order move to just above it, keeping their own order. Returns them, lowest first.
+std::vector<HWND> LiftOwnedAbove(HWND h) {
+    std::vector<HWND>& list = ws.topLevel;
+    size_t at = 0;
+    while (at < list.size() && list[at] != h) at++;
+    std::vector<HWND> lifted;
+    for (size_t i = at + 1; i < list.size(); i++)
+        if (OwnedBy(list[i], h)) lifted.push_back(list[i]);
+    for (HWND t : lifted) RemoveFrom(&list, t);
+    list.insert(list.begin() + (long)at, lifted.begin(), lifted.end());
+    return std::vector<HWND>(lifted.rbegin(), lifted.rend());
+}
+
 }  // namespace
 
 WinWindow* Win_Ptr(HWND h) {
@@ -526,6 +550,8 @@ bool Win_SetWindowPos(HWND h, HWND after, int32_t x, int32_t y, int32_t cx, int3
             }
             list->insert(list->begin() + (long)at, h);
             Win_Changed(h, WINCHG_ORDER);
+            if (!(w->style & WS_CHILD))
+                for (HWND t : LiftOwnedAbove(h)) Win_Changed(t, WINCHG_ORDER);
         }
     }
     uint32_t changed = 0;

@@ -296,3 +296,19 @@ TEST_F(QueueTest, BackEndSeesWindowsAndTheirChanges) {
 }
 
 }  // namespace
+
+TEST_F(QueueTest, OwnedWindowsStayAboveTheirOwner) {
+    // Activating an owner brings it up with the windows it owns still above it (a view pop-up must
+    // not fall under the main window when the main window is activated).
+    HWND owned = Win_CreateWindow(0, "Log", "owned", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, main, 0, nullptr);
+    HWND nested = Win_CreateWindow(0, "Log", "nested", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, owned, 0, nullptr);
+    HWND other = Win_CreateWindow(0, "Log", "other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, 0, 0, nullptr);
+    ASSERT_NE(nested, 0u);
+    ASSERT_NE(other, 0u);
+    Win_SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Win_SetActiveWindow(other);
+    Win_SetActiveWindow(main);
+    EXPECT_EQ(Win_GetWindow(nested, GW_HWNDNEXT), owned);
+    EXPECT_EQ(Win_GetWindow(owned, GW_HWNDNEXT), main);
+    EXPECT_EQ(Win_GetWindow(main, GW_HWNDNEXT), other);
+}
