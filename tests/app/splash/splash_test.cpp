@@ -16,31 +16,16 @@
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_paint.h"
+#include "tests/support/shell_fixture.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
 
-class Splash : public ::testing::Test {
+class Splash : public ShellTest {
 protected:
-    TempFolder dir;
-    char oldCwd[512] = "";
-
     void SetUp() override
     {
-        App_ResetSession();
-        ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
-        ASSERT_EQ(chdir(dir.path.c_str()), 0);
-        setenv("TEMP", dir.path.c_str(), 1);
-        const char* argv[] = {"tarko"};
-        ASSERT_TRUE(App_RegisterClasses());
-        ASSERT_TRUE(App_InitInstance(1, argv, SW_SHOWMAXIMIZED));
-    }
-    void TearDown() override
-    {
-        App_DiscardModel();
-        App_ResetSession();
-        unsetenv("TEMP");
-        if (chdir(oldCwd) != 0) ADD_FAILURE() << "cannot go back to " << oldCwd;
+        ASSERT_NO_FATAL_FAILURE(StartShell(""));
     }
     // A one-colour bitmap file of the given size in the working folder.
     void WritePicture(int w, int h, COLORREF c)

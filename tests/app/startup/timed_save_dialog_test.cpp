@@ -15,31 +15,15 @@
 #include "platform/win/win_backend.h"
 #include "platform/win/win_dialog.h"
 #include "tests/app/startup/startup_helpers.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 
-class TimedSaveDialog : public ::testing::Test {
+class TimedSaveDialog : public ShellTest {
 protected:
-    TempFolder dir;
-    char oldCwd[512] = "";
-
     void SetUp() override
     {
-        App_ResetSession();
-        ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
-        ASSERT_EQ(chdir(dir.path.c_str()), 0);
-        setenv("TEMP", dir.path.c_str(), 1);
-        WriteTextFile(dir.File("TARKO.INI"), "[TARKO]\nTimedSaveOn=1\nTimedSaveNotify=0\nTimedSaveTime=5\n");
-        const char* argv[] = {"tarko"};
-        ASSERT_TRUE(App_RegisterClasses());
-        ASSERT_TRUE(App_InitInstance(1, argv, SW_SHOWMAXIMIZED));
-    }
-    void TearDown() override
-    {
-        App_DiscardModel();
-        App_ResetSession();
-        unsetenv("TEMP");
-        if (chdir(oldCwd) != 0) ADD_FAILURE() << "cannot go back to " << oldCwd;
+        ASSERT_NO_FATAL_FAILURE(StartShell("TimedSaveOn=1\nTimedSaveNotify=0\nTimedSaveTime=5\n"));
     }
     void Minute()
     {

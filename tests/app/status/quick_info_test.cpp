@@ -27,6 +27,7 @@
 #include "core/records/text_record.h"
 #include "core/util/txt_format.h"
 #include "platform/win/win.h"
+#include "tests/support/shell_fixture.h"
 #include "tests/support/tarko_child.h"
 #include "views/view_windows.h"
 
@@ -34,30 +35,13 @@ namespace {
 
 using Lines = char[QUICK_INFO_LINES][QUICK_INFO_CHARS];
 
-class QuickInfo : public ::testing::Test {
+class QuickInfo : public ShellTest {
 protected:
-    TempFolder dir;
-    char oldCwd[512] = "";
-
     void SetUp() override
     {
-        App_ResetSession();
-        ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
-        ASSERT_EQ(chdir(dir.path.c_str()), 0);
-        setenv("TEMP", dir.path.c_str(), 1);
-        std::ofstream(dir.File("TARKO.INI")) << "[TARKO]\nShowStatusBar=1\nTrackPick=1\n";
-        const char* argv[] = {"tarko"};
-        ASSERT_TRUE(App_RegisterClasses());
-        ASSERT_TRUE(App_InitInstance(1, argv, SW_SHOWMAXIMIZED));
+        ASSERT_NO_FATAL_FAILURE(StartShell("ShowStatusBar=1\nTrackPick=1\n"));
         ASSERT_NE(Status_QuickInfoWindow(), 0u);
         Win_PumpMessages();
-    }
-    void TearDown() override
-    {
-        App_DiscardModel();
-        App_ResetSession();
-        unsetenv("TEMP");
-        if (chdir(oldCwd) != 0) ADD_FAILURE() << "cannot go back to " << oldCwd;
     }
     template <typename R>
     static void Write(int32_t type, int32_t id, const R& r)

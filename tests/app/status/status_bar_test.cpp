@@ -23,34 +23,18 @@
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"
 #include "platform/win/win_paint.h"
+#include "tests/support/shell_fixture.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
 
-class StatusBar : public ::testing::Test {
+class StatusBar : public ShellTest {
 protected:
-    TempFolder dir;
-    char oldCwd[512] = "";
-
     void SetUp() override
     {
-        App_ResetSession();
-        ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
-        ASSERT_EQ(chdir(dir.path.c_str()), 0);
-        setenv("TEMP", dir.path.c_str(), 1);
-        std::ofstream(dir.File("TARKO.INI")) << "[TARKO]\nShowStatusBar=1\nTrackPick=0\n";
-        const char* argv[] = {"tarko"};
-        ASSERT_TRUE(App_RegisterClasses());
-        ASSERT_TRUE(App_InitInstance(1, argv, SW_SHOWMAXIMIZED));
+        ASSERT_NO_FATAL_FAILURE(StartShell("ShowStatusBar=1\nTrackPick=0\n"));
         ASSERT_NE(Status_Window(), 0u);
         Win_PumpMessages();
-    }
-    void TearDown() override
-    {
-        App_DiscardModel();
-        App_ResetSession();
-        unsetenv("TEMP");
-        if (chdir(oldCwd) != 0) ADD_FAILURE() << "cannot go back to " << oldCwd;
     }
     // Pixels of the bar's raster in row y whose colour is c.
     static int32_t CountInRow(int32_t y, COLORREF c)

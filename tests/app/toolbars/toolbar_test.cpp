@@ -15,35 +15,19 @@
 #include "input/dialog_runner.h"
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"
+#include "tests/support/shell_fixture.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
 
-class Toolbars : public ::testing::Test {
+class Toolbars : public ShellTest {
 protected:
-    TempFolder dir;
-    char oldCwd[512] = "";
-
     void Start(const std::string& ini)
     {
-        App_ResetSession();
-        ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
-        ASSERT_EQ(chdir(dir.path.c_str()), 0);
-        setenv("TEMP", dir.path.c_str(), 1);
-        std::ofstream(dir.File("TARKO.INI")) << "[TARKO]\n" << ini;
-        const char* argv[] = {"tarko"};
-        ASSERT_TRUE(App_RegisterClasses());
-        ASSERT_TRUE(App_InitInstance(1, argv, SW_SHOWMAXIMIZED));
+        ASSERT_NO_FATAL_FAILURE(StartShell(ini));
         ASSERT_NE(Toolbar_Window(0), 0u);
         ASSERT_NE(Toolbar_Window(1), 0u);
         Win_PumpMessages();
-    }
-    void TearDown() override
-    {
-        App_DiscardModel();
-        App_ResetSession();
-        unsetenv("TEMP");
-        if (oldCwd[0] != '\0' && chdir(oldCwd) != 0) ADD_FAILURE() << "cannot go back to " << oldCwd;
     }
     // Presses a button with a modifier key held; returns the command message the main window got.
     static MSG Press(int32_t bar, int32_t button, uint32_t vk)

@@ -13,32 +13,16 @@
 #include "app/toolbox.h"
 #include "core/msg/message_output.h"
 #include "platform/win/win.h"
+#include "tests/support/shell_fixture.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
 
-class Toolbox : public ::testing::Test {
+class Toolbox : public ShellTest {
 protected:
-    TempFolder dir;
-    char oldCwd[512] = "";
-
     void SetUp() override
     {
-        App_ResetSession();
-        ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
-        ASSERT_EQ(chdir(dir.path.c_str()), 0);
-        setenv("TEMP", dir.path.c_str(), 1);
-        std::ofstream(dir.File("TARKO.INI")) << "[TARKO]\nToolboxLib=" << dir.File("toolbox.zub") << "\n";
-        const char* argv[] = {"tarko"};
-        ASSERT_TRUE(App_RegisterClasses());
-        ASSERT_TRUE(App_InitInstance(1, argv, SW_SHOWMAXIMIZED));
-    }
-    void TearDown() override
-    {
-        App_DiscardModel();
-        App_ResetSession();
-        unsetenv("TEMP");
-        if (chdir(oldCwd) != 0) ADD_FAILURE() << "cannot go back to " << oldCwd;
+        ASSERT_NO_FATAL_FAILURE(StartShell("ToolboxLib=" + dir.File("toolbox.zub") + "\n"));
     }
     void Make(const char* variant, int n = 7)
     {
