@@ -5,6 +5,7 @@
 
 #include "app/app_entry.h"
 #include "app/app_init.h"
+#include "app/commands/cmd_status.h"
 #include "app/commands/cmd_dispatch.h"
 #include "app/main_window.h"
 #include "app/preferences.h"
@@ -15,8 +16,11 @@
 #include "core/shell.h"
 #include "editing/delete/del_delete.h"
 #include "entities/sets/set_dialog.h"
+#include "input/engine_picklist_sketch.h"
+#include "input/select_entities.h"
 #include "loads/loads_hooks.h"
 #include "solids/solid_bodies.h"
+#include "views/view_redraw.h"
 #include "views/view_settings.h"
 
 namespace {
@@ -30,6 +34,53 @@ void App_ExcludeBars(HWND toolbar, HWND statusBar, RECT* r)
 {
     Status_ExcludeFromRect(statusBar, r);
     Toolbar_ExcludeFromRect(toolbar, r);
+}
+
+// The method and Pick popups of the selection dialog.
+int32_t App_TrackSelectionPopup(HWND dlg, int32_t x, int32_t y, int32_t menuId, int32_t currentMethod,
+                                int32_t pickMode, int32_t selectedType)
+{
+    MethodPopupState state{};
+    state.currentMethod = currentMethod;
+    state.pickMode = pickMode;
+    state.selectedType = selectedType;
+    return Cmd_TrackMethodPopup(dlg, x, y, menuId, &state);
+}
+
+void App_SelectionPopupHelp(HWND dlg, WPARAM w, LPARAM l, int32_t firstId, int32_t lastId)
+{
+    Cmd_ShowPopupItemHelp(dlg, Cmd_CurrentPopup(), w, l, firstId, lastId);
+}
+
+bool App_PickAllInside() { return Pref_Record().PickAllInside; }
+
+void App_SetPickAllInside(bool on)
+{
+    Pref_Record().PickAllInside = on;
+    Toolbar_UpdatePickInsideButton();
+}
+
+bool App_ShowTitleBar() { return Pref_Record().ShowTitleBar; }
+
+void App_RegisterSketch(HWND window) { App_SetModelessWindow(APP_MODELESS_SKETCH, window); }
+
+void App_InstallInputHooks()
+{
+    SelectUiHooks select{};
+    select.trackMethodPopup = App_TrackSelectionPopup;
+    select.recordPopupHotKey = Cmd_RecordPopupHotKey;
+    select.popupItemHelp = App_SelectionPopupHelp;
+    select.repaintViews = []() { View_Redraw(0, Cmd_AllViews(), false); };
+    Sel_SetUiHooks(&select);
+    PickShellHooks pick{};
+    pick.pickAllInside = App_PickAllInside;
+    pick.setPickAllInside = App_SetPickAllInside;
+    pick.sketchMode = Toolbar_SketchMode;
+    pick.showTitleBar = App_ShowTitleBar;
+    pick.registerSketch = App_RegisterSketch;
+    Pick_SetShellHooks(&pick);
+    // The sketch's boundary surface: the geometry subsystem's surface boundary command is
+    // connected here (Pick_SetSketchBoundaryCmd) once it is built.
 }
 
 }  // namespace
@@ -60,6 +111,8 @@ void App_InstallHooks()
     Kernel_InstallModelHooks();
     Status_InstallProgressSink();
     Del_InstallStoreHook();
+
+    App_InstallInputHooks();
 
     LoadsHooks loads{};
     loads.createActivateSet = Set_CreateActivateDlg;

@@ -36,6 +36,7 @@ namespace {
 constexpr int32_t CURSOR_HELP = 506;
 constexpr int32_t POPUP_FIRST = 2201, POPUP_LAST = 2284;
 constexpr int32_t CMD_ZOOM_IN = 2269, CMD_ZOOM_OUT = 2270;
+constexpr int32_t CMD_PICK_LIST = 810;
 
 struct MainWindowState {
     bool redrawPending;
@@ -114,9 +115,11 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     case WM_COMMAND: {
         const int32_t id = LOWORD(w);
         if (s_main.helpArmed) return 0;  // the command's help topic, not the command
-        if (id < POPUP_FIRST || id > POPUP_LAST) Prg_RecordMenuCommand(App_MainMenu(), id);
+        // The pick list command (810) serves a caller outside the program: it is not recorded.
+        if ((id < POPUP_FIRST || id > POPUP_LAST) && id != CMD_PICK_LIST) Prg_RecordMenuCommand(App_MainMenu(), id);
+        // The whole wParam goes on: a command may take an argument in its high word (810 its entity type).
         const bool handled = (id >= POPUP_FIRST && id <= POPUP_LAST) ? Cmd_DispatchPopup(id, 0)
-                                                                     : Cmd_Dispatch(id, App_MainMenu());
+                                                                     : Cmd_Dispatch(App_MainMenu(), h, msg, w, l);
         return handled ? 0 : Win_DefWindowProc(h, msg, w, l);
     }
     case WM_MOVE:

@@ -24,6 +24,7 @@
 #include "core/util/file_util.h"
 #include "editing/groups/group_commands.h"
 #include "entities/sets/set_dialog.h"
+#include "input/engine_picklist_sketch.h"
 #include "input/prg_recorder.h"
 #include "loads/constraints/bc_sets.h"
 #include "loads/loadsets/load_combine_cmd.h"
@@ -234,6 +235,10 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1228: Load_CopySetCmd(App_MainWindow()); return true;
     case 1233: Bc_CopySetCmd(App_MainWindow()); return true;
     case 1257: Load_CombineSetsCmd(App_MainWindow()); return true;
+    case 810: Pick_WriteListFile(frame->window, HIWORD(frame->w)); return true;
+    case 814: Pick_ShowSketchDialog(App_MainWindow(), true); return true;
+    case 1110: Dlg_GeometryEngineCmd(); return true;
+    case 1283: Pick_ShowSketchDialog(App_MainWindow(), false); return true;
     default:
         break;
     }
@@ -270,6 +275,8 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
     case 2256: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1230, 0); return true;
     case 2257: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1851, 0); return true;
     case 2258: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1235, 0); return true;
+    case 2220:
+    case 2284: Pick_TogglePickInside(); return true;
     default:
         Cmd_Unavailable(id);
         return true;
