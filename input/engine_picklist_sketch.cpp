@@ -113,7 +113,7 @@ bool BuildBoundary(HWND dlg)
 void FinishSketch(HWND dlg, int32_t command)
 {
     if (CancelWaitingDialog(dlg, command)) return;
-    if (!BuildBoundary(dlg) && Msg_Ask(MB_YESNO, MSG_BOUNDARY_FAILED) == IDYES) return;
+    if (!BuildBoundary(dlg) && Msg_Ask(MB_YESNO, MSG_BOUNDARY_FAILED) == 1) return;  // Yes: go on sketching
     Win_PostMessage(dlg, WM_CLOSE, 0, 0);
     HWND main = Shell_MainWindow();
     if (main == 0) return;

@@ -152,7 +152,7 @@ bool ReadEntry(HWND dlg, bool checks, Entry* e)
         if ((s.mode & 0xF0) != 0 && s.entityType > 0 && s.entityType < MODEL_HEADER_TYPES && h != nullptr &&
             (e->range.from > h->highestId[s.entityType] ||
              (e->range.to != 0 && e->range.to < h->lowestId[s.entityType]))) {
-            if (Msg_Ask(MB_YESNO, MSG_NONE_IN_RANGE, Sel_TypeName(s.entityType)) != IDYES) {
+            if (Msg_Ask(MB_YESNO, MSG_NONE_IN_RANGE, Sel_TypeName(s.entityType)) != 1) {  // 1: Yes
                 Dlg_RequestFocus(dlg, ID_FIELD);
                 return false;
             }

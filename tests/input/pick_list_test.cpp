@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/shell.h"
 #include "core/util/file_util.h"
 #include "input/engine_picklist_sketch.h"
 #include "solids/solid_bodies.h"
@@ -146,6 +147,45 @@ TEST_F(SelectTest, SketchKeepsAScratchBoundaryUntilItIsFinished)
     Pick_ShowSketchDialog(0, true);
     Win_SendMessage(Pick_SketchWindow(), WM_COMMAND, 31903, 0);
     Win_PumpMessages();
+    EXPECT_TRUE(g_built);
+    EXPECT_EQ(Pick_SketchWindow(), 0u);
+    Pick_SetSketchBoundaryCmd(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+int g_cancels = 0;
+intptr_t WaitingCurveDialog(HWND dlg, UINT msg, WPARAM w, LPARAM)
+{
+    if (msg == WM_COMMAND && LOWORD(w) == IDCANCEL) {
+        g_cancels++;
+        Win_DestroyWindow(dlg);
+        return 1;
+    }
+    return msg == WM_INITDIALOG ? 1 : 0;
+}
+
+// Finish while a command waits in its own dialog: that dialog is cancelled first, then the
+// sketch is finished.
+TEST_F(SelectTest, FinishCancelsAWaitingCommandFirst)
+{
+    Pick_SketchReset();
+    Pick_SetSketchBoundaryCmd(BuildOk);
+    g_built = false;
+    g_cancels = 0;
+    HWND waiting = Win_CreateDialog(0, Res_FindDialog(187), WaitingCurveDialog, 0);
+    ASSERT_NE(waiting, 0u);
+    Pick_ShowSketchDialog(0, false);
+    HWND sketch = Pick_SketchWindow();
+    Win_SendMessage(sketch, WM_ACTIVATE, WA_ACTIVE, static_cast<LPARAM>(waiting));
+    Shell_SetCommandRunning(true);
+    Win_SendMessage(sketch, WM_COMMAND, 31903, 0);
+    EXPECT_FALSE(g_built) << "not before the waiting dialog is gone";
+    Win_PumpMessages();
+    Shell_SetCommandRunning(false);
+    EXPECT_EQ(g_cancels, 1);
     EXPECT_TRUE(g_built);
     EXPECT_EQ(Pick_SketchWindow(), 0u);
     Pick_SetSketchBoundaryCmd(nullptr);

@@ -2,6 +2,8 @@
 // the window's buttons, entry checks and group entries, over a model with gaps in its node IDs.
 #include <functional>
 
+#include "core/records/node_record.h"
+
 #include "tests/input/select_fixture.h"
 
 namespace {
@@ -127,6 +129,16 @@ TEST_F(SelectTest, MissingIdsAreQuestionedOnlyInTheExistenceModes)
             EXPECT_TRUE(Ranges(DBT_ID_RANGES, 1).empty()) << mode;
         }
     }
+}
+
+TEST_F(SelectTest, YesToTheRangeQuestionTakesTheEntry)
+{
+    Alt('I');
+    Type("40");
+    Alt('O');
+    Enter();  // Yes
+    EXPECT_EQ(SelectNodes(), 0);
+    EXPECT_EQ(Ranges(DBT_ID_RANGES, 1), (std::vector<std::vector<int32_t>>{{1, 40, 0, 1, 1}}));
 }
 
 int g_dialogs = 0;
@@ -272,6 +284,41 @@ TEST_F(SelectWindow, RegionEntriesFromOutsideAreListed)
     EXPECT_EQ(Win_SendDlgItemMessage(dlg, 18500, LB_GETCOUNT, 0, 0), 2);
     EXPECT_EQ(Line(dlg, 1), "-\t6");
     Win_DestroyWindow(dlg);
+}
+
+}  // namespace
+
+namespace {
+
+int32_t g_method = 0;
+int32_t ChooseMethod(HWND, int32_t, int32_t, int32_t menuId, int32_t current, int32_t, int32_t)
+{
+    return menuId == 3108 && current == 2637 ? g_method : 0;
+}
+
+// A method's entries (here nodes whose colour to match) become ID ranges of the caller's list at OK; the previous
+// entry of the type then holds those ranges, not the method's entries.
+TEST_F(SelectTest, MethodValuesBecomeIdRanges)
+{
+    NodeRecord node{};
+    int32_t one = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, 1, &one, &node, sizeof node));
+    node.color = 77;
+    for (int32_t id : {6, 9}) ASSERT_TRUE(Put(DBT_NODE, 1, id, &node));
+    SelectUiHooks hooks{};
+    hooks.trackMethodPopup = ChooseMethod;
+    Sel_SetUiHooks(&hooks);
+    g_method = 2642;  // nodes by colour
+    Alt('H');
+    Alt('I');
+    Type("6");  // the nodes of node 6's colour
+    Alt('O');
+    EXPECT_EQ(SelectNodes(), 2);
+    EXPECT_EQ(Members(DBT_ID_BITS, 1), (std::vector<int32_t>{6, 9}));
+    EXPECT_EQ(Ranges(DBT_ID_RANGES, 1), (std::vector<std::vector<int32_t>>{{1, 6, 0, 1, 1}, {2, 9, 0, 1, 1}}));
+    EXPECT_EQ(Ranges(DBT_PREV_SELECTION, DBT_NODE), Ranges(DBT_ID_RANGES, 1));
+    EXPECT_EQ(Sel_State().entityType, DBT_NODE);
+    Sel_SetUiHooks(nullptr);
 }
 
 }  // namespace
