@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/db/db.h"
@@ -18,6 +19,7 @@
 #include "core/records/property_record.h"
 #include "core/records/view_record.h"
 #include "platform/gdi/gdi.h"
+#include "render_gdi/gdi_elem_color.h"
 #include "render_gdi/gdi_elem_face.h"
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_elem_points.h"
@@ -417,6 +419,134 @@ TEST_F(ElemGeometryTest, BrokenElementsDropOnlyThemselves)
     rod.elemType = ELEM_ROD, rod.topology = TOPO_LINE2, rod.property = 2, rod.node[0] = 1, rod.node[1] = 2;
     const double ends[2][3] = {{pts[0][0], pts[0][1], pts[0][2]}, {pts[1][0], pts[1][1], pts[1][2]}};
     EXPECT_EQ(Gdi_ThickElementShape(&ds, &rod, pts, pos, nullptr, ends), TOPO_LINE2);
+}
+
+}  // namespace
+
+namespace {
+
+class ElemLookTest : public ElemGeometryTest {
+protected:
+    void SetUp() override
+    {
+        ElemGeometryTest::SetUp();
+        ASSERT_TRUE(Color_CreatePalette("", ""));
+        Node(1, 0, 0, 0);
+        Node(2, 10, 0, 0);
+        Node(3, 10, 10, 0);
+        Node(4, 0, 10, 0);
+        Begin();
+        ds.palette = Color_Palette();
+        element.elemType = ELEM_PLATE, element.topology = TOPO_QUAD4, element.layer = 1;
+        element.node[0] = 1, element.node[1] = 2, element.node[2] = 3, element.node[3] = 4;
+        element.color = static_cast<uint16_t>(0x2000 | 12);  // palette 12, dotted
+    }
+    uint32_t Device(uint16_t w) { return Color_ToDevice(0, ds.palette, w); }
+    ElementRecord element{};
+};
+
+TEST_F(ElemLookTest, ColourWordFollowsColourModeAnimationAndFill)
+{
+    GdiElementLook look{};
+    view.item_color_mode[VIEW_ITEM_ELEMENT] = 4;  // material colours, but the property is missing
+    EXPECT_EQ(Gdi_ElementColor(&ds, 1, &element, &look), element.color);
+    EXPECT_EQ(look.visible, 1);
+    EXPECT_EQ(look.edgeColor, Device(element.color));
+    EXPECT_EQ(look.edgeStyle, 2);
+    EXPECT_EQ(look.faceColor, Device(static_cast<uint16_t>(view.background_color)));
+    EXPECT_EQ(look.fillFlags, 0);
+
+    view.deform_style = 2;  // animated, monochrome: palette 124 with the element's own style
+    view.item_color_mode[GDI_ITEM_ANIMATED_STYLE] = 1;
+    EXPECT_EQ(Gdi_ElementColor(&ds, 1, &element, &look), 0x2000 | 124);
+    view.deform_style = 0;
+
+    view.display_style = 2;  // hidden line without "Fill On": faces filled in the background colour
+    Gdi_ElementColor(&ds, 1, &element, &look);
+    EXPECT_EQ(look.fillFlags, GDI_FILL_HIDDEN);
+    view.display_style = 0;
+
+    view.item_draw[GDI_ITEM_FILL] = 1;  // a mass with "Fill On" keeps its own colour for both
+    element.topology = TOPO_POINT1;
+    Gdi_ElementColor(&ds, 1, &element, &look);
+    EXPECT_EQ(look.faceColor, Device(element.color));
+    EXPECT_EQ(look.edgeColor, Device(element.color));
+}
+
+TEST_F(ElemLookTest, CriteriaLimitsAndInvisibleFailures)
+{
+    view.criteria_max = 100, view.criteria_min = -10;
+    struct Case {
+        int32_t mode;
+        bool absolute;
+        double value;
+        bool pass;
+    };
+    const Case cases[] = {{1, false, 100, true},  {1, false, 99, false}, {1, true, -150, true}, {1, false, -150, false},
+                          {2, false, -10, true},  {2, false, 0, false},  {3, false, 50, true},  {3, false, 101, false},
+                          {4, false, 101, true},  {4, false, 50, false}, {0, false, 50, false}, {9, false, 50, false}};
+    for (const Case& c : cases) {
+        view.item_label_mode[GDI_ITEM_CRIT_LIMITS] = static_cast<uint8_t>(c.mode);
+        view.item_draw[GDI_ITEM_CRIT_LIMITS] = c.absolute;
+        EXPECT_EQ(Gdi_CriteriaPasses(&ds, c.value), c.pass) << c.mode << " " << c.value;
+    }
+    // Limits "Between" and no criteria value: invisible when failing elements are not drawn; with
+    // no limits drawn in palette 124.
+    view.item_draw[GDI_ITEM_CRIT_LIMITS] = 0;
+    view.contour_style = 2;
+    view.item_label_mode[GDI_ITEM_CRIT_LIMITS] = 3;
+    view.item_draw[GDI_ITEM_CRIT_FAIL] = 0;
+    GdiElementLook look{};
+    Gdi_ElementColor(&ds, 1, &element, &look);
+    EXPECT_EQ(look.visible, 0);
+    view.item_label_mode[GDI_ITEM_CRIT_LIMITS] = 0;
+    Gdi_ElementColor(&ds, 1, &element, &look);
+    EXPECT_EQ(look.visible, 1);
+    EXPECT_EQ(look.faceColor, Device(124));  // "Filled (or Line)" is on by default: the face takes it
+    EXPECT_EQ(look.fillFlags, GDI_FILL_CRITERIA);
+    view.item_draw[GDI_ITEM_CONTOUR_STYLE] = 0;
+    Gdi_ElementColor(&ds, 1, &element, &look);
+    EXPECT_EQ(look.edgeColor, Device(124));
+    EXPECT_EQ(look.edgeStyle, 0);
+}
+
+TEST_F(ElemLookTest, BackfaceOptionsCullPlatesByTheirFacing)
+{
+    // Seen from the top the quad's corners run anticlockwise: its normal points at the viewer.
+    double pts[ELEM_NODE_SLOTS][3];
+    int32_t pos[ELEM_NODE_SLOTS][2];
+    ASSERT_TRUE(Gdi_ProjectElementNodes(&ds, element.node, 3, TOPO_QUAD4, pts, pos, true));
+    GdiFaceList face{};
+    int32_t faces = 0;
+    Gdi_AppendSegment(&faces, &face, 0, 1, 2, 3, -1, -1, -1, -1);
+    struct Case {
+        int32_t backfaces;
+        bool reversed, drawn;
+    };
+    const Case cases[] = {{0, false, true}, {1, false, true}, {2, false, false}, {3, false, true},
+                          {2, true, true},  {3, true, false}, {1, true, true}};
+    for (const Case& c : cases) {
+        view.item_label_mode[GDI_ITEM_FILL] = static_cast<uint8_t>(c.backfaces);
+        GdiFaceList f = face;
+        if (c.reversed) std::swap(f.slot[1], f.slot[3]);
+        int32_t pattern = 0, style = 0;
+        uint32_t edge = 0;
+        uint8_t facing = 9;
+        ds.facesTried = ds.facesCulled = 0;
+        EXPECT_EQ(Gdi_ElementFaceVisible(&ds, 0, ELEM_PLATE, pts, &f, nullptr, &pattern, &edge, &style, &facing),
+                  c.drawn)
+            << c.backfaces << " " << c.reversed;
+        EXPECT_EQ(facing, c.reversed ? 1 : 0);
+        EXPECT_EQ(ds.facesCulled, c.drawn ? 0 : 1);
+    }
+    // Solid back faces are culled by "Skip Solid Backfaces"; their front faces are not.
+    view.item_label_mode[GDI_ITEM_FILL] = 1;
+    uint8_t facing = 0;
+    int32_t pattern = 0, style = 0, fill = GDI_FILL_ON;
+    uint32_t edge = 0;
+    EXPECT_FALSE(Gdi_ElementFaceVisible(&ds, 0, ELEM_SOLID, pts, &face, &fill, &pattern, &edge, &style, &facing));
+    std::swap(face.slot[1], face.slot[3]);
+    EXPECT_TRUE(Gdi_ElementFaceVisible(&ds, 0, ELEM_SOLID, pts, &face, &fill, &pattern, &edge, &style, &facing));
 }
 
 }  // namespace

@@ -173,4 +173,29 @@ TEST_F(ElementPictureTest, GmshPlateWithHoleLoadedFromText)
     ExpectPicture(px, 320, 200, "elem_plate_hole.png");
 }
 
+TEST_F(ElementPictureTest, FeaturesStyleDrawsElementsWithXorSoTwiceRestoresThePicture)
+{
+    Open("mixed.txt");
+    ViewRecord v = MeshView(-30, 20, 0);
+    v.display_style = 1;
+    HDC dc = Dc_CreateRaster(200, 100);
+    PatBlt(dc, 0, 0, 200, 100, BLACKNESS);
+    ViewDrawState ds;
+    View_SetupDrawState(0, dc, &ds, 1, &v, 0, false, 0, -1);
+    View_SetupWindowScale(&ds, 0, 0, 200, 100);
+    auto lit = [&]() {
+        int w, h;
+        const uint32_t* p = Dc_Pixels(dc, &w, &h);
+        int32_t n = 0;
+        for (int i = 0; i < w * h; i++) n += (p[i] & 0xFFFFFF) != 0;
+        return n;
+    };
+    for (int32_t id = 1; id <= 13; id++) EXPECT_TRUE(Gdi_DrawElement(&ds, id, 0)) << id;
+    EXPECT_GT(lit(), 100);
+    for (int32_t id = 1; id <= 13; id++) EXPECT_TRUE(Gdi_DrawElement(&ds, id, 0)) << id;
+    EXPECT_EQ(lit(), 0);
+    View_EndDraw(0, &ds);
+    DeleteDC(dc);
+}
+
 }  // namespace
