@@ -122,7 +122,8 @@ bool Gdi_PlateFiberDistances(const ElementRecord* element, double upper[8], doub
     const double* v = p.value;
     bool perCorner = false;
     auto thickness = [&]() {
-        if (v[0] == 0) return false;
+        // A negative (or not a number) thickness is no thickness either: the plate stays flat.
+        if (!(v[0] > 0)) return false;
         upper[0] = v[0] / 2, lower[0] = -v[0] / 2;
         return true;
     };

@@ -118,7 +118,7 @@ TEST_F(ElemGeometryTest, PlateSurfaceDistancesByPropertyType)
         {"laminate bottom", ELEM_LAMINATE, TOPO_QUAD4, {{0, -0.1}, {10, 0.1}, {12, 0.2}}, {1, 1}, 1, true,
          {0.5, 0.5, 0.5, 0.5}, {-0.1, -0.1, -0.1, -0.1}},
         {"zero thickness", ELEM_PLATE, TOPO_QUAD4, {}, {}, 0, false, {}, {}},
-        {"negative membrane", ELEM_MEMBRANE, TOPO_QUAD4, {{0, -2}}, {}, 0, true, {-1, -1, -1, -1}, {1, 1, 1, 1}},
+        {"negative membrane", ELEM_MEMBRANE, TOPO_QUAD4, {{0, -2}}, {}, 0, false, {}, {}},
         {"not planar", ELEM_ROD, TOPO_QUAD4, {{0, 1}}, {}, 0, false, {}, {}},
     };
     int32_t id = 0;
