@@ -13,7 +13,9 @@
 #include "core/records/point_record.h"
 #include "core/records/view_record.h"
 #include "render_gdi/gdi_axes.h"
+#include "render_gdi/gdi_elements.h"
 #include "render_gdi/gdi_primitives.h"
+#include "render_gdi/gdi_shading.h"
 #include "render_gdi/sym_arrows.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"
@@ -26,7 +28,7 @@
 namespace {
 
 // Group categories of the kinds drawn here.
-enum : int32_t { CAT_CSYS = 0, CAT_POINT = 1, CAT_NODE = 7, CAT_CONSTRAINT = 13, CAT_CONTACT = 22 };
+enum : int32_t { CAT_CSYS = 0, CAT_POINT = 1, CAT_NODE = 7, CAT_ELEMENT = 8, CAT_CONSTRAINT = 13, CAT_CONTACT = 22 };
 
 uint32_t Device(const ViewDrawState* ds, uint16_t word) { return Color_ToDevice(ds->deviceKind, ds->palette, word); }
 uint16_t ItemColor(const ViewDrawState* ds, int32_t item) { return static_cast<uint16_t>(ds->view->item_color[item]); }
@@ -90,6 +92,10 @@ bool Gdi_DrawWireframe(HWND window, ViewDrawState* ds)
     // their drawings join this order as they are built.
     if (Drawn(ds, VIEW_ITEM_CONTACT_SEGMENT)) {
         if (!Walk(ds, DBT_CONTACT_SEGMENT, SET_MAIN, CAT_CONTACT, Gdi_DrawContactSegment)) return false;
+        if (Aborted(ds)) return true;
+    }
+    if (Drawn(ds, VIEW_ITEM_ELEMENT)) {
+        if (!Walk(ds, DBT_ELEMENT, SET_MAIN, CAT_ELEMENT, Gdi_DrawElement)) return false;
         if (Aborted(ds)) return true;
     }
     if (Drawn(ds, VIEW_ITEM_CSYS)) {
@@ -359,5 +365,6 @@ void Gdi_InstallRenderer()
     e.vectorArrow = Sym_VectorArrow;
     e.planeSymbol = Sym_PlaneSymbol;
     e.releaseCache = Gdi_ReleaseCache;
+    e.traces = Gdi_DrawTraces;
     View_SetRenderer(e);
 }

@@ -316,8 +316,10 @@ bool View_DrawBackground(HWND window, ViewDrawState* ds)
 bool View_DrawOverlays(HWND window, ViewDrawState* ds)
 {
     (void)window;
-    // Texts, legends, titles, traces, the vector plot and the snap grid join here as their
-    // drawings are built; a temporary overlay is drawn again on top.
+    // Texts, legends, titles, the vector plot and the snap grid join here as their drawings are
+    // built; a temporary overlay is drawn again on top.
+    if (ds->view != nullptr && ds->view->display_style < 6 && !ds->changesOnly && ds->traceData && s_draw.renderer.traces != nullptr)
+        s_draw.renderer.traces(ds);
     if (ds->deviceKind == 0 && !ds->changesOnly) View_DrawXorOverlay(ds);
     return true;
 }

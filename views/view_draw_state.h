@@ -66,4 +66,9 @@ struct ViewDrawState {
     int32_t fillType;
     HGDIOBJ drawFont, measureFont;
     int32_t fontCode;            // -1 before a font is selected
+
+    // ---- element drawing and animation
+    uint8_t facesTried, facesCulled;  // faces of the element being drawn: tested, culled
+    int32_t firstOutputSet;           // first output set of the animation or trace
+    int32_t currentFrame;             // frame of the animation being drawn
 };

@@ -21,6 +21,7 @@ struct ViewRendererEntries {
     bool (*planeSymbol)(ViewDrawState* ds, const double point[3], const double normal[3], const double axis[3],
                         uint32_t color, int32_t style, bool drawNormals);
     void (*releaseCache)(ViewDrawState* ds);
+    bool (*traces)(ViewDrawState* ds);
 };
 
 void View_SetRenderer(const ViewRendererEntries& entries);
