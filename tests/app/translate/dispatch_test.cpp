@@ -1,6 +1,8 @@
 // File Import, Export and Analyze through the dispatch tables, with recording stubs in place of
 // the interfaces: which entry each program code reaches, the save offers, the geometry kinds,
 // and the completion of an analysis run.
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "core/db/db.h"
 #include "core/db/model_file.h"
 #include "core/msg/unattended_answer.h"
+#include "core/util/file_util.h"
 #include "platform/win/win_backend.h"
 #include "translate_fixture.h"
 
@@ -200,6 +203,39 @@ TEST_F(Dispatch, CompletionOfARun)
             EXPECT_TRUE(PrintedSince(before, "Unable to Open Output File."));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Dispatch, GeometryExportWithoutEnginesOffersStereolithography)
+{
+    HWND dlg = Open(344, App_ExportGeometryDlgProc);
+    ASSERT_NE(dlg, 0u);
+    EXPECT_EQ(Win_IsDlgButtonChecked(dlg, 14003), BST_CHECKED);
+    for (int32_t id : {14001, 14002, 14005, 14006}) EXPECT_FALSE(Win_IsWindowEnabled(Win_GetDlgItem(dlg, id))) << id;
+    EXPECT_FALSE(Win_IsWindowEnabled(Win_GetDlgItem(dlg, 18000)));
+    EXPECT_FALSE(Win_IsWindowEnabled(Win_GetDlgItem(dlg, 12001)));
+    Win_SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(App_ExportFormat(), 2);
+    if (Win_IsWindow(dlg)) Win_DestroyWindow(dlg);
+}
+
+TEST_F(Dispatch, ModelFileChooserGivesEveryFileKind)
+{
+    std::ofstream(dir.File("deck.nas")) << "BEGIN BULK\n";
+    ASSERT_EQ(chdir(dir.path.c_str()), 0);
+    WinNull_InputKeystroke('T', WINKEY_ALT);  // the file type list
+    for (int32_t i = 0; i < 4; i++) WinNull_InputKeystroke(VK_DOWN, 0);
+    WinNull_InputKeystroke('N', WINKEY_ALT);
+    WinNull_InputText("deck.nas");
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    char path[FILE_MAX_PATH] = "";
+    int32_t kind = 0;
+    ASSERT_TRUE(Model_ChooseFile(path, &kind, 20943, true, false));
+    EXPECT_EQ(kind, 5);  // NASTRAN decks: the fifth type
+    EXPECT_STREQ(path, "deck.nas");
 }
 
 }  // namespace
