@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/app_entry.h"
+#include "app/commands/cmd_dispatch.h"
 #include "app/dispatch_tables.h"
 #include "app/import_dispatch.h"
 #include "app/preferences.h"
@@ -236,6 +238,56 @@ TEST_F(Dispatch, ModelFileChooserGivesEveryFileKind)
     ASSERT_TRUE(Model_ChooseFile(path, &kind, 20943, true, false));
     EXPECT_EQ(kind, 5);  // NASTRAN decks: the fifth type
     EXPECT_STREQ(path, "deck.nas");
+}
+
+}  // namespace
+
+namespace {
+
+bool RecordAny(const AppTranslateCall* c)
+{
+    g_calls.push_back("entry " + std::to_string(c->code));
+    return true;
+}
+
+TEST_F(Dispatch, MenuCommandsReachTheirEntries)
+{
+    g_App_ModelReaders[APP_MODEL_NEUTRAL] = RecordAny;
+    g_App_ModelReaders[APP_MODEL_ABAQUS] = RecordAny;
+    g_App_ResultsReaders[APP_RESULTS_ABAQUS] = RecordAny;
+    g_App_GeometryImporters[10] = RecordAny;
+    g_App_GeometryExporters[2] = RecordAny;
+    std::ofstream(dir.File("part.dxf")) << "0\nEOF\n";
+    ASSERT_EQ(chdir(dir.path.c_str()), 0);
+    Pref_Record().Translator = 16;
+    Pref_Record().DefAnalysis = 1;
+    struct Case {
+        int32_t id;
+        std::vector<std::pair<uint32_t, uint32_t>> keys;  // key and modifiers
+        const char* typed;
+        const char* call;
+    } cases[] = {
+        {1017, {}, nullptr, "abaqus 16 1 1"},
+        {1037, {{'K', WINKEY_ALT}}, nullptr, "abaqus 16 1 0"},
+        {1033, {{'K', WINKEY_ALT}}, nullptr, "entry 16"},
+        {1034, {{'Y', 0}, {'K', WINKEY_ALT}}, nullptr, "entry 16"},  // no mesh: asked first
+        {1035, {}, nullptr, "entry 9"},
+        {1039, {}, nullptr, "neutral 9 1 0"},
+        {1032, {}, "part.dxf", "entry 10"},
+        {1036, {{'O', WINKEY_ALT}}, nullptr, "entry 2"},
+    };
+    for (const Case& c : cases) {
+        g_calls.clear();
+        for (const auto& k : c.keys) WinNull_InputKeystroke(k.first, k.second);
+        if (c.typed != nullptr) {
+            WinNull_InputText(c.typed);
+            WinNull_InputKeystroke(VK_RETURN, 0);
+        }
+        EXPECT_TRUE(Cmd_Dispatch(c.id, App_MainMenu())) << c.id;
+        ASSERT_EQ(g_calls.size(), 1u) << c.id;
+        EXPECT_EQ(g_calls[0], c.call) << c.id;
+    }
+    EXPECT_EQ(Msg_UnattendedCount(), 0);
 }
 
 }  // namespace
