@@ -1,5 +1,6 @@
 // Program entry, instance start-up and the message loop.
 #include "app/app_entry.h"
+#include "app/model_chooser.h"
 #include "app/app_hooks.h"
 
 #include <cmath>
@@ -174,6 +175,7 @@ bool InitInstanceSteps(int32_t argc, const char* const* argv, int32_t showCmd)
     if (s_app.mainWindow == 0) return false;
     Model_SetWindowTitleHook(SetWindowTitle);
     Model_SetAskHook(AskThroughBox);
+    Model_SetChooseFileHook(App_ChooseModelFile);
     View_EmptyCommand(s_app.mainWindow);
 
     if (!opt.noMenu) {

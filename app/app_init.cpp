@@ -140,17 +140,17 @@ void RunStartupActions(const StartupRequest& req)
             Dxf_Import(req.geometryFile);
             View_Regenerate();
             break;
-        case 1: App_ImportGeometryCmd(req.geometryFile, req.scaleText, 2); break;
-        case 2: App_ImportGeometryCmd(req.geometryFile, req.scaleText, 3); break;
+        case 1: App_ImportGeometryCmd(App_MainWindow(), req.geometryFile, req.scaleText, 2); break;
+        case 2: App_ImportGeometryCmd(App_MainWindow(), req.geometryFile, req.scaleText, 3); break;
         case 3: Iges_Import(req.geometryFile); break;
         default: break;
         }
     }
-    if (req.startupFile[0] != '\0') App_ReadModelCmd(req.startupProgram, req.startupFile);
+    if (req.startupFile[0] != '\0') App_ReadModelCmd(App_MainWindow(), true, req.startupProgram, req.startupFile);
     if (req.resultsFile[0] != '\0') {
         if (req.returnCode == 0 || Msg_Ask(MB_YESNO, 15118, req.returnCode) == 1) {
             Msg_Print(MSGF_HILITE, 10698, req.resultsFile);
-            App_ReadResultsCmd(req.resultsFormat, req.resultsFile);
+            App_ReadResultsCmd(App_MainWindow(), true, req.resultsFormat, req.resultsFile);
         }
     }
     if (req.programFile[0] != '\0') {

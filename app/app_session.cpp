@@ -6,6 +6,8 @@
 #include "app/app_init.h"
 #include "app/commands/cmd_dispatch.h"
 #include "app/crash_save.h"
+#include "app/import_dispatch.h"
+#include "app/model_notes.h"
 #include "app/main_window.h"
 #include "core/msg/message_output.h"
 #include "app/preferences.h"
@@ -38,6 +40,8 @@ void App_ResetSession()
     Cmd_DispatchReset();
     MainWindow_Reset();
     TimedSave_Reset();
+    App_ImportDispatchReset();
+    App_NotesReset();
     Status_Reset();
     Status_QuickInfoReset();
     Toolbar_Reset();

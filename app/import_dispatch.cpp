@@ -1,24 +1,573 @@
-// The import dispatch's checks before reading.
+// File Import, Export and Analyze: the Translate dialog before the call, the choice of the
+// interface entry by program code, the save offer after a writer changed the model, the geometry
+// import and export, and the completion of an analysis run.
 #include "app/import_dispatch.h"
 
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "app/commands/cmd_dispatch.h"
+#include "app/dispatch_tables.h"
+#include "app/preferences.h"
+#include "app/translate.h"
+#include "core/analysis_codes.h"
+#include "core/analysis_job.h"
+#include "core/db/db.h"
+#include "core/db/model_file.h"
+#include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/message_strings.h"
+#include "core/records/iges_params_record.h"
+#include "core/shell.h"
+#include "core/util/fields.h"
 #include "core/util/file_util.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_lists.h"
+#include "input/dialog_runner.h"
+#include "input/file_dialog.h"
+#include "input/msg_ask.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+#include "solids/solid_engine.h"
+#include "views/view_redraw.h"
 
 namespace {
-bool CanRead(const char* file)
+
+enum : int32_t {
+    IDD_TRANSLATE = 319,
+    IDD_ANSYS_REVISION = 206,
+    IDD_EXPORT_GEOMETRY = 344,
+    IDD_IGES_OPTIONS = 433,
+    MSG_UNAVAILABLE = 10883,
+    MSG_CANNOT_OPEN = 10004,
+    MSG_OPENING = 10177,
+    MSG_SAVE_RENUMBERED = 15069,
+    MSG_SAVE_ADDED = 15101,
+    MSG_NO_MESH = 15088,
+    MSG_RUN_COMPLETE = 15093,
+    MSG_NO_OUTPUT = 10588,
+    MSG_PROE_OR_UG = 15197,
+    STR_GEOMETRY_FILTERS = 21970,
+    STR_GEOMETRY_TITLE = 21972,
+    IDC_FORMAT_FIRST = 14001,  // 14001 + format
+    IDC_VERSION_LABEL = 17000,
+    IDC_VERSION_LIST = 18000,
+    IDC_IGES_OPTIONS = 12001,
+};
+constexpr int32_t EXPORT_FORMATS = 6;
+constexpr int32_t ENGINE_PARASOLID = 0, ENGINE_ACIS = 1;
+constexpr int32_t kParasolidVersions[] = {22679, 22559, 22085, 22086};
+constexpr int32_t kAcisVersions[] = {22782, 22601, 22532, 22292, 22080, 22081, 22082, 22083, 22084};
+// Geometry kind of each file-type filter of list 21970 (index 1 decides by the extension).
+constexpr int32_t kFilterCodes[] = {PROG_IGES,       PROG_IGES,  PROG_ACIS,  PROG_PARASOLID, PROG_IGES,
+                                    PROG_STL,        PROG_DXF,   PROG_STEP,  PROG_VDA,       PROG_ORVESSA,
+                                    PROG_CATIA,      PROG_PROE,  PROG_SOLIDEDGE, PROG_UNIGRAPHICS};
+
+struct DispatchState {
+    int32_t exportFormat;  // kept from one geometry export to the next
+    double exportVersion;
+    IgesParams* iges;      // the record dialog 433 edits during a geometry export
+};
+DispatchState s_dispatch;
+
+// Calls an interface entry; one not built yet reports so.
+bool Invoke(AppTranslateEntry entry, const AppTranslateCall& call)
 {
-    FileHandle h = File_Open(file, false, false);
+    if (entry == nullptr) {
+        Msg_Print(MSGF_ERROR, MSG_UNAVAILABLE);
+        return false;
+    }
+    return entry(&call);
+}
+
+// A file named by the caller is checked before any reader runs, so a missing file leaves the
+// model as it was.
+bool Readable(const char* path)
+{
+    if (path == nullptr || path[0] == '\0') return true;
+    FileHandle h = File_Open(path, false, false);
     if (h == FILE_INVALID_HANDLE) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, 10004, file, Txt_SystemErrorText());
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN, path, Txt_SystemErrorText());
         return false;
     }
     File_Close(h);
     return true;
 }
+
+// The ANSYS revision (4 or 5) from dialog 206; 0 when cancelled.
+int32_t AskAnsysRevision()
+{
+    if (Dlg_Modal(Shell_MainWindow(), IDD_ANSYS_REVISION, App_AnsysRevisionDlgProc) != IDOK) return 0;
+    return App_AnsysRevision();
+}
+
+// After a writer: a renumbered, flipped or grown model is offered for saving.
+void OfferSave(uint8_t outcome)
+{
+    int32_t question = 0;
+    if (outcome == 1) question = MSG_SAVE_RENUMBERED;
+    if (outcome == 2) question = MSG_SAVE_ADDED;
+    if (question != 0 && Msg_Ask(MB_YESNO, question) == 1) Model_Save(false);
+}
+
+AppTranslateCall BaseCall(HWND parent, int32_t code)
+{
+    AppTranslateCall call{};
+    call.parent = parent;
+    call.code = code;
+    call.type = Pref_Record().DefAnalysis;
+    return call;
+}
+
+bool HasMesh()
+{
+    const ModelHeader* h = Db_Header();
+    return Model_IsOpen() && h->recordCount[DBT_NODE] > 0 && h->recordCount[DBT_ELEMENT] > 0;
+}
+
 }  // namespace
 
-bool App_ReadModelCmd(int32_t, const char* file) { return CanRead(file); }
-bool App_ReadResultsCmd(int32_t, const char* file) { return CanRead(file); }
-bool App_ImportGeometryCmd(const char* file, const char*, int32_t) { return CanRead(file); }
-void App_FreeAnalysisJob() {}
-void App_OnAnalysisExit(WPARAM, LPARAM) { App_FreeAnalysisJob(); }
+bool App_ReadResultsCmd(HWND parent, bool given, int32_t code, const char* path)
+{
+    App_SetTranslateMode(APP_TRANSLATE_IMPORT_RESULTS);
+    App_SetAnsysRevision(0);
+    bool fileGiven = false;
+    if (given) {
+        if (code >= 0) fileGiven = true;
+        else code = Pref_Record().Translator;
+        if (!Readable(path)) return true;
+    } else {
+        if (!HasMesh() && Msg_Ask(MB_YESNO, MSG_NO_MESH) != 1) return true;
+        if (Dlg_Modal(parent, IDD_TRANSLATE, App_TranslateDlgProc) != IDOK) return false;
+        code = Pref_Record().Translator;
+        path = nullptr;
+    }
+    AppTranslateCall call = BaseCall(parent, code);
+    call.path = path;
+    call.fileGiven = &fileGiven;
+    int32_t slot = -1;
+    switch (code) {
+    case 0: case 13: case 14: case 22: case 26: slot = APP_RESULTS_NASTRAN; break;
+    case 1: slot = APP_RESULTS_ZYT; break;
+    case 2: case 19: slot = APP_RESULTS_TOVEL; break;
+    case 3: slot = APP_RESULTS_BRANTOR; break;
+    case 4: case 5: {
+        const int32_t revision = AskAnsysRevision();
+        if (revision == 0) return false;
+        slot = revision == 4 ? APP_RESULTS_ANSYS44 : APP_RESULTS_ANSYS;
+        break;
+    }
+    case 6: slot = APP_RESULTS_ALGOR; break;
+    case 7: slot = APP_RESULTS_VANDOR; break;
+    case 8: slot = APP_RESULTS_LUMBRA; break;
+    case 9: case 20: case 28: case 33: case 35: slot = APP_RESULTS_NEUTRAL; break;
+    case 12: slot = APP_RESULTS_CSV; break;
+    case 15: slot = APP_RESULTS_PONDREL; break;
+    case 16: slot = APP_RESULTS_ABAQUS; break;
+    case 17: slot = APP_RESULTS_OLMID; break;
+    case 18: slot = APP_RESULTS_SAP; break;
+    case 24: slot = APP_RESULTS_GENESIS; break;
+    case 31: slot = APP_RESULTS_DYNA; break;
+    case 32: slot = APP_RESULTS_MARC; break;
+    default: return true;  // no interface for this program
+    }
+    Invoke(g_App_ResultsReaders[slot], call);
+    return true;
+}
+
+bool App_ReadModelCmd(HWND parent, bool given, int32_t code, const char* path)
+{
+    App_SetTranslateMode(APP_TRANSLATE_IMPORT_MODEL);
+    App_SetAnsysRevision(0);
+    if (!given) {
+        if (Dlg_Modal(parent, IDD_TRANSLATE, App_TranslateDlgProc) != IDOK) return false;
+        path = nullptr;
+        code = Pref_Record().Translator;
+    } else if (!Readable(path)) {
+        return true;
+    }
+    AppTranslateCall call = BaseCall(parent, code);
+    call.path = path;
+    int32_t slot = -1;
+    switch (code) {
+    case 0: case 1: case 13: case 14: case 22: case 24: case 26: case 35: slot = APP_MODEL_NASTRAN; break;
+    case 2: case 19: slot = APP_MODEL_TOVEL; break;
+    case 3: slot = APP_MODEL_BRANTOR; break;
+    case 4: case 5:
+        call.variant = AskAnsysRevision();
+        if (call.variant == 0) return false;
+        slot = APP_MODEL_ANSYS;
+        break;
+    case 6: slot = APP_MODEL_ALGOR; break;
+    case 7: slot = APP_MODEL_VANDOR; break;
+    case 8: slot = APP_MODEL_LUMBRA; break;
+    case 9: case 20: case 28: case 33: slot = APP_MODEL_NEUTRAL; break;
+    case 15: slot = APP_MODEL_PONDREL; break;
+    case 16: slot = APP_MODEL_ABAQUS; break;
+    case 18: slot = APP_MODEL_SAP; break;
+    case 21: slot = APP_MODEL_ORVESSA; break;
+    case 31: slot = APP_MODEL_DYNA; call.variant = 1; break;
+    case 32: slot = APP_MODEL_MARC; call.variant = 1; break;
+    default: return true;
+    }
+    Invoke(g_App_ModelReaders[slot], call);
+    return true;
+}
+
+bool App_WriteDeckCmd(HWND parent, bool given, bool* handOver)
+{
+    App_SetTranslateMode(APP_TRANSLATE_EXPORT);
+    if (handOver != nullptr) *handOver = false;
+    uint8_t outcome = 0;
+    if (!given && Dlg_Modal(parent, IDD_TRANSLATE, App_TranslateDlgProc) != IDOK) return false;
+    const int32_t code = Pref_Record().Translator;
+    AppTranslateCall call = BaseCall(parent, code);
+    call.outcome = &outcome;
+    call.handOver = handOver;
+    call.given = given;
+    int32_t slot = -1;
+    switch (code) {
+    case 0: case 1: case 13: case 14: case 22: case 24: case 26: case 35:
+        slot = code == PROG_KZW_NASTRAN && call.type == ATYPE_CFD ? APP_WRITE_FLOWRIN : APP_WRITE_NASTRAN;
+        break;
+    case 2: case 19: slot = APP_WRITE_TOVEL; break;
+    case 3: slot = APP_WRITE_BRANTOR; break;
+    case 4: case 5: slot = APP_WRITE_ANSYS; call.variant = code == PROG_ANSYS5 ? 1 : 0; break;
+    case 6: slot = APP_WRITE_ALGOR; break;
+    case 7: slot = APP_WRITE_VANDOR; break;
+    case 8: slot = APP_WRITE_LUMBRA; break;
+    case 9: slot = APP_WRITE_NEUTRAL; break;
+    case 12: slot = APP_WRITE_CSV; break;
+    case 15: slot = APP_WRITE_PONDREL; break;
+    case 16: slot = APP_WRITE_ABAQUS; break;
+    case 17: slot = APP_WRITE_OLMID; break;
+    case 18: slot = APP_WRITE_SAP; break;
+    case 20: slot = APP_WRITE_CAEFEM; break;
+    case 21: slot = APP_WRITE_ORVESSA; break;
+    case 28: slot = APP_WRITE_FLOWRIN; break;
+    case 31: slot = APP_WRITE_DYNA; break;
+    case 32: slot = APP_WRITE_MARC; break;
+    case 33: slot = APP_WRITE_HARNIK; break;
+    case 36: slot = APP_WRITE_FATIGUE; break;
+    default: return true;
+    }
+    Invoke(g_App_DeckWriters[slot], call);
+    if (handOver != nullptr && *handOver) return true;  // the program is closing
+    OfferSave(outcome);
+    return true;
+}
+
+bool App_RunAnalysisCmd(HWND parent, bool given, bool* handOver)
+{
+    if (handOver != nullptr) *handOver = false;
+    uint8_t outcome = 0;
+    const int32_t code = Pref_Record().Translator;
+    AppTranslateCall call = BaseCall(parent, code);
+    call.outcome = &outcome;
+    call.handOver = handOver;
+    call.given = given;
+    call.run = 1;
+    int32_t slot = -1;
+    switch (code) {
+    case 0: case 26: case 35: slot = APP_WRITE_NASTRAN; call.run = 0; break;
+    case 4: case 5: slot = APP_WRITE_ANSYS; call.variant = code == PROG_ANSYS5 ? 1 : 0; break;
+    case 16: slot = APP_WRITE_ABAQUS; break;
+    case 17: slot = APP_RUN_OLMID; break;
+    case 18: slot = APP_WRITE_SAP; break;
+    case 19: case 20: slot = APP_WRITE_CAEFEM; break;
+    case 28: slot = APP_WRITE_FLOWRIN; break;
+    case 31: slot = APP_WRITE_DYNA; break;
+    case 32: slot = APP_WRITE_MARC; break;
+    case 33: slot = APP_WRITE_HARNIK; break;
+    case 36: slot = APP_RUN_FATIGUE; break;
+    default:  // no solver to start: export only, with its own save offer
+        App_WriteDeckCmd(parent, given, handOver);
+        return true;
+    }
+    Invoke(g_App_DeckWriters[slot], call);
+    if (handOver != nullptr && *handOver) return true;
+    OfferSave(outcome);
+    return true;
+}
+
+bool App_ReadNeutralCmd(HWND parent)
+{
+    return Invoke(g_App_ModelReaders[APP_MODEL_NEUTRAL], BaseCall(parent, PROG_NEUTRAL));
+}
+
+bool App_WriteNeutralCmd(HWND parent)
+{
+    uint8_t outcome = 0;  // nobody reads it
+    AppTranslateCall call = BaseCall(parent, PROG_NEUTRAL);
+    call.outcome = &outcome;
+    return Invoke(g_App_DeckWriters[APP_WRITE_NEUTRAL], call);
+}
+
+// ---- geometry import ----
+
+bool App_IsProEPart(const char* path)
+{
+    FileHandle h = File_Open(path, false, false);
+    if (h == FILE_INVALID_HANDLE) return false;
+    unsigned char head[6] = {};
+    const int64_t n = File_Read(h, head, sizeof head);
+    File_Close(h);
+    if (n != (int64_t)sizeof head) return false;
+    if (head[0] == '#') return true;
+    if (head[2] == 'U' && head[3] == 'G' && head[4] == 'I' && head[5] == 'I') return false;
+    return Msg_Ask(MB_YESNO, MSG_PROE_OR_UG) == 1;
+}
+
+int32_t App_GeometryCodeForFile(const char* path, int32_t filterIndex)
+{
+    if (filterIndex >= 2 && filterIndex <= 13) return kFilterCodes[filterIndex];
+    if (filterIndex != 1 || path == nullptr) return PROG_IGES;
+    const char* slash = std::strrchr(path, '/');
+    const char* dot = std::strrchr(slash != nullptr ? slash : path, '.');
+    if (dot == nullptr) return PROG_IGES;
+    char ext[4] = {};
+    for (int32_t i = 0; i < 3 && dot[1 + i] != '\0'; i++) ext[i] = (char)std::toupper((unsigned char)dot[1 + i]);
+    switch (ext[0]) {
+    case 'D': return ext[1] == 'L' ? PROG_CATIA : PROG_DXF;
+    case 'E':
+    case 'M': return PROG_CATIA;
+    case 'I': return PROG_IGES;
+    case 'R': return ext[1] == 'Q' ? PROG_ORVESSA : PROG_IGES;
+    case 'P':
+        if (ext[1] != 'R') return PROG_SOLIDEDGE;
+        return App_IsProEPart(path) ? PROG_PROE : PROG_UNIGRAPHICS;
+    case 'S':
+        if (ext[1] == 'A') return PROG_ACIS;
+        return ext[2] == 'L' ? PROG_STL : PROG_STEP;
+    case 'V': return PROG_VDA;
+    case 'X': return ext[1] == '_' || ext[1] == 'M' ? PROG_PARASOLID : PROG_IGES;  // .x_t, .xmt_txt
+    default: return PROG_IGES;
+    }
+}
+
+bool App_ImportGeometryCmd(HWND parent, const char* path, const char* scaleText, int32_t filterIndex)
+{
+    bool scaleGiven = false;
+    char chosen[FILE_MAX_PATH] = "";
+    if (path != nullptr && path[0] != '\0') {
+        Msg_Print(MSGF_HILITE, MSG_OPENING, path);
+        double scale = 0;
+        if (scaleText != nullptr && scaleText[0] != '\0' && Fld_ParseReal(scaleText, 0.0, &scale) && scale > 1e-15) {
+            Pref_Record().AMMGeomScale = scale;
+            scaleGiven = true;
+        }
+    } else {
+        // The pattern of the chooser's name field (21971) lists several extensions, so none of
+        // them is put on a typed name: the file is read and must exist as typed.
+        int32_t index = 1;
+        if (!Dlg_ChooseFile(parent, chosen, nullptr, STR_GEOMETRY_TITLE, 0, STR_GEOMETRY_FILTERS,
+                            DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, &index, nullptr))
+            return false;
+        path = chosen;
+        filterIndex = index;
+    }
+    AppTranslateCall call = BaseCall(parent, App_GeometryCodeForFile(path, filterIndex));
+    call.path = path;
+    call.scaleGiven = scaleGiven;
+    if (Readable(path)) Invoke(g_App_GeometryImporters[call.code], call);
+    View_Regenerate(0, true);
+    return true;
+}
+
+// ---- geometry export ----
+
+int32_t App_ExportFormat() { return s_dispatch.exportFormat; }
+double App_ExportVersion() { return s_dispatch.exportVersion; }
+
+void App_FillExportVersions(HWND dlg)
+{
+    const int32_t format = Dlg_GetRadio(dlg, IDC_FORMAT_FIRST, IDC_FORMAT_FIRST + EXPORT_FORMATS - 1, 0);
+    Win_SendDlgItemMessage(dlg, IDC_VERSION_LIST, CB_RESETCONTENT, 0, 0);
+    const int32_t* ids = nullptr;
+    int32_t count = 0;
+    if (format == 0 && Win_IsDlgButtonChecked(dlg, IDC_FORMAT_FIRST) == BST_CHECKED) {
+        ids = kParasolidVersions;
+        count = (int32_t)(sizeof kParasolidVersions / sizeof kParasolidVersions[0]);
+    } else if (format == 1) {
+        ids = kAcisVersions;
+        count = (int32_t)(sizeof kAcisVersions / sizeof kAcisVersions[0]);
+    }
+    Dlg_Enable(dlg, IDC_VERSION_LIST, count > 0);
+    Dlg_Enable(dlg, IDC_VERSION_LABEL, count > 0);
+    for (int32_t i = 0; i < count; i++) Dlg_AddListItemRes(dlg, IDC_VERSION_LIST, -1, ids[i], false, false);
+    if (count > 0) Win_SendDlgItemMessage(dlg, IDC_VERSION_LIST, CB_SETCURSEL, 0, 0);
+    Dlg_ShowEnable(dlg, IDC_IGES_OPTIONS, format == 5);
+}
+
+intptr_t App_ExportGeometryDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
+    case WM_INITDIALOG: {
+        Dlg_InitPlacement(dlg, 0, 0);
+        const bool para = Kernel_EngineLoaded(ENGINE_PARASOLID), acis = Kernel_EngineLoaded(ENGINE_ACIS);
+        if (!para) {
+            Dlg_Enable(dlg, IDC_FORMAT_FIRST + 0, false);
+            Dlg_Enable(dlg, IDC_FORMAT_FIRST + 4, false);
+            Dlg_Enable(dlg, IDC_FORMAT_FIRST + 5, false);
+        }
+        if (!acis) Dlg_Enable(dlg, IDC_FORMAT_FIRST + 1, false);
+        int32_t& format = s_dispatch.exportFormat;
+        if (format == 0 && !para) format = acis ? 1 : 2;
+        if (((format == 4 || format == 5) && !para) || (format == 1 && !acis)) format = 2;
+        Win_CheckRadioButton(dlg, IDC_FORMAT_FIRST, IDC_FORMAT_FIRST + EXPORT_FORMATS - 1, IDC_FORMAT_FIRST + format);
+        App_FillExportVersions(dlg);
+        return 1;
+    }
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDOK) {
+            const int32_t format = Dlg_GetRadio(dlg, IDC_FORMAT_FIRST, IDC_FORMAT_FIRST + EXPORT_FORMATS - 1, 0);
+            if (format == 0 || format == 1) {
+                const LRESULT sel = Win_SendDlgItemMessage(dlg, IDC_VERSION_LIST, CB_GETCURSEL, 0, 0);
+                char text[DLG_TEXT_SIZE] = "";
+                if (sel < 0 || Win_SendDlgItemMessage(dlg, IDC_VERSION_LIST, CB_GETLBTEXTLEN, (WPARAM)sel, 0) >= DLG_TEXT_SIZE)
+                    return 1;
+                Win_SendDlgItemMessage(dlg, IDC_VERSION_LIST, CB_GETLBTEXT, (WPARAM)sel, (LPARAM)text);
+                const char* blank = std::strchr(text, ' ');
+                if (blank == nullptr) return 1;
+                double version = 0;
+                Fld_ParseReal(blank + 1, 0.0, &version);
+                s_dispatch.exportVersion = version;
+            }
+            s_dispatch.exportFormat = format;
+            Win_EndDialog(dlg, IDOK);
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        } else if (id == IDC_IGES_OPTIONS) {
+            Dlg_Modal(dlg, IDD_IGES_OPTIONS, App_IgesOptionsDlgProc);
+        } else if (id >= IDC_FORMAT_FIRST && id < IDC_FORMAT_FIRST + EXPORT_FORMATS) {
+            App_FillExportVersions(dlg);
+        }
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST:
+        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+intptr_t App_IgesOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    IgesParams* p = s_dispatch.iges;
+    switch (msg) {
+    case WM_INITDIALOG:
+        Dlg_InitPlacement(dlg, 0, 0);
+        if (p != nullptr) {
+            Win_CheckRadioButton(dlg, 14001, 14003, 14001 + p->bodyType);
+            Win_CheckRadioButton(dlg, 14101, 14103, 14101 + p->trimCurves);
+            Win_CheckRadioButton(dlg, 14201, 14204, 14201 + p->customization);
+            Win_CheckDlgButton(dlg, 13001, p->curvesAsSplines != 0 ? BST_CHECKED : BST_UNCHECKED);
+            Win_CheckDlgButton(dlg, 13002, p->surfacesAsSplines != 0 ? BST_CHECKED : BST_UNCHECKED);
+            Win_CheckDlgButton(dlg, 13003, p->trimmedAsBounded != 0 ? BST_CHECKED : BST_UNCHECKED);
+        }
+        Win_SetFocus(Win_GetDlgItem(dlg, IDOK));
+        return 0;
+    case WM_COMMAND:
+        Dlg_CommandHook(dlg, msg, w, l);
+        if (LOWORD(w) == IDOK) {
+            if (p != nullptr) {
+                p->bodyType = Dlg_GetRadio(dlg, 14001, 14003, 0);
+                p->trimCurves = Dlg_GetRadio(dlg, 14101, 14103, 0);
+                p->customization = Dlg_GetRadio(dlg, 14201, 14204, 0);
+                p->curvesAsSplines = Win_IsDlgButtonChecked(dlg, 13001) == BST_CHECKED ? 1 : 0;
+                p->surfacesAsSplines = Win_IsDlgButtonChecked(dlg, 13002) == BST_CHECKED ? 1 : 0;
+                p->trimmedAsBounded = Win_IsDlgButtonChecked(dlg, 13003) == BST_CHECKED ? 1 : 0;
+            }
+            Win_EndDialog(dlg, IDOK);
+        } else if (LOWORD(w) == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        }
+        return 1;
+    case DLG_FOCUS_REQUEST:
+        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool App_ExportGeometryCmd(HWND parent)
+{
+    IgesParams params{};
+    s_dispatch.iges = &params;
+    const intptr_t answer = Dlg_Modal(parent, IDD_EXPORT_GEOMETRY, App_ExportGeometryDlgProc);
+    s_dispatch.iges = nullptr;
+    if (answer != IDOK) return false;
+    AppTranslateCall call = BaseCall(parent, s_dispatch.exportFormat);
+    call.version = s_dispatch.exportVersion;
+    call.igesParams = &params;
+    const bool done = Invoke(g_App_GeometryExporters[s_dispatch.exportFormat], call);
+    return s_dispatch.exportFormat == 2 || s_dispatch.exportFormat == 3 ? true : done;
+}
+
+// ---- analysis runs ----
+
+bool App_AnalysisJobPending() { return Job_Pending() != nullptr; }
+void App_FreeAnalysisJob() { Job_Free(); }
+
+void App_OnAnalysisExit(WPARAM completion, LPARAM l)
+{
+    const AnalysisJobRecord* job = Job_Pending();
+    if (job == nullptr) return;
+    const int32_t kind = job->runKind;
+    if (kind >= 0 && kind < APP_RUN_KINDS) {
+        static constexpr int32_t kKindsWithReader[] = {4, 5, 16, 17, 18, 20, 26, 27, 28, 30, 31};
+        for (int32_t k : kKindsWithReader) {
+            if (k != kind) continue;
+            if (g_App_AfterRunReaders[kind] != nullptr) g_App_AfterRunReaders[kind](completion, l);
+            else Msg_Print(MSGF_ERROR, MSG_UNAVAILABLE);
+        }
+    }
+    if (Job_Pending() == job) Job_Free();  // a reader may have started a new run
+}
+
+void App_PollAnalysisJob()
+{
+    const AnalysisJobRecord* job = Job_Pending();
+    if (job == nullptr || job->byMessage != 0) return;
+    if (job->window != 0 && Win_IsWindow(job->window)) {
+        char caption[JOB_PATH_CHARS] = "";
+        Win_GetWindowText(job->window, caption, JOB_PATH_CHARS);
+        if (caption[0] != '(') return;  // still running
+    }
+    const bool wasRunning = Cmd_CommandRunning();
+    Cmd_SetCommandRunning(true);
+    if (Msg_Ask(MB_YESNO, MSG_RUN_COMPLETE) == 1) {
+        char results[JOB_PATH_CHARS];
+        std::snprintf(results, sizeof results, "%s", job->resultsPath);
+        if (results[0] != '\0' && File_Exists(results, nullptr, nullptr)) {
+            bool fileGiven = true;
+            AppTranslateCall call = BaseCall(Shell_MainWindow(), PROG_KZW_NASTRAN);
+            call.path = results;
+            call.fileGiven = &fileGiven;
+            switch (job->runKind) {
+            case 4: Invoke(g_App_ResultsReaders[APP_RESULTS_NASTRAN], call); break;
+            case 7: call.code = PROG_VANDOR; Invoke(g_App_ResultsReaders[APP_RESULTS_VANDOR], call); break;
+            case 11: call.code = PROG_ZYT_NASTRAN; Invoke(g_App_ResultsReaders[APP_RESULTS_ZYT], call); break;
+            case 17: call.code = PROG_OLMID; Invoke(g_App_ResultsReaders[APP_RESULTS_OLMID], call); break;
+            default: break;
+            }
+        } else {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_OUTPUT);
+        }
+    }
+    Cmd_SetCommandRunning(wasRunning);
+    if (Job_Pending() == job) Job_Free();
+}
+
+void App_ImportDispatchReset()
+{
+    s_dispatch = DispatchState{};
+    Job_Reset();
+    App_TranslateReset();
+    App_ResetDispatchTables();
+}

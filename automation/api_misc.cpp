@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr int32_t MISC_NOTES_SET = 2;
+// Scripts keep their notes in the translation text, the set the deck writers copy into decks.
+constexpr int32_t MISC_NOTES_SET = NOTES_SET_TRANSLATION;
 constexpr size_t MISC_LINE_CHARS = 159;
 
 const char* ParseInit(BasArg* a, double* result)
@@ -95,6 +96,7 @@ const char* SaveNotes(BasArg* a, double* result)
         at += n;
         if (n < (size_t)NOTES_PIECE_CHARS) break;  // a full last piece is followed by an empty one
     }
+    Db_Header()->notesInDecks = 1;
     *result = -1;
     return nullptr;
 }

@@ -27,6 +27,9 @@ struct CoreSettings {
     bool AutoPlotOn;
     // output store: principal values computed with the stress tensors
     bool ComputePrinStress;
+    // The tolerance of merging coincident entities (Tools, Parameters; not a preference): 0
+    // until set or computed from the model's extents when first needed.
+    double MergeTolerance;
 };
 
 CoreSettings& Core_Settings();

@@ -50,6 +50,14 @@ bool FilterDescription(int32_t index, char* out, size_t size) {
     return true;
 }
 
+// The number of description and pattern pairs of the loaded filter.
+int32_t FilterCount() {
+    int32_t bars = 0;
+    for (const char* p = s_file.filter; *p; p++)
+        if (*p == '|') bars++;
+    return bars / 2;
+}
+
 // The default extension follows the chosen file type: from "Programs (*.PRG)" the text "PRG".
 void ExtensionFromType(HWND dlg) {
     const int32_t sel = static_cast<int32_t>(Win_SendDlgItemMessage(dlg, ID_FILE_TYPE, CB_GETCURSEL, 0, 0));
@@ -145,12 +153,14 @@ bool Dlg_ChooseFile(HWND owner, char* path, const char* defaultPattern, int32_t 
     const int32_t previous = Win_SetCursor(IDC_ARROW);
     const bool ok = Win_GetOpenFileName(&ofn);
     Win_SetCursor(previous);
+    const int32_t filters = FilterCount();
     s_file = saved;
     if (!ok) {
         path[0] = '\0';
         return false;
     }
-    if (filterIndex) *filterIndex = ofn.filterIndex >= 1 && ofn.filterIndex <= 4 ? ofn.filterIndex : 1;
+    // Any filter of the list may be chosen (the geometry list has 13): an index outside the list gives 1.
+    if (filterIndex) *filterIndex = ofn.filterIndex >= 1 && ofn.filterIndex <= filters ? ofn.filterIndex : 1;
     Msg_Print(MSGF_HILITE, MSG_OPENING, path);
     return true;
 }

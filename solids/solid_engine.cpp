@@ -23,6 +23,11 @@ const SolidEngine* Kernel_Current()
     return s_engines.tables[e];
 }
 
+bool Kernel_EngineLoaded(int32_t engine)
+{
+    return engine >= 0 && engine < KERNEL_ENGINES && s_engines.tables[engine] != nullptr;
+}
+
 bool Kernel_IsCurrent(int32_t engine) { return engine >= 0 && engine < KERNEL_ENGINES && Kernel_Selected() == engine; }
 
 bool Kernel_Ensure(bool) { return Kernel_Current() != nullptr; }

@@ -42,6 +42,8 @@ constexpr int32_t KERNEL_ENGINES = 2;
 void Kernel_RegisterEngine(int32_t engine, const SolidEngine* entries);
 // The current engine's table; null when none is selected or the selected one is not bound.
 const SolidEngine* Kernel_Current();
+// Whether engine 0 (the Parasolid engine) or 1 (the ACIS engine) is bound.
+bool Kernel_EngineLoaded(int32_t engine);
 bool Kernel_IsCurrent(int32_t engine);
 // True when a solid engine is configured and the current engine is bound; false otherwise.
 bool Kernel_Ensure(bool report);

@@ -1,6 +1,7 @@
 // The command frame of Cmd_Dispatch and Cmd_DispatchPopup, the scratch-list clean-up and the
 // low-disk warning.
 #include "app/commands/cmd_dispatch.h"
+#include "app/import_dispatch.h"
 
 #include <cmath>
 #include <cstring>
@@ -80,6 +81,7 @@ void PostCommandSteps()
     if (Model_IsOpen() && Db_ChangeNumber() > 0) View_PaintNow(0, true, 0);
     App_TimedSaveAfterCommand();
     Txt_ResetRing();
+    if (App_AnalysisJobPending()) App_PollAnalysisJob();
 }
 
 // Runs id once; false when the ID is not a command of this dispatcher.

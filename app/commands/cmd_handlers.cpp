@@ -12,6 +12,8 @@
 #include "app/commands/cmd_menu_path.h"
 #include "app/commands/cmd_table.h"
 #include "app/import_dispatch.h"
+#include "app/model_notes.h"
+#include "app/model_parameters.h"
 #include "core/msg/message_output.h"
 #include "app/preferences.h"
 #include "app/shutdown.h"
@@ -211,9 +213,22 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
         Cmd_SetCommandRunning(false);
         Win_PostMessage(App_MainWindow(), WM_CLOSE, 0, 0);
         return true;
-    case 1032: App_ImportGeometryCmd(nullptr, nullptr, 0); return true;
-    case 1033: App_ReadModelCmd(0, nullptr); return true;
-    case 1034: App_ReadResultsCmd(0, nullptr); return true;
+    case 1032: App_ImportGeometryCmd(App_MainWindow(), nullptr, nullptr, 0); return true;
+    case 1033: App_ReadModelCmd(App_MainWindow(), false, 0, nullptr); return true;
+    case 1034: App_ReadResultsCmd(App_MainWindow(), false, 0, nullptr); return true;
+    case 1035: App_ReadNeutralCmd(App_MainWindow()); return true;
+    case 1036: App_ExportGeometryCmd(App_MainWindow()); return true;
+    case 1037:
+    case 1017: {
+        bool handOver = false;
+        if (id == 1037) App_WriteDeckCmd(App_MainWindow(), false, &handOver);
+        else App_RunAnalysisCmd(App_MainWindow(), true, &handOver);
+        if (handOver) frame->stop = true;  // a solver shell took the job and the program closes
+        return true;
+    }
+    case 1039: App_WriteNeutralCmd(App_MainWindow()); return true;
+    case 1040: App_NotesCmd(App_MainWindow()); return true;
+    case 1109: App_ParametersCmd(App_MainWindow()); return true;
     case 1018: Prg_RunCommand(frame->window, nullptr); return true;
     case 1108: Toolbox_Command(); return true;
     case 1030: Basic_RunScriptCmd(frame->window); return true;

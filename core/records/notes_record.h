@@ -1,5 +1,6 @@
-// Model notes (DBT_NOTES, 54): the user's notes (set 1) and the translation text (set 2), each cut
-// into pieces stored as records 1, 2, 3 ...; joined in ID order they give the text and its NUL.
+// Model notes (DBT_NOTES, 54): the user's notes (set 1) and the translation text (set 2, which the
+// deck writers copy into decks and the script functions read and write), each cut into pieces
+// stored as records 1, 2, 3 ...; joined in ID order they give the text and its NUL.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,0 +1,25 @@
+// The readers that take the results of a finished analysis run, by the job record's run kind. A
+// slot is wired by putting the interface's after-run reader in place of its nullptr.
+#include <algorithm>
+#include <iterator>
+
+#include "app/dispatch_tables.h"
+
+AppAfterRunEntry g_App_AfterRunReaders[APP_RUN_KINDS] = {};  // every after-run reader is still to come
+
+namespace {
+AppAfterRunEntry s_built[APP_RUN_KINDS];
+[[maybe_unused]] const bool s_saved =
+    (std::copy(std::begin(g_App_AfterRunReaders), std::end(g_App_AfterRunReaders), s_built), true);
+}  // namespace
+
+void App_ResetAfterRunTable() { std::copy(std::begin(s_built), std::end(s_built), g_App_AfterRunReaders); }
+
+void App_ResetDispatchTables()
+{
+    App_ResetWriterTable();
+    App_ResetModelReaderTable();
+    App_ResetResultsReaderTable();
+    App_ResetGeometryTables();
+    App_ResetAfterRunTable();
+}

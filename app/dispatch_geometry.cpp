@@ -1,0 +1,57 @@
+// The geometry importers (by program code) and exporters (by export format) of File Import and
+// Export, Geometry. A slot is wired by putting the entry (or a one-line adapter) in its place.
+#include <algorithm>
+#include <iterator>
+
+#include "app/dispatch_tables.h"
+#include "solids/geometry_import.h"
+
+namespace {
+bool ImportDxf(const AppTranslateCall* c) { return Dxf_Import(c->path); }
+bool ImportIges(const AppTranslateCall* c) { return Iges_Import(c->path); }
+
+}  // namespace
+
+AppTranslateEntry g_App_GeometryImporters[APP_GEOMETRY_CODES] = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    ImportDxf,   // 10 DXF
+    ImportIges,  // 11 IGES
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,     // 21 Xlate_ImportRql (code, path, scaleGiven)
+    nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,     // 27 Stl_Import (path)
+    nullptr,
+    nullptr,     // 29 Xlate_ImportBody (code, path, scaleGiven, none)
+    nullptr,     // 30 Xlate_ImportBody (code, path, scaleGiven, none)
+    nullptr, nullptr, nullptr,
+    nullptr,     // 34 Xlate_ImportStep (code, path, scaleGiven)
+    nullptr, nullptr,
+    nullptr,     // 37 Xlate_ImportCatia (code, path, scaleGiven)
+    nullptr,     // 38 Xlate_ImportProE (code, path, scaleGiven)
+    nullptr,     // 39 Xlate_ImportVda (code, path, scaleGiven)
+    nullptr,     // 40 Xlate_ImportSolidEdge (code, path, scaleGiven)
+    nullptr,
+    nullptr,     // 42 Xlate_ImportUg (code, path, scaleGiven)
+};
+AppTranslateEntry g_App_GeometryExporters[APP_GEOMETRY_FORMATS] = {
+    nullptr,  // 0 Xlate_ExportBodies (parent, 0, version, none)
+    nullptr,  // 1 Xlate_ExportBodies (parent, 1, version, none)
+    nullptr,  // 2 Stl_Export ()
+    nullptr,  // 3 Vrml_Export ()
+    nullptr,  // 4 Xlate_ExportStep (parent, 4)
+    nullptr,  // 5 Iges_ExportViaTranslator (parent, igesParams)
+};
+
+namespace {
+AppTranslateEntry s_importers[APP_GEOMETRY_CODES];
+AppTranslateEntry s_exporters[APP_GEOMETRY_FORMATS];
+[[maybe_unused]] const bool s_saved =
+    (std::copy(std::begin(g_App_GeometryImporters), std::end(g_App_GeometryImporters), s_importers),
+     std::copy(std::begin(g_App_GeometryExporters), std::end(g_App_GeometryExporters), s_exporters), true);
+}  // namespace
+
+void App_ResetGeometryTables()
+{
+    std::copy(std::begin(s_importers), std::end(s_importers), g_App_GeometryImporters);
+    std::copy(std::begin(s_exporters), std::end(s_exporters), g_App_GeometryExporters);
+}

@@ -1,0 +1,30 @@
+// The analysis model readers of File Import. A slot is wired by putting the interface's entry
+// (or a one-line adapter to its arguments) in place of its nullptr.
+#include <algorithm>
+#include <iterator>
+
+#include "app/dispatch_tables.h"
+
+AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
+    nullptr,  // APP_MODEL_NASTRAN
+    nullptr,  // APP_MODEL_TOVEL
+    nullptr,  // APP_MODEL_BRANTOR
+    nullptr,  // APP_MODEL_ANSYS
+    nullptr,  // APP_MODEL_ALGOR
+    nullptr,  // APP_MODEL_VANDOR
+    nullptr,  // APP_MODEL_LUMBRA
+    nullptr,  // APP_MODEL_NEUTRAL
+    nullptr,  // APP_MODEL_PONDREL
+    nullptr,  // APP_MODEL_ABAQUS
+    nullptr,  // APP_MODEL_SAP
+    nullptr,  // APP_MODEL_ORVESSA
+    nullptr,  // APP_MODEL_DYNA
+    nullptr,  // APP_MODEL_MARC
+};
+
+namespace {
+AppTranslateEntry s_built[APP_MODEL_SLOTS];
+[[maybe_unused]] const bool s_saved = (std::copy(std::begin(g_App_ModelReaders), std::end(g_App_ModelReaders), s_built), true);
+}  // namespace
+
+void App_ResetModelReaderTable() { std::copy(std::begin(s_built), std::end(s_built), g_App_ModelReaders); }

@@ -1,0 +1,34 @@
+// The results readers of File Import, Analysis Results. A slot is wired by putting the
+// interface's entry (or a one-line adapter to its arguments) in place of its nullptr.
+#include <algorithm>
+#include <iterator>
+
+#include "app/dispatch_tables.h"
+
+AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
+    nullptr,  // APP_RESULTS_NASTRAN
+    nullptr,  // APP_RESULTS_ZYT
+    nullptr,  // APP_RESULTS_TOVEL
+    nullptr,  // APP_RESULTS_BRANTOR
+    nullptr,  // APP_RESULTS_ANSYS44
+    nullptr,  // APP_RESULTS_ANSYS
+    nullptr,  // APP_RESULTS_ALGOR
+    nullptr,  // APP_RESULTS_VANDOR
+    nullptr,  // APP_RESULTS_LUMBRA
+    nullptr,  // APP_RESULTS_NEUTRAL
+    nullptr,  // APP_RESULTS_CSV
+    nullptr,  // APP_RESULTS_PONDREL
+    nullptr,  // APP_RESULTS_ABAQUS
+    nullptr,  // APP_RESULTS_OLMID
+    nullptr,  // APP_RESULTS_SAP
+    nullptr,  // APP_RESULTS_GENESIS
+    nullptr,  // APP_RESULTS_DYNA
+    nullptr,  // APP_RESULTS_MARC
+};
+
+namespace {
+AppTranslateEntry s_built[APP_RESULTS_SLOTS];
+[[maybe_unused]] const bool s_saved = (std::copy(std::begin(g_App_ResultsReaders), std::end(g_App_ResultsReaders), s_built), true);
+}  // namespace
+
+void App_ResetResultsReaderTable() { std::copy(std::begin(s_built), std::end(s_built), g_App_ResultsReaders); }

@@ -1,0 +1,38 @@
+// The deck writers and solver runs of File Export and Analyze. A slot is wired by putting the
+// interface's entry (or a one-line adapter to its arguments) in place of its nullptr.
+#include <algorithm>
+#include <iterator>
+
+#include "app/dispatch_tables.h"
+
+AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
+    nullptr,  // APP_WRITE_NASTRAN
+    nullptr,  // APP_WRITE_TOVEL
+    nullptr,  // APP_WRITE_BRANTOR
+    nullptr,  // APP_WRITE_ANSYS
+    nullptr,  // APP_WRITE_ALGOR
+    nullptr,  // APP_WRITE_VANDOR
+    nullptr,  // APP_WRITE_LUMBRA
+    nullptr,  // APP_WRITE_NEUTRAL
+    nullptr,  // APP_WRITE_CSV
+    nullptr,  // APP_WRITE_PONDREL
+    nullptr,  // APP_WRITE_ABAQUS
+    nullptr,  // APP_WRITE_OLMID
+    nullptr,  // APP_WRITE_SAP
+    nullptr,  // APP_WRITE_CAEFEM
+    nullptr,  // APP_WRITE_ORVESSA
+    nullptr,  // APP_WRITE_FLOWRIN
+    nullptr,  // APP_WRITE_DYNA
+    nullptr,  // APP_WRITE_MARC
+    nullptr,  // APP_WRITE_HARNIK
+    nullptr,  // APP_WRITE_FATIGUE
+    nullptr,  // APP_RUN_OLMID
+    nullptr,  // APP_RUN_FATIGUE
+};
+
+namespace {
+AppTranslateEntry s_built[APP_WRITER_SLOTS];
+[[maybe_unused]] const bool s_saved = (std::copy(std::begin(g_App_DeckWriters), std::end(g_App_DeckWriters), s_built), true);
+}  // namespace
+
+void App_ResetWriterTable() { std::copy(std::begin(s_built), std::end(s_built), g_App_DeckWriters); }
