@@ -23,6 +23,12 @@ const SolidEngine* Kernel_Current()
     return s_engines.tables[e];
 }
 
+const SolidEngine* Kernel_EngineTable(int32_t engine)
+{
+    if (engine < 0 || engine >= KERNEL_ENGINES) return nullptr;
+    return s_engines.tables[engine];
+}
+
 bool Kernel_IsCurrent(int32_t engine) { return engine >= 0 && engine < KERNEL_ENGINES && Kernel_Selected() == engine; }
 
 bool Kernel_Ensure(bool) { return Kernel_Current() != nullptr; }
