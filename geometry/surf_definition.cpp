@@ -96,6 +96,28 @@ void Equalise(SurfaceDefinition* d, int32_t a, int32_t b)
     }
 }
 
+// An edge at parameter s; arcs and circles straight from their frame.
+bool EdgeAt(const SurfaceDefinition* d, int k, double s, double out[3])
+{
+    const CurveEvalBlock* e = &d->edge[k];
+    if (e->kind == CURVE_ARC || e->kind == CURVE_CIRCLE) {
+        Curve_ArcPointAtAngle(s, e->angle / RAD_TO_DEG, e->radius, e->axes, e->pos, out);
+        return true;
+    }
+    return Curve_EvalBlock(e, s, out);
+}
+
+// The point p turned by degrees about the unit axis through base.
+void Turn(double degrees, const double base[3], const double axis[3], const double p[3], double out[3])
+{
+    const double a = degrees / RAD_TO_DEG, c = std::cos(a), s = std::sin(a);
+    double v[3], x[3];
+    for (int i = 0; i < 3; i++) v[i] = p[i] - base[i];
+    Vec_Cross(axis, v, &x[0], &x[1], &x[2]);
+    const double along = Vec_Dot(axis, v) * (1 - c);
+    for (int i = 0; i < 3; i++) out[i] = base[i] + v[i] * c + x[i] * s + axis[i] * along;
+}
+
 bool LoadProgramEdges(SurfaceDefinition* d, const SurfaceRecord* s, int32_t kind, bool divisions, bool equalise)
 {
     if (kind == SURF_BEZIER) {
@@ -154,6 +176,7 @@ bool LoadProgramEdges(SurfaceDefinition* d, const SurfaceRecord* s, int32_t kind
         if (!Curve_EvalBlock(&d->edge[3], d->edge[3].reversed ? 1.0 : 0.0, corner)) return false;
         e2->kind = d->edge[0].kind == CURVE_BSPLINE ? CURVE_LINE : d->edge[0].kind;
         e2->bias = 1.0;
+        e2->radius = 0.0;   // an arc of no radius stays on its centre, the corner
         for (int i = 0; i < CURVE_POINT_SLOTS; i++) std::memcpy(e2->pos[i], corner, sizeof corner);
     }
     if (divisions && equalise) {
@@ -177,10 +200,9 @@ bool LoadProgramEdges(SurfaceDefinition* d, const SurfaceRecord* s, int32_t kind
             for (int i = 0; i < 3; i++) axis[i] = -axis[i];
         std::memcpy(d->axis, axis, sizeof axis);
     }
+    for (int k = 0; k < 4; k++) EdgeAt(d, k, d->edge[k].reversed ? 1.0 : 0.0, d->corner[k]);
     return true;
 }
-
-bool EdgeAt(const SurfaceDefinition* d, int k, double s, double out[3]) { return Curve_EvalBlock(&d->edge[k], s, out); }
 
 void EvalProgram(const SurfaceDefinition* d, int32_t kind, double u, double v, double out[3])
 {
@@ -188,20 +210,10 @@ void EvalProgram(const SurfaceDefinition* d, int32_t kind, double u, double v, d
     out[0] = out[1] = out[2] = 0.0;
     switch (kind) {
     case SURF_BILINEAR: {
-        const double* c[4];
-        for (int k = 0; k < 4; k++) c[k] = e[k].reversed ? e[k].pos[1] : e[k].pos[0];
-        // A reversed arc or circle starts at its end slot, not at slot 1 (the centre is slot 0).
-        double w[4] = {(1 - u) * (1 - v), u * (1 - v), u * v, (1 - u) * v};
-        double p[4][3];
-        for (int k = 0; k < 4; k++) {
-            const double* src = c[k];
-            if (e[k].kind == CURVE_ARC || e[k].kind == CURVE_CIRCLE || e[k].kind == CURVE_SPLINE ||
-                e[k].kind == CURVE_BSPLINE) {
-                EdgeAt(d, k, e[k].reversed ? 1.0 : 0.0, p[k]);
-                src = p[k];
-            }
-            for (int i = 0; i < 3; i++) out[i] += w[k] * src[i];
-        }
+        // The edges' start points (not an arc's centre slot, which a reversed arc would not change).
+        const double w[4] = {(1 - u) * (1 - v), u * (1 - v), u * v, (1 - u) * v};
+        for (int k = 0; k < 4; k++)
+            for (int i = 0; i < 3; i++) out[i] += w[k] * d->corner[k][i];
         return;
     }
     case SURF_RULED: {
@@ -222,20 +234,20 @@ void EvalProgram(const SurfaceDefinition* d, int32_t kind, double u, double v, d
         double p[3];
         if (arc(0) && arc(2)) {
             EdgeAt(d, 1, e[1].reversed ? 1 - v : v, p);
-            Vec_RotateAboutAxis((1 - u) * e[0].angle, e[0].pos[0], d->axis, p, &out[0], &out[1], &out[2]);
+            Turn((1 - u) * e[0].angle, e[0].pos[0], d->axis, p, out);
         } else {
             EdgeAt(d, 0, e[0].reversed ? 1 - u : u, p);
-            Vec_RotateAboutAxis((1 - v) * e[1].angle, e[1].pos[0], d->axis, p, &out[0], &out[1], &out[2]);
+            Turn((1 - v) * e[1].angle, e[1].pos[0], d->axis, p, out);
         }
         return;
     }
     case SURF_COONS: {
-        double a[3], b[3], c[3], f[3], k[4][3];
+        double a[3], b[3], c[3], f[3];
+        const double(*k)[3] = d->corner;
         EdgeAt(d, 0, e[0].reversed ? 1 - u : u, a);
         EdgeAt(d, 1, e[1].reversed ? 1 - v : v, b);
         EdgeAt(d, 2, e[2].reversed ? u : 1 - u, c);
         EdgeAt(d, 3, e[3].reversed ? v : 1 - v, f);
-        for (int j = 0; j < 4; j++) EdgeAt(d, j, e[j].reversed ? 1.0 : 0.0, k[j]);
         for (int i = 0; i < 3; i++)
             out[i] = (1 - v) * a[i] + u * b[i] + v * c[i] + (1 - u) * f[i] -
                      ((1 - u) * (1 - v) * k[0][i] + u * (1 - v) * k[1][i] + u * v * k[2][i] + (1 - u) * v * k[3][i]);
@@ -400,8 +412,7 @@ void Surf_EvalTangents(const SurfaceDefinition* d, double u, double v, double tu
         std::memcpy(tv, d->yAxis, sizeof d->yAxis);
         break;
     case SURF_BILINEAR: {
-        double c[4][3];
-        for (int k = 0; k < 4; k++) EdgeAt(d, k, d->edge[k].reversed ? 1.0 : 0.0, c[k]);
+        const double(*c)[3] = d->corner;
         for (int i = 0; i < 3; i++) {
             tu[i] = (c[1][i] - c[0][i]) * (1 - v) + (c[2][i] - c[3][i]) * v;
             tv[i] = (c[3][i] - c[0][i]) * (1 - u) + (c[2][i] - c[1][i]) * u;

@@ -27,6 +27,7 @@ struct SurfaceDefinition {
     double yAxis[3];
     double uRange[2];
     double vRange[2];
+    double corner[4][3];         // kinds 0 to 3: the start of each edge, Ek(rk ? 1 : 0)
     CurveEvalBlock edge[6];      // kind 4: blocks 0 to 3 hold the 4 x 4 net (row i in block i)
 };
 
