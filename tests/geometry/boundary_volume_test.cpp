@@ -9,6 +9,7 @@
 #include "core/util/vec_math.h"
 #include "solids/solid_bodies.h"
 #include "tests/geometry/surface_fixture.h"
+#include "tests/support/fake_engine.h"
 
 namespace {
 
@@ -352,4 +353,39 @@ TEST_F(SurfaceTest, EngineListsGoBackToTheEngineThatMadeThem)
     double u = 0.5, v = 0.5;
     const double loc[3] = {1, 2, 3};
     EXPECT_FALSE(Surf_ProjectOnDefinition(70, &face, loc, SURF_TOL_FINE, &u, &v));
+}
+
+// The recording stand-in engine: a solid face is evaluated, projected onto and listed on the
+// engine that owns it, whichever engine was current before; the list's free reaches the stand-in
+// (bound only as engine 1) while engine 0 is current.
+TEST_F(SurfaceTest, SolidFacesGoToTheirOwnEngine)
+{
+    FakeEngine::Install(1);   // bound as engine 1, engine 0 selected
+    SurfaceRecord face{};
+    face.kind = SURF_SOLID_FACE;
+    face.faceHandle = FakeEngine::FACE;
+    face.engineIndex = 1;
+    int32_t id = 71;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, 0, SET_MAIN, &id, &face, 0));
+    double p[3];
+    ASSERT_TRUE(Surf_EvalPoint(71, false, 2, 3, p));
+    EXPECT_EQ(p[1], 3.0);
+    Kernel_Select(0);
+    const double loc[3] = {4, 5, 6};
+    double q[3];
+    ASSERT_TRUE(Surf_ProjectPoint(loc, SURF_TOL_FINE, 71, &face, q));
+    EXPECT_EQ(q[0], 4.0);
+    EXPECT_EQ(q[2], 0.0);
+    Kernel_Select(0);
+    double n[3];
+    ASSERT_TRUE(Surf_NormalAtParam(71, 0.5, 0.5, n));
+    EXPECT_EQ(n[2], 1.0);
+    Kernel_Select(0);
+    int32_t f = 0, count = 0;
+    int32_t* list = nullptr;
+    ASSERT_TRUE(Surf_GetPoints(71, false, &f, &count, &list));
+    Kernel_Select(0);
+    Surf_FreePoints(f, list);
+    EXPECT_EQ(FakeEngine::Get().calls,
+              (std::vector<std::string>{"UVtoXYZ@1", "XYZtoUV@1", "UVtoXYZ@1", "EvalFaceNormal@1", "GetList@1", "Free@0"}));
 }
