@@ -221,10 +221,14 @@ void BM_KernelProject(benchmark::State& state)
     }
     std::vector<double> loc(3 * BENCH_PROJECTIONS);
     for (int32_t i = 0; i < BENCH_PROJECTIONS; i++) Location(i, &loc[3 * i]);
-    double sum = 0;
+    double sum = 0, u0, u1, v0, v1;
+    s->Bounds(u0, u1, v0, v1);
+    // One projector set up for the surface, as a caller projecting many points would keep it.
+    GeomAPI_ProjectPointOnSurf proj;
+    proj.Init(s, u0, u1, v0, v1);
     for (auto _ : state)
         for (int32_t i = 0; i < BENCH_PROJECTIONS; i++) {
-            GeomAPI_ProjectPointOnSurf proj(gp_Pnt(loc[3 * i], loc[3 * i + 1], loc[3 * i + 2]), s);
+            proj.Perform(gp_Pnt(loc[3 * i], loc[3 * i + 1], loc[3 * i + 2]));
             if (proj.NbPoints() > 0) sum += proj.LowerDistance();
         }
     benchmark::DoNotOptimize(sum);
