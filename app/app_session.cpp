@@ -27,6 +27,7 @@
 #include "editing/groups/group_eval.h"
 #include "input/program_file.h"
 #include "core/msg/unattended_answer.h"
+#include "editing/merge/merge_coincident.h"
 #include "platform/win/win.h"
 #include "views/color_palette.h"
 #include "views/view_windows.h"
@@ -34,6 +35,7 @@
 void App_ResetSession()
 {
     Model_Reset();
+    Merge_Reset();
     CrashSave_Reset();
     App_EntryReset();
     App_InitReset();

@@ -25,7 +25,13 @@ const SolidEngine* Kernel_Current()
 
 bool Kernel_EngineLoaded(int32_t engine)
 {
-    return engine >= 0 && engine < KERNEL_ENGINES && s_engines.tables[engine] != nullptr;
+    return Kernel_EngineTable(engine) != nullptr;
+}
+
+const SolidEngine* Kernel_EngineTable(int32_t engine)
+{
+    if (engine < 0 || engine >= KERNEL_ENGINES) return nullptr;
+    return s_engines.tables[engine];
 }
 
 bool Kernel_IsCurrent(int32_t engine) { return engine >= 0 && engine < KERNEL_ENGINES && Kernel_Selected() == engine; }

@@ -34,6 +34,21 @@ struct SolidEngine {
     // coordinates divided by scale; writes the handle and the curve's interval.
     bool (*curveToBSpline)(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1,
                            double scale, int32_t* handle);
+    // Topology lists: arrays of the program's IDs (-1 for an entity without one) in engine memory,
+    // released through this engine's free entry.
+    bool (*getCurveList)(int32_t handle, int32_t* count, int32_t** list);
+    bool (*getFaceList)(int32_t handle, int32_t* count, int32_t** list);
+    bool (*getPointList)(int32_t handle, int32_t* count, int32_t** list);
+    bool (*getOrderedFaceCurveList)(int32_t face, int32_t* loops, int32_t* count, int32_t** list);
+    // Faces: (u, v) in the face's own parameters, or normalised over its parameter box (rational).
+    bool (*uvToXYZ)(int32_t face, double u, double v, double out[3]);
+    bool (*rationalUVtoXYZ)(int32_t face, double u, double v, double out[3]);
+    bool (*xyzToUV)(int32_t face, const double location[3], double* u, double* v);
+    bool (*evalFaceNormal)(int32_t face, double u, double v, double normal[3]);
+    bool (*evalFaceTangents)(int32_t face, double u, double v, double du[3], double dv[3]);
+    bool (*faceIsPlanar)(int32_t face, double normal[3]);
+    bool (*projectOntoSurfaces)(int32_t count, const int32_t* faces, const double location[3], double out[3]);
+    bool (*massProp)(int32_t face, double* amount, double centroid[3], double* moments, double* periphery);
 };
 
 constexpr int32_t KERNEL_ENGINES = 2;
@@ -44,6 +59,9 @@ void Kernel_RegisterEngine(int32_t engine, const SolidEngine* entries);
 const SolidEngine* Kernel_Current();
 // Whether engine 0 (the Parasolid engine) or 1 (the ACIS engine) is bound.
 bool Kernel_EngineLoaded(int32_t engine);
+// The table bound for an engine whether or not it is current (null when none is bound): lists an
+// engine made go back to that engine even after another one was selected.
+const SolidEngine* Kernel_EngineTable(int32_t engine);
 bool Kernel_IsCurrent(int32_t engine);
 // True when a solid engine is configured and the current engine is bound; false otherwise.
 bool Kernel_Ensure(bool report);

@@ -3,6 +3,7 @@
 // fixed point. Every call is recorded with the engine that was current when it came.
 #pragma once
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,41 @@ struct FakeEngine {
         for (int i = 0; i < 3; i++) out[i] = Get().meet[i];
         return true;
     }
+    // The face is the plane z = 0 with parameters (x, y); lists hold the edge's ID 5 and -1.
+    static bool UvToXyz(int32_t face, double u, double v, double out[3]) {
+        Log("UVtoXYZ");
+        if (face != FACE) return false;
+        out[0] = u;
+        out[1] = v;
+        out[2] = 0;
+        return true;
+    }
+    static bool XyzToUv(int32_t face, const double p[3], double* u, double* v) {
+        Log("XYZtoUV");
+        if (face != FACE) return false;
+        *u = p[0];
+        *v = p[1];
+        return true;
+    }
+    static bool FaceNormal(int32_t face, double, double, double n[3]) {
+        Log("EvalFaceNormal");
+        if (face != FACE) return false;
+        n[0] = n[1] = 0;
+        n[2] = 1;
+        return true;
+    }
+    static bool List(int32_t, int32_t* count, int32_t** list) {
+        Log("GetList");
+        *list = static_cast<int32_t*>(std::malloc(2 * sizeof(int32_t)));
+        (*list)[0] = 5;
+        (*list)[1] = -1;
+        *count = 2;
+        return true;
+    }
+    static void Free(void* p) {
+        Log("Free");
+        std::free(p);
+    }
     static const SolidEngine* Table() {
         static SolidEngine e = [] {
             SolidEngine t{};
@@ -107,6 +143,14 @@ struct FakeEngine {
             t.makeLine = MakeLine;
             t.curveToBSpline = ToBSpline;
             t.findFaceCurveIntersect = FaceCurve;
+            t.uvToXYZ = UvToXyz;
+            t.rationalUVtoXYZ = UvToXyz;
+            t.xyzToUV = XyzToUv;
+            t.evalFaceNormal = FaceNormal;
+            t.getCurveList = List;
+            t.getPointList = List;
+            t.getFaceList = List;
+            t.free = Free;
             return t;
         }();
         return &e;

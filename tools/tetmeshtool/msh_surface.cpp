@@ -176,3 +176,23 @@ bool Msh_WriteVolume(const char* path, int32_t nodes, const float* xyz, int32_t 
     std::fprintf(f, "$EndElements\n");
     return std::fclose(f) == 0;
 }
+
+bool Msh_WriteElements(const char* path, int32_t nodes, const double* xyz, int32_t elementType, int32_t nodesPer,
+                       int32_t count, const int32_t* elementNodes)
+{
+    FILE* f = std::fopen(path, "w");
+    if (!f)
+        return false;
+    std::fprintf(f, "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n%d\n", nodes);
+    for (int32_t i = 0; i < nodes; ++i)
+        std::fprintf(f, "%d %.17g %.17g %.17g\n", i + 1, xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]);
+    std::fprintf(f, "$EndNodes\n$Elements\n%d\n", count);
+    for (int32_t i = 0; i < count; ++i) {
+        std::fprintf(f, "%d %d 2 1 1", i + 1, elementType);
+        for (int32_t k = 0; k < nodesPer; ++k)
+            std::fprintf(f, " %d", elementNodes[static_cast<size_t>(i) * nodesPer + k]);
+        std::fprintf(f, "\n");
+    }
+    std::fprintf(f, "$EndElements\n");
+    return std::fclose(f) == 0;
+}

@@ -15,6 +15,10 @@ struct MshSurface {
 
 // False with the reason in error when the text is not a well-formed surface; out is then empty.
 bool Msh_ReadSurface(const char* data, size_t size, MshSurface* out, std::string* error);
+// Writes nodes 1..nodes (three doubles each) and count elements of one gmsh element type
+// (1 line, 3 quadrangle, 5 hexahedron ...), each nodesPer node numbers from 1.
+bool Msh_WriteElements(const char* path, int32_t nodes, const double* xyz, int32_t elementType, int32_t nodesPer,
+                       int32_t count, const int32_t* elementNodes);
 // Writes nodes 1..nodes and the tetrahedra (4 node numbers from 1) and the surface triangles.
 bool Msh_WriteVolume(const char* path, int32_t nodes, const float* xyz, int32_t tets,
                      const int32_t* tetNodes, const std::vector<int32_t>& triangles);

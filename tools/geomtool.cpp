@@ -1,0 +1,230 @@
+// geomtool: samples the geometry of a model file as gmsh meshes and tests boundary points.
+//   geomtool sample M curves N OUT.msh        N line elements along every curve
+//   geomtool sample M surface ID N OUT.msh    an N x N quadrilateral grid of evaluated points
+//   geomtool sample M volume ID N OUT.msh     an N x N x N hexahedral grid of evaluated points
+//   geomtool inside M boundary ID U V         1 when normalised (U, V) lies inside the boundary, else 0
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <map>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/curve_record.h"
+#include "core/records/function_record.h"
+#include "geometry/curve_eval.h"
+#include "geometry/spline_math.h"
+#include "geometry/surf_definition.h"
+#include "geometry/vol_definition.h"
+#include "tools/tetmeshtool/msh_surface.h"
+
+namespace {
+
+constexpr int32_t MAX_DIVISIONS = 1000;
+constexpr int32_t GMSH_LINE = 1, GMSH_QUAD = 3, GMSH_HEX = 5;
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: geomtool sample MODEL curves N OUT.msh\n"
+                 "       geomtool sample MODEL surface|volume ID N OUT.msh\n"
+                 "       geomtool inside MODEL boundary ID U V\n");
+    return 2;
+}
+
+bool ParseInt(const char* text, int32_t lo, int32_t hi, int32_t* out)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || v < lo || v > hi) return false;
+    *out = static_cast<int32_t>(v);
+    return true;
+}
+
+bool ParseReal(const char* text, double* out)
+{
+    char* end = nullptr;
+    *out = std::strtod(text, &end);
+    return end != text && *end == '\0';
+}
+
+bool Open(const char* path)
+{
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    if (!ModelDirect_Open(path, &settings)) {
+        std::fprintf(stderr, "geomtool: cannot open model %s\n", path);
+        return false;
+    }
+    if (!Spline_AllocWorkArrays()) {
+        std::fprintf(stderr, "geomtool: out of memory\n");
+        return false;
+    }
+    return true;
+}
+
+int Write(const char* out, const std::vector<double>& xyz, int32_t type, int32_t per, const std::vector<int32_t>& conn)
+{
+    if (!Msh_WriteElements(out, static_cast<int32_t>(xyz.size() / 3), xyz.data(), type, per,
+                           static_cast<int32_t>(conn.size() / per), conn.data())) {
+        std::fprintf(stderr, "geomtool: cannot write %s\n", out);
+        return 1;
+    }
+    return 0;
+}
+
+int SampleCurves(int32_t n, const char* out)
+{
+    std::vector<double> xyz;
+    std::vector<int32_t> conn;
+    // Curves that meet share their end nodes (gmsh refuses coincident nodes).
+    std::map<std::array<long long, 3>, int32_t> nodes;
+    const auto node = [&](const double p[3]) {
+        const std::array<long long, 3> key = {std::llround(p[0] * 1e9), std::llround(p[1] * 1e9),
+                                              std::llround(p[2] * 1e9)};
+        auto it = nodes.find(key);
+        if (it != nodes.end()) return it->second;
+        xyz.insert(xyz.end(), p, p + 3);
+        const int32_t number = static_cast<int32_t>(xyz.size() / 3);
+        nodes.emplace(key, number);
+        return number;
+    };
+    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        CurveRecord c;
+        BsplineRecord b;
+        if (!Curve_ReadById(id, &c, &b)) continue;
+        int32_t previous = 0;
+        for (int32_t i = 0; i <= n; i++) {
+            double p[3];
+            if (!Curve_EvalPoint(&c, &b, static_cast<double>(i) / n, p)) {
+                std::fprintf(stderr, "geomtool: curve %d cannot be evaluated\n", id);
+                return 1;
+            }
+            const int32_t current = node(p);
+            if (i > 0) conn.insert(conn.end(), {previous, current});
+            previous = current;
+        }
+    }
+    return Write(out, xyz, GMSH_LINE, 2, conn);
+}
+
+int SampleSurface(int32_t id, int32_t n, const char* out)
+{
+    SurfaceRecord s;
+    int32_t key = id;
+    SurfaceDefinition* d = nullptr;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD) ||
+        !Surf_LoadDefinition(nullptr, id, &s, &d, false, false, false)) {
+        std::fprintf(stderr, "geomtool: surface %d cannot be loaded\n", id);
+        return 1;
+    }
+    std::vector<double> xyz;
+    std::vector<int32_t> conn;
+    for (int32_t j = 0; j <= n; j++)
+        for (int32_t i = 0; i <= n; i++) {
+            double p[3];
+            Surf_EvalDefinition(d, true, static_cast<double>(i) / n, static_cast<double>(j) / n, p);
+            xyz.insert(xyz.end(), p, p + 3);
+        }
+    Surf_FreeDefinition(&d);
+    const auto at = [n](int32_t i, int32_t j) { return j * (n + 1) + i + 1; };
+    for (int32_t j = 0; j < n; j++)
+        for (int32_t i = 0; i < n; i++) conn.insert(conn.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+    return Write(out, xyz, GMSH_QUAD, 4, conn);
+}
+
+int SampleVolume(int32_t id, int32_t n, const char* out)
+{
+    VolumeRecord v;
+    int32_t key = id;
+    VolumeDefinition d{};
+    if (!Db_AccessRecord(DB_OP_READ, DBT_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, &v, DB_ALL_RECORD) ||
+        !Vol_LoadDefinition(&v, &d)) {
+        std::fprintf(stderr, "geomtool: volume %d cannot be loaded\n", id);
+        return 1;
+    }
+    std::vector<double> xyz;
+    std::vector<int32_t> conn;
+    for (int32_t k = 0; k <= n; k++)
+        for (int32_t j = 0; j <= n; j++)
+            for (int32_t i = 0; i <= n; i++) {
+                double p[3];
+                Vol_EvalPoint(&d, static_cast<double>(i) / n, static_cast<double>(j) / n, static_cast<double>(k) / n, p);
+                xyz.insert(xyz.end(), p, p + 3);
+            }
+    Vol_FreeDefinition(&d);
+    const auto at = [n](int32_t i, int32_t j, int32_t k) { return (k * (n + 1) + j) * (n + 1) + i + 1; };
+    for (int32_t k = 0; k < n; k++)
+        for (int32_t j = 0; j < n; j++)
+            for (int32_t i = 0; i < n; i++)
+                conn.insert(conn.end(), {at(i, j, k), at(i + 1, j, k), at(i + 1, j + 1, k), at(i, j + 1, k),
+                                         at(i, j, k + 1), at(i + 1, j, k + 1), at(i + 1, j + 1, k + 1),
+                                         at(i, j + 1, k + 1)});
+    return Write(out, xyz, GMSH_HEX, 8, conn);
+}
+
+int Inside(int32_t id, double u, double v)
+{
+    auto b = std::make_unique<BoundaryRecord>();
+    int32_t key = id;
+    SurfaceRecord s;
+    SurfaceDefinition* d = nullptr;
+    int32_t surfaceKey = id;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, b.get(), DB_ALL_RECORD) ||
+        !Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &surfaceKey, &s, DB_ALL_RECORD) ||
+        !Surf_LoadDefinition(nullptr, id, &s, &d, false, false, false)) {
+        std::fprintf(stderr, "geomtool: boundary %d cannot be loaded\n", id);
+        return 1;
+    }
+    const int32_t set = Db_NextSet(1, DBT_POINT_LIST, DB_SEEK_PREV, ID_MAX);
+    if (Id_IsNone(set) || !Surf_SampleBoundaryLoops(b.get(), set, true)) {
+        Surf_FreeDefinition(&d);
+        std::fprintf(stderr, "geomtool: boundary %d cannot be sampled\n", id);
+        return 1;
+    }
+    const double q[3] = {u, v, 0};
+    std::printf("%d\n", Surf_PointInBoundary(set, d, false, q));
+    Db_DeleteSet(DBT_POINT_LIST, set);
+    Surf_FreeDefinition(&d);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 5) return Usage();
+    const bool sample = std::strcmp(argv[1], "sample") == 0, inside = std::strcmp(argv[1], "inside") == 0;
+    int32_t id = 0, n = 0;
+    int rc = 2;
+    if (sample && std::strcmp(argv[3], "curves") == 0 && argc == 6) {
+        if (!ParseInt(argv[4], 1, MAX_DIVISIONS, &n)) return Usage();
+        if (!Open(argv[2])) return 1;
+        rc = SampleCurves(n, argv[5]);
+    } else if (sample && (std::strcmp(argv[3], "surface") == 0 || std::strcmp(argv[3], "volume") == 0) && argc == 7) {
+        if (!ParseInt(argv[4], ID_MIN, ID_MAX, &id) || !ParseInt(argv[5], 1, MAX_DIVISIONS, &n)) return Usage();
+        if (argv[3][0] == 'v' && n > 200) return Usage();   // keeps the hex grid within memory
+        if (!Open(argv[2])) return 1;
+        rc = argv[3][0] == 's' ? SampleSurface(id, n, argv[6]) : SampleVolume(id, n, argv[6]);
+    } else if (inside && std::strcmp(argv[3], "boundary") == 0 && argc == 7) {
+        double u = 0, v = 0;
+        if (!ParseInt(argv[4], ID_MIN, ID_MAX, &id) || !ParseReal(argv[5], &u) || !ParseReal(argv[6], &v))
+            return Usage();
+        if (!Open(argv[2])) return 1;
+        rc = Inside(id, u, v);
+    } else {
+        return Usage();
+    }
+    Spline_FreeWorkArrays();
+    ModelDirect_Close(false);
+    return rc;
+}
