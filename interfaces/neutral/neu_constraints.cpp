@@ -17,15 +17,7 @@ constexpr int32_t MSG_READING_SET = 11269;
 constexpr int32_t MSG_TOO_MANY_TERMS = 10263;
 constexpr int32_t OLD_TERMS = 12;
 
-bool ValidId(int32_t id) { return id >= 1 && id <= ID_MAX; }
 
-bool Store(int32_t type, int32_t set, int32_t id, const void* record)
-{
-    NeutralReadContext* c = Neu_ReadState();
-    c->running = Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, const_cast<void*>(record),
-                                 DB_ALL_RECORD) ? 1 : 0;
-    return c->running != 0;
-}
 
 // The nodal constraints of one set, up to their end line.
 bool ReadNodal(int32_t set, bool keep)
@@ -46,7 +38,7 @@ bool ReadNodal(int32_t set, bool keep)
         if (v50) Neu_ReadBool(&r.expansionMark);
         if (node < 1 || Neu_Exhausted()) return true;
         Neu_ConvertOldColor(&r.color);
-        if (keep && !Store(DBT_CONSTRAINT, set, node, &r)) return false;
+        if (keep && !Neu_StoreRecord(DBT_CONSTRAINT, set, node, &r)) return false;
     }
 }
 
@@ -66,8 +58,8 @@ bool ReadOnGeometry(int32_t set, bool keep, int32_t* nextId)
             r.entityType = kind;
             if (!keep) continue;
             const int32_t id = Db_NextId(1, DBT_GEOM_CONSTRAINT, DB_SEEK_AT_OR_AFTER, set, *nextId, 1);
-            if (!ValidId(id)) continue;
-            if (!Store(DBT_GEOM_CONSTRAINT, set, id, &r)) return false;
+            if (!Neu_ValidId(id)) continue;
+            if (!Neu_StoreRecord(DBT_GEOM_CONSTRAINT, set, id, &r)) return false;
             *nextId = id;
         }
     }
@@ -108,7 +100,7 @@ bool ReadEquations(int32_t set, bool keep)
             }
         }
         if (keep && !Neu_MustSkipRecord(offsetOk, DBT_CONSTRAINT_EQ, set, id) &&
-            !Store(DBT_CONSTRAINT_EQ, set, id, &r))
+            !Neu_StoreRecord(DBT_CONSTRAINT_EQ, set, id, &r))
             return false;
     }
 }
@@ -125,10 +117,10 @@ bool Neu_ReadConstraints()
         const bool offsetOk = Neu_ReadId(false, &id);
         Neu_NextLine();
         Neu_ReadString(s.title, sizeof s.title);
-        const bool keep = ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_CONSTRAINT_SET, SET_MAIN, id);
+        const bool keep = Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_CONSTRAINT_SET, SET_MAIN, id);
         if (keep) {
             Neu_ReportEntity(MSG_READING_SET, DBT_CONSTRAINT_SET, id);
-            if (!Store(DBT_CONSTRAINT_SET, SET_MAIN, id, &s)) return false;
+            if (!Neu_StoreRecord(DBT_CONSTRAINT_SET, SET_MAIN, id, &s)) return false;
             ++count;
         }
         if (!ReadNodal(id, keep)) return false;
@@ -146,7 +138,7 @@ void WriteNodal(int32_t set)
 {
     const bool v40 = Neu_WriteFrom(4.0);
     const bool v50 = Neu_WriteFrom(5.0);
-    for (int32_t node = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_AT_OR_AFTER, set, 1, 1); ValidId(node);
+    for (int32_t node = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_AT_OR_AFTER, set, 1, 1); Neu_ValidId(node);
          node = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_NEXT, set, node, 1)) {
         NodalConstraintRecord r;
         int32_t rid = node;
@@ -174,7 +166,7 @@ void WriteOnGeometry(int32_t set, bool geometry)
 {
     for (int32_t kind = 3; kind <= 5; ++kind) {
         for (int32_t id = geometry ? Db_NextId(0, DBT_GEOM_CONSTRAINT, DB_SEEK_AT_OR_AFTER, set, 1, 1) : 0;
-             ValidId(id); id = Db_NextId(0, DBT_GEOM_CONSTRAINT, DB_SEEK_NEXT, set, id, 1)) {
+             Neu_ValidId(id); id = Db_NextId(0, DBT_GEOM_CONSTRAINT, DB_SEEK_NEXT, set, id, 1)) {
             GeometryConstraintRecord r;
             int32_t rid = id;
             if (!Db_AccessRecord(DB_OP_READ, DBT_GEOM_CONSTRAINT, DB_SEEK_NONE, set, &rid, &r, DB_ALL_RECORD))
@@ -198,7 +190,7 @@ void WriteOnGeometry(int32_t set, bool geometry)
 void WriteEquations(int32_t set)
 {
     const bool counted = Neu_WriteFrom(4.5);
-    for (int32_t id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, set, 1, 1); ValidId(id);
+    for (int32_t id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, set, 1, 1); Neu_ValidId(id);
          id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_NEXT, set, id, 1)) {
         ConstraintEquationRecord r;
         int32_t rid = id;

@@ -16,12 +16,6 @@
 
 namespace {
 
-bool Store(int32_t type, int32_t id, void* record)
-{
-    NeutralReadContext* c = Neu_ReadState();
-    c->running = Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &id, record, DB_ALL_RECORD) ? 1 : 0;
-    return c->running != 0;
-}
 
 uint8_t CsysKind(uint8_t kind) { return kind <= CSYS_SPH ? kind : static_cast<uint8_t>(CSYS_RECT); }
 
@@ -49,7 +43,7 @@ bool Neu_ReadCoordSystems()
         for (double& v : r.angles) Neu_ReadReal(&v);
         // The built-in systems 0 to 2 have no record; a system cannot be defined in itself.
         if (id >= 3 && id <= ID_MAX && r.refCsys != id && !Neu_MustSkipRecord(offsetOk, DBT_CSYS, SET_MAIN, id)) {
-            if (!Store(DBT_CSYS, id, &r)) return false;
+            if (!Neu_StoreRecord(DBT_CSYS, SET_MAIN, id, &r)) return false;
             ++count;
         }
         Neu_NextLine();
@@ -83,7 +77,7 @@ bool Neu_ReadOldCoordSystems()
                 }
         }
         if (id >= 3 && id <= ID_MAX && r.refCsys != id && !Neu_MustSkipRecord(offsetOk, DBT_CSYS, SET_MAIN, id)) {
-            if (!Store(DBT_CSYS, id, &r)) return false;
+            if (!Neu_StoreRecord(DBT_CSYS, SET_MAIN, id, &r)) return false;
             ++count;
         }
         Neu_NextLine();
@@ -131,7 +125,7 @@ bool Neu_ReadLayers()
         Neu_NextLine();
         Neu_ReadString(r.title, sizeof r.title);
         if (id >= 1 && id <= ID_MAX && !Neu_MustSkipRecord(offsetOk, DBT_LAYER, SET_MAIN, id)) {
-            if (!Store(DBT_LAYER, id, &r)) return false;
+            if (!Neu_StoreRecord(DBT_LAYER, SET_MAIN, id, &r)) return false;
             ++count;
         }
         Neu_NextLine();
@@ -169,7 +163,7 @@ bool StoreVariable(VariableRecord* r, int32_t* count)
     if (std::strchr(name, ' ') != nullptr || std::strchr(name, '\t') != nullptr) return true;
     int32_t id = 0;
     if (name[0] == '\0' || !Expr_VariableId(name, &id)) return true;
-    if (!Store(DBT_VARIABLE, id, r)) return false;
+    if (!Neu_StoreRecord(DBT_VARIABLE, SET_MAIN, id, r)) return false;
     ++*count;
     return true;
 }

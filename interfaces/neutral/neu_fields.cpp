@@ -313,8 +313,8 @@ bool Neu_ReadString(char* dest, int32_t size)
     NeutralReadContext* c = g_neu.read;
     if (size < 1) return false;
     if (!c->binary) {
-        Txt_CopyBounded(dest, c->line, size);
         if (std::strcmp(c->line, "<NULL>") == 0) dest[0] = '\0';
+        else Txt_CopyBounded(dest, c->line, size);
         return true;
     }
     int32_t n = 0;
@@ -491,6 +491,14 @@ bool Neu_MustSkipRecord(bool offsetOk, int32_t type, int32_t set, int32_t id)
     if (offsetOk || !Db_RecordExists(type, set, id)) return false;
     ++g_neu.read->skippedOverwrites;
     return true;
+}
+
+bool Neu_StoreRecord(int32_t type, int32_t set, int32_t id, const void* record)
+{
+    NeutralReadContext* c = g_neu.read;
+    c->running = Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, const_cast<void*>(record),
+                                 DB_ALL_RECORD) ? 1 : 0;
+    return c->running != 0;
 }
 
 void Neu_ReportTranslated(int32_t count, int32_t type)

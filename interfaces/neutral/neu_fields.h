@@ -100,6 +100,9 @@ void Neu_ReportExcess(int32_t type, int32_t id);
 // A record whose own ID could not be offset and that would overwrite an existing record of the
 // model: true when it must be left out (counted for the offset message).
 bool Neu_MustSkipRecord(bool offsetOk, int32_t type, int32_t set, int32_t id);
+// Writes a record read from the file into the model; the result also goes to the running flag.
+bool Neu_StoreRecord(int32_t type, int32_t set, int32_t id, const void* record);
+inline bool Neu_ValidId(int32_t id) { return id >= NEU_ID_LOW && id <= NEU_ID_HIGH; }
 // The entity type's name for messages.
 const char* Neu_TypeName(int32_t type);
 // Message 10068 with the count and the entity type's name.

@@ -22,23 +22,15 @@ namespace {
 constexpr int32_t MSG_READING_SET = 11269;
 constexpr int32_t MSG_BAD_TEMPERATURE_RANGE = 24736;
 
-bool ValidId(int32_t id) { return id >= 1 && id <= ID_MAX; }
 
-bool Store(int32_t type, int32_t set, int32_t id, const void* record)
-{
-    NeutralReadContext* c = Neu_ReadState();
-    c->running = Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, const_cast<void*>(record),
-                                 DB_ALL_RECORD) ? 1 : 0;
-    return c->running != 0;
-}
 
 // Stores a load at the first free record ID of the set at or after *next.
 bool StoreNext(int32_t type, int32_t set, int32_t* next, const void* record)
 {
     const int32_t id = Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, set, *next < 1 ? 1 : *next, 1);
-    if (!ValidId(id)) return true;
+    if (!Neu_ValidId(id)) return true;
     *next = id + 1;
-    return Store(type, set, id, record);
+    return Neu_StoreRecord(type, set, id, record);
 }
 
 // ---- the load-set options by number ----
@@ -346,7 +338,7 @@ bool ReadTemperatures(int32_t set, bool keep)
             if (v50) Neu_ReadBool(&t.expanded);
             if (id < 1 || Neu_Exhausted()) break;
             if (oldPhase && type == DBT_NODAL_TEMP) t.phase = -1.0;
-            if (keep && !Neu_MustSkipRecord(offsetOk, type, set, id) && !Store(type, set, id, &t)) return false;
+            if (keep && !Neu_MustSkipRecord(offsetOk, type, set, id) && !Neu_StoreRecord(type, set, id, &t)) return false;
         }
     }
     return true;
@@ -361,7 +353,7 @@ void WriteLoadEndLine()
 
 void WriteStructuralLoads(int32_t set)
 {
-    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, set, 1, 1); ValidId(id);
+    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, set, 1, 1); Neu_ValidId(id);
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, set, id, 1)) {
         LoadRecord l;
         int32_t rid = id;
@@ -375,7 +367,7 @@ void WriteStructuralLoads(int32_t set)
 void WriteGeometricLoads(int32_t set)
 {
     if (Neu_WriteState()->writeGeometry) {
-        for (int32_t id = Db_NextId(0, DBT_GEOM_LOAD, DB_SEEK_AT_OR_AFTER, set, 1, 1); ValidId(id);
+        for (int32_t id = Db_NextId(0, DBT_GEOM_LOAD, DB_SEEK_AT_OR_AFTER, set, 1, 1); Neu_ValidId(id);
              id = Db_NextId(0, DBT_GEOM_LOAD, DB_SEEK_NEXT, set, id, 1)) {
             GeometryLoadRecord g;
             int32_t rid = id;
@@ -394,7 +386,7 @@ void WriteTemperatures(int32_t set)
     const bool v42 = Neu_WriteFrom(4.2);
     const bool v50 = Neu_WriteFrom(5.0);
     for (int32_t type : {DBT_NODAL_TEMP, DBT_ELEM_TEMP}) {
-        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1); ValidId(id);
+        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1); Neu_ValidId(id);
              id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
             TemperatureRecord t;
             int32_t rid = id;
@@ -707,10 +699,10 @@ bool Neu_ReadLoadSets(int32_t blockId)
         int32_t id = 0;
         const bool offsetOk = Neu_ReadId(false, &id);
         RunHead(false, version, &s);
-        const bool keep = ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_LOAD_SET, SET_MAIN, id);
+        const bool keep = Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_LOAD_SET, SET_MAIN, id);
         if (keep) {
             Neu_ReportEntity(MSG_READING_SET, DBT_LOAD_SET, id);
-            if (!Store(DBT_LOAD_SET, SET_MAIN, id, &s)) return false;
+            if (!Neu_StoreRecord(DBT_LOAD_SET, SET_MAIN, id, &s)) return false;
             ++count;
         }
         if (blockId == 407) {
@@ -751,7 +743,7 @@ void Neu_WriteLoadSets()
             WriteStructuralLoads(id);
             WriteGeometricLoads(id);
         } else {
-            for (int32_t l = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, id, 1, 1); ValidId(l);
+            for (int32_t l = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, id, 1, 1); Neu_ValidId(l);
                  l = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, id, l, 1)) {
                 LoadRecord r;
                 int32_t lid = l;
@@ -793,10 +785,10 @@ bool Neu_ReadOldLoads()
             Neu_NextLine();
             for (int i = 0; i < 3; ++i) Neu_ReadReal(&v[i]);
         }
-        const bool keep = ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_LOAD_SET, SET_MAIN, id);
+        const bool keep = Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_LOAD_SET, SET_MAIN, id);
         if (keep) {
             Neu_ReportEntity(MSG_READING_SET, DBT_LOAD_SET, id);
-            if (!Store(DBT_LOAD_SET, SET_MAIN, id, &s)) return false;
+            if (!Neu_StoreRecord(DBT_LOAD_SET, SET_MAIN, id, &s)) return false;
             ++count;
         }
         int32_t next = 1;
@@ -870,10 +862,10 @@ bool Neu_ReadOldLoads()
             // The range is walked over the nodes or elements that exist (the old blocks of nodes and
             // elements come first), so that a wide range costs no more than the model holds.
             const int32_t entityType = kind == 0 ? DBT_NODE : DBT_ELEMENT;
-            for (int32_t e = Db_NextId(0, entityType, DB_SEEK_AT_OR_AFTER, SET_MAIN, from, 1); ValidId(e) && e <= to;
+            for (int32_t e = Db_NextId(0, entityType, DB_SEEK_AT_OR_AFTER, SET_MAIN, from, 1); Neu_ValidId(e) && e <= to;
                  e = Db_NextId(0, entityType, DB_SEEK_NEXT, SET_MAIN, e, 1)) {
                 if ((static_cast<int64_t>(e) - from) % step != 0) continue;
-                if (!Store(type, id, e, &t)) return false;
+                if (!Neu_StoreRecord(type, id, e, &t)) return false;
             }
         }
         Neu_NextLine();

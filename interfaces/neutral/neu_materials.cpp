@@ -16,20 +16,12 @@
 
 namespace {
 
-bool ValidId(int32_t id) { return id >= 1 && id <= ID_MAX; }
 
-bool Store(int32_t type, int32_t set, int32_t id, const void* record)
-{
-    NeutralReadContext* c = Neu_ReadState();
-    c->running = Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, const_cast<void*>(record),
-                                 DB_ALL_RECORD) ? 1 : 0;
-    return c->running != 0;
-}
 
 int32_t FirstFree(int32_t type, int32_t from)
 {
     const int32_t id = Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, from < 1 ? 1 : from, 1);
-    return ValidId(id) ? id : 0;
+    return Neu_ValidId(id) ? id : 0;
 }
 
 // ---- the field lists of the material layouts: one list drives the reader and the writer ----
@@ -169,7 +161,7 @@ bool ReadFunctionBody(int32_t id, FunctionRecord* r, bool library)
     Neu_NextLine();
     Neu_ReadString(r->title, sizeof r->title);
     if (library) Db_DeleteSet(DBT_POINT_LIST, 1);
-    else if (ValidId(id)) Db_DeleteSet(DBT_FUNCTION_POINT, id);
+    else if (Neu_ValidId(id)) Db_DeleteSet(DBT_FUNCTION_POINT, id);
     while (true) {
         Neu_NextLine();
         int32_t number = 0;
@@ -182,8 +174,8 @@ bool ReadFunctionBody(int32_t id, FunctionRecord* r, bool library)
             PointListRecord q{};
             q.x = p.x;
             q.y = p.y;
-            if (!Store(DBT_POINT_LIST, 1, number, &q)) return false;
-        } else if (ValidId(id) && !Store(DBT_FUNCTION_POINT, id, number, &p)) {
+            if (!Neu_StoreRecord(DBT_POINT_LIST, 1, number, &q)) return false;
+        } else if (Neu_ValidId(id) && !Neu_StoreRecord(DBT_FUNCTION_POINT, id, number, &p)) {
             return false;
         }
     }
@@ -200,7 +192,7 @@ void WriteFunction(int32_t numberInFile, int32_t id, const FunctionRecord& r)
     Neu_EndLine();
     Neu_WriteString(title);
     Neu_EndLine();
-    for (int32_t p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, id, 1, 1); ValidId(p);
+    for (int32_t p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, id, 1, 1); Neu_ValidId(p);
          p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, id, p, 1)) {
         FunctionPointRecord pt;
         int32_t pid = p;
@@ -232,7 +224,7 @@ bool ReadEmbeddedFunctions(int32_t n, FunctionMap* map)
         const int32_t id = FirstFree(DBT_FUNCTION, map->lastCreated);
         if (!ReadFunctionBody(id, &f, false)) return false;
         if (id == 0) continue;
-        if (!Store(DBT_FUNCTION, SET_MAIN, id, &f)) return false;
+        if (!Neu_StoreRecord(DBT_FUNCTION, SET_MAIN, id, &f)) return false;
         map->lastCreated = id;
         // Numbers are small (1 to n); a number out of that range is not mapped.
         if (number >= 1 && number <= n) {
@@ -254,9 +246,9 @@ void RemapFunctions(const FunctionMap& map, MaterialRecord* m, MaterialFunctionR
 bool StoreMaterial(int32_t id, MaterialRecord* m, const MaterialFunctionRecord& x, bool withExtra)
 {
     if (id == 0) id = FirstFree(DBT_MATERIAL, 1);
-    if (!ValidId(id)) return true;
-    if (!Store(DBT_MATERIAL, SET_MAIN, id, m)) return false;
-    if (withExtra) return Store(DBT_MATERIAL_FUNCTIONS, SET_MAIN, id, &x);
+    if (!Neu_ValidId(id)) return true;
+    if (!Neu_StoreRecord(DBT_MATERIAL, SET_MAIN, id, m)) return false;
+    if (withExtra) return Neu_StoreRecord(DBT_MATERIAL_FUNCTIONS, SET_MAIN, id, &x);
     // A material read again without its extra functions loses the earlier ones.
     Db_AccessRecord(DB_OP_DELETE, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &id, nullptr, 0);
     return true;
@@ -375,7 +367,7 @@ bool Neu_ReadOldMaterials()
         Neu_ReadReal(&dropped);
         Neu_ReadReal(&m.value[51]);
         Matl_DeriveConstants(&m);
-        if (ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_MATERIAL, SET_MAIN, id)) {
+        if (Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_MATERIAL, SET_MAIN, id)) {
             if (!StoreMaterial(id, &m, MaterialFunctionRecord{}, false)) return false;
             ++count;
         }
@@ -506,10 +498,10 @@ bool Neu_ReadFunctions(FunctionRecord* function)
             return true;
         }
         if (id == 0) id = FirstFree(DBT_FUNCTION, 1);
-        const bool keep = ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_FUNCTION, SET_MAIN, id);
+        const bool keep = Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_FUNCTION, SET_MAIN, id);
         if (!ReadFunctionBody(keep ? id : 0, &f, false)) return false;
         if (keep) {
-            if (!Store(DBT_FUNCTION, SET_MAIN, id, &f)) return false;
+            if (!Neu_StoreRecord(DBT_FUNCTION, SET_MAIN, id, &f)) return false;
             ++count;
         }
         Neu_NextLine();

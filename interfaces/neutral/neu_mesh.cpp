@@ -23,15 +23,7 @@ constexpr int32_t OLD_SPRING_LIST = 5;
 constexpr int32_t OLD_DAMPER_LIST = 6;
 constexpr int32_t MAX_LIST_ENTRIES = 1000000;   // a node list longer than this is not believed
 
-bool Store(int32_t type, int32_t set, int32_t id, const void* record)
-{
-    NeutralReadContext* c = Neu_ReadState();
-    c->running = Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, const_cast<void*>(record),
-                                 DB_ALL_RECORD) ? 1 : 0;
-    return c->running != 0;
-}
 
-bool ValidId(int32_t id) { return id >= 1 && id <= ID_MAX; }
 
 // Reads one node list (entries up to the end line) into a new set of node-list entries; the
 // set number, or 0 when nothing was stored. False when a write failed.
@@ -65,7 +57,7 @@ bool ReadNodeList(int32_t* setOut)
             }
         }
         ++count;
-        if (!Store(DBT_ID_TABLE, set, count, &e)) return false;
+        if (!Neu_StoreRecord(DBT_ID_TABLE, set, count, &e)) return false;
     }
     *setOut = set;
     return true;
@@ -74,7 +66,7 @@ bool ReadNodeList(int32_t* setOut)
 void WriteNodeList(int32_t set)
 {
     const bool values = Neu_WriteFrom(4.5);
-    for (int32_t id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, set, 1, 1); ValidId(id);
+    for (int32_t id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, set, 1, 1); Neu_ValidId(id);
          id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, set, id, 1)) {
         IdTableRecord e;
         int32_t rid = id;
@@ -125,8 +117,8 @@ bool Neu_ReadNodes()
         Neu_ReadReal(&r.z);
         if (kind) Neu_ReadInt(&r.nodeKind);
         if (r.nodeKind < NODE_KIND_NODE || r.nodeKind > NODE_KIND_EXTRA) r.nodeKind = NODE_KIND_NODE;
-        if (ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_NODE, SET_MAIN, id)) {
-            if (!Store(DBT_NODE, SET_MAIN, id, &r)) return false;
+        if (Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_NODE, SET_MAIN, id)) {
+            if (!Neu_StoreRecord(DBT_NODE, SET_MAIN, id, &r)) return false;
             ++count;
         }
         Neu_NextLine();
@@ -176,7 +168,7 @@ bool Neu_StoreExtraElementNodes(int32_t, ElementRecord* r)
         if (r->node[slot] == 0) continue;
         if (set == 0) {
             set = Db_NextSet(1, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, 1);
-            if (!ValidId(set)) {
+            if (!Neu_ValidId(set)) {
                 Neu_ReadState()->running = 0;
                 return false;
             }
@@ -188,7 +180,7 @@ bool Neu_StoreExtraElementNodes(int32_t, ElementRecord* r)
             std::memcpy(e.dof, r->releaseA, sizeof e.dof);
         }
         r->node[slot] = 0;
-        if (!Store(DBT_ID_TABLE, set, ++count, &e)) return false;
+        if (!Neu_StoreRecord(DBT_ID_TABLE, set, ++count, &e)) return false;
     }
     if (set != 0) r->nodeListA = set;
     return true;
@@ -201,7 +193,7 @@ void Neu_CheckOldElementFormat(int32_t id, ElementRecord* r)
     if (r->nodeListA == 0) return;
     int32_t slot = 1;
     bool tooMany = false;
-    for (int32_t e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, r->nodeListA, 1, 1); ValidId(e);
+    for (int32_t e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, r->nodeListA, 1, 1); Neu_ValidId(e);
          e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, r->nodeListA, e, 1)) {
         IdTableRecord t;
         int32_t rid = e;
@@ -268,7 +260,7 @@ bool Neu_ReadElements()
         }
         r.nodeListA = 0;
         r.nodeListB = 0;
-        const bool valid = ValidId(id) && r.elemType >= 0 && r.elemType < ELEM_TYPE_COUNT && r.topology >= 0 &&
+        const bool valid = Neu_ValidId(id) && r.elemType >= 0 && r.elemType < ELEM_TYPE_COUNT && r.topology >= 0 &&
                            r.topology <= TOPO_NONE;
         const bool keep = valid && !Neu_MustSkipRecord(offsetOk, DBT_ELEMENT, SET_MAIN, id);
         // The node lists follow in any case: they are read (and dropped with a dropped element).
@@ -281,7 +273,7 @@ bool Neu_ReadElements()
         }
         if (keep) {
             if (r.elemType == ELEM_RIGID && !v45 && !Neu_StoreExtraElementNodes(id, &r)) return false;
-            if (!Store(DBT_ELEMENT, SET_MAIN, id, &r)) return false;
+            if (!Neu_StoreRecord(DBT_ELEMENT, SET_MAIN, id, &r)) return false;
             ++count;
         }
         Neu_NextLine();
@@ -397,7 +389,7 @@ bool Neu_ReadOldElements()
             for (uint8_t& f : r.releaseA) Neu_ReadBool(&f);
             for (uint8_t& f : r.releaseB) Neu_ReadBool(&f);
         }
-        bool keep = kind >= 0 && kind <= 12 && ValidId(id);
+        bool keep = kind >= 0 && kind <= 12 && Neu_ValidId(id);
         if (keep) {
             const OldElementKind& k = OLD_KINDS[kind];
             r.elemType = k.type;
@@ -426,7 +418,7 @@ bool Neu_ReadOldElements()
                 if (!c->running) return false;
                 c->oldSprings = 1;
             }
-            if (!Store(DBT_ELEMENT, SET_MAIN, id, &r)) return false;
+            if (!Neu_StoreRecord(DBT_ELEMENT, SET_MAIN, id, &r)) return false;
             ++count;
         }
         Neu_NextLine();
@@ -459,7 +451,7 @@ bool Neu_ReadContactSegments()
         Neu_NextLine();
         for (double& v : r.boxMin) Neu_ReadReal(&v);
         for (double& v : r.boxMax) Neu_ReadReal(&v);
-        const bool keep = ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_CONTACT_SEGMENT, SET_MAIN, id);
+        const bool keep = Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_CONTACT_SEGMENT, SET_MAIN, id);
         if (keep) Db_DeleteSet(DBT_CONTACT_ENTRY, id);
         int32_t entry = 0;
         while (true) {
@@ -473,10 +465,10 @@ bool Neu_ReadContactSegments()
             e.entityType = type;
             if ((e.entity == -1 && e.side == -1) || c->truncated || (!c->binary && Neu_AtEnd() && c->line[0] == '\0'))
                 break;
-            if (keep && !Store(DBT_CONTACT_ENTRY, id, ++entry, &e)) return false;
+            if (keep && !Neu_StoreRecord(DBT_CONTACT_ENTRY, id, ++entry, &e)) return false;
         }
         if (keep) {
-            if (!Store(DBT_CONTACT_SEGMENT, SET_MAIN, id, &r)) return false;
+            if (!Neu_StoreRecord(DBT_CONTACT_SEGMENT, SET_MAIN, id, &r)) return false;
             ++count;
         }
         Neu_NextLine();
@@ -508,7 +500,7 @@ void Neu_WriteContactSegments()
         for (double v : r.boxMin) Neu_WriteReal(v);
         for (double v : r.boxMax) Neu_WriteReal(v);
         Neu_EndLine();
-        for (int32_t e = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, id, 1, 1); ValidId(e);
+        for (int32_t e = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, id, 1, 1); Neu_ValidId(e);
              e = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, id, e, 1)) {
             ContactSegmentEntry t;
             int32_t tid = e;

@@ -26,15 +26,7 @@ constexpr int32_t OLD_DAMPER_SET = 6;
 constexpr int32_t OLD_REFS = 45;
 constexpr int32_t OLD_VALUES = 93;
 
-bool ValidId(int32_t id) { return id >= 1 && id <= ID_MAX; }
 
-bool Store(int32_t type, int32_t set, int32_t id, const void* record)
-{
-    NeutralReadContext* c = Neu_ReadState();
-    c->running = Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, const_cast<void*>(record),
-                                 DB_ALL_RECORD) ? 1 : 0;
-    return c->running != 0;
-}
 
 bool IsLaminate(int32_t type) { return type == ELEM_LAMINATE || type == ELEM_LAMINATE_PARABOLIC; }
 
@@ -191,8 +183,8 @@ bool Neu_ReadProperties(PropertyRecord* property, int32_t* fileId)
         if (id == 0) {
             id = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
         }
-        if (ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_PROPERTY, SET_MAIN, id)) {
-            if (!Store(DBT_PROPERTY, SET_MAIN, id, &r)) return false;
+        if (Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_PROPERTY, SET_MAIN, id)) {
+            if (!Neu_StoreRecord(DBT_PROPERTY, SET_MAIN, id, &r)) return false;
             ++count;
         }
         Neu_NextLine();
@@ -254,7 +246,7 @@ bool Neu_ReadOldProperties()
             if (i == 0 || i == 5 || i == 10) Neu_NextLine();
             Neu_ReadReal(&r.value[i]);
         }
-        const bool keep = kind >= 0 && kind <= 12 && ValidId(id) &&
+        const bool keep = kind >= 0 && kind <= 12 && Neu_ValidId(id) &&
                           !Neu_MustSkipRecord(offsetOk, DBT_PROPERTY, SET_MAIN, id);
         if (keep) {
             r.propType = OLD_PROPERTY_TYPES[kind];
@@ -264,7 +256,7 @@ bool Neu_ReadOldProperties()
                 std::memset(r.value, 0, sizeof r.value);
                 uint8_t scratch[48] = {};
                 std::memcpy(scratch, &old, sizeof old);
-                if (!Store(NEU_DBT_SCRATCH_VALUES, kind == 5 ? OLD_SPRING_SET : OLD_DAMPER_SET, id, scratch))
+                if (!Neu_StoreRecord(NEU_DBT_SCRATCH_VALUES, kind == 5 ? OLD_SPRING_SET : OLD_DAMPER_SET, id, scratch))
                     return false;
                 c->oldSprings = 1;
             } else if (kind == 7) {
@@ -278,7 +270,7 @@ bool Neu_ReadOldProperties()
                 Value(&r, 12) = 0.0;
                 Prop_CompleteValues(&r);
             }
-            if (!Store(DBT_PROPERTY, SET_MAIN, id, &r)) return false;
+            if (!Neu_StoreRecord(DBT_PROPERTY, SET_MAIN, id, &r)) return false;
             ++count;
         }
         Neu_NextLine();
@@ -293,7 +285,7 @@ bool Neu_ExpandOldSprings()
     Msg_Print(MSGF_WARNING, MSG_EXPANDING_SPRINGS);
     int32_t lastNew = 1;
     for (int32_t set : {OLD_SPRING_SET, OLD_DAMPER_SET}) {
-        for (int32_t id = Db_NextId(0, NEU_DBT_SCRATCH_VALUES, DB_SEEK_AT_OR_AFTER, set, 1, 1); ValidId(id);
+        for (int32_t id = Db_NextId(0, NEU_DBT_SCRATCH_VALUES, DB_SEEK_AT_OR_AFTER, set, 1, 1); Neu_ValidId(id);
              id = Db_NextId(0, NEU_DBT_SCRATCH_VALUES, DB_SEEK_NEXT, set, id, 1)) {
             uint8_t scratch[48];
             OldSpringValues old;
@@ -314,28 +306,28 @@ bool Neu_ExpandOldSprings()
                 int32_t target = id;
                 if (!first) {
                     target = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, lastNew, 1);
-                    if (!ValidId(target)) break;
+                    if (!Neu_ValidId(target)) break;
                     lastNew = target;
                 }
                 first = false;
-                if (!Store(DBT_PROPERTY, SET_MAIN, target, &p)) return false;
+                if (!Neu_StoreRecord(DBT_PROPERTY, SET_MAIN, target, &p)) return false;
                 x.property[d - 1] = target;
             }
             uint8_t expand[56] = {};
             std::memcpy(expand, &x, sizeof x);
-            if (!Store(NEU_DBT_SCRATCH_EXPAND, set, id, expand)) return false;
+            if (!Neu_StoreRecord(NEU_DBT_SCRATCH_EXPAND, set, id, expand)) return false;
         }
     }
     int32_t lastElement = 1;
     for (int32_t set : {OLD_SPRING_SET, OLD_DAMPER_SET}) {
-        for (int32_t e = IdList_Next(DBT_ID_BITS, set, -1); ValidId(e); e = IdList_Next(DBT_ID_BITS, set, e)) {
+        for (int32_t e = IdList_Next(DBT_ID_BITS, set, -1); Neu_ValidId(e); e = IdList_Next(DBT_ID_BITS, set, e)) {
             ElementRecord el;
             int32_t rid = e;
             if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &rid, &el, DB_ALL_RECORD)) continue;
             uint8_t expand[56];
             SpringExpansion x{};
             rid = el.property;
-            if (!ValidId(rid) ||
+            if (!Neu_ValidId(rid) ||
                 !Db_AccessRecord(DB_OP_READ, NEU_DBT_SCRATCH_EXPAND, DB_SEEK_NONE, set, &rid, expand, DB_ALL_RECORD))
                 continue;
             std::memcpy(&x, expand, sizeof x);
@@ -345,9 +337,9 @@ bool Neu_ExpandOldSprings()
                 ElementRecord copy = el;
                 copy.property = x.property[d];
                 const int32_t target = Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, lastElement, 1);
-                if (!ValidId(target)) break;
+                if (!Neu_ValidId(target)) break;
                 lastElement = target;
-                if (!Store(DBT_ELEMENT, SET_MAIN, target, &copy)) return false;
+                if (!Neu_StoreRecord(DBT_ELEMENT, SET_MAIN, target, &copy)) return false;
             }
         }
     }
