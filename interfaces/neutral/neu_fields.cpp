@@ -28,19 +28,51 @@ struct NeuFieldsState {
     NeutralWriteContext* write;
     char text[TEXT_LINE_ROOM];   // text form: the line being written
     int32_t textLen;
+    uint8_t pending[4];          // binary form: a value put back, read again before the file
+    int32_t pendingCount;
 };
 NeuFieldsState g_neu;
 
 // ---- binary values, little-endian whatever the host ----
+// A value put back is kept here rather than by seeking the file, which would drop its buffer.
 bool ReadRaw(void* dest, size_t n)
 {
     NeutralReadContext* c = g_neu.read;
-    if (c->file == nullptr || std::fread(dest, 1, n, c->file) != n) {
+    uint8_t* d = static_cast<uint8_t*>(dest);
+    size_t got = 0;
+    while (got < n && g_neu.pendingCount > 0) {
+        d[got++] = g_neu.pending[0];
+        std::memmove(g_neu.pending, g_neu.pending + 1, 3);
+        --g_neu.pendingCount;
+    }
+    if (got < n && (c->file == nullptr || fread_unlocked(d + got, 1, n - got, c->file) != n - got)) {
         c->truncated = 1;
         std::memset(dest, 0, n);
         return false;
     }
     return true;
+}
+
+void PutBack32(int32_t value)
+{
+    const uint32_t v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) g_neu.pending[i] = static_cast<uint8_t>(v >> (8 * i));
+    g_neu.pendingCount = 4;
+}
+
+int GetByte()
+{
+    if (g_neu.pendingCount > 0) {
+        uint8_t b = 0;
+        ReadRaw(&b, 1);
+        return b;
+    }
+    return g_neu.read->file != nullptr ? getc_unlocked(g_neu.read->file) : EOF;
+}
+
+int64_t FilePosition()
+{
+    return std::ftell(g_neu.read->file) - g_neu.pendingCount;
 }
 
 bool ReadLe32(int32_t* out)
@@ -65,7 +97,7 @@ bool ReadLeDouble(double* out)
 void WriteRaw(const void* src, size_t n)
 {
     NeutralWriteContext* c = g_neu.write;
-    if (c->file == nullptr || std::fwrite(src, 1, n, c->file) != n) c->writeFailed = 1;
+    if (c->file == nullptr || fwrite_unlocked(src, 1, n, c->file) != n) c->writeFailed = 1;
 }
 
 void WriteLe32(int32_t value)
@@ -176,6 +208,7 @@ void Neu_StartReading(std::FILE* binary)
     NeutralReadContext* c = g_neu.read;
     c->file = binary;
     c->binary = binary != nullptr;
+    g_neu.pendingCount = 0;
     c->line[0] = '\0';
     c->fieldCursor = 0;
 }
@@ -187,6 +220,7 @@ bool Neu_AtEnd()
     NeutralReadContext* c = g_neu.read;
     if (!c->binary) return Txt_AtEnd();
     if (c->file == nullptr || c->truncated) return true;
+    if (g_neu.pendingCount > 0) return false;
     const int ch = std::fgetc(c->file);
     if (ch == EOF) return true;
     std::ungetc(ch, c->file);
@@ -319,7 +353,7 @@ bool Neu_ReadString(char* dest, int32_t size)
     }
     int32_t n = 0;
     while (true) {
-        const int ch = c->file != nullptr ? std::fgetc(c->file) : EOF;
+        const int ch = GetByte();
         if (ch == EOF) {
             c->truncated = 1;
             dest[n] = '\0';
@@ -362,7 +396,7 @@ bool Neu_AtBlockEnd()
     int32_t v = 0;
     if (!ReadLe32(&v)) return true;
     if (v == -1) return true;
-    std::fseek(c->file, -4, SEEK_CUR);
+    PutBack32(v);
     return false;
 }
 
@@ -383,13 +417,13 @@ bool Neu_ReadBlockStart(int32_t* blockId, bool library)
             int32_t v = 0;
             if (!ReadLe32(&v)) return false;
             if (v == -1) found = true;
-            else std::fseek(c->file, -4, SEEK_CUR);
+            else PutBack32(v);
         }
         if (!found) return false;
         int32_t id = 0;
         int32_t length = 0;
         if (!ReadLe32(&id) || !ReadLe32(&length)) return false;
-        const int64_t after = std::ftell(c->file);
+        const int64_t after = FilePosition();
         // A length that lies (negative, shorter than the closing -1) is never followed backwards:
         // skipping such a block goes to its closing -1 by the records instead.
         c->nextBlockPos = length >= 4 ? after + length : -1;
@@ -424,8 +458,9 @@ bool Neu_SkipBlock()
     if (c->binary) {
         if (c->file == nullptr) return false;
         if (c->nextBlockPos >= 0) {
-            const int64_t here = std::ftell(c->file);
+            const int64_t here = FilePosition();
             if (c->nextBlockPos >= here && std::fseek(c->file, c->nextBlockPos, SEEK_SET) == 0) {
+                g_neu.pendingCount = 0;
                 // Past the end of the file: the next read comes up short and ends the loop.
                 return true;
             }
