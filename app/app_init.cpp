@@ -131,7 +131,7 @@ bool OpenViewWindows(const PreferencesRecord&)
 void RunStartupActions(const StartupRequest& req)
 {
     if (req.neutralFile[0] != '\0') {
-        Neu_Read(9, req.neutralFile);
+        Neu_Read(req.neutralFile, false, 9, false);
         View_Redraw();
     }
     if (req.geometryFile[0] != '\0') {
@@ -264,7 +264,7 @@ bool InitSteps(bool full, const StartupRequest* request)
     }
     if (keptName[0] != '\0') {
         Model_SetTitle(keptName, false);
-        Neu_Read(9, neutralName);
+        Neu_Read(neutralName, false, 9, false);
     }
     Kernel_LoadAllBodies();
     Db_ClearChangeLog();

@@ -68,7 +68,7 @@ bool CloseModel(bool exit, bool ask)
         char neutral[FILE_MAX_PATH];
         std::snprintf(neutral, sizeof neutral, "%s", Model_FileName());
         File_SetExtension(neutral, ".neu", true);
-        Neu_Write(9, neutral);
+        Neu_Write(0, 9, nullptr, true, neutral);
     }
     const bool closed = Model_CloseFile(save);
     if (ModelHeader* h = Db_Header()) std::memset(h->windowViews, 0, sizeof h->windowViews);

@@ -1,10 +1,53 @@
-// The neutral file: the model as text, read into the model and written from it. This first form
-// checks the file it is given; reading and writing its blocks come with the neutral-file reader.
+// The neutral file: the system's own exchange file for whole models, read into the open model
+// (merged with an ID offset) and written from it, in text or binary form and in the layouts of
+// versions 4.1 to 7.1. The entry points of the commands, the start-up and the links.
 #pragma once
 #include <cstdint>
 
-// Reads the neutral file into the model for program code (9 the system's own); false when it
-// cannot be opened (reported with 10004).
-bool Neu_Read(int32_t programCode, const char* file);
-// Writes the model to the neutral file; false when it was not written.
-bool Neu_Write(int32_t programCode, const char* file);
+// What one read takes from the file.
+struct NeutralReadOptions {
+    uint8_t geometry;
+    uint8_t analysis;
+    uint8_t output;
+    uint8_t statusMessages;
+    int32_t idOffset;
+};
+
+// What one write puts into the file.
+struct NeutralWriteOptions {
+    uint8_t geometry;
+    uint8_t analysis;
+    uint8_t output;
+    uint8_t additionalInfo;
+    uint8_t expandGeometricLoads;
+    uint8_t binary;
+    uint8_t minimizeSize;
+    uint8_t append;
+    int32_t digits;       // significant digits of reals in the text form (2 to 20)
+    double version;       // 4.1 to 7.1
+};
+
+// Reads a neutral file. With a path and outputOnly: output only, no dialog. With a path and
+// noDialog: everything, no status messages, no offset. With a path alone: the options dialog.
+// Without a path: the file chooser, then the options dialog. False when the read was cancelled,
+// the file could not be opened, or a database write failed.
+bool Neu_Read(const char* path, bool outputOnly, int32_t programCode, bool noDialog);
+// Reads with the given options, no dialog.
+bool Neu_ReadFile(const char* path, const NeutralReadOptions* options);
+
+// Writes the model. Automatic: no dialog, options by the program code (options points to the
+// Harnik link's option byte for code 33), always a new text file. Interactive: the file chooser
+// and the options dialog. False when cancelled or when the file could not be written.
+bool Neu_Write(int32_t unused, int32_t programCode, const uint8_t* options, bool automatic, const char* path);
+// Writes with the given options, no dialog.
+bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOptions* options);
+
+// Binary results files (".tno" files whose bytes 4 to 6 read "ZUB") are handed to this reader,
+// which the results subsystem installs; without one they are not read.
+using NeuBinaryResultsReader = bool (*)(const char* path);
+void Neu_SetBinaryResultsReader(NeuBinaryResultsReader reader);
+
+// The written-for-other-programs version ("NeuVer"); the digits come from core's settings.
+void Neu_SetLinkVersion(double version);
+
+void Neu_Reset();

@@ -1,0 +1,75 @@
+// The neutral file's block readers and writers, one family per file, shared by the two drivers
+// and by the library entries. Readers are entered with the block's first record line read and
+// return false when a database write failed; writers write their whole block.
+#pragma once
+#include <cstdint>
+
+struct MaterialRecord;
+struct MaterialFunctionRecord;
+struct FunctionRecord;
+struct PropertyRecord;
+
+// Coordinate systems, layers, variables.
+bool Neu_ReadCoordSystems();
+bool Neu_ReadOldCoordSystems();
+void Neu_WriteCoordSystems();
+bool Neu_ReadLayers();
+void Neu_WriteLayers();
+bool Neu_ReadVariables();
+bool Neu_ReadOldVariables();
+void Neu_WriteVariables();
+
+// Materials and functions. With a buffer the readers read one library entry.
+bool Neu_ReadMaterials(MaterialRecord* material, MaterialFunctionRecord* extra, int32_t* fileId);
+bool Neu_ReadOldMaterials();
+void Neu_WriteMaterials(const MaterialRecord* material, const MaterialFunctionRecord* extra);
+bool Neu_ReadFunctions(FunctionRecord* function);
+void Neu_WriteFunctions(int32_t functionId);
+
+// Properties.
+bool Neu_ReadProperties(PropertyRecord* property, int32_t* fileId);
+bool Neu_ReadOldProperties();
+void Neu_WriteProperties(const PropertyRecord* property);
+bool Neu_ExpandOldSprings();
+
+// Nodes, elements, contact segments, geometry association.
+bool Neu_ReadNodes();
+void Neu_WriteNodes();
+bool Neu_ReadElements();
+bool Neu_ReadOldElements();
+void Neu_WriteElements();
+bool Neu_ReadContactSegments();
+void Neu_WriteContactSegments();
+void Neu_WriteContactSegmentLists();
+bool Neu_ReadGeometryAssociativity();
+void Neu_WriteGeometryAssociativity();
+
+// Constraint sets.
+bool Neu_ReadConstraints();
+void Neu_WriteConstraints();
+
+// Load sets.
+bool Neu_ReadLoadSets(int32_t blockId);
+bool Neu_ReadOldLoads();
+void Neu_WriteLoadSets();
+
+// The header and the model-wide blocks of the drivers.
+bool Neu_ReadHeader();
+bool Neu_ReadActiveIds();
+bool Neu_ReadOldActiveIds();
+void Neu_WriteHeader();
+void Neu_WriteActiveIds();
+void Neu_WriteIdRanges();
+void Neu_WriteOpenViews();
+void Neu_WriteFreeEdges();
+void Neu_WriteFreeFaces();
+
+// Walk of the IDs a writer writes: every record of the type in the main set in ascending order,
+// or the members of the group's list of that kind for a group-only write. Start with id 0; gives
+// the next ID, or 0 past the last.
+int32_t Neu_NextWriteId(int32_t type, int32_t id);
+
+// Scratch sets of the internal types the reader parks data in.
+constexpr int32_t NEU_DBT_SCRATCH_VALUES = 71;
+constexpr int32_t NEU_DBT_SCRATCH_EXPAND = 69;
+constexpr int32_t NEU_DBT_ID_MAP = 70;

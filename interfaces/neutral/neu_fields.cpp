@@ -1,0 +1,689 @@
+// Neutral-file framing and field primitives for both forms.
+#include "interfaces/neutral/neu_fields.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/shell.h"
+#include "core/msg/message_output.h"
+#include "core/util/deck_output.h"
+#include "core/util/fields.h"
+#include "core/util/line_reader.h"
+#include "core/util/txt_format.h"
+
+const char NEU_BINARY_MAGIC[NEU_MAGIC_BYTES] = "TARKO Binary Neutral File";
+
+namespace {
+
+constexpr int32_t TEXT_LINE_ROOM = 4096;
+constexpr int32_t BLOCK_START_TRIES = 99;
+constexpr int32_t MSG_TRANSLATED = 10068;
+constexpr int32_t MSG_COUNT_EXCESS = 10374;
+
+struct NeuFieldsState {
+    NeutralReadContext* read;
+    NeutralWriteContext* write;
+    char text[TEXT_LINE_ROOM];   // text form: the line being written
+    int32_t textLen;
+    uint8_t pending[4];          // binary form: a value put back, read again before the file
+    int32_t pendingCount;
+};
+NeuFieldsState g_neu;
+
+// ---- binary values, little-endian whatever the host ----
+// A value put back is kept here rather than by seeking the file, which would drop its buffer.
+bool ReadRaw(void* dest, size_t n)
+{
+    NeutralReadContext* c = g_neu.read;
+    uint8_t* d = static_cast<uint8_t*>(dest);
+    size_t got = 0;
+    while (got < n && g_neu.pendingCount > 0) {
+        d[got++] = g_neu.pending[0];
+        std::memmove(g_neu.pending, g_neu.pending + 1, 3);
+        --g_neu.pendingCount;
+    }
+    if (got < n && (c->file == nullptr || fread_unlocked(d + got, 1, n - got, c->file) != n - got)) {
+        c->truncated = 1;
+        std::memset(dest, 0, n);
+        return false;
+    }
+    return true;
+}
+
+void PutBack32(int32_t value)
+{
+    const uint32_t v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) g_neu.pending[i] = static_cast<uint8_t>(v >> (8 * i));
+    g_neu.pendingCount = 4;
+}
+
+int GetByte()
+{
+    if (g_neu.pendingCount > 0) {
+        uint8_t b = 0;
+        ReadRaw(&b, 1);
+        return b;
+    }
+    return g_neu.read->file != nullptr ? getc_unlocked(g_neu.read->file) : EOF;
+}
+
+int64_t FilePosition()
+{
+    return std::ftell(g_neu.read->file) - g_neu.pendingCount;
+}
+
+bool ReadLe32(int32_t* out)
+{
+    uint8_t b[4];
+    const bool ok = ReadRaw(b, 4);
+    *out = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                                static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+    return ok;
+}
+
+bool ReadLeDouble(double* out)
+{
+    uint8_t b[8];
+    const bool ok = ReadRaw(b, 8);
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = v << 8 | b[i];
+    std::memcpy(out, &v, 8);
+    return ok;
+}
+
+void WriteRaw(const void* src, size_t n)
+{
+    NeutralWriteContext* c = g_neu.write;
+    if (c->file == nullptr || fwrite_unlocked(src, 1, n, c->file) != n) c->writeFailed = 1;
+}
+
+void WriteLe32(int32_t value)
+{
+    const uint32_t v = static_cast<uint32_t>(value);
+    const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                          static_cast<uint8_t>(v >> 24)};
+    WriteRaw(b, 4);
+}
+
+void WriteLeDouble(double value)
+{
+    uint64_t v;
+    std::memcpy(&v, &value, 8);
+    uint8_t b[8];
+    for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
+    WriteRaw(b, 8);
+}
+
+// ---- text fields ----
+// Copies the field at the cursor (blank past the last one) and advances the cursor.
+void NextField(char* out)
+{
+    NeutralReadContext* c = g_neu.read;
+    const FieldTable* t = Fld_Table();
+    if (c->fieldCursor >= 0 && c->fieldCursor < t->count)
+        std::memcpy(out, t->field[c->fieldCursor], FLD_FIELD_CHARS);
+    else
+        out[0] = '\0';
+    out[FLD_FIELD_CHARS - 1] = '\0';
+    ++c->fieldCursor;
+}
+
+void Append(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Append(const char* format, ...)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int32_t room = TEXT_LINE_ROOM - g_neu.textLen;
+        va_list args;
+        va_start(args, format);
+        const int n = std::vsnprintf(g_neu.text + g_neu.textLen, static_cast<size_t>(room), format, args);
+        va_end(args);
+        if (n < 0) return;
+        if (n < room) {
+            g_neu.textLen += n;
+            return;
+        }
+        g_neu.text[g_neu.textLen] = '\0';
+        Neu_FlushText();   // a very long line goes out in pieces
+        if (n >= TEXT_LINE_ROOM) {
+            // A single piece longer than the buffer (a long string): written as it stands.
+            va_start(args, format);
+            char* big = new char[static_cast<size_t>(n) + 1];
+            std::vsnprintf(big, static_cast<size_t>(n) + 1, format, args);
+            va_end(args);
+            OutFile_Printf("%s", big);
+            delete[] big;
+            return;
+        }
+    }
+}
+
+bool IsTerminator(const char* line)
+{
+    size_t n = std::strlen(line);
+    while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\r')) --n;
+    return (n == 5 && std::strncmp(line, "   -1", 5) == 0) || (n == 6 && std::strncmp(line, "    -1", 6) == 0);
+}
+
+}  // namespace
+
+const char* Neu_TypeName(int32_t type)
+{
+    const char* name = Shell_EntityTypeName(type);
+    if (name != nullptr && name[0] != '\0') return name;
+    // Without the shell (tools, tests): the names of the kinds these blocks carry.
+    switch (type) {
+    case DBT_NODE: return "Node";
+    case DBT_ELEMENT: return "Element";
+    case DBT_CSYS: return "Coord System";
+    case DBT_MATERIAL: return "Material";
+    case DBT_PROPERTY: return "Property";
+    case DBT_LOAD_SET: return "Load Set";
+    case DBT_CONSTRAINT_SET: return "Constraint Set";
+    case DBT_VARIABLE: return "Variable";
+    case DBT_LAYER: return "Layer";
+    case DBT_FUNCTION: return "Function";
+    case DBT_CONTACT_SEGMENT: return "Contact Segment";
+    default: return "Entity";
+    }
+}
+
+NeutralReadContext* Neu_ReadState() { return g_neu.read; }
+NeutralWriteContext* Neu_WriteState() { return g_neu.write; }
+void Neu_SetReadState(NeutralReadContext* ctx) { g_neu.read = ctx; }
+void Neu_SetWriteState(NeutralWriteContext* ctx)
+{
+    g_neu.write = ctx;
+    g_neu.textLen = 0;
+    g_neu.text[0] = '\0';
+}
+
+bool Neu_ReadFrom(double version) { return g_neu.read->fileVersion >= version - 1e-6; }
+bool Neu_WriteFrom(double version) { return g_neu.write->targetVersion >= version - 1e-6; }
+
+void Neu_StartReading(std::FILE* binary)
+{
+    NeutralReadContext* c = g_neu.read;
+    c->file = binary;
+    c->binary = binary != nullptr;
+    g_neu.pendingCount = 0;
+    c->line[0] = '\0';
+    c->fieldCursor = 0;
+}
+
+// ---------------------------------------------------------------- reading
+
+bool Neu_AtEnd()
+{
+    NeutralReadContext* c = g_neu.read;
+    if (!c->binary) return Txt_AtEnd();
+    if (c->file == nullptr || c->truncated) return true;
+    if (g_neu.pendingCount > 0) return false;
+    const int ch = std::fgetc(c->file);
+    if (ch == EOF) return true;
+    std::ungetc(ch, c->file);
+    return false;
+}
+
+void Neu_NextLine()
+{
+    NeutralReadContext* c = g_neu.read;
+    if (c->binary) return;
+    c->line[0] = '\0';
+    Txt_ReadLine(c->line);
+    c->line[NEU_LINE_CHARS - 1] = '\0';
+    Fld_SplitFields(c->line);
+    c->fieldCursor = 0;
+}
+
+bool Neu_ReadInt(int32_t* out)
+{
+    NeutralReadContext* c = g_neu.read;
+    if (c->binary) return ReadLe32(out);
+    char f[FLD_FIELD_CHARS];
+    NextField(f);
+    return Fld_ParseInt(f, 0, out);
+}
+
+bool Neu_ApplyIdOffset(bool csys, int32_t* id)
+{
+    NeutralReadContext* c = g_neu.read;
+    if (*id <= 0 || (csys && *id < 3) || c->idOffset == 0) return true;
+    const int64_t sum = static_cast<int64_t>(*id) + c->idOffset;
+    if (sum < NEU_ID_LOW || sum > NEU_ID_HIGH) {
+        c->offsetIncomplete = 1;
+        return false;
+    }
+    *id = static_cast<int32_t>(sum);
+    return true;
+}
+
+bool Neu_ReadId(bool csys, int32_t* id)
+{
+    Neu_ReadInt(id);
+    return Neu_ApplyIdOffset(csys, id);
+}
+
+bool Neu_ReadReal(double* out)
+{
+    NeutralReadContext* c = g_neu.read;
+    if (c->binary) return ReadLeDouble(out);
+    char f[FLD_FIELD_CHARS];
+    NextField(f);
+    return Fld_ParseReal(f, 0.0, out);
+}
+
+bool Neu_ReadByte(uint8_t* out)
+{
+    int32_t v = 0;
+    const bool ok = Neu_ReadInt(&v);
+    *out = static_cast<uint8_t>(v);
+    return ok;
+}
+
+bool Neu_ReadChar(char* out)
+{
+    int32_t v = 0;
+    const bool ok = Neu_ReadInt(&v);
+    *out = static_cast<char>(v);
+    return ok;
+}
+
+bool Neu_ReadSmallInt(int8_t* out)
+{
+    int32_t v = 0;
+    const bool ok = Neu_ReadInt(&v);
+    *out = static_cast<int8_t>(v);
+    return ok;
+}
+
+bool Neu_ReadShort(int16_t* out)
+{
+    int32_t v = 0;
+    const bool ok = Neu_ReadInt(&v);
+    *out = static_cast<int16_t>(v);
+    return ok;
+}
+
+bool Neu_ReadUShort(uint16_t* out)
+{
+    int32_t v = 0;
+    const bool ok = Neu_ReadInt(&v);
+    *out = static_cast<uint16_t>(v);
+    return ok;
+}
+
+bool Neu_ReadCount(int16_t* out) { return Neu_ReadShort(out); }
+
+bool Neu_ReadFloat(float* out)
+{
+    double v = 0;
+    const bool ok = Neu_ReadReal(&v);
+    *out = static_cast<float>(v);
+    return ok;
+}
+
+bool Neu_ReadBool(uint8_t* out)
+{
+    NeutralReadContext* c = g_neu.read;
+    if (c->binary) {
+        int32_t v = 0;
+        const bool ok = ReadLe32(&v);
+        *out = static_cast<uint8_t>(v);
+        return ok;
+    }
+    char f[FLD_FIELD_CHARS];
+    NextField(f);
+    bool b = false;
+    const bool ok = Fld_ParseBool(f, false, &b);
+    *out = b ? 1 : 0;
+    return ok;
+}
+
+bool Neu_ReadString(char* dest, int32_t size)
+{
+    NeutralReadContext* c = g_neu.read;
+    if (size < 1) return false;
+    if (!c->binary) {
+        if (std::strcmp(c->line, "<NULL>") == 0) dest[0] = '\0';
+        else Txt_CopyBounded(dest, c->line, size);
+        return true;
+    }
+    int32_t n = 0;
+    while (true) {
+        const int ch = GetByte();
+        if (ch == EOF) {
+            c->truncated = 1;
+            dest[n] = '\0';
+            return false;
+        }
+        if (ch == 0) break;
+        if (n < size - 1) dest[n++] = static_cast<char>(ch);
+    }
+    dest[n] = '\0';
+    return true;
+}
+
+bool Neu_ReadTextLines(char* dest, int32_t size)
+{
+    if (size < 1) return false;
+    int16_t count = 0;
+    const bool ok = Neu_ReadCount(&count);
+    dest[0] = '\0';
+    int32_t used = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            if (size - used < 3) break;
+            dest[used++] = '\r';
+            dest[used++] = '\n';
+            dest[used] = '\0';
+        }
+        Neu_NextLine();
+        Neu_ReadString(dest + used, size - used);
+        used += static_cast<int32_t>(std::strlen(dest + used));
+        if (g_neu.read->truncated) break;
+    }
+    return ok;
+}
+
+bool Neu_AtBlockEnd()
+{
+    NeutralReadContext* c = g_neu.read;
+    if (!c->binary) return IsTerminator(c->line) || (Txt_AtEnd() && c->line[0] == '\0');
+    if (c->truncated || c->file == nullptr) return true;
+    int32_t v = 0;
+    if (!ReadLe32(&v)) return true;
+    if (v == -1) return true;
+    PutBack32(v);
+    return false;
+}
+
+bool Neu_Exhausted()
+{
+    NeutralReadContext* c = g_neu.read;
+    if (c->binary) return c->truncated != 0 || c->file == nullptr;
+    return Txt_AtEnd() && c->line[0] == '\0';
+}
+
+bool Neu_ReadBlockStart(int32_t* blockId, bool library)
+{
+    NeutralReadContext* c = g_neu.read;
+    *blockId = 0;
+    if (c->binary) {
+        bool found = false;
+        for (int32_t i = 0; i < BLOCK_START_TRIES && !found; ++i) {
+            int32_t v = 0;
+            if (!ReadLe32(&v)) return false;
+            if (v == -1) found = true;
+            else PutBack32(v);
+        }
+        if (!found) return false;
+        int32_t id = 0;
+        int32_t length = 0;
+        if (!ReadLe32(&id) || !ReadLe32(&length)) return false;
+        const int64_t after = FilePosition();
+        // A length that lies (negative, shorter than the closing -1) is never followed backwards:
+        // skipping such a block goes to its closing -1 by the records instead.
+        c->nextBlockPos = length >= 4 ? after + length : -1;
+        *blockId = id;
+        return true;
+    }
+    bool found = false;
+    for (int32_t i = 0; i < BLOCK_START_TRIES && !found; ++i) {
+        if (Txt_AtEnd()) return false;
+        Neu_NextLine();
+        if (IsTerminator(c->line)) {
+            found = true;
+        } else if (library && std::strncmp(c->line, "$COM", 4) == 0) {
+            c->fieldCursor = 2;
+            double v = 0;
+            Neu_ReadReal(&v);
+            c->fileVersion = std::isfinite(v) ? v : 0.0;
+        }
+    }
+    if (!found || Txt_AtEnd()) return false;
+    Neu_NextLine();
+    if (IsTerminator(c->line)) return false;
+    int32_t id = 0;
+    Neu_ReadInt(&id);
+    *blockId = id;
+    return true;
+}
+
+bool Neu_SkipBlock()
+{
+    NeutralReadContext* c = g_neu.read;
+    if (c->binary) {
+        if (c->file == nullptr) return false;
+        if (c->nextBlockPos >= 0) {
+            const int64_t here = FilePosition();
+            if (c->nextBlockPos >= here && std::fseek(c->file, c->nextBlockPos, SEEK_SET) == 0) {
+                g_neu.pendingCount = 0;
+                // Past the end of the file: the next read comes up short and ends the loop.
+                return true;
+            }
+        }
+        c->truncated = 1;   // no trustworthy length: nothing further can be framed
+        return false;
+    }
+    while (!IsTerminator(c->line)) {
+        if (Txt_AtEnd()) return false;
+        Neu_NextLine();
+    }
+    return true;
+}
+
+void Neu_FinishBlock()
+{
+    NeutralReadContext* c = g_neu.read;
+    if (!c->binary) {
+        Neu_NextLine();
+        while (!IsTerminator(c->line) && !Txt_AtEnd()) Neu_NextLine();
+        return;
+    }
+    int32_t v = 0;
+    while (!c->truncated && ReadLe32(&v) && v != -1) {
+    }
+}
+
+void Neu_ReportEntity(int32_t msgId, int32_t type, int32_t id)
+{
+    if (g_neu.read == nullptr || !g_neu.read->statusMessages) return;
+    Msg_Print(MSGF_HILITE, msgId, Neu_TypeName(type), static_cast<long>(id));
+}
+
+void Neu_ConvertOldColor(uint16_t* color)
+{
+    static const uint16_t TABLE[16] = {0, 124, 93, 100, 50, 110, 52, 104, 2, 4, 14, 24, 74, 12, 10, 20};
+    const double v = g_neu.read->fileVersion;
+    int32_t c = *color;
+    if (v < 3.0 && c >= 1 && c <= 54) {
+        static const int32_t UPPER[12] = {4, 9, 13, 18, 22, 27, 31, 36, 40, 45, 49, 54};
+        static const int32_t TO[12] = {1, 2, 7, 6, 5, 4, 9, 8, 15, 14, 11, 10};
+        for (int i = 0; i < 12; ++i) {
+            if (c <= UPPER[i]) {
+                c = TO[i];
+                break;
+            }
+        }
+    }
+    if (v < 4.0) c = TABLE[c & 15];
+    *color = static_cast<uint16_t>(c);
+}
+
+void Neu_ReportExcess(int32_t type, int32_t id)
+{
+    NeutralReadContext* c = g_neu.read;
+    if (c == nullptr || c->excessReported) return;
+    c->excessReported = 1;
+    Msg_Print(MSGF_ERROR, MSG_COUNT_EXCESS, Neu_TypeName(type), static_cast<long>(id));
+}
+
+bool Neu_MustSkipRecord(bool offsetOk, int32_t type, int32_t set, int32_t id)
+{
+    if (offsetOk || !Db_RecordExists(type, set, id)) return false;
+    ++g_neu.read->skippedOverwrites;
+    return true;
+}
+
+bool Neu_StoreRecord(int32_t type, int32_t set, int32_t id, const void* record)
+{
+    NeutralReadContext* c = g_neu.read;
+    c->running = Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, const_cast<void*>(record),
+                                 DB_ALL_RECORD) ? 1 : 0;
+    return c->running != 0;
+}
+
+void Neu_ReportTranslated(int32_t count, int32_t type)
+{
+    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Neu_TypeName(type));
+}
+
+// ---------------------------------------------------------------- writing
+
+void Neu_FlushText()
+{
+    if (g_neu.textLen == 0) return;
+    g_neu.text[g_neu.textLen] = '\0';
+    OutFile_Printf("%s", g_neu.text);
+    g_neu.textLen = 0;
+}
+
+bool Neu_WriteMagic()
+{
+    WriteRaw(NEU_BINARY_MAGIC, NEU_MAGIC_BYTES);
+    return !g_neu.write->writeFailed;
+}
+
+bool Neu_BeginBlock(int32_t blockId)
+{
+    NeutralWriteContext* c = g_neu.write;
+    if (!c->binary) {
+        Neu_FlushText();
+        OutFile_Printf("   -1\n%6i\n", static_cast<int>(blockId));
+        return true;
+    }
+    WriteLe32(-1);
+    WriteLe32(blockId);
+    c->lengthPos = c->file != nullptr ? std::ftell(c->file) : 0;
+    WriteLe32(0);
+    return !c->writeFailed;
+}
+
+bool Neu_EndBlock()
+{
+    NeutralWriteContext* c = g_neu.write;
+    if (!c->binary) {
+        Neu_FlushText();
+        OutFile_Printf("   -1\n");
+        return true;
+    }
+    WriteLe32(-1);
+    if (c->file == nullptr) return false;
+    const int64_t end = std::ftell(c->file);
+    if (end < 0 || std::fseek(c->file, c->lengthPos, SEEK_SET) != 0) {
+        c->writeFailed = 1;
+        return false;
+    }
+    WriteLe32(static_cast<int32_t>(end - c->lengthPos - 4));
+    if (std::fseek(c->file, end, SEEK_SET) != 0) c->writeFailed = 1;
+    return !c->writeFailed;
+}
+
+void Neu_EndLine()
+{
+    if (g_neu.write->binary) return;
+    Append("\n");
+    Neu_FlushText();
+}
+
+void Neu_WriteInt(int32_t value)
+{
+    if (g_neu.write->binary) return WriteLe32(value);
+    if (g_neu.write->minimizeSize) Append("%ld,", static_cast<long>(value));
+    else Append(" %8ld,", static_cast<long>(value));
+}
+
+void Neu_WriteId(int32_t value) { Neu_WriteInt(value); }
+void Neu_WriteShort(int32_t value) { Neu_WriteInt(value); }
+void Neu_WriteCount(int32_t value) { Neu_WriteInt(value); }
+
+namespace {
+void WriteSmall(int32_t value)
+{
+    if (g_neu.write->binary) return WriteLe32(value);
+    if (g_neu.write->minimizeSize) Append("%i,", static_cast<int>(value));
+    else Append(" %i,", static_cast<int>(value));
+}
+}  // namespace
+
+void Neu_WriteChar(char value) { WriteSmall(static_cast<signed char>(value)); }
+void Neu_WriteByte(uint8_t value) { WriteSmall(value); }
+void Neu_WriteBool(uint8_t value) { WriteSmall(value != 0 ? 1 : 0); }
+void Neu_WriteSmallInt(int32_t value) { WriteSmall(static_cast<int8_t>(value & 0xFF)); }
+
+void Neu_WriteReal(double value)
+{
+    NeutralWriteContext* c = g_neu.write;
+    if (c->binary) return WriteLeDouble(value);
+    Txt_ResetRing();
+    const char* t = Txt_FormatReal(value, c->fieldWidth, c->digits);
+    if (c->minimizeSize) Append("%s,", t);
+    else Append(" %*s,", static_cast<int>(c->fieldWidth), t);
+}
+
+void Neu_WriteFloat(float value) { Neu_WriteReal(static_cast<double>(value)); }
+
+void Neu_WriteString(const char* text)
+{
+    NeutralWriteContext* c = g_neu.write;
+    if (c->binary) {
+        WriteRaw(text, std::strlen(text) + 1);
+        return;
+    }
+    if (text[0] == '\0') {
+        Append("<NULL>");
+        return;
+    }
+    // A line break inside a value would split the record: such characters go out as blanks.
+    const size_t n = std::strlen(text);
+    if (std::strpbrk(text, "\r\n") == nullptr) {
+        Append("%s", text);
+        return;
+    }
+    char* copy = new char[n + 1];
+    for (size_t i = 0; i <= n; ++i) copy[i] = (text[i] == '\r' || text[i] == '\n') ? ' ' : text[i];
+    Append("%s", copy);
+    delete[] copy;
+}
+
+void Neu_WriteTextLines(char* text)
+{
+    // Lines end at LF; CR characters are dropped.
+    int32_t count = 1;
+    char* w = text;
+    for (const char* r = text; *r != '\0'; ++r) {
+        if (*r == '\r') continue;
+        if (*r == '\n') {
+            *w++ = '\0';
+            ++count;
+        } else {
+            *w++ = *r;
+        }
+    }
+    *w = '\0';
+    Neu_WriteCount(count);
+    const char* line = text;
+    for (int32_t i = 0; i < count; ++i) {
+        Neu_EndLine();
+        Neu_WriteString(line);
+        line += std::strlen(line) + 1;
+    }
+}
+
+void Neu_FieldsReset()
+{
+    g_neu = NeuFieldsState{};
+}

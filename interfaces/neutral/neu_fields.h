@@ -1,0 +1,135 @@
+// Neutral-file framing and fields: the reader's and the writer's state, and the primitives every
+// block reader and writer is built on, one set for both forms (text lines of comma-separated fields,
+// or the same fields as little-endian binary values). Owns the pointers to the current states.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+constexpr int32_t NEU_LINE_CHARS = 1000;       // a text line, terminator included
+constexpr double NEU_CURRENT_VERSION = 7.1;
+constexpr int32_t NEU_MAGIC_BYTES = 26;        // "TARKO Binary Neutral File" and its NUL
+extern const char NEU_BINARY_MAGIC[NEU_MAGIC_BYTES];
+constexpr int32_t NEU_ID_LOW = 1;
+constexpr int32_t NEU_ID_HIGH = 99999999;
+
+struct NeutralReadContext {
+    uint8_t running;          // 0 once a database write failed: the read ends after the block
+    uint8_t readGeometry;
+    uint8_t readAnalysis;
+    uint8_t readOutput;
+    uint8_t binary;
+    uint8_t statusMessages;   // a line for each entity of the kinds that announce themselves
+    std::FILE* file;          // binary form
+    uint8_t outputCleanup;
+    uint8_t oldSprings;       // old spring or damper definitions were read
+    int32_t idOffset;
+    char line[NEU_LINE_CHARS];  // text form: the line last read
+    int32_t fieldCursor;
+    int32_t orderScratchSet;
+    uint8_t offsetIncomplete;   // an ID could not be offset
+    double fileVersion;
+    int64_t nextBlockPos;       // binary form: just after the current block
+    int32_t lastOutputSet;
+    uint8_t library;            // "$COM" lines set the version
+    uint8_t excessReported;     // a count beyond a record's room was reported in this block
+    uint8_t truncated;          // binary form: a read came up short
+    int32_t skippedOverwrites;  // records left out because their ID could not be offset
+};
+
+struct NeutralWriteContext {
+    int32_t programCode;
+    uint8_t minimizeSize;
+    uint8_t writeGeometry;
+    uint8_t writeAnalysis;
+    uint8_t writeOutput;
+    uint8_t writeAdditional;
+    uint8_t expandGeometricLoads;
+    uint8_t binary;
+    double targetVersion;
+    int32_t digits;
+    int32_t fieldWidth;       // digits + 7
+    std::FILE* file;          // binary form
+    int64_t lengthPos;        // binary form: the open block's length field
+    uint8_t groupOnly;
+    int32_t group;            // the group of a group-only write
+    uint8_t writeFailed;      // binary form: a write failed
+};
+
+// The current states; null when none. The drivers and the library entries set them for one read
+// or write.
+NeutralReadContext* Neu_ReadState();
+NeutralWriteContext* Neu_WriteState();
+void Neu_SetReadState(NeutralReadContext* ctx);
+void Neu_SetWriteState(NeutralWriteContext* ctx);
+
+// Version tests of the current read (file version) or write (target version).
+bool Neu_ReadFrom(double version);    // the file is of this version or later
+bool Neu_WriteFrom(double version);   // the target is of this version or later
+
+// ---- reading ----
+bool Neu_AtEnd();
+void Neu_NextLine();
+bool Neu_ReadInt(int32_t* out);
+// False when the ID had to keep its value because the offset would move it out of 1 to 99999999.
+bool Neu_ApplyIdOffset(bool csys, int32_t* id);
+bool Neu_ReadId(bool csys, int32_t* id);
+bool Neu_ReadReal(double* out);
+bool Neu_ReadByte(uint8_t* out);
+bool Neu_ReadChar(char* out);
+bool Neu_ReadSmallInt(int8_t* out);
+bool Neu_ReadShort(int16_t* out);
+bool Neu_ReadUShort(uint16_t* out);  // a 16-bit field stored unsigned (colours)
+bool Neu_ReadCount(int16_t* out);
+bool Neu_ReadFloat(float* out);
+bool Neu_ReadBool(uint8_t* out);
+bool Neu_ReadString(char* dest, int32_t size);
+bool Neu_ReadTextLines(char* dest, int32_t size);
+bool Neu_AtBlockEnd();
+// Nothing more can be read: a binary read came up short, or the text file ended.
+bool Neu_Exhausted();
+bool Neu_ReadBlockStart(int32_t* blockId, bool library);
+bool Neu_SkipBlock();
+// After the last field a reader takes: passes over whatever else the block holds up to and
+// including its terminator (text: lines; binary: values up to the closing -1).
+void Neu_FinishBlock();
+void Neu_ReportEntity(int32_t msgId, int32_t type, int32_t id);
+void Neu_ConvertOldColor(uint16_t* color);
+// A count read from the file that is larger than the record holds: reported once per block
+// (10374) with the block's entity name; the caller reads and drops the excess.
+void Neu_ReportExcess(int32_t type, int32_t id);
+// A record whose own ID could not be offset and that would overwrite an existing record of the
+// model: true when it must be left out (counted for the offset message).
+bool Neu_MustSkipRecord(bool offsetOk, int32_t type, int32_t set, int32_t id);
+// Writes a record read from the file into the model; the result also goes to the running flag.
+bool Neu_StoreRecord(int32_t type, int32_t set, int32_t id, const void* record);
+inline bool Neu_ValidId(int32_t id) { return id >= NEU_ID_LOW && id <= NEU_ID_HIGH; }
+// The entity type's name for messages.
+const char* Neu_TypeName(int32_t type);
+// Message 10068 with the count and the entity type's name.
+void Neu_ReportTranslated(int32_t count, int32_t type);
+// Opens the text or binary reading of a file: binary when the handle is given (positioned after
+// the magic), else the line reader is already open.
+void Neu_StartReading(std::FILE* binary);
+
+// ---- writing ----
+bool Neu_BeginBlock(int32_t blockId);
+bool Neu_EndBlock();
+void Neu_EndLine();
+void Neu_WriteInt(int32_t value);
+void Neu_WriteId(int32_t value);   // an ID: written as an integer
+void Neu_WriteChar(char value);
+void Neu_WriteByte(uint8_t value);
+void Neu_WriteShort(int32_t value);
+void Neu_WriteCount(int32_t value);
+void Neu_WriteReal(double value);
+void Neu_WriteFloat(float value);
+void Neu_WriteBool(uint8_t value);
+void Neu_WriteSmallInt(int32_t value);
+void Neu_WriteString(const char* text);
+void Neu_WriteTextLines(char* text);
+// Sends what the text form holds for the current line to the output file.
+void Neu_FlushText();
+// Binary form: writes the magic at the start of a new file.
+bool Neu_WriteMagic();
+
+void Neu_FieldsReset();

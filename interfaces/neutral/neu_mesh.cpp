@@ -1,0 +1,534 @@
+// Neutral-file blocks of the mesh: nodes (403, oldest 3), elements (404, oldest 4) with their
+// node lists, and contact segments (615).
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/contact_record.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "interfaces/neutral/neu_blocks.h"
+#include "interfaces/neutral/neu_fields.h"
+
+namespace {
+
+constexpr int32_t MSG_NO_INTERPOLATION = 10857;
+constexpr int32_t MSG_RIGID_TOO_MANY = 10858;
+constexpr int32_t OLD_SPRING_LIST = 5;
+constexpr int32_t OLD_DAMPER_LIST = 6;
+constexpr int32_t MAX_LIST_ENTRIES = 1000000;   // a node list longer than this is not believed
+
+
+
+// Reads one node list (entries up to the end line) into a new set of node-list entries; the
+// set number, or 0 when nothing was stored. False when a write failed.
+bool ReadNodeList(int32_t* setOut)
+{
+    *setOut = 0;
+    const bool values = Neu_ReadFrom(4.5);
+    int32_t set = 0;
+    int32_t count = 0;
+    NeutralReadContext* c = Neu_ReadState();
+    while (true) {
+        Neu_NextLine();
+        IdTableRecord e{};
+        Neu_ReadId(false, &e.node);
+        if (values) {
+            int16_t v = 0;
+            Neu_ReadShort(&v);
+            e.reserved4 = v;
+            Neu_ReadReal(&e.factor);
+            for (uint8_t& f : e.dof) Neu_ReadBool(&f);
+        }
+        if (e.node < 1 || c->truncated) {
+            break;
+        }
+        if (count >= MAX_LIST_ENTRIES) continue;
+        if (set == 0) {
+            set = Db_NextSet(1, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, 1);
+            if (set < 1 || set > ID_MAX) {
+                c->running = 0;
+                return false;
+            }
+        }
+        ++count;
+        if (!Neu_StoreRecord(DBT_ID_TABLE, set, count, &e)) return false;
+    }
+    *setOut = set;
+    return true;
+}
+
+void WriteNodeList(int32_t set)
+{
+    const bool values = Neu_WriteFrom(4.5);
+    for (int32_t id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, set, 1, 1); Neu_ValidId(id);
+         id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, set, id, 1)) {
+        IdTableRecord e;
+        int32_t rid = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, set, &rid, &e, DB_ALL_RECORD)) continue;
+        Neu_WriteId(e.node);
+        if (values) {
+            Neu_WriteShort(static_cast<int16_t>(e.reserved4));
+            Neu_WriteReal(e.factor);
+            for (uint8_t f : e.dof) Neu_WriteBool(f);
+        }
+        Neu_EndLine();
+    }
+    Neu_WriteId(-1);
+    if (values) {
+        Neu_WriteShort(0);
+        Neu_WriteReal(0.0);
+        for (int i = 0; i < 6; ++i) Neu_WriteBool(0);
+    }
+    Neu_EndLine();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- nodes
+
+bool Neu_ReadNodes()
+{
+    const bool layerColor = Neu_ReadFrom(4.0);
+    const bool kind = Neu_ReadFrom(4.4);
+    int32_t count = 0;
+    NodeRecord r;
+    Ent_InitRecord(DBT_NODE, &r);
+    const NodeRecord init = r;
+    do {
+        r = init;
+        int32_t id = 0;
+        const bool offsetOk = Neu_ReadId(false, &id);
+        Neu_ReadId(true, &r.defCsys);
+        Neu_ReadId(true, &r.outCsys);
+        if (layerColor) {
+            Neu_ReadId(false, &r.layer);
+            Neu_ReadUShort(&r.color);
+            Neu_ConvertOldColor(&r.color);
+        }
+        for (uint8_t& f : r.permConstraint) Neu_ReadBool(&f);
+        Neu_ReadReal(&r.x);
+        Neu_ReadReal(&r.y);
+        Neu_ReadReal(&r.z);
+        if (kind) Neu_ReadInt(&r.nodeKind);
+        if (r.nodeKind < NODE_KIND_NODE || r.nodeKind > NODE_KIND_EXTRA) r.nodeKind = NODE_KIND_NODE;
+        if (Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_NODE, SET_MAIN, id)) {
+            if (!Neu_StoreRecord(DBT_NODE, SET_MAIN, id, &r)) return false;
+            ++count;
+        }
+        Neu_NextLine();
+    } while (!Neu_AtBlockEnd());
+    Neu_ReportTranslated(count, DBT_NODE);
+    return true;
+}
+
+void Neu_WriteNodes()
+{
+    const bool layerColor = Neu_WriteFrom(4.0);
+    const bool kind = Neu_WriteFrom(4.4);
+    int32_t count = 0;
+    Neu_BeginBlock(403);
+    for (int32_t id = Neu_NextWriteId(DBT_NODE, 0); id != 0; id = Neu_NextWriteId(DBT_NODE, id)) {
+        NodeRecord r;
+        int32_t rid = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &rid, &r, DB_ALL_RECORD)) continue;
+        Neu_WriteId(id);
+        Neu_WriteId(r.defCsys);
+        Neu_WriteId(r.outCsys);
+        if (layerColor) {
+            Neu_WriteId(r.layer);
+            Neu_WriteShort(r.color);
+        }
+        for (uint8_t f : r.permConstraint) Neu_WriteBool(f);
+        Neu_WriteReal(r.x);
+        Neu_WriteReal(r.y);
+        Neu_WriteReal(r.z);
+        if (kind) Neu_WriteInt(r.nodeKind);
+        Neu_EndLine();
+        ++count;
+    }
+    Neu_EndBlock();
+    Neu_ReportTranslated(count, DBT_NODE);
+}
+
+// ---------------------------------------------------------------- elements
+
+// A rigid element of a file before 4.5: its node IDs 2 to 20 become node list 1.
+bool Neu_StoreExtraElementNodes(int32_t, ElementRecord* r)
+{
+    const bool interpolation = r->releaseB[0] != 0;
+    int32_t set = 0;
+    int32_t count = 0;
+    for (int32_t slot = 1; slot < ELEM_NODE_SLOTS; ++slot) {
+        if (r->node[slot] == 0) continue;
+        if (set == 0) {
+            set = Db_NextSet(1, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, 1);
+            if (!Neu_ValidId(set)) {
+                Neu_ReadState()->running = 0;
+                return false;
+            }
+        }
+        IdTableRecord e{};
+        e.node = r->node[slot];
+        if (interpolation) {
+            e.factor = r->orient[0];
+            std::memcpy(e.dof, r->releaseA, sizeof e.dof);
+        }
+        r->node[slot] = 0;
+        if (!Neu_StoreRecord(DBT_ID_TABLE, set, ++count, &e)) return false;
+    }
+    if (set != 0) r->nodeListA = set;
+    return true;
+}
+
+// A rigid element written before 4.5: node list 1 goes back into node IDs 2 to 20 of the copy.
+void Neu_CheckOldElementFormat(int32_t id, ElementRecord* r)
+{
+    if (r->releaseB[0] != 0) Msg_Print(MSGF_ERROR, MSG_NO_INTERPOLATION);
+    if (r->nodeListA == 0) return;
+    int32_t slot = 1;
+    bool tooMany = false;
+    for (int32_t e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, r->nodeListA, 1, 1); Neu_ValidId(e);
+         e = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, r->nodeListA, e, 1)) {
+        IdTableRecord t;
+        int32_t rid = e;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, r->nodeListA, &rid, &t, DB_ALL_RECORD)) continue;
+        if (slot >= ELEM_NODE_SLOTS) {
+            tooMany = true;
+            break;
+        }
+        r->node[slot++] = t.node;
+    }
+    if (tooMany) Msg_Print(MSGF_ERROR, MSG_RIGID_TOO_MANY, static_cast<long>(id));
+    r->nodeListA = 0;
+}
+
+bool Neu_ReadElements()
+{
+    const bool v44 = Neu_ReadFrom(4.4);
+    const bool v45 = Neu_ReadFrom(4.5);
+    const bool v50 = Neu_ReadFrom(5.0);
+    const bool v60 = Neu_ReadFrom(6.0);
+    int32_t count = 0;
+    ElementRecord init;
+    Ent_InitRecord(DBT_ELEMENT, &init);
+    do {
+        ElementRecord r = init;
+        int32_t id = 0;
+        const bool offsetOk = Neu_ReadId(false, &id);
+        Neu_ReadUShort(&r.color);
+        Neu_ConvertOldColor(&r.color);
+        Neu_ReadId(false, &r.property);
+        Neu_ReadInt(&r.elemType);
+        int16_t topo = 0;
+        Neu_ReadShort(&topo);
+        r.topology = topo;
+        Neu_ReadId(false, &r.layer);
+        Neu_ReadId(false, &r.orientNode);
+        Neu_ReadBool(&r.materialAngleSet);
+        if (v50) Neu_ReadId(false, &r.attachTo);
+        if (v60) {
+            Neu_ReadInt(&r.formulation);
+            Neu_ReadId(false, &r.masterSegment);
+            Neu_ReadId(false, &r.slaveSegment);
+        }
+        Neu_NextLine();
+        for (int i = 0; i < 10; ++i) Neu_ReadId(false, &r.node[i]);
+        Neu_NextLine();
+        for (int i = 10; i < 20; ++i) Neu_ReadId(false, &r.node[i]);
+        Neu_NextLine();
+        for (double& v : r.orient) Neu_ReadReal(&v);
+        Neu_NextLine();
+        for (double& v : r.offsetA) Neu_ReadReal(&v);
+        Neu_NextLine();
+        for (double& v : r.offsetB) Neu_ReadReal(&v);
+        Neu_NextLine();
+        for (uint8_t& f : r.releaseA) Neu_ReadBool(&f);
+        for (uint8_t& f : r.releaseB) Neu_ReadBool(&f);
+        int32_t lists[2] = {0, 0};
+        if (v44) {
+            Neu_ReadInt(&lists[0]);
+            Neu_ReadInt(&lists[1]);
+            int32_t drop = 0;
+            Neu_ReadInt(&drop);
+            Neu_ReadInt(&drop);
+        }
+        r.nodeListA = 0;
+        r.nodeListB = 0;
+        const bool valid = Neu_ValidId(id) && r.elemType >= 0 && r.elemType < ELEM_TYPE_COUNT && r.topology >= 0 &&
+                           r.topology <= TOPO_NONE;
+        const bool keep = valid && !Neu_MustSkipRecord(offsetOk, DBT_ELEMENT, SET_MAIN, id);
+        // The node lists follow in any case: they are read (and dropped with a dropped element).
+        for (int k = 0; k < 2; ++k) {
+            if (lists[k] == 0) continue;
+            int32_t set = 0;
+            if (!ReadNodeList(&set)) return false;
+            if (!keep && set != 0) Db_DeleteSet(DBT_ID_TABLE, set);
+            (k == 0 ? r.nodeListA : r.nodeListB) = keep ? set : 0;
+        }
+        if (keep) {
+            if (r.elemType == ELEM_RIGID && !v45 && !Neu_StoreExtraElementNodes(id, &r)) return false;
+            if (!Neu_StoreRecord(DBT_ELEMENT, SET_MAIN, id, &r)) return false;
+            ++count;
+        }
+        Neu_NextLine();
+    } while (!Neu_AtBlockEnd());
+    Neu_ReportTranslated(count, DBT_ELEMENT);
+    return true;
+}
+
+void Neu_WriteElements()
+{
+    const bool v44 = Neu_WriteFrom(4.4);
+    const bool v45 = Neu_WriteFrom(4.5);
+    const bool v50 = Neu_WriteFrom(5.0);
+    const bool v60 = Neu_WriteFrom(6.0);
+    const bool geometry = Neu_WriteState()->writeGeometry != 0;
+    int32_t count = 0;
+    Neu_BeginBlock(404);
+    for (int32_t id = Neu_NextWriteId(DBT_ELEMENT, 0); id != 0; id = Neu_NextWriteId(DBT_ELEMENT, id)) {
+        ElementRecord r;
+        int32_t rid = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &rid, &r, DB_ALL_RECORD)) continue;
+        if (r.elemType == ELEM_RIGID && !v45) Neu_CheckOldElementFormat(id, &r);
+        if (!v44) {
+            r.nodeListA = 0;
+            r.nodeListB = 0;
+        }
+        Neu_WriteId(id);
+        Neu_WriteShort(r.color);
+        Neu_WriteId(r.property);
+        Neu_WriteInt(r.elemType);
+        Neu_WriteShort(r.topology);
+        Neu_WriteId(r.layer);
+        Neu_WriteId(r.orientNode);
+        Neu_WriteBool(r.materialAngleSet);
+        if (v50) Neu_WriteId(geometry ? r.attachTo : 0);
+        if (v60) {
+            Neu_WriteInt(r.formulation);
+            Neu_WriteId(r.masterSegment);
+            Neu_WriteId(r.slaveSegment);
+        }
+        Neu_EndLine();
+        for (int i = 0; i < 10; ++i) Neu_WriteId(r.node[i]);
+        Neu_EndLine();
+        for (int i = 10; i < 20; ++i) Neu_WriteId(r.node[i]);
+        Neu_EndLine();
+        for (double v : r.orient) Neu_WriteReal(v);
+        Neu_EndLine();
+        for (double v : r.offsetA) Neu_WriteReal(v);
+        Neu_EndLine();
+        for (double v : r.offsetB) Neu_WriteReal(v);
+        Neu_EndLine();
+        for (uint8_t f : r.releaseA) Neu_WriteBool(f);
+        for (uint8_t f : r.releaseB) Neu_WriteBool(f);
+        if (v44) {
+            Neu_WriteInt(r.nodeListA);
+            Neu_WriteInt(r.nodeListB);
+            Neu_WriteInt(0);
+            Neu_WriteInt(0);
+        }
+        Neu_EndLine();
+        if (r.nodeListA != 0) WriteNodeList(r.nodeListA);
+        if (r.nodeListB != 0) WriteNodeList(r.nodeListB);
+        ++count;
+    }
+    Neu_EndBlock();
+    Neu_ReportTranslated(count, DBT_ELEMENT);
+}
+
+namespace {
+struct OldElementKind {
+    int32_t type;
+    int32_t topology;   // -1: from the old shape
+    bool orientFromNode4;
+};
+const OldElementKind OLD_KINDS[13] = {
+    {ELEM_ROD, TOPO_LINE2, false},      {ELEM_BAR, TOPO_LINE2, true},       {ELEM_TUBE, TOPO_LINE2, false},
+    {ELEM_LINK, TOPO_LINE2, false},     {ELEM_BEAM, TOPO_LINE2, true},      {ELEM_DOF_SPRING, TOPO_LINE2, false},
+    {ELEM_DOF_SPRING, TOPO_LINE2, false}, {ELEM_CURVED_BEAM, TOPO_LINE2, true}, {ELEM_SHEAR, TOPO_QUAD4, false},
+    {ELEM_PLATE, -1, false},            {24, TOPO_TRIA6, false},            {ELEM_SOLID, -1, false},
+    {ELEM_MASS, TOPO_POINT1, false},
+};
+}  // namespace
+
+bool Neu_ReadOldElements()
+{
+    NeutralReadContext* c = Neu_ReadState();
+    int32_t count = 0;
+    ElementRecord init;
+    Ent_InitRecord(DBT_ELEMENT, &init);
+    do {
+        ElementRecord r = init;
+        int32_t id = 0;
+        const bool offsetOk = Neu_ReadId(false, &id);
+        Neu_ReadUShort(&r.color);
+        Neu_ConvertOldColor(&r.color);
+        Neu_ReadId(false, &r.property);
+        int16_t kind = 0;
+        int16_t shape = 0;
+        uint8_t extra = 0;
+        Neu_ReadShort(&kind);
+        Neu_ReadShort(&shape);
+        Neu_ReadBool(&extra);
+        Neu_NextLine();
+        for (int i = 0; i < 8; ++i) Neu_ReadId(false, &r.node[i]);
+        if (extra) {
+            Neu_NextLine();
+            for (double& v : r.orient) Neu_ReadReal(&v);
+            Neu_NextLine();
+            for (double& v : r.offsetA) Neu_ReadReal(&v);
+            Neu_NextLine();
+            for (double& v : r.offsetB) Neu_ReadReal(&v);
+            Neu_NextLine();
+            for (uint8_t& f : r.releaseA) Neu_ReadBool(&f);
+            for (uint8_t& f : r.releaseB) Neu_ReadBool(&f);
+        }
+        bool keep = kind >= 0 && kind <= 12 && Neu_ValidId(id);
+        if (keep) {
+            const OldElementKind& k = OLD_KINDS[kind];
+            r.elemType = k.type;
+            r.topology = k.topology;
+            if (kind == 9) {
+                keep = shape >= 2 && shape <= 5;
+                r.elemType = (shape == 2 || shape == 4) ? ELEM_PLATE : ELEM_PLATE_PARABOLIC;
+                r.topology = shape;
+            } else if (kind == 11) {
+                keep = shape >= 6 && shape <= 8;
+                r.topology = shape;
+            }
+            if (k.orientFromNode4) {
+                r.orientNode = r.node[3];
+                r.node[3] = 0;
+            }
+            if (r.topology == TOPO_TRIA6 || r.topology == TOPO_TETRA4 || r.topology == TOPO_WEDGE6) {
+                for (int i = 7; i >= 5; --i) r.node[i] = r.node[i - 1];
+                r.node[3] = 0;
+                r.node[4] = 0;
+            }
+        }
+        if (keep && !Neu_MustSkipRecord(offsetOk, DBT_ELEMENT, SET_MAIN, id)) {
+            if (kind == 5 || kind == 6) {
+                c->running = IdList_Add(DBT_ID_BITS, kind == 5 ? OLD_SPRING_LIST : OLD_DAMPER_LIST, id) ? 1 : 0;
+                if (!c->running) return false;
+                c->oldSprings = 1;
+            }
+            if (!Neu_StoreRecord(DBT_ELEMENT, SET_MAIN, id, &r)) return false;
+            ++count;
+        }
+        Neu_NextLine();
+    } while (!Neu_AtBlockEnd());
+    Neu_ReportTranslated(count, DBT_ELEMENT);
+    return true;
+}
+
+// ---------------------------------------------------------------- contact segments
+
+bool Neu_ReadContactSegments()
+{
+    NeutralReadContext* c = Neu_ReadState();
+    int32_t count = 0;
+    do {
+        ContactSegmentRecord r;
+        Ent_InitRecord(DBT_CONTACT_SEGMENT, &r);
+        int32_t id = 0;
+        const bool offsetOk = Neu_ReadId(false, &id);
+        Neu_ReadUShort(&r.color);
+        Neu_ConvertOldColor(&r.color);
+        Neu_ReadId(false, &r.layer);
+        int16_t out = 0;
+        Neu_ReadShort(&out);
+        r.outputType = out;
+        Neu_ReadId(false, &r.refNode);
+        Neu_ReadBool(&r.rigid);
+        Neu_NextLine();
+        Neu_ReadString(r.title, sizeof r.title);
+        Neu_NextLine();
+        for (double& v : r.boxMin) Neu_ReadReal(&v);
+        for (double& v : r.boxMax) Neu_ReadReal(&v);
+        const bool keep = Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_CONTACT_SEGMENT, SET_MAIN, id);
+        if (keep) Db_DeleteSet(DBT_CONTACT_ENTRY, id);
+        int32_t entry = 0;
+        while (true) {
+            Neu_NextLine();
+            ContactSegmentEntry e{};
+            int16_t type = 0;
+            Neu_ReadInt(&e.entity);
+            Neu_ReadInt(&e.side);
+            Neu_ReadShort(&type);
+            Neu_ReadByte(&e.expansionMark);
+            e.entityType = type;
+            if ((e.entity == -1 && e.side == -1) || c->truncated || (!c->binary && Neu_AtEnd() && c->line[0] == '\0'))
+                break;
+            if (keep && !Neu_StoreRecord(DBT_CONTACT_ENTRY, id, ++entry, &e)) return false;
+        }
+        if (keep) {
+            if (!Neu_StoreRecord(DBT_CONTACT_SEGMENT, SET_MAIN, id, &r)) return false;
+            ++count;
+        }
+        Neu_NextLine();
+    } while (!Neu_AtBlockEnd());
+    Neu_ReportTranslated(count, DBT_CONTACT_SEGMENT);
+    return true;
+}
+
+void Neu_WriteContactSegments()
+{
+    int32_t count = 0;
+    Neu_BeginBlock(615);
+    for (int32_t id = Neu_NextWriteId(DBT_CONTACT_SEGMENT, 0); id != 0;
+         id = Neu_NextWriteId(DBT_CONTACT_SEGMENT, id)) {
+        ContactSegmentRecord r;
+        int32_t rid = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &rid, &r, DB_ALL_RECORD))
+            continue;
+        r.title[sizeof r.title - 1] = '\0';
+        Neu_WriteId(id);
+        Neu_WriteShort(r.color);
+        Neu_WriteId(r.layer);
+        Neu_WriteShort(r.outputType);
+        Neu_WriteId(r.refNode);
+        Neu_WriteBool(r.rigid);
+        Neu_EndLine();
+        Neu_WriteString(r.title);
+        Neu_EndLine();
+        for (double v : r.boxMin) Neu_WriteReal(v);
+        for (double v : r.boxMax) Neu_WriteReal(v);
+        Neu_EndLine();
+        for (int32_t e = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, id, 1, 1); Neu_ValidId(e);
+             e = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, id, e, 1)) {
+            ContactSegmentEntry t;
+            int32_t tid = e;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_CONTACT_ENTRY, DB_SEEK_NONE, id, &tid, &t, DB_ALL_RECORD)) continue;
+            Neu_WriteInt(t.entity);
+            Neu_WriteInt(t.side);
+            Neu_WriteShort(t.entityType);
+            Neu_WriteSmallInt(t.expansionMark);
+            Neu_EndLine();
+        }
+        Neu_WriteInt(-1);
+        Neu_WriteInt(-1);
+        Neu_WriteShort(0);
+        Neu_WriteSmallInt(0);
+        Neu_EndLine();
+        ++count;
+    }
+    Neu_EndBlock();
+    Neu_ReportTranslated(count, DBT_CONTACT_SEGMENT);
+}
+
+// The expanded contact lists need the contact expansion, which this program does not have yet.
+void Neu_WriteContactSegmentLists() {}
+
+bool Neu_ReadGeometryAssociativity()
+{
+    Neu_SkipBlock();
+    return true;
+}
+
+void Neu_WriteGeometryAssociativity() {}

@@ -1,0 +1,351 @@
+// Reading a neutral file into the open model: the four modes, the form of the file, the block
+// loop with its dispatch table, and the steps that finish every read.
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list_records.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/util/line_reader.h"
+#include "editing/update/update_database.h"
+#include "input/msg_ask.h"
+#include "interfaces/neutral/neu_blocks.h"
+#include "interfaces/neutral/neu_dialogs.h"
+#include "interfaces/neutral/neu_fields.h"
+#include "interfaces/neutral/neutral_file.h"
+#include "platform/win/win_defs.h"
+
+namespace {
+
+constexpr int32_t MSG_OPEN_FAILED = 10004;
+constexpr int32_t MSG_READING = 10066;
+constexpr int32_t MSG_ERRORS = 10088;
+constexpr int32_t MSG_UNKNOWN_BLOCK = 10375;
+constexpr int32_t MSG_NOT_OFFSET = 10377;
+constexpr int32_t MSG_TOO_OLD = 10379;
+constexpr int32_t MSG_OLD_DISPLAY = 10451;
+constexpr int32_t MSG_OLD_REPORTS = 10452;
+constexpr int32_t MSG_NEWER_VERSION = 15121;
+
+enum : uint8_t {
+    OPT_NEVER,
+    OPT_ALWAYS,
+    OPT_GEOMETRY,
+    OPT_ANALYSIS,
+    OPT_OUTPUT,
+    OPT_GEOMETRY_OR_ANALYSIS,
+    OPT_GEOMETRY_AND_ANALYSIS,
+};
+
+using BlockReader = bool (*)(int32_t blockId);
+
+// The blocks the reader knows: the option that selects each and its reader. A known block without
+// a reader in this program is passed over like a block whose option is off.
+struct NeutralBlockId {
+    int32_t id;
+    uint8_t option;
+    BlockReader reader;
+    int32_t skipMessage;   // printed when the block is passed over, 0 for none
+};
+
+bool ReadMaterialBlock(int32_t) { return Neu_ReadMaterials(nullptr, nullptr, nullptr); }
+bool ReadPropertyBlock(int32_t) { return Neu_ReadProperties(nullptr, nullptr); }
+bool ReadFunctionBlock(int32_t) { return Neu_ReadFunctions(nullptr); }
+template <bool (*F)()> bool Plain(int32_t) { return F(); }
+
+const NeutralBlockId BLOCKS[] = {
+    {1, OPT_ANALYSIS, Plain<Neu_ReadOldMaterials>, 0},
+    {2, OPT_ANALYSIS, Plain<Neu_ReadOldProperties>, 0},
+    {3, OPT_ANALYSIS, Plain<Neu_ReadNodes>, 0},
+    {403, OPT_ANALYSIS, Plain<Neu_ReadNodes>, 0},
+    {4, OPT_ANALYSIS, Plain<Neu_ReadOldElements>, 0},
+    {5, OPT_GEOMETRY_OR_ANALYSIS, Plain<Neu_ReadOldCoordSystems>, 0},
+    {6, OPT_ANALYSIS, Plain<Neu_ReadConstraints>, 0},
+    {406, OPT_ANALYSIS, Plain<Neu_ReadConstraints>, 0},
+    {506, OPT_ANALYSIS, Plain<Neu_ReadConstraints>, 0},
+    {7, OPT_ANALYSIS, Plain<Neu_ReadOldLoads>, 0},
+    {8, OPT_ANALYSIS, nullptr, 0},
+    {9, OPT_NEVER, nullptr, MSG_OLD_DISPLAY},
+    {10, OPT_NEVER, nullptr, MSG_OLD_DISPLAY},
+    {50, OPT_NEVER, nullptr, MSG_OLD_DISPLAY},
+    {51, OPT_NEVER, nullptr, MSG_OLD_REPORTS},
+    {100, OPT_ALWAYS, Plain<Neu_ReadHeader>, 0},
+    {101, OPT_GEOMETRY_OR_ANALYSIS, Plain<Neu_ReadOldVariables>, 0},
+    {102, OPT_ALWAYS, Plain<Neu_ReadOldActiveIds>, 0},
+    {200, OPT_OUTPUT, nullptr, 0},
+    {450, OPT_OUTPUT, nullptr, 0},
+    {201, OPT_OUTPUT, nullptr, 0},
+    {451, OPT_OUTPUT, nullptr, 0},
+    {401, OPT_ANALYSIS, ReadMaterialBlock, 0},
+    {601, OPT_ANALYSIS, ReadMaterialBlock, 0},
+    {402, OPT_ANALYSIS, ReadPropertyBlock, 0},
+    {404, OPT_ANALYSIS, Plain<Neu_ReadElements>, 0},
+    {405, OPT_GEOMETRY_OR_ANALYSIS, Plain<Neu_ReadCoordSystems>, 0},
+    {407, OPT_ANALYSIS, Neu_ReadLoadSets, 0},
+    {507, OPT_ANALYSIS, Neu_ReadLoadSets, 0},
+    {408, OPT_ANALYSIS, nullptr, 0},
+    {409, OPT_ANALYSIS, nullptr, 0},
+    {410, OPT_GEOMETRY_OR_ANALYSIS, Plain<Neu_ReadVariables>, 0},
+    {411, OPT_ANALYSIS, nullptr, 0},
+    {412, OPT_ALWAYS, Plain<Neu_ReadActiveIds>, 0},
+    {413, OPT_ALWAYS, Plain<Neu_ReadLayers>, 0},
+    {420, OPT_ALWAYS, ReadFunctionBlock, 0},
+    {430, OPT_NEVER, nullptr, 0},
+    {431, OPT_NEVER, nullptr, 0},
+    {432, OPT_NEVER, nullptr, 0},
+    {433, OPT_NEVER, nullptr, 0},
+    {533, OPT_NEVER, nullptr, 0},
+    {470, OPT_GEOMETRY, nullptr, 0},
+    {570, OPT_GEOMETRY, nullptr, 0},
+    {471, OPT_GEOMETRY, nullptr, 0},
+    {571, OPT_GEOMETRY, nullptr, 0},
+    {472, OPT_GEOMETRY, nullptr, 0},
+    {572, OPT_GEOMETRY, nullptr, 0},
+    {473, OPT_GEOMETRY, nullptr, 0},
+    {474, OPT_GEOMETRY, nullptr, 0},
+    {475, OPT_GEOMETRY_OR_ANALYSIS, nullptr, 0},
+    {514, OPT_GEOMETRY_AND_ANALYSIS, Plain<Neu_ReadGeometryAssociativity>, 0},
+    {521, OPT_ALWAYS, nullptr, 0},
+    {540, OPT_ALWAYS, nullptr, 0},
+    {573, OPT_GEOMETRY, nullptr, 0},
+    {615, OPT_ANALYSIS, Plain<Neu_ReadContactSegments>, 0},
+    {616, OPT_NEVER, nullptr, 0},
+    {617, OPT_NEVER, nullptr, 0},
+    {734, OPT_ALWAYS, nullptr, 0},
+    {735, OPT_ALWAYS, nullptr, 0},
+    {736, OPT_ALWAYS, nullptr, 0},
+    {737, OPT_ALWAYS, nullptr, 0},
+    {738, OPT_ALWAYS, nullptr, 0},
+};
+
+const NeutralBlockId* FindBlock(int32_t id)
+{
+    for (const NeutralBlockId& b : BLOCKS)
+        if (b.id == id) return &b;
+    return nullptr;
+}
+
+bool OptionOn(const NeutralReadContext& c, uint8_t option)
+{
+    switch (option) {
+    case OPT_ALWAYS: return true;
+    case OPT_GEOMETRY: return c.readGeometry != 0;
+    case OPT_ANALYSIS: return c.readAnalysis != 0;
+    case OPT_OUTPUT: return c.readOutput != 0;
+    case OPT_GEOMETRY_OR_ANALYSIS: return c.readGeometry != 0 || c.readAnalysis != 0;
+    case OPT_GEOMETRY_AND_ANALYSIS: return c.readGeometry != 0 && c.readAnalysis != 0;
+    default: return false;
+    }
+}
+
+NeuBinaryResultsReader g_resultsReader = nullptr;
+
+bool EndsWithTno(const char* path)
+{
+    return std::strstr(path, ".tno") != nullptr || std::strstr(path, ".TNO") != nullptr;
+}
+
+void DeleteScratchSets()
+{
+    Db_DeleteAllSets(NEU_DBT_SCRATCH_VALUES);
+    Db_DeleteAllSets(DBT_ID_BITS);
+    Db_DeleteAllSets(NEU_DBT_SCRATCH_EXPAND);
+}
+
+// The block loop: false when the read ended because the version was refused.
+void RunBlockLoop(NeutralReadContext& c)
+{
+    while (!Neu_AtEnd()) {
+        int32_t id = 0;
+        if (!Neu_ReadBlockStart(&id, c.library != 0)) break;
+        Neu_NextLine();
+        if (Neu_AtBlockEnd()) continue;   // an empty block
+        c.excessReported = 0;
+        if (id == 999) break;
+        const NeutralBlockId* b = FindBlock(id);
+        if (b == nullptr) {
+            Msg_Print(MSGF_ERROR, MSG_UNKNOWN_BLOCK, static_cast<int>(id));
+            if (!Neu_SkipBlock()) break;
+            continue;
+        }
+        if (b->reader == nullptr || !OptionOn(c, b->option)) {
+            if (b->skipMessage != 0) Msg_Print(MSGF_ERROR, b->skipMessage);
+            if (!Neu_SkipBlock()) break;
+            continue;
+        }
+        b->reader(id);
+        if (id == 100) {
+            if (!(c.fileVersion >= 1.99)) {   // also a version that is no number
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TOO_OLD);
+                break;
+            }
+            if (c.fileVersion > NEU_CURRENT_VERSION + 1e-9 &&
+                Msg_Ask(MB_YESNO | MB_DEFBUTTON2, MSG_NEWER_VERSION, c.fileVersion, NEU_CURRENT_VERSION) != 1)
+                break;
+        }
+        if (!c.running) break;
+        if (c.truncated) break;
+    }
+}
+
+void ClearMissingActive(int32_t type)
+{
+    ModelHeader* h = Db_Header();
+    if (h->activeId[type] != 0 && !Db_RecordExists(type, SET_MAIN, h->activeId[type])) h->activeId[type] = 0;
+}
+
+void FinishRead(NeutralReadContext& c)
+{
+    if (c.oldSprings) Neu_ExpandOldSprings();
+    DeleteScratchSets();
+    ClearMissingActive(DBT_CONSTRAINT_SET);
+    ClearMissingActive(DBT_LOAD_SET);
+    ClearMissingActive(DBT_GROUP);
+    ClearMissingActive(DBT_OUTPUT_FORMAT);
+    if (c.binary) {
+        if (c.file != nullptr) std::fclose(c.file);
+        c.file = nullptr;
+    } else {
+        Txt_Close();
+    }
+    Model_UpdateDatabase(false);
+    if (c.offsetIncomplete)
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_OFFSET, static_cast<long>(c.idOffset), 1L, static_cast<long>(ID_MAX));
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS);
+}
+
+}  // namespace
+
+void Neu_SetBinaryResultsReader(NeuBinaryResultsReader reader) { g_resultsReader = reader; }
+
+bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
+{
+    NeutralReadContext c{};
+    c.running = 1;
+    c.fileVersion = NEU_CURRENT_VERSION;
+    c.readGeometry = options->geometry;
+    c.readAnalysis = options->analysis;
+    c.readOutput = options->output;
+    c.statusMessages = options->statusMessages;
+    c.idOffset = options->idOffset;
+    const int32_t lastOut = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
+    c.lastOutputSet = lastOut >= 1 && lastOut <= ID_MAX ? lastOut : 0;
+    c.orderScratchSet = Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, 1);
+    DeleteScratchSets();
+
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(errno));
+        return false;
+    }
+    char head[NEU_MAGIC_BYTES];
+    const size_t got = std::fread(head, 1, sizeof head, f);
+    if (got == 0) {
+        std::fclose(f);
+        return false;
+    }
+    if (EndsWithTno(path) && got >= 7 && std::memcmp(head + 4, "ZUB", 3) == 0) {
+        std::fclose(f);
+        return g_resultsReader != nullptr && g_resultsReader(path);
+    }
+    NeutralReadContext* previous = Neu_ReadState();
+    Neu_SetReadState(&c);
+    if (got == sizeof head && std::memcmp(head, NEU_BINARY_MAGIC, NEU_MAGIC_BYTES) == 0) {
+        Neu_StartReading(f);
+    } else {
+        std::fclose(f);
+        if (!Txt_Open(path, 0, 0, NEU_LINE_CHARS)) {
+            Neu_SetReadState(previous);
+            return false;
+        }
+        Neu_StartReading(nullptr);
+        if (got >= 5 && std::memcmp(head, "TARKO", 5) == 0 && memmem(head, got, "Library", 7) != nullptr) {
+            c.library = 1;
+            Neu_NextLine();
+        }
+    }
+    Msg_Print(MSGF_WARNING, MSG_READING);
+    RunBlockLoop(c);
+    FinishRead(c);
+    const bool ok = c.running != 0;
+    Neu_SetReadState(previous);
+    return ok;
+}
+
+bool Neu_Read(const char* path, bool outputOnly, int32_t programCode, bool noDialog)
+{
+    NeutralReadOptions o{};
+    o.geometry = 1;
+    o.analysis = 1;
+    o.output = 1;
+    char chosen[NEU_PATH_CHARS] = "";
+    if (path != nullptr && path[0] != '\0' && outputOnly) {
+        o.geometry = 0;
+        o.analysis = 0;
+    } else if (path != nullptr && path[0] != '\0' && noDialog) {
+        // everything, no status messages, no offset
+    } else {
+        if (path == nullptr || path[0] == '\0') {
+            if (!Neu_ChooseReadFile(programCode, chosen)) return false;
+            path = chosen;
+        } else if (std::FILE* f = std::fopen(path, "rb")) {
+            std::fclose(f);
+        } else {
+            // A file that cannot be opened is reported before any question is asked about it.
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(errno));
+            return false;
+        }
+        if (!Neu_ReadOptionsDialog(&o)) return false;
+    }
+    return Neu_ReadFile(path, &o);
+}
+
+// ---------------------------------------------------------------- header and active IDs
+
+bool Neu_ReadHeader()
+{
+    NeutralReadContext* c = Neu_ReadState();
+    char title[44];
+    Neu_ReadString(title, 41);
+    std::memcpy(Db_Header()->title, title, sizeof title);
+    Neu_NextLine();
+    double v = 0;
+    Neu_ReadReal(&v);
+    c->fileVersion = std::isfinite(v) ? v : 0.0;
+    Neu_FinishBlock();
+    return true;
+}
+
+namespace {
+void SetActive(int32_t type, int32_t id)
+{
+    if (id >= 0 && id <= ID_MAX) Db_Header()->activeId[type] = id;
+}
+}  // namespace
+
+bool Neu_ReadActiveIds()
+{
+    int32_t ids[4] = {0, 0, 0, 0};
+    for (int32_t& id : ids) Neu_ReadId(false, &id);
+    SetActive(DBT_CONSTRAINT_SET, ids[0]);
+    SetActive(DBT_LOAD_SET, ids[1]);
+    SetActive(DBT_GROUP, ids[2]);
+    SetActive(DBT_OUTPUT_FORMAT, ids[3]);
+    Neu_FinishBlock();
+    return true;
+}
+
+bool Neu_ReadOldActiveIds()
+{
+    int32_t ids[3] = {0, 0, 0};
+    for (int32_t& id : ids) Neu_ReadId(false, &id);
+    SetActive(DBT_CONSTRAINT_SET, ids[0]);
+    SetActive(DBT_LOAD_SET, ids[1]);
+    SetActive(DBT_GROUP, ids[2]);
+    Neu_FinishBlock();
+    return true;
+}

@@ -1,0 +1,321 @@
+// Writing the model as a neutral file: the options by caller, the file, the block order and the
+// model-wide blocks (header, active IDs, ID ranges, open views, free edges and faces).
+#include <cerrno>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/settings.h"
+#include "core/util/deck_output.h"
+#include "core/util/file_util.h"
+#include "interfaces/neutral/neu_blocks.h"
+#include "interfaces/neutral/neu_dialogs.h"
+#include "interfaces/neutral/neu_fields.h"
+#include "interfaces/neutral/neutral_file.h"
+
+namespace {
+
+constexpr int32_t MSG_OPEN_FAILED = 10004;
+constexpr int32_t MSG_WRITE_FAILED = 10011;
+constexpr int32_t MSG_ERRORS = 10088;
+constexpr int32_t MSG_NO_EXPANSION = 24734;
+constexpr int32_t DBT_FREE_EDGE = 65;
+constexpr int32_t DBT_FREE_FACE = 66;
+
+struct NeuWriteState {
+    double linkVersion = NEU_CURRENT_VERSION;   // "NeuVer"
+};
+NeuWriteState g_write;
+
+int32_t LinkDigits()
+{
+    const int32_t d = Core_Settings().NeuDig;
+    return d >= 2 && d <= 20 ? d : 8;
+}
+
+// The extension of the file name itself is replaced; dots in folder names stay.
+void ReplaceExtension(char* path, const char* ext)
+{
+    char* name = std::strrchr(path, '/');
+    name = name != nullptr ? name + 1 : path;
+    char* dot = std::strchr(name, '.');
+    if (dot != nullptr) *dot = '\0';
+    const size_t used = std::strlen(path);
+    if (used + std::strlen(ext) < NEU_PATH_CHARS) std::strcat(path, ext);
+}
+
+void AutomaticOptions(int32_t programCode, const uint8_t* options, NeutralWriteOptions* o)
+{
+    *o = NeutralWriteOptions{};
+    o->minimizeSize = 1;
+    o->digits = LinkDigits();
+    o->version = g_write.linkVersion;
+    switch (programCode) {
+    case 19:
+    case 20:
+        o->analysis = 1;
+        o->additionalInfo = 1;
+        o->expandGeometricLoads = 1;
+        break;
+    case 28:
+        o->analysis = 1;
+        o->expandGeometricLoads = 1;
+        break;
+    case 33:
+        if (options != nullptr && (*options & 0x20) != 0) {
+            o->geometry = (*options & 0x01) != 0;
+            o->analysis = (*options & 0x02) != 0;
+            o->output = (*options & 0x04) != 0;
+            o->additionalInfo = (*options & 0x08) != 0;
+            o->expandGeometricLoads = (*options & 0x10) != 0;
+        } else {
+            o->analysis = 1;
+            o->expandGeometricLoads = 1;
+        }
+        break;
+    default:
+        o->geometry = 1;
+        o->analysis = 1;
+        o->output = 1;
+        o->version = Db_Header()->version;
+        break;
+    }
+}
+
+bool IsLinkCode(int32_t code) { return code == 19 || code == 20 || code == 28 || code == 33; }
+
+// The expansion of loads and constraints on geometry needs the expansion commands, which this
+// program does not have yet: the option expands nothing and says so.
+void ExpandGeometricLoads() { Msg_Print(MSGF_WARNING, MSG_NO_EXPANSION); }
+void RemoveExpandedLoads() {}
+
+void WriteBlocks(const NeutralWriteContext& c)
+{
+    if (c.writeAdditional) Neu_WriteIdRanges();
+    if (c.writeGeometry || c.writeAnalysis) {
+        Neu_WriteCoordSystems();
+        Neu_WriteVariables();
+        Neu_WriteLayers();
+    }
+    if (c.writeAnalysis) {
+        Neu_WriteMaterials(nullptr, nullptr);
+        Neu_WriteProperties(nullptr);
+        Neu_WriteNodes();
+        Neu_WriteElements();
+        Neu_WriteContactSegments();
+        if (c.programCode == 33) Neu_WriteContactSegmentLists();
+        Neu_WriteGeometryAssociativity();
+        Neu_WriteConstraints();
+        Neu_WriteLoadSets();
+        Neu_WriteFunctions(0);
+    }
+    Neu_WriteActiveIds();
+    if (c.writeAdditional) {
+        Neu_WriteOpenViews();
+        Neu_WriteFreeEdges();
+        Neu_WriteFreeFaces();
+    }
+}
+
+}  // namespace
+
+void Neu_SetLinkVersion(double version) { g_write.linkVersion = version; }
+void Neu_Reset() { g_write = NeuWriteState{}; }
+
+bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOptions* o)
+{
+    NeutralWriteContext c{};
+    c.programCode = programCode;
+    c.writeGeometry = o->geometry;
+    c.writeAnalysis = o->analysis;
+    c.writeOutput = o->output;
+    c.writeAdditional = o->additionalInfo;
+    c.expandGeometricLoads = o->expandGeometricLoads;
+    c.binary = o->binary;
+    c.minimizeSize = o->minimizeSize;
+    c.targetVersion = o->version;
+    c.digits = o->digits >= 2 && o->digits <= 20 ? o->digits : 8;
+    c.fieldWidth = c.digits + 7;
+
+    if (c.binary) {
+        c.file = std::fopen(path, o->append ? "ab" : "wb");
+        if (c.file == nullptr) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(errno));
+            return false;
+        }
+        if (o->append) {
+            // Appending: the length patch needs positioning, which "a" mode refuses.
+            std::fclose(c.file);
+            c.file = std::fopen(path, "r+b");
+            if (c.file == nullptr || std::fseek(c.file, 0, SEEK_END) != 0) {
+                if (c.file != nullptr) std::fclose(c.file);
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(errno));
+                return false;
+            }
+        }
+    } else if (!OutFile_Open(path, o->append != 0)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(OutFile_Error()));
+        return false;
+    }
+    NeutralWriteContext* previous = Neu_WriteState();
+    Neu_SetWriteState(&c);
+    if (c.binary && (!o->append || std::ftell(c.file) == 0)) Neu_WriteMagic();
+    if (c.expandGeometricLoads) ExpandGeometricLoads();
+    // An appended part carries its own header, so that its blocks are read under its version.
+    Neu_WriteHeader();
+    WriteBlocks(c);
+    bool ok = true;
+    if (c.binary) {
+        if (std::fflush(c.file) != 0) c.writeFailed = 1;
+        const int err = errno;
+        if (std::fclose(c.file) != 0) c.writeFailed = 1;
+        c.file = nullptr;
+        if (c.writeFailed) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRITE_FAILED, path, std::strerror(err != 0 ? err : EIO));
+            ok = false;
+        }
+    } else {
+        Neu_FlushText();
+        if (OutFile_Error() != 0) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRITE_FAILED, path, std::strerror(EIO));
+            ok = false;
+        }
+        if (OutFile_Close() != 0 && ok) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRITE_FAILED, path, std::strerror(EIO));
+            ok = false;
+        }
+    }
+    if (c.expandGeometricLoads) RemoveExpandedLoads();
+    Neu_SetWriteState(previous);
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS);
+    return ok;
+}
+
+bool Neu_Write(int32_t, int32_t programCode, const uint8_t* options, bool automatic, const char* path)
+{
+    NeutralWriteOptions o{};
+    char file[NEU_PATH_CHARS] = "";
+    if (automatic) {
+        if (path == nullptr || path[0] == '\0') return false;
+        AutomaticOptions(programCode, options, &o);
+        std::snprintf(file, sizeof file, "%s", path);
+        if (programCode != 19 && programCode != 20) ReplaceExtension(file, ".neu");
+    } else {
+        bool append = false;
+        if (!Neu_ChooseWriteFile(programCode, file, &append)) return false;
+        o.geometry = 1;
+        o.analysis = 1;
+        o.output = 1;
+        o.minimizeSize = 1;
+        o.digits = LinkDigits();
+        o.version = IsLinkCode(programCode) ? g_write.linkVersion : Db_Header()->version;
+        if (!Neu_WriteOptionsDialog(programCode, &o)) return false;
+        o.append = append;
+    }
+    return Neu_WriteFile(file, programCode, &o);
+}
+
+// ---------------------------------------------------------------- model-wide blocks
+
+int32_t Neu_NextWriteId(int32_t type, int32_t id)
+{
+    const int32_t next = Db_NextId(0, type, id <= 0 ? DB_SEEK_AT_OR_AFTER : DB_SEEK_NEXT, SET_MAIN,
+                                   id <= 0 ? 1 : id, 1);
+    return next >= 1 && next <= ID_MAX ? next : 0;
+}
+
+void Neu_WriteHeader()
+{
+    Neu_BeginBlock(100);
+    char title[44];
+    std::memcpy(title, Db_Header()->title, sizeof title);
+    title[sizeof title - 1] = '\0';
+    Neu_WriteString(title);
+    Neu_EndLine();
+    Neu_WriteReal(Neu_WriteState()->targetVersion);
+    Neu_EndLine();
+    Neu_EndBlock();
+}
+
+void Neu_WriteActiveIds()
+{
+    const ModelHeader* h = Db_Header();
+    Neu_BeginBlock(412);
+    Neu_WriteId(h->activeId[DBT_CONSTRAINT_SET]);
+    Neu_WriteId(h->activeId[DBT_LOAD_SET]);
+    Neu_WriteId(h->activeId[DBT_GROUP]);
+    Neu_WriteId(h->activeId[DBT_OUTPUT_FORMAT]);
+    Neu_EndLine();
+    Neu_EndBlock();
+}
+
+void Neu_WriteIdRanges()
+{
+    static const int32_t TYPES[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 21, 22, 24, 27, 28, 32, 35, 39};
+    const bool current = Neu_WriteFrom(5.0);
+    const ModelHeader* h = Db_Header();
+    Neu_BeginBlock(current ? 533 : 433);
+    for (int32_t t : TYPES) {
+        if (t == 39 && !current) continue;
+        Neu_WriteInt(t);
+        Neu_WriteInt(h->lowestId[t]);
+        Neu_WriteInt(h->highestId[t]);
+        Neu_WriteInt(h->idIncrement[t]);
+        Neu_WriteInt(h->recordCount[t]);
+        Neu_EndLine();
+    }
+    Neu_EndBlock();
+}
+
+void Neu_WriteOpenViews()
+{
+    const ModelHeader* h = Db_Header();
+    Neu_BeginBlock(430);
+    for (int32_t view : h->windowViews)
+        if (view != 0) Neu_WriteInt(view);
+    Neu_EndLine();
+    Neu_WriteInt(-1);
+    Neu_EndLine();
+    Neu_EndBlock();
+}
+
+namespace {
+// Free edges (three values, stored third, first, second) or faces (a value and a 16-bit value).
+void WriteViewRecords(int32_t blockId, int32_t recordType)
+{
+    Neu_BeginBlock(blockId);
+    for (int32_t view = Neu_NextWriteId(DBT_VIEW, 0); view != 0; view = Neu_NextWriteId(DBT_VIEW, view)) {
+        int32_t id = Db_NextId(0, recordType, DB_SEEK_AT_OR_AFTER, view, 1, 1);
+        if (id < 1 || id > ID_MAX) continue;
+        Neu_WriteInt(view);
+        Neu_EndLine();
+        for (; id >= 1 && id <= ID_MAX; id = Db_NextId(0, recordType, DB_SEEK_NEXT, view, id, 1)) {
+            int32_t r[64] = {};   // larger than either record
+            int32_t rid = id;
+            if (!Db_AccessRecord(DB_OP_READ, recordType, DB_SEEK_NONE, view, &rid, r, 0)) continue;
+            if (recordType == DBT_FREE_EDGE) {
+                Neu_WriteInt(r[2]);
+                Neu_WriteInt(r[0]);
+                Neu_WriteInt(r[1]);
+            } else {
+                int16_t s = 0;
+                std::memcpy(&s, &r[1], sizeof s);
+                Neu_WriteInt(r[0]);
+                Neu_WriteInt(s);
+            }
+            Neu_EndLine();
+        }
+        Neu_WriteInt(-1);
+        Neu_WriteInt(0);
+        if (recordType == DBT_FREE_EDGE) Neu_WriteInt(0);
+        Neu_EndLine();
+    }
+    Neu_EndBlock();
+}
+}  // namespace
+
+void Neu_WriteFreeEdges() { WriteViewRecords(431, DBT_FREE_EDGE); }
+void Neu_WriteFreeFaces() { WriteViewRecords(432, DBT_FREE_FACE); }

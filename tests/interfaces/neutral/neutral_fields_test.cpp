@@ -1,0 +1,231 @@
+// Neutral-file fields and framing: the exact bytes of the writers, the ID offset, the old colours,
+// and reading files that are old, odd or broken.
+#include "interfaces/neutral/neu_fields.h"
+#include "core/util/deck_output.h"
+#include "tests/interfaces/neutral/neutral_fixture.h"
+
+namespace {
+
+// Writes with a writer state of its own and gives the file's bytes.
+std::string Written(const std::string& path, bool binary, bool minimize, void (*body)())
+{
+    NeutralWriteContext c{};
+    c.binary = binary;
+    c.minimizeSize = minimize;
+    c.targetVersion = 7.1;
+    c.digits = 8;
+    c.fieldWidth = 15;
+    if (binary) c.file = std::fopen(path.c_str(), "wb");
+    else OutFile_Open(path.c_str(), false);
+    Neu_SetWriteState(&c);
+    body();
+    Neu_FlushText();
+    if (binary) std::fclose(c.file);
+    else OutFile_Close();
+    Neu_SetWriteState(nullptr);
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+TEST_F(NeutralTest, FieldsAreWrittenByteForByte)
+{
+    const std::string p = File("f.txt");
+    EXPECT_EQ(Written(p, false, false, [] { Neu_WriteInt(12); }), "       12,");
+    EXPECT_EQ(Written(p, false, true, [] { Neu_WriteInt(12); }), "12,");
+    EXPECT_EQ(Written(p, false, false, [] { Neu_WriteBool(7); }), " 1,");
+    EXPECT_EQ(Written(p, false, true, [] { Neu_WriteBool(1); }), "1,");
+    EXPECT_EQ(Written(p, false, false, [] { Neu_WriteString(""); }), "<NULL>");
+    EXPECT_EQ(Written(p, false, true, [] { Neu_WriteReal(1.5); }), "1.5,");
+    EXPECT_EQ(Written(p, false, false, [] { Neu_BeginBlock(405); Neu_EndBlock(); }), "   -1\r\n   405\r\n   -1\r\n");
+    // A binary block without records: -1, ID, length 4, -1.
+    const std::string empty = Written(p, true, false, [] { Neu_BeginBlock(405); Neu_EndBlock(); });
+    const char expected[16] = {'\xff', '\xff', '\xff', '\xff', '\x95', 1, 0, 0, 4, 0, 0, 0, '\xff', '\xff', '\xff', '\xff'};
+    EXPECT_EQ(empty, std::string(expected, 16));
+}
+
+TEST_F(NeutralTest, IdOffsetAndOldColours)
+{
+    NeutralReadContext c{};
+    c.idOffset = 10;
+    c.fileVersion = 7.1;
+    Neu_SetReadState(&c);
+    struct IdCase {
+        bool csys;
+        int32_t in, out;
+        bool ok;
+    } ids[] = {{false, 99999995, 99999995, false}, {false, 5, 15, true}, {true, 2, 2, true},
+               {true, 3, 13, true},               {false, 0, 0, true},   {false, -1, -1, true}};
+    for (const IdCase& k : ids) {
+        int32_t id = k.in;
+        EXPECT_EQ(Neu_ApplyIdOffset(k.csys, &id), k.ok) << k.in;
+        EXPECT_EQ(id, k.out) << k.in;
+    }
+    EXPECT_EQ(c.offsetIncomplete, 1);
+    struct ColourCase {
+        double version;
+        uint16_t in, out;
+    } colours[] = {{2.5, 12, 104}, {2.5, 0, 0}, {2.5, 55, 104}, {3.5, 12, 74}, {4.0, 12, 12}, {3.0, 1, 124}};
+    for (const ColourCase& k : colours) {
+        c.fileVersion = k.version;
+        uint16_t colour = k.in;
+        Neu_ConvertOldColor(&colour);
+        EXPECT_EQ(colour, k.out) << k.version << " " << k.in;
+    }
+    Neu_SetReadState(nullptr);
+}
+
+// Old layouts that the writer no longer makes, one block each.
+TEST_F(NeutralTest, OldLayoutsAreRead)
+{
+    WriteText(File("old.neu"),
+              "   -1\n   100\nOld model\n3.5,\n   -1\n"
+              "   -1\n     5\n"
+              "4, 0, 1,\n1., 2., 3.,\n0., 0., 90.,\n0.,\n0.,\n0.,\n   -1\n"
+              "   -1\n     1\n"
+              "1, 12,\nOld steel\n2.e11, 8.e10, 0.3, 0., 0.,\n7800., 0., 1.2e-5, 5., 0.,\n   -1\n"
+              "   -1\n     2\n"
+              "1, 3, 1, 9,\nOld plate\n0.02, 0., 0., 0., 0.,\n0., 0., 0., 0., 0.,\n0., 0.,\n"
+              "2, 3, 1, 5,\nOld spring\n0., 4.5, 0., 0., 7.5,\n0., 0., 0., 0., 0.,\n0., 0.,\n   -1\n"
+              "   -1\n     3\n"
+              "1, 0, 0, 0, 0, 0, 0, 0, 0, 0., 0., 0.,\n"
+              "2, 0, 0, 1, 1, 1, 0, 0, 0, 1., 0., 0.,\n"
+              "3, 0, 0, 0, 0, 0, 0, 0, 0, 1., 1., 0.,\n"
+              "4, 0, 0, 0, 0, 0, 0, 0, 0, 0., 1., 0.,\n   -1\n"
+              "   -1\n     4\n"
+              "1, 12, 1, 9, 4, 0,\n1, 2, 3, 4, 0, 0, 0, 0,\n"
+              "2, 12, 2, 5, 0, 0,\n1, 2, 0, 0, 0, 0, 0, 0,\n   -1\n"
+              "   -1\n   101\n1., 2., 3., 4., 5.,\n6., 7., 8., 9., 10.,\n11., 12., 13., 14., 15.,\n"
+              "16., 17., 18., 19., 20.,\n21., 22., 23., 24., 25.,\n1.5,\n   -1\n"
+              "   -1\n     7\n"
+              "1,\nOld loads\n0, 2, 2, 20., 1, 0, 0,\n0., 0., -9.81,\n0., 0., 0.,\n0., 0., 0.,\n0., 0., 0.,\n"
+              "0, 2, 0, 1, 500., 0.,\n5, 3, 0, 3, 8., 0.,\n-1,\n"
+              "0, 1, 4, 1, 50., 0.,\n1, 1, 1, 1, 70., 0.,\n1, 1, 99999999, 0, 1., 0.,\n-1,\n   -1\n");
+    ASSERT_TRUE(Read(File("old.neu")));
+    CsysRecord c;
+    ASSERT_TRUE(Get(DBT_CSYS, SET_MAIN, 4, &c));
+    EXPECT_EQ(c.kind, CSYS_CYL);
+    EXPECT_EQ(c.origin[2], 3.0);
+    EXPECT_EQ(c.angles[2], 90.0);
+    MaterialRecord m;
+    ASSERT_TRUE(Get(DBT_MATERIAL, SET_MAIN, 1, &m));
+    EXPECT_EQ(std::string(m.title), "Old steel");
+    EXPECT_EQ(m.color, 74);   // 3.x colour 12 through the table
+    EXPECT_EQ(m.value[0], 2.e11);
+    EXPECT_EQ(m.value[49], 7800.0);
+    PropertyRecord p;
+    ASSERT_TRUE(Get(DBT_PROPERTY, SET_MAIN, 1, &p));
+    EXPECT_EQ(p.propType, ELEM_PLATE);
+    EXPECT_EQ(p.value[0], 0.02);
+    // The old spring with values in directions 2 and 5: its own ID for direction 2, a new
+    // property for direction 5, and its element copied for direction 5.
+    ASSERT_TRUE(Get(DBT_PROPERTY, SET_MAIN, 2, &p));
+    EXPECT_EQ(p.propType, ELEM_DOF_SPRING);
+    EXPECT_EQ(p.value[0], 4.5);
+    EXPECT_EQ(p.optionC, 2);
+    ASSERT_TRUE(Get(DBT_PROPERTY, SET_MAIN, 3, &p));
+    EXPECT_EQ(p.value[0], 7.5);
+    EXPECT_EQ(p.optionC, 5);
+    EXPECT_TRUE(Printed("Old format Spring and Damper Elements"));
+    ElementRecord e;
+    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 1, &e));
+    EXPECT_EQ(e.elemType, ELEM_PLATE);
+    EXPECT_EQ(e.topology, TOPO_QUAD4);
+    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 2, &e));
+    EXPECT_EQ(e.property, 2);
+    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 3, &e));
+    EXPECT_EQ(e.property, 3);
+    NodeRecord n;
+    ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 3, &n));
+    EXPECT_EQ(n.y, 1.0);
+    EXPECT_EQ(n.permConstraint[0], 0);   // a 3.x node has no layer and colour: the fields shift
+    VariableRecord v;
+    char name[20] = "A";
+    int32_t vid = 0;
+    ASSERT_TRUE(Expr_VariableId(name, &vid));
+    ASSERT_TRUE(Get(DBT_VARIABLE, SET_MAIN, vid, &v));
+    EXPECT_EQ(std::string(v.definition), "1");
+    LoadRecord l;
+    ASSERT_TRUE(Get(DBT_LOAD, 1, 1, &l));
+    EXPECT_EQ(l.kind, 1);
+    EXPECT_EQ(l.entity, 2);
+    EXPECT_EQ(l.dir[1], 1);
+    EXPECT_EQ(l.value[1], 500.0);
+    ASSERT_TRUE(Get(DBT_LOAD, 1, 2, &l));
+    EXPECT_EQ(l.kind, 8);   // type 5, component 4: the rotational half of old kind 3
+    TemperatureRecord t;
+    ASSERT_TRUE(Get(DBT_NODAL_TEMP, 1, 4, &t));
+    EXPECT_EQ(t.temperature, 50.0);
+    ASSERT_TRUE(Get(DBT_ELEM_TEMP, 1, 1, &t));
+    EXPECT_EQ(t.temperature, 70.0);
+    // A range with step 0 is refused with a line, not walked.
+    EXPECT_TRUE(Printed("Temperatures 1 to 99999999 by 0 can not be read."));
+}
+
+// Broken files end their block, the after-read steps run and nothing is written past a record.
+TEST_F(NeutralTest, BrokenFilesAreReadAsFarAsTheyGo)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        int32_t nodes;   // nodes in the model afterwards
+        const char* message;
+    } cases[] = {
+        {"unknown", "   -1\n   777\n1, 2,\n   -1\n   -1\n   403\n1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1., 2., 3., 0,\n   -1\n",
+         1, "Unknown Neutral File Packet Type 777"},
+        {"truncated", "   -1\n   403\n1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1., 2., 3., 0,\n2, 0, 0,", 2, nullptr},
+        {"too old", "   -1\n   100\nx\n1.5,\n   -1\n   -1\n   403\n1, 0, 0, 0, 0,\n   -1\n", 0,
+         "Neutral Files prior to Version 2"},
+        {"nan version", "   -1\n   100\nx\nnan,\n   -1\n   -1\n   403\n1, 0, 0, 0, 0,\n   -1\n", 0, nullptr},
+        {"huge counts", "   -1\n   402\n1, 0, 0, 17, 0, 0,\nP\n0, 0, 0, 0,\n32000,\n1, 2, 3,\n   -1\n", 0, nullptr},
+        {"no terminator", "garbage\nmore\n", 0, nullptr},
+        {"long line", "   -1\n   403\n" + std::string(3000, '7') + "\n   -1\n", 0, "Line Truncated"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshModel();
+        const std::string path = File(std::string(c.name) + ".neu");
+        WriteText(path, c.text);
+        Read(path);
+        EXPECT_EQ(Db_Header()->recordCount[DBT_NODE], c.nodes);
+        if (c.message != nullptr) {
+            EXPECT_TRUE(Printed(c.message));
+        }
+    }
+    // A binary file whose block length lies: the block is framed by its records, not the length.
+    BuildModel();
+    ASSERT_TRUE(Write(File("b.neu"), 7.1, true));
+    std::string bytes = Bytes(File("b.neu"));
+    ASSERT_GT(bytes.size(), 100u);
+    bytes[NEU_MAGIC_BYTES + 8] = '\x80';   // block 100's length: far too long
+    bytes[NEU_MAGIC_BYTES + 11] = '\x7f';
+    WriteText(File("lie.neu"), bytes);
+    FreshModel();
+    Read(File("lie.neu"));
+    EXPECT_EQ(Db_Header()->recordCount[DBT_NODE], 30);
+    // Cut near the end: what was read stays, the read ends.
+    WriteText(File("cut.neu"), bytes.substr(0, bytes.size() - 200));
+    FreshModel();
+    Read(File("cut.neu"));
+    EXPECT_EQ(Db_Header()->recordCount[DBT_NODE], 30);
+}
+
+TEST_F(NeutralTest, AppendedPartsAreReadUnderTheirOwnVersion)
+{
+    BuildModel();
+    ASSERT_TRUE(Write(File("a.neu"), 4.1, false));
+    NeutralWriteOptions o = WriteOptions(7.1, false);
+    o.append = 1;
+    NodeRecord n;
+    Ent_InitRecord(DBT_NODE, &n);
+    n.nodeKind = NODE_KIND_SCALAR;
+    ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, 31, &n));
+    ASSERT_TRUE(Neu_WriteFile(File("a.neu").c_str(), 9, &o));
+    FreshModel();
+    ASSERT_TRUE(Read(File("a.neu")));
+    ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 31, &n));
+    EXPECT_EQ(n.nodeKind, NODE_KIND_SCALAR);   // 4.1 carries no node kind; the appended 7.1 part does
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The neutral file written and read back: the fixed point in every version and form, text and
+// binary reading into the same records, the losses of the older layouts, and the ID offset.
+#include <algorithm>
+
+#include "tests/interfaces/neutral/neutral_fixture.h"
+
+namespace {
+
+TEST_F(NeutralTest, SecondAndThirdWritesAgreeInEveryVersionAndForm)
+{
+    BuildModel();
+    ModelDirect_Save();
+    const std::string original = dir + "/model.mod";
+    for (double version : {7.1, 7.0, 6.0, 5.0, 4.5, 4.41, 4.4, 4.3, 4.1}) {
+        for (bool binary : {false, true}) {
+            const std::string tag = std::to_string(version) + (binary ? "b" : "t");
+            SCOPED_TRACE(tag);
+            ModelDirect_Close(false);
+            DbCacheSettings s;
+            ASSERT_TRUE(ModelDirect_Open(original.c_str(), &s));
+            ASSERT_TRUE(Write(File(tag + ".1"), version, binary));
+            for (int pass = 2; pass <= 3; ++pass) {
+                FreshModel();
+                ASSERT_TRUE(Read(File(tag + "." + std::to_string(pass - 1))));
+                ASSERT_TRUE(Write(File(tag + "." + std::to_string(pass)), version, binary));
+            }
+            EXPECT_EQ(Bytes(File(tag + ".2")), Bytes(File(tag + ".3")));
+        }
+    }
+}
+
+TEST_F(NeutralTest, TextAndBinaryFormsReadIntoTheSameRecords)
+{
+    BuildModel();
+    ModelDirect_Save();
+    const RecordDump before = Dump();
+    ASSERT_TRUE(Write(File("t.neu"), 7.1, false));
+    ASSERT_TRUE(Write(File("b.neu"), 7.1, true));
+    FreshModel();
+    ASSERT_TRUE(Read(File("t.neu")));
+    const RecordDump text = Dump();
+    FreshModel();
+    ASSERT_TRUE(Read(File("b.neu")));
+    const RecordDump binary = Dump();
+    EXPECT_EQ(text.size(), binary.size());
+    for (const auto& [key, rec] : text) {
+        auto it = binary.find(key);
+        EXPECT_TRUE(it != binary.end() && it->second == rec)
+            << std::get<0>(key) << " " << std::get<1>(key) << " " << std::get<2>(key) << " at "
+            << (it == binary.end() ? -1 : std::mismatch(rec.begin(), rec.end(), it->second.begin()).first - rec.begin());
+    }
+    // The binary form carries every bit of the model's own records.
+    for (const auto& [key, rec] : before) {
+        auto it = binary.find(key);
+        ASSERT_NE(it, binary.end()) << std::get<0>(key) << " " << std::get<1>(key) << " " << std::get<2>(key);
+    }
+    NodeRecord a;
+    ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 7, &a));
+    EXPECT_EQ(a.y, 0.25 * 7);
+    EXPECT_EQ(std::string(Db_Header()->title), "Every kind");
+    EXPECT_EQ(Db_Header()->activeId[DBT_LOAD_SET], 1);
+}
+
+// What each older layout cannot hold, told and dropped as the layouts say.
+TEST_F(NeutralTest, OlderVersionsLoseWhatTheirLayoutsCannotHold)
+{
+    BuildModel();
+    // A rigid element of 25 nodes and an equation of 14 terms.
+    ElementRecord rigid;
+    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 2, &rigid));
+    for (int32_t k = 1; k <= 25; ++k) {
+        IdTableRecord t{};
+        t.node = k;
+        ASSERT_TRUE(Put(DBT_ID_TABLE, 1, k, &t));
+    }
+    ConstraintEquationRecord eq;
+    Ent_InitRecord(DBT_CONSTRAINT_EQ, &eq);
+    for (int32_t i = 0; i < 14; ++i) eq.node[i] = i + 1;
+    ASSERT_TRUE(Put(DBT_CONSTRAINT_EQ, 1, 2, &eq));
+    LoadRecord heat;
+    Ent_InitRecord(DBT_LOAD, &heat);
+    heat.entity = 4;
+    heat.kind = 13;   // no counterpart before 5.0
+    ASSERT_TRUE(Put(DBT_LOAD, 1, 3, &heat));
+
+    struct Case {
+        double version;
+        const char* message;     // printed while writing
+        int32_t plyRefs;         // laminate references read back
+        int32_t rigidListNodes;  // node list entries of the rigid element read back
+        int32_t eq2Terms;        // terms of equation 2 read back
+        int32_t loads;           // loads of set 1 read back
+    } cases[] = {
+        {7.1, nullptr, 50, 25, 14, 3},
+        {5.0, nullptr, 50, 25, 14, 3},
+        {4.5, "Ply 46, Property 2 lost", 45, 25, 14, 2},
+        {4.4, "Rigid Element 2 has too many nodes", 45, 19, 12, 2},
+        {4.41, "Constraint Equation 2 has too many terms", 45, 19, 12, 2},
+    };
+    const std::string original = dir + "/model.mod";
+    ModelDirect_Save();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        ModelDirect_Close(false);
+        DbCacheSettings s;
+        ASSERT_TRUE(ModelDirect_Open(original.c_str(), &s));
+        const int32_t before = Msg_LineCount();
+        const std::string path = File("v" + std::to_string(c.version) + ".neu");
+        ASSERT_TRUE(Write(path, c.version, false));
+        if (c.message != nullptr) {
+            bool found = false;
+            for (int32_t i = before + 1; i <= Msg_LineCount(); ++i) found |= Line(i).find(c.message) != std::string::npos;
+            EXPECT_TRUE(found) << c.message;
+        }
+        FreshModel();
+        ASSERT_TRUE(Read(path));
+        PropertyRecord lam;
+        ASSERT_TRUE(Get(DBT_PROPERTY, SET_MAIN, 2, &lam));
+        int32_t refs = 0;
+        for (int32_t m : lam.materialSlot) refs += m != 0;
+        EXPECT_EQ(refs, c.plyRefs);
+        // The laminate's ply values come back to their places in every version.
+        EXPECT_EQ(lam.value[10], 0.5);
+        EXPECT_EQ(lam.value[99], 45.0);
+        ElementRecord r;
+        ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 2, &r));
+        int32_t entries = 0;
+        for (int32_t id = 1; r.nodeListA != 0 && Db_RecordExists(DBT_ID_TABLE, r.nodeListA, id); ++id) ++entries;
+        EXPECT_EQ(entries, c.rigidListNodes);
+        ConstraintEquationRecord e2;
+        ASSERT_TRUE(Get(DBT_CONSTRAINT_EQ, 1, 2, &e2));
+        int32_t terms = 0;
+        for (int32_t n : e2.node) terms += n != 0;
+        EXPECT_EQ(terms, c.eq2Terms);
+        int32_t loads = 0;
+        for (int32_t id = 1; id <= 10; ++id) loads += Db_RecordExists(DBT_LOAD, 1, id);
+        EXPECT_EQ(loads, c.loads);
+    }
+}
+
+TEST_F(NeutralTest, AnIdOffsetMergesAndLeavesWhatItCannotMove)
+{
+    BuildModel();
+    NodeRecord far;
+    Ent_InitRecord(DBT_NODE, &far);
+    far.x = 9;
+    ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, 99999995, &far));
+    ASSERT_TRUE(Write(File("a.neu"), 7.1, false));
+    // Read into the same model with offset 10: everything moves by 10 but node 99999995, which
+    // would overwrite itself and is left out and reported.
+    const RecordDump before = Dump();
+    ASSERT_TRUE(Read(File("a.neu"), 10));
+    EXPECT_TRUE(Printed("Model IDs were not fully offset by 10."));
+    NodeRecord n;
+    ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 17, &n));
+    EXPECT_EQ(n.x, 7);
+    CsysRecord c;
+    ASSERT_TRUE(Get(DBT_CSYS, SET_MAIN, 13, &c));
+    EXPECT_EQ(c.refCsys, 0);
+    ElementRecord e;
+    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 11, &e));
+    EXPECT_EQ(e.node[0], 11);
+    EXPECT_EQ(e.property, 11);
+    // In an empty model the far node keeps its ID.
+    FreshModel();
+    ASSERT_TRUE(Read(File("a.neu"), 10));
+    ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 99999995, &n));
+    EXPECT_EQ(n.x, 9);
+    (void)before;
+}
+
+}  // namespace
