@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/dispatch_tables.h"
+#include "interfaces/neutral/neutral_file.h"
 
 AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
     nullptr,  // APP_MODEL_NASTRAN
@@ -13,7 +14,7 @@ AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
     nullptr,  // APP_MODEL_ALGOR
     nullptr,  // APP_MODEL_VANDOR
     nullptr,  // APP_MODEL_LUMBRA
-    nullptr,  // APP_MODEL_NEUTRAL
+    [](const AppTranslateCall* c) { return Neu_Read(c->path, false, c->code, false); },  // APP_MODEL_NEUTRAL
     nullptr,  // APP_MODEL_PONDREL
     nullptr,  // APP_MODEL_ABAQUS
     nullptr,  // APP_MODEL_SAP

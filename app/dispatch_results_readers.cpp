@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/dispatch_tables.h"
+#include "interfaces/neutral/neutral_file.h"
 
 AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     nullptr,  // APP_RESULTS_NASTRAN
@@ -15,7 +16,7 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     nullptr,  // APP_RESULTS_ALGOR
     nullptr,  // APP_RESULTS_VANDOR
     nullptr,  // APP_RESULTS_LUMBRA
-    nullptr,  // APP_RESULTS_NEUTRAL
+    [](const AppTranslateCall* c) { return Neu_Read(nullptr, false, c->code, false); },  // APP_RESULTS_NEUTRAL
     nullptr,  // APP_RESULTS_CSV
     nullptr,  // APP_RESULTS_PONDREL
     nullptr,  // APP_RESULTS_ABAQUS

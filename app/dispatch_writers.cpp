@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/dispatch_tables.h"
+#include "interfaces/neutral/neutral_file.h"
 
 AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
     nullptr,  // APP_WRITE_NASTRAN
@@ -13,7 +14,7 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
     nullptr,  // APP_WRITE_ALGOR
     nullptr,  // APP_WRITE_VANDOR
     nullptr,  // APP_WRITE_LUMBRA
-    nullptr,  // APP_WRITE_NEUTRAL
+    [](const AppTranslateCall* c) { return Neu_Write(c->type, c->code, c->outcome, false, c->path); },  // APP_WRITE_NEUTRAL
     nullptr,  // APP_WRITE_CSV
     nullptr,  // APP_WRITE_PONDREL
     nullptr,  // APP_WRITE_ABAQUS
