@@ -15,6 +15,7 @@
 #include "core/shell.h"
 #include "editing/delete/del_delete.h"
 #include "entities/sets/set_dialog.h"
+#include "interfaces/nastran/nastran_writer.h"
 #include "loads/loads_hooks.h"
 #include "solids/solid_bodies.h"
 #include "views/view_settings.h"
@@ -30,6 +31,11 @@ void App_ExcludeBars(HWND toolbar, HWND statusBar, RECT* r)
 {
     Status_ExcludeFromRect(statusBar, r);
     Toolbar_ExcludeFromRect(toolbar, r);
+}
+
+bool App_SkipDeckComments()
+{
+    return Pref_Record().SkipCom;
 }
 
 }  // namespace
@@ -64,6 +70,11 @@ void App_InstallHooks()
     LoadsHooks loads{};
     loads.createActivateSet = Set_CreateActivateDlg;
     Loads_SetHooks(&loads);
+
+    NasWriterHooks nas{};
+    nas.userString = Pref_GetUserString;
+    nas.skipComments = App_SkipDeckComments;
+    Nas_InstallHooks(nas);
 }
 
 void App_PushViewSettings()

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -39,13 +40,14 @@ struct CardText {
 
 struct NasElemPass {
     CardText card;
+    std::vector<uint64_t> nodeBits;  // the model's node IDs, read once per pass
     int32_t offsetsDropped;
     int32_t laminatesPlain;
     PropertyRecord prop;
     int32_t propId;
     bool propOk;
 };
-NasElemPass g_pass;
+NasElemPass g_pass{};
 
 void Begin(const char* name, int32_t eid, const char* cont = "")
 {
@@ -66,13 +68,29 @@ void AddText(const char* text)
 // An ID field: right-aligned, 0 shown as 0; an ID too wide for the field is reported, left blank.
 void AddId(int64_t v)
 {
-    if (!Nas_FieldFits(v, DBT_ELEMENT, g_pass.card.eid)) {
-        AddText("");
+    CardText& c = g_pass.card;
+    if (c.count >= MAX_FIELDS)
         return;
+    if (v < 0 || v > 99999999) {
+        if (!Nas_FieldFits(v, DBT_ELEMENT, c.eid)) {
+            AddText("");
+            return;
+        }
     }
-    char t[24];
-    std::snprintf(t, sizeof t, "%lld", static_cast<long long>(v));
-    AddText(t);
+    // Plain digits without the C library: this runs for every node of every element.
+    char tmp[24];
+    int n = 0;
+    unsigned long long u = v < 0 ? static_cast<unsigned long long>(-v) : static_cast<unsigned long long>(v);
+    do {
+        tmp[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u > 0 && n < 22);
+    if (v < 0)
+        tmp[n++] = '-';
+    char* out = c.field[c.count++];
+    for (int i = 0; i < n; ++i)
+        out[i] = tmp[n - 1 - i];
+    out[n] = '\0';
 }
 
 // An opt field: 0 gives the blank field.
@@ -116,9 +134,16 @@ void Emit()
                 char prefix[4] = {'E', static_cast<char>('1' + (line < 8 ? line : 8)), '\0', '\0'};
                 len += std::snprintf(buf + len, sizeof buf - len, "%s", Nas_ContinuationBreak(prefix, c.eid));
             }
-            len += std::snprintf(buf + len, sizeof buf - len, "%*s", w, i < c.count ? c.field[i] : "");
-            if (len >= static_cast<int32_t>(sizeof buf) - 1)
+            // Right-justified in the field width (a field never exceeds FIELD_CHARS - 1 characters).
+            const char* f = i < c.count ? c.field[i] : "";
+            const int32_t fl = static_cast<int32_t>(std::strlen(f));
+            const int32_t pad = w > fl ? w - fl : 0;
+            if (len + pad + fl >= static_cast<int32_t>(sizeof buf) - 20)
                 break;
+            std::memset(buf + len, ' ', static_cast<size_t>(pad));
+            std::memcpy(buf + len + pad, f, static_cast<size_t>(fl));
+            len += pad + fl;
+            buf[len] = '\0';
         }
         if (more) {
             const char kind = line < static_cast<int32_t>(std::strlen(c.cont)) ? c.cont[line] : 'P';
@@ -168,13 +193,18 @@ void NotSupported(int32_t eid)
 }
 
 // Every node the element names must exist: a dangling node is reported and the card not written.
+bool NodeKnown(int32_t id)
+{
+    const size_t word = static_cast<size_t>(id) >> 6;
+    return id > 0 && word < g_pass.nodeBits.size() && (g_pass.nodeBits[word] >> (id & 63) & 1u) != 0;
+}
+
 bool NodesExist(const ElementRecord& e, int32_t eid)
 {
     for (int32_t i = 0; i < ELEM_NODE_SLOTS; ++i) {
         if (e.node[i] == 0)
             continue;
-        NodeRecord n;
-        if (!ReadNode(e.node[i], &n)) {
+        if (!NodeKnown(e.node[i])) {
             Msg_Print(MSGF_ERROR, NAS_MSG_MISSING_NODE, static_cast<long>(e.node[i]), Shell_EntityTypeName(DBT_ELEMENT),
                       static_cast<long>(eid));
             return false;
@@ -879,7 +909,19 @@ int32_t Nas_WriteSlideSegment(int32_t listSet, double width)
 void Nas_WriteElements()
 {
     NastranWriterState* s = Nas_State();
-    g_pass = NasElemPass{};
+    g_pass.card = CardText{};
+    g_pass.offsetsDropped = 0;
+    g_pass.laminatesPlain = 0;
+    g_pass.propId = 0;
+    g_pass.propOk = false;
+    g_pass.nodeBits.clear();
+    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        const size_t word = static_cast<size_t>(id) >> 6;
+        if (word >= g_pass.nodeBits.size())
+            g_pass.nodeBits.resize(word + 1024, 0);
+        g_pass.nodeBits[word] |= uint64_t{1} << (id & 63);
+    }
     Nas_SetFieldMode(NAS_CLASS_ELEMENT);
     int32_t visited = 0;
     const ModelHeader* h = Db_Header();
@@ -899,5 +941,6 @@ void Nas_WriteElements()
     if (g_pass.laminatesPlain)
         Msg_Print(MSGF_ERROR, NAS_MSG_LAMINATE_ORIENT, static_cast<long>(g_pass.laminatesPlain));
     Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, static_cast<long>(visited), Shell_EntityTypeName(DBT_ELEMENT));
+    g_pass.nodeBits = std::vector<uint64_t>();
     (void)s;
 }

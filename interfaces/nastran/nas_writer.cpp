@@ -18,6 +18,7 @@
 #include "core/util/txt_format.h"
 #include "input/file_dialog.h"
 #include "input/msg_ask.h"
+#include "interfaces/nastran/nas_analysis_dlg.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -310,6 +311,34 @@ bool WriteOneGo(const char* path, bool append, const NasControlChoices* choices)
     return Nas_DeckComplete();
 }
 
+// Opens the deck and shows the Analysis Control dialog, whose OK writes the whole deck.
+bool WriteThroughDialog(const char* path, bool append)
+{
+    NastranWriterState* s = Nas_State();
+    Txt_CopyBounded(s->deckPath, path, sizeof s->deckPath);
+    if (!OutFile_Open(path, append)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_OPEN_FAILED, path, std::strerror(OutFile_Error()));
+        return false;
+    }
+    Txt_CopyBounded(s->outputPath, path, sizeof s->outputPath);
+    char* dot = std::strrchr(s->outputPath, '.');
+    char* slash = std::strrchr(s->outputPath, '/');
+    if (dot && (!slash || dot > slash))
+        *dot = '\0';
+    s->advancedPath = 0;
+    const intptr_t result = Nas_RunAnalysisControl(Shell_MainWindow());
+    if (result != IDOK) {
+        s->sectionCancelled = 1;
+        s->runAnalysis = 0;
+    }
+    const int32_t err = OutFile_Error();
+    if (err != 0)
+        Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_WRITE_FAILED, path, std::strerror(errno ? errno : EIO));
+    if (OutFile_Close() != 0 && err == 0)
+        s->deckDamaged = 1;
+    return Nas_DeckComplete();
+}
+
 void DefaultChoices(NasControlChoices* c, int32_t analysisType, int32_t loadSet, int32_t constraintSet)
 {
     std::memset(c, 0, sizeof *c);
@@ -383,11 +412,16 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
             return;
         }
     }
-    NasControlChoices c;
-    DefaultChoices(&c, analysisType, 0, 0);
-    // The step-by-step dialogs are not built yet: every dialect is written in one go with the
-    // choices of the Analysis Control dialog.
-    const bool complete = WriteOneGo(path, append, &c);
+    bool complete = false;
+    if (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN) {
+        complete = WriteThroughDialog(path, append);
+    } else {
+        // The step-by-step dialogs of the other dialects are not built yet: their decks are written
+        // in one go with the choices the Analysis Control dialog starts from.
+        NasControlChoices c;
+        DefaultChoices(&c, analysisType, 0, 0);
+        complete = WriteOneGo(path, append, &c);
+    }
     if (Msg_ErrorOccurred())
         Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_ERRORS_OCCURRED);
     if (s->runAnalysis && (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN)) {

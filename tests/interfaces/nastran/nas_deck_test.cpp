@@ -11,6 +11,10 @@
 #include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "interfaces/nastran/nas_analysis_dlg.h"
+#include "platform/res/res.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
 #include "tests/interfaces/nastran/nas_fixture.h"
 
 namespace {
@@ -254,6 +258,43 @@ TEST_F(NasDeckTest, ConstraintEquationsPackTheirTerms)
     EXPECT_EQ(mpc[0],
               "MPC            1       1       1      1.       2       2    -0.5        +       \n"
               "+                      3       3      2.");
+}
+
+}  // namespace
+
+namespace {
+
+// Dialog 263 on a KZW static model: OK writes the whole deck from the dialog's fields.
+TEST_F(NasDeckTest, AnalysisControlOkWritesTheDeck)
+{
+    const std::string deck = dir + "/dialog.nas";
+    uint8_t change = 0;
+    Nas_BeginState(1, 0, &change, false);
+    ASSERT_TRUE(OutFile_Open(deck.c_str(), false));
+    HWND dlg = Win_CreateDialog(0, Res_FindDialog(NAS_IDD_ANALYSIS_CONTROL), Nas_AnalysisControlDlgProc, 0);
+    ASSERT_NE(dlg, 0u);
+    EXPECT_FALSE(Win_IsWindowEnabled(Win_GetDlgItem(dlg, 11410)));  // static: the step fields are off
+    EXPECT_EQ(Win_IsDlgButtonChecked(dlg, 13001), 0);  // no load set to show
+    EXPECT_EQ(Win_IsDlgButtonChecked(dlg, 13002), 1);
+    Win_SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    Win_DestroyWindow(dlg);
+    OutFile_Close();
+    EXPECT_TRUE(Nas_State()->endDataWritten);
+    Nas_EndState();
+    const std::string text = ReadText(deck);
+    EXPECT_NE(text.find("SOL SESTATICS\r\n"), std::string::npos);
+    EXPECT_NE(text.find("  SPC = 1\r\n"), std::string::npos);  // the active constraint set
+    EXPECT_NE(text.find("ENDDATA"), std::string::npos);
+}
+
+// Without anybody to answer, the file dialog is cancelled: nothing is written and nothing started.
+TEST_F(NasDeckTest, CancelledFileChoiceWritesNothing)
+{
+    uint8_t change = 0, handed = 0;
+    Nas_WriteModel(1, 0, &change, false, &handed);
+    EXPECT_EQ(Nas_State(), nullptr);
+    EXPECT_EQ(change, 0);
+    EXPECT_EQ(handed, 0);
 }
 
 }  // namespace
