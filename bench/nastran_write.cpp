@@ -136,10 +136,16 @@ int main(int argc, char** argv)
     }
     const char* writeArgs[] = {"gmsh", msh.c_str(), "-0", "-o", bdf.c_str(), "-v", "0", nullptr};
     const char* loadArgs[] = {"gmsh", msh.c_str(), "-parse_and_exit", "-v", "0", nullptr};
-    double withWrite = 0, loadOnly = 0;
-    if (!Run(writeArgs, &withWrite) || !Run(loadArgs, &loadOnly)) {
-        std::fprintf(stderr, "nastran_write: gmsh failed\n");
-        return 1;
+    // The best of three runs of each: gmsh's start-up and load vary from run to run.
+    double withWrite = 1e30, loadOnly = 1e30;
+    for (int i = 0; i < 3; ++i) {
+        double a = 0, b = 0;
+        if (!Run(writeArgs, &a) || !Run(loadArgs, &b)) {
+            std::fprintf(stderr, "nastran_write: gmsh failed\n");
+            return 1;
+        }
+        withWrite = a < withWrite ? a : withWrite;
+        loadOnly = b < loadOnly ? b : loadOnly;
     }
     double gmsh = withWrite - loadOnly;
     if (gmsh < 1e-3)

@@ -51,8 +51,18 @@ void Nas_Printf(const char* format, ...)
         OutFile_Printf("%s", text);
         return;
     }
-    char buf[NAS_PRINTF_BUFFER];
     va_list args;
+    if (format[0] == '%' && format[1] == 's' && format[2] == '\0') {
+        // A composed line: checked for its length and written without a second formatting.
+        va_start(args, format);
+        const char* text = va_arg(args, const char*);
+        va_end(args);
+        if (text && std::strlen(text) < NAS_PRINTF_BUFFER) {
+            OutFile_Printf("%s", text);
+            return;
+        }
+    }
+    char buf[NAS_PRINTF_BUFFER];
     va_start(args, format);
     const int n = std::vsnprintf(buf, sizeof buf, format, args);
     va_end(args);
