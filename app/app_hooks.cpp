@@ -8,6 +8,7 @@
 #include "app/commands/cmd_status.h"
 #include "app/commands/cmd_dispatch.h"
 #include "app/main_window.h"
+#include "app/model_notes.h"
 #include "app/preferences.h"
 #include "app/quick_info.h"
 #include "app/status_bar.h"
@@ -18,6 +19,7 @@
 #include "entities/sets/set_dialog.h"
 #include "input/engine_picklist_sketch.h"
 #include "input/select_entities.h"
+#include "interfaces/nastran/nastran_writer.h"
 #include "loads/loads_hooks.h"
 #include "solids/solid_bodies.h"
 #include "views/view_redraw.h"
@@ -83,6 +85,11 @@ void App_InstallInputHooks()
     // connected here (Pick_SetSketchBoundaryCmd) once it is built.
 }
 
+bool App_SkipDeckComments()
+{
+    return Pref_Record().SkipCom;
+}
+
 }  // namespace
 
 void App_InstallHooks()
@@ -117,6 +124,12 @@ void App_InstallHooks()
     LoadsHooks loads{};
     loads.createActivateSet = Set_CreateActivateDlg;
     Loads_SetHooks(&loads);
+
+    NasWriterHooks nas{};
+    nas.userString = Pref_GetUserString;
+    nas.skipComments = App_SkipDeckComments;
+    nas.writeModelNotes = App_WriteModelNotesLines;
+    Nas_InstallHooks(nas);
 }
 
 void App_PushViewSettings()

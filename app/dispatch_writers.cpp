@@ -4,10 +4,16 @@
 #include <iterator>
 
 #include "app/dispatch_tables.h"
+#include "interfaces/nastran/nastran_writer.h"
 #include "interfaces/neutral/neutral_file.h"
 
 AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
-    nullptr,  // APP_WRITE_NASTRAN
+    [](const AppTranslateCall* c) {
+        uint8_t handed = 0;
+        Nas_WriteModel(c->type, c->code, c->outcome, c->given, &handed);
+        if (c->handOver) *c->handOver = handed != 0;
+        return true;
+    },  // APP_WRITE_NASTRAN
     nullptr,  // APP_WRITE_TOVEL
     nullptr,  // APP_WRITE_BRANTOR
     nullptr,  // APP_WRITE_ANSYS

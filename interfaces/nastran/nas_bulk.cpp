@@ -1,0 +1,292 @@
+// The bulk data section: the driver that orders its card groups and writes the PARAM lines, the
+// header comment block, the coordinate system cards and the grid point cards, and the registry of
+// scratch lists that the card writers keep for one deck.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "core/db/db.h"
+#include "core/db/model_file.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/csys_record.h"
+#include "core/records/node_record.h"
+#include "core/shell.h"
+#include "core/util/csys_transform.h"
+#include "core/util/txt_format.h"
+#include "core/util/vec_math.h"
+#include "interfaces/nastran/nas_internal.h"
+#include "interfaces/nastran/nastran_writer.h"
+
+void Nas_WriteModelNotes();
+
+namespace {
+
+constexpr int32_t NAS_SCRATCH_SLOTS = 16;
+
+struct NasBulkModule {
+    void (*scratch[NAS_SCRATCH_SLOTS])() = {};
+    int32_t scratchCount = 0;
+};
+NasBulkModule g_bulk;
+
+const char* YesNo(uint8_t on) { return on ? "YES" : "NO"; }
+
+// The short prefix of continuation labels of the built-in systems: up to five caption letters.
+void CaptionPrefix(char* out)
+{
+    const char* c = Shell_Caption();
+    int n = 0;
+    for (; c && c[n] && n < 5; ++n)
+        out[n] = c[n];
+    out[n] = '\0';
+}
+
+void WriteCord2(const char* name, int32_t id, int32_t ref, const double a[3], const double b[3], const double c[3],
+                const char* labelPrefix)
+{
+    NastranWriterState* s = Nas_State();
+    const int32_t w = s->fieldWidth;
+    char label[9];
+    char pre[16];
+    std::snprintf(pre, sizeof pre, "%s", labelPrefix);
+    Nas_ContinuationLabel(pre, id, label);
+    char brk[20];
+    std::snprintf(brk, sizeof brk, "%s", Nas_ContinuationBreak("C1", id));
+    Nas_Printf("%-8s%*ld%*ld%*s%*s%s%*s%*s%*s%*s%8s\n%-8s%*s%*s%*s\n", Nas_CardName(name), w, static_cast<long>(id), w,
+               static_cast<long>(ref), w, Nas_Real(a[0], DBT_CSYS, id), w, Nas_Real(a[1], DBT_CSYS, id), brk, w,
+               Nas_Real(a[2], DBT_CSYS, id), w, Nas_Real(b[0], DBT_CSYS, id), w, Nas_Real(b[1], DBT_CSYS, id), w,
+               Nas_Real(b[2], DBT_CSYS, id), label, label, w, Nas_Real(c[0], DBT_CSYS, id), w,
+               Nas_Real(c[1], DBT_CSYS, id), w, Nas_Real(c[2], DBT_CSYS, id));
+}
+
+}  // namespace
+
+void Nas_RegisterScratch(void (*clear)())
+{
+    for (int32_t i = 0; i < g_bulk.scratchCount; ++i)
+        if (g_bulk.scratch[i] == clear)
+            return;
+    if (g_bulk.scratchCount < NAS_SCRATCH_SLOTS)
+        g_bulk.scratch[g_bulk.scratchCount++] = clear;
+}
+
+void Nas_ClearScratchTables()
+{
+    for (int32_t i = 0; i < g_bulk.scratchCount; ++i)
+        g_bulk.scratch[i]();
+}
+
+void Nas_WriteBulkEnd()
+{
+    const NastranWriterState* s = Nas_State();
+    if (s && s->restartPrevious)
+        Nas_Printf("/,1,999999\n");
+}
+
+void Nas_WriteHeader()
+{
+    NastranWriterState* s = Nas_State();
+    if (!Nas_SkipComments()) {
+        char stars[76];
+        std::memset(stars, '*', 75);
+        stars[75] = '\0';
+        Nas_Printf("$ %s\n", stars);
+        Nas_Printf("$   Written by : %.60s\n", Shell_Caption());
+        if (Nas_KzwEdition())
+            Nas_Printf("$   Modeller   : %4.2lf\n", 7.1);
+        else
+            Nas_Printf("$   Version    : %4.2lf\n", 7.1);
+        Nas_Printf("$   Translator : %s\n", Nas_TranslatorName());
+        char clean[64];
+        Nas_CleanText(Model_FileName(), clean, sizeof clean);
+        Nas_Printf("$   From Model : %s\n", clean);
+        const std::time_t now = std::time(nullptr);
+        char date[32] = "";
+        std::tm tmv{};
+        if (localtime_r(&now, &tmv))
+            std::strftime(date, sizeof date, "%a %b %d %H:%M:%S %Y\n", &tmv);
+        Nas_Printf("$   Date       : %s", date);
+        if (s && s->outputPath[0]) {
+            Nas_CleanText(s->outputPath, clean, sizeof clean);
+            Nas_Printf("$   Output To  : %s\n", clean);
+        }
+        Nas_Printf("$ %s\n", stars);
+        Nas_Printf("$\n");
+    }
+    Nas_WriteModelNotes();
+}
+
+void Nas_WriteCoordSystems()
+{
+    Nas_SetFieldMode(NAS_CLASS_CSYS);
+    char caption[8];
+    CaptionPrefix(caption);
+    int32_t count = 0;
+    const double a[3] = {0, 0, 0}, b[3] = {0, 0, 1}, c[3] = {1, 0, 1};
+    for (int32_t id = 1; id <= 2; ++id) {
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%sC", caption);
+        WriteCord2(id == 1 ? "CORD2C" : "CORD2S", id, 0, a, b, c, prefix);
+        ++count;
+    }
+    for (int32_t id = Db_NextId(0, DBT_CSYS, DB_SEEK_AT_OR_AFTER, SET_MAIN, 3, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_CSYS, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        CsysRecord cs;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_CSYS, 0, SET_MAIN, &key, &cs, sizeof cs))
+            continue;
+        double m[3][3];
+        Vec_RotationFromAngles(cs.angles[0], cs.angles[1], cs.angles[2], m);
+        const double len = Vec_Length(cs.origin[0], cs.origin[1], cs.origin[2]);
+        const double scale = len >= 99.9 ? len : 1.0;
+        double pa[3], pb[3], pc[3];
+        for (int i = 0; i < 3; ++i) {
+            pa[i] = cs.origin[i];
+            pb[i] = cs.origin[i] + scale * m[2][i];
+            pc[i] = cs.origin[i] + scale * m[0][i];
+        }
+        Csys_PointFromGlobal(cs.refCsys, &pa[0], &pa[1], &pa[2]);
+        Csys_PointFromGlobal(cs.refCsys, &pb[0], &pb[1], &pb[2]);
+        Csys_PointFromGlobal(cs.refCsys, &pc[0], &pc[1], &pc[2]);
+        const char* name = cs.kind == CSYS_CYL ? "CORD2C" : cs.kind == CSYS_SPH ? "CORD2S" : "CORD2R";
+        char title[26];
+        Txt_CopyBounded(title, cs.title, sizeof title);
+        Nas_WriteEntityComment(DBT_CSYS, id, title);
+        WriteCord2(name, id, cs.refCsys, pa, pb, pc, "CS");
+        ++count;
+    }
+    Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_CSYS));
+}
+
+void Nas_WriteGrids()
+{
+    NastranWriterState* s = Nas_State();
+    Nas_SetFieldMode(NAS_CLASS_NODE);
+    const int32_t w = s->fieldWidth;
+    int32_t count = 0;
+    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        NodeRecord n;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n))
+            continue;
+        ++count;
+        if (n.nodeKind == NODE_KIND_SCALAR || n.nodeKind == NODE_KIND_EXTRA) {
+            Nas_Printf("%-8s%*ld\n", Nas_CardName(n.nodeKind == NODE_KIND_SCALAR ? "SPOINT" : "EPOINT"), w,
+                       static_cast<long>(id));
+            continue;
+        }
+        double x = n.x, y = n.y, z = n.z;
+        if (n.defCsys != 0)
+            Csys_PointFromGlobal(n.defCsys, &x, &y, &z);
+        char ps[8];
+        int np = 0;
+        for (int i = 0; i < 6; ++i)
+            if (n.permConstraint[i])
+                ps[np++] = static_cast<char>('1' + i);
+        ps[np] = '\0';
+        Nas_Printf("%-8s%*ld%*ld%*s%*s%s%*s%*ld%*s\n", Nas_CardName("GRID"), w, static_cast<long>(id), w,
+                   static_cast<long>(n.defCsys), w, Nas_Real(x, DBT_NODE, id), w, Nas_Real(y, DBT_NODE, id),
+                   Nas_ContinuationBreak("GR", id), w, Nas_Real(z, DBT_NODE, id), w, static_cast<long>(n.outCsys), w,
+                   ps);
+    }
+    Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_NODE));
+}
+
+void Nas_WriteBulk()
+{
+    NastranWriterState* s = Nas_State();
+    if (!s)
+        return;
+    const int32_t at = s->analysisType;
+    const int32_t code = s->programCode;
+    Nas_WriteHeader();
+    // Nonlinear control cards of the load sets come with the transient and nonlinear card writers.
+    Nas_ClearScratchTables();
+    Nas_SetFieldMode(NAS_CLASS_OTHER);
+    const int32_t w = s->fieldWidth, p = s->fieldPrecision;
+    if (s->heatTransfer) {
+        char conv[4];
+        int nc = 0;
+        if (s->convU) conv[nc++] = 'U';
+        if (s->convP) conv[nc++] = 'P';
+        if (s->convW) conv[nc++] = 'W';
+        conv[nc] = '\0';
+        const char* b = s->blankField;
+        char brk[20];
+        std::snprintf(brk, sizeof brk, "%s", Nas_ContinuationBreak("NL", 100));
+        Nas_Printf("%-8s%*ld%*s%*s%*s%s%*s%*s%*s%*s%s%*s%*s%*s\n", Nas_CardName("NLPARM"), w, 100L, w, b, w, b, w, b,
+                   brk, w, b, w, b, w, conv, w, b, Nas_ContinuationPair(), w,
+                   s->convU ? Txt_FormatReal(s->epsU, w, p) : b, w, s->convP ? Txt_FormatReal(s->epsP, w, p) : b, w,
+                   s->convW ? Txt_FormatReal(s->epsW, w, p) : b);
+    }
+    if (code == PROG_KZW_NASTRAN) {
+        if (Nas_KzwEdition() && s->kzwStatics) {
+            Nas_Printf("PARAM,MULTBC,%s\n", YesNo(s->multbcOn));
+            Nas_Printf("PARAM,BODYLOAD,%s\n", YesNo(s->bodyloadOn));
+            Nas_Printf("PARAM,GPFORCE,%s\n", YesNo(s->gpforceOn));
+            Nas_Printf("PARAM,MPCFORCE,%s\n", YesNo(s->mpcforceOn));
+            Nas_Printf("PARAM,INRELF,%s\n", YesNo(s->inrelOn));
+            Nas_Printf("PARAM,PELMCHK,NO\n");
+        }
+        if (!s->prgpstOn || at == ATYPE_TRANSIENT_HEAT)
+            Nas_Printf("PARAM,PRGPST,NO\n");
+    }
+    if ((code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN) && s->lgdispOn)
+        Nas_Printf("PARAM,LGDISP,1\n");
+    if (code == PROG_ZYT_NASTRAN) {
+        if (s->zytPostFiles)
+            Nas_Printf("PARAM,POST,1\n");
+        if (s->zytOutFiles) {
+            Nas_Printf("PARAM,NOOUT,1\n");
+            Nas_Printf("PARAM,NOSTR,1\n");
+            Nas_Printf("PARAM,NOELF,1\n");
+            Nas_Printf("PARAM,NODIS,1\n");
+            Nas_Printf("PARAM,NOLOD,1\n");
+            Nas_Printf("PARAM,NOSPC,1\n");
+        }
+    }
+    if ((code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN) &&
+        (s->outputDest == 1 || s->outputDest == 2 || s->outputDest == 4)) {
+        Nas_Printf("PARAM,POST,-1\n");
+        if (code == PROG_KZW_NASTRAN)
+            Nas_Printf("PARAM,OGEOM,NO\n");
+    }
+    if (code == PROG_JEL_NASTRAN && at == ATYPE_DESIGN_OPT) {
+        Nas_Printf("PARAM,DSA,YES\n");
+        Nas_Printf("PARAM,OPTIM,YES\n");
+    }
+    if (s->autoSpc) {
+        if ((s->autoSpcNumeric && code != PROG_ZYT_NASTRAN) || code == PROG_COSMIC_NASTRAN)
+            Nas_Printf("PARAM,AUTOSPC,1\n");
+        else
+            Nas_Printf("PARAM,AUTOSPC,YES\n");
+    } else if (code == PROG_KZW_NASTRAN) {
+        Nas_Printf("PARAM,AUTOSPC,NO\n");
+    }
+    if (s->k6rotOn) Nas_Printf("PARAM,K6ROT,%s\n", Txt_FormatReal(s->k6rot, w, p));
+    if (s->maxratioOn) Nas_Printf("PARAM,MAXRATIO,%s\n", Txt_FormatReal(s->maxratio, w, p));
+    if (s->grdpntOn) Nas_Printf("PARAM,GRDPNT,%ld\n", static_cast<long>(s->grdpntNode));
+    if (s->wtmassOn) Nas_Printf("PARAM,WTMASS,%s\n", Txt_FormatReal(s->wtmass, w, p));
+    if (s->ndampOn) Nas_Printf("PARAM,NDAMP,%s\n", Txt_FormatReal(s->ndamp, w, p));
+    if (s->inrelOn) Nas_Printf("PARAM,INREL,-1\n");
+    if (s->langleOn) Nas_Printf("PARAM,LANGLE,2\n");
+    if (at == ATYPE_SS_HEAT && s->iterativeSolver)
+        Nas_Printf("PARAM,OLDSEQ,-1\n");
+    // Eigenvalue, random response and design cards, and the load sets, come with their card writers.
+    Nas_WriteCoordSystems();
+    if (!s->heatTransfer)
+        Nas_WriteConstraintSets();
+    Nas_WriteConstraintEquations();
+    // Properties and materials come with their card writers.
+    Nas_WriteGrids();
+    Nas_WriteElements();
+    if (code == PROG_KZW_NASTRAN && s->strainRequested && s->propStrainOutput)
+        Nas_Printf("PARAM,LSTRN,1\n");
+    Nas_ClearScratchTables();
+    if (s->warpPointsMade)
+        Msg_Print(MSGF_HILITE, NAS_MSG_WARP_POINTS);
+}

@@ -1,0 +1,151 @@
+// Constraint cards: the nodal constraints of every constraint set as SPC/SPC1 cards or, for a set
+// assigned to an analysis set, as OMIT/ASET/QSET/SUPORT/CSET/BSET cards; constraint equations as MPC.
+#include <cstdio>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/constraint_record.h"
+#include "core/records/node_record.h"
+#include "core/shell.h"
+#include "core/util/txt_format.h"
+#include "interfaces/nastran/nas_internal.h"
+#include "interfaces/nastran/nastran_writer.h"
+
+namespace {
+
+const char* const SET_CARDS[6] = {"OMIT", "ASET", "QSET", "SUPORT", "CSET", "BSET"};
+
+bool ModelHasConstraintSets()
+{
+    const ModelHeader* h = Db_Header();
+    if (h)
+        return h->highestId[DBT_CONSTRAINT_SET] >= h->lowestId[DBT_CONSTRAINT_SET];
+    return !Id_IsNone(Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1));
+}
+
+// Constraints on geometry are carried to their nodes by the expansion of the loads subsystem, which
+// is not available yet: they are reported and left in the set as they are (never deleted).
+void ReportGeometryConstraints(int32_t setId)
+{
+    int32_t count = 0;
+    for (int32_t id = Db_NextId(0, DBT_GEOM_CONSTRAINT, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_GEOM_CONSTRAINT, DB_SEEK_NEXT, setId, id, 1))
+        ++count;
+    if (count > 0)
+        Msg_Print(MSGF_ERROR, NAS_MSG_GEOM_CONSTRAINT_KEPT, static_cast<long>(count),
+                  Shell_EntityTypeName(DBT_CONSTRAINT_SET), static_cast<long>(setId));
+}
+
+}  // namespace
+
+void Nas_WriteConstraintSets()
+{
+    NastranWriterState* s = Nas_State();
+    if (!s || !ModelHasConstraintSets())
+        return;
+    Nas_SetFieldMode(NAS_CLASS_CONSTRAINT);
+    const int32_t w = s->fieldWidth;
+    int32_t sets = 0;
+    for (int32_t set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(set);
+         set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
+        ReportGeometryConstraints(set);
+        ConstraintSetRecord rec;
+        int32_t key = set;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_SET, 0, SET_MAIN, &key, &rec, sizeof rec))
+            continue;
+        ++sets;
+        char title[26];
+        Txt_CopyBounded(title, rec.title, sizeof title);
+        Nas_WriteEntityComment(DBT_CONSTRAINT_SET, set, title);
+        int32_t kind = -1;
+        for (int32_t k = 0; k < 6; ++k)
+            if (s->setFlags[k] && s->setIds[k] == set) {
+                kind = k;
+                break;
+            }
+        for (int32_t node = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(node);
+             node = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_NEXT, set, node, 1)) {
+            NodalConstraintRecord c;
+            int32_t nk = node;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, 0, set, &nk, &c, sizeof c))
+                continue;
+            if (!Db_RecordExists(DBT_NODE, SET_MAIN, node)) {
+                // A constraint on a node that no longer exists would make the solver fail.
+                Msg_Print(MSGF_ERROR, NAS_MSG_MISSING_NODE, static_cast<long>(node),
+                          Shell_EntityTypeName(DBT_CONSTRAINT_SET), static_cast<long>(set));
+                continue;
+            }
+            char comp[8] = "";
+            const bool point = Nas_PointComponent(node, 1) == 0;
+            if (!point) {
+                int n = 0;
+                for (int i = 0; i < 6; ++i)
+                    if (c.dof[i])
+                        comp[n++] = static_cast<char>('1' + i);
+                comp[n] = '\0';
+                if (n == 0)
+                    continue;
+            }
+            if (kind >= 0)
+                Nas_Printf("%-8s%*ld%*s\n", Nas_CardName(SET_CARDS[kind]), w, static_cast<long>(node), w, comp);
+            else if (s->programCode == PROG_GENESIS)
+                Nas_Printf("%-8s%*ld%*s%*ld\n", Nas_CardName("SPC1"), w, static_cast<long>(set), w, comp, w,
+                           static_cast<long>(node));
+            else
+                Nas_Printf("%-8s%*ld%*ld%*s%*s\n", Nas_CardName("SPC"), w, static_cast<long>(set), w,
+                           static_cast<long>(node), w, comp, w, Txt_FormatReal(0.0, w, s->fieldPrecision));
+        }
+    }
+    Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, static_cast<long>(sets), Shell_EntityTypeName(DBT_CONSTRAINT_SET));
+}
+
+void Nas_WriteConstraintEquations()
+{
+    NastranWriterState* s = Nas_State();
+    if (!s || !ModelHasConstraintSets())
+        return;
+    Nas_SetFieldMode(NAS_CLASS_CONSTRAINT);
+    const int32_t w = s->fieldWidth;
+    const char* b = s->blankField;
+    for (int32_t set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(set);
+         set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
+        if (!Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, set))
+            continue;
+        for (int32_t eq = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(eq);
+             eq = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_NEXT, set, eq, 1)) {
+            ConstraintEquationRecord r;
+            int32_t key = eq;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_EQ, 0, set, &key, &r, sizeof r))
+                continue;
+            ++s->eqnCount;
+            int32_t k = 0;
+            for (int32_t t = 0; t < CONSTRAINT_EQ_TERMS; ++t) {
+                const int32_t node = r.node[t];
+                if (node == 0)
+                    continue;
+                const long comp = Nas_PointComponent(node, r.dof[t]);
+                const char* a = Nas_Real(r.coefficient[t], DBT_CONSTRAINT_EQ, eq);
+                if (k == 0)
+                    Nas_Printf("%-8s%*ld%*ld%*ld%*s", Nas_CardName("MPC"), w, static_cast<long>(set), w,
+                               static_cast<long>(node), w, comp, w, a);
+                else if (k % 2 == 0)
+                    Nas_Printf("%s%*s%*ld%*ld%*s", Nas_ContinuationPair(), w, b, w, static_cast<long>(node), w, comp, w,
+                               a);
+                else
+                    Nas_Printf("%s%*ld%*ld%*s%*s", Nas_ContinuationBreak(b, -1), w, static_cast<long>(node), w, comp, w,
+                               a, w, b);
+                ++k;
+            }
+            if (k == 0)
+                continue;
+            if (k % 2 == 1)
+                Nas_Printf("%s\n", Nas_ContinuationBreak(b, -1));
+            else
+                Nas_Printf("\n");
+        }
+    }
+    Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, static_cast<long>(s->eqnCount), Shell_EntityTypeName(DBT_CONSTRAINT_EQ));
+}

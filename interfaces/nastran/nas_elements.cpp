@@ -1,0 +1,946 @@
+// Element connection cards: one card (or a short fixed group) per element, by its type, topology
+// and the dialect, plus what an element needs that no property or material supplies (the MAT1 and
+// PROD of springs written as rods, slide-line segments).
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list_records.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/material_record.h"
+#include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "core/shell.h"
+#include "core/util/csys_transform.h"
+#include "core/util/txt_format.h"
+#include "interfaces/nastran/nas_internal.h"
+#include "interfaces/nastran/nas_planar.h"
+#include "interfaces/nastran/nastran_writer.h"
+
+namespace {
+
+constexpr int32_t MAX_FIELDS = 48;
+constexpr int32_t FIELD_CHARS = 20;
+
+// One card being composed: its name and data fields in deck order, and for the end of each
+// logical line (8 data fields) how it continues: 'L' the EL label, 'A' the EA label, 'P' a pair.
+struct CardText {
+    const char* name;
+    char field[MAX_FIELDS][FIELD_CHARS];
+    int32_t count;
+    char cont[6];
+    int32_t eid;
+};
+
+struct NasElemPass {
+    CardText card;
+    std::vector<uint64_t> nodeBits;  // the model's node IDs, read once per pass
+    int32_t offsetsDropped;
+    int32_t laminatesPlain;
+    PropertyRecord prop;
+    int32_t propId;
+    bool propOk;
+};
+NasElemPass g_pass{};
+
+void Begin(const char* name, int32_t eid, const char* cont = "")
+{
+    CardText& c = g_pass.card;
+    c.name = name;
+    c.count = 0;
+    c.eid = eid;
+    std::snprintf(c.cont, sizeof c.cont, "%s", cont);
+}
+
+void AddText(const char* text)
+{
+    CardText& c = g_pass.card;
+    if (c.count < MAX_FIELDS)
+        Txt_CopyBounded(c.field[c.count++], text ? text : "", FIELD_CHARS);
+}
+
+// An ID field: right-aligned, 0 shown as 0; an ID too wide for the field is reported, left blank.
+void AddId(int64_t v)
+{
+    CardText& c = g_pass.card;
+    if (c.count >= MAX_FIELDS)
+        return;
+    if (v < 0 || v > 99999999) {
+        if (!Nas_FieldFits(v, DBT_ELEMENT, c.eid)) {
+            AddText("");
+            return;
+        }
+    }
+    // Plain digits without the C library: this runs for every node of every element.
+    char tmp[24];
+    int n = 0;
+    unsigned long long u = v < 0 ? static_cast<unsigned long long>(-v) : static_cast<unsigned long long>(v);
+    do {
+        tmp[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u > 0 && n < 22);
+    if (v < 0)
+        tmp[n++] = '-';
+    char* out = c.field[c.count++];
+    for (int i = 0; i < n; ++i)
+        out[i] = tmp[n - 1 - i];
+    out[n] = '\0';
+}
+
+// An opt field: 0 gives the blank field.
+void AddOpt(int64_t v)
+{
+    if (v == 0)
+        AddText("");
+    else
+        AddId(v);
+}
+
+void AddReal(double v) { AddText(Nas_Real(v, DBT_ELEMENT, g_pass.card.eid)); }
+void AddBlank() { AddText(""); }
+
+// Writes the composed card: logical lines of 8 fields, each with its half-line break after the
+// fourth field and its continuation at the end; trailing blanks of the last line are dropped.
+void Emit()
+{
+    NastranWriterState* s = Nas_State();
+    const CardText& c = g_pass.card;
+    const int32_t w = s->fieldWidth;
+    const int32_t lines = c.count == 0 ? 1 : (c.count + 7) / 8;
+    char head[16];
+    std::snprintf(head, sizeof head, "%s", Nas_CardName(c.name));
+    bool headWritten = false;  // a pair already opened the line
+    for (int32_t line = 0; line < lines; ++line) {
+        char buf[NAS_PRINTF_BUFFER];
+        int32_t len = headWritten ? 0 : std::snprintf(buf, sizeof buf, "%-8s", head);
+        buf[len] = '\0';
+        headWritten = false;
+        const int32_t first = line * 8;
+        const int32_t last = first + 8 < c.count ? first + 8 : c.count;
+        const bool more = line + 1 < lines;
+        // On the last line, fields after the last non-blank one are left out.
+        int32_t end = last;
+        if (!more)
+            while (end > first && c.field[end - 1][0] == '\0')
+                --end;
+        for (int32_t i = first; i < (more ? first + 8 : end); ++i) {
+            if (i == first + 4) {
+                char prefix[4] = {'E', static_cast<char>('1' + (line < 8 ? line : 8)), '\0', '\0'};
+                len += std::snprintf(buf + len, sizeof buf - len, "%s", Nas_ContinuationBreak(prefix, c.eid));
+            }
+            // Right-justified in the field width (a field never exceeds FIELD_CHARS - 1 characters).
+            const char* f = i < c.count ? c.field[i] : "";
+            const int32_t fl = static_cast<int32_t>(std::strlen(f));
+            const int32_t pad = w > fl ? w - fl : 0;
+            if (len + pad + fl >= static_cast<int32_t>(sizeof buf) - 20)
+                break;
+            std::memset(buf + len, ' ', static_cast<size_t>(pad));
+            std::memcpy(buf + len + pad, f, static_cast<size_t>(fl));
+            len += pad + fl;
+            buf[len] = '\0';
+        }
+        if (more) {
+            const char kind = line < static_cast<int32_t>(std::strlen(c.cont)) ? c.cont[line] : 'P';
+            if (kind == 'P') {
+                // The pair ends this line and opens the next one.
+                len += std::snprintf(buf + len, sizeof buf - len, "%s", Nas_ContinuationPair());
+                headWritten = true;
+                Nas_Printf("%s", buf);
+                continue;
+            }
+            char label[9];
+            Nas_ContinuationLabel(kind == 'A' ? "EA" : "EL", c.eid, label);
+            len += std::snprintf(buf + len, sizeof buf - len, "%8s\n", label);
+            std::snprintf(head, sizeof head, "%s", label);
+        } else {
+            while (len > 0 && buf[len - 1] == ' ')
+                --len;
+            if (len < static_cast<int32_t>(sizeof buf) - 1) {
+                buf[len++] = '\n';
+                buf[len] = '\0';
+            }
+        }
+        Nas_Printf("%s", buf);
+    }
+}
+
+bool ReadProperty(int32_t pid)
+{
+    if (g_pass.propOk && g_pass.propId == pid)
+        return true;
+    int32_t key = pid;
+    g_pass.propId = pid;
+    g_pass.propOk = pid > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &g_pass.prop, sizeof g_pass.prop);
+    return g_pass.propOk;
+}
+
+bool ReadNode(int32_t id, NodeRecord* n)
+{
+    int32_t key = id;
+    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, n, sizeof *n);
+}
+
+void Unsupported(int32_t eid) { Msg_Print(MSGF_ERROR, NAS_MSG_ELEM_UNSUPPORTED, static_cast<long>(eid)); }
+void NotSupported(int32_t eid)
+{
+    Msg_Print(MSGF_ERROR, NAS_MSG_NOT_SUPPORTED, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(eid));
+}
+
+// Every node the element names must exist: a dangling node is reported and the card not written.
+bool NodeKnown(int32_t id)
+{
+    const size_t word = static_cast<size_t>(id) >> 6;
+    return id > 0 && word < g_pass.nodeBits.size() && (g_pass.nodeBits[word] >> (id & 63) & 1u) != 0;
+}
+
+bool NodesExist(const ElementRecord& e, int32_t eid)
+{
+    for (int32_t i = 0; i < ELEM_NODE_SLOTS; ++i) {
+        if (e.node[i] == 0)
+            continue;
+        if (!NodeKnown(e.node[i])) {
+            Msg_Print(MSGF_ERROR, NAS_MSG_MISSING_NODE, static_cast<long>(e.node[i]), Shell_EntityTypeName(DBT_ELEMENT),
+                      static_cast<long>(eid));
+            return false;
+        }
+    }
+    return true;
+}
+
+void DofDigits(const uint8_t flags[6], char* out)
+{
+    int n = 0;
+    for (int i = 0; i < 6; ++i)
+        if (flags[i])
+            out[n++] = static_cast<char>('1' + i);
+    out[n] = '\0';
+}
+
+// The orientation of a line element: G0, or the vector in GA's output system.
+void AddOrientation(const ElementRecord& e)
+{
+    if (e.orientNode != 0) {
+        AddId(e.orientNode);
+        AddBlank();
+        AddBlank();
+        return;
+    }
+    double v[3] = {e.orient[0], e.orient[1], e.orient[2]};
+    NodeRecord ga;
+    if (ReadNode(e.node[0], &ga) && ga.outCsys != 0)
+        Csys_NodeVectorFromGlobal(ga.outCsys, e.node[0], v);
+    AddReal(v[0]);
+    AddReal(v[1]);
+    AddReal(v[2]);
+}
+
+void OffsetInNodeSystem(const double in[3], int32_t nodeId, double out[3])
+{
+    out[0] = in[0];
+    out[1] = in[1];
+    out[2] = in[2];
+    NodeRecord n;
+    if (ReadNode(nodeId, &n) && n.outCsys != 0)
+        Csys_NodeVectorFromGlobal(n.outCsys, nodeId, out);
+}
+
+void WriteBarBeam(const ElementRecord& e, int32_t eid)
+{
+    const NastranWriterState* s = Nas_State();
+    const bool cosmicOrGenesis = s->programCode == PROG_COSMIC_NASTRAN || s->programCode == PROG_GENESIS;
+    const bool beam = e.elemType == ELEM_BEAM && !cosmicOrGenesis;
+    Begin(beam ? "CBEAM" : "CBAR", eid, "PP");
+    AddId(eid);
+    AddId(e.property);
+    AddId(e.node[0]);
+    AddId(e.node[1]);
+    AddOrientation(e);
+    if (s->programCode == PROG_COSMIC_NASTRAN)
+        AddOpt(e.orientNode != 0 ? 2 : 1);
+    char pa[8], pb[8];
+    DofDigits(e.releaseA, pa);
+    DofDigits(e.releaseB, pb);
+    bool offsets = false;
+    for (int i = 0; i < 3; ++i)
+        offsets = offsets || e.offsetA[i] != 0.0 || e.offsetB[i] != 0.0;
+    if (pa[0] || pb[0] || offsets) {
+        if (s->programCode != PROG_COSMIC_NASTRAN)
+            AddBlank();
+        double oa[3], ob[3];
+        OffsetInNodeSystem(e.offsetA, e.node[0], oa);
+        OffsetInNodeSystem(e.offsetB, e.node[1], ob);
+        AddText(pa);
+        AddText(pb);
+        for (double v : oa) AddReal(v);
+        for (double v : ob) AddReal(v);
+    }
+    Emit();
+}
+
+void WriteShellLinear(const ElementRecord& e, int32_t eid)
+{
+    const NastranWriterState* s = Nas_State();
+    if (!ReadProperty(e.property))
+        return;
+    if (e.elemType == ELEM_LAMINATE && !e.materialAngleSet)
+        ++g_pass.laminatesPlain;
+    const bool tria = e.topology == TOPO_TRIA3;
+    Begin(tria ? (s->plateRForm ? "CTRIAR" : "CTRIA3") : (s->plateRForm ? "CQUADR" : "CQUAD4"), eid, "L");
+    AddId(eid);
+    AddId(e.property);
+    const int corners = tria ? 3 : 4;
+    for (int i = 0; i < corners; ++i)
+        AddId(e.node[i]);
+    if (e.materialAngleSet)
+        AddReal(e.orient[0]);
+    else
+        AddBlank();
+    const bool hasOffset = std::fabs(e.offsetA[0]) > 1e-15;
+    if (hasOffset && s->plateRForm && s->programCode != PROG_VYR_NASTRAN) {
+        ++g_pass.offsetsDropped;
+        AddBlank();
+    } else if (hasOffset) {
+        AddReal(e.offsetA[0]);
+    } else {
+        AddBlank();
+    }
+    if (tria)
+        AddBlank();
+    if (e.elemType == ELEM_PLATE && s->programCode != PROG_GENESIS) {
+        const double* t = g_pass.prop.value;
+        bool write = t[1] != 0.0 && t[2] != 0.0;
+        if (!tria)
+            write = write && t[3] != 0.0 && (t[1] != t[0] || t[2] != t[0] || t[3] != t[0]);
+        if (write) {
+            AddBlank();
+            AddBlank();
+            AddReal(t[0]);
+            AddReal(t[1]);
+            AddReal(t[2]);
+            if (!tria)
+                AddReal(t[3]);
+        }
+    }
+    Emit();
+}
+
+void WriteShellParabolic(const ElementRecord& e, int32_t eid)
+{
+    if (!ReadProperty(e.property))
+        return;
+    if (e.elemType == ELEM_LAMINATE_PARABOLIC && !e.materialAngleSet)
+        ++g_pass.laminatesPlain;
+    const bool tria = e.topology == TOPO_TRIA6 || e.topology == TOPO_TRIA3;
+    const double* t = g_pass.prop.value;
+    bool thick = false;
+    if (e.elemType == ELEM_PLATE_PARABOLIC && Nas_State()->programCode != PROG_GENESIS) {
+        thick = t[1] != 0.0 && t[2] != 0.0;
+        if (!tria)
+            thick = thick && t[3] != 0.0 && (t[1] != t[0] || t[2] != t[0] || t[3] != t[0]);
+    }
+    const bool hasOffset = std::fabs(e.offsetA[0]) > 1e-15;
+    auto theta = [&] { if (e.materialAngleSet) AddReal(e.orient[0]); else AddBlank(); };
+    auto zoffs = [&] { if (hasOffset) AddReal(e.offsetA[0]); else AddBlank(); };
+    Begin(tria ? "CTRIA6" : "CQUAD8", eid, "L");
+    AddId(eid);
+    AddId(e.property);
+    if (tria) {
+        for (int i = 0; i < 3; ++i) AddId(e.node[i]);
+        for (int i = 4; i < 7; ++i) AddOpt(e.node[i]);
+        if (thick) {
+            theta();
+            zoffs();
+            AddReal(t[0]);
+            AddReal(t[1]);
+            AddReal(t[2]);
+        } else if (e.materialAngleSet || hasOffset) {
+            theta();
+            zoffs();
+        }
+    } else {
+        for (int i = 0; i < 4; ++i) AddId(e.node[i]);
+        for (int i = 4; i < 8; ++i) AddOpt(e.node[i]);
+        if (thick) {
+            AddReal(t[0]);
+            AddReal(t[1]);
+            AddReal(t[2]);
+            AddReal(t[3]);
+            theta();
+            zoffs();
+        } else if (e.materialAngleSet || hasOffset) {
+            AddBlank();
+            AddBlank();
+            AddBlank();
+            AddBlank();
+            theta();
+            zoffs();
+        }
+    }
+    Emit();
+}
+
+void WriteAxisymmetric(ElementRecord& e, int32_t eid)
+{
+    const NastranWriterState* s = Nas_State();
+    const bool kzwJel = s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN;
+    const bool tria = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6;
+    if (kzwJel && Nas_IsHyperelastic(DBT_ELEMENT, eid)) {
+        Begin(tria ? "CTRIAX" : "CQUADX", eid, "L");
+        AddId(eid);
+        AddId(e.property);
+        const bool para = e.elemType == ELEM_AXISYMMETRIC_PARABOLIC;
+        for (int i = 0; i < (tria ? 3 : 4); ++i)
+            para ? AddOpt(e.node[i]) : AddId(e.node[i]);
+        if (para)
+            for (int i = 4; i < (tria ? 7 : 8); ++i) AddOpt(e.node[i]);
+        Emit();
+        return;
+    }
+    const bool flag = e.materialAngleSet != 0;
+    double angle = 0.0;
+    if (flag) {
+        const double a[3] = {1, 0, 0}, sv[3] = {0, 0, 1}, r[3] = {0, -1, 0};
+        angle = Nas_ExportMaterialAngle(&e, a, sv, r);
+    }
+    if (!ReadProperty(e.property))
+        return;
+    const int32_t mid = g_pass.prop.material;
+    if (e.elemType == ELEM_AXISYMMETRIC && e.topology == TOPO_TRIA3) {
+        if (s->programCode == PROG_KZW_NASTRAN) {
+            Begin("CTRIAX6", eid, "L");
+            AddId(eid);
+            AddId(mid);
+            AddId(e.node[0]);
+            AddBlank();
+            AddId(e.node[1]);
+            AddBlank();
+            AddId(e.node[2]);
+            AddBlank();
+            if (flag) AddReal(angle);
+        } else {
+            Begin("CTRIARG", eid);
+            AddId(eid);
+            AddId(e.node[0]);
+            AddId(e.node[1]);
+            AddId(e.node[2]);
+            if (flag) AddReal(angle); else AddBlank();
+            AddId(mid);
+        }
+        Emit();
+        return;
+    }
+    if (e.elemType == ELEM_AXISYMMETRIC_PARABOLIC && e.topology == TOPO_TRIA6) {
+        Begin("CTRIAX6", eid, "L");
+        AddId(eid);
+        AddId(mid);
+        const int order[6] = {0, 4, 1, 5, 2, 6};
+        for (int i : order) AddOpt(e.node[i]);
+        if (flag) AddReal(angle);
+        Emit();
+        return;
+    }
+    NotSupported(eid);
+}
+
+void WriteSolid(const ElementRecord& e, int32_t eid)
+{
+    const bool para = e.elemType == ELEM_SOLID_PARABOLIC;
+    auto mid = [&](int slot) { if (para) AddOpt(e.node[slot]); else AddBlank(); };
+    switch (e.topology) {
+    case TOPO_TETRA4:
+    case TOPO_TETRA10:
+        Begin("CTETRA", eid, "L");
+        AddId(eid);
+        AddId(e.property);
+        for (int sl : {0, 1, 2, 4}) AddId(e.node[sl]);
+        mid(8);
+        mid(9);
+        if (para)
+            for (int sl : {10, 12, 13, 14}) AddOpt(e.node[sl]);
+        break;
+    case TOPO_WEDGE6:
+    case TOPO_WEDGE15:
+        Begin("CPENTA", eid, "LA");
+        AddId(eid);
+        AddId(e.property);
+        for (int sl : {0, 1, 2, 4, 5, 6}) AddId(e.node[sl]);
+        if (para)
+            for (int sl : {8, 9, 10, 12, 13, 14, 16, 17, 18}) AddOpt(e.node[sl]);
+        break;
+    case TOPO_BRICK8:
+    case TOPO_BRICK20:
+        Begin("CHEXA", eid, "LA");
+        AddId(eid);
+        AddId(e.property);
+        for (int sl = 0; sl < 8; ++sl) AddId(e.node[sl]);
+        if (para)
+            for (int sl = 8; sl < 20; ++sl) AddOpt(e.node[sl]);
+        break;
+    case TOPO_PYRAMID:
+        // Written rather than dropped: a pyramid left out of the deck would be lost silently.
+        Begin("CPYRAM", eid, "L");
+        AddId(eid);
+        AddId(e.property);
+        for (int sl = 0; sl < 5; ++sl) AddId(e.node[sl]);
+        break;
+    default:
+        // Other topologies are reported rather than dropped without a word.
+        NotSupported(eid);
+        return;
+    }
+    Emit();
+}
+
+void WriteSolidCosmic(const ElementRecord& e, int32_t eid)
+{
+    const NastranWriterState* s = Nas_State();
+    const int32_t mid = ReadProperty(e.property) ? g_pass.prop.material : 0;
+    switch (e.topology) {
+    case TOPO_TETRA4:
+        Begin("CTETRA", eid);
+        AddId(eid);
+        AddId(mid);
+        for (int sl : {0, 1, 2, 4}) AddId(e.node[sl]);
+        break;
+    case TOPO_WEDGE6:
+        Begin("CWEDGE", eid);
+        AddId(eid);
+        AddId(mid);
+        for (int sl : {0, 1, 2, 4, 5, 6}) AddId(e.node[sl]);
+        break;
+    case TOPO_BRICK8: {
+        const char* names[3] = {"CHEXA1", "CHEXA2", "CIHEX1"};
+        const int32_t t = s->cosmicSolidType >= 0 && s->cosmicSolidType <= 2 ? s->cosmicSolidType : 0;
+        Begin(names[t], eid, "L");
+        AddId(eid);
+        AddId(t == 2 ? e.property : mid);
+        for (int sl = 0; sl < 8; ++sl) AddId(e.node[sl]);
+        break;
+    }
+    case TOPO_BRICK20:
+        if (s->cosmicSolidType != 2) {
+            Unsupported(eid);
+            return;
+        }
+        Begin("CIHEX2", eid, "LA");
+        AddId(eid);
+        AddId(e.property);
+        for (int sl : {0, 8, 1, 9, 2, 10, 3, 11, 12, 13, 14, 15, 4, 16, 5, 17, 6, 18, 7, 19}) {
+            const bool corner = sl < 8;
+            corner ? AddId(e.node[sl]) : AddOpt(e.node[sl]);
+        }
+        break;
+    default:
+        Unsupported(eid);
+        return;
+    }
+    Emit();
+}
+
+void WriteSpring(const ElementRecord& e, int32_t eid)
+{
+    NastranWriterState* s = Nas_State();
+    if (!ReadProperty(e.property))
+        return;
+    const PropertyRecord p = g_pass.prop;
+    const double k = p.value[0];
+    if (k == 0.0) {
+        Begin("CVISC", eid);
+        AddId(eid);
+        AddId(e.property);
+        AddId(e.node[0]);
+        AddId(e.node[1]);
+        Emit();
+        return;
+    }
+    if (p.value[1] != 0.0)
+        Msg_Print(MSGF_ERROR, NAS_MSG_DAMPING_STIFFNESS, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(eid));
+    NodeRecord a, b;
+    int32_t pid = e.property;
+    if (ReadNode(e.node[0], &a) && ReadNode(e.node[1], &b)) {
+        const double len = std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+        if (len == 0.0) {
+            Msg_Print(MSGF_ERROR, NAS_MSG_ZERO_LENGTH, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(eid));
+            return;
+        }
+        if (s->genMatPending) {
+            s->genMatPending = 0;
+            s->genMatId = Db_NextId(1, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, s->genMatId > 0 ? s->genMatId : 1, 1);
+            Begin("MAT1", 0);
+            AddId(s->genMatId);
+            AddReal(1000000.0);
+            AddBlank();
+            AddReal(0.25);
+            Emit();
+        }
+        // The next property ID that neither the model nor an earlier generated PROD uses.
+        s->genPropId = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, s->genPropId + 1, 1);
+        pid = s->genPropId;
+        Begin("PROD", eid);
+        AddId(pid);
+        AddId(s->genMatId);
+        if (p.optionB != 0) {
+            // Axial spring.
+            AddReal(k * len / 1000000.0);
+            AddBlank();
+        } else {
+            AddBlank();
+            AddReal(k * len / 400000.0);
+        }
+        Emit();
+        // Keep the generated property from being reused by an element's own cached record.
+        g_pass.propOk = false;
+    }
+    Begin("CROD", eid);
+    AddId(eid);
+    AddId(pid);
+    AddId(e.node[0]);
+    AddId(e.node[1]);
+    Emit();
+}
+
+void WriteDofSpring(const ElementRecord& e, int32_t eid)
+{
+    const NastranWriterState* s = Nas_State();
+    if (!ReadProperty(e.property))
+        return;
+    const PropertyRecord& p = g_pass.prop;
+    const int32_t c1 = p.optionC, c2 = p.optionD;
+    if (s->programCode == PROG_GENESIS) {
+        Begin("CELAS1", eid);
+        AddId(eid);
+        AddId(e.property);
+        AddId(e.node[0]);
+        AddId(c1);
+        AddId(e.node[1]);
+        AddId(c2);
+    } else if (p.value[0] != 0.0) {
+        Begin("CELAS2", eid);
+        AddId(eid);
+        AddReal(p.value[0]);
+        AddId(e.node[0]);
+        AddId(Nas_PointComponent(e.node[0], c1));
+        AddId(e.node[1]);
+        AddId(Nas_PointComponent(e.node[1], c2));
+        AddReal(p.value[1]);
+    } else {
+        Begin("CDAMP2", eid);
+        AddId(eid);
+        AddReal(p.value[1]);
+        AddId(e.node[0]);
+        AddId(Nas_PointComponent(e.node[0], c1));
+        AddId(e.node[1]);
+        AddId(Nas_PointComponent(e.node[1], c2));
+    }
+    Emit();
+}
+
+void WriteMass(const ElementRecord& e, int32_t eid)
+{
+    if (!ReadProperty(e.property))
+        return;
+    const double* v = g_pass.prop.value;
+    const double m = v[7], my = v[11], mz = v[12];
+    if (std::fabs(m - my) < 1e-8 && std::fabs(m - mz) < 1e-8) {
+        Begin("CONM2", eid, "L");
+        AddId(eid);
+        AddId(e.node[0]);
+        AddId(g_pass.prop.csys);
+        AddReal(m);
+        AddReal(v[8]);
+        AddReal(v[9]);
+        AddReal(v[10]);
+        AddBlank();
+        for (int i = 1; i <= 6; ++i) AddReal(v[i]);
+        Emit();
+        return;
+    }
+    double mm[6][6] = {};
+    mm[0][0] = m;
+    mm[1][1] = my;
+    mm[2][2] = mz;
+    mm[3][3] = v[1];
+    mm[4][3] = -v[2];
+    mm[4][4] = v[3];
+    mm[5][3] = -v[4];
+    mm[5][4] = -v[5];
+    mm[5][5] = v[6];
+    Begin("CONM1", eid, "LA");
+    AddId(eid);
+    AddId(e.node[0]);
+    AddId(g_pass.prop.csys);
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j <= i; ++j) AddReal(mm[i][j]);
+    Emit();
+}
+
+void WriteMassMatrix(const ElementRecord& e, int32_t eid)
+{
+    if (!ReadProperty(e.property))
+        return;
+    Begin("CONM1", eid, "LA");
+    AddId(eid);
+    AddId(e.node[0]);
+    AddId(g_pass.prop.csys);
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= i; ++j) AddReal(g_pass.prop.value[6 * (j - 1) + (i - 1)]);
+    Emit();
+}
+
+int32_t DofCode(const uint8_t flags[6])
+{
+    int32_t code = 0;
+    for (int i = 0; i < 6; ++i)
+        if (flags[i])
+            code = code * 10 + (i + 1);
+    return code;
+}
+
+void WriteRigid(const ElementRecord& e, int32_t eid)
+{
+    const NastranWriterState* s = Nas_State();
+    const bool cosmic = s->programCode == PROG_COSMIC_NASTRAN;
+    const bool rbe3 = e.releaseB[0] != 0;
+    Begin(rbe3 ? (cosmic ? "CRBE3" : "RBE3") : (cosmic ? "CRBE2" : "RBE2"), eid, "");
+    AddId(eid);
+    if (rbe3) {
+        AddBlank();
+        AddId(e.node[0]);
+        AddOpt(DofCode(e.releaseA));
+    } else {
+        AddId(e.node[0]);
+        AddOpt(DofCode(e.releaseA));
+    }
+    double weight = 0.0;
+    int32_t dofs = 0;
+    if (e.nodeListA > 0) {
+        for (int32_t id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, e.nodeListA, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, e.nodeListA, id, 1)) {
+            IdTableRecord r;
+            int32_t key = id;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, 0, e.nodeListA, &key, &r, sizeof r))
+                continue;
+            if (rbe3) {
+                const int32_t code = DofCode(r.dof);
+                if (r.factor != weight || code != dofs) {
+                    weight = r.factor;
+                    dofs = code;
+                    AddReal(weight);
+                    AddOpt(code);
+                }
+            }
+            AddOpt(r.node);
+        }
+    }
+    Emit();
+}
+
+void WriteSlideLine(const ElementRecord& e, int32_t eid)
+{
+    if (!ReadProperty(e.property))
+        return;
+    const PropertyRecord p = g_pass.prop;
+    const int32_t master = Nas_WriteSlideSegment(e.nodeListA, p.value[10]);
+    const int32_t slave = Nas_WriteSlideSegment(e.nodeListB, p.value[11]);
+    Begin("BCONP", eid);
+    AddId(eid);
+    AddId(slave);
+    AddId(master);
+    AddBlank();
+    if (p.value[0] != 0.0) AddReal(p.value[0]); else AddBlank();
+    if (p.value[1] != 0.0 || p.value[4] != 0.0) AddOpt(e.property); else AddBlank();
+    AddId(p.optionA ? 2 : 1);
+    AddOpt(p.csys);
+    Emit();
+    Begin("BOUTPUT", eid);
+    AddId(eid);
+    AddText("ALL");
+    Emit();
+}
+
+void WriteElement(ElementRecord& e, int32_t eid)
+{
+    const NastranWriterState* s = Nas_State();
+    const int32_t code = s->programCode;
+    const bool cosmic = code == PROG_COSMIC_NASTRAN, genesis = code == PROG_GENESIS, vyr = code == PROG_VYR_NASTRAN;
+    if (e.elemType != ELEM_RIGID && e.elemType != ELEM_SLIDE_LINE && !NodesExist(e, eid))
+        return;
+    switch (e.elemType) {
+    case ELEM_ROD:
+    case ELEM_TUBE: {
+        if (e.elemType == ELEM_TUBE) {
+            if (genesis) { Unsupported(eid); return; }
+            if (s->heatTransfer && code == PROG_KZW_NASTRAN && ReadProperty(e.property) && g_pass.prop.value[0] == 0.0 &&
+                g_pass.prop.value[1] == 0.0)
+                return;
+        }
+        Begin(e.elemType == ELEM_ROD ? "CROD" : "CTUBE", eid);
+        AddId(eid);
+        AddId(e.property);
+        AddId(e.node[0]);
+        AddId(e.node[1]);
+        Emit();
+        return;
+    }
+    case ELEM_BAR:
+    case ELEM_BEAM: WriteBarBeam(e, eid); return;
+    case ELEM_SPRING: WriteSpring(e, eid); return;
+    case ELEM_DOF_SPRING: WriteDofSpring(e, eid); return;
+    case ELEM_CURVED_BEAM:
+    case ELEM_CURVED_TUBE:
+        if (vyr || cosmic || genesis) { Unsupported(eid); return; }
+        Begin("CBEND", eid);
+        AddId(eid);
+        AddId(e.property);
+        AddId(e.node[0]);
+        AddId(e.node[1]);
+        AddOrientation(e);
+        AddId(3);
+        Emit();
+        return;
+    case ELEM_GAP:
+        if (cosmic || genesis) { NotSupported(eid); return; }
+        Begin("CGAP", eid);
+        AddId(eid);
+        AddId(e.property);
+        AddId(e.node[0]);
+        AddId(e.node[1]);
+        AddOrientation(e);
+        if (ReadProperty(e.property) && g_pass.prop.optionA)
+            AddId(g_pass.prop.csys);
+        Emit();
+        return;
+    case ELEM_PLOT_ONLY:
+        if (genesis) { Unsupported(eid); return; }
+        Begin("PLOTEL", eid);
+        AddId(eid);
+        AddId(e.node[0]);
+        AddId(e.node[1]);
+        Emit();
+        return;
+    case ELEM_SHEAR:
+        if (e.topology != TOPO_QUAD4) { NotSupported(eid); return; }
+        Begin("CSHEAR", eid);
+        AddId(eid);
+        AddId(e.property);
+        for (int i = 0; i < 4; ++i) AddId(e.node[i]);
+        Emit();
+        return;
+    case ELEM_PLANE_STRAIN:
+        if (vyr || cosmic) { Unsupported(eid); return; }
+        WriteShellLinear(e, eid);
+        return;
+    case ELEM_MEMBRANE:
+    case ELEM_BENDING_PLATE:
+    case ELEM_PLATE:
+    case ELEM_LAMINATE: WriteShellLinear(e, eid); return;
+    case ELEM_PLANE_STRAIN_PARABOLIC:
+        if (vyr || cosmic || genesis) { Unsupported(eid); return; }
+        WriteShellParabolic(e, eid);
+        return;
+    case ELEM_MEMBRANE_PARABOLIC:
+    case ELEM_BENDING_PLATE_PARABOLIC:
+    case ELEM_PLATE_PARABOLIC:
+    case ELEM_LAMINATE_PARABOLIC:
+        if (cosmic || genesis) { Unsupported(eid); return; }
+        WriteShellParabolic(e, eid);
+        return;
+    case ELEM_AXISYMMETRIC:
+        if (genesis) { Unsupported(eid); return; }
+        WriteAxisymmetric(e, eid);
+        return;
+    case ELEM_AXISYMMETRIC_PARABOLIC:
+        if (vyr || cosmic || genesis) { Unsupported(eid); return; }
+        WriteAxisymmetric(e, eid);
+        return;
+    case ELEM_SOLID:
+    case ELEM_SOLID_PARABOLIC:
+        if (cosmic) { WriteSolidCosmic(e, eid); return; }
+        if (genesis && e.elemType == ELEM_SOLID_PARABOLIC) { Unsupported(eid); return; }
+        WriteSolid(e, eid);
+        return;
+    case ELEM_MASS: WriteMass(e, eid); return;
+    case ELEM_MASS_MATRIX:
+        if (genesis) { Unsupported(eid); return; }
+        WriteMassMatrix(e, eid);
+        return;
+    case ELEM_RIGID: WriteRigid(e, eid); return;
+    case ELEM_PLOT_PLANAR: return;
+    case ELEM_SLIDE_LINE:
+        if (code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN)
+            WriteSlideLine(e, eid);
+        return;
+    default: Unsupported(eid); return;
+    }
+}
+
+}  // namespace
+
+int32_t Nas_WriteSlideSegment(int32_t listSet, double width)
+{
+    NastranWriterState* s = Nas_State();
+    const int32_t id = ++s->blsegId;
+    Begin("BLSEG", id, "");
+    AddId(id);
+    if (listSet > 0)
+        for (int32_t n = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, listSet, ID_MIN, 1); !Id_IsNone(n);
+             n = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, listSet, n, 1)) {
+            IdTableRecord r;
+            int32_t key = n;
+            if (Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, 0, listSet, &key, &r, sizeof r))
+                AddId(r.node);
+        }
+    Emit();
+    if (std::fabs(width) > 1e-15) {
+        Begin("BWIDTH", id);
+        AddId(id);
+        AddReal(width);
+        Emit();
+    }
+    return id;
+}
+
+void Nas_WriteElements()
+{
+    NastranWriterState* s = Nas_State();
+    g_pass.card = CardText{};
+    g_pass.offsetsDropped = 0;
+    g_pass.laminatesPlain = 0;
+    g_pass.propId = 0;
+    g_pass.propOk = false;
+    g_pass.nodeBits.clear();
+    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        const size_t word = static_cast<size_t>(id) >> 6;
+        if (word >= g_pass.nodeBits.size())
+            g_pass.nodeBits.resize(word + 1024, 0);
+        g_pass.nodeBits[word] |= uint64_t{1} << (id & 63);
+    }
+    Nas_SetFieldMode(NAS_CLASS_ELEMENT);
+    int32_t visited = 0;
+    const ModelHeader* h = Db_Header();
+    if (!h || h->highestId[DBT_ELEMENT] >= h->lowestId[DBT_ELEMENT]) {
+        for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+            ElementRecord e;
+            int32_t key = id;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e))
+                continue;
+            ++visited;
+            WriteElement(e, id);
+        }
+    }
+    if (g_pass.offsetsDropped)
+        Msg_Print(MSGF_ERROR, NAS_MSG_OFFSETS_SKIPPED, static_cast<long>(g_pass.offsetsDropped));
+    if (g_pass.laminatesPlain)
+        Msg_Print(MSGF_ERROR, NAS_MSG_LAMINATE_ORIENT, static_cast<long>(g_pass.laminatesPlain));
+    Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, static_cast<long>(visited), Shell_EntityTypeName(DBT_ELEMENT));
+    g_pass.nodeBits = std::vector<uint64_t>();
+    (void)s;
+}

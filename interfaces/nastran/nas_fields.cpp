@@ -1,0 +1,258 @@
+// Deck text and the field layout of bulk data cards: every deck line goes through Nas_Printf, and
+// the card writers lay out their cards with the field mode, card name and continuation texts here.
+#include <cctype>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/msg/message_strings.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/material_record.h"
+#include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "core/shell.h"
+#include "core/util/deck_output.h"
+#include "core/util/txt_format.h"
+#include "interfaces/nastran/nas_internal.h"
+#include "interfaces/nastran/nastran_writer.h"
+
+namespace {
+
+// Base-36 text of a positive number, upper case.
+void Base36(int32_t value, char* out)
+{
+    char tmp[16];
+    int n = 0;
+    do {
+        const int d = value % 36;
+        tmp[n++] = static_cast<char>(d < 10 ? '0' + d : 'A' + d - 10);
+        value /= 36;
+    } while (value > 0 && n < 15);
+    for (int i = 0; i < n; ++i)
+        out[i] = tmp[n - 1 - i];
+    out[n] = '\0';
+}
+
+}  // namespace
+
+void Nas_Printf(const char* format, ...)
+{
+    NastranWriterState* s = Nas_State();
+    if (!format)
+        return;
+    if (!std::strchr(format, '%')) {
+        char text[NAS_PLAIN_TEXT_MAX + 1];
+        Txt_CopyBounded(text, format, sizeof text);
+        OutFile_Printf("%s", text);
+        return;
+    }
+    va_list args;
+    if (format[0] == '%' && format[1] == 's' && format[2] == '\0') {
+        // A composed line: checked for its length and written without a second formatting.
+        va_start(args, format);
+        const char* text = va_arg(args, const char*);
+        va_end(args);
+        if (text && std::strlen(text) < NAS_PRINTF_BUFFER) {
+            OutFile_Printf("%s", text);
+            return;
+        }
+    }
+    char buf[NAS_PRINTF_BUFFER];
+    va_start(args, format);
+    const int n = std::vsnprintf(buf, sizeof buf, format, args);
+    va_end(args);
+    if (n < 0 || n >= static_cast<int>(sizeof buf)) {
+        // A line that does not fit is not cut silently: the deck is marked and the user told.
+        Msg_Print(MSGF_ERROR, NAS_MSG_LINE_TOO_LONG, NAS_PRINTF_BUFFER - 1);
+        if (s)
+            s->deckDamaged = 1;
+        return;
+    }
+    OutFile_Printf("%s", buf);
+}
+
+void Nas_SetFieldMode(int32_t cardClass)
+{
+    NastranWriterState* s = Nas_State();
+    if (!s)
+        return;
+    bool large = false;
+    switch (s->fieldWidthSetting) {
+    case 1:
+        large = cardClass == NAS_CLASS_CSYS || cardClass == NAS_CLASS_MATERIAL || cardClass == NAS_CLASS_PROPERTY;
+        break;
+    case 2:
+        large = cardClass != NAS_CLASS_ELEMENT;
+        break;
+    case 3:
+        large = true;
+        break;
+    default:
+        large = false;
+        break;
+    }
+    s->largeField = large ? 1 : 0;
+    s->fieldWidth = large ? 16 : 8;
+    s->fieldPrecision = large ? 12 : 6;
+    s->contMark = large ? '*' : '+';
+}
+
+const char* Nas_CardName(const char* name)
+{
+    NastranWriterState* s = Nas_State();
+    if (!s)
+        return name;
+    if (s->largeField)
+        std::snprintf(s->cardNameText, sizeof s->cardNameText, "%.7s%c", name, s->contMark);
+    else
+        std::snprintf(s->cardNameText, sizeof s->cardNameText, "%.8s", name);
+    return s->cardNameText;
+}
+
+void Nas_ContinuationLabel(const char* prefix, int32_t id, char* out)
+{
+    NastranWriterState* s = Nas_State();
+    const char mark = s ? s->contMark : '+';
+    const bool cosmic = s && s->programCode == PROG_COSMIC_NASTRAN;
+    char tmp[48];
+    if ((s && s->largeField) || id > NAS_LABEL_MAX_ID || id < 0) {
+        // Numbered labels of COSMIC decks, unlabelled continuations elsewhere.
+        if (cosmic)
+            std::snprintf(tmp, sizeof tmp, "%c%-7ld", mark, static_cast<long>(++s->contCounter));
+        else
+            std::snprintf(tmp, sizeof tmp, "%c       ", (s && s->largeField) ? '*' : mark);
+    } else {
+        char digits[16];
+        Base36(id, digits);
+        char pre[8];
+        Txt_CopyBounded(pre, prefix ? prefix : "", 6);
+        const int plen = std::strlen(pre) < 2 ? 2 : static_cast<int>(std::strlen(pre));
+        std::snprintf(tmp, sizeof tmp, "%c%-2s%*s", mark, pre, 7 - plen > 0 ? 7 - plen : 0, digits);
+        for (char* p = tmp; *p; ++p)
+            *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    }
+    Txt_CopyBounded(out, tmp, 9);
+}
+
+const char* Nas_ContinuationBreak(const char* prefix, int32_t id)
+{
+    NastranWriterState* s = Nas_State();
+    if (!s)
+        return "";
+    if (!s->largeField) {
+        s->breakText[0] = '\0';
+    } else if (s->programCode == PROG_COSMIC_NASTRAN) {
+        char label[9];
+        Nas_ContinuationLabel(prefix, id, label);
+        char tmp[48];
+        std::snprintf(tmp, sizeof tmp, "%8s\n%8s", label, label);
+        Txt_CopyBounded(s->breakText, tmp, sizeof s->breakText);
+    } else {
+        std::snprintf(s->breakText, sizeof s->breakText, "\n*       ");
+    }
+    return s->breakText;
+}
+
+const char* Nas_ContinuationPair()
+{
+    NastranWriterState* s = Nas_State();
+    if (!s)
+        return "";
+    if (s->programCode == PROG_COSMIC_NASTRAN) {
+        const long n = ++s->contCounter;
+        const char m = s->contMark ? s->contMark : '+';
+        char tmp[48];
+        std::snprintf(tmp, sizeof tmp, "%c%-7ld\n%c%-7ld", m, n, m, n);
+        Txt_CopyBounded(s->pairText, tmp, sizeof s->pairText);
+    } else if (s->largeField) {
+        std::snprintf(s->pairText, sizeof s->pairText, "%-8s\n%-8s", "*", "*");
+    } else {
+        std::snprintf(s->pairText, sizeof s->pairText, "%-8s\n%-8s", "+", "+");
+    }
+    return s->pairText;
+}
+
+void Nas_WriteEntityComment(int32_t entityType, int32_t id, char* title)
+{
+    if (Nas_SkipComments())
+        return;
+    if (Txt_IsEmpty(title))
+        Msg_LoadString(NAS_STR_UNTITLED, title, 26);
+    char clean[26];
+    Nas_CleanText(title, clean, sizeof clean);
+    Nas_Printf("$ %.20s %.20s %ld : %s\n", Shell_Caption(), Shell_EntityTypeName(entityType), static_cast<long>(id),
+               clean);
+}
+
+bool Nas_IsHyperelastic(int32_t entityType, int32_t id)
+{
+    int32_t propId = id;
+    if (entityType == DBT_ELEMENT) {
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e))
+            return false;
+        propId = e.property;
+    } else if (entityType != DBT_PROPERTY) {
+        return false;
+    }
+    PropertyRecord p;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &propId, &p, sizeof p))
+        return false;
+    MaterialRecord m;
+    int32_t matId = p.material;
+    if (matId <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &matId, &m, sizeof m))
+        return false;
+    return m.matlType == MATL_HYPERELASTIC;
+}
+
+int32_t Nas_PointComponent(int32_t nodeId, int32_t component)
+{
+    NodeRecord n;
+    int32_t key = nodeId;
+    if (nodeId > 0 && Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n) &&
+        (n.nodeKind == NODE_KIND_SCALAR || n.nodeKind == NODE_KIND_EXTRA))
+        return 0;
+    return component;
+}
+
+bool Nas_FieldFits(int64_t value, int32_t entityType, int32_t entityId)
+{
+    NastranWriterState* s = Nas_State();
+    const int32_t width = s ? s->fieldWidth : 8;
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+    if (n <= width)
+        return true;
+    Msg_Print(MSGF_ERROR, NAS_MSG_FIELD_OVERFLOW, text, Shell_EntityTypeName(entityType), static_cast<long>(entityId));
+    if (s)
+        s->deckDamaged = 1;
+    return false;
+}
+
+const char* Nas_Real(double value, int32_t entityType, int32_t entityId)
+{
+    NastranWriterState* s = Nas_State();
+    if (!std::isfinite(value)) {
+        Msg_Print(MSGF_ERROR, NAS_MSG_BAD_REAL, Shell_EntityTypeName(entityType), static_cast<long>(entityId));
+        if (s)
+            s->deckDamaged = 1;
+        return "";
+    }
+    const int32_t width = s ? s->fieldWidth : 8;
+    const int32_t digits = s ? s->fieldPrecision : 6;
+    return Txt_FormatReal(value, width, digits);
+}
+
+void Nas_CleanText(const char* in, char* out, int32_t size)
+{
+    int32_t n = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(in ? in : ""); *p && n < size - 1; ++p)
+        out[n++] = (*p < 0x20 || *p == 0x7f) ? ' ' : static_cast<char>(*p);
+    out[n] = '\0';
+}

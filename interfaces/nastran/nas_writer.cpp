@@ -1,0 +1,438 @@
+// The writer's entry and the state of one export: dialect folding, start values, the ini keys, the
+// choice of the deck file, the one-go path and the hand-over to the solver of a complete deck.
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/db/model_file.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/shell.h"
+#include "core/records/element_record.h"
+#include "core/util/deck_output.h"
+#include "core/util/file_util.h"
+#include "core/util/txt_format.h"
+#include "input/file_dialog.h"
+#include "input/msg_ask.h"
+#include "interfaces/nastran/nas_analysis_dlg.h"
+#include "interfaces/nastran/nas_internal.h"
+#include "interfaces/nastran/nas_planar.h"
+#include "interfaces/nastran/nastran_writer.h"
+
+namespace {
+
+struct NasWriterModule {
+    NastranWriterState state;
+    NastranWriterState* current = nullptr;
+    NasWriterHooks hooks{};
+};
+NasWriterModule g_nas;
+
+constexpr const char* CARD_FORMAT = "%-8s%*s%*s%*s%*s%s%*s%*s%*s%*s%8s\n";
+constexpr const char* CARD_FORMAT_INT = "%-8s%*ld%*s%*s%*s%s%*s%*s%*s%*s%8s\n";
+
+// Integer value of a "USER" key; false when the key is blank or missing.
+bool UserInt(int32_t keyId, int32_t* out)
+{
+    char text[NAS_PATH_SIZE] = "";
+    if (!g_nas.hooks.userString || !g_nas.hooks.userString(keyId, text) || Txt_IsEmpty(text))
+        return false;
+    *out = static_cast<int32_t>(std::strtol(text, nullptr, 10));
+    return true;
+}
+
+const char* DeckPattern(int32_t code)
+{
+    switch (code) {
+    case PROG_VYR_NASTRAN: return "*.d";
+    case PROG_COSMIC_NASTRAN: return "*.nid";
+    case PROG_GENESIS:
+    case PROG_JEL_NASTRAN: return "*.dat";
+    default: return Nas_KzwEdition() ? "*.dat" : "*.nas";
+    }
+}
+
+// String numbers of the file dialog's filter per dialect.
+int32_t FilterId(int32_t code)
+{
+    switch (code) {
+    case PROG_VYR_NASTRAN: return 28122;
+    case PROG_COSMIC_NASTRAN: return 28123;
+    case PROG_GENESIS: return 28124;
+    case PROG_JEL_NASTRAN: return 28125;
+    default: return Nas_KzwEdition() ? 28125 : 28121;
+    }
+}
+
+// The numbered deck name of the KZW edition's analysis command: the first five characters of the
+// model file's name (up to its first '.'), or MODEL, then 000 to 999 and ".dat".
+bool NumberedDeckName(char* out)
+{
+    char base[NAS_PATH_SIZE] = "MODEL";
+    const char* model = Model_FileName();
+    if (model && *model) {
+        const char* name = std::strrchr(model, '/');
+        name = name ? name + 1 : model;
+        int n = 0;
+        char tmp[8];
+        while (name[n] && name[n] != '.' && n < 5) {
+            tmp[n] = name[n];
+            ++n;
+        }
+        tmp[n] = '\0';
+        if (n > 0) {
+            char folder[NAS_PATH_SIZE];
+            Txt_CopyBounded(folder, model, sizeof folder);
+            char* slash = std::strrchr(folder, '/');
+            if (slash)
+                slash[1] = '\0';
+            else
+                folder[0] = '\0';
+            std::snprintf(base, sizeof base, "%s%s", folder, tmp);
+        }
+    }
+    if (!File_NumberedName(base, ".dat", out))
+        return false;
+    File_FullPath(out);
+    return true;
+}
+
+}  // namespace
+
+// ---- hooks ----
+
+void Nas_InstallHooks(const NasWriterHooks& hooks)
+{
+    if (hooks.userString) g_nas.hooks.userString = hooks.userString;
+    if (hooks.skipComments) g_nas.hooks.skipComments = hooks.skipComments;
+    if (hooks.kzwEdition) g_nas.hooks.kzwEdition = hooks.kzwEdition;
+    if (hooks.writeModelNotes) g_nas.hooks.writeModelNotes = hooks.writeModelNotes;
+    if (hooks.runSolver) g_nas.hooks.runSolver = hooks.runSolver;
+}
+
+void Nas_ResetHooks() { g_nas.hooks = NasWriterHooks{}; }
+
+bool Nas_SkipComments() { return g_nas.hooks.skipComments && g_nas.hooks.skipComments(); }
+bool Nas_KzwEdition() { return g_nas.hooks.kzwEdition && g_nas.hooks.kzwEdition(); }
+
+void Nas_WriteModelNotes()
+{
+    if (g_nas.hooks.writeModelNotes)
+        g_nas.hooks.writeModelNotes([](const char* line) {
+            char clean[NAS_PLAIN_TEXT_MAX];
+            Nas_CleanText(line, clean, 81);  // a deck line: at most 80 columns
+            Nas_Printf("%s\n", clean);
+        });
+}
+
+// ---- state ----
+
+NastranWriterState* Nas_State() { return g_nas.current; }
+
+NastranWriterState* Nas_BeginState(int32_t analysisType, int32_t programCode, uint8_t* changeFlags, bool runRequested)
+{
+    NastranWriterState& s = g_nas.state;
+    std::memset(&s, 0, sizeof s);
+    g_nas.current = &s;
+    if (programCode == PROG_ME_NASTRAN) {
+        programCode = PROG_COSMIC_NASTRAN;
+        s.meDialect = 1;
+    } else if (programCode == PROG_NE_NASTRAN) {
+        programCode = PROG_KZW_NASTRAN;
+        s.neDialect = 1;
+    }
+    s.programCode = programCode;
+    s.analysisType = analysisType;
+    s.advancedPath = 1;
+    s.autoSpc = analysisType == ATYPE_TRANSIENT_HEAT ? 0 : 1;
+    s.grdpntOn = 1;
+    s.zytPostFiles = 1;
+    s.prgpstOn = 1;
+    s.wtmass = 1.0;
+    s.k6rot = 100.0;
+    s.maxratio = 1.0e8;
+    s.ndamp = 0.01;
+    s.methodId = 1;
+    s.genMatPending = 1;
+    s.fieldWidth = 8;
+    s.fieldPrecision = 6;
+    s.askConvectionFactor = 1;
+    s.convectionFactor = 0.001;
+    s.lastGenPointId = 100000;
+    s.changeFlags = changeFlags;
+    s.runRequested = runRequested ? 1 : 0;
+    s.convU = s.convP = s.convW = 1;
+    s.epsU = 0.001;
+    s.epsP = 0.001;
+    s.epsW = 1.0e-7;
+    s.closeness = 1.0;
+    s.spectrumScale = 1.0;
+    std::snprintf(s.cardFormat, sizeof s.cardFormat, "%s", CARD_FORMAT);
+    std::snprintf(s.cardFormatInt, sizeof s.cardFormatInt, "%s", CARD_FORMAT_INT);
+
+    int32_t dest = 0;
+    if (UserInt(NAS_KEY_NAS_OUT_DEST, &dest))
+        s.outputDest = dest;
+    else
+        s.outputDest = (programCode == PROG_KZW_NASTRAN || programCode == PROG_VYR_NASTRAN ||
+                        programCode == PROG_JEL_NASTRAN) ? 1 : 0;
+    if (g_nas.hooks.userString)
+        g_nas.hooks.userString(NAS_KEY_NAS_DIAG, s.diagText);
+    int32_t width = 0;
+    if (Txt_IsEmpty(s.diagText) && UserInt(NAS_KEY_NAS_OUT_WIDTH, &width))
+        s.fieldWidthSetting = (width >= 0 && width <= 3) ? width : 0;
+
+    s.heatTransfer = (analysisType == ATYPE_SS_HEAT || analysisType == ATYPE_TRANSIENT_HEAT) ? 1 : 0;
+    if (!s.heatTransfer && Nas_KzwEdition() &&
+        (analysisType == ATYPE_STATIC || analysisType == ATYPE_DESIGN_OPT || analysisType == ATYPE_NL_STATIC ||
+         analysisType == ATYPE_NL_TRANSIENT))
+        s.k6rotOn = 1;
+    if (Nas_KzwEdition())
+        s.maxratioOn = 1;
+    Nas_ClearScratchTables();
+    return &s;
+}
+
+void Nas_EndState() { g_nas.current = nullptr; }
+
+void NastranWriter_Reset()
+{
+    g_nas.current = nullptr;
+    std::memset(&g_nas.state, 0, sizeof g_nas.state);
+    g_nas.hooks = NasWriterHooks{};
+}
+
+const char* Nas_TranslatorName()
+{
+    const NastranWriterState* s = Nas_State();
+    if (!s)
+        return "NASTRAN";
+    if (s->neDialect) return "NE/Nastran";
+    if (s->meDialect) return "ME/NASTRAN";
+    switch (s->programCode) {
+    case PROG_KZW_NASTRAN: return "KZW.Nastran";
+    case PROG_ZYT_NASTRAN: return "ZYT/NASTRAN";
+    case PROG_VYR_NASTRAN: return "VYR/NASTRAN";
+    case PROG_COSMIC_NASTRAN: return "COSMIC NASTRAN";
+    case PROG_GENESIS: return "GENESIS";
+    case PROG_JEL_NASTRAN: return "JEL/NASTRAN";
+    default: return "NASTRAN";
+    }
+}
+
+bool Nas_GetUserSolution(char* text)
+{
+    const NastranWriterState* s = Nas_State();
+    if (!s || !g_nas.hooks.userString)
+        return false;
+    int32_t offset = -1;
+    switch (s->analysisType) {
+    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: offset = s->analysisType - 1; break;
+    case 10: offset = 8; break;
+    case 12: offset = 9; break;
+    case 20: offset = 10; break;
+    case 21: offset = 11; break;
+    default: return false;
+    }
+    char value[NAS_PATH_SIZE] = "";
+    if (!g_nas.hooks.userString(NAS_KEY_SOL_STATIC + offset, value) || Txt_IsEmpty(value))
+        return false;
+    Txt_CopyBounded(text, value, NAS_PATH_SIZE);
+    return true;
+}
+
+bool Nas_DeckComplete()
+{
+    const NastranWriterState* s = Nas_State();
+    return s && s->endDataWritten && !s->deckDamaged && !s->sectionCancelled && OutFile_Error() == 0;
+}
+
+// ---- axisymmetric preparation ----
+
+void Nas_PrepareAxisymmetric(HWND)
+{
+    // Only a model made entirely of axisymmetric elements is looked at; the first other element
+    // ends the walk without a change.
+    int32_t marked = 0;
+    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e))
+            continue;
+        if (e.elemType != ELEM_AXISYMMETRIC && e.elemType != ELEM_AXISYMMETRIC_PARABOLIC)
+            return;
+        if (Nas_IsHyperelastic(DBT_ELEMENT, id))
+            continue;
+        if (e.elemType == ELEM_AXISYMMETRIC || e.topology == TOPO_QUAD8)
+            ++marked;
+    }
+    if (marked == 0)
+        return;
+    // The conversion to triangles with midside nodes belongs to the element editing commands,
+    // which are not available yet: the elements are written as they are, and the user is told.
+    Msg_Print(MSGF_WARNING, NAS_MSG_AXISYM_NOT_AVAILABLE, static_cast<long>(marked));
+}
+
+// ---- writing a deck ----
+
+namespace {
+
+// Opens the deck file, writes it through the one-go path and closes it. Returns whether the deck
+// was written to its end.
+bool WriteOneGo(const char* path, bool append, const NasControlChoices* choices)
+{
+    NastranWriterState* s = Nas_State();
+    Txt_CopyBounded(s->deckPath, path, sizeof s->deckPath);
+    if (!OutFile_Open(path, append)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_OPEN_FAILED, path, std::strerror(OutFile_Error()));
+        return false;
+    }
+    Txt_CopyBounded(s->outputPath, path, sizeof s->outputPath);
+    char* dot = std::strrchr(s->outputPath, '.');
+    char* slash = std::strrchr(s->outputPath, '/');
+    if (dot && (!slash || dot > slash))
+        *dot = '\0';
+    s->advancedPath = 0;
+    const bool written = Nas_WriteControlChoices(choices);
+    if (!written)
+        s->sectionCancelled = 1;
+    const int32_t err = OutFile_Error();
+    if (err != 0)
+        Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_WRITE_FAILED, path, std::strerror(errno ? errno : EIO));
+    if (OutFile_Close() != 0 && err == 0) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_WRITE_FAILED, path, std::strerror(errno ? errno : EIO));
+        s->deckDamaged = 1;
+    }
+    return Nas_DeckComplete();
+}
+
+// Opens the deck and shows the Analysis Control dialog, whose OK writes the whole deck.
+bool WriteThroughDialog(const char* path, bool append)
+{
+    NastranWriterState* s = Nas_State();
+    Txt_CopyBounded(s->deckPath, path, sizeof s->deckPath);
+    if (!OutFile_Open(path, append)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_OPEN_FAILED, path, std::strerror(OutFile_Error()));
+        return false;
+    }
+    Txt_CopyBounded(s->outputPath, path, sizeof s->outputPath);
+    char* dot = std::strrchr(s->outputPath, '.');
+    char* slash = std::strrchr(s->outputPath, '/');
+    if (dot && (!slash || dot > slash))
+        *dot = '\0';
+    s->advancedPath = 0;
+    const intptr_t result = Nas_RunAnalysisControl(Shell_MainWindow());
+    if (result != IDOK) {
+        s->sectionCancelled = 1;
+        s->runAnalysis = 0;
+    }
+    const int32_t err = OutFile_Error();
+    if (err != 0)
+        Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_WRITE_FAILED, path, std::strerror(errno ? errno : EIO));
+    if (OutFile_Close() != 0 && err == 0)
+        s->deckDamaged = 1;
+    return Nas_DeckComplete();
+}
+
+void DefaultChoices(NasControlChoices* c, int32_t analysisType, int32_t loadSet, int32_t constraintSet)
+{
+    std::memset(c, 0, sizeof *c);
+    ModelHeader* h = Db_Header();
+    c->loadSet = loadSet;
+    c->constraintSet = constraintSet;
+    if (c->loadSet == 0 && h && Db_RecordExists(DBT_LOAD_SET, SET_MAIN, h->activeId[DBT_LOAD_SET]))
+        c->loadSet = h->activeId[DBT_LOAD_SET];
+    if (c->constraintSet == 0 && h && Db_RecordExists(DBT_CONSTRAINT_SET, SET_MAIN, h->activeId[DBT_CONSTRAINT_SET]))
+        c->constraintSet = h->activeId[DBT_CONSTRAINT_SET];
+    c->outputType = 0;
+    if (analysisType >= ATYPE_MODES && analysisType <= ATYPE_RANDOM) {
+        c->count = 10;
+    } else if (analysisType == ATYPE_BUCKLING) {
+        c->count = Nas_State() && Nas_State()->neDialect ? 10 : 1;
+    } else {
+        c->count = 10;
+        c->from = 1.0;
+        c->interval = 1;
+    }
+}
+
+}  // namespace
+
+bool Nas_WriteDeckFile(const char* path, int32_t analysisType, int32_t programCode, int32_t fieldWidthSetting,
+                       int32_t loadSet, int32_t constraintSet)
+{
+    uint8_t change = 0;
+    Nas_BeginState(analysisType, programCode, &change, false);
+    Nas_State()->fieldWidthSetting = fieldWidthSetting;
+    NasControlChoices c;
+    DefaultChoices(&c, analysisType, loadSet, constraintSet);
+    const bool ok = WriteOneGo(path, false, &c);
+    Nas_EndState();
+    return ok;
+}
+
+void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFlags, bool runRequested,
+                    uint8_t* handedToShell)
+{
+    const bool errorsBefore = Msg_ErrorOccurred();
+    Msg_SetErrorOccurred(false);
+    NastranWriterState* s = Nas_BeginState(analysisType, programCode, changeFlags, runRequested);
+    ModelHeader* h = Db_Header();
+    if (h && h->notRebuilt && Msg_Ask(MB_YESNO, NAS_MSG_REBUILD_QUESTION) != 1) {
+        Nas_EndState();
+        return;
+    }
+    bool flipped = false;
+    if (!Nas_CheckPlanarModel(Shell_MainWindow(), &flipped, true, true, false, false, 2, 3, false)) {
+        Nas_EndState();
+        return;
+    }
+    if (flipped && changeFlags)
+        *changeFlags = 1;
+    if (s->programCode == PROG_KZW_NASTRAN)
+        Nas_PrepareAxisymmetric(Shell_MainWindow());
+
+    char path[FILE_MAX_PATH] = "";
+    bool append = false;
+    if (Nas_KzwEdition() && runRequested) {
+        if (!NumberedDeckName(path)) {
+            Nas_EndState();
+            return;
+        }
+        Msg_Print(MSGF_HILITE, NAS_MSG_OPENING_FILE, path);
+    } else {
+        if (!Dlg_ChooseFile(Shell_MainWindow(), path, DeckPattern(s->programCode), NAS_STR_TITLE_WRITE_MODEL, 0,
+                            FilterId(s->programCode), DLG_FILE_WRITE | DLG_FILE_APPEND, nullptr, &append)) {
+            Nas_EndState();
+            return;
+        }
+    }
+    bool complete = false;
+    if (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN) {
+        complete = WriteThroughDialog(path, append);
+    } else {
+        // The step-by-step dialogs of the other dialects are not built yet: their decks are written
+        // in one go with the choices the Analysis Control dialog starts from.
+        NasControlChoices c;
+        DefaultChoices(&c, analysisType, 0, 0);
+        complete = WriteOneGo(path, append, &c);
+    }
+    if (Msg_ErrorOccurred())
+        Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_ERRORS_OCCURRED);
+    if (s->runAnalysis && (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN)) {
+        // Only a deck written to its end goes to the solver.
+        if (!complete)
+            Msg_Print(MSGF_ERROR, NAS_MSG_NOT_RUN, path);
+        else if (g_nas.hooks.runSolver)
+            g_nas.hooks.runSolver(s->programCode, s->neDialect != 0, path, s->outputPath, changeFlags, handedToShell,
+                                  runRequested);
+    }
+    if (errorsBefore)
+        Msg_SetErrorOccurred(true);
+    Nas_EndState();
+}

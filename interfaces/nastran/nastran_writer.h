@@ -1,0 +1,252 @@
+// The NASTRAN deck writer: the state of one export (NastranWriterState, reached through one module
+// pointer), the writer's entry, and the card layout every card writer uses (small and large fields,
+// card names, continuation labels, breaks and pairs). Owns the deck text that goes to the deck file.
+#pragma once
+#include <cstdint>
+
+#include "core/analysis_codes.h"
+#include "platform/win/win_defs.h"
+
+// Card classes of Nas_SetFieldMode.
+enum : int32_t {
+    NAS_CLASS_OTHER = 0,
+    NAS_CLASS_NODE = 7,
+    NAS_CLASS_ELEMENT = 8,
+    NAS_CLASS_CSYS = 9,
+    NAS_CLASS_MATERIAL = 10,
+    NAS_CLASS_PROPERTY = 11,
+    NAS_CLASS_LOAD = 12,
+    NAS_CLASS_CONSTRAINT = 17,
+};
+
+constexpr int32_t NAS_PRINTF_BUFFER = 320;   // one formatted write
+constexpr int32_t NAS_PLAIN_TEXT_MAX = 160;  // a text without '%' is cut here
+constexpr int32_t NAS_PATH_SIZE = 260;
+constexpr int32_t NAS_LABEL_MAX_ID = 60000000;  // base-36 labels carry IDs up to this
+
+struct NastranWriterState {
+    int32_t analysisType;
+    uint8_t advancedPath;
+    uint8_t plateRForm;
+    uint8_t autoSpc;
+    uint8_t grdpntOn;
+    int32_t autoSpcNumeric;
+    uint8_t zytPostFiles;
+    uint8_t zytOutFiles;
+    uint8_t wtmassOn, k6rotOn, maxratioOn, ndampOn, inrelOn, langleOn;
+    uint8_t multbcOn, bodyloadOn, gpforceOn, mpcforceOn;
+    uint8_t prgpstOn;
+    double wtmass;
+    double k6rot;
+    double maxratio;
+    double ndamp;
+    int32_t grdpntNode;
+    int32_t outputDest;
+    int32_t complexForm;
+    uint8_t setFlags[6];   // OMIT, ASET, QSET, SUPORT, CSET, BSET
+    int32_t setIds[6];
+    int32_t methodId;
+    char blankField[12];
+    int32_t eigenMethod;
+    uint8_t massForm;
+    double freqFrom, freqTo;
+    int32_t rootsDesired;
+    int32_t rootsEstimated;
+    int32_t normMethod;
+    int32_t normNode, normDof;
+    uint8_t genMatPending;
+    int32_t genMatId;
+    int32_t genPropId;
+    int32_t eqnCount;
+    int32_t loadLabelId;
+    int32_t fieldWidthSetting;
+    uint8_t largeField;
+    int32_t fieldWidth;
+    int32_t fieldPrecision;
+    char contMark;
+    char cardNameText[9];
+    char breakText[20];
+    char pairText[22];
+    int32_t contCounter;
+    char cardFormat[40];
+    char cardFormatInt[40];
+    int32_t programCode;
+    int32_t cosmicSolidType;
+    uint8_t meDialect;
+    uint8_t neDialect;
+    uint8_t genesisHasSolids;
+    uint8_t heatTransfer;
+    int32_t heatLoadSetId;
+    int32_t heatInitialSetId;
+    int32_t heatConstraintSetId;
+    int64_t heatCaseOffset;
+    uint8_t askConvectionFactor;
+    double convectionFactor;
+    int32_t convMatIdScaled, convMatIdPlain;
+    int32_t dynLoadSetId;
+    int32_t initialCondSetId;
+    int32_t dynSpcSetId;
+    int32_t dloadId;
+    int32_t genElemId;
+    int32_t lastGenPointId;
+    int32_t lastTempSetId;
+    int32_t dynLoadCounter;
+    uint8_t unitTableNeeded;
+    uint8_t heatStaticLoadSeen;
+    uint8_t heatSpcOneUsed;
+    uint8_t* changeFlags;
+    int32_t unitTableId;
+    uint8_t dynMethod;
+    int32_t nlSteps;
+    double nlTimeIncrement;
+    int32_t nlOutputInterval;
+    int32_t nlMaxIterations;
+    uint8_t convU, convP, convW;
+    double epsU, epsP, epsW;
+    uint8_t runRequested;
+    uint8_t runAnalysis;
+    uint8_t saveDatabases;
+    uint8_t restartPrevious;
+    char masterDbName[NAS_PATH_SIZE];
+    char dballName[NAS_PATH_SIZE];
+    uint8_t strainRequested;
+    uint8_t strainEnergyRequested;
+    uint8_t propStrainOutput;
+    int32_t blsegId;
+    uint8_t lgdispOn;
+    uint8_t kzwStatics;
+    int32_t subcaseCount;
+    char outputPath[NAS_PATH_SIZE];
+    uint8_t randomPeak;
+    uint8_t randomXyFlags[48];
+    uint8_t randomNewForm;
+    int32_t randomNodalOutput, randomElemOutput;
+    uint8_t randomXyPlot;
+    uint8_t spectrumXyFlags[18];
+    uint8_t spectrumAbsolute;
+    int32_t spectrumKind;
+    int32_t spectrumFuncId;
+    int32_t dampingFuncId;
+    int32_t modalCombination;
+    double closeness;
+    double spectrumScale;
+    char diagText[160];
+    char jelMemory[80], jelAlter[80], jelOther[80];
+    uint8_t iterativeSolver;
+    int32_t processors;
+    uint8_t beamWarping;
+    uint8_t warpPointsMade;
+    uint8_t cornerOutput;
+    // Kept by the writer beyond the fields above: a line that did not fit its buffer or a field
+    // that ran past its width marks the deck as damaged (it is then never handed to a solver).
+    uint8_t deckDamaged;
+    uint8_t sectionCancelled;
+    uint8_t endDataWritten;
+    char deckPath[NAS_PATH_SIZE];
+};
+
+// Services of the shell the writer reads; the shell installs them, a program without it leaves
+// them empty (no ini keys, comments written, not the KZW edition, no model notes, no rebuild flag).
+struct NasWriterHooks {
+    bool (*userString)(int32_t keyId, char* out);  // key of "USER", out 260 bytes; false when blank
+    bool (*skipComments)();                        // the SkipCom preference
+    bool (*kzwEdition)();
+    // Writes the model notes meant for decks, line by line, through print.
+    void (*writeModelNotes)(void (*print)(const char* line));
+    // Starts the solver of the dialect on a complete deck (none: the deck is left for the user).
+    void (*runSolver)(int32_t programCode, bool neDialect, const char* deckPath, const char* outputPath,
+                      uint8_t* changeFlags, uint8_t* handedToShell, bool runRequested);
+};
+void Nas_InstallHooks(const NasWriterHooks& hooks);
+void Nas_ResetHooks();
+
+// Keys of the "USER" ini section the writer reads (string numbers of their names).
+enum : int32_t {
+    NAS_KEY_SOL_STATIC = 23301,  // SolStatic .. SolTransHeat follow in analysis-type order
+    NAS_KEY_NAS_OUT_DEST = 23313,
+    NAS_KEY_NAS_DIAG = 23314,
+    NAS_KEY_NAS_OUT_WIDTH = 23315,
+    NAS_KEY_WKXVER = 23316,
+};
+
+// ---- state ----
+NastranWriterState* Nas_State();  // the state of the running export; null outside one
+// Points the module pointer at a fresh state with the start values of an export of this analysis
+// type and dialect (codes 22 and 35 folded); the ini keys are read through the hooks.
+NastranWriterState* Nas_BeginState(int32_t analysisType, int32_t programCode, uint8_t* changeFlags, bool runRequested);
+void Nas_EndState();
+void NastranWriter_Reset();  // tests: no state, no hooks
+
+// ---- entry ----
+// The one entry of the writer: prepares the state, asks for the deck file, writes the deck through
+// the Analysis Control dialog (KZW and JEL) or in one go, closes it and starts the solver when
+// asked and the deck is complete. Outcome is reported in the messages window.
+void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFlags, bool runRequested,
+                    uint8_t* handedToShell);
+// Writes the whole deck (executive, case control, bulk data, ENDDATA) to path without dialogs, as
+// the OK of the Analysis Control dialog does with its defaults; for program files and tools.
+// loadSet and constraintSet 0 take the active sets. True when the deck was written to its end.
+bool Nas_WriteDeckFile(const char* path, int32_t analysisType, int32_t programCode, int32_t fieldWidthSetting,
+                       int32_t loadSet, int32_t constraintSet);
+bool Nas_GetUserSolution(char* text);  // text: 260 bytes
+void Nas_PrepareAxisymmetric(HWND parent);
+// The translator name of the dialect of the running export ("KZW.Nastran", "NE/Nastran", ...).
+const char* Nas_TranslatorName();
+
+// ---- deck text and field layout ----
+void Nas_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Nas_SetFieldMode(int32_t cardClass);
+const char* Nas_CardName(const char* name);
+void Nas_ContinuationLabel(const char* prefix, int32_t id, char* out);  // out: 9 bytes
+const char* Nas_ContinuationBreak(const char* prefix, int32_t id);
+const char* Nas_ContinuationPair();
+void Nas_WriteEntityComment(int32_t entityType, int32_t id, char* title);  // title: 26 bytes
+bool Nas_IsHyperelastic(int32_t entityType, int32_t id);
+int32_t Nas_PointComponent(int32_t nodeId, int32_t component);
+// Checks that an integer fits the current field width; reports it for the entity when it does not
+// and marks the deck damaged. The caller writes a blank field in its place.
+bool Nas_FieldFits(int64_t value, int32_t entityType, int32_t entityId);
+// Real field text of the current width and precision; a value that is not finite is reported for
+// the entity, the deck marked damaged and the field left blank.
+const char* Nas_Real(double value, int32_t entityType, int32_t entityId);
+
+// ---- bulk data ----
+void Nas_WriteBulk();
+void Nas_WriteBulkEnd();
+void Nas_WriteHeader();
+void Nas_WriteCoordSystems();
+void Nas_WriteGrids();
+void Nas_ClearScratchTables();
+// The card writers of the bulk data register the scratch lists they keep for one deck.
+void Nas_RegisterScratch(void (*clear)());
+
+// ---- executive and case control ----
+void Nas_WriteOutputRequest(const char* name, int32_t mode, int32_t setId, bool post, bool fiber, bool corner,
+                            int32_t psdIndex);
+void Nas_WriteOutputRequestFor(const int32_t flags[4], int32_t outputType, const char* name, int32_t mode,
+                               int32_t setId, bool post, bool corner, int32_t psdIndex);
+bool Nas_WriteSet(const int32_t* ids, int32_t count, int32_t setId);
+bool Nas_LoadSetHasKind(int32_t loadSet, int32_t loadKind);
+void Nas_WriteTempRequest(int32_t setId);
+void Nas_WritePostNoGeometry();
+void Nas_WriteRestart();
+// The case and executive control of the one-go path from its choices (the Analysis Control dialog
+// reads them from its fields): writes executive, case control, BEGIN BULK, bulk data and ENDDATA.
+struct NasControlChoices {
+    int32_t loadSet;          // 0: none (Loads box off)
+    int32_t constraintSet;    // 0: none
+    int32_t initialSet;       // 0: none
+    int32_t outputType;       // 0 Standard, 1 displacements only, 2 displacements and stresses, 3 All
+    int32_t groupId;          // 0 entire model
+    int32_t count;            // time steps or modes
+    double from, to;          // increment and interval, or the frequency range
+    int32_t interval;
+    bool runAnalysis, largeDisp, iterativeSolver;
+};
+bool Nas_WriteControlChoices(const NasControlChoices* c);
+
+// ---- elements and constraints ----
+void Nas_WriteElements();
+int32_t Nas_WriteSlideSegment(int32_t listSet, double width);
+void Nas_WriteConstraintSets();
+void Nas_WriteConstraintEquations();

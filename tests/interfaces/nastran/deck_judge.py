@@ -1,0 +1,243 @@
+"""Outside checks of a NASTRAN deck written by the program (none of the program's code is used).
+
+    deck_judge.py DECK EXPECTED.json [gmsh]
+
+EXPECTED holds "nodes" {id: [x, y, z]}, "elements" [[card, [node ids]], ...] of the cards both
+outside readers know, and "digits" (significant digits asked of reals). Checks, each failure a
+line on standard output and exit status 1:
+  1. an own card reader: fixed fields cut at 8 or 16 columns (or commas), continuations joined by
+     their labels; every line at most 80 columns, no overrun marker, every real re-parses;
+  2. meshio's NASTRAN reader: node and element counts per type, coordinates within precision;
+  3. with "gmsh": gmsh reads a copy named .bdf; counts and connectivity compared by coordinates.
+"""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import meshio
+import numpy as np
+
+errors = []
+
+
+def fail(text):
+    errors.append(text)
+
+
+REAL = re.compile(r"^[+-]?(\d+\.?\d*|\.\d+)([eEdD]?[+-]?\d+)?$")
+
+
+def to_real(text):
+    t = text.strip().upper().replace("D", "E")
+    if not REAL.match(t):
+        raise ValueError(text)
+    m = re.match(r"^([+-]?[\d.]+)([+-]\d+)$", t)  # 1.5-3 form
+    if m and "E" not in t:
+        t = m.group(1) + "E" + m.group(2)
+    return float(t)
+
+
+def read_cards(path):
+    """Own reader: returns a list of (name, [fields]) of the bulk data."""
+    with open(path, "rb") as f:
+        raw = f.read()
+    if b"ERROR:LIM OVERRUN" in raw:
+        fail("overrun marker in deck")
+    text = raw.decode("latin-1")
+    if "\r\n" not in text:
+        fail("lines do not end with CR LF")
+    lines = text.replace("\r\n", "\n").split("\n")
+    in_bulk = False
+    cards = []
+    current = None
+    pending_label = None
+    for n, line in enumerate(lines, 1):
+        if len(line) > 80:
+            fail(f"line {n} longer than 80 columns: {line!r}")
+        if not in_bulk:
+            if line.startswith("BEGIN BULK"):
+                in_bulk = True
+            continue
+        if line.startswith("$") or not line.strip():
+            continue
+        if line.startswith("ENDDATA"):
+            break
+        large = False
+        if "," in line[:8] or ("," in line and not line.startswith(("+", "*"))):
+            fields = line.split(",")
+            head = fields[0]
+            data = fields[1:]
+            cont = None
+        else:
+            head = line[:8]
+            large = head.rstrip().endswith("*") or (head.startswith("*") and current and current[2])
+            width = 16 if large else 8
+            body = line[8:]
+            count = 4 if large else 8
+            data = [body[i * width:(i + 1) * width] for i in range(count)]
+            cont = line[8 + count * width:8 + count * width + 8].rstrip() or None
+        if head.startswith(("+", "*")):
+            if current is None:
+                fail(f"line {n}: continuation without a card")
+                continue
+            label = head.rstrip()
+            if pending_label and len(pending_label) > 1 and len(label) > 1 and label != pending_label:
+                fail(f"line {n}: continuation {label!r} does not match {pending_label!r}")
+            current[1].extend(data)
+        else:
+            if current:
+                cards.append((current[0], current[1]))
+            name = head.strip().rstrip("*")
+            current = [name, list(data), large]
+        pending_label = cont
+    if current:
+        cards.append((current[0], current[1]))
+    if not in_bulk:
+        fail("no BEGIN BULK")
+    return cards
+
+
+def check_fields(cards, digits):
+    nodes = {}
+    for name, data in cards:
+        data = [d.strip() for d in data]
+        if name == "GRID":
+            try:
+                gid = int(data[0])
+                xyz = [to_real(v) if v else 0.0 for v in data[2:5]]
+                nodes[gid] = xyz
+            except ValueError as e:
+                fail(f"GRID field does not parse: {e} in {data}")
+        elif name.startswith("CORD2"):
+            try:
+                [to_real(v) for v in data[2:11] if v]
+            except ValueError as e:
+                fail(f"{name} field does not parse: {e}")
+        elif name in ("SPC", "SPC1", "MPC"):
+            for v in data:
+                if v and not REAL.match(v.replace("D", "E")) and not re.match(r"^[+-]?\d", v):
+                    fail(f"{name} field {v!r} does not parse")
+        else:
+            for v in data:
+                if v and " " in v:
+                    fail(f"{name} field {v!r} runs into its neighbour")
+    return nodes
+
+
+def check_meshio(deck, expected, digits):
+    # meshio 5.0 reads CPENTA of 15 nodes as "wedge15" but lacks that type's dimension entry.
+    import meshio._mesh
+    meshio._mesh.topological_dimension.setdefault("wedge15", 3)
+    mesh = meshio.read(deck, file_format="nastran")
+    want_nodes = expected["nodes"]
+    if len(mesh.points) != len(want_nodes):
+        fail(f"meshio: {len(mesh.points)} nodes, expected {len(want_nodes)}")
+    ids = mesh.point_data.get("nastran:ref")
+    tol = 10.0 ** (1 - digits)
+    coords = {tuple(np.round(p, 6)) for p in mesh.points}
+    for nid, xyz in want_nodes.items():
+        p = np.array(xyz)
+        d = np.min(np.max(np.abs(mesh.points - p) / np.maximum(1.0, np.abs(p)), axis=1))
+        if d > tol:
+            fail(f"meshio: node {nid} at {xyz} not found within {tol}")
+    counts = {}
+    for block in mesh.cells:
+        counts[block.type] = counts.get(block.type, 0) + len(block.data)
+    want = {}
+    for card, nodes in expected["elements"]:
+        t = expected["meshio_types"].get(card, {}).get(str(len(nodes)))
+        if t is None:
+            continue
+        want[t] = want.get(t, 0) + 1
+    if counts != want:
+        fail(f"meshio: cells {counts}, expected {want}")
+    del ids, coords
+
+
+def check_gmsh(deck, expected, digits):
+    tmp = tempfile.mkdtemp()
+    try:
+        bdf = os.path.join(tmp, "deck.bdf")
+        shutil.copy(deck, bdf)
+        out = os.path.join(tmp, "deck.msh")
+        r = subprocess.run(["gmsh", bdf, "-0", "-o", out, "-format", "msh22"], capture_output=True, text=True,
+                           timeout=300)
+        if r.returncode != 0 or not os.path.exists(out):
+            fail(f"gmsh failed: {r.stdout[-400:]} {r.stderr[-400:]}")
+            return
+        mesh = meshio.read(out)
+        want_nodes = expected["nodes"]
+        tol = 10.0 ** (1 - digits)
+        pts = mesh.points
+        # gmsh renumbers nodes and keeps only those elements use: map the nodes of the expected
+        # elements to its points through their coordinates.
+        used = {str(n) for _, nodes in expected["elements"] for n in nodes}
+        index = {}
+        for nid, xyz in want_nodes.items():
+            if nid not in used:
+                continue
+            p = np.array(xyz)
+            d = np.max(np.abs(pts - p) / np.maximum(1.0, np.abs(p)), axis=1)
+            k = int(np.argmin(d))
+            if d[k] > tol:
+                fail(f"gmsh: node {nid} at {xyz} not found")
+                return
+            index[int(nid)] = k
+        got = {}
+        for block in mesh.cells:
+            if block.type == "vertex":
+                continue
+            for c in block.data:
+                got.setdefault(block.type, []).append(tuple(sorted(int(x) for x in c)))
+        want = {}
+        for card, nodes in expected["elements"]:
+            t = expected["gmsh_types"].get(card, {}).get(str(len(nodes)))
+            if t is None:
+                continue
+            want.setdefault(t, []).append(tuple(sorted(index[n] for n in nodes)))
+        for t in set(got) | set(want):
+            if sorted(got.get(t, [])) != sorted(want.get(t, [])):
+                fail(f"gmsh: {t} cells {len(got.get(t, []))} differ from expected {len(want.get(t, []))}")
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+def main():
+    deck, exp_path = sys.argv[1], sys.argv[2]
+    with open(exp_path) as f:
+        expected = json.load(f)
+    digits = expected.get("digits", 6)
+    cards = read_cards(deck)
+    nodes = check_fields(cards, digits)
+    if len(nodes) != len(expected["nodes"]):
+        fail(f"own reader: {len(nodes)} GRID cards, expected {len(expected['nodes'])}")
+    for nid, xyz in expected["nodes"].items():
+        got = nodes.get(int(nid))
+        if got is None:
+            fail(f"own reader: GRID {nid} missing")
+            continue
+        for a, b in zip(got, xyz):
+            if abs(a - b) > 10.0 ** (1 - digits) * max(1.0, abs(b)):
+                fail(f"own reader: GRID {nid} {got} != {xyz}")
+                break
+    names = {}
+    for name, _ in cards:
+        names[name] = names.get(name, 0) + 1
+    for card, count in expected.get("card_counts", {}).items():
+        if names.get(card, 0) != count:
+            fail(f"own reader: {names.get(card, 0)} {card} cards, expected {count}")
+    if expected.get("meshio", True):
+        check_meshio(deck, expected, digits)
+    if len(sys.argv) > 3 and sys.argv[3] == "gmsh":
+        check_gmsh(deck, expected, digits)
+    for e in errors[:30]:
+        print(e)
+    sys.exit(1 if errors else 0)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,94 @@
+// The planar-model check: plane rotations are proper and pairwise inverse, DOF codes follow the
+// rotated axes, the model plane comes from the first three non-collinear nodes, and the flip moves
+// nodes and constraints.
+#include <cmath>
+
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/constraint_record.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "interfaces/nastran/nas_planar.h"
+#include "tests/interfaces/nastran/nas_fixture.h"
+
+namespace {
+
+TEST(NasPlanarRotation, ProperRotationsInversePairsAndDofMaps)
+{
+    const double units[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int from = 1; from <= 3; ++from) {
+        for (int to = 1; to <= 3; ++to) {
+            double m[3][3];
+            for (int k = 0; k < 3; ++k) {
+                double v[3] = {units[k][0], units[k][1], units[k][2]};
+                Nas_RotateTriple(from, to, v);
+                for (int i = 0; i < 3; ++i) m[i][k] = v[i];
+                // The DOF code of an axis becomes the code of the axis it is carried onto.
+                const int axis = std::fabs(v[0]) > 0.5 ? 0 : std::fabs(v[1]) > 0.5 ? 1 : 2;
+                EXPECT_EQ(Nas_RotateDofCode(from, to, 0, k + 1), axis + 1) << from << "->" << to;
+                EXPECT_EQ(Nas_RotateDofCode(from, to, 0, k + 4), axis + 4) << from << "->" << to;
+                double back[3] = {v[0], v[1], v[2]};
+                Nas_RotateTriple(to, from, back);
+                for (int i = 0; i < 3; ++i) EXPECT_EQ(back[i], units[k][i]) << from << "<->" << to;
+            }
+            const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                               m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                               m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+            EXPECT_EQ(det, 1.0) << from << "->" << to;
+        }
+    }
+    double p[3] = {5, 2, 0};
+    Nas_RotateTriple(3, 2, p);
+    EXPECT_EQ(p[0], 5);
+    EXPECT_EQ(p[1], 0);
+    EXPECT_EQ(p[2], 2);
+}
+
+class NasPlanarModelTest : public NasModelTest {
+protected:
+    void SetUp() override
+    {
+        // Axisymmetric quads in the XY plane; node 1 collinear start so node 4 decides the plane.
+        OpenModel("material 1 E=1000 nu=0.3\nproperty 1 AXISYMMETRIC 1\n"
+                  "node 1 5 2 0\nnode 2 6 2 0\nnode 3 7 2 0\nnode 4 6 3 0\nnode 5 5 3 0\n"
+                  "element 1 AXISYMMETRIC Quad4 1 1 2 4 5\n"
+                  "constraintset 1\nconstraint 1 1 010100\n");
+    }
+};
+
+TEST_F(NasPlanarModelTest, PlaneFromFirstNonCollinearNodesAndFlip)
+{
+    EXPECT_EQ(Nas_FindModelPlane(), 3);
+    ASSERT_TRUE(Nas_FlipModel(3, 2, false, false, 1.0));
+    NodeRecord n;
+    int32_t key = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n));
+    EXPECT_EQ(n.x, 5);
+    EXPECT_EQ(n.y, 0);
+    EXPECT_EQ(n.z, 2);
+    EXPECT_EQ(Nas_FindModelPlane(), 2);
+    // TY and RX from plane 3 to plane 2: Y goes to Z, X stays.
+    NodalConstraintRecord c;
+    key = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, 0, 1, &key, &c, sizeof c));
+    const uint8_t want[6] = {0, 0, 1, 1, 0, 0};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(c.dof[i] != 0, want[i] != 0) << i;
+}
+
+TEST_F(NasPlanarModelTest, MaterialAngleExportAndImportAreInverse)
+{
+    ASSERT_TRUE(Nas_FlipModel(3, 2, false, false, 1.0));
+    ElementRecord e;
+    int32_t key = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e));
+    const double a[3] = {1, 0, 0}, s[3] = {0, 0, 1}, r[3] = {0, -1, 0};
+    e.materialAngleSet = 1;
+    e.orient[0] = 30.0;
+    const double deck = Nas_ExportMaterialAngle(&e, a, s, r);
+    EXPECT_NEAR(Nas_ImportMaterialAngle(&e, deck, a, s, r), 30.0, 1e-9);
+    e.materialAngleSet = 0;
+    EXPECT_NEAR(Nas_ExportMaterialAngle(&e, a, s, r), 0.0, 1e-9);  // first edge along +X
+    EXPECT_EQ(e.orient[0], 0.0);
+}
+
+}  // namespace
