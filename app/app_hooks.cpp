@@ -7,6 +7,8 @@
 #include "app/app_init.h"
 #include "app/commands/cmd_dispatch.h"
 #include "app/main_window.h"
+#include "app/messages/message_window.h"
+#include "app/printing.h"
 #include "app/preferences.h"
 #include "app/quick_info.h"
 #include "app/status_bar.h"
@@ -59,6 +61,8 @@ void App_InstallHooks()
     Model_InstallHooks(model);
     Kernel_InstallModelHooks();
     Status_InstallProgressSink();
+    Msg_InstallWindowSink();
+    Print_InstallListingHooks();
     Del_InstallStoreHook();
 
     LoadsHooks loads{};

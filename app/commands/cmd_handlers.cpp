@@ -11,7 +11,10 @@
 #include "app/commands/cmd_dispatch.h"
 #include "app/commands/cmd_menu_path.h"
 #include "app/commands/cmd_table.h"
+#include "app/help.h"
 #include "app/import_dispatch.h"
+#include "app/messages/message_window.h"
+#include "app/printing.h"
 #include "core/msg/message_output.h"
 #include "app/preferences.h"
 #include "app/shutdown.h"
@@ -210,6 +213,12 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
         Cmd_SetCommandRunning(false);
         Win_PostMessage(App_MainWindow(), WM_CLOSE, 0, 0);
         return true;
+    case 1006: Print_PageSetupCmd(frame->window); return true;
+    case 1008: Print_SetupCmd(frame->window); return true;
+    case 1013: Msg_CopyToClipboard(); return true;
+    case 1014: Msg_SaveList(); return true;
+    case 811: Msg_DockWindow(true); return true;
+    case 912: Msg_DockWindow(false); return true;
     case 1032: App_ImportGeometryCmd(nullptr, nullptr, 0); return true;
     case 1033: App_ReadModelCmd(0, nullptr); return true;
     case 1034: App_ReadResultsCmd(0, nullptr); return true;
@@ -241,6 +250,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
         FileRecent(frame, id - (CMD_RECENT_FIRST - 1));
         return true;
     }
+    if (Help_RunCommand(id, frame->window)) return true;
     if (Grp_RunMenuCommand(id, frame->window)) return true;
     Cmd_Unavailable(id);
     return true;
@@ -270,6 +280,7 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
     case 2256: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1230, 0); return true;
     case 2257: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1851, 0); return true;
     case 2258: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1235, 0); return true;
+    case 2248: Msg_SetHeightCmd(); return true;
     default:
         Cmd_Unavailable(id);
         return true;
