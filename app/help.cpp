@@ -101,6 +101,16 @@ void Help_SystemLine(char* out, int32_t size)
     std::snprintf(out, static_cast<size_t>(size), "%s %ld.%ld (Build %ld) %s", u.sysname, major, minor, build, u.version);
 }
 
+bool Help_DataSizeText(int64_t bytes, char* out, int32_t size)
+{
+    if (bytes > DATA_MEGABYTES_ABOVE) {
+        std::snprintf(out, static_cast<size_t>(size), "%d", static_cast<int>(Vec_Round(static_cast<double>(bytes) / MEGABYTE)));
+        return true;
+    }
+    std::snprintf(out, static_cast<size_t>(size), "%lld", static_cast<long long>(bytes));
+    return false;
+}
+
 intptr_t SysInfo_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
@@ -123,14 +133,8 @@ intptr_t SysInfo_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             std::snprintf(text, sizeof text, "%d", static_cast<int>(Vec_Round(figures[i] / MEGABYTE)));
             Win_SetDlgItemText(dlg, ID_TOTAL_MEM + i, text);
         }
-        const int64_t data = Db_DataSize();
         char text[32];
-        if (data > DATA_MEGABYTES_ABOVE) {
-            std::snprintf(text, sizeof text, "%d", static_cast<int>(Vec_Round(static_cast<double>(data) / MEGABYTE)));
-        } else {
-            std::snprintf(text, sizeof text, "%lld", static_cast<long long>(data));
-            Win_SetDlgItemText(dlg, ID_DATA_UNIT, "Bytes");
-        }
+        if (!Help_DataSizeText(Db_DataSize(), text, sizeof text)) Win_SetDlgItemText(dlg, ID_DATA_UNIT, "Bytes");
         Win_SetDlgItemText(dlg, ID_DATA, text);
         return 1;
     }

@@ -17,6 +17,9 @@ void App_AboutCmd(HWND owner);
 intptr_t SysInfo_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 // The operating system line of the about box ("%s %ld.%ld (Build %ld) %s").
 void Help_SystemLine(char* out, int32_t size);
+// The model's data size as the about box shows it: megabytes (true) above 10485759 bytes, else
+// the byte count (false: the unit reads "Bytes").
+bool Help_DataSizeText(int64_t bytes, char* out, int32_t size);
 // Runs help commands 2101 to 2111; false for other IDs.
 bool Help_RunCommand(int32_t id, HWND owner);
 

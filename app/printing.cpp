@@ -21,6 +21,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "views/color_palette.h"
+#include "views/view_draw.h"
 
 namespace {
 
@@ -171,6 +172,13 @@ bool AbortCheck()
     MSG m;
     return s_print.abortDialog != 0 && Win_PeekMessage(&m, s_print.abortDialog, WM_COMMAND, WM_COMMAND, PM_NOREMOVE) &&
            LOWORD(m.wParam) == IDCANCEL;
+}
+
+// Any click, character or (when keys may abort drawing) key waiting in the queue.
+bool AbortPoll()
+{
+    uint8_t flag = 0;
+    return View_PollAbort(&flag, 0);
 }
 
 intptr_t AbortDlgProc(HWND dialog, UINT msg, WPARAM w, LPARAM)
@@ -566,7 +574,7 @@ void Print_InstallListingHooks()
 {
     static const ListPrinterHooks hooks{ListBeginJob, ListStartPage, ListPrintLine, ListEndJob};
     List_SetPrinterHooks(&hooks);
-    List_SetAbortHooks(AbortCheck, nullptr);
+    List_SetAbortHooks(AbortCheck, AbortPoll);
 }
 
 void Print_Reset()

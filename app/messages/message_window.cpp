@@ -54,6 +54,7 @@ struct MessageWindowView {
     bool undocked = false;
     bool bare = false;
     double fraction[4] = {0, 1, 0, 1};  // left, right, top, bottom against the work area
+    bool placed = false;                // the fractions were taken from the window
     bool helpMode = false;
     bool dragging = false;
     bool maximizing = false;
@@ -439,12 +440,13 @@ void Msg_SavePlacement()
     s_win.fraction[1] = (wr.right - area.left) / width;
     s_win.fraction[2] = (wr.top - area.top) / height;
     s_win.fraction[3] = (wr.bottom - area.top) / height;
+    s_win.placed = true;
 }
 
 void Msg_FollowMainWindow()
 {
     HWND h = s_win.window;
-    if (h == 0 || !Win_IsWindow(h) || Win_IsIconic(h)) return;
+    if (h == 0 || !Win_IsWindow(h) || Win_IsIconic(h) || !s_win.placed) return;
     RECT area, wr;
     WorkArea(&area);
     Win_GetWindowRect(h, &wr);

@@ -81,6 +81,17 @@ TEST(About, SystemLineNamesTheRunningSystem)
     EXPECT_TRUE(std::regex_search(line, std::regex("^\\S+ [0-9]+\\.[0-9]+ \\(Build [0-9]+\\) "))) << line;
 }
 
+TEST(About, DataSizeInMegabytesFromTenMegabytesOn)
+{
+    char text[32];
+    EXPECT_TRUE(Help_DataSizeText(10485760, text, sizeof text));
+    EXPECT_STREQ(text, "10");
+    EXPECT_FALSE(Help_DataSizeText(10485759, text, sizeof text));
+    EXPECT_STREQ(text, "10485759");
+    EXPECT_TRUE(Help_DataSizeText(3 * 1048576 * 5 + 524288, text, sizeof text));
+    EXPECT_STREQ(text, "16");  // 15.5 rounds away from zero
+}
+
 TEST(HelpEndToEnd, HelpMenuCommandsAnswerWithoutADisplay)
 {
     TempFolder dir;

@@ -123,6 +123,18 @@ TEST_F(MessageWindow, BareAboveTheStatusBar)
     EXPECT_EQ(wr.bottom, area.bottom + 1);
     EXPECT_EQ(wr.bottom - wr.top, 4 * Msg_LineHeight());
     EXPECT_EQ(Win_GetWindowLong(Msg_Window(), GWL_STYLE) & WS_CAPTION, 0);
+
+    // A smaller main window: the docked window follows, still along the bottom.
+    Win_ShowWindow(App_MainWindow(), SW_RESTORE);
+    Win_SetWindowPos(App_MainWindow(), 0, 10, 10, 700, 500, SWP_NOZORDER);
+    Win_PumpMessages();
+    Win_GetWindowRect(Msg_Window(), &wr);
+    App_GetWindowArea(&area, 0, 0);
+    Dlg_RectToScreen(App_MainWindow(), &area);
+    EXPECT_EQ(wr.bottom, area.bottom + 1);
+    EXPECT_EQ(wr.left, area.left);
+    EXPECT_EQ(wr.right, area.right);
+    EXPECT_EQ(wr.bottom - wr.top, 4 * Msg_LineHeight());
 }
 
 TEST_F(MessageWindow, PictureMatchesReference)
