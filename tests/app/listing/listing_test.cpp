@@ -166,6 +166,27 @@ TEST_F(Listing, PrintedPagesCarryTheHeaderInsideItsRectangle)
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(Listing, CancelInTheAbortDialogStopsTheWriter)
+{
+    ListingSettings& ls = List_Settings();
+    std::snprintf(ls.outputFile, sizeof ls.outputFile, "%s", dir.File("cancelled").c_str());
+    List_SetDestination(LIST_TO_PRINTER);
+    ASSERT_TRUE(List_Begin(nullptr, 0, 0, 0));
+    EXPECT_FALSE(Win_IsWindowEnabled(App_MainWindow()));
+    const HWND abortDialog = Print_AbortWindow();
+    ASSERT_NE(abortDialog, 0u);
+    EXPECT_FALSE(List_CheckAbort());
+    Win_PostMessage(abortDialog, WM_COMMAND, IDCANCEL, 0);
+    // The writer sees the waiting Cancel; the printer's next call is told to stop.
+    EXPECT_TRUE(List_CheckAbort());
+    EXPECT_EQ(Print_AbortProc(ls.printerDC, 0), 0);
+    EXPECT_TRUE(ls.abortFlag);
+    EXPECT_TRUE(List_CheckAbort());
+    List_End();
+    EXPECT_TRUE(Win_IsWindowEnabled(App_MainWindow()));
+    EXPECT_EQ(Print_AbortWindow(), 0u);
+}
+
 TEST_F(Listing, UnwritablePrinterOutputEndsTheJob)
 {
     ListingSettings& ls = List_Settings();
