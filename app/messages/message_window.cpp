@@ -754,6 +754,15 @@ LRESULT List_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         Msg_Scroll(msg == WM_VSCROLL, static_cast<int32_t>(LOWORD(w)), static_cast<int16_t>(HIWORD(w)));
         return 0;
     case WM_INITMENUPOPUP: Cmd_UpdateMenuState(h, msg, static_cast<HMENU>(w), l); return 0;
+    case WM_MENUSELECT:
+        if (Pref_Record().MenuHelp) {
+            // Items above 2200 of a tracked popup belong to that popup; everything else to the menu bar.
+            const bool popupItem = LOWORD(w) > 2200 && Cmd_PopupShowing();
+            const int32_t id = Cmd_MenuSelectId(popupItem ? Cmd_CurrentPopup() : App_MainMenu(), h, w, l);
+            if (id > 0) Status_Update(h, false, popupItem, false, false, id, 0, 0, 0);
+            else if (id == 0) Status_Update(h, false, false, false, false, -1, 0, 0, 0);
+        }
+        return Win_DefWindowProc(h, msg, w, l);
     case WM_ENTERIDLE:
         // F1 held on a highlighted menu item: the item's command shows its help.
         if (w == IDLE_FROM_MENU && (Win_GetKeyState(VK_F1) & 0x8000)) {
