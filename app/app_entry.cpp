@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/crash_save.h"
 #include "app/main_window.h"
+#include "app/messages/message_window.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "app/preferences.h"
@@ -245,7 +246,7 @@ bool App_RegisterClasses()
         {CS_SAVEBITS | CS_NOCLOSE | CS_CLASSDC | CS_HREDRAW | CS_VREDRAW, Status_QuickInfoWndProc, 0, 0, 0, IDC_CROSS, 0,
          kClassNames[3]},
         {CS_CLASSDC, Splash_WndProc, 0, 0, 0, IDC_ARROW, 0, kClassNames[4]},
-        {CS_CLASSDC | CS_NOCLOSE | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, Win_DefWindowProc, 0, 0, 555, IDC_ARROW,
+        {CS_CLASSDC | CS_NOCLOSE | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, List_WndProc, 0, 0, 555, IDC_ARROW,
          COLOR_WINDOW + 1, kClassNames[5]},
         {CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, View_WndProc, 0, 0, 0, 501, NULL_BRUSH, kClassNames[6]},
     };

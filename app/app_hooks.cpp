@@ -9,6 +9,8 @@
 #include "app/commands/cmd_dispatch.h"
 #include "app/main_window.h"
 #include "app/model_notes.h"
+#include "app/messages/message_window.h"
+#include "app/printing.h"
 #include "app/preferences.h"
 #include "app/quick_info.h"
 #include "app/status_bar.h"
@@ -117,6 +119,8 @@ void App_InstallHooks()
     Model_InstallHooks(model);
     Kernel_InstallModelHooks();
     Status_InstallProgressSink();
+    Msg_InstallWindowSink();
+    Print_InstallListingHooks();
     Del_InstallStoreHook();
 
     App_InstallInputHooks();

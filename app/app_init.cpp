@@ -12,6 +12,8 @@
 #include "app/commands/cmd_user_menu.h"
 #include "app/crash_save.h"
 #include "app/import_dispatch.h"
+#include "app/messages/message_window.h"
+#include "app/printing.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "app/preferences.h"
@@ -219,7 +221,7 @@ bool InitSteps(bool full, const StartupRequest* request)
     App_InitSessionDefaults(full);
     Msg_LoadString(22718, s_init.fontFaces[0], sizeof s_init.fontFaces[0]);
     Msg_LoadString(22719, s_init.fontFaces[1], sizeof s_init.fontFaces[1]);
-    if (!Msg_CreateHistoryFile()) return false;
+    if (!Msg_ApplyPreferences()) return false;
     if (!Spline_AllocWorkArrays()) return false;
     Win_SetActiveWindow(App_MainWindow());
     if (App_Win32s()) App_CheckWin32sVersion(nullptr);
@@ -408,6 +410,9 @@ char App_DecimalSeparator() { return s_init.decimalSeparator; }
 void App_InitListingSettings(bool reset)
 {
     if (reset) Pref_ReadPageSetup(&s_init.pageSetup, true, true);
+    if (reset) Print_SettingsFromPageSetup(s_init.pageSetup);
+    // Whether a printer is there: the printer state the File menu's printing items follow.
+    if (reset) Print_DeleteDC(Print_GetPrinterDC());
 }
 
 void App_RegisterFileTypes() {}

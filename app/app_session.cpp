@@ -8,7 +8,13 @@
 #include "app/crash_save.h"
 #include "app/import_dispatch.h"
 #include "app/model_notes.h"
+#include "app/fonts.h"
 #include "app/main_window.h"
+#include "app/help.h"
+#include "app/printing.h"
+#include "platform/win/win_help.h"
+#include "app/messages/message_window.h"
+#include "core/msg/listing.h"
 #include "core/msg/message_output.h"
 #include "app/preferences.h"
 #include "app/splash.h"
@@ -57,6 +63,12 @@ void App_ResetSession()
     Grp_EvalReset();
     Msg_ResetUnattended();
     Msg_Reset();
+    MsgWindow_Reset();
+    List_Reset();
+    Fonts_Reset();
+    Print_Reset();
+    Help_Reset();
+    Win_HelpReset();
     Pref_Reset();
     Core_ResetSettings();
     Fld_Reset();

@@ -13,6 +13,7 @@
 #include "app/commands/cmd_user_menu.h"
 #include "app/import_dispatch.h"
 #include "core/msg/message_output.h"
+#include "app/messages/message_window.h"
 #include "app/preferences.h"
 #include "app/shutdown.h"
 #include "app/splash.h"
@@ -129,6 +130,7 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
             Status_Reposition();
             Toolbar_PlaceAll();
             Toolbox_Reposition();
+            Msg_FollowMainWindow();
         }
         // The view windows keep their places relative to the view area.
         if (!Win_IsIconic(h) && (msg == WM_MOVE || w == SIZE_RESTORED || w == SIZE_MAXIMIZED)) View_RelayoutWindows();

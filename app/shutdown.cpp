@@ -20,6 +20,7 @@
 #include "core/msg/unattended_answer.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "platform/win/win.h"
+#include "platform/win/win_help.h"
 #include "render_gl/gl_module.h"
 #include "solids/solid_bodies.h"
 #include "views/color_palette.h"
@@ -84,6 +85,7 @@ bool CloseModel(bool exit, bool ask)
     if (exit) {
         Spline_FreeWorkArrays();
         App_ExitHook();
+        if (Win_HelpWindow() != 0) Win_Help(App_MainWindow(), nullptr, HELP_QUIT, 0);
         static const int32_t kClosed[] = {APP_MODELESS_TOOLBOX, APP_MODELESS_CURSOR, APP_MODELESS_SKETCH};
         for (int32_t which : kClosed) {
             HWND w = App_ModelessWindow(which);

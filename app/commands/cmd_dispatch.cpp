@@ -2,6 +2,8 @@
 // low-disk warning.
 #include "app/commands/cmd_dispatch.h"
 #include "app/import_dispatch.h"
+#include "app/help.h"
+#include "platform/win/win_help.h"
 
 #include <cmath>
 #include <cstring>
@@ -104,6 +106,7 @@ bool Cmd_Dispatch(HMENU menu, HWND window, UINT message, WPARAM w, LPARAM l)
 {
     Splash_Close(true);
     int32_t id = LOWORD(w);
+    if (Help_OnMenuArmed()) return Help_Show(false, HELP_CONTEXT, static_cast<uintptr_t>(id), true) != 0;
     if (Dde_ConversationActive()) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DDE_ACTIVE);
         return false;

@@ -11,9 +11,12 @@
 #include "app/commands/cmd_dispatch.h"
 #include "app/commands/cmd_menu_path.h"
 #include "app/commands/cmd_table.h"
+#include "app/help.h"
 #include "app/import_dispatch.h"
 #include "app/model_notes.h"
 #include "app/model_parameters.h"
+#include "app/messages/message_window.h"
+#include "app/printing.h"
 #include "core/msg/message_output.h"
 #include "app/preferences.h"
 #include "app/shutdown.h"
@@ -229,6 +232,12 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1039: App_WriteNeutralCmd(App_MainWindow()); return true;
     case 1040: App_NotesCmd(App_MainWindow()); return true;
     case 1109: App_ParametersCmd(App_MainWindow()); return true;
+    case 1006: Print_PageSetupCmd(frame->window); return true;
+    case 1008: Print_SetupCmd(frame->window); return true;
+    case 1013: Msg_CopyToClipboard(); return true;
+    case 1014: Msg_SaveList(); return true;
+    case 811: Msg_DockWindow(true); return true;
+    case 912: Msg_DockWindow(false); return true;
     case 1018: Prg_RunCommand(frame->window, nullptr); return true;
     case 1108: Toolbox_Command(); return true;
     case 1030: Basic_RunScriptCmd(frame->window); return true;
@@ -261,6 +270,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
         FileRecent(frame, id - (CMD_RECENT_FIRST - 1));
         return true;
     }
+    if (Help_RunCommand(id, frame->window)) return true;
     if (Grp_RunMenuCommand(id, frame->window)) return true;
     Cmd_Unavailable(id);
     return true;
@@ -292,6 +302,7 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
     case 2258: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1235, 0); return true;
     case 2220:
     case 2284: Pick_TogglePickInside(); return true;
+    case 2248: Msg_SetHeightCmd(); return true;
     default:
         Cmd_Unavailable(id);
         return true;

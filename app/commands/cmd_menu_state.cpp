@@ -11,6 +11,7 @@
 #include "app/commands/cmd_table.h"
 #include "app/preferences.h"
 #include "core/db/db.h"
+#include "core/msg/listing.h"
 #include "core/db/journal.h"
 #include "core/db/model_file.h"
 #include "core/entity_types.h"
@@ -310,9 +311,11 @@ bool Term(const char* name, int32_t least)
         return ViewField<int32_t>(view, 140) != 0 && ViewField<uint32_t>(view, 152) != 0 &&
                ViewField<uint8_t>(view, 1304) != 0 && style >= 2 && style <= 5;
     }
-    // Printing, animation, program-file recording and the listing printer are not there yet.
+    if (std::strcmp(name, "printer") == 0) return List_Settings().printerState != 0;
+    if (std::strcmp(name, "printer2") == 0) return List_Settings().printerState == 2;
+    // Animation is not there yet.
     if (std::strcmp(name, "notanim") == 0) return true;
-    return false;  // printer, printer2, animating
+    return false;  // animating
 }
 
 // Condition expressions: or-terms of and-terms of factors.

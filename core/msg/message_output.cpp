@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/msg/app_services.h"
+#include "core/msg/listing.h"
 #include "core/msg/message_strings.h"
 #include "core/settings.h"
 #include "core/util/txt_format.h"
@@ -35,6 +36,7 @@ struct MessageWindowState {
     bool consoleExitHook = false;
     MsgLogSink logSink = nullptr;
     MsgRecordSink recordSink = nullptr;
+    MsgDisplaySink displaySink = nullptr;
 };
 
 MessageWindowState g_Msg;
@@ -185,7 +187,6 @@ void Msg_PrintId(int32_t flags, int32_t row, int32_t strId, ...)
 
 bool Msg_PrintText(int32_t flags, int32_t row, const char* format, ...)
 {
-    (void)row;  // the window row matters only to the painter of the messages window
     const bool store = (flags & MSGF_REPAINT) == 0;
     const bool newLine = (flags & MSGF_NEWLINE) != 0;
 
@@ -199,23 +200,36 @@ bool Msg_PrintText(int32_t flags, int32_t row, const char* format, ...)
         va_end(args);
     }
 
-    // The console shows what the window would show, from the first line of the run on.
-    if (store) Msg_EchoToConsole(newLine, text);
+    // Before the history exists only the console and the log see a line: nothing is listed.
+    if (!g_Msg.ready) {
+        if (store) Msg_EchoToConsole(newLine, text);
+        if (store && g_Msg.logSink != nullptr) {
+            if (newLine) g_Msg.logSink(nullptr, "\n");
+            g_Msg.logSink("CL", text);
+        }
+        return false;
+    }
+    Txt_ResetRing();
+
+    // The page check of a listing comes first: the heading of a new page precedes this line.
+    const bool toScreen = store ? List_BeforeStoredLine(newLine) : true;
+    bool scrolledBack = false;
+    if (store && toScreen) {
+        // A new stored line brings the view back to the newest line at column 0.
+        scrolledBack = g_Msg.bottomLine != g_Msg.lineCount || g_Msg.horzOffset != 0;
+        g_Msg.bottomLine = g_Msg.lineCount;
+        g_Msg.horzOffset = 0;
+        Msg_StoreSegment(flags, newLine, text);
+    }
+    // The console shows what the window shows.
+    if (store && toScreen) Msg_EchoToConsole(newLine, text);
     // The log file of a played program file receives every stored line.
     if (store && g_Msg.logSink != nullptr) {
         if (newLine) g_Msg.logSink(nullptr, "\n");
         g_Msg.logSink("CL", text);
     }
-
-    if (!g_Msg.ready) return false;
-    Txt_ResetRing();
-
-    if (store) {
-        // A new stored line brings the view back to the newest line at column 0.
-        g_Msg.bottomLine = g_Msg.lineCount;
-        g_Msg.horzOffset = 0;
-        Msg_StoreSegment(flags, newLine, text);
-    }
+    if (toScreen && g_Msg.displaySink != nullptr) g_Msg.displaySink(flags, row, text, scrolledBack);
+    if (store) List_AfterStoredLine(flags, newLine, text);
     return true;
 }
 
@@ -382,6 +396,32 @@ void Msg_SetLogSink(MsgLogSink sink)
     g_Msg.logSink = sink;
 }
 
+void Msg_SetDisplaySink(MsgDisplaySink sink)
+{
+    g_Msg.displaySink = sink;
+}
+
+void Msg_SetBottomLine(int32_t line)
+{
+    g_Msg.bottomLine = line;
+}
+
+int32_t Msg_HorzOffset()
+{
+    return g_Msg.horzOffset;
+}
+
+void Msg_SetHorzOffset(int32_t column)
+{
+    g_Msg.horzOffset = column;
+}
+
+void Msg_GetSelection(int32_t* anchorLine, int32_t* endLine)
+{
+    *anchorLine = g_Msg.selAnchor;
+    *endLine = g_Msg.selEnd;
+}
+
 void Msg_SetRecordSink(MsgRecordSink sink)
 {
     g_Msg.recordSink = sink;
@@ -399,7 +439,9 @@ void Msg_Reset()
     bool hook = g_Msg.consoleExitHook;
     MsgLogSink logSink = g_Msg.logSink;
     MsgRecordSink recordSink = g_Msg.recordSink;
+    MsgDisplaySink displaySink = g_Msg.displaySink;
     g_Msg = MessageWindowState{};
+    g_Msg.displaySink = displaySink;
     g_Msg.consoleExitHook = hook;
     // The sinks belong to the modules that installed them, not to the session.
     g_Msg.logSink = logSink;

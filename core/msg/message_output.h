@@ -47,6 +47,11 @@ bool Msg_ReadHistoryRecord(int32_t line, MessageHistoryRecord* rec);
 int32_t Msg_LineCount();
 int32_t Msg_Capacity();
 int32_t Msg_BottomLine();
+// View state of the window: bottom line shown, first text column shown (0 to 160), selection.
+void Msg_SetBottomLine(int32_t line);
+int32_t Msg_HorzOffset();
+void Msg_SetHorzOffset(int32_t column);
+void Msg_GetSelection(int32_t* anchorLine, int32_t* endLine);
 
 // Error-occurred flag: set by every Msg_Print with MSGF_ERROR, cleared per command.
 bool Msg_ErrorOccurred();
@@ -73,6 +78,11 @@ using MsgLogSink = void (*)(const char* tag, const char* text);
 using MsgRecordSink = void (*)(const char* token);
 void Msg_SetLogSink(MsgLogSink sink);
 void Msg_SetRecordSink(MsgRecordSink sink);
+// The messages window: draws a segment at a window row (0 the bottom); scrolledBack says the view
+// was brought back to the newest line for this line, so the whole window wants repainting.
+// Called for stored lines that go to the screen and for repaints (MSGF_REPAINT).
+using MsgDisplaySink = void (*)(int32_t flags, int32_t row, const char* text, bool scrolledBack);
+void Msg_SetDisplaySink(MsgDisplaySink sink);
 // Hands a token to the record sink, if one is installed.
 void Msg_RecordAnswer(const char* token);
 

@@ -34,6 +34,19 @@ const FaceFile kFaces[] = {
      VARIABLE_PITCH | FF_ROMAN},
 };
 
+// Face names that older documents and settings ask for, answered by the nearest DejaVu face the
+// way font aliases do, so that sans, serif and fixed families keep their distinct looks. They
+// are enumerated like installed faces.
+struct FaceAlias {
+  const char* face;
+  int target;  // index into kFaces
+};
+const FaceAlias kAliases[] = {
+    {"Arial", 0},         {"Helvetica", 0},          {"MS Sans Serif", 0},       {"Century Gothic", 0},
+    {"Times New Roman", 2}, {"MS Serif", 2},         {"Lucida Handwriting", 2}, {"Courier New", 1},
+};
+constexpr int kAliasCount = (int)(sizeof kAliases / sizeof kAliases[0]);
+
 struct FontState {
   FT_Library lib = nullptr;
   FT_Face faces[3][4] = {};
@@ -54,6 +67,8 @@ int MatchFace(const LOGFONT& lf) {
   static const int kLongestFirst[3] = {1, 2, 0};
   for (int i : kLongestFirst)
     if (StartsWithNoCase(name, kFaces[i].face)) return i;
+  for (const FaceAlias& a : kAliases)
+    if (strcasecmp(name, a.face) == 0) return a.target;
   int family = lf.lfPitchAndFamily & 0xF0, pitch = lf.lfPitchAndFamily & 3;
   if (pitch == FIXED_PITCH || family == FF_MODERN) return 1;
   if (family == FF_ROMAN) return 2;
@@ -225,14 +240,17 @@ int EnumFontFamilies(HDC hdc, const char* face, FONTENUMPROC proc, intptr_t lPar
   Dc* dc = Dc_Get(hdc);
   if (!proc) return 0;
   int last = 1;
-  for (int i = 0; i < 3; i++) {
-    if (face && face[0] && strcasecmp(face, kFaces[i].face) != 0) continue;
+  // Our faces first, then the aliases that stand for them.
+  for (int n = 0; n < 3 + kAliasCount; n++) {
+    const char* name = n < 3 ? kFaces[n].face : kAliases[n - 3].face;
+    int i = n < 3 ? n : kAliases[n - 3].target;
+    if (face && face[0] && strcasecmp(face, name) != 0) continue;
     LOGFONT lf{};
     lf.lfHeight = 16;
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = ANSI_CHARSET;
     lf.lfPitchAndFamily = kFaces[i].pitchFamily;
-    snprintf(lf.lfFaceName, LF_FACESIZE, "%s", kFaces[i].face);
+    snprintf(lf.lfFaceName, LF_FACESIZE, "%s", name);
     TEXTMETRIC tm{};
     FT_Face f = LoadFace(i, 0);
     if (!f) continue;

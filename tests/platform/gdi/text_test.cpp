@@ -69,7 +69,13 @@ TEST_F(GdiText, FacesAreMatchedByNameAndFamily) {
         return 1;
       },
       (intptr_t)&faces);
-  EXPECT_EQ(faces, (std::vector<std::string>{"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif"}));
+  // Our three faces first, then the aliases that answer for the usual face names.
+  ASSERT_GE(faces.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(faces.begin(), faces.begin() + 3),
+            (std::vector<std::string>{"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif"}));
+  for (const char* alias : {"Arial", "Times New Roman", "Courier New"})
+    EXPECT_NE(std::find(faces.begin(), faces.end(), alias), faces.end()) << alias;
+  EXPECT_EQ(std::find(faces.begin(), faces.end(), "Courier"), faces.end());
 }
 
 TEST_F(GdiText, MetricsAndExtents) {
