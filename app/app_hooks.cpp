@@ -14,6 +14,8 @@
 #include "core/db/model_hooks.h"
 #include "core/shell.h"
 #include "editing/delete/del_delete.h"
+#include "entities/elements/elem_commands.h"
+#include "entities/elements/elem_orientation.h"
 #include "entities/sets/set_dialog.h"
 #include "loads/loads_hooks.h"
 #include "solids/solid_bodies.h"
@@ -64,6 +66,7 @@ void App_InstallHooks()
     LoadsHooks loads{};
     loads.createActivateSet = Set_CreateActivateDlg;
     Loads_SetHooks(&loads);
+    Elem_InstallMaterialOrientation();
 }
 
 void App_PushViewSettings()
@@ -77,4 +80,5 @@ void App_PushViewSettings()
     v.WPNewView = p.WPNewView;
     v.RenMidside = p.RenMidside;
     Loads_Settings().ThermOnly = p.ThermOnly;   // the offered load kinds follow the same preference read
+    Elem_CmdSettings().AutoRepeatCreate = p.AutoRepeatCreate;
 }
