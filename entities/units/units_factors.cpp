@@ -45,7 +45,7 @@ std::string Header(double version) {
 bool HeaderMatches(const char* line) {
     for (int32_t tenth = 40; tenth <= 71; ++tenth) {
         const std::string want = Header(tenth / 10.0);
-        const size_t at = want.find(" Version ");
+        const size_t at = want.find("Version ");
         if (at != std::string::npos && std::strstr(line, want.c_str() + at) != nullptr) return true;
     }
     return false;
@@ -58,11 +58,13 @@ void Refuse(const char* path, UnitFactorTable* t) {
 
 // "a b" exactly two numbers (and nothing after them).
 bool ParsePair(const char* line, double* a, double* b) {
+    if (std::strlen(line) >= LINE_SIZE - 1) return false;   // cut by the reader: not the whole line
     char extra = 0;
     return std::sscanf(line, "%lG %lG %c", a, b, &extra) == 2 && std::isfinite(*a) && std::isfinite(*b);
 }
 
 bool ParseOverride(const char* line, int32_t* k, double* a, double* b) {
+    if (std::strlen(line) >= LINE_SIZE - 1) return false;
     char* end = nullptr;
     errno = 0;
     const long index = std::strtol(line, &end, 10);
@@ -158,16 +160,16 @@ bool Units_LoadFactors(const char* path, UnitFactorTable* t) {
 
 bool Units_SaveFactors(const char* path, UnitFactorTable* t) {
     if (!OutFile_Open(path, false)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN, path, std::strerror(errno));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN, path, std::strerror(OutFile_Error()));
         return false;
     }
-    OutFile_Printf("%s\r\n", Header(MODEL_VERSION).c_str());
-    for (int32_t k = 0; k < UNITS_BASE; ++k) OutFile_Printf("%15.10G %15.10G\r\n", t->BaseFactor(k), t->BaseOffset(k));
+    OutFile_Printf("%s\n", Header(MODEL_VERSION).c_str());
+    for (int32_t k = 0; k < UNITS_BASE; ++k) OutFile_Printf("%15.10G %15.10G\n", t->BaseFactor(k), t->BaseOffset(k));
     UnitFactorTable derived = *t;
     Units_Derive(&derived);
     for (int32_t k = 0; k < UNITS_DERIVED; ++k)
         if (t->Factor(k) != derived.Factor(k) || t->Offset(k) != derived.Offset(k))
-            OutFile_Printf("%i %15.10G %15.10G\r\n", static_cast<int>(k), t->Factor(k), t->Offset(k));
+            OutFile_Printf("%i %15.10G %15.10G\n", static_cast<int>(k), t->Factor(k), t->Offset(k));
     return OutFile_Close() == 0;
 }
 
