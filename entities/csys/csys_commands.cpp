@@ -187,7 +187,7 @@ bool Csys_DefineCmd(HWND window, int32_t id) {
     s_cmd = CsysCmdState{};
     int32_t oldRef = 0;
     if (id < 1) {
-        s_cmd.rec.layer = h->activeId[DBT_LAYER];
+        s_cmd.rec.layer = h->activeId[DBT_LAYER] > 0 ? h->activeId[DBT_LAYER] : 1;   // no active layer: the first
         s_cmd.rec.color = h->defaultColor[DBT_CSYS];
         s_cmd.rec.kind = h->defaultSubKind[DBT_CSYS];
         for (int32_t k = 0; k < 3; ++k) s_cmd.rec.origin[k] = h->lastPosition[k];

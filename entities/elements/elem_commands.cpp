@@ -688,7 +688,7 @@ int32_t Elem_CreateEditCmd(HWND window, int32_t id) {
     if (!s_elem.editing) {
         const int32_t next = Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
         s_elem.id = Id_IsNone(next) ? ID_MIN : next;
-        s_elem.rec.layer = h->activeId[DBT_LAYER];
+        s_elem.rec.layer = h->activeId[DBT_LAYER] > 0 ? h->activeId[DBT_LAYER] : 1;   // no active layer: the first
         s_elem.rec.color = h->defaultColor[DBT_ELEMENT];
         s_elem.rec.property = h->activeId[DBT_PROPERTY];
         s_elem.rec.topology = d.topology;
