@@ -7,6 +7,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
+#include "core/msg/message_strings.h"
 #include "core/records/element_record.h"
 #include "entities/elements/elem_store.h"
 #include "input/dialog_fields.h"
@@ -120,7 +121,9 @@ void Init(HWND dlg) {
         Dlg_ComboSelToText(dlg, IDC_DYNA);
     }
     if (r.abaqusCount >= 0) {
-        Dlg_AddListItemRes(dlg, IDC_ABAQUS, 0, STR_NONE_IGNORE, true, true);
+        // Choice 0 is always the first line, so the line index is the choice.
+        const char* none = MsgStr_Find(STR_NONE_IGNORE);
+        Dlg_AddListItem(dlg, IDC_ABAQUS, 0, none != nullptr ? none : "", true, true);
         for (int32_t k = 0; k < r.abaqusCount; ++k)
             Dlg_AddListItemRes(dlg, IDC_ABAQUS, k + 1, r.abaqusText[k], false, true);
         Win_SendDlgItemMessage(dlg, IDC_ABAQUS, CB_SETCURSEL, static_cast<WPARAM>(DecodeAbaqus(r, word)), 0);

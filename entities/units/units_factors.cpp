@@ -25,7 +25,7 @@ namespace {
 
 constexpr int32_t DLG_UNITS = 83, IDC_MULTIPLY = 10501, IDC_ADD = 11401;
 constexpr int32_t IDC_CALCULATE = 12503, IDC_RESET = 12504, IDC_INVERT = 12001, IDC_LOAD = 12507, IDC_SAVE = 12509;
-constexpr int32_t MSG_NOT_VALID = 10274, MSG_CANNOT_OPEN = 10004, MSG_RECALCULATE = 15034;
+constexpr int32_t MSG_NOT_VALID = 10274, MSG_BAD_LINE = 29051, MSG_CANNOT_OPEN = 10004, MSG_RECALCULATE = 15034;
 constexpr int32_t STR_LOAD_TITLE = 20140, STR_SAVE_TITLE = 20141, STR_FILTER = 21311;
 constexpr int32_t LINE_SIZE = 161;
 constexpr const char* KIND = "Conversion Factor";
@@ -51,9 +51,11 @@ bool HeaderMatches(const char* line) {
     return false;
 }
 
-void Refuse(const char* path, UnitFactorTable* t) {
+// The file is refused as a whole; a line that could not be read is named after the file.
+void Refuse(const char* path, UnitFactorTable* t, const char* badLine = nullptr) {
     Units_Reset(t);
     Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_VALID, path, Header(MODEL_VERSION).c_str());
+    if (badLine != nullptr) Msg_Print(MSGF_ERROR, MSG_BAD_LINE, badLine);
 }
 
 // "a b" exactly two numbers (and nothing after them).
@@ -134,7 +136,7 @@ bool Units_LoadFactors(const char* path, UnitFactorTable* t) {
         Txt_ReadLine(line);
         if (!ParsePair(line, &read.BaseFactor(k), &read.BaseOffset(k))) {
             Txt_Close();
-            Refuse(path, t);
+            Refuse(path, t, line);
             return false;
         }
     }
@@ -147,7 +149,7 @@ bool Units_LoadFactors(const char* path, UnitFactorTable* t) {
         double a = 0, b = 0;
         if (!ParseOverride(line, &k, &a, &b)) {
             Txt_Close();
-            Refuse(path, t);
+            Refuse(path, t, line);
             return false;
         }
         read.Factor(k) = a;

@@ -140,7 +140,11 @@ TEST_F(UnitsTest, BadFilesAreRefusedWithTheTableReset) {
         }
         EXPECT_TRUE(IsReset(t));
         EXPECT_GT(Msg_LineCount(), lines);
-        EXPECT_NE(Line(Msg_LineCount()).find("is not a valid"), std::string::npos);
+        const bool header = std::string(c.name) == "wrong kind";
+        EXPECT_NE(Line(Msg_LineCount() - (header ? 0 : 1)).find("is not a valid"), std::string::npos);
+        if (!header) {
+            EXPECT_EQ(Line(Msg_LineCount()).rfind("Unable to read the line \"", 0), 0u) << Line(Msg_LineCount());
+        }
     }
     UnitFactorTable good;
     ASSERT_TRUE(Units_LoadFactors(File("o.cf", header + base + "17 2.5 0.5\n").c_str(), &good));
