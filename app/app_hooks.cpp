@@ -18,6 +18,8 @@
 #include "core/db/model_hooks.h"
 #include "core/shell.h"
 #include "editing/delete/del_delete.h"
+#include "entities/elements/elem_commands.h"
+#include "entities/elements/elem_orientation.h"
 #include "entities/sets/set_dialog.h"
 #include "input/engine_picklist_sketch.h"
 #include "input/select_entities.h"
@@ -134,6 +136,7 @@ void App_InstallHooks()
     nas.skipComments = App_SkipDeckComments;
     nas.writeModelNotes = App_WriteModelNotesLines;
     Nas_InstallHooks(nas);
+    Elem_InstallMaterialOrientation();
 }
 
 void App_PushViewSettings()
@@ -147,4 +150,5 @@ void App_PushViewSettings()
     v.WPNewView = p.WPNewView;
     v.RenMidside = p.RenMidside;
     Loads_Settings().ThermOnly = p.ThermOnly;   // the offered load kinds follow the same preference read
+    Elem_CmdSettings().AutoRepeatCreate = p.AutoRepeatCreate;
 }

@@ -28,8 +28,12 @@
 #include "core/db/model_file.h"
 #include "core/util/file_util.h"
 #include "editing/groups/group_commands.h"
+#include "entities/csys/csys_commands.h"
+#include "entities/elements/elem_commands.h"
+#include "entities/elements/elem_mass.h"
 #include "entities/sets/set_dialog.h"
 #include "input/engine_picklist_sketch.h"
+#include "entities/units/units_convert.h"
 #include "input/prg_recorder.h"
 #include "loads/constraints/bc_sets.h"
 #include "loads/loadsets/load_combine_cmd.h"
@@ -263,6 +267,13 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 814: Pick_ShowSketchDialog(App_MainWindow(), true); return true;
     case 1110: Dlg_GeometryEngineCmd(); return true;
     case 1283: Pick_ShowSketchDialog(App_MainWindow(), false); return true;
+    case 1151: frame->created = Csys_DefineCmd(App_MainWindow(), -1); return true;
+    case 1448: Csys_EditCmd(App_MainWindow()); return true;
+    case 1706: Elem_MassPropertiesCmd(true); return true;
+    case 1022: Units_ConvertCmd(App_MainWindow()); return true;
+    case 1221: frame->created = Elem_CreateEditCmd(App_MainWindow(), -1) != 0; return true;
+    case 1456: Elem_EditCmd(App_MainWindow()); return true;
+    case 1297: frame->created = Elem_DefineContactCmd(App_MainWindow(), -1) != 0; return true;
     default:
         break;
     }
