@@ -22,6 +22,7 @@
 #include "entities/elements/elem_orientation.h"
 #include "entities/sets/set_dialog.h"
 #include "input/engine_picklist_sketch.h"
+#include "input/entity_dialogs.h"
 #include "input/select_entities.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "loads/loads_hooks.h"
@@ -122,6 +123,7 @@ void App_InstallHooks()
     Kernel_InstallModelHooks();
     Status_InstallProgressSink();
     Msg_InstallWindowSink();
+    Msg_SetHeightAsk(Dlg_EnterIntInRange);
     Print_InstallListingHooks();
     Del_InstallStoreHook();
 
