@@ -11,6 +11,8 @@
 #include "app/commands/cmd_menu_state.h"
 #include "app/commands/cmd_status.h"
 #include "app/commands/cmd_user_menu.h"
+#include "app/help.h"
+#include "platform/win/win_help.h"
 #include "app/import_dispatch.h"
 #include "core/msg/message_output.h"
 #include "app/messages/message_window.h"
@@ -115,7 +117,13 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_COMMAND: {
         const int32_t id = LOWORD(w);
-        if (s_main.helpArmed) return 0;  // the command's help topic, not the command
+        if (s_main.helpArmed) {  // the command's help topic, not the command
+            s_main.helpArmed = false;
+            Cmd_SetHelpMode(false);
+            Win_SetCursor(IDC_ARROW);
+            Help_Show(false, HELP_CONTEXT, static_cast<uintptr_t>(id), true);
+            return 0;
+        }
         // The pick list command (810) serves a caller outside the program: it is not recorded.
         if ((id < POPUP_FIRST || id > POPUP_LAST) && id != CMD_PICK_LIST) Prg_RecordMenuCommand(App_MainMenu(), id);
         // The whole wParam goes on: a command may take an argument in its high word (810 its entity type).

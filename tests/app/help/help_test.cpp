@@ -102,4 +102,17 @@ TEST(HelpEndToEnd, HelpMenuCommandsAnswerWithoutADisplay)
     EXPECT_NE(run.out.find("HELP_TKO.HLP 0\n"), std::string::npos) << run.out;
 }
 
+TEST(HelpEndToEnd, ShiftF1ThenAMenuCommandShowsThatCommandsTopicInsteadOfRunningIt)
+{
+    TempFolder dir;
+    // Shift+F1 arms help; the next menu command shows its own topic (the command's ID) and
+    // disarms, so the same command chosen again runs.
+    std::ofstream(dir.File("f1.prg"), std::ios::binary) << "<S-F1>{HK}\r\n{HK}\r\n#ECHO(done)\r\n";
+    const TarkoRun run = RunTarko(dir.path, {"-P", "f1.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const size_t topic = run.out.find("HELP_TKO.HLP 2102\n");
+    ASSERT_NE(topic, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("HELP_TKO.HLP 100\n", topic), std::string::npos) << run.out;
+}
+
 }  // namespace
