@@ -1,5 +1,6 @@
 // Requests of the entity commands: entities through the selection dialog, listings through the
-// listing session; locations and vectors answer Cancel until the locate and vector dialogs exist.
+// listing session; locations through the Locate dialog; vectors answer Cancel until the vector
+// dialog exists.
 #include "entities/entity_cmd_input.h"
 
 #include "core/db/db.h"
@@ -8,6 +9,7 @@
 #include "core/lists/id_list.h"
 #include "core/msg/listing.h"
 #include "editing/groups/group_codes.h"
+#include "input/locate_dialog.h"
 #include "input/select_entities.h"
 
 int32_t CmdInput_SelectEntities(HWND parent, int32_t entityType, int32_t titleId, std::vector<int32_t>* ids)
@@ -25,7 +27,10 @@ int32_t CmdInput_SelectEntities(HWND parent, int32_t entityType, int32_t titleId
     return static_cast<int32_t>(ids->size());
 }
 
-bool CmdInput_Locate(HWND, int32_t, double[3]) { return false; }
+bool CmdInput_Locate(HWND parent, int32_t promptId, double xyz[3])
+{
+    return Dlg_Locate(parent, 1, promptId, &xyz[0], &xyz[1], &xyz[2], nullptr);
+}
 
 bool CmdInput_DefineVector(HWND, int32_t, double[3], double[3], double*) { return false; }
 
