@@ -1,0 +1,53 @@
+// Renumbering: gives a list of entities of one type new IDs and rewrites every record of the model
+// that names them, so that the model means the same afterwards. Owns the option block of the
+// running renumbering, the ID map (entry-order set 1) and the scratch set that holds the records.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t RENUM_SCRATCH_SET = 99999999;
+constexpr int32_t RENUM_MAP_SET = 1;   // DBT_ID_ORDER: record ID = old ID, first field = new ID
+
+struct RenumberOptions {
+    int32_t entityType;
+    int32_t startId;
+    int32_t increment;
+    uint8_t constantOffset;
+    uint8_t verify;
+    int32_t sortMethod;       // 0 original ID
+    uint8_t ascending;
+    uint8_t absoluteValue;
+    int32_t sortCsys;
+    int32_t activeId;         // the type's active ID when the renumbering began
+};
+
+typedef void (*RenumberFixup)();
+
+// Renumbers the entities of entityType named in the bit-set list listSet (DBT_ID_BITS) from
+// startId upwards in ID order (increment 1), then runs the fix-up. IDs without a record are
+// dropped from the list. False with nothing changed when the new IDs would pass 99999999
+// (message 11033), when a record cannot be set aside, or when writing the renumbered records
+// fails (message 11034; the records are put back under their old IDs). The interactive form
+// (listSet 0) is not built yet and answers false.
+bool Mod_RenumberCmd(void* owner, int32_t entityType, RenumberFixup fixup, int32_t listSet, int32_t startId);
+
+// Fix-ups: every record that names a renumbered node or element gets the new ID.
+void Renum_FixNodeRefs();
+void Renum_FixElementRefs();
+
+// For every record of the type in the used sets firstSet..lastSet (0 = all): each of the count
+// 32-bit ID fields at byte offset field that names an old ID of the map gets the new ID, when
+// selector < 0 or the 32-bit value at byte offset selector lies in [low, high]; changed records
+// are written back.
+void Renum_MapIdFields(int32_t entityType, int32_t firstSet, int32_t lastSet, int32_t field, int32_t count,
+                       int32_t selector, int32_t low, int32_t high);
+// Records keyed by a renumbered ID move to the new key in every set of the type.
+void Renum_MoveKeyedRecords(int32_t entityType);
+// Copies every record of the scratch set back into set and deletes the scratch set.
+bool Renum_RestoreFromScratch(int32_t entityType, int32_t set, int32_t scratchSet);
+
+// The option block of the renumbering that is running, or nullptr.
+const RenumberOptions* Renum_Options();
+
+// Tests: the write-back of renumbered records fails after this many writes (-1: never).
+void Renum_FailWriteBackAfter(int32_t writes);
+void Mod_RenumberReset();

@@ -1,0 +1,70 @@
+// Fix-ups of renumbering for nodes and elements: every record that names a renumbered node or
+// element is rewritten through the ID map.
+#include <cstddef>
+
+#include "core/entity_types.h"
+#include "core/lists/geom_links.h"
+#include "core/lists/id_list_records.h"
+#include "core/record_address.h"
+#include "core/records/constraint_record.h"
+#include "core/records/contact_record.h"
+#include "core/records/element_record.h"
+#include "core/records/load_record.h"
+#include "editing/modify/mod_renumber.h"
+
+namespace {
+
+constexpr int32_t ALL_SETS = 0;
+constexpr int32_t NO_SELECTOR = -1;
+constexpr int32_t OFF_LOAD_ENTITY = offsetof(LoadRecord, entity);
+constexpr int32_t OFF_LOAD_ENTITY2 = offsetof(LoadRecord, entity2);
+constexpr int32_t OFF_LOAD_KIND = offsetof(LoadRecord, kind);
+constexpr int32_t OFF_ID_TABLE_NODE = 0;   // first field of an ID-table row
+constexpr int32_t OFF_CONTACT_ENTRY_TYPE = offsetof(ContactSegmentEntry, entityType);
+constexpr int32_t OFF_CONTACT_ENTRY_ID = offsetof(ContactSegmentEntry, entity);
+
+// Load kinds whose fields name nodes or elements.
+constexpr int32_t LOAD_NODAL_FIRST = 1, LOAD_NODAL_LAST = 23;
+constexpr int32_t LOAD_NONLINEAR_FORCE = 12;              // entity2, entity3: based-on nodes
+constexpr int32_t LOAD_SENSOR_FIRST = 10, LOAD_SENSOR_LAST = 11;   // entity2: sensor node
+constexpr int32_t LOAD_ELEM_SENSOR_A = 44, LOAD_ELEM_SENSOR_B = 47;
+constexpr int32_t LOAD_ELEMENT_FIRST = 41, LOAD_ELEMENT_LAST = 47;
+
+}  // namespace
+
+void Renum_FixNodeRefs()
+{
+    IdList_RenumberGeomLinks(DBT_ID_ORDER, RENUM_MAP_SET);
+    // Elements: orientation node and the 20 node slots that follow it.
+    Renum_MapIdFields(DBT_ELEMENT, SET_MAIN, SET_MAIN, offsetof(ElementRecord, orientNode), 1 + ELEM_NODE_SLOTS,
+                      NO_SELECTOR, 0, 0);
+    Renum_MapIdFields(DBT_ID_TABLE, ALL_SETS, ALL_SETS, OFF_ID_TABLE_NODE, 1, NO_SELECTOR, 0, 0);
+    Renum_MoveKeyedRecords(DBT_CONSTRAINT);
+    Renum_MoveKeyedRecords(DBT_NODAL_TEMP);
+    Renum_MapIdFields(DBT_CONSTRAINT_EQ, ALL_SETS, ALL_SETS, offsetof(ConstraintEquationRecord, node),
+                      CONSTRAINT_EQ_TERMS, NO_SELECTOR, 0, 0);
+    Renum_MapIdFields(DBT_LOAD, ALL_SETS, ALL_SETS, OFF_LOAD_ENTITY, 1, OFF_LOAD_KIND, LOAD_NODAL_FIRST,
+                      LOAD_NODAL_LAST);
+    Renum_MapIdFields(DBT_LOAD, ALL_SETS, ALL_SETS, OFF_LOAD_ENTITY2, 2, OFF_LOAD_KIND, LOAD_NONLINEAR_FORCE,
+                      LOAD_NONLINEAR_FORCE);
+    Renum_MapIdFields(DBT_LOAD, ALL_SETS, ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, LOAD_SENSOR_FIRST,
+                      LOAD_SENSOR_LAST);
+    Renum_MapIdFields(DBT_LOAD, ALL_SETS, ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, LOAD_ELEM_SENSOR_A,
+                      LOAD_ELEM_SENSOR_A);
+    Renum_MapIdFields(DBT_LOAD, ALL_SETS, ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, LOAD_ELEM_SENSOR_B,
+                      LOAD_ELEM_SENSOR_B);
+    Renum_MapIdFields(DBT_CONTACT_SEGMENT, SET_MAIN, SET_MAIN, offsetof(ContactSegmentRecord, refNode), 1,
+                      NO_SELECTOR, 0, 0);
+    Renum_MapIdFields(DBT_CONTACT_ENTRY, ALL_SETS, ALL_SETS, OFF_CONTACT_ENTRY_ID, 1, OFF_CONTACT_ENTRY_TYPE,
+                      DBT_NODE, DBT_NODE);
+}
+
+void Renum_FixElementRefs()
+{
+    Renum_MoveKeyedRecords(DBT_ELEM_TEMP);
+    // Only element loads (kinds 41-47) name an element in their entity field.
+    Renum_MapIdFields(DBT_LOAD, ALL_SETS, ALL_SETS, OFF_LOAD_ENTITY, 1, OFF_LOAD_KIND, LOAD_ELEMENT_FIRST,
+                      LOAD_ELEMENT_LAST);
+    Renum_MapIdFields(DBT_CONTACT_ENTRY, ALL_SETS, ALL_SETS, OFF_CONTACT_ENTRY_ID, 1, OFF_CONTACT_ENTRY_TYPE,
+                      DBT_ELEMENT, DBT_ELEMENT);
+}

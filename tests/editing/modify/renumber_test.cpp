@@ -1,0 +1,208 @@
+// Renumbering of a caller's list of nodes or elements: new IDs, every reference carried along,
+// and the failure paths that must leave the model exactly as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/load_record.h"
+#include "core/records/node_record.h"
+#include "editing/modify/mod_renumber.h"
+#include "platform/cfb/cfb.h"
+#include "tests/support/fixture_model.h"
+
+namespace {
+
+constexpr int32_t LIST = 3;   // the caller's bit-set list
+
+// Nodes 5, 7, 9, 10 and 20; elements 2 (5 7 9 10) and 4 (7 9 20 10); node 5 constrained,
+// node 9 loaded and heated.
+const char* kFixture =
+    "material 1 E=70000 nu=0.3\n"
+    "property 1 PLATE 1 1.0\n"
+    "node 5 0 0 0\nnode 7 1 0 0\nnode 9 1 1 0\nnode 10 0 1 0\nnode 20 2 1 0\n"
+    "element 2 PLATE Quad4 1 5 7 9 10\n"
+    "element 4 PLATE Quad4 1 7 20 9 10\n"
+    "constraintset 1\nconstraint 1 5 111000\n"
+    "loadset 1\nload 1 force 9 10 - -\nload 1 temperature 9 50\n";
+
+using Dump = std::map<std::tuple<int32_t, int32_t, int32_t>, std::vector<uint8_t>>;
+
+class RenumberTest : public ::testing::Test {
+protected:
+    std::string dir;
+
+    void SetUp() override {
+        ModelDirect_Reset();
+        Cfb_Reset();
+        Msg_Reset();
+        IdList_Reset();
+        Mod_RenumberReset();
+        Db_RegisterAllRecordSizes();
+        std::string tmpl = "/tmp/tarko_renumber_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 200));
+        ASSERT_EQ(BuildModelFromText(kFixture, dir + "/model.mod"), "");
+        DbCacheSettings s;
+        ASSERT_TRUE(ModelDirect_Open((dir + "/model.mod").c_str(), &s));
+    }
+    void TearDown() override {
+        ModelDirect_Reset();
+        Mod_RenumberReset();
+        Msg_Reset();
+        Cfb_Reset();
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+
+    static void List(std::initializer_list<int32_t> ids) {
+        Db_DeleteSet(DBT_ID_BITS, LIST);
+        for (int32_t id : ids) ASSERT_TRUE(IdList_Add(DBT_ID_BITS, LIST, id));
+    }
+    static std::vector<int32_t> Ids(int32_t type, int32_t set) {
+        std::vector<int32_t> out;
+        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
+             id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
+            out.push_back(id);
+        return out;
+    }
+    static ElementRecord Element(int32_t id) {
+        ElementRecord e{};
+        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &id, &e, 0));
+        return e;
+    }
+    static LoadRecord Load(int32_t set, int32_t id) {
+        LoadRecord l{};
+        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, set, &id, &l, 0));
+        return l;
+    }
+    // Every record of the model types a renumbering may touch, in every set.
+    static Dump DumpModel() {
+        Dump d;
+        for (int32_t type : {DBT_NODE, DBT_ELEMENT, DBT_LOAD, DBT_NODAL_TEMP, DBT_ELEM_TEMP, DBT_CONSTRAINT,
+                             DBT_CONSTRAINT_EQ}) {
+            for (int32_t s = Db_NextSet(0, type, DB_SEEK_AT_OR_AFTER, 1); !Id_IsNone(s);
+                 s = Db_NextSet(0, type, DB_SEEK_NEXT, s)) {
+                for (int32_t id : Ids(type, s)) {
+                    std::vector<uint8_t> b(static_cast<size_t>(Db_RecordSize(type)));
+                    int32_t key = id;
+                    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, type, 0, s, &key, b.data(), 0));
+                    d[{type, s, id}] = b;
+                }
+            }
+        }
+        return d;
+    }
+    static void ExpectNoScratchLeft(int32_t type) {
+        EXPECT_TRUE(Ids(type, RENUM_SCRATCH_SET).empty());
+        EXPECT_TRUE(Ids(DBT_ID_ORDER, RENUM_MAP_SET).empty());
+    }
+};
+
+TEST_F(RenumberTest, NodesGetNewIdsFromTheStartAndEveryReferenceFollows)
+{
+    const struct {
+        const char* name;
+        std::initializer_list<int32_t> list;
+        int32_t start;
+        std::map<int32_t, int32_t> map;   // old -> new
+    } cases[] = {
+        {"5 7 9 to 1 2 3", {5, 7, 9}, 1, {{5, 1}, {7, 2}, {9, 3}}},
+        // 10 is taken and not listed: skipped; 5 and 7 count as free once set aside.
+        {"past a taken ID", {5, 7, 9}, 9, {{5, 9}, {7, 11}, {9, 12}}},
+        {"missing IDs dropped", {5, 6, 8, 9}, 30, {{5, 30}, {9, 31}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const NodeRecord before5 = [] { NodeRecord n{}; int32_t k = 5; Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, 1, &k, &n, 0); return n; }();
+        List(c.list);
+        ASSERT_TRUE(Mod_RenumberCmd(nullptr, DBT_NODE, Renum_FixNodeRefs, LIST, c.start));
+        auto to = [&](int32_t old) { auto it = c.map.find(old); return it == c.map.end() ? old : it->second; };
+        std::vector<int32_t> expectNodes;
+        for (int32_t n : {5, 7, 9, 10, 20}) expectNodes.push_back(to(n));
+        std::sort(expectNodes.begin(), expectNodes.end());
+        EXPECT_EQ(Ids(DBT_NODE, SET_MAIN), expectNodes);
+        // The record moved whole, counters and all.
+        NodeRecord n5{};
+        int32_t k = to(5);
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &k, &n5, 0));
+        EXPECT_EQ(std::memcmp(&n5, &before5, sizeof n5), 0);
+        const ElementRecord e2 = Element(2), e4 = Element(4);
+        EXPECT_EQ(std::vector<int32_t>(e2.node, e2.node + 4), (std::vector<int32_t>{to(5), to(7), to(9), to(10)}));
+        EXPECT_EQ(std::vector<int32_t>(e4.node, e4.node + 4), (std::vector<int32_t>{to(7), to(20), to(9), to(10)}));
+        EXPECT_EQ(Ids(DBT_CONSTRAINT, 1), std::vector<int32_t>{to(5)});
+        EXPECT_EQ(Ids(DBT_NODAL_TEMP, 1), std::vector<int32_t>{to(9)});
+        EXPECT_EQ(Load(1, 1).entity, to(9));
+        ExpectNoScratchLeft(DBT_NODE);
+        TearDown();
+    }
+}
+
+TEST_F(RenumberTest, ElementsRenumberAndOnlyElementLoadsFollow)
+{
+    // Kind 45 names an element; kind 60 is not an element load and keeps its field.
+    LoadRecord l{};
+    l.kind = 45;
+    l.entity = 2;
+    int32_t id = 10;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, 1, &id, &l, 0));
+    l.kind = 60;
+    id = 11;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, 1, &id, &l, 0));
+    List({2, 4});
+    ASSERT_TRUE(Mod_RenumberCmd(nullptr, DBT_ELEMENT, Renum_FixElementRefs, LIST, 100));
+    EXPECT_EQ(Ids(DBT_ELEMENT, SET_MAIN), (std::vector<int32_t>{100, 101}));
+    EXPECT_EQ(Element(101).node[1], 20);
+    EXPECT_EQ(Load(1, 10).entity, 100);
+    EXPECT_EQ(Load(1, 11).entity, 2);
+    ExpectNoScratchLeft(DBT_ELEMENT);
+}
+
+TEST_F(RenumberTest, FailuresLeaveTheModelAsItWas)
+{
+    const struct {
+        const char* name;
+        int32_t start;
+        int32_t failAfter;
+        const char* message;
+    } cases[] = {
+        {"new IDs pass the last ID", 99999998, -1, "IDs go outside of valid range"},
+        {"first write-back fails", 1, 0, "Unable to Renumber"},
+        {"write-back fails midway", 1, 2, "Unable to Renumber"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const Dump before = DumpModel();
+        List({5, 7, 9, 10});
+        Renum_FailWriteBackAfter(c.failAfter);
+        EXPECT_FALSE(Mod_RenumberCmd(nullptr, DBT_NODE, Renum_FixNodeRefs, LIST, c.start));
+        Renum_FailWriteBackAfter(-1);
+        EXPECT_TRUE(DumpModel() == before);
+        ExpectNoScratchLeft(DBT_NODE);
+        bool seen = false;
+        char buf[MSG_HISTORY_RECORD_SIZE];
+        for (int32_t line = 1; line <= Msg_LineCount(); ++line)
+            if (Msg_ReadHistoryLine(line, buf) && std::strstr(buf, c.message) != nullptr) seen = true;
+        EXPECT_TRUE(seen);
+        TearDown();
+    }
+}
+
+}  // namespace
