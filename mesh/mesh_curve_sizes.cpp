@@ -1,0 +1,215 @@
+// Curve mesh words, custom mesh intervals, default and point sizes in the model.
+#include "mesh/mesh_curve_sizes.h"
+
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/curve_record.h"
+#include "core/records/point_record.h"
+#include "geometry/curve_eval.h"
+#include "geometry/curve_length.h"
+#include "mesh/mesh_size_word.h"
+
+namespace {
+
+constexpr int32_t HEADER_DEFAULT_MESH_SIZE = 4576;  // double
+constexpr int32_t HEADER_MIN_ELEMENTS = 4628;       // 32-bit
+constexpr int32_t MSG_TABLE_FULL = 10997;
+constexpr int32_t MSG_DELETE_FINAL = 10998;
+constexpr int32_t MSG_CUSTOM_DAMAGED = 10481;
+constexpr double SAME_LOCATION = 0.00001;
+constexpr int32_t LAST = CURVE_MESH_SEGMENTS_MAX - 1;
+
+bool ReadCurve(int32_t curveId, CurveRecord* c)
+{
+    int32_t id = curveId;
+    return Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &id, c, DB_ALL_RECORD);
+}
+
+bool WriteCurve(int32_t curveId, CurveRecord* c)
+{
+    int32_t id = curveId;
+    return Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &id, c, DB_ALL_RECORD);
+}
+
+bool WriteCustom(int32_t curveId, CurveMeshSegmentsRecord* rec)
+{
+    int32_t id = curveId;
+    return Db_AccessRecord(DB_OP_WRITE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &id, rec, DB_ALL_RECORD);
+}
+
+void DeleteCustom(int32_t curveId)
+{
+    int32_t id = curveId;
+    if (Db_RecordExists(DBT_CURVE_MESH_SEGMENTS, SET_MAIN, id))
+        Db_AccessRecord(DB_OP_DELETE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &id, nullptr, DB_ALL_RECORD);
+}
+
+// The single interval a curve without a custom mesh stands for.
+void DefaultInterval(const CurveRecord& c, CurveMeshSegmentsRecord* rec)
+{
+    std::memset(rec, 0, sizeof *rec);
+    const int32_t word = c.meshDivisions & ~CURVE_MESH_CUSTOM;
+    rec->word[0] = word != 0 ? word : 1;
+    rec->bias[0] = c.meshBias == 0.0f ? 1.0f : c.meshBias;
+    rec->end[0] = 1.0f;
+}
+
+// Index of the final interval (location 1.0), or -1.
+int32_t FinalSlot(const CurveMeshSegmentsRecord& rec)
+{
+    for (int32_t s = 0; s < CURVE_MESH_SEGMENTS_MAX; s++)
+        if (rec.end[s] >= 1.0f) return s;
+    return -1;
+}
+
+bool SetCustomBit(int32_t curveId, CurveRecord* c)
+{
+    c->meshDivisions |= CURVE_MESH_CUSTOM;
+    return WriteCurve(curveId, c);
+}
+
+}  // namespace
+
+bool Mesh_SetCurveSize(int32_t curveId, int32_t word, double bias)
+{
+    CurveRecord c;
+    if (!ReadCurve(curveId, &c)) return false;
+    c.meshDivisions = word & ~CURVE_MESH_CUSTOM;
+    c.meshBias = static_cast<float>(bias);
+    if (!WriteCurve(curveId, &c)) return false;
+    DeleteCustom(curveId);
+    return true;
+}
+
+bool Mesh_ReadCustomMesh(int32_t curveId, CurveMeshSegmentsRecord* rec)
+{
+    int32_t id = curveId;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &id, rec, DB_ALL_RECORD))
+        return false;
+    const int32_t final = FinalSlot(*rec);
+    bool ok = final >= 0 && rec->end[final] == 1.0f;
+    float previous = 0.0f;
+    for (int32_t s = 0; ok && s <= final; s++) {
+        const int32_t n = rec->word[s] & CURVE_MESH_COUNT_MASK;
+        if (n < 1 || !(rec->end[s] > previous) || !(rec->bias[s] > 0.0f)) ok = false;
+        previous = rec->end[s];
+    }
+    if (!ok) Msg_Print(MSGF_ERROR, MSG_CUSTOM_DAMAGED, static_cast<long>(curveId));
+    return ok;
+}
+
+bool Mesh_AddMeshPoint(int32_t curveId, double x, int32_t count, int32_t spacing, double bias, int32_t symmetric,
+                       int32_t geometric, int32_t* index)
+{
+    CurveRecord c;
+    if (!ReadCurve(curveId, &c)) return false;
+    CurveMeshSegmentsRecord rec;
+    if (!((c.meshDivisions & CURVE_MESH_CUSTOM) && Mesh_ReadCustomMesh(curveId, &rec))) DefaultInterval(c, &rec);
+    int32_t slot = -1;
+    for (int32_t s = 0; s < CURVE_MESH_SEGMENTS_MAX && slot < 0; s++)
+        if (rec.end[s] - x < SAME_LOCATION && x - rec.end[s] < SAME_LOCATION) slot = s;
+    if (slot < 0) {
+        int32_t at = 0;
+        for (int32_t s = 0; s < CURVE_MESH_SEGMENTS_MAX; s++)
+            if (rec.end[s] > x) {
+                at = s;
+                break;
+            }
+        if (rec.end[LAST] >= 1.0f) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TABLE_FULL);
+            return false;
+        }
+        std::memmove(&rec.word[at + 1], &rec.word[at], sizeof(int32_t) * (LAST - at));
+        std::memmove(&rec.bias[at + 1], &rec.bias[at], sizeof(float) * (LAST - at));
+        std::memmove(&rec.end[at + 1], &rec.end[at], sizeof(float) * (LAST - at));
+        slot = at;
+    }
+    int32_t word;
+    Mesh_CombineOptionBits(count, spacing, symmetric, geometric, &word);
+    rec.word[slot] = word;
+    rec.end[slot] = static_cast<float>(x);
+    rec.bias[slot] = static_cast<float>(bias);
+    // All intervals share one spacing.
+    const int32_t final = FinalSlot(rec);
+    for (int32_t s = 0; s <= final; s++) rec.word[s] = (rec.word[s] & ~0x000F0000) | (spacing & CURVE_MESH_BY_LENGTH);
+    if (!WriteCustom(curveId, &rec)) return false;
+    if (!SetCustomBit(curveId, &c)) return false;
+    *index = slot;
+    return true;
+}
+
+bool Mesh_DeleteMeshPoint(int32_t curveId, int32_t index)
+{
+    CurveRecord c;
+    CurveMeshSegmentsRecord rec;
+    if (index < 0 || index > LAST || !ReadCurve(curveId, &c) || !Mesh_ReadCustomMesh(curveId, &rec)) return false;
+    if (rec.end[index] < 1.0f) {
+        std::memmove(&rec.word[index], &rec.word[index + 1], sizeof(int32_t) * (LAST - index));
+        std::memmove(&rec.bias[index], &rec.bias[index + 1], sizeof(float) * (LAST - index));
+        std::memmove(&rec.end[index], &rec.end[index + 1], sizeof(float) * (LAST - index));
+        rec.word[LAST] = 0;
+        rec.bias[LAST] = 0.0f;
+        rec.end[LAST] = 0.0f;
+        return WriteCustom(curveId, &rec);
+    }
+    if (index != 0) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DELETE_FINAL);
+        return false;
+    }
+    c.meshDivisions = 0;
+    if (!WriteCurve(curveId, &c)) return false;
+    DeleteCustom(curveId);
+    return true;
+}
+
+bool Mesh_EqualCustomMesh(int32_t curveId, int32_t n)
+{
+    CurveRecord c;
+    BsplineRecord b;
+    if (n < 2 || n > CURVE_MESH_SEGMENTS_MAX || !Curve_ReadById(curveId, &c, &b)) return false;
+    const BsplineRecord* bp = c.kind == CURVE_BSPLINE ? &b : nullptr;
+    double params[CURVE_MESH_SEGMENTS_MAX + 1];
+    for (int32_t k = 0; k <= n; k++) params[k] = static_cast<double>(k) / n;
+    Curve_EvenParams(1, &c, bp, n + 1, params);
+    CurveMeshSegmentsRecord rec;
+    std::memset(&rec, 0, sizeof rec);
+    for (int32_t k = 0; k < n; k++) {
+        rec.word[k] = 1;
+        rec.bias[k] = 1.0f;
+        rec.end[k] = k == n - 1 ? 1.0f : static_cast<float>(params[k + 1]);
+    }
+    if (!WriteCustom(curveId, &rec)) return false;
+    return SetCustomBit(curveId, &c);
+}
+
+void Mesh_GetDefaultSize(double* size, int32_t* minimum)
+{
+    const uint8_t* h = reinterpret_cast<const uint8_t*>(Db_Header());
+    std::memcpy(size, h + HEADER_DEFAULT_MESH_SIZE, sizeof *size);
+    std::memcpy(minimum, h + HEADER_MIN_ELEMENTS, sizeof *minimum);
+}
+
+void Mesh_SetDefaultSize(double size, int32_t minimum)
+{
+    uint8_t* h = reinterpret_cast<uint8_t*>(Db_Header());
+    std::memcpy(h + HEADER_DEFAULT_MESH_SIZE, &size, sizeof size);
+    std::memcpy(h + HEADER_MIN_ELEMENTS, &minimum, sizeof minimum);
+}
+
+int32_t Mesh_SetPointSizes(const int32_t* pointIds, int32_t count, double size)
+{
+    int32_t written = 0;
+    for (int32_t k = 0; k < count; k++) {
+        PointRecord p;
+        int32_t id = pointIds[k];
+        if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, &p, DB_ALL_RECORD)) continue;
+        p.meshSize = size;
+        id = pointIds[k];
+        if (Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, &p, DB_ALL_RECORD)) written++;
+    }
+    return written;
+}
