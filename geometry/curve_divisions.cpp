@@ -150,12 +150,10 @@ bool Curve_MeshDivisions(int32_t curveId, const CurveRecord* c, const BsplineRec
             if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &id, &seg, DB_ALL_RECORD))
                 return true;
             byLength = (seg.word[0] & CURVE_MESH_BY_LENGTH) != 0;
-            int32_t segments = 0, total = 0;
-            while (segments < CURVE_MESH_SEGMENTS_MAX) {
-                total += seg.word[segments] & CURVE_MESH_COUNT_MASK;
-                segments++;
-                if (seg.end[segments - 1] >= 1.0f) break;
-            }
+            const int32_t segments = Curve_CustomSegmentCount(&seg);
+            if (segments == 0) return true;  // damaged: read as no spacing at all
+            int32_t total = 0;
+            for (int32_t s = 0; s < segments; s++) total += seg.word[s] & CURVE_MESH_COUNT_MASK;
             *n = total + 1;
             if (params == nullptr) return true;
             array = static_cast<double*>(std::malloc(sizeof(double) * *n));
@@ -214,12 +212,22 @@ int32_t Curve_DivisionCount(int32_t curveId, bool countCustom)
     static CurveMeshSegmentsRecord seg;
     id = curveId;
     if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &id, &seg, DB_ALL_RECORD)) return 0;
+    const int32_t segments = Curve_CustomSegmentCount(&seg);
     int32_t total = 0;
-    for (int32_t s = 0; s < CURVE_MESH_SEGMENTS_MAX; s++) {
-        total += seg.word[s] & CURVE_MESH_COUNT_MASK;
-        if (seg.end[s] >= 1.0f) break;
-    }
+    for (int32_t s = 0; s < segments; s++) total += seg.word[s] & CURVE_MESH_COUNT_MASK;
     return total;
+}
+
+int32_t Curve_CustomSegmentCount(const CurveMeshSegmentsRecord* rec)
+{
+    float previous = 0.0f;
+    for (int32_t s = 0; s < CURVE_MESH_SEGMENTS_MAX; s++) {
+        if ((rec->word[s] & CURVE_MESH_COUNT_MASK) < 1 || !(rec->end[s] > previous) || !(rec->bias[s] > 0.0f))
+            return 0;
+        if (rec->end[s] >= 1.0f) return rec->end[s] == 1.0f ? s + 1 : 0;
+        previous = rec->end[s];
+    }
+    return 0;
 }
 
 bool Curve_DivisionPoint(const CurveRecord* c, const BsplineRecord* b, int32_t i, int32_t n, double bias,

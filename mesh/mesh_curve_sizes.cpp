@@ -90,14 +90,7 @@ bool Mesh_ReadCustomMesh(int32_t curveId, CurveMeshSegmentsRecord* rec)
     int32_t id = curveId;
     if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &id, rec, DB_ALL_RECORD))
         return false;
-    const int32_t final = FinalSlot(*rec);
-    bool ok = final >= 0 && rec->end[final] == 1.0f;
-    float previous = 0.0f;
-    for (int32_t s = 0; ok && s <= final; s++) {
-        const int32_t n = rec->word[s] & CURVE_MESH_COUNT_MASK;
-        if (n < 1 || !(rec->end[s] > previous) || !(rec->bias[s] > 0.0f)) ok = false;
-        previous = rec->end[s];
-    }
+    const bool ok = Curve_CustomSegmentCount(rec) > 0;
     if (!ok) Msg_Print(MSGF_ERROR, MSG_CUSTOM_DAMAGED, static_cast<long>(curveId));
     return ok;
 }

@@ -132,6 +132,22 @@ TEST_F(CurveLengthTest, CustomSegments) {
     EXPECT_EQ(Curve_DivisionCount(id, true), 5);
     EXPECT_EQ(Curve_DivisionCount(id, false), 1);
     EXPECT_EQ(Curve_DivisionCount(id + 100, true), 0);
+
+    // A damaged record (no interval ends at 1.0) reads as no spacing instead of summing all
+    // 160 slots: millions of nodes from one bad record.
+    static CurveMeshSegmentsRecord bad{};
+    for (int32_t s = 0; s < CURVE_MESH_SEGMENTS_MAX; s++) {
+        bad.word[s] = 65535;
+        bad.bias[s] = 1.0f;
+        bad.end[s] = 0.5f * static_cast<float>(s + 1) / CURVE_MESH_SEGMENTS_MAX;
+    }
+    ASSERT_TRUE(Put(DBT_CURVE_MESH_SEGMENTS, SET_MAIN, id, &bad));
+    EXPECT_EQ(Curve_DivisionCount(id, true), 0);
+    params = nullptr;
+    ASSERT_TRUE(Curve_MeshDivisions(id, &c, nullptr, false, &n, &bias, &centre, &kind, &params));
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(params, nullptr);
+    EXPECT_EQ(Curve_CustomSegmentCount(&seg), 2);
 }
 
 TEST_F(CurveLengthTest, SpacingByLengthOnABSpline) {
