@@ -21,22 +21,25 @@ struct OutFileState {
 
 OutFileState g_out = {nullptr, 0};
 
-// Writes text with every line feed stored as CR LF; false on a write error.
+// Writes text with every line feed stored as CR LF; false on a write error. The converted text is
+// gathered in a local block, so a deck line costs one buffered write instead of one per piece.
 bool WriteConverted(const char* text, size_t len)
 {
-    size_t start = 0;
+    char block[4096];
+    size_t used = 0;
     for (size_t i = 0; i < len; ++i) {
-        if (text[i] != '\n')
-            continue;
-        if (i > start && std::fwrite(text + start, 1, i - start, g_out.stream) != i - start)
-            return false;
-        if (std::fwrite("\r\n", 1, 2, g_out.stream) != 2)
-            return false;
-        start = i + 1;
+        if (used + 2 > sizeof block) {
+            if (fwrite_unlocked(block, 1, used, g_out.stream) != used)
+                return false;
+            used = 0;
+        }
+        if (text[i] == '\n')
+            block[used++] = '\r';
+        block[used++] = text[i];
     }
-    if (len > start && std::fwrite(text + start, 1, len - start, g_out.stream) != len - start)
+    if (used > 0 && fwrite_unlocked(block, 1, used, g_out.stream) != used)
         return false;
-    return !std::ferror(g_out.stream);
+    return !ferror_unlocked(g_out.stream);
 }
 
 }  // namespace
@@ -54,6 +57,8 @@ bool OutFile_Open(const char* path, bool append)
         g_out.openError = errno ? errno : ENOENT;
         return false;
     }
+    // Decks run to hundreds of megabytes: a larger buffer means fewer system calls.
+    std::setvbuf(g_out.stream, nullptr, _IOFBF, 1 << 20);
     g_out.openError = 0;
     return true;
 }
@@ -76,8 +81,18 @@ int32_t OutFile_Printf(const char* format, ...)
         size_t len = std::strlen(format);
         return WriteConverted(format, len) ? static_cast<int32_t>(len) : -1;
     }
-    char small[2048];
     va_list args;
+    if (format[0] == '%' && format[1] == 's' && format[2] == '\0') {
+        // A finished line: written as it is, without a formatting pass that only copies it.
+        va_start(args, format);
+        const char* text = va_arg(args, const char*);
+        va_end(args);
+        if (!text)
+            text = "(null)";
+        const size_t len = std::strlen(text);
+        return WriteConverted(text, len) ? static_cast<int32_t>(len) : -1;
+    }
+    char small[2048];
     va_start(args, format);
     int n = std::vsnprintf(small, sizeof small, format, args);
     va_end(args);

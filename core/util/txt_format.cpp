@@ -7,6 +7,7 @@
 #include "core/util/txt_format.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -75,8 +76,12 @@ struct DecDigits {
 
 void Dec_Get(double v, DecDigits* dd)
 {
+    // d.dddddddddddddddde+XX, exactly what printf's "%.16e" gives (both round the exact binary
+    // value correctly), without printf's arbitrary-precision arithmetic: decks format millions.
     char tmp[48];
-    std::snprintf(tmp, sizeof tmp, "%.16e", std::fabs(v));  // d.dddddddddddddddde+XX
+    const std::to_chars_result r =
+        std::to_chars(tmp, tmp + sizeof tmp - 1, std::fabs(v), std::chars_format::scientific, 16);
+    *r.ptr = '\0';
     dd->d[0] = tmp[0];
     std::memcpy(dd->d + 1, tmp + 2, 16);
     dd->exp = std::atoi(tmp + 19);

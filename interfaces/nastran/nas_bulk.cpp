@@ -24,6 +24,51 @@ void Nas_WriteModelNotes();
 
 namespace {
 
+// One deck line composed field by field: a text right- or left-justified in a width (a longer text
+// is written whole, as printf's widths do), kept inside the line buffer.
+struct LineText {
+    char text[NAS_PRINTF_BUFFER];
+    int32_t len = 0;
+
+    LineText() { text[0] = '\0'; }
+
+    void Put(const char* t, int32_t w, bool left)
+    {
+        const int32_t tl = static_cast<int32_t>(std::strlen(t));
+        const int32_t pad = w > tl ? w - tl : 0;
+        if (len + pad + tl >= NAS_PRINTF_BUFFER)
+            return;
+        if (!left) {
+            std::memset(text + len, ' ', static_cast<size_t>(pad));
+            len += pad;
+        }
+        std::memcpy(text + len, t, static_cast<size_t>(tl));
+        len += tl;
+        if (left) {
+            std::memset(text + len, ' ', static_cast<size_t>(pad));
+            len += pad;
+        }
+        text[len] = '\0';
+    }
+    void PutRight(const char* t, int32_t w) { Put(t, w, false); }
+    void PutLeft(const char* t, int32_t w) { Put(t, w, true); }
+    void PutLong(int64_t v, int32_t w)
+    {
+        char tmp[24];
+        char* e = tmp + sizeof tmp - 1;
+        *e = '\0';
+        char* p = e;
+        uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+        do {
+            *--p = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u > 0);
+        if (v < 0)
+            *--p = '-';
+        Put(p, w, false);
+    }
+};
+
 constexpr int32_t NAS_SCRATCH_SLOTS = 16;
 
 struct NasBulkModule {
@@ -188,10 +233,20 @@ void Nas_WriteGrids()
             if (n.permConstraint[i])
                 ps[np++] = static_cast<char>('1' + i);
         ps[np] = '\0';
-        Nas_Printf("%-8s%*ld%*ld%*s%*s%s%*s%*ld%*s\n", Nas_CardName("GRID"), w, static_cast<long>(id), w,
-                   static_cast<long>(n.defCsys), w, Nas_Real(x, DBT_NODE, id), w, Nas_Real(y, DBT_NODE, id),
-                   Nas_ContinuationBreak("GR", id), w, Nas_Real(z, DBT_NODE, id), w, static_cast<long>(n.outCsys), w,
-                   ps);
+        // Composed by hand, not by printf: a deck has a GRID line per node, and this is the same text
+        // as "%-8s%*ld%*ld%*s%*s%s%*s%*ld%*s\n" would give.
+        LineText line;
+        line.PutLeft(Nas_CardName("GRID"), 8);
+        line.PutLong(id, w);
+        line.PutLong(n.defCsys, w);
+        line.PutRight(Nas_Real(x, DBT_NODE, id), w);
+        line.PutRight(Nas_Real(y, DBT_NODE, id), w);
+        line.PutRight(Nas_ContinuationBreak("GR", id), 0);
+        line.PutRight(Nas_Real(z, DBT_NODE, id), w);
+        line.PutLong(n.outCsys, w);
+        line.PutRight(ps, w);
+        line.PutRight("\n", 0);
+        Nas_Printf("%s", line.text);
     }
     Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_NODE));
 }
