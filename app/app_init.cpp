@@ -25,6 +25,7 @@
 #include "automation/dde_server.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
+#include "core/entity_type_names.h"
 #include "core/entity_types.h"
 #include "editing/update/update_database.h"
 #include "geometry/spline_math.h"
@@ -52,8 +53,6 @@ constexpr int32_t CLASS_COUNT_REPLACED = 4;
 const char* const kReplacedClasses[CLASS_COUNT_REPLACED] = {"Edit", "ComboBox", "Button", "ListBox"};
 
 struct AppInitState {
-    char typeNames[APP_ENTITY_TYPES][APP_ENTITY_NAME_SIZE];
-    char typeNamesForFiles[APP_ENTITY_TYPES][APP_ENTITY_NAME_SIZE];
     char decimalSeparator;
     char fontFaces[2][32];
     WNDPROC systemProcs[CLASS_COUNT_REPLACED];
@@ -63,36 +62,6 @@ struct AppInitState {
     PageSetupSettings pageSetup;
 };
 AppInitState s_init;
-
-// Entity types and the string of their name.
-struct TypeName {
-    int32_t first, last, stringId;  // types first..last; a range of strings when stringId < 0
-};
-const TypeName kTypeNames[] = {
-    {3, 13, -20005}, {14, 14, 20015}, {15, 15, 20375}, {16, 16, 20376}, {17, 17, 20016}, {18, 19, 20017},
-    {20, 20, 20271}, {21, 21, 20018}, {22, 22, 20019}, {24, 24, 20020}, {25, 25, 20440}, {26, 26, 20441},
-    {27, 31, -20021}, {32, 32, 20839}, {33, 33, 21163}, {35, 35, 21356}, {39, 39, 22021}, {53, 53, 22038},
-    {58, 58, 22436},
-};
-
-void LoadTypeNames()
-{
-    std::memset(s_init.typeNames, 0, sizeof s_init.typeNames);
-    for (const TypeName& t : kTypeNames) {
-        for (int32_t type = t.first; type <= t.last; type++) {
-            const int32_t id = t.stringId < 0 ? -t.stringId + (type - t.first) : t.stringId;
-            Msg_LoadString(id, s_init.typeNames[type], APP_ENTITY_NAME_SIZE);
-        }
-    }
-    // The program's own names for files: the same strings, never those of a resource library.
-    for (const TypeName& t : kTypeNames) {
-        for (int32_t type = t.first; type <= t.last; type++) {
-            const int32_t id = t.stringId < 0 ? -t.stringId + (type - t.first) : t.stringId;
-            const char* s = MsgStr_Find(id);
-            std::snprintf(s_init.typeNamesForFiles[type], APP_ENTITY_NAME_SIZE, "%s", s != nullptr ? s : s_init.typeNames[type]);
-        }
-    }
-}
 
 // Byte writers over the header block, by the offsets of the stored header.
 uint8_t* HeaderBytes() { return reinterpret_cast<uint8_t*>(Db_Header()); }
@@ -395,7 +364,7 @@ void App_InitSessionDefaults(bool full)
     Db_SetTracking(true, true);
     App_TimedSaveFromPreferences();
     if (full) Prg_Stop(true);
-    LoadTypeNames();
+    EntityType_LoadNames();
     App_ReadDecimalSeparator();
 }
 
@@ -419,12 +388,12 @@ void App_RegisterFileTypes() {}
 
 const char* App_EntityTypeName(int32_t type)
 {
-    return type >= 0 && type < APP_ENTITY_TYPES ? s_init.typeNames[type] : "";
+    return EntityType_Name(type);
 }
 
 const char* App_EntityTypeNameForFiles(int32_t type)
 {
-    return type >= 0 && type < APP_ENTITY_TYPES ? s_init.typeNamesForFiles[type] : "";
+    return EntityType_NameForFiles(type);
 }
 
 bool App_SolidsAvailable() { return s_init.solidsAvailable; }

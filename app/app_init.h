@@ -7,8 +7,6 @@
 
 struct StartupRequest;
 
-constexpr int32_t APP_ENTITY_NAME_SIZE = 21;  // 20 characters
-constexpr int32_t APP_ENTITY_TYPES = 128;
 
 // False stops the program (full) or closes it (restart); causes are reported where they arise.
 bool App_Init(bool full, const StartupRequest* request);

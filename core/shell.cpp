@@ -1,6 +1,8 @@
 // The shell's hooks and the neutral answers that hold without it.
 #include "core/shell.h"
 
+#include "core/entity_type_names.h"
+
 namespace {
 ShellHooks g_ShellHooks;
 }  // namespace
@@ -66,7 +68,9 @@ char Shell_DecimalSeparator()
 
 const char* Shell_EntityTypeName(int32_t type)
 {
-    return g_ShellHooks.entityTypeName != nullptr ? g_ShellHooks.entityTypeName(type) : "";
+    // Without a shell (tools, tests) the names come straight from the string table, so messages
+    // such as "%ld %s(s) Translated." still name the type.
+    return g_ShellHooks.entityTypeName != nullptr ? g_ShellHooks.entityTypeName(type) : EntityType_Name(type);
 }
 
 void Shell_EndViewRedrawDelay(HWND view)
