@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "app/app_entry.h"
 #include "app/commands/cmd_dispatch.h"
@@ -10,6 +11,8 @@
 #include "app/preferences.h"
 #include "app/status_bar.h"
 #include "input/prg_recorder.h"
+#include "platform/gdi/dib.h"
+#include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_paint.h"
 
@@ -23,6 +26,10 @@ constexpr int32_t BUTTON_ROTATION_DIRECTION = 5, BUTTON_SNAP_FIRST = 18, BUTTON_
 constexpr int32_t BUTTON_COPY = 23, BUTTON_PRINT = 24, PRESS_RETRIES = 10;
 constexpr int32_t HELP_VIEW = 5051, TIP_VIEW = 5101, HELP_BASE = 5000, HELP_PAGE = 5300;
 constexpr int32_t MOUSEACTIVATE_NOACTIVATE = 3;
+// Button pictures: resource 610 for the view bar, the page number for the command bar; each
+// holds the 25 normal images and then the 25 alternate ones side by side.
+constexpr int32_t BITMAP_FIRST = 610, BITMAP_COUNT = 13, IMAGES_PER_BITMAP = 2 * TOOLBAR_BUTTONS;
+constexpr int32_t HEIGHT_MARGIN = 0;
 
 // One button of a table: the command it posts, or the page it opens (command 0), and its group.
 struct ButtonDef {
@@ -95,8 +102,56 @@ struct ToolbarState {
     int32_t retries = 0;
     int32_t widthMargin = 0, buttonWidth = IMAGE_SIZE, buttonHeight = IMAGE_SIZE, groupGap = 5;
     int32_t helpShown = -1;
+    DibPicture bitmaps[BITMAP_COUNT];  // recoloured to the button colours
+    bool bitmapsLoaded = false;
 };
 ToolbarState s_tb;
+
+int32_t ImageWidth() { return s_tb.buttonWidth - 2 * s_tb.widthMargin - 3; }
+int32_t ImageHeight() { return s_tb.buttonHeight - 2 * HEIGHT_MARGIN - 4; }
+
+// The four grey levels of a picture become the button colours; any other colour is black.
+void Recolour(DibPicture* pic)
+{
+    const uint32_t highlight = Win_GetSysColor(COLOR_BTNHIGHLIGHT), face = Win_GetSysColor(COLOR_BTNFACE);
+    const uint32_t shadow = Win_GetSysColor(COLOR_BTNSHADOW), frame = Win_GetSysColor(COLOR_WINDOWFRAME);
+    for (uint32_t& c : pic->px) {
+        switch (c & 0xFFFFFFu) {
+        case 0xFFFFFFu: c = highlight; break;
+        case 0xC0C0C0u: c = face; break;
+        case 0x808080u: c = shadow; break;
+        case 0x000000u: c = frame; break;
+        default: c = 0; break;
+        }
+    }
+}
+
+// Loads and recolours the 13 pictures; false (and none kept) when one is missing or too small.
+bool LoadBitmaps()
+{
+    for (int32_t k = 0; k < BITMAP_COUNT; k++) {
+        const ResBitmap* res = Res_FindBitmap(BITMAP_FIRST + k);
+        DibPicture pic;
+        if (res == nullptr || res->bytes == nullptr || res->size <= 0 ||
+            !Dib_ReadBmp(res->bytes, static_cast<size_t>(res->size), &pic) ||
+            pic.width < IMAGES_PER_BITMAP * ImageWidth() || pic.height < ImageHeight()) {
+            Toolbar_FreeBitmaps();
+            return false;
+        }
+        Recolour(&pic);
+        s_tb.bitmaps[k] = std::move(pic);
+    }
+    s_tb.bitmapsLoaded = true;
+    return true;
+}
+
+const DibPicture* BitmapOf(int32_t bar)
+{
+    if (!s_tb.bitmapsLoaded) return nullptr;
+    const int32_t res = bar == 0 ? BITMAP_FIRST : s_tb.page;
+    const int32_t k = res - BITMAP_FIRST;
+    return k >= 0 && k < BITMAP_COUNT ? &s_tb.bitmaps[k] : nullptr;
+}
 
 bool Vertical(int32_t bar) { return s_tb.bars[bar].dock >= TOOLBAR_DOCK_LEFT; }
 
@@ -133,7 +188,9 @@ void DefineViewBar()
     for (int32_t i = 0; i < TOOLBAR_BUTTONS; i++) Define(0, i, VIEW_BAR[i], HELP_VIEW + i);
 }
 
-void Frame(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, bool sunken)
+}  // namespace
+
+void Toolbar_DrawFrame(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, bool sunken)
 {
     const COLORREF light = Win_GetSysColor(COLOR_BTNHIGHLIGHT), dark = Win_GetSysColor(COLOR_BTNSHADOW);
     const COLORREF edge = Win_GetSysColor(COLOR_WINDOWFRAME);
@@ -146,6 +203,10 @@ void Frame(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, bool sunken)
     Ui_FillRect(dc, x + w - 2, y + 1, 1, h - 2, sunken ? Win_GetSysColor(COLOR_BTNFACE) : dark);
 }
 
+namespace {
+
+void Frame(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, bool sunken) { Toolbar_DrawFrame(dc, x, y, w, h, sunken); }
+
 void DrawButton(int32_t bar, int32_t i)
 {
     const Bar& b = s_tb.bars[bar];
@@ -157,11 +218,14 @@ void DrawButton(int32_t bar, int32_t i)
     const bool down = (b.state[i] & (TBS_PRESSED | TBS_LATCHED)) != 0;
     Frame(dc, x, y, s_tb.buttonWidth, s_tb.buttonHeight, down);
     if (b.state[i] & TBS_INNER) Frame(dc, x + 2, y + 2, s_tb.buttonWidth - 4, s_tb.buttonHeight - 4, true);
-    // The image: a plain mark in place of the picture, grey when the button is disabled.
+    // The image, one pixel further right and down while the button is down.
+    const DibPicture* pic = BitmapOf(bar);
+    if (pic == nullptr) return;
     const int32_t shift = down ? 1 : 0;
-    const COLORREF ink = Win_GetSysColor((b.state[i] & TBS_DISABLED) ? COLOR_BTNSHADOW : COLOR_BTNTEXT);
-    const int32_t m = (b.state[i] & TBS_ALTERNATE) ? 7 : 9;
-    Ui_FillRect(dc, x + m + shift, y + m + shift, s_tb.buttonWidth - 2 * m, s_tb.buttonHeight - 2 * m, ink);
+    const int32_t along = b.position[i] + s_tb.widthMargin + 2 + shift, across = BORDER + HEIGHT_MARGIN + 2 + shift;
+    const int32_t image = i + ((b.state[i] & TBS_ALTERNATE) ? TOOLBAR_BUTTONS : 0);
+    Dib_Draw(dc, vertical ? across : along, vertical ? along : across, ImageWidth(), ImageHeight(), *pic,
+             image * ImageWidth(), 0, ImageWidth(), ImageHeight(), SRCCOPY);
 }
 
 void Paint(HWND h)
@@ -365,6 +429,7 @@ void Toolbar_Create()
 {
     if (App_MainWindow() == 0) return;
     Metrics();
+    if (!LoadBitmaps()) return;
     const PreferencesRecord& pref = Pref_Record();
     s_tb.bars[0].dock = pref.PosToolbar >= 0 && pref.PosToolbar <= 3 ? pref.PosToolbar : TOOLBAR_DOCK_TOP;
     s_tb.bars[1].dock = pref.PosCmdbar >= 0 && pref.PosCmdbar <= 3 ? pref.PosCmdbar : TOOLBAR_DOCK_RIGHT;
@@ -534,6 +599,8 @@ LRESULT Toolbar_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
 HWND Toolbar_Window(int32_t toolbar) { return toolbar == 0 || toolbar == 1 ? s_tb.bars[toolbar].window : 0; }
 int32_t Toolbar_Page() { return s_tb.page; }
 int32_t Toolbar_Dock(int32_t toolbar) { return toolbar == 0 || toolbar == 1 ? s_tb.bars[toolbar].dock : -1; }
+int32_t Toolbar_ButtonWidth() { return s_tb.buttonWidth; }
+
 int32_t Toolbar_ButtonPosition(int32_t toolbar, int32_t button)
 {
     return toolbar >= 0 && toolbar <= 1 && button >= 0 && button < TOOLBAR_BUTTONS ? s_tb.bars[toolbar].position[button] : 0;
@@ -545,6 +612,12 @@ uint8_t Toolbar_ButtonState(int32_t toolbar, int32_t button)
 int32_t Toolbar_ButtonCommand(int32_t toolbar, int32_t button)
 {
     return toolbar >= 0 && toolbar <= 1 && button >= 0 && button < TOOLBAR_BUTTONS ? s_tb.bars[toolbar].buttons[button].command : 0;
+}
+
+void Toolbar_FreeBitmaps()
+{
+    for (DibPicture& pic : s_tb.bitmaps) pic = DibPicture{};
+    s_tb.bitmapsLoaded = false;
 }
 
 void Toolbar_Reset() { s_tb = ToolbarState{}; }

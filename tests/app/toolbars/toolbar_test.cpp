@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/app_entry.h"
 #include "app/app_session.h"
@@ -15,6 +17,7 @@
 #include "input/dialog_runner.h"
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"
+#include "platform/win/win_paint.h"
 #include "tests/support/shell_fixture.h"
 #include "tests/support/tarko_child.h"
 
@@ -125,6 +128,38 @@ TEST_F(Toolbars, BothAtTheTopTakeTwoHeightsLessTwo)
     App_GetWindowArea(&work, 0, 0);
     EXPECT_EQ(work.top, area.top);
     EXPECT_EQ(work.bottom, client.bottom - (bar.bottom - bar.top));
+}
+
+TEST_F(Toolbars, ButtonsShowTheirPicturesInTheButtonColours)
+{
+    Start("PosToolbar=1\n");
+    const HWND bar = Toolbar_Window(0);
+    RECT r{};
+    Win_GetClientRect(bar, &r);
+    HDC dc = Dc_CreateRaster(r.right, r.bottom);
+    const WinFrame frame = Win_GetFrame(bar);
+    Win_RenderWindow(bar, dc, -frame.left, -frame.top);
+    const COLORREF allowed[] = {Win_GetSysColor(COLOR_BTNFACE), Win_GetSysColor(COLOR_BTNSHADOW),
+                                Win_GetSysColor(COLOR_BTNHIGHLIGHT), Win_GetSysColor(COLOR_WINDOWFRAME)};
+    int32_t others = 0;
+    for (int32_t y = 0; y < r.bottom; y++)
+        for (int32_t x = 0; x < r.right; x++) {
+            const COLORREF c = GetPixel(dc, x, y);
+            if (std::find(std::begin(allowed), std::end(allowed), c) == std::end(allowed)) others++;
+        }
+    EXPECT_EQ(others, 0);
+    // The image of a button: 22 by 21 pixels inside it; "Pan left" and "Pan right" differ.
+    auto image = [&](int32_t button) {
+        std::vector<COLORREF> px;
+        const int32_t x0 = Toolbar_ButtonPosition(0, button) + (Toolbar_ButtonWidth() - 25) / 2 + 2, y0 = 4 + 2;
+        for (int32_t y = 0; y < 21; y++)
+            for (int32_t x = 0; x < 22; x++) px.push_back(GetPixel(dc, x0 + x, y0 + y));
+        return px;
+    };
+    const std::vector<COLORREF> left = image(1), right = image(2);
+    EXPECT_GT(std::count(left.begin(), left.end(), Win_GetSysColor(COLOR_WINDOWFRAME)), 20);
+    EXPECT_NE(left, right);
+    DeleteDC(dc);
 }
 
 }  // namespace
