@@ -666,6 +666,12 @@ void ShowQuickInfo()
     }
     int32_t x = 0, y = 0;
     if (r.type == -1) {
+        POINT p = cursor;
+        Win_ScreenToClient(owner, &p);
+        if (Toolbar_ButtonAt(r.set - 1, p.x, p.y) != r.view) {
+            s_qi.rec = QuickInfoRecord{};
+            return;
+        }
         RECT bar{};
         Win_GetWindowRect(owner, &bar);
         switch (Toolbar_Dock(r.set - 1)) {

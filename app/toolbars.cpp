@@ -83,6 +83,23 @@ const PageDef PAGES[] = {
                       {823, 0, 2}, {2218, 0, 3}, {824, 0, 3}, {825, 0, 3}, {826, 0, 3}, {827, 0, 3}, {828, 0, 4}}},
 };
 
+// Tip numbers of the command bar's buttons by page (string 5130 + number).
+constexpr int8_t PAGE_TIPS[12][TOOLBAR_BUTTONS] = {
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+    {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33},
+    {12, 13, 14, 15, 16, 17, 18, 34, 35, 36, 25, 26, 37, 38, 39, 40, 41},
+    {12, 13, 14, 15, 16, 17, 18, 42, 43, 44, 45, 21, 46, 47},
+    {12, 13, 14, 15, 16, 17, 18, 48, 49, 50, 51, 52, 53},
+    {12, 13, 14, 15, 16, 17, 18, 54, 55, 56, 57, 58, 59, 60},
+    {12, 13, 61, 62, 63, 64, 65, 66, 67, 68},
+    {12, 13, 69, 70, 71, 72, 65, 66, 73, 58, 59, 74, 75, 53, 76, 77, 8, 9, 10},
+    {12, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 9, 10},
+    {12, 91, 92, 93, 94, 95, 96, 97, 98},
+    {12, 99, 100, 95, 101, 102, 103},
+    {12, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115},
+};
+constexpr int32_t TIP_PAGE_BASE = 5130;
+
 struct Bar {
     HWND window = 0;
     int32_t dock = TOOLBAR_DOCK_TOP;
@@ -91,6 +108,7 @@ struct Bar {
     int32_t position[TOOLBAR_BUTTONS] = {};
     uint8_t state[TOOLBAR_BUTTONS] = {};
     int32_t help[TOOLBAR_BUTTONS] = {};
+    int32_t tip[TOOLBAR_BUTTONS] = {};  // string number of the button's tip
 };
 
 struct ToolbarState {
@@ -171,12 +189,13 @@ void Metrics()
     s_tb.groupGap = sw <= 1000 ? 5 : 7;
 }
 
-void Define(int32_t bar, int32_t index, const ButtonDef& def, int32_t help)
+void Define(int32_t bar, int32_t index, const ButtonDef& def, int32_t help, int32_t tip)
 {
     Bar& b = s_tb.bars[bar];
     b.buttons[index] = def;
     b.state[index] = 0;
     b.help[index] = help;
+    b.tip[index] = tip;
     const int32_t along = Vertical(bar) ? s_tb.buttonHeight : s_tb.buttonWidth;
     b.position[index] = s_tb.groupGap / 2 + index * (along - OVERLAP) + def.group * s_tb.groupGap + 1;
     if (index + 1 > b.count) b.count = index + 1;
@@ -185,7 +204,7 @@ void Define(int32_t bar, int32_t index, const ButtonDef& def, int32_t help)
 void DefineViewBar()
 {
     s_tb.bars[0].count = 0;
-    for (int32_t i = 0; i < TOOLBAR_BUTTONS; i++) Define(0, i, VIEW_BAR[i], HELP_VIEW + i);
+    for (int32_t i = 0; i < TOOLBAR_BUTTONS; i++) Define(0, i, VIEW_BAR[i], HELP_VIEW + i, TIP_VIEW + i);
 }
 
 }  // namespace
@@ -384,7 +403,7 @@ void OnMouseMove(HWND h, LPARAM l)
     const int32_t key = at < 0 ? -1 : bar * TOOLBAR_BUTTONS + at;
     if (key == s_tb.helpShown) return;
     s_tb.helpShown = key;
-    if (at >= 0) Status_Update(h, false, false, true, false, s_tb.bars[bar].help[at], 0, bar, at);
+    if (at >= 0) Status_Update(h, false, false, true, false, s_tb.bars[bar].help[at], s_tb.bars[bar].tip[at], bar, at);
     else Status_Update(h, false, false, false, false, -1, 0, 0, 0);
 }
 
@@ -509,7 +528,7 @@ void Toolbar_ShowPage(int32_t page)
         } else {
             help = HELP_BASE + d.command;
         }
-        Define(1, i, d, help);
+        Define(1, i, d, help, TIP_PAGE_BASE + PAGE_TIPS[page - TOOLBAR_PAGE_MAIN][i]);
     }
     if (def->curveButtons) b.state[2 + page - PAGE_CURVES_FIRST] |= TBS_LATCHED | TBS_ALTERNATE;
     if (b.window != 0) Win_InvalidateRect(b.window, nullptr, true);
@@ -600,6 +619,11 @@ HWND Toolbar_Window(int32_t toolbar) { return toolbar == 0 || toolbar == 1 ? s_t
 int32_t Toolbar_Page() { return s_tb.page; }
 int32_t Toolbar_Dock(int32_t toolbar) { return toolbar == 0 || toolbar == 1 ? s_tb.bars[toolbar].dock : -1; }
 int32_t Toolbar_ButtonWidth() { return s_tb.buttonWidth; }
+
+int32_t Toolbar_ButtonAt(int32_t toolbar, int32_t x, int32_t y)
+{
+    return toolbar >= 0 && toolbar <= 1 && s_tb.bars[toolbar].window != 0 ? HitTest(toolbar, x, y) : -1;
+}
 
 int32_t Toolbar_ButtonPosition(int32_t toolbar, int32_t button)
 {

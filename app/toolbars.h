@@ -38,6 +38,8 @@ int32_t Toolbar_Page();
 int32_t Toolbar_Dock(int32_t toolbar);
 int32_t Toolbar_ButtonPosition(int32_t toolbar, int32_t button);
 int32_t Toolbar_ButtonWidth();
+// The button at a point of the toolbar's client area; -1 for none.
+int32_t Toolbar_ButtonAt(int32_t toolbar, int32_t x, int32_t y);
 uint8_t Toolbar_ButtonState(int32_t toolbar, int32_t button);
 int32_t Toolbar_ButtonCommand(int32_t toolbar, int32_t button);
 int32_t Toolbar_Thickness();  // button height (or width) + 2 x border: the room a bar takes

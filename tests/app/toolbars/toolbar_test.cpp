@@ -12,6 +12,8 @@
 #include "app/app_entry.h"
 #include "app/app_session.h"
 #include "app/shutdown.h"
+#include "app/commands/cmd_status.h"
+#include "app/quick_info.h"
 #include "app/status_bar.h"
 #include "app/toolbars.h"
 #include "input/dialog_runner.h"
@@ -160,6 +162,39 @@ TEST_F(Toolbars, ButtonsShowTheirPicturesInTheButtonColours)
     EXPECT_GT(std::count(left.begin(), left.end(), Win_GetSysColor(COLOR_WINDOWFRAME)), 20);
     EXPECT_NE(left, right);
     DeleteDC(dc);
+}
+
+TEST_F(Toolbars, HoverShowsTheHelpAndThenTheTipBelowATopBar)
+{
+    Start("PosToolbar=1\nMenuHelp=1\n");
+    const HWND bar = Toolbar_Window(0);
+    const int32_t x = Toolbar_ButtonPosition(0, 1) + 5, y = 10;  // "Pan left"
+    POINT screen{x, y};
+    Win_ClientToScreen(bar, &screen);
+    Win_SetCursorPos(screen.x, screen.y);
+    Win_SendMessage(bar, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    EXPECT_STREQ(Status_Text(), "Pan left ( 10%,Shift=25%,Ctrl=50%,Alt=100% )");
+    const QuickInfoRecord r = Status_QuickInfoRecord();
+    EXPECT_TRUE(r.armed);
+    EXPECT_EQ(r.type, -1);
+    EXPECT_EQ(r.set, 1);
+    EXPECT_EQ(r.view, 1);
+    EXPECT_EQ(r.id, 5102);
+    Status_QuickInfoTimer();
+    const HWND tip = Status_QuickInfoWindow();
+    ASSERT_TRUE(Win_IsWindowVisible(tip));
+    RECT t{}, b{};
+    Win_GetWindowRect(tip, &t);
+    Win_GetWindowRect(bar, &b);
+    EXPECT_EQ(t.top, b.bottom + 1);
+    // Leaving the buttons brings the ready text back and hides the tip.
+    Win_SendMessage(bar, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+    EXPECT_FALSE(Win_IsWindowVisible(tip));
+    // A tip whose button is no longer under the cursor is not shown.
+    Win_SendMessage(bar, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    Win_SetCursorPos(screen.x + Toolbar_ButtonWidth(), screen.y);
+    Status_QuickInfoTimer();
+    EXPECT_FALSE(Win_IsWindowVisible(tip));
 }
 
 }  // namespace
