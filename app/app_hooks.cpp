@@ -115,6 +115,7 @@ void App_InstallHooks()
     shell.clickToolbarButton = Toolbar_ClickButton;
     shell.excludeBars = App_ExcludeBars;
     shell.viewWindowClosing = Status_KeepQuickInfo;
+    shell.syncOutputSet = Status_SyncOutputSet;
     Shell_InstallHooks(shell);
 
     ModelHooks model{};

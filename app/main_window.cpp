@@ -327,6 +327,7 @@ void App_ExitCleanup()
         if (v != 0 && Win_IsWindow(v)) Win_SetMenu(v, 0);
     }
     Cmd_FreeUserMenus();
+    Toolbar_FreeBitmaps();
 }
 
 void MainWindow_Reset() { s_main = MainWindowState{}; }

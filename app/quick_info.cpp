@@ -28,12 +28,16 @@
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "core/records/text_record.h"
+#include "core/records/view_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/txt_format.h"
 #include "entities/properties/prop_store.h"
 #include "geometry/curve_length.h"
 #include "platform/win/win.h"
 #include "platform/win/win_paint.h"
+#include "results/output_store.h"
+#include "results/post_tables.h"
+#include "views/view_record_ops.h"
 #include "views/view_windows.h"
 
 namespace {
@@ -43,6 +47,10 @@ constexpr int32_t STR_PROPERTY_LINE = 20046, STR_NAME_ID = 20863, STR_SUB_LINE =
 constexpr int32_t STR_CSYS_IDS = 21963, STR_COORD = 21964, STR_ELEMENT = 21965, STR_PARA = 21968;
 constexpr int32_t STR_MESH_SIZE = 21976, STR_MESH_ELEM = 21977, STR_BIAS = 21978, STR_LINEAR = 21983;
 constexpr int32_t STR_SOLID = 22152, STR_PROPERTY = 22256, STR_APPROACH = 22579, STR_UNTITLED = 20110;
+constexpr int32_t STR_VALUE = 21966, STR_SUB_VALUE = 21967;
+// Bytes of the view's "Contour Type" draw item: its draw flag shows top/bottom pairs, its label
+// mode picks elemental contours.
+constexpr int32_t VIEW_ITEM_CONTOUR_TYPE = 80;
 constexpr int32_t ENTITY_DELAY_MS = 1000, BUTTON_DELAY_MS = 500, KEEP_DISTANCE = 5;
 constexpr int32_t FORMAT_WIDTH = 10, FORMAT_DIGITS = 7;
 constexpr int32_t TEXT_LIMIT = 254;  // the joined text of a text entity stays below this
@@ -166,12 +174,205 @@ void SurfaceLines(char (*L)[QUICK_INFO_CHARS], int32_t id)
     PropertyLine(L[3], s.meshProperty);
 }
 
+// ---- result lines: read from the display tables the view built for its deformation and contour
+
+struct ResultView {
+    int32_t id;
+    ViewRecord rec;
+};
+
+bool ReadView(int32_t viewId, ResultView* v)
+{
+    v->id = viewId;
+    return Read(DBT_VIEW, viewId, &v->rec);
+}
+
+template <typename R>
+bool ReadTable(int32_t table, int32_t viewId, int32_t key, R* r)
+{
+    if (key <= 0 || viewId <= 0) return false;
+    int32_t at = key;
+    return Db_AccessRecord(DB_OP_READ, table, DB_SEEK_NONE, viewId, &at, r, DB_ALL_RECORD);
+}
+
+// The title of a vector of the view's output set, or the word when it has none (or is missing).
+const char* VectorTitle(const ResultView& v, int32_t vectorId, const char* word, char* out)
+{
+    static OutputVectorRecord rec;
+    out[0] = '\0';
+    if (vectorId != 0 && Out_ReadVector(v.rec.output_set, vectorId, &rec)) {
+        std::memcpy(out, rec.title, sizeof rec.title);
+        out[sizeof rec.title] = '\0';
+    }
+    if (out[0] == '\0') Txt_CopyBounded(out, word, QUICK_INFO_CHARS);
+    return out;
+}
+
+const char* ContourWord(int32_t style)
+{
+    switch (style) {
+    case CONTOUR_STYLE_ISOSURFACE: return "IsoSurface";
+    case CONTOUR_STYLE_SECTION_CUT: return "Section Cut";
+    case CONTOUR_STYLE_CRITERIA: return "Criteria";
+    case CONTOUR_STYLE_BEAM_DIAGRAM: return "Beam Diagram";
+    default: return "Contour";
+    }
+}
+
+bool ElementalContour(const ViewRecord& r) { return r.item_label_mode[VIEW_ITEM_CONTOUR_TYPE] == 1; }
+
+// "  Node 12 = value" with the node's value in the view's nodal contour table.
+void NodeValueLine(char* out, const ResultView& v, int32_t node, bool* any)
+{
+    ContourValueRecord c{};
+    if (node == 0 || !ReadTable(DBT_POST_CONTOUR, v.id, node, &c)) return;
+    Txt_ResetRing();
+    std::snprintf(out, QUICK_INFO_CHARS, "  %s %ld = %s", App_EntityTypeName(DBT_NODE), static_cast<long>(node),
+                  Num(c.value));
+    *any = true;
+}
+
+// Deformation (lines 3 to 6) and nodal contour (line 7) of a node in the view it was found in.
+void NodeResultLines(char (*L)[QUICK_INFO_CHARS], int32_t node)
+{
+    static ResultView v;
+    if (!ReadView(s_qi.rec.view, &v)) return;
+    const ViewRecord& r = v.rec;
+    char title[QUICK_INFO_CHARS];
+    DeformValueRecord d{};
+    if (r.deform_style != DEFORM_STYLE_NONE && ReadTable(DBT_POST_DEFORM, v.id, node, &d)) {
+        Txt_ResetRing();
+        Line(L[3], STR_VALUE, VectorTitle(v, r.deform_vector, "Deform", title), Num(d.value));
+        static OutputVectorRecord vec;
+        if (Out_ReadVector(r.output_set, r.deform_vector, &vec) && vec.compLayout == COMP_LAYOUT_FAMILY &&
+            vec.component[0] != 0 && vec.component[1] != 0 && vec.component[2] != 0) {
+            const float parts[3] = {d.x, d.y, d.z};
+            for (int32_t k = 0; k < 3; k++) {
+                Txt_ResetRing();
+                Line(L[4 + k], STR_SUB_VALUE, VectorTitle(v, vec.component[k], "", title), Num(parts[k]));
+            }
+        }
+    }
+    const int32_t style = r.contour_style;
+    const bool nodal = style == CONTOUR_STYLE_ISOSURFACE || style == CONTOUR_STYLE_SECTION_CUT ||
+                       (style == CONTOUR_STYLE_CONTOUR && !ElementalContour(r));
+    const bool sameAsDeform = r.deform_style != DEFORM_STYLE_NONE && r.contour_vector == r.deform_vector;
+    ContourValueRecord c{};
+    if (nodal && !sameAsDeform && ReadTable(DBT_POST_CONTOUR, v.id, node, &c)) {
+        Txt_ResetRing();
+        Line(L[7], STR_VALUE, VectorTitle(v, r.contour_vector, ContourWord(style), title), Num(c.value));
+    }
+}
+
+// "  Node 12 = value" for each non-zero node of the list with its value, from line `line`.
+int32_t NodeValueLines(char (*L)[QUICK_INFO_CHARS], int32_t line, const float* values, const int32_t* nodes,
+                       int32_t count)
+{
+    for (int32_t k = 0; k < count && line < QUICK_INFO_LINES; k++) {
+        if (nodes[k] == 0) continue;
+        Txt_ResetRing();
+        std::snprintf(L[line++], QUICK_INFO_CHARS, "  %s %ld = %s", App_EntityTypeName(DBT_NODE),
+                      static_cast<long>(nodes[k]), Num(values[k]));
+    }
+    return line;
+}
+
+// Centre value and corner values of one side of an element's corner table, from line `first`.
+int32_t CornerLines(char (*L)[QUICK_INFO_CHARS], int32_t first, const char* title, float centre, const float* corner,
+                    const int32_t* nodes, int32_t corners)
+{
+    Txt_ResetRing();
+    Line(L[first], STR_VALUE, title, Num(centre));
+    return NodeValueLines(L, first + 1, corner, nodes, corners);
+}
+
+void ElementalContourLines(char (*L)[QUICK_INFO_CHARS], const ResultView& v, const ElementRecord& e, int32_t id)
+{
+    const ViewRecord& r = v.rec;
+    CornerValueRecord c{};
+    if (!ReadTable(DBT_POST_CORNER, v.id, id, &c)) return;
+    char title[QUICK_INFO_CHARS];
+    VectorTitle(v, r.contour_vector, ContourWord(r.contour_style), title);
+    // The additional element data vector names the values when it holds one for this element.
+    static OutputVectorRecord second;
+    float unused = 0.0f;
+    if (r.second_contour_vector != 0 && Out_ReadVector(r.output_set, r.second_contour_vector, &second) &&
+        Out_GetValue(second.dataSet, id, &unused))
+        VectorTitle(v, r.second_contour_vector, ContourWord(r.contour_style), title);
+    const int32_t t = e.elemType;
+    if (t == 25 || t == 26) {
+        CornerLines(L, 3, title, c.sideA, c.corner, e.node, 8);
+        return;
+    }
+    if (!((t >= 11 && t <= 24) || t == 32)) return;
+    int32_t offset = 0, second_of_pair = 0;
+    const bool paired = r.item_draw[VIEW_ITEM_CONTOUR_TYPE] != 0 &&
+                        View_PairedPlyVectorOffset(r.contour_vector, &offset, &second_of_pair);
+    // Side A holds the contour vector, side B its paired vector.
+    const int32_t next = CornerLines(L, 3, title, c.sideA, c.corner, e.node, 4);
+    if (!paired || next >= QUICK_INFO_LINES) return;
+    char pairTitle[QUICK_INFO_CHARS];
+    VectorTitle(v, r.contour_vector + offset, ContourWord(r.contour_style), pairTitle);
+    CornerLines(L, next, pairTitle, c.sideB, c.corner + 4, e.node, 4);
+}
+
+// Lines from 3 on of an element by the contour style of the view it was found in; false when the
+// style lists no values (the node list is shown instead).
+bool ElementResultLines(char (*L)[QUICK_INFO_CHARS], const ElementRecord& e, int32_t id)
+{
+    static ResultView v;
+    if (!ReadView(s_qi.rec.view, &v)) return false;
+    const ViewRecord& r = v.rec;
+    const int32_t style = r.contour_style;
+    if (style <= CONTOUR_STYLE_NONE || style > CONTOUR_STYLE_SECTION_CUT) return false;
+    char title[QUICK_INFO_CHARS];
+    if (style == CONTOUR_STYLE_CONTOUR && ElementalContour(r)) {
+        ElementalContourLines(L, v, e, id);
+        return true;
+    }
+    VectorTitle(v, r.contour_vector, ContourWord(style), title);
+    if (style == CONTOUR_STYLE_CRITERIA) {
+        ContourValueRecord c{};
+        if (ReadTable(DBT_POST_CONTOUR, v.id, id, &c)) {
+            Txt_ResetRing();
+            Line(L[3], STR_VALUE, title, Num(c.value));
+        }
+        return true;
+    }
+    if (style == CONTOUR_STYLE_BEAM_DIAGRAM) {
+        Line(L[3], STR_PLAIN, title);
+        BeamEndRecord b{};
+        if (!ReadTable(DBT_POST_BEAM, v.id, id, &b)) return true;
+        const float ends[2] = {b.endA, b.endB};
+        NodeValueLines(L, 4, ends, e.node, 2);
+        return true;
+    }
+    // Nodal contours, isosurfaces and section cuts: the element's own value when the vector is
+    // elemental, then the nodal values of its first eight nodes.
+    Line(L[3], STR_PLAIN, title);
+    static OutputVectorRecord vec;
+    float value = 0.0f;
+    if (Out_ReadVector(r.output_set, r.contour_vector, &vec) && vec.entityKind == OUT_KIND_ELEMENTAL &&
+        Out_GetValue(vec.dataSet, id, &value)) {
+        Txt_ResetRing();
+        Line(L[3], STR_VALUE, title, Num(value));
+    }
+    int32_t line = 4;
+    for (int32_t k = 0; k < 8 && line < QUICK_INFO_LINES; k++) {
+        bool any = false;
+        NodeValueLine(L[line], v, e.node[k], &any);
+        if (any) line++;
+    }
+    return true;
+}
+
 void NodeLines(char (*L)[QUICK_INFO_CHARS], int32_t id)
 {
     static NodeRecord n;
     if (!Read(DBT_NODE, id, &n)) return;
     CoordLine(L[1], n.x, n.y, n.z);
     Line(L[2], STR_CSYS_IDS, static_cast<long>(n.defCsys), static_cast<long>(n.outCsys));
+    NodeResultLines(L, id);
 }
 
 bool IsParabolic(int32_t elemType)
@@ -232,7 +433,7 @@ void ElementLines(char (*L)[QUICK_INFO_CHARS], const ElementRecord& e, int32_t i
                  TitleOr(m.title, sizeof m.title, title));
         }
     }
-    // The node list (contour and result lines come with the views' result records).
+    if (ElementResultLines(L, e, id)) return;
     if (e.topology == 16) {
         std::snprintf(L[3], QUICK_INFO_CHARS, "Segments:");
         const int32_t lists[2] = {e.nodeListA, e.nodeListB};
@@ -301,6 +502,44 @@ void PropertyLines(char (*L)[QUICK_INFO_CHARS], const ElementRecord& e, int32_t 
     if (IsParabolic(e.elemType)) Msg_LoadString(STR_PARA, para, sizeof para);
     Line(L[0], STR_PROPERTY, App_EntityTypeName(DBT_PROPERTY), static_cast<long>(e.property),
          TitleOr(p.title, sizeof p.title, title), para, TypeName(e.elemType, name));
+    // Each value line names its slot of the property's value table (the slots the property
+    // listing prints under the same labels).
+    struct ValueLine {
+        const char* label;
+        int32_t slot;
+    };
+    static const ValueLine ROD[] = {{"Area", 0}, {"J", 4}, {"CoeffTorsion", 5}};
+    static const ValueLine BEAM[] = {{"Area", 0}, {"I1", 1}, {"I2", 2}, {"I12", 3}, {"J", 4}, {"Bend Radius", 17}};
+    static const ValueLine TUBE[] = {{"Inner Dia", 1}, {"Outer Dia", 0}, {"Bend Radius", 17}};
+    static const ValueLine SPRING[] = {{"Stiffness", 0}, {"Damping", 1}};
+    static const ValueLine PLATE[] = {{"Thickness", 0}, {"Bot Fiber", 9}, {"Top Fiber", 8}};
+    static const ValueLine MASS[] = {{"Mass X", 7}, {"Mass Y", 11}, {"Mass Z", 12}};
+    const int32_t type = p.propType & 0xFF;
+    const ValueLine* table = nullptr;
+    int32_t count = 0, line = 1;
+    switch (type) {
+    case 1: table = ROD, count = 3; break;
+    case 2: case 5: table = BEAM, count = 5; break;
+    case 8: table = BEAM, count = 6; break;
+    case 3: table = TUBE, count = 2; break;
+    case 31: table = TUBE, count = 3; break;
+    case 6:
+        std::snprintf(L[line++], QUICK_INFO_CHARS, "  %s", p.optionB != 0 ? "Axial" : "Torsional");
+        table = SPRING, count = 2;
+        break;
+    case 7:
+        std::snprintf(L[line++], QUICK_INFO_CHARS, "  DOF A = %i  DOF B = %i", p.optionC, p.optionD);
+        table = SPRING, count = 2;
+        break;
+    case 11: case 12: case 13: case 14: table = PLATE, count = 1; break;
+    case 15: case 16: case 17: case 18: case 19: case 20: table = PLATE, count = 3; break;
+    case 27: table = MASS, count = 3; break;
+    default: break;
+    }
+    for (int32_t i = 0; i < count && line < QUICK_INFO_LINES; i++, line++) {
+        Txt_ResetRing();
+        std::snprintf(L[line], QUICK_INFO_CHARS, "  %s = %s", table[i].label, Num(p.value[table[i].slot]));
+    }
 }
 
 void SolidLines(char (*L)[QUICK_INFO_CHARS], int32_t id)
@@ -427,6 +666,12 @@ void ShowQuickInfo()
     }
     int32_t x = 0, y = 0;
     if (r.type == -1) {
+        POINT p = cursor;
+        Win_ScreenToClient(owner, &p);
+        if (Toolbar_ButtonAt(r.set - 1, p.x, p.y) != r.view) {
+            s_qi.rec = QuickInfoRecord{};
+            return;
+        }
         RECT bar{};
         Win_GetWindowRect(owner, &bar);
         switch (Toolbar_Dock(r.set - 1)) {

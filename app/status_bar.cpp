@@ -68,6 +68,21 @@ void SetActiveId(int32_t type, int32_t id)
     if (h != nullptr && type > 0 && type < MODEL_HEADER_TYPES) h->activeId[type] = id;
 }
 
+// The record of the active view (slot 0); false without a view window.
+bool ReadActiveView(ViewRecord* v)
+{
+    if (View_WindowCount() <= 0) return false;
+    int32_t id = View_IdOfSlot(0);
+    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &id, v, DB_ALL_RECORD);
+}
+
+// The output set the active view names; 0 without a view window or when it names none.
+int32_t ActiveViewOutputSet()
+{
+    static ViewRecord v;
+    return ReadActiveView(&v) ? v.output_set : 0;
+}
+
 void FieldText(int32_t field, char* out, int32_t size)
 {
     if (field == 0) {
@@ -75,7 +90,9 @@ void FieldText(int32_t field, char* out, int32_t size)
         else std::snprintf(out, static_cast<size_t>(size), "%s", App_EntityTypeName(s_bar.quickInfoType));
         return;
     }
-    std::snprintf(out, static_cast<size_t>(size), FIELD_FORMATS[field], static_cast<long>(ActiveId(FIELD_TYPES[field])));
+    int32_t id = ActiveId(FIELD_TYPES[field]);
+    if (field == 1 && ActiveViewOutputSet() != 0) id = ActiveViewOutputSet();
+    std::snprintf(out, static_cast<size_t>(size), FIELD_FORMATS[field], static_cast<long>(id));
 }
 
 void FillBox(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, COLORREF c)
@@ -394,6 +411,14 @@ LRESULT Status_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     default:
         return Win_DefWindowProc(h, msg, w, l);
     }
+}
+
+void Status_SyncOutputSet()
+{
+    static ViewRecord v;
+    if (!ReadActiveView(&v)) return;
+    SetActiveId(DBT_OUTPUT_SET, v.output_set);
+    if (s_bar.window != 0) Status_Repaint(s_bar.window);
 }
 
 void Status_InstallProgressSink() { Progress_InstallSink(ProgressSink{ProgressDraw, ProgressEnded}); }

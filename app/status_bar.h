@@ -14,6 +14,8 @@ void Status_Create();
 void Status_Reposition();
 void Status_ExcludeFromRect(HWND window, RECT* r);
 void Status_Repaint(HWND window);
+// With a view window open, the active view's output set becomes the active output set.
+void Status_SyncOutputSet();
 LRESULT Status_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l);
 // The progress meter's drawing: straight onto the bar when there is one; without a display a
 // line on standard error as well. Installed once at start-up.

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "app/app_entry.h"
 #include "app/commands/cmd_dispatch.h"
@@ -10,6 +11,8 @@
 #include "app/preferences.h"
 #include "app/status_bar.h"
 #include "input/prg_recorder.h"
+#include "platform/gdi/dib.h"
+#include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_paint.h"
 
@@ -23,6 +26,10 @@ constexpr int32_t BUTTON_ROTATION_DIRECTION = 5, BUTTON_SNAP_FIRST = 18, BUTTON_
 constexpr int32_t BUTTON_COPY = 23, BUTTON_PRINT = 24, PRESS_RETRIES = 10;
 constexpr int32_t HELP_VIEW = 5051, TIP_VIEW = 5101, HELP_BASE = 5000, HELP_PAGE = 5300;
 constexpr int32_t MOUSEACTIVATE_NOACTIVATE = 3;
+// Button pictures: resource 610 for the view bar, the page number for the command bar; each
+// holds the 25 normal images and then the 25 alternate ones side by side.
+constexpr int32_t BITMAP_FIRST = 610, BITMAP_COUNT = 13, IMAGES_PER_BITMAP = 2 * TOOLBAR_BUTTONS;
+constexpr int32_t HEIGHT_MARGIN = 0;
 
 // One button of a table: the command it posts, or the page it opens (command 0), and its group.
 struct ButtonDef {
@@ -76,6 +83,23 @@ const PageDef PAGES[] = {
                       {823, 0, 2}, {2218, 0, 3}, {824, 0, 3}, {825, 0, 3}, {826, 0, 3}, {827, 0, 3}, {828, 0, 4}}},
 };
 
+// Tip numbers of the command bar's buttons by page (string 5130 + number).
+constexpr int8_t PAGE_TIPS[12][TOOLBAR_BUTTONS] = {
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+    {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33},
+    {12, 13, 14, 15, 16, 17, 18, 34, 35, 36, 25, 26, 37, 38, 39, 40, 41},
+    {12, 13, 14, 15, 16, 17, 18, 42, 43, 44, 45, 21, 46, 47},
+    {12, 13, 14, 15, 16, 17, 18, 48, 49, 50, 51, 52, 53},
+    {12, 13, 14, 15, 16, 17, 18, 54, 55, 56, 57, 58, 59, 60},
+    {12, 13, 61, 62, 63, 64, 65, 66, 67, 68},
+    {12, 13, 69, 70, 71, 72, 65, 66, 73, 58, 59, 74, 75, 53, 76, 77, 8, 9, 10},
+    {12, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 9, 10},
+    {12, 91, 92, 93, 94, 95, 96, 97, 98},
+    {12, 99, 100, 95, 101, 102, 103},
+    {12, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115},
+};
+constexpr int32_t TIP_PAGE_BASE = 5130;
+
 struct Bar {
     HWND window = 0;
     int32_t dock = TOOLBAR_DOCK_TOP;
@@ -84,6 +108,7 @@ struct Bar {
     int32_t position[TOOLBAR_BUTTONS] = {};
     uint8_t state[TOOLBAR_BUTTONS] = {};
     int32_t help[TOOLBAR_BUTTONS] = {};
+    int32_t tip[TOOLBAR_BUTTONS] = {};  // string number of the button's tip
 };
 
 struct ToolbarState {
@@ -95,8 +120,56 @@ struct ToolbarState {
     int32_t retries = 0;
     int32_t widthMargin = 0, buttonWidth = IMAGE_SIZE, buttonHeight = IMAGE_SIZE, groupGap = 5;
     int32_t helpShown = -1;
+    DibPicture bitmaps[BITMAP_COUNT];  // recoloured to the button colours
+    bool bitmapsLoaded = false;
 };
 ToolbarState s_tb;
+
+int32_t ImageWidth() { return s_tb.buttonWidth - 2 * s_tb.widthMargin - 3; }
+int32_t ImageHeight() { return s_tb.buttonHeight - 2 * HEIGHT_MARGIN - 4; }
+
+// The four grey levels of a picture become the button colours; any other colour is black.
+void Recolour(DibPicture* pic)
+{
+    const uint32_t highlight = Win_GetSysColor(COLOR_BTNHIGHLIGHT), face = Win_GetSysColor(COLOR_BTNFACE);
+    const uint32_t shadow = Win_GetSysColor(COLOR_BTNSHADOW), frame = Win_GetSysColor(COLOR_WINDOWFRAME);
+    for (uint32_t& c : pic->px) {
+        switch (c & 0xFFFFFFu) {
+        case 0xFFFFFFu: c = highlight; break;
+        case 0xC0C0C0u: c = face; break;
+        case 0x808080u: c = shadow; break;
+        case 0x000000u: c = frame; break;
+        default: c = 0; break;
+        }
+    }
+}
+
+// Loads and recolours the 13 pictures; false (and none kept) when one is missing or too small.
+bool LoadBitmaps()
+{
+    for (int32_t k = 0; k < BITMAP_COUNT; k++) {
+        const ResBitmap* res = Res_FindBitmap(BITMAP_FIRST + k);
+        DibPicture pic;
+        if (res == nullptr || res->bytes == nullptr || res->size <= 0 ||
+            !Dib_ReadBmp(res->bytes, static_cast<size_t>(res->size), &pic) ||
+            pic.width < IMAGES_PER_BITMAP * ImageWidth() || pic.height < ImageHeight()) {
+            Toolbar_FreeBitmaps();
+            return false;
+        }
+        Recolour(&pic);
+        s_tb.bitmaps[k] = std::move(pic);
+    }
+    s_tb.bitmapsLoaded = true;
+    return true;
+}
+
+const DibPicture* BitmapOf(int32_t bar)
+{
+    if (!s_tb.bitmapsLoaded) return nullptr;
+    const int32_t res = bar == 0 ? BITMAP_FIRST : s_tb.page;
+    const int32_t k = res - BITMAP_FIRST;
+    return k >= 0 && k < BITMAP_COUNT ? &s_tb.bitmaps[k] : nullptr;
+}
 
 bool Vertical(int32_t bar) { return s_tb.bars[bar].dock >= TOOLBAR_DOCK_LEFT; }
 
@@ -116,12 +189,13 @@ void Metrics()
     s_tb.groupGap = sw <= 1000 ? 5 : 7;
 }
 
-void Define(int32_t bar, int32_t index, const ButtonDef& def, int32_t help)
+void Define(int32_t bar, int32_t index, const ButtonDef& def, int32_t help, int32_t tip)
 {
     Bar& b = s_tb.bars[bar];
     b.buttons[index] = def;
     b.state[index] = 0;
     b.help[index] = help;
+    b.tip[index] = tip;
     const int32_t along = Vertical(bar) ? s_tb.buttonHeight : s_tb.buttonWidth;
     b.position[index] = s_tb.groupGap / 2 + index * (along - OVERLAP) + def.group * s_tb.groupGap + 1;
     if (index + 1 > b.count) b.count = index + 1;
@@ -130,10 +204,12 @@ void Define(int32_t bar, int32_t index, const ButtonDef& def, int32_t help)
 void DefineViewBar()
 {
     s_tb.bars[0].count = 0;
-    for (int32_t i = 0; i < TOOLBAR_BUTTONS; i++) Define(0, i, VIEW_BAR[i], HELP_VIEW + i);
+    for (int32_t i = 0; i < TOOLBAR_BUTTONS; i++) Define(0, i, VIEW_BAR[i], HELP_VIEW + i, TIP_VIEW + i);
 }
 
-void Frame(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, bool sunken)
+}  // namespace
+
+void Toolbar_DrawFrame(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, bool sunken)
 {
     const COLORREF light = Win_GetSysColor(COLOR_BTNHIGHLIGHT), dark = Win_GetSysColor(COLOR_BTNSHADOW);
     const COLORREF edge = Win_GetSysColor(COLOR_WINDOWFRAME);
@@ -146,6 +222,10 @@ void Frame(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, bool sunken)
     Ui_FillRect(dc, x + w - 2, y + 1, 1, h - 2, sunken ? Win_GetSysColor(COLOR_BTNFACE) : dark);
 }
 
+namespace {
+
+void Frame(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, bool sunken) { Toolbar_DrawFrame(dc, x, y, w, h, sunken); }
+
 void DrawButton(int32_t bar, int32_t i)
 {
     const Bar& b = s_tb.bars[bar];
@@ -157,11 +237,14 @@ void DrawButton(int32_t bar, int32_t i)
     const bool down = (b.state[i] & (TBS_PRESSED | TBS_LATCHED)) != 0;
     Frame(dc, x, y, s_tb.buttonWidth, s_tb.buttonHeight, down);
     if (b.state[i] & TBS_INNER) Frame(dc, x + 2, y + 2, s_tb.buttonWidth - 4, s_tb.buttonHeight - 4, true);
-    // The image: a plain mark in place of the picture, grey when the button is disabled.
+    // The image, one pixel further right and down while the button is down.
+    const DibPicture* pic = BitmapOf(bar);
+    if (pic == nullptr) return;
     const int32_t shift = down ? 1 : 0;
-    const COLORREF ink = Win_GetSysColor((b.state[i] & TBS_DISABLED) ? COLOR_BTNSHADOW : COLOR_BTNTEXT);
-    const int32_t m = (b.state[i] & TBS_ALTERNATE) ? 7 : 9;
-    Ui_FillRect(dc, x + m + shift, y + m + shift, s_tb.buttonWidth - 2 * m, s_tb.buttonHeight - 2 * m, ink);
+    const int32_t along = b.position[i] + s_tb.widthMargin + 2 + shift, across = BORDER + HEIGHT_MARGIN + 2 + shift;
+    const int32_t image = i + ((b.state[i] & TBS_ALTERNATE) ? TOOLBAR_BUTTONS : 0);
+    Dib_Draw(dc, vertical ? across : along, vertical ? along : across, ImageWidth(), ImageHeight(), *pic,
+             image * ImageWidth(), 0, ImageWidth(), ImageHeight(), SRCCOPY);
 }
 
 void Paint(HWND h)
@@ -320,7 +403,7 @@ void OnMouseMove(HWND h, LPARAM l)
     const int32_t key = at < 0 ? -1 : bar * TOOLBAR_BUTTONS + at;
     if (key == s_tb.helpShown) return;
     s_tb.helpShown = key;
-    if (at >= 0) Status_Update(h, false, false, true, false, s_tb.bars[bar].help[at], 0, bar, at);
+    if (at >= 0) Status_Update(h, false, false, true, false, s_tb.bars[bar].help[at], s_tb.bars[bar].tip[at], bar, at);
     else Status_Update(h, false, false, false, false, -1, 0, 0, 0);
 }
 
@@ -365,6 +448,7 @@ void Toolbar_Create()
 {
     if (App_MainWindow() == 0) return;
     Metrics();
+    if (!LoadBitmaps()) return;
     const PreferencesRecord& pref = Pref_Record();
     s_tb.bars[0].dock = pref.PosToolbar >= 0 && pref.PosToolbar <= 3 ? pref.PosToolbar : TOOLBAR_DOCK_TOP;
     s_tb.bars[1].dock = pref.PosCmdbar >= 0 && pref.PosCmdbar <= 3 ? pref.PosCmdbar : TOOLBAR_DOCK_RIGHT;
@@ -444,7 +528,7 @@ void Toolbar_ShowPage(int32_t page)
         } else {
             help = HELP_BASE + d.command;
         }
-        Define(1, i, d, help);
+        Define(1, i, d, help, TIP_PAGE_BASE + PAGE_TIPS[page - TOOLBAR_PAGE_MAIN][i]);
     }
     if (def->curveButtons) b.state[2 + page - PAGE_CURVES_FIRST] |= TBS_LATCHED | TBS_ALTERNATE;
     if (b.window != 0) Win_InvalidateRect(b.window, nullptr, true);
@@ -534,6 +618,13 @@ LRESULT Toolbar_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
 HWND Toolbar_Window(int32_t toolbar) { return toolbar == 0 || toolbar == 1 ? s_tb.bars[toolbar].window : 0; }
 int32_t Toolbar_Page() { return s_tb.page; }
 int32_t Toolbar_Dock(int32_t toolbar) { return toolbar == 0 || toolbar == 1 ? s_tb.bars[toolbar].dock : -1; }
+int32_t Toolbar_ButtonWidth() { return s_tb.buttonWidth; }
+
+int32_t Toolbar_ButtonAt(int32_t toolbar, int32_t x, int32_t y)
+{
+    return toolbar >= 0 && toolbar <= 1 && s_tb.bars[toolbar].window != 0 ? HitTest(toolbar, x, y) : -1;
+}
+
 int32_t Toolbar_ButtonPosition(int32_t toolbar, int32_t button)
 {
     return toolbar >= 0 && toolbar <= 1 && button >= 0 && button < TOOLBAR_BUTTONS ? s_tb.bars[toolbar].position[button] : 0;
@@ -545,6 +636,12 @@ uint8_t Toolbar_ButtonState(int32_t toolbar, int32_t button)
 int32_t Toolbar_ButtonCommand(int32_t toolbar, int32_t button)
 {
     return toolbar >= 0 && toolbar <= 1 && button >= 0 && button < TOOLBAR_BUTTONS ? s_tb.bars[toolbar].buttons[button].command : 0;
+}
+
+void Toolbar_FreeBitmaps()
+{
+    for (DibPicture& pic : s_tb.bitmaps) pic = DibPicture{};
+    s_tb.bitmapsLoaded = false;
 }
 
 void Toolbar_Reset() { s_tb = ToolbarState{}; }

@@ -26,6 +26,9 @@ void Toolbar_UpdateSnapButtons(int32_t mode);
 void Toolbar_UpdatePickInsideButton();
 void Toolbar_SetCommandRunning(int32_t toolbar, bool running);
 bool Toolbar_ClickButton(int32_t toolbar, int32_t button);
+void Toolbar_FreeBitmaps();
+// A button's three-dimensional frame, raised or sunken (the toolbox draws its buttons alike).
+void Toolbar_DrawFrame(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, bool sunken);
 LRESULT Toolbar_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l);
 // Fills a rectangle with a colour (flat areas and lines of the bars).
 void Ui_FillRect(HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, COLORREF c);
@@ -34,6 +37,9 @@ HWND Toolbar_Window(int32_t toolbar);
 int32_t Toolbar_Page();
 int32_t Toolbar_Dock(int32_t toolbar);
 int32_t Toolbar_ButtonPosition(int32_t toolbar, int32_t button);
+int32_t Toolbar_ButtonWidth();
+// The button at a point of the toolbar's client area; -1 for none.
+int32_t Toolbar_ButtonAt(int32_t toolbar, int32_t x, int32_t y);
 uint8_t Toolbar_ButtonState(int32_t toolbar, int32_t button);
 int32_t Toolbar_ButtonCommand(int32_t toolbar, int32_t button);
 int32_t Toolbar_Thickness();  // button height (or width) + 2 x border: the room a bar takes

@@ -9,6 +9,7 @@
 #include "app/commands/cmd_dispatch.h"
 #include "app/commands/cmd_status.h"
 #include "app/preferences.h"
+#include "app/toolbars.h"
 #include "core/msg/message_output.h"
 #include "core/util/file_util.h"
 #include "input/program_file.h"
@@ -17,12 +18,14 @@
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_menu.h"
+#include "platform/win/win_paint.h"
 
 namespace {
 
 constexpr int32_t MSG_NO_LIBRARY = 10236, MSG_NO_TOOLBOX = 10311, MSG_NO_DIALOG = 10030;
 constexpr int32_t TOOLBOX_DIALOG = 37;
-constexpr int32_t NO_PICTURE = 9;
+constexpr int32_t NO_PICTURE = 9, BACK_PICTURE = 8;
+constexpr int32_t STRETCH_MARGIN = 3;  // a picture this close to the button size is fitted into it
 constexpr int32_t ALWAYS_ON_TOP = 960;
 constexpr int64_t TOOLBOX_MAX_FILE = 64 * 1024 * 1024;  // a library is small; larger is not one
 constexpr size_t BMP_FILE_HEADER = 14, BMP_INFO_HEADER = 40;
@@ -135,6 +138,40 @@ void PlayEntry(int32_t k)
     else Win_SetActiveWindow(App_MainWindow());
     s_box.lostActivation = 0;
     Prg_Load(1, text);
+}
+
+// An owner-drawn entry or Back button: the frame of its state when the library has that standard
+// bitmap, then its picture centred (or fitted when it nearly fills the button).
+void DrawItem(const DRAWITEMSTRUCT& d)
+{
+    if ((d.itemState & ODS_DISABLED) != 0) return;
+    const bool pressed = (d.itemState & ODS_SELECTED) != 0, focused = (d.itemState & ODS_FOCUS) != 0;
+    int32_t state = 0;
+    const Picture* picture = nullptr;
+    if (d.CtlID == static_cast<UINT>(TOOLBOX_BACK_BUTTON)) {
+        state = s_box.depth == 0 ? NO_PICTURE : pressed && focused ? 7 : pressed ? 5 : focused ? 6 : 4;
+        picture = &s_box.standard[BACK_PICTURE];
+    } else {
+        const int32_t k = static_cast<int32_t>(d.CtlID) - TOOLBOX_FIRST_BUTTON;
+        if (k < 0 || k >= TOOLBOX_MAX_ENTRIES) return;
+        state = pressed && focused ? 3 : pressed ? 1 : focused ? 2 : 0;
+        picture = s_box.pictures[k].present ? &s_box.pictures[k] : &s_box.standard[NO_PICTURE];
+    }
+    const int32_t w = d.rcItem.right - d.rcItem.left, h = d.rcItem.bottom - d.rcItem.top;
+    if (s_box.standard[state].present) {
+        Toolbar_DrawFrame(d.hDC, d.rcItem.left, d.rcItem.top, w, h, pressed);
+        if (focused) Toolbar_DrawFrame(d.hDC, d.rcItem.left + 2, d.rcItem.top + 2, w - 4, h - 4, true);
+    }
+    if (picture == nullptr || !picture->present) return;
+    const DibPicture& pic = picture->pic;
+    const int32_t shift = pressed ? 1 : 0;
+    if (pic.width > w - STRETCH_MARGIN || pic.height > h - STRETCH_MARGIN) {
+        Dib_Draw(d.hDC, d.rcItem.left + STRETCH_MARGIN + shift, d.rcItem.top + STRETCH_MARGIN + shift,
+                 w - 2 * STRETCH_MARGIN, h - 2 * STRETCH_MARGIN, pic, 0, 0, pic.width, pic.height, SRCCOPY);
+        return;
+    }
+    Dib_Draw(d.hDC, d.rcItem.left + (w - pic.width) / 2 + shift, d.rcItem.top + (h - pic.height) / 2 + shift,
+             pic.width, pic.height, pic, 0, 0, pic.width, pic.height, SRCCOPY);
 }
 
 }  // namespace
@@ -330,6 +367,10 @@ intptr_t Toolbox_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             return 1;
         }
         return 0;
+    case WM_DRAWITEM:
+        if (l == 0) return 0;
+        DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
+        return 1;
     case WM_LBUTTONDBLCLK:
         Win_PostMessage(dlg, WM_CLOSE, 0, 0);
         return 1;

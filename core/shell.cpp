@@ -24,6 +24,7 @@ void Shell_InstallHooks(const ShellHooks& hooks)
     if (hooks.clickToolbarButton != nullptr) g_ShellHooks.clickToolbarButton = hooks.clickToolbarButton;
     if (hooks.excludeBars != nullptr) g_ShellHooks.excludeBars = hooks.excludeBars;
     if (hooks.viewWindowClosing != nullptr) g_ShellHooks.viewWindowClosing = hooks.viewWindowClosing;
+    if (hooks.syncOutputSet != nullptr) g_ShellHooks.syncOutputSet = hooks.syncOutputSet;
 }
 
 void Shell_ResetHooks()
@@ -106,4 +107,9 @@ void Shell_ExcludeBars(HWND toolbar, HWND statusBar, RECT* r)
 void Shell_ViewWindowClosing(HWND view)
 {
     if (g_ShellHooks.viewWindowClosing != nullptr) g_ShellHooks.viewWindowClosing(view);
+}
+
+void Shell_SyncOutputSet()
+{
+    if (g_ShellHooks.syncOutputSet != nullptr) g_ShellHooks.syncOutputSet();
 }

@@ -28,6 +28,7 @@ struct ShellHooks {
     // area), except the bar or status window named (0: none excepted); none: r unchanged.
     void (*excludeBars)(HWND toolbar, HWND statusBar, RECT* r);
     void (*viewWindowClosing)(HWND view);  // before a view window is destroyed; none: nothing
+    void (*syncOutputSet)();              // the active view's output set becomes the active one; none: nothing
 };
 
 // Installs the entries of hooks that are not null, keeping the others.
@@ -49,3 +50,4 @@ int32_t Shell_CompletedCount();
 bool Shell_ClickToolbarButton(int32_t toolbar, int32_t button);
 void Shell_ExcludeBars(HWND toolbar, HWND statusBar, RECT* r);
 void Shell_ViewWindowClosing(HWND view);
+void Shell_SyncOutputSet();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/quick_info.h"
 #include "app/status_bar.h"
 #include "app/app_entry.h"
 #include "app/commands/cmd_dispatch.h"
@@ -303,9 +304,6 @@ void Status_Update(HWND window, bool fromToolbox, bool isPopupItem, bool fromToo
 {
     (void)window;
     (void)isPopupItem;
-    (void)tipText;
-    (void)toolbar;
-    (void)button;
     if (Prg_Playing() && Prg_Silent()) return;
     if (textIndex >= 0 && !fromToolbox) {
         const int32_t stringId = fromToolbar ? textIndex : fromTray ? textIndex + 5001 : textIndex + CMD_HELP_STRING_BASE;
@@ -316,6 +314,7 @@ void Status_Update(HWND window, bool fromToolbox, bool isPopupItem, bool fromToo
             s_status.shownTray = fromTray ? textIndex : 0;
             s_status.shownToolbox = 0;
             Status_Repaint(Status_Window());
+            if (fromToolbar && tipText > 0) Status_StartButtonTip(toolbar + 1, button, tipText);
             return;
         }
     }
@@ -327,8 +326,9 @@ void Status_Update(HWND window, bool fromToolbox, bool isPopupItem, bool fromToo
     } else {
         Msg_LoadString(STR_READY, s_status.text, sizeof s_status.text);
     }
-    s_status.shownToolbox = s_status.shownToolbar = s_status.shownTray = 0;
     Status_Repaint(Status_Window());
+    Status_HideQuickInfo(App_MainWindow(), 0, 0, 0, true);
+    s_status.shownToolbox = s_status.shownToolbar = s_status.shownTray = 0;
 }
 
 const char* Status_Text() { return s_status.text; }

@@ -180,6 +180,20 @@ void PaintButton(HWND h, HDC dc, int32_t w, int32_t ht, uint32_t style)
         return;
     }
     const int32_t state = static_cast<int32_t>(Win_SendMessage(h, BM_GETSTATE, 0, 0));
+    if (type == BS_OWNERDRAW) {
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_BUTTON;
+        item.CtlID = static_cast<UINT>(Win_GetDlgCtrlID(h));
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = ((state & BST_PUSHED) != 0 ? ODS_SELECTED : 0) | (enabled ? 0 : ODS_DISABLED) |
+                         (Win_GetFocus() == h ? ODS_FOCUS : 0);
+        item.hwndItem = h;
+        item.hDC = dc;
+        item.rcItem = RECT{0, 0, w, ht};
+        const HWND parent = Win_GetParent(h);
+        if (parent != 0) Win_SendMessage(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+        return;
+    }
     const bool check = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
     const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
     const bool focused = Win_GetFocus() == h;

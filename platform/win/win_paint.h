@@ -16,6 +16,24 @@ constexpr int32_t COLOR_SCROLLBAR = 0, COLOR_BACKGROUND = 1, COLOR_ACTIVECAPTION
                   WIN_SYSCOLOR_COUNT = 25;
 COLORREF Win_GetSysColor(int32_t index);
 
+// An owner-drawn button (BS_OWNERDRAW) is painted by its parent: the layer fills it with the
+// button face and sends WM_DRAWITEM (wParam the control ID, lParam this record) with the
+// button's raster as the context.
+constexpr UINT ODT_BUTTON = 4;
+constexpr UINT ODA_DRAWENTIRE = 1;
+constexpr UINT ODS_SELECTED = 0x1, ODS_DISABLED = 0x4, ODS_FOCUS = 0x10;
+struct DRAWITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    uintptr_t itemData;
+};
+
 // The frame the layer draws around a top-level window's client area (all 0 for children and
 // windows without a caption or border): left, top (border, caption and menu bar), right, bottom.
 struct WinFrame {

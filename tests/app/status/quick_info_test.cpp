@@ -24,9 +24,15 @@
 #include "core/records/element_record.h"
 #include "core/records/material_record.h"
 #include "core/records/property_record.h"
+#include "core/records/node_record.h"
+#include "core/records/output_record.h"
 #include "core/records/text_record.h"
+#include "core/records/view_record.h"
+#include "core/shell.h"
 #include "core/util/txt_format.h"
 #include "platform/win/win.h"
+#include "results/output_store.h"
+#include "results/post_tables.h"
 #include "tests/support/shell_fixture.h"
 #include "tests/support/tarko_child.h"
 #include "views/view_windows.h"
@@ -226,6 +232,199 @@ TEST_F(QuickInfo, ShownTipKeepsWithinFivePixelsAndOutlivesItsView)
     EXPECT_TRUE(Win_IsWindow(tip));
     EXPECT_EQ(Status_QuickInfoWindow(), tip);
     EXPECT_EQ(Win_GetParent(tip), App_MainWindow());
+}
+
+TEST_F(QuickInfo, PropertyLinesNameTheValuesOfEachPropertyType)
+{
+    struct Case {
+        int32_t type;
+        uint8_t flagB, dofA, dofB;
+        std::vector<std::string> lines;  // after line 0
+    };
+    auto n = [](double v) { return Real(v); };
+    // value k holds 10 + k, so each line shows which slot it read.
+    const Case cases[] = {
+        {1, 0, 0, 0, {"  Area = " + n(10), "  J = " + n(14), "  CoeffTorsion = " + n(15)}},
+        {5, 0, 0, 0, {"  Area = " + n(10), "  I1 = " + n(11), "  I2 = " + n(12), "  I12 = " + n(13), "  J = " + n(14)}},
+        {8, 0, 0, 0,
+         {"  Area = " + n(10), "  I1 = " + n(11), "  I2 = " + n(12), "  I12 = " + n(13), "  J = " + n(14),
+          "  Bend Radius = " + n(27)}},
+        {31, 0, 0, 0, {"  Inner Dia = " + n(11), "  Outer Dia = " + n(10), "  Bend Radius = " + n(27)}},
+        {6, 1, 0, 0, {"  Axial", "  Stiffness = " + n(10), "  Damping = " + n(11)}},
+        {6, 0, 0, 0, {"  Torsional", "  Stiffness = " + n(10), "  Damping = " + n(11)}},
+        {7, 0, 3, 5, {"  DOF A = 3  DOF B = 5", "  Stiffness = " + n(10), "  Damping = " + n(11)}},
+        {13, 0, 0, 0, {"  Thickness = " + n(10)}},
+        {17, 0, 0, 0, {"  Thickness = " + n(10), "  Bot Fiber = " + n(19), "  Top Fiber = " + n(18)}},
+        {27, 0, 0, 0, {"  Mass X = " + n(17), "  Mass Y = " + n(21), "  Mass Z = " + n(22)}},
+        {25, 0, 0, 0, {}},
+    };
+    Status_SetQuickInfoType(DBT_PROPERTY);
+    int32_t id = 0;
+    for (const Case& c : cases) {
+        PropertyRecord p{};
+        p.propType = c.type;
+        p.optionB = c.flagB, p.optionC = c.dofA, p.optionD = c.dofB;
+        for (int32_t k = 0; k < PROP_VALUES; k++) p.value[k] = 10.0 + k;
+        std::strcpy(p.title, "P");
+        Write(DBT_PROPERTY, ++id, p);
+        ElementRecord e{};
+        e.elemType = c.type == 31 ? 2 : 11;  // any element type with a property
+        e.property = id;
+        Write(DBT_ELEMENT, id, e);
+        std::vector<std::string> lines = Describe(DBT_ELEMENT, id);
+        ASSERT_FALSE(lines.empty()) << c.type;
+        EXPECT_EQ(lines[0].rfind("Property " + std::to_string(id) + " - P (", 0), 0u) << lines[0];
+        lines.erase(lines.begin());
+        EXPECT_EQ(lines, c.lines) << "property type " << c.type;
+    }
+}
+
+// A results view: output set 1 with a deformation vector (components 2, 3, 4) and a contour
+// vector, and the display tables the view built for them.
+class QuickInfoResults : public QuickInfo {
+protected:
+    int32_t viewId = 0;
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(QuickInfo::SetUp());
+        ASSERT_TRUE(View_NewViews(1, 0, 0, "v"));
+        Win_PumpMessages();
+        viewId = View_IdOfSlot(0);
+        ASSERT_GT(viewId, 0);
+        ASSERT_EQ(Out_CreateSet(1, 1, 0.0, "Case"), 1);
+        ASSERT_NE(Out_CreateVectorOfKind(1, 1, OTYPE_DISPLACEMENT, OUT_KIND_NODAL, "Total Translation"), 0);
+        const char* parts[3] = {"T1 Translation", "T2 Translation", "T3 Translation"};
+        for (int32_t k = 0; k < 3; k++)
+            ASSERT_NE(Out_CreateVectorOfKind(1, 2 + k, OTYPE_DISPLACEMENT, OUT_KIND_NODAL, parts[k]), 0);
+        OutputVectorRecord total{};
+        ASSERT_TRUE(Out_ReadVector(1, 1, &total));
+        total.compLayout = COMP_LAYOUT_FAMILY;
+        total.component[0] = 2, total.component[1] = 3, total.component[2] = 4;
+        ASSERT_TRUE(Out_WriteVector(1, 1, &total));
+        ASSERT_NE(Out_CreateVectorOfKind(1, 7000, OTYPE_STRESS, OUT_KIND_ELEMENTAL, "Bot Stress"), 0);
+        ASSERT_NE(Out_CreateVectorOfKind(1, 7400, OTYPE_STRESS, OUT_KIND_ELEMENTAL, "Top Stress"), 0);
+        ASSERT_NE(Out_CreateVectorOfKind(1, 9000, OTYPE_STRESS, OUT_KIND_NODAL, ""), 0);
+    }
+    void SetView(int32_t deformStyle, int32_t contourStyle, int32_t contourVector, bool elemental, bool pairs)
+    {
+        int32_t id = viewId;
+        ViewRecord v{};
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &id, &v, DB_ALL_RECORD));
+        v.output_set = 1;
+        v.deform_style = deformStyle;
+        v.deform_vector = 1;
+        v.contour_style = contourStyle;
+        v.contour_vector = contourVector;
+        v.item_label_mode[80] = elemental ? 1 : 0;
+        v.item_draw[80] = pairs ? 1 : 0;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &id, &v, DB_ALL_RECORD));
+    }
+    template <typename R>
+    void Table(int32_t table, int32_t key, const R& r)
+    {
+        R copy = r;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, table, DB_SEEK_NONE, viewId, &key, &copy, DB_ALL_RECORD));
+    }
+    std::vector<std::string> DescribeInView(int32_t type, int32_t id)
+    {
+        Status_SetQuickInfoRecord(QuickInfoRecord{false, 10, 10, viewId, type, SET_MAIN, id});
+        Lines lines;
+        int32_t heights[QUICK_INFO_LINES], w = 0, h = 0;
+        const int32_t n = Status_QuickInfoText(lines, heights, &w, &h, false, false, 0, POINT{0, 0});
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < n; i++) out.emplace_back(lines[i]);
+        return out;
+    }
+};
+
+TEST_F(QuickInfoResults, NodeShowsDeformationComponentsAndNodalContour)
+{
+    NodeRecord node{};
+    Write(DBT_NODE, 5, node);
+    Table(DBT_POST_DEFORM, 5, DeformValueRecord{0.5f, 0.25f, -0.125f, 2.0f});
+    Table(DBT_POST_CONTOUR, 5, ContourValueRecord{42.0f});
+
+    SetView(DEFORM_STYLE_DEFORM, CONTOUR_STYLE_CONTOUR, 9000, false, false);
+    std::vector<std::string> lines = DescribeInView(DBT_NODE, 5);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[3], "Total Translation = " + Real(0.5));
+    EXPECT_EQ(lines[4], "  T1 Translation = " + Real(0.25));
+    EXPECT_EQ(lines[5], "  T2 Translation = " + Real(-0.125));
+    EXPECT_EQ(lines[6], "  T3 Translation = " + Real(2.0));
+    EXPECT_EQ(lines[7], "Contour = " + Real(42.0));  // the contour vector has no title
+
+    // Undeformed, an isosurface of the same data: no deformation lines, the style's word.
+    SetView(DEFORM_STYLE_NONE, CONTOUR_STYLE_ISOSURFACE, 9000, false, false);
+    lines = DescribeInView(DBT_NODE, 5);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(lines[7], "IsoSurface = " + Real(42.0));
+    // Contouring the deformation vector of a deformed view, or elemental contours: no contour line.
+    SetView(DEFORM_STYLE_DEFORM, CONTOUR_STYLE_CONTOUR, 1, false, false);
+    EXPECT_EQ(DescribeInView(DBT_NODE, 5).size(), 7u);
+    SetView(DEFORM_STYLE_NONE, CONTOUR_STYLE_CONTOUR, 9000, true, false);
+    EXPECT_EQ(DescribeInView(DBT_NODE, 5).size(), 3u);
+}
+
+TEST_F(QuickInfoResults, ElementShowsValuesByContourStyle)
+{
+    ElementRecord e{};
+    e.elemType = 17;
+    e.topology = TOPO_QUAD4;
+    e.node[0] = 1, e.node[1] = 2, e.node[2] = 3, e.node[3] = 4;
+    CornerValueRecord c{};
+    c.sideA = 1.5f, c.sideB = -1.5f;
+    for (int32_t k = 0; k < 8; k++) c.corner[k] = static_cast<float>(k + 1);
+    Table(DBT_POST_CORNER, 8, c);
+    for (int32_t node = 1; node <= 4; node++) Table(DBT_POST_CONTOUR, node, ContourValueRecord{10.0f * node});
+    Table(DBT_POST_CONTOUR, 8, ContourValueRecord{7.0f});
+    Table(DBT_POST_BEAM, 8, BeamEndRecord{-3.0f, 3.0f});
+    MaterialRecord m{};
+    std::strcpy(m.title, "Al");
+    Write(DBT_MATERIAL, 2, m);
+    PropertyRecord p{};
+    p.propType = 17;
+    p.material = 2;
+    std::strcpy(p.title, "Skin");
+    Write(DBT_PROPERTY, 1, p);
+    e.property = 1;
+    Write(DBT_ELEMENT, 8, e);
+    Status_SetQuickInfoType(DBT_ELEMENT);
+    auto node = [](int32_t id, double v) { return "  Node " + std::to_string(id) + " = " + Real(v); };
+    struct Case {
+        int32_t style, vector;
+        bool elemental, pairs;
+        std::vector<std::string> lines;  // from line 3
+    };
+    const Case cases[] = {
+        {CONTOUR_STYLE_CONTOUR, 7000, true, false,
+         {"Bot Stress = " + Real(1.5), node(1, 1), node(2, 2), node(3, 3), node(4, 4)}},
+        {CONTOUR_STYLE_CONTOUR, 7000, true, true,
+         {"Bot Stress = " + Real(1.5), node(1, 1), node(2, 2), node(3, 3), node(4, 4), "Top Stress = " + Real(-1.5),
+          node(1, 5), node(2, 6), node(3, 7), node(4, 8)}},
+        {CONTOUR_STYLE_CONTOUR, 9000, false, false, {"Contour", node(1, 10), node(2, 20), node(3, 30), node(4, 40)}},
+        {CONTOUR_STYLE_SECTION_CUT, 9000, false, false,
+         {"Section Cut", node(1, 10), node(2, 20), node(3, 30), node(4, 40)}},
+        {CONTOUR_STYLE_CRITERIA, 7000, false, false, {"Bot Stress = " + Real(7.0)}},
+        {CONTOUR_STYLE_BEAM_DIAGRAM, 9000, false, false, {"Beam Diagram", node(1, -3), node(2, 3)}},
+        {CONTOUR_STYLE_NONE, 0, false, false, {"  Nodes: 1 2 3 4"}},
+    };
+    for (const Case& k : cases) {
+        SetView(DEFORM_STYLE_NONE, k.style, k.vector, k.elemental, k.pairs);
+        std::vector<std::string> lines = DescribeInView(DBT_ELEMENT, 8);
+        ASSERT_GE(lines.size(), 3u) << k.style;
+        EXPECT_EQ(lines[1], "  Property 1 - Skin");
+        lines.erase(lines.begin(), lines.begin() + 3);
+        EXPECT_EQ(lines, k.lines) << "style " << k.style << " vector " << k.vector;
+    }
+}
+
+TEST_F(QuickInfoResults, SyncTakesTheActiveViewsOutputSet)
+{
+    SetView(DEFORM_STYLE_NONE, CONTOUR_STYLE_NONE, 0, false, false);
+    Db_Header()->activeId[DBT_OUTPUT_SET] = 0;
+    Shell_SyncOutputSet();
+    EXPECT_EQ(Db_Header()->activeId[DBT_OUTPUT_SET], 1);
 }
 
 }  // namespace

@@ -3,18 +3,23 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/app_entry.h"
 #include "app/app_session.h"
 #include "app/shutdown.h"
+#include "app/commands/cmd_status.h"
+#include "app/quick_info.h"
 #include "app/status_bar.h"
 #include "app/toolbars.h"
 #include "input/dialog_runner.h"
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"
+#include "platform/win/win_paint.h"
 #include "tests/support/shell_fixture.h"
 #include "tests/support/tarko_child.h"
 
@@ -125,6 +130,71 @@ TEST_F(Toolbars, BothAtTheTopTakeTwoHeightsLessTwo)
     App_GetWindowArea(&work, 0, 0);
     EXPECT_EQ(work.top, area.top);
     EXPECT_EQ(work.bottom, client.bottom - (bar.bottom - bar.top));
+}
+
+TEST_F(Toolbars, ButtonsShowTheirPicturesInTheButtonColours)
+{
+    Start("PosToolbar=1\n");
+    const HWND bar = Toolbar_Window(0);
+    RECT r{};
+    Win_GetClientRect(bar, &r);
+    HDC dc = Dc_CreateRaster(r.right, r.bottom);
+    const WinFrame frame = Win_GetFrame(bar);
+    Win_RenderWindow(bar, dc, -frame.left, -frame.top);
+    const COLORREF allowed[] = {Win_GetSysColor(COLOR_BTNFACE), Win_GetSysColor(COLOR_BTNSHADOW),
+                                Win_GetSysColor(COLOR_BTNHIGHLIGHT), Win_GetSysColor(COLOR_WINDOWFRAME)};
+    int32_t others = 0;
+    for (int32_t y = 0; y < r.bottom; y++)
+        for (int32_t x = 0; x < r.right; x++) {
+            const COLORREF c = GetPixel(dc, x, y);
+            if (std::find(std::begin(allowed), std::end(allowed), c) == std::end(allowed)) others++;
+        }
+    EXPECT_EQ(others, 0);
+    // The image of a button: 22 by 21 pixels inside it; "Pan left" and "Pan right" differ.
+    auto image = [&](int32_t button) {
+        std::vector<COLORREF> px;
+        const int32_t x0 = Toolbar_ButtonPosition(0, button) + (Toolbar_ButtonWidth() - 25) / 2 + 2, y0 = 4 + 2;
+        for (int32_t y = 0; y < 21; y++)
+            for (int32_t x = 0; x < 22; x++) px.push_back(GetPixel(dc, x0 + x, y0 + y));
+        return px;
+    };
+    const std::vector<COLORREF> left = image(1), right = image(2);
+    EXPECT_GT(std::count(left.begin(), left.end(), Win_GetSysColor(COLOR_WINDOWFRAME)), 20);
+    EXPECT_NE(left, right);
+    DeleteDC(dc);
+}
+
+TEST_F(Toolbars, HoverShowsTheHelpAndThenTheTipBelowATopBar)
+{
+    Start("PosToolbar=1\nMenuHelp=1\n");
+    const HWND bar = Toolbar_Window(0);
+    const int32_t x = Toolbar_ButtonPosition(0, 1) + 5, y = 10;  // "Pan left"
+    POINT screen{x, y};
+    Win_ClientToScreen(bar, &screen);
+    Win_SetCursorPos(screen.x, screen.y);
+    Win_SendMessage(bar, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    EXPECT_STREQ(Status_Text(), "Pan left ( 10%,Shift=25%,Ctrl=50%,Alt=100% )");
+    const QuickInfoRecord r = Status_QuickInfoRecord();
+    EXPECT_TRUE(r.armed);
+    EXPECT_EQ(r.type, -1);
+    EXPECT_EQ(r.set, 1);
+    EXPECT_EQ(r.view, 1);
+    EXPECT_EQ(r.id, 5102);
+    Status_QuickInfoTimer();
+    const HWND tip = Status_QuickInfoWindow();
+    ASSERT_TRUE(Win_IsWindowVisible(tip));
+    RECT t{}, b{};
+    Win_GetWindowRect(tip, &t);
+    Win_GetWindowRect(bar, &b);
+    EXPECT_EQ(t.top, b.bottom + 1);
+    // Leaving the buttons brings the ready text back and hides the tip.
+    Win_SendMessage(bar, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+    EXPECT_FALSE(Win_IsWindowVisible(tip));
+    // A tip whose button is no longer under the cursor is not shown.
+    Win_SendMessage(bar, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    Win_SetCursorPos(screen.x + Toolbar_ButtonWidth(), screen.y);
+    Status_QuickInfoTimer();
+    EXPECT_FALSE(Win_IsWindowVisible(tip));
 }
 
 }  // namespace

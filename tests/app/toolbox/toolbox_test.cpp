@@ -5,14 +5,20 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/app_entry.h"
 #include "app/app_session.h"
 #include "app/shutdown.h"
+#include "app/toolbars.h"
 #include "app/toolbox.h"
+#include "input/program_file.h"
 #include "core/msg/message_output.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win/win.h"
+#include "platform/win/win_backend.h"
+#include "platform/win/win_paint.h"
 #include "tests/support/shell_fixture.h"
 #include "tests/support/tarko_child.h"
 
@@ -99,6 +105,66 @@ TEST_F(Toolbox, MissingLibraryIsNamed)
     Toolbox_Command();
     EXPECT_EQ(Toolbox_Window(), 0u);
     EXPECT_TRUE(Printed("Unable to Open or Create Library"));
+}
+
+TEST_F(Toolbox, ButtonsDrawTheirPicturesAndTheFrameOfTheirState)
+{
+    Make("good", 7);
+    Toolbox_Command();
+    const HWND box = Toolbox_Window();
+    ASSERT_NE(box, 0u);
+    RECT client{};
+    Win_GetClientRect(box, &client);
+    HDC dc = Dc_CreateRaster(client.right, client.bottom);
+    const WinFrame frame = Win_GetFrame(box);
+    Win_RenderWindow(box, dc, -frame.left, -frame.top);  // client origin at (0, 0)
+    // Entry 0: the library's 16 by 16 picture centred in the 41 by 38 button.
+    const COLORREF picture = RGB(40, 40, 200);
+    EXPECT_EQ(GetPixel(dc, 20, 19), picture);
+    EXPECT_EQ(GetPixel(dc, (41 - 16) / 2, (38 - 16) / 2), picture);
+    EXPECT_NE(GetPixel(dc, (41 - 16) / 2 - 1, (38 - 16) / 2), picture);
+    // Entry 0 has the focus, and the library has no standard bitmap for a focused entry: no
+    // frame; entry 1 is drawn raised (standard bitmap 0).
+    EXPECT_EQ(GetPixel(dc, 0, 0), Win_GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(GetPixel(dc, 41, 0), Win_GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(GetPixel(dc, 41 + 20, 19), picture);
+    // Entry 6 drawn likewise; the hidden entry 7 is not.
+    EXPECT_EQ(GetPixel(dc, 20, 2 * 38 + 19), picture);
+    EXPECT_NE(GetPixel(dc, 41 + 20, 2 * 38 + 19), picture);
+    DeleteDC(dc);
+    Toolbox_Command();
+}
+
+// Tools/Toolbox through the dispatcher, then a click on the first entry: its text plays as a
+// program file, says so, presses "Curves" of the command bar and then button 8 of the page that
+// opened ("Coordinates" of the line page, a command not there yet; on the main page button 8
+// would open the mesh page instead), and keeps a log.
+TEST_F(Toolbox, AClickedEntryPlaysItsTextAndReplaysToolbarPresses)
+{
+    Make("play", 7);
+    ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.path.c_str(), 200));
+    Win_SendMessage(App_MainWindow(), WM_COMMAND, 1108, 0);
+    const HWND box = Toolbox_Window();
+    ASSERT_NE(box, 0u);
+    ASSERT_EQ(Toolbar_Page(), TOOLBAR_PAGE_MAIN);
+    const HWND entry = Win_GetDlgItem(box, TOOLBOX_FIRST_BUTTON);
+    WinNull_InputMessage(entry, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+    WinNull_InputMessage(entry, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    while (WinNull_PendingInput() > 0) Win_WaitMessage(), Win_PumpMessages();
+    for (int32_t i = 0; i < 400 && Prg_Playing(); i++) {
+        Win_AdvanceClock(Prg_Period());
+        Win_PumpMessages();
+    }
+    EXPECT_FALSE(Prg_Playing());
+    EXPECT_TRUE(Printed("entry played"));
+    EXPECT_TRUE(Printed("Command Not Currently Available."));
+    EXPECT_TRUE(Printed("pressed"));
+    EXPECT_EQ(Toolbar_Page(), 612);
+    Prg_Stop(true);  // closes the log
+    std::ifstream logFile(dir.File("run.log"));
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("entry played"), std::string::npos) << log;
+    EXPECT_NE(log.find("Command Not Currently Available."), std::string::npos) << log;
 }
 
 }  // namespace
