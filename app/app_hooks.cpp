@@ -6,6 +6,7 @@
 #include "app/app_entry.h"
 #include "app/app_init.h"
 #include "app/commands/cmd_status.h"
+#include "app/crash_save.h"
 #include "app/commands/cmd_dispatch.h"
 #include "app/main_window.h"
 #include "app/model_notes.h"
@@ -15,6 +16,7 @@
 #include "app/quick_info.h"
 #include "app/status_bar.h"
 #include "app/toolbars.h"
+#include "automation/basic_script.h"
 #include "core/db/model_hooks.h"
 #include "core/shell.h"
 #include "editing/delete/del_delete.h"
@@ -90,6 +92,13 @@ void App_InstallInputHooks()
     // connected here (Pick_SetSketchBoundaryCmd) once it is built.
 }
 
+// A termination request during a script run stops the script first, then ends the program.
+void App_ScriptRunState(bool running)
+{
+    App_SetTerminationDeferred(running);
+    if (!running) App_EndIfTerminationRequested();
+}
+
 bool App_SkipDeckComments()
 {
     return Pref_Record().SkipCom;
@@ -140,6 +149,7 @@ void App_InstallHooks()
     nas.writeModelNotes = App_WriteModelNotesLines;
     Nas_InstallHooks(nas);
     Elem_InstallMaterialOrientation();
+    Basic_SetStopHook(App_TerminationRequested, App_ScriptRunState);
 }
 
 void App_PushViewSettings()

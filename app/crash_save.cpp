@@ -31,6 +31,8 @@ constexpr int32_t BACKUP_NUMBERS = 1000;
 
 struct CrashSaveState {
     volatile sig_atomic_t armed;
+    volatile sig_atomic_t deferTermination;  // a script runs: a termination request stops it first
+    volatile sig_atomic_t terminationSignal;  // the deferred request's signal, 0 for none
     bool installed;
     char backupPrefix[FILE_MAX_PATH];   // "<folder>/back", "back" for the current folder, "" for none
     char scratchPrefix[FILE_MAX_PATH];  // the same in the working file's folder ("" without one)
@@ -137,6 +139,12 @@ void OnSignal(int sig)
     if (!s_crash.armed) {
         DefaultAction(sig);
         raise(sig);
+        return;
+    }
+    if ((sig == SIGTERM || sig == SIGHUP) && s_crash.deferTermination && !s_crash.terminationSignal) {
+        // The running script polls the request and ends at its next statement; the shell then
+        // ends the process as below. A second request does not wait for it.
+        s_crash.terminationSignal = sig;
         return;
     }
     s_crash.armed = 0;
@@ -251,8 +259,24 @@ void App_FaultForTest(int32_t place)
     FaultInCode();
 }
 
+void App_SetTerminationDeferred(bool on) { s_crash.deferTermination = on ? 1 : 0; }
+
+bool App_TerminationRequested() { return s_crash.terminationSignal != 0; }
+
+void App_EndIfTerminationRequested()
+{
+    const int sig = s_crash.terminationSignal;
+    if (sig == 0) return;
+    s_crash.armed = 0;
+    for (int s : kHandledSignals) DefaultAction(s);
+    App_CrashSave();
+    _exit(128 + sig);
+}
+
 void CrashSave_Reset()
 {
+    s_crash.deferTermination = 0;
+    s_crash.terminationSignal = 0;
     App_RemoveFaultHandlers();
     s_crash.name[0] = '\0';
     s_crash.backupPrefix[0] = '\0';

@@ -17,6 +17,13 @@ void App_RemoveFaultHandlers();
 // they are now: at start-up and after each model open.
 void App_PrepareCrashSave();
 
+// While a script runs a termination request is deferred: the script polls
+// App_TerminationRequested, stops at its next statement, and App_EndIfTerminationRequested then
+// saves and ends the process as the handler would have. A second request does not wait.
+void App_SetTerminationDeferred(bool on);
+bool App_TerminationRequested();
+void App_EndIfTerminationRequested();
+
 // Saves the open model for recovery and tells the user where it went; safe inside a signal
 // handler. The handlers call it (and tests).
 void App_CrashSave();

@@ -80,7 +80,7 @@ std::string ReadNotes()
 const char* SaveNotes(BasArg* a, double* result)
 {
     *result = 0;
-    if (!Model_IsOpen()) return nullptr;
+    if (!Api_ModelOpen()) return nullptr;
     std::string text = a[1].l != 0 ? ReadNotes() + "\n" + a[0].text : std::string(a[0].text);
     Db_DeleteSet(DBT_NOTES, MISC_NOTES_SET);
     size_t at = 0;
@@ -103,7 +103,7 @@ const char* SaveNotes(BasArg* a, double* result)
 
 const char* GetNotes(BasArg* a, double* result)
 {
-    *a[0].str = Model_IsOpen() ? ReadNotes() : std::string();
+    *a[0].str = Api_ModelOpen() ? ReadNotes() : std::string();
     *result = -1;
     return nullptr;
 }

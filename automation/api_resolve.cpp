@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "automation/api_table.h"
+#include "core/db/model_direct.h"
+#include "core/db/model_file.h"
 #include "core/msg/message_output.h"
 
 namespace {
@@ -228,3 +230,5 @@ std::string Api_HeaderText()
     }
     return out;
 }
+
+bool Api_ModelOpen() { return Model_IsOpen() || ModelDirect_IsOpen(); }

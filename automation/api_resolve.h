@@ -30,6 +30,8 @@ bool Api_ResolveName(void* user, const char* name, BasHostFn* fn, intptr_t* tag)
 void Api_PrintOutput(void* user, const char* text);
 // Installs the handler of a table row by its name without the prefix; false when unknown.
 bool Api_SetHandler(const char* rest, ApiHandler handler);
+// Whether a model is open: the program's, or one a tool opened directly.
+bool Api_ModelOpen();
 // The hash of the signature table: compiled code made for another table is refused.
 uint64_t Api_TableHash();
 // The declarations file of every function, in the engine's syntax.

@@ -7,26 +7,37 @@
 #include <string>
 #include <unistd.h>
 
+#include "automation/api_db.h"
+#include "automation/api_lists.h"
 #include "automation/api_misc.h"
 #include "automation/api_resolve.h"
 #include "core/db/db.h"
+#include "core/db/journal.h"
+#include "core/entity_types.h"
 #include "core/db/model_file.h"
 #include "core/msg/message_output.h"
 #include "core/shell.h"
 #include "core/util/file_util.h"
+#include "input/dialog_runner.h"
 #include "input/file_dialog.h"
 #include "input/msg_ask.h"
 #include "platform/basic/basic.h"
 #include "platform/proc/process.h"
 #include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
 
 namespace {
 
-constexpr int32_t DBT_SCRIPT_LIST = 101;
 constexpr int32_t MAX_INCLUDE_LEVELS = 10;
 constexpr int32_t MAX_NESTED_RUNS = 8;  // scripts running scripts
 constexpr size_t MAX_EXPANDED = 64u << 20; // bytes of an expanded script
 constexpr int32_t EDITOR_PATH = 260;
+constexpr int32_t CMD_RUN_SCRIPT = 1030;  // the undo step of a run outside a command
+constexpr int32_t IDD_INPUT_BOX = 922;     // InputBox: prompt, answer field, OK, Cancel
+constexpr int32_t IDC_INPUT_PROMPT = 17001;
+constexpr int32_t IDC_INPUT_ANSWER = 11401;
+constexpr size_t INPUT_ANSWER_CHARS = 1024;
+constexpr size_t MSGBOX_PROMPT_CHARS = 1023;
 const char* const PRELUDE = "Const ApplicationName = \"TARKO Basic Macro\"\nConst AppVersion = 7.0\n";
 const char* const HEADER_NAME = "basichdr.zub";
 
@@ -36,6 +47,11 @@ struct BasicState {
     char editorPath[EDITOR_PATH] = {};
     bool editorOverflow = false;  // more characters came than the buffer holds
     bool (*stop)() = nullptr;
+    void (*outerRun)(bool running) = nullptr;
+    // The InputBox being shown.
+    const char* inputPrompt = nullptr;
+    const char* inputTitle = nullptr;
+    std::string* inputAnswer = nullptr;
     bool installed = false;
 };
 BasicState s_basic;
@@ -45,6 +61,8 @@ void Install()
     if (s_basic.installed) return;
     s_basic.installed = true;
     Api_InstallMisc();
+    Api_InstallDb();
+    Api_InstallLists();
 }
 
 // A file as named, along the folders of an environment variable, or in the program folder.
@@ -84,14 +102,64 @@ bool FindFile(const char* name, const char* envVar, char* out)
     return false;
 }
 
-int32_t MsgBoxAnswer(void*, const char* prompt, int32_t buttons, const char*)
+int32_t MsgBoxAnswer(void*, const char* prompt, int32_t buttons, const char* title)
 {
     const int32_t kind = buttons & 7;
     const uint32_t style = kind == 1 ? MB_OKCANCEL : kind == 3 ? MB_YESNOCANCEL : kind == 4 ? MB_YESNO : MB_OK;
-    const int32_t a = Msg_Ask(style, 20210, prompt);
+    const std::string text = std::string(prompt).substr(0, MSGBOX_PROMPT_CHARS);
+    const int32_t a = Msg_AskText(style, title, text.c_str());
     if (a == 1) return (kind == 3 || kind == 4) ? 6 : 1;
     if (a == 0) return 7;
     return 2;
+}
+
+intptr_t InputBoxProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
+    case WM_INITDIALOG: {
+        Dlg_InitPlacement(dlg, 0, 0);
+        const char* title = s_basic.inputTitle;
+        Win_SetWindowText(dlg, title && *title ? title : Shell_Caption());
+        Win_SetDlgItemText(dlg, IDC_INPUT_PROMPT, s_basic.inputPrompt);
+        Win_SendDlgItemMessage(dlg, IDC_INPUT_ANSWER, EM_LIMITTEXT, INPUT_ANSWER_CHARS - 1, 0);
+        Win_SetDlgItemText(dlg, IDC_INPUT_ANSWER, s_basic.inputAnswer->c_str());
+        Dlg_FocusControl(dlg, IDC_INPUT_ANSWER);
+        return 0;
+    }
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDOK) {
+            char text[INPUT_ANSWER_CHARS] = {};
+            Win_GetDlgItemText(dlg, IDC_INPUT_ANSWER, text, (int32_t)sizeof text);
+            *s_basic.inputAnswer = text;
+            Win_EndDialog(dlg, IDOK);
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        } else {
+            Dlg_DefaultHandler(dlg, w, l);
+        }
+        return 1;
+    }
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
+    }
+}
+
+// InputBox: the answer field starts with the default; false when cancelled.
+bool InputBoxAnswer(void*, const char* prompt, const char* title, std::string* answer)
+{
+    const char* outerPrompt = s_basic.inputPrompt;  // a box inside a box's run (nested scripts)
+    const char* outerTitle = s_basic.inputTitle;
+    std::string* outerAnswer = s_basic.inputAnswer;
+    s_basic.inputPrompt = prompt;
+    s_basic.inputTitle = title;
+    s_basic.inputAnswer = answer;
+    const bool ok = Dlg_Modal(Shell_MainWindow(), IDD_INPUT_BOX, InputBoxProc) == IDOK;
+    s_basic.inputPrompt = outerPrompt;
+    s_basic.inputTitle = outerTitle;
+    s_basic.inputAnswer = outerAnswer;
+    return ok;
 }
 
 bool StopRequested(void*) { return s_basic.stop && s_basic.stop(); }
@@ -104,7 +172,7 @@ BasContext* NewContext()
         Bas_FreeContext(c);
         return nullptr;
     }
-    Bas_SetDialogs(c, MsgBoxAnswer, nullptr, nullptr);
+    Bas_SetDialogs(c, MsgBoxAnswer, InputBoxAnswer, nullptr);
     Bas_SetStop(c, StopRequested, nullptr);
     Bas_SetCodeTag(c, Api_TableHash());
     return c;
@@ -155,9 +223,22 @@ bool AddSources(BasContext* c, const char* path, char* expanded, bool* haveExpan
     return true;
 }
 
+// The outermost run: outside a command frame it is one undo step named after the script.
+void BeginOuterRun(const char* path)
+{
+    if (s_basic.outerRun) s_basic.outerRun(true);
+    if (!Api_ModelOpen() || Shell_CommandRunning()) return;
+    const char* slash = std::strrchr(path, '/');
+    char title[JOURNAL_TITLE_BYTES];
+    std::snprintf(title, sizeof title, "%s", slash ? slash + 1 : path);
+    Journal_Close();
+    Journal_BeginCommand(CMD_RUN_SCRIPT, title);
+}
+
 void EndOuterRun()
 {
-    if (s_basic.runDepth == 0 && Model_IsOpen()) Db_DeleteAllSets(DBT_SCRIPT_LIST);
+    if (Api_ModelOpen()) Db_DeleteAllSets(DBT_SCRIPT_LIST);
+    if (s_basic.outerRun) s_basic.outerRun(false);
 }
 
 }  // namespace
@@ -170,6 +251,7 @@ int32_t Basic_RunScript(const char* path)
         Msg_Print(MSGF_ERROR | MSGF_BOX, 10939, path);
         return BASIC_E_FAIL;
     }
+    if (s_basic.runDepth == 0) BeginOuterRun(path);
     ++s_basic.runDepth;
     int32_t result = BASIC_E_FAIL;
     BasContext* c = NewContext();
@@ -193,7 +275,7 @@ int32_t Basic_RunScript(const char* path)
     }
     Bas_FreeContext(c);
     --s_basic.runDepth;
-    EndOuterRun();
+    if (s_basic.runDepth == 0) EndOuterRun();
     return result;
 }
 
@@ -337,7 +419,7 @@ bool Basic_CompileScriptCmd(HWND owner)
     if (!Dlg_ChooseFile(owner, path, "*.BAS", 22605, 0, 21830, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr))
         return false;
     Basic_CompileScript(path);
-    if (Model_IsOpen()) Db_DeleteAllSets(DBT_SCRIPT_LIST);
+    if (Api_ModelOpen()) Db_DeleteAllSets(DBT_SCRIPT_LIST);
     return true;
 }
 
@@ -389,4 +471,8 @@ uint8_t Basic_ScriptFromMessages(WPARAM request, LPARAM value)
 
 uint32_t Basic_EditorWindow() { return s_basic.editor; }
 
-void Basic_SetStopHook(bool (*stop)()) { s_basic.stop = stop; }
+void Basic_SetStopHook(bool (*stop)(), void (*outerRun)(bool running))
+{
+    s_basic.stop = stop;
+    s_basic.outerRun = outerRun;
+}

@@ -24,5 +24,6 @@ bool Basic_EditScriptCmd(HWND owner);
 uint8_t Basic_ScriptFromMessages(WPARAM request, LPARAM value);
 // The editor window registered by request 1, 0 when none.
 uint32_t Basic_EditorWindow();
-// Polled during a run: true stops it (the shell installs its termination request).
-void Basic_SetStopHook(bool (*stop)());
+// Polled during a run: true stops it (the shell installs its termination request). outerRun is
+// told when the outermost run starts (true) and when it has ended (false); either may be null.
+void Basic_SetStopHook(bool (*stop)(), void (*outerRun)(bool running));

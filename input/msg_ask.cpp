@@ -50,13 +50,19 @@ int32_t Msg_Ask(uint32_t style, int32_t msgId, ...)
     } else {
         std::snprintf(text, sizeof text, "%s", format);
     }
+    return Msg_AskText(style, nullptr, text);
+}
+
+int32_t Msg_AskText(uint32_t style, const char* title, const char* text)
+{
     Dlg_BeginBox();
     HWND owner = MessageOwner();
     EnableToolWindows(false);
     Dlg_SetBoxUp(true);
     const int32_t previous = Win_SetCursor(IDC_ARROW);
     char caption[64] = "";
-    if (Shell_Caption() && Shell_Caption()[0]) std::snprintf(caption, sizeof caption, "%s", Shell_Caption());
+    if (title && title[0]) std::snprintf(caption, sizeof caption, "%s", title);
+    else if (Shell_Caption() && Shell_Caption()[0]) std::snprintf(caption, sizeof caption, "%s", Shell_Caption());
     else Msg_LoadString(App_EditionTitleId(0), caption, sizeof caption);
     const int32_t answer = Win_MessageBox(owner, text, caption, style);
     int32_t result = -1;

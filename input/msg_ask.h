@@ -8,3 +8,5 @@
 // program file is recorded the answer is written as "#OPT(PUSH)", "#OPT(Y)", "#OPT(N)" or
 // "#OPT(Esc)"; Abort, Retry and Ignore as "#OPT(A)", "#OPT(R)" and "#OPT(I)" (their hot keys).
 int32_t Msg_Ask(uint32_t style, int32_t msgId, ...);
+// The same for a ready text under a caption of the caller's (null or empty: the program caption).
+int32_t Msg_AskText(uint32_t style, const char* caption, const char* text);

@@ -700,13 +700,13 @@ struct Runner {
         case B_MSGBOX: {
             const std::string prompt = ToStr(arg(0));
             const int64_t buttons = n.c > 1 ? ToLong(arg(1)) : 0;
-            const std::string title = n.c > 2 ? ToStr(arg(2)) : c->app;
+            const std::string title = n.c > 2 ? ToStr(arg(2)) : std::string();  // empty: the host's caption
             out = Long(c->msgBox ? c->msgBox(c->dlgUser, prompt.c_str(), (int32_t)buttons, title.c_str()) : 1);
             return;
         }
         case B_INPUTBOX: {
             const std::string prompt = ToStr(arg(0));
-            const std::string title = n.c > 1 ? ToStr(arg(1)) : c->app;
+            const std::string title = n.c > 1 ? ToStr(arg(1)) : std::string();
             std::string answer = n.c > 2 ? ToStr(arg(2)) : std::string();
             if (!c->inputBox || !c->inputBox(c->dlgUser, prompt.c_str(), title.c_str(), &answer)) answer.clear();
             out = Str(answer);

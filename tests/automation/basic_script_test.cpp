@@ -6,13 +6,19 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <csignal>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "automation/api_resolve.h"
 #include "automation/api_table.h"
 #include "automation/basic_script.h"
+#include "core/db/journal.h"
+#include "core/records/notes_record.h"
+#include "core/settings.h"
 #include "core/util/file_util.h"
 #include "platform/basic/basic.h"
+#include "platform/win/win_backend.h"
 #include "tests/support/scratch_model.h"
 
 namespace {
@@ -182,6 +188,76 @@ TEST_F(BasicRuns, EditorPathPastItsBufferIsRefused)
     Basic_ScriptFromMessages(2, 1);
 }
 
+TEST_F(BasicRuns, ARunOutsideACommandIsOneUndoStepNamedAfterTheScript)
+{
+    // A model with undo levels, its journals in the test's folder.
+    CloseScratchModel();
+    const int32_t levels = Core_Settings().UndoLevels;
+    Core_Settings().UndoLevels = 5;
+    const char* temp = std::getenv("TEMP");
+    const std::string oldTemp = temp ? temp : "";
+    OpenScratchModel("basic", 200);
+    setenv("TEMP", dir.c_str(), 1);
+    Write("basichdr.zub", Api_HeaderText());
+    const std::string script = Write("notes.bas", "r = zub_MiscSaveNotes(\"first\", 0)\nr = zub_MiscSaveNotes(\"second\", 1)\n");
+    const std::string cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    auto notes = [] {
+        std::string all;
+        for (int32_t id = 1; id < 5; ++id) {
+            NotesRecord rec{};
+            if (Get(DBT_NOTES, NOTES_SET_TRANSLATION, id, &rec)) all.append(rec.text, (size_t)rec.length);
+        }
+        return all;
+    };
+    const int32_t available = Journal_Available();
+    EXPECT_EQ(Basic_RunScript(script.c_str()), 0);
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(notes(), "first\nsecond");
+    Journal_Close();
+    EXPECT_EQ(Journal_Available(), available + 1);  // both writes in one step
+    char name[FILE_MAX_PATH];
+    ASSERT_TRUE(Journal_FileName(name, sizeof name, true, Journal_Stamp() % 5));
+    JournalHead head{};
+    FILE* f = std::fopen(name, "rb");
+    ASSERT_NE(f, nullptr) << name;
+    EXPECT_EQ(std::fread(&head, sizeof head, 1, f), 1u);
+    std::fclose(f);
+    EXPECT_STREQ(head.title, "notes.bas");
+    EXPECT_TRUE(Journal_Undo());
+    EXPECT_EQ(notes(), "");
+    Core_Settings().UndoLevels = levels;
+    if (temp) setenv("TEMP", oldTemp.c_str(), 1);
+    else unsetenv("TEMP");
+}
+
+TEST_F(BasicRuns, MsgBoxAndInputBoxAreAnsweredThroughTheDialogs)
+{
+    Write("basichdr.zub", Api_HeaderText());
+    const std::string script = Write("ask.bas",
+        "t = InputBox(\"Name?\", \"Who\", \"nobody\")\n"
+        "Print \"[\" & t & \"]\"\n"
+        "Print MsgBox(\"Sure?\", 4, \"Check\")\n"
+        "t = InputBox(\"Again?\", \"\", \"kept\")\n"
+        "Print \"[\" & t & \"]\"\n"
+        "Print MsgBox(\"Sure?\", 4)\n");
+    // Typed into the answer field (its default is selected), then Enter; Enter takes the box's
+    // default button (Yes); nothing is left for the last two, which are cancelled.
+    WinNull_Reset();
+    WinNull_InputText("Anna");
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    const std::string cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    EXPECT_EQ(Basic_RunScript(script.c_str()), 0) << LastLine();
+    std::filesystem::current_path(cwd);
+    const int32_t last = Msg_LineCount();
+    EXPECT_EQ(Line(last - 3), "[Anna]");
+    EXPECT_EQ(Line(last - 2), "6");
+    EXPECT_EQ(Line(last - 1), "[]");
+    EXPECT_EQ(Line(last), "7");
+}
+
 // The program itself with -P: output lines on standard output, exit status 0 or 2.
 int RunProgram(const std::string& dir, const std::string& script, std::string* out)
 {
@@ -204,6 +280,36 @@ TEST_F(BasicRuns, ProgramRunsTheNotesExampleAndFailsOnARuntimeError)
     out.clear();
     EXPECT_EQ(RunProgram(dir, "err.bas", &out), 2) << out;
     EXPECT_NE(out.find("before\nScript error: err.bas:3: subscript out of range"), std::string::npos) << out;
+}
+
+TEST_F(BasicRuns, TerminationRequestStopsARunawayScriptThenEndsTheProgram)
+{
+    Write("loop.bas", "Print \"looping\"\nDo\nLoop\n");
+    const std::string cmd = "cd '" + dir + "' && TARKO_HEADLESS=1 exec '" TARKO_BINARY_DIR "/tarko' m.mod -P loop.bas 2>&1";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[4096];
+    ssize_t got;
+    while (out.find("looping") == std::string::npos && (got = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, (size_t)got);
+    kill(pid, SIGTERM);
+    while ((got = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, (size_t)got);
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << out;
+    EXPECT_NE(out.find("Script error: loop.bas:2: run stopped"), std::string::npos) << out;
 }
 
 }  // namespace

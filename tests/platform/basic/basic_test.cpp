@@ -2,6 +2,8 @@
 // lines, saved code, and the host-function calling rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -98,6 +100,63 @@ TEST(BasicEngine, ScriptsPrintWhatTheyShould)
         const Result r = RunScript(k.src);
         EXPECT_TRUE(r.compiled && r.ran) << k.name << ": " << r.error;
         EXPECT_EQ(r.out, k.out) << k.name;
+    }
+}
+
+// Numbers checked against python3: statements that end by printing one value, and the value in
+// Python; the tolerance follows the printed digits (15 for Double, 7 for Single).
+struct NumericCase {
+    const char* basic;
+    const char* python;
+    double tolerance;
+};
+
+const NumericCase kNumeric[] = {
+    {"Print Sqr(2)", "math.sqrt(2)", 1e-14},
+    {"Print Atn(1) * 4", "math.pi", 1e-14},
+    {"Print Exp(1.5) - Log(10)", "math.exp(1.5) - math.log(10)", 1e-14},
+    {"Print Sin(0.5) + Cos(0.5) * Tan(1.2)", "math.sin(0.5) + math.cos(0.5) * math.tan(1.2)", 1e-14},
+    {"Print 2 ^ 0.5 - 2 ^ 3 ^ 2", "2 ** 0.5 - (2 ** 3) ** 2", 1e-14},
+    {"Print -2 ^ 2", "-(2 ** 2)", 0},
+    {"Print -17 \\ 5; \" \"; -17 Mod 5", "math.trunc(-17 / 5)", 0},
+    {"Print -17 Mod 5", "math.fmod(-17, 5)", 0},
+    {"Print 10 / 4 * 3 - 7 - 2 - 1", "10 / 4 * 3 - 7 - 2 - 1", 0},
+    {"Print 1 / 3", "1 / 3", 1e-14},
+    {"Print 0.1 + 0.2", "0.1 + 0.2", 1e-14},
+    {"Print CLng(2.5) + CLng(3.5) * 10 + CLng(-2.5) * 100", "round(2.5) + round(3.5) * 10 + round(-2.5) * 100", 0},
+    {"Print Int(-2.5) * 10 + Fix(-2.5)", "math.floor(-2.5) * 10 + math.trunc(-2.5)", 0},
+    {"Print Val(\"12.5e2kg\") + Val(\"&H1F\")", "1250 + 31", 0},
+    {"Print 1E+300 * 10", "1e300 * 10", 1e-14},
+    {"Print CSng(1.1) * 3", "struct.unpack('f', struct.pack('f', struct.unpack('f', struct.pack('f', 1.1))[0] * 3))[0]", 1e-6},
+    {"Dim s As Double\nFor k = 1 To 1000: s = s + 1 / k ^ 2: Next\nPrint s", "sum(1 / k ** 2 for k in range(1, 1001))", 1e-14},
+    {"Dim l As Long\nFor k = 1 To 50: l = (l * 31 + k) Mod 1000003: Next\nPrint l",
+     "functools.reduce(lambda l, k: (l * 31 + k) % 1000003, range(1, 51), 0)", 0},
+};
+
+TEST(BasicEngine, NumbersAgreeWithPython)
+{
+    std::string program = "import functools, math, struct\n";
+    for (const NumericCase& k : kNumeric) program += std::string("print(repr(float(") + k.python + ")))\n";
+    const std::string path = testing::TempDir() + "/basic_numeric.py";
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(program.c_str(), f);
+    std::fclose(f);
+    FILE* p = popen(("/usr/bin/python3 '" + path + "'").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::vector<double> expected;
+    char line[128];
+    while (std::fgets(line, sizeof line, p)) expected.push_back(std::stod(line));
+    EXPECT_EQ(pclose(p), 0);
+    std::remove(path.c_str());
+    ASSERT_EQ(expected.size(), std::size(kNumeric));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const Result r = RunScript(kNumeric[i].basic);
+        ASSERT_TRUE(r.compiled && r.ran) << kNumeric[i].basic << ": " << r.error;
+        const std::string printed = r.out.substr(0, r.out.find_first_of(" \n"));
+        const double got = std::stod(printed);
+        EXPECT_NEAR(got, expected[i], kNumeric[i].tolerance * std::max(1.0, std::abs(expected[i])))
+            << kNumeric[i].basic << " printed " << r.out;
     }
 }
 
