@@ -230,7 +230,7 @@ void BeginOuterRun(const char* path)
     if (!Api_ModelOpen() || Shell_CommandRunning()) return;
     const char* slash = std::strrchr(path, '/');
     char title[JOURNAL_TITLE_BYTES];
-    std::snprintf(title, sizeof title, "%s", slash ? slash + 1 : path);
+    std::snprintf(title, sizeof title, "%s ", slash ? slash + 1 : path);  // "Undoing x.bas Command."
     Journal_Close();
     Journal_BeginCommand(CMD_RUN_SCRIPT, title);
 }

@@ -12,6 +12,7 @@
 #include "app/commands/cmd_table.h"
 #include "core/msg/message_output.h"
 #include "app/preferences.h"
+#include "automation/api_lists.h"
 #include "automation/basic_script.h"
 #include "core/db/db.h"
 #include "core/db/model_file.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr int32_t MSG_UNAVAILABLE = 10883, MSG_READ_ERROR = 10010, MSG_SCRIPT_MISSING = 11184;
-constexpr int32_t DBT_SCRIPT_LISTS = 101;
 constexpr int64_t MENU_FILE_MAX = 4 * 1024 * 1024;  // far above any real menu text
 constexpr int32_t MAX_NESTING = 3;                  // the top-level popup and two levels below it
 const uint8_t kScrambleKey[5] = {0x5A, 0x3C, 0x91, 0x0F, 0xE7};
@@ -147,7 +147,7 @@ void RunFile(bool programFile, const char* path)
         Prg_Load(0, path);
     } else {
         Basic_RunScript(path);
-        if (Model_IsOpen()) Db_DeleteAllSets(DBT_SCRIPT_LISTS);
+        if (Model_IsOpen()) Db_DeleteAllSets(DBT_SCRIPT_LIST);
     }
 }
 

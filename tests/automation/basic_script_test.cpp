@@ -223,7 +223,7 @@ TEST_F(BasicRuns, ARunOutsideACommandIsOneUndoStepNamedAfterTheScript)
     ASSERT_NE(f, nullptr) << name;
     EXPECT_EQ(std::fread(&head, sizeof head, 1, f), 1u);
     std::fclose(f);
-    EXPECT_STREQ(head.title, "notes.bas");
+    EXPECT_STREQ(head.title, "notes.bas ");  // the undo message reads "Undoing notes.bas Command."
     EXPECT_TRUE(Journal_Undo());
     EXPECT_EQ(notes(), "");
     Core_Settings().UndoLevels = levels;
