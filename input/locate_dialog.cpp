@@ -35,6 +35,7 @@
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "views/view_temp_draw.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ void Locate_SetLabels(HWND dlg)
         const int32_t id = atoi(text);
         if ((id >= 0 && id <= 2) || Db_RecordExists(DBT_CSYS, SET_MAIN, id)) csys = id;
     }
-    const int32_t kind = std::max<int32_t>(Csys_Type(csys), 0);
+    const int32_t kind = Method() == LOC_IN_WORKPLANE ? (s_loc.method.polar ? 1 : 0) : std::max<int32_t>(Csys_Type(csys), 0);
     Dlg_SetCoordLabels(dlg, 30000, 30001, 30002, kind, false);
     Dlg_SetCoordLabels(dlg, 30003, 30004, 30005, kind, false);
     Dlg_SetCoordLabels(dlg, 30006, 30007, 30008, kind, false);
@@ -607,6 +608,13 @@ int32_t FirstField()
     }
 }
 
+void DrawMarker()
+{
+    const LocateContext& c = *s_loc.current;
+    const double p[3] = {*c.loc[0], *c.loc[1], *c.loc[2]};
+    View_TempDrawPoint(p);
+}
+
 intptr_t Locate_DialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
@@ -625,6 +633,7 @@ intptr_t Locate_DialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         if (id == IDOK) {
             const int32_t before = ActiveCsys();
             if (!Locate_Update(dlg, false, true)) return 1;
+            DrawMarker();
             if (ActiveCsys() == before) {
                 Win_EndDialog(dlg, IDOK);
             } else if (Msg_Ask(MB_YESNO, MSG_CSYS_UPDATED) == 1) {
@@ -644,7 +653,7 @@ intptr_t Locate_DialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == B_METHODS) {
             ShowMethods(dlg);
         } else if (id == B_PREVIEW) {
-            Locate_Update(dlg, false, true);
+            if (Locate_Update(dlg, false, true)) DrawMarker();
         } else if (id == B_POLAR) {
             Locate_Update(dlg, true, false);
             s_loc.method.polar = Win_IsDlgButtonChecked(dlg, B_POLAR) == BST_CHECKED;
@@ -658,6 +667,9 @@ intptr_t Locate_DialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         }
         return 1;
     }
+    case WM_MENUSELECT:
+        if (Sel_UiHooks().popupItemHelp != nullptr) Sel_UiHooks().popupItemHelp(dlg, w, l, 2301, 2319);
+        return 1;
     case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case WM_DLG_FIELD_LEFT:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) Locate_Update(dlg, false, false);

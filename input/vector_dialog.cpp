@@ -532,6 +532,9 @@ intptr_t Vector_DialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         }
         return 1;
     }
+    case WM_MENUSELECT:
+        if (Sel_UiHooks().popupItemHelp != nullptr) Sel_UiHooks().popupItemHelp(dlg, w, l, 2401, 2414);
+        return 1;
     case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     case WM_DLG_FIELD_LEFT:
         if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) Vector_Update(dlg, false);

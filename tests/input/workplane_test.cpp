@@ -196,4 +196,27 @@ TEST_F(WorkplaneTest, CoordinateTransformsFollowTheWorkplane)
     Csys_SetWorkplaneReader(nullptr);
 }
 
+TEST_F(WorkplaneTest, CursorDialogFollowsThePickFlagsAndClosesOnASecondCall)
+{
+    Pick_ShowCursorDialog(0);
+    const HWND dlg = Pick_CursorDialog();
+    ASSERT_NE(dlg, 0u);
+    auto checked = [dlg](int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; };
+    EXPECT_TRUE(checked(13001) && checked(13002) && checked(13003));
+    // Single Coordinate from the system menu: only X
+    Win_SendMessage(dlg, WM_SYSCOMMAND, 976, 0);
+    EXPECT_EQ(Pick_CoordFlags()->singleCoordinate, 1);
+    EXPECT_TRUE(checked(13001));
+    EXPECT_FALSE(checked(13002) || checked(13003));
+    Pick_SetCoordLocks(0, 1, 1);
+    EXPECT_FALSE(checked(13001));
+    EXPECT_TRUE(checked(13002) && checked(13003));
+
+    Pick_ShowCursorDialog(0);  // the second call closes it
+    MSG m;
+    while (Win_PeekMessage(&m, 0, 0, 0, PM_REMOVE)) Win_DispatchMessage(&m);
+    EXPECT_EQ(Pick_CursorDialog(), 0u);
+    EXPECT_FALSE(Win_IsWindow(dlg));
+}
+
 }  // namespace
