@@ -24,6 +24,12 @@
 #include "entities/elements/elem_orientation.h"
 #include "entities/sets/set_dialog.h"
 #include "input/engine_picklist_sketch.h"
+#include "input/locate_dialog.h"
+#include "input/plane_dialog.h"
+#include "input/workplane.h"
+#include "core/util/csys_transform.h"
+#include "editing/groups/group_commands.h"
+#include "views/view_projection.h"
 #include "input/entity_dialogs.h"
 #include "input/select_entities.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -73,6 +79,32 @@ bool App_ShowTitleBar() { return Pref_Record().ShowTitleBar; }
 
 void App_RegisterSketch(HWND window) { App_SetModelessWindow(APP_MODELESS_SKETCH, window); }
 
+// The workplane: its readers in the coordinate transforms and the views, its shell services, and
+// the plane and locate dialogs that the group commands ask for.
+void App_InstallWorkplaneHooks()
+{
+    Csys_SetWorkplaneReader(Pick_ReadWorkplane);
+    ViewProjectionHooks projection{};
+    projection.workplane = Pick_ReadViewWorkplane;
+    View_SetProjectionHooks(projection);
+    WorkplaneShellHooks shell{};
+    shell.updateSnapButtons = Toolbar_UpdateSnapButtons;
+    shell.redrawViews = []() { View_Redraw(0, Cmd_AllViews(), false); };
+    shell.allViews = Cmd_AllViews;
+    shell.showTitleBar = App_ShowTitleBar;
+    shell.registerCursorDialog = [](HWND dlg) { App_SetModelessWindow(APP_MODELESS_CURSOR, dlg); };
+    Pick_SetWorkplaneHooks(&shell);
+    GroupUiHooks groups{};
+    groups.definePlane = [](int32_t prompt, double point[3], double normal[3]) {
+        double axis[3] = {0, 0, 0};
+        return Dlg_DefinePlane(App_MainWindow(), prompt, point, normal, axis);
+    };
+    groups.locate = [](int32_t prompt, double xyz[3]) {
+        return Dlg_Locate(App_MainWindow(), 1, prompt, &xyz[0], &xyz[1], &xyz[2], nullptr);
+    };
+    Grp_SetUiHooks(&groups);
+}
+
 void App_InstallInputHooks()
 {
     SelectUiHooks select{};
@@ -88,6 +120,7 @@ void App_InstallInputHooks()
     pick.showTitleBar = App_ShowTitleBar;
     pick.registerSketch = App_RegisterSketch;
     Pick_SetShellHooks(&pick);
+    App_InstallWorkplaneHooks();
     // The sketch's boundary surface: the geometry subsystem's surface boundary command is
     // connected here (Pick_SetSketchBoundaryCmd) once it is built.
 }

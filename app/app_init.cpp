@@ -32,6 +32,7 @@
 #include "core/record_address.h"
 #include "core/util/file_util.h"
 #include "core/version.h"
+#include "input/workplane.h"
 #include "input/msg_ask.h"
 #include "input/program_file.h"
 #include "interfaces/neutral/neutral_file.h"
@@ -253,6 +254,7 @@ bool InitSteps(bool full, const StartupRequest* request)
     Db_EnsureLayer(Get32(2880));
     Db_EnsureLayer(Get32(4656));
     if (App_TimedSave().TimedSaveOn && !Model_IsReadOnly()) App_StartTimedSave();
+    Pick_SetSnapMode(Pick_Workplane()->snap_mode, false);  // the views are open: their cursor follows
 
     Msg_PrintId(MSGF_NEWLINE, 0, 20058, App_Caption(), TARKO_VERSION);
     Msg_PrintId(MSGF_NEWLINE, 0, 20059);

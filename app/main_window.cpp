@@ -27,6 +27,7 @@
 #include "automation/basic_script.h"
 #include "core/db/journal.h"
 #include "core/util/file_util.h"
+#include "input/workplane.h"
 #include "input/program_file.h"
 #include "input/prg_recorder.h"
 #include "platform/win/win.h"
@@ -141,7 +142,10 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
             Msg_FollowMainWindow();
         }
         // The view windows keep their places relative to the view area.
-        if (!Win_IsIconic(h) && (msg == WM_MOVE || w == SIZE_RESTORED || w == SIZE_MAXIMIZED)) View_RelayoutWindows();
+        if (!Win_IsIconic(h) && (msg == WM_MOVE || w == SIZE_RESTORED || w == SIZE_MAXIMIZED)) {
+            View_RelayoutWindows();
+            Pick_PlaceCursorDialog();
+        }
         return Win_DefWindowProc(h, msg, w, l);
     case WM_TIMER:
         if (w == APP_TIMER_TIMED_SAVE) App_TimedSaveTick();

@@ -1,6 +1,5 @@
 // Requests of the entity commands: entities through the selection dialog, listings through the
-// listing session; locations through the Locate dialog; vectors answer Cancel until the vector
-// dialog exists.
+// listing session; locations through the Locate dialog; vectors through the vector dialog.
 #include "entities/entity_cmd_input.h"
 
 #include "core/db/db.h"
@@ -11,6 +10,7 @@
 #include "editing/groups/group_codes.h"
 #include "input/locate_dialog.h"
 #include "input/select_entities.h"
+#include "input/vector_dialog.h"
 
 int32_t CmdInput_SelectEntities(HWND parent, int32_t entityType, int32_t titleId, std::vector<int32_t>* ids)
 {
@@ -32,7 +32,10 @@ bool CmdInput_Locate(HWND parent, int32_t promptId, double xyz[3])
     return Dlg_Locate(parent, 1, promptId, &xyz[0], &xyz[1], &xyz[2], nullptr);
 }
 
-bool CmdInput_DefineVector(HWND, int32_t, double[3], double[3], double*) { return false; }
+bool CmdInput_DefineVector(HWND parent, int32_t promptId, double base[3], double direction[3], double* length)
+{
+    return Dlg_DefineVector(parent, promptId, false, length, base, direction);
+}
 
 bool CmdInput_ListBegin() { return List_Begin(nullptr, 0, 0, 0); }
 

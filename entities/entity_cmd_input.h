@@ -1,7 +1,7 @@
 // Entity, location, vector and listing requests of the element, coordinate-system and
 // mass-properties commands, one function per kind of request, so that the commands do not depend
 // on how the selection and locate dialogs are built. Entities come from the selection dialog and
-// listings from the listing session; locations and vectors answer Cancel until their dialogs exist.
+// listings from the listing session; locations and vectors from their definition dialogs.
 #pragma once
 #include <cstdint>
 #include <vector>

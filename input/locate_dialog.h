@@ -21,6 +21,10 @@ struct InputMethodState {
     bool polar;             // workplane locations as radius and angle
     double percentage;      // "%" of Between and Along Curve
     bool locateOpen;        // a Locate template is on the screen
+    int32_t planeMethod;    // the plane dialog's method whose template opens next
+    bool firstQuadrant;     // First Quadrant of the Surface Normal plane
+    int32_t lastPlaneSurface;  // surface of the last Surface Normal plane of the current call, 0 none
+    int32_t vectorMethod;   // the vector dialog's method whose template opens next
 };
 InputMethodState* Dlg_InputMethodState();
 
@@ -30,5 +34,6 @@ InputMethodState* Dlg_InputMethodState();
 // (0 or less the default, LOC_CUSTOM_TITLE the text set with Dlg_SetLocateCustomTitle).
 bool Dlg_Locate(HWND owner, int32_t idKind, int32_t titleMessage, double* x, double* y, double* z, int32_t* id);
 void Dlg_SetLocateCustomTitle(const char* text);
+const char* Dlg_LocateCustomTitle();
 
 void Locate_Reset();

@@ -32,6 +32,8 @@
 #include "entities/elements/elem_commands.h"
 #include "entities/elements/elem_mass.h"
 #include "entities/sets/set_dialog.h"
+#include "input/entity_edit.h"
+#include "input/workplane.h"
 #include "input/engine_picklist_sketch.h"
 #include "entities/units/units_convert.h"
 #include "input/prg_recorder.h"
@@ -249,8 +251,14 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1050: Basic_CompileScriptCmd(frame->window); return true;
     case 1019: Prg_RecordCommand(frame->window); return true;
     case 1020: Prg_StopRecording(); return true;
-    case CMD_EDIT_UNDO: Journal_Undo(); return true;
-    case CMD_EDIT_REDO: Journal_Redo(); return true;
+    case CMD_EDIT_UNDO:
+        Journal_Undo();
+        Pick_SetSnapMode(Pick_Workplane()->snap_mode, false);
+        return true;
+    case CMD_EDIT_REDO:
+        Journal_Redo();
+        Pick_SetSnapMode(Pick_Workplane()->snap_mode, false);
+        return true;
     case CMD_VIEW_REDRAW: View_Redraw(0, Cmd_AllViews(), false); return true;
     case CMD_VIEW_REGENERATE: View_Regenerate(0, Cmd_AllViews()); return true;
     case CMD_VIEW_ALL_VIEWS: Cmd_ToggleAllViews(); return true;
@@ -274,6 +282,13 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1221: frame->created = Elem_CreateEditCmd(App_MainWindow(), -1) != 0; return true;
     case 1456: Elem_EditCmd(App_MainWindow()); return true;
     case 1297: frame->created = Elem_DefineContactCmd(App_MainWindow(), -1) != 0; return true;
+    case 1152: frame->created = Ent_EditPoint(App_MainWindow(), -1, nullptr); return true;
+    case 1104: Pick_WorkplaneCmd(App_MainWindow(), 0); return true;
+    case 813: Pick_WorkplaneCmd(App_MainWindow(), 12003); return true;
+    case 1107: Pick_ShowCursorDialog(App_MainWindow()); return true;
+    case 1220: frame->created = Ent_EditNode(App_MainWindow(), -1, nullptr); return true;
+    case 1449: Ent_EditPointsCmd(App_MainWindow()); return true;
+    case 1455: Ent_EditNodesCmd(App_MainWindow()); return true;
     default:
         break;
     }
@@ -314,6 +329,23 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
     case 2220:
     case 2284: Pick_TogglePickInside(); return true;
     case 2248: Msg_SetHeightCmd(); return true;
+    case 2201: Pick_WorkplaneCmd(App_MainWindow(), 0); return true;
+    case 2203:
+    case 2204:
+    case 2205:
+    case 2206: Pick_SetSnapMode(static_cast<int16_t>(id - 2203), true); return true;
+    case 2271:
+    case 2272:
+    case 2273:
+    case 2274: Pick_SetSnapMode(static_cast<int16_t>(id - 2271), true); return true;
+    case 2207: Pick_SetCoordLocks(1, 1, 1); return true;
+    case 2208: Pick_SetCoordLocks(1, 0, 0); return true;
+    case 2209: Pick_SetCoordLocks(0, 1, 0); return true;
+    case 2210: Pick_SetCoordLocks(0, 0, 1); return true;
+    case 2211: Pick_SetCoordLocks(1, 1, 0); return true;
+    case 2212: Pick_SetCoordLocks(0, 1, 1); return true;
+    case 2213: Pick_SetCoordLocks(1, 0, 1); return true;
+    case 2215: Pick_ShowCursorDialog(App_MainWindow()); return true;
     default:
         Cmd_Unavailable(id);
         return true;

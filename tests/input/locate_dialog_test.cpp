@@ -135,4 +135,82 @@ TEST_F(LocateTest, TheIdFieldTakesOnlyANewId)
     EXPECT_DOUBLE_EQ(x, 2.0);
 }
 
+TEST_F(LocateTest, CurveMethodsOnTheFixtureLine)
+{
+    // line 3 runs from point 1 (0, 0, 0) to point 2 (10, 0, 0)
+    struct Case {
+        int32_t method;
+        std::initializer_list<const char*> fields;
+        double expected[3];
+    };
+    const Case cases[] = {
+        {LOC_MIDPOINT, {"3"}, {5, 0, 0}},
+        {LOC_ALONG_CURVE, {"3", "10", "0", "0", "25"}, {7.5, 0, 0}},  // measured from the nearer end
+        {LOC_ALONG_CURVE, {"3", "5", "0", "0", "25"}, {2.5, 0, 0}},   // a tie takes the first end
+        {LOC_LENGTH_ALONG, {"3", "1", "0", "0", "4"}, {4, 0, 0}},
+        {LOC_LENGTH_ALONG, {"3", "9", "0", "0", "4"}, {6, 0, 0}},
+        {LOC_ONTO_CURVE, {"3", "4", "0", "3"}, {3, 0, 0}},  // the base first, then the curve
+    };
+    for (const Case& c : cases) {
+        UseMethod(c.method);
+        Fields(c.fields);
+        Enter();
+        double x = 9, y = 9, z = 9;
+        ASSERT_TRUE(Dlg_Locate(0, 1, 0, &x, &y, &z, nullptr)) << c.method << " " << LastLine();
+        EXPECT_NEAR(x, c.expected[0], 1e-9) << c.method;
+        EXPECT_NEAR(y, c.expected[1], 1e-9) << c.method;
+        EXPECT_NEAR(z, c.expected[2], 1e-9) << c.method;
+    }
+
+    // Center of a line is refused with the curve field focused; the location stays
+    UseMethod(LOC_CENTER);
+    Type("3");
+    Enter();
+    Enter();  // the message's box
+    Escape();
+    double x = 1, y = 2, z = 3;
+    EXPECT_FALSE(Dlg_Locate(0, 1, 0, &x, &y, &z, nullptr));
+    EXPECT_NE(LastLine().find("3 is not an arc or circle."), std::string::npos) << LastLine();
+    EXPECT_DOUBLE_EQ(x, 1.0);
+}
+
+TEST_F(LocateTest, SurfaceMethodsAndTheSameCurveTwice)
+{
+    ASSERT_TRUE(ModelDirect_Close(false));
+    const std::string text = "point 1 0 0 0\npoint 2 4 0 0\npoint 3 4 4 0\npoint 4 0 4 0\n"
+                             "line 1 1 2\nline 2 2 3\nline 3 3 4\nline 4 4 1\nsurface 1 0 1 2 3 4\n";
+    ASSERT_EQ(BuildModelFromText(text, dir + "/surf.mod"), "");
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open((dir + "/surf.mod").c_str(), &s));
+    struct Case {
+        int32_t method;
+        std::initializer_list<const char*> fields;
+        double expected[3];
+    };
+    const Case cases[] = {
+        {LOC_ONTO_SURFACE, {"1", "3", "5", "1"}, {1, 3, 0}},     // the base, then the surface
+        {LOC_IN_SURFACE, {"1", "0.5", "0.25"}, {2, 1, 0}},       // the surface, then u and v
+        {LOC_INTERSECT_CURVES, {"1", "2", "9", "0", "0"}, {4, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        UseMethod(c.method);
+        Fields(c.fields);
+        Enter();
+        double x = 9, y = 9, z = 9;
+        ASSERT_TRUE(Dlg_Locate(0, 1, 0, &x, &y, &z, nullptr)) << c.method << " " << LastLine();
+        EXPECT_NEAR(x, c.expected[0], 1e-6) << c.method;
+        EXPECT_NEAR(y, c.expected[1], 1e-6) << c.method;
+        EXPECT_NEAR(z, c.expected[2], 1e-6) << c.method;
+    }
+    // the same curve twice computes nothing
+    UseMethod(LOC_INTERSECT_CURVES);
+    Fields({"2", "2"});
+    Enter();
+    Enter();  // the message's box
+    Escape();
+    double x = 1, y = 1, z = 1;
+    EXPECT_FALSE(Dlg_Locate(0, 1, 0, &x, &y, &z, nullptr));
+    EXPECT_NE(LastLine().find("You can not select the same"), std::string::npos) << LastLine();
+}
+
 }  // namespace

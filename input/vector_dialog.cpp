@@ -1,0 +1,588 @@
+// Vector definition: one procedure serves every vector template. The context's values stay global;
+// the fields show converted copies in the active coordinate system.
+#include "input/vector_dialog.h"
+
+#include <cmath>
+#include <initializer_list>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/util/csys_transform.h"
+#include "core/util/vec_math.h"
+#include "geometry/curve_eval.h"
+#include "geometry/surf_definition.h"
+#include "input/definition_common.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_lists.h"
+#include "input/dialog_runner.h"
+#include "input/locate_dialog.h"
+#include "input/msg_ask.h"
+#include "input/select_entities.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+#include "views/view_temp_draw.h"
+
+namespace {
+
+constexpr int32_t MSG_CSYS_UPDATED = 20028, MSG_ZERO_LENGTH = 27101, MSG_COLINEAR = 27103, MSG_NO_DIRECTION = 27104;
+constexpr int32_t VECTOR_MENU = 3101;
+constexpr int32_t F_BASE = 10011, F_T1 = 10021, F_T2 = 10031, F_NEAR = 10211, F_DELTA = 10301, F_LENGTH = 10501,
+                  L_LENGTH = 17015, F_POINT = 11151, F_NODE = 11101, F_CURVE = 11201, F_SURF = 11251,
+                  B_REVERSE = 13001, R_POSITIVE = 14001, R_NEGATIVE = 14002, R_AXIS = 14101;
+constexpr int32_t ERR_BOX = MSGF_ERROR | MSGF_BOX;
+
+struct VectorContext {
+    double* base;
+    double* direction;
+    double* length;
+    bool directionOnly;
+    bool reverse;
+    int32_t titleNumber;
+    int32_t baseNode, tipNode, basePoint, tipPoint;
+    int32_t curve, surface;
+};
+
+struct VectorState {
+    VectorContext* current;
+};
+VectorState s_vec = {};
+
+InputMethodState& Ims() { return *Dlg_InputMethodState(); }
+int32_t Method()
+{
+    const int32_t m = Ims().vectorMethod;
+    return m >= VEC_LOCATE && m <= VEC_NORMAL_TO_VIEW ? m : VEC_LOCATE;
+}
+
+int32_t TemplateOf(int32_t m)
+{
+    static const int32_t templates[] = {23, 208, 25, 26, 21, 174, 203, 326, 20, 24, 5, 22, 35};
+    return m >= 0 && m <= VEC_NORMAL_TO_VIEW ? templates[m] : 23;
+}
+
+bool Has(HWND dlg, int32_t id) { return Win_GetDlgItem(dlg, id) != 0; }
+void Copy(double d[3], const double s[3]) { d[0] = s[0], d[1] = s[1], d[2] = s[2]; }
+bool ExactZero(const double v[3]) { return v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0; }
+void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
+void Unit(double v[3]) { Vec_Normalize(&v[0], &v[1], &v[2], true); }
+double Size(const double v[3]) { return Vec_Length(v[0], v[1], v[2]); }
+
+void ShowPoint(HWND dlg, int32_t first, const double global[3])
+{
+    double p[3] = {global[0], global[1], global[2]};
+    Csys_PointFromGlobal(Def_ActiveCsys(), &p[0], &p[1], &p[2]);
+    Def_SetTriple(dlg, first, p);
+}
+
+void DefaultPair(HWND dlg, int32_t type, int32_t* first, int32_t* second, int32_t field)
+{
+    if (*first == 0) *first = Def_HighestUsed(type);
+    if (*second == 0) *second = Def_UsedBefore(type, *first);
+    if (*first != 0) Dlg_SetInt(dlg, field, *first);
+    if (*second != 0) Dlg_SetInt(dlg, field + 1, *second);
+}
+
+void Vector_FillFields(HWND dlg)
+{
+    VectorContext& c = *s_vec.current;
+    double* d = c.direction;
+    Vec_Normalize(&d[0], &d[1], &d[2], true);
+    const double tip[3] = {c.base[0] + d[0] * *c.length, c.base[1] + d[1] * *c.length, c.base[2] + d[2] * *c.length};
+    Dlg_SetEntityTitle(dlg, DEF_CSYS, DBT_CSYS, SET_MAIN, Def_ActiveCsys());
+    double h[3] = {0, 0, 1}, zd[3];
+    Cross(h, d, zd);
+    if (ExactZero(zd)) h[0] = -1, h[2] = 0;
+    switch (Method()) {
+    case VEC_POINTS: DefaultPair(dlg, DBT_POINT, &c.basePoint, &c.tipPoint, F_POINT); break;
+    case VEC_NODES: DefaultPair(dlg, DBT_NODE, &c.baseNode, &c.tipNode, F_NODE); break;
+    case VEC_COMPONENTS: {
+        double b[3], t[3];
+        Copy(b, c.base);
+        Copy(t, tip);
+        Csys_PointFromGlobal(Def_ActiveCsys(), &b[0], &b[1], &b[2]);
+        Csys_PointFromGlobal(Def_ActiveCsys(), &t[0], &t[1], &t[2]);
+        const double delta[3] = {t[0] - b[0], t[1] - b[1], t[2] - b[2]};
+        Def_SetTriple(dlg, F_DELTA, delta);
+        break;
+    }
+    case VEC_DIRECTION: {
+        double v[3];
+        Copy(v, d);
+        Csys_VectorFromGlobal(Def_ActiveCsys(), c.base, v);
+        Def_SetTriple(dlg, F_DELTA, v);
+        break;
+    }
+    case VEC_TANGENT:
+        if (c.curve == 0) c.curve = Def_HighestUsed(DBT_CURVE);
+        if (c.curve != 0) Dlg_SetInt(dlg, F_CURVE, c.curve);
+        ShowPoint(dlg, F_NEAR, c.base);
+        break;
+    case VEC_NORMAL_TO_SURFACE:
+        if (c.surface == 0) c.surface = Def_HighestUsed(DBT_SURFACE);
+        if (c.surface != 0) Dlg_SetInt(dlg, F_SURF, c.surface);
+        if (c.basePoint != 0) Dlg_SetInt(dlg, F_POINT, c.basePoint);
+        break;
+    case VEC_BISECT: {
+        const double t1[3] = {c.base[0] + d[0] + h[0], c.base[1] + d[1] + h[1], c.base[2] + d[2] + h[2]};
+        double t2[3];
+        Vec_RotateAboutAxis(180.0, c.base, d, t1, &t2[0], &t2[1], &t2[2]);
+        ShowPoint(dlg, F_T1, t1);
+        ShowPoint(dlg, F_T2, t2);
+        break;
+    }
+    case VEC_NORMAL: {
+        double t1[3], t2[3];
+        Cross(h, d, t1);
+        Cross(d, t1, t2);
+        for (int32_t i = 0; i < 3; i++) t1[i] += c.base[i], t2[i] += c.base[i];
+        ShowPoint(dlg, F_T1, t1);
+        ShowPoint(dlg, F_T2, t2);
+        break;
+    }
+    case VEC_AXIS:
+    case VEC_GLOBAL_AXIS: {
+        int32_t k = 0;
+        for (int32_t i = 1; i < 3; i++)
+            if (std::fabs(d[i]) > std::fabs(d[k])) k = i;
+        Win_CheckRadioButton(dlg, R_POSITIVE, R_NEGATIVE, d[k] < 0 ? R_NEGATIVE : R_POSITIVE);
+        Win_CheckRadioButton(dlg, R_AXIS, R_AXIS + 2, R_AXIS + k);
+        break;
+    }
+    default: ShowPoint(dlg, F_T1, tip); break;  // VEC_LOCATE, VEC_LOCATE_LENGTH, VEC_NORMAL_TO_VIEW
+    }
+    if (Has(dlg, F_BASE)) ShowPoint(dlg, F_BASE, c.base);
+    if (!c.directionOnly) Dlg_SetReal(dlg, F_LENGTH, *c.length, 10, 7);
+}
+
+void Vector_TrackFeedback(HWND dlg, int32_t method);
+
+bool ReadPoint(HWND dlg, int32_t first, int32_t csys, double out[3])
+{
+    if (!Def_GetTriple(dlg, first, out)) return false;
+    Csys_PointToGlobal(csys, &out[0], &out[1], &out[2]);
+    return true;
+}
+
+// The length field: any real, exactly 0 refused. Direction only: 1.0 without reading.
+bool ReadLength(HWND dlg, bool validate, double* length)
+{
+    if (s_vec.current->directionOnly) {
+        *length = 1.0;
+        return true;
+    }
+    if (!Dlg_GetReal(dlg, F_LENGTH, length)) return false;
+    if (*length == 0.0) {
+        if (validate) {
+            Msg_Print(ERR_BOX, MSG_ZERO_LENGTH);
+            Dlg_RequestFocus(dlg, F_LENGTH);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool Vector_Compute(HWND dlg, bool validate)
+{
+    VectorContext& c = *s_vec.current;
+    int32_t csys = 0;
+    if (!Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, DEF_CSYS, &csys)) return false;
+    const int32_t old = Def_ActiveCsys();
+    const int32_t m = Method();
+    double base[3], dir[3], length = *c.length;
+    Copy(base, c.base);
+    Copy(dir, c.direction);
+    auto fail = [&](bool track) {
+        if (track) Vector_TrackFeedback(dlg, m);
+        Def_FailCsys(true, csys);
+        c.direction[0] = c.direction[1] = c.direction[2] = 0;
+        return false;
+    };
+    if (m != VEC_POINTS && m != VEC_NODES && m != VEC_TANGENT && m != VEC_NORMAL_TO_SURFACE) {
+        if (!ReadPoint(dlg, F_BASE, old, base)) return fail(false);
+        Copy(c.base, base);
+    }
+    if (c.directionOnly) length = 1.0;
+    switch (m) {
+    case VEC_LOCATE:
+    case VEC_LOCATE_LENGTH: {
+        double tip[3];
+        if (!ReadPoint(dlg, F_T1, old, tip)) return fail(false);
+        if (Dlg_AreCoincident(base, tip, validate)) return fail(true);
+        for (int32_t i = 0; i < 3; i++) dir[i] = tip[i] - base[i];
+        if (!c.directionOnly) {
+            if (m == VEC_LOCATE) length = Size(dir);
+            else if (!ReadLength(dlg, validate, &length)) return fail(true);
+        }
+        Unit(dir);
+        break;
+    }
+    case VEC_POINTS:
+    case VEC_NODES: {
+        const bool points = m == VEC_POINTS;
+        const int32_t type = points ? DBT_POINT : DBT_NODE, field = points ? F_POINT : F_NODE;
+        int32_t b = 0, t = 0;
+        double pb[3], pt[3];
+        if (!Dlg_GetEntityId(0, type, SET_MAIN, dlg, field, &b) || !Def_EntityPosition(type, b, pb)) return fail(false);
+        (points ? c.basePoint : c.baseNode) = b;
+        if (!Dlg_GetEntityId(0, type, SET_MAIN, dlg, field + 1, &t) || !Def_EntityPosition(type, t, pt))
+            return fail(true);
+        (points ? c.tipPoint : c.tipNode) = t;
+        Copy(base, pb);
+        Copy(c.base, base);
+        if (Dlg_AreCoincident(pb, pt, validate)) return fail(true);
+        for (int32_t i = 0; i < 3; i++) dir[i] = pt[i] - pb[i];
+        if (!c.directionOnly) length = Size(dir);
+        Unit(dir);
+        break;
+    }
+    case VEC_COMPONENTS:
+    case VEC_DIRECTION: {
+        double v[3];
+        if (!Def_GetTriple(dlg, F_DELTA, v)) return fail(false);
+        if (Dlg_IsZeroVector(v[0], v[1], v[2], validate)) return fail(false);
+        Csys_VectorToGlobal(old, base, v);
+        if (!c.directionOnly) {
+            if (m == VEC_COMPONENTS) length = Size(v);
+            else if (!ReadLength(dlg, validate, &length)) return fail(true);
+        }
+        Copy(dir, v);
+        Unit(dir);
+        break;
+    }
+    case VEC_TANGENT: {
+        if (!c.directionOnly && !ReadLength(dlg, validate, &length)) return fail(false);
+        double nearPoint[3];
+        if (!ReadPoint(dlg, F_NEAR, old, nearPoint)) return fail(false);
+        Copy(base, nearPoint);
+        int32_t curve = 0;
+        if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, F_CURVE, &curve)) return fail(false);
+        c.curve = curve;
+        double t[3];
+        if (!Curve_TangentById(false, curve, base, t)) return fail(false);
+        Copy(dir, t);
+        c.reverse = Win_IsDlgButtonChecked(dlg, B_REVERSE) == BST_CHECKED;
+        if (c.reverse) dir[0] = -dir[0], dir[1] = -dir[1], dir[2] = -dir[2];
+        break;
+    }
+    case VEC_NORMAL_TO_SURFACE: {
+        if (!c.directionOnly && !ReadLength(dlg, validate, &length)) return fail(false);
+        if (!validate) break;
+        int32_t surface = 0, point = 0;
+        if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_SURF, &surface)) return fail(false);
+        c.surface = surface;
+        double p[3], n[3];
+        if (!Dlg_GetEntityId(0, DBT_POINT, SET_MAIN, dlg, F_POINT, &point) || !Def_EntityPosition(DBT_POINT, point, p))
+            return fail(false);
+        c.basePoint = point;
+        if (!Surf_NormalNearPoint(surface, false, p, n)) return fail(false);
+        Copy(base, p);
+        Copy(dir, n);
+        c.reverse = Win_IsDlgButtonChecked(dlg, B_REVERSE) == BST_CHECKED;
+        if (c.reverse) dir[0] = -dir[0], dir[1] = -dir[1], dir[2] = -dir[2];
+        break;
+    }
+    case VEC_BISECT:
+    case VEC_NORMAL: {
+        double wanted = 1.0;
+        if (!c.directionOnly && !Dlg_GetReal(dlg, F_LENGTH, &wanted)) return fail(false);
+        double t1[3], t2[3];
+        if (!ReadPoint(dlg, F_T1, old, t1)) return fail(false);
+        if (Dlg_AreCoincident(base, t1, validate)) return fail(true);
+        if (!ReadPoint(dlg, F_T2, old, t2)) return fail(false);
+        if (Dlg_AreCoincident(base, t2, validate)) return fail(true);
+        double d1[3] = {t1[0] - base[0], t1[1] - base[1], t1[2] - base[2]};
+        double d2[3] = {t2[0] - base[0], t2[1] - base[1], t2[2] - base[2]};
+        if (m == VEC_BISECT) {
+            Unit(d1);
+            Unit(d2);
+            for (int32_t i = 0; i < 3; i++) dir[i] = d1[i] + d2[i];
+        } else {
+            Cross(d1, d2, dir);
+        }
+        if (ExactZero(dir)) {
+            if (validate) Msg_Print(ERR_BOX, MSG_COLINEAR);
+            return fail(true);
+        }
+        Unit(dir);
+        if (!c.directionOnly) {
+            if (wanted == 0.0) {
+                if (validate) {
+                    Msg_Print(ERR_BOX, MSG_ZERO_LENGTH);
+                    Dlg_RequestFocus(dlg, F_LENGTH);
+                }
+                return fail(true);
+            }
+            length = wanted;
+        }
+        break;
+    }
+    case VEC_AXIS:
+    case VEC_GLOBAL_AXIS: {
+        double wanted = 1.0;
+        if (!c.directionOnly && !Dlg_GetReal(dlg, F_LENGTH, &wanted)) return fail(false);
+        dir[0] = dir[1] = dir[2] = 0;
+        const double s = Win_IsDlgButtonChecked(dlg, R_NEGATIVE) == BST_CHECKED ? -1.0 : 1.0;
+        bool any = false;
+        for (int32_t i = 0; i < 3; i++)
+            if (Win_IsDlgButtonChecked(dlg, R_AXIS + i) == BST_CHECKED) dir[i] = s, any = true;
+        if (!any) {
+            if (validate) {
+                Msg_Print(ERR_BOX, MSG_NO_DIRECTION);
+                Dlg_RequestFocus(dlg, R_AXIS);
+            }
+            return fail(false);
+        }
+        if (m == VEC_AXIS) {
+            Csys_VectorToGlobal(old, base, dir);
+            Unit(dir);
+        }
+        if (!c.directionOnly) {
+            if (wanted == 0.0) {
+                if (validate) {
+                    Msg_Print(ERR_BOX, MSG_ZERO_LENGTH);
+                    Dlg_RequestFocus(dlg, F_LENGTH);
+                }
+                return fail(true);
+            }
+            length = wanted;
+        }
+        break;
+    }
+    case VEC_NORMAL_TO_VIEW: {
+        double wanted = 1.0;
+        if (!c.directionOnly && !Dlg_GetReal(dlg, F_LENGTH, &wanted)) return fail(true);
+        dir[0] = 0, dir[1] = 0, dir[2] = 1;
+        double r[3][3];
+        if (Def_FrontViewMatrix(r))
+            for (int32_t i = 0; i < 3; i++) dir[i] = r[i][2];
+        if (Win_IsDlgButtonChecked(dlg, R_NEGATIVE) == BST_CHECKED) dir[0] = -dir[0], dir[1] = -dir[1], dir[2] = -dir[2];
+        if (!c.directionOnly) {
+            if (wanted == 0.0) {
+                if (validate) {
+                    Msg_Print(ERR_BOX, MSG_ZERO_LENGTH);
+                    Dlg_RequestFocus(dlg, F_LENGTH);
+                }
+                return fail(false);
+            }
+            length = wanted;
+        }
+        break;
+    }
+    default: break;
+    }
+    Def_SetActiveCsys(csys);
+    Copy(c.base, base);
+    Copy(c.direction, dir);
+    *c.length = c.directionOnly ? 1.0 : length;
+    Vector_TrackFeedback(dlg, m);
+    return true;
+}
+
+void Vector_TrackFeedback(HWND dlg, int32_t method)
+{
+    const DefFeedbackHooks& h = Dlg_FeedbackHooks();
+    if (h.resetShapes != nullptr) h.resetShapes();
+    if (h.windowHasFocus == nullptr || !h.windowHasFocus() || h.setAnchor == nullptr || h.setShape == nullptr) return;
+    const VectorContext& c = *s_vec.current;
+    const bool withLength = *c.length > 1e-15 && !c.directionOnly;
+    const double len = withLength ? *c.length : 1.0;
+    const int32_t f = Win_GetDlgCtrlID(Win_GetFocus());
+    const bool inBase = f >= F_BASE && f <= F_BASE + 2, inT1 = f >= F_T1 && f <= F_T1 + 2,
+               inT2 = f >= F_T2 && f <= F_T2 + 2;
+    const double tip[3] = {c.base[0] + len * c.direction[0], c.base[1] + len * c.direction[1],
+                           c.base[2] + len * c.direction[2]};
+    switch (method) {
+    case VEC_LOCATE:
+    case VEC_LOCATE_LENGTH:
+    case VEC_POINTS:
+    case VEC_NODES:
+        if (inT1 || f == F_NODE + 1 || f == F_POINT + 1) {
+            h.setAnchor(0, c.base);
+            h.setShape(10, 0);
+        }
+        break;
+    case VEC_COMPONENTS:
+    case VEC_DIRECTION:
+    case VEC_AXIS:
+    case VEC_GLOBAL_AXIS:
+        if (inBase) {
+            h.setAnchor(0, c.base);
+            h.setAnchor(1, tip);
+            const int32_t code = method == VEC_GLOBAL_AXIS ? 12 : 11;
+            h.setShape(withLength ? code : -code, 0);
+        }
+        break;
+    case VEC_TANGENT:
+        if (f >= F_NEAR && f <= F_NEAR + 2) {
+            const double a[3] = {c.reverse ? -*c.length : *c.length, 0, 0};
+            h.setAnchor(0, a);
+            h.setShape(15, c.curve);
+        }
+        break;
+    case VEC_BISECT:
+    case VEC_NORMAL:
+        if (inT1) {
+            h.setAnchor(0, c.base);
+            h.setShape(10, 0);
+        } else if (inT2) {
+            double t1[3];
+            if (!Def_GetTriple(dlg, F_T1, t1)) return;
+            Csys_PointToGlobal(Def_ActiveCsys(), &t1[0], &t1[1], &t1[2]);
+            const double a[3] = {*c.length, 0, 0};
+            h.setAnchor(0, c.base);
+            h.setAnchor(1, t1);
+            h.setAnchor(2, a);
+            h.setShape(method == VEC_BISECT ? 13 : 14, 0);
+        }
+        break;
+    default: break;
+    }
+}
+
+bool Vector_Update(HWND dlg, bool validate)
+{
+    const int32_t before = Def_ActiveCsys();
+    const bool ok = Vector_Compute(dlg, validate);
+    if (Def_ActiveCsys() != before) {
+        Vector_FillFields(dlg);
+        Dlg_SetCsysLabels(dlg);
+    }
+    return ok;
+}
+
+void DrawVector()
+{
+    const VectorContext& c = *s_vec.current;
+    View_TempDrawVector(c.base, c.direction, *c.length, c.directionOnly, false);
+}
+
+void EndTemplate(HWND dlg, intptr_t code)
+{
+    if (Dlg_FeedbackHooks().eraseShape != nullptr) Dlg_FeedbackHooks().eraseShape();
+    Win_EndDialog(dlg, code);
+}
+
+bool FeedbackField(int32_t id)
+{
+    return (id >= F_BASE && id <= F_BASE + 2) || (id >= F_T1 && id <= F_T1 + 2) || (id >= F_T2 && id <= F_T2 + 2) ||
+           (id >= F_NEAR && id <= F_NEAR + 2) || (id >= F_DELTA && id <= F_DELTA + 2) || id == F_NODE ||
+           id == F_NODE + 1 || id == F_POINT || id == F_POINT + 1 || id == F_CURVE;
+}
+
+intptr_t Vector_DialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        Dlg_InitPlacement(dlg, 0, 2);
+        Def_SetCaption(dlg, s_vec.current->titleNumber, Method() == VEC_POINTS || Method() == VEC_NODES,
+                       Dlg_LocateCustomTitle());
+        Dlg_FillEntityCombo(dlg, DEF_CSYS, DBT_CSYS);
+        if (s_vec.current->directionOnly) {
+            Dlg_ShowEnable(dlg, L_LENGTH, false);
+            Dlg_ShowEnable(dlg, F_LENGTH, false);
+        }
+        Vector_FillFields(dlg);
+        Dlg_SetCsysLabels(dlg);
+        for (int32_t id : {F_BASE, F_SURF, F_CURVE, F_POINT, F_NODE}) {
+            if (!Has(dlg, id)) continue;
+            Dlg_FocusControl(dlg, id);
+            return 0;
+        }
+        return 1;
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        const int32_t code = HIWORD(w);
+        if (id == IDOK) {
+            const int32_t before = Def_ActiveCsys();
+            if (!Vector_Update(dlg, true)) return 1;
+            DrawVector();
+            if (Def_ActiveCsys() == before) {
+                EndTemplate(dlg, IDOK);
+            } else if (Msg_Ask(MB_YESNO, MSG_CSYS_UPDATED) == 1) {
+                if (Vector_Compute(dlg, true)) EndTemplate(dlg, IDOK);
+            }
+        } else if (id == IDCANCEL) {
+            EndTemplate(dlg, IDCANCEL);
+        } else if (id >= VEC_FIRST_COMMAND && id <= VEC_FIRST_COMMAND + VEC_NORMAL_TO_VIEW) {
+            if (Sel_UiHooks().recordPopupHotKey != nullptr) Sel_UiHooks().recordPopupHotKey();
+            if (id - VEC_FIRST_COMMAND == Method()) return 1;
+            Vector_Compute(dlg, false);
+            Ims().vectorMethod = id - VEC_FIRST_COMMAND;
+            EndTemplate(dlg, DLG_REOPEN);
+        } else if (id == DEF_METHODS) {
+            Def_ShowMethods(dlg, VECTOR_MENU, Method());
+        } else if (id == DEF_PREVIEW) {
+            if (Vector_Update(dlg, true)) DrawVector();
+        } else if (id == DEF_CSYS && code == CBN_SELCHANGE) {
+            Dlg_ComboSelToText(dlg, DEF_CSYS);
+            Vector_Update(dlg, false);
+        } else if (FeedbackField(id) && (code == EN_KILLFOCUS || code == EN_SETFOCUS)) {
+            if (Dlg_HookState()->boxDepth != 0) return 1;
+            if (code == EN_KILLFOCUS) {
+                if (Dlg_FeedbackHooks().resetShapes != nullptr) Dlg_FeedbackHooks().resetShapes();
+            } else {
+                Vector_Update(dlg, false);
+            }
+        } else {
+            Dlg_DefaultHandler(dlg, w, l);
+        }
+        return 1;
+    }
+    case WM_MENUSELECT:
+        if (Sel_UiHooks().popupItemHelp != nullptr) Sel_UiHooks().popupItemHelp(dlg, w, l, 2401, 2414);
+        return 1;
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    case WM_DLG_FIELD_LEFT:
+        if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) Vector_Update(dlg, false);
+        return 1;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+bool Dlg_DefineVector(HWND owner, int32_t titleNumber, bool directionOnly, double* length, double base[3],
+                      double direction[3])
+{
+    double keptBase[3], keptDir[3];
+    Copy(keptBase, base);
+    Copy(keptDir, direction);
+    const double keptLength = *length;
+    const int32_t keptCsys = Def_ActiveCsys();
+    VectorContext c{};
+    c.base = base;
+    c.direction = direction;
+    c.length = length;
+    c.directionOnly = directionOnly;
+    if (!(*length > 1e-15 && *length <= 9.99e30)) *length = Size(direction);
+    VectorContext* const previous = s_vec.current;
+    s_vec.current = &c;
+    bool ok = false;
+    for (;;) {
+        const ModelHeader* h = Db_Header();
+        if (h != nullptr && ((Ims().vectorMethod == VEC_POINTS && h->recordCount[DBT_POINT] == 0) ||
+                             (Ims().vectorMethod == VEC_NODES && h->recordCount[DBT_NODE] == 0)))
+            Ims().vectorMethod = VEC_LOCATE;
+        c.titleNumber = titleNumber;
+        const intptr_t r = Dlg_Modal(owner, TemplateOf(Method()), Vector_DialogProc);
+        if (r == IDOK) {
+            if (directionOnly) *length = 1.0;
+            ok = true;
+            break;
+        }
+        if (r == DLG_REOPEN) continue;
+        Copy(base, keptBase);
+        Copy(direction, keptDir);
+        *length = keptLength;
+        Def_SetActiveCsys(keptCsys);
+        break;
+    }
+    s_vec.current = previous;
+    return ok;
+}
+
+void Vector_Reset() { s_vec = VectorState{}; }
