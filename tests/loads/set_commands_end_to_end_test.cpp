@@ -6,16 +6,19 @@
 
 #include "core/db/model_direct.h"
 #include "core/records/constraint_record.h"
-#include "core/records/layer_record.h"
+#include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
+#include "core/records/layer_record.h"
 #include "core/records/output_record.h"
 #include "core/records/view_record.h"
 #include "tests/loads/load_fixture.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
+#include "views/color_palette.h"
 
 namespace {
 
+// Layers repeats (a creating command under automatic repetition): Escape ends the second round.
 // Retitle load set 2 by typing its ID and then the title (it becomes active). Copy it: ID 2 exists
 // and is asked again, 6 is taken and activated. Copy constraint set 1 to 9 without activating it.
 const char* kCommands = R"($ copies, a retitle right after the ID, output sets and vectors, a layer
@@ -25,6 +28,8 @@ const char* kCommands = R"($ copies, a retitle right after the ID, output sets a
 {MOS}<@11500>4<@11401>Static<@10501>2.5<OK>
 {MOV}<@11401>Stress X<@19000>4<OK>
 {MOV}<@11500>300001<@11401>Phase Y<@19001>1<OK><CR><@11500>1300000<OK>
+{TS}<@11500>3<@11401>Red<@12502><PUSH><@20105><PUSH><CR><@11401><OK>
+<ESC>
 {FS}
 #ECHO(commands done)
 )";
@@ -75,13 +80,57 @@ TEST(SetCommandsEndToEnd, CopiesRetitlesOutputSetsAndVectors) {
     EXPECT_EQ(Db_Header()->activeId[DBT_OUTPUT_VECTOR], 1300000);
     EXPECT_NE(run.out.find("Load Set 2 already exists. Choose Again."), std::string::npos);
     EXPECT_NE(run.out.find("300001 is not within Allowable Range ( 1300000 to 1999999 )"), std::string::npos);
-    const int32_t view = Db_Header()->windowViews[0];
+    const int32_t view = Db_Header()->windowViews[0];   // the view of the one window shows the new set
     ViewRecord vr;
-    if (view > 0) {
-        ASSERT_TRUE(ScratchModelTest::Get(DBT_VIEW, SET_MAIN, view, &vr));
-        EXPECT_EQ(vr.output_set, 4);
-    }
+    ASSERT_GT(view, 0);
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_VIEW, SET_MAIN, view, &vr));
+    EXPECT_EQ(vr.output_set, 4);
 
+    LayerRecord layer;   // coloured from the palette, which starts at the layers' default colour
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_LAYER, SET_MAIN, 3, &layer));
+    EXPECT_STREQ(layer.title, "Red");
+    EXPECT_EQ(layer.color, Color_SelectButton(Db_Header()->defaultColor[DBT_LAYER], 20105));
+    EXPECT_NE(layer.color, Db_Header()->defaultColor[DBT_LAYER]);
+    EXPECT_EQ(Db_Header()->activeId[DBT_LAYER], 3);
+
+    const RefCounters saved = LoadTest::ReadCounters();
+    EXPECT_TRUE(Model_UpdateDatabase(false));
+    EXPECT_EQ(LoadTest::ReadCounters(), saved);
+    ModelDirect_Reset();
+    Cfb_Reset();
+}
+
+// Set 1 doubled into a new set, that set copied through the ID box and activated, the model saved:
+// dbtool's dump counts the sets and their loads.
+TEST(SetCommandsEndToEnd, CombinedSetIsCopiedAndTheDumpCountsTheSets) {
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
+    std::ofstream(dir.File("combine.prg")) << R"($ combine set 1 doubled into a new set, copy it, save
+{MDM}<@10501>2<@19000>1<OK>
+{MDC}<@11001>4<OK><A-Y>
+{FS}
+#ECHO(copy done)
+)";
+    TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "combine.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("copy done"), std::string::npos) << run.out;
+    const TarkoRun dump =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", "frame.mod"});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_NE(dump.out.find("type 12: 4 records (main set: IDs 1 to 4, next free 5)"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("type 13: 10 records in 4 sets"), std::string::npos) << dump.out;   // 3 + 1 + 3 + 3
+    EXPECT_NE(dump.out.find("type 15: 2 records"), std::string::npos) << dump.out;   // the temperatures of set 2 only
+
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("frame.mod").c_str(), &s));
+    EXPECT_EQ(Db_Header()->activeId[DBT_LOAD_SET], 4);
+    LoadRecord f;
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD, 4, 2, &f));   // 5 0 -2.5 on node 8, doubled
+    EXPECT_DOUBLE_EQ(f.value[0], 10.0);
+    EXPECT_DOUBLE_EQ(f.value[2], -5.0);
     const RefCounters saved = LoadTest::ReadCounters();
     EXPECT_TRUE(Model_UpdateDatabase(false));
     EXPECT_EQ(LoadTest::ReadCounters(), saved);
