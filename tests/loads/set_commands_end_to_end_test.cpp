@@ -137,3 +137,39 @@ TEST(SetCommandsEndToEnd, CombinedSetIsCopiedAndTheDumpCountsTheSets) {
     ModelDirect_Reset();
     Cfb_Reset();
 }
+
+// The active output set goes to the view of the active window, and to every open window's view
+// under All Views.
+TEST(SetCommandsEndToEnd, OutputSetReachesTheActiveViewOrEveryViewUnderAllViews) {
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
+    std::ofstream(dir.File("views.prg")) << R"($ a second view; output set 4 under All Views, then 5 without
+{VN}<OK>
+{VI}
+{MOS}<@11500>4<@11401>Both<OK>
+{VI}
+{MOS}<@11500>5<@11401>Active only<OK>
+{FS}
+#ECHO(views done)
+)";
+    TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "views.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("views done"), std::string::npos) << run.out;
+
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("frame.mod").c_str(), &s));
+    const int32_t active = Db_Header()->windowViews[0], other = Db_Header()->windowViews[1];
+    ASSERT_GT(active, 0);
+    ASSERT_GT(other, 0);
+    ASSERT_NE(active, other);
+    ViewRecord v;
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_VIEW, SET_MAIN, active, &v));
+    EXPECT_EQ(v.output_set, 5);
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_VIEW, SET_MAIN, other, &v));
+    EXPECT_EQ(v.output_set, 4);
+    ModelDirect_Reset();
+    Cfb_Reset();
+}
