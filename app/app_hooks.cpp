@@ -22,6 +22,7 @@
 #include "editing/delete/del_delete.h"
 #include "entities/elements/elem_commands.h"
 #include "entities/elements/elem_orientation.h"
+#include "entities/entity_hooks.h"
 #include "entities/sets/set_dialog.h"
 #include "input/engine_picklist_sketch.h"
 #include "input/locate_dialog.h"
@@ -31,6 +32,7 @@
 #include "editing/groups/group_commands.h"
 #include "views/view_projection.h"
 #include "input/entity_dialogs.h"
+#include "input/msg_ask.h"
 #include "input/select_entities.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "loads/loads_hooks.h"
@@ -132,6 +134,23 @@ void App_ScriptRunState(bool running)
     if (!running) App_EndIfTerminationRequested();
 }
 
+// The ID box of the load and constraint set copies: -1 (Cancel) becomes false.
+bool App_EnterSetId(uint32_t parent, int32_t type, int32_t promptMsg, int32_t* id)
+{
+    const int32_t entered = Dlg_EnterId(parent, type, promptMsg, *id);
+    if (entered < 0) return false;
+    *id = entered;
+    return true;
+}
+
+// The questions of the entity, load and constraint logic, asked in a message box (a program
+// file answers them like any box). The text comes formatted: it is shown through "%s".
+int32_t App_EntityAsk(int32_t style, int32_t, const char* text)
+{
+    constexpr int32_t STR_PLAIN = 20210;
+    return Msg_Ask(static_cast<uint32_t>(style), STR_PLAIN, text);
+}
+
 bool App_SkipDeckComments()
 {
     return Pref_Record().SkipCom;
@@ -174,7 +193,12 @@ void App_InstallHooks()
 
     LoadsHooks loads{};
     loads.createActivateSet = Set_CreateActivateDlg;
+    loads.enterId = App_EnterSetId;
     Loads_SetHooks(&loads);
+    Set_SetAllViewsHook(Cmd_AllViews);
+    EntityHooks entities = *Entities_Hooks();
+    entities.ask = App_EntityAsk;
+    Entities_SetHooks(&entities);
 
     NasWriterHooks nas{};
     nas.userString = Pref_GetUserString;

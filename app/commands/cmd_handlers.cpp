@@ -24,6 +24,8 @@
 #include "automation/basic_script.h"
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
 #include "core/db/journal.h"
 #include "core/db/model_file.h"
 #include "core/util/file_util.h"
@@ -262,12 +264,17 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case CMD_VIEW_REDRAW: View_Redraw(0, Cmd_AllViews(), false); return true;
     case CMD_VIEW_REGENERATE: View_Regenerate(0, Cmd_AllViews()); return true;
     case CMD_VIEW_ALL_VIEWS: Cmd_ToggleAllViews(); return true;
-    case 1224: Set_CreateActivateDlg(App_MainWindow(), 12); return true;
-    case 1230: Set_CreateActivateDlg(App_MainWindow(), 17); return true;
-    case 1851: Set_CreateActivateDlg(App_MainWindow(), 24); return true;
-    case 1235: Set_CreateActivateDlg(App_MainWindow(), 28); return true;
-    case 1248: Set_CreateActivateDlg(App_MainWindow(), 33); return true;
-    case 1269: Set_CreateActivateDlg(App_MainWindow(), 39); return true;
+    case 1224: frame->created = Set_CreateActivateDlg(App_MainWindow(), 12); return true;
+    case 1230: frame->created = Set_CreateActivateDlg(App_MainWindow(), 17); return true;
+    case 1851: frame->created = Set_CreateActivateDlg(App_MainWindow(), 24); return true;
+    case 1235: frame->created = Set_CreateActivateDlg(App_MainWindow(), 28); return true;
+    case 1248: frame->created = Set_CreateActivateDlg(App_MainWindow(), 33); return true;
+    case 1269: frame->created = Set_CreateActivateDlg(App_MainWindow(), 39); return true;
+    case 1236: {
+        ModelHeader* h = Db_Header();
+        Set_ActivateOutputVectorCmd(App_MainWindow(), h->activeId[DBT_OUTPUT_SET], &h->activeId[DBT_OUTPUT_VECTOR]);
+        return true;
+    }
     case 1228: Load_CopySetCmd(App_MainWindow()); return true;
     case 1233: Bc_CopySetCmd(App_MainWindow()); return true;
     case 1257: Load_CombineSetsCmd(App_MainWindow()); return true;

@@ -1,7 +1,8 @@
-// Set creation and activation dialog (127 create or activate, 191 output sets, 232 layers,
-// 346 solids).
+// Set creation and activation dialog (127 create or activate, 191 output sets, 226 constraint
+// sets with the restraint-title buttons, 232 layers, 346 solids).
 #include "entities/sets/set_dialog.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,13 +20,18 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
+#include "input/pick_solid_filter.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "solids/solid_bodies.h"
+#include "views/color_palette.h"
 
 namespace {
 
 constexpr int32_t IDC_LIST = 18000, IDC_ID = 11500, IDC_SOLID_ID = 11275, IDC_TITLE = 11401;
 constexpr int32_t IDC_NOTES = 11402, IDC_VALUE = 10501, IDC_COLOR = 11501, IDC_RESET = 12504;
+constexpr int32_t IDC_PALETTE = 12502, IDC_RESTG = 12001, IDC_BOUNG = 12002, IDC_GUYAN = 12003;
+constexpr int32_t IDD_CONSTRAINT_TITLES = 226;
 constexpr int32_t MSG_DOES_NOT_EXIST = 10013;
 constexpr int32_t TITLE_CHARS = 26, NOTES_CHARS = 256;
 constexpr double VALUE_LIMIT = 9.99e30;
@@ -47,8 +53,14 @@ struct SetDialogState {
     const SetLayout* layout;
     int32_t shownId;   // the member whose data the fields show, 0 at opening
     int32_t idField;   // 11500, or 11275 in dialog 346
+    bool constraintTitles;   // constraint sets in dialog 226 (set by the shell for its edition)
 };
 SetDialogState s_set;
+
+struct SetOptions {
+    bool constraintTitles;
+};
+SetOptions s_setOptions;
 
 const SetLayout* LayoutOf(int32_t type) {
     for (const SetLayout& l : LAYOUTS)
@@ -62,6 +74,16 @@ bool ReadMember(int32_t id, std::vector<uint8_t>* buf) {
     return Db_AccessRecord(DB_OP_READ, s_set.layout->type, DB_SEEK_NONE, SET_MAIN, &at, buf->data(), 0);
 }
 
+// Replaces a text field's text. When the field has the focus (the live reading runs after the
+// focus has moved on) its whole new text is selected, as on entering it, so that what is typed
+// next replaces the shown text instead of joining it.
+void ShowText(HWND dlg, int32_t id, const char* text) {
+    const HWND c = Win_GetDlgItem(dlg, id);
+    if (c == 0) return;
+    Win_SetWindowText(c, text);
+    if (Win_GetFocus() == c) Win_SendMessage(c, EM_SETSEL, 0, -1);
+}
+
 // Shows a member's ID, title and further fields.
 void ShowMember(HWND dlg, int32_t id, const std::vector<uint8_t>& rec) {
     const SetLayout& l = *s_set.layout;
@@ -69,12 +91,12 @@ void ShowMember(HWND dlg, int32_t id, const std::vector<uint8_t>& rec) {
     char title[TITLE_CHARS];
     std::memcpy(title, rec.data() + l.titleAt, TITLE_CHARS);
     title[TITLE_CHARS - 1] = '\0';
-    Win_SetWindowText(Win_GetDlgItem(dlg, IDC_TITLE), title);
+    ShowText(dlg, IDC_TITLE, title);
     if (l.notesAndValue) {
         char notes[NOTES_CHARS];
         std::memcpy(notes, rec.data() + NOTES_AT, NOTES_CHARS);
         notes[NOTES_CHARS - 1] = '\0';
-        Win_SetWindowText(Win_GetDlgItem(dlg, IDC_NOTES), notes);
+        ShowText(dlg, IDC_NOTES, notes);
         double value;
         std::memcpy(&value, rec.data(), sizeof value);
         Dlg_SetReal(dlg, IDC_VALUE, value, 0, 0);
@@ -83,6 +105,8 @@ void ShowMember(HWND dlg, int32_t id, const std::vector<uint8_t>& rec) {
         uint16_t word;
         std::memcpy(&word, rec.data() + COLOR_AT, sizeof word);
         Dlg_SetInt(dlg, IDC_COLOR, word);
+        const HWND c = Win_GetDlgItem(dlg, IDC_COLOR);
+        if (c != 0 && Win_GetFocus() == c) Win_SendMessage(c, EM_SETSEL, 0, -1);
     }
 }
 
@@ -139,6 +163,28 @@ void Init(HWND dlg) {
     Dlg_FillEntityList(dlg, IDC_LIST, l.type, false);
 }
 
+// Palette...: the colour chooser starts from the field's colour (the default colour when the
+// field holds no valid one) and its answer replaces the field.
+void PickColor(HWND dlg) {
+    char text[DLG_TEXT_SIZE] = "";
+    Win_GetWindowText(Win_GetDlgItem(dlg, IDC_COLOR), text, sizeof text);
+    char* end = nullptr;
+    const long typed = std::strtol(text, &end, 10);
+    const bool valid = end != text && *end == '\0' && typed >= 0 && typed <= 0xFFFF;
+    const uint16_t start = valid ? static_cast<uint16_t>(typed) : Db_Header()->defaultColor[DBT_LAYER];
+    Dlg_SetInt(dlg, IDC_COLOR, Color_Pick(dlg, start));
+}
+
+// The restraint-title buttons of dialog 226: the title becomes the prefix, caret at its end.
+void SetTitlePrefix(HWND dlg, const char* prefix) {
+    const HWND c = Win_GetDlgItem(dlg, IDC_TITLE);
+    if (c == 0) return;
+    Win_SetWindowText(c, prefix);
+    Win_SetFocus(c);
+    const LPARAM end = static_cast<LPARAM>(std::strlen(prefix));
+    Win_SendMessage(c, EM_SETSEL, static_cast<WPARAM>(end), end);
+}
+
 // A list pick shows the member's data without making it the shown one.
 void ShowPicked(HWND dlg) {
     char text[DLG_TEXT_SIZE] = "";
@@ -165,6 +211,10 @@ intptr_t SetProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDC_LIST && HIWORD(w) == LBN_SELCHANGE) {
             ShowPicked(dlg);
+        } else if (id == IDC_PALETTE && s_set.layout->color) {
+            PickColor(dlg);
+        } else if (s_set.constraintTitles && (id == IDC_RESTG || id == IDC_BOUNG || id == IDC_GUYAN)) {
+            SetTitlePrefix(dlg, id == IDC_RESTG ? "RESTG: " : id == IDC_BOUNG ? "BOUNG: " : "GUYAN: ");
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
@@ -178,6 +228,16 @@ intptr_t SetProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     default:
         return 0;
     }
+}
+
+// The solid engine of the active solid becomes the current one (an engine index the program
+// does not know leaves the current engine as it is).
+void SelectEngineOfActiveSolid() {
+    const int32_t active = Db_Header()->activeId[DBT_SOLID];
+    std::vector<uint8_t> rec;
+    if (active == 0 || !ReadMember(active, &rec)) return;
+    const uint8_t engine = rec[offsetof(SolidRecord, engineIndex)];
+    if (engine == ENGINE_PARASOLID || engine == ENGINE_ACIS) Kernel_Select(engine);
 }
 
 }  // namespace
@@ -222,12 +282,28 @@ bool Set_ReadDialog(HWND dlg, bool store) {
     return true;
 }
 
+void Set_UseConstraintTitleDialog(bool on) { s_setOptions.constraintTitles = on; }
+
 bool Set_CreateActivateDlg(HWND parent, int32_t type) {
     const SetLayout* layout = LayoutOf(type);
     if (layout == nullptr) return false;
     const int32_t before = Db_Header()->activeId[type];
-    s_set = SetDialogState{layout, 0, layout->dialog == 346 ? IDC_SOLID_ID : IDC_ID};
-    if (Dlg_Modal(parent, layout->dialog, SetProc) == IDOK) return true;
-    Db_Header()->activeId[type] = before;
-    return false;
+    const bool titles = type == DBT_CONSTRAINT_SET && s_setOptions.constraintTitles;
+    s_set = SetDialogState{layout, 0, layout->dialog == 346 ? IDC_SOLID_ID : IDC_ID, titles};
+    const int32_t dialog = titles ? IDD_CONSTRAINT_TITLES : layout->dialog;
+    if (type == DBT_SOLID) Pick_SetSolidFilter(true);
+    const bool ok = Dlg_Modal(parent, dialog, SetProc) == IDOK;
+    if (type == DBT_SOLID) Pick_SetSolidFilter(false);
+    if (!ok) {
+        Db_Header()->activeId[type] = before;
+        return false;
+    }
+    if (type == DBT_OUTPUT_SET) Set_ApplyActiveOutputSet();
+    if (type == DBT_SOLID) SelectEngineOfActiveSolid();
+    return true;
+}
+
+void Set_DialogReset() {
+    s_set = SetDialogState{};
+    s_setOptions = SetOptions{};
 }

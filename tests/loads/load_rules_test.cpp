@@ -1,9 +1,13 @@
 // Load kind families and pairs, components in another system, element temperatures, corner
 // pressure averages, and the kind list by ThermOnly with its pair and same-kind filters.
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "core/records/csys_record.h"
+#include "core/util/csys_transform.h"
 #include "loads/loads/load_entry_state.h"
 #include "loads/loads/load_kinds.h"
 #include "loads/loads/load_rules.h"
@@ -105,6 +109,101 @@ TEST_F(LoadRulesTest, ComponentInAnotherSystem) {
     EXPECT_TRUE(Load_ComponentInCsys(0, 4, &f));
     EXPECT_TRUE(Load_ComponentInCsys(1, 4, &f));
     EXPECT_FALSE(Load_ComponentInCsys(2, 4, &f));
+}
+
+// scipy builds each system's axes from its angles (intrinsic X, Y, Z turns), numpy the radial,
+// tangential and axial directions at the node; a component counts when it is at least 1e-8 of
+// the turned unit vector. Each line: node, the two systems (kind, origin, angles), the given
+// direction, the program's turned vector and its three answers.
+const char* kCsysJudge = R"PY(
+import sys, numpy as np
+from scipy.spatial.transform import Rotation
+def basis(kind, origin, angles, p):
+    m = Rotation.from_euler('XYZ', angles, degrees=True).as_matrix().T
+    x, y, z = m @ (p - origin)
+    if kind == 0: rows = np.eye(3)
+    elif kind == 1:
+        t = np.arctan2(y, x)
+        rows = np.array([[np.cos(t), np.sin(t), 0], [-np.sin(t), np.cos(t), 0], [0, 0, 1]])
+    else:
+        t = np.arccos(z / np.linalg.norm([x, y, z])); f = np.arctan2(y, x)
+        rows = np.array([[np.sin(t)*np.cos(f), np.sin(t)*np.sin(f), np.cos(t)],
+                         [np.cos(t)*np.cos(f), np.cos(t)*np.sin(f), -np.sin(t)],
+                         [-np.sin(f), np.cos(f), 0]])
+    return rows @ m
+bad = 0; zeros = 0
+for line in open(sys.argv[1]):
+    f = [float(t) for t in line.split()]
+    p = np.array(f[0:3]); a = f[3:10]; b = f[10:17]; j = int(f[17]); got = np.array(f[18:21]); flags = f[21:24]
+    g = basis(int(a[0]), np.array(a[1:4]), a[4:7], p)[j]
+    want = basis(int(b[0]), np.array(b[1:4]), b[4:7], p) @ g
+    wflags = [1.0 if abs(want[i]) >= 1e-8 * np.linalg.norm(want) else 0.0 for i in range(3)]
+    zeros += wflags.count(0.0)
+    if np.max(np.abs(want - got)) > 1e-9 or wflags != flags: bad += 1; print(line.strip(), want, wflags)
+print('bad', bad, 'zeros', zeros)
+)PY";
+
+TEST_F(LoadRulesTest, ComponentInCsysAgreesWithNumpyRotations) {
+    struct System { int32_t id; uint8_t kind; double origin[3], angles[3]; };
+    // 10 and 11 share their axes, so the cylinder's axial direction has no radial part in 10.
+    const System systems[] = {{0, CSYS_RECT, {0, 0, 0}, {0, 0, 0}},
+                              {10, CSYS_RECT, {1, -2, 0.5}, {30, -20, 75}},
+                              {11, CSYS_CYL, {1, -2, 0.5}, {30, -20, 75}},
+                              {12, CSYS_SPH, {-1, 2, 3}, {0, 45, 10}},
+                              {13, CSYS_CYL, {0, 0, 0}, {0, 0, 0}}};
+    for (const System& s : systems) {
+        if (s.id == 0) continue;
+        CsysRecord c;
+        memset(&c, 0, sizeof c);
+        c.kind = s.kind;
+        memcpy(c.origin, s.origin, sizeof c.origin);
+        memcpy(c.angles, s.angles, sizeof c.angles);
+        ASSERT_TRUE(Put(DBT_CSYS, SET_MAIN, s.id, &c));
+    }
+    Node(30, 4.0, 0.0, 1.0);   // on the radial X of system 13
+    const std::string data = dir + "/csys.txt", script = dir + "/csys.py";
+    {
+        std::ofstream out(data);
+        out.precision(17);
+        for (int32_t node : {1, 4, 7, 12, 30}) {
+            NodeRecord n;
+            ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, node, &n));
+            for (const System& a : systems)
+                for (const System& b : systems) {
+                    if (a.id == b.id) continue;
+                    for (int32_t j = 0; j < 3; ++j) {
+                        LoadRecord f;
+                        memset(&f, 0, sizeof f);
+                        f.kind = 1;
+                        f.entity = node;
+                        f.csys = a.id;
+                        f.dir[j] = 1;
+                        double v[3] = {0, 0, 0};
+                        v[j] = 1.0;
+                        ASSERT_TRUE(Csys_NodeVectorToGlobal(a.id, node, v));
+                        ASSERT_TRUE(Csys_NodeVectorFromGlobal(b.id, node, v));
+                        out << n.x << ' ' << n.y << ' ' << n.z;
+                        for (const System* s : {&a, &b}) {
+                            out << ' ' << int(s->kind);
+                            for (double x : s->origin) out << ' ' << x;
+                            for (double x : s->angles) out << ' ' << x;
+                        }
+                        out << ' ' << j << ' ' << v[0] << ' ' << v[1] << ' ' << v[2];
+                        for (int32_t i = 0; i < 3; ++i) out << ' ' << (Load_ComponentInCsys(i, b.id, &f) ? 1 : 0);
+                        out << '\n';
+                    }
+                }
+        }
+        std::ofstream(script) << kCsysJudge;
+    }
+    std::string result;
+    FILE* p = popen(("/usr/bin/python3 '" + script + "' '" + data + "' 2>&1").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[512];
+    while (fgets(buf, sizeof buf, p) != nullptr) result += buf;
+    pclose(p);
+    EXPECT_NE(result.find("bad 0 "), std::string::npos) << result;
+    EXPECT_EQ(result.find("zeros 0"), std::string::npos) << result;   // the cases hold components that vanish
 }
 
 std::vector<int32_t> KindList(int32_t type, const LoadEntryState* block = nullptr) {
