@@ -17,6 +17,7 @@
 #include "render_gdi/gdi_primitives.h"
 #include "render_gdi/gdi_shading.h"
 #include "render_gdi/sym_arrows.h"
+#include "render_gdi/sym_workplane.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
@@ -366,5 +367,7 @@ void Gdi_InstallRenderer()
     e.planeSymbol = Sym_PlaneSymbol;
     e.releaseCache = Gdi_ReleaseCache;
     e.traces = Gdi_DrawTraces;
+    e.workplane = Sym_DrawWorkplane;
+    e.snapGrid = Sym_DrawSnapGrid;
     View_SetRenderer(e);
 }
