@@ -11,6 +11,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
+#include "core/records/constraint_record.h"
 #include "core/records/contact_record.h"
 #include "core/records/group_record.h"
 #include "core/records/output_record.h"
@@ -24,6 +25,7 @@
 #include "tests/views/views_fixture.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
+#include "views/view_geom_constraints.h"
 #include "views/view_passes.h"
 #include "views/view_redraw.h"
 
@@ -68,6 +70,7 @@ node 2 2 0 0
 node 3 2 2 0
 node 4 0 2 0
 group 1 title="Shell"
+constraintset 1
 view 1 draw=7 hide=2,3,4,5,32,33 viewcolor=7
 )";
 
@@ -290,6 +293,54 @@ TEST_F(RenderOverlaysTest, ContactSegmentsDrawInTheirColourAndPutTheViewBack)
     EXPECT_EQ(Count(px[0], Rgb(4)), 0) << "not in the node item's colour";
     EXPECT_GT(Count(px[1], Rgb(12)), 20) << "the box in the item's colour";
     EXPECT_EQ(Count(px[2], Rgb(12)), 0) << "equal corners draw no box";
+}
+
+TEST_F(RenderOverlaysTest, ConstraintsOnPointsAndCurvesShowTrianglesAtTheirPlaces)
+{
+    // Line 1 runs from (1, 0, 0) to (2, 0, 0): a third of the model's diagonal of 3 gives 3 places.
+    ViewRecord v = FixtureView();
+    v.constraint_set = 1;
+    v.item_draw[VIEW_ITEM_CONSTRAINT] = 1;
+    v.item_color_mode[VIEW_ITEM_CONSTRAINT] = 1;
+    v.item_color[VIEW_ITEM_CONSTRAINT] = 12;
+    v.item_label_mode[VIEW_ITEM_CONSTRAINT] = 1;
+    GeometryConstraintRecord c{};
+    c.dof[0] = c.dof[1] = c.dof[2] = 1;
+    c.layer = 1;
+    c.entity = 1;
+    c.entityType = DBT_CURVE;
+    ASSERT_TRUE(Put(DBT_GEOM_CONSTRAINT, 1, 1, &c));
+    GeometryConstraintRecord none = c;
+    std::memset(none.dof, 0, 6);
+    none.entity = 3;
+    none.entityType = DBT_POINT;
+    ASSERT_TRUE(Put(DBT_GEOM_CONSTRAINT, 1, 2, &none));
+    int32_t places[3] = {0, 0, 0};
+    std::vector<double> xs;
+    const std::vector<uint32_t> curve = DrawRaster(&v, 200, 160, [&](ViewDrawState* ds) {
+        double p[10][3];
+        int32_t n = 0;
+        ASSERT_TRUE(Sym_CurveSymbolPoints(ds, 1, &n, p));
+        for (int32_t i = 0; i < n; i++) xs.push_back(p[i][0]);
+        EXPECT_TRUE(Sym_DrawGeomConstraint(ds, 1, 0));
+        EXPECT_TRUE(Sym_DrawGeomConstraint(ds, 2, 0));
+        places[0] = n;
+    });
+    ASSERT_EQ(places[0], 3);
+    EXPECT_NEAR(xs[0], 1 + 1.0 / 6, 1e-9);
+    EXPECT_NEAR(xs[2], 1 + 5.0 / 6, 1e-9);
+    const int32_t three = Count(curve, Rgb(12));
+    EXPECT_GT(three, 9) << "three filled triangles";
+    const std::vector<uint32_t> fourth =
+        DrawRaster(&v, 200, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawGeomConstraint(ds, 1, 4)); });
+    EXPECT_EQ(Count(fourth, Rgb(12)), 0) << "no fourth place";
+    const std::vector<uint32_t> second =
+        DrawRaster(&v, 200, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawGeomConstraint(ds, 1, 2)); });
+    EXPECT_GT(Count(second, Rgb(12)), 0);
+    EXPECT_LT(Count(second, Rgb(12)), three);
+    // The wireframe walks them with the view's constraint set.
+    const std::vector<uint32_t> all = DrawRaster(&v, 200, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
+    EXPECT_EQ(Count(all, Rgb(12)), three);
 }
 
 TEST_F(RenderOverlaysTest, HighlightOverrideAndMultiSetFrames)
