@@ -11,6 +11,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
+#include "core/msg/listing.h"
 #include "core/records/constraint_record.h"
 #include "core/records/contact_record.h"
 #include "core/records/group_record.h"
@@ -341,6 +342,32 @@ TEST_F(RenderOverlaysTest, ConstraintsOnPointsAndCurvesShowTrianglesAtTheirPlace
     // The wireframe walks them with the view's constraint set.
     const std::vector<uint32_t> all = DrawRaster(&v, 200, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
     EXPECT_EQ(Count(all, Rgb(12)), three);
+}
+
+TEST_F(RenderOverlaysTest, PrintedDrawingsGetTheirBorderOnePixelInside)
+{
+    ViewRecord v = FixtureView();
+    v.background_color = 0;
+    List_Settings().drawBorder = true;
+    for (int32_t device : {0, 2}) {
+        HDC dc = Dc_CreateRaster(50, 40);
+        PatBlt(dc, 0, 0, 50, 40, BLACKNESS);
+        ViewDrawState ds;
+        View_SetupDrawState(0, dc, &ds, 1, &v, device, false, 0, -1);
+        View_SetupWindowScale(&ds, 0, 0, 50, 40);
+        EXPECT_TRUE(View_DrawOverlays(0, &ds));
+        View_EndDraw(0, &ds);
+        int w, h;
+        const uint32_t* p = Dc_Pixels(dc, &w, &h);
+        const uint32_t want = device == 0 ? 0 : 0xFFFFFF;  // the screen gets none
+        for (const auto& xy : {std::pair{1, 1}, std::pair{48, 1}, std::pair{48, 38}, std::pair{1, 38}, std::pair{25, 1},
+                               std::pair{1, 20}})
+            EXPECT_EQ(p[xy.second * w + xy.first] & 0xFFFFFF, want) << device << ": " << xy.first << "," << xy.second;
+        EXPECT_EQ(p[0] & 0xFFFFFF, 0u) << "nothing on the outermost pixel";
+        EXPECT_EQ(p[20 * w + 25] & 0xFFFFFF, 0u);
+        DeleteDC(dc);
+    }
+    List_Settings().drawBorder = false;
 }
 
 TEST_F(RenderOverlaysTest, HighlightOverrideAndMultiSetFrames)
