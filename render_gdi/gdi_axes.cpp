@@ -120,12 +120,3 @@ bool Gdi_DrawCsys(ViewDrawState* ds, int32_t id, int32_t)
     }
     return true;
 }
-
-bool Gdi_DrawContactSegment(ViewDrawState* ds, int32_t id, int32_t)
-{
-    // Segments are drawn from their entries (curves, surfaces, nodes, element faces) once those
-    // drawings and the segment entry records are built; a segment that is there draws nothing yet.
-    (void)ds;
-    (void)id;
-    return true;
-}

@@ -17,9 +17,11 @@
 #include "render_gdi/gdi_primitives.h"
 #include "render_gdi/gdi_shading.h"
 #include "render_gdi/sym_arrows.h"
+#include "render_gdi/sym_workplane.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
+#include "views/view_geom_constraints.h"
 #include "views/view_projection.h"
 #include "views/view_record_ops.h"
 #include "views/view_redraw.h"
@@ -56,19 +58,6 @@ bool Read(int32_t type, int32_t set, int32_t id, Record* r)
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, DB_ALL_RECORD);
 }
-
-bool ConstraintEqnInGroup(int32_t set, int32_t id, const ViewDrawState* ds)
-{
-    ConstraintEquationRecord r;
-    if (ds->group == nullptr || !Read(DBT_CONSTRAINT_EQ, set, id, &r)) return false;
-    const int32_t list = ds->group->listSet[CAT_NODE];
-    if (list <= 0) return false;
-    for (int32_t i = 0; i < CONSTRAINT_EQ_TERMS && r.node[i] != 0; i++)
-        if (IdList_Contains(DBT_GROUP_LIST, list, r.node[i])) return true;
-    return false;
-}
-
-bool GeomConstraintInGroup(int32_t, int32_t, const ViewDrawState*) { return false; }
 
 }  // namespace
 
@@ -114,14 +103,11 @@ bool Gdi_DrawWireframe(HWND window, ViewDrawState* ds)
     if (Drawn(ds, VIEW_ITEM_CONSTRAINT) && cset > 0) {
         if (!Walk(ds, DBT_CONSTRAINT, cset, CAT_CONSTRAINT, Gdi_DrawNodalConstraint)) return false;
         if (Aborted(ds)) return true;
-        // Constraints on geometry are drawn once points, curves and surfaces carry symbols.
-        if (!Walk(ds, DBT_GEOM_CONSTRAINT, cset, -1, [](ViewDrawState*, int32_t, int32_t) { return true; },
-                  GeomConstraintInGroup))
-            return false;
+        if (!Walk(ds, DBT_GEOM_CONSTRAINT, cset, -1, Sym_DrawGeomConstraint, Sym_GeomConstraintInGroup)) return false;
         if (Aborted(ds)) return true;
     }
     if (Drawn(ds, VIEW_ITEM_CONSTRAINT_EQ) && cset > 0) {
-        if (!Walk(ds, DBT_CONSTRAINT_EQ, cset, -1, Gdi_DrawConstraintEquation, ConstraintEqnInGroup)) return false;
+        if (!Walk(ds, DBT_CONSTRAINT_EQ, cset, -1, Gdi_DrawConstraintEquation, Sym_ConstraintEqnInGroup)) return false;
         if (Aborted(ds)) return true;
     }
     // Temperatures, loads and section cuts follow here when they are built.
@@ -366,5 +352,7 @@ void Gdi_InstallRenderer()
     e.planeSymbol = Sym_PlaneSymbol;
     e.releaseCache = Gdi_ReleaseCache;
     e.traces = Gdi_DrawTraces;
+    e.workplane = Sym_DrawWorkplane;
+    e.snapGrid = Sym_DrawSnapGrid;
     View_SetRenderer(e);
 }

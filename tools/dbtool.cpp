@@ -193,6 +193,7 @@ int Load(const char* path, const char* fixture) {
         return 1;
     }
     Db_SetTracking(true, false);
+    Fixture_SetNewModelDefaults();
     FixtureError error;
     if (!Fixture_Load(text.data(), text.size(), &error)) {
         ModelDirect_Close(false);

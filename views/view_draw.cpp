@@ -15,6 +15,8 @@
 #include "core/records/view_record.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "core/record_address.h"
+#include "geometry/topology.h"
 #include "input/msg_ask.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/win.h"
@@ -22,6 +24,9 @@
 #include "views/color_palette.h"
 #include "views/view_caches.h"
 #include "views/view_draw_state.h"
+#include "views/view_passes.h"
+#include "views/view_redraw.h"
+#include "core/msg/listing.h"
 #include "views/view_projection.h"
 #include "views/view_record_ops.h"
 #include "views/view_renderer.h"
@@ -33,6 +38,7 @@ namespace {
 
 constexpr int32_t IDS_OK_TO_ABORT = 20600;
 constexpr int32_t GROUP_CATEGORY_SOLID = 21;
+constexpr int32_t GROUP_CATEGORY_TEXT = 5;
 constexpr int32_t VIEW_LABEL_FONT_BASE = 11;  // pixel height of font code 0
 
 struct DrawModuleState {
@@ -189,9 +195,8 @@ void View_EndDraw(HWND window, ViewDrawState* ds)
 {
     (void)window;
     if (!ds->changesOnly && ds->groupShown) {
-        int32_t none = 0;
-        View_RestoreGroupList(ds, 2, &none);
-        View_RestoreGroupList(ds, 3, &none);
+        View_RestoreGroupList(ds, 2, &ds->savedGroupLists[0]);
+        View_RestoreGroupList(ds, 3, &ds->savedGroupLists[1]);
     }
     delete[] ds->pointBuffer;
     ds->pointBuffer = nullptr;
@@ -214,16 +219,49 @@ void View_ExtendGroupList(ViewDrawState* ds, int32_t category, int32_t* savedSet
 {
     *savedSet = 0;
     if (ds->group == nullptr || (category != 2 && category != 3)) return;
-    const int32_t solids = ds->group->listSet[GROUP_CATEGORY_SOLID];
-    if (solids <= 0 || IdList_Next(DBT_GROUP_LIST, solids, -1) < ID_MIN) return;
-    // Solids draw their curves and surfaces once the solid topology can be read; until then the
-    // group's own list is drawn unchanged.
+    GroupRecord* g = &s_draw.group;
+    const int32_t solids = g->listSet[GROUP_CATEGORY_SOLID];
+    if (solids <= 0 || Id_IsNone(IdList_Next(DBT_GROUP_LIST, solids, -1))) return;
+    const int32_t spare = Db_NextSet(1, DBT_GROUP_LIST, DB_SEEK_AT_OR_AFTER, 1);
+    if (Id_IsNone(spare)) return;
+    if (g->listSet[category] > 0) {
+        // Keep the group's own list to put back when the drawing ends.
+        if (!IdList_Assign(DBT_GROUP_LIST, g->listSet[category], spare)) {
+            Db_DeleteSet(DBT_GROUP_LIST, spare);
+            return;
+        }
+        *savedSet = spare;
+    } else {
+        *savedSet = -1;
+        g->listSet[category] = spare;
+    }
+    const int32_t list = g->listSet[category];
+    for (int32_t solid = IdList_Next(DBT_GROUP_LIST, solids, -1); !Id_IsNone(solid);
+         solid = IdList_Next(DBT_GROUP_LIST, solids, solid)) {
+        int32_t flag = 0, count = 0;
+        int32_t* ids = nullptr;
+        const bool got = category == 2 ? Vol_GetCurves(solid, &flag, &count, &ids)
+                                       : Vol_GetSurfaces(solid, &flag, &count, &ids);
+        if (!got) continue;  // a solid whose topology cannot be read adds nothing
+        for (int32_t i = 0; i < count; i++)
+            if (ids[i] != 0) IdList_Add(DBT_GROUP_LIST, list, ids[i]);
+        if (category == 2) Vol_FreeCurves(flag, ids);
+        else Vol_FreeSurfaces(flag, ids);
+    }
 }
 
 void View_RestoreGroupList(ViewDrawState* ds, int32_t category, int32_t* savedSet)
 {
     (void)ds;
-    (void)category;
+    if (category != 2 && category != 3) return;
+    GroupRecord* g = &s_draw.group;
+    if (*savedSet == -1) {
+        if (g->listSet[category] > 0) Db_DeleteSet(DBT_GROUP_LIST, g->listSet[category]);
+        g->listSet[category] = 0;
+    } else if (*savedSet > 0) {
+        if (g->listSet[category] > 0) IdList_Assign(DBT_GROUP_LIST, *savedSet, g->listSet[category]);
+        Db_DeleteSet(DBT_GROUP_LIST, *savedSet);
+    }
     *savedSet = 0;
 }
 
@@ -231,9 +269,8 @@ bool View_DrawBackground(HWND window, ViewDrawState* ds)
 {
     const ViewRecord* v = ds->view;
     if (!ds->changesOnly && ds->groupShown) {
-        int32_t saved = 0;
-        if (v->item_draw[VIEW_ITEM_CURVE]) View_ExtendGroupList(ds, 2, &saved);
-        if (v->item_draw[VIEW_ITEM_SURFACE]) View_ExtendGroupList(ds, 3, &saved);
+        if (v->item_draw[VIEW_ITEM_CURVE]) View_ExtendGroupList(ds, 2, &ds->savedGroupLists[0]);
+        if (v->item_draw[VIEW_ITEM_SURFACE]) View_ExtendGroupList(ds, 3, &ds->savedGroupLists[1]);
     }
     HDC dc = ds->dc;
     SetBkMode(dc, OPAQUE);
@@ -241,8 +278,12 @@ bool View_DrawBackground(HWND window, ViewDrawState* ds)
     if (ds->pollMode == 2 && ds->changesOnly) ds->savedRop = SetROP2(dc, R2_XORPEN);
     const bool fillStyle = v->background_solid != 0 || v->deform_style == DEFORM_STYLE_ANIMATE ||
                            v->deform_style == DEFORM_STYLE_ANIMATE_MULTISET ||
-                           (v->deform_style == DEFORM_STYLE_TRACE && v->skip_deformation == 0);
-    if (fillStyle && !ds->changesOnly && !ds->secondPass) {
+                           (v->deform_style == DEFORM_STYLE_TRACE &&
+                            (v->skip_deformation == 0 || v->item_color_mode[VIEW_ITEM_TRACE_STYLE] != 0));
+    const bool erase = !ds->changesOnly ||
+                       ((ds->pollMode == 1 || ds->pollMode == 2) && View_ShowOptions().eraseBackground != 0);
+    const bool onPaper = ds->deviceKind != 0 && List_Settings().transparentBack;
+    if (fillStyle && erase && !ds->secondPass && !onPaper) {
         const uint16_t word = static_cast<uint16_t>(v->background_color);
         const uint32_t color = Device(ds, word);
         const int32_t pts[8] = {ds->winLeft - 2,  ds->winTop - 2,    ds->winRight + 3, ds->winTop - 2,
@@ -301,6 +342,10 @@ bool View_DrawBackground(HWND window, ViewDrawState* ds)
             DeleteObject(brush);
         }
     }
+    if ((v->item_draw[VIEW_ITEM_WORKPLANE] || v->item_draw[VIEW_ITEM_GRID]) && s_draw.renderer.workplane != nullptr) {
+        const uint16_t word = static_cast<uint16_t>(v->item_color[VIEW_ITEM_WORKPLANE]);
+        s_draw.renderer.workplane(ds, Device(ds, word), (word >> 12) & 7);
+    }
     if (v->item_draw[VIEW_ITEM_CLIP_PLANES] && ds->group != nullptr && s_draw.renderer.planeSymbol != nullptr) {
         const uint16_t word = static_cast<uint16_t>(v->item_color[VIEW_ITEM_CLIP_PLANES]);
         for (int32_t i = 0; i < 6; i++) {
@@ -315,11 +360,37 @@ bool View_DrawBackground(HWND window, ViewDrawState* ds)
 
 bool View_DrawOverlays(HWND window, ViewDrawState* ds)
 {
-    (void)window;
-    // Texts, legends, titles, the vector plot and the snap grid join here as their drawings are
-    // built; a temporary overlay is drawn again on top.
-    if (ds->view != nullptr && ds->view->display_style < 6 && !ds->changesOnly && ds->traceData && s_draw.renderer.traces != nullptr)
-        s_draw.renderer.traces(ds);
+    ViewRecord* v = const_cast<ViewRecord*>(ds->view);
+    const ViewRendererEntries& r = s_draw.renderer;
+    if (v->item_draw[VIEW_ITEM_TEXT] && r.text != nullptr) {
+        bool ok = true;
+        if (ds->changesOnly) ok = View_ForEachChanged(ds, DBT_TEXT, SET_MAIN, r.text);
+        else if (ds->groupShown) ok = View_ForEachInGroup(ds, GROUP_CATEGORY_TEXT, r.text);
+        else ok = View_ForEachInSet(ds, DBT_TEXT, SET_MAIN, r.text);
+        if (!ok) return false;
+    }
+    if (!IsXyView(v) && !ds->changesOnly) {
+        if (ds->traceData && r.traces != nullptr && !r.traces(ds)) return false;
+        if (v->item_draw[VIEW_ITEM_GRID] && r.snapGrid != nullptr) r.snapGrid(ds);
+        if (r.postOverlays != nullptr && !r.postOverlays(window, ds)) return false;
+    }
+    if (ds->deviceKind != 0 && List_Settings().drawBorder && ds->dc != 0) {
+        // A frame one pixel inside the drawing rectangle, in black or white against the background.
+        const uint32_t color = Resolve(ds, Color_ContrastBW(ds->deviceKind, ds->palette,
+                                                            static_cast<uint16_t>(v->background_color)));
+        const int32_t u = ds->deviceScale;
+        HPEN pen = CreatePen(PS_SOLID, 1, color);
+        HGDIOBJ old = SelectObject(ds->dc, pen);
+        const POINT frame[5] = {{ds->winLeft + u, ds->winTop + u},
+                                {ds->winRight - u, ds->winTop + u},
+                                {ds->winRight - u, ds->winBottom - u},
+                                {ds->winLeft + u, ds->winBottom - u},
+                                {ds->winLeft + u, ds->winTop + u}};
+        Polyline(ds->dc, frame, 5);
+        SelectObject(ds->dc, old);
+        DeleteObject(pen);
+    }
+    if (ds->traceData && v->item_color_mode[VIEW_ITEM_TRACE_STYLE] != 0) v->deform_style = DEFORM_STYLE_TRACE;
     if (ds->deviceKind == 0 && !ds->changesOnly) View_DrawXorOverlay(ds);
     return true;
 }

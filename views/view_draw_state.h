@@ -71,4 +71,5 @@ struct ViewDrawState {
     uint8_t facesTried, facesCulled;  // faces of the element being drawn: tested, culled
     int32_t firstOutputSet;           // first output set of the animation or trace
     int32_t currentFrame;             // frame of the animation being drawn
+    int32_t savedGroupLists[2];       // the group's curve and surface lists while solids extend them
 };

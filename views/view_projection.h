@@ -20,6 +20,15 @@ struct ViewWorkplane {
     double normal[3];
     int32_t snapMode;
     double xSpacing, ySpacing;
+    // How the workplane is drawn: its fixed size (X from, X to, Y from, Y to, in workplane
+    // coordinates), whether it follows the model's size, its rulers and the grid style (0
+    // invisible, 1 dots, 2 lines).
+    double size[4];
+    uint8_t adjustToModel;
+    uint8_t drawXRuler, drawYRuler;
+    double rulerSpacing;
+    int32_t rulerDivisions;
+    int32_t gridStyle;
 };
 
 // What the projection asks of other layers; unset entries give the neutral answers noted.

@@ -11,6 +11,7 @@
 #include "views/view_caches.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
+#include "views/view_passes.h"
 #include "views/view_record_ops.h"
 #include "views/view_renderer.h"
 #include "views/view_windows.h"
@@ -67,6 +68,68 @@ void ForEachWindow(int32_t viewId, bool allViews, Fn fn)
     const int32_t slot = viewId == 0 ? 0 : View_SlotOfView(viewId);
     HWND h = View_WindowOfSlot(slot);
     if (slot >= 0 && h != 0 && !Win_IsIconic(h)) fn(h);
+}
+
+bool IsDeformed(int32_t style)
+{
+    return style == DEFORM_STYLE_DEFORM || style == DEFORM_STYLE_ANIMATE || style == DEFORM_STYLE_ANIMATE_MULTISET ||
+           style == DEFORM_STYLE_TRACE;
+}
+
+bool IsAnimated(int32_t style)
+{
+    return style == DEFORM_STYLE_ANIMATE || style == DEFORM_STYLE_ANIMATE_MULTISET || style == DEFORM_STYLE_TRACE;
+}
+
+// The adjustments of a full drawing of a model view for its pass; gives the pass to draw.
+int32_t AdjustForPass(ViewRecord* v, int32_t viewId, int32_t pass)
+{
+    if (v->item_draw[VIEW_ITEM_STEREO]) {
+        if (pass == -1) pass = 2;
+        if (viewId > 0) View_InvalidateCaches(viewId, false, true, false, false, false, false);
+        View_ApplyStereoPass(v, pass);
+    }
+    if (IsAnimated(v->deform_style)) {
+        // The frames of an animation are drawn once the frame store exists; until then the
+        // window shows the first frame.
+        if (viewId > 0) View_InvalidateCaches(viewId, false, true, true, false, true, true);
+        if (v->skip_deformation) View_ApplySkipDeformation(v);
+        if (v->deform_style != DEFORM_STYLE_ANIMATE) Anim_CountSetFrames(v);
+        if (v->item_color_mode[VIEW_ITEM_ANIMATED_STYLE] == 1) View_ApplyAnimatedStyle(v);
+    }
+    if (IsDeformed(v->deform_style) && v->item_draw[VIEW_ITEM_UNDEFORMED_MODEL]) {
+        if (viewId > 0) View_InvalidateCaches(viewId, false, true, false, false, false, false);
+        if (pass == -1) {
+            pass = 0;
+            View_ApplyUndeformedPass(v);
+        }
+    }
+    if (v->contour_style == CONTOUR_STYLE_ISOSURFACE) View_AdjustForIsoSurface(v);
+    if (v->contour_style == CONTOUR_STYLE_SECTION_CUT) View_AdjustForSectionCut(v);
+    return pass;
+}
+
+// The renderer of the view's style; false ends the drawing.
+bool RunRenderer(HWND window, ViewDrawState* ds)
+{
+    const ViewRendererEntries& r = View_Renderer();
+    const ViewRecord* v = ds->view;
+    const bool cut = v->contour_style == CONTOUR_STYLE_ISOSURFACE || v->contour_style == CONTOUR_STYLE_SECTION_CUT;
+    auto call = [&](bool (*fn)(HWND, ViewDrawState*)) { return fn == nullptr || fn(window, ds); };
+    switch (v->display_style) {
+    case VIEW_STYLE_DRAW_MODEL:
+    case VIEW_STYLE_FEATURES: return call(r.wireframe);
+    case VIEW_STYLE_FREE_EDGE:
+        if (!cut) {
+            if (v->item_color_mode[VIEW_ITEM_FREE_EDGE] == 2 && !call(r.wireframe)) return false;
+            return call(r.freeEdge);
+        }
+        return call(r.hiddenLine);
+    case VIEW_STYLE_QUICK_HIDDEN:
+    case VIEW_STYLE_FULL_HIDDEN: return call(r.hiddenLine);
+    case VIEW_STYLE_FREE_FACE: return call(r.freeFace);
+    default: return call(r.xyPlot);
+    }
 }
 
 }  // namespace
@@ -190,43 +253,48 @@ void View_DrawWindow(HWND window, HDC metafileDc, HDC printerDc, HGDIOBJ palette
     RECT rc{0, 0, 0, 0};
     Win_GetClientRect(window, &rc);
     if (rc.right > rc.left && rc.bottom > rc.top) {
-        ViewRecord record;
-        int32_t viewId = View_IdOfSlot(slot);
-        int32_t key = viewId;
-        if (viewId <= 0 ||
-            !Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &record, DB_ALL_RECORD)) {
-            View_InitDefault(&record, 1);
-            viewId = 0;
-        }
-        const bool xy = record.display_style >= VIEW_STYLE_XY_VS_ID;
-        if (xy) record.render_mode = 0;
-        bool draw = !(quick && xy);
-        if (ModelHeader* h = Db_Header(); h != nullptr && h->extentsStale != 0) {
-            View_ComputeModelExtents();
-            quick = false;
-        }
-        if (draw) {
+        const bool minimised = Win_IsIconic(window);
+        int32_t pass = -1;
+        for (bool again = true; again;) {
+            again = false;
+            ViewRecord record;
+            int32_t viewId = View_IdOfSlot(slot);
+            int32_t key = viewId;
+            if (viewId <= 0 ||
+                !Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &record, DB_ALL_RECORD)) {
+                View_InitDefault(&record, 1);
+                viewId = 0;
+            }
+            const bool xy = record.display_style >= VIEW_STYLE_XY_VS_ID;
+            if (xy) record.render_mode = 0;
+            if (quick && xy) break;  // a quick paint of an XY plot draws nothing
+            if (ModelHeader* h = Db_Header(); h != nullptr && h->extentsStale != 0) {
+                View_ComputeModelExtents();
+                quick = false;
+            }
+            if (quick && (quickKind == 1 || quickKind == 2)) {
+                View_ApplyShowOverride(&record, quickKind);
+            } else if (!quick && !minimised && !xy) {
+                pass = AdjustForPass(&record, viewId, pass);
+            }
             View_ValidateSettings(&record, quick, false);
             ViewDrawState ds;
-            View_SetupDrawState(window, dc, &ds, viewId, &record, deviceKind, quick, quickKind, -1);
+            View_SetupDrawState(window, dc, &ds, viewId, &record, deviceKind, quick, quickKind, pass);
             bool go = ds.abortFlag == 0 && View_DrawBackground(window, &ds);
-            if (go) {
-                const ViewRendererEntries& r = View_Renderer();
-                switch (record.display_style) {
-                case VIEW_STYLE_DRAW_MODEL:
-                case VIEW_STYLE_FEATURES:
-                    // The hidden-line, free-edge, free-face and XY drawings join here when they
-                    // are built; until then those styles show their background and decorations.
-                    if (r.wireframe != nullptr) go = r.wireframe(window, &ds);
-                    break;
-                default:
-                    break;
-                }
+            if (go) go = RunRenderer(window, &ds) && ds.abortFlag == 0;
+            if (go && (pass == 2 || pass == 0)) {
+                // The left eye is followed by the right, the undeformed underlay by the model.
+                if (viewId > 0) View_InvalidateCaches(viewId, false, true, false, false, false, false);
+                pass = pass == 2 ? 3 : 1;
+                again = true;
+            } else if (go) {
+                View_DrawOverlays(window, &ds);
             }
-            if (go) View_DrawOverlays(window, &ds);
             View_EndDraw(window, &ds);
         }
-        if (store && !quick && !Win_IsIconic(window)) SetPaintState(window, 1);
+        if (pass >= 2 && View_IdOfSlot(slot) > 0)
+            View_InvalidateCaches(View_IdOfSlot(slot), false, true, false, false, false, false);
+        if (store && !quick && !minimised) SetPaintState(window, 1);
     }
     if (!printed && !quick && quickKind != 2) Win_ValidateRect(window, nullptr);
     View_SetKeyAbort(true);

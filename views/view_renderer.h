@@ -9,6 +9,12 @@ struct ViewDrawState;
 
 struct ViewRendererEntries {
     bool (*wireframe)(HWND window, ViewDrawState* ds);
+    // The renderers of the other styles: hidden line (also isosurfaces and section cuts), free
+    // edges, free faces and XY plots.
+    bool (*hiddenLine)(HWND window, ViewDrawState* ds);
+    bool (*freeEdge)(HWND window, ViewDrawState* ds);
+    bool (*freeFace)(HWND window, ViewDrawState* ds);
+    bool (*xyPlot)(HWND window, ViewDrawState* ds);
     bool (*viewAxes)(HWND window, ViewDrawState* ds);
     void (*line)(ViewDrawState* ds, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t color, int32_t style);
     void (*line3D)(ViewDrawState* ds, double u0, double v0, double w0, double u1, double v1, double w1,
@@ -22,6 +28,13 @@ struct ViewRendererEntries {
                         uint32_t color, int32_t style, bool drawNormals);
     void (*releaseCache)(ViewDrawState* ds);
     bool (*traces)(ViewDrawState* ds);
+    // Decorations: the workplane rectangle and rulers (in the given device colour and line
+    // style), the snap grid, the text entity callback, and the post-processing overlays (freebody
+    // display, vector plot, legends and titles; false ends the drawing).
+    bool (*workplane)(ViewDrawState* ds, uint32_t color, int32_t style);
+    bool (*snapGrid)(ViewDrawState* ds);
+    bool (*text)(ViewDrawState* ds, int32_t id, int32_t extra);
+    bool (*postOverlays)(HWND window, ViewDrawState* ds);
 };
 
 void View_SetRenderer(const ViewRendererEntries& entries);

@@ -50,6 +50,7 @@ constraintset 1 title="Root"
 constraint 1 1 111111
 constraint 1 4 110000
 constraint 1 7 001000
+view 1 title="Top" constraints=1 draw=1,2,7,20,21 viewcolor=1,2,7,20,21 labels=7:1,21:1
 )";
 
 class RenderPictureTest : public ViewsTest {
@@ -83,20 +84,13 @@ protected:
         View_DrawReset();
         ViewsTest::TearDown();
     }
-    // The view of the pictures: seen from the top, everything of this step on in the view's own
-    // colours (the fixture's records carry colour 0, black), node and equation labels shown.
+    // The view of the pictures, from the fixture: seen from the top, everything of this step on in
+    // the view's own colours, node and equation labels shown.
     static ViewRecord GridView()
     {
         ViewRecord v;
-        View_InitDefault(&v, 0);
-        v.rotation[0] = v.rotation[1] = v.rotation[2] = 0;
-        v.constraint_set = 1;
-        for (int32_t item : {VIEW_ITEM_CSYS, VIEW_ITEM_POINT, VIEW_ITEM_NODE, VIEW_ITEM_CONSTRAINT,
-                             VIEW_ITEM_CONSTRAINT_EQ})
-            v.item_draw[item] = v.item_color_mode[item] = 1;
-        v.item_label_mode[VIEW_ITEM_NODE] = 1;
-        v.item_label_mode[VIEW_ITEM_CONSTRAINT_EQ] = 1;
-        View_CenterOnModel(&v);
+        int32_t key = 1;
+        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &v, DB_ALL_RECORD));
         return v;
     }
     // Draws with the renderer into a new black raster and gives its pixels.

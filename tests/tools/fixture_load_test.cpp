@@ -14,6 +14,7 @@
 #include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
+#include "core/records/view_record.h"
 #include "tests/support/scratch_model.h"
 #include "tools/fixture/fixture.h"
 
@@ -135,6 +136,12 @@ TEST_F(FixtureLoad, RefusesBadLinesWithLineAndReason)
         {"csys 3 rect 0 0 0 0 0 0 ref=3", "coordinate system 3 is not defined"},
         {"title this title is far longer than forty-three characters", "title longer than 43"},
         {"node 5 0 0 0\001", "Z '0"},   // a control character glued to a number
+        {"view 1 rot=0,90", "rot '0,90' is not three angles"},
+        {"view 1 rot=0,90,1,2", "is not three angles"},
+        {"view 1 constraints=4", "constraint set 4 is not defined"},
+        {"view 1 draw=7,90", "draw '7,90' is not a list of whole numbers from 0 to 89"},
+        {"view 1 labels=7", "not a list of item:mode pairs"},
+        {"view 1 scale=0", "scale must be above 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -145,6 +152,41 @@ TEST_F(FixtureLoad, RefusesBadLinesWithLineAndReason)
         EXPECT_EQ(e.line, 11);
         EXPECT_NE(std::string(e.reason).find(c.reason), std::string::npos) << e.reason;
     }
+}
+
+TEST_F(FixtureLoad, NewModelDefaultsGiveEntitiesTheProgramsColoursNotBlack)
+{
+    Fixture_SetNewModelDefaults();
+    FixtureError e;
+    ASSERT_TRUE(Load(std::string(kBase) + "constraint 1 2 111000\n", &e)) << e.line << ": " << e.reason;
+    NodeRecord n;
+    ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 1, &n));
+    EXPECT_EQ(n.color, 46);
+    NodalConstraintRecord c;
+    ASSERT_TRUE(Get(DBT_CONSTRAINT, 1, 2, &c));
+    EXPECT_EQ(c.color, 120);
+}
+
+TEST_F(FixtureLoad, ViewLineStoresOrientationSetsItemsAndCentre)
+{
+    FixtureError e;
+    ASSERT_TRUE(Load(std::string(kBase) + "view 2 title=\"Side\" rot=-90,0,0 constraints=1 draw=7,20 hide=32 "
+                                          "viewcolor=7 labels=7:1,20:2 scale=0.5\n",
+                     &e))
+        << e.line << ": " << e.reason;
+    ViewRecord v;
+    ASSERT_TRUE(Get(DBT_VIEW, SET_MAIN, 2, &v));
+    EXPECT_STREQ(v.title, "Side");
+    EXPECT_EQ(v.rotation[0], -90.0);
+    EXPECT_EQ(v.constraint_set, 1);
+    EXPECT_EQ(v.item_draw[7], 1);
+    EXPECT_EQ(v.item_draw[20], 1);
+    EXPECT_EQ(v.item_draw[32], 0);
+    EXPECT_EQ(v.item_color_mode[7], 1);
+    EXPECT_EQ(v.item_label_mode[20], 2);
+    EXPECT_EQ(v.scale, 0.5);
+    EXPECT_DOUBLE_EQ(v.center[0], 0.5) << "centred on the nodes 0 to 1";
+    EXPECT_DOUBLE_EQ(v.center[1], 0.5);
 }
 
 TEST_F(FixtureLoad, ReadsCrLfQuotesCommentsAndBinaryJunk)

@@ -227,7 +227,9 @@ TEST_F(ViewsTest, NodesProjectDeformedByTheirTableRecord)
 TEST_F(ViewsTest, CursorLandsOnTheWorkplaneAndSnapsToItsGrid)
 {
     static ViewWorkplane plane;
-    plane = ViewWorkplane{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, VIEW_SNAP_GRID, 10, 10};
+    View_GetWorkplane(&plane);
+    plane.snapMode = VIEW_SNAP_GRID;
+    plane.xSpacing = plane.ySpacing = 10;
     ViewProjectionHooks hooks{};
     hooks.workplane = [](ViewWorkplane* out) { *out = plane; };
     View_SetProjectionHooks(hooks);

@@ -1,0 +1,16 @@
+// The workplane as a view shows it: a rectangle sized to the model or to its fixed size, rulers
+// along two of its edges with ticks and value labels, and the snap grid as dots or lines. Owns the
+// workplane extents the last drawing computed.
+#pragma once
+#include <cstdint>
+
+struct ViewDrawState;
+
+bool Sym_DrawWorkplane(ViewDrawState* ds, uint32_t color, int32_t style);
+bool Sym_DrawRuler(ViewDrawState* ds, const double start[3], const double end[3], const double opposite[3],
+                   bool xRuler, bool letterAtEnd);
+bool Sym_DrawSnapGrid(ViewDrawState* ds);
+// x min, x max, y min, y max in workplane coordinates.
+void Sym_WorkplaneExtents(double out[4]);
+
+void Sym_WorkplaneReset();
