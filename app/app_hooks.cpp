@@ -34,6 +34,7 @@
 #include "input/entity_dialogs.h"
 #include "input/msg_ask.h"
 #include "input/select_entities.h"
+#include "core/msg/message_strings.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "loads/loads_hooks.h"
 #include "solids/solid_bodies.h"
@@ -103,6 +104,16 @@ void App_InstallWorkplaneHooks()
     };
     groups.locate = [](int32_t prompt, double xyz[3]) {
         return Dlg_Locate(App_MainWindow(), 1, prompt, &xyz[0], &xyz[1], &xyz[2], nullptr);
+    };
+    groups.selectEntities = [](const GroupSelectRequest* r) {
+        return Dlg_SelectEntities(App_MainWindow(), r->mode, r->method, r->category, r->entityType, r->prompt,
+                                  r->rangeType, r->rangeSet, r->clearRanges, r->bitsType, r->bitsSet, r->clearBits,
+                                  r->finalFlag);
+    };
+    groups.elementTypeName = [](int32_t code) -> const char* {
+        static char name[64];
+        Msg_LoadString(Dlg_ElementTypeNameId(code), name, sizeof name);
+        return name;
     };
     Grp_SetUiHooks(&groups);
 }
