@@ -22,6 +22,7 @@
 #include "core/records/load_record.h"
 #include "core/records/node_record.h"
 #include "editing/modify/mod_renumber.h"
+#include "editing/update/update_check.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
 
@@ -62,6 +63,11 @@ protected:
         ASSERT_TRUE(ModelDirect_Open((dir + "/model.mod").c_str(), &s));
     }
     void TearDown() override {
+        // Every case ends with the model's references and counters true and no scratch left.
+        Db_DeleteSet(DBT_ID_BITS, LIST);
+        std::vector<std::string> problems;
+        EXPECT_TRUE(Model_CheckConsistency(&problems));
+        for (const std::string& p : problems) ADD_FAILURE() << p;
         ModelDirect_Reset();
         Mod_RenumberReset();
         Msg_Reset();
@@ -162,6 +168,7 @@ TEST_F(RenumberTest, ElementsRenumberAndOnlyElementLoadsFollow)
     l.entity = 2;
     int32_t id = 10;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, 1, &id, &l, 0));
+    Db_AdjustRefCounts(DBT_ELEMENT, SET_MAIN, 2, 0, 1, DBT_LOAD, 1);   // as the load stores count it
     l.kind = 60;
     id = 11;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, 1, &id, &l, 0));
