@@ -39,3 +39,6 @@ int32_t Mod_NextConstraintEquation(int32_t listSet, int32_t after);
 // False on Cancel. Loads (12) and constraints (17) need their type dialogs, which are not built
 // yet, and answer as after Cancel; the randomised colouring is reached through Mod_ApplyAttribute.
 bool Mod_ColorCmd(HWND window, int32_t mode, int32_t entityType, void* buffer, int32_t field, int32_t prompt);
+
+// Runs the Modify Color or Layer command with this ID; false when the ID is not one of them.
+bool Mod_RunMenuCommand(int32_t id, HWND owner);
