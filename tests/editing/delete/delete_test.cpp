@@ -486,3 +486,19 @@ TEST_F(DeleteTest, DeleteMeshTakesLoadsConstraintsAndOnlyAnsweredProperties)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DeleteTest, ACounterAlreadyAtZeroNeverGoesBelow)
+{
+    // A damaged model: node 20's element counter lost its count. Deleting the element that uses
+    // it leaves the counter at zero, and the model is sound again.
+    Db_AdjustRefCounts(DBT_NODE, SET_MAIN, 20, 0, 1, DBT_ELEMENT, -1);
+    std::vector<std::string> problems;
+    EXPECT_FALSE(Model_CheckConsistency(&problems));
+    EXPECT_EQ(Del_DeleteSelected(DBT_ELEMENT, 0, 0, 4, false, false), 1);
+    EXPECT_EQ(Counter(DBT_NODE, 20, 1), 0);
+    ExpectClean();
+}
+
+}  // namespace
