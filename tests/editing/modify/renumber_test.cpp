@@ -21,6 +21,7 @@
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/node_record.h"
+#include "core/records/property_record.h"
 #include "editing/modify/mod_renumber.h"
 #include "editing/update/update_check.h"
 #include "platform/cfb/cfb.h"
@@ -179,6 +180,28 @@ TEST_F(RenumberTest, ElementsRenumberAndOnlyElementLoadsFollow)
     EXPECT_EQ(Load(1, 10).entity, 100);
     EXPECT_EQ(Load(1, 11).entity, 2);
     ExpectNoScratchLeft(DBT_ELEMENT);
+}
+
+TEST_F(RenumberTest, MaterialsRenumberAndPropertiesAndConvectionLoadsFollow)
+{
+    LoadRecord l{};
+    l.kind = 45;
+    l.entity = 2;
+    l.entity2 = 1;
+    l.option[2] = 0x02;   // the second ID names a material
+    int32_t id = 10;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, 1, &id, &l, 0));
+    Db_AdjustRefCounts(DBT_ELEMENT, SET_MAIN, 2, 0, 1, DBT_LOAD, 1);
+    Db_AdjustRefCounts(DBT_MATERIAL, SET_MAIN, 1, 0, 1, DBT_PROPERTY, 1);
+    List({1});
+    ASSERT_TRUE(Mod_RenumberCmd(nullptr, DBT_MATERIAL, Renum_FixMaterialRefs, LIST, 40));
+    EXPECT_EQ(Ids(DBT_MATERIAL, SET_MAIN), (std::vector<int32_t>{40}));
+    PropertyRecord p{};
+    id = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &id, &p, 0));
+    EXPECT_EQ(p.material, 40);
+    EXPECT_EQ(Load(1, 10).entity2, 40);
+    ExpectNoScratchLeft(DBT_MATERIAL);
 }
 
 TEST_F(RenumberTest, FailuresLeaveTheModelAsItWas)
