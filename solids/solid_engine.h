@@ -49,6 +49,11 @@ struct SolidEngine {
     bool (*faceIsPlanar)(int32_t face, double normal[3]);
     bool (*projectOntoSurfaces)(int32_t count, const int32_t* faces, const double location[3], double out[3]);
     bool (*massProp)(int32_t face, double* amount, double centroid[3], double* moments, double* periphery);
+    // Deletion: whether a body is a sheet body; removing one face from a sheet body (mode 1: the
+    // face's records follow through the record callback); deleting a body or other entity.
+    bool (*isBodySheet)(int32_t body);
+    bool (*deleteFaceFromSheetBody)(int32_t face, int32_t mode);
+    bool (*deleteEntity)(int32_t handle);
 };
 
 constexpr int32_t KERNEL_ENGINES = 2;

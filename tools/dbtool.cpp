@@ -6,6 +6,8 @@
 //   dbtool save M                open M through its scratch copy, change one record, save it back
 //   dbtool load M FILE           a new model M filled from the fixture text FILE (tools/fixture_format.md)
 //   dbtool dump M --entities     the entities of M in the fixture text form, on standard output
+//   dbtool check M               recounts every reference counter without writing; one line per
+//                                wrong counter, missing record and scratch list left; exit 1 if any
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "core/db/db.h"
@@ -22,6 +25,7 @@
 #include "core/settings.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "editing/update/update_check.h"
 #include "tools/fixture/fixture.h"
 
 namespace {
@@ -32,7 +36,8 @@ int Usage() {
             "       dbtool fill MODEL nodes|elements COUNT\n"
             "       dbtool dump MODEL [--entities]\n"
             "       dbtool save MODEL\n"
-            "       dbtool load MODEL FIXTURE\n");
+            "       dbtool load MODEL FIXTURE\n"
+            "       dbtool check MODEL\n");
     return 2;
 }
 
@@ -250,6 +255,15 @@ int Save(const char* path) {
     return 0;
 }
 
+int Check(const char* path) {
+    if (!OpenModel(path)) return 2;
+    std::vector<std::string> problems;
+    const bool clean = Model_CheckConsistency(&problems);
+    ModelDirect_Close(false);
+    for (const std::string& line : problems) printf("%s\n", line.c_str());
+    return clean ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -259,6 +273,7 @@ int main(int argc, char** argv) {
     if (strcmp(cmd, "create") == 0 && argc == 3) return Create(argv[2]);
     if (strcmp(cmd, "dump") == 0 && argc == 3) return Dump(argv[2]);
     if (strcmp(cmd, "save") == 0 && argc == 3) return Save(argv[2]);
+    if (strcmp(cmd, "check") == 0 && argc == 3) return Check(argv[2]);
     if (strcmp(cmd, "load") == 0 && argc == 4) return Load(argv[2], argv[3]);
     if (strcmp(cmd, "dump") == 0 && argc == 4 && strcmp(argv[3], "--entities") == 0) return DumpEntities(argv[2]);
     if (strcmp(cmd, "fill") == 0 && argc == 5) {

@@ -29,6 +29,8 @@
 #include "core/db/journal.h"
 #include "core/db/model_file.h"
 #include "core/util/file_util.h"
+#include "editing/delete/del_commands.h"
+#include "editing/modify/mod_attributes.h"
 #include "editing/groups/group_commands.h"
 #include "entities/csys/csys_commands.h"
 #include "entities/elements/elem_commands.h"
@@ -304,6 +306,8 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
         return true;
     }
     if (Help_RunCommand(id, frame->window)) return true;
+    if (Del_RunMenuCommand(id)) return true;
+    if (Mod_RunMenuCommand(id, frame->window)) return true;
     if (Grp_RunMenuCommand(id, frame->window)) return true;
     Cmd_Unavailable(id);
     return true;

@@ -85,6 +85,13 @@ void Db_DeleteSetsAfter(int32_t type, int32_t set);
 void Db_AdjustRefCounts(int32_t type, int32_t set, int32_t fromId, int32_t toId, int32_t step,
                         int32_t referringKind, int32_t delta);
 bool Db_IsUnreferenced(int32_t type, int32_t set, int32_t id);
+// While a sink is installed, Db_AdjustRefCounts leaves the records alone and hands each change of
+// an existing record's counter (type, set, ID, counter index, delta) to the sink: a recount can
+// then be compared with the stored counters without writing. Null removes it.
+typedef void (*DbRefCountSink)(int32_t type, int32_t set, int32_t id, int32_t counter, int32_t delta);
+void Db_SetRefCountSink(DbRefCountSink sink);
+// The counter (0 to 6) that a reference of the referring kind raises in a record of the type; -1 none.
+int32_t Db_CounterIndex(int32_t referringKind, int32_t type);
 void Db_SetTracking(bool statistics, bool changeLog);
 int32_t Db_NextChange(int32_t type, int32_t set, int32_t* cursor, bool* existed);
 int32_t Db_ChangeNumber();

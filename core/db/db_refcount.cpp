@@ -37,7 +37,13 @@ uint32_t CountersThatMatter(int32_t type) {
     }
 }
 
+DbRefCountSink g_sink = nullptr;   // while set, counter changes go here instead of into the records
+
 }  // namespace
+
+void Db_SetRefCountSink(DbRefCountSink sink) { g_sink = sink; }
+
+int32_t Db_CounterIndex(int32_t referringKind, int32_t type) { return CounterFor(referringKind, type); }
 
 void Db_AdjustRefCounts(int32_t type, int32_t set, int32_t fromId, int32_t toId, int32_t step,
                         int32_t referringKind, int32_t delta) {
@@ -53,6 +59,10 @@ void Db_AdjustRefCounts(int32_t type, int32_t set, int32_t fromId, int32_t toId,
         int32_t id = (int32_t)id64;
         memset(buffer, 0, sizeof buffer);
         if (!Db_AccessRecord(DB_OP_READ, type, 0, set, &id, buffer, DB_REFCOUNT_BYTES)) break;
+        if (g_sink) {
+            if (counter >= 0 && counter * 4 + 4 <= size) g_sink(type, set, id, counter, delta);
+            continue;
+        }
         if (counter >= 0 && counter * 4 + 4 <= size) {
             int32_t value;
             memcpy(&value, buffer + counter * 4, 4);

@@ -1,11 +1,36 @@
-// Deletion of one entity by ID when nothing refers to it any more, releasing what it refers to.
-// This first form serves the geometry code: points and curves, no lists, no questions.
+// Entity deletion: the one routine through which entities of any type leave the model, keeping
+// every reference counter true (what a deleted entity referred to is released, what depends on
+// it goes with it), and the composite deletions built on it. No state beyond one call.
 #pragma once
 #include <cstdint>
 
-// With listType 0 and an ID: deletes that point or curve when it exists and is unreferenced.
-// Gives the number of entities deleted. Other entity types and list deletion are not built yet.
-int32_t Del_DeleteSelected(int32_t entityType, int32_t listType, int32_t listSet, int32_t id, bool ask,
-                           int32_t zero);
-// Installs Del_DeleteSelected as the stores' deletion service.
+struct LoadRecord;
+struct GeometryConstraintRecord;
+
+// Deletes entities of entityType: the members of the bit-set list (listType, listSet) when
+// listSet >= 1, the single ID when listSet < 1 and id >= 1, else what the user selects. Entities
+// still referenced are skipped. ask: confirm first; report: print the deleted and skipped counts.
+// Gives the number deleted (0 when nothing happened or the call was refused).
+int32_t Del_DeleteSelected(int32_t entityType, int32_t listType, int32_t listSet, int32_t id, bool ask, bool report);
+
+// Lowers every counter that a load (or the head of a geometry load) holds; the caller deletes it.
+void Del_ReleaseReferences(const LoadRecord* load, bool geometryLoad);
+// Lowers the counter of the entity a geometric constraint is on.
+void Del_ReleaseGeomConstraintRefs(const GeometryConstraintRecord* constraint);
+// Clears the geometry association of every element whose curve, surface or solid/volume is gone.
+void Del_ClearElementGeometryRefs();
+// Removes a solid's body stream from the model storage (first engine's name, then the second's).
+void Del_DeleteBodyFiles(int32_t solidId);
+// Deletes a solid with its edges, faces and points, its records and its body in the engine.
+void Del_DeleteSolid(int32_t solidId);
+// Delete All: geometry, the analysis model or both; quiet skips the question and the unload.
+void Del_DeleteAllCmd(bool geometry, bool model, bool quiet);
+// Deletes the elements of bit-set list elementListSet, then those of their nodes, properties and
+// materials (as asked) that nothing uses any more.
+void Del_DeleteElementsWithDependents(int32_t elementListSet, bool nodes, bool properties, bool materials);
+// Deletes a curve, then each of its points that no other entity uses.
+void Del_DeleteCurveWithPoints(int32_t curveId);
+
+// Installs Del_DeleteSelected as the stores' deletion service and the element clean-up as Update
+// Database's hook.
 void Del_InstallStoreHook();

@@ -33,6 +33,8 @@ bool Mod_RenumberCmd(void* owner, int32_t entityType, RenumberFixup fixup, int32
 // Fix-ups: every record that names a renumbered node or element gets the new ID.
 void Renum_FixNodeRefs();
 void Renum_FixElementRefs();
+// Every property and convection or radiation load that names a renumbered material.
+void Renum_FixMaterialRefs();
 
 // For every record of the type in the used sets firstSet..lastSet (0 = all): each of the count
 // 32-bit ID fields at byte offset field that names an old ID of the map gets the new ID, when

@@ -1,6 +1,7 @@
 // Fix-ups of renumbering for nodes and elements: every record that names a renumbered node or
 // element is rewritten through the ID map.
 #include <cstddef>
+#include <initializer_list>
 
 #include "core/entity_types.h"
 #include "core/lists/geom_links.h"
@@ -10,6 +11,8 @@
 #include "core/records/contact_record.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
+#include "core/records/material_record.h"
+#include "core/records/property_record.h"
 #include "editing/modify/mod_renumber.h"
 
 namespace {
@@ -67,4 +70,21 @@ void Renum_FixElementRefs()
                       LOAD_ELEMENT_LAST);
     Renum_MapIdFields(DBT_CONTACT_ENTRY, ALL_SETS, ALL_SETS, OFF_CONTACT_ENTRY_ID, 1, OFF_CONTACT_ENTRY_TYPE,
                       DBT_ELEMENT, DBT_ELEMENT);
+}
+
+void Renum_FixMaterialRefs()
+{
+    Renum_MoveKeyedRecords(DBT_MATERIAL_FUNCTIONS);
+    // Properties: the single material of every type, and the material list of the types whose
+    // list names materials (plies of a laminate, sub-materials).
+    const int32_t type = offsetof(PropertyRecord, propType);
+    Renum_MapIdFields(DBT_PROPERTY, SET_MAIN, SET_MAIN, offsetof(PropertyRecord, material), 1, NO_SELECTOR, 0, 0);
+    static const int32_t kListTypes[][2] = {{4, 4}, {17, 18}, {21, 22}, {27, 27}, {34, 34}};
+    for (const auto& t : kListTypes)
+        Renum_MapIdFields(DBT_PROPERTY, SET_MAIN, SET_MAIN, offsetof(PropertyRecord, materialSlot), PROP_MATERIAL_SLOTS,
+                          type, t[0], t[1]);
+    // Convection and radiation loads name their material in the second ID.
+    Renum_MapIdFields(DBT_LOAD, ALL_SETS, ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, 45, 46);
+    for (int32_t k : {141, 181})
+        Renum_MapIdFields(DBT_GEOM_LOAD, ALL_SETS, ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, k, k + 1);
 }

@@ -38,6 +38,7 @@ constexpr int32_t DBT_FACE_FACETS_B = 43;
 struct UpdateState {
     bool clean = true;
     ModelUpdateHooks hooks{};
+    UpdateDanglingSink danglingSink = nullptr;   // set while the consistency check recounts
 };
 UpdateState g_update;
 
@@ -66,8 +67,17 @@ void Model_ResetUpdate() { g_update = UpdateState{}; }
 
 void Update_MarkError() { g_update.clean = false; }
 
+bool Update_Checking() { return g_update.danglingSink != nullptr; }
+
+void Update_SetDanglingSink(UpdateDanglingSink sink) { g_update.danglingSink = sink; }
+
 void Model_ReportDanglingRef(int32_t missingType, int32_t missingId, int32_t ownerType, int32_t set,
                              int32_t ownerId) {
+    if (g_update.danglingSink) {
+        g_update.danglingSink(missingType, missingId, ownerType, KeptInParentSet(ownerType) ? set : 0, ownerId);
+        g_update.clean = false;
+        return;
+    }
     char missing[21], owner[21];
     Entities_TypeName(missingType, missing);
     Entities_TypeName(ownerType, owner);

@@ -8,6 +8,22 @@
 
 // Module state of Update Database (update_database.cpp).
 void Update_MarkError();
+// True while the consistency check runs the recount: the walks then change nothing but count.
+bool Update_Checking();
+// While set, Model_ReportDanglingRef hands each missing reference (missing type and ID, owner type,
+// owner's set or 0, owner ID) to the sink instead of printing it, and the walks only count.
+typedef void (*UpdateDanglingSink)(int32_t missingType, int32_t missingId, int32_t ownerType, int32_t set,
+                                   int32_t ownerId);
+void Update_SetDanglingSink(UpdateDanglingSink sink);
+
+// The referable types and how many leading reference counters each carries; the recount clears
+// these and the consistency check compares them.
+struct UpdateCounted {
+    int32_t type;
+    int32_t counters;
+    int32_t firstId;
+};
+extern const UpdateCounted UPDATE_COUNTED[11];
 
 // Raises the counter of (type, main set, id) for the referring kind when the record exists; reports
 // it as missing otherwise (unless report is false). ID 0 is no reference.

@@ -7,6 +7,7 @@
 #include "core/lists/id_list_records.h"
 #include "editing/update/update_database.h"
 #include "editing/update/update_internal.h"
+#include "editing/update/update_refs.h"
 #include "core/model_header.h"
 #include "core/util/vec_math.h"
 #include "core/records/csys_record.h"
@@ -52,7 +53,9 @@ void ClearLeading(int32_t type, int32_t counters, int32_t from) {
     }
 }
 
-void EnsureLayer(int32_t layer) { Db_EnsureLayer(layer); }
+void EnsureLayer(int32_t layer) {
+    if (!Update_Checking()) Db_EnsureLayer(layer);
+}
 
 // The last point slot (from 0) a curve kind must fill: line 1, arc and spline 3, circle 4; -1 for
 // B-splines and solid edges, whose points are elsewhere.
@@ -86,20 +89,62 @@ void CountNodeList(int32_t listSet, int32_t elemId) {
     if (missing) Update_MarkError();
 }
 
+// Counts one reference of a record through a reference visitor.
+struct CountContext {
+    int32_t ownerType, set, id;
+};
+
+void CountLoadRef(void* context, int32_t type, int32_t entity, int32_t refKind, bool report) {
+    const CountContext* c = static_cast<const CountContext*>(context);
+    Update_Count(type, entity, refKind, c->ownerType, c->set, c->id, report);
+}
+
 }  // namespace
 
+void Model_ForEachPropertyReference(const PropertyRecord& property, LoadReferenceVisitor visit, void* context) {
+    const PropertyRecord* p = &property;
+    const int32_t type = p->propType;
+    switch (type) {
+    case 9: case 25: case 26: case 27: case 28: case 33:
+        visit(context, DBT_CSYS, p->csys, DBT_PROPERTY, true);
+        break;
+    default: break;
+    }
+    switch (type) {
+    case 6: case 7: case 9: case 10: case 28: case 29: case 30: case 32: case 33: break;
+    case 17: case 18:
+        for (int32_t s = 0; s < PROP_MATERIAL_SLOTS; ++s)
+            if (p->materialSlot[s] > 0) visit(context, DBT_MATERIAL, p->materialSlot[s], DBT_PROPERTY, true);
+        visit(context, DBT_MATERIAL, p->material, DBT_PROPERTY, true);
+        break;
+    case 4: case 21: case 22: case 27: case 34:
+        for (int32_t s = 0; s < PROP_MATERIAL_SLOTS; ++s)
+            visit(context, DBT_MATERIAL, p->materialSlot[s], DBT_PROPERTY, true);
+        break;
+    default: visit(context, DBT_MATERIAL, p->material, DBT_PROPERTY, true); break;
+    }
+    // Function references kept as real values: counted, never reported.
+    static const int32_t kContactPair[] = {46, 53, 104, 105, 106, 107};
+    auto function = [&](int32_t value) {
+        visit(context, DBT_FUNCTION, Vec_Round(p->value[value]), DBT_PROPERTY, false);
+    };
+    if (type == 34)
+        for (int32_t v : kContactPair) function(v);
+    else if (type == 4)
+        function(41);
+    else if (type == 27)
+        function(20);
+}
+
+const UpdateCounted UPDATE_COUNTED[11] = {
+    {DBT_POINT, 4, ID_MIN},    {DBT_CURVE, 4, ID_MIN},    {DBT_SURFACE, 4, ID_MIN},
+    {DBT_VOLUME, 4, ID_MIN},   {DBT_NODE, 3, ID_MIN},     {DBT_ELEMENT, 2, ID_MIN},
+    {DBT_MATERIAL, 1, ID_MIN}, {DBT_PROPERTY, 2, ID_MIN}, {DBT_FUNCTION, 3, ID_MIN},
+    {DBT_CSYS, 7, CSYS_FIRST_USER}, {DBT_CONTACT_SEGMENT, 2, ID_MIN},
+};
+
 void Update_ClearCounters() {
-    ClearLeading(DBT_POINT, 4, ID_MIN);
-    ClearLeading(DBT_CURVE, 4, ID_MIN);
-    ClearLeading(DBT_SURFACE, 4, ID_MIN);
-    ClearLeading(DBT_VOLUME, 4, ID_MIN);
-    ClearLeading(DBT_NODE, 3, ID_MIN);
-    ClearLeading(DBT_ELEMENT, 2, ID_MIN);
-    ClearLeading(DBT_MATERIAL, 1, ID_MIN);
-    ClearLeading(DBT_PROPERTY, 2, ID_MIN);
-    ClearLeading(DBT_FUNCTION, 3, ID_MIN);
-    ClearLeading(DBT_CSYS, 7, CSYS_FIRST_USER);
-    ClearLeading(DBT_CONTACT_SEGMENT, 2, ID_MIN);
+    for (const UpdateCounted& c : UPDATE_COUNTED) ClearLeading(c.type, c.counters, c.firstId);
 
     int32_t layers = 0;
     FOR_EACH(id, DBT_LAYER, SET_MAIN) ++layers;
@@ -120,7 +165,7 @@ void Update_CountPoints() {
 }
 
 void Update_CountCurves() {
-    Db_DeleteAllSets(DBT_EDGE_POLYLINE);   // rebuilt on demand
+    if (!Update_Checking()) Db_DeleteAllSets(DBT_EDGE_POLYLINE);   // rebuilt on demand
     int32_t n = 0;
     FOR_EACH(id, DBT_CURVE, SET_MAIN) {
         CurveRecord r;
@@ -291,38 +336,8 @@ void Update_CountProperties() {
         if (!Update_Read(DBT_PROPERTY, SET_MAIN, id, p)) continue;
         ++n;
         EnsureLayer(p->layer);
-        const int32_t type = p->propType;
-        switch (type) {
-        case 9: case 25: case 26: case 27: case 28: case 33:
-            Update_Count(DBT_CSYS, p->csys, DBT_PROPERTY, DBT_PROPERTY, SET_MAIN, id);
-            break;
-        default: break;
-        }
-        switch (type) {
-        case 6: case 7: case 9: case 10: case 28: case 29: case 30: case 32: case 33: break;
-        case 17: case 18:
-            for (int32_t s = 0; s < PROP_MATERIAL_SLOTS; ++s)
-                if (p->materialSlot[s] > 0)
-                    Update_Count(DBT_MATERIAL, p->materialSlot[s], DBT_PROPERTY, DBT_PROPERTY, SET_MAIN, id);
-            Update_Count(DBT_MATERIAL, p->material, DBT_PROPERTY, DBT_PROPERTY, SET_MAIN, id);
-            break;
-        case 4: case 21: case 22: case 27: case 34:
-            for (int32_t s = 0; s < PROP_MATERIAL_SLOTS; ++s)
-                Update_Count(DBT_MATERIAL, p->materialSlot[s], DBT_PROPERTY, DBT_PROPERTY, SET_MAIN, id);
-            break;
-        default: Update_Count(DBT_MATERIAL, p->material, DBT_PROPERTY, DBT_PROPERTY, SET_MAIN, id); break;
-        }
-        // Function references kept as real values: counted, never reported.
-        static const int32_t kContactPair[] = {46, 53, 104, 105, 106, 107};
-        auto function = [&](int32_t value) {
-            Update_Count(DBT_FUNCTION, Vec_Round(p->value[value]), DBT_PROPERTY, DBT_PROPERTY, SET_MAIN, id, false);
-        };
-        if (type == 34)
-            for (int32_t v : kContactPair) function(v);
-        else if (type == 4)
-            function(41);
-        else if (type == 27)
-            function(20);
+        CountContext context{DBT_PROPERTY, SET_MAIN, id};
+        Model_ForEachPropertyReference(*p, CountLoadRef, &context);
     }
     Db_Header()->recordCount[DBT_PROPERTY] = n;
 }
@@ -349,69 +364,18 @@ void Update_CountCsys() {
 
 namespace {
 
-void CountLoadCommon(const LoadRecord& r, int32_t kind, int32_t set, int32_t id) {
-    EnsureLayer(r.layer);
-    for (int32_t f : r.function) Update_Count(DBT_FUNCTION, f, kind, kind, set, id);
-    for (int32_t f : r.function2) Update_Count(DBT_FUNCTION, f, kind, kind, set, id);
-    Update_Count(DBT_CSYS, r.csys, kind, kind, set, id);
-}
-
 // The load's flag byte (offset 53): non-zero when the second entity is in use; 0x02 names a material.
 uint8_t LoadFlag(const LoadRecord& r) { return r.option[2]; }
 constexpr uint8_t LOAD_FLAG_MATERIAL = 0x02;
 
-void CountNodalLoads(int32_t ls) {
-    FOR_EACH(id, DBT_LOAD, ls) {
-        LoadRecord r;
-        if (!Update_Read(DBT_LOAD, ls, id, &r)) continue;
-        CountLoadCommon(r, DBT_LOAD, ls, id);
-        const int32_t k = r.kind;
-        const bool second = LoadFlag(r) != 0;
-        auto count = [&](int32_t type, int32_t entity, int32_t refKind, bool report) {
-            Update_Count(type, entity, refKind, DBT_LOAD, ls, id, report);
-        };
-        if ((k >= 1 && k <= 8) || (k >= 13 && k <= 22)) {
-            count(DBT_NODE, r.entity, DBT_LOAD, true);
-        } else if (k == 10 || k == 11) {
-            // The loaded node counts as the load stores count it, as well as the sensor node.
-            count(DBT_NODE, r.entity, DBT_LOAD, true);
-            count(DBT_NODE, r.entity2, DBT_LOAD, second);
-        } else if (k == 12) {
-            count(DBT_NODE, r.entity, DBT_LOAD, true);
-            count(DBT_NODE, r.entity2, DBT_LOAD, true);
-            count(DBT_NODE, r.entity3, DBT_LOAD, r.relationship == 1);
-        } else if (k == 41 || k == 42 || (k >= 44 && k <= 47)) {
-            count(DBT_ELEMENT, r.entity, DBT_LOAD, true);
-            if (k == 44 || k == 47) count(DBT_NODE, r.entity2, DBT_LOAD, second);
-            if (k == 45 || k == 46) count(DBT_MATERIAL, r.entity2, DBT_PROPERTY, (LoadFlag(r) & LOAD_FLAG_MATERIAL) != 0);
-        }
-    }
-}
-
-void CountGeometryLoads(int32_t ls) {
+void CountLoads(int32_t type, int32_t ls) {
     std::vector<uint8_t> buffer(sizeof(GeometryLoadRecord));
     GeometryLoadRecord* g = reinterpret_cast<GeometryLoadRecord*>(buffer.data());
-    FOR_EACH(id, DBT_GEOM_LOAD, ls) {
-        if (!Update_Read(DBT_GEOM_LOAD, ls, id, g)) continue;
-        const LoadRecord& r = g->load;
-        CountLoadCommon(r, DBT_GEOM_LOAD, ls, id);
-        const int32_t k = r.kind;
-        const bool second = LoadFlag(r) != 0;
-        auto count = [&](int32_t type, int32_t entity, int32_t refKind, bool report) {
-            Update_Count(type, entity, refKind, DBT_GEOM_LOAD, ls, id, report);
-        };
-        if (k >= 81 && k <= 101) {
-            if (k == 90 || k == 91) count(DBT_POINT, r.entity2, DBT_GEOM_LOAD, second);
-            count(DBT_POINT, r.entity, DBT_GEOM_LOAD, true);
-        } else if (k >= 121 && k <= 153) {
-            count(DBT_CURVE, r.entity, DBT_GEOM_LOAD, true);
-            if (k == 134 || k == 135 || k == 136 || k == 140 || k == 143) count(DBT_POINT, r.entity2, DBT_GEOM_LOAD, second);
-            if (k == 141 || k == 142) count(DBT_MATERIAL, r.entity2, DBT_PROPERTY, second);
-        } else if (k >= 161 && k <= 193) {
-            count(DBT_SURFACE, r.entity, DBT_GEOM_LOAD, true);
-            if (k == 174 || k == 175 || k == 176 || k == 180 || k == 183) count(DBT_POINT, r.entity2, DBT_GEOM_LOAD, second);
-            if (k == 181 || k == 182) count(DBT_MATERIAL, r.entity2, DBT_PROPERTY, second);
-        }
+    FOR_EACH(id, type, ls) {
+        if (!Update_Read(type, ls, id, g)) continue;
+        EnsureLayer(g->load.layer);
+        CountContext context{type, ls, id};
+        Model_ForEachLoadReference(g->load, type == DBT_GEOM_LOAD, CountLoadRef, &context);
     }
 }
 
@@ -450,18 +414,66 @@ void CountConstraints(int32_t cs) {
 
 }  // namespace
 
+void Model_ForEachLoadReference(const LoadRecord& r, bool geometryLoad, LoadReferenceVisitor visit, void* context) {
+    const int32_t kind = geometryLoad ? DBT_GEOM_LOAD : DBT_LOAD;
+    for (int32_t f : r.function) visit(context, DBT_FUNCTION, f, kind, true);
+    for (int32_t f : r.function2) visit(context, DBT_FUNCTION, f, kind, true);
+    visit(context, DBT_CSYS, r.csys, kind, true);
+    const int32_t k = r.kind;
+    const bool second = LoadFlag(r) != 0;
+    if (!geometryLoad) {
+        if ((k >= 1 && k <= 8) || (k >= 13 && k <= 22)) {
+            visit(context, DBT_NODE, r.entity, DBT_LOAD, true);
+        } else if (k == 10 || k == 11) {
+            // The loaded node counts as the load stores count it, as well as the sensor node.
+            visit(context, DBT_NODE, r.entity, DBT_LOAD, true);
+            visit(context, DBT_NODE, r.entity2, DBT_LOAD, second);
+        } else if (k == 12) {
+            visit(context, DBT_NODE, r.entity, DBT_LOAD, true);
+            visit(context, DBT_NODE, r.entity2, DBT_LOAD, true);
+            visit(context, DBT_NODE, r.entity3, DBT_LOAD, r.relationship == 1);
+        } else if (k == 41 || k == 42 || (k >= 44 && k <= 47)) {
+            visit(context, DBT_ELEMENT, r.entity, DBT_LOAD, true);
+            if (k == 44 || k == 47) visit(context, DBT_NODE, r.entity2, DBT_LOAD, second);
+            if (k == 45 || k == 46)
+                visit(context, DBT_MATERIAL, r.entity2, DBT_PROPERTY, (LoadFlag(r) & LOAD_FLAG_MATERIAL) != 0);
+        }
+        return;
+    }
+    if (k >= 81 && k <= 101) {
+        if (k == 90 || k == 91) visit(context, DBT_POINT, r.entity2, DBT_GEOM_LOAD, second);
+        visit(context, DBT_POINT, r.entity, DBT_GEOM_LOAD, true);
+    } else if (k >= 121 && k <= 153) {
+        visit(context, DBT_CURVE, r.entity, DBT_GEOM_LOAD, true);
+        if (k == 134 || k == 135 || k == 136 || k == 140 || k == 143)
+            visit(context, DBT_POINT, r.entity2, DBT_GEOM_LOAD, second);
+        if (k == 141 || k == 142) visit(context, DBT_MATERIAL, r.entity2, DBT_PROPERTY, second);
+    } else if (k >= 161 && k <= 193) {
+        visit(context, DBT_SURFACE, r.entity, DBT_GEOM_LOAD, true);
+        if (k == 174 || k == 175 || k == 176 || k == 180 || k == 183)
+            visit(context, DBT_POINT, r.entity2, DBT_GEOM_LOAD, second);
+        if (k == 181 || k == 182) visit(context, DBT_MATERIAL, r.entity2, DBT_PROPERTY, second);
+    }
+}
+
+void Model_LoadSetFunctions(const LoadSetRecord& s, int32_t functions[LOAD_SET_FUNCTIONS]) {
+    // The functions a load set names, as Load_SetFunctionRefs counts them.
+    const int32_t named[LOAD_SET_FUNCTIONS] = {s.psdFunction,       s.conductivityFunction, s.specificHeatFunction,
+                                               s.viscosityFunction, s.freqFunction,         s.modalDampingFunction};
+    for (int32_t i = 0; i < LOAD_SET_FUNCTIONS; ++i) functions[i] = named[i];
+}
+
 void Update_CountLoadsAndConstraints() {
     FOR_EACH(ls, DBT_LOAD_SET, SET_MAIN) {
         std::vector<uint8_t> buffer(sizeof(LoadSetRecord));
         LoadSetRecord* s = reinterpret_cast<LoadSetRecord*>(buffer.data());
         if (Update_Read(DBT_LOAD_SET, SET_MAIN, ls, s)) {
-            // The functions a load set names, as Load_SetFunctionRefs counts them.
-            const int32_t functions[6] = {s->psdFunction,       s->conductivityFunction, s->specificHeatFunction,
-                                          s->viscosityFunction, s->freqFunction,         s->modalDampingFunction};
+            int32_t functions[LOAD_SET_FUNCTIONS];
+            Model_LoadSetFunctions(*s, functions);
             for (int32_t f : functions) Update_Count(DBT_FUNCTION, f, DBT_LOAD, DBT_LOAD_SET, SET_MAIN, ls, false);
         }
-        CountNodalLoads(ls);
-        CountGeometryLoads(ls);
+        CountLoads(DBT_LOAD, ls);
+        CountLoads(DBT_GEOM_LOAD, ls);
         CountTemperatures(DBT_NODAL_TEMP, DBT_NODE, ls);
         CountTemperatures(DBT_ELEM_TEMP, DBT_ELEMENT, ls);
     }

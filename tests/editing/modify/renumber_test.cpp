@@ -21,7 +21,9 @@
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/node_record.h"
+#include "core/records/property_record.h"
 #include "editing/modify/mod_renumber.h"
+#include "editing/update/update_check.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
 
@@ -62,6 +64,11 @@ protected:
         ASSERT_TRUE(ModelDirect_Open((dir + "/model.mod").c_str(), &s));
     }
     void TearDown() override {
+        // Every case ends with the model's references and counters true and no scratch left.
+        Db_DeleteSet(DBT_ID_BITS, LIST);
+        std::vector<std::string> problems;
+        EXPECT_TRUE(Model_CheckConsistency(&problems));
+        for (const std::string& p : problems) ADD_FAILURE() << p;
         ModelDirect_Reset();
         Mod_RenumberReset();
         Msg_Reset();
@@ -162,6 +169,7 @@ TEST_F(RenumberTest, ElementsRenumberAndOnlyElementLoadsFollow)
     l.entity = 2;
     int32_t id = 10;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, 1, &id, &l, 0));
+    Db_AdjustRefCounts(DBT_ELEMENT, SET_MAIN, 2, 0, 1, DBT_LOAD, 1);   // as the load stores count it
     l.kind = 60;
     id = 11;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, 1, &id, &l, 0));
@@ -172,6 +180,28 @@ TEST_F(RenumberTest, ElementsRenumberAndOnlyElementLoadsFollow)
     EXPECT_EQ(Load(1, 10).entity, 100);
     EXPECT_EQ(Load(1, 11).entity, 2);
     ExpectNoScratchLeft(DBT_ELEMENT);
+}
+
+TEST_F(RenumberTest, MaterialsRenumberAndPropertiesAndConvectionLoadsFollow)
+{
+    LoadRecord l{};
+    l.kind = 45;
+    l.entity = 2;
+    l.entity2 = 1;
+    l.option[2] = 0x02;   // the second ID names a material
+    int32_t id = 10;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, 1, &id, &l, 0));
+    Db_AdjustRefCounts(DBT_ELEMENT, SET_MAIN, 2, 0, 1, DBT_LOAD, 1);
+    Db_AdjustRefCounts(DBT_MATERIAL, SET_MAIN, 1, 0, 1, DBT_PROPERTY, 1);
+    List({1});
+    ASSERT_TRUE(Mod_RenumberCmd(nullptr, DBT_MATERIAL, Renum_FixMaterialRefs, LIST, 40));
+    EXPECT_EQ(Ids(DBT_MATERIAL, SET_MAIN), (std::vector<int32_t>{40}));
+    PropertyRecord p{};
+    id = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &id, &p, 0));
+    EXPECT_EQ(p.material, 40);
+    EXPECT_EQ(Load(1, 10).entity2, 40);
+    ExpectNoScratchLeft(DBT_MATERIAL);
 }
 
 TEST_F(RenumberTest, FailuresLeaveTheModelAsItWas)

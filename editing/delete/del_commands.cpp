@@ -1,0 +1,471 @@
+// The Delete menu commands for output, loads and constraints by kind, body loads, variables and
+// Delete Mesh: each selects what it works on, then removes the records with every counter their
+// references hold.
+#include "editing/delete/del_commands.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/constraint_record.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
+#include "core/records/output_record.h"
+#include "core/shell.h"
+#include "editing/delete/del_delete.h"
+#include "editing/delete/del_internal.h"
+#include "editing/groups/group_codes.h"
+#include "editing/groups/group_eval.h"
+#include "entities/entity_hooks.h"
+#include "input/entity_dialogs.h"
+#include "input/select_entities.h"
+#include "results/output_store.h"
+#include "views/view_caches.h"
+
+namespace {
+
+constexpr int32_t MSG_DELETED_SKIPPED = 10038;
+constexpr int32_t ASK_DELETE_SELECTED = 15003;
+constexpr int32_t ASK_DELETE_BODY_LOADS = 15038;
+constexpr int32_t ASK_DELETE_PROPERTIES = 15195;
+constexpr int32_t PROMPT_SELECT_TO_DELETE = 20055;
+constexpr int32_t PROMPT_ENTER_TO_SELECT = 20272;
+constexpr int32_t PROMPT_LOADS_TO_DELETE = 20813;
+constexpr int32_t PROMPT_CONSTRAINTS_TO_DELETE = 20814;
+constexpr int32_t PROMPT_VARIABLE_TO_DELETE = 20862;
+constexpr int32_t SELECT_METHOD_IDS = 90;
+constexpr int32_t RULE_ELEMENT_NODES = 20;
+
+// Scratch lists of the commands (bit-set lists of DBT_ID_BITS).
+enum : int32_t { LIST_NODES = 2, LIST_ELEMENTS = 3, LIST_POINTS = 4, LIST_CURVES = 5,
+                 LIST_SURFACES = 6 };
+enum : int32_t { CLIST_NODES = 2, CLIST_POINTS = 3, CLIST_CURVES = 4, CLIST_SURFACES = 5 };
+enum : int32_t { MESH_LIST_ELEMENTS = 1, MESH_LIST_NODES = 2, MESH_LIST_CSYS = 3 };
+
+#define FOR_EACH(id, type, set)                                                                \
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id); \
+         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
+
+template <typename T>
+bool ReadRecord(int32_t type, int32_t set, int32_t id, T* record) {
+    std::memset(record, 0, sizeof *record);
+    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id, record, DB_ALL_RECORD);
+}
+bool DeleteRecord(int32_t type, int32_t set, int32_t id) {
+    return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, set, &id, nullptr, DB_ALL_RECORD);
+}
+
+struct KindRange {
+    int16_t first, last;
+    uint32_t bit;
+};
+constexpr KindRange KIND_BITS[] = {
+    {11, 11, 0x2}, {91, 91, 0x2}, {137, 137, 0x2}, {177, 177, 0x2},
+    {10, 10, 0x4}, {90, 90, 0x4}, {134, 136, 0x4}, {174, 176, 0x4},
+    {1, 2, 0x10}, {81, 82, 0x10}, {121, 126, 0x10}, {161, 166, 0x10},
+    {3, 4, 0x20}, {83, 84, 0x20}, {127, 128, 0x20}, {167, 168, 0x20},
+    {7, 8, 0x40}, {87, 88, 0x40}, {131, 132, 0x40}, {171, 172, 0x40},
+    {41, 41, 0x80},
+    {42, 42, 0x100}, {138, 138, 0x100}, {178, 178, 0x100},
+    {47, 47, 0x200}, {143, 143, 0x200}, {183, 183, 0x200},
+    {44, 44, 0x400}, {140, 140, 0x400}, {180, 180, 0x400},
+    {5, 6, 0x800}, {85, 86, 0x800}, {129, 130, 0x800}, {169, 170, 0x800},
+    {9, 9, 0x1000}, {89, 89, 0x1000}, {133, 133, 0x1000}, {173, 173, 0x1000},
+    {43, 43, 0x2000}, {139, 139, 0x2000}, {179, 179, 0x2000},
+    {45, 45, 0x4000}, {141, 141, 0x4000}, {181, 181, 0x4000},
+    {46, 46, 0x8000}, {142, 142, 0x8000}, {182, 182, 0x8000},
+    {12, 12, 0x10000},
+    {13, 14, 0x20000}, {92, 93, 0x20000}, {144, 145, 0x20000}, {184, 185, 0x20000},
+    {15, 18, 0x40000}, {94, 97, 0x40000}, {146, 149, 0x40000}, {186, 189, 0x40000},
+    {19, 19, 0x80000}, {98, 98, 0x80000}, {150, 150, 0x80000}, {190, 190, 0x80000},
+    {20, 20, 0x100000}, {99, 99, 0x100000}, {151, 151, 0x100000}, {191, 191, 0x100000},
+    {21, 21, 0x200000}, {100, 100, 0x200000}, {152, 152, 0x200000}, {192, 192, 0x200000},
+    {22, 22, 0x400000}, {101, 101, 0x400000}, {153, 153, 0x400000}, {193, 193, 0x400000},
+};
+
+// The list holding the entities a load kind may be applied to; 0 for none.
+int32_t ListOfLoadKind(int32_t k) {
+    if ((k >= 1 && k <= 8) || (k >= 10 && k <= 22)) return LIST_NODES;
+    if (k == 41 || k == 42 || (k >= 44 && k <= 47)) return LIST_ELEMENTS;
+    if (k >= 81 && k <= 101) return LIST_POINTS;
+    if (k >= 121 && k <= 153) return LIST_CURVES;
+    if (k >= 161 && k <= 193) return LIST_SURFACES;
+    return 0;
+}
+
+bool InRanges(int32_t m, std::initializer_list<std::pair<int32_t, int32_t>> ranges) {
+    for (const auto& r : ranges)
+        if (m >= r.first && m <= r.second) return true;
+    return false;
+}
+
+// The continuation of the component test for the ranges of element results.
+bool ComponentContinuation(int32_t m) {
+    if (m < 7000 || m > 49999) return false;
+    while (m > 7200) m -= 200;
+    return InRanges(m, {{7026, 7028}, {7030, 7033}, {7056, 7062}, {7071, 7077}, {7083, 7087}, {7099, 7099}});
+}
+
+void DeleteLoadRecord(int32_t type, int32_t set, int32_t id, const GeometryLoadRecord& g) {
+    Del_ReleaseReferences(&g.load, type == DBT_GEOM_LOAD);
+    DeleteRecord(type, set, id);
+}
+
+void DeleteTemperature(int32_t type, int32_t entityType, int32_t set, int32_t id) {
+    TemperatureRecord t;
+    if (!ReadRecord(type, set, id, &t)) return;
+    Del_Release(entityType, id, type);
+    Del_Release(DBT_FUNCTION, t.function, type);
+    DeleteRecord(type, set, id);
+}
+
+void DeleteEquationsUsing(int32_t set, int32_t nodeList) {
+    std::vector<uint8_t> buffer(sizeof(ConstraintEquationRecord));
+    ConstraintEquationRecord* e = reinterpret_cast<ConstraintEquationRecord*>(buffer.data());
+    std::vector<int32_t> doomed;
+    FOR_EACH(id, DBT_CONSTRAINT_EQ, set) {
+        if (!ReadRecord(DBT_CONSTRAINT_EQ, set, id, e)) continue;
+        bool uses = false;
+        for (int32_t n : e->node) uses = uses || (n != 0 && IdList_Contains(DBT_ID_BITS, nodeList, n));
+        if (!uses) continue;
+        for (int32_t n : e->node) Del_Release(DBT_NODE, n, DBT_CONSTRAINT_EQ);
+        doomed.push_back(id);
+    }
+    for (int32_t id : doomed) DeleteRecord(DBT_CONSTRAINT_EQ, set, id);
+}
+
+// Fills a scratch list with every entity of the type, or with what the user selects; false when
+// the selection was cancelled.
+bool FillList(int32_t set, int32_t entityType, bool all, int32_t prompt) {
+    Db_DeleteSet(DBT_ID_BITS, set);
+    if (all) return IdList_AddAllOfType(DBT_ID_BITS, set, entityType);
+    return Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(entityType),
+                              entityType, prompt, DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) > 0;
+}
+
+void DeleteLists(int32_t first, int32_t last) {
+    for (int32_t set = first; set <= last; ++set) {
+        Db_DeleteSet(DBT_ID_BITS, set);
+        Db_DeleteSet(DBT_ID_RANGES, set);
+    }
+}
+
+}  // namespace
+
+LoadTypeMask Del_LoadKindBit(int32_t kind) {
+    for (const KindRange& r : KIND_BITS)
+        if (kind >= r.first && kind <= r.last) return r.bit;
+    return 0;
+}
+
+bool Del_IsNonComponentVector(int32_t n) {
+    if (n >= 4000000) return true;
+    int32_t m = n % 1000000;
+    if (m >= 6000 && m <= 59999) {
+        if (InRanges(m, {{6019, 6020}, {6022, 6023}, {6032, 6040}, {6078, 6078}, {6080, 6081}})) return true;
+        return ComponentContinuation(m);
+    }
+    if (m >= 100000 && m <= 299999) {
+        while (m > 150000) m -= 50000;
+        if (InRanges(m, {{100000, 100003}, {100014, 100017}})) return true;
+        return ComponentContinuation(m - 93000);
+    }
+    if (m >= 60000 && m <= 79999) {
+        if (m >= 70000) {
+            while (m > 70200) m -= 200;
+            m -= 10000;
+        }
+        return InRanges(m, {{60016, 60018}, {60028, 60032}, {60056, 60061}, {60071, 60071}});
+    }
+    return true;
+}
+
+bool Del_ChooseLoadTypes(bool, LoadTypeMask*, LoadTypeMask, LoadDefinedOnMask*, LoadDefinedOnMask, bool*) {
+    return false;
+}
+
+bool Del_ChooseConstraintTypes(bool, ConstraintTypeMask*, bool*) { return false; }
+
+void Del_LoadsByType(LoadTypeMask mask, LoadDefinedOnMask definedOn) {
+    const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
+    const bool nodeElem = (definedOn & DEFINED_ON_NODE_ELEM) != 0;
+    const bool geometry = (definedOn & (DEFINED_ON_POINT | DEFINED_ON_CURVE | DEFINED_ON_SURFACE)) != 0;
+    std::vector<uint8_t> buffer(sizeof(GeometryLoadRecord));
+    GeometryLoadRecord* g = reinterpret_cast<GeometryLoadRecord*>(buffer.data());
+    auto pass = [&](int32_t type) {
+        std::vector<int32_t> doomed;
+        FOR_EACH(id, type, set) {
+            if (!ReadRecord(type, set, id, g)) continue;
+            const int32_t list = ListOfLoadKind(g->load.kind);
+            if ((Del_LoadKindBit(g->load.kind) & mask) == 0 || list == 0) continue;
+            if (IdList_Contains(DBT_ID_BITS, list, g->load.entity)) doomed.push_back(id);
+        }
+        for (int32_t id : doomed)
+            if (ReadRecord(type, set, id, g)) DeleteLoadRecord(type, set, id, *g);
+    };
+    if (set > 0) {
+        if (nodeElem && (mask & ~(0x1u | 0x8u | 0x1000u | 0x2000u)) != 0) pass(DBT_LOAD);
+        if (geometry && (mask & ~(0x1u | 0x8u)) != 0) pass(DBT_GEOM_LOAD);
+        if (nodeElem && (mask & 0x1000u))
+            for (int32_t n = IdList_Next(DBT_ID_BITS, LIST_NODES, -1); !Id_IsNone(n); n = IdList_Next(DBT_ID_BITS, LIST_NODES, n))
+                DeleteTemperature(DBT_NODAL_TEMP, DBT_NODE, set, n);
+        if (nodeElem && (mask & 0x2000u))
+            for (int32_t e = IdList_Next(DBT_ID_BITS, LIST_ELEMENTS, -1); !Id_IsNone(e);
+                 e = IdList_Next(DBT_ID_BITS, LIST_ELEMENTS, e))
+                DeleteTemperature(DBT_ELEM_TEMP, DBT_ELEMENT, set, e);
+    }
+    DeleteLists(LIST_NODES, LIST_SURFACES);
+}
+
+void Del_ConstraintsByType(ConstraintTypeMask mask) {
+    const int32_t set = Db_Header()->activeId[DBT_CONSTRAINT_SET];
+    if (set > 0 && (mask & CONSTRAINT_MASK_NODAL)) {
+        for (int32_t n = IdList_Next(DBT_ID_BITS, CLIST_NODES, -1); !Id_IsNone(n); n = IdList_Next(DBT_ID_BITS, CLIST_NODES, n)) {
+            if (!Db_RecordExists(DBT_CONSTRAINT, set, n)) continue;
+            Del_Release(DBT_NODE, n, DBT_CONSTRAINT);
+            DeleteRecord(DBT_CONSTRAINT, set, n);
+        }
+    }
+    if (set > 0 && (mask & CONSTRAINT_MASK_EQUATION)) DeleteEquationsUsing(set, CLIST_NODES);
+    if (set > 0 && (mask & (CONSTRAINT_MASK_POINT | CONSTRAINT_MASK_CURVE | CONSTRAINT_MASK_SURFACE))) {
+        std::vector<int32_t> doomed;
+        FOR_EACH(id, DBT_GEOM_CONSTRAINT, set) {
+            GeometryConstraintRecord r;
+            if (!ReadRecord(DBT_GEOM_CONSTRAINT, set, id, &r)) continue;
+            int32_t list = 0;
+            if (r.entityType == DBT_POINT && (mask & CONSTRAINT_MASK_POINT)) list = CLIST_POINTS;
+            if (r.entityType == DBT_CURVE && (mask & CONSTRAINT_MASK_CURVE)) list = CLIST_CURVES;
+            if (r.entityType == DBT_SURFACE && (mask & CONSTRAINT_MASK_SURFACE)) list = CLIST_SURFACES;
+            if (list == 0 || !IdList_Contains(DBT_ID_BITS, list, r.entity)) continue;
+            Del_ReleaseGeomConstraintRefs(&r);
+            doomed.push_back(id);
+        }
+        for (int32_t id : doomed) DeleteRecord(DBT_GEOM_CONSTRAINT, set, id);
+    }
+    DeleteLists(CLIST_NODES, CLIST_SURFACES);
+}
+
+int32_t Del_OutputVectors(const OutputVectorDeleteChoice& c) {
+    int32_t count = 0;
+    auto one = [&](int32_t set) {
+        std::vector<int32_t> vectors;
+        if (c.byVector)
+            vectors.push_back(c.vector);
+        else
+            FOR_EACH(v, DBT_OUTPUT_VECTOR, set) vectors.push_back(v);
+        for (int32_t v : vectors) {
+            OutputVectorRecord r;
+            if (!ReadRecord(DBT_OUTPUT_VECTOR, set, v, &r)) continue;
+            bool doomed = c.byVector != 0;
+            if (!doomed) {
+                switch (r.outputType) {
+                case 1: doomed = c.category[0]; break;
+                case 2: doomed = c.category[1]; break;
+                case 3: doomed = c.category[2]; break;
+                case 6: doomed = c.category[3]; break;
+                case 4: doomed = c.category[5] || (c.category[6] && !Del_IsNonComponentVector(v)); break;
+                case 5: doomed = c.category[7] || (c.category[8] && !Del_IsNonComponentVector(v)); break;
+                default: doomed = c.category[4]; break;
+                }
+            }
+            if (!doomed) continue;
+            if (r.dataSet > 0) Db_DeleteSet(DBT_OUTPUT_DATA, r.dataSet);
+            if (DeleteRecord(DBT_OUTPUT_VECTOR, set, v)) ++count;
+        }
+    };
+    if (c.allSets) {
+        FOR_EACH(set, DBT_OUTPUT_SET, SET_MAIN) one(set);
+    } else if (Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, c.outputSet)) {
+        one(c.outputSet);
+    }
+    return count;
+}
+
+void Del_OutputEntries(int32_t listSet) {
+    const ModelHeader* h = Db_Header();
+    const int32_t set = h->activeId[DBT_OUTPUT_SET], vector = h->activeId[DBT_OUTPUT_VECTOR];
+    OutputVectorRecord r;
+    if (!ReadRecord(DBT_OUTPUT_VECTOR, set, vector, &r)) return;
+    if (r.dataSet > 0) {
+        for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, listSet, id))
+            if (Db_RecordExists(DBT_OUTPUT_DATA, r.dataSet, id)) DeleteRecord(DBT_OUTPUT_DATA, r.dataSet, id);
+    }
+    if (r.dataSet <= 0 || Id_IsNone(Db_NextId(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_AFTER, r.dataSet, ID_MIN, 1)))
+        DeleteRecord(DBT_OUTPUT_VECTOR, set, vector);
+    else
+        Out_FinishVector(set, vector, true, &r);   // the range no longer holds the deleted values
+    View_InvalidateAllCaches(true, true, true, true, true, true);
+}
+
+void Del_Mesh(int32_t elements, bool propertiesAndMaterials) {
+    const int32_t nodes = MESH_LIST_NODES, csys = MESH_LIST_CSYS;
+    Db_DeleteSet(DBT_ID_BITS, nodes);
+    Db_DeleteSet(DBT_ID_BITS, csys);
+    const int32_t ranges = Db_NextSet(1, DBT_ID_RANGES, DB_SEEK_AT_OR_AFTER, 1);
+    const bool collected = IdList_ToRanges(DBT_ID_BITS, elements, DBT_ID_RANGES, ranges, 1) &&
+                           Grp_CollectRelated(nullptr, DBT_ELEMENT, DBT_ID_RANGES, ranges, DBT_ID_BITS, nodes,
+                                              RULE_ELEMENT_NODES);
+    Db_DeleteSet(DBT_ID_RANGES, ranges);
+    if (!collected) {
+        Db_DeleteSet(DBT_ID_BITS, nodes);
+        return;
+    }
+    FOR_EACH(n, DBT_NODE, SET_MAIN) {
+        int32_t head[7] = {};
+        int32_t at = n;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, head, sizeof head)) continue;
+        for (int32_t c : {head[5], head[6]})   // output and definition systems
+            if (c > 2) IdList_Add(DBT_ID_BITS, csys, c);
+    }
+    std::vector<uint8_t> buffer(sizeof(GeometryLoadRecord));
+    GeometryLoadRecord* g = reinterpret_cast<GeometryLoadRecord*>(buffer.data());
+    FOR_EACH(ls, DBT_LOAD_SET, SET_MAIN) {
+        std::vector<int32_t> doomed;
+        FOR_EACH(id, DBT_LOAD, ls) {
+            if (!ReadRecord(DBT_LOAD, ls, id, g)) continue;
+            const int32_t k = g->load.kind;
+            const bool onNode = (k >= 1 && k <= 8) || k == 10 || k == 11 || (k >= 13 && k <= 22);
+            const bool onElement = k == 41 || k == 42 || (k >= 44 && k <= 47);
+            if ((onNode && IdList_Contains(DBT_ID_BITS, nodes, g->load.entity)) ||
+                (onElement && IdList_Contains(DBT_ID_BITS, elements, g->load.entity)))
+                doomed.push_back(id);
+        }
+        for (int32_t id : doomed)
+            if (ReadRecord(DBT_LOAD, ls, id, g)) DeleteLoadRecord(DBT_LOAD, ls, id, *g);
+        for (int32_t n = IdList_Next(DBT_ID_BITS, nodes, -1); !Id_IsNone(n); n = IdList_Next(DBT_ID_BITS, nodes, n))
+            DeleteTemperature(DBT_NODAL_TEMP, DBT_NODE, ls, n);
+        for (int32_t e = IdList_Next(DBT_ID_BITS, elements, -1); !Id_IsNone(e); e = IdList_Next(DBT_ID_BITS, elements, e))
+            DeleteTemperature(DBT_ELEM_TEMP, DBT_ELEMENT, ls, e);
+    }
+    FOR_EACH(cs, DBT_CONSTRAINT_SET, SET_MAIN) {
+        for (int32_t n = IdList_Next(DBT_ID_BITS, nodes, -1); !Id_IsNone(n); n = IdList_Next(DBT_ID_BITS, nodes, n)) {
+            if (!Db_RecordExists(DBT_CONSTRAINT, cs, n)) continue;
+            Del_Release(DBT_NODE, n, DBT_CONSTRAINT);
+            DeleteRecord(DBT_CONSTRAINT, cs, n);
+        }
+        DeleteEquationsUsing(cs, nodes);
+    }
+    Del_DeleteElementsWithDependents(elements, true, propertiesAndMaterials, propertiesAndMaterials);
+    Del_DeleteSelected(DBT_CSYS, DBT_ID_BITS, csys, 0, false, false);
+    FOR_EACH(os, DBT_OUTPUT_SET, SET_MAIN) {
+        FOR_EACH(v, DBT_OUTPUT_VECTOR, os) {
+            OutputVectorRecord r;
+            if (!ReadRecord(DBT_OUTPUT_VECTOR, os, v, &r) || r.dataSet <= 0) continue;
+            const int32_t list = r.entityKind == DBT_NODE ? nodes : elements;
+            for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id))
+                if (Db_RecordExists(DBT_OUTPUT_DATA, r.dataSet, id)) DeleteRecord(DBT_OUTPUT_DATA, r.dataSet, id);
+        }
+    }
+    Db_DeleteSet(DBT_ID_BITS, nodes);
+    Db_DeleteSet(DBT_ID_BITS, csys);
+}
+
+// ---- the commands ----
+
+void Del_LoadsByTypeCmd() {
+    LoadTypeMask mask = LOAD_MASK_ALL;
+    LoadDefinedOnMask definedOn = DEFINED_ON_NODE_ELEM;
+    const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
+    const bool geometryLoads = set > 0 && !Id_IsNone(Db_NextId(0, DBT_GEOM_LOAD, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1));
+    bool all = false;
+    if (!Del_ChooseLoadTypes(false, &mask, 0x1, &definedOn,
+                             geometryLoads ? 0 : (DEFINED_ON_POINT | DEFINED_ON_CURVE | DEFINED_ON_SURFACE), &all))
+        return;
+    DeleteLists(LIST_NODES, LIST_SURFACES);
+    bool ok = true;
+    if (definedOn & DEFINED_ON_NODE_ELEM) {
+        if (mask & (0x2 | 0x4 | 0x10 | 0x20 | 0x40 | 0x800 | 0x1000 | 0x10000 | 0x7E0000))
+            ok = FillList(LIST_NODES, DBT_NODE, all, PROMPT_LOADS_TO_DELETE);
+        if (ok && (mask & (0x80 | 0x100 | 0x200 | 0x400 | 0x2000 | 0x4000 | 0x8000)))
+            ok = FillList(LIST_ELEMENTS, DBT_ELEMENT, all, PROMPT_LOADS_TO_DELETE);
+    }
+    if (ok && (definedOn & DEFINED_ON_POINT)) ok = FillList(LIST_POINTS, DBT_POINT, all, PROMPT_LOADS_TO_DELETE);
+    if (ok && (definedOn & DEFINED_ON_CURVE)) ok = FillList(LIST_CURVES, DBT_CURVE, all, PROMPT_LOADS_TO_DELETE);
+    if (ok && (definedOn & DEFINED_ON_SURFACE)) ok = FillList(LIST_SURFACES, DBT_SURFACE, all, PROMPT_LOADS_TO_DELETE);
+    if (!ok) {
+        DeleteLists(LIST_NODES, LIST_SURFACES);
+        return;
+    }
+    Del_LoadsByType(mask, definedOn);
+}
+
+void Del_ConstraintsByTypeCmd() {
+    DeleteLists(CLIST_NODES, CLIST_SURFACES);
+    ConstraintTypeMask mask = CONSTRAINT_MASK_NODAL;
+    bool all = false;
+    if (!Del_ChooseConstraintTypes(false, &mask, &all)) {
+        DeleteLists(CLIST_NODES, CLIST_SURFACES);
+        return;
+    }
+    bool ok = true;
+    if (mask & (CONSTRAINT_MASK_NODAL | CONSTRAINT_MASK_EQUATION))
+        ok = FillList(CLIST_NODES, DBT_NODE, all, PROMPT_CONSTRAINTS_TO_DELETE);
+    if (ok && (mask & CONSTRAINT_MASK_POINT)) ok = FillList(CLIST_POINTS, DBT_POINT, all, PROMPT_CONSTRAINTS_TO_DELETE);
+    if (ok && (mask & CONSTRAINT_MASK_CURVE)) ok = FillList(CLIST_CURVES, DBT_CURVE, all, PROMPT_CONSTRAINTS_TO_DELETE);
+    if (ok && (mask & CONSTRAINT_MASK_SURFACE))
+        ok = FillList(CLIST_SURFACES, DBT_SURFACE, all, PROMPT_CONSTRAINTS_TO_DELETE);
+    if (!ok) {
+        DeleteLists(CLIST_NODES, CLIST_SURFACES);
+        return;
+    }
+    Del_ConstraintsByType(mask);
+}
+
+void Del_BodyLoadsCmd() {
+    const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
+    char name[21];
+    Entities_TypeName(DBT_LOAD_SET, name);
+    if (Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_BODY_LOADS, name, static_cast<long>(set)) != ENT_ASK_YES) return;
+    std::vector<uint8_t> buffer(sizeof(LoadSetRecord));
+    LoadSetRecord* r = reinterpret_cast<LoadSetRecord*>(buffer.data());
+    if (!ReadRecord(DBT_LOAD_SET, SET_MAIN, set, r)) return;
+    r->thermalBodyLoad = 0;
+    r->accelBodyLoad = 0;
+    r->velocityBodyLoad = 0;
+    int32_t at = set;
+    Db_AccessRecord(DB_OP_WRITE, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, r, DB_ALL_RECORD);
+}
+
+void Del_VariableCmd() {
+    const int32_t id = Dlg_SelectEntity(Shell_MainWindow(), DBT_VARIABLE, PROMPT_VARIABLE_TO_DELETE, 0, 0, 1);
+    if (id >= ID_MIN) DeleteRecord(DBT_VARIABLE, SET_MAIN, id);
+}
+
+void Del_OutputVectorsCmd() {
+    // The choice dialog is not built yet: the command ends as after Cancel.
+    View_InvalidateAllCaches(true, true, true, true, true, true);
+    char name[21];
+    Entities_TypeName(DBT_OUTPUT_VECTOR, name);
+    Msg_Print(MSGF_HILITE, MSG_DELETED_SKIPPED, 0L, name, 0L, name);
+}
+
+void Del_OutputEntriesCmd() {
+    const ModelHeader* h = Db_Header();
+    OutputVectorRecord r;
+    if (!ReadRecord(DBT_OUTPUT_VECTOR, h->activeId[DBT_OUTPUT_SET], h->activeId[DBT_OUTPUT_VECTOR], &r)) return;
+    const int32_t type = r.entityKind == DBT_NODE ? DBT_NODE : DBT_ELEMENT;
+    const int32_t count = Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS,
+                                             Grp_TypeToCategory(type), type, PROMPT_ENTER_TO_SELECT, DBT_ID_RANGES, 1,
+                                             1, DBT_ID_BITS, 1, 1, 1);
+    char name[21];
+    Entities_TypeName(DBT_OUTPUT_DATA, name);
+    if (count > 0 && Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_SELECTED, static_cast<long>(count), name) == ENT_ASK_YES)
+        Del_OutputEntries(1);
+    DeleteLists(1, 1);
+}
+
+void Del_MeshCmd() {
+    const int32_t count = Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS,
+                                             Grp_TypeToCategory(DBT_ELEMENT), DBT_ELEMENT, PROMPT_SELECT_TO_DELETE,
+                                             DBT_ID_RANGES, MESH_LIST_ELEMENTS, 1, DBT_ID_BITS, MESH_LIST_ELEMENTS, 1, 1);
+    if (count > 0) {
+        const bool properties = Entities_Ask(ENT_ASK_STYLE_YESNO, ASK_DELETE_PROPERTIES) == ENT_ASK_YES;
+        Del_Mesh(MESH_LIST_ELEMENTS, properties);
+    }
+    DeleteLists(MESH_LIST_ELEMENTS, MESH_LIST_ELEMENTS);
+}

@@ -1,0 +1,56 @@
+// dbtool check as a program: exit 0 and nothing printed on a sound model, exit 1 with one line
+// per wrong counter on a damaged one, and the model file left byte for byte as it was.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "platform/cfb/cfb.h"
+#include "tests/support/fixture_model.h"
+
+namespace {
+
+std::string Dbtool() { return std::string(TARKO_BINARY_DIR) + "/tools/dbtool"; }
+
+std::string Bytes(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+TEST(DbtoolCheck, SoundModelPassesAndAWrongCounterIsNamed)
+{
+    TempFolder dir;
+    const std::string mod = dir.File("m.mod");
+    ASSERT_EQ(BuildModelFromText("material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\n"
+                                 "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\n"
+                                 "element 1 PLATE Tria3 1 1 2 3\nloadset 1\nload 1 force 3 1 - -\n",
+                                 mod),
+              "");
+    TarkoRun run = RunBuiltProgram(Dbtool(), dir.path, {"check", "m.mod"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, "");
+
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &settings));
+    Db_AdjustRefCounts(DBT_NODE, SET_MAIN, 2, 0, 1, DBT_ELEMENT, -1);
+    ASSERT_TRUE(ModelDirect_Close(true));
+    ModelDirect_Reset();
+
+    const std::string before = Bytes(mod);
+    run = RunBuiltProgram(Dbtool(), dir.path, {"check", "m.mod"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find(" 2 counter 1 is 0, references 1\n"), std::string::npos) << run.out;
+    EXPECT_EQ(Bytes(mod), before);
+}
+
+}  // namespace
