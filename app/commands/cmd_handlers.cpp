@@ -38,6 +38,7 @@
 #include "loads/constraints/bc_sets.h"
 #include "loads/loadsets/load_combine_cmd.h"
 #include "loads/loadsets/load_sets.h"
+#include "mesh/mesh_menu.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
 #include "views/view_redraw.h"
@@ -283,6 +284,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     }
     if (Help_RunCommand(id, frame->window)) return true;
     if (Grp_RunMenuCommand(id, frame->window)) return true;
+    if (Mesh_RunMenuCommand(id, frame->window)) return true;
     Cmd_Unavailable(id);
     return true;
 }
