@@ -37,7 +37,8 @@ surface 1 0 1 2 3 4
 // Default size 2.5 with at least 3 elements; curve 1: 4 elements biased 2 towards the start;
 // curve 2: 6 elements, small at the centre, factor 3, spaced by length (the question to keep them
 // as custom sizes answered No); curve 3: a custom mesh point at 0.25 with 2 elements; surface 1:
-// mapped with four corners.
+// mapped with four corners; curve 4: custom points added and deleted, then cancelled (nothing
+// stays), then set to 7 elements interactively.
 const char* kSizes = R"($ mesh sizes
 {SMD}<@10501>2.5<@10502>3<OK>
 {SMU}<@11701>1<@11702>1<OK><@14001><ON><@11401>4<@14102><ON><@14201><ON><@11406>2<OK>
@@ -45,6 +46,8 @@ const char* kSizes = R"($ mesh sizes
 #OPT(N)
 {SMC}<@11701>3<OK><@10501>0.25<@11401>2<@14101><ON><@12505><PUSH><@10501>1<@11401>3<OK>
 {SMO}<@11701>1<@11702>1<OK><@14004><ON><OK>
+{SMC}<@11701>4<OK><@10501>0.5<@11401>2<@12505><PUSH><@10501>0.75<@11401>5<@12505><PUSH><@12506><PUSH><Esc>
+{SMV}<@14003><ON><@11002>7<@11201>4<@11001><Esc>
 {FS}
 #ECHO(sizes done)
 )";
@@ -71,11 +74,12 @@ TEST(MeshSizesProgram, SizesAlongCurvesReachTheSavedModel) {
     EXPECT_EQ(curves[0], "line 1 1 2 mesh=4 bias=2");
     EXPECT_EQ(curves[1], "line 2 2 3 mesh=" + std::to_string(6 | CURVE_MESH_BY_LENGTH | CURVE_MESH_CENTER) + " bias=3");
     EXPECT_EQ(curves[2].rfind("line 3 3 4 mesh=" + std::to_string(CURVE_MESH_CUSTOM) + " bias=", 0), 0u) << curves[2];
-    EXPECT_EQ(curves[3], "line 4 4 1");
+    EXPECT_EQ(curves[3], "line 4 4 1 mesh=7 bias=1");
 
     Db_RegisterAllRecordSizes();
     DbCacheSettings s;
     ASSERT_TRUE(ModelDirect_Open(dir.File("plate.mod").c_str(), &s));
+    EXPECT_FALSE(Db_RecordExists(DBT_CURVE_MESH_SEGMENTS, SET_MAIN, 4)) << "Cancel removed the new custom mesh";
     double size = 0.0;
     int32_t minimum = 0;
     Mesh_GetDefaultSize(&size, &minimum);
@@ -134,5 +138,5 @@ for off in range(0, len(data), 4096):
     ASSERT_EQ(py.status, 0) << py.err;
     EXPECT_EQ(py.out, "curve 1 4 2.0\ncurve 2 " + std::to_string(6 | CURVE_MESH_BY_LENGTH | CURVE_MESH_CENTER) +
                           " 3.0\ncurve 3 " + std::to_string(CURVE_MESH_CUSTOM) + " " + bias3 +
-                          "\ncurve 4 0 " + bias4 + "\ncustom 3 2@0.25 3@1\n");
+                          "\ncurve 4 7 " + bias4 + "\ncustom 3 2@0.25 3@1\n");
 }
