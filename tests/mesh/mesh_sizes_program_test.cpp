@@ -1,7 +1,10 @@
 // The built program sets mesh sizes headless from a program file on a small plate of lines and one
 // surface: a default size, sizes along two curves with bias, a custom spacing and a mapped
 // approach; dbtool's dump lists the curves with the expected words and biases, and the saved model
-// holds the custom intervals, the approach and the header's default size.
+// holds the custom intervals, the approach and the header's default size, which an independent
+// reader of the file (python3-olefile) finds too. A second program sets point sizes, mapped
+// divisions, mesh points and the attributes of points, curves and a surface; Update Database
+// finds the property counters the commands moved.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,8 +14,11 @@
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/entity_types.h"
+#include "editing/update/update_database.h"
 #include "core/records/curve_mesh_segments_record.h"
 #include "core/records/curve_record.h"
+#include "core/records/point_record.h"
+#include "core/records/property_record.h"
 #include "core/records/surface_record.h"
 #include "mesh/mesh_attributes.h"
 #include "mesh/mesh_curve_sizes.h"
@@ -139,4 +145,84 @@ for off in range(0, len(data), 4096):
     EXPECT_EQ(py.out, "curve 1 4 2.0\ncurve 2 " + std::to_string(6 | CURVE_MESH_BY_LENGTH | CURVE_MESH_CENTER) +
                           " 3.0\ncurve 3 " + std::to_string(CURVE_MESH_CUSTOM) + " " + bias3 +
                           "\ncurve 4 7 " + bias4 + "\ncustom 3 2@0.25 3@1\n");
+}
+
+namespace {
+
+const char* kAttributes = R"($ attributes, point sizes, mapped divisions, mesh points
+{SMP}<@11701>1<@11702>2<OK><@11001>0.5<OK>
+{SMA}<@11701>1<@11702>1<OK><@11001>4<@10501>2<@11002>3<@10502>1<OK>
+{SMM}<@11701>1<OK><OK><@11701>3<@11702>4<OK>
+{SMR}<@11701>1<@11702>1<OK><@19507>1<@13001><ON><@10501>0.5<OK>
+{SMT}<@11701>1<@11702>2<OK><@19507>2<OK>
+{SMN}<@11701>1<@11702>1<OK><@19101>3<OK>
+{FS}
+#ECHO(attributes done)
+)";
+
+int32_t AttrCount(int32_t property)
+{
+    PropertyRecord p{};
+    int32_t key = property;
+    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, 0));
+    return p.refCount[0];
+}
+
+}  // namespace
+
+TEST(MeshSizesProgram, AttributesPointSizesDivisionsAndMeshPoints) {
+    TempFolder dir;
+    const std::string plate = std::string(kPlate) +
+                              "material 1 E=210000 nu=0.3\n"
+                              "property 1 PLATE 1 2.5\n"
+                              "property 2 ROD 1 10\n"
+                              "property 3 MASS 0 1\n";
+    ASSERT_EQ(BuildModelFromText(plate, dir.File("plate.mod")), "");
+    std::ofstream(dir.File("attr.prg")) << kAttributes;
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "attr.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("attributes done"), std::string::npos) << run.out;
+
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("plate.mod").c_str(), &s));
+    PointRecord p{};
+    int32_t key = 2;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, 0, SET_MAIN, &key, &p, 0));
+    EXPECT_EQ(p.meshSize, 0.5);
+    key = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, 0, SET_MAIN, &key, &p, 0));
+    EXPECT_EQ(p.meshProperty, 3);
+    const int32_t words[4] = {4, 3, 4, 3};
+    const float biases[4] = {2.0f, 1.0f, 0.5f, 1.0f};
+    for (int32_t id = 1; id <= 4; id++) {
+        CurveRecord c{};
+        key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &key, &c, 0));
+        EXPECT_EQ(c.meshDivisions, words[id - 1]) << id;
+        EXPECT_EQ(c.meshBias, biases[id - 1]) << id;
+        EXPECT_EQ(c.meshProperty, id <= 2 ? 2 : 0) << id;
+    }
+    SurfaceRecord surface{};
+    key = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &key, &surface, 0));
+    EXPECT_EQ(surface.meshProperty, 1);
+    EXPECT_EQ(surface.meshOffset, 0.5);
+    HardPointsRecord points{};
+    key = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_HARD_POINTS, 0, SET_MAIN, &key, &points, 0));
+    EXPECT_EQ(points.point[0], 3);
+    EXPECT_EQ(points.point[1], 4);
+    EXPECT_EQ(points.point[2], 0);
+    // The attribute counters moved by the commands agree with Update Database's recount.
+    const int32_t counts[3] = {AttrCount(1), AttrCount(2), AttrCount(3)};
+    EXPECT_EQ(counts[0], 1);
+    EXPECT_EQ(counts[1], 2);
+    EXPECT_EQ(counts[2], 1);
+    EXPECT_TRUE(Model_UpdateDatabase(false));
+    EXPECT_EQ(AttrCount(1), counts[0]);
+    EXPECT_EQ(AttrCount(2), counts[1]);
+    EXPECT_EQ(AttrCount(3), counts[2]);
+    ModelDirect_Reset();
+    Cfb_Reset();
 }
