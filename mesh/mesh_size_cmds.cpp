@@ -301,15 +301,20 @@ intptr_t MappedProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     }
 }
 
-// The three or four curves of a surface with their reversed flags; false when it has none such.
-bool MappedCurves(int32_t surfaceId, int32_t curves[4], bool reversed[4], int32_t* count)
+// The three or four curves of a surface with their reversed flags; false when it has none such
+// (silent set when a solid face's curve list could not be had at all).
+bool MappedCurves(int32_t surfaceId, int32_t curves[4], bool reversed[4], int32_t* count, bool* silent = nullptr)
 {
+    if (silent != nullptr) *silent = false;
     SurfaceRecord s;
     if (!ReadRecord(DBT_SURFACE, surfaceId, &s) || s.kind == SURF_BOUNDARY) return false;
     if (s.kind == SURF_SOLID_FACE) {
         int32_t flag = 0, loops = 0, n = 0;
         int32_t* list = nullptr;
-        if (!Surf_GetOrientedCurves(surfaceId, &flag, &loops, &n, &list)) return false;
+        if (!Surf_GetOrientedCurves(surfaceId, &flag, &loops, &n, &list)) {
+            if (silent != nullptr) *silent = true;
+            return false;
+        }
         // One loop of three or four signed curves, closed by a 0 entry.
         int32_t used = 0;
         for (int32_t k = 0; k < n && list[k] != 0 && used < 5; k++) used++;
@@ -420,8 +425,9 @@ bool Mesh_SetMappedDivisions(int32_t surfaceId, const MeshSizeRequest& r)
     bool reversed[4];
     SurfaceRecord s;
     if (!ReadRecord(DBT_SURFACE, surfaceId, &s)) return false;
-    if (!MappedCurves(surfaceId, curves, reversed, &count)) {
-        if (s.kind == SURF_BOUNDARY || s.kind == SURF_SOLID_FACE)
+    bool silent = false;
+    if (!MappedCurves(surfaceId, curves, reversed, &count, &silent)) {
+        if (!silent && (s.kind == SURF_BOUNDARY || s.kind == SURF_SOLID_FACE))
             Msg_Print(MSGF_ERROR, MSG_SKIP_MAPPED, Sel_TypeName(DBT_SURFACE), static_cast<long>(surfaceId));
         return false;
     }
