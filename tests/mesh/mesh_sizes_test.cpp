@@ -310,3 +310,36 @@ TEST_F(CustomMeshTest, ExpandFillMatchAndConvert) {
     ASSERT_TRUE(Mesh_ConvertCustomSpacing(spline, 0));
     EXPECT_NEAR(ReadCustom(spline).end[0], 0.5, 1e-4);
 }
+
+// Spacing by length on a curve whose parameter is not its arc length: the nodes' length fractions
+// follow the distribution (checked above against the formulas), their parameters do not.
+TEST_F(CustomMeshTest, LengthSpacingOnANonUniformCurve) {
+    const int32_t id = BSpline({{0, 0, 0}, {1, 0, 0}, {6, 2, 0}, {10, 0, 0}}, 4);
+    struct Case {
+        int32_t word;
+        double bias;
+    } cases[] = {{5 | CURVE_MESH_BY_LENGTH, 1.0},
+                 {6 | CURVE_MESH_BY_LENGTH, 3.0},
+                 {7 | CURVE_MESH_BY_LENGTH | CURVE_MESH_GEOMETRIC, 0.5},
+                 {6 | CURVE_MESH_BY_LENGTH | CURVE_MESH_CENTER, 2.0}};
+    for (const Case& k : cases) {
+        ASSERT_TRUE(Mesh_SetCurveSize(id, k.word, k.bias));
+        CurveRecord c;
+        BsplineRecord b;
+        Read(id, &c, &b);
+        std::vector<double> nodes;
+        ASSERT_TRUE(Mesh_CurveNodeParams(id, &nodes));
+        const int32_t n = (k.word & CURVE_MESH_COUNT_MASK) + 1;
+        ASSERT_EQ(static_cast<int32_t>(nodes.size()), n);
+        const double L = Curve_Length(&c, &b, false);
+        bool parameterDiffers = false;
+        for (int32_t i = 0; i < n; i++) {
+            const double want = Curve_BiasedParam(i, n, k.bias, k.word & CURVE_MESH_CENTER, k.word & CURVE_MESH_GEOMETRIC,
+                                                  nullptr);
+            EXPECT_NEAR(Curve_LengthBetween(&c, &b, 0.0, nodes[static_cast<size_t>(i)]) / L, want, 1e-4)
+                << k.word << " node " << i;
+            if (std::fabs(nodes[static_cast<size_t>(i)] - want) > 1e-3) parameterDiffers = true;
+        }
+        EXPECT_TRUE(parameterDiffers) << "the curve's parameter should not be its length";
+    }
+}
