@@ -19,6 +19,7 @@
 #include "input/program_file.h"
 #include "core/msg/unattended_answer.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "mesh/mesh_suppress.h"
 #include "platform/win/win.h"
 #include "platform/win/win_help.h"
 #include "render_gl/gl_module.h"
@@ -82,6 +83,7 @@ bool CloseModel(bool exit, bool ask)
     if (App_TimedSave().TimedSaveOn) App_StopTimedSave();
     Dde_Stop();
     Color_DestroyPalette();
+    Mesh_ForgetSuppressedSolid();   // its ID would name a solid of the next model
     if (exit) {
         Spline_FreeWorkArrays();
         App_ExitHook();

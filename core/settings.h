@@ -30,6 +30,8 @@ struct CoreSettings {
     // The tolerance of merging coincident entities (Tools, Parameters; not a preference): 0
     // until set or computed from the model's extents when first needed.
     double MergeTolerance;
+    // boundary mesher: triangulate at once instead of decomposing ("Use Fast Tri Mesher")
+    bool MeshFastTri;
 };
 
 CoreSettings& Core_Settings();

@@ -2,7 +2,7 @@
 // fills eight point positions, a curve record (kind, slots, mesh word, bias) and a B-spline record
 // (raw counts, order, knots and weights, optionally made regular), which are written into a scratch
 // model; the curve is then evaluated, measured, divided, offset-free intersected with a line and
-// with itself. Defaults and refusals are the expected answers; a crash, hang or sanitizer report
+// with itself, and its custom mesh is read, added to, filled, converted and expanded. Defaults and refusals are the expected answers; a crash, hang or sanitizer report
 // is a fault.
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
@@ -22,6 +23,7 @@
 #include "geometry/curve_length.h"
 #include "geometry/curve_offset.h"
 #include "geometry/spline_math.h"
+#include "mesh/mesh_curve_sizes.h"
 
 namespace {
 
@@ -110,6 +112,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     if (params != nullptr && n > 0) Curve_DivisionPoint(&c, &b, n / 2, n, bias, centre, kind, params, p);
     Curve_FreeDivisions(&params);
     Curve_DivisionCount(1, true);
+    static CurveMeshSegmentsRecord got;
+    Mesh_ReadCustomMesh(1, &got);
+    std::vector<double> nodes;
+    Mesh_CurveNodeParams(1, &nodes);
+    int32_t at = 0;
+    if (regular & 4) Mesh_AddMeshPoint(1, 0.5, 3, 0, 2.0, 0, 0, &at);
+    if (regular & 8) Mesh_FillCustomMesh(1, 0.25);
+    if (regular & 16) Mesh_ConvertCustomSpacing(1, CURVE_MESH_BY_LENGTH);
+    if (regular & 32) Mesh_ExpandCustomMesh(1);
     CurveRecord line{};
     line.kind = CURVE_LINE;
     line.point[0] = 1;

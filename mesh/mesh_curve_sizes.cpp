@@ -1,9 +1,12 @@
 // Curve mesh words, custom mesh intervals, default and point sizes in the model.
 #include "mesh/mesh_curve_sizes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/db/db.h"
+#include "core/lists/id_list.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
@@ -19,6 +22,8 @@ constexpr int32_t HEADER_DEFAULT_MESH_SIZE = 4576;  // double
 constexpr int32_t HEADER_MIN_ELEMENTS = 4628;       // 32-bit
 constexpr int32_t MSG_TABLE_FULL = 10997;
 constexpr int32_t MSG_DELETE_FINAL = 10998;
+constexpr int32_t MSG_TOO_MANY_EXPANDED = 10999;
+constexpr double MATCH_END_GAP = 0.0005;
 constexpr int32_t MSG_CUSTOM_DAMAGED = 10481;
 constexpr double SAME_LOCATION = 0.00001;
 constexpr int32_t LAST = CURVE_MESH_SEGMENTS_MAX - 1;
@@ -205,4 +210,131 @@ int32_t Mesh_SetPointSizes(const int32_t* pointIds, int32_t count, double size)
         if (Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, &p, DB_ALL_RECORD)) written++;
     }
     return written;
+}
+
+bool Mesh_CurveNodeParams(int32_t curveId, std::vector<double>* params)
+{
+    CurveRecord c;
+    BsplineRecord b;
+    if (!Curve_ReadById(curveId, &c, &b)) return false;
+    const BsplineRecord* bp = c.kind == CURVE_BSPLINE ? &b : nullptr;
+    int32_t n = 0, centre = 0, kind = 0;
+    double bias = 1.0;
+    double* array = nullptr;
+    Curve_MeshDivisions(curveId, &c, bp, false, &n, &bias, &centre, &kind, &array);
+    params->clear();
+    if (n < 2) {
+        Curve_FreeDivisions(&array);
+        return true;
+    }
+    for (int32_t k = 0; k < n; k++)
+        params->push_back(array != nullptr ? array[k] : Curve_BiasedParam(k, n, bias, centre, kind, nullptr));
+    Curve_FreeDivisions(&array);
+    return true;
+}
+
+bool Mesh_ExpandCustomMesh(int32_t curveId)
+{
+    CurveRecord c;
+    if (!ReadCurve(curveId, &c)) return false;
+    CurveMeshSegmentsRecord rec;
+    if ((c.meshDivisions & CURVE_MESH_CUSTOM) == 0 || !Mesh_ReadCustomMesh(curveId, &rec)) {
+        DefaultInterval(c, &rec);
+        if (!WriteCustom(curveId, &rec) || !SetCustomBit(curveId, &c)) return false;
+    }
+    std::vector<double> nodes;
+    if (!Mesh_CurveNodeParams(curveId, &nodes)) return false;
+    if (nodes.size() > static_cast<size_t>(CURVE_MESH_SEGMENTS_MAX)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TOO_MANY_EXPANDED);
+        return false;
+    }
+    std::memset(&rec, 0, sizeof rec);
+    const int32_t elements = static_cast<int32_t>(nodes.size()) - 1;
+    for (int32_t k = 0; k < elements; k++) {
+        rec.word[k] = 1;
+        rec.bias[k] = 1.0f;
+        rec.end[k] = k == elements - 1 ? 1.0f : static_cast<float>(nodes[static_cast<size_t>(k) + 1]);
+    }
+    return WriteCustom(curveId, &rec);
+}
+
+bool Mesh_FillCustomMesh(int32_t curveId, double h)
+{
+    CurveRecord c;
+    BsplineRecord b;
+    if (!(h > 0.0) || !Curve_ReadById(curveId, &c, &b)) return false;
+    const BsplineRecord* bp = c.kind == CURVE_BSPLINE ? &b : nullptr;
+    CurveMeshSegmentsRecord rec;
+    if (!((c.meshDivisions & CURVE_MESH_CUSTOM) && Mesh_ReadCustomMesh(curveId, &rec))) DefaultInterval(c, &rec);
+    double from = 0.0;
+    for (int32_t s = 0; s < CURVE_MESH_SEGMENTS_MAX; s++) {
+        const double to = rec.end[s];
+        int32_t count = 1;
+        Mesh_ClampCount(std::max<int64_t>(1, static_cast<int64_t>(std::llround(Curve_LengthBetween(&c, bp, from, to) / h))),
+                        &count);
+        rec.word[s] = (rec.word[s] & ~CURVE_MESH_COUNT_MASK) | count;
+        if (rec.end[s] >= 1.0f) break;
+        from = to;
+    }
+    if (!WriteCustom(curveId, &rec)) return false;
+    return SetCustomBit(curveId, &c);
+}
+
+bool Mesh_MatchCurveMesh(int32_t curveId, int32_t sourceList)
+{
+    CurveRecord target;
+    BsplineRecord tb;
+    if (!Curve_ReadById(curveId, &target, &tb)) return false;
+    const BsplineRecord* tbp = target.kind == CURVE_BSPLINE ? &tb : nullptr;
+    target.meshDivisions |= CURVE_MESH_CUSTOM;
+    if (!WriteCurve(curveId, &target)) return false;
+    bool cleared = false;
+    for (int32_t src = IdList_Next(DBT_ID_BITS, sourceList, -1); Id_IsValid(src);
+         src = IdList_Next(DBT_ID_BITS, sourceList, src)) {
+        CurveRecord sc;
+        BsplineRecord sb;
+        if (!Curve_ReadById(src, &sc, &sb) || (sc.meshDivisions & (CURVE_MESH_COUNT_MASK | CURVE_MESH_CUSTOM)) == 0)
+            continue;
+        const BsplineRecord* sbp = sc.kind == CURVE_BSPLINE ? &sb : nullptr;
+        std::vector<double> nodes;
+        if (!Mesh_CurveNodeParams(src, &nodes)) continue;
+        for (double t : nodes) {
+            double at[3];
+            if (!Curve_EvalPoint(&sc, sbp, t, at)) continue;
+            const double u = Curve_NearestParam(&target, tbp, at);
+            if (!(u > MATCH_END_GAP && u < 1.0 - MATCH_END_GAP)) continue;
+            if (!cleared) {
+                DeleteCustom(curveId);
+                cleared = true;
+            }
+            int32_t index;
+            if (!Mesh_AddMeshPoint(curveId, u, 1, 0, 1.0, 0, 0, &index)) break;
+        }
+        int32_t index;
+        if (!Mesh_AddMeshPoint(curveId, 1.0, 1, 0, 1.0, 0, 0, &index)) return false;
+    }
+    return true;
+}
+
+bool Mesh_ConvertCustomSpacing(int32_t curveId, int32_t byLength)
+{
+    CurveRecord c;
+    BsplineRecord b;
+    CurveMeshSegmentsRecord rec;
+    if (!Curve_ReadById(curveId, &c, &b) || (c.meshDivisions & CURVE_MESH_CUSTOM) == 0 ||
+        !Mesh_ReadCustomMesh(curveId, &rec))
+        return false;
+    const int32_t wanted = byLength & CURVE_MESH_BY_LENGTH;
+    if ((rec.word[0] & CURVE_MESH_BY_LENGTH) == wanted) return false;
+    const BsplineRecord* bp = c.kind == CURVE_BSPLINE ? &b : nullptr;
+    double values[CURVE_MESH_SEGMENTS_MAX];
+    for (int32_t s = 0; s < CURVE_MESH_SEGMENTS_MAX; s++) values[s] = rec.end[s];
+    Curve_EvenParams(wanted != 0 ? 0 : 1, &c, bp, CURVE_MESH_SEGMENTS_MAX, values);
+    const int32_t final = FinalSlot(rec);
+    for (int32_t s = 0; s < CURVE_MESH_SEGMENTS_MAX; s++) {
+        if (rec.end[s] == 0.0f) continue;   // unused slots stay empty
+        rec.end[s] = s == final ? 1.0f : static_cast<float>(values[s]);
+    }
+    for (int32_t s = 0; s <= final; s++) rec.word[s] = (rec.word[s] & ~CURVE_MESH_BY_LENGTH) | wanted;
+    return WriteCustom(curveId, &rec);
 }

@@ -54,6 +54,15 @@ struct SolidEngine {
     bool (*isBodySheet)(int32_t body);
     bool (*deleteFaceFromSheetBody)(int32_t face, int32_t mode);
     bool (*deleteEntity)(int32_t handle);
+    // Small features of a body: the internal loops (engine handles) whose feature is smaller than
+    // size, in engine memory released through free; mode 1 searches the whole body.
+    bool (*getSmallLoopList)(int32_t body, int32_t mode, double size, int32_t* count, int32_t** loops);
+    // The entities of the feature a loop bounds: positive entries curve IDs, negative entries
+    // negated surface IDs, the first 0 ends the table (at most max entries are written).
+    bool (*loopFindFeature)(int32_t loop, int32_t max, int32_t* table);
+    // The internal loop an edge lies on.
+    bool (*edgeFindInternalLoop)(int32_t edge, int32_t* loop);
+    double (*areaFace)(int32_t face, int32_t mode);
 };
 
 constexpr int32_t KERNEL_ENGINES = 2;

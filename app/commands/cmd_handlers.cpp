@@ -44,6 +44,7 @@
 #include "loads/constraints/bc_sets.h"
 #include "loads/loadsets/load_combine_cmd.h"
 #include "loads/loadsets/load_sets.h"
+#include "mesh/mesh_menu.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
 #include "views/view_redraw.h"
@@ -309,6 +310,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     if (Del_RunMenuCommand(id)) return true;
     if (Mod_RunMenuCommand(id, frame->window)) return true;
     if (Grp_RunMenuCommand(id, frame->window)) return true;
+    if (Mesh_RunMenuCommand(id, frame->window)) return true;
     Cmd_Unavailable(id);
     return true;
 }

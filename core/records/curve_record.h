@@ -28,9 +28,11 @@ struct CurveRecord {
     double meshOrient[3];         // 48: mesh orientation vector
     double meshOffsetA[3];        // 72: offset vectors of the elements meshed on the curve
     double meshOffsetB[3];        // 96
-    uint8_t orientMode;           // 120
-    uint8_t offsetMode;           // 121
-    uint8_t pad122[14];           // 122
+    uint8_t orientMode;           // 120: bit 0 orient by location, bit 1 reverse element direction
+    uint8_t offsetMode;           // 121: 0 vector, 1 radial, 2 location
+    uint8_t releaseA[6];          // 122: end A TX TY TZ RX RY RZ, nonzero = released
+    uint8_t releaseB[6];          // 128: end B, same order
+    uint8_t pad134[2];            // 134: copied with the attribute block
     int32_t meshDivisions;        // 136: mesh size word (divisions and their flags), 0 = none
     float meshBias;               // 140: last element length over the first
     uint16_t color;               // 144
@@ -38,7 +40,7 @@ struct CurveRecord {
     int32_t layer;                // 148
     int32_t edgeHandle;           // 152: solid engine's edge handle (kind 5), 0 when gone
     uint8_t engineIndex;          // 156: 0 Parasolid engine, 1 ACIS engine
-    uint8_t fileFlag;             // 157: flag carried by the neutral file (suppressed for meshing)
+    uint8_t fileFlag;             // 157: suppressed for meshing (1), carried by the neutral file
     uint8_t pad158[2];            // 158
     int32_t kind;                 // 160: CURVE_LINE .. CURVE_SOLID_EDGE
     uint8_t pad164[4];            // 164
@@ -55,6 +57,9 @@ static_assert(offsetof(CurveRecord, meshOffsetA) == 72);
 static_assert(offsetof(CurveRecord, meshOffsetB) == 96);
 static_assert(offsetof(CurveRecord, orientMode) == 120);
 static_assert(offsetof(CurveRecord, offsetMode) == 121);
+static_assert(offsetof(CurveRecord, releaseA) == 122);
+static_assert(offsetof(CurveRecord, releaseB) == 128);
+static_assert(offsetof(CurveRecord, pad134) == 134);
 static_assert(offsetof(CurveRecord, meshDivisions) == 136);
 static_assert(offsetof(CurveRecord, meshBias) == 140);
 static_assert(offsetof(CurveRecord, color) == 144);

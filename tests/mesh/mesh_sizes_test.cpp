@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/db/db.h"
+#include "core/lists/id_list.h"
 #include "core/records/curve_mesh_segments_record.h"
 #include "geometry/curve_length.h"
 #include "mesh/mesh_curve_sizes.h"
@@ -255,4 +256,90 @@ TEST_F(CustomMeshTest, DefaultAndPointSizes) {
     EXPECT_EQ(Mesh_SetPointSizes(&c.point[0], 1, 0.0), 1);
     Curve_MeshDivisions(id, &c, nullptr, false, &n, &bias, &centre, &kind, &params);
     EXPECT_EQ(n, 11);
+}
+
+TEST_F(CustomMeshTest, ExpandFillMatchAndConvert) {
+    const int32_t id = Curve(CURVE_LINE, {{0, 0, 0}, {10, 0, 0}});
+    ASSERT_TRUE(Mesh_SetCurveSize(id, 4, 1.0));
+    ASSERT_TRUE(Mesh_ExpandCustomMesh(id));   // one interval per element
+    auto r = ReadCustom(id);
+    for (int32_t k = 0; k < 4; k++) {
+        EXPECT_EQ(r.word[k], 1);
+        EXPECT_NEAR(r.end[k], 0.25 * (k + 1), 1e-6);
+    }
+    EXPECT_EQ(r.word[4], 0);
+    ASSERT_TRUE(Mesh_FillCustomMesh(id, 1.0));   // 2.5 long each: round(2.5) = 3
+    r = ReadCustom(id);
+    for (int32_t k = 0; k < 4; k++) EXPECT_EQ(r.word[k], 3) << k;
+    EXPECT_EQ(r.word[4], 0);
+
+    ASSERT_TRUE(Mesh_SetCurveSize(id, 200, 1.0));
+    EXPECT_FALSE(Mesh_ExpandCustomMesh(id)) << "201 nodes do not fit";
+    r = ReadCustom(id);
+    EXPECT_EQ(r.word[0], 200);
+    EXPECT_EQ(r.end[0], 1.0f);
+
+    // Match: the nodes of a sized source project onto the target; the ends are left out.
+    const int32_t source = Curve(CURVE_LINE, {{0.004, 1, 0}, {10, 1, 0}});
+    ASSERT_TRUE(Mesh_SetCurveSize(source, 2, 1.0));
+    const int32_t target = Curve(CURVE_LINE, {{0, 0, 0}, {10, 0, 0}});
+    IdList_Add(DBT_ID_BITS, 7, source);
+    ASSERT_TRUE(Mesh_MatchCurveMesh(target, 7));
+    Db_DeleteSet(DBT_ID_BITS, 7);
+    r = ReadCustom(target);
+    EXPECT_NEAR(r.end[0], 0.5002, 1e-6);
+    EXPECT_EQ(r.end[1], 1.0f);
+    EXPECT_EQ(r.word[2], 0) << "the node at 0.0004 lies within the end gap";
+
+    // Spacing conversion on a curve whose parameter is not its length, there and back.
+    const int32_t spline = BSpline({{0, 0, 0}, {1, 0, 0}, {6, 0, 0}, {10, 0, 0}}, 4);
+    int32_t at;
+    ASSERT_TRUE(Mesh_AddMeshPoint(spline, 0.5, 2, 0, 1.0, 0, 0, &at));
+    CurveRecord c;
+    BsplineRecord b;
+    Read(spline, &c, &b);
+    double expected = 0.5;
+    Curve_EvenParams(0, &c, &b, 1, &expected);
+    ASSERT_GT(std::fabs(expected - 0.5), 0.01);
+    ASSERT_TRUE(Mesh_ConvertCustomSpacing(spline, CURVE_MESH_BY_LENGTH));
+    r = ReadCustom(spline);
+    EXPECT_NEAR(r.end[0], expected, 1e-6);
+    EXPECT_EQ(r.word[0], 2 | CURVE_MESH_BY_LENGTH);
+    EXPECT_EQ(r.end[1], 1.0f);
+    EXPECT_FALSE(Mesh_ConvertCustomSpacing(spline, CURVE_MESH_BY_LENGTH)) << "already by length";
+    ASSERT_TRUE(Mesh_ConvertCustomSpacing(spline, 0));
+    EXPECT_NEAR(ReadCustom(spline).end[0], 0.5, 1e-4);
+}
+
+// Spacing by length on a curve whose parameter is not its arc length: the nodes' length fractions
+// follow the distribution (checked above against the formulas), their parameters do not.
+TEST_F(CustomMeshTest, LengthSpacingOnANonUniformCurve) {
+    const int32_t id = BSpline({{0, 0, 0}, {1, 0, 0}, {6, 2, 0}, {10, 0, 0}}, 4);
+    struct Case {
+        int32_t word;
+        double bias;
+    } cases[] = {{5 | CURVE_MESH_BY_LENGTH, 1.0},
+                 {6 | CURVE_MESH_BY_LENGTH, 3.0},
+                 {7 | CURVE_MESH_BY_LENGTH | CURVE_MESH_GEOMETRIC, 0.5},
+                 {6 | CURVE_MESH_BY_LENGTH | CURVE_MESH_CENTER, 2.0}};
+    for (const Case& k : cases) {
+        ASSERT_TRUE(Mesh_SetCurveSize(id, k.word, k.bias));
+        CurveRecord c;
+        BsplineRecord b;
+        Read(id, &c, &b);
+        std::vector<double> nodes;
+        ASSERT_TRUE(Mesh_CurveNodeParams(id, &nodes));
+        const int32_t n = (k.word & CURVE_MESH_COUNT_MASK) + 1;
+        ASSERT_EQ(static_cast<int32_t>(nodes.size()), n);
+        const double L = Curve_Length(&c, &b, false);
+        bool parameterDiffers = false;
+        for (int32_t i = 0; i < n; i++) {
+            const double want = Curve_BiasedParam(i, n, k.bias, k.word & CURVE_MESH_CENTER, k.word & CURVE_MESH_GEOMETRIC,
+                                                  nullptr);
+            EXPECT_NEAR(Curve_LengthBetween(&c, &b, 0.0, nodes[static_cast<size_t>(i)]) / L, want, 1e-4)
+                << k.word << " node " << i;
+            if (std::fabs(nodes[static_cast<size_t>(i)] - want) > 1e-3) parameterDiffers = true;
+        }
+        EXPECT_TRUE(parameterDiffers) << "the curve's parameter should not be its length";
+    }
 }

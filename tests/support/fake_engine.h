@@ -164,3 +164,80 @@ struct FakeEngine {
         Kernel_Select(1 - index);
     }
 };
+
+// A box with a hole for the feature searches: the body's curve and face lists, edge lengths and
+// face areas by handle, and one internal loop (the hole) whose feature lists its edges and face.
+struct FakeBoxWithHole {
+    static FakeBoxWithHole& Get() {
+        static FakeBoxWithHole f;
+        return f;
+    }
+    static constexpr int32_t BODY = 100, HOLE_LOOP = 501;
+    double holeSize = 5.0;                     // the hole's feature size
+    std::vector<int32_t> curves, faces;        // program IDs of the body's edges and faces
+    std::vector<int32_t> holeFeature;          // curve IDs, negated surface IDs
+    std::vector<int32_t> holeEdges;            // edge handles that lie on the hole's loop
+    std::vector<std::pair<int32_t, double>> lengths, areas;   // by handle
+    void Reset() { *this = FakeBoxWithHole(); }
+    static int32_t* Copy(const std::vector<int32_t>& v) {
+        int32_t* p = static_cast<int32_t*>(std::malloc((v.size() + 1) * sizeof(int32_t)));
+        for (size_t i = 0; i < v.size(); i++) p[i] = v[i];
+        return p;
+    }
+    static bool Curves(int32_t body, int32_t* count, int32_t** list) {
+        if (body != BODY) return false;
+        *list = Copy(Get().curves);
+        *count = static_cast<int32_t>(Get().curves.size());
+        return true;
+    }
+    static bool Faces(int32_t body, int32_t* count, int32_t** list) {
+        if (body != BODY) return false;
+        *list = Copy(Get().faces);
+        *count = static_cast<int32_t>(Get().faces.size());
+        return true;
+    }
+    static bool SmallLoops(int32_t body, int32_t, double size, int32_t* count, int32_t** loops) {
+        if (body != BODY) return false;
+        std::vector<int32_t> found;
+        if (Get().holeSize < size) found.push_back(HOLE_LOOP);
+        *loops = Copy(found);
+        *count = static_cast<int32_t>(found.size());
+        return true;
+    }
+    static bool Feature(int32_t loop, int32_t max, int32_t* table) {
+        if (loop != HOLE_LOOP) return false;
+        for (size_t i = 0; i < Get().holeFeature.size() && static_cast<int32_t>(i) < max; i++) table[i] = Get().holeFeature[i];
+        return true;
+    }
+    static bool EdgeLoop(int32_t edge, int32_t* loop) {
+        for (int32_t e : Get().holeEdges)
+            if (e == edge) {
+                *loop = HOLE_LOOP;
+                return true;
+            }
+        return false;
+    }
+    static double Lookup(const std::vector<std::pair<int32_t, double>>& v, int32_t handle) {
+        for (const auto& it : v)
+            if (it.first == handle) return it.second;
+        return 1e30;
+    }
+    static double Length(int32_t edge) { return Lookup(Get().lengths, edge); }
+    static double Area(int32_t face, int32_t) { return Lookup(Get().areas, face); }
+    static void Free(void* p) { std::free(p); }
+    static const SolidEngine* Table() {
+        static SolidEngine e = [] {
+            SolidEngine t{};
+            t.free = Free;
+            t.getCurveList = Curves;
+            t.getFaceList = Faces;
+            t.getSmallLoopList = SmallLoops;
+            t.loopFindFeature = Feature;
+            t.edgeFindInternalLoop = EdgeLoop;
+            t.lengthCurve = Length;
+            t.areaFace = Area;
+            return t;
+        }();
+        return &e;
+    }
+};

@@ -1,0 +1,28 @@
+// Command IDs of Mesh > Mesh Control and the commands they run.
+#include "mesh/mesh_menu.h"
+
+#include "core/entity_types.h"
+#include "mesh/mesh_attr_cmds.h"
+#include "mesh/mesh_size_cmds.h"
+#include "mesh/mesh_suppress.h"
+
+bool Mesh_RunMenuCommand(int32_t id, HWND owner)
+{
+    switch (id) {
+    case 1329: Mesh_DefaultSizeCmd(owner); return true;
+    case 1330: Mesh_SizeAtPointCmd(owner); return true;
+    case 1331: Mesh_SizeAlongCurveCmd(owner); return true;
+    case 1377: Mesh_InteractiveSizeCmd(owner); return true;
+    case 1362: Mesh_CustomSizeAlongCurveCmd(owner); return true;
+    case 1373: Mesh_MappedDivisionsCmd(owner); return true;
+    case 1363: Mesh_PointsOnSurfaceCmd(owner); return true;
+    case 1378: Mesh_PointAttributesCmd(owner); return true;
+    case 1379: Mesh_CurveAttributesCmd(owner); return true;
+    case 1380: Mesh_SurfaceAttributesCmd(owner); return true;
+    case 1381: Mesh_SolidAttributesCmd(owner, DBT_VOLUME); return true;
+    case 1382: Mesh_SolidAttributesCmd(owner, DBT_SOLID); return true;
+    case 1383: Mesh_ApproachCmd(owner); return true;
+    case 1365: Mesh_SuppressFeatures(owner, 0); return true;
+    default: return false;
+    }
+}
