@@ -28,6 +28,7 @@
 #include "core/db/model_file.h"
 #include "core/util/file_util.h"
 #include "editing/groups/group_commands.h"
+#include "editing/lists/lst_frame.h"
 #include "entities/csys/csys_commands.h"
 #include "entities/elements/elem_commands.h"
 #include "entities/elements/elem_mass.h"
@@ -283,6 +284,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     }
     if (Help_RunCommand(id, frame->window)) return true;
     if (Grp_RunMenuCommand(id, frame->window)) return true;
+    if (Lst_RunMenuCommand(id, frame->window)) return true;
     Cmd_Unavailable(id);
     return true;
 }
