@@ -1,6 +1,7 @@
 // The element listing: a block of lines an element, by its type and topology.
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "core/db/db.h"
