@@ -85,3 +85,23 @@ TEST_F(ListsTest, FunctionReferencesKeepTheirWholeLength)
 }
 
 }  // namespace
+
+namespace {
+
+// A title that fills its field without a terminating NUL prints whole and nothing beyond it.
+TEST_F(ListsTest, TitleWithoutTerminatorStopsAtItsField)
+{
+    MaterialRecord m{};
+    std::memset(m.title, 'A', sizeof m.title);
+    m.reserved1954[0] = 'Z';  // the bytes after the title must not show
+    ASSERT_TRUE(WriteRecord(DBT_MATERIAL, 1, 19, &m));
+    ToFile("title.LST");
+    ASSERT_TRUE(List_Begin(nullptr, 0, 0, 0));
+    Lst_Material(1, 19);
+    List_End();
+    const std::vector<std::string> lines = SplitLines(ReadWhole(File("title.LST")));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "Material 19 - " + std::string(sizeof m.title, 'A'));
+}
+
+}  // namespace
