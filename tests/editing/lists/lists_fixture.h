@@ -22,7 +22,9 @@
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
 #include "core/records/element_record.h"
+#include "core/records/group_record.h"
 #include "core/records/node_record.h"
+#include "editing/groups/group_eval.h"
 #include "editing/lists/lst_frame.h"
 #include "editing/lists/lst_nodes.h"
 #include "input/dialog_runner.h"
@@ -129,7 +131,38 @@ inline void DecorateListingModel()
     }
 }
 
-class ListsTest : public ::testing::Test {
+inline void AddRanges(int32_t set, std::initializer_list<IdRangeRecord> ranges)
+{
+    for (IdRangeRecord r : ranges) {
+        int32_t at = -1;
+        ASSERT_TRUE(IdList_Append(DBT_GROUP_RULE, set, &at, &r));
+    }
+}
+
+// Group 1: layers 1 to 5, X clipped to -100 .. 100, node IDs 1-3, 7, 9-10 and element IDs 1-5
+// without 4, to be evaluated.
+inline void PutGroup()
+{
+    GroupRecord g{};
+    std::snprintf(g.title, sizeof g.title, "Left part");
+    g.layerMode = 3;
+    g.layerMin = 1;
+    g.layerMax = 5;
+    g.coordClipOn = 1;
+    g.clipMode = 2;
+    g.clipAxis = 0;
+    g.clipMin = -100.0;
+    g.clipMax = 100.0;
+    g.ruleSet[17] = 101;  // node IDs
+    g.ruleSet[21] = 102;  // element IDs
+    g.evalFlags = GRP_EVAL_PENDING;
+    AddRanges(101, {{1, 3, 1, IDRANGE_ADD, 0}, {7, 0, 1, IDRANGE_ADD, 0}, {9, 10, 1, IDRANGE_ADD, 0}});
+    AddRanges(102, {{1, 5, 1, IDRANGE_ADD, 0}, {4, 0, 1, IDRANGE_EXCLUDE, 0}});
+    ASSERT_TRUE(Grp_Write(1, &g));
+}
+class ListsTest : public
+
+ ::testing::Test {
 protected:
     std::string dir;
     std::string oldCwd;
