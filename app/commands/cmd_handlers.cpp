@@ -32,6 +32,7 @@
 #include "editing/delete/del_commands.h"
 #include "editing/modify/mod_attributes.h"
 #include "editing/groups/group_commands.h"
+#include "editing/lists/lst_frame.h"
 #include "entities/csys/csys_commands.h"
 #include "entities/elements/elem_commands.h"
 #include "entities/elements/elem_mass.h"
@@ -311,6 +312,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     if (Mod_RunMenuCommand(id, frame->window)) return true;
     if (Grp_RunMenuCommand(id, frame->window)) return true;
     if (Mesh_RunMenuCommand(id, frame->window)) return true;
+    if (Lst_RunMenuCommand(id, frame->window)) return true;
     Cmd_Unavailable(id);
     return true;
 }

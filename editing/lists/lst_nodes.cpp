@@ -1,0 +1,110 @@
+// The node listing: one line a node in the chosen order and coordinate system.
+#include "editing/lists/lst_nodes.h"
+
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/listing.h"
+#include "core/msg/message_output.h"
+#include "core/records/node_record.h"
+#include "core/util/csys_transform.h"
+#include "core/util/txt_format.h"
+#include "editing/lists/lst_frame.h"
+
+namespace {
+
+constexpr int32_t IDD_NODE_OPTIONS = 41;
+constexpr int32_t HEADER_LINES = 3;
+
+bool ReadNode(int32_t set, int32_t id, NodeRecord* node)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, set, &key, node, sizeof *node);
+}
+
+void NodeKey(int32_t id, int32_t key, LstKey* out)
+{
+    NodeRecord n;
+    if (!ReadNode(1, id, &n)) return;
+    const int32_t listCsys = Lst_SortOptions().listCsys;
+    switch (key) {
+    case SORT_COLOR: *out = {true, false, n.color, 0.0}; break;
+    case SORT_LAYER: *out = {true, false, n.layer, 0.0}; break;
+    case SORT_DEFINITION: *out = {true, false, n.defCsys, 0.0}; break;
+    case SORT_X:
+    case SORT_Y:
+    case SORT_Z:
+        *out = {true, true, 0, Lst_CoordinateKey(n.x, n.y, n.z, listCsys >= 0 ? listCsys : n.defCsys, key)};
+        break;
+    default: break;
+    }
+}
+
+void PageHeader(int32_t set, int32_t listCsys)
+{
+    Lst_NodePageHeader(set, listCsys);
+}
+
+}  // namespace
+
+void Lst_NodePageHeader(int32_t set, int32_t listCsys)
+{
+    (void)set;
+    Msg_PrintText(MSGF_NEWLINE, 0, "");
+    Msg_PrintText(MSGF_NEWLINE | MSGF_HILITE, 0, "%s",
+                  "     ID    Def CS  Out CS        X1           X2           X3    Color PermBC>   Layer #Elem #Load  #BC");
+    char line[120];
+    if (listCsys < 0) {
+        std::memset(line, '_', 108);
+        line[108] = '\0';
+        Msg_PrintText(MSGF_NEWLINE | MSGF_HILITE, 0, "%s", line);
+        return;
+    }
+    std::memset(line, '_', 18);
+    line[18] = '\0';
+    Msg_PrintText(MSGF_NEWLINE | MSGF_HILITE, 0, "%s", line);
+    Msg_PrintText(MSGF_ERROR, 0, "Output Listed in Coordinate System %8ld", static_cast<long>(listCsys));
+    std::memset(line, '_', 48);
+    line[48] = '\0';
+    Msg_PrintText(MSGF_HILITE, 0, "%s", line);
+}
+
+void Lst_NodeLine(int32_t set, int32_t nodeId, int32_t listCsys)
+{
+    NodeRecord n;
+    if (!ReadNode(set, nodeId, &n)) return;
+    double x = n.x, y = n.y, z = n.z;
+    Csys_PointFromGlobal(listCsys >= 0 ? listCsys : n.defCsys, &x, &y, &z);
+    char dofs[7];
+    Lst_FormatDofs(n.permConstraint, dofs);
+    const char* kind = n.nodeKind == NODE_KIND_SCALAR ? "Scalar Point" : n.nodeKind == NODE_KIND_EXTRA ? "Extra Point" : "";
+    Txt_ResetRing();
+    Msg_PrintText(MSGF_NEWLINE, 0, "%8ld %8ld%8ld %12s %12s %12s %5u %6s %8ld %5ld %5ld %5ld %s", static_cast<long>(nodeId),
+                  static_cast<long>(n.defCsys), static_cast<long>(n.outCsys), Txt_FormatReal(x, 12, 6),
+                  Txt_FormatReal(y, 12, 6), Txt_FormatReal(z, 12, 6), static_cast<unsigned>(n.color), dofs,
+                  static_cast<long>(n.layer), static_cast<long>(n.refCount[1]), static_cast<long>(n.refCount[0]),
+                  static_cast<long>(n.refCount[2]), kind);
+}
+
+void Lst_ListNodes()
+{
+    if (!Lst_BuildSortList(DBT_NODE, NodeKey)) return;
+    const int32_t listCsys = Lst_SortOptions().listCsys;
+    if (!List_Begin(PageHeader, HEADER_LINES, 1, listCsys)) return;
+    int32_t entry = -1;
+    for (int32_t id = Lst_NextSorted(&entry); !Lst_WalkEnded(id); id = Lst_NextSorted(&entry)) {
+        if (List_CheckAbort()) break;
+        Lst_NodeLine(1, id, listCsys);
+        if (List_PollAbort()) break;
+    }
+    List_End();
+}
+
+int32_t Lst_NodesCmd()
+{
+    if (Lst_SelectEntities(DBT_NODE, true) < 1) return 0;
+    if (!Lst_RunOptionsDialog(IDD_NODE_OPTIONS)) return 0;
+    Lst_ListNodes();
+    return 0;
+}
