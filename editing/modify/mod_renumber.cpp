@@ -2,7 +2,9 @@
 // under the new IDs and let the type's fix-up carry every reference along.
 #include "editing/modify/mod_renumber.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/db/db.h"
@@ -12,11 +14,16 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/shell.h"
+#include "input/msg_ask.h"
+#include "platform/win/win.h"
 
 namespace {
 
 constexpr int32_t MSG_OFFSET_OUT_OF_RANGE = 11033;
 constexpr int32_t MSG_RENUMBER_FAILED = 11034;
+constexpr int32_t MSG_OFFSET_ID_TAKEN = 11032;
+constexpr int32_t MSG_VERIFY_PAIR = 20798;
+constexpr int32_t MSG_ASK_PROCEED = 15035;
 constexpr int32_t MSG_FLAGS_ERROR = 0x140;
 
 struct RenumberState {
@@ -96,6 +103,15 @@ void UndoWriteBack(int32_t type, const std::vector<int32_t>& newIds, size_t writ
     Renum_RestoreFromScratch(type, SET_MAIN, RENUM_SCRATCH_SET);
 }
 
+// Setting the listed records aside moves the type's active ID off a listed one: it ends at the
+// active record's new ID, or where it was when nothing changed.
+void SetActiveId(int32_t type, int32_t id)
+{
+    ModelHeader* h = Db_Header();
+    if (h == nullptr || type < 0 || type >= MODEL_HEADER_TYPES || id == 0 || h->activeId[type] == id) return;
+    h->activeId[type] = id;
+}
+
 }  // namespace
 
 const RenumberOptions* Renum_Options()
@@ -127,46 +143,89 @@ bool Renum_RestoreFromScratch(int32_t type, int32_t set, int32_t scratchSet)
 bool Mod_RenumberCmd(void*, int32_t entityType, RenumberFixup fixup, int32_t listSet, int32_t startId)
 {
     if (listSet <= 0) return false;
-    g_renum.options = RenumberOptions{};
-    RenumberOptions& o = g_renum.options;
+    RenumberOptions o{};
     o.entityType = entityType;
     o.startId = startId;
     o.increment = 1;
     o.ascending = 1;
+    return Renum_Run(&o, fixup, listSet);
+}
+
+bool Renum_Run(const RenumberOptions* options, RenumberFixup fixup, int32_t listSet)
+{
+    g_renum.options = *options;
+    RenumberOptions& o = g_renum.options;
+    const int32_t entityType = o.entityType;
+    const int32_t startId = o.startId;
+    if (o.increment < 1) o.increment = 1;
+    if (o.constantOffset) {   // an offset keeps the ID order
+        o.sortMethod = RENUM_SORT_ORIGINAL_ID;
+        o.ascending = 1;
+    }
+    o.activeId = 0;
     if (Db_Header() != nullptr && entityType >= 0 && entityType < MODEL_HEADER_TYPES)
         o.activeId = Db_Header()->activeId[entityType];
 
-    // The listed IDs that exist, ascending (sort by original ID).
+    // The listed IDs that exist, ascending.
     std::vector<int32_t> oldIds;
     for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, listSet, id))
         if (Db_RecordExists(entityType, SET_MAIN, id)) oldIds.push_back(id);
     if (oldIds.empty()) return true;
-    if (Id_IsNone(startId)) {
-        Msg_Print(MSG_FLAGS_ERROR, MSG_OFFSET_OUT_OF_RANGE, static_cast<long>(startId) - oldIds.front());
-        return false;
-    }
+    const long offset = static_cast<long>(startId) - oldIds.front();
 
-    // New IDs: the first free ID at or after the previous one, the listed IDs counting as free.
-    // Worked out before anything changes so that a list that would pass the last ID changes nothing.
+    // The order in which the new IDs are handed out.
+    std::vector<int32_t> order = oldIds;
+    if (o.sortMethod != RENUM_SORT_ORIGINAL_ID) {
+        std::vector<std::pair<double, int32_t>> keyed;
+        keyed.reserve(order.size());
+        for (int32_t id : order) keyed.emplace_back(Renum_SortKey(&o, id), id);
+        std::stable_sort(keyed.begin(), keyed.end());
+        for (size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].second;
+    }
+    if (!o.ascending) std::reverse(order.begin(), order.end());
+
+    // New IDs, worked out before anything changes so that every refusal leaves the model as it was.
     std::vector<int32_t> newIds;
-    newIds.reserve(oldIds.size());
-    {
-        size_t listed = 0;   // oldIds is ascending: advance a cursor instead of searching
-        int64_t next = startId;
-        for (size_t i = 0; i < oldIds.size(); ++i) {
+    newIds.reserve(order.size());
+    if (o.constantOffset) {
+        for (int32_t id : order) {
+            const long to = id + offset;
+            if (to < 1 || to > ID_MAX) {
+                Msg_Print(MSG_FLAGS_ERROR, MSG_OFFSET_OUT_OF_RANGE, offset);
+                return false;
+            }
+            const int32_t to32 = static_cast<int32_t>(to);
+            if (!std::binary_search(oldIds.begin(), oldIds.end(), to32) && Db_RecordExists(entityType, SET_MAIN, to32)) {
+                Msg_Print(MSG_FLAGS_ERROR, MSG_OFFSET_ID_TAKEN, offset, Shell_EntityTypeName(entityType),
+                          static_cast<long>(to32));
+                return false;
+            }
+            newIds.push_back(to32);
+        }
+    } else {
+        // The first free ID at or after the previous one plus the increment, the listed IDs
+        // counting as free.
+        int64_t next = Id_IsNone(startId) || startId < 1 ? ID_MAX + int64_t{1} : startId;
+        for (size_t i = 0; i < order.size(); ++i) {
             while (next <= ID_MAX) {
-                while (listed < oldIds.size() && oldIds[listed] < next) ++listed;
-                const bool isListed = listed < oldIds.size() && oldIds[listed] == next;
-                if (isListed || !Db_RecordExists(entityType, SET_MAIN, static_cast<int32_t>(next))) break;
-                ++next;
+                const int32_t n = static_cast<int32_t>(next);
+                if (std::binary_search(oldIds.begin(), oldIds.end(), n) || !Db_RecordExists(entityType, SET_MAIN, n)) break;
+                next += o.increment;
             }
             if (next > ID_MAX) {
-                Msg_Print(MSG_FLAGS_ERROR, MSG_OFFSET_OUT_OF_RANGE, static_cast<long>(startId) - oldIds.front());
+                Msg_Print(MSG_FLAGS_ERROR, MSG_OFFSET_OUT_OF_RANGE, offset);
                 return false;
             }
             newIds.push_back(static_cast<int32_t>(next));
             next += o.increment;
         }
+    }
+
+    if (o.verify) {
+        const char* name = Shell_EntityTypeName(entityType);
+        for (size_t i = 0; i < order.size(); ++i)
+            Msg_Print(0, MSG_VERIFY_PAIR, name, static_cast<long>(order[i]), name, static_cast<long>(newIds[i]));
+        if (Msg_Ask(MB_YESNO | MB_ICONQUESTION, MSG_ASK_PROCEED, name) != 1) return true;
     }
 
     g_renum.running = true;
@@ -185,14 +244,15 @@ bool Mod_RenumberCmd(void*, int32_t entityType, RenumberFixup fixup, int32_t lis
 
     // The map old -> new.
     Db_DeleteSet(DBT_ID_ORDER, RENUM_MAP_SET);
-    for (size_t i = 0; i < oldIds.size(); ++i) {
+    for (size_t i = 0; i < order.size(); ++i) {
         IdOrderRecord r{};
         r.entry = newIds[i];
         r.present = 1;
-        int32_t key = oldIds[i];
+        int32_t key = order[i];
         if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, RENUM_MAP_SET, &key, &r, DB_ALL_RECORD)) {
             Db_DeleteSet(DBT_ID_ORDER, RENUM_MAP_SET);
             Renum_RestoreFromScratch(entityType, SET_MAIN, RENUM_SCRATCH_SET);
+            SetActiveId(entityType, o.activeId);
             Msg_Print(MSG_FLAGS_ERROR, MSG_RENUMBER_FAILED, Shell_EntityTypeName(entityType));
             g_renum.running = false;
             return false;
@@ -200,12 +260,13 @@ bool Mod_RenumberCmd(void*, int32_t entityType, RenumberFixup fixup, int32_t lis
     }
 
     // Write back under the new IDs; a failure puts every record back where it was.
-    for (size_t i = 0; i < oldIds.size(); ++i) {
+    for (size_t i = 0; i < order.size(); ++i) {
         const bool ok = !WriteBackFails(static_cast<int32_t>(i)) &&
-                        ReadRecord(entityType, RENUM_SCRATCH_SET, oldIds[i], &buf) &&
+                        ReadRecord(entityType, RENUM_SCRATCH_SET, order[i], &buf) &&
                         WriteRecord(entityType, SET_MAIN, newIds[i], &buf);
         if (!ok) {
             UndoWriteBack(entityType, newIds, i);
+            SetActiveId(entityType, o.activeId);
             Db_DeleteSet(DBT_ID_ORDER, RENUM_MAP_SET);
             Msg_Print(MSG_FLAGS_ERROR, MSG_RENUMBER_FAILED, Shell_EntityTypeName(entityType));
             g_renum.running = false;
@@ -213,6 +274,15 @@ bool Mod_RenumberCmd(void*, int32_t entityType, RenumberFixup fixup, int32_t lis
         }
     }
     Db_DeleteSet(entityType, RENUM_SCRATCH_SET);
+    {
+        int32_t active = o.activeId;
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i] == active) {
+                active = newIds[i];
+                break;
+            }
+        SetActiveId(entityType, active);
+    }
 
     if (fixup != nullptr) fixup();
     Db_DeleteSet(DBT_ID_ORDER, RENUM_MAP_SET);

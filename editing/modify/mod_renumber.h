@@ -20,6 +20,13 @@ struct RenumberOptions {
     int32_t activeId;         // the type's active ID when the renumbering began
 };
 
+// Sort methods, in the order of the dialog's radio buttons.
+enum : int32_t {
+    RENUM_SORT_ORIGINAL_ID = 0, RENUM_SORT_SELECTION = 1, RENUM_SORT_COLOR = 2, RENUM_SORT_LAYER = 3,
+    RENUM_SORT_X = 4, RENUM_SORT_Y = 5, RENUM_SORT_Z = 6, RENUM_SORT_REFERENCED = 7, RENUM_SORT_TYPE = 8,
+    RENUM_SORT_LOWEST_NODE = 9,
+};
+
 typedef void (*RenumberFixup)();
 
 // Renumbers the entities of entityType named in the bit-set list listSet (DBT_ID_BITS) from
@@ -30,11 +37,34 @@ typedef void (*RenumberFixup)();
 // (listSet 0) is not built yet and answers false.
 bool Mod_RenumberCmd(void* owner, int32_t entityType, RenumberFixup fixup, int32_t listSet, int32_t startId);
 
+// Renumbers the entities of options->entityType named in the bit-set list listSet with the given
+// options: sort method and order, start and increment or a constant offset (start - lowest ID),
+// verification (each pair listed, then message 15035 asked; No changes nothing and answers true).
+// An offset that leaves 1..99999999 (11033) or lands on an unlisted existing ID (11032) changes
+// nothing and answers false; the other results as Mod_RenumberCmd.
+bool Renum_Run(const RenumberOptions* options, RenumberFixup fixup, int32_t listSet);
+// The sort key of entity id under the options' method (colour, layer, coordinate in the options'
+// system, referenced entity, type, lowest node); 0 where the method does not apply to the type.
+double Renum_SortKey(const RenumberOptions* options, int32_t id);
+
 // Fix-ups: every record that names a renumbered node or element gets the new ID.
 void Renum_FixNodeRefs();
 void Renum_FixElementRefs();
 // Every property and convection or radiation load that names a renumbered material.
 void Renum_FixMaterialRefs();
+void Renum_FixCsysRefs();
+void Renum_FixPropertyRefs();
+// Set-like types: views and the child records moved to the new set numbers (the active ID of
+// every type follows its record in Renum_Run).
+void Renum_FixLoadSetRefs();
+void Renum_FixConstraintSetRefs();
+void Renum_FixOutputSetRefs();
+void Renum_FixGroupRefs();
+// Output values and vector extremes of every nodal (7) or elemental (8) vector follow the map.
+void Renum_MapOutputData(int32_t entityKind);
+// The rules of every group without noRenumber whose input type is entityType follow the map;
+// a group with a rebuilt rule is marked for evaluation.
+void Renum_FixGroupRules(int32_t entityType);
 
 // For every record of the type in the used sets firstSet..lastSet (0 = all): each of the count
 // 32-bit ID fields at byte offset field that names an old ID of the map gets the new ID, when

@@ -14,6 +14,7 @@
 #include "core/records/material_record.h"
 #include "core/records/property_record.h"
 #include "editing/modify/mod_renumber.h"
+#include "views/view_caches.h"
 
 namespace {
 
@@ -60,6 +61,9 @@ void Renum_FixNodeRefs()
                       NO_SELECTOR, 0, 0);
     Renum_MapIdFields(DBT_CONTACT_ENTRY, ALL_SETS, ALL_SETS, OFF_CONTACT_ENTRY_ID, 1, OFF_CONTACT_ENTRY_TYPE,
                       DBT_NODE, DBT_NODE);
+    Renum_MapOutputData(DBT_NODE);
+    View_InvalidateAllCaches(true, true, true, true, true, true);
+    Renum_FixGroupRules(DBT_NODE);
 }
 
 void Renum_FixElementRefs()
@@ -70,6 +74,9 @@ void Renum_FixElementRefs()
                       LOAD_ELEMENT_LAST);
     Renum_MapIdFields(DBT_CONTACT_ENTRY, ALL_SETS, ALL_SETS, OFF_CONTACT_ENTRY_ID, 1, OFF_CONTACT_ENTRY_TYPE,
                       DBT_ELEMENT, DBT_ELEMENT);
+    Renum_MapOutputData(DBT_ELEMENT);
+    View_InvalidateAllCaches(true, true, true, true, true, true);
+    Renum_FixGroupRules(DBT_ELEMENT);
 }
 
 void Renum_FixMaterialRefs()
@@ -87,4 +94,5 @@ void Renum_FixMaterialRefs()
     Renum_MapIdFields(DBT_LOAD, ALL_SETS, ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, 45, 46);
     for (int32_t k : {141, 181})
         Renum_MapIdFields(DBT_GEOM_LOAD, ALL_SETS, ALL_SETS, OFF_LOAD_ENTITY2, 1, OFF_LOAD_KIND, k, k + 1);
+    Renum_FixGroupRules(DBT_MATERIAL);
 }

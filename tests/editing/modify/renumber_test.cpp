@@ -19,9 +19,14 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
+#include "core/records/group_record.h"
+#include "core/records/output_record.h"
+#include "core/records/view_record.h"
 #include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
+#include "editing/groups/group_codes.h"
 #include "editing/modify/mod_renumber.h"
 #include "editing/update/update_check.h"
 #include "platform/cfb/cfb.h"
@@ -40,7 +45,9 @@ const char* kFixture =
     "element 2 PLATE Quad4 1 5 7 9 10\n"
     "element 4 PLATE Quad4 1 7 20 9 10\n"
     "constraintset 1\nconstraint 1 5 111000\n"
-    "loadset 1\nload 1 force 9 10 - -\nload 1 temperature 9 50\n";
+    "loadset 1\nload 1 force 9 10 - -\nload 1 temperature 9 50\n"
+    "csys 3 rect 0 0 0 0 0 0\nnode 40 5 5 0 3\n"
+    "group 1\ngroup 2\nview 1 constraints=1 loads=1\n";
 
 using Dump = std::map<std::tuple<int32_t, int32_t, int32_t>, std::vector<uint8_t>>;
 
@@ -115,6 +122,34 @@ protected:
         }
         return d;
     }
+    static bool Run(int32_t type, RenumberFixup fixup, int32_t start, int32_t method = RENUM_SORT_ORIGINAL_ID,
+                    bool ascending = true, bool offset = false, int32_t increment = 1, bool verify = false) {
+        RenumberOptions o{};
+        o.entityType = type;
+        o.startId = start;
+        o.increment = increment;
+        o.sortMethod = method;
+        o.ascending = ascending ? 1 : 0;
+        o.constantOffset = offset ? 1 : 0;
+        o.verify = verify ? 1 : 0;
+        return Renum_Run(&o, fixup, LIST);
+    }
+    template <typename R>
+    static R Read(int32_t type, int32_t set, int32_t id) {
+        R r{};
+        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, type, 0, set, &id, &r, 0)) << type << " " << set << " " << id;
+        return r;
+    }
+    template <typename R>
+    static void Write(int32_t type, int32_t set, int32_t id, const R& r) {
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<R*>(&r), 0));
+    }
+    static bool HistoryHas(const char* text) {
+        char buf[MSG_HISTORY_RECORD_SIZE];
+        for (int32_t line = 1; line <= Msg_LineCount(); ++line)
+            if (Msg_ReadHistoryLine(line, buf) && std::strstr(buf, text) != nullptr) return true;
+        return false;
+    }
     static void ExpectNoScratchLeft(int32_t type) {
         EXPECT_TRUE(Ids(type, RENUM_SCRATCH_SET).empty());
         EXPECT_TRUE(Ids(DBT_ID_ORDER, RENUM_MAP_SET).empty());
@@ -142,7 +177,7 @@ TEST_F(RenumberTest, NodesGetNewIdsFromTheStartAndEveryReferenceFollows)
         ASSERT_TRUE(Mod_RenumberCmd(nullptr, DBT_NODE, Renum_FixNodeRefs, LIST, c.start));
         auto to = [&](int32_t old) { auto it = c.map.find(old); return it == c.map.end() ? old : it->second; };
         std::vector<int32_t> expectNodes;
-        for (int32_t n : {5, 7, 9, 10, 20}) expectNodes.push_back(to(n));
+        for (int32_t n : {5, 7, 9, 10, 20, 40}) expectNodes.push_back(to(n));
         std::sort(expectNodes.begin(), expectNodes.end());
         EXPECT_EQ(Ids(DBT_NODE, SET_MAIN), expectNodes);
         // The record moved whole, counters and all.
@@ -233,6 +268,163 @@ TEST_F(RenumberTest, FailuresLeaveTheModelAsItWas)
         EXPECT_TRUE(seen);
         TearDown();
     }
+}
+
+TEST_F(RenumberTest, SortOrderIncrementAndOffsetDecideTheNewIds)
+{
+    const struct {
+        const char* name;
+        std::initializer_list<int32_t> list;
+        int32_t start, method, increment;
+        bool ascending, offset;
+        std::map<int32_t, int32_t> map;
+    } cases[] = {
+        {"descending", {5, 7, 9}, 1, RENUM_SORT_ORIGINAL_ID, 1, false, false, {{9, 1}, {7, 2}, {5, 3}}},
+        {"swap", {5, 7}, 5, RENUM_SORT_ORIGINAL_ID, 2, false, false, {{7, 5}, {5, 7}}},
+        {"increment 2", {5, 7, 9}, 1, RENUM_SORT_ORIGINAL_ID, 2, true, false, {{5, 1}, {7, 3}, {9, 5}}},
+        // X: 5 and 10 at 0, 7 and 9 at 1; ties keep the ID order.
+        {"by X", {5, 7, 9, 10}, 1, RENUM_SORT_X, 1, true, false, {{5, 1}, {10, 2}, {7, 3}, {9, 4}}},
+        {"constant offset", {5, 7, 9}, 35, RENUM_SORT_Z, 1, false, true, {{5, 35}, {7, 37}, {9, 39}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        List(c.list);
+        ASSERT_TRUE(Run(DBT_NODE, Renum_FixNodeRefs, c.start, c.method, c.ascending, c.offset, c.increment));
+        auto to = [&](int32_t old) { auto it = c.map.find(old); return it == c.map.end() ? old : it->second; };
+        const ElementRecord e2 = Element(2);
+        EXPECT_EQ(std::vector<int32_t>(e2.node, e2.node + 4), (std::vector<int32_t>{to(5), to(7), to(9), to(10)}));
+        EXPECT_EQ(Ids(DBT_CONSTRAINT, 1), std::vector<int32_t>{to(5)});
+        EXPECT_EQ(Load(1, 1).entity, to(9));
+        EXPECT_DOUBLE_EQ(Read<NodeRecord>(DBT_NODE, SET_MAIN, to(7)).x, 1.0);
+        ExpectNoScratchLeft(DBT_NODE);
+        TearDown();
+    }
+}
+
+TEST_F(RenumberTest, RefusedOffsetsAndDeclinedVerificationChangeNothing)
+{
+    const struct {
+        const char* name;
+        int32_t start;
+        bool offset, verify;
+        bool result;
+        const char* message;
+    } cases[] = {
+        // 10 + 10 lands on node 20, which is not listed.
+        {"offset onto an unlisted node", 15, true, false, false, "exists in renumbering range"},
+        {"offset past the last ID", 99999995, true, false, false, "IDs go outside of valid range"},
+        // Nobody answers the question: the renumbering is declined.
+        {"verification declined", 1, false, true, true, "will be renumbered to"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const Dump before = DumpModel();
+        List({5, 7, 9, 10});
+        EXPECT_EQ(Run(DBT_NODE, Renum_FixNodeRefs, c.start, RENUM_SORT_ORIGINAL_ID, true, c.offset, 1, c.verify),
+                  c.result);
+        EXPECT_TRUE(DumpModel() == before);
+        ExpectNoScratchLeft(DBT_NODE);
+        EXPECT_TRUE(HistoryHas(c.message));
+        TearDown();
+    }
+}
+
+TEST_F(RenumberTest, NodeRenumberingCarriesOutputValuesAndGroupRules)
+{
+    OutputSetRecord os{};
+    Write(DBT_OUTPUT_SET, SET_MAIN, 1, os);
+    OutputVectorRecord v{};
+    v.dataSet = 6;
+    v.entityKind = DBT_NODE;
+    v.maxId = 9;
+    v.minId = 5;
+    Write(DBT_OUTPUT_VECTOR, 1, 1, v);
+    for (int32_t n : {5, 7, 9, 10, 20, 40}) Write(DBT_OUTPUT_DATA, 6, n, OutputDataRecord{static_cast<float>(n)});
+    // Both groups name nodes 5 to 10; group 2 asks to keep its rules.
+    for (int32_t g : {1, 2}) {
+        GroupRecord gr = Read<GroupRecord>(DBT_GROUP, SET_MAIN, g);
+        gr.ruleSet[GRULE_NODE_ID] = 10 + g;
+        gr.noRenumber = g == 2 ? 1 : 0;
+        Write(DBT_GROUP, SET_MAIN, g, gr);
+        Write(DBT_GROUP_RULE, 10 + g, 1, IdRangeRecord{5, 10, 1, IDRANGE_ADD, 0});
+    }
+    List({5, 7, 9});
+    ASSERT_TRUE(Mod_RenumberCmd(nullptr, DBT_NODE, Renum_FixNodeRefs, LIST, 1));
+
+    const OutputVectorRecord after = Read<OutputVectorRecord>(DBT_OUTPUT_VECTOR, 1, 1);
+    EXPECT_EQ(after.maxId, 3);
+    EXPECT_EQ(after.minId, 1);
+    EXPECT_EQ(Ids(DBT_OUTPUT_DATA, 6), (std::vector<int32_t>{1, 2, 3, 10, 20, 40}));
+    EXPECT_EQ(Read<OutputDataRecord>(DBT_OUTPUT_DATA, 6, 2).value, 7.0f);
+
+    // Group 1: 1-3 and 10; group 2 untouched.
+    EXPECT_EQ(Ids(DBT_GROUP_RULE, 11), (std::vector<int32_t>{1, 2}));
+    const IdRangeRecord r1 = Read<IdRangeRecord>(DBT_GROUP_RULE, 11, 1), r2 = Read<IdRangeRecord>(DBT_GROUP_RULE, 11, 2);
+    EXPECT_EQ(std::make_tuple(r1.from, r1.to, r1.mode), std::make_tuple(1, 3, int16_t{IDRANGE_ADD}));
+    EXPECT_EQ(std::make_tuple(r2.from, r2.to), std::make_tuple(10, 0));
+    EXPECT_EQ(Read<GroupRecord>(DBT_GROUP, SET_MAIN, 1).evalFlags, GRP_EVAL_PENDING);
+    const IdRangeRecord kept = Read<IdRangeRecord>(DBT_GROUP_RULE, 12, 1);
+    EXPECT_EQ(std::make_tuple(kept.from, kept.to), std::make_tuple(5, 10));
+    ExpectNoScratchLeft(DBT_NODE);
+}
+
+TEST_F(RenumberTest, LoadSetsSwapTheirLoadsWithoutMixingThem)
+{
+    LoadSetRecord ls = Read<LoadSetRecord>(DBT_LOAD_SET, SET_MAIN, 1);
+    Write(DBT_LOAD_SET, SET_MAIN, 2, ls);
+    LoadRecord l = Load(1, 1);
+    l.entity = 7;
+    Write(DBT_LOAD, 2, 1, l);
+    Db_AdjustRefCounts(DBT_NODE, SET_MAIN, 7, 0, 1, DBT_LOAD, 1);
+    List({1, 2});
+    ASSERT_TRUE(Run(DBT_LOAD_SET, Renum_FixLoadSetRefs, 1, RENUM_SORT_ORIGINAL_ID, false));
+    EXPECT_EQ(Load(1, 1).entity, 7);
+    EXPECT_EQ(Load(2, 1).entity, 9);
+    EXPECT_EQ(Ids(DBT_NODAL_TEMP, 2), std::vector<int32_t>{9});
+    EXPECT_TRUE(Ids(DBT_NODAL_TEMP, 1).empty());
+    EXPECT_EQ(Read<ViewRecord>(DBT_VIEW, SET_MAIN, 1).load_set, 2);
+    EXPECT_EQ(Db_Header()->activeId[DBT_LOAD_SET], 2);
+    ExpectNoScratchLeft(DBT_LOAD_SET);
+}
+
+TEST_F(RenumberTest, SetLikeTypesCoordinateSystemsAndPropertiesCarryTheirReferences)
+{
+    OutputSetRecord os{};
+    Write(DBT_OUTPUT_SET, SET_MAIN, 1, os);
+    OutputVectorRecord v{};
+    v.entityKind = DBT_NODE;
+    Write(DBT_OUTPUT_VECTOR, 1, 3, v);
+    ViewRecord view = Read<ViewRecord>(DBT_VIEW, SET_MAIN, 1);
+    view.output_set = 1;
+    view.group = 1;
+    Write(DBT_VIEW, SET_MAIN, 1, view);
+
+    List({1});
+    ASSERT_TRUE(Mod_RenumberCmd(nullptr, DBT_CONSTRAINT_SET, Renum_FixConstraintSetRefs, LIST, 5));
+    EXPECT_EQ(Ids(DBT_CONSTRAINT, 5), std::vector<int32_t>{5});
+    EXPECT_EQ(Read<ViewRecord>(DBT_VIEW, SET_MAIN, 1).constraint_set, 5);
+    EXPECT_EQ(Db_Header()->activeId[DBT_CONSTRAINT_SET], 5);
+
+    ASSERT_TRUE(Mod_RenumberCmd(nullptr, DBT_OUTPUT_SET, Renum_FixOutputSetRefs, LIST, 4));
+    EXPECT_EQ(Ids(DBT_OUTPUT_VECTOR, 4), std::vector<int32_t>{3});
+    EXPECT_TRUE(Ids(DBT_OUTPUT_VECTOR, 1).empty());
+    EXPECT_EQ(Read<ViewRecord>(DBT_VIEW, SET_MAIN, 1).output_set, 4);
+
+    ASSERT_TRUE(Mod_RenumberCmd(nullptr, DBT_GROUP, Renum_FixGroupRefs, LIST, 7));
+    EXPECT_EQ(Ids(DBT_GROUP, SET_MAIN), (std::vector<int32_t>{2, 7}));
+    EXPECT_EQ(Read<ViewRecord>(DBT_VIEW, SET_MAIN, 1).group, 7);
+    EXPECT_EQ(Db_Header()->activeId[DBT_GROUP], 7);
+
+    ASSERT_TRUE(Mod_RenumberCmd(nullptr, DBT_PROPERTY, Renum_FixPropertyRefs, LIST, 6));
+    EXPECT_EQ(Element(2).property, 6);
+    EXPECT_EQ(Element(4).property, 6);
+
+    List({3});
+    ASSERT_TRUE(Mod_RenumberCmd(nullptr, DBT_CSYS, Renum_FixCsysRefs, LIST, 8));
+    EXPECT_EQ(Read<NodeRecord>(DBT_NODE, SET_MAIN, 40).defCsys, 8);
+    ExpectNoScratchLeft(DBT_CSYS);
 }
 
 }  // namespace

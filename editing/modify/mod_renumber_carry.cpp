@@ -1,0 +1,174 @@
+// Renumbering's carriers of IDs inside lists: output values keyed by node or element, the extremes
+// of the output vectors, and the range records of group rules.
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list_records.h"
+#include "core/record_address.h"
+#include "core/records/group_record.h"
+#include "core/records/output_record.h"
+#include "editing/groups/group_codes.h"
+#include "editing/modify/mod_renumber.h"
+
+namespace {
+
+using IdMap = std::map<int32_t, int32_t>;
+
+IdMap LoadMap()
+{
+    IdMap m;
+    for (int32_t id = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, RENUM_MAP_SET, 1, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, RENUM_MAP_SET, id, 1)) {
+        IdOrderRecord r{};
+        int32_t key = id;
+        if (Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, RENUM_MAP_SET, &key, &r, DB_ALL_RECORD))
+            m[id] = r.entry;
+    }
+    return m;
+}
+
+int32_t Mapped(const IdMap& m, int32_t id)
+{
+    const auto it = m.find(id);
+    return it == m.end() ? id : it->second;
+}
+
+template <typename F>
+void ForEachId(int32_t type, int32_t set, F f)
+{
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
+        f(id);
+}
+
+// The values of the renumbered IDs leave their old keys before any is written under a new one,
+// so that IDs swapping places keep their own values.
+void MoveValues(int32_t dataSet, const IdMap& m)
+{
+    std::vector<std::pair<int32_t, OutputDataRecord>> moving;
+    for (const auto& [from, to] : m) {
+        OutputDataRecord v{};
+        int32_t key = from;
+        if (Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_DATA, DB_SEEK_NONE, dataSet, &key, &v, DB_ALL_RECORD))
+            moving.emplace_back(to, v);
+    }
+    for (const auto& [from, to] : m) {
+        int32_t key = from;
+        if (Db_RecordExists(DBT_OUTPUT_DATA, dataSet, from))
+            Db_AccessRecord(DB_OP_DELETE, DBT_OUTPUT_DATA, DB_SEEK_NONE, dataSet, &key, nullptr, DB_ALL_RECORD);
+    }
+    for (auto& [to, v] : moving) {
+        int32_t key = to;
+        Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_DATA, DB_SEEK_NONE, dataSet, &key, &v, DB_ALL_RECORD);
+    }
+}
+
+// Membership of one rule over the renumbered type as it was before the renumbering: an ID counts
+// when it is an old ID of the map, or exists now without being one of the new IDs (a new ID that
+// was free before must not join the rule under its old range).
+std::map<int32_t, int16_t> EvaluateRule(int32_t type, int32_t ruleSet, const IdMap& m, const std::map<int32_t, bool>& newIds)
+{
+    std::map<int32_t, int16_t> marks;
+    ForEachId(DBT_GROUP_RULE, ruleSet, [&](int32_t rid) {
+        IdRangeRecord r{};
+        int32_t key = rid;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP_RULE, DB_SEEK_NONE, ruleSet, &key, &r, DB_ALL_RECORD)) return;
+        const int32_t step = r.step < 1 ? 1 : r.step;
+        const int32_t last = r.to == 0 ? r.from : r.to;
+        for (int64_t id = r.from; id <= last && id <= ID_MAX; id += step) {
+            const int32_t i = static_cast<int32_t>(id);
+            const bool existed = m.count(i) != 0 || (newIds.count(i) == 0 && Db_RecordExists(type, SET_MAIN, i));
+            if (i < ID_MIN || !existed) continue;
+            const auto it = marks.find(i);
+            if (it != marks.end() && it->second == IDRANGE_EXCLUDE) continue;
+            if (r.mode == IDRANGE_EXCLUDE) marks[i] = IDRANGE_EXCLUDE;
+            else if (r.mode == IDRANGE_ADD) marks[i] = IDRANGE_ADD;
+            else marks.erase(i);
+        }
+    });
+    return marks;
+}
+
+void RebuildRule(int32_t ruleSet, const std::map<int32_t, int16_t>& marks)
+{
+    Db_DeleteSet(DBT_GROUP_RULE, ruleSet);
+    int32_t n = 0;
+    IdRangeRecord cur{};
+    auto flush = [&]() {
+        if (n == 0) return;
+        int32_t key = n;
+        Db_AccessRecord(DB_OP_WRITE, DBT_GROUP_RULE, DB_SEEK_NONE, ruleSet, &key, &cur, DB_ALL_RECORD);
+    };
+    for (const auto& [id, mode] : marks) {
+        const int32_t end = cur.to == 0 ? cur.from : cur.to;
+        if (n > 0 && id == end + 1 && mode == cur.mode) {
+            cur.to = id;
+            continue;
+        }
+        flush();
+        ++n;
+        cur = IdRangeRecord{};
+        cur.from = id;
+        cur.step = 1;
+        cur.mode = mode;
+    }
+    flush();
+}
+
+}  // namespace
+
+void Renum_MapOutputData(int32_t entityKind)
+{
+    const IdMap m = LoadMap();
+    if (m.empty()) return;
+    ForEachId(DBT_OUTPUT_SET, SET_MAIN, [&](int32_t outSet) {
+        ForEachId(DBT_OUTPUT_VECTOR, outSet, [&](int32_t vid) {
+            OutputVectorRecord v{};
+            int32_t key = vid;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_VECTOR, DB_SEEK_NONE, outSet, &key, &v, DB_ALL_RECORD)) return;
+            if (v.entityKind != entityKind) return;
+            const int32_t maxId = Mapped(m, v.maxId), minId = Mapped(m, v.minId);
+            if (maxId != v.maxId || minId != v.minId) {
+                v.maxId = maxId;
+                v.minId = minId;
+                Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_VECTOR, DB_SEEK_NONE, outSet, &key, &v, DB_ALL_RECORD);
+            }
+            if (v.dataSet > 0) MoveValues(v.dataSet, m);
+        });
+    });
+}
+
+void Renum_FixGroupRules(int32_t type)
+{
+    const IdMap m = LoadMap();
+    if (m.empty()) return;
+    std::map<int32_t, bool> newIds;
+    for (const auto& [from, to] : m) newIds[to] = true;
+    ForEachId(DBT_GROUP, SET_MAIN, [&](int32_t gid) {
+        GroupRecord g{};
+        int32_t key = gid;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &g, DB_ALL_RECORD)) return;
+        if (g.noRenumber != 0) return;
+        bool rebuilt = false;
+        for (int32_t rule = 0; rule < GROUP_RULES; ++rule) {
+            if (g.ruleSet[rule] == 0 || Grp_RuleInputTypeForRenumber(rule) != type) continue;
+            const std::map<int32_t, int16_t> marks = EvaluateRule(type, g.ruleSet[rule], m, newIds);
+            std::map<int32_t, int16_t> carried;
+            bool changed = false;
+            for (const auto& [id, mode] : marks) {
+                const int32_t to = Mapped(m, id);
+                changed = changed || to != id;
+                carried[to] = mode;
+            }
+            if (!changed) continue;
+            RebuildRule(g.ruleSet[rule], carried);
+            rebuilt = true;
+        }
+        if (!rebuilt) return;
+        g.evalFlags = GRP_EVAL_PENDING;
+        Db_AccessRecord(DB_OP_WRITE, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &g, DB_ALL_RECORD);
+    });
+}
