@@ -2,6 +2,7 @@
 // first cut of a rectangle, the cut counts (minimum between boundaries, quad parity), cuts refused
 // for a hole connection, outside a concave loop or too near a point, and whole loops meshed to
 // elements whose areas sum to the loop's area in both backings.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -14,6 +15,7 @@
 #include "core/records/node_record.h"
 #include "core/records/surface_record.h"
 #include "mesh/bmesh_decompose.h"
+#include "mesh/bmesh_holes.h"
 #include "mesh/bmesh_loops.h"
 #include "mesh/bmesh_prepare.h"
 #include "mesh/mesh_boundary_options.h"
@@ -74,6 +76,28 @@ protected:
         opts.minX = opts.minY = 1e300;
         BMesh_LoopExtent(1);
         ASSERT_TRUE(BMesh_FitPointSizes(1));
+    }
+    // Writes a hole (or any further loop) with nodes from firstNode on; sizes are left to the joining.
+    void LoopAt(int32_t loop, int32_t firstNode, const std::vector<std::pair<double, double>>& xy) {
+        for (size_t i = 0; i < xy.size(); i++) {
+            const int32_t id = firstNode + static_cast<int32_t>(i);
+            NodeRecord n{};
+            n.x = xy[i].first;
+            n.y = xy[i].second;
+            ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, id, &n));
+            BoundaryPointRecord r{};
+            r.x = n.x;
+            r.y = n.y;
+            r.nodeId = id;
+            r.boundary = 1;
+            ASSERT_TRUE(BMesh_WritePoint(loop, static_cast<int32_t>(i + 1), &r));
+        }
+    }
+    static std::vector<std::pair<double, double>> Ring(double x0, double y0, double side, int32_t div, bool clockwise) {
+        std::vector<std::pair<double, double>> xy;
+        for (auto& p : Square(div, side)) xy.push_back({x0 + p.first, y0 + p.second});
+        if (clockwise) std::reverse(xy.begin() + 1, xy.end());
+        return xy;
     }
     // Runs the steps until the stack is empty; gives the elements made.
     bool MeshAll(std::vector<ElementRecord>* out) {
@@ -250,6 +274,63 @@ TEST_F(DecomposeTest, WholeLoopsMeshToTheirArea) {
                 }
                 EXPECT_NEAR(area, c.area, 1e-9);
             }
+        }
+    }
+}
+
+TEST_F(DecomposeTest, HolesJoinTheOuterLoopAndMeshToTheRemainingArea) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::pair<double, double>>> holes;
+        double area;
+    } cases[] = {
+        {"one hole, opposite sense", {Ring(1.5, 1.5, 1.0, 2, true)}, 15.0},
+        {"one hole, same sense", {Ring(1.5, 1.5, 1.0, 2, false)}, 15.0},
+        {"two holes", {Ring(0.5, 0.5, 1.0, 2, true), Ring(2.5, 2.5, 1.0, 2, true)}, 14.0},
+    };
+    for (int32_t shape : {3, 4}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (shape == 4 ? " quads" : " triangles"));
+            opts.elementShape = shape;
+            BMesh_FreeLoops();
+            Db_DeleteSet(DBT_ID_BITS, 7);
+            Db_DeleteAllSets(DBT_ELEMENT);
+            Db_DeleteAllSets(DBT_NODE);
+            opts.maxAspectRatio = 2.0;
+            opts.maxX = opts.maxY = -1e300;
+            opts.minX = opts.minY = 1e300;
+            const auto outer = Square(8, 4.0);
+            LoopAt(1, 1, outer);
+            int32_t node = 100, holeNodes = 0;
+            for (size_t i = 0; i < c.holes.size(); i++, node += 100) {
+                LoopAt(2 + static_cast<int32_t>(i), node, c.holes[i]);
+                holeNodes += static_cast<int32_t>(c.holes[i].size());
+            }
+            const int32_t holes = static_cast<int32_t>(c.holes.size());
+            ASSERT_TRUE(BMesh_ConnectHoles(boundary, 1, 1, holes, 0, true));
+            EXPECT_NE(LastLine().find("Connecting Hole " + std::to_string(holes)), std::string::npos) << LastLine();
+            for (int32_t i = 0; i < holes; i++) EXPECT_EQ(BMesh_FirstPoint(2 + i), BMESH_NONE_UP);
+            // Every point of the joined loop is its own or a copy; the cut points come twice in their group.
+            const int32_t n = BMesh_LastPoint(1);
+            EXPECT_GT(n, static_cast<int32_t>(outer.size()) + holeNodes);
+            int32_t grouped = 0;
+            for (int32_t p = 1; p <= n; p++) {
+                BoundaryPointRecord r;
+                ASSERT_TRUE(BMesh_ReadPoint(1, p, &r)) << p;
+                if (r.group) grouped++;
+            }
+            EXPECT_EQ(grouped % 2, 0);
+            EXPECT_GE(grouped, 4 * holes);
+            ASSERT_TRUE(BMesh_CheckBoundary(1)) << LastLine();
+            std::vector<ElementRecord> elems;
+            ASSERT_TRUE(MeshAll(&elems));
+            double area = 0;
+            for (const ElementRecord& e : elems) {
+                const double a = SignedArea(e);
+                EXPECT_GT(a, 0);
+                area += a;
+            }
+            EXPECT_NEAR(area, c.area, 1e-9);
         }
     }
 }
