@@ -1,12 +1,18 @@
-// Least-squares plane through the locations of a point list.
+// The plane through boundary locations: least-squares fit, or the first point triple that spans one.
 #include "mesh/mesh_boundary_surface.h"
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
 #include "core/records/function_record.h"
+#include "core/records/node_record.h"
+#include "core/records/point_record.h"
 
 namespace {
 
@@ -46,60 +52,107 @@ void Eigen3(double a[3][3], double values[3], double vectors[3][3])
     for (int i = 0; i < 3; i++) values[i] = a[i][i];
 }
 
-}  // namespace
-
-bool Mesh_FindBoundarySurface(int32_t, int32_t pointType, int32_t pointSet, double* nx, double* ny, double* nz)
+// The locations of the points, nodes or point-list entries the caller names.
+std::vector<std::array<double, 3>> Collect(int32_t entityType, int32_t listOrSet)
 {
-    double sum[3] = {0, 0, 0}, m[3][3] = {{0}};
-    int64_t n = 0;
-    // Two passes over the list: the centroid, then the scatter about it.
-    for (int pass = 0; pass < 2; pass++) {
-        for (int32_t id = Db_NextId(0, pointType, DB_SEEK_AT_OR_AFTER, pointSet, ID_MIN, 1); Id_IsValid(id);
-             id = Db_NextId(0, pointType, DB_SEEK_NEXT, pointSet, id, 1)) {
-            PointListRecord r;
+    std::vector<std::array<double, 3>> pts;
+    if (entityType == DBT_NODE || entityType == DBT_POINT) {
+        for (int32_t id = IdList_Next(DBT_ID_BITS, listOrSet, -1); Id_IsValid(id);
+             id = IdList_Next(DBT_ID_BITS, listOrSet, id)) {
             int32_t key = id;
-            if (!Db_AccessRecord(DB_OP_READ, pointType, DB_SEEK_NONE, pointSet, &key, &r, DB_ALL_RECORD)) continue;
-            const double p[3] = {r.x, r.y, r.z};
-            if (pass == 0) {
-                for (int i = 0; i < 3; i++) sum[i] += p[i];
-                n++;
+            if (entityType == DBT_NODE) {
+                NodeRecord n;
+                if (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n))
+                    pts.push_back({n.x, n.y, n.z});
             } else {
-                double d[3];
-                for (int i = 0; i < 3; i++) d[i] = p[i] - sum[i];
-                for (int i = 0; i < 3; i++)
-                    for (int j = 0; j < 3; j++) m[i][j] += d[i] * d[j];
+                PointRecord r;
+                if (Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r))
+                    pts.push_back({r.x, r.y, r.z});
             }
         }
-        if (pass == 0) {
-            if (n < 3) break;
-            for (double& s : sum) s /= static_cast<double>(n);
-        }
+        return pts;
+    }
+    for (int32_t id = Db_NextId(0, entityType, DB_SEEK_AT_OR_AFTER, listOrSet, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, entityType, DB_SEEK_NEXT, listOrSet, id, 1)) {
+        PointListRecord r;
+        int32_t key = id;
+        if (Db_AccessRecord(DB_OP_READ, entityType, DB_SEEK_NONE, listOrSet, &key, &r, DB_ALL_RECORD))
+            pts.push_back({r.x, r.y, r.z});
+    }
+    return pts;
+}
+
+// Orthogonal least-squares plane: the eigenvector of the scatter's smallest eigenvalue.
+bool FitPlane(const std::vector<std::array<double, 3>>& pts, double n[3])
+{
+    if (pts.size() < 3) return false;
+    double c[3] = {0, 0, 0}, m[3][3] = {{0}};
+    for (const auto& p : pts)
+        for (int i = 0; i < 3; i++) c[i] += p[i];
+    for (double& v : c) v /= static_cast<double>(pts.size());
+    for (const auto& p : pts) {
+        const double d[3] = {p[0] - c[0], p[1] - c[1], p[2] - c[2]};
+        for (int i = 0; i < 3; i++)
+            for (int j = 0; j < 3; j++) m[i][j] += d[i] * d[j];
     }
     double values[3], vectors[3][3];
-    bool ok = n >= 3;
-    if (ok) {
-        Eigen3(m, values, vectors);
-        int lo = 0, mid = 0, hi = 0;
-        for (int i = 1; i < 3; i++) {
-            if (values[i] < values[lo]) lo = i;
-            if (values[i] > values[hi]) hi = i;
-        }
-        mid = 3 - lo - hi;
-        if (lo == hi) mid = (lo + 1) % 3;
-        // Points on one line (or one spot) span no plane.
-        ok = std::isfinite(values[hi]) && values[hi] > 0 && values[mid] > 1e-12 * values[hi];
-        if (ok) {
-            double v[3] = {vectors[0][lo], vectors[1][lo], vectors[2][lo]};
-            int big = 0;
-            for (int i = 1; i < 3; i++)
-                if (std::fabs(v[i]) > std::fabs(v[big]) + 1e-12) big = i;
-            const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-            const double sign = v[big] < 0 ? -1.0 : 1.0;
-            *nx = sign * v[0] / len;
-            *ny = sign * v[1] / len;
-            *nz = sign * v[2] / len;
+    Eigen3(m, values, vectors);
+    int lo = 0, hi = 0;
+    for (int i = 1; i < 3; i++) {
+        if (values[i] < values[lo]) lo = i;
+        if (values[i] > values[hi]) hi = i;
+    }
+    int mid = 3 - lo - hi;
+    if (lo == hi) mid = (lo + 1) % 3;
+    // Points on one line (or one spot) span no plane.
+    if (!(std::isfinite(values[hi]) && values[hi] > 0 && values[mid] > 1e-12 * values[hi])) return false;
+    for (int i = 0; i < 3; i++) n[i] = vectors[i][lo];
+    return true;
+}
+
+// The first point Pk (k >= 2) whose direction from P0 is not along P1 - P0 gives the normal.
+bool PointTriple(const std::vector<std::array<double, 3>>& pts, double n[3])
+{
+    if (pts.size() < 3) return false;
+    double a[3];
+    for (int i = 0; i < 3; i++) a[i] = pts[1][i] - pts[0][i];
+    const double la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    if (la <= 0) return false;
+    for (size_t k = 2; k < pts.size(); k++) {
+        double b[3];
+        for (int i = 0; i < 3; i++) b[i] = pts[k][i] - pts[0][i];
+        const double lb = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+        if (lb <= 0) continue;
+        const double x[3] = {(a[1] * b[2] - a[2] * b[1]) / (la * lb), (a[2] * b[0] - a[0] * b[2]) / (la * lb),
+                             (a[0] * b[1] - a[1] * b[0]) / (la * lb)};
+        if (std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]) > 1e-8) {
+            for (int i = 0; i < 3; i++) n[i] = x[i];
+            return true;
         }
     }
-    if (!ok) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SURFACE);
-    return ok;
+    return false;
+}
+
+}  // namespace
+
+bool Mesh_FindBoundarySurface(int32_t method, int32_t entityType, int32_t listOrSet, double* nx, double* ny,
+                              double* nz)
+{
+    const std::vector<std::array<double, 3>> pts = Collect(entityType, listOrSet);
+    double v[3];
+    const bool ok = (method == 0 && FitPlane(pts, v)) || PointTriple(pts, v);
+    if (!ok) {
+        if (entityType == DBT_NODE || entityType == DBT_POINT) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SURFACE);
+        return false;
+    }
+    // Unit length, the largest component positive, so one plane always gives the same normal.
+    int big = 0;
+    for (int i = 1; i < 3; i++)
+        if (std::fabs(v[i]) > std::fabs(v[big]) + 1e-12) big = i;
+    const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    const double sign = v[big] < 0 ? -1.0 : 1.0;
+    *nx = sign * v[0] / len;
+    *ny = sign * v[1] / len;
+    *nz = sign * v[2] / len;
+    return true;
 }

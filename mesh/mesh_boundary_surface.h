@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 
-// mode: 0 or 1 (accepted alike here); pointType: 71, a point list in pointSet. True with the unit
-// normal of the fitted plane (its largest component positive); on failure prints 10430 and returns false.
-bool Mesh_FindBoundarySurface(int32_t mode, int32_t pointType, int32_t pointSet, double* nx, double* ny, double* nz);
+// method 0 fits the least-squares plane first; any method falls back to the first point triple
+// that spans a plane. entityType: 7 nodes or 3 points of a bit-set list (type 78), or 71, the
+// point-list records of set listOrSet. True with the unit normal (its largest component positive);
+// nodes and points that span no plane print 10430.
+bool Mesh_FindBoundarySurface(int32_t method, int32_t entityType, int32_t listOrSet, double* nx, double* ny,
+                              double* nz);

@@ -1,0 +1,477 @@
+// Recursive cutting of a boundary loop into triangles or quadrilaterals.
+#include "mesh/bmesh_decompose.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/lists/geom_links.h"
+#include "core/lists/id_list.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/function_record.h"
+#include "core/records/node_record.h"
+#include "core/records/surface_record.h"
+#include "entities/elements/elem_store.h"
+#include "geometry/curve_eval.h"
+#include "geometry/surf_definition.h"
+#include "mesh/bmesh_loops.h"
+#include "mesh/bmesh_map.h"
+#include "mesh/mesh_boundary_options.h"
+
+namespace {
+
+constexpr int32_t MSG_NO_DECOMPOSITION = 10331;
+constexpr double QUICK_CUT_SCORE = 4.5;
+constexpr int32_t MAX_RAY_RESTARTS = 11;
+
+int32_t Prev(int32_t p, int32_t first, int32_t last) { return p == first ? last : p - 1; }
+int32_t Next(int32_t p, int32_t first, int32_t last) { return p == last ? first : p + 1; }
+
+BoundaryPointRecord Read(int32_t loop, int32_t p)
+{
+    BoundaryPointRecord r{};
+    BMesh_ReadPoint(loop, p, &r);
+    return r;
+}
+
+// Unit vector from a to b; zero when they coincide.
+void UnitFrom(const BoundaryPointRecord& a, const BoundaryPointRecord& b, double u[2])
+{
+    u[0] = b.x - a.x;
+    u[1] = b.y - a.y;
+    const double l = std::hypot(u[0], u[1]);
+    if (l > 0) u[0] /= l, u[1] /= l;
+}
+
+// Quality of a cut end from the cut direction and the end's two neighbours.
+double EndQuality(int32_t shape, const double dir[2], const BoundaryPointRecord& at, const BoundaryPointRecord& n1,
+                  const BoundaryPointRecord& n2)
+{
+    double u1[2], u2[2];
+    UnitFrom(at, n1, u1);
+    UnitFrom(at, n2, u2);
+    const double d1 = dir[0] * u1[0] + dir[1] * u1[1], d2 = dir[0] * u2[0] + dir[1] * u2[1];
+    if (shape == 4) return BMesh_AngleApprox(std::max(d1, d2));
+    auto q = [](double x) { return x >= 0.5 ? 1 - (x - 0.5) * 1.99 : 1 - (0.5 - x); };
+    return std::min(q(std::fabs(d1)), q(std::fabs(d2)));
+}
+
+// Mesh location to surface parameters: unscaled, length coordinates undone, stretched.
+void LocationToParam(const BoundaryMeshOptions* o, double x, double y, double* u, double* v)
+{
+    if (o->scaled && o->coordinateScale != 0) x /= o->coordinateScale, y /= o->coordinateScale;
+    if (o->lengthMapping) BMesh_LengthToParam(o, &x, &y);
+    if (o->stretchOn) BMesh_StretchParam(o, &x, &y);
+    *u = x;
+    *v = y;
+}
+
+double Dist3(const double a[3], const double b[3])
+{
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// Fractions grading linearly from size sA at 0 to sB at 1 over count segments.
+void BuildFractions(double l, double sA, double sB, int32_t count, std::vector<double>* f)
+{
+    f->assign(static_cast<size_t>(count) + 1, 0.0);
+    (*f)[static_cast<size_t>(count)] = 1.0;
+    const bool graded = sA > 0 && sB > 0 && l > 0 && count > 1;
+    const double w = graded ? sA / sB : 1.0;
+    const double G = l * 2 / ((w + 1) * count);
+    for (int32_t i = 1; i < count; i++) {
+        const int32_t k = count - i;
+        (*f)[static_cast<size_t>(i)] =
+            graded ? 1 - k * G * ((w - 1) * (k - 1) / ((count - 1) * 2.0) + 1) / l : static_cast<double>(i) / count;
+    }
+}
+
+}  // namespace
+
+void BMesh_SideCounts(int32_t first, int32_t last, int32_t c, int32_t d, int32_t* o1, int32_t* o2)
+{
+    *o1 = c + last - first - d;
+    *o2 = d - c - 1;
+}
+
+bool BMesh_Collinear3(int32_t loop, int32_t p1, int32_t p2, int32_t p3, double tolerance)
+{
+    const BoundaryPointRecord a = Read(loop, p1), b = Read(loop, p2), c = Read(loop, p3);
+    return Geom_PointSegmentDistance2D(a.x, a.y, c.x, c.y, b.x, b.y, true, nullptr) <= tolerance;
+}
+
+double BMesh_AngleApprox(double x)
+{
+    x = std::clamp(x, -1.0, 1.0);
+    return M_PI / 2 - x - x * x * x / 6;
+}
+
+void BMesh_CutStartSearch(BMeshCutSearch* s, int32_t n)
+{
+    s->n = n;
+    s->span = n / 2;
+    s->start = 0;
+}
+
+bool BMesh_CutNextCandidate(BMeshCutSearch* s, int32_t* c, int32_t* d)
+{
+    while (s->span >= 2) {
+        s->start++;
+        const bool opposite = s->n % 2 == 0 && s->span == s->n / 2;
+        if (s->start > s->n || (opposite && s->start + s->span > s->n)) {
+            s->span--;
+            s->start = 0;
+            continue;
+        }
+        int32_t j = s->start + s->span;
+        if (j > s->n) j -= s->n;
+        *c = std::min(s->start, j);
+        *d = std::max(s->start, j);
+        return true;
+    }
+    return false;
+}
+
+double BMesh_PlaneToModelRatio(const BoundaryRecord* boundary, const BoundaryPointRecord* a,
+                               const BoundaryPointRecord* b, double length)
+{
+    const BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
+    if (boundary->mappingKind == BND_MAP_PLANAR || !o || !o->surfaceDefinition) return 1.0;
+    double ua, va, ub, vb;
+    LocationToParam(o, a->x, a->y, &ua, &va);
+    LocationToParam(o, b->x, b->y, &ub, &vb);
+    double L = 0;
+    if (o->surfacePlanar) {
+        L = std::hypot(ub - ua, vb - va);
+    } else {
+        // Sample the parameter segment at 65 points, halving the step while a midpoint strays
+        // from its chord by more than a tenth of the chord.
+        double pts[65][3];
+        bool have[65] = {false};
+        auto eval = [&](int32_t i) {
+            if (have[i]) return;
+            const double t = i / 64.0;
+            Surf_EvalDefinition(o->surfaceDefinition, true, ua + (ub - ua) * t, va + (vb - va) * t, pts[i]);
+            have[i] = true;
+        };
+        eval(0);
+        eval(64);
+        int32_t step = 64;
+        for (;;) {
+            bool stray = false;
+            for (int32_t i = 0; i + step <= 64; i += step) {
+                eval(i + step / 2);
+                const double mid[3] = {(pts[i][0] + pts[i + step][0]) / 2, (pts[i][1] + pts[i + step][1]) / 2,
+                                       (pts[i][2] + pts[i + step][2]) / 2};
+                if (Dist3(mid, pts[i + step / 2]) > 0.1 * Dist3(pts[i], pts[i + step])) stray = true;
+            }
+            step /= 2;
+            if (!stray || step <= 1) break;
+        }
+        for (int32_t i = 0; i + step <= 64; i += step) L += Dist3(pts[i], pts[i + step]);
+    }
+    return L == 0 ? 1.0 : length / L;
+}
+
+void BMesh_RefineCutForCurvature(const BoundaryPointRecord* a, const BoundaryPointRecord* b, double tolerance,
+                                 int32_t* count, std::vector<double>* f)
+{
+    const BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
+    if (!o || !o->surfaceDefinition) return;
+    double ua, va, ub, vb;
+    LocationToParam(o, a->x, a->y, &ua, &va);
+    LocationToParam(o, b->x, b->y, &ub, &vb);
+    auto at = [&](double t, double out[3]) {
+        Surf_EvalDefinition(o->surfaceDefinition, true, ua + (ub - ua) * t, va + (vb - va) * t, out);
+    };
+    double prev[3];
+    at(0, prev);
+    constexpr int32_t MAX_SEGMENTS = 4096;   // a cut never needs more; bounds a pathological surface
+    for (int32_t i = 1; i <= *count;) {
+        double here[3], mid[3];
+        at((*f)[i], here);
+        at(((*f)[i - 1] + (*f)[i]) / 2, mid);
+        const double chordMid[3] = {(prev[0] + here[0]) / 2, (prev[1] + here[1]) / 2, (prev[2] + here[2]) / 2};
+        const double chord = Dist3(prev, here);
+        if (chord > 0 && Dist3(mid, chordMid) / chord > tolerance && *count < MAX_SEGMENTS) {
+            f->insert(f->begin() + i, ((*f)[i - 1] + (*f)[i]) / 2);
+            (*count)++;
+            continue;
+        }
+        std::copy(here, here + 3, prev);
+        i++;
+    }
+}
+
+void BMesh_CutPoints(const BoundaryRecord* boundary, const BoundaryPointRecord* a, const BoundaryPointRecord* b,
+                     double* length, std::vector<double>* fractions, int32_t* count, int32_t o1, int32_t o2,
+                     bool measure, bool countOnly)
+{
+    BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
+    const double sA = a->size, sB = b->size;
+    if (measure) *length = std::hypot(b->x - a->x, b->y - a->y);
+    const double l = *length;
+    int32_t n = sA + sB > 0 ? static_cast<int32_t>(std::min(l * 2 / (sA + sB) + 0.5, 1e9)) : 1;
+    n = std::max(n, 1);
+    if (!countOnly && o->interiorSize != 0 && ((sA < o->interiorSize) == (sB < o->interiorSize))) {
+        const double r = o->surfaceDefinition ? BMesh_PlaneToModelRatio(boundary, a, b, l) : 1.0;
+        if (r > 0 && sA != 0 && sB != 0) {
+            const double I = r * o->interiorSize;
+            n = std::max(1, static_cast<int32_t>(std::min(std::round(l * 2 / ((sA + I) / 2 + (sB + I) / 2)), 1e9)));
+        }
+    }
+    if (a->boundary && b->boundary && n < o->minElementsBetween) n = o->minElementsBetween;
+    const int32_t shape = o->elementShape;
+    if (o1 != 0 && o2 != 0) {
+        if (n == 2 && o1 <= shape - 2 && o2 <= shape - 2) {
+            n = 1;
+        } else if ((o1 == shape - 2 || o2 == shape - 2) && l / std::min(sA, sB) <= o->maxAspectRatio) {
+            n = 1;
+        } else if (shape == 4) {
+            if (o1 % 2 == 1 && o2 % 2 == 1 && n % 2 == 1) n++;
+            else if (o1 % 2 == 0 && o2 % 2 == 0 && n % 2 == 0) n++;
+        }
+    }
+    *count = n;
+    if (countOnly || !fractions) return;
+    BuildFractions(l, sA, sB, n, fractions);
+    if (o->refinementRatio != 0 && !o->surfacePlanar && boundary->mappingKind != BND_MAP_PLANAR &&
+        o->surfaceDefinition)
+        BMesh_RefineCutForCurvature(a, b, 1.2 * o->refinementRatio, count, fractions);
+}
+
+double BMesh_ScoreCut(const BoundaryRecord* boundary, int32_t loop, int32_t first, int32_t last, int32_t c, int32_t d,
+                      double best, double relax)
+{
+    const BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
+    const BoundaryPointRecord pc = Read(loop, c), pd = Read(loop, d);
+    if (pc.group != 0 && pc.group == pd.group) return 0;
+    double D[2] = {pd.x - pc.x, pd.y - pc.y};
+    if (std::fabs(D[0]) + std::fabs(D[1]) < 2e-15) return 0;
+    const double l = std::hypot(D[0], D[1]);
+    if (l > 0) D[0] /= l, D[1] /= l;
+    const int32_t cPrev = Prev(c, first, last), cNext = Next(c, first, last);
+    const int32_t dPrev = Prev(d, first, last), dNext = Next(d, first, last);
+    const double minusD[2] = {-D[0], -D[1]};
+    const double qc = EndQuality(o->elementShape, D, pc, Read(loop, cPrev), Read(loop, cNext));
+    const double qd = EndQuality(o->elementShape, minusD, pd, Read(loop, dPrev), Read(loop, dNext));
+
+    int32_t o1, o2;
+    BMesh_SideCounts(first, last, c, d, &o1, &o2);
+    const int32_t n = last - first + 1;
+    const int32_t h = std::min(o1, o2);
+    double p = 1.0;
+    if (o1 == 2 && (BMesh_Collinear3(loop, cPrev, c, dNext, 1e-8) || BMesh_Collinear3(loop, dNext, d, cPrev, 1e-8)))
+        p = 0.25;
+    if (o2 == 2 && (BMesh_Collinear3(loop, cNext, c, dPrev, 1e-8) || BMesh_Collinear3(loop, dPrev, d, cNext, 1e-8)))
+        p = 0.25;
+    const double b = std::abs(o1 - o2) < 4 ? 1.0 : 2.0 * h / n;
+    int32_t count = 1;
+    double len = l;
+    BMesh_CutPoints(boundary, &pc, &pd, &len, nullptr, &count, o1, o2, false, true);
+    const int32_t m = count - 1;
+    const double s = h == 1 ? 0.5 : 1.0;
+    const double half = std::round(h / 2.0);
+    const double r = (half > 1 && m > half) ? static_cast<double>(h) / (h + m) : 1.0;
+    const double J = r * s * p * (qc * qd + b);
+    if (J < best) return 0;
+
+    const double ratio = o->maxAspectRatio;
+    const double M = std::min(pc.size, pd.size);
+    const double mean = static_cast<float>((pc.size + pd.size) / (2 * ratio));
+    const double limit = M / ratio;
+    double k = 1.0, e = mean, w = std::max(limit, e);
+    double t = 0.5, farY = o->maxY;
+    const double farX = o->maxX + 1.0 + relax;
+    const double A[2] = {pc.x, pc.y}, B[2] = {pd.x, pd.y};
+    const double lox = std::min(pc.x, pd.x), hix = std::max(pc.x, pd.x);
+    const double loy = std::min(pc.y, pd.y), hiy = std::max(pc.y, pd.y);
+    for (int32_t restart = 0;; restart++) {
+        const double S[2] = {pc.x + (pd.x - pc.x) * t, pc.y + (pd.y - pc.y) * t};
+        const double F[2] = {farX, farY};
+        int32_t crossings = 0;
+        bool touched = false;
+        for (int32_t j = first; j <= last && !touched; j++) {
+            const int32_t j1 = Next(j, first, last);
+            const BoundaryPointRecord pj = Read(loop, j), pj1 = Read(loop, j1);
+            const double P[2] = {pj.x, pj.y}, Q[2] = {pj1.x, pj1.y};
+            if (Geom_SegmentsIntersect2D(A, B, P, Q, true, true, nullptr)) return 0;
+            int32_t touching = 0;
+            if (Geom_SegmentsIntersect2D(S, F, P, Q, false, false, &touching)) {
+                if (touching) {
+                    touched = true;
+                    continue;
+                }
+                crossings++;
+            }
+            if (j1 == c || j1 == d) continue;
+            if (!(pj1.x > lox - w && pj1.x < hix + w && pj1.y > loy - w && pj1.y < hiy + w)) continue;
+            const double V = Geom_PointSegmentDistance2D(pc.x, pc.y, pd.x, pd.y, pj1.x, pj1.y, false, nullptr);
+            const bool neighbour = j1 == cPrev || j1 == cNext || j1 == dPrev || j1 == dNext;
+            if (!neighbour && V < limit) return 0;
+            if (V < e) {
+                e = V;
+                w = std::max(limit, e);
+                k = mean > 0 ? 1 - (mean - e) / mean : 1.0;
+                if (J * k < best) return 0;
+            }
+        }
+        if (touched) {
+            if (restart >= MAX_RAY_RESTARTS) return 0;
+            t -= 0.02;
+            farY += mean / 10;
+            continue;
+        }
+        return crossings % 2 == 1 ? J * k : 0;
+    }
+}
+
+bool BMesh_AddPoint(const BoundaryRecord* boundary, int32_t loop, int32_t* position, double x, double y, float size,
+                    uint8_t boundaryFlag, int32_t source, uint8_t group)
+{
+    const BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
+    BoundaryPointRecord pt{};
+    if (source == 0) {
+        double m[3];
+        if (!BMesh_PlaneToModel(boundary, x, y, m)) return false;
+        const int32_t id = Db_NextId(1, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+        if (!Id_IsValid(id)) return false;
+        if (boundary->mappingKind == BND_MAP_SURFACE) {
+            double u, v;
+            LocationToParam(o, x, y, &u, &v);
+            PointListRecord r{};
+            r.x = u;
+            r.y = v;
+            int32_t key = id;
+            const int32_t set = o->parameterSet != 0 ? o->parameterSet : SET_MAIN;
+            if (!Db_AccessRecord(DB_OP_WRITE, DBT_POINT_LIST, DB_SEEK_NONE, set, &key, &r, sizeof r)) return false;
+        }
+        NodeRecord node{};
+        if (o->nodeTemplate) node = *o->nodeTemplate;
+        node.x = m[0];
+        node.y = m[1];
+        node.z = m[2];
+        if (!Ent_StoreNode(id, &node, false)) return false;
+        if (o->meshingSurface != 0) IdList_AddGeomLink(DBT_SURFACE, o->meshingSurface, id);
+        if (o->nodeListSet != 0) IdList_Add(DBT_ID_BITS, o->nodeListSet, id);
+        pt.x = x;
+        pt.y = y;
+        pt.nodeId = id;
+        pt.size = size;
+        pt.boundary = boundaryFlag;
+    } else if (!BMesh_ReadPoint(loop, source, &pt)) {
+        return false;
+    }
+    pt.group = group;
+    if (!BMesh_WritePoint(loop, *position, &pt)) return false;
+    (*position)++;
+    return true;
+}
+
+bool BMesh_AddCutPoints(const BoundaryRecord* boundary, int32_t loop, int32_t* position, const BoundaryPointRecord* a,
+                        const BoundaryPointRecord* b, bool includeA, bool includeB, uint8_t boundaryFlag,
+                        int32_t segments, std::vector<double>* fractions, int32_t source, uint8_t group)
+{
+    bool ok = true;
+    if (includeA) ok = BMesh_AddPoint(boundary, loop, position, a->x, a->y, a->size, boundaryFlag, source, group);
+    for (int32_t i = 1; ok && i < segments && fractions && static_cast<size_t>(i) < fractions->size(); i++) {
+        const double f = (*fractions)[static_cast<size_t>(i)];
+        ok = BMesh_AddPoint(boundary, loop, position, a->x + (b->x - a->x) * f, a->y + (b->y - a->y) * f,
+                            static_cast<float>(a->size + (b->size - a->size) * f), boundaryFlag, source, group);
+    }
+    if (ok && includeB) ok = BMesh_AddPoint(boundary, loop, position, b->x, b->y, b->size, boundaryFlag, source, group);
+    if (fractions) fractions->clear();
+    return ok;
+}
+
+bool BMesh_MakeCut(const BoundaryRecord* boundary, int32_t* loop, int32_t first, int32_t last, int32_t c, int32_t d)
+{
+    const int32_t k = *loop;
+    const BoundaryPointRecord pc = Read(k, c), pd = Read(k, d);
+    int32_t o1, o2, count = 1;
+    BMesh_SideCounts(first, last, c, d, &o1, &o2);
+    double l = 0;
+    std::vector<double> fractions;
+    BMesh_CutPoints(boundary, &pd, &pc, &l, &fractions, &count, o1, o2, true, false);
+    const int32_t m = count - 1;
+
+    // The piece cut off: c..d, then the cut's new points from the d side to the c side.
+    BMesh_ClearLoop(k + 1);
+    int32_t pos = 1;
+    if (!BMesh_CopyPoints(k, c, d, k + 1, &pos)) return false;
+    const int32_t firstNew = pos;
+    if (!BMesh_AddCutPoints(boundary, k + 1, &pos, &pd, &pc, false, false, 0, count, &fractions, 0, 0)) return false;
+
+    // The remainder keeps consecutive positions: shift d..last, then write the cut from the c side.
+    const int32_t shift = m - (d - c - 1);
+    if (shift < 0) {
+        for (int32_t p = d; p <= last; p++) {
+            const BoundaryPointRecord r = Read(k, p);
+            if (!BMesh_WritePoint(k, p + shift, &r)) return false;
+        }
+        for (int32_t p = last + shift + 1; p <= last; p++) BMesh_DeletePoint(k, p);
+    } else if (shift > 0) {
+        for (int32_t p = last; p >= d; p--) {
+            const BoundaryPointRecord r = Read(k, p);
+            if (!BMesh_WritePoint(k, p + shift, &r)) return false;
+        }
+    }
+    for (int32_t i = 1; i <= m; i++) {
+        const BoundaryPointRecord r = Read(k + 1, firstNew + m - i);
+        if (!BMesh_WritePoint(k, c + i, &r)) return false;
+    }
+    *loop = k + 1;
+    return true;
+}
+
+bool BMesh_DecomposeStep(const BoundaryRecord* boundary, int32_t* loop)
+{
+    BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
+    const int32_t first = BMesh_FirstPoint(*loop), last = BMesh_LastPoint(*loop);
+    if (first == BMESH_NONE_UP) return false;
+    const int32_t n = last - first + 1;
+    if (n - 1 <= o->elementShape - 1) {
+        ElementRecord e{};
+        if (o->elementTemplate) e = *o->elementTemplate;
+        for (int32_t& slot : e.node) slot = 0;
+        for (int32_t p = first, i = 0; p <= last && i < ELEM_NODE_SLOTS; p++, i++) e.node[i] = Read(*loop, p).nodeId;
+        e.topology = e.node[3] != 0 ? TOPO_QUAD4 : TOPO_TRIA3;
+        const int32_t id = Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+        if (!Id_IsValid(id) || !Elem_Store(id, &e, false, false)) return false;
+        if (o->elementListSet != 0) IdList_Add(DBT_ID_BITS, o->elementListSet, id);
+        BMesh_ClearLoop(*loop);
+        (*loop)--;
+        return true;
+    }
+    const double savedRatio = o->maxAspectRatio;
+    const bool quick = n > o->quickCutNodes;
+    for (int32_t pass = 0; pass < 2; pass++) {
+        const double relax = pass == 0 ? 0.0 : 1.0;
+        if (pass == 1) o->maxAspectRatio = 100.0;
+        double best = 0;
+        int32_t bc = 0, bd = 0;
+        BMeshCutSearch s;
+        BMesh_CutStartSearch(&s, n);
+        int32_t c, d;
+        while (BMesh_CutNextCandidate(&s, &c, &d)) {
+            const double score = BMesh_ScoreCut(boundary, *loop, first, last, c + first - 1, d + first - 1, best, relax);
+            if (score > best) {
+                best = score;
+                bc = c + first - 1;
+                bd = d + first - 1;
+                if (quick && best >= QUICK_CUT_SCORE) break;
+            }
+        }
+        if (best > 0) {
+            o->maxAspectRatio = savedRatio;
+            return BMesh_MakeCut(boundary, loop, first, last, bc, bd);
+        }
+    }
+    o->maxAspectRatio = savedRatio;
+    Msg_Print(MSGF_ERROR, MSG_NO_DECOMPOSITION, static_cast<long>(boundary->mappingSurface));
+    return false;
+}

@@ -1,0 +1,131 @@
+// Mesh coordinates to model points and the parameter-plane transforms of the boundary mesher.
+#include "mesh/bmesh_map.h"
+
+#include <cmath>
+
+#include "core/records/surface_record.h"
+#include "geometry/surf_definition.h"
+#include "mesh/bmesh_loops.h"
+#include "mesh/mesh_boundary_options.h"
+
+namespace {
+
+constexpr double BMESH_TINY = 1e-15;
+constexpr double BMESH_APEX_V = 0.999999999999999;
+constexpr int32_t SIDES_THREE = 2;
+constexpr int32_t KIND_REVOLVED = 2;
+
+// Height h and apex foot c of the triangle that a three-sided surface's edge lengths make.
+void TriangleShape(const double L[4], double* h, double* c, bool* scaled)
+{
+    const double L0 = L[0], L1 = L[1], L2 = L[2];
+    *h = 0.866 * L0;
+    *c = 0.5;
+    *scaled = 0.866 * L0 > BMESH_TINY;
+    if (!*scaled) return;
+    const double s = (L2 + L0 + L1) / 2;
+    const double a = s * (s - L2) * (s - L0) * (s - L1);
+    if (a > BMESH_TINY) *h = 2 * std::sqrt(a) / L0;
+    if (L2 * L2 - *h * *h > BMESH_TINY && L1 * L1 - *h * *h > BMESH_TINY) {
+        const double p = std::sqrt(L2 * L2 - *h * *h), q = std::sqrt(L1 * L1 - *h * *h);
+        if (p > L0) *c = p / L0;
+        else if (q > L0) *c = (L0 - q) / L0;
+        else *c = (p / L0 + (L0 - q) / L0) / 2;
+    }
+}
+
+bool IsArc(const SurfaceDefinition* d, int32_t edge) { return d->edge[edge].kind == 1 || d->edge[edge].kind == 2; }
+
+}  // namespace
+
+void BMesh_ParamToLength(const BoundaryMeshOptions* o, double* u, double* v)
+{
+    const double* L = o->edgeLengths;
+    const SurfaceDefinition* d = o->surfaceDefinition;
+    if (d && d->sideCode == SIDES_THREE) {
+        double h, c;
+        bool scaled;
+        TriangleShape(L, &h, &c, &scaled);
+        *u = (*u - c) * (1 - *v) + c;
+        if (scaled) *v = h * *v / (0.866 * L[0]);
+    } else if (d && d->kind == KIND_REVOLVED && IsArc(d, 0) && IsArc(d, 2)) {
+        *u = (L[2] * *v + (1 - *v) * L[0]) * (*u - 0.5);
+        *v = (L[1] + L[3]) * *v;
+    } else if (d && d->kind == KIND_REVOLVED) {
+        *v = (L[3] * *u + (1 - *u) * L[1]) * (*v - 0.5);
+        *u = (L[0] + L[2]) * *u;
+    } else {
+        *u = (L[0] + L[2]) * *u;
+        *v = (L[1] + L[3]) * *v;
+    }
+}
+
+void BMesh_LengthToParam(const BoundaryMeshOptions* o, double* x, double* y)
+{
+    const double* L = o->edgeLengths;
+    const SurfaceDefinition* d = o->surfaceDefinition;
+    if (d && d->sideCode == SIDES_THREE) {
+        double h, c;
+        bool scaled;
+        TriangleShape(L, &h, &c, &scaled);
+        if (scaled) *y = 0.866 * L[0] * *y / h;
+        *x = *y < BMESH_APEX_V ? c + (*x - c) / (1 - *y) : 0.5;
+    } else if (d && d->kind == KIND_REVOLVED && IsArc(d, 0) && IsArc(d, 2)) {
+        *y = *y / (L[1] + L[3]);
+        *x = *x / (L[2] * *y + (1 - *y) * L[0]) + 0.5;
+    } else if (d && d->kind == KIND_REVOLVED) {
+        *x = *x / (L[0] + L[2]);
+        *y = *y / (L[3] * *x + (1 - *x) * L[1]) + 0.5;
+    } else {
+        *x = *x / (L[0] + L[2]);
+        *y = *y / (L[1] + L[3]);
+    }
+}
+
+void BMesh_StretchParam(const BoundaryMeshOptions* o, double* u, double* v)
+{
+    const double A = o->stretch[0], B = o->stretch[1], C = o->stretch[2];
+    // The stretch acts on v (flag set) or on u; the other parameter measures the distance.
+    double* moved = o->stretchFlag ? v : u;
+    const double across = o->stretchFlag ? *u : *v;
+    const double d = o->stretchSwap ? across - C : across - B;
+    if (std::fabs(d) <= BMESH_TINY) return;
+    *moved = o->stretchSwap ? A + (*moved - A) * (B - C) / d : A + (*moved - A) * (C - B) / d;
+}
+
+bool BMesh_PlaneToModel(const BoundaryRecord* boundary, double x, double y, double point[3])
+{
+    const BoundaryMeshOptions* o = Mesh_CurrentBoundaryOptions();
+    if (o && o->scaled && o->coordinateScale != 0) {
+        x /= o->coordinateScale;
+        y /= o->coordinateScale;
+    }
+    if (boundary->mappingKind == BND_MAP_PLANAR) {
+        for (int i = 0; i < 3; i++)
+            point[i] = x * boundary->planeX[i] + y * boundary->planeY[i] + boundary->planeOffset * boundary->planeNormal[i];
+        return true;
+    }
+    if (boundary->mappingKind != BND_MAP_SURFACE || !o || !o->surfaceDefinition) return false;
+    double u = x, v = y;
+    if (o->lengthMapping) BMesh_LengthToParam(o, &u, &v);
+    if (o->stretchOn) BMesh_StretchParam(o, &u, &v);
+    Surf_EvalDefinition(o->surfaceDefinition, true, u, v, point);
+    return true;
+}
+
+bool BMesh_ParamLoopsToPlane(const BoundaryMeshOptions* o, BoundaryRecord* boundary, int32_t firstLoop, int32_t count)
+{
+    if (!o->surfaceDefinition) return false;
+    for (int32_t loop = firstLoop; loop < firstLoop + count; loop++)
+        for (int32_t p = BMesh_FirstPoint(loop); p <= BMesh_LastPoint(loop); p = BMesh_NextPoint(BMESH_NEXT_UP, loop, p)) {
+            BoundaryPointRecord pt;
+            if (!BMesh_ReadPoint(loop, p, &pt)) continue;
+            double m[3];
+            Surf_EvalDefinition(o->surfaceDefinition, true, pt.x, pt.y, m);
+            pt.x = m[0] * boundary->planeX[0] + m[1] * boundary->planeX[1] + m[2] * boundary->planeX[2];
+            pt.y = m[0] * boundary->planeY[0] + m[1] * boundary->planeY[1] + m[2] * boundary->planeY[2];
+            if (!BMesh_WritePoint(loop, p, &pt)) return false;
+        }
+    boundary->mappingKind = BND_MAP_PLANAR;
+    return true;
+}
