@@ -4,10 +4,14 @@
 #include <iterator>
 
 #include "app/dispatch_tables.h"
+#include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/neutral/neutral_file.h"
 
 AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
-    nullptr,  // APP_MODEL_NASTRAN
+    [](const AppTranslateCall* c) {
+        Nas_ReadBulk(c->code, c->path);
+        return true;
+    },  // APP_MODEL_NASTRAN
     nullptr,  // APP_MODEL_TOVEL
     nullptr,  // APP_MODEL_BRANTOR
     nullptr,  // APP_MODEL_ANSYS

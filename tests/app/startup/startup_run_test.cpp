@@ -96,7 +96,7 @@ TEST(StartupRun, StartUpActionsRunAfterTheBanner)
     } cases[] = {
         {{"-P", "go"}, 0, nullptr},             // ".prg" is added
         {{"-P", "gone.prg"}, 2, "gone.prg"},
-        {{"deck.nas"}, 2, nullptr},             // a deck goes to its reader, which says it is not there yet
+        {{"deck.nas"}, 0, nullptr},             // a deck goes to its reader
         {{"gone.nas"}, 2, "gone.nas"},
         {{"-N", "gone.neu"}, 2, "gone.neu"},
         {{"-PP", "0", "gone.f06"}, 2, "gone.f06"},

@@ -1,0 +1,316 @@
+// The bulk-data reader's entry: the choice of the deck, the four passes over it, the dispatch of
+// card names to the card readers, and the steps after the passes (counts, database update).
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/shell.h"
+#include "core/util/fields.h"
+#include "core/util/file_util.h"
+#include "core/util/line_reader.h"
+#include "core/util/txt_format.h"
+#include "editing/update/update_database.h"
+#include "input/file_dialog.h"
+#include "interfaces/nastran/nas_internal.h"
+#include "interfaces/nastran/nas_read_bulk.h"
+#include "interfaces/nastran/nas_read_internal.h"
+
+namespace {
+
+constexpr int32_t BULK_SCRATCH_ORDER = 68;
+constexpr int32_t BULK_SCRATCH_MAP = 70;
+constexpr int32_t BULK_SCRATCH_DOUBLES = 71;
+constexpr int32_t BULK_SCRATCH_BITS = 78;
+
+enum : int32_t { PROG_CODE_ZYT = 1, PROG_CODE_VYR = 13, PROG_CODE_COSMIC = 14, PROG_CODE_ME = 22,
+                 PROG_CODE_GENESIS = 24, PROG_CODE_JEL = 26, PROG_CODE_NE = 35 };
+
+struct BulkModule {
+    BulkReaderState* state = nullptr;
+};
+BulkModule g_bulkRead;
+
+// One row of the dispatch: the card, the pass that reads it, and its reader with its argument
+// (no reader: pass 0 only marks the pass as needed).
+struct BulkCard {
+    const char* name;
+    int32_t pass;
+    void (*read)();
+    void (*readKind)(int32_t);
+    int32_t kind;
+};
+
+const BulkCard BULK_CARDS[] = {
+    {"GRDSET", 0, Bulk_ReadGrdsetCard, nullptr, 0},
+    {"BAROR", 0, nullptr, Bulk_ReadOrientationDefaultCard, 2},
+    {"BEAMOR", 0, nullptr, Bulk_ReadOrientationDefaultCard, 5},
+    {"GRID", 1, Bulk_ReadGridCard, nullptr, 0},
+    {"SPOINT", 1, nullptr, Bulk_ReadScalarPointCard, 1},
+    {"EPOINT", 1, nullptr, Bulk_ReadScalarPointCard, 2},
+};
+
+const BulkCard BULK_CORD = {"CORD", 1, Bulk_ReadCordCard, nullptr, 0};
+
+const BulkCard* FindCard()
+{
+    const char* name = Bulk_Field(1);
+    if (std::strncmp(name, "CORD", 4) == 0) {
+        Bulk_TrimFields();
+        return &BULK_CORD;
+    }
+    for (const BulkCard& c : BULK_CARDS)
+        if (Bulk_IsCard(c.name)) return &c;
+    return nullptr;
+}
+
+void Run(const BulkCard* c)
+{
+    if (c->read)
+        c->read();
+    else
+        c->readKind(c->kind);
+}
+
+// Dispatches the current card in pass p; false at ENDDATA.
+bool Dispatch(int32_t pass, bool needed[4])
+{
+    BulkReaderState* s = g_bulkRead.state;
+    const char* name = Bulk_Field(1);
+    if (std::strcmp(name, "ENDDATA") == 0) return false;
+    if (std::strcmp(name, "PARAM") == 0) {
+        if (pass == 0) {
+            Bulk_TrimFields();
+            if (std::strstr(Bulk_Field(2), "WTMASS"))
+                Bulk_ReadWtmassParam();
+            else
+                Msg_Print(MSGF_WARNING, BULK_MSG_SKIPPING, s->line);
+        }
+        return true;
+    }
+    const BulkCard* c = FindCard();
+    if (c == nullptr) {
+        if (pass == 0 && name[0] != '+' && name[0] != '*') Msg_Print(MSGF_WARNING, BULK_MSG_SKIPPING, s->line);
+        return true;
+    }
+    if (pass == 0) needed[c->pass] = true;
+    if (c->pass == pass) Run(c);
+    return true;
+}
+
+bool OpenDeck(const char* path)
+{
+    if (!Txt_Open(path, TXT_UPPERCASE | TXT_SKIP_EMPTY | TXT_TRIM_RIGHT | TXT_MULTI_PART, 0, BULK_LINE_CHARS)) {
+        Msg_Print(MSGF_ERROR, BULK_MSG_OPEN_FAILED, path, std::strerror(errno));
+        return false;
+    }
+    Txt_SetTabWidth(8);
+    return true;
+}
+
+// Passes over everything up to the BEGIN BULK line; false when the deck has none.
+bool SkipToBulk()
+{
+    BulkReaderState* s = g_bulkRead.state;
+    while (!Txt_AtEnd()) {
+        Txt_ReadLine(s->line);
+        if (std::strncmp(s->line, "BEGIN", 5) != 0) continue;
+        char copy[BULK_LINE_CHARS];
+        std::memcpy(copy, s->line, sizeof copy);
+        Fld_Table()->continued = false;
+        if (Fld_SplitFields(copy) >= 2 && std::strstr(Fld_Table()->field[1], "BULK")) return true;
+    }
+    return false;
+}
+
+void CardLoop(int32_t pass, bool needed[4])
+{
+    BulkReaderState* s = g_bulkRead.state;
+    s->needLine = 1;
+    s->pendingSplit = 0;
+    while (true) {
+        if (s->needLine) {
+            if (Txt_AtEnd()) break;
+            Txt_ReadLine(s->line);
+            if (s->line[0] == '$') continue;
+            if (!Bulk_SplitCard(s->line)) {
+                char shown[BULK_LINE_CHARS];
+                std::memcpy(shown, s->line, sizeof shown);
+                Txt_Trim(shown);
+                if (shown[0] != '\0') Msg_Print(MSGF_WARNING, BULK_MSG_READ_ERROR, s->line);
+                continue;
+            }
+            Bulk_NormalizeMarks();
+        } else {
+            s->needLine = 1;
+            s->pendingSplit = 0;
+        }
+        if (!Dispatch(pass, needed)) break;
+        if (!s->continueRead) {
+            Msg_Print(MSGF_ERROR, BULK_MSG_ABORTING, s->line);
+            break;
+        }
+    }
+}
+
+// The VYR dialect's free-field deck, ranges written out, into a new file of a unique name in the
+// temporary folder; path becomes that file's. False (nothing made) when it cannot be written.
+bool ExpandFreeFieldDeck(char* path, char* tempPath)
+{
+    std::error_code ec;
+    std::string folder = std::filesystem::temp_directory_path(ec).string();
+    if (ec || folder.empty()) folder = "/tmp";
+    std::string name = folder + "/NASXXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0) {
+        Msg_Print(MSGF_ERROR, BULK_MSG_OPEN_FAILED, name.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::FILE* out = fdopen(fd, "w");
+    if (out == nullptr) {
+        close(fd);
+        unlink(name.c_str());
+        return false;
+    }
+    bool ok = Txt_AtEnd() || Bulk_ExpandFreeFieldDeck(out);
+    ok = std::fclose(out) == 0 && ok;
+    Txt_Close();
+    if (!ok || name.size() >= FILE_MAX_PATH) {
+        Msg_Print(MSGF_ERROR, BULK_MSG_OPEN_FAILED, name.c_str(), std::strerror(errno));
+        unlink(name.c_str());
+        return false;
+    }
+    std::strcpy(tempPath, name.c_str());
+    std::strcpy(path, tempPath);
+    return true;
+}
+
+bool ChooseDeck(int32_t callerCode, int32_t code, char* path)
+{
+    const char* pattern = "*.nas";
+    int32_t title = BULK_STR_NASTRAN, filter = BULK_STR_FILTER_NAS;
+    switch (code) {
+    case PROG_CODE_ZYT: title = BULK_STR_ZYT; break;
+    case PROG_CODE_VYR: pattern = "*.d"; title = BULK_STR_VYR; filter = BULK_STR_FILTER_D; break;
+    case PROG_CODE_COSMIC:
+        pattern = "*.nid";
+        title = callerCode == PROG_CODE_ME ? BULK_STR_ME : BULK_STR_COSMIC;
+        filter = BULK_STR_FILTER_NID;
+        break;
+    case PROG_CODE_GENESIS: pattern = "*.dat"; title = BULK_STR_GENESIS; filter = BULK_STR_FILTER_GENESIS; break;
+    case PROG_CODE_JEL: pattern = "*.dat"; title = BULK_STR_JEL; filter = BULK_STR_FILTER_DAT; break;
+    default:
+        if (Nas_KzwEdition()) {
+            pattern = "*.dat";
+            filter = BULK_STR_FILTER_DAT;
+        }
+        break;
+    }
+    path[0] = '\0';
+    return Dlg_ChooseFile(Shell_MainWindow(), path, pattern, BULK_STR_READ_FROM, title, filter,
+                          DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr);
+}
+
+void EndSteps(BulkReaderState* s)
+{
+    Db_SetTracking(true, true);
+    Txt_Close();
+    const struct {
+        int32_t count;
+        int32_t type;
+    } counts[] = {{s->nCsys, DBT_CSYS},         {s->nNodes, DBT_NODE},         {s->nProperties, DBT_PROPERTY},
+                  {s->nMaterials, DBT_MATERIAL}, {s->nElements, DBT_ELEMENT},   {s->nLoadSets, DBT_LOAD_SET},
+                  {s->nConstraintSets, DBT_CONSTRAINT_SET}};
+    for (const auto& c : counts)
+        Msg_Print(MSGF_WARNING, BULK_MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
+    Db_DeleteAllSets(BULK_SCRATCH_DOUBLES);
+    Db_DeleteAllSets(BULK_SCRATCH_MAP);
+    Model_UpdateDatabase(false);
+    Db_DeleteAllSets(BULK_SCRATCH_BITS);
+    if (s->correctionsFailed)
+        Msg_Print(MSGF_ERROR | MSGF_BOX, BULK_MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, BULK_MSG_ERRORS_OCCURRED);
+}
+
+}  // namespace
+
+BulkReaderState* Bulk_State() { return g_bulkRead.state; }
+
+bool Bulk_IsCard(const char* name)
+{
+    if (std::strcmp(Bulk_Field(1), name) != 0) return false;
+    Bulk_TrimFields();
+    return true;
+}
+
+void Nas_ReadBulk(int32_t programCode, const char* givenPath)
+{
+    int32_t code = programCode;
+    if (code == PROG_CODE_ME) code = PROG_CODE_COSMIC;
+    if (code == PROG_CODE_NE) code = 0;
+    char path[FILE_MAX_PATH];
+    if (givenPath == nullptr || givenPath[0] == '\0') {
+        if (!ChooseDeck(programCode, code, path)) return;
+    } else {
+        std::strncpy(path, givenPath, sizeof path - 1);
+        path[sizeof path - 1] = '\0';
+    }
+    Db_DeleteAllSets(BULK_SCRATCH_BITS);
+    Db_DeleteAllSets(BULK_SCRATCH_ORDER);
+    Db_DeleteAllSets(BULK_SCRATCH_MAP);
+    BulkReaderState state{};
+    state.continueRead = 1;
+    state.needLine = 1;
+    state.programCode = code;
+    state.deckCsys1 = 1;
+    state.deckCsys2 = 2;
+    state.massFactor = 1.0;
+    g_bulkRead.state = &state;
+    Db_DeleteAllSets(BULK_SCRATCH_DOUBLES);
+
+    char tempPath[FILE_MAX_PATH] = "";
+    bool needed[4] = {true, false, false, false};
+    bool noBeginBulk = false;
+    bool opened = false;
+    for (int32_t pass = 0; pass < 4; ++pass) {
+        if (needed[pass]) {
+            Txt_SetProgressPart(pass + 1, 4);
+            if (!OpenDeck(path)) break;  // the end steps still run for what the earlier passes read
+            if (!opened) Db_SetTracking(false, false);
+            opened = true;
+            Msg_Print(MSGF_WARNING, BULK_MSG_READING);
+            if (!noBeginBulk && !SkipToBulk()) {
+                noBeginBulk = true;
+                Txt_Close();
+                --pass;
+                continue;
+            }
+            if (pass == 0 && code == PROG_CODE_VYR) {
+                if (!ExpandFreeFieldDeck(path, tempPath) || !OpenDeck(path)) break;
+                noBeginBulk = true;
+            }
+            CardLoop(pass, needed);
+            Txt_Close();
+        }
+        if (pass == 1 && !Bulk_ResolveCsys(&state.deckCsys1, &state.deckCsys2, &state.continueRead)) {
+            Msg_Print(MSGF_ERROR, BULK_MSG_DEFINITION_ERROR, Shell_EntityTypeName(DBT_CSYS));
+            break;
+        }
+        if (!state.continueRead) break;
+    }
+    if (opened) EndSteps(&state);
+    Txt_Close();
+    if (tempPath[0]) unlink(tempPath);
+    g_bulkRead.state = nullptr;
+}
+
+void Nas_ReadBulkReset()
+{
+    g_bulkRead = BulkModule{};
+}

@@ -1,0 +1,11 @@
+// The NASTRAN bulk-data reader: reads an input deck (small, large or free fields) into the open
+// model in up to four passes: default cards, then what other cards refer to (grids, points,
+// coordinate systems), then the cards that use them. Owns the reader's state for one call.
+#pragma once
+#include <cstdint>
+
+// Reads one deck into the model. programCode is the dialect (AnalysisProgramCode); path null asks
+// for the file. The outcome is reported in the messages window.
+void Nas_ReadBulk(int32_t programCode, const char* path);
+
+void Nas_ReadBulkReset();  // tests: no read in progress, scratch lists emptied

@@ -1,0 +1,314 @@
+// Coordinate-system cards of the bulk-data reader: CORD1R/C/S (three grids) and CORD2R/C/S (three
+// points in a reference system) are kept as read in pass 1 and resolved after it, together with the
+// grids placed in them; deck systems 1 and 2 are moved off the built-in IDs.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/csys_record.h"
+#include "core/records/node_record.h"
+#include "core/shell.h"
+#include "core/util/csys_transform.h"
+#include "core/util/fields.h"
+#include "core/util/vec_math.h"
+#include "interfaces/nastran/nas_read_internal.h"
+
+namespace {
+
+bool WriteCsys(int32_t id, const BulkPendingCsys& p)
+{
+    BulkReaderState* s = Bulk_State();
+    CsysRecord rec;
+    Ent_InitRecord(DBT_CSYS, &rec);
+    rec.kind = p.kind;
+    rec.refCsys = p.grid[0] != 0 ? 0 : p.refCsys;
+    int32_t key = id;
+    const bool ok = Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, &rec, sizeof rec);
+    s->continueRead = ok ? 1 : 0;
+    if (!ok) return false;
+    ++s->nCsys;
+    // A second card with the same ID replaces the first.
+    auto& list = s->pendingCsys;
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const BulkPendingCsys& c) { return c.id == id; }),
+               list.end());
+    BulkPendingCsys q = p;
+    q.id = id;
+    list.push_back(q);
+    return true;
+}
+
+bool AllowedId(int32_t id) { return id > 2 || ((id == 1 || id == 2) && Bulk_ClaimReservedCsys(id)); }
+
+uint8_t KindOf(const char* name, char form)
+{
+    char s[3] = {form, 'S', '\0'};
+    if (std::strstr(name, s)) return CSYS_SPH;
+    s[1] = 'C';
+    if (std::strstr(name, s)) return CSYS_CYL;
+    return CSYS_RECT;
+}
+
+// Moves the deck's system from (1 or 2) to the first free ID from 3 on; the new ID, 0 on failure.
+int32_t MoveDeckSystem(int32_t from)
+{
+    CsysRecord rec;
+    int32_t key = from;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, &rec, sizeof rec)) return 0;
+    int32_t to = Db_NextId(1, DBT_CSYS, DB_SEEK_AT_OR_AFTER, SET_MAIN, 3, 1);
+    if (Id_IsNone(to)) return 0;
+    key = to;
+    if (!Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, &rec, sizeof rec)) return 0;
+    key = from;
+    Db_AccessRecord(DB_OP_DELETE, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, nullptr, 0);
+    for (BulkPendingCsys& c : Bulk_State()->pendingCsys)
+        if (c.id == from) c.id = to;
+    Msg_Print(MSGF_WARNING, BULK_MSG_RENUMBERING, Shell_EntityTypeName(DBT_CSYS), 1L * from, 1L * to);
+    return to;
+}
+
+int32_t Follow(int32_t id, int32_t c1, int32_t c2) { return id == 1 ? c1 : id == 2 ? c2 : id; }
+
+bool ReadNode(int32_t id, NodeRecord* node)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, node, sizeof *node);
+}
+
+bool IsPendingCsys(int32_t id)
+{
+    for (const BulkPendingCsys& c : Bulk_State()->pendingCsys)
+        if (c.id == id) return true;
+    return false;
+}
+
+// Places the system from its three global points; false after 10069 when they are collinear or the
+// write fails.
+bool FinishCsys(BulkPendingCsys& c)
+{
+    if (Vec_Collinear(c.pa, c.pb, c.pc)) {
+        Msg_Print(MSGF_ERROR, BULK_MSG_INVALID_DEFINITION, Shell_EntityTypeName(DBT_CSYS), 1L * c.id);
+        return false;
+    }
+    double z[3], w[3], y[3], x[3];
+    for (int i = 0; i < 3; ++i) {
+        z[i] = c.pb[i] - c.pa[i];
+        w[i] = c.pc[i] - c.pa[i];
+    }
+    Vec_Cross(z, w, &y[0], &y[1], &y[2]);
+    Vec_Cross(y, z, &x[0], &x[1], &x[2]);
+    double rows[3][3];
+    for (int i = 0; i < 3; ++i) {
+        rows[0][i] = c.pa[i];
+        rows[1][i] = c.pa[i] + x[i];
+        rows[2][i] = c.pa[i] + y[i];
+    }
+    Vec_PointsToAxes(rows);
+    CsysRecord rec;
+    int32_t key = c.id;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, &rec, sizeof rec)) return false;
+    for (int i = 0; i < 3; ++i) rec.origin[i] = c.pa[i];
+    Vec_AnglesFromRotation(rows, &rec.angles[0], &rec.angles[1], &rec.angles[2]);
+    rec.kind = c.kind;
+    rec.refCsys = c.refCsys;
+    return Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &key, &rec, sizeof rec);
+}
+
+}  // namespace
+
+bool Bulk_ClaimReservedCsys(int32_t id)
+{
+    BulkReaderState* s = Bulk_State();
+    // The deck writer labels the built-in systems it writes with the caption's first letters and "C",
+    // of which its labels keep five characters right after the mark: those five are the marker.
+    char marker[8];
+    const char* caption = Shell_Caption();
+    int32_t n = 0;
+    for (; caption && caption[n] && n < 5; ++n)
+        marker[n] = static_cast<char>(std::toupper(static_cast<unsigned char>(caption[n])));
+    marker[n++] = 'C';
+    marker[n < 5 ? n : 5] = '\0';
+    const char* label = Bulk_Field(10);
+    if ((label[0] == '+' || label[0] == '*') && std::strncmp(label + 1, marker, std::strlen(marker)) == 0) {
+        Msg_Print(MSGF_WARNING, BULK_MSG_RESERVED_CSYS, 1L * id);
+        return false;
+    }
+    if (id == 1) {
+        s->deckCsys1 = -1;
+        return true;
+    }
+    if (id == 2) {
+        s->deckCsys2 = -1;
+        return true;
+    }
+    return false;
+}
+
+void Bulk_ReadCordCard()
+{
+    BulkReaderState* s = Bulk_State();
+    char name[FLD_FIELD_CHARS];
+    std::strncpy(name, Bulk_Field(1), sizeof name - 1);
+    name[sizeof name - 1] = '\0';
+    int32_t id = 0;
+    Bulk_FieldInt(2, 0, &id);
+    if (id <= 0) return;
+    BulkPendingCsys p{};
+    if (std::strchr(name, '2') == nullptr) {
+        p.kind = KindOf(name, '1');
+        int32_t id2 = 0;
+        Bulk_FieldInt(6, 0, &id2);
+        for (int32_t k = 0; k < 2; ++k) {
+            const int32_t sysId = k == 0 ? id : id2;
+            if (sysId <= 0) continue;
+            for (int32_t g = 0; g < 3; ++g) {
+                p.grid[g] = 0;
+                Bulk_FieldInt(3 + 4 * k + g, 0, &p.grid[g]);
+            }
+            // A system with no first grid could never be told from a CORD2 form: it is invalid.
+            if (p.grid[0] == 0) p.grid[0] = -1;
+            if (AllowedId(sysId) && !WriteCsys(sysId, p)) return;
+        }
+        return;
+    }
+    if (!AllowedId(id)) return;
+    p.kind = KindOf(name, '2');
+    Bulk_FieldInt(3, 0, &p.refCsys);
+    for (int32_t i = 0; i < 3; ++i) {
+        p.pa[i] = Bulk_FieldReal(4 + i, 0.0);
+        p.pb[i] = Bulk_FieldReal(7 + i, 0.0);
+    }
+    if (!Bulk_ReadContinuation(s->line)) return;
+    for (int32_t i = 0; i < 3; ++i)
+        p.pc[i] = Bulk_FieldReal(2 + i, 0.0);
+    WriteCsys(id, p);
+}
+
+bool Bulk_ResolveCsys(int32_t* deckCsys1, int32_t* deckCsys2, uint8_t* continueRead)
+{
+    BulkReaderState* s = Bulk_State();
+    const bool moved = *deckCsys1 == -1 || *deckCsys2 == -1;
+    for (int32_t which = 1; which <= 2; ++which) {
+        int32_t* slot = which == 1 ? deckCsys1 : deckCsys2;
+        if (*slot != -1) continue;
+        const int32_t to = MoveDeckSystem(which);
+        if (to == 0) {
+            *continueRead = 0;
+            return false;
+        }
+        *slot = to;
+    }
+    std::vector<int32_t>& nodes = s->pendingNodes;
+    std::sort(nodes.begin(), nodes.end());
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+    const int32_t c1 = *deckCsys1, c2 = *deckCsys2;
+    if (moved) {
+        for (BulkPendingCsys& c : s->pendingCsys)
+            if (c.grid[0] == 0) c.refCsys = Follow(c.refCsys, c1, c2);
+        for (int32_t id : nodes) {
+            NodeRecord node;
+            if (!ReadNode(id, &node)) continue;
+            if (node.defCsys != 1 && node.defCsys != 2 && node.outCsys != 1 && node.outCsys != 2) continue;
+            node.defCsys = Follow(node.defCsys, c1, c2);
+            node.outCsys = Follow(node.outCsys, c1, c2);
+            int32_t key = id;
+            if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &node, sizeof node)) {
+                *continueRead = 0;
+                return false;
+            }
+        }
+    }
+    std::sort(s->pendingCsys.begin(), s->pendingCsys.end(),
+              [](const BulkPendingCsys& a, const BulkPendingCsys& b) { return a.id < b.id; });
+    std::vector<int32_t> pendingNodes;
+    std::vector<int32_t>* todo = &nodes;
+    // Each sweep resolves what no longer waits for anything; a sweep that resolves nothing ends them,
+    // so definitions that depend on themselves cannot hold the read.
+    bool progress = true;
+    while (progress) {
+        progress = false;
+        for (size_t i = 0; i < s->pendingCsys.size();) {
+            BulkPendingCsys& c = s->pendingCsys[i];
+            if (c.grid[0] != 0) {
+                NodeRecord g[3];
+                bool waits = false;
+                for (int32_t k = 0; k < 3; ++k) {
+                    if (!ReadNode(c.grid[k], &g[k])) {
+                        Msg_Print(MSGF_ERROR, BULK_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_NODE), 1L * c.grid[k]);
+                        return false;
+                    }
+                    waits = waits || std::binary_search(todo->begin(), todo->end(), c.grid[k]);
+                }
+                if (waits) {
+                    ++i;
+                    continue;
+                }
+                for (int32_t k = 0; k < 3; ++k) {
+                    double* p = k == 0 ? c.pa : k == 1 ? c.pb : c.pc;
+                    p[0] = g[k].x;
+                    p[1] = g[k].y;
+                    p[2] = g[k].z;
+                }
+                c.grid[0] = c.grid[1] = c.grid[2] = 0;
+                c.refCsys = 0;
+            }
+            if (c.refCsys > 2) {
+                if (!Db_RecordExists(DBT_CSYS, SET_MAIN, c.refCsys)) {
+                    Msg_Print(MSGF_ERROR, BULK_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_CSYS), 1L * c.refCsys);
+                    return false;
+                }
+                if (IsPendingCsys(c.refCsys) && c.refCsys != c.id) {
+                    ++i;
+                    continue;
+                }
+                if (c.refCsys == c.id) {
+                    ++i;
+                    continue;
+                }
+            }
+            Csys_PointToGlobal(c.refCsys, &c.pa[0], &c.pa[1], &c.pa[2]);
+            Csys_PointToGlobal(c.refCsys, &c.pb[0], &c.pb[1], &c.pb[2]);
+            Csys_PointToGlobal(c.refCsys, &c.pc[0], &c.pc[1], &c.pc[2]);
+            if (!FinishCsys(c)) {
+                *continueRead = 0;
+                return false;
+            }
+            s->pendingCsys.erase(s->pendingCsys.begin() + static_cast<std::ptrdiff_t>(i));
+            progress = true;
+        }
+        pendingNodes.clear();
+        for (int32_t id : *todo) {
+            NodeRecord node;
+            if (!ReadNode(id, &node)) continue;
+            const int32_t cp = node.defCsys;
+            if (cp > 2 || cp < 0) {
+                if (cp < 0 || !Db_RecordExists(DBT_CSYS, SET_MAIN, cp)) {
+                    Msg_Print(MSGF_ERROR, BULK_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_CSYS), 1L * cp);
+                    return false;
+                }
+                if (IsPendingCsys(cp)) {
+                    pendingNodes.push_back(id);
+                    continue;
+                }
+            }
+            progress = true;
+            if (cp == 0) continue;  // already global
+            Csys_PointToGlobal(cp, &node.x, &node.y, &node.z);
+            int32_t key = id;
+            if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &node, sizeof node)) {
+                *continueRead = 0;
+                return false;
+            }
+        }
+        todo->swap(pendingNodes);
+    }
+    if (s->pendingCsys.empty()) return true;
+    // What is left depends on itself: each such system is named.
+    for (const BulkPendingCsys& c : s->pendingCsys)
+        Msg_Print(MSGF_ERROR, BULK_MSG_INVALID_DEFINITION, Shell_EntityTypeName(DBT_CSYS), 1L * c.id);
+    return false;
+}

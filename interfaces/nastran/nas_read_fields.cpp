@@ -1,0 +1,318 @@
+// Card fields of the bulk-data reader: one deck line (or the two lines of a large-field card) into
+// the shared field table, continuation marks, and the look-ahead for continuation lines.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "core/util/fields.h"
+#include "core/util/line_reader.h"
+#include "core/util/txt_format.h"
+#include "core/msg/message_output.h"
+#include "interfaces/nastran/nas_read_internal.h"
+
+namespace {
+
+// Copies columns [from, from + width) of line (shorter lines give blanks) into field n.
+void CopyColumns(const char* line, int32_t length, int32_t from, int32_t width, int32_t n)
+{
+    char* f = Bulk_Field(n);
+    int32_t k = 0;
+    for (int32_t c = from; c < from + width && c < length; ++c)
+        f[k++] = line[c];
+    f[k] = '\0';
+}
+
+void CutComment(char* line)
+{
+    char* d = std::strchr(line, '$');
+    if (d) *d = '\0';
+}
+
+// Columns 1-8 of line, trimmed.
+void FirstColumns(const char* line, char* out)
+{
+    int32_t n = 0;
+    for (; n < 8 && line[n]; ++n)
+        out[n] = line[n];
+    out[n] = '\0';
+    Txt_Trim(out);
+}
+
+bool LargeMark(const char* first)
+{
+    const size_t n = std::strlen(first);
+    return n > 0 && (first[0] == '*' || first[n - 1] == '*');
+}
+
+}  // namespace
+
+char* Bulk_Field(int32_t n)
+{
+    static char empty[FLD_FIELD_CHARS];
+    if (n < 1 || n > FLD_MAX_FIELDS) {
+        empty[0] = '\0';
+        return empty;
+    }
+    return Fld_Table()->field[n - 1];
+}
+
+bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out)
+{
+    char text[FLD_FIELD_CHARS];
+    std::strncpy(text, Bulk_Field(n), sizeof text - 1);
+    text[sizeof text - 1] = '\0';
+    return Fld_ParseInt(text, defaultValue, out);
+}
+
+double Bulk_FieldReal(int32_t n, double defaultValue)
+{
+    double v = 0.0;
+    Fld_ParseReal(Bulk_Field(n), defaultValue, &v);
+    return v;
+}
+
+bool Bulk_SplitCard(char* line)
+{
+    CutComment(line);
+    FieldTable* t = Fld_Table();
+    t->continued = false;
+    if (std::strchr(line, ',')) {
+        // Free field: the separators decide; fields the line did not give stay empty.
+        return Fld_SplitFields(line) > 0;
+    }
+    std::memset(t->field, 0, sizeof t->field);
+    t->count = 0;
+    const int32_t length = static_cast<int32_t>(std::strlen(line));
+    bool blank = true;
+    for (int32_t i = 0; i < length && blank; ++i)
+        blank = std::isspace(static_cast<unsigned char>(line[i])) != 0;
+    if (blank) return false;
+    char first[9];
+    FirstColumns(line, first);
+    if (!LargeMark(first)) {
+        for (int32_t n = 1; n <= 10; ++n)
+            CopyColumns(line, length, 8 * (n - 1), 8, n);
+        t->count = 10;
+        return true;
+    }
+    CopyColumns(line, length, 0, 8, 1);
+    for (int32_t n = 2; n <= 5; ++n)
+        CopyColumns(line, length, 8 + 16 * (n - 2), 16, n);
+    CopyColumns(line, length, 72, 8, 10);
+    char* name = Bulk_Field(1);
+    for (char* p = name + (name[0] ? 1 : 0); *p; ++p)
+        if (*p == '*') *p = ' ';
+    t->count = 10;
+    // The pair's second line: when it is missing the line after is read again as a card.
+    const int64_t mark = Txt_Tell();
+    char second[BULK_LINE_CHARS];
+    second[0] = '\0';
+    bool found = false;
+    while (!Txt_AtEnd()) {
+        Txt_ReadLine(second);
+        if (second[0] == '$') continue;
+        CutComment(second);
+        found = second[0] == '*';
+        break;
+    }
+    if (!found) {
+        Txt_Seek(mark);
+        return true;
+    }
+    char mark2[9];
+    FirstColumns(second, mark2);
+    char label[FLD_FIELD_CHARS];
+    std::strncpy(label, Bulk_Field(10), sizeof label - 1);
+    label[sizeof label - 1] = '\0';
+    if (label[0] == '\0') {
+        label[0] = ' ';
+        label[1] = '\0';
+    }
+    label[0] = second[0];
+    Txt_Trim(label);
+    if (std::strcmp(label, mark2) != 0) {
+        std::strcpy(line, second);
+        return false;
+    }
+    const int32_t length2 = static_cast<int32_t>(std::strlen(second));
+    for (int32_t n = 6; n <= 9; ++n)
+        CopyColumns(second, length2, 8 + 16 * (n - 6), 16, n);
+    CopyColumns(second, length2, 72, 8, 10);
+    return true;
+}
+
+void Bulk_NormalizeMarks()
+{
+    for (int32_t n : {1, 10}) {
+        char* f = Bulk_Field(n);
+        if (f[0] == '\0') {
+            f[0] = '+';
+            f[1] = '\0';
+        } else if (std::isspace(static_cast<unsigned char>(f[0]))) {
+            f[0] = '+';
+        }
+    }
+    Txt_Trim(Bulk_Field(1));
+}
+
+void Bulk_TrimFields()
+{
+    for (int32_t n = 2; n <= 10; ++n)
+        Txt_Trim(Bulk_Field(n));
+}
+
+bool Bulk_ReadContinuation(char* line)
+{
+    BulkReaderState* s = Bulk_State();
+    if (s == nullptr || !s->needLine || Txt_AtEnd()) return false;
+    // The label compares on at most 8 characters; a longer free-field label is cut, never copied whole.
+    char label[BULK_LABEL_CHARS + 1];
+    std::strncpy(label, Bulk_Field(10), BULK_LABEL_CHARS);
+    label[BULK_LABEL_CHARS] = '\0';
+    Txt_Trim(label);
+    if (label[0] == '\0') std::strcpy(label, "+");
+    bool got = false;
+    while (!Txt_AtEnd()) {
+        Txt_ReadLine(line);
+        if (line[0] != '$') {
+            got = true;
+            break;
+        }
+    }
+    if (!got) return false;
+    if (!Bulk_SplitCard(line)) {
+        // Not a continuation and not a card: reported as the card loop would.
+        Txt_Trim(line);
+        if (line[0] != '\0') Msg_Print(MSGF_WARNING, BULK_MSG_READ_ERROR, line);
+        return false;
+    }
+    Bulk_NormalizeMarks();
+    Bulk_TrimFields();
+    char mark[BULK_LABEL_CHARS + 1];
+    std::strncpy(mark, Bulk_Field(1), BULK_LABEL_CHARS);
+    mark[BULK_LABEL_CHARS] = '\0';
+    if (mark[0] == '+' || mark[0] == '*') {
+        label[0] = mark[0];
+        if (std::strcmp(label, mark) == 0) return true;
+    }
+    s->needLine = 0;
+    s->pendingSplit = 1;
+    return false;
+}
+
+namespace {
+
+struct ExpandState {
+    std::FILE* out;
+    int32_t width;
+    int32_t limit;
+    int32_t position;
+    const char* label;
+};
+
+void WriteRangeValue(ExpandState* e, long value)
+{
+    std::fprintf(e->out, "%-*ld", static_cast<int>(e->width), value);
+    if (++e->position >= e->limit) {
+        std::fprintf(e->out, "%-*s\n%-*s", 8, e->label, 8, e->label);
+        e->position = 1;
+    }
+}
+
+// Whether a THRU range of the split line has a BY step of 0 or less.
+bool HasBadStep(const FieldTable* t, int32_t count)
+{
+    for (int32_t i = 0; i + 2 < count; ++i) {
+        if (!std::strstr(t->field[i], "THRU") || !std::strstr(t->field[i + 2], "BY")) continue;
+        if (i + 3 >= count) return true;
+        char text[FLD_FIELD_CHARS];
+        std::memcpy(text, t->field[i + 3], sizeof text);
+        int32_t step = 0;
+        Fld_ParseInt(text, 0, &step);
+        if (step <= 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Bulk_ExpandFreeFieldDeck(std::FILE* out)
+{
+    ExpandState e{out, 8, 9, 0, "+CONT+"};
+    char line[BULK_LINE_CHARS];
+    char copy[BULK_LINE_CHARS];
+    do {
+        Txt_ReadLine(line);
+        if (line[0] == '/') {
+            line[0] = ' ';
+            e.position = 1;
+        }
+        if (std::strchr(line, ',') == nullptr) {
+            std::fprintf(out, "%s\n", line);
+            e.position = 0;
+            continue;
+        }
+        std::memcpy(copy, line, sizeof copy);
+        size_t n = std::strlen(copy);
+        const bool endsWithComma = n > 0 && copy[n - 1] == ',';
+        if (endsWithComma) copy[--n] = '\0';
+        FieldTable* t = Fld_Table();
+        t->continued = false;
+        const int32_t count = Fld_SplitFields(copy);
+        if (HasBadStep(t, count)) {
+            // A step that never reaches the end: the line is an error, not a range.
+            Msg_Print(MSGF_WARNING, BULK_MSG_READ_ERROR, line);
+            continue;
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            const char* f = t->field[i];
+            if (std::strstr(f, "THRU")) {
+                int32_t first = 0, last = 0, step = 1;
+                char text[FLD_FIELD_CHARS];
+                std::memcpy(text, i > 0 ? t->field[i - 1] : "", i > 0 ? sizeof text : 1);
+                Fld_ParseInt(text, 0, &first);
+                std::memcpy(text, i + 1 < count ? t->field[i + 1] : "", i + 1 < count ? sizeof text : 1);
+                Fld_ParseInt(text, 0, &last);
+                int32_t used = 1;
+                if (i + 2 < count && std::strstr(t->field[i + 2], "BY")) {
+                    std::memcpy(text, i + 3 < count ? t->field[i + 3] : "", i + 3 < count ? sizeof text : 1);
+                    Fld_ParseInt(text, 0, &step);
+                    used = 3;
+                }
+                i += used;
+                if (step <= 0) continue;
+                // 64-bit: a range ending near the largest integer still ends.
+                for (int64_t v = static_cast<int64_t>(first) + step; v <= last; v += step)
+                    WriteRangeValue(&e, static_cast<long>(v));
+                continue;
+            }
+            if (e.position == 0) {
+                const bool large = std::strchr(f, '*') != nullptr;
+                e.width = large ? 16 : 8;
+                e.limit = large ? 5 : 9;
+                e.label = large ? "*CONT*" : "+CONT+";
+                std::fprintf(out, "%-*s", 8, f);
+                e.position = 1;
+            } else if (e.position < e.limit) {
+                std::fprintf(out, "%-*s", static_cast<int>(e.width), f);
+                ++e.position;
+            } else if (f[0] == '+' || f[0] == '*') {
+                std::fprintf(out, "%-*s\n", 8, f);
+                e.position = 0;
+            } else {
+                std::fprintf(out, "%-*s\n%-*s%-*s", 8, e.label, 8, e.label, static_cast<int>(e.width), f);
+                e.position = 2;
+            }
+        }
+        if (!endsWithComma && e.position != 0) {
+            std::fprintf(out, "\n");
+            e.position = 0;
+        } else if (endsWithComma) {
+            for (; e.position < e.limit; ++e.position)
+                std::fprintf(out, "%-*s", static_cast<int>(e.width), "");
+            std::fprintf(out, "%-*s\n", 8, e.label);
+            e.position = 0;
+        }
+    } while (!Txt_AtEnd());
+    return std::ferror(out) == 0;
+}

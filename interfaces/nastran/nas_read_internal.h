@@ -1,0 +1,101 @@
+// Shared between the files of the bulk-data reader only: the reader's state for one read, the
+// card field access and the card readers the dispatch calls.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+constexpr int32_t BULK_LINE_CHARS = 160;
+constexpr int32_t BULK_LABEL_CHARS = 8;  // continuation labels compare on at most 8 characters
+
+enum : int32_t {
+    BULK_MSG_DOES_NOT_EXIST = 10013,   // "%s %ld Does Not Exist."
+    BULK_MSG_OPEN_FAILED = 10004,      // "Unable to Open File %s: %s."
+    BULK_MSG_RESERVED_CSYS = 10062,    // "Skipping Reserved Coordinate System %ld."
+    BULK_MSG_READ_ERROR = 10063,       // "Read Error, Skipping %s"
+    BULK_MSG_RENUMBERING = 10064,      // "Renumbering %s %ld to %ld."
+    BULK_MSG_READING = 10066,          // "Reading..."
+    BULK_MSG_DEFINITION_ERROR = 10067, // "%s Definition Error. Correct File and Try Again."
+    BULK_MSG_TRANSLATED = 10068,       // "%ld %s(s) Translated."
+    BULK_MSG_INVALID_DEFINITION = 10069,  // "%s %ld Definition is Invalid."
+    BULK_MSG_CORRECTIONS_FAILED = 10070,  // "Corrections to Some %ss Failed. Correct Model."
+    BULK_MSG_ERRORS_OCCURRED = 10088,
+    BULK_MSG_SKIPPING = 10100,         // "Skipping %s"
+    BULK_MSG_ABORTING = 10362,         // "Aborting Translation. Last line read was: %s"
+    BULK_MSG_WTMASS_APPLIED = 10366,
+    BULK_MSG_WTMASS_QUESTION = 15120,
+    BULK_STR_READ_FROM = 20740,
+    BULK_STR_NASTRAN = 20743,
+    BULK_STR_ZYT = 20415,
+    BULK_STR_VYR = 21141,
+    BULK_STR_COSMIC = 21142,
+    BULK_STR_ME = 21269,
+    BULK_STR_GENESIS = 21372,
+    BULK_STR_JEL = 21387,
+    BULK_STR_FILTER_NAS = 21302,
+    BULK_STR_FILTER_D = 21844,
+    BULK_STR_FILTER_DAT = 21845,
+    BULK_STR_FILTER_NID = 21846,
+    BULK_STR_FILTER_GENESIS = 21375,
+};
+
+// A coordinate system read in pass 1 and resolved after it: its kind, reference system, the three
+// definition points, or for the three-grid forms the grid IDs (first not 0).
+struct BulkPendingCsys {
+    int32_t id;
+    int32_t refCsys;
+    int32_t grid[3];
+    uint8_t kind;
+    double pa[3], pb[3], pc[3];
+};
+
+struct BulkReaderState {
+    uint8_t continueRead;     // cleared by a failed record write: the read stops
+    uint8_t needLine;         // 0: a card reader left the next card pending
+    uint8_t pendingSplit;     // the pending line is already split
+    uint8_t correctionsFailed;
+    int32_t programCode;
+    int32_t dofSetCsets[6];
+    int32_t deckCsys1;        // model ID of the deck's system 1 (-1 while it waits to be moved)
+    int32_t deckCsys2;
+    int32_t nProperties, nNodes, nElements, nMaterials, nLoadSets, nConstraintSets, nCsys;
+    int32_t nLoads, nTemps;
+    char line[BULK_LINE_CHARS];
+    uint8_t grdsetGiven;
+    int32_t grdsetCp, grdsetCd;
+    uint8_t grdsetPerm[6];
+    uint8_t orientGiven[2];   // BAROR (0) and BEAMOR (1)
+    int32_t orientProp[2];
+    int32_t orientNode[2];
+    double orientVector[3][2];
+    uint8_t orientIsVector[2];
+    double massFactor;
+    // Work that waits for the coordinate-system resolution after pass 1.
+    std::vector<int32_t> pendingNodes;
+    std::vector<BulkPendingCsys> pendingCsys;
+};
+
+BulkReaderState* Bulk_State();  // the read in progress (null outside Nas_ReadBulk)
+
+// Field n (1 = card name or mark, 2..9 data, 10 continuation label) of the current card.
+char* Bulk_Field(int32_t n);
+bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out);
+double Bulk_FieldReal(int32_t n, double defaultValue);
+
+bool Bulk_SplitCard(char* line);
+void Bulk_NormalizeMarks();
+void Bulk_TrimFields();
+bool Bulk_ReadContinuation(char* line);
+bool Bulk_IsCard(const char* name);
+// Rewrites the rest of the open deck, free fields with THRU ranges, as fixed fields into out.
+bool Bulk_ExpandFreeFieldDeck(std::FILE* out);
+
+void Bulk_ReadGrdsetCard();
+void Bulk_ReadOrientationDefaultCard(int32_t kind);
+void Bulk_ReadWtmassParam();
+void Bulk_ReadGridCard();
+void Bulk_ReadScalarPointCard(int32_t kind);
+
+void Bulk_ReadCordCard();
+bool Bulk_ClaimReservedCsys(int32_t id);
+bool Bulk_ResolveCsys(int32_t* deckCsys1, int32_t* deckCsys2, uint8_t* continueRead);

@@ -1,0 +1,153 @@
+// The deck reader's passes, card fields and continuations, grids, points and default cards.
+#include "tests/interfaces/nastran_read/bulk_fixture.h"
+
+// The same grid written in small, free, large, tab-separated and lower-case forms reads the same.
+TEST_F(BulkReadTest, EveryFieldFormGivesTheSameGrid)
+{
+    ReadDeck("BEGIN BULK\n"
+             "GRID    1               1.5     -2.0    3.25    0       12\n"
+             "GRID,2,,1.5,-2.,3.25,,12\n"
+             "GRID*   3                               1.5             -2.0            *G3\n"
+             "*G3     3.25                            12\n"
+             "grid\t4\t\t1.5\t-2.0\t3.25\t\t12\n"
+             "GRID    5               1.5     -2.0    3.25$ a comment after the fields\n"
+             "ENDDATA\n");
+    for (int32_t id = 1; id <= 5; ++id) {
+        SCOPED_TRACE(id);
+        const NodeRecord n = Node(id);
+        EXPECT_EQ(n.defCsys, 0);
+        EXPECT_EQ(n.nodeKind, NODE_KIND_NODE);
+        ExpectAt(id, 1.5, -2.0, 3.25);
+        EXPECT_EQ(n.permConstraint[0], id == 5 ? 0 : 1);
+        EXPECT_EQ(n.permConstraint[1], id == 5 ? 0 : 1);
+        EXPECT_EQ(n.permConstraint[2], 0);
+    }
+    EXPECT_TRUE(Printed("5 Node(s) Translated."));
+    EXPECT_TRUE(Printed("0 Coordinate System(s) Translated."));
+    EXPECT_TRUE(Printed("0 Element(s) Translated."));
+}
+
+// Executive and case control before BEGIN BULK are passed over, cards after ENDDATA are not read,
+// a deck without BEGIN BULK is read from its first line, and cards no pass reads are named once.
+TEST_F(BulkReadTest, DeckFrameAndUnreadCards)
+{
+    ReadDeck("SOL 101\nCEND\nGRID = 99\nBEGIN BULK\n"
+             "PARAM,POST,-1\n"
+             "FOOBAR  1       2       3       4       5       6       7       8       +F1\n"
+             "+F1     9\n"
+             "GRID    1               0.      0.      1.\n"
+             "ENDDATA\n"
+             "GRID    2               0.      0.      2.\n");
+    EXPECT_EQ(Count(DBT_NODE), 1);
+    EXPECT_EQ(CountPrinted("Skipping FOOBAR"), 1);
+    EXPECT_EQ(CountPrinted("Skipping PARAM,POST"), 1);
+    EXPECT_FALSE(Printed("Skipping +F1"));
+
+    ReadDeck("GRID    7               0.      0.      1.\n", "plain.dat");
+    EXPECT_TRUE(Db_RecordExists(DBT_NODE, SET_MAIN, 7));
+}
+
+// A large-field line without its second line keeps fields 6 to 9 empty and the next line is a card;
+// a pair whose marks differ is refused with its second line named.
+TEST_F(BulkReadTest, LargeFieldPairs)
+{
+    ReadDeck("BEGIN BULK\n"
+             "GRID*   7                               1.0             2.0\n"
+             "GRID    8               4.0     5.0     6.0\n"
+             "GRID*   9                               1.0             2.0             *A\n"
+             "*B      3.0\n"
+             "ENDDATA\n");
+    ExpectAt(7, 1.0, 2.0, 0.0);
+    ExpectAt(8, 4.0, 5.0, 6.0);
+    EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 9));
+    EXPECT_TRUE(Printed("Read Error, Skipping *B"));
+}
+
+TEST_F(BulkReadTest, GrdsetDefaults)
+{
+    ReadDeck("BEGIN BULK\n"
+             "GRID    11      0       1.0     2.0     3.0             12\n"
+             "GRID    10              1.0     2.0     3.0\n"
+             "GRDSET          3                               3       3456\n"
+             "CORD2R  3       0       10.     0.      0.      10.     0.      1.\n"
+             "+       11.     0.      0.\n"
+             "ENDDATA\n");
+    const NodeRecord a = Node(10);
+    EXPECT_EQ(a.defCsys, 3);
+    EXPECT_EQ(a.outCsys, 3);
+    const uint8_t tzToRz[6] = {0, 0, 1, 1, 1, 1};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(a.permConstraint[i], tzToRz[i]) << i;
+    ExpectAt(10, 11.0, 2.0, 3.0);
+    const NodeRecord b = Node(11);
+    EXPECT_EQ(b.defCsys, 0);
+    EXPECT_EQ(b.outCsys, 3);
+    const uint8_t txTy[6] = {1, 1, 0, 0, 0, 0};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(b.permConstraint[i], txTy[i]) << i;
+    ExpectAt(11, 1.0, 2.0, 3.0);
+}
+
+TEST_F(BulkReadTest, ScalarAndExtraPoints)
+{
+    ReadDeck("BEGIN BULK\n"
+             "SPOINT  101     THRU    105\n"
+             "SPOINT  7       9       0       11\n"
+             "SPOINT  10      THRU    5\n"
+             "EPOINT  200\n"
+             "ENDDATA\n");
+    for (int32_t id : {101, 102, 103, 104, 105, 7, 9, 11, 10}) EXPECT_EQ(Node(id).nodeKind, NODE_KIND_SCALAR) << id;
+    EXPECT_EQ(Node(200).nodeKind, NODE_KIND_EXTRA);
+    EXPECT_EQ(Count(DBT_NODE), 10);
+}
+
+// A node ID that cannot be stored ends the read with the last line named; the counts and the
+// database update still run.
+TEST_F(BulkReadTest, FailedWriteAborts)
+{
+    ReadDeck("BEGIN BULK\n"
+             "GRID    1               0.      0.      1.\n"
+             "GRID,123456789,,0.,0.,1.\n"
+             "GRID    3               0.      0.      1.\n"
+             "ENDDATA\n");
+    EXPECT_TRUE(Printed("Aborting Translation. Last line read was: GRID,123456789,,0.,0.,1."));
+    EXPECT_TRUE(Db_RecordExists(DBT_NODE, SET_MAIN, 1));
+    EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 3));
+    EXPECT_TRUE(Printed("1 Node(s) Translated."));
+}
+
+// Deck text reaches messages only as an argument: format marks in it are printed as they stand.
+TEST_F(BulkReadTest, DeckTextIsNeverAFormat)
+{
+    ReadDeck("BEGIN BULK\nXX%s%n%s  1\nENDDATA\n");
+    EXPECT_TRUE(Printed("Skipping XX%S%N%S  1"));
+}
+
+TEST_F(BulkReadTest, MissingDeckChangesNothing)
+{
+    Nas_ReadBulk(0, File("none.bdf").c_str());
+    EXPECT_TRUE(Printed("Unable to Open File"));
+    EXPECT_FALSE(Printed("Translated."));
+}
+
+// The VYR dialect writes free-field ranges out before the passes, in a temporary file that is
+// removed afterwards; a range whose step never reaches its end is an error line.
+TEST_F(BulkReadTest, VyrRangesAreWrittenOut)
+{
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    const std::string temp = File("tmp");
+    std::filesystem::create_directory(temp);
+    setenv("TMPDIR", temp.c_str(), 1);
+    {
+        std::ofstream f(File("deck.d"));
+        f << "BEGIN BULK\nSPOINT,1,THRU,5\nSPOINT,10,THRU,20,BY,5\nSPOINT,30,THRU,40,BY,0\n"
+             "GRID,100,,1.,2.,3.\nENDDATA\n";
+    }
+    Nas_ReadBulk(13, File("deck.d").c_str());
+    if (old) setenv("TMPDIR", saved.c_str(), 1); else unsetenv("TMPDIR");
+    for (int32_t id : {1, 2, 3, 4, 5, 10, 15, 20}) EXPECT_EQ(Node(id).nodeKind, NODE_KIND_SCALAR) << id;
+    EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 11));
+    EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 30));
+    EXPECT_TRUE(Printed("Read Error, Skipping SPOINT,30,THRU,40,BY,0"));
+    ExpectAt(100, 1.0, 2.0, 3.0);
+    EXPECT_TRUE(std::filesystem::is_empty(temp));
+}
