@@ -310,6 +310,13 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     g_bulkRead.state = nullptr;
 }
 
+namespace {
+int64_t g_rangeLimit = 0;
+}  // namespace
+
+void Nas_ReadBulkSetRangeLimit(int64_t maxIds) { g_rangeLimit = maxIds > 0 ? maxIds : 0; }
+int64_t Nas_ReadBulkRangeLimit() { return g_rangeLimit; }
+
 void Nas_ReadBulkReset()
 {
     g_bulkRead = BulkModule{};

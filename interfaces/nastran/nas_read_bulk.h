@@ -9,3 +9,7 @@
 void Nas_ReadBulk(int32_t programCode, const char* path);
 
 void Nas_ReadBulkReset();  // tests: no read in progress, scratch lists emptied
+// Test seam: the most IDs one THRU range may produce (0, the default: no limit beyond the ID range).
+// The fuzz target sets it so a short deck such as "SPOINT 1 THRU 99999999" ends in bounded time.
+void Nas_ReadBulkSetRangeLimit(int64_t maxIds);
+int64_t Nas_ReadBulkRangeLimit();

@@ -8,6 +8,7 @@
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
 #include "core/msg/message_output.h"
+#include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/nastran/nas_read_internal.h"
 
 namespace {
@@ -282,8 +283,12 @@ bool Bulk_ExpandFreeFieldDeck(std::FILE* out)
                 i += used;
                 if (step <= 0) continue;
                 // 64-bit: a range ending near the largest integer still ends.
-                for (int64_t v = static_cast<int64_t>(first) + step; v <= last; v += step)
+                const int64_t limit = Nas_ReadBulkRangeLimit();
+                int64_t written = 0;
+                for (int64_t v = static_cast<int64_t>(first) + step; v <= last; v += step) {
+                    if (limit > 0 && ++written > limit) break;
                     WriteRangeValue(&e, static_cast<long>(v));
+                }
                 continue;
             }
             if (e.position == 0) {

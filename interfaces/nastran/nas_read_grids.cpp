@@ -11,6 +11,7 @@
 #include "core/records/node_record.h"
 #include "core/util/txt_format.h"
 #include "input/msg_ask.h"
+#include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/nastran/nas_read_internal.h"
 #include "platform/win/win_defs.h"
 
@@ -120,7 +121,9 @@ void Bulk_ReadScalarPointCard(int32_t kind)
         Bulk_FieldInt(4, -1, &last);
         // A 64-bit counter: a range ending at the largest integer still ends.
         int64_t id = first;
+        const int64_t limit = Nas_ReadBulkRangeLimit();
         do {
+            if (limit > 0 && id - first >= limit) return;
             if (!WriteNode(static_cast<int32_t>(id), &node)) return;
             ++id;
         } while (id <= last);
