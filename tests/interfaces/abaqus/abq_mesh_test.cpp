@@ -369,4 +369,33 @@ TEST_F(AbqCcxTest, CalculixSolvesTheMeshWithAddedMaterialAndStep)
     }
 }
 
+TEST_F(AbqMeshTest, HeaderCarriesTheClockTimeAndTheHeading)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    AbqWriteOptions o;
+    Abq_InitOptions(&o, 1, 0, 0);
+    std::snprintf(o.title, sizeof o.title, "Bracket");
+    std::snprintf(o.modelPath, sizeof o.modelPath, "/m/bracket.mod");
+    const std::string stars(75, '*');
+    EXPECT_EQ(Section(Abq_WriteHeader, &o),
+              "** " + stars + "\n**   Written by : \n**   Version    : 7.10\n**   From Model : /m/bracket.mod\n"
+              "**   Date       : Thu Jan  1 00:00:00 1970\n** " + stars + "\n** \n*HEADING\nBracket\n");
+}
+
+TEST_F(AbqMeshTest, CoordinateThatIsNotANumberStopsTheDeck)
+{
+    NodeRecord n;
+    int32_t at = 3;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n));
+    n.y = std::nan("");
+    at = 3;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n));
+    const std::string path = dir + "/nan.inp";
+    EXPECT_FALSE(Abq_WriteMeshDeck(path.c_str(), 1, nullptr));
+    const std::string text = Read(path);
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_EQ(text.find("*ELEMENT"), std::string::npos);
+}
+
 }  // namespace
