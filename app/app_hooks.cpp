@@ -32,6 +32,7 @@
 #include "editing/groups/group_commands.h"
 #include "views/view_projection.h"
 #include "input/entity_dialogs.h"
+#include "app/abaqus_hooks.h"
 #include "input/msg_ask.h"
 #include "input/select_entities.h"
 #include "core/msg/message_strings.h"
@@ -216,6 +217,7 @@ void App_InstallHooks()
     nas.skipComments = App_SkipDeckComments;
     nas.writeModelNotes = App_WriteModelNotesLines;
     Nas_InstallHooks(nas);
+    App_InstallAbaqusHooks();
     Elem_InstallMaterialOrientation();
     Basic_SetStopHook(App_TerminationRequested, App_ScriptRunState);
 }

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/dispatch_tables.h"
+#include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "interfaces/neutral/neutral_file.h"
 
@@ -23,7 +24,10 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
     [](const AppTranslateCall* c) { return Neu_Write(c->type, c->code, c->outcome, false, c->path); },  // APP_WRITE_NEUTRAL
     nullptr,  // APP_WRITE_CSV
     nullptr,  // APP_WRITE_PONDREL
-    nullptr,  // APP_WRITE_ABAQUS
+    [](const AppTranslateCall* c) {
+        Abq_WriteDeck(c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
+        return true;
+    },  // APP_WRITE_ABAQUS
     nullptr,  // APP_WRITE_OLMID
     nullptr,  // APP_WRITE_SAP
     nullptr,  // APP_WRITE_CAEFEM

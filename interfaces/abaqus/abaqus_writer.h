@@ -1,0 +1,115 @@
+// The ABAQUS input-deck writer: the option record of one write (AbqWriteOptions, reached through
+// ActiveWriterOptions), the shared name, comment, set and header writers, and the section writers
+// for nodes, sets and elements. Owns the option record and the writer's hooks.
+#pragma once
+#include <cstdint>
+#include <ctime>
+
+#include "core/records/element_record.h"
+
+constexpr int32_t ABQ_NAME_SLOTS = 6;
+constexpr int32_t ABQ_NAME_SIZE = 10;    // 9 characters and the terminator
+constexpr int32_t ABQ_OUTPUT_SETS = 6;   // OUT_ROD, OUT_BEAM, OUT_PIPE, OUT_SPRG, OUT_PLT, OUT_CONT
+constexpr int32_t ABQ_ELEMENT_NAME_SIZE = 13;
+
+// Scratch list sets that the section writers hand to one another (DBT_ID_BITS unless named).
+enum : int32_t {
+    ABQ_SET_NO_ORIENT_PROPS = 9,
+    ABQ_SET_OUT_FIRST = 10,
+    ABQ_SET_RIGID_BODY_ELEMS = 22,
+    ABQ_SET_CONTACT_ELEMS = 23,
+    ABQ_SET_PLATES = 26,
+    ABQ_ORDER_RELEASES = 5,   // DBT_ID_ORDER
+    ABQ_ORDER_NODE_CSYS = 6,  // DBT_ID_ORDER
+    ABQ_RANGE_SET = 5,        // DBT_ID_RANGES
+    ABQ_USED_CSYS_SET = 8,    // DBT_ID_BITS: output systems that nodes use
+};
+
+struct AbqWriteOptions {
+    int32_t analysisType;
+    uint8_t planarModel, axisymmetricModel;
+    uint8_t shellReducedIntegration, shell5Dof, flatTriangles, thickShells, planeStrainAsStress;
+    uint8_t solidReducedIntegration, solidIncompatibleModes, hybridSolids, contactElements;
+    uint8_t hybridLineElements, cubicBeams, pre54Format, groupsAsSets;
+    int32_t integrationPoints;
+    uint8_t writeKinematicSet, writeInitialConditions;
+    int32_t kinematicConstraintSet, initialConditionLoadSet;
+    int32_t contactPairCount, smallSliding;
+    uint8_t stepConstraints;
+    int32_t stepConstraintSet;
+    uint8_t loadSelection;
+    int32_t stepLoadSet;
+    uint8_t linearPerturbation, nlgeom, modalStep;
+    double timePeriod, initialIncrement, minIncrement, maxIncrement;
+    int32_t outputIntervals;
+    uint8_t amplitude, loadOp, constraintOp, outputDestination, writeNodalThickness;
+    uint8_t outAppliedLoads, outReactions, outDisplacement, outVelocity, outAcceleration, outNodalTemperature,
+        outNodalHeatFlux;
+    uint8_t outSectionForces, outStress, outStrain, outEnergyDensity, outElementTemperature, outElementHeatFlux;
+    uint8_t outAtNodes, anyElementOutput, outAtIntegration, outContact, modesAvailable;
+    uint8_t boxNextTieWarning, rigidAsTie, explicitDeck, autoContact, stabilizeContact, zeroIncrementOutput;
+    int32_t eigenCount;
+    double minFrequency, maxFrequency, shiftFrequency;
+    int32_t stepNumber;
+    char nameSlots[ABQ_NAME_SLOTS][ABQ_NAME_SIZE];
+    int32_t outputSets[ABQ_OUTPUT_SETS];
+    uint8_t titlesAsSetNames;
+    uint8_t keepGoing;
+    char title[160];   // text of *HEADING
+    char modelPath[260];
+};
+
+// The option record of the deck writer that is running; null between writes.
+extern AbqWriteOptions* ActiveWriterOptions;
+
+// What the shell supplies: the comment switch, the program caption and the clock of the header.
+struct AbqWriterHooks {
+    bool (*skipComments)();
+    time_t (*clock)();
+};
+void Abq_InstallHooks(const AbqWriterHooks& hooks);
+
+// Zeroes the record and fills the defaults of the analysis type.
+void Abq_InitOptions(AbqWriteOptions* options, int32_t analysisType, int32_t activeConstraintSet,
+                     int32_t activeLoadSet);
+
+// Names: entity types 9, 10, 11, 24 and 35 may give their titles, every other type the base-36 ID.
+// A title that would not make a clean, distinct name falls back to the ID.
+const char* Abq_EntityName(int32_t entityType, int32_t id, int32_t slot);
+void Abq_WriteComment(int32_t entityType, int32_t id, char* title);   // title: 26 bytes
+void Abq_WriteIdSet(int32_t listType, int32_t ownerType, const char* ownerTitle, int32_t ownerId,
+                    const char* setName, const char* keyword, const char* parameter, int32_t listSet);
+void Abq_WriteHeader();
+
+// Section writers.
+void Abq_WriteNodes();
+void Abq_WriteSets();
+void Abq_WriteElements();
+void Abq_ScanElementKinds();
+
+// Element names: true with the name, the node count (and compacted or reordered slots).
+bool Abq_ElementName(ElementRecord* element, char* name, int32_t* nodeCount, int32_t elementId);
+int32_t Abq_ConnectorKind(uint32_t formulation);
+void Abq_CompactNodeList(ElementRecord* element);
+
+// The writer's entry (File Export with run 0, File Analyze with run 1): asks for the file and the
+// options, writes the deck and starts the solver or the job queue on a complete deck.
+void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run);
+// The sections in their order; false when one stopped the write or the file failed.
+bool Abq_WriteSections();
+// Starts "ABAQUS_EXE" on the deck (job=, input=, interactive as separate words) or hands the deck
+// to the job queue; true when a run finished with results or the queue took the job.
+bool Abq_RunSolver(const char* deckPath, bool run);
+
+// What the shell supplies to the entry: the option dialog and the completion message of a run.
+struct AbqDriverHooks {
+    bool (*optionsDialog)(AbqWriteOptions* options);   // none: the defaults are taken
+    void (*postAnalysisExit)(int32_t code);            // none: nothing is posted
+};
+void Abq_InstallDriverHooks(const AbqDriverHooks& hooks);
+
+// Writes the mesh part of a deck (header, nodes, elements, sets) for the analysis type to path
+// with the given options (null: the type's defaults). False when the file could not be written.
+bool Abq_WriteMeshDeck(const char* path, int32_t analysisType, const AbqWriteOptions* options);
+
+void AbaqusWriter_Reset();

@@ -1,0 +1,258 @@
+// The writer's entry: the deck file chosen (a default path or the file dialog), the sections
+// written in order with the keep-going and file checks, and the solver started on a complete deck
+// from an argument vector, or the deck handed to the job queue.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/analysis_codes.h"
+#include "core/analysis_job.h"
+#include "core/db/db.h"
+#include "core/db/model_file.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/shell.h"
+#include "core/util/deck_output.h"
+#include "core/util/file_util.h"
+#include "core/util/txt_format.h"
+#include "input/file_dialog.h"
+#include "input/msg_ask.h"
+#include "interfaces/abaqus/abaqus_writer.h"
+#include "interfaces/nastran/nas_planar.h"
+#include "platform/win/win_defs.h"
+
+namespace {
+
+constexpr int32_t MSG_OPEN_FAILED = 10004;
+constexpr int32_t MSG_WRITE_FAILED = 10011;
+constexpr int32_t MSG_ERRORS_OCCURRED = 10088;
+constexpr int32_t MSG_NO_SOLVER = 10818;
+constexpr int32_t MSG_NOT_REBUILT = 15014;
+constexpr int32_t MSG_OVERWRITE = 15030;
+constexpr int32_t MSG_BEGIN_SOLUTION = 15082;
+constexpr int32_t MSG_NOT_RUN = 11293;
+constexpr int32_t MSG_NO_RESULTS = 11294;
+constexpr int32_t STR_TITLE_WRITE_MODEL = 20741;
+constexpr int32_t STR_FILTER_INP = 21331;
+constexpr int32_t STR_ABAQUS = 21143;
+constexpr int32_t PATH_SIZE = 260;
+
+struct AbqDriverModule {
+    AbqDriverHooks hooks{};
+};
+AbqDriverModule g_abqDriver;
+
+void ClearScratch()
+{
+    Db_DeleteAllSets(DBT_ID_BITS);
+    Db_DeleteAllSets(DBT_ID_ORDER);
+    Db_DeleteAllSets(DBT_ID_SORT);
+}
+
+int32_t ActiveOrZero(int32_t type)
+{
+    const ModelHeader* h = Db_Header();
+    return h != nullptr ? h->activeId[type] : 0;
+}
+
+// A deck name of its own next to the temporary files: "ABA" and six characters, created here so
+// that no existing file is taken over.
+bool ExclusiveTempDeck(char* path)
+{
+    const char* folder = std::getenv("TMPDIR");
+    if (folder == nullptr || folder[0] == '\0') folder = "/tmp";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char stem[PATH_SIZE - 4];
+        if (std::snprintf(stem, sizeof stem, "%s/ABAXXXXXX", folder) >= static_cast<int>(sizeof stem)) return false;
+        const int fd = mkstemp(stem);
+        if (fd < 0) return false;
+        close(fd);
+        std::snprintf(path, PATH_SIZE, "%s.inp", stem);
+        const int deck = open(path, O_CREAT | O_EXCL | O_WRONLY, 0644);
+        unlink(stem);
+        if (deck >= 0) {
+            close(deck);
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+bool ChooseByDialog(char* path, bool* append)
+{
+    return Dlg_ChooseFile(Shell_MainWindow(), path, "*.inp", STR_TITLE_WRITE_MODEL, STR_ABAQUS, STR_FILTER_INP,
+                          DLG_FILE_WRITE | DLG_FILE_APPEND, nullptr, append);
+}
+
+bool ChooseDeck(bool run, char* path, bool* append)
+{
+    *append = false;
+    if (run) {
+        const char* model = Model_FileName();
+        if (model != nullptr && model[0] != '\0') {
+            Txt_CopyBounded(path, model, PATH_SIZE);
+            File_SetExtension(path, ".inp", true);
+            struct stat st;
+            if (stat(path, &st) != 0 || Msg_Ask(MB_YESNO, MSG_OVERWRITE, path) == 1) return true;
+        } else if (ExclusiveTempDeck(path)) {
+            return true;
+        }
+    }
+    path[0] = '\0';
+    return ChooseByDialog(path, append);
+}
+
+}  // namespace
+
+void Abq_InstallDriverHooks(const AbqDriverHooks& hooks) { g_abqDriver.hooks = hooks; }
+
+bool Abq_WriteSections()
+{
+    AbqWriteOptions* o = ActiveWriterOptions;
+    void (*const sections[])() = {Abq_WriteHeader, Abq_WriteNodes, Abq_WriteElements, Abq_WriteSets};
+    for (auto section : sections) {
+        o->keepGoing = 1;
+        section();
+        if (!o->keepGoing || OutFile_Error() != 0) return false;
+    }
+    return true;
+}
+
+bool Abq_WriteMeshDeck(const char* path, int32_t analysisType, const AbqWriteOptions* options)
+{
+    ClearScratch();
+    AbqWriteOptions o;
+    if (options != nullptr) {
+        o = *options;
+    } else {
+        Abq_InitOptions(&o, analysisType, 0, 0);
+        ActiveWriterOptions = &o;
+        Abq_ScanElementKinds();
+    }
+    ActiveWriterOptions = &o;
+    if (!OutFile_Open(path, false)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(OutFile_Error()));
+        ActiveWriterOptions = nullptr;
+        return false;
+    }
+    bool complete = Abq_WriteSections();
+    ClearScratch();
+    if (OutFile_Error() != 0) {
+        complete = false;
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRITE_FAILED, path, Txt_SystemErrorText());
+    }
+    if (OutFile_Close() != 0) complete = false;
+    ActiveWriterOptions = nullptr;
+    return complete;
+}
+
+bool Abq_RunSolver(const char* deckPath, bool run)
+{
+    const char* program = std::getenv("ABAQUS_EXE");
+    if (program == nullptr) return File_StartQueueClient(PROG_ABAQUS, deckPath, run);
+    // Only an absolute path to an executable file is started: a relative name would be looked up
+    // in whatever folder the program happens to run in.
+    struct stat st;
+    const bool usable = program[0] == '/' && stat(program, &st) == 0 && S_ISREG(st.st_mode) && access(program, X_OK) == 0;
+    if (!run) {
+        if (!usable || Msg_Ask(MB_YESNO, MSG_BEGIN_SOLUTION) != 1) return false;
+    } else if (!usable) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SOLVER, program);
+        return false;
+    }
+    char input[PATH_SIZE];
+    Txt_CopyBounded(input, deckPath, sizeof input);
+    char* slash = std::strrchr(input, '/');
+    char* dot = std::strrchr(input, '.');
+    if (dot != nullptr && (slash == nullptr || dot > slash)) *dot = '\0';
+    const char* job = (slash = std::strrchr(input, '/')) != nullptr ? slash + 1 : input;
+    char results[PATH_SIZE + 8];
+    std::snprintf(results, sizeof results, "%s.fil", job);
+    // A results file left from an earlier run must not be read as this run's.
+    std::remove(results);
+    char jobWord[PATH_SIZE + 8], inputWord[PATH_SIZE + 8];
+    std::snprintf(jobWord, sizeof jobWord, "job=%s", job);
+    std::snprintf(inputWord, sizeof inputWord, "input=%s", input);
+    const char* argv[] = {program, jobWord, inputWord, "interactive", nullptr};
+    int32_t exitCode = -1;
+    if (!File_RunProgram(argv, FILE_RUN_WAIT, "ABAQUS Solver", &exitCode) || exitCode != 0) return false;
+    struct stat rs;
+    if (stat(results, &rs) != 0) {
+        Msg_Print(MSGF_ERROR, MSG_NO_RESULTS, results);
+        return false;
+    }
+    AnalysisJobRecord* record = Job_Create();
+    if (record == nullptr) return false;
+    record->runKind = PROG_ABAQUS;
+    Txt_CopyBounded(record->jobPath, deckPath, JOB_PATH_CHARS);
+    char absolute[PATH_SIZE];
+    Txt_CopyBounded(absolute, results, sizeof absolute);
+    File_FullPath(absolute);
+    Txt_CopyBounded(record->resultsPath, absolute, JOB_PATH_CHARS);
+    record->window = 0;
+    record->byMessage = 1;
+    if (g_abqDriver.hooks.postAnalysisExit) g_abqDriver.hooks.postAnalysisExit(1);
+    return true;
+}
+
+void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
+{
+    const bool errorsBefore = Msg_ErrorOccurred();
+    Msg_SetErrorOccurred(false);
+    ClearScratch();
+    AbqWriteOptions o;
+    Abq_InitOptions(&o, analysisType, ActiveOrZero(DBT_CONSTRAINT_SET), ActiveOrZero(DBT_LOAD_SET));
+    ActiveWriterOptions = &o;
+    const ModelHeader* h = Db_Header();
+    if (h != nullptr) Txt_CopyBounded(o.title, h->title, sizeof h->title);
+    Txt_CopyBounded(o.modelPath, Model_FileName() != nullptr ? Model_FileName() : "", sizeof o.modelPath);
+    char path[PATH_SIZE] = "";
+    bool append = false;
+    bool go = !(h != nullptr && h->notRebuilt && Msg_Ask(MB_YESNO, MSG_NOT_REBUILT) != 1);
+    if (go) {
+        bool flipped = false;
+        go = Nas_CheckPlanarModel(Shell_MainWindow(), &flipped, true, true, true, true, 3, 3, true);
+        if (flipped && modelChanged != nullptr) *modelChanged = 1;
+    }
+    go = go && ChooseDeck(run != 0, path, &append);
+    if (go) {
+        Abq_ScanElementKinds();
+        go = g_abqDriver.hooks.optionsDialog == nullptr || g_abqDriver.hooks.optionsDialog(&o);
+    }
+    if (!go) {
+        ClearScratch();
+        ActiveWriterOptions = nullptr;
+        if (errorsBefore) Msg_SetErrorOccurred(true);
+        return;
+    }
+    if (!OutFile_Open(path, append)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(OutFile_Error()));
+        ClearScratch();
+        ActiveWriterOptions = nullptr;
+        if (errorsBefore) Msg_SetErrorOccurred(true);
+        return;
+    }
+    bool complete = Abq_WriteSections();
+    ClearScratch();
+    if (OutFile_Error() != 0) {
+        complete = false;
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRITE_FAILED, path, Txt_SystemErrorText());
+    }
+    if (OutFile_Close() != 0) complete = false;
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+    ActiveWriterOptions = nullptr;
+    // Only a deck written to its end goes to the solver or the job queue.
+    if (complete)
+        Abq_RunSolver(path, run != 0);
+    else
+        Msg_Print(MSGF_ERROR, MSG_NOT_RUN, path);
+    if (errorsBefore) Msg_SetErrorOccurred(true);
+}

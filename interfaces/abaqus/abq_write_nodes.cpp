@@ -1,0 +1,143 @@
+// Node and set output of the ABAQUS deck: *NODE blocks per output coordinate system with one
+// *TRANSFORM for each system in use, the group sets and the output element sets.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/csys_record.h"
+#include "core/records/group_record.h"
+#include "core/records/node_record.h"
+#include "core/shell.h"
+#include "core/util/csys_transform.h"
+#include "core/util/deck_output.h"
+#include "core/util/txt_format.h"
+#include "editing/groups/group_codes.h"
+#include "editing/groups/group_eval.h"
+#include "interfaces/abaqus/abaqus_writer.h"
+
+namespace {
+
+constexpr int32_t MSG_TRANSLATED = 10068;
+constexpr int32_t MSG_NODE_NOT_A_NUMBER = 11291;
+constexpr int32_t MSG_NODE_MISSING_CSYS = 11292;
+constexpr const char* const OUTPUT_SET_NAMES[ABQ_OUTPUT_SETS] = {"OUT_ROD", "OUT_BEAM", "OUT_PIPE",
+                                                                 "OUT_SPRG", "OUT_PLT", "OUT_CONT"};
+
+void WriteTransform(int32_t csysId)
+{
+    const int32_t kind = Csys_Type(csysId);
+    double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+    char letter = 'R';
+    if (kind == CSYS_CYL) {
+        letter = 'C';
+        b[2] = 1.0;
+    } else if (kind == CSYS_SPH) {
+        letter = 'S';
+        b[0] = 1.0;
+    } else {
+        a[0] = 1.0;
+        b[1] = 1.0;
+    }
+    Csys_PointToGlobal(csysId, &a[0], &a[1], &a[2]);
+    Csys_PointToGlobal(csysId, &b[0], &b[1], &b[2]);
+    if (kind == CSYS_RECT && csysId >= 3) {
+        double o[3] = {0, 0, 0};
+        Csys_PointToGlobal(csysId, &o[0], &o[1], &o[2]);
+        for (int32_t k = 0; k < 3; ++k) {
+            a[k] -= o[k];
+            b[k] -= o[k];
+        }
+    }
+    OutFile_Printf("*TRANSFORM, NSET=C%s, TYPE=%c\n", Abq_EntityName(DBT_CSYS, csysId, 0), letter);
+    OutFile_Printf("%12s,%12s,%12s,%12s,%12s,%12s\n", Txt_FormatReal(a[0], 12, 8), Txt_FormatReal(a[1], 12, 8),
+                   Txt_FormatReal(a[2], 12, 8), Txt_FormatReal(b[0], 12, 8), Txt_FormatReal(b[1], 12, 8),
+                   Txt_FormatReal(b[2], 12, 8));
+}
+
+}  // namespace
+
+void Abq_WriteNodes()
+{
+    AbqWriteOptions* o = ActiveWriterOptions;
+    Db_DeleteSet(DBT_ID_BITS, ABQ_USED_CSYS_SET);
+    int32_t written = 0;
+    int32_t previousCsys = -1;
+    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        NodeRecord n;
+        int32_t at = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) continue;
+        if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z)) {
+            // A coordinate that is not a number cannot be written; the deck would be wrong.
+            Msg_Print(MSGF_ERROR, MSG_NODE_NOT_A_NUMBER, static_cast<long>(id));
+            o->keepGoing = 0;
+            break;
+        }
+        int32_t csys = n.outCsys;
+        if (csys != 0 && Csys_Type(csys) < 0) {
+            Msg_Print(MSGF_ERROR, MSG_NODE_MISSING_CSYS, static_cast<long>(id), static_cast<long>(csys));
+            csys = 0;
+        }
+        if (csys != previousCsys) {
+            if (csys == 0)
+                OutFile_Printf("*NODE, NSET=GLOBAL\n");
+            else
+                OutFile_Printf("*NODE, NSET=C%s\n", Abq_EntityName(DBT_CSYS, csys, 0));
+            previousCsys = csys;
+        }
+        OutFile_Printf("%8ld,%12s,%12s,%12s\n", static_cast<long>(id), Txt_FormatReal(n.x, 12, 8),
+                       Txt_FormatReal(n.y, 12, 8), Txt_FormatReal(n.z, 12, 8));
+        if (csys != 0) {
+            IdOrderRecord entry{};
+            entry.entry = csys;
+            int32_t key = id;
+            Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, ABQ_ORDER_NODE_CSYS, &key, &entry, sizeof entry);
+            IdList_Add(DBT_ID_BITS, ABQ_USED_CSYS_SET, csys);
+        }
+        ++written;
+    }
+    if (o->keepGoing)
+        for (int32_t c = IdList_Next(DBT_ID_BITS, ABQ_USED_CSYS_SET, -1); !Id_IsNone(c);
+             c = IdList_Next(DBT_ID_BITS, ABQ_USED_CSYS_SET, c))
+            WriteTransform(c);
+    Db_DeleteSet(DBT_ID_BITS, ABQ_USED_CSYS_SET);
+    if (written > 0)
+        Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(written), Shell_EntityTypeName(DBT_NODE));
+}
+
+void Abq_WriteSets()
+{
+    AbqWriteOptions* o = ActiveWriterOptions;
+    if (o->groupsAsSets) {
+        for (int32_t g = Db_NextId(0, DBT_GROUP, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(g);
+             g = Db_NextId(0, DBT_GROUP, DB_SEEK_NEXT, SET_MAIN, g, 1)) {
+            uint8_t evaluated = 0;
+            if (!Grp_Evaluate(g, 1, &evaluated)) continue;
+            GroupRecord rec;
+            int32_t at = g;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &at, &rec, sizeof rec)) continue;
+            char title[27];
+            std::memcpy(title, rec.title, 26);
+            title[26] = '\0';
+            const int32_t nodeList = rec.listSet[Grp_TypeToCategory(DBT_NODE)];
+            const int32_t elemList = rec.listSet[Grp_TypeToCategory(DBT_ELEMENT)];
+            if (nodeList > 0 && !Id_IsNone(IdList_Next(DBT_GROUP_LIST, nodeList, -1)))
+                Abq_WriteIdSet(DBT_GROUP_LIST, DBT_GROUP, title, g, nullptr, "NSET", "NSET", nodeList);
+            if (elemList > 0 && !Id_IsNone(IdList_Next(DBT_GROUP_LIST, elemList, -1)))
+                Abq_WriteIdSet(DBT_GROUP_LIST, DBT_GROUP, title, g, nullptr, "ELSET", "ELSET", elemList);
+        }
+    }
+    for (int32_t k = 0; k < ABQ_OUTPUT_SETS; ++k) {
+        const int32_t set = o->outputSets[k];
+        if (set == 0 || Id_IsNone(IdList_Next(DBT_ID_BITS, set, -1))) {
+            o->outputSets[k] = 0;
+            continue;
+        }
+        Abq_WriteIdSet(DBT_ID_BITS, 0, nullptr, 0, OUTPUT_SET_NAMES[k], "ELSET", "ELSET", set);
+    }
+}
