@@ -26,6 +26,7 @@
 #include "input/select_entities.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "loads/loads_hooks.h"
+#include "results/post_contour_fill.h"
 #include "solids/solid_bodies.h"
 #include "views/view_redraw.h"
 #include "views/view_settings.h"
@@ -139,6 +140,7 @@ void App_InstallHooks()
     nas.writeModelNotes = App_WriteModelNotesLines;
     Nas_InstallHooks(nas);
     Elem_InstallMaterialOrientation();
+    Post_InstallDrawHooks();
 }
 
 void App_PushViewSettings()

@@ -326,6 +326,7 @@ void Pref_PushCoreSettings()
     std::snprintf(c.DiskListBuff, sizeof c.DiskListBuff, "%s", p.DiskListBuff);
     c.AutoPlotOn = p.AutoPlotOn;
     c.ComputePrinStress = p.ComputePrinStress;
+    c.EngrShrStrn = p.EngrShrStrn;
     App_PushViewSettings();
 }
 
