@@ -223,6 +223,7 @@ bool Post_PrepareViewData(ViewDrawState* ds, ViewRecord* v, int32_t frame)
     ds->view = v;
     ds->currentFrame = frame;
     if (ds->frameFactor == 0.0) ds->frameFactor = 1.0;
+    if (ds->dc != 0) View_SelectFont(ds, v->item_label_mode[POST_ITEM_LABELS]);
     PostDrawData& pd = s_data.data;
     pd.vectorModeOnEntry = pd.vectorMode = v->contour_vector_type;
 
