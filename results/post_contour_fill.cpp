@@ -7,6 +7,7 @@
 #include "render_gdi/gdi_post_hooks.h"
 #include "render_gdi/gdi_primitives.h"
 #include "render_gdi/gdi_shading.h"
+#include "results/post_freebody.h"
 #include "results/post_levels.h"
 #include "results/post_view_data.h"
 #include "views/view_draw.h"
@@ -127,5 +128,6 @@ void Post_InstallDrawHooks()
     hooks.levelColor = Post_GetLevelColor;
     hooks.fillContourPolygon = Post_FillContourPolygon;
     hooks.scaleContourValue = Post_ScaleContourValue;
+    hooks.drawVectorArrows = Post_DrawVectorArrows;
     Gdi_SetPostHooks(hooks);
 }

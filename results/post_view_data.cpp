@@ -14,6 +14,7 @@
 #include "editing/groups/group_eval.h"
 #include "results/output_convert.h"
 #include "results/output_store.h"
+#include "results/post_freebody.h"
 #include "results/post_levels.h"
 #include "results/post_tables.h"
 #include "results/post_view_internal.h"
@@ -242,6 +243,7 @@ bool Post_PrepareViewData(ViewDrawState* ds, ViewRecord* v, int32_t frame)
     }
     if (View_PollAbort(&ds->abortFlag, ds->pollMode)) return false;
     if (frame == 0 || ds->firstOutputSet == 0) ds->firstOutputSet = v->output_set;
+    if (v->freebody_flags[POST_FB_SHOW] != 0) Post_BuildVectorDisplayData(ds);
 
     if ((v->deform_style == DEFORM_STYLE_NONE && ds->traceData == 0) || v->render_mode != 0) {
         if (!Out_ReadVector(v->output_set, v->deform_vector, &ds->deformVector)) v->deform_style = DEFORM_STYLE_NONE;

@@ -12,6 +12,9 @@ struct ViewRecord;
 // Draw items of the view record read by the display data.
 enum : int32_t {
     POST_ITEM_LABELS = 0,
+    POST_ITEM_LOAD_FORCE = 14,
+    POST_ITEM_CONSTRAINT = 20,
+    POST_ITEM_CONSTRAINT_EQ = 21,
     POST_ITEM_SHADING = 28,
     POST_ITEM_VIEW_LEGEND = 31,
     POST_ITEM_POST_TITLES = 40,
@@ -42,6 +45,8 @@ struct PostDrawData {
     int32_t vectorModeOnEntry;
     int32_t vectorMode;
     int32_t categoryLayer[3];
+    double freebodyLargest;     // largest force or moment magnitude of the freebody kinds shown
+    double freebodyTotal[6];    // summed interface force and moment of one draw
 };
 PostDrawData* Post_DrawData();
 
