@@ -24,6 +24,8 @@ struct CornerEntry {
     int32_t index;  // corner 0-7 of the shared node
     CornerValueRecord value;
     CornerKeyRecord key;
+    CornerValueRecord* home;  // the element's record held by the caller; null: write to the table
+    uint8_t* dirty;
 };
 
 namespace {
@@ -32,7 +34,7 @@ enum : uint8_t { ENTRY_CHANGED = 0, ENTRY_OPEN = 1, ENTRY_MERGED = 2 };
 
 struct NodePair {
     int32_t node;
-    int32_t element;
+    int32_t element;  // index of the element in the averaging's arrays
 };
 
 bool ReadCorner(int32_t viewId, int32_t elementId, CornerValueRecord* r)
@@ -256,27 +258,33 @@ bool Post_BuildCornerData(ViewDrawState* ds)
 
 bool Post_AverageCorners(ViewDrawState* ds, bool doubleSided)
 {
-    const int32_t keySet = Db_NextSet(1, DBT_POST_CORNER_KEY, DB_SEEK_AT_OR_AFTER, SET_MAIN);
-    if (keySet <= 0) return false;
-    std::vector<NodePair> pairs;
+    // The elements' keys and corner records are held in memory while the pairs are walked;
+    // changed records go back to the view's table at the end.
     std::vector<int32_t> elements;
     for (int32_t id = Db_NextId(0, DBT_POST_CORNER, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_POST_CORNER, DB_SEEK_NEXT, ds->viewId, id, 1))
         elements.push_back(id);
+    std::vector<NodePair> pairs;
+    std::vector<CornerKeyRecord> keys;
+    std::vector<CornerValueRecord> values;
+    std::vector<uint8_t> dirty;
     try {
         pairs.reserve(elements.size() * 8);
+        keys.resize(elements.size());
+        values.resize(elements.size());
+        dirty.assign(elements.size(), 0);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    for (int32_t id : elements) {
+    for (size_t i = 0; i < elements.size(); i++) {
         ElementRecord e;
-        if (!Post_ReadElement(id, &e) || !Post_IsCornerType(e.elemType)) continue;
-        CornerKeyRecord key;
-        FillKey(ds, e, &key);
+        if (!Post_ReadElement(elements[i], &e) || !Post_IsCornerType(e.elemType) ||
+            !ReadCorner(ds->viewId, elements[i], &values[i]))
+            continue;
+        FillKey(ds, e, &keys[i]);
         const int32_t corners = Post_IsPlanarType(e.elemType) ? 4 : 8;
         for (int32_t k = 0; k < corners; k++)
-            if (e.node[k] != 0) pairs.push_back({e.node[k], id});
-        Post_WriteTable(DBT_POST_CORNER_KEY, keySet, id, &key, sizeof key);
+            if (e.node[k] != 0) pairs.push_back({e.node[k], static_cast<int32_t>(i)});
     }
     std::qsort(pairs.data(), pairs.size(), sizeof(NodePair), Post_CompareNodePairs);
     // The entry array holds the longest run of one node, counted over the sorted pairs.
@@ -291,7 +299,6 @@ bool Post_AverageCorners(ViewDrawState* ds, bool doubleSided)
     try {
         entries.resize(longest);
     } catch (const std::bad_alloc&) {
-        Db_DeleteSet(DBT_POST_CORNER_KEY, keySet);
         return false;
     }
     for (size_t i = 0; i < pairs.size();) {
@@ -300,11 +307,13 @@ bool Post_AverageCorners(ViewDrawState* ds, bool doubleSided)
         if (j - i >= 2) {
             int32_t count = 0;
             for (size_t p = i; p < j; p++) {
+                const size_t at = static_cast<size_t>(pairs[p].element);
                 CornerEntry& en = entries[static_cast<size_t>(count)];
-                en.elementId = pairs[p].element;
-                if (!ReadCorner(ds->viewId, en.elementId, &en.value) ||
-                    !Post_ReadTable(DBT_POST_CORNER_KEY, keySet, en.elementId, &en.key, sizeof en.key))
-                    continue;
+                en.elementId = elements[at];
+                en.value = values[at];
+                en.key = keys[at];
+                en.home = &values[at];
+                en.dirty = &dirty[at];
                 const int32_t corners = Post_IsPlanarType(en.key.elementType) ? 4 : 8;
                 en.index = -1;
                 for (int32_t k = 0; k < corners; k++) {
@@ -322,7 +331,9 @@ bool Post_AverageCorners(ViewDrawState* ds, bool doubleSided)
         }
         i = j;
     }
-    Db_DeleteSet(DBT_POST_CORNER_KEY, keySet);
+    for (size_t i = 0; i < elements.size(); i++)
+        if (dirty[i] != 0 && !Post_WriteTable(DBT_POST_CORNER, ds->viewId, elements[i], &values[i], sizeof values[i]))
+            break;
     return true;
 }
 
@@ -382,8 +393,14 @@ void Post_AverageCornerGroup(ViewDrawState* ds, CornerEntry* entries, int32_t co
             }
         }
     }
-    for (int32_t i = 0; i < count; i++)
-        if (entries[i].state == ENTRY_CHANGED)
-            Post_WriteTable(DBT_POST_CORNER, ds->viewId, entries[i].elementId, &entries[i].value,
-                            sizeof entries[i].value);
+    for (int32_t i = 0; i < count; i++) {
+        CornerEntry& e = entries[i];
+        if (e.state != ENTRY_CHANGED) continue;
+        if (e.home == nullptr) {
+            Post_WriteTable(DBT_POST_CORNER, ds->viewId, e.elementId, &e.value, sizeof e.value);
+            continue;
+        }
+        *e.home = e.value;
+        if (e.dirty != nullptr) *e.dirty = 1;
+    }
 }
