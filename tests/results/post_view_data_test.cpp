@@ -12,7 +12,10 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"
+#include "core/lists/id_list.h"
 #include "core/records/element_record.h"
+#include "core/records/group_record.h"
+#include "editing/groups/group_codes.h"
 #include "core/records/node_record.h"
 #include "core/records/view_record.h"
 #include "results/post_levels.h"
@@ -493,6 +496,42 @@ TEST_F(IsoTest, ValueOutsideEveryElementGivesNoFacets)
     int32_t facets = 0;
     Area(&facets);
     EXPECT_EQ(facets, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewDataTest, AutoGroupRangeOverTheGroupsNodes)
+{
+    for (int32_t n = 1; n <= 6; n++) {
+        Node(n, n, 0, 0);
+        const float value = n <= 4 ? static_cast<float>(n) : 10.0f * n;
+        int32_t at = n;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POST_CONTOUR, DB_SEEK_NONE, VIEW, &at, const_cast<float*>(&value),
+                                    sizeof value));
+    }
+    Element(1, ELEM_PLATE, TOPO_QUAD4, {1, 2, 3, 4});
+    Element(2, ELEM_PLATE, TOPO_QUAD4, {2, 5, 6, 3});
+    GroupRecord group{};
+    group.listSet[GCAT_ELEMENT] = 7;
+    ASSERT_TRUE(IdList_Add(DBT_GROUP_LIST, 7, 1));
+    ds.group = &group;
+    ds.groupShown = 1;
+    view.contour_style = CONTOUR_STYLE_CONTOUR;
+    view.item_label_mode[VIEW_ITEM_CONTOUR_LEVELS] = POST_LEVEL_AUTO_GROUP;
+    OutputVectorRecord copy{};
+    copy.entityKind = DBT_NODE;
+    copy.maxValue = 60, copy.minValue = 1;
+    Post_ComputeContourLevels(&ds, &view, &copy);
+    EXPECT_DOUBLE_EQ(view.criteria_max, 4.0);
+    EXPECT_DOUBLE_EQ(view.criteria_min, 1.0);
+    EXPECT_EQ(copy.maxId, 4);
+    // A group without members keeps the range of the whole vector.
+    group.listSet[GCAT_ELEMENT] = 0;
+    copy.maxValue = 60, copy.minValue = 1;
+    Post_ComputeContourLevels(&ds, &view, &copy);
+    EXPECT_DOUBLE_EQ(view.criteria_max, 60.0);
 }
 
 }  // namespace
