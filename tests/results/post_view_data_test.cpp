@@ -535,3 +535,91 @@ TEST_F(ViewDataTest, AutoGroupRangeOverTheGroupsNodes)
 }
 
 }  // namespace
+
+namespace {
+
+// A curved field over the brick block: facet count and area against numpy marching tetrahedra
+// over the same split (face centres, 24 tetrahedra per brick).
+TEST_F(IsoTest, BrickFacetsMatchNumpyMarchingTetrahedra)
+{
+    std::ostringstream bricks;
+    int32_t id = 1;
+    for (int32_t k = 0; k < N; k++)
+        for (int32_t j = 0; j < N; j++)
+            for (int32_t i = 0; i < N; i++) {
+                const int32_t c[8] = {NodeId(i, j, k),         NodeId(i + 1, j, k),         NodeId(i + 1, j + 1, k),
+                                      NodeId(i, j + 1, k),     NodeId(i, j, k + 1),         NodeId(i + 1, j, k + 1),
+                                      NodeId(i + 1, j + 1, k + 1), NodeId(i, j + 1, k + 1)};
+                Element(id++, ELEM_SOLID, TOPO_BRICK8, std::vector<int32_t>(c, c + 8));
+                for (int32_t n : c) {
+                    const int32_t ii = (n - 1) % (N + 1), jj = (n - 1) / (N + 1) % (N + 1), kk = (n - 1) / ((N + 1) * (N + 1));
+                    const double x = double(ii) / N, y = double(jj) / N, z = double(kk) / N;
+                    const float value = static_cast<float>(x + 0.6 * y * y - 0.3 * z);
+                    int32_t at = n;
+                    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POST_CONTOUR, DB_SEEK_NONE, VIEW, &at,
+                                                const_cast<float*>(&value), sizeof value));
+                    char line[128];
+                    std::snprintf(line, sizeof line, "%.17g %.17g %.17g %.9g ", x, y, z, value);
+                    bricks << line;
+                }
+                bricks << "\n";
+            }
+    view.isosurface_value = 0.45;
+    ASSERT_TRUE(Post_BuildIsoSurfaces(&ds));
+    int32_t facets = 0;
+    double area = 0;
+    for (int32_t f = Db_NextId(0, DBT_POST_ISO, DB_SEEK_AT_OR_AFTER, VIEW, 1, 1); !Id_IsNone(f);
+         f = Db_NextId(0, DBT_POST_ISO, DB_SEEK_NEXT, VIEW, f, 1)) {
+        IsoFacetRecord r{};
+        ASSERT_TRUE(Table(DBT_POST_ISO, f, &r));
+        const int32_t n = r.vertexCode == 4 ? 4 : 3;
+        for (int32_t p = 1; p + 1 < n; p++) {
+            double a[3], b[3];
+            for (int32_t q = 0; q < 3; q++) a[q] = r.point[p][q] - r.point[0][q], b[q] = r.point[p + 1][q] - r.point[0][q];
+            area += 0.5 * std::sqrt(std::pow(a[1] * b[2] - a[2] * b[1], 2) + std::pow(a[2] * b[0] - a[0] * b[2], 2) +
+                                    std::pow(a[0] * b[1] - a[1] * b[0], 2));
+        }
+        facets++;
+    }
+    TempFolder dir;
+    std::ofstream(dir.File("bricks.txt")) << bricks.str();
+    std::ofstream(dir.File("check.py"))
+        << "import numpy as np\n"
+           "faces = [(0,1,2,3),(4,5,6,7),(0,1,5,4),(1,2,6,5),(2,3,7,6),(3,0,4,7)]\n"
+           "tets = [(13,11,10,8),(11,13,12,8),(11,13,10,9),(13,11,12,9),(10,9,13,4),(10,11,9,5),(11,12,9,6),\n"
+           "        (12,13,9,7),(10,13,8,0),(13,12,8,3),(12,11,8,2),(11,10,8,1),(8,0,13,3),(8,10,0,1),(8,3,12,2),\n"
+           "        (8,2,11,1),(9,4,10,5),(9,7,13,4),(9,6,12,7),(9,5,11,6),(6,11,12,2),(5,10,11,1),(4,13,10,0),(7,12,13,3)]\n"
+           "iso = 0.45\n"
+           "count, area = 0, 0.0\n"
+           "for row in np.loadtxt('bricks.txt', ndmin=2):\n"
+           "    d = row.reshape(8, 4)\n"
+           "    p = np.vstack([d[:, :3], np.array([d[list(f), :3].mean(axis=0) for f in faces])])\n"
+           "    v = np.concatenate([d[:, 3], [d[list(f), 3].mean() for f in faces]])\n"
+           "    for t in tets:\n"
+           "        tv, tp = v[list(t)], p[list(t)]\n"
+           "        if tv.max() < iso or iso <= tv.min(): continue\n"
+           "        pts = []\n"
+           "        for a, b in [(0,1),(1,2),(2,0),(0,3),(1,3),(2,3)]:\n"
+           "            if abs(tv[a]-tv[b]) > 1e-15 and min(tv[a],tv[b]) < iso < max(tv[a],tv[b]):\n"
+           "                pts.append(tp[a] + (iso-tv[a])/(tv[b]-tv[a])*(tp[b]-tp[a]))\n"
+           "        if len(pts) not in (3, 4): continue\n"
+           "        count += 1\n"
+           "        # the area of the section polygon: its points ordered around their centre\n"
+           "        q = np.array(pts); c = q.mean(axis=0)\n"
+           "        n = np.cross(q[1]-q[0], q[2]-q[0]); n /= np.linalg.norm(n)\n"
+           "        e1 = (q[0]-c) / np.linalg.norm(q[0]-c); e2 = np.cross(n, e1)\n"
+           "        q = q[np.argsort(np.arctan2((q-c)@e2, (q-c)@e1))]\n"
+           "        area += 0.5*sum(np.linalg.norm(np.cross(q[i]-q[0], q[i+1]-q[0])) for i in range(1, len(q)-1))\n"
+           "print(count, '%.12g' % area)\n";
+    const TarkoRun run = RunBuiltProgram("/usr/bin/python3", dir.path, {"check.py"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream in(run.out);
+    int32_t want = 0;
+    double wantArea = 0;
+    ASSERT_TRUE(in >> want >> wantArea);
+    EXPECT_EQ(facets, want);
+    EXPECT_NEAR(area, wantArea, 1e-5 * wantArea);
+    EXPECT_GT(facets, 0);
+}
+
+}  // namespace
