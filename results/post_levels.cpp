@@ -144,20 +144,7 @@ bool GroupRange(const ViewDrawState* ds, const ViewRecord* v, const OutputVector
     } else if (style == CONTOUR_STYLE_VECTOR) {
         addList(nodes);
     } else {
-        // Nodes of the group's elements and the group's own nodes.
-        std::vector<int32_t> members;
-        std::swap(ids, members);
-        addList(elements);
-        std::swap(ids, members);
-        for (int32_t e : members) {
-            ElementRecord r;
-            if (!Post_ReadElement(e, &r)) continue;
-            for (int32_t n : r.node)
-                if (n > 0) ids.push_back(n);
-        }
-        addList(nodes);
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        Post_GroupNodes(g, &ids);
     }
     const bool twoSides = v->item_draw[ITEM_CONTOUR_TYPE] != 0;
     for (int32_t id : ids) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -148,8 +149,18 @@ bool Post_BuildDeformData(ViewDrawState* ds, ViewRecord* v)
             return false;
         }
     }
-    if (v->item_label_mode[POST_ITEM_DEFORMED_STYLE] == 0 && v->deform_style == DEFORM_STYLE_ANIMATE_MULTISET &&
-        v->item_draw[POST_ITEM_DEFORMED_STYLE] != 0)
+    if (v->item_label_mode[POST_ITEM_DEFORMED_STYLE] == 1 && ds->groupShown != 0 && ds->group != nullptr) {
+        // "Auto - Group": the deformation's range over the nodes of the group.
+        std::vector<int32_t> nodes;
+        Post_GroupNodes(ds->group, &nodes);
+        PostRange range;
+        for (int32_t n : nodes) {
+            DeformValueRecord r;
+            if (Post_ReadTable(DBT_POST_DEFORM, ds->viewId, n, &r, sizeof r)) range.Add(r.value, n);
+        }
+        if (range.Found()) range.Store(&ds->deformVector);
+    } else if (v->item_label_mode[POST_ITEM_DEFORMED_STYLE] == 0 && v->deform_style == DEFORM_STYLE_ANIMATE_MULTISET &&
+               v->item_draw[POST_ITEM_DEFORMED_STYLE] != 0)
         ds->deformVector.absMax = static_cast<float>(WalkAbsMax(ds, v, ds->deformVector.absMax));
     return true;
 }

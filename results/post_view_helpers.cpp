@@ -1,4 +1,5 @@
 // Record access and element visiting shared by the display-table builders.
+#include <algorithm>
 #include <cmath>
 
 #include "core/db/db.h"
@@ -25,6 +26,24 @@ void Post_VisitedElements(const ViewDrawState* ds, std::vector<int32_t>* ids)
     for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
         ids->push_back(id);
+}
+
+void Post_GroupNodes(const GroupRecord* group, std::vector<int32_t>* ids)
+{
+    ids->clear();
+    const int32_t elements = group->listSet[GCAT_ELEMENT], nodes = group->listSet[GCAT_NODE];
+    if (elements != 0)
+        for (int32_t e = IdList_Next(DBT_GROUP_LIST, elements, -1); !Id_IsNone(e); e = IdList_Next(DBT_GROUP_LIST, elements, e)) {
+            ElementRecord r;
+            if (!Post_ReadElement(e, &r)) continue;
+            for (int32_t n : r.node)
+                if (n > 0) ids->push_back(n);
+        }
+    if (nodes != 0)
+        for (int32_t n = IdList_Next(DBT_GROUP_LIST, nodes, -1); !Id_IsNone(n); n = IdList_Next(DBT_GROUP_LIST, nodes, n))
+            ids->push_back(n);
+    std::sort(ids->begin(), ids->end());
+    ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
 }
 
 bool Post_ReadElement(int32_t id, ElementRecord* element)

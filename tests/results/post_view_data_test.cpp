@@ -623,3 +623,28 @@ TEST_F(IsoTest, BrickFacetsMatchNumpyMarchingTetrahedra)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewDataTest, AutoGroupDeformationMaximum)
+{
+    for (int32_t n = 1; n <= 6; n++) Node(n, n, 0, 0);
+    Element(1, ELEM_PLATE, TOPO_QUAD4, {1, 2, 3, 4});
+    Element(2, ELEM_PLATE, TOPO_QUAD4, {2, 5, 6, 3});
+    PutKind(1, {{1, 0.5}, {2, -2.0}, {3, 1.0}, {4, 0.25}, {5, 9.0}, {6, -8.0}}, DBT_NODE, OTYPE_DISPLACEMENT);
+    GroupRecord group{};
+    group.listSet[GCAT_ELEMENT] = 7;
+    ASSERT_TRUE(IdList_Add(DBT_GROUP_LIST, 7, 1));
+    ds.group = &group;
+    ds.groupShown = 1;
+    view.deform_style = DEFORM_STYLE_DEFORM;
+    view.deform_vector = 1;
+    view.item_label_mode[POST_ITEM_DEFORMED_STYLE] = 1;
+    ASSERT_TRUE(Post_BuildDeformData(&ds, &view));
+    EXPECT_FLOAT_EQ(ds.deformVector.maxValue, 1.0f);
+    EXPECT_FLOAT_EQ(ds.deformVector.minValue, -2.0f);
+    EXPECT_EQ(ds.deformVector.minId, 2);
+    EXPECT_FLOAT_EQ(ds.deformVector.absMax, 2.0f);
+}
+
+}  // namespace
