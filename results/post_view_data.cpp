@@ -32,6 +32,7 @@ constexpr int32_t MSG_TRACE_FRAMES = 10809;      // "Unable to display Trace Cur
 
 struct ViewDataState {
     PostDrawData data;
+    GroupRecord group;  // the view's group when the draw state brings none
 };
 ViewDataState s_data{};
 
@@ -239,10 +240,9 @@ bool Post_PrepareViewData(ViewDrawState* ds, ViewRecord* v, int32_t frame)
     PostDrawData& pd = s_data.data;
     pd.vectorModeOnEntry = pd.vectorMode = v->contour_vector_type;
 
-    static GroupRecord groupBuffer;
     if (ds->groupShown != 0 && ds->group == nullptr) {
-        if (Grp_Read(v->group, &groupBuffer))
-            ds->group = &groupBuffer;
+        if (Grp_Read(v->group, &s_data.group))
+            ds->group = &s_data.group;
         else
             ds->groupShown = 0;
     }
