@@ -37,6 +37,7 @@
 #include "core/msg/message_strings.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "loads/loads_hooks.h"
+#include "results/post_contour_fill.h"
 #include "solids/solid_bodies.h"
 #include "views/view_redraw.h"
 #include "views/view_settings.h"
@@ -218,6 +219,7 @@ void App_InstallHooks()
     Nas_InstallHooks(nas);
     Elem_InstallMaterialOrientation();
     Basic_SetStopHook(App_TerminationRequested, App_ScriptRunState);
+    Post_InstallDrawHooks();
 }
 
 void App_PushViewSettings()
