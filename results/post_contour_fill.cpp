@@ -8,10 +8,13 @@
 #include "render_gdi/gdi_primitives.h"
 #include "render_gdi/gdi_shading.h"
 #include "results/post_freebody.h"
+#include "results/post_legend.h"
 #include "results/post_levels.h"
 #include "results/post_view_data.h"
+#include "results/post_titles.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
+#include "views/view_post_hooks.h"
 
 namespace {
 
@@ -130,4 +133,12 @@ void Post_InstallDrawHooks()
     hooks.scaleContourValue = Post_ScaleContourValue;
     hooks.drawVectorArrows = Post_DrawVectorArrows;
     Gdi_SetPostHooks(hooks);
+
+    ViewPostHooks view{};
+    view.prepare = Post_PrepareViewData;
+    view.freebodyMarks = [](ViewDrawState* ds) { Post_DrawNodeMarks(ds, false); };
+    view.contourLegend = Post_DrawContourLegend;
+    view.viewLegend = Post_DrawViewLegend;
+    view.titles = Post_DrawTitles;
+    View_SetPostHooks(view);
 }

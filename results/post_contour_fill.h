@@ -10,5 +10,6 @@ struct ViewDrawState;
 // points: three pixels (x, y pairs); values and bands of the three vertices.
 void Post_FillContourPolygon(ViewDrawState* ds, int32_t count, const int32_t* points, const double* values,
                              const int32_t* bands, double intensity);
-// Makes element drawing ask post-processing for levels, colours, fills and value scaling.
+// Makes element drawing ask post-processing for levels, colours, fills and value scaling, and a
+// view's drawing for its display tables, legends, titles and freebody marks.
 void Post_InstallDrawHooks();
