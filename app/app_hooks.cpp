@@ -38,6 +38,7 @@
 #include "core/msg/message_strings.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "loads/loads_hooks.h"
+#include "results/post_contour_fill.h"
 #include "solids/solid_bodies.h"
 #include "views/view_redraw.h"
 #include "views/view_settings.h"
@@ -220,6 +221,7 @@ void App_InstallHooks()
     App_InstallAbaqusHooks();
     Elem_InstallMaterialOrientation();
     Basic_SetStopHook(App_TerminationRequested, App_ScriptRunState);
+    Post_InstallDrawHooks();
 }
 
 void App_PushViewSettings()

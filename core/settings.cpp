@@ -17,6 +17,7 @@ CoreSettings Core_DefaultSettings()
     s.ScrollBufferLines = 2000;
     s.AutoPlotOn = true;
     s.ComputePrinStress = true;
+    s.EngrShrStrn = true;
     return s;
 }
 

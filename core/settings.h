@@ -27,6 +27,8 @@ struct CoreSettings {
     bool AutoPlotOn;
     // output store: principal values computed with the stress tensors
     bool ComputePrinStress;
+    // strains carry engineering shear (twice the tensor shear)
+    bool EngrShrStrn;
     // The tolerance of merging coincident entities (Tools, Parameters; not a preference): 0
     // until set or computed from the model's extents when first needed.
     double MergeTolerance;

@@ -3,11 +3,22 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/records/output_record.h"
 #include "core/records/view_record.h"
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/group_record.h"
+#include "editing/groups/group_codes.h"
 #include "results/output_store.h"
+#include "results/post_tables.h"
+#include "results/post_view_internal.h"
 #include "views/color_palette.h"
 #include "views/view_draw_state.h"
 #include "views/view_record_ops.h"
@@ -95,11 +106,80 @@ double AutomaticValue(const ViewRecord* v, int32_t level)
     return hi - (level - 1) * (hi - lo) / LevelCount(v);
 }
 
+// Values of a corner record counted by topology: side values, corners from 0, corners from 4.
+void CornerCounts(int32_t topology, bool doubleSided, int32_t* sides, int32_t* low, int32_t* high)
+{
+    switch (topology) {
+    case TOPO_TRIA3:
+    case TOPO_TRIA6: *sides = doubleSided ? 2 : 1, *low = 3, *high = doubleSided ? 3 : 0; return;
+    case TOPO_QUAD4:
+    case TOPO_QUAD8: *sides = doubleSided ? 2 : 1, *low = 4, *high = doubleSided ? 4 : 0; return;
+    case TOPO_TETRA4:
+    case TOPO_TETRA10: *sides = 1, *low = 3, *high = 1; return;
+    case TOPO_WEDGE6:
+    case TOPO_WEDGE15: *sides = 1, *low = 3, *high = 3; return;
+    case TOPO_BRICK8:
+    case TOPO_BRICK20: *sides = 1, *low = 4, *high = 4; return;
+    default: *sides = 2, *low = 4, *high = 4; return;
+    }
+}
+
+// The range of the view's tables over the group's entities; false when the group gives none.
+bool GroupRange(const ViewDrawState* ds, const ViewRecord* v, const OutputVectorRecord* contour, PostRange* range)
+{
+    const GroupRecord* g = ds->group;
+    const int32_t style = v->contour_style;
+    const bool elementalContour = v->item_label_mode[ITEM_CONTOUR_TYPE] == 1;
+    const bool nodalVector = contour != nullptr && contour->entityKind == DBT_NODE;
+    const int32_t elements = g->listSet[GCAT_ELEMENT], nodes = g->listSet[GCAT_NODE];
+    std::vector<int32_t> ids;
+    auto addList = [&ids](int32_t list) {
+        if (list == 0) return;
+        for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_GROUP_LIST, list, id))
+            ids.push_back(id);
+    };
+    if ((style == CONTOUR_STYLE_CONTOUR && elementalContour) || style == CONTOUR_STYLE_CRITERIA ||
+        style == CONTOUR_STYLE_BEAM_DIAGRAM || (style == CONTOUR_STYLE_VECTOR && !nodalVector)) {
+        addList(elements);
+    } else if (style == CONTOUR_STYLE_VECTOR) {
+        addList(nodes);
+    } else {
+        Post_GroupNodes(g, &ids);
+    }
+    const bool twoSides = v->item_draw[ITEM_CONTOUR_TYPE] != 0;
+    for (int32_t id : ids) {
+        if (style == CONTOUR_STYLE_CONTOUR && elementalContour) {
+            CornerValueRecord r;
+            ElementRecord e;
+            if (!Post_ReadTable(DBT_POST_CORNER, ds->viewId, id, &r, sizeof r) || !Post_ReadElement(id, &e)) continue;
+            int32_t sides = 0, low = 0, high = 0;
+            CornerCounts(e.topology, twoSides, &sides, &low, &high);
+            range->Add(r.sideA, id);
+            if (sides > 1) range->Add(r.sideB, id);
+            for (int32_t k = 0; k < low; k++) range->Add(r.corner[k], id);
+            for (int32_t k = 0; k < high; k++) range->Add(r.corner[4 + k], id);
+        } else if (style == CONTOUR_STYLE_BEAM_DIAGRAM) {
+            BeamEndRecord r;
+            if (!Post_ReadTable(DBT_POST_BEAM, ds->viewId, id, &r, sizeof r)) continue;
+            range->Add(r.endA, id);
+            range->Add(r.endB, id);
+        } else if (style == CONTOUR_STYLE_VECTOR) {
+            ContourVectorRecord r;
+            if (!Post_ReadTable(DBT_POST_CONTOUR_VECTOR, ds->viewId, id, &r, sizeof r)) continue;
+            for (float m : r.magnitude) range->Add(m, id);
+        } else {
+            float f = 0;
+            if (Post_ReadTable(DBT_POST_CONTOUR, ds->viewId, id, &f, sizeof f)) range->Add(f, id);
+        }
+    }
+    return range->Found();
+}
+
 }  // namespace
 
 void Post_LevelsReset() { s_levels = LevelState{}; }
 
-void Post_ComputeContourLevels(const ViewDrawState* ds, ViewRecord* view, const OutputVectorRecord* contour)
+void Post_ComputeContourLevels(const ViewDrawState* ds, ViewRecord* view, OutputVectorRecord* contour)
 {
     if (contour != nullptr && contour->entityKind == 7) view->item_draw[ITEM_CONTOUR_TYPE] = 0;
     if (view->render_mode != 0 && view->item_draw[ITEM_CONTOUR_TYPE] != 0 &&
@@ -125,7 +205,14 @@ void Post_ComputeContourLevels(const ViewDrawState* ds, ViewRecord* view, const 
     }
 
     const int32_t mode = LevelMode(view);
-    if (mode == POST_LEVEL_AUTOMATIC || mode == POST_LEVEL_AUTO_GROUP) {
+    PostRange group;
+    // A group whose entities carry no value keeps the automatic range rather than an unset one.
+    if (mode == POST_LEVEL_AUTO_GROUP && ds->groupShown != 0 && ds->group != nullptr &&
+        GroupRange(ds, view, contour, &group)) {
+        if (contour != nullptr) group.Store(contour);
+        view->criteria_max = group.maximum;
+        view->criteria_min = group.minimum;
+    } else if (mode == POST_LEVEL_AUTOMATIC || mode == POST_LEVEL_AUTO_GROUP) {
         double hi = 0.0, lo = 0.0;
         const bool walk = view->deform_style == DEFORM_STYLE_ANIMATE_MULTISET || ds->traceData != 0;
         if (walk && WalkRange(ds, view, &hi, &lo)) {

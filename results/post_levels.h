@@ -19,8 +19,9 @@ enum : int32_t {
 };
 
 // Sets the view's range (criteria maximum and minimum) and its user level count, and fills the
-// colour cache. view is the working copy being drawn; contour is the draw's contour vector copy.
-void Post_ComputeContourLevels(const ViewDrawState* ds, ViewRecord* view, const OutputVectorRecord* contour);
+// colour cache. view is the working copy being drawn; contour is the draw's contour vector copy,
+// whose range "Auto - Group" replaces by the range over the group's entities.
+void Post_ComputeContourLevels(const ViewDrawState* ds, ViewRecord* view, OutputVectorRecord* contour);
 // Level value L (1 .. n+1): value 1 is the maximum, value n+1 the minimum.
 double Post_LevelValue(const ViewDrawState* ds, int32_t level);
 // The band 1 .. n that holds the value.

@@ -100,3 +100,16 @@ static_assert(sizeof(CornerKeyRecord) == 56);
 static_assert(offsetof(CornerKeyRecord, node) == 16);
 static_assert(offsetof(CornerKeyRecord, upperNode) == 32);
 static_assert(offsetof(CornerKeyRecord, normal) == 32);
+
+struct FreebodyNodeRecord {
+    uint16_t color;        // 0: colour word of the summed arrows
+    uint8_t reserved2[2];  // 2
+    float force[3];        // 4: summed force X, Y, Z
+    float moment[3];       // 16: summed moment X, Y, Z
+    uint8_t interface;     // 28: 1 when the node also belongs to an element outside the freebody group
+    uint8_t reserved29[3];
+};
+static_assert(sizeof(FreebodyNodeRecord) == 32);
+static_assert(offsetof(FreebodyNodeRecord, force) == 4);
+static_assert(offsetof(FreebodyNodeRecord, moment) == 16);
+static_assert(offsetof(FreebodyNodeRecord, interface) == 28);

@@ -8,6 +8,9 @@
 //   dbtool dump M --entities     the entities of M in the fixture text form, on standard output
 //   dbtool check M               recounts every reference counter without writing; one line per
 //                                wrong counter, missing record and scratch list left; exit 1 if any
+//   dbtool output M [--values] [--view V]
+//                                the output store: sets, vectors (ID, kind, type, min, max, title),
+//                                with --values every value, with --view the display tables of view V
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -26,6 +29,9 @@
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "editing/update/update_check.h"
+#include "core/records/output_record.h"
+#include "results/output_store.h"
+#include "results/post_tables.h"
 #include "tools/fixture/fixture.h"
 
 namespace {
@@ -37,7 +43,8 @@ int Usage() {
             "       dbtool dump MODEL [--entities]\n"
             "       dbtool save MODEL\n"
             "       dbtool load MODEL FIXTURE\n"
-            "       dbtool check MODEL\n");
+            "       dbtool check MODEL\n"
+            "       dbtool output MODEL [--values] [--view ID]\n");
     return 2;
 }
 
@@ -266,6 +273,67 @@ int Check(const char* path) {
 
 }  // namespace
 
+std::string Trimmed(const char* text, size_t size) {
+    std::string s(text, strnlen(text, size));
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// One line per set, vector and (on request) value; the display tables of one view on request.
+int Output(const char* path, bool values, int32_t viewId) {
+    if (!OpenModel(path)) return 1;
+    for (int32_t set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(set);
+         set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
+        OutputSetRecord s;
+        if (!Out_ReadSet(set, &s)) continue;
+        printf("set %" PRId32 " %.9g \"%s\"\n", set, s.value, Trimmed(s.title, sizeof s.title).c_str());
+        for (int32_t id = Out_FirstVectorFrom(set, 1); !Id_IsNone(id); id = Out_FirstVectorFrom(set, id + 1)) {
+            OutputVectorRecord v;
+            if (!Out_ReadVector(set, id, &v)) continue;
+            printf("vector %" PRId32 " %" PRId32 " kind %" PRId32 " type %" PRId32 " min %.9g max %.9g \"%s\"\n", set,
+                   id, v.entityKind, v.outputType, v.minValue, v.maxValue, Trimmed(v.title, sizeof v.title).c_str());
+            if (!values) continue;
+            int32_t entity = 0;
+            float value = 0;
+            while (Out_NextValue(v.dataSet, &entity, &value))
+                printf("value %" PRId32 " %" PRId32 " %" PRId32 " %.9g\n", set, id, entity, value);
+        }
+    }
+    if (viewId > 0) {
+        const struct {
+            int32_t type;
+            const char* name;
+            int32_t floats;
+        } tables[] = {{DBT_POST_DEFORM, "deform", 4},  {DBT_POST_CONTOUR, "contour", 1},
+                      {DBT_POST_CORNER, "corner", 10}, {DBT_POST_BEAM, "beam", 2},
+                      {DBT_POST_CONTOUR_VECTOR, "vector", 12}};
+        for (const auto& t : tables) {
+            for (int32_t id = Db_NextId(0, t.type, DB_SEEK_AT_OR_AFTER, viewId, ID_MIN, 1); !Id_IsNone(id);
+                 id = Db_NextId(0, t.type, DB_SEEK_NEXT, viewId, id, 1)) {
+                float f[12] = {};
+                int32_t at = id;
+                if (!Db_AccessRecord(DB_OP_READ, t.type, DB_SEEK_NONE, viewId, &at, f, t.floats * 4)) continue;
+                printf("%s %" PRId32, t.name, id);
+                for (int32_t k = 0; k < t.floats; k++) printf(" %.9g", f[k]);
+                printf("\n");
+            }
+        }
+        for (int32_t id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_AT_OR_AFTER, viewId, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_NEXT, viewId, id, 1)) {
+            IsoFacetRecord r;
+            int32_t at = id;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_POST_ISO, DB_SEEK_NONE, viewId, &at, &r, sizeof r)) continue;
+            printf("iso %" PRId32 " level %d element %" PRId32 " points %d", id, r.level, r.elementId,
+                   r.vertexCode == 4 ? 4 : 3);
+            for (int32_t p = 0; p < (r.vertexCode == 4 ? 4 : 3); p++)
+                printf(" %.9g %.9g %.9g", r.point[p][0], r.point[p][1], r.point[p][2]);
+            printf("\n");
+        }
+    }
+    ModelDirect_Reset();
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     Db_RegisterAllRecordSizes();
@@ -276,6 +344,19 @@ int main(int argc, char** argv) {
     if (strcmp(cmd, "check") == 0 && argc == 3) return Check(argv[2]);
     if (strcmp(cmd, "load") == 0 && argc == 4) return Load(argv[2], argv[3]);
     if (strcmp(cmd, "dump") == 0 && argc == 4 && strcmp(argv[3], "--entities") == 0) return DumpEntities(argv[2]);
+    if (strcmp(cmd, "output") == 0) {
+        bool values = false;
+        int32_t view = 0;
+        for (int i = 3; i < argc; i++) {
+            if (strcmp(argv[i], "--values") == 0)
+                values = true;
+            else if (strcmp(argv[i], "--view") == 0 && i + 1 < argc && ParseCount(argv[i + 1], &view))
+                i++;
+            else
+                return Usage();
+        }
+        return Output(argv[2], values, view);
+    }
     if (strcmp(cmd, "fill") == 0 && argc == 5) {
         int32_t count;
         if (!ParseCount(argv[4], &count)) return Usage();

@@ -25,6 +25,7 @@
 #include "views/view_caches.h"
 #include "views/view_draw_state.h"
 #include "views/view_passes.h"
+#include "views/view_post_hooks.h"
 #include "views/view_redraw.h"
 #include "core/msg/listing.h"
 #include "views/view_projection.h"
@@ -46,6 +47,7 @@ struct DrawModuleState {
     bool axesOnlyRequest = false;
     GroupRecord group;  // the group shown by the drawing in progress
     ViewRendererEntries renderer;
+    ViewPostHooks post;
 };
 DrawModuleState s_draw;
 
@@ -63,6 +65,8 @@ bool IsXyView(const ViewRecord* v) { return v->display_style >= VIEW_STYLE_XY_VS
 
 void View_SetRenderer(const ViewRendererEntries& entries) { s_draw.renderer = entries; }
 const ViewRendererEntries& View_Renderer() { return s_draw.renderer; }
+void View_SetPostHooks(const ViewPostHooks& hooks) { s_draw.post = hooks; }
+const ViewPostHooks& View_PostHooks() { return s_draw.post; }
 
 HDC View_WindowDC(HWND window)
 {
@@ -73,8 +77,10 @@ HDC View_WindowDC(HWND window)
 void View_DrawReset()
 {
     const ViewRendererEntries kept = s_draw.renderer;
+    const ViewPostHooks keptPost = s_draw.post;
     s_draw = DrawModuleState{};
     s_draw.renderer = kept;
+    s_draw.post = keptPost;
 }
 
 int32_t View_BeginDraw(HWND window, ViewDrawState* ds, ViewRecord* record, bool read)
@@ -370,9 +376,23 @@ bool View_DrawOverlays(HWND window, ViewDrawState* ds)
         if (!ok) return false;
     }
     if (!IsXyView(v) && !ds->changesOnly) {
+        const ViewPostHooks& post = s_draw.post;
+        if (v->freebody_flags[0] != 0 && post.freebodyMarks != nullptr) post.freebodyMarks(ds);
         if (ds->traceData && r.traces != nullptr && !r.traces(ds)) return false;
-        if (v->item_draw[VIEW_ITEM_GRID] && r.snapGrid != nullptr) r.snapGrid(ds);
         if (r.postOverlays != nullptr && !r.postOverlays(window, ds)) return false;
+        if (v->item_draw[VIEW_ITEM_GRID] && r.snapGrid != nullptr) r.snapGrid(ds);
+        const int32_t style = v->contour_style;
+        const bool iso = style == CONTOUR_STYLE_ISOSURFACE;
+        const bool cut = iso || style == CONTOUR_STYLE_SECTION_CUT;
+        if (style != CONTOUR_STYLE_NONE && (v->item_draw[VIEW_ITEM_ELEMENT] || cut) &&
+            v->item_draw[VIEW_ITEM_CONTOUR_LEGEND] && (!iso || v->item_label_mode[VIEW_ITEM_ISOSURFACE] == 0) &&
+            post.contourLegend != nullptr)
+            post.contourLegend(ds);
+        if (v->item_draw[VIEW_ITEM_VIEW_LEGEND] && post.viewLegend != nullptr) post.viewLegend(ds);
+        if (v->item_draw[VIEW_ITEM_POST_TITLES] &&
+            (v->deform_style != DEFORM_STYLE_NONE || ds->traceData || style != CONTOUR_STYLE_NONE) &&
+            post.titles != nullptr)
+            post.titles(ds);
     }
     if (ds->deviceKind != 0 && List_Settings().drawBorder && ds->dc != 0) {
         // A frame one pixel inside the drawing rectangle, in black or white against the background.

@@ -12,6 +12,7 @@
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
 #include "views/view_passes.h"
+#include "views/view_post_hooks.h"
 #include "views/view_record_ops.h"
 #include "views/view_renderer.h"
 #include "views/view_windows.h"
@@ -280,6 +281,14 @@ void View_DrawWindow(HWND window, HDC metafileDc, HDC printerDc, HGDIOBJ palette
             View_ValidateSettings(&record, quick, false);
             ViewDrawState ds;
             View_SetupDrawState(window, dc, &ds, viewId, &record, deviceKind, quick, quickKind, pass);
+            // A results view gets its display tables before the renderer reads them.
+            const ViewPostHooks& post = View_PostHooks();
+            const bool results = record.output_set > 0 && (record.deform_style != DEFORM_STYLE_NONE ||
+                                                           record.contour_style != CONTOUR_STYLE_NONE ||
+                                                           record.freebody_flags[0] != 0);
+            if (!xy && results && post.prepare != nullptr && ds.abortFlag == 0 &&
+                !post.prepare(&ds, &record, 0) && ds.abortFlag == 0)
+                ds.abortFlag = 1;
             bool go = ds.abortFlag == 0 && View_DrawBackground(window, &ds);
             if (go) go = RunRenderer(window, &ds) && ds.abortFlag == 0;
             if (go && (pass == 2 || pass == 0)) {

@@ -2,6 +2,7 @@
 // with the line and reason each gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -142,6 +143,19 @@ TEST_F(FixtureLoad, RefusesBadLinesWithLineAndReason)
         {"view 1 draw=7,90", "draw '7,90' is not a list of whole numbers from 0 to 89"},
         {"view 1 labels=7", "not a list of item:mode pairs"},
         {"view 1 scale=0", "scale must be above 0"},
+        {"view 1 output=1", "output set 1 is not defined"},
+        {"view 1 contourstyle=1", "a deformed or contour style needs output=SET"},
+        {"view 1 contourstyle=7", "contourstyle '7' is not a whole number from 0 to 6"},
+        {"outputset 2", "output set 2 is not the next output set ID"},
+        {"outputvector 1 1 1 nodal", "output set 1 is not defined"},
+        {"outputvalue 1 1 1 0.5", "output vector 1 of output set 1 is not defined"},
+        {"outputset 1\noutputvector 1 1 9 nodal", "output type"},
+        {"outputset 1\noutputvector 1 1 1 corner", "entity kind 'corner' is neither 'nodal' nor 'elemental'"},
+        {"outputset 1\noutputvector 1 1 1 nodal\noutputvector 1 1 1 nodal", "exists in output set 1 already"},
+        {"outputset 1\noutputvector 1 1 1 nodal\noutputvalue 1 1 9 0.5", "node 9 is not defined"},
+        {"outputset 1\noutputvector 1 7033 4 elemental\noutputvalue 1 7033 9 0.5", "element 9 is not defined"},
+        {"outputset 1\noutputvector 1 1 1 elemental", "output vector 1 is not elemental by its ID class"},
+        {"outputset 1\noutputvector 1 1 1 nodal\noutputvalue 1 1 1 0.5\noutputvalue 1 1 1 1", "a value at 1 already"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -149,7 +163,9 @@ TEST_F(FixtureLoad, RefusesBadLinesWithLineAndReason)
         OpenScratchModel("fixture", 200);
         FixtureError e;
         EXPECT_FALSE(Load(std::string(kBase) + "# comment line\n" + c.line + "\n", &e));
-        EXPECT_EQ(e.line, 11);
+        // Cases of several lines fail on their last.
+        const std::string text = c.line;
+        EXPECT_EQ(e.line, 11 + static_cast<int>(std::count(text.begin(), text.end(), '\n')));
         EXPECT_NE(std::string(e.reason).find(c.reason), std::string::npos) << e.reason;
     }
 }

@@ -1,0 +1,93 @@
+// Record access and element visiting shared by the display-table builders.
+#include <algorithm>
+#include <cmath>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/record_address.h"
+#include "core/records/group_record.h"
+#include "core/records/node_record.h"
+#include "editing/groups/group_codes.h"
+#include "results/output_store.h"
+#include "results/post_view_internal.h"
+#include "views/view_draw_state.h"
+
+void Post_VisitedElements(const ViewDrawState* ds, std::vector<int32_t>* ids)
+{
+    ids->clear();
+    if (ds->groupShown != 0 && ds->group != nullptr) {
+        const int32_t list = ds->group->listSet[GCAT_ELEMENT];
+        if (list == 0) return;
+        for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_GROUP_LIST, list, id))
+            ids->push_back(id);
+        return;
+    }
+    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        ids->push_back(id);
+}
+
+void Post_GroupNodes(const GroupRecord* group, std::vector<int32_t>* ids)
+{
+    ids->clear();
+    const int32_t elements = group->listSet[GCAT_ELEMENT], nodes = group->listSet[GCAT_NODE];
+    if (elements != 0)
+        for (int32_t e = IdList_Next(DBT_GROUP_LIST, elements, -1); !Id_IsNone(e); e = IdList_Next(DBT_GROUP_LIST, elements, e)) {
+            ElementRecord r;
+            if (!Post_ReadElement(e, &r)) continue;
+            for (int32_t n : r.node)
+                if (n > 0) ids->push_back(n);
+        }
+    if (nodes != 0)
+        for (int32_t n = IdList_Next(DBT_GROUP_LIST, nodes, -1); !Id_IsNone(n); n = IdList_Next(DBT_GROUP_LIST, nodes, n))
+            ids->push_back(n);
+    std::sort(ids->begin(), ids->end());
+    ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
+}
+
+bool Post_ReadElement(int32_t id, ElementRecord* element)
+{
+    int32_t at = id;
+    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, element, DB_ALL_RECORD);
+}
+
+bool Post_ReadNodePosition(int32_t id, double p[3])
+{
+    NodeRecord n;
+    int32_t at = id;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, DB_ALL_RECORD)) return false;
+    p[0] = n.x, p[1] = n.y, p[2] = n.z;
+    return true;
+}
+
+bool Post_ReadTable(int32_t type, int32_t set, int32_t id, void* record, int32_t size)
+{
+    int32_t at = id;
+    return set > 0 && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, record, size);
+}
+
+bool Post_WriteTable(int32_t type, int32_t set, int32_t id, const void* record, int32_t size)
+{
+    int32_t at = id;
+    return set > 0 && Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &at, const_cast<void*>(record), size);
+}
+
+bool Post_IsPlanarType(int32_t t) { return (t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC_PARABOLIC) || t == ELEM_PLOT_PLANAR; }
+bool Post_IsCornerType(int32_t t) { return Post_IsPlanarType(t) || t == ELEM_SOLID || t == ELEM_SOLID_PARABOLIC; }
+
+int32_t Post_DataSetOf(int32_t setId, int32_t vectorId)
+{
+    if (vectorId == 0) return 0;
+    OutputVectorRecord r;
+    return Out_ReadVector(setId, vectorId, &r) ? r.dataSet : 0;
+}
+
+void PostRange::Store(OutputVectorRecord* r) const
+{
+    r->maxValue = static_cast<float>(maximum);
+    r->minValue = static_cast<float>(minimum);
+    r->maxId = maxId;
+    r->minId = minId;
+    r->absMax = static_cast<float>(std::fmax(std::fabs(maximum), std::fabs(minimum)));
+}
