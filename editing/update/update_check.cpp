@@ -100,18 +100,7 @@ bool Model_CheckConsistency(std::vector<std::string>* problems) {
 
     Db_SetRefCountSink(CountInto);
     Update_SetDanglingSink(NoteMissing);
-    Update_CountPoints();
-    Update_CountCurves();
-    Update_CountSurfaces();
-    Update_CountVolumes();
-    Update_CountSolidVolumes();
-    Update_CountNodes();
-    Update_CountElements();
-    Update_CountProperties();
-    Update_CountMaterials();
-    Update_CountCsys();
-    Update_CountLoadsAndConstraints();
-    Update_CountContactSegments();
+    Update_CountReferences();
     Update_SetDanglingSink(nullptr);
     Db_SetRefCountSink(nullptr);
     *Db_Header() = header;

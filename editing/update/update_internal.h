@@ -57,5 +57,8 @@ void Update_CountMaterials();
 void Update_CountCsys();
 void Update_CountLoadsAndConstraints();
 void Update_CountContactSegments();
+// Every walk above in its order: the update and the read-only checker run this one sequence, so a
+// walk added here is checked too.
+void Update_CountReferences();
 void Update_RecomputeIdStatistics();
 void Update_FinishOutput();

@@ -527,3 +527,18 @@ void Update_FinishOutput() {
     }
     Db_Header()->highestOutputSet = highest;
 }
+
+void Update_CountReferences() {
+    Update_CountPoints();
+    Update_CountCurves();
+    Update_CountSurfaces();
+    Update_CountVolumes();
+    Update_CountSolidVolumes();
+    Update_CountNodes();
+    Update_CountElements();
+    Update_CountProperties();
+    Update_CountMaterials();
+    Update_CountCsys();
+    Update_CountLoadsAndConstraints();
+    Update_CountContactSegments();
+}
