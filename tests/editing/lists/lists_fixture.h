@@ -249,8 +249,9 @@ public:
         std::vector<int32_t> ids;
         for (const std::string& l : SplitLines(text)) {
             if (l.size() < 9 || l[8] != ' ') continue;
+            const std::string field = l.substr(0, 8);  // kept alive: end points into it
             char* end = nullptr;
-            const long id = std::strtol(l.substr(0, 8).c_str(), &end, 10);
+            const long id = std::strtol(field.c_str(), &end, 10);
             if (end != nullptr && *end == '\0' && id > 0) ids.push_back(static_cast<int32_t>(id));
         }
         return ids;
