@@ -39,18 +39,6 @@ struct AttrState {
 };
 AttrState s_attr;
 
-bool ReadRecord(int32_t type, int32_t id, void* rec)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, rec, DB_ALL_RECORD);
-}
-
-bool WriteRecord(int32_t type, int32_t id, void* rec)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &key, rec, DB_ALL_RECORD);
-}
-
 // A property choice from the list with None: the ID, 0 for None, -1 on Cancel; asked again while
 // the property's type is not accepted.
 int32_t ChooseProperty(HWND parent, int32_t preset, const int32_t* types, int32_t typeCount, int32_t refusal)
@@ -219,7 +207,7 @@ intptr_t ApproachProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 bool PointXyz(int32_t id, double xyz[3])
 {
     PointRecord p;
-    if (id == 0 || !ReadRecord(DBT_POINT, id, &p)) return false;
+    if (id == 0 || !MeshAttr_ReadMain(DBT_POINT, id, &p)) return false;
     xyz[0] = p.x;
     xyz[1] = p.y;
     xyz[2] = p.z;
@@ -236,7 +224,7 @@ const int32_t MESHATTR_PLANE_TYPE_COUNT = 15;
 bool MeshAttr_PropertyTypeIn(int32_t property, const int32_t* types, int32_t count)
 {
     PropertyRecord p;
-    if (!ReadRecord(DBT_PROPERTY, property, &p)) return false;
+    if (!MeshAttr_ReadMain(DBT_PROPERTY, property, &p)) return false;
     const int32_t type = p.propType & 0xFF;
     for (int32_t i = 0; i < count; i++)
         if (types[i] == type) return true;
@@ -246,7 +234,7 @@ bool MeshAttr_PropertyTypeIn(int32_t property, const int32_t* types, int32_t cou
 int32_t MeshAttr_PropertyType(int32_t property)
 {
     PropertyRecord p;
-    if (property <= 0 || !ReadRecord(DBT_PROPERTY, property, &p)) return -1;
+    if (property <= 0 || !MeshAttr_ReadMain(DBT_PROPERTY, property, &p)) return -1;
     return p.propType & 0xFF;
 }
 
@@ -284,16 +272,16 @@ bool Mesh_PointAttributesCmd(HWND parent)
     std::vector<int32_t> ids;
     if (!MeshAttr_SelectIds(parent, DBT_POINT, TITLE_SELECT_ATTR, &ids)) return false;
     PointRecord first;
-    const int32_t preset = ReadRecord(DBT_POINT, ids[0], &first) ? first.meshProperty : 0;
+    const int32_t preset = MeshAttr_ReadMain(DBT_POINT, ids[0], &first) ? first.meshProperty : 0;
     static const int32_t kTypes[] = {27, 28};
     const int32_t property = ChooseProperty(parent, preset, kTypes, 2, MSG_POINT_TYPE);
     if (property < 0) return false;
     for (int32_t id : ids) {
         PointRecord p;
-        if (!ReadRecord(DBT_POINT, id, &p)) continue;
+        if (!MeshAttr_ReadMain(DBT_POINT, id, &p)) continue;
         Mesh_MovePropertyCount(p.meshProperty, property);
         p.meshProperty = property;
-        WriteRecord(DBT_POINT, id, &p);
+        MeshAttr_WriteMain(DBT_POINT, id, &p);
     }
     return true;
 }
@@ -303,16 +291,16 @@ bool Mesh_SolidAttributesCmd(HWND parent, int32_t entityType)
     std::vector<int32_t> ids;
     if (!MeshAttr_SelectIds(parent, entityType, TITLE_SELECT_ATTR, &ids)) return false;
     SolidVolumeEntry first{};
-    const int32_t preset = ReadRecord(DBT_SOLID_VOLUME, ids[0], &first) ? first.meshProperty : 0;
+    const int32_t preset = MeshAttr_ReadMain(DBT_SOLID_VOLUME, ids[0], &first) ? first.meshProperty : 0;
     static const int32_t kTypes[] = {25, 26};
     const int32_t property = ChooseProperty(parent, preset, kTypes, 2, MSG_SOLID_TYPE);
     if (property < 0) return false;
     for (int32_t id : ids) {
         SolidVolumeEntry e;
-        if (!ReadRecord(DBT_SOLID_VOLUME, id, &e)) continue;
+        if (!MeshAttr_ReadMain(DBT_SOLID_VOLUME, id, &e)) continue;
         Mesh_MovePropertyCount(e.meshProperty, property);
         e.meshProperty = property;
-        WriteRecord(DBT_SOLID_VOLUME, id, &e);
+        MeshAttr_WriteMain(DBT_SOLID_VOLUME, id, &e);
     }
     return true;
 }
@@ -322,14 +310,14 @@ bool Mesh_SurfaceAttributesCmd(HWND parent)
     std::vector<int32_t> ids;
     if (!MeshAttr_SelectIds(parent, DBT_SURFACE, TITLE_SELECT_ATTR, &ids)) return false;
     std::memset(&s_attr, 0, sizeof s_attr);
-    ReadRecord(DBT_SURFACE, ids[0], &s_attr.surface);
+    MeshAttr_ReadMain(DBT_SURFACE, ids[0], &s_attr.surface);
     if (Dlg_Modal(parent, DLG_SURFACE_ATTR, SurfaceAttrProc) != IDOK) return false;
     for (int32_t id : ids) {
         SurfaceRecord s;
-        if (!ReadRecord(DBT_SURFACE, id, &s)) continue;
+        if (!MeshAttr_ReadMain(DBT_SURFACE, id, &s)) continue;
         Mesh_MovePropertyCount(s.meshProperty, s_attr.surface.meshProperty);
         std::memcpy(reinterpret_cast<uint8_t*>(&s) + 40, reinterpret_cast<const uint8_t*>(&s_attr.surface) + 40, 16);
-        WriteRecord(DBT_SURFACE, id, &s);
+        MeshAttr_WriteMain(DBT_SURFACE, id, &s);
     }
     return true;
 }
@@ -337,7 +325,7 @@ bool Mesh_SurfaceAttributesCmd(HWND parent)
 bool Mesh_SetApproach(int32_t surfaceId, const SurfaceRecord& edited, int32_t* skipped)
 {
     SurfaceRecord s;
-    if (!ReadRecord(DBT_SURFACE, surfaceId, &s)) return false;
+    if (!MeshAttr_ReadMain(DBT_SURFACE, surfaceId, &s)) return false;
     const int32_t code = edited.meshApproach;
     const bool link = code == APPROACH_LINK_TO_SURFACE;
     if (!link || Mesh_CheckSlaveLinks(surfaceId, edited.meshCorner[0], true)) {
@@ -382,7 +370,7 @@ bool Mesh_SetApproach(int32_t surfaceId, const SurfaceRecord& edited, int32_t* s
         }
         // A solid face's pole would become the first corner; the engines do not report poles yet.
     }
-    return WriteRecord(DBT_SURFACE, surfaceId, &s);
+    return MeshAttr_WriteMain(DBT_SURFACE, surfaceId, &s);
 }
 
 bool Mesh_ApproachCmd(HWND parent)
@@ -390,11 +378,23 @@ bool Mesh_ApproachCmd(HWND parent)
     std::vector<int32_t> ids;
     if (!MeshAttr_SelectIds(parent, DBT_SURFACE, TITLE_SELECT_APPROACH, &ids)) return false;
     std::memset(&s_attr, 0, sizeof s_attr);
-    ReadRecord(DBT_SURFACE, ids[0], &s_attr.surface);
+    MeshAttr_ReadMain(DBT_SURFACE, ids[0], &s_attr.surface);
     if (Dlg_Modal(parent, DLG_APPROACH, ApproachProc) != IDOK) return false;
     int32_t skipped = 0;
     const SurfaceRecord edited = s_attr.surface;
     for (int32_t id : ids) Mesh_SetApproach(id, edited, &skipped);
     if (skipped > 0) Msg_Print(MSGF_HILITE, MSG_APPROACH_SKIPPED, static_cast<long>(skipped));
     return true;
+}
+
+bool MeshAttr_ReadMain(int32_t type, int32_t id, void* rec)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, rec, DB_ALL_RECORD);
+}
+
+bool MeshAttr_WriteMain(int32_t type, int32_t id, void* rec)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &key, rec, DB_ALL_RECORD);
 }

@@ -6,6 +6,10 @@
 #include "core/records/surface_record.h"
 #include "platform/win/win_defs.h"
 
+// One whole record of the main set, read or written by ID.
+bool MeshAttr_ReadMain(int32_t type, int32_t id, void* rec);
+bool MeshAttr_WriteMain(int32_t type, int32_t id, void* rec);
+
 extern const int32_t MESHATTR_PLANE_TYPES[];
 extern const int32_t MESHATTR_PLANE_TYPE_COUNT;
 

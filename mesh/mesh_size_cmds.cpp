@@ -57,18 +57,6 @@ struct SizeState {
 };
 SizeState s_size;
 
-bool ReadRecord(int32_t type, int32_t id, void* rec)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, rec, DB_ALL_RECORD);
-}
-
-bool WriteRecord(int32_t type, int32_t id, void* rec)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &key, rec, DB_ALL_RECORD);
-}
-
 intptr_t FocusOrZero(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     if (msg == DLG_FOCUS_REQUEST) {
@@ -186,7 +174,7 @@ void InteractiveStep(HWND dlg)
     int32_t curveId = 0;
     if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, IDC_CURVE, &curveId) || curveId <= 0) return;
     CurveRecord c;
-    if (!ReadRecord(DBT_CURVE, curveId, &c)) return;
+    if (!MeshAttr_ReadMain(DBT_CURVE, curveId, &c)) return;
     // The size marks of the curve would be erased and redrawn here once the renderer offers them.
     int32_t count, spacing, symmetric, geometric;
     Mesh_SplitOptionBits(c.meshDivisions, &count, &spacing, &symmetric, &geometric);
@@ -209,7 +197,7 @@ void InteractiveStep(HWND dlg)
     int32_t word;
     Mesh_CombineOptionBits(clamped, spacing, symmetric, geometric, &word);
     c.meshDivisions = word;
-    WriteRecord(DBT_CURVE, curveId, &c);
+    MeshAttr_WriteMain(DBT_CURVE, curveId, &c);
     Dlg_ClearField(dlg, IDC_CURVE);
     Dlg_FocusControl(dlg, IDC_CURVE);
 }
@@ -307,7 +295,7 @@ bool MappedCurves(int32_t surfaceId, int32_t curves[4], bool reversed[4], int32_
 {
     if (silent != nullptr) *silent = false;
     SurfaceRecord s;
-    if (!ReadRecord(DBT_SURFACE, surfaceId, &s) || s.kind == SURF_BOUNDARY) return false;
+    if (!MeshAttr_ReadMain(DBT_SURFACE, surfaceId, &s) || s.kind == SURF_BOUNDARY) return false;
     if (s.kind == SURF_SOLID_FACE) {
         int32_t flag = 0, loops = 0, n = 0;
         int32_t* list = nullptr;
@@ -359,7 +347,7 @@ bool Mesh_SizeAtPointCmd(HWND parent)
     std::vector<int32_t> ids;
     if (!MeshAttr_SelectIds(parent, DBT_POINT, TITLE_SET_SIZE, &ids)) return false;
     PointRecord first;
-    double size = ReadRecord(DBT_POINT, ids[0], &first) ? first.meshSize : 0.1;
+    double size = MeshAttr_ReadMain(DBT_POINT, ids[0], &first) ? first.meshSize : 0.1;
     if (!Dlg_EnterRealInRange(parent, TITLE_POINT_SIZE, LABEL_POINT_SIZE, 0.0, DLG_REAL_LIMIT, &size)) return false;
     return Mesh_SetPointSizes(ids.data(), static_cast<int32_t>(ids.size()), size) > 0;
 }
@@ -393,7 +381,7 @@ bool Mesh_SizeAlongCurveCmd(HWND parent)
     MeshSizeRequest& r = s_size.request;
     r.entityType = DBT_CURVE;
     CurveRecord first;
-    if (ReadRecord(DBT_CURVE, ids[0], &first)) {
+    if (MeshAttr_ReadMain(DBT_CURVE, ids[0], &first)) {
         r.count = first.meshDivisions;
         r.bias = first.meshBias < 1e-15f ? 1.0 : first.meshBias;
     } else {
@@ -404,7 +392,7 @@ bool Mesh_SizeAlongCurveCmd(HWND parent)
     for (int32_t id : ids) {
         if (!Mesh_ApplySizeRequest(id, r)) continue;
         CurveRecord c;
-        if (s_size.reset || r.spacing == 0 || !ReadRecord(DBT_CURVE, id, &c)) continue;
+        if (s_size.reset || r.spacing == 0 || !MeshAttr_ReadMain(DBT_CURVE, id, &c)) continue;
         if ((c.meshDivisions & CURVE_MESH_COUNT_MASK) >= CURVE_MESH_SEGMENTS_MAX) continue;
         if (asked == 0) asked = Msg_Ask(MB_YESNO, ASK_SAVE_CUSTOM) == 1 ? 1 : -1;
         if (asked == 1) Mesh_ExpandCustomMesh(id);
@@ -424,7 +412,7 @@ bool Mesh_SetMappedDivisions(int32_t surfaceId, const MeshSizeRequest& r)
     int32_t curves[4], count = 0;
     bool reversed[4];
     SurfaceRecord s;
-    if (!ReadRecord(DBT_SURFACE, surfaceId, &s)) return false;
+    if (!MeshAttr_ReadMain(DBT_SURFACE, surfaceId, &s)) return false;
     bool silent = false;
     if (!MappedCurves(surfaceId, curves, reversed, &count, &silent)) {
         if (!silent && (s.kind == SURF_BOUNDARY || s.kind == SURF_SOLID_FACE))
@@ -436,7 +424,7 @@ bool Mesh_SetMappedDivisions(int32_t surfaceId, const MeshSizeRequest& r)
     const double biases[4] = {b1, b2, 1.0 / b1, 1.0 / b2};
     for (int32_t k = 0; k < 4; k++) {
         CurveRecord c;
-        if (curves[k] == 0 || !ReadRecord(DBT_CURVE, curves[k], &c)) continue;
+        if (curves[k] == 0 || !MeshAttr_ReadMain(DBT_CURVE, curves[k], &c)) continue;
         int32_t word = 0;
         if (counts[k] > 0) Mesh_ClampCount(counts[k], &word);
         Mesh_SetCurveSize(curves[k], word, reversed[k] ? 1.0 / biases[k] : biases[k]);
@@ -458,12 +446,12 @@ bool Mesh_MappedDivisionsCmd(HWND parent)
         bool reversed[4];
         if (!MappedCurves(id, curves, reversed, &count)) continue;
         CurveRecord c;
-        if (ReadRecord(DBT_CURVE, curves[0], &c)) {
+        if (MeshAttr_ReadMain(DBT_CURVE, curves[0], &c)) {
             r.count = c.meshDivisions & CURVE_MESH_COUNT_MASK;
             const double b = c.meshBias < 1e-15f ? 1.0 : c.meshBias;
             r.bias = reversed[0] ? 1.0 / b : b;
         }
-        if (ReadRecord(DBT_CURVE, curves[1], &c)) {
+        if (MeshAttr_ReadMain(DBT_CURVE, curves[1], &c)) {
             r.count2 = c.meshDivisions & CURVE_MESH_COUNT_MASK;
             const double b = c.meshBias < 1e-15f ? 1.0 : c.meshBias;
             r.bias2 = reversed[1] ? 1.0 / b : b;
@@ -538,7 +526,7 @@ bool Mesh_PointsOnSurfaceCmd(HWND parent)
     const int32_t surface = Dlg_SelectEntity(parent, DBT_SURFACE, TITLE_ONE_SURFACE, 0, 0, 0);
     if (surface <= 0) return false;
     HardPointsRecord old;
-    const bool had = ReadRecord(DBT_HARD_POINTS, surface, &old);
+    const bool had = MeshAttr_ReadMain(DBT_HARD_POINTS, surface, &old);
     s_size.pointsChoice = had ? 1 : 0;
     if (Dlg_Modal(parent, DLG_SURFACE_POINTS, SurfacePointsProc) != IDOK) return false;
     if (had)
@@ -557,7 +545,7 @@ bool Mesh_PointsOnSurfaceCmd(HWND parent)
             return false;
         for (int32_t n = IdList_Next(DBT_ID_BITS, NODE_LIST, -1); Id_IsValid(n); n = IdList_Next(DBT_ID_BITS, NODE_LIST, n)) {
             NodeRecord node;
-            if (!ReadRecord(DBT_NODE, n, &node)) continue;
+            if (!MeshAttr_ReadMain(DBT_NODE, n, &node)) continue;
             PointRecord p;
             Ent_InitPoint(&p, node.x, node.y, node.z);
             const int32_t id = Db_NextId(1, DBT_POINT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
