@@ -117,7 +117,7 @@ TEST_F(DeleteUndoTest, EachCommandIsTakenBackWhole)
         {"all", [] { Del_DeleteAllCmd(true, true, true); }},
         {"renumber nodes", [] {
              for (int32_t n : {5, 7, 9}) IdList_Add(DBT_ID_BITS, 3, n);
-             Mod_RenumberCmd(nullptr, DBT_NODE, Renum_FixNodeRefs, 3, 1);
+             Mod_RenumberCmd(0, DBT_NODE, Renum_FixNodeRefs, 3, 1);
              Db_DeleteSet(DBT_ID_BITS, 3);
          }},
     };
