@@ -97,13 +97,14 @@ std::vector<int32_t> SelectIds(HWND window, int32_t entityType, int32_t prompt) 
     return ids;
 }
 
-// The background colour word of the active view (0 when it cannot be read).
+// The background colour word of the active view (the view of window slot 0; 0 when it cannot be
+// read).
 uint16_t ActiveBackground() {
     const ModelHeader* h = Db_Header();
     if (h == nullptr) return 0;
     ViewRecord v;
     std::memset(&v, 0, sizeof v);
-    int32_t id = h->activeId[DBT_VIEW];
+    int32_t id = h->windowViews[0];
     if (!Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &id, &v, DB_ALL_RECORD)) return 0;
     return static_cast<uint16_t>(v.background_color);
 }
