@@ -35,12 +35,13 @@ const char* kModel =
     "outputvalue 1 1 20 2.0\noutputvalue 1 1 30 3.0\noutputvalue 1 6021 2 100\n";
 
 // Renumber nodes 5 to 10 from 1 (the output question answered Yes); element 2 fully transparent;
-// nodes 1 to 4 attached to point 1; forces deleted on every node; stress vectors deleted by
+// nodes 1 to 4 attached to point 1 (choosing "Attach To" moves the geometry choice from "Any" to
+// "Point"); forces deleted on every node; stress vectors deleted by
 // category; element 4 deleted with Delete Mesh, its properties kept.
 const char* kProgram =
     "{~1488}#OPT(Y)<@11701>5<@11702>10<OK><@11001>1<OK>\r\n"
     "{~1529}<@11701>2<@11702>2<OK><@11001>100<OK>\r\n"
-    "{~1526}<@11701>1<@11702>4<OK><@14001><ON><@14102><ON><@11151>1<OK>\r\n"
+    "{~1526}<@11701>1<@11702>4<OK><@14001><ON><@11151>1<OK>\r\n"
     "{~1613}<@12001><PUSH><@13002><ON><@13504><ON><OK>\r\n"
     "{~1621}<@14002><ON><@13006><ON><OK>\r\n"
     "{~1637}<@11701>4<@11702>4<OK>#OPT(N)\r\n"
