@@ -111,7 +111,8 @@ void PutBytes(std::vector<uint8_t>* out, const void* p, size_t n)
 
 // ---- requests: true with the block in *block, false for no data
 
-bool DbRequest(const Item& it, std::vector<uint8_t>* block)
+// Appends the block to *block from offset base (the bytes before it belong to others).
+bool DbRequest(const Item& it, std::vector<uint8_t>* block, size_t base)
 {
     const int32_t type = it.Int(0), set = it.Int(1), id = it.Int(2), count = it.Int(3);
     if (!TypeOk(type) || !IdOk(set) || !IdOk(id)) return false;
@@ -130,20 +131,23 @@ bool DbRequest(const Item& it, std::vector<uint8_t>* block)
     // The block grows with the records found; its size is checked against the cap in 64 bits.
     Ipc_PutU32(block, 0);
     Ipc_PutU32(block, (uint32_t)size);
-    std::vector<uint8_t> rec((size_t)size);
     int32_t found = 0;
     for (int32_t k = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, id, 1); found < count && IdOk(k);
          k = Db_NextId(0, type, DB_SEEK_NEXT, set, k, 1)) {
-        if ((int64_t)block->size() + 4 + size > s_ipc.answerCap) return false;
-        int32_t at = k;
-        std::memset(rec.data(), 0, rec.size());
-        if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, rec.data(), DB_ALL_RECORD)) continue;
-        Ipc_PutU32(block, (uint32_t)k);
-        PutBytes(block, rec.data(), rec.size());
+        const size_t at = block->size();
+        if ((int64_t)(at - base) + 4 + size > s_ipc.answerCap) return false;
+        block->resize(at + 4 + (size_t)size);
+        int32_t id32 = k;
+        if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &id32, block->data() + at + 4, DB_ALL_RECORD)) {
+            block->resize(at);
+            continue;
+        }
+        const uint32_t idBytes = (uint32_t)k;
+        std::memcpy(block->data() + at, &idBytes, 4);
         ++found;
     }
     const uint32_t n = (uint32_t)found;
-    std::memcpy(block->data(), &n, 4);
+    std::memcpy(block->data() + base, &n, 4);
     return true;
 }
 
@@ -357,7 +361,7 @@ void EndConversation(IpcSession* s)
     else if (s_ipc.connected == 0) s_ipc.keptActive = false;
 }
 
-// One frame: its answer status and data. False closes the connection.
+// One frame: its answer status, and its data appended to *data. False closes the connection.
 bool Handle(IpcSession* s, const IpcFrame& f, uint32_t* status, std::vector<uint8_t>* data)
 {
     *status = IPC_STATUS_NONE;
@@ -384,15 +388,16 @@ bool Handle(IpcSession* s, const IpcFrame& f, uint32_t* status, std::vector<uint
     if (f.transaction == IPC_TX_REQUEST) {
         if (Shell_CommandRunning()) return true;
         bool got = false;
+        const size_t base = data->size();
         switch (s->topic) {
-        case IPC_TOPIC_DB: got = DbRequest(it, data); break;
+        case IPC_TOPIC_DB: got = DbRequest(it, data, base); break;
         case IPC_TOPIC_INFO: got = InfoRequest(it, data); break;
         case IPC_TOPIC_DBNEXT: got = DbNextRequest(it, data); break;
         case IPC_TOPIC_DBDEL: got = DbDelRequest(it, data); break;
         default: break;
         }
         if (got) *status = IPC_STATUS_OK;
-        else data->clear();
+        else data->resize(base);
         return true;
     }
     bool ok = false;
@@ -432,11 +437,19 @@ bool IpcServer_Feed(IpcSession* s, const uint8_t* data, size_t size, std::vector
             open = false;
             break;
         }
+        // The answer is built in place behind its header, which is filled in afterwards.
+        const size_t head = out->size();
+        Ipc_PutU32(out, 0);
+        Ipc_PutU32(out, 0);
         uint32_t status = IPC_STATUS_NONE;
-        std::vector<uint8_t> answer;
-        open = Handle(s, f, &status, &answer);
-        if (!IpcFrame_EncodeAnswer(status, answer.data(), answer.size(), out))
-            IpcFrame_EncodeAnswer(IPC_STATUS_NONE, nullptr, 0, out);
+        open = Handle(s, f, &status, out);
+        if (out->size() - head - 4 > IPC_FRAME_MAX) {
+            out->resize(head + 8);
+            status = IPC_STATUS_NONE;
+        }
+        const uint32_t header[2] = {(uint32_t)(out->size() - head - 4), status};
+        for (int k = 0; k < 2; ++k)
+            for (int b = 0; b < 4; ++b) (*out)[head + 4 * (size_t)k + (size_t)b] = (uint8_t)(header[k] >> (8 * b));
         at += (size_t)got;
     }
     s->input.erase(s->input.begin(), s->input.begin() + (long)at);

@@ -140,26 +140,40 @@ bool Ipc_WriteAll(int fd, const uint8_t* data, size_t size)
     return true;
 }
 
-bool Ipc_ReadAnswer(int fd, int32_t timeoutMs, std::vector<uint8_t>* frame)
+namespace {
+
+bool ReadAnswerInto(int fd, int32_t timeoutMs, std::vector<uint8_t>* frame)
 {
-    frame->clear();
-    size_t want = 4;
-    while (frame->size() < want) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, timeoutMs) <= 0) return false;
-        uint8_t buf[65536];
-        const size_t room = want - frame->size() < sizeof buf ? want - frame->size() : sizeof buf;
-        const ssize_t n = recv(fd, buf, room, 0);
+    // The length first, then the body straight into its place.
+    frame->resize(4);
+    size_t got = 0, want = 4;
+    while (got < want) {
+        ssize_t n = recv(fd, frame->data() + got, want - got, MSG_DONTWAIT);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, timeoutMs) <= 0) return false;
+            continue;
+        }
         if (n <= 0) return false;
-        frame->insert(frame->end(), buf, buf + n);
-        if (want == 4 && frame->size() == 4) {
+        got += (size_t)n;
+        if (want == 4 && got == 4) {
             const uint32_t body = Ipc_GetU32(frame->data());
             if (body > IPC_FRAME_MAX || body < 4) return false;
             want = 4 + (size_t)body;
+            frame->resize(want);
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool Ipc_ReadAnswer(int fd, int32_t timeoutMs, std::vector<uint8_t>* frame)
+{
+    if (ReadAnswerInto(fd, timeoutMs, frame)) return true;
+    frame->clear();
+    return false;
 }
 
 std::vector<IpcServerEntry> Ipc_ListServers(const char* service)

@@ -20,6 +20,7 @@ struct PollSource {
 
 struct PollState {
     std::vector<PollSource> sources;
+    bool (*keepAlive)() = nullptr;
 };
 PollState s_poll;
 
@@ -49,7 +50,10 @@ void Win_RemovePollSource(int fd)
 
 int32_t Win_ServicePollSources(int32_t timeoutMs)
 {
-    if (s_poll.sources.empty()) return 0;
+    if (s_poll.sources.empty()) {
+        if (timeoutMs > 0) poll(nullptr, 0, timeoutMs);  // nothing to look at: the time passes
+        return 0;
+    }
     std::vector<pollfd> fds;
     fds.reserve(s_poll.sources.size());
     for (const PollSource& s : s_poll.sources) fds.push_back(pollfd{s.fd, POLLIN, 0});
@@ -77,5 +81,9 @@ bool Win_PollKeepsAlive()
         if (s.keepsAlive) return true;
     return false;
 }
+
+void Win_SetKeepAliveHook(bool (*keepAlive)()) { s_poll.keepAlive = keepAlive; }
+
+bool Win_KeepAlive() { return Win_PollKeepsAlive() || (s_poll.keepAlive && s_poll.keepAlive()); }
 
 void Win_PollReset() { s_poll = PollState{}; }

@@ -16,4 +16,8 @@ int32_t Win_ServicePollSources(int32_t timeoutMs);
 bool Win_HasPollSources();
 // Whether a source that keeps the run waiting exists.
 bool Win_PollKeepsAlive();
+// Something else that keeps a run without a display waiting (programs it started and left
+// running); null: nothing.
+void Win_SetKeepAliveHook(bool (*keepAlive)());
+bool Win_KeepAlive();  // a keeping source, or the hook's answer
 void Win_PollReset();

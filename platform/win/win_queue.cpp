@@ -136,20 +136,21 @@ bool Win_WaitMessage() {
         if (timeout < 0 || left < timeout) timeout = left;
     }
     const WinBackend* backend = Win_GetBackend();
-    if (!Win_HasPollSources()) return backend->WaitInput(timeout);
-    const bool blocks = std::strcmp(backend->name, "null") != 0;
-    for (;;) {
-        if (Win_ServicePollSources(0) > 0) return true;
-        if (!blocks) {
-            // No display: the back end never waits; its answer stands unless a source keeps
-            // the run waiting, which is then waited on in real time.
+    if (std::strcmp(backend->name, "null") == 0) {
+        // No display: the back end never waits; its answer stands unless something keeps the
+        // run waiting (a connection, a program started and left running), waited on in real time.
+        for (;;) {
+            if (Win_ServicePollSources(0) > 0) return true;
             if (backend->WaitInput(timeout)) return true;
-            if (!Win_PollKeepsAlive()) return false;
+            if (!Win_KeepAlive()) return false;
             Win_ServicePollSources(WIN_POLL_SLICE_MS);
             if (Win_PeekMessage(nullptr, 0, 0, 0, PM_NOREMOVE)) return true;
-            continue;
         }
-        // A display waits in slices, the sources are looked at between them.
+    }
+    if (!Win_HasPollSources()) return backend->WaitInput(timeout);
+    // A display waits in slices, the sources are looked at between them.
+    for (;;) {
+        if (Win_ServicePollSources(0) > 0) return true;
         const int32_t slice = (timeout < 0 || timeout > WIN_POLL_SLICE_MS) ? WIN_POLL_SLICE_MS : timeout;
         const bool more = backend->WaitInput(slice);
         if (!more || Win_PeekMessage(nullptr, 0, 0, 0, PM_NOREMOVE)) return more;
