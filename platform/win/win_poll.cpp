@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "platform/win/win_internal.h"
+
 namespace {
 
 constexpr size_t WIN_POLL_MAX = 256;
@@ -70,6 +72,8 @@ int32_t Win_ServicePollSources(int32_t timeoutMs)
                 break;
             }
     }
+    // A partner's input is input: the idle clock of a run without a display starts again.
+    if (called > 0) Win_NoteActivity();
     return called;
 }
 

@@ -143,8 +143,8 @@ bool Win_WaitMessage() {
             if (Win_ServicePollSources(0) > 0) return true;
             if (backend->WaitInput(timeout)) return true;
             if (!Win_KeepAlive()) return false;
-            Win_ServicePollSources(WIN_POLL_SLICE_MS);
-            if (Win_PeekMessage(nullptr, 0, 0, 0, PM_NOREMOVE)) return true;
+            // A handler may have set timers or posted: the caller looks again with new timeouts.
+            if (Win_ServicePollSources(WIN_POLL_SLICE_MS) > 0) return true;
         }
     }
     if (!Win_HasPollSources()) return backend->WaitInput(timeout);

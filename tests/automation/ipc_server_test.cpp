@@ -4,9 +4,11 @@
 // check and bad frames.
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -359,6 +361,37 @@ TEST_F(IpcServer, AnotherUsersConnectionIsClosedUnread)
     EXPECT_FALSE(Dde_ConversationActive());
     Ipc_SetPeerUidHookForTest(-1);
     EXPECT_EQ(Request("DB", "7,1,1,-1").status, IPC_STATUS_OK);
+}
+
+// As root: a child that became another user reaches the socket (the folders opened for it here)
+// and is closed before anything is read.
+TEST_F(IpcServer, AnotherUidProcessIsClosedUnread)
+{
+    if (getuid() != 0) GTEST_SKIP() << "needs root to switch a child to another user";
+    ASSERT_EQ(chmod(dir.c_str(), 0711), 0);
+    ASSERT_EQ(chmod((dir + "/tarko").c_str(), 0711), 0);
+    ASSERT_EQ(chmod(Dde_SocketPath(), 0666), 0);
+    std::vector<uint8_t> frame;
+    ASSERT_TRUE(IpcFrame_Encode(IPC_TX_CONNECT, "DB", "TARKO", "TARKO_Data", nullptr, 0, &frame));
+    const std::string path = Dde_SocketPath();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        const int fd = Ipc_Connect(path);
+        if (fd < 0) _exit(2);
+        Ipc_WriteAll(fd, frame.data(), frame.size());
+        uint8_t b;
+        // Closed with nothing answered; a reset says the frame sent was never read.
+        const ssize_t n = recv(fd, &b, 1, 0);
+        _exit(n == 0 || (n < 0 && errno == ECONNRESET) ? 0 : 1);
+    }
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) Win_ServicePollSources(5);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(Dde_ConversationActive());
+    EXPECT_EQ(Db_Header()->recordCount[DBT_NODE], 4);
 }
 
 TEST_F(IpcServer, BadFramesCloseTheConnectionAndChangeNothing)
