@@ -433,7 +433,7 @@ bool IpcServer_Feed(IpcSession* s, const uint8_t* data, size_t size, std::vector
         if (got == IPC_PARSE_MORE) break;
         if (got == IPC_PARSE_BAD) {
             IpcFrame_EncodeAnswer(IPC_STATUS_ERROR, nullptr, 0, out);
-            EndConversation(s);
+            IpcServer_Lost(s);  // closed without a disconnect: as a partner that went away
             open = false;
             break;
         }

@@ -112,11 +112,25 @@ int main()
         if (got != bytes.size()) return 1;
         if (fileBest == 0 || t < fileBest) fileBest = t;
     }
+    // The database's share: the same records read through Db_AccessRecord alone.
+    double dbBest = 0;
+    std::vector<uint8_t> rec((size_t)Db_RecordSize(DBT_NODE));
+    for (int pass = 0; pass < kPasses; ++pass) {
+        const double t0 = Now();
+        for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id <= kNodes;
+             id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+            int32_t at = id;
+            Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, rec.data(), DB_ALL_RECORD);
+        }
+        const double t = Now() - t0;
+        if (dbBest == 0 || t < dbBest) dbBest = t;
+    }
     Dde_Reset();
     ModelDirect_Reset();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    std::printf("bytes=%zu ipc_seconds=%.4f file_seconds=%.4f\n", bytes.size(), ipcBest, fileBest);
+    std::printf("bytes=%zu ipc_seconds=%.4f db_read_seconds=%.4f file_seconds=%.4f\n", bytes.size(), ipcBest, dbBest,
+                fileBest);
     std::printf("ipc_db throughput_ratio=%.3f\n", fileBest / ipcBest);
     return 0;
 }
