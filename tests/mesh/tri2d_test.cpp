@@ -397,3 +397,52 @@ TEST_F(Tri2dStore, FailureStoresNothingAndRemovesAddedPoints)
 }
 
 }  // namespace
+
+namespace {
+
+// Random loops on a coarse grid (coincidences, collinear runs, crossings and stray holes are
+// common): each call refuses or gives triangles of positive area holding every boundary segment.
+TEST(Tri2dRandom, RandomLoopsFailCleanlyOrGiveAValidTriangulation)
+{
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    int valid = 0;
+    for (int run = 0; run < 3000; run++) {
+        const int loops = 1 + static_cast<int>(next() % 3);
+        std::vector<std::vector<TriInputPoint>> in(static_cast<size_t>(loops));
+        const int points = 3 + static_cast<int>(next() % 12);
+        for (int i = 0; i < points; i++) {
+            auto& loop = in[static_cast<size_t>(i < 3 ? 0 : next() % loops)];
+            loop.push_back({static_cast<double>(next() % 16), static_cast<double>(next() % 16), i + 1,
+                            static_cast<int32_t>(loop.size() + 1)});
+        }
+        if (!Mesh_TriBegin(in, 1, nullptr, true, run % 2 ? 3.0 : 0.0, 0) || !Mesh_TriRun()) {
+            Mesh_TriReset();
+            continue;
+        }
+        valid++;
+        const TriMeshState& s = *Mesh_TriState();
+        std::set<std::pair<int32_t, int32_t>> edges;
+        for (int32_t t = 0; t < s.triangleCount; t++) {
+            const TriMeshTriangle& tr = s.triangles[t];
+            if (tr.state != TRISTATE_INSIDE && tr.state != TRISTATE_DONE) continue;
+            const TriMeshVertex &a = s.vertices[tr.corner[0]], &b = s.vertices[tr.corner[1]], &c = s.vertices[tr.corner[2]];
+            ASSERT_GT((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x), 0) << "run " << run;
+            for (int k = 0; k < 3; k++) {
+                const int32_t p = tr.corner[k], q = tr.corner[(k + 1) % 3];
+                edges.insert({std::min(p, q), std::max(p, q)});
+            }
+        }
+        for (int32_t v = 0; v < s.boundaryCount; v++) {
+            const int32_t w = s.vertices[v].successor;
+            ASSERT_TRUE(edges.count({std::min(v, w), std::max(v, w)})) << "run " << run;
+        }
+        Mesh_TriReset();
+    }
+    EXPECT_GT(valid, 100);
+}
+
+}  // namespace
