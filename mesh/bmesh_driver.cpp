@@ -22,6 +22,7 @@
 #include "core/records/surface_record.h"
 #include "core/settings.h"
 #include "editing/delete/del_delete.h"
+#include "editing/midside/elem_convert.h"
 #include "entities/elements/elem_store.h"
 #include "entities/entity_hooks.h"
 #include "geometry/surf_definition.h"
@@ -300,6 +301,13 @@ bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t fi
     Ent_InitRecord(DBT_ELEMENT, &run.elementTemplate);
     const ModelHeader* h = Db_Header();
     run.elementTemplate.property = h ? h->activeId[DBT_PROPERTY] : 0;
+    if (run.elementTemplate.property != 0) {
+        // The elements take the type of the property they name.
+        PropertyRecord prop;
+        int32_t key = run.elementTemplate.property;
+        if (Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop))
+            run.elementTemplate.elemType = prop.propType & 0xff;
+    }
     run.elementTemplate.attachTo = meshingSurface;
     o.meshingSurface = meshingSurface;
     SurfaceRecord surface{};
@@ -389,6 +397,10 @@ bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t fi
                        param ? &surface : nullptr, 0, o.parameterSet, report ? 1 : 0);
     }
     if (o.elementShape == 4) Mesh_SplitBadQuads(o.quadAngleTolerance * DEG_TO_RAD, o.elementListSet);
+    // A parabolic planar property makes the elements parabolic.
+    const int32_t type = run.elementTemplate.elemType;
+    if (run.elementTemplate.property != 0 && type >= ELEM_SHEAR_PARABOLIC && type <= ELEM_SOLID_PARABOLIC && type % 2 == 0)
+        Elem_ConvertOrder(o.elementListSet, o.nodeListSet);
 
     if (report) {
         char name[21];

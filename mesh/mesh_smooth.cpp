@@ -187,21 +187,34 @@ bool Orientations(const ElementRecord& e, int32_t moved, const double* at, const
     return true;
 }
 
-// False when moving the node to `to` turns a corner of one of its elements inside out.
+// False when moving the node to `to` turns a corner of one of its elements inside out. Planar
+// corners are measured against the normal of the node's whole patch, so an element that is
+// already inverted may be set right but a sound one is never turned over; solid corners by the
+// sign of their corner volume.
 bool MoveKeepsOrientation(const Guard& guard, int32_t node, const double to[3])
 {
     const auto it = guard.elementsOf.find(node);
     if (it == guard.elementsOf.end()) return true;
+    std::vector<ElementRecord> elements;
+    double patch[3] = {0, 0, 0};
     for (int32_t id : it->second) {
         ElementRecord e;
         if (!ReadElement(id, &e)) continue;
-        std::vector<double> before, after;
+        std::vector<double> unused;
         double normal[3];
-        if (!Orientations(e, node, nullptr, nullptr, &before, normal)) continue;
-        if (!Orientations(e, node, nullptr, normal, &before, nullptr) || !Orientations(e, node, to, normal, &after, nullptr))
+        if (!Orientations(e, node, nullptr, nullptr, &unused, normal)) continue;
+        for (int i = 0; i < 3; i++) patch[i] += normal[i];
+        elements.push_back(e);
+    }
+    for (const ElementRecord& e : elements) {
+        std::vector<double> before, after;
+        if (!Orientations(e, node, nullptr, patch, &before, nullptr) || !Orientations(e, node, to, patch, &after, nullptr))
             continue;
-        for (size_t k = 0; k < before.size(); k++)
-            if ((before[k] > 0 && after[k] <= 0) || (before[k] < 0 && after[k] >= 0)) return false;
+        const bool planar = CornerTriples(e.topology).front().c < 0;
+        for (size_t k = 0; k < before.size(); k++) {
+            if (before[k] > 0 && after[k] <= 0) return false;
+            if (!planar && before[k] < 0 && after[k] >= 0) return false;
+        }
     }
     return true;
 }

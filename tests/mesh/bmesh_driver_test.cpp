@@ -14,7 +14,10 @@
 #include "core/lists/id_list.h"
 #include "core/records/boundary_point_record.h"
 #include "core/records/element_record.h"
+#include "core/db/db.h"
+#include "core/model_header.h"
 #include "core/records/node_record.h"
+#include "core/records/property_record.h"
 #include "core/records/surface_record.h"
 #include "core/settings.h"
 #include "mesh/bmesh_driver.h"
@@ -218,6 +221,53 @@ TEST_F(DriverTest, BadQuadIsSplitKeepingItsAttributes)
         ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, id, &t));
         EXPECT_EQ(t.topology, TOPO_TRIA3);
         EXPECT_EQ(t.color, 77);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DriverTest, ParabolicPropertyGivesParabolicElementsSharingMidsides)
+{
+    for (int32_t type : {ELEM_PLATE, ELEM_PLATE_PARABOLIC}) {
+        TearDown();
+        SetUp();
+        nextNode = 1;
+        PropertyRecord prop{};
+        prop.propType = type;
+        ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, 5, &prop));
+        Db_Header()->activeId[DBT_PROPERTY] = 5;
+        Write(1, Rect(0, 0, 1, 1, 4, 4));
+        opts.fastTri = 1;
+        opts.smoothIterations = 0;
+        ASSERT_TRUE(Run(1));
+        int32_t elements = 0, edges = 0;
+        std::set<int32_t> midsides;
+        for (int32_t id = IdList_Next(DBT_ID_BITS, opts.elementListSet, -1); Id_IsValid(id);
+             id = IdList_Next(DBT_ID_BITS, opts.elementListSet, id)) {
+            ElementRecord e;
+            ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, id, &e));
+            elements++;
+            EXPECT_EQ(e.topology, type == ELEM_PLATE ? TOPO_TRIA3 : TOPO_TRIA6);
+            EXPECT_EQ(e.elemType, type);
+            if (e.topology != TOPO_TRIA6) continue;
+            for (int k = 0; k < 3; k++) {
+                NodeRecord a, b, m;
+                ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, e.node[k], &a));
+                ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, e.node[(k + 1) % 3], &b));
+                ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, e.node[4 + k], &m));
+                EXPECT_NEAR(m.x, (a.x + b.x) / 2, 1e-12);
+                EXPECT_NEAR(m.y, (a.y + b.y) / 2, 1e-12);
+                midsides.insert(e.node[4 + k]);
+                edges++;
+            }
+        }
+        ASSERT_GT(elements, 0);
+        if (type == ELEM_PLATE_PARABOLIC) {
+            // Inner edges are shared by two triangles, boundary edges (16) by one.
+            EXPECT_EQ(static_cast<int32_t>(midsides.size()), (edges + 16) / 2);
+        }
     }
 }
 

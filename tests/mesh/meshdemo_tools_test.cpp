@@ -1,6 +1,7 @@
 // The planar mesher's tools end to end: meshdemo meshes a plate with a hole given as a .geo
 // boundary by both roads, gmsh reads the mesh files and finds the same element count, and
-// meshqa's figures agree with an independent recomputation from the file in python3.
+// meshqa's figures agree with an independent recomputation from the file in python3; a program
+// file smooths a distorted mesh made by meshdemo.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,6 +128,33 @@ TEST(MeshTools, DemoRefusesABadBoundaryFile)
     const TarkoRun demo = RunBuiltProgram(Tool("meshdemo"), dir.path, {"open.geo", "out.msh"});
     EXPECT_EQ(demo.status, 1);
     EXPECT_NE(demo.err.find("not closed"), std::string::npos) << demo.err;
+}
+
+}  // namespace
+
+namespace {
+
+// A distorted mesh made by meshdemo is smoothed by the program running "&Smooth..." on every
+// element with the dialog's defaults; meshqa finds a better smallest angle afterwards.
+TEST(MeshTools, ProgramFileSmoothsADistortedMesh)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("plate.geo")) << PlateGeo();
+    const TarkoRun demo = RunBuiltProgram(Tool("meshdemo"), dir.path, {"--distort", "0.3", "--model", "plate.mod", "plate.geo", "before.msh"});
+    ASSERT_EQ(demo.status, 0) << demo.out << demo.err;
+    std::ofstream(dir.File("smooth.prg")) << "{SS}<A-S><OK><OK>\r\n{FS}\r\n";
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "smooth.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Smoothing Completed"), std::string::npos) << run.out;
+    const TarkoRun back = RunBuiltProgram(Tool("meshdemo"), dir.path, {"--from-model", "plate.mod", "after.msh"});
+    ASSERT_EQ(back.status, 0) << back.err;
+    const TarkoRun before = RunBuiltProgram(Tool("meshqa"), dir.path, {"before.msh"});
+    const TarkoRun after = RunBuiltProgram(Tool("meshqa"), dir.path, {"after.msh"});
+    ASSERT_EQ(before.status, 0);
+    ASSERT_EQ(after.status, 0);
+    EXPECT_EQ(Field(before.out, "triangles"), Field(after.out, "triangles"));
+    const double a0 = std::atof(Field(before.out, "min_angle").c_str()), a1 = std::atof(Field(after.out, "min_angle").c_str());
+    EXPECT_GT(a1, a0 + 5) << before.out << after.out;
 }
 
 }  // namespace
