@@ -135,7 +135,11 @@ bool DeformationFrame(ViewDrawState* ds, ViewRecord* v, int32_t frame)
 }  // namespace
 
 PostDrawData* Post_DrawData() { return &s_data.data; }
-void Post_ViewDataReset() { s_data = ViewDataState{}; }
+void Post_ViewDataReset()
+{
+    s_data = ViewDataState{};
+    Post_CornerDataReset();
+}
 
 bool Post_BuildDeformData(ViewDrawState* ds, ViewRecord* v)
 {
