@@ -19,6 +19,7 @@
 #include "results/post_levels.h"
 #include "results/post_tables.h"
 #include "results/post_view_internal.h"
+#include "views/view_anim_frames.h"
 #include "views/view_caches.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
@@ -132,6 +133,21 @@ bool DeformationFrame(ViewDrawState* ds, ViewRecord* v, int32_t frame)
     return Post_BuildDeformData(ds, v);
 }
 
+// A trace prepares every frame in turn from frame 0 and keeps the node positions of each; the
+// tables of the last frame stay for drawing.
+void TraceFrames(ViewDrawState* ds, ViewRecord* v)
+{
+    const int32_t frames = static_cast<uint16_t>(v->anim_frames);
+    for (int32_t f = 0;; ) {
+        DeformationFrame(ds, v, f);
+        if (f == 0) Db_DeleteAllSets(DBT_TRACE_POSITIONS);
+        View_StoreTraceFrame(ds, f);
+        if (++f >= frames) break;
+        v->output_set = ds->firstOutputSet;
+    }
+    if (v->skip_deformation != 0) v->deform_style = DEFORM_STYLE_NONE;
+}
+
 }  // namespace
 
 PostDrawData* Post_DrawData() { return &s_data.data; }
@@ -239,7 +255,6 @@ bool Post_PrepareViewData(ViewDrawState* ds, ViewRecord* v, int32_t frame)
 {
     ds->view = v;
     ds->currentFrame = frame;
-    if (ds->frameFactor == 0.0) ds->frameFactor = 1.0;
     if (ds->dc != 0) View_SelectFont(ds, v->item_label_mode[POST_ITEM_LABELS]);
     PostDrawData& pd = s_data.data;
     pd.vectorModeOnEntry = pd.vectorMode = v->contour_vector_type;
@@ -256,12 +271,15 @@ bool Post_PrepareViewData(ViewDrawState* ds, ViewRecord* v, int32_t frame)
         ds->traceData = 1;
         if (v->anim_frames < 2) Msg_Print(MSGF_ERROR, MSG_TRACE_FRAMES);
     }
+    ds->frameFactor = v->deform_style == DEFORM_STYLE_ANIMATE && v->anim_frames != 0 ? Anim_FrameFactor(v, frame) : 1.0;
     if (View_PollAbort(&ds->abortFlag, ds->pollMode)) return false;
     if (frame == 0 || ds->firstOutputSet == 0) ds->firstOutputSet = v->output_set;
     if (v->freebody_flags[POST_FB_SHOW] != 0) Post_BuildVectorDisplayData(ds);
 
     if ((v->deform_style == DEFORM_STYLE_NONE && ds->traceData == 0) || v->render_mode != 0) {
         if (!Out_ReadVector(v->output_set, v->deform_vector, &ds->deformVector)) v->deform_style = DEFORM_STYLE_NONE;
+    } else if (ds->traceData != 0 && frame == 0) {
+        TraceFrames(ds, v);
     } else {
         DeformationFrame(ds, v, frame);
     }
