@@ -13,6 +13,7 @@
 #include "core/records/group_record.h"
 #include "core/records/view_record.h"
 #include "editing/groups/group_eval.h"
+#include "render_gdi/gdi_section_cut.h"
 #include "results/output_convert.h"
 #include "results/output_store.h"
 #include "results/post_freebody.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr int32_t MSG_LOADING_DEFORMED = 10525;  // "Loading Deformed Data..."
 constexpr int32_t MSG_LOADING_CONTOUR = 10526;   // "Loading Contour/Criteria Data..."
 constexpr int32_t MSG_COMPUTING_ISO = 10580;     // "Computing IsoSurfaces..."
+constexpr int32_t MSG_COMPUTING_SECTIONS = 10581;  // "Computing Section Cuts..."
 constexpr int32_t MSG_TRACE_FRAMES = 10809;      // "Unable to display Trace Curves with less than two ..."
 
 struct ViewDataState {
@@ -244,6 +246,13 @@ bool Post_BuildContourData(ViewDrawState* ds, ViewRecord* v)
         Id_IsNone(Db_NextId(0, DBT_POST_ISO, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1))) {
         Msg_Print(MSGF_WARNING, MSG_COMPUTING_ISO);
         if (!Post_BuildIsoSurfaces(ds)) {
+            if (ds->abortFlag != 0) return false;
+            v->contour_style = CONTOUR_STYLE_NONE;
+        }
+    } else if (style == CONTOUR_STYLE_SECTION_CUT &&
+               Id_IsNone(Db_NextId(0, DBT_POST_SECTION, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1))) {
+        Msg_Print(MSGF_WARNING, MSG_COMPUTING_SECTIONS);
+        if (!Gdi_BuildSectionCutTable(ds)) {
             if (ds->abortFlag != 0) return false;
             v->contour_style = CONTOUR_STYLE_NONE;
         }

@@ -777,3 +777,32 @@ TEST_F(TraceTest, AnimateFrameScalesTheDeformation)
 }
 
 }  // namespace
+
+namespace {
+
+// A Section Cut view gets its list of crossed solids with its nodal contour table.
+TEST_F(ViewDataTest, SectionCutViewBuildsItsCutList)
+{
+    for (int32_t i = 0; i < 8; i++) Node(1 + i, i & 1, (i >> 1) & 1, i >> 2);
+    Element(1, ELEM_SOLID, TOPO_BRICK8, {1, 2, 4, 3, 5, 6, 8, 7});
+    PutKind(1, {{1, 1.0}, {2, 2.0}, {3, 3.0}, {4, 4.0}, {5, 5.0}, {6, 6.0}, {7, 7.0}, {8, 8.0}}, DBT_NODE);
+    view.show_all_layers = 1;
+    view.contour_style = CONTOUR_STYLE_SECTION_CUT;
+    view.contour_vector = 1;
+    view.section_origin[2] = 0.5;
+    view.section_normal[2] = 1;
+    view.section_spacing = 1;
+    view.section_count = 2;  // z = 0.5 and 1.5
+    ASSERT_TRUE(Post_PrepareViewData(&ds, &view, 0));
+    EXPECT_EQ(view.contour_style, CONTOUR_STYLE_SECTION_CUT);
+    SectionCutRecord r{};
+    ASSERT_TRUE(Table(DBT_POST_SECTION, 1, &r));
+    EXPECT_EQ(r.elementId, 1);
+    EXPECT_EQ(r.plane, 0);
+    EXPECT_FALSE(Table(DBT_POST_SECTION, 2, &r));
+    EXPECT_EQ(Line(Msg_LineCount()), "Computing Section Cuts...");
+    float value = 0;
+    EXPECT_TRUE(Table(DBT_POST_CONTOUR, 8, &value));
+}
+
+}  // namespace
