@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <vector>
 
 #include "core/records/element_record.h"
 
@@ -23,6 +24,9 @@ enum : int32_t {
     ABQ_ORDER_NODE_CSYS = 6,  // DBT_ID_ORDER
     ABQ_RANGE_SET = 5,        // DBT_ID_RANGES
     ABQ_USED_CSYS_SET = 8,    // DBT_ID_BITS: output systems that nodes use
+    ABQ_SET_SCRATCH = 1,      // DBT_ID_BITS: a list one writer fills and empties again
+    ABQ_SET_PIPE_ALONG_Z = 4, // DBT_ID_BITS: properties with a tube along global Z
+    ABQ_SET_CONTACT_PROPS = 24,
 };
 
 struct AbqWriteOptions {
@@ -96,7 +100,7 @@ void Abq_CompactNodeList(ElementRecord* element);
 // options, writes the deck and starts the solver or the job queue on a complete deck.
 void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run);
 // The sections in their order; false when one stopped the write or the file failed.
-bool Abq_WriteSections();
+bool Abq_WriteAllSections();
 // Starts "ABAQUS_EXE" on the deck (job=, input=, interactive as separate words) or hands the deck
 // to the job queue; true when a run finished with results or the queue took the job.
 bool Abq_RunSolver(const char* deckPath, bool run);
@@ -111,5 +115,61 @@ void Abq_InstallDriverHooks(const AbqDriverHooks& hooks);
 // Writes the mesh part of a deck (header, nodes, elements, sets) for the analysis type to path
 // with the given options (null: the type's defaults). False when the file could not be written.
 bool Abq_WriteMeshDeck(const char* path, int32_t analysisType, const AbqWriteOptions* options);
+
+// Orientations. Each table entry is numbered from 1 in its table; the tables live for one write.
+struct AbqBeamEntry {
+    int32_t number, property;
+    double offsetY, offsetZ;   // the end offset along the beam's y and z axes
+    double y[3];               // the beam's unit y axis
+};
+struct AbqElbowEntry {
+    int32_t number, property;
+    double point[3];           // where the end tangents of the bend meet
+};
+constexpr int32_t ABQ_ORIENT_NOT_STORED = 0;   // Abq_FindOrAddOrientation: the table is full
+void Abq_ClearOrientations();
+void Abq_ClearSections();
+void Abq_ClearRigidBodies();
+void Abq_LimitOrientationStore(int32_t entries);   // below 0: the normal size
+const std::vector<AbqBeamEntry>& Abq_BeamEntries();
+const std::vector<AbqElbowEntry>& Abq_ElbowEntries();
+int32_t Abq_PropertyEntryCount(int32_t propertyId);
+// Entry number of a property's planar or spring table; springs keep their system in axis[0].
+bool Abq_PropertyEntry(int32_t propertyId, int32_t number, double axis[3], double* offset, bool* offsetForm);
+void Abq_WriteCsysOrientation(int32_t csysId);
+int32_t Abq_SpringOrientation(int32_t nodeId, int32_t propertyId);
+bool Abq_PlanarAxes(const ElementRecord* e, int32_t elementId, double angle, double first[3], double second[3]);
+// The negated number of a matching or new offset-form entry, the number of a new orientation-form
+// entry, or ABQ_ORIENT_NOT_STORED.
+int32_t Abq_FindOrAddOrientation(int32_t propertyId, const double axis[3], double offset, int32_t elemType,
+                                 bool offsetForm);
+int32_t Abq_PlanarOrientation(const ElementRecord* e, int32_t elementId, bool offsetForm);
+bool Abq_BeamAxes(const ElementRecord* e, double x[3], double y[3], double z[3]);
+int32_t Abq_BeamOrientation(int32_t elementId, const ElementRecord* e);
+int32_t Abq_PipeOrientation(const ElementRecord* e);
+int32_t Abq_ElbowOrientation(int32_t elementId, const ElementRecord* e);
+
+// Element-based rigid bodies: collected before the nodes, named in the element section, and
+// written as *RIGID BODY and *SURFACE DEFINITION for each rigid contact segment.
+void Abq_CollectRigidBodies();
+bool Abq_RigidElementName(const ElementRecord* e, char* name, int32_t* nodeCount, int32_t elementId,
+                          int32_t* segment);
+void Abq_WriteContactSegmentSurface(int32_t listSet, int32_t segmentId);
+
+// Sections, nodal thickness, boundary conditions, equations, initial conditions, releases and
+// amplitudes.
+void Abq_WriteSections();
+void Abq_WriteBeamGeneralSection(int32_t propertyId, int32_t entry, const struct PropertyRecord* p);
+void Abq_WriteBeamSection(int32_t propertyId, int32_t entry, const struct PropertyRecord* p);
+void Abq_WriteElbowSection(int32_t propertyId, int32_t entry, const struct PropertyRecord* p);
+void Abq_WriteNodalThickness();
+void Abq_WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPending);
+void Abq_WriteAllNodeSet();
+void Abq_WriteInitialConditions(int32_t loadSet);
+void Abq_WriteReleases();
+void Abq_WriteAmplitudes();
+// True when the function is written as an amplitude (vs. time or frequency, with points); the
+// load writers leave AMPLITUDE= out for any other.
+bool Abq_AmplitudeWritten(int32_t functionId);
 
 void AbaqusWriter_Reset();

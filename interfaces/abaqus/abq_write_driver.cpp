@@ -54,6 +54,28 @@ void ClearScratch()
     Db_DeleteAllSets(DBT_ID_BITS);
     Db_DeleteAllSets(DBT_ID_ORDER);
     Db_DeleteAllSets(DBT_ID_SORT);
+    Abq_ClearOrientations();
+    Abq_ClearSections();
+    Abq_ClearRigidBodies();
+}
+
+void WriteKinematicBoundary()
+{
+    AbqWriteOptions* o = ActiveWriterOptions;
+    if (!o->writeKinematicSet) return;
+    uint8_t first = 1;
+    Abq_WriteBoundary(1, o->kinematicConstraintSet, &first);
+}
+
+void WriteInitialConditions()
+{
+    AbqWriteOptions* o = ActiveWriterOptions;
+    if (o->writeInitialConditions) Abq_WriteInitialConditions(o->initialConditionLoadSet);
+}
+
+void WriteNodalThickness()
+{
+    if (ActiveWriterOptions->writeNodalThickness) Abq_WriteNodalThickness();
 }
 
 int32_t ActiveOrZero(int32_t type)
@@ -114,10 +136,14 @@ bool ChooseDeck(bool run, char* path, bool* append)
 
 void Abq_InstallDriverHooks(const AbqDriverHooks& hooks) { g_abqDriver.hooks = hooks; }
 
-bool Abq_WriteSections()
+bool Abq_WriteAllSections()
 {
     AbqWriteOptions* o = ActiveWriterOptions;
-    void (*const sections[])() = {Abq_WriteHeader, Abq_WriteNodes, Abq_WriteElements, Abq_WriteSets};
+    // The writers of materials, contact and steps join this list where they exist.
+    void (*const sections[])() = {Abq_WriteHeader,   Abq_CollectRigidBodies, Abq_WriteNodes,
+                                  Abq_WriteElements, Abq_WriteReleases,      Abq_WriteSets,
+                                  Abq_WriteSections, WriteNodalThickness,    WriteKinematicBoundary,
+                                  WriteInitialConditions, Abq_WriteAmplitudes};
     for (auto section : sections) {
         o->keepGoing = 1;
         section();
@@ -143,7 +169,7 @@ bool Abq_WriteMeshDeck(const char* path, int32_t analysisType, const AbqWriteOpt
         ActiveWriterOptions = nullptr;
         return false;
     }
-    bool complete = Abq_WriteSections();
+    bool complete = Abq_WriteAllSections();
     ClearScratch();
     if (OutFile_Error() != 0) {
         complete = false;
@@ -240,7 +266,7 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
         if (errorsBefore) Msg_SetErrorOccurred(true);
         return;
     }
-    bool complete = Abq_WriteSections();
+    bool complete = Abq_WriteAllSections();
     ClearScratch();
     if (OutFile_Error() != 0) {
         complete = false;

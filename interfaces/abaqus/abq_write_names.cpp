@@ -252,4 +252,8 @@ void AbaqusWriter_Reset()
 {
     g_abqNames = AbqNamesModule{};
     ActiveWriterOptions = nullptr;
+    Abq_ClearOrientations();
+    Abq_LimitOrientationStore(-1);
+    Abq_ClearSections();
+    Abq_ClearRigidBodies();
 }
