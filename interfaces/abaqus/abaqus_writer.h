@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/records/element_record.h"
+#include "platform/win/win_defs.h"
 
 constexpr int32_t ABQ_NAME_SLOTS = 6;
 constexpr int32_t ABQ_NAME_SIZE = 10;    // 9 characters and the terminator
@@ -16,13 +17,12 @@ constexpr int32_t ABQ_ELEMENT_NAME_SIZE = 13;
 // Scratch list sets that the section writers hand to one another (DBT_ID_BITS unless named).
 enum : int32_t {
     ABQ_SET_NO_ORIENT_PROPS = 9,
-    ABQ_SET_OUT_FIRST = 10,
+    ABQ_SET_OUT_FIRST = 10,   // numbers of the output element sets, whose members are kept in memory
     ABQ_SET_RIGID_BODY_ELEMS = 22,
     ABQ_SET_CONTACT_ELEMS = 23,
     ABQ_SET_PLATES = 26,
     ABQ_ORDER_RELEASES = 5,   // DBT_ID_ORDER
     ABQ_ORDER_NODE_CSYS = 6,  // DBT_ID_ORDER
-    ABQ_RANGE_SET = 5,        // DBT_ID_RANGES
     ABQ_USED_CSYS_SET = 8,    // DBT_ID_BITS: output systems that nodes use
     ABQ_SET_SCRATCH = 1,      // DBT_ID_BITS: a list one writer fills and empties again
     ABQ_SET_PIPE_ALONG_Z = 4, // DBT_ID_BITS: properties with a tube along global Z
@@ -83,6 +83,11 @@ const char* Abq_EntityName(int32_t entityType, int32_t id, int32_t slot);
 void Abq_WriteComment(int32_t entityType, int32_t id, char* title);   // title: 26 bytes
 void Abq_WriteIdSet(int32_t listType, int32_t ownerType, const char* ownerTitle, int32_t ownerId,
                     const char* setName, const char* keyword, const char* parameter, int32_t listSet);
+// The same for IDs held in memory, in ascending order.
+void Abq_WriteIdVector(const std::vector<int32_t>& ids, const char* name, const char* keyword, const char* parameter);
+// Members of output element set k (0 OUT_ROD ... 5 OUT_CONT), filled by the element writer.
+const std::vector<int32_t>& Abq_OutputSetMembers(int32_t k);
+void Abq_ClearOutputSets();
 void Abq_WriteHeader();
 
 // Section writers.
@@ -107,8 +112,7 @@ bool Abq_RunSolver(const char* deckPath, bool run);
 
 // What the shell supplies to the entry: the option dialog and the completion message of a run.
 struct AbqDriverHooks {
-    bool (*optionsDialog)(AbqWriteOptions* options);   // none: the defaults are taken
-    void (*postAnalysisExit)(int32_t code);            // none: nothing is posted
+    void (*postAnalysisExit)(int32_t code);   // none: nothing is posted
 };
 void Abq_InstallDriverHooks(const AbqDriverHooks& hooks);
 
@@ -171,5 +175,19 @@ void Abq_WriteAmplitudes();
 // True when the function is written as an amplitude (vs. time or frequency, with points); the
 // load writers leave AMPLITUDE= out for any other.
 bool Abq_AmplitudeWritten(int32_t functionId);
+
+// The option dialogs (each ends with IDOK or IDCANCEL) and their readers.
+constexpr int32_t ABQ_IDD_OPTIONS = 393, ABQ_IDD_ELEMENT_OPTIONS = 235, ABQ_IDD_STEP = 236;
+intptr_t Abq_OptionsDialog(HWND owner);
+intptr_t Abq_ElementOptionsDialog(HWND owner);
+intptr_t Abq_StepDialog(HWND owner);
+bool Abq_ReadOptions(HWND dlg, bool validate);
+bool Abq_ReadElementOptions(HWND dlg, bool validate);
+bool Abq_ReadStepDialog(HWND dlg, bool validate);
+void Abq_UpdateStepFields(HWND dlg);
+// Copies a chosen text file into the deck where it is being written.
+void Abq_CopyIncludeFile(HWND parent);
+// One step: the step line and title, the procedure and the step's constraints; stepNumber + 1.
+void Abq_WriteLoadStep(uint8_t* firstStep);
 
 void AbaqusWriter_Reset();

@@ -57,6 +57,7 @@ void ClearScratch()
     Abq_ClearOrientations();
     Abq_ClearSections();
     Abq_ClearRigidBodies();
+    Abq_ClearOutputSets();
 }
 
 void WriteKinematicBoundary()
@@ -130,6 +131,35 @@ bool ChooseDeck(bool run, char* path, bool* append)
     }
     path[0] = '\0';
     return ChooseByDialog(path, append);
+}
+
+// The step dialog once per step until Cancel; "All Load Sets as Individual Steps" writes one step
+// per load set. False when a step stopped the write.
+bool WriteSteps()
+{
+    AbqWriteOptions* o = ActiveWriterOptions;
+    uint8_t firstStep = 1;
+    bool ok = true;
+    auto writeOne = [&]() {
+        if (!firstStep) OutFile_Printf("*END STEP\n");
+        o->keepGoing = 1;
+        Abq_WriteLoadStep(&firstStep);
+        firstStep = 0;
+        return o->keepGoing && OutFile_Error() == 0;
+    };
+    while (ok && Abq_StepDialog(Shell_MainWindow()) == IDOK) {
+        if (o->loadSelection == 1) {
+            for (int32_t set = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+                 ok && !Id_IsNone(set); set = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
+                o->stepLoadSet = set;
+                ok = writeOne();
+            }
+        } else {
+            ok = writeOne();
+        }
+    }
+    if (!firstStep) OutFile_Printf("*END STEP\n");
+    return ok;
 }
 
 }  // namespace
@@ -251,7 +281,7 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     go = go && ChooseDeck(run != 0, path, &append);
     if (go) {
         Abq_ScanElementKinds();
-        go = g_abqDriver.hooks.optionsDialog == nullptr || g_abqDriver.hooks.optionsDialog(&o);
+        go = Abq_OptionsDialog(Shell_MainWindow()) == IDOK;
     }
     if (!go) {
         ClearScratch();
@@ -267,6 +297,7 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
         return;
     }
     bool complete = Abq_WriteAllSections();
+    if (complete) complete = WriteSteps();
     ClearScratch();
     if (OutFile_Error() != 0) {
         complete = false;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -29,6 +30,11 @@ constexpr int32_t MSG_SHAPE = 11178;
 constexpr uint32_t F_REDUCED = 0x20000, F_INCOMPATIBLE = 0x40000, F_HYBRID = 0x100000, F_MODIFIED = 0x200000,
                    F_TWIST = 0x400000;
 constexpr int32_t RIGID_COUPLING = 100;   // node count of a plain rigid element
+
+struct AbqElementsModule {
+    std::vector<int32_t> outputMembers[ABQ_OUTPUT_SETS];   // elements come in ascending ID order
+};
+AbqElementsModule g_abqElements;
 
 struct Connector {
     const char* name;
@@ -354,7 +360,7 @@ void AddToOutputSet(int32_t elemType, int32_t id)
     case ELEM_AXISYMMETRIC: case ELEM_AXISYMMETRIC_PARABOLIC: case ELEM_SOLID: case ELEM_SOLID_PARABOLIC: k = 5; break;
     default: return;
     }
-    IdList_Add(DBT_ID_BITS, ABQ_SET_OUT_FIRST + k, id);
+    g_abqElements.outputMembers[k].push_back(id);
 }
 
 // The dependent nodes of a rigid element, in entry order of its node table.
@@ -442,6 +448,10 @@ void WriteDataLine(int32_t id, const ElementRecord& e, int32_t count)
 
 }  // namespace
 
+const std::vector<int32_t>& Abq_OutputSetMembers(int32_t k) { return g_abqElements.outputMembers[k]; }
+
+void Abq_ClearOutputSets() { g_abqElements = AbqElementsModule{}; }
+
 int32_t Abq_ConnectorKind(uint32_t formulation)
 {
     for (int32_t bit = 16; bit < 32; ++bit)
@@ -476,6 +486,8 @@ void Abq_WriteElements()
     const AbqWriteOptions* o = ActiveWriterOptions;
     int32_t written = 0;
     int32_t previousSegment = 0, previousOrientation = 0;
+    Abq_ClearOutputSets();
+    const bool anyRigidBody = !Id_IsNone(IdList_Next(DBT_ID_BITS, ABQ_SET_RIGID_BODY_ELEMS, -1));
     char previousName[ABQ_ELEMENT_NAME_SIZE] = "";
     int32_t previousProperty = -1;
     bool inMpc = false;
@@ -486,7 +498,7 @@ void Abq_WriteElements()
         if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) continue;
         char name[ABQ_ELEMENT_NAME_SIZE];
         int32_t count = 0;
-        const bool rigidBody = IdList_Contains(DBT_ID_BITS, ABQ_SET_RIGID_BODY_ELEMS, id) &&
+        const bool rigidBody = anyRigidBody && IdList_Contains(DBT_ID_BITS, ABQ_SET_RIGID_BODY_ELEMS, id) &&
                                (!o->explicitDeck || e.elemType == ELEM_PLOT_ONLY || e.elemType == ELEM_PLOT_PLANAR);
         int32_t segment = 0;
         if (rigidBody && Abq_RigidElementName(&e, name, &count, id, &segment)) {

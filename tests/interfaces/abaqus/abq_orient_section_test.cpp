@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/records/contact_record.h"
 #include "core/records/csys_record.h"
 #include "core/records/property_record.h"
 #include "tests/interfaces/abaqus/abq_fixture.h"
@@ -217,6 +220,39 @@ TEST_F(AbqOrientSectionTest, FullOrientationStoreLeavesPlatesUnorientedAndStopsA
     EXPECT_TRUE(Has(Messages(), "Orientation of Element 1 could not be stored. Element written without orientation."));
     // A beam section without its orientation would be wrong: the deck ends after the elements.
     EXPECT_FALSE(Has(deck, "SECTION")) << deck;
+}
+
+TEST_F(AbqOrientSectionTest, RigidContactSegmentsMakeRigidElementsAndTheirSurfaces)
+{
+    auto segment = [&](int id, int kind, std::vector<std::pair<int, int>> entries) {
+        ContactSegmentRecord s{};
+        s.rigid = 1;
+        s.outputType = kind;
+        s.refNode = 13;
+        Put(DBT_CONTACT_SEGMENT, SET_MAIN, id, s);
+        int n = 0;
+        for (const auto& [entity, side] : entries) Put(DBT_CONTACT_ENTRY, id, ++n, ContactSegmentEntry{kind, entity, side, 0, {}});
+    };
+    segment(1, 8, {{1, 1}, {2, 2}, {70, 2}});
+    segment(2, 8, {{2, 1}});   // element 2 is already in segment 1
+    segment(3, 7, {{5, 0}});
+    const std::string deck = Write();
+    EXPECT_TRUE(Has(deck, "*ELEMENT, TYPE=R3D4, ELSET=CS1\n      1,      1,      2,      6,      5\n"
+                          "      2,      2,      3,      7,      6\n*ELEMENT, TYPE=S4, ELSET=P1\n      3,"))
+        << deck;
+    // The brick keeps its own name in a Standard deck; its segment reports it.
+    EXPECT_TRUE(Has(deck, "*ELEMENT, TYPE=C3D8, ELSET=P7\n     70,")) << deck;
+    const std::string m = Messages();
+    for (const char* text : {"Element 2 found in multiple rigid bodies.", "Skipping Element 70 in rigid body.",
+                             "Rigid Bodies cannot be defined by Nodes in Translator."})
+        EXPECT_TRUE(Has(m, text)) << text << "\nin\n" << m;
+
+    AbqWriteOptions o;
+    Abq_InitOptions(&o, 1, 0, 0);
+    const std::string surface = Section([] { Abq_WriteContactSegmentSurface(1, 1); }, &o);
+    EXPECT_TRUE(Has(surface, "*RIGID BODY, ELSET = CS1, REF NODE = 13\n\n*SURFACE DEFINITION, NAME=CS1\n"
+                             " 1, SPOS\n 2, SNEG\n 70, S2\n"))
+        << surface;
 }
 
 }  // namespace
