@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <gmsh.h>
+#include <sys/resource.h>
 
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
@@ -26,6 +27,15 @@
 #include "platform/proc/process.h"
 
 namespace {
+
+// Processor time of this process (user and system), which the machine's load does not stretch.
+double Cpu()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
 
 double Now()
 {
@@ -164,9 +174,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "abaqus_write: cannot build the model\n");
         return 1;
     }
-    const double t = Now();
+    const double t = Now(), c = Cpu();
     const bool ok = Abq_WriteMeshDeck(deck.c_str(), 1, nullptr);
-    const double ours = Now() - t;
+    const double ours = Now() - t, oursCpu = Cpu() - c;
     ModelDirect_Close(false);
     if (!ok) {
         std::fprintf(stderr, "abaqus_write: deck incomplete\n");
@@ -181,9 +191,9 @@ int main(int argc, char** argv)
     const double ourRate = elements / ours;
     const double gmshRate = elements / (gmsh > 1e-6 ? gmsh : 1e-6);
     const double meshioRate = elements / (meshio > 1e-6 ? meshio : 1e-6);
-    std::printf("elements %.0f: deck writer %.3f s (%.0f elements/s), gmsh .inp %.3f s (%.0f elements/s), "
-                "meshio .inp %.3f s (%.0f elements/s)\n",
-                elements, ours, ourRate, gmsh, gmshRate, meshio, meshioRate);
+    std::printf("elements %.0f: deck writer %.3f s (%.3f s processor, %.0f elements/s), gmsh .inp %.3f s "
+                "(%.0f elements/s), meshio .inp %.3f s (%.0f elements/s)\n",
+                elements, ours, oursCpu, ourRate, gmsh, gmshRate, meshio, meshioRate);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::printf("abaqus_write ratio_gmsh=%.2f ratio_meshio=%.2f\n", ourRate / gmshRate, ourRate / meshioRate);

@@ -185,6 +185,18 @@ bool Abq_ReadOptions(HWND dlg, bool validate);
 bool Abq_ReadElementOptions(HWND dlg, bool validate);
 bool Abq_ReadStepDialog(HWND dlg, bool validate);
 void Abq_UpdateStepFields(HWND dlg);
+// Group checks of the dialogs' contact buttons: true when the group may serve.
+bool Abq_CheckCurveRigidSurface(int32_t groupId);
+bool Abq_CheckRigidSurfaceGroup(int32_t groupId);
+bool Abq_CheckSlideLineGroup(int32_t groupId);
+bool Abq_CheckRigidBodyGroup(int32_t groupId);
+bool Abq_CheckContactSurfaceGroup(int32_t groupId, bool master);
+bool Abq_CheckSurfaceElements(const struct GroupRecord* group, bool rigid, bool master, bool planarPlot);
+// Lists the contact writers read (DBT_ID_BITS, and DBT_ID_ORDER for the pairs).
+enum : int32_t {
+    ABQ_SET_RIGID_SURFACE_GROUPS = 2, ABQ_SET_SLIDE_LINE_GROUPS = 3, ABQ_SET_RIGID_BODY_GROUPS = 7,
+    ABQ_SET_SMALL_SLIDING_PAIRS = 21, ABQ_SET_CURVE_RIGID_SURFACES = 25, ABQ_ORDER_CONTACT_PAIRS = 3,
+};
 // Copies a chosen text file into the deck where it is being written.
 void Abq_CopyIncludeFile(HWND parent);
 // One step: the step line and title, the procedure and the step's constraints; stepNumber + 1.

@@ -13,6 +13,8 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
+#include "input/entity_dialogs.h"
+#include "core/lists/id_list.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
@@ -20,6 +22,10 @@
 namespace {
 
 constexpr int32_t MSG_ODD_POINTS = 10556;
+constexpr int32_t MSG_SAME_GROUPS = 10910;
+constexpr int32_t MSG_PAIR_CHOSEN = 10911;
+constexpr int32_t PROMPT_RIGID_SURFACE = 21174, PROMPT_SLIDE_LINE = 21175, PROMPT_RIGID_BODY = 21767;
+constexpr int32_t PROMPT_MASTER = 21801, PROMPT_SLAVE = 21802, PROMPT_INTERACTION = 21803;
 constexpr int32_t TITLE_CHARS = 159;
 
 enum : int32_t {
@@ -30,7 +36,8 @@ enum : int32_t {
     IDE_TITLE = 11402, IDE_HYBRID_LINE = 13001, IDE_CUBIC = 13002, IDE_TIE = 13013, IDE_THICK = 13003,
     IDE_REDUCED_SHELL = 13004, IDE_5DOF = 13005, IDE_FLAT = 13006, IDE_POINTS = 11401, IDE_HYBRID_SOLID = 13007,
     IDE_CONTACT = 13015, IDE_PLANE_STRESS = 13008, IDE_STANDARD = 14001, IDE_INCOMPATIBLE = 14002,
-    IDE_REDUCED_SOLID = 14003, IDE_KINEMATIC = 13009, IDE_INITIAL = 13011, IDE_GROUPS = 13010, IDE_PRE54 = 13012,
+    IDE_REDUCED_SOLID = 14003, IDE_RIGID_SURFACES = 12001, IDE_SLIDE_LINES = 12002, IDE_RIGID_BODIES = 12003,
+    IDE_CONTACT_PAIRS = 12004, IDE_KINEMATIC = 13009, IDE_INITIAL = 13011, IDE_GROUPS = 13010, IDE_PRE54 = 13012,
     // 236
     IDS_CONSTRAINT = 13001, IDS_LOAD = 14001, IDS_ALL_LOADS = 14002, IDS_NO_LOADS = 14003, IDS_AMP_DEFAULT = 14101,
     IDS_LOADS_NEW = 14201, IDS_CONSTRAINTS_NEW = 14401, IDS_TYPE = 19000, IDS_FIELD1 = 11401, IDS_FIELD2 = 11402,
@@ -66,6 +73,55 @@ void ReadTitle(HWND dlg, int32_t id)
 
 // ---- dialog 235
 
+void ChooseContactGroup(HWND dlg, int32_t button)
+{
+    const int32_t prompt = button == IDE_RIGID_SURFACES ? PROMPT_RIGID_SURFACE
+                           : button == IDE_SLIDE_LINES  ? PROMPT_SLIDE_LINE
+                                                        : PROMPT_RIGID_BODY;
+    const int32_t group = Dlg_SelectEntity(dlg, DBT_GROUP, prompt, 0, 0, 1);
+    if (group <= 0) return;
+    if (button == IDE_RIGID_SURFACES && Abq_CheckRigidSurfaceGroup(group)) {
+        IdList_Add(DBT_ID_BITS, ABQ_SET_RIGID_SURFACE_GROUPS, group);
+        Dlg_Enable(dlg, IDE_GROUPS, false);
+        Dlg_Enable(dlg, IDE_PRE54, false);
+    } else if (button == IDE_SLIDE_LINES && Abq_CheckSlideLineGroup(group)) {
+        IdList_Add(DBT_ID_BITS, ABQ_SET_SLIDE_LINE_GROUPS, group);
+    } else if (button == IDE_RIGID_BODIES && Abq_CheckRigidBodyGroup(group)) {
+        IdList_Add(DBT_ID_BITS, ABQ_SET_RIGID_BODY_GROUPS, group);
+        Dlg_Enable(dlg, IDE_PRE54, false);
+    }
+}
+
+void ChooseContactPair(HWND dlg)
+{
+    AbqWriteOptions* o = ActiveWriterOptions;
+    o->smallSliding = 0;
+    const int32_t master = Dlg_SelectEntity(dlg, DBT_GROUP, PROMPT_MASTER, 0, 0, 1);
+    if (master <= 0 || !Abq_CheckContactSurfaceGroup(master, true)) return;
+    const int32_t slave = Dlg_SelectEntity(dlg, DBT_GROUP, PROMPT_SLAVE, 0, 0, 1);
+    if (slave <= 0) return;
+    if (slave == master) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SAME_GROUPS, static_cast<long>(master));
+        return;
+    }
+    if (!Abq_CheckContactSurfaceGroup(slave, false)) return;
+    const int32_t property = Dlg_SelectEntity(dlg, DBT_PROPERTY, PROMPT_INTERACTION, 0, 0, 1);
+    if (property <= 0) return;
+    // Per pair number: the master group, the slave group and the surface-interaction property.
+    IdOrderRecord pair{};
+    pair.entry = master;
+    pair.present = slave;
+    pair.zero[0] = property;
+    int32_t number = o->contactPairCount + 1;
+    if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, ABQ_ORDER_CONTACT_PAIRS, &number, &pair, sizeof pair))
+        return;
+    o->contactPairCount = number;
+    Dlg_Enable(dlg, IDE_GROUPS, false);
+    Dlg_Enable(dlg, IDE_PRE54, false);
+    Msg_Print(MSGF_WARNING, MSG_PAIR_CHOSEN, static_cast<long>(master), static_cast<long>(slave));
+    if (o->smallSliding) IdList_Add(DBT_ID_BITS, ABQ_SET_SMALL_SLIDING_PAIRS, number);
+}
+
 intptr_t ElementOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     AbqWriteOptions* o = ActiveWriterOptions;
@@ -92,9 +148,6 @@ intptr_t ElementOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         SelectSet(dlg, IDC_LOAD_SETS, DBT_LOAD_SET, o->initialConditionLoadSet);
         Dlg_Enable(dlg, IDC_CONSTRAINT_SETS, o->writeKinematicSet != 0);
         Dlg_Enable(dlg, IDC_LOAD_SETS, o->writeInitialConditions != 0);
-        // The group contact definitions are written by the contact writers, which are not part of
-        // the deck yet.
-        for (int32_t id : {12001, 12002, 12003, 12004}) Dlg_Enable(dlg, id, false);
         Dlg_FocusControl(dlg, IDE_TITLE);
         return 0;
     }
@@ -105,6 +158,10 @@ intptr_t ElementOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (Abq_ReadElementOptions(dlg, true)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
+        } else if (id == IDE_RIGID_SURFACES || id == IDE_SLIDE_LINES || id == IDE_RIGID_BODIES) {
+            ChooseContactGroup(dlg, id);
+        } else if (id == IDE_CONTACT_PAIRS) {
+            ChooseContactPair(dlg);
         } else if (id == IDE_KINEMATIC) {
             Dlg_Enable(dlg, IDC_CONSTRAINT_SETS, Checked(dlg, IDE_KINEMATIC));
         } else if (id == IDE_INITIAL) {
@@ -144,8 +201,6 @@ intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_FillEntityCombo(dlg, IDC_CONSTRAINT_SETS, DBT_CONSTRAINT_SET);
         Dlg_FillEntityCombo(dlg, IDC_LOAD_SETS, DBT_LOAD_SET);
         ShowKinematicChoices(dlg);
-        // Rigid surfaces of groups belong to the contact writers, which are not part of the deck yet.
-        Dlg_Enable(dlg, IDC_RIGID_SURFACES, false);
         Dlg_FocusControl(dlg, IDC_TITLE);
         return 0;
     case WM_COMMAND: {
@@ -159,6 +214,10 @@ intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Dlg_Enable(dlg, IDC_CONSTRAINT_SETS, Checked(dlg, IDC_KINEMATIC));
         } else if (id == IDC_INITIAL) {
             Dlg_Enable(dlg, IDC_LOAD_SETS, Checked(dlg, IDC_INITIAL));
+        } else if (id == IDC_RIGID_SURFACES) {
+            const int32_t group = Dlg_SelectEntity(dlg, DBT_GROUP, PROMPT_RIGID_SURFACE, 0, 0, 1);
+            if (group > 0 && Abq_CheckCurveRigidSurface(group))
+                IdList_Add(DBT_ID_BITS, ABQ_SET_CURVE_RIGID_SURFACES, group);
         } else if (id == IDC_OVERRIDES) {
             if (Abq_ReadOptions(dlg, true)) {
                 // Cancel leaves the record as it was: the dialog works on a copy.

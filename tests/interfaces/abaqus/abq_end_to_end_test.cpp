@@ -1,6 +1,7 @@
 // The built program exports the bracket headless through the translate dialog, the file dialog and
 // the deck dialogs 393 and 236 from a program file: one OK of the step dialog with "All Load Sets
-// as Individual Steps" writes three steps; cancelling the first step dialog writes none. meshio
+// as Individual Steps" writes three steps; cancelling the first step dialog writes none, and the
+// overrides of dialog 235 change the element names. meshio
 // reads the deck with the fixture's counts and coordinates.
 #include <gtest/gtest.h>
 
@@ -40,7 +41,8 @@ TEST(AbqEndToEnd, ProgramFileExportsTheBracketThroughTheDeckDialogs)
     // model-level boundary; 236: all load sets as steps, then Cancel ends the steps.
     std::ofstream(dir.File("export_abaqus.prg")) << "{FTM}<@14016><SP><OK>\nbracket.inp<OK>\n"
                                                    "<@13001><SP><@19511>1<OK>\n<@14002><SP><OK>\n<Esc>\n"
-                                                   "{FTM}<@14016><SP><OK>\nnosteps.inp<OK>\n<OK>\n<Esc>\n"
+                                                   "{FTM}<@14016><SP><OK>\nnosteps.inp<OK>\n"
+                                                   "<@12002><PUSH><@14003><SP><@13001><SP><OK><OK>\n<Esc>\n"
                                                    "#ECHO(exported)\n";
     const TarkoRun run = RunTarko(dir.path, {"bracket.mod", "-P", "export_abaqus.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -53,6 +55,10 @@ TEST(AbqEndToEnd, ProgramFileExportsTheBracketThroughTheDeckDialogs)
     const std::string plain = ReadFile(dir.File("nosteps.inp"));
     EXPECT_EQ(plain.find("*STEP"), std::string::npos) << plain;
     EXPECT_EQ(plain.find("*END STEP"), std::string::npos) << plain;
+    // Dialog 235 asked for reduced-integration solids and hybrid line elements in the second deck.
+    EXPECT_NE(plain.find("*ELEMENT, TYPE=C3D8R, ELSET=P1\n"), std::string::npos) << plain;
+    EXPECT_NE(plain.find("*ELEMENT, TYPE=T3D2H, ELSET=P2\n"), std::string::npos) << plain;
+    EXPECT_NE(deck.find("*ELEMENT, TYPE=C3D8, ELSET=P1\n"), std::string::npos) << deck;
 
     std::ofstream(dir.File("judge.py")) << "import meshio, sys\nm = meshio.read(sys.argv[1], file_format='abaqus')\n"
                                           "print(len(m.points))\nfor c in m.cells: print(c.type, len(c.data))\n"
