@@ -2,6 +2,7 @@
 // ActiveWriterOptions), the shared name, comment, set and header writers, and the section writers
 // for nodes, sets and elements. Owns the option record and the writer's hooks.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <vector>
@@ -89,6 +90,9 @@ void Abq_WriteIdVector(const std::vector<int32_t>& ids, const char* name, const 
 const std::vector<int32_t>& Abq_OutputSetMembers(int32_t k);
 void Abq_ClearOutputSets();
 void Abq_WriteHeader();
+// Makes a text safe as one data line: control characters become blanks, and a leading "*" is
+// moved off the first column (size: the buffer's size).
+void Abq_CleanDataLine(char* text, size_t size);
 
 // Section writers.
 void Abq_WriteNodes();

@@ -226,6 +226,19 @@ void Abq_WriteIdVector(const std::vector<int32_t>& ids, const char* name, const 
     if (onLine != 0) OutFile_Printf("\n");
 }
 
+void Abq_CleanDataLine(char* text, size_t size)
+{
+    for (char* c = text; *c; ++c)
+        if (static_cast<unsigned char>(*c) < 32 || *c == 127) *c = ' ';
+    // A data line that began with "*" would be read as a keyword or a comment.
+    if (text[0] == '*') {
+        const size_t len = std::strlen(text);
+        if (len + 2 > size) text[size - 2] = '\0';
+        std::memmove(text + 1, text, std::strlen(text) + 1);
+        text[0] = ' ';
+    }
+}
+
 void Abq_WriteHeader()
 {
     const AbqWriteOptions* o = ActiveWriterOptions;
@@ -244,7 +257,12 @@ void Abq_WriteHeader()
         OutFile_Printf("** %s\n", STARS);
         OutFile_Printf("** \n");
     }
-    if (!Txt_IsEmpty(o->title)) OutFile_Printf("*HEADING\n%s\n", o->title);
+    if (!Txt_IsEmpty(o->title)) {
+        char heading[sizeof o->title + 1];
+        Txt_CopyBounded(heading, o->title, sizeof o->title);
+        Abq_CleanDataLine(heading, sizeof heading);
+        OutFile_Printf("*HEADING\n%s\n", heading);
+    }
 }
 
 void AbaqusWriter_Reset()

@@ -72,12 +72,11 @@ void Abq_WriteLoadStep(uint8_t* firstStep)
     if (o->loadSelection == 2 || o->stepLoadSet <= 0 ||
         !Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &ls, sizeof ls))
         ls = LoadSetRecord{};
-    char title[27];
+    char title[28];
     std::memcpy(title, ls.title, 26);
     title[26] = '\0';
     if (Txt_IsEmpty(title)) Msg_LoadString(STR_UNTITLED, title, 26);
-    for (char* c = title; *c; ++c)
-        if (static_cast<unsigned char>(*c) < 32 || *c == 127) *c = ' ';
+    Abq_CleanDataLine(title, sizeof title);
     OutFile_Printf("** Load Step %ld -------------------------------------------------------\n",
                    static_cast<long>(o->stepNumber));
     OutFile_Printf("*STEP");
