@@ -435,15 +435,16 @@ bool IsPlanarType(int32_t t)
 
 void WriteDataLine(int32_t id, const ElementRecord& e, int32_t count)
 {
-    OutFile_Printf("%7ld,", static_cast<long>(id));
-    for (int32_t k = 0; k < count; ++k) {
-        if (k == count - 1) {
-            OutFile_Printf("%7ld\n", static_cast<long>(e.node[k]));
-        } else {
-            OutFile_Printf("%7ld,", static_cast<long>(e.node[k]));
-            if ((k + 1) % 8 == 0) OutFile_Printf("\n        ");
-        }
+    // The whole element goes out in one statement: a deck of a million elements spends its time here.
+    char line[ELEM_NODE_SLOTS * 24 + 32];
+    int used = std::snprintf(line, sizeof line, "%7ld,", static_cast<long>(id));
+    for (int32_t k = 0; k < count && used < static_cast<int>(sizeof line) - 24; ++k) {
+        const bool last = k == count - 1;
+        used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used), last ? "%7ld\n" : "%7ld,",
+                              static_cast<long>(e.node[k]));
+        if (!last && (k + 1) % 8 == 0) used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used), "\n        ");
     }
+    OutFile_Printf("%s", line);
 }
 
 }  // namespace
