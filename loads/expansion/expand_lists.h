@@ -1,0 +1,60 @@
+// Working lists of the expansion of loads on geometry: element faces found on a geometry, nodal
+// weights with their arc-length keys, and the midside nodes of parabolic elements. They live in
+// memory for one call (doubles throughout, so shares sum to the applied total) and never reach
+// the model file.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+// One element face (or planar edge) on the geometry.
+struct ExpandFace {
+    int32_t element;
+    int32_t face;
+    int32_t mark;
+};
+
+// One node's share: its arc length on a curve (unused on surfaces) and its weight.
+struct ExpandShare {
+    int32_t node;
+    double key;
+    double weight;
+};
+
+struct ExpandShareList {
+    std::vector<ExpandShare> entries;
+    std::unordered_map<int32_t, size_t> byNode;   // entry index of a node (surface shares)
+
+    void Reset(const std::vector<int32_t>& nodes) {
+        entries.clear();
+        byNode.clear();
+        entries.reserve(nodes.size());
+        for (int32_t n : nodes) {
+            byNode[n] = entries.size();
+            entries.push_back({n, 0.0, 0.0});
+        }
+    }
+    ExpandShare* Find(int32_t node) {
+        auto it = byNode.find(node);
+        return it == byNode.end() ? nullptr : &entries[it->second];
+    }
+};
+
+using ExpandNodeSet = std::unordered_set<int32_t>;
+
+// The members of a geometry's link list (nodes of the geometry and, with descend, of its
+// boundary) in ascending ID; false when the geometry has no link list.
+bool Expand_GeometryNodes(int32_t geomType, int32_t geomId, bool descend, std::vector<int32_t>* nodes);
+// Element faces lying on the geometry (edges of planar elements on a curve), as the link lists
+// find them; planarFace is the planar elements' face (1 front, 2 back) taken on surfaces.
+bool Expand_GeometryFaces(int32_t geomType, int32_t geomId, bool planar, bool solids, int32_t planarFace,
+                          std::vector<ExpandFace>* faces);
+// Elements attached to the geometry: planar elements with an edge on a curve, solids with a face
+// on a surface, and any element all of whose nodes lie on the geometry.
+bool Expand_GeometryElements(int32_t geomType, int32_t geomId, std::vector<int32_t>* elements);
+
+// Installs the element-face lookup that the geometry link lists use to find faces and edges on a
+// geometry (the shell calls it once at start; tests as they need it).
+void Expand_InstallFaceLookup();
