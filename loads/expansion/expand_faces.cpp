@@ -24,6 +24,8 @@ bool IsSolid(int32_t t) {
            t == TOPO_BRICK20;
 }
 
+bool IsPlanar(int32_t t) { return t == TOPO_TRIA3 || t == TOPO_QUAD4 || t == TOPO_TRIA6 || t == TOPO_QUAD8; }
+
 // The node slots of a solid that must all lie on the geometry.
 std::vector<int32_t> SolidSlots(int32_t t) {
     std::vector<int32_t> s;
@@ -73,24 +75,23 @@ bool Expand_FilterFaces(int32_t geomType, int32_t geomId, std::vector<int32_t>* 
             drop(i);
             continue;
         }
-        int32_t corners = 0, mids = 0;
-        switch (e.topology) {
-        case TOPO_TRIA3: corners = 3; break;
-        case TOPO_QUAD4: corners = 4; break;
-        case TOPO_TRIA6: corners = 3; mids = 3; break;
-        case TOPO_QUAD8: corners = 4; mids = 4; break;
-        default: break;
-        }
-        if (corners > 0) {
+        if (IsPlanar(e.topology))
             planar = true;
-            for (int32_t s = 0; s < corners; ++s) planarNodes.insert(e.node[s]);
-            for (int32_t s = 4; s < 4 + mids; ++s) planarNodes.insert(e.node[s]);
-        } else if (IsSolid(e.topology)) {
+        else if (IsSolid(e.topology))
             solids = true;
-        }
     }
     if (planar && solids) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SOLID_AND_PLANAR, TypeName(geomType, name), static_cast<long>(geomId));
+        // The nodes of the planar elements: their corners and midside nodes.
+        for (size_t i = 0; i < faces->size(); ++i) {
+            ElementRecord e;
+            if (dropped[i] || !ReadElement((*faces)[i].element, &e)) continue;
+            const int32_t t = e.topology;
+            const int32_t corners = t == TOPO_TRIA3 || t == TOPO_TRIA6 ? 3 : t == TOPO_QUAD4 || t == TOPO_QUAD8 ? 4 : 0;
+            const int32_t mids = t == TOPO_TRIA6 ? 3 : t == TOPO_QUAD8 ? 4 : 0;
+            for (int32_t s = 0; s < corners; ++s) planarNodes.insert(e.node[s]);
+            for (int32_t s = 4; s < 4 + mids; ++s) planarNodes.insert(e.node[s]);
+        }
         for (size_t i = 0; i < faces->size(); ++i) {
             ElementRecord e;
             if (dropped[i] || !ReadElement((*faces)[i].element, &e)) continue;

@@ -3,9 +3,9 @@
 // memory for one call (doubles throughout, so shares sum to the applied total) and never reach
 // the model file.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -25,20 +25,20 @@ struct ExpandShare {
 
 struct ExpandShareList {
     std::vector<ExpandShare> entries;
-    std::unordered_map<int32_t, size_t> byNode;   // entry index of a node (surface shares)
+    bool byNode = true;   // entries in ascending node order (until sorted by their keys)
 
-    void Reset(const std::vector<int32_t>& nodes) {
+    void Reset(const std::vector<int32_t>& ascendingNodes) {
         entries.clear();
-        byNode.clear();
-        entries.reserve(nodes.size());
-        for (int32_t n : nodes) {
-            byNode[n] = entries.size();
-            entries.push_back({n, 0.0, 0.0});
-        }
+        entries.reserve(ascendingNodes.size());
+        for (int32_t n : ascendingNodes) entries.push_back({n, 0.0, 0.0});
+        byNode = true;
     }
+    // The node's entry while the entries are in node order; null when it has none.
     ExpandShare* Find(int32_t node) {
-        auto it = byNode.find(node);
-        return it == byNode.end() ? nullptr : &entries[it->second];
+        if (!byNode) return nullptr;
+        auto it = std::lower_bound(entries.begin(), entries.end(), node,
+                                   [](const ExpandShare& e, int32_t n) { return e.node < n; });
+        return it != entries.end() && it->node == node ? &*it : nullptr;
     }
 };
 

@@ -143,6 +143,7 @@ private:
     double pointDivisor_ = 1.0;
     bool weighted_ = false;
     bool sensorResolved_ = false;
+    int32_t nextId_ = 0;
 };
 
 bool Expansion::Run() {
@@ -316,7 +317,13 @@ bool Expansion::Store(LoadRecord* rec) {
     const bool material = kind_ == 141 || kind_ == 142 || kind_ == 181 || kind_ == 182;
     if (!material && !(IsThermostatKind(kind_) && sensorResolved_)) rec->entity2 = 0;
     rec->entity3 = 0;
-    return Load_StoreRecord(set_, -1, rec, ConversionFlag(kind_));
+    // One above the highest ID of the set, found once per load and counted on from there.
+    if (nextId_ == 0) {
+        const int32_t highest = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_BEFORE, set_, ID_MAX, 1);
+        nextId_ = Id_IsNone(highest) ? ID_MIN : highest + 1;
+    }
+    const int32_t id = nextId_ <= ID_MAX ? nextId_++ : -1;   // past the last ID: the store finds a free one
+    return Load_StoreRecord(set_, id, rec, ConversionFlag(kind_));
 }
 
 bool Expansion::StoreTemperature(int32_t type, int32_t entity, double temperature) {

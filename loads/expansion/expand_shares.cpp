@@ -61,7 +61,8 @@ bool IsSolidTopology(int32_t t) {
 bool Expand_ClassifyAttached(int32_t geomType, const std::vector<int32_t>& nodes, ExpandNodeSet* midside,
                              bool* linear) {
     (void)geomType;
-    const ExpandNodeSet members(nodes.begin(), nodes.end());
+    // nodes come in ascending order: membership by binary search, no copy of a large list
+    auto member = [&](int32_t n) { return std::binary_search(nodes.begin(), nodes.end(), n); };
     bool parabolic = false, lin = false, other = false;
     std::vector<int32_t> slots;
     for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
@@ -70,7 +71,7 @@ bool Expand_ClassifyAttached(int32_t geomType, const std::vector<int32_t>& nodes
         int32_t at = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) continue;
         bool uses = false;
-        for (int32_t s = 0; !uses && s < ELEM_NODE_SLOTS; ++s) uses = e.node[s] != 0 && members.count(e.node[s]);
+        for (int32_t s = 0; !uses && s < ELEM_NODE_SLOTS; ++s) uses = e.node[s] != 0 && member(e.node[s]);
         if (!uses) continue;
         const int32_t t = e.elemType;
         if (IsParabolicType(t)) {
@@ -129,8 +130,7 @@ bool Expand_CurveNodeShares(ExpandShareList* shares, const ExpandNodeSet& midsid
     std::vector<ExpandShare>& v = shares->entries;
     // Equal keys keep the order of entry (ascending node ID).
     std::stable_sort(v.begin(), v.end(), [](const ExpandShare& a, const ExpandShare& b) { return a.key < b.key; });
-    shares->byNode.clear();
-    for (size_t i = 0; i < v.size(); ++i) shares->byNode[v[i].node] = i;
+    shares->byNode = false;
     if (v.empty()) return true;
     double carry = 0.0;
     for (size_t i = 1; i < v.size(); ++i) {
