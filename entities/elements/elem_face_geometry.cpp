@@ -67,7 +67,8 @@ bool Planar(int32_t topology, int32_t face, ElemFaceSlots* out) {
     const int32_t corners = tri ? 3 : 4;
     if (face == 1 || face == 2) {
         FaceRow r = TRI;
-        r.kind = tri ? (parabolic ? ELEM_FACE_TRIA6 : ELEM_FACE_TRIANGLE) : (parabolic ? ELEM_FACE_QUAD8 : ELEM_FACE_QUAD);
+        r.kind = tri ? (parabolic ? ELEM_FACE_TRIA6 : ELEM_FACE_TRIANGLE)
+                     : (parabolic ? ELEM_FACE_QUAD8 : ELEM_FACE_QUAD);
         for (int i = 0; i < corners; ++i) {
             // face 2 runs the other way round: 0, then the corners backwards
             r.c[i] = static_cast<int8_t>(face == 1 ? i : (corners - i) % corners);

@@ -164,7 +164,8 @@ bool Expand_VariableFactor(int32_t entityId, int32_t geomId, ExpandFactorCache* 
             cache->s2 = Expand_CurveLengthToNearest(geomId, 0, c2);
             cache->firstUse = false;
         }
-        *factor = Expand_TwoPointFactor(geomId, place, load->cornerValue[0], load->cornerValue[1], cache->s1, cache->s2);
+        *factor = Expand_TwoPointFactor(geomId, place, load->cornerValue[0], load->cornerValue[1], cache->s1,
+                                        cache->s2);
         return true;
     }
     default: return true;

@@ -25,17 +25,32 @@ struct ExpandShare {
 
 struct ExpandShareList {
     std::vector<ExpandShare> entries;
-    bool byNode = true;   // entries in ascending node order (until sorted by their keys)
+    bool byNode = true;          // entries in ascending node order (until sorted by their keys)
+    std::vector<int32_t> dense;  // entry index + 1 of node first + k (0 none), when the IDs lie close
+    int32_t first = 0;
 
     void Reset(const std::vector<int32_t>& ascendingNodes) {
         entries.clear();
+        dense.clear();
         entries.reserve(ascendingNodes.size());
         for (int32_t n : ascendingNodes) entries.push_back({n, 0.0, 0.0});
         byNode = true;
+        if (entries.empty()) return;
+        first = entries.front().node;
+        const int64_t span = static_cast<int64_t>(entries.back().node) - first + 1;
+        if (span > 8 * static_cast<int64_t>(entries.size()) + 1024) return;   // sparse IDs: binary search
+        dense.assign(static_cast<size_t>(span), 0);
+        for (size_t i = 0; i < entries.size(); ++i)
+            dense[static_cast<size_t>(entries[i].node - first)] = static_cast<int32_t>(i + 1);
     }
     // The node's entry while the entries are in node order; null when it has none.
     ExpandShare* Find(int32_t node) {
         if (!byNode) return nullptr;
+        if (!dense.empty()) {
+            const int64_t k = static_cast<int64_t>(node) - first;
+            if (k < 0 || k >= static_cast<int64_t>(dense.size()) || dense[static_cast<size_t>(k)] == 0) return nullptr;
+            return &entries[static_cast<size_t>(dense[static_cast<size_t>(k)] - 1)];
+        }
         auto it = std::lower_bound(entries.begin(), entries.end(), node,
                                    [](const ExpandShare& e, int32_t n) { return e.node < n; });
         return it != entries.end() && it->node == node ? &*it : nullptr;

@@ -404,7 +404,8 @@ int32_t Expand_SensorNode(int32_t pointId) {
         NodeRecord n;
         int32_t at = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) continue;
-        const double d = std::sqrt((n.x - p[0]) * (n.x - p[0]) + (n.y - p[1]) * (n.y - p[1]) + (n.z - p[2]) * (n.z - p[2]));
+        const double d =
+            std::sqrt((n.x - p[0]) * (n.x - p[0]) + (n.y - p[1]) * (n.y - p[1]) + (n.z - p[2]) * (n.z - p[2]));
         if (d < best) {
             best = d;
             node = id;

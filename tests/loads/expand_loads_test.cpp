@@ -335,7 +335,8 @@ TEST_F(ExpandLoadsTest, LoadsMeetingOnANodeCombine) {
         StoreGeom(GeomLoad(167, right, c.second, 0, 0));
         const int32_t first = Msg_LineCount() + 1;
         ASSERT_TRUE(Expand_GeometricLoads(1, -1, false, true));
-        EXPECT_EQ(LinesSince(first).find("Multiple Displacements") != std::string::npos, c.message) << LinesSince(first);
+        const std::string printed = LinesSince(first);
+        EXPECT_EQ(printed.find("Multiple Displacements") != std::string::npos, c.message) << printed;
         if (c.message) {
             EXPECT_NE(LinesSince(first).find("DOF 1."), std::string::npos);
         }
