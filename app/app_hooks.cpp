@@ -37,6 +37,7 @@
 #include "input/select_entities.h"
 #include "core/msg/message_strings.h"
 #include "interfaces/nastran/nastran_writer.h"
+#include "loads/expansion/expand_lists.h"
 #include "loads/loads_hooks.h"
 #include "results/post_contour_fill.h"
 #include "solids/solid_bodies.h"
@@ -208,6 +209,7 @@ void App_InstallHooks()
     loads.createActivateSet = Set_CreateActivateDlg;
     loads.enterId = App_EnterSetId;
     Loads_SetHooks(&loads);
+    Expand_InstallFaceLookup();
     Set_SetAllViewsHook(Cmd_AllViews);
     EntityHooks entities = *Entities_Hooks();
     entities.ask = App_EntityAsk;
@@ -235,5 +237,9 @@ void App_PushViewSettings()
     v.WPNewView = p.WPNewView;
     v.RenMidside = p.RenMidside;
     Loads_Settings().ThermOnly = p.ThermOnly;   // the offered load kinds follow the same preference read
+    Loads_Settings().GeomLoadEdgeFact = p.GeomLoadEdgeFact;
+    Loads_Settings().GeomLoadTriFact = p.GeomLoadTriFact;
+    Loads_Settings().GeomLoadQuadFact = p.GeomLoadQuadFact;
+    Loads_Settings().GeomLoadAdjMid = p.GeomLoadAdjMid;
     Elem_CmdSettings().AutoRepeatCreate = p.AutoRepeatCreate;
 }

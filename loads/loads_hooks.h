@@ -14,7 +14,13 @@ struct LoadsHooks {
 };
 
 struct LoadsSettings {
-    int32_t ThermOnly;   // 0 every load, 1 thermal loads, 2 thermal mode
+    int32_t ThermOnly = 0;   // 0 every load, 1 thermal loads, 2 thermal mode
+    // Midside shares of parabolic edges, triangles and quadrilaterals for loads on geometry, and
+    // the midside-adjustment default of new loads on geometry.
+    double GeomLoadEdgeFact = 2.0 / 3.0;
+    double GeomLoadTriFact = 1.0 / 3.0;
+    double GeomLoadQuadFact = 1.0 / 3.0;
+    bool GeomLoadAdjMid = true;
 };
 
 void Loads_SetHooks(const LoadsHooks* hooks);   // null: none installed

@@ -45,6 +45,7 @@
 #include "loads/constraints/bc_sets.h"
 #include "loads/loadsets/load_combine_cmd.h"
 #include "loads/loadsets/load_sets.h"
+#include "loads/loadsets/load_sum_forces.h"
 #include "mesh/mesh_menu.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
@@ -282,6 +283,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1228: Load_CopySetCmd(App_MainWindow()); return true;
     case 1233: Bc_CopySetCmd(App_MainWindow()); return true;
     case 1257: Load_CombineSetsCmd(App_MainWindow()); return true;
+    case 1717: Load_SumForcesCmd(); return true;
     case 810: Pick_WriteListFile(frame->window, HIWORD(frame->w)); return true;
     case 814: Pick_ShowSketchDialog(App_MainWindow(), true); return true;
     case 1110: Dlg_GeometryEngineCmd(); return true;

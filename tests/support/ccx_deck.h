@@ -1,7 +1,8 @@
 // A small CalculiX deck writer and result reader for tests: nodes, solid and shell elements,
-// isotropic materials and sections read from the model, plus nodal loads and supports that the
-// test gives; runs ccx and reads the element volumes and masses, node displacements and element
-// stresses it prints. A test tool, not a product feature.
+// isotropic materials and sections read from the model, plus nodal loads (*CLOAD), face pressures
+// (*DLOAD) and supports that the test gives; runs ccx and reads the element volumes and masses,
+// node displacements, element stresses and the total reaction on the supports it prints. A test
+// tool, not a product feature.
 #pragma once
 #include <cstdio>
 #include <cstdlib>
@@ -26,11 +27,18 @@ struct CcxLoad {
 struct CcxSupport {
     int32_t node, firstDof, lastDof;
 };
+// A uniform pressure on face 1 to 6 of a solid element (the model's face numbering, which for
+// bricks is CalculiX's P1 to P6).
+struct CcxPressure {
+    int32_t element, face;
+    double value;
+};
 
 struct CcxResults {
     std::map<int32_t, double> volume, mass;          // per element
     std::map<int32_t, std::vector<double>> displacement;   // per node: ux, uy, uz
     std::vector<std::vector<double>> stress;          // per integration point: sxx, syy, szz, sxy, sxz, syz
+    std::vector<double> reactionTotal;                // fx, fy, fz summed over the supported nodes
     bool ok = false;
     std::string log;   // what ccx printed, for a failed run
 };
@@ -45,13 +53,16 @@ inline std::string Num(double v) {
 
 inline bool ElementLine(const ElementRecord& e, std::string* type, std::vector<int32_t>* nodes) {
     static const int32_t TETRA[] = {0, 1, 2, 4}, WEDGE[] = {0, 1, 2, 4, 5, 6}, BRICK[] = {0, 1, 2, 3, 4, 5, 6, 7},
-                         QUAD[] = {0, 1, 2, 3};
+                         QUAD[] = {0, 1, 2, 3},
+                         // CalculiX puts the top edges' midside nodes before the vertical edges'
+                         BRICK20[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 18, 19, 12, 13, 14, 15};
     const int32_t* slots = nullptr;
     size_t n = 0;
     switch (e.topology) {
     case TOPO_TETRA4: *type = "C3D4"; slots = TETRA; n = 4; break;
     case TOPO_WEDGE6: *type = "C3D6"; slots = WEDGE; n = 6; break;
     case TOPO_BRICK8: *type = "C3D8"; slots = BRICK; n = 8; break;
+    case TOPO_BRICK20: *type = "C3D20"; slots = BRICK20; n = 20; break;
     case TOPO_QUAD4: *type = "S4"; slots = QUAD; n = 4; break;
     default: return false;
     }
@@ -65,7 +76,8 @@ inline bool ElementLine(const ElementRecord& e, std::string* type, std::vector<i
 // Writes <dir>/<name>.inp from the model's nodes, elements, properties and materials, the loads and
 // supports given, and the output requests (element volume and mass, displacements, stresses).
 inline bool Ccx_WriteDeck(const std::string& dir, const std::string& name, const std::vector<CcxLoad>& loads,
-                          const std::vector<CcxSupport>& supports) {
+                          const std::vector<CcxSupport>& supports,
+                          const std::vector<CcxPressure>& pressures = {}) {
     using ccx_detail::Num;
     std::ostringstream out;
     out << "*NODE, NSET=NALL\n";
@@ -88,7 +100,8 @@ inline bool Ccx_WriteDeck(const std::string& dir, const std::string& name, const
         if (!ccx_detail::ElementLine(e, &type, &nodes)) return false;
         std::ostringstream line;
         line << id;
-        for (int32_t n : nodes) line << ", " << n;
+        for (size_t k = 0; k < nodes.size(); ++k)
+            line << (k == 15 ? ",\n" : ", ") << nodes[k];   // at most 16 entries a line
         groups[{e.property, type}].push_back(line.str());
     }
     std::map<int32_t, std::string> sectionOf;   // property -> element type of its section
@@ -117,17 +130,27 @@ inline bool Ccx_WriteDeck(const std::string& dir, const std::string& name, const
         out << "*MATERIAL, NAME=M" << mat << "\n*ELASTIC\n" << Num(m.value[0]) << ", " << Num(m.value[6]) << "\n";
         out << "*DENSITY\n" << Num(m.value[49]) << "\n";
     }
+    if (!supports.empty()) {
+        out << "*NSET, NSET=NSUP\n";
+        for (const CcxSupport& s : supports) out << s.node << "\n";
+    }
     out << "*STEP\n*STATIC\n";
     if (!supports.empty()) {
         out << "*BOUNDARY\n";
         for (const CcxSupport& s : supports) out << s.node << ", " << s.firstDof << ", " << s.lastDof << "\n";
+    }
+    if (!pressures.empty()) {
+        out << "*DLOAD\n";
+        for (const CcxPressure& p : pressures) out << p.element << ", P" << p.face << ", " << Num(p.value) << "\n";
     }
     if (!loads.empty()) {
         out << "*CLOAD\n";
         for (const CcxLoad& l : loads) out << l.node << ", " << l.dof << ", " << Num(l.value) << "\n";
     }
     out << "*EL PRINT, ELSET=EALL\nEVOL\n*EL PRINT, ELSET=EALL\nEMAS\n*NODE PRINT, NSET=NALL\nU\n"
-           "*EL PRINT, ELSET=EALL\nS\n*END STEP\n";
+           "*EL PRINT, ELSET=EALL\nS\n";
+    if (!supports.empty()) out << "*NODE PRINT, NSET=NSUP, TOTALS=YES\nRF\n";
+    out << "*END STEP\n";
     std::ofstream(dir + "/" + name + ".inp") << out.str();
     return true;
 }
@@ -146,8 +169,17 @@ inline CcxResults Ccx_Run(const std::string& dir, const std::string& name) {
     if (rc != 0) return r;
     std::ifstream in(dir + "/" + name + ".dat");
     std::string line;
-    int32_t section = 0;   // 1 volume, 2 mass, 3 displacement, 4 stress
+    int32_t section = 0;   // 1 volume, 2 mass, 3 displacement, 4 stress, 5 reactions, 6 their total
     while (std::getline(in, line)) {
+        if (line.find(" total force (fx") != std::string::npos) { section = 6; continue; }
+        if (line.find(" forces (fx") != std::string::npos) { section = 5; continue; }
+        if (section == 6) {
+            std::istringstream t(line);
+            double x;
+            while (t >> x) r.reactionTotal.push_back(x);
+            if (!r.reactionTotal.empty()) section = 0;
+            continue;
+        }
         if (line.find(" volume (element") != std::string::npos) { section = 1; continue; }
         if (line.find(" mass (element") != std::string::npos) { section = 2; continue; }
         if (line.find(" displacements (vx") != std::string::npos) { section = 3; continue; }

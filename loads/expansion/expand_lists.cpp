@@ -1,0 +1,78 @@
+// Gathering the nodes, faces and elements of a geometry into the expansion's working lists.
+#include "loads/expansion/expand_lists.h"
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/geom_links.h"
+#include "core/lists/id_list.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "entities/elements/elem_faces.h"
+
+namespace {
+
+// A free scratch set of the type, above every set in use.
+int32_t FreeSet(int32_t type) {
+    const int32_t s = Db_NextSet(1, type, DB_SEEK_AT_OR_AFTER, 1);
+    return Id_IsNone(s) ? 0 : s;
+}
+
+void ReadBits(int32_t set, std::vector<int32_t>* out) {
+    out->clear();
+    for (int32_t id = IdList_Next(DBT_ID_BITS, set, -1); id >= ID_MIN && id <= ID_MAX;
+         id = IdList_Next(DBT_ID_BITS, set, id))
+        out->push_back(id);
+}
+
+bool FaceNodes(const void* element, int32_t face, int32_t nodes[8], bool edge) {
+    uint8_t edgeFlag = 0, triangleFlag = 0, midsideFlag = 0;
+    return Gdi_ElementFaceNodes(*static_cast<const ElementRecord*>(element), face, nodes, 1, edge ? 1 : 0, &edgeFlag,
+                                &triangleFlag, &midsideFlag);
+}
+
+}  // namespace
+
+void Expand_InstallFaceLookup() {
+    static const GeomLinkNeighbours neighbours{nullptr, &FaceNodes};
+    IdList_SetGeomLinkNeighbours(&neighbours);
+}
+
+bool Expand_GeometryNodes(int32_t geomType, int32_t geomId, bool descend, std::vector<int32_t>* nodes) {
+    nodes->clear();
+    const int32_t set = FreeSet(DBT_ID_BITS);
+    if (set == 0) return false;
+    const bool ok = IdList_CollectGeomLinks(geomType, geomId, DBT_ID_BITS, set, true, descend, false);
+    if (ok) ReadBits(set, nodes);
+    Db_DeleteSet(DBT_ID_BITS, set);
+    return ok;
+}
+
+bool Expand_GeometryFaces(int32_t geomType, int32_t geomId, bool planar, bool solids, int32_t planarFace,
+                          std::vector<ExpandFace>* faces) {
+    faces->clear();
+    const int32_t set = FreeSet(DBT_ID_ORDER);
+    if (set == 0) return false;
+    const bool ok =
+        IdList_CollectGeomFaces(geomType, geomId, set, true, false, planar, solids, false, planarFace == 2);
+    if (ok) {
+        for (int32_t e = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(e);
+             e = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, set, e, 1)) {
+            int32_t rec[4] = {0, 0, 0, 0};
+            int32_t at = e;
+            if (Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, set, &at, rec, sizeof rec))
+                faces->push_back({rec[0], rec[1], 0});
+        }
+    }
+    Db_DeleteSet(DBT_ID_ORDER, set);
+    return ok;
+}
+
+bool Expand_GeometryElements(int32_t geomType, int32_t geomId, std::vector<int32_t>* elements) {
+    elements->clear();
+    const int32_t set = FreeSet(DBT_ID_BITS);
+    if (set == 0) return false;
+    const bool ok = IdList_CollectGeomElements(geomType, geomId, DBT_ID_BITS, set, true, false, true);
+    if (ok) ReadBits(set, elements);
+    Db_DeleteSet(DBT_ID_BITS, set);
+    return ok;
+}
