@@ -275,6 +275,11 @@ void Bulk_ReadDofSetCard(int32_t kind)
 {
     BulkReaderState* s = Bulk_State();
     const int32_t k = kind / 2;
+    if (kind % 2 == 1 && std::strstr(Bulk_Field(3), "ALL")) {
+        // Nothing of the card is kept, not even its kind's set.
+        Msg_Print(MSGF_ERROR, BULK_MSG_DOF_ALL, Bulk_Field(1));
+        return;
+    }
     if (s->dofSetCsets[k] == 0) {
         const int32_t id = Db_NextId(1, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
         if (Id_IsNone(id)) {
@@ -301,10 +306,6 @@ void Bulk_ReadDofSetCard(int32_t kind)
         return;
     }
     components(2, flags);
-    if (std::strstr(Bulk_Field(3), "ALL")) {
-        Msg_Print(MSGF_ERROR, BULK_MSG_DOF_ALL, Bulk_Field(1));
-        return;
-    }
     if (std::strstr(Bulk_Field(4), "THRU")) {
         int32_t from = -1, to = -1;
         Bulk_FieldInt(3, -1, &from);

@@ -142,9 +142,10 @@ TEST_F(BulkReadTest, DofSetCards)
              Card({"OMIT1", "123", "40", "THRU", "100"}) + Card({"BSET", "7", "1"}) +
              Card({"BSET1", "2", "8", "9"}) + Card({"CSET1", "1", "ALL"}) + "ENDDATA\n");
     // Sets are numbered from the first free ID in the order the kinds are first met.
-    int32_t aset = 0, suport = 0, omit = 0, bset = 0;
+    int32_t aset = 0, suport = 0, omit = 0, bset = 0, cset = 0;
     for (int32_t id = 1; id <= 10; ++id) {
         const std::string t = Title(id);
+        if (t == "NASTRAN CSET") cset = id;
         if (t == "NASTRAN ASET") aset = id;
         if (t == "NASTRAN SUPORT") suport = id;
         if (t == "NASTRAN OMIT") omit = id;
@@ -160,5 +161,5 @@ TEST_F(BulkReadTest, DofSetCards)
     EXPECT_EQ(Fixed(bset, 7), "1");
     EXPECT_EQ(Fixed(bset, 9), "2");
     EXPECT_TRUE(Printed("Degree of Freedom specification ALL not supported. Skipping CSET1 ALL."));
-    EXPECT_FALSE(Printed("NASTRAN CSET"));
+    EXPECT_EQ(cset, 0);  // nothing kept of a card naming ALL
 }
