@@ -281,3 +281,21 @@ TEST_F(BulkReadTest, DuplicateElementIds)
     EXPECT_TRUE(PrintedSince(before, "Overwriting existing Element 7."));
     EXPECT_EQ(Count(DBT_ELEMENT), 2);
 }
+
+// Elements naming nodes the deck lacks fail the element check and are kept with the summary; an ID
+// beyond the model's range cannot be written and ends the read.
+TEST_F(BulkReadTest, ElementsNamingWhatIsMissing)
+{
+    ReadDeck("BEGIN BULK\n" + Grids(1, 9) + Card({"CQUAD4", "1", "1", "1", "2", "999", "4"}) +
+             Card({"CTRIA3", "2", "1", "1", "2", "5"}) + "ENDDATA\n");
+    EXPECT_TRUE(Printed("Bad Geometry Element 1."));
+    EXPECT_FALSE(Printed("Bad Geometry Element 2."));
+    EXPECT_TRUE(Printed("Corrections to Some Elements Failed. Correct Model."));
+    EXPECT_EQ(Count(DBT_ELEMENT), 2);
+
+    ReadDeck("BEGIN BULK\nCTRIA3,100000000,1,1,2,5\n" + Card({"CTRIA3", "3", "1", "1", "2", "5"}) + "ENDDATA\n",
+             "big.bdf");
+    EXPECT_TRUE(Printed("Aborting Translation. Last line read was: "));
+    EXPECT_FALSE(Db_RecordExists(DBT_ELEMENT, SET_MAIN, 3));
+    EXPECT_TRUE(Printed("0 Element(s) Translated."));
+}
