@@ -69,10 +69,10 @@ int main(int argc, char** argv)
     const std::string folder = dir, geo = folder + "/box.geo", deck = folder + "/box.bdf",
                       model = folder + "/box.mod";
     {
-        // A 1 x 2 x 3 box at this size gives about 1,000,000 tetrahedra.
+        // A 1 x 2 x 3 box at this size gives about 1,000,000 tetrahedra (scale 2.2: about 100,000).
         std::ofstream g(geo);
-        g << "SetFactory(\"OpenCASCADE\");\nBox(1)={0,0,0,1,2,3};\nMesh.MeshSizeMax=" << 0.031 * scale
-          << ";\nMesh.MeshSizeMin=" << 0.031 * scale << ";\nPhysical Volume(1)={1};\n";
+        g << "SetFactory(\"OpenCASCADE\");\nBox(1)={0,0,0,1,2,3};\nMesh.MeshSizeMax=" << 0.030 * scale
+          << ";\nMesh.MeshSizeMin=" << 0.030 * scale << ";\nPhysical Volume(1)={1};\n";
     }
     std::printf("meshing with gmsh...\n");
     std::fflush(stdout);

@@ -411,6 +411,8 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             Msg_Print(MSGF_ERROR, BULK_MSG_DEFINITION_ERROR, Shell_EntityTypeName(DBT_CSYS));
             break;
         }
+        // Every grid is written by now: the element cards look their nodes up by page index.
+        if (pass == 1) Db_BuildDirectIndex(DBT_NODE);
         if (!state.continueRead) break;
     }
     if (opened) EndSteps(&state);
