@@ -2,7 +2,9 @@
 // ten grids each) read by Nas_ReadBulk into a scratch model, and the same deck read by gmsh
 // ("gmsh deck.bdf -0") in the same run. The last line compares the two: gmsh_ratio is gmsh's time
 // over the reader's (1 or more: the reader is no slower). An optional argument scales the mesh
-// size (2 gives about an eighth of the elements) for a quick run.
+// size (2.2 gives about a tenth of the elements) for a quick run; a second names a deck to read
+// instead of meshing. The model's cache is sized as for a large model: a quarter of the memory,
+// and a page index over ten million IDs.
 #include <unistd.h>
 
 #include <chrono>
@@ -64,22 +66,23 @@ long long CountRecords(int32_t type)
 int main(int argc, char** argv)
 {
     const double scale = argc > 1 ? std::atof(argv[1]) : 1.0;
+    const char* givenDeck = argc > 2 ? argv[2] : nullptr;
     char dir[] = "/tmp/tarko_bulk_read_XXXXXX";
     if (mkdtemp(dir) == nullptr) return 1;
-    const std::string folder = dir, geo = folder + "/box.geo", deck = folder + "/box.bdf",
-                      model = folder + "/box.mod";
+    const std::string folder = dir, geo = folder + "/box.geo", model = folder + "/box.mod";
+    const std::string deck = givenDeck ? std::string(givenDeck) : folder + "/box.bdf";
     {
         // A 1 x 2 x 3 box at this size gives about 1,000,000 tetrahedra (scale 2.2: about 100,000).
         std::ofstream g(geo);
         g << "SetFactory(\"OpenCASCADE\");\nBox(1)={0,0,0,1,2,3};\nMesh.MeshSizeMax=" << 0.030 * scale
           << ";\nMesh.MeshSizeMin=" << 0.030 * scale << ";\nPhysical Volume(1)={1};\n";
     }
-    std::printf("meshing with gmsh...\n");
+    if (givenDeck == nullptr) std::printf("meshing with gmsh...\n");
     std::fflush(stdout);
     const std::string threads = "4";
     const char* mesh[] = {"gmsh", "-3", "-order", "2", geo.c_str(), "-format", "bdf", "-setnumber",
                           "Mesh.BdfFieldFormat", "1", "-nt", threads.c_str(), "-o", deck.c_str(), "-v", "0", nullptr};
-    if (!Run(mesh)) {
+    if (givenDeck == nullptr && !Run(mesh)) {
         std::printf("gmsh could not make the deck\n");
         return 1;
     }
@@ -88,6 +91,8 @@ int main(int argc, char** argv)
     Msg_SetConsoleEcho(false);
     Db_RegisterAllRecordSizes();
     DbCacheSettings settings;
+    settings.maxCachePages = -25;
+    settings.maxCacheLabel = 10000000;
     if (!ModelDirect_Create(model.c_str(), &settings)) return 1;
     // gmsh names property 1 without writing it: the model holds it already.
     PropertyRecord solid;
