@@ -195,10 +195,12 @@ bool Dispatch(int32_t pass, bool needed[4])
         }
         return true;
     }
+    // A continuation that no card reader took: passed over in every pass.
+    if (name[0] == '+' || name[0] == '*') return true;
     if (DispatchElementOrConstraint(pass, needed)) return true;
     const BulkCard* c = FindCard();
     if (c == nullptr) {
-        if (pass == 0 && name[0] != '+' && name[0] != '*') Msg_Print(MSGF_WARNING, BULK_MSG_SKIPPING, s->line);
+        if (pass == 0) Msg_Print(MSGF_WARNING, BULK_MSG_SKIPPING, s->line);
         return true;
     }
     if (pass == 0) needed[c->pass] = true;

@@ -21,9 +21,14 @@ int64_t MapKey(int32_t set, int32_t id) { return (static_cast<int64_t>(set) << 3
 void Collect(int32_t list, int32_t id)
 {
     BulkReaderState* s = Bulk_State();
-    if (id == -1 || !s->collecting) return;
-    auto& seen = list == BULK_IDS_ELEMENTS ? s->seenElements : s->seenProperties;
-    if (seen.insert(id).second) return;
+    if (id < 0 || id > ID_MAX || !s->collecting) return;  // an ID beyond the range is never stored
+    std::vector<bool>& seen = list == BULK_IDS_ELEMENTS ? s->seenElements : s->seenProperties;
+    const size_t at = static_cast<size_t>(id);
+    if (at >= seen.size()) seen.resize(at < seen.size() * 2 ? seen.size() * 2 : at + 1);
+    if (!seen[at]) {
+        seen[at] = true;
+        return;
+    }
     s->renumber = Msg_Ask(MB_YESNO, BULK_MSG_DUPLICATES_QUESTION) == 1 ? 1 : 0;
     s->collecting = 0;
 }

@@ -6,7 +6,6 @@
 #include <map>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 struct ElementRecord;
@@ -128,7 +127,7 @@ struct BulkReaderState {
     std::vector<int32_t> pendingNodes;
     std::vector<BulkPendingCsys> pendingCsys;
     // Duplicate check of pass 0 and the ID maps: (card kind, deck ID) to the model ID it was given.
-    std::unordered_set<int32_t> seenElements, seenProperties;
+    std::vector<bool> seenElements, seenProperties;  // by ID
     std::unordered_map<int64_t, int32_t> idMap;
     std::set<int32_t> gapClaims;              // gap properties a CGAP has given their system
     std::vector<BulkThicknessMark> thicknessMarks;
