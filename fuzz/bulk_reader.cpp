@@ -1,6 +1,7 @@
 // Fuzz target: deck text through the bulk-data reader into a new scratch model, the first byte
-// choosing the dialect. Every input must end its read in bounded time without reading or writing
-// past a buffer, and leave change tracking switched on.
+// choosing the dialect; its questions (renumber duplicates, delete combined sets) are answered Yes.
+// Every input must end its read in bounded time without reading or writing past a buffer, and
+// leave change tracking switched on.
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include "core/util/line_reader.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "platform/cfb/cfb.h"
+#include "platform/win/win_backend.h"
+#include "platform/win/win_defs.h"
 
 namespace {
 char g_model[64];
@@ -43,6 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Db_RegisterAllRecordSizes();
     DbCacheSettings settings;
     if (!ModelDirect_Create(g_model, &settings)) return 0;
+    WinNull_Reset();
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    WinNull_InputKeystroke(VK_RETURN, 0);
     Nas_ReadBulk(CODES[data[0] % (sizeof CODES / sizeof CODES[0])], g_file);
     ModelDirect_Close(false);
     unlink(g_model);

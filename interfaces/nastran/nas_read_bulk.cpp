@@ -11,6 +11,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/records/element_record.h"
 #include "core/shell.h"
 #include "core/util/fields.h"
 #include "core/util/file_util.h"
@@ -34,6 +35,7 @@ enum : int32_t { PROG_CODE_ZYT = 1, PROG_CODE_VYR = 13, PROG_CODE_COSMIC = 14, P
 
 struct BulkModule {
     BulkReaderState* state = nullptr;
+    std::vector<BulkThicknessMark> thicknessMarks;  // of the last read, keyed by model element ID
 };
 BulkModule g_bulkRead;
 
@@ -47,8 +49,26 @@ struct BulkCard {
     int32_t kind;
 };
 
+void DeclareSpc(int32_t) { Bulk_DeclareConstraintSet(0); }
+void DeclareMpc(int32_t) { Bulk_DeclareConstraintSet(1); }
+void ReadMpc(int32_t) { Bulk_ReadMpcCard(); }
+
 const BulkCard BULK_CARDS[] = {
     {"GRDSET", 0, Bulk_ReadGrdsetCard, nullptr, 0},
+    {"SPCADD", 3, nullptr, Bulk_ReadSetCombinationCard, 1},
+    {"MPCADD", 3, nullptr, Bulk_ReadSetCombinationCard, 0},
+    {"ASET", 3, nullptr, Bulk_ReadDofSetCard, 0},
+    {"ASET1", 3, nullptr, Bulk_ReadDofSetCard, 1},
+    {"BSET", 3, nullptr, Bulk_ReadDofSetCard, 2},
+    {"BSET1", 3, nullptr, Bulk_ReadDofSetCard, 3},
+    {"QSET", 3, nullptr, Bulk_ReadDofSetCard, 4},
+    {"QSET1", 3, nullptr, Bulk_ReadDofSetCard, 5},
+    {"OMIT", 3, nullptr, Bulk_ReadDofSetCard, 6},
+    {"OMIT1", 3, nullptr, Bulk_ReadDofSetCard, 7},
+    {"CSET", 3, nullptr, Bulk_ReadDofSetCard, 8},
+    {"CSET1", 3, nullptr, Bulk_ReadDofSetCard, 9},
+    {"SUPORT", 3, nullptr, Bulk_ReadDofSetCard, 10},
+    {"SUPORT1", 3, nullptr, Bulk_ReadDofSetCard, 11},
     {"BAROR", 0, nullptr, Bulk_ReadOrientationDefaultCard, 2},
     {"BEAMOR", 0, nullptr, Bulk_ReadOrientationDefaultCard, 5},
     {"GRID", 1, Bulk_ReadGridCard, nullptr, 0},
@@ -57,6 +77,87 @@ const BulkCard BULK_CARDS[] = {
 };
 
 const BulkCard BULK_CORD = {"CORD", 1, Bulk_ReadCordCard, nullptr, 0};
+
+// Read in pass 1 (the set is declared) and pass 2 (the constraints).
+struct BulkConstraintCard {
+    const char* name;
+    void (*declare)(int32_t);
+    void (*read)(int32_t);
+    int32_t kind;
+};
+const BulkConstraintCard BULK_CONSTRAINT_CARDS[] = {
+    {"SPC1", DeclareSpc, Bulk_ReadSpcCard, 1},
+    {"SPC", DeclareSpc, Bulk_ReadSpcCard, 0},
+    {"MPC", DeclareMpc, ReadMpc, 0},
+};
+
+// Element cards: the pass that reads them and the arguments of the element reader (element type,
+// topology, variant and card code; a variant of -1 depends on the dialect).
+struct BulkElementCard {
+    const char* name;
+    int8_t pass;
+    int8_t type;
+    int8_t topology;
+    int8_t variant;
+    int8_t code;
+};
+const BulkElementCard BULK_ELEMENT_CARDS[] = {
+    {"CBAR", 2, ELEM_BAR, TOPO_LINE2, 0, 1},          {"CBEAM", 2, ELEM_BEAM, TOPO_LINE2, 0, 2},
+    {"CBEND", 2, ELEM_CURVED_BEAM, TOPO_LINE2, 0, 3}, {"CDAMP1", 3, ELEM_DOF_SPRING, TOPO_LINE2, 2, 4},
+    {"CDAMP2", 3, ELEM_DOF_SPRING, TOPO_LINE2, 1, 5}, {"CDAMP3", 3, ELEM_DOF_SPRING, TOPO_LINE2, 5, 6},
+    {"CDAMP4", 3, ELEM_DOF_SPRING, TOPO_LINE2, 4, 7}, {"CELAS1", 3, ELEM_DOF_SPRING, TOPO_LINE2, 2, 8},
+    {"CELAS2", 3, ELEM_DOF_SPRING, TOPO_LINE2, 0, 9}, {"CELAS3", 3, ELEM_DOF_SPRING, TOPO_LINE2, 5, 10},
+    {"CELAS4", 3, ELEM_DOF_SPRING, TOPO_LINE2, 3, 11}, {"CGAP", 2, ELEM_GAP, TOPO_LINE2, 0, 12},
+    {"CHEX20", 2, ELEM_SOLID, TOPO_BRICK8, 2, 13},    {"CHEXA", 2, ELEM_SOLID, TOPO_BRICK8, 0, 14},
+    {"CHEXA1", 2, ELEM_SOLID, TOPO_BRICK8, 1, 15},    {"CHEXA2", 2, ELEM_SOLID, TOPO_BRICK8, 1, 16},
+    {"CIHEX1", 2, ELEM_SOLID, TOPO_BRICK8, 0, 17},    {"CIHEX2", 2, ELEM_SOLID, TOPO_BRICK8, 2, 18},
+    {"CONM1", 3, ELEM_MASS_MATRIX, TOPO_POINT1, 1, 19}, {"CONM2", 3, ELEM_MASS, TOPO_POINT1, 0, 20},
+    {"CONROD", 3, ELEM_ROD, TOPO_LINE2, 1, 21},       {"CPENTA", 2, ELEM_SOLID, TOPO_WEDGE6, 0, 22},
+    {"CQDMEM", 2, ELEM_PLATE, TOPO_QUAD4, 0, 23},     {"CQDMEM1", 2, ELEM_PLATE, TOPO_QUAD4, 0, 24},
+    {"CQDMEM2", 2, ELEM_PLATE, TOPO_QUAD4, 0, 25},    {"CQDPLT", 2, ELEM_PLATE, TOPO_QUAD4, 0, 26},
+    {"CQUAD1", 2, ELEM_PLATE, TOPO_QUAD4, 0, 27},     {"CQUAD2", 2, ELEM_PLATE, TOPO_QUAD4, 0, 28},
+    {"CQUAD4", 2, ELEM_PLATE, TOPO_QUAD4, 1, 29},     {"CQUAD8", 2, ELEM_PLATE_PARABOLIC, TOPO_QUAD8, 1, 30},
+    {"CQUADR", 2, ELEM_PLATE, TOPO_QUAD4, 0, 31},     {"CQUADX", 2, ELEM_AXISYMMETRIC_PARABOLIC, TOPO_QUAD8, 1, 32},
+    {"CROD", 2, ELEM_ROD, TOPO_LINE2, 0, 33},         {"CSHEAR", 2, ELEM_SHEAR, TOPO_QUAD4, 0, 34},
+    {"CTETRA", 2, ELEM_SOLID, TOPO_TETRA4, -1, 35},   {"CTRIA1", 2, ELEM_PLATE, TOPO_TRIA3, 0, 36},
+    {"CTRIA2", 2, ELEM_PLATE, TOPO_TRIA3, 0, 37},     {"CTRIA3", 2, ELEM_PLATE, TOPO_TRIA3, 1, 38},
+    {"CTRIA6", 2, ELEM_PLATE_PARABOLIC, TOPO_TRIA6, 1, 39}, {"CTRIAR", 2, ELEM_PLATE, TOPO_TRIA3, 0, 40},
+    {"CTRIARG", 3, ELEM_AXISYMMETRIC, TOPO_TRIA3, 0, 41}, {"CTRIAX", 2, ELEM_AXISYMMETRIC_PARABOLIC, TOPO_TRIA6, 1, 42},
+    {"CTRIAX6", 3, ELEM_AXISYMMETRIC_PARABOLIC, TOPO_TRIA6, 0, 43}, {"CTRMEM", 2, ELEM_PLATE, TOPO_TRIA3, 0, 44},
+    {"CTRPLT", 2, ELEM_PLATE, TOPO_TRIA3, 0, 45},     {"CTUBE", 2, ELEM_TUBE, TOPO_LINE2, 0, 46},
+    {"CWEDGE", 2, ELEM_SOLID, TOPO_WEDGE6, -1, 47},   {"PLOTEL", 2, ELEM_PLOT_ONLY, TOPO_LINE2, 0, 48},
+    {"RBAR", 2, ELEM_RIGID, TOPO_RIGID, 1, 49},       {"CRBAR", 2, ELEM_RIGID, TOPO_RIGID, 1, 49},
+    {"RBE2", 2, ELEM_RIGID, TOPO_RIGID, 0, 50},       {"CRBE2", 2, ELEM_RIGID, TOPO_RIGID, 0, 50},
+    {"RBE3", 2, ELEM_RIGID, TOPO_RIGID, 2, 51},       {"CRBE3", 2, ELEM_RIGID, TOPO_RIGID, 2, 51},
+    {"RTRPLT", 2, ELEM_RIGID, TOPO_RIGID, 3, 52},
+};
+
+// Element and constraint cards; false when the card is neither.
+bool DispatchElementOrConstraint(int32_t pass, bool needed[4])
+{
+    const int32_t code = g_bulkRead.state->programCode;
+    for (const BulkElementCard& c : BULK_ELEMENT_CARDS) {
+        if (!Bulk_IsCard(c.name)) continue;
+        if (pass == 0) {
+            needed[c.pass] = true;
+            Bulk_CollectIds(BULK_IDS_ELEMENTS, 1);
+        }
+        if (c.pass != pass) return true;
+        int32_t variant = c.variant;
+        if (c.code == 35) variant = code == PROG_CODE_COSMIC ? 1 : 0;
+        if (c.code == 47) variant = code == PROG_CODE_ZYT ? 0 : 1;
+        Bulk_ReadElementCard(c.type, c.topology, variant, c.code);
+        return true;
+    }
+    for (const BulkConstraintCard& c : BULK_CONSTRAINT_CARDS) {
+        if (!Bulk_IsCard(c.name)) continue;
+        if (pass == 0) needed[1] = needed[2] = true;
+        if (pass == 1) c.declare(c.kind);
+        if (pass == 2) c.read(c.kind);
+        return true;
+    }
+    return false;
+}
 
 const BulkCard* FindCard()
 {
@@ -94,9 +195,12 @@ bool Dispatch(int32_t pass, bool needed[4])
         }
         return true;
     }
+    // A continuation that no card reader took: passed over in every pass.
+    if (name[0] == '+' || name[0] == '*') return true;
+    if (DispatchElementOrConstraint(pass, needed)) return true;
     const BulkCard* c = FindCard();
     if (c == nullptr) {
-        if (pass == 0 && name[0] != '+' && name[0] != '*') Msg_Print(MSGF_WARNING, BULK_MSG_SKIPPING, s->line);
+        if (pass == 0) Msg_Print(MSGF_WARNING, BULK_MSG_SKIPPING, s->line);
         return true;
     }
     if (pass == 0) needed[c->pass] = true;
@@ -221,6 +325,9 @@ void EndSteps(BulkReaderState* s)
 {
     Db_SetTracking(true, true);
     Txt_Close();
+    Bulk_DeleteCombinedConstraintSets();
+    // Corner thicknesses wait for the variable-thickness expansion; the last read's marks are kept.
+    g_bulkRead.thicknessMarks = s->thicknessMarks;
     const struct {
         int32_t count;
         int32_t type;
@@ -271,6 +378,10 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     state.deckCsys1 = 1;
     state.deckCsys2 = 2;
     state.massFactor = 1.0;
+    state.nextProperty = 1;
+    state.nextNodeList = 1;
+    state.collecting = 1;
+    g_bulkRead.thicknessMarks.clear();
     g_bulkRead.state = &state;
     Db_DeleteAllSets(BULK_SCRATCH_DOUBLES);
 
@@ -302,6 +413,8 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
             Msg_Print(MSGF_ERROR, BULK_MSG_DEFINITION_ERROR, Shell_EntityTypeName(DBT_CSYS));
             break;
         }
+        // Every grid is written by now: the element cards look their nodes up by page index.
+        if (pass == 1) Db_BuildDirectIndex(DBT_NODE);
         if (!state.continueRead) break;
     }
     if (opened) EndSteps(&state);
@@ -320,4 +433,16 @@ int64_t Nas_ReadBulkRangeLimit() { return g_rangeLimit; }
 void Nas_ReadBulkReset()
 {
     g_bulkRead = BulkModule{};
+}
+
+int32_t Nas_ReadBulkThicknessMarkCount() { return static_cast<int32_t>(g_bulkRead.thicknessMarks.size()); }
+
+bool Nas_ReadBulkThicknessMark(int32_t i, int32_t* element, int32_t* property, double corner[4])
+{
+    if (i < 0 || i >= Nas_ReadBulkThicknessMarkCount()) return false;
+    const BulkThicknessMark& m = g_bulkRead.thicknessMarks[static_cast<size_t>(i)];
+    *element = m.element;
+    *property = m.property;
+    for (int32_t k = 0; k < 4; ++k) corner[k] = m.corner[k];
+    return true;
 }

@@ -13,3 +13,7 @@ void Nas_ReadBulkReset();  // tests: no read in progress, scratch lists emptied
 // The fuzz target sets it so a short deck such as "SPOINT 1 THRU 99999999" ends in bounded time.
 void Nas_ReadBulkSetRangeLimit(int64_t maxIds);
 int64_t Nas_ReadBulkRangeLimit();
+// Corner thicknesses of the last read (element model ID, its property, T1 to T4), kept for the
+// variable-thickness expansion.
+int32_t Nas_ReadBulkThicknessMarkCount();
+bool Nas_ReadBulkThicknessMark(int32_t i, int32_t* element, int32_t* property, double corner[4]);

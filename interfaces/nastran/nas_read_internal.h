@@ -3,13 +3,29 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <set>
+#include <unordered_map>
 #include <vector>
+
+struct ElementRecord;
+struct PropertyRecord;
 
 constexpr int32_t BULK_LINE_CHARS = 160;
 constexpr int32_t BULK_LABEL_CHARS = 8;  // continuation labels compare on at most 8 characters
 
 enum : int32_t {
     BULK_MSG_DOES_NOT_EXIST = 10013,   // "%s %ld Does Not Exist."
+    BULK_MSG_BAD_GEOMETRY = 10065,
+    BULK_MSG_MPC_TOO_LONG = 10243,
+    BULK_MSG_RBAR_SKIPPED = 10338,
+    BULK_MSG_DOF_ALL = 10393,
+    BULK_MSG_OVERWRITING = 10397,
+    BULK_MSG_RBE3_UM = 10780,
+    BULK_MSG_RTRPLT_SKIPPED = 11121,
+    BULK_MSG_ENFORCED_SKIPPED = 13502,
+    BULK_MSG_DUPLICATES_QUESTION = 15036,
+    BULK_MSG_DELETE_COMBINED_QUESTION = 15182,
     BULK_MSG_OPEN_FAILED = 10004,      // "Unable to Open File %s: %s."
     BULK_MSG_RESERVED_CSYS = 10062,    // "Skipping Reserved Coordinate System %ld."
     BULK_MSG_READ_ERROR = 10063,       // "Read Error, Skipping %s"
@@ -49,6 +65,31 @@ struct BulkPendingCsys {
     double pa[3], pb[3], pc[3];
 };
 
+// What a CONM2 made: the property that the next card with the same values shares.
+struct BulkMassEntry {
+    int32_t csys;
+    double mass;
+    double offset[3];
+    double inertia[6];
+    int32_t property;
+};
+
+// What a CONROD made, shared the same way.
+struct BulkRodEntry {
+    int32_t material;
+    double area, torsion, stressCoef, nsm;
+    int32_t property;
+};
+
+constexpr int32_t BULK_CACHE_ENTRIES = 5;
+
+// Corner thicknesses of an element (model ID): its property and T1 to T4.
+struct BulkThicknessMark {
+    int32_t element;
+    int32_t property;
+    double corner[4];
+};
+
 struct BulkReaderState {
     uint8_t continueRead;     // cleared by a failed record write: the read stops
     uint8_t needLine;         // 0: a card reader left the next card pending
@@ -70,9 +111,27 @@ struct BulkReaderState {
     double orientVector[3][2];
     uint8_t orientIsVector[2];
     double massFactor;
+    int32_t nextProperty;     // search start for properties the reader makes (initial 1)
+    int32_t nextNode;         // search start for ground nodes
+    int32_t nextNodeList;     // search start for rigid elements' node lists (initial 1)
+    int32_t solidProperty, solidMaterial;  // the last SOLID property found or made for a material
+    uint8_t planeStrain;      // a PLPLANE card was read
+    BulkMassEntry massCache[BULK_CACHE_ENTRIES];
+    int32_t nMassCache;
+    BulkRodEntry rodCache[BULK_CACHE_ENTRIES];
+    int32_t nRodCache;
+    int32_t highestProperty, highestElement;  // the largest deck IDs pass 0 saw
+    uint8_t collecting;       // pass 0 still collects IDs for the duplicate check (initial 1)
+    uint8_t renumber;         // duplicates are renumbered (the answer to the duplicates question)
     // Work that waits for the coordinate-system resolution after pass 1.
     std::vector<int32_t> pendingNodes;
     std::vector<BulkPendingCsys> pendingCsys;
+    // Duplicate check of pass 0 and the ID maps: (card kind, deck ID) to the model ID it was given.
+    std::vector<bool> seenElements, seenProperties;  // by ID
+    std::unordered_map<int64_t, int32_t> idMap;
+    std::set<int32_t> gapClaims;              // gap properties a CGAP has given their system
+    std::vector<BulkThicknessMark> thicknessMarks;
+    std::set<int32_t> mpcCombined, spcCombined;  // constraint sets copied by MPCADD and SPCADD
 };
 
 BulkReaderState* Bulk_State();  // the read in progress (null outside Nas_ReadBulk)
@@ -99,3 +158,28 @@ void Bulk_ReadScalarPointCard(int32_t kind);
 void Bulk_ReadCordCard();
 bool Bulk_ClaimReservedCsys(int32_t id);
 bool Bulk_ResolveCsys(int32_t* deckCsys1, int32_t* deckCsys2, uint8_t* continueRead);
+
+// Duplicate IDs and the ID maps.
+enum : int32_t { BULK_IDS_ELEMENTS = 100, BULK_IDS_PROPERTIES = 101 };
+void Bulk_CollectIds(int32_t list, int32_t layout);
+bool Bulk_LookupIdMap(int32_t* id, int32_t set);
+void Bulk_MapPropertyId(int32_t* id, int32_t elementCode);
+bool Bulk_MapElementId(int32_t* id, int32_t elementClass);
+bool Bulk_StoreProperty(int32_t deckId, PropertyRecord* record, int32_t propertySet);
+// storedId (may be null) receives the ID the element was stored under.
+bool Bulk_StoreElement(int32_t deckId, ElementRecord* record, int32_t elementCode, int32_t* storedId);
+
+// Element cards.
+void Bulk_ReadElementCard(int32_t elemType, int32_t topology, int32_t variant, int32_t code);
+void Bulk_ReadMaterialAngle(int32_t elemType, ElementRecord* record, const char* field);
+int32_t Bulk_MakeGroundNode(int32_t nodeId);
+int32_t Bulk_SolidFaceFromNodes(const ElementRecord* record, int32_t node1, int32_t node2);
+
+// Constraint cards and DOF set cards.
+bool Bulk_UseConstraintSet(int32_t setId, int32_t kind);
+void Bulk_DeclareConstraintSet(int32_t kind);
+void Bulk_ReadSpcCard(int32_t kind);
+void Bulk_ReadMpcCard();
+void Bulk_ReadSetCombinationCard(int32_t kind);
+void Bulk_DeleteCombinedConstraintSets();
+void Bulk_ReadDofSetCard(int32_t kind);

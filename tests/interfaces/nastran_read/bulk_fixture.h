@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include "core/db/db.h"
+#include "core/lists/entity_store.h"
 #include "core/entity_types.h"
 #include "core/records/csys_record.h"
 #include "core/records/node_record.h"
@@ -17,7 +19,22 @@
 #include "core/shell.h"
 #include "core/util/line_reader.h"
 #include "interfaces/nastran/nas_read_bulk.h"
+#include "platform/win/win_backend.h"
+#include "platform/win/win_defs.h"
 #include "tests/support/scratch_model.h"
+
+// One small-field deck line: each field padded to eight columns.
+inline std::string Card(std::initializer_list<const char*> fields)
+{
+    std::string line;
+    for (const char* f : fields) {
+        std::string t(f);
+        t.resize(8, ' ');
+        line += t;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line + "\n";
+}
 
 class BulkReadTest : public ScratchModelTest {
 protected:
@@ -33,6 +50,8 @@ protected:
             case DBT_NODE: return "Node";
             case DBT_CSYS: return "Coordinate System";
             case DBT_ELEMENT: return "Element";
+            case DBT_PROPERTY: return "Property";
+            case DBT_CONSTRAINT_SET: return "Constraint Set";
             default: return "Entity";
             }
         };
@@ -47,6 +66,9 @@ protected:
     }
 
     std::string File(const std::string& name) const { return dir + "/" + name; }
+
+    // Answers the next question: Yes (its default button) or No.
+    static void Answer(bool yes) { WinNull_InputKeystroke(yes ? VK_RETURN : 'N', 0); }
 
     void ReadDeck(const std::string& text, const std::string& name = "deck.bdf")
     {

@@ -1,0 +1,124 @@
+// Deck reading speed: a gmsh-written deck of parabolic tetrahedra (about 1,000,000 CTETRA cards with
+// ten grids each) read by Nas_ReadBulk into a scratch model, and the same deck read by gmsh
+// ("gmsh deck.bdf -0") in the same run. The last line compares the two: gmsh_ratio is gmsh's time
+// over the reader's (1 or more: the reader is no slower). An optional argument scales the mesh
+// size (2.2 gives about a tenth of the elements) for a quick run; a second names a deck to read
+// instead of meshing. The model's cache is sized as for a large model: a quarter of the memory,
+// and a page index over ten million IDs.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/records/element_record.h"
+#include "core/records/property_record.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/util/line_reader.h"
+#include "interfaces/nastran/nas_read_bulk.h"
+#include "platform/cfb/cfb.h"
+#include "platform/proc/process.h"
+
+namespace {
+
+bool Run(const char* const* argv)
+{
+    ProcId id;
+    int32_t code = -1;
+    return Proc_Start(argv, &id) == 0 && Proc_Wait(id, &code) && code == 0;
+}
+
+double Since(std::chrono::steady_clock::time_point t)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+long long CountCards(const std::string& path, const char* name)
+{
+    std::ifstream in(path);
+    std::string line;
+    long long n = 0;
+    const size_t len = std::string(name).size();
+    while (std::getline(in, line))
+        if (line.compare(0, len, name) == 0) ++n;
+    return n;
+}
+
+long long CountRecords(int32_t type)
+{
+    long long n = 0;
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
+         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const double scale = argc > 1 ? std::atof(argv[1]) : 1.0;
+    const char* givenDeck = argc > 2 ? argv[2] : nullptr;
+    char dir[] = "/tmp/tarko_bulk_read_XXXXXX";
+    if (mkdtemp(dir) == nullptr) return 1;
+    const std::string folder = dir, geo = folder + "/box.geo", model = folder + "/box.mod";
+    const std::string deck = givenDeck ? std::string(givenDeck) : folder + "/box.bdf";
+    {
+        // A 1 x 2 x 3 box at this size gives about 1,000,000 tetrahedra (scale 2.2: about 100,000).
+        std::ofstream g(geo);
+        g << "SetFactory(\"OpenCASCADE\");\nBox(1)={0,0,0,1,2,3};\nMesh.MeshSizeMax=" << 0.030 * scale
+          << ";\nMesh.MeshSizeMin=" << 0.030 * scale << ";\nPhysical Volume(1)={1};\n";
+    }
+    if (givenDeck == nullptr) std::printf("meshing with gmsh...\n");
+    std::fflush(stdout);
+    // Small fields with blank continuation marks: gmsh's labelled form overruns its labels past
+    // 999,999 elements.
+    const std::string threads = "4";
+    const char* mesh[] = {"gmsh", "-3", "-order", "2", geo.c_str(), "-format", "bdf", "-setnumber",
+                          "Mesh.BdfFieldFormat", "2", "-nt", threads.c_str(), "-o", deck.c_str(), "-v", "0", nullptr};
+    if (givenDeck == nullptr && !Run(mesh)) {
+        std::printf("gmsh could not make the deck\n");
+        return 1;
+    }
+    const long long cards = CountCards(deck, "CTETRA");
+
+    Msg_SetConsoleEcho(false);
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    settings.maxCachePages = -25;
+    settings.maxCacheLabel = 10000000;
+    if (!ModelDirect_Create(model.c_str(), &settings)) return 1;
+    // gmsh names property 1 without writing it: the model holds it already.
+    PropertyRecord solid;
+    Ent_InitRecord(DBT_PROPERTY, &solid);
+    solid.propType = ELEM_SOLID;
+    int32_t key = 1;
+    Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &solid, sizeof solid);
+    auto t = std::chrono::steady_clock::now();
+    // The deck is read as a program file would give it: no questions, no display.
+    Nas_ReadBulk(0, deck.c_str());
+    const double readerSeconds = Since(t);
+    const long long elements = CountRecords(DBT_ELEMENT);
+    ModelDirect_Close(false);
+
+    t = std::chrono::steady_clock::now();
+    const std::string unrolled = folder + "/unrolled.geo_unrolled";
+    const char* load[] = {"gmsh", deck.c_str(), "-0", "-o", unrolled.c_str(), "-v", "0", nullptr};
+    const bool gmshOk = Run(load);
+    const double gmshSeconds = Since(t);
+
+    std::printf("bulk_read ctetra_cards=%lld elements_read=%lld reader_s=%.2f gmsh_s=%.2f%s\n", cards, elements,
+                readerSeconds, gmshSeconds, gmshOk ? "" : " (gmsh failed)");
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::printf("bulk_read gmsh_ratio=%.2f\n", readerSeconds > 0 ? gmshSeconds / readerSeconds : 0.0);
+    return elements == cards ? 0 : 1;
+}
