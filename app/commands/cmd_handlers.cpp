@@ -20,6 +20,7 @@
 #include "core/msg/message_output.h"
 #include "app/preferences.h"
 #include "app/shutdown.h"
+#include "app/preferences_dialog.h"
 #include "app/timed_save.h"
 #include "automation/basic_script.h"
 #include "core/analysis_codes.h"
@@ -222,6 +223,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
         return true;
     case CMD_FILE_SAVE_AS: FileSaveAs(); return true;
     case CMD_FILE_TIMED_SAVE: App_TimedSaveCmd(frame->window); return true;
+    case 1024: Pref_PreferencesCmd(frame->window); return true;
     case CMD_FILE_EXIT:
         frame->reopenMenu = false;
         frame->exiting = true;
