@@ -441,3 +441,87 @@ void Pref_Reset()
 {
     g_Pref = PrefState{};
 }
+
+// ---- saving the whole record ----------------------------------------------------------------
+
+namespace {
+
+// The order in which a save writes the program's section.
+const int32_t kPrefWriteOrder[] = {
+    IDS_KEY_MWinOffScr, IDS_KEY_ShowTitleBar, IDS_KEY_SwitchListColor, IDS_KEY_MWinHeight,
+    IDS_KEY_ScrollBufferLines, IDS_KEY_MWinFontFace, IDS_KEY_MWinFontSize, IDS_KEY_MWinBkgndColor,
+    IDS_KEY_MWinTextColor, IDS_KEY_MWinHiliteColor, IDS_KEY_MWinWarnColor, IDS_KEY_MWinErrorColor,
+    IDS_KEY_AutoPlayNew, IDS_KEY_AutoPlayFile,
+    IDS_KEY_RenderHW, IDS_KEY_RenRotAnim, IDS_KEY_RenMidside, IDS_KEY_RenRotEdge, IDS_KEY_RenVertArr,
+    IDS_KEY_AltFillMode, IDS_KEY_AltContPal, IDS_KEY_WPNewView, IDS_KEY_MeshMem, IDS_KEY_MeshFastTri,
+    IDS_KEY_TrackPick, IDS_KEY_PickAllInside, IDS_KEY_AutoPlotOn, IDS_KEY_DeltaAngle, IDS_KEY_ViewDynamic,
+    IDS_KEY_ViewDynSpd, IDS_KEY_IsometricName, IDS_KEY_DimetricName, IDS_KEY_TrimetricName,
+    IDS_KEY_IsometricX, IDS_KEY_IsometricY, IDS_KEY_IsometricZ, IDS_KEY_DimetricX, IDS_KEY_DimetricY,
+    IDS_KEY_DimetricZ, IDS_KEY_TrimetricX, IDS_KEY_TrimetricY, IDS_KEY_TrimetricZ, IDS_KEY_AspectRatio,
+    IDS_KEY_AMMGeomScale,
+    IDS_KEY_Translator, IDS_KEY_DefAnalysis, IDS_KEY_NeuVer, IDS_KEY_NeuDig,
+    IDS_KEY_UndoLevels, IDS_KEY_AutoRepeatCreate, IDS_KEY_AutoPopupMenus, IDS_KEY_MenuHelp,
+    IDS_KEY_MakeModelBackup, IDS_KEY_UseScratchFile, IDS_KEY_KillScratchFile, IDS_KEY_ThermOnly,
+    IDS_KEY_SkipCom, IDS_KEY_ComputePrinStress, IDS_KEY_ReadDirCos, IDS_KEY_EngrShrStrn, IDS_KEY_LowDisk,
+    IDS_KEY_CacheBlocksPerPage, IDS_KEY_CachePages, IDS_KEY_MaxCachePages, IDS_KEY_MaxCacheLabel,
+    IDS_KEY_TimedSaveOn, IDS_KEY_TimedSaveNotify, IDS_KEY_TimedSaveTime, IDS_KEY_TimedSaveCmds,
+    IDS_KEY_RecentFiles, IDS_KEY_PosToolbar, IDS_KEY_PosCmdbar, IDS_KEY_ShowToolbar, IDS_KEY_ShowCmdbar,
+    IDS_KEY_ShowStatusBar, IDS_KEY_ClipBoardBitmap, IDS_KEY_ClipBoardDIB, IDS_KEY_ClipBoardMeta,
+    IDS_KEY_MatlDefLib, IDS_KEY_MaterialLib, IDS_KEY_PropertyLib, IDS_KEY_FunctionLib, IDS_KEY_ReportLib,
+    IDS_KEY_ToolboxLib, IDS_KEY_CommandLib, IDS_KEY_ContPalLib, IDS_KEY_ViewLib, IDS_KEY_ViewDefault,
+    IDS_KEY_DiskModelScr, IDS_KEY_DiskUndo, IDS_KEY_DiskListBuff,
+    IDS_KEY_GeomLoadEdgeFact, IDS_KEY_GeomLoadTriFact, IDS_KEY_GeomLoadQuadFact, IDS_KEY_GeomLoadAdjMid,
+    IDS_KEY_GeomEngine, IDS_KEY_GeomLogF,
+    IDS_KEY_ColorCSys, IDS_KEY_ColorPoint, IDS_KEY_ColorCurve, IDS_KEY_ColorSurface, IDS_KEY_ColorVolume,
+    IDS_KEY_ColorBoundary, IDS_KEY_ColorText, IDS_KEY_ColorNode, IDS_KEY_ColorElem, IDS_KEY_ColorMatl,
+    IDS_KEY_ColorProp, IDS_KEY_ColorLoad, IDS_KEY_ColorBCo, IDS_KEY_ColorBEq, IDS_KEY_ColorContact,
+    IDS_KEY_PaletteLib,
+};
+static_assert(sizeof kPrefWriteOrder / sizeof kPrefWriteOrder[0] == PREF_KEY_COUNT,
+              "every key of the program's section is written back");
+
+}  // namespace
+
+const PrefKeyDesc* Pref_FindKey(int32_t keyId)
+{
+    for (const PrefKeyDesc& d : kPrefKeys)
+        if (d.keyId == keyId) return &d;
+    return nullptr;
+}
+
+bool Pref_WriteAll()
+{
+    if (!Pref_PrepareWrite()) return false;
+    const unsigned char* base = reinterpret_cast<const unsigned char*>(&g_Pref.record);
+    char caption[PREF_CAPTION_SIZE];
+    Pref_Caption(caption);
+    bool ok = Ini_WriteString(caption, nullptr, nullptr, g_Pref.iniPath);
+    for (int32_t keyId : kPrefWriteOrder) {
+        const PrefKeyDesc* d = Pref_FindKey(keyId);
+        if (d == nullptr || Pref_IsDefault(*d, base)) continue;
+        ok = Pref_WriteIn(caption, d->keyId, Pref_FieldText(*d, base).c_str()) && ok;
+    }
+    ok = Ini_WriteString(PREF_KEYDEF_SECTION, nullptr, nullptr, g_Pref.iniPath) && ok;
+    char key[3] = {0, 0, 0};
+    for (int32_t i = 0; i < 26; ++i) {
+        key[1] = static_cast<char>('a' + i);
+        const int32_t ids[2] = {g_Pref.record.KeyDefLower[i], g_Pref.record.KeyDefUpper[i]};
+        const char prefixes[2] = {'l', 'u'};
+        for (int t = 0; t < 2; ++t) {
+            if (ids[t] == 0) continue;
+            key[0] = prefixes[t];
+            ok = Ini_WriteString(PREF_KEYDEF_SECTION, key, std::to_string(ids[t]).c_str(), g_Pref.iniPath) && ok;
+        }
+    }
+    return ok;
+}
+
+void Pref_ResetAll()
+{
+    if (g_Pref.iniPath[0] == '\0') Pref_LocateIniFile();
+    char caption[PREF_CAPTION_SIZE];
+    Pref_Caption(caption);
+    if (File_Exists(g_Pref.iniPath, nullptr, nullptr) && !Ini_IsLocked(g_Pref.iniPath))
+        Ini_WriteString(caption, nullptr, nullptr, g_Pref.iniPath);
+    Pref_ReadAll(true, false);
+}

@@ -186,5 +186,12 @@ bool Pref_WritePageSetup(const PageSetupSettings* settings);
 bool Pref_GetRecentFile(int32_t n, char* out);
 bool Pref_AddRecentFile(const char* path);
 
+// Saves the record: deletes the program's section and writes, in the write-back order, every key
+// whose value differs from its default, then rewrites "KeyDef" with every assigned letter. False
+// (after 10610, nothing written) when the file is held by another program.
+bool Pref_WriteAll();
+// Reset All: deletes the program's section and sets every default again; "KeyDef" is read as it is.
+void Pref_ResetAll();
+
 // Clears the record, the location and the command-line default (for tests).
 void Pref_Reset();

@@ -33,3 +33,6 @@ struct PrefKeyDesc {
 
 extern const PrefKeyDesc kPrefKeys[PREF_KEY_COUNT];
 extern const PrefKeyDesc kPageKeys[PREF_PAGE_KEY_COUNT];
+
+// The description of a key of the program's section by its key-name string number, or null.
+const PrefKeyDesc* Pref_FindKey(int32_t keyId);

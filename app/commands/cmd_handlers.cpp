@@ -20,6 +20,8 @@
 #include "core/msg/message_output.h"
 #include "app/preferences.h"
 #include "app/shutdown.h"
+#include "app/library.h"
+#include "app/preferences_dialog.h"
 #include "app/timed_save.h"
 #include "automation/basic_script.h"
 #include "core/analysis_codes.h"
@@ -223,6 +225,12 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
         return true;
     case CMD_FILE_SAVE_AS: FileSaveAs(); return true;
     case CMD_FILE_TIMED_SAVE: App_TimedSaveCmd(frame->window); return true;
+    case 1024: Pref_PreferencesCmd(frame->window); return true;
+    case 1626: Lib_DeleteEntry(frame->window, LIB_KIND_MATERIAL); return true;
+    case 1627: Lib_DeleteEntry(frame->window, LIB_KIND_PROPERTY); return true;
+    case 1628: Lib_DeleteEntry(frame->window, LIB_KIND_VIEW); return true;
+    case 1629: Lib_DeleteEntry(frame->window, LIB_KIND_OUTPUT_FORMAT); return true;
+    case 1632: Lib_DeleteEntry(frame->window, LIB_KIND_FUNCTION); return true;
     case CMD_FILE_EXIT:
         frame->reopenMenu = false;
         frame->exiting = true;

@@ -277,6 +277,10 @@ TEST_F(PreferencesTest, HeldFileIsReportedAndLeftAlone)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(Pref_WritePageSetup(&page));
     EXPECT_FALSE(Pref_AddRecentFile("/m/a.mod"));
+    Pref_ReadAll(true, false);
+    Pref_Record().UndoLevels = 20;
+    EXPECT_FALSE(Pref_WriteAll());
+    EXPECT_EQ(Pref_Record().UndoLevels, 20);  // kept in memory for the session
     std::string out = testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     EXPECT_NE(out.find("Unable to acces the TARKO.INI file at this time - it is locked by another application."),
@@ -305,3 +309,48 @@ TEST_F(PreferencesTest, RecentFilesMoveToTheFront)
 }
 
 }  // namespace
+
+TEST_F(PreferencesTest, SavingWritesOnlyValuesThatDifferFromTheirDefaults)
+{
+    Put("[TARKO]\nUndoLevels=30\nColorNode=7\n[KeyDef]\nla=1024\nuz=1005\n[Files]\n1=/m/a.mod\n");
+    Pref_SetIniPath(path_.c_str());
+    Pref_ReadAll(true, false);  // every default, KeyDef as it is
+    ASSERT_EQ(Pref_Record().KeyDefLower[0], 1024);
+    Pref_Record().KeyDefLower[0] = 0;  // a deleted shortcut
+    ASSERT_TRUE(Pref_WriteAll());
+    EXPECT_EQ(PythonSection("TARKO"), "<no section>");
+    EXPECT_EQ(PythonSection("KeyDef"), "uz=1005");
+    EXPECT_EQ(PythonSection("Files"), "1=/m/a.mod");  // other sections are left alone
+
+    // Changed values go out in the write-back order (NeuVer before NeuDig, ThermOnly among the
+    // database keys), reals in their short form, and come back the same after a restart.
+    PreferencesRecord& p = Pref_Record();
+    p.UndoLevels = 20;
+    p.NeuDig = 12;
+    p.NeuVer = 6.0;
+    p.ThermOnly = 1;
+    p.SkipCom = true;
+    p.GeomLoadTriFact = 0.25;
+    std::snprintf(p.MaterialLib, sizeof p.MaterialLib, "%s", "my mats.zub");
+    p.EntityColors[14] = 0;
+    p.KeyDefUpper[1] = 2001;
+    PreferencesRecord written = p;
+    ASSERT_TRUE(Pref_WriteAll());
+    EXPECT_EQ(PythonSection("TARKO"), "NeuVer=6.;NeuDig=12;UndoLevels=20;ThermOnly=1;SkipCom=1;MaterialLib=my mats.zub;"
+                                      "GeomLoadTriFact=0.25;ColorContact=0");
+    EXPECT_EQ(PythonSection("KeyDef"), "ub=2001;uz=1005");
+    const PreferencesRecord& back = Read();
+    EXPECT_EQ(std::memcmp(&back, &written, sizeof written), 0);
+}
+
+TEST_F(PreferencesTest, ResetAllForgetsTheSectionButKeepsShortcuts)
+{
+    Put("[TARKO]\nUndoLevels=30\n[KeyDef]\nlq=1024\n");
+    Read();
+    ASSERT_EQ(Pref_Record().UndoLevels, 30);
+    Pref_ResetAll();
+    EXPECT_EQ(Pref_Record().UndoLevels, 10);
+    EXPECT_EQ(Pref_Record().KeyDefLower['q' - 'a'], 1024);
+    EXPECT_EQ(PythonSection("TARKO"), "<no section>");
+    EXPECT_EQ(PythonSection("KeyDef"), "lq=1024");
+}

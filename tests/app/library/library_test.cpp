@@ -1,0 +1,241 @@
+// Library files: the header by kind and version, the title line's columns, the entry list with its
+// filter, numbering and search, and deleting one entry without ever damaging the library.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/app_entry.h"
+#include "app/library.h"
+#include "core/msg/message_output.h"
+#include "platform/res/res.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+#include "tests/support/shell_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Write(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// Five material entries of sub-types 0, 2, 0, 0 and 2, each with a two-line block.
+std::string FiveEntries()
+{
+    std::string text = "TARKO Version 7.1 Material Library\n";
+    const int32_t types[] = {0, 2, 0, 0, 2};
+    const char* titles[] = {"Steel", "Aluminium 6061", "TITANIUM grade 5", "Copper", "Glass Fibre"};
+    for (int32_t i = 0; i < 5; ++i) {
+        text += Lib_FormatEntryTitle(types[i], 7.1, titles[i]) + "\n";
+        text += "   -1\n   601\n" + std::to_string(i + 1) + ",0,0\n   -1\n";
+    }
+    return text;
+}
+
+TEST(LibraryHeader, KindsAndVersions)
+{
+    char header[LIB_HEADER_SIZE];
+    Lib_FormatHeader(header, sizeof header, LIB_KIND_MATERIAL, 5.0);
+    EXPECT_NE(std::string(header).find(" Version 5 Material Library"), std::string::npos) << header;
+    Lib_FormatHeader(header, sizeof header, LIB_KIND_FUNCTION, 7.1);
+    EXPECT_NE(std::string(header).find(" Version 7.1 Function Library"), std::string::npos) << header;
+    struct Case {
+        const char* line;
+        int32_t kind;
+        bool valid;
+    } cases[] = {
+        {"Anything at all Version 5 Material Library", LIB_KIND_MATERIAL, true},
+        {"  X Version 7.1 Material Library  ", LIB_KIND_MATERIAL, true},
+        {"X Version 4.5 Material Library", LIB_KIND_MATERIAL, true},
+        {"X Version 4.2 Material Library", LIB_KIND_MATERIAL, false},  // materials start at 4.5
+        {"X Version 4.2 Palette Library", LIB_KIND_PALETTE, true},
+        {"X Version 4 Contour Palette Library", LIB_KIND_CONTOUR_PALETTE, true},
+        {"X Version 7.2 Material Library", LIB_KIND_MATERIAL, false},
+        {"X Version 7.1 Property Library", LIB_KIND_MATERIAL, false},    // another kind
+        {"X Version 6.3 Conversion Factor Library", LIB_KIND_CONVERSION, true},
+        {"Material Library", LIB_KIND_MATERIAL, false},
+        {"", LIB_KIND_MATERIAL, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Lib_HeaderMatches(c.line, c.kind), c.valid) << c.line;
+}
+
+TEST(LibraryTitle, ColumnsOfATypeTwoMaterial)
+{
+    const std::string line = Lib_FormatEntryTitle(2, 7.1, "Aluminium 6061");
+    struct Column {
+        size_t first;  // 1-based
+        size_t count;
+        const char* text;
+    } columns[] = {{1, 4, "$COM"}, {5, 1, " "}, {6, 4, "    "}, {10, 1, "2"}, {11, 2, "  "}, {13, 3, "7.1"},
+                   {16, 5, "     "}, {21, 14, "Aluminium 6061"}};
+    for (const Column& c : columns) EXPECT_EQ(line.substr(c.first - 1, c.count), c.text) << "column " << c.first;
+    EXPECT_EQ(line.size(), 34u);
+
+    int32_t subType = -1;
+    std::string title;
+    ASSERT_TRUE(Lib_ParseEntryTitle(line.c_str(), &subType, &title));
+    EXPECT_EQ(subType, 2);
+    EXPECT_EQ(title, "Aluminium 6061");
+    ASSERT_TRUE(Lib_ParseEntryTitle("$COM     3", &subType, &title));  // shorter than 20: no title
+    EXPECT_EQ(subType, 3);
+    EXPECT_EQ(title, "");
+    EXPECT_FALSE(Lib_ParseEntryTitle("$COM   abc  7.1     x", &subType, &title));
+    EXPECT_FALSE(Lib_ParseEntryTitle("$COM", &subType, &title));
+}
+
+TEST(LibraryList, FilterNumberingLongTitlesAndSearch)
+{
+    const std::string text = FiveEntries();
+    std::vector<std::string> all = Lib_EntryRows(text, LIB_NO_FILTER);
+    ASSERT_EQ(all.size(), 5u);
+    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(Lib_RowEntryNumber(all[i]), i);
+    std::vector<std::string> type0 = Lib_EntryRows(text, 0);  // counted among their own type
+    ASSERT_EQ(type0.size(), 3u);
+    EXPECT_EQ(type0[1].substr(0, 16), "TITANIUM grade 5");
+    EXPECT_EQ(Lib_RowEntryNumber(type0[1]), 1);
+    EXPECT_EQ(Lib_EntryRows(text, 7).size(), 0u);
+
+    // A title of 130 characters or more still ends in its own number.
+    const std::string longTitle(140, 'L');
+    const std::string longText = "H Version 7.1 Function Library\n" + Lib_FormatEntryTitle(0, 7.1, (longTitle + "9").c_str()) +
+                                 "\n$COM   xy  7.1     skipped\n" + Lib_FormatEntryTitle(0, 7.1, "B") + "\n";
+    std::vector<std::string> rows = Lib_EntryRows(longText, LIB_NO_FILTER);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(Lib_RowEntryNumber(rows[0]), 0);
+    EXPECT_EQ(Lib_RowEntryNumber(rows[1]), 1);
+
+    std::vector<std::string> found = Lib_SearchRows(all, "titanium");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(Lib_RowEntryNumber(found[0]), 2);
+    EXPECT_EQ(Lib_SearchRows(all, "i").size(), 3u);  // Aluminium, TITANIUM, Glass Fibre
+    EXPECT_TRUE(Lib_SearchRows(all, "brass").empty());
+}
+
+class LibraryDelete : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Msg_Reset();
+        dir_ = fs::temp_directory_path() / ("tarko_lib_" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        path_ = dir_ / "material.zub";
+        std::ofstream(path_, std::ios::binary) << FiveEntries();
+    }
+    void TearDown() override
+    {
+        fs::remove_all(dir_);
+        Msg_Reset();
+    }
+    fs::path dir_;
+    fs::path path_;
+};
+
+TEST_F(LibraryDelete, TheThirdOfFiveGoesAndTheRestStayInOrder)
+{
+    const std::string before = ReadAll(path_);
+    ASSERT_TRUE(Lib_DeleteEntryFromFile(path_.c_str(), 2));
+    const std::string after = ReadAll(path_);
+    std::vector<std::string> rows = Lib_EntryRows(after, LIB_NO_FILTER);
+    ASSERT_EQ(rows.size(), 4u);
+    const char* titles[] = {"Steel", "Aluminium 6061", "Copper", "Glass Fibre"};
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(rows[i].substr(0, std::string(titles[i]).size()), titles[i]);
+    EXPECT_EQ(after.substr(0, after.find('\n')), "TARKO Version 7.1 Material Library");
+    EXPECT_EQ(after.find("3,0,0"), std::string::npos);  // the entry's block went with its title
+    EXPECT_EQ(before.size() - after.size(), Lib_FormatEntryTitle(0, 7.1, "TITANIUM grade 5").size() + 1 + 25);
+    EXPECT_FALSE(fs::exists(dir_ / "material.zu0"));
+}
+
+TEST_F(LibraryDelete, AFailedCopyLeavesTheLibraryByteEqual)
+{
+    const std::string before = ReadAll(path_);
+    Lib_FailNextCopyForTest();
+    EXPECT_FALSE(Lib_DeleteEntryFromFile(path_.c_str(), 1));
+    EXPECT_EQ(ReadAll(path_), before);
+    EXPECT_FALSE(fs::exists(dir_ / "material.zu0"));
+
+    // Every temporary name taken: nothing is deleted either.
+    for (char d = '0'; d <= '9'; ++d) std::ofstream(dir_ / (std::string("material.zu") + d)) << "x";
+    EXPECT_FALSE(Lib_DeleteEntryFromFile(path_.c_str(), 1));
+    EXPECT_EQ(ReadAll(path_), before);
+}
+
+}  // namespace
+
+namespace {
+
+class LibraryDialog : public ShellTest {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartShell("")); }
+    std::vector<std::string> Items(HWND dlg)
+    {
+        std::vector<std::string> all;
+        const LRESULT n = Win_SendDlgItemMessage(dlg, 19101, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < n; ++i) {
+            char text[512] = "";
+            Win_SendDlgItemMessage(dlg, 19101, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            all.push_back(text);
+        }
+        return all;
+    }
+};
+
+TEST_F(LibraryDialog, SearchAllAndChoosing)
+{
+    Write(dir.File("material.zub"), FiveEntries());
+    ASSERT_TRUE(Lib_OpenForDialog(LIB_KIND_MATERIAL, dir.File("material.zub").c_str(), LIB_NO_FILTER));
+    HWND dlg = Win_CreateDialog(App_MainWindow(), Res_FindDialog(267), Lib_SelectDialogProc, 0);
+    ASSERT_NE(dlg, 0u);
+    ASSERT_EQ(Items(dlg).size(), 5u);
+    char label[32] = "";
+    Win_GetDlgItemText(dlg, 17000, label, sizeof label);
+    EXPECT_STREQ(label, "Library Entry");
+
+    Win_SendMessage(dlg, WM_COMMAND, 12504, 0);  // no search text: refused, list kept
+    EXPECT_EQ(Items(dlg).size(), 5u);
+    Win_SetDlgItemText(dlg, 11401, "glass");
+    Win_SendMessage(dlg, WM_COMMAND, 12504, 0);
+    ASSERT_EQ(Items(dlg).size(), 1u);
+    Win_SetDlgItemText(dlg, 11401, "brass");
+    Win_SendMessage(dlg, WM_COMMAND, 12504, 0);  // nothing found: the whole list again
+    EXPECT_EQ(Items(dlg).size(), 5u);
+    Win_SetDlgItemText(dlg, 11401, "COPPER");
+    Win_SendMessage(dlg, WM_COMMAND, 12504, 0);
+    Win_SendDlgItemMessage(dlg, 19101, CB_SETCURSEL, 0, 0);
+    Win_SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(Lib_SelectedEntry(), 3);
+    Win_DestroyWindow(dlg);
+}
+
+TEST_F(LibraryDialog, EntriesNeedTheirBlockFunctionsAndAValidLibrary)
+{
+    Lib_FilesReset();
+    int32_t value = 0;
+    char record[64] = {};
+    EXPECT_FALSE(Lib_ReadEntry(App_MainWindow(), LIB_KIND_MATERIAL, record, nullptr, &value, 0));
+    EXPECT_FALSE(Lib_WriteEntry(LIB_KIND_FUNCTION, record, nullptr, 1));
+    EXPECT_FALSE(fs::exists(dir.File("function.zub")));  // nothing written
+    // A library of another kind is refused before the question.
+    Write(dir.File("material.zub"), "TARKO Version 7.1 Property Library\n");
+    const std::string before = ReadAll(dir.File("material.zub"));
+    EXPECT_FALSE(Lib_DeleteEntry(App_MainWindow(), LIB_KIND_MATERIAL));
+    EXPECT_EQ(ReadAll(dir.File("material.zub")), before);
+    Write(dir.File("material.zub"), "");
+    EXPECT_FALSE(Lib_DeleteEntry(App_MainWindow(), LIB_KIND_MATERIAL));
+}
+
+}  // namespace
