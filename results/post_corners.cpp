@@ -55,7 +55,7 @@ struct CornerTable {
     std::vector<uint8_t> present;   // 1 when the element has a corner record
     std::vector<int32_t> classOf;   // index into classes
     std::vector<CornerClass> classes;
-    std::vector<double> normals;    // 3 per element with the angle test; zero when not found
+    std::vector<float> normals;     // 3 per element with the angle test; zero when not found
     std::vector<NodePair> pairs;
 };
 
@@ -65,7 +65,7 @@ struct CornerEntry {
     CornerValueRecord* value;
     int32_t cls;
     bool planar;
-    const double* normal;
+    const float* normal;
 };
 
 namespace {
@@ -76,6 +76,12 @@ struct CornerState {
     CornerTable table;
 };
 CornerState s_corners;
+
+double AngleBetween(const float* a, const float* b)
+{
+    const double u[3] = {a[0], a[1], a[2]}, w[3] = {b[0], b[1], b[2]};
+    return Vec_AngleBetween(u, w);
+}
 
 uint64_t PairKey(const NodePair& p) { return (uint64_t{static_cast<uint32_t>(p.node)} << 32) | p.slotElement; }
 
@@ -137,17 +143,19 @@ struct ClassMaker {
         return c.ok;
     }
 
-    // Unit normal (P1 - P0) x (P2 - P0) of a plate; zero when a corner is missing.
-    void Normal(const ElementRecord& e, double n[3])
+    // Unit normal (P1 - P0) x (P2 - P0) of a plate, kept in floats (only its direction is compared,
+    // to a break angle); zero when a corner is missing.
+    void Normal(const ElementRecord& e, float out[3])
     {
-        n[0] = n[1] = n[2] = 0;
         double p[3][3];
         for (int32_t k = 0; k < 3; k++)
             if (e.node[k] == 0 || !Position(e.node[k], p[k])) return;
         const double a[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
         const double b[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+        double n[3];
         Vec_Cross(a, b, &n[0], &n[1], &n[2]);
         Vec_Normalize(&n[0], &n[1], &n[2], true);
+        for (int32_t k = 0; k < 3; k++) out[k] = static_cast<float>(n[k]);
     }
 };
 
@@ -180,9 +188,8 @@ bool VisitElements(const ViewDrawState* ds, CornerTable* t)
         t->ids.push_back(id);
         t->classOf.push_back(maker.ClassOf(e));
         if (angle) {
-            double n[3] = {0, 0, 0};
-            if (Post_IsPlanarType(e.elemType)) maker.Normal(e, n);
-            t->normals.insert(t->normals.end(), n, n + 3);
+            t->normals.resize(t->normals.size() + 3, 0.0f);
+            if (Post_IsPlanarType(e.elemType)) maker.Normal(e, &t->normals[t->normals.size() - 3]);
         }
         if (!Post_IsCornerType(e.elemType)) return;
         const int32_t corners = Post_IsPlanarType(e.elemType) ? 4 : 8;
@@ -443,8 +450,7 @@ void Post_AverageCornerGroup(ViewDrawState* ds, CornerEntry* entries, int32_t co
         for (int32_t j = i + 1; j < count; j++) {
             CornerEntry& b = entries[j];
             if (b.state != ENTRY_OPEN || a.cls != b.cls) continue;
-            if (planar && a.normal != nullptr && Vec_AngleBetween(a.normal, b.normal) > v->contour_break_angle)
-                continue;
+            if (planar && a.normal != nullptr && AngleBetween(a.normal, b.normal) > v->contour_break_angle) continue;
             const float vb = b.value->corner[b.index];
             const float vbB = b.planar ? b.value->corner[b.index + 4] : vb;
             if (method == 0 || method == 2) {
