@@ -2,7 +2,8 @@
 // shared nodes between elements alike by property, material, layer or colour and plate angle.
 // The table is built in memory over the visited elements, each element record read once in ID
 // order, and written to the view's set in one ascending pass at the end. The working arrays are
-// kept between builds (a rebuild after an option change allocates nothing) until the reset.
+// kept between builds (a rebuild after an option change allocates nothing where node IDs are
+// dense) until the reset.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -36,8 +37,8 @@ struct CornerClass {
     bool operator==(const CornerClass&) const = default;
 };
 
-// One corner slot of a visited element at a node: the node in the high word, so that the pairs
-// sort by node and then by element.
+// One corner slot of a visited element at a node, for sparse node IDs: the node in the high word
+// of the key, so that the pairs sort by node and then by element.
 struct NodePair {
     uint32_t slotElement;  // element index << 3 | corner slot
     int32_t node;
