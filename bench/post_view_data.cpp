@@ -7,6 +7,8 @@
 //   corners         the element-corner table of an elemental vector with corner averaging;
 //   read_elemental  Out_NextValue over the elemental vector plus one element record per value.
 //   corner rebuild  the same table built again, as after an option change.
+// Each timed phase starts with the page cache written out (outside the timing), so that no phase
+// pays for writing the dirty pages an earlier one left behind.
 // The last line printed is "post_view_data nodal_ratio=A corner_ratio=B corner_rebuild_ratio=C"
 // (table build time over the plain read; the goal is at most 3).
 #include <chrono>
@@ -141,10 +143,12 @@ int main(int argc, char** argv)
     ds.viewId = 1;
     ds.frameFactor = 1.0;
 
+    Db_FlushCache();
     double t = Now();
     double sum = 0;
     for (int32_t v = 1; v <= 4; v++) sum += Walk(Out_GetVectorDataSet(set, v), false);
     const double readNodal = Now() - t;
+    Db_FlushCache();
     t = Now();
     if (!Post_BuildDeformData(&ds, &view) || !Post_BuildContourData(&ds, &view)) return 1;
     const double tables = Now() - t;
@@ -155,9 +159,11 @@ int main(int argc, char** argv)
     view.item_label_mode[POST_ITEM_CONTOUR_TYPE] = 1;
     Post_DrawData()->contour = OutputVectorRecord{};
     Out_ReadVector(set, 3001, &Post_DrawData()->contour);
+    Db_FlushCache();
     t = Now();
     sum += Walk(Out_GetVectorDataSet(set, 3001), true);
     const double readElemental = Now() - t;
+    Db_FlushCache();
     t = Now();
     if (!Post_BuildCornerData(&ds)) return 1;
     const double corners = Now() - t;
@@ -167,6 +173,7 @@ int main(int argc, char** argv)
     // table's pages exist already.
     Post_DrawData()->contour = OutputVectorRecord{};
     Out_ReadVector(set, 3001, &Post_DrawData()->contour);
+    Db_FlushCache();
     t = Now();
     if (!Post_BuildCornerData(&ds)) return 1;
     const double rebuild = Now() - t;

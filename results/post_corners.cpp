@@ -2,9 +2,11 @@
 // shared nodes between elements alike by property, material, layer or colour and plate angle.
 // The table is built in memory over the visited elements, each element record read once in ID
 // order, and written to the view's set in one ascending pass at the end. The working arrays are
-// kept between builds (a rebuild after an option change allocates nothing) until the reset.
+// kept between builds (a rebuild after an option change allocates nothing where node IDs are
+// dense) until the reset.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <unordered_map>
@@ -35,8 +37,8 @@ struct CornerClass {
     bool operator==(const CornerClass&) const = default;
 };
 
-// One corner slot of a visited element at a node: the node in the high word, so that the pairs
-// sort by node and then by element.
+// One corner slot of a visited element at a node, for sparse node IDs: the node in the high word
+// of the key, so that the pairs sort by node and then by element.
 struct NodePair {
     uint32_t slotElement;  // element index << 3 | corner slot
     int32_t node;
@@ -48,15 +50,17 @@ constexpr size_t CORNER_MAX_ELEMENTS = size_t{1} << 29;
 }  // namespace
 
 // The visited elements in ascending ID with their corner records, classes and plate normals,
-// and the node pairs of their corner slots.
+// and their corner slots grouped by node: slots[runEnd[g - 1] .. runEnd[g]) are the slots at one
+// node, in element and slot order (empty groups where a node ID has no corner).
 struct CornerTable {
     std::vector<int32_t> ids;
     std::vector<CornerValueRecord> values;
     std::vector<uint8_t> present;   // 1 when the element has a corner record
     std::vector<int32_t> classOf;   // index into classes
     std::vector<CornerClass> classes;
-    std::vector<double> normals;    // 3 per element with the angle test; zero when not found
-    std::vector<NodePair> pairs;
+    std::vector<float> normals;     // 3 per element with the angle test; zero when not found
+    std::vector<uint32_t> slots;    // element index << 3 | corner slot
+    std::vector<uint32_t> runEnd;
 };
 
 struct CornerEntry {
@@ -65,7 +69,7 @@ struct CornerEntry {
     CornerValueRecord* value;
     int32_t cls;
     bool planar;
-    const double* normal;
+    const float* normal;
 };
 
 namespace {
@@ -76,6 +80,12 @@ struct CornerState {
     CornerTable table;
 };
 CornerState s_corners;
+
+double AngleBetween(const float* a, const float* b)
+{
+    const double u[3] = {a[0], a[1], a[2]}, w[3] = {b[0], b[1], b[2]};
+    return Vec_AngleBetween(u, w);
+}
 
 uint64_t PairKey(const NodePair& p) { return (uint64_t{static_cast<uint32_t>(p.node)} << 32) | p.slotElement; }
 
@@ -137,17 +147,19 @@ struct ClassMaker {
         return c.ok;
     }
 
-    // Unit normal (P1 - P0) x (P2 - P0) of a plate; zero when a corner is missing.
-    void Normal(const ElementRecord& e, double n[3])
+    // Unit normal (P1 - P0) x (P2 - P0) of a plate, kept in floats (only its direction is compared,
+    // to a break angle); zero when a corner is missing.
+    void Normal(const ElementRecord& e, float out[3])
     {
-        n[0] = n[1] = n[2] = 0;
         double p[3][3];
         for (int32_t k = 0; k < 3; k++)
             if (e.node[k] == 0 || !Position(e.node[k], p[k])) return;
         const double a[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
         const double b[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+        double n[3];
         Vec_Cross(a, b, &n[0], &n[1], &n[2]);
         Vec_Normalize(&n[0], &n[1], &n[2], true);
+        for (int32_t k = 0; k < 3; k++) out[k] = static_cast<float>(n[k]);
     }
 };
 
@@ -159,7 +171,59 @@ void ClearTable(CornerTable* t)
     t->classOf.clear();
     t->classes.clear();
     t->normals.clear();
-    t->pairs.clear();
+    t->slots.clear();
+    t->runEnd.clear();
+}
+
+// Corner node IDs of an element sit in its record's corner words until the slots are grouped.
+int32_t StashedNode(const CornerValueRecord& r, int32_t k)
+{
+    int32_t node;
+    std::memcpy(&node, &r.corner[k], sizeof node);
+    return node;
+}
+
+// Groups the corner slots stashed in the records by node: a counting pass over the node IDs
+// when they are dense, else a sort of (node, slot) pairs. The records are cleared afterwards.
+bool GroupSlots(CornerTable* t, const std::vector<uint8_t>& cornerCount, int64_t lowNode, int64_t highNode,
+                size_t slotCount)
+{
+    const size_t n = t->ids.size();
+    if (slotCount > UINT32_MAX) return false;
+    t->slots.resize(slotCount);
+    if (slotCount > 0 && static_cast<uint64_t>(highNode - lowNode) < 2 * static_cast<uint64_t>(slotCount) + 1024) {
+        std::vector<uint32_t>& end = t->runEnd;
+        end.assign(static_cast<size_t>(highNode - lowNode) + 1, 0);
+        for (size_t i = 0; i < n; i++)
+            for (int32_t k = 0; k < cornerCount[i]; k++) {
+                const int32_t node = StashedNode(t->values[i], k);
+                if (node != 0) end[static_cast<size_t>(node - lowNode)]++;
+            }
+        uint32_t sum = 0;
+        for (uint32_t& e : end) sum += e, e = sum - e;  // start of each group
+        for (size_t i = 0; i < n; i++)
+            for (int32_t k = 0; k < cornerCount[i]; k++) {
+                const int32_t node = StashedNode(t->values[i], k);
+                if (node != 0) t->slots[end[static_cast<size_t>(node - lowNode)]++] = static_cast<uint32_t>(i << 3 | k);
+            }
+        // Each start has moved on to its group's end.
+    } else if (slotCount > 0) {
+        std::vector<NodePair> pairs;
+        pairs.reserve(slotCount);
+        for (size_t i = 0; i < n; i++)
+            for (int32_t k = 0; k < cornerCount[i]; k++) {
+                const int32_t node = StashedNode(t->values[i], k);
+                if (node != 0) pairs.push_back({static_cast<uint32_t>(i << 3 | k), node});
+            }
+        std::sort(pairs.begin(), pairs.end(),
+                  [](const NodePair& a, const NodePair& b) { return Post_CompareNodePairs(&a, &b) < 0; });
+        for (size_t p = 0; p < pairs.size(); p++) {
+            t->slots[p] = pairs[p].slotElement;
+            if (p + 1 == pairs.size() || pairs[p + 1].node != pairs[p].node) t->runEnd.push_back(static_cast<uint32_t>(p + 1));
+        }
+    }
+    std::fill(t->values.begin(), t->values.end(), CornerValueRecord{});
+    return true;
 }
 
 // The visited elements: the group's element members when the group is shown, else all; each
@@ -168,6 +232,9 @@ bool VisitElements(const ViewDrawState* ds, CornerTable* t)
 {
     const bool angle = ds->view->contour_break_flags[POST_BREAK_ANGLE] != 0;
     ClassMaker maker{ds->view, t, {}};
+    std::vector<uint8_t> cornerCount;
+    int64_t lowNode = INT32_MAX, highNode = INT32_MIN;
+    size_t slotCount = 0;
     bool ok = true;
     auto add = [&](int32_t id) {
         ElementRecord e;
@@ -176,18 +243,22 @@ bool VisitElements(const ViewDrawState* ds, CornerTable* t)
             ok = false;
             return;
         }
-        const uint32_t index = static_cast<uint32_t>(t->ids.size());
         t->ids.push_back(id);
         t->classOf.push_back(maker.ClassOf(e));
+        CornerValueRecord& r = t->values.emplace_back();
         if (angle) {
-            double n[3] = {0, 0, 0};
-            if (Post_IsPlanarType(e.elemType)) maker.Normal(e, n);
-            t->normals.insert(t->normals.end(), n, n + 3);
+            t->normals.resize(t->normals.size() + 3, 0.0f);
+            if (Post_IsPlanarType(e.elemType)) maker.Normal(e, &t->normals[t->normals.size() - 3]);
         }
-        if (!Post_IsCornerType(e.elemType)) return;
-        const int32_t corners = Post_IsPlanarType(e.elemType) ? 4 : 8;
+        const int32_t corners = !Post_IsCornerType(e.elemType) ? 0 : Post_IsPlanarType(e.elemType) ? 4 : 8;
+        cornerCount.push_back(static_cast<uint8_t>(corners));
+        std::memcpy(r.corner, e.node, static_cast<size_t>(corners) * sizeof(int32_t));
         for (int32_t k = 0; k < corners; k++)
-            if (e.node[k] != 0) t->pairs.push_back({index << 3 | static_cast<uint32_t>(k), e.node[k]});
+            if (e.node[k] != 0) {
+                lowNode = std::min<int64_t>(lowNode, e.node[k]);
+                highNode = std::max<int64_t>(highNode, e.node[k]);
+                slotCount++;
+            }
     };
     try {
         ClearTable(t);
@@ -201,13 +272,14 @@ bool VisitElements(const ViewDrawState* ds, CornerTable* t)
             const size_t count = static_cast<size_t>(std::max(Db_Header()->recordCount[DBT_ELEMENT], 0));
             t->ids.reserve(count);
             t->classOf.reserve(count);
+            t->values.reserve(count);
+            cornerCount.reserve(count);
             if (angle) t->normals.reserve(count * 3);
-            t->pairs.reserve(count * 4);
             for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); ok && !Id_IsNone(id);
                  id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
                 add(id);
         }
-        t->values.assign(t->ids.size(), CornerValueRecord{});
+        ok = ok && GroupSlots(t, cornerCount, lowNode, highNode, slotCount);
         t->present.assign(t->ids.size(), 0);
     } catch (const std::bad_alloc&) {
         return false;
@@ -381,21 +453,10 @@ bool Post_BuildCornerData(ViewDrawState* ds)
 
 bool Post_AverageCorners(ViewDrawState* ds, CornerTable* t, bool doubleSided)
 {
-    // Only elements that received a corner record take part.
-    std::vector<NodePair>& pairs = t->pairs;
-    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
-                               [&](const NodePair& p) { return t->present[p.slotElement >> 3] == 0; }),
-                pairs.end());
-    std::sort(pairs.begin(), pairs.end(),
-              [](const NodePair& a, const NodePair& b) { return Post_CompareNodePairs(&a, &b) < 0; });
-    // The entry array holds the longest run of one node, counted over the sorted pairs.
+    // The entry array holds the longest group of one node, counted.
     size_t longest = 0;
-    for (size_t i = 0; i < pairs.size();) {
-        size_t j = i;
-        while (j < pairs.size() && pairs[j].node == pairs[i].node) j++;
-        longest = std::max(longest, j - i);
-        i = j;
-    }
+    for (size_t g = 0; g < t->runEnd.size(); g++)
+        longest = std::max<size_t>(longest, t->runEnd[g] - (g == 0 ? 0 : t->runEnd[g - 1]));
     std::vector<CornerEntry> entries;
     try {
         entries.resize(longest);
@@ -403,27 +464,28 @@ bool Post_AverageCorners(ViewDrawState* ds, CornerTable* t, bool doubleSided)
         return false;
     }
     const bool angle = !t->normals.empty();
-    for (size_t i = 0; i < pairs.size();) {
-        size_t j = i;
-        while (j < pairs.size() && pairs[j].node == pairs[i].node) j++;
-        if (j - i >= 2) {
-            int32_t count = 0;
-            // An element that holds the node in several slots takes part with its first one.
-            for (size_t p = i; p < j; p++) {
-                const size_t at = pairs[p].slotElement >> 3;
-                int32_t slot = static_cast<int32_t>(pairs[p].slotElement & 7);
-                if (p > i && (pairs[p - 1].slotElement >> 3) == at) slot = entries[static_cast<size_t>(count - 1)].index;
-                CornerEntry& en = entries[static_cast<size_t>(count++)];
-                en.state = ENTRY_OPEN;
-                en.index = slot;
-                en.value = &t->values[at];
-                en.cls = t->classOf[at];
-                en.planar = Post_IsPlanarType(t->classes[static_cast<size_t>(en.cls)].elementType);
-                en.normal = angle ? &t->normals[at * 3] : nullptr;
-            }
-            Post_AverageCornerGroup(ds, entries.data(), count, doubleSided);
+    for (size_t g = 0; g < t->runEnd.size(); g++) {
+        const size_t i = g == 0 ? 0 : t->runEnd[g - 1], j = t->runEnd[g];
+        if (j - i < 2) continue;
+        // Only elements that received a corner record take part; an element that holds the node
+        // in several slots takes part with its first one.
+        int32_t count = 0;
+        size_t previous = SIZE_MAX;
+        for (size_t p = i; p < j; p++) {
+            const size_t at = t->slots[p] >> 3;
+            if (t->present[at] == 0) continue;
+            int32_t slot = static_cast<int32_t>(t->slots[p] & 7);
+            if (at == previous) slot = entries[static_cast<size_t>(count - 1)].index;
+            previous = at;
+            CornerEntry& en = entries[static_cast<size_t>(count++)];
+            en.state = ENTRY_OPEN;
+            en.index = slot;
+            en.value = &t->values[at];
+            en.cls = t->classOf[at];
+            en.planar = Post_IsPlanarType(t->classes[static_cast<size_t>(en.cls)].elementType);
+            en.normal = angle ? &t->normals[at * 3] : nullptr;
         }
-        i = j;
+        if (count >= 2) Post_AverageCornerGroup(ds, entries.data(), count, doubleSided);
     }
     return true;
 }
@@ -443,8 +505,7 @@ void Post_AverageCornerGroup(ViewDrawState* ds, CornerEntry* entries, int32_t co
         for (int32_t j = i + 1; j < count; j++) {
             CornerEntry& b = entries[j];
             if (b.state != ENTRY_OPEN || a.cls != b.cls) continue;
-            if (planar && a.normal != nullptr && Vec_AngleBetween(a.normal, b.normal) > v->contour_break_angle)
-                continue;
+            if (planar && a.normal != nullptr && AngleBetween(a.normal, b.normal) > v->contour_break_angle) continue;
             const float vb = b.value->corner[b.index];
             const float vbB = b.planar ? b.value->corner[b.index + 4] : vb;
             if (method == 0 || method == 2) {

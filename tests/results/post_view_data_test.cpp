@@ -302,16 +302,25 @@ TEST_F(CornerTest, NodalVectorGivesPlanarCornersAndSkipsLines)
 TEST_F(CornerTest, ManyElementsAroundOneNode)
 {
     // A fan of 40 triangles around node 100: the entry array must hold every element at the node.
-    Node(100, 0, 0, 0);
-    std::vector<std::pair<int32_t, double>> values;
-    for (int32_t k = 0; k <= 40; k++) Node(200 + k, std::cos(k * 0.05), std::sin(k * 0.05), 0);
-    for (int32_t k = 0; k < 40; k++) {
-        Element(10 + k, ELEM_PLATE, TOPO_TRIA3, {100, 200 + k, 201 + k});
-        values.push_back({10 + k, static_cast<double>(k)});
+    // The rim nodes are numbered densely and then a million apart: the slots are grouped by a count
+    // over the node IDs or by a sort of the pairs, with the same result.
+    for (const int32_t spacing : {1, 1000000}) {
+        Node(100, 0, 0, 0);
+        std::vector<std::pair<int32_t, double>> values;
+        for (int32_t k = 0; k <= 40; k++) Node(200 + k * spacing, std::cos(k * 0.05), std::sin(k * 0.05), 0);
+        for (int32_t k = 0; k < 40; k++) {
+            Element(10 + k, ELEM_PLATE, TOPO_TRIA3, {100, 200 + k * spacing, 200 + (k + 1) * spacing});
+            values.push_back({10 + k, static_cast<double>(k)});
+        }
+        PutKind(3003, values, DBT_ELEMENT);
+        Build(3003);
+        for (int32_t k = 0; k < 40; k++) {
+            const CornerValueRecord r = Corner(10 + k);
+            EXPECT_FLOAT_EQ(r.corner[0], 19.5f) << spacing << " " << k;
+            EXPECT_FLOAT_EQ(r.corner[1], k == 0 ? 0.0f : k - 0.5f) << spacing << " " << k;
+            EXPECT_FLOAT_EQ(r.corner[2], k == 39 ? 39.0f : k + 0.5f) << spacing << " " << k;
+        }
     }
-    PutKind(3003, values, DBT_ELEMENT);
-    Build(3003);
-    for (int32_t k = 0; k < 40; k++) EXPECT_FLOAT_EQ(Corner(10 + k).corner[0], 19.5f) << k;
 }
 
 TEST_F(ViewDataTest, BeamEndsFromEndComponents)
