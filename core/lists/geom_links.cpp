@@ -2,6 +2,7 @@
 // entry p is a single node unless a negative entry -q follows, which closes the run p .. q.
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/entity_types.h"
@@ -249,12 +250,66 @@ int32_t LastSolidFace(int32_t topology) {
 }
 
 // Whether the face (or edge) of the element lies in the node set: its non-zero nodes among the
-// first `slots` are all members, or the face cannot be formed.
-bool FaceInSet(const ElementRecord& el, int32_t face, bool edge, int32_t slots, int32_t bitsType, int32_t bitsSet) {
+// first `slots` are all members (has(node)), or the face cannot be formed.
+template <typename Has>
+bool FaceIn(const ElementRecord& el, int32_t face, bool edge, int32_t slots, Has has) {
     int32_t nodes[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     if (!g_links.neighbours.elementFaceNodes(&el, face, nodes, edge)) return true;
     for (int32_t i = 0; i < slots && i < 8; ++i)
-        if (nodes[i] != 0 && !IdList_Contains(bitsType, bitsSet, nodes[i])) return false;
+        if (nodes[i] != 0 && !has(nodes[i])) return false;
+    return true;
+}
+
+bool FaceInSet(const ElementRecord& el, int32_t face, bool edge, int32_t slots, int32_t bitsType, int32_t bitsSet) {
+    return FaceIn(el, face, edge, slots, [&](int32_t n) { return IdList_Contains(bitsType, bitsSet, n); });
+}
+
+// The nodes of a geometry's link lists and of those below it, one bit per ID over their span:
+// the in-memory twin of IdList_CollectGeomLinks with descent (IDs outside 0 .. ID_MAX left out,
+// as a bit set refuses them).
+struct NodeBits {
+    int32_t lo = 0;
+    int64_t span = 0;
+    std::vector<uint64_t> words;
+
+    bool Has(int32_t id) const {
+        const int64_t k = static_cast<int64_t>(id) - lo;
+        if (k < 0 || k >= span) return false;
+        return (words[static_cast<size_t>(k >> 6)] >> (k & 63)) & 1u;
+    }
+};
+
+bool GatherRuns(int32_t geomType, int32_t geomId, std::vector<std::pair<int32_t, int32_t>>* runs) {
+    bool found = false;
+    List l = ListOf(geomType, geomId);
+    std::vector<int32_t> e;
+    if (l.Ok() && l.Load(&e)) {
+        found = true;
+        ForEachItem(e, [&](int32_t p, int32_t q) {
+            if (p < 0) p = 0;
+            if (q > ID_MAX) q = ID_MAX;
+            if (p <= q) runs->push_back({p, q});
+        });
+    }
+    for (const auto& [t, id] : Below(geomType, geomId)) found = GatherRuns(t, id, runs) || found;
+    return found;
+}
+
+bool GatherNodes(int32_t geomType, int32_t geomId, NodeBits* out) {
+    std::vector<std::pair<int32_t, int32_t>> runs;
+    if (!GatherRuns(geomType, geomId, &runs)) return false;
+    if (runs.empty()) return true;
+    int32_t lo = runs.front().first, hi = runs.front().second;
+    for (const auto& [p, q] : runs) {
+        lo = p < lo ? p : lo;
+        hi = q > hi ? q : hi;
+    }
+    out->lo = lo;
+    out->span = static_cast<int64_t>(hi) - lo + 1;
+    out->words.assign(static_cast<size_t>((out->span + 63) / 64), 0);
+    for (const auto& [p, q] : runs)
+        for (int64_t k = static_cast<int64_t>(p) - lo; k <= static_cast<int64_t>(q) - lo; ++k)
+            out->words[static_cast<size_t>(k >> 6)] |= uint64_t{1} << (k & 63);
     return true;
 }
 
@@ -561,21 +616,25 @@ bool IdList_CollectGeomElements(int32_t geomType, int32_t geomId, int32_t bitsTy
 bool IdList_CollectGeomFaces(int32_t geomType, int32_t geomId, int32_t orderSet, bool clearFirst, bool lines,
                              bool planar, bool solids, bool onGeometryOnly, bool bottom) {
     if (clearFirst) Db_DeleteSet(DBT_ID_ORDER, orderSet);
-    int32_t scratch = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
-    if (Id_IsNone(scratch)) return false;
-    if (!CollectNodes(geomType, geomId, DBT_ID_BITS, scratch)) {
-        Db_DeleteSet(DBT_ID_BITS, scratch);
-        return false;
-    }
+    std::vector<GeomFace> faces;
+    if (!IdList_GatherGeomFaces(geomType, geomId, lines, planar, solids, onGeometryOnly, bottom, &faces)) return false;
     int32_t entry = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_BEFORE, orderSet, ID_MAX, 1);
     if (Id_IsNone(entry)) entry = 0;
-    bool ok = true;
-    auto add = [&](int32_t el, int32_t face) {
-        int32_t rec[4] = {el, face, 0, 0};
-        ok = Lists_Write(DBT_ID_ORDER, orderSet, ++entry, rec, sizeof rec);
-    };
-    const bool faces = g_links.neighbours.elementFaceNodes != nullptr;
-    for (int32_t id = Lists_FirstUsed(DBT_ELEMENT, SET_MAIN); ok && id >= ID_MIN && id <= ID_MAX;
+    for (const GeomFace& f : faces) {
+        int32_t rec[4] = {f.element, f.face, 0, 0};
+        if (!Lists_Write(DBT_ID_ORDER, orderSet, ++entry, rec, sizeof rec)) return false;
+    }
+    return true;
+}
+
+bool IdList_GatherGeomFaces(int32_t geomType, int32_t geomId, bool lines, bool planar, bool solids,
+                            bool onGeometryOnly, bool bottom, std::vector<GeomFace>* faces) {
+    faces->clear();
+    NodeBits nodes;
+    if (!GatherNodes(geomType, geomId, &nodes)) return false;
+    auto has = [&](int32_t n) { return nodes.Has(n); };
+    const bool withFaces = g_links.neighbours.elementFaceNodes != nullptr;
+    for (int32_t id = Lists_FirstUsed(DBT_ELEMENT, SET_MAIN); id >= ID_MIN && id <= ID_MAX;
          id = Lists_NextUsed(DBT_ELEMENT, SET_MAIN, id)) {
         ElementRecord el;
         if (!Lists_Read(DBT_ELEMENT, SET_MAIN, id, &el, sizeof el)) continue;
@@ -583,24 +642,21 @@ bool IdList_CollectGeomFaces(int32_t geomType, int32_t geomId, int32_t orderSet,
         int32_t t = el.elemType;
         bool thisOne = !onGeometryOnly || el.attachTo == geomId;
         if (lines && IsLineType(t) && geomType == DBT_CURVE && thisOne) {
-            if (el.node[0] != 0 && el.node[1] != 0 && IdList_Contains(DBT_ID_BITS, scratch, el.node[0]) &&
-                IdList_Contains(DBT_ID_BITS, scratch, el.node[1]))
-                add(id, 1);
-        } else if (planar && IsPlanarType(t) && faces) {
+            if (el.node[0] != 0 && el.node[1] != 0 && has(el.node[0]) && has(el.node[1])) faces->push_back({id, 1});
+        } else if (planar && IsPlanarType(t) && withFaces) {
             if (geomType == DBT_CURVE) {
-                for (int32_t f = 3; ok && f <= LastEdge(el.topology); ++f)
-                    if (FaceInSet(el, f, true, 4, DBT_ID_BITS, scratch)) add(id, f);
+                for (int32_t f = 3; f <= LastEdge(el.topology); ++f)
+                    if (FaceIn(el, f, true, 4, has)) faces->push_back({id, f});
             } else if (geomType == DBT_SURFACE && thisOne) {
                 int32_t f = bottom ? 2 : 1;
-                if (FaceInSet(el, f, false, 8, DBT_ID_BITS, scratch)) add(id, f);
+                if (FaceIn(el, f, false, 8, has)) faces->push_back({id, f});
             }
-        } else if (solids && IsSolidType(t) && faces && geomType == DBT_SURFACE) {
-            for (int32_t f = 1; ok && f <= LastSolidFace(el.topology); ++f)
-                if (FaceInSet(el, f, false, 7, DBT_ID_BITS, scratch)) add(id, f);
+        } else if (solids && IsSolidType(t) && withFaces && geomType == DBT_SURFACE) {
+            for (int32_t f = 1; f <= LastSolidFace(el.topology); ++f)
+                if (FaceIn(el, f, false, 7, has)) faces->push_back({id, f});
         }
     }
-    Db_DeleteSet(DBT_ID_BITS, scratch);
-    return ok;
+    return true;
 }
 
 bool IdList_MapNodesToGeometry(int32_t bitsType, int32_t bitsSet, int32_t orderSet, bool clearFirst,

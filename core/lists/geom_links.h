@@ -3,6 +3,7 @@
 // map from nodes back to the geometry that holds them.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/lists/id_list_records.h"
 
@@ -41,6 +42,14 @@ bool IdList_CollectGeomElements(int32_t geomType, int32_t geomId, int32_t bitsTy
                                 bool onGeometryOnly, bool byFaceOrEdge);
 bool IdList_CollectGeomFaces(int32_t geomType, int32_t geomId, int32_t orderSet, bool clearFirst, bool lines,
                              bool planar, bool solids, bool onGeometryOnly, bool bottom);
+// The same faces in the same order, gathered in memory for one call: no scratch set and no
+// order list in the model file.
+struct GeomFace {
+    int32_t element;
+    int32_t face;
+};
+bool IdList_GatherGeomFaces(int32_t geomType, int32_t geomId, bool lines, bool planar, bool solids,
+                            bool onGeometryOnly, bool bottom, std::vector<GeomFace>* faces);
 bool IdList_MapNodesToGeometry(int32_t bitsType, int32_t bitsSet, int32_t orderSet, bool clearFirst,
                                bool keepEarlier, bool points, bool curves, bool surfaces, bool solids);
 

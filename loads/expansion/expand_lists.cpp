@@ -50,21 +50,11 @@ bool Expand_GeometryNodes(int32_t geomType, int32_t geomId, bool descend, std::v
 bool Expand_GeometryFaces(int32_t geomType, int32_t geomId, bool planar, bool solids, int32_t planarFace,
                           std::vector<ExpandFace>* faces) {
     faces->clear();
-    const int32_t set = FreeSet(DBT_ID_ORDER);
-    if (set == 0) return false;
-    const bool ok =
-        IdList_CollectGeomFaces(geomType, geomId, set, true, false, planar, solids, false, planarFace == 2);
-    if (ok) {
-        for (int32_t e = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(e);
-             e = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, set, e, 1)) {
-            int32_t rec[4] = {0, 0, 0, 0};
-            int32_t at = e;
-            if (Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, set, &at, rec, sizeof rec))
-                faces->push_back({rec[0], rec[1], 0});
-        }
-    }
-    Db_DeleteSet(DBT_ID_ORDER, set);
-    return ok;
+    std::vector<GeomFace> found;
+    if (!IdList_GatherGeomFaces(geomType, geomId, false, planar, solids, false, planarFace == 2, &found)) return false;
+    faces->reserve(found.size());
+    for (const GeomFace& f : found) faces->push_back({f.element, f.face, 0});
+    return true;
 }
 
 bool Expand_GeometryElements(int32_t geomType, int32_t geomId, std::vector<int32_t>* elements) {

@@ -277,4 +277,48 @@ TEST_F(GeomElementsTest, FacesOfElementsOnTheGeometry) {
     EXPECT_EQ(got, (std::vector<std::pair<int32_t, int32_t>>{{10, 1}, {14, 3}}));
 }
 
+// The in-memory gathering finds what the order list receives, in the same order, also when the
+// nodes come from the curve's end points only, and leaves nothing in the model file.
+TEST_F(GeomElementsTest, GatheredFacesMatchTheOrderList) {
+    GeomLinkNeighbours n{nullptr, &QuadEdge};
+    IdList_SetGeomLinkNeighbours(&n);
+    CurveRecord c{};
+    c.kind = CURVE_LINE;
+    c.point[0] = 7;
+    c.point[1] = 8;
+    ASSERT_TRUE(Put(DBT_CURVE, 1, 2, &c));   // curve 2: no list of its own
+    Seed(DBT_POINT, 7, {1, 1});
+    Seed(DBT_POINT, 8, {1, 2});
+    using Faces = std::vector<std::pair<int32_t, int32_t>>;
+    const struct {
+        int32_t curve;
+        bool lines;
+        Faces want;
+    } cases[] = {
+        {1, true, {{10, 1}, {14, 3}}},
+        {2, true, {{10, 1}, {14, 3}}},
+        {2, false, {{14, 3}}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.curve);
+        std::vector<GeomFace> gathered;
+        ASSERT_TRUE(IdList_GatherGeomFaces(DBT_CURVE, k.curve, k.lines, true, false, false, false, &gathered));
+        EXPECT_TRUE(Used(DBT_ID_BITS, 1).empty());
+        Faces got;
+        for (const GeomFace& f : gathered) got.push_back({f.element, f.face});
+        EXPECT_EQ(got, k.want);
+        ASSERT_TRUE(IdList_CollectGeomFaces(DBT_CURVE, k.curve, 3, true, k.lines, true, false, false, false));
+        Faces stored;
+        for (int32_t e : Used(DBT_ID_ORDER, 3)) {
+            int32_t r[4];
+            Get(DBT_ID_ORDER, 3, e, &r);
+            stored.push_back({r[0], r[1]});
+        }
+        EXPECT_EQ(stored, k.want);
+    }
+    std::vector<GeomFace> none{{1, 1}};
+    EXPECT_FALSE(IdList_GatherGeomFaces(DBT_CURVE, 5, true, true, false, false, false, &none));
+    EXPECT_TRUE(none.empty());
+}
+
 }  // namespace
