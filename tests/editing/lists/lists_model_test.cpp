@@ -383,3 +383,22 @@ TEST_F(ListsTest, TextListingMatchesHandWrittenFile)
 }
 
 }  // namespace
+
+namespace {
+
+// The List menu rows without a selection run headless to the listing file: Model Info on the row
+// that keeps its older handler name, Layers and Variables.
+TEST_F(ListsTest, MenuRowsWithoutSelectionListToTheFile)
+{
+    ToFile("rows.LST");
+    for (int32_t id : {1572, 1574, 1564}) EXPECT_TRUE(Lst_RunMenuCommand(id, 0)) << id;
+    std::vector<std::string> heads;
+    for (const std::string& l : SplitLines(ReadWhole(File("rows.LST"))))
+        if (l == "Filenames" || l.rfind("   Layer ", 0) == 0 || l.rfind(" Variable ", 0) == 0) heads.push_back(l.substr(0, 9));
+    ASSERT_FALSE(heads.empty());
+    EXPECT_EQ(heads.front(), "Filenames");
+    EXPECT_EQ(heads.back(), " Variable");
+    EXPECT_FALSE(Lst_RunMenuCommand(1565, 0));  // the output query is not a listing of this menu yet
+}
+
+}  // namespace
