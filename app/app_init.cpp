@@ -36,8 +36,10 @@
 #include "input/msg_ask.h"
 #include "input/program_file.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "platform/proc/process.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "platform/win/win_poll.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "render_gl/gl_module.h"
 #include "solids/geometry_import.h"
@@ -261,6 +263,8 @@ bool InitSteps(bool full, const StartupRequest* request)
     Msg_PrintId(MSGF_NEWLINE, 0, 20060);
 
     Db_SetModified(false);
+    // A run without a display waits for the programs it left running (partners talking back).
+    Win_SetKeepAliveHook([] { return Proc_ReapDetached() > 0; });
     Dde_Start();
 
     // 28: a model saved after a program error is offered a rebuild.

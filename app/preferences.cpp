@@ -327,6 +327,7 @@ void Pref_PushCoreSettings()
     c.AutoPlotOn = p.AutoPlotOn;
     c.ComputePrinStress = p.ComputePrinStress;
     c.MeshFastTri = p.MeshFastTri;
+    c.MeshMem = p.MeshMem;
     c.EngrShrStrn = p.EngrShrStrn;
     App_PushViewSettings();
 }

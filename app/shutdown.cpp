@@ -81,7 +81,7 @@ bool CloseModel(bool exit, bool ask)
     Gl_UnloadModule(exit);
     App_FreeAnalysisJob();
     if (App_TimedSave().TimedSaveOn) App_StopTimedSave();
-    Dde_Stop();
+    Dde_Stop(exit);
     Color_DestroyPalette();
     Mesh_ForgetSuppressedSolid();   // its ID would name a solid of the next model
     if (exit) {

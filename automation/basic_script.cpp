@@ -10,6 +10,7 @@
 #include "automation/api_db.h"
 #include "automation/api_lists.h"
 #include "automation/api_misc.h"
+#include "automation/api_outp.h"
 #include "automation/api_resolve.h"
 #include "core/db/db.h"
 #include "core/db/journal.h"
@@ -63,6 +64,7 @@ void Install()
     Api_InstallMisc();
     Api_InstallDb();
     Api_InstallLists();
+    Api_InstallOutp();
 }
 
 // A file as named, along the folders of an environment variable, or in the program folder.

@@ -1,15 +1,175 @@
-// The command server's start and stop.
+// The server's socket side: start and stop, accepting connections of our own user only, moving
+// bytes between the connections and their sessions, and the KZW partner's shutdown poke.
 #include "automation/dde_server.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "automation/ipc_server.h"
+#include "core/msg/message_output.h"
+#include "platform/ipc/ipc_client.h"
+#include "platform/ipc/ipc_socket.h"
+#include "platform/res/res.h"
+#include "platform/win/win_poll.h"
+
 namespace {
+
+constexpr int32_t DDE_STR_SERVICE = 20001;
+constexpr int32_t DDE_STR_PARTNER = 21453;
+constexpr int32_t DDE_STR_PARTNER_TOPIC = 21454;
+constexpr int32_t DDE_STR_PARTNER_ITEM = 21455;
+constexpr int32_t DDE_PARTNER_TIMEOUT_MS = 100;
+constexpr size_t DDE_READ_CHUNK = 65536;
+constexpr int32_t DDE_READS_PER_CALL = 64;  // a busy partner leaves room for the message loop
+
+struct Connection {
+    int fd;
+    IpcSession session;
+};
+
 struct DdeState {
-    bool running;
+    bool running = false;
+    int listenFd = -1;
+    std::string path;
+    std::vector<std::unique_ptr<Connection>> connections;
+    bool kzwEdition = false;
+    bool handedOver = false;
 };
 DdeState s_dde;
+
+void Drop(Connection* c, bool lost)
+{
+    if (lost) IpcServer_Lost(&c->session);
+    Win_RemovePollSource(c->fd);
+    close(c->fd);
+    for (size_t k = 0; k < s_dde.connections.size(); ++k)
+        if (s_dde.connections[k].get() == c) {
+            s_dde.connections.erase(s_dde.connections.begin() + (long)k);
+            return;
+        }
+}
+
+void OnConnection(int, void* user)
+{
+    Connection* c = static_cast<Connection*>(user);
+    uint8_t buf[DDE_READ_CHUNK];
+    for (int32_t k = 0; k < DDE_READS_PER_CALL; ++k) {
+        const ssize_t n = recv(c->fd, buf, sizeof buf, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (n <= 0) {
+            Drop(c, true);  // the partner went away without a disconnect
+            return;
+        }
+        std::vector<uint8_t> out;
+        const bool open = IpcServer_Feed(&c->session, buf, (size_t)n, &out);
+        const bool sent = out.empty() || Ipc_WriteAll(c->fd, out.data(), out.size());
+        if (!open || !sent) {
+            Drop(c, !sent);
+            return;
+        }
+    }
+}
+
+void OnListen(int fd, void*)
+{
+    for (;;) {
+        uid_t peer = 0;
+        const int c = Ipc_Accept(fd, &peer);
+        if (c < 0) return;
+        if (peer != getuid()) {
+            // Another user's program: closed before anything is read.
+            std::fprintf(stderr, "tarko: IPC connection of user %lu refused\n", (unsigned long)peer);
+            close(c);
+            continue;
+        }
+        auto conn = std::make_unique<Connection>();
+        conn->fd = c;
+        IpcServer_OpenSession(&conn->session);
+        if (!Win_AddPollSource(c, OnConnection, conn.get(), true)) {
+            close(c);
+            continue;
+        }
+        s_dde.connections.push_back(std::move(conn));
+    }
+}
+
+void TellPartnerToShutDown()
+{
+    const char* partner = Res_String(DDE_STR_PARTNER);
+    const char* topic = Res_String(DDE_STR_PARTNER_TOPIC);
+    const char* item = Res_String(DDE_STR_PARTNER_ITEM);
+    if (!partner || !topic || !item) return;
+    for (const IpcServerEntry& e : Ipc_ListServers(partner)) {
+        IpcClient c;
+        if (!IpcClient_Open(&c, e.path, partner, topic, "TEXT", DDE_PARTNER_TIMEOUT_MS)) continue;
+        IpcClient_Poke(&c, topic, item, nullptr, 0);
+        IpcClient_Close(&c);
+    }
+}
+
+void CloseAll()
+{
+    while (!s_dde.connections.empty()) Drop(s_dde.connections.back().get(), true);
+    if (s_dde.listenFd >= 0) {
+        Win_RemovePollSource(s_dde.listenFd);
+        close(s_dde.listenFd);
+        unlink(s_dde.path.c_str());
+    }
+    s_dde.listenFd = -1;
+    s_dde.path.clear();
+    s_dde.running = false;
+}
+
 }  // namespace
 
-void Dde_Start() { s_dde.running = true; }
-void Dde_Stop() { s_dde.running = false; }
+void Dde_Start()
+{
+    if (s_dde.running) return;
+    const char* service = Res_String(DDE_STR_SERVICE);
+    std::string reason = "no service name";
+    std::string path;
+    int fd = -1;
+    if (service && Ipc_PrepareFolder(&reason)) {
+        path = Ipc_SocketPath(service, (int32_t)getpid());
+        fd = Ipc_Listen(path, &reason);
+    }
+    if (fd < 0 || !Win_AddPollSource(fd, OnListen, nullptr, false)) {
+        if (fd >= 0) {
+            close(fd);
+            unlink(path.c_str());
+        }
+        std::fprintf(stderr, "tarko: IPC server: %s\n", reason.c_str());
+        Msg_Print(MSGF_ERROR | MSGF_BOX, 10647);
+        return;
+    }
+    s_dde.listenFd = fd;
+    s_dde.path = path;
+    s_dde.running = true;
+}
+
+void Dde_Stop(bool exit)
+{
+    if (!s_dde.running) return;
+    if (exit && s_dde.kzwEdition && !s_dde.handedOver) TellPartnerToShutDown();
+    CloseAll();
+}
+
 bool Dde_Running() { return s_dde.running; }
-bool Dde_ConversationActive() { return false; }
-void Dde_Reset() { s_dde = DdeState{}; }
+bool Dde_ConversationActive() { return IpcServer_ConversationActive(); }
+void Dde_SetKzwEdition(bool on) { s_dde.kzwEdition = on; }
+void Dde_NoteHandOver() { s_dde.handedOver = true; }
+const char* Dde_SocketPath() { return s_dde.path.c_str(); }
+
+void Dde_Reset()
+{
+    CloseAll();
+    s_dde = DdeState{};
+    IpcServer_Reset();
+}

@@ -6,8 +6,9 @@
 //   read_nodal      Out_NextValue over the same four nodal vectors;
 //   corners         the element-corner table of an elemental vector with corner averaging;
 //   read_elemental  Out_NextValue over the elemental vector plus one element record per value.
-// The last line printed is "post_view_data nodal_ratio=A corner_ratio=B" (table build time over
-// the plain read; the goal is at most 3).
+//   corner rebuild  the same table built again, as after an option change.
+// The last line printed is "post_view_data nodal_ratio=A corner_ratio=B corner_rebuild_ratio=C"
+// (table build time over the plain read; the goal is at most 3).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -125,6 +126,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("fill %.2f s for %d plates\n", Now() - f0, m * m);
+    // As after every command of the program: node and element pages found by direct index.
+    Db_BuildDirectIndexes();
 
     ViewRecord view;
     View_InitDefault(&view, 0);
@@ -160,7 +163,16 @@ int main(int argc, char** argv)
     const double corners = Now() - t;
     std::printf("corners %.3f s  read_elemental %.3f s  (%d corner records, checksum %.0f)\n", corners,
                 readElemental, Count(DBT_POST_CORNER, 1), sum);
-    std::printf("post_view_data nodal_ratio=%.2f corner_ratio=%.2f\n", tables / readNodal, corners / readElemental);
+    // A rebuild, as after a change of the contour options: the builder's working arrays and the
+    // table's pages exist already.
+    Post_DrawData()->contour = OutputVectorRecord{};
+    Out_ReadVector(set, 3001, &Post_DrawData()->contour);
+    t = Now();
+    if (!Post_BuildCornerData(&ds)) return 1;
+    const double rebuild = Now() - t;
+    std::printf("corner rebuild %.3f s\n", rebuild);
+    std::printf("post_view_data nodal_ratio=%.2f corner_ratio=%.2f corner_rebuild_ratio=%.2f\n", tables / readNodal,
+                corners / readElemental, rebuild / readElemental);
     ModelDirect_Reset();
     std::error_code ec;
     std::filesystem::remove_all(buf.data(), ec);

@@ -18,6 +18,7 @@ CoreSettings Core_DefaultSettings()
     s.AutoPlotOn = true;
     s.ComputePrinStress = true;
     s.EngrShrStrn = true;
+    s.MeshMem = true;
     return s;
 }
 

@@ -34,6 +34,8 @@ struct CoreSettings {
     double MergeTolerance;
     // boundary mesher: triangulate at once instead of decomposing ("Use Fast Tri Mesher")
     bool MeshFastTri;
+    // boundary mesher: keep the loops in memory blocks ("Surface Meshing in Memory")
+    bool MeshMem;
 };
 
 CoreSettings& Core_Settings();

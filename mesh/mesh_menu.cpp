@@ -4,6 +4,7 @@
 #include "core/entity_types.h"
 #include "mesh/mesh_attr_cmds.h"
 #include "mesh/mesh_size_cmds.h"
+#include "mesh/mesh_smooth.h"
 #include "mesh/mesh_suppress.h"
 
 bool Mesh_RunMenuCommand(int32_t id, HWND owner)
@@ -23,6 +24,7 @@ bool Mesh_RunMenuCommand(int32_t id, HWND owner)
     case 1382: Mesh_SolidAttributesCmd(owner, DBT_SOLID); return true;
     case 1383: Mesh_ApproachCmd(owner); return true;
     case 1365: Mesh_SuppressFeatures(owner, 0); return true;
+    case 1337: Mesh_SmoothCmd(owner, 0, 0, 0, 0, nullptr, nullptr, nullptr, 0, nullptr, 0, 0, 1); return true;
     default: return false;
     }
 }

@@ -137,6 +137,7 @@ void Post_InstallDrawHooks()
     ViewPostHooks view{};
     view.prepare = Post_PrepareViewData;
     view.freebodyMarks = [](ViewDrawState* ds) { Post_DrawNodeMarks(ds, false); };
+    view.maxMinMarkers = Post_DrawMaxMinMarkers;
     view.contourLegend = Post_DrawContourLegend;
     view.viewLegend = Post_DrawViewLegend;
     view.titles = Post_DrawTitles;

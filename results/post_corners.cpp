@@ -1,59 +1,235 @@
 // Element-corner values of elemental contours (the view's corner table) and their averaging at
 // shared nodes between elements alike by property, material, layer or colour and plate angle.
+// The table is built in memory over the visited elements, each element record read once in ID
+// order, and written to the view's set in one ascending pass at the end. The working arrays are
+// kept between builds (a rebuild after an option change allocates nothing) until the reset.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/lists/id_list.h"
 #include "core/record_address.h"
+#include "core/records/group_record.h"
 #include "core/records/property_record.h"
 #include "core/records/view_record.h"
 #include "core/util/vec_math.h"
+#include "editing/groups/group_codes.h"
 #include "results/output_store.h"
 #include "results/post_tables.h"
 #include "results/post_view_data.h"
 #include "results/post_view_internal.h"
 #include "views/view_draw_state.h"
 
+namespace {
+
+// What two corners must share to be averaged: element type and the break option keys.
+struct CornerClass {
+    int32_t elementType;
+    int32_t propertyKey;  // property or material ID by option, else 0
+    int32_t layerKey;     // layer or colour by option, else 0
+    bool operator==(const CornerClass&) const = default;
+};
+
+// One corner slot of a visited element at a node: the node in the high word, so that the pairs
+// sort by node and then by element.
+struct NodePair {
+    uint32_t slotElement;  // element index << 3 | corner slot
+    int32_t node;
+};
+static_assert(sizeof(NodePair) == 8);
+
+constexpr size_t CORNER_MAX_ELEMENTS = size_t{1} << 29;
+
+}  // namespace
+
+// The visited elements in ascending ID with their corner records, classes and plate normals,
+// and the node pairs of their corner slots.
+struct CornerTable {
+    std::vector<int32_t> ids;
+    std::vector<CornerValueRecord> values;
+    std::vector<uint8_t> present;   // 1 when the element has a corner record
+    std::vector<int32_t> classOf;   // index into classes
+    std::vector<CornerClass> classes;
+    std::vector<double> normals;    // 3 per element with the angle test; zero when not found
+    std::vector<NodePair> pairs;
+};
+
 struct CornerEntry {
-    uint8_t state;  // 1 open, 2 merged into an earlier entry, 0 changed and to be written back
-    int32_t elementId;
+    uint8_t state;  // 1 open, 2 merged into an earlier entry, 0 done
     int32_t index;  // corner 0-7 of the shared node
-    CornerValueRecord value;
-    CornerKeyRecord key;
-    CornerValueRecord* home;  // the element's record held by the caller; null: write to the table
-    uint8_t* dirty;
+    CornerValueRecord* value;
+    int32_t cls;
+    bool planar;
+    const double* normal;
 };
 
 namespace {
 
-enum : uint8_t { ENTRY_CHANGED = 0, ENTRY_OPEN = 1, ENTRY_MERGED = 2 };
+enum : uint8_t { ENTRY_DONE = 0, ENTRY_OPEN = 1, ENTRY_MERGED = 2 };
 
-struct NodePair {
-    int32_t node;
-    int32_t element;  // index of the element in the averaging's arrays
+struct CornerState {
+    CornerTable table;
+};
+CornerState s_corners;
+
+uint64_t PairKey(const NodePair& p) { return (uint64_t{static_cast<uint32_t>(p.node)} << 32) | p.slotElement; }
+
+// Class and normal inputs of one element by the view's break options.
+struct ClassMaker {
+    const ViewRecord* view;
+    CornerTable* t;
+    std::unordered_map<int32_t, int32_t> materialOf;  // property ID -> material ID
+    int32_t lastProperty = 0, lastMaterial = 0;
+    int32_t lastClass = -1;
+    // Node positions of the last plates read: neighbouring plates share most of their nodes.
+    struct Cached {
+        int32_t id;
+        bool ok;
+        double p[3];
+    };
+    Cached nodes[64] = {};
+
+    int32_t Material(int32_t property)
+    {
+        if (property == lastProperty) return lastMaterial;
+        lastProperty = property;
+        const auto found = materialOf.find(property);
+        if (found != materialOf.end()) return lastMaterial = found->second;
+        PropertyRecord p;
+        int32_t at = property;
+        const int32_t material =
+            Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &p, DB_ALL_RECORD) ? p.material : 0;
+        materialOf.emplace(property, material);
+        return lastMaterial = material;
+    }
+
+    int32_t ClassOf(const ElementRecord& e)
+    {
+        const ViewRecord* v = view;
+        CornerClass c{e.elemType, 0, 0};
+        if (v->contour_break_flags[POST_BREAK_PROPERTY] != 0)
+            c.propertyKey = e.property;
+        else if (v->contour_break_flags[POST_BREAK_MATERIAL] != 0 && e.property > 0)
+            c.propertyKey = Material(e.property);
+        if (v->contour_break_flags[POST_BREAK_COLOR] != 0)
+            c.layerKey = e.color;
+        else if (v->contour_break_flags[POST_BREAK_LAYER] != 0)
+            c.layerKey = e.layer;
+        if (lastClass >= 0 && t->classes[static_cast<size_t>(lastClass)] == c) return lastClass;
+        const size_t at = static_cast<size_t>(std::find(t->classes.begin(), t->classes.end(), c) - t->classes.begin());
+        if (at == t->classes.size()) t->classes.push_back(c);
+        return lastClass = static_cast<int32_t>(at);
+    }
+
+    bool Position(int32_t id, double p[3])
+    {
+        Cached& c = nodes[static_cast<uint32_t>(id) & 63];
+        if (c.id != id) {
+            c.id = id;
+            c.ok = Post_ReadNodePosition(id, c.p);
+        }
+        std::memcpy(p, c.p, sizeof c.p);
+        return c.ok;
+    }
+
+    // Unit normal (P1 - P0) x (P2 - P0) of a plate; zero when a corner is missing.
+    void Normal(const ElementRecord& e, double n[3])
+    {
+        n[0] = n[1] = n[2] = 0;
+        double p[3][3];
+        for (int32_t k = 0; k < 3; k++)
+            if (e.node[k] == 0 || !Position(e.node[k], p[k])) return;
+        const double a[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+        const double b[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+        Vec_Cross(a, b, &n[0], &n[1], &n[2]);
+        Vec_Normalize(&n[0], &n[1], &n[2], true);
+    }
 };
 
-bool ReadCorner(int32_t viewId, int32_t elementId, CornerValueRecord* r)
+void ClearTable(CornerTable* t)
 {
-    if (Post_ReadTable(DBT_POST_CORNER, viewId, elementId, r, sizeof *r)) return true;
-    std::memset(r, 0, sizeof *r);
-    return false;
+    t->ids.clear();
+    t->values.clear();
+    t->present.clear();
+    t->classOf.clear();
+    t->classes.clear();
+    t->normals.clear();
+    t->pairs.clear();
 }
 
-// Pass of a nodal vector: corners from the nodes, sides the mean of the corners found.
-void NodalPass(const ViewDrawState* ds, int32_t dataSet)
+// The visited elements: the group's element members when the group is shown, else all; each
+// element record is read once here for its class, plate normal and corner nodes.
+bool VisitElements(const ViewDrawState* ds, CornerTable* t)
 {
-    std::vector<int32_t> ids;
-    Post_VisitedElements(ds, &ids);
-    for (int32_t id : ids) {
+    const bool angle = ds->view->contour_break_flags[POST_BREAK_ANGLE] != 0;
+    ClassMaker maker{ds->view, t, {}};
+    bool ok = true;
+    auto add = [&](int32_t id) {
         ElementRecord e;
-        if (!Post_ReadElement(id, &e) || !Post_IsCornerType(e.elemType)) continue;
-        CornerValueRecord r;
-        ReadCorner(ds->viewId, id, &r);
+        if (!Post_ReadElement(id, &e)) return;
+        if (t->ids.size() >= CORNER_MAX_ELEMENTS) {
+            ok = false;
+            return;
+        }
+        const uint32_t index = static_cast<uint32_t>(t->ids.size());
+        t->ids.push_back(id);
+        t->classOf.push_back(maker.ClassOf(e));
+        if (angle) {
+            double n[3] = {0, 0, 0};
+            if (Post_IsPlanarType(e.elemType)) maker.Normal(e, n);
+            t->normals.insert(t->normals.end(), n, n + 3);
+        }
+        if (!Post_IsCornerType(e.elemType)) return;
+        const int32_t corners = Post_IsPlanarType(e.elemType) ? 4 : 8;
+        for (int32_t k = 0; k < corners; k++)
+            if (e.node[k] != 0) t->pairs.push_back({index << 3 | static_cast<uint32_t>(k), e.node[k]});
+    };
+    try {
+        ClearTable(t);
+        if (ds->groupShown != 0 && ds->group != nullptr) {
+            const int32_t list = ds->group->listSet[GCAT_ELEMENT];
+            if (list != 0)
+                for (int32_t id = IdList_Next(DBT_GROUP_LIST, list, -1); ok && !Id_IsNone(id);
+                     id = IdList_Next(DBT_GROUP_LIST, list, id))
+                    add(id);
+        } else {
+            const size_t count = static_cast<size_t>(std::max(Db_Header()->recordCount[DBT_ELEMENT], 0));
+            t->ids.reserve(count);
+            t->classOf.reserve(count);
+            if (angle) t->normals.reserve(count * 3);
+            t->pairs.reserve(count * 4);
+            for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); ok && !Id_IsNone(id);
+                 id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
+                add(id);
+        }
+        t->values.assign(t->ids.size(), CornerValueRecord{});
+        t->present.assign(t->ids.size(), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return ok;
+}
+
+// Index of element `id` in the table, -1 when it is not visited.
+int64_t IndexOf(const CornerTable& t, int32_t id)
+{
+    const auto at = std::lower_bound(t.ids.begin(), t.ids.end(), id);
+    return at != t.ids.end() && *at == id ? at - t.ids.begin() : -1;
+}
+
+// Pass of a nodal vector: corners from the nodes of all eight slots, sides the mean of the
+// corners found.
+void NodalPass(CornerTable* t, int32_t dataSet)
+{
+    for (size_t i = 0; i < t->ids.size(); i++) {
+        ElementRecord e;
+        if (!Post_ReadElement(t->ids[i], &e) || !Post_IsCornerType(e.elemType)) continue;
+        CornerValueRecord& r = t->values[i];
         double sum = 0;
         int32_t found = 0;
         for (int32_t k = 0; k < 8; k++) {
@@ -68,58 +244,47 @@ void NodalPass(const ViewDrawState* ds, int32_t dataSet)
         }
         if (found > 0) r.sideA = static_cast<float>(sum / found);
         r.sideB = r.sideA;
-        if (!Post_WriteTable(DBT_POST_CORNER, ds->viewId, id, &r, sizeof r)) return;
+        t->present[i] = 1;
     }
 }
 
-bool InVisited(const std::vector<int32_t>& sorted, int32_t id)
+// Every value of the data set on a visited element that has a record goes into corner `first`
+// and, with `mirror`, also into corner first + 4.
+void ComponentPass(CornerTable* t, int32_t dataSet, int32_t first, bool mirror)
 {
-    return std::binary_search(sorted.begin(), sorted.end(), id);
-}
-
-// Corner i (and i + 4 for the first four) from component vector data sets.
-void CornerComponents(int32_t viewId, const std::vector<int32_t>& visited, const int32_t* componentSets, int32_t count)
-{
-    for (int32_t i = 0; i < count; i++) {
-        const int32_t set = componentSets[i];
-        if (set <= 0) continue;
-        int32_t id = 0;
-        float value = 0;
-        while (Out_NextValue(set, &id, &value)) {
-            if (!InVisited(visited, id)) continue;
-            CornerValueRecord r;
-            if (!ReadCorner(viewId, id, &r)) continue;
-            r.corner[i] = value;
-            if (i < 4) r.corner[i + 4] = value;
-            if (!Post_WriteTable(DBT_POST_CORNER, viewId, id, &r, sizeof r)) return;
-        }
+    int32_t id = 0;
+    float value = 0;
+    while (Out_NextValue(dataSet, &id, &value)) {
+        const int64_t i = IndexOf(*t, id);
+        if (i < 0 || t->present[static_cast<size_t>(i)] == 0) continue;
+        CornerValueRecord& r = t->values[static_cast<size_t>(i)];
+        r.corner[first] = value;
+        if (mirror) r.corner[first + 4] = value;
     }
 }
 
 bool UsesCornerData(int32_t method) { return method == 0 || method == 1 || method == 4; }
 
 // Pass of an elemental vector; returns whether a paired vector of the other plate side was found.
-bool ElementalPass(const ViewDrawState* ds, const OutputVectorRecord& vec, int32_t vectorId)
+bool ElementalPass(const ViewDrawState* ds, CornerTable* t, const OutputVectorRecord& vec, int32_t vectorId)
 {
     const ViewRecord* v = ds->view;
-    std::vector<int32_t> visited;
-    Post_VisitedElements(ds, &visited);
     int32_t id = 0;
     float value = 0;
     while (Out_NextValue(vec.dataSet, &id, &value)) {
-        if (!InVisited(visited, id)) continue;
-        CornerValueRecord r;
+        const int64_t i = IndexOf(*t, id);
+        if (i < 0) continue;
+        CornerValueRecord& r = t->values[static_cast<size_t>(i)];
         r.sideA = r.sideB = value;
         for (float& c : r.corner) c = value;
-        if (!Post_WriteTable(DBT_POST_CORNER, ds->viewId, id, &r, sizeof r)) break;
+        t->present[static_cast<size_t>(i)] = 1;
     }
-    const int32_t method = v->item_color_mode[POST_ITEM_CONTOUR_STYLE];
-    const bool corners = UsesCornerData(method);
-    if (corners) {
-        int32_t sets[8];
-        for (int32_t i = 0; i < 8; i++) sets[i] = Post_DataSetOf(v->output_set, vec.component[i]);
-        CornerComponents(ds->viewId, visited, sets, 8);
-    }
+    const bool corners = UsesCornerData(v->item_color_mode[POST_ITEM_CONTOUR_STYLE]);
+    if (corners)
+        for (int32_t k = 0; k < 8; k++) {
+            const int32_t set = Post_DataSetOf(v->output_set, vec.component[k]);
+            if (set > 0) ComponentPass(t, set, k, k < 4);
+        }
     if (v->item_draw[POST_ITEM_CONTOUR_TYPE] == 0) return false;
     // Top and bottom plate layers pair up: the contour vector keeps its own side, the paired
     // vector fills the other.
@@ -134,90 +299,33 @@ bool ElementalPass(const ViewDrawState* ds, const OutputVectorRecord& vec, int32
     if (paired == 0) return false;
     id = 0;
     while (Out_NextValue(paired, &id, &value)) {
-        if (!InVisited(visited, id)) continue;
-        CornerValueRecord r;
-        if (!ReadCorner(ds->viewId, id, &r)) continue;
+        const int64_t i = IndexOf(*t, id);
+        if (i < 0 || t->present[static_cast<size_t>(i)] == 0) continue;
+        CornerValueRecord& r = t->values[static_cast<size_t>(i)];
         (side == 0 ? r.sideA : r.sideB) = value;
         for (int32_t k = 0; k < 4; k++) r.corner[side * 4 + k] = value;
-        if (!Post_WriteTable(DBT_POST_CORNER, ds->viewId, id, &r, sizeof r)) break;
     }
-    if (corners) {
-        int32_t sets[4];
-        for (int32_t i = 0; i < 4; i++)
-            sets[i] = vec.component[i] != 0 ? Post_DataSetOf(v->output_set, vec.component[i] + offset) : 0;
-        for (int32_t i = 0; i < 4; i++) {
-            if (sets[i] == 0) continue;
-            int32_t e = 0;
-            float c = 0;
-            while (Out_NextValue(sets[i], &e, &c)) {
-                if (!InVisited(visited, e)) continue;
-                CornerValueRecord r;
-                if (!ReadCorner(ds->viewId, e, &r)) continue;
-                r.corner[side * 4 + i] = c;
-                if (!Post_WriteTable(DBT_POST_CORNER, ds->viewId, e, &r, sizeof r)) break;
-            }
+    if (corners)
+        for (int32_t k = 0; k < 4; k++) {
+            const int32_t set =
+                vec.component[k] != 0 ? Post_DataSetOf(v->output_set, vec.component[k] + offset) : 0;
+            if (set > 0) ComponentPass(t, set, side * 4 + k, false);
         }
-    }
     return true;
 }
 
-void FillKey(const ViewDrawState* ds, const ElementRecord& e, CornerKeyRecord* key)
-{
-    const ViewRecord* v = ds->view;
-    std::memset(key, 0, sizeof *key);
-    key->elementType = e.elemType;
-    if (v->contour_break_flags[POST_BREAK_PROPERTY] != 0) {
-        key->propertyKey = e.property;
-    } else if (v->contour_break_flags[POST_BREAK_MATERIAL] != 0) {
-        PropertyRecord p;
-        int32_t at = e.property;
-        if (e.property > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &p, DB_ALL_RECORD))
-            key->propertyKey = p.material;
-    }
-    if (v->contour_break_flags[POST_BREAK_COLOR] != 0)
-        key->layerKey = e.color;
-    else if (v->contour_break_flags[POST_BREAK_LAYER] != 0)
-        key->layerKey = e.layer;
-    const bool planar = Post_IsPlanarType(e.elemType);
-    const int32_t corners = planar ? 4 : 8;
-    for (int32_t k = 0; k < 4; k++) key->node[k] = e.node[k];
-    if (!planar)
-        for (int32_t k = 4; k < corners; k++) key->upperNode[k - 4] = e.node[k];
-    if (planar && v->contour_break_flags[POST_BREAK_ANGLE] != 0 && e.node[0] != 0 && e.node[1] != 0 &&
-        e.node[2] != 0) {
-        double p[3][3];
-        bool ok = true;
-        for (int32_t k = 0; k < 3; k++) ok = ok && Post_ReadNodePosition(e.node[k], p[k]);
-        if (ok) {
-            const double a[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
-            const double b[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
-            double n[3];
-            Vec_Cross(a, b, &n[0], &n[1], &n[2]);
-            Vec_Normalize(&n[0], &n[1], &n[2], true);
-            std::memcpy(key->normal, n, sizeof n);
-        }
-    }
-}
-
-bool SameKey(const CornerKeyRecord& a, const CornerKeyRecord& b)
-{
-    return a.elementType == b.elementType && a.propertyKey == b.propertyKey && a.layerKey == b.layerKey &&
-           a.reserved12 == b.reserved12;
-}
-
-// Range of the view's corner table into the contour copy.
-void CornerRange(const ViewDrawState* ds, OutputVectorRecord* copy)
+// Range of the corner table into the contour copy.
+void CornerRange(const ViewDrawState* ds, const CornerTable& t, OutputVectorRecord* copy)
 {
     const bool sides = ds->view->contour_break_flags[POST_BREAK_NO_AVERAGING] != 0;
     PostRange range;
-    for (int32_t id = Db_NextId(0, DBT_POST_CORNER, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_POST_CORNER, DB_SEEK_NEXT, ds->viewId, id, 1)) {
-        CornerValueRecord r;
-        if (!ReadCorner(ds->viewId, id, &r)) continue;
-        for (float c : r.corner) range.Add(c, id);
+    for (size_t i = 0; i < t.ids.size(); i++) {
+        if (t.present[i] == 0) continue;
+        const CornerValueRecord& r = t.values[i];
+        for (float c : r.corner) range.Add(c, t.ids[i]);
         if (sides) {
-            range.Add(r.sideA, id);
-            range.Add(r.sideB, id);
+            range.Add(r.sideA, t.ids[i]);
+            range.Add(r.sideB, t.ids[i]);
         }
     }
     if (range.Found()) range.Store(copy);
@@ -225,9 +333,11 @@ void CornerRange(const ViewDrawState* ds, OutputVectorRecord* copy)
 
 }  // namespace
 
+void Post_CornerDataReset() { s_corners = CornerState{}; }
+
 int Post_CompareNodePairs(const void* a, const void* b)
 {
-    const int32_t x = static_cast<const NodePair*>(a)->node, y = static_cast<const NodePair*>(b)->node;
+    const uint64_t x = PairKey(*static_cast<const NodePair*>(a)), y = PairKey(*static_cast<const NodePair*>(b));
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
@@ -236,6 +346,11 @@ bool Post_BuildCornerData(ViewDrawState* ds)
     const ViewRecord* v = ds->view;
     PostDrawData* pd = Post_DrawData();
     Db_DeleteSet(DBT_POST_CORNER, ds->viewId);
+    CornerTable& table = s_corners.table;
+    if (!VisitElements(ds, &table)) {
+        ClearTable(&table);
+        return false;
+    }
     bool doubleSided = false;
     const int32_t vectors[2] = {v->contour_vector, v->second_contour_vector};
     for (int32_t pass = 0; pass < 2; pass++) {
@@ -247,46 +362,32 @@ bool Post_BuildCornerData(ViewDrawState* ds)
         else if (!Out_ReadVector(v->output_set, vectorId, &vec))
             break;
         if (vec.entityKind == DBT_NODE)
-            NodalPass(ds, vec.dataSet);
+            NodalPass(&table, vec.dataSet);
         else
-            doubleSided = ElementalPass(ds, vec, vectorId) || doubleSided;
+            doubleSided = ElementalPass(ds, &table, vec, vectorId) || doubleSided;
     }
-    if (v->contour_break_flags[POST_BREAK_NO_AVERAGING] == 0) Post_AverageCorners(ds, doubleSided);
-    CornerRange(ds, &pd->contour);
+    if (v->contour_break_flags[POST_BREAK_NO_AVERAGING] == 0 && !Post_AverageCorners(ds, &table, doubleSided)) {
+        ClearTable(&table);
+        return false;
+    }
+    CornerRange(ds, table, &pd->contour);
+    for (size_t i = 0; i < table.ids.size(); i++)
+        if (table.present[i] != 0 &&
+            !Post_WriteTable(DBT_POST_CORNER, ds->viewId, table.ids[i], &table.values[i], sizeof table.values[i]))
+            break;
+    ClearTable(&table);
     return true;
 }
 
-bool Post_AverageCorners(ViewDrawState* ds, bool doubleSided)
+bool Post_AverageCorners(ViewDrawState* ds, CornerTable* t, bool doubleSided)
 {
-    // The elements' keys and corner records are held in memory while the pairs are walked;
-    // changed records go back to the view's table at the end.
-    std::vector<int32_t> elements;
-    for (int32_t id = Db_NextId(0, DBT_POST_CORNER, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_POST_CORNER, DB_SEEK_NEXT, ds->viewId, id, 1))
-        elements.push_back(id);
-    std::vector<NodePair> pairs;
-    std::vector<CornerKeyRecord> keys;
-    std::vector<CornerValueRecord> values;
-    std::vector<uint8_t> dirty;
-    try {
-        pairs.reserve(elements.size() * 8);
-        keys.resize(elements.size());
-        values.resize(elements.size());
-        dirty.assign(elements.size(), 0);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    for (size_t i = 0; i < elements.size(); i++) {
-        ElementRecord e;
-        if (!Post_ReadElement(elements[i], &e) || !Post_IsCornerType(e.elemType) ||
-            !ReadCorner(ds->viewId, elements[i], &values[i]))
-            continue;
-        FillKey(ds, e, &keys[i]);
-        const int32_t corners = Post_IsPlanarType(e.elemType) ? 4 : 8;
-        for (int32_t k = 0; k < corners; k++)
-            if (e.node[k] != 0) pairs.push_back({e.node[k], static_cast<int32_t>(i)});
-    }
-    std::qsort(pairs.data(), pairs.size(), sizeof(NodePair), Post_CompareNodePairs);
+    // Only elements that received a corner record take part.
+    std::vector<NodePair>& pairs = t->pairs;
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                               [&](const NodePair& p) { return t->present[p.slotElement >> 3] == 0; }),
+                pairs.end());
+    std::sort(pairs.begin(), pairs.end(),
+              [](const NodePair& a, const NodePair& b) { return Post_CompareNodePairs(&a, &b) < 0; });
     // The entry array holds the longest run of one node, counted over the sorted pairs.
     size_t longest = 0;
     for (size_t i = 0; i < pairs.size();) {
@@ -301,39 +402,29 @@ bool Post_AverageCorners(ViewDrawState* ds, bool doubleSided)
     } catch (const std::bad_alloc&) {
         return false;
     }
+    const bool angle = !t->normals.empty();
     for (size_t i = 0; i < pairs.size();) {
         size_t j = i;
         while (j < pairs.size() && pairs[j].node == pairs[i].node) j++;
         if (j - i >= 2) {
             int32_t count = 0;
+            // An element that holds the node in several slots takes part with its first one.
             for (size_t p = i; p < j; p++) {
-                const size_t at = static_cast<size_t>(pairs[p].element);
-                CornerEntry& en = entries[static_cast<size_t>(count)];
-                en.elementId = elements[at];
-                en.value = values[at];
-                en.key = keys[at];
-                en.home = &values[at];
-                en.dirty = &dirty[at];
-                const int32_t corners = Post_IsPlanarType(en.key.elementType) ? 4 : 8;
-                en.index = -1;
-                for (int32_t k = 0; k < corners; k++) {
-                    const int32_t node = k < 4 ? en.key.node[k] : en.key.upperNode[k - 4];
-                    if (node == pairs[i].node) {
-                        en.index = k;
-                        break;
-                    }
-                }
-                if (en.index < 0) continue;
+                const size_t at = pairs[p].slotElement >> 3;
+                int32_t slot = static_cast<int32_t>(pairs[p].slotElement & 7);
+                if (p > i && (pairs[p - 1].slotElement >> 3) == at) slot = entries[static_cast<size_t>(count - 1)].index;
+                CornerEntry& en = entries[static_cast<size_t>(count++)];
                 en.state = ENTRY_OPEN;
-                count++;
+                en.index = slot;
+                en.value = &t->values[at];
+                en.cls = t->classOf[at];
+                en.planar = Post_IsPlanarType(t->classes[static_cast<size_t>(en.cls)].elementType);
+                en.normal = angle ? &t->normals[at * 3] : nullptr;
             }
             Post_AverageCornerGroup(ds, entries.data(), count, doubleSided);
         }
         i = j;
     }
-    for (size_t i = 0; i < elements.size(); i++)
-        if (dirty[i] != 0 && !Post_WriteTable(DBT_POST_CORNER, ds->viewId, elements[i], &values[i], sizeof values[i]))
-            break;
     return true;
 }
 
@@ -341,21 +432,21 @@ void Post_AverageCornerGroup(ViewDrawState* ds, CornerEntry* entries, int32_t co
 {
     const ViewRecord* v = ds->view;
     const int32_t method = v->item_color_mode[POST_ITEM_CONTOUR_STYLE];
-    const bool angleTest = v->contour_break_flags[POST_BREAK_ANGLE] != 0;
     for (int32_t i = 0; i + 1 < count; i++) {
         CornerEntry& a = entries[i];
         if (a.state != ENTRY_OPEN) continue;
-        const bool planar = Post_IsPlanarType(a.key.elementType);
+        const bool planar = a.planar;
         const bool twoSides = planar && doubleSided;
-        float& ca = a.value.corner[a.index];
-        float* cb = planar ? &a.value.corner[a.index + 4] : nullptr;
+        float& ca = a.value->corner[a.index];
+        float* cb = planar ? &a.value->corner[a.index + 4] : nullptr;
         int32_t merged = 0;
         for (int32_t j = i + 1; j < count; j++) {
             CornerEntry& b = entries[j];
-            if (b.state != ENTRY_OPEN || !SameKey(a.key, b.key)) continue;
-            if (angleTest && planar && Vec_AngleBetween(a.key.normal, b.key.normal) > v->contour_break_angle) continue;
-            const float vb = b.value.corner[b.index];
-            const float vbB = Post_IsPlanarType(b.key.elementType) ? b.value.corner[b.index + 4] : vb;
+            if (b.state != ENTRY_OPEN || a.cls != b.cls) continue;
+            if (planar && a.normal != nullptr && Vec_AngleBetween(a.normal, b.normal) > v->contour_break_angle)
+                continue;
+            const float vb = b.value->corner[b.index];
+            const float vbB = b.planar ? b.value->corner[b.index + 4] : vb;
             if (method == 0 || method == 2) {
                 ca += vb;
                 if (twoSides) *cb += vbB;
@@ -365,8 +456,8 @@ void Post_AverageCornerGroup(ViewDrawState* ds, CornerEntry* entries, int32_t co
                 auto better = [&](float mine, float other) {
                     return largest ? std::fabs(mine) < std::fabs(other) : std::fabs(other) < std::fabs(mine);
                 };
-                if (better(ca, vb)) ca = vb, a.state = ENTRY_CHANGED;
-                if (twoSides && better(*cb, vbB)) *cb = vbB, a.state = ENTRY_CHANGED;
+                if (better(ca, vb)) ca = vb;
+                if (twoSides && better(*cb, vbB)) *cb = vbB;
                 merged = -1;
             }
             b.state = ENTRY_MERGED;
@@ -377,30 +468,17 @@ void Post_AverageCornerGroup(ViewDrawState* ds, CornerEntry* entries, int32_t co
                 *cb /= static_cast<float>(merged + 1);
             else if (planar)
                 *cb = ca;
-            a.state = ENTRY_CHANGED;
         } else if (merged < 0 && planar && !twoSides) {
             *cb = ca;
-            a.state = ENTRY_CHANGED;
         }
-        if (merged != 0) {
-            for (int32_t j = i + 1; j < count; j++) {
-                CornerEntry& b = entries[j];
-                if (b.state != ENTRY_MERGED) continue;
-                b.value.corner[b.index] = ca;
-                if (Post_IsPlanarType(b.key.elementType))
-                    b.value.corner[b.index + 4] = twoSides && cb != nullptr ? *cb : b.value.corner[b.index];
-                b.state = ENTRY_CHANGED;
-            }
+        a.state = ENTRY_DONE;
+        if (merged == 0) continue;
+        for (int32_t j = i + 1; j < count; j++) {
+            CornerEntry& b = entries[j];
+            if (b.state != ENTRY_MERGED) continue;
+            b.value->corner[b.index] = ca;
+            if (b.planar) b.value->corner[b.index + 4] = twoSides && cb != nullptr ? *cb : ca;
+            b.state = ENTRY_DONE;
         }
-    }
-    for (int32_t i = 0; i < count; i++) {
-        CornerEntry& e = entries[i];
-        if (e.state != ENTRY_CHANGED) continue;
-        if (e.home == nullptr) {
-            Post_WriteTable(DBT_POST_CORNER, ds->viewId, e.elementId, &e.value, sizeof e.value);
-            continue;
-        }
-        *e.home = e.value;
-        if (e.dirty != nullptr) *e.dirty = 1;
     }
 }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/records/section_cut_record.h"
+
 // Table numbers; the set is the view ID unless noted.
 enum : int32_t {
     DBT_POST_CORNER_KEY = 69,       // a free set, key element ID: CornerKeyRecord (scratch)
@@ -66,12 +68,6 @@ static_assert(offsetof(IsoFacetRecord, level) == 48);
 static_assert(offsetof(IsoFacetRecord, elementId) == 52);
 static_assert(offsetof(IsoFacetRecord, vertexCode) == 56);
 
-struct SectionCutRecord {
-    int32_t elementId;  // 0
-    int32_t plane;      // 4: index of the section plane crossing the element
-};
-static_assert(sizeof(SectionCutRecord) == 8);
-static_assert(offsetof(SectionCutRecord, plane) == 4);
 
 struct TracePositionRecord {
     double position[3];  // 0

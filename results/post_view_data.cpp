@@ -13,12 +13,14 @@
 #include "core/records/group_record.h"
 #include "core/records/view_record.h"
 #include "editing/groups/group_eval.h"
+#include "render_gdi/gdi_section_cut.h"
 #include "results/output_convert.h"
 #include "results/output_store.h"
 #include "results/post_freebody.h"
 #include "results/post_levels.h"
 #include "results/post_tables.h"
 #include "results/post_view_internal.h"
+#include "views/view_anim_frames.h"
 #include "views/view_caches.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
@@ -28,6 +30,7 @@ namespace {
 constexpr int32_t MSG_LOADING_DEFORMED = 10525;  // "Loading Deformed Data..."
 constexpr int32_t MSG_LOADING_CONTOUR = 10526;   // "Loading Contour/Criteria Data..."
 constexpr int32_t MSG_COMPUTING_ISO = 10580;     // "Computing IsoSurfaces..."
+constexpr int32_t MSG_COMPUTING_SECTIONS = 10581;  // "Computing Section Cuts..."
 constexpr int32_t MSG_TRACE_FRAMES = 10809;      // "Unable to display Trace Curves with less than two ..."
 
 struct ViewDataState {
@@ -132,10 +135,29 @@ bool DeformationFrame(ViewDrawState* ds, ViewRecord* v, int32_t frame)
     return Post_BuildDeformData(ds, v);
 }
 
+// A trace prepares every frame in turn from frame 0 and keeps the node positions of each; the
+// tables of the last frame stay for drawing.
+void TraceFrames(ViewDrawState* ds, ViewRecord* v)
+{
+    const int32_t frames = static_cast<uint16_t>(v->anim_frames);
+    for (int32_t f = 0;; ) {
+        DeformationFrame(ds, v, f);
+        if (f == 0) Db_DeleteAllSets(DBT_TRACE_POSITIONS);
+        View_StoreTraceFrame(ds, f);
+        if (++f >= frames) break;
+        v->output_set = ds->firstOutputSet;
+    }
+    if (v->skip_deformation != 0) v->deform_style = DEFORM_STYLE_NONE;
+}
+
 }  // namespace
 
 PostDrawData* Post_DrawData() { return &s_data.data; }
-void Post_ViewDataReset() { s_data = ViewDataState{}; }
+void Post_ViewDataReset()
+{
+    s_data = ViewDataState{};
+    Post_CornerDataReset();
+}
 
 bool Post_BuildDeformData(ViewDrawState* ds, ViewRecord* v)
 {
@@ -227,6 +249,13 @@ bool Post_BuildContourData(ViewDrawState* ds, ViewRecord* v)
             if (ds->abortFlag != 0) return false;
             v->contour_style = CONTOUR_STYLE_NONE;
         }
+    } else if (style == CONTOUR_STYLE_SECTION_CUT &&
+               Id_IsNone(Db_NextId(0, DBT_POST_SECTION, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1))) {
+        Msg_Print(MSGF_WARNING, MSG_COMPUTING_SECTIONS);
+        if (!Gdi_BuildSectionCutTable(ds)) {
+            if (ds->abortFlag != 0) return false;
+            v->contour_style = CONTOUR_STYLE_NONE;
+        }
     }
     return true;
 }
@@ -235,7 +264,6 @@ bool Post_PrepareViewData(ViewDrawState* ds, ViewRecord* v, int32_t frame)
 {
     ds->view = v;
     ds->currentFrame = frame;
-    if (ds->frameFactor == 0.0) ds->frameFactor = 1.0;
     if (ds->dc != 0) View_SelectFont(ds, v->item_label_mode[POST_ITEM_LABELS]);
     PostDrawData& pd = s_data.data;
     pd.vectorModeOnEntry = pd.vectorMode = v->contour_vector_type;
@@ -252,12 +280,15 @@ bool Post_PrepareViewData(ViewDrawState* ds, ViewRecord* v, int32_t frame)
         ds->traceData = 1;
         if (v->anim_frames < 2) Msg_Print(MSGF_ERROR, MSG_TRACE_FRAMES);
     }
+    ds->frameFactor = v->deform_style == DEFORM_STYLE_ANIMATE && v->anim_frames != 0 ? Anim_FrameFactor(v, frame) : 1.0;
     if (View_PollAbort(&ds->abortFlag, ds->pollMode)) return false;
     if (frame == 0 || ds->firstOutputSet == 0) ds->firstOutputSet = v->output_set;
     if (v->freebody_flags[POST_FB_SHOW] != 0) Post_BuildVectorDisplayData(ds);
 
     if ((v->deform_style == DEFORM_STYLE_NONE && ds->traceData == 0) || v->render_mode != 0) {
         if (!Out_ReadVector(v->output_set, v->deform_vector, &ds->deformVector)) v->deform_style = DEFORM_STYLE_NONE;
+    } else if (ds->traceData != 0 && frame == 0) {
+        TraceFrames(ds, v);
     } else {
         DeformationFrame(ds, v, frame);
     }

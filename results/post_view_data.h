@@ -50,8 +50,9 @@ struct PostDrawData {
 };
 PostDrawData* Post_DrawData();
 
-// One element corner in the averaging at a shared node.
+// One element corner in the averaging at a shared node, and the corner table being built.
 struct CornerEntry;
+struct CornerTable;
 
 // Prepares the display tables of a view for drawing frame `frame`; view is the working copy (ds->view
 // points at it). False when the user aborted.
@@ -63,9 +64,11 @@ bool Post_BuildDeformData(ViewDrawState* ds, ViewRecord* view);
 bool Post_BuildContourData(ViewDrawState* ds, ViewRecord* view);
 
 bool Post_BuildCornerData(ViewDrawState* ds);
-bool Post_AverageCorners(ViewDrawState* ds, bool doubleSided);
+bool Post_AverageCorners(ViewDrawState* ds, CornerTable* table, bool doubleSided);
 void Post_AverageCornerGroup(ViewDrawState* ds, CornerEntry* entries, int32_t count, bool doubleSided);
 int Post_CompareNodePairs(const void* a, const void* b);
+// Frees the corner builder's working arrays, kept between builds.
+void Post_CornerDataReset();
 
 bool Post_BuildBeamDiagramData(ViewDrawState* ds);
 bool Post_BuildContourVectorData(ViewDrawState* ds);

@@ -384,9 +384,12 @@ bool View_DrawOverlays(HWND window, ViewDrawState* ds)
         const int32_t style = v->contour_style;
         const bool iso = style == CONTOUR_STYLE_ISOSURFACE;
         const bool cut = iso || style == CONTOUR_STYLE_SECTION_CUT;
-        if (style != CONTOUR_STYLE_NONE && (v->item_draw[VIEW_ITEM_ELEMENT] || cut) &&
-            v->item_draw[VIEW_ITEM_CONTOUR_LEGEND] && (!iso || v->item_label_mode[VIEW_ITEM_ISOSURFACE] == 0) &&
-            post.contourLegend != nullptr)
+        const bool contoured = style != CONTOUR_STYLE_NONE && (v->item_draw[VIEW_ITEM_ELEMENT] || cut);
+        const bool singleIso = iso && v->item_label_mode[VIEW_ITEM_ISOSURFACE] != 0;
+        if (contoured && (style == CONTOUR_STYLE_CONTOUR || (iso && !singleIso)) &&
+            v->item_label_mode[VIEW_ITEM_CONTOUR_STYLE] == VIEW_CONTOUR_LABELS_MAX_MIN && post.maxMinMarkers != nullptr)
+            post.maxMinMarkers(ds);
+        if (contoured && v->item_draw[VIEW_ITEM_CONTOUR_LEGEND] && !singleIso && post.contourLegend != nullptr)
             post.contourLegend(ds);
         if (v->item_draw[VIEW_ITEM_VIEW_LEGEND] && post.viewLegend != nullptr) post.viewLegend(ds);
         if (v->item_draw[VIEW_ITEM_POST_TITLES] &&

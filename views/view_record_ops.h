@@ -47,6 +47,7 @@ enum : int32_t {
     VIEW_ITEM_DEFORMED_STYLE = 41,
     VIEW_ITEM_ANIMATED_STYLE = 43,
     VIEW_ITEM_UNDEFORMED_MODEL = 45,
+    VIEW_ITEM_CONTOUR_STYLE = 46,
     VIEW_ITEM_CONTOUR_LEVELS = 47,
     VIEW_ITEM_CONTOUR_LEGEND = 48,
     VIEW_ITEM_XY_AXES_STYLE = 54,
@@ -56,6 +57,7 @@ enum : int32_t {
     VIEW_ITEM_CONTACT_SEGMENT = 79,
 };
 constexpr int32_t VIEW_FONT_CODES = 16;      // label font codes 0..15
+constexpr int32_t VIEW_CONTOUR_LABELS_MAX_MIN = 2;  // "Contour/Criteria Style" label mode "Max Min"
 constexpr int32_t VIEW_MAX_CONTOUR_LEVELS = 10;
 
 const ViewDrawItem* View_DrawItem(int32_t item);  // nullptr outside 0..89

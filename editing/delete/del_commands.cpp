@@ -185,12 +185,6 @@ bool Del_IsNonComponentVector(int32_t n) {
     return true;
 }
 
-bool Del_ChooseLoadTypes(bool, LoadTypeMask*, LoadTypeMask, LoadDefinedOnMask*, LoadDefinedOnMask, bool*) {
-    return false;
-}
-
-bool Del_ChooseConstraintTypes(bool, ConstraintTypeMask*, bool*) { return false; }
-
 void Del_LoadsByType(LoadTypeMask mask, LoadDefinedOnMask definedOn) {
     const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
     const bool nodeElem = (definedOn & DEFINED_ON_NODE_ELEM) != 0;
@@ -437,11 +431,13 @@ void Del_VariableCmd() {
 }
 
 void Del_OutputVectorsCmd() {
-    // The choice dialog is not built yet: the command ends as after Cancel.
+    OutputVectorDeleteChoice choice{};
+    int32_t count = 0;
+    if (Del_ChooseOutputVectors(&choice)) count = Del_OutputVectors(choice);
     View_InvalidateAllCaches(true, true, true, true, true, true);
     char name[21];
     Entities_TypeName(DBT_OUTPUT_VECTOR, name);
-    Msg_Print(MSGF_HILITE, MSG_DELETED_SKIPPED, 0L, name, 0L, name);
+    Msg_Print(MSGF_HILITE, MSG_DELETED_SKIPPED, static_cast<long>(count), name, 0L, name);
 }
 
 void Del_OutputEntriesCmd() {

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/win/win_defs.h"
+
 // One bit per load option: 0x1 body loads, 0x2 nodal heat generation, 0x4 nodal heat flux, 0x8
 // nonlinear/dynamic, 0x10 forces/moments, 0x20 displacements, 0x40 accelerations, 0x80 distributed
 // loads, 0x100 pressures, 0x200 elemental heat generation, 0x400 elemental heat flux, 0x800
@@ -43,10 +45,21 @@ LoadTypeMask Del_LoadKindBit(int32_t kind);
 // True when output vector n is kept by "Components Only".
 bool Del_IsNonComponentVector(int32_t n);
 
-// Interactive choice of load or constraint types; false (Cancel) while their dialogs are not built.
+// The choice of load types: dialog 162 (one type, one entity kind) when single, else 131 (check
+// boxes). The boxes start from mask and definedOn, "Select All" from all; hidden load types are
+// hidden, disabled entity kinds (and those the model holds none of) are disabled. True on OK with
+// the three rewritten; false on Cancel with them unchanged. An empty choice keeps the dialog open.
 bool Del_ChooseLoadTypes(bool single, LoadTypeMask* mask, LoadTypeMask hidden, LoadDefinedOnMask* definedOn,
                          LoadDefinedOnMask disabled, bool* all);
+// The choice of constraint types: dialog 163 when single, else 130; kinds the model cannot hold
+// (no nodes, points, curves or surfaces) are cleared and disabled.
 bool Del_ChooseConstraintTypes(bool single, ConstraintTypeMask* mask, bool* all);
+// Dialog 395 "Delete Output Vectors" filling choice; false on Cancel.
+bool Del_ChooseOutputVectors(OutputVectorDeleteChoice* choice);
+intptr_t Del_OutputVectorDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+void Del_OutputVectorDlgEnable(HWND dlg);
+intptr_t Del_LoadTypeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+intptr_t Del_ConstraintTypeDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 
 // Cores of the commands, after their dialogs and selections. The load and constraint forms work on
 // the lists the commands fill (bit-set lists 2 to 6, 2 to 5) and delete them at the end.

@@ -1,6 +1,9 @@
-// The Modify menu's Color and Layer rows: command IDs to Mod_ColorCmd with the entity type, the
-// record field and the prompt of each row.
+// The Modify menu's Color, Layer, Renumber and Associativity rows: command IDs to Mod_ColorCmd
+// with the entity type, the record field and the prompt of each row, and to the other commands.
+#include "core/entity_types.h"
+#include "editing/modify/mod_assoc.h"
 #include "editing/modify/mod_attributes.h"
+#include "editing/modify/mod_renumber.h"
 
 namespace {
 
@@ -31,6 +34,16 @@ constexpr AttributeRow kRows[] = {
     {1479, MOD_ATTR_LAYER, 21, PROMPT_LAYER},
 };
 
+struct RenumberRow {
+    int16_t command;
+    int8_t entityType;
+};
+
+constexpr RenumberRow kRenumberRows[] = {
+    {1487, DBT_CSYS}, {1488, DBT_NODE}, {1489, DBT_ELEMENT}, {1490, DBT_MATERIAL}, {1491, DBT_PROPERTY},
+    {1524, DBT_LOAD_SET}, {1525, DBT_CONSTRAINT_SET}, {1522, DBT_OUTPUT_SET}, {1523, DBT_GROUP},
+};
+
 }  // namespace
 
 bool Mod_RunMenuCommand(int32_t id, HWND owner) {
@@ -41,5 +54,17 @@ bool Mod_RunMenuCommand(int32_t id, HWND owner) {
         Mod_ColorCmd(owner, r.mode, r.entityType, nullptr, r.mode == MOD_ATTR_COLOR ? colorAt : layerAt, r.prompt);
         return true;
     }
-    return false;
+    for (const RenumberRow& r : kRenumberRows)
+        if (r.command == id) {
+            Mod_RenumberCmd(owner, r.entityType, Renum_FixupOf(r.entityType), 0, 0);
+            return true;
+        }
+    switch (id) {
+    case 1528: Mod_TransparencyCmd(owner, DBT_SURFACE); return true;
+    case 1529: Mod_TransparencyCmd(owner, DBT_ELEMENT); return true;
+    case 1520: Mod_LayerCmd(owner); return true;
+    case 1526: Mod_AssociativityCmd(DBT_NODE); return true;
+    case 1527: Mod_AssociativityCmd(DBT_ELEMENT); return true;
+    default: return false;
+    }
 }

@@ -112,6 +112,20 @@ void SetActiveId(int32_t type, int32_t id)
     h->activeId[type] = id;
 }
 
+// The order in which the selection's ranges (range list listSet) named the IDs, as an entry-order
+// list in a free set; 0 when the list has no ranges (a caller's bit list keeps the ID order).
+int32_t SelectionEntryOrder(int32_t type, int32_t listSet)
+{
+    if (Id_IsNone(Db_NextId(0, DBT_ID_RANGES, DB_SEEK_AT_OR_AFTER, listSet, 1, 1))) return 0;
+    const int32_t set = Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, RENUM_MAP_SET + 1);
+    if (Id_IsNone(set)) return 0;
+    if (!IdList_EvalRanges(type, DBT_ID_RANGES, listSet, set, nullptr)) {
+        Db_DeleteSet(DBT_ID_ORDER, set);
+        return 0;
+    }
+    return set;
+}
+
 }  // namespace
 
 const RenumberOptions* Renum_Options()
@@ -138,17 +152,6 @@ bool Renum_RestoreFromScratch(int32_t type, int32_t set, int32_t scratchSet)
     });
     if (ok) Db_DeleteSet(type, scratchSet);
     return ok;
-}
-
-bool Mod_RenumberCmd(void*, int32_t entityType, RenumberFixup fixup, int32_t listSet, int32_t startId)
-{
-    if (listSet <= 0) return false;
-    RenumberOptions o{};
-    o.entityType = entityType;
-    o.startId = startId;
-    o.increment = 1;
-    o.ascending = 1;
-    return Renum_Run(&o, fixup, listSet);
 }
 
 bool Renum_Run(const RenumberOptions* options, RenumberFixup fixup, int32_t listSet)
@@ -178,7 +181,10 @@ bool Renum_Run(const RenumberOptions* options, RenumberFixup fixup, int32_t list
     if (o.sortMethod != RENUM_SORT_ORIGINAL_ID) {
         std::vector<std::pair<double, int32_t>> keyed;
         keyed.reserve(order.size());
-        for (int32_t id : order) keyed.emplace_back(Renum_SortKey(&o, id), id);
+        const int32_t entryOrder = o.sortMethod == RENUM_SORT_SELECTION ? SelectionEntryOrder(entityType, listSet) : 0;
+        for (int32_t id : order)
+            keyed.emplace_back(entryOrder > 0 ? IdList_OrderOf(entryOrder, id) : Renum_SortKey(&o, id), id);
+        if (entryOrder > 0) Db_DeleteSet(DBT_ID_ORDER, entryOrder);
         std::stable_sort(keyed.begin(), keyed.end());
         for (size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].second;
     }

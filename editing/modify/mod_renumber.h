@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/win/win_defs.h"
+
 constexpr int32_t RENUM_SCRATCH_SET = 99999999;
 constexpr int32_t RENUM_MAP_SET = 1;   // DBT_ID_ORDER: record ID = old ID, first field = new ID
 
@@ -33,9 +35,11 @@ typedef void (*RenumberFixup)();
 // startId upwards in ID order (increment 1), then runs the fix-up. IDs without a record are
 // dropped from the list. False with nothing changed when the new IDs would pass 99999999
 // (message 11033), when a record cannot be set aside, or when writing the renumbered records
-// fails (message 11034; the records are put back under their old IDs). The interactive form
-// (listSet 0) is not built yet and answers false.
-bool Mod_RenumberCmd(void* owner, int32_t entityType, RenumberFixup fixup, int32_t listSet, int32_t startId);
+// fails (message 11034; the records are put back under their old IDs). listSet 0 is the
+// interactive form: for nodes and elements of a model with output question 15138 (No: false),
+// the selection into list 1 (nothing selected: true), dialog 168 (anything but OK: true), then
+// the renumbering with the dialog's options; the selection's entry order serves "Selection Order".
+bool Mod_RenumberCmd(HWND owner, int32_t entityType, RenumberFixup fixup, int32_t listSet, int32_t startId);
 
 // Renumbers the entities of options->entityType named in the bit-set list listSet with the given
 // options: sort method and order, start and increment or a constant offset (start - lowest ID),
@@ -76,6 +80,11 @@ void Renum_MapIdFields(int32_t entityType, int32_t firstSet, int32_t lastSet, in
 void Renum_MoveKeyedRecords(int32_t entityType);
 // Copies every record of the scratch set back into set and deletes the scratch set.
 bool Renum_RestoreFromScratch(int32_t entityType, int32_t set, int32_t scratchSet);
+
+// The fix-up routine of a renumberable type (nullptr for any other type).
+RenumberFixup Renum_FixupOf(int32_t entityType);
+// Dialog 168 "Renumber To".
+intptr_t Renum_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 
 // The option block of the renumbering that is running, or nullptr.
 const RenumberOptions* Renum_Options();

@@ -2,10 +2,13 @@
 // ActiveWriterOptions), the shared name, comment, set and header writers, and the section writers
 // for nodes, sets and elements. Owns the option record and the writer's hooks.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <vector>
 
 #include "core/records/element_record.h"
+#include "platform/win/win_defs.h"
 
 constexpr int32_t ABQ_NAME_SLOTS = 6;
 constexpr int32_t ABQ_NAME_SIZE = 10;    // 9 characters and the terminator
@@ -15,14 +18,16 @@ constexpr int32_t ABQ_ELEMENT_NAME_SIZE = 13;
 // Scratch list sets that the section writers hand to one another (DBT_ID_BITS unless named).
 enum : int32_t {
     ABQ_SET_NO_ORIENT_PROPS = 9,
-    ABQ_SET_OUT_FIRST = 10,
+    ABQ_SET_OUT_FIRST = 10,   // numbers of the output element sets, whose members are kept in memory
     ABQ_SET_RIGID_BODY_ELEMS = 22,
     ABQ_SET_CONTACT_ELEMS = 23,
     ABQ_SET_PLATES = 26,
     ABQ_ORDER_RELEASES = 5,   // DBT_ID_ORDER
     ABQ_ORDER_NODE_CSYS = 6,  // DBT_ID_ORDER
-    ABQ_RANGE_SET = 5,        // DBT_ID_RANGES
     ABQ_USED_CSYS_SET = 8,    // DBT_ID_BITS: output systems that nodes use
+    ABQ_SET_SCRATCH = 1,      // DBT_ID_BITS: a list one writer fills and empties again
+    ABQ_SET_PIPE_ALONG_Z = 4, // DBT_ID_BITS: properties with a tube along global Z
+    ABQ_SET_CONTACT_PROPS = 24,
 };
 
 struct AbqWriteOptions {
@@ -79,7 +84,15 @@ const char* Abq_EntityName(int32_t entityType, int32_t id, int32_t slot);
 void Abq_WriteComment(int32_t entityType, int32_t id, char* title);   // title: 26 bytes
 void Abq_WriteIdSet(int32_t listType, int32_t ownerType, const char* ownerTitle, int32_t ownerId,
                     const char* setName, const char* keyword, const char* parameter, int32_t listSet);
+// The same for IDs held in memory, in ascending order.
+void Abq_WriteIdVector(const std::vector<int32_t>& ids, const char* name, const char* keyword, const char* parameter);
+// Members of output element set k (0 OUT_ROD ... 5 OUT_CONT), filled by the element writer.
+const std::vector<int32_t>& Abq_OutputSetMembers(int32_t k);
+void Abq_ClearOutputSets();
 void Abq_WriteHeader();
+// Makes a text safe as one data line: control characters become blanks, and a leading "*" is
+// moved off the first column (size: the buffer's size).
+void Abq_CleanDataLine(char* text, size_t size);
 
 // Section writers.
 void Abq_WriteNodes();
@@ -96,20 +109,101 @@ void Abq_CompactNodeList(ElementRecord* element);
 // options, writes the deck and starts the solver or the job queue on a complete deck.
 void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run);
 // The sections in their order; false when one stopped the write or the file failed.
-bool Abq_WriteSections();
+bool Abq_WriteAllSections();
 // Starts "ABAQUS_EXE" on the deck (job=, input=, interactive as separate words) or hands the deck
 // to the job queue; true when a run finished with results or the queue took the job.
 bool Abq_RunSolver(const char* deckPath, bool run);
 
 // What the shell supplies to the entry: the option dialog and the completion message of a run.
 struct AbqDriverHooks {
-    bool (*optionsDialog)(AbqWriteOptions* options);   // none: the defaults are taken
-    void (*postAnalysisExit)(int32_t code);            // none: nothing is posted
+    void (*postAnalysisExit)(int32_t code);   // none: nothing is posted
 };
 void Abq_InstallDriverHooks(const AbqDriverHooks& hooks);
 
 // Writes the mesh part of a deck (header, nodes, elements, sets) for the analysis type to path
 // with the given options (null: the type's defaults). False when the file could not be written.
 bool Abq_WriteMeshDeck(const char* path, int32_t analysisType, const AbqWriteOptions* options);
+
+// Orientations. Each table entry is numbered from 1 in its table; the tables live for one write.
+struct AbqBeamEntry {
+    int32_t number, property;
+    double offsetY, offsetZ;   // the end offset along the beam's y and z axes
+    double y[3];               // the beam's unit y axis
+};
+struct AbqElbowEntry {
+    int32_t number, property;
+    double point[3];           // where the end tangents of the bend meet
+};
+constexpr int32_t ABQ_ORIENT_NOT_STORED = 0;   // Abq_FindOrAddOrientation: the table is full
+void Abq_ClearOrientations();
+void Abq_ClearSections();
+void Abq_ClearRigidBodies();
+void Abq_LimitOrientationStore(int32_t entries);   // below 0: the normal size
+const std::vector<AbqBeamEntry>& Abq_BeamEntries();
+const std::vector<AbqElbowEntry>& Abq_ElbowEntries();
+int32_t Abq_PropertyEntryCount(int32_t propertyId);
+// Entry number of a property's planar or spring table; springs keep their system in axis[0].
+bool Abq_PropertyEntry(int32_t propertyId, int32_t number, double axis[3], double* offset, bool* offsetForm);
+void Abq_WriteCsysOrientation(int32_t csysId);
+int32_t Abq_SpringOrientation(int32_t nodeId, int32_t propertyId);
+bool Abq_PlanarAxes(const ElementRecord* e, int32_t elementId, double angle, double first[3], double second[3]);
+// The negated number of a matching or new offset-form entry, the number of a new orientation-form
+// entry, or ABQ_ORIENT_NOT_STORED.
+int32_t Abq_FindOrAddOrientation(int32_t propertyId, const double axis[3], double offset, int32_t elemType,
+                                 bool offsetForm);
+int32_t Abq_PlanarOrientation(const ElementRecord* e, int32_t elementId, bool offsetForm);
+bool Abq_BeamAxes(const ElementRecord* e, double x[3], double y[3], double z[3]);
+int32_t Abq_BeamOrientation(int32_t elementId, const ElementRecord* e);
+int32_t Abq_PipeOrientation(const ElementRecord* e);
+int32_t Abq_ElbowOrientation(int32_t elementId, const ElementRecord* e);
+
+// Element-based rigid bodies: collected before the nodes, named in the element section, and
+// written as *RIGID BODY and *SURFACE DEFINITION for each rigid contact segment.
+void Abq_CollectRigidBodies();
+bool Abq_RigidElementName(const ElementRecord* e, char* name, int32_t* nodeCount, int32_t elementId,
+                          int32_t* segment);
+void Abq_WriteContactSegmentSurface(int32_t listSet, int32_t segmentId);
+
+// Sections, nodal thickness, boundary conditions, equations, initial conditions, releases and
+// amplitudes.
+void Abq_WriteSections();
+void Abq_WriteBeamGeneralSection(int32_t propertyId, int32_t entry, const struct PropertyRecord* p);
+void Abq_WriteBeamSection(int32_t propertyId, int32_t entry, const struct PropertyRecord* p);
+void Abq_WriteElbowSection(int32_t propertyId, int32_t entry, const struct PropertyRecord* p);
+void Abq_WriteNodalThickness();
+void Abq_WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPending);
+void Abq_WriteAllNodeSet();
+void Abq_WriteInitialConditions(int32_t loadSet);
+void Abq_WriteReleases();
+void Abq_WriteAmplitudes();
+// True when the function is written as an amplitude (vs. time or frequency, with points); the
+// load writers leave AMPLITUDE= out for any other.
+bool Abq_AmplitudeWritten(int32_t functionId);
+
+// The option dialogs (each ends with IDOK or IDCANCEL) and their readers.
+constexpr int32_t ABQ_IDD_OPTIONS = 393, ABQ_IDD_ELEMENT_OPTIONS = 235, ABQ_IDD_STEP = 236;
+intptr_t Abq_OptionsDialog(HWND owner);
+intptr_t Abq_ElementOptionsDialog(HWND owner);
+intptr_t Abq_StepDialog(HWND owner);
+bool Abq_ReadOptions(HWND dlg, bool validate);
+bool Abq_ReadElementOptions(HWND dlg, bool validate);
+bool Abq_ReadStepDialog(HWND dlg, bool validate);
+void Abq_UpdateStepFields(HWND dlg);
+// Group checks of the dialogs' contact buttons: true when the group may serve.
+bool Abq_CheckCurveRigidSurface(int32_t groupId);
+bool Abq_CheckRigidSurfaceGroup(int32_t groupId);
+bool Abq_CheckSlideLineGroup(int32_t groupId);
+bool Abq_CheckRigidBodyGroup(int32_t groupId);
+bool Abq_CheckContactSurfaceGroup(int32_t groupId, bool master);
+bool Abq_CheckSurfaceElements(const struct GroupRecord* group, bool rigid, bool master, bool planarPlot);
+// Lists the contact writers read (DBT_ID_BITS, and DBT_ID_ORDER for the pairs).
+enum : int32_t {
+    ABQ_SET_RIGID_SURFACE_GROUPS = 2, ABQ_SET_SLIDE_LINE_GROUPS = 3, ABQ_SET_RIGID_BODY_GROUPS = 7,
+    ABQ_SET_SMALL_SLIDING_PAIRS = 21, ABQ_SET_CURVE_RIGID_SURFACES = 25, ABQ_ORDER_CONTACT_PAIRS = 3,
+};
+// Copies a chosen text file into the deck where it is being written.
+void Abq_CopyIncludeFile(HWND parent);
+// One step: the step line and title, the procedure and the step's constraints; stepNumber + 1.
+void Abq_WriteLoadStep(uint8_t* firstStep);
 
 void AbaqusWriter_Reset();

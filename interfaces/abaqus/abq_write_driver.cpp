@@ -54,6 +54,29 @@ void ClearScratch()
     Db_DeleteAllSets(DBT_ID_BITS);
     Db_DeleteAllSets(DBT_ID_ORDER);
     Db_DeleteAllSets(DBT_ID_SORT);
+    Abq_ClearOrientations();
+    Abq_ClearSections();
+    Abq_ClearRigidBodies();
+    Abq_ClearOutputSets();
+}
+
+void WriteKinematicBoundary()
+{
+    AbqWriteOptions* o = ActiveWriterOptions;
+    if (!o->writeKinematicSet) return;
+    uint8_t first = 1;
+    Abq_WriteBoundary(1, o->kinematicConstraintSet, &first);
+}
+
+void WriteInitialConditions()
+{
+    AbqWriteOptions* o = ActiveWriterOptions;
+    if (o->writeInitialConditions) Abq_WriteInitialConditions(o->initialConditionLoadSet);
+}
+
+void WriteNodalThickness()
+{
+    if (ActiveWriterOptions->writeNodalThickness) Abq_WriteNodalThickness();
 }
 
 int32_t ActiveOrZero(int32_t type)
@@ -110,14 +133,47 @@ bool ChooseDeck(bool run, char* path, bool* append)
     return ChooseByDialog(path, append);
 }
 
+// The step dialog once per step until Cancel; "All Load Sets as Individual Steps" writes one step
+// per load set. False when a step stopped the write.
+bool WriteSteps()
+{
+    AbqWriteOptions* o = ActiveWriterOptions;
+    uint8_t firstStep = 1;
+    bool ok = true;
+    auto writeOne = [&]() {
+        if (!firstStep) OutFile_Printf("*END STEP\n");
+        o->keepGoing = 1;
+        Abq_WriteLoadStep(&firstStep);
+        firstStep = 0;
+        return o->keepGoing && OutFile_Error() == 0;
+    };
+    while (ok && Abq_StepDialog(Shell_MainWindow()) == IDOK) {
+        if (o->loadSelection == 1) {
+            for (int32_t set = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+                 ok && !Id_IsNone(set); set = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
+                o->stepLoadSet = set;
+                ok = writeOne();
+            }
+        } else {
+            ok = writeOne();
+        }
+    }
+    if (!firstStep) OutFile_Printf("*END STEP\n");
+    return ok;
+}
+
 }  // namespace
 
 void Abq_InstallDriverHooks(const AbqDriverHooks& hooks) { g_abqDriver.hooks = hooks; }
 
-bool Abq_WriteSections()
+bool Abq_WriteAllSections()
 {
     AbqWriteOptions* o = ActiveWriterOptions;
-    void (*const sections[])() = {Abq_WriteHeader, Abq_WriteNodes, Abq_WriteElements, Abq_WriteSets};
+    // The writers of materials, contact and steps join this list where they exist.
+    void (*const sections[])() = {Abq_WriteHeader,   Abq_CollectRigidBodies, Abq_WriteNodes,
+                                  Abq_WriteElements, Abq_WriteReleases,      Abq_WriteSets,
+                                  Abq_WriteSections, WriteNodalThickness,    WriteKinematicBoundary,
+                                  WriteInitialConditions, Abq_WriteAmplitudes};
     for (auto section : sections) {
         o->keepGoing = 1;
         section();
@@ -143,7 +199,7 @@ bool Abq_WriteMeshDeck(const char* path, int32_t analysisType, const AbqWriteOpt
         ActiveWriterOptions = nullptr;
         return false;
     }
-    bool complete = Abq_WriteSections();
+    bool complete = Abq_WriteAllSections();
     ClearScratch();
     if (OutFile_Error() != 0) {
         complete = false;
@@ -225,7 +281,7 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     go = go && ChooseDeck(run != 0, path, &append);
     if (go) {
         Abq_ScanElementKinds();
-        go = g_abqDriver.hooks.optionsDialog == nullptr || g_abqDriver.hooks.optionsDialog(&o);
+        go = Abq_OptionsDialog(Shell_MainWindow()) == IDOK;
     }
     if (!go) {
         ClearScratch();
@@ -240,7 +296,8 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
         if (errorsBefore) Msg_SetErrorOccurred(true);
         return;
     }
-    bool complete = Abq_WriteSections();
+    bool complete = Abq_WriteAllSections();
+    if (complete) complete = WriteSteps();
     ClearScratch();
     if (OutFile_Error() != 0) {
         complete = false;

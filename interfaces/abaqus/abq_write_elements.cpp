@@ -1,9 +1,11 @@
 // Element output of the ABAQUS deck: the element-name tables (Standard, Explicit, heat transfer)
 // with every formulation override, *ELEMENT blocks by name, property and orientation, the rigid
 // elements as kinematic couplings or MPCs, and the scratch lists the later sections read.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -23,10 +25,16 @@ constexpr int32_t MSG_NO_NAME = 10082;
 constexpr int32_t MSG_BAD_RELEASES = 10093;
 constexpr int32_t MSG_EXPLICIT_RIGID = 10946;
 constexpr int32_t MSG_INTERPOLATION = 10947;
+constexpr int32_t MSG_SHAPE = 11178;
 
 constexpr uint32_t F_REDUCED = 0x20000, F_INCOMPATIBLE = 0x40000, F_HYBRID = 0x100000, F_MODIFIED = 0x200000,
                    F_TWIST = 0x400000;
 constexpr int32_t RIGID_COUPLING = 100;   // node count of a plain rigid element
+
+struct AbqElementsModule {
+    std::vector<int32_t> outputMembers[ABQ_OUTPUT_SETS];   // elements come in ascending ID order
+};
+AbqElementsModule g_abqElements;
 
 struct Connector {
     const char* name;
@@ -243,7 +251,22 @@ bool ExplicitName(ElementRecord* e, char* name, int32_t* count, int32_t elementI
     switch (e->elemType) {
     case ELEM_ROD: Set(name, twoD ? "T2D2" : "T3D2"); return true;
     case ELEM_BAR:
-    case ELEM_BEAM: Set(name, twoD ? "B21" : "B31"); return true;
+    case ELEM_BEAM: {
+        // The explicit beam section is a standard shape; the unsymmetric ones only upright or
+        // upside down, as the section writer can give them.
+        PropertyRecord p;
+        if (!Property(e->property, &p)) return false;
+        const int32_t shape = p.optionB;
+        const long turn = std::lround(p.value[50]);
+        const bool plain = shape == 1 || shape == 2 || shape == 5 || shape == 6;
+        const bool upright = (shape == 3 || shape == 8 || shape == 9 || shape == 11) && turn != 1 && turn != 3;
+        if (!plain && !upright) {
+            Msg_Print(MSGF_ERROR, MSG_SHAPE, static_cast<long>(e->property));
+            return false;
+        }
+        Set(name, twoD ? "B21" : "B31");
+        return true;
+    }
     case ELEM_SPRING: return SpringName(e, name, "SPRINGA", "DASHPOTA");
     case ELEM_MEMBRANE:
         if (topo == TOPO_TRIA3) Set(name, "M3D3");
@@ -337,7 +360,7 @@ void AddToOutputSet(int32_t elemType, int32_t id)
     case ELEM_AXISYMMETRIC: case ELEM_AXISYMMETRIC_PARABOLIC: case ELEM_SOLID: case ELEM_SOLID_PARABOLIC: k = 5; break;
     default: return;
     }
-    IdList_Add(DBT_ID_BITS, ABQ_SET_OUT_FIRST + k, id);
+    g_abqElements.outputMembers[k].push_back(id);
 }
 
 // The dependent nodes of a rigid element, in entry order of its node table.
@@ -405,7 +428,30 @@ void WriteMpc(const ElementRecord& e, const char* name, int32_t count)
     }
 }
 
+bool IsPlanarType(int32_t t)
+{
+    return t == ELEM_MEMBRANE || t == ELEM_MEMBRANE_PARABOLIC || (t >= ELEM_PLATE && t <= ELEM_AXISYMMETRIC_PARABOLIC);
+}
+
+void WriteDataLine(int32_t id, const ElementRecord& e, int32_t count)
+{
+    // The whole element goes out in one statement: a deck of a million elements spends its time here.
+    char line[ELEM_NODE_SLOTS * 24 + 32];
+    int used = std::snprintf(line, sizeof line, "%7ld,", static_cast<long>(id));
+    for (int32_t k = 0; k < count && used < static_cast<int>(sizeof line) - 24; ++k) {
+        const bool last = k == count - 1;
+        used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used), last ? "%7ld\n" : "%7ld,",
+                              static_cast<long>(e.node[k]));
+        if (!last && (k + 1) % 8 == 0) used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used), "\n        ");
+    }
+    OutFile_Printf("%s", line);
+}
+
 }  // namespace
+
+const std::vector<int32_t>& Abq_OutputSetMembers(int32_t k) { return g_abqElements.outputMembers[k]; }
+
+void Abq_ClearOutputSets() { g_abqElements = AbqElementsModule{}; }
 
 int32_t Abq_ConnectorKind(uint32_t formulation)
 {
@@ -438,7 +484,11 @@ bool Abq_ElementName(ElementRecord* element, char* name, int32_t* nodeCount, int
 
 void Abq_WriteElements()
 {
+    const AbqWriteOptions* o = ActiveWriterOptions;
     int32_t written = 0;
+    int32_t previousSegment = 0, previousOrientation = 0;
+    Abq_ClearOutputSets();
+    const bool anyRigidBody = !Id_IsNone(IdList_Next(DBT_ID_BITS, ABQ_SET_RIGID_BODY_ELEMS, -1));
     char previousName[ABQ_ELEMENT_NAME_SIZE] = "";
     int32_t previousProperty = -1;
     bool inMpc = false;
@@ -449,6 +499,22 @@ void Abq_WriteElements()
         if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) continue;
         char name[ABQ_ELEMENT_NAME_SIZE];
         int32_t count = 0;
+        const bool rigidBody = anyRigidBody && IdList_Contains(DBT_ID_BITS, ABQ_SET_RIGID_BODY_ELEMS, id) &&
+                               (!o->explicitDeck || e.elemType == ELEM_PLOT_ONLY || e.elemType == ELEM_PLOT_PLANAR);
+        int32_t segment = 0;
+        if (rigidBody && Abq_RigidElementName(&e, name, &count, id, &segment)) {
+            if (segment != previousSegment || std::strcmp(name, previousName) != 0)
+                OutFile_Printf("*ELEMENT, TYPE=%s, ELSET=CS%ld\n", name, static_cast<long>(segment));
+            previousSegment = segment;
+            std::strcpy(previousName, name);
+            previousProperty = -1;
+            inMpc = false;
+            WriteDataLine(id, e, count);
+            AddToOutputSet(e.elemType, id);
+            ++written;
+            continue;
+        }
+        previousSegment = 0;
         if (!Abq_ElementName(&e, name, &count, id)) {
             if (e.elemType != ELEM_PLOT_ONLY && e.elemType != ELEM_PLOT_PLANAR && e.elemType != ELEM_CONTACT_PAIR)
                 Msg_Print(MSGF_ERROR, MSG_NO_NAME, static_cast<long>(id));
@@ -472,16 +538,35 @@ void Abq_WriteElements()
             continue;
         }
         inMpc = false;
-        const bool line = e.elemType == ELEM_BAR || e.elemType == ELEM_BEAM || e.elemType == ELEM_TUBE ||
-                          e.elemType == ELEM_CURVED_TUBE;
-        if (std::strcmp(name, previousName) != 0 || e.property != previousProperty) {
-            if (line)
+        int32_t orientation = 0;
+        bool suffix = true;   // the set name carries the orientation number
+        switch (e.elemType) {
+        case ELEM_BAR:
+        case ELEM_BEAM: orientation = Abq_BeamOrientation(id, &e); break;
+        case ELEM_TUBE: orientation = Abq_PipeOrientation(&e); break;
+        case ELEM_CURVED_TUBE: orientation = Abq_ElbowOrientation(id, &e); break;
+        case ELEM_DOF_SPRING: orientation = Abq_SpringOrientation(e.node[0], e.property); break;
+        case ELEM_MEMBRANE: case ELEM_MEMBRANE_PARABOLIC: case ELEM_PLATE: case ELEM_PLATE_PARABOLIC:
+        case ELEM_PLANE_STRAIN: case ELEM_PLANE_STRAIN_PARABOLIC: case ELEM_LAMINATE: case ELEM_LAMINATE_PARABOLIC:
+        case ELEM_AXISYMMETRIC: case ELEM_AXISYMMETRIC_PARABOLIC:
+            if (e.materialAngleSet) orientation = Abq_PlanarOrientation(&e, id, false);
+            else if (std::fabs(e.offsetA[0]) > 1e-8) orientation = Abq_PlanarOrientation(&e, id, true);
+            break;
+        default: suffix = false; break;
+        }
+        if ((e.elemType == ELEM_DOF_SPRING || IsPlanarType(e.elemType)) && orientation == 0) {
+            suffix = false;
+            IdList_Add(DBT_ID_BITS, ABQ_SET_NO_ORIENT_PROPS, e.property);
+        }
+        if (std::strcmp(name, previousName) != 0 || e.property != previousProperty || orientation != previousOrientation) {
+            if (suffix)
                 OutFile_Printf("*ELEMENT, TYPE=%s, ELSET=P%s_%s\n", name, Abq_EntityName(DBT_PROPERTY, e.property, 0),
-                               Abq_EntityName(0, 0, 1));
+                               Abq_EntityName(0, orientation, 1));
             else
                 OutFile_Printf("*ELEMENT, TYPE=%s, ELSET=P%s\n", name, Abq_EntityName(DBT_PROPERTY, e.property, 0));
             std::strcpy(previousName, name);
             previousProperty = e.property;
+            previousOrientation = orientation;
         }
         if (e.elemType == ELEM_BAR || e.elemType == ELEM_BEAM) {
             int32_t code[2] = {0, 0};
@@ -502,15 +587,7 @@ void Abq_WriteElements()
         }
         if (e.elemType == ELEM_PLATE || e.elemType == ELEM_PLATE_PARABOLIC)
             IdList_Add(DBT_ID_BITS, ABQ_SET_PLATES, id);
-        OutFile_Printf("%7ld,", static_cast<long>(id));
-        for (int32_t k = 0; k < count; ++k) {
-            if (k == count - 1) {
-                OutFile_Printf("%7ld\n", static_cast<long>(e.node[k]));
-            } else {
-                OutFile_Printf("%7ld,", static_cast<long>(e.node[k]));
-                if ((k + 1) % 8 == 0) OutFile_Printf("\n        ");
-            }
-        }
+        WriteDataLine(id, e, count);
         AddToOutputSet(e.elemType, id);
         ++written;
     }

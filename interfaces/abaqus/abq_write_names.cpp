@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -190,41 +191,52 @@ void Abq_WriteIdSet(int32_t listType, int32_t ownerType, const char* ownerTitle,
     else
         std::snprintf(name, sizeof name, "G%ld", static_cast<long>(ownerId));
 
-    Db_DeleteSet(DBT_ID_RANGES, ABQ_RANGE_SET);
-    bool generated = false;
-    if (IdList_ToRanges(listType, listSet, DBT_ID_RANGES, ABQ_RANGE_SET, IDRANGE_ADD)) {
-        int32_t ranges = 0;
-        for (int32_t r = Db_NextId(0, DBT_ID_RANGES, DB_SEEK_AT_OR_AFTER, ABQ_RANGE_SET, ID_MIN, 1); !Id_IsNone(r);
-             r = Db_NextId(0, DBT_ID_RANGES, DB_SEEK_NEXT, ABQ_RANGE_SET, r, 1))
-            ++ranges;
-        if (ranges > 0 && ranges < members / 10) {
-            generated = true;
-            OutFile_Printf("*%s, %s=%s, GENERATE\n", keyword, parameter, name);
-            for (int32_t r = Db_NextId(0, DBT_ID_RANGES, DB_SEEK_AT_OR_AFTER, ABQ_RANGE_SET, ID_MIN, 1);
-                 !Id_IsNone(r); r = Db_NextId(0, DBT_ID_RANGES, DB_SEEK_NEXT, ABQ_RANGE_SET, r, 1)) {
-                IdRangeRecord rec;
-                int32_t at = r;
-                if (!Db_AccessRecord(DB_OP_READ, DBT_ID_RANGES, DB_SEEK_NONE, ABQ_RANGE_SET, &at, &rec, sizeof rec))
-                    continue;
-                OutFile_Printf("%ld,%ld,%ld\n", static_cast<long>(rec.from),
-                               static_cast<long>(rec.to == 0 ? rec.from : rec.to),
-                               static_cast<long>(rec.step < 1 ? 1 : rec.step));
-            }
+    std::vector<int32_t> ids;
+    ids.reserve(static_cast<size_t>(members > 0 ? members : 0));
+    for (int32_t id = IdList_Next(listType, listSet, -1); !Id_IsNone(id); id = IdList_Next(listType, listSet, id))
+        ids.push_back(id);
+    Abq_WriteIdVector(ids, name, keyword, parameter);
+}
+
+void Abq_WriteIdVector(const std::vector<int32_t>& ids, const char* name, const char* keyword, const char* parameter)
+{
+    // Runs of consecutive IDs; generated when there are fewer runs than a tenth of the members.
+    size_t runs = 0;
+    for (size_t k = 0; k < ids.size(); ++k)
+        if (k == 0 || ids[k] != ids[k - 1] + 1) ++runs;
+    if (runs > 0 && runs < ids.size() / 10) {
+        OutFile_Printf("*%s, %s=%s, GENERATE\n", keyword, parameter, name);
+        for (size_t k = 0; k < ids.size();) {
+            size_t end = k;
+            while (end + 1 < ids.size() && ids[end + 1] == ids[end] + 1) ++end;
+            OutFile_Printf("%ld,%ld,1\n", static_cast<long>(ids[k]), static_cast<long>(ids[end]));
+            k = end + 1;
+        }
+        return;
+    }
+    OutFile_Printf("*%s, %s=%s\n", keyword, parameter, name);
+    int32_t onLine = 0;
+    for (int32_t id : ids) {
+        OutFile_Printf(onLine == 0 ? "%ld" : ",%ld", static_cast<long>(id));
+        if (++onLine == 10) {
+            OutFile_Printf("\n");
+            onLine = 0;
         }
     }
-    if (!generated) {
-        OutFile_Printf("*%s, %s=%s\n", keyword, parameter, name);
-        int32_t onLine = 0;
-        for (int32_t id = IdList_Next(listType, listSet, -1); !Id_IsNone(id); id = IdList_Next(listType, listSet, id)) {
-            OutFile_Printf(onLine == 0 ? "%ld" : ",%ld", static_cast<long>(id));
-            if (++onLine == 10) {
-                OutFile_Printf("\n");
-                onLine = 0;
-            }
-        }
-        if (onLine != 0) OutFile_Printf("\n");
+    if (onLine != 0) OutFile_Printf("\n");
+}
+
+void Abq_CleanDataLine(char* text, size_t size)
+{
+    for (char* c = text; *c; ++c)
+        if (static_cast<unsigned char>(*c) < 32 || *c == 127) *c = ' ';
+    // A data line that began with "*" would be read as a keyword or a comment.
+    if (text[0] == '*') {
+        const size_t len = std::strlen(text);
+        if (len + 2 > size) text[size - 2] = '\0';
+        std::memmove(text + 1, text, std::strlen(text) + 1);
+        text[0] = ' ';
     }
-    Db_DeleteSet(DBT_ID_RANGES, ABQ_RANGE_SET);
 }
 
 void Abq_WriteHeader()
@@ -245,11 +257,21 @@ void Abq_WriteHeader()
         OutFile_Printf("** %s\n", STARS);
         OutFile_Printf("** \n");
     }
-    if (!Txt_IsEmpty(o->title)) OutFile_Printf("*HEADING\n%s\n", o->title);
+    if (!Txt_IsEmpty(o->title)) {
+        char heading[sizeof o->title + 1];
+        Txt_CopyBounded(heading, o->title, sizeof o->title);
+        Abq_CleanDataLine(heading, sizeof heading);
+        OutFile_Printf("*HEADING\n%s\n", heading);
+    }
 }
 
 void AbaqusWriter_Reset()
 {
     g_abqNames = AbqNamesModule{};
     ActiveWriterOptions = nullptr;
+    Abq_ClearOrientations();
+    Abq_LimitOrientationStore(-1);
+    Abq_ClearSections();
+    Abq_ClearRigidBodies();
+    Abq_ClearOutputSets();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -133,11 +134,11 @@ void Abq_WriteSets()
         }
     }
     for (int32_t k = 0; k < ABQ_OUTPUT_SETS; ++k) {
-        const int32_t set = o->outputSets[k];
-        if (set == 0 || Id_IsNone(IdList_Next(DBT_ID_BITS, set, -1))) {
+        const std::vector<int32_t>& members = Abq_OutputSetMembers(k);
+        if (o->outputSets[k] == 0 || members.empty()) {
             o->outputSets[k] = 0;
             continue;
         }
-        Abq_WriteIdSet(DBT_ID_BITS, 0, nullptr, 0, OUTPUT_SET_NAMES[k], "ELSET", "ELSET", set);
+        Abq_WriteIdVector(members, OUTPUT_SET_NAMES[k], "ELSET", "ELSET");
     }
 }

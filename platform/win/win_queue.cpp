@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "platform/win/win_internal.h"
+#include "platform/win/win_poll.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ struct TimerState {
 TimerState ts;
 
 constexpr int32_t MAX_SEND_DEPTH = 1000;
+// The longest a back end waits before the poll sources are looked at again.
+constexpr int32_t WIN_POLL_SLICE_MS = 10;
 
 bool InRange(UINT msg, UINT min, UINT max) { return (min == 0 && max == 0) || (msg >= min && msg <= max); }
 bool Due(uint32_t now, uint32_t due) { return (int32_t)(now - due) >= 0; }
@@ -132,12 +135,33 @@ bool Win_WaitMessage() {
         int32_t left = Due(now, t.due) ? 0 : (int32_t)(t.due - now);
         if (timeout < 0 || left < timeout) timeout = left;
     }
-    return Win_GetBackend()->WaitInput(timeout);
+    const WinBackend* backend = Win_GetBackend();
+    if (std::strcmp(backend->name, "null") == 0) {
+        // No display: the back end never waits; its answer stands unless something keeps the
+        // run waiting (a connection, a program started and left running), waited on in real time.
+        for (;;) {
+            if (Win_ServicePollSources(0) > 0) return true;
+            if (backend->WaitInput(timeout)) return true;
+            if (!Win_KeepAlive()) return false;
+            // A handler may have set timers or posted: the caller looks again with new timeouts.
+            if (Win_ServicePollSources(WIN_POLL_SLICE_MS) > 0) return true;
+        }
+    }
+    if (!Win_HasPollSources()) return backend->WaitInput(timeout);
+    // A display waits in slices, the sources are looked at between them.
+    for (;;) {
+        if (Win_ServicePollSources(0) > 0) return true;
+        const int32_t slice = (timeout < 0 || timeout > WIN_POLL_SLICE_MS) ? WIN_POLL_SLICE_MS : timeout;
+        const bool more = backend->WaitInput(slice);
+        if (!more || Win_PeekMessage(nullptr, 0, 0, 0, PM_NOREMOVE)) return more;
+        if (timeout >= 0) return true;
+    }
 }
 
 int32_t Win_GetMessage(MSG* m, HWND h, UINT min, UINT max) {
     MSG local;
     if (!m) m = &local;
+    Win_ServicePollSources(0);
     for (;;) {
         if (Win_PeekMessage(m, h, min, max, PM_REMOVE)) return m->message == WM_QUIT ? 0 : 1;
         if (!Win_WaitMessage()) return -1;

@@ -17,6 +17,7 @@
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
+#include "core/records/section_cut_record.h"
 #include "core/records/view_record.h"
 #include "platform/gdi/gdi.h"
 #include "render_gdi/gdi_elem_color.h"
@@ -25,9 +26,11 @@
 #include "render_gdi/gdi_elem_points.h"
 #include "render_gdi/gdi_elem_segments.h"
 #include "render_gdi/gdi_elements.h"
+#include "render_gdi/gdi_section_cut.h"
 #include "render_gdi/gdi_shading.h"
 #include "render_gdi/gdi_thick.h"
 #include "tests/views/views_fixture.h"
+#include "views/view_caches.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
 
@@ -547,6 +550,53 @@ TEST_F(ElemLookTest, BackfaceOptionsCullPlatesByTheirFacing)
     EXPECT_FALSE(Gdi_ElementFaceVisible(&ds, 0, ELEM_SOLID, pts, &face, &fill, &pattern, &edge, &style, &facing));
     std::swap(face.slot[1], face.slot[3]);
     EXPECT_TRUE(Gdi_ElementFaceVisible(&ds, 0, ELEM_SOLID, pts, &face, &fill, &pattern, &edge, &style, &facing));
+}
+
+}  // namespace
+
+namespace {
+
+// Two unit bricks side by side along X, a plate across them and a brick on a hidden layer.
+TEST_F(ElemGeometryTest, SectionCutListsEverySolidAndPlaneThatCross)
+{
+    for (int32_t i = 0; i < 12; i++) Node(1 + i, i % 3, (i / 3) % 2, i / 6);
+    auto solid = [&](int32_t id, int32_t type, int32_t layer, std::vector<int32_t> nodes) {
+        ElementRecord e{};
+        e.elemType = type;
+        e.topology = type == ELEM_PLATE ? TOPO_QUAD4 : TOPO_BRICK8;
+        e.layer = layer;
+        for (size_t k = 0; k < nodes.size(); k++) e.node[k] = nodes[k];
+        ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, id, &e));
+    };
+    // Corners: node 1 + x + 3y + 6z.
+    solid(1, ELEM_SOLID, 1, {1, 2, 5, 4, 7, 8, 11, 10});
+    solid(2, ELEM_SOLID_PARABOLIC, 1, {2, 3, 6, 5, 8, 9, 12, 11});
+    solid(3, ELEM_PLATE, 1, {1, 3, 12, 10});
+    solid(4, ELEM_SOLID, 5, {1, 2, 5, 4, 7, 8, 11, 10});
+    ASSERT_TRUE(IdList_Add(DBT_VIEW_LAYER_LIST, 1, 1));
+    view.show_all_layers = 0;
+    view.section_origin[0] = 0.5;
+    view.section_normal[0] = 2, view.section_normal[1] = 0, view.section_normal[2] = 0;
+    view.section_spacing = 0.5;
+    view.section_count = 4;  // x = 0.5, 1, 1.5, 2
+    Begin();
+    int32_t stale = 7;
+    SectionCutRecord old{9, 9, {0, 0}};
+    ASSERT_TRUE(Put(DBT_SECTION_CUT, 1, stale, &old));
+    ASSERT_TRUE(Gdi_BuildSectionCutTable(&ds));
+    EXPECT_DOUBLE_EQ(view.section_normal[0], 1.0) << "the normal is normalised in the view";
+    std::vector<std::pair<int32_t, int32_t>> got;
+    for (int32_t id = Db_NextId(0, DBT_SECTION_CUT, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_SECTION_CUT, DB_SEEK_NEXT, 1, id, 1)) {
+        SectionCutRecord r{};
+        int32_t at = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SECTION_CUT, DB_SEEK_NONE, 1, &at, &r, sizeof r));
+        EXPECT_EQ(id, static_cast<int32_t>(got.size()) + 1) << "records numbered from 1";
+        got.push_back({r.elementId, r.plane});
+    }
+    // A face on the plane (four corners on it) counts as a cut; the plate and the hidden brick do not.
+    const std::vector<std::pair<int32_t, int32_t>> want = {{1, 0}, {1, 1}, {2, 1}, {2, 2}, {2, 3}};
+    EXPECT_EQ(got, want);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 #include "views/view_draw_state.h"
 #include "views/view_geom_constraints.h"
 #include "views/view_passes.h"
+#include "views/view_post_hooks.h"
+#include "views/view_record_ops.h"
 #include "views/view_redraw.h"
 
 namespace {
@@ -409,6 +411,48 @@ TEST_F(RenderOverlaysTest, HighlightOverrideAndMultiSetFrames)
     EXPECT_EQ(v.output_set, 1);
     EXPECT_EQ(v.anim_final_set, 6);
     EXPECT_EQ(v.anim_frames, 2) << "sets 1 and 5 (set 3 lacks the vector)";
+}
+
+}  // namespace
+
+namespace {
+
+std::string s_postCalls;
+
+TEST_F(RenderOverlaysTest, MaxMinLabelsAndContourLegendFollowTheContourStyle)
+{
+    const ViewPostHooks saved = View_PostHooks();
+    ViewPostHooks record{};
+    record.maxMinMarkers = [](ViewDrawState*) { s_postCalls += "maxmin "; };
+    record.contourLegend = [](ViewDrawState*) { s_postCalls += "legend "; };
+    View_SetPostHooks(record);
+    struct Case {
+        int32_t style;
+        uint8_t element, labels, single;
+        const char* calls;
+    } cases[] = {
+        {CONTOUR_STYLE_CONTOUR, 1, VIEW_CONTOUR_LABELS_MAX_MIN, 0, "maxmin legend "},
+        {CONTOUR_STYLE_CONTOUR, 1, 1, 0, "legend "},
+        {CONTOUR_STYLE_CONTOUR, 0, VIEW_CONTOUR_LABELS_MAX_MIN, 0, ""},
+        {CONTOUR_STYLE_ISOSURFACE, 0, VIEW_CONTOUR_LABELS_MAX_MIN, 0, "maxmin legend "},
+        {CONTOUR_STYLE_ISOSURFACE, 0, VIEW_CONTOUR_LABELS_MAX_MIN, 1, ""},
+        {CONTOUR_STYLE_SECTION_CUT, 0, VIEW_CONTOUR_LABELS_MAX_MIN, 0, "legend "},
+        {CONTOUR_STYLE_CRITERIA, 1, VIEW_CONTOUR_LABELS_MAX_MIN, 0, "legend "},
+        {CONTOUR_STYLE_NONE, 1, VIEW_CONTOUR_LABELS_MAX_MIN, 0, ""},
+    };
+    for (const Case& c : cases) {
+        ViewRecord v = FixtureView();
+        v.contour_style = c.style;
+        v.item_draw[VIEW_ITEM_ELEMENT] = c.element;
+        v.item_draw[VIEW_ITEM_CONTOUR_LEGEND] = 1;
+        v.item_label_mode[VIEW_ITEM_CONTOUR_STYLE] = c.labels;
+        v.item_label_mode[VIEW_ITEM_ISOSURFACE] = c.single;
+        s_postCalls.clear();
+        DrawRaster(&v, 40, 30, [](ViewDrawState* ds) { EXPECT_TRUE(View_DrawOverlays(0, ds)); });
+        EXPECT_EQ(s_postCalls, c.calls) << c.style << " " << int(c.element) << " " << int(c.labels) << " "
+                                        << int(c.single);
+    }
+    View_SetPostHooks(saved);
 }
 
 }  // namespace

@@ -24,7 +24,9 @@
 #include "tests/results/out_fixture.h"
 #include "tests/support/tarko_child.h"
 #include "views/color_palette.h"
+#include "views/view_anim_frames.h"
 #include "views/view_draw_state.h"
+#include "views/view_projection.h"
 #include "views/view_record_ops.h"
 
 namespace {
@@ -645,6 +647,162 @@ TEST_F(ViewDataTest, AutoGroupDeformationMaximum)
     EXPECT_FLOAT_EQ(ds.deformVector.minValue, -2.0f);
     EXPECT_EQ(ds.deformVector.minId, 2);
     EXPECT_FLOAT_EQ(ds.deformVector.absMax, 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnimFrameFactor, ModesOverFiveFramesAndOneFrame)
+{
+    ViewRecord v{};
+    const double s = std::sqrt(0.5);
+    struct Case {
+        int32_t mode;
+        double f[5];  // frames 0-4 of five
+        double single;  // the one frame of a one-frame animation
+    } cases[] = {
+        {0, {1, 0.5, 0, -0.5, -1}, 0},
+        {1, {1, 0.75, 0.5, 0.25, 0}, 0},
+        {2, {1, 0.5, 0, -0.5, -1}, 0},
+        {3, {0, 0.25, 0.5, 0.75, 1}, 1},
+        {4, {1, s, 0, -s, -1}, 0},
+        {5, {1, std::cos(M_PI / 8), s, std::cos(3 * M_PI / 8), 0}, 0},
+        {6, {1, s, 0, -s, -1}, 0},
+        {7, {0, std::sin(M_PI / 8), s, std::sin(3 * M_PI / 8), 1}, 1},
+        {8, {1, 1, 1, 1, 1}, 1},
+    };
+    for (const Case& c : cases) {
+        v.item_label_mode[VIEW_ITEM_ANIMATED_STYLE] = static_cast<uint8_t>(c.mode);
+        v.anim_frames = 5;
+        for (int32_t i = 0; i < 5; i++) EXPECT_NEAR(Anim_FrameFactor(&v, i), c.f[i], 1e-12) << c.mode << " " << i;
+        // The middle and the ends are exact values, not the formula's rounding.
+        if (c.mode == 0 || c.mode == 2 || c.mode == 4 || c.mode == 6) {
+            EXPECT_EQ(Anim_FrameFactor(&v, 2), 0.0) << c.mode;
+        }
+        v.anim_frames = 1;
+        EXPECT_EQ(Anim_FrameFactor(&v, 0), c.single) << c.mode;
+    }
+}
+
+class TraceTest : public ViewDataTest {
+protected:
+    int32_t sets[3] = {};
+    void SetUp() override
+    {
+        ViewDataTest::SetUp();
+        Node(1, 1, 0, 0);
+        Node(2, 2, 5, 0);
+        sets[0] = set;
+        sets[1] = Out_CreateSet(0, 0, 1.0, "s2");
+        sets[2] = Out_CreateSet(0, 0, 2.0, "s3");
+        for (int32_t k = 0; k < 3; k++) {
+            Put(sets[k], 1, OTYPE_DISPLACEMENT, {{1, 0.1 * (k + 1)}, {2, -1.0 * (k + 1)}}, DBT_NODE);
+            OutputVectorRecord r = Vector(sets[k], 1);
+            r.entityKind = DBT_NODE;
+            ASSERT_TRUE(Out_FinishVector(sets[k], 1, true, &r));
+        }
+        const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        std::memcpy(ds.matrix, identity, sizeof identity);
+        view.deform_style = DEFORM_STYLE_TRACE;
+        view.deform_vector = 1;
+        view.anim_frames = 3;
+        view.anim_final_set = sets[2];
+        view.anim_set_step = 1;
+        view.item_draw[POST_ITEM_DEFORMED_STYLE] = 0;  // the absolute scale
+        view.deform_absolute_scale = 1.0f;
+        view.contour_style = CONTOUR_STYLE_NONE;
+    }
+    static bool Position(int32_t frame, int32_t node, double p[3])
+    {
+        int32_t at = node;
+        return Db_AccessRecord(DB_OP_READ, DBT_TRACE_POSITIONS, DB_SEEK_NONE, frame + 1, &at, p, 3 * sizeof(double));
+    }
+};
+
+TEST_F(TraceTest, EveryFrameKeepsTheDeformedNodePositionsOfItsOutputSet)
+{
+    double stale[3] = {7, 7, 7};
+    int32_t at = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_TRACE_POSITIONS, DB_SEEK_NONE, 9, &at, stale, sizeof stale));
+    ASSERT_TRUE(Post_PrepareViewData(&ds, &view, 0));
+    EXPECT_EQ(ds.traceData, 1);
+    EXPECT_EQ(view.deform_style, DEFORM_STYLE_ANIMATE_MULTISET);
+    EXPECT_EQ(ds.frameFactor, 1.0);
+    for (int32_t f = 0; f < 3; f++) {
+        double p[3], q[3];
+        ASSERT_TRUE(Position(f, 1, p)) << f;
+        ASSERT_TRUE(Position(f, 2, q)) << f;
+        // X deformation by default, in the view plane of the same projection.
+        const double a[3] = {1 + 0.1 * (f + 1), 0, 0}, b[3] = {2 - 1.0 * (f + 1), 5, 0};
+        double pa[3], pb[3];
+        ASSERT_TRUE(View_ProjectEntity(&ds, 0, 0, pa, &a[0], &a[1], &a[2]));
+        ASSERT_TRUE(View_ProjectEntity(&ds, 0, 0, pb, &b[0], &b[1], &b[2]));
+        for (int32_t k = 0; k < 3; k++) {
+            EXPECT_NEAR(p[k], pa[k], 1e-6) << f << " " << k;
+            EXPECT_NEAR(q[k], pb[k], 1e-6) << f << " " << k;
+        }
+    }
+    double p[3];
+    EXPECT_FALSE(Position(3, 1, p)) << "three frames only";
+    EXPECT_FALSE(Position(8, 1, p)) << "earlier trace sets are dropped";
+    EXPECT_EQ(view.output_set, sets[2]) << "the last frame's tables stay";
+}
+
+TEST_F(TraceTest, OneNodeAndUndeformedAnimation)
+{
+    view.trace_mode = 1;
+    view.trace_id = 2;
+    view.skip_deformation = 1;
+    ASSERT_TRUE(Post_PrepareViewData(&ds, &view, 0));
+    double p[3];
+    EXPECT_FALSE(Position(0, 1, p));
+    ASSERT_TRUE(Position(2, 2, p));
+    const double b[3] = {-1, 5, 0};
+    double pb[3];
+    ASSERT_TRUE(View_ProjectEntity(&ds, 0, 0, pb, &b[0], &b[1], &b[2]));
+    EXPECT_NEAR(p[0], pb[0], 1e-6) << "positions deformed although the view skips the deformation";
+    EXPECT_EQ(view.skip_deformation, 1);
+    EXPECT_EQ(view.deform_style, DEFORM_STYLE_NONE);
+}
+
+TEST_F(TraceTest, AnimateFrameScalesTheDeformation)
+{
+    view.deform_style = DEFORM_STYLE_ANIMATE;
+    view.anim_frames = 5;
+    view.item_label_mode[VIEW_ITEM_ANIMATED_STYLE] = 0;
+    ASSERT_TRUE(Post_PrepareViewData(&ds, &view, 1));
+    EXPECT_DOUBLE_EQ(ds.frameFactor, 0.5);
+    EXPECT_EQ(ds.traceData, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A Section Cut view gets its list of crossed solids with its nodal contour table.
+TEST_F(ViewDataTest, SectionCutViewBuildsItsCutList)
+{
+    for (int32_t i = 0; i < 8; i++) Node(1 + i, i & 1, (i >> 1) & 1, i >> 2);
+    Element(1, ELEM_SOLID, TOPO_BRICK8, {1, 2, 4, 3, 5, 6, 8, 7});
+    PutKind(1, {{1, 1.0}, {2, 2.0}, {3, 3.0}, {4, 4.0}, {5, 5.0}, {6, 6.0}, {7, 7.0}, {8, 8.0}}, DBT_NODE);
+    view.show_all_layers = 1;
+    view.contour_style = CONTOUR_STYLE_SECTION_CUT;
+    view.contour_vector = 1;
+    view.section_origin[2] = 0.5;
+    view.section_normal[2] = 1;
+    view.section_spacing = 1;
+    view.section_count = 2;  // z = 0.5 and 1.5
+    ASSERT_TRUE(Post_PrepareViewData(&ds, &view, 0));
+    EXPECT_EQ(view.contour_style, CONTOUR_STYLE_SECTION_CUT);
+    SectionCutRecord r{};
+    ASSERT_TRUE(Table(DBT_POST_SECTION, 1, &r));
+    EXPECT_EQ(r.elementId, 1);
+    EXPECT_EQ(r.plane, 0);
+    EXPECT_FALSE(Table(DBT_POST_SECTION, 2, &r));
+    EXPECT_EQ(Line(Msg_LineCount()), "Computing Section Cuts...");
+    float value = 0;
+    EXPECT_TRUE(Table(DBT_POST_CONTOUR, 8, &value));
 }
 
 }  // namespace

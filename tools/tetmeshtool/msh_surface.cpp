@@ -177,6 +177,28 @@ bool Msh_WriteVolume(const char* path, int32_t nodes, const float* xyz, int32_t 
     return std::fclose(f) == 0;
 }
 
+bool Msh_WriteMixed(const char* path, int32_t nodes, const double* xyz, const std::vector<int32_t>& types,
+                    const std::vector<int32_t>& elementNodes)
+{
+    FILE* f = std::fopen(path, "w");
+    if (!f)
+        return false;
+    std::fprintf(f, "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n%d\n", nodes);
+    for (int32_t i = 0; i < nodes; ++i)
+        std::fprintf(f, "%d %.17g %.17g %.17g\n", i + 1, xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]);
+    std::fprintf(f, "$EndNodes\n$Elements\n%zu\n", types.size());
+    size_t at = 0;
+    for (size_t i = 0; i < types.size(); ++i) {
+        const int32_t per = types[i] == 3 ? 4 : 3;
+        std::fprintf(f, "%zu %d 2 1 1", i + 1, types[i]);
+        for (int32_t k = 0; k < per && at < elementNodes.size(); ++k)
+            std::fprintf(f, " %d", elementNodes[at++]);
+        std::fprintf(f, "\n");
+    }
+    std::fprintf(f, "$EndElements\n");
+    return std::fclose(f) == 0;
+}
+
 bool Msh_WriteElements(const char* path, int32_t nodes, const double* xyz, int32_t elementType, int32_t nodesPer,
                        int32_t count, const int32_t* elementNodes)
 {

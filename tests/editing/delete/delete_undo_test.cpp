@@ -1,4 +1,4 @@
-// Undo of the delete and renumber commands: each, framed as the dispatcher frames a command,
+// Undo of the delete, renumber and modify commands: each, framed as the dispatcher frames a command,
 // is taken back by Undo to a model whose every record equals the one before.
 #include <gtest/gtest.h>
 
@@ -19,6 +19,8 @@
 #include "core/settings.h"
 #include "editing/delete/del_commands.h"
 #include "editing/delete/del_delete.h"
+#include "editing/modify/mod_assoc.h"
+#include "editing/modify/mod_attributes.h"
 #include "editing/modify/mod_renumber.h"
 #include "editing/update/update_check.h"
 #include "platform/cfb/cfb.h"
@@ -117,7 +119,32 @@ TEST_F(DeleteUndoTest, EachCommandIsTakenBackWhole)
         {"all", [] { Del_DeleteAllCmd(true, true, true); }},
         {"renumber nodes", [] {
              for (int32_t n : {5, 7, 9}) IdList_Add(DBT_ID_BITS, 3, n);
-             Mod_RenumberCmd(nullptr, DBT_NODE, Renum_FixNodeRefs, 3, 1);
+             Mod_RenumberCmd(0, DBT_NODE, Renum_FixNodeRefs, 3, 1);
+             Db_DeleteSet(DBT_ID_BITS, 3);
+         }},
+        {"loads by type", [] {
+             IdList_Add(DBT_ID_BITS, 2, 9);
+             Del_LoadsByType(0x10 | 0x1000, DEFINED_ON_NODE_ELEM);
+         }},
+        {"constraints by type", [] {
+             IdList_Add(DBT_ID_BITS, 2, 5);
+             Del_ConstraintsByType(CONSTRAINT_MASK_NODAL);
+         }},
+        {"renumber others", [] {
+             const struct {
+                 int32_t type, id, start;
+             } steps[] = {{DBT_ELEMENT, 2, 10}, {DBT_MATERIAL, 1, 5}, {DBT_PROPERTY, 1, 6}, {DBT_CSYS, 3, 8},
+                          {DBT_LOAD_SET, 1, 4}, {DBT_CONSTRAINT_SET, 1, 7}};
+             for (const auto& r : steps) {
+                 IdList_Add(DBT_ID_BITS, 3, r.id);
+                 Mod_RenumberCmd(0, r.type, Renum_FixupOf(r.type), 3, r.start);
+                 Db_DeleteSet(DBT_ID_BITS, 3);
+             }
+         }},
+        {"transparency and associativity", [] {
+             Mod_SetTransparency(DBT_ELEMENT, {2}, 50);
+             for (int32_t n : {5, 7}) IdList_Add(DBT_ID_BITS, 3, n);
+             Mod_ApplyAssociativity(AssocOptions{DBT_NODE, true, DBT_POINT, 1, true}, 3, false);
              Db_DeleteSet(DBT_ID_BITS, 3);
          }},
     };

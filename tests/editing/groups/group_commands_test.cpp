@@ -100,6 +100,7 @@ TEST_F(GroupCommands, ListOperations)
     EXPECT_EQ(list(5), (std::vector<int32_t>{1, 7, 9}));
     ASSERT_TRUE(Grp_NotList(DBT_NODE, DBT_ID_BITS, 1, DBT_ID_BITS, 6));
     EXPECT_EQ(list(6), (std::vector<int32_t>{4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+    for (int32_t set = 1; set <= 6; ++set) Db_DeleteSet(DBT_ID_BITS, set);
 }
 
 TEST_F(GroupCommands, ScreenAndVolumePlanesDoNotDependOnEntryOrder)

@@ -171,6 +171,7 @@ TEST_F(GroupEval, ARuleFailingPartWayKeepsTheGroupPending)
     EXPECT_EQ(g.evalFlags & GRP_EVAL_PENDING, GRP_EVAL_PENDING);
     EXPECT_EQ(Members(1, GCAT_NODE), (std::vector<int32_t>{1, 2, 6})) << "the rules before the failure stay";
     EXPECT_TRUE(Members(1, GCAT_ELEMENT).empty()) << "later rules are not applied";
+    Modify<ElementRecord>(DBT_ELEMENT, 1, [](ElementRecord* e) { e->node[3] = 5; });   // repaired for the check
 }
 
 TEST_F(GroupEval, FailedClippingLeavesNoDeletedListNamed)
@@ -197,6 +198,7 @@ TEST_F(GroupEval, FailedClippingLeavesNoDeletedListNamed)
     for (int32_t c = 0; c < GROUP_CATEGORIES; ++c) EXPECT_EQ(g.listSet[c], 0) << c;
     EXPECT_EQ(g.evalFlags & GRP_EVAL_PENDING, GRP_EVAL_PENDING);
     EXPECT_EQ(Db_NextId(0, DBT_GROUP_LIST, DB_SEEK_AT_OR_AFTER, oldList, 1, 1), 2147483647) << "old list deleted";
+    Modify<ElementRecord>(DBT_ELEMENT, 5, [](ElementRecord* e) { e->property = 2; });   // repaired for the check
 }
 
 TEST_F(GroupEval, MalformedGroupsAreRefusedAndLeftAsTheyWere)

@@ -21,6 +21,7 @@
 #include "editing/groups/group_codes.h"
 #include "editing/groups/group_commands.h"
 #include "editing/groups/group_eval.h"
+#include "editing/update/update_check.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
 
@@ -70,6 +71,12 @@ protected:
     }
     void SetUp() override { OpenModel(PlateFixtureText()); }
     void TearDown() override {
+        // Every case ends with the model's references and counters true and no scratch list left.
+        if (Db_Header() != nullptr) {
+            std::vector<std::string> problems;
+            EXPECT_TRUE(Model_CheckConsistency(&problems));
+            for (const std::string& p : problems) ADD_FAILURE() << p;
+        }
         ModelDirect_Reset();
         Msg_Reset();
         Cfb_Reset();

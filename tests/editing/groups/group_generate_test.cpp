@@ -108,6 +108,7 @@ TEST_F(GroupGenerate, ShellBoxSplitsAtItsEdgesOnlyWithTheAngleBreak)
     OpenModel(ShellBoxText());
     EXPECT_EQ(Segments(1), 6);
     EXPECT_EQ(Segments(0), 1);
+    Db_DeleteAllSets(DBT_ID_BITS);   // the segment lists, as the command ends
 }
 
 TEST_F(GroupGenerate, PeelOfABrickBlock)
@@ -128,6 +129,7 @@ TEST_F(GroupGenerate, PeelOfABrickBlock)
     EXPECT_STREQ(g.title, "Peel 1 Elements");
     ASSERT_TRUE(Grp_Read(2, &g));
     EXPECT_STREQ(g.title, "Peel Core Elements");
+    Db_DeleteAllSets(DBT_ID_BITS);   // the selection, as the command ends
 }
 
 TEST_F(GroupGenerate, OneGroupPerMaterialEvaluatesToItsElements)
@@ -147,6 +149,7 @@ TEST_F(GroupGenerate, OneGroupPerMaterialEvaluatesToItsElements)
     ASSERT_TRUE(Grp_Read(3, &g));
     EXPECT_STREQ(g.title, "Type 17 Elements") << "without the input subsystem's names the code stands";
     EXPECT_FALSE(Grp_Read(4, &g)) << "one element type, one group";
+    Db_DeleteAllSets(DBT_ID_BITS);   // the selection and the types met, as the command ends
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST_F(RenumberTest, NodesGetNewIdsFromTheStartAndEveryReferenceFollows)
         SetUp();
         const NodeRecord before5 = [] { NodeRecord n{}; int32_t k = 5; Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, 1, &k, &n, 0); return n; }();
         List(c.list);
-        ASSERT_TRUE(Mod_RenumberCmd(nullptr, DBT_NODE, Renum_FixNodeRefs, LIST, c.start));
+        ASSERT_TRUE(Mod_RenumberCmd(0, DBT_NODE, Renum_FixNodeRefs, LIST, c.start));
         auto to = [&](int32_t old) { auto it = c.map.find(old); return it == c.map.end() ? old : it->second; };
         std::vector<int32_t> expectNodes;
         for (int32_t n : {5, 7, 9, 10, 20, 40}) expectNodes.push_back(to(n));
@@ -192,6 +192,8 @@ TEST_F(RenumberTest, NodesGetNewIdsFromTheStartAndEveryReferenceFollows)
         EXPECT_EQ(Ids(DBT_NODAL_TEMP, 1), std::vector<int32_t>{to(9)});
         EXPECT_EQ(Load(1, 1).entity, to(9));
         ExpectNoScratchLeft(DBT_NODE);
+        EXPECT_TRUE(Ids(DBT_ID_ORDER, 2).empty()) << "the entry-order list of the selection is gone";
+        Db_DeleteSet(DBT_ID_RANGES, LIST);
         TearDown();
     }
 }
@@ -209,7 +211,7 @@ TEST_F(RenumberTest, ElementsRenumberAndOnlyElementLoadsFollow)
     id = 11;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, 1, &id, &l, 0));
     List({2, 4});
-    ASSERT_TRUE(Mod_RenumberCmd(nullptr, DBT_ELEMENT, Renum_FixElementRefs, LIST, 100));
+    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_ELEMENT, Renum_FixElementRefs, LIST, 100));
     EXPECT_EQ(Ids(DBT_ELEMENT, SET_MAIN), (std::vector<int32_t>{100, 101}));
     EXPECT_EQ(Element(101).node[1], 20);
     EXPECT_EQ(Load(1, 10).entity, 100);
@@ -229,7 +231,7 @@ TEST_F(RenumberTest, MaterialsRenumberAndPropertiesAndConvectionLoadsFollow)
     Db_AdjustRefCounts(DBT_ELEMENT, SET_MAIN, 2, 0, 1, DBT_LOAD, 1);
     Db_AdjustRefCounts(DBT_MATERIAL, SET_MAIN, 1, 0, 1, DBT_PROPERTY, 1);
     List({1});
-    ASSERT_TRUE(Mod_RenumberCmd(nullptr, DBT_MATERIAL, Renum_FixMaterialRefs, LIST, 40));
+    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_MATERIAL, Renum_FixMaterialRefs, LIST, 40));
     EXPECT_EQ(Ids(DBT_MATERIAL, SET_MAIN), (std::vector<int32_t>{40}));
     PropertyRecord p{};
     id = 1;
@@ -257,7 +259,7 @@ TEST_F(RenumberTest, FailuresLeaveTheModelAsItWas)
         const Dump before = DumpModel();
         List({5, 7, 9, 10});
         Renum_FailWriteBackAfter(c.failAfter);
-        EXPECT_FALSE(Mod_RenumberCmd(nullptr, DBT_NODE, Renum_FixNodeRefs, LIST, c.start));
+        EXPECT_FALSE(Mod_RenumberCmd(0, DBT_NODE, Renum_FixNodeRefs, LIST, c.start));
         Renum_FailWriteBackAfter(-1);
         EXPECT_TRUE(DumpModel() == before);
         ExpectNoScratchLeft(DBT_NODE);
@@ -285,11 +287,19 @@ TEST_F(RenumberTest, SortOrderIncrementAndOffsetDecideTheNewIds)
         // X: 5 and 10 at 0, 7 and 9 at 1; ties keep the ID order.
         {"by X", {5, 7, 9, 10}, 1, RENUM_SORT_X, 1, true, false, {{5, 1}, {10, 2}, {7, 3}, {9, 4}}},
         {"constant offset", {5, 7, 9}, 35, RENUM_SORT_Z, 1, false, true, {{5, 35}, {7, 37}, {9, 39}}},
+        // The selection's ranges named 9, then 5, then 7.
+        {"selection order", {9, 5, 7}, 1, RENUM_SORT_SELECTION, 1, true, false, {{9, 1}, {5, 2}, {7, 3}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         List(c.list);
+        if (c.method == RENUM_SORT_SELECTION)
+            for (int32_t id : c.list) {
+                IdRangeRecord r{id, 0, 1, IDRANGE_ADD, 0};
+                int32_t at = -1;
+                ASSERT_TRUE(IdList_Append(DBT_ID_RANGES, LIST, &at, &r));
+            }
         ASSERT_TRUE(Run(DBT_NODE, Renum_FixNodeRefs, c.start, c.method, c.ascending, c.offset, c.increment));
         auto to = [&](int32_t old) { auto it = c.map.find(old); return it == c.map.end() ? old : it->second; };
         const ElementRecord e2 = Element(2);
@@ -351,7 +361,7 @@ TEST_F(RenumberTest, NodeRenumberingCarriesOutputValuesAndGroupRules)
         Write(DBT_GROUP_RULE, 10 + g, 1, IdRangeRecord{5, 10, 1, IDRANGE_ADD, 0});
     }
     List({5, 7, 9});
-    ASSERT_TRUE(Mod_RenumberCmd(nullptr, DBT_NODE, Renum_FixNodeRefs, LIST, 1));
+    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_NODE, Renum_FixNodeRefs, LIST, 1));
 
     const OutputVectorRecord after = Read<OutputVectorRecord>(DBT_OUTPUT_VECTOR, 1, 1);
     EXPECT_EQ(after.maxId, 3);
@@ -402,27 +412,27 @@ TEST_F(RenumberTest, SetLikeTypesCoordinateSystemsAndPropertiesCarryTheirReferen
     Write(DBT_VIEW, SET_MAIN, 1, view);
 
     List({1});
-    ASSERT_TRUE(Mod_RenumberCmd(nullptr, DBT_CONSTRAINT_SET, Renum_FixConstraintSetRefs, LIST, 5));
+    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_CONSTRAINT_SET, Renum_FixConstraintSetRefs, LIST, 5));
     EXPECT_EQ(Ids(DBT_CONSTRAINT, 5), std::vector<int32_t>{5});
     EXPECT_EQ(Read<ViewRecord>(DBT_VIEW, SET_MAIN, 1).constraint_set, 5);
     EXPECT_EQ(Db_Header()->activeId[DBT_CONSTRAINT_SET], 5);
 
-    ASSERT_TRUE(Mod_RenumberCmd(nullptr, DBT_OUTPUT_SET, Renum_FixOutputSetRefs, LIST, 4));
+    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_OUTPUT_SET, Renum_FixOutputSetRefs, LIST, 4));
     EXPECT_EQ(Ids(DBT_OUTPUT_VECTOR, 4), std::vector<int32_t>{3});
     EXPECT_TRUE(Ids(DBT_OUTPUT_VECTOR, 1).empty());
     EXPECT_EQ(Read<ViewRecord>(DBT_VIEW, SET_MAIN, 1).output_set, 4);
 
-    ASSERT_TRUE(Mod_RenumberCmd(nullptr, DBT_GROUP, Renum_FixGroupRefs, LIST, 7));
+    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_GROUP, Renum_FixGroupRefs, LIST, 7));
     EXPECT_EQ(Ids(DBT_GROUP, SET_MAIN), (std::vector<int32_t>{2, 7}));
     EXPECT_EQ(Read<ViewRecord>(DBT_VIEW, SET_MAIN, 1).group, 7);
     EXPECT_EQ(Db_Header()->activeId[DBT_GROUP], 7);
 
-    ASSERT_TRUE(Mod_RenumberCmd(nullptr, DBT_PROPERTY, Renum_FixPropertyRefs, LIST, 6));
+    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_PROPERTY, Renum_FixPropertyRefs, LIST, 6));
     EXPECT_EQ(Element(2).property, 6);
     EXPECT_EQ(Element(4).property, 6);
 
     List({3});
-    ASSERT_TRUE(Mod_RenumberCmd(nullptr, DBT_CSYS, Renum_FixCsysRefs, LIST, 8));
+    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_CSYS, Renum_FixCsysRefs, LIST, 8));
     EXPECT_EQ(Read<NodeRecord>(DBT_NODE, SET_MAIN, 40).defCsys, 8);
     ExpectNoScratchLeft(DBT_CSYS);
 }

@@ -25,6 +25,7 @@
 #include "platform/cfb/cfb.h"
 #include "tests/support/ccx_deck.h"
 #include "tests/support/fixture_model.h"
+#include "tests/interfaces/abaqus/abq_fixture.h"
 
 namespace {
 
@@ -71,78 +72,9 @@ std::string FixtureText(int* nodeCount)
     return t.str() + el.str();
 }
 
-class AbqMeshTest : public ::testing::Test {
+class AbqMeshTest : public AbqDeckTest {
 protected:
-    std::string dir;
-    int nodeCount = 0;
-
-    virtual std::string ModelText() { return FixtureText(&nodeCount); }
-    void SetUp() override
-    {
-        ModelDirect_Reset();
-        Cfb_Reset();
-        Msg_Reset();
-        IdList_Reset();
-        AbaqusWriter_Reset();
-        OutFile_Reset();
-        Db_RegisterAllRecordSizes();
-        std::string tmpl = "/tmp/tarko_abq_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
-        ASSERT_EQ(BuildModelFromText(ModelText(), dir + "/model.mod"), "");
-        DbCacheSettings s;
-        ASSERT_TRUE(ModelDirect_Open((dir + "/model.mod").c_str(), &s));
-        AbqWriterHooks hooks{};
-        hooks.clock = [] { return static_cast<time_t>(0); };
-        Abq_InstallHooks(hooks);
-    }
-    void TearDown() override
-    {
-        AbaqusWriter_Reset();
-        OutFile_Reset();
-        ModelDirect_Reset();
-        Msg_Reset();
-        Cfb_Reset();
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream f(path, std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        std::string s = ss.str(), out;
-        for (char c : s)
-            if (c != '\r') out += c;
-        return out;
-    }
-    std::string Deck(const AbqWriteOptions* o = nullptr)
-    {
-        const std::string path = dir + "/deck.inp";
-        EXPECT_TRUE(Abq_WriteMeshDeck(path.c_str(), 1, o));
-        return Read(path);
-    }
-    // Runs a section writer alone into a file and gives its text.
-    std::string Section(void (*writer)(), AbqWriteOptions* o)
-    {
-        const std::string path = dir + "/part.inp";
-        ActiveWriterOptions = o;
-        EXPECT_TRUE(OutFile_Open(path.c_str(), false));
-        writer();
-        EXPECT_EQ(OutFile_Close(), 0);
-        ActiveWriterOptions = nullptr;
-        return Read(path);
-    }
-    void WriteNode(int id, int outCsys)
-    {
-        NodeRecord n;
-        int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n));
-        n.outCsys = outCsys;
-        at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n));
-    }
+    std::string ModelText() override { return FixtureText(&nodeCount); }
 };
 
 TEST_F(AbqMeshTest, MeshioReadsEveryFamilyWithOurCountsAndCoordinates)
@@ -182,7 +114,7 @@ TEST_F(AbqMeshTest, MeshioReadsEveryFamilyWithOurCountsAndCoordinates)
     }
     std::getline(in, line);
     std::getline(in, line);
-    for (const char* set : {"OUT_ROD", "OUT_BEAM", "OUT_PLT", "OUT_CONT", "P1", "P2_0", "P3", "P4"})
+    for (const char* set : {"OUT_ROD", "OUT_BEAM", "OUT_PLT", "OUT_CONT", "P1", "P2_1", "P3", "P4"})
         EXPECT_NE((" " + line + " ").find(std::string(" ") + set + " "), std::string::npos) << set << " in " << line;
     for (const FixtureElement& e : ELEMENTS)
         EXPECT_NE(deck.find(std::string("TYPE=") + e.abaqus + ","), std::string::npos) << e.abaqus;
@@ -339,8 +271,9 @@ TEST_F(AbqMeshTest, TwentyNodeBrickSpansThreeLinesWithMidsidesExchanged)
     EXPECT_NE(deck.find(expected), std::string::npos) << deck;
 }
 
-// A bar of one brick, 10 long with a unit section, pulled at its free end: the deck's mesh and sets
-// carry a material, section, supports and a step appended here, and CalculiX gives u = PL/EA.
+// A bar of one brick, 10 long with a unit section, pulled at its free end: the deck's mesh, solid
+// section and *BOUNDARY from the model's constraint set carry a material and a step added here,
+// and CalculiX gives u = PL/EA.
 class AbqCcxTest : public AbqMeshTest {
 protected:
     std::string ModelText() override
@@ -349,17 +282,28 @@ protected:
         return "material 1 E=210000 nu=0 title=\"Steel\"\nproperty 1 SOLID 1\n"
                "node 1 0 0 0\nnode 2 10 0 0\nnode 3 10 1 0\nnode 4 0 1 0\n"
                "node 5 0 0 1\nnode 6 10 0 1\nnode 7 10 1 1\nnode 8 0 1 1\n"
-               "element 1 SOLID Brick8 1 1 2 3 4 5 6 7 8\n";
+               "element 1 SOLID Brick8 1 1 2 3 4 5 6 7 8\n"
+               "constraintset 1\nconstraint 1 1 111000\nconstraint 1 4 101000\nconstraint 1 5 110000\n"
+               "constraint 1 8 100000\n";
     }
 };
 
 TEST_F(AbqCcxTest, CalculixSolvesTheMeshWithAddedMaterialAndStep)
 {
-    Deck();
-    std::ofstream(dir + "/deck.inp", std::ios::app)
-        << "*MATERIAL, NAME=STEEL\n*ELASTIC\n210000., 0.\n*SOLID SECTION, ELSET=P1, MATERIAL=STEEL\n\n"
-           "*BOUNDARY\n1, 1, 3\n4, 1, 1\n4, 3, 3\n5, 1, 2\n8, 1, 1\n*STEP\n*STATIC\n*CLOAD\n"
-           "2, 1, 250.\n3, 1, 250.\n6, 1, 250.\n7, 1, 250.\n*NODE PRINT, NSET=GLOBAL\nU\n*END STEP\n";
+    AbqWriteOptions o;
+    Abq_InitOptions(&o, 1, 1, 0);
+    o.writeKinematicSet = 1;
+    o.kinematicConstraintSet = 1;
+    std::string deck = Deck(&o);
+    EXPECT_NE(deck.find("*SOLID SECTION, ELSET=P1, MATERIAL=M1\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("*BOUNDARY\n    1,    1\n    1,    2\n    1,    3\n    4,    1\n    4,    3\n"),
+              std::string::npos)
+        << deck;
+    // CalculiX wants the material before the section that names it.
+    deck.insert(deck.find("*SOLID SECTION"), "*MATERIAL, NAME=M1\n*ELASTIC\n210000., 0.\n");
+    std::ofstream(dir + "/deck.inp") << deck
+                                     << "*STEP\n*STATIC\n*CLOAD\n2, 1, 250.\n3, 1, 250.\n6, 1, 250.\n7, 1, 250.\n"
+                                        "*NODE PRINT, NSET=GLOBAL\nU\n*END STEP\n";
     const CcxResults r = Ccx_Run(dir, "deck");
     ASSERT_TRUE(r.ok) << r.log;
     const double expected = 1000.0 * 10.0 / 210000.0;
@@ -381,6 +325,10 @@ TEST_F(AbqMeshTest, HeaderCarriesTheClockTimeAndTheHeading)
     EXPECT_EQ(Section(Abq_WriteHeader, &o),
               "** " + stars + "\n**   Written by : \n**   Version    : 7.10\n**   From Model : /m/bracket.mod\n"
               "**   Date       : Thu Jan  1 00:00:00 1970\n** " + stars + "\n** \n*HEADING\nBracket\n");
+    // A heading cannot end its line early or start a keyword.
+    std::snprintf(o.title, sizeof o.title, "*Bracket\n*STEP\t1");
+    const std::string text = Section(Abq_WriteHeader, &o);
+    EXPECT_EQ(text.substr(text.find("*HEADING")), "*HEADING\n *Bracket *STEP 1\n");
 }
 
 TEST_F(AbqMeshTest, CoordinateThatIsNotANumberStopsTheDeck)

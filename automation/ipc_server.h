@@ -1,0 +1,45 @@
+// The topics of the local IPC server: sessions (one per connection) fed with the bytes their
+// partner sent, the frames found answered through the seven topics DB, POST, INFO, PRG, SYNC,
+// DBNEXT and DBDEL. Owns the server's shared state: the wait flag, the last-created value and
+// the conversations open. The socket layer (automation/dde_server.cpp) only moves bytes.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+enum : int32_t {
+    IPC_TOPIC_NONE = 0,
+    IPC_TOPIC_DB = 1,
+    IPC_TOPIC_POST = 2,
+    IPC_TOPIC_INFO = 3,
+    IPC_TOPIC_PRG = 4,
+    IPC_TOPIC_SYNC = 5,
+    IPC_TOPIC_DBNEXT = 6,
+    IPC_TOPIC_DBDEL = 7,
+};
+
+struct IpcSession {
+    uint32_t id;                 // distinct while the program runs
+    int32_t topic;               // the conversation's topic once connected, else IPC_TOPIC_NONE
+    std::vector<uint8_t> input;  // bytes received and not yet a whole frame
+};
+
+// A new session (not yet connected).
+void IpcServer_OpenSession(IpcSession* s);
+// Takes bytes the partner sent and appends the answers of the whole frames among them to out.
+// False when the connection is to be closed once out was sent (a bad frame, a disconnect).
+bool IpcServer_Feed(IpcSession* s, const uint8_t* data, size_t size, std::vector<uint8_t>* out);
+// The partner's connection ended without a disconnect frame: its conversation ends, and a wait
+// it held is cleared so that a partner that died cannot lock the user out.
+void IpcServer_Lost(IpcSession* s);
+
+// The topic code of a name (exact case), IPC_TOPIC_NONE for any other.
+int32_t IpcServer_TopicCode(const char* name);
+// True while a conversation is open, or while a wait outlives the conversation that set it.
+bool IpcServer_ConversationActive();
+bool IpcServer_Waiting();
+int32_t IpcServer_LastCreated();
+// The largest DB request answer, bytes; requests that would answer more get no data.
+void IpcServer_SetAnswerCap(int64_t bytes);
+int64_t IpcServer_AnswerCap();
+void IpcServer_Reset();

@@ -1,0 +1,284 @@
+// The planar mesher against gmsh on the same boundaries: squares with a central square hole at
+// several boundary densities, meshed by our in-memory core (triangulate, refine to the boundary
+// spacing) and by gmsh -2 with the del2d and front2d algorithms on one thread from the .geo that
+// describes the same boundary nodes. gmsh's time is its own "Done meshing 2D (Wall ...)" line.
+// A second line times the full boundary mesher with its database writes on a scratch model.
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/boundary_point_record.h"
+#include "core/records/node_record.h"
+#include "core/records/surface_record.h"
+#include "core/settings.h"
+#include "mesh/bmesh_driver.h"
+#include "mesh/mesh_boundary_options.h"
+#include "mesh/tri2d.h"
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+using Loop = std::vector<std::pair<double, double>>;
+
+Loop Rect(double x0, double y0, double x1, double y1, int n, bool ccw)
+{
+    Loop l;
+    for (int i = 0; i < n; i++) l.push_back({x0 + (x1 - x0) * i / n, y0});
+    for (int i = 0; i < n; i++) l.push_back({x1, y0 + (y1 - y0) * i / n});
+    for (int i = 0; i < n; i++) l.push_back({x1 - (x1 - x0) * i / n, y1});
+    for (int i = 0; i < n; i++) l.push_back({x0, y1 - (y1 - y0) * i / n});
+    if (!ccw) std::reverse(l.begin(), l.end());
+    return l;
+}
+
+void WriteGeo(const std::string& path, const std::vector<Loop>& loops, double h)
+{
+    std::ofstream f(path);
+    f.precision(17);
+    int p = 1;
+    for (size_t l = 0; l < loops.size(); l++) {
+        const int first = p, n = static_cast<int>(loops[l].size());
+        for (const auto& q : loops[l]) f << "Point(" << p++ << ") = {" << q.first << ", " << q.second << ", 0, " << h << "};\n";
+        for (int i = 0; i < n; i++) f << "Line(" << first + i << ") = {" << first + i << ", " << first + (i + 1) % n << "};\n";
+        f << "Curve Loop(" << l + 1 << ") = {";
+        for (int i = 0; i < n; i++) f << (i ? ", " : "") << first + i;
+        f << "};\n";
+    }
+    f << "Plane Surface(1) = {";
+    for (size_t l = 0; l < loops.size(); l++) f << (l ? ", " : "") << l + 1;
+    f << "};\nTransfinite Curve{:} = 2;\n";
+}
+
+// Runs gmsh and gives its meshing wall time (negative on failure) and, in cpu, its CPU time.
+double Gmsh(const std::string& geo, const std::string& out, const char* algo, double* cpu)
+{
+    const std::string log = out + ".log";
+    const std::string cmd = "gmsh -2 -algo " + std::string(algo) + " -nt 1 -format msh2 -o " + out + " " + geo + " > " + log + " 2>&1";
+    if (std::system(cmd.c_str()) != 0) return -1;
+    std::ifstream f(log);
+    std::string line;
+    while (std::getline(f, line)) {
+        const size_t at = line.find("Done meshing 2D (Wall ");
+        if (at == std::string::npos) continue;
+        const size_t c = line.find("CPU ", at);
+        *cpu = c == std::string::npos ? -1 : std::atof(line.c_str() + c + 4);
+        return std::atof(line.c_str() + at + 22);
+    }
+    return -1;
+}
+
+double MinAngle(const std::vector<std::pair<double, double>>& p, const std::vector<int>& tri)
+{
+    double least = 180;
+    for (size_t t = 0; t + 2 < tri.size(); t += 3)
+        for (int k = 0; k < 3; k++) {
+            const auto a = p[static_cast<size_t>(tri[t + k])], b = p[static_cast<size_t>(tri[t + (k + 1) % 3])],
+                       c = p[static_cast<size_t>(tri[t + (k + 2) % 3])];
+            const double ux = b.first - a.first, uy = b.second - a.second, wx = c.first - a.first, wy = c.second - a.second;
+            const double d = (ux * wx + uy * wy) / std::sqrt((ux * ux + uy * uy) * (wx * wx + wy * wy));
+            least = std::min(least, std::acos(std::clamp(d, -1.0, 1.0)) * 180 / PI);
+        }
+    return least;
+}
+
+// Triangles and smallest angle of a format-2 mesh file.
+std::pair<long, double> ReadMsh(const std::string& path)
+{
+    std::ifstream f(path);
+    std::string w;
+    std::vector<std::pair<double, double>> p;
+    std::vector<int> tri;
+    std::vector<long> ids;
+    while (f >> w) {
+        if (w == "$Nodes") {
+            long n;
+            f >> n;
+            for (long i = 0; i < n; i++) {
+                long id;
+                double x, y, z;
+                f >> id >> x >> y >> z;
+                if (static_cast<long>(ids.size()) <= id) ids.resize(static_cast<size_t>(id) + 1, -1);
+                ids[static_cast<size_t>(id)] = static_cast<long>(p.size());
+                p.push_back({x, y});
+            }
+        } else if (w == "$Elements") {
+            long n;
+            f >> n;
+            std::string line;
+            std::getline(f, line);
+            for (long i = 0; i < n; i++) {
+                std::getline(f, line);
+                std::vector<long> v;
+                char* e;
+                const char* s = line.c_str();
+                for (long x = std::strtol(s, &e, 10); e != s; x = std::strtol(s, &e, 10)) {
+                    v.push_back(x);
+                    s = e;
+                }
+                if (v.size() > 3 && v[1] == 2)
+                    for (size_t k = v.size() - 3; k < v.size(); k++) tri.push_back(static_cast<int>(ids[static_cast<size_t>(v[k])]));
+            }
+        }
+    }
+    return {static_cast<long>(tri.size() / 3), MinAngle(p, tri)};
+}
+
+struct Ours {
+    long triangles;
+    double seconds, minAngle, cpu;
+};
+
+double CpuSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+Ours Core(const std::vector<Loop>& loops, double h)
+{
+    std::vector<std::vector<TriInputPoint>> in;
+    for (const Loop& l : loops) {
+        in.emplace_back();
+        for (const auto& q : l) in.back().push_back({q.first, q.second, 0, static_cast<int32_t>(in.back().size() + 1)});
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = CpuSeconds();
+    const bool ok = Mesh_TriBegin(in, 1, nullptr, true, h, 0) && Mesh_TriRun();
+    const double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    Ours r{0, sec, 0, CpuSeconds() - c0};
+    if (ok) {
+        const TriMeshState& s = *Mesh_TriState();
+        std::vector<std::pair<double, double>> p;
+        for (int32_t i = 0; i < s.vertexCount; i++) p.push_back({s.vertices[i].x, s.vertices[i].y});
+        std::vector<int> tri;
+        for (int32_t t = 0; t < s.triangleCount; t++) {
+            const TriMeshTriangle& tr = s.triangles[t];
+            if (tr.state != TRISTATE_INSIDE && tr.state != TRISTATE_DONE) continue;
+            tri.insert(tri.end(), {tr.corner[0], tr.corner[1], tr.corner[2]});
+        }
+        r.triangles = static_cast<long>(tri.size() / 3);
+        r.minAngle = MinAngle(p, tri);
+    }
+    Mesh_TriReset();
+    return r;
+}
+
+// The full boundary mesher with nodes, elements and lists in a scratch model.
+Ours Full(const std::vector<Loop>& loops, const std::string& dir)
+{
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    if (!ModelDirect_Create((dir + "/bench.mod").c_str(), &settings)) return {0, 0, 0, 0};
+    int32_t node = 1;
+    for (size_t l = 0; l < loops.size(); l++)
+        for (size_t i = 0; i < loops[l].size(); i++) {
+            NodeRecord n{};
+            n.x = loops[l][i].first;
+            n.y = loops[l][i].second;
+            int32_t id = node;
+            Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &n, 0);
+            IdList_Add(DBT_ID_BITS, 40, node);
+            BoundaryPointRecord p{};
+            p.x = n.x;
+            p.y = n.y;
+            p.nodeId = node++;
+            p.boundary = 1;
+            int32_t pos = static_cast<int32_t>(i + 1);
+            Db_AccessRecord(DB_OP_WRITE, DBT_BOUNDARY_POINT, DB_SEEK_NONE, static_cast<int32_t>(l + 1), &pos, &p, 0);
+        }
+    BoundaryRecord b{};
+    b.mappingKind = BND_MAP_PLANAR;
+    b.planeX[0] = b.planeY[1] = b.planeNormal[2] = 1;
+    BoundaryMeshOptions o{};
+    o.maxAspectRatio = 2;
+    o.elementShape = 3;
+    o.minElementsBetween = 1;
+    o.quickCutNodes = 30;
+    o.fastTri = 1;
+    const auto t0 = std::chrono::steady_clock::now();
+    Mesh_MeshBoundaries(0, &b, 1, static_cast<int32_t>(loops.size()), 40, &o, false);
+    const double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const long elements = IdList_Count(DBT_ID_BITS, o.elementListSet, 0, false);
+    ModelDirect_Close(false);
+    return {elements, sec, 0, 0};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<int> divisions = {16, 64, 256, 700};
+    if (argc > 1) divisions = {std::atoi(argv[1])};
+    char dir[] = "/tmp/mesh2d_bench_XXXXXX";
+    if (!mkdtemp(dir)) return 1;
+    Msg_CreateHistoryFileIn(dir, 1000);
+    double oursTri = 0, oursSec = 0, delTri = 0, delSec = 0, frontTri = 0, frontSec = 0;
+    double minOurs = 180, minDel = 180, minFront = 180, oursCpu = 0, delCpu = 0, frontCpu = 0;
+    for (int n : divisions) {
+        const double h = 1.0 / n;
+        const std::vector<Loop> loops = {Rect(0, 0, 1, 1, n, true), Rect(0.4, 0.4, 0.6, 0.6, std::max(1, n / 5), false)};
+        const Ours o = Core(loops, h);
+        const std::string geo = std::string(dir) + "/b" + std::to_string(n) + ".geo";
+        WriteGeo(geo, loops, h);
+        double cd = 0, cf = 0;
+        const double td = Gmsh(geo, geo + ".del.msh", "del2d", &cd);
+        const double tf = Gmsh(geo, geo + ".front.msh", "front2d", &cf);
+        const auto d = ReadMsh(geo + ".del.msh");
+        const auto f = ReadMsh(geo + ".front.msh");
+        std::printf("divisions %4d: ours %8ld tri %.3f s wall %.3f s cpu (min %.2f deg); del2d %8ld tri %.3f s wall "
+                    "%.3f s cpu (min %.2f); front2d %8ld tri %.3f s wall %.3f s cpu (min %.2f)\n",
+                    n, o.triangles, o.seconds, o.cpu, o.minAngle, d.first, td, cd, d.second, f.first, tf, cf, f.second);
+        oursCpu += o.cpu;
+        if (cd > 0) delCpu += cd;
+        if (cf > 0) frontCpu += cf;
+        oursTri += o.triangles;
+        oursSec += o.seconds;
+        if (td > 0) {
+            delTri += d.first;
+            delSec += td;
+            minDel = std::min(minDel, d.second);
+        }
+        if (tf > 0) {
+            frontTri += f.first;
+            frontSec += tf;
+            minFront = std::min(minFront, f.second);
+        }
+        minOurs = std::min(minOurs, o.minAngle);
+    }
+    const int fullN = divisions.size() > 1 ? 64 : divisions[0];
+    const Ours full = Full({Rect(0, 0, 1, 1, fullN, true), Rect(0.4, 0.4, 0.6, 0.6, std::max(1, fullN / 5), false)}, dir);
+    std::printf("mesh2d_full_mesher divisions=%d elements=%ld seconds=%.3f tri_per_s=%.0f\n", fullN, full.triangles,
+                full.seconds, full.triangles / std::max(full.seconds, 1e-9));
+    // On a loaded machine wall times mislead: the CPU-time ratios are printed beside them.
+    if (delCpu > 0 && frontCpu > 0 && oursCpu > 0)
+        std::printf("mesh2d_cpu_ratios del=%.2f front=%.2f\n", (oursTri / oursCpu) / (delTri / delCpu),
+                    (oursTri / oursCpu) / (frontTri / frontCpu));
+    const double ours = oursTri / std::max(oursSec, 1e-9);
+    const double del = delSec > 0 ? delTri / delSec : 0, front = frontSec > 0 ? frontTri / frontSec : 0;
+    std::printf("mesh2d_vs_gmsh tri_per_s_ratio_del=%.2f tri_per_s_ratio_front=%.2f min_angle_ours=%.2f "
+                "min_angle_del=%.2f min_angle_front=%.2f\n",
+                del > 0 ? ours / del : 0, front > 0 ? ours / front : 0, minOurs, minDel, minFront);
+    Msg_CloseHistoryFile();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return 0;
+}

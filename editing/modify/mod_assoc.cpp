@@ -1,0 +1,273 @@
+// Modify/Associativity: dialog 358 and the attaching and detaching of nodes and elements.
+#include "editing/modify/mod_assoc.h"
+
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/geom_links.h"
+#include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/shell.h"
+#include "editing/groups/group_codes.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_runner.h"
+#include "input/msg_ask.h"
+#include "input/select_entities.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+
+namespace {
+
+enum : int32_t {
+    IDD_ASSOC = 358,
+    IDC_ATTACH = 14001, IDC_DETACH = 14002,
+    IDC_ANY = 14101, IDC_POINT = 14102, IDC_CURVE = 14103, IDC_SURFACE = 14104, IDC_SOLID = 14105,
+    IDC_POINT_ID = 11151, IDC_CURVE_ID = 11201, IDC_SURFACE_ID = 11241, IDC_SOLID_ID = 11291,
+    IDC_INTERIOR = 13001,
+};
+constexpr int32_t PROMPT_ASSOCIATIVITY = 20150;
+constexpr int32_t MSG_ATTACHED = 11035, MSG_ATTACHED_OTHERS = 11036, MSG_DETACHED = 11037;
+constexpr int32_t MSG_ASK_ATTACH_NODES = 15140;
+constexpr int32_t SELECT_METHOD_IDS = 90;
+
+struct GeometryButton {
+    int32_t button, field, type;
+};
+constexpr GeometryButton kGeometry[] = {
+    {IDC_POINT, IDC_POINT_ID, DBT_POINT},
+    {IDC_CURVE, IDC_CURVE_ID, DBT_CURVE},
+    {IDC_SURFACE, IDC_SURFACE_ID, DBT_SURFACE},
+    {IDC_SOLID, IDC_SOLID_ID, DBT_SOLID_VOLUME},
+};
+
+AssocOptions s_assoc;
+
+bool Checked(HWND dlg, int32_t id)
+{
+    return Win_IsDlgButtonChecked(dlg, id) != 0;
+}
+
+bool AssocRead(HWND dlg)
+{
+    AssocOptions o = s_assoc;
+    o.allNodes = !Checked(dlg, IDC_INTERIOR);
+    o.attach = Checked(dlg, IDC_ATTACH);
+    o.geometryType = 0;
+    o.geometryId = 0;
+    if (!Checked(dlg, IDC_ANY) || o.attach) {
+        for (const GeometryButton& g : kGeometry) {
+            if (!Checked(dlg, g.button)) continue;
+            if (!Dlg_GetEntityId(0, g.type, SET_MAIN, dlg, g.field, &o.geometryId)) return false;
+            o.geometryType = g.type;
+            break;
+        }
+        if (o.geometryType == 0) return false;
+    }
+    s_assoc = o;
+    return true;
+}
+
+std::vector<int32_t> Listed(int32_t listSet)
+{
+    std::vector<int32_t> ids;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, listSet, id))
+        ids.push_back(id);
+    return ids;
+}
+
+bool ReadElement(int32_t id, ElementRecord* e)
+{
+    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, e, DB_ALL_RECORD);
+}
+
+bool WriteElement(int32_t id, ElementRecord* e)
+{
+    return Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, e, DB_ALL_RECORD);
+}
+
+// Every node of a rigid or slide-line element's node list.
+void LinkNodeList(int32_t set, int32_t geometryType, int32_t geometryId)
+{
+    if (set <= 0) return;
+    for (int32_t r = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(r);
+         r = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, set, r, 1)) {
+        IdTableRecord row{};
+        int32_t key = r;
+        if (Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, set, &key, &row, DB_ALL_RECORD) && row.node > 0)
+            IdList_AddGeomLink(geometryType, geometryId, row.node);
+    }
+}
+
+int32_t AttachNodes(const AssocOptions& o, int32_t listSet, int32_t* counted)
+{
+    const int32_t orderSet = Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, 1);
+    if (Id_IsNone(orderSet)) return 0;
+    int32_t attached = 0;
+    if (IdList_MapNodesToGeometry(DBT_ID_BITS, listSet, orderSet, true, false, true, true, true, true)) {
+        for (int32_t node : Listed(listSet)) {
+            ++*counted;
+            if (Db_RecordExists(DBT_ID_ORDER, orderSet, node)) continue;   // already on some geometry
+            if (IdList_AddGeomLink(o.geometryType, o.geometryId, node)) ++attached;
+        }
+    }
+    Db_DeleteSet(DBT_ID_ORDER, orderSet);
+    return attached;
+}
+
+int32_t AttachElements(const AssocOptions& o, int32_t listSet, bool attachNodes, int32_t* counted)
+{
+    int32_t attached = 0;
+    for (int32_t id : Listed(listSet)) {
+        ElementRecord e{};
+        if (!ReadElement(id, &e)) continue;
+        ++*counted;
+        if (e.attachTo != 0 || !Mod_AssocAccepts(o.geometryType, e.elemType & 0xFF)) continue;
+        e.attachTo = o.geometryId;
+        if (!WriteElement(id, &e)) continue;
+        if (attachNodes) {
+            for (int32_t node : e.node)
+                if (node != 0) IdList_AddGeomLink(o.geometryType, o.geometryId, node);
+            if (e.topology == TOPO_RIGID || e.topology == TOPO_MASTER_SLAVE) {
+                LinkNodeList(e.nodeListA, o.geometryType, o.geometryId);
+                LinkNodeList(e.nodeListB, o.geometryType, o.geometryId);
+            }
+        }
+        ++attached;
+    }
+    return attached;
+}
+
+int32_t DetachNodes(const AssocOptions& o, int32_t listSet)
+{
+    if (o.geometryType == 0) {
+        IdList_PurgeGeomLinks(DBT_ID_BITS, listSet, 0);
+        return IdList_Count(DBT_ID_BITS, listSet, DBT_NODE, false);
+    }
+    int32_t detached = 0;
+    for (int32_t node : Listed(listSet)) {
+        int32_t foundType = 0, foundId = 0;
+        if (IdList_FindGeomLink(o.geometryType, o.geometryId, node, o.allNodes, &foundType, &foundId) == 0) continue;
+        if (foundType == 0) foundType = o.geometryType, foundId = o.geometryId;
+        if (IdList_RemoveGeomLink(foundType, foundId, node)) ++detached;
+    }
+    return detached;
+}
+
+int32_t DetachElements(const AssocOptions& o, int32_t listSet)
+{
+    int32_t detached = 0;
+    for (int32_t id : Listed(listSet)) {
+        ElementRecord e{};
+        if (!ReadElement(id, &e) || e.attachTo == 0) continue;
+        if (o.geometryType != 0 && (e.attachTo != o.geometryId || !Mod_AssocAccepts(o.geometryType, e.elemType & 0xFF)))
+            continue;
+        e.attachTo = 0;
+        if (WriteElement(id, &e)) ++detached;
+    }
+    return detached;
+}
+
+}  // namespace
+
+bool Mod_AssocAccepts(int32_t geometryType, int32_t elemType)
+{
+    switch (geometryType) {
+    case DBT_POINT: return elemType == 27 || elemType == 28;
+    case DBT_CURVE: return (elemType >= 1 && elemType <= 10) || elemType == 30 || elemType == 31;
+    case DBT_SURFACE: return (elemType >= 11 && elemType <= 24) || elemType == 32;
+    case DBT_SOLID_VOLUME: return elemType == 25 || elemType == 26;
+    default: return false;
+    }
+}
+
+int32_t Mod_ApplyAssociativity(const AssocOptions& o, int32_t listSet, bool attachNodes)
+{
+    const char* name = Shell_EntityTypeName(o.entityType);
+    if (o.attach) {
+        if (o.geometryType == 0) return 0;
+        int32_t counted = 0;
+        const int32_t attached = o.entityType == DBT_NODE ? AttachNodes(o, listSet, &counted)
+                                                          : AttachElements(o, listSet, attachNodes, &counted);
+        Msg_Print(MSGF_HILITE, attached == counted ? MSG_ATTACHED : MSG_ATTACHED_OTHERS, static_cast<long>(attached), name);
+        return attached;
+    }
+    const int32_t detached = o.entityType == DBT_NODE ? DetachNodes(o, listSet) : DetachElements(o, listSet);
+    Msg_Print(MSGF_HILITE, MSG_DETACHED, static_cast<long>(detached), name);
+    return detached;
+}
+
+void Mod_AssocDlgEnable(HWND dlg)
+{
+    for (const GeometryButton& g : kGeometry) Dlg_Enable(dlg, g.field, false);
+    Dlg_Enable(dlg, IDC_INTERIOR, false);
+    Dlg_Enable(dlg, IDC_ANY, true);
+    const bool attach = Checked(dlg, IDC_ATTACH);
+    if (attach) {
+        if (Checked(dlg, IDC_ANY)) Win_CheckRadioButton(dlg, IDC_ANY, IDC_SOLID, IDC_POINT);
+        Dlg_Enable(dlg, IDC_ANY, false);
+    }
+    for (const GeometryButton& g : kGeometry)
+        if (Checked(dlg, g.button)) Dlg_Enable(dlg, g.field, true);
+    const bool bounded = Checked(dlg, IDC_CURVE) || Checked(dlg, IDC_SURFACE) || Checked(dlg, IDC_SOLID);
+    Dlg_Enable(dlg, IDC_INTERIOR, s_assoc.entityType == DBT_NODE && !attach && bounded);
+}
+
+intptr_t Mod_AssocDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        Dlg_InitPlacement(dlg, 2, 2);
+        Win_CheckRadioButton(dlg, IDC_ATTACH, IDC_DETACH, IDC_DETACH);
+        Win_CheckRadioButton(dlg, IDC_ANY, IDC_SOLID, IDC_ANY);
+        Win_CheckDlgButton(dlg, IDC_INTERIOR, 1);
+        Mod_AssocDlgEnable(dlg);
+        Dlg_RequestFocus(dlg, IDC_DETACH);
+        return 1;
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDOK) {
+            if (AssocRead(dlg)) Win_EndDialog(dlg, IDOK);
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        } else if (id == IDC_ATTACH || id == IDC_DETACH || id == IDC_ANY) {
+            Mod_AssocDlgEnable(dlg);
+        } else {
+            for (const GeometryButton& g : kGeometry)
+                if (id == g.button) {
+                    Mod_AssocDlgEnable(dlg);
+                    Dlg_RequestFocus(dlg, g.field);
+                }
+        }
+        Dlg_DefaultHandler(dlg, w, l);
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
+    }
+}
+
+void Mod_AssociativityCmd(int32_t entityType)
+{
+    if (entityType != DBT_NODE && entityType != DBT_ELEMENT) return;
+    constexpr int32_t SELECTION = 1;
+    HWND window = Shell_MainWindow();
+    const int32_t selected = Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(entityType),
+                                                entityType, PROMPT_ASSOCIATIVITY, DBT_ID_RANGES, SELECTION, 1,
+                                                DBT_ID_BITS, SELECTION, 1, 1);
+    s_assoc = AssocOptions{};
+    s_assoc.entityType = entityType;
+    if (selected > 0 && Dlg_Modal(window, IDD_ASSOC, Mod_AssocDlgProc) == IDOK) {
+        bool attachNodes = false;
+        if (s_assoc.attach && entityType == DBT_ELEMENT)
+            attachNodes = Msg_Ask(MB_YESNO | MB_ICONQUESTION, MSG_ASK_ATTACH_NODES,
+                                  Shell_EntityTypeName(s_assoc.geometryType), static_cast<long>(s_assoc.geometryId)) == 1;
+        Mod_ApplyAssociativity(s_assoc, SELECTION, attachNodes);
+    }
+    Db_DeleteSet(DBT_ID_BITS, SELECTION);
+    Db_DeleteSet(DBT_ID_RANGES, SELECTION);
+}

@@ -1,0 +1,256 @@
+// Model data of the ABAQUS deck besides elements and materials: fixed freedoms (*BOUNDARY),
+// constraint equations (*EQUATION), the all-node set and initial conditions, beam end releases
+// (*RELEASE) and the amplitudes of functions vs. time or frequency (*AMPLITUDE).
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/constraint_record.h"
+#include "core/records/function_record.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
+#include "core/records/node_record.h"
+#include "core/shell.h"
+#include "core/util/csys_transform.h"
+#include "core/util/deck_output.h"
+#include "core/util/txt_format.h"
+#include "interfaces/abaqus/abaqus_writer.h"
+
+namespace {
+
+constexpr int32_t MSG_GEOMETRY_CONSTRAINTS_KEPT = 28109;
+constexpr int32_t MSG_EMPTY_AMPLITUDE = 11296;
+constexpr int32_t LOAD_NODAL_VELOCITY = 5;
+constexpr int32_t LOAD_NODAL_ROT_VELOCITY = 6;
+constexpr const char* const RELEASE_TEXT[8] = {"", "T", "M1", "M1-T", "M2", "M2-T", "M1-M2", "ALLM"};
+
+const char* R(double v) { return Txt_FormatReal(v, 10, 6); }
+
+// Constraints on geometry reach the nodes only through the expansion of the loads subsystem; until
+// the model offers it they are reported and stay in the set as they are.
+void ReportGeometryConstraints(int32_t setId)
+{
+    int32_t count = 0;
+    for (int32_t id = Db_NextId(0, DBT_GEOM_CONSTRAINT, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_GEOM_CONSTRAINT, DB_SEEK_NEXT, setId, id, 1))
+        ++count;
+    if (count > 0)
+        Msg_Print(MSGF_ERROR, MSG_GEOMETRY_CONSTRAINTS_KEPT, static_cast<long>(count),
+                  Shell_EntityTypeName(DBT_CONSTRAINT_SET), static_cast<long>(setId));
+}
+
+bool ReadFunction(int32_t id, FunctionRecord* f)
+{
+    int32_t at = id;
+    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, f, sizeof *f);
+}
+
+std::vector<FunctionPointRecord> FunctionPoints(int32_t id)
+{
+    std::vector<FunctionPointRecord> points;
+    for (int32_t p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, id, ID_MIN, 1); !Id_IsNone(p);
+         p = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, id, p, 1)) {
+        FunctionPointRecord r;
+        int32_t at = p;
+        if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NONE, id, &at, &r, sizeof r)) points.push_back(r);
+    }
+    return points;
+}
+
+// The digits of the times: four, or more where four would print two different times alike.
+int32_t TimeDigits(const std::vector<FunctionPointRecord>& points)
+{
+    for (int32_t digits : {4, 6, 8, 10, 12, 15}) {
+        bool distinct = true;
+        std::string previous;
+        for (size_t k = 0; k < points.size() && distinct; ++k) {
+            const std::string text = Txt_FormatReal(points[k].x, digits + 4, digits);
+            Txt_ResetRing();
+            if (k > 0 && text == previous && points[k].x != points[k - 1].x) distinct = false;
+            previous = text;
+        }
+        if (distinct) return digits;
+    }
+    return 15;
+}
+
+}  // namespace
+
+void Abq_WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPending)
+{
+    const AbqWriteOptions* o = ActiveWriterOptions;
+    ReportGeometryConstraints(constraintSet);
+    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        NodeRecord n;
+        int32_t at = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) continue;
+        uint8_t fixed[6];
+        std::memcpy(fixed, n.permConstraint, sizeof fixed);
+        NodalConstraintRecord c;
+        at = id;
+        if (constraintSet > 0 &&
+            Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, DB_SEEK_NONE, constraintSet, &at, &c, sizeof c))
+            for (int k = 0; k < 6; ++k) fixed[k] = static_cast<uint8_t>(fixed[k] | c.dof[k]);
+        for (int k = 0; k < 6; ++k) {
+            if (*headerPending) {
+                if (equations) OutFile_Printf("*BOUNDARY\n");
+                else OutFile_Printf("*BOUNDARY, OP=%s\n", o->constraintOp ? "MOD" : "NEW");
+                *headerPending = 0;
+            }
+            if (fixed[k]) OutFile_Printf("%5ld,%5i\n", static_cast<long>(id), k + 1);
+        }
+    }
+    if (!equations || constraintSet <= 0) return;
+    bool started = false;
+    for (int32_t id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, constraintSet, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_NEXT, constraintSet, id, 1)) {
+        ConstraintEquationRecord eq;
+        int32_t at = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, constraintSet, &at, &eq, sizeof eq)) continue;
+        int32_t terms = 0;
+        for (int k = 0; k < CONSTRAINT_EQ_TERMS; ++k)
+            if (eq.node[k] != 0) ++terms;
+        if (terms == 0) continue;
+        if (!started) OutFile_Printf("*EQUATION\n");
+        started = true;
+        OutFile_Printf("%5i\n", terms);
+        int32_t onLine = 0;
+        for (int k = 0; k < CONSTRAINT_EQ_TERMS; ++k) {
+            if (eq.node[k] == 0) continue;
+            OutFile_Printf(onLine == 0 ? "%ld,%i,%s" : ",%ld,%i,%s", static_cast<long>(eq.node[k]), eq.dof[k],
+                           R(eq.coefficient[k]));
+            if (++onLine == 4) {
+                OutFile_Printf("\n");
+                onLine = 0;
+            }
+        }
+        if (onLine != 0) OutFile_Printf("\n");
+    }
+}
+
+void Abq_WriteAllNodeSet()
+{
+    const ModelHeader* h = Db_Header();
+    long low = 0, high = 0;
+    if (h != nullptr && h->highestId[DBT_NODE] >= h->lowestId[DBT_NODE]) {
+        low = h->lowestId[DBT_NODE];
+        high = h->highestId[DBT_NODE];
+    }
+    OutFile_Printf("*NSET, GENERATE, NSET=N_ALL\n%5ld,%5ld\n", low, high);
+}
+
+void Abq_WriteInitialConditions(int32_t loadSet)
+{
+    LoadSetRecord ls;
+    int32_t at = loadSet;
+    if (loadSet > 0 && Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &ls, sizeof ls) &&
+        ls.thermalBodyLoad) {
+        OutFile_Printf("*PHYSICAL CONSTANTS, ABSOLUTE ZERO = %s", R(ls.absoluteOffset));
+        if (std::fabs(ls.stefanBoltzmann) > 1e-15) OutFile_Printf(", STEFAN BOLTZMANN = %s", R(ls.stefanBoltzmann));
+        OutFile_Printf("\n");
+        Abq_WriteAllNodeSet();
+        OutFile_Printf("*INITIAL CONDITIONS, TYPE=TEMPERATURE\n%5s,%10s\n", "N_ALL", R(ls.defaultTemperature));
+    }
+    if (loadSet <= 0) return;
+    bool first = true;
+    for (int32_t id = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_NEXT, loadSet, id, 1)) {
+        TemperatureRecord t;
+        at = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_NODAL_TEMP, DB_SEEK_NONE, loadSet, &at, &t, sizeof t)) continue;
+        if (first) OutFile_Printf("*INITIAL CONDITIONS, TYPE=TEMPERATURE\n");
+        first = false;
+        OutFile_Printf("%5ld,%10s\n", static_cast<long>(id), R(t.temperature));
+    }
+    std::map<int32_t, std::array<double, 6>> velocity;
+    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, id, 1)) {
+        LoadRecord l;
+        at = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, loadSet, &at, &l, sizeof l)) continue;
+        if (l.kind != LOAD_NODAL_VELOCITY && l.kind != LOAD_NODAL_ROT_VELOCITY) continue;
+        double v[3];
+        for (int k = 0; k < 3; ++k) v[k] = l.dir[k] ? l.value[k] : 0.0;
+        // A velocity given in another system is written in global components.
+        if (l.csys != 0) Csys_NodeVectorToGlobal(l.csys, l.entity, v);
+        std::array<double, 6>& sum = velocity[l.entity];
+        const int base = l.kind == LOAD_NODAL_VELOCITY ? 0 : 3;
+        for (int k = 0; k < 3; ++k) sum[static_cast<size_t>(base + k)] += v[k];
+    }
+    first = true;
+    for (const auto& [node, sum] : velocity) {
+        for (int k = 0; k < 6; ++k) {
+            if (std::fabs(sum[static_cast<size_t>(k)]) <= 1e-15) continue;
+            if (first) OutFile_Printf("*INITIAL CONDITIONS, TYPE=VELOCITY\n");
+            first = false;
+            OutFile_Printf("%5ld,%5i,%8s\n", static_cast<long>(node), k + 1,
+                           Txt_FormatReal(sum[static_cast<size_t>(k)], 10, 6));
+        }
+    }
+}
+
+void Abq_WriteReleases()
+{
+    bool started = false;
+    for (int32_t id = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, ABQ_ORDER_RELEASES, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, ABQ_ORDER_RELEASES, id, 1)) {
+        IdOrderRecord r;
+        int32_t at = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, ABQ_ORDER_RELEASES, &at, &r, sizeof r)) continue;
+        const int32_t codes[2] = {r.entry, r.present};
+        for (int32_t end = 0; end < 2; ++end) {
+            if (codes[end] <= 0) continue;
+            if (!started) OutFile_Printf("*RELEASE\n");
+            started = true;
+            OutFile_Printf(" %ld, S%1i, %s\n", static_cast<long>(id), end + 1,
+                           codes[end] < 8 ? RELEASE_TEXT[codes[end]] : "    ");
+        }
+    }
+}
+
+bool Abq_AmplitudeWritten(int32_t functionId)
+{
+    FunctionRecord f;
+    if (!ReadFunction(functionId, &f)) return false;
+    if (f.funcType != FUNC_VS_TIME && f.funcType != FUNC_VS_FREQUENCY) return false;
+    return !Id_IsNone(Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, functionId, ID_MIN, 1));
+}
+
+void Abq_WriteAmplitudes()
+{
+    for (int32_t id = Db_NextId(0, DBT_FUNCTION, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_FUNCTION, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        FunctionRecord f;
+        if (!ReadFunction(id, &f)) continue;
+        if (f.funcType != FUNC_VS_TIME && f.funcType != FUNC_VS_FREQUENCY) continue;
+        const std::vector<FunctionPointRecord> points = FunctionPoints(id);
+        // An amplitude without points is refused by the solver: it is reported and left out, and
+        // the loads that name it are written without it.
+        if (points.empty()) {
+            Msg_Print(MSGF_ERROR, MSG_EMPTY_AMPLITUDE, Shell_EntityTypeName(DBT_FUNCTION), static_cast<long>(id));
+            continue;
+        }
+        char title[27];
+        std::memcpy(title, f.title, 26);
+        title[26] = '\0';
+        Abq_WriteComment(DBT_FUNCTION, id, title);
+        OutFile_Printf("*AMPLITUDE, NAME=AM%s, DEFINITION=TABULAR\n", Abq_EntityName(DBT_FUNCTION, id, 0));
+        const int32_t digits = TimeDigits(points);
+        for (size_t k = 0; k < points.size(); ++k) {
+            OutFile_Printf(k % 4 == 0 ? "%8s,%10s" : ",%8s,%10s", Txt_FormatReal(points[k].x, digits + 4, digits),
+                           Txt_FormatReal(points[k].y, 10, 6));
+            if (k % 4 == 3) OutFile_Printf("\n");
+        }
+        if (points.size() % 4 != 0) OutFile_Printf("\n");
+    }
+}

@@ -1,0 +1,194 @@
+// Element-based rigid bodies of the ABAQUS deck: the elements of rigid contact segments collected
+// before the element section, their rigid element names, and each segment's *RIGID BODY and
+// *SURFACE DEFINITION.
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/contact_record.h"
+#include "core/records/element_record.h"
+#include "core/util/deck_output.h"
+#include "interfaces/abaqus/abaqus_writer.h"
+
+namespace {
+
+constexpr int32_t MSG_NODE_RIGID_BODY = 11167;
+constexpr int32_t MSG_MULTIPLE_BODIES = 11168;
+constexpr int32_t MSG_RIGID_TYPE = 11169;
+constexpr int32_t MSG_GEOMETRY_ENTRIES = 11297;
+constexpr int32_t ENTRY_NODES = 7, ENTRY_ELEMENTS = 8, ENTRY_PROPERTIES = 11;
+
+struct AbqRigidModule {
+    std::map<int32_t, int32_t> segmentOf;   // element of a rigid body -> its contact segment
+};
+AbqRigidModule g_abqRigid;
+
+bool ReadSegment(int32_t id, ContactSegmentRecord* s)
+{
+    int32_t at = id;
+    return Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, s, sizeof *s);
+}
+
+bool ReadElement(int32_t id, ElementRecord* e)
+{
+    int32_t at = id;
+    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, e, sizeof *e);
+}
+
+// Calls f(entry) for every entry of a segment, in entry order.
+template <typename F> void ForEachEntry(int32_t segment, F f)
+{
+    for (int32_t r = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, segment, ID_MIN, 1); !Id_IsNone(r);
+         r = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, segment, r, 1)) {
+        ContactSegmentEntry entry;
+        int32_t at = r;
+        if (Db_AccessRecord(DB_OP_READ, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segment, &at, &entry, sizeof entry)) f(entry);
+    }
+}
+
+// Fills the scratch list with the elements of the properties the segment lists.
+void CollectPropertyElements(int32_t segment, int32_t listSet)
+{
+    Db_DeleteSet(DBT_ID_BITS, listSet);
+    ForEachEntry(segment, [&](const ContactSegmentEntry& entry) {
+        if (entry.entityType != ENTRY_PROPERTIES) return;
+        for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+            ElementRecord e;
+            if (ReadElement(id, &e) && e.property == entry.entity) IdList_Add(DBT_ID_BITS, listSet, id);
+        }
+    });
+}
+
+void Take(int32_t elementId, int32_t segment)
+{
+    const AbqWriteOptions* o = ActiveWriterOptions;
+    if (IdList_Contains(DBT_ID_BITS, ABQ_SET_RIGID_BODY_ELEMS, elementId)) {
+        Msg_Print(MSGF_ERROR, MSG_MULTIPLE_BODIES, static_cast<long>(elementId));
+        return;
+    }
+    ElementRecord e;
+    if (!ReadElement(elementId, &e)) return;
+    const int32_t t = e.topology;
+    if (o->explicitDeck || t == TOPO_LINE2 || t == TOPO_TRIA3 || t == TOPO_QUAD4) {
+        IdList_Add(DBT_ID_BITS, ABQ_SET_RIGID_BODY_ELEMS, elementId);
+        g_abqRigid.segmentOf[elementId] = segment;
+    } else {
+        Msg_Print(MSGF_ERROR, MSG_RIGID_TYPE, static_cast<long>(elementId));
+    }
+}
+
+}  // namespace
+
+void Abq_CollectRigidBodies()
+{
+    g_abqRigid.segmentOf.clear();
+    Db_DeleteSet(DBT_ID_BITS, ABQ_SET_RIGID_BODY_ELEMS);
+    for (int32_t seg = Db_NextId(0, DBT_CONTACT_SEGMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(seg);
+         seg = Db_NextId(0, DBT_CONTACT_SEGMENT, DB_SEEK_NEXT, SET_MAIN, seg, 1)) {
+        ContactSegmentRecord s;
+        if (!ReadSegment(seg, &s) || !s.rigid) continue;
+        if (s.outputType == ENTRY_NODES) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NODE_RIGID_BODY, static_cast<long>(seg));
+            continue;
+        }
+        bool geometry = false;
+        if (s.outputType == ENTRY_ELEMENTS) {
+            ForEachEntry(seg, [&](const ContactSegmentEntry& entry) {
+                if (entry.entityType == ENTRY_ELEMENTS) Take(entry.entity, seg);
+                else geometry = geometry || entry.entityType == DBT_CURVE || entry.entityType == DBT_SURFACE;
+            });
+        } else if (s.outputType == ENTRY_PROPERTIES) {
+            CollectPropertyElements(seg, ABQ_SET_SCRATCH);
+            for (int32_t id = IdList_Next(DBT_ID_BITS, ABQ_SET_SCRATCH, -1); !Id_IsNone(id);
+                 id = IdList_Next(DBT_ID_BITS, ABQ_SET_SCRATCH, id))
+                Take(id, seg);
+            Db_DeleteSet(DBT_ID_BITS, ABQ_SET_SCRATCH);
+        }
+        // Entries on curves and surfaces need the expansion of contact segments onto the mesh.
+        if (geometry) Msg_Print(MSGF_ERROR, MSG_GEOMETRY_ENTRIES, static_cast<long>(seg));
+    }
+}
+
+bool Abq_RigidElementName(const ElementRecord* e, char* name, int32_t* nodeCount, int32_t elementId, int32_t* segment)
+{
+    const auto it = g_abqRigid.segmentOf.find(elementId);
+    if (it == g_abqRigid.segmentOf.end()) return false;
+    const AbqWriteOptions* o = ActiveWriterOptions;
+    const char* text = nullptr;
+    switch (e->topology) {
+    case TOPO_LINE2:
+        *nodeCount = 2;
+        text = o->planarModel ? "R2D2" : o->axisymmetricModel ? "RAX2" : o->explicitDeck ? "R2D2" : "RB3D2";
+        break;
+    case TOPO_TRIA3: *nodeCount = 3; text = "R3D3"; break;
+    case TOPO_QUAD4: *nodeCount = 4; text = "R3D4"; break;
+    default: return false;
+    }
+    std::snprintf(name, ABQ_ELEMENT_NAME_SIZE, "%s", text);
+    *segment = it->second;
+    return true;
+}
+
+void Abq_WriteContactSegmentSurface(int32_t listSet, int32_t segmentId)
+{
+    const AbqWriteOptions* o = ActiveWriterOptions;
+    ContactSegmentRecord s;
+    if (!ReadSegment(segmentId, &s)) return;
+    char title[27];
+    std::memcpy(title, s.title, 26);
+    title[26] = '\0';
+    Abq_WriteComment(DBT_CONTACT_SEGMENT, segmentId, title);
+    const long seg = segmentId;
+    if (s.rigid && s.outputType != ENTRY_NODES) {
+        if (o->explicitDeck) {
+            Db_DeleteSet(DBT_ID_BITS, listSet);
+            if (s.outputType == ENTRY_PROPERTIES) CollectPropertyElements(segmentId, listSet);
+            else
+                ForEachEntry(segmentId, [&](const ContactSegmentEntry& entry) {
+                    if (entry.entityType == ENTRY_ELEMENTS) IdList_Add(DBT_ID_BITS, listSet, entry.entity);
+                });
+            for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); !Id_IsNone(id);
+                 id = IdList_Next(DBT_ID_BITS, listSet, id)) {
+                const auto it = g_abqRigid.segmentOf.find(id);
+                if (it == g_abqRigid.segmentOf.end() || it->second != segmentId) IdList_Remove(DBT_ID_BITS, listSet, id);
+            }
+            Abq_WriteIdSet(DBT_ID_BITS, DBT_CONTACT_SEGMENT, nullptr, segmentId, nullptr, "ELSET", "ELSET", listSet);
+            Db_DeleteSet(DBT_ID_BITS, listSet);
+        }
+        OutFile_Printf("*RIGID BODY, ELSET = CS%ld, REF NODE = %ld\n\n", seg, static_cast<long>(s.refNode));
+    }
+    if (s.outputType == ENTRY_ELEMENTS) {
+        OutFile_Printf("*SURFACE DEFINITION, NAME=CS%ld\n", seg);
+        ForEachEntry(segmentId, [&](const ContactSegmentEntry& entry) {
+            ElementRecord e;
+            if (entry.entityType != ENTRY_ELEMENTS || !ReadElement(entry.entity, &e)) return;
+            const long id = entry.entity;
+            const int32_t face = entry.side;
+            switch (e.elemType) {
+            case ELEM_PLANE_STRAIN: case ELEM_PLANE_STRAIN_PARABOLIC:
+            case ELEM_AXISYMMETRIC: case ELEM_AXISYMMETRIC_PARABOLIC:
+                if (face >= 3 && face <= 6) OutFile_Printf(" %ld, S%ld\n", id, static_cast<long>(face - 2));
+                break;
+            case ELEM_SOLID: case ELEM_SOLID_PARABOLIC:
+                if (face >= 1 && face <= 6) OutFile_Printf(" %ld, S%ld\n", id, static_cast<long>(face));
+                break;
+            default:
+                if (face == 1 || face == 2) OutFile_Printf(" %ld, %s\n", id, face == 1 ? "SPOS" : "SNEG");
+                break;
+            }
+        });
+    } else if (s.outputType == ENTRY_PROPERTIES) {
+        CollectPropertyElements(segmentId, listSet);
+        Abq_WriteIdSet(DBT_ID_BITS, DBT_CONTACT_SEGMENT, nullptr, segmentId, nullptr, "ELSET", "ELSET", listSet);
+        Db_DeleteSet(DBT_ID_BITS, listSet);
+        OutFile_Printf("*SURFACE DEFINITION, NAME=CS%ld\nCS%ld,\n", seg, seg);
+    }
+}
+
+void Abq_ClearRigidBodies() { g_abqRigid = AbqRigidModule{}; }

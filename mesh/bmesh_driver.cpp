@@ -1,0 +1,414 @@
+// The boundary mesher's run: preparation, the fast triangulator with the decomposition as its
+// fallback, quadrilateral clean-up, smoothing and the counts.
+#include "mesh/bmesh_driver.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/boundary_point_record.h"
+#include "core/records/element_record.h"
+#include "core/records/function_record.h"
+#include "core/records/mesh_triangle_record.h"
+#include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "core/records/surface_record.h"
+#include "core/settings.h"
+#include "editing/delete/del_delete.h"
+#include "editing/midside/elem_convert.h"
+#include "entities/elements/elem_store.h"
+#include "entities/entity_hooks.h"
+#include "geometry/surf_definition.h"
+#include "mesh/bmesh_decompose.h"
+#include "mesh/bmesh_holes.h"
+#include "mesh/bmesh_loops.h"
+#include "mesh/bmesh_map.h"
+#include "mesh/bmesh_prepare.h"
+#include "mesh/mesh_boundary_options.h"
+#include "mesh/mesh_smooth.h"
+#include "mesh/tri2d_store.h"
+
+namespace {
+
+constexpr int32_t MSG_CREATED = 10227;
+constexpr int32_t MSG_WORKING = 10228;
+constexpr int32_t MSG_MESHING = 10441;
+constexpr int32_t MSG_SMOOTHING = 10442;
+constexpr int32_t MSG_NO_BOUNDARY_LOOPS = 10331;
+constexpr int32_t PARAM_RECORD = 71;
+constexpr int32_t LOOP_NUMBER_LIMIT = 99999999;
+constexpr double FLAT_QUAD_TOLERANCE = 0.03490658503988659;   // 2 degrees
+constexpr double DEG_TO_RAD = 0.017453292519943295;
+constexpr double HALF_PI = 1.5707963267948966;
+constexpr double PI = 3.14159265358979323846;
+
+bool ReadElement(int32_t id, ElementRecord* e)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
+}
+
+bool ReadNode(int32_t id, double p[3])
+{
+    NodeRecord n;
+    int32_t key = id;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    p[0] = n.x;
+    p[1] = n.y;
+    p[2] = n.z;
+    return true;
+}
+
+// The corner angles of a quadrilateral; false when a node cannot be read.
+bool QuadAngles(const ElementRecord& e, double angles[4])
+{
+    double p[4][3];
+    for (int i = 0; i < 4; i++)
+        if (!ReadNode(e.node[i], p[i])) return false;
+    for (int i = 0; i < 4; i++) {
+        const double* c = p[i];
+        const double* a = p[(i + 1) % 4];
+        const double* b = p[(i + 3) % 4];
+        double u[3], v[3];
+        for (int k = 0; k < 3; k++) {
+            u[k] = a[k] - c[k];
+            v[k] = b[k] - c[k];
+        }
+        const double lu = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+        const double lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        const double d = lu > 0 && lv > 0 ? (u[0] * v[0] + u[1] * v[1] + u[2] * v[2]) / (lu * lv) : 1.0;
+        angles[i] = std::acos(std::fmax(-1.0, std::fmin(1.0, d)));
+    }
+    return true;
+}
+
+// The smaller corner angle of triangle (a, b, c).
+double MinAngle(const double* a, const double* b, const double* c)
+{
+    const double* p[3] = {a, b, c};
+    double least = PI;
+    for (int i = 0; i < 3; i++) {
+        double u[3], v[3];
+        for (int k = 0; k < 3; k++) {
+            u[k] = p[(i + 1) % 3][k] - p[i][k];
+            v[k] = p[(i + 2) % 3][k] - p[i][k];
+        }
+        const double lu = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+        const double lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (lu == 0 || lv == 0) return 0;
+        least = std::fmin(least, std::acos(std::fmax(-1.0, std::fmin(1.0, (u[0] * v[0] + u[1] * v[1] + u[2] * v[2]) / (lu * lv)))));
+    }
+    return least;
+}
+
+// 1 for the diagonal from node 2 to node 4, 0 for the one from node 1 to node 3: the one whose two
+// triangles have the larger smallest angle.
+int32_t ChooseDiagonal(const ElementRecord& e)
+{
+    double p[4][3];
+    for (int i = 0; i < 4; i++)
+        if (!ReadNode(e.node[i], p[i])) return 0;
+    const double d13 = std::fmin(MinAngle(p[0], p[1], p[2]), MinAngle(p[0], p[2], p[3]));
+    const double d24 = std::fmin(MinAngle(p[0], p[1], p[3]), MinAngle(p[1], p[2], p[3]));
+    return d24 > d13 ? 1 : 0;
+}
+
+bool SurfacePlanar(int32_t surfaceId)
+{
+    double corners[4][3];
+    return Surf_IsPlanar(surfaceId, corners);
+}
+
+int32_t NextFreeElement() { return Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); }
+
+int32_t FreeBitsAfter(int32_t from)
+{
+    for (int32_t set = from;; set++)
+        if (Id_IsNone(Db_NextId(0, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1))) return set;
+}
+
+// Fast path: the triangles of the triangulator become Tria3 elements; points added inside get
+// their nodes. False when an element cannot be stored.
+bool StoreTriangles(const BoundaryRecord* boundary, int32_t triangleSet, BoundaryMeshOptions* o)
+{
+    for (int32_t id = Db_NextId(0, DBT_MESH_TRIANGLE, DB_SEEK_AT_OR_AFTER, triangleSet, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_MESH_TRIANGLE, DB_SEEK_NEXT, triangleSet, id, 1)) {
+        MeshTriangleRecord t;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_MESH_TRIANGLE, DB_SEEK_NONE, triangleSet, &key, &t, sizeof t)) continue;
+        ElementRecord e = *o->elementTemplate;
+        for (int k = 0; k < 3; k++) {
+            const int32_t loop = t.cornerId[k][1], position = t.cornerId[k][0];
+            BoundaryPointRecord p;
+            if (!BMesh_ReadPoint(loop, position, &p)) return false;
+            if (p.nodeId == 0) {
+                int32_t at = position;
+                if (!BMesh_AddPoint(boundary, loop, &at, p.x, p.y, p.size, p.boundary, 0, p.group) ||
+                    !BMesh_ReadPoint(loop, position, &p))
+                    return false;
+            }
+            e.node[k] = p.nodeId;
+        }
+        e.topology = TOPO_TRIA3;
+        const int32_t eid = NextFreeElement();
+        if (!Id_IsValid(eid) || !Elem_Store(eid, &e, false, false)) return false;
+        IdList_Add(DBT_ID_BITS, o->elementListSet, eid);
+    }
+    return true;
+}
+
+struct Run {
+    BoundaryMeshOptions options;
+    NodeRecord nodeTemplate;
+    ElementRecord elementTemplate;
+    bool loadedSurface = false;
+};
+
+void EndRun(Run& run, BoundaryMeshOptions* previous)
+{
+    Db_DeleteAllSets(DBT_BOUNDARY_POINT);
+    BMesh_FreeLoops();
+    if (run.loadedSurface) Surf_FreeDefinition(&run.options.surfaceDefinition);
+    Mesh_SetCurrentBoundaryOptions(previous);
+}
+
+}  // namespace
+
+void BMesh_MergeFlatQuads(double tolerance, int32_t elementList, int32_t nodeList)
+{
+    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);) {
+        ElementRecord e;
+        double angles[4];
+        bool merged = false;
+        if (ReadElement(id, &e) && e.topology == TOPO_QUAD4 && QuadAngles(e, angles)) {
+            for (int c = 0; c < 4 && !merged; c++) {
+                if (!(angles[c] > PI - tolerance && angles[c] < PI + tolerance)) continue;
+                const int32_t corner = e.node[c];
+                for (int32_t other = IdList_Next(DBT_ID_BITS, elementList, id); Id_IsValid(other) && !merged;
+                     other = IdList_Next(DBT_ID_BITS, elementList, other)) {
+                    ElementRecord f;
+                    if (!ReadElement(other, &f) || f.topology != TOPO_QUAD4) continue;
+                    int shared = 0, usesCorner = 0, fourth = 0;
+                    for (int i = 0; i < 4; i++) {
+                        bool inE = false;
+                        for (int j = 0; j < 4; j++) inE = inE || f.node[i] == e.node[j];
+                        if (inE) shared++;
+                        else fourth = f.node[i];
+                        if (f.node[i] == corner) usesCorner = 1;
+                    }
+                    if (!usesCorner || shared != 3) continue;
+                    ElementRecord keep = e;
+                    keep.node[c] = fourth;
+                    keep.refCount[0] = keep.refCount[1] = 0;
+                    Del_DeleteSelected(DBT_ELEMENT, 0, 0, id, false, false);
+                    Del_DeleteSelected(DBT_ELEMENT, 0, 0, other, false, false);
+                    Del_DeleteSelected(DBT_NODE, 0, 0, corner, false, false);
+                    IdList_Remove(DBT_ID_BITS, elementList, other);
+                    if (nodeList != 0) IdList_Remove(DBT_ID_BITS, nodeList, corner);
+                    if (!Elem_Store(id, &keep, false, false)) return;
+                    merged = true;
+                }
+            }
+        }
+        if (!merged) id = IdList_Next(DBT_ID_BITS, elementList, id);
+    }
+}
+
+void Mesh_SplitBadQuads(double tolerance, int32_t elementList)
+{
+    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, elementList, id)) {
+        ElementRecord e;
+        double angles[4];
+        if (!ReadElement(id, &e) || e.topology != TOPO_QUAD4 || !QuadAngles(e, angles)) continue;
+        bool bad = false;
+        for (double a : angles) bad = bad || std::fabs(a - HALF_PI) > tolerance;
+        if (!bad) continue;
+        ElementRecord first = e, second = e;
+        first.refCount[0] = first.refCount[1] = second.refCount[0] = second.refCount[1] = 0;
+        first.topology = second.topology = TOPO_TRIA3;
+        const int32_t n1 = e.node[0], n2 = e.node[1], n3 = e.node[2], n4 = e.node[3];
+        const int32_t a[3] = {n1, n2, n3}, b[3] = {n1, n3, n4}, c[3] = {n1, n2, n4}, d[3] = {n2, n3, n4};
+        const bool diagonal24 = ChooseDiagonal(e) == 1;
+        for (int k = 0; k < 3; k++) {
+            first.node[k] = diagonal24 ? c[k] : a[k];
+            second.node[k] = diagonal24 ? d[k] : b[k];
+        }
+        first.node[3] = second.node[3] = 0;
+        Del_DeleteSelected(DBT_ELEMENT, 0, 0, id, false, false);
+        if (!Elem_Store(id, &first, false, false)) return;
+        const int32_t copy = NextFreeElement();
+        if (!Id_IsValid(copy) || !Elem_Store(copy, &second, false, false)) return;
+        IdList_Add(DBT_ID_BITS, elementList, copy);
+    }
+}
+
+bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t first, int32_t count,
+                         int32_t boundaryNodes, BoundaryMeshOptions* options, bool report)
+{
+    BoundaryMeshOptions* previous = Mesh_CurrentBoundaryOptions();
+    Run run;
+    BMesh_Reset();   // the memory blocks only: the caller's loops may be model records
+    run.options = *options;
+    BoundaryMeshOptions& o = run.options;
+    Mesh_SetCurrentBoundaryOptions(&o);
+    if (o.parameterSet == 0) {
+        o.parameterSet = 1;
+        Db_DeleteSet(PARAM_RECORD, 1);
+    }
+    o.nodeTemplate = &run.nodeTemplate;
+    o.elementTemplate = &run.elementTemplate;
+    o.maxX = o.maxY = -DBL_MAX;
+    o.minX = o.minY = DBL_MAX;
+    o.extentSum = DBL_MAX;
+    o.coordinateScale = 1.0;
+    o.scaled = 0;
+    o.inMemory = !o.fastTri && Core_Settings().MeshMem ? 1 : 0;
+
+    // Node list, element list and a spare list, written back to the caller.
+    o.nodeListSet = FreeBitsAfter(2);
+    o.elementListSet = FreeBitsAfter(o.nodeListSet + 1);
+    const int32_t spare = FreeBitsAfter(o.elementListSet + 1);
+    options->nodeListSet = o.nodeListSet;
+    options->elementListSet = o.elementListSet;
+    IdList_Reserve(DBT_ID_BITS, o.nodeListSet);
+    IdList_Reserve(DBT_ID_BITS, o.elementListSet);
+
+    BoundaryRecord work{};
+    if (!boundary) {
+        // Building loops from a stored boundary's curves is not available yet.
+        Msg_Print(MSGF_ERROR, MSG_NO_BOUNDARY_LOOPS, static_cast<long>(first));
+        EndRun(run, previous);
+        return false;
+    }
+    std::memcpy(&work, boundary, sizeof work);
+    const int32_t meshingSurface = work.mappingSurface;
+    const int32_t loops = count;
+
+    if (o.inMemory && !BMesh_LoadLoopsToMemory(first, loops)) {
+        BMesh_FreeLoops();
+        o.inMemory = 0;
+    }
+    if (o.projectToSurface) BMesh_ParamLoopsToPlane(&o, &work, first, loops);
+    Ent_InitNewRecord(DBT_NODE, &run.nodeTemplate);
+    Ent_InitRecord(DBT_ELEMENT, &run.elementTemplate);
+    const ModelHeader* h = Db_Header();
+    run.elementTemplate.property = h ? h->activeId[DBT_PROPERTY] : 0;
+    if (run.elementTemplate.property != 0) {
+        // The elements take the type of the property they name.
+        PropertyRecord prop;
+        int32_t key = run.elementTemplate.property;
+        if (Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop))
+            run.elementTemplate.elemType = prop.propType & 0xff;
+    }
+    run.elementTemplate.attachTo = meshingSurface;
+    o.meshingSurface = meshingSurface;
+    SurfaceRecord surface{};
+    if (meshingSurface != 0) {
+        int32_t key = meshingSurface;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &surface, sizeof surface)) {
+            EndRun(run, previous);
+            return false;
+        }
+        if (!o.surfaceDefinition) {
+            if (!Surf_LoadDefinition(nullptr, meshingSurface, &surface, &o.surfaceDefinition, false, false, false)) {
+                EndRun(run, previous);
+                return false;
+            }
+            run.loadedSurface = true;
+        }
+    }
+    if (work.mappingKind == BND_MAP_PLANAR) o.surfacePlanar = 1;
+    else if (work.mappingKind == BND_MAP_SURFACE) o.surfacePlanar = meshingSurface != 0 && SurfacePlanar(meshingSurface) ? 1 : 0;
+    else o.surfacePlanar = 0;
+    o.interiorSize = surface.meshSize;
+    o.refinementRatio = surface.refineRatio;
+
+    bool failed = false;
+    bool meshed = false;
+    if (o.fastTri && o.elementShape == 3) {
+        double largest = 0, mean = 0;
+        if (o.interiorSize >= 0) {
+            BMesh_BoundarySpacing(first, &largest, &mean);
+            o.interiorSize = o.interiorSize != 0 ? o.interiorSize * largest : mean;
+        }
+        Db_DeleteAllSets(DBT_MESH_TRIANGLE);
+        const int32_t set = Mesh_Triangulate2D(first, loops, &work, o.surfacePlanar != 0, o.interiorSize, o.refinementRatio);
+        if (set != 0) {
+            const bool stored = StoreTriangles(&work, set, &o);
+            Db_DeleteSet(DBT_MESH_TRIANGLE, set);
+            if (!stored) {
+                EndRun(run, previous);
+                return false;
+            }
+            meshed = true;
+        }
+    }
+    if (!meshed) {
+        double largest = 0, mean = 0;
+        BMesh_BoundarySpacing(first, &largest, &mean);
+        o.interiorSize = o.interiorSize > 0 ? o.interiorSize * largest : 0;
+        if (report) Msg_Print(MSGF_HILITE, MSG_WORKING);
+        if ((loops > 1 && !BMesh_ConnectHoles(&work, 1, first, loops - 1, boundaryNodes, report)) ||
+            !BMesh_CheckBoundary(first)) {
+            EndRun(run, previous);
+            return false;
+        }
+        BMesh_LoopExtent(first);
+        BMesh_NormaliseScale(first);
+        if (!BMesh_FitPointSizes(first)) {
+            EndRun(run, previous);
+            return false;
+        }
+        if (report) Msg_Print(MSGF_HILITE, MSG_MESHING);
+        int32_t loop = first;
+        while (loop >= first && loop <= LOOP_NUMBER_LIMIT)
+            if (!BMesh_DecomposeStep(&work, &loop)) {
+                failed = true;
+                break;
+            }
+        if (o.elementShape == 4) BMesh_MergeFlatQuads(FLAT_QUAD_TOLERANCE, o.elementListSet, o.nodeListSet);
+    }
+
+    if (o.smoothIterations != 0) {
+        if (report) Msg_Print(MSGF_HILITE, MSG_SMOOTHING);
+        // The fixed nodes are those of the boundary: the caller's boundary-node list.
+        uint8_t method = o.laplacian;
+        double tolerance = o.smoothTolerance;
+        int32_t iterations = o.smoothIterations;
+        const int32_t stay = surface.kind == SURF_BOUNDARY ? meshingSurface : work.mappingSurface;
+        const bool param = work.mappingKind == BND_MAP_SURFACE;
+        // Without a boundary-node list the fixed nodes come from the free edges; that call deletes
+        // the element list it is given, so it gets a copy.
+        int32_t elements = o.elementListSet, fixed = boundaryNodes;
+        if (boundaryNodes == 0) {
+            elements = spare;
+            IdList_Assign(DBT_ID_BITS, o.elementListSet, spare);
+            fixed = -1;
+        }
+        Mesh_SmoothCmd(window, elements, fixed, 1, 0, &method, &tolerance, &iterations, param ? stay : 0,
+                       param ? &surface : nullptr, 0, o.parameterSet, report ? 1 : 0);
+    }
+    if (o.elementShape == 4) Mesh_SplitBadQuads(o.quadAngleTolerance * DEG_TO_RAD, o.elementListSet);
+    // A parabolic planar property makes the elements parabolic.
+    const int32_t type = run.elementTemplate.elemType;
+    if (run.elementTemplate.property != 0 && type >= ELEM_SHEAR_PARABOLIC && type <= ELEM_SOLID_PARABOLIC && type % 2 == 0)
+        Elem_ConvertOrder(o.elementListSet, o.nodeListSet);
+
+    if (report) {
+        char name[21];
+        Msg_Print(MSGF_HILITE, MSG_CREATED, static_cast<long>(IdList_Count(DBT_ID_BITS, o.nodeListSet, 0, false)),
+                  Entities_TypeName(DBT_NODE, name));
+        Msg_Print(MSGF_HILITE, MSG_CREATED, static_cast<long>(IdList_Count(DBT_ID_BITS, o.elementListSet, 0, false)),
+                  Entities_TypeName(DBT_ELEMENT, name));
+    }
+    EndRun(run, previous);
+    return !failed;
+}

@@ -1,0 +1,578 @@
+// Mesh smoothing: the command, its dialog 179, the neighbour records and the passes.
+#include "mesh/mesh_smooth.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/function_record.h"
+#include "core/records/node_record.h"
+#include "core/records/free_edge_record.h"
+#include "core/records/smooth_node_record.h"
+#include "core/records/surface_record.h"
+#include "core/util/txt_format.h"
+#include "editing/groups/group_codes.h"
+#include "editing/midside/elem_midside.h"
+#include "entities/elements/elem_faces.h"
+#include "entities/elements/elem_mass.h"
+#include "entities/elements/elem_types.h"
+#include "geometry/surf_definition.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_runner.h"
+#include "input/select_entities.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+#include "render_gdi/gdi_free_edges.h"
+#include "views/view_caches.h"
+
+namespace {
+
+constexpr int32_t MSG_MIXED_KINDS = 10188;
+constexpr int32_t MSG_NO_KIND = 10189;
+constexpr int32_t MSG_SMOOTH_CONVERGED = 10223;
+constexpr int32_t MSG_SMOOTH_STOPPED = 10224;
+constexpr int32_t PROMPT_SELECT_SMOOTH = 20834;
+constexpr int32_t PROMPT_SELECT_FIXED = 20833;
+constexpr int32_t DLG_SMOOTH = 179;
+constexpr int32_t SELECT_METHOD_IDS = 90;   // selection by IDs
+constexpr int32_t IDC_LAPLACIAN = 14001;
+constexpr int32_t IDC_CENTROIDAL = 14002;
+constexpr int32_t IDC_ITERATIONS = 11001;
+constexpr int32_t IDC_TOLERANCE = 10502;
+constexpr int32_t IDC_FIX_NODES = 12001;
+constexpr int32_t SMOOTH_SET = 1;
+constexpr int32_t VIEW_RECORD = 22;
+constexpr int32_t PARAM_RECORD = 71;
+
+enum SmoothKind { KIND_NONE, KIND_PLANAR, KIND_SOLID };
+
+struct SmoothModule {
+    SmoothingOptions* current = nullptr;   // the options of the running call (dialog 179 edits them)
+    int32_t guardList = 0;                 // elements a move may not invert
+};
+SmoothModule g_smooth;
+
+bool ReadNode(int32_t id, NodeRecord* n)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
+}
+
+bool WriteNode(int32_t id, NodeRecord* n)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
+}
+
+bool ReadElement(int32_t id, ElementRecord* e)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
+}
+
+bool Record(int32_t op, int32_t type, int32_t set, int32_t id, void* buffer, int32_t size)
+{
+    int32_t key = id;
+    return Db_AccessRecord(op, type, DB_SEEK_NONE, set, &key, buffer, size);
+}
+
+bool IsPlanarType(int32_t t) { return (t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC_PARABOLIC) || t == ELEM_PLOT_PLANAR; }
+bool IsSolidType(int32_t t) { return t == ELEM_SOLID || t == ELEM_SOLID_PARABOLIC; }
+
+int32_t FirstUnusedBits(int32_t from)
+{
+    for (int32_t set = from;; set++)
+        if (Id_IsNone(Db_NextId(0, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1))) return set;
+}
+
+// ---- the inversion guard: corner triples whose orientation a move may not flip
+
+struct Corners {
+    int32_t corner, a, b, c;   // c -1 for planar corners (cross product of the two edges)
+};
+
+std::vector<Corners> CornerTriples(int32_t topology)
+{
+    std::vector<Corners> out;
+    switch (topology) {
+    case TOPO_TRIA3:
+    case TOPO_TRIA6:
+        for (int i = 0; i < 3; i++) out.push_back({i, (i + 1) % 3, (i + 2) % 3, -1});
+        break;
+    case TOPO_QUAD4:
+    case TOPO_QUAD8:
+        for (int i = 0; i < 4; i++) out.push_back({i, (i + 1) % 4, (i + 3) % 4, -1});
+        break;
+    case TOPO_TETRA4:
+    case TOPO_TETRA10:
+        out = {{0, 1, 2, 4}, {1, 2, 0, 4}, {2, 0, 1, 4}, {4, 0, 1, 2}};
+        break;
+    case TOPO_WEDGE6:
+    case TOPO_WEDGE15:
+        for (int i = 0; i < 3; i++) {
+            out.push_back({i, (i + 1) % 3, (i + 2) % 3, i + 4});
+            out.push_back({i + 4, (i + 1) % 3 + 4, (i + 2) % 3 + 4, i});
+        }
+        break;
+    case TOPO_BRICK8:
+    case TOPO_BRICK20:
+        for (int i = 0; i < 4; i++) {
+            out.push_back({i, (i + 1) % 4, (i + 3) % 4, i + 4});
+            out.push_back({i + 4, (i + 1) % 4 + 4, (i + 3) % 4 + 4, i});
+        }
+        break;
+    default: break;
+    }
+    return out;
+}
+
+struct Guard {
+    std::map<int32_t, std::vector<int32_t>> elementsOf;   // node -> elements of the guard list
+};
+
+void Sub(const double* p, const double* q, double* out)
+{
+    for (int i = 0; i < 3; i++) out[i] = p[i] - q[i];
+}
+
+void Cross(const double* u, const double* v, double* out)
+{
+    out[0] = u[1] * v[2] - u[2] * v[1];
+    out[1] = u[2] * v[0] - u[0] * v[2];
+    out[2] = u[0] * v[1] - u[1] * v[0];
+}
+
+double Dot(const double* u, const double* v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
+
+// The orientation of each corner triple of an element with node `moved` at `at` (null: where it is).
+bool Orientations(const ElementRecord& e, int32_t moved, const double* at, const double* normal,
+                  std::vector<double>* out, double sumNormal[3])
+{
+    double pos[ELEM_NODE_SLOTS][3];
+    for (int32_t s = 0; s < ELEM_NODE_SLOTS && s < 8; s++) {
+        if (e.node[s] == 0) continue;
+        if (e.node[s] == moved && at) {
+            std::memcpy(pos[s], at, sizeof pos[s]);
+            continue;
+        }
+        NodeRecord n;
+        if (!ReadNode(e.node[s], &n)) return false;
+        pos[s][0] = n.x;
+        pos[s][1] = n.y;
+        pos[s][2] = n.z;
+    }
+    out->clear();
+    if (sumNormal) sumNormal[0] = sumNormal[1] = sumNormal[2] = 0;
+    for (const Corners& c : CornerTriples(e.topology)) {
+        double u[3], v[3], w[3], x[3];
+        Sub(pos[c.a], pos[c.corner], u);
+        Sub(pos[c.b], pos[c.corner], v);
+        Cross(u, v, x);
+        if (c.c < 0) {
+            if (sumNormal)
+                for (int i = 0; i < 3; i++) sumNormal[i] += x[i];
+            out->push_back(normal ? Dot(x, normal) : 0);
+        } else {
+            Sub(pos[c.c], pos[c.corner], w);
+            out->push_back(Dot(x, w));
+        }
+    }
+    return true;
+}
+
+// False when moving the node to `to` turns a corner of one of its elements inside out. Planar
+// corners are measured against the normal of the node's whole patch, so an element that is
+// already inverted may be set right but a sound one is never turned over; solid corners by the
+// sign of their corner volume.
+bool MoveKeepsOrientation(const Guard& guard, int32_t node, const double to[3])
+{
+    const auto it = guard.elementsOf.find(node);
+    if (it == guard.elementsOf.end()) return true;
+    std::vector<ElementRecord> elements;
+    double patch[3] = {0, 0, 0};
+    for (int32_t id : it->second) {
+        ElementRecord e;
+        if (!ReadElement(id, &e)) continue;
+        std::vector<double> unused;
+        double normal[3];
+        if (!Orientations(e, node, nullptr, nullptr, &unused, normal)) continue;
+        for (int i = 0; i < 3; i++) patch[i] += normal[i];
+        elements.push_back(e);
+    }
+    for (const ElementRecord& e : elements) {
+        std::vector<double> before, after;
+        if (!Orientations(e, node, nullptr, patch, &before, nullptr) || !Orientations(e, node, to, patch, &after, nullptr))
+            continue;
+        const bool planar = CornerTriples(e.topology).front().c < 0;
+        for (size_t k = 0; k < before.size(); k++) {
+            if (before[k] > 0 && after[k] <= 0) return false;
+            if (!planar && before[k] < 0 && after[k] >= 0) return false;
+        }
+    }
+    return true;
+}
+
+Guard BuildGuard(int32_t elementList)
+{
+    Guard g;
+    if (elementList == 0) return g;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, elementList, id)) {
+        ElementRecord e;
+        if (!ReadElement(id, &e)) continue;
+        for (const Corners& c : CornerTriples(e.topology))
+            if (e.node[c.corner] != 0) g.elementsOf[e.node[c.corner]].push_back(id);
+    }
+    return g;
+}
+
+// ---- dialog 179
+
+intptr_t FocusOrZero(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    if (msg == DLG_FOCUS_REQUEST) {
+        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void Mesh_SetSmoothingGuard(int32_t elementList) { g_smooth.guardList = elementList; }
+
+void Mesh_SmoothReset() { g_smooth = SmoothModule{}; }
+
+bool Mesh_AddSmoothingNeighbour(int32_t set, int32_t nodeId, int32_t entry)
+{
+    SmoothNodeRecord r;
+    if (!Record(DB_OP_READ, DBT_SMOOTH_NODE, set, nodeId, &r, sizeof r)) std::memset(&r, 0, sizeof r);
+    int32_t k = 0;
+    for (; k < SMOOTH_MAX_NEIGHBOURS && r.neighbour[k] != 0; k++)
+        if (r.neighbour[k] == entry) return true;
+    if (k == SMOOTH_MAX_NEIGHBOURS) return false;
+    r.neighbour[k] = entry;
+    return Record(DB_OP_WRITE, DBT_SMOOTH_NODE, set, nodeId, &r, sizeof r);
+}
+
+bool Mesh_BuildSmoothingNeighbours(int32_t set, int32_t elementList, uint8_t method, bool* hasMidside)
+{
+    Db_DeleteSet(DBT_SMOOTH_NODE, set);
+    if (hasMidside) *hasMidside = false;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, elementList, id)) {
+        ElementRecord e;
+        if (!ReadElement(id, &e)) continue;
+        const int32_t t = e.topology;
+        if (hasMidside && (t == TOPO_TRIA6 || t == TOPO_QUAD8 || t == TOPO_TETRA10 || t == TOPO_WEDGE15 || t == TOPO_BRICK20))
+            *hasMidside = true;
+        if (method == 1) {
+            // Each corner gets its edge neighbours; for planar corners the two adjacent corners.
+            for (const Corners& c : CornerTriples(t)) {
+                const int32_t n = e.node[c.corner];
+                if (n == 0) continue;
+                const int32_t others[3] = {c.a, c.b, c.c};
+                for (int32_t o : others) {
+                    if (o < 0 || e.node[o] == 0) continue;
+                    // Tetrahedra: base corners do not see the apex twice, the apex sees the base.
+                    if (!Mesh_AddSmoothingNeighbour(set, n, e.node[o])) return false;
+                }
+            }
+        } else {
+            const int32_t slots = Elem_NodeSlots(t);
+            for (int32_t s = 0; s < slots && s < ELEM_NODE_SLOTS; s++)
+                if (e.node[s] != 0 && !Mesh_AddSmoothingNeighbour(set, e.node[s], id)) return false;
+        }
+    }
+    return true;
+}
+
+bool Mesh_SmoothNodes(const SmoothingOptions* options, int32_t set, int32_t fixedList, uint8_t detailed)
+{
+    const Guard guard = BuildGuard(g_smooth.guardList);
+    auto fixed = [&](int32_t id) { return fixedList > 0 && IdList_Contains(DBT_ID_BITS, fixedList, id); };
+    double largest = 0;
+    for (int32_t pass = 1; pass <= options->iterations; pass++) {
+        // First half: every new position from the positions before the pass.
+        for (int32_t id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
+             id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_NEXT, set, id, 1)) {
+            if (fixed(id)) continue;
+            SmoothNodeRecord r;
+            if (!Record(DB_OP_READ, DBT_SMOOTH_NODE, set, id, &r, sizeof r)) continue;
+            double sum[3] = {0, 0, 0}, weight = 0;
+            for (int32_t k = 0; k < SMOOTH_MAX_NEIGHBOURS && r.neighbour[k] != 0; k++) {
+                if (options->method == 1) {
+                    NodeRecord n;
+                    if (!ReadNode(r.neighbour[k], &n)) continue;
+                    sum[0] += n.x;
+                    sum[1] += n.y;
+                    sum[2] += n.z;
+                    weight += 1;
+                } else {
+                    ElementMeasures m;
+                    if (!Elem_MassProperties(r.neighbour[k], &m)) continue;
+                    double w;
+                    if (IsPlanarType(m.elemType)) w = m.area;
+                    else if (IsSolidType(m.elemType)) w = m.volume;
+                    else continue;
+                    for (int i = 0; i < 3; i++) sum[i] += w * m.centroid[i];
+                    weight += w;
+                }
+            }
+            if (!(weight > 0)) {
+                // No new position: the node keeps its own.
+                NodeRecord n;
+                if (!ReadNode(id, &n)) continue;
+                r.position[0] = n.x;
+                r.position[1] = n.y;
+                r.position[2] = n.z;
+            } else {
+                for (int i = 0; i < 3; i++) r.position[i] = sum[i] / weight;
+            }
+            if (!Record(DB_OP_WRITE, DBT_SMOOTH_NODE, set, id, &r, sizeof r)) return false;
+        }
+        // Second half: the moves.
+        largest = 0;
+        for (int32_t id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
+             id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_NEXT, set, id, 1)) {
+            if (fixed(id)) continue;
+            SmoothNodeRecord r;
+            NodeRecord n;
+            if (!Record(DB_OP_READ, DBT_SMOOTH_NODE, set, id, &r, sizeof r) || !ReadNode(id, &n)) continue;
+            if (!MoveKeepsOrientation(guard, id, r.position)) continue;
+            if (largest <= options->tolerance) {
+                const double d = std::sqrt((n.x - r.position[0]) * (n.x - r.position[0]) +
+                                           (n.y - r.position[1]) * (n.y - r.position[1]) +
+                                           (n.z - r.position[2]) * (n.z - r.position[2]));
+                if (d > largest) largest = d;
+            }
+            n.x = r.position[0];
+            n.y = r.position[1];
+            n.z = r.position[2];
+            if (!WriteNode(id, &n)) return false;
+        }
+        if (largest <= options->tolerance) {
+            if (detailed)
+                Msg_Print(MSGF_HILITE, MSG_SMOOTH_CONVERGED, Txt_FormatReal(largest, 12, 6), static_cast<long>(pass));
+            return true;
+        }
+    }
+    if (detailed)
+        Msg_Print(MSGF_HILITE, MSG_SMOOTH_STOPPED, Txt_FormatReal(largest, 12, 6), static_cast<long>(options->iterations));
+    return true;
+}
+
+bool Mesh_SmoothDlgRead(HWND dlg, SmoothingOptions* options)
+{
+    int32_t iterations;
+    double tolerance;
+    if (!Dlg_GetIntInRange(1, 1000, dlg, IDC_ITERATIONS, &iterations)) return false;
+    if (!Dlg_GetRealInRange(0.0, DLG_REAL_LIMIT, dlg, IDC_TOLERANCE, &tolerance)) return false;
+    options->method = Dlg_GetRadio(dlg, IDC_LAPLACIAN, IDC_CENTROIDAL, IDC_LAPLACIAN) == IDC_LAPLACIAN ? 1 : 0;
+    options->iterations = iterations;
+    options->tolerance = tolerance;
+    return true;
+}
+
+intptr_t Mesh_SmoothDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    SmoothingOptions* o = g_smooth.current;
+    switch (msg) {
+    case WM_INITDIALOG:
+        Win_CheckRadioButton(dlg, IDC_LAPLACIAN, IDC_CENTROIDAL, IDC_LAPLACIAN);
+        Dlg_SetInt(dlg, IDC_ITERATIONS, 10);
+        Dlg_SetReal(dlg, IDC_TOLERANCE, 0.001, 10, 7);
+        return 0;
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDOK) {
+            if (o && Mesh_SmoothDlgRead(dlg, o)) Win_EndDialog(dlg, IDOK);
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        } else if (id == IDC_FIX_NODES && o) {
+            const int32_t n = Dlg_SelectEntities(dlg, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS,
+                                                 Grp_TypeToCategory(DBT_NODE), DBT_NODE, PROMPT_SELECT_FIXED, DBT_ID_RANGES, o->fixedList, 0,
+                                                 DBT_ID_BITS, o->fixedList, 0, 1);
+            if (n <= 0) Win_EndDialog(dlg, IDCANCEL);
+        }
+        Dlg_DefaultHandler(dlg, w, l);
+        return 1;
+    }
+    default:
+        return FocusOrZero(dlg, msg, w, l);
+    }
+}
+
+bool Mesh_SmoothCmd(HWND parent, int32_t elementList, int32_t fixedList, uint8_t useGiven, uint8_t returnOptions,
+                    uint8_t* method, double* tolerance, int32_t* iterations, int32_t surfaceId,
+                    const SurfaceRecord* surface, int32_t /*unused*/, int32_t paramSet, uint8_t detailed)
+{
+    bool deleteLists = false;
+    int32_t kind = KIND_NONE;
+    if (elementList == 0 || fixedList == 0 || fixedList == -1) {
+        if (elementList != 0) {
+            kind = fixedList == 0 ? KIND_SOLID : KIND_PLANAR;
+        } else {
+            if (Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(DBT_ELEMENT),
+                                   DBT_ELEMENT, PROMPT_SELECT_SMOOTH, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1,
+                                   1, 1) <= 0)
+                return false;
+            elementList = 1;
+            bool planar = false, solid = false;
+            for (int32_t id = IdList_Next(DBT_ID_BITS, 1, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 1, id)) {
+                ElementRecord e;
+                if (!ReadElement(id, &e)) continue;
+                planar = planar || IsPlanarType(e.elemType);
+                solid = solid || IsSolidType(e.elemType);
+            }
+            if (planar && solid) {
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_MIXED_KINDS);
+                Db_DeleteSet(DBT_ID_BITS, 1);
+                return false;
+            }
+            if (!planar && !solid) {
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_KIND);
+                Db_DeleteSet(DBT_ID_BITS, 1);
+                return false;
+            }
+            kind = planar ? KIND_PLANAR : KIND_SOLID;
+        }
+        fixedList = FirstUnusedBits(2);
+        if (fixedList == elementList) fixedList = FirstUnusedBits(elementList + 1);
+        deleteLists = true;
+        // The fixed nodes: those on the free edges (planar) or free faces (solid).
+        int32_t table = 1;
+        while (Db_RecordExists(VIEW_RECORD, SET_MAIN, table)) table++;
+        bool ok = true;
+        if (kind == KIND_PLANAR) {
+            ok = Gdi_BuildFreeEdges(elementList, table) >= 0;
+            for (int32_t id = 1; ok; id++) {
+                FreeEdgeRecord r;
+                if (!Record(DB_OP_READ, DBT_FREE_EDGE, table, id, &r, sizeof r)) break;
+                ok = IdList_Add(DBT_ID_BITS, fixedList, r.node[0]) && IdList_Add(DBT_ID_BITS, fixedList, r.node[1]);
+            }
+            Db_DeleteSet(DBT_FREE_EDGE, table);
+        } else {
+            ok = Gdi_BuildFreeFaces(elementList, table) >= 0;
+            for (int32_t id = 1; ok; id++) {
+                FreeFaceRecord r;
+                ElementRecord e;
+                if (!Record(DB_OP_READ, DBT_FREE_FACE, table, id, &r, sizeof r)) break;
+                if (!ReadElement(r.element, &e)) continue;
+                int32_t nodes[ELEM_FACE_NODES];
+                uint8_t edge, tri, mid;
+                if (!Gdi_ElementFaceNodes(e, r.face, nodes, 0, 0, &edge, &tri, &mid)) continue;
+                for (int32_t k = 0; ok && k < ELEM_FACE_NODES; k++)
+                    if (nodes[k] != 0) ok = IdList_Add(DBT_ID_BITS, fixedList, nodes[k]);
+            }
+            Db_DeleteSet(DBT_FREE_FACE, table);
+        }
+        if (!ok) {
+            Db_DeleteSet(DBT_ID_BITS, fixedList);
+            Db_DeleteSet(DBT_ID_BITS, elementList);
+            return false;
+        }
+    }
+    IdList_ToRanges(DBT_ID_BITS, fixedList, DBT_ID_RANGES, fixedList, 1);
+
+    SmoothingOptions options{1, 0.001, 10, fixedList};
+    bool result = false;
+    bool proceed = true;
+    if (useGiven) {
+        options.method = *method;
+        options.tolerance = *tolerance;
+        options.iterations = *iterations;
+    } else {
+        g_smooth.current = &options;
+        proceed = Dlg_Modal(parent, DLG_SMOOTH, Mesh_SmoothDlgProc) == IDOK;
+        g_smooth.current = nullptr;
+    }
+    if (proceed && returnOptions) {
+        *method = options.method;
+        *tolerance = options.tolerance;
+        *iterations = options.iterations;
+    }
+    bool hasMidside = false;
+    const bool parameterPlane = surfaceId != 0 && surface != nullptr;
+    std::map<int32_t, NodeRecord> original;   // free nodes before the parameter-plane pass
+    if (proceed && Mesh_BuildSmoothingNeighbours(SMOOTH_SET, elementList, options.method, &hasMidside)) {
+        bool ok = true;
+        if (parameterPlane) {
+            for (int32_t id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_AT_OR_AFTER, SMOOTH_SET, ID_MIN, 1);
+                 ok && Id_IsValid(id); id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_NEXT, SMOOTH_SET, id, 1)) {
+                NodeRecord n;
+                PointListRecord p;
+                if (!ReadNode(id, &n) || !Record(DB_OP_READ, PARAM_RECORD, paramSet, id, &p, sizeof p)) continue;
+                original[id] = n;
+                if (IdList_Contains(DBT_ID_BITS, fixedList, id)) {
+                    double xyz[3] = {n.x, n.y, n.z};
+                    std::memcpy(p.unused24, xyz, sizeof xyz);
+                    ok = Record(DB_OP_WRITE, PARAM_RECORD, paramSet, id, &p, sizeof p);
+                }
+                n.x = p.x;
+                n.y = p.y;
+                n.z = 0;
+                ok = ok && WriteNode(id, &n);
+            }
+        }
+        const int32_t guard = g_smooth.guardList;
+        g_smooth.guardList = elementList;
+        ok = ok && Mesh_SmoothNodes(&options, SMOOTH_SET, fixedList, detailed);
+        g_smooth.guardList = guard;
+        result = ok;
+        if (ok && hasMidside) Elem_UpdateMidsideNodes(elementList, fixedList);
+        if (ok && parameterPlane) {
+            SurfaceDefinition* def = nullptr;
+            if (!Surf_LoadDefinition(nullptr, surfaceId, surface, &def, false, false, false)) {
+                // Without the surface the nodes cannot be mapped back: they return where they were.
+                for (auto& [id, n] : original) WriteNode(id, &n);
+                result = false;
+            } else {
+                for (int32_t id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_AT_OR_AFTER, SMOOTH_SET, ID_MIN, 1);
+                     Id_IsValid(id); id = Db_NextId(0, DBT_SMOOTH_NODE, DB_SEEK_NEXT, SMOOTH_SET, id, 1)) {
+                    NodeRecord n;
+                    PointListRecord p;
+                    if (!ReadNode(id, &n) || !Record(DB_OP_READ, PARAM_RECORD, paramSet, id, &p, sizeof p)) continue;
+                    if (IdList_Contains(DBT_ID_BITS, fixedList, id)) {
+                        double xyz[3];
+                        std::memcpy(xyz, p.unused24, sizeof xyz);
+                        n.x = xyz[0];
+                        n.y = xyz[1];
+                        n.z = xyz[2];
+                    } else {
+                        PointListRecord q{};
+                        q.x = n.x;
+                        q.y = n.y;
+                        Record(DB_OP_WRITE, PARAM_RECORD, paramSet, id, &q, sizeof q);
+                        double xyz[3];
+                        Surf_EvalDefinition(def, true, n.x, n.y, xyz);
+                        n.x = xyz[0];
+                        n.y = xyz[1];
+                        n.z = xyz[2];
+                    }
+                    if (!WriteNode(id, &n)) {
+                        result = false;
+                        break;
+                    }
+                }
+                Surf_FreeDefinition(&def);
+            }
+        }
+        View_InvalidateAllCaches(true, true, true, false, true, true);
+    }
+    Db_DeleteSet(DBT_ID_RANGES, fixedList);
+    Db_DeleteSet(DBT_SMOOTH_NODE, SMOOTH_SET);
+    if (deleteLists) {
+        Db_DeleteSet(DBT_ID_BITS, fixedList);
+        Db_DeleteSet(DBT_ID_BITS, elementList);
+    }
+    return result;
+}

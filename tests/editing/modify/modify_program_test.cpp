@@ -1,0 +1,122 @@
+// The built program moves loads and constraints chosen by type to a layer, randomises material colours,
+// deletes constraints by type on chosen nodes and renumbers a property by a constant offset, all
+// headless from a program file through the menu rows and their dialogs; the saved model shows each
+// change and only it, and dbtool's consistency check finds it clean.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
+#include "core/record_address.h"
+#include "core/records/constraint_record.h"
+#include "core/records/element_record.h"
+#include "core/records/layer_record.h"
+#include "core/records/load_record.h"
+#include "core/records/material_record.h"
+#include "core/records/view_record.h"
+#include "editing/modify/mod_attributes.h"
+#include "platform/cfb/cfb.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+const char* kModel =
+    "material 1 E=1 nu=0.3\nmaterial 2 E=1 nu=0.3\nmaterial 3 E=1 nu=0.3\nmaterial 4 E=1 nu=0.3\n"
+    "material 5 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\n"
+    "node 5 0 0 0\nnode 7 1 0 0\nnode 9 1 1 0\nnode 10 0 1 0\n"
+    "element 2 PLATE Quad4 1 5 7 9 10\n"
+    "loadset 1\nload 1 force 9 10 - -\nload 1 temperature 9 50\n"
+    "constraintset 1\nconstraint 1 5 111000\nconstraint 1 7 111000\n"
+    "view 1\n";
+
+// Forces on every node go to layer 7 (dialog 162, then the layer list); nodal constraints on every
+// node too (dialog 163); materials 1-5 keep the palette's colour but randomised (No); the nodal
+// constraint of node 7 deleted (dialog 130, then the selection); property 1 offset to 50.
+const char* kProgram =
+    "{~1485}<@13002><ON><@14001><ON><@13504><ON><OK><@19101>7<OK>\r\n"
+    "{~1486}<@13001><ON><@13504><ON><OK><@19101>7<OK>\r\n"
+    "{~1470}<@11701>1<@11702>5<OK><@11401><ENTER>#OPT(N)\r\n"
+    "{~1617}<@13001><ON><OK><@11701>7<@11702>7<OK>\r\n"
+    "{~1491}<@11701>1<@11702>1<OK><@11001>50<@13003><ON><OK>\r\n"
+    "{FS}\r\n#ECHO(program done)\r\n";
+
+template <typename R>
+R Read(int32_t type, int32_t set, int32_t id)
+{
+    R r{};
+    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, type, 0, set, &id, &r, 0)) << type << " " << set << " " << id;
+    return r;
+}
+
+std::vector<int32_t> Ids(int32_t type, int32_t set)
+{
+    std::vector<int32_t> out;
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
+         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
+        out.push_back(id);
+    return out;
+}
+
+bool Open(const std::string& path)
+{
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    return ModelDirect_Open(path.c_str(), &s);
+}
+
+}  // namespace
+
+TEST(ModifyProgram, LayersByTypeRandomColoursDeletionByTypeAndOffsetRenumbering)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(kModel, dir.File("model.mod")), "");
+    ASSERT_TRUE(Open(dir.File("model.mod")));
+    LayerRecord layer{};
+    std::strcpy(layer.title, "Loads");
+    int32_t key = 7;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LAYER, 0, SET_MAIN, &key, &layer, 0));
+    const int32_t temperatureLayer = Read<TemperatureRecord>(DBT_NODAL_TEMP, 1, 9).layer;
+    ASSERT_NE(temperatureLayer, 7);
+    ASSERT_TRUE(ModelDirect_Close(true));
+    ModelDirect_Reset();
+
+    std::ofstream(dir.File("modify.prg"), std::ios::binary) << kProgram;
+    const TarkoRun run = RunTarko(dir.path, {"model.mod", "-P", "modify.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+    const TarkoRun check =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "model.mod"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+
+    ASSERT_TRUE(Open(dir.File("model.mod")));
+    EXPECT_EQ(Read<LoadRecord>(DBT_LOAD, 1, 1).layer, 7);
+    EXPECT_EQ(Read<TemperatureRecord>(DBT_NODAL_TEMP, 1, 9).layer, temperatureLayer) << "not a force";
+    EXPECT_EQ(Ids(DBT_CONSTRAINT, 1), std::vector<int32_t>{5});
+    EXPECT_EQ(Read<NodalConstraintRecord>(DBT_CONSTRAINT, 1, 5).layer, 7);
+
+    // The run's active view, or none (background 0) when the run opened no view window.
+    const int32_t viewId = Db_Header()->windowViews[0];
+    const uint16_t background =
+        viewId > 0 ? static_cast<uint16_t>(Read<ViewRecord>(DBT_VIEW, SET_MAIN, viewId).background_color) : 0;
+    std::set<uint16_t> colors;
+    for (int32_t m = 1; m <= 5; ++m) {
+        const uint16_t c = Read<MaterialRecord>(DBT_MATERIAL, SET_MAIN, m).color;
+        EXPECT_LT(c, 124) << m;
+        EXPECT_TRUE(Color_Contrasts(c, background)) << m << ": " << c << " on " << background;
+        colors.insert(c);
+    }
+    EXPECT_GT(colors.size(), 1u) << "randomised, not one colour";
+
+    EXPECT_EQ(Ids(DBT_PROPERTY, SET_MAIN), std::vector<int32_t>{50});
+    EXPECT_EQ(Read<ElementRecord>(DBT_ELEMENT, SET_MAIN, 2).property, 50);
+    ModelDirect_Reset();
+}

@@ -1,0 +1,97 @@
+// The built program exports the bracket headless through the translate dialog, the file dialog and
+// the deck dialogs 393 and 236 from a program file: one OK of the step dialog with "All Load Sets
+// as Individual Steps" writes three steps; cancelling the first step dialog writes none, and the
+// overrides of dialog 235 change the element names. meshio
+// reads the deck with the fixture's counts and coordinates.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+int Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    std::string text;
+    for (char c : s.str())
+        if (c != '\r') text += c;
+    return text;
+}
+
+TEST(AbqEndToEnd, ProgramFileExportsTheBracketThroughTheDeckDialogs)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("bracket.txt", dir.File("bracket.mod")), "");
+    // Translate dialog: ABAQUS; file dialog: the deck name; 393: the foot's constraint set as the
+    // model-level boundary; 236: all load sets as steps, then Cancel ends the steps.
+    std::ofstream(dir.File("export_abaqus.prg")) << "{FTM}<@14016><SP><OK>\nbracket.inp<OK>\n"
+                                                   "<@13001><SP><@19511>1<OK>\n<@14002><SP><OK>\n<Esc>\n"
+                                                   "{FTM}<@14016><SP><OK>\nnosteps.inp<OK>\n"
+                                                   "<@12002><PUSH><@14003><SP><@13001><SP><OK><OK>\n<Esc>\n"
+                                                   "#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"bracket.mod", "-P", "export_abaqus.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
+
+    const std::string deck = ReadFile(dir.File("bracket.inp"));
+    EXPECT_EQ(Count(deck, "\n*STEP"), 3) << deck;
+    EXPECT_EQ(Count(deck, "*END STEP\n"), 3) << deck;
+    EXPECT_LT(deck.find("*BOUNDARY\n"), deck.find("*STEP")) << deck;
+    const std::string plain = ReadFile(dir.File("nosteps.inp"));
+    EXPECT_EQ(plain.find("*STEP"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("*END STEP"), std::string::npos) << plain;
+    // Dialog 235 asked for reduced-integration solids and hybrid line elements in the second deck.
+    EXPECT_NE(plain.find("*ELEMENT, TYPE=C3D8R, ELSET=P1\n"), std::string::npos) << plain;
+    EXPECT_NE(plain.find("*ELEMENT, TYPE=T3D2H, ELSET=P2\n"), std::string::npos) << plain;
+    EXPECT_NE(deck.find("*ELEMENT, TYPE=C3D8, ELSET=P1\n"), std::string::npos) << deck;
+
+    std::ofstream(dir.File("judge.py")) << "import meshio, sys\nm = meshio.read(sys.argv[1], file_format='abaqus')\n"
+                                          "print(len(m.points))\nfor c in m.cells: print(c.type, len(c.data))\n"
+                                          "print(' '.join(sorted(m.cell_sets.keys())))\n"
+                                          "for p in m.points: print('%.9g %.9g %.9g' % tuple(p))\n";
+    const TarkoRun judge = RunBuiltProgram("/usr/bin/python3", dir.path, {"judge.py", "bracket.inp"});
+    ASSERT_EQ(judge.status, 0) << judge.out << judge.err;
+    std::istringstream out(judge.out);
+    std::string line;
+    std::getline(out, line);
+    EXPECT_EQ(line, "32");
+    std::getline(out, line);
+    EXPECT_EQ(line, "hexahedron 7");
+    std::getline(out, line);
+    EXPECT_EQ(line, "line 1");
+    std::getline(out, line);
+    EXPECT_EQ(line, "OUT_CONT OUT_ROD P1 P2");
+    // The fixture's nodes in ID order are the deck's points in order.
+    std::istringstream fixture(ReadFile(FixtureModelPath("bracket.txt")));
+    int nodes = 0;
+    while (std::getline(fixture, line)) {
+        if (line.rfind("node ", 0) != 0) continue;
+        std::istringstream words(line.substr(5));
+        int id;
+        double x, y, z, px, py, pz;
+        words >> id >> x >> y >> z;
+        ASSERT_TRUE(static_cast<bool>(out >> px >> py >> pz)) << id;
+        EXPECT_DOUBLE_EQ(px, x) << id;
+        EXPECT_DOUBLE_EQ(py, y) << id;
+        EXPECT_DOUBLE_EQ(pz, z) << id;
+        ++nodes;
+    }
+    EXPECT_EQ(nodes, 32);
+}
+
+}  // namespace

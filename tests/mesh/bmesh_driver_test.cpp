@@ -1,0 +1,274 @@
+// The boundary mesher's run from prepared loops: both roads (fast triangulator, decomposition) on
+// squares, holes and strips with the element areas summing to the region's and every element
+// positive, the fallback when the triangulator fails, the one-element loops, the quad split
+// and the lists written back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/records/boundary_point_record.h"
+#include "core/records/element_record.h"
+#include "core/db/db.h"
+#include "core/model_header.h"
+#include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "core/records/surface_record.h"
+#include "core/settings.h"
+#include "mesh/bmesh_driver.h"
+#include "mesh/bmesh_loops.h"
+#include "mesh/mesh_boundary_options.h"
+#include "tests/support/scratch_model.h"
+
+namespace {
+
+using Loop = std::vector<std::pair<double, double>>;
+
+Loop Rect(double x0, double y0, double x1, double y1, int nx, int ny, bool ccw = true)
+{
+    Loop l;
+    for (int i = 0; i < nx; i++) l.push_back({x0 + (x1 - x0) * i / nx, y0});
+    for (int i = 0; i < ny; i++) l.push_back({x1, y0 + (y1 - y0) * i / ny});
+    for (int i = 0; i < nx; i++) l.push_back({x1 - (x1 - x0) * i / nx, y1});
+    for (int i = 0; i < ny; i++) l.push_back({x0, y1 - (y1 - y0) * i / ny});
+    if (!ccw) std::reverse(l.begin(), l.end());
+    return l;
+}
+
+class DriverTest : public ScratchModelTest {
+protected:
+    BoundaryMeshOptions opts{};
+    BoundaryRecord boundary{};
+    int32_t nextNode = 1;
+    static constexpr int32_t kBoundaryNodes = 40;
+
+    void SetUp() override
+    {
+        OpenScratchModel("bdriver", 200);
+        BMesh_Reset();
+        boundary.mappingKind = BND_MAP_PLANAR;
+        boundary.planeX[0] = 1;
+        boundary.planeY[1] = 1;
+        boundary.planeNormal[2] = 1;
+        opts.maxAspectRatio = 2.0;
+        opts.quadAngleTolerance = 60;
+        opts.elementShape = 3;
+        opts.minElementsBetween = 1;
+        opts.quickCutNodes = 30;
+        opts.laplacian = 1;
+        opts.smoothTolerance = 0.001;
+        opts.smoothIterations = 20;
+    }
+    void TearDown() override
+    {
+        BMesh_FreeLoops();
+        Mesh_SetCurrentBoundaryOptions(nullptr);
+        Core_ResetSettings();
+        CloseScratchModel();
+    }
+    void Write(int32_t loop, const Loop& l)
+    {
+        for (size_t i = 0; i < l.size(); i++) {
+            NodeRecord n{};
+            n.x = l[i].first;
+            n.y = l[i].second;
+            const int32_t id = nextNode++;
+            ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, id, &n));
+            ASSERT_TRUE(IdList_Add(DBT_ID_BITS, kBoundaryNodes, id));
+            BoundaryPointRecord r{};
+            r.x = n.x;
+            r.y = n.y;
+            r.nodeId = id;
+            r.boundary = 1;
+            ASSERT_TRUE(BMesh_WritePoint(loop, static_cast<int32_t>(i + 1), &r));
+        }
+    }
+    struct Made {
+        int32_t elements = 0, nodes = 0;
+        double area = 0;
+        bool allPositive = true;
+    };
+    Made Collect()
+    {
+        Made m;
+        for (int32_t id = IdList_Next(DBT_ID_BITS, opts.elementListSet, -1); Id_IsValid(id);
+             id = IdList_Next(DBT_ID_BITS, opts.elementListSet, id)) {
+            ElementRecord e;
+            if (!Get(DBT_ELEMENT, SET_MAIN, id, &e)) continue;
+            m.elements++;
+            const int k = e.topology == TOPO_QUAD4 ? 4 : 3;
+            double a = 0;
+            for (int i = 0; i < k; i++) {
+                NodeRecord p, q;
+                EXPECT_TRUE(Get(DBT_NODE, SET_MAIN, e.node[i], &p));
+                EXPECT_TRUE(Get(DBT_NODE, SET_MAIN, e.node[(i + 1) % k], &q));
+                a += p.x * q.y - q.x * p.y;
+            }
+            a /= 2;
+            if (!(a > 0)) m.allPositive = false;
+            m.area += a;
+        }
+        m.nodes = IdList_Count(DBT_ID_BITS, opts.nodeListSet, 0, false);
+        return m;
+    }
+    bool Run(int32_t loops) { return Mesh_MeshBoundaries(0, &boundary, 1, loops, kBoundaryNodes, &opts, true); }
+};
+
+TEST_F(DriverTest, BothRoadsMeshShapesToTheirArea)
+{
+    struct Case {
+        std::string name;
+        std::vector<Loop> loops;
+        double area;
+    };
+    const std::vector<Case> cases = {
+        {"square", {Rect(0, 0, 1, 1, 8, 8)}, 1.0},
+        {"strip 10x1", {Rect(0, 0, 10, 1, 40, 4)}, 10.0},
+        {"plate with hole", {Rect(0, 0, 4, 4, 8, 8), Rect(1.5, 1.5, 2.5, 2.5, 2, 2, false)}, 15.0},
+        {"two holes", {Rect(0, 0, 6, 3, 12, 6), Rect(1, 1, 2, 2, 2, 2, false), Rect(4, 1, 5, 2, 2, 2, false)}, 16.0},
+    };
+    for (int fast = 1; fast >= 0; fast--)
+        for (int shape = 3; shape <= 4; shape++)
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.name + (fast ? " fast" : " decomposed") + (shape == 4 ? " quads" : " triangles"));
+                TearDown();
+                SetUp();
+                nextNode = 1;
+                for (size_t l = 0; l < c.loops.size(); l++) Write(static_cast<int32_t>(l + 1), c.loops[l]);
+                opts.fastTri = static_cast<uint8_t>(fast);
+                opts.elementShape = shape;
+                ASSERT_TRUE(Run(static_cast<int32_t>(c.loops.size()))) << LastLine();
+                const Made m = Collect();
+                EXPECT_GT(m.elements, 0);
+                EXPECT_TRUE(m.allPositive);
+                EXPECT_NEAR(m.area, c.area, 1e-9);
+                // Every boundary point set is gone after the run.
+                EXPECT_TRUE(Id_IsNone(Db_NextSet(0, DBT_BOUNDARY_POINT, DB_SEEK_AT_OR_AFTER, 1)));
+                EXPECT_NE(LastLine().find("Created"), std::string::npos) << LastLine();
+            }
+}
+
+TEST_F(DriverTest, FastRoadAddsInteriorNodesToTheNodeList)
+{
+    Write(1, Rect(0, 0, 2, 2, 10, 10));
+    opts.fastTri = 1;
+    ASSERT_TRUE(Run(1));
+    const Made m = Collect();
+    EXPECT_GT(m.nodes, 0);   // refinement points became nodes
+    EXPECT_NE(opts.nodeListSet, opts.elementListSet);
+    EXPECT_NEAR(m.area, 4.0, 1e-9);
+}
+
+TEST_F(DriverTest, ThreePointLoopGivesOneElement)
+{
+    for (int fast = 0; fast <= 1; fast++) {
+        TearDown();
+        SetUp();
+        nextNode = 1;
+        Write(1, {{0, 0}, {1, 0}, {0, 1}});
+        opts.fastTri = static_cast<uint8_t>(fast);
+        ASSERT_TRUE(Run(1));
+        const Made m = Collect();
+        EXPECT_EQ(m.elements, 1) << fast;
+        EXPECT_EQ(m.nodes, 0) << fast;
+    }
+}
+
+TEST_F(DriverTest, CrossingLoopFallsBackAndStopsWithTheCrossingMessage)
+{
+    Write(1, {{0, 0}, {2, 2}, {2, 0}, {0, 2}});
+    opts.fastTri = 1;
+    EXPECT_FALSE(Run(1));
+    EXPECT_NE(LastLine().find("Boundary Intersection"), std::string::npos) << LastLine();
+    EXPECT_EQ(IdList_Count(DBT_ID_BITS, opts.elementListSet, 0, false), 0);
+}
+
+TEST_F(DriverTest, DuplicatePointStopsWithTheCoincidenceMessage)
+{
+    Write(1, {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}});
+    opts.fastTri = 1;
+    EXPECT_FALSE(Run(1));
+    EXPECT_NE(LastLine().find("coincident"), std::string::npos) << LastLine();
+}
+
+TEST_F(DriverTest, BadQuadIsSplitKeepingItsAttributes)
+{
+    // A quadrilateral with a corner of 135 degrees, tolerance 30: two triangles.
+    const double pts[4][2] = {{0, 0}, {2, 0}, {2, 1}, {1, 2}};
+    for (int i = 0; i < 4; i++) {
+        NodeRecord n{};
+        n.x = pts[i][0];
+        n.y = pts[i][1];
+        ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, i + 1, &n));
+    }
+    ElementRecord e{};
+    e.elemType = ELEM_PLATE;
+    e.topology = TOPO_QUAD4;
+    e.property = 0;
+    for (int i = 0; i < 4; i++) e.node[i] = i + 1;
+    e.color = 77;
+    ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 1, &e));
+    ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 9, 1));
+    Mesh_SplitBadQuads(30 * 0.017453292519943295, 9);
+    EXPECT_EQ(IdList_Count(DBT_ID_BITS, 9, 0, false), 2);
+    for (int32_t id = IdList_Next(DBT_ID_BITS, 9, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 9, id)) {
+        ElementRecord t;
+        ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, id, &t));
+        EXPECT_EQ(t.topology, TOPO_TRIA3);
+        EXPECT_EQ(t.color, 77);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DriverTest, ParabolicPropertyGivesParabolicElementsSharingMidsides)
+{
+    for (int32_t type : {ELEM_PLATE, ELEM_PLATE_PARABOLIC}) {
+        TearDown();
+        SetUp();
+        nextNode = 1;
+        PropertyRecord prop{};
+        prop.propType = type;
+        ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, 5, &prop));
+        Db_Header()->activeId[DBT_PROPERTY] = 5;
+        Write(1, Rect(0, 0, 1, 1, 4, 4));
+        opts.fastTri = 1;
+        opts.smoothIterations = 0;
+        ASSERT_TRUE(Run(1));
+        int32_t elements = 0, edges = 0;
+        std::set<int32_t> midsides;
+        for (int32_t id = IdList_Next(DBT_ID_BITS, opts.elementListSet, -1); Id_IsValid(id);
+             id = IdList_Next(DBT_ID_BITS, opts.elementListSet, id)) {
+            ElementRecord e;
+            ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, id, &e));
+            elements++;
+            EXPECT_EQ(e.topology, type == ELEM_PLATE ? TOPO_TRIA3 : TOPO_TRIA6);
+            EXPECT_EQ(e.elemType, type);
+            if (e.topology != TOPO_TRIA6) continue;
+            for (int k = 0; k < 3; k++) {
+                NodeRecord a, b, m;
+                ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, e.node[k], &a));
+                ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, e.node[(k + 1) % 3], &b));
+                ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, e.node[4 + k], &m));
+                EXPECT_NEAR(m.x, (a.x + b.x) / 2, 1e-12);
+                EXPECT_NEAR(m.y, (a.y + b.y) / 2, 1e-12);
+                midsides.insert(e.node[4 + k]);
+                edges++;
+            }
+        }
+        ASSERT_GT(elements, 0);
+        if (type == ELEM_PLATE_PARABOLIC) {
+            // Inner edges are shared by two triangles, boundary edges (16) by one.
+            EXPECT_EQ(static_cast<int32_t>(midsides.size()), (edges + 16) / 2);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// ipctool: talks to a running program over its local IPC socket (tests, partners, debugging).
+//   ipctool [--pid N] request TOPIC ITEM [-o FILE]           the answer block as hex, or raw to FILE
+//   ipctool [--pid N] poke TOPIC ITEM [--text T | --data FILE]  the text (with its NUL) or FILE's bytes
+//   ipctool list                                              the PIDs of the servers of this user
+// Without --pid the only server is taken, or the one of the parent process when there are several.
+// Exit status: 0 answered (data, or a poke acknowledged), 1 refused, 2 bad use or no link.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/ipc/ipc_client.h"
+#include "platform/ipc/ipc_frame.h"
+#include "platform/ipc/ipc_socket.h"
+#include "platform/res/res.h"
+
+namespace {
+
+constexpr int32_t IPCTOOL_TIMEOUT_MS = 600000;  // a PRG poke answers when its script ended
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: ipctool [--pid N] request TOPIC ITEM [-o FILE]\n"
+                 "       ipctool [--pid N] poke TOPIC ITEM [--text T | --data FILE]\n"
+                 "       ipctool list\n");
+    return 2;
+}
+
+const char* Service() { return Res_String(20001) ? Res_String(20001) : "TARKO"; }
+const char* Format() { return Res_String(21400) ? Res_String(21400) : "TARKO_Data"; }
+
+bool FindServer(long pid, std::string* path)
+{
+    const std::vector<IpcServerEntry> all = Ipc_ListServers(Service());
+    for (const IpcServerEntry& e : all)
+        if (pid > 0 ? e.pid == pid : all.size() == 1 || e.pid == (int32_t)getppid()) {
+            *path = e.path;
+            return true;
+        }
+    if (pid > 0) std::fprintf(stderr, "ipctool: no server with PID %ld\n", pid);
+    else if (all.empty()) std::fprintf(stderr, "ipctool: no server running\n");
+    else std::fprintf(stderr, "ipctool: %zu servers running: name one with --pid\n", all.size());
+    return false;
+}
+
+void PrintHex(const std::vector<uint8_t>& d)
+{
+    for (size_t at = 0; at < d.size(); at += 16) {
+        std::printf("%08zx ", at);
+        for (size_t k = at; k < at + 16 && k < d.size(); ++k) std::printf(" %02x", d[k]);
+        std::printf("\n");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int a = 1;
+    long pid = 0;
+    if (a + 1 < argc && std::strcmp(argv[a], "--pid") == 0) {
+        char* end = nullptr;
+        pid = std::strtol(argv[a + 1], &end, 10);
+        if (!end || *end || pid <= 0) return Usage();
+        a += 2;
+    }
+    if (a >= argc) return Usage();
+    const std::string verb = argv[a++];
+    if (verb == "list") {
+        for (const IpcServerEntry& e : Ipc_ListServers(Service())) std::printf("%d\n", e.pid);
+        return 0;
+    }
+    if ((verb != "request" && verb != "poke") || a + 2 > argc) return Usage();
+    const char* topic = argv[a++];
+    const char* item = argv[a++];
+    std::string outFile;
+    std::vector<uint8_t> data;
+    while (a < argc) {
+        const std::string opt = argv[a++];
+        if (a >= argc) return Usage();
+        if (opt == "-o" && verb == "request") {
+            outFile = argv[a++];
+        } else if (opt == "--text" && verb == "poke") {
+            const char* t = argv[a++];
+            data.assign(t, t + std::strlen(t) + 1);
+        } else if (opt == "--data" && verb == "poke") {
+            std::ifstream in(argv[a++], std::ios::binary);
+            if (!in) {
+                std::fprintf(stderr, "ipctool: cannot read %s\n", argv[a - 1]);
+                return 2;
+            }
+            data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } else {
+            return Usage();
+        }
+    }
+    std::string path;
+    if (!FindServer(pid, &path)) return 2;
+    IpcClient c;
+    if (!IpcClient_Open(&c, path, Service(), topic, Format(), IPCTOOL_TIMEOUT_MS)) {
+        std::fprintf(stderr, "ipctool: the server refused topic %s\n", topic);
+        return 2;
+    }
+    int rc;
+    if (verb == "request") {
+        std::vector<uint8_t> answer;
+        const uint32_t status = IpcClient_Request(&c, topic, item, &answer);
+        rc = status == IPC_STATUS_OK ? 0 : status == IPC_STATUS_NONE ? 1 : 2;
+        if (rc == 0 && !outFile.empty()) {
+            std::ofstream out(outFile, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(answer.data()), (std::streamsize)answer.size());
+            if (!out) {
+                std::fprintf(stderr, "ipctool: cannot write %s\n", outFile.c_str());
+                rc = 2;
+            }
+        } else if (rc == 0) {
+            PrintHex(answer);
+        }
+    } else {
+        const uint32_t status = IpcClient_Poke(&c, topic, item, data.data(), data.size());
+        rc = status == IPC_STATUS_ACK ? 0 : status == IPC_STATUS_ERROR ? 2 : 1;
+    }
+    if (rc == 1) std::fprintf(stderr, "ipctool: refused\n");
+    if (rc == 2) std::fprintf(stderr, "ipctool: the link failed\n");
+    IpcClient_Close(&c);
+    return rc;
+}

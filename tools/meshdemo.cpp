@@ -1,0 +1,202 @@
+// meshdemo: meshes a planar boundary given as a .geo subset (Point, Line, Curve Loop, Plane
+// Surface with holes) in a scratch model through the boundary mesher, and writes the mesh as a
+// format-2 mesh file, so any planar shape can be meshed without geometry.
+//   meshdemo [--decompose] [--quads] [--smooth N] [--distort F] [--model FILE] in.geo out.msh
+//   meshdemo --from-model FILE out.msh
+// --model keeps the scratch model at FILE (saved) instead of a temporary one; --distort moves every
+// interior node by up to F times the mean boundary spacing (a fixed pattern) after meshing;
+// --from-model writes the mesh of an existing model.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/boundary_point_record.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "core/records/surface_record.h"
+#include "core/settings.h"
+#include "mesh/bmesh_driver.h"
+#include "mesh/mesh_boundary_options.h"
+#include "tools/meshdemo/geo_boundary.h"
+#include "tools/tetmeshtool/msh_surface.h"
+
+namespace {
+
+constexpr int32_t BOUNDARY_NODES = 40;
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: meshdemo [--decompose] [--quads] [--smooth N] [--distort F] [--model FILE] in.geo out.msh\n"
+                         "       meshdemo --from-model FILE out.msh\n");
+    return 2;
+}
+
+// The model's nodes (renumbered 1.. in ID order) and elements as a mesh file.
+bool WriteModelMesh(const char* path)
+{
+    std::map<int32_t, int32_t> number;
+    std::vector<double> xyz;
+    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        NodeRecord n;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) continue;
+        number[id] = static_cast<int32_t>(number.size()) + 1;
+        xyz.insert(xyz.end(), {n.x, n.y, n.z});
+    }
+    std::vector<int32_t> types, conn;
+    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+        const int per = e.topology == TOPO_QUAD4 ? 4 : 3;
+        types.push_back(per == 4 ? 3 : 2);
+        for (int k = 0; k < per; k++) conn.push_back(number[e.node[k]]);
+    }
+    std::printf("meshdemo: %zu nodes, %zu elements\n", number.size(), types.size());
+    return Msh_WriteMixed(path, static_cast<int32_t>(number.size()), xyz.data(), types, conn);
+}
+
+bool Put(int32_t type, int32_t set, int32_t id, void* record)
+{
+    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, record, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bool decompose = false, quads = false;
+    int32_t smooth = 0;
+    double distort = 0;
+    std::string model, fromModel;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; i++) {
+        if (!std::strcmp(argv[i], "--decompose")) decompose = true;
+        else if (!std::strcmp(argv[i], "--quads")) quads = true;
+        else if (!std::strcmp(argv[i], "--smooth") && i + 1 < argc) smooth = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--model") && i + 1 < argc) model = argv[++i];
+        else if (!std::strcmp(argv[i], "--from-model") && i + 1 < argc) fromModel = argv[++i];
+        else if (!std::strcmp(argv[i], "--distort") && i + 1 < argc) distort = std::atof(argv[++i]);
+        else if (argv[i][0] == '-') return Usage();
+        else files.push_back(argv[i]);
+    }
+    if (!fromModel.empty()) {
+        if (files.size() != 1) return Usage();
+        Db_RegisterAllRecordSizes();
+        DbCacheSettings settings;
+        if (!ModelDirect_Open(fromModel.c_str(), &settings)) {
+            std::fprintf(stderr, "meshdemo: cannot open model %s\n", fromModel.c_str());
+            return 1;
+        }
+        const bool written = WriteModelMesh(files[0].c_str());
+        ModelDirect_Close(false);
+        return written ? 0 : 1;
+    }
+    if (files.size() != 2) return Usage();
+    std::ifstream in(files[0], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "meshdemo: cannot read %s\n", files[0].c_str());
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string geo = text.str();
+    GeoBoundary b;
+    std::string error;
+    if (!Geo_ReadBoundary(geo.data(), geo.size(), &b, &error)) {
+        std::fprintf(stderr, "meshdemo: %s: %s\n", files[0].c_str(), error.c_str());
+        return 1;
+    }
+
+    char folder[] = "/tmp/meshdemo_XXXXXX";
+    if (!mkdtemp(folder)) return 1;
+    Db_RegisterAllRecordSizes();
+    Msg_CreateHistoryFileIn(folder, 2000);
+    DbCacheSettings settings;
+    const std::string path = model.empty() ? std::string(folder) + "/scratch.mod" : model;
+    if (!ModelDirect_Create(path.c_str(), &settings)) {
+        std::fprintf(stderr, "meshdemo: cannot create a scratch model\n");
+        return 1;
+    }
+    // Plates unless the model says otherwise.
+    if (ModelHeader* h = Db_Header(); h && h->defaultSubKind[DBT_ELEMENT] == 0) h->defaultSubKind[DBT_ELEMENT] = ELEM_PLATE;
+    int32_t node = 1;
+    for (size_t l = 0; l < b.loops.size(); l++)
+        for (size_t i = 0; i + 1 < b.loops[l].size(); i += 2) {
+            NodeRecord n{};
+            n.x = b.loops[l][i];
+            n.y = b.loops[l][i + 1];
+            BoundaryPointRecord p{};
+            p.x = n.x;
+            p.y = n.y;
+            p.nodeId = node;
+            p.boundary = 1;
+            p.size = static_cast<float>(b.spacing[l][i / 2]);
+            if (!Put(DBT_NODE, SET_MAIN, node, &n) || !IdList_Add(DBT_ID_BITS, BOUNDARY_NODES, node) ||
+                !Put(DBT_BOUNDARY_POINT, static_cast<int32_t>(l + 1), static_cast<int32_t>(i / 2 + 1), &p))
+                return 1;
+            node++;
+        }
+
+    BoundaryRecord boundary{};
+    boundary.mappingKind = BND_MAP_PLANAR;
+    boundary.planeX[0] = boundary.planeY[1] = boundary.planeNormal[2] = 1;
+    BoundaryMeshOptions o{};
+    o.maxAspectRatio = 2.0;
+    o.quadAngleTolerance = 60;
+    o.elementShape = quads ? 4 : 3;
+    o.minElementsBetween = 1;
+    o.quickCutNodes = 30;
+    o.laplacian = 1;
+    o.smoothTolerance = 0.001;
+    o.smoothIterations = smooth;
+    o.fastTri = decompose ? 0 : 1;
+    Core_Settings().MeshMem = false;
+    const bool ok = Mesh_MeshBoundaries(0, &boundary, 1, static_cast<int32_t>(b.loops.size()), BOUNDARY_NODES, &o, false);
+
+    if (ok && distort > 0) {
+        // Interior nodes moved by a fixed pattern scaled by the mean boundary spacing.
+        double spacing = 0;
+        int32_t segments = 0;
+        for (const auto& loop : b.loops)
+            for (size_t i = 0; i + 1 < loop.size(); i += 2, segments++) {
+                const size_t j = (i + 2) % loop.size();
+                spacing += std::hypot(loop[j] - loop[i], loop[j + 1] - loop[i + 1]);
+            }
+        spacing /= segments > 0 ? segments : 1;
+        for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
+             id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+            if (IdList_Contains(DBT_ID_BITS, BOUNDARY_NODES, id)) continue;
+            NodeRecord n;
+            int32_t key = id;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) continue;
+            n.x += distort * spacing * std::sin(id * 12.9898);
+            n.y += distort * spacing * std::cos(id * 78.233);
+            Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n);
+        }
+    }
+    const bool written = WriteModelMesh(files[1].c_str());
+    if (!ok) std::printf("meshdemo: the mesher reported a failure\n");
+    ModelDirect_Close(!model.empty());
+    Msg_CloseHistoryFile();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return ok && written ? 0 : 1;
+}

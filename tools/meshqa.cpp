@@ -1,0 +1,195 @@
+// meshqa: one set of quality figures for any format-2 mesh file, so meshes of different makers are
+// measured by the same code. Triangles: count, smallest and largest angle, share of triangles with
+// an angle below 20 and 30 degrees, largest circumradius/inradius and smallest 2r/R, and with
+// --size h the edge lengths over h; quadrilaterals: largest |angle - 90| and smallest scaled
+// Jacobian; tetrahedra: smallest dihedral angle, largest radius-edge ratio, slivers (a dihedral
+// angle under 5 degrees) and negative volumes.
+//   meshqa [--size h] file.msh
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+using V = std::array<double, 3>;
+
+V Sub(const V& a, const V& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double Dot(const V& a, const V& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+V Cross(const V& a, const V& b) { return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]}; }
+double Len(const V& a) { return std::sqrt(Dot(a, a)); }
+double Angle(const V& u, const V& v)
+{
+    const double d = Len(u) * Len(v);
+    return d > 0 ? std::acos(std::clamp(Dot(u, v) / d, -1.0, 1.0)) * 180 / PI : 0;
+}
+
+struct Mesh {
+    std::unordered_map<long, V> nodes;
+    std::vector<std::array<long, 3>> tri;
+    std::vector<std::array<long, 4>> quad, tet;
+};
+
+bool Read(const char* path, Mesh* m)
+{
+    std::ifstream f(path);
+    std::string word;
+    if (!f) return false;
+    while (f >> word) {
+        if (word == "$Nodes") {
+            long n;
+            if (!(f >> n) || n < 0) return false;
+            for (long i = 0; i < n; i++) {
+                long id;
+                V p;
+                if (!(f >> id >> p[0] >> p[1] >> p[2])) return false;
+                m->nodes[id] = p;
+            }
+        } else if (word == "$Elements") {
+            long n;
+            if (!(f >> n) || n < 0) return false;
+            std::string line;
+            std::getline(f, line);
+            for (long i = 0; i < n; i++) {
+                if (!std::getline(f, line)) return false;
+                std::vector<long> v;
+                const char* p = line.c_str();
+                char* end;
+                for (long x = std::strtol(p, &end, 10); end != p; x = std::strtol(p, &end, 10)) {
+                    v.push_back(x);
+                    p = end;
+                }
+                if (v.size() < 3 || v.size() < 3 + static_cast<size_t>(v[2])) return false;
+                const size_t at = 3 + static_cast<size_t>(v[2]);
+                const long type = v[1];
+                const size_t count = v.size() - at;
+                if (type == 2 && count == 3) m->tri.push_back({v[at], v[at + 1], v[at + 2]});
+                else if (type == 3 && count == 4) m->quad.push_back({v[at], v[at + 1], v[at + 2], v[at + 3]});
+                else if (type == 4 && count == 4) m->tet.push_back({v[at], v[at + 1], v[at + 2], v[at + 3]});
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    double size = 0;
+    const char* path = nullptr;
+    for (int i = 1; i < argc; i++) {
+        if (!std::strcmp(argv[i], "--size") && i + 1 < argc) size = std::atof(argv[++i]);
+        else path = argv[i];
+    }
+    Mesh m;
+    if (!path || !Read(path, &m)) {
+        std::fprintf(stderr, "usage: meshqa [--size h] file.msh (a readable format-2 mesh file)\n");
+        return 2;
+    }
+    auto at = [&](long id, V* p) {
+        const auto it = m.nodes.find(id);
+        if (it == m.nodes.end()) return false;
+        *p = it->second;
+        return true;
+    };
+    double minAngle = 180, maxAngle = 0, maxRatio = 0, minGamma = 1e300, minEdge = 1e300, maxEdge = 0;
+    long below20 = 0, below30 = 0, missing = 0;
+    for (const auto& t : m.tri) {
+        V p[3];
+        if (!at(t[0], &p[0]) || !at(t[1], &p[1]) || !at(t[2], &p[2])) {
+            missing++;
+            continue;
+        }
+        double least = 180;
+        for (int k = 0; k < 3; k++) {
+            const double a = Angle(Sub(p[(k + 1) % 3], p[k]), Sub(p[(k + 2) % 3], p[k]));
+            least = std::min(least, a);
+            maxAngle = std::max(maxAngle, a);
+            const double e = Len(Sub(p[(k + 1) % 3], p[k]));
+            minEdge = std::min(minEdge, e);
+            maxEdge = std::max(maxEdge, e);
+        }
+        minAngle = std::min(minAngle, least);
+        if (least < 20) below20++;
+        if (least < 30) below30++;
+        const double a = Len(Sub(p[1], p[2])), b = Len(Sub(p[2], p[0])), c = Len(Sub(p[0], p[1]));
+        const double area = Len(Cross(Sub(p[1], p[0]), Sub(p[2], p[0]))) / 2;
+        const double r = 2 * area / (a + b + c), R = a * b * c / (4 * area);
+        if (area > 0) {
+            maxRatio = std::max(maxRatio, R / r);
+            minGamma = std::min(minGamma, 2 * r / R);
+        } else {
+            minGamma = 0;
+            maxRatio = 1e300;
+        }
+    }
+    const double n = static_cast<double>(std::max<size_t>(m.tri.size(), 1));
+    std::printf("triangles=%zu min_angle=%.4f max_angle=%.4f below20=%.6f below30=%.6f max_R_over_r=%.6g min_gamma=%.6f",
+                m.tri.size(), m.tri.empty() ? 0.0 : minAngle, maxAngle, below20 / n, below30 / n, maxRatio,
+                m.tri.empty() ? 0.0 : minGamma);
+    if (size > 0 && !m.tri.empty()) std::printf(" edge_over_size_min=%.4f edge_over_size_max=%.4f", minEdge / size, maxEdge / size);
+    double quadDev = 0, minJac = 1;
+    for (const auto& q : m.quad) {
+        V p[4];
+        if (!at(q[0], &p[0]) || !at(q[1], &p[1]) || !at(q[2], &p[2]) || !at(q[3], &p[3])) {
+            missing++;
+            continue;
+        }
+        V normal = {0, 0, 0};
+        for (int k = 0; k < 4; k++) {
+            const V c = Cross(Sub(p[(k + 1) % 4], p[k]), Sub(p[(k + 3) % 4], p[k]));
+            for (int i = 0; i < 3; i++) normal[i] += c[i];
+        }
+        for (int k = 0; k < 4; k++) {
+            const V u = Sub(p[(k + 1) % 4], p[k]), v = Sub(p[(k + 3) % 4], p[k]);
+            quadDev = std::max(quadDev, std::fabs(Angle(u, v) - 90));
+            const double d = Len(u) * Len(v) * Len(normal);
+            minJac = std::min(minJac, d > 0 ? Dot(Cross(u, v), normal) / d : 0.0);
+        }
+    }
+    if (!m.quad.empty()) std::printf(" quads=%zu max_angle_dev=%.4f min_scaled_jacobian=%.6f", m.quad.size(), quadDev, minJac);
+    double minDihedral = 180, maxRadiusEdge = 0;
+    long slivers = 0, negative = 0;
+    for (const auto& t : m.tet) {
+        V p[4];
+        if (!at(t[0], &p[0]) || !at(t[1], &p[1]) || !at(t[2], &p[2]) || !at(t[3], &p[3])) {
+            missing++;
+            continue;
+        }
+        const double vol = Dot(Cross(Sub(p[1], p[0]), Sub(p[2], p[0])), Sub(p[3], p[0])) / 6;
+        if (vol <= 0) negative++;
+        // Face normals (outward or inward alike) give the dihedral angle of each edge.
+        const int faces[4][3] = {{1, 2, 3}, {0, 3, 2}, {0, 1, 3}, {0, 2, 1}};
+        V nrm[4];
+        for (int f = 0; f < 4; f++) nrm[f] = Cross(Sub(p[faces[f][1]], p[faces[f][0]]), Sub(p[faces[f][2]], p[faces[f][0]]));
+        double least = 180;
+        for (int a = 0; a < 4; a++)
+            for (int b = a + 1; b < 4; b++) least = std::min(least, 180 - Angle(nrm[a], nrm[b]));
+        minDihedral = std::min(minDihedral, least);
+        if (least < 5) slivers++;
+        double shortest = 1e300;
+        for (int a = 0; a < 4; a++)
+            for (int b = a + 1; b < 4; b++) shortest = std::min(shortest, Len(Sub(p[a], p[b])));
+        // Circumradius from the 4x4 system: |a|^2 terms over 12 V.
+        const V a = Sub(p[1], p[0]), b = Sub(p[2], p[0]), c = Sub(p[3], p[0]);
+        V num;
+        const V bc = Cross(b, c), ca = Cross(c, a), ab = Cross(a, b);
+        for (int i = 0; i < 3; i++) num[i] = Dot(a, a) * bc[i] + Dot(b, b) * ca[i] + Dot(c, c) * ab[i];
+        const double R = std::fabs(vol) > 0 ? Len(num) / (12 * std::fabs(vol)) : 1e300;
+        maxRadiusEdge = std::max(maxRadiusEdge, shortest > 0 ? R / shortest : 1e300);
+    }
+    if (!m.tet.empty())
+        std::printf(" tets=%zu min_dihedral=%.4f max_radius_edge=%.6g slivers=%ld negative_volumes=%ld", m.tet.size(),
+                    minDihedral, maxRadiusEdge, slivers, negative);
+    if (missing) std::printf(" missing_nodes=%ld", missing);
+    std::printf("\n");
+    return missing ? 1 : 0;
+}
