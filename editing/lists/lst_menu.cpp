@@ -1,4 +1,5 @@
 // The List menu: command IDs to the listing commands of this subsystem.
+#include "editing/lists/lst_curves.h"
 #include "editing/lists/lst_frame.h"
 #include "editing/lists/lst_groups.h"
 #include "editing/lists/lst_loads.h"
@@ -6,6 +7,7 @@
 #include "editing/lists/lst_model.h"
 #include "editing/lists/lst_model_info.h"
 #include "editing/lists/lst_nodes.h"
+#include "editing/lists/lst_surfaces.h"
 #include "editing/lists/lst_texts.h"
 #include "editing/lists/lst_views.h"
 #include "editing/lists/lst_volumes.h"
@@ -14,6 +16,8 @@ bool Lst_RunMenuCommand(int32_t id, HWND owner)
 {
     switch (id) {
     case 1551: Lst_CoordSysCmd(); return true;
+    case 1553: Lst_CurvesCmd(); return true;
+    case 1554: Lst_SurfacesCmd(); return true;
     case 1555: Lst_VolumesCmd(); return true;
     case 1556: Lst_TextCmd(); return true;
     case 1558: Lst_NodesCmd(); return true;

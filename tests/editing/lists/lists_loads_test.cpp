@@ -2,6 +2,7 @@
 // loads and analysis options, temperatures), the lines of single kinds whose layout turns on
 // flags and modes, the kind table, and an abort in the middle.
 #include "tests/editing/lists/lists_fixture.h"
+#include "tests/editing/lists/lists_records.h"
 
 #include <algorithm>
 
@@ -14,100 +15,6 @@
 #include "loads/loads_hooks.h"
 
 namespace {
-
-LoadRecord Load(int32_t kind, int32_t entity, uint16_t color, int32_t layer)
-{
-    LoadRecord r{};
-    r.kind = kind;
-    r.entity = entity;
-    r.color = color;
-    r.layer = layer;
-    return r;
-}
-
-void PutLoad(int32_t id, const LoadRecord& r)
-{
-    ASSERT_TRUE(WriteRecord(DBT_LOAD, 1, id, &r));
-}
-
-void PutGeometryLoad(int32_t id, const GeometryLoadRecord& g)
-{
-    ASSERT_TRUE(WriteRecord(DBT_GEOM_LOAD, 1, id, &g));
-}
-
-// Load set 1 "Pull": forces on nodes 3, 4 (in the cylindrical system 3) and 7, a moment, a
-// pressure, a distributed load, a nonlinear force, a nodal temperature, and a force and a
-// temperature on point 1 at (0, 5, 0).
-void PutLoads()
-{
-    FunctionRecord f{};
-    std::snprintf(f.title, sizeof f.title, "Ramp");
-    ASSERT_TRUE(WriteRecord(DBT_FUNCTION, 1, 5, &f));
-    LoadSetRecord s{};
-    std::snprintf(s.title, sizeof s.title, "Pull");
-    s.accelBodyLoad = 1;
-    s.accel[2] = -9.5;
-    s.conductivityFunction = 5;
-    s.dynFormulation = 1;
-    s.structuralDamping = 0.25;
-    s.modesCount = 10;
-    ASSERT_TRUE(WriteRecord(DBT_LOAD_SET, 1, 1, &s));
-
-    LoadRecord r = Load(1, 3, 10, 1);
-    r.value[0] = 50.0;
-    r.dir[0] = 1;
-    PutLoad(1, r);
-    r = Load(1, 7, 10, 1);
-    r.value[1] = -20.0;
-    r.dir[1] = 1;
-    r.function[0] = 5;
-    PutLoad(2, r);
-    r = Load(1, 4, 10, 1);
-    r.csys = 3;
-    r.value[1] = 10.0;  // global Y at node 4 (0, 10, 0) is radial in system 3
-    r.dir[0] = r.dir[1] = r.dir[2] = 1;
-    PutLoad(3, r);
-    r = Load(2, 1, 11, 2);
-    r.value[2] = 7.0;
-    r.dir[2] = 1;
-    PutLoad(4, r);
-    r = Load(42, 1, 12, 1);
-    r.dir[0] = 1;
-    r.value[0] = 5.0;
-    PutLoad(5, r);
-    r = Load(41, 2, 12, 1);
-    r.dir[0] = 5;
-    r.value[0] = 1.5;
-    r.value[1] = 2.5;
-    PutLoad(6, r);
-    r = Load(12, 2, 13, 1);
-    r.relationship = 2;
-    r.dir[0] = 1;
-    r.entity2 = 5;
-    r.dir[1] = 3;
-    r.option[0] = 1;
-    r.value[0] = 2.0;
-    r.value[1] = 3.0;
-    PutLoad(7, r);
-    TemperatureRecord t{100.0, -1.0, 14, {}, 1, 0, 0, {}};
-    ASSERT_TRUE(WriteRecord(DBT_NODAL_TEMP, 1, 2, &t));
-
-    PointRecord p{};
-    p.y = 5.0;
-    ASSERT_TRUE(WriteRecord(DBT_POINT, 1, 1, &p));
-    GeometryLoadRecord g{};
-    g.load = Load(81, 1, 15, 1);
-    g.load.csys = 3;
-    g.load.value[1] = 3.0;
-    g.load.dir[0] = g.load.dir[1] = g.load.dir[2] = 1;
-    g.multMethod = LOAD_MULT_EQUATION;
-    std::snprintf(g.equation, sizeof g.equation, "1+x");
-    PutGeometryLoad(1, g);
-    g = GeometryLoadRecord{};
-    g.load = Load(89, 1, 15, 1);
-    g.load.value[2] = 20.0;
-    PutGeometryLoad(2, g);
-}
 
 // Lists 1 to 6 as the command leaves them with "Select All": set 1 and every entity.
 void ChooseEverything()

@@ -4,6 +4,7 @@
 // without selected nodes left out, entries of every kind, function IDs as values, titles that
 // fill their field.
 #include "tests/editing/lists/lists_fixture.h"
+#include "tests/editing/lists/lists_records.h"
 
 #include "core/records/constraint_record.h"
 #include "core/records/contact_record.h"
@@ -45,15 +46,6 @@ void PutSystems()
     ASSERT_TRUE(WriteRecord(DBT_CSYS, 1, 4, &r));
 }
 
-void DeleteAll(int32_t type, int32_t set)
-{
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1)) {
-        int32_t key = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, type, 0, set, &key, nullptr, 0));
-    }
-}
-
 TEST_F(ListsTest, CoordinateSystemsInTheirOwnAndInAListingSystem)
 {
     PutSystems();
@@ -78,40 +70,6 @@ TEST_F(ListsTest, CoordinateSystemsByDescendingX)
     for (const std::string& l : SplitLines(ReadWhole(File("csys_x.LST"))))
         if (l.rfind("Coordinate System ", 0) == 0) titles.push_back(l);
     EXPECT_EQ(titles, (std::vector<std::string>{"Coordinate System 4 - Untitled", "Coordinate System 3 - Cyl"}));
-}
-
-// Set 1 "Fix": nodes 1 and 4 constrained, node 3 with no freedom; a constraint on point 1 and
-// one on curve 2 (not selected); equation 1 on nodes 2 and 5, equation 2 on node 30 only.
-void PutConstraints()
-{
-    DeleteAll(DBT_CONSTRAINT, 1);
-    NodalConstraintRecord n{{1, 1, 1, 0, 0, 0}, 0, 0, 20, {}, 1};
-    ASSERT_TRUE(WriteRecord(DBT_CONSTRAINT, 1, 1, &n));
-    n = NodalConstraintRecord{{0, 0, 0, 0, 0, 1}, 0, 0, 20, {}, 1};
-    ASSERT_TRUE(WriteRecord(DBT_CONSTRAINT, 1, 4, &n));
-    n = NodalConstraintRecord{{0, 0, 0, 0, 0, 0}, 0, 0, 20, {}, 1};
-    ASSERT_TRUE(WriteRecord(DBT_CONSTRAINT, 1, 3, &n));
-    PointRecord p{};
-    ASSERT_TRUE(WriteRecord(DBT_POINT, 1, 1, &p));
-    GeometryConstraintRecord g{{0, 0, 0, 1, 1, 1}, 0, 0, 21, {}, 2, 1, DBT_POINT};
-    ASSERT_TRUE(WriteRecord(DBT_GEOM_CONSTRAINT, 1, 1, &g));
-    g.entity = 2;
-    g.entityType = DBT_CURVE;
-    ASSERT_TRUE(WriteRecord(DBT_GEOM_CONSTRAINT, 1, 2, &g));
-    ConstraintEquationRecord e{};
-    e.node[0] = 2;
-    e.dof[0] = 1;
-    e.coefficient[0] = 1.0;
-    e.node[2] = 5;  // an empty slot between terms is skipped
-    e.dof[2] = 2;
-    e.coefficient[2] = -1.0;
-    e.color = 22;
-    e.layer = 1;
-    ASSERT_TRUE(WriteRecord(DBT_CONSTRAINT_EQ, 1, 1, &e));
-    e = ConstraintEquationRecord{};
-    e.node[0] = 30;
-    e.dof[0] = 3;
-    ASSERT_TRUE(WriteRecord(DBT_CONSTRAINT_EQ, 1, 2, &e));
 }
 
 TEST_F(ListsTest, ConstraintListingMatchesHandWrittenFile)
