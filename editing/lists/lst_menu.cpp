@@ -7,6 +7,7 @@
 #include "editing/lists/lst_model.h"
 #include "editing/lists/lst_model_info.h"
 #include "editing/lists/lst_nodes.h"
+#include "editing/lists/lst_solids.h"
 #include "editing/lists/lst_surfaces.h"
 #include "editing/lists/lst_texts.h"
 #include "editing/lists/lst_views.h"
@@ -27,6 +28,7 @@ bool Lst_RunMenuCommand(int32_t id, HWND owner)
     case 1563: Lst_ConstraintsCmd(); return true;
     case 1564: Lst_VariablesCmd(); return true;
     case 1574: Lst_LayersCmd(); return true;
+    case 1576: Lst_SolidsCmd(); return true;
     case 1575: Lst_FunctionsCmd(0); return true;
     case 1579: Lst_ContactSegmentsCmd(); return true;
     case 1570: Lst_GroupsCmd(); return true;

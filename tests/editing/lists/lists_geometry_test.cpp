@@ -1,15 +1,20 @@
-// The curve and surface listings against listings written by hand: a line, a half arc with an
+// The curve, surface and solid listings against listings written by hand: a line, a half arc with an
 // orientation location, a circle with its fifth point, a rational B-spline with its knots, a line
 // with custom mesh locations; plain surfaces with mesh attributes and hard points, and a boundary
-// surface with a hole and underlying surfaces. Damaged counts are kept inside their records.
+// surface with a hole and underlying surfaces; solids with their engine and scale. Damaged
+// counts are kept inside their records.
 #include "tests/editing/lists/lists_fixture.h"
 
 #include "core/records/curve_mesh_segments_record.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
+#include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "editing/lists/lst_curves.h"
+#include "editing/lists/lst_solids.h"
 #include "editing/lists/lst_surfaces.h"
+#include "solids/solid_bodies.h"
+#include "solids/solid_engine.h"
 
 namespace {
 
@@ -232,6 +237,45 @@ TEST_F(ListsTest, BoundaryReferencePointIsTheFirstEvaluableCurveStart)
     b = BoundaryRecord{};
     Lst_BoundaryReferencePoint(b, p);
     EXPECT_EQ(p[0] + p[1] + p[2], 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+double TestScale(int32_t handle, int32_t mode)
+{
+    return mode == 1 ? handle / 1000.0 : -1.0;
+}
+
+// A solid without a title on the first engine with a property, one whose title fills its field
+// without a terminator on an unknown engine, and the scale from the engine in use.
+TEST_F(ListsTest, SolidLinesWithEngineScaleAndProperty)
+{
+    SolidRecord s{};
+    s.bodyHandle = 250;
+    s.engineIndex = ENGINE_PARASOLID;
+    ASSERT_TRUE(WriteRecord(DBT_SOLID, 1, 1, &s));
+    SolidVolumeEntry e{DBT_SOLID, 4};
+    ASSERT_TRUE(WriteRecord(DBT_SOLID_VOLUME, 1, 1, &e));
+    s = SolidRecord{};
+    s.bodyHandle = -3;
+    s.engineIndex = 7;
+    std::memset(s.title, 'T', sizeof s.title);
+    ASSERT_TRUE(WriteRecord(DBT_SOLID, 1, 2, &s));
+    SolidEngine engine{};
+    engine.findScale = TestScale;
+    Kernel_RegisterEngine(0, &engine);
+    Kernel_Select(0);
+    ToFile("solids.LST");
+    ChooseEntries({{1, 3, 1}});
+    Lst_ListSolids();
+    Kernel_ResetEngines();
+    const std::string want = "\r\n"
+                             "   Solid        1 - Untitled                      Engine: Parasolid   Address: 250   Scale: 0.25      \r\n"
+                             "     Property = 4\r\n"
+                             "   Solid        2 - TTTTTTTTTTTTTTTTTTTTTTTTTT     Engine: Untitled    Address: -3   Scale: -0.003    \r\n";
+    ExpectSameLines(ReadWhole(File("solids.LST")), want);
 }
 
 }  // namespace
