@@ -43,6 +43,8 @@
 #include "solids/solid_bodies.h"
 #include "views/view_redraw.h"
 #include "views/view_settings.h"
+#include "app/fonts.h"
+#include "editing/lists/lst_texts.h"
 
 namespace {
 
@@ -170,6 +172,16 @@ bool App_SkipDeckComments()
     return Pref_Record().SkipCom;
 }
 
+// The text listing names a text's font by the face and size the font table gives its number.
+bool App_ListFontFace(int32_t font, char* face, int32_t faceSize, int32_t* points)
+{
+    char found[FONT_FACE_SIZE] = "";
+    uint8_t pitchFamily = 0;
+    App_FindFontFace(nullptr, font, found, &pitchFamily, points);
+    std::snprintf(face, static_cast<size_t>(faceSize), "%s", found);
+    return true;
+}
+
 }  // namespace
 
 void App_InstallHooks()
@@ -224,6 +236,7 @@ void App_InstallHooks()
     Elem_InstallMaterialOrientation();
     Basic_SetStopHook(App_TerminationRequested, App_ScriptRunState);
     Post_InstallDrawHooks();
+    Lst_SetFontFaceHook(App_ListFontFace);
 }
 
 void App_PushViewSettings()

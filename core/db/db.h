@@ -44,6 +44,8 @@ void Db_CloseStorage();
 int32_t Db_OpenStream(bool mustExist, CfbStorage* storage, const char* name, CfbStream** out);
 bool Db_DestroyElement(const char* name);
 int64_t Db_DataSize();
+// The page cache's counters: blocks in use, pages per block and the most blocks it may hold.
+void Db_CacheCounters(int32_t* blocksInUse, int32_t* pagesPerBlock, int32_t* maxBlocks);
 bool Db_SetDataPages(int32_t n);
 int32_t Db_PageCount();
 double Db_ReadStorageVersion(const char* path);

@@ -303,3 +303,9 @@ void Db_BuildDirectIndexes() {
     for (int32_t t = 0; t < DBT_TABLE_SIZE; t++)
         if (g_db.direct[t].wanted) Db_BuildDirectIndex(t);
 }
+
+void Db_CacheCounters(int32_t* blocksInUse, int32_t* pagesPerBlock, int32_t* maxBlocks) {
+    *blocksInUse = g_db.blockCount;
+    *pagesPerBlock = g_db.pagesPerBlock;
+    *maxBlocks = g_db.maxBlocks;
+}

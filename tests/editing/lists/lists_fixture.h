@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -22,7 +23,9 @@
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
 #include "core/records/element_record.h"
+#include "core/records/function_record.h"
 #include "core/records/group_record.h"
+#include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "editing/groups/group_eval.h"
 #include "editing/lists/lst_frame.h"
@@ -160,6 +163,34 @@ inline void PutGroup()
     AddRanges(102, {{1, 5, 1, IDRANGE_ADD, 0}, {4, 0, 1, IDRANGE_EXCLUDE, 0}});
     ASSERT_TRUE(Grp_Write(1, &g));
 }
+inline void PutFunction(int32_t id, const char* title)
+{
+    FunctionRecord f{};
+    std::memcpy(f.title, title, std::min(std::strlen(title), sizeof f.title));  // 25 characters fill it
+    ASSERT_TRUE(WriteRecord(DBT_FUNCTION, 1, id, &f));
+}
+
+// Materials 11 to 18 of types 0, 1, 2, 3, 4, 5, 7 and 9; value slot k holds k + 1 below 100.
+inline void PutMaterials()
+{
+    const int32_t types[] = {0, 1, 2, 3, 4, 5, 7, 9};
+    for (int32_t i = 0; i < 8; ++i) {
+        MaterialRecord m{};
+        m.matlType = types[i];
+        for (int32_t k = 0; k < 100; ++k) m.value[k] = k + 1;
+        m.color = 7;
+        m.layer = 1;
+        std::snprintf(m.title, sizeof m.title, "Type %d", types[i]);
+        ASSERT_TRUE(WriteRecord(DBT_MATERIAL, 1, 11 + i, &m));
+    }
+    PutFunction(5, "Temperature table");
+    PutFunction(6, "");
+    MaterialFunctionRecord f{};
+    f.function[0] = 5;
+    f.function[6] = 6;
+    ASSERT_TRUE(WriteRecord(DBT_MATERIAL_FUNCTIONS, 1, 11, &f));
+}
+
 class ListsTest : public
 
  ::testing::Test {
