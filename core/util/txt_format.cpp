@@ -67,6 +67,18 @@ char* RingStore(char* dst, const char* text)
     return dst;
 }
 
+// Copies a finished text into a caller's buffer of TXT_RING_CHARS bytes, cut as RingStore cuts;
+// returns its length.
+int32_t Store(char* dst, const char* text)
+{
+    size_t n = std::strlen(text);
+    if (n > TXT_RING_CHARS - 1)
+        n = TXT_RING_CHARS - 1;
+    std::memcpy(dst, text, n);
+    dst[n] = '\0';
+    return static_cast<int32_t>(n);
+}
+
 // ---- decimal digit strings --------------------------------------------------------------------
 
 struct DecDigits {
@@ -377,11 +389,8 @@ bool Txt_NextRingBuffer(char** out)
     return b != nullptr;
 }
 
-char* Txt_FormatReal(double value, int32_t width, int32_t digits)
+int32_t Txt_FormatRealTo(double value, int32_t width, int32_t digits, char* out)
 {
-    char* dst = RingTake();
-    if (!dst)
-        return RingOverrun();
     if (width >= TXT_RING_CHARS || width <= 0)
         width = TXT_RING_CHARS - 1;
     if (digits <= 0) {
@@ -396,10 +405,10 @@ char* Txt_FormatReal(double value, int32_t width, int32_t digits)
 
     char s[SCRATCH];
     if (Fmt_NonFinite(value, s, sizeof s))
-        return RingStore(dst, s);
+        return Store(out, s);
     double mag = std::fabs(value);
     if (mag < 1e-15)
-        return RingStore(dst, "0.");
+        return Store(out, "0.");
 
     int L = static_cast<int>(std::log10(mag));  // truncated toward zero
     int estimate = L >= digits ? L + 2 : (L < 0 ? digits - L : digits + 1);
@@ -430,7 +439,16 @@ char* Txt_FormatReal(double value, int32_t width, int32_t digits)
         Step_EnsurePoint(s, sizeof s);
         Step_RoundToWidth(s, sizeof s, width);
     }
-    return RingStore(dst, s);
+    return Store(out, s);
+}
+
+char* Txt_FormatReal(double value, int32_t width, int32_t digits)
+{
+    char* dst = RingTake();
+    if (!dst)
+        return RingOverrun();
+    Txt_FormatRealTo(value, width, digits, dst);
+    return dst;
 }
 
 char* Txt_FormatRealFirst(double value, int32_t width, int32_t digits, bool reset)
