@@ -96,7 +96,13 @@ void Dec_Get(double v, DecDigits* dd)
     *r.ptr = '\0';
     dd->d[0] = tmp[0];
     std::memcpy(dd->d + 1, tmp + 2, 16);
-    dd->exp = std::atoi(tmp + 19);
+    // The exponent after "e": a sign and two or three digits.
+    const char* e = tmp + 19;
+    const bool negative = *e == '-';
+    int exp = 0;
+    for (++e; *e >= '0' && *e <= '9'; ++e)
+        exp = exp * 10 + (*e - '0');
+    dd->exp = negative ? -exp : exp;
 }
 
 // Rounds to keep significant digits, half away from zero on the digit string. Writes the digits to
@@ -129,6 +135,53 @@ int Dec_Round(const DecDigits* dd, int keep, char* out, int* exp)
         }
     }
     return keep;
+}
+
+// Dec_Fixed followed by Step_StripZeros, composed in one pass for the common case of a nonzero value
+// whose rounded digits all come from the 17-digit form; false (out untouched) for every other case,
+// which the general steps handle. Returns the length through *len.
+bool Dec_FixedStripped(double v, int decimals, char* out, size_t cap, int* len)
+{
+    if (decimals < 0 || decimals > 40)
+        return false;
+    DecDigits dd;
+    Dec_Get(v, &dd);
+    const int keep = dd.exp + 1 + decimals;
+    if (keep < 1 || keep > 17)
+        return false;
+    char units[20];
+    int exp = 0;
+    int u = Dec_Round(&dd, keep, units, &exp);
+    // The value in units of 10^-decimals: the kept digits, and one zero more when rounding carried
+    // into a new leading digit. The leading digit is never zero.
+    if (exp != dd.exp)
+        units[u++] = '0';
+    char s[80];
+    int o = 0;
+    if (std::signbit(v))
+        s[o++] = '-';
+    if (u <= decimals) {
+        s[o++] = '0';
+        s[o++] = '.';
+        for (int z = decimals - u; z > 0; --z)
+            s[o++] = '0';
+        std::memcpy(s + o, units, static_cast<size_t>(u));
+        o += u;
+    } else {
+        std::memcpy(s + o, units, static_cast<size_t>(u - decimals));
+        o += u - decimals;
+        s[o++] = '.';
+        std::memcpy(s + o, units + u - decimals, static_cast<size_t>(decimals));
+        o += decimals;
+    }
+    while (o > 1 && s[o - 1] == '0')
+        --o;
+    if (static_cast<size_t>(o) + 1 > cap)
+        return false;
+    std::memcpy(out, s, static_cast<size_t>(o));
+    out[o] = '\0';
+    *len = o;
+    return true;
 }
 
 // printf's "%#.*f": fixed form with `decimals` decimals and always a point.
@@ -416,6 +469,10 @@ int32_t Txt_FormatRealTo(double value, int32_t width, int32_t digits, char* out)
         ++estimate;
     if (estimate <= width) {
         int decimals = L + 1 >= digits ? 0 : digits - L - 1;
+        // Node coordinates and most deck reals end here: a text that fits goes straight out.
+        int fastLen = 0;
+        if (Dec_FixedStripped(value, decimals, out, static_cast<size_t>(width) + 1, &fastLen))
+            return fastLen;
         Dec_Fixed(value, decimals, s, sizeof s);
         Step_StripZeros(s);
     } else {
