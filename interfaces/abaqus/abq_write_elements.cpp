@@ -16,6 +16,7 @@
 #include "core/shell.h"
 #include "core/util/deck_line.h"
 #include "core/util/deck_output.h"
+#include "core/util/txt_format.h"
 #include "entities/elements/elem_types.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 
@@ -54,7 +55,7 @@ bool Property(int32_t id, PropertyRecord* p)
     return Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, p, sizeof *p);
 }
 
-void Set(char* name, const char* text) { std::snprintf(name, ABQ_ELEMENT_NAME_SIZE, "%s", text); }
+void Set(char* name, const char* text) { Txt_CopyBounded(name, text, ABQ_ELEMENT_NAME_SIZE); }
 void Append(char* name, const char* text) { std::strncat(name, text, ABQ_ELEMENT_NAME_SIZE - 1 - std::strlen(name)); }
 
 void Compact(ElementRecord* e, int32_t* count, int32_t n)
