@@ -21,24 +21,23 @@ struct OutFileState {
 
 OutFileState g_out = {nullptr, 0};
 
-// Writes text with every line feed stored as CR LF; false on a write error. The converted text is
-// gathered in a local block, so a deck line costs one buffered write instead of one per piece.
+// Writes text with every line feed stored as CR LF; false on a write error. The runs between line
+// feeds go out as they stand, so a deck line costs a few buffered writes, not one per character.
 bool WriteConverted(const char* text, size_t len)
 {
-    char block[4096];
-    size_t used = 0;
-    for (size_t i = 0; i < len; ++i) {
-        if (used + 2 > sizeof block) {
-            if (fwrite_unlocked(block, 1, used, g_out.stream) != used)
-                return false;
-            used = 0;
-        }
-        if (text[i] == '\n')
-            block[used++] = '\r';
-        block[used++] = text[i];
+    const char* p = text;
+    const char* end = text + len;
+    while (p < end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        const size_t run = static_cast<size_t>((lf ? lf : end) - p);
+        if (run > 0 && fwrite_unlocked(p, 1, run, g_out.stream) != run)
+            return false;
+        if (!lf)
+            break;
+        if (fwrite_unlocked("\r\n", 1, 2, g_out.stream) != 2)
+            return false;
+        p = lf + 1;
     }
-    if (used > 0 && fwrite_unlocked(block, 1, used, g_out.stream) != used)
-        return false;
     return !ferror_unlocked(g_out.stream);
 }
 
@@ -110,6 +109,13 @@ int32_t OutFile_Printf(const char* format, ...)
         text = big.get();
     }
     return WriteConverted(text, static_cast<size_t>(n)) ? n : -1;
+}
+
+bool OutFile_Write(const char* text, size_t len)
+{
+    if (!g_out.stream || !text)
+        return false;
+    return WriteConverted(text, len);
 }
 
 int32_t OutFile_Error()

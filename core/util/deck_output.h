@@ -2,6 +2,7 @@
 // listings and library files print into. Every line feed is stored as carriage return and line feed;
 // each print starts a new output statement for the number formatters (up to 15 numbers per print).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // Opens a new (emptied) file, or an existing one for appending. Only one file is open at a time:
@@ -11,6 +12,9 @@ int32_t OutFile_Close();  // 0 when the close succeeded
 // Starts a new output statement (Txt_ResetRing), then writes the formatted text; a format without
 // "%" is written as it stands. The number of characters formatted, negative on a write error.
 int32_t OutFile_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes len characters of composed text (line feeds stored as CR LF) without a formatting pass and
+// without starting a new output statement; false on a write error or with no file open.
+bool OutFile_Write(const char* text, size_t len);
 // With a file open: non-zero once a write has failed. With none: the error number of the last failed open.
 int32_t OutFile_Error();
 bool OutFile_CopyFrom(const char* path);  // appends a whole file, its line feeds converted

@@ -67,6 +67,18 @@ char* RingStore(char* dst, const char* text)
     return dst;
 }
 
+// Copies a finished text into a caller's buffer of TXT_RING_CHARS bytes, cut as RingStore cuts;
+// returns its length.
+int32_t Store(char* dst, const char* text)
+{
+    size_t n = std::strlen(text);
+    if (n > TXT_RING_CHARS - 1)
+        n = TXT_RING_CHARS - 1;
+    std::memcpy(dst, text, n);
+    dst[n] = '\0';
+    return static_cast<int32_t>(n);
+}
+
 // ---- decimal digit strings --------------------------------------------------------------------
 
 struct DecDigits {
@@ -84,7 +96,13 @@ void Dec_Get(double v, DecDigits* dd)
     *r.ptr = '\0';
     dd->d[0] = tmp[0];
     std::memcpy(dd->d + 1, tmp + 2, 16);
-    dd->exp = std::atoi(tmp + 19);
+    // The exponent after "e": a sign and two or three digits.
+    const char* e = tmp + 19;
+    const bool negative = *e == '-';
+    int exp = 0;
+    for (++e; *e >= '0' && *e <= '9'; ++e)
+        exp = exp * 10 + (*e - '0');
+    dd->exp = negative ? -exp : exp;
 }
 
 // Rounds to keep significant digits, half away from zero on the digit string. Writes the digits to
@@ -117,6 +135,53 @@ int Dec_Round(const DecDigits* dd, int keep, char* out, int* exp)
         }
     }
     return keep;
+}
+
+// Dec_Fixed followed by Step_StripZeros, composed in one pass for the common case of a nonzero value
+// whose rounded digits all come from the 17-digit form; false (out untouched) for every other case,
+// which the general steps handle. Returns the length through *len.
+bool Dec_FixedStripped(double v, int decimals, char* out, size_t cap, int* len)
+{
+    if (decimals < 0 || decimals > 40)
+        return false;
+    DecDigits dd;
+    Dec_Get(v, &dd);
+    const int keep = dd.exp + 1 + decimals;
+    if (keep < 1 || keep > 17)
+        return false;
+    char units[20];
+    int exp = 0;
+    int u = Dec_Round(&dd, keep, units, &exp);
+    // The value in units of 10^-decimals: the kept digits, and one zero more when rounding carried
+    // into a new leading digit. The leading digit is never zero.
+    if (exp != dd.exp)
+        units[u++] = '0';
+    char s[80];
+    int o = 0;
+    if (std::signbit(v))
+        s[o++] = '-';
+    if (u <= decimals) {
+        s[o++] = '0';
+        s[o++] = '.';
+        for (int z = decimals - u; z > 0; --z)
+            s[o++] = '0';
+        std::memcpy(s + o, units, static_cast<size_t>(u));
+        o += u;
+    } else {
+        std::memcpy(s + o, units, static_cast<size_t>(u - decimals));
+        o += u - decimals;
+        s[o++] = '.';
+        std::memcpy(s + o, units + u - decimals, static_cast<size_t>(decimals));
+        o += decimals;
+    }
+    while (o > 1 && s[o - 1] == '0')
+        --o;
+    if (static_cast<size_t>(o) + 1 > cap)
+        return false;
+    std::memcpy(out, s, static_cast<size_t>(o));
+    out[o] = '\0';
+    *len = o;
+    return true;
 }
 
 // printf's "%#.*f": fixed form with `decimals` decimals and always a point.
@@ -377,11 +442,8 @@ bool Txt_NextRingBuffer(char** out)
     return b != nullptr;
 }
 
-char* Txt_FormatReal(double value, int32_t width, int32_t digits)
+int32_t Txt_FormatRealTo(double value, int32_t width, int32_t digits, char* out)
 {
-    char* dst = RingTake();
-    if (!dst)
-        return RingOverrun();
     if (width >= TXT_RING_CHARS || width <= 0)
         width = TXT_RING_CHARS - 1;
     if (digits <= 0) {
@@ -396,10 +458,10 @@ char* Txt_FormatReal(double value, int32_t width, int32_t digits)
 
     char s[SCRATCH];
     if (Fmt_NonFinite(value, s, sizeof s))
-        return RingStore(dst, s);
+        return Store(out, s);
     double mag = std::fabs(value);
     if (mag < 1e-15)
-        return RingStore(dst, "0.");
+        return Store(out, "0.");
 
     int L = static_cast<int>(std::log10(mag));  // truncated toward zero
     int estimate = L >= digits ? L + 2 : (L < 0 ? digits - L : digits + 1);
@@ -407,6 +469,10 @@ char* Txt_FormatReal(double value, int32_t width, int32_t digits)
         ++estimate;
     if (estimate <= width) {
         int decimals = L + 1 >= digits ? 0 : digits - L - 1;
+        // Node coordinates and most deck reals end here: a text that fits goes straight out.
+        int fastLen = 0;
+        if (Dec_FixedStripped(value, decimals, out, static_cast<size_t>(width) + 1, &fastLen))
+            return fastLen;
         Dec_Fixed(value, decimals, s, sizeof s);
         Step_StripZeros(s);
     } else {
@@ -430,7 +496,16 @@ char* Txt_FormatReal(double value, int32_t width, int32_t digits)
         Step_EnsurePoint(s, sizeof s);
         Step_RoundToWidth(s, sizeof s, width);
     }
-    return RingStore(dst, s);
+    return Store(out, s);
+}
+
+char* Txt_FormatReal(double value, int32_t width, int32_t digits)
+{
+    char* dst = RingTake();
+    if (!dst)
+        return RingOverrun();
+    Txt_FormatRealTo(value, width, digits, dst);
+    return dst;
 }
 
 char* Txt_FormatRealFirst(double value, int32_t width, int32_t digits, bool reset)

@@ -12,6 +12,9 @@ extern const char* const TXT_RING_OVERRUN; // "ERROR:LIM OVERRUN"
 // is reset and the buffer is taken again. A 16th request before a reset writes TXT_RING_OVERRUN into
 // the 15th buffer and returns that buffer.
 char* Txt_FormatReal(double value, int32_t width, int32_t digits);
+// Txt_FormatReal's text into out (TXT_RING_CHARS bytes) instead of the ring, for writers that compose
+// their lines by hand; returns the text's length.
+int32_t Txt_FormatRealTo(double value, int32_t width, int32_t digits, char* out);
 char* Txt_FormatRealFirst(double value, int32_t width, int32_t digits, bool reset);
 char* Txt_FormatExp(double value, int32_t width, int32_t precision);
 char* Txt_FormatExpFirst(double value, int32_t width, int32_t precision, bool reset);

@@ -14,7 +14,9 @@
 #include "core/record_address.h"
 #include "core/records/property_record.h"
 #include "core/shell.h"
+#include "core/util/deck_line.h"
 #include "core/util/deck_output.h"
+#include "core/util/txt_format.h"
 #include "entities/elements/elem_types.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 
@@ -53,7 +55,7 @@ bool Property(int32_t id, PropertyRecord* p)
     return Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, p, sizeof *p);
 }
 
-void Set(char* name, const char* text) { std::snprintf(name, ABQ_ELEMENT_NAME_SIZE, "%s", text); }
+void Set(char* name, const char* text) { Txt_CopyBounded(name, text, ABQ_ELEMENT_NAME_SIZE); }
 void Append(char* name, const char* text) { std::strncat(name, text, ABQ_ELEMENT_NAME_SIZE - 1 - std::strlen(name)); }
 
 void Compact(ElementRecord* e, int32_t* count, int32_t n)
@@ -435,16 +437,22 @@ bool IsPlanarType(int32_t t)
 
 void WriteDataLine(int32_t id, const ElementRecord& e, int32_t count)
 {
-    // The whole element goes out in one statement: a deck of a million elements spends its time here.
-    char line[ELEM_NODE_SLOTS * 24 + 32];
-    int used = std::snprintf(line, sizeof line, "%7ld,", static_cast<long>(id));
-    for (int32_t k = 0; k < count && used < static_cast<int>(sizeof line) - 24; ++k) {
-        const bool last = k == count - 1;
-        used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used), last ? "%7ld\n" : "%7ld,",
-                              static_cast<long>(e.node[k]));
-        if (!last && (k + 1) % 8 == 0) used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used), "\n        ");
+    // Composed by hand, not by printf: a deck of a million elements spends its time here. The text is
+    // "%7ld," for the ID and each node, the last node ending the line, eight nodes to a line.
+    DeckLine line;
+    line.PutLong(id, 7);
+    line.PutChar(',');
+    const int32_t n = count < ELEM_NODE_SLOTS ? count : ELEM_NODE_SLOTS;
+    for (int32_t k = 0; k < n; ++k) {
+        line.PutLong(e.node[k], 7);
+        if (k == n - 1) {
+            line.PutChar('\n');
+            break;
+        }
+        line.PutChar(',');
+        if ((k + 1) % 8 == 0) line.PutText("\n        ");
     }
-    OutFile_Printf("%s", line);
+    OutFile_Write(line.text, static_cast<size_t>(line.len));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "core/db/db.h"
@@ -15,6 +16,7 @@
 #include "core/records/node_record.h"
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
+#include "core/util/deck_line.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "editing/groups/group_codes.h"
@@ -91,8 +93,17 @@ void Abq_WriteNodes()
                 OutFile_Printf("*NODE, NSET=C%s\n", Abq_EntityName(DBT_CSYS, csys, 0));
             previousCsys = csys;
         }
-        OutFile_Printf("%8ld,%12s,%12s,%12s\n", static_cast<long>(id), Txt_FormatReal(n.x, 12, 8),
-                       Txt_FormatReal(n.y, 12, 8), Txt_FormatReal(n.z, 12, 8));
+        // Composed by hand, not by printf: a deck has a line per node, and this is the same text as
+        // "%8ld,%12s,%12s,%12s\n" with the three coordinates from Txt_FormatReal(v, 12, 8).
+        DeckLine line;
+        char real[TXT_RING_CHARS];
+        line.PutLong(id, 8);
+        for (const double v : {n.x, n.y, n.z}) {
+            line.PutChar(',');
+            line.Put(real, Txt_FormatRealTo(v, 12, 8, real), 12, false);
+        }
+        line.PutChar('\n');
+        OutFile_Write(line.text, static_cast<size_t>(line.len));
         if (csys != 0) {
             IdOrderRecord entry{};
             entry.entry = csys;

@@ -15,6 +15,7 @@
 #include "core/records/node_record.h"
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
+#include "core/util/deck_line.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
 #include "interfaces/nastran/nas_internal.h"
@@ -22,52 +23,9 @@
 
 void Nas_WriteModelNotes();
 
+static_assert(DECK_LINE_CHARS == NAS_PRINTF_BUFFER, "a composed GRID line must pass Nas_Printf whole");
+
 namespace {
-
-// One deck line composed field by field: a text right- or left-justified in a width (a longer text
-// is written whole, as printf's widths do), kept inside the line buffer.
-struct LineText {
-    char text[NAS_PRINTF_BUFFER];
-    int32_t len = 0;
-
-    LineText() { text[0] = '\0'; }
-
-    void Put(const char* t, int32_t w, bool left)
-    {
-        const int32_t tl = static_cast<int32_t>(std::strlen(t));
-        const int32_t pad = w > tl ? w - tl : 0;
-        if (len + pad + tl >= NAS_PRINTF_BUFFER)
-            return;
-        if (!left) {
-            std::memset(text + len, ' ', static_cast<size_t>(pad));
-            len += pad;
-        }
-        std::memcpy(text + len, t, static_cast<size_t>(tl));
-        len += tl;
-        if (left) {
-            std::memset(text + len, ' ', static_cast<size_t>(pad));
-            len += pad;
-        }
-        text[len] = '\0';
-    }
-    void PutRight(const char* t, int32_t w) { Put(t, w, false); }
-    void PutLeft(const char* t, int32_t w) { Put(t, w, true); }
-    void PutLong(int64_t v, int32_t w)
-    {
-        char tmp[24];
-        char* e = tmp + sizeof tmp - 1;
-        *e = '\0';
-        char* p = e;
-        uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-        do {
-            *--p = static_cast<char>('0' + u % 10);
-            u /= 10;
-        } while (u > 0);
-        if (v < 0)
-            *--p = '-';
-        Put(p, w, false);
-    }
-};
 
 constexpr int32_t NAS_SCRATCH_SLOTS = 16;
 
@@ -235,7 +193,7 @@ void Nas_WriteGrids()
         ps[np] = '\0';
         // Composed by hand, not by printf: a deck has a GRID line per node, and this is the same text
         // as "%-8s%*ld%*ld%*s%*s%s%*s%*ld%*s\n" would give.
-        LineText line;
+        DeckLine line;
         line.PutLeft(Nas_CardName("GRID"), 8);
         line.PutLong(id, w);
         line.PutLong(n.defCsys, w);

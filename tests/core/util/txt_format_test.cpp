@@ -43,11 +43,24 @@ TEST(TxtFormat, RealTable)
         {0.0999999, 8, 0, "10.00E-2"},
         {1.0 / 3.0, 12, 6, "0.33333"},
         {1.0, 8, 0, "1."},
+        // Node coordinates (width 12, 8 digits): rounding that carries into a new leading digit,
+        // a tie rounded away from zero on the decimal digits, a value just under a tie.
+        {9.999999999, 12, 8, "10."},
+        {-9.999999999, 12, 8, "-10."},
+        {99999.999999, 12, 8, "100000."},
+        {0.125, 12, 3, "0.13"},
+        {2.675, 12, 3, "2.67"},
+        {-0.00123456789, 12, 8, "-0.001234568"},
+        {1.25e-5, 12, 8, "0.0000125"},
+        {0.1 + 0.2, 12, 8, "0.3"},
     };
     for (const RealCase& c : cases) {
         Txt_ResetRing();
         EXPECT_STREQ(Txt_FormatReal(c.value, c.width, c.digits), c.expect)
             << c.value << " width " << c.width << " digits " << c.digits;
+        char direct[TXT_RING_CHARS];
+        EXPECT_EQ(Txt_FormatRealTo(c.value, c.width, c.digits, direct), static_cast<int32_t>(std::strlen(c.expect)));
+        EXPECT_STREQ(direct, c.expect) << c.value;
     }
 }
 
