@@ -232,12 +232,7 @@ void Lst_ListContactSegments()
     Lst_SortOptions().ascending = 1;
     if (!IdList_ToSortList(DBT_ID_SORT, DBT_ID_BITS, LST_SCRATCH, LST_SCRATCH)) return;
     if (!List_Begin(nullptr, 0, 0, 0)) return;
-    int32_t entry = -1;
-    for (int32_t id = Lst_NextSorted(&entry); !Lst_WalkEnded(id); id = Lst_NextSorted(&entry)) {
-        if (List_CheckAbort()) break;
-        Lst_ContactSegmentBlock(1, id);
-        if (List_PollAbort()) break;
-    }
+    Lst_WalkSorted([](int32_t id, int32_t) { Lst_ContactSegmentBlock(1, id); }, 0);
     List_End();
 }
 

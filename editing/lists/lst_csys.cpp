@@ -89,12 +89,7 @@ void Lst_ListCoordSys()
     if (!Lst_BuildSortList(DBT_CSYS, CsysKey)) return;
     const int32_t listCsys = Lst_SortOptions().listCsys;
     if (!List_Begin(Lst_BlankHeading, 2, 1, listCsys)) return;
-    int32_t entry = -1;
-    for (int32_t id = Lst_NextSorted(&entry); !Lst_WalkEnded(id); id = Lst_NextSorted(&entry)) {
-        if (List_CheckAbort()) break;
-        Lst_CoordSysBlock(1, id, listCsys);
-        if (List_PollAbort()) break;
-    }
+    Lst_WalkSorted([](int32_t id, int32_t csys) { Lst_CoordSysBlock(1, id, csys); }, listCsys);
     List_End();
 }
 

@@ -253,12 +253,7 @@ void Lst_ListCurves()
 {
     if (!Lst_BuildSortList(DBT_CURVE, CurveKey)) return;
     if (!List_Begin(Lst_CurveHeading, 3, 0, 0)) return;
-    int32_t entry = -1;
-    for (int32_t id = Lst_NextSorted(&entry); !Lst_WalkEnded(id); id = Lst_NextSorted(&entry)) {
-        if (List_CheckAbort()) break;
-        Lst_CurveBlock(1, id);
-        if (List_PollAbort()) break;
-    }
+    Lst_WalkSorted([](int32_t id, int32_t) { Lst_CurveBlock(1, id); }, 0);
     List_End();
 }
 

@@ -243,12 +243,7 @@ void Lst_ListElements()
 {
     if (!Lst_BuildSortList(DBT_ELEMENT, ElementKey)) return;
     if (!List_Begin(nullptr, 0, 0, 0)) return;
-    int32_t entry = -1;
-    for (int32_t id = Lst_NextSorted(&entry); !Lst_WalkEnded(id); id = Lst_NextSorted(&entry)) {
-        if (List_CheckAbort()) break;
-        Lst_ElementBlock(1, id);
-        if (List_PollAbort()) break;
-    }
+    Lst_WalkSorted([](int32_t id, int32_t) { Lst_ElementBlock(1, id); }, 0);
     List_End();
 }
 

@@ -10,6 +10,7 @@
 #include "core/entity_type_names.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
+#include "core/msg/listing.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "core/record_address.h"
@@ -89,6 +90,16 @@ int32_t Lst_NextSorted(int32_t* entry)
 bool Lst_WalkEnded(int32_t id)
 {
     return id < 0 || id > ID_MAX;
+}
+
+void Lst_WalkSorted(void (*block)(int32_t id, int32_t arg), int32_t arg)
+{
+    int32_t entry = -1;
+    for (int32_t id = Lst_NextSorted(&entry); !Lst_WalkEnded(id); id = Lst_NextSorted(&entry)) {
+        if (List_CheckAbort()) break;
+        block(id, arg);
+        if (List_PollAbort()) break;
+    }
 }
 
 double Lst_CoordinateKey(double x, double y, double z, int32_t csys, int32_t key)

@@ -55,6 +55,8 @@ bool Lst_BuildSortList(int32_t entityType, LstKeyFunc keyFunc);
 // above 99999999 at the end.
 int32_t Lst_NextSorted(int32_t* entry);
 bool Lst_WalkEnded(int32_t id);
+// Calls block(id, arg) for each entity of the sorted walk, checking for an abort around each one.
+void Lst_WalkSorted(void (*block)(int32_t id, int32_t arg), int32_t arg);
 // A coordinate of a global point converted to csys (-1: none) as a sort key, made positive by
 // the absolute-value flag.
 double Lst_CoordinateKey(double x, double y, double z, int32_t csys, int32_t key);

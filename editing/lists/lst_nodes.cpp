@@ -92,12 +92,7 @@ void Lst_ListNodes()
     if (!Lst_BuildSortList(DBT_NODE, NodeKey)) return;
     const int32_t listCsys = Lst_SortOptions().listCsys;
     if (!List_Begin(PageHeader, HEADER_LINES, 1, listCsys)) return;
-    int32_t entry = -1;
-    for (int32_t id = Lst_NextSorted(&entry); !Lst_WalkEnded(id); id = Lst_NextSorted(&entry)) {
-        if (List_CheckAbort()) break;
-        Lst_NodeLine(1, id, listCsys);
-        if (List_PollAbort()) break;
-    }
+    Lst_WalkSorted([](int32_t id, int32_t csys) { Lst_NodeLine(1, id, csys); }, listCsys);
     List_End();
 }
 

@@ -267,12 +267,7 @@ void Lst_ListSurfaces()
 {
     if (!Lst_BuildSortList(DBT_SURFACE, SurfaceKey)) return;
     if (!List_Begin(Lst_SurfaceHeading, 3, 0, 0)) return;
-    int32_t entry = -1;
-    for (int32_t id = Lst_NextSorted(&entry); !Lst_WalkEnded(id); id = Lst_NextSorted(&entry)) {
-        if (List_CheckAbort()) break;
-        Lst_SurfaceBlock(1, id);
-        if (List_PollAbort()) break;
-    }
+    Lst_WalkSorted([](int32_t id, int32_t) { Lst_SurfaceBlock(1, id); }, 0);
     List_End();
 }
 
