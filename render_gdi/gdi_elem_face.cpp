@@ -153,7 +153,7 @@ void Gdi_FillElementFace(ViewDrawState* ds, int32_t elementId, uint8_t facing, i
         const int32_t side = planar && facing == 0 && Gdi_ItemOn(ds, GDI_ITEM_CONTOUR_TYPE) ? 1 : 0;
         if (elemental) {
             int32_t key = elementId;
-            if (ds->viewId <= 0 || !Db_AccessRecord(DB_OP_READ, GDI_DBT_ELEM_CONTOUR_DATA, DB_SEEK_NONE, ds->viewId,
+            if (ds->viewId <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_POST_CORNER, DB_SEEK_NONE, ds->viewId,
                                                     &key, &ev, sizeof ev))
                 ev = ElemContourValues{};
         }
@@ -167,7 +167,7 @@ void Gdi_FillElementFace(ViewDrawState* ds, int32_t elementId, uint8_t facing, i
                 float f = 0;
                 int32_t key = nodeIds[slot];
                 if (ds->viewId > 0 &&
-                    Db_AccessRecord(DB_OP_READ, GDI_DBT_CONTOUR_DATA, DB_SEEK_NONE, ds->viewId, &key, &f, sizeof f))
+                    Db_AccessRecord(DB_OP_READ, DBT_POST_CONTOUR, DB_SEEK_NONE, ds->viewId, &key, &f, sizeof f))
                     val[k] = f;
             } else if (n > 4 && (k % 2) == 1) {
                 missing[k] = true;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/records/post_display_tables.h"
 #include "core/records/view_record.h"
 #include "views/color_palette.h"
 #include "views/view_draw_state.h"
@@ -31,8 +32,6 @@ enum : int32_t {
     GDI_ITEM_CONTOUR_TYPE = 80,
 };
 
-// Display tables of post-processing that element drawing reads (set = view ID).
-enum : int32_t { GDI_DBT_CONTOUR_DATA = 83, GDI_DBT_ELEM_CONTOUR_DATA = 84, GDI_DBT_TRACE_POSITIONS = 99 };
 
 inline bool Gdi_ItemOn(const ViewDrawState* ds, int32_t item) { return ds->view->item_draw[item] != 0; }
 inline int32_t Gdi_ItemMode(const ViewDrawState* ds, int32_t item) { return ds->view->item_color_mode[item]; }

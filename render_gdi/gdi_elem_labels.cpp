@@ -89,7 +89,7 @@ void Gdi_DrawElementLabels(ViewDrawState* ds, int32_t elementId, uint16_t colorW
     }
     if (ds->view->contour_style != 2) return;
     const bool wants = criteriaPass ? Gdi_ItemOption(ds, GDI_ITEM_CRIT_PASS) == 1 : Gdi_ItemOption(ds, GDI_ITEM_CRIT_FAIL) == 1;
-    if (!wants || ds->viewId <= 0 || !Db_RecordExists(GDI_DBT_CONTOUR_DATA, ds->viewId, elementId)) return;
+    if (!wants || ds->viewId <= 0 || !Db_RecordExists(DBT_POST_CONTOUR, ds->viewId, elementId)) return;
     int32_t digits = ds->view->contour_digits;
     if (digits == 0) digits = 5;
     View_DrawValueLabel(ds, criteriaValue, digits + 3, digits, x, lastY, lw, colorWord, font, 0, any ? 1 : 2);

@@ -92,7 +92,7 @@ bool Gdi_BuildSectionCutTable(ViewDrawState* ds)
             if (!Crosses(p, count, base, v->section_normal)) continue;
             SectionCutRecord r{id, static_cast<uint16_t>(k), {0, 0}};
             int32_t key = next++;
-            ok = Db_AccessRecord(DB_OP_WRITE, DBT_SECTION_CUT, DB_SEEK_NONE, ds->viewId, &key, &r, sizeof r);
+            ok = Db_AccessRecord(DB_OP_WRITE, DBT_POST_SECTION, DB_SEEK_NONE, ds->viewId, &key, &r, sizeof r);
         }
     };
     if (ds->groupShown != 0 && ds->group != nullptr) {

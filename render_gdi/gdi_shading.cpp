@@ -65,7 +65,7 @@ namespace {
 bool ReadPosition(int32_t set, int32_t node, double p[3])
 {
     int32_t key = node;
-    return Db_AccessRecord(DB_OP_READ, GDI_DBT_TRACE_POSITIONS, DB_SEEK_NONE, set, &key, p, 3 * sizeof(double));
+    return Db_AccessRecord(DB_OP_READ, DBT_POST_TRACE, DB_SEEK_NONE, set, &key, p, 3 * sizeof(double));
 }
 
 }  // namespace
@@ -78,8 +78,8 @@ bool Gdi_DrawTraces(ViewDrawState* ds)
     const uint32_t color = Gdi_DeviceColor(ds, static_cast<uint16_t>((word & 0xF000) | ((word & 0xFF) % 150)));
     const int32_t style = Gdi_StyleOf(word);
     const bool markers = Gdi_ItemOn(ds, GDI_ITEM_TRACE_STYLE);
-    for (int32_t id = Db_NextId(0, GDI_DBT_TRACE_POSITIONS, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1);
-         id >= ID_MIN && id <= ID_MAX; id = Db_NextId(0, GDI_DBT_TRACE_POSITIONS, DB_SEEK_NEXT, 1, id, 1)) {
+    for (int32_t id = Db_NextId(0, DBT_POST_TRACE, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1);
+         id >= ID_MIN && id <= ID_MAX; id = Db_NextId(0, DBT_POST_TRACE, DB_SEEK_NEXT, 1, id, 1)) {
         double p[3];
         if (!ReadPosition(1, id, p)) break;
         for (int32_t n = 2;; n++) {

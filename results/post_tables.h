@@ -5,22 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/records/post_display_tables.h"
 #include "core/records/section_cut_record.h"
 
-// Table numbers; the set is the view ID unless noted.
-enum : int32_t {
-    DBT_POST_CORNER_KEY = 69,       // a free set, key element ID: CornerKeyRecord (scratch)
-    DBT_POST_DEFORM = 82,           // key node ID: DeformValueRecord
-    DBT_POST_CONTOUR = 83,          // key node or element ID: ContourValueRecord
-    DBT_POST_CORNER = 84,           // key element ID: CornerValueRecord
-    DBT_POST_VECTOR_COPY = 85,      // set 1 deformation, 2 contour; key view ID: OutputVectorRecord
-    DBT_POST_BEAM = 86,             // key element ID: BeamEndRecord
-    DBT_POST_ISO = 87,              // key facet number from 1: IsoFacetRecord
-    DBT_POST_SECTION = 88,          // key running number: SectionCutRecord
-    DBT_POST_TRACE = 99,            // set frame index + 1, key node ID: TracePositionRecord
-    DBT_POST_CONTOUR_VECTOR = 100,  // key node or element ID: ContourVectorRecord
-    DBT_POST_ARROWS = 102,          // key entity ID: arrow data of the vector display
-};
 
 constexpr int32_t POST_COPY_DEFORM = 1;
 constexpr int32_t POST_COPY_CONTOUR = 2;

@@ -142,7 +142,7 @@ void TraceFrames(ViewDrawState* ds, ViewRecord* v)
     const int32_t frames = static_cast<uint16_t>(v->anim_frames);
     for (int32_t f = 0;; ) {
         DeformationFrame(ds, v, f);
-        if (f == 0) Db_DeleteAllSets(DBT_TRACE_POSITIONS);
+        if (f == 0) Db_DeleteAllSets(DBT_POST_TRACE);
         View_StoreTraceFrame(ds, f);
         if (++f >= frames) break;
         v->output_set = ds->firstOutputSet;

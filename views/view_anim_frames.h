@@ -4,13 +4,14 @@
 #pragma once
 #include <cstdint>
 
+#include "core/records/post_display_tables.h"
+
 struct ViewDrawState;
 struct ViewRecord;
 
 // Bits of the animation mode (the "Animated Style" item's label mode, 0-7).
 enum : int32_t { ANIM_MODE_POSITIVE_ONLY = 1, ANIM_MODE_HALF_CYCLE = 2, ANIM_MODE_SINE = 4 };
 
-constexpr int32_t DBT_TRACE_POSITIONS = 99;  // set frame + 1, key node ID: three doubles, view-plane
 
 // Factor by which frame i (0 .. anim_frames - 1) multiplies the view's deformation.
 double Anim_FrameFactor(const ViewRecord* view, int32_t frame);

@@ -45,13 +45,13 @@ void View_InvalidateCaches(int32_t viewId, bool model, bool depth, bool post, bo
 {
     if (depth) Db_DeleteSet(DBT_DEPTH_LIST, viewId);
     if (post) {
-        static const int32_t kPost[] = {DBT_VIEW_NODE_DEFORM, DBT_VIEW_CONTOUR, DBT_VIEW_CORNER_CONTOUR,
-                                        DBT_VIEW_CONTOUR_VECTOR, DBT_VIEW_BEAM_ENDS, DBT_VIEW_VECTOR_DISPLAY};
+        static const int32_t kPost[] = {DBT_POST_DEFORM, DBT_POST_CONTOUR, DBT_POST_CORNER,
+                                        DBT_POST_CONTOUR_VECTOR, DBT_POST_BEAM, DBT_POST_ARROWS};
         for (int32_t t : kPost) Db_DeleteSet(t, viewId);
         for (int32_t set = 1; set <= 2; set++) {
             int32_t key = viewId;
-            if (Db_RecordExists(DBT_VIEW_VECTOR_USED, set, viewId))
-                Db_AccessRecord(DB_OP_DELETE, DBT_VIEW_VECTOR_USED, DB_SEEK_NONE, set, &key, nullptr, 0);
+            if (Db_RecordExists(DBT_POST_VECTOR_COPY, set, viewId))
+                Db_AccessRecord(DB_OP_DELETE, DBT_POST_VECTOR_COPY, DB_SEEK_NONE, set, &key, nullptr, 0);
         }
     }
     if (free) {
@@ -59,8 +59,8 @@ void View_InvalidateCaches(int32_t viewId, bool model, bool depth, bool post, bo
         Db_DeleteSet(DBT_FREE_FACE, viewId);
     }
     if (sectionCut) {
-        Db_DeleteSet(DBT_SECTION_FACETS, viewId);
-        Db_DeleteSet(DBT_SECTION_CUT, viewId);
+        Db_DeleteSet(DBT_POST_ISO, viewId);
+        Db_DeleteSet(DBT_POST_SECTION, viewId);
         Db_DeleteSet(DBT_DEPTH_LIST, viewId);
     }
     if (gl) {

@@ -4,21 +4,14 @@
 #pragma once
 #include <cstdint>
 
+#include "core/records/post_display_tables.h"
+
 enum : int32_t {
     DBT_SURFACE_POINTS = 42,
     DBT_SURFACE_POINTS_HEAD = 43,
     DBT_DEPTH_LIST = 63,
     DBT_FREE_EDGE = 65,
     DBT_FREE_FACE = 66,
-    DBT_VIEW_NODE_DEFORM = 82,
-    DBT_VIEW_CONTOUR = 83,
-    DBT_VIEW_CORNER_CONTOUR = 84,
-    DBT_VIEW_VECTOR_USED = 85,
-    DBT_VIEW_BEAM_ENDS = 86,
-    DBT_SECTION_FACETS = 87,
-    DBT_SECTION_CUT = 88,
-    DBT_VIEW_CONTOUR_VECTOR = 100,
-    DBT_VIEW_VECTOR_DISPLAY = 102,
 };
 
 void View_InvalidateCaches(int32_t viewId, bool model, bool depth, bool post, bool free, bool sectionCut, bool gl);

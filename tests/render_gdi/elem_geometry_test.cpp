@@ -364,7 +364,7 @@ TEST_F(ElemGeometryTest, TracesGrowWithTheAnimationFrame)
     View_ScreenToModel(&ds, 40, 100, &u1, &v1);
     for (int32_t n = 1; n <= 5; n++) {
         const double p[3] = {u0 + (n - 1) * (u1 - u0), v0, 0};
-        ASSERT_TRUE(Put(GDI_DBT_TRACE_POSITIONS, n, 1, p));
+        ASSERT_TRUE(Put(DBT_POST_TRACE, n, 1, p));
     }
     view.item_color_mode[GDI_ITEM_TRACE_STYLE] = 1;  // "Animate Growth"
     view.item_color[GDI_ITEM_TRACE_STYLE] = 124;
@@ -582,15 +582,15 @@ TEST_F(ElemGeometryTest, SectionCutListsEverySolidAndPlaneThatCross)
     Begin();
     int32_t stale = 7;
     SectionCutRecord old{9, 9, {0, 0}};
-    ASSERT_TRUE(Put(DBT_SECTION_CUT, 1, stale, &old));
+    ASSERT_TRUE(Put(DBT_POST_SECTION, 1, stale, &old));
     ASSERT_TRUE(Gdi_BuildSectionCutTable(&ds));
     EXPECT_DOUBLE_EQ(view.section_normal[0], 1.0) << "the normal is normalised in the view";
     std::vector<std::pair<int32_t, int32_t>> got;
-    for (int32_t id = Db_NextId(0, DBT_SECTION_CUT, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_SECTION_CUT, DB_SEEK_NEXT, 1, id, 1)) {
+    for (int32_t id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_NEXT, 1, id, 1)) {
         SectionCutRecord r{};
         int32_t at = id;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SECTION_CUT, DB_SEEK_NONE, 1, &at, &r, sizeof r));
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POST_SECTION, DB_SEEK_NONE, 1, &at, &r, sizeof r));
         EXPECT_EQ(id, static_cast<int32_t>(got.size()) + 1) << "records numbered from 1";
         got.push_back({r.elementId, r.plane});
     }

@@ -725,7 +725,7 @@ protected:
     static bool Position(int32_t frame, int32_t node, double p[3])
     {
         int32_t at = node;
-        return Db_AccessRecord(DB_OP_READ, DBT_TRACE_POSITIONS, DB_SEEK_NONE, frame + 1, &at, p, 3 * sizeof(double));
+        return Db_AccessRecord(DB_OP_READ, DBT_POST_TRACE, DB_SEEK_NONE, frame + 1, &at, p, 3 * sizeof(double));
     }
 };
 
@@ -733,7 +733,7 @@ TEST_F(TraceTest, EveryFrameKeepsTheDeformedNodePositionsOfItsOutputSet)
 {
     double stale[3] = {7, 7, 7};
     int32_t at = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_TRACE_POSITIONS, DB_SEEK_NONE, 9, &at, stale, sizeof stale));
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POST_TRACE, DB_SEEK_NONE, 9, &at, stale, sizeof stale));
     ASSERT_TRUE(Post_PrepareViewData(&ds, &view, 0));
     EXPECT_EQ(ds.traceData, 1);
     EXPECT_EQ(view.deform_style, DEFORM_STYLE_ANIMATE_MULTISET);
