@@ -297,6 +297,31 @@ TEST_F(XyPlotTest, NothingToPlotDrawsNothing)
     EXPECT_FLOAT_EQ(Stored().xy_plot_ranges[0], 7);
 }
 
+// One point, or points with equal values, leave ranges of zero width: the plot still draws and
+// stores finite, open ranges.
+TEST_F(XyPlotTest, SinglePointAndFlatCurvesStillDraw)
+{
+    int32_t id;
+    ASSERT_TRUE(Func_InsertPoint(9, 2, 3, &id));
+    ASSERT_TRUE(Func_InsertPoint(10, 1, 5, &id));
+    ASSERT_TRUE(Func_InsertPoint(10, 1, 5, &id));
+    for (int32_t func : {9, 10}) {
+        ViewRecord v = XyView(VIEW_STYLE_XY_OF_FUNCTION);
+        v.function_id = func;
+        ShowCurve(&v, 0, 0, 0, 2, 2);
+        ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+        bool ok = false;
+        const std::vector<uint32_t> px = DrawRaster(&v, 160, 120, &ok);
+        EXPECT_TRUE(ok);
+        size_t lit = 0;
+        for (uint32_t p : px) lit += (p & 0xFFFFFF) != 0;
+        EXPECT_GT(lit, 50u) << func;
+        const ViewRecord s = Stored();
+        EXPECT_LT(s.xy_plot_ranges[4], s.xy_plot_ranges[5]) << func;
+        EXPECT_LT(s.xy_plot_ranges[6], s.xy_plot_ranges[7]) << func;
+    }
+}
+
 // The window redraw hands an XY view to the plot whatever its render setting.
 TEST_F(XyPlotTest, WindowRedrawDrawsTheXyPlot)
 {
