@@ -4,7 +4,10 @@
 // draw leaves in the view and a printer draw does not, and the window redraw handing XY views to
 // the plot. TARKO_UPDATE_REFERENCES=1 rewrites the references from the current drawing.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "core/db/db.h"
@@ -15,7 +18,10 @@
 #include "core/records/view_record.h"
 #include "core/shell.h"
 #include "loads/functions/func_points.h"
+#include "platform/gdi/dib.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/metafile.h"
+#include "platform/gdi/png_io.h"
 #include "platform/gdi/printer.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "results/output_store.h"
@@ -343,6 +349,84 @@ TEST_F(XyPlotTest, WindowRedrawDrawsTheXyPlot)
     size_t lit = 0;
     for (int i = 0; i < ww * wh; i++) lit += (p[i] & 0xFFFFFF) != 0;
     EXPECT_GT(lit, 500u) << "curve colour " << curve;
+}
+
+// The window's plot drawn as a bitmap (written and read back as a BMP file) equals the screen
+// drawing; drawn into a Windows metafile with a placeable header, an outside renderer (wmf2gd)
+// draws it in the window's proportions with the curves in their colours.
+TEST_F(XyPlotTest, BitmapAndMetafileDevicesDrawThePlot)
+{
+    PutThreeCurveModel();
+    ASSERT_TRUE(View_NewViews(1, 0, 0, "xy"));
+    HWND w = View_ActiveWindow();
+    ASSERT_NE(w, 0);
+    ViewRecord v = ThreeCurveView();
+    ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+    View_Redraw(0, true, false);
+    Win_UpdateWindow(w);
+    int ww = 0, wh = 0;
+    const uint32_t* sp = Dc_Pixels(View_WindowDC(w), &ww, &wh);
+    ASSERT_GT(ww, 100);
+    const std::vector<uint32_t> screen(sp, sp + ww * wh);
+
+    HDC raster = Dc_CreateRaster(ww, wh);
+    PatBlt(raster, 0, 0, ww, wh, BLACKNESS);
+    View_DrawWindow(w, raster, 0, 0, true, 0);  // a quick metafile request is the bitmap device
+    int bw = 0, bh = 0;
+    const uint32_t* bp = Dc_Pixels(raster, &bw, &bh);
+    std::vector<uint8_t> dib;
+    ASSERT_TRUE(Dib_Encode(bp, bw, bh, 24, BI_RGB, nullptr, 0, &dib));
+    DeleteDC(raster);
+    const std::string bmp = dir + "/xy.bmp";
+    ASSERT_TRUE(Dib_WriteFile(bmp.c_str(), dib.data(), dib.size()));
+    DibPicture pic;
+    ASSERT_TRUE(Dib_ReadFile(bmp.c_str(), &pic));
+    ASSERT_EQ(pic.width, ww);
+    ASSERT_EQ(pic.height, wh);
+    size_t differ = 0;
+    for (size_t i = 0; i < screen.size(); i++) differ += (pic.px[i] & 0xFFFFFF) != (screen[i] & 0xFFFFFF);
+    EXPECT_EQ(differ, 0u);
+
+    const std::string body = dir + "/xy_body.wmf", wmf = dir + "/xy.wmf", png = dir + "/xy_wmf.png";
+    HDC rec = CreateMetaFile(body.c_str());
+    ASSERT_NE(rec, nullptr);
+    SetMapMode(rec, MM_ANISOTROPIC);
+    SetWindowOrgEx(rec, 0, 0, nullptr);
+    SetWindowExtEx(rec, ww, wh, nullptr);
+    View_DrawWindow(w, rec, 0, 0, false, 0);
+    HMETAFILE mf = CloseMetaFile(rec);
+    ASSERT_NE(mf, nullptr);
+    DeleteMetaFile(mf);
+    PLACEABLEMETAHEADER ph{PLACEABLE_KEY, 0, 0, 0, static_cast<int16_t>(ww), static_cast<int16_t>(wh), 72, 0, 0};
+    ph.checksum = Wmf_PlaceableChecksum(&ph);
+    std::ifstream in(body, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream out(wmf, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&ph), sizeof ph);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    const std::string cmd = "/usr/bin/wmf2gd -t png -o '" + png + "' '" + wmf + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::vector<uint32_t> theirs;
+    int tw = 0, th = 0;
+    ASSERT_TRUE(Png_Read(png.c_str(), &theirs, &tw, &th));
+    // The outside renderer keeps the picture's shape within its own largest size.
+    ASSERT_GT(tw, 0);
+    ASSERT_GT(th, 0);
+    EXPECT_NEAR(static_cast<double>(tw) / th, static_cast<double>(ww) / wh, 0.02);
+    // Each curve colour shows up in the outside drawing (curve 2 as small markers only).
+    for (int32_t c : {0, 1, 2}) {
+        const uint16_t word = static_cast<uint16_t>(v.item_color[VIEW_ITEM_XY_CURVE_1 + c]);
+        const uint32_t rgb = Color_ToRgb(Color_Palette(), Color_ToDevice(0, Color_Palette(), word)) & 0xFFFFFF;
+        size_t hits = 0;
+        for (uint32_t p : theirs) {
+            const int dr = std::abs(static_cast<int>(p & 0xFF) - static_cast<int>(rgb & 0xFF));
+            const int dg = std::abs(static_cast<int>((p >> 8) & 0xFF) - static_cast<int>((rgb >> 8) & 0xFF));
+            const int db = std::abs(static_cast<int>((p >> 16) & 0xFF) - static_cast<int>((rgb >> 16) & 0xFF));
+            hits += dr < 40 && dg < 40 && db < 40;
+        }
+        EXPECT_GT(hits, 5u) << "curve " << c + 1 << " colour " << std::hex << rgb;
+    }
 }
 
 }  // namespace
