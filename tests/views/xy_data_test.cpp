@@ -17,6 +17,7 @@
 #include "loads/functions/func_points.h"
 #include "results/output_store.h"
 #include "tests/views/views_fixture.h"
+#include "tests/views/xy_vectors.h"
 #include "views/view_draw_state.h"
 #include "views/xy_data.h"
 
@@ -222,20 +223,6 @@ protected:
         n.x = x, n.y = y, n.z = z;
         ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, id, &n));
     }
-    // A nodal vector of output set `set` with the given node values, range fields finished.
-    static void PutVector(int32_t set, int32_t vectorId, const std::vector<std::pair<int32_t, float>>& values,
-                          const char* title = "V")
-    {
-        const int32_t data = Out_CreateVectorOfKind(set, vectorId, OTYPE_ANY, OUT_KIND_NODAL, title);
-        ASSERT_NE(data, 0);
-        std::vector<int32_t> ids;
-        std::vector<float> v;
-        for (const auto& [id, value] : values) ids.push_back(id), v.push_back(value);
-        ASSERT_TRUE(Out_PutIdValuePairs(static_cast<int32_t>(ids.size()), data, ids.data(), v.data()));
-        OutputVectorRecord r;
-        ASSERT_TRUE(Out_ReadVector(set, vectorId, &r));
-        ASSERT_TRUE(Out_FinishVector(set, vectorId, true, &r));
-    }
     void Curve(int32_t style, int32_t curve, int32_t set, int32_t vector, int32_t entity, float scale)
     {
         view.display_style = style;
@@ -312,7 +299,7 @@ TEST_F(XyGatherTest, ById)
     std::vector<std::pair<int32_t, float>> values;
     for (int32_t id = 30; id >= 5; id--) values.push_back({id, 0.5f * id - 3});  // written out of ID order
     values.push_back({3, static_cast<float>(OUTPUT_UNDEFINED)});  // undefined: left out
-    PutVector(set, 300001, values);
+    PutXyVector(set, 300001, OUT_KIND_NODAL, values, "V");
     Curve(VIEW_STYLE_XY_VS_ID, 2, set, 300001, 0, 1.0f);
 
     const std::vector<Point> all = Gather(2, 3);
@@ -361,7 +348,7 @@ TEST_F(XyGatherTest, ByIdWithinTheViewGroup)
     const int32_t set = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "S");
     std::vector<std::pair<int32_t, float>> values;
     for (int32_t id = 1; id <= 10; id++) values.push_back({id, static_cast<float>(id)});
-    PutVector(set, 300001, values);
+    PutXyVector(set, 300001, OUT_KIND_NODAL, values, "V");
     Curve(VIEW_STYLE_XY_VS_ID, 0, set, 300001, 0, 1.0f);
     GroupRecord g{};
     g.listSet[7] = 40;
@@ -380,7 +367,7 @@ TEST_F(XyGatherTest, BySetWithANegativeFactor)
     int32_t sets[5];
     for (int32_t k = 0; k < 5; k++) {
         sets[k] = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0.25 * (k + 1), "S");
-        PutVector(sets[k], 300001, {{17, 2.0f * k + 1}, {18, 100}});
+        PutXyVector(sets[k], 300001, OUT_KIND_NODAL, {{17, 2.0f * k + 1}, {18, 100}}, "V");
     }
     Curve(VIEW_STYLE_XY_VS_SET, 1, 0, 300001, 17, -1.0f);
     std::vector<Point> got = Gather(1, 2);
@@ -422,7 +409,7 @@ TEST_F(XyGatherTest, SetsWithGapsGiveOnePointEach)
         OutputSetRecord s{};
         std::strcpy(s.title, "S");
         ASSERT_TRUE(Put(DBT_OUTPUT_SET, SET_MAIN, id, &s));
-        PutVector(id, 300001, {{4, static_cast<float>(id * id)}});
+        PutXyVector(id, 300001, OUT_KIND_NODAL, {{4, static_cast<float>(id * id)}}, "V");
     }
     Curve(VIEW_STYLE_XY_VS_SET, 0, 0, 300001, 4, 1.0f);
     const std::vector<Point> got = Gather(0, 1);
@@ -443,7 +430,7 @@ TEST_F(XyGatherTest, ByPositionSortsByXThenY)
     PutNode(3, 0, 1, 0);
     PutNode(4, 0, 5, 0);
     const int32_t set = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "S");
-    PutVector(set, 300001, {{1, 10}, {2, 30}, {3, 20}, {4, -5}});
+    PutXyVector(set, 300001, OUT_KIND_NODAL, {{1, 10}, {2, 30}, {3, 20}, {4, -5}}, "V");
     Curve(VIEW_STYLE_XY_VS_POSITION, 0, set, 300001, 0, 1.0f);
     view.xy_position_axis = 1;  // Y
     const std::vector<Point> got = Gather(0, 1);

@@ -27,6 +27,7 @@
 #include "results/output_store.h"
 #include "tests/render_gdi/picture_compare.h"
 #include "tests/views/views_fixture.h"
+#include "tests/views/xy_vectors.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
 #include "views/view_redraw.h"
@@ -64,16 +65,6 @@ protected:
         View_DrawReset();
         ViewsTest::TearDown();
     }
-    static void PutVector(int32_t set, int32_t vectorId, int32_t kind, const std::vector<std::pair<int32_t, float>>& values,
-                          const char* title)
-    {
-        const int32_t data = Out_CreateVectorOfKind(set, vectorId, OTYPE_ANY, kind, title);
-        ASSERT_NE(data, 0);
-        for (const auto& [id, value] : values) ASSERT_TRUE(Out_PutIdValuePairs(1, data, &id, &value));
-        OutputVectorRecord r;
-        ASSERT_TRUE(Out_ReadVector(set, vectorId, &r));
-        ASSERT_TRUE(Out_FinishVector(set, vectorId, true, &r));
-    }
     // Twelve nodes, output set 1 with two nodal vectors, output set 2 with one.
     static void PutThreeCurveModel()
     {
@@ -90,9 +81,9 @@ protected:
             b.push_back({id, static_cast<float>(id - 6)});
             c.push_back({id, static_cast<float>(0.1 * id * id - 5)});
         }
-        PutVector(1, 300001, OUT_KIND_NODAL, a, "Deflection");
-        PutVector(1, 300002, OUT_KIND_NODAL, b, "Slope");
-        PutVector(2, 300001, OUT_KIND_NODAL, c, "Deflection");
+        PutXyVector(1, 300001, OUT_KIND_NODAL, a, "Deflection");
+        PutXyVector(1, 300002, OUT_KIND_NODAL, b, "Slope");
+        PutXyVector(2, 300001, OUT_KIND_NODAL, c, "Deflection");
     }
     static ViewRecord XyView(int32_t style)
     {
@@ -182,7 +173,7 @@ TEST_F(XyPlotTest, SemiLogAndLogLogPlots)
     const float values[] = {2, 40, 0, 3000, 70000, 9e5f};
     for (int32_t k = 0; k < 6; k++) {
         const int32_t set = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0.5 * (k + 1), "T");
-        PutVector(set, 300001, OUT_KIND_ELEMENTAL, {{3, values[k]}}, "Stress");
+        PutXyVector(set, 300001, OUT_KIND_ELEMENTAL, {{3, values[k]}}, "Stress");
     }
     ViewRecord v = XyView(VIEW_STYLE_XY_VS_SET_VALUE);
     std::strcpy(v.xy_title, "Stress in element 3");
@@ -244,9 +235,9 @@ TEST_F(XyPlotTest, LegendLinesAndAxisTitles)
 {
     ASSERT_EQ(Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "Static"), 1);
     for (int32_t k = 2; k <= 5; k++) Out_CreateSet(0, OSRC_THIS_PROGRAM, k, "");
-    PutVector(5, 1, OUT_KIND_NODAL, {{17, 1}}, "Total Translation");
-    PutVector(5, 2000001, OUT_KIND_NODAL, {{17, 1}}, "Mode");
-    PutVector(1, 7, OUT_KIND_ELEMENTAL, {{17, 1}}, "");
+    PutXyVector(5, 1, OUT_KIND_NODAL, {{17, 1}}, "Total Translation");
+    PutXyVector(5, 2000001, OUT_KIND_NODAL, {{17, 1}}, "Mode");
+    PutXyVector(1, 7, OUT_KIND_ELEMENTAL, {{17, 1}}, "");
     ViewRecord v = XyView(VIEW_STYLE_XY_VS_ID);
     ViewDrawState ds{};
     ds.view = &v;
