@@ -15,6 +15,7 @@
 #include "views/view_post_hooks.h"
 #include "views/view_record_ops.h"
 #include "views/view_renderer.h"
+#include "views/xy_draw.h"
 #include "views/view_windows.h"
 
 namespace {
@@ -129,7 +130,7 @@ bool RunRenderer(HWND window, ViewDrawState* ds)
     case VIEW_STYLE_QUICK_HIDDEN:
     case VIEW_STYLE_FULL_HIDDEN: return call(r.hiddenLine);
     case VIEW_STYLE_FREE_FACE: return call(r.freeFace);
-    default: return call(r.xyPlot);
+    default: return View_DrawXyPlot(window, ds);  // the XY styles, on every device
     }
 }
 

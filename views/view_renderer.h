@@ -10,11 +10,10 @@ struct ViewDrawState;
 struct ViewRendererEntries {
     bool (*wireframe)(HWND window, ViewDrawState* ds);
     // The renderers of the other styles: hidden line (also isosurfaces and section cuts), free
-    // edges, free faces and XY plots.
+    // edges and free faces. XY plots are drawn by the views themselves (views/xy_draw.h).
     bool (*hiddenLine)(HWND window, ViewDrawState* ds);
     bool (*freeEdge)(HWND window, ViewDrawState* ds);
     bool (*freeFace)(HWND window, ViewDrawState* ds);
-    bool (*xyPlot)(HWND window, ViewDrawState* ds);
     bool (*viewAxes)(HWND window, ViewDrawState* ds);
     void (*line)(ViewDrawState* ds, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t color, int32_t style);
     void (*line3D)(ViewDrawState* ds, double u0, double v0, double w0, double u1, double v1, double w1,

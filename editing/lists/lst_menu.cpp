@@ -12,6 +12,7 @@
 #include "editing/lists/lst_texts.h"
 #include "editing/lists/lst_views.h"
 #include "editing/lists/lst_volumes.h"
+#include "editing/lists/lst_xy_data.h"
 
 bool Lst_RunMenuCommand(int32_t id, HWND owner)
 {
@@ -35,6 +36,7 @@ bool Lst_RunMenuCommand(int32_t id, HWND owner)
     case 1571: Lst_ViewsCmd(); return true;
     case 1572: Lst_ModelInfoCmd(); return true;  // the row keeps its older handler name
     case 1573: Lst_DestinationCmd(owner); return true;
+    case 1577: Lst_XYDataCmd(); return true;
     default: return false;
     }
 }
