@@ -50,7 +50,7 @@ intptr_t DirectionDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
-            s_direction.choice = static_cast<uint8_t>(Dlg_GetRadio(dlg, IDC_REVERSE, IDC_ALIGN, IDC_REVERSE) - IDC_REVERSE);
+            s_direction.choice = static_cast<uint8_t>(Dlg_GetRadio(dlg, IDC_REVERSE, IDC_ALIGN, 0));
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);

@@ -93,9 +93,9 @@ intptr_t OrientationDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
-            const int32_t m = Dlg_GetRadio(dlg, IDC_NODE, IDC_PERPENDICULAR, IDC_VECTOR) - IDC_NODE;
+            const int32_t m = Dlg_GetRadio(dlg, IDC_NODE, IDC_PERPENDICULAR, MOD_ORIENT_VECTOR);
             int32_t node = 0;
-            if (m != MOD_ORIENT_NODE || Dlg_GetEntityId(1, DBT_NODE, SET_MAIN, dlg, IDC_NODE_ID, &node)) {
+            if (m != MOD_ORIENT_NODE || Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_NODE_ID, &node)) {
                 s_line.method = m;
                 s_line.node = node;
                 Win_EndDialog(dlg, IDOK);

@@ -167,7 +167,7 @@ intptr_t LoadOnDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
-            s_phase.entityChoice = Dlg_GetRadio(dlg, IDC_NODE, IDC_SURFACE, IDC_NODE) - IDC_NODE;
+            s_phase.entityChoice = Dlg_GetRadio(dlg, IDC_NODE, IDC_SURFACE, 0);
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);

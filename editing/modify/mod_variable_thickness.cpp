@@ -111,8 +111,8 @@ bool ReadDialog(HWND dlg)
     if (!Dlg_IsBlank(dlg, IDC_MAX) && !Dlg_GetRealInRange(p.minimum + 1e-15, BIG, dlg, IDC_MAX, &p.maximum)) return false;
     if (Dlg_IsBlank(dlg, IDC_MAX)) p.maximum = BIG;
     if (p.betweenNodes) {
-        if (!Dlg_GetEntityId(1, DBT_NODE, SET_MAIN, dlg, IDC_FROM, &p.fromNode) ||
-            !Dlg_GetEntityId(1, DBT_NODE, SET_MAIN, dlg, IDC_TO, &p.toNode) ||
+        if (!Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_FROM, &p.fromNode) ||
+            !Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_TO, &p.toNode) ||
             !Dlg_GetRealNonZero(dlg, IDC_FROM_VALUE, &p.fromValue) || !Dlg_GetRealNonZero(dlg, IDC_TO_VALUE, &p.toValue))
             return false;
     } else {
