@@ -6,10 +6,13 @@
 #include <cmath>
 #include <string>
 
+#include "core/lists/entity_store.h"
 #include "core/model_header.h"
+#include "core/records/curve_record.h"
 #include "core/records/csys_record.h"
 #include "core/records/element_ops_records.h"
 #include "core/records/property_record.h"
+#include "editing/modify/mod_update_curves.h"
 #include "editing/modify/mod_update_elements.h"
 #include "editing/modify/mod_update_frame.h"
 #include "editing/modify/mod_update_line.h"
@@ -17,6 +20,7 @@
 #include "editing/modify/mod_update_refs.h"
 #include "editing/modify/mod_variable_thickness.h"
 #include "entities/elements/elem_beam_orientation.h"
+#include "geometry/spline_math.h"
 #include "tests/editing/elemops/elemops_fixture.h"
 
 namespace {
@@ -249,6 +253,50 @@ TEST_F(ElemOpsTest, CornerThicknessesBecomeOnePropertyPerCombination)
     const double expected[4] = {1.0, 1.1, 2.1, 2.0};
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(p.value[k], expected[k], 1e-9) << k;
     Mod_EndUpdate();
+    EXPECT_EQ(Problems(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ElemOpsTest, CurveReversalAndSplineOrderRefuseWhatTheyCannotDo)
+{
+    Load("point 1 0 0 0\npoint 2 2 0 0\npoint 3 2 2 0\npoint 4 0 2 0\npoint 5 5 0 0\npoint 6 6 0 0\n"
+         "point 7 7 1 0\npoint 8 8 0 0\n"
+         "line 1 1 2\nline 2 2 3\nline 3 3 4\nline 4 4 1\nline 5 5 6\nsurface 1 0 1 2 3 4\n");
+    // A cubic B-spline over points 5 to 8.
+    CurveRecord c;
+    Ent_InitCurve(&c, CURVE_BSPLINE, 0, 0, 0, 0, 0);
+    BsplineRecord b{};
+    b.order = 4;
+    b.count = 4;
+    for (int i = 0; i < 4; ++i) b.point[i] = 5 + i;
+    Spline_UniformKnots(true, &b);
+    ASSERT_TRUE(Ent_StoreCurve(6, &c, &b, false));
+
+    const int32_t curves[] = {1, 5, 6};
+    EXPECT_EQ(Mod_ReverseCurves(curves, 3), 2);   // line 1 bounds the surface
+    EXPECT_NE(LastLine().find("Curve 1. Curves can only be reversed"), std::string::npos);
+    CurveRecord line{};
+    int32_t key = 5;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &key, &line, sizeof line));
+    EXPECT_EQ(line.point[0], 6);
+    BsplineRecord reversed{};
+    key = 6;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ENGINE_CURVE, 0, SET_MAIN, &key, &reversed, sizeof reversed));
+    EXPECT_EQ(reversed.point[0], 8);
+
+    const int32_t spline[] = {6, 5};
+    EXPECT_EQ(Mod_SetSplineOrder(spline, 2, 5), 1);   // the line has no B-spline
+    EXPECT_NE(LastLine().find("Set to 4 for Curve 6"), std::string::npos) << LastLine();
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ENGINE_CURVE, 0, SET_MAIN, &key, &reversed, sizeof reversed));
+    EXPECT_EQ(reversed.order, 4);
+    EXPECT_EQ(Mod_SetSplineOrder(spline, 1, 3), 1);
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ENGINE_CURVE, 0, SET_MAIN, &key, &reversed, sizeof reversed));
+    EXPECT_EQ(reversed.order, 3);
+    EXPECT_EQ(reversed.knot[0], 0.0);
+    EXPECT_EQ(reversed.knot[6], 1.0);
     EXPECT_EQ(Problems(), "");
 }
 
