@@ -25,30 +25,6 @@ constexpr OrderStep kSteps[] = {
     {TOPO_WEDGE6, TOPO_WEDGE15, 8}, {TOPO_BRICK8, TOPO_BRICK20, 8},
 };
 
-// The corner pairs of a linear topology's edges in the order their midside slots are filled.
-struct EdgeSlots {
-    int8_t a, b, slot;
-};
-constexpr EdgeSlots kTria[] = {{0, 1, 4}, {1, 2, 5}, {2, 0, 6}};
-constexpr EdgeSlots kQuad[] = {{0, 1, 4}, {1, 2, 5}, {2, 3, 6}, {3, 0, 7}};
-constexpr EdgeSlots kTetra[] = {{0, 1, 8}, {1, 2, 9}, {2, 0, 10}, {0, 4, 12}, {1, 4, 13}, {2, 4, 14}};
-constexpr EdgeSlots kWedge[] = {{0, 1, 8},  {1, 2, 9},  {2, 0, 10}, {0, 4, 12}, {1, 5, 13},
-                                {2, 6, 14}, {4, 5, 16}, {5, 6, 17}, {6, 4, 18}};
-constexpr EdgeSlots kBrick[] = {{0, 1, 8},  {1, 2, 9},  {2, 3, 10}, {3, 0, 11}, {0, 4, 12}, {1, 5, 13},
-                                {2, 6, 14}, {3, 7, 15}, {4, 5, 16}, {5, 6, 17}, {6, 7, 18}, {7, 4, 19}};
-
-const EdgeSlots* Edges(int32_t linear, int32_t* n)
-{
-    switch (linear) {
-    case TOPO_TRIA3: *n = 3; return kTria;
-    case TOPO_QUAD4: *n = 4; return kQuad;
-    case TOPO_TETRA4: *n = 6; return kTetra;
-    case TOPO_WEDGE6: *n = 9; return kWedge;
-    case TOPO_BRICK8: *n = 12; return kBrick;
-    default: *n = 0; return nullptr;
-    }
-}
-
 const OrderStep* StepOf(int32_t topology)
 {
     for (const OrderStep& s : kSteps)
@@ -77,8 +53,8 @@ bool ConvertOneByOne(int32_t list, bool toParabolic, bool withMidside, int32_t n
         if (toParabolic) {
             if (e.topology != s->linear) continue;
             if (withMidside) {
-                int32_t n = 0;
-                const EdgeSlots* edges = Edges(s->linear, &n);
+                int32_t n = 0, parabolic = 0;
+                const ElemLinearEdge* edges = Elem_LinearEdges(s->linear, &n, &parabolic);
                 int32_t mids[12] = {0};
                 for (int32_t k = 0; k < n; ++k)
                     if (!Elem_MidsideNodeOnEdge(newNodeList, e, e.node[edges[k].a], e.node[edges[k].b], &mids[k]))

@@ -37,38 +37,24 @@ CurveState s_curves;
 bool WriteCurve(int32_t id, CurveRecord* c) { return Mod_WriteRecord(DBT_CURVE, id, c, sizeof *c); }
 bool WriteSpline(int32_t id, BsplineRecord* b) { return Mod_WriteRecord(DBT_ENGINE_CURVE, id, b, sizeof *b); }
 
-intptr_t DivisionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+void DivisionsInit(HWND dlg)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        Dlg_InitPlacement(dlg, 2, 2);
-        Dlg_SetInt(dlg, IDC_S, s_curves.s);
-        Dlg_SetInt(dlg, IDC_T, s_curves.t);
-        Dlg_SetReal(dlg, IDC_ERROR, s_curves.error, 0, 0);
-        Dlg_RequestFocus(dlg, IDC_S);
-        return 1;
-    case WM_COMMAND: {
-        Dlg_CommandHook(dlg, msg, w, l);
-        const int32_t id = LOWORD(w);
-        if (id == IDOK) {
-            int32_t s = 0, t = 0;
-            double e = 0;
-            if (Dlg_GetIntInRange(1, 254, dlg, IDC_S, &s) && Dlg_GetIntInRange(1, 254, dlg, IDC_T, &t) &&
-                Dlg_GetRealInRange(1e-8, 100, dlg, IDC_ERROR, &e)) {
-                s_curves.s = s;
-                s_curves.t = t;
-                s_curves.error = e;
-                Win_EndDialog(dlg, IDOK);
-            }
-        } else if (id == IDCANCEL) {
-            Win_EndDialog(dlg, IDCANCEL);
-        }
-        Dlg_DefaultHandler(dlg, w, l);
-        return 1;
-    }
-    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
-    default: return 0;
-    }
+    Dlg_SetInt(dlg, IDC_S, s_curves.s);
+    Dlg_SetInt(dlg, IDC_T, s_curves.t);
+    Dlg_SetReal(dlg, IDC_ERROR, s_curves.error, 0, 0);
+}
+
+bool DivisionsOk(HWND dlg)
+{
+    int32_t s = 0, t = 0;
+    double e = 0;
+    if (!Dlg_GetIntInRange(1, 254, dlg, IDC_S, &s) || !Dlg_GetIntInRange(1, 254, dlg, IDC_T, &t) ||
+        !Dlg_GetRealInRange(1e-8, 100, dlg, IDC_ERROR, &e))
+        return false;
+    s_curves.s = s;
+    s_curves.t = t;
+    s_curves.error = e;
+    return true;
 }
 
 void ReportUpdated(int32_t count)
@@ -164,7 +150,7 @@ bool Mod_UpdateDivisionsCmd(HWND window)
     }
     s_curves.s = first.divisionsS > 0 ? first.divisionsS : 1;
     s_curves.t = first.divisionsT > 0 ? first.divisionsT : 1;
-    if (Dlg_Modal(window, IDD_DIVISIONS, DivisionsDlgProc) == IDOK)
+    if (Mod_RunDialog(window, IDD_DIVISIONS, {DivisionsInit, DivisionsOk, nullptr, IDC_S}))
         Mod_SetSurfaceDivisions(ids.data(), static_cast<int32_t>(ids.size()), s_curves.s, s_curves.t);
     Mod_EndUpdate();
     return true;

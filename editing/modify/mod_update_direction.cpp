@@ -38,29 +38,15 @@ bool IsPlanar(int32_t topology)
     return topology == TOPO_TRIA3 || topology == TOPO_TRIA6 || topology == TOPO_QUAD4 || topology == TOPO_QUAD8;
 }
 
-intptr_t DirectionDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+void DirectionInit(HWND dlg)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        Dlg_InitPlacement(dlg, 2, 2);
-        Win_CheckRadioButton(dlg, IDC_REVERSE, IDC_ALIGN, IDC_REVERSE);
-        Dlg_RequestFocus(dlg, IDC_REVERSE);
-        return 1;
-    case WM_COMMAND: {
-        Dlg_CommandHook(dlg, msg, w, l);
-        const int32_t id = LOWORD(w);
-        if (id == IDOK) {
-            s_direction.choice = static_cast<uint8_t>(Dlg_GetRadio(dlg, IDC_REVERSE, IDC_ALIGN, 0));
-            Win_EndDialog(dlg, IDOK);
-        } else if (id == IDCANCEL) {
-            Win_EndDialog(dlg, IDCANCEL);
-        }
-        Dlg_DefaultHandler(dlg, w, l);
-        return 1;
-    }
-    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
-    default: return 0;
-    }
+    Win_CheckRadioButton(dlg, IDC_REVERSE, IDC_ALIGN, IDC_REVERSE);
+}
+
+bool DirectionOk(HWND dlg)
+{
+    s_direction.choice = static_cast<uint8_t>(Dlg_GetRadio(dlg, IDC_REVERSE, IDC_ALIGN, 0));
+    return true;
 }
 
 struct ShellElement {
@@ -71,22 +57,12 @@ struct ShellElement {
     bool seen = false;
 };
 
-bool Position(int32_t id, double p[3])
-{
-    NodeRecord n;
-    if (!Mod_ReadRecord(DBT_NODE, id, &n, sizeof n)) return false;
-    p[0] = n.x;
-    p[1] = n.y;
-    p[2] = n.z;
-    return true;
-}
-
 // Six times the volume the element's face sweeps towards the origin, by its stored node order.
 double SweptVolume(const ShellElement& e)
 {
     double p[4][3];
     for (int32_t i = 0; i < e.n; ++i)
-        if (!Position(e.corners[i], p[i])) return 0;
+        if (!Mod_NodePosition(e.corners[i], p[i])) return 0;
     double v = 0;
     for (int32_t i = 1; i + 1 < e.n; ++i) {
         const double* a = p[0];
@@ -160,7 +136,7 @@ bool Mod_UpdateDirectionCmd(HWND window)
     Db_DeleteAllSets(DBT_ID_BITS);
     std::vector<int32_t> ids = Mod_SelectForUpdate(window, DBT_ELEMENT, TITLE_DIRECTION);
     s_direction.choice = 0;
-    if (ids.empty() || Dlg_Modal(window, IDD_DIRECTION, DirectionDlgProc) != IDOK) {
+    if (ids.empty() || !Mod_RunDialog(window, IDD_DIRECTION, {DirectionInit, DirectionOk, nullptr, IDC_REVERSE})) {
         Db_DeleteAllSets(DBT_ID_BITS);
         Db_DeleteSet(DBT_ID_RANGES, MOD_SELECTION);
         return true;

@@ -20,5 +20,18 @@ void Mod_EndUpdate();
 // systems 0 to 2, have no counter).
 void Mod_MoveReference(int32_t type, int32_t oldId, int32_t newId, int32_t referringKind);
 
+// The dialogs of the update commands: init fills the controls, ok reads them (false keeps the
+// dialog open), changed follows a click on control id; any may be null. True after OK.
+struct ModDialogHandlers {
+    void (*init)(HWND dlg);
+    bool (*ok)(HWND dlg);
+    void (*changed)(HWND dlg, int32_t id);
+    int32_t focus;   // the control that takes the focus at start
+};
+bool Mod_RunDialog(HWND window, int32_t dialogId, const ModDialogHandlers& handlers);
+
+// A node's global position; false when it cannot be read.
+bool Mod_NodePosition(int32_t node, double p[3]);
+
 bool Mod_ReadRecord(int32_t type, int32_t id, void* record, int32_t size);
 bool Mod_WriteRecord(int32_t type, int32_t id, void* record, int32_t size);

@@ -53,16 +53,6 @@ bool Oriented(int32_t type)
 
 bool HasOffsets(int32_t type) { return type == ELEM_BAR || type == ELEM_BEAM || type == ELEM_CURVED_BEAM; }
 
-bool Position(int32_t id, double p[3])
-{
-    NodeRecord n;
-    if (!Mod_ReadRecord(DBT_NODE, id, &n, sizeof n)) return false;
-    p[0] = n.x;
-    p[1] = n.y;
-    p[2] = n.z;
-    return true;
-}
-
 void NotUpdated(int32_t id)
 {
     Msg_Print(MSGF_WARNING, MSG_NOT_UPDATED, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id));
@@ -78,39 +68,28 @@ void OrientationEnable(HWND dlg)
     Dlg_Enable(dlg, IDC_NODE_ID, Win_IsDlgButtonChecked(dlg, IDC_NODE) != 0);
 }
 
-intptr_t OrientationDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+void OrientationInit(HWND dlg)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        Dlg_InitPlacement(dlg, 2, 2);
-        Win_CheckRadioButton(dlg, IDC_NODE, IDC_PERPENDICULAR, s_line.node != 0 ? IDC_NODE : IDC_VECTOR);
-        if (s_line.node != 0) Dlg_SetInt(dlg, IDC_NODE_ID, s_line.node);
-        Dlg_Enable(dlg, IDC_EQUIVALENT, s_line.interactive);
-        OrientationEnable(dlg);
-        Dlg_RequestFocus(dlg, s_line.node != 0 ? IDC_NODE_ID : IDC_VECTOR);
-        return 1;
-    case WM_COMMAND: {
-        Dlg_CommandHook(dlg, msg, w, l);
-        const int32_t id = LOWORD(w);
-        if (id == IDOK) {
-            const int32_t m = Dlg_GetRadio(dlg, IDC_NODE, IDC_PERPENDICULAR, MOD_ORIENT_VECTOR);
-            int32_t node = 0;
-            if (m != MOD_ORIENT_NODE || Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_NODE_ID, &node)) {
-                s_line.method = m;
-                s_line.node = node;
-                Win_EndDialog(dlg, IDOK);
-            }
-        } else if (id == IDCANCEL) {
-            Win_EndDialog(dlg, IDCANCEL);
-        } else if (id >= IDC_NODE && id <= IDC_PERPENDICULAR) {
-            OrientationEnable(dlg);
-        }
-        Dlg_DefaultHandler(dlg, w, l);
-        return 1;
-    }
-    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
-    default: return 0;
-    }
+    Win_CheckRadioButton(dlg, IDC_NODE, IDC_PERPENDICULAR, s_line.node != 0 ? IDC_NODE : IDC_VECTOR);
+    if (s_line.node != 0) Dlg_SetInt(dlg, IDC_NODE_ID, s_line.node);
+    Dlg_Enable(dlg, IDC_EQUIVALENT, s_line.interactive);
+    OrientationEnable(dlg);
+    if (s_line.node != 0) Dlg_RequestFocus(dlg, IDC_NODE_ID);
+}
+
+bool OrientationOk(HWND dlg)
+{
+    const int32_t m = Dlg_GetRadio(dlg, IDC_NODE, IDC_PERPENDICULAR, MOD_ORIENT_VECTOR);
+    int32_t node = 0;
+    if (m == MOD_ORIENT_NODE && !Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_NODE_ID, &node)) return false;
+    s_line.method = m;
+    s_line.node = node;
+    return true;
+}
+
+void OrientationChanged(HWND dlg, int32_t id)
+{
+    if (id >= IDC_NODE && id <= IDC_PERPENDICULAR) OrientationEnable(dlg);
 }
 
 void OffsetsEnable(HWND dlg)
@@ -126,64 +105,37 @@ void OffsetsEnable(HWND dlg)
     Dlg_Enable(dlg, IDC_REMOVE_B, !radial);
 }
 
-intptr_t OffsetsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+void OffsetsInit(HWND dlg)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        Dlg_InitPlacement(dlg, 2, 2);
-        for (int32_t k = 0; k < 6; ++k) Win_CheckDlgButton(dlg, IDC_END_A + k, k < 2 ? 1 : 0);
-        OffsetsEnable(dlg);
-        Dlg_RequestFocus(dlg, IDC_END_A);
-        return 1;
-    case WM_COMMAND: {
-        Dlg_CommandHook(dlg, msg, w, l);
-        const int32_t id = LOWORD(w);
-        if (id == IDOK) {
-            bool f[6];
-            for (int32_t k = 0; k < 6; ++k) f[k] = Win_IsDlgButtonChecked(dlg, IDC_END_A + k) != 0;
-            double value = 0;
-            if (!f[3] || Dlg_GetReal(dlg, IDC_RADIAL_VALUE, &value)) {
-                std::memcpy(s_line.flag, f, sizeof f);
-                s_line.radial = value;
-                Win_EndDialog(dlg, IDOK);
-            }
-        } else if (id == IDCANCEL) {
-            Win_EndDialog(dlg, IDCANCEL);
-        } else if (id >= IDC_END_A && id <= IDC_REMOVE_B) {
-            OffsetsEnable(dlg);
-        }
-        Dlg_DefaultHandler(dlg, w, l);
-        return 1;
-    }
-    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
-    default: return 0;
-    }
+    for (int32_t k = 0; k < 6; ++k) Win_CheckDlgButton(dlg, IDC_END_A + k, k < 2 ? 1 : 0);
+    OffsetsEnable(dlg);
 }
 
-intptr_t ReleasesDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+bool OffsetsOk(HWND dlg)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        Dlg_InitPlacement(dlg, 2, 2);
-        for (int32_t k = 0; k < 12; ++k) Win_CheckDlgButton(dlg, IDC_FIRST_RELEASE + k, s_line.release[k] ? 1 : 0);
-        Dlg_RequestFocus(dlg, IDC_FIRST_RELEASE);
-        return 1;
-    case WM_COMMAND: {
-        Dlg_CommandHook(dlg, msg, w, l);
-        const int32_t id = LOWORD(w);
-        if (id == IDOK) {
-            for (int32_t k = 0; k < 12; ++k)
-                s_line.release[k] = Win_IsDlgButtonChecked(dlg, IDC_FIRST_RELEASE + k) ? 1 : 0;
-            Win_EndDialog(dlg, IDOK);
-        } else if (id == IDCANCEL) {
-            Win_EndDialog(dlg, IDCANCEL);
-        }
-        Dlg_DefaultHandler(dlg, w, l);
-        return 1;
-    }
-    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
-    default: return 0;
-    }
+    bool f[6];
+    for (int32_t k = 0; k < 6; ++k) f[k] = Win_IsDlgButtonChecked(dlg, IDC_END_A + k) != 0;
+    double value = 0;
+    if (f[3] && !Dlg_GetReal(dlg, IDC_RADIAL_VALUE, &value)) return false;
+    std::memcpy(s_line.flag, f, sizeof f);
+    s_line.radial = value;
+    return true;
+}
+
+void OffsetsChanged(HWND dlg, int32_t id)
+{
+    if (id >= IDC_END_A && id <= IDC_REMOVE_B) OffsetsEnable(dlg);
+}
+
+void ReleasesInit(HWND dlg)
+{
+    for (int32_t k = 0; k < 12; ++k) Win_CheckDlgButton(dlg, IDC_FIRST_RELEASE + k, s_line.release[k] ? 1 : 0);
+}
+
+bool ReleasesOk(HWND dlg)
+{
+    for (int32_t k = 0; k < 12; ++k) s_line.release[k] = Win_IsDlgButtonChecked(dlg, IDC_FIRST_RELEASE + k) ? 1 : 0;
+    return true;
 }
 
 void DefaultAll(const std::vector<int32_t>& ids)
@@ -201,7 +153,7 @@ void DefaultAll(const std::vector<int32_t>& ids)
 bool AskOffset(HWND window, int32_t title, int32_t baseNode, double out[3])
 {
     double base[3] = {0, 0, 0}, dir[3] = {1, 0, 0}, length = 1;
-    if (baseNode != 0) Position(baseNode, base);
+    if (baseNode != 0) Mod_NodePosition(baseNode, base);
     if (!Dlg_DefineVector(window, title, false, &length, base, dir)) return false;
     for (int i = 0; i < 3; ++i) out[i] = dir[i] * length;
     return true;
@@ -225,14 +177,14 @@ bool Mod_OrientLineElement(ElementRecord* e, int32_t method, int32_t node, const
     }
     if (e->orientNode != 0) {
         double o[3], a[3];
-        if (Position(e->orientNode, o) && Position(e->node[0], a))
+        if (Mod_NodePosition(e->orientNode, o) && Mod_NodePosition(e->node[0], a))
             for (int i = 0; i < 3; ++i) e->orient[i] = o[i] - a[i];
         e->orientNode = 0;
     }
     if (method == MOD_ORIENT_PERPENDICULAR) {
         double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
-        Position(e->node[0], a);
-        Position(e->node[1], b);
+        Mod_NodePosition(e->node[0], a);
+        Mod_NodePosition(e->node[1], b);
         const double ax[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
         const double* v = e->orient;
         const double c[3] = {ax[1] * v[2] - ax[2] * v[1], ax[2] * v[0] - ax[0] * v[2], ax[0] * v[1] - ax[1] * v[0]};
@@ -259,7 +211,7 @@ bool Mod_UpdateOrientationCmd(HWND window, int32_t flag, int32_t list)
     bool ok = Mod_ReadRecord(DBT_ELEMENT, ids.front(), &first, sizeof first);
     if (ok) {
         s_line.node = first.orientNode;
-        ok = Dlg_Modal(window, IDD_ORIENTATION, OrientationDlgProc) == IDOK;
+        ok = Mod_RunDialog(window, IDD_ORIENTATION, {OrientationInit, OrientationOk, OrientationChanged, IDC_VECTOR});
     }
     double vector[3] = {0, 0, 1};
     if (ok && s_line.method == MOD_ORIENT_VECTOR) {
@@ -313,7 +265,7 @@ bool Mod_UpdateOffsetsCmd(HWND window)
     }
     ElementRecord first;
     if (keep.empty() || !Mod_ReadRecord(DBT_ELEMENT, keep.front(), &first, sizeof first) ||
-        Dlg_Modal(window, IDD_OFFSETS, OffsetsDlgProc) != IDOK) {
+        !Mod_RunDialog(window, IDD_OFFSETS, {OffsetsInit, OffsetsOk, OffsetsChanged, IDC_END_A})) {
         Mod_EndUpdate();
         return false;
     }
@@ -339,7 +291,7 @@ bool Mod_UpdateOffsetsCmd(HWND window)
             double* off[2] = {e.offsetA, e.offsetB};
             for (int32_t end = 0; end < 2; ++end) {
                 double p[3];
-                if (!Position(e.node[end], p)) continue;
+                if (!Mod_NodePosition(e.node[end], p)) continue;
                 double d[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
                 const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
                 for (int i = 0; i < 3; ++i) off[end][i] = len > 0 ? d[i] / len * s_line.radial : 0.0;
@@ -375,7 +327,7 @@ bool Mod_UpdateReleasesCmd(HWND window)
     }
     std::memcpy(s_line.release, e.releaseA, 6);
     std::memcpy(s_line.release + 6, e.releaseB, 6);
-    if (Dlg_Modal(window, IDD_RELEASES, ReleasesDlgProc) == IDOK)
+    if (Mod_RunDialog(window, IDD_RELEASES, {ReleasesInit, ReleasesOk, nullptr, IDC_FIRST_RELEASE}))
         for (int32_t id : ids) {
             if (!Mod_ReadRecord(DBT_ELEMENT, id, &e, sizeof e)) continue;
             if (e.elemType != ELEM_BAR && e.elemType != ELEM_BEAM) continue;

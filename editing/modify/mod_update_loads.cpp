@@ -155,57 +155,25 @@ bool PhaseKind(int32_t k, int32_t entityType, bool thermal)
     }
 }
 
-intptr_t LoadOnDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+void LoadOnInit(HWND dlg)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        Dlg_InitPlacement(dlg, 2, 2);
-        Win_CheckRadioButton(dlg, IDC_NODE, IDC_SURFACE, IDC_NODE);
-        Dlg_RequestFocus(dlg, IDC_NODE);
-        return 1;
-    case WM_COMMAND: {
-        Dlg_CommandHook(dlg, msg, w, l);
-        const int32_t id = LOWORD(w);
-        if (id == IDOK) {
-            s_phase.entityChoice = Dlg_GetRadio(dlg, IDC_NODE, IDC_SURFACE, 0);
-            Win_EndDialog(dlg, IDOK);
-        } else if (id == IDCANCEL) {
-            Win_EndDialog(dlg, IDCANCEL);
-        }
-        Dlg_DefaultHandler(dlg, w, l);
-        return 1;
-    }
-    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
-    default: return 0;
-    }
+    Win_CheckRadioButton(dlg, IDC_NODE, IDC_SURFACE, IDC_NODE);
 }
 
-intptr_t ValueDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+bool LoadOnOk(HWND dlg)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        Dlg_InitPlacement(dlg, 2, 2);
-        Dlg_SetReal(dlg, IDC_VALUE, s_phase.phase, 0, 0);
-        Dlg_RequestFocus(dlg, IDC_VALUE);
-        return 1;
-    case WM_COMMAND: {
-        Dlg_CommandHook(dlg, msg, w, l);
-        const int32_t id = LOWORD(w);
-        if (id == IDOK) {
-            double v = 0;
-            if (Dlg_GetReal(dlg, IDC_VALUE, &v)) {
-                s_phase.phase = v;
-                Win_EndDialog(dlg, IDOK);
-            }
-        } else if (id == IDCANCEL) {
-            Win_EndDialog(dlg, IDCANCEL);
-        }
-        Dlg_DefaultHandler(dlg, w, l);
-        return 1;
-    }
-    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
-    default: return 0;
-    }
+    s_phase.entityChoice = Dlg_GetRadio(dlg, IDC_NODE, IDC_SURFACE, 0);
+    return true;
+}
+
+void ValueInit(HWND dlg)
+{
+    Dlg_SetReal(dlg, IDC_VALUE, s_phase.phase, 0, 0);
+}
+
+bool ValueOk(HWND dlg)
+{
+    return Dlg_GetReal(dlg, IDC_VALUE, &s_phase.phase);
 }
 
 void ReportSkipped(bool skipped)
@@ -321,7 +289,7 @@ bool Mod_SetLoadPhase(int32_t entityType, double phase, bool thermal)
 
 bool Mod_UpdateLoadPhaseCmd(HWND window)
 {
-    if (Dlg_Modal(window, IDD_LOAD_ON, LoadOnDlgProc) != IDOK) return true;
+    if (!Mod_RunDialog(window, IDD_LOAD_ON, {LoadOnInit, LoadOnOk, nullptr, IDC_NODE})) return true;
     static const int32_t kTypes[] = {DBT_NODE, DBT_ELEMENT, DBT_POINT, DBT_CURVE, DBT_SURFACE};
     const int32_t entityType = kTypes[s_phase.entityChoice];
     if (Mod_SelectForUpdate(window, entityType, TITLE_PHASE).empty()) {
@@ -329,7 +297,7 @@ bool Mod_UpdateLoadPhaseCmd(HWND window)
         return true;
     }
     s_phase.phase = 0;
-    if (Dlg_Modal(window, IDD_VALUE, ValueDlgProc) != IDOK) {
+    if (!Mod_RunDialog(window, IDD_VALUE, {ValueInit, ValueOk, nullptr, IDC_VALUE})) {
         Mod_EndUpdate();
         return false;
     }
@@ -338,62 +306,74 @@ bool Mod_UpdateLoadPhaseCmd(HWND window)
     return true;
 }
 
-bool Mod_ScaleLoadCmd(HWND window)
+namespace {
+
+// One pass of a load update: the value or function slot it changes and the question that offers
+// it (0: none).
+struct LoadPass {
+    int32_t index, question;
+};
+
+// Chooses the loads, then runs each pass the user accepts; apply asks its own value and changes the
+// loads (false when a record cannot be written back, which ends the command).
+template <typename Apply>
+bool RunLoadPasses(HWND window, LoadTypeMask hidden, std::vector<LoadPass> (*passesOf)(int32_t kind), Apply apply)
 {
     int32_t kind = 0, entityType = 0;
-    if (!ChooseLoads(window, HIDE_SCALE, &kind, &entityType)) {
+    if (!ChooseLoads(window, hidden, &kind, &entityType)) {
         Mod_EndUpdate();
         return true;
     }
-    struct Pass {
-        int32_t value, question;
-    };
-    std::vector<Pass> passes;
-    if (kind == 44) passes = {{0, 15169}, {1, 15170}, {2, 15171}};
-    else if (kind == 45) passes = {{0, 15172}, {2, 15171}};
-    else if (kind == 46) passes = {{0, 15173}, {1, 15170}, {2, 15171}, {3, 15174}};
-    else passes = {{-1, 0}};
     bool ok = true;
-    for (const Pass& p : passes) {
+    for (const LoadPass& p : passesOf(kind)) {
         if (p.question != 0 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, p.question) != 1) continue;
-        double m = 1, a = 0;
-        if (!Dlg_EnterTwoReals(window, TITLE_SCALE, LABEL_MULTIPLY, &m, LABEL_ADD, &a)) continue;
-        bool skipped = false;
-        ok = Mod_ScaleLoads(kind, entityType, p.value, m, a, &skipped);
-        ReportSkipped(skipped);
+        bool skipped = false, asked = false;
+        ok = apply(kind, entityType, p.index, &asked, &skipped);
+        if (asked) ReportSkipped(skipped);
         if (!ok) break;
     }
     Mod_EndUpdate();
     return ok;
 }
 
+std::vector<LoadPass> ScalePasses(int32_t kind)
+{
+    if (kind == 44) return {{0, 15169}, {1, 15170}, {2, 15171}};
+    if (kind == 45) return {{0, 15172}, {2, 15171}};
+    if (kind == 46) return {{0, 15173}, {1, 15170}, {2, 15171}, {3, 15174}};
+    return {{-1, 0}};
+}
+
+std::vector<LoadPass> FunctionPasses(int32_t kind)
+{
+    const int32_t f = Family(kind);
+    if (f == 1 || f == 3 || f == 5 || f == 7) return {{0, 15162}, {4, 15165}};
+    if (kind == 45) return {{0, 15163}, {2, 15164}};
+    if (kind == 46) return {{0, 15166}, {1, 15167}, {2, 15164}, {3, 15168}};
+    return {{0, 0}};
+}
+
+}  // namespace
+
+bool Mod_ScaleLoadCmd(HWND window)
+{
+    return RunLoadPasses(window, HIDE_SCALE, ScalePasses,
+                         [&](int32_t kind, int32_t entityType, int32_t value, bool* asked, bool* skipped) {
+                             double m = 1, a = 0;
+                             if (!Dlg_EnterTwoReals(window, TITLE_SCALE, LABEL_MULTIPLY, &m, LABEL_ADD, &a)) return true;
+                             *asked = true;
+                             return Mod_ScaleLoads(kind, entityType, value, m, a, skipped);
+                         });
+}
+
 bool Mod_UpdateLoadFunctionsCmd(HWND window)
 {
-    int32_t kind = 0, entityType = 0;
-    if (!ChooseLoads(window, HIDE_FUNCTIONS, &kind, &entityType)) {
-        Mod_EndUpdate();
-        return true;
-    }
-    struct Pass {
-        int32_t slot, question;
-    };
-    std::vector<Pass> passes;
-    const int32_t f = Family(kind);
-    if (f == 1 || f == 3 || f == 5 || f == 7) passes = {{0, 15162}, {4, 15165}};
-    else if (kind == 45) passes = {{0, 15163}, {2, 15164}};
-    else if (kind == 46) passes = {{0, 15166}, {1, 15167}, {2, 15164}, {3, 15168}};
-    else passes = {{0, 0}};
-    bool ok = true;
-    for (const Pass& p : passes) {
-        if (p.question != 0 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, p.question) != 1) continue;
-        const int32_t function =
-            Dlg_SelectEntityOrNone(window, DBT_FUNCTION, PROMPT_FUNCTION, 0, Db_Header()->activeId[DBT_FUNCTION]);
-        if (function < 0) continue;
-        bool skipped = false;
-        ok = Mod_SetLoadFunctions(kind, entityType, p.slot, function, &skipped);
-        ReportSkipped(skipped);
-        if (!ok) break;
-    }
-    Mod_EndUpdate();
-    return ok;
+    return RunLoadPasses(window, HIDE_FUNCTIONS, FunctionPasses,
+                         [&](int32_t kind, int32_t entityType, int32_t slot, bool* asked, bool* skipped) {
+                             const int32_t function = Dlg_SelectEntityOrNone(window, DBT_FUNCTION, PROMPT_FUNCTION, 0,
+                                                                             Db_Header()->activeId[DBT_FUNCTION]);
+                             if (function < 0) return true;
+                             *asked = true;
+                             return Mod_SetLoadFunctions(kind, entityType, slot, function, skipped);
+                         });
 }

@@ -73,30 +73,15 @@ bool PropertyTakesNoMaterial(int32_t propType)
     return false;
 }
 
-intptr_t ConstraintsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+void ConstraintsInit(HWND dlg)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        Dlg_InitPlacement(dlg, 2, 2);
-        for (int32_t k = 0; k < 6; ++k) Win_CheckDlgButton(dlg, IDC_FIRST_DOF + k, s_constraints.dof[k] ? 1 : 0);
-        Dlg_RequestFocus(dlg, IDC_FIRST_DOF);
-        return 1;
-    case WM_COMMAND: {
-        Dlg_CommandHook(dlg, msg, w, l);
-        const int32_t id = LOWORD(w);
-        if (id == IDOK) {
-            for (int32_t k = 0; k < 6; ++k)
-                s_constraints.dof[k] = Win_IsDlgButtonChecked(dlg, IDC_FIRST_DOF + k) ? 1 : 0;
-            Win_EndDialog(dlg, IDOK);
-        } else if (id == IDCANCEL) {
-            Win_EndDialog(dlg, IDCANCEL);
-        }
-        Dlg_DefaultHandler(dlg, w, l);
-        return 1;
-    }
-    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
-    default: return 0;
-    }
+    for (int32_t k = 0; k < 6; ++k) Win_CheckDlgButton(dlg, IDC_FIRST_DOF + k, s_constraints.dof[k] ? 1 : 0);
+}
+
+bool ConstraintsOk(HWND dlg)
+{
+    for (int32_t k = 0; k < 6; ++k) s_constraints.dof[k] = Win_IsDlgButtonChecked(dlg, IDC_FIRST_DOF + k) ? 1 : 0;
+    return true;
 }
 
 }  // namespace
@@ -164,7 +149,7 @@ bool Mod_UpdateConstraintsCmd(HWND window)
         return false;
     }
     for (int32_t k = 0; k < 6; ++k) s_constraints.dof[k] = n.permConstraint[k] ? 1 : 0;
-    if (Dlg_Modal(window, IDD_CONSTRAINTS, ConstraintsDlgProc) == IDOK)
+    if (Mod_RunDialog(window, IDD_CONSTRAINTS, {ConstraintsInit, ConstraintsOk, nullptr, IDC_FIRST_DOF}))
         for (int32_t id : ids) {
             if (!Mod_ReadRecord(DBT_NODE, id, &n, sizeof n)) continue;
             std::memcpy(n.permConstraint, s_constraints.dof, 6);

@@ -40,16 +40,6 @@ constexpr double BIG = 9.99e30;
 
 VariableThicknessParams s_params;
 
-bool ReadNode(int32_t id, double p[3])
-{
-    NodeRecord n;
-    if (!Mod_ReadRecord(DBT_NODE, id, &n, sizeof n)) return false;
-    p[0] = n.x;
-    p[1] = n.y;
-    p[2] = n.z;
-    return true;
-}
-
 bool SetVariable(const char* name, double value)
 {
     VariableRecord v{};
@@ -150,34 +140,18 @@ void EnableFields(HWND dlg)
     Dlg_Enable(dlg, IDC_AVERAGE, !between && Win_IsDlgButtonChecked(dlg, IDC_THICK) != 0);
 }
 
-intptr_t ThicknessDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+void ThicknessInit(HWND dlg)
 {
-    switch (msg) {
-    case WM_INITDIALOG:
-        Dlg_InitPlacement(dlg, 2, 2);
-        Win_CheckRadioButton(dlg, IDC_BETWEEN, IDC_EQUATION, IDC_BETWEEN);
-        Win_CheckRadioButton(dlg, IDC_THICK, IDC_OFFSET, IDC_THICK);
-        Dlg_SetTitle(dlg, IDC_VARIABLE, s_params.variable);
-        Dlg_SetReal(dlg, IDC_TOLERANCE, 1e-8, 0, 0);
-        EnableFields(dlg);
-        Dlg_RequestFocus(dlg, IDC_FROM);
-        return 1;
-    case WM_COMMAND: {
-        Dlg_CommandHook(dlg, msg, w, l);
-        const int32_t id = LOWORD(w);
-        if (id == IDOK) {
-            if (ReadDialog(dlg)) Win_EndDialog(dlg, IDOK);
-        } else if (id == IDCANCEL) {
-            Win_EndDialog(dlg, IDCANCEL);
-        } else if (id == IDC_BETWEEN || id == IDC_EQUATION || id == IDC_THICK || id == IDC_OFFSET) {
-            EnableFields(dlg);
-        }
-        Dlg_DefaultHandler(dlg, w, l);
-        return 1;
-    }
-    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
-    default: return 0;
-    }
+    Win_CheckRadioButton(dlg, IDC_BETWEEN, IDC_EQUATION, IDC_BETWEEN);
+    Win_CheckRadioButton(dlg, IDC_THICK, IDC_OFFSET, IDC_THICK);
+    Dlg_SetTitle(dlg, IDC_VARIABLE, s_params.variable);
+    Dlg_SetReal(dlg, IDC_TOLERANCE, 1e-8, 0, 0);
+    EnableFields(dlg);
+}
+
+void ThicknessChanged(HWND dlg, int32_t id)
+{
+    if (id == IDC_BETWEEN || id == IDC_EQUATION || id == IDC_THICK || id == IDC_OFFSET) EnableFields(dlg);
 }
 
 }  // namespace
@@ -253,7 +227,7 @@ bool Mod_ApplyVariableThickness(const VariableThicknessParams& p)
     Field field{p};
     if (p.betweenNodes) {
         double to[3];
-        if (!ReadNode(p.fromNode, field.from) || !ReadNode(p.toNode, to)) return false;
+        if (!Mod_NodePosition(p.fromNode, field.from) || !Mod_NodePosition(p.toNode, to)) return false;
         double d[3] = {to[0] - field.from[0], to[1] - field.from[1], to[2] - field.from[2]};
         field.length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         if (field.length < 1e-15) {
@@ -285,7 +259,7 @@ bool Mod_ApplyVariableThickness(const VariableThicknessParams& p)
             int32_t n = 0;
             for (int32_t k = 0; k < 4; ++k) {
                 double x[3];
-                if (e.node[k] == 0 || !ReadNode(e.node[k], x)) continue;
+                if (e.node[k] == 0 || !Mod_NodePosition(e.node[k], x)) continue;
                 double v = 0;
                 if (!valueAt(x, e.node[k], &v)) continue;
                 c.value[k + 1] = v;
@@ -332,7 +306,7 @@ bool Mod_VariableThicknessCmd(HWND window)
 {
     Db_DeleteSet(DBT_CORNER_THICKNESS, 1);
     if (Mod_SelectForUpdate(window, DBT_ELEMENT, TITLE_THICKNESS).empty() ||
-        Dlg_Modal(window, IDD_THICKNESS, ThicknessDlgProc) != IDOK) {
+        !Mod_RunDialog(window, IDD_THICKNESS, {ThicknessInit, ReadDialog, ThicknessChanged, IDC_FROM})) {
         Mod_EndUpdate();
         return true;
     }

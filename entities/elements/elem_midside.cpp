@@ -27,20 +27,17 @@ namespace {
 
 constexpr int32_t MSG_KEPT_LINEAR = 29790;
 
-struct EdgeDef {
-    int8_t a, b, slot;
-};
-
-const EdgeDef kTria[] = {{0, 1, 4}, {1, 2, 5}, {2, 0, 6}};
-const EdgeDef kQuad[] = {{0, 1, 4}, {1, 2, 5}, {2, 3, 6}, {3, 0, 7}};
-const EdgeDef kTetra[] = {{0, 1, 8}, {1, 2, 9}, {2, 0, 10}, {0, 4, 12}, {1, 4, 13}, {2, 4, 14}};
-const EdgeDef kWedge[] = {{0, 1, 8},  {1, 2, 9},  {2, 0, 10}, {0, 4, 12}, {1, 5, 13},
+const ElemLinearEdge kTria[] = {{0, 1, 4}, {1, 2, 5}, {2, 0, 6}};
+const ElemLinearEdge kQuad[] = {{0, 1, 4}, {1, 2, 5}, {2, 3, 6}, {3, 0, 7}};
+const ElemLinearEdge kTetra[] = {{0, 1, 8}, {1, 2, 9}, {2, 0, 10}, {0, 4, 12}, {1, 4, 13}, {2, 4, 14}};
+const ElemLinearEdge kWedge[] = {{0, 1, 8},  {1, 2, 9},  {2, 0, 10}, {0, 4, 12}, {1, 5, 13},
                           {2, 6, 14}, {4, 5, 16}, {5, 6, 17}, {6, 4, 18}};
-const EdgeDef kBrick[] = {{0, 1, 8},  {1, 2, 9},  {2, 3, 10}, {3, 0, 11}, {0, 4, 12}, {1, 5, 13},
+const ElemLinearEdge kBrick[] = {{0, 1, 8},  {1, 2, 9},  {2, 3, 10}, {3, 0, 11}, {0, 4, 12}, {1, 5, 13},
                           {2, 6, 14}, {3, 7, 15}, {4, 5, 16}, {5, 6, 17}, {6, 7, 18}, {7, 4, 19}};
 
-// The edges of a linear topology and the parabolic topology it becomes.
-const EdgeDef* LinearEdges(int32_t topology, int32_t* count, int32_t* parabolic)
+}  // namespace
+
+const ElemLinearEdge* Elem_LinearEdges(int32_t topology, int32_t* count, int32_t* parabolic)
 {
     switch (topology) {
     case TOPO_TRIA3: *count = 3; *parabolic = TOPO_TRIA6; return kTria;
@@ -51,6 +48,8 @@ const EdgeDef* LinearEdges(int32_t topology, int32_t* count, int32_t* parabolic)
     default: *count = 0; *parabolic = topology; return nullptr;
     }
 }
+
+namespace {
 
 bool ReadNode(int32_t id, NodeRecord* n)
 {
@@ -148,7 +147,7 @@ bool Elem_CreateMidsideNodes(int32_t elementList, int32_t newNodeList, bool move
             ElementRecord e;
             if (!ReadElement(id, &e)) continue;
             int32_t count = 0, parabolic = 0;
-            const EdgeDef* def = LinearEdges(e.topology, &count, &parabolic);
+            const ElemLinearEdge* def = Elem_LinearEdges(e.topology, &count, &parabolic);
             for (int32_t k = 0; k < count; ++k) {
                 const int32_t a = e.node[def[k].a], b = e.node[def[k].b];
                 edges.push_back({std::min(a, b), std::max(a, b), 0, id, e.elemType, e.attachTo,
@@ -219,7 +218,7 @@ bool Elem_CreateMidsideNodes(int32_t elementList, int32_t newNodeList, bool move
             for (size_t k = i; k < j; ++k) complete = complete && edges[k].midside != 0;
             if (complete) {
                 int32_t count = 0, parabolic = 0;
-                LinearEdges(e.topology, &count, &parabolic);
+                Elem_LinearEdges(e.topology, &count, &parabolic);
                 e.topology = parabolic;
                 Elem_SetParabolic(&e.elemType, true);
                 for (size_t k = i; k < j; ++k) e.node[edges[k].slot] = edges[k].midside;

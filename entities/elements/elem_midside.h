@@ -17,6 +17,14 @@ struct MidsideEdgeEntry {
 };
 static_assert(sizeof(MidsideEdgeEntry) == 28);
 
+// The edges of a linear planar or solid topology in the order their midside slots are filled
+// (corner slots a and b, the midside slot), with the parabolic topology it becomes; null and 0 for
+// every other topology.
+struct ElemLinearEdge {
+    int8_t a, b, slot;
+};
+const ElemLinearEdge* Elem_LinearEdges(int32_t topology, int32_t* count, int32_t* parabolic);
+
 bool Elem_EdgeLess(const MidsideEdgeEntry& a, const MidsideEdgeEntry& b);      // lower, then higher node
 bool Elem_ElementLess(const MidsideEdgeEntry& a, const MidsideEdgeEntry& b);   // element ID
 
