@@ -22,7 +22,7 @@
 #include "core/records/surface_record.h"
 #include "core/settings.h"
 #include "editing/delete/del_delete.h"
-#include "editing/midside/elem_convert.h"
+#include "editing/modify/elem_order.h"
 #include "entities/elements/elem_store.h"
 #include "entities/entity_hooks.h"
 #include "geometry/surf_definition.h"
@@ -400,7 +400,7 @@ bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t fi
     // A parabolic planar property makes the elements parabolic.
     const int32_t type = run.elementTemplate.elemType;
     if (run.elementTemplate.property != 0 && type >= ELEM_SHEAR_PARABOLIC && type <= ELEM_SOLID_PARABOLIC && type % 2 == 0)
-        Elem_ConvertOrder(o.elementListSet, o.nodeListSet);
+        Elem_ConvertOrder(0, true, false, 0, o.elementListSet, o.nodeListSet);
 
     if (report) {
         char name[21];

@@ -4,6 +4,7 @@
 #include "editing/modify/mod_assoc.h"
 #include "editing/modify/mod_attributes.h"
 #include "editing/modify/mod_renumber.h"
+#include "editing/modify/mod_update_menu.h"
 
 namespace {
 
@@ -65,6 +66,6 @@ bool Mod_RunMenuCommand(int32_t id, HWND owner) {
     case 1520: Mod_LayerCmd(owner); return true;
     case 1526: Mod_AssociativityCmd(DBT_NODE); return true;
     case 1527: Mod_AssociativityCmd(DBT_ELEMENT); return true;
-    default: return false;
+    default: return Mod_RunUpdateCommand(id, owner);
     }
 }

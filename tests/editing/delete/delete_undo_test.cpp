@@ -24,7 +24,7 @@
 #include "editing/modify/mod_renumber.h"
 #include "editing/update/update_check.h"
 #include "platform/cfb/cfb.h"
-#include "tests/support/fixture_model.h"
+#include "tests/support/undo_model.h"
 
 namespace {
 
@@ -37,69 +37,9 @@ const char* kFixture =
     "loadset 1\nload 1 force 9 10 - -\nload 1 temperature 9 50\n"
     "constraintset 1\nconstraint 1 5 111000\n";
 
-using Dump = std::map<std::tuple<int32_t, int32_t, int32_t>, std::vector<uint8_t>>;
-
-// Every record of every model type in every set (the change log aside).
-Dump DumpAll() {
-    Dump d;
-    for (int32_t type = DBT_POINT; type <= DBT_LAST_REGISTERED; ++type) {
-        if (type == DBT_CHANGE_LOG || Db_RecordSize(type) <= 0) continue;
-        for (int32_t s = Db_NextSet(0, type, DB_SEEK_AT_OR_AFTER, 0); s >= 0 && s <= ID_MAX;
-             s = Db_NextSet(0, type, DB_SEEK_NEXT, s)) {
-            for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, s, ID_MIN, 1); !Id_IsNone(id);
-                 id = Db_NextId(0, type, DB_SEEK_NEXT, s, id, 1)) {
-                std::vector<uint8_t> b(static_cast<size_t>(Db_RecordSize(type)));
-                int32_t key = id;
-                if (Db_AccessRecord(DB_OP_READ, type, 0, s, &key, b.data(), 0)) d[{type, s, id}] = b;
-            }
-        }
-    }
-    return d;
-}
-
-class DeleteUndoTest : public ::testing::Test {
+class DeleteUndoTest : public UndoModelTest {
 protected:
-    std::string dir;
-    void SetUp() override {
-        Model_Reset();
-        Cfb_Reset();
-        Msg_Reset();
-        Msg_ResetUnattended();
-        IdList_Reset();
-        Core_ResetSettings();
-        CoreSettings& p = Core_Settings();
-        p.UseScratchFile = true;
-        p.KillScratchFile = true;
-        p.UndoLevels = 10;
-        Db_RegisterAllRecordSizes();
-        char tmpl[] = "/tmp/tarko_delundo_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(system(("mkdir -p '" + dir + "/temp'").c_str()), 0);
-        setenv("TEMP", (dir + "/temp").c_str(), 1);
-        ASSERT_EQ(BuildModelFromText(kFixture, dir + "/model.mod"), "");
-        Model_SetTitle((dir + "/model.mod").c_str(), false);
-        ASSERT_TRUE(Model_Open());
-        Db_SetTracking(true, false);
-    }
-    void TearDown() override {
-        Model_Reset();
-        Cfb_Reset();
-        Msg_Reset();
-        if (system(("rm -rf '" + dir + "'").c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
-    }
-    template <typename F>
-    static void Command(int32_t id, F handler) {
-        Journal_Close();
-        Journal_BeginCommand(id, "command");
-        handler();
-        Db_BuildDirectIndexes();
-    }
-    static bool Undo() {
-        Journal_Close();
-        Journal_BeginCommand(1101, "Undo");
-        return Journal_Undo();
-    }
+    void SetUp() override { OpenUndoModel("delundo", kFixture); }
 };
 
 TEST_F(DeleteUndoTest, EachCommandIsTakenBackWhole)
@@ -150,15 +90,7 @@ TEST_F(DeleteUndoTest, EachCommandIsTakenBackWhole)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Command(1001, [] {});
-        const Dump before = DumpAll();
-        Command(1600, c.run);
-        std::vector<std::string> problems;
-        EXPECT_TRUE(Model_CheckConsistency(&problems));
-        for (const std::string& p : problems) ADD_FAILURE() << p;
-        EXPECT_FALSE(DumpAll() == before);
-        ASSERT_TRUE(Undo());
-        EXPECT_TRUE(DumpAll() == before);
+        ExpectUndoneWhole(1600, c.run);
     }
 }
 

@@ -1,0 +1,178 @@
+// Element direction updates.
+#include "editing/modify/mod_update_direction.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/element_ops_records.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "editing/modify/mod_update_frame.h"
+#include "entities/elements/elem_reverse.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_runner.h"
+#include "input/vector_dialog.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+
+namespace {
+
+constexpr int32_t IDD_DIRECTION = 266, IDC_REVERSE = 14001, IDC_ALIGN = 14004;
+constexpr int32_t TITLE_DIRECTION = 20805, TITLE_FIRST_EDGE = 21386, MSG_NON_PLANAR = 10890;
+
+struct DirectionState {
+    uint8_t choice = 0;
+};
+DirectionState s_direction;
+
+bool IsPlanar(int32_t topology)
+{
+    return topology == TOPO_TRIA3 || topology == TOPO_TRIA6 || topology == TOPO_QUAD4 || topology == TOPO_QUAD8;
+}
+
+void DirectionInit(HWND dlg)
+{
+    Win_CheckRadioButton(dlg, IDC_REVERSE, IDC_ALIGN, IDC_REVERSE);
+}
+
+bool DirectionOk(HWND dlg)
+{
+    s_direction.choice = static_cast<uint8_t>(Dlg_GetRadio(dlg, IDC_REVERSE, IDC_ALIGN, 0));
+    return true;
+}
+
+struct ShellElement {
+    int32_t id;
+    int32_t corners[4];
+    int32_t n;
+    bool flip = false;
+    bool seen = false;
+};
+
+// Six times the volume the element's face sweeps towards the origin, by its stored node order.
+double SweptVolume(const ShellElement& e)
+{
+    double p[4][3];
+    for (int32_t i = 0; i < e.n; ++i)
+        if (!Mod_NodePosition(e.corners[i], p[i])) return 0;
+    double v = 0;
+    for (int32_t i = 1; i + 1 < e.n; ++i) {
+        const double* a = p[0];
+        const double* b = p[i];
+        const double* c = p[i + 1];
+        v += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) + a[2] * (b[0] * c[1] - b[1] * c[0]);
+    }
+    return v;
+}
+
+}  // namespace
+
+int32_t Mod_OrientShells(int32_t list, bool outward)
+{
+    std::vector<ShellElement> elems;
+    for (int32_t id : Mod_ListMembers(list)) {
+        ElementRecord e;
+        if (!Mod_ReadRecord(DBT_ELEMENT, id, &e, sizeof e) || !IsPlanar(e.topology)) continue;
+        ShellElement s{id, {e.node[0], e.node[1], e.node[2], e.node[3]}, e.topology <= TOPO_TRIA6 ? 3 : 4};
+        elems.push_back(s);
+    }
+    // Each edge with the elements that use it and the direction each runs it.
+    std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<size_t, bool>>> edges;
+    for (size_t i = 0; i < elems.size(); ++i)
+        for (int32_t k = 0; k < elems[i].n; ++k) {
+            const int32_t a = elems[i].corners[k], b = elems[i].corners[(k + 1) % elems[i].n];
+            edges[{std::min(a, b), std::max(a, b)}].push_back({i, a < b});
+        }
+    int32_t reversed = 0;
+    std::vector<size_t> shell, queue;
+    for (size_t start = 0; start < elems.size(); ++start) {
+        if (elems[start].seen) continue;
+        shell.clear();
+        queue.assign(1, start);
+        elems[start].seen = true;
+        while (!queue.empty()) {
+            const size_t i = queue.back();
+            queue.pop_back();
+            shell.push_back(i);
+            const ShellElement& e = elems[i];
+            for (int32_t k = 0; k < e.n; ++k) {
+                const int32_t a = e.corners[k], b = e.corners[(k + 1) % e.n];
+                const bool forward = (a < b) != e.flip;
+                // Two consistently oriented neighbours run their shared edge in opposite directions.
+                for (const auto& [j, dir] : edges[{std::min(a, b), std::max(a, b)}]) {
+                    if (j == i || elems[j].seen) continue;
+                    elems[j].seen = true;
+                    elems[j].flip = dir == forward;
+                    queue.push_back(j);
+                }
+            }
+        }
+        double volume = 0;
+        for (size_t i : shell) volume += elems[i].flip ? -SweptVolume(elems[i]) : SweptVolume(elems[i]);
+        const bool flipAll = (volume > 0) != outward && volume != 0;
+        for (size_t i : shell) {
+            if (elems[i].flip == flipAll) continue;
+            ElementRecord e;
+            if (!Mod_ReadRecord(DBT_ELEMENT, elems[i].id, &e, sizeof e)) continue;
+            Elem_ReverseNodeOrder(&e, false);
+            Mod_WriteRecord(DBT_ELEMENT, elems[i].id, &e, sizeof e);
+            ++reversed;
+        }
+    }
+    return reversed;
+}
+
+bool Mod_UpdateDirectionCmd(HWND window)
+{
+    const int32_t faceSet = Db_NextSet(1, DBT_FACE_LOAD, DB_SEEK_AT_OR_AFTER, ID_MIN);
+    Db_DeleteAllSets(DBT_ID_BITS);
+    std::vector<int32_t> ids = Mod_SelectForUpdate(window, DBT_ELEMENT, TITLE_DIRECTION);
+    s_direction.choice = 0;
+    if (ids.empty() || !Mod_RunDialog(window, IDD_DIRECTION, {DirectionInit, DirectionOk, nullptr, IDC_REVERSE})) {
+        Db_DeleteAllSets(DBT_ID_BITS);
+        Db_DeleteSet(DBT_ID_RANGES, MOD_SELECTION);
+        return true;
+    }
+    Elem_SaveFaceLoads(faceSet);
+    const int32_t choice = s_direction.choice;
+    if (choice == 0 || choice == 3) {
+        double direction[3] = {1, 0, 0}, base[3] = {0, 0, 0}, length = 1;
+        if (choice == 3 && !Dlg_DefineVector(window, TITLE_FIRST_EDGE, false, &length, base, direction)) {
+            Db_DeleteSet(DBT_FACE_LOAD, faceSet);
+            Db_DeleteAllSets(DBT_ID_BITS);
+            Db_DeleteSet(DBT_ID_RANGES, MOD_SELECTION);
+            return true;
+        }
+        for (int32_t id : ids) {
+            ElementRecord e;
+            if (!Mod_ReadRecord(DBT_ELEMENT, id, &e, sizeof e)) continue;
+            if (choice == 0)
+                Elem_ReverseNodeOrder(&e, true);
+            else
+                Elem_AlignFirstEdge(&e, direction);
+            Mod_WriteRecord(DBT_ELEMENT, id, &e, sizeof e);
+        }
+    } else {
+        int32_t removed = 0;
+        for (int32_t id : ids) {
+            ElementRecord e;
+            if (Mod_ReadRecord(DBT_ELEMENT, id, &e, sizeof e) && IsPlanar(e.topology)) continue;
+            IdList_Remove(DBT_ID_BITS, MOD_SELECTION, id);
+            ++removed;
+        }
+        if (removed > 0) Msg_Print(MSGF_HILITE, MSG_NON_PLANAR, static_cast<long>(removed));
+        Mod_OrientShells(MOD_SELECTION, choice == 1);
+    }
+    Elem_RemapFaceLoads(faceSet);
+    Db_DeleteAllSets(DBT_ID_BITS);
+    Db_DeleteSet(DBT_ID_RANGES, MOD_SELECTION);
+    return true;
+}

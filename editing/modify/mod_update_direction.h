@@ -1,0 +1,14 @@
+// Modify > Update Elements > Reverse: flips element normals, orients closed shells of planar
+// elements outward or inward, or aligns first edges with a vector, keeping face-bound loads on
+// their physical faces.
+#pragma once
+#include <cstdint>
+
+#include "platform/win/win_defs.h"
+
+bool Mod_UpdateDirectionCmd(HWND window);
+
+// Orients the planar elements of bit list `list` consistently across shared edges, each connected
+// shell so that its normals point outward (or inward) of the volume it encloses. Gives the number
+// of elements reversed.
+int32_t Mod_OrientShells(int32_t list, bool outward);

@@ -1,0 +1,379 @@
+// Load phase, load scaling and load function updates.
+#include "editing/modify/mod_update_loads.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/load_record.h"
+#include "core/util/csys_transform.h"
+#include "editing/delete/del_commands.h"
+#include "editing/modify/mod_update_frame.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_runner.h"
+#include "input/entity_dialogs.h"
+#include "input/msg_ask.h"
+#include "loads/loads/load_rules.h"
+#include "loads/loads_hooks.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+
+namespace {
+
+constexpr int32_t MSG_EXPANDED = 11128, TITLE_PHASE = 20811, TITLE_ENTER = 20272, TITLE_SCALE = 20900;
+constexpr int32_t LABEL_MULTIPLY = 20901, LABEL_ADD = 20902, PROMPT_FUNCTION = 20148;
+constexpr int32_t IDD_LOAD_ON = 318, IDD_VALUE = 172, IDC_NODE = 14001, IDC_SURFACE = 14005, IDC_VALUE = 10501;
+constexpr LoadTypeMask HIDE_SCALE = 0x590000, HIDE_FUNCTIONS = 0x790000;
+
+struct CategoryRow {
+    uint32_t bit;
+    int32_t kind;
+    bool elemental;
+};
+constexpr CategoryRow kCategories[] = {
+    {0x10, 1, false},    {0x20, 3, false},    {0x800, 5, false},   {0x40, 7, false},    {0x1000, 9, false},
+    {0x2, 11, false},    {0x4, 10, false},    {0x20000, 13, false}, {0x80, 41, true},   {0x100, 42, true},
+    {0x2000, 43, true},  {0x200, 47, true},   {0x400, 44, true},   {0x4000, 45, true},  {0x8000, 46, true},
+    {0x40000, 15, false}, {0x80000, 19, false}, {0x100000, 20, false}, {0x200000, 21, false}, {0x400000, 22, false},
+};
+
+struct PhaseState {
+    int32_t entityChoice = 0;
+    double phase = 0;
+};
+PhaseState s_phase;
+
+int32_t ActiveLoadSet() { return Db_Header()->activeId[DBT_LOAD_SET]; }
+
+bool IsGeometry(int32_t entityType) { return entityType >= DBT_POINT && entityType <= DBT_SURFACE; }
+
+int32_t Family(int32_t kind)
+{
+    if (kind == 2) return 1;
+    if (kind == 4 || kind == 6 || kind == 8) return kind - 1;
+    return kind;
+}
+
+void Count(int32_t type, int32_t id, int32_t kind, int32_t delta)
+{
+    if (Id_IsValid(id)) Db_AdjustRefCounts(type, SET_MAIN, id, id, 1, kind, delta);
+}
+
+// The loads of the record type whose entity is selected and whose kind is of the category.
+template <typename Visit>
+bool ForEachLoad(int32_t categoryKind, int32_t entityType, Visit visit)
+{
+    const int32_t set = ActiveLoadSet();
+    const int32_t type = IsGeometry(entityType) ? DBT_GEOM_LOAD : DBT_LOAD;
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
+        GeometryLoadRecord g{};
+        int32_t key = id;
+        const int32_t size = type == DBT_GEOM_LOAD ? sizeof g : sizeof g.load;
+        if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, &g, size)) continue;
+        if (!Load_KindMatches(g.load.kind, categoryKind, entityType)) continue;
+        if (!IdList_Contains(DBT_ID_BITS, MOD_SELECTION, g.load.entity)) continue;
+        const bool expanded = type == DBT_GEOM_LOAD ? g.expanded != 0 : g.load.expanded != 0;
+        if (!visit(type, id, &g, expanded)) return false;
+    }
+    return true;
+}
+
+bool WriteLoad(int32_t type, int32_t id, GeometryLoadRecord* g)
+{
+    int32_t key = id;
+    const int32_t size = type == DBT_GEOM_LOAD ? sizeof *g : sizeof g->load;
+    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, ActiveLoadSet(), &key, g, size);
+}
+
+// Temperatures of the selected nodes or elements.
+template <typename Visit>
+bool ForEachTemperature(int32_t entityType, Visit visit)
+{
+    const int32_t set = ActiveLoadSet();
+    const int32_t type = entityType == DBT_NODE ? DBT_NODAL_TEMP : DBT_ELEM_TEMP;
+    for (int32_t id : Mod_ListMembers(MOD_SELECTION)) {
+        TemperatureRecord t;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, &t, sizeof t)) continue;
+        if (!visit(type, id, &t)) return false;
+    }
+    return true;
+}
+
+bool WriteTemperature(int32_t type, int32_t id, TemperatureRecord* t)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, ActiveLoadSet(), &key, t, sizeof *t);
+}
+
+bool TemperatureCategory(int32_t kind, int32_t entityType)
+{
+    return (kind == 9 && entityType == DBT_NODE) || (kind == 43 && entityType == DBT_ELEMENT);
+}
+
+// The category and the entities of selection list 1; false when cancelled or nothing chosen.
+bool ChooseLoads(HWND window, LoadTypeMask hidden, int32_t* kind, int32_t* entityType)
+{
+    LoadTypeMask mask = 0x10;
+    LoadDefinedOnMask on = DEFINED_ON_NODE_ELEM;
+    bool all = false;
+    if (!Del_ChooseLoadTypes(true, &mask, hidden, &on, 0, &all)) return false;
+    const CategoryRow* row = nullptr;
+    for (const CategoryRow& r : kCategories)
+        if (r.bit == mask) row = &r;
+    if (row == nullptr) return false;
+    *kind = row->kind;
+    *entityType = on == DEFINED_ON_POINT     ? DBT_POINT
+                  : on == DEFINED_ON_CURVE   ? DBT_CURVE
+                  : on == DEFINED_ON_SURFACE ? DBT_SURFACE
+                  : row->elemental           ? DBT_ELEMENT
+                                             : DBT_NODE;
+    Mod_EndUpdate();
+    if (all) return IdList_AddAllOfType(DBT_ID_BITS, MOD_SELECTION, *entityType);
+    return !Mod_SelectForUpdate(window, *entityType, TITLE_ENTER).empty();
+}
+
+// Kinds whose phase may be set: dynamic loads, thermal ones only in thermal mode.
+bool PhaseKind(int32_t k, int32_t entityType, bool thermal)
+{
+    switch (entityType) {
+    case DBT_NODE: return (k >= 1 && k <= 8) || (thermal && (k == 10 || k == 11));
+    case DBT_ELEMENT: return k == 41 || k == 42;
+    case DBT_POINT: return (k >= 81 && k <= 88) || (thermal && (k == 90 || k == 91));
+    case DBT_CURVE:
+        return (k >= 121 && k <= 132) || k == 138 || (thermal && ((k >= 134 && k <= 137) || (k >= 140 && k <= 143)));
+    case DBT_SURFACE:
+        return (k >= 161 && k <= 172) || k == 178 || (thermal && ((k >= 174 && k <= 177) || (k >= 180 && k <= 183)));
+    default: return false;
+    }
+}
+
+void LoadOnInit(HWND dlg)
+{
+    Win_CheckRadioButton(dlg, IDC_NODE, IDC_SURFACE, IDC_NODE);
+}
+
+bool LoadOnOk(HWND dlg)
+{
+    s_phase.entityChoice = Dlg_GetRadio(dlg, IDC_NODE, IDC_SURFACE, 0);
+    return true;
+}
+
+void ValueInit(HWND dlg)
+{
+    Dlg_SetReal(dlg, IDC_VALUE, s_phase.phase, 0, 0);
+}
+
+bool ValueOk(HWND dlg)
+{
+    return Dlg_GetReal(dlg, IDC_VALUE, &s_phase.phase);
+}
+
+void ReportSkipped(bool skipped)
+{
+    if (skipped) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_EXPANDED);
+}
+
+// Scales the length of a vector load along its unchanged direction, in its own system at its node;
+// components it does not load stay zero.
+void ScaleVector(GeometryLoadRecord* g, bool transform, double m, double a)
+{
+    LoadRecord& l = g->load;
+    double v[3] = {l.value[0], l.value[1], l.value[2]};
+    if (transform) Csys_NodeVectorFromGlobal(l.csys, l.entity, v);
+    for (int i = 0; i < 3; ++i)
+        if (l.dir[i] == 0) v[i] = 0;
+    const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (len > 0) {
+        const double f = (len * m + a) / len;
+        for (double& c : v) c *= f;
+    }
+    if (transform) Csys_NodeVectorToGlobal(l.csys, l.entity, v);
+    for (int i = 0; i < 3; ++i) l.value[i] = v[i];
+}
+
+}  // namespace
+
+bool Mod_ScaleLoads(int32_t kind, int32_t entityType, int32_t valueIndex, double m, double a, bool* skipped)
+{
+    if (TemperatureCategory(kind, entityType))
+        return ForEachTemperature(entityType, [&](int32_t type, int32_t id, TemperatureRecord* t) {
+            if (t->expanded) {
+                *skipped = true;
+                return true;
+            }
+            t->temperature = t->temperature * m + a;
+            return WriteTemperature(type, id, t);
+        });
+    return ForEachLoad(kind, entityType, [&](int32_t type, int32_t id, GeometryLoadRecord* g, bool expanded) {
+        if (expanded) {
+            *skipped = true;
+            return true;
+        }
+        double* v = g->load.value;
+        const int32_t f = Family(kind);
+        if (f == 9 || f == 43) {
+            v[2] = v[2] * m + a;
+        } else if (f == 41) {
+            v[0] = v[0] * m + a;
+            v[1] = v[1] * m + a;
+        } else if (f >= 44 && f <= 46) {
+            if (valueIndex >= 0 && valueIndex < 4) v[valueIndex] = v[valueIndex] * m + a;
+        } else if (f == 1 || f == 3 || f == 5 || f == 7) {
+            if (type == DBT_GEOM_LOAD && g->dirMethod != 0)
+                v[0] = v[0] * m + a;
+            else
+                ScaleVector(g, type == DBT_LOAD, m, a);
+        } else {
+            v[0] = v[0] * m + a;
+        }
+        return WriteLoad(type, id, g);
+    });
+}
+
+bool Mod_SetLoadFunctions(int32_t kind, int32_t entityType, int32_t slot, int32_t function, bool* skipped)
+{
+    if (TemperatureCategory(kind, entityType))
+        return ForEachTemperature(entityType, [&](int32_t type, int32_t id, TemperatureRecord* t) {
+            if (t->expanded) {
+                *skipped = true;
+                return true;
+            }
+            Count(DBT_FUNCTION, t->function, type, -1);
+            Count(DBT_FUNCTION, function, type, 1);
+            t->function = function;
+            return WriteTemperature(type, id, t);
+        });
+    return ForEachLoad(kind, entityType, [&](int32_t type, int32_t id, GeometryLoadRecord* g, bool expanded) {
+        if (expanded) {
+            *skipped = true;
+            return true;
+        }
+        int32_t& f = g->load.function[slot];
+        Count(DBT_FUNCTION, f, type, -1);
+        Count(DBT_FUNCTION, function, type, 1);
+        f = function;
+        return WriteLoad(type, id, g);
+    });
+}
+
+bool Mod_SetLoadPhase(int32_t entityType, double phase, bool thermal)
+{
+    bool skipped = false;
+    const int32_t set = ActiveLoadSet();
+    const int32_t type = IsGeometry(entityType) ? DBT_GEOM_LOAD : DBT_LOAD;
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
+        GeometryLoadRecord g{};
+        int32_t key = id;
+        const int32_t size = type == DBT_GEOM_LOAD ? sizeof g : sizeof g.load;
+        if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, &g, size)) continue;
+        if (type == DBT_GEOM_LOAD ? g.expanded != 0 : g.load.expanded != 0) {
+            skipped = true;
+            continue;
+        }
+        if (!IdList_Contains(DBT_ID_BITS, MOD_SELECTION, g.load.entity)) continue;
+        if (!PhaseKind(g.load.kind, entityType, thermal)) continue;
+        g.load.value[4] = phase;
+        WriteLoad(type, id, &g);
+    }
+    return skipped;
+}
+
+bool Mod_UpdateLoadPhaseCmd(HWND window)
+{
+    if (!Mod_RunDialog(window, IDD_LOAD_ON, {LoadOnInit, LoadOnOk, nullptr, IDC_NODE})) return true;
+    static const int32_t kTypes[] = {DBT_NODE, DBT_ELEMENT, DBT_POINT, DBT_CURVE, DBT_SURFACE};
+    const int32_t entityType = kTypes[s_phase.entityChoice];
+    if (Mod_SelectForUpdate(window, entityType, TITLE_PHASE).empty()) {
+        Mod_EndUpdate();
+        return true;
+    }
+    s_phase.phase = 0;
+    if (!Mod_RunDialog(window, IDD_VALUE, {ValueInit, ValueOk, nullptr, IDC_VALUE})) {
+        Mod_EndUpdate();
+        return false;
+    }
+    ReportSkipped(Mod_SetLoadPhase(entityType, s_phase.phase, Loads_Settings().ThermOnly == 2));
+    Mod_EndUpdate();
+    return true;
+}
+
+namespace {
+
+// One pass of a load update: the value or function slot it changes and the question that offers
+// it (0: none).
+struct LoadPass {
+    int32_t index, question;
+};
+
+// Chooses the loads, then runs each pass the user accepts; apply asks its own value and changes the
+// loads (false when a record cannot be written back, which ends the command).
+template <typename Apply>
+bool RunLoadPasses(HWND window, LoadTypeMask hidden, std::vector<LoadPass> (*passesOf)(int32_t kind), Apply apply)
+{
+    int32_t kind = 0, entityType = 0;
+    if (!ChooseLoads(window, hidden, &kind, &entityType)) {
+        Mod_EndUpdate();
+        return true;
+    }
+    bool ok = true;
+    for (const LoadPass& p : passesOf(kind)) {
+        if (p.question != 0 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, p.question) != 1) continue;
+        bool skipped = false, asked = false;
+        ok = apply(kind, entityType, p.index, &asked, &skipped);
+        if (asked) ReportSkipped(skipped);
+        if (!ok) break;
+    }
+    Mod_EndUpdate();
+    return ok;
+}
+
+std::vector<LoadPass> ScalePasses(int32_t kind)
+{
+    if (kind == 44) return {{0, 15169}, {1, 15170}, {2, 15171}};
+    if (kind == 45) return {{0, 15172}, {2, 15171}};
+    if (kind == 46) return {{0, 15173}, {1, 15170}, {2, 15171}, {3, 15174}};
+    return {{-1, 0}};
+}
+
+std::vector<LoadPass> FunctionPasses(int32_t kind)
+{
+    const int32_t f = Family(kind);
+    if (f == 1 || f == 3 || f == 5 || f == 7) return {{0, 15162}, {4, 15165}};
+    if (kind == 45) return {{0, 15163}, {2, 15164}};
+    if (kind == 46) return {{0, 15166}, {1, 15167}, {2, 15164}, {3, 15168}};
+    return {{0, 0}};
+}
+
+}  // namespace
+
+bool Mod_ScaleLoadCmd(HWND window)
+{
+    return RunLoadPasses(window, HIDE_SCALE, ScalePasses,
+                         [&](int32_t kind, int32_t entityType, int32_t value, bool* asked, bool* skipped) {
+                             double m = 1, a = 0;
+                             if (!Dlg_EnterTwoReals(window, TITLE_SCALE, LABEL_MULTIPLY, &m, LABEL_ADD, &a)) return true;
+                             *asked = true;
+                             return Mod_ScaleLoads(kind, entityType, value, m, a, skipped);
+                         });
+}
+
+bool Mod_UpdateLoadFunctionsCmd(HWND window)
+{
+    return RunLoadPasses(window, HIDE_FUNCTIONS, FunctionPasses,
+                         [&](int32_t kind, int32_t entityType, int32_t slot, bool* asked, bool* skipped) {
+                             const int32_t function = Dlg_SelectEntityOrNone(window, DBT_FUNCTION, PROMPT_FUNCTION, 0,
+                                                                             Db_Header()->activeId[DBT_FUNCTION]);
+                             if (function < 0) return true;
+                             *asked = true;
+                             return Mod_SetLoadFunctions(kind, entityType, slot, function, skipped);
+                         });
+}
