@@ -238,6 +238,9 @@ bool Load_CreateCmd(HWND parent, const std::vector<int32_t>* given, int32_t enti
     if ((kind == 44 || kind == 140 || kind == 180) && block.rec.load.option[0] != 0 &&
         Load_RunDirectionalFluxDlg(parent, &block) != IDOK)
         return false;
+    if (Loads_Settings().ThermOnly == 2 && block.rec.load.option[2] != 0 && Load_IsThermostatKind(kind) &&
+        Load_RunThermostatDlg(parent, &block) != IDOK)
+        return false;
     if (FaceKind(kind)) {
         if (kind == 45 && block.rec.load.option[0] != 0) {
             if (!MarkForcedConvection(&ids, &block.faceMarks)) return false;

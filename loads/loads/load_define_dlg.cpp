@@ -25,6 +25,7 @@
 #include "input/vector_dialog.h"
 #include "loads/loads/load_entry_state.h"
 #include "loads/loads/load_kinds.h"
+#include "loads/loads/load_option_dlgs.h"
 #include "loads/loads_hooks.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
@@ -568,6 +569,10 @@ intptr_t Load_DefineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         } else if (b != nullptr && id == IDC_SPECIFY) {
             SpecifyDirection(dlg, b);
             Load_DefineDlgEnable(dlg, b->entityType);
+        } else if (b != nullptr && id == IDC_ADVANCED) {
+            Win_ShowWindow(dlg, SW_HIDE);
+            Load_RunAdvancedDlg(dlg, b);
+            Win_ShowWindow(dlg, SW_SHOW);
         } else if (b != nullptr && id == IDC_PALETTE) {
             int32_t color = b->rec.load.color;
             Dlg_GetInt(dlg, IDC_COLOR, &color);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
+#include "core/records/csys_record.h"
 #include "core/records/element_record.h"
 #include "core/records/surface_record.h"
 #include "core/records/node_record.h"
@@ -29,7 +31,7 @@
 
 namespace {
 
-constexpr int32_t MSG_NO_FACE = 10214, MSG_NOT_LINE = 10665, STR_SELECT = 20272, STR_POSITION = 20297;
+constexpr int32_t MSG_SELECTED = 10037, MSG_NO_FACE = 10214, MSG_NOT_LINE = 10665, STR_SELECT = 20272, STR_POSITION = 20297;
 constexpr int32_t DLG_FACES = 257, DLG_DISTRIBUTED = 264;
 constexpr int32_t IDC_METHOD = 14001, IDC_ELEMENT = 11141, IDC_SURFACE = 11251, IDC_POSITION = 10502;
 constexpr int32_t IDC_FACE = 11710, IDC_TOLERANCE = 10501, IDC_CSYS = 19501, IDC_AXIS = 14101, IDC_ELEMENT_LABEL = 17000;
@@ -367,11 +369,14 @@ intptr_t Load_FaceSelectDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             EnableFaceDlg(dlg, true);
             Dlg_SetResText(dlg, IDC_ELEMENT_LABEL + 2, STR_POSITION);
         } else if (id == IDC_CSYS && HIWORD(w) == CBN_SELCHANGE) {
-            int32_t csys = 0;
+            // The axis radios take the names of the chosen system's kind.
+            Dlg_ComboSelToText(dlg, IDC_CSYS);
             char text[DLG_TEXT_SIZE] = "";
             Dlg_GetText(dlg, IDC_CSYS, text, sizeof text);
-            csys = std::atoi(text);
-            (void)csys;
+            CsysRecord c{};
+            int32_t at = std::atoi(text);
+            const int32_t kind = at > 0 && Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &at, &c, sizeof c) ? c.kind : 0;
+            Dlg_SetCoordLabels(dlg, IDC_AXIS, IDC_AXIS + 1, IDC_AXIS + 2, kind, false);
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
@@ -476,6 +481,10 @@ bool Load_SelectFaceNodes(HWND parent, std::vector<int32_t>* nodes) {
         }
     }
     nodes->assign(out.begin(), out.end());
+    if (!nodes->empty()) {
+        char name[21];
+        Msg_Print(0, MSG_SELECTED, static_cast<long>(nodes->size()), Entities_TypeName(DBT_NODE, name));
+    }
     return !nodes->empty();
 }
 

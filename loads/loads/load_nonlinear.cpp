@@ -171,6 +171,7 @@ bool Load_NonlinearForceCmd(HWND parent, int32_t loadId) {
     Ent_InitRecord(DBT_GEOM_LOAD, &block.rec);
     Ent_InitRecord(DBT_LOAD, &block.rec.load);
     block.rec.load.kind = 12;
+    if (block.rec.load.layer < ID_MIN) block.rec.load.layer = ID_MIN;   // a model without an active layer
     block.entityType = DBT_NODE;
     if (loadId > 0) {
         if (!LoadSet_Read(DBT_LOAD, set, loadId, &block.rec.load)) return false;
