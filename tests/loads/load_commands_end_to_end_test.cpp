@@ -172,10 +172,13 @@ TEST_F(LoadCommandsEndToEnd, RefusalsExpandedLoadsCompressAndConvert) {
 }
 
 // Nodal on Face puts a force on the nodes of face 1 of the plate's first two elements; a nonlinear
-// force (positive variable to a power) is refused with DOF 7 and then stored.
+// force (positive variable to a power) is refused with DOF 7 and then stored; a surface load takes
+// its multiplier equation from the advanced methods.
 const char* kFaceNodes = R"($ nodal forces on the nodes of two element faces, then a nonlinear force
 {MDA}<@11701>1<@11702>2<OK><@11710>1<OK><@10501>0<@10502>0<@10503>-1<OK><Esc>
 {MDR}<@14003><ON><@10501>2<@10502>3<@11101>{N}<@19511>7<@11102>{M}<@19512>1<OK><CR><@19511>3<OK><Esc>
+$ a force per node on surface 1 with a multiplier equation from the advanced methods
+{MDF}<@11701>1<OK><@18000><~2><@14102><ON><@12002><PUSH><@14002><ON><@11402>2*!i<OK><@10501>0<@10502>0<@10503>-1<OK><Esc>
 {FS}
 #ECHO(faces done)
 )";
@@ -204,6 +207,14 @@ TEST_F(LoadCommandsEndToEnd, NodalOnFaceAndNonlinearForce) {
     EXPECT_EQ((std::vector<int>{nl.dir[0], nl.dir[1], nl.dir[2], nl.option[0]}), (std::vector<int>{3, 1, 0, 0}));
     EXPECT_EQ(nl.value[0], 2.0);
     EXPECT_EQ(nl.value[1], 3.0);
+    const std::vector<int32_t> geom = LoadTest::Ids(DBT_GEOM_LOAD, 1);
+    ASSERT_EQ(geom.size(), 1u);
+    GeometryLoadRecord g;
+    ASSERT_TRUE(Get(DBT_GEOM_LOAD, 1, geom[0], &g));
+    EXPECT_EQ(g.load.kind, 163);
+    EXPECT_EQ(g.multMethod, LOAD_MULT_EQUATION);
+    EXPECT_STREQ(g.equation, "2*!i");
+    EXPECT_EQ(g.load.value[2], -1.0);
 }
 
 }  // namespace

@@ -72,6 +72,15 @@ TEST_F(LoadFacesTest, BrickBlockByIdCoordinateAndAdjacentFaces) {
     EXPECT_EQ(Run(bricks, s), (Marked{{1, 2}, {2, 2}, {3, 2}, {4, 2}}));
     s.tolerance = 91.0;   // wide enough to turn every edge of the box
     EXPECT_EQ(Run(bricks, s).size(), 16u);
+
+    // The bricks' bottom lies on a surface at Z = 0.
+    const int32_t surface = Quad(SURF_BILINEAR, {0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0});
+    s = Search(FACE_METHOD_NEAR_SURFACE);
+    s.surface = surface;
+    EXPECT_EQ(Run(bricks, s), (Marked{{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
+    s.surface = surface + 100;   // a missing surface ends the search
+    FaceMarks marks;
+    EXPECT_FALSE(Load_SelectElementFaces(bricks, s, &marks));
 }
 
 TEST_F(LoadFacesTest, QuadPlateByIdSurfaceCoordinateAndEdgeWalk) {
@@ -100,6 +109,9 @@ TEST_F(LoadFacesTest, QuadPlateByIdSurfaceCoordinateAndEdgeWalk) {
     EXPECT_EQ(Run(plates, s), (Marked{{1, 3}, {2, 3}}));
     s.tolerance = 91.0;
     EXPECT_EQ(Run(plates, s).size(), 8u);   // the whole boundary
+    s.code = 1;   // from the face itself: the flat plate grows over every element
+    s.tolerance = 20.0;
+    EXPECT_EQ(Run(plates, s), (Marked{{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
 
     ElementRecord e;
     ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 1, &e));
