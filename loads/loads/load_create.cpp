@@ -13,10 +13,10 @@
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
-#include "core/records/node_record.h"
 #include "core/util/csys_transform.h"
 #include "entities/entity_cmd_input.h"
 #include "entities/entity_hooks.h"
+#include "input/definition_common.h"
 #include "input/dialog_runner.h"
 #include "input/expr_eval.h"
 #include "loads/loads/load_define_dlg.h"
@@ -27,6 +27,7 @@
 #include "loads/loads/load_store.h"
 #include "loads/loads_hooks.h"
 #include "loads/loadsets/load_sets.h"
+#include "platform/win/win.h"
 
 namespace {
 
@@ -55,15 +56,7 @@ int32_t StartKind(int32_t cls) {
     return Loads_Settings().ThermOnly == 2 ? thermal[cls] : normal[cls];
 }
 
-bool ReadNode(int32_t id, double p[3]) {
-    NodeRecord n;
-    int32_t at = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
-    p[0] = n.x;
-    p[1] = n.y;
-    p[2] = n.z;
-    return true;
-}
+bool ReadNode(int32_t id, double p[3]) { return Def_EntityPosition(DBT_NODE, id, p); }
 
 bool FaceKind(int32_t kind) { return kind == 41 || kind == 42 || (kind >= 44 && kind <= 46); }
 
@@ -128,6 +121,12 @@ bool ReadEdited(LoadEntryState* b, int32_t set, int32_t recordType, int32_t load
 }  // namespace
 
 void Load_ClearEntryState(LoadEntryState* block) { *block = LoadEntryState{}; }
+
+void Load_AttachBlock(HWND dlg, LPARAM block) { Win_SetWindowLong(dlg, GWL_USERDATA, static_cast<intptr_t>(block)); }
+
+LoadEntryState* Load_DialogBlock(HWND dlg) {
+    return reinterpret_cast<LoadEntryState*>(Win_GetWindowLong(dlg, GWL_USERDATA));
+}
 
 bool Load_InitEntryState(LoadEntryState* b, int32_t entityType) {
     const int32_t cls = ClassOf(entityType);

@@ -57,8 +57,6 @@ constexpr int32_t MSG_NO_DIRECTION = 10957, MSG_NO_KIND = 10958, MSG_ZERO = 1006
 constexpr int32_t MSG_DOES_NOT_EXIST = 10013;
 constexpr double ZERO_LIMIT = 1e-15;
 
-LoadEntryState* Block(HWND dlg) { return reinterpret_cast<LoadEntryState*>(Win_GetWindowLong(dlg, GWL_USERDATA)); }
-
 bool Thermal() { return Loads_Settings().ThermOnly == 2; }
 bool In(int32_t k, int32_t lo, int32_t hi) { return k >= lo && k <= hi; }
 bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
@@ -122,7 +120,7 @@ void FillFunctions(HWND dlg, const LoadEntryState* b) {
 }
 
 void InitDialog(HWND dlg, LoadEntryState* b) {
-    Win_SetWindowLong(dlg, GWL_USERDATA, reinterpret_cast<intptr_t>(b));
+    Load_AttachBlock(dlg, reinterpret_cast<LPARAM>(b));
     Dlg_InitPlacement(dlg, 0, 0);
     LoadRecord& r = b->rec.load;
     // The caption names the entity type, and in edit mode the edited entity.
@@ -451,7 +449,7 @@ void Load_DefineDlgEnable(HWND dlg, int32_t entityType) {
 }
 
 bool Load_ReadDefineDlg(HWND dlg) {
-    LoadEntryState* b = Block(dlg);
+    LoadEntryState* b = Load_DialogBlock(dlg);
     if (b == nullptr) return false;
     // Every field is read into a copy; the block changes only when all of them are accepted.
     LoadEntryState w = *b;
@@ -560,7 +558,7 @@ intptr_t Load_DefineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     case WM_INITDIALOG: InitDialog(dlg, reinterpret_cast<LoadEntryState*>(l)); return 0;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
-        LoadEntryState* b = Block(dlg);
+        LoadEntryState* b = Load_DialogBlock(dlg);
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
             if (Load_ReadDefineDlg(dlg)) Win_EndDialog(dlg, IDOK);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/records/load_record.h"
+#include "platform/win/win_defs.h"
 
 constexpr int32_t LOAD_VALUE_TEXT = 160;
 constexpr int32_t LOAD_VALUE_ROWS = 5;
@@ -43,3 +44,7 @@ struct LoadEntryState {
 
 // Zeroes the block (value-initialised) with no faces marked.
 void Load_ClearEntryState(LoadEntryState* block);
+// The block a load dialog was opened on: its dialog procedure keeps the WM_INITDIALOG parameter
+// in the window's user data.
+void Load_AttachBlock(HWND dlg, LPARAM block);
+LoadEntryState* Load_DialogBlock(HWND dlg);

@@ -28,8 +28,6 @@ namespace {
 constexpr int32_t DLG_EXPAND = 320, IDC_SET_ID = 30000, IDC_SET_TITLE = 30001, IDC_EXPAND = 14001, IDC_COMPRESS = 14002;
 constexpr int32_t IDC_CONVERT = 13001, IDC_FILTER = 14101, STR_SELECT = 20272, MSG_CONVERT = 15133, MSG_FAILED = 10975;
 
-LoadEntryState* Block(HWND dlg) { return reinterpret_cast<LoadEntryState*>(Win_GetWindowLong(dlg, GWL_USERDATA)); }
-
 void EnableExpand(HWND dlg) {
     const bool expand = Win_IsDlgButtonChecked(dlg, IDC_EXPAND) != 0;
     if (!expand) Win_CheckRadioButton(dlg, IDC_FILTER, IDC_FILTER + 3, IDC_FILTER);
@@ -42,7 +40,7 @@ void EnableExpand(HWND dlg) {
 intptr_t Load_ExpandDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG: {
-        Win_SetWindowLong(dlg, GWL_USERDATA, static_cast<intptr_t>(l));
+        Load_AttachBlock(dlg, l);
         Dlg_InitPlacement(dlg, 0, 0);
         const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
         Dlg_SetInt(dlg, IDC_SET_ID, set);
@@ -58,7 +56,7 @@ intptr_t Load_ExpandDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
-            LoadEntryState* b = Block(dlg);
+            LoadEntryState* b = Load_DialogBlock(dlg);
             b->expandOperation = Win_IsDlgButtonChecked(dlg, IDC_EXPAND) != 0;
             b->expandConvert = b->expandOperation && Win_IsDlgButtonChecked(dlg, IDC_CONVERT) != 0;
             static const int32_t filters[4] = {0, DBT_POINT, DBT_CURVE, DBT_SURFACE};

@@ -14,7 +14,6 @@
 #include "core/records/csys_record.h"
 #include "core/records/element_record.h"
 #include "core/records/surface_record.h"
-#include "core/records/node_record.h"
 #include "core/util/csys_transform.h"
 #include "entities/elements/elem_face_geometry.h"
 #include "entities/elements/elem_faces.h"
@@ -23,6 +22,7 @@
 #include "geometry/surf_definition.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
+#include "input/definition_common.h"
 #include "input/dialog_runner.h"
 #include "loads/loads/load_entry_state.h"
 #include "loads/loads_hooks.h"
@@ -42,15 +42,7 @@ bool ReadElement(int32_t id, ElementRecord* e) {
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, e, sizeof *e);
 }
-bool ReadNode(int32_t id, double p[3]) {
-    NodeRecord n;
-    int32_t at = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) return false;
-    p[0] = n.x;
-    p[1] = n.y;
-    p[2] = n.z;
-    return true;
-}
+bool ReadNode(int32_t id, double p[3]) { return Def_EntityPosition(DBT_NODE, id, p); }
 bool Planar(int32_t t) { return t == TOPO_TRIA3 || t == TOPO_TRIA6 || t == TOPO_QUAD4 || t == TOPO_QUAD8; }
 bool Solid(int32_t t) {
     return t == TOPO_TETRA4 || t == TOPO_TETRA10 || t == TOPO_WEDGE6 || t == TOPO_WEDGE15 || t == TOPO_BRICK8 ||
@@ -254,8 +246,6 @@ void FaceGrowth(const std::vector<int32_t>& planar, const std::vector<int32_t>& 
     }
 }
 
-LoadEntryState* Block(HWND dlg) { return reinterpret_cast<LoadEntryState*>(Win_GetWindowLong(dlg, GWL_USERDATA)); }
-
 void EnableFaceDlg(HWND dlg, bool resetTolerance) {
     const int32_t m = Dlg_GetRadio(dlg, IDC_METHOD, IDC_METHOD + 3, 0);
     Dlg_Enable(dlg, IDC_ELEMENT, m == FACE_METHOD_ADJACENT);
@@ -342,8 +332,8 @@ bool Load_SelectElementFaces(const std::vector<int32_t>& elements, const FaceSea
 intptr_t Load_FaceSelectDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG: {
-        Win_SetWindowLong(dlg, GWL_USERDATA, static_cast<intptr_t>(l));
-        LoadEntryState* b = Block(dlg);
+        Load_AttachBlock(dlg, l);
+        LoadEntryState* b = Load_DialogBlock(dlg);
         Dlg_InitPlacement(dlg, 0, 0);
         Win_CheckRadioButton(dlg, IDC_METHOD, IDC_METHOD + 3, IDC_METHOD);
         Win_CheckRadioButton(dlg, IDC_AXIS, IDC_AXIS + 2, IDC_AXIS);
@@ -387,7 +377,7 @@ intptr_t Load_FaceSelectDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
 }
 
 bool Load_ReadFaceSelectDlg(HWND dlg) {
-    LoadEntryState* b = Block(dlg);
+    LoadEntryState* b = Load_DialogBlock(dlg);
     LoadEntryState w = *b;
     w.faceMethod = Dlg_GetRadio(dlg, IDC_METHOD, IDC_METHOD + 3, 0);
     switch (w.faceMethod) {
@@ -422,8 +412,8 @@ intptr_t Load_RunFaceSelectDlg(HWND parent, LoadEntryState* block) {
 intptr_t Load_DistributedDirDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG: {
-        Win_SetWindowLong(dlg, GWL_USERDATA, static_cast<intptr_t>(l));
-        LoadEntryState* b = Block(dlg);
+        Load_AttachBlock(dlg, l);
+        LoadEntryState* b = Load_DialogBlock(dlg);
         Dlg_InitPlacement(dlg, 0, 0);
         const int32_t code = b->editedEntity != 0 && b->rec.load.dir[0] >= 1 && b->rec.load.dir[0] <= 6 ? b->rec.load.dir[0] : 2;
         Win_CheckRadioButton(dlg, IDC_METHOD, IDC_METHOD + 5, IDC_METHOD + code - 1);
@@ -432,7 +422,7 @@ intptr_t Load_DistributedDirDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     case WM_COMMAND:
         Dlg_CommandHook(dlg, msg, w, l);
         if (LOWORD(w) == IDOK) {
-            LoadEntryState* b = Block(dlg);
+            LoadEntryState* b = Load_DialogBlock(dlg);
             b->faceCode = Dlg_GetRadio(dlg, IDC_METHOD, IDC_METHOD + 5, 1) + 1;
             if (b->editedEntity != 0) b->rec.load.dir[0] = static_cast<uint8_t>(b->faceCode);
             Win_EndDialog(dlg, IDOK);

@@ -49,8 +49,6 @@ struct NonlinearState {
 };
 NonlinearState g_nonlinear;
 
-LoadEntryState* Block(HWND dlg) { return reinterpret_cast<LoadEntryState*>(Win_GetWindowLong(dlg, GWL_USERDATA)); }
-
 int32_t Relation(HWND dlg) { return Dlg_GetRadio(dlg, IDC_RELATION, IDC_RELATION + 3, 0); }
 
 void SetIfNonZero(HWND dlg, int32_t id, int32_t v) {
@@ -92,7 +90,7 @@ void Load_NonlinearDlgEnable(HWND dlg) {
 }
 
 bool Load_ReadNonlinearDlg(HWND dlg) {
-    LoadEntryState* b = Block(dlg);
+    LoadEntryState* b = Load_DialogBlock(dlg);
     LoadRecord r = b->rec.load;
     int32_t color = 0;
     if (!Dlg_GetIntInRange(0, COLOR_MAX, dlg, IDC_COLOR, &color)) return false;
@@ -116,8 +114,8 @@ bool Load_ReadNonlinearDlg(HWND dlg) {
 intptr_t Load_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG: {
-        Win_SetWindowLong(dlg, GWL_USERDATA, static_cast<intptr_t>(l));
-        const LoadRecord& r = Block(dlg)->rec.load;
+        Load_AttachBlock(dlg, l);
+        const LoadRecord& r = Load_DialogBlock(dlg)->rec.load;
         Dlg_InitPlacement(dlg, 0, 0);
         const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
         Dlg_SetInt(dlg, IDC_SET_ID, set);
@@ -152,7 +150,7 @@ intptr_t Load_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         } else if (id >= IDC_RELATION && id <= IDC_RELATION + 3) {
             Load_NonlinearDlgEnable(dlg);
         } else if (id == IDC_PALETTE) {
-            int32_t color = Block(dlg)->rec.load.color;
+            int32_t color = Load_DialogBlock(dlg)->rec.load.color;
             Dlg_GetInt(dlg, IDC_COLOR, &color);
             Dlg_SetInt(dlg, IDC_COLOR, Color_Pick(dlg, static_cast<uint16_t>(color)));
         }

@@ -33,8 +33,6 @@ constexpr int32_t IDC_SENSOR_LABEL = 16000, IDC_SENSOR_LOCATION = 12001, IDC_FIE
 constexpr int32_t STR_TEMP_ON = 26180, STR_TEMP_OFF = 26181, STR_TEMP_MIN = 26182, STR_TEMP_MAX = 26183;
 constexpr int32_t STR_SET_POINT = 26184, STR_SENSOR_POINT = 26191;
 
-LoadEntryState* Block(HWND dlg) { return reinterpret_cast<LoadEntryState*>(Win_GetWindowLong(dlg, GWL_USERDATA)); }
-
 void EnableDirectional(HWND dlg) {
     const bool time = Win_IsDlgButtonChecked(dlg, IDC_TIME) != 0;
     for (int32_t i = 0; i < 3; ++i) {
@@ -74,8 +72,8 @@ bool ReadDirectional(HWND dlg, LoadEntryState* b) {
 intptr_t Load_DirectionalFluxDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG: {
-        Win_SetWindowLong(dlg, GWL_USERDATA, static_cast<intptr_t>(l));
-        const LoadRecord& r = Block(dlg)->rec.load;
+        Load_AttachBlock(dlg, l);
+        const LoadRecord& r = Load_DialogBlock(dlg)->rec.load;
         Dlg_InitPlacement(dlg, 0, 0);
         bool anyFunction = false;
         for (int32_t i = 0; i < 3; ++i) {
@@ -92,7 +90,7 @@ intptr_t Load_DirectionalFluxDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
-            if (ReadDirectional(dlg, Block(dlg))) Win_EndDialog(dlg, IDOK);
+            if (ReadDirectional(dlg, Load_DialogBlock(dlg))) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id == IDC_CONSTANT || id == IDC_TIME) {
@@ -126,7 +124,7 @@ int32_t CornerField(int32_t n, int32_t c) { return IDC_CORNER_X + 10 * c + n; }
 }  // namespace
 
 void Load_AdvancedDlgEnable(HWND dlg) {
-    const LoadEntryState* b = Block(dlg);
+    const LoadEntryState* b = Load_DialogBlock(dlg);
     const int32_t m = Dlg_GetRadio(dlg, IDC_METHOD, IDC_METHOD + 3, 0);
     Dlg_Enable(dlg, IDC_EQUATION, m == LOAD_MULT_EQUATION);
     Dlg_Enable(dlg, IDC_FUNCTION, m == LOAD_MULT_FUNCTION);
@@ -146,7 +144,7 @@ void Load_AdvancedDlgEnable(HWND dlg) {
 }
 
 bool Load_ReadAdvancedDlg(HWND dlg) {
-    LoadEntryState* b = Block(dlg);
+    LoadEntryState* b = Load_DialogBlock(dlg);
     GeometryLoadRecord g = b->rec;
     g.multMethod = Dlg_GetRadio(dlg, IDC_METHOD, IDC_METHOD + 3, 0);
     char text[DLG_TEXT_SIZE] = "";
@@ -190,8 +188,8 @@ bool Load_ReadAdvancedDlg(HWND dlg) {
 intptr_t Load_AdvancedDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG: {
-        Win_SetWindowLong(dlg, GWL_USERDATA, static_cast<intptr_t>(l));
-        const LoadEntryState* b = Block(dlg);
+        Load_AttachBlock(dlg, l);
+        const LoadEntryState* b = Load_DialogBlock(dlg);
         const GeometryLoadRecord& g = b->rec;
         Dlg_InitPlacement(dlg, 0, 0);
         int32_t m = g.multMethod >= 0 && g.multMethod <= 3 ? g.multMethod : 0;
@@ -262,8 +260,8 @@ void Load_ThermostatDlgEnable(HWND dlg) {
 intptr_t Load_ThermostatDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG: {
-        Win_SetWindowLong(dlg, GWL_USERDATA, static_cast<intptr_t>(l));
-        const LoadEntryState* b = Block(dlg);
+        Load_AttachBlock(dlg, l);
+        const LoadEntryState* b = Load_DialogBlock(dlg);
         const LoadRecord& r = b->rec.load;
         Dlg_InitPlacement(dlg, 0, 0);
         const int32_t type = r.option[2] == 2 ? 1 : (r.option[2] == 4 ? 2 : 0);
@@ -284,7 +282,7 @@ intptr_t Load_ThermostatDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     }
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
-        LoadEntryState* b = Block(dlg);
+        LoadEntryState* b = Load_DialogBlock(dlg);
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
             LoadRecord r = b->rec.load;
