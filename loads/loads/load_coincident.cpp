@@ -16,9 +16,9 @@
 #include "core/records/load_set_record.h"
 #include "core/shell.h"
 #include "entities/entity_cmd_input.h"
+#include "editing/lists/lst_loads.h"
 #include "entities/entity_hooks.h"
 #include "input/msg_ask.h"
-#include "loads/loads/load_kinds.h"
 #include "loads/loads/load_store.h"
 #include "loads/loads_hooks.h"
 #include "loads/loadsets/load_set_walk.h"
@@ -40,7 +40,24 @@ std::string Text(int32_t msg) {
     Msg_LoadString(msg, buf, sizeof buf);
     return buf;
 }
-std::string KindTitle(int32_t kind) { return Text(Load_KindNameMsg(kind)); }
+// The kind's title and entity type as the load listing describes them; false for a kind it does not describe.
+bool Described(int32_t kind, std::string* title, int32_t* entityType) {
+    int32_t titleMsg = 0, header = 0, type = 0;
+    if (!Lst_LoadKindInfo(kind, &titleMsg, &header, &type)) return false;
+    if (title) *title = Text(titleMsg);
+    if (entityType) *entityType = type;
+    return true;
+}
+std::string KindTitle(int32_t kind) {
+    std::string title;
+    Described(kind, &title, nullptr);
+    return title;
+}
+int32_t KindEntityType(int32_t kind) {
+    int32_t type = 0;
+    Described(kind, nullptr, &type);
+    return type;
+}
 std::string TypeName(int32_t type) {
     char name[21];
     return Entities_TypeName(type, name);
@@ -94,7 +111,7 @@ void Load_CombineCoincident(int32_t set, int32_t kind, int32_t entity, int32_t f
         LoadRecord b;
         if (!LoadSet_Read(DBT_LOAD, set, group[i], &b)) continue;
         if (!Join(&a, b)) {
-            Msg_Print(MSGF_ERROR, MSG_CANNOT_JOIN, KindTitle(kind).c_str(), TypeName(Load_KindEntityType(kind)).c_str(),
+            Msg_Print(MSGF_ERROR, MSG_CANNOT_JOIN, KindTitle(kind).c_str(), TypeName(KindEntityType(kind)).c_str(),
                       static_cast<long>(entity));
             *failed = true;
             continue;
@@ -145,7 +162,7 @@ void Load_CoincidentLoadsCmd() {
             auto& counts = table[k][r.entity];
             if (counts[slot] > 0) {
                 any = true;
-                if (Load_KindNameMsg(k) != 0) {
+                if (Described(k, nullptr, nullptr)) {
                     if (!header) {
                         LoadSetRecord ls{};
                         LoadSet_Read(DBT_LOAD_SET, SET_MAIN, set, &ls);
@@ -154,7 +171,7 @@ void Load_CoincidentLoadsCmd() {
                         Msg_Print(MSGF_HILITE, STR_SET_LINE, TypeName(DBT_LOAD_SET).c_str(), static_cast<long>(set), title.c_str());
                         header = true;
                     }
-                    Msg_Print(0, MSG_COINCIDENT, KindTitle(k).c_str(), TypeName(Load_KindEntityType(k)).c_str(),
+                    Msg_Print(0, MSG_COINCIDENT, KindTitle(k).c_str(), TypeName(KindEntityType(k)).c_str(),
                               static_cast<long>(r.entity));
                     seen[k] = true;
                 }
@@ -166,7 +183,7 @@ void Load_CoincidentLoadsCmd() {
             continue;
         }
         for (int32_t k = 0; k < KIND_CODES; ++k) {
-            if (!seen[k]) continue;
+            if (!seen[k] || !Described(k, nullptr, nullptr)) continue;
             if (!Combinable(k)) {
                 Msg_Print(MSGF_HILITE, MSG_NOT_COMBINABLE, KindTitle(k).c_str());
                 continue;
