@@ -75,10 +75,12 @@ void Dlg_SetControlProcs(WNDPROC edit, WNDPROC button, WNDPROC listBox, WNDPROC 
     s_dlg.comboProc = comboBox;
 }
 
-intptr_t Dlg_Modal(HWND owner, int32_t id, DLGPROC proc) {
+intptr_t Dlg_Modal(HWND owner, int32_t id, DLGPROC proc) { return Dlg_ModalParam(owner, id, proc, 0); }
+
+intptr_t Dlg_ModalParam(HWND owner, int32_t id, DLGPROC proc, LPARAM init) {
     Win_SetCursor(IDC_ARROW);
     if (s_dlg.program.beforeDialog) s_dlg.program.beforeDialog();
-    intptr_t result = Win_DialogBoxId(owner, id, proc, 0);
+    intptr_t result = Win_DialogBoxId(owner, id, proc, init);
     if (result == -1) Win_MessageBox(owner, LOW_RESOURCES, "", MB_OK | MB_ICONHAND | MB_SYSTEMMODAL);
     if (s_dlg.program.afterDialog) s_dlg.program.afterDialog(result);
     Win_SetCursor(IDC_WAIT);

@@ -50,6 +50,9 @@ void Dlg_SetControlProcs(WNDPROC edit, WNDPROC button, WNDPROC listBox, WNDPROC 
 // Runs dialog resource id with proc: its end code (1 OK, 2 Cancel, 12501 ...), -1 when it
 // could not be made (after a box about low resources).
 intptr_t Dlg_Modal(HWND owner, int32_t id, DLGPROC proc);
+// The same, handing init to WM_INITDIALOG as its lParam (a command's working block, so that the
+// dialog procedure needs no global pointer to it).
+intptr_t Dlg_ModalParam(HWND owner, int32_t id, DLGPROC proc, LPARAM init);
 // Remembers the dialog, places it by the modes and installs the control procedures.
 void Dlg_InitPlacement(HWND dlg, int32_t horizontal, int32_t vertical);
 // Horizontal -1 off screen, 1 work-area left, 2 right, 3 left unclamped, else centred;

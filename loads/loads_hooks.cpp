@@ -3,6 +3,8 @@
 
 #include "core/db/db.h"
 #include "core/msg/unattended_answer.h"
+#include "loads/loads/load_create.h"
+#include "loads/loads/load_nonlinear.h"
 
 namespace {
 
@@ -35,4 +37,8 @@ bool Loads_WriteRecord(int32_t type, int32_t set, int32_t id, const void* record
     return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, set, &id, const_cast<void*>(record), DB_ALL_RECORD);
 }
 
-void Loads_Reset() { g_loadsHooks = LoadsHookState{}; }
+void Loads_Reset() {
+    g_loadsHooks = LoadsHookState{};
+    Load_CreateReset();
+    Load_NonlinearReset();
+}

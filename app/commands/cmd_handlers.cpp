@@ -45,6 +45,7 @@
 #include "entities/units/units_convert.h"
 #include "input/prg_recorder.h"
 #include "loads/constraints/bc_sets.h"
+#include "loads/loads/load_commands.h"
 #include "loads/loadsets/load_combine_cmd.h"
 #include "loads/loadsets/load_sets.h"
 #include "loads/loadsets/load_sum_forces.h"
@@ -292,6 +293,9 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1233: Bc_CopySetCmd(App_MainWindow()); return true;
     case 1257: Load_CombineSetsCmd(App_MainWindow()); return true;
     case 1717: Load_SumForcesCmd(); return true;
+    case 1225: case 1226: case 1254: case 1259: case 1260: case 1261: case 1252: case 1262: case 1459: case 1721:
+        frame->created = Load_MenuCmd(App_MainWindow(), id);
+        return true;
     case 810: Pick_WriteListFile(frame->window, HIWORD(frame->w)); return true;
     case 814: Pick_ShowSketchDialog(App_MainWindow(), true); return true;
     case 1110: Dlg_GeometryEngineCmd(); return true;

@@ -141,12 +141,14 @@ KindList ListOf(int32_t entityType) {
 
 bool Excluded(int32_t kind, const LoadEntryState* block) {
     if (block == nullptr) return false;
-    if (block->pairFlag) return !Load_KindsPair(block->kind, kind);
-    if (block->sameKindFlag) return kind != block->kind;
+    if (block->pairFlag) return !Load_KindsPair(block->rec.load.kind, kind);
+    if (block->sameKindFlag) return kind != block->rec.load.kind;
     return false;
 }
 
 }  // namespace
+
+int32_t Load_KindTwin(int32_t kind) { return Twin(kind); }
 
 int32_t Load_KindNameMsg(int32_t kind) {
     for (const KindName& n : KIND_NAMES)

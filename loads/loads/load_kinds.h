@@ -10,6 +10,9 @@ struct LoadEntryState;
 constexpr int32_t LOAD_KIND_SEPARATOR = 999;   // a separator line of the kind list, no kind
 constexpr int32_t LOAD_KIND_LIST = 18000;
 
+// The node or element kind with the same meaning as kind (kind itself on nodes and elements), 0 for none.
+int32_t Load_KindTwin(int32_t kind);
+
 // The message number of a kind's name (a kind on geometry carries its node or element twin's name
 // unless it has one of its own); 0 for a code that names no kind.
 int32_t Load_KindNameMsg(int32_t kind);

@@ -206,6 +206,14 @@ TEST_F(LoadRulesTest, ComponentInCsysAgreesWithNumpyRotations) {
     EXPECT_EQ(result.find("zeros 0"), std::string::npos) << result;   // the cases hold components that vanish
 }
 
+LoadEntryState Filter(int32_t kind, bool pair, bool same) {
+    LoadEntryState b{};
+    b.rec.load.kind = kind;
+    b.pairFlag = pair;
+    b.sameKindFlag = same;
+    return b;
+}
+
 std::vector<int32_t> KindList(int32_t type, const LoadEntryState* block = nullptr) {
     std::vector<int32_t> out;
     for (int32_t p = 0;; ++p) {
@@ -226,11 +234,11 @@ TEST(LoadKinds, ListsByThermOnlyAndFilters) {
     EXPECT_EQ(KindList(DBT_POINT).back(), 101);
     EXPECT_EQ(KindList(DBT_SURFACE)[1], 162);
     EXPECT_TRUE(KindList(DBT_CSYS).empty());
-    LoadEntryState pair{3, true, false};
+    const LoadEntryState pair = Filter(3, true, false);
     EXPECT_EQ(KindList(DBT_NODE, &pair), (std::vector<int32_t>{3, 4}));
-    LoadEntryState fluid{16, true, false};
+    const LoadEntryState fluid = Filter(16, true, false);
     EXPECT_EQ(KindList(DBT_NODE, &fluid), (std::vector<int32_t>{15, 16, 17, 18}));
-    LoadEntryState same{42, false, true};
+    const LoadEntryState same = Filter(42, false, true);
     EXPECT_EQ(KindList(DBT_ELEMENT, &same), (std::vector<int32_t>{42}));
     Loads_Settings().ThermOnly = 1;
     EXPECT_EQ(KindList(DBT_NODE), (std::vector<int32_t>{9, 10, 11}));

@@ -1,0 +1,269 @@
+// The load creation command.
+#include "loads/loads/load_create.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/load_record.h"
+#include "core/util/csys_transform.h"
+#include "entities/entity_cmd_input.h"
+#include "entities/entity_hooks.h"
+#include "input/definition_common.h"
+#include "input/dialog_runner.h"
+#include "input/expr_eval.h"
+#include "loads/loads/load_define_dlg.h"
+#include "loads/loads/load_direction.h"
+#include "loads/loads/load_entry_state.h"
+#include "loads/loads/load_faces.h"
+#include "loads/loads/load_option_dlgs.h"
+#include "loads/loads/load_store.h"
+#include "loads/loads_hooks.h"
+#include "loads/loadsets/load_sets.h"
+#include "platform/win/win.h"
+
+namespace {
+
+constexpr int32_t STR_SELECT = 20272, MSG_CREATED = 10227, MSG_EXPANDED = 11083, MSG_SKIP_FORCED = 10649;
+constexpr int32_t CLASSES = 5;
+
+struct CreateState {
+    int32_t lastKind[CLASSES] = {0, 0, 0, 0, 0};   // 0: the start kind of the mode
+};
+CreateState g_create;
+
+int32_t ClassOf(int32_t entityType) {
+    switch (entityType) {
+    case DBT_NODE: return 0;
+    case DBT_ELEMENT: return 1;
+    case DBT_POINT: return 2;
+    case DBT_CURVE: return 3;
+    case DBT_SURFACE: return 4;
+    default: return -1;
+    }
+}
+
+int32_t StartKind(int32_t cls) {
+    static const int32_t normal[CLASSES] = {1, 42, 81, 121, 161};
+    static const int32_t thermal[CLASSES] = {10, 44, 90, 134, 174};
+    return Loads_Settings().ThermOnly == 2 ? thermal[cls] : normal[cls];
+}
+
+bool ReadNode(int32_t id, double p[3]) { return Def_EntityPosition(DBT_NODE, id, p); }
+
+bool FaceKind(int32_t kind) { return kind == 41 || kind == 42 || (kind >= 44 && kind <= 46); }
+
+// Forced convection: line elements take mark 0, planar elements mark 1, others are skipped.
+bool MarkForcedConvection(std::vector<int32_t>* ids, FaceMarks* marks) {
+    marks->clear();
+    std::vector<int32_t> kept;
+    long skipped = 0;
+    for (int32_t id : *ids) {
+        ElementRecord e;
+        int32_t at = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e)) continue;
+        if (e.topology == TOPO_LINE2) {
+            (*marks)[id] = {0};
+        } else if (e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6 || e.topology == TOPO_QUAD4 ||
+                   e.topology == TOPO_QUAD8) {
+            (*marks)[id] = {1};
+        } else {
+            ++skipped;
+            continue;
+        }
+        kept.push_back(id);
+    }
+    if (skipped > 0) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SKIP_FORCED, skipped);
+    *ids = kept;
+    return !ids->empty();
+}
+
+// Reads the load to edit into the block; false when it cannot be read.
+bool ReadEdited(LoadEntryState* b, int32_t set, int32_t recordType, int32_t loadId, std::vector<int32_t>* ids) {
+    LoadRecord& r = b->rec.load;
+    int32_t at = loadId;
+    if (recordType == DBT_LOAD) {
+        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, set, &at, &r, sizeof r)) return false;
+        if (r.kind >= 1 && r.kind <= 8 && r.csys != 0) {
+            // Shown back in the system the load was entered in.
+            double p[3];
+            if (ReadNode(r.entity, p)) Csys_VectorFromGlobal(r.csys, p, r.value);
+        }
+        ids->push_back(r.entity);
+    } else if (recordType == DBT_GEOM_LOAD) {
+        if (!Db_AccessRecord(DB_OP_READ, DBT_GEOM_LOAD, DB_SEEK_NONE, set, &at, &b->rec, sizeof b->rec)) return false;
+        ids->push_back(r.entity);
+    } else {
+        TemperatureRecord t;
+        if (!Db_AccessRecord(DB_OP_READ, recordType, DB_SEEK_NONE, set, &at, &t, sizeof t)) return false;
+        r.kind = recordType == DBT_NODAL_TEMP ? 9 : 43;
+        r.value[2] = t.temperature;
+        r.color = t.color;
+        r.layer = t.layer;
+        r.function[2] = t.function;
+        r.expanded = t.expanded;
+        if (Loads_Settings().ThermOnly == 2 && t.phase > -0.9) {
+            r.option[1] = 1;
+            r.value[4] = t.phase;
+        }
+        ids->push_back(loadId);
+    }
+    return true;
+}
+
+}  // namespace
+
+void Load_ClearEntryState(LoadEntryState* block) { *block = LoadEntryState{}; }
+
+void Load_AttachBlock(HWND dlg, LPARAM block) { Win_SetWindowLong(dlg, GWL_USERDATA, static_cast<intptr_t>(block)); }
+
+LoadEntryState* Load_DialogBlock(HWND dlg) {
+    return reinterpret_cast<LoadEntryState*>(Win_GetWindowLong(dlg, GWL_USERDATA));
+}
+
+bool Load_InitEntryState(LoadEntryState* b, int32_t entityType) {
+    const int32_t cls = ClassOf(entityType);
+    if (cls < 0) return false;
+    Load_ClearEntryState(b);
+    Ent_InitRecord(DBT_GEOM_LOAD, &b->rec);
+    b->entityType = entityType;
+    if (b->rec.load.layer < ID_MIN) b->rec.load.layer = ID_MIN;   // a model without an active layer
+    b->rec.dirVector[0] = 0.0;
+    b->rec.dirVector[1] = 0.0;
+    b->rec.dirVector[2] = 1.0;
+    b->rec.midsideAdjust = Loads_Settings().GeomLoadAdjMid ? 1 : 0;
+    std::memset(b->rec.idVariable, 0, sizeof b->rec.idVariable);
+    b->rec.idVariable[0] = 'i';
+    b->constant = true;
+    b->tolerance = 0.001;
+    b->rec.load.kind = g_create.lastKind[cls] != 0 ? g_create.lastKind[cls] : StartKind(cls);
+    return true;
+}
+
+bool Load_StoreEntries(LoadEntryState* b, int32_t set, const std::vector<int32_t>& ids, int32_t loadId, int32_t* count) {
+    *count = 0;
+    std::vector<int32_t> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (int32_t entity : sorted) {
+        GeometryLoadRecord g = b->rec;
+        LoadRecord& r = g.load;
+        if (!b->constant) {
+            Load_SetIdVariable(g.idVariable, entity);
+            for (int32_t i = 0; i < LOAD_VALUE_ROWS; ++i)
+                if (b->valueText[i][0] != '\0' && !Expr_Evaluate(b->valueText[i], &r.value[i])) return false;
+        }
+        r.entity = entity;
+        if ((b->entityType == DBT_CURVE && g.dirMethod == LOAD_DIR_CURVE) ||
+            (b->entityType == DBT_SURFACE && g.dirMethod == LOAD_DIR_SURFACE))
+            g.dirEntity = entity;
+        const int32_t k = r.kind;
+        bool stored = true;
+        if (k == 9 || k == 43) {
+            TemperatureRecord t{};
+            t.temperature = r.value[2];
+            t.color = r.color;
+            t.layer = r.layer;
+            t.function = r.function[2];
+            t.phase = Loads_Settings().ThermOnly == 2 && r.option[1] != 0 ? r.value[4] : -1.0;
+            stored = Load_StoreTemperature(k == 9 ? DBT_NODAL_TEMP : DBT_ELEM_TEMP, set, entity, &t);
+            *count += stored ? 1 : 0;
+        } else if (k >= 1 && k <= 8) {
+            if (!Load_ResolveDirection(&g, nullptr, nullptr)) return false;
+            // Resolved directions are global components.
+            if (g.dirMethod != LOAD_DIR_COMPONENTS) r.csys = 0;
+            stored = Load_StoreRecord(set, loadId, &r, true);
+            *count += stored ? 1 : 0;
+        } else if (k == 10 || k == 11 || (k >= 13 && k <= 22) || k == 47) {
+            stored = Load_StoreRecord(set, loadId, &r, true);
+            *count += stored ? 1 : 0;
+        } else if (FaceKind(k)) {
+            auto it = b->faceMarks.find(entity);
+            if (it == b->faceMarks.end()) continue;
+            for (uint8_t mark : it->second) {
+                r.dir[0] = mark;
+                if (!Load_StoreRecord(set, loadId, &r, false)) return false;
+                ++*count;
+            }
+        } else {
+            stored = Load_StoreGeometric(set, loadId, &g, false);
+            *count += stored ? 1 : 0;
+        }
+        if (!stored) return false;
+    }
+    return true;
+}
+
+bool Load_CreateCmd(HWND parent, const std::vector<int32_t>* given, int32_t entityType, int32_t recordType,
+                    int32_t loadId, int32_t entityId) {
+    if (!Load_EnsureActiveSet(parent)) return false;
+    const int32_t set = Db_Header()->activeId[DBT_LOAD_SET];
+    LoadEntryState block;
+    if (!Load_InitEntryState(&block, entityType)) return false;
+    const int32_t cls = ClassOf(entityType);
+    std::vector<int32_t> ids;
+    if (given) ids = *given;
+    if (loadId < 1) {
+        loadId = -1;
+        if (!given && CmdInput_SelectEntities(parent, entityType, STR_SELECT, &ids) < 1) return false;
+    } else {
+        block.sameKindFlag = true;
+        block.editedEntity = entityId;
+        ids.clear();
+        if (!ReadEdited(&block, set, recordType, loadId, &ids)) return false;
+        const bool expanded = recordType == DBT_GEOM_LOAD ? block.rec.expanded != 0 : block.rec.load.expanded != 0;
+        if (expanded) {
+            char name[21];
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_EXPANDED, Entities_TypeName(entityType, name),
+                      static_cast<long>(block.rec.load.entity));
+            return false;
+        }
+    }
+    if (ids.empty()) return false;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    block.firstId = ids.front();
+    if (Load_RunDefineDlg(parent, &block) != IDOK) return false;
+    g_create.lastKind[cls] = block.rec.load.kind;
+
+    const int32_t kind = block.rec.load.kind;
+    if ((kind == 44 || kind == 140 || kind == 180) && block.rec.load.option[0] != 0 &&
+        Load_RunDirectionalFluxDlg(parent, &block) != IDOK)
+        return false;
+    if (Loads_Settings().ThermOnly == 2 && block.rec.load.option[2] != 0 && Load_IsThermostatKind(kind) &&
+        Load_RunThermostatDlg(parent, &block) != IDOK)
+        return false;
+    if (FaceKind(kind)) {
+        if (kind == 45 && block.rec.load.option[0] != 0) {
+            if (!MarkForcedConvection(&ids, &block.faceMarks)) return false;
+        } else if (kind == 41) {
+            if (Load_RunDistributedDirDlg(parent, &block) != IDOK) return false;
+            block.faceMethod = FACE_METHOD_DISTRIBUTED;
+            if (!Load_SelectElementFaces(ids, Load_FaceSearchOf(block, false), &block.faceMarks)) return false;
+        } else {
+            if (Load_RunFaceSelectDlg(parent, &block) != IDOK) return false;
+            if (!Load_SelectElementFaces(ids, Load_FaceSearchOf(block, false), &block.faceMarks)) return false;
+        }
+    }
+    int32_t count = 0;
+    if (!Load_StoreEntries(&block, set, ids, loadId, &count)) return false;
+    char name[21];
+    Msg_Print(MSGF_WARNING, MSG_CREATED, static_cast<long>(count), Entities_TypeName(DBT_LOAD, name));
+    return true;
+}
+
+bool Load_OnNodesCmd(HWND parent) {
+    if (!Load_EnsureActiveSet(parent)) return false;
+    std::vector<int32_t> nodes;
+    if (!Load_SelectFaceNodes(parent, &nodes)) return false;
+    return Load_CreateCmd(parent, &nodes, DBT_NODE, 0, 0, 0);
+}
+
+void Load_CreateReset() { g_create = CreateState{}; }
