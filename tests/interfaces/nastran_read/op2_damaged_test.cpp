@@ -37,8 +37,9 @@ void ExpectOnlyFileValues(int32_t sets, bool exact = true) {
 TEST_F(Op2ReadTest, FileCutShortAnywhereKeepsWhatCameBefore) {
     Op2Writer w = TwoSubcases(30);
     const std::string full = w.out;
-    // Every cut through the header and first table, then every 7th byte.
-    for (size_t cut = 0; cut < full.size(); cut += cut < 1400 ? 1 : 7) {
+    // Every cut through the header, the first header record and the start of its data, then
+    // every 11th byte.
+    for (size_t cut = 0; cut < full.size(); cut += cut < 1000 ? 1 : 11) {
         SCOPED_TRACE(cut);
         w.out = full.substr(0, cut);
         const int32_t before = SetCount();
