@@ -19,6 +19,22 @@ def records(buf):
         pos = end + 4
 
 
+def logical(buf, it):
+    """The words of one logical record (two records, (length, data) pairs, a length <= 0);
+    None at the block's end."""
+    next(it)
+    next(it)
+    parts = []
+    while True:
+        s, e = next(it)
+        n = int(np.frombuffer(buf, dtype="<i4", count=1, offset=s)[0])
+        if n <= 0:
+            break
+        s, e = next(it)
+        parts.append(np.frombuffer(buf, dtype="<i4", count=n, offset=s))
+    return np.concatenate(parts) if parts else None
+
+
 def read(path):
     with open(path, "rb") as f:
         buf = f.read()
@@ -36,31 +52,10 @@ def read(path):
         for _ in range(9):
             next(it)
         while True:
-            # One logical record: two records, (length, data) pairs, a length <= 0.
-            next(it)
-            next(it)
-            parts = []
-            while True:
-                s, e = next(it)
-                n = int(np.frombuffer(buf, dtype="<i4", count=1, offset=s)[0])
-                if n <= 0:
-                    break
-                s, e = next(it)
-                parts.append(np.frombuffer(buf, dtype="<i4", count=n, offset=s))
-            if not parts:
-                break   # the block's end
-            ident = np.concatenate(parts)
-            next(it)
-            next(it)
-            parts = []
-            while True:
-                s, e = next(it)
-                n = int(np.frombuffer(buf, dtype="<i4", count=1, offset=s)[0])
-                if n <= 0:
-                    break
-                s, e = next(it)
-                parts.append(np.frombuffer(buf, dtype="<i4", count=n, offset=s))
-            data = np.concatenate(parts).reshape(-1, int(ident[9]))
+            ident = logical(buf, it)
+            if ident is None:
+                break
+            data = logical(buf, it).reshape(-1, int(ident[9]))
             grids = data[:, 0] // 10
             values = data[:, 2:8].copy().view("<f4")
             tables[(name, int(ident[3]))] = (grids, values)
