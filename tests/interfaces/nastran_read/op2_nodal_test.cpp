@@ -33,6 +33,9 @@ TEST_F(Op2ReadTest, StaticSubcasesMakeOneSetEachAcrossBlocks) {
         w.BeginBlock("OQG1");   // constraint forces of subcase 2 join its set
         w.Pair(Op2Writer::Ident(1, 3, 2, 0, 0, 0, 1, 8), Op2RealNodal(grids, 3.0f));
         w.EndBlock();
+        w.BeginBlock("OQMG1");   // the same table code as multipoint forces
+        w.Pair(Op2Writer::Ident(1, 3, 2, 0, 0, 0, 1, 8), Op2RealNodal(grids, 4.0f));
+        w.EndBlock();
         const int32_t before = SetCount();
         Read(w, code);
         ASSERT_EQ(SetCount(), before + 2);
@@ -51,6 +54,8 @@ TEST_F(Op2ReadTest, StaticSubcasesMakeOneSetEachAcrossBlocks) {
         EXPECT_EQ(VectorTitle(s1, 8), "R3 Rotation");
         EXPECT_EQ(Value(s2, 52, 12), Op2TestValue(12, 0, 3.0f));
         EXPECT_EQ(VectorTitle(s2, 58), "R3 Constraint Moment");
+        EXPECT_EQ(Value(s2, 152, 12), Op2TestValue(12, 0, 4.0f));
+        EXPECT_EQ(VectorTitle(s2, 152), "T1 MultiPoint Force");
         EXPECT_FALSE(Out_VectorExists(s1, 52));
     }
 }
