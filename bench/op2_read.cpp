@@ -1,0 +1,131 @@
+// The OUTPUT2 reader against a raw read of the same file and against a small independent reader
+// in Python with numpy. The file is made by the test writer: 200,000 grids, 20 subcases of
+// displacements (OUGV1) and constraint forces (OQG1), about 260 MB. Times:
+//   raw    the file read whole in 1 MB blocks, every word added up;
+//   read   Op2_ReadFile into a new scratch model (sets, vectors, one record per value, finishing);
+//   peer   bench/op2_read_peer.py over the same file, the interpreter's start included.
+// Arguments: grids and subcases (defaults 200000 and 20). The last line printed is
+// "op2_read raw_ratio=R peer_ratio=P" (read over raw, read over peer; best of the runs).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "interfaces/nastran/op2_reader.h"
+#include "platform/cfb/cfb.h"
+#include "tests/support/op2_writer.h"
+
+namespace {
+
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+bool WriteFile(const std::string& path, int32_t grids, int32_t subcases) {
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    Op2Writer w;
+    w.sink = f;
+    w.Start();
+    std::vector<uint32_t> data((size_t)grids * 8);
+    for (const char* block : {"OUGV1", "OQG1"}) {
+        const int32_t tableCode = block[1] == 'U' ? 1 : 3;
+        w.BeginBlock(block);
+        for (int32_t sc = 1; sc <= subcases; sc++) {
+            for (int32_t g = 0; g < grids; g++) {
+                uint32_t* e = data.data() + (size_t)g * 8;
+                e[0] = (uint32_t)((g + 1) * 10 + 1);
+                e[1] = 1;
+                for (int32_t c = 0; c < 6; c++) e[2 + c] = Op2Writer::F((float)sc * 0.001f * (float)(g + 1) + (float)c);
+            }
+            w.Pair(Op2Writer::Ident(1, tableCode, sc, 0, 0, 0, 1, 8, "BENCHMARK"), data);
+        }
+        w.EndBlock();
+    }
+    w.Flush(true);
+    return fclose(f) == 0;
+}
+
+double RawRead(const std::string& path, uint64_t* sum) {
+    const double t0 = Now();
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return -1;
+    std::vector<uint32_t> buf(1 << 18);
+    size_t n;
+    uint64_t s = 0;
+    while ((n = fread(buf.data(), 4, buf.size(), f)) > 0)
+        for (size_t i = 0; i < n; i++) s += buf[i];
+    fclose(f);
+    *sum = s;
+    return Now() - t0;
+}
+
+double ReaderRead(const std::string& dir, const std::string& path) {
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    const std::string model = dir + "/op2_read.mod";
+    if (!ModelDirect_Create(model.c_str(), &settings)) return -1;
+    const double t0 = Now();
+    Op2_ReadFile(path.c_str(), 0);
+    const double t = Now() - t0;
+    const int32_t sets = Db_Header()->recordCount[DBT_OUTPUT_SET];
+    ModelDirect_Close(false);
+    unlink(model.c_str());
+    return sets > 0 ? t : -1;
+}
+
+double PeerRead(const std::string& script, const std::string& path) {
+    const double t0 = Now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (FILE* devnull = freopen("/dev/null", "w", stdout)) (void)devnull;
+        execl("/usr/bin/python3", "python3", script.c_str(), path.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double t = Now() - t0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? t : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int32_t grids = argc > 1 ? atoi(argv[1]) : 200000;
+    const int32_t subcases = argc > 2 ? atoi(argv[2]) : 20;
+    Msg_SetConsoleEcho(false);
+    char tmpl[] = "/tmp/tarko_op2_read_XXXXXX";
+    if (!mkdtemp(tmpl)) return 1;
+    const std::string dir = tmpl;
+    const std::string path = dir + "/bench.op2";
+    if (!WriteFile(path, grids, subcases)) return 1;
+    std::string script = std::string(TARKO_SOURCE_DIR) + "/bench/op2_read_peer.py";
+    double raw = 1e30, read = 1e30, peer = 1e30;
+    uint64_t sum = 0;
+    for (int32_t run = 0; run < 2; run++) {
+        const double r = RawRead(path, &sum);
+        const double o = ReaderRead(dir, path);
+        const double p = PeerRead(script, path);
+        if (r < 0 || o < 0 || p < 0) {
+            std::printf("op2_read failed (raw %.3f, read %.3f, peer %.3f)\n", r, o, p);
+            return 1;
+        }
+        raw = std::min(raw, r);
+        read = std::min(read, o);
+        peer = std::min(peer, p);
+    }
+    std::printf("file %.1f MB: raw %.3f s, Op2_ReadFile %.3f s, numpy peer %.3f s (sum %llu)\n",
+                (double)(grids * 8.0 * 4 * subcases * 2) / 1e6, raw, read, peer, (unsigned long long)sum);
+    unlink(path.c_str());
+    rmdir(dir.c_str());
+    std::printf("op2_read raw_ratio=%.2f peer_ratio=%.2f\n", read / raw, read / peer);
+    return 0;
+}

@@ -1,0 +1,210 @@
+// OUTPUT2 result cases: the IDENT header of every table names a case (static subcase, mode,
+// frequency, time step, buckling or complex mode); the case's output set is found through the
+// read's case links or created with its title, analysis type, value and notes. Also the list of
+// distinct frequencies and times that numbers their cases, and the complex form of a table.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/analysis_codes.h"
+#include "core/db/db.h"
+#include "core/record_address.h"
+#include "core/entity_type_names.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/util/txt_format.h"
+#include "interfaces/nastran/op2_internal.h"
+#include "results/output_store.h"
+
+namespace {
+
+// The group of static subcases, frequencies, times and buckling modes; modes group by subcase (>= 1).
+constexpr int32_t OP2_MAIN_GROUP = 0;
+constexpr double OP2_PI = 3.141592653589793;
+constexpr double OP2_VALUE_TOLERANCE = 3.5762786865234375e-7;
+
+float WordReal(int32_t word) {
+    float f;
+    memcpy(&f, &word, 4);
+    return f;
+}
+
+int32_t SetProgramCode(int32_t dialect) {
+    switch (dialect) {
+    case 0: return 4;
+    case 13: return 13;
+    case 26: return 26;
+    default: return 14;
+    }
+}
+
+const char* DialectMark(int32_t dialect) {
+    switch (dialect) {
+    case 0: return "KZW/";
+    case 13: return "VYR/";
+    case 26: return "JEL/";
+    default: return " ";
+    }
+}
+
+}  // namespace
+
+void Op2_SetComplexForm(int32_t formatCode) {
+    g_Op2->complexForm = formatCode == 0 ? 0 : formatCode == 3 ? 2 : 1;
+}
+
+int32_t Op2_ValueIndex(float value, int32_t randomKind) {
+    std::vector<Op2ValueEntry>& list = g_Op2->valueList;
+    for (size_t i = 0; i < list.size(); i++)
+        if (std::fabs((double)list[i].value - (double)value) < OP2_VALUE_TOLERANCE && list[i].randomKind == randomKind)
+            return (int32_t)i + 1;
+    if (list.size() >= (size_t)INT32_MAX - 1) return 0;
+    if (list.capacity() == list.size()) list.reserve(list.size() + 1000);
+    list.push_back({value, randomKind});
+    return (int32_t)list.size();
+}
+
+// Notes lines end with CR LF, as the output store writes them; a line that would leave less than
+// three characters of room is not appended.
+bool Op2_AppendSetNotes(int32_t setId, const char* text) {
+    OutputSetRecord rec;
+    if (!Out_ReadSet(setId, &rec)) return false;
+    rec.notes[sizeof rec.notes - 1] = '\0';
+    const size_t used = strlen(rec.notes);
+    const size_t len = strlen(text);
+    if (used + len + 3 < sizeof rec.notes) {
+        memcpy(rec.notes + used, text, len);
+        memcpy(rec.notes + used + len, "\r\n", 3);
+    }
+    int32_t id = setId;
+    return Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_SET, DB_SEEK_NONE, SET_MAIN, &id, &rec, DB_ALL_RECORD);
+}
+
+void Op2_FixJelIdent(int32_t* ident, int32_t mode) {
+    if (g_Op2->programCode != 26) return;
+    int32_t first = 0, second = 0;
+    if (mode == 0) {
+        first = ident[3];
+        second = ident[2];
+    } else if (mode == 1) {
+        first = ident[4];
+        second = ident[11];
+    }
+    switch (ident[0] / 10) {
+    case 2:
+        ident[3] = 1;
+        ident[4] = first;
+        ident[5] = second;
+        break;
+    case 5:
+    case 6:
+    case 10: ident[4] = second; break;
+    default: break;
+    }
+}
+
+bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind) {
+    Op2ReaderState* s = g_Op2;
+    s->complexForm = 0;
+    Op2_SwapWords(ident, 50);
+    s->heatTransfer = 0;
+    const int32_t approach = ident[0] / 10;
+    const int32_t subcase = ident[3];
+    int32_t group = OP2_MAIN_GROUP;
+    int32_t key = 1;
+    switch (approach) {
+    case 1:
+    case 7: key = subcase; break;
+    case 2:
+    case 9:
+        group = subcase < 1 ? 1 : subcase;
+        key = ident[4];
+        break;
+    case 5: key = Op2_ValueIndex(WordReal(ident[4]), randomKind); break;
+    case 6:
+    case 10:
+        key = Op2_ValueIndex(WordReal(ident[4]), randomKind);
+        if (ident[22] == 1) s->heatTransfer = 1;
+        break;
+    case 8: key = ident[4] + 1; break;
+    default: Msg_Print(MSGF_ERROR, OP2_MSG_SOLUTION_TYPE, (long)approach); break;
+    }
+
+    if (key == s->currentKey && group == s->currentGroup) return s->currentSetId > 0;
+    s->currentKey = key;
+    s->currentGroup = group;
+    const auto found = s->caseLinks.find({group, key});
+    if (found != s->caseLinks.end()) {
+        s->currentSetId = found->second;
+        return true;
+    }
+
+    char title[64];
+    int32_t analysis = ATYPE_STATIC;
+    double value = 0;
+    const float w5 = WordReal(ident[4]);
+    const float w6 = WordReal(ident[5]);
+    switch (approach) {
+    case 1:
+    case 7: snprintf(title, sizeof title, "%sNASTRAN Case %ld", DialectMark(s->programCode), (long)key); break;
+    case 2: {
+        const double e = w6;
+        value = e > 0 ? std::sqrt(e) / 2 / OP2_PI : e;
+        analysis = ATYPE_MODES;
+        snprintf(title, sizeof title, "Mode %ld, %s Hz", (long)key, Txt_FormatRealFirst(value, 10, 7, true));
+        break;
+    }
+    case 5:
+        value = w5;
+        analysis = randomKind == 0 ? ATYPE_FREQUENCY : ATYPE_RANDOM;
+        if (randomKind == 0) {
+            snprintf(title, sizeof title, "Case %ld Freq %s", (long)key, Txt_FormatRealFirst(value, 10, 7, true));
+        } else if (randomKind == 1) {
+            snprintf(title, sizeof title, "PSDF %ld Freq %s", (long)key, Txt_FormatRealFirst(value, 10, 7, true));
+        } else {
+            snprintf(title, sizeof title, "%s", randomKind == 2 ? "RMS Values" : "Positive Crossings");
+        }
+        break;
+    case 6:
+    case 10:
+        value = w5;
+        if (approach == 6) {
+            analysis = ident[22] != 0 ? ATYPE_TRANSIENT_HEAT : ATYPE_NL_TRANSIENT;
+        } else {
+            analysis = ident[22] != 0 ? ATYPE_SS_HEAT : ATYPE_NL_STATIC;
+        }
+        snprintf(title, sizeof title, "Case %ld Time %s", (long)key, Txt_FormatRealFirst(value, 10, 7, true));
+        break;
+    case 8:
+        value = w6;
+        analysis = ATYPE_BUCKLING;
+        snprintf(title, sizeof title, "Eigenvalue %ld %s", (long)(key - 1), Txt_FormatRealFirst(value, 10, 7, true));
+        break;
+    case 9: {
+        value = w6;
+        analysis = ATYPE_MODES;
+        Txt_ResetRing();
+        const char* re = Txt_FormatRealFirst(w6, 10, 7, false);
+        const char* im = Txt_FormatRealFirst(WordReal(ident[6]), 10, 7, false);
+        snprintf(title, sizeof title, "E%ld,%s,%s", (long)key, re, im);
+        break;
+    }
+    default: snprintf(title, sizeof title, "%s", "Unsupported Results"); break;
+    }
+
+    s->currentSetId = Out_CreateSet(analysis, SetProgramCode(s->programCode), value, title);
+    if (s->currentSetId == 0) return false;
+    Out_AppendSetNotes(s->currentSetId, s->fileName, true);
+    for (int32_t start : {50, 82, 114}) {
+        char line[256] = {};
+        memcpy(line, ident + start, 120);
+        for (char& c : line)
+            if (c == '\0' && &c < line + 120) c = ' ';
+        Txt_Trim(line);
+        Op2_AppendSetNotes(s->currentSetId, line);
+    }
+    Msg_Print(MSGF_WARNING, OP2_MSG_CREATING, EntityType_Name(DBT_OUTPUT_SET), (long)s->currentSetId);
+    s->caseLinks[{group, key}] = s->currentSetId;
+    s->linkWritten = 1;
+    return true;
+}

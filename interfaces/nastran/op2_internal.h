@@ -1,0 +1,175 @@
+// Shared ground of the OUTPUT2 reader's files: the state of one read (layout, buffers, piece
+// state of an over-long record, current case and output set, node output systems), the record
+// layer, the case and vector selection and the value storage that every block reader uses.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/util/file_util.h"
+
+constexpr int32_t OP2_RECORD_WORDS = 50000;   // markers, names and length words
+constexpr int32_t OP2_PIECE_WORDS = 100000;   // table data of one piece
+constexpr int32_t OP2_IDENT_WORDS = 146;      // the header record of a table
+constexpr int32_t OP2_IO_BYTES = 1 << 20;     // read-ahead of the file
+
+// Messages of the reader.
+enum : int32_t {
+    OP2_MSG_CREATING = 10157,
+    OP2_MSG_SKIP_NODAL = 11139,
+    OP2_MSG_NO_LAYOUT = 11140,
+    OP2_MSG_SKIP_GPFORCE = 11141,
+    OP2_MSG_CORRUPT = 11209,
+    OP2_MSG_SOLUTION_TYPE = 11220,
+};
+
+// Layout codes of the vector catalogue.
+constexpr int32_t OP2_NO_LAYER = -9999;
+constexpr int32_t OP2_LAYER_TOP = -2;
+constexpr int32_t OP2_LAYER_MID = -1;
+constexpr int32_t OP2_LAYER_BOTTOM = 0;
+constexpr int32_t OP2_NO_CORNER = -9999;
+
+// Complex offsets of the second parts of a value.
+constexpr int32_t OP2_MAG_PHASE_OFFSET = 1000000;
+constexpr int32_t OP2_REAL_OFFSET = 2000000;
+constexpr int32_t OP2_IMAG_OFFSET = 3000000;
+
+struct Output2Layout {
+    uint8_t swapped = 0;           // the file's byte order is the reverse of the machine's
+    int32_t headerOffset = 0;      // 0 to 11 bytes before the first record
+    int32_t markerWidth = 4;       // 1, 2 or 4
+    int32_t wordWidth = 4;
+    uint32_t continuationBit = 0x80000000u;
+    uint32_t lengthMask = 0x7FFFFFFFu;
+};
+
+// Range of one stored column: written into its vector after the last piece of a record.
+struct Op2VectorRange {
+    int32_t vectorId;
+    int32_t minEntity;
+    int32_t maxEntity;
+    double minValue;
+    double maxValue;
+};
+
+struct Op2ValueEntry {
+    float value;
+    int32_t randomKind;
+};
+
+struct Op2ReaderState {
+    Output2Layout layout;
+    // The file and its read-ahead buffer; filePos is the logical position of the next byte.
+    FileHandle file = FILE_INVALID_HANDLE;
+    int64_t fileSize = 0;
+    int64_t filePos = 0;
+    std::vector<uint8_t> io;
+    int64_t ioStart = 0;       // file position of io[0]
+    int32_t ioFill = 0;        // valid bytes in io
+    std::vector<int32_t> recordBuffer;
+    std::vector<int32_t> tableBuffer;
+    int32_t pieceCapacity = OP2_PIECE_WORDS;
+    // Piece state of a record handed over in pieces.
+    int32_t pieceCount = 0, piecesRead = 0;
+    uint32_t pieceBeginMarker = 0;
+    int32_t firstPieceWords = 0, lastPieceWords = 0;
+    int64_t segmentLeft = 0;   // data bytes left in the segment being read
+    uint8_t segmentContinued = 0;  // the segment being read has a further segment
+    uint8_t inPieces = 0;
+    uint8_t continuationSeen = 0;
+    uint8_t corrupt = 0;       // an end marker disagreed: the read of the file ends
+    // Case and output set in use.
+    char fileName[262] = {};
+    int32_t currentGroup = -1, currentKey = -1, currentSetId = -1;
+    int32_t programCode = 0;
+    uint8_t linkWritten = 1;
+    int64_t bytesRead = 0;
+    uint8_t heatTransfer = 0;
+    int32_t complexForm = 0;   // 0 real, 1 real/imaginary, 2 magnitude/phase
+    int32_t randomKind = 0;    // 0 none, 1 PSD, 2 RMS, 3 positive crossings
+    uint8_t rotateToGlobal = 0;
+    // Case links (group, key) -> output set, made or used by this read, and the output systems
+    // of the nodes that have one.
+    std::map<std::pair<int32_t, int32_t>, int32_t> caseLinks;
+    std::unordered_map<int32_t, int32_t> nodeOutputCsys;
+    std::vector<Op2ValueEntry> valueList;
+    // One column of a piece on its way to the output store.
+    std::vector<int32_t> storeIds;
+    std::vector<float> storeValues;
+};
+
+// The state of the read in progress (null between reads).
+extern Op2ReaderState* g_Op2;
+void Op2_Reset();
+
+// ---- record layer ----
+bool Op2_DetectLayout();
+bool Op2_ReadBytes(int64_t count, void* buffer);
+bool Op2_SkipBytes(int64_t count);
+// One record, all its segments, into buffer (capacityBytes of room; data beyond it is passed
+// over). words 0 follows the continuation bits; words > 0 reads until words x 4 bytes arrived.
+bool Op2_ReadRecord(void* buffer, int64_t capacityBytes, int32_t words, int64_t* dataBytes = nullptr);
+bool Op2_SkipFileHeader();
+bool Op2_ReadBlockName(char name[10]);
+bool Op2_SkipPhysicalRecord(int64_t bytes);
+bool Op2_SkipBlockData(bool wholeBlock);
+void Op2_SetEntryStride(int32_t words);
+// The next logical table record (or its next piece) into buffer of capacityWords. A buffer
+// smaller than a piece (the IDENT buffer) receives the record's first words; the rest is passed
+// over. count 0 with true: the data block has ended.
+bool Op2_ReadTableRecord(int32_t* count, int32_t* buffer, int32_t capacityWords);
+bool Op2_ReadRecordPiece(int32_t* buffer, int32_t words);
+int32_t Op2_Word(int32_t raw);   // a length word in the machine's order
+void Op2_SwapWords(int32_t* words, int32_t count);
+// The IDENT header of the next table into ident (zero-filled past the record); false or *count 0
+// when the block has ended.
+bool Op2_ReadIdent(int32_t ident[OP2_IDENT_WORDS], int32_t* count);
+
+// ---- cases and output sets ----
+bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind);
+int32_t Op2_ValueIndex(float value, int32_t randomKind);
+void Op2_SetComplexForm(int32_t formatCode);
+bool Op2_AppendSetNotes(int32_t setId, const char* text);
+void Op2_FreeValueList();
+void Op2_FixJelIdent(int32_t* ident, int32_t mode);
+
+// ---- vector catalogue ----
+void Op2_CreateVectors(int32_t count, int32_t* ids, Op2VectorRange* ranges, const int32_t* layers,
+                       const int32_t* corners);
+int32_t Op2_CreateVector(int32_t id, int32_t layer, int32_t corner, int32_t* vectorId);
+// Title and output type of a catalogue ID at a position; the ID gets its position offset.
+// False for an ID outside the catalogue ("Untitled", type 0, ID unchanged).
+bool Op2_CatalogueEntry(int32_t* id, int32_t layer, int32_t corner, char* title, int32_t titleSize,
+                        int32_t* outputType);
+void Op2_PlateTitle(int32_t* id, int32_t layer, int32_t corner, char* title, int32_t titleSize,
+                    const char* quantity);
+void Op2_SolidTitle(int32_t* id, int32_t corner, char* title, int32_t titleSize, const char* quantity);
+
+// ---- nodal blocks and storage ----
+bool Op2_ReadNodalBlock(bool multipoint, int32_t randomKind);
+bool Op2_StoreValues(int32_t idColumn, int32_t width, int32_t entries, const int32_t* buffer,
+                     const int32_t* dataSets, Op2VectorRange* ranges);
+bool Op2_UpdateVectorRanges(int32_t width, Op2VectorRange* ranges);
+void Op2_SetIntList(int32_t* array, int32_t count, ...);
+// Turns three components at a node from its output system into global axes when it has one.
+bool Op2_RotateAtNode(int32_t nodeId, float* components);
+
+// ---- grid point force balance and node output systems ----
+enum : int32_t { GPF_NONE = 0, GPF_APPLIED = 1, GPF_SPC = 2, GPF_MPC = 3, GPF_TOTAL = 4, GPF_ELEMENT = 5 };
+struct GridPointForceItem {
+    int32_t grid;      // grid ID, for element items later the corner position
+    int32_t element;
+    int32_t kind;
+    float value[6];
+};
+static_assert(sizeof(GridPointForceItem) == 36);
+void Op2_ListNodeOutputCsys();
+bool Op2_ReadGridPointForceBalance();
+void Op2_StoreGridPointForces(GridPointForceItem* items, int32_t count);
+bool Op2_CompareForceByKind(const GridPointForceItem& a, const GridPointForceItem& b);
+bool Op2_CompareForceByElement(const GridPointForceItem& a, const GridPointForceItem& b);
+// The kind of an entry from its element ID and the two source-name words (file order).
+int32_t Op2_ForceKind(int32_t element, const char name[8]);

@@ -1,0 +1,10 @@
+// The OUTPUT2 results reader: binary results files of NASTRAN runs (.op2, .out2, .f11) read into
+// output sets, one per result case, with their nodal vectors and the grid point force balance.
+// Element result blocks are passed over until their decoder is built.
+#pragma once
+#include <cstdint>
+
+// Reads the file at path; programCode is the analysis dialect that wrote it (0, 13, 26 or other).
+// Problems are reported as messages; what was stored before a fault stays, and every output set
+// the read made or used is finished. Returns non-zero in every case.
+int32_t Op2_ReadFile(const char* path, int32_t programCode);

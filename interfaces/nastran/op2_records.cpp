@@ -1,0 +1,337 @@
+// The record layer of the OUTPUT2 reader: layout detection, records and their continuation
+// segments, block names, skipping, and table records handed over whole or in pieces of whole
+// entries. Every length taken from the file is checked against the room it is read into and the
+// bytes left in the file; a short read is a failure.
+#include <algorithm>
+#include <cstring>
+
+#include "core/msg/message_output.h"
+#include "interfaces/nastran/op2_internal.h"
+
+namespace {
+
+uint32_t Swap32(uint32_t v) {
+    return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+}
+
+int64_t BytesLeft() { return g_Op2->fileSize - g_Op2->filePos; }
+
+// Moves the logical position; the read-ahead is refilled on the next read.
+void SeekTo(int64_t pos) { g_Op2->filePos = pos; }
+
+bool ReadMarker(uint32_t* marker) {
+    const Output2Layout& l = g_Op2->layout;
+    uint8_t b[4] = {0, 0, 0, 0};
+    if (!Op2_ReadBytes(l.markerWidth, b)) return false;
+    uint32_t v = 0;
+    if (l.swapped) {
+        for (int32_t i = 0; i < l.markerWidth; i++) v = (v << 8) | b[i];
+    } else {
+        for (int32_t i = l.markerWidth - 1; i >= 0; i--) v = (v << 8) | b[i];
+    }
+    *marker = v;
+    return true;
+}
+
+// Data length of a segment and whether another segment follows by its marker.
+int64_t SegmentLength(uint32_t marker, bool* continued) {
+    const Output2Layout& l = g_Op2->layout;
+    if (marker & l.continuationBit) {
+        *continued = true;
+        g_Op2->continuationSeen = 1;
+        return l.markerWidth == 1 ? 128 : (int64_t)(marker & l.lengthMask);
+    }
+    *continued = false;
+    return marker;
+}
+
+bool CheckEndMarker(uint32_t begin) {
+    uint32_t end = 0;
+    if (!ReadMarker(&end)) return false;
+    if (end != begin) {
+        Msg_Print(MSGF_ERROR, OP2_MSG_CORRUPT);
+        g_Op2->corrupt = 1;
+        return false;
+    }
+    return true;
+}
+
+// The next length word of a table; false when the record is not one word long.
+bool ReadLength(int32_t* n) {
+    int64_t got = 0;
+    int32_t* buf = g_Op2->recordBuffer.data();
+    if (!Op2_ReadRecord(buf, (int64_t)OP2_RECORD_WORDS * 4, 0, &got) || got < 4) return false;
+    *n = Op2_Word(buf[0]);
+    return true;
+}
+
+bool AbandonPieces() {
+    g_Op2->inPieces = 0;
+    g_Op2->segmentLeft = 0;
+    return false;
+}
+
+}  // namespace
+
+int32_t Op2_Word(int32_t raw) { return g_Op2->layout.swapped ? (int32_t)Swap32((uint32_t)raw) : raw; }
+
+void Op2_SwapWords(int32_t* words, int32_t count) {
+    if (!g_Op2->layout.swapped) return;
+    for (int32_t i = 0; i < count; i++) words[i] = (int32_t)Swap32((uint32_t)words[i]);
+}
+
+bool Op2_ReadBytes(int64_t count, void* buffer) {
+    Op2ReaderState* s = g_Op2;
+    if (count < 0 || count > BytesLeft()) return false;
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    while (count > 0) {
+        if (s->filePos >= s->ioStart && s->filePos < s->ioStart + s->ioFill) {
+            const int64_t at = s->filePos - s->ioStart;
+            const int64_t take = std::min<int64_t>(count, s->ioFill - at);
+            memcpy(out, s->io.data() + at, (size_t)take);
+            out += take;
+            count -= take;
+            s->filePos += take;
+            s->bytesRead += take;
+            continue;
+        }
+        if (File_Seek(s->file, s->filePos, 0) != s->filePos) return false;
+        if (count >= OP2_IO_BYTES) {
+            // A large read goes straight into the caller's buffer.
+            const int64_t got = File_Read(s->file, out, (size_t)count);
+            s->ioFill = 0;
+            if (got != count) return false;
+            s->filePos += got;
+            s->bytesRead += got;
+            return true;
+        }
+        const int64_t got = File_Read(s->file, s->io.data(), OP2_IO_BYTES);
+        s->ioStart = s->filePos;
+        s->ioFill = got > 0 ? (int32_t)got : 0;
+        if (got <= 0) return false;
+    }
+    return true;
+}
+
+bool Op2_SkipBytes(int64_t count) {
+    if (count < 0 || count > BytesLeft()) return false;
+    g_Op2->filePos += count;
+    g_Op2->bytesRead += count;
+    return true;
+}
+
+bool Op2_DetectLayout() {
+    Op2ReaderState* s = g_Op2;
+    static const int32_t kWidths[3] = {1, 2, 4};
+    for (int32_t offset = 0; offset <= 11; offset++) {
+        for (int32_t width : kWidths) {
+            uint8_t bytes[12] = {};
+            SeekTo(offset);
+            const bool ok = Op2_ReadBytes(2 * width + 4, bytes);
+            SeekTo(0);
+            if (!ok) return false;
+            uint32_t begin = 0, end = 0, word = 0;
+            memcpy(&begin, bytes, (size_t)width);
+            memcpy(&word, bytes + width, 4);
+            memcpy(&end, bytes + width + 4, (size_t)width);
+            if (begin != end) continue;
+            uint8_t swapped;
+            if (word == 3) {
+                swapped = 0;
+            } else if (Swap32(word) == 3) {
+                swapped = 1;
+            } else {
+                continue;
+            }
+            Output2Layout& l = s->layout;
+            l.swapped = swapped;
+            l.headerOffset = offset;
+            l.markerWidth = width;
+            l.wordWidth = 4;
+            l.continuationBit = width == 1 ? 0x80u : width == 2 ? 0x8000u : 0x80000000u;
+            l.lengthMask = l.continuationBit - 1;
+            SeekTo(offset);
+            s->bytesRead = 0;
+            return true;
+        }
+    }
+    Msg_Print(MSGF_ERROR | MSGF_BOX, OP2_MSG_NO_LAYOUT);
+    return false;
+}
+
+bool Op2_ReadRecord(void* buffer, int64_t capacityBytes, int32_t words, int64_t* dataBytes) {
+    if (dataBytes) *dataBytes = 0;
+    if (g_Op2->corrupt) return false;
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    const int64_t wanted = (int64_t)words * 4;
+    int64_t offset = 0;
+    for (;;) {
+        uint32_t begin = 0;
+        if (!ReadMarker(&begin)) return false;
+        bool continued = false;
+        const int64_t length = SegmentLength(begin, &continued);
+        if (length > BytesLeft()) return false;
+        // With a word count the segments go on until the count has arrived, and a chain of
+        // continued segments is always followed to its last segment (1-byte markers end a
+        // record of whole 128-byte segments with an empty one).
+        const bool more = continued || (words > 0 && offset + length < wanted);
+        const int64_t room = out ? std::max<int64_t>(0, capacityBytes - offset) : 0;
+        const int64_t take = std::min(length, room);
+        if (take > 0 && !Op2_ReadBytes(take, out + offset)) return false;
+        if (length > take && !Op2_SkipBytes(length - take)) return false;
+        if (!CheckEndMarker(begin)) return false;
+        offset += length;
+        if (dataBytes) *dataBytes = std::min(offset, out ? capacityBytes : 0);
+        if (!more) return true;
+    }
+}
+
+bool Op2_SkipFileHeader() {
+    for (int32_t i = 0; i < 8; i++)
+        if (!Op2_ReadRecord(g_Op2->recordBuffer.data(), (int64_t)OP2_RECORD_WORDS * 4, 0)) return false;
+    return true;
+}
+
+bool Op2_ReadBlockName(char name[10]) {
+    memset(name, 0, 10);
+    if (g_Op2->corrupt) return false;
+    int32_t* buf = g_Op2->recordBuffer.data();
+    const int64_t cap = (int64_t)OP2_RECORD_WORDS * 4;
+    int64_t got = 0;
+    if (!Op2_ReadRecord(buf, cap, 0) || !Op2_ReadRecord(buf, cap, 0, &got)) return false;
+    const char* text = reinterpret_cast<const char*>(buf);
+    for (int32_t i = 0; i < 8 && i < got && text[i] != ' ' && text[i] != '\0'; i++) name[i] = text[i];
+    for (int32_t i = 0; i < 9; i++)
+        if (!Op2_ReadRecord(buf, cap, 0)) return false;
+    return true;
+}
+
+// Moves over one record, or over as many segments as cover bytes, by the rule that reading
+// follows: the end markers are checked, the data are not read.
+bool Op2_SkipPhysicalRecord(int64_t bytes) {
+    const int64_t words = (bytes + 3) / 4;
+    if (words > INT32_MAX) return false;
+    return Op2_ReadRecord(nullptr, 0, (int32_t)words);
+}
+
+bool Op2_SkipBlockData(bool wholeBlock) {
+    for (;;) {
+        if (!Op2_SkipPhysicalRecord(0) || !Op2_SkipPhysicalRecord(0)) return false;
+        for (;;) {
+            int32_t n = 0;
+            if (!ReadLength(&n)) return false;
+            if (n == 0) return true;
+            if (n < 0) break;
+            if ((int64_t)n * 4 > BytesLeft() || !Op2_SkipPhysicalRecord((int64_t)n * 4)) return false;
+        }
+        if (!wholeBlock) return true;
+    }
+}
+
+void Op2_SetEntryStride(int32_t words) {
+    if (words < 1 || words > OP2_PIECE_WORDS) words = 1;
+    g_Op2->pieceCapacity = words * (OP2_PIECE_WORDS / words);
+}
+
+bool Op2_ReadTableRecord(int32_t* count, int32_t* buffer, int32_t capacityWords) {
+    Op2ReaderState* s = g_Op2;
+    *count = 0;
+    if (s->corrupt) return AbandonPieces();
+    int32_t capacity = std::min(s->pieceCapacity, capacityWords);
+    const bool small = capacityWords < s->pieceCapacity;
+    if (small && s->inPieces) AbandonPieces();
+    bool piece = s->inPieces != 0;
+    if (!piece && (!Op2_SkipPhysicalRecord(0) || !Op2_SkipPhysicalRecord(0))) return false;
+    for (;;) {
+        if (!piece) {
+            int32_t n = 0;
+            if (!ReadLength(&n)) return false;
+            if (n <= 0) return true;
+            if ((int64_t)n * 4 > BytesLeft()) return false;
+            if (small) {
+                // The header buffer keeps the record's first words; the rest is passed over.
+                const int32_t take = std::min(n, capacity - *count);
+                if (!Op2_ReadRecord(buffer + *count, (int64_t)take * 4, n)) return false;
+                *count += take;
+                continue;
+            }
+            if (*count + n <= capacity) {
+                if (!Op2_ReadRecord(buffer + *count, (int64_t)n * 4, n)) return false;
+                *count += n;
+                continue;
+            }
+            s->inPieces = 1;
+            s->firstPieceWords = capacity - *count;
+            const int32_t rest = n - s->firstPieceWords;
+            s->pieceCount = (rest + capacity - 1) / capacity + 1;
+            s->lastPieceWords = rest - (s->pieceCount - 2) * capacity;
+            s->piecesRead = 0;
+        }
+        piece = false;
+        int32_t size = capacity;
+        if (s->piecesRead == 0) {
+            size = s->firstPieceWords;
+        } else if (s->piecesRead + 1 == s->pieceCount) {
+            size = s->lastPieceWords;
+        }
+        if (size < 0 || *count + size > capacity) return AbandonPieces();
+        if (!Op2_ReadRecordPiece(buffer + *count, size)) return AbandonPieces();
+        if (s->inPieces) {
+            *count = capacity;
+            return true;
+        }
+        *count += size;
+    }
+}
+
+bool Op2_ReadRecordPiece(int32_t* buffer, int32_t words) {
+    Op2ReaderState* s = g_Op2;
+    if (s->piecesRead == 0) {
+        s->segmentLeft = 0;
+        s->segmentContinued = 0;
+    }
+    uint8_t* out = reinterpret_cast<uint8_t*>(buffer);
+    int64_t need = (int64_t)words * 4;
+    while (need > 0) {
+        if (s->segmentLeft == 0) {
+            uint32_t begin = 0;
+            if (!ReadMarker(&begin)) return false;
+            bool continued = false;
+            const int64_t length = SegmentLength(begin, &continued);
+            if (length > BytesLeft()) return false;
+            s->pieceBeginMarker = begin;
+            s->segmentLeft = length;
+            s->segmentContinued = continued ? 1 : 0;
+            if (length == 0 && !CheckEndMarker(begin)) return false;
+            continue;
+        }
+        const int64_t take = std::min(need, s->segmentLeft);
+        if (!Op2_ReadBytes(take, out)) return false;
+        out += take;
+        need -= take;
+        s->segmentLeft -= take;
+        if (s->segmentLeft == 0 && !CheckEndMarker(s->pieceBeginMarker)) return false;
+    }
+    s->piecesRead++;
+    if (s->piecesRead >= s->pieceCount) {
+        s->inPieces = 0;
+        // A data record longer than its length word announced: the rest of the segment is
+        // passed over.
+        if (s->segmentLeft > 0) {
+            if (!Op2_SkipBytes(s->segmentLeft)) return false;
+            s->segmentLeft = 0;
+            if (!CheckEndMarker(s->pieceBeginMarker)) return false;
+        }
+        // The rest of a chain of continued segments is passed over.
+        if (s->segmentContinued) {
+            s->segmentContinued = 0;
+            if (!Op2_ReadRecord(nullptr, 0, 0)) return false;
+        }
+    }
+    return true;
+}
+
+bool Op2_ReadIdent(int32_t ident[OP2_IDENT_WORDS], int32_t* count) {
+    memset(ident, 0, sizeof(int32_t) * OP2_IDENT_WORDS);
+    return Op2_ReadTableRecord(count, ident, OP2_IDENT_WORDS);
+}

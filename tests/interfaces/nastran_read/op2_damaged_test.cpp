@@ -1,0 +1,123 @@
+// Damaged OUTPUT2 files: cut short anywhere, lengths past the end, wrong-size headers, flipped
+// bytes. The read ends cleanly, keeps what it stored and leaves no values outside its sets.
+#include <random>
+
+#include "tests/interfaces/nastran_read/op2_fixture.h"
+
+namespace {
+
+Op2Writer TwoSubcases(int32_t grids) {
+    Op2Writer w;
+    w.Start();
+    w.BeginBlock("OUGV1");
+    w.Pair(Op2Writer::Ident(1, 1, 1, 0, 0, 0, 1, 8), Op2RealNodal(Op2Grids(1, grids)));
+    w.Pair(Op2Writer::Ident(1, 1, 2, 0, 0, 0, 1, 8), Op2RealNodal(Op2Grids(1, grids), 2.0f));
+    w.EndBlock();
+    return w;
+}
+
+// Every value the read stored lies in a vector of one of its sets and is one the file holds.
+void ExpectOnlyFileValues(int32_t sets, bool exact = true) {
+    for (int32_t s = 1; s <= sets; s++)
+        for (int32_t v : {2, 3, 4, 6, 7, 8}) {
+            const int32_t ds = Out_GetVectorDataSet(s, v);
+            if (ds == 0) continue;
+            int32_t id = 0;
+            float value = 0;
+            while (Out_NextValue(ds, &id, &value)) {
+                const int32_t c = v < 5 ? v - 2 : v - 3;
+                ASSERT_TRUE(value == Op2TestValue(id, c, 1.0f) || value == Op2TestValue(id, c, 2.0f) || !exact)
+                    << "set " << s << " vector " << v << " entity " << id;
+            }
+        }
+}
+
+}  // namespace
+
+TEST_F(Op2ReadTest, FileCutShortAnywhereKeepsWhatCameBefore) {
+    Op2Writer w = TwoSubcases(30);
+    const std::string full = w.out;
+    // Every cut through the header, the first header record and the start of its data, then
+    // every 11th byte.
+    for (size_t cut = 0; cut < full.size(); cut += cut < 1000 ? 1 : 11) {
+        SCOPED_TRACE(cut);
+        w.out = full.substr(0, cut);
+        const int32_t before = SetCount();
+        Read(w, 0, "cut.op2");
+        ASSERT_LE(SetCount(), before + 2);
+        ExpectOnlyFileValues(SetCount());
+    }
+}
+
+TEST_F(Op2ReadTest, LengthsAndHeadersThatDoNotFit) {
+    {
+        // A length word far past the end of the file.
+        Op2Writer w;
+        w.Start();
+        w.BeginBlock("OUGV1");
+        w.Table(Op2Writer::Ident(1, 1, 1, 0, 0, 0, 1, 8));
+        w.Int(-1);
+        w.Int(7);
+        w.Int(0x7FFFFFF0);
+        w.Words(Op2RealNodal(Op2Grids(1, 2)), nullptr);
+        Read(w);
+        EXPECT_EQ(SetCount(), 1);
+        EXPECT_TRUE(std::isnan(Value(1, 2, 1)));
+    }
+    {
+        // An IDENT of 300 words keeps its first 146; one of 20 words is read with the rest zero.
+        std::vector<uint32_t> longIdent = Op2Writer::Ident(1, 1, 3, 0, 0, 0, 1, 8, "LONG");
+        longIdent.resize(300, 0x41414141u);
+        std::vector<uint32_t> shortIdent = Op2Writer::Ident(1, 1, 4, 0, 0, 0, 1, 8);
+        shortIdent.resize(20);
+        Op2Writer w;
+        w.Start();
+        w.BeginBlock("OUGV1");
+        w.Table(longIdent);
+        w.Table(Op2RealNodal(Op2Grids(1, 3)));
+        w.Table(shortIdent);
+        w.Table(Op2RealNodal(Op2Grids(1, 3), 2.0f));
+        w.EndBlock();
+        const int32_t before = SetCount();
+        Read(w);
+        ASSERT_EQ(SetCount(), before + 2);
+        EXPECT_EQ(SetTitle(before + 1), "KZW/NASTRAN Case 3");
+        ExpectDisplacements(before + 1, Op2Grids(1, 3));
+        ExpectDisplacements(before + 2, Op2Grids(1, 3), 2.0f);
+    }
+    {
+        // A data record longer than its length word: the words past it are not stored.
+        Op2Writer w;
+        w.Start();
+        w.BeginBlock("OUGV1");
+        w.Table(Op2Writer::Ident(1, 1, 5, 0, 0, 0, 1, 8));
+        w.Int(-1);
+        w.Int(7);
+        w.Int(16);
+        w.Words(Op2RealNodal(Op2Grids(1, 3)), nullptr);
+        w.Int(-2);
+        w.EndBlock();
+        const int32_t before = SetCount();
+        Read(w);
+        ASSERT_EQ(SetCount(), before + 1);
+        ExpectDisplacements(before + 1, Op2Grids(1, 2));
+        EXPECT_TRUE(std::isnan(Value(before + 1, 2, 3)));
+    }
+}
+
+TEST_F(Op2ReadTest, FlippedBytesNeverStoreOutsideTheSets) {
+    const Op2Writer base = TwoSubcases(20);
+    std::mt19937 rng(67);
+    for (int32_t round = 0; round < 150; round++) {
+        Op2Writer w = base;
+        for (int32_t k = 0; k < 4; k++) {
+            const size_t at = rng() % w.out.size();
+            w.out[at] = (char)(rng() & 0xFF);
+        }
+        Read(w, 0, "flipped.op2");
+        // No vector outside a set the read made: none under set 0, -1 or past the last set.
+        for (int32_t s : {0, -1, SetCount() + 1})
+            EXPECT_TRUE(Id_IsNone(Out_FirstVectorFrom(s, 1))) << "round " << round << " set " << s;
+        ExpectOnlyFileValues(SetCount(), false);
+    }
+}
