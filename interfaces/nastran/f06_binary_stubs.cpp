@@ -1,0 +1,11 @@
+// The binary results readers the listing reader hands files to, until they are built: each says
+// that the command is not available yet.
+#include "core/msg/message_output.h"
+#include "interfaces/nastran/nas_f06.h"
+
+namespace {
+constexpr int32_t MSG_UNAVAILABLE = 10883;  // "Command Not Currently Available."
+}
+
+void Op2_ReadFile(const char*, int32_t) { Msg_Print(MSGF_ERROR, MSG_UNAVAILABLE); }
+void Nas_ReadBinaryResultsFile(const char*) { Msg_Print(MSGF_ERROR, MSG_UNAVAILABLE); }
