@@ -2,8 +2,9 @@
 // ten subcases of displacements, and constraint forces on a tenth of the points) read by
 // Nas_ReadF06 into a scratch model with the grid points, and the same file read line by line in
 // the same run. The last line is the ratio of the two: the reader's time over the plain read's.
-// An optional argument scales the number of grid points (0.1 for a quick run). The closing note
-// splits the reader's time between the listing and the output store's finish.
+// An optional argument scales the number of grid points (0.1 for a quick run). A closing note
+// splits the reader's time: the program's line reader alone, the splitting and parsing of the
+// numbers, and what storing the values adds.
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +19,8 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/node_record.h"
+#include "core/util/fields.h"
+#include "core/util/line_reader.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "results/output_cleanup.h"
 
@@ -70,6 +73,31 @@ void WriteListing(const std::string& path, int32_t grids)
     std::fclose(w.f);
 }
 
+// The listing through the program's line reader alone, and with every line split and its numbers
+// parsed as the tables do: the part of the reader's time that is not the output store's.
+double LineReaderSeconds(const std::string& path, bool parse)
+{
+    const auto t = std::chrono::steady_clock::now();
+    Txt_Open(path.c_str(), TXT_CUT_COLUMNS | TXT_TRIM | TXT_SKIP_EMPTY | TXT_DROP_MATCHING, 1, 160);
+    Txt_AddLineFilter("NASTRAN", "RELEASE");
+    Txt_AddLineFilter("PAGE", nullptr);
+    Txt_SetFilterSkip(1);
+    char line[160];
+    double sum = 0;
+    while (!Txt_AtEnd()) {
+        Txt_ReadLine(line);
+        if (!parse) continue;
+        const int32_t n = Fld_SplitFields(line);
+        for (int32_t k = 2; k < n && k < 8; ++k) {
+            double v = 0;
+            Fld_ParseReal(Fld_Table()->field[k], 0, &v);
+            sum += v;
+        }
+    }
+    Txt_Close();
+    return Since(t) + (sum == 0.123 ? 1 : 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -94,6 +122,8 @@ int main(int argc, char** argv)
     const double plainSeconds = Since(t);
 
     Msg_SetConsoleEcho(false);
+    const double lineSeconds = LineReaderSeconds(listing, false);
+    const double parseSeconds = LineReaderSeconds(listing, true);
     Db_RegisterAllRecordSizes();
     DbCacheSettings settings;
     settings.maxCachePages = -25;
@@ -121,6 +151,9 @@ int main(int argc, char** argv)
 
     std::printf("f06_read bytes=%llu lines=%lld sets=%lld plain_s=%.2f reader_s=%.2f cleanup_per_set_s=%.2f\n",
                 static_cast<unsigned long long>(bytes), lines, sets, plainSeconds, readerSeconds, cleanupSeconds);
+    // The split: the line reader, then splitting and parsing, then what the output store adds.
+    std::printf("f06_read split line_reader_s=%.2f split_parse_s=%.2f store_s=%.2f\n", lineSeconds,
+                parseSeconds - lineSeconds, readerSeconds - parseSeconds);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     std::printf("f06_read ratio=%.2f\n", plainSeconds > 0 ? readerSeconds / plainSeconds : 0.0);
