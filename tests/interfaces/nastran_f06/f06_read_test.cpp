@@ -273,3 +273,36 @@ TEST_F(F06ReadTest, BadListingsEndTheirTablesQuietly)
             EXPECT_FALSE(Out_GetValue(Out_GetVectorDataSet(id, 2), node, &v)) << "set " << id << " node " << node;
     }
 }
+
+TEST_F(F06ReadTest, CaseHeadingsByDialect)
+{
+    struct Case {
+        int32_t code;
+        const char* heading;
+        const char* title;
+        int32_t type;
+    };
+    const Case cases[] = {
+        {0, "TIME =  1.000000E-01", "Case 1 Time 0.1", ATYPE_TRANSIENT},
+        {13, "EIGENVALUE =  4.000000E+02  MODE NUMBER =  1  FREQUENCY =  3.183099E+00", "Mode 1 3.183099 Hz",
+         ATYPE_MODES},
+        {26, "EIGENVALUE =  4.000000E+02  FREQ =  3.183099E+00", "Mode 1 3.183099 Hz", ATYPE_MODES},
+        {26, "EIGENVALUE =  4.000000E+02", "JEL/NASTRAN Case 1", ATYPE_STATIC},  // no FREQ: no mode
+        {0, "EIGENVALUE =  4.000000E+02", "Eigenvalue 400.", ATYPE_MODES},       // no cycles
+        {13, "TIME = 1", "VYR/NASTRAN Case 1", ATYPE_TRANSIENT},                 // no decimal point: no step
+        {14, "LOAD STEP =  5.000000E-01", "Case 1 Time 0.5", ATYPE_NL_STATIC},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        const int32_t before = static_cast<int32_t>(Sets().size());
+        Read(Write("heading.f06", "1    RUN    NASTRAN   PAGE 1\n     RUN\n     " + std::string(c.heading) +
+                                      "\n     D I S P L A C E M E N T   V E C T O R\n     POINT ID.  TYPE  T1\n"
+                                      "  1  G  1.0 2.0 3.0 0.0 0.0 0.0\n END\n"),
+             c.code);
+        const auto sets = Sets();
+        ASSERT_EQ(static_cast<int32_t>(sets.size()), before + 1);
+        EXPECT_EQ(sets.rbegin()->second.title, c.title);
+        EXPECT_EQ(sets.rbegin()->second.type, c.type);
+        EXPECT_DOUBLE_EQ(Value(sets.rbegin()->first, 3, 1), 2.0);
+    }
+}
