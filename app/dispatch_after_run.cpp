@@ -4,8 +4,17 @@
 #include <iterator>
 
 #include "app/dispatch_tables.h"
+#include "interfaces/nastran/nas_f06.h"
 
-AppAfterRunEntry g_App_AfterRunReaders[APP_RUN_KINDS] = {};  // every after-run reader is still to come
+AppAfterRunEntry g_App_AfterRunReaders[APP_RUN_KINDS] = {
+    nullptr, nullptr, nullptr, nullptr,
+    [](WPARAM status, LPARAM) { Nas_LoadKzwResultsAfterRun(static_cast<int32_t>(status)); },  // 4
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    [](WPARAM status, LPARAM) { Nas_LoadJelResultsAfterRun(static_cast<int32_t>(status)); },  // 26
+    nullptr, nullptr, nullptr, nullptr,
+    [](WPARAM status, LPARAM) { Nas_LoadNeResultsAfterRun(static_cast<int32_t>(status)); },  // 31
+};
 
 namespace {
 AppAfterRunEntry s_built[APP_RUN_KINDS];

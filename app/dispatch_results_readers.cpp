@@ -4,10 +4,16 @@
 #include <iterator>
 
 #include "app/dispatch_tables.h"
+#include "interfaces/nastran/nas_f06.h"
 #include "interfaces/neutral/neutral_file.h"
 
 AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
-    nullptr,  // APP_RESULTS_NASTRAN
+    [](const AppTranslateCall* c) {
+        uint8_t unattended = *c->fileGiven ? 1 : 0;
+        Nas_ReadF06(&unattended, c->code, c->path);
+        *c->fileGiven = unattended != 0;
+        return true;
+    },  // APP_RESULTS_NASTRAN
     nullptr,  // APP_RESULTS_ZYT
     nullptr,  // APP_RESULTS_TOVEL
     nullptr,  // APP_RESULTS_BRANTOR

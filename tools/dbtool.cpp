@@ -33,6 +33,7 @@
 #include "results/output_store.h"
 #include "results/post_tables.h"
 #include "tools/fixture/fixture.h"
+#include "tools/fixture/output_dump.h"
 
 namespace {
 
@@ -273,32 +274,10 @@ int Check(const char* path) {
 
 }  // namespace
 
-std::string Trimmed(const char* text, size_t size) {
-    std::string s(text, strnlen(text, size));
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 // One line per set, vector and (on request) value; the display tables of one view on request.
 int Output(const char* path, bool values, int32_t viewId) {
     if (!OpenModel(path)) return 1;
-    for (int32_t set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(set);
-         set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
-        OutputSetRecord s;
-        if (!Out_ReadSet(set, &s)) continue;
-        printf("set %" PRId32 " %.9g \"%s\"\n", set, s.value, Trimmed(s.title, sizeof s.title).c_str());
-        for (int32_t id = Out_FirstVectorFrom(set, 1); !Id_IsNone(id); id = Out_FirstVectorFrom(set, id + 1)) {
-            OutputVectorRecord v;
-            if (!Out_ReadVector(set, id, &v)) continue;
-            printf("vector %" PRId32 " %" PRId32 " kind %" PRId32 " type %" PRId32 " min %.9g max %.9g \"%s\"\n", set,
-                   id, v.entityKind, v.outputType, v.minValue, v.maxValue, Trimmed(v.title, sizeof v.title).c_str());
-            if (!values) continue;
-            int32_t entity = 0;
-            float value = 0;
-            while (Out_NextValue(v.dataSet, &entity, &value))
-                printf("value %" PRId32 " %" PRId32 " %" PRId32 " %.9g\n", set, id, entity, value);
-        }
-    }
+    OutputDump_Print(values);
     if (viewId > 0) {
         const struct {
             int32_t type;

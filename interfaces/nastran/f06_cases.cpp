@@ -1,0 +1,276 @@
+// Result cases of the printed-output reader: case headings (subcase, mode, step, SORT2 entity),
+// the output set of each case made at its first stored value, set titles by analysis type and
+// dialect, the split of a SORT1 case whose entities repeat, and the SORT2 step table.
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/analysis_codes.h"
+#include "core/msg/message_output.h"
+#include "core/util/txt_format.h"
+#include "interfaces/nastran/f06_internal.h"
+#include "results/output_messages.h"
+#include "results/output_store.h"
+
+namespace {
+
+constexpr double F06_STEP_EXACT = 1e-8;
+
+void ReadNextLine() { F06_ReadDataLine(false, false, nullptr, nullptr, nullptr); }
+
+// The program code an output set records for the dialect.
+int32_t SetProgramCode(int32_t dialect)
+{
+    switch (dialect) {
+    case PROG_KZW_NASTRAN: return 4;
+    case PROG_VYR_NASTRAN: return 13;
+    case PROG_JEL_NASTRAN: return 26;
+    default: return 14;
+    }
+}
+
+const char* DialectMark(int32_t dialect)
+{
+    switch (dialect) {
+    case PROG_KZW_NASTRAN: return "KZW/";
+    case PROG_VYR_NASTRAN: return "VYR/";
+    case PROG_JEL_NASTRAN: return "JEL/";
+    default: return " ";
+    }
+}
+
+// The mode number printed after the eigenvector words of a title; 0 when there is none.
+int32_t ModeNumberOf(const char* title)
+{
+    if (title == nullptr) return 0;
+    const char* p = std::strstr(title, "E I G E N V E C T O R");
+    if (p == nullptr) return 0;
+    while (*p != '\0' && !std::isdigit(static_cast<unsigned char>(*p))) ++p;
+    long n = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*p)) && n < 100000000; ++p) n = n * 10 + (*p - '0');
+    return static_cast<int32_t>(n);
+}
+
+void BuildTitle(const F06ReaderState* s, const char* titleText, char* title, size_t size)
+{
+    Txt_ResetRing();
+    switch (s->analysisType) {
+    case ATYPE_MODES: {
+        int32_t mode = ModeNumberOf(titleText);
+        if (mode == 0) mode = s->caseNumber;
+        if (s->frequency != 0.0 && s->buckling)
+            std::snprintf(title, size, "Eigenvalue %ld %s", static_cast<long>(mode),
+                          Txt_FormatRealFirst(s->eigenvalue, 10, 7, true));
+        else if (s->frequency != 0.0)
+            std::snprintf(title, size, "Mode %ld %s Hz", static_cast<long>(mode),
+                          Txt_FormatRealFirst(s->frequency, 10, 7, true));
+        else
+            std::snprintf(title, size, "Eigenvalue %s", Txt_FormatRealFirst(s->eigenvalue, 10, 7, true));
+        return;
+    }
+    case ATYPE_FREQUENCY:
+        std::snprintf(title, size, "Case %ld Freq %s", static_cast<long>(s->caseNumber),
+                      Txt_FormatRealFirst(s->stepValue, 10, 7, true));
+        return;
+    case ATYPE_RANDOM: std::snprintf(title, size, "X-Y Plot Summary"); return;
+    case ATYPE_TRANSIENT_HEAT:
+        std::snprintf(title, size, "Case %ld Time %s", static_cast<long>(s->caseNumber),
+                      Txt_FormatRealFirst(s->stepValue, 10, 7, true));
+        return;
+    default:
+        if (s->stepValue != 0.0)
+            std::snprintf(title, size, "Case %ld Time %s", static_cast<long>(s->caseNumber),
+                          Txt_FormatRealFirst(s->stepValue, 10, 7, true));
+        else
+            std::snprintf(title, size, "%sNASTRAN Case %ld", DialectMark(s->programCode),
+                          static_cast<long>(s->caseNumber));
+        return;
+    }
+}
+
+void WriteCase(int32_t key, double eigenvalue, double caseValue, double stepValue)
+{
+    F06ReaderState* s = F06_State();
+    s->cases[key] = F06Case{eigenvalue, caseValue, stepValue};
+    s->writeOk = 1;
+}
+
+}  // namespace
+
+int32_t F06_FirstFreeCase(int32_t from)
+{
+    const F06ReaderState* s = F06_State();
+    int32_t key = from < 1 ? 1 : from;
+    for (auto it = s->cases.lower_bound(key); it != s->cases.end() && it->first == key; ++it) ++key;
+    return key;
+}
+
+void F06_ParseModeFrequency(const char* text)
+{
+    F06_State()->frequency = F06_Split(text) > 0 ? F06_FieldReal(3) : 0.0;
+}
+
+void F06_BeginSubcaseOrMode(const char* text, int32_t kind)
+{
+    F06ReaderState* s = F06_State();
+    F06_Split(text);
+    if (kind == 1) {
+        int32_t n = 0;
+        F06_FieldInt(2, &n);
+        s->caseNumber = n;
+        s->analysisType = ATYPE_STATIC;
+    } else {
+        s->analysisType = ATYPE_MODES;
+        s->eigenvalue = F06_FieldReal(3);
+        bool found = false;
+        for (const auto& [key, c] : s->cases) {
+            if (c.eigenvalue == s->eigenvalue) {
+                s->caseNumber = key;
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            s->caseNumber = F06_FirstFreeCase(s->caseNumber);
+            WriteCase(s->caseNumber, s->eigenvalue, 0.0, 0.0);
+        }
+    }
+    ReadNextLine();
+}
+
+void F06_BeginStep(const char* text, int32_t fieldIndex)
+{
+    F06ReaderState* s = F06_State();
+    if (s->programCode == PROG_VYR_NASTRAN && std::strchr(text, '.') == nullptr) {
+        ReadNextLine();
+        return;
+    }
+    F06_Split(text);
+    s->stepValue = F06_FieldReal(fieldIndex + 1);
+    bool found = false;
+    for (const auto& [key, c] : s->cases) {
+        if (c.stepValue == s->stepValue && c.eigenvalue == s->eigenvalue) {
+            s->caseNumber = key;
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        s->caseNumber = s->cases.empty() ? 1 : s->cases.rbegin()->first + 1;
+        WriteCase(s->caseNumber, s->eigenvalue, s->caseNumber, s->stepValue);
+    }
+    ReadNextLine();
+}
+
+void F06_BeginSort2Entity(const char* text, int32_t fieldIndex)
+{
+    F06ReaderState* s = F06_State();
+    F06_Split(text);
+    int32_t id = 0;
+    F06_FieldInt(fieldIndex + 1, &id);
+    s->sort2EntityId = id;
+    ReadNextLine();
+}
+
+bool F06_TakeSort2Entity(int32_t* entityId)
+{
+    F06ReaderState* s = F06_State();
+    *entityId = s->sort2EntityId;
+    if (s->sort2EntityId == 0) return false;
+    s->sort2EntityId = 0;
+    return true;
+}
+
+bool F06_SelectCaseOutputSet(const char* titleText, bool heat)
+{
+    F06ReaderState* s = F06_State();
+    if (s->caseNumber == 0) s->caseNumber = 1;
+    if (heat && s->analysisType == ATYPE_STATIC) s->analysisType = ATYPE_SS_HEAT;
+    if (s->caseNumber == s->currentCase && s->currentSetId > 0) return true;
+    const auto link = s->caseSets.find(s->caseNumber);
+    if (link != s->caseSets.end()) {
+        s->currentCase = s->caseNumber;
+        s->currentSetId = link->second;
+        return true;
+    }
+    char title[64];
+    BuildTitle(s, titleText, title, sizeof title);
+    const bool modes = s->analysisType == ATYPE_MODES;
+    const int32_t type = modes && s->buckling ? ATYPE_BUCKLING : s->analysisType;
+    const double value = modes ? (s->buckling ? s->eigenvalue : s->frequency) : s->stepValue;
+    const int32_t set = Out_CreateSet(type, SetProgramCode(s->programCode), value, title);
+    if (set <= 0) {
+        // No set: nothing is current, so no table stores into a set that does not exist.
+        s->currentCase = 0;
+        s->currentSetId = 0;
+        return false;
+    }
+    s->currentCase = s->caseNumber;
+    s->currentSetId = set;
+    Out_AppendSetNotes(set, s->fileName, true);
+    Msg_Print(MSGF_WARNING, F06_MSG_CREATING, Out_SetTypeName(), static_cast<long>(set));
+    s->caseSets[s->currentCase] = set;
+    s->writeOk = 1;
+    return true;
+}
+
+bool F06_PrepareSetForValue(int32_t vectorId, int32_t entityId, const char* titleText)
+{
+    F06ReaderState* s = F06_State();
+    if (s->sort2 || (s->analysisType != ATYPE_STATIC && s->analysisType != ATYPE_MODES)) return true;
+    while (true) {
+        const int32_t dataSet = Out_GetVectorDataSet(s->currentSetId, vectorId);
+        float value = 0.0f;
+        if (dataSet == 0 || !Out_GetValue(dataSet, entityId, &value)) return true;
+        // The entity already has a value: the table belongs to a further case.
+        s->currentCase += 1;
+        s->caseNumber = s->currentCase;
+        const auto link = s->caseSets.find(s->caseNumber);
+        if (link == s->caseSets.end()) break;
+        s->currentSetId = link->second;
+    }
+    s->currentCase = 0;
+    s->caseNumber = F06_FirstFreeCase(s->caseNumber);
+    WriteCase(s->caseNumber, s->eigenvalue, 0.0, 0.0);
+    return F06_SelectCaseOutputSet(titleText, false);
+}
+
+int32_t F06_StepOutputSet(double value, bool heat)
+{
+    F06ReaderState* s = F06_State();
+    const int32_t count = static_cast<int32_t>(s->stepTable.size());
+    if (count > 0 && s->currentStep + 1 < count &&
+        std::fabs(s->stepTable[static_cast<size_t>(s->currentStep + 1)].value - value) < F06_STEP_EXACT) {
+        s->currentStep += 1;
+        return s->stepTable[static_cast<size_t>(s->currentStep)].setId;
+    }
+    const double tolerance = s->readNonlinear ? 1e-4 : 1e-5;
+    for (int32_t i = 0; i < count; ++i) {
+        const double v = s->stepTable[static_cast<size_t>(i)].value;
+        const double d = std::fabs(v - value);
+        if (d < F06_STEP_EXACT || d < std::fabs(v) * tolerance) {
+            if (d > F06_STEP_EXACT) {
+                Txt_ResetRing();
+                Msg_Print(MSGF_ERROR, F06_MSG_MERGING_STEPS, Txt_FormatReal(v, 12, 6), Txt_FormatReal(value, 12, 6));
+            }
+            s->currentStep = i;
+            return s->stepTable[static_cast<size_t>(i)].setId;
+        }
+    }
+    if (count >= F06_MAX_STEPS) {
+        // Extra steps are skipped, never stored into a set that does not exist.
+        if (!s->stepsDropped) Msg_Print(MSGF_WARNING, F06_MSG_TOO_MANY_STEPS, static_cast<long>(F06_MAX_STEPS));
+        s->stepsDropped = 1;
+        return 0;
+    }
+    s->caseNumber = count + 1;
+    s->stepValue = value;
+    s->analysisType = heat ? ATYPE_TRANSIENT_HEAT : ATYPE_TRANSIENT;
+    WriteCase(s->caseNumber, s->eigenvalue, s->caseNumber, s->stepValue);
+    if (!F06_SelectCaseOutputSet(nullptr, false)) return 0;
+    s->stepTable.push_back(F06StepEntry{value, s->currentSetId});
+    s->lastStep = count;
+    s->currentStep = s->lastStep;
+    return s->currentSetId;
+}

@@ -1,0 +1,515 @@
+// Entry of the printed-output reader: the file choice per dialect, the hand-over of binary files,
+// the check of the first line, the page-header scan and the question before reading, the main
+// loop over the listing with its solver messages, case headings and the table dispatch, and the
+// finish of every output set made, with the companion binary file when the listing had none.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include <initializer_list>
+#include <map>
+
+#include "core/analysis_codes.h"
+#include "core/msg/message_output.h"
+#include "core/shell.h"
+#include "core/util/file_util.h"
+#include "core/util/line_reader.h"
+#include "input/file_dialog.h"
+#include "input/msg_ask.h"
+#include "interfaces/nastran/f06_internal.h"
+#include "interfaces/nastran/nas_f06.h"
+#include "interfaces/nastran/op2_reader.h"
+#include "interfaces/nastran/op2_reader.h"
+#include "interfaces/nastran/nas_internal.h"
+#include "platform/win/win_defs.h"
+#include "results/output_cleanup.h"
+#include "results/solver_messages.h"
+
+namespace {
+
+enum : int32_t {
+    MSG_READING = 10066,         // "Reading..."
+    MSG_NOT_AUTHORIZED = 11093,  // "You are not authorized for this Analysis. %s"
+    MSG_BEGIN_READING = 15023,   // "OK to Begin Reading File %s ?"
+    MSG_NONLINEAR = 15111,       // "OK to Read Nonlinear Stresses and Strains?"
+    STR_PLAIN = 20210,           // "%s"
+    STR_READ_OUTPUT_FROM = 20746,
+    STR_KZW = 20414,
+    STR_VYR = 21141,
+    STR_JEL = 21387,
+    STR_ME = 21269,
+    STR_COSMIC = 21142,
+    STR_FILTER_RESULTS = 21325,
+    STR_FILTER_JEL = 22177,
+    STR_FILTER_KZW_EDITION = 21667,
+};
+
+constexpr int32_t F06_OPEN_FLAGS = TXT_CUT_COLUMNS | TXT_TRIM | TXT_SKIP_EMPTY;
+constexpr int32_t ANSWER_ASK = -2;
+
+// The readers the dispatch names.
+enum F06Reader : uint8_t {
+    R_PASS,  // the line is passed over
+    R_NODAL,
+    R_NODAL_SORT2,
+    R_TEMPERATURE,
+    R_NODAL_FORCE,
+    R_GRADIENT,
+    R_HEAT_FLOW,
+    R_THERMAL_SORT2,
+    R_STRAIN_ENERGY,
+    R_NONLINEAR_QUESTION,  // asks once whether nonlinear stresses are read, then passes the line over
+};
+
+enum F06Condition : uint8_t { C_ALWAYS, C_SORT2_PENDING };
+
+struct F06Call {
+    F06Reader reader;
+    int32_t a, b;
+};
+
+// One choice under a title: all its words (alternatives split by '|') occur in the line; with a
+// condition, the first call when it holds, the second otherwise.
+struct F06Choice {
+    const char* words[3];
+    F06Condition condition;
+    F06Call yes, no;
+};
+
+struct F06Title {
+    const char* words[4];
+    const F06Choice* choices;  // null: the first choice's call applies at once
+    int32_t choiceCount;
+};
+
+// A choice without words matches every line (the "else" of a title).
+const F06Choice DISPLACEMENT[] = {{{}, C_SORT2_PENDING, {R_NODAL_SORT2, 5, 0}, {R_NODAL, 1, 1}}};
+const F06Choice VELOCITY[] = {{{}, C_SORT2_PENDING, {R_NODAL_SORT2, 8, 0}, {R_NODAL, 1, 2}}};
+const F06Choice ACCELERATION[] = {{{}, C_SORT2_PENDING, {R_NODAL_SORT2, 9, 0}, {R_NODAL, 1, 3}}};
+const F06Choice EIGENVECTOR[] = {{{}, C_ALWAYS, {R_NODAL, 2, 1}, {}}};
+const F06Choice TEMPERATURE[] = {
+    {{"V E C T O R"}, C_SORT2_PENDING, {R_NODAL_SORT2, 0, 0}, {R_TEMPERATURE, 0, 0}},
+    {{"G R A D I E N T S"}, C_SORT2_PENDING, {R_THERMAL_SORT2, 1, 0}, {R_GRADIENT, 0, 0}},
+};
+const F06Choice STRESSES[] = {{{"N O N L I N E A R"}, C_ALWAYS, {R_NONLINEAR_QUESTION, 0, 0}, {}}};
+const F06Choice CONSTRAINT[] = {
+    {{"M U L T I P O I N T|M U L T I - P O I N T"}, C_ALWAYS, {R_NODAL_FORCE, 2, 0}, {}},
+    {{}, C_SORT2_PENDING, {R_NODAL_SORT2, 4, 0}, {R_NODAL_FORCE, 1, 0}},
+};
+const F06Choice LOAD[] = {
+    {{"E Q U I L I B R I U M"}, C_ALWAYS, {R_PASS, 0, 0}, {}},
+    {{}, C_SORT2_PENDING, {R_NODAL_SORT2, 3, 0}, {R_NODAL_FORCE, 0, 0}},
+};
+const F06Choice ENERGIES[] = {{{"S T R A I N"}, C_ALWAYS, {R_STRAIN_ENERGY, 0, 0}, {}}};
+const F06Choice ENTHALPY[] = {{{}, C_ALWAYS, {R_NODAL_SORT2, 1, 0}, {}}};
+const F06Choice HDOT[] = {{{}, C_ALWAYS, {R_NODAL_SORT2, 2, 0}, {}}};
+const F06Choice FLOW[] = {{{"H E A T"}, C_SORT2_PENDING, {R_THERMAL_SORT2, 0, 0}, {R_HEAT_FLOW, 0, 0}}};
+const F06Choice PASS[] = {{{}, C_ALWAYS, {R_PASS, 0, 0}, {}}};
+
+#define F06_CHOICES(c) c, static_cast<int32_t>(sizeof c / sizeof c[0])
+// Titles in the order they are tested; element force, stress and strain tables and the summary
+// tables are recognised and passed over until their readers exist.
+const F06Title TITLES[] = {
+    {{"D I S P L A C E M E N T"}, F06_CHOICES(DISPLACEMENT)},
+    {{"V E L O C I T Y"}, F06_CHOICES(VELOCITY)},
+    {{"A C C E L E R A T I O N"}, F06_CHOICES(ACCELERATION)},
+    {{"E I G E N V E C T O R"}, F06_CHOICES(EIGENVECTOR)},
+    {{"T E M P E R A T U R E"}, F06_CHOICES(TEMPERATURE)},
+    {{"S T R E S S E S"}, F06_CHOICES(STRESSES)},
+    {{"C O N S T R A I N T"}, F06_CHOICES(CONSTRAINT)},
+    {{"L O A D"}, F06_CHOICES(LOAD)},
+    {{"F O R C E S"}, F06_CHOICES(PASS)},
+    {{"S T R A I N S"}, F06_CHOICES(PASS)},
+    {{"D I S T R I B U T I O N"}, F06_CHOICES(PASS)},
+    {{"E N E R G I E S"}, F06_CHOICES(ENERGIES)},
+    {{"I N D I C E S"}, F06_CHOICES(PASS)},
+    {{"E N T H A L P Y"}, F06_CHOICES(ENTHALPY)},
+    {{"H D O T"}, F06_CHOICES(HDOT)},
+    {{"F L O W"}, F06_CHOICES(FLOW)},
+    {{"X Y - O U T P U T", "S U M M A R Y"}, F06_CHOICES(PASS)},
+    {{"S U M M A R Y", "D E S I G N", "C Y C L E", "H I S T O R Y"}, F06_CHOICES(PASS)},
+    {{"O P T I M I Z A T I O N", "S U M M A R Y"}, F06_CHOICES(PASS)},
+    {{"FRACTION OF CRITICAL DAMPING ="}, F06_CHOICES(PASS)},
+};
+#undef F06_CHOICES
+
+struct F06Module {
+    F06ReaderState* state;  // the read in progress
+    F06BinaryReader op2;
+    F06BinaryReader vendor;
+    std::map<int32_t, int32_t> presetAnswers;
+    int32_t defaultAnswer = ANSWER_ASK;
+};
+F06Module s_f06;
+
+void BuiltOp2(const char* path, int32_t code) { Op2_ReadFile(path, code); }
+void BuiltVendor(const char* path, int32_t) { Nas_ReadBinaryResultsFile(path); }
+
+void HandOverOp2(const char* path, int32_t code) { (s_f06.op2 != nullptr ? s_f06.op2 : BuiltOp2)(path, code); }
+void HandOverVendor(const char* path, int32_t code)
+{
+    (s_f06.vendor != nullptr ? s_f06.vendor : BuiltVendor)(path, code);
+}
+
+int32_t Ask(int32_t msgId, const char* argument)
+{
+    const auto preset = s_f06.presetAnswers.find(msgId);
+    if (preset != s_f06.presetAnswers.end()) return preset->second;
+    if (s_f06.defaultAnswer != ANSWER_ASK) return s_f06.defaultAnswer;
+    return argument != nullptr ? Msg_Ask(MB_YESNO, msgId, argument) : Msg_Ask(MB_YESNO, msgId);
+}
+
+void ReadNextLine() { F06_ReadDataLine(false, false, nullptr, nullptr, nullptr); }
+
+bool Has(const char* line, const char* word) { return std::strstr(line, word) != nullptr; }
+bool Starts(const char* line, const char* word) { return std::strncmp(line, word, std::strlen(word)) == 0; }
+
+// All alternatives of one word entry ("A|B") tested against the line.
+bool HasAny(const char* line, const char* alternatives)
+{
+    char word[64];
+    const char* p = alternatives;
+    while (*p != '\0') {
+        const char* bar = std::strchr(p, '|');
+        const size_t n = bar != nullptr ? static_cast<size_t>(bar - p) : std::strlen(p);
+        if (n < sizeof word) {
+            std::memcpy(word, p, n);
+            word[n] = '\0';
+            if (Has(line, word)) return true;
+        }
+        if (bar == nullptr) break;
+        p = bar + 1;
+    }
+    return false;
+}
+
+template <size_t N>
+bool HasAll(const char* line, const char* const (&words)[N])
+{
+    for (const char* w : words)
+        if (w != nullptr && !HasAny(line, w)) return false;
+    return true;
+}
+
+void AskNonlinear()
+{
+    F06ReaderState* s = F06_State();
+    if (!s->askNonlinear) return;
+    s->askNonlinear = 0;
+    s->readNonlinear = Ask(MSG_NONLINEAR, nullptr) == 1 ? 1 : 0;
+}
+
+void Run(const F06Call& c)
+{
+    switch (c.reader) {
+    case R_PASS: ReadNextLine(); break;
+    case R_NODAL: F06_ReadNodalTable(c.a, c.b); break;
+    case R_NODAL_SORT2: F06_ReadNodalTableSort2(c.a); break;
+    case R_TEMPERATURE: F06_ReadTemperatureTable(); break;
+    case R_NODAL_FORCE: F06_ReadNodalForceTable(c.a); break;
+    case R_GRADIENT: F06_ReadGradientTable(); break;
+    case R_HEAT_FLOW: F06_ReadHeatFlowTable(); break;
+    case R_THERMAL_SORT2: F06_ReadThermalTableSort2(c.a); break;
+    case R_STRAIN_ENERGY: F06_ReadStrainEnergy(); break;
+    case R_NONLINEAR_QUESTION:
+        AskNonlinear();
+        ReadNextLine();
+        break;
+    }
+}
+
+// Step 16: a table title. False when no title matched.
+bool DispatchTitle()
+{
+    F06ReaderState* s = F06_State();
+    for (const F06Title& t : TITLES) {
+        if (!HasAll(s->line, t.words)) continue;
+        for (int32_t i = 0; i < t.choiceCount; ++i) {
+            const F06Choice& c = t.choices[i];
+            if (!HasAll(s->line, c.words)) continue;
+            const bool pending = s->sort2 && s->sort2EntityId != 0;
+            Run(c.condition == C_SORT2_PENDING && !pending ? c.no : c.yes);
+            return true;
+        }
+        ReadNextLine();  // a known title of an unread kind
+        return true;
+    }
+    return false;
+}
+
+bool IsBucklingLine(const char* line)
+{
+    static const char* const SOLUTIONS[] = {"SOL 105", "SOL 5", "SOL SEBUCKL", "SOL SUPERELEMENT BUCKLING"};
+    for (const char* sol : SOLUTIONS)
+        if (strcasecmp(line, sol) == 0) return true;
+    return false;
+}
+
+// Step 17: case headings. False when the read must go to its finish.
+bool CaseHeading()
+{
+    F06ReaderState* s = F06_State();
+    const char* line = s->line;
+    const char* at = nullptr;
+    if ((at = std::strstr(line, "SUBCASE")) != nullptr || (at = std::strstr(line, "SUBCOM")) != nullptr ||
+        (at = std::strstr(line, "REPCASE")) != nullptr) {
+        char text[F06_LINE_MAX];
+        std::snprintf(text, sizeof text, "%s", at);
+        F06_BeginSubcaseOrMode(text, 1);
+    } else if ((at = std::strstr(line, "EIGENVALUE =")) != nullptr) {
+        bool start = at == line;
+        if (s->programCode == PROG_VYR_NASTRAN && Has(line, "MODE NUMBER =")) {
+            const char* f = std::strstr(line, "FREQUENCY =");
+            if (f != nullptr) F06_ParseModeFrequency(f);
+            start = true;
+        } else if (s->programCode == PROG_JEL_NASTRAN) {
+            const char* f = std::strstr(line, "FREQ =");
+            if (f != nullptr) F06_ParseModeFrequency(f);
+            start = f != nullptr;
+        }
+        if (!start) {
+            ReadNextLine();
+            return true;
+        }
+        char text[F06_LINE_MAX];
+        std::snprintf(text, sizeof text, "%s", at);
+        F06_BeginSubcaseOrMode(text, 2);
+    } else if (Has(line, "LOAD STEP =")) {
+        if (!Starts(line, "LOAD STEP =")) return ReadNextLine(), true;
+        s->analysisType = ATYPE_NL_STATIC;
+        F06_BeginStep(line, 3);
+    } else if (Has(line, "TIME =")) {
+        if (!Starts(line, "TIME =")) return ReadNextLine(), true;
+        s->analysisType = ATYPE_TRANSIENT;
+        F06_BeginStep(line, 2);
+    } else if (Has(line, "FREQUENCY =")) {
+        if (Starts(line, "FREQUENCY =")) F06_BeginStep(line, 2);
+        else if (s->programCode == PROG_VYR_NASTRAN && Starts(line, "EXCITATION FREQUENCY =")) F06_BeginStep(line, 3);
+        else ReadNextLine();
+    } else if (IsBucklingLine(line)) {
+        s->buckling = 1;
+        ReadNextLine();
+    } else if (Has(line, "POINT-ID =") || Has(line, "ELEMENT-ID =")) {
+        if (!Starts(line, "POINT-ID =") && !Starts(line, "ELEMENT-ID =")) return ReadNextLine(), true;
+        if (!s->sort2) {
+            if (!F06_AllocStepTable()) return false;
+            s->sort2 = 1;
+        }
+        F06_BeginSort2Entity(line, 2);
+    } else {
+        ReadNextLine();
+    }
+    return true;
+}
+
+// Step 14: solver messages. The line they leave is handled further.
+void SolverMessage()
+{
+    F06ReaderState* s = F06_State();
+    if (Has(s->line, "MESSAGE")) {
+        if (Has(s->line, "WARNING")) Out_StoreMessage(OUT_SOLVER_WARNING, s->line);
+        else if (Has(s->line, "INFORMATION")) Out_StoreMessage(OUT_SOLVER_INFORMATION, s->line);
+        else if (Has(s->line, "FATAL")) Out_StoreMessage(OUT_SOLVER_FATAL, s->line);
+        else ReadNextLine();
+    } else if (Has(s->line, "FATAL") && Has(s->line, "ERROR")) {
+        Out_StoreMessage(OUT_SOLVER_FATAL, s->line);
+    }
+}
+
+void MainLoop()
+{
+    F06ReaderState* s = F06_State();
+    ReadNextLine();
+    while (!Txt_AtEnd()) {
+        const int64_t at = Txt_Tell();
+        SolverMessage();
+        if (const char* cycles = std::strstr(s->line, "CYCLES =")) F06_ParseModeFrequency(cycles);
+        if (!DispatchTitle() && !CaseHeading()) return;
+        // A reader that refused its table at once leaves its title current: move on.
+        if (Txt_Tell() == at && !Txt_AtEnd()) ReadNextLine();
+    }
+}
+
+bool ChooseFile(int32_t code, bool me, char* path)
+{
+    const char* pattern = "*.lis";
+    int32_t name = STR_COSMIC, filter = STR_FILTER_RESULTS;
+    switch (code) {
+    case PROG_KZW_NASTRAN:
+        pattern = "*.f06;*.op2";
+        name = STR_KZW;
+        if (Nas_KzwEdition()) filter = STR_FILTER_KZW_EDITION;
+        break;
+    case PROG_VYR_NASTRAN: pattern = "*.prt;*.out2"; name = STR_VYR; break;
+    case PROG_JEL_NASTRAN: pattern = "*.f06;*.f11"; name = STR_JEL; filter = STR_FILTER_JEL; break;
+    default:
+        if (me) pattern = "*.f06", name = STR_ME;
+        break;
+    }
+    path[0] = '\0';
+    return Dlg_ChooseFile(Shell_MainWindow(), path, pattern, STR_READ_OUTPUT_FROM, name, filter,
+                          DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr);
+}
+
+bool HasAnyOf(const char* path, std::initializer_list<const char*> words)
+{
+    for (const char* w : words)
+        if (std::strstr(path, w) != nullptr) return true;
+    return false;
+}
+
+// Step 22: the binary file beside the listing, read when the listing gave no output set.
+void Companion(const char* path, int32_t code, bool vendorFile)
+{
+    char other[F06_PATH_CHARS];
+    std::snprintf(other, sizeof other, "%s", path);
+    switch (code) {
+    case PROG_KZW_NASTRAN: File_SetExtension(other, ".op2", true); break;
+    case PROG_VYR_NASTRAN: File_SetExtension(other, ".out2", true); break;
+    case PROG_JEL_NASTRAN:
+        if (vendorFile) {
+            HandOverVendor(path, code);
+            return;
+        }
+        File_SetExtension(other, ".f11", true);
+        break;
+    default: return;
+    }
+    if (File_Exists(other, nullptr, nullptr)) HandOverOp2(other, code);
+}
+
+// Steps 19 to 21: every output set finished, messages shown, scratch data dropped. True when a
+// set was finished.
+bool Finish()
+{
+    F06ReaderState* s = F06_State();
+    F06_FreeStepTable();
+    bool finished = false;
+    for (const auto& [caseNumber, set] : s->caseSets) {
+        Out_RunCleanup(set, true, true, true);
+        finished = true;
+    }
+    if (s->extraSetId != 0) Out_RunCleanup(s->extraSetId, true, true, true);
+    Out_ReviewMessagesCmd(Shell_MainWindow(), s->programCode);
+    Txt_Close();
+    s->cases.clear();
+    s->caseSets.clear();
+    return finished;
+}
+
+void StartState(F06ReaderState* s, int32_t code)
+{
+    *s = F06ReaderState{};
+    s->programCode = code;
+    s->writeOk = 1;
+    s->askNonlinear = 1;
+    s->lastStep = -1;
+    s->currentStep = -1;
+}
+
+// The first line: a run the solver refused (fatal message 3060). True when the read goes on.
+bool FirstLineAllows(const char* path)
+{
+    char line[F06_LINE_MAX] = "";
+    if (!Txt_Open(path, F06_OPEN_FLAGS, 1, F06_LINE_MAX)) return false;
+    Txt_ReadLine(line);
+    Txt_Close();
+    if (!(Has(line, "FATAL") && Has(line, "3060"))) return true;
+    const char* comma = std::strchr(line, ',');
+    const char* text = "";
+    if (comma != nullptr) {
+        const size_t at = static_cast<size_t>(comma - line) + 2;
+        text = at <= std::strlen(line) ? line + at : "";
+    }
+    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_AUTHORIZED, text);
+    return false;
+}
+
+void ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
+{
+    bool me = false;
+    if (programCode == PROG_ME_NASTRAN) programCode = PROG_COSMIC_NASTRAN, me = true;
+    Out_ClearMessages();
+    F06ReaderState* s = F06_State();
+    StartState(s, programCode);
+    char path[F06_PATH_CHARS] = "";
+    while (true) {
+        if (*unattended) {
+            if (givenPath == nullptr) return;
+            std::snprintf(path, sizeof path, "%s", givenPath);
+        } else if (!ChooseFile(programCode, me, path)) {
+            return;
+        }
+        if (HasAnyOf(path, {".op2", ".OP2", ".out2", ".OUT2", ".f11", ".F11"})) {
+            HandOverOp2(path, programCode);
+            *unattended = 0;
+            return;
+        }
+        if ((programCode == PROG_KZW_NASTRAN && Nas_KzwEdition() && HasAnyOf(path, {".xdb", ".XDB"})) ||
+            (programCode == PROG_JEL_NASTRAN && HasAnyOf(path, {".tno", ".TNO"}))) {
+            Companion(path, programCode, programCode == PROG_JEL_NASTRAN);
+            *unattended = 0;
+            return;
+        }
+        std::snprintf(s->fileName, sizeof s->fileName, "%s", path);
+        if (!FirstLineAllows(path)) return;
+        // Page headers only: the first shows that the listing has results, the second is shown.
+        Txt_Open(path, F06_OPEN_FLAGS | TXT_KEEP_MATCHING, 1, F06_LINE_MAX);
+        Txt_AddLineFilter("NASTRAN", "RELEASE");
+        Txt_AddLineFilter("PAGE", nullptr);
+        Txt_BreakAtFormFeed();
+        char header[F06_LINE_MAX] = "";
+        Txt_ReadLine(header);
+        if (header[0] == '\0') break;  // no page header: no results in the listing
+        Txt_ReadLine(header);
+        if (header[0] != '\0') Msg_PrintId(MSGF_HILITE | MSGF_NEWLINE, 0, STR_PLAIN, header);
+        if (*unattended || Ask(MSG_BEGIN_READING, path) == 1) {
+            Txt_Open(path, F06_OPEN_FLAGS | TXT_DROP_MATCHING, 1, F06_LINE_MAX);
+            Txt_AddLineFilter("NASTRAN", "RELEASE");
+            Txt_AddLineFilter("PAGE", nullptr);
+            Txt_SetFilterSkip(1);
+            Txt_BreakAtFormFeed();
+            Msg_Print(MSGF_WARNING, MSG_READING);
+            MainLoop();
+            break;
+        }
+        Txt_Close();  // declined: choose again
+    }
+    if (!Finish()) Companion(path, programCode, false);
+    *unattended = 0;
+}
+
+}  // namespace
+
+F06ReaderState* F06_State() { return s_f06.state; }
+
+void Nas_ReadF06(uint8_t* unattended, int32_t programCode, const char* path)
+{
+    if (unattended == nullptr || s_f06.state != nullptr) return;  // one read at a time
+    F06ReaderState state;
+    s_f06.state = &state;
+    ReadF06(unattended, programCode, path);
+    Txt_Close();
+    s_f06.state = nullptr;
+}
+
+void Nas_F06SetBinaryReaders(F06BinaryReader op2, F06BinaryReader vendor)
+{
+    s_f06.op2 = op2;
+    s_f06.vendor = vendor;
+}
+
+void Nas_F06PresetAnswer(int32_t msgId, int32_t answer) { s_f06.presetAnswers[msgId] = answer; }
+void Nas_F06PresetDefaultAnswer(int32_t answer) { s_f06.defaultAnswer = answer; }
+
+void Nas_F06Reset()
+{
+    Txt_Close();
+    Out_ClearMessages();
+    s_f06.state = nullptr;
+    s_f06.op2 = nullptr;
+    s_f06.vendor = nullptr;
+    s_f06.presetAnswers.clear();
+    s_f06.defaultAnswer = ANSWER_ASK;
+}

@@ -1,0 +1,117 @@
+// Shared between the files of the printed-output (.f06) reader only: the reader's state for one
+// read, the line services, the case and output-set functions, the vector catalogue and the table
+// readers the dispatch calls.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+constexpr int32_t F06_LINE_MAX = 160;       // line buffer, terminator included
+constexpr int32_t F06_MAX_STEPS = 2000;     // SORT2 steps of one read
+constexpr int32_t F06_NO_POSITION = -9999;  // catalogue: no layer, or the centre value
+constexpr int32_t F06_PATH_CHARS = 260;
+
+enum : int32_t {
+    F06_MSG_CREATING = 10157,        // "Creating %s %ld..."
+    F06_MSG_APPLIED = 10158,         // "Reading APPLIED FORCES, Case %ld."
+    F06_MSG_DISPLACEMENTS = 10160,   // "Reading DISPLACEMENTS, Case %ld."
+    F06_MSG_VELOCITIES = 10295,
+    F06_MSG_ACCELERATIONS = 10296,
+    F06_MSG_CONSTRAINT = 10333,      // "Reading CONSTRAINT FORCES, Case %ld."
+    F06_MSG_TEMPERATURES = 10557,
+    F06_MSG_ENERGIES = 10561,        // "Reading STRAIN ENERGIES, Case %ld."
+    F06_MSG_GRADIENTS = 10608,
+    F06_MSG_HEAT_FLOWS = 10609,
+    F06_MSG_NO_STEP_TABLE = 10646,   // "Unable to Allocate Memory to Read SORT2 Output."
+    F06_MSG_MERGING_STEPS = 10892,
+    F06_MSG_TOO_MANY_STEPS = 10893,  // "More than %ld SORT2 Steps. Further Steps are Skipped."
+};
+
+struct F06StepEntry {
+    double value;
+    int32_t setId;
+};
+
+// A case met in the listing: the eigenvalue and step value that find it again.
+struct F06Case {
+    double eigenvalue;
+    double caseValue;
+    double stepValue;
+};
+
+struct F06ReaderState {
+    uint8_t writeOk;
+    char fileName[F06_PATH_CHARS];
+    char line[F06_LINE_MAX];
+    uint8_t patternSeen[3];
+    int32_t analysisType;
+    int32_t currentCase;
+    int32_t currentSetId;
+    int32_t caseNumber;
+    double frequency;
+    double eigenvalue;
+    double stepValue;
+    uint8_t askNonlinear, readNonlinear;
+    int32_t programCode;
+    uint8_t buckling;
+    int32_t extraSetId;  // a set made outside the cases, finished with them; 0 none
+    uint8_t sort2;
+    int32_t sort2EntityId;
+    std::vector<F06StepEntry> stepTable;  // reserved for F06_MAX_STEPS at the first SORT2 heading
+    int32_t lastStep;
+    int32_t currentStep;
+    uint8_t stepsDropped;  // the warning on a full step table was given
+    uint8_t complex, magnitudePhase;
+    uint8_t numbersOk;  // every number read from the last split parsed
+    // The cases met (key: case number) and the output set of each case that has one.
+    std::map<int32_t, F06Case> cases;
+    std::map<int32_t, int32_t> caseSets;
+};
+
+// The state of the read in progress (null outside a read).
+F06ReaderState* F06_State();
+
+// ---- lines (f06_lines.cpp) ----
+bool F06_ReadDataLine(bool skipText, bool stopAtPageBreak, const char* p1, const char* p2, const char* p3);
+bool F06_IsTextLineStart(char first, char second);
+bool F06_DetectComplex(bool keepLine, bool lookForOption, bool* optionFound);
+void F06_LettersToBlanks(char* text);
+void F06_SlashesToBlanks(char* text);
+bool F06_AllocStepTable();
+void F06_FreeStepTable();
+// Split of the current line; field k counts from 1 as the listing shows it.
+int32_t F06_Split(const char* text);
+bool F06_FieldInt(int32_t k, int32_t* out);   // false (out 0) when no integer
+double F06_FieldReal(int32_t k);              // 0 when no number (a field that is there clears numbersOk)
+bool F06_FieldRealOk(int32_t k, double* out);
+
+// ---- cases (f06_cases.cpp) ----
+void F06_ParseModeFrequency(const char* text);
+void F06_BeginSubcaseOrMode(const char* text, int32_t kind);
+void F06_BeginStep(const char* text, int32_t fieldIndex);
+void F06_BeginSort2Entity(const char* text, int32_t fieldIndex);
+bool F06_TakeSort2Entity(int32_t* entityId);
+bool F06_SelectCaseOutputSet(const char* title, bool heat);
+bool F06_PrepareSetForValue(int32_t vectorId, int32_t entityId, const char* title);
+int32_t F06_StepOutputSet(double value, bool heat);
+int32_t F06_FirstFreeCase(int32_t from);
+
+// ---- catalogue (f06_catalogue.cpp) ----
+void F06_CreateVector(int32_t* first, int32_t* second, int32_t vectorId, int32_t layer, int32_t corner);
+// Title and output type of a base ID after its position rule; the ID moves by the rule's offset.
+void F06_CatalogueTitle(int32_t* vectorId, int32_t layer, int32_t corner, char* title, int32_t* outputType);
+
+// ---- table readers ----
+void F06_ReadNodalTable(int32_t analysisType, int32_t kind);
+void F06_ReadNodalTableSort2(int32_t kind);
+void F06_ReadTemperatureTable();
+void F06_ReadNodalForceTable(int32_t kind);
+void F06_ReadGradientTable();
+void F06_ReadHeatFlowTable();
+void F06_ReadThermalTableSort2(int32_t kind);
+void F06_ReadStrainEnergy();
+
+// Prints a reading message with the current case once per table and set: only when the table's
+// first vector is not yet in the current output set.
+void F06_PrintReading(int32_t msgId, int32_t firstVector);

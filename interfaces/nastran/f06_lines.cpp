@@ -1,0 +1,140 @@
+// Line services of the printed-output reader: the next data line past headings and page breaks,
+// text and data lines told apart, complex tables detected, letters and slashes blanked out, and
+// the SORT2 step table.
+#include <cctype>
+#include <cstring>
+#include <new>
+
+#include "core/msg/message_output.h"
+#include "core/util/fields.h"
+#include "core/util/line_reader.h"
+#include "interfaces/nastran/f06_internal.h"
+
+namespace {
+
+bool IsDataLine(const char* line) { return !F06_IsTextLineStart(line[0], line[0] != '\0' ? line[1] : '\0'); }
+
+}  // namespace
+
+bool F06_IsTextLineStart(char first, char second)
+{
+    const unsigned char c = static_cast<unsigned char>(first);
+    if (std::isalpha(c)) return true;
+    switch (first) {
+    case '(': case ')': case '[': case ']': case '{': case '}': case '<': case '>': case '=': case '*':
+        return true;
+    case '-':
+        return !std::isdigit(static_cast<unsigned char>(second));
+    default:
+        return false;
+    }
+}
+
+bool F06_ReadDataLine(bool skipText, bool stopAtPageBreak, const char* p1, const char* p2, const char* p3)
+{
+    F06ReaderState* s = F06_State();
+    std::memset(s->patternSeen, 0, sizeof s->patternSeen);
+    const char* patterns[3] = {p1, p2, p3};
+    while (true) {
+        Txt_ReadLine(s->line);
+        const bool pageBreak = Txt_LastLineFiltered();
+        if (pageBreak) {
+            if (stopAtPageBreak) return false;
+            // The first line after a page break always counts as text.
+            if (s->line[0] != '\0' && IsDataLine(s->line)) s->line[0] = 'A';
+        }
+        if (skipText) {
+            for (int32_t k = 0; k < 3; ++k)
+                if (patterns[k] != nullptr && s->patternSeen[k] == 0 && std::strstr(s->line, patterns[k]) != nullptr)
+                    s->patternSeen[k] = 1;
+            const bool atEnd = Txt_AtEnd();
+            if (!IsDataLine(s->line) && !atEnd) continue;
+            return !atEnd;
+        }
+        if (pageBreak || Txt_AtEnd()) return false;
+        return IsDataLine(s->line);
+    }
+}
+
+bool F06_DetectComplex(bool keepLine, bool lookForOption, bool* optionFound)
+{
+    F06ReaderState* s = F06_State();
+    if (lookForOption && optionFound != nullptr) *optionFound = false;
+    if (std::strstr(s->line, "C O M P L E X") == nullptr) {
+        s->complex = 0;
+        return true;
+    }
+    s->complex = 1;
+    if (s->analysisType == 1) s->analysisType = 4;
+    char next[F06_LINE_MAX];
+    Txt_ReadLine(next);
+    s->magnitudePhase = std::strstr(next, "MAGNITUDE") != nullptr ? 1 : 0;
+    if (lookForOption && optionFound != nullptr && std::strstr(next, "OPTION =") != nullptr) *optionFound = true;
+    if (!keepLine) std::memcpy(s->line, next, sizeof next);
+    return keepLine;
+}
+
+void F06_LettersToBlanks(char* text)
+{
+    for (char* p = text; *p != '\0'; ++p)
+        if (std::isalpha(static_cast<unsigned char>(*p))) *p = ' ';
+}
+
+void F06_SlashesToBlanks(char* text)
+{
+    for (char* p = text; *p != '\0'; ++p)
+        if (*p == '/') *p = ' ';
+}
+
+bool F06_AllocStepTable()
+{
+    F06ReaderState* s = F06_State();
+    try {
+        s->stepTable.clear();
+        s->stepTable.reserve(F06_MAX_STEPS);
+    } catch (const std::bad_alloc&) {
+        Msg_Print(MSGF_ERROR, F06_MSG_NO_STEP_TABLE);
+        return false;
+    }
+    return true;
+}
+
+void F06_FreeStepTable()
+{
+    F06ReaderState* s = F06_State();
+    if (s->sort2 == 0) return;
+    std::vector<F06StepEntry>().swap(s->stepTable);
+}
+
+int32_t F06_Split(const char* text)
+{
+    F06_State()->numbersOk = 1;
+    return Fld_SplitFields(text);
+}
+
+bool F06_FieldInt(int32_t k, int32_t* out)
+{
+    *out = 0;
+    FieldTable* t = Fld_Table();
+    if (k < 1 || k > t->count) return false;
+    char buf[FLD_FIELD_CHARS];
+    std::memcpy(buf, t->field[k - 1], sizeof buf);
+    buf[FLD_FIELD_CHARS - 1] = '\0';
+    if (buf[0] == '\0') return false;  // an empty field is no ID
+    return Fld_ParseInt(buf, 0, out);
+}
+
+bool F06_FieldRealOk(int32_t k, double* out)
+{
+    *out = 0.0;
+    FieldTable* t = Fld_Table();
+    if (k < 1 || k > t->count) return false;
+    return Fld_ParseReal(t->field[k - 1], 0.0, out);
+}
+
+double F06_FieldReal(int32_t k)
+{
+    double v = 0.0;
+    if (!F06_FieldRealOk(k, &v) && k >= 1 && k <= Fld_Table()->count) F06_State()->numbersOk = 0;
+    return v;
+}

@@ -1,0 +1,243 @@
+// Grid-point tables of the printed-output reader: displacements, velocities, accelerations,
+// eigenvectors, applied loads and constraint forces (six components, real or complex), their
+// scalar heat-transfer forms, temperatures, and the point-sorted (SORT2) form of each.
+#include <cmath>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/node_record.h"
+#include "core/util/csys_transform.h"
+#include "core/util/fields.h"
+#include "interfaces/nastran/f06_internal.h"
+#include "results/output_store.h"
+
+namespace {
+
+constexpr int32_t F06_MAX_ENTITY_ID = 99999999;
+constexpr double DEG = 3.14159265358979323846 / 180.0;
+
+// Rotates one three-component vector of a grid point into global axes.
+void Rotate(int32_t csys, int32_t grid, double* v)
+{
+    double w[3] = {v[0], v[1], v[2]};
+    if (Csys_NodeVectorToGlobal(csys, grid, w)) std::memcpy(v, w, sizeof w);
+}
+
+// Brings the six values (and in a complex table their six partners) of a grid point whose output
+// system is not global into global axes. Magnitude and phase pairs are turned into real and
+// imaginary parts, rotated, and turned back.
+void ToGlobal(const F06ReaderState* s, int32_t grid, double* values)
+{
+    NodeRecord node;
+    int32_t id = grid;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &node, sizeof node)) return;
+    if (node.outCsys <= 0) return;
+    if (!s->complex) {
+        Rotate(node.outCsys, grid, values);
+        Rotate(node.outCsys, grid, values + 3);
+        return;
+    }
+    if (!s->magnitudePhase) {
+        for (int32_t k = 0; k < 12; k += 3) Rotate(node.outCsys, grid, values + k);
+        return;
+    }
+    double re[6], im[6];
+    for (int32_t k = 0; k < 6; ++k) {
+        re[k] = values[k] * std::cos(values[6 + k] * DEG);
+        im[k] = values[k] * std::sin(values[6 + k] * DEG);
+    }
+    for (int32_t k = 0; k < 6; k += 3) {
+        Rotate(node.outCsys, grid, re + k);
+        Rotate(node.outCsys, grid, im + k);
+    }
+    for (int32_t k = 0; k < 6; ++k) {
+        values[k] = std::hypot(re[k], im[k]);
+        values[6 + k] = values[k] == 0.0 ? 0.0 : std::atan2(im[k], re[k]) / DEG;
+    }
+}
+
+// Reads the continuation line of a complex row: its fields 1 to 6 become values 6 to 11.
+bool ReadContinuation(double* values)
+{
+    if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return false;
+    F06_Split(F06_State()->line);
+    for (int32_t k = 0; k < 6; ++k) values[6 + k] = F06_FieldReal(k + 1);
+    return F06_State()->numbersOk != 0;
+}
+
+// The six vectors of a base, both slots: translations base..base+2, rotations base+4..base+6.
+void CreateSix(int32_t base, int32_t* slots)
+{
+    for (int32_t k = 0; k < 6; ++k) F06_CreateVector(&slots[k], &slots[6 + k], base + k + (k >= 3 ? 1 : 0),
+                                                     F06_NO_POSITION, F06_NO_POSITION);
+}
+
+// The shared row loop of the case-sorted six-component tables.
+void ReadNodalRows(int32_t* slots, double* values)
+{
+    F06ReaderState* s = F06_State();
+    do {
+        F06_Split(s->line);
+        int32_t grid = 0;
+        if (!F06_FieldInt(1, &grid) || grid <= 0) return;
+        for (int32_t k = 0; k < 6; ++k) values[k] = F06_FieldReal(3 + k);
+        if (!s->numbersOk) return;
+        if (s->complex && !ReadContinuation(values)) return;
+        ToGlobal(s, grid, values);
+        s->writeOk = Out_PutEntityValues(s->complex ? 12 : 6, grid, slots, values) ? 1 : 0;
+        if (!s->writeOk) return;
+    } while (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr));
+}
+
+int32_t FirstGridOfTable()
+{
+    F06ReaderState* s = F06_State();
+    if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return 0;
+    F06_Split(s->line);
+    int32_t grid = 0;
+    F06_FieldInt(1, &grid);
+    return grid > 0 ? grid : 0;
+}
+
+}  // namespace
+
+void F06_PrintReading(int32_t msgId, int32_t firstVector)
+{
+    const F06ReaderState* s = F06_State();
+    int32_t id = firstVector;
+    if (s->complex) id += s->magnitudePhase ? 0 : 2000000;
+    if (!Out_VectorExists(s->currentSetId, id)) Msg_Print(MSGF_WARNING, msgId, static_cast<long>(s->currentCase));
+}
+
+void F06_ReadNodalTable(int32_t analysisType, int32_t kind)
+{
+    F06ReaderState* s = F06_State();
+    if (s->analysisType == 0) s->analysisType = analysisType;
+    F06_DetectComplex(true, false, nullptr);
+    char title[F06_LINE_MAX];
+    std::memcpy(title, s->line, sizeof title);
+    if (!F06_SelectCaseOutputSet(title, false)) return;
+    const int32_t grid = FirstGridOfTable();
+    if (grid == 0) return;
+    int32_t base = 0, msg = 0;
+    switch (kind) {
+    case 1: base = 2, msg = F06_MSG_DISPLACEMENTS; break;
+    case 2: base = 12, msg = F06_MSG_VELOCITIES; break;
+    case 3: base = 22, msg = F06_MSG_ACCELERATIONS; break;
+    default: return;
+    }
+    if (!F06_PrepareSetForValue(base, grid, title)) return;
+    int32_t slots[12] = {};
+    double values[12] = {};
+    F06_PrintReading(msg, base);
+    CreateSix(base, slots);
+    ReadNodalRows(slots, values);
+}
+
+void F06_ReadNodalForceTable(int32_t kind)
+{
+    F06ReaderState* s = F06_State();
+    F06_DetectComplex(true, false, nullptr);
+    if (!F06_SelectCaseOutputSet(nullptr, false)) return;
+    if (!F06_ReadDataLine(true, false, "ID+1 VALUE", nullptr, nullptr)) return;
+    const bool scalar = s->patternSeen[0] != 0;
+    F06_Split(s->line);
+    int32_t grid = 0;
+    if (!F06_FieldInt(1, &grid) || grid <= 0) return;
+    const int32_t msg = kind == 0 ? F06_MSG_APPLIED : F06_MSG_CONSTRAINT;
+    if (scalar) {
+        const int32_t vector = kind == 0 ? 60 : kind == 1 ? 59 : 159;
+        int32_t dataSet = 0;
+        F06_PrintReading(msg, vector);
+        F06_CreateVector(&dataSet, nullptr, vector, F06_NO_POSITION, F06_NO_POSITION);
+        do {
+            const int32_t n = F06_Split(s->line) - 2;
+            if (n > 6) return;
+            int32_t first = 0;
+            if (!F06_FieldInt(1, &first) || first <= 0 || first > F06_MAX_ENTITY_ID - 6) return;
+            double values[6] = {};
+            for (int32_t k = 0; k < n; ++k) values[k] = F06_FieldReal(3 + k);
+            if (!s->numbersOk) return;
+            if (n > 0) {
+                s->writeOk = Out_PutValueRange(n, first, dataSet, values) ? 1 : 0;
+                if (!s->writeOk) return;
+            }
+        } while (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr));
+        return;
+    }
+    const int32_t base = kind == 0 ? 42 : kind == 1 ? 52 : 152;
+    if (!F06_PrepareSetForValue(base, grid, nullptr)) return;
+    int32_t slots[12] = {};
+    double values[12] = {};
+    F06_PrintReading(msg, base);
+    CreateSix(base, slots);
+    ReadNodalRows(slots, values);
+}
+
+void F06_ReadTemperatureTable()
+{
+    F06ReaderState* s = F06_State();
+    if (!F06_DetectComplex(false, false, nullptr)) return;  // complex temperatures are not read
+    if (!F06_SelectCaseOutputSet(nullptr, true)) return;
+    if (FirstGridOfTable() == 0) return;
+    int32_t dataSet = 0;
+    F06_PrintReading(F06_MSG_TEMPERATURES, 31);
+    F06_CreateVector(&dataSet, nullptr, 31, F06_NO_POSITION, F06_NO_POSITION);
+    do {
+        const int32_t n = F06_Split(s->line) - 2;
+        if (n > 6) return;
+        int32_t first = 0;
+        if (!F06_FieldInt(1, &first) || first <= 0 || first > F06_MAX_ENTITY_ID - 6) return;
+        for (int32_t k = 0; k < n; ++k) {
+            if (!Db_RecordExists(DBT_NODE, SET_MAIN, first + k)) continue;
+            const double value = F06_FieldReal(3 + k);
+            if (!s->numbersOk) return;
+            s->writeOk = Out_PutValueRange(1, first + k, dataSet, &value) ? 1 : 0;
+            if (!s->writeOk) return;
+        }
+    } while (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr));
+}
+
+void F06_ReadNodalTableSort2(int32_t kind)
+{
+    F06ReaderState* s = F06_State();
+    const bool heat = kind >= 0 && kind <= 4;
+    if (!F06_DetectComplex(kind > 4, false, nullptr)) return;  // complex heat-transfer tables are not read
+    if (kind == 3 || kind == 4) {
+        F06_ReadDataLine(false, false, nullptr, nullptr, nullptr);
+        if (std::strstr(s->line, "VALUE") == nullptr) kind += 3;
+    }
+    if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return;
+    int32_t grid = 0;
+    if (!F06_TakeSort2Entity(&grid)) return;
+    static const int32_t SCALARS[5] = {31, 121, 122, 60, 59};
+    static const int32_t BASES[10] = {0, 0, 0, 0, 0, 2, 42, 52, 12, 22};
+    if (kind < 0 || kind > 9) return;
+    const bool scalar = kind <= 4;
+    do {
+        F06_Split(s->line);
+        const double step = F06_FieldReal(1);
+        int32_t slots[12] = {};
+        double values[12] = {};
+        if (scalar) values[0] = F06_FieldReal(3);
+        else
+            for (int32_t k = 0; k < 6; ++k) values[k] = F06_FieldReal(3 + k);
+        if (!s->numbersOk) return;
+        if (!scalar && s->complex && !ReadContinuation(values)) return;
+        const int32_t set = F06_StepOutputSet(step, heat);
+        if (set <= 0) continue;  // a step without a set (the step table is full) is passed over
+        s->currentSetId = set;
+        if (scalar) {
+            F06_CreateVector(&slots[0], nullptr, SCALARS[kind], F06_NO_POSITION, F06_NO_POSITION);
+        } else {
+            CreateSix(BASES[kind], slots);
+            ToGlobal(s, grid, values);
+        }
+        const int32_t count = scalar ? 1 : (s->complex ? 12 : 6);
+        s->writeOk = Out_PutEntityValues(count, grid, slots, values) ? 1 : 0;
+        if (!s->writeOk) return;
+    } while (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr));
+}

@@ -1,0 +1,47 @@
+// The built program reads a listing through File, Import, Analysis Results from a program file and
+// saves the model; dbtool shows the output sets and vectors. nasread reads the same listing into a
+// scratch model on its own.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "tests/support/tarko_child.h"
+
+namespace {
+std::string Fixture(const std::string& name) { return std::string(TARKO_FIXTURES) + "/nastran/" + name; }
+}  // namespace
+
+TEST(F06EndToEnd, ListingImportedFromAProgramFile)
+{
+    TempFolder dir;
+    {
+        std::ifstream in(Fixture("modes.f06"), std::ios::binary);
+        std::ofstream(dir.File("modes.f06"), std::ios::binary) << in.rdbuf();
+    }
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    std::ofstream(dir.File("base.txt")) << "node 1 0 0 0\nnode 2 1 0 0\n";
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"load", "empty.mod", "base.txt"}).status, 0);
+    // No mesh: the command asks first. Then the Translate dialog (NASTRAN), the file, the question.
+    std::ofstream(dir.File("read_f06.prg")) << "#DELAY(1)\n{FIR}#OPT(Y)<OK>modes.f06<OK>#OPT(Y)\n{FS}\n#ECHO(listing read)\n";
+    const TarkoRun run = RunTarko(dir.path, {"empty.mod", "-P", "read_f06.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("listing read"), std::string::npos) << run.out;
+    const TarkoRun out = RunBuiltProgram(dbtool, dir.path, {"output", "empty.mod"});
+    ASSERT_EQ(out.status, 0);
+    EXPECT_NE(out.out.find("set 1 31.62278 \"Mode 1 31.62278 Hz\""), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("set 2 63.24555 \"Mode 3 63.24555 Hz\""), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("vector 2 3 kind 7 type 1 min -1 max 1 \"T2 Translation\""), std::string::npos) << out.out;
+}
+
+TEST(F06EndToEnd, NasreadPrintsSetsVectorsAndValues)
+{
+    TempFolder dir;
+    const std::string nasread = std::string(TARKO_BINARY_DIR) + "/tools/nasread";
+    const TarkoRun run = RunBuiltProgram(nasread, dir.path, {Fixture("energy.f06"), "--values", "--answer", "15111=no"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("set 1 0 \"KZW/NASTRAN Case 3\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("vector 1 80000 kind 8 type 0 min 4 max 6 \"Strain Energy\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("value 1 80001 2 60"), std::string::npos) << run.out;
+    EXPECT_EQ(RunBuiltProgram(nasread, dir.path, {Fixture("energy.f06"), "--answer", "15111"}).status, 2);
+}
