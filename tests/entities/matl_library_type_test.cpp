@@ -90,7 +90,7 @@ TEST(MatlLibraryEntry, ParsesIndexBoundsAndLabel) {
 }
 
 TEST_F(MatlLibraryTypeTest, ShippedFileListsWhatConfigparserReads) {
-    const std::string shipped = std::string(TARKO_FIXTURES) + "/../../resources/matl_def.zub";
+    const std::string shipped = std::string(TARKO_SOURCE_DIR) + "/resources/matl_def.zub";
     std::snprintf(Matl_EditSettings().MatlDefLib, sizeof Matl_EditSettings().MatlDefLib, "%s", shipped.c_str());
     std::vector<char> labels;
     ASSERT_TRUE(Matl_ReadDefLibrary(0, false, &labels));
