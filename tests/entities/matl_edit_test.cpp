@@ -1,9 +1,13 @@
 // The material editor: every page type shows a stored material and reads it back unchanged, the
 // isotropic page derives the stiffness from E and nu, a thermal-only page keeps the elastic
 // constants it does not show, and a store that fails is reported and not taken as done.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "app/library.h"
+#include "app/material_library_hooks.h"
+#include "app/preferences.h"
 #include "core/model_header.h"
 #include "core/records/material_record.h"
 #include "entities/entity_hooks.h"
@@ -26,6 +30,7 @@ protected:
     }
     void TearDown() override {
         Matl_EditReset();
+        Entities_Reset();   // a test may have installed a failing writer
         InputTest::TearDown();
     }
     // A material of the type with distinct values of at most seven digits, its constants derived.
@@ -142,6 +147,31 @@ TEST_F(MatlEditTest, CancelStoresNothing) {
     Press(VK_ESCAPE);
     EXPECT_FALSE(Matl_CreateEditCmd(0, -1, nullptr));
     EXPECT_FALSE(Db_RecordExists(DBT_MATERIAL, SET_MAIN, 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatlEditTest, LibraryEntryReadsBackTheSavedRecord) {
+    const std::string library = dir + "/materials.zub";
+    std::snprintf(Pref_Record().MaterialLib, sizeof Pref_Record().MaterialLib, "%s", library.c_str());
+    MaterialRecord m = Fixture(MATL_ORTHO_2D);
+    MaterialFunctionRecord f{};
+    App_InstallMaterialLibraryHooks();   // the fixture's reset removed them
+    const MatlLibraryHooks* hooks = Matl_LibraryHooks();
+    ASSERT_NE(hooks, nullptr);
+    Press(VK_RETURN);   // Yes to saving into the library
+    ASSERT_TRUE(hooks->write(&m, &f));
+
+    MaterialRecord back{};
+    MaterialFunctionRecord backFunc{};
+    int32_t carried = -1;
+    ASSERT_TRUE(Lib_ReadEntry(0, LIB_KIND_MATERIAL, &back, &backFunc, &carried, 0));
+    size_t at = 0;
+    while (at < sizeof m && reinterpret_cast<const uint8_t*>(&back)[at] == reinterpret_cast<const uint8_t*>(&m)[at]) ++at;
+    EXPECT_EQ(at, sizeof m) << "the library entry changed the record from byte " << at;
+    EXPECT_EQ(std::memcmp(&backFunc, &f, sizeof f), 0);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 // empty page, and the page stepping through a section of 30 entries with its bounds checked.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/model_header.h"
+#include "core/records/material_record.h"
 #include "entities/materials/matl_edit.h"
 #include "entities/materials/matl_library_type.h"
 #include "platform/res/res.h"
@@ -176,6 +179,30 @@ TEST_F(MatlLibraryTypeTest, PageStepsThroughThirtyEntriesAndChecksBounds) {
     EXPECT_EQ(Matl_EditState().rec.value[5], 4.0);
     EXPECT_EQ(Matl_EditState().rec.matlType, MATL_OTHER);
     Win_DestroyWindow(dlg);
+}
+
+TEST_F(MatlLibraryTypeTest, ThermalModeCreatesALibraryTypeMaterial) {
+    UseFile("[5]\nName=Gasket\nR120,0,100=\"Seal Pressure\"\n[12]\nName=Foam\nR121=\"Plateau\"\n");
+    Matl_EditSettings().ThermOnly = 2;
+    Db_Header()->activeId[DBT_LAYER] = 1;
+    Press(VK_RETURN);
+    int32_t id = 0;
+    ASSERT_TRUE(Matl_CreateEditCmd(0, -1, &id));
+    MaterialRecord m{};
+    int32_t at = id;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &at, &m, sizeof m));
+    EXPECT_EQ(m.matlType, MATL_OTHER);
+    EXPECT_EQ(m.librarySubType, 5) << "a sub-type the file lacks opens on its first type";
+
+    // Editing it again shows and keeps its sub-type and values.
+    m.value[120] = 42.0;
+    ASSERT_TRUE(Put(DBT_MATERIAL, SET_MAIN, id, &m));
+    Press(VK_RETURN);
+    ASSERT_TRUE(Matl_CreateEditCmd(0, id, nullptr));
+    MaterialRecord back{};
+    at = id;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &at, &back, sizeof back));
+    EXPECT_EQ(std::memcmp(&back, &m, sizeof m), 0);
 }
 
 }  // namespace
