@@ -44,6 +44,7 @@
 #include "views/view_redraw.h"
 #include "views/view_settings.h"
 #include "app/fonts.h"
+#include "app/material_library_hooks.h"
 #include "editing/lists/lst_texts.h"
 
 namespace {
@@ -237,6 +238,7 @@ void App_InstallHooks()
     Basic_SetStopHook(App_TerminationRequested, App_ScriptRunState);
     Post_InstallDrawHooks();
     Lst_SetFontFaceHook(App_ListFontFace);
+    App_InstallMaterialLibraryHooks();
 }
 
 void App_PushViewSettings()
@@ -255,4 +257,5 @@ void App_PushViewSettings()
     Loads_Settings().GeomLoadQuadFact = p.GeomLoadQuadFact;
     Loads_Settings().GeomLoadAdjMid = p.GeomLoadAdjMid;
     Elem_CmdSettings().AutoRepeatCreate = p.AutoRepeatCreate;
+    App_PushMaterialSettings();
 }

@@ -501,10 +501,11 @@ bool Lib_ReadEntry(HWND owner, int32_t kind, void* record, void* companion, int3
     g_Lib.selected = number;
     if (number < 0 && Dlg_Modal(owner, LIB_DLG_SELECT, Lib_SelectDialogProc) != IDOK) return false;
     // The entry's block follows its title line: the block reader takes it from the line reader.
-    if (!Txt_Open(g_Lib.path, 0, 0, LIB_HEADER_SIZE)) return false;
+    // Entry blocks hold rows of ten reals at full precision: their lines are longer than a header.
+    if (!Txt_Open(g_Lib.path, 0, 0, LIB_ENTRY_LINE_CHARS)) return false;
     int32_t count = 0;
     bool found = false;
-    char line[LIB_HEADER_SIZE];
+    char line[LIB_ENTRY_LINE_CHARS];
     while (!Txt_AtEnd() && !found) {
         Txt_ReadLine(line);
         int32_t subType = 0;

@@ -38,6 +38,7 @@
 #include "entities/csys/csys_commands.h"
 #include "entities/elements/elem_commands.h"
 #include "entities/elements/elem_mass.h"
+#include "entities/materials/matl_edit.h"
 #include "entities/sets/set_dialog.h"
 #include "input/entity_edit.h"
 #include "input/workplane.h"
@@ -306,6 +307,8 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1022: Units_ConvertCmd(App_MainWindow()); return true;
     case 1221: frame->created = Elem_CreateEditCmd(App_MainWindow(), -1) != 0; return true;
     case 1456: Elem_EditCmd(App_MainWindow()); return true;
+    case 1222: frame->created = Matl_CreateEditCmd(App_MainWindow(), -1, nullptr); return true;
+    case 1457: Matl_EditCmd(App_MainWindow()); return true;
     case 1297: frame->created = Elem_DefineContactCmd(App_MainWindow(), -1) != 0; return true;
     case 1152: frame->created = Ent_EditPoint(App_MainWindow(), -1, nullptr); return true;
     case 1104: Pick_WorkplaneCmd(App_MainWindow(), 0); return true;

@@ -277,6 +277,25 @@ int32_t Ini_GetInt(const char* section, const char* key, int32_t def, const char
     return static_cast<int32_t>(value);
 }
 
+int32_t Ini_GetSection(const char* section, char* out, int32_t size, const char* path)
+{
+    std::vector<std::string> lines;
+    if (section != nullptr) {
+        IniText ini;
+        bool exists = false;
+        Ini_Load(path, &ini, &exists);
+        const int64_t head = Ini_FindSection(ini, section);
+        if (head >= 0) {
+            const size_t end = Ini_SectionEnd(ini, static_cast<size_t>(head));
+            for (size_t i = static_cast<size_t>(head) + 1; i < end; ++i) {
+                std::string line = Ini_Trim(ini.lines[i], 0, ini.lines[i].size());
+                if (!line.empty() && line[0] != ';') lines.push_back(line);
+            }
+        }
+    }
+    return Ini_CopyList(lines, out, size);
+}
+
 int32_t Ini_CountKeys(const char* section, const char* path)
 {
     if (section == nullptr) return 0;

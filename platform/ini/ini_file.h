@@ -16,6 +16,12 @@ int32_t Ini_GetString(const char* section, const char* key, const char* def, cha
 // 0 when the value does not start with a number.
 int32_t Ini_GetInt(const char* section, const char* key, int32_t def, const char* path);
 
+// The raw lines of a section in file order (blank and comment lines left out, a line without
+// "=" kept), each trimmed and NUL-terminated,
+// followed by one more NUL (the value keeps its quotes; a key may hold commas). A list that
+// does not fit is cut and the result is size - 2. A missing file or section gives an empty list.
+int32_t Ini_GetSection(const char* section, char* out, int32_t size, const char* path);
+
 // Number of keys in a section (0 when the file or section is missing).
 int32_t Ini_CountKeys(const char* section, const char* path);
 
