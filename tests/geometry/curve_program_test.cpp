@@ -1,0 +1,141 @@
+// The built program draws and edits curves headless from program files through the menu rows
+// and their dialogs: a filleted plate outline with a concentric circle, a spline through five
+// locations and a broken side, sampled by geomtool for gmsh and meshio; and a file of refusals
+// that ends with exit status 2 and the model as it was.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+// A 10 x 6 rectangle (points 1-4, lines 1-4), its corners filleted with radius 1 (arcs 5-8; each
+// fillet takes ten point IDs: four for the offsets that find the centre, which are deleted again,
+// then centre, start, midpoint and end, then a new end for each trimmed line), a
+// circle of radius 0.5 concentric with the first fillet (curve 9), a spline through five
+// locations (curve 10), and the bottom side broken at its middle (curve 11).
+const char* kOutline = R"($ plate outline
+#LOG(run.log)
+{~1164}<@10011>0<@10012>0<@10013>0<OK><@10011>10<@10012>6<@10013>0<OK>
+{~1405}<@11201>1<@11202>4<@10204>1<@10205>1<@10206>0<@10501>1<OK><Esc>
+{~1405}<@11201>1<@11202>2<@10204>9<@10205>1<@10206>0<@10501>1<OK><Esc>
+{~1405}<@11201>2<@11202>3<@10204>9<@10205>5<@10206>0<@10501>1<OK><Esc>
+{~1405}<@11201>3<@11202>4<@10204>1<@10205>5<@10206>0<@10501>1<OK><Esc>
+{~1183}<@11201>5<@10502>0.5<OK><Esc>
+{~1189}<@10011>2<@10012>2<@10013>0<OK><@10011>3<@10012>3<@10013>0<OK><@10011>5<@10012>2.5<@10013>0<OK><@10011>7<@10012>3.5<@10013>0<OK><@10011>8<@10012>2<@10013>0<OK><Esc><Esc>
+{~1403}<@11701>1<@11702>1<OK><@10011>5<@10012>0<@10013>0<OK><Esc>
+#DEF(C1, SQRT(SQR(XPT(12)-XPT(10))+SQR(YPT(12)-YPT(10))+SQR(ZPT(12)-ZPT(10))))
+#DEF(C2, SQRT(SQR(XPT(22)-XPT(20))+SQR(YPT(22)-YPT(20))+SQR(ZPT(22)-ZPT(20))))
+#DEF(C3, SQRT(SQR(XPT(32)-XPT(30))+SQR(YPT(32)-YPT(30))+SQR(ZPT(32)-ZPT(30))))
+#DEF(C4, SQRT(SQR(XPT(42)-XPT(40))+SQR(YPT(42)-YPT(40))+SQR(ZPT(42)-ZPT(40))))
+#DEF(L1, 2*ASIN(!C1/2)*3.14159265358979/180)
+#DEF(L2, 2*ASIN(!C2/2)*3.14159265358979/180)
+#DEF(L3, 2*ASIN(!C3/2)*3.14159265358979/180)
+#DEF(L4, 2*ASIN(!C4/2)*3.14159265358979/180)
+#ECHOV(L1, "FILLET1 %.9f")
+#ECHOV(L2, "FILLET2 %.9f")
+#ECHOV(L3, "FILLET3 %.9f")
+#ECHOV(L4, "FILLET4 %.9f")
+{FS}
+)";
+
+const char* kExpectedLengths = "FILLET1 1.570796327\nFILLET2 1.570796327\nFILLET3 1.570796327\nFILLET4 1.570796327\n";
+
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Output(const std::string& cmd)
+{
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) return out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p) != nullptr) out += buf;
+    pclose(p);
+    return out;
+}
+
+std::string Dump(const std::string& model)
+{
+    return Output(std::string(TARKO_BINARY_DIR) + "/tools/dbtool dump '" + model + "'");
+}
+
+std::string Lines(const std::string& text, const char* prefix)
+{
+    std::string out;
+    size_t at = 0;
+    while ((at = text.find(prefix, at)) != std::string::npos) {
+        const size_t end = text.find('\n', at);
+        out += text.substr(at, end - at) + "\n";
+        at = end;
+    }
+    return out;
+}
+
+TEST(CurveProgram, PlateOutlineIsFilletedBrokenAndSampledForGmsh)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("title \"Plate\"\n", dir.File("scratch.mod")), "");
+    WriteFile(dir.File("plate_outline.prg"), kOutline);
+    const TarkoRun run = RunTarko(dir.path, {"scratch.mod", "-P", "plate_outline.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(Lines(ReadFile(dir.File("run.log")), "FILLET"), kExpectedLengths) << run.out;
+
+    const std::string dump = Dump(dir.File("scratch.mod"));
+    EXPECT_NE(dump.find("type 4: 11 records"), std::string::npos) << dump;
+
+    const std::string geomtool = std::string(TARKO_BINARY_DIR) + "/tools/geomtool";
+    const TarkoRun sample = RunBuiltProgram(geomtool, dir.path, {"sample", "scratch.mod", "curves", "8", "c.msh"});
+    ASSERT_EQ(sample.status, 0) << sample.err;
+    const TarkoRun check = RunBuiltProgram("/usr/bin/gmsh", dir.path, {"-check", "c.msh", "-v", "2"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    WriteFile(dir.File("count.py"), R"(import meshio
+m = meshio.read('c.msh')
+print('LINES', sum(len(b.data) for b in m.cells if b.type == 'line'))
+)");
+    const TarkoRun count = RunBuiltProgram("/usr/bin/python3", dir.path, {"count.py"});
+    ASSERT_EQ(count.status, 0) << count.err;
+    EXPECT_NE(count.out.find("LINES " + std::to_string(11 * 8) + "\n"), std::string::npos) << count.out;
+}
+
+// Each refusal answered: a line from a point to itself, a fillet of radius 0 (refused in the
+// dialog, which is then cancelled), chamfer lengths beyond the lines, and an arc whose end is
+// located on its centre.
+const char* kRefusals = R"($ refusals
+{~1166}<@11151>1<@11152>1<OK><CR>
+{~1405}<@11201>1<@11202>2<@10204>1<@10205>1<@10206>0<@10501>0<OK><CR><Esc>
+{~1406}<@11201>1<@11202>2<@10204>1<@10205>1<@10206>0<@10501>50<@10502>1<OK><CR>
+{~1175}<@10011>0<@10012>0<@10013>0<OK><@10011>1<@10012>0<@10013>0<OK><@10011>0<@10012>0<@10013>0<OK><@10011>0<@10012>1<@10013>0<OK><CR>
+{FS}
+)";
+
+TEST(CurveProgram, RefusalsEndWithStatusTwoAndLeaveTheModelAsItWas)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("point 1 0 0 0\npoint 2 10 0 0\npoint 3 0 6 0\nline 1 1 2\nline 2 1 3\n",
+                                 dir.File("model.mod")),
+              "");
+    const std::string before = Lines(Dump(dir.File("model.mod")), "type 3:") + Lines(Dump(dir.File("model.mod")), "type 4:");
+    WriteFile(dir.File("refuse.prg"), kRefusals);
+    const TarkoRun run = RunTarko(dir.path, {"model.mod", "-P", "refuse.prg"});
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    for (const char* text : {"Unable to Create Zero Length Line.", "is not within Allowable Range",
+                             "Unable to create arc or circle."})
+        EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+    const std::string after = Dump(dir.File("model.mod"));
+    EXPECT_EQ(Lines(after, "type 3:") + Lines(after, "type 4:"), before);
+}
+
+}  // namespace
