@@ -270,4 +270,30 @@ TEST_F(ModifyEndsTest, JoinMeetsAtTheIntersectionOnTheNearSide) {
     ExpectNoLoosePoints();
 }
 
+TEST_F(ModifyEndsTest, RationalBsplinesAreLeftAloneByEveryEdit) {
+    const int32_t nurb = BSpline({{0, -1, 0}, {1, 1, 0}, {2, 1, 0}, {3, -1, 0}}, 3, {1.0f, 2.0f, 2.0f, 1.0f});
+    const int32_t cut = Curve(CURVE_LINE, {{1.5, -5, 0}, {1.5, 5, 0}});
+    const double at[3] = {2.5, 0, 0};
+    struct Case {
+        const char* what;
+        bool (*edit)(int32_t nurb, int32_t cut, const double at[3]);
+        const char* message;
+    } cases[] = {
+        {"trim", [](int32_t n, int32_t c, const double p[3]) { return Curve_ApplyTrim(n, &c, 1, p, true); },
+         "can not be modified"},
+        {"extend", [](int32_t n, int32_t, const double p[3]) { return Curve_ApplyExtend(&n, 1, p); },
+         "Could not modify 1 Curves."},
+        {"break", [](int32_t n, int32_t, const double p[3]) { return Curve_ApplyBreak(&n, 1, p); },
+         "Could not modify 1 Curves."},
+        {"join", [](int32_t n, int32_t c, const double p[3]) { return Curve_ApplyJoin(n, c, p, true, false); },
+         "can not be modified"},
+    };
+    for (const Case& k : cases) {
+        const auto before = Counters();
+        EXPECT_TRUE(k.edit(nurb, cut, at)) << k.what;
+        EXPECT_NE(LastLine().find(k.message), std::string::npos) << k.what << ": " << LastLine();
+        EXPECT_EQ(Counters(), before) << k.what;
+    }
+}
+
 }  // namespace

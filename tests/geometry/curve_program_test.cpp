@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -136,6 +137,61 @@ TEST(CurveProgram, RefusalsEndWithStatusTwoAndLeaveTheModelAsItWas)
         EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
     const std::string after = Dump(dir.File("model.mod"));
     EXPECT_EQ(Lines(after, "type 3:") + Lines(after, "type 4:"), before);
+}
+
+// Trim (dialog 201 after the cutting-edge selection), Join (202), the equation (210) and blend
+// (209) splines, the tangent circle (199 in its circle form) and Chamfer (200), each repeated
+// once by the dispatcher and ended there with Escape.
+const char* kEdits = R"($ trim, join, splines, tangent circle, chamfer
+{~1401}<@11701>2<@11702>2<OK><@11201>1<@10201>8<@10202>0<@10203>0<OK><Esc>
+{~1404}<@11201>3<@11202>4<@10204>1<@10205>8<@10206>0<OK><Esc>
+{~1191}<@10501>1<@10503>2<@10506>3<@10508>-1<@10512>4<OK><Esc>
+{~1193}<@11201>1<@10201>4<@10202>0<@10203>0<@11202>2<@10204>5<@10205>4<@10206>0<OK><Esc>
+{~1182}<@11201>3<@11202>4<@10204>7<@10205>9<@10206>0<@10501>0.5<OK><Esc>
+{~1406}<@11201>3<@11202>4<@10204>7<@10205>9<@10206>0<@10501>1<@10502>1<OK><Esc>
+{FS}
+)";
+
+// "x1 y1 x2 y2" of a line in dbtool's fixture dump.
+std::string LineEnds(const std::string& dump, int32_t id)
+{
+    std::istringstream in(dump);
+    std::string word, line;
+    std::map<int32_t, std::pair<double, double>> points;
+    int32_t from = 0, to = 0;
+    while (std::getline(in, line)) {
+        std::istringstream l(line);
+        int32_t n = 0, a = 0, b = 0;
+        double x = 0, y = 0;
+        l >> word >> n;
+        if (word == "point" && (l >> x >> y)) points[n] = {x, y};
+        if (word == "line" && n == id && (l >> a >> b)) from = a, to = b;
+    }
+    char out[128];
+    std::snprintf(out, sizeof out, "%g %g %g %g", points[from].first, points[from].second, points[to].first,
+                  points[to].second);
+    return out;
+}
+
+TEST(CurveProgram, TrimJoinSplinesTangentCircleAndChamferFromTheirDialogs)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("point 1 0 0 0\npoint 2 10 0 0\npoint 3 5 -5 0\npoint 4 5 5 0\n"
+                                 "point 5 0 8 0\npoint 6 4 8 0\npoint 7 8 10 0\npoint 8 8 14 0\n"
+                                 "line 1 1 2\nline 2 3 4\nline 3 5 6\nline 4 7 8\n",
+                                 dir.File("edit.mod")),
+              "");
+    WriteFile(dir.File("edit.prg"), kEdits);
+    const TarkoRun run = RunTarko(dir.path, {"edit.mod", "-P", "edit.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string entities = Output(std::string(TARKO_BINARY_DIR) + "/tools/dbtool dump '" +
+                                        dir.File("edit.mod") + "' --entities 2>/dev/null");
+    EXPECT_EQ(LineEnds(entities, 1), "0 0 5 0") << "trimmed at the crossing, the picked end removed";
+    EXPECT_EQ(LineEnds(entities, 3), "0 8 7 8") << "joined to the corner, then chamfered back";
+    EXPECT_EQ(LineEnds(entities, 4), "8 9 8 14") << "joined to the corner, then chamfered back";
+    EXPECT_EQ(LineEnds(entities, 8), "7 8 8 9") << "the chamfer";
+    // The four lines, the two splines, the circle and the chamfer line.
+    EXPECT_NE(Dump(dir.File("edit.mod")).find("type 4: 8 records"), std::string::npos);
 }
 
 }  // namespace
