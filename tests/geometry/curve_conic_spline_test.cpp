@@ -236,4 +236,36 @@ TEST_F(ConicSplineTest, SplineAlongChainedCurves) {
     EXPECT_EQ(Counters(), before);
 }
 
+TEST_F(ConicSplineTest, OffsetSplinesKeepTheirKind) {
+    const int32_t cubic = Curve(CURVE_SPLINE, {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}});
+    const int32_t bs = BSpline({{0, 5, 0}, {1, 6, 0}, {2, 6, 0}, {3, 5, 0}, {4, 5, 0}}, 3);
+    for (int32_t id : {cubic, bs}) {
+        CurveRecord before;
+        static BsplineRecord b;
+        Read(id, &before, &b);
+        const double side[3] = {1.5, id == cubic ? 3.0 : 9.0, 0};
+        const int32_t made = NextCurve();
+        ASSERT_TRUE(Curve_ApplySplineOffset(id, side, 0.5)) << id;
+        CurveRecord c;
+        Read(made, &c, &b);
+        EXPECT_EQ(c.kind, before.kind);
+        // The ends of both lie half a unit from the curve; the B-spline's offset is refined until
+        // its inner samples do too (the cubic's inner points are moved, not fitted).
+        CurveRecord orig;
+        Read(id, &orig, &b);
+        const std::vector<double> ts = id == cubic ? std::vector<double>{0.0, 1.0} : std::vector<double>{0.0, 0.3, 0.5, 1.0};
+        for (double t : ts) {
+            const Vec3 o = At(made, t);
+            double q[3];
+            Read(id, &orig, &b);
+            ASSERT_TRUE(Curve_NearestPoint(o.data(), &orig, &b, q));
+            EXPECT_NEAR(Dist(o.data(), q), 0.5, 5e-3) << id << " at " << t;
+        }
+    }
+    const int32_t line = Curve(CURVE_LINE, {{0, 0, 0}, {1, 0, 0}});
+    const double side[3] = {0, 1, 0};
+    EXPECT_FALSE(Curve_ApplySplineOffset(line, side, 0.5));
+    ExpectCountersRecount();
+}
+
 }  // namespace
