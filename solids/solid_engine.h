@@ -63,6 +63,9 @@ struct SolidEngine {
     // The internal loop an edge lies on.
     bool (*edgeFindInternalLoop)(int32_t edge, int32_t* loop);
     double (*areaFace)(int32_t face, int32_t mode);
+    // Imprints a point on an edge at a position (model units), splitting it; the body is saved and
+    // faceted again.
+    bool (*splitEdge)(int32_t edge, const double position[3]);
 };
 
 constexpr int32_t KERNEL_ENGINES = 2;

@@ -137,8 +137,8 @@ TEST_F(Toolbox, ButtonsDrawTheirPicturesAndTheFrameOfTheirState)
 
 // Tools/Toolbox through the dispatcher, then a click on the first entry: its text plays as a
 // program file, says so, presses "Curves" of the command bar and then button 8 of the page that
-// opened ("Coordinates" of the line page, a command not there yet; on the main page button 8
-// would open the mesh page instead), and keeps a log.
+// opened ("Coordinates" of the line page, whose Locate dialog finds no input and is cancelled; on
+// the main page button 8 would open the mesh page instead), and keeps a log.
 TEST_F(Toolbox, AClickedEntryPlaysItsTextAndReplaysToolbarPresses)
 {
     Make("play", 7);
@@ -157,14 +157,14 @@ TEST_F(Toolbox, AClickedEntryPlaysItsTextAndReplaysToolbarPresses)
     }
     EXPECT_FALSE(Prg_Playing());
     EXPECT_TRUE(Printed("entry played"));
-    EXPECT_TRUE(Printed("Command Not Currently Available."));
+    EXPECT_TRUE(Printed("Geometry Curve - Line Coordinates"));
     EXPECT_TRUE(Printed("pressed"));
     EXPECT_EQ(Toolbar_Page(), 612);
     Prg_Stop(true);  // closes the log
     std::ifstream logFile(dir.File("run.log"));
     const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
     EXPECT_NE(log.find("entry played"), std::string::npos) << log;
-    EXPECT_NE(log.find("Command Not Currently Available."), std::string::npos) << log;
+    EXPECT_NE(log.find("Geometry Curve - Line Coordinates"), std::string::npos) << log;
 }
 
 }  // namespace

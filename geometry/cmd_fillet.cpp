@@ -1,0 +1,531 @@
+// Fillet, chamfer and the circle tangent to two curves: the working plane of two curves, the
+// fillet centre from offset curves (corrected once for B-splines), the Fillet (199) and Chamfer
+// (200) dialogs, and the commands. The end changes go through Curve_ModifyEnds.
+#include <cmath>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/records/curve_record.h"
+#include "core/shell.h"
+#include "core/util/csys_transform.h"
+#include "core/util/vec_math.h"
+#include "editing/delete/del_delete.h"
+#include "geometry/curve_commands.h"
+#include "geometry/curve_eval.h"
+#include "geometry/curve_length.h"
+#include "geometry/curve_offset.h"
+#include "input/definition_common.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_lists.h"
+#include "input/dialog_runner.h"
+#include "input/param_dialogs.h"
+#include "platform/res/res.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+
+namespace {
+
+constexpr double LOW = 1e-15, HIGH = 9.99e30;
+constexpr int32_t MSG_RANGE = 10014, MSG_NOT_LINE = 10381, MSG_OFFSET_FAILED = 10408, MSG_NO_CENTRE = 10409,
+                  MSG_NO_CHAMFER = 10410, MSG_CIRCLE_OFFSET = 10413, MSG_CIRCLE_CENTRE = 10414, MSG_USED = 10444,
+                  MSG_NURB_USE = 10887;
+constexpr int32_t DLG_FILLET = 199, DLG_CHAMFER = 200, DLG_GEOM_PARAMS = 152, STR_TANGENT_CIRCLE = 20956;
+constexpr int32_t F_CURVE1 = 11201, F_CURVE2 = 11202, F_NEAR_X = 10204, F_VALUE1 = 10501, F_VALUE2 = 10502,
+                  B_TRIM1 = 13001, B_TRIM2 = 13002, F_CSYS = 19501, B_PARAMS = 12500;
+
+struct FilletState {
+    bool filletTrim[2] = {true, true};
+    double radius = 1.0;
+    bool chamferTrim[2] = {true, true};
+    double length[2] = {1.0, 1.0};
+    bool tangentForm = false;   // dialog 199 opened for the tangent circle
+    int32_t curve[2] = {0, 0};
+    double location[3] = {0, 0, 0};
+};
+FilletState s_fil;
+
+void Sub(const double a[3], const double b[3], double out[3])
+{
+    for (int i = 0; i < 3; i++) out[i] = a[i] - b[i];
+}
+void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
+double Len(const double v[3]) { return Vec_Length(v[0], v[1], v[2]); }
+double Dist(const double a[3], const double b[3]) { return Vec_Length(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
+void Unit(double v[3]) { Vec_Normalize(&v[0], &v[1], &v[2], true); }
+const char* CurveName() { return Shell_EntityTypeName(DBT_CURVE); }
+
+// The points an offset copy stored (its five slots, or a B-spline's control points).
+void DropOffsetPoints(const CurveRecord& c, const BsplineRecord& b)
+{
+    const int32_t* ids = c.kind == CURVE_BSPLINE ? b.point : c.point;
+    const int32_t n = c.kind == CURVE_BSPLINE ? b.count : CURVE_POINT_SLOTS;
+    for (int32_t i = 0; i < n && i < BSPLINE_MAX_POINTS; i++) {
+        int32_t id = ids[i];
+        if (id != 0 && Db_IsUnreferenced(DBT_POINT, SET_MAIN, id))
+            Db_AccessRecord(DB_OP_DELETE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, nullptr, 0);
+    }
+}
+
+struct TwoCurves {
+    CurveRecord c[2];
+    BsplineRecord b[2];
+};
+
+// The centre of a circle of radius r tangent to both curves nearest the location (moved into the
+// working plane): the meeting point of their offsets. Messages by the caller's numbers.
+bool FindCentre(const TwoCurves& t, const int32_t ids[2], const double location[3], double radius, int32_t offsetMsg,
+                int32_t centreMsg, double normal[3], double centre[3], double near[3])
+{
+    double origin[3];
+    if (!Curve_WorkingPlane(ids[0], ids[1], origin, normal)) return false;
+    if (!Vec_IntersectLinePlane(location, normal, origin, normal, &near[0], &near[1], &near[2]))
+        std::memcpy(near, location, 3 * sizeof(double));
+    TwoCurves off = t;
+    bool stored[2] = {false, false};
+    bool ok = true;
+    for (int i = 0; i < 2 && ok; i++) {
+        ok = Curve_Offset(&off.c[i], &off.b[i], near, radius);
+        stored[i] = ok;
+    }
+    double other[3];
+    if (!ok) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, offsetMsg, CurveName(), static_cast<long>(ids[0]), static_cast<long>(ids[1]));
+    } else if (!Curve_IntersectRecords(&off.c[0], &off.b[0], &off.c[1], &off.b[1], near, centre, other)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, centreMsg, CurveName(), static_cast<long>(ids[0]), static_cast<long>(ids[1]));
+        ok = false;
+    }
+    // The offsets only served to find the centre: their points go, whatever the outcome.
+    for (int i = 0; i < 2; i++)
+        if (stored[i]) DropOffsetPoints(off.c[i], off.b[i]);
+    return ok;
+}
+
+bool TangentPoints(const TwoCurves& t, const double centre[3], double t1[3], double t2[3])
+{
+    return Curve_NearestPoint(centre, &t.c[0], &t.b[0], t1) && Curve_NearestPoint(centre, &t.c[1], &t.b[1], t2);
+}
+
+bool ReadBoth(const int32_t ids[2], TwoCurves* t)
+{
+    return Curve_ReadById(ids[0], &t->c[0], &t->b[0]) && Curve_ReadById(ids[1], &t->c[1], &t->b[1]);
+}
+
+bool RadiusInRange(double radius)
+{
+    if (radius >= LOW && radius <= HIGH) return true;
+    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_RANGE, radius, LOW, HIGH);
+    return false;
+}
+
+// Moves the end of the curve that lies on the side of `side` to the position p.
+bool CutBack(int32_t id, const double side[3], const double p[3])
+{
+    CurveRecord c;
+    BsplineRecord b;
+    if (!Curve_ReadById(id, &c, &b)) return false;
+    const double tSide = Curve_NearestParam(&c, &b, side), tP = Curve_NearestParam(&c, &b, p);
+    const bool start = tP > tSide;
+    return Curve_ModifyEnds(id, &c, &b, !start, start, p, p);
+}
+
+}  // namespace
+
+bool Curve_WorkingPlane(int32_t curve1, int32_t curve2, double point[3], double normal[3])
+{
+    TwoCurves t;
+    const int32_t ids[2] = {curve1, curve2};
+    if (!ReadBoth(ids, &t)) return false;
+    if (t.c[0].kind == CURVE_ARC || t.c[0].kind == CURVE_CIRCLE) {
+        double pc[3], e[3], angle, radius;
+        return Curve_ArcGeometry(&t.c[0], normal, pc, point, e, &angle, &radius);
+    }
+    double p1[3], q[3];
+    if (!Curve_EvalPoint(&t.c[0], &t.b[0], 0.0, point) || !Curve_EvalPoint(&t.c[0], &t.b[0], 1.0, p1)) return false;
+    for (int k = 0; k <= 10; k++) {
+        if (!Curve_EvalPoint(&t.c[1], &t.b[1], k / 10.0, q)) return false;
+        double a[3], b[3];
+        Sub(p1, point, a);
+        Sub(q, point, b);
+        Cross(a, b, normal);
+        if (Len(normal) > 1e-8) {
+            Unit(normal);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Curve_FilletCenterError(const CurveRecord* c1, const BsplineRecord* b1, const CurveRecord* c2,
+                             const BsplineRecord* b2, const double centre[3], double radius, double* error)
+{
+    double n1[3], n2[3];
+    if (!Curve_NearestPoint(centre, c1, b1, n1) || !Curve_NearestPoint(centre, c2, b2, n2)) return false;
+    *error = std::fabs(Dist(centre, n1) - radius) + std::fabs(Dist(centre, n2) - radius);
+    return true;
+}
+
+bool Curve_FilletCenterStep(const CurveRecord* c1, const BsplineRecord* b1, const CurveRecord* c2,
+                            const BsplineRecord* b2, double centre[3], const double normal[3])
+{
+    const CurveRecord* c[2] = {c1, c2};
+    const BsplineRecord* b[2] = {b1, b2};
+    double n[2][3], d[2][3];
+    for (int i = 0; i < 2; i++) {
+        double at[3] = {centre[0], centre[1], centre[2]}, tangent[3];
+        if (!Curve_NearestPoint(centre, c[i], b[i], n[i])) return false;
+        std::memcpy(at, n[i], sizeof at);
+        if (!Curve_TangentAt(false, c[i], b[i], at, tangent)) return false;
+        Unit(tangent);
+        Cross(tangent, normal, d[i]);
+        double toCentre[3];
+        Sub(centre, n[i], toCentre);
+        if (Vec_Dot(d[i], toCentre) < 0)
+            for (double& v : d[i]) v = -v;
+    }
+    double a1[3], b1e[3];
+    for (int k = 0; k < 3; k++) {
+        a1[k] = n[0][k] + d[0][k];
+        b1e[k] = n[1][k] + d[1][k];
+    }
+    double x[3];
+    if (!Vec_IntersectLines(n[0], a1, n[1], b1e, x)) return false;
+    std::memcpy(centre, x, sizeof x);
+    return true;
+}
+
+void Curve_RefineFilletCenter(const CurveRecord* c1, const BsplineRecord* b1, const CurveRecord* c2,
+                              const BsplineRecord* b2, double centre[3], const double location[3],
+                              const double normal[3], double radius)
+{
+    double error;
+    if (!Curve_FilletCenterError(c1, b1, c2, b2, centre, radius, &error) || error < 1e-8) return;
+    double r1[3], r2[3];
+    if (!Curve_IntersectRecords(c1, b1, c2, b2, location, r1, r2)) return;
+    Curve_FilletCenterStep(c1, b1, c2, b2, centre, normal);
+}
+
+// ---- apply functions
+
+bool Curve_ApplyFillet(int32_t curve1, int32_t curve2, const double location[3], double radius, bool trim1,
+                       bool trim2)
+{
+    if (!RadiusInRange(radius)) return false;
+    const int32_t ids[2] = {curve1, curve2};
+    TwoCurves t;
+    if (!ReadBoth(ids, &t)) return false;
+    double n[3], x[3], near[3];
+    if (!FindCentre(t, ids, location, radius, MSG_OFFSET_FAILED, MSG_NO_CENTRE, n, x, near)) return false;
+    const bool bspline = t.c[0].kind == CURVE_BSPLINE || t.c[1].kind == CURVE_BSPLINE;
+    if (bspline) Curve_RefineFilletCenter(&t.c[0], &t.b[0], &t.c[1], &t.b[1], x, near, n, radius);
+    double t1[3], t2[3];
+    if (!TangentPoints(t, x, t1, t2)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_CENTRE, CurveName(), static_cast<long>(curve1),
+                  static_cast<long>(curve2));
+        return false;
+    }
+    double a[3], b[3], m[3], mid[3];
+    Sub(t1, x, a);
+    Sub(t2, x, b);
+    Cross(a, b, m);
+    const double angle = Vec_AngleBetween(a, b);
+    Vec_RotateAboutAxis(angle / 2, x, m, t1, &mid[0], &mid[1], &mid[2]);
+    if (bspline && !Vec_Circumcenter(t1, mid, t2, x)) return false;
+    if (!Ent_CreateArc(x, t1, t2, mid, false)) return false;
+    const bool trim[2] = {trim1, trim2};
+    const double* tangent[2] = {t1, t2};
+    for (int i = 0; i < 2; i++)
+        if (trim[i] && !CutBack(ids[i], mid, tangent[i])) return false;
+    for (int32_t id : ids) {
+        CurveRecord c;
+        BsplineRecord bs;
+        if (Curve_ReadById(id, &c, &bs) && Curve_Length(&c, &bs, false) < 1e-8)
+            Del_DeleteSelected(DBT_CURVE, 0, 0, id, false, false);
+    }
+    return true;
+}
+
+bool Curve_ApplyCircleTangent(int32_t curve1, int32_t curve2, const double location[3], double radius)
+{
+    if (!RadiusInRange(radius)) return false;
+    const int32_t ids[2] = {curve1, curve2};
+    TwoCurves t;
+    if (!ReadBoth(ids, &t)) return false;
+    double n[3], x[3], near[3], t1[3], t2[3];
+    if (!FindCentre(t, ids, location, radius, MSG_CIRCLE_OFFSET, MSG_CIRCLE_CENTRE, n, x, near)) return false;
+    if (!TangentPoints(t, x, t1, t2)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CIRCLE_CENTRE, CurveName(), static_cast<long>(curve1),
+                  static_cast<long>(curve2));
+        return false;
+    }
+    double a[3], b[3], m[3], q[3][3];
+    Sub(t1, x, a);
+    Sub(t2, x, b);
+    Cross(a, b, m);
+    for (int k = 0; k < 3; k++) Vec_RotateAboutAxis(90.0 * (k + 1), x, m, t1, &q[k][0], &q[k][1], &q[k][2]);
+    return Ent_CreateCircle(x, t1, q[0], q[1], q[2], false);
+}
+
+bool Curve_ApplyChamfer(int32_t line1, int32_t line2, const double near[3], double length1, double length2,
+                        bool trim1, bool trim2)
+{
+    const double lengths[2] = {length1, length2};
+    for (double l : lengths)
+        if (!RadiusInRange(l)) return false;
+    double p[3], other[3];
+    if (!Curve_IntersectCurves(line1, line2, near, p, other)) {
+        Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_NO_CHAMFER, CurveName(), static_cast<long>(line1), CurveName(),
+                  static_cast<long>(line2));
+        return true;
+    }
+    const int32_t ids[2] = {line1, line2};
+    const bool trim[2] = {trim1, trim2};
+    double e[2][3];
+    bool have[2] = {false, false};
+    // Where each chamfer point falls, checked on both lines before anything changes: a length
+    // that reaches past the line's far end would cut the whole line away.
+    for (int i = 0; i < 2; i++) {
+        std::memcpy(e[i], p, sizeof p);
+        CurveRecord c;
+        BsplineRecord b;
+        double s[3], f[3];
+        if (!Curve_ReadById(ids[i], &c, &b) || !Curve_ReadPoint(c.point[0], s) || !Curve_ReadPoint(c.point[1], f))
+            continue;
+        have[i] = true;
+        double u[3], toNear[3];
+        Sub(f, s, u);
+        Unit(u);
+        Sub(near, e[i], toNear);
+        const double sign = Vec_Dot(u, toNear) >= 0 ? 1.0 : -1.0;
+        for (int k = 0; k < 3; k++) e[i][k] += sign * u[k] * lengths[i];
+        const double tP = Curve_NearestParam(&c, &b, p), tE = Curve_NearestParam(&c, &b, e[i]);
+        const double farEnd = tE > tP ? 1.0 : 0.0;
+        if (trim[i] && (tE - farEnd) * (tP - farEnd) <= 0) {
+            double reach[3];
+            Curve_EvalPoint(&c, &b, farEnd, reach);
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_RANGE, lengths[i], LOW, Dist(p, reach));
+            return false;
+        }
+    }
+    for (int i = 0; i < 2; i++) {
+        if (!have[i] || !trim[i]) continue;
+        CurveRecord c;
+        BsplineRecord b;
+        if (!Curve_ReadById(ids[i], &c, &b)) continue;
+        const double tP = Curve_NearestParam(&c, &b, p), tE = Curve_NearestParam(&c, &b, e[i]);
+        const bool start = tE > tP;
+        if (!Curve_ModifyEnds(ids[i], &c, &b, !start, start, e[i], e[i])) return false;
+    }
+    return Ent_CreateLine(e[0][0], e[0][1], e[0][2], e[1][0], e[1][1], e[1][2], false);
+}
+
+// ---- dialogs
+
+namespace {
+
+bool ReadCsys(HWND dlg)
+{
+    int32_t csys = 0;
+    if (!Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, F_CSYS, &csys)) return false;
+    Def_SetActiveCsys(csys);
+    Dlg_SetCsysLabels(dlg);
+    return true;
+}
+
+bool ReadNear(HWND dlg)
+{
+    double p[3];
+    for (int i = 0; i < 3; i++)
+        if (!Dlg_GetReal(dlg, F_NEAR_X + i, &p[i])) return false;
+    Csys_PointToGlobal(Def_ActiveCsys(), &p[0], &p[1], &p[2]);
+    std::memcpy(s_fil.location, p, sizeof p);
+    return true;
+}
+
+bool Refuse(HWND dlg, int32_t field, int32_t msg, bool named, int32_t id)
+{
+    if (named) Msg_Print(MSGF_ERROR | MSGF_BOX, msg, CurveName(), static_cast<long>(id));
+    else Msg_Print(MSGF_ERROR | MSGF_BOX, msg, static_cast<long>(id));
+    Dlg_RequestFocus(dlg, field);
+    return false;
+}
+
+// A fillet curve: exists, not a rational B-spline, and (when trimmed) not used by shapes.
+bool ReadFilletCurve(HWND dlg, int32_t field, bool trimmed, int32_t* out)
+{
+    if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, field, out)) return false;
+    CurveRecord c;
+    BsplineRecord b;
+    if (!Curve_ReadById(*out, &c, &b)) return true;
+    if (c.kind == CURVE_BSPLINE && b.rational) return Refuse(dlg, field, MSG_NURB_USE, true, *out);
+    if (trimmed && (c.refCount[1] != 0 || c.refCount[2] != 0)) return Refuse(dlg, field, MSG_USED, false, *out);
+    return true;
+}
+
+bool ReadChamferLine(HWND dlg, int32_t field, bool trimmed, int32_t* out)
+{
+    if (!Dlg_GetEntityId(0, DBT_CURVE, SET_MAIN, dlg, field, out)) return false;
+    CurveRecord c;
+    BsplineRecord b;
+    if (trimmed && Curve_ReadById(*out, &c, &b) && (c.refCount[1] != 0 || c.refCount[2] != 0))
+        return Refuse(dlg, field, MSG_USED, false, *out);
+    return true;
+}
+
+bool LineCheck(HWND dlg, int32_t field, int32_t id)
+{
+    CurveRecord c;
+    BsplineRecord b;
+    if (Curve_ReadById(id, &c, &b) && c.kind != CURVE_LINE) return Refuse(dlg, field, MSG_NOT_LINE, true, id);
+    return true;
+}
+
+void InitNearDialog(HWND dlg)
+{
+    Dlg_InitPlacement(dlg, 0, 0);
+    Dlg_FillEntityCombo(dlg, F_CSYS, DBT_CSYS);
+    Dlg_SetEntityTitle(dlg, F_CSYS, DBT_CSYS, SET_MAIN, Def_ActiveCsys());
+    Dlg_SetCsysLabels(dlg);
+    double p[3];
+    std::memcpy(p, Db_Header()->lastPosition, sizeof p);
+    Csys_PointFromGlobal(Def_ActiveCsys(), &p[0], &p[1], &p[2]);
+    for (int i = 0; i < 3; i++) Dlg_SetReal(dlg, F_NEAR_X + i, p[i], 10, 7);
+}
+
+intptr_t NearDialogCommand(HWND dlg, UINT msg, WPARAM w, LPARAM l, bool (*read)(HWND, bool))
+{
+    Dlg_CommandHook(dlg, msg, w, l);
+    const int32_t id = LOWORD(w);
+    if (id == IDOK) {
+        if (read(dlg, true)) Win_EndDialog(dlg, IDOK);
+    } else if (id == IDCANCEL) {
+        Win_EndDialog(dlg, IDCANCEL);
+    } else if (id == F_CSYS && HIWORD(w) == CBN_SELCHANGE) {
+        Dlg_ComboSelToText(dlg, F_CSYS);
+        ReadCsys(dlg);
+    } else if (id == B_PARAMS) {
+        Dlg_Modal(dlg, DLG_GEOM_PARAMS, GeomParams_DialogProc);
+    }
+    Dlg_DefaultHandler(dlg, w, l);
+    return 1;
+}
+
+bool FilletRead(HWND dlg, bool full) { return Curve_FilletDlgRead(dlg, !s_fil.tangentForm, full); }
+
+}  // namespace
+
+bool Curve_FilletDlgRead(HWND dlg, bool readTrim, bool full)
+{
+    if (readTrim) {
+        s_fil.filletTrim[0] = Win_IsDlgButtonChecked(dlg, B_TRIM1) == BST_CHECKED;
+        s_fil.filletTrim[1] = Win_IsDlgButtonChecked(dlg, B_TRIM2) == BST_CHECKED;
+    }
+    if (!ReadCsys(dlg)) return false;
+    if (!full) return true;
+    return ReadFilletCurve(dlg, F_CURVE1, readTrim && s_fil.filletTrim[0], &s_fil.curve[0]) &&
+           ReadFilletCurve(dlg, F_CURVE2, readTrim && s_fil.filletTrim[1], &s_fil.curve[1]) && ReadNear(dlg) &&
+           Dlg_GetRealInRange(LOW, HIGH, dlg, F_VALUE1, &s_fil.radius);
+}
+
+intptr_t Curve_FilletDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        InitNearDialog(dlg);
+        if (s_fil.tangentForm) {
+            char caption[DLG_TEXT_SIZE] = "";
+            Res_LoadString(STR_TANGENT_CIRCLE, caption, sizeof caption);
+            Win_SetWindowText(dlg, caption);
+            Dlg_ShowEnable(dlg, B_TRIM1, false);
+            Dlg_ShowEnable(dlg, B_TRIM2, false);
+        } else {
+            Win_CheckDlgButton(dlg, B_TRIM1, s_fil.filletTrim[0] ? BST_CHECKED : BST_UNCHECKED);
+            Win_CheckDlgButton(dlg, B_TRIM2, s_fil.filletTrim[1] ? BST_CHECKED : BST_UNCHECKED);
+        }
+        Dlg_SetReal(dlg, F_VALUE1, s_fil.radius, 10, 7);
+        Dlg_FocusControl(dlg, F_CURVE1);
+        return 0;
+    case WM_DLG_FOCUS_FIELD:
+        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
+        return 1;
+    case WM_DLG_FIELD_LEFT:
+        if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) ReadCsys(dlg);
+        return 1;
+    case WM_COMMAND: return NearDialogCommand(dlg, msg, w, l, FilletRead);
+    default: return 0;
+    }
+}
+
+intptr_t Curve_TangentCircleDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    s_fil.tangentForm = true;
+    return Curve_FilletDlgProc(dlg, msg, w, l);
+}
+
+bool Curve_ChamferDlgRead(HWND dlg, bool full)
+{
+    s_fil.chamferTrim[0] = Win_IsDlgButtonChecked(dlg, B_TRIM1) == BST_CHECKED;
+    s_fil.chamferTrim[1] = Win_IsDlgButtonChecked(dlg, B_TRIM2) == BST_CHECKED;
+    if (!ReadCsys(dlg) || !Dlg_GetRealInRange(LOW, HIGH, dlg, F_VALUE1, &s_fil.length[0]) ||
+        !Dlg_GetRealInRange(LOW, HIGH, dlg, F_VALUE2, &s_fil.length[1]))
+        return false;
+    if (!full) return true;
+    return ReadNear(dlg) && ReadChamferLine(dlg, F_CURVE1, s_fil.chamferTrim[0], &s_fil.curve[0]) &&
+           ReadChamferLine(dlg, F_CURVE2, s_fil.chamferTrim[1], &s_fil.curve[1]) &&
+           LineCheck(dlg, F_CURVE1, s_fil.curve[0]) && LineCheck(dlg, F_CURVE2, s_fil.curve[1]);
+}
+
+intptr_t Curve_ChamferDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        InitNearDialog(dlg);
+        Win_CheckDlgButton(dlg, B_TRIM1, s_fil.chamferTrim[0] ? BST_CHECKED : BST_UNCHECKED);
+        Win_CheckDlgButton(dlg, B_TRIM2, s_fil.chamferTrim[1] ? BST_CHECKED : BST_UNCHECKED);
+        Dlg_SetReal(dlg, F_VALUE1, s_fil.length[0], 10, 7);
+        Dlg_SetReal(dlg, F_VALUE2, s_fil.length[1], 10, 7);
+        Dlg_FocusControl(dlg, F_CURVE1);
+        return 0;
+    case WM_DLG_FOCUS_FIELD:
+        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
+        return 1;
+    case WM_DLG_FIELD_LEFT:
+        if (Dlg_CheckArmed() && Dlg_FocusInside(dlg)) ReadCsys(dlg);
+        return 1;
+    case WM_COMMAND: return NearDialogCommand(dlg, msg, w, l, Curve_ChamferDlgRead);
+    default: return 0;
+    }
+}
+
+// ---- commands
+
+bool Curve_FilletCmd(HWND owner)
+{
+    s_fil.tangentForm = false;
+    if (Dlg_Modal(owner, DLG_FILLET, Curve_FilletDlgProc) != IDOK) return false;
+    return Curve_ApplyFillet(s_fil.curve[0], s_fil.curve[1], s_fil.location, s_fil.radius, s_fil.filletTrim[0],
+                             s_fil.filletTrim[1]);
+}
+
+bool Curve_CircleTangentCmd(HWND owner)
+{
+    s_fil.tangentForm = true;
+    const intptr_t r = Dlg_Modal(owner, DLG_FILLET, Curve_TangentCircleDlgProc);
+    s_fil.tangentForm = false;
+    if (r != IDOK) return false;
+    return Curve_ApplyCircleTangent(s_fil.curve[0], s_fil.curve[1], s_fil.location, s_fil.radius);
+}
+
+bool Curve_ChamferCmd(HWND owner)
+{
+    if (Dlg_Modal(owner, DLG_CHAMFER, Curve_ChamferDlgProc) != IDOK) return false;
+    return Curve_ApplyChamfer(s_fil.curve[0], s_fil.curve[1], s_fil.location, s_fil.length[0], s_fil.length[1],
+                              s_fil.chamferTrim[0], s_fil.chamferTrim[1]);
+}
+
+void Curve_FilletReset() { s_fil = FilletState{}; }
+
+double* Curve_FilletRadius() { return &s_fil.radius; }
