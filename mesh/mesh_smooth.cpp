@@ -19,7 +19,7 @@
 #include "core/records/surface_record.h"
 #include "core/util/txt_format.h"
 #include "editing/groups/group_codes.h"
-#include "editing/midside/elem_midside.h"
+#include "editing/check/check_elements.h"
 #include "entities/elements/elem_faces.h"
 #include "entities/elements/elem_mass.h"
 #include "entities/elements/elem_types.h"

@@ -1,0 +1,76 @@
+// The built program merges the duplicated seam nodes of two plates from a program file, measures
+// two half circles, a distance and an angle headless; the saved model is checked by dbtool.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "platform/cfb/cfb.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+// Plate A (element 1) and plate B (element 2) meet along x = 1, where nodes 5 and 8 repeat 2 and 3.
+const char* kSeam =
+    "material 1 E=70000 nu=0.3\nproperty 1 PLATE 1 1.0\n"
+    "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
+    "node 5 1 0 0\nnode 6 2 0 0\nnode 7 2 1 0\nnode 8 1 1 0\n"
+    "element 1 PLATE Quad4 1 1 2 3 4\nelement 2 PLATE Quad4 1 5 6 7 8\n"
+    "point 1 0 0 0\npoint 2 2 0 0\npoint 3 0 2 0\npoint 4 -2 0 0\npoint 5 0 -2 0\n"
+    "arc 1 1 2 3 4\narc 2 1 4 5 2\n";
+
+// Coincident Nodes over all nodes, no second range, merge on; Measure Curves of both half circles;
+// a distance from the origin to (3, 4, 0); an angle at the origin between +X and -X.
+const char* kProgram =
+    "{~1709}<@11701>1<@11702>8<OK>#OPT(N)<@13001><ON><OK>\r\n"
+    "{~1703}<@11701>1<@11702>2<OK>\r\n"
+    "{~1701}<@10011>0<@10012>0<@10013>0<OK><@10011>3<@10012>4<@10013>0<OK><Esc><Esc>\r\n"
+    "{~1702}<@10011>0<@10012>0<@10013>0<OK><@10011>1<@10012>0<@10013>0<OK><@10011>-1<@10012>0<@10013>0<OK><Esc><Esc>\r\n"
+    "{FS}\r\n#ECHO(program done)\r\n";
+
+std::vector<int32_t> Ids(int32_t type)
+{
+    std::vector<int32_t> out;
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
+         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        out.push_back(id);
+    return out;
+}
+
+}  // namespace
+
+TEST(CheckProgram, SeamNodesMergeAndMeasuresPrint)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(kSeam, dir.File("seam.mod")), "");
+    std::ofstream(dir.File("merge.prg"), std::ios::binary) << kProgram;
+    const TarkoRun run = RunTarko(dir.path, {"seam.mod", "-P", "merge.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("2 Node(s) Merged."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Total Length =      12.5664"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Distance Between Locations is"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Angle Between Locations is 180."), std::string::npos) << run.out;
+
+    const TarkoRun check =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "seam.mod"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("seam.mod").c_str(), &s));
+    EXPECT_EQ(Ids(DBT_NODE), (std::vector<int32_t>{1, 2, 3, 4, 6, 7}));
+    ElementRecord e{};
+    int32_t key = 2;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0));
+    EXPECT_EQ(std::vector<int32_t>(e.node, e.node + 4), (std::vector<int32_t>{2, 6, 7, 3}));
+    ModelDirect_Reset();
+}
