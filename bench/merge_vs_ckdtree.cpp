@@ -83,6 +83,16 @@ int main()
     };
     store();
 
+    // Reading the list's nodes alone, for orientation.
+    const auto r0 = std::chrono::steady_clock::now();
+    double sum = 0;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, LIST, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, LIST, id)) {
+        NodeRecord r;
+        int32_t key = id;
+        if (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) sum += r.x;
+    }
+    const double reading = Seconds(r0);
+
     // Ours: the search alone, best of three.
     double ours = 1e300;
     size_t found = 0;
@@ -124,7 +134,8 @@ int main()
         ++left;
 
     std::printf("nodes %d, tolerance %g\n", count, TOLERANCE);
-    std::printf("ours: search %.3f s, %zu pairs to merge\n", ours, found);
+    std::printf("ours: search %.3f s (reading the nodes %.3f s of it), %zu pairs to merge\n", ours, reading, found);
+    if (sum < 0) std::printf("?\n");
     std::printf("scipy cKDTree build + query_pairs: %.3f s, %ld pairs\n", theirs, theirPairs);
     std::printf("full merge (search + reference rewrite): %.3f s, %d nodes left\n", full, left);
     ModelDirect_Reset();

@@ -2,6 +2,8 @@
 // of each pair within the tolerance the one met first survives. The general form works on the
 // database sort lists; silent node merges of one list run in memory on a uniform grid.
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstdio>
 #include <cmath>
 #include <cstring>
@@ -172,8 +174,8 @@ struct Item {
     int32_t outCsys;
     double key;   // distance from the anchor
     Pos p;
-    int64_t cell[3];
 };
+static_assert(sizeof(Item) == 40);
 
 int64_t CellOf(double v, double origin, double tolerance)
 {
@@ -182,39 +184,86 @@ int64_t CellOf(double v, double origin, double tolerance)
     return static_cast<int64_t>(std::clamp(q, -LIMIT, LIMIT));
 }
 
-bool CellLess(const int64_t* a, const int64_t* b)
-{
-    return a[0] != b[0] ? a[0] < b[0] : (a[1] != b[1] ? a[1] < b[1] : a[2] < b[2]);
-}
+// Candidate neighbours as a compressed table: item i's partners are partner[first[i] .. first[i+1]).
+struct Neighbours {
+    std::vector<int32_t> first;
+    std::vector<int32_t> partner;
+};
 
-// Every pair of items closer than the tolerance, each once: the items sorted by grid cell
-// (edge = tolerance); the neighbours of a cell in one (X, Y) row of cells lie in one run of that
-// order, found by a cursor per row offset that only moves forward.
-void NeighbourPairs(std::vector<Item>& items, double tolerance, std::vector<std::vector<int32_t>>* adjacency)
+// Every pair of items closer than the tolerance: the items sorted by grid cell (edge = tolerance);
+// the neighbours of a cell in one (X, Y) row of cells lie in one run of that order, found by a
+// cursor per row offset that only moves forward. Cells pack into one 64-bit key when the model
+// spans fewer than 2^21 cells on each axis, else they compare as triples.
+template <typename Key, typename Less>
+void SweepCells(const std::vector<Item>& items, const std::vector<std::array<int64_t, 3>>* cells, double tolerance,
+                Key key, Less less, std::vector<std::pair<int32_t, int32_t>>* pairs)
 {
+    using K = decltype(key(cells->front().data()));
     const size_t n = items.size();
-    std::vector<int32_t> order(n);
-    for (size_t i = 0; i < n; ++i) order[i] = static_cast<int32_t>(i);
-    std::sort(order.begin(), order.end(), [&](int32_t l, int32_t r) { return CellLess(items[l].cell, items[r].cell); });
+    std::vector<std::pair<K, int32_t>> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = {key((*cells)[i].data()), static_cast<int32_t>(i)};
+    std::sort(order.begin(), order.end(), [&](const auto& l, const auto& r) { return less(l.first, r.first); });
     size_t cursors[9] = {};
     for (size_t oi = 0; oi < n; ++oi) {
-        const Item& a = items[static_cast<size_t>(order[oi])];
+        const size_t ai = static_cast<size_t>(order[oi].second);
+        const Item& a = items[ai];
+        const int64_t* cell = (*cells)[ai].data();
         int r = 0;
         for (int64_t dx = -1; dx <= 1; ++dx)
             for (int64_t dy = -1; dy <= 1; ++dy, ++r) {
-                const int64_t lo[3] = {a.cell[0] + dx, a.cell[1] + dy, a.cell[2] - 1};
-                const int64_t hi[3] = {a.cell[0] + dx, a.cell[1] + dy, a.cell[2] + 1};
+                const int64_t lo3[3] = {cell[0] + dx, cell[1] + dy, cell[2] - 1};
+                const int64_t hi3[3] = {cell[0] + dx, cell[1] + dy, cell[2] + 1};
+                const K lo = key(lo3), hi = key(hi3);
                 size_t& c = cursors[r];
-                while (c < n && CellLess(items[static_cast<size_t>(order[c])].cell, lo)) ++c;
-                for (size_t w = c; w < n && !CellLess(hi, items[static_cast<size_t>(order[w])].cell); ++w) {
-                    if (w <= oi) continue;   // each pair once, from its first item in cell order
-                    const int32_t bi = order[w];
+                while (c < n && less(order[c].first, lo)) ++c;
+                for (size_t w = std::max(c, oi + 1); w < n && !less(hi, order[w].first); ++w) {
+                    const int32_t bi = order[w].second;
                     double d = 0;
-                    if (!Within(a.p, items[static_cast<size_t>(bi)].p, tolerance, &d)) continue;
-                    (*adjacency)[static_cast<size_t>(order[oi])].push_back(bi);
-                    (*adjacency)[static_cast<size_t>(bi)].push_back(order[oi]);
+                    if (Within(a.p, items[static_cast<size_t>(bi)].p, tolerance, &d))
+                        pairs->emplace_back(order[oi].second, bi);
                 }
             }
+    }
+}
+
+void NeighbourPairs(const std::vector<Item>& items, const Pos& origin, double tolerance, Neighbours* out)
+{
+    const size_t n = items.size();
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    {
+        std::vector<std::array<int64_t, 3>> cells(n);
+        int64_t lo[3] = {INT64_MAX, INT64_MAX, INT64_MAX}, hi[3] = {INT64_MIN, INT64_MIN, INT64_MIN};
+        for (size_t i = 0; i < n; ++i) {
+            const Pos& p = items[i].p;
+            cells[i] = {CellOf(p.x, origin.x, tolerance), CellOf(p.y, origin.y, tolerance),
+                        CellOf(p.z, origin.z, tolerance)};
+            for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], cells[i][k]), hi[k] = std::max(hi[k], cells[i][k]);
+        }
+        constexpr int64_t SPAN = (int64_t{1} << 21) - 4;
+        bool packed = n > 0;
+        for (int k = 0; k < 3 && packed; ++k) packed = hi[k] - lo[k] < SPAN;
+        if (n == 0) {
+        } else if (packed) {
+            // One cell of margin below the lowest keeps every neighbour key non-negative.
+            auto key = [&](const int64_t* c) {
+                return (static_cast<uint64_t>(c[0] - lo[0] + 1) << 42) |
+                       (static_cast<uint64_t>(c[1] - lo[1] + 1) << 21) | static_cast<uint64_t>(c[2] - lo[2] + 1);
+            };
+            SweepCells(items, &cells, tolerance, key, [](uint64_t l, uint64_t r) { return l < r; }, &pairs);
+        } else {
+            auto key = [](const int64_t* c) { return std::array<int64_t, 3>{c[0], c[1], c[2]}; };
+            SweepCells(items, &cells, tolerance, key,
+                       [](const std::array<int64_t, 3>& l, const std::array<int64_t, 3>& r) { return l < r; }, &pairs);
+        }
+    }
+    out->first.assign(n + 1, 0);
+    for (const auto& p : pairs) ++out->first[static_cast<size_t>(p.first) + 1], ++out->first[static_cast<size_t>(p.second) + 1];
+    for (size_t i = 1; i <= n; ++i) out->first[i] += out->first[i - 1];
+    out->partner.resize(static_cast<size_t>(out->first[n]));
+    std::vector<int32_t> fill(out->first.begin(), out->first.end() - 1);
+    for (const auto& p : pairs) {
+        out->partner[static_cast<size_t>(fill[static_cast<size_t>(p.first)]++)] = p.second;
+        out->partner[static_cast<size_t>(fill[static_cast<size_t>(p.second)]++)] = p.first;
     }
 }
 
@@ -247,6 +296,7 @@ bool Merge_FindNodePairsInMemory(int32_t listSet, double tolerance, std::vector<
         Pos anchor, reference;
         AnchorAndReference(DBT_NODE, listSet, tolerance, &anchor, &reference);
         std::vector<Item> items;
+        items.reserve(static_cast<size_t>(std::max(0, IdList_Count(DBT_ID_BITS, listSet, 0, false))));
         for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id);
              id = IdList_Next(DBT_ID_BITS, listSet, id)) {
             NodeRecord r;
@@ -257,17 +307,14 @@ bool Merge_FindNodePairsInMemory(int32_t listSet, double tolerance, std::vector<
             it.outCsys = r.outCsys;
             it.p = {r.x, r.y, r.z};
             it.key = Distance(it.p, anchor);
-            it.cell[0] = CellOf(r.x, anchor.x, tolerance);
-            it.cell[1] = CellOf(r.y, anchor.y, tolerance);
-            it.cell[2] = CellOf(r.z, anchor.z, tolerance);
             items.push_back(it);
         }
-        std::vector<std::vector<int32_t>> adjacency(items.size());
-        NeighbourPairs(items, tolerance, &adjacency);
+        Neighbours adjacency;
+        NeighbourPairs(items, anchor, tolerance, &adjacency);
 
         std::vector<size_t> sweep;
         for (size_t i = 0; i < items.size(); ++i)
-            if (!adjacency[i].empty()) sweep.push_back(i);
+            if (adjacency.first[i + 1] > adjacency.first[i]) sweep.push_back(i);
         if (sweep.empty()) return true;
         std::sort(sweep.begin(), sweep.end(), [&](size_t l, size_t r) {
             return items[l].key != items[r].key ? items[l].key < items[r].key : items[l].id < items[r].id;
@@ -281,7 +328,8 @@ bool Merge_FindNodePairsInMemory(int32_t listSet, double tolerance, std::vector<
         for (size_t ai : sweep) {
             if (taken[ai] != 0) continue;
             const Item& a = items[ai];
-            for (int32_t bi : adjacency[ai]) {
+            for (int32_t k = adjacency.first[ai]; k < adjacency.first[ai + 1]; ++k) {
+                const int32_t bi = adjacency.partner[static_cast<size_t>(k)];
                 const Item& b = items[static_cast<size_t>(bi)];
                 if (taken[static_cast<size_t>(bi)] != 0) continue;
                 const double d = Distance(a.p, b.p);

@@ -74,3 +74,67 @@ TEST(CheckProgram, SeamNodesMergeAndMeasuresPrint)
     EXPECT_EQ(std::vector<int32_t>(e.node, e.node + 4), (std::vector<int32_t>{2, 6, 7, 3}));
     ModelDirect_Reset();
 }
+
+namespace {
+
+// Element 2 has a 100-degree corner, element 3 runs against elements 1 and 2 on three of element
+// 1's nodes; line 5 repeats line 1 backwards; surface 1 is not a solid face.
+const char* kChecks =
+    "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\n"
+    "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\nnode 5 -0.17364817766693036 0.984807753012208 0\n"
+    "element 1 PLATE Quad4 1 1 2 3 4\nelement 2 PLATE Tria3 1 1 2 5\nelement 3 PLATE Tria3 1 3 2 1\n"
+    "point 1 0 0 0\npoint 2 1 0 0\npoint 3 1 1 0\npoint 4 0 1 0\n"
+    "line 1 1 2\nline 2 2 3\nline 3 3 4\nline 4 4 1\nline 5 2 1\nsurface 1 0 1 2 3 4\n";
+
+// Every other Tools, Check and measure row with its dialog's defaults.
+const char* kCheckProgram =
+    "{~1713}<@11701>1<@11702>3<OK><OK>\r\n"
+    "{~1714}<@11701>1<@11702>3<OK><OK>\r\n"
+    "{~1712}<@11701>1<@11702>3<OK><OK>\r\n"
+    "{~1710}<@11701>1<@11702>4<OK><OK>\r\n"
+    "{~1707}<@11701>1<@11702>4<OK>#OPT(N)<OK>\r\n"
+    "{~1708}<@11701>1<@11702>5<OK><OK>\r\n"
+    "{~1507}<@11701>1<@11702>3<OK>\r\n"
+    "{~1719}<@11701>1<@11702>1<OK>\r\n"
+    "{FS}\r\n#ECHO(program done)\r\n";
+
+}  // namespace
+
+TEST(CheckProgram, EveryCheckRowRunsHeadless)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(kChecks, dir.File("checks.mod")), "");
+    std::ofstream(dir.File("checks.prg"), std::ios::binary) << kCheckProgram;
+    const TarkoRun run = RunTarko(dir.path, {"checks.mod", "-P", "checks.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    for (const char* text : {
+             "         2          1.53209              0.              0.             40.              0.",
+             "Element 3        Normal is Reversed.",
+             "         1  PLATE                    3   PLATE              Different Shapes",
+             "  Plane Normal  dX           0.  dY           0.  dZ           1.",
+             "No Nodes Outside of Maximum Allowable Value.",
+             "No Coincident Points Found.",
+             "  Curve        1 Coincident with Curve        5",
+             "0 Element(s) Updated.",
+             "Area not available for Surface 1. It is not a solid surface.",
+             "program done",
+         })
+        EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+    EXPECT_EQ(run.out.find("headless: no input left"), std::string::npos) << run.out;
+
+    const TarkoRun check =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "checks.mod"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+}
+
+// Without a solid Solid Properties says so (an error, so the run's status is not 0) and ends.
+TEST(CheckProgram, SolidPropertiesWithoutSolidsEnds)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(kChecks, dir.File("checks.mod")), "");
+    std::ofstream(dir.File("solid.prg"), std::ios::binary) << "{~1720}<Esc>\r\n#ECHO(program done)\r\n";
+    const TarkoRun run = RunTarko(dir.path, {"checks.mod", "-P", "solid.prg"});
+    EXPECT_NE(run.out.find("Command not Available. No Solid(s) Currently Exist."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("headless: no input left"), std::string::npos) << run.out;
+}
