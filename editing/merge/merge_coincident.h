@@ -73,4 +73,5 @@ bool Merge_GetEntityXYZ(int32_t type, int32_t id, double* x, double* y, double* 
 // Replaces *id by its survivor when the pair list has a record for it.
 void Merge_MapThroughPairs(int32_t pairSet, int32_t* id);
 
+// Clears the published options and the held tolerance (a new session computes it again).
 void Merge_Reset();

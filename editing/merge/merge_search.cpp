@@ -447,4 +447,8 @@ bool Merge_CheckCoincident(int32_t type, int32_t listType, int32_t checkSet, int
     return true;
 }
 
-void Merge_Reset() { s_merge = MergeState{}; }
+void Merge_Reset()
+{
+    s_merge = MergeState{};
+    Core_Settings().MergeTolerance = 0;   // the next model computes its own
+}
