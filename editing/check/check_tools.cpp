@@ -177,15 +177,12 @@ void Check_MeasureCurvesCmd(HWND parent)
     DropList();
 }
 
-void Check_SurfaceAreaCmd(HWND parent)
+double Check_ListSurfaceAreas(int32_t listSet)
 {
-    if (SelectList(parent, GCAT_SURFACE, DBT_SURFACE, PROMPT_SURFACES) <= 0 || !List_Begin(nullptr, 0, 0, 0)) {
-        DropList();
-        return;
-    }
     double total = 0;
     const std::string name = TypeName(DBT_SURFACE);
-    for (int32_t id = IdList_Next(DBT_ID_BITS, 1, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 1, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, listSet, id)) {
         SurfaceRecord s;
         if (!Read(DBT_SURFACE, id, &s)) continue;
         double area = 0;
@@ -206,8 +203,85 @@ void Check_SurfaceAreaCmd(HWND parent)
     }
     Txt_ResetRing();
     Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, STR_TOTAL_AREA, Real(total));
+    return total;
+}
+
+void Check_SurfaceAreaCmd(HWND parent)
+{
+    if (SelectList(parent, GCAT_SURFACE, DBT_SURFACE, PROMPT_SURFACES) <= 0 || !List_Begin(nullptr, 0, 0, 0)) {
+        DropList();
+        return;
+    }
+    Check_ListSurfaceAreas(1);
     List_End();
     DropList();
+}
+
+bool Check_PrintSolidProperties(int32_t solidId, SolidMassProperties* out)
+{
+    SolidRecord solid;
+    if (!Read(DBT_SOLID, solidId, &solid)) return false;
+    Kernel_Select(solid.engineIndex);
+    SolidMassProperties m{};
+    if (!MassProperties(solid.bodyHandle, &m.volume, m.cg, m.inertia, &m.area)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_MASS_PROPS);
+        return false;
+    }
+    Txt_ResetRing();
+    Msg_PrintId(MSGF_NEWLINE, 0, STR_VOLUME, static_cast<long>(solidId), Real(m.volume));
+    Msg_PrintId(MSGF_NEWLINE, 0, STR_SURFACE_AREA, Real(m.area));
+    Txt_ResetRing();
+    Msg_PrintId(MSGF_NEWLINE, 0, STR_CG, Real(m.cg[0]), Real(m.cg[1]), Real(m.cg[2]));
+    for (int32_t row = 0; row < 3; ++row) {
+        Txt_ResetRing();
+        Msg_PrintId(MSGF_NEWLINE, 0, row == 0 ? STR_INERTIA : STR_INERTIA_ROW, Real(m.inertia[3 * row]),
+                    Real(m.inertia[3 * row + 1]), Real(m.inertia[3 * row + 2]));
+    }
+    if (out != nullptr) *out = m;
+    return true;
+}
+
+double Check_SolidDensity(int32_t solidId)
+{
+    SolidVolumeEntry entry;
+    PropertyRecord meshProperty;
+    MaterialRecord material;
+    if (Read(DBT_SOLID_VOLUME, solidId, &entry) && entry.meshProperty > 0 &&
+        Read(DBT_PROPERTY, entry.meshProperty, &meshProperty) && meshProperty.material > 0 &&
+        Read(DBT_MATERIAL, meshProperty.material, &material))
+        return material.value[MATL_DENSITY];
+    return 0;
+}
+
+int32_t Check_MakeMassElement(const SolidMassProperties& m, double density, int32_t material)
+{
+    NodeRecord node;
+    Ent_InitRecord(DBT_NODE, &node);
+    node.outCsys = node.defCsys = 0;
+    node.x = m.cg[0], node.y = m.cg[1], node.z = m.cg[2];
+    const int32_t nodeId = FirstFree(DBT_NODE);
+    if (Id_IsNone(nodeId) || !Ent_StoreNode(nodeId, &node, false)) return 0;
+    if (density == 0.0) return 0;   // the node only
+    PropertyRecord p;
+    Ent_InitRecord(DBT_PROPERTY, &p);
+    p.propType = ELEM_MASS;
+    p.csys = 0;
+    p.value[MASS_VALUE] = density * m.volume;
+    // I11, I21, I22, I31, I32, I33 from the tensor's lower triangle.
+    const int32_t slots[6][2] = {{1, 0}, {2, 3}, {3, 4}, {4, 6}, {5, 7}, {6, 8}};
+    for (const auto& s : slots) p.value[s[0]] = density * m.inertia[s[1]];
+    if (material > 0) p.materialSlot[0] = material;
+    const int32_t propertyId = FirstFree(DBT_PROPERTY);
+    if (Id_IsNone(propertyId) || !Prop_Store(propertyId, &p, false)) return 0;
+    ElementRecord e;
+    Ent_InitRecord(DBT_ELEMENT, &e);
+    e.elemType = ELEM_MASS;
+    e.topology = TOPO_POINT1;
+    e.node[0] = nodeId;
+    e.property = propertyId;
+    const int32_t elementId = FirstFree(DBT_ELEMENT);
+    if (Id_IsNone(elementId) || !Elem_Store(elementId, &e, false, false)) return 0;
+    return elementId;
 }
 
 void Check_SolidPropertiesCmd(HWND parent)
@@ -216,78 +290,22 @@ void Check_SolidPropertiesCmd(HWND parent)
     const int32_t solidId = Dlg_SelectEntity(parent, DBT_SOLID, TITLE_SOLID, 0, Db_Header()->activeId[DBT_SOLID], 0);
     Pick_SetSolidFilter(false);
     if (solidId <= 0 || !List_Begin(nullptr, 0, 0, 0)) return;
-    SolidRecord solid;
-    if (!Read(DBT_SOLID, solidId, &solid)) {
+    SolidMassProperties m{};
+    if (!Check_PrintSolidProperties(solidId, &m) ||
+        Msg_Ask(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, ASK_MASS_ELEMENT) != 1) {
         List_End();
         return;
     }
-    Kernel_Select(solid.engineIndex);
-    double volume = 0, cg[3] = {0, 0, 0}, inertia[9] = {}, area = 0;
-    if (!MassProperties(solid.bodyHandle, &volume, cg, inertia, &area)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_MASS_PROPS);
-        List_End();
-        return;
-    }
-    Txt_ResetRing();
-    Msg_PrintId(MSGF_NEWLINE, 0, STR_VOLUME, static_cast<long>(solidId), Real(volume));
-    Msg_PrintId(MSGF_NEWLINE, 0, STR_SURFACE_AREA, Real(area));
-    Txt_ResetRing();
-    Msg_PrintId(MSGF_NEWLINE, 0, STR_CG, Real(cg[0]), Real(cg[1]), Real(cg[2]));
-    for (int32_t row = 0; row < 3; ++row) {
-        Txt_ResetRing();
-        Msg_PrintId(MSGF_NEWLINE, 0, row == 0 ? STR_INERTIA : STR_INERTIA_ROW, Real(inertia[3 * row]),
-                    Real(inertia[3 * row + 1]), Real(inertia[3 * row + 2]));
-    }
-    if (Msg_Ask(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, ASK_MASS_ELEMENT) != 1) {
-        List_End();
-        return;
-    }
-    double density = 0;
-    SolidVolumeEntry entry;
-    PropertyRecord meshProperty;
-    MaterialRecord material;
-    if (Read(DBT_SOLID_VOLUME, solidId, &entry) && entry.meshProperty > 0 &&
-        Read(DBT_PROPERTY, entry.meshProperty, &meshProperty) && meshProperty.material > 0 &&
-        Read(DBT_MATERIAL, meshProperty.material, &material))
-        density = material.value[MATL_DENSITY];
+    double density = Check_SolidDensity(solidId);
     if (!Dlg_EnterReal(parent, TITLE_DENSITY, LABEL_DENSITY, &density)) {
         List_End();
         return;
     }
-    NodeRecord node;
-    Ent_InitRecord(DBT_NODE, &node);
-    node.outCsys = node.defCsys = 0;
-    node.x = cg[0], node.y = cg[1], node.z = cg[2];
-    const int32_t nodeId = FirstFree(DBT_NODE);
-    if (Id_IsNone(nodeId) || !Ent_StoreNode(nodeId, &node, false) || density == 0.0) {
-        List_End();
-        return;
-    }
-    PropertyRecord p;
-    Ent_InitRecord(DBT_PROPERTY, &p);
-    p.propType = ELEM_MASS;
-    p.csys = 0;
-    p.value[MASS_VALUE] = density * volume;
-    // I11, I21, I22, I31, I32, I33 from the tensor's lower triangle.
-    const int32_t slots[6][2] = {{1, 0}, {2, 3}, {3, 4}, {4, 6}, {5, 7}, {6, 8}};
-    for (const auto& s : slots) p.value[s[0]] = density * inertia[s[1]];
-    if (Loads_Settings().ThermOnly == 2 && Id_IsValid(Db_NextId(0, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1))) {
-        const int32_t m = Dlg_SelectEntity(parent, DBT_MATERIAL, TITLE_MATERIAL, 0, 0, 0);
-        if (m > 0) p.materialSlot[0] = m;
-    }
-    const int32_t propertyId = FirstFree(DBT_PROPERTY);
-    if (Id_IsNone(propertyId) || !Prop_Store(propertyId, &p, false)) {
-        List_End();
-        return;
-    }
-    ElementRecord e;
-    Ent_InitRecord(DBT_ELEMENT, &e);
-    e.elemType = ELEM_MASS;
-    e.topology = TOPO_POINT1;
-    e.node[0] = nodeId;
-    e.property = propertyId;
-    const int32_t elementId = FirstFree(DBT_ELEMENT);
-    if (Id_IsValid(elementId)) Elem_Store(elementId, &e, false, false);
+    int32_t material = 0;
+    if (density != 0.0 && Loads_Settings().ThermOnly == 2 &&
+        Id_IsValid(Db_NextId(0, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1)))
+        material = std::max(0, Dlg_SelectEntity(parent, DBT_MATERIAL, TITLE_MATERIAL, 0, 0, 0));
+    Check_MakeMassElement(m, density, material);
     List_End();
 }
 
