@@ -121,25 +121,6 @@ void EnableMeasure(HWND dlg, int32_t m, bool on)
     Dlg_Enable(dlg, 17001 + m, on);
 }
 
-// The group "Distorted Elements" of the members of the group list.
-void WriteDistortionGroup(int32_t list)
-{
-    GroupRecord g;
-    Ent_InitRecord(DBT_GROUP, &g);
-    std::memset(g.title, 0, sizeof g.title);
-    std::memcpy(g.title, "Distorted Elements", 18);
-    g.listSet[GCAT_ELEMENT] = list;
-    const int32_t ruleSet = Db_NextSet(1, DBT_GROUP_RULE, DB_SEEK_AT_OR_AFTER, 1);
-    const int32_t id = Db_NextId(1, DBT_GROUP, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
-    if (IdList_Count(DBT_GROUP_LIST, list, 0, false) < 1 || Id_IsNone(ruleSet) || Id_IsNone(id)) {
-        Db_DeleteSet(DBT_GROUP_LIST, list);
-        return;
-    }
-    g.ruleSet[GRULE_ELEM_ID] = ruleSet;
-    IdList_ToRanges(DBT_GROUP_LIST, list, DBT_GROUP_RULE, ruleSet, IDRANGE_ADD);
-    Grp_Write(id, &g);
-}
-
 bool MoveMidside(int32_t excludeSet, int32_t a, int32_t b, int32_t mid)
 {
     if (mid == 0 || (excludeSet != 0 && IdList_Contains(DBT_ID_BITS, excludeSet, mid))) return false;
@@ -292,10 +273,7 @@ void Check_DistortionCmd()
     if (!aborted && listed == 0) Msg_Print(MSGF_WARNING, MSG_OUTSIDE_LIMIT, TypeName(DBT_ELEMENT).c_str());
     List_End();
     if (group != 0) {
-        if (listed > 0)
-            WriteDistortionGroup(group);
-        else
-            Db_DeleteSet(DBT_GROUP_LIST, group);
+        Merge_WriteListGroup(DBT_ELEMENT, "Distorted Elements", group);
     }
     DropSelection();
 }

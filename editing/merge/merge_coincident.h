@@ -49,6 +49,9 @@ intptr_t Merge_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 // (DBT_GROUP_LIST); points, curves, nodes and elements only.
 void Merge_MakeCoincidentGroups(int32_t type, bool keep, const char* keepWord, int32_t keepList, bool merge,
                                 const char* mergeWord, int32_t mergeList);
+// A group titled title whose member list of the type is the bit list (DBT_GROUP_LIST) list, its
+// members stored as ID ranges; an empty list makes no group and is deleted. True when written.
+bool Merge_WriteListGroup(int32_t type, const char* title, int32_t list);
 
 // Rules: 0 when the rule does not apply, else the entity that keeps the pair apart.
 int32_t Merge_SharedContactSegment(int32_t nodeA, int32_t nodeB);

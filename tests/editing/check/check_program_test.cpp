@@ -2,6 +2,7 @@
 // two half circles, a distance and an angle headless; the saved model is checked by dbtool.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/entity_types.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
+#include "core/records/group_record.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
@@ -86,9 +88,11 @@ const char* kChecks =
     "point 1 0 0 0\npoint 2 1 0 0\npoint 3 1 1 0\npoint 4 0 1 0\n"
     "line 1 1 2\nline 2 2 3\nline 3 3 4\nline 4 4 1\nline 5 2 1\nsurface 1 0 1 2 3 4\n";
 
-// Every other Tools, Check and measure row with its dialog's defaults.
+// Every other Tools, Check and measure row with its dialog's defaults; the distortion check makes
+// its group, the coincident-element check its two and the curve check (list only) its keep and
+// merge groups.
 const char* kCheckProgram =
-    "{~1713}<@11701>1<@11702>3<OK><OK>\r\n"
+    "{~1713}<@11701>1<@11702>3<OK><@13007><ON><OK>\r\n"
     "{~1714}<@11701>1<@11702>3<OK><OK>\r\n"
     "{~1712}<@11701>1<@11702>3<OK><OK>\r\n"
     "{~1710}<@11701>1<@11702>4<OK><OK>\r\n"
@@ -125,6 +129,21 @@ TEST(CheckProgram, EveryCheckRowRunsHeadless)
     const TarkoRun check =
         RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "checks.mod"});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
+
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("checks.mod").c_str(), &s));
+    std::vector<std::string> titles;
+    for (int32_t id : Ids(DBT_GROUP)) {
+        GroupRecord g{};
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_GROUP, 0, SET_MAIN, &key, &g, 0));
+        titles.emplace_back(g.title, strnlen(g.title, sizeof g.title));
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Distorted Elements", "Coincident Element - 1", "Coincident Element - 2",
+                                                "Coincident Curve - Keep", "Coincident Curve - Merge"}));
+    ModelDirect_Reset();
 }
 
 // Without a solid Solid Properties says so (an error, so the run's status is not 0) and ends.
