@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "automation/api_check.h"
 #include "automation/api_db.h"
 #include "automation/api_lists.h"
 #include "automation/api_misc.h"
@@ -65,6 +66,7 @@ void Install()
     Api_InstallDb();
     Api_InstallLists();
     Api_InstallOutp();
+    Api_InstallCheck();
 }
 
 // A file as named, along the folders of an environment variable, or in the program folder.

@@ -279,13 +279,15 @@ bool Elem_MapNodesForOrder(int32_t elementList)
     return MapElementNodes(elementList, false);
 }
 
-bool Elem_UpdateMidsideNodes(int32_t elementList, int32_t fixedList)
+bool Elem_UpdateMidsideNodes(int32_t elementList, int32_t fixedList, int32_t* movedElements)
 {
+    if (movedElements != nullptr) *movedElements = 0;
     for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id);
          id = IdList_Next(DBT_ID_BITS, elementList, id)) {
         ElementRecord e;
         if (!ReadElement(id, &e)) continue;
         int32_t count = 0;
+        bool moved = false;
         const ElemEdgeEntry* edges = Elem_EdgeTable(e.topology, &count);
         for (int32_t k = 0; edges && k < count; k++) {
             if (edges[k].mid < 0) continue;
@@ -294,12 +296,18 @@ bool Elem_UpdateMidsideNodes(int32_t elementList, int32_t fixedList)
             NodeRecord a, b, mid;
             if (!ReadNode(e.node[edges[k].a], &a) || !ReadNode(e.node[edges[k].b], &b) || !ReadNode(m, &mid))
                 return false;
-            mid.x = (a.x + b.x) / 2;
-            mid.y = (a.y + b.y) / 2;
-            mid.z = (a.z + b.z) / 2;
+            const double x = (a.x + b.x) / 2, y = (a.y + b.y) / 2, z = (a.z + b.z) / 2;
+            // A node already in the middle is left unwritten: no change-log entry, no count.
+            const double dx = mid.x - x, dy = mid.y - y, dz = mid.z - z;
+            if (!(dx * dx + dy * dy + dz * dz > 1e-16)) continue;
+            mid.x = x;
+            mid.y = y;
+            mid.z = z;
             int32_t key = m;
             if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &mid, sizeof mid)) return false;
+            moved = true;
         }
+        if (moved && movedElements != nullptr) ++*movedElements;
     }
     return true;
 }

@@ -45,5 +45,6 @@ bool Elem_MidsideNodeOnEdge(int32_t newNodeList, const ElementRecord& element, i
 
 // Midside nodes of parabolic elements put back on the straight line between the two corners of
 // their edge, for the elements of a list (nodes of a fixed list stay where they are). fixedList 0:
-// no node is fixed. False when a node could not be read or written.
-bool Elem_UpdateMidsideNodes(int32_t elementList, int32_t fixedList);
+// no node is fixed. False when a node could not be read or written. movedElements (may be null)
+// gets the number of elements with a midside node moved.
+bool Elem_UpdateMidsideNodes(int32_t elementList, int32_t fixedList, int32_t* movedElements = nullptr);

@@ -1,0 +1,330 @@
+// Distance, angle, curve lengths, solid-face areas and solid mass properties. Areas and mass
+// properties come from the solid engine; without one they are reported as not available.
+#include "editing/check/check_tools.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/msg/listing.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/curve_record.h"
+#include "core/records/element_record.h"
+#include "core/records/material_record.h"
+#include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "core/records/solid_record.h"
+#include "core/records/surface_record.h"
+#include "core/util/txt_format.h"
+#include "core/util/vec_math.h"
+#include "editing/check/check_elements.h"
+#include "editing/groups/group_codes.h"
+#include "editing/merge/merge_coincident.h"
+#include "editing/merge/merge_curves.h"
+#include "entities/elements/elem_store.h"
+#include "entities/entity_hooks.h"
+#include "entities/properties/prop_store.h"
+#include "geometry/curve_length.h"
+#include "input/entity_dialogs.h"
+#include "input/locate_dialog.h"
+#include "input/msg_ask.h"
+#include "input/pick_solid_filter.h"
+#include "input/select_entities.h"
+#include "loads/loads_hooks.h"
+#include "platform/win/win.h"
+#include "solids/solid_bodies.h"
+#include "solids/solid_engine.h"
+
+namespace {
+
+constexpr int32_t MSG_DISTANCE = 10150, MSG_ANGLE = 10151, MSG_NOT_SOLID_FACE = 11039, MSG_NO_MASS_PROPS = 11040;
+constexpr int32_t ASK_MASS_ELEMENT = 15178;
+constexpr int32_t PROMPT_FROM = 20514, PROMPT_TO = 20515, PROMPT_VERTEX = 20516;
+constexpr int32_t PROMPT_CURVES = 20959, STR_CURVE_LENGTH = 20960, STR_TOTAL_LENGTH = 20961;
+constexpr int32_t PROMPT_SURFACES = 22104, STR_AREA = 22105, STR_TOTAL_AREA = 22106;
+constexpr int32_t TITLE_SOLID = 22107, STR_VOLUME = 22108, STR_SURFACE_AREA = 22109, STR_CG = 22110,
+                  STR_INERTIA = 22111, STR_INERTIA_ROW = 22112;
+constexpr int32_t TITLE_DENSITY = 22586, LABEL_DENSITY = 22587, TITLE_MATERIAL = 22602;
+constexpr int32_t SELECT_BY_ID = 90;
+constexpr int32_t MATL_DENSITY = 49;
+constexpr int32_t MASS_VALUE = 7;   // MASS property: the mass; values 1 to 6 the inertia
+
+std::string TypeName(int32_t type)
+{
+    char name[21];
+    std::string text = Entities_TypeName(type, name);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+template <typename T>
+bool Read(int32_t type, int32_t id, T* out)
+{
+    std::memset(out, 0, sizeof *out);
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, out, sizeof *out);
+}
+
+int32_t SelectList(HWND parent, int32_t category, int32_t type, int32_t prompt)
+{
+    Db_DeleteSet(DBT_ID_BITS, 1);
+    return Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, SELECT_BY_ID, category, type, prompt, DBT_ID_RANGES, 1, 1,
+                              DBT_ID_BITS, 1, 1, 1);
+}
+
+void DropList()
+{
+    Db_DeleteSet(DBT_ID_BITS, 1);
+    Db_DeleteSet(DBT_ID_RANGES, 1);
+}
+
+const char* Real(double v) { return Txt_FormatReal(v, 12, 6); }
+
+// The face area and the mass properties through the current engine; false when there is no
+// engine or it cannot answer.
+bool FaceArea(int32_t face, double* area)
+{
+    const SolidEngine* e = Kernel_Current();
+    if (e == nullptr || e->areaFace == nullptr) return false;
+    *area = e->areaFace(face, 1);
+    return true;
+}
+bool MassProperties(int32_t body, double* volume, double cg[3], double inertia[9], double* area)
+{
+    const SolidEngine* e = Kernel_Current();
+    return e != nullptr && e->massProp != nullptr && e->massProp(body, volume, cg, inertia, area);
+}
+
+int32_t FirstFree(int32_t type)
+{
+    const int32_t from = std::max(ID_MIN, Db_Header()->nextFreeId[type]);
+    return Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, from, 1);
+}
+
+}  // namespace
+
+void Check_DistanceCmd(HWND parent, double* result)
+{
+    double from[3] = {0, 0, 0};
+    for (;;) {
+        if (!Dlg_Locate(parent, 0, PROMPT_FROM, &from[0], &from[1], &from[2], nullptr)) return;
+        double to[3] = {from[0], from[1], from[2]};
+        if (!Dlg_Locate(parent, 0, PROMPT_TO, &to[0], &to[1], &to[2], nullptr)) return;
+        const double d[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
+        const double distance = Vec_Length(d[0], d[1], d[2]);
+        if (result != nullptr) {
+            *result = distance;
+            return;
+        }
+        Txt_ResetRing();
+        Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_DISTANCE, Real(distance), Real(d[0]), Real(d[1]), Real(d[2]));
+        for (int i = 0; i < 3; ++i) from[i] = to[i];
+    }
+}
+
+void Check_AngleCmd(HWND parent, double* result)
+{
+    double vertex[3] = {0, 0, 0};
+    for (;;) {
+        if (!Dlg_Locate(parent, 0, PROMPT_VERTEX, &vertex[0], &vertex[1], &vertex[2], nullptr)) return;
+        double from[3] = {vertex[0], vertex[1], vertex[2]}, to[3] = {vertex[0], vertex[1], vertex[2]};
+        if (!Dlg_Locate(parent, 0, PROMPT_FROM, &from[0], &from[1], &from[2], nullptr)) return;
+        if (!Dlg_Locate(parent, 0, PROMPT_TO, &to[0], &to[1], &to[2], nullptr)) return;
+        const double a[3] = {from[0] - vertex[0], from[1] - vertex[1], from[2] - vertex[2]};
+        const double b[3] = {to[0] - vertex[0], to[1] - vertex[1], to[2] - vertex[2]};
+        const double angle = Vec_AngleBetween(a, b);
+        if (result != nullptr) {
+            *result = angle;
+            return;
+        }
+        Txt_ResetRing();
+        Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_ANGLE, Real(angle));
+    }
+}
+
+void Check_MeasureCurvesCmd(HWND parent)
+{
+    if (SelectList(parent, GCAT_CURVE, DBT_CURVE, PROMPT_CURVES) <= 0 || !List_Begin(nullptr, 0, 0, 0)) {
+        DropList();
+        return;
+    }
+    double total = 0;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, 1, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 1, id)) {
+        CurveRecord c;
+        if (!Read(DBT_CURVE, id, &c)) continue;
+        BsplineRecord b;
+        Read(DBT_ENGINE_CURVE, id, &b);   // empty when missing
+        const double length = Curve_Length(&c, &b, false);
+        total += length;
+        const char* kind = c.kind == CURVE_LINE     ? "Line"
+                           : c.kind == CURVE_ARC    ? "Arc"
+                           : c.kind == CURVE_CIRCLE ? "Circle"
+                           : c.kind == CURVE_SOLID_EDGE ? "Solid"
+                                                        : "Spline";
+        Txt_ResetRing();
+        Msg_PrintId(MSGF_NEWLINE, 0, STR_CURVE_LENGTH, static_cast<long>(id), kind, Real(length));
+        if (List_PollAbort()) break;
+    }
+    Txt_ResetRing();
+    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, STR_TOTAL_LENGTH, Real(total));
+    List_End();
+    DropList();
+}
+
+double Check_ListSurfaceAreas(int32_t listSet)
+{
+    double total = 0;
+    const std::string name = TypeName(DBT_SURFACE);
+    for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, listSet, id)) {
+        SurfaceRecord s;
+        if (!Read(DBT_SURFACE, id, &s)) continue;
+        double area = 0;
+        bool measured = false;
+        if (s.kind == SURF_SOLID_FACE) {
+            Kernel_Select(s.engineIndex);
+            measured = FaceArea(s.faceHandle, &area);
+        }
+        Txt_ResetRing();
+        if (measured) {
+            total += area;
+            Msg_PrintId(MSGF_NEWLINE, 0, STR_AREA, static_cast<long>(id), Real(area));
+        } else {
+            // Not a solid face, or no engine to measure it with.
+            Msg_Print(MSGF_HILITE, MSG_NOT_SOLID_FACE, name.c_str(), static_cast<long>(id));
+        }
+        if (List_PollAbort()) break;
+    }
+    Txt_ResetRing();
+    Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, STR_TOTAL_AREA, Real(total));
+    return total;
+}
+
+void Check_SurfaceAreaCmd(HWND parent)
+{
+    if (SelectList(parent, GCAT_SURFACE, DBT_SURFACE, PROMPT_SURFACES) <= 0 || !List_Begin(nullptr, 0, 0, 0)) {
+        DropList();
+        return;
+    }
+    Check_ListSurfaceAreas(1);
+    List_End();
+    DropList();
+}
+
+bool Check_PrintSolidProperties(int32_t solidId, SolidMassProperties* out)
+{
+    SolidRecord solid;
+    if (!Read(DBT_SOLID, solidId, &solid)) return false;
+    Kernel_Select(solid.engineIndex);
+    SolidMassProperties m{};
+    if (!MassProperties(solid.bodyHandle, &m.volume, m.cg, m.inertia, &m.area)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_MASS_PROPS);
+        return false;
+    }
+    Txt_ResetRing();
+    Msg_PrintId(MSGF_NEWLINE, 0, STR_VOLUME, static_cast<long>(solidId), Real(m.volume));
+    Msg_PrintId(MSGF_NEWLINE, 0, STR_SURFACE_AREA, Real(m.area));
+    Txt_ResetRing();
+    Msg_PrintId(MSGF_NEWLINE, 0, STR_CG, Real(m.cg[0]), Real(m.cg[1]), Real(m.cg[2]));
+    for (int32_t row = 0; row < 3; ++row) {
+        Txt_ResetRing();
+        Msg_PrintId(MSGF_NEWLINE, 0, row == 0 ? STR_INERTIA : STR_INERTIA_ROW, Real(m.inertia[3 * row]),
+                    Real(m.inertia[3 * row + 1]), Real(m.inertia[3 * row + 2]));
+    }
+    if (out != nullptr) *out = m;
+    return true;
+}
+
+double Check_SolidDensity(int32_t solidId)
+{
+    SolidVolumeEntry entry;
+    PropertyRecord meshProperty;
+    MaterialRecord material;
+    if (Read(DBT_SOLID_VOLUME, solidId, &entry) && entry.meshProperty > 0 &&
+        Read(DBT_PROPERTY, entry.meshProperty, &meshProperty) && meshProperty.material > 0 &&
+        Read(DBT_MATERIAL, meshProperty.material, &material))
+        return material.value[MATL_DENSITY];
+    return 0;
+}
+
+int32_t Check_MakeMassElement(const SolidMassProperties& m, double density, int32_t material)
+{
+    NodeRecord node;
+    Ent_InitRecord(DBT_NODE, &node);
+    node.outCsys = node.defCsys = 0;
+    node.x = m.cg[0], node.y = m.cg[1], node.z = m.cg[2];
+    const int32_t nodeId = FirstFree(DBT_NODE);
+    if (Id_IsNone(nodeId) || !Ent_StoreNode(nodeId, &node, false)) return 0;
+    if (density == 0.0) return 0;   // the node only
+    PropertyRecord p;
+    Ent_InitRecord(DBT_PROPERTY, &p);
+    p.propType = ELEM_MASS;
+    p.csys = 0;
+    p.value[MASS_VALUE] = density * m.volume;
+    // I11, I21, I22, I31, I32, I33 from the tensor's lower triangle.
+    const int32_t slots[6][2] = {{1, 0}, {2, 3}, {3, 4}, {4, 6}, {5, 7}, {6, 8}};
+    for (const auto& s : slots) p.value[s[0]] = density * m.inertia[s[1]];
+    if (material > 0) p.materialSlot[0] = material;
+    const int32_t propertyId = FirstFree(DBT_PROPERTY);
+    if (Id_IsNone(propertyId) || !Prop_Store(propertyId, &p, false)) return 0;
+    ElementRecord e;
+    Ent_InitRecord(DBT_ELEMENT, &e);
+    e.elemType = ELEM_MASS;
+    e.topology = TOPO_POINT1;
+    e.node[0] = nodeId;
+    e.property = propertyId;
+    const int32_t elementId = FirstFree(DBT_ELEMENT);
+    if (Id_IsNone(elementId) || !Elem_Store(elementId, &e, false, false)) return 0;
+    return elementId;
+}
+
+void Check_SolidPropertiesCmd(HWND parent)
+{
+    Pick_SetSolidFilter(true);
+    const int32_t solidId = Dlg_SelectEntity(parent, DBT_SOLID, TITLE_SOLID, 0, Db_Header()->activeId[DBT_SOLID], 0);
+    Pick_SetSolidFilter(false);
+    if (solidId <= 0 || !List_Begin(nullptr, 0, 0, 0)) return;
+    SolidMassProperties m{};
+    if (!Check_PrintSolidProperties(solidId, &m) ||
+        Msg_Ask(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, ASK_MASS_ELEMENT) != 1) {
+        List_End();
+        return;
+    }
+    double density = Check_SolidDensity(solidId);
+    if (!Dlg_EnterReal(parent, TITLE_DENSITY, LABEL_DENSITY, &density)) {
+        List_End();
+        return;
+    }
+    int32_t material = 0;
+    if (density != 0.0 && Loads_Settings().ThermOnly == 2 &&
+        Id_IsValid(Db_NextId(0, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1)))
+        material = std::max(0, Dlg_SelectEntity(parent, DBT_MATERIAL, TITLE_MATERIAL, 0, 0, 0));
+    Check_MakeMassElement(m, density, material);
+    List_End();
+}
+
+bool Check_RunMenuCommand(int32_t id, HWND window)
+{
+    switch (id) {
+    case 1701: Check_DistanceCmd(window, nullptr); return true;
+    case 1702: Check_AngleCmd(window, nullptr); return true;
+    case 1703: Check_MeasureCurvesCmd(window); return true;
+    case 1719: Check_SurfaceAreaCmd(window); return true;
+    case 1720: Check_SolidPropertiesCmd(window); return true;
+    case 1707: Merge_CoincidentNodesCmd(DBT_POINT, false, 0, 0, 0); return true;
+    case 1708: Merge_CoincidentCurvesCmd(false, 0); return true;
+    case 1709: Merge_CoincidentNodesCmd(DBT_NODE, false, 0, 0, 0); return true;
+    case 1710: Merge_PlanarityCheckCmd(); return true;
+    case 1712: Check_CoincidentElementsCmd(); return true;
+    case 1713: Check_DistortionCmd(); return true;
+    case 1714: Check_NormalsCmd(); return true;
+    case 1507: Check_MidsideNodesCmd(); return true;
+    default: return false;
+    }
+}

@@ -1,0 +1,454 @@
+// The coincidence search: entities sorted by their distance from an anchor and swept in that order;
+// of each pair within the tolerance the one met first survives. The general form works on the
+// database sort lists; silent node merges of one list run in memory on a uniform grid.
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdio>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_type_names.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/node_record.h"
+#include "core/settings.h"
+#include "core/util/txt_format.h"
+#include "editing/merge/merge_coincident.h"
+#include "editing/merge/merge_internal.h"
+#include "entities/entity_hooks.h"
+#include "platform/win/win.h"
+#include "render_gdi/gdi_axes.h"
+
+namespace {
+
+// Relative rounding of a 32-bit float key, with room to spare: two keys that stand for distances
+// closer than the tolerance never lie further apart than the tolerance plus this share.
+constexpr double FLOAT_KEY_ROUNDING = 1.0 / (1 << 21);
+
+struct MergeState {
+    MergeOptions* current;
+};
+MergeState s_merge;
+
+struct Pos {
+    double x, y, z;
+};
+
+double Distance(const Pos& a, const Pos& b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+// The exact test: every axis and the squared distance strictly below the tolerance.
+bool Within(const Pos& a, const Pos& b, double tolerance, double* distance)
+{
+    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    if (!(std::fabs(dx) < tolerance && std::fabs(dy) < tolerance && std::fabs(dz) < tolerance)) return false;
+    const double d2 = dx * dx + dy * dy + dz * dz;
+    if (!(d2 < tolerance * tolerance)) return false;
+    *distance = std::sqrt(d2);
+    return true;
+}
+
+// The anchor (first entity of the check list, else the origin) and the reference point stepped
+// along X = Y = Z until it lies 1000 tolerances away from the anchor.
+void AnchorAndReference(int32_t type, int32_t checkSet, double tolerance, Pos* anchor, Pos* reference)
+{
+    *anchor = {0, 0, 0};
+    const int32_t first = IdList_Next(DBT_ID_BITS, checkSet, -1);
+    if (Id_IsValid(first)) Merge_GetEntityXYZ(type, first, &anchor->x, &anchor->y, &anchor->z);
+    *reference = {0, 0, 0};
+    for (int32_t step = 0; step < 8 && Distance(*reference, *anchor) < 1000 * tolerance; ++step) {
+        const double v = reference->x + 1000 * tolerance;
+        *reference = {v, v, v};
+    }
+}
+
+struct SortEntry {
+    int32_t entity;
+    float key1, key2;
+    bool has;
+    Pos p;
+};
+
+// Search list `set` from the bit list: entries numbered in ID order with their two keys, sorted by
+// the first key, then read back in that order with the coordinates of each entity.
+bool FillSearchList(int32_t type, int32_t bitsSet, int32_t set, const Pos& anchor, const Pos& reference,
+                    std::vector<SortEntry>* out)
+{
+    if (!IdList_ToSortList(DBT_ID_SORT, DBT_ID_BITS, bitsSet, set)) return false;
+    for (int32_t e = Db_NextId(0, DBT_ID_SORT, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(e);
+         e = Db_NextId(0, DBT_ID_SORT, DB_SEEK_NEXT, set, e, 1)) {
+        IdSortRecord r{};
+        if (!Merge_Read(DBT_ID_SORT, set, e, &r)) return false;
+        Pos p;
+        if (!Merge_GetEntityXYZ(type, r.entity, &p.x, &p.y, &p.z)) continue;
+        if (!IdList_SetKeysReal(DBT_ID_SORT, set, e, static_cast<float>(Distance(p, anchor)),
+                                static_cast<float>(Distance(p, reference))))
+            return false;
+    }
+    IdList_Sort(DBT_ID_SORT, set, false, true, true, true, nullptr);
+    out->clear();
+    for (int32_t e = Db_NextId(0, DBT_ID_SORT, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(e);
+         e = Db_NextId(0, DBT_ID_SORT, DB_SEEK_NEXT, set, e, 1)) {
+        IdSortRecord r{};
+        if (!Merge_Read(DBT_ID_SORT, set, e, &r)) return false;
+        SortEntry s{};
+        s.entity = r.entity;
+        std::memcpy(&s.key1, r.key1, 4);
+        std::memcpy(&s.key2, r.key2, 4);
+        s.has = Merge_GetEntityXYZ(type, r.entity, &s.p.x, &s.p.y, &s.p.z);
+        out->push_back(s);
+    }
+    // Equal keys in ID order: the lower ID of two entities at the same distance survives, as in
+    // the in-memory search.
+    std::stable_sort(out->begin(), out->end(), [](const SortEntry& l, const SortEntry& r) {
+        return l.key1 != r.key1 ? l.key1 < r.key1 : l.entity < r.entity;
+    });
+    return true;
+}
+
+bool WritePair(int32_t pairSet, int32_t removed, int32_t survivor, double distance)
+{
+    IdSortRecord r{};
+    const float d = static_cast<float>(distance);
+    std::memcpy(r.key1, &d, 4);
+    r.entity = survivor;
+    return Merge_Write(DBT_ID_SORT, pairSet, removed, r);
+}
+
+int32_t FirstFreeSet(int32_t type, int32_t after)
+{
+    const int32_t set = Db_NextSet(1, type, after < 1 ? DB_SEEK_AT_OR_AFTER : DB_SEEK_NEXT, after < 1 ? 1 : after);
+    return Id_IsValid(set) ? set : 0;
+}
+
+// The sweep on the database search lists. False when a pair record could not be written.
+bool SearchOnLists(int32_t type, int32_t checkSet, int32_t mergeSet, double tolerance, MergePairReport* report)
+{
+    Pos anchor, reference;
+    AnchorAndReference(type, checkSet, tolerance, &anchor, &reference);
+    std::vector<SortEntry> check, other;
+    if (!FillSearchList(type, checkSet, MERGE_CHECK_SET, anchor, reference, &check)) return true;
+    const bool twoLists = checkSet != mergeSet;
+    if (twoLists && !FillSearchList(type, mergeSet, MERGE_MERGE_SET, anchor, reference, &other)) return true;
+    const std::vector<SortEntry>& side = twoLists ? other : check;
+
+    std::unordered_set<int32_t> taken;   // entities with a record in the pair list
+    size_t cursor = 0;
+    for (const SortEntry& a : check) {
+        if (!a.has || taken.count(a.entity) != 0) continue;
+        const double k1 = a.key1, k2 = a.key2;
+        const double slack1 = tolerance + (std::fabs(k1) + tolerance) * FLOAT_KEY_ROUNDING;
+        const double slack2 = tolerance + (std::fabs(k2) + tolerance) * FLOAT_KEY_ROUNDING;
+        if (cursor > 0) --cursor;
+        while (cursor < side.size() && side[cursor].key1 < k1 - slack1) ++cursor;
+        for (size_t w = cursor; w < side.size() && side[w].key1 <= k1 + slack1; ++w) {
+            const SortEntry& b = side[w];
+            if (b.entity == a.entity || !b.has || std::fabs(k2 - b.key2) >= slack2 || taken.count(b.entity) != 0)
+                continue;
+            double d = 0;
+            if (!Within(a.p, b.p, tolerance, &d)) continue;
+            const bool nodes = type == DBT_NODE;
+            if (!Merge_EvaluatePair(report, a.entity, b.entity, d, nodes ? Merge_SharedElement(a.entity, b.entity) : 0,
+                                    nodes ? Merge_SameOutputCsys(a.entity, b.entity) : true))
+                continue;
+            if (!WritePair(MERGE_PAIR_SET, b.entity, a.entity, d)) return false;
+            taken.insert(b.entity);
+        }
+    }
+    return true;
+}
+
+// One node of the in-memory search.
+struct Item {
+    int32_t id;
+    int32_t outCsys;
+    double key;   // distance from the anchor
+    Pos p;
+};
+static_assert(sizeof(Item) == 40);
+
+int64_t CellOf(double v, double origin, double tolerance)
+{
+    const double q = std::floor((v - origin) / tolerance);
+    constexpr double LIMIT = 4.0e18;
+    return static_cast<int64_t>(std::clamp(q, -LIMIT, LIMIT));
+}
+
+// Candidate neighbours as a compressed table: item i's partners are partner[first[i] .. first[i+1]).
+struct Neighbours {
+    std::vector<int32_t> first;
+    std::vector<int32_t> partner;
+};
+
+// Every pair of items closer than the tolerance: the items sorted by grid cell (edge = tolerance);
+// the neighbours of a cell in one (X, Y) row of cells lie in one run of that order, found by a
+// cursor per row offset that only moves forward. Cells pack into one 64-bit key when the model
+// spans fewer than 2^21 cells on each axis, else they compare as triples.
+template <typename Key, typename Less>
+void SweepCells(const std::vector<Item>& items, const std::vector<std::array<int64_t, 3>>* cells, double tolerance,
+                Key key, Less less, std::vector<std::pair<int32_t, int32_t>>* pairs)
+{
+    using K = decltype(key(cells->front().data()));
+    const size_t n = items.size();
+    std::vector<std::pair<K, int32_t>> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = {key((*cells)[i].data()), static_cast<int32_t>(i)};
+    std::sort(order.begin(), order.end(), [&](const auto& l, const auto& r) { return less(l.first, r.first); });
+    size_t cursors[9] = {};
+    for (size_t oi = 0; oi < n; ++oi) {
+        const size_t ai = static_cast<size_t>(order[oi].second);
+        const Item& a = items[ai];
+        const int64_t* cell = (*cells)[ai].data();
+        int r = 0;
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy, ++r) {
+                const int64_t lo3[3] = {cell[0] + dx, cell[1] + dy, cell[2] - 1};
+                const int64_t hi3[3] = {cell[0] + dx, cell[1] + dy, cell[2] + 1};
+                const K lo = key(lo3), hi = key(hi3);
+                size_t& c = cursors[r];
+                while (c < n && less(order[c].first, lo)) ++c;
+                for (size_t w = std::max(c, oi + 1); w < n && !less(hi, order[w].first); ++w) {
+                    const int32_t bi = order[w].second;
+                    double d = 0;
+                    if (Within(a.p, items[static_cast<size_t>(bi)].p, tolerance, &d))
+                        pairs->emplace_back(order[oi].second, bi);
+                }
+            }
+    }
+}
+
+void NeighbourPairs(const std::vector<Item>& items, const Pos& origin, double tolerance, Neighbours* out)
+{
+    const size_t n = items.size();
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    {
+        std::vector<std::array<int64_t, 3>> cells(n);
+        int64_t lo[3] = {INT64_MAX, INT64_MAX, INT64_MAX}, hi[3] = {INT64_MIN, INT64_MIN, INT64_MIN};
+        for (size_t i = 0; i < n; ++i) {
+            const Pos& p = items[i].p;
+            cells[i] = {CellOf(p.x, origin.x, tolerance), CellOf(p.y, origin.y, tolerance),
+                        CellOf(p.z, origin.z, tolerance)};
+            for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], cells[i][k]), hi[k] = std::max(hi[k], cells[i][k]);
+        }
+        constexpr int64_t SPAN = (int64_t{1} << 21) - 4;
+        bool packed = n > 0;
+        for (int k = 0; k < 3 && packed; ++k) packed = hi[k] - lo[k] < SPAN;
+        if (n == 0) {
+        } else if (packed) {
+            // One cell of margin below the lowest keeps every neighbour key non-negative.
+            auto key = [&](const int64_t* c) {
+                return (static_cast<uint64_t>(c[0] - lo[0] + 1) << 42) |
+                       (static_cast<uint64_t>(c[1] - lo[1] + 1) << 21) | static_cast<uint64_t>(c[2] - lo[2] + 1);
+            };
+            SweepCells(items, &cells, tolerance, key, [](uint64_t l, uint64_t r) { return l < r; }, &pairs);
+        } else {
+            auto key = [](const int64_t* c) { return std::array<int64_t, 3>{c[0], c[1], c[2]}; };
+            SweepCells(items, &cells, tolerance, key,
+                       [](const std::array<int64_t, 3>& l, const std::array<int64_t, 3>& r) { return l < r; }, &pairs);
+        }
+    }
+    out->first.assign(n + 1, 0);
+    for (const auto& p : pairs) ++out->first[static_cast<size_t>(p.first) + 1], ++out->first[static_cast<size_t>(p.second) + 1];
+    for (size_t i = 1; i <= n; ++i) out->first[i] += out->first[i - 1];
+    out->partner.resize(static_cast<size_t>(out->first[n]));
+    std::vector<int32_t> fill(out->first.begin(), out->first.end() - 1);
+    for (const auto& p : pairs) {
+        out->partner[static_cast<size_t>(fill[static_cast<size_t>(p.first)]++)] = p.second;
+        out->partner[static_cast<size_t>(fill[static_cast<size_t>(p.second)]++)] = p.first;
+    }
+}
+
+// The in-memory node search of one list; the pairs go to a new pair list that is merged and
+// deleted. False when memory ran out (nothing merged) or a pair could not be written.
+bool SearchInMemory(int32_t listSet, double tolerance)
+{
+    std::vector<MergeFoundPair> pairs;
+    if (!Merge_FindNodePairsInMemory(listSet, tolerance, &pairs)) return false;
+    if (pairs.empty()) return true;
+    const int32_t pairSet = FirstFreeSet(DBT_ID_SORT, 0);
+    if (pairSet == 0) return false;
+    bool written = true;
+    for (const MergeFoundPair& p : pairs)
+        if (!WritePair(pairSet, p.removed, p.survivor, p.distance)) {
+            written = false;
+            break;
+        }
+    Merge_ApplyNodePairs(pairSet);
+    Db_DeleteSet(DBT_ID_SORT, pairSet);
+    return written;
+}
+
+}  // namespace
+
+bool Merge_FindNodePairsInMemory(int32_t listSet, double tolerance, std::vector<MergeFoundPair>* pairs)
+{
+    pairs->clear();
+    try {
+        Pos anchor, reference;
+        AnchorAndReference(DBT_NODE, listSet, tolerance, &anchor, &reference);
+        std::vector<Item> items;
+        items.reserve(static_cast<size_t>(std::max(0, IdList_Count(DBT_ID_BITS, listSet, 0, false))));
+        for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id);
+             id = IdList_Next(DBT_ID_BITS, listSet, id)) {
+            NodeRecord r;
+            if (!Merge_Read(DBT_NODE, SET_MAIN, id, &r)) continue;
+            if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.z)) continue;
+            Item it{};
+            it.id = id;
+            it.outCsys = r.outCsys;
+            it.p = {r.x, r.y, r.z};
+            it.key = Distance(it.p, anchor);
+            items.push_back(it);
+        }
+        Neighbours adjacency;
+        NeighbourPairs(items, anchor, tolerance, &adjacency);
+
+        std::vector<size_t> sweep;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (adjacency.first[i + 1] > adjacency.first[i]) sweep.push_back(i);
+        if (sweep.empty()) return true;
+        std::sort(sweep.begin(), sweep.end(), [&](size_t l, size_t r) {
+            return items[l].key != items[r].key ? items[l].key < items[r].key : items[l].id < items[r].id;
+        });
+        MergeNodeIndex index;
+        const bool elements = Id_IsValid(Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1));
+        if (elements && !Merge_BuildNodeElementIndex(listSet, &index)) return false;
+
+        MergePairReport report{DBT_NODE, false, false, false, 0, 0, 0};
+        std::vector<uint8_t> taken(items.size(), 0);
+        for (size_t ai : sweep) {
+            if (taken[ai] != 0) continue;
+            const Item& a = items[ai];
+            for (int32_t k = adjacency.first[ai]; k < adjacency.first[ai + 1]; ++k) {
+                const int32_t bi = adjacency.partner[static_cast<size_t>(k)];
+                const Item& b = items[static_cast<size_t>(bi)];
+                if (taken[static_cast<size_t>(bi)] != 0) continue;
+                const double d = Distance(a.p, b.p);
+                const int32_t shared = elements ? Merge_SharedElementIndexed(a.id, b.id, index) : 0;
+                if (!Merge_EvaluatePair(&report, a.id, b.id, d, shared, a.outCsys == b.outCsys)) continue;
+                pairs->push_back({b.id, a.id, d});
+                taken[static_cast<size_t>(bi)] = 1;
+            }
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        pairs->clear();
+        return false;
+    }
+}
+
+std::string Merge_TypeName(int32_t type)
+{
+    char name[21];
+    std::string text = Entities_TypeName(type, name);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+bool Merge_EvaluatePair(MergePairReport* report, int32_t a, int32_t b, double distance, int32_t sharedElement,
+                        bool sameCsys)
+{
+    int32_t contact = 0, curve = 0, solid = 0;
+    if (report->type == DBT_NODE) {
+        contact = Merge_SharedContactSegment(a, b);
+    } else {
+        sharedElement = 0;
+        sameCsys = true;
+        curve = Merge_SharedCurve(a, b);
+        solid = Merge_SolidPointOf(a, b);
+    }
+    const bool allowed = contact == 0 && sharedElement == 0 && sameCsys && curve == 0;
+    const bool record = (allowed || report->recordAll) && solid == 0;
+    ++report->candidates;
+    if (report->list) {
+        const std::string name = Merge_TypeName(report->type);
+        if (!report->headerPrinted) {
+            Msg_PrintText(MSGF_NEWLINE, 0, "");
+            Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, STR_LIST_HEADER, name.c_str());
+            report->headerPrinted = true;
+        }
+        char remark[64] = "";
+        if (contact != 0)
+            std::snprintf(remark, sizeof remark, "Not Merged, Contact Segment %ld", static_cast<long>(contact));
+        else if (sharedElement != 0)
+            std::snprintf(remark, sizeof remark, "Not Merged, Element %ld", static_cast<long>(sharedElement));
+        else if (curve != 0)
+            std::snprintf(remark, sizeof remark, "Not Merged, Curve %ld", static_cast<long>(curve));
+        else if (solid != 0)
+            std::snprintf(remark, sizeof remark, "Not Merged, Point %ld", static_cast<long>(solid));
+        else if (!sameCsys)
+            std::snprintf(remark, sizeof remark, "Not Merged, Output CSys");
+        Txt_ResetRing();
+        Msg_PrintId(MSGF_NEWLINE, 0, STR_PAIR_LINE, name.c_str(), static_cast<long>(a), name.c_str(),
+                    static_cast<long>(b), Txt_FormatReal(distance, 12, 6), remark);
+    }
+    if (report->keepList != 0) IdList_Add(DBT_GROUP_LIST, report->keepList, a);
+    if (report->mergeList != 0) IdList_Add(DBT_GROUP_LIST, report->mergeList, b);
+    return record;
+}
+
+MergeOptions* Merge_CurrentOptions() { return s_merge.current; }
+void Merge_PublishOptions(MergeOptions* options) { s_merge.current = options; }
+
+double Merge_DefaultTolerance()
+{
+    double& held = Core_Settings().MergeTolerance;
+    if (!(held > 0) || !std::isfinite(held)) held = Gdi_ModelDiagonal() / 10000.0;
+    return held;
+}
+
+bool Merge_CheckCoincident(int32_t type, int32_t listType, int32_t checkSet, int32_t mergeSet, double tolerance,
+                           bool merge, bool keepGroup, bool mergeGroup, bool list, bool keepPairs, bool recordAll)
+{
+    const bool searchable = (type == DBT_NODE || type == DBT_POINT) && listType == DBT_ID_BITS && tolerance > 0 &&
+                            std::isfinite(tolerance);
+    const int32_t oldCursor = Win_SetCursor(IDC_WAIT);
+    if (searchable && type == DBT_NODE && checkSet == mergeSet && merge && !keepGroup && !mergeGroup && !list &&
+        !keepPairs && !recordAll) {
+        const bool ok = SearchInMemory(checkSet, tolerance);
+        Win_SetCursor(oldCursor);
+        return ok;
+    }
+
+    MergePairReport report{type, recordAll, list, false, 0, 0, 0};
+    if (keepGroup) report.keepList = FirstFreeSet(DBT_GROUP_LIST, 0);
+    if (mergeGroup) report.mergeList = FirstFreeSet(DBT_GROUP_LIST, report.keepList);
+    for (int32_t set : {MERGE_PAIR_SET, MERGE_CHECK_SET, MERGE_MERGE_SET}) Db_DeleteSet(DBT_ID_SORT, set);
+    const bool ok = !searchable || SearchOnLists(type, checkSet, mergeSet, tolerance, &report);
+    Db_DeleteSet(DBT_ID_SORT, MERGE_CHECK_SET);
+    Db_DeleteSet(DBT_ID_SORT, MERGE_MERGE_SET);
+    if (!ok) {
+        Db_DeleteSet(DBT_ID_SORT, MERGE_PAIR_SET);
+        if (report.keepList != 0) Db_DeleteSet(DBT_GROUP_LIST, report.keepList);
+        if (report.mergeList != 0) Db_DeleteSet(DBT_GROUP_LIST, report.mergeList);
+        Win_SetCursor(oldCursor);
+        return false;
+    }
+    if (merge) {
+        const int32_t merged =
+            type == DBT_NODE ? Merge_ApplyNodePairs(MERGE_PAIR_SET) : Merge_ApplyPointPairs(MERGE_PAIR_SET);
+        if (list && merged > 0)
+            Msg_Print(MSGF_WARNING, MSG_MERGED, static_cast<long>(merged), Merge_TypeName(type).c_str());
+    }
+    if (keepGroup || mergeGroup)
+        Merge_MakeCoincidentGroups(type, keepGroup, "Keep", report.keepList, mergeGroup, "Merge", report.mergeList);
+    if (report.candidates == 0 && list) Msg_Print(MSGF_WARNING, MSG_NONE_FOUND, Merge_TypeName(type).c_str());
+    if (!keepPairs) Db_DeleteSet(DBT_ID_SORT, MERGE_PAIR_SET);
+    Win_SetCursor(oldCursor);
+    return true;
+}
+
+void Merge_Reset()
+{
+    s_merge = MergeState{};
+    Core_Settings().MergeTolerance = 0;   // the next model computes its own
+}
