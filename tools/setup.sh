@@ -13,7 +13,7 @@ PACKAGES=(
   # benchmark peers
   libsqlite3-dev bwbasic
   # outside checks run by the tests
-  python3 python3-olefile python3-numpy libgsf-bin
+  python3 python3-olefile python3-numpy python3-scipy libgsf-bin
   gmsh python3-meshio libgmsh-dev
   imagemagick libwmf-bin fonts-urw-base35 python3-pil
   calculix-ccx
