@@ -34,6 +34,7 @@ struct LineReader {
     int32_t tabWidth;
     bool formFeed;
     bool lastFiltered;
+    bool lastRead;  // the last Txt_ReadLine delivered a line of the file (not a read past its end)
     char* tabScratch;  // maxLine bytes, allocated on the first tab of the file
     // Progress of the meter that the status bar shows while a large file is read.
     int64_t bytesRead;
@@ -221,6 +222,7 @@ bool Txt_Open(const char* path, int32_t flags, int32_t columnCount, int32_t maxL
     g_rd.tabWidth = 0;
     g_rd.formFeed = false;
     g_rd.lastFiltered = false;
+    g_rd.lastRead = false;
     if (maxLineLength < 1 || !path)
         return false;
 
@@ -311,6 +313,7 @@ void Txt_ReadLine(char* line)
     if (!line)
         return;
     g_rd.lastFiltered = false;
+    g_rd.lastRead = false;
     if (g_rd.file == FILE_INVALID_HANDLE || g_rd.maxLine < 1) {
         if (g_rd.maxLine >= 1)
             line[0] = '\0';
@@ -340,6 +343,7 @@ void Txt_ReadLine(char* line)
                 continue;
             }
         }
+        g_rd.lastRead = real;
         const int32_t f = g_rd.flags;
         if (f == 0 || f == TXT_UPPERCASE || f == TXT_MULTI_PART)
             return;
@@ -386,6 +390,11 @@ bool Txt_AtEnd()
 bool Txt_LastLineFiltered()
 {
     return g_rd.lastFiltered;
+}
+
+bool Txt_LineWasRead()
+{
+    return g_rd.lastRead;
 }
 
 int64_t Txt_Tell()

@@ -20,7 +20,6 @@
 #include "interfaces/nastran/f06_internal.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/op2_reader.h"
-#include "interfaces/nastran/op2_reader.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "platform/win/win_defs.h"
 #include "results/output_cleanup.h"
@@ -321,13 +320,17 @@ void MainLoop()
 {
     F06ReaderState* s = F06_State();
     ReadNextLine();
-    while (!Txt_AtEnd()) {
+    // The current line is handled also when it is the file's last one.
+    while (Txt_LineWasRead()) {
         const int64_t at = Txt_Tell();
         SolverMessage();
         if (const char* cycles = std::strstr(s->line, "CYCLES =")) F06_ParseModeFrequency(cycles);
         if (!DispatchTitle() && !CaseHeading()) return;
         // A reader that refused its table at once leaves its title current: move on.
-        if (Txt_Tell() == at && !Txt_AtEnd()) ReadNextLine();
+        if (Txt_Tell() == at) {
+            if (Txt_AtEnd()) return;
+            ReadNextLine();
+        }
     }
 }
 

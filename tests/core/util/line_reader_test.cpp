@@ -97,6 +97,52 @@ TEST_F(LineReaderTest, EndOfFileReads)
     EXPECT_FALSE(Txt_Open((path + ".missing").c_str(), 0, 0, 16));
 }
 
+// Readers that read a line before they look at the end tell the last line from a read past the
+// end by Txt_LineWasRead: the last line counts whatever ends it.
+TEST_F(LineReaderTest, LastLineCountsWithOrWithoutItsLineEnd)
+{
+    const std::string huge(100000, 'q');
+    struct Case {
+        std::string content;
+        int32_t flags;
+        Lines lines;
+    } cases[] = {
+        {"a\nb", 0, {"a", "b"}},
+        {"a\nb\n", 0, {"a", "b"}},
+        {"a\r\nb\r\n", 0, {"a", "b"}},
+        {"a\r\nb", 0, {"a", "b"}},
+        {"a\r\nb\r", 0, {"a", "b"}},
+        {"", 0, {}},
+        {"\n", 0, {""}},
+        {"\n\n", TXT_SKIP_EMPTY, {}},
+        {"a\n  \n\n", TXT_SKIP_EMPTY | TXT_TRIM, {"a"}},
+        {"first\n" + huge, 0, {"first", std::string(63, 'q')}},
+        {huge + "\n", 0, {std::string(63, 'q')}},
+        {"keep\nDROP\nx", TXT_DROP_MATCHING, {"keep"}},  // the line after a dropped one goes too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content.substr(0, 20));
+        Write(c.content);
+        ASSERT_TRUE(Txt_Open(path.c_str(), c.flags, 0, 64));
+        if (c.flags & TXT_DROP_MATCHING) {
+            Txt_AddLineFilter("DROP", nullptr);
+            Txt_SetFilterSkip(1);
+        }
+        Lines got;
+        char line[64];
+        ::testing::internal::CaptureStdout();
+        for (Txt_ReadLine(line); Txt_LineWasRead() && got.size() < 10; Txt_ReadLine(line))
+            got.emplace_back(line);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(got, c.lines);
+        EXPECT_TRUE(Txt_AtEnd());
+        Txt_ReadLine(line);  // further reads stay past the end
+        EXPECT_FALSE(Txt_LineWasRead());
+        Txt_Close();
+    }
+    EXPECT_FALSE(Txt_LineWasRead());  // no file open
+}
+
 TEST_F(LineReaderTest, OverlongLinesAreCutAndReported)
 {
     // maximum 8: 7 characters fit; CR LF does not count against the limit.
