@@ -4,8 +4,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -329,6 +334,30 @@ TEST(Fields, Parsers)
     }
     double v = -1;
     EXPECT_FALSE(Fld_ParseReal(std::string(80, '1').c_str(), 1.0, &v));
+
+    // Every decimal text gives exactly the double strtod gives, also at the edges of the short
+    // form (15 and 16 digits, powers of ten 22 and 23, zeros, signs, the extremes).
+    std::vector<std::string> texts = {"0", "-0.0", "+0.000", ".5", "5.", "123456789012345", "1234567890123456",
+                                      "0.000000000000000000000000001", "1E22", "1E23", "9.99999999999999E-22",
+                                      "1.7976931348623157E308", "2.2250738585072014E-308", "-1.0E+00",
+                                      "000000000000000000012.5", "1.00000000000000000", "3.0E0005"};
+    std::mt19937_64 random(6567);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    const char* const formats[] = {"%13.6E", "%.15g", "%.17g", "%.3f", "%.9E"};
+    for (int i = 0; i < 4000; ++i) {
+        char text[64];
+        std::snprintf(text, sizeof text, formats[i % 5], mantissa(random) * std::pow(10.0, exponent(random)));
+        texts.emplace_back(text);
+    }
+    for (const std::string& text : texts) {
+        double got = -99;
+        ASSERT_TRUE(Fld_ParseReal(text.c_str(), 7.0, &got)) << text;
+        std::string plain = text;
+        plain.erase(std::remove(plain.begin(), plain.end(), ' '), plain.end());
+        const double want = std::strtod(plain.c_str(), nullptr);
+        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text << ": " << got << " " << want;
+    }
 
     struct IntCase {
         const char* text;
