@@ -72,11 +72,7 @@ TEST_F(F06ReadTest, ModesAndBucklingTitlesValuesAndTypes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        Db_DeleteAllSets(DBT_OUTPUT_VECTOR);
-        for (const auto& [id, s] : Sets()) {
-            int32_t at = id;
-            Db_AccessRecord(DB_OP_DELETE, DBT_OUTPUT_SET, 0, SET_MAIN, &at, nullptr, 0);
-        }
+        DeleteOutput();
         Read(Fixture(c.file));
         const auto sets = Sets();
         // The mid-line "EIGENVALUE =" started no third mode.

@@ -107,11 +107,7 @@ TEST_F(F06ReadTest, XyPsdQuestionAndDialects)
     } cases[] = {{0, "A U T O", 3, 0}, {26, "A U T O", 1, 0}, {14, "A U T O", 3, 1501}, {26, "P S D F", 1, 1501}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        Db_DeleteAllSets(DBT_OUTPUT_VECTOR);
-        for (const auto& [id, s] : Sets()) {
-            int32_t at = id;
-            Db_AccessRecord(DB_OP_DELETE, DBT_OUTPUT_SET, 0, SET_MAIN, &at, nullptr, 0);
-        }
+        DeleteOutput();
         const std::string text = "1    RUN    NASTRAN   PAGE 1\n     RUN\n0     X Y - O U T P U T   S U M M A R Y   ( " +
                                  std::string(c.title) + " )\n  PLOT CURVE FRAME\n  TYPE TYPE NO.\n  PSDF DISP  1   10( " +
                                  std::to_string(c.component) + ")  1.0  2.0  3.0  4.0  5.0  6.0  7.0  8.0\n END\n";
