@@ -203,6 +203,12 @@ bool Fld_ParseInt(char* text, int32_t defaultValue, int32_t* out)
 
 bool Fld_ParseReal(const char* text, double defaultValue, double* out)
 {
+    // A plain decimal text (no blanks, no Fortran exponent) needs none of the clean-up below.
+    double plain = 0.0;
+    if (strnlen(text, FLD_FIELD_CHARS) < static_cast<size_t>(FLD_FIELD_CHARS) && ParseShortDecimal(text, &plain)) {
+        *out = plain;
+        return true;
+    }
     char copy[FLD_FIELD_CHARS + 2];
     size_t len = std::strlen(text);
     if (len >= static_cast<size_t>(FLD_FIELD_CHARS)) {

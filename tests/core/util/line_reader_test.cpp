@@ -334,6 +334,7 @@ TEST(Fields, Parsers)
     }
     double v = -1;
     EXPECT_FALSE(Fld_ParseReal(std::string(80, '1').c_str(), 1.0, &v));
+    EXPECT_FALSE(Fld_ParseReal((std::string(90, '0') + "1").c_str(), 1.0, &v));  // a short number, but too long a text
 
     // Every decimal text gives exactly the double strtod gives, also at the edges of the short
     // form (15 and 16 digits, powers of ten 22 and 23, zeros, signs, the extremes).
