@@ -27,6 +27,67 @@ bool EqualNoCase(const char* a, const char* b)
     return *a == *b;
 }
 
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The common short decimal texts without strtod: a mantissa of at most 15 significant digits and a
+// power of ten up to 22 are both exact doubles, so one multiplication or division rounds the same
+// as strtod does. False (nothing written) for every other text, which strtod then reads.
+bool ParseShortDecimal(const char* text, double* out)
+{
+    static const double POW10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    long long mantissa = 0;
+    int digits = 0, exp10 = 0;
+    bool any = false;
+    auto take = [&](char c) {
+        any = true;
+        if (mantissa != 0 || c != '0')
+            ++digits;
+        mantissa = mantissa * 10 + (c - '0');
+    };
+    for (; IsDigit(*p) && digits <= 15; ++p)
+        take(*p);
+    if (*p == '.') {
+        for (++p; IsDigit(*p) && digits <= 15; ++p, --exp10)
+            take(*p);
+    }
+    if (!any || digits > 15)
+        return false;
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        const bool down = *p == '-';
+        if (*p == '+' || *p == '-')
+            ++p;
+        if (!IsDigit(*p))
+            return false;
+        int e = 0;
+        for (int n = 0; IsDigit(*p); ++p, ++n) {
+            if (n >= 4)
+                return false;
+            e = e * 10 + (*p - '0');
+        }
+        exp10 += down ? -e : e;
+    }
+    if (*p != '\0')
+        return false;
+    double v = 0.0;
+    if (mantissa != 0) {
+        if (exp10 < -22 || exp10 > 22)
+            return false;
+        v = static_cast<double>(mantissa);
+        v = exp10 < 0 ? v / POW10[-exp10] : v * POW10[exp10];
+    }
+    *out = negative ? -v : v;
+    return true;
+}
+
 bool IsSeparator(char c)
 {
     return c == ',' || IsWhite(c);
@@ -142,6 +203,12 @@ bool Fld_ParseInt(char* text, int32_t defaultValue, int32_t* out)
 
 bool Fld_ParseReal(const char* text, double defaultValue, double* out)
 {
+    // A plain decimal text (no blanks, no Fortran exponent) needs none of the clean-up below.
+    double plain = 0.0;
+    if (strnlen(text, FLD_FIELD_CHARS) < static_cast<size_t>(FLD_FIELD_CHARS) && ParseShortDecimal(text, &plain)) {
+        *out = plain;
+        return true;
+    }
     char copy[FLD_FIELD_CHARS + 2];
     size_t len = std::strlen(text);
     if (len >= static_cast<size_t>(FLD_FIELD_CHARS)) {
@@ -176,9 +243,14 @@ bool Fld_ParseReal(const char* text, double defaultValue, double* out)
             return false;
         }
     }
+    double v = 0.0;
+    if (ParseShortDecimal(copy, &v)) {
+        *out = v;
+        return true;
+    }
     errno = 0;
     char* end = nullptr;
-    double v = std::strtod(copy, &end);
+    v = std::strtod(copy, &end);
     if (errno == ERANGE || end == copy || *end != '\0') {
         *out = 0.0;
         return false;

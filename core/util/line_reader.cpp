@@ -2,6 +2,7 @@
 // longer than the block streams through it, so that no line, however long, is read past a buffer.
 #include "core/util/line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -34,6 +35,7 @@ struct LineReader {
     int32_t tabWidth;
     bool formFeed;
     bool lastFiltered;
+    bool lastRead;  // the last Txt_ReadLine delivered a line of the file (not a read past its end)
     char* tabScratch;  // maxLine bytes, allocated on the first tab of the file
     // Progress of the meter that the status bar shows while a large file is read.
     int64_t bytesRead;
@@ -101,12 +103,20 @@ bool ReadPhysical(char* line, bool* cut)
     bool consumed = false, ended = false;
     char shown[SHOWN_CHARS + 1];
     int32_t shownLen = 0;
-    auto append = [&](char c) {
-        if (n < room)
-            line[n++] = c;
-        if (shownLen < SHOWN_CHARS)
-            shown[shownLen++] = c;
-        ++length;
+    // Characters of the line, in bulk: into the caller's line as far as it has room, and into the
+    // start shown when the line is too long.
+    auto append = [&](const char* from, int64_t count) {
+        const int64_t toLine = std::min<int64_t>(count, room - n);
+        if (toLine > 0) {
+            std::memcpy(line + n, from, static_cast<size_t>(toLine));
+            n += static_cast<int32_t>(toLine);
+        }
+        const int64_t toShown = std::min<int64_t>(count, SHOWN_CHARS - shownLen);
+        if (toShown > 0) {
+            std::memcpy(shown + shownLen, from, static_cast<size_t>(toShown));
+            shownLen += static_cast<int32_t>(toShown);
+        }
+        length += count;
     };
     while (true) {
         if (g_rd.pos >= g_rd.held) {
@@ -125,15 +135,19 @@ bool ReadPhysical(char* line, bool* cut)
                 end = ff;
         }
         const char* chunkEnd = end ? end : stop;
-        for (const char* q = p; q < chunkEnd; ++q) {
+        // A carriage return is text unless it is the line's last character: one that ends a chunk
+        // waits until the next character shows which it is.
+        if (chunkEnd > p) {
             if (pendingCr) {
-                append('\r');
+                append("\r", 1);
                 pendingCr = false;
             }
-            if (*q == '\r')
+            int64_t body = chunkEnd - p;
+            if (chunkEnd[-1] == '\r') {
+                --body;
                 pendingCr = true;
-            else
-                append(*q);
+            }
+            append(p, body);
         }
         consumed = consumed || chunkEnd > p;
         if (end) {
@@ -221,6 +235,7 @@ bool Txt_Open(const char* path, int32_t flags, int32_t columnCount, int32_t maxL
     g_rd.tabWidth = 0;
     g_rd.formFeed = false;
     g_rd.lastFiltered = false;
+    g_rd.lastRead = false;
     if (maxLineLength < 1 || !path)
         return false;
 
@@ -311,6 +326,7 @@ void Txt_ReadLine(char* line)
     if (!line)
         return;
     g_rd.lastFiltered = false;
+    g_rd.lastRead = false;
     if (g_rd.file == FILE_INVALID_HANDLE || g_rd.maxLine < 1) {
         if (g_rd.maxLine >= 1)
             line[0] = '\0';
@@ -340,6 +356,7 @@ void Txt_ReadLine(char* line)
                 continue;
             }
         }
+        g_rd.lastRead = real;
         const int32_t f = g_rd.flags;
         if (f == 0 || f == TXT_UPPERCASE || f == TXT_MULTI_PART)
             return;
@@ -386,6 +403,11 @@ bool Txt_AtEnd()
 bool Txt_LastLineFiltered()
 {
     return g_rd.lastFiltered;
+}
+
+bool Txt_LineWasRead()
+{
+    return g_rd.lastRead;
 }
 
 int64_t Txt_Tell()

@@ -35,6 +35,10 @@ void Txt_SetProgressPart(int32_t part, int32_t count);  // before Txt_Open
 void Txt_ReadLine(char* line);
 bool Txt_AtEnd();
 bool Txt_LastLineFiltered();
+// Whether the last Txt_ReadLine delivered a line of the file. Txt_AtEnd is already true once the
+// last line has been read, so a loop that reads before it tests tells that line from a read past
+// the end by this; an empty or skipped read past the end is no line.
+bool Txt_LineWasRead();
 int64_t Txt_Tell();  // file offset of the next line
 void Txt_Seek(int64_t offset);
 void Txt_Close();

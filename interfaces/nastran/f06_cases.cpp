@@ -215,6 +215,18 @@ bool F06_SelectCaseOutputSet(const char* titleText, bool heat)
     return true;
 }
 
+int32_t F06_CreateCaseFreeSet()
+{
+    F06ReaderState* s = F06_State();
+    char title[64];
+    BuildTitle(s, nullptr, title, sizeof title);
+    const int32_t set = Out_CreateSet(s->analysisType, SetProgramCode(s->programCode), 0.0, title);
+    if (set <= 0) return 0;
+    Out_AppendSetNotes(set, s->fileName, true);
+    Msg_Print(MSGF_WARNING, F06_MSG_CREATING, Out_SetTypeName(), static_cast<long>(set));
+    return set;
+}
+
 bool F06_PrepareSetForValue(int32_t vectorId, int32_t entityId, const char* titleText)
 {
     F06ReaderState* s = F06_State();

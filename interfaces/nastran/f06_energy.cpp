@@ -14,7 +14,7 @@ void F06_ReadStrainEnergy()
     // Headings up to the column titles; a "MODE" line names the case.
     while (true) {
         F06_ReadDataLine(false, false, nullptr, nullptr, nullptr);
-        if (Txt_AtEnd()) return;
+        if (!Txt_LineWasRead()) return;
         if (std::strstr(s->line, "MODE") != nullptr) {
             char copy[F06_LINE_MAX];
             std::memcpy(copy, s->line, sizeof copy);
@@ -26,7 +26,7 @@ void F06_ReadStrainEnergy()
         if (std::strstr(s->line, "ELEMENT-ID") != nullptr) break;
     }
     F06_ReadDataLine(false, false, nullptr, nullptr, nullptr);
-    if (Txt_AtEnd() || std::strstr(s->line, "SUBTOTAL") != nullptr) return;
+    if (!Txt_LineWasRead() || std::strstr(s->line, "SUBTOTAL") != nullptr) return;
     if (!F06_SelectCaseOutputSet(nullptr, false)) return;
     F06_PrintReading(F06_MSG_ENERGIES, 80000);
     const bool cosmic = s->programCode == PROG_COSMIC_NASTRAN;

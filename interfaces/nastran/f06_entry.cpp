@@ -20,7 +20,6 @@
 #include "interfaces/nastran/f06_internal.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/op2_reader.h"
-#include "interfaces/nastran/op2_reader.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "platform/win/win_defs.h"
 #include "results/output_cleanup.h"
@@ -60,6 +59,10 @@ enum F06Reader : uint8_t {
     R_THERMAL_SORT2,
     R_STRAIN_ENERGY,
     R_NONLINEAR_QUESTION,  // asks once whether nonlinear stresses are read, then passes the line over
+    R_XY_SUMMARY,
+    R_DAMPING,  // a damping fraction of response-spectrum curves
+    R_DESIGN_HISTORY,
+    R_OPTIMIZATION,
 };
 
 enum F06Condition : uint8_t { C_ALWAYS, C_SORT2_PENDING };
@@ -106,10 +109,14 @@ const F06Choice ENTHALPY[] = {{{}, C_ALWAYS, {R_NODAL_SORT2, 1, 0}, {}}};
 const F06Choice HDOT[] = {{{}, C_ALWAYS, {R_NODAL_SORT2, 2, 0}, {}}};
 const F06Choice FLOW[] = {{{"H E A T"}, C_SORT2_PENDING, {R_THERMAL_SORT2, 0, 0}, {R_HEAT_FLOW, 0, 0}}};
 const F06Choice PASS[] = {{{}, C_ALWAYS, {R_PASS, 0, 0}, {}}};
+const F06Choice XY_SUMMARY[] = {{{}, C_ALWAYS, {R_XY_SUMMARY, 0, 0}, {}}};
+const F06Choice DAMPING[] = {{{}, C_ALWAYS, {R_DAMPING, 0, 0}, {}}};
+const F06Choice DESIGN_HISTORY[] = {{{}, C_ALWAYS, {R_DESIGN_HISTORY, 0, 0}, {}}};
+const F06Choice OPTIMIZATION[] = {{{}, C_ALWAYS, {R_OPTIMIZATION, 0, 0}, {}}};
 
 #define F06_CHOICES(c) c, static_cast<int32_t>(sizeof c / sizeof c[0])
-// Titles in the order they are tested; element force, stress and strain tables and the summary
-// tables are recognised and passed over until their readers exist.
+// Titles in the order they are tested; element force, stress and strain tables are recognised and
+// passed over until their readers exist.
 const F06Title TITLES[] = {
     {{"D I S P L A C E M E N T"}, F06_CHOICES(DISPLACEMENT)},
     {{"V E L O C I T Y"}, F06_CHOICES(VELOCITY)},
@@ -127,10 +134,10 @@ const F06Title TITLES[] = {
     {{"E N T H A L P Y"}, F06_CHOICES(ENTHALPY)},
     {{"H D O T"}, F06_CHOICES(HDOT)},
     {{"F L O W"}, F06_CHOICES(FLOW)},
-    {{"X Y - O U T P U T", "S U M M A R Y"}, F06_CHOICES(PASS)},
-    {{"S U M M A R Y", "D E S I G N", "C Y C L E", "H I S T O R Y"}, F06_CHOICES(PASS)},
-    {{"O P T I M I Z A T I O N", "S U M M A R Y"}, F06_CHOICES(PASS)},
-    {{"FRACTION OF CRITICAL DAMPING ="}, F06_CHOICES(PASS)},
+    {{"X Y - O U T P U T", "S U M M A R Y"}, F06_CHOICES(XY_SUMMARY)},
+    {{"S U M M A R Y", "D E S I G N", "C Y C L E", "H I S T O R Y"}, F06_CHOICES(DESIGN_HISTORY)},
+    {{"O P T I M I Z A T I O N", "S U M M A R Y"}, F06_CHOICES(OPTIMIZATION)},
+    {{"FRACTION OF CRITICAL DAMPING ="}, F06_CHOICES(DAMPING)},
 };
 #undef F06_CHOICES
 
@@ -216,6 +223,10 @@ void Run(const F06Call& c)
         AskNonlinear();
         ReadNextLine();
         break;
+    case R_XY_SUMMARY: F06_ReadXyPlotSummary(); break;
+    case R_DAMPING: F06_ReadResponseSpectra(0); break;
+    case R_DESIGN_HISTORY: F06_ReadDesignHistory(); break;
+    case R_OPTIMIZATION: F06_ReadOptimizationSummary(); break;
     }
 }
 
@@ -321,13 +332,17 @@ void MainLoop()
 {
     F06ReaderState* s = F06_State();
     ReadNextLine();
-    while (!Txt_AtEnd()) {
+    // The current line is handled also when it is the file's last one.
+    while (Txt_LineWasRead()) {
         const int64_t at = Txt_Tell();
         SolverMessage();
         if (const char* cycles = std::strstr(s->line, "CYCLES =")) F06_ParseModeFrequency(cycles);
         if (!DispatchTitle() && !CaseHeading()) return;
         // A reader that refused its table at once leaves its title current: move on.
-        if (Txt_Tell() == at && !Txt_AtEnd()) ReadNextLine();
+        if (Txt_Tell() == at) {
+            if (Txt_AtEnd()) return;
+            ReadNextLine();
+        }
     }
 }
 
@@ -404,6 +419,7 @@ void StartState(F06ReaderState* s, int32_t code)
     s->programCode = code;
     s->writeOk = 1;
     s->askNonlinear = 1;
+    s->askPsdFunctions = 1;
     s->lastStep = -1;
     s->currentStep = -1;
 }
@@ -483,6 +499,8 @@ void ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
 }  // namespace
 
 F06ReaderState* F06_State() { return s_f06.state; }
+
+int32_t F06_Ask(int32_t msgId, const char* argument) { return Ask(msgId, argument); }
 
 void Nas_ReadF06(uint8_t* unattended, int32_t programCode, const char* path)
 {

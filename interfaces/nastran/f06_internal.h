@@ -2,6 +2,7 @@
 // read, the line services, the case and output-set functions, the vector catalogue and the table
 // readers the dispatch calls.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -64,6 +65,12 @@ struct F06ReaderState {
     uint8_t stepsDropped;  // the warning on a full step table was given
     uint8_t complex, magnitudePhase;
     uint8_t numbersOk;  // every number read from the last split parsed
+    uint8_t askPsdFunctions, skipPsdFunctions;  // question 15152 still to ask / answered No
+    // Damping fractions of response-spectrum curves, in order of first appearance; emptied when
+    // the curves that follow them have been titled.
+    std::vector<double> dampings;
+    int32_t optimizationColumn;  // x of the first column of the next optimization summary table
+    std::map<int32_t, int32_t> optimizationRows;  // row key -> function of the optimization summary
     // The cases met (key: case number) and the output set of each case that has one.
     std::map<int32_t, F06Case> cases;
     std::map<int32_t, int32_t> caseSets;
@@ -94,6 +101,8 @@ void F06_BeginSort2Entity(const char* text, int32_t fieldIndex);
 bool F06_TakeSort2Entity(int32_t* entityId);
 bool F06_SelectCaseOutputSet(const char* title, bool heat);
 bool F06_PrepareSetForValue(int32_t vectorId, int32_t entityId, const char* title);
+// A set of the current analysis type that no case names (the X-Y summary set); 0 when none could be made.
+int32_t F06_CreateCaseFreeSet();
 int32_t F06_StepOutputSet(double value, bool heat);
 int32_t F06_FirstFreeCase(int32_t from);
 
@@ -101,6 +110,15 @@ int32_t F06_FirstFreeCase(int32_t from);
 void F06_CreateVector(int32_t* first, int32_t* second, int32_t vectorId, int32_t layer, int32_t corner);
 // Title and output type of a base ID after its position rule; the ID moves by the rule's offset.
 void F06_CatalogueTitle(int32_t* vectorId, int32_t layer, int32_t corner, char* title, int32_t* outputType);
+
+// ---- functions made by the reader (f06_functions.cpp) ----
+// A function of funcType titled title under the first unused ID; 0 when it cannot be written.
+int32_t F06_CreateFunction(int32_t funcType, const char* title);
+bool F06_PutFunctionPoint(int32_t funcId, int32_t key, double x, double y);
+bool F06_AppendFunctionTitle(int32_t funcId, const char* text);
+
+// ---- the reader's questions (f06_entry.cpp): 1 Yes, else No; preset answers apply ----
+int32_t F06_Ask(int32_t msgId, const char* argument);
 
 // ---- table readers ----
 void F06_ReadNodalTable(int32_t analysisType, int32_t kind);
@@ -111,6 +129,12 @@ void F06_ReadGradientTable();
 void F06_ReadHeatFlowTable();
 void F06_ReadThermalTableSort2(int32_t kind);
 void F06_ReadStrainEnergy();
+void F06_ReadXyPlotSummary();
+void F06_ReadResponseSpectra(int32_t mode);
+void F06_PsdVectorTitle(int32_t entityId, int32_t subKind, char* title, size_t size);
+bool F06_StoreXyFunction(const char* title);
+void F06_ReadDesignHistory();
+void F06_ReadOptimizationSummary();
 
 // Prints a reading message with the current case once per table and set: only when the table's
 // first vector is not yet in the current output set.

@@ -47,11 +47,12 @@ bool F06_ReadDataLine(bool skipText, bool stopAtPageBreak, const char* p1, const
             for (int32_t k = 0; k < 3; ++k)
                 if (patterns[k] != nullptr && s->patternSeen[k] == 0 && std::strstr(s->line, patterns[k]) != nullptr)
                     s->patternSeen[k] = 1;
-            const bool atEnd = Txt_AtEnd();
-            if (!IsDataLine(s->line) && !atEnd) continue;
-            return !atEnd;
+            // The file's last line is still a line: only a read past the end ends the search.
+            const bool pastEnd = !Txt_LineWasRead();
+            if (!IsDataLine(s->line) && !pastEnd) continue;
+            return !pastEnd;
         }
-        if (pageBreak || Txt_AtEnd()) return false;
+        if (pageBreak || !Txt_LineWasRead()) return false;
         return IsDataLine(s->line);
     }
 }

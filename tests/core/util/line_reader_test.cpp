@@ -4,8 +4,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -95,6 +100,52 @@ TEST_F(LineReaderTest, EndOfFileReads)
     EXPECT_TRUE(Txt_AtEnd());
     Txt_Close();
     EXPECT_FALSE(Txt_Open((path + ".missing").c_str(), 0, 0, 16));
+}
+
+// Readers that read a line before they look at the end tell the last line from a read past the
+// end by Txt_LineWasRead: the last line counts whatever ends it.
+TEST_F(LineReaderTest, LastLineCountsWithOrWithoutItsLineEnd)
+{
+    const std::string huge(100000, 'q');
+    struct Case {
+        std::string content;
+        int32_t flags;
+        Lines lines;
+    } cases[] = {
+        {"a\nb", 0, {"a", "b"}},
+        {"a\nb\n", 0, {"a", "b"}},
+        {"a\r\nb\r\n", 0, {"a", "b"}},
+        {"a\r\nb", 0, {"a", "b"}},
+        {"a\r\nb\r", 0, {"a", "b"}},
+        {"", 0, {}},
+        {"\n", 0, {""}},
+        {"\n\n", TXT_SKIP_EMPTY, {}},
+        {"a\n  \n\n", TXT_SKIP_EMPTY | TXT_TRIM, {"a"}},
+        {"first\n" + huge, 0, {"first", std::string(63, 'q')}},
+        {huge + "\n", 0, {std::string(63, 'q')}},
+        {"keep\nDROP\nx", TXT_DROP_MATCHING, {"keep"}},  // the line after a dropped one goes too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content.substr(0, 20));
+        Write(c.content);
+        ASSERT_TRUE(Txt_Open(path.c_str(), c.flags, 0, 64));
+        if (c.flags & TXT_DROP_MATCHING) {
+            Txt_AddLineFilter("DROP", nullptr);
+            Txt_SetFilterSkip(1);
+        }
+        Lines got;
+        char line[64];
+        ::testing::internal::CaptureStdout();
+        for (Txt_ReadLine(line); Txt_LineWasRead() && got.size() < 10; Txt_ReadLine(line))
+            got.emplace_back(line);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(got, c.lines);
+        EXPECT_TRUE(Txt_AtEnd());
+        Txt_ReadLine(line);  // further reads stay past the end
+        EXPECT_FALSE(Txt_LineWasRead());
+        Txt_Close();
+    }
+    EXPECT_FALSE(Txt_LineWasRead());  // no file open
 }
 
 TEST_F(LineReaderTest, OverlongLinesAreCutAndReported)
@@ -283,6 +334,31 @@ TEST(Fields, Parsers)
     }
     double v = -1;
     EXPECT_FALSE(Fld_ParseReal(std::string(80, '1').c_str(), 1.0, &v));
+    EXPECT_FALSE(Fld_ParseReal((std::string(90, '0') + "1").c_str(), 1.0, &v));  // a short number, but too long a text
+
+    // Every decimal text gives exactly the double strtod gives, also at the edges of the short
+    // form (15 and 16 digits, powers of ten 22 and 23, zeros, signs, the extremes).
+    std::vector<std::string> texts = {"0", "-0.0", "+0.000", ".5", "5.", "123456789012345", "1234567890123456",
+                                      "0.000000000000000000000000001", "1E22", "1E23", "9.99999999999999E-22",
+                                      "1.7976931348623157E308", "2.2250738585072014E-308", "-1.0E+00",
+                                      "000000000000000000012.5", "1.00000000000000000", "3.0E0005"};
+    std::mt19937_64 random(6567);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    const char* const formats[] = {"%13.6E", "%.15g", "%.17g", "%.3f", "%.9E"};
+    for (int i = 0; i < 4000; ++i) {
+        char text[64];
+        std::snprintf(text, sizeof text, formats[i % 5], mantissa(random) * std::pow(10.0, exponent(random)));
+        texts.emplace_back(text);
+    }
+    for (const std::string& text : texts) {
+        double got = -99;
+        ASSERT_TRUE(Fld_ParseReal(text.c_str(), 7.0, &got)) << text;
+        std::string plain = text;
+        plain.erase(std::remove(plain.begin(), plain.end(), ' '), plain.end());
+        const double want = std::strtod(plain.c_str(), nullptr);
+        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text << ": " << got << " " << want;
+    }
 
     struct IntCase {
         const char* text;

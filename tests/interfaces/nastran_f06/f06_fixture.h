@@ -87,6 +87,15 @@ protected:
         }
         return out;
     }
+    // Every output set and vector of the model gone, for the next case of a table.
+    static void DeleteOutput()
+    {
+        Db_DeleteAllSets(DBT_OUTPUT_VECTOR);
+        for (const auto& [id, s] : Sets()) {
+            int32_t at = id;
+            Db_AccessRecord(DB_OP_DELETE, DBT_OUTPUT_SET, 0, SET_MAIN, &at, nullptr, 0);
+        }
+    }
     static std::string VectorTitle(int32_t set, int32_t vector)
     {
         OutputVectorRecord v{};

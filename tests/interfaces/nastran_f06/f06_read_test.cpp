@@ -3,6 +3,7 @@
 // energies, solver messages and the ways a read stops or hands over.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/analysis_codes.h"
@@ -71,11 +72,7 @@ TEST_F(F06ReadTest, ModesAndBucklingTitlesValuesAndTypes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        Db_DeleteAllSets(DBT_OUTPUT_VECTOR);
-        for (const auto& [id, s] : Sets()) {
-            int32_t at = id;
-            Db_AccessRecord(DB_OP_DELETE, DBT_OUTPUT_SET, 0, SET_MAIN, &at, nullptr, 0);
-        }
+        DeleteOutput();
         Read(Fixture(c.file));
         const auto sets = Sets();
         // The mid-line "EIGENVALUE =" started no third mode.
@@ -254,7 +251,7 @@ TEST_F(F06ReadTest, BadListingsEndTheirTablesQuietly)
     const std::string title = "     D I S P L A C E M E N T   V E C T O R\n     POINT ID.  TYPE  T1\n";
     const std::string cases[] = {
         head + title,                                                       // a heading without a table
-        head + title + "  1  G  1.0  2.0\n",                                 // truncated: the last line is lost
+        head + title + "  1  G  1.0  2.0\n",                                 // truncated inside the last line
         head + "  1  G  1.0 2.0 3.0 4.0 5.0 6.0\n END\n",                    // a table without a heading
         head + title + "  0  G  1.0 2.0 3.0 4.0 5.0 6.0\n END\n",            // an ID of 0
         head + title + "  999999999999  G  1.0\n END\n",                     // an ID too big for a number
@@ -272,6 +269,43 @@ TEST_F(F06ReadTest, BadListingsEndTheirTablesQuietly)
         for (int32_t node = 2; node < 10; ++node)
             EXPECT_FALSE(Out_GetValue(Out_GetVectorDataSet(id, 2), node, &v)) << "set " << id << " node " << node;
     }
+}
+
+// A listing cut off after a table (no closing lines) keeps the table's last row, whatever ends
+// the file's last line.
+TEST_F(F06ReadTest, LastLineOfTheFileIsRead)
+{
+    AddNode(1, 0, 0, 0);
+    AddNode(2, 1, 0, 0);
+    const std::string head = "1    RUN    KZW.NASTRAN   PAGE 1\n     RUN\n";
+    const std::string displacements = head + "     D I S P L A C E M E N T   V E C T O R\n"
+                                             "     POINT ID.  TYPE  T1 T2 T3 R1 R2 R3\n"
+                                             "  1  G  1.0 0.0 0.0 0.0 0.0 0.0\n"
+                                             "  2  G  2.0 0.0 0.0 0.0 0.0 0.0";
+    const std::string energies = head + "     E L E M E N T   S T R A I N   E N E R G I E S\n"
+                                        "       MODE               3\n"
+                                        "     ELEMENT-ID   STRAIN-ENERGY   PERCENT OF TOTAL   STRAIN-ENERGY-DENSITY\n"
+                                        "     5   4.0   40.0   0.1";
+    struct Case {
+        const std::string* text;
+        int32_t vector, entity;
+        double value;
+    };
+    for (const Case& c : {Case{&displacements, 2, 2, 2.0}, Case{&energies, 80000, 5, 4.0}}) {
+        const std::pair<const char*, const char*> ends[] = {{"", "none"}, {"\n", "LF"}, {"\r\n", "CRLF"}, {"\n\n", "blank line"}};
+        for (const auto& [end, name] : ends) {
+            SCOPED_TRACE(std::to_string(c.vector) + " line end " + name);
+            const int32_t before = static_cast<int32_t>(Sets().size());
+            Read(Write("cut.f06", *c.text + end));
+            const auto sets = Sets();
+            ASSERT_EQ(static_cast<int32_t>(sets.size()), before + 1);
+            EXPECT_DOUBLE_EQ(Value(sets.rbegin()->first, c.vector, c.entity), c.value);
+        }
+    }
+    // A case heading on the last line still ends the table before it and makes no empty set.
+    const int32_t before = static_cast<int32_t>(Sets().size());
+    Read(Write("heading_last.f06", displacements + "\n0   SUBCASE 2"));
+    EXPECT_EQ(static_cast<int32_t>(Sets().size()), before + 1);
 }
 
 TEST_F(F06ReadTest, CaseHeadingsByDialect)

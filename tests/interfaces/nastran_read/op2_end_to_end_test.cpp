@@ -1,0 +1,43 @@
+// The built program reads an OUTPUT2 file through File, Import, Analysis Results from a program
+// file and saves the model; dbtool shows the output sets and vectors the file brought.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "tests/interfaces/nastran_read/op2_fixture.h"
+#include "tests/support/tarko_child.h"
+
+TEST(Op2EndToEnd, Output2FileImportedFromAProgramFile)
+{
+    TempFolder dir;
+    Op2Writer w;
+    w.Start();
+    w.BeginBlock("OUGV1");
+    w.Pair(Op2Writer::Ident(1, 1, 1, 0, 0, 0, 1, 8), Op2RealNodal({1, 2}));
+    w.Pair(Op2Writer::Ident(1, 1, 4, 0, 0, 0, 1, 8), Op2RealNodal({1, 2}, -2.0f));
+    w.EndBlock();
+    w.BeginBlock("OQG1");
+    w.Pair(Op2Writer::Ident(1, 3, 4, 0, 0, 0, 1, 8), Op2RealNodal({1}, 10.0f));
+    w.EndBlock();
+    ASSERT_TRUE(w.Save(dir.File("results.op2")));
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    std::ofstream(dir.File("base.txt")) << "material 1 E=2e11 nu=0.3\nproperty 1 ROD 1 1\n"
+                                    "node 1 0 0 0\nnode 2 1 0 0\nelement 1 ROD Line2 1 1 2\n";
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"load", "model.mod", "base.txt"}).status, 0);
+    // The Translate dialog (NASTRAN), then the file: an OUTPUT2 file is read without a question.
+    std::ofstream(dir.File("read_op2.prg")) << "#DELAY(1)\n{FIR}<OK>results.op2<OK>\n{FS}\n#ECHO(output2 read)\n";
+    const TarkoRun run = RunTarko(dir.path, {"model.mod", "-P", "read_op2.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("output2 read"), std::string::npos) << run.out;
+    const TarkoRun out = RunBuiltProgram(dbtool, dir.path, {"output", "model.mod"});
+    ASSERT_EQ(out.status, 0);
+    EXPECT_NE(out.out.find("set 1 0 \"KZW/NASTRAN Case 1\""), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("set 2 0 \"KZW/NASTRAN Case 4\""), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("vector 1 2 kind 7 type 1 min 1.125 max 2.125 \"T1 Translation\""), std::string::npos)
+        << out.out;
+    EXPECT_NE(out.out.find("vector 2 2 kind 7 type 1 min -4.25 max -2.25 \"T1 Translation\""), std::string::npos)
+        << out.out;
+    EXPECT_NE(out.out.find("\"T1 Constraint Force\""), std::string::npos) << out.out;
+    EXPECT_EQ(out.out.find("set 3 "), std::string::npos) << out.out;
+}
