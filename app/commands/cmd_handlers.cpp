@@ -47,6 +47,8 @@
 #include "entities/units/units_convert.h"
 #include "geometry/curve_commands.h"
 #include "input/prg_recorder.h"
+#include "loads/constraints/bc_check.h"
+#include "loads/constraints/bc_combine.h"
 #include "loads/constraints/bc_sets.h"
 #include "loads/loads/load_commands.h"
 #include "loads/loadsets/load_combine_cmd.h"
@@ -294,6 +296,8 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     }
     case 1228: Load_CopySetCmd(App_MainWindow()); return true;
     case 1233: Bc_CopySetCmd(App_MainWindow()); return true;
+    case 1258: frame->created = Bc_CombineSetsCmd(App_MainWindow()); return true;
+    case 1716: Bc_CheckConstraintsCmd(); return true;
     case 1257: Load_CombineSetsCmd(App_MainWindow()); return true;
     case 1717: Load_SumForcesCmd(); return true;
     case 1225: case 1226: case 1254: case 1259: case 1260: case 1261: case 1252: case 1262: case 1459: case 1721:
