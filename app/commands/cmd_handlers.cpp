@@ -48,6 +48,7 @@
 #include "geometry/curve_commands.h"
 #include "input/prg_recorder.h"
 #include "loads/constraints/bc_check.h"
+#include "loads/contact/contact_dialog.h"
 #include "loads/constraints/bc_combine.h"
 #include "loads/constraints/bc_equation.h"
 #include "loads/constraints/bc_geometry.h"
@@ -316,6 +317,8 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
         return true;
     case 1280: Bc_ExpandGeometricCmd(App_MainWindow()); return true;
     case 1460: Bc_EditCmd(App_MainWindow()); return true;
+    case 1295: frame->created = Bc_DefineContactSegmentCmd(App_MainWindow(), 0); return true;
+    case 1530: Bc_EditContactSegmentCmd(App_MainWindow()); return true;
     case 1257: Load_CombineSetsCmd(App_MainWindow()); return true;
     case 1717: Load_SumForcesCmd(); return true;
     case 1225: case 1226: case 1254: case 1259: case 1260: case 1261: case 1252: case 1262: case 1459: case 1721:
