@@ -56,7 +56,7 @@ void Bc_CountContactSegmentRefs(bool raise, int32_t segmentId) {
     const int32_t delta = raise ? 1 : -1;
     ContactSegmentRecord s;
     int32_t at = segmentId;
-    if (Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &s, sizeof s) && s.rigid &&
+    if (Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &s, sizeof s) &&
         s.refNode > 0)
         Db_AdjustRefCounts(DBT_NODE, SET_MAIN, s.refNode, 0, 1, DBT_ELEMENT, delta);
     for (int32_t id : EntryIds(segmentId)) {
