@@ -15,6 +15,7 @@
 #include "core/records/node_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/txt_format.h"
+#include "entities/entity_cmd_input.h"
 #include "entities/entity_hooks.h"
 
 namespace {
@@ -124,6 +125,7 @@ void Bc_CheckConstraintsCmd() {
                   Entities_TypeName(DBT_CONSTRAINT_SET, setName), static_cast<long>(set));
         return;
     }
+    if (!CmdInput_ListBegin()) return;
     auto real = [](double v, int32_t width, int32_t digits) { return Txt_FormatReal(v, width, digits); };
     Msg_PrintText(MSGF_NEWLINE, 0, "%s", "");
     Msg_Print(MSGF_HILITE, STR_FACTORS, static_cast<long>(set));
@@ -133,4 +135,5 @@ void Bc_CheckConstraintsCmd() {
     for (int d = 0; d < 3; ++d)
         Msg_Print(0, STR_SEPARATION, "XYZ"[d], real(f.separation[d][0], 10, 7), real(f.separation[d][1], 10, 7),
                   real(f.separation[d][2], 10, 7));
+    CmdInput_ListEnd();
 }

@@ -87,7 +87,7 @@ bool Bc_AppendEquationTerms(ConstraintEquationRecord* e, double coefficient, con
 }
 
 bool Bc_SetEquationTerm(ConstraintEquationRecord* e, int32_t row, double coefficient, int32_t node, int32_t dof) {
-    if (row < 0 || row >= Bc_EquationTermCount(*e)) return false;
+    if (row < 0 || row >= Bc_EquationTermCount(*e) || node <= 0 || dof < 1 || dof > 6) return false;
     e->coefficient[row] = coefficient;
     e->node[row] = node;
     e->dof[row] = static_cast<uint8_t>(dof);

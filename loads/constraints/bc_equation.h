@@ -15,7 +15,8 @@ int32_t Bc_EquationTermCount(const ConstraintEquationRecord& e);
 // (with message 10965) when 70 terms were reached before all were added.
 bool Bc_AppendEquationTerms(ConstraintEquationRecord* e, double coefficient, const std::vector<int32_t>& nodes,
                             const uint8_t dofs[6]);
-// Term row (from 0) takes the values; false when the row is not filled.
+// Term row (from 0) takes the values; false when the row is not filled or the node or DOF (1..6)
+// is not valid.
 bool Bc_SetEquationTerm(ConstraintEquationRecord* e, int32_t row, double coefficient, int32_t node, int32_t dof);
 // Removes term row (from 0), closing the gap; false when the row is not filled.
 bool Bc_RemoveEquationTerm(ConstraintEquationRecord* e, int32_t row);

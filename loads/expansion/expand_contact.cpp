@@ -134,11 +134,25 @@ bool Append(int32_t segment, int32_t* next, int32_t type, int32_t entity, int32_
     return WriteEntry(segment, (*next)++, &e);
 }
 
+// Entries keep IDs 1, 2, 3 ... without gaps: after an entry was dropped the rest close up in order.
+bool Renumber(int32_t segment) {
+    std::vector<ContactSegmentEntry> kept;
+    for (int32_t id : IdsOf(DBT_CONTACT_ENTRY, segment)) {
+        ContactSegmentEntry e;
+        if (Read(DBT_CONTACT_ENTRY, segment, id, &e)) kept.push_back(e);
+    }
+    Db_DeleteSet(DBT_CONTACT_ENTRY, segment);
+    int32_t next = 1;
+    for (ContactSegmentEntry& e : kept)
+        if (!WriteEntry(segment, next++, &e)) return false;
+    return true;
+}
+
 bool ExpandSegment(int32_t segment, bool properties) {
     ContactSegmentRecord s;
     if (!Read(DBT_CONTACT_SEGMENT, SET_MAIN, segment, &s)) return true;
     Collected c;
-    bool warnedNodes = false;
+    bool warnedNodes = false, dropped = false;
     for (int32_t id : IdsOf(DBT_CONTACT_ENTRY, segment)) {
         ContactSegmentEntry e;
         if (!Read(DBT_CONTACT_ENTRY, segment, id, &e) || e.expansionMark == CONTACT_ENTRY_ADDED) continue;
@@ -152,6 +166,7 @@ bool ExpandSegment(int32_t segment, bool properties) {
             if (e.entityType == DBT_PROPERTY) c.properties.insert(e.entity);
         }
         if (drop) {
+            dropped = true;
             int32_t at = id;
             Db_AccessRecord(DB_OP_DELETE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segment, &at, nullptr, DB_ALL_RECORD);
             continue;
@@ -159,6 +174,7 @@ bool ExpandSegment(int32_t segment, bool properties) {
         e.expansionMark = CONTACT_ENTRY_PROCESSED;
         if (!WriteEntry(segment, id, &e)) return false;
     }
+    if (dropped && !Renumber(segment)) return false;
     const int32_t last = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_BEFORE, segment, ID_MAX, 1);
     int32_t next = Id_IsNone(last) ? 1 : last + 1;
     if (s.outputType == OUTPUT_NODES) {

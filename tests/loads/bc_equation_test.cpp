@@ -34,6 +34,8 @@ TEST_F(BcEquationTest, ReplaceDeleteAndListLines) {
     EXPECT_EQ(Bc_EquationTermLine(e, 0), "+ 0. * Node 1 TX");
     EXPECT_EQ(Bc_EquationTermLine(e, 1), "- 2.5 * Node 2 RZ");
     EXPECT_FALSE(Bc_SetEquationTerm(&e, 3, 1.0, 4, 2));   // no such row
+    EXPECT_FALSE(Bc_SetEquationTerm(&e, 1, 1.0, 4, 7));   // no such DOF
+    EXPECT_FALSE(Bc_SetEquationTerm(&e, 1, 1.0, 0, 1));   // no node
     ASSERT_TRUE(Bc_SetEquationTerm(&e, 2, 4.0, 4, 2));
     ASSERT_TRUE(Bc_RemoveEquationTerm(&e, 0));
     EXPECT_EQ(Bc_EquationTermCount(e), 2);

@@ -62,6 +62,14 @@ TEST_F(ExpandContactTest, NodeOutputSurfaceGetsItsNineNodesAndTheRestoreRemovesT
     for (size_t k = 1; k < expanded.size(); ++k) EXPECT_EQ(expanded[k].back(), '1');
     EXPECT_TRUE(Expand_RestoreContactSegments(-1, true));
     EXPECT_EQ(Entries(1), std::vector<std::string>{"5:" + std::to_string(surface) + ":1:16"});
+    // A listed curve that no longer exists is reported and dropped; the entries close up.
+    Entry(1, DBT_CURVE, 9999, 1);
+    Entry(1, DBT_NODE, 3, 0);
+    const int32_t first = Msg_LineCount() + 1;
+    ASSERT_TRUE(Expand_ContactSegmentOnMesh(1, 0, false, true));
+    EXPECT_NE(LinesSince(first).find("Curve 9999 does not exist."), std::string::npos);
+    Expand_RestoreContactSegments(1, false);
+    EXPECT_EQ(Entries(1), (std::vector<std::string>{"5:" + std::to_string(surface) + ":1:16", "7:3:0:16"}));
     EXPECT_EQ(Bc_ContactEntryText(ContactSegmentEntry{DBT_SURFACE, surface, 2, 16, {}}),
               "Surface " + std::to_string(surface) + ", Negative");
 }
