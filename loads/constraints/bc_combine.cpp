@@ -16,6 +16,7 @@
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "loads/constraints/bc_sets.h"
+#include "loads/expansion/expand_lists.h"
 #include "loads/loads_hooks.h"
 #include "loads/loadsets/load_set_walk.h"
 #include "platform/win/win.h"
@@ -31,11 +32,7 @@ constexpr int32_t IDC_FACTOR = 10501, IDC_FACTOR_LABEL = 17003, IDC_FROM = 19000
 constexpr int32_t IDC_MORE_TEXT = 30000, IDC_MORE = 12505, IDC_TO_GROUP = 16001, IDC_TO_LABEL = 17002;
 constexpr int32_t IDC_COMBINE = 14001, IDC_OVERWRITE = 14002, IDC_FACTOR_TEXT = 16000;
 
-std::vector<int32_t> IdsOf(int32_t type, int32_t set) {
-    std::vector<int32_t> ids;
-    for (int32_t id = LoadSet_First(type, set); id != 0; id = LoadSet_Next(type, set, id)) ids.push_back(id);
-    return ids;
-}
+std::vector<int32_t> IdsOf(int32_t type, int32_t set) { return Expand_RecordIds(type, set); }
 
 int32_t LastId(int32_t type, int32_t set) {
     const int32_t last = Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);

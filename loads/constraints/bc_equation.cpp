@@ -19,6 +19,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
+#include "loads/constraints/bc_nodal.h"
 #include "loads/constraints/bc_sets.h"
 #include "loads/loadsets/load_set_walk.h"
 #include "platform/win/win.h"
@@ -44,17 +45,6 @@ constexpr int32_t IDC_COLOR = 11501, IDC_PALETTE = 12502, IDC_LAYER = 11503, IDC
 BcEquationState s_state;
 ConstraintEquationRecord s_record;
 
-void ShowSet(HWND dlg) {
-    const int32_t set = Db_Header()->activeId[DBT_CONSTRAINT_SET];
-    Dlg_SetInt(dlg, IDC_SET_ID, set);
-    ConstraintSetRecord r;
-    if (LoadSet_Read(DBT_CONSTRAINT_SET, SET_MAIN, set, &r)) {
-        char title[26];
-        std::memcpy(title, r.title, sizeof title);
-        title[25] = '\0';
-        Dlg_SetTitle(dlg, IDC_SET_TITLE, title);
-    }
-}
 
 bool ReadCoefficient(HWND dlg, double* c) { return Dlg_GetRealInRange(-VALUE_LIMIT, VALUE_LIMIT, dlg, IDC_COEFFICIENT, c); }
 
@@ -259,7 +249,7 @@ intptr_t Bc_EquationDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
-        ShowSet(dlg);
+        Bc_ShowActiveSet(dlg);
         Dlg_SetInt(dlg, IDC_ID, s_state.id);
         if (s_state.edit) {
             Dlg_Enable(dlg, IDC_ID_LABEL, false);

@@ -22,6 +22,7 @@
 #include "loads/constraints/bc_equation.h"
 #include "loads/constraints/bc_nodal.h"
 #include "loads/constraints/bc_sets.h"
+#include "loads/expansion/expand_lists.h"
 #include "loads/expansion/expand_constraints.h"
 #include "loads/loads_hooks.h"
 #include "loads/loadsets/load_set_walk.h"
@@ -51,23 +52,8 @@ ExpandChoice s_expand;
 
 int32_t ActiveSet() { return Db_Header()->activeId[DBT_CONSTRAINT_SET]; }
 
-std::vector<int32_t> IdsOf(int32_t type, int32_t set) {
-    std::vector<int32_t> ids;
-    for (int32_t id = LoadSet_First(type, set); id != 0; id = LoadSet_Next(type, set, id)) ids.push_back(id);
-    return ids;
-}
+std::vector<int32_t> IdsOf(int32_t type, int32_t set) { return Expand_RecordIds(type, set); }
 
-void ShowSet(HWND dlg) {
-    const int32_t set = ActiveSet();
-    Dlg_SetInt(dlg, IDC_SET_ID, set);
-    ConstraintSetRecord r;
-    if (LoadSet_Read(DBT_CONSTRAINT_SET, SET_MAIN, set, &r)) {
-        char title[26];
-        std::memcpy(title, r.title, sizeof title);
-        title[25] = '\0';
-        Dlg_SetTitle(dlg, IDC_SET_TITLE, title);
-    }
-}
 
 bool AllSet(const uint8_t* dof, int32_t first) { return dof[first] && dof[first + 1] && dof[first + 2]; }
 
@@ -137,7 +123,7 @@ intptr_t Bc_GeometryDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
-        ShowSet(dlg);
+        Bc_ShowActiveSet(dlg);
         const uint8_t* d = s_geometry.dof;
         const int32_t check = AllSet(d, 0) && AllSet(d, 3) ? IDC_FIXED
                               : AllSet(d, 0)               ? IDC_PINNED
@@ -196,7 +182,7 @@ intptr_t Bc_ExpandGeometricDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
-        ShowSet(dlg);
+        Bc_ShowActiveSet(dlg);
         Win_CheckRadioButton(dlg, IDC_EXPAND, IDC_COMPRESS, IDC_EXPAND);
         Win_CheckRadioButton(dlg, IDC_ALL, IDC_SURFACES, IDC_ALL);
         enable();

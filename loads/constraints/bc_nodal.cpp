@@ -147,6 +147,18 @@ bool Bc_OnNodesCmd(HWND parent) {
     return Bc_CreateNodalCmd(parent, &nodes, 0);
 }
 
+void Bc_ShowActiveSet(HWND dlg) {
+    const int32_t set = Db_Header()->activeId[DBT_CONSTRAINT_SET];
+    Dlg_SetInt(dlg, IDC_SET_ID, set);
+    ConstraintSetRecord r;
+    if (LoadSet_Read(DBT_CONSTRAINT_SET, SET_MAIN, set, &r)) {
+        char title[26];
+        std::memcpy(title, r.title, sizeof title);
+        title[25] = '\0';
+        Dlg_SetTitle(dlg, IDC_SET_TITLE, title);
+    }
+}
+
 void Bc_SetDofChecks(HWND dlg, const uint8_t dof[6]) {
     for (int32_t k = 0; k < 6; ++k) Win_CheckDlgButton(dlg, IDC_FIRST_DOF + k, dof[k] ? 1 : 0);
 }
@@ -196,15 +208,7 @@ intptr_t Bc_NodalDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
-        const int32_t set = Db_Header()->activeId[DBT_CONSTRAINT_SET];
-        Dlg_SetInt(dlg, IDC_SET_ID, set);
-        ConstraintSetRecord r;
-        if (LoadSet_Read(DBT_CONSTRAINT_SET, SET_MAIN, set, &r)) {
-            char title[26];
-            std::memcpy(title, r.title, sizeof title);
-            title[25] = '\0';
-            Dlg_SetTitle(dlg, IDC_SET_TITLE, title);
-        }
+        Bc_ShowActiveSet(dlg);
         Bc_SetDofChecks(dlg, s_nodal.dof);
         Dlg_FillEntityCombo(dlg, IDC_CSYS, DBT_CSYS);
         Dlg_SetEntityTitle(dlg, IDC_CSYS, DBT_CSYS, SET_MAIN, s_nodal.csys);

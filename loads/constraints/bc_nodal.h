@@ -31,6 +31,9 @@ bool Bc_ApplyNodal(const std::vector<int32_t>& nodes);
 bool Bc_CreateNodalCmd(HWND parent, const std::vector<int32_t>* nodes, int32_t pattern);
 bool Bc_OnNodesCmd(HWND parent);
 
+// Shows the active constraint set's ID (30000) and title (30001) in a constraint dialog.
+void Bc_ShowActiveSet(HWND dlg);
+
 // Dialog 128.
 intptr_t Bc_NodalDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 bool Bc_ReadNodalDialog(HWND dlg, bool store);

@@ -21,6 +21,7 @@
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
 #include "loads/contact/contact_segments.h"
+#include "loads/expansion/expand_lists.h"
 #include "loads/loads/load_faces.h"
 #include "loads/loads_hooks.h"
 #include "platform/win/win.h"
@@ -51,13 +52,7 @@ struct SegmentState {
 };
 SegmentState s_segment;
 
-std::vector<int32_t> EntryIds(int32_t segment) {
-    std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, segment, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, segment, id, 1))
-        ids.push_back(id);
-    return ids;
-}
+std::vector<int32_t> EntryIds(int32_t segment) { return Expand_RecordIds(DBT_CONTACT_ENTRY, segment); }
 
 bool ReadEntry(int32_t segment, int32_t id, ContactSegmentEntry* e) {
     int32_t at = id;

@@ -20,13 +20,7 @@ namespace {
 constexpr int32_t REF_KIND_CONTACT_GEOMETRY = 74;
 constexpr int32_t ENTRY_ADDED = 1;
 
-std::vector<int32_t> EntryIds(int32_t segmentId) {
-    std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, segmentId, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, segmentId, id, 1))
-        ids.push_back(id);
-    return ids;
-}
+std::vector<int32_t> EntryIds(int32_t segment) { return Expand_RecordIds(DBT_CONTACT_ENTRY, segment); }
 
 bool ReadEntry(int32_t segmentId, int32_t id, ContactSegmentEntry* e) {
     int32_t at = id;

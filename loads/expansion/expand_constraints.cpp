@@ -19,13 +19,7 @@ constexpr int32_t MSG_GEOMETRY_MISSING = 11101;
 constexpr int32_t MSG_NO_NODES = 11007;
 constexpr int32_t MSG_WRITE_FAILED = 11008;
 
-std::vector<int32_t> IdsOf(int32_t type, int32_t set) {
-    std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-        ids.push_back(id);
-    return ids;
-}
+std::vector<int32_t> IdsOf(int32_t type, int32_t set) { return Expand_RecordIds(type, set); }
 
 template <typename T>
 bool Read(int32_t type, int32_t set, int32_t id, T* out) {
