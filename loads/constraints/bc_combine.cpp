@@ -157,6 +157,7 @@ intptr_t CombineProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
                 ++s_combine.passes;
                 for (int32_t c : {IDC_TO_GROUP, IDC_TO_LABEL, IDC_TO}) Dlg_ShowEnable(dlg, c, false);
                 Dlg_ShowEnable(dlg, IDC_MORE_TEXT, true);
+                Dlg_FillEntityCombo(dlg, IDC_FROM, DBT_CONSTRAINT_SET);   // the target is a set now
                 Dlg_FocusControl(dlg, IDC_FROM);
             }
         }
