@@ -5,6 +5,7 @@
 
 #include "core/records/constraint_record.h"
 #include "editing/update/update_database.h"
+#include "loads/constraints/bc_geometry.h"
 #include "loads/expansion/expand_constraints.h"
 #include "tests/loads/expand_fixture.h"
 
@@ -150,6 +151,18 @@ TEST_F(ExpandConstraintsTest, PermanentModeLeavesPlainNodalConstraints) {
     const auto after = State();
     EXPECT_TRUE(Expand_RestoreConstraints(1));   // nothing left to undo
     EXPECT_EQ(after, State());
+}
+
+TEST_F(ExpandConstraintsTest, ExpandCommandOnSelectedCurvesThenCompress) {
+    Model();
+    OnGeometry(DBT_CURVE, curve, "TY");
+    OnGeometry(DBT_SURFACE, surface, "TZ");
+    const auto before = State();
+    ASSERT_TRUE(Bc_ExpandGeometric(1, true, false, DBT_CURVE, {curve}));
+    EXPECT_EQ(LoadTest::Ids(DBT_CONSTRAINT, 1), (std::vector<int32_t>{N(0, 0), N(1, 0), N(2, 0)}));
+    EXPECT_EQ(Fixed(N(1, 0)), "TY");
+    ASSERT_TRUE(Bc_ExpandGeometric(1, false, false, 0, {}));
+    EXPECT_EQ(before, State());
 }
 
 TEST_F(ExpandConstraintsTest, GeometryWithoutNodesIsReportedAndTheOthersStillExpand) {
