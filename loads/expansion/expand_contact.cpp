@@ -19,6 +19,7 @@
 #include "entities/entity_hooks.h"
 #include "loads/expansion/expand_lists.h"
 #include "loads/expansion/expand_shares.h"
+#include "loads/loads_hooks.h"
 
 namespace {
 
@@ -39,7 +40,12 @@ bool Read(int32_t type, int32_t set, int32_t id, T* out) {
     int32_t at = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &at, out, sizeof *out);
 }
+// The expansion writes through the loads' record writer (tests make it fail); the restore, which
+// must always succeed in undoing, writes to the database directly.
 bool WriteEntry(int32_t segment, int32_t id, ContactSegmentEntry* e) {
+    return Loads_WriteRecord(DBT_CONTACT_ENTRY, segment, id, e);
+}
+bool RestoreEntry(int32_t segment, int32_t id, ContactSegmentEntry* e) {
     int32_t at = id;
     return Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segment, &at, e, sizeof *e);
 }
@@ -237,7 +243,7 @@ bool Expand_RestoreContactSegments(int32_t segmentId, bool all) {
             } else if (e.expansionMark == CONTACT_ENTRY_PROCESSED) {
                 walked = true;
                 e.expansionMark = CONTACT_ENTRY_RESTORED;
-                if (!WriteEntry(s, id, &e)) ok = false;
+                if (!RestoreEntry(s, id, &e)) ok = false;
             }
         }
     return ok && walked;

@@ -74,6 +74,30 @@ TEST_F(ExpandContactTest, NodeOutputSurfaceGetsItsNineNodesAndTheRestoreRemovesT
               "Surface " + std::to_string(surface) + ", Negative");
 }
 
+TEST_F(ExpandContactTest, FailedWriteEndsTheExpansionAndTheRestoreRemovesWhatItAdded) {
+    Patch();
+    Segment(1, 7);
+    Entry(1, DBT_SURFACE, surface, 1);
+    Entry(1, DBT_NODE, 20, 0);
+    for (int32_t writes : {0, 1, 4}) {
+        static int32_t left;
+        left = writes;
+        LoadsHooks h{};
+        h.writeRecord = [](int32_t type, int32_t set, int32_t id, const void* rec) {
+            if (left-- <= 0) return false;
+            return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<void*>(rec), 0);
+        };
+        Loads_SetHooks(&h);
+        EXPECT_FALSE(Expand_ContactSegmentOnMesh(-1, 0, true, true)) << writes;
+        Loads_SetHooks(nullptr);
+        Expand_RestoreContactSegments(-1, true);
+        const auto entries = Entries(1);
+        ASSERT_EQ(entries.size(), 2u) << writes;
+        EXPECT_EQ(entries[0].substr(0, entries[0].rfind(':')), "5:" + std::to_string(surface) + ":1");
+        EXPECT_EQ(entries[1].substr(0, entries[1].rfind(':')), "7:20:0");
+    }
+}
+
 TEST_F(ExpandContactTest, FaceOutputTakesTheEntrySideAndSkipsNodesOnce) {
     Patch();
     Segment(2, 8);
