@@ -2,6 +2,7 @@
 // surface fixed, an equation tying two tip nodes, Expand, Tools > Check > Constraints on the
 // expanded set, and Compress; the saved model holds the constraint on geometry and the equation
 // and no expanded nodal constraint.
+#include <cstdio>
 #include <fstream>
 
 #include "core/db/model_direct.h"
@@ -15,7 +16,6 @@ const char* kConstraints = R"($ fix a surface, add an equation, expand, check, c
 {MTS}<@11500>1<@11401>Supports<OK>
 {MTF}<@11701>{S}<OK><OK><Esc>
 {MTE}<@11101>{A}<@13003><ON><@12001><PUSH><@10501>-1<@11101>{B}<@12001><PUSH><OK><Esc>
-#ECHO(eq done)
 {MTX}<OK>
 {TKT}<A-N>
 {MTX}<@14002><ON><OK>
@@ -48,8 +48,9 @@ TEST_F(ConstraintCommandsEndToEnd, CantileverFixedTiedExpandedCheckedAndCompress
     ASSERT_TRUE(ModelDirect_Save());
     ModelDirect_Reset();
     std::ofstream(dir + "/constraints.prg") << program;
-    const TarkoRun run = RunTarko(dir, {"model.mod", "-P", "constraints.prg"});
-    ASSERT_EQ(run.status, 0) << run.out << "ERR:" << run.err;
+    ASSERT_EQ(std::rename((dir + "/model.mod").c_str(), (dir + "/cantilever.mod").c_str()), 0);
+    const TarkoRun run = RunTarko(dir, {"cantilever.mod", "-P", "constraints.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("constraints done"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Constraint Equation 1 Created."), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Constraint Factors for Set 1"), std::string::npos) << run.out;
@@ -63,7 +64,7 @@ TEST_F(ConstraintCommandsEndToEnd, CantileverFixedTiedExpandedCheckedAndCompress
     Cfb_Reset();
     Db_RegisterAllRecordSizes();
     DbCacheSettings settings;
-    ASSERT_TRUE(ModelDirect_Open((dir + "/model.mod").c_str(), &settings));
+    ASSERT_TRUE(ModelDirect_Open((dir + "/cantilever.mod").c_str(), &settings));
     EXPECT_EQ(Db_Header()->activeId[DBT_CONSTRAINT_SET], 1);
     EXPECT_TRUE(LoadTest::Ids(DBT_CONSTRAINT, 1).empty());
     ASSERT_EQ(LoadTest::Ids(DBT_GEOM_CONSTRAINT, 1), std::vector<int32_t>{1});
