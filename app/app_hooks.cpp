@@ -37,6 +37,7 @@
 #include "input/select_entities.h"
 #include "core/msg/message_strings.h"
 #include "interfaces/nastran/nastran_writer.h"
+#include "loads/contact/contact_segments.h"
 #include "loads/expansion/expand_lists.h"
 #include "loads/loads_hooks.h"
 #include "results/post_contour_fill.h"
@@ -227,6 +228,7 @@ void App_InstallHooks()
     EntityHooks entities = *Entities_Hooks();
     entities.ask = App_EntityAsk;
     Entities_SetHooks(&entities);
+    Bc_InstallContactHooks();
 
     NasWriterHooks nas{};
     nas.userString = Pref_GetUserString;

@@ -47,6 +47,12 @@
 #include "entities/units/units_convert.h"
 #include "geometry/curve_commands.h"
 #include "input/prg_recorder.h"
+#include "loads/constraints/bc_check.h"
+#include "loads/contact/contact_dialog.h"
+#include "loads/constraints/bc_combine.h"
+#include "loads/constraints/bc_equation.h"
+#include "loads/constraints/bc_geometry.h"
+#include "loads/constraints/bc_nodal.h"
 #include "loads/constraints/bc_sets.h"
 #include "loads/loads/load_commands.h"
 #include "loads/loadsets/load_combine_cmd.h"
@@ -294,6 +300,25 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     }
     case 1228: Load_CopySetCmd(App_MainWindow()); return true;
     case 1233: Bc_CopySetCmd(App_MainWindow()); return true;
+    case 1258: frame->created = Bc_CombineSetsCmd(App_MainWindow()); return true;
+    case 1716: Bc_CheckConstraintsCmd(); return true;
+    case 1231: frame->created = Bc_CreateNodalCmd(App_MainWindow(), nullptr, 0); return true;
+    case 815: case 816: case 817:
+        frame->created = Bc_CreateNodalCmd(App_MainWindow(), nullptr, id - 814);
+        return true;
+    case 1253: frame->created = Bc_OnNodesCmd(App_MainWindow()); return true;
+    case 1232: {
+        int32_t equation = 0;
+        frame->created = Bc_CreateEquationCmd(App_MainWindow(), -1, &equation) != 0;
+        return true;
+    }
+    case 1277: case 1278: case 1279:
+        frame->created = Bc_OnGeometryCmd(App_MainWindow(), DBT_POINT + (id - 1277));
+        return true;
+    case 1280: Bc_ExpandGeometricCmd(App_MainWindow()); return true;
+    case 1460: Bc_EditCmd(App_MainWindow()); return true;
+    case 1295: frame->created = Bc_DefineContactSegmentCmd(App_MainWindow(), 0); return true;
+    case 1530: Bc_EditContactSegmentCmd(App_MainWindow()); return true;
     case 1257: Load_CombineSetsCmd(App_MainWindow()); return true;
     case 1717: Load_SumForcesCmd(); return true;
     case 1225: case 1226: case 1254: case 1259: case 1260: case 1261: case 1252: case 1262: case 1459: case 1721:

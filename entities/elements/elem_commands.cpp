@@ -30,6 +30,7 @@
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "input/msg_ask.h"
+#include "loads/contact/contact_dialog.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
@@ -42,6 +43,7 @@ constexpr int32_t IDC_NO_OFFSETS = 12005, IDC_B_IS_A = 12006, IDC_MASTER = 12007
 constexpr int32_t IDC_SINGLE = 12009, IDC_RESET = 12504, IDC_NODES = 12505, IDC_DELETE = 12506;
 constexpr int32_t IDC_LIST = 18000, IDC_FACTOR_BOX = 13010, IDC_FACTOR = 10501, IDC_FACTOR_LABEL = 17009;
 constexpr int32_t IDC_DOF_FIRST = 13001, IDC_DEP_DOF_FIRST = 13011, IDC_MASTER_SEG = 19550, IDC_SLAVE_SEG = 19551;
+constexpr int32_t IDC_DEFINE_SEGMENT = 12010, IDC_EDIT_SEGMENT = 12011;
 constexpr int32_t IDC_ORIENT_GROUP = 16001, IDC_ORIENT_LABEL = 17007, IDC_OFFSET_GROUP = 16000;
 constexpr int32_t IDC_INDEP_GROUP = 16002, IDC_DEP_GROUP = 16003;
 constexpr int32_t IDC_QUAD = 14101, IDC_TRIANGLE = 14102, IDC_BRICK = 14001, IDC_WEDGE = 14002, IDC_TETRA = 14003;
@@ -405,6 +407,17 @@ intptr_t ElemProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             std::memcpy(r.offsetB, r.offsetA, sizeof r.offsetB);
             RefreshCaptions(dlg);
             break;
+        case IDC_DEFINE_SEGMENT:
+            if (Bc_DefineContactSegmentCmd(dlg, 0))
+                for (int32_t combo : {IDC_MASTER_SEG, IDC_SLAVE_SEG}) {
+                    // Refilled with the new segment, keeping what the field holds.
+                    char text[DLG_TEXT_SIZE] = "";
+                    Dlg_GetText(dlg, combo, text, sizeof text);
+                    Dlg_FillEntityCombo(dlg, combo, DBT_CONTACT_SEGMENT);
+                    Win_SetDlgItemText(dlg, combo, text);
+                }
+            break;
+        case IDC_EDIT_SEGMENT: Bc_EditContactSegmentCmd(dlg); break;
         case IDC_MASTER: case IDC_SLAVE:
             Elem_SelectNodeList(dlg, &r, id == IDC_MASTER ? 0 : 1, true, 0.0, nullptr);
             RefreshCaptions(dlg);

@@ -24,10 +24,11 @@
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
 #include "interfaces/abaqus/abaqus_writer.h"
+#include "loads/expansion/expand_constraints.h"
 
 namespace {
 
-constexpr int32_t MSG_GEOMETRY_CONSTRAINTS_KEPT = 28109;
+constexpr int32_t MSG_GEOMETRY_CONSTRAINTS_INCOMPLETE = 28109;
 constexpr int32_t MSG_EMPTY_AMPLITUDE = 11296;
 constexpr int32_t LOAD_NODAL_VELOCITY = 5;
 constexpr int32_t LOAD_NODAL_ROT_VELOCITY = 6;
@@ -35,17 +36,15 @@ constexpr const char* const RELEASE_TEXT[8] = {"", "T", "M1", "M1-T", "M2", "M2-
 
 const char* R(double v) { return Txt_FormatReal(v, 10, 6); }
 
-// Constraints on geometry reach the nodes only through the expansion of the loads subsystem; until
-// the model offers it they are reported and stay in the set as they are.
-void ReportGeometryConstraints(int32_t setId)
+// Constraints on geometry reach the deck as the nodal constraints of their expansion; a set whose
+// constraints on geometry could not all be expanded is named as written incomplete.
+void ExpandGeometryConstraints(int32_t setId)
 {
-    int32_t count = 0;
-    for (int32_t id = Db_NextId(0, DBT_GEOM_CONSTRAINT, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_GEOM_CONSTRAINT, DB_SEEK_NEXT, setId, id, 1))
-        ++count;
-    if (count > 0)
-        Msg_Print(MSGF_ERROR, MSG_GEOMETRY_CONSTRAINTS_KEPT, static_cast<long>(count),
-                  Shell_EntityTypeName(DBT_CONSTRAINT_SET), static_cast<long>(setId));
+    if (setId <= 0) return;
+    Expand_RestoreConstraints(setId);
+    if (!Expand_GeometricConstraints(setId, -1, false, true))
+        Msg_Print(MSGF_ERROR, MSG_GEOMETRY_CONSTRAINTS_INCOMPLETE, Shell_EntityTypeName(DBT_CONSTRAINT_SET),
+                  static_cast<long>(setId));
 }
 
 bool ReadFunction(int32_t id, FunctionRecord* f)
@@ -83,12 +82,22 @@ int32_t TimeDigits(const std::vector<FunctionPointRecord>& points)
     return 15;
 }
 
+void WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPending);
+
 }  // namespace
 
 void Abq_WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPending)
 {
+    ExpandGeometryConstraints(constraintSet);
+    WriteBoundary(equations, constraintSet, headerPending);
+    if (constraintSet > 0) Expand_RestoreConstraints(constraintSet);
+}
+
+namespace {
+
+void WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPending)
+{
     const AbqWriteOptions* o = ActiveWriterOptions;
-    ReportGeometryConstraints(constraintSet);
     for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         NodeRecord n;
@@ -137,6 +146,8 @@ void Abq_WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* header
         if (onLine != 0) OutFile_Printf("\n");
     }
 }
+
+}  // namespace
 
 void Abq_WriteAllNodeSet()
 {

@@ -13,6 +13,7 @@
 #include "core/util/txt_format.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nastran_writer.h"
+#include "loads/expansion/expand_constraints.h"
 
 namespace {
 
@@ -26,17 +27,14 @@ bool ModelHasConstraintSets()
     return !Id_IsNone(Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1));
 }
 
-// Constraints on geometry are carried to their nodes by the expansion of the loads subsystem, which
-// is not available yet: they are reported and left in the set as they are (never deleted).
-void ReportGeometryConstraints(int32_t setId)
+// Constraints on geometry reach the deck as the nodal constraints of their expansion; a set whose
+// constraints on geometry could not all be expanded is named as written incomplete.
+void ExpandGeometryConstraints(int32_t setId)
 {
-    int32_t count = 0;
-    for (int32_t id = Db_NextId(0, DBT_GEOM_CONSTRAINT, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_GEOM_CONSTRAINT, DB_SEEK_NEXT, setId, id, 1))
-        ++count;
-    if (count > 0)
-        Msg_Print(MSGF_ERROR, NAS_MSG_GEOM_CONSTRAINT_KEPT, static_cast<long>(count),
-                  Shell_EntityTypeName(DBT_CONSTRAINT_SET), static_cast<long>(setId));
+    Expand_RestoreConstraints(setId);
+    if (!Expand_GeometricConstraints(setId, -1, false, true))
+        Msg_Print(MSGF_ERROR, NAS_MSG_GEOM_CONSTRAINTS_INCOMPLETE, Shell_EntityTypeName(DBT_CONSTRAINT_SET),
+                  static_cast<long>(setId));
 }
 
 }  // namespace
@@ -51,11 +49,11 @@ void Nas_WriteConstraintSets()
     int32_t sets = 0;
     for (int32_t set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(set);
          set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
-        ReportGeometryConstraints(set);
         ConstraintSetRecord rec;
         int32_t key = set;
         if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_SET, 0, SET_MAIN, &key, &rec, sizeof rec))
             continue;
+        ExpandGeometryConstraints(set);
         ++sets;
         char title[26];
         Txt_CopyBounded(title, rec.title, sizeof title);
@@ -98,6 +96,7 @@ void Nas_WriteConstraintSets()
                 Nas_Printf("%-8s%*ld%*ld%*s%*s\n", Nas_CardName("SPC"), w, static_cast<long>(set), w,
                            static_cast<long>(node), w, comp, w, Txt_FormatReal(0.0, w, s->fieldPrecision));
         }
+        Expand_RestoreConstraints(set);
     }
     Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, static_cast<long>(sets), Shell_EntityTypeName(DBT_CONSTRAINT_SET));
 }

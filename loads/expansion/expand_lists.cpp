@@ -37,6 +37,14 @@ void Expand_InstallFaceLookup() {
     IdList_SetGeomLinkNeighbours(&neighbours);
 }
 
+std::vector<int32_t> Expand_RecordIds(int32_t type, int32_t set) {
+    std::vector<int32_t> ids;
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
+        ids.push_back(id);
+    return ids;
+}
+
 bool Expand_GeometryNodes(int32_t geomType, int32_t geomId, bool descend, std::vector<int32_t>* nodes) {
     nodes->clear();
     const int32_t set = FreeSet(DBT_ID_BITS);

@@ -70,6 +70,9 @@ bool Expand_GeometryFaces(int32_t geomType, int32_t geomId, bool planar, bool so
 // on a surface, and any element all of whose nodes lie on the geometry.
 bool Expand_GeometryElements(int32_t geomType, int32_t geomId, std::vector<int32_t>* elements);
 
+// IDs of the records of the type in the set, ascending.
+std::vector<int32_t> Expand_RecordIds(int32_t type, int32_t set);
+
 // Installs the element-face lookup that the geometry link lists use to find faces and edges on a
 // geometry (the shell calls it once at start; tests as they need it).
 void Expand_InstallFaceLookup();

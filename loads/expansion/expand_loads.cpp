@@ -109,13 +109,7 @@ void DeleteGeomLoad(int32_t set, int32_t id, const GeometryLoadRecord& g) {
     Db_AccessRecord(DB_OP_DELETE, DBT_GEOM_LOAD, DB_SEEK_NONE, set, &at, nullptr, DB_ALL_RECORD);
 }
 
-std::vector<int32_t> IdsOf(int32_t type, int32_t set) {
-    std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
-        ids.push_back(id);
-    return ids;
-}
+std::vector<int32_t> IdsOf(int32_t type, int32_t set) { return Expand_RecordIds(type, set); }
 
 // One geometric load's expansion.
 class Expansion {

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/lists/geom_links.h"
 #include "core/records/constraint_record.h"
 #include "core/records/function_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
+#include "core/records/surface_record.h"
 #include "tests/interfaces/abaqus/abq_fixture.h"
 
 namespace {
@@ -67,11 +69,19 @@ TEST_F(AbqBoundaryTest, FixedFreedomsJoinPermanentAndSetConstraintsAndEquationsB
     Equation(1, {{1, 1}, {2, 1}, {3, 2}, {4, 3}, {1, 6}});
     Equation(2, {});
     Equation(3, {{4, 2}});
+    // A constraint on a surface that no longer exists, and TZ on a surface meshed at node 3.
     GeometryConstraintRecord g{};
     g.dof[0] = 1;
     g.entity = 5;
     g.entityType = DBT_SURFACE;
     Put(DBT_GEOM_CONSTRAINT, 1, 1, g);
+    Put(DBT_SURFACE, SET_MAIN, 6, SurfaceRecord{});
+    ASSERT_TRUE(IdList_AddGeomLink(DBT_SURFACE, 6, 3));
+    g = GeometryConstraintRecord{};
+    g.dof[2] = 1;
+    g.entity = 6;
+    g.entityType = DBT_SURFACE;
+    Put(DBT_GEOM_CONSTRAINT, 1, 2, g);
     uint8_t pending = 1;
     AbqWriteOptions o;
     Abq_InitOptions(&o, 1, 1, 1);
@@ -81,12 +91,17 @@ TEST_F(AbqBoundaryTest, FixedFreedomsJoinPermanentAndSetConstraintsAndEquationsB
     Abq_WriteBoundary(1, 1, &pending);
     ASSERT_EQ(OutFile_Close(), 0);
     EXPECT_EQ(pending, 0);
-    EXPECT_EQ(Read(path), "*BOUNDARY\n    2,    1\n    2,    3\n*EQUATION\n    5\n"
+    EXPECT_EQ(Read(path), "*BOUNDARY\n    2,    1\n    2,    3\n    3,    3\n*EQUATION\n    5\n"
                           "1,1,0.5,2,1,1.,3,2,1.5,4,3,2.\n1,6,2.5\n    1\n4,2,0.5\n");
-    // The constraint on geometry is reported and stays in the set.
-    EXPECT_NE(Messages().find("1 constraint(s) on geometry in Constraint Set 1 not written"), std::string::npos)
-        << Messages();
-    EXPECT_TRUE(Db_RecordExists(DBT_GEOM_CONSTRAINT, 1, 1));
+    // The missing surface is reported and its constraint leaves the set; the expansion onto node 3
+    // is undone after writing.
+    EXPECT_NE(Messages().find("Surface 5 does not exist."), std::string::npos) << Messages();
+    EXPECT_FALSE(Db_RecordExists(DBT_GEOM_CONSTRAINT, 1, 1));
+    EXPECT_FALSE(Db_RecordExists(DBT_CONSTRAINT, 1, 3));
+    GeometryConstraintRecord kept{};
+    int32_t at = 2;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_GEOM_CONSTRAINT, 0, 1, &at, &kept, sizeof kept));
+    EXPECT_EQ(kept.expanded, 0);
 }
 
 TEST_F(AbqBoundaryTest, StepBoundaryHeaderComesWithTheFirstNodeEvenWithoutFixedFreedoms)

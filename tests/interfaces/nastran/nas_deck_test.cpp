@@ -8,6 +8,7 @@
 
 #include "core/entity_types.h"
 #include "core/record_address.h"
+#include "core/lists/geom_links.h"
 #include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
@@ -199,6 +200,30 @@ TEST_F(NasDeckTest, SetListsRunsAndLineBreaks)
     OutFile_Close();
     Nas_EndState();
     EXPECT_EQ(ReadText(deck), "SET 1 = 1 THRU 5,7,9 THRU 10\r\nSET 2 = 1,3,5,7,\r\n    9\r\n");
+}
+
+TEST_F(NasDeckTest, ConstraintOnGeometryIsWrittenThroughItsExpansionAndUndoneAfter)
+{
+    // RZ on a point meshed at node 3, merged with nothing; the deck's set 1 gains node 3.
+    uint8_t point[512] = {0};
+    int32_t key = 7;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POINT, 0, SET_MAIN, &key, point, 0));
+    ASSERT_TRUE(IdList_AddGeomLink(DBT_POINT, 7, 3));
+    GeometryConstraintRecord g{};
+    g.dof[5] = 1;
+    g.entity = 7;
+    g.entityType = DBT_POINT;
+    key = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_GEOM_CONSTRAINT, 0, 1, &key, &g, 0));
+    const std::string deck = dir + "/geom.nas";
+    ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 0, 0));
+    const auto spc = Cards(Lines(ReadText(deck)), "SPC");
+    ASSERT_EQ(spc.size(), 3u);
+    EXPECT_EQ(spc[2], "SPC            1       3       6      0.");
+    EXPECT_FALSE(Db_RecordExists(DBT_CONSTRAINT, 1, 3));
+    key = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_GEOM_CONSTRAINT, 0, 1, &key, &g, sizeof g));
+    EXPECT_EQ(g.expanded, 0);
 }
 
 TEST_F(NasDeckTest, BadModelDataIsReportedAndTheDeckGoesOn)

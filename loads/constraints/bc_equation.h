@@ -1,0 +1,43 @@
+// Model > Constraint > Equation... and dialog 129: a constraint equation built term by term. The
+// term operations work on the record alone, so the dialog and program files share them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/win/win_defs.h"
+
+struct ConstraintEquationRecord;
+
+// Filled terms from term 1 up to the first empty one.
+int32_t Bc_EquationTermCount(const ConstraintEquationRecord& e);
+// Appends coefficient x (node, DOF) for each node and each DOF set in dofs (TX..RZ order); false
+// (with message 10965) when 70 terms were reached before all were added.
+bool Bc_AppendEquationTerms(ConstraintEquationRecord* e, double coefficient, const std::vector<int32_t>& nodes,
+                            const uint8_t dofs[6]);
+// Term row (from 0) takes the values; false when the row is not filled or the node or DOF (1..6)
+// is not valid.
+bool Bc_SetEquationTerm(ConstraintEquationRecord* e, int32_t row, double coefficient, int32_t node, int32_t dof);
+// Removes term row (from 0), closing the gap; false when the row is not filled.
+bool Bc_RemoveEquationTerm(ConstraintEquationRecord* e, int32_t row);
+// The list line of term row: "+ 2.5 * Node 7 TX".
+std::string Bc_EquationTermLine(const ConstraintEquationRecord& e, int32_t row);
+
+// Working state of dialog 129.
+struct BcEquationState {
+    int32_t id;
+    bool edit;
+    int32_t selectedRow;   // -1 none
+};
+BcEquationState& Bc_EquationState();
+ConstraintEquationRecord& Bc_EquationRecord();
+
+// Runs dialog 129 on a new equation of the active set; 1 when stored (ID in *id), else 0.
+int32_t Bc_CreateEquationCmd(HWND parent, int32_t ignored, int32_t* id);
+
+intptr_t Bc_EquationDialog(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+bool Bc_ReadEquationDialog(HWND dlg);
+void Bc_ShowEquationTerms(HWND dlg, int32_t row, bool rebuild);
+bool Bc_AddEquationTerms(HWND dlg, bool single);
+bool Bc_ReplaceEquationTerm(HWND dlg);
+bool Bc_DeleteEquationTerm(HWND dlg);
