@@ -44,6 +44,7 @@
 #include "views/view_redraw.h"
 #include "views/view_settings.h"
 #include "app/fonts.h"
+#include "app/library_blocks.h"
 #include "app/material_library_hooks.h"
 #include "editing/lists/lst_texts.h"
 
@@ -239,6 +240,7 @@ void App_InstallHooks()
     Post_InstallDrawHooks();
     Lst_SetFontFaceHook(App_ListFontFace);
     App_InstallMaterialLibraryHooks();
+    App_InstallLibraryBlocks();
 }
 
 void App_PushViewSettings()

@@ -1,6 +1,6 @@
 // The Equation Editor (dialog 147) that builds an expression for a numeric field, and the
 // replacement procedures of the Edit, ComboBox, ListBox and Button controls of every dialog
-// (F1 help, Ctrl+E). Owns the field the editor writes back to and the system class procedures.
+// (F1 help, the Ctrl-letter keys). Owns the field the editor writes back to and the system class procedures.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,6 +15,17 @@ intptr_t Equ_DlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 // parentheses with the caret inside); another function with "(" leaves the caret after it.
 // text receives the inserted text, caretBack how far the caret moves back from its end.
 void Equ_FunctionInsertion(const char* function, int32_t kindCode, std::string* text, int32_t* caretBack);
+
+// Ctrl+L: an ID chosen from the entities the field takes (a material or layer field, or the ID
+// field of the selection dialog for some types) into the field; other fields beep.
+void Equ_PickIdIntoField(HWND field);
+// Ctrl+Z: a located point into the coordinate triple the field belongs to, the focus then past its
+// Z field; other fields beep, and nothing happens while a Locate dialog is open.
+void Equ_LocateIntoXyz(HWND field);
+// The entity type Ctrl+L picks for a control ID (selectionType: the selection dialog's type), 0 none.
+int32_t Equ_PickTypeOfField(int32_t controlId, int32_t selectionType);
+// The X field of the coordinate triple holding controlId, 0 when it is none.
+int32_t Equ_CoordinateTripleStart(int32_t controlId);
 
 // Fetches the system procedures of the four classes and has every dialog install the
 // replacements on its controls.

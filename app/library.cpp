@@ -15,7 +15,11 @@
 #include <sstream>
 
 #include "app/app_init.h"
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "entities/elements/elem_check.h"
 #include "core/msg/message_strings.h"
 #include "app/preferences.h"
 #include "core/util/deck_output.h"
@@ -170,7 +174,15 @@ bool Lib_ParseEntryTitle(const char* line, int32_t* subType, std::string* title)
     return true;
 }
 
-std::vector<std::string> Lib_EntryRows(const std::string& text, int32_t filter)
+bool Lib_EntryPassesFilter(int32_t kind, int32_t filter, int32_t subType)
+{
+    if (filter == LIB_NO_FILTER) return true;
+    // A linear property type takes the entries of its parabolic twin and back.
+    if (kind == LIB_KIND_PROPERTY) return Elem_TypesCompatible(subType, filter, false, true);
+    return subType == filter;
+}
+
+std::vector<std::string> Lib_EntryRows(const std::string& text, int32_t filter, int32_t kind)
 {
     std::vector<std::string> rows;
     int32_t number = 0;
@@ -180,7 +192,7 @@ std::vector<std::string> Lib_EntryRows(const std::string& text, int32_t filter)
         int32_t subType = 0;
         std::string title;
         if (!Lib_ParseEntryTitle(line.c_str(), &subType, &title)) continue;  // sub-type not a number
-        if (filter != LIB_NO_FILTER && subType != filter) continue;
+        if (!Lib_EntryPassesFilter(kind, filter, subType)) continue;
         std::string row = title;
         if (row.size() < static_cast<size_t>(LIB_LIST_PAD)) row.resize(LIB_LIST_PAD, ' ');
         row += ' ';  // a long title never runs into the number
@@ -308,6 +320,17 @@ const LibBlockFunctions* Blocks(int32_t kind)
     if (kind < 0 || kind >= 64) return nullptr;
     const LibBlockFunctions& b = g_Lib.blocks[kind];
     return b.readBlock != nullptr && b.describe != nullptr && b.writeBlock != nullptr ? &b : nullptr;
+}
+
+// Materials are listed for the active material type, properties for the active property type
+// (the header's default sub-kinds of materials and elements); other kinds list every entry.
+int32_t ActiveTypeFilter(int32_t kind)
+{
+    const ModelHeader* h = Db_Header();
+    if (h == nullptr) return LIB_NO_FILTER;
+    if (kind == LIB_KIND_MATERIAL) return h->defaultSubKind[DBT_MATERIAL];
+    if (kind == LIB_KIND_PROPERTY) return h->defaultSubKind[DBT_ELEMENT];
+    return LIB_NO_FILTER;
 }
 
 std::string FileText(const char* path)
@@ -448,7 +471,7 @@ bool Lib_OpenForDialog(int32_t kind, const char* path, int32_t filter)
 
 void Lib_FillEntryList(HWND dlg)
 {
-    std::vector<std::string> rows = Lib_EntryRows(FileText(g_Lib.path), g_Lib.filter);
+    std::vector<std::string> rows = Lib_EntryRows(FileText(g_Lib.path), g_Lib.filter, g_Lib.kind);
     FillList(dlg, rows);
     if (rows.empty()) Msg_Print(MSGF_ERROR | MSGF_BOX, LIB_MSG_NO_ENTRIES, g_Lib.path);
 }
@@ -497,7 +520,7 @@ bool Lib_ReadEntry(HWND owner, int32_t kind, void* record, void* companion, int3
         return false;
     }
     if (!OpenLibrary(kind, false)) return false;
-    g_Lib.filter = LIB_NO_FILTER;
+    g_Lib.filter = ActiveTypeFilter(kind);
     g_Lib.selected = number;
     if (number < 0 && Dlg_Modal(owner, LIB_DLG_SELECT, Lib_SelectDialogProc) != IDOK) return false;
     // The entry's block follows its title line: the block reader takes it from the line reader.
@@ -510,7 +533,7 @@ bool Lib_ReadEntry(HWND owner, int32_t kind, void* record, void* companion, int3
         Txt_ReadLine(line);
         int32_t subType = 0;
         if (!Lib_ParseEntryTitle(line, &subType, nullptr)) continue;
-        if (g_Lib.filter != LIB_NO_FILTER && subType != g_Lib.filter) continue;
+        if (!Lib_EntryPassesFilter(kind, g_Lib.filter, subType)) continue;
         found = count++ == g_Lib.selected;
     }
     const bool ok = found && blocks->readBlock(record, companion, value);
