@@ -3,12 +3,18 @@
 // the Ctrl-letter keys that every dialog's edit fields carry.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/app_entry.h"
 #include "app/equation_editor.h"
 #include "core/msg/message_output.h"
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/function_record.h"
+#include "core/records/layer_record.h"
 #include "input/dialog_runner.h"
 #include "input/workplane.h"
 #include "platform/res/res.h"
@@ -196,6 +202,69 @@ TEST_F(EquationEditor, SnapKeysSetTheSnapModeAndLeaveTheField)
     char text[32] = "";
     Win_GetWindowText(field, text, sizeof text);
     EXPECT_STREQ(text, "7");  // no control character went into the text
+    Win_DestroyWindow(dlg);
+}
+
+TEST_F(EquationEditor, CtrlLAndCtrlFPickIdsIntoTheField)
+{
+    LayerRecord layer{};
+    std::snprintf(layer.title, sizeof layer.title, "Ribs");
+    int32_t id = 7;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LAYER, DB_SEEK_NONE, SET_MAIN, &id, &layer, DB_ALL_RECORD));
+    HWND dlg = Win_CreateDialog(App_MainWindow(), Res_FindDialog(42), nullptr, 0);
+    ASSERT_NE(dlg, 0u);
+    Dlg_InitPlacement(dlg, 0, 0);
+    HWND layerField = Win_GetDlgItem(dlg, 11503), title = Win_GetDlgItem(dlg, 11401);
+    Win_SetWindowText(layerField, "");
+    Win_SetWindowText(title, "T");
+    Key('7');
+    Key(VK_RETURN);
+    Win_SendMessage(layerField, WM_CHAR, 12, 0);
+    char text[32] = "";
+    Win_GetWindowText(layerField, text, sizeof text);
+    EXPECT_STREQ(text, "7");
+    Win_SendMessage(title, WM_CHAR, 12, 0);  // a field of no kind: a beep, no dialog
+    Win_GetWindowText(title, text, sizeof text);
+    EXPECT_STREQ(text, "T");
+
+    // Ctrl+F proposes the highest function and writes ID..title into any field.
+    for (int32_t f : {2, 5}) {
+        FunctionRecord function{};
+        std::snprintf(function.title, sizeof function.title, "Ramp %d", f);
+        id = f;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &id, &function, DB_ALL_RECORD));
+    }
+    Key(VK_RETURN);
+    Win_SendMessage(title, WM_CHAR, 6, 0);
+    Win_GetWindowText(title, text, sizeof text);
+    EXPECT_STREQ(text, "5..Ramp 5");
+    Win_DestroyWindow(dlg);
+}
+
+TEST_F(EquationEditor, MeasuringKeysWriteTheMeasurementUnlessCancelled)
+{
+    HWND dlg = Win_CreateDialog(App_MainWindow(), Res_FindDialog(63), nullptr, 0);
+    ASSERT_NE(dlg, 0u);
+    Dlg_InitPlacement(dlg, 0, 0);
+    HWND field = Win_GetDlgItem(dlg, 11401);
+    Win_SetWindowText(field, "9");
+    for (const char* point : {"1 2 3", "4 6 3"}) {  // from, to: 5 apart
+        for (int32_t i = 0; i < 3; ++i) {
+            Key(static_cast<uint32_t>(point[2 * i]));
+            Key(VK_TAB);
+        }
+        Key(VK_RETURN);
+    }
+    Win_SendMessage(field, WM_CHAR, 4, 0);
+    char text[32] = "";
+    Win_GetWindowText(field, text, sizeof text);
+    EXPECT_DOUBLE_EQ(std::atof(text), 5.0) << text;
+
+    Key(VK_ESCAPE);  // the angle's vertex is cancelled
+    Win_SendMessage(field, WM_CHAR, 1, 0);
+    char kept[32] = "";
+    Win_GetWindowText(field, kept, sizeof kept);
+    EXPECT_STREQ(kept, text);
     Win_DestroyWindow(dlg);
 }
 
