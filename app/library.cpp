@@ -39,12 +39,15 @@ constexpr int32_t LIB_MSG_DELETE_FAILED = 10266;
 constexpr int32_t LIB_MSG_OPEN_FAILED = 10004;
 constexpr int32_t LIB_MSG_RENAME_FAILED = 10267;
 constexpr int32_t LIB_TITLE_COLUMN = 20;  // the title starts in column 21
+constexpr int32_t LIB_VERSION_COLUMN = 10;  // the version fills columns 11 to 15
+constexpr int32_t LIB_VERSION_WIDTH = 5;
 
 struct LibState {
     bool failNextCopy;
     int32_t kind;
     int32_t filter;
     int32_t selected;
+    double entryVersion;  // of the entry being read: its block is in that version's form
     char path[FILE_MAX_PATH];
     LibBlockFunctions blocks[64];
 };
@@ -172,6 +175,22 @@ bool Lib_ParseEntryTitle(const char* line, int32_t* subType, std::string* title)
     if (*end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX) return false;
     if (subType != nullptr) *subType = static_cast<int32_t>(v);
     return true;
+}
+
+double Lib_ParseEntryVersion(const char* line)
+{
+    if (line == nullptr || std::strlen(line) < static_cast<size_t>(LIB_VERSION_COLUMN)) return LIB_VERSION;
+    std::string field = std::string(line + LIB_VERSION_COLUMN).substr(0, LIB_VERSION_WIDTH);
+    TrimInPlace(&field);
+    char* end = nullptr;
+    const double v = std::strtod(field.c_str(), &end);
+    if (field.empty() || *end != '\0' || !std::isfinite(v) || v <= 0.0) return LIB_VERSION;
+    return v;
+}
+
+double Lib_EntryVersion()
+{
+    return g_Lib.entryVersion;
 }
 
 bool Lib_EntryPassesFilter(int32_t kind, int32_t filter, int32_t subType)
@@ -528,6 +547,7 @@ bool Lib_ReadEntry(HWND owner, int32_t kind, void* record, void* companion, int3
     if (!Txt_Open(g_Lib.path, 0, 0, LIB_ENTRY_LINE_CHARS)) return false;
     int32_t count = 0;
     bool found = false;
+    g_Lib.entryVersion = LIB_VERSION;
     char line[LIB_ENTRY_LINE_CHARS];
     while (!Txt_AtEnd() && !found) {
         Txt_ReadLine(line);
@@ -535,6 +555,7 @@ bool Lib_ReadEntry(HWND owner, int32_t kind, void* record, void* companion, int3
         if (!Lib_ParseEntryTitle(line, &subType, nullptr)) continue;
         if (!Lib_EntryPassesFilter(kind, g_Lib.filter, subType)) continue;
         found = count++ == g_Lib.selected;
+        if (found) g_Lib.entryVersion = Lib_ParseEntryVersion(line);
     }
     const bool ok = found && blocks->readBlock(record, companion, value);
     Txt_Close();
@@ -593,4 +614,5 @@ void Lib_FilesReset()
     g_Lib = LibState{};
     g_Lib.filter = LIB_NO_FILTER;
     g_Lib.selected = -1;
+    g_Lib.entryVersion = LIB_VERSION;
 }

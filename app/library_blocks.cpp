@@ -17,7 +17,8 @@ namespace {
 constexpr int32_t LIBRARY_DIGITS = 17;
 constexpr int32_t BLOCK_MATERIAL = 601, BLOCK_MATERIAL_OLD = 401, BLOCK_PROPERTY = 402, BLOCK_FUNCTION = 420;
 
-// A fresh library read state over the line reader, restored when it goes out of scope.
+// A fresh library read state over the line reader, in the version of the entry's title line,
+// restored when it goes out of scope.
 class EntryReader {
 public:
     EntryReader() : previous_(Neu_ReadState())
@@ -25,7 +26,7 @@ public:
         context_.running = 1;
         context_.readAnalysis = 1;
         context_.library = 1;
-        context_.fileVersion = LIB_VERSION;
+        context_.fileVersion = Lib_EntryVersion();
         Neu_SetReadState(&context_);
         Neu_StartReading(nullptr);
     }

@@ -107,6 +107,20 @@ TEST(LibraryTitle, ColumnsOfATypeTwoMaterial)
     EXPECT_FALSE(Lib_ParseEntryTitle("$COM", &subType, &title));
 }
 
+TEST(LibraryTitle, TheEntryVersionComesFromItsColumns)
+{
+    // An entry's block is read in the version its title line gives; none there means the current.
+    const struct {
+        std::string line;
+        double version;
+    } cases[] = {
+        {Lib_FormatEntryTitle(2, 7.1, "A"), 7.1}, {Lib_FormatEntryTitle(0, 5.0, "B"), 5.0},
+        {Lib_FormatEntryTitle(0, 6.1, "C"), 6.1}, {"$COM     0", LIB_VERSION},
+        {"$COM     0  x.y     D", LIB_VERSION},     {"$COM     0 -4.0     E", LIB_VERSION},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(Lib_ParseEntryVersion(c.line.c_str()), c.version) << c.line;
+}
+
 TEST(LibraryList, FilterNumberingLongTitlesAndSearch)
 {
     const std::string text = FiveEntries();
