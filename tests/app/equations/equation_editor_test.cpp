@@ -58,6 +58,13 @@ protected:
     {
         return LOWORD(Win_SendDlgItemMessage(dlg, 11801, EM_GETSEL, 0, 0));
     }
+    // A resource dialog whose controls carry the field keys, as every dialog's do.
+    static HWND OpenWithKeys(int32_t id)
+    {
+        HWND dlg = Win_CreateDialog(App_MainWindow(), Res_FindDialog(id), nullptr, 0);
+        if (dlg != 0) Dlg_InitPlacement(dlg, 0, 0);
+        return dlg;
+    }
     static void Select(HWND dlg, int32_t list, const char* item)
     {
         const LRESULT at = Win_SendDlgItemMessage(dlg, list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item));
@@ -172,36 +179,28 @@ TEST_F(EquationEditor, CtrlZLocatesIntoTheTripleAndMovesPastIt)
     EXPECT_TRUE(g_run.focusId < 10011 || g_run.focusId > 10013) << g_run.focusId;
 
     // Outside a triple the key does nothing to the fields (a beep).
-    g_run = FieldRun{10012, {}, 0};
-    HWND dlg = Win_CreateDialog(App_MainWindow(), Res_FindDialog(63), nullptr, 0);
-    Dlg_InitPlacement(dlg, 0, 0);
-    HWND other = Win_GetDlgItem(dlg, 11401);
-    Win_SetWindowText(other, "5");
-    Win_SendMessage(other, WM_CHAR, 26, 0);
-    char text[32] = "";
-    Win_GetWindowText(other, text, sizeof text);
-    EXPECT_STREQ(text, "5");
+    HWND dlg = OpenWithKeys(63);
+    ASSERT_NE(dlg, 0u);
+    Win_SetDlgItemText(dlg, 11401, "5");
+    Win_SendDlgItemMessage(dlg, 11401, WM_CHAR, 26, 0);
+    EXPECT_EQ(Text(dlg, 11401), "5");
     Win_DestroyWindow(dlg);
 }
 
 TEST_F(EquationEditor, SnapKeysSetTheSnapModeAndLeaveTheField)
 {
-    HWND dlg = Win_CreateDialog(App_MainWindow(), Res_FindDialog(63), nullptr, 0);
+    HWND dlg = OpenWithKeys(63);
     ASSERT_NE(dlg, 0u);
-    Dlg_InitPlacement(dlg, 0, 0);
-    HWND field = Win_GetDlgItem(dlg, 11401);
-    Win_SetWindowText(field, "7");
+    Win_SetDlgItemText(dlg, 11401, "7");
     const struct {
         char key;
         int16_t mode;
     } cases[] = {{'G', SNAP_GRID}, {'N', SNAP_NODE}, {'P', SNAP_POINT}, {'S', SNAP_SCREEN}};
     for (const auto& c : cases) {
-        Win_SendMessage(field, WM_CHAR, static_cast<WPARAM>(c.key - 'A' + 1), 0);
+        Win_SendDlgItemMessage(dlg, 11401, WM_CHAR, static_cast<WPARAM>(c.key - 'A' + 1), 0);
         EXPECT_EQ(Pick_Workplane()->snap_mode, c.mode) << c.key;
     }
-    char text[32] = "";
-    Win_GetWindowText(field, text, sizeof text);
-    EXPECT_STREQ(text, "7");  // no control character went into the text
+    EXPECT_EQ(Text(dlg, 11401), "7");  // no control character went into the text
     Win_DestroyWindow(dlg);
 }
 
@@ -211,21 +210,16 @@ TEST_F(EquationEditor, CtrlLAndCtrlFPickIdsIntoTheField)
     std::snprintf(layer.title, sizeof layer.title, "Ribs");
     int32_t id = 7;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LAYER, DB_SEEK_NONE, SET_MAIN, &id, &layer, DB_ALL_RECORD));
-    HWND dlg = Win_CreateDialog(App_MainWindow(), Res_FindDialog(42), nullptr, 0);
+    HWND dlg = OpenWithKeys(42);
     ASSERT_NE(dlg, 0u);
-    Dlg_InitPlacement(dlg, 0, 0);
-    HWND layerField = Win_GetDlgItem(dlg, 11503), title = Win_GetDlgItem(dlg, 11401);
-    Win_SetWindowText(layerField, "");
-    Win_SetWindowText(title, "T");
+    Win_SetDlgItemText(dlg, 11503, "");
+    Win_SetDlgItemText(dlg, 11401, "T");
     Key('7');
     Key(VK_RETURN);
-    Win_SendMessage(layerField, WM_CHAR, 12, 0);
-    char text[32] = "";
-    Win_GetWindowText(layerField, text, sizeof text);
-    EXPECT_STREQ(text, "7");
-    Win_SendMessage(title, WM_CHAR, 12, 0);  // a field of no kind: a beep, no dialog
-    Win_GetWindowText(title, text, sizeof text);
-    EXPECT_STREQ(text, "T");
+    Win_SendDlgItemMessage(dlg, 11503, WM_CHAR, 12, 0);
+    EXPECT_EQ(Text(dlg, 11503), "7");
+    Win_SendDlgItemMessage(dlg, 11401, WM_CHAR, 12, 0);  // a field of no kind: a beep, no dialog
+    EXPECT_EQ(Text(dlg, 11401), "T");
 
     // Ctrl+F proposes the highest function and writes ID..title into any field.
     for (int32_t f : {2, 5}) {
@@ -235,19 +229,16 @@ TEST_F(EquationEditor, CtrlLAndCtrlFPickIdsIntoTheField)
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &id, &function, DB_ALL_RECORD));
     }
     Key(VK_RETURN);
-    Win_SendMessage(title, WM_CHAR, 6, 0);
-    Win_GetWindowText(title, text, sizeof text);
-    EXPECT_STREQ(text, "5..Ramp 5");
+    Win_SendDlgItemMessage(dlg, 11401, WM_CHAR, 6, 0);
+    EXPECT_EQ(Text(dlg, 11401), "5..Ramp 5");
     Win_DestroyWindow(dlg);
 }
 
 TEST_F(EquationEditor, MeasuringKeysWriteTheMeasurementUnlessCancelled)
 {
-    HWND dlg = Win_CreateDialog(App_MainWindow(), Res_FindDialog(63), nullptr, 0);
+    HWND dlg = OpenWithKeys(63);
     ASSERT_NE(dlg, 0u);
-    Dlg_InitPlacement(dlg, 0, 0);
-    HWND field = Win_GetDlgItem(dlg, 11401);
-    Win_SetWindowText(field, "9");
+    Win_SetDlgItemText(dlg, 11401, "9");
     for (const char* point : {"1 2 3", "4 6 3"}) {  // from, to: 5 apart
         for (int32_t i = 0; i < 3; ++i) {
             Key(static_cast<uint32_t>(point[2 * i]));
@@ -255,16 +246,13 @@ TEST_F(EquationEditor, MeasuringKeysWriteTheMeasurementUnlessCancelled)
         }
         Key(VK_RETURN);
     }
-    Win_SendMessage(field, WM_CHAR, 4, 0);
-    char text[32] = "";
-    Win_GetWindowText(field, text, sizeof text);
-    EXPECT_DOUBLE_EQ(std::atof(text), 5.0) << text;
+    Win_SendDlgItemMessage(dlg, 11401, WM_CHAR, 4, 0);
+    const std::string measured = Text(dlg, 11401);
+    EXPECT_DOUBLE_EQ(std::atof(measured.c_str()), 5.0) << measured;
 
     Key(VK_ESCAPE);  // the angle's vertex is cancelled
-    Win_SendMessage(field, WM_CHAR, 1, 0);
-    char kept[32] = "";
-    Win_GetWindowText(field, kept, sizeof kept);
-    EXPECT_STREQ(kept, text);
+    Win_SendDlgItemMessage(dlg, 11401, WM_CHAR, 1, 0);
+    EXPECT_EQ(Text(dlg, 11401), measured);
     Win_DestroyWindow(dlg);
 }
 
