@@ -330,8 +330,10 @@ void Equ_InstallFieldProcs()
     if (Win_GetClassInfo("ComboBox", &info)) g_Equ.comboProc = info.proc;
     if (Win_GetClassInfo("ListBox", &info)) g_Equ.listProc = info.proc;
     if (Win_GetClassInfo("Button", &info)) g_Equ.buttonProc = info.proc;
-    if (g_Equ.editProc && g_Equ.comboProc && g_Equ.listProc && g_Equ.buttonProc)
+    if (g_Equ.editProc && g_Equ.comboProc && g_Equ.listProc && g_Equ.buttonProc) {
         Dlg_SetControlProcs(Ui_EditProc, Ui_ButtonProc, Ui_ListBoxProc, Ui_ComboBoxProc);
+        Dlg_SetComboEditProc(Ui_ComboEditProc);
+    }
 }
 
 void Equ_PickIdIntoField(HWND field)
@@ -382,6 +384,14 @@ LRESULT Ui_EditProc(HWND h, UINT msg, WPARAM w, LPARAM l)
 {
     if (HelpKey(msg, w)) return 0;
     if (msg == WM_CHAR && ControlKey(h, static_cast<int32_t>(w))) return 0;
+    return Win_CallWindowProc(g_Equ.editProc, h, msg, w, l);
+}
+
+// The edit field inside a combo box has the focus while its combo box is used: it answers F1
+// like the combo box and leaves every other key to the system's edit procedure.
+LRESULT Ui_ComboEditProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    if (HelpKey(msg, w)) return 0;
     return Win_CallWindowProc(g_Equ.editProc, h, msg, w, l);
 }
 

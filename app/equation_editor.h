@@ -34,3 +34,5 @@ LRESULT Ui_EditProc(HWND h, UINT msg, WPARAM w, LPARAM l);
 LRESULT Ui_ComboBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l);
 LRESULT Ui_ListBoxProc(HWND h, UINT msg, WPARAM w, LPARAM l);
 LRESULT Ui_ButtonProc(HWND h, UINT msg, WPARAM w, LPARAM l);
+// The edit field inside a combo box: F1 only.
+LRESULT Ui_ComboEditProc(HWND h, UINT msg, WPARAM w, LPARAM l);

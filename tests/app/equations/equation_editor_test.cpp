@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "app/app_entry.h"
@@ -254,6 +255,15 @@ TEST_F(EquationEditor, MeasuringKeysWriteTheMeasurementUnlessCancelled)
     Win_SendDlgItemMessage(dlg, 11401, WM_CHAR, 1, 0);
     EXPECT_EQ(Text(dlg, 11401), measured);
     Win_DestroyWindow(dlg);
+}
+
+TEST(FieldKeysEndToEnd, F1InAListOfTheNodeDialogShowsTheNodeCommandsHelp)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("f1.prg"), std::ios::binary) << "{MN}<@19501><F1><Esc>\r\n#ECHO(done)\r\n";
+    const TarkoRun run = RunTarko(dir.path, {"-P", "f1.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("HELP_TKO.HLP 1220\n"), std::string::npos) << run.out;
 }
 
 }  // namespace
