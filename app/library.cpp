@@ -570,6 +570,9 @@ bool Lib_WriteEntry(int32_t kind, const void* record, const void* companion, int
         Msg_Print(MSGF_ERROR | MSGF_BOX, LIB_MSG_NOT_AVAILABLE);
         return false;
     }
+    // A function entry is written from the model's function: without one there is no block, and
+    // a title line alone would leave an empty entry in the library.
+    if (kind == LIB_KIND_FUNCTION && functionId <= 0) return false;
     char path[FILE_MAX_PATH] = "";
     if (!File_FindOnPath(name, path)) std::snprintf(path, sizeof path, "%s", name);
     bool exists = false;
