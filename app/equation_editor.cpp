@@ -208,6 +208,25 @@ bool HelpKey(UINT msg, WPARAM w)
     return true;
 }
 
+// The entity type Ctrl+L picks for a control ID (selectionType: the selection dialog's type), 0 none.
+int32_t PickTypeOfField(int32_t controlId, int32_t selectionType)
+{
+    if (controlId >= EQU_FIRST_MATERIAL_FIELD && controlId <= EQU_LAST_MATERIAL_FIELD) return DBT_MATERIAL;
+    if (controlId == EQU_LAYER_FIELD) return DBT_LAYER;
+    if (controlId != EQU_SELECTION_FIELD) return 0;
+    for (int32_t t : kPickableSelectionTypes)
+        if (t == selectionType) return t;
+    return 0;
+}
+
+// The X field of the coordinate triple holding controlId, 0 when it is none.
+int32_t CoordinateTripleStart(int32_t controlId)
+{
+    for (int32_t x = EQU_FIRST_TRIPLE; x <= EQU_LAST_TRIPLE; x += EQU_TRIPLE_STEP)
+        if (controlId >= x && controlId <= x + 2) return x;
+    return 0;
+}
+
 // A measurement into the field (width 10, 7 significant digits); a cancelled one leaves it.
 void MeasureIntoField(HWND field, void (*measure)(HWND, double*))
 {
@@ -233,11 +252,11 @@ bool ControlKey(HWND field, int32_t ch)
     case EQU_CTRL_D: MeasureIntoField(field, Check_DistanceCmd); return true;
     case EQU_CTRL_E: App_ShowEquationEditor(field); return true;
     case EQU_CTRL_F: FunctionIntoField(field); return true;
-    case EQU_CTRL_G: Pick_SetSnapMode(1, true); return true;
+    case EQU_CTRL_G: Pick_SetSnapMode(SNAP_GRID, true); return true;
     case EQU_CTRL_L: Equ_PickIdIntoField(field); return true;
-    case EQU_CTRL_N: Pick_SetSnapMode(3, true); return true;
-    case EQU_CTRL_P: Pick_SetSnapMode(2, true); return true;
-    case EQU_CTRL_S: Pick_SetSnapMode(0, true); return true;
+    case EQU_CTRL_N: Pick_SetSnapMode(SNAP_NODE, true); return true;
+    case EQU_CTRL_P: Pick_SetSnapMode(SNAP_POINT, true); return true;
+    case EQU_CTRL_S: Pick_SetSnapMode(SNAP_SCREEN, true); return true;
     case EQU_CTRL_T: Pick_SnapOptionsCmd(Win_GetParent(field)); return true;
     case EQU_CTRL_W:
         if (Pick_WorkplaneDefining()) return false;
@@ -339,7 +358,7 @@ void Equ_InstallFieldProcs()
 void Equ_PickIdIntoField(HWND field)
 {
     HWND dlg = Win_GetParent(field);
-    const int32_t type = Equ_PickTypeOfField(Win_GetDlgCtrlID(field), Sel_State().entityType);
+    const int32_t type = PickTypeOfField(Win_GetDlgCtrlID(field), Sel_State().entityType);
     if (type == 0) {
         Win_MessageBeep(0);
         return;
@@ -351,7 +370,7 @@ void Equ_PickIdIntoField(HWND field)
 void Equ_LocateIntoXyz(HWND field)
 {
     if (Dlg_InputMethodState()->locateOpen) return;
-    const int32_t first = Equ_CoordinateTripleStart(Win_GetDlgCtrlID(field));
+    const int32_t first = CoordinateTripleStart(Win_GetDlgCtrlID(field));
     if (first == 0) {
         Win_MessageBeep(0);
         return;
@@ -361,23 +380,6 @@ void Equ_LocateIntoXyz(HWND field)
     if (!Dlg_Locate(dlg, 0, 0, &xyz[0], &xyz[1], &xyz[2], nullptr)) return;
     for (int32_t i = 0; i < 3; ++i) Dlg_SetReal(dlg, first + i, xyz[i], 12, 9);
     if (HWND next = Win_GetNextDlgTabItem(dlg, Win_GetDlgItem(dlg, first + 2), false)) Win_SetFocus(next);
-}
-
-int32_t Equ_PickTypeOfField(int32_t controlId, int32_t selectionType)
-{
-    if (controlId >= EQU_FIRST_MATERIAL_FIELD && controlId <= EQU_LAST_MATERIAL_FIELD) return DBT_MATERIAL;
-    if (controlId == EQU_LAYER_FIELD) return DBT_LAYER;
-    if (controlId != EQU_SELECTION_FIELD) return 0;
-    for (int32_t t : kPickableSelectionTypes)
-        if (t == selectionType) return t;
-    return 0;
-}
-
-int32_t Equ_CoordinateTripleStart(int32_t controlId)
-{
-    for (int32_t x = EQU_FIRST_TRIPLE; x <= EQU_LAST_TRIPLE; x += EQU_TRIPLE_STEP)
-        if (controlId >= x && controlId <= x + 2) return x;
-    return 0;
 }
 
 LRESULT Ui_EditProc(HWND h, UINT msg, WPARAM w, LPARAM l)

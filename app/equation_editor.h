@@ -22,10 +22,6 @@ void Equ_PickIdIntoField(HWND field);
 // Ctrl+Z: a located point into the coordinate triple the field belongs to, the focus then past its
 // Z field; other fields beep, and nothing happens while a Locate dialog is open.
 void Equ_LocateIntoXyz(HWND field);
-// The entity type Ctrl+L picks for a control ID (selectionType: the selection dialog's type), 0 none.
-int32_t Equ_PickTypeOfField(int32_t controlId, int32_t selectionType);
-// The X field of the coordinate triple holding controlId, 0 when it is none.
-int32_t Equ_CoordinateTripleStart(int32_t controlId);
 
 // Fetches the system procedures of the four classes and has every dialog install the
 // replacements on its controls.
