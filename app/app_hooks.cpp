@@ -45,6 +45,7 @@
 #include "views/view_redraw.h"
 #include "views/view_settings.h"
 #include "app/fonts.h"
+#include "app/library_blocks.h"
 #include "app/material_library_hooks.h"
 #include "editing/lists/lst_texts.h"
 
@@ -241,6 +242,7 @@ void App_InstallHooks()
     Post_InstallDrawHooks();
     Lst_SetFontFaceHook(App_ListFontFace);
     App_InstallMaterialLibraryHooks();
+    App_InstallLibraryBlocks();
 }
 
 void App_PushViewSettings()

@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/commands/cmd_user_menu.h"
 #include "app/crash_save.h"
+#include "app/equation_editor.h"
 #include "app/import_dispatch.h"
 #include "app/messages/message_window.h"
 #include "app/printing.h"
@@ -52,13 +53,9 @@
 
 namespace {
 
-constexpr int32_t CLASS_COUNT_REPLACED = 4;
-const char* const kReplacedClasses[CLASS_COUNT_REPLACED] = {"Edit", "ComboBox", "Button", "ListBox"};
-
 struct AppInitState {
     char decimalSeparator;
     char fontFaces[2][32];
-    WNDPROC systemProcs[CLASS_COUNT_REPLACED];
     bool solidsAvailable;
     bool programRan;
     bool autoPlayRan;
@@ -182,13 +179,9 @@ bool InitSteps(bool full, const StartupRequest* request)
         Status_CreateQuickInfo();
         Toolbar_Create();
     }
-    // 7: the system procedures of the controls the dialogs replace.
-    if (full) {
-        for (int32_t i = 0; i < CLASS_COUNT_REPLACED; i++) {
-            WinClassInfo info;
-            s_init.systemProcs[i] = Win_GetClassInfo(kReplacedClasses[i], &info) ? info.proc : nullptr;
-        }
-    }
+    // 7: the system procedures of the controls the dialogs replace, and the replacements that
+    // give every dialog field its keys.
+    if (full) Equ_InstallFieldProcs();
     if (!Color_CreatePalette(pref.PaletteLib, pref.ContPalLib)) return false;
     App_InitSessionDefaults(full);
     Msg_LoadString(22718, s_init.fontFaces[0], sizeof s_init.fontFaces[0]);

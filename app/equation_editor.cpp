@@ -2,6 +2,8 @@
 #include "app/equation_editor.h"
 
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
@@ -9,8 +11,11 @@
 
 #include "app/commands/cmd_dispatch.h"
 #include "app/help.h"
+#include "editing/check/check_tools.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/model_header.h"
+#include "core/record_address.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "core/records/variable_record.h"
@@ -18,8 +23,12 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
+#include "input/entity_dialogs.h"
 #include "input/expr_eval.h"
+#include "input/locate_dialog.h"
 #include "input/msg_ask.h"
+#include "input/select_entities.h"
+#include "input/workplane.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_help.h"
@@ -44,8 +53,25 @@ enum : int32_t {
     EQU_EXPRESSION = 11801,
     EQU_MSG_BAD_NAME = 10020,
     EQU_MSG_REPLACE = 15002,
-    EQU_CTRL_E = 5,
+    EQU_TITLE_SELECT_FUNCTION = 20148,
+    EQU_TITLE_SELECT_ID = 20613,
+    EQU_FIRST_MATERIAL_FIELD = 11220,
+    EQU_LAST_MATERIAL_FIELD = 11237,
+    EQU_LAYER_FIELD = 11503,
+    EQU_SELECTION_FIELD = 11701,
+    EQU_FIRST_TRIPLE = 10011,  // X fields of the coordinate triples: 10011, 10021, 10031, 10041
+    EQU_LAST_TRIPLE = 10041,
+    EQU_TRIPLE_STEP = 10,
 };
+
+// The control characters of the field keys.
+enum : int32_t {
+    EQU_CTRL_A = 1, EQU_CTRL_D = 4, EQU_CTRL_E = 5, EQU_CTRL_F = 6, EQU_CTRL_G = 7, EQU_CTRL_L = 12,
+    EQU_CTRL_N = 14, EQU_CTRL_P = 16, EQU_CTRL_S = 19, EQU_CTRL_T = 20, EQU_CTRL_W = 23, EQU_CTRL_Z = 26,
+};
+
+// Entity types whose IDs Ctrl+L picks into the ID field of the selection dialog.
+const int32_t kPickableSelectionTypes[] = {9, 10, 11, 12, 17, 22, 24, 28, 33, 35, 39, 58};
 
 const char* const kOperators[] = {"+", "-", "*", "/", "()"};
 const char* const kFunctions[] = {
@@ -125,14 +151,20 @@ bool StoreAndClose(HWND dlg)
     double value = 0.0;
     if (!Dlg_GetReal(dlg, EQU_EXPRESSION, &value)) return false;
     char name[VARIABLE_NAME_CHARS + 1] = "";
-    if (Win_GetDlgItemText(dlg, EQU_SAVE_NAME, name, sizeof name) > 0) {
-        char typed[VARIABLE_NAME_CHARS + 1];
-        std::snprintf(typed, sizeof typed, "%s", name);
+    Win_GetDlgItemText(dlg, EQU_SAVE_NAME, name, sizeof name);
+    // A blank inside the name is refused here, although the evaluator itself would drop it and
+    // store the name run together; blanks around it are ignored, and a blank field saves nothing.
+    char typed[VARIABLE_NAME_CHARS + 1];
+    std::snprintf(typed, sizeof typed, "%s", name);
+    size_t end = std::strlen(typed);
+    while (end > 0 && typed[end - 1] == ' ') typed[--end] = '\0';
+    const char* bad = typed;
+    while (*bad == ' ') ++bad;
+    if (*bad != '\0') {
+        while (*bad != '\0' && (std::isalnum(static_cast<unsigned char>(*bad)) || *bad == '_')) ++bad;
         int32_t id = 0;
-        if (!Expr_VariableId(name, &id)) {
+        if (*bad != '\0' || !Expr_VariableId(name, &id)) {
             // The message shows the first character that is not allowed and the one after it.
-            const char* bad = typed;
-            while (*bad != '\0' && (std::isalnum(static_cast<unsigned char>(*bad)) || *bad == '_' || *bad == ' ')) ++bad;
             Msg_Print(MSGF_ERROR | MSGF_BOX, EQU_MSG_BAD_NAME, *bad, *bad != '\0' ? bad[1] : '\0');
             Dlg_RequestFocus(dlg, EQU_SAVE_NAME);
             return false;
@@ -174,6 +206,65 @@ bool HelpKey(UINT msg, WPARAM w)
     if (msg != WM_KEYDOWN || w != VK_F1) return false;
     Help_Show(false, HELP_CONTEXT, static_cast<uintptr_t>(Cmd_CurrentCommand()), true);
     return true;
+}
+
+// The entity type Ctrl+L picks for a control ID (selectionType: the selection dialog's type), 0 none.
+int32_t PickTypeOfField(int32_t controlId, int32_t selectionType)
+{
+    if (controlId >= EQU_FIRST_MATERIAL_FIELD && controlId <= EQU_LAST_MATERIAL_FIELD) return DBT_MATERIAL;
+    if (controlId == EQU_LAYER_FIELD) return DBT_LAYER;
+    if (controlId != EQU_SELECTION_FIELD) return 0;
+    for (int32_t t : kPickableSelectionTypes)
+        if (t == selectionType) return t;
+    return 0;
+}
+
+// The X field of the coordinate triple holding controlId, 0 when it is none.
+int32_t CoordinateTripleStart(int32_t controlId)
+{
+    for (int32_t x = EQU_FIRST_TRIPLE; x <= EQU_LAST_TRIPLE; x += EQU_TRIPLE_STEP)
+        if (controlId >= x && controlId <= x + 2) return x;
+    return 0;
+}
+
+// A measurement into the field (width 10, 7 significant digits); a cancelled one leaves it.
+void MeasureIntoField(HWND field, void (*measure)(HWND, double*))
+{
+    double value = std::numeric_limits<double>::quiet_NaN();
+    HWND dlg = Win_GetParent(field);
+    measure(dlg, &value);
+    if (!std::isnan(value)) Dlg_SetReal(dlg, Win_GetDlgCtrlID(field), value, 10, 7);
+}
+
+void FunctionIntoField(HWND field)
+{
+    HWND dlg = Win_GetParent(field);
+    const int32_t highest = Db_Header() != nullptr ? Db_Header()->highestId[DBT_FUNCTION] : 0;
+    const int32_t id = Dlg_SelectEntity(dlg, DBT_FUNCTION, EQU_TITLE_SELECT_FUNCTION, 0, highest > 0 ? highest : 0, 1);
+    if (id > 0) Dlg_SetEntityTitle(dlg, Win_GetDlgCtrlID(field), DBT_FUNCTION, SET_MAIN, id);
+}
+
+// The Ctrl-letter keys of edit fields; false for a character the class procedure should have.
+bool ControlKey(HWND field, int32_t ch)
+{
+    switch (ch) {
+    case EQU_CTRL_A: MeasureIntoField(field, Check_AngleCmd); return true;
+    case EQU_CTRL_D: MeasureIntoField(field, Check_DistanceCmd); return true;
+    case EQU_CTRL_E: App_ShowEquationEditor(field); return true;
+    case EQU_CTRL_F: FunctionIntoField(field); return true;
+    case EQU_CTRL_G: Pick_SetSnapMode(SNAP_GRID, true); return true;
+    case EQU_CTRL_L: Equ_PickIdIntoField(field); return true;
+    case EQU_CTRL_N: Pick_SetSnapMode(SNAP_NODE, true); return true;
+    case EQU_CTRL_P: Pick_SetSnapMode(SNAP_POINT, true); return true;
+    case EQU_CTRL_S: Pick_SetSnapMode(SNAP_SCREEN, true); return true;
+    case EQU_CTRL_T: Pick_SnapOptionsCmd(Win_GetParent(field)); return true;
+    case EQU_CTRL_W:
+        if (Pick_WorkplaneDefining()) return false;
+        Pick_WorkplaneCmd(Win_GetParent(field), 0);
+        return true;
+    case EQU_CTRL_Z: Equ_LocateIntoXyz(field); return true;
+    default: return false;
+    }
 }
 
 }  // namespace
@@ -258,22 +349,51 @@ void Equ_InstallFieldProcs()
     if (Win_GetClassInfo("ComboBox", &info)) g_Equ.comboProc = info.proc;
     if (Win_GetClassInfo("ListBox", &info)) g_Equ.listProc = info.proc;
     if (Win_GetClassInfo("Button", &info)) g_Equ.buttonProc = info.proc;
-    if (g_Equ.editProc && g_Equ.comboProc && g_Equ.listProc && g_Equ.buttonProc)
+    if (g_Equ.editProc && g_Equ.comboProc && g_Equ.listProc && g_Equ.buttonProc) {
         Dlg_SetControlProcs(Ui_EditProc, Ui_ButtonProc, Ui_ListBoxProc, Ui_ComboBoxProc);
+        Dlg_SetComboEditProc(Ui_ComboEditProc);
+    }
+}
+
+void Equ_PickIdIntoField(HWND field)
+{
+    HWND dlg = Win_GetParent(field);
+    const int32_t type = PickTypeOfField(Win_GetDlgCtrlID(field), Sel_State().entityType);
+    if (type == 0) {
+        Win_MessageBeep(0);
+        return;
+    }
+    const int32_t id = Dlg_SelectEntity(dlg, type, EQU_TITLE_SELECT_ID, 0, 0, 1);
+    if (id > 0) Dlg_SetInt(dlg, Win_GetDlgCtrlID(field), id);
+}
+
+void Equ_LocateIntoXyz(HWND field)
+{
+    if (Dlg_InputMethodState()->locateOpen) return;
+    const int32_t first = CoordinateTripleStart(Win_GetDlgCtrlID(field));
+    if (first == 0) {
+        Win_MessageBeep(0);
+        return;
+    }
+    HWND dlg = Win_GetParent(field);
+    double xyz[3] = {0.0, 0.0, 0.0};
+    if (!Dlg_Locate(dlg, 0, 0, &xyz[0], &xyz[1], &xyz[2], nullptr)) return;
+    for (int32_t i = 0; i < 3; ++i) Dlg_SetReal(dlg, first + i, xyz[i], 12, 9);
+    if (HWND next = Win_GetNextDlgTabItem(dlg, Win_GetDlgItem(dlg, first + 2), false)) Win_SetFocus(next);
 }
 
 LRESULT Ui_EditProc(HWND h, UINT msg, WPARAM w, LPARAM l)
 {
     if (HelpKey(msg, w)) return 0;
-    if (msg == WM_CHAR && w == EQU_CTRL_E) {
-        App_ShowEquationEditor(h);
-        return 0;
-    }
-    // The measuring, entity, locate, snap and workplane keys wait for their commands: a beep.
-    if (msg == WM_CHAR && w >= 1 && w <= 26 && std::strchr("\x01\x04\x06\x07\x0c\x0e\x10\x13\x14\x17\x1a", static_cast<int>(w)) != nullptr) {
-        Win_MessageBeep(0);
-        return 0;
-    }
+    if (msg == WM_CHAR && ControlKey(h, static_cast<int32_t>(w))) return 0;
+    return Win_CallWindowProc(g_Equ.editProc, h, msg, w, l);
+}
+
+// The edit field inside a combo box has the focus while its combo box is used: it answers F1
+// like the combo box and leaves every other key to the system's edit procedure.
+LRESULT Ui_ComboEditProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    if (HelpKey(msg, w)) return 0;
     return Win_CallWindowProc(g_Equ.editProc, h, msg, w, l);
 }
 

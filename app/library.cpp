@@ -15,7 +15,11 @@
 #include <sstream>
 
 #include "app/app_init.h"
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "entities/elements/elem_check.h"
 #include "core/msg/message_strings.h"
 #include "app/preferences.h"
 #include "core/util/deck_output.h"
@@ -35,12 +39,15 @@ constexpr int32_t LIB_MSG_DELETE_FAILED = 10266;
 constexpr int32_t LIB_MSG_OPEN_FAILED = 10004;
 constexpr int32_t LIB_MSG_RENAME_FAILED = 10267;
 constexpr int32_t LIB_TITLE_COLUMN = 20;  // the title starts in column 21
+constexpr int32_t LIB_VERSION_COLUMN = 10;  // the version fills columns 11 to 15
+constexpr int32_t LIB_VERSION_WIDTH = 5;
 
 struct LibState {
     bool failNextCopy;
     int32_t kind;
     int32_t filter;
     int32_t selected;
+    double entryVersion;  // of the entry being read: its block is in that version's form
     char path[FILE_MAX_PATH];
     LibBlockFunctions blocks[64];
 };
@@ -170,7 +177,31 @@ bool Lib_ParseEntryTitle(const char* line, int32_t* subType, std::string* title)
     return true;
 }
 
-std::vector<std::string> Lib_EntryRows(const std::string& text, int32_t filter)
+double Lib_ParseEntryVersion(const char* line)
+{
+    if (line == nullptr || std::strlen(line) < static_cast<size_t>(LIB_VERSION_COLUMN)) return LIB_VERSION;
+    std::string field = std::string(line + LIB_VERSION_COLUMN).substr(0, LIB_VERSION_WIDTH);
+    TrimInPlace(&field);
+    char* end = nullptr;
+    const double v = std::strtod(field.c_str(), &end);
+    if (field.empty() || *end != '\0' || !std::isfinite(v) || v <= 0.0) return LIB_VERSION;
+    return v;
+}
+
+double Lib_EntryVersion()
+{
+    return g_Lib.entryVersion;
+}
+
+bool Lib_EntryPassesFilter(int32_t kind, int32_t filter, int32_t subType)
+{
+    if (filter == LIB_NO_FILTER) return true;
+    // A linear property type takes the entries of its parabolic twin and back.
+    if (kind == LIB_KIND_PROPERTY) return Elem_TypesCompatible(subType, filter, false, true);
+    return subType == filter;
+}
+
+std::vector<std::string> Lib_EntryRows(const std::string& text, int32_t filter, int32_t kind)
 {
     std::vector<std::string> rows;
     int32_t number = 0;
@@ -180,7 +211,7 @@ std::vector<std::string> Lib_EntryRows(const std::string& text, int32_t filter)
         int32_t subType = 0;
         std::string title;
         if (!Lib_ParseEntryTitle(line.c_str(), &subType, &title)) continue;  // sub-type not a number
-        if (filter != LIB_NO_FILTER && subType != filter) continue;
+        if (!Lib_EntryPassesFilter(kind, filter, subType)) continue;
         std::string row = title;
         if (row.size() < static_cast<size_t>(LIB_LIST_PAD)) row.resize(LIB_LIST_PAD, ' ');
         row += ' ';  // a long title never runs into the number
@@ -308,6 +339,17 @@ const LibBlockFunctions* Blocks(int32_t kind)
     if (kind < 0 || kind >= 64) return nullptr;
     const LibBlockFunctions& b = g_Lib.blocks[kind];
     return b.readBlock != nullptr && b.describe != nullptr && b.writeBlock != nullptr ? &b : nullptr;
+}
+
+// Materials are listed for the active material type, properties for the active property type
+// (the header's default sub-kinds of materials and elements); other kinds list every entry.
+int32_t ActiveTypeFilter(int32_t kind)
+{
+    const ModelHeader* h = Db_Header();
+    if (h == nullptr) return LIB_NO_FILTER;
+    if (kind == LIB_KIND_MATERIAL) return h->defaultSubKind[DBT_MATERIAL];
+    if (kind == LIB_KIND_PROPERTY) return h->defaultSubKind[DBT_ELEMENT];
+    return LIB_NO_FILTER;
 }
 
 std::string FileText(const char* path)
@@ -448,7 +490,7 @@ bool Lib_OpenForDialog(int32_t kind, const char* path, int32_t filter)
 
 void Lib_FillEntryList(HWND dlg)
 {
-    std::vector<std::string> rows = Lib_EntryRows(FileText(g_Lib.path), g_Lib.filter);
+    std::vector<std::string> rows = Lib_EntryRows(FileText(g_Lib.path), g_Lib.filter, g_Lib.kind);
     FillList(dlg, rows);
     if (rows.empty()) Msg_Print(MSGF_ERROR | MSGF_BOX, LIB_MSG_NO_ENTRIES, g_Lib.path);
 }
@@ -497,7 +539,7 @@ bool Lib_ReadEntry(HWND owner, int32_t kind, void* record, void* companion, int3
         return false;
     }
     if (!OpenLibrary(kind, false)) return false;
-    g_Lib.filter = LIB_NO_FILTER;
+    g_Lib.filter = ActiveTypeFilter(kind);
     g_Lib.selected = number;
     if (number < 0 && Dlg_Modal(owner, LIB_DLG_SELECT, Lib_SelectDialogProc) != IDOK) return false;
     // The entry's block follows its title line: the block reader takes it from the line reader.
@@ -505,13 +547,15 @@ bool Lib_ReadEntry(HWND owner, int32_t kind, void* record, void* companion, int3
     if (!Txt_Open(g_Lib.path, 0, 0, LIB_ENTRY_LINE_CHARS)) return false;
     int32_t count = 0;
     bool found = false;
+    g_Lib.entryVersion = LIB_VERSION;
     char line[LIB_ENTRY_LINE_CHARS];
     while (!Txt_AtEnd() && !found) {
         Txt_ReadLine(line);
         int32_t subType = 0;
         if (!Lib_ParseEntryTitle(line, &subType, nullptr)) continue;
-        if (g_Lib.filter != LIB_NO_FILTER && subType != g_Lib.filter) continue;
+        if (!Lib_EntryPassesFilter(kind, g_Lib.filter, subType)) continue;
         found = count++ == g_Lib.selected;
+        if (found) g_Lib.entryVersion = Lib_ParseEntryVersion(line);
     }
     const bool ok = found && blocks->readBlock(record, companion, value);
     Txt_Close();
@@ -526,6 +570,9 @@ bool Lib_WriteEntry(int32_t kind, const void* record, const void* companion, int
         Msg_Print(MSGF_ERROR | MSGF_BOX, LIB_MSG_NOT_AVAILABLE);
         return false;
     }
+    // A function entry is written from the model's function: without one there is no block, and
+    // a title line alone would leave an empty entry in the library.
+    if (kind == LIB_KIND_FUNCTION && functionId <= 0) return false;
     char path[FILE_MAX_PATH] = "";
     if (!File_FindOnPath(name, path)) std::snprintf(path, sizeof path, "%s", name);
     bool exists = false;
@@ -570,4 +617,5 @@ void Lib_FilesReset()
     g_Lib = LibState{};
     g_Lib.filter = LIB_NO_FILTER;
     g_Lib.selected = -1;
+    g_Lib.entryVersion = LIB_VERSION;
 }

@@ -40,9 +40,16 @@ std::string Lib_FormatEntryTitle(int32_t subType, double version, const char* ti
 // One "$COM" line: its sub-type (columns 6 to 10; false when that is not a number) and its title
 // (from column 21; empty for a shorter line).
 bool Lib_ParseEntryTitle(const char* line, int32_t* subType, std::string* title);
+// The version of a "$COM" line (columns 11 to 15); LIB_VERSION when they hold none.
+double Lib_ParseEntryVersion(const char* line);
+// The version of the entry Lib_ReadEntry is reading, for its block reader.
+double Lib_EntryVersion();
+// Whether an entry of subType passes the type filter of a library kind: LIB_NO_FILTER passes all;
+// properties take compatible element types (linear and parabolic twins), other kinds equal ones.
+bool Lib_EntryPassesFilter(int32_t kind, int32_t filter, int32_t subType);
 // The entry-list rows of library text: each passing title line padded to LIB_LIST_PAD characters,
 // at least one blank, then the running number of the entry (filter LIB_NO_FILTER: every entry).
-std::vector<std::string> Lib_EntryRows(const std::string& text, int32_t filter);
+std::vector<std::string> Lib_EntryRows(const std::string& text, int32_t filter, int32_t kind = LIB_KIND_MATERIAL);
 // The entry number at the end of a list row; -1 when the row ends in no number.
 int32_t Lib_RowEntryNumber(const std::string& row);
 // The rows that hold search (compared upper-cased).

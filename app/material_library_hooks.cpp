@@ -6,8 +6,6 @@
 #include "app/library.h"
 #include "app/preferences.h"
 #include "entities/materials/matl_edit.h"
-#include "interfaces/neutral/neu_blocks.h"
-#include "interfaces/neutral/neu_fields.h"
 
 namespace {
 
@@ -22,58 +20,11 @@ bool WriteMaterial(const MaterialRecord* rec, const MaterialFunctionRecord* func
     return Lib_WriteEntry(LIB_KIND_MATERIAL, rec, func, 0);
 }
 
-// Library entries hold the neutral file's material block with every digit a double needs, so that
-// an entry read back is the record that was saved.
-constexpr int32_t LIBRARY_DIGITS = 17;
-constexpr int32_t BLOCK_MATERIAL = 601, BLOCK_MATERIAL_OLD = 401;
-
-bool ReadMaterialBlock(void* record, void* companion, int32_t* value) {
-    NeutralReadContext c{};
-    c.running = 1;
-    c.readAnalysis = 1;
-    c.library = 1;
-    c.fileVersion = LIB_VERSION;
-    NeutralReadContext* previous = Neu_ReadState();
-    Neu_SetReadState(&c);
-    Neu_StartReading(nullptr);
-    int32_t block = 0;
-    bool ok = Neu_ReadBlockStart(&block, false) && (block == BLOCK_MATERIAL || block == BLOCK_MATERIAL_OLD);
-    if (ok) {
-        Neu_NextLine();
-        ok = Neu_ReadMaterials(static_cast<MaterialRecord*>(record), static_cast<MaterialFunctionRecord*>(companion),
-                               value);
-    }
-    Neu_SetReadState(previous);
-    return ok;
-}
-
-void DescribeMaterial(const void* record, int32_t* subType, char* title, int32_t titleSize) {
-    const MaterialRecord* m = static_cast<const MaterialRecord*>(record);
-    *subType = m->matlType;
-    std::snprintf(title, static_cast<size_t>(titleSize), "%.*s", static_cast<int>(sizeof m->title), m->title);
-}
-
-bool WriteMaterialBlock(const void* record, const void* companion, int32_t) {
-    NeutralWriteContext c{};
-    c.writeAnalysis = 1;
-    c.targetVersion = LIB_VERSION;
-    c.digits = LIBRARY_DIGITS;
-    c.fieldWidth = LIBRARY_DIGITS + 7;
-    NeutralWriteContext* previous = Neu_WriteState();
-    Neu_SetWriteState(&c);
-    Neu_WriteMaterials(static_cast<const MaterialRecord*>(record), static_cast<const MaterialFunctionRecord*>(companion));
-    Neu_FlushText();
-    Neu_SetWriteState(previous);
-    return true;
-}
-
 }  // namespace
 
 void App_InstallMaterialLibraryHooks() {
     MatlLibraryHooks hooks{ReadMaterial, WriteMaterial};
     Matl_SetLibraryHooks(&hooks);
-    static const LibBlockFunctions blocks{ReadMaterialBlock, DescribeMaterial, WriteMaterialBlock};
-    Lib_SetBlockFunctions(LIB_KIND_MATERIAL, &blocks);
 }
 
 void App_PushMaterialSettings() {

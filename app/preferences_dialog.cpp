@@ -10,17 +10,21 @@
 #include <cstring>
 
 #include "app/app_entry.h"
+#include "app/fonts.h"
 #include "app/help.h"
 #include "app/messages/message_window.h"
 #include "app/preferences_table.h"
 #include "app/toolbars.h"
 #include "app/translate.h"
+#include "views/color_palette.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "core/util/txt_format.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/msg_ask.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/win_paint.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_help.h"
@@ -41,6 +45,14 @@ enum : int32_t {
     PREF_DLG_COLORS = 299,
     PREF_DLG_SHORTCUTS = 310,
     PREF_ID_RESET = 12504,
+    PREF_ID_PALETTE = 12001,          // the first "Palette..." button of a page
+    PREF_FONT_FACE = 19527,
+    PREF_FONT_SIZE = 19525,
+    PREF_MESSAGE_COLORS = 5,          // colour fields 11001 to 11005, palette indexes
+    PREF_MESSAGE_COLOR_FIRST = 11001,
+    PREF_MESSAGE_COLOR_MAX = 149,
+    PREF_MODEL_COLOR_FIRST = 11401,   // colour words 11401 to 11415
+    PREF_MODEL_COLOR_MAX = 30588,
     PREF_ID_ADD = 12505,
     PREF_ID_DELETE = 12506,
     PREF_LIST_MENU = 18000,
@@ -297,6 +309,8 @@ void FillPageLists(HWND dlg, int32_t dialogId)
     }
 }
 
+void FillFontLists(HWND dlg);
+
 void ShowPage(HWND dlg, const PrefPage& page)
 {
     FillPageLists(dlg, page.dialogId);
@@ -329,6 +343,7 @@ void ShowPage(HWND dlg, const PrefPage& page)
             break;
         }
     }
+    if (page.dialogId == PREF_DLG_MESSAGES) FillFontLists(dlg);
     if (page.dialogId == PREF_DLG_INTERFACES) {
         int32_t entry = 8;
         for (int32_t i = 0; i < 8; ++i)
@@ -505,6 +520,61 @@ void ListMenuLevel(HWND dlg, int32_t listId, HMENU menu, const char* prefix, int
     }
 }
 
+// A "Palette..." button: the colour chooser starts from the field's colour and shows its choice
+// there; a field that does not hold a valid colour is reported and refocused instead.
+void PickColor(HWND dlg, int32_t field, int32_t highest)
+{
+    int32_t color = 0;
+    if (!Dlg_GetIntInRange(0, highest, dlg, field, &color)) return;
+    Dlg_SetInt(dlg, field, Color_Pick(dlg, static_cast<uint16_t>(color)));
+}
+
+// The device context whose fonts the messages window can use.
+HDC MessageFontDc(HWND dlg)
+{
+    HWND messages = App_MessagesWindow();
+    HDC dc = messages != 0 ? Win_GetDC(messages) : 0;
+    return dc != 0 ? dc : Win_GetDC(dlg);
+}
+
+// The size list of the messages page for face; the size shown stays.
+void FillFontSizes(HWND dlg, const char* face)
+{
+    HWND sizes = Win_GetDlgItem(dlg, PREF_FONT_SIZE);
+    if (sizes == 0) return;
+    char shown[16] = "";
+    Win_GetWindowText(sizes, shown, sizeof shown);
+    Win_SendMessage(sizes, CB_RESETCONTENT, 0, 0);
+    if (HDC dc = MessageFontDc(dlg); dc != 0 && face[0] != '\0')
+        EnumFontFamilies(dc, face, App_FillFontCombo, static_cast<intptr_t>(sizes));
+    Win_SetWindowText(sizes, shown);
+}
+
+// Face and size lists of the messages page, with the working copy's face and size shown.
+void FillFontLists(HWND dlg)
+{
+    HWND faces = Win_GetDlgItem(dlg, PREF_FONT_FACE);
+    if (faces == 0) return;
+    Win_SendMessage(faces, CB_RESETCONTENT, 0, 0);
+    if (HDC dc = MessageFontDc(dlg)) EnumFontFamilies(dc, nullptr, App_FillFontCombo, static_cast<intptr_t>(faces));
+    Win_SetWindowText(faces, g_PrefDlg.work.MWinFontFace);
+    FillFontSizes(dlg, g_PrefDlg.work.MWinFontFace);
+}
+
+// Another face chosen: it goes into the list's edit field and the sizes follow it.
+void FontFaceChosen(HWND dlg)
+{
+    HWND faces = Win_GetDlgItem(dlg, PREF_FONT_FACE);
+    const LRESULT sel = Win_SendMessage(faces, CB_GETCURSEL, 0, 0);
+    if (sel < 0) return;
+    const LRESULT len = Win_SendMessage(faces, CB_GETLBTEXTLEN, static_cast<WPARAM>(sel), 0);
+    if (len < 0 || len >= LF_FACESIZE) return;
+    char face[LF_FACESIZE] = "";
+    Win_SendMessage(faces, CB_GETLBTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(face));
+    Win_SetWindowText(faces, face);
+    FillFontSizes(dlg, face);
+}
+
 // Common answers of every page: placement, command hook, field focus.
 bool PageCommon(HWND dlg, UINT msg, WPARAM w, LPARAM l, intptr_t* result)
 {
@@ -539,6 +609,12 @@ intptr_t TablePageProc(int32_t dialogId, HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Help_Show(false, HELP_CONTEXT, PREF_HELP_DATABASE, true);
     } else if (dialogId == PREF_DLG_COLORS && id == PREF_ID_RESET) {
         for (int32_t i = 0; i < PREF_COLOR_COUNT; ++i) Dlg_SetInt(dlg, 11401 + i, kColorDefaults[i]);
+    } else if (dialogId == PREF_DLG_MESSAGES && id >= PREF_ID_PALETTE && id < PREF_ID_PALETTE + PREF_MESSAGE_COLORS) {
+        PickColor(dlg, PREF_MESSAGE_COLOR_FIRST + (id - PREF_ID_PALETTE), PREF_MESSAGE_COLOR_MAX);
+    } else if (dialogId == PREF_DLG_COLORS && id >= PREF_ID_PALETTE && id < PREF_ID_PALETTE + PREF_COLOR_COUNT) {
+        PickColor(dlg, PREF_MODEL_COLOR_FIRST + (id - PREF_ID_PALETTE), PREF_MODEL_COLOR_MAX);
+    } else if (dialogId == PREF_DLG_MESSAGES && id == PREF_FONT_FACE && HIWORD(w) == CBN_SELCHANGE) {
+        FontFaceChosen(dlg);
     }
     Dlg_DefaultHandler(dlg, w, l);
     return 1;

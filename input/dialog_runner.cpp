@@ -15,8 +15,9 @@ struct DialogRunnerState {
     DialogHookState hook;
     DlgProgramHooks program;
     WNDPROC editProc, buttonProc, listProc, comboProc;
+    WNDPROC comboEditProc;
 };
-DialogRunnerState s_dlg = {{0, 0, false, true, 0, false}, {}, nullptr, nullptr, nullptr, nullptr};
+DialogRunnerState s_dlg = {{0, 0, false, true, 0, false}, {}, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 constexpr const char* LOW_RESOURCES = "System Resources are Low. If other applications are running, close one and try again.";
 constexpr int32_t EDIT_PROC_LAST_ID = 11800;
@@ -25,7 +26,15 @@ bool IsEntryId(int32_t id) { return (id >= 10000 && id <= 32000) || id == IDOK |
 
 bool SubclassChild(HWND child, LPARAM param) {
     HWND dlg = static_cast<HWND>(param);
-    if (Win_GetParent(child) != dlg) return true;  // grandchildren keep their procedures
+    HWND parent = Win_GetParent(child);
+    if (parent != dlg) {
+        // Grandchildren keep their procedures, except the edit field of a combo box of the
+        // dialog when a procedure for those is given (F1 has to work there too).
+        if (s_dlg.comboEditProc && Ui_ControlKind(child) == CTL_EDIT && Win_GetParent(parent) == dlg &&
+            Ui_ControlKind(parent) == CTL_COMBOBOX)
+            Win_SubclassWindow(child, s_dlg.comboEditProc);
+        return true;
+    }
     WNDPROC proc = nullptr;
     switch (Ui_ControlKind(child)) {
         case CTL_EDIT: proc = Win_GetDlgCtrlID(child) <= EDIT_PROC_LAST_ID ? s_dlg.editProc : nullptr; break;
@@ -74,6 +83,8 @@ void Dlg_SetControlProcs(WNDPROC edit, WNDPROC button, WNDPROC listBox, WNDPROC 
     s_dlg.listProc = listBox;
     s_dlg.comboProc = comboBox;
 }
+
+void Dlg_SetComboEditProc(WNDPROC comboEdit) { s_dlg.comboEditProc = comboEdit; }
 
 intptr_t Dlg_Modal(HWND owner, int32_t id, DLGPROC proc) { return Dlg_ModalParam(owner, id, proc, 0); }
 

@@ -46,6 +46,9 @@ void Dlg_RecordText(const char* token);
 // The program's control procedures, installed into each dialog's controls by kind (edit,
 // button, list box, combo box); until all four are given none is installed.
 void Dlg_SetControlProcs(WNDPROC edit, WNDPROC button, WNDPROC listBox, WNDPROC comboBox);
+// With the four above, the procedure of the edit fields inside the dialog's combo boxes, which
+// otherwise keep their class procedure (null: they keep it).
+void Dlg_SetComboEditProc(WNDPROC comboEdit);
 
 // Runs dialog resource id with proc: its end code (1 OK, 2 Cancel, 12501 ...), -1 when it
 // could not be made (after a box about low resources).
@@ -53,7 +56,8 @@ intptr_t Dlg_Modal(HWND owner, int32_t id, DLGPROC proc);
 // The same, handing init to WM_INITDIALOG as its lParam (a command's working block, so that the
 // dialog procedure needs no global pointer to it).
 intptr_t Dlg_ModalParam(HWND owner, int32_t id, DLGPROC proc, LPARAM init);
-// Remembers the dialog, places it by the modes and installs the control procedures.
+// Remembers the dialog, places it by the modes and installs the control procedures (edit
+// fields above ID 11800 keep theirs).
 void Dlg_InitPlacement(HWND dlg, int32_t horizontal, int32_t vertical);
 // Horizontal -1 off screen, 1 work-area left, 2 right, 3 left unclamped, else centred;
 // vertical -2 screen bottom, 1 main window top, 2 work-area bottom, 3 top unclamped,

@@ -11,6 +11,7 @@
 #include "app/commands/cmd_dispatch.h"
 #include "app/commands/cmd_menu_path.h"
 #include "app/commands/cmd_table.h"
+#include "app/equation_editor.h"
 #include "app/help.h"
 #include "app/import_dispatch.h"
 #include "app/model_notes.h"
@@ -406,6 +407,7 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
     case 2211: Pick_SetCoordLocks(1, 1, 0); return true;
     case 2212: Pick_SetCoordLocks(0, 1, 1); return true;
     case 2213: Pick_SetCoordLocks(1, 0, 1); return true;
+    case 2214: App_ShowEquationEditor(Win_GetFocus()); return true;
     case 2215: Pick_ShowCursorDialog(App_MainWindow()); return true;
     default:
         Cmd_Unavailable(id);

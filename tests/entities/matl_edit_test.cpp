@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/library.h"
+#include "app/library_blocks.h"
 #include "app/material_library_hooks.h"
 #include "app/preferences.h"
 #include "core/model_header.h"
@@ -159,6 +160,8 @@ TEST_F(MatlEditTest, LibraryEntryReadsBackTheSavedRecord) {
     MaterialRecord m = Fixture(MATL_ORTHO_2D);
     MaterialFunctionRecord f{};
     App_InstallMaterialLibraryHooks();   // the fixture's reset removed them
+    App_InstallLibraryBlocks();
+    Matl_SetCurrentType(MATL_ORTHO_2D);  // the library lists the entries of the current type
     const MatlLibraryHooks* hooks = Matl_LibraryHooks();
     ASSERT_NE(hooks, nullptr);
     Press(VK_RETURN);   // Yes to saving into the library

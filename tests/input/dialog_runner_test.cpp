@@ -252,4 +252,19 @@ TEST_F(RunnerTest, ControlProceduresGoToDirectChildrenByKind) {
     Win_DestroyWindow(dlg);
 }
 
+LRESULT ComboEditProc(HWND h, UINT msg, WPARAM w, LPARAM l) { return Win_DefWindowProc(h, msg, w, l); }
+
+TEST_F(RunnerTest, AComboBoxesEditFieldTakesItsOwnProcedureWhenOneIsGiven) {
+    HWND dlg = Win_CreateDialog(0, Res_FindDialog(7001), PlainProc, 0);
+    HWND comboEdit = Win_GetWindow(Win_GetDlgItem(dlg, 10003), GW_CHILD);
+    const WNDPROC high = (WNDPROC)Win_GetWindowLong(Win_GetDlgItem(dlg, 11801), GWL_WNDPROC);
+    Dlg_SetControlProcs(CountingProc, CountingProc, CountingProc, CountingProc);
+    Dlg_SetComboEditProc(ComboEditProc);
+    Dlg_InitPlacement(dlg, 0, 0);
+    EXPECT_EQ((WNDPROC)Win_GetWindowLong(comboEdit, GWL_WNDPROC), (WNDPROC)ComboEditProc);
+    EXPECT_EQ((WNDPROC)Win_GetWindowLong(Win_GetDlgItem(dlg, 10001), GWL_WNDPROC), (WNDPROC)CountingProc);
+    EXPECT_EQ((WNDPROC)Win_GetWindowLong(Win_GetDlgItem(dlg, 11801), GWL_WNDPROC), high);
+    Win_DestroyWindow(dlg);
+}
+
 }  // namespace

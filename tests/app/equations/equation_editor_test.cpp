@@ -1,13 +1,25 @@
 // The Equation Editor on a started shell: what the function and operator lists insert at the
-// caret, the save-variable name check, and the expression written back into the calling field.
+// caret, the save-variable name check, and the expression written back into the calling field;
+// the Ctrl-letter keys that every dialog's edit fields carry.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "app/app_entry.h"
 #include "app/equation_editor.h"
 #include "core/msg/message_output.h"
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/function_record.h"
+#include "core/records/layer_record.h"
+#include "input/dialog_runner.h"
+#include "input/workplane.h"
 #include "platform/res/res.h"
+#include "platform/win/win_backend.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "tests/support/shell_fixture.h"
@@ -46,6 +58,13 @@ protected:
     static int32_t Caret(HWND dlg)
     {
         return LOWORD(Win_SendDlgItemMessage(dlg, 11801, EM_GETSEL, 0, 0));
+    }
+    // A resource dialog whose controls carry the field keys, as every dialog's do.
+    static HWND OpenWithKeys(int32_t id)
+    {
+        HWND dlg = Win_CreateDialog(App_MainWindow(), Res_FindDialog(id), nullptr, 0);
+        if (dlg != 0) Dlg_InitPlacement(dlg, 0, 0);
+        return dlg;
     }
     static void Select(HWND dlg, int32_t list, const char* item)
     {
@@ -94,11 +113,13 @@ TEST_F(EquationEditor, OkWritesTheExpressionIntoTheFieldUnlessTheNameIsRefused)
     HWND dlg = Win_CreateDialog(field, Res_FindDialog(147), Equ_DlgProc, 0);
     ASSERT_NE(dlg, 0u);
     Win_SetDlgItemText(dlg, 11801, "SQRT(16)");
-    Win_SetDlgItemText(dlg, 11820, "A-B");
-    const int32_t before = Msg_LineCount();
-    Win_SendMessage(dlg, WM_COMMAND, IDOK, 0);
-    EXPECT_GT(Msg_LineCount(), before);  // 10020, the dialog stays
-    EXPECT_TRUE(Win_IsWindow(dlg));
+    for (const char* bad : {"A-B", "A B"}) {  // a blank inside is refused too
+        Win_SetDlgItemText(dlg, 11820, bad);
+        const int32_t before = Msg_LineCount();
+        Win_SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        EXPECT_GT(Msg_LineCount(), before) << bad;  // 10020, the dialog stays
+        EXPECT_TRUE(Win_IsWindow(dlg)) << bad;
+    }
     Win_DestroyWindow(dlg);
     Win_DestroyWindow(field);
 
@@ -111,6 +132,138 @@ TEST_F(EquationEditor, OkWritesTheExpressionIntoTheFieldUnlessTheNameIsRefused)
     Win_GetWindowText(target, text, sizeof text);
     EXPECT_STREQ(text, "5");
     Win_DestroyWindow(field);
+}
+
+// Dialog 29 (three coordinate triples) run modally with the focus in one field; what its fields
+// and focus were when it closed.
+struct FieldRun {
+    int32_t startField;
+    std::string text[3];
+    int32_t focusId;
+};
+FieldRun g_run;
+
+intptr_t TripleDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM)
+{
+    if (msg == WM_INITDIALOG) {
+        Dlg_InitPlacement(dlg, 0, 0);
+        Win_SetFocus(Win_GetDlgItem(dlg, g_run.startField));
+        return 0;
+    }
+    if (msg == WM_COMMAND && (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL)) {
+        for (int32_t i = 0; i < 3; ++i) {
+            char text[64] = "";
+            Win_GetDlgItemText(dlg, 10011 + i, text, sizeof text);
+            g_run.text[i] = text;
+        }
+        g_run.focusId = Win_GetDlgCtrlID(Win_GetFocus());
+        Win_EndDialog(dlg, LOWORD(w));
+        return 1;
+    }
+    return 0;
+}
+
+void Key(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
+
+TEST_F(EquationEditor, CtrlZLocatesIntoTheTripleAndMovesPastIt)
+{
+    g_run = FieldRun{10012, {}, 0};
+    Key('Z', WINKEY_CONTROL);  // in the Y field
+    for (const char* typed : {"1", "2", "3"}) {
+        Key(static_cast<uint32_t>(typed[0]));
+        Key(VK_TAB);
+    }
+    Key(VK_RETURN);  // the Locate dialog's OK
+    Key(VK_ESCAPE);
+    EXPECT_EQ(Dlg_Modal(App_MainWindow(), 29, TripleDlgProc), IDCANCEL);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(std::atof(g_run.text[i].c_str()), i + 1.0) << g_run.text[i];
+    EXPECT_TRUE(g_run.focusId < 10011 || g_run.focusId > 10013) << g_run.focusId;
+
+    // Outside a triple the key does nothing to the fields (a beep).
+    HWND dlg = OpenWithKeys(63);
+    ASSERT_NE(dlg, 0u);
+    Win_SetDlgItemText(dlg, 11401, "5");
+    Win_SendDlgItemMessage(dlg, 11401, WM_CHAR, 26, 0);
+    EXPECT_EQ(Text(dlg, 11401), "5");
+    Win_DestroyWindow(dlg);
+}
+
+TEST_F(EquationEditor, SnapKeysSetTheSnapModeAndLeaveTheField)
+{
+    HWND dlg = OpenWithKeys(63);
+    ASSERT_NE(dlg, 0u);
+    Win_SetDlgItemText(dlg, 11401, "7");
+    const struct {
+        char key;
+        int16_t mode;
+    } cases[] = {{'G', SNAP_GRID}, {'N', SNAP_NODE}, {'P', SNAP_POINT}, {'S', SNAP_SCREEN}};
+    for (const auto& c : cases) {
+        Win_SendDlgItemMessage(dlg, 11401, WM_CHAR, static_cast<WPARAM>(c.key - 'A' + 1), 0);
+        EXPECT_EQ(Pick_Workplane()->snap_mode, c.mode) << c.key;
+    }
+    EXPECT_EQ(Text(dlg, 11401), "7");  // no control character went into the text
+    Win_DestroyWindow(dlg);
+}
+
+TEST_F(EquationEditor, CtrlLAndCtrlFPickIdsIntoTheField)
+{
+    LayerRecord layer{};
+    std::snprintf(layer.title, sizeof layer.title, "Ribs");
+    int32_t id = 7;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LAYER, DB_SEEK_NONE, SET_MAIN, &id, &layer, DB_ALL_RECORD));
+    HWND dlg = OpenWithKeys(42);
+    ASSERT_NE(dlg, 0u);
+    Win_SetDlgItemText(dlg, 11503, "");
+    Win_SetDlgItemText(dlg, 11401, "T");
+    Key('7');
+    Key(VK_RETURN);
+    Win_SendDlgItemMessage(dlg, 11503, WM_CHAR, 12, 0);
+    EXPECT_EQ(Text(dlg, 11503), "7");
+    Win_SendDlgItemMessage(dlg, 11401, WM_CHAR, 12, 0);  // a field of no kind: a beep, no dialog
+    EXPECT_EQ(Text(dlg, 11401), "T");
+
+    // Ctrl+F proposes the highest function and writes ID..title into any field.
+    for (int32_t f : {2, 5}) {
+        FunctionRecord function{};
+        std::snprintf(function.title, sizeof function.title, "Ramp %d", f);
+        id = f;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &id, &function, DB_ALL_RECORD));
+    }
+    Key(VK_RETURN);
+    Win_SendDlgItemMessage(dlg, 11401, WM_CHAR, 6, 0);
+    EXPECT_EQ(Text(dlg, 11401), "5..Ramp 5");
+    Win_DestroyWindow(dlg);
+}
+
+TEST_F(EquationEditor, MeasuringKeysWriteTheMeasurementUnlessCancelled)
+{
+    HWND dlg = OpenWithKeys(63);
+    ASSERT_NE(dlg, 0u);
+    Win_SetDlgItemText(dlg, 11401, "9");
+    for (const char* point : {"1 2 3", "4 6 3"}) {  // from, to: 5 apart
+        for (int32_t i = 0; i < 3; ++i) {
+            Key(static_cast<uint32_t>(point[2 * i]));
+            Key(VK_TAB);
+        }
+        Key(VK_RETURN);
+    }
+    Win_SendDlgItemMessage(dlg, 11401, WM_CHAR, 4, 0);
+    const std::string measured = Text(dlg, 11401);
+    EXPECT_DOUBLE_EQ(std::atof(measured.c_str()), 5.0) << measured;
+
+    Key(VK_ESCAPE);  // the angle's vertex is cancelled
+    Win_SendDlgItemMessage(dlg, 11401, WM_CHAR, 1, 0);
+    EXPECT_EQ(Text(dlg, 11401), measured);
+    Win_DestroyWindow(dlg);
+}
+
+TEST(FieldKeysEndToEnd, F1InAListOfTheNodeDialogShowsTheNodeCommandsHelp)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("f1.prg"), std::ios::binary) << "{MN}<@19501><F1><Esc>\r\n#ECHO(done)\r\n";
+    const TarkoRun run = RunTarko(dir.path, {"-P", "f1.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("HELP_TKO.HLP 1220\n"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -10,9 +10,19 @@
 
 #include "app/app_entry.h"
 #include "app/library.h"
+#include "app/preferences.h"
 #include "core/msg/message_output.h"
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/function_record.h"
+#include "core/records/property_record.h"
+#include "core/lists/entity_store.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
+#include "platform/win/win_backend.h"
 #include "platform/win/win_dialog.h"
 #include "tests/support/shell_fixture.h"
 
@@ -97,6 +107,20 @@ TEST(LibraryTitle, ColumnsOfATypeTwoMaterial)
     EXPECT_FALSE(Lib_ParseEntryTitle("$COM", &subType, &title));
 }
 
+TEST(LibraryTitle, TheEntryVersionComesFromItsColumns)
+{
+    // An entry's block is read in the version its title line gives; none there means the current.
+    const struct {
+        std::string line;
+        double version;
+    } cases[] = {
+        {Lib_FormatEntryTitle(2, 7.1, "A"), 7.1}, {Lib_FormatEntryTitle(0, 5.0, "B"), 5.0},
+        {Lib_FormatEntryTitle(0, 6.1, "C"), 6.1}, {"$COM     0", LIB_VERSION},
+        {"$COM     0  x.y     D", LIB_VERSION},     {"$COM     0 -4.0     E", LIB_VERSION},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(Lib_ParseEntryVersion(c.line.c_str()), c.version) << c.line;
+}
+
 TEST(LibraryList, FilterNumberingLongTitlesAndSearch)
 {
     const std::string text = FiveEntries();
@@ -123,6 +147,22 @@ TEST(LibraryList, FilterNumberingLongTitlesAndSearch)
     EXPECT_EQ(Lib_RowEntryNumber(found[0]), 2);
     EXPECT_EQ(Lib_SearchRows(all, "i").size(), 3u);  // Aluminium, TITANIUM, Glass Fibre
     EXPECT_TRUE(Lib_SearchRows(all, "brass").empty());
+}
+
+TEST(LibraryList, PropertiesTakeTheirParabolicTwinsAndBack)
+{
+    std::string text = "H Version 7.1 Property Library\n";
+    const int32_t types[] = {ELEM_PLATE, ELEM_PLATE_PARABOLIC, ELEM_BEAM, ELEM_SHEAR_PARABOLIC - 1};
+    for (int32_t t : types) text += Lib_FormatEntryTitle(t, 7.1, "P") + "\n";
+    const struct {
+        int32_t active;
+        size_t listed, equal;  // as a property library; by the number itself (other kinds)
+    } cases[] = {{ELEM_PLATE, 2, 1}, {ELEM_PLATE_PARABOLIC, 2, 1}, {ELEM_BEAM, 1, 1}, {ELEM_SHEAR_PARABOLIC, 1, 0},
+                 {ELEM_SOLID_PARABOLIC, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Lib_EntryRows(text, c.active, LIB_KIND_PROPERTY).size(), c.listed) << c.active;
+        EXPECT_EQ(Lib_EntryRows(text, c.active, LIB_KIND_MATERIAL).size(), c.equal) << c.active;
+    }
 }
 
 class LibraryDelete : public ::testing::Test {
@@ -236,6 +276,46 @@ TEST_F(LibraryDialog, EntriesNeedTheirBlockFunctionsAndAValidLibrary)
     EXPECT_EQ(ReadAll(dir.File("material.zub")), before);
     Write(dir.File("material.zub"), "");
     EXPECT_FALSE(Lib_DeleteEntry(App_MainWindow(), LIB_KIND_MATERIAL));
+}
+
+TEST_F(LibraryDialog, PropertiesAndFunctionsGoInAndComeBack)
+{
+    std::snprintf(Pref_Record().PropertyLib, PREF_VALUE_SIZE, "%s", dir.File("property.zub").c_str());
+    std::snprintf(Pref_Record().FunctionLib, PREF_VALUE_SIZE, "%s", dir.File("function.zub").c_str());
+
+    PropertyRecord p;
+    Ent_InitRecord(DBT_PROPERTY, &p);
+    p.propType = ELEM_PLATE;
+    p.value[0] = 0.125;
+    p.value[7] = -3.5e-7;
+    std::snprintf(p.title, sizeof p.title, "Skin 1/8");
+    WinNull_InputKeystroke(VK_RETURN, 0);  // Yes to saving into the library
+    ASSERT_TRUE(Lib_WriteEntry(LIB_KIND_PROPERTY, &p, nullptr, 0));
+    EXPECT_EQ(ReadAll(dir.File("property.zub")).rfind("TARKO", 0), 0u) << "a new library starts with its header";
+
+    Db_Header()->defaultSubKind[DBT_ELEMENT] = ELEM_PLATE_PARABOLIC;  // the twin lists it
+    PropertyRecord back{};
+    int32_t fileId = -1;
+    ASSERT_TRUE(Lib_ReadEntry(App_MainWindow(), LIB_KIND_PROPERTY, &back, nullptr, &fileId, 0));
+    EXPECT_STREQ(back.title, "Skin 1/8");
+    EXPECT_EQ(back.propType, ELEM_PLATE);
+    EXPECT_DOUBLE_EQ(back.value[0], 0.125);
+    EXPECT_DOUBLE_EQ(back.value[7], -3.5e-7);
+    Db_Header()->defaultSubKind[DBT_ELEMENT] = ELEM_BEAM;  // no entry of that type
+    EXPECT_FALSE(Lib_ReadEntry(App_MainWindow(), LIB_KIND_PROPERTY, &back, nullptr, &fileId, 0));
+
+    FunctionRecord f;
+    Ent_InitRecord(DBT_FUNCTION, &f);
+    f.funcType = 1;
+    std::snprintf(f.title, sizeof f.title, "Ramp");
+    int32_t id = 4;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &id, &f, DB_ALL_RECORD));
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    ASSERT_TRUE(Lib_WriteEntry(LIB_KIND_FUNCTION, &f, nullptr, 4));
+    FunctionRecord fBack{};
+    ASSERT_TRUE(Lib_ReadEntry(App_MainWindow(), LIB_KIND_FUNCTION, &fBack, nullptr, nullptr, 0));
+    EXPECT_STREQ(fBack.title, "Ramp");
+    EXPECT_EQ(fBack.funcType, 1);
 }
 
 }  // namespace

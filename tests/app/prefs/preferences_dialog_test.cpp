@@ -3,6 +3,8 @@
 // numbers, and the shortcut page's add and delete.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -151,6 +153,46 @@ TEST_F(PreferencesDialog, ColourResetAndRefusedColour)
     Win_SetDlgItemText(dlg, 11415, "0");
     ASSERT_TRUE(Pref_ReadPage(dlg, 299));
     EXPECT_EQ(Pref_WorkingCopy().EntityColors[14], 0);
+    Win_DestroyWindow(dlg);
+}
+
+TEST_F(PreferencesDialog, MessagesPageListsFontsAndChecksColoursBeforeTheChooser)
+{
+    std::snprintf(Pref_WorkingCopy().MWinFontFace, sizeof Pref_WorkingCopy().MWinFontFace, "%s", "No Such Face");
+    Pref_WorkingCopy().MWinFontSize = 13;
+    HWND dlg = Open(354, Pref_MessagesDlgProc);
+    ASSERT_NE(dlg, 0u);
+    HWND faces = Win_GetDlgItem(dlg, 19527), sizes = Win_GetDlgItem(dlg, 19525);
+    const LRESULT faceCount = Win_SendMessage(faces, CB_GETCOUNT, 0, 0);
+    ASSERT_GT(faceCount, 0);
+    char text[64] = "";
+    Win_GetWindowText(faces, text, sizeof text);
+    EXPECT_STREQ(text, "No Such Face");  // the stored face is shown even when it is not installed
+    EXPECT_EQ(Win_SendMessage(sizes, CB_GETCOUNT, 0, 0), 0);
+
+    // Choosing an installed face shows it and fills its sizes; the size shown stays.
+    Win_SendMessage(faces, CB_SETCURSEL, 0, 0);
+    char first[64] = "";
+    Win_SendMessage(faces, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first));
+    Win_SendMessage(dlg, WM_COMMAND, MAKEWPARAM(19527, CBN_SELCHANGE), static_cast<LPARAM>(faces));
+    Win_GetWindowText(faces, text, sizeof text);
+    EXPECT_STREQ(text, first);
+    EXPECT_GT(Win_SendMessage(sizes, CB_GETCOUNT, 0, 0), 0);
+    Win_GetWindowText(sizes, text, sizeof text);
+    EXPECT_EQ(std::atoi(text), 13);
+    ASSERT_TRUE(Pref_ReadPage(dlg, 354));
+    EXPECT_STREQ(Pref_WorkingCopy().MWinFontFace, first);
+
+    // A colour outside the palette is refused before the chooser opens; a cancelled chooser
+    // leaves the colour as it was.
+    Win_SetDlgItemText(dlg, 11003, "150");
+    const int32_t before = Msg_LineCount();
+    Win_SendMessage(dlg, WM_COMMAND, 12003, 0);
+    EXPECT_GT(Msg_LineCount(), before);
+    Win_SetDlgItemText(dlg, 11003, "42");
+    Win_SendMessage(dlg, WM_COMMAND, 12003, 0);
+    Win_GetDlgItemText(dlg, 11003, text, sizeof text);
+    EXPECT_STREQ(text, "42");
     Win_DestroyWindow(dlg);
 }
 
