@@ -55,8 +55,12 @@ void FillLists(HWND dlg)
 {
     for (int32_t id : {IDC_HIDDEN, IDC_VISIBLE}) Win_SendDlgItemMessage(dlg, id, LB_RESETCONTENT, 0, 0);
     Dlg_FillEntityCombo(dlg, IDC_ACTIVE, DBT_LAYER);
+    // Without an active layer that exists the first layer is offered, so OK always has one.
     const ModelHeader* h = Db_Header();
-    if (h != nullptr && h->activeId[DBT_LAYER] > 0) Dlg_SetEntityTitle(dlg, IDC_ACTIVE, DBT_LAYER, SET_MAIN, h->activeId[DBT_LAYER]);
+    int32_t active = h != nullptr ? h->activeId[DBT_LAYER] : 0;
+    if (active <= 0 || !Db_RecordExists(DBT_LAYER, SET_MAIN, active))
+        active = Db_NextId(0, DBT_LAYER, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+    if (!Id_IsNone(active)) Dlg_SetEntityTitle(dlg, IDC_ACTIVE, DBT_LAYER, SET_MAIN, active);
     Dlg_FillEntityComboNone(dlg, IDC_NOPICK, DBT_LAYER, IDS_NONE, s_layers.noPick);
     char line[DLG_TEXT_SIZE];
     for (int32_t id = Db_NextId(0, DBT_LAYER, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);

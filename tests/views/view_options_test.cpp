@@ -1,5 +1,6 @@
 // View Options, Quick Options and the level dialogs driven directly: the item table, the record
 // bytes each store changes, Cancel after Apply, the popup styles and the contour level rules.
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <set>
@@ -7,10 +8,14 @@
 #include <vector>
 
 #include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/records/layer_record.h"
 #include "core/records/view_record.h"
 #include "platform/win/win_backend.h"
 #include "platform/win/win_dialog.h"
 #include "tests/views/views_fixture.h"
+#include "views/view_dynamic_cut.h"
+#include "views/view_layers.h"
 #include "views/view_levels.h"
 #include "views/view_option_items.h"
 #include "views/view_options.h"
@@ -549,4 +554,190 @@ TEST_F(ViewOptionsTest, TitlesAndPositionDialogs)
     EXPECT_EQ(x, 0.0);
     EXPECT_EQ(y, 100.0);
     EXPECT_TRUE(Printed("100.5 is not within Allowable Range ( 0 to 100 )."));
+}
+
+namespace {
+
+// The library the Quick Options dialog reads and writes in these tests.
+struct FakeLibrary {
+    ViewRecord entry;
+    bool has;
+    int32_t writes;
+};
+FakeLibrary g_library;
+
+bool FakeRead(HWND, ViewRecord* out)
+{
+    if (!g_library.has) return false;
+    *out = g_library.entry;
+    return true;
+}
+
+bool FakeWrite(const ViewRecord*)
+{
+    g_library.writes++;
+    return true;
+}
+
+}  // namespace
+
+TEST_F(ViewOptionsTest, QuickOptionsBoxesSaveAndLoadView)
+{
+    Open(2);
+    Open(1);
+    static const ViewLibraryHooks hooks{FakeRead, FakeWrite};
+    View_SetLibraryHooks(&hooks);
+    g_library = FakeLibrary{};
+    ASSERT_TRUE(View_ReadRecord(1, &work));
+    View_SetWorkingCopy(&work, 1);
+    dlg = Win_CreateDialog(0, Res_FindDialog(97), View_QuickOptionsProc, 0);
+    ASSERT_NE(dlg, 0u);
+    // "Element" off for the active view only; with All Views for both.
+    Win_CheckDlgButton(dlg, 13010, 0);
+    Command(13010);
+    EXPECT_EQ(Stored(1).item_draw[9], 0);
+    EXPECT_EQ(Stored(2).item_draw[9], 1);
+    Win_CheckDlgButton(dlg, 13500, 1);
+    Win_CheckDlgButton(dlg, 13002, 0);
+    Command(13002);
+    EXPECT_EQ(Stored(1).item_draw[3], 0);
+    EXPECT_EQ(Stored(2).item_draw[3], 0);
+    Command(12003);  // All Entities On: the boxes follow
+    EXPECT_EQ(Stored(2).item_draw[9], 1);
+    EXPECT_TRUE(Win_IsDlgButtonChecked(dlg, 13010));
+    // A title of blanks is not saved.
+    std::snprintf(work.title, sizeof work.title, "   ");
+    Command(12509);
+    EXPECT_EQ(g_library.writes, 0);
+    EXPECT_TRUE(Printed("is Untitled."));
+    std::snprintf(work.title, sizeof work.title, "Saved");
+    Command(12509);
+    EXPECT_EQ(g_library.writes, 1);
+    // Nothing picked: nothing changes and the dialog stays.
+    const ViewRecord before = Stored(1);
+    Command(12507);
+    const ViewRecord unchanged = Stored(1);
+    EXPECT_EQ(std::memcmp(&before, &unchanged, sizeof before), 0);
+    EXPECT_TRUE(Win_IsWindow(dlg));
+    // A library entry with counts out of range and titles without their NUL comes in repaired.
+    View_InitDefault(&g_library.entry, 0);
+    std::memset(g_library.entry.title, 'T', sizeof g_library.entry.title);
+    std::memset(g_library.entry.xy_title, 'X', sizeof g_library.entry.xy_title);
+    g_library.entry.contour_level_count = 300;
+    g_library.entry.item_label_mode[0] = 200;
+    g_library.entry.item_label_mode[37] = 0;
+    g_library.entry.anim_frames = 1;
+    g_library.entry.window_place[0] = 0.25f;
+    g_library.entry.window_place[1] = 0.0f;
+    g_library.entry.window_place[2] = 0.75f;
+    g_library.entry.window_place[3] = 0.5f;
+    g_library.has = true;
+    Command(12507);
+    const ViewRecord loaded = Stored(1);
+    EXPECT_EQ(loaded.contour_level_count, 10);
+    EXPECT_LT(loaded.item_label_mode[0], 16);
+    EXPECT_GE(loaded.item_label_mode[37], 1);
+    EXPECT_GE(loaded.anim_frames, 2);
+    EXPECT_EQ(strnlen(loaded.title, sizeof loaded.title), 25u);
+    EXPECT_EQ(strnlen(loaded.xy_title, sizeof loaded.xy_title), 25u);
+    char caption[64];
+    Win_GetWindowText(View_WindowOfSlot(0), caption, sizeof caption);
+    EXPECT_EQ(std::string(caption).find(std::string(25, 'T')), 0u) << caption;
+    RECT r{};
+    Win_GetWindowRect(View_WindowOfSlot(0), &r);
+    EXPECT_EQ(r.left, View_FractionToPixels(0.25f, false));
+    EXPECT_EQ(r.right, View_FractionToPixels(0.75f, false));
+    dlg = 0;  // ended by the load
+    View_SetLibraryHooks(nullptr);
+}
+
+TEST_F(ViewOptionsTest, DynamicCutRangeAndSlider)
+{
+    ViewRecord v;
+    View_InitDefault(&v, 0);
+    const double box[6] = {-2, 8, 0, 4, 0, 3};
+    double lo = 0, hi = 0;
+    v.section_normal[0] = 1;
+    v.section_normal[2] = 0;
+    Dyn_SectionRange(&v, box, &lo, &hi);
+    EXPECT_NEAR(lo, -2, 1e-9);
+    EXPECT_NEAR(hi, 8, 1e-9);
+    // Along the box diagonal: opposite corners, x pushed outwards by half the difference between
+    // the diagonal and the x extent before the projection.
+    v.section_normal[0] = 10;
+    v.section_normal[1] = 4;
+    v.section_normal[2] = 3;
+    Dyn_SectionRange(&v, box, &lo, &hi);
+    const double diagonal = std::sqrt(100.0 + 16 + 9), h = (diagonal - 10) / 2;
+    const double theta = -std::atan(3.0 / 10), phi = std::atan(4.0 / (10 / std::cos(theta)));
+    const double u[3] = {std::cos(phi) * std::cos(theta), std::sin(phi), -std::cos(phi) * std::sin(theta)};
+    EXPECT_NEAR(lo, u[0] * (-2 - h) + 0 + 0, 1e-6);
+    EXPECT_NEAR(hi, u[0] * (8 + h) + u[1] * 4 + u[2] * 3, 1e-6);
+
+    v.item_label_mode[VIEW_ITEM_ISOSURFACE] = 0;
+    v.isosurface_value = -1;
+    ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+    Dyn_SetView(1, &v);
+    *Dyn_State() = DynamicCutState{false, 0, 10, 0, 0};
+    dlg = Win_CreateDialog(0, Res_FindDialog(338), View_DynamicCutDialogProc, 0);
+    ASSERT_NE(dlg, 0u);
+    auto position = [&] { return static_cast<int32_t>(Win_SendDlgItemMessage(dlg, 20001, SBM_GETPOS, 0, 0)); };
+    EXPECT_EQ(position(), 0);  // opens at Min with the box at the left end
+    for (int32_t i = 0; i < 4; i++) Win_SendMessage(dlg, WM_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_NEAR(Dyn_State()->value, 0.4, 1e-12);  // four arrows: 4 % of the range
+    Win_SendMessage(dlg, WM_HSCROLL, SB_PAGERIGHT, 0);
+    EXPECT_NEAR(Dyn_State()->value, 0.6, 1e-12);  // a page: 2 %
+    EXPECT_EQ(position(), 600);
+    // Delta 0.5 from 3: a page right shows and draws 8.
+    Win_SetDlgItemText(dlg, 10502, "0.5");
+    Win_SetDlgItemText(dlg, 10501, "3");
+    Win_SendMessage(dlg, WM_HSCROLL, SB_PAGERIGHT, 0);
+    EXPECT_NEAR(Dyn_State()->value, 8, 1e-12);
+    EXPECT_EQ(position(), 8000);
+    EXPECT_EQ(Stored(1).isosurface_value, 8.0);  // every applied value is stored
+    EXPECT_EQ(Stored(1).item_label_mode[VIEW_ITEM_ISOSURFACE], 1);
+    // Below Min: drawn at Min and the box goes to the left end.
+    Win_SetDlgItemText(dlg, 10501, "-5");
+    Dyn_ApplyCutValue(dlg, true);
+    EXPECT_EQ(Dyn_State()->value, 0.0);
+    EXPECT_EQ(position(), 0);
+    Win_SendMessage(dlg, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 2500), 0);
+    EXPECT_NEAR(Dyn_State()->value, 2.5, 1e-12);
+    Win_SetDlgItemText(dlg, 10502, "-1");  // a negative Delta is refused, nothing moves
+    Win_SendMessage(dlg, WM_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_NEAR(Dyn_State()->value, 2.5, 1e-12);
+    EXPECT_EQ(LastLine(), "-1 is not within Allowable Range ( 0 to 9.99E+30 ).");
+    Win_DestroyWindow(dlg);
+    dlg = 0;
+    // The command: Cancel (headless) puts the stored record back.
+    Open(1);
+    v = Stored(1);
+    EXPECT_EQ(View_DynamicCutDialog(0, false), IDCANCEL);
+    const ViewRecord after = Stored(1);
+    EXPECT_EQ(std::memcmp(&v, &after, sizeof v), 0);
+}
+
+TEST_F(ViewOptionsTest, LayersMoveAndCancel)
+{
+    for (int32_t id = 1; id <= 3; id++) {
+        LayerRecord l{};
+        std::snprintf(l.title, sizeof l.title, "Layer %d", id);
+        ASSERT_TRUE(Put(DBT_LAYER, SET_MAIN, id, &l));
+    }
+    Open(1);
+    ASSERT_TRUE(IdList_Add(DBT_VIEW_LAYER_LIST, 1, 2));
+    // Show All -> then Cancel: the list stays as it was and the working list is gone.
+    Press('W', WINKEY_ALT);
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(View_LayersDialog(0));
+    EXPECT_FALSE(IdList_Contains(DBT_VIEW_LAYER_LIST, 1, 1));
+    EXPECT_TRUE(Id_IsNone(IdList_Next(DBT_VIEW_LAYER_LIST, 2, -1)));
+    // Show All ->, visible layers only, OK: every layer in the list.
+    Press('W', WINKEY_ALT);
+    Press('B', WINKEY_ALT);
+    Press(VK_RETURN);
+    EXPECT_TRUE(View_LayersDialog(0));
+    for (int32_t id = 1; id <= 3; id++) EXPECT_TRUE(IdList_Contains(DBT_VIEW_LAYER_LIST, 1, id)) << id;
+    EXPECT_EQ(Stored(1).show_all_layers, 0);
+    EXPECT_EQ(Db_Header()->activeId[DBT_LAYER], 1);
 }
