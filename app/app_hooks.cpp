@@ -42,11 +42,9 @@
 #include "results/post_contour_fill.h"
 #include "solids/solid_bodies.h"
 #include "views/view_redraw.h"
-#include "core/records/view_record.h"
 #include "views/view_options.h"
-#include "views/view_quick_options.h"
 #include "views/view_settings.h"
-#include "app/library.h"
+#include "app/view_library_hooks.h"
 #include "app/fonts.h"
 #include "app/material_library_hooks.h"
 #include "editing/lists/lst_texts.h"
@@ -187,18 +185,6 @@ bool App_ListFontFace(int32_t font, char* face, int32_t faceSize, int32_t* point
     return true;
 }
 
-// The view library of the Quick Options dialog: one picked entry, or one appended record.
-bool ReadLibraryView(HWND owner, ViewRecord* out)
-{
-    int32_t value = 0;
-    return Lib_ReadEntry(owner, LIB_KIND_VIEW, out, nullptr, &value, -1);
-}
-
-bool WriteLibraryView(const ViewRecord* view)
-{
-    return Lib_WriteEntry(LIB_KIND_VIEW, view, nullptr, 0);
-}
-
 }  // namespace
 
 void App_InstallHooks()
@@ -255,8 +241,7 @@ void App_InstallHooks()
     Post_InstallDrawHooks();
     Lst_SetFontFaceHook(App_ListFontFace);
     View_SetFontFaceHook(App_ListFontFace);
-    static const ViewLibraryHooks viewLibrary{ReadLibraryView, WriteLibraryView};
-    View_SetLibraryHooks(&viewLibrary);
+    App_InstallViewLibraryHooks();
     App_InstallMaterialLibraryHooks();
 }
 

@@ -1,6 +1,7 @@
 // The built program plays View Options and the view popup from a program file on the 2x2x2 brick
-// block: shrink on and element labels by ID through the dialog, then Hidden from the popup; the
-// saved view holds exactly those settings. The same session in this process, back to Wireframe
+// block: shrink on and element labels by ID through the dialog, Hidden from the popup, the view
+// saved to the view library and loaded into a second window, whose saved view holds exactly those
+// settings. The same session in this process, back to Wireframe
 // from the popup (the GDI hidden-line drawer is not there yet), leaves the window's picture equal
 // to its reference: shrunk elements labelled by ID.
 #include <unistd.h>
@@ -27,11 +28,15 @@
 
 namespace {
 
-// A view, then View Options: "Tools and View Style", "Shrink Elements" on; "Labels, Entities and
-// Color", "Element" labelled by ID; OK. Then Hidden from the view popup, and save.
-const char* kOptions = R"({VN}<OK>
+// A view "Block", then View Options: "Tools and View Style", "Shrink Elements" on; "Labels,
+// Entities and Color", "Element" labelled by ID; OK. Hidden from the view popup; Quick Options,
+// Save View (confirmed), Done; a second new view loads it from the library; save.
+const char* kOptions = R"({VN}<@11401>Block<OK>
 {~2006}<A-T><@18000><~1><@13001><SP><A-E><@18000><~11><@18501><~1><OK>
 {~2232}
+{~803}<A-S><CR><OK>
+{VN}<OK>
+{~803}<A-I><@19101><~0><OK>
 {FS}
 #ECHO(options done)
 )";
@@ -68,8 +73,10 @@ TEST(ViewOptionsEndToEnd, ProgramSetsOptionsAndHiddenStyle)
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("options done"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("View 3 Created."), std::string::npos) << run.out;
     ViewRecord v;
-    ASSERT_TRUE(ReadView(dir.File("block.mod"), &v));
+    ASSERT_TRUE(ReadView(dir.File("block.mod"), &v));  // the front window: view 3, loaded
+    EXPECT_STREQ(v.title, "Block");
     EXPECT_EQ(v.item_draw[23], 1);         // shrink
     EXPECT_EQ(v.item_label_mode[9], 1);    // element IDs
     EXPECT_EQ(v.display_style, VIEW_STYLE_QUICK_HIDDEN);
