@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int32_t IDD_LAYERS = 231;
-constexpr int32_t IDC_VIEW_ID = 30000, IDC_VIEW_TITLE = 30001, IDC_ALL_VIEWS = 13500;
+constexpr int32_t IDC_ALL_VIEWS = 13500;
 constexpr int32_t IDC_SHOW_ALL = 14001, IDC_SHOW_VISIBLE = 14002, IDC_HIDDEN = 18000, IDC_VISIBLE = 18001;
 constexpr int32_t IDC_ACTIVE = 19000, IDC_NOPICK = 19001, IDC_SHOW = 12001, IDC_SHOW_EVERY = 12002;
 constexpr int32_t IDC_HIDE = 12003, IDC_HIDE_EVERY = 12004, IDC_NEW_LAYER = 12005;
@@ -121,12 +121,7 @@ intptr_t View_LayersDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
-        Dlg_SetInt(dlg, IDC_VIEW_ID, s_layers.viewId);
-        char title[sizeof s_layers.view.title];
-        std::snprintf(title, sizeof title, "%.*s", static_cast<int>(sizeof title - 1), s_layers.view.title);
-        Dlg_SetTitle(dlg, IDC_VIEW_TITLE, title);
-        Win_CheckDlgButton(dlg, IDC_ALL_VIEWS, View_AllViews());
-        Dlg_Enable(dlg, IDC_ALL_VIEWS, View_WindowCount() > 1);
+        View_ShowDialogHeader(dlg, s_layers.viewId, &s_layers.view);
         Win_CheckRadioButton(dlg, IDC_SHOW_ALL, IDC_SHOW_VISIBLE,
                              s_layers.view.show_all_layers == 1 ? IDC_SHOW_ALL : IDC_SHOW_VISIBLE);
         FillLists(dlg);

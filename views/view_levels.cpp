@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int32_t IDD_LEVELS = 143, IDD_CONTOUR_OPTIONS = 391, IDD_XY_TITLES = 145;
-constexpr int32_t IDC_VIEW_ID = 30000, IDC_VIEW_TITLE = 30001, IDC_ALL_VIEWS = 13500;
+constexpr int32_t IDC_ALL_VIEWS = 13500;
 constexpr int32_t IDC_MAX_LEVEL = 17003, IDC_MIN_LEVEL = 17004, IDC_MAX_VALUE = 30009, IDC_MIN_VALUE = 30010;
 constexpr int32_t IDC_LEVEL = 11000, IDC_VALUE = 10500, IDC_KEY_COLOR = 11401, IDC_KEY_PALETTE = 12001;
 constexpr int32_t IDC_USER_PALETTE = 12007, IDC_RESET_COLOR = 12504, IDC_ALT_COLOR = 12008;
@@ -40,16 +40,6 @@ struct LevelsState {
     ViewRecord* options;  // the record dialog 391 edits
 };
 LevelsState s_lv = {nullptr};
-
-void ShowViewHeader(HWND dlg, int32_t viewId, const ViewRecord* v)
-{
-    Dlg_SetInt(dlg, IDC_VIEW_ID, viewId);
-    char title[sizeof v->title];
-    std::snprintf(title, sizeof title, "%.*s", static_cast<int>(sizeof title - 1), v->title);
-    Dlg_SetTitle(dlg, IDC_VIEW_TITLE, title);
-    Win_CheckDlgButton(dlg, IDC_ALL_VIEWS, View_AllViews());
-    Dlg_Enable(dlg, IDC_ALL_VIEWS, View_WindowCount() > 1);
-}
 
 void ShowKeyColors(HWND dlg, const ViewRecord* v)
 {
@@ -75,7 +65,7 @@ void FillColorFields(HWND dlg, int32_t button)
 void ShowLevels(HWND dlg)
 {
     const ViewRecord* w = View_WorkingCopy();
-    ShowViewHeader(dlg, View_WorkingViewId(), w);
+    View_ShowDialogHeader(dlg, View_WorkingViewId(), w);
     Dlg_SetInt(dlg, IDC_MAX_LEVEL, 1);
     Dlg_SetReal(dlg, IDC_MAX_VALUE, w->contour_level_values[0], 10, 7);
     Dlg_SetInt(dlg, IDC_MIN_LEVEL, w->item_color[VIEW_ITEM_CONTOUR_LEVELS] + 1);
@@ -302,7 +292,7 @@ intptr_t View_ContourOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
-        ShowViewHeader(dlg, View_WorkingViewId(), v);
+        View_ShowDialogHeader(dlg, View_WorkingViewId(), v);
         const int32_t typeButton = v->item_label_mode[80] == 0 ? IDC_NODAL : IDC_ELEMENTAL;
         Win_CheckRadioButton(dlg, IDC_NODAL, IDC_ELEMENTAL, typeButton);
         static const int32_t kButton[6] = {0, 1, 0, 1, 2, 2};
@@ -368,7 +358,7 @@ intptr_t View_XYTitlesProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
-        ShowViewHeader(dlg, View_WorkingViewId(), v);
+        View_ShowDialogHeader(dlg, View_WorkingViewId(), v);
         Win_SetDlgItemText(dlg, IDC_TITLE, v->xy_title);
         Win_SetDlgItemText(dlg, IDC_SUBTITLE, v->xy_subtitle);
         Win_SetFocus(Win_GetDlgItem(dlg, IDC_TITLE));

@@ -34,5 +34,4 @@ struct ViewOptionLayout {
 // False for positions no category lists (70 and 86 up).
 bool View_OptionLayout(int32_t item, ViewOptionLayout* layout);
 
-constexpr int32_t VIEW_LABEL_FONTS = 77;
 constexpr int32_t VIEW_SYMBOL_SIZES = 21;

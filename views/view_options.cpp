@@ -129,7 +129,7 @@ void FillFonts(HWND dlg, int32_t selected)
     static const int32_t kPoints[7] = {8, 10, 12, 14, 18, 24, 32};
     Win_SendDlgItemMessage(dlg, IDC_LABEL_LIST, CB_RESETCONTENT, 0, 0);
     char line[96], face[40];
-    for (int32_t n = 0; n < VIEW_LABEL_FONTS; n++) {
+    for (int32_t n = 0; n < VIEW_LABEL_FONT_CODES; n++) {
         int32_t points = kPoints[n % 7];
         if (s_opt.fontFace == nullptr || !s_opt.fontFace(n, face, sizeof face, &points))
             std::snprintf(face, sizeof face, "Font %d", static_cast<int>(n / 7));
@@ -176,8 +176,6 @@ void ShowNumber(HWND dlg, int32_t control, const ViewOptionField& f, const ViewR
     else Dlg_SetReal(dlg, control, x, 10, 7);
 }
 
-bool OtherWindowsOpen() { return View_WindowCount() > 1; }
-
 // Calls apply for the working view and, with All Views, for every other open view window that
 // is not minimised, from the last slot down; each view is read, changed and written back.
 template <typename F>
@@ -192,14 +190,6 @@ void ForOtherViews(F apply)
         apply(id, &v);
         View_WriteRecord(id, &v);
     }
-}
-
-void SetWorkCaption(HWND dlg)
-{
-    Dlg_SetInt(dlg, IDC_VIEW_ID, s_opt.workId);
-    char title[sizeof s_opt.work->title];
-    std::snprintf(title, sizeof title, "%.*s", static_cast<int>(sizeof title - 1), s_opt.work->title);
-    Dlg_SetTitle(dlg, IDC_VIEW_TITLE, title);
 }
 
 void RunActionButton(HWND dlg)
@@ -282,6 +272,16 @@ bool View_WriteRecord(int32_t viewId, const ViewRecord* view)
     int32_t key = viewId;
     ViewRecord copy = *view;
     return viewId > 0 && Db_AccessRecord(DB_OP_WRITE, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &copy, DB_ALL_RECORD);
+}
+
+void View_ShowDialogHeader(HWND dlg, int32_t viewId, const ViewRecord* view)
+{
+    Dlg_SetInt(dlg, IDC_VIEW_ID, viewId);
+    char title[sizeof view->title];
+    std::snprintf(title, sizeof title, "%.*s", static_cast<int>(sizeof title - 1), view->title);
+    Dlg_SetTitle(dlg, IDC_VIEW_TITLE, title);
+    Win_CheckDlgButton(dlg, IDC_ALL_VIEWS, s_opt.allViews);
+    Dlg_Enable(dlg, IDC_ALL_VIEWS, View_WindowCount() > 1);
 }
 
 uint32_t View_OptionGroups(int32_t item)
@@ -442,9 +442,7 @@ intptr_t View_OptionsDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 2, 0);
-        SetWorkCaption(dlg);
-        Win_CheckDlgButton(dlg, IDC_ALL_VIEWS, s_opt.allViews);
-        Dlg_Enable(dlg, IDC_ALL_VIEWS, OtherWindowsOpen());
+        View_ShowDialogHeader(dlg, s_opt.workId, s_opt.work);
         Win_CheckRadioButton(dlg, IDC_CATEGORY_FIRST, IDC_CATEGORY_LAST, IDC_CATEGORY_FIRST + s_opt.category);
         {
             const int32_t remembered = s_opt.position;

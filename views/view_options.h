@@ -24,6 +24,10 @@ ViewRecord* View_WorkingCopy();
 int32_t View_WorkingViewId();
 void View_SetWorkingCopy(ViewRecord* record, int32_t viewId);
 
+// The head of every view dialog: view ID (30000), title (30001) and "All &Views" (13500), checked
+// from the flag and enabled only while more than one view window is open.
+void View_ShowDialogHeader(HWND dlg, int32_t viewId, const ViewRecord* view);
+
 // Reads and writes a view record of the main set.
 bool View_ReadRecord(int32_t viewId, ViewRecord* out);
 bool View_WriteRecord(int32_t viewId, const ViewRecord* view);

@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int32_t IDD_QUICK = 97;
-constexpr int32_t IDC_VIEW_ID = 30000, IDC_VIEW_TITLE = 30001, IDC_ALL_VIEWS = 13500;
+constexpr int32_t IDC_ALL_VIEWS = 13500;
 constexpr int32_t IDC_BOX_FIRST = 13001, IDC_BOX_LAST = 13031, IDC_LOAD = 12507, IDC_SAVE = 12509;
 constexpr int32_t IDC_GROUP_FIRST = 12001, IDC_GROUP_LAST = 12014, IDC_RESET_VIEW = 12011, IDC_DONE = IDOK;
 constexpr int32_t MSG_UNTITLED = 10237;
@@ -94,15 +94,6 @@ void PostCommand(F change)
 {
     ForViews(false, [&](int32_t, int32_t, ViewRecord* v) { change(v); });
     View_Redraw(0, View_AllViews(), false);
-}
-
-void ShowQuickHeader(HWND dlg)
-{
-    ViewRecord* w = View_WorkingCopy();
-    Dlg_SetInt(dlg, IDC_VIEW_ID, View_WorkingViewId());
-    char title[sizeof w->title];
-    std::snprintf(title, sizeof title, "%.*s", static_cast<int>(sizeof title - 1), w->title);
-    Dlg_SetTitle(dlg, IDC_VIEW_TITLE, title);
 }
 
 // Applies change to the working view and, with All Views, to every open window's view.
@@ -328,9 +319,7 @@ intptr_t View_QuickOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 2);
-        ShowQuickHeader(dlg);
-        Win_CheckDlgButton(dlg, IDC_ALL_VIEWS, View_AllViews());
-        Dlg_Enable(dlg, IDC_ALL_VIEWS, View_WindowCount() > 1);
+        View_ShowDialogHeader(dlg, View_WorkingViewId(), View_WorkingCopy());
         View_QuickOptionsShow(dlg, View_WorkingCopy());
         Win_SetFocus(Win_GetDlgItem(dlg, IDC_DONE));
         return 0;

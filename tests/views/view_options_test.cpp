@@ -635,7 +635,7 @@ TEST_F(ViewOptionsTest, QuickOptionsBoxesSaveAndLoadView)
     Command(12507);
     const ViewRecord loaded = Stored(1);
     EXPECT_EQ(loaded.contour_level_count, 10);
-    EXPECT_LT(loaded.item_label_mode[0], 16);
+    EXPECT_EQ(loaded.item_label_mode[0], 1);
     EXPECT_GE(loaded.item_label_mode[37], 1);
     EXPECT_GE(loaded.anim_frames, 2);
     EXPECT_EQ(strnlen(loaded.title, sizeof loaded.title), 25u);
@@ -648,6 +648,13 @@ TEST_F(ViewOptionsTest, QuickOptionsBoxesSaveAndLoadView)
     EXPECT_EQ(r.left, View_FractionToPixels(0.25f, false));
     EXPECT_EQ(r.right, View_FractionToPixels(0.75f, false));
     dlg = 0;  // ended by the load
+    // Every one of the 77 label fonts is a code the record keeps.
+    g_library.entry.item_label_mode[0] = 76;
+    ASSERT_TRUE(View_ReadRecord(1, &work));
+    dlg = Win_CreateDialog(0, Res_FindDialog(97), View_QuickOptionsProc, 0);
+    Command(12507);
+    EXPECT_EQ(Stored(1).item_label_mode[0], 76);
+    dlg = 0;
     View_SetLibraryHooks(nullptr);
 }
 
