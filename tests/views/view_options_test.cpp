@@ -748,3 +748,28 @@ TEST_F(ViewOptionsTest, LayersMoveAndCancel)
     EXPECT_EQ(Stored(1).show_all_layers, 0);
     EXPECT_EQ(Db_Header()->activeId[DBT_LAYER], 1);
 }
+
+TEST_F(ViewOptionsTest, SetLevelsKeepsMaximumAndMinimumInEveryView)
+{
+    Open(2);
+    ViewRecord v1 = Open(1);
+    v1.contour_level_values[0] = 9;
+    v1.contour_level_values[11] = -9;
+    ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v1));
+    OpenOptions();
+    Win_CheckDlgButton(dlg, 13500, 1);
+    SelectItem(2, 9);  // Contour/Criteria Levels, "Set Levels..."
+    Type("3");         // the levels dialog opens on the first level field
+    Press(VK_TAB);
+    Type("5");
+    Press(VK_RETURN);
+    Command(12500);
+    for (int32_t id : {1, 2}) {
+        const ViewRecord v = Stored(id);
+        EXPECT_EQ(v.contour_level_count, 1) << id;
+        EXPECT_EQ(v.contour_level_numbers[1], 3) << id;
+        EXPECT_EQ(v.contour_level_values[1], 5.0) << id;
+        EXPECT_EQ(v.contour_level_values[0], 9.0) << id;
+        EXPECT_EQ(v.contour_level_values[11], -9.0) << id;
+    }
+}
