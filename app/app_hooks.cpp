@@ -43,7 +43,9 @@
 #include "results/post_contour_fill.h"
 #include "solids/solid_bodies.h"
 #include "views/view_redraw.h"
+#include "views/view_options.h"
 #include "views/view_settings.h"
+#include "app/view_library_hooks.h"
 #include "app/fonts.h"
 #include "app/library_blocks.h"
 #include "app/material_library_hooks.h"
@@ -241,6 +243,8 @@ void App_InstallHooks()
     Basic_SetStopHook(App_TerminationRequested, App_ScriptRunState);
     Post_InstallDrawHooks();
     Lst_SetFontFaceHook(App_ListFontFace);
+    View_SetFontFaceHook(App_ListFontFace);
+    App_InstallViewLibraryHooks();
     App_InstallMaterialLibraryHooks();
     App_InstallLibraryBlocks();
 }

@@ -36,6 +36,8 @@
 #include "editing/merge/merge_coincident.h"
 #include "platform/win/win.h"
 #include "views/color_palette.h"
+#include "views/view_layers.h"
+#include "views/view_options.h"
 #include "views/view_windows.h"
 
 void App_ResetSession()
@@ -57,6 +59,8 @@ void App_ResetSession()
     Splash_Reset();
     Progress_Reset();
     View_WindowsReset();
+    View_OptionsReset();
+    View_LayersReset();
     Dde_Reset();
     Prg_Reset();
     Grp_CommandsReset();

@@ -10,6 +10,7 @@ struct GlState {
     uint8_t dirty[GL_WINDOW_SLOTS];
 };
 GlState s_gl;
+GlDynamicEntries s_dynamic;
 
 }  // namespace
 
@@ -69,3 +70,6 @@ void Gl_SetSlotView(int32_t slot, int32_t viewId)
 
 uint8_t Gl_DirtyMarks(int32_t slot) { return slot >= 0 && slot < GL_WINDOW_SLOTS ? s_gl.dirty[slot] : 0; }
 void Gl_Reset() { s_gl = GlState{}; }
+
+const GlDynamicEntries* Gl_DynamicEntries() { return &s_dynamic; }
+void Gl_SetDynamicEntries(const GlDynamicEntries* entries) { s_dynamic = entries ? *entries : GlDynamicEntries{}; }

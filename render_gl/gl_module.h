@@ -30,3 +30,16 @@ void Gl_MoveSlotToFront(int32_t slot);
 void Gl_SetSlotView(int32_t slot, int32_t viewId);
 uint8_t Gl_DirtyMarks(int32_t slot);
 void Gl_Reset();
+
+// The live frames of the dynamic section cut and isosurface: entry points of the module, none
+// while no module is loaded (the frames are then not drawn). record is the ViewRecord the
+// command works on.
+struct GlDynamicEntries {
+    bool (*prepareSectionCut)(int32_t viewId, const void* record);
+    bool (*buildContourData)(int32_t viewId, void* record, double factor);
+    bool (*prepareIsoSurface)(int32_t viewId, const void* record, int32_t vector);
+    void (*sectionFrame)(int32_t viewId, double value);
+    void (*isoSurfaceFrame)(int32_t viewId, double value);
+};
+const GlDynamicEntries* Gl_DynamicEntries();
+void Gl_SetDynamicEntries(const GlDynamicEntries* entries);  // null: none

@@ -276,7 +276,7 @@ bool View_SanitizeRecord(ViewRecord* v)
     ok &= Terminate(v->xy_subtitle, sizeof v->xy_subtitle, 25);
     ok &= Clamp<int16_t>(&v->contour_level_count, 0, VIEW_MAX_CONTOUR_LEVELS);
     uint8_t& font = v->item_label_mode[VIEW_ITEM_LABELS];
-    if (font >= VIEW_FONT_CODES) { font = 1; ok = false; }
+    if (font >= VIEW_LABEL_FONT_CODES) { font = 1; ok = false; }
     uint8_t& symbol = v->item_label_mode[VIEW_ITEM_SYMBOLS];
     if (symbol < 1) { symbol = 1; ok = false; }
     if (symbol > 100) { symbol = 100; ok = false; }

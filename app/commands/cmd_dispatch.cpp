@@ -30,6 +30,7 @@
 #include "input/prg_recorder.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
+#include "views/view_options.h"
 #include "views/view_redraw.h"
 
 namespace {
@@ -44,7 +45,6 @@ struct DispatchState {
     bool popupCommandRunning;
     bool toolbarDisabled;
     bool lowDiskWarningShown;  // the warning is due while this is false
-    bool allViews;
     int32_t completed;
     int32_t lastRunCount;
     CmdFreeSpaceHook freeSpaceHook;
@@ -265,8 +265,9 @@ bool Cmd_CommandRunning() { return s_cmd.commandRunning; }
 void Cmd_SetCommandRunning(bool on) { s_cmd.commandRunning = on; }
 int32_t Cmd_CurrentCommand() { return s_cmd.currentCommand; }
 bool Cmd_PopupCommandRunning() { return s_cmd.popupCommandRunning; }
-bool Cmd_AllViews() { return s_cmd.allViews; }
-void Cmd_ToggleAllViews() { s_cmd.allViews = !s_cmd.allViews; }
+// The flag belongs to the views: their dialogs set it too.
+bool Cmd_AllViews() { return View_AllViews(); }
+void Cmd_ToggleAllViews() { View_SetAllViews(!View_AllViews()); }
 int32_t Cmd_CompletedCount() { return s_cmd.completed; }
 int32_t Cmd_LastRunCount() { return s_cmd.lastRunCount; }
 void Cmd_SetFreeSpaceHook(CmdFreeSpaceHook hook) { s_cmd.freeSpaceHook = hook; }

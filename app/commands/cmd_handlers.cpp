@@ -62,6 +62,10 @@
 #include "mesh/mesh_menu.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
+#include "views/view_dynamic_cut.h"
+#include "views/view_layers.h"
+#include "views/view_options.h"
+#include "views/view_quick_options.h"
 #include "views/view_redraw.h"
 #include "views/view_windows.h"
 
@@ -222,6 +226,11 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 2021: View_ActivateDialog(App_MainWindow()); return true;
     case 2022: frame->created = View_NewDialog(App_MainWindow()); return true;
     case 2027: View_Tile(); return true;
+    case 2006: View_OptionsDialog(App_MainWindow()); return true;
+    case 803: View_QuickOptionsDialog(App_MainWindow()); return true;
+    case 2032: View_LayersDialog(App_MainWindow()); return true;
+    case 2061: View_DynamicCutDialog(App_MainWindow(), true); return true;
+    case 2062: View_DynamicCutDialog(App_MainWindow(), false); return true;
     case 2028: View_Cascade(); return true;
     case 808: View_Redraw(0, true, false); return true;
     case 809: View_Regenerate(0, true); return true;
@@ -409,6 +418,32 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
     case 2213: Pick_SetCoordLocks(1, 0, 1); return true;
     case 2214: App_ShowEquationEditor(Win_GetFocus()); return true;
     case 2215: Pick_ShowCursorDialog(App_MainWindow()); return true;
+    case 2231: View_QuickStyle(VIEW_QUICK_WIREFRAME); return true;
+    case 2232: View_QuickStyle(VIEW_QUICK_HIDDEN); return true;
+    case 2233: View_QuickStyle(VIEW_QUICK_SOLID); return true;
+    case 2239: View_QuickStyle(VIEW_QUICK_RENDER); return true;
+    case 2234: View_QuickStyle(VIEW_QUICK_FILL); return true;
+    case 2235: View_QuickStyle(VIEW_QUICK_SHADING); return true;
+    case 2236: View_QuickStyle(VIEW_QUICK_SHRINK); return true;
+    case 2237: View_QuickStyle(VIEW_QUICK_OFFSETS); return true;
+    case 2238: View_QuickStyle(VIEW_QUICK_ORIENTATION); return true;
+    case 2230: View_QuickStyle(VIEW_QUICK_RENDERED_SOLID); return true;
+    case 2229: View_QuickStyle(VIEW_QUICK_MESH_SIZE); return true;
+    case 2240: View_ToggleUndeformed(); return true;
+    case 2241: View_SetDeformScale(); return true;
+    case 2249: View_ToggleActualDeform(); return true;
+    case 2242: View_SetAnimationFrames(); return true;
+    case 2243: View_AnimPositiveOnly(); return true;
+    case 2244: View_AnimLoadUnload(); return true;
+    case 2245: View_ToggleAnimateContours(); return true;
+    case 2246: View_ToggleFilledContours(); return true;
+    case 2250: View_ContourOptionsDialog(); return true;
+    case 2247:
+        View_OptionsSelectCategory(2);
+        View_OptionsDialog(App_MainWindow());
+        return true;
+    case 2281: View_QuickOptionsDialog(App_MainWindow()); return true;
+    case 2279: View_LayersDialog(App_MainWindow()); return true;
     default:
         Cmd_Unavailable(id);
         return true;

@@ -19,6 +19,7 @@
 #include "editing/lists/lst_model.h"
 #include "input/msg_ask.h"
 #include "platform/win/win_defs.h"
+#include "views/view_options.h"
 
 namespace {
 
@@ -168,6 +169,21 @@ bool Detail(const ViewRecord& v, int32_t viewId)
          layer = IdList_Next(DBT_VIEW_LAYER_LIST, viewId, layer))
         if (Db_RecordExists(DBT_LAYER, 1, layer)) Lst_LayerLine(layer);
     Empty();
+    // The option table: every item of the View Options categories with its four settings.
+    Line(20708);
+    for (int32_t category = 0; category < VIEW_OPTION_CATEGORIES; ++category) {
+        const char* label = nullptr;
+        for (int32_t position = 0;; ++position) {
+            const int32_t item = View_OptionItem(category, position, &label);
+            if (item < 0) break;
+            if (List_PollAbort()) return false;
+            if (label == nullptr || label[0] == '\0') continue;
+            Line(20709, std::string(label).substr(0, 34).c_str(), onOff(v.item_draw[item] != 0),
+                 static_cast<unsigned>(v.item_label_mode[item]), static_cast<unsigned>(v.item_color_mode[item]),
+                 static_cast<unsigned>(static_cast<uint16_t>(v.item_color[item])));
+        }
+        Empty();
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@ struct MaterialRecord;
 struct MaterialFunctionRecord;
 struct FunctionRecord;
 struct PropertyRecord;
+struct ViewRecord;
 
 // Coordinate systems, layers, variables.
 bool Neu_ReadCoordSystems();
@@ -18,6 +19,15 @@ void Neu_WriteLayers();
 bool Neu_ReadVariables();
 bool Neu_ReadOldVariables();
 void Neu_WriteVariables();
+
+// Views (block 409) as the view library holds them: one record, view ID 0 on writing. layerSet:
+// the view whose layer list is written, or on reading emptied and filled (0: none).
+void Neu_WriteViewRecord(int32_t id, const ViewRecord* view, int32_t layerSet);
+// Reads one record (from its ID line on) over the view defaults; false when a field is missing
+// or not a number.
+bool Neu_ReadViewRecord(ViewRecord* view, int32_t* id, int32_t layerSet);
+void Neu_WriteViews(const ViewRecord* view, int32_t layerSet);
+bool Neu_ReadViews(ViewRecord* destination, int32_t layerSet);
 
 // Materials and functions. With a buffer the readers read one library entry.
 bool Neu_ReadMaterials(MaterialRecord* material, MaterialFunctionRecord* extra, int32_t* fileId);

@@ -242,6 +242,10 @@ TEST_F(ListsTest, ViewListingTitlesAndDetailedDump)
     v.show_all_layers = 1;
     v.section_contour_mode = 1;
     v.section_normal[2] = 1.0;
+    v.item_draw[9] = 1;  // "Element" in the option table
+    v.item_label_mode[9] = 5;
+    v.item_color_mode[9] = 3;
+    v.item_color[9] = 30000;
     ASSERT_TRUE(WriteRecord(DBT_VIEW, 1, 2, &v));
     ASSERT_TRUE(IdList_Add(DBT_VIEW_LAYER_LIST, 2, 1));
     ASSERT_TRUE(IdList_Add(DBT_VIEW_LAYER_LIST, 2, 3));  // no such layer: not listed

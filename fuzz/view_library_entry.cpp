@@ -1,0 +1,61 @@
+// Fuzz target: one view library entry over arbitrary text, read through the library as Load View
+// reads it (header, title line, then the bytes). Every input ends in bounded time, without reading
+// or writing past a buffer, and a refused entry leaves the record untouched.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/library.h"
+#include "app/view_library_hooks.h"
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/msg/message_output.h"
+#include "core/records/view_record.h"
+#include "platform/cfb/cfb.h"
+
+namespace {
+char g_model[64];
+char g_file[64];
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Msg_SetConsoleEcho(false);
+    std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_vlib_%d.mod", static_cast<int>(getpid()));
+    std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_vlib_%d.zub", static_cast<int>(getpid()));
+    App_InstallViewLibraryHooks();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    char header[LIB_HEADER_SIZE];
+    Lib_FormatHeader(header, sizeof header, LIB_KIND_VIEW, LIB_VERSION);
+    std::FILE* f = std::fopen(g_file, "wb");
+    if (f == nullptr) return 0;
+    std::fprintf(f, "%s\n%s\n", header, Lib_FormatEntryTitle(0, LIB_VERSION, "fuzz").c_str());
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    char* name = Lib_PreferenceName(LIB_KIND_VIEW);
+    if (name == nullptr) return 0;
+    std::snprintf(name, 260, "%s", g_file);
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    if (!ModelDirect_Create(g_model, &settings)) return 0;
+    ViewRecord v;
+    std::memset(&v, 0x5A, sizeof v);
+    ViewRecord before = v;
+    int32_t value = 0;
+    if (!Lib_ReadEntry(0, LIB_KIND_VIEW, &v, nullptr, &value, 0) && std::memcmp(&v, &before, sizeof v) != 0)
+        std::abort();
+    ModelDirect_Close(false);
+    unlink(g_model);
+    unlink(g_file);
+    return 0;
+}
