@@ -23,6 +23,7 @@
 #include "geometry/curve_length.h"
 #include "geometry/surf_definition.h"
 #include "geometry/topology.h"
+#include "mesh/bmesh_decompose.h"
 #include "mesh/bmesh_loops.h"
 #include "mesh/mesh_boundary_options.h"
 #include "mesh/mesh_boundary_surface.h"
@@ -170,7 +171,7 @@ bool BMesh_AttachToGeometry(BoundaryRecord* boundary, int32_t boundaryId, int32_
             const int32_t v = reversed ? n - l - 1 : l;
             double at[3];
             if (!Curve_DivisionPoint(&c, &b, v, n, bias, centre, kind, params, at)) continue;
-            const int32_t nodeId = Db_NextId(1, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+            const int32_t nodeId = BMesh_NextFreeId(DBT_NODE);
             if (!Id_IsValid(nodeId)) return fail();
             BoundaryPointRecord pt{};
             if (mapped) {

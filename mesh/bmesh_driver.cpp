@@ -126,7 +126,7 @@ bool SurfacePlanar(int32_t surfaceId)
     return Surf_IsPlanar(surfaceId, corners);
 }
 
-int32_t NextFreeElement() { return Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); }
+int32_t NextFreeElement() { return BMesh_NextFreeId(DBT_ELEMENT); }
 
 int32_t FreeBitsAfter(int32_t from)
 {
@@ -204,6 +204,7 @@ void BMesh_MergeFlatQuads(double tolerance, int32_t elementList, int32_t nodeLis
                         if (f.node[i] == corner) usesCorner = 1;
                     }
                     if (!usesCorner || shared != 3) continue;
+                    BMesh_RestartFreeIds();   // IDs below the searches' start are freed here
                     ElementRecord keep = e;
                     keep.node[c] = fourth;
                     keep.refCount[0] = keep.refCount[1] = 0;
@@ -256,6 +257,7 @@ bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t fi
     BoundaryMeshOptions* previous = Mesh_CurrentBoundaryOptions();
     Run run;
     BMesh_Reset();   // the memory blocks only: the caller's loops may be model records
+    BMesh_RestartFreeIds();
     run.options = *options;
     BoundaryMeshOptions& o = run.options;
     Mesh_SetCurrentBoundaryOptions(&o);
