@@ -180,6 +180,51 @@ TEST_F(AttachTest, StoredBoundaryWithAHoleMeshesOnBothRoads)
         }
 }
 
+// A boundary mapped onto a surface: the points are the divisions' surface parameters, kept as the
+// nodes' parameter records, and the elements lie on the surface covering it.
+TEST_F(AttachTest, MappedBoundaryMeshesInTheSurfaceParameters)
+{
+    const int32_t surface = Quad(SURF_BILINEAR, {0, 0, 1}, {2, 0, 1}, {2, 1, 1}, {0, 1, 1});
+    const SurfaceRecord sr = ReadSurface(surface);
+    BoundaryRecord b{};
+    for (int k = 0; k < 4; k++) {
+        b.curve[k] = Sized(sr.curve[k], k % 2 ? 3 : 6);
+        b.curveFlags[k] = static_cast<uint8_t>((k == 0 ? BND_LOOP_FIRST : 0) | (sr.reversed[k] ? BND_REVERSED : 0));
+    }
+    b.mappingSurface = surface;
+    b.mappingKind = BND_MAP_SURFACE;
+    const int32_t id = Store(b);
+    ASSERT_TRUE(Mesh_MeshBoundaries(0, nullptr, id, 0, 0, &opts, false)) << LastLine();
+    double area = 0;
+    for (int32_t e = IdList_Next(DBT_ID_BITS, opts.elementListSet, -1); Id_IsValid(e);
+         e = IdList_Next(DBT_ID_BITS, opts.elementListSet, e)) {
+        ElementRecord r;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &e, &r, sizeof r));
+        double a = 0;
+        for (int i = 0; i < 3; i++) {
+            const NodeRecord p = Node(r.node[i]), q = Node(r.node[(i + 1) % 3]);
+            EXPECT_NEAR(p.z, 1, 1e-9);
+            a += p.x * q.y - q.x * p.y;
+        }
+        area += std::fabs(a) / 2;
+    }
+    EXPECT_NEAR(area, 2.0, 1e-9);
+    // Each boundary node carries its (u, v), which gives the node back on the surface.
+    int32_t checked = 0;
+    for (int32_t n = 1; n <= 18; n++) {
+        PointListRecord uv;
+        int32_t key = n;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_POINT_LIST, DB_SEEK_NONE, 1, &key, &uv, sizeof uv)) continue;
+        double at[3];
+        ASSERT_TRUE(Surf_EvalPoint(surface, true, uv.x, uv.y, at));
+        const NodeRecord node = Node(n);
+        EXPECT_NEAR(at[0], node.x, 1e-9);
+        EXPECT_NEAR(at[1], node.y, 1e-9);
+        checked++;
+    }
+    EXPECT_EQ(checked, 18);
+}
+
 TEST_F(AttachTest, StopsLeaveNoNodesBehind)
 {
     // Collinear: a line there and back spans no plane.
