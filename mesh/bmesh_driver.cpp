@@ -164,6 +164,8 @@ bool StoreTriangles(const BoundaryRecord* boundary, int32_t triangleSet, Boundar
     return true;
 }
 
+BMeshHardPointHook g_hardPoints = nullptr;
+
 struct Run {
     BoundaryMeshOptions options;
     NodeRecord nodeTemplate;
@@ -180,6 +182,8 @@ void EndRun(Run& run, BoundaryMeshOptions* previous)
 }
 
 }  // namespace
+
+void Mesh_SetHardPointHook(BMeshHardPointHook hook) { g_hardPoints = hook; }
 
 void BMesh_MergeFlatQuads(double tolerance, int32_t elementList, int32_t nodeList)
 {
@@ -416,6 +420,11 @@ bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t fi
         }
         Mesh_SmoothCmd(window, elements, fixed, 1, 0, &method, &tolerance, &iterations, param ? stay : 0,
                        param ? &surface : nullptr, 0, o.parameterSet, report ? 1 : 0);
+    }
+    if (g_hardPoints) {
+        const bool mapped = work.mappingKind == BND_MAP_SURFACE;
+        g_hardPoints(&work, meshingSurface, o.elementListSet, boundaryNodes, mapped ? o.parameterSet : 0,
+                     o.quadAngleTolerance, &o, mapped ? &surface : nullptr, work.mappingKind, o.elementShape);
     }
     if (o.elementShape == 4) Mesh_SplitBadQuads(o.quadAngleTolerance * DEG_TO_RAD, o.elementListSet);
     // A parabolic planar property makes the elements parabolic.

@@ -233,6 +233,41 @@ TEST_F(DriverTest, LoopsPastTheMemoryTableAreMeshedFromTheModel)
     EXPECT_NEAR(m.area, 2.0, 1e-9);
 }
 
+// The hard-point module, once installed, is handed the run's elements and boundary nodes; a planar
+// boundary has no parameter set to give it.
+TEST_F(DriverTest, InstalledHardPointsSeeTheRunsElements)
+{
+    struct Seen {
+        int calls = 0;
+        int32_t elements = 0, boundaryNodes = 0, parameterSet = -1, shape = 0, count = 0;
+    };
+    static Seen seen;
+    seen = Seen{};
+    Mesh_SetHardPointHook([](const BoundaryRecord*, int32_t, int32_t elementList, int32_t boundaryNodes,
+                             int32_t parameterSet, double, const BoundaryMeshOptions*, const SurfaceRecord* surface,
+                             int32_t, int32_t shape) {
+        seen.calls++;
+        seen.elements = elementList;
+        seen.boundaryNodes = boundaryNodes;
+        seen.parameterSet = parameterSet;
+        seen.shape = shape;
+        seen.count = IdList_Count(DBT_ID_BITS, elementList, 0, false);
+        EXPECT_EQ(surface, nullptr);
+        return true;
+    });
+    Write(1, Rect(0, 0, 1, 1, 4, 4));
+    opts.elementShape = 4;
+    const bool ran = Run(1);
+    Mesh_SetHardPointHook(nullptr);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.elements, opts.elementListSet);
+    EXPECT_GT(seen.count, 0);
+    EXPECT_EQ(seen.boundaryNodes, kBoundaryNodes);
+    EXPECT_EQ(seen.parameterSet, 0);
+    EXPECT_EQ(seen.shape, 4);
+}
+
 TEST_F(DriverTest, FastRoadAddsInteriorNodesToTheNodeList)
 {
     Write(1, Rect(0, 0, 2, 2, 10, 10));
