@@ -430,7 +430,8 @@ bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t fi
     // A parabolic planar property makes the elements parabolic.
     const int32_t type = run.elementTemplate.elemType;
     if (run.elementTemplate.property != 0 && type >= ELEM_SHEAR_PARABOLIC && type <= ELEM_SOLID_PARABOLIC && type % 2 == 0)
-        Elem_ConvertOrder(0, true, false, 0, o.elementListSet, o.nodeListSet);
+        Elem_ConvertOrder(0, true, o.midsideOnGeometry != 0, o.limitDistortion ? o.maxDistortionAngle : -1.0,
+                          o.elementListSet, o.nodeListSet);
 
     if (report) {
         char name[21];

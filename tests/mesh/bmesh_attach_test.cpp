@@ -13,6 +13,8 @@
 #include "core/records/element_record.h"
 #include "core/records/function_record.h"
 #include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "core/model_header.h"
 #include "core/settings.h"
 #include "mesh/bmesh_attach.h"
 #include "mesh/bmesh_driver.h"
@@ -25,6 +27,7 @@
 namespace {
 
 constexpr int32_t kNodes = 40;
+constexpr double kHalfStep = 3.14159265358979323846 / 8;   // half the angle between 8 divisions
 
 class AttachTest : public SurfaceTest {
 protected:
@@ -256,6 +259,50 @@ TEST_F(AttachTest, CircleHoleWithFewElementsWarnsAndMeshes)
         warned = warned || ScratchModelTest::Line(i).find("only has 3 elements along its length. This may be too few") != std::string::npos;
     EXPECT_TRUE(warned);
     EXPECT_GT(IdList_Count(DBT_ID_BITS, opts.elementListSet, 0, false), 0);
+}
+
+// With a parabolic property and midside nodes on geometry, the midside nodes of the edges along a
+// circular hole lie on the circle, not on the chords.
+TEST_F(AttachTest, ParabolicMidsidesGoOntoTheBoundaryCurves)
+{
+    for (uint8_t onGeometry : {0, 1}) {
+        SCOPED_TRACE(onGeometry);
+        TearDown();
+        SetUp();
+        PropertyRecord prop{};
+        prop.propType = ELEM_PLATE_PARABOLIC;
+        int32_t key = 5;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop));
+        Db_Header()->activeId[DBT_PROPERTY] = 5;
+        BoundaryRecord b{};
+        int32_t slot = 0;
+        AddLoop(&b, &slot, {{-3, -3, 0}, {3, -3, 0}, {3, 3, 0}, {-3, 3, 0}}, 6);
+        b.curve[slot] = Sized(Curve(CURVE_CIRCLE, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}}), 8);
+        b.curveFlags[slot] = BND_LOOP_FIRST;
+        const int32_t id = Store(b);
+        opts.fastTri = 1;
+        opts.smoothIterations = 0;
+        opts.midsideOnGeometry = onGeometry;
+        opts.limitDistortion = 0;
+        ASSERT_TRUE(Mesh_MeshBoundaries(0, nullptr, id, 0, 0, &opts, false)) << LastLine();
+        int32_t onCircle = 0, onChord = 0;
+        for (int32_t e = IdList_Next(DBT_ID_BITS, opts.elementListSet, -1); Id_IsValid(e);
+             e = IdList_Next(DBT_ID_BITS, opts.elementListSet, e)) {
+            ElementRecord r;
+            ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &e, &r, sizeof r));
+            ASSERT_EQ(r.topology, TOPO_TRIA6);
+            for (int k = 0; k < 3; k++) {
+                const NodeRecord a = Node(r.node[k]), c = Node(r.node[(k + 1) % 3]), m = Node(r.node[4 + k]);
+                if (std::fabs(std::hypot(a.x, a.y) - 1) > 1e-9 || std::fabs(std::hypot(c.x, c.y) - 1) > 1e-9) continue;
+                const double radius = std::hypot(m.x, m.y);
+                if (std::fabs(radius - 1) < 1e-6) onCircle++;
+                else if (std::fabs(radius - std::cos(kHalfStep)) < 1e-6) onChord++;
+            }
+        }
+        // Eight edges along the hole; those between two nodes on the circle itself move onto it.
+        if (onGeometry) EXPECT_GE(onCircle, 6);
+        else EXPECT_EQ(onChord, 8);
+    }
 }
 
 TEST_F(AttachTest, InteriorNodesAreProjectedOntoTheSurface)
