@@ -32,6 +32,7 @@
 #include "mesh/bmesh_driver.h"
 #include "mesh/mesh_boundary_options.h"
 #include "mesh/tri2d.h"
+#include "tools/meshdemo/geo_boundary.h"
 
 namespace {
 
@@ -49,22 +50,19 @@ Loop Rect(double x0, double y0, double x1, double y1, int n, bool ccw)
     return l;
 }
 
+// The boundary as the .geo that meshqa writes: the same boundary points for gmsh.
 void WriteGeo(const std::string& path, const std::vector<Loop>& loops, double h)
 {
-    std::ofstream f(path);
-    f.precision(17);
-    int p = 1;
-    for (size_t l = 0; l < loops.size(); l++) {
-        const int first = p, n = static_cast<int>(loops[l].size());
-        for (const auto& q : loops[l]) f << "Point(" << p++ << ") = {" << q.first << ", " << q.second << ", 0, " << h << "};\n";
-        for (int i = 0; i < n; i++) f << "Line(" << first + i << ") = {" << first + i << ", " << first + (i + 1) % n << "};\n";
-        f << "Curve Loop(" << l + 1 << ") = {";
-        for (int i = 0; i < n; i++) f << (i ? ", " : "") << first + i;
-        f << "};\n";
+    GeoBoundary b;
+    for (const Loop& l : loops) {
+        b.loops.emplace_back();
+        for (const auto& q : l) {
+            b.loops.back().push_back(q.first);
+            b.loops.back().push_back(q.second);
+        }
     }
-    f << "Plane Surface(1) = {";
-    for (size_t l = 0; l < loops.size(); l++) f << (l ? ", " : "") << l + 1;
-    f << "};\nTransfinite Curve{:} = 2;\n";
+    std::ofstream f(path);
+    Geo_WriteBoundary(b, h, f);
 }
 
 // Runs gmsh and gives its meshing wall time (negative on failure) and, in cpu, its CPU time.

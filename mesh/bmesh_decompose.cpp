@@ -330,6 +330,21 @@ double BMesh_ScoreCut(const BoundaryRecord* boundary, int32_t loop, int32_t firs
     }
 }
 
+namespace {
+// Where the searches for a free node and element ID start: below it every ID is taken.
+int32_t g_freeFrom[2] = {ID_MIN, ID_MIN};
+}  // namespace
+
+void BMesh_RestartFreeIds() { g_freeFrom[0] = g_freeFrom[1] = ID_MIN; }
+
+int32_t BMesh_NextFreeId(int32_t type)
+{
+    int32_t& from = g_freeFrom[type == DBT_NODE ? 0 : 1];
+    const int32_t id = Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, from, 1);
+    if (Id_IsValid(id)) from = id;
+    return id;
+}
+
 bool BMesh_AddPoint(const BoundaryRecord* boundary, int32_t loop, int32_t* position, double x, double y, float size,
                     uint8_t boundaryFlag, int32_t source, uint8_t group)
 {
@@ -338,7 +353,7 @@ bool BMesh_AddPoint(const BoundaryRecord* boundary, int32_t loop, int32_t* posit
     if (source == 0) {
         double m[3];
         if (!BMesh_PlaneToModel(boundary, x, y, m)) return false;
-        const int32_t id = Db_NextId(1, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+        const int32_t id = BMesh_NextFreeId(DBT_NODE);
         if (!Id_IsValid(id)) return false;
         if (boundary->mappingKind == BND_MAP_SURFACE) {
             double u, v;
@@ -440,7 +455,7 @@ bool BMesh_DecomposeStep(const BoundaryRecord* boundary, int32_t* loop)
         for (int32_t& slot : e.node) slot = 0;
         for (int32_t p = first, i = 0; p <= last && i < ELEM_NODE_SLOTS; p++, i++) e.node[i] = Read(*loop, p).nodeId;
         e.topology = e.node[3] != 0 ? TOPO_QUAD4 : TOPO_TRIA3;
-        const int32_t id = Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+        const int32_t id = BMesh_NextFreeId(DBT_ELEMENT);
         if (!Id_IsValid(id) || !Elem_Store(id, &e, false, false)) return false;
         if (o->elementListSet != 0) IdList_Add(DBT_ID_BITS, o->elementListSet, id);
         BMesh_ClearLoop(*loop);

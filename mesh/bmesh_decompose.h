@@ -21,6 +21,11 @@ bool BMesh_MakeCut(const BoundaryRecord* boundary, int32_t* loop, int32_t first,
 bool BMesh_AddCutPoints(const BoundaryRecord* boundary, int32_t loop, int32_t* position, const BoundaryPointRecord* a,
                         const BoundaryPointRecord* b, bool includeA, bool includeB, uint8_t boundaryFlag,
                         int32_t segments, std::vector<double>* fractions, int32_t source, uint8_t group);
+// The lowest free node (DBT_NODE) or element ID. A run adds entities without freeing any below the
+// last one found, so each search starts there instead of at the first ID; whoever frees a node or
+// element during a run restarts the searches.
+int32_t BMesh_NextFreeId(int32_t type);
+void BMesh_RestartFreeIds();
 bool BMesh_AddPoint(const BoundaryRecord* boundary, int32_t loop, int32_t* position, double x, double y, float size,
                     uint8_t boundaryFlag, int32_t source, uint8_t group);
 

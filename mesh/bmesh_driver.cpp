@@ -26,6 +26,7 @@
 #include "entities/elements/elem_store.h"
 #include "entities/entity_hooks.h"
 #include "geometry/surf_definition.h"
+#include "mesh/bmesh_attach.h"
 #include "mesh/bmesh_decompose.h"
 #include "mesh/bmesh_holes.h"
 #include "mesh/bmesh_loops.h"
@@ -41,7 +42,6 @@ constexpr int32_t MSG_CREATED = 10227;
 constexpr int32_t MSG_WORKING = 10228;
 constexpr int32_t MSG_MESHING = 10441;
 constexpr int32_t MSG_SMOOTHING = 10442;
-constexpr int32_t MSG_NO_BOUNDARY_LOOPS = 10331;
 constexpr int32_t PARAM_RECORD = 71;
 constexpr int32_t LOOP_NUMBER_LIMIT = 99999999;
 constexpr double FLAT_QUAD_TOLERANCE = 0.03490658503988659;   // 2 degrees
@@ -126,7 +126,7 @@ bool SurfacePlanar(int32_t surfaceId)
     return Surf_IsPlanar(surfaceId, corners);
 }
 
-int32_t NextFreeElement() { return Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); }
+int32_t NextFreeElement() { return BMesh_NextFreeId(DBT_ELEMENT); }
 
 int32_t FreeBitsAfter(int32_t from)
 {
@@ -164,6 +164,8 @@ bool StoreTriangles(const BoundaryRecord* boundary, int32_t triangleSet, Boundar
     return true;
 }
 
+BMeshHardPointHook g_hardPoints = nullptr;
+
 struct Run {
     BoundaryMeshOptions options;
     NodeRecord nodeTemplate;
@@ -180,6 +182,8 @@ void EndRun(Run& run, BoundaryMeshOptions* previous)
 }
 
 }  // namespace
+
+void Mesh_SetHardPointHook(BMeshHardPointHook hook) { g_hardPoints = hook; }
 
 void BMesh_MergeFlatQuads(double tolerance, int32_t elementList, int32_t nodeList)
 {
@@ -204,6 +208,7 @@ void BMesh_MergeFlatQuads(double tolerance, int32_t elementList, int32_t nodeLis
                         if (f.node[i] == corner) usesCorner = 1;
                     }
                     if (!usesCorner || shared != 3) continue;
+                    BMesh_RestartFreeIds();   // IDs below the searches' start are freed here
                     ElementRecord keep = e;
                     keep.node[c] = fourth;
                     keep.refCount[0] = keep.refCount[1] = 0;
@@ -256,6 +261,7 @@ bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t fi
     BoundaryMeshOptions* previous = Mesh_CurrentBoundaryOptions();
     Run run;
     BMesh_Reset();   // the memory blocks only: the caller's loops may be model records
+    BMesh_RestartFreeIds();
     run.options = *options;
     BoundaryMeshOptions& o = run.options;
     Mesh_SetCurrentBoundaryOptions(&o);
@@ -282,18 +288,34 @@ bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t fi
     IdList_Reserve(DBT_ID_BITS, o.elementListSet);
 
     BoundaryRecord work{};
-    if (!boundary) {
-        // Building loops from a stored boundary's curves is not available yet.
-        Msg_Print(MSGF_ERROR, MSG_NO_BOUNDARY_LOOPS, static_cast<long>(first));
-        EndRun(run, previous);
-        return false;
+    const bool stored = boundary == nullptr;
+    int32_t loops = count;
+    int32_t meshingSurface = 0;
+    if (stored) {
+        // The loops and their nodes come from the stored boundary's curves, from loop 1 on.
+        int32_t key = first;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, &work, sizeof work)) {
+            EndRun(run, previous);
+            return false;
+        }
+        if (boundaryNodes == 0) boundaryNodes = spare;
+        const bool hadDefinition = o.surfaceDefinition != nullptr;
+        if (!BMesh_AttachToGeometry(&work, first, 1, boundaryNodes, report, &loops)) {
+            run.loadedSurface = !hadDefinition && o.surfaceDefinition != nullptr;
+            EndRun(run, previous);
+            return false;
+        }
+        run.loadedSurface = !hadDefinition && o.surfaceDefinition != nullptr;
+        meshingSurface = first;
+        first = 1;
+    } else {
+        std::memcpy(&work, boundary, sizeof work);
+        meshingSurface = work.mappingSurface;
     }
-    std::memcpy(&work, boundary, sizeof work);
-    const int32_t meshingSurface = work.mappingSurface;
-    const int32_t loops = count;
 
     if (o.inMemory && !BMesh_LoadLoopsToMemory(first, loops)) {
-        BMesh_FreeLoops();
+        // Only the memory blocks go: the model's loop records serve this run instead.
+        BMesh_Reset();
         o.inMemory = 0;
     }
     if (o.projectToSurface) BMesh_ParamLoopsToPlane(&o, &work, first, loops);
@@ -377,6 +399,9 @@ bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t fi
         if (o.elementShape == 4) BMesh_MergeFlatQuads(FLAT_QUAD_TOLERANCE, o.elementListSet, o.nodeListSet);
     }
 
+    if (o.projectToSurface)
+        BMesh_ProjectNodesToSurface(&o, &work, o.parameterSet, o.nodeListSet, boundaryNodes);
+
     if (o.smoothIterations != 0) {
         if (report) Msg_Print(MSGF_HILITE, MSG_SMOOTHING);
         // The fixed nodes are those of the boundary: the caller's boundary-node list.
@@ -396,16 +421,23 @@ bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t fi
         Mesh_SmoothCmd(window, elements, fixed, 1, 0, &method, &tolerance, &iterations, param ? stay : 0,
                        param ? &surface : nullptr, 0, o.parameterSet, report ? 1 : 0);
     }
+    if (g_hardPoints) {
+        const bool mapped = work.mappingKind == BND_MAP_SURFACE;
+        g_hardPoints(&work, meshingSurface, o.elementListSet, boundaryNodes, mapped ? o.parameterSet : 0,
+                     o.quadAngleTolerance, &o, mapped ? &surface : nullptr, work.mappingKind, o.elementShape);
+    }
     if (o.elementShape == 4) Mesh_SplitBadQuads(o.quadAngleTolerance * DEG_TO_RAD, o.elementListSet);
     // A parabolic planar property makes the elements parabolic.
     const int32_t type = run.elementTemplate.elemType;
     if (run.elementTemplate.property != 0 && type >= ELEM_SHEAR_PARABOLIC && type <= ELEM_SOLID_PARABOLIC && type % 2 == 0)
-        Elem_ConvertOrder(0, true, false, 0, o.elementListSet, o.nodeListSet);
+        Elem_ConvertOrder(0, true, o.midsideOnGeometry != 0, o.limitDistortion ? o.maxDistortionAngle : -1.0,
+                          o.elementListSet, o.nodeListSet);
 
     if (report) {
         char name[21];
-        Msg_Print(MSGF_HILITE, MSG_CREATED, static_cast<long>(IdList_Count(DBT_ID_BITS, o.nodeListSet, 0, false)),
-                  Entities_TypeName(DBT_NODE, name));
+        long nodes = IdList_Count(DBT_ID_BITS, o.nodeListSet, 0, false);
+        if (stored) nodes += IdList_Count(DBT_ID_BITS, boundaryNodes, 0, false);
+        Msg_Print(MSGF_HILITE, MSG_CREATED, nodes, Entities_TypeName(DBT_NODE, name));
         Msg_Print(MSGF_HILITE, MSG_CREATED, static_cast<long>(IdList_Count(DBT_ID_BITS, o.elementListSet, 0, false)),
                   Entities_TypeName(DBT_ELEMENT, name));
     }

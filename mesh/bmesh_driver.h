@@ -8,6 +8,7 @@
 
 struct BoundaryMeshOptions;
 struct BoundaryRecord;
+struct SurfaceRecord;
 
 // boundary null: first is a stored boundary's ID (its loops are built from the curves); else the
 // loops are prepared in sets first .. first + count - 1 and boundaryNodes lists their nodes.
@@ -19,3 +20,14 @@ bool Mesh_MeshBoundaries(HWND window, const BoundaryRecord* boundary, int32_t fi
 void BMesh_MergeFlatQuads(double tolerance, int32_t elementList, int32_t nodeList);
 // Quadrilaterals with a corner angle off 90 degrees by more than tolerance (radians) are split.
 void Mesh_SplitBadQuads(double tolerance, int32_t elementList);
+
+// The hard points of the meshing surface, inserted into the run's elements after smoothing, by the
+// module that owns them when it has installed itself (until then the run has none to insert).
+// Arguments: boundary, meshing surface, element list, boundary-node list, parameter set (0 for a
+// planar boundary), quad angle tolerance, the run's options, the surface record (mapped boundaries
+// only, else null), the mapping kind and the element shape.
+using BMeshHardPointHook = bool (*)(const BoundaryRecord* boundary, int32_t surface, int32_t elementList,
+                                    int32_t boundaryNodes, int32_t parameterSet, double quadTolerance,
+                                    const BoundaryMeshOptions* options, const SurfaceRecord* surfaceRecord,
+                                    int32_t mappingKind, int32_t elementShape);
+void Mesh_SetHardPointHook(BMeshHardPointHook hook);

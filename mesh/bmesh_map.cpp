@@ -3,6 +3,12 @@
 
 #include <cmath>
 
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/record_address.h"
+#include "core/records/function_record.h"
+#include "core/records/node_record.h"
 #include "core/records/surface_record.h"
 #include "geometry/surf_definition.h"
 #include "mesh/bmesh_loops.h"
@@ -128,4 +134,39 @@ bool BMesh_ParamLoopsToPlane(const BoundaryMeshOptions* o, BoundaryRecord* bound
         }
     boundary->mappingKind = BND_MAP_PLANAR;
     return true;
+}
+
+void BMesh_ProjectNodesToSurface(const BoundaryMeshOptions* o, BoundaryRecord* boundary, int32_t parameterSet,
+                                 int32_t nodeList, int32_t boundaryNodes)
+{
+    boundary->mappingKind = BND_MAP_SURFACE;
+    SurfaceRecord surface;
+    int32_t key = o->projectionSurface;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &surface, sizeof surface)) return;
+    SurfaceDefinition* d = nullptr;
+    if (!Surf_LoadDefinition(nullptr, o->projectionSurface, &surface, &d, false, false, false)) return;
+    // A solid face answers in its engine's own parameters; every other surface in [0, 1].
+    const bool normalised = surface.kind != SURF_SOLID_FACE;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, nodeList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, nodeList, id)) {
+        if (boundaryNodes != 0 && IdList_Contains(DBT_ID_BITS, boundaryNodes, id)) continue;
+        NodeRecord n;
+        key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) continue;
+        const double at[3] = {n.x, n.y, n.z};
+        double u = 0, v = 0;
+        if (!Surf_ProjectOnDefinition(o->projectionSurface, &surface, at, SURF_TOL_FINE, &u, &v)) continue;
+        double p[3];
+        Surf_EvalDefinition(d, normalised, u, v, p);
+        n.x = p[0];
+        n.y = p[1];
+        n.z = p[2];
+        key = id;
+        if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) continue;
+        PointListRecord r{};
+        r.x = u;
+        r.y = v;
+        key = id;
+        Db_AccessRecord(DB_OP_WRITE, DBT_POINT_LIST, DB_SEEK_NONE, parameterSet, &key, &r, sizeof r);
+    }
+    Surf_FreeDefinition(&d);
 }

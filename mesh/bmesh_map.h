@@ -15,3 +15,8 @@ void BMesh_StretchParam(const BoundaryMeshOptions* options, double* u, double* v
 // boundary's mapping kind becomes planar.
 bool BMesh_ParamLoopsToPlane(const BoundaryMeshOptions* options, BoundaryRecord* boundary, int32_t firstLoop,
                              int32_t count);
+// The nodes of nodeList that are not in boundaryNodes, projected onto the projection surface of
+// the options (its loaded definition gives the points) with their (u, v) kept as parameter records
+// of parameterSet; the boundary's mapping kind becomes parametric again.
+void BMesh_ProjectNodesToSurface(const BoundaryMeshOptions* options, BoundaryRecord* boundary, int32_t parameterSet,
+                                 int32_t nodeList, int32_t boundaryNodes);

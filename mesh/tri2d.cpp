@@ -13,14 +13,31 @@
 
 namespace {
 
+// Walk hints: a coarse grid over the normalised plane (the enclosing square runs from 1 to 101)
+// holding, per cell, a triangle made by the last insertion there, so that a long walk starts near
+// the point it looks for.
+constexpr int32_t TRI_HINT_CELLS = 128;
+constexpr double TRI_HINT_LOW = 1.0, TRI_HINT_SPAN = 100.0;
+
 struct TriModule {
     TriMeshState state;
     std::vector<uint32_t> cavityMark;   // epoch of the cavity collection that holds a triangle
     uint32_t cavityEpoch = 0;
+    std::vector<int32_t> hint;          // TRI_HINT_CELLS squared, -1 for none
 };
 TriModule g_tri;
 
 TriMeshState& S() { return g_tri.state; }
+
+int32_t& HintCell(double x, double y)
+{
+    if (g_tri.hint.empty()) g_tri.hint.assign(TRI_HINT_CELLS * TRI_HINT_CELLS, -1);
+    auto cell = [](double v) {
+        const double c = std::floor((v - TRI_HINT_LOW) / TRI_HINT_SPAN * TRI_HINT_CELLS);
+        return static_cast<int32_t>(std::clamp(c, 0.0, static_cast<double>(TRI_HINT_CELLS - 1)));
+    };
+    return g_tri.hint[static_cast<size_t>(cell(y) * TRI_HINT_CELLS + cell(x))];
+}
 
 constexpr double TRI_QUALITY_DEGENERATE = 1000.0;
 constexpr double TRI_RADIUS_FAILED = 10000.0;
@@ -97,6 +114,18 @@ int32_t LowestContaining(int32_t t, const TriMeshVertex& p)
         }
     }
     return best;
+}
+
+// One step of a walk that crosses an edge of t only when p lies strictly beyond it, trying the
+// slots from salt % 3 on; -1 when there is no such edge (t then holds p).
+int32_t VisibilityStep(int32_t t, const TriMeshVertex& p, int32_t salt)
+{
+    const TriMeshTriangle& tr = S().triangles[t];
+    for (int32_t i = 0; i < 3; i++) {
+        const int32_t k = (salt + i) % 3;
+        if (Area2(S().vertices[tr.corner[k]], S().vertices[tr.corner[(k + 1) % 3]], p) < 0) return tr.neighbour[k];
+    }
+    return -1;
 }
 
 // One step of the directed walk from t towards p: the neighbour across the edge facing p best.
@@ -250,10 +279,15 @@ int32_t Mesh_LocatePoint(int32_t vertex)
         t = WalkStep(t, p);
     }
     // A longer walk finds a triangle holding p; the lowest usable one around it is what a scan in
-    // index order would find. When the walk gets lost the scan runs.
+    // index order would find, wherever the walk starts, so it starts at the hint of p's cell. It
+    // crosses an edge only when p lies beyond it, trying the edges from a slot that turns with each
+    // step, so it cannot circle for long; when it leaves the table or takes too many steps the scan
+    // runs.
+    const int32_t hint = HintCell(p.x, p.y);
+    if (hint >= 0 && hint < s.triangleCount) t = hint;
     for (int32_t step = 0; t >= 0 && step < s.triangleCount; step++) {
         if (Contains(t, p)) return LowestContaining(t, p);
-        t = WalkStep(t, p);
+        t = VisibilityStep(t, p, step);
     }
     for (int32_t u = 0; u < s.triangleCount; u++)
         if (Usable(s.triangles[u].state) && Contains(u, p)) return u;
@@ -347,6 +381,7 @@ bool Mesh_InsertPoint(int32_t p)
     }
     const TriMeshTriangle old = s.triangles[t];
     const int32_t A = s.triangleCount, B = s.triangleCount + 1;
+    HintCell(s.vertices[p].x, s.vertices[p].y) = t;
     TriMeshTriangle& T = s.triangles[t];
     T.corner[2] = p;
     T.neighbour[1] = A;

@@ -3,8 +3,12 @@
 // an angle below 20 and 30 degrees, largest circumradius/inradius and smallest 2r/R, and with
 // --size h the edge lengths over h; quadrilaterals: largest |angle - 90| and smallest scaled
 // Jacobian; tetrahedra: smallest dihedral angle, largest radius-edge ratio, slivers (a dihedral
-// angle under 5 degrees) and negative volumes.
-//   meshqa [--size h] file.msh
+// angle under 5 degrees) and negative volumes. The triangles' mean ratio 4 sqrt(3) A / (sum of
+// squared edges) and the quadrilaterals' smallest over largest corner Jacobian are the measures
+// gmsh's own quality analysis prints, so both can be set side by side.
+// With --geo out.geo the boundary of the planar mesh (its free edges, the loop of largest area the
+// outline) is also written as a .geo boundary that makes gmsh keep the same boundary nodes.
+//   meshqa [--size h] [--geo out.geo] file.msh
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,9 +16,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "tools/meshdemo/geo_boundary.h"
 
 namespace {
 
@@ -79,20 +87,93 @@ bool Read(const char* path, Mesh* m)
     return true;
 }
 
+// The closed loops of free edges (edges of one planar element only), the largest by area first
+// and counter-clockwise, the holes clockwise; each point's spacing the mean of its two segments.
+bool BoundaryOf(const Mesh& m, GeoBoundary* out)
+{
+    std::map<std::pair<long, long>, int> uses;   // undirected edge -> count
+    std::map<std::pair<long, long>, bool> directed;
+    auto add = [&](long a, long b) {
+        uses[{std::min(a, b), std::max(a, b)}]++;
+        directed[{a, b}] = true;
+    };
+    for (const auto& t : m.tri)
+        for (int k = 0; k < 3; k++) add(t[k], t[(k + 1) % 3]);
+    for (const auto& q : m.quad)
+        for (int k = 0; k < 4; k++) add(q[k], q[(k + 1) % 4]);
+    std::multimap<long, long> next;   // free edges in the direction their element gives
+    for (const auto& [e, n] : uses) {
+        if (n != 1) continue;
+        if (directed.count({e.first, e.second})) next.insert({e.first, e.second});
+        else next.insert({e.second, e.first});
+    }
+    std::vector<std::pair<double, std::vector<long>>> loops;
+    while (!next.empty()) {
+        auto it = next.begin();
+        const long start = it->first;
+        std::vector<long> loop;
+        long at = start;
+        while (true) {
+            auto found = next.find(at);
+            if (found == next.end()) return false;   // an open chain: no closed boundary
+            loop.push_back(at);
+            at = found->second;
+            next.erase(found);
+            if (at == start) break;
+        }
+        double area = 0;
+        for (size_t i = 0; i < loop.size(); i++) {
+            const V& a = m.nodes.at(loop[i]);
+            const V& b = m.nodes.at(loop[(i + 1) % loop.size()]);
+            area += a[0] * b[1] - b[0] * a[1];
+        }
+        loops.push_back({area / 2, loop});
+    }
+    if (loops.empty()) return false;
+    std::stable_sort(loops.begin(), loops.end(),
+                     [](const auto& a, const auto& b) { return std::fabs(a.first) > std::fabs(b.first); });
+    for (size_t l = 0; l < loops.size(); l++) {
+        std::vector<long> ids = loops[l].second;
+        const bool ccw = loops[l].first > 0;
+        if ((l == 0) != ccw) std::reverse(ids.begin(), ids.end());
+        std::vector<double> xy, spacing;
+        const size_t n = ids.size();
+        for (size_t i = 0; i < n; i++) {
+            const V& p = m.nodes.at(ids[i]);
+            xy.push_back(p[0]);
+            xy.push_back(p[1]);
+            spacing.push_back((Len(Sub(p, m.nodes.at(ids[(i + 1) % n]))) + Len(Sub(p, m.nodes.at(ids[(i + n - 1) % n])))) / 2);
+        }
+        out->loops.push_back(xy);
+        out->spacing.push_back(spacing);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     double size = 0;
     const char* path = nullptr;
+    const char* geo = nullptr;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--size") && i + 1 < argc) size = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--geo") && i + 1 < argc) geo = argv[++i];
         else path = argv[i];
     }
     Mesh m;
     if (!path || !Read(path, &m)) {
-        std::fprintf(stderr, "usage: meshqa [--size h] file.msh (a readable format-2 mesh file)\n");
+        std::fprintf(stderr, "usage: meshqa [--size h] [--geo out.geo] file.msh (a readable format-2 mesh file)\n");
         return 2;
+    }
+    if (geo) {
+        GeoBoundary b;
+        std::ofstream f(geo);
+        if (!BoundaryOf(m, &b) || !Geo_WriteBoundary(b, 0, f)) {
+            std::fprintf(stderr, "meshqa: %s has no closed planar boundary to write\n", path);
+            return 2;
+        }
     }
     auto at = [&](long id, V* p) {
         const auto it = m.nodes.find(id);
@@ -101,6 +182,7 @@ int main(int argc, char** argv)
         return true;
     };
     double minAngle = 180, maxAngle = 0, maxRatio = 0, minGamma = 1e300, minEdge = 1e300, maxEdge = 0;
+    double minIcn = 1e300, sumIcn = 0;
     long below20 = 0, below30 = 0, missing = 0;
     for (const auto& t : m.tri) {
         V p[3];
@@ -123,6 +205,10 @@ int main(int argc, char** argv)
         const double a = Len(Sub(p[1], p[2])), b = Len(Sub(p[2], p[0])), c = Len(Sub(p[0], p[1]));
         const double area = Len(Cross(Sub(p[1], p[0]), Sub(p[2], p[0]))) / 2;
         const double r = 2 * area / (a + b + c), R = a * b * c / (4 * area);
+        const double squares = a * a + b * b + c * c;
+        const double icn = squares > 0 ? 4 * std::sqrt(3.0) * area / squares : 0;
+        minIcn = std::min(minIcn, icn);
+        sumIcn += icn;
         if (area > 0) {
             maxRatio = std::max(maxRatio, R / r);
             minGamma = std::min(minGamma, 2 * r / R);
@@ -135,8 +221,9 @@ int main(int argc, char** argv)
     std::printf("triangles=%zu min_angle=%.4f max_angle=%.4f below20=%.6f below30=%.6f max_R_over_r=%.6g min_gamma=%.6f",
                 m.tri.size(), m.tri.empty() ? 0.0 : minAngle, maxAngle, below20 / n, below30 / n, maxRatio,
                 m.tri.empty() ? 0.0 : minGamma);
+    if (!m.tri.empty()) std::printf(" min_icn=%.6f mean_icn=%.6f", minIcn, sumIcn / n);
     if (size > 0 && !m.tri.empty()) std::printf(" edge_over_size_min=%.4f edge_over_size_max=%.4f", minEdge / size, maxEdge / size);
-    double quadDev = 0, minJac = 1;
+    double quadDev = 0, minJac = 1, minJacRatio = 1;
     for (const auto& q : m.quad) {
         V p[4];
         if (!at(q[0], &p[0]) || !at(q[1], &p[1]) || !at(q[2], &p[2]) || !at(q[3], &p[3])) {
@@ -148,14 +235,21 @@ int main(int argc, char** argv)
             const V c = Cross(Sub(p[(k + 1) % 4], p[k]), Sub(p[(k + 3) % 4], p[k]));
             for (int i = 0; i < 3; i++) normal[i] += c[i];
         }
+        // The Jacobian determinant of a bilinear quadrilateral is affine in each parameter, so
+        // its extremes lie at the corners.
+        double jLow = 1e300, jHigh = -1e300;
         for (int k = 0; k < 4; k++) {
             const V u = Sub(p[(k + 1) % 4], p[k]), v = Sub(p[(k + 3) % 4], p[k]);
             quadDev = std::max(quadDev, std::fabs(Angle(u, v) - 90));
             const double d = Len(u) * Len(v) * Len(normal);
             minJac = std::min(minJac, d > 0 ? Dot(Cross(u, v), normal) / d : 0.0);
+            const double j = Len(normal) > 0 ? Dot(Cross(u, v), normal) / Len(normal) : 0.0;
+            jLow = std::min(jLow, j);
+            jHigh = std::max(jHigh, j);
         }
+        minJacRatio = std::min(minJacRatio, jHigh > 0 ? jLow / jHigh : 0.0);
     }
-    if (!m.quad.empty()) std::printf(" quads=%zu max_angle_dev=%.4f min_scaled_jacobian=%.6f", m.quad.size(), quadDev, minJac);
+    if (!m.quad.empty()) std::printf(" quads=%zu max_angle_dev=%.4f min_scaled_jacobian=%.6f min_jacobian_ratio=%.6f", m.quad.size(), quadDev, minJac, minJacRatio);
     double minDihedral = 180, maxRadiusEdge = 0;
     long slivers = 0, negative = 0;
     for (const auto& t : m.tet) {

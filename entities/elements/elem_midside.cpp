@@ -87,7 +87,11 @@ void ProjectOnGeometry(const double a[3], const double b[3], double p[3], int32_
         BsplineRecord bs;
         ok = Curve_ReadById(geomId, &c, &bs) && Curve_NearestPoint(p, &c, &bs, q);
     } else if (geomType == DBT_SURFACE) {
-        ok = Surf_ProjectPoint(p, 1e-8, geomId, nullptr, q);
+        // The projection works on the surface's record: read it first (a missing one moves nothing).
+        SurfaceRecord surface;
+        int32_t key = geomId;
+        ok = Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &surface, sizeof surface) &&
+             Surf_ProjectPoint(p, 1e-8, geomId, &surface, q);
     }
     if (!ok) return;
     if (angleLimit > 0) {

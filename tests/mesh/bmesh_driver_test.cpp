@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -23,22 +24,10 @@
 #include "mesh/bmesh_driver.h"
 #include "mesh/bmesh_loops.h"
 #include "mesh/mesh_boundary_options.h"
+#include "tests/mesh/planar_shapes.h"
 #include "tests/support/scratch_model.h"
 
 namespace {
-
-using Loop = std::vector<std::pair<double, double>>;
-
-Loop Rect(double x0, double y0, double x1, double y1, int nx, int ny, bool ccw = true)
-{
-    Loop l;
-    for (int i = 0; i < nx; i++) l.push_back({x0 + (x1 - x0) * i / nx, y0});
-    for (int i = 0; i < ny; i++) l.push_back({x1, y0 + (y1 - y0) * i / ny});
-    for (int i = 0; i < nx; i++) l.push_back({x1 - (x1 - x0) * i / nx, y1});
-    for (int i = 0; i < ny; i++) l.push_back({x0, y1 - (y1 - y0) * i / ny});
-    if (!ccw) std::reverse(l.begin(), l.end());
-    return l;
-}
 
 class DriverTest : public ScratchModelTest {
 protected:
@@ -151,6 +140,132 @@ TEST_F(DriverTest, BothRoadsMeshShapesToTheirArea)
                 EXPECT_TRUE(Id_IsNone(Db_NextSet(0, DBT_BOUNDARY_POINT, DB_SEEK_AT_OR_AFTER, 1)));
                 EXPECT_NE(LastLine().find("Created"), std::string::npos) << LastLine();
             }
+}
+
+// Every shape of the table on both roads, triangles and quadrilaterals: the elements cover the
+// region exactly, none has area <= 0 or turns the other way, every boundary segment is an edge of exactly one element,
+// and vertices - edges + elements is 1 less the number of holes.
+TEST_F(DriverTest, EveryShapeMeshesOnBothRoadsWithTheInvariants)
+{
+    for (const PlanarShape& shape : PlanarShapes())
+        for (int fast = 1; fast >= 0; fast--)
+            for (int elementShape = 3; elementShape <= 4; elementShape++) {
+                SCOPED_TRACE(shape.name + (fast ? " fast" : " decomposed") + (elementShape == 4 ? " quads" : " triangles"));
+                TearDown();
+                SetUp();
+                nextNode = 1;
+                // Boundary segments as node pairs, in the direction of each loop.
+                std::set<std::pair<int32_t, int32_t>> segments;
+                for (size_t l = 0; l < shape.loops.size(); l++) {
+                    const int32_t first = nextNode, n = static_cast<int32_t>(shape.loops[l].size());
+                    Write(static_cast<int32_t>(l + 1), shape.loops[l]);
+                    for (int32_t i = 0; i < n; i++) {
+                        const int32_t a = first + i, b = first + (i + 1) % n;
+                        segments.insert({std::min(a, b), std::max(a, b)});
+                    }
+                }
+                opts.fastTri = static_cast<uint8_t>(fast);
+                opts.elementShape = elementShape;
+                // A loop past the memory blocks' 1999 positions is decomposed from model records,
+                // which takes far too long for a test (the next test covers that road); and smoothing
+                // tens of thousands of nodes through the database takes a minute.
+                if (shape.loops[0].size() > 2000) {
+                    if (!fast || elementShape == 4) continue;
+                    opts.smoothIterations = 0;
+                }
+                ASSERT_TRUE(Run(static_cast<int32_t>(shape.loops.size()))) << LastLine();
+                // All elements turn one way (the fast road counter-clockwise, decomposition as the
+                // outline turns).
+                double orientation = 0;
+                std::map<std::pair<int32_t, int32_t>, int> edges;
+                std::set<int32_t> vertices;
+                double area = 0;
+                int32_t elements = 0, flat = 0;
+                for (int32_t id = IdList_Next(DBT_ID_BITS, opts.elementListSet, -1); Id_IsValid(id);
+                     id = IdList_Next(DBT_ID_BITS, opts.elementListSet, id)) {
+                    ElementRecord e;
+                    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, id, &e));
+                    const int k = e.topology == TOPO_QUAD4 ? 4 : 3;
+                    double a = 0;
+                    for (int i = 0; i < k; i++) {
+                        NodeRecord p, q;
+                        ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, e.node[i], &p));
+                        ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, e.node[(i + 1) % k], &q));
+                        a += p.x * q.y - q.x * p.y;
+                        edges[{std::min(e.node[i], e.node[(i + 1) % k]), std::max(e.node[i], e.node[(i + 1) % k])}]++;
+                        vertices.insert(e.node[i]);
+                    }
+                    if (orientation == 0) orientation = a > 0 ? 1.0 : -1.0;
+                    if (!(a * orientation > 0)) flat++;
+                    area += orientation * a / 2;
+                    elements++;
+                }
+                const double expected = RegionArea(shape.loops);
+                EXPECT_EQ(flat, 0);
+                EXPECT_NEAR(area, expected, 1e-9 * expected);
+                int32_t missing = 0, doubled = 0;
+                for (const auto& s : segments) {
+                    const auto it = edges.find(s);
+                    if (it == edges.end()) missing++;
+                    else if (it->second != 1) doubled++;
+                }
+                EXPECT_EQ(missing, 0);
+                EXPECT_EQ(doubled, 0);
+                const int64_t euler = static_cast<int64_t>(vertices.size()) - static_cast<int64_t>(edges.size()) + elements;
+                EXPECT_EQ(euler, 2 - static_cast<int64_t>(shape.loops.size()));
+            }
+}
+
+// Loops numbered past the memory table cannot be kept in memory: the run says so and goes on with
+// the loops' model records, which must still be there.
+TEST_F(DriverTest, LoopsPastTheMemoryTableAreMeshedFromTheModel)
+{
+    Write(BMESH_MAX_LOOPS, Rect(0, 0, 2, 1, 4, 2));
+    Core_Settings().MeshMem = true;
+    opts.fastTri = 0;
+    ASSERT_TRUE(Mesh_MeshBoundaries(0, &boundary, BMESH_MAX_LOOPS, 1, kBoundaryNodes, &opts, true)) << LastLine();
+    bool told = false;
+    for (int32_t i = 1; i <= Msg_LineCount(); i++) told = told || Line(i).find("Unable to allocate memory") != std::string::npos;
+    EXPECT_TRUE(told);
+    const Made m = Collect();
+    EXPECT_GT(m.elements, 0);
+    EXPECT_TRUE(m.allPositive);
+    EXPECT_NEAR(m.area, 2.0, 1e-9);
+}
+
+// The hard-point module, once installed, is handed the run's elements and boundary nodes; a planar
+// boundary has no parameter set to give it.
+TEST_F(DriverTest, InstalledHardPointsSeeTheRunsElements)
+{
+    struct Seen {
+        int calls = 0;
+        int32_t elements = 0, boundaryNodes = 0, parameterSet = -1, shape = 0, count = 0;
+    };
+    static Seen seen;
+    seen = Seen{};
+    Mesh_SetHardPointHook([](const BoundaryRecord*, int32_t, int32_t elementList, int32_t boundaryNodes,
+                             int32_t parameterSet, double, const BoundaryMeshOptions*, const SurfaceRecord* surface,
+                             int32_t, int32_t shape) {
+        seen.calls++;
+        seen.elements = elementList;
+        seen.boundaryNodes = boundaryNodes;
+        seen.parameterSet = parameterSet;
+        seen.shape = shape;
+        seen.count = IdList_Count(DBT_ID_BITS, elementList, 0, false);
+        EXPECT_EQ(surface, nullptr);
+        return true;
+    });
+    Write(1, Rect(0, 0, 1, 1, 4, 4));
+    opts.elementShape = 4;
+    const bool ran = Run(1);
+    Mesh_SetHardPointHook(nullptr);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.elements, opts.elementListSet);
+    EXPECT_GT(seen.count, 0);
+    EXPECT_EQ(seen.boundaryNodes, kBoundaryNodes);
+    EXPECT_EQ(seen.parameterSet, 0);
+    EXPECT_EQ(seen.shape, 4);
 }
 
 TEST_F(DriverTest, FastRoadAddsInteriorNodesToTheNodeList)

@@ -119,6 +119,50 @@ print('%d %.4f %.9f' % (tris, least, area))
     }
 }
 
+// meshqa's figures for our meshes and gmsh's, triangles and quadrilaterals, agree with numpy's
+// recomputation from what meshio reads and with gmsh's own quality analysis; the boundary that
+// meshqa writes as .geo makes gmsh keep our boundary nodes.
+TEST(MeshTools, QaAgreesWithNumpyAndGmshQuality)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("plate.geo")) << PlateGeo();
+    ASSERT_EQ(RunBuiltProgram(Tool("meshdemo"), dir.path, {"plate.geo", "ours_tri.msh"}).status, 0);
+    ASSERT_EQ(RunBuiltProgram(Tool("meshdemo"), dir.path, {"--quads", "plate.geo", "ours_quad.msh"}).status, 0);
+    const TarkoRun geo = RunBuiltProgram(Tool("meshqa"), dir.path, {"--geo", "boundary.geo", "ours_tri.msh"});
+    ASSERT_EQ(geo.status, 0) << geo.err;
+    const TarkoRun tri = RunBuiltProgram("/usr/bin/gmsh", dir.path,
+                                         {"-2", "-algo", "del2d", "-format", "msh2", "-o", "gmsh_tri.msh", "boundary.geo"});
+    ASSERT_EQ(tri.status, 0) << tri.err;
+    {
+        std::ifstream in(dir.File("boundary.geo"));
+        std::ofstream out(dir.File("recombined.geo"));
+        out << in.rdbuf() << "Recombine Surface{1};\n";
+    }
+    const TarkoRun quad = RunBuiltProgram("/usr/bin/gmsh", dir.path,
+                                          {"-2", "-format", "msh2", "-o", "gmsh_quad.msh", "recombined.geo"});
+    ASSERT_EQ(quad.status, 0) << quad.err;
+    // gmsh's mesh has exactly our boundary: written again, the same .geo comes out.
+    ASSERT_EQ(RunBuiltProgram(Tool("meshqa"), dir.path, {"--geo", "again.geo", "gmsh_tri.msh"}).status, 0);
+    auto text = [&](const char* name) {
+        std::ifstream f(dir.File(name));
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    };
+    const std::string ours = text("boundary.geo"), again = text("again.geo");
+    EXPECT_NE(ours.find("Transfinite Curve{:} = 2;"), std::string::npos);
+    EXPECT_NE(ours.find("Plane Surface(1) = {1, 2};"), std::string::npos) << "the hole is kept";
+    EXPECT_EQ(std::count(ours.begin(), ours.end(), '\n'), std::count(again.begin(), again.end(), '\n'));
+
+    const TarkoRun check = RunBuiltProgram(
+        "/usr/bin/python3", dir.path,
+        {std::string(TARKO_SOURCE_DIR) + "/tests/mesh/meshqa_check.py", Tool("meshqa"), "/usr/bin/gmsh", "ours_tri.msh",
+         "ours_quad.msh", "gmsh_tri.msh", "gmsh_quad.msh"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_NE(check.out.find("gmsh ICN"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("gmsh minJ/maxJ,IGE"), std::string::npos) << check.out;
+}
+
 TEST(MeshTools, DemoRefusesABadBoundaryFile)
 {
     TempFolder dir;

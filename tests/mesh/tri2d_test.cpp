@@ -19,64 +19,10 @@
 #include "mesh/mesh_boundary_options.h"
 #include "mesh/tri2d.h"
 #include "mesh/tri2d_store.h"
+#include "tests/mesh/planar_shapes.h"
 #include "tests/support/scratch_model.h"
 
 namespace {
-
-using Loop = std::vector<std::pair<double, double>>;
-using Loops = std::vector<Loop>;
-
-constexpr double kPi = 3.14159265358979323846;
-
-// A rectangle from (x0, y0) to (x1, y1), nx and ny divisions per side, counter-clockwise (or not).
-Loop Rect(double x0, double y0, double x1, double y1, int nx, int ny, bool ccw = true)
-{
-    Loop l;
-    for (int i = 0; i < nx; i++) l.push_back({x0 + (x1 - x0) * i / nx, y0});
-    for (int i = 0; i < ny; i++) l.push_back({x1, y0 + (y1 - y0) * i / ny});
-    for (int i = 0; i < nx; i++) l.push_back({x1 - (x1 - x0) * i / nx, y1});
-    for (int i = 0; i < ny; i++) l.push_back({x0, y1 - (y1 - y0) * i / ny});
-    if (!ccw) std::reverse(l.begin(), l.end());
-    return l;
-}
-
-Loop Circle(double cx, double cy, double r, int n, bool ccw = true)
-{
-    Loop l;
-    for (int i = 0; i < n; i++) {
-        const double a = 2 * kPi * i / n * (ccw ? 1 : -1);
-        l.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-    }
-    return l;
-}
-
-// Points along a polyline, each edge divided so that no division is longer than h.
-Loop Divide(const Loop& corners, const std::function<double(double, double)>& h)
-{
-    Loop l;
-    for (size_t i = 0; i < corners.size(); i++) {
-        const auto a = corners[i], b = corners[(i + 1) % corners.size()];
-        const double len = std::hypot(b.first - a.first, b.second - a.second);
-        double t = 0;
-        while (t < 1 - 1e-12) {
-            l.push_back({a.first + (b.first - a.first) * t, a.second + (b.second - a.second) * t});
-            const double step = h(a.first + (b.first - a.first) * t, a.second + (b.second - a.second) * t) / len;
-            t += std::min(step, 1.0 - t);
-            if (1 - t < 0.3 * step) t = 1;
-        }
-    }
-    return l;
-}
-
-double LoopArea(const Loop& l)
-{
-    double a = 0;
-    for (size_t i = 0; i < l.size(); i++) {
-        const auto p = l[i], q = l[(i + 1) % l.size()];
-        a += p.first * q.second - q.first * p.second;
-    }
-    return a / 2;
-}
 
 struct Result {
     bool ok = false;
@@ -142,43 +88,14 @@ Result Mesh(const Loops& loops, double maxEdge = 0)
 
 TEST(Tri2dShapes, EveryShapeMeshesWithTheInvariantsHolding)
 {
-    Loop star;
-    for (int i = 0; i < 10; i++) {
-        const double r = i % 2 ? 0.4 : 1.0, a = kPi / 2 + i * kPi / 5;
-        star.push_back({r * std::cos(a), r * std::sin(a)});
-    }
-    const Loop starDivided = Divide(star, [](double, double) { return 0.05; });
-    const Loop lGraded = Divide({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}},
-                                [](double x, double y) { return 0.02 + 0.08 * std::min(1.0, std::hypot(x - 1, y - 1)); });
-    Loops fiveHoles = {Rect(0, 0, 10, 10, 40, 40)};
-    for (auto c : std::vector<std::pair<double, double>>{{2.5, 2.5}, {7.5, 2.5}, {5, 5}, {2.5, 7.5}, {7.5, 7.5}})
-        fiveHoles.push_back(Circle(c.first, c.second, 1.0, 24, false));
     struct Case {
         std::string name;
         Loops loops;
         double maxEdge;
     };
-    const std::vector<Case> cases = {
-        {"square 10", {Rect(0, 0, 1, 1, 10, 10)}, 0},
-        {"square 20", {Rect(0, 0, 1, 1, 20, 20)}, 0},
-        {"square 40", {Rect(0, 0, 1, 1, 40, 40)}, 0},
-        {"square 80", {Rect(0, 0, 1, 1, 80, 80)}, 0},
-        {"clockwise square", {Rect(0, 0, 1, 1, 10, 10, false)}, 0},
-        {"strip 10x1", {Rect(0, 0, 10, 1, 100, 10)}, 0},
-        {"strip 100x0.5", {Rect(0, 0, 100, 0.5, 400, 2)}, 0},
-        {"plate with hole", {Rect(-2, -2, 2, 2, 16, 16), Circle(0, 0, 0.5, 16, false)}, 0},
-        {"hole given counter-clockwise", {Rect(-2, -2, 2, 2, 16, 16), Circle(0, 0, 0.5, 16, true)}, 0},
-        {"five holes", fiveHoles, 0},
-        {"annulus", {Circle(0, 0, 2, 64), Circle(0, 0, 1, 32, false)}, 0},
-        {"L graded 5:1", {lGraded}, 0},
-        {"star", {star}, 0},
-        {"star divided", {starDivided}, 0},
-        {"tiny square", {Rect(0, 0, 1e-6, 1e-6, 10, 10)}, 0},
-        {"huge square", {Rect(0, 0, 1e6, 1e6, 10, 10)}, 0},
-        {"2500-point circle", {Circle(0, 0, 1, 2500)}, 0},
-        {"square sized 0.05", {Rect(0, 0, 1, 1, 4, 4)}, 0.05},
-        {"triangle", {{{0, 0}, {1, 0}, {0, 1}}}, 0},
-    };
+    std::vector<Case> cases;
+    for (const PlanarShape& shape : PlanarShapes()) cases.push_back({shape.name, shape.loops, 0});
+    cases.push_back({"square sized 0.05", {Rect(0, 0, 1, 1, 4, 4)}, 0.05});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Result r = Mesh(c.loops, c.maxEdge);

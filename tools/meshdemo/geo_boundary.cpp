@@ -118,3 +118,28 @@ bool Geo_ReadBoundary(const char* data, size_t size, GeoBoundary* out, std::stri
     }
     return true;
 }
+
+bool Geo_WriteBoundary(const GeoBoundary& b, double h, std::ostream& out)
+{
+    for (const auto& loop : b.loops)
+        if (loop.size() < 6) return false;
+    out.precision(17);
+    long p = 1;
+    for (size_t l = 0; l < b.loops.size(); l++) {
+        const auto& loop = b.loops[l];
+        const long first = p, n = static_cast<long>(loop.size() / 2);
+        for (long i = 0; i < n; i++) {
+            const size_t k = static_cast<size_t>(i);
+            const double lc = l < b.spacing.size() && k < b.spacing[l].size() && b.spacing[l][k] > 0 ? b.spacing[l][k] : h;
+            out << "Point(" << p++ << ") = {" << loop[2 * k] << ", " << loop[2 * k + 1] << ", 0, " << lc << "};\n";
+        }
+        for (long i = 0; i < n; i++) out << "Line(" << first + i << ") = {" << first + i << ", " << first + (i + 1) % n << "};\n";
+        out << "Curve Loop(" << l + 1 << ") = {";
+        for (long i = 0; i < n; i++) out << (i ? ", " : "") << first + i;
+        out << "};\n";
+    }
+    out << "Plane Surface(1) = {";
+    for (size_t l = 0; l < b.loops.size(); l++) out << (l ? ", " : "") << l + 1;
+    out << "};\nTransfinite Curve{:} = 2;\n";
+    return static_cast<bool>(out);
+}
