@@ -6,6 +6,8 @@
 #include "app/library.h"
 #include "app/preferences.h"
 #include "entities/materials/matl_edit.h"
+#include "entities/properties/prop_edit.h"
+#include "entities/properties/prop_store.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
 
@@ -67,9 +69,64 @@ bool WriteMaterialBlock(const void* record, const void* companion, int32_t) {
     return true;
 }
 
+bool ReadProperty(HWND owner, int32_t type, PropertyRecord* rec, int32_t* id) {
+    int32_t carried = 0;
+    if (!Lib_ReadEntryOfType(owner, LIB_KIND_PROPERTY, rec, nullptr, &carried, -1, Prop_LinearType(type))) return false;
+    *id = carried;
+    return true;
+}
+
+bool WriteProperty(const PropertyRecord* rec) { return Lib_WriteEntry(LIB_KIND_PROPERTY, rec, nullptr, 0); }
+
+constexpr int32_t BLOCK_PROPERTY = 402;
+
+bool ReadPropertyBlock(void* record, void*, int32_t* value) {
+    NeutralReadContext c{};
+    c.running = 1;
+    c.readAnalysis = 1;
+    c.library = 1;
+    c.fileVersion = LIB_VERSION;
+    NeutralReadContext* previous = Neu_ReadState();
+    Neu_SetReadState(&c);
+    Neu_StartReading(nullptr);
+    int32_t block = 0;
+    bool ok = Neu_ReadBlockStart(&block, false) && block == BLOCK_PROPERTY;
+    if (ok) {
+        Neu_NextLine();
+        ok = Neu_ReadProperties(static_cast<PropertyRecord*>(record), value);
+    }
+    Neu_SetReadState(previous);
+    return ok;
+}
+
+// Entries are offered by type; a linear type accepts its parabolic twin.
+void DescribeProperty(const void* record, int32_t* subType, char* title, int32_t titleSize) {
+    const PropertyRecord* r = static_cast<const PropertyRecord*>(record);
+    *subType = Prop_LinearType(r->propType & 0xFF);
+    std::snprintf(title, static_cast<size_t>(titleSize), "%.*s", static_cast<int>(sizeof r->title), r->title);
+}
+
+bool WritePropertyBlock(const void* record, const void*, int32_t) {
+    NeutralWriteContext c{};
+    c.writeAnalysis = 1;
+    c.targetVersion = LIB_VERSION;
+    c.digits = LIBRARY_DIGITS;
+    c.fieldWidth = LIBRARY_DIGITS + 7;
+    NeutralWriteContext* previous = Neu_WriteState();
+    Neu_SetWriteState(&c);
+    Neu_WriteProperties(static_cast<const PropertyRecord*>(record));
+    Neu_FlushText();
+    Neu_SetWriteState(previous);
+    return true;
+}
+
 }  // namespace
 
 void App_InstallMaterialLibraryHooks() {
+    PropLibraryHooks props{ReadProperty, WriteProperty};
+    Prop_SetLibraryHooks(&props);
+    static const LibBlockFunctions propertyBlocks{ReadPropertyBlock, DescribeProperty, WritePropertyBlock};
+    Lib_SetBlockFunctions(LIB_KIND_PROPERTY, &propertyBlocks);
     MatlLibraryHooks hooks{ReadMaterial, WriteMaterial};
     Matl_SetLibraryHooks(&hooks);
     static const LibBlockFunctions blocks{ReadMaterialBlock, DescribeMaterial, WriteMaterialBlock};
@@ -81,4 +138,5 @@ void App_PushMaterialSettings() {
     MatlEditSettings& s = Matl_EditSettings();
     s.ThermOnly = p.ThermOnly;
     std::snprintf(s.MatlDefLib, sizeof s.MatlDefLib, "%s", p.MatlDefLib);
+    Prop_EditSettings().ThermOnly = p.ThermOnly;
 }

@@ -1,6 +1,7 @@
 // Element create and edit commands with their dialogs, and the node lists of rigid and
 // slide-line elements.
 #include "entities/elements/elem_commands.h"
+#include "entities/properties/prop_edit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -433,7 +434,18 @@ intptr_t ElemProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             Elem_ReadDialog(dlg, s_elem.id, &r, false);
             EnableShape(dlg);
             break;
-        default: break;   // Type..., Palette... and the contact-segment buttons come with their commands
+        case IDC_TYPE: {
+            // The type dialog the property command shares; a new type reopens the element dialog.
+            const int32_t old = ActiveType();
+            if (!Prop_ChooseType(dlg)) break;
+            const int32_t now = ActiveType();
+            SetActiveType(old);
+            Elem_ReadDialog(dlg, s_elem.id, &r, false);
+            SetActiveType(now);
+            Win_EndDialog(dlg, DLG_REOPEN);
+            break;
+        }
+        default: break;   // Palette... and the contact-segment buttons come with their commands
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
