@@ -81,7 +81,7 @@ int32_t OutlineSet(const PropertyRecord& r) {
 // Releases what the edited property named before the edit (its categories by the stored type).
 void ReleaseOld(const PropertyRecord& old, int32_t type) {
     auto lower = [](int32_t kind, int32_t id) {
-        if (id != 0) Db_AdjustRefCounts(kind, SET_MAIN, id, 0, -1, DBT_PROPERTY, 1);
+        if (id != 0) Db_AdjustRefCounts(kind, SET_MAIN, id, 0, 1, DBT_PROPERTY, -1);
     };
     switch (type) {
     case ELEM_LINK: case ELEM_LAMINATE: case ELEM_LAMINATE_PARABOLIC: case ELEM_MASS: case ELEM_CONTACT_PAIR:
