@@ -569,9 +569,21 @@ bool Elem_ReadDialog(HWND dlg, int32_t id, ElementRecord* r, bool check) {
         if (check && !Db_RecordExists(DBT_PROPERTY, SET_MAIN, prop)) {
             char name[21];
             Entities_TypeName(DBT_PROPERTY, name);
-            // Creating the property belongs to the property command; until it is reachable from
-            // here a Yes only keeps the dialog open, as after a creation.
-            Msg_Ask(MB_YESNO, MSG_ASK_CREATE, name, static_cast<long>(prop));
+            // Yes runs the property command for a new property (proposing the ID typed); the
+            // dialog stays open either way, reopened when that command changed the active type.
+            if (Msg_Ask(MB_YESNO, MSG_ASK_CREATE, name, static_cast<long>(prop)) == 1) {
+                int32_t made = 0;
+                if (Prop_CreateEditCmd(dlg, prop, &made) && made > 0) {
+                    r->property = made;
+                    if (ActiveType() != type) {
+                        Win_EndDialog(dlg, DLG_REOPEN);
+                        return false;
+                    }
+                    Dlg_ClearField(dlg, IDC_PROPERTY);
+                    Dlg_FillEntityCombo(dlg, IDC_PROPERTY, DBT_PROPERTY);
+                    Dlg_SetEntityTitle(dlg, IDC_PROPERTY, DBT_PROPERTY, SET_MAIN, made);
+                }
+            }
             Dlg_RequestFocus(dlg, IDC_PROPERTY);
             return false;
         }

@@ -209,7 +209,8 @@ void TypeRadioChosen(HWND dlg, int32_t t) {
     Dlg_Enable(dlg, IDC_ORIENTATION, planar && t != ELEM_SOLID);
 }
 
-void SetNewRecord(int32_t type) {
+// A new property of type: an id of 1 or more that names none is proposed as its ID.
+void SetNewRecord(int32_t type, int32_t id) {
     ModelHeader* h = H();
     PropertyRecord& r = S().rec;
     r = PropertyRecord{};
@@ -221,7 +222,7 @@ void SetNewRecord(int32_t type) {
     r.csys = h->activeId[DBT_CSYS];
     r.propType = type;
     const int32_t next = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
-    S().id = Id_IsNone(next) ? ID_MIN : next;
+    S().id = id >= ID_MIN && id <= ID_MAX ? id : Id_IsNone(next) ? ID_MIN : next;
 }
 
 }  // namespace
@@ -356,7 +357,7 @@ bool Prop_CreateEditCmd(HWND window, int32_t id, int32_t* storedId) {
         Prop_SetActiveType(s.rec.propType & 0xFF);
         s.outlineBackup = CopyOutline(OutlineSet(s.rec));
     } else {
-        SetNewRecord(Prop_ActiveType());
+        SetNewRecord(Prop_ActiveType(), id);
     }
     intptr_t end = IDCANCEL;
     for (;;) {

@@ -44,7 +44,8 @@ void Prop_SetActiveType(int32_t type);
 // The values page of a type (thermal pages when ThermOnly is 2).
 int32_t Prop_PageOfType(int32_t type, int32_t thermOnly);
 
-// Creates a property (an id that names none) or edits property id; storedId (may be null) gets
+// Creates a property (an id that names none; one of 1 or more is proposed as its ID) or edits
+// property id; storedId (may be null) gets
 // the stored ID. True when the page ended with OK (also when the store then refused).
 bool Prop_CreateEditCmd(HWND window, int32_t id, int32_t* storedId);
 // Selects properties and edits each in ascending order, stopping at the first cancelled; the

@@ -74,7 +74,7 @@ TEST_F(OptSetupTest, CancelRestoresEveryRecord) {
 
     // Variables: one more added, then all reset; constraints reset; then Cancel.
     Press('V', WINKEY_ALT);
-    Press('O', WINKEY_ALT);
+    Press('Y', WINKEY_ALT);
     Type("1");
     Press('X', WINKEY_ALT);
     Type("2");
@@ -102,7 +102,7 @@ TEST_F(OptSetupTest, AddThenOkWritesTheVariableAndTheGoal) {
     Press('V', WINKEY_ALT);
     Press(VK_RETURN);
     Press(VK_RETURN);   // the message box
-    Press('O', WINKEY_ALT);
+    Press('Y', WINKEY_ALT);
     Type("1");
     Press('X', WINKEY_ALT);
     Type("2");

@@ -397,6 +397,9 @@ TEST_F(PropEditTest, EditCannotChangeTheTypeAndCancelStoresNothing) {
     ASSERT_NE(page, HWND(0));
     EXPECT_FALSE(Win_IsWindowEnabled(Win_GetDlgItem(page, 12501)));
     EXPECT_FALSE(Win_IsWindowEnabled(Win_GetDlgItem(page, 11500)));
+    char caption[80] = "";
+    Win_GetWindowText(page, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Define Property - SHEAR Element Type");
     Win_DestroyWindow(page);
     Press(VK_ESCAPE);
     EXPECT_FALSE(Prop_CreateEditCmd(0, -1, nullptr));
