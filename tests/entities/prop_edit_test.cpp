@@ -431,3 +431,28 @@ TEST_F(PropEditTest, LibraryEntryReadsBackTheSavedProperty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PropEditTest, ActivateChoosesOrCreatesTheActiveProperty) {
+    for (const auto& [id, type] : {std::pair{1, ELEM_ROD}, std::pair{2, ELEM_PLATE}}) {
+        PropertyRecord p = Base(type);
+        ASSERT_TRUE(Prop_Store(id, &p, false));
+    }
+    Prop_SetActiveType(ELEM_ROD);
+    Db_Header()->activeId[DBT_PROPERTY] = 2;
+    Press(VK_RETURN);   // the proposed (active) property
+    ASSERT_TRUE(Prop_ActivateCmd(0, false));
+    EXPECT_EQ(Db_Header()->activeId[DBT_PROPERTY], 2);
+    EXPECT_EQ(Prop_ActiveType(), ELEM_PLATE) << "the type of the chosen property becomes active";
+
+    Press(VK_RETURN);   // OK on the page of a new plate property
+    ASSERT_TRUE(Prop_ActivateCmd(0, true));
+    EXPECT_EQ(Db_Header()->activeId[DBT_PROPERTY], 3);
+
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(Prop_ActivateCmd(0, true));
+    EXPECT_EQ(Db_Header()->activeId[DBT_PROPERTY], 3) << "Cancel changes nothing";
+}
+
+}  // namespace
