@@ -1,4 +1,4 @@
-// Material library access and settings of the material editor.
+// Material and property library access and settings of the material and property editors.
 #include "app/material_library_hooks.h"
 
 #include <cstdio>
@@ -29,7 +29,10 @@ bool WriteMaterial(const MaterialRecord* rec, const MaterialFunctionRecord* func
 constexpr int32_t LIBRARY_DIGITS = 17;
 constexpr int32_t BLOCK_MATERIAL = 601, BLOCK_MATERIAL_OLD = 401;
 
-bool ReadMaterialBlock(void* record, void* companion, int32_t* value) {
+// The entry's block read by read() in the library's neutral-file reading state, when its number
+// is one of the two wanted.
+template <typename Read>
+bool ReadEntryBlock(int32_t want, int32_t alsoWant, Read read) {
     NeutralReadContext c{};
     c.running = 1;
     c.readAnalysis = 1;
@@ -39,14 +42,36 @@ bool ReadMaterialBlock(void* record, void* companion, int32_t* value) {
     Neu_SetReadState(&c);
     Neu_StartReading(nullptr);
     int32_t block = 0;
-    bool ok = Neu_ReadBlockStart(&block, false) && (block == BLOCK_MATERIAL || block == BLOCK_MATERIAL_OLD);
+    bool ok = Neu_ReadBlockStart(&block, false) && (block == want || block == alsoWant);
     if (ok) {
         Neu_NextLine();
-        ok = Neu_ReadMaterials(static_cast<MaterialRecord*>(record), static_cast<MaterialFunctionRecord*>(companion),
-                               value);
+        ok = read();
     }
     Neu_SetReadState(previous);
     return ok;
+}
+
+// write() in the library's neutral-file writing state, every digit of a double kept.
+template <typename Write>
+bool WriteEntryBlock(Write write) {
+    NeutralWriteContext c{};
+    c.writeAnalysis = 1;
+    c.targetVersion = LIB_VERSION;
+    c.digits = LIBRARY_DIGITS;
+    c.fieldWidth = LIBRARY_DIGITS + 7;
+    NeutralWriteContext* previous = Neu_WriteState();
+    Neu_SetWriteState(&c);
+    write();
+    Neu_FlushText();
+    Neu_SetWriteState(previous);
+    return true;
+}
+
+bool ReadMaterialBlock(void* record, void* companion, int32_t* value) {
+    return ReadEntryBlock(BLOCK_MATERIAL, BLOCK_MATERIAL_OLD, [&] {
+        return Neu_ReadMaterials(static_cast<MaterialRecord*>(record), static_cast<MaterialFunctionRecord*>(companion),
+                                 value);
+    });
 }
 
 void DescribeMaterial(const void* record, int32_t* subType, char* title, int32_t titleSize) {
@@ -56,17 +81,10 @@ void DescribeMaterial(const void* record, int32_t* subType, char* title, int32_t
 }
 
 bool WriteMaterialBlock(const void* record, const void* companion, int32_t) {
-    NeutralWriteContext c{};
-    c.writeAnalysis = 1;
-    c.targetVersion = LIB_VERSION;
-    c.digits = LIBRARY_DIGITS;
-    c.fieldWidth = LIBRARY_DIGITS + 7;
-    NeutralWriteContext* previous = Neu_WriteState();
-    Neu_SetWriteState(&c);
-    Neu_WriteMaterials(static_cast<const MaterialRecord*>(record), static_cast<const MaterialFunctionRecord*>(companion));
-    Neu_FlushText();
-    Neu_SetWriteState(previous);
-    return true;
+    return WriteEntryBlock([&] {
+        Neu_WriteMaterials(static_cast<const MaterialRecord*>(record),
+                           static_cast<const MaterialFunctionRecord*>(companion));
+    });
 }
 
 bool ReadProperty(HWND owner, int32_t type, PropertyRecord* rec, int32_t* id) {
@@ -81,22 +99,8 @@ bool WriteProperty(const PropertyRecord* rec) { return Lib_WriteEntry(LIB_KIND_P
 constexpr int32_t BLOCK_PROPERTY = 402;
 
 bool ReadPropertyBlock(void* record, void*, int32_t* value) {
-    NeutralReadContext c{};
-    c.running = 1;
-    c.readAnalysis = 1;
-    c.library = 1;
-    c.fileVersion = LIB_VERSION;
-    NeutralReadContext* previous = Neu_ReadState();
-    Neu_SetReadState(&c);
-    Neu_StartReading(nullptr);
-    int32_t block = 0;
-    bool ok = Neu_ReadBlockStart(&block, false) && block == BLOCK_PROPERTY;
-    if (ok) {
-        Neu_NextLine();
-        ok = Neu_ReadProperties(static_cast<PropertyRecord*>(record), value);
-    }
-    Neu_SetReadState(previous);
-    return ok;
+    return ReadEntryBlock(BLOCK_PROPERTY, BLOCK_PROPERTY,
+                          [&] { return Neu_ReadProperties(static_cast<PropertyRecord*>(record), value); });
 }
 
 // Entries are offered by type; a linear type accepts its parabolic twin.
@@ -107,17 +111,7 @@ void DescribeProperty(const void* record, int32_t* subType, char* title, int32_t
 }
 
 bool WritePropertyBlock(const void* record, const void*, int32_t) {
-    NeutralWriteContext c{};
-    c.writeAnalysis = 1;
-    c.targetVersion = LIB_VERSION;
-    c.digits = LIBRARY_DIGITS;
-    c.fieldWidth = LIBRARY_DIGITS + 7;
-    NeutralWriteContext* previous = Neu_WriteState();
-    Neu_SetWriteState(&c);
-    Neu_WriteProperties(static_cast<const PropertyRecord*>(record));
-    Neu_FlushText();
-    Neu_SetWriteState(previous);
-    return true;
+    return WriteEntryBlock([&] { Neu_WriteProperties(static_cast<const PropertyRecord*>(record)); });
 }
 
 }  // namespace
