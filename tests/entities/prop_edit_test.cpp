@@ -456,3 +456,33 @@ TEST_F(PropEditTest, ActivateChoosesOrCreatesTheActiveProperty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PropEditTest, ThermalOnlyPagesReadBackAndOldLinksOpenAsConduction) {
+    Prop_EditSettings().ThermOnly = 2;
+    PropertyRecord mass = Base(ELEM_MASS);
+    mass.value[7] = mass.value[11] = mass.value[12] = 2.5;
+    mass.value[20] = FUNC_B;
+    mass.materialSlot[0] = MAT_A;
+    ASSERT_TRUE(Prop_Store(1, &mass, false));
+    Press(VK_RETURN);
+    ASSERT_TRUE(Prop_CreateEditCmd(0, 1, nullptr));
+    EXPECT_EQ(FirstDifference(Stored(1), mass), sizeof mass);
+    EXPECT_EQ(Counter(DBT_FUNCTION, FUNC_B, 2), 1);
+
+    PropertyRecord link = Base(ELEM_LINK);   // kind 0, as older models hold it
+    link.value[21] = 4.0;
+    ASSERT_TRUE(Prop_Store(2, &link, false));
+    Press(VK_RETURN);
+    ASSERT_TRUE(Prop_CreateEditCmd(0, 2, nullptr));
+    EXPECT_EQ(Stored(2).value[15], 2.0);
+    EXPECT_EQ(Stored(2).value[21], 4.0) << "bulk conductance kept";
+
+    Prop_EditSettings().ThermOnly = 0;
+    Press(VK_RETURN);
+    ASSERT_TRUE(Prop_CreateEditCmd(0, 2, nullptr));
+    EXPECT_EQ(Stored(2).value[15], 2.0) << "a stored kind stays";
+}
+
+}  // namespace
