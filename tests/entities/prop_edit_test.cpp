@@ -486,3 +486,37 @@ TEST_F(PropEditTest, ThermalOnlyPagesReadBackAndOldLinksOpenAsConduction) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PropEditTest, CopyTakesEverythingButTheCountersAndGetsItsOwnOutline) {
+    constexpr int32_t OUTLINE = 57, OUTLINE_SET = 4;
+    uint8_t outline[1928] = {};
+    outline[0] = 7;
+    for (int32_t id : {1, 2}) ASSERT_TRUE(Put(OUTLINE, OUTLINE_SET, id, outline));
+    PropertyRecord bar = Base(ELEM_BAR);
+    Fill(&bar, {0, 1, 2, 8, 9, 10, 11, 12, 13, 14, 15, 40});
+    bar.optionB = 2;
+    bar.value[54] = OUTLINE_SET;
+    bar.refCount[1] = 12;
+    ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, 1, &bar));
+
+    Prop_SetActiveType(ELEM_BAR);
+    Press('C', WINKEY_ALT);   // Copy...
+    Type("1");                // property 1 in the selection dialog
+    Press(VK_RETURN);
+    Press(VK_RETURN);         // OK on the page
+    int32_t stored = 0;
+    ASSERT_TRUE(Prop_CreateEditCmd(0, -1, &stored));
+    ASSERT_EQ(stored, 2);
+    const PropertyRecord copy = Stored(2);
+    EXPECT_EQ(copy.refCount[1], 0) << "the copy's counters are its own";
+    EXPECT_EQ(copy.optionB, 2);
+    EXPECT_EQ(copy.value[40], bar.value[40]);
+    const int32_t own = static_cast<int32_t>(copy.value[54]);
+    EXPECT_NE(own, OUTLINE_SET);
+    EXPECT_TRUE(Db_RecordExists(OUTLINE, own, 1) && Db_RecordExists(OUTLINE, own, 2));
+    EXPECT_TRUE(Db_RecordExists(OUTLINE, OUTLINE_SET, 1)) << "the source keeps its outline";
+}
+
+}  // namespace
