@@ -520,3 +520,25 @@ TEST_F(PropEditTest, CopyTakesEverythingButTheCountersAndGetsItsOwnOutline) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PropEditTest, AbaqusFrictionValueOnlyForTypesThatUseIt) {
+    // Type 3 (ROUGH) stores friction value 0 whatever the field held; type 4 keeps it.
+    for (const auto& [type, want] : {std::pair{3, 0.0}, std::pair{4, 0.5}}) {
+        Prop_ClearContactBlock();
+        HWND d = Win_CreateDialog(0, Res_FindDialog(PROP_DLG_ABAQUS), Prop_AbaqusDlgProc, 0);
+        ASSERT_NE(d, HWND(0));
+        Win_SendDlgItemMessage(d, 19000, CB_SETCURSEL, static_cast<WPARAM>(type), 0);
+        Win_SendMessage(d, WM_COMMAND, MAKELPARAM(19000, CBN_SELCHANGE), 0);
+        EXPECT_EQ(Win_IsWindowEnabled(Win_GetDlgItem(d, 10501)), want != 0.0) << type;
+        Win_SetDlgItemText(d, 10501, "0.5");
+        Win_SendMessage(d, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(Prop_ContactBlock().abaqusAccepted);
+        EXPECT_EQ(Prop_ContactBlock().abaqusFrictionType, type);
+        EXPECT_EQ(Prop_ContactBlock().frictionValue, want) << type;
+        Win_DestroyWindow(d);
+    }
+}
+
+}  // namespace
