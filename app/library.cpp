@@ -533,13 +533,19 @@ intptr_t Lib_SelectDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 bool Lib_ReadEntry(HWND owner, int32_t kind, void* record, void* companion, int32_t* value, int32_t number)
 {
+    return Lib_ReadEntryOfType(owner, kind, record, companion, value, number, ActiveTypeFilter(kind));
+}
+
+bool Lib_ReadEntryOfType(HWND owner, int32_t kind, void* record, void* companion, int32_t* value, int32_t number,
+                         int32_t filter)
+{
     const LibBlockFunctions* blocks = Blocks(kind);
     if (blocks == nullptr) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, LIB_MSG_NOT_AVAILABLE);
         return false;
     }
     if (!OpenLibrary(kind, false)) return false;
-    g_Lib.filter = ActiveTypeFilter(kind);
+    g_Lib.filter = filter;
     g_Lib.selected = number;
     if (number < 0 && Dlg_Modal(owner, LIB_DLG_SELECT, Lib_SelectDialogProc) != IDOK) return false;
     // The entry's block follows its title line: the block reader takes it from the line reader.
@@ -559,6 +565,7 @@ bool Lib_ReadEntry(HWND owner, int32_t kind, void* record, void* companion, int3
     }
     const bool ok = found && blocks->readBlock(record, companion, value);
     Txt_Close();
+    g_Lib.filter = LIB_NO_FILTER;
     return ok;
 }
 

@@ -82,6 +82,9 @@ void Lib_SetBlockFunctions(int32_t kind, const LibBlockFunctions* functions);  /
 char* Lib_PreferenceName(int32_t kind);
 // Reads entry number (or the one the user picks with -1) into the records; false on failure.
 bool Lib_ReadEntry(HWND owner, int32_t kind, void* record, void* companion, int32_t* value, int32_t number);
+// The same among the entries of one sub-type only (number counts those entries).
+bool Lib_ReadEntryOfType(HWND owner, int32_t kind, void* record, void* companion, int32_t* value, int32_t number,
+                         int32_t filter);
 // Appends an entity to its library after asking 15042; a new library gets its header first.
 bool Lib_WriteEntry(int32_t kind, const void* record, const void* companion, int32_t functionId);
 // Delete, Library (commands 1626 to 1629 and 1632): the user picks an entry and confirms.

@@ -1,4 +1,4 @@
-// Material library access and settings of the material editor.
+// Material and property library access and settings of their editors.
 #include "app/material_library_hooks.h"
 
 #include <cstdio>
@@ -6,6 +6,7 @@
 #include "app/library.h"
 #include "app/preferences.h"
 #include "entities/materials/matl_edit.h"
+#include "entities/properties/prop_edit.h"
 
 namespace {
 
@@ -20,11 +21,23 @@ bool WriteMaterial(const MaterialRecord* rec, const MaterialFunctionRecord* func
     return Lib_WriteEntry(LIB_KIND_MATERIAL, rec, func, 0);
 }
 
+// Entries are offered for the page's property type; a linear type takes its parabolic twin.
+bool ReadProperty(HWND owner, int32_t type, PropertyRecord* rec, int32_t* id) {
+    int32_t carried = 0;
+    if (!Lib_ReadEntryOfType(owner, LIB_KIND_PROPERTY, rec, nullptr, &carried, -1, type)) return false;
+    *id = carried;
+    return true;
+}
+
+bool WriteProperty(const PropertyRecord* rec) { return Lib_WriteEntry(LIB_KIND_PROPERTY, rec, nullptr, 0); }
+
 }  // namespace
 
 void App_InstallMaterialLibraryHooks() {
     MatlLibraryHooks hooks{ReadMaterial, WriteMaterial};
     Matl_SetLibraryHooks(&hooks);
+    PropLibraryHooks props{ReadProperty, WriteProperty};
+    Prop_SetLibraryHooks(&props);
 }
 
 void App_PushMaterialSettings() {
@@ -32,4 +45,5 @@ void App_PushMaterialSettings() {
     MatlEditSettings& s = Matl_EditSettings();
     s.ThermOnly = p.ThermOnly;
     std::snprintf(s.MatlDefLib, sizeof s.MatlDefLib, "%s", p.MatlDefLib);
+    Prop_EditSettings().ThermOnly = p.ThermOnly;
 }

@@ -41,6 +41,8 @@
 #include "entities/elements/elem_commands.h"
 #include "entities/elements/elem_mass.h"
 #include "entities/materials/matl_edit.h"
+#include "entities/properties/opt_setup.h"
+#include "entities/properties/prop_edit.h"
 #include "entities/sets/set_dialog.h"
 #include "input/entity_edit.h"
 #include "input/workplane.h"
@@ -346,6 +348,12 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1456: Elem_EditCmd(App_MainWindow()); return true;
     case 1222: frame->created = Matl_CreateEditCmd(App_MainWindow(), -1, nullptr); return true;
     case 1457: Matl_EditCmd(App_MainWindow()); return true;
+    case 1223: frame->created = Prop_CreateEditCmd(App_MainWindow(), -1, nullptr); return true;
+    case 1458: Prop_EditCmd(App_MainWindow()); return true;
+    case 1296: frame->created = Prop_DefineContactCmd(App_MainWindow(), -1, nullptr); return true;
+    case 1275: Prop_ActivateCmd(App_MainWindow(), false); return true;
+    case 1276: Prop_ActivateCmd(App_MainWindow(), true); return true;
+    case 1292: Opt_SetupCmd(App_MainWindow()); return true;
     case 1297: frame->created = Elem_DefineContactCmd(App_MainWindow(), -1) != 0; return true;
     case 1152: frame->created = Ent_EditPoint(App_MainWindow(), -1, nullptr); return true;
     case 1104: Pick_WorkplaneCmd(App_MainWindow(), 0); return true;

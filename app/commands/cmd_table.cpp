@@ -851,6 +851,8 @@ const CmdRow kRows[] = {
     {CMD_MENU_NONE, 0, 0, 1049, "", "recent file 9"},
     {CMD_MENU_NONE, 0, CMDF_REPEATS, 1209, "", "Surf_FromArcCmd (0) (repeats)"},
     {CMD_MENU_NONE, 0, 0, 2254, "", "posts command 1223 to the main window"},
+    {CMD_MENU_NONE, 0, 0, 1275, "", "Prop_ActivateCmd (choose an existing property)"},
+    {CMD_MENU_NONE, 0, 0, 1276, "", "Prop_ActivateCmd (create a new property)"},
     {CMD_MENU_NONE, 0, 0, 2255, "", "posts command 1224"},
     {CMD_MENU_NONE, 0, 0, 2256, "", "posts command 1230"},
     {CMD_MENU_NONE, 0, 0, 2257, "", "posts command 1851"},

@@ -1,6 +1,7 @@
 // Element create and edit commands with their dialogs, and the node lists of rigid and
 // slide-line elements.
 #include "entities/elements/elem_commands.h"
+#include "entities/properties/prop_edit.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -446,7 +447,18 @@ intptr_t ElemProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
             Elem_ReadDialog(dlg, s_elem.id, &r, false);
             EnableShape(dlg);
             break;
-        default: break;   // Type..., Palette... and the contact-segment buttons come with their commands
+        case IDC_TYPE: {
+            // The type dialog the property command shares; a new type reopens the element dialog.
+            const int32_t old = ActiveType();
+            if (!Prop_ChooseType(dlg)) break;
+            const int32_t now = ActiveType();
+            SetActiveType(old);
+            Elem_ReadDialog(dlg, s_elem.id, &r, false);
+            SetActiveType(now);
+            Win_EndDialog(dlg, DLG_REOPEN);
+            break;
+        }
+        default: break;   // Palette... and the contact-segment buttons come with their commands
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
@@ -570,9 +582,21 @@ bool Elem_ReadDialog(HWND dlg, int32_t id, ElementRecord* r, bool check) {
         if (check && !Db_RecordExists(DBT_PROPERTY, SET_MAIN, prop)) {
             char name[21];
             Entities_TypeName(DBT_PROPERTY, name);
-            // Creating the property belongs to the property command; until it is reachable from
-            // here a Yes only keeps the dialog open, as after a creation.
-            Msg_Ask(MB_YESNO, MSG_ASK_CREATE, name, static_cast<long>(prop));
+            // Yes runs the property command for a new property (proposing the ID typed); the
+            // dialog stays open either way, reopened when that command changed the active type.
+            if (Msg_Ask(MB_YESNO, MSG_ASK_CREATE, name, static_cast<long>(prop)) == 1) {
+                int32_t made = 0;
+                if (Prop_CreateEditCmd(dlg, prop, &made) && made > 0) {
+                    r->property = made;
+                    if (ActiveType() != type) {
+                        Win_EndDialog(dlg, DLG_REOPEN);
+                        return false;
+                    }
+                    Dlg_ClearField(dlg, IDC_PROPERTY);
+                    Dlg_FillEntityCombo(dlg, IDC_PROPERTY, DBT_PROPERTY);
+                    Dlg_SetEntityTitle(dlg, IDC_PROPERTY, DBT_PROPERTY, SET_MAIN, made);
+                }
+            }
             Dlg_RequestFocus(dlg, IDC_PROPERTY);
             return false;
         }

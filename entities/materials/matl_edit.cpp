@@ -463,8 +463,10 @@ bool Matl_CreateEditCmd(HWND window, int32_t id, int32_t* storedId) {
         s.id = id;
         s.editing = true;
     } else {
+        // An ID that names no material is proposed for the new one (a page that asked to create
+        // the material it names); else the first free ID.
         const int32_t next = Db_NextId(1, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
-        s.id = Id_IsNone(next) ? 1 : next;
+        s.id = id > 0 && id <= ID_MAX ? id : Id_IsNone(next) ? 1 : next;
         s.rec.layer = h->activeId[DBT_LAYER] > 0 ? h->activeId[DBT_LAYER] : 1;
         s.rec.color = h->defaultColor[DBT_MATERIAL];
         if (Matl_EditSettings().ThermOnly == 2) Matl_SetCurrentType(MATL_OTHER);

@@ -45,7 +45,8 @@ void Matl_SetCurrentType(int32_t type);
 // The page of a material type: thermOnly not 0 gives the thermal-only forms of types 0 to 4.
 int32_t Matl_PageOfType(int32_t type, int32_t thermOnly);
 
-// Creates a material (id that names none) or edits material id; storedId (may be null) gets the
+// Creates a material (id that names none; an id of 1 or more is proposed as its ID) or edits
+// material id; storedId (may be null) gets the
 // ID stored. False when cancelled or when the store failed (reported).
 bool Matl_CreateEditCmd(HWND window, int32_t id, int32_t* storedId);
 // Selects materials and edits each in ascending order, stopping at the first that is not stored.

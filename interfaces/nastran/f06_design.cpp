@@ -9,7 +9,7 @@
 #include "core/records/function_record.h"
 #include "core/util/fields.h"
 #include "core/util/line_reader.h"
-#include "entities/properties/prop_design_name.h"
+#include "entities/properties/opt_setup.h"
 #include "interfaces/nastran/f06_internal.h"
 
 namespace {

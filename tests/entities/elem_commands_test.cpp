@@ -94,6 +94,27 @@ TEST_F(ElemCommandTest, PlateFromTypedNodesIsStoredAndCounted) {
     EXPECT_EQ(Read(2).node[3], 0);
 }
 
+TEST_F(ElemCommandTest, MissingPropertyIsCreatedFromTheElementDialog) {
+    SetType(ELEM_PLATE);
+    Db_Header()->activeId[DBT_PROPERTY] = 0;
+    Field('O', "9");
+    Field('1', "1");
+    Field('2', "2");
+    Field('3', "3");
+    Field('4', "4");
+    Press(VK_RETURN);   // OK: property 9 does not exist
+    Press(VK_RETURN);   // Yes to creating it
+    Press(VK_RETURN);   // OK on the plate property page
+    Press(VK_RETURN);   // OK again on the element dialog
+    ASSERT_EQ(Elem_CreateEditCmd(0, -1), 1);
+    EXPECT_EQ(Read(1).property, 9);
+    PropertyRecord p{};
+    int32_t at = 9;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, 1, &at, &p, sizeof p));
+    EXPECT_EQ(p.propType, ELEM_PLATE);
+    EXPECT_EQ(ElementCounter(DBT_PROPERTY, 9), 1);
+}
+
 TEST_F(ElemCommandTest, SecondBeamStartsFromTheFirstOnesOrientation) {
     SetType(ELEM_BEAM);
     Db_Header()->activeId[DBT_PROPERTY] = 2;
