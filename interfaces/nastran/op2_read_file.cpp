@@ -64,9 +64,10 @@ bool ReadBlock(const char* name) {
         switch (row.reader) {
         case OP2_READ_NODAL: return Op2_ReadNodalBlock(row.a != 0, row.b);
         case OP2_READ_GPFORCE: return Op2_ReadGridPointForceBalance();
+        case OP2_READ_ELEMENT: return ReadOutput2ElementBlock(row.a, row.b);
         default:
-            // Element, nonlinear, composite ply and design history blocks have no decoder yet:
-            // they are passed over whole.
+            // Nonlinear, composite ply and design history blocks have no decoder yet: they are
+            // passed over whole.
             return Op2_SkipBlockData(true);
         }
     }
