@@ -93,6 +93,8 @@ struct Op2ReaderState {
     int32_t complexForm = 0;   // 0 real, 1 real/imaginary, 2 magnitude/phase
     int32_t randomKind = 0;    // 0 none, 1 PSD, 2 RMS, 3 positive crossings
     uint8_t rotateToGlobal = 0;
+    int32_t historyFunctionBase = 0;   // first design history function of this file, 0 before it
+    int32_t historyVariables = 0;      // design variable functions made from the first cycle
     uint8_t nonlinearRead = 0;  // a nonlinear table was decoded: linear ones of its types are passed over
     // Case links (group, key) -> output set, made or used by this read, and the output systems
     // of the nodes that have one.
@@ -243,3 +245,6 @@ bool Op2_PlateLayout(const Op2LayoutQuery& q, Op2WordLayout* layout);
 bool Op2_SolidLayout(const Op2LayoutQuery& q, Op2WordLayout* layout);
 bool Op2_HeatLayout(int32_t width, Op2WordLayout* layout);
 bool Op2_EnergyLayout(Op2WordLayout* layout);
+
+// ---- design history ----
+bool Op2_ReadDesignHistory();

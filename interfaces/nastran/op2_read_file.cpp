@@ -65,8 +65,9 @@ bool ReadBlock(const char* name) {
         case OP2_READ_NODAL: return Op2_ReadNodalBlock(row.a != 0, row.b);
         case OP2_READ_GPFORCE: return Op2_ReadGridPointForceBalance();
         case OP2_READ_ELEMENT: return ReadOutput2ElementBlock(row.a, row.b);
+        case OP2_READ_HISTORY: return Op2_ReadDesignHistory();
         default:
-            // Nonlinear, composite ply and design history blocks have no decoder yet: they are
+            // Nonlinear and composite ply blocks have no decoder yet: they are
             // passed over whole.
             return Op2_SkipBlockData(true);
         }

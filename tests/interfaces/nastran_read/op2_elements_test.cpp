@@ -3,6 +3,8 @@
 // panels, strain energy), and damaged or unknown tables are reported and passed over.
 #include <cmath>
 
+#include "core/records/function_record.h"
+#include "entities/properties/prop_design_name.h"
 #include "tests/interfaces/nastran_read/op2_fixture.h"
 
 namespace {
@@ -304,4 +306,60 @@ TEST_F(Op2ReadTest, ComplexPairsKeepTheirSecondPartOnlyOutsideRandomBlocks) {
             EXPECT_EQ(Value(set, 3186 + OP2_MAG_PHASE_OFFSET, 4), WordValue(4, 4));
         }
     }
+}
+
+TEST_F(Op2ReadTest, DesignHistoryBlockGivesOnePointPerCycleAndIsReadToItsEnd) {
+    // Two functions already in the model: the history follows them.
+    for (int32_t id : {1, 4}) {
+        FunctionRecord f;
+        Ent_InitRecord(DBT_FUNCTION, &f);
+        ASSERT_TRUE(Put(DBT_FUNCTION, SET_MAIN, id, &f));
+    }
+    const int32_t cycles = 6;
+    Op2Writer w;
+    w.Start();
+    w.BeginBlock("HISADD");
+    for (int32_t c = 1; c <= cycles; c++) {
+        std::vector<uint32_t> rec = {(uint32_t)c, 0, 0, 0, Op2Writer::F(100.0f - c), Op2Writer::F(0.5f * c), 0};
+        for (int32_t v = 0; v < 3; v++) rec.push_back(Op2Writer::F(10.0f * (v + 1) + c));
+        w.Table(rec);
+    }
+    w.EndBlock();
+    // A block after the history is still found and read.
+    w.BeginBlock("OES1X");
+    w.Pair(ElementIdent(5, 1, 5), Entries({9}, 5));
+    w.EndBlock();
+    const int32_t before = SetCount();
+    Read(w);
+    auto title = [](int32_t id) {
+        FunctionRecord f;
+        int32_t at = id;
+        return Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, &f, DB_ALL_RECORD)
+                   ? std::string(f.title)
+                   : std::string("<none>");
+    };
+    auto point = [](int32_t function, int32_t key) {
+        FunctionPointRecord p{-1, -1};
+        int32_t at = key;
+        Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NONE, function, &at, &p, DB_ALL_RECORD);
+        return p;
+    };
+    EXPECT_EQ(title(5), "Design Objective");
+    EXPECT_EQ(title(6), "Max Value of Constraint");
+    char expected[64];
+    Prop_DesignVariableName("V2", expected, sizeof expected);
+    EXPECT_EQ(title(8), expected);
+    EXPECT_EQ(title(10), "<none>");
+    for (int32_t f = 5; f <= 9; f++) {
+        int32_t points = 0, key = 0;
+        FunctionPointRecord p;
+        while (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NEXT, f, &key, &p, DB_ALL_RECORD)) points++;
+        EXPECT_EQ(points, cycles) << "function " << f;
+    }
+    EXPECT_EQ(point(5, 1).x, 0.0);
+    EXPECT_EQ(point(5, 1).y, 99.0);
+    EXPECT_EQ(point(6, 6).x, 5.0);
+    EXPECT_EQ(point(6, 6).y, 3.0);
+    EXPECT_EQ(point(9, 4).y, 34.0);
+    EXPECT_EQ(Value(before + 1, 3183, 9), WordValue(9, 1));
 }
