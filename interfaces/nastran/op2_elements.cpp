@@ -72,9 +72,12 @@ bool ChooseLayout(const int32_t* ident, int32_t resultKind, Op2WordLayout* layou
         break;
     case 5:
     case 21:
-        // No nonlinear stress layouts are known to this reader: such a table is reported and
-        // passed over, and the linear tables of the file stay readable.
-        if (resultKind == OP2_RESULT_NONLINEAR) return false;
+        if (resultKind == OP2_RESULT_NONLINEAR) {
+            // From now on the linear tables of the nonlinear element types are passed over.
+            s->nonlinearRead = 1;
+            q.kind = OP2_REAL_STRESS;
+            return type != 0 && Op2_NonlinearLayout(q, layout);
+        }
         if (resultKind != OP2_RESULT_STRESS && resultKind != OP2_RESULT_STRAIN) return false;
         if (Op2_IsNonlinearType(ident[2])) {
             *silent = true;

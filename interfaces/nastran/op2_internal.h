@@ -95,7 +95,9 @@ struct Op2ReaderState {
     uint8_t rotateToGlobal = 0;
     int32_t historyFunctionBase = 0;   // first design history function of this file, 0 before it
     int32_t historyVariables = 0;      // design variable functions made from the first cycle
-    uint8_t nonlinearRead = 0;  // a nonlinear table was decoded: linear ones of its types are passed over
+    uint8_t nonlinearRead = 0;
+    uint8_t askNonlinear = 1;   // the nonlinear question is still to be asked in this file
+    uint8_t readNonlinear = 0;  // its answer  // a nonlinear table was decoded: linear ones of its types are passed over
     // Case links (group, key) -> output set, made or used by this read, and the output systems
     // of the nodes that have one.
     std::map<std::pair<int32_t, int32_t>, int32_t> caseLinks;
@@ -245,6 +247,13 @@ bool Op2_PlateLayout(const Op2LayoutQuery& q, Op2WordLayout* layout);
 bool Op2_SolidLayout(const Op2LayoutQuery& q, Op2WordLayout* layout);
 bool Op2_HeatLayout(int32_t width, Op2WordLayout* layout);
 bool Op2_EnergyLayout(Op2WordLayout* layout);
+bool Op2_NonlinearLayout(const Op2LayoutQuery& q, Op2WordLayout* layout);
+
+// ---- composite plies and nonlinear blocks ----
+bool Op2_ReadCompositePlyBlock(int32_t kind, bool nonlinear);
+bool Op2_ReadNonlinearBlock(int32_t kind, bool composite);
+// The answer to the nonlinear question for the reads that follow: 1 yes, 0 no, -1 ask.
+void Op2_PresetNonlinearAnswer(int32_t answer);
 
 // ---- design history ----
 bool Op2_ReadDesignHistory();

@@ -66,10 +66,8 @@ bool ReadBlock(const char* name) {
         case OP2_READ_GPFORCE: return Op2_ReadGridPointForceBalance();
         case OP2_READ_ELEMENT: return ReadOutput2ElementBlock(row.a, row.b);
         case OP2_READ_HISTORY: return Op2_ReadDesignHistory();
-        default:
-            // Nonlinear and composite ply blocks have no decoder yet: they are
-            // passed over whole.
-            return Op2_SkipBlockData(true);
+        case OP2_READ_COMPOSITE: return Op2_ReadCompositePlyBlock(row.a, false);
+        case OP2_READ_NONLINEAR: return Op2_ReadNonlinearBlock(row.a, row.b != 0);
         }
     }
     return Op2_SkipBlockData(true);

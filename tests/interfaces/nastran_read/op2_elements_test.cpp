@@ -363,3 +363,161 @@ TEST_F(Op2ReadTest, DesignHistoryBlockGivesOnePointPerCycleAndIsReadToItsEnd) {
     EXPECT_EQ(point(9, 4).y, 34.0);
     EXPECT_EQ(Value(before + 1, 3183, 9), WordValue(9, 1));
 }
+
+namespace {
+
+// A ply stress or strain table of layered CQUAD4 (type 95): one entry per element and ply.
+std::vector<uint32_t> PlyEntries(const std::vector<int32_t>& elements, int32_t plies) {
+    std::vector<uint32_t> d;
+    for (int32_t e : elements)
+        for (int32_t p = 1; p <= plies; p++) {
+            d.push_back((uint32_t)(e * 10 + 1));
+            d.push_back((uint32_t)p);
+            for (int32_t w = 2; w < 11; w++) d.push_back(Op2Writer::F(WordValue(e, w) + 0.25f * p));
+        }
+    return d;
+}
+
+}  // namespace
+
+TEST_F(Op2ReadTest, LaminatePliesGetVectorsOfTheirOwn) {
+    std::vector<uint32_t> failure;
+    for (int32_t p = 1; p <= 3; p++) {
+        std::vector<uint32_t> entry = Entries({8}, 9);
+        entry[3] = (uint32_t)p;
+        entry[6] = Op2Writer::F(p == 2 ? 1e-20f : 0.75f);
+        failure.insert(failure.end(), entry.begin(), entry.end());
+    }
+    std::vector<uint32_t> badPly = PlyEntries({9}, 1);
+    badPly[1] = 100000;
+    Op2Writer w;
+    w.Start();
+    w.BeginBlock("OES1C");
+    w.Pair(ElementIdent(5, 95, 11), PlyEntries({7, 8}, 3));
+    w.Pair(ElementIdent(5, 33, 11), PlyEntries({9}, 1));   // not a layered plate
+    w.EndBlock();
+    w.BeginBlock("OEFIT");
+    w.Pair(ElementIdent(5, 33, 9), failure);   // failure indices: any element type
+    w.EndBlock();
+    w.BeginBlock("OSTR1C");
+    w.Pair(ElementIdent(5, 97, 11), badPly);
+    w.EndBlock();
+    const int32_t before = SetCount();
+    const int32_t lines = Msg_LineCount();
+    Read(w);
+    const int32_t set = before + 1;
+    for (int32_t p = 1; p <= 3; p++) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(Value(set, Vec(7020, p), 7), WordValue(7, 2) + 0.25f * p);
+        EXPECT_EQ(Value(set, Vec(7024, p), 8), WordValue(8, 6) + 0.25f * p);
+        EXPECT_EQ(Value(set, Vec(7027, p), 8), WordValue(8, 9) + 0.25f * p);
+        EXPECT_EQ(Value(set, Vec(7090, p), 8), WordValue(8, 4));
+        EXPECT_EQ(Value(set, Vec(7091, p), 8), p == 2 ? 0.0f : 0.75f);
+    }
+    EXPECT_TRUE(std::isnan(Value(set, Vec(7020, 1), 9)));
+    EXPECT_TRUE(PrintedSince(lines, "EType=33, OType=5, Set=1, Stride=11 )"));
+    EXPECT_TRUE(PrintedSince(lines, "EType=97,"));
+}
+
+TEST_F(Op2ReadTest, NonlinearBlocksFollowTheAnswerAndSuppressLaterLinearTables) {
+    // Nonlinear plate (type 90, 25 words) and rod (type 89) tables, then linear ones.
+    for (int32_t answer : {1, 0}) {
+        SCOPED_TRACE(answer);
+        Op2_PresetNonlinearAnswer(answer);
+        Op2Writer w;
+        w.Start();
+        w.BeginBlock("OES1X");   // before any nonlinear table: read
+        w.Pair(ElementIdent(5, 33, 17), Entries({3}, 17));
+        w.EndBlock();
+        w.BeginBlock("OESNLXR");
+        w.Pair(ElementIdent(5, 90, 25), Entries({4}, 25));
+        w.Pair(ElementIdent(5, 89, 7), Entries({5}, 7));
+        w.EndBlock();
+        w.BeginBlock("OES1X");   // after it: the plate is passed over, the bar is read
+        w.Pair(ElementIdent(5, 33, 17), Entries({6}, 17));
+        w.Pair(ElementIdent(5, 34, 16), Entries({7}, 16));
+        w.EndBlock();
+        w.BeginBlock("OESCP");
+        w.Pair(ElementIdent(5, 95, 11), PlyEntries({8}, 2));
+        w.EndBlock();
+        const int32_t before = SetCount();
+        const int32_t lines = Msg_LineCount();
+        Read(w);
+        Op2_PresetNonlinearAnswer(-1);
+        const int32_t set = before + 1;
+        EXPECT_EQ(Value(set, Vec(7020, B), 3), WordValue(3, 2));
+        EXPECT_EQ(Value(set, Vec(3075), 7), WordValue(7, 1));
+        EXPECT_FALSE(PrintedSince(lines, "Skipping Elemental"));
+        if (answer == 1) {
+            EXPECT_EQ(Value(set, Vec(6044), 4), WordValue(4, 1));
+            EXPECT_EQ(Value(set, Vec(7033, B), 4), WordValue(4, 6));
+            EXPECT_EQ(Value(set, Vec(7068, T), 4), WordValue(4, 24));
+            EXPECT_EQ(Value(set, Vec(3434), 5), WordValue(5, 3));
+            EXPECT_TRUE(std::isnan(Value(set, Vec(7020, B), 6)));
+            EXPECT_EQ(Value(set, Vec(7020, 2), 8), WordValue(8, 2) + 0.5f);
+        } else {
+            EXPECT_TRUE(std::isnan(Value(set, Vec(6044), 4)));
+            EXPECT_TRUE(std::isnan(Value(set, Vec(3434), 5)));
+            EXPECT_EQ(Value(set, Vec(7020, B), 6), WordValue(6, 2));
+            EXPECT_TRUE(std::isnan(Value(set, Vec(7020, 2), 8)));
+        }
+    }
+}
+
+TEST_F(Op2ReadTest, NonlinearPointGroupsStoreCornersAndCentroidAverages) {
+    // Type 201: four groups of 11 words mapped to corners 0, 1, 3, 2, and their average.
+    Op2_PresetNonlinearAnswer(1);
+    Op2Writer w;
+    w.Start();
+    w.BeginBlock("OESNLXD");
+    w.Pair(ElementIdent(5, 201, 46), Entries({4}, 46));
+    w.Pair(ElementIdent(5, 93, 146), Entries({5}, 146));
+    w.EndBlock();
+    const int32_t before = SetCount();
+    Read(w);
+    Op2_PresetNonlinearAnswer(-1);
+    const int32_t set = before + 1;
+    EXPECT_EQ(Value(set, Vec(7020, NL, 0), 4), WordValue(4, 3));
+    EXPECT_EQ(Value(set, Vec(7020, NL, 3), 4), WordValue(4, 25));
+    EXPECT_EQ(Value(set, Vec(7068, NL, 2), 4), WordValue(4, 45));
+    const float mean = (WordValue(4, 3) + WordValue(4, 14) + WordValue(4, 25) + WordValue(4, 36)) / 4.0f;
+    EXPECT_FLOAT_EQ(Value(set, Vec(7020), 4), mean);
+    // Nonlinear hexahedron: 16-word groups from word 2, corner codes 0 to 7.
+    EXPECT_EQ(Value(set, Vec(60010), 5), WordValue(5, 3));
+    EXPECT_EQ(Value(set, Vec(60055, NL, 7), 5), WordValue(5, 2 + 16 * 8 + 15));
+}
+
+TEST_F(Op2ReadTest, HeatTransferElementOutputIsChosenByEntryWidth) {
+    // IDENT word 23 marks a transient case as heat transfer; the element type plays no part.
+    struct Heat {
+        int32_t width;
+        int32_t word;
+        int32_t key;
+    };
+    const Heat cases[] = {{8, 3, 80030}, {8, 7, 80034}, {9, 3, 80010}, {9, 8, 80022}, {10, 8, 80022}};
+    for (const Heat& h : cases) {
+        SCOPED_TRACE(h.width);
+        std::vector<uint32_t> ident = ElementIdent(4, 107, h.width, 0, 1, 6);
+        ident[4] = Op2Writer::F(0.5f);
+        ident[22] = 1;
+        Op2Writer w;
+        w.Start();
+        w.BeginBlock("OEF1X");
+        w.Pair(ident, Entries({3}, h.width));
+        w.EndBlock();
+        const int32_t before = SetCount();
+        Read(w);
+        EXPECT_EQ(Value(before + 1, h.key, 3), WordValue(3, h.word));
+    }
+    std::vector<uint32_t> ident = ElementIdent(4, 107, 11, 0, 1, 6);
+    ident[4] = Op2Writer::F(0.5f);
+    ident[22] = 1;
+    Op2Writer w;
+    w.Start();
+    w.BeginBlock("OEF1X");
+    w.Pair(ident, Entries({3}, 11));
+    w.EndBlock();
+    const int32_t lines = Msg_LineCount();
+    Read(w);
+    EXPECT_TRUE(PrintedSince(lines, "EType=107, OType=4, Set=1, Stride=11 )"));
+}
