@@ -95,6 +95,7 @@ struct Op2ReaderState {
     uint8_t rotateToGlobal = 0;
     int32_t historyFunctionBase = 0;   // first design history function of this file, 0 before it
     int32_t historyVariables = 0;      // design variable functions made from the first cycle
+    int32_t storeFailures = 0;         // value stores of the current block that failed
     uint8_t nonlinearRead = 0;
     uint8_t askNonlinear = 1;   // the nonlinear question is still to be asked in this file
     uint8_t readNonlinear = 0;  // its answer  // a nonlinear table was decoded: linear ones of its types are passed over
