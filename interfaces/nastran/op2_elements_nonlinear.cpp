@@ -1,6 +1,7 @@
 // Word layouts of OUTPUT2 nonlinear stress tables: nonlinear gaps, rods, beams, plates and solids,
 // and the element types whose entries are groups of integration or corner points, some with
 // averaged centroid values.
+#include "interfaces/nastran/nas_result_ids.h"
 #include "interfaces/nastran/op2_elements_table.h"
 
 namespace {
@@ -30,10 +31,8 @@ const Op2KeyRun kPlateTopRuns[] = {
 struct NonlinearSolid {
     int32_t type;
     int32_t corners;
-    int32_t codes[8];
 };
-const NonlinearSolid kSolids[] = {
-    {85, 4, {0, 1, 2, 4}}, {91, 6, {0, 1, 2, 4, 5, 6}}, {93, 8, {0, 1, 2, 3, 4, 5, 6, 7}}};
+const NonlinearSolid kSolids[] = {{85, 4}, {91, 6}, {93, 8}};
 constexpr int32_t SOLID_GROUP = 16;
 
 // Point-group element types: Q groups of G words from word 2; mapped groups go to a corner or
@@ -89,7 +88,7 @@ bool Op2_NonlinearLayout(const Op2LayoutQuery& query, Op2WordLayout* layout) {
         layout->stride = 2 + SOLID_GROUP * (solid.corners + 1);
         for (int32_t g = 0; g <= solid.corners; g++)
             Op2_PutKeys(layout, q, 2 + SOLID_GROUP * g + 1, kSolidKeys, SOLID_GROUP - 1, OP2_NO_LAYER,
-                        g == 0 ? NC : solid.codes[g - 1]);
+                        g == 0 ? NC : Nas_SolidCornerCode(solid.corners, g - 1));
         return true;
     }
     for (const GroupType& t : kGroupTypes) {

@@ -1,6 +1,7 @@
 // Word layouts of OUTPUT2 element tables for solids (centre and corner groups), axisymmetric
 // rings and triangles, heat-transfer element output (chosen by entry width alone) and strain
 // energy.
+#include "interfaces/nastran/nas_result_ids.h"
 #include "interfaces/nastran/op2_elements_table.h"
 
 namespace {
@@ -9,17 +10,12 @@ using K = Op2TableKind;
 constexpr K RF = OP2_REAL_FORCE, RS = OP2_REAL_STRESS, CS = OP2_COMPLEX_STRESS, RE = OP2_REAL_STRAIN,
             CE = OP2_COMPLEX_STRAIN;
 
-// A solid and the hexahedron corner codes of its corners, in the file's order.
+// A solid and its corner count; its corners take the hexahedron corner codes of the tables.
 struct SolidShape {
     int32_t type;
     int32_t corners;
-    int32_t codes[8];
 };
-const SolidShape kSolids[] = {
-    {39, 4, {0, 1, 2, 4}},              // tetrahedron
-    {68, 6, {0, 1, 2, 4, 5, 6}},        // wedge
-    {67, 8, {0, 1, 2, 3, 4, 5, 6, 7}},  // hexahedron
-};
+const SolidShape kSolids[] = {{39, 4}, {68, 6}, {67, 8}};   // tetrahedron, wedge, hexahedron
 
 // The keys of words 1 to G - 1 of every group.
 struct SolidGroup {
@@ -81,7 +77,7 @@ bool Op2_SolidLayout(const Op2LayoutQuery& q, Op2WordLayout* layout) {
             if (g.kind != q.kind) continue;
             layout->stride = 4 + g.width * (shape.corners + 1);
             for (int32_t group = 0; group <= shape.corners; group++) {
-                const int32_t corner = group == 0 ? OP2_NO_CORNER : shape.codes[group - 1];
+                const int32_t corner = group == 0 ? OP2_NO_CORNER : Nas_SolidCornerCode(shape.corners, group - 1);
                 Op2_PutKeys(layout, q, 4 + g.width * group + 1, g.keys, g.width - 1, OP2_NO_LAYER, corner);
             }
             return true;

@@ -10,6 +10,7 @@
 #include "input/msg_ask.h"
 #include "interfaces/nastran/op2_internal.h"
 #include "platform/win/win_defs.h"
+#include "results/output_ids.h"
 
 namespace {
 
@@ -17,9 +18,6 @@ constexpr int32_t PLY_WIDTH = 11;
 constexpr int32_t FAILURE_WIDTH = 9;
 constexpr int32_t PLY_TABLE_CODE = 5;
 constexpr int32_t MSG_NONLINEAR = 15111;   // "OK to Read Nonlinear Stresses and Strains?"
-// Ply vectors are the plate keys moved by 200 per ply; beyond this ply they would run into the
-// solid range of the catalogue.
-constexpr int32_t OP2_MAX_PLY = 250;
 
 int32_t s_presetAnswer = -1;
 
@@ -79,7 +77,7 @@ bool Op2_ReadCompositePlyBlock(int32_t kind, bool nonlinear) {
                 w[0] /= 10;
                 if (w[0] == 0) continue;
                 const int32_t ply = kind == 0 ? w[3] : w[1];
-                if (ply < 1 || ply > OP2_MAX_PLY) {
+                if (ply < 1 || ply > OUT_PLATE_PLIES) {   // no ply vectors beyond the plate layer blocks
                     badPly = true;
                     continue;
                 }

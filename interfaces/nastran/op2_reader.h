@@ -1,6 +1,6 @@
 // The OUTPUT2 results reader: binary results files of NASTRAN runs (.op2, .out2, .f11) read into
-// output sets, one per result case, with their nodal vectors and the grid point force balance.
-// Element result blocks are passed over until their decoder is built.
+// output sets, one per result case, with their nodal and element vectors, laminate plies, the
+// grid point force balance and design history functions.
 #pragma once
 #include <cstdint>
 

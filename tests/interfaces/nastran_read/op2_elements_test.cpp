@@ -5,6 +5,7 @@
 
 #include "core/records/function_record.h"
 #include "entities/properties/prop_design_name.h"
+#include "interfaces/nastran/nas_result_ids.h"
 #include "tests/interfaces/nastran_read/op2_fixture.h"
 
 namespace {
@@ -32,12 +33,8 @@ std::vector<uint32_t> ElementIdent(int32_t tableCode, int32_t type, int32_t widt
 }
 
 // The vector ID the catalogue gives a key at a layer and corner.
-int32_t Vec(int32_t key, int32_t layer = OP2_NO_LAYER, int32_t corner = OP2_NO_CORNER) {
-    char title[80];
-    int32_t type = 0;
-    int32_t id = key;
-    Op2_CatalogueEntry(&id, layer, corner, title, (int32_t)sizeof title, &type);
-    return id;
+int32_t Vec(int32_t key, int32_t layer = NAS_NO_LAYER, int32_t corner = NAS_NO_CORNER) {
+    return Nas_ElementVectorId(key, layer, corner);
 }
 
 bool PrintedSince(int32_t lines, const std::string& text) {
@@ -141,6 +138,19 @@ TEST_F(Op2ReadTest, EveryLayoutFamilyStoresItsWordsInTheCatalogueVectors) {
             for (int32_t e : elements) EXPECT_EQ(Value(set, v, e), WordValue(e, k.word)) << "word " << k.word << " vector " << v;
         }
     }
+}
+
+TEST(Op2ResultIds, SolidCornerOrderAndUnknownKeys) {
+    const int32_t tetra[] = {0, 1, 2, 4}, wedge[] = {0, 1, 2, 4, 5, 6};
+    for (int32_t k = 0; k < 4; k++) EXPECT_EQ(Nas_SolidCornerCode(4, k), tetra[k]);
+    for (int32_t k = 0; k < 6; k++) EXPECT_EQ(Nas_SolidCornerCode(6, k), wedge[k]);
+    EXPECT_EQ(Nas_SolidCornerCode(8, 7), 7);
+    EXPECT_EQ(Nas_SolidCornerCode(4, 4), -1);
+    EXPECT_EQ(Nas_SolidCornerCode(5, 0), -1);
+    EXPECT_EQ(Nas_ElementVectorId(12345, NAS_NO_LAYER, NAS_NO_CORNER), 0);
+    char title[80];
+    EXPECT_EQ(Nas_ElementVectorId(60010, NAS_NO_LAYER, 4, title, (int32_t)sizeof title), 60010 + 10000 + 200 * 4);
+    EXPECT_STREQ(title, "SolidC5 X Normal Stress");
 }
 
 TEST_F(Op2ReadTest, PlateVectorsCarryTheCatalogueTitles) {
