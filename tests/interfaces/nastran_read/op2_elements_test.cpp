@@ -531,3 +531,48 @@ TEST_F(Op2ReadTest, HeatTransferElementOutputIsChosenByEntryWidth) {
     Read(w);
     EXPECT_TRUE(PrintedSince(lines, "EType=107, OType=4, Set=1, Stride=11 )"));
 }
+
+TEST_F(Op2ReadTest, OneDialectTakesTheStrainFormFromItsOwnHeaderWords) {
+    // Program code 26: IDENT words 47 (von Mises) and 48 (fibre form) replace word 11's bits.
+    struct Form {
+        int32_t code;
+        int32_t word11, word47, word48;
+        int32_t key;      // the key of word 8
+        int32_t layer;
+    };
+    const Form forms[] = {{26, 0, 1, 1, 7077, B}, {26, 5, 0, 0, 7076, M}, {0, 5, 0, 0, 7077, B}, {0, 0, 1, 1, 7076, M}};
+    for (const Form& f : forms) {
+        SCOPED_TRACE(testing::Message() << f.code << " " << f.word11 << " " << f.word47);
+        std::vector<uint32_t> ident = ElementIdent(5, 33, 17, f.word11);
+        ident[46] = (uint32_t)f.word47;
+        ident[47] = (uint32_t)f.word48;
+        Op2Writer w;
+        w.Start();
+        w.BeginBlock("OSTR1");
+        w.Pair(ident, Entries({3}, 17));
+        w.EndBlock();
+        const int32_t before = SetCount();
+        Read(w, f.code);
+        EXPECT_EQ(Value(before + 1, Vec(f.key, f.layer), 3), WordValue(3, 8));
+    }
+}
+
+TEST_F(Op2ReadTest, TruncatedElementFilesKeepWhatWasReadWhole) {
+    Op2Writer w;
+    w.Start();
+    w.BeginBlock("OES1X");
+    w.Pair(ElementIdent(5, 1, 5), Entries({9}, 5));
+    w.Pair(ElementIdent(5, 67, 193), Entries({4, 5}, 193));
+    w.EndBlock();
+    const std::string whole = w.out;
+    for (size_t cut : {whole.size() - 1, whole.size() - 500, whole.size() - 1600, whole.size() / 2}) {
+        SCOPED_TRACE(cut);
+        Op2Writer part;
+        part.out = whole.substr(0, cut);
+        const int32_t before = SetCount();
+        Read(part);
+        ASSERT_EQ(SetCount(), before + 1);
+        // The rod table before the cut is whole.
+        EXPECT_EQ(Value(before + 1, 3183, 9), WordValue(9, 1));
+    }
+}
