@@ -17,7 +17,6 @@
 #include "core/records/csys_record.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
-#include "interfaces/nastran/op2_internal.h"
 #include "interfaces/nastran/op2_reader.h"
 #include "platform/cfb/cfb.h"
 

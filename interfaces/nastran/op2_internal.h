@@ -253,8 +253,7 @@ bool Op2_NonlinearLayout(const Op2LayoutQuery& q, Op2WordLayout* layout);
 // ---- composite plies and nonlinear blocks ----
 bool Op2_ReadCompositePlyBlock(int32_t kind, bool nonlinear);
 bool Op2_ReadNonlinearBlock(int32_t kind, bool composite);
-// The answer to the nonlinear question for the reads that follow: 1 yes, 0 no, -1 ask.
-void Op2_PresetNonlinearAnswer(int32_t answer);
+
 
 // ---- design history ----
 bool Op2_ReadDesignHistory();

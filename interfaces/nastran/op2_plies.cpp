@@ -9,6 +9,7 @@
 #include "core/msg/message_output.h"
 #include "input/msg_ask.h"
 #include "interfaces/nastran/op2_internal.h"
+#include "interfaces/nastran/op2_reader.h"
 #include "platform/win/win_defs.h"
 #include "results/output_ids.h"
 
@@ -17,7 +18,6 @@ namespace {
 constexpr int32_t PLY_WIDTH = 11;
 constexpr int32_t FAILURE_WIDTH = 9;
 constexpr int32_t PLY_TABLE_CODE = 5;
-constexpr int32_t MSG_NONLINEAR = 15111;   // "OK to Read Nonlinear Stresses and Strains?"
 
 int32_t s_presetAnswer = -1;
 
@@ -120,7 +120,7 @@ bool Op2_ReadNonlinearBlock(int32_t kind, bool composite) {
     Op2ReaderState* s = g_Op2;
     if (s->askNonlinear) {
         s->askNonlinear = 0;
-        const int32_t answer = s_presetAnswer >= 0 ? s_presetAnswer : Msg_Ask(MB_YESNO, MSG_NONLINEAR);
+        const int32_t answer = s_presetAnswer >= 0 ? s_presetAnswer : Msg_Ask(MB_YESNO, OP2_NONLINEAR_QUESTION);
         s->readNonlinear = answer == 1 ? 1 : 0;
     }
     if (!s->readNonlinear) return Op2_SkipBlockData(true);

@@ -8,3 +8,8 @@
 // Problems are reported as messages; what was stored before a fault stays, and every output set
 // the read made or used is finished. Returns non-zero in every case.
 int32_t Op2_ReadFile(const char* path, int32_t programCode);
+
+// The question asked once per file before nonlinear blocks are read ("OK to Read Nonlinear
+// Stresses and Strains?"), and its answer for the reads that follow: 1 yes, 0 no, -1 ask.
+constexpr int32_t OP2_NONLINEAR_QUESTION = 15111;
+void Op2_PresetNonlinearAnswer(int32_t answer);
