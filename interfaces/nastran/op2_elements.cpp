@@ -314,8 +314,9 @@ bool ReadOutput2ElementBlock(int32_t resultKind, int32_t randomKind) {
             if (!Op2_SkipBlockData(false)) return true;
             continue;
         }
-        // Second parts of complex pairs have no place in random blocks.
-        if (randomKind != 0)
+        // Second parts of complex pairs have no place in random blocks, nor in a complex table
+        // without a complex form (they would overwrite the first parts).
+        if (randomKind != 0 || s->complexForm == 0)
             for (int32_t p = 0; p < vectors; p++)
                 if (layout->keys[p] < 0) layout->keys[p] = 0;
         layout->keys[0] = 0;

@@ -298,17 +298,23 @@ TEST_F(Op2ReadTest, ElementWordsLoseTheirDeviceCodeAndEmptyIdsAreDropped) {
 }
 
 TEST_F(Op2ReadTest, ComplexPairsKeepTheirSecondPartOnlyOutsideRandomBlocks) {
-    for (const char* block : {"OES1X", "OESRMS1"}) {
-        SCOPED_TRACE(block);
+    // Magnitude and phase (format 3), in an ordinary and an RMS block, and a complex table of
+    // no complex form (format 0), whose second parts must not overwrite the first.
+    struct Case {
+        const char* block;
+        int32_t format;
+    };
+    for (const Case& c : {Case{"OES1X", 3}, Case{"OESRMS1", 3}, Case{"OES1X", 0}}) {
+        SCOPED_TRACE(testing::Message() << c.block << " " << c.format);
         Op2Writer w;
         w.Start();
-        w.BeginBlock(block);
-        w.Pair(ElementIdent(1005, 10, 5, 0, 3), Entries({4}, 5));
+        w.BeginBlock(c.block);
+        w.Pair(ElementIdent(1005, 10, 5, 0, c.format), Entries({4}, 5));
         w.EndBlock();
         const int32_t before = SetCount();
         Read(w);
         const int32_t set = before + 1;
-        const bool random = std::string(block) != "OES1X";
+        const bool random = std::string(c.block) != "OES1X" || c.format == 0;
         EXPECT_EQ(VectorCount(set), random ? 2 : 4);
         EXPECT_EQ(Value(set, 3183, 4), WordValue(4, 1));
         EXPECT_EQ(Value(set, 3186, 4), WordValue(4, 3));
