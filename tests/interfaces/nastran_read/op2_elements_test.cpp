@@ -582,3 +582,21 @@ TEST_F(Op2ReadTest, TruncatedElementFilesKeepWhatWasReadWhole) {
         EXPECT_EQ(Value(before + 1, 3183, 9), WordValue(9, 1));
     }
 }
+
+TEST_F(Op2ReadTest, PowerSpectralSolidTablesKeepTheFirstPartOfEachPair) {
+    Op2Writer w;
+    w.Start();
+    w.BeginBlock("OESPSD1");
+    std::vector<uint32_t> ident = ElementIdent(1005, 67, 121, 0, 3, 5);   // magnitude and phase
+    ident[4] = Op2Writer::F(10.0f);
+    w.Pair(ident, Entries({6}, 121));
+    w.EndBlock();
+    const int32_t before = SetCount();
+    Read(w);
+    const int32_t set = before + 1;
+    // Centre group from word 4, corner 8 (code 7) from word 4 + 13 x 8.
+    EXPECT_EQ(Value(set, Vec(60010), 6), WordValue(6, 5));
+    EXPECT_EQ(Value(set, Vec(60015, NL, 7), 6), WordValue(6, 4 + 13 * 8 + 6));
+    for (int32_t v = Out_FirstVectorFrom(set, 1); v > 0 && v != ID_NONE_UP; v = Out_FirstVectorFrom(set, v + 1))
+        EXPECT_LT(v, OP2_MAG_PHASE_OFFSET) << "a second part was stored as vector " << v;
+}
