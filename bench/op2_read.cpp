@@ -4,7 +4,9 @@
 //   raw    the file read whole in 1 MB blocks, every word added up;
 //   read   Op2_ReadFile into a new scratch model (sets, vectors, one record per value, finishing);
 //   peer   bench/op2_read_peer.py over the same file, the interpreter's start included.
-// Arguments: grids and subcases (defaults 200000 and 20). The last line printed is
+// Arguments: grids and subcases (defaults 200000 and 20). With "elements" first, the file holds
+// instead CQUAD4 stresses with corner output (OES1X, 87 words an element) of that many elements
+// and subcases (defaults 200000 and 2). The last line printed is
 // "op2_read raw_ratio=R peer_ratio=P" (read over raw, read over peer; best of the runs).
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +50,33 @@ bool WriteFile(const std::string& path, int32_t grids, int32_t subcases) {
         }
         w.EndBlock();
     }
+    w.Flush(true);
+    return fclose(f) == 0;
+}
+
+constexpr int32_t CORNER_PLATE_WIDTH = 87;
+constexpr int32_t CORNER_PLATE_TYPE = 144;
+
+bool WriteElementFile(const std::string& path, int32_t elements, int32_t subcases) {
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    Op2Writer w;
+    w.sink = f;
+    w.Start();
+    std::vector<uint32_t> data((size_t)elements * CORNER_PLATE_WIDTH);
+    w.BeginBlock("OES1X");
+    for (int32_t sc = 1; sc <= subcases; sc++) {
+        for (int32_t e = 0; e < elements; e++) {
+            uint32_t* d = data.data() + (size_t)e * CORNER_PLATE_WIDTH;
+            d[0] = (uint32_t)((e + 1) * 10 + 1);
+            for (int32_t k = 1; k < CORNER_PLATE_WIDTH; k++)
+                d[k] = Op2Writer::F((float)sc * 0.001f * (float)(e + 1) + (float)k);
+        }
+        std::vector<uint32_t> ident = Op2Writer::Ident(1, 5, sc, 0, 0, 0, 1, CORNER_PLATE_WIDTH, "BENCHMARK");
+        ident[2] = CORNER_PLATE_TYPE;
+        w.Pair(ident, data);
+    }
+    w.EndBlock();
     w.Flush(true);
     return fclose(f) == 0;
 }
@@ -99,14 +128,19 @@ double PeerRead(const std::string& script, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool elements = argc > 1 && std::string(argv[1]) == "elements";
+    if (elements) {
+        argc--;
+        argv++;
+    }
     const int32_t grids = argc > 1 ? atoi(argv[1]) : 200000;
-    const int32_t subcases = argc > 2 ? atoi(argv[2]) : 20;
+    const int32_t subcases = argc > 2 ? atoi(argv[2]) : elements ? 2 : 20;
     Msg_SetConsoleEcho(false);
     char tmpl[] = "/tmp/tarko_op2_read_XXXXXX";
     if (!mkdtemp(tmpl)) return 1;
     const std::string dir = tmpl;
     const std::string path = dir + "/bench.op2";
-    if (!WriteFile(path, grids, subcases)) return 1;
+    if (!(elements ? WriteElementFile(path, grids, subcases) : WriteFile(path, grids, subcases))) return 1;
     std::string script = std::string(TARKO_SOURCE_DIR) + "/bench/op2_read_peer.py";
     double raw = 1e30, read = 1e30, peer = 1e30;
     uint64_t sum = 0;
@@ -123,7 +157,8 @@ int main(int argc, char** argv) {
         peer = std::min(peer, p);
     }
     std::printf("file %.1f MB: raw %.3f s, Op2_ReadFile %.3f s, numpy peer %.3f s (sum %llu)\n",
-                (double)(grids * 8.0 * 4 * subcases * 2) / 1e6, raw, read, peer, (unsigned long long)sum);
+                elements ? (double)grids * CORNER_PLATE_WIDTH * 4.0 * subcases / 1e6
+                         : (double)(grids * 8.0 * 4 * subcases * 2) / 1e6, raw, read, peer, (unsigned long long)sum);
     unlink(path.c_str());
     rmdir(dir.c_str());
     std::printf("op2_read raw_ratio=%.2f peer_ratio=%.2f\n", read / raw, read / peer);

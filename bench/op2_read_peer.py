@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # An independent OUTPUT2 reader for the op2_read benchmark: little-endian files with 4-byte
 # record markers and no continued segments, as the benchmark writes them. It walks the records,
-# takes each block's name, pairs every table header with its data record and keeps the grid IDs
-# and the six columns of the nodal tables as arrays. Prints the number of values it kept.
+# takes each block's name, pairs every table header with its data record and keeps the grid or
+# element IDs and the value columns of the tables as arrays. Prints the number of values it kept.
 import sys
 import numpy as np
 
@@ -57,7 +57,9 @@ def read(path):
                 break
             data = logical(buf, it).reshape(-1, int(ident[9]))
             grids = data[:, 0] // 10
-            values = data[:, 2:8].copy().view("<f4")
+            # Nodal entries hold six values from word 2; element entries every word after the ID.
+            first, last = (2, 8) if int(ident[9]) == 8 else (1, int(ident[9]))
+            values = data[:, first:last].copy().view("<f4")
             tables[(name, int(ident[3]))] = (grids, values)
     return tables
 

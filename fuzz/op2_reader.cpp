@@ -30,6 +30,8 @@ void Put(int32_t type, int32_t id, void* rec) { Db_AccessRecord(DB_OP_WRITE, typ
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Msg_SetConsoleEcho(false);
+    // Nonlinear blocks are read, so that their layouts are reached too.
+    Op2_PresetNonlinearAnswer(1);
     std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_op2_%d.mod", static_cast<int>(getpid()));
     std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_op2_%d.op2", static_cast<int>(getpid()));
     return 0;

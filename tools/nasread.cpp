@@ -43,6 +43,7 @@ bool ParseAnswer(const char* text)
     const std::string answer = eq + 1;
     if (answer != "yes" && answer != "no") return false;
     Nas_F06PresetAnswer(static_cast<int32_t>(id), answer == "yes" ? 1 : 0);
+    if (id == OP2_NONLINEAR_QUESTION) Op2_PresetNonlinearAnswer(answer == "yes" ? 1 : 0);
     return true;
 }
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
     int32_t code = 0;
     bool values = false;
     Nas_F06PresetDefaultAnswer(1);
+    Op2_PresetNonlinearAnswer(1);
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--model" && i + 1 < argc) model = argv[++i];

@@ -79,7 +79,7 @@ void Op2_StoreGridPointForces(GridPointForceItem* items, int32_t count) {
             Op2_SetIntList(columns, 9, 0, 0, 0, kKindKeys[kind][0], kKindKeys[kind][1], kKindKeys[kind][2],
                            kKindKeys[kind][3], kKindKeys[kind][4], kKindKeys[kind][5]);
             Op2_CreateVectors(9, columns, nullptr, nullptr, nullptr);
-            Op2_StoreValues(0, 9, end - at, words + (size_t)at * 9, columns, nullptr);
+            if (!Op2_StoreValues(0, 9, end - at, words + (size_t)at * 9, columns, nullptr)) g_Op2->storeFailures++;
         }
         at = end;
     }
@@ -117,12 +117,14 @@ void Op2_StoreGridPointForces(GridPointForceItem* items, int32_t count) {
         Op2_SetIntList(columns, 9, 0, 0, 0, 85000, 85001, 85002, 85003, 85004, 85005);
         for (int32_t& c : corners) c = corner;
         Op2_CreateVectors(9, columns, nullptr, nullptr, corners);
-        Op2_StoreValues(1, 9, end - i, words + (size_t)i * 9, columns, nullptr);
+        if (!Op2_StoreValues(1, 9, end - i, words + (size_t)i * 9, columns, nullptr)) g_Op2->storeFailures++;
         i = end;
     }
 }
 
-bool Op2_ReadGridPointForceBalance() {
+namespace {
+
+bool ReadForceBalance() {
     Op2ReaderState* s = g_Op2;
     std::vector<GridPointForceItem> batch;
     int32_t capacity = 0;
@@ -208,4 +210,14 @@ bool Op2_ReadGridPointForceBalance() {
         s->pieceCapacity = OP2_PIECE_WORDS;
     }
     return true;
+}
+
+}  // namespace
+
+bool Op2_ReadGridPointForceBalance() {
+    // Stores that fail are told once for the block, not per batch.
+    g_Op2->storeFailures = 0;
+    const bool goOn = ReadForceBalance();
+    if (g_Op2->storeFailures > 0) Msg_Print(MSGF_ERROR, OP2_MSG_STORE_FAILED, (long)g_Op2->storeFailures);
+    return goOn;
 }

@@ -18,9 +18,11 @@ constexpr int32_t OP2_IO_BYTES = 1 << 20;     // read-ahead of the file
 // Messages of the reader.
 enum : int32_t {
     OP2_MSG_CREATING = 10157,
+    OP2_MSG_SKIP_ELEMENT = 11138,
     OP2_MSG_SKIP_NODAL = 11139,
     OP2_MSG_NO_LAYOUT = 11140,
     OP2_MSG_SKIP_GPFORCE = 11141,
+    OP2_MSG_STORE_FAILED = 11142,
     OP2_MSG_CORRUPT = 11209,
     OP2_MSG_SOLUTION_TYPE = 11220,
 };
@@ -91,6 +93,12 @@ struct Op2ReaderState {
     int32_t complexForm = 0;   // 0 real, 1 real/imaginary, 2 magnitude/phase
     int32_t randomKind = 0;    // 0 none, 1 PSD, 2 RMS, 3 positive crossings
     uint8_t rotateToGlobal = 0;
+    int32_t historyFunctionBase = 0;   // first design history function of this file, 0 before it
+    int32_t historyVariables = 0;      // design variable functions made from the first cycle
+    int32_t storeFailures = 0;         // value stores of the current block that failed
+    uint8_t nonlinearRead = 0;
+    uint8_t askNonlinear = 1;   // the nonlinear question is still to be asked in this file
+    uint8_t readNonlinear = 0;  // its answer  // a nonlinear table was decoded: linear ones of its types are passed over
     // Case links (group, key) -> output set, made or used by this read, and the output systems
     // of the nodes that have one.
     std::map<std::pair<int32_t, int32_t>, int32_t> caseLinks;
@@ -173,3 +181,79 @@ bool Op2_CompareForceByKind(const GridPointForceItem& a, const GridPointForceIte
 bool Op2_CompareForceByElement(const GridPointForceItem& a, const GridPointForceItem& b);
 // The kind of an entry from its element ID and the two source-name words (file order).
 int32_t Op2_ForceKind(int32_t element, const char name[8]);
+
+// ---- element result blocks ----
+constexpr int32_t OP2_LAYOUT_WORDS = 420;   // positions of one word layout
+constexpr int32_t OP2_ELEMENT_TYPES = 220;  // element type codes of the type map
+
+enum Op2ResultKind : int32_t { OP2_RESULT_NONLINEAR = 0, OP2_RESULT_FORCE = 3, OP2_RESULT_STRESS = 4, OP2_RESULT_STRAIN = 5 };
+enum Op2TableKind : int32_t {
+    OP2_REAL_FORCE,
+    OP2_COMPLEX_FORCE,
+    OP2_REAL_STRESS,
+    OP2_COMPLEX_STRESS,
+    OP2_REAL_STRAIN,
+    OP2_COMPLEX_STRAIN,
+};
+
+// Which vector each word of an element entry goes to: a catalogue key (-K: second part of the
+// complex pair of K), its layer and its corner. Positions past stride exist only here: the end-B
+// set of bar stations, or averages over word groups.
+struct Op2WordLayout {
+    int32_t keys[OP2_LAYOUT_WORDS];
+    int32_t layers[OP2_LAYOUT_WORDS];
+    int32_t corners[OP2_LAYOUT_WORDS];
+    int32_t stride;
+    int32_t stationSlots;
+    int32_t averagedSlots;
+    int32_t averagedOffset;
+    int32_t fillCount;
+    int32_t fill[2][2];
+    int32_t dropLast;
+};
+
+// What a table asks of the layout tables.
+struct Op2LayoutQuery {
+    Op2TableKind kind;
+    int32_t type;        // mapped element type
+    int32_t width;       // IDENT words per entry
+    bool fibre;          // plate strains with fibre distances (else mid-surface and curvatures)
+    bool vonMises;       // von Mises column (else maximum shear)
+};
+
+// Placeholder keys of the layout tables, chosen per table by its von Mises flag.
+constexpr int32_t OP2_KEY_VS = 1;   // 7077 or 7076
+constexpr int32_t OP2_KEY_VC = 2;   // 6077 or 6076
+
+bool ReadOutput2ElementBlock(int32_t resultKind, int32_t randomKind);
+int32_t Op2_MapElementType(int32_t code);
+void Op2_ClearWordLayout(Op2WordLayout* layout);
+void Op2_SetWordLayout(int32_t* keys, int32_t* layers, int32_t* corners, int32_t count, ...);
+void Op2_AppendWordLayout(int32_t* keys, int32_t* layers, int32_t* corners, int32_t start, int32_t count, ...);
+// Puts keys at positions start.. with one layer and corner; a 0 key ends the list. A placeholder
+// key is resolved by the query; nothing is written at or past OP2_LAYOUT_WORDS.
+void Op2_PutKeys(Op2WordLayout* layout, const Op2LayoutQuery& q, int32_t start, const int32_t* keys,
+                 int32_t count, int32_t layer, int32_t corner);
+bool Op2_IsFiberStrain(const int32_t* ident);
+bool Op2_IsVonMises(const int32_t* ident);
+bool Op2_IsNonlinearType(int32_t code);
+void Op2_FillZeroWords(int32_t stride, int32_t entries, int32_t pairCount, const int32_t pairs[][2], int32_t* words);
+bool Op2_StoreStationValues(int32_t idPos, int32_t stationPos, int32_t stride, int32_t entries, const int32_t* words,
+                            const int32_t* dataSets, Op2VectorRange* ranges);
+bool Op2_StoreAveragedValues(int32_t idPos, int32_t stride, int32_t averagedSlots, int32_t averagedOffset,
+                             int32_t entries, const int32_t* words, const int32_t* dataSets, Op2VectorRange* ranges);
+// The layout tables of each element family: true when the family has a layout for the query.
+bool Op2_LineLayout(const Op2LayoutQuery& q, Op2WordLayout* layout);
+bool Op2_PlateLayout(const Op2LayoutQuery& q, Op2WordLayout* layout);
+bool Op2_SolidLayout(const Op2LayoutQuery& q, Op2WordLayout* layout);
+bool Op2_HeatLayout(int32_t width, Op2WordLayout* layout);
+bool Op2_EnergyLayout(Op2WordLayout* layout);
+bool Op2_NonlinearLayout(const Op2LayoutQuery& q, Op2WordLayout* layout);
+
+// ---- composite plies and nonlinear blocks ----
+bool Op2_ReadCompositePlyBlock(int32_t kind, bool nonlinear);
+bool Op2_ReadNonlinearBlock(int32_t kind, bool composite);
+
+
+// ---- design history ----
+bool Op2_ReadDesignHistory();

@@ -64,10 +64,10 @@ bool ReadBlock(const char* name) {
         switch (row.reader) {
         case OP2_READ_NODAL: return Op2_ReadNodalBlock(row.a != 0, row.b);
         case OP2_READ_GPFORCE: return Op2_ReadGridPointForceBalance();
-        default:
-            // Element, nonlinear, composite ply and design history blocks have no decoder yet:
-            // they are passed over whole.
-            return Op2_SkipBlockData(true);
+        case OP2_READ_ELEMENT: return ReadOutput2ElementBlock(row.a, row.b);
+        case OP2_READ_HISTORY: return Op2_ReadDesignHistory();
+        case OP2_READ_COMPOSITE: return Op2_ReadCompositePlyBlock(row.a, false);
+        case OP2_READ_NONLINEAR: return Op2_ReadNonlinearBlock(row.a, row.b != 0);
         }
     }
     return Op2_SkipBlockData(true);

@@ -1,6 +1,6 @@
 // The OUTPUT2 results reader: binary results files of NASTRAN runs (.op2, .out2, .f11) read into
-// output sets, one per result case, with their nodal vectors and the grid point force balance.
-// Element result blocks are passed over until their decoder is built.
+// output sets, one per result case, with their nodal and element vectors, laminate plies, the
+// grid point force balance and design history functions.
 #pragma once
 #include <cstdint>
 
@@ -8,3 +8,8 @@
 // Problems are reported as messages; what was stored before a fault stays, and every output set
 // the read made or used is finished. Returns non-zero in every case.
 int32_t Op2_ReadFile(const char* path, int32_t programCode);
+
+// The question asked once per file before nonlinear blocks are read ("OK to Read Nonlinear
+// Stresses and Strains?"), and its answer for the reads that follow: 1 yes, 0 no, -1 ask.
+constexpr int32_t OP2_NONLINEAR_QUESTION = 15111;
+void Op2_PresetNonlinearAnswer(int32_t answer);

@@ -41,3 +41,38 @@ TEST(Op2EndToEnd, Output2FileImportedFromAProgramFile)
     EXPECT_NE(out.out.find("\"T1 Constraint Force\""), std::string::npos) << out.out;
     EXPECT_EQ(out.out.find("set 3 "), std::string::npos) << out.out;
 }
+
+TEST(Op2EndToEnd, PlateCornerStressesShownByTheDump)
+{
+    TempFolder dir;
+    // CQUAD4 corner stresses of elements 1 and 2: every word its own value.
+    std::vector<uint32_t> data;
+    for (int32_t e : {1, 2}) {
+        data.push_back((uint32_t)(e * 10 + 1));
+        for (int32_t w = 1; w < 87; w++) data.push_back(Op2Writer::F((float)e * 100.0f + (float)w));
+    }
+    std::vector<uint32_t> ident = Op2Writer::Ident(1, 5, 1, 0, 0, 0, 1, 87);
+    ident[2] = 144;
+    Op2Writer w;
+    w.Start();
+    w.BeginBlock("OES1X");
+    w.Pair(ident, data);
+    w.EndBlock();
+    ASSERT_TRUE(w.Save(dir.File("plate.op2")));
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    const std::string fixture = std::string(TARKO_SOURCE_DIR) + "/tests/fixtures/models/plate_4x4.txt";
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"load", "plate.mod", fixture}).status, 0);
+    std::ofstream(dir.File("read_op2_elems.prg")) << "#DELAY(1)\n{FIR}<OK>plate.op2<OK>\n{FS}\n#ECHO(elements read)\n";
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "read_op2_elems.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("elements read"), std::string::npos) << run.out;
+    const TarkoRun out = RunBuiltProgram(dbtool, dir.path, {"output", "plate.mod", "--values"});
+    ASSERT_EQ(out.status, 0);
+    // Centre bottom X normal stress is word 4; corner 1 bottom word 21, corner 4 top word 80.
+    EXPECT_NE(out.out.find("vector 1 7420 kind 8 type 4 min 104 max 204 \"Plate Bot X Normal Stress\""),
+              std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("value 1 7420 2 204\n"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("\"PltC1 Bot X Normal Stress\""), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("value 1 100620 1 121\n"), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("value 1 250220 2 280\n"), std::string::npos) << out.out;
+}
