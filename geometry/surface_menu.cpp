@@ -1,0 +1,15 @@
+// Menu command IDs of the Geometry and Modify menus to the surface commands that run them.
+#include "geometry/surface_commands.h"
+
+bool Surf_RunMenuCommand(int32_t id, HWND owner, bool* created)
+{
+    bool r = false;
+    switch (id) {
+    case 1334: r = Surf_BoundaryCmd(owner, 0, 0); break;
+    case 1454: Surf_EditBoundaryCmd(owner); break;
+    case 1521: Surf_MapBoundaryCmd(owner); break;
+    default: return false;
+    }
+    if (created != nullptr) *created = r;
+    return true;
+}

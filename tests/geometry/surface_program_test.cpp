@@ -1,0 +1,81 @@
+// Boundary surfaces headless from program files: a plate outline with a square hole made into a
+// boundary through the menu row and its selection dialog, judged by dbtool's record counts and
+// geomtool's inside test; and a hole outside the plate answered No, which leaves no boundary.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+std::string Output(const std::string& cmd)
+{
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) return out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p) != nullptr) out += buf;
+    pclose(p);
+    return out;
+}
+
+std::string Dump(const std::string& model)
+{
+    return Output(std::string(TARKO_BINARY_DIR) + "/tools/dbtool dump '" + model + "'");
+}
+
+// A 10 x 6 rectangle (lines 1-4) and a 2 x 2 square inside it (lines 5-8), selected together.
+const char* kPlate = R"($ plate with a hole
+{~1164}<@10011>0<@10012>0<@10013>0<OK><@10011>10<@10012>6<@10013>0<OK>
+{~1164}<@10011>4<@10012>2<@10013>0<OK><@10011>6<@10012>4<@10013>0<OK>
+{~1334}<@11701>1<@11702>8<OK><Esc>
+{FS}
+)";
+
+TEST(SurfaceProgram, PlateWithHoleBecomesOneBoundary)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("title \"Plate\"\n", dir.File("scratch.mod")), "");
+    WriteFile(dir.File("plate.prg"), kPlate);
+    const TarkoRun run = RunTarko(dir.path, {"scratch.mod", "-P", "plate.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string dump = Dump(dir.File("scratch.mod"));
+    EXPECT_NE(dump.find("type 4: 8 records"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("type 5: 1 records"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("type 32: 1 records"), std::string::npos) << dump;
+
+    const std::string geomtool = std::string(TARKO_BINARY_DIR) + "/tools/geomtool";
+    // Near a corner of the plate: inside; the middle is the hole.
+    const TarkoRun corner = RunBuiltProgram(geomtool, dir.path, {"inside", "scratch.mod", "boundary", "1", "0.1", "0.1"});
+    const TarkoRun middle = RunBuiltProgram(geomtool, dir.path, {"inside", "scratch.mod", "boundary", "1", "0.5", "0.5"});
+    EXPECT_EQ(corner.out, "1\n") << corner.err;
+    EXPECT_EQ(middle.out, "0\n") << middle.err;
+}
+
+// The second square lies outside the rectangle: the question is answered No (#OPT(N)).
+const char* kOutside = R"($ hole outside
+{~1164}<@10011>0<@10012>0<@10013>0<OK><@10011>10<@10012>6<@10013>0<OK>
+{~1164}<@10011>20<@10012>2<@10013>0<OK><@10011>21<@10012>3<@10013>0<OK>
+{~1334}<@11701>1<@11702>8<OK>#OPT(N)
+{FS}
+)";
+
+TEST(SurfaceProgram, HoleOutsideAnsweredNoWritesNoBoundary)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("title \"Plate\"\n", dir.File("scratch.mod")), "");
+    WriteFile(dir.File("outside.prg"), kOutside);
+    const TarkoRun run = RunTarko(dir.path, {"scratch.mod", "-P", "outside.prg"});
+    EXPECT_EQ(run.out.find("Boundary 1 Created."), std::string::npos) << run.out << run.err;
+    const std::string dump = Dump(dir.File("scratch.mod"));
+    EXPECT_NE(dump.find("type 4: 8 records"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("type 32:"), std::string::npos) << dump;
+}
+
+}  // namespace
