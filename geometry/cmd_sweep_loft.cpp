@@ -30,17 +30,6 @@ bool Unit(double v[3])
     return true;
 }
 
-// p turned by angle (radians) about the unit axis through c.
-void Turn(const double p[3], const double c[3], const double axis[3], double angle, double out[3])
-{
-    const double d[3] = {p[0] - c[0], p[1] - c[1], p[2] - c[2]};
-    double x[3];
-    Cross(axis, d, x);
-    const double along = axis[0] * d[0] + axis[1] * d[1] + axis[2] * d[2];
-    const double cs = std::cos(angle), sn = std::sin(angle);
-    for (int k = 0; k < 3; k++) out[k] = c[k] + d[k] * cs + x[k] * sn + axis[k] * along * (1 - cs);
-}
-
 }  // namespace
 
 bool Curve_ArcToSplines(const CurveRecord* arc, std::vector<int32_t>* entries, size_t index)
@@ -56,7 +45,7 @@ bool Curve_ArcToSplines(const CurveRecord* arc, std::vector<int32_t>* entries, s
     const double handle = 4.0 / 3.0 * std::tan(phi / 4.0);
     for (long i = 0; i < pieces; i++) {
         double e[3], t0[3], t1[3];
-        Turn(p, centre, axis, phi, e);
+        Surf_TurnPoint(p, centre, axis, phi / DEG, e);
         const double dp[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
         const double de[3] = {e[0] - centre[0], e[1] - centre[1], e[2] - centre[2]};
         Cross(axis, dp, t0);

@@ -54,6 +54,24 @@ void Surf_MapBoundaryCmd(HWND owner);
 bool Surf_ApplyBoundaryMapping(const std::vector<int32_t>& boundaries, int32_t surfaceId);
 intptr_t Surf_BoundaryMappingDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 
+// ---- ruled, extruded and revolved surfaces on the program's own records.
+// p turned by degrees about the unit axis through base; exact to rounding however small the turn.
+void Surf_TurnPoint(const double p[3], const double base[3], const double axis[3], double degrees, double out[3]);
+// True (and reported with 11106 or 11107) when one of the curves is a solid engine's edge.
+bool Surf_RejectSolidCurves(const int32_t* ids, int32_t count);
+// Flips the reversed flags so that the edges run head to tail from the first one.
+void Surf_OrientEdgeChain(int32_t count, const int32_t* ids, uint8_t* flags);
+// The ruled surface between two curves with one or two joining lines; curves meeting at both
+// ends are refused with 10468.
+bool Surf_ApplyRuled(int32_t curve1, int32_t curve2);
+bool Surf_RuledCmd(HWND owner, int32_t curve1, int32_t curve2, bool engineAllowed);
+// One surface per curve, moved along direction by value or turned about the axis through base by
+// value degrees; connected curves share their generators. moved (may be null) receives the moved
+// copies in curve order. A curve with both ends on the axis is refused with 10435.
+bool Surf_ApplyExtrudeRevolve(bool extrude, const std::vector<int32_t>& curves, const double base[3],
+                              const double direction[3], double value, std::vector<int32_t>* moved);
+bool Surf_ExtrudeRevolveCmd(HWND owner, bool extrude);
+
 // Replaces the arc or circle at position index of the list by cubic splines of at most about
 // 90 degrees each (an arc under 45 degrees stays); the arc itself stays in the model.
 bool Curve_ArcToSplines(const CurveRecord* arc, std::vector<int32_t>* entries, size_t index);

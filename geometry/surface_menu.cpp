@@ -6,6 +6,9 @@ bool Surf_RunMenuCommand(int32_t id, HWND owner, bool* created)
     bool r = false;
     switch (id) {
     case 1334: r = Surf_BoundaryCmd(owner, 0, 0); break;
+    case 1202: r = Surf_RuledCmd(owner, 0, 0, true); break;
+    case 1206: r = Surf_ExtrudeRevolveCmd(owner, true); break;
+    case 1205: r = Surf_ExtrudeRevolveCmd(owner, false); break;
     case 1454: Surf_EditBoundaryCmd(owner); break;
     case 1521: Surf_MapBoundaryCmd(owner); break;
     default: return false;

@@ -1,0 +1,163 @@
+// Ruled, extruded and revolved surfaces on the program's own records: the edge lists of the ruled
+// cases, chains that share their generators, revolutions touching the axis and full turns, and
+// revolved points that stay at their radius.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "geometry/surf_definition.h"
+#include "geometry/surface_commands.h"
+#include "tests/geometry/geometry_fixture.h"
+
+namespace {
+
+class RuledExtrudeTest : public GeometryTest {
+public:
+    static int32_t Line(Vec3 a, Vec3 b) { return Curve(CURVE_LINE, {a, b}); }
+    static int32_t LastSurface() {
+        return Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
+    }
+    static SurfaceRecord Surface(int32_t id) {
+        SurfaceRecord s;
+        EXPECT_TRUE(Get(DBT_SURFACE, SET_MAIN, id, &s));
+        return s;
+    }
+    static int32_t Surfaces() {
+        int32_t n = 0;
+        for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id <= ID_MAX;
+             id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1))
+            n++;
+        return n;
+    }
+    // The edges of the surface run head to tail around slots 0 to 3.
+    static void ExpectClosedEdges(const SurfaceRecord& s) {
+        std::vector<std::pair<Vec3, Vec3>> ends;
+        for (int i = 0; i < 4; i++) {
+            if (s.curve[i] == 0) continue;
+            CurveRecord c;
+            BsplineRecord b;
+            Read(s.curve[i], &c, &b);
+            Vec3 a, e;
+            Curve_EvalPoint(&c, &b, s.reversed[i] ? 1.0 : 0.0, a.data());
+            Curve_EvalPoint(&c, &b, s.reversed[i] ? 0.0 : 1.0, e.data());
+            ends.push_back({a, e});
+        }
+        for (size_t k = 0; k < ends.size(); k++)
+            EXPECT_LT(Dist(ends[k].second.data(), ends[(k + 1) % ends.size()].first.data()), 1e-9)
+                << "edge " << k << " of " << ends.size();
+    }
+};
+
+TEST_F(RuledExtrudeTest, RuledSurfaceEdgeListsFollowTheEndsOfTheTwoCurves)
+{
+    struct Case {
+        Vec3 a0, a1, b0, b1;
+        int sides;
+        uint8_t flag2;
+    } cases[] = {
+        {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}, {4, 3, 0}, 4, 1},    // same direction: curve 2 reversed
+        {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}, 4, 0},    // opposite: both as drawn
+        {{0, 0, 0}, {4, 0, 0}, {4, 0, 0}, {2, 3, 0}, 3, 1},    // curve 1's end on curve 2's start
+        {{0, 0, 0}, {4, 0, 0}, {0, 0, 0}, {2, 3, 0}, 3, 1},    // common start
+        // Ends differ only in the last fifth: judged by the first four fifths (same direction).
+        {{0, 0, 0}, {5, 0, 0}, {0, 3, 0}, {4.99, 3, 0}, 4, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(&k - cases);
+        const int32_t c1 = Line(k.a0, k.a1), c2 = Line(k.b0, k.b1);
+        ASSERT_TRUE(Surf_ApplyRuled(c1, c2));
+        const SurfaceRecord s = Surface(LastSurface());
+        EXPECT_EQ(s.kind, SURF_RULED);
+        EXPECT_EQ(s.curve[0], c1);
+        EXPECT_EQ(s.curve[2], c2);
+        EXPECT_EQ(s.curve[3] != 0, k.sides == 4);
+        EXPECT_EQ(s.reversed[2], k.flag2);
+        ExpectClosedEdges(s);
+    }
+    // Curves closing a loop between them are refused and make nothing.
+    const int32_t before = Surfaces();
+    const int32_t c1 = Line({0, 0, 0}, {4, 0, 0}), c2 = Line({4, 0, 0}, {0, 0, 1e-9});
+    EXPECT_FALSE(Surf_ApplyRuled(c1, c2));
+    EXPECT_NE(LastLine().find("coincident endpoints"), std::string::npos) << LastLine();
+    EXPECT_EQ(Surfaces(), before);
+    ExpectCountersRecount();
+}
+
+TEST_F(RuledExtrudeTest, ExtrudedChainsShareTheirGenerators)
+{
+    const double base[3] = {0, 0, 0}, up[3] = {0, 0, 2};
+    // An open chain of three lines entered out of direction: 3 copies and 4 generators.
+    const int32_t a = Line({0, 0, 0}, {1, 0, 0}), b = Line({2, 1, 0}, {1, 0, 0}), c = Line({2, 1, 0}, {2, 3, 0});
+    const int32_t curvesBefore = Db_Header()->nextFreeId[DBT_CURVE];
+    std::vector<int32_t> moved;
+    ASSERT_TRUE(Surf_ApplyExtrudeRevolve(true, {a, b, c}, base, up, 3.0, &moved));
+    EXPECT_EQ(Db_Header()->nextFreeId[DBT_CURVE] - curvesBefore, 3 + 4);
+    ASSERT_EQ(Surfaces(), 3);
+    std::vector<SurfaceRecord> s;
+    for (int32_t id = 1; id <= 3; id++) s.push_back(Surface(id));
+    EXPECT_EQ(s[1].curve[2], s[0].curve[0]) << "the second surface starts on the first one's end generator";
+    EXPECT_EQ(s[2].curve[2], s[1].curve[0]);
+    for (const SurfaceRecord& r : s) ExpectClosedEdges(r);
+    // The copies lie 3 along the unit direction.
+    CurveRecord cr;
+    BsplineRecord br;
+    Read(moved[0], &cr, &br);
+    Vec3 p;
+    Curve_EvalPoint(&cr, &br, 0, p.data());
+    EXPECT_NEAR(p[2], 3.0, 1e-12);
+
+    // A closed triangle: three generators, the last surface closing on the first one's.
+    const int32_t t1 = Line({5, 0, 0}, {6, 0, 0}), t2 = Line({6, 0, 0}, {5, 1, 0}), t3 = Line({5, 1, 0}, {5, 0, 0});
+    const int32_t next = Db_Header()->nextFreeId[DBT_CURVE];
+    ASSERT_TRUE(Surf_ApplyExtrudeRevolve(true, {t1, t2, t3}, base, up, 1.0, nullptr));
+    EXPECT_EQ(Db_Header()->nextFreeId[DBT_CURVE] - next, 3 + 3);
+    EXPECT_EQ(Surface(6).curve[0], Surface(4).curve[2]);
+    for (int32_t id = 4; id <= 6; id++) ExpectClosedEdges(Surface(id));
+    ExpectCountersRecount();
+}
+
+TEST_F(RuledExtrudeTest, RevolutionsTouchingTheAxisAndFullTurns)
+{
+    const double base[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    // One end on the axis: a three-sided revolved surface.
+    const int32_t radial = Line({0, 0, 1}, {2, 0, 1});
+    ASSERT_TRUE(Surf_ApplyExtrudeRevolve(false, {radial}, base, axis, 90, nullptr));
+    SurfaceRecord s = Surface(LastSurface());
+    EXPECT_EQ(s.kind, SURF_REVOLVED);
+    EXPECT_EQ(s.curve[3], 0);
+    ExpectClosedEdges(s);
+
+    // Both ends on the axis: refused, naming the curve.
+    const int32_t onAxis = Line({0, 0, 0}, {0, 0, 3});
+    const int32_t surfaces = Surfaces();
+    EXPECT_FALSE(Surf_ApplyExtrudeRevolve(false, {onAxis}, base, axis, 90, nullptr));
+    EXPECT_NE(LastLine().find("Unable to revolve Curve " + std::to_string(onAxis)), std::string::npos) << LastLine();
+    EXPECT_EQ(Surfaces(), surfaces);
+
+    // 360 degrees: both generators full circles; just under: the end one a circle, the start an arc.
+    struct Turn {
+        double angle;
+        int32_t endKind, startKind;
+    } turns[] = {{360.0, CURVE_CIRCLE, CURVE_CIRCLE}, {359.999999995, CURVE_CIRCLE, CURVE_ARC}, {200, CURVE_ARC, CURVE_ARC}};
+    for (const Turn& t : turns) {
+        const int32_t side = Line({3, 0, 0}, {3, 0, 2});
+        ASSERT_TRUE(Surf_ApplyExtrudeRevolve(false, {side}, base, axis, t.angle, nullptr));
+        s = Surface(LastSurface());
+        CurveRecord g;
+        BsplineRecord b;
+        Read(s.curve[0], &g, &b);
+        EXPECT_EQ(g.kind, t.endKind) << t.angle;
+        Read(s.curve[2], &g, &b);
+        EXPECT_EQ(g.kind, t.startKind) << t.angle;
+        // Every evaluated point of the revolved side stays at radius 3.
+        for (double u = 0; u <= 1.0; u += 0.125)
+            for (double v = 0; v <= 1.0; v += 0.25) {
+                double p[3];
+                ASSERT_TRUE(Surf_EvalPoint(LastSurface(), true, u, v, p));
+                EXPECT_NEAR(std::hypot(p[0], p[1]), 3.0, 1e-9) << t.angle << " at " << u << ", " << v;
+            }
+    }
+    ExpectCountersRecount();
+}
+
+}  // namespace
