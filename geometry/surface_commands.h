@@ -72,6 +72,42 @@ bool Surf_ApplyExtrudeRevolve(bool extrude, const std::vector<int32_t>& curves, 
                               const double direction[3], double value, std::vector<int32_t>* moved);
 bool Surf_ExtrudeRevolveCmd(HWND owner, bool extrude);
 
+// ---- planes, cylinders, cones, tubes and spheres.
+// The block of dialogs 214 and 215. angle is the cylinder's angle or the sphere's longitude from.
+struct SurfPrimitiveParams {
+    uint8_t volume;
+    double radius;         // bottom outer radius, or the sphere's radius
+    double topOuter;
+    double bottomInner;
+    double topInner;
+    double angle;
+    double latitudeFrom;
+    double longitudeTo;
+    double latitudeTo;
+    uint8_t caps;
+    uint8_t tube;
+};
+SurfPrimitiveParams Surf_DefaultPrimitiveParams(bool sphere, bool volume);
+// Four lines from o along the unit X axis and normal x X, and the bilinear surface they bound.
+bool Surf_ApplyPlane(const double o[3], const double normal[3], const double xAxis[3], double width, double height);
+// The revolved surface bounded by an arc or circle and two lines from its centre; any other curve
+// is refused with 10383.
+bool Surf_ApplyFromArc(int32_t curveId, int32_t* surfaceId);
+// x: the unit start direction, normal to the axis. The volume record (may be null) receives the
+// faces and the kind.
+bool Surf_ApplyCylinder(const double base[3], const double axis[3], double height, const double x[3],
+                        const SurfPrimitiveParams* p, VolumeRecord* volume);
+bool Surf_ApplySphere(const double centre[3], const double polar[3], const double x[3], const SurfPrimitiveParams* p,
+                      VolumeRecord* first, VolumeRecord* second);
+bool Surf_CylinderDlgRead(HWND dlg, bool check);
+intptr_t Surf_CylinderDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+bool Surf_SphereDlgRead(HWND dlg, bool check);
+intptr_t Surf_SphereDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+bool Surf_PlaneCmd(HWND owner);
+bool Surf_FromArcCmd(HWND owner, int32_t curveId);
+bool Surf_CylinderCmd(HWND owner, VolumeRecord* volume);
+bool Surf_SphereCmd(HWND owner, VolumeRecord* first, VolumeRecord* second);
+
 // Replaces the arc or circle at position index of the list by cubic splines of at most about
 // 90 degrees each (an arc under 45 degrees stays); the arc itself stays in the model.
 bool Curve_ArcToSplines(const CurveRecord* arc, std::vector<int32_t>* entries, size_t index);

@@ -9,6 +9,10 @@ bool Surf_RunMenuCommand(int32_t id, HWND owner, bool* created)
     case 1202: r = Surf_RuledCmd(owner, 0, 0, true); break;
     case 1206: r = Surf_ExtrudeRevolveCmd(owner, true); break;
     case 1205: r = Surf_ExtrudeRevolveCmd(owner, false); break;
+    case 1208: r = Surf_PlaneCmd(owner); break;
+    case 1209: r = Surf_FromArcCmd(owner, 0); break;
+    case 1210: r = Surf_CylinderCmd(owner, nullptr); break;
+    case 1211: r = Surf_SphereCmd(owner, nullptr, nullptr); break;
     case 1454: Surf_EditBoundaryCmd(owner); break;
     case 1521: Surf_MapBoundaryCmd(owner); break;
     default: return false;

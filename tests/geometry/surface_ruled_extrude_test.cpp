@@ -1,6 +1,7 @@
-// Ruled, extruded and revolved surfaces on the program's own records: the edge lists of the ruled
-// cases, chains that share their generators, revolutions touching the axis and full turns, and
-// revolved points that stay at their radius.
+// Surfaces of the program's own records made from curves and from sizes: the edge lists of the
+// ruled cases, chains that share their generators, revolutions touching the axis and full turns,
+// planes, discs, cylinders, cones, tubes and sphere zones whose evaluated points stay at their
+// radius, and the faces and kinds they hand to a volume.
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -28,6 +29,13 @@ public:
              id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1))
             n++;
         return n;
+    }
+    static void ExpectEveryEdgeLoopClosed() {
+        for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id <= ID_MAX;
+             id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+            SCOPED_TRACE("surface " + std::to_string(id));
+            ExpectClosedEdges(Surface(id));
+        }
     }
     // The edges of the surface run head to tail around slots 0 to 3.
     static void ExpectClosedEdges(const SurfaceRecord& s) {
@@ -157,6 +165,133 @@ TEST_F(RuledExtrudeTest, RevolutionsTouchingTheAxisAndFullTurns)
                 EXPECT_NEAR(std::hypot(p[0], p[1]), 3.0, 1e-9) << t.angle << " at " << u << ", " << v;
             }
     }
+    ExpectCountersRecount();
+}
+
+TEST_F(RuledExtrudeTest, PlaneAndDiscs)
+{
+    const double o[3] = {1, 1, 0}, n[3] = {0, 0, 1}, x[3] = {1, 0, 0};
+    const int32_t points = PointCount();
+    ASSERT_TRUE(Surf_ApplyPlane(o, n, x, 2, 3));
+    EXPECT_EQ(PointCount() - points, 4) << "eight line ends merged into four corners";
+    double p[3];
+    ASSERT_TRUE(Surf_EvalPoint(LastSurface(), true, 1, 1, p));
+    EXPECT_NEAR(Dist(p, std::array<double, 3>{3, 4, 0}.data()), 0, 1e-12);
+
+    // A circle's disc: both lines join the centre to the circle's start.
+    const int32_t circle = Curve(CURVE_CIRCLE, {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {-2, 0, 0}, {0, -2, 0}});
+    int32_t disc = 0;
+    ASSERT_TRUE(Surf_ApplyFromArc(circle, &disc));
+    const SurfaceRecord s = Surface(disc);
+    EXPECT_EQ(s.kind, SURF_REVOLVED);
+    for (double u = 0; u <= 1; u += 0.25)
+        for (double v = 0; v <= 1; v += 0.25) {
+            ASSERT_TRUE(Surf_EvalPoint(disc, true, u, v, p));
+            EXPECT_LE(std::hypot(p[0], p[1]), 2 + 1e-9);
+        }
+    // A line has no centre: refused before any line is drawn.
+    const int32_t line = Line({0, 0, 0}, {1, 0, 0});
+    const int32_t curves = Db_Header()->nextFreeId[DBT_CURVE];
+    EXPECT_FALSE(Surf_ApplyFromArc(line, &disc));
+    EXPECT_NE(LastLine().find("is not an arc or circle"), std::string::npos) << LastLine();
+    EXPECT_EQ(Db_Header()->nextFreeId[DBT_CURVE], curves);
+    ExpectEveryEdgeLoopClosed();
+    ExpectCountersRecount();
+}
+
+TEST_F(RuledExtrudeTest, CylindersConesAndTubesKeepTheirRadiiAndFillVolumes)
+{
+    const double base[3] = {1, 2, 3}, axis[3] = {0, 0, 1}, x[3] = {1, 0, 0};
+    struct Case {
+        const char* what;
+        double rb, rt, ib, it, angle;
+        uint8_t tube;
+        int32_t kind;
+        int32_t sideSlots[2];   // end and start sides in the volume's slots
+        bool sameSides;
+    } cases[] = {
+        {"full cylinder", 1.5, 1.5, 0, 0, 360, 0, VOL_WEDGE, {3, 4}, true},
+        {"cylinder sector", 1.5, 1.5, 0, 0, 120, 0, VOL_WEDGE, {3, 4}, false},
+        {"cone to a point", 0, 2, 0, 0, 90, 0, VOL_TETRA, {2, 3}, false},
+        {"truncated cone", 2, 0.5, 0, 0, 270, 0, VOL_WEDGE, {3, 4}, false},
+        {"tube", 2, 2, 1, 1, 180, 1, VOL_BRICK, {3, 5}, false},
+    };
+    const double height = 4;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        SurfPrimitiveParams p = Surf_DefaultPrimitiveParams(false, true);
+        p.radius = k.rb, p.topOuter = k.rt, p.bottomInner = k.ib, p.topInner = k.it, p.angle = k.angle, p.tube = k.tube;
+        VolumeRecord v{};
+        const int32_t firstSurface = Db_Header()->nextFreeId[DBT_SURFACE];
+        ASSERT_TRUE(Surf_ApplyCylinder(base, axis, height, x, &p, &v));
+        EXPECT_EQ(v.kind, k.kind);
+        EXPECT_EQ(v.surface[k.sideSlots[0]] == v.surface[k.sideSlots[1]], k.sameSides);
+        const int32_t wall = v.surface[k.kind == VOL_TETRA ? 1 : 2];
+        EXPECT_EQ(wall, firstSurface);
+        // Points of the outer wall lie at the radius of their height, within 1e-9.
+        for (double u = 0; u <= 1; u += 0.125)
+            for (double w = 0; w <= 1; w += 0.25) {
+                double q[3];
+                ASSERT_TRUE(Surf_EvalPoint(wall, true, u, w, q));
+                const double z = (q[2] - base[2]) / height;
+                EXPECT_NEAR(std::hypot(q[0] - base[0], q[1] - base[1]), k.rb + (k.rt - k.rb) * z, 1e-9);
+            }
+        for (int32_t id : v.surface) {
+            if (id != 0) {
+                EXPECT_TRUE(Db_RecordExists(DBT_SURFACE, SET_MAIN, id));
+            }
+        }
+    }
+    // Surfaces only: no volume record, no caps unless asked.
+    SurfPrimitiveParams p = Surf_DefaultPrimitiveParams(false, false);
+    const int32_t before = Surfaces();
+    ASSERT_TRUE(Surf_ApplyCylinder(base, axis, 1, x, &p, nullptr));
+    EXPECT_EQ(Surfaces() - before, 1);
+    ExpectEveryEdgeLoopClosed();
+    ExpectCountersRecount();
+}
+
+TEST_F(RuledExtrudeTest, SphereZonesStayOnTheSphere)
+{
+    const double centre[3] = {0, 0, 1}, polar[3] = {0, 0, 2}, x[3] = {0, 1, 0};
+    struct Case {
+        const char* what;
+        double phi1, phi2, th1, th2;
+        int32_t kind1, kind2;
+        bool threeSided;
+    } cases[] = {
+        {"whole sphere", -90, 90, 0, 360, VOL_TETRA, VOL_TETRA, true},
+        {"zone reaching a pole", 0, 90, 0, 360, VOL_TETRA, -1, true},
+        {"band", -30, 60, 0, 360, VOL_WEDGE, -1, false},
+        {"wedge of a band", -30, 60, 45, 200, VOL_WEDGE, -1, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        SurfPrimitiveParams p = Surf_DefaultPrimitiveParams(true, true);
+        p.radius = 2.5, p.angle = k.phi1, p.longitudeTo = k.phi2, p.latitudeFrom = k.th1, p.latitudeTo = k.th2;
+        VolumeRecord v1{}, v2{};
+        v2.kind = -1;
+        const int32_t first = Db_Header()->nextFreeId[DBT_SURFACE];
+        ASSERT_TRUE(Surf_ApplySphere(centre, polar, x, &p, &v1, &v2));
+        EXPECT_EQ(v1.kind, k.kind1);
+        EXPECT_EQ(v2.kind, k.kind2);
+        const SurfaceRecord zone = Surface(first);
+        EXPECT_EQ(zone.curve[3] == 0, k.threeSided);
+        if (k.kind2 == VOL_TETRA) {
+            EXPECT_EQ(v1.surface[2], v2.surface[2]) << "one equatorial disc";
+        }
+        // The zones (not their discs and sides) stay at the radius.
+        std::vector<int32_t> zones{first};
+        if (k.kind2 == VOL_TETRA) zones.push_back(v2.surface[0]);
+        for (int32_t id : zones)
+            for (double u = 0; u <= 1; u += 0.125)
+                for (double w = 0; w <= 1; w += 0.125) {
+                    double q[3];
+                    ASSERT_TRUE(Surf_EvalPoint(id, true, u, w, q));
+                    EXPECT_NEAR(Dist(q, centre), 2.5, 1e-9) << "surface " << id << " at " << u << ", " << w;
+                }
+    }
+    ExpectEveryEdgeLoopClosed();
     ExpectCountersRecount();
 }
 
