@@ -1,5 +1,6 @@
 // Menu command IDs of the Geometry and Modify menus to the surface commands that run them.
 #include "geometry/surface_commands.h"
+#include "geometry/text_variable_commands.h"
 
 bool Surf_RunMenuCommand(int32_t id, HWND owner, bool* created)
 {
@@ -15,7 +16,7 @@ bool Surf_RunMenuCommand(int32_t id, HWND owner, bool* created)
     case 1211: r = Surf_SphereCmd(owner, nullptr, nullptr); break;
     case 1454: Surf_EditBoundaryCmd(owner); break;
     case 1521: Surf_MapBoundaryCmd(owner); break;
-    default: return false;
+    default: return Geom_RunTextVariableCommand(id, owner, created);
     }
     if (created != nullptr) *created = r;
     return true;
