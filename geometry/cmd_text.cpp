@@ -89,7 +89,7 @@ void Geom_NewText(TextRecord* r, const char* initial)
     r->view = ActiveView();
     r->textColor = Db_Header()->defaultColor[DBT_TEXT];
     r->borderColor = g_defaults.borderColor;
-    r->layer = Db_Header()->activeId[DBT_LAYER];
+    r->layer = Db_Header()->activeId[DBT_LAYER] > 0 ? Db_Header()->activeId[DBT_LAYER] : 1;
     if (initial != nullptr) std::snprintf(r->text, sizeof r->text, "%s", initial);
 }
 

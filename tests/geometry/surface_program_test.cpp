@@ -78,4 +78,45 @@ TEST(SurfaceProgram, HoleOutsideAnsweredNoWritesNoBoundary)
     EXPECT_EQ(dump.find("type 32:"), std::string::npos) << dump;
 }
 
+// The bracket: the plate outline with its hole made into a boundary, a variable THICK defined in
+// the Variables dialog and used as the extrusion length of the outline's four sides, and a text
+// note at a model position.
+const char* kBracket = R"($ bracket
+{~1164}<@10011>0<@10012>0<@10013>0<OK><@10011>10<@10012>6<@10013>0<OK>
+{~1164}<@10011>4<@10012>2<@10013>0<OK><@10011>6<@10012>4<@10013>0<OK>
+{~1334}<@11701>1<@11702>8<OK><Esc>
+{~1234}<@19000>THICK<@11401>0.25*2<OK><Esc>
+{~1206}<@11701>1<@11702>4<OK><@10011>0<@10012>0<@10013>0<@10021>0<@10022>0<@10023>!THICK<OK><Esc>
+{~1219}<@11401>Bracket plate<OK><@10011>5<@10012>7<@10013>0<OK><Esc>
+{FS}
+)";
+
+TEST(SurfaceProgram, BracketWithVariableThicknessAndNote)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("title \"Bracket\"\n", dir.File("scratch.mod")), "");
+    WriteFile(dir.File("bracket.prg"), kBracket);
+    const TarkoRun run = RunTarko(dir.path, {"scratch.mod", "-P", "bracket.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string dump = Dump(dir.File("scratch.mod"));
+    EXPECT_NE(dump.find("type 5: 5 records"), std::string::npos) << dump;    // boundary and four sides
+    EXPECT_NE(dump.find("type 21: 1 records"), std::string::npos) << dump;   // the note
+    EXPECT_NE(dump.find("type 27: 1 records"), std::string::npos) << dump;   // THICK
+    EXPECT_NE(dump.find("type 32: 1 records"), std::string::npos) << dump;
+
+    // A side sampled for gmsh: it rises by THICK.
+    const std::string geomtool = std::string(TARKO_BINARY_DIR) + "/tools/geomtool";
+    const TarkoRun sample = RunBuiltProgram(geomtool, dir.path, {"sample", "scratch.mod", "surface", "2", "4", "s.msh"});
+    ASSERT_EQ(sample.status, 0) << sample.err;
+    const TarkoRun check = RunBuiltProgram("/usr/bin/gmsh", dir.path, {"-check", "s.msh", "-v", "2"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    WriteFile(dir.File("z.py"), R"(import meshio
+m = meshio.read('s.msh')
+print('ZMAX %.6f' % m.points[:, 2].max())
+)");
+    const TarkoRun z = RunBuiltProgram("/usr/bin/python3", dir.path, {"z.py"});
+    ASSERT_EQ(z.status, 0) << z.err;
+    EXPECT_NE(z.out.find("ZMAX 0.500000"), std::string::npos) << z.out;
+}
+
 }  // namespace
