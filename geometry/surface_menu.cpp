@@ -1,6 +1,7 @@
 // Menu command IDs of the Geometry and Modify menus to the surface commands that run them.
 #include "geometry/surface_commands.h"
 #include "geometry/text_variable_commands.h"
+#include "geometry/volume_commands.h"
 
 bool Surf_RunMenuCommand(int32_t id, HWND owner, bool* created)
 {
@@ -14,6 +15,10 @@ bool Surf_RunMenuCommand(int32_t id, HWND owner, bool* created)
     case 1209: r = Surf_FromArcCmd(owner, 0); break;
     case 1210: r = Surf_CylinderCmd(owner, nullptr); break;
     case 1211: r = Surf_SphereCmd(owner, nullptr, nullptr); break;
+    case 1212: r = Vol_ByCornersCmd(owner); break;
+    case 1213: r = Vol_BySurfacesCmd(owner); break;
+    case 1217: r = Vol_CylinderCmd(owner); break;
+    case 1218: r = Vol_SphereCmd(owner); break;
     case 1454: Surf_EditBoundaryCmd(owner); break;
     case 1521: Surf_MapBoundaryCmd(owner); break;
     default: return Geom_RunTextVariableCommand(id, owner, created);

@@ -1,0 +1,547 @@
+// Volumes: the builder that checks that faces close a brick, wedge, pyramid or tetra, orders them
+// into the slots the volume evaluation expects, aligns triangles and finds each face's
+// orientation; the faces made from corners; the volume commands by corners, by surfaces, and as
+// cylinders and spheres.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "editing/merge/merge_coincident.h"
+#include "editing/merge/merge_curves.h"
+#include "geometry/surf_definition.h"
+#include "geometry/surf_store.h"
+#include "geometry/surface_commands.h"
+#include "geometry/volume_commands.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_runner.h"
+#include "input/locate_dialog.h"
+#include "input/msg_ask.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+
+namespace {
+
+constexpr int32_t MSG_NOT_CLOSED = 10459, MSG_TRI_BRICK = 10460, MSG_COUNTS = 10461, MSG_QUAD_TETRA = 10462;
+constexpr int32_t MSG_TRI_JOINED = 10463, MSG_IN_USE = 10464, MSG_DECLINED = 10465, MSG_NO_SHAPE = 10467;
+constexpr int32_t MSG_FACE_UNMATCHED = 10469;
+constexpr int32_t ASK_UPDATE_TRIANGLES = 15079;
+constexpr int32_t DLG_BY_SURFACES = 217;
+constexpr int32_t B_BRICK = 14001, B_TETRA = 14004, F_BOTTOM = 11251, L_TOP = 17001;
+constexpr int32_t P_CORNER_FIRST = 21083;
+constexpr int32_t ASK_CANCEL = 15070, ASK_CREATE_WITH = 15080;
+constexpr double MATCH = 0.0004;
+
+bool ReadSurface(int32_t id, SurfaceRecord* s)
+{
+    int32_t key = id;
+    return id != 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
+}
+
+bool Triangular(const SurfaceRecord& s) { return s.curve[3] == 0; }
+
+double Dist(const double a[3], const double b[3])
+{
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// The surface at spanning parameters (p, q) through the orientation triple.
+bool EvalSpanning(int32_t surfaceId, const uint8_t o[3], double p, double q, double out[3])
+{
+    double s, t;
+    if (o[2] == 0) {
+        s = o[0] ? 1 - p : p;
+        t = o[1] ? 1 - q : q;
+    } else {
+        s = o[1] ? 1 - q : q;
+        t = o[0] ? 1 - p : p;
+    }
+    return Surf_EvalPoint(surfaceId, true, s, t, out);
+}
+
+struct EdgeUse {
+    int32_t count = 0, first = 0, other = 0;
+};
+
+const char* SurfaceName() { return "Surface"; }
+
+}  // namespace
+
+bool Vol_FaceOrientation(int32_t surfaceId, const double corner[3], const double quarter[3], uint8_t triple[3])
+{
+    struct Candidate {
+        double cs, ct, qs, qt;
+        uint8_t o[3];
+    };
+    static const Candidate TABLE[8] = {
+        {0, 0, 0.25, 0, {0, 0, 0}}, {0, 0, 0, 0.25, {0, 0, 1}}, {1, 0, 0.75, 0, {1, 0, 0}}, {1, 0, 1, 0.25, {0, 1, 1}},
+        {1, 1, 0.75, 1, {1, 1, 0}}, {1, 1, 1, 0.75, {1, 1, 1}}, {0, 1, 0, 0.75, {1, 0, 1}}, {0, 1, 0.25, 1, {0, 1, 0}},
+    };
+    const double tolerance = MATCH * Dist(corner, quarter);
+    for (const Candidate& c : TABLE) {
+        double pc[3], pq[3];
+        if (!Surf_EvalPoint(surfaceId, true, c.cs, c.ct, pc)) return false;
+        if (Dist(pc, corner) > tolerance) continue;
+        if (!Surf_EvalPoint(surfaceId, true, c.qs, c.qt, pq)) return false;
+        if (Dist(pq, quarter) > tolerance) continue;
+        std::memcpy(triple, c.o, 3);
+        return true;
+    }
+    return false;
+}
+
+bool Vol_BuildFromSurfaces(VolumeRecord* v, bool noQuestion)
+{
+    // 1. Faces sharing coincident but separate edges: merge their end points, then the curves.
+    const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
+    if (Id_IsNone(set)) return false;
+    Db_DeleteSet(DBT_ID_BITS, set);
+    for (int32_t f : v->surface) {
+        SurfaceRecord s;
+        if (!ReadSurface(f, &s)) continue;
+        if (!Vol_CheckSurfaceKind(f, s.kind, true)) return false;
+        for (int32_t c : s.curve) {
+            CurveRecord cr;
+            int32_t key = c;
+            if (c == 0 || !Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &cr, DB_ALL_RECORD))
+                continue;
+            for (int32_t p : cr.point)
+                if (p != 0) IdList_Add(DBT_ID_BITS, set, p);
+        }
+    }
+    Merge_CheckCoincident(DBT_POINT, DBT_ID_BITS, set, set, Merge_DefaultTolerance(), true, false, false, false, false,
+                          false);
+    Db_DeleteSet(DBT_ID_BITS, set);
+    for (int32_t f : v->surface) {
+        SurfaceRecord s;
+        if (!ReadSurface(f, &s)) continue;
+        for (int32_t c : s.curve)
+            if (c != 0) IdList_Add(DBT_ID_BITS, set, c);
+    }
+    Merge_CoincidentCurvesCmd(true, set);
+    Db_DeleteSet(DBT_ID_BITS, set);
+
+    bool questionAsked = noQuestion;
+    auto askToRotate = [&](int32_t face, int32_t bottom) {
+        if (!Db_IsUnreferenced(DBT_SURFACE, SET_MAIN, face)) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_IN_USE, SurfaceName(), static_cast<long>(face), SurfaceName(),
+                      static_cast<long>(bottom), SurfaceName(), static_cast<long>(face));
+            return false;
+        }
+        if (!questionAsked) {
+            questionAsked = true;
+            if (Msg_Ask(MB_YESNO, ASK_UPDATE_TRIANGLES) != 1) {
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DECLINED, SurfaceName(), static_cast<long>(face), SurfaceName(),
+                          static_cast<long>(bottom));
+                return false;
+            }
+        }
+        return true;
+    };
+
+    int32_t swaps = 0;
+    bool restart = true;
+    std::map<int32_t, EdgeUse> uses;
+    while (restart) {
+        restart = false;
+        // 2. Edge uses, duplicates counted only.
+        uses.clear();
+        bool duplicate = false;
+        std::vector<std::array<int32_t, 4>> seen;
+        for (int32_t f : v->surface) {
+            SurfaceRecord s;
+            if (!ReadSurface(f, &s)) continue;
+            const std::array<int32_t, 4> edges{s.curve[0], s.curve[1], s.curve[2], s.curve[3]};
+            const bool dup = std::find(seen.begin(), seen.end(), edges) != seen.end();
+            duplicate = duplicate || dup;
+            seen.push_back(edges);
+            for (int32_t c : edges) {
+                if (c == 0) continue;
+                EdgeUse& u = uses[c];
+                u.count++;
+                if (dup) continue;
+                if (u.first == 0) {
+                    u.first = f;
+                } else {
+                    u.other = f;
+                }
+            }
+        }
+        // 3. Closure.
+        for (const auto& [c, u] : uses)
+            if (u.count != 2 && !(duplicate && u.count == 4)) {
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_CLOSED);
+                return false;
+            }
+        // 4. Kind rules (only on the first pass: later passes keep the order made).
+        if (swaps == 0) {
+            int32_t tris = 0, quads = 0;
+            std::vector<int32_t> triIds, quadIds;
+            const int last = v->kind == VOL_BRICK ? 6 : (v->kind == VOL_TETRA ? 4 : 5);
+            for (int i = 0; i < last; i++) {
+                SurfaceRecord s;
+                if (!ReadSurface(v->surface[i], &s)) continue;
+                (Triangular(s) ? triIds : quadIds).push_back(v->surface[i]);
+            }
+            tris = static_cast<int32_t>(triIds.size());
+            quads = static_cast<int32_t>(quadIds.size());
+            switch (v->kind) {
+            case VOL_BRICK: {
+                if (tris > 0) {
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TRI_BRICK, SurfaceName(), static_cast<long>(triIds[0]));
+                    return false;
+                }
+                SurfaceRecord b;
+                if (!ReadSurface(v->surface[0], &b)) return false;
+                for (int i = 1; i < 6; i++) {
+                    SurfaceRecord s;
+                    if (!ReadSurface(v->surface[i], &s)) continue;
+                    bool shares = false;
+                    for (int a = 0; a < 4; a++)
+                        for (int c = 0; c < 4; c++)
+                            if (s.curve[a] != 0 && s.curve[a] == b.curve[c]) shares = true;
+                    if (!shares) {
+                        std::swap(v->surface[1], v->surface[i]);
+                        break;
+                    }
+                }
+                break;
+            }
+            case VOL_WEDGE: {
+                if (tris != 2 || quads != 3) {
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_COUNTS, 2, 3, static_cast<int>(tris), static_cast<int>(quads));
+                    return false;
+                }
+                const int32_t t0 = triIds[0], t1 = triIds[1];
+                std::vector<int32_t> rest = quadIds;
+                v->surface[0] = t0, v->surface[1] = t1;
+                for (int i = 0; i < 3; i++) v->surface[2 + i] = rest[i];
+                v->surface[5] = 0;
+                SurfaceRecord a, b;
+                ReadSurface(t0, &a);
+                ReadSurface(t1, &b);
+                for (int i = 0; i < 3; i++)
+                    for (int j = 0; j < 3; j++)
+                        if (a.curve[i] == b.curve[j]) {
+                            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TRI_JOINED);
+                            return false;
+                        }
+                break;
+            }
+            case VOL_PYRAMID: {
+                if (tris != 4 || quads != 1) {
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_COUNTS, 4, 1, static_cast<int>(tris), static_cast<int>(quads));
+                    return false;
+                }
+                v->surface[0] = quadIds[0];
+                v->surface[1] = 0;
+                for (int i = 0; i < 4; i++) v->surface[2 + i] = triIds[i];
+                break;
+            }
+            case VOL_TETRA: {
+                if (quads > 0) {
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_QUAD_TETRA, SurfaceName(), static_cast<long>(quadIds[0]));
+                    return false;
+                }
+                const int32_t s0 = v->surface[0], s1 = v->surface[1], s2 = v->surface[2], s3 = v->surface[3];
+                v->surface[0] = s0, v->surface[1] = 0, v->surface[2] = s1, v->surface[3] = s2, v->surface[4] = s3;
+                v->surface[5] = 0;
+                break;
+            }
+            default: return false;
+            }
+        }
+        // 5. Sides across the bottom's edges.
+        SurfaceRecord bottom;
+        if (!ReadSurface(v->surface[0], &bottom)) return false;
+        for (int j = 0; j < 4; j++) {
+            const int32_t c = bottom.curve[j];
+            if (c == 0) {
+                v->surface[2 + j] = 0;
+                continue;
+            }
+            const EdgeUse& u = uses[c];
+            v->surface[2 + j] = u.first == v->surface[0] ? u.other : u.first;
+        }
+        // 6 and 7. Triangles aligned with the bottom or the side in slot 2.
+        auto aligned = [&](int32_t face, int32_t reference) {
+            SurfaceRecord f, r;
+            if (!ReadSurface(face, &f) || !ReadSurface(reference, &r)) return false;
+            for (int c = 0; c < 4; c++)
+                if (r.curve[c] != 0 && r.curve[c] == f.curve[0]) return true;
+            return false;
+        };
+        std::vector<std::pair<int32_t, int32_t>> toAlign;   // (slot, reference face)
+        if (v->kind == VOL_WEDGE) toAlign.push_back({1, v->surface[2]});
+        if (v->kind == VOL_PYRAMID)
+            for (int j = 2; j <= 5; j++) toAlign.push_back({j, v->surface[0]});
+        if (v->kind == VOL_TETRA)
+            for (int j = 2; j <= 4; j++) toAlign.push_back({j, v->surface[0]});
+        for (const auto& [slot, reference] : toAlign) {
+            const int32_t face = v->surface[slot];
+            int rotations = 0;
+            while (!aligned(face, reference)) {
+                if (rotations == 0 && !askToRotate(face, v->surface[0])) return false;
+                if (rotations == 3) {
+                    // A side that cannot be aligned is reported like the wedge's top.
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SHAPE, "Volume", "Volume");
+                    return false;
+                }
+                if (!Surf_RotateEdges(face)) {
+                    if (v->kind == VOL_PYRAMID || swaps > 0) {
+                        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SHAPE, "Volume", "Volume");
+                        return false;
+                    }
+                    // A face that cannot turn (revolved) changes places with the bottom once.
+                    std::swap(v->surface[0], v->surface[slot]);
+                    swaps++;
+                    restart = true;
+                    break;
+                }
+                rotations++;
+            }
+            if (restart) break;
+        }
+    }
+
+    // 8. Orientation.
+    std::memset(v->faceOrient, 0, sizeof v->faceOrient);
+    const int32_t b = v->surface[0];
+    double c00[3], c10[3], c11[3], c01[3], q1[3], q2[3], q3[3], q4[3], r1[3], r3[3], du[3], dv[3];
+    if (!Surf_EvalPoint(b, true, 0, 0, c00) || !Surf_EvalPoint(b, true, 1, 0, c10) || !Surf_EvalPoint(b, true, 1, 1, c11) ||
+        !Surf_EvalPoint(b, true, 0, 1, c01) || !Surf_EvalPoint(b, true, 0.25, 0, q1) ||
+        !Surf_EvalPoint(b, true, 1, 0.25, q2) || !Surf_EvalPoint(b, true, 0.25, 1, q3) ||
+        !Surf_EvalPoint(b, true, 0, 0.25, q4) || !Surf_EvalPoint(b, true, 0.75, 0, r1) ||
+        !Surf_EvalPoint(b, true, 0.75, 1, r3) || !Surf_EvalPoint(b, true, 0.01, 0, du) ||
+        !Surf_EvalPoint(b, true, 0, 0.01, dv))
+        return false;
+    double a[3], bb[3], normal[3];
+    for (int k = 0; k < 3; k++) {
+        a[k] = du[k] - c00[k];
+        bb[k] = dv[k] - c00[k];
+    }
+    normal[0] = a[1] * bb[2] - a[2] * bb[1];
+    normal[1] = a[2] * bb[0] - a[0] * bb[2];
+    normal[2] = a[0] * bb[1] - a[1] * bb[0];
+    const bool fourSides = v->kind == VOL_BRICK || v->kind == VOL_PYRAMID;
+    auto orient = [&](int slot, const double corner[3], const double quarter[3]) {
+        if (v->surface[slot] == 0) return true;
+        if (Vol_FaceOrientation(v->surface[slot], corner, quarter, v->faceOrient[slot])) return true;
+        // A face that matches no corner of the bottom would map the volume wrongly.
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_FACE_UNMATCHED, SurfaceName(), static_cast<long>(v->surface[slot]));
+        return false;
+    };
+    if (!orient(2, c00, q1)) return false;
+    double up[3];
+    if (!EvalSpanning(v->surface[2], v->faceOrient[2], 0, 0.01, up)) return false;
+    const double dot = (up[0] - c00[0]) * normal[0] + (up[1] - c00[1]) * normal[1] + (up[2] - c00[2]) * normal[2];
+    if (dot < 0) {
+        v->faceOrient[0][0] = 1;
+        if (fourSides) {
+            std::swap(v->surface[3], v->surface[5]);
+        } else {
+            std::swap(v->surface[3], v->surface[4]);
+        }
+        for (int k = 0; k < 3; k++) {
+            std::swap(c00[k], c10[k]);
+            std::swap(c11[k], c01[k]);
+            q1[k] = r1[k];
+            q3[k] = r3[k];
+            std::swap(q2[k], q4[k]);
+        }
+        if (!orient(2, c00, q1)) return false;
+    }
+    if (!orient(3, c10, q2)) return false;
+    if (fourSides) {
+        if (!orient(4, c01, q3) || !orient(5, c00, q4)) return false;
+    } else if (!orient(4, c00, q4)) {
+        return false;
+    }
+    if (v->kind == VOL_BRICK || v->kind == VOL_WEDGE) {
+        double t0[3], tq[3];
+        if (!EvalSpanning(v->surface[2], v->faceOrient[2], 0, 1, t0) ||
+            !EvalSpanning(v->surface[2], v->faceOrient[2], 0.25, 1, tq))
+            return false;
+        if (!orient(1, t0, tq)) return false;
+    } else {
+        for (int j = 1; j < 5; j++) {
+            v->surface[j] = v->surface[j + 1];
+            std::memcpy(v->faceOrient[j], v->faceOrient[j + 1], 3);
+        }
+        v->surface[5] = 0;
+        std::memset(v->faceOrient[5], 0, 3);
+    }
+    return true;
+}
+
+bool Vol_CornerSurface(int32_t count, const double corners[4][3], int32_t* surfaceId)
+{
+    int32_t ids[6] = {0, 0, 0, 0, 0, 0};
+    for (int32_t i = 0; i < count; i++) {
+        const double* a = corners[i];
+        const double* b = corners[(i + 1) % count];
+        ids[i] = Db_Header()->nextFreeId[DBT_CURVE];
+        if (!Ent_CreateLine(a[0], a[1], a[2], b[0], b[1], b[2], false)) return false;
+    }
+    const uint8_t flags[6] = {0, 0, 0, 0, 0, 0};
+    SurfaceRecord s;
+    Surf_InitFromCurves(&s, SURF_BILINEAR, ids, flags);
+    *surfaceId = Db_Header()->nextFreeId[DBT_SURFACE];
+    const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
+    return Surf_Store(*surfaceId, &s, Id_IsValid(set) ? set : 0, false);
+}
+
+bool Vol_Store(const VolumeRecord* v)
+{
+    const int32_t id = Db_Header()->nextFreeId[DBT_SOLID_VOLUME];
+    return Vol_StoreVolume(id, v, true);
+}
+
+void Vol_NewRecord(VolumeRecord* v, int32_t kind)
+{
+    std::memset(v, 0, sizeof *v);
+    Ent_InitRecord(DBT_VOLUME, v);
+    v->kind = kind;
+}
+
+bool Vol_ApplyCorners(int32_t count, const double corners[][3])
+{
+    static const int8_t TETRA[4][4] = {{0, 1, 2, -1}, {0, 1, 3, -1}, {1, 2, 3, -1}, {2, 0, 3, -1}};
+    static const int8_t PYRAMID[5][4] = {{0, 1, 2, 3}, {0, 1, 4, -1}, {1, 2, 4, -1}, {2, 3, 4, -1}, {3, 0, 4, -1}};
+    static const int8_t WEDGE[5][4] = {{0, 1, 2, -1}, {3, 4, 5, -1}, {0, 1, 4, 3}, {1, 2, 5, 4}, {2, 0, 3, 5}};
+    static const int8_t BRICK[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                       {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    const int8_t(*faces)[4] = nullptr;
+    int32_t n = 0, kind = 0;
+    switch (count) {
+    case 4: faces = TETRA, n = 4, kind = VOL_TETRA; break;
+    case 5: faces = PYRAMID, n = 5, kind = VOL_PYRAMID; break;
+    case 6: faces = WEDGE, n = 5, kind = VOL_WEDGE; break;
+    case 8: faces = BRICK, n = 6, kind = VOL_BRICK; break;
+    default: return false;
+    }
+    VolumeRecord v;
+    Vol_NewRecord(&v, kind);
+    for (int32_t f = 0; f < n; f++) {
+        double c[4][3];
+        const int32_t k = faces[f][3] < 0 ? 3 : 4;
+        for (int32_t i = 0; i < k; i++) std::memcpy(c[i], corners[faces[f][i]], sizeof c[i]);
+        if (!Vol_CornerSurface(k, c, &v.surface[f])) return false;
+    }
+    return Vol_BuildFromSurfaces(&v, true) && Vol_Store(&v);
+}
+
+bool Vol_ByCornersCmd(HWND owner)
+{
+    double corners[8][3];
+    ModelHeader* h = Db_Header();
+    int32_t n = 0;
+    double at[3] = {h->lastPosition[0], h->lastPosition[1], h->lastPosition[2]};
+    while (n < 8) {
+        if (n > 0) std::memcpy(at, corners[n - 1], sizeof at);
+        if (Dlg_Locate(owner, 0, P_CORNER_FIRST + n, &at[0], &at[1], &at[2], nullptr)) {
+            std::memcpy(corners[n++], at, sizeof at);
+            continue;
+        }
+        if (n == 0) return false;
+        if (n >= 4 && n <= 6) {
+            static const char* NAMES[] = {"Tetra", "Pyramid", "Wedge"};
+            const int32_t a = Msg_Ask(MB_YESNOCANCEL, ASK_CREATE_WITH, NAMES[n - 4], static_cast<int>(n));
+            if (a < 0) return false;
+            if (a == 1) break;
+        } else if (Msg_Ask(MB_YESNO, ASK_CANCEL) == 1) {
+            return false;
+        }
+        n--;   // back up one corner
+    }
+    return Vol_ApplyCorners(n, corners);
+}
+
+namespace {
+
+VolumeRecord g_bySurfaces;
+
+void EnableBySurfaceFields(HWND dlg, int32_t kind)
+{
+    const bool top = kind == VOL_BRICK || kind == VOL_WEDGE;
+    const bool fourth = kind == VOL_BRICK || kind == VOL_PYRAMID;
+    Dlg_Enable(dlg, F_BOTTOM + 1, top);
+    Dlg_Enable(dlg, L_TOP, top);
+    Dlg_Enable(dlg, F_BOTTOM + 5, fourth);
+}
+
+}  // namespace
+
+intptr_t Vol_BySurfacesDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    (void)l;
+    switch (msg) {
+    case WM_INITDIALOG:
+        Win_CheckDlgButton(dlg, B_BRICK, BST_CHECKED);
+        EnableBySurfaceFields(dlg, VOL_BRICK);
+        Win_SetFocus(Win_GetDlgItem(dlg, F_BOTTOM));
+        return 0;
+    case WM_COMMAND: {
+        const int32_t id = LOWORD(w);
+        if (id >= B_BRICK && id <= B_TETRA) {
+            for (int32_t b = B_BRICK; b <= B_TETRA; b++) Win_CheckDlgButton(dlg, b, b == id ? BST_CHECKED : BST_UNCHECKED);
+            EnableBySurfaceFields(dlg, id - B_BRICK);
+            return 1;
+        }
+        if (id == IDOK) {
+            VolumeRecord* v = &g_bySurfaces;
+            v->kind = Dlg_GetRadio(dlg, B_BRICK, B_TETRA, 0);
+            std::memset(v->surface, 0, sizeof v->surface);
+            int32_t slot = 0;
+            for (int32_t f = F_BOTTOM; f <= F_BOTTOM + 5; f++) {
+                if (!Win_IsWindowEnabled(Win_GetDlgItem(dlg, f))) continue;
+                if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, f, &v->surface[slot])) return 1;
+                slot++;
+            }
+            if (Vol_BuildFromSurfaces(v, false)) Win_EndDialog(dlg, IDOK);
+            return 1;
+        }
+        if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+            return 1;
+        }
+        return 0;
+    }
+    default: return 0;
+    }
+}
+
+bool Vol_BySurfacesCmd(HWND owner)
+{
+    Vol_NewRecord(&g_bySurfaces, VOL_BRICK);
+    if (Dlg_Modal(owner, DLG_BY_SURFACES, Vol_BySurfacesDlgProc) != IDOK) return false;
+    return Vol_Store(&g_bySurfaces);
+}
+
+bool Vol_CylinderCmd(HWND owner)
+{
+    VolumeRecord v;
+    Vol_NewRecord(&v, VOL_BRICK);
+    return Surf_CylinderCmd(owner, &v) && Vol_BuildFromSurfaces(&v, true) && Vol_Store(&v);
+}
+
+bool Vol_SphereCmd(HWND owner)
+{
+    VolumeRecord a, b;
+    Vol_NewRecord(&a, VOL_BRICK);
+    Vol_NewRecord(&b, VOL_BRICK);
+    if (!Surf_SphereCmd(owner, &a, &b)) return false;
+    if (!Vol_BuildFromSurfaces(&a, true) || !Vol_Store(&a)) return false;
+    if (b.kind != VOL_TETRA) return true;
+    return Vol_BuildFromSurfaces(&b, true) && Vol_Store(&b);
+}

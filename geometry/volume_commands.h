@@ -1,0 +1,27 @@
+// Volume commands: the builder that checks, orders, aligns and orients the faces of a brick, wedge,
+// pyramid or tetra; faces from corners; the commands by corners, by surfaces, and as cylinders
+// and spheres. Volumes take their IDs from the shared solid and volume counter.
+#pragma once
+#include <cstdint>
+
+#include "core/records/surface_record.h"
+#include "platform/win/win_defs.h"
+
+// The triple that maps a face's spanning parameters onto its surface: the surface corner at corner
+// and a quarter along its edge at quarter, within 0.0004 of their distance. False when none matches.
+bool Vol_FaceOrientation(int32_t surfaceId, const double corner[3], const double quarter[3], uint8_t triple[3]);
+// In: the kind and the face IDs; out: the faces in their slots with their triples. Prints its own
+// messages; noQuestion answers the triangle update question Yes without asking.
+bool Vol_BuildFromSurfaces(VolumeRecord* volume, bool noQuestion);
+// Lines joining 3 or 4 corners (new points) and the bilinear surface on them.
+bool Vol_CornerSurface(int32_t count, const double corners[4][3], int32_t* surfaceId);
+void Vol_NewRecord(VolumeRecord* volume, int32_t kind);
+// Stores a built volume under the next solid and volume ID.
+bool Vol_Store(const VolumeRecord* volume);
+// A tetra, pyramid, wedge or brick from 4, 5, 6 or 8 corners (bottom first, then top or apex).
+bool Vol_ApplyCorners(int32_t count, const double corners[][3]);
+bool Vol_ByCornersCmd(HWND owner);
+intptr_t Vol_BySurfacesDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+bool Vol_BySurfacesCmd(HWND owner);
+bool Vol_CylinderCmd(HWND owner);
+bool Vol_SphereCmd(HWND owner);
