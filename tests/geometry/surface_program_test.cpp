@@ -1,9 +1,11 @@
-// Boundary surfaces headless from program files: a plate outline with a square hole made into a
-// boundary through the menu row and its selection dialog, judged by dbtool's record counts and
-// geomtool's inside test; and a hole outside the plate answered No, which leaves no boundary.
+// Surfaces, volumes, variables and texts headless from program files: a plate outline with a hole
+// made into a boundary (dbtool's counts, geomtool's inside test), a hole outside answered No, the
+// bracket whose sides are extruded by a variable's value (gmsh, meshio), and a quarter-cylinder
+// volume whose sampled hexahedra add up to the analytic volume (meshio, numpy).
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -117,6 +119,48 @@ print('ZMAX %.6f' % m.points[:, 2].max())
     const TarkoRun z = RunBuiltProgram("/usr/bin/python3", dir.path, {"z.py"});
     ASSERT_EQ(z.status, 0) << z.err;
     EXPECT_NE(z.out.find("ZMAX 0.500000"), std::string::npos) << z.out;
+}
+
+// A quarter-disc revolved about Z into a wedge volume (Geometry, Volume, Cylinder: radius 2,
+// height 3, angle 90), sampled by geomtool as hexahedra whose summed volume meshio and numpy
+// compare with pi r^2 h / 4.
+const char* kQuarterCylinder = R"($ quarter cylinder volume
+{~1217}<@10011>0<@10012>0<@10013>0<@10021>0<@10022>0<@10023>3<OK><@10011>0<@10012>0<@10013>0<@10021>1<@10022>0<@10023>0<OK><@10501>2<@10505>90<OK><Esc>
+{FS}
+)";
+
+TEST(SurfaceProgram, QuarterCylinderVolumeHasTheAnalyticVolume)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("title \"Quarter\"\n", dir.File("scratch.mod")), "");
+    WriteFile(dir.File("quarter.prg"), kQuarterCylinder);
+    const TarkoRun run = RunTarko(dir.path, {"scratch.mod", "-P", "quarter.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string dump = Dump(dir.File("scratch.mod"));
+    EXPECT_NE(dump.find("type 6: 1 records"), std::string::npos) << dump;
+    const std::string geomtool = std::string(TARKO_BINARY_DIR) + "/tools/geomtool";
+    const TarkoRun sample = RunBuiltProgram(geomtool, dir.path, {"sample", "scratch.mod", "volume", "1", "24", "v.msh"});
+    ASSERT_EQ(sample.status, 0) << sample.err;
+    // The wedge's axis edge is a collapsed side of the sampled grid, so gmsh would flag its
+    // repeated nodes; meshio reads the file as it is.
+    WriteFile(dir.File("vol.py"), R"(import meshio, numpy as np
+m = meshio.read('v.msh')
+p = m.points
+total = 0.0
+for b in m.cells:
+    if b.type != 'hexahedron':
+        continue
+    h = p[b.data]
+    # Six tetrahedra of each hexahedron around its 0-6 diagonal.
+    for a, c, d in ((1, 2, 6), (2, 3, 6), (3, 7, 6), (7, 4, 6), (4, 5, 6), (5, 1, 6)):
+        total += np.abs(np.einsum('ij,ij->i', h[:, a] - h[:, 0], np.cross(h[:, c] - h[:, 0], h[:, d] - h[:, 0]))).sum() / 6
+exact = np.pi * 2.0 ** 2 * 3.0 / 4
+print('RATIO %.6f' % (total / exact))
+)");
+    const TarkoRun vol = RunBuiltProgram("/usr/bin/python3", dir.path, {"vol.py"});
+    ASSERT_EQ(vol.status, 0) << vol.err;
+    const double ratio = std::atof(vol.out.substr(vol.out.find("RATIO ") + 6).c_str());
+    EXPECT_NEAR(ratio, 1.0, 0.005) << vol.out;
 }
 
 }  // namespace
