@@ -72,6 +72,28 @@ bool Surf_ApplyExtrudeRevolve(bool extrude, const std::vector<int32_t>& curves, 
                               const double direction[3], double value, std::vector<int32_t>* moved);
 bool Surf_ExtrudeRevolveCmd(HWND owner, bool extrude);
 
+// ---- surfaces on edge curves and on corners.
+// The block of the Edge Surface dialog (211): slots 0 to 3 the curves of fields 11201 to 11204.
+struct EdgeCurvesInput {
+    uint8_t mode;        // 1 edge curves, 0 aligned curves
+    uint8_t fourSided;
+    int32_t curve[6];
+    uint8_t reversed[6];
+};
+// The edges' reversed flags when the three or four curves close a loop head to tail.
+bool Surf_EdgeLoopFlags(bool fourSided, const CurveRecord* curves, const int32_t* ids, uint8_t* reversed);
+// Reads (or with given, checks) the block's curves; 10433 for a curve named twice, 10432 for
+// curves that do not close a loop.
+bool Surf_ReadEdgeCurves(HWND dlg, bool readCurves, bool given);
+intptr_t Surf_EdgeCurvesDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+// The surface on checked edge curves: bilinear on lines, ruled on two opposite lines, else Coons.
+bool Surf_ApplyEdgeSurface(const EdgeCurvesInput* input);
+bool Surf_ApplyEdgeCurves(int32_t count, const int32_t* ids);
+bool Surf_EdgeSurfaceCmd(HWND owner, int32_t listSet);
+// A bilinear surface on new lines joining three or four corners.
+bool Surf_ApplyCorners(int32_t count, const double corners[4][3]);
+bool Surf_CornersCmd(HWND owner, const double* block);
+
 // ---- planes, cylinders, cones, tubes and spheres.
 // The block of dialogs 214 and 215. angle is the cylinder's angle or the sphere's longitude from.
 struct SurfPrimitiveParams {

@@ -295,4 +295,51 @@ TEST_F(RuledExtrudeTest, SphereZonesStayOnTheSphere)
     ExpectCountersRecount();
 }
 
+TEST_F(RuledExtrudeTest, EdgeSurfacesFollowTheirLoopAndTakeTheKindOfTheirCurves)
+{
+    auto arc = [](Vec3 c, Vec3 a, Vec3 m, Vec3 b) { return Curve(CURVE_ARC, {c, a, m, b}); };
+    const double h = std::sqrt(0.5);
+    // Four lines drawn in mixed directions, entered in loop order.
+    const int32_t a = Line({0, 0, 0}, {2, 0, 0}), b = Line({2, 2, 0}, {2, 0, 0}), c = Line({2, 2, 0}, {0, 2, 0}),
+                  d = Line({0, 0, 0}, {0, 2, 0});
+    // An arc between two lines and a closing line (three-sided, ruled on lines 1 and 3).
+    const int32_t e = Line({5, 0, 0}, {6, 0, 0}), f = arc({5, 0, 0}, {6, 0, 0}, {5 + h, h, 0}, {5, 1, 0}),
+                  g = Line({5, 1, 0}, {5, 0, 0});
+    // Two arcs opposite each other between lines: ruled; with a spline for one line: Coons.
+    const int32_t p1 = arc({10, 0, 0}, {11, 0, 0}, {10 + h, h, 0}, {10, 1, 0}), p2 = Line({10, 1, 0}, {10, 2, 0}),
+                  p3 = arc({10, 0, 0}, {10, 2, 0}, {10 + 2 * h, 2 * h, 0}, {12, 0, 0}), p4 = Line({12, 0, 0}, {11, 0, 0});
+    const int32_t p4s = Curve(CURVE_SPLINE, {{12, 0, 0}, {11.7, -0.2, 0}, {11.3, -0.2, 0}, {11, 0, 0}});
+    struct Case {
+        std::vector<int32_t> curves;
+        int32_t kind;
+    } cases[] = {{{a, b, c, d}, SURF_BILINEAR}, {{e, f, g}, SURF_RULED}, {{p1, p2, p3, p4}, SURF_RULED},
+                 {{p1, p2, p3, p4s}, SURF_COONS}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.kind);
+        ASSERT_TRUE(Surf_ApplyEdgeCurves(static_cast<int32_t>(k.curves.size()), k.curves.data()));
+        const SurfaceRecord s = Surface(LastSurface());
+        EXPECT_EQ(s.kind, k.kind);
+        EXPECT_EQ(s.curve[0], k.curves[0]);
+    }
+    // Out of loop order, or named twice: refused.
+    const int32_t surfaces = Surfaces();
+    const int32_t unordered[4] = {a, c, b, d}, twice[3] = {e, f, e};
+    EXPECT_FALSE(Surf_ApplyEdgeCurves(4, unordered));
+    EXPECT_NE(LastLine().find("coincident at one and only one point"), std::string::npos) << LastLine();
+    EXPECT_FALSE(Surf_ApplyEdgeCurves(3, twice));
+    EXPECT_NE(LastLine().find("more than one time"), std::string::npos) << LastLine();
+    EXPECT_EQ(Surfaces(), surfaces);
+
+    // Surfaces on corners: four and three, their line ends merged into the corners.
+    const double quad[4][3] = {{0, 5, 0}, {3, 5, 0}, {3, 7, 1}, {0, 7, 1}};
+    const double tri[4][3] = {{5, 5, 0}, {7, 5, 0}, {5, 8, 0}, {0, 0, 0}};
+    const int32_t points = PointCount();
+    ASSERT_TRUE(Surf_ApplyCorners(4, quad));
+    ASSERT_TRUE(Surf_ApplyCorners(3, tri));
+    EXPECT_EQ(PointCount() - points, 7);
+    EXPECT_EQ(Surface(LastSurface()).curve[3], 0);
+    ExpectEveryEdgeLoopClosed();
+    ExpectCountersRecount();
+}
+
 }  // namespace
