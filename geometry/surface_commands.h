@@ -134,4 +134,11 @@ bool Surf_SphereCmd(HWND owner, VolumeRecord* first, VolumeRecord* second);
 // 90 degrees each (an arc under 45 degrees stays); the arc itself stays in the model.
 bool Curve_ArcToSplines(const CurveRecord* arc, std::vector<int32_t>* entries, size_t index);
 
+// The sweep on the program's own records: the cross-section carried along the path (ordered head
+// to tail; lines and arcs), extruded along straight pieces and revolved about arcs, each moved copy
+// trimmed to the mitre plane of its joint or square at the path's end. askTangency asks 15077
+// once when pieces meet at an angle.
+bool Surf_ApplySweep(const std::vector<int32_t>& section, const std::vector<int32_t>& path, bool askTangency);
+bool Surf_SweepCmd(HWND owner, int32_t sectionList, int32_t pathList);
+
 bool Surf_RunMenuCommand(int32_t id, HWND owner, bool* created);

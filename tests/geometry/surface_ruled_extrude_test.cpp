@@ -4,6 +4,7 @@
 // radius, and the faces and kinds they hand to a volume.
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "geometry/surf_definition.h"
@@ -339,6 +340,70 @@ TEST_F(RuledExtrudeTest, EdgeSurfacesFollowTheirLoopAndTakeTheKindOfTheirCurves)
     EXPECT_EQ(PointCount() - points, 7);
     EXPECT_EQ(Surface(LastSurface()).curve[3], 0);
     ExpectEveryEdgeLoopClosed();
+    ExpectCountersRecount();
+}
+
+// A unit square swept along an L path: four sides per leg sharing their generators, the corner
+// copy lying in the mitre plane (x - 5) + y = 0, the end copy square to the second leg at y = 5;
+// then a quarter-circle leg revolves the section, keeping it at its distance from the arc's axis.
+TEST_F(RuledExtrudeTest, SquareSweptAlongAnLPathIsMitredAtTheCorner)
+{
+    const int32_t s1 = Line({0, -0.5, -0.5}, {0, 0.5, -0.5}), s2 = Line({0, 0.5, -0.5}, {0, 0.5, 0.5}),
+                  s3 = Line({0, 0.5, 0.5}, {0, -0.5, 0.5}), s4 = Line({0, -0.5, 0.5}, {0, -0.5, -0.5});
+    const int32_t leg1 = Line({0, 0, 0}, {5, 0, 0}), leg2 = Line({5, 5, 0}, {5, 0, 0});   // drawn backwards
+    ASSERT_TRUE(Surf_ApplySweep({s1, s2, s3, s4}, {leg1, leg2}, false));
+    EXPECT_EQ(Surfaces(), 8);
+    // The corner copy: the curves both legs share.
+    std::set<int32_t> first, second;
+    for (int32_t id = 1; id <= 4; id++)
+        for (int32_t c : Surface(id).curve) first.insert(c);
+    for (int32_t id = 5; id <= 8; id++)
+        for (int32_t c : Surface(id).curve) second.insert(c);
+    std::vector<int32_t> shared;
+    for (int32_t c : first)
+        if (c != 0 && second.count(c)) shared.push_back(c);
+    ASSERT_EQ(shared.size(), 4u);
+    for (int32_t c : shared) {
+        CurveRecord cr;
+        BsplineRecord br;
+        Read(c, &cr, &br);
+        for (double t : {0.0, 0.5, 1.0}) {
+            Vec3 p;
+            Curve_EvalPoint(&cr, &br, t, p.data());
+            EXPECT_NEAR(p[0] - 5 + p[1], 0, 1e-12) << "curve " << c;
+        }
+    }
+    // The far end (each side's moved copy, edge slot 1) is square to the second leg.
+    for (int32_t id = 5; id <= 8; id++) {
+        CurveRecord cr;
+        BsplineRecord br;
+        Read(Surface(id).curve[1], &cr, &br);
+        for (double t : {0.0, 0.5, 1.0}) {
+            Vec3 p;
+            Curve_EvalPoint(&cr, &br, t, p.data());
+            EXPECT_NEAR(p[1], 5, 1e-12) << "surface " << id;
+        }
+    }
+    ExpectEveryEdgeLoopClosed();
+
+    // A straight leg then a quarter turn about (10, 3, 0) along Z: the turned section keeps its
+    // distance from the arc's axis.
+    const int32_t c1 = Line({10, 0, -0.5}, {10, 1, -0.5}), c2 = Line({10, 1, -0.5}, {10, 1, 0.5});
+    const int32_t straight = Line({10, 0, 0}, {12, 0, 0});
+    const double h = std::sqrt(0.5);
+    const int32_t turn = Curve(CURVE_ARC, {{12, 3, 0}, {12, 0, 0}, {12 + 3 * h, 3 - 3 * h, 0}, {15, 3, 0}});
+    const int32_t before = Surfaces();
+    ASSERT_TRUE(Surf_ApplySweep({c1, c2}, {straight, turn}, false));
+    EXPECT_EQ(Surfaces() - before, 4);
+    const int32_t last = LastSurface();
+    for (double u = 0; u <= 1; u += 0.25)
+        for (double v = 0; v <= 1; v += 0.25) {
+            double p[3];
+            ASSERT_TRUE(Surf_EvalPoint(last, true, u, v, p));
+            const double r = std::hypot(p[0] - 12, p[1] - 3);
+            EXPECT_GT(r, 2 - 1e-9);
+            EXPECT_LT(r, 3 + 1e-9);
+        }
     ExpectCountersRecount();
 }
 
