@@ -1,6 +1,7 @@
 // Surfaces on three or four edge curves that close a loop, and on three or four located corners:
 // the loop check that gives each edge's direction, the Edge Surface dialog (211) and its reader,
 // and the two commands on the program's own records.
+#include <cmath>
 #include <cstring>
 
 #include "core/db/db.h"
@@ -10,6 +11,7 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
+#include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
@@ -78,6 +80,26 @@ bool Surf_ReadEdgeCurves(HWND dlg, bool readCurves, bool given)
             }
     }
     if (!b->fourSided) b->curve[3] = 0;
+    if (b->mode == 0) {
+        // Aligned curves: each runs the way of the first. B runs against A when joining A's start
+        // to B's end and A's end to B's start is shorter than start to start and end to end.
+        std::memset(b->reversed, 0, sizeof b->reversed);
+        for (int i = 1; i < n; i++) {
+            double a0[3], a1[3], b0[3], b1[3];
+            BsplineRecord ba, bb;
+            CurveRecord ca, cb;
+            if (!Curve_ReadById(b->curve[i - 1], &ca, &ba) || !Curve_ReadById(b->curve[i], &cb, &bb) ||
+                !Curve_EvalPoint(&ca, &ba, 0, a0) || !Curve_EvalPoint(&ca, &ba, 1, a1) ||
+                !Curve_EvalPoint(&cb, &bb, 0, b0) || !Curve_EvalPoint(&cb, &bb, 1, b1))
+                continue;
+            auto d = [](const double* x, const double* y) {
+                return std::sqrt((x[0] - y[0]) * (x[0] - y[0]) + (x[1] - y[1]) * (x[1] - y[1]) + (x[2] - y[2]) * (x[2] - y[2]));
+            };
+            const bool against = d(a0, b1) + d(a1, b0) < d(a0, b0) + d(a1, b1);
+            b->reversed[i] = static_cast<uint8_t>(b->reversed[i - 1] ^ (against ? 1 : 0));
+        }
+        return true;
+    }
     if (b->mode == 1) {
         uint8_t flags[4] = {0, 0, 0, 0};
         if (!Surf_EdgeLoopFlags(b->fourSided != 0, c, b->curve, flags)) {
@@ -224,4 +246,63 @@ bool Surf_CornersCmd(HWND owner, const double* block)
         count = 3;
     }
     return Surf_ApplyCorners(count, c);
+}
+
+bool Surf_ApplyAlignedLoft(const int32_t ids[4])
+{
+    EdgeCurvesInput b{};
+    b.mode = 0;
+    b.fourSided = 1;
+    std::memcpy(b.curve, ids, 4 * sizeof(int32_t));
+    g_edge = &b;
+    const bool read = Surf_ReadEdgeCurves(0, true, true);
+    g_edge = nullptr;
+    return read && Surf_LoftEdgeCurves(&b);
+}
+
+bool Surf_LoftEdgeCurves(const EdgeCurvesInput* in)
+{
+    if (Surf_RejectSolidCurves(in->curve, 6)) return false;
+    double ends[4][3], starts[4][3];
+    for (int i = 0; i < 4; i++) {
+        CurveRecord c;
+        BsplineRecord bs;
+        if (!Curve_ReadById(in->curve[i], &c, &bs) || !Curve_EvalPoint(&c, &bs, in->reversed[i] ? 0.0 : 1.0, ends[i]) ||
+            !Curve_EvalPoint(&c, &bs, in->reversed[i] ? 1.0 : 0.0, starts[i]))
+            return false;
+    }
+    auto spline = [](const double p0[3], const double p1[3], const double p2[3], const double p3[3]) {
+        double q1[3], q2[3];
+        Curve_BezierInnerPoints(p0, p1, p2, p3, q1, q2);
+        const int32_t id = Db_Header()->nextFreeId[DBT_CURVE];
+        return Ent_CreateSpline(p0, q1, q2, p3, false) ? id : 0;
+    };
+    const int32_t a = spline(ends[0], ends[1], ends[2], ends[3]);
+    if (a == 0) return false;
+    const int32_t b = spline(starts[3], starts[2], starts[1], starts[0]);
+    if (b == 0) return false;
+    const uint8_t* f = in->reversed;
+    const int32_t ids[6] = {in->curve[0], a, in->curve[3], b, in->curve[1], in->curve[2]};
+    const uint8_t flags[6] = {f[0], 0, static_cast<uint8_t>(!f[3]), 0, f[1], static_cast<uint8_t>(!f[2])};
+    return StoreWithMerge(SURF_BEZIER, ids, flags);
+}
+
+bool Surf_AlignedLoftCmd(HWND owner, int32_t listSet)
+{
+    EdgeCurvesInput b{};
+    b.mode = 0;
+    b.fourSided = 1;
+    g_edge = &b;
+    bool ok = false;
+    if (listSet == 0) {
+        ok = Dlg_Modal(owner, DLG_EDGE, Surf_EdgeCurvesDlgProc) == IDOK;
+    } else {
+        int n = 0;
+        for (int32_t id = Db_NextId(0, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, listSet, 1, 1); n < 4 && Id_IsValid(id);
+             id = Db_NextId(0, DBT_ID_BITS, DB_SEEK_NEXT, listSet, id, 1))
+            b.curve[n++] = id;
+        ok = n == 4 && Surf_ReadEdgeCurves(0, true, true);
+    }
+    g_edge = nullptr;
+    return ok && Surf_LoftEdgeCurves(&b);
 }

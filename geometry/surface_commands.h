@@ -90,6 +90,11 @@ intptr_t Surf_EdgeCurvesDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 bool Surf_ApplyEdgeSurface(const EdgeCurvesInput* input);
 bool Surf_ApplyEdgeCurves(int32_t count, const int32_t* ids);
 bool Surf_EdgeSurfaceCmd(HWND owner, int32_t listSet);
+// The Bezier surface (kind 4) through four aligned curves, with splines through their ends and
+// through their starts; the block comes from the aligned reading of the edge-curves dialog.
+bool Surf_LoftEdgeCurves(const EdgeCurvesInput* input);
+bool Surf_ApplyAlignedLoft(const int32_t ids[4]);
+bool Surf_AlignedLoftCmd(HWND owner, int32_t listSet);
 // A bilinear surface on new lines joining three or four corners.
 bool Surf_ApplyCorners(int32_t count, const double corners[4][3]);
 bool Surf_CornersCmd(HWND owner, const double* block);

@@ -11,6 +11,7 @@ bool Surf_RunMenuCommand(int32_t id, HWND owner, bool* created)
     case 1198: r = Surf_CornersCmd(owner, nullptr); break;
     case 1200: r = Surf_EdgeSurfaceCmd(owner, 0); break;
     case 1207: r = Surf_SweepCmd(owner, 0, 0); break;
+    case 1201: r = Surf_AlignedLoftCmd(owner, 0); break;
     case 1202: r = Surf_RuledCmd(owner, 0, 0, true); break;
     case 1206: r = Surf_ExtrudeRevolveCmd(owner, true); break;
     case 1205: r = Surf_ExtrudeRevolveCmd(owner, false); break;

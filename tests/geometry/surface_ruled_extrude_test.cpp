@@ -2,6 +2,7 @@
 // ruled cases, chains that share their generators, revolutions touching the axis and full turns,
 // planes, discs, cylinders, cones, tubes and sphere zones whose evaluated points stay at their
 // radius, and the faces and kinds they hand to a volume.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -404,6 +405,34 @@ TEST_F(RuledExtrudeTest, SquareSweptAlongAnLPathIsMitredAtTheCorner)
             EXPECT_GT(r, 2 - 1e-9);
             EXPECT_LT(r, 3 + 1e-9);
         }
+    ExpectCountersRecount();
+}
+
+// A loft through four parallel lines, the second drawn backwards: the curves are aligned with the
+// first, and the Bezier surface runs from the first line to the last in the plane y = 0.
+TEST_F(RuledExtrudeTest, LoftThroughFourAlignedCurves)
+{
+    const int32_t ids[4] = {Line({0, 0, 0}, {4, 0, 0}), Line({4, 0, 1}, {0, 0, 1}), Line({0, 0, 2}, {4, 0, 2}),
+                            Line({0, 0, 3}, {4, 0, 3})};
+    ASSERT_TRUE(Surf_ApplyAlignedLoft(ids));
+    const SurfaceRecord s = Surface(LastSurface());
+    EXPECT_EQ(s.kind, SURF_BEZIER);
+    EXPECT_EQ(s.curve[0], ids[0]);
+    EXPECT_EQ(s.curve[2], ids[3]);
+    EXPECT_EQ(s.curve[4], ids[1]);
+    EXPECT_EQ(s.reversed[4], 1) << "the second line runs against the first";
+    ExpectClosedEdges(s);
+    double lo = 1e9, hi = -1e9;
+    for (double u = 0; u <= 1; u += 0.25)
+        for (double v = 0; v <= 1; v += 0.25) {
+            double p[3];
+            ASSERT_TRUE(Surf_EvalPoint(LastSurface(), true, u, v, p));
+            EXPECT_NEAR(p[1], 0, 1e-9);
+            lo = std::min(lo, p[2]);
+            hi = std::max(hi, p[2]);
+        }
+    EXPECT_NEAR(lo, 0, 1e-9);
+    EXPECT_NEAR(hi, 3, 1e-9);
     ExpectCountersRecount();
 }
 
