@@ -1,8 +1,10 @@
 // Surfaces on three or four edge curves that close a loop, and on three or four located corners:
 // the loop check that gives each edge's direction, the Edge Surface dialog (211) and its reader,
 // and the two commands on the program's own records.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -305,4 +307,37 @@ bool Surf_AlignedLoftCmd(HWND owner, int32_t listSet)
     }
     g_edge = nullptr;
     return ok && Surf_LoftEdgeCurves(&b);
+}
+
+double Surf_FacetPerimeterSum(int32_t surfaceId)
+{
+    constexpr int32_t TRIANGLES = 43, VERTICES = 42;
+    // Both record types are small; a buffer the size of the larger one holds either.
+    const int32_t size = std::max(Db_RecordSize(TRIANGLES), Db_RecordSize(VERTICES));
+    if (size <= 0) return 0;
+    std::vector<uint8_t> buf(static_cast<size_t>(size) + 8, 0);
+    int32_t key = 1;
+    if (!Db_AccessRecord(DB_OP_READ, TRIANGLES, DB_SEEK_NONE, surfaceId, &key, buf.data(), DB_ALL_RECORD)) return 0;
+    int32_t end = 0;
+    std::memcpy(&end, buf.data(), sizeof end);
+    double sum = 0;
+    for (int32_t t = 2; t < end; t++) {
+        key = t;
+        if (!Db_AccessRecord(DB_OP_READ, TRIANGLES, DB_SEEK_NONE, surfaceId, &key, buf.data(), DB_ALL_RECORD)) continue;
+        int32_t v[3];
+        std::memcpy(v, buf.data(), sizeof v);
+        double p[3][3];
+        bool ok = true;
+        for (int k = 0; k < 3 && ok; k++) {
+            key = v[k];
+            ok = Db_AccessRecord(DB_OP_READ, VERTICES, DB_SEEK_NONE, surfaceId, &key, buf.data(), DB_ALL_RECORD);
+            if (ok) std::memcpy(p[k], buf.data(), sizeof p[k]);
+        }
+        if (!ok) continue;
+        auto d = [](const double* a, const double* b) {
+            return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+        };
+        sum += (d(p[0], p[1]) + d(p[1], p[2]) + d(p[2], p[0])) / 2;
+    }
+    return sum;
 }

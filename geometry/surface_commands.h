@@ -95,6 +95,8 @@ bool Surf_EdgeSurfaceCmd(HWND owner, int32_t listSet);
 bool Surf_LoftEdgeCurves(const EdgeCurvesInput* input);
 bool Surf_ApplyAlignedLoft(const int32_t ids[4]);
 bool Surf_AlignedLoftCmd(HWND owner, int32_t listSet);
+// Half the perimeters of the surface's display facets added up; 0 when it has none.
+double Surf_FacetPerimeterSum(int32_t surfaceId);
 // A bilinear surface on new lines joining three or four corners.
 bool Surf_ApplyCorners(int32_t count, const double corners[4][3]);
 bool Surf_CornersCmd(HWND owner, const double* block);

@@ -436,4 +436,26 @@ TEST_F(RuledExtrudeTest, LoftThroughFourAlignedCurves)
     ExpectCountersRecount();
 }
 
+// Two display facets of a unit square (a 3-4-5 triangle pair scaled) measure half their
+// perimeters; a missing vertex skips its triangle, and a surface without facets measures 0.
+TEST_F(RuledExtrudeTest, FacetPerimeterSum)
+{
+    const int32_t surface = 12;
+    EXPECT_EQ(Surf_FacetPerimeterSum(surface), 0.0);
+    std::vector<uint8_t> rec(static_cast<size_t>(std::max(Db_RecordSize(42), Db_RecordSize(43))) + 8, 0);
+    auto put = [&](int32_t type, int32_t id, const void* data, size_t n) {
+        std::fill(rec.begin(), rec.end(), 0);
+        std::memcpy(rec.data(), data, n);
+        ASSERT_TRUE(Put(type, surface, id, rec.data()));
+    };
+    const double v[4][3] = {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}, {0, 4, 0}};
+    for (int i = 0; i < 4; i++) put(42, i + 1, v[i], sizeof v[i]);
+    const int32_t end[1] = {5}, t1[3] = {1, 2, 3}, t2[3] = {1, 3, 4}, t3[3] = {1, 3, 99};
+    put(43, 1, end, sizeof end);
+    put(43, 2, t1, sizeof t1);
+    put(43, 3, t2, sizeof t2);
+    put(43, 4, t3, sizeof t3);
+    EXPECT_NEAR(Surf_FacetPerimeterSum(surface), 6.0 + 6.0, 1e-12);
+}
+
 }  // namespace
