@@ -19,6 +19,7 @@
 #include "core/record_address.h"
 #include "editing/merge/merge_coincident.h"
 #include "editing/merge/merge_curves.h"
+#include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
@@ -544,4 +545,195 @@ bool Vol_SphereCmd(HWND owner)
     if (!Vol_BuildFromSurfaces(&a, true) || !Vol_Store(&a)) return false;
     if (b.kind != VOL_TETRA) return true;
     return Vol_BuildFromSurfaces(&b, true) && Vol_Store(&b);
+}
+
+// ---- volumes between two surfaces or a surface and a point
+
+namespace {
+
+constexpr int32_t DLG_BETWEEN = 220;
+constexpr int32_t MSG_SAME_TWICE = 10793, MSG_SHAPES_DISAGREE = 10466;
+constexpr int32_t B_TWO = 14001, B_POINT = 14002, F_FROM = 11251, F_TO = 11252, L_TO = 17001, L_POINT = 17002,
+                  F_POINT = 11152;
+
+struct BetweenInput {
+    int32_t from = 0, to = 0, point = 0;
+};
+BetweenInput g_between;
+
+// Corners of a surface in the order (0,0), (1,0), (1,1), (0,1); a Bezier surface's second and
+// fourth are (0,1) and (1,0).
+bool Corners(int32_t id, double c[4][3])
+{
+    SurfaceRecord s;
+    if (!ReadSurface(id, &s)) return false;
+    const double uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; i++) {
+        int k = i;
+        if (s.kind == SURF_BEZIER && (i == 1 || i == 3)) k = 4 - i;
+        if (!Surf_EvalPoint(id, true, uv[k][0], uv[k][1], c[i])) return false;
+    }
+    return true;
+}
+
+// The curve among the surface's edges whose ends are a and b; 0 when none.
+int32_t EdgeBetween(int32_t surfaceId, const double a[3], const double b[3])
+{
+    SurfaceRecord s;
+    if (!ReadSurface(surfaceId, &s)) return 0;
+    for (int32_t c : s.curve) {
+        CurveRecord cr;
+        BsplineRecord br;
+        double p0[3], p1[3];
+        if (c == 0 || !Curve_ReadById(c, &cr, &br) || !Curve_EvalPoint(&cr, &br, 0, p0) || !Curve_EvalPoint(&cr, &br, 1, p1))
+            continue;
+        const double tol = 1e-6 * (1 + Dist(a, b));
+        if ((Dist(p0, a) < tol && Dist(p1, b) < tol) || (Dist(p0, b) < tol && Dist(p1, a) < tol)) return c;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void Vol_PairCorners(const double from[4][3], const double to[4][3], int32_t count, int32_t order[4])
+{
+    static const int8_t ORDERS[8][4] = {{0, 1, 2, 3}, {0, 3, 2, 1}, {1, 2, 3, 0}, {1, 0, 3, 2},
+                                        {2, 3, 0, 1}, {2, 1, 0, 3}, {3, 0, 1, 2}, {3, 2, 1, 0}};
+    static const int8_t ORDERS3[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
+    double best = 1e300;
+    const int tries = count == 4 ? 8 : 6;
+    for (int o = 0; o < tries; o++) {
+        double sum = 0;
+        for (int i = 0; i < count; i++) sum += Dist(from[i], to[count == 4 ? ORDERS[o][i] : ORDERS3[o][i]]);
+        if (sum < best) {
+            best = sum;
+            for (int i = 0; i < count; i++) order[i] = count == 4 ? ORDERS[o][i] : ORDERS3[o][i];
+        }
+    }
+}
+
+bool Vol_SideSurface(const int32_t curves[4], int32_t* surfaceId)
+{
+    const bool four = curves[3] != 0;
+    CurveRecord c[4];
+    for (int i = 0; i < (four ? 4 : 3); i++) {
+        BsplineRecord b;
+        if (!Curve_ReadById(curves[i], &c[i], &b)) return false;
+    }
+    uint8_t flags[6] = {0, 0, 0, 0, 0, 0};
+    if (!Surf_EdgeLoopFlags(four, c, curves, flags)) return false;
+    const int32_t ids[6] = {curves[0], curves[1], curves[2], curves[3], 0, 0};
+    SurfaceRecord s;
+    Surf_InitFromCurves(&s, SURF_COONS, ids, flags);
+    *surfaceId = Db_Header()->nextFreeId[DBT_SURFACE];
+    const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
+    return Surf_Store(*surfaceId, &s, Id_IsValid(set) ? set : 0, false);
+}
+
+bool Vol_ApplyBetween(int32_t from, int32_t to, int32_t pointId)
+{
+    SurfaceRecord fs;
+    if (!ReadSurface(from, &fs)) return false;
+    const int32_t n = Triangular(fs) ? 3 : 4;
+    double fc[4][3], tc[4][3];
+    if (!Corners(from, fc)) return false;
+    int32_t order[4] = {0, 1, 2, 3};
+    if (to != 0) {
+        if (!Corners(to, tc)) return false;
+        Vol_PairCorners(fc, tc, n, order);
+    } else {
+        double p[3];
+        if (!Curve_ReadPoint(pointId, p)) return false;
+        for (auto& c : tc) std::memcpy(c, p, sizeof p);
+    }
+    int32_t lines[4] = {0, 0, 0, 0};
+    for (int i = 0; i < n; i++) {
+        const double* a = fc[i];
+        const double* b = tc[order[i]];
+        lines[i] = Db_Header()->nextFreeId[DBT_CURVE];
+        if (!Ent_CreateLine(a[0], a[1], a[2], b[0], b[1], b[2], false)) return false;
+    }
+    VolumeRecord v;
+    Vol_NewRecord(&v, to != 0 ? (n == 4 ? VOL_BRICK : VOL_WEDGE) : (n == 4 ? VOL_PYRAMID : VOL_TETRA));
+    int32_t slot = 0;
+    v.surface[slot++] = from;
+    if (to != 0) v.surface[slot++] = to;
+    for (int j = 0; j < n; j++) {
+        const int k = (j + 1) % n;
+        const int32_t edge = EdgeBetween(from, fc[j], fc[k]);
+        if (edge == 0) return false;
+        int32_t curves[4] = {edge, lines[k], 0, 0};
+        if (to != 0) {
+            curves[2] = EdgeBetween(to, tc[order[k]], tc[order[j]]);
+            if (curves[2] == 0) return false;
+            curves[3] = lines[j];
+        } else {
+            curves[2] = lines[j];
+        }
+        if (!Vol_SideSurface(curves, &v.surface[slot++])) return false;
+    }
+    return Vol_BuildFromSurfaces(&v, false) && Vol_Store(&v);
+}
+
+bool Vol_BetweenRead(HWND dlg)
+{
+    BetweenInput* in = &g_between;
+    const bool point = Win_IsDlgButtonChecked(dlg, B_POINT) == BST_CHECKED;
+    SurfaceRecord a, b;
+    if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_FROM, &in->from) || !ReadSurface(in->from, &a) ||
+        !Vol_CheckSurfaceKind(in->from, a.kind, true))
+        return false;
+    in->to = in->point = 0;
+    if (point) return Dlg_GetEntityId(0, DBT_POINT, SET_MAIN, dlg, F_POINT, &in->point);
+    if (!Dlg_GetEntityId(0, DBT_SURFACE, SET_MAIN, dlg, F_TO, &in->to) || !ReadSurface(in->to, &b)) return false;
+    if (in->to == in->from) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SAME_TWICE, "Surface");
+        return false;
+    }
+    if (!Vol_CheckSurfaceKind(in->to, b.kind, true)) return false;
+    if (Triangular(a) != Triangular(b)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SHAPES_DISAGREE);
+        return false;
+    }
+    return true;
+}
+
+intptr_t Vol_BetweenDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    (void)l;
+    auto show = [dlg](bool point) {
+        Dlg_Enable(dlg, F_TO, !point);
+        Dlg_Enable(dlg, L_TO, !point);
+        Dlg_Enable(dlg, F_POINT, point);
+        Dlg_Enable(dlg, L_POINT, point);
+    };
+    switch (msg) {
+    case WM_INITDIALOG:
+        Win_CheckDlgButton(dlg, B_TWO, BST_CHECKED);
+        show(false);
+        Win_SetFocus(Win_GetDlgItem(dlg, F_FROM));
+        return 0;
+    case WM_COMMAND:
+        switch (LOWORD(w)) {
+        case B_TWO:
+        case B_POINT:
+            Win_CheckDlgButton(dlg, B_TWO, LOWORD(w) == B_TWO ? BST_CHECKED : BST_UNCHECKED);
+            Win_CheckDlgButton(dlg, B_POINT, LOWORD(w) == B_POINT ? BST_CHECKED : BST_UNCHECKED);
+            show(LOWORD(w) == B_POINT);
+            return 1;
+        case IDOK:
+            if (Vol_BetweenRead(dlg)) Win_EndDialog(dlg, IDOK);
+            return 1;
+        case IDCANCEL: Win_EndDialog(dlg, IDCANCEL); return 1;
+        default: return 0;
+        }
+    default: return 0;
+    }
+}
+
+bool Vol_BetweenSurfacesCmd(HWND owner)
+{
+    g_between = BetweenInput{};
+    if (Dlg_Modal(owner, DLG_BETWEEN, Vol_BetweenDlgProc) != IDOK) return false;
+    return Vol_ApplyBetween(g_between.from, g_between.to, g_between.point);
 }

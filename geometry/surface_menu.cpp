@@ -21,6 +21,7 @@ bool Surf_RunMenuCommand(int32_t id, HWND owner, bool* created)
     case 1211: r = Surf_SphereCmd(owner, nullptr, nullptr); break;
     case 1212: r = Vol_ByCornersCmd(owner); break;
     case 1213: r = Vol_BySurfacesCmd(owner); break;
+    case 1214: r = Vol_BetweenSurfacesCmd(owner); break;
     case 1217: r = Vol_CylinderCmd(owner); break;
     case 1218: r = Vol_SphereCmd(owner); break;
     case 1454: Surf_EditBoundaryCmd(owner); break;

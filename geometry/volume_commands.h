@@ -23,5 +23,15 @@ bool Vol_ApplyCorners(int32_t count, const double corners[][3]);
 bool Vol_ByCornersCmd(HWND owner);
 intptr_t Vol_BySurfacesDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 bool Vol_BySurfacesCmd(HWND owner);
+// Of the cyclic pairings of the far corners with the near ones, the one with the smallest sum of
+// distances (the first on a tie): order[i] is the far corner paired with near corner i.
+void Vol_PairCorners(const double from[4][3], const double to[4][3], int32_t count, int32_t order[4]);
+// A Coons surface on three or four curves that close a loop (the fourth 0 for a triangle).
+bool Vol_SideSurface(const int32_t curves[4], int32_t* surfaceId);
+// The volume between two surfaces (to nonzero) or from a surface to a point.
+bool Vol_ApplyBetween(int32_t from, int32_t to, int32_t pointId);
+bool Vol_BetweenRead(HWND dlg);
+intptr_t Vol_BetweenDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+bool Vol_BetweenSurfacesCmd(HWND owner);
 bool Vol_CylinderCmd(HWND owner);
 bool Vol_SphereCmd(HWND owner);

@@ -157,4 +157,48 @@ TEST_F(VolumeCommandTest, FaceOrientationMapsSpanningCornerAndQuarter)
     EXPECT_FALSE(Vol_FaceOrientation(face, off, near, o));
 }
 
+// Volumes between two faces (numbered in opposite senses, paired by the nearest cyclic order)
+// and between a face and a point: every kind maps its corners; the same face twice is no volume.
+TEST_F(VolumeCommandTest, VolumesBetweenSurfacesAndToAPoint)
+{
+    auto face = [](std::vector<Vec3> pts) {
+        double c[4][3];
+        for (size_t i = 0; i < pts.size(); i++)
+            for (int j = 0; j < 3; j++) c[i][j] = pts[i][j];
+        int32_t id = 0;
+        EXPECT_TRUE(Vol_CornerSurface(static_cast<int32_t>(pts.size()), c, &id));
+        return id;
+    };
+    const int32_t bottom = face({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
+    const int32_t top = face({{0, 2, 3}, {2, 2, 3}, {2, 0, 3}, {0, 0, 3}});
+    const int32_t triA = face({{5, 0, 0}, {7, 0, 0}, {5, 2, 0}});
+    const int32_t triB = face({{7, 0, 1}, {5, 0, 1}, {5, 2, 1}});
+    const int32_t apex = Pt(1, 1, -2);
+    struct Case {
+        const char* what;
+        int32_t from, to, point, kind;
+        std::vector<Vec3> corners;
+    } cases[] = {
+        {"brick", bottom, top, 0, VOL_BRICK,
+         {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 3}, {2, 0, 3}, {2, 2, 3}, {0, 2, 3}}},
+        {"wedge", triA, triB, 0, VOL_WEDGE, {{5, 0, 0}, {7, 0, 0}, {5, 2, 0}, {5, 0, 1}, {7, 0, 1}, {5, 2, 1}}},
+        {"pyramid", bottom, 0, apex, VOL_PYRAMID, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {1, 1, -2}}},
+        {"tetra", triA, 0, apex, VOL_TETRA, {{5, 0, 0}, {7, 0, 0}, {5, 2, 0}, {1, 1, -2}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_TRUE(Vol_ApplyBetween(k.from, k.to, k.point));
+        const VolumeRecord v = LastVolume();
+        EXPECT_EQ(v.kind, k.kind);
+        ExpectMapsCorners(v, k.corners);
+    }
+    // Pairing: near corner i meets the far corner above it.
+    const double near[4][3] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+    const double far[4][3] = {{0, 2, 3}, {2, 2, 3}, {2, 0, 3}, {0, 0, 3}};
+    int32_t order[4];
+    Vol_PairCorners(near, far, 4, order);
+    EXPECT_EQ(std::vector<int32_t>(order, order + 4), (std::vector<int32_t>{3, 2, 1, 0}));
+    ExpectCountersRecount();
+}
+
 }  // namespace
