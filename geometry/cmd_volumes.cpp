@@ -22,9 +22,17 @@
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
 #include "geometry/surf_store.h"
+#include "geometry/topology.h"
+#include "core/records/point_record.h"
+#include "core/util/vec_math.h"
+#include "geometry/curve_commands.h"
 #include "geometry/surface_commands.h"
 #include "geometry/volume_commands.h"
+#include "editing/groups/group_codes.h"
 #include "input/dialog_fields.h"
+#include "input/entity_dialogs.h"
+#include "input/select_entities.h"
+#include "input/vector_dialog.h"
 #include "input/dialog_runner.h"
 #include "input/locate_dialog.h"
 #include "input/msg_ask.h"
@@ -736,4 +744,213 @@ bool Vol_BetweenSurfacesCmd(HWND owner)
     g_between = BetweenInput{};
     if (Dlg_Modal(owner, DLG_BETWEEN, Vol_BetweenDlgProc) != IDOK) return false;
     return Vol_ApplyBetween(g_between.from, g_between.to, g_between.point);
+}
+
+// ---- volumes by extruding or revolving surfaces
+
+namespace {
+
+constexpr double FULL_REVOLUTION = 359.99999999, ON_AXIS = 1e-8;
+
+struct Sweep {
+    bool extrude = true, full = false;
+    double base[3] = {0, 0, 0}, dir[3] = {1, 0, 0}, value = 1;
+    std::map<int32_t, int32_t> point, curve, connect;   // point -> copy, curve -> copy, point -> connecting curve
+    std::map<int32_t, int32_t> side;                    // edge curve -> its side face (0: none)
+};
+
+void Move(const Sweep& s, const double p[3], double out[3])
+{
+    if (s.extrude) {
+        for (int k = 0; k < 3; k++) out[k] = p[k] + s.value * s.dir[k];
+    } else {
+        Surf_TurnPoint(p, s.base, s.dir, s.value, out);
+    }
+}
+
+int32_t NewPointAt(const double p[3])
+{
+    PointRecord r;
+    Ent_InitPoint(&r, p[0], p[1], p[2]);
+    const int32_t id = Db_Header()->nextFreeId[DBT_POINT];
+    return Ent_StorePoint(id, &r, false, false) ? id : 0;
+}
+
+int32_t CopyPoint(Sweep* s, int32_t id)
+{
+    if (s->full) return id;
+    auto it = s->point.find(id);
+    if (it != s->point.end()) return it->second;
+    double p[3], q[3];
+    if (!Curve_ReadPoint(id, p)) return 0;
+    Move(*s, p, q);
+    const int32_t copy = NewPointAt(q);
+    s->point[id] = copy;
+    return copy;
+}
+
+int32_t CopyCurve(Sweep* s, int32_t id)
+{
+    if (s->full) return id;
+    auto it = s->curve.find(id);
+    if (it != s->curve.end()) return it->second;
+    CurveRecord c;
+    BsplineRecord b;
+    if (!Curve_ReadById(id, &c, &b)) return 0;
+    std::memset(c.refCount, 0, sizeof c.refCount);
+    if (c.kind == CURVE_BSPLINE) {
+        for (int32_t i = 0; i < b.count; i++)
+            if ((b.point[i] = CopyPoint(s, b.point[i])) == 0) return 0;
+    } else {
+        for (int32_t& p : c.point)
+            if (p != 0 && (p = CopyPoint(s, p)) == 0) return 0;
+    }
+    const int32_t copy = Db_Header()->nextFreeId[DBT_CURVE];
+    if (!Ent_StoreCurve(copy, &c, c.kind == CURVE_BSPLINE ? &b : nullptr, false)) return 0;
+    s->curve[id] = copy;
+    return copy;
+}
+
+// The curve from point id to its copy; -1 on the axis of a revolution, 0 on failure.
+int32_t Connect(Sweep* s, int32_t id)
+{
+    auto it = s->connect.find(id);
+    if (it != s->connect.end()) return it->second;
+    double p[3], q[3];
+    if (!Curve_ReadPoint(id, p)) return 0;
+    Move(*s, p, q);
+    int32_t made = Db_Header()->nextFreeId[DBT_CURVE];
+    if (s->extrude) {
+        if (!Ent_CreateLine(p[0], p[1], p[2], q[0], q[1], q[2], false)) made = 0;
+    } else {
+        const double tip[3] = {s->base[0] + s->dir[0], s->base[1] + s->dir[1], s->base[2] + s->dir[2]};
+        double foot[3], mid[3];
+        Vec_ProjectOnLine(p, s->base, tip, foot);
+        if (Dist(p, foot) < ON_AXIS) {
+            made = -1;
+        } else if (s->full) {
+            double p90[3], p180[3], p270[3];
+            Surf_TurnPoint(p, s->base, s->dir, 90, p90);
+            Surf_TurnPoint(p, s->base, s->dir, 180, p180);
+            Surf_TurnPoint(p, s->base, s->dir, 270, p270);
+            if (!Ent_CreateCircle(foot, p, p90, p180, p270, false)) made = 0;
+        } else {
+            Surf_TurnPoint(p, s->base, s->dir, s->value / 2, mid);
+            if (!Curve_ArcThroughPoints(foot, p, mid, q, false)) made = 0;
+        }
+    }
+    s->connect[id] = made;
+    return made;
+}
+
+}  // namespace
+
+bool Vol_ApplyExtrudeRevolve(bool extrude, const std::vector<int32_t>& surfaces, const double base[3],
+                             const double direction[3], double value)
+{
+    Sweep s;
+    s.extrude = extrude;
+    std::memcpy(s.base, base, sizeof s.base);
+    const double len = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
+    if (!(len > 0)) return false;
+    for (int k = 0; k < 3; k++) s.dir[k] = direction[k] / len;
+    s.value = value;
+    s.full = !extrude && value >= FULL_REVOLUTION;
+    for (int32_t id : surfaces) {
+        SurfaceRecord sr;
+        if (!ReadSurface(id, &sr)) return false;
+        if (!Vol_CheckSurfaceKind(id, sr.kind, false)) continue;
+        // The far face: a copy of the surface on the copied curves (the same face for a full turn).
+        int32_t far = id;
+        if (!s.full) {
+            SurfaceRecord copy = sr;
+            std::memset(copy.refCount, 0, sizeof copy.refCount);
+            for (int32_t& c : copy.curve)
+                if (c != 0 && (c = CopyCurve(&s, c)) == 0) return false;
+            far = Db_Header()->nextFreeId[DBT_SURFACE];
+            if (!Surf_Store(far, &copy, 0, false)) return false;
+        }
+        VolumeRecord v;
+        Vol_NewRecord(&v, VOL_BRICK);
+        int32_t n = 0;
+        v.surface[n++] = id;
+        v.surface[n++] = far;
+        int32_t triangles = Triangular(sr) ? 2 : 0;
+        for (int e = 0; e < 4; e++) {
+            const int32_t c = sr.curve[e];
+            if (c == 0) continue;
+            auto known = s.side.find(c);
+            int32_t face = 0;
+            if (known != s.side.end()) {
+                face = known->second;
+            } else {
+                int32_t a = 0, b = 0;
+                if (!Curve_EndPoints(c, &a, &b)) return false;
+                const int32_t ga = Connect(&s, a), gb = a == b ? ga : Connect(&s, b);
+                const int32_t copyC = s.full ? c : CopyCurve(&s, c);
+                if (ga == 0 || gb == 0 || copyC == 0) return false;
+                // [start connection, copy, end connection, curve]; with one end on the axis the
+                // remaining connection leads: [connection, copy, curve].
+                int32_t ids[4] = {0, 0, 0, 0};
+                int32_t k = 0;
+                if (ga > 0 && gb > 0 && gb != ga) {
+                    ids[0] = ga, ids[1] = copyC, ids[2] = gb, ids[3] = c;
+                    k = 4;
+                } else if (ga > 0 || gb > 0) {
+                    ids[0] = ga > 0 ? ga : gb, ids[1] = copyC, ids[2] = c;
+                    k = 3;
+                }
+                if (k >= 3) {
+                    uint8_t flags[6] = {0, 0, 0, 0, 0, 0};
+                    Surf_OrientEdgeChain(k, ids, flags);
+                    const int32_t curves6[6] = {ids[0], ids[1], ids[2], k == 4 ? ids[3] : 0, 0, 0};
+                    SurfaceRecord side;
+                    Surf_InitFromCurves(&side, extrude ? SURF_RULED : SURF_REVOLVED, curves6, flags);
+                    face = Db_Header()->nextFreeId[DBT_SURFACE];
+                    const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
+                    if (!Surf_Store(face, &side, Id_IsValid(set) ? set : 0, false)) return false;
+                }
+                s.side[c] = face;
+            }
+            if (face == 0) continue;
+            SurfaceRecord f;
+            if (ReadSurface(face, &f) && Triangular(f)) triangles++;
+            v.surface[n++] = face;
+        }
+        if (n == 6) {
+            v.kind = VOL_BRICK;
+        } else if (n == 4) {
+            v.kind = VOL_TETRA;
+        } else if (n == 5) {
+            v.kind = triangles == 2 ? VOL_WEDGE : VOL_PYRAMID;
+        } else {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_CLOSED);
+            return false;
+        }
+        if (!Vol_BuildFromSurfaces(&v, true) || !Vol_Store(&v)) return false;
+    }
+    return true;
+}
+
+bool Vol_ExtrudeRevolveCmd(HWND owner, bool extrude)
+{
+    constexpr int32_t P_EXTRUDE = 21045, P_REVOLVE = 21052, P_VECTOR = 20828, P_AXIS = 20152;
+    constexpr int32_t T_ANGLE = 21091, L_ANGLE = 20156;
+    const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
+    if (Id_IsNone(set)) return false;
+    if (Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_SURFACE), DBT_SURFACE,
+                           extrude ? P_EXTRUDE : P_REVOLVE, DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) < 1)
+        return false;
+    std::vector<int32_t> surfaces;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, set, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, set, id))
+        surfaces.push_back(id);
+    Db_DeleteSet(DBT_ID_BITS, set);
+    double base[3] = {0, 0, 0}, dir[3] = {1, 0, 0}, length = 1.0;
+    if (!Dlg_DefineVector(owner, extrude ? P_VECTOR : P_AXIS, !extrude, &length, base, dir)) return false;
+    double value = length;
+    if (!extrude) {
+        value = 90.0;
+        if (!Dlg_EnterRealInRange(owner, T_ANGLE, L_ANGLE, 1e-15, 360.0, &value)) return false;
+    }
+    return Vol_ApplyExtrudeRevolve(extrude, surfaces, base, dir, value);
 }

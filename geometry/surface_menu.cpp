@@ -22,6 +22,8 @@ bool Surf_RunMenuCommand(int32_t id, HWND owner, bool* created)
     case 1212: r = Vol_ByCornersCmd(owner); break;
     case 1213: r = Vol_BySurfacesCmd(owner); break;
     case 1214: r = Vol_BetweenSurfacesCmd(owner); break;
+    case 1215: r = Vol_ExtrudeRevolveCmd(owner, true); break;
+    case 1216: r = Vol_ExtrudeRevolveCmd(owner, false); break;
     case 1217: r = Vol_CylinderCmd(owner); break;
     case 1218: r = Vol_SphereCmd(owner); break;
     case 1454: Surf_EditBoundaryCmd(owner); break;

@@ -3,6 +3,7 @@
 // and spheres. Volumes take their IDs from the shared solid and volume counter.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/records/surface_record.h"
 #include "platform/win/win_defs.h"
@@ -33,5 +34,11 @@ bool Vol_ApplyBetween(int32_t from, int32_t to, int32_t pointId);
 bool Vol_BetweenRead(HWND dlg);
 intptr_t Vol_BetweenDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 bool Vol_BetweenSurfacesCmd(HWND owner);
+// One volume per surface: the surface, its moved copy (itself for a full revolution) and a side
+// face on each edge, shared between surfaces that share the edge; revolutions leave out sides
+// of edges on the axis.
+bool Vol_ApplyExtrudeRevolve(bool extrude, const std::vector<int32_t>& surfaces, const double base[3],
+                             const double direction[3], double value);
+bool Vol_ExtrudeRevolveCmd(HWND owner, bool extrude);
 bool Vol_CylinderCmd(HWND owner);
 bool Vol_SphereCmd(HWND owner);

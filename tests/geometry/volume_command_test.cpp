@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "geometry/surface_commands.h"
 #include "geometry/vol_definition.h"
 #include "geometry/volume_commands.h"
 #include "tests/geometry/geometry_fixture.h"
@@ -198,6 +199,70 @@ TEST_F(VolumeCommandTest, VolumesBetweenSurfacesAndToAPoint)
     int32_t order[4];
     Vol_PairCorners(near, far, 4, order);
     EXPECT_EQ(std::vector<int32_t>(order, order + 4), (std::vector<int32_t>{3, 2, 1, 0}));
+    ExpectCountersRecount();
+}
+
+// Two squares sharing an edge extruded into two bricks that share a side face; a square revolved
+// a quarter, fully, and with one edge on the axis (a wedge whose sides at the axis are triangles).
+TEST_F(VolumeCommandTest, SurfacesExtrudedAndRevolvedIntoVolumes)
+{
+    auto face = [](std::vector<Vec3> pts) {
+        double c[4][3];
+        for (size_t i = 0; i < pts.size(); i++)
+            for (int j = 0; j < 3; j++) c[i][j] = pts[i][j];
+        int32_t id = 0;
+        EXPECT_TRUE(Vol_CornerSurface(static_cast<int32_t>(pts.size()), c, &id));
+        return id;
+    };
+    // Two squares on seven lines, the middle one shared.
+    const int32_t l1 = Curve(CURVE_LINE, {{0, 0, 0}, {1, 0, 0}}), l2 = Curve(CURVE_LINE, {{1, 0, 0}, {1, 1, 0}}),
+                  l3 = Curve(CURVE_LINE, {{1, 1, 0}, {0, 1, 0}}), l4 = Curve(CURVE_LINE, {{0, 1, 0}, {0, 0, 0}}),
+                  l5 = Curve(CURVE_LINE, {{1, 0, 0}, {2, 0, 0}}), l6 = Curve(CURVE_LINE, {{2, 0, 0}, {2, 1, 0}}),
+                  l7 = Curve(CURVE_LINE, {{2, 1, 0}, {1, 1, 0}});
+    const int32_t qa[4] = {l1, l2, l3, l4}, qb[4] = {l5, l6, l7, l2};
+    ASSERT_TRUE(Surf_ApplyEdgeCurves(4, qa));
+    const int32_t a = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
+    ASSERT_TRUE(Surf_ApplyEdgeCurves(4, qb));
+    const int32_t b = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
+    const double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    const int32_t surfaces = Db_Header()->recordCount[DBT_SURFACE];
+    ASSERT_TRUE(Vol_ApplyExtrudeRevolve(true, {a, b}, origin, up, 2.0));
+    EXPECT_EQ(Volumes(), 2);
+    EXPECT_EQ(Db_Header()->recordCount[DBT_SURFACE] - surfaces, 2 + 7) << "two far faces, seven sides";
+    ExpectMapsCorners(LastVolume(), {{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 0, 2}, {2, 0, 2}, {2, 1, 2}, {1, 1, 2}});
+
+    struct Case {
+        const char* what;
+        std::vector<Vec3> square;
+        double angle;
+        int32_t kind;
+    } cases[] = {
+        {"quarter turn", {{1, 0, 5}, {2, 0, 5}, {2, 0, 6}, {1, 0, 6}}, 90, VOL_BRICK},
+        {"full turn", {{1, 0, 8}, {2, 0, 8}, {2, 0, 9}, {1, 0, 9}}, 360, VOL_BRICK},
+        {"edge on the axis", {{0, 0, 11}, {1, 0, 11}, {1, 0, 12}, {0, 0, 12}}, 90, VOL_WEDGE},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const int32_t sq = face(k.square);
+        const int32_t before = Volumes();
+        ASSERT_TRUE(Vol_ApplyExtrudeRevolve(false, {sq}, origin, up, k.angle));
+        EXPECT_EQ(Volumes(), before + 1);
+        const VolumeRecord v = LastVolume();
+        EXPECT_EQ(v.kind, k.kind);
+        VolumeDefinition d{};
+        ASSERT_TRUE(Vol_LoadDefinition(&v, &d));
+        const double rMin = std::hypot(k.square[0][0], k.square[0][1]), rMax = std::hypot(k.square[1][0], k.square[1][1]);
+        // (A full turn's faces meet themselves; its blend is not judged here.)
+        for (double u = 0; u <= 1 && k.angle < 360; u += 0.25)
+            for (double w = 0; w <= 1; w += 0.25) {
+                double p[3];
+                Vol_EvalPoint(&d, u, 0.5, w, p);
+                const double r = std::hypot(p[0], p[1]);
+                EXPECT_GE(r, rMin - 1e-9);
+                EXPECT_LE(r, rMax + 1e-9);
+            }
+        Vol_FreeDefinition(&d);
+    }
     ExpectCountersRecount();
 }
 
