@@ -503,14 +503,8 @@ bool Surf_BoundaryCmd(HWND owner, int32_t editId, int32_t scratchId)
 
 void Surf_EditBoundaryCmd(HWND owner)
 {
-    const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
-    if (Id_IsNone(set)) return;
-    if (Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_BOUNDARY), DBT_BOUNDARY, P_EDIT,
-                           DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) < 1)
-        return;
     std::vector<int32_t> ids;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, set, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, set, id))
-        ids.push_back(id);
+    if (!Surf_SelectIds(owner, DBT_BOUNDARY, P_EDIT, &ids)) return;
     for (int32_t id : ids) {
         BoundaryRecord before;
         int32_t key = id;
@@ -550,14 +544,8 @@ bool Surf_ApplyBoundaryMapping(const std::vector<int32_t>& boundaries, int32_t s
 
 void Surf_MapBoundaryCmd(HWND owner)
 {
-    const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
-    if (Id_IsNone(set)) return;
-    if (Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_BOUNDARY), DBT_BOUNDARY, P_MAP,
-                           DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) < 1)
-        return;
     std::vector<int32_t> ids;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, set, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, set, id))
-        ids.push_back(id);
+    if (!Surf_SelectIds(owner, DBT_BOUNDARY, P_MAP, &ids)) return;
     const int32_t a = Msg_Ask(MB_YESNO, ASK_MAP);
     if (a < 0) return;
     int32_t surface = 0;

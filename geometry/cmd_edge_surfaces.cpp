@@ -9,6 +9,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
+#include "core/lists/id_list.h"
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
@@ -40,6 +41,16 @@ bool StoreWithMerge(int32_t kind, const int32_t curves[6], const uint8_t flags[6
     Surf_InitFromCurves(&s, kind, curves, flags);
     const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
     return Surf_Store(Db_Header()->nextFreeId[DBT_SURFACE], &s, Id_IsValid(set) ? set : 0, true);
+}
+
+// The first four members of an automation list in ID order; their number.
+int FirstMembers(int32_t listSet, int32_t out[4])
+{
+    int n = 0;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); n < 4 && Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, listSet, id))
+        out[n++] = id;
+    return n;
 }
 
 }  // namespace
@@ -181,10 +192,7 @@ bool Surf_EdgeSurfaceCmd(HWND owner, int32_t listSet)
     if (listSet == 0) {
         ok = Dlg_Modal(owner, DLG_EDGE, Surf_EdgeCurvesDlgProc) == IDOK;
     } else {
-        int n = 0;
-        for (int32_t id = Db_NextId(0, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, listSet, 1, 1); n < 4 && Id_IsValid(id);
-             id = Db_NextId(0, DBT_ID_BITS, DB_SEEK_NEXT, listSet, id, 1))
-            b.curve[n++] = id;
+        const int n = FirstMembers(listSet, b.curve);
         b.fourSided = n == 4 ? 1 : 0;
         ok = n >= 3 && Surf_ReadEdgeCurves(0, true, true);
     }
@@ -299,10 +307,7 @@ bool Surf_AlignedLoftCmd(HWND owner, int32_t listSet)
     if (listSet == 0) {
         ok = Dlg_Modal(owner, DLG_EDGE, Surf_EdgeCurvesDlgProc) == IDOK;
     } else {
-        int n = 0;
-        for (int32_t id = Db_NextId(0, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, listSet, 1, 1); n < 4 && Id_IsValid(id);
-             id = Db_NextId(0, DBT_ID_BITS, DB_SEEK_NEXT, listSet, id, 1))
-            b.curve[n++] = id;
+        const int n = FirstMembers(listSet, b.curve);
         ok = n == 4 && Surf_ReadEdgeCurves(0, true, true);
     }
     g_edge = nullptr;

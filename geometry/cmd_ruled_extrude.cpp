@@ -327,6 +327,33 @@ bool Surf_ApplyExtrudeRevolve(bool extrude, const std::vector<int32_t>& curves, 
     return true;
 }
 
+bool Surf_SelectIds(HWND owner, int32_t entityType, int32_t prompt, std::vector<int32_t>* out)
+{
+    out->clear();
+    const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
+    if (Id_IsNone(set)) return false;
+    if (Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(entityType), entityType, prompt,
+                           DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) < 1)
+        return false;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, set, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, set, id))
+        out->push_back(id);
+    Db_DeleteSet(DBT_ID_BITS, set);
+    Db_DeleteSet(DBT_ID_RANGES, set);
+    return !out->empty();
+}
+
+bool Surf_AskExtrudeRevolve(HWND owner, bool extrude, double base[3], double dir[3], double* value)
+{
+    double length = 1.0;
+    base[0] = base[1] = base[2] = 0;
+    dir[0] = 1, dir[1] = dir[2] = 0;
+    if (!Dlg_DefineVector(owner, extrude ? P_EXTRUDE_VECTOR : P_AXIS, !extrude, &length, base, dir)) return false;
+    *value = length;
+    if (extrude) return true;
+    *value = 90.0;
+    return Dlg_EnterRealInRange(owner, T_ANGLE, L_ANGLE, 1e-15, 360.0, value);
+}
+
 bool Surf_ExtrudeRevolveCmd(HWND owner, bool extrude)
 {
     const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
@@ -335,13 +362,8 @@ bool Surf_ExtrudeRevolveCmd(HWND owner, bool extrude)
     if (Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_CURVE), DBT_CURVE,
                            extrude ? P_EXTRUDE : P_REVOLVE, DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) < 1)
         return false;
-    double base[3] = {0, 0, 0}, dir[3] = {1, 0, 0}, length = 1.0;
-    if (!Dlg_DefineVector(owner, extrude ? P_EXTRUDE_VECTOR : P_AXIS, !extrude, &length, base, dir)) return false;
-    double value = length;
-    if (!extrude) {
-        value = 90.0;
-        if (!Dlg_EnterRealInRange(owner, T_ANGLE, L_ANGLE, 1e-15, 360.0, &value)) return false;
-    }
+    double base[3], dir[3], value = 1.0;
+    if (!Surf_AskExtrudeRevolve(owner, extrude, base, dir, &value)) return false;
     // The curves in the order they were entered.
     const int32_t order = Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, 1);
     const int32_t scratch = Id_IsValid(order) ? Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, order + 1) : order;

@@ -10,9 +10,7 @@
 #include "core/msg/message_output.h"
 #include "core/util/vec_math.h"
 #include "core/lists/id_list.h"
-#include "editing/groups/group_codes.h"
 #include "input/msg_ask.h"
-#include "input/select_entities.h"
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -239,17 +237,9 @@ bool Surf_ApplySweep(const std::vector<int32_t>& section, const std::vector<int3
 bool Surf_SweepCmd(HWND owner, int32_t sectionList, int32_t pathList)
 {
     auto collect = [&](int32_t given, int32_t prompt, std::vector<int32_t>* out) {
-        int32_t set = given;
-        if (set == 0) {
-            set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 2);
-            if (Id_IsNone(set) ||
-                Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_CURVE), DBT_CURVE,
-                                   prompt, DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) < 1)
-                return false;
-        }
-        for (int32_t id = IdList_Next(DBT_ID_BITS, set, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, set, id))
+        if (given == 0) return Surf_SelectIds(owner, DBT_CURVE, prompt, out);
+        for (int32_t id = IdList_Next(DBT_ID_BITS, given, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, given, id))
             out->push_back(id);
-        if (given == 0) Db_DeleteSet(DBT_ID_BITS, set);
         return !out->empty();
     };
     std::vector<int32_t> section, path;

@@ -13,6 +13,7 @@
 #include "core/record_address.h"
 #include "core/records/text_record.h"
 #include "editing/groups/group_codes.h"
+#include "geometry/surface_commands.h"
 #include "geometry/text_variable_commands.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
@@ -275,14 +276,8 @@ void Geom_EditTextCmd(HWND owner)
         Msg_Print(MSGF_ERROR, MSG_NONE, "Text");
         return;
     }
-    const int32_t set = 1;
-    Db_DeleteSet(DBT_ID_BITS, set);
-    if (Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_TEXT), DBT_TEXT, P_EDIT,
-                           DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) < 1)
-        return;
     std::vector<int32_t> ids;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, set, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, set, id))
-        ids.push_back(id);
+    if (!Surf_SelectIds(owner, DBT_TEXT, P_EDIT, &ids)) return;
     for (int32_t id : ids)
         if (!Geom_TextCmd(owner, id, nullptr)) break;
 }

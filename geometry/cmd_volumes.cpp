@@ -27,12 +27,9 @@
 #include "core/util/vec_math.h"
 #include "geometry/curve_commands.h"
 #include "geometry/surface_commands.h"
+#include "geometry/vol_definition.h"
 #include "geometry/volume_commands.h"
-#include "editing/groups/group_codes.h"
 #include "input/dialog_fields.h"
-#include "input/entity_dialogs.h"
-#include "input/select_entities.h"
-#include "input/vector_dialog.h"
 #include "input/dialog_runner.h"
 #include "input/locate_dialog.h"
 #include "input/msg_ask.h"
@@ -68,13 +65,7 @@ double Dist(const double a[3], const double b[3])
 bool EvalSpanning(int32_t surfaceId, const uint8_t o[3], double p, double q, double out[3])
 {
     double s, t;
-    if (o[2] == 0) {
-        s = o[0] ? 1 - p : p;
-        t = o[1] ? 1 - q : q;
-    } else {
-        s = o[1] ? 1 - q : q;
-        t = o[0] ? 1 - p : p;
-    }
+    Vol_FaceParams(o, p, q, &s, &t);
     return Surf_EvalPoint(surfaceId, true, s, t, out);
 }
 
@@ -934,23 +925,10 @@ bool Vol_ApplyExtrudeRevolve(bool extrude, const std::vector<int32_t>& surfaces,
 
 bool Vol_ExtrudeRevolveCmd(HWND owner, bool extrude)
 {
-    constexpr int32_t P_EXTRUDE = 21045, P_REVOLVE = 21052, P_VECTOR = 20828, P_AXIS = 20152;
-    constexpr int32_t T_ANGLE = 21091, L_ANGLE = 20156;
-    const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
-    if (Id_IsNone(set)) return false;
-    if (Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_SURFACE), DBT_SURFACE,
-                           extrude ? P_EXTRUDE : P_REVOLVE, DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) < 1)
-        return false;
+    constexpr int32_t P_EXTRUDE = 21045, P_REVOLVE = 21052;
     std::vector<int32_t> surfaces;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, set, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, set, id))
-        surfaces.push_back(id);
-    Db_DeleteSet(DBT_ID_BITS, set);
-    double base[3] = {0, 0, 0}, dir[3] = {1, 0, 0}, length = 1.0;
-    if (!Dlg_DefineVector(owner, extrude ? P_VECTOR : P_AXIS, !extrude, &length, base, dir)) return false;
-    double value = length;
-    if (!extrude) {
-        value = 90.0;
-        if (!Dlg_EnterRealInRange(owner, T_ANGLE, L_ANGLE, 1e-15, 360.0, &value)) return false;
-    }
+    if (!Surf_SelectIds(owner, DBT_SURFACE, extrude ? P_EXTRUDE : P_REVOLVE, &surfaces)) return false;
+    double base[3], dir[3], value = 1.0;
+    if (!Surf_AskExtrudeRevolve(owner, extrude, base, dir, &value)) return false;
     return Vol_ApplyExtrudeRevolve(extrude, surfaces, base, dir, value);
 }

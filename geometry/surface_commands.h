@@ -71,6 +71,10 @@ bool Surf_RuledCmd(HWND owner, int32_t curve1, int32_t curve2, bool engineAllowe
 bool Surf_ApplyExtrudeRevolve(bool extrude, const std::vector<int32_t>& curves, const double base[3],
                               const double direction[3], double value, std::vector<int32_t>* moved);
 bool Surf_ExtrudeRevolveCmd(HWND owner, bool extrude);
+// The entities chosen in the selection dialog, in ascending ID order; false on Cancel or none.
+bool Surf_SelectIds(HWND owner, int32_t entityType, int32_t prompt, std::vector<int32_t>* out);
+// The extrusion vector (base, direction, its length in value) or the revolution axis and angle.
+bool Surf_AskExtrudeRevolve(HWND owner, bool extrude, double base[3], double dir[3], double* value);
 
 // ---- surfaces on edge curves and on corners.
 // The block of the Edge Surface dialog (211): slots 0 to 3 the curves of fields 11201 to 11204.

@@ -22,6 +22,15 @@ public:
         return v;
     }
     static int32_t Volumes() { return Db_Header()->recordCount[DBT_VOLUME]; }
+    // A bilinear face on new lines joining three or four corners.
+    static int32_t Face(const std::vector<Vec3>& pts) {
+        double c[4][3];
+        for (size_t i = 0; i < pts.size(); i++)
+            for (int j = 0; j < 3; j++) c[i][j] = pts[i][j];
+        int32_t id = 0;
+        EXPECT_TRUE(Vol_CornerSurface(static_cast<int32_t>(pts.size()), c, &id));
+        return id;
+    }
     // The cube's corners are the corners given (each hit), and the map is right-handed inside.
     static void ExpectMapsCorners(const VolumeRecord& v, const std::vector<Vec3>& corners) {
         VolumeDefinition d{};
@@ -82,25 +91,17 @@ TEST_F(VolumeCommandTest, EveryKindFromCornersMapsItsCorners)
 
 TEST_F(VolumeCommandTest, FacesThatDoNotFitAreRefusedAndNothingIsStored)
 {
-    auto face = [](std::vector<Vec3> pts) {
-        double c[4][3];
-        for (size_t i = 0; i < pts.size(); i++)
-            for (int j = 0; j < 3; j++) c[i][j] = pts[i][j];
-        int32_t id = 0;
-        EXPECT_TRUE(Vol_CornerSurface(static_cast<int32_t>(pts.size()), c, &id));
-        return id;
-    };
     // A box (bottom, four sides, top) and a pyramid on the same bottom.
-    const int32_t bottom = face({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
-    const int32_t s1 = face({{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}});
-    const int32_t s2 = face({{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}});
-    const int32_t s3 = face({{1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {1, 1, 1}});
-    const int32_t s4 = face({{0, 1, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 1}});
-    const int32_t top = face({{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}});
-    const int32_t t1 = face({{0, 0, 0}, {1, 0, 0}, {0.5, 0.5, -1}});
-    const int32_t t2 = face({{1, 0, 0}, {1, 1, 0}, {0.5, 0.5, -1}});
-    const int32_t t3 = face({{1, 1, 0}, {0, 1, 0}, {0.5, 0.5, -1}});
-    const int32_t t4 = face({{0, 1, 0}, {0, 0, 0}, {0.5, 0.5, -1}});
+    const int32_t bottom = Face({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    const int32_t s1 = Face({{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}});
+    const int32_t s2 = Face({{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}});
+    const int32_t s3 = Face({{1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {1, 1, 1}});
+    const int32_t s4 = Face({{0, 1, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 1}});
+    const int32_t top = Face({{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}});
+    const int32_t t1 = Face({{0, 0, 0}, {1, 0, 0}, {0.5, 0.5, -1}});
+    const int32_t t2 = Face({{1, 0, 0}, {1, 1, 0}, {0.5, 0.5, -1}});
+    const int32_t t3 = Face({{1, 1, 0}, {0, 1, 0}, {0.5, 0.5, -1}});
+    const int32_t t4 = Face({{0, 1, 0}, {0, 0, 0}, {0.5, 0.5, -1}});
     const std::string bottomText = "Quadrilateral Surface " + std::to_string(bottom);
     const std::string triText = "Triangular Surface " + std::to_string(t1);
     struct Case {
@@ -162,18 +163,10 @@ TEST_F(VolumeCommandTest, FaceOrientationMapsSpanningCornerAndQuarter)
 // and between a face and a point: every kind maps its corners; the same face twice is no volume.
 TEST_F(VolumeCommandTest, VolumesBetweenSurfacesAndToAPoint)
 {
-    auto face = [](std::vector<Vec3> pts) {
-        double c[4][3];
-        for (size_t i = 0; i < pts.size(); i++)
-            for (int j = 0; j < 3; j++) c[i][j] = pts[i][j];
-        int32_t id = 0;
-        EXPECT_TRUE(Vol_CornerSurface(static_cast<int32_t>(pts.size()), c, &id));
-        return id;
-    };
-    const int32_t bottom = face({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
-    const int32_t top = face({{0, 2, 3}, {2, 2, 3}, {2, 0, 3}, {0, 0, 3}});
-    const int32_t triA = face({{5, 0, 0}, {7, 0, 0}, {5, 2, 0}});
-    const int32_t triB = face({{7, 0, 1}, {5, 0, 1}, {5, 2, 1}});
+    const int32_t bottom = Face({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
+    const int32_t top = Face({{0, 2, 3}, {2, 2, 3}, {2, 0, 3}, {0, 0, 3}});
+    const int32_t triA = Face({{5, 0, 0}, {7, 0, 0}, {5, 2, 0}});
+    const int32_t triB = Face({{7, 0, 1}, {5, 0, 1}, {5, 2, 1}});
     const int32_t apex = Pt(1, 1, -2);
     struct Case {
         const char* what;
@@ -206,14 +199,6 @@ TEST_F(VolumeCommandTest, VolumesBetweenSurfacesAndToAPoint)
 // a quarter, fully, and with one edge on the axis (a wedge whose sides at the axis are triangles).
 TEST_F(VolumeCommandTest, SurfacesExtrudedAndRevolvedIntoVolumes)
 {
-    auto face = [](std::vector<Vec3> pts) {
-        double c[4][3];
-        for (size_t i = 0; i < pts.size(); i++)
-            for (int j = 0; j < 3; j++) c[i][j] = pts[i][j];
-        int32_t id = 0;
-        EXPECT_TRUE(Vol_CornerSurface(static_cast<int32_t>(pts.size()), c, &id));
-        return id;
-    };
     // Two squares on seven lines, the middle one shared.
     const int32_t l1 = Curve(CURVE_LINE, {{0, 0, 0}, {1, 0, 0}}), l2 = Curve(CURVE_LINE, {{1, 0, 0}, {1, 1, 0}}),
                   l3 = Curve(CURVE_LINE, {{1, 1, 0}, {0, 1, 0}}), l4 = Curve(CURVE_LINE, {{0, 1, 0}, {0, 0, 0}}),
@@ -243,7 +228,7 @@ TEST_F(VolumeCommandTest, SurfacesExtrudedAndRevolvedIntoVolumes)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        const int32_t sq = face(k.square);
+        const int32_t sq = Face(k.square);
         const int32_t before = Volumes();
         ASSERT_TRUE(Vol_ApplyExtrudeRevolve(false, {sq}, origin, up, k.angle));
         EXPECT_EQ(Volumes(), before + 1);
