@@ -23,15 +23,8 @@ constexpr int8_t SLOT_OF_FACE[4][6] = {
 // Face slot j at spanning parameters (p, q) through its orientation.
 void F(const VolumeDefinition* d, int j, double p, double q, double out[3])
 {
-    const uint8_t* o = d->orient[j];
     double s, t;
-    if (o[2] == 0) {
-        s = o[0] ? 1 - p : p;
-        t = o[1] ? 1 - q : q;
-    } else {
-        s = o[1] ? 1 - q : q;
-        t = o[0] ? 1 - p : p;
-    }
+    Vol_FaceParams(d->orient[j], p, q, &s, &t);
     if (d->surface[j] == nullptr) {
         out[0] = out[1] = out[2] = 0;
         return;
@@ -42,6 +35,17 @@ void F(const VolumeDefinition* d, int j, double p, double q, double out[3])
 bool Near(double a, double b) { return std::fabs(a - b) <= ON_FACE; }
 
 }  // namespace
+
+void Vol_FaceParams(const uint8_t orient[3], double p, double q, double* s, double* t)
+{
+    if (orient[2] == 0) {
+        *s = orient[0] ? 1 - p : p;
+        *t = orient[1] ? 1 - q : q;
+    } else {
+        *s = orient[1] ? 1 - q : q;
+        *t = orient[0] ? 1 - p : p;
+    }
+}
 
 void Vol_FreeDefinition(VolumeDefinition* definition)
 {

@@ -49,6 +49,7 @@
 #include "input/engine_picklist_sketch.h"
 #include "entities/units/units_convert.h"
 #include "geometry/curve_commands.h"
+#include "geometry/surface_commands.h"
 #include "input/prg_recorder.h"
 #include "loads/constraints/bc_check.h"
 #include "loads/contact/contact_dialog.h"
@@ -372,6 +373,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     if (Help_RunCommand(id, frame->window)) return true;
     if (Del_RunMenuCommand(id)) return true;
     if (Curve_RunMenuCommand(id, App_MainWindow(), &frame->created)) return true;
+    if (Surf_RunMenuCommand(id, App_MainWindow(), &frame->created)) return true;
     if (Mod_RunMenuCommand(id, frame->window)) return true;
     if (Check_RunMenuCommand(id, frame->window)) return true;
     if (Grp_RunMenuCommand(id, frame->window)) return true;

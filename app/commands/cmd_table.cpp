@@ -142,7 +142,7 @@ const CmdRow kRows[] = {
     {CMD_MENU_MAIN, 2, CMDF_REPEATS, 1334, "From &Curves...", "Surf_BoundaryCmd (0, 0)"},
     {CMD_MENU_MAIN, 2, CMDF_REPEATS, 1386, "From &Surfaces on Solid...", "Surf_BoundaryFromSurfacesCmd"},
     {CMD_MENU_MAIN, 2, 0, 1387, "&Update Surfaces...", "Surf_UpdateBoundaryCmd (0)"},
-    {CMD_MENU_MAIN, 2, 0, 1388, "&Edit Surfaces...", "Surf_EditBoundaryCurvesCmd"},
+    {CMD_MENU_MAIN, 2, 0, 1388, "&Edit Surfaces...", "Surf_EditBoundarySurfacesCmd"},
     {CMD_MENU_MAIN, 1, CMDF_POPUP, 0, "Sur&face", ""},
     {CMD_MENU_MAIN, 2, CMDF_REPEATS, 1198, "&Corners...", "Surf_CornersCmd (0)"},
     {CMD_MENU_MAIN, 2, CMDF_REPEATS, 1200, "Edge C&urves...", "Surf_EdgeSurfaceCmd (0)"},

@@ -115,7 +115,7 @@ TEST_F(Frame, UnknownIdsAndPopupIdsAreNotMainCommands)
     EXPECT_EQ(LOWORD(m.wParam), 1851u);
     // A command whose subsystem is not built reports it and completes its frame.
     const int32_t errors = Msg_ErrorsPrinted();
-    EXPECT_TRUE(Cmd_Dispatch(1198, App_MainMenu()));
+    EXPECT_TRUE(Cmd_Dispatch(1386, App_MainMenu()));
     EXPECT_EQ(Msg_ErrorsPrinted(), errors + 1);
 }
 

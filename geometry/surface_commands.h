@@ -1,0 +1,155 @@
+// Surface commands of the Geometry and Modify menus: boundary surfaces built from loops of curves
+// (the loop ordering, the split of a selection into loops, the hole and plane tests) and the arc
+// to spline conversion of swept cross-sections. Each command gathers its input through the
+// standard dialogs and hands it to functions that tests call directly.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/records/curve_record.h"
+#include "core/records/surface_record.h"
+#include "platform/win/win_defs.h"
+
+// One curve of an ordered loop or chain: run from its end to its start when reversed.
+struct LoopEntry {
+    int32_t curve;
+    bool reversed;
+};
+
+// Orders curves head to tail, the loop starting with the first entry. With closed the chain must
+// close; two curves may then touch at both ends. A mapping surface (0 none) settles ends that
+// meet ambiguously in space by their surface parameters. Prints 10437 naming the two curves
+// that do not join and returns false.
+bool Surf_OrderBoundaryLoop(bool closed, const std::vector<int32_t>& entries, int32_t mappingId,
+                            const SurfaceRecord* mapping, std::vector<LoopEntry>* loop);
+
+// Splits a set of curves into connected groups: the group with the largest sample box first.
+// False when a curve cannot be read while the boxes are measured.
+bool Surf_SplitBoundaryLoops(const std::vector<int32_t>& curves, std::vector<std::vector<int32_t>>* groups);
+
+bool Surf_HolesInsideOuter(const BoundaryRecord* record);
+// The plane of the boundary's samples within 1/100 of their box diagonal.
+bool Surf_BoundaryPlane(const BoundaryRecord* record, double origin[3], double normal[3], double axis[3]);
+void Surf_ReverseBoundary(BoundaryRecord* record);
+
+// Orders each loop (outer first) into the record's curve list with its flags; the mapping
+// settings of the record stay. Prints 10436 past 750 curves, 10437 for a loop that does not close.
+bool Surf_FillBoundaryLoops(const std::vector<std::vector<int32_t>>& loops, BoundaryRecord* record);
+
+// What became of a boundary build: stored, a loop to select again, or given up.
+enum BoundaryBuild : int32_t { BOUNDARY_STORED = 0, BOUNDARY_RESELECT = 1, BOUNDARY_FAILED = 2 };
+
+// Builds the boundary of the given loops (split from one set when a single loop is given and
+// split is set) under id: the hole question, the merge of coincident end points, the turn to face
+// the workplane and the store. record brings the mapping settings.
+BoundaryBuild Surf_ApplyBoundary(int32_t id, const std::vector<std::vector<int32_t>>& loops, bool split,
+                                 BoundaryRecord* record);
+
+// The commands.
+bool Surf_BoundaryCmd(HWND owner, int32_t editId, int32_t scratchId);
+void Surf_EditBoundaryCmd(HWND owner);
+void Surf_MapBoundaryCmd(HWND owner);
+// Maps the boundaries onto a surface (0: planar again), moving their references; refuses a
+// boundary surface with 11191.
+bool Surf_ApplyBoundaryMapping(const std::vector<int32_t>& boundaries, int32_t surfaceId);
+intptr_t Surf_BoundaryMappingDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+
+// ---- ruled, extruded and revolved surfaces on the program's own records.
+// p turned by degrees about the unit axis through base; exact to rounding however small the turn.
+void Surf_TurnPoint(const double p[3], const double base[3], const double axis[3], double degrees, double out[3]);
+// True (and reported with 11106 or 11107) when one of the curves is a solid engine's edge.
+bool Surf_RejectSolidCurves(const int32_t* ids, int32_t count);
+// Flips the reversed flags so that the edges run head to tail from the first one.
+void Surf_OrientEdgeChain(int32_t count, const int32_t* ids, uint8_t* flags);
+// The ruled surface between two curves with one or two joining lines; curves meeting at both
+// ends are refused with 10468.
+bool Surf_ApplyRuled(int32_t curve1, int32_t curve2);
+bool Surf_RuledCmd(HWND owner, int32_t curve1, int32_t curve2, bool engineAllowed);
+// One surface per curve, moved along direction by value or turned about the axis through base by
+// value degrees; connected curves share their generators. moved (may be null) receives the moved
+// copies in curve order. A curve with both ends on the axis is refused with 10435.
+bool Surf_ApplyExtrudeRevolve(bool extrude, const std::vector<int32_t>& curves, const double base[3],
+                              const double direction[3], double value, std::vector<int32_t>* moved);
+bool Surf_ExtrudeRevolveCmd(HWND owner, bool extrude);
+// The entities chosen in the selection dialog, in ascending ID order; false on Cancel or none.
+bool Surf_SelectIds(HWND owner, int32_t entityType, int32_t prompt, std::vector<int32_t>* out);
+// The extrusion vector (base, direction, its length in value) or the revolution axis and angle.
+bool Surf_AskExtrudeRevolve(HWND owner, bool extrude, double base[3], double dir[3], double* value);
+
+// ---- surfaces on edge curves and on corners.
+// The block of the Edge Surface dialog (211): slots 0 to 3 the curves of fields 11201 to 11204.
+struct EdgeCurvesInput {
+    uint8_t mode;        // 1 edge curves, 0 aligned curves
+    uint8_t fourSided;
+    int32_t curve[6];
+    uint8_t reversed[6];
+};
+// The edges' reversed flags when the three or four curves close a loop head to tail.
+bool Surf_EdgeLoopFlags(bool fourSided, const CurveRecord* curves, const int32_t* ids, uint8_t* reversed);
+// Reads (or with given, checks) the block's curves; 10433 for a curve named twice, 10432 for
+// curves that do not close a loop.
+bool Surf_ReadEdgeCurves(HWND dlg, bool readCurves, bool given);
+intptr_t Surf_EdgeCurvesDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+// The surface on checked edge curves: bilinear on lines, ruled on two opposite lines, else Coons.
+bool Surf_ApplyEdgeSurface(const EdgeCurvesInput* input);
+bool Surf_ApplyEdgeCurves(int32_t count, const int32_t* ids);
+bool Surf_EdgeSurfaceCmd(HWND owner, int32_t listSet);
+// The Bezier surface (kind 4) through four aligned curves, with splines through their ends and
+// through their starts; the block comes from the aligned reading of the edge-curves dialog.
+bool Surf_LoftEdgeCurves(const EdgeCurvesInput* input);
+bool Surf_ApplyAlignedLoft(const int32_t ids[4]);
+bool Surf_AlignedLoftCmd(HWND owner, int32_t listSet);
+// Half the perimeters of the surface's display facets added up; 0 when it has none.
+double Surf_FacetPerimeterSum(int32_t surfaceId);
+// A bilinear surface on new lines joining three or four corners.
+bool Surf_ApplyCorners(int32_t count, const double corners[4][3]);
+bool Surf_CornersCmd(HWND owner, const double* block);
+
+// ---- planes, cylinders, cones, tubes and spheres.
+// The block of dialogs 214 and 215. angle is the cylinder's angle or the sphere's longitude from.
+struct SurfPrimitiveParams {
+    uint8_t volume;
+    double radius;         // bottom outer radius, or the sphere's radius
+    double topOuter;
+    double bottomInner;
+    double topInner;
+    double angle;
+    double latitudeFrom;
+    double longitudeTo;
+    double latitudeTo;
+    uint8_t caps;
+    uint8_t tube;
+};
+SurfPrimitiveParams Surf_DefaultPrimitiveParams(bool sphere, bool volume);
+// Four lines from o along the unit X axis and normal x X, and the bilinear surface they bound.
+bool Surf_ApplyPlane(const double o[3], const double normal[3], const double xAxis[3], double width, double height);
+// The revolved surface bounded by an arc or circle and two lines from its centre; any other curve
+// is refused with 10383.
+bool Surf_ApplyFromArc(int32_t curveId, int32_t* surfaceId);
+// x: the unit start direction, normal to the axis. The volume record (may be null) receives the
+// faces and the kind.
+bool Surf_ApplyCylinder(const double base[3], const double axis[3], double height, const double x[3],
+                        const SurfPrimitiveParams* p, VolumeRecord* volume);
+bool Surf_ApplySphere(const double centre[3], const double polar[3], const double x[3], const SurfPrimitiveParams* p,
+                      VolumeRecord* first, VolumeRecord* second);
+bool Surf_CylinderDlgRead(HWND dlg, bool check);
+intptr_t Surf_CylinderDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+bool Surf_SphereDlgRead(HWND dlg, bool check);
+intptr_t Surf_SphereDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+bool Surf_PlaneCmd(HWND owner);
+bool Surf_FromArcCmd(HWND owner, int32_t curveId);
+bool Surf_CylinderCmd(HWND owner, VolumeRecord* volume);
+bool Surf_SphereCmd(HWND owner, VolumeRecord* first, VolumeRecord* second);
+
+// Replaces the arc or circle at position index of the list by cubic splines of at most about
+// 90 degrees each (an arc under 45 degrees stays); the arc itself stays in the model.
+bool Curve_ArcToSplines(const CurveRecord* arc, std::vector<int32_t>* entries, size_t index);
+
+// The sweep on the program's own records: the cross-section carried along the path (ordered head
+// to tail; lines and arcs), extruded along straight pieces and revolved about arcs, each moved copy
+// trimmed to the mitre plane of its joint or square at the path's end. askTangency asks 15077
+// once when pieces meet at an angle.
+bool Surf_ApplySweep(const std::vector<int32_t>& section, const std::vector<int32_t>& path, bool askTangency);
+bool Surf_SweepCmd(HWND owner, int32_t sectionList, int32_t pathList);
+
+bool Surf_RunMenuCommand(int32_t id, HWND owner, bool* created);

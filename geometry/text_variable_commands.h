@@ -1,0 +1,49 @@
+// Text annotations and named variables: the text defaults kept while the program runs, the Define
+// Text (36) and Define Variables (39) dialogs, the reading of a variable's name and equation, and
+// the commands that create and edit both.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "core/records/text_record.h"
+#include "core/records/variable_record.h"
+#include "platform/win/win_defs.h"
+
+// Entries of the program's font table.
+constexpr int32_t GEOM_FONT_COUNT = 77;
+// Labels of the view position fields of a view text (X and Y in percent).
+constexpr int32_t GEOM_LABEL_VIEW_X = 22960, GEOM_LABEL_VIEW_Y = 22961;
+
+// The font list's entry f as "%ipt %s" (size, face). The shell installs the namer that knows the
+// installed faces; without one the entry reads "Font f".
+typedef void (*GeomFontNamer)(int32_t font, char* out, size_t size);
+void Geom_SetFontNamer(GeomFontNamer namer);
+void Geom_FontLabel(int32_t font, char* out, size_t size);
+
+// ---- texts
+// A cleared text with the remembered defaults, the active view, text colour and layer.
+void Geom_NewText(TextRecord* record, const char* initial);
+// Writes the text (a model text grows the model extents); a new text's settings become the defaults.
+bool Geom_StoreText(int32_t id, const TextRecord* record, bool isNew);
+void Geom_TextResetDefaults();
+bool Geom_TextReadFields(HWND dlg, bool full);
+intptr_t Geom_TextDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+// Edits the text of textId when it exists, else creates one preset with initial (may be null).
+bool Geom_TextCmd(HWND owner, int32_t textId, const char* initial);
+void Geom_EditTextCmd(HWND owner);
+
+// ---- variables
+enum GeomVariableRead : int32_t { GEOM_VAR_OK = 0, GEOM_VAR_BAD_NAME, GEOM_VAR_DECLINED, GEOM_VAR_BAD_VALUE };
+// Reads a name (blanks removed, cut to 19 characters) and its value or equation into out with
+// the variable's ID. askReplace asks before another name of the same ID is replaced; full refuses
+// an empty definition. Every refusal is reported.
+GeomVariableRead Geom_ReadVariable(const char* name, const char* definition, bool askReplace, bool full,
+                                   VariableRecord* out, int32_t* id);
+bool Geom_StoreVariable(int32_t id, const VariableRecord* record);
+// The next free name: "A" in an empty model, "A0" once A to Z exist.
+void Geom_ProposeVariableName(char out[VARIABLE_NAME_CHARS]);
+bool Geom_VariableReadFields(HWND dlg, bool askReplace, bool full);
+intptr_t Geom_VariablesDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+bool Geom_VariablesCmd(HWND owner);
+
+bool Geom_RunTextVariableCommand(int32_t id, HWND owner, bool* created);
