@@ -251,6 +251,9 @@ void App_PushViewSettings()
     v.AltContPal = p.AltContPal;
     v.WPNewView = p.WPNewView;
     v.RenMidside = p.RenMidside;
+    v.ClipBoardBitmap = p.ClipBoardBitmap;
+    v.ClipBoardDIB = p.ClipBoardDIB;
+    v.ClipBoardMeta = p.ClipBoardMeta;
     Loads_Settings().ThermOnly = p.ThermOnly;   // the offered load kinds follow the same preference read
     Loads_Settings().GeomLoadEdgeFact = p.GeomLoadEdgeFact;
     Loads_Settings().GeomLoadTriFact = p.GeomLoadTriFact;
