@@ -78,6 +78,13 @@ typedef bool (*PicFrameSource)(HWND window, PicFrames* out);
 typedef void (*PicFramesDone)(HWND window, bool captured);
 void Pic_SetFrameSource(PicFrameSource source, PicFramesDone done);
 
+// The frames as an animation bitmap file (run-length compressed unless monochrome) or, with
+// series, as one bitmap file each; stops at the first frame that cannot be written.
+bool Pic_WriteFrames(const char* path, const PicFrames& frames, bool series);
+// The frames as an AVI video at 15 frames a second (full cycle: back again to frame 0); mode 0
+// full frames, 1 Motion JPEG. Stops at a frame that cannot be written, keeping the ones before.
+bool Pic_WriteAvi(const char* path, const PicFrames& frames, int32_t mode);
+
 // The AVI compression dialog: 0 full frames (uncompressed DIB), 1 Motion JPEG, -1 cancelled.
 int32_t Pic_AskAviCompression(HWND parent);
 

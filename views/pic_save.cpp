@@ -115,74 +115,14 @@ bool SaveAvi(HWND parent, HWND window, const char* path)
     if (s_pic.framesDone) s_pic.framesDone(window, true);
     const int32_t mode = Pic_AskAviCompression(parent);
     if (mode < 0) return false;
-    BITMAPINFOHEADER h;
-    std::memcpy(&h, first.data(), sizeof h);
-    std::vector<uint8_t> format(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(sizeof h) +
-                                                   Pic_DibColorTableSize(first.data()));
-    if (mode == 1) {
-        // Motion JPEG pictures are 24-bit colour; the format keeps the frame's size.
-        h.biBitCount = 24;
-        h.biCompression = AVI_FOURCC_MJPG;
-        h.biSizeImage = static_cast<DWORD>(h.biWidth * (h.biHeight < 0 ? -h.biHeight : h.biHeight) * 3);
-        h.biClrUsed = 0;
-        format.assign(reinterpret_cast<const uint8_t*>(&h), reinterpret_cast<const uint8_t*>(&h) + sizeof h);
-    }
-    AviFile* avi = Avi_Create(path, format.data(), format.size(), mode == 1 ? AVI_FOURCC_MJPG : 0, 15, h.biSizeImage);
-    if (avi == nullptr) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, mode == 1 ? PIC_MSG_AVI_FORMAT : PIC_MSG_SAVE_FAILED);
-        return false;
-    }
-    first.clear();
-    const int32_t prev = Win_SetCursor(IDC_WAIT);
-    bool result = false;
-    const int32_t samples = f.fullCycle ? 2 * f.count - 1 : f.count;
-    for (int32_t s = 0; s < samples; s++) {
-        const int32_t frame = s < f.count ? s : 2 * f.count - 2 - s;
-        PicDib dib;
-        bool ok = FrameDib(f, frame, false, &dib);
-        if (ok && mode == 1) {
-            DibPicture pic;
-            std::vector<uint8_t> jpeg;
-            ok = Dib_DecodePacked(dib.data(), dib.size(), 0, &pic) &&
-                 Jpeg_Encode(pic.px.data(), pic.width, pic.height, 90, &jpeg) &&
-                 Avi_WriteSample(avi, s, jpeg.data(), jpeg.size());
-        } else if (ok) {
-            ok = Pic_WriteDib(nullptr, dib, s + 1, samples, avi);
-        }
-        if (!ok) {
-            SaveFailed();
-            break;
-        }
-        result = true;
-    }
-    Avi_Close(avi);
-    Win_SetCursor(prev);
-    return result;
+    return Pic_WriteAvi(path, f, mode);
 }
 
 bool SaveFrames(HWND window, const char* path, PicFormat format)
 {
     PicFrames f{};
     if (s_pic.frameSource == nullptr || !s_pic.frameSource(window, &f)) return false;
-    bool result = false;
-    for (int32_t i = 0; i < f.count; i++) {
-        PicDib dib;
-        if (!FrameDib(f, i, format == PIC_ANIMATION, &dib)) break;
-        bool ok;
-        if (format == PIC_SERIES) {
-            char name[FILE_MAX_PATH];
-            if (!Pic_SeriesFileName(path, i, f.count, name, sizeof name)) break;
-            Msg_Print(MSGF_HILITE, PIC_MSG_OPENING_FILE, name);
-            ok = Pic_WriteDib(name, dib, 0, 0, nullptr);
-        } else {
-            ok = Pic_WriteDib(path, dib, i + 1, f.count, nullptr);
-        }
-        if (!ok) {
-            SaveFailed();
-            break;
-        }
-        result = true;
-    }
+    const bool result = Pic_WriteFrames(path, f, format == PIC_SERIES);
     if (s_pic.framesDone) s_pic.framesDone(window, false);
     return result;
 }
@@ -274,6 +214,78 @@ intptr_t CompressionProc(HWND dlg, UINT msg, WPARAM w, LPARAM)
 }
 
 }  // namespace
+
+bool Pic_WriteAvi(const char* path, const PicFrames& f, int32_t mode)
+{
+    PicDib first;
+    if (f.count <= 0 || !FrameDib(f, 0, false, &first)) return false;
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, first.data(), sizeof h);
+    std::vector<uint8_t> format(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(sizeof h) +
+                                                   Pic_DibColorTableSize(first.data()));
+    if (mode == 1) {
+        // Motion JPEG pictures are 24-bit colour; the format keeps the frame's size.
+        h.biBitCount = 24;
+        h.biCompression = AVI_FOURCC_MJPG;
+        h.biSizeImage = static_cast<DWORD>(h.biWidth * (h.biHeight < 0 ? -h.biHeight : h.biHeight) * 3);
+        h.biClrUsed = 0;
+        format.assign(reinterpret_cast<const uint8_t*>(&h), reinterpret_cast<const uint8_t*>(&h) + sizeof h);
+    }
+    AviFile* avi = Avi_Create(path, format.data(), format.size(), mode == 1 ? AVI_FOURCC_MJPG : 0, 15, h.biSizeImage);
+    if (avi == nullptr) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, mode == 1 ? PIC_MSG_AVI_FORMAT : PIC_MSG_SAVE_FAILED);
+        return false;
+    }
+    const int32_t prev = Win_SetCursor(IDC_WAIT);
+    bool result = false;
+    const int32_t samples = f.fullCycle ? 2 * f.count - 1 : f.count;
+    for (int32_t s = 0; s < samples; s++) {
+        const int32_t frame = s < f.count ? s : 2 * f.count - 2 - s;
+        PicDib dib;
+        bool ok = FrameDib(f, frame, false, &dib);
+        if (ok && mode == 1) {
+            DibPicture pic;
+            std::vector<uint8_t> jpeg;
+            ok = Dib_DecodePacked(dib.data(), dib.size(), 0, &pic) &&
+                 Jpeg_Encode(pic.px.data(), pic.width, pic.height, 90, &jpeg) &&
+                 Avi_WriteSample(avi, s, jpeg.data(), jpeg.size());
+        } else if (ok) {
+            ok = Pic_WriteDib(nullptr, dib, s + 1, samples, avi);
+        }
+        if (!ok) {
+            SaveFailed();
+            break;
+        }
+        result = true;
+    }
+    Avi_Close(avi);
+    Win_SetCursor(prev);
+    return result;
+}
+
+bool Pic_WriteFrames(const char* path, const PicFrames& f, bool series)
+{
+    bool result = false;
+    for (int32_t i = 0; i < f.count; i++) {
+        PicDib dib;
+        if (!FrameDib(f, i, !series, &dib)) break;
+        bool ok;
+        if (series) {
+            char name[FILE_MAX_PATH];
+            if (!Pic_SeriesFileName(path, i, f.count, name, sizeof name)) break;
+            Msg_Print(MSGF_HILITE, PIC_MSG_OPENING_FILE, name);
+            ok = Pic_WriteDib(name, dib, 0, 0, nullptr);
+        } else {
+            ok = Pic_WriteDib(path, dib, i + 1, f.count, nullptr);
+        }
+        if (!ok) {
+            SaveFailed();
+            break;
+        }
+        result = true;
+    }
+    return result;
+}
 
 void Pic_SetFrameSource(PicFrameSource source, PicFramesDone done)
 {
