@@ -1,6 +1,13 @@
 // Installation of the shell's hooks into core.
 #include "app/app_hooks.h"
 
+#include <cstring>
+
+#include "app/commands/cmd_dispatch.h"
+#include "app/import_dispatch.h"
+#include "platform/win/win_backend.h"
+#include "views/anim_store.h"
+
 #include <cstdio>
 
 #include "app/app_entry.h"
@@ -185,6 +192,12 @@ bool App_ListFontFace(int32_t font, char* face, int32_t faceSize, int32_t* point
 
 }  // namespace
 
+// The animation timer waits while a solver run is awaited and in runs without a display.
+static bool App_HoldAnimationTimer()
+{
+    return App_AnalysisJobPending() || std::strcmp(Win_GetBackend()->name, "null") == 0;
+}
+
 void App_InstallHooks()
 {
     ShellHooks shell{};
@@ -238,6 +251,7 @@ void App_InstallHooks()
     Basic_SetStopHook(App_TerminationRequested, App_ScriptRunState);
     Post_InstallDrawHooks();
     Lst_SetFontFaceHook(App_ListFontFace);
+    Anim_SetShellQueries(Cmd_AllViews, App_HoldAnimationTimer);
     App_InstallMaterialLibraryHooks();
 }
 

@@ -64,9 +64,8 @@ bool Pic_Save(HWND parent, bool desktop);
 void Pic_CopyToClipboard(HWND parent);
 bool Pic_Replay(HWND parent);
 
-// Frame source of animating windows: the animation store installs it. frames receives one
-// bitmap per frame (owned by the store); monochrome and fullCycle describe them. False when the
-// window does not animate.
+// The frames of an animating window (the frame store's bitmaps); monochrome and fullCycle
+// describe them.
 struct PicFrames {
     const HBITMAP* frames;
     int32_t count;
@@ -74,9 +73,6 @@ struct PicFrames {
     bool fullCycle;
     uint32_t monoColors[2];  // RGB of colour 0 and colour 1 for monochrome frames
 };
-typedef bool (*PicFrameSource)(HWND window, PicFrames* out);
-typedef void (*PicFramesDone)(HWND window, bool captured);
-void Pic_SetFrameSource(PicFrameSource source, PicFramesDone done);
 
 // The frames as an animation bitmap file (run-length compressed unless monochrome) or, with
 // series, as one bitmap file each; stops at the first frame that cannot be written.
@@ -88,4 +84,3 @@ bool Pic_WriteAvi(const char* path, const PicFrames& frames, int32_t mode);
 // The AVI compression dialog: 0 full frames (uncompressed DIB), 1 Motion JPEG, -1 cancelled.
 int32_t Pic_AskAviCompression(HWND parent);
 
-void Pic_Reset();

@@ -23,6 +23,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_paint.h"
+#include "views/anim_store.h"
 #include "views/color_palette.h"
 #include "views/pic_export.h"
 #include "views/pic_messages.h"
@@ -35,11 +36,6 @@ namespace {
 
 enum PicFormat { PIC_BMP, PIC_WMF, PIC_PLACEABLE, PIC_JPEG, PIC_ANIMATION, PIC_SERIES, PIC_AVI };
 
-struct PicState {
-    PicFrameSource frameSource;
-    PicFramesDone framesDone;
-};
-PicState s_pic{};
 
 bool DrawnThroughGl(HWND window)
 {
@@ -109,10 +105,11 @@ bool FrameDib(const PicFrames& f, int32_t i, bool compress, PicDib* dib)
 bool SaveAvi(HWND parent, HWND window, const char* path)
 {
     PicFrames f{};
-    if (s_pic.frameSource == nullptr || !s_pic.frameSource(window, &f) || f.count <= 0) return false;
+    if (!Anim_GetFrames(window, &f) || f.count <= 0) return false;
     PicDib first;
     if (!FrameDib(f, 0, false, &first)) return false;
-    if (s_pic.framesDone) s_pic.framesDone(window, true);
+    first.clear();
+    View_SetPaintState(window, 1);  // frame 0 was read: the window's picture is kept
     const int32_t mode = Pic_AskAviCompression(parent);
     if (mode < 0) return false;
     return Pic_WriteAvi(path, f, mode);
@@ -121,10 +118,8 @@ bool SaveAvi(HWND parent, HWND window, const char* path)
 bool SaveFrames(HWND window, const char* path, PicFormat format)
 {
     PicFrames f{};
-    if (s_pic.frameSource == nullptr || !s_pic.frameSource(window, &f)) return false;
-    const bool result = Pic_WriteFrames(path, f, format == PIC_SERIES);
-    if (s_pic.framesDone) s_pic.framesDone(window, false);
-    return result;
+    if (!Anim_GetFrames(window, &f)) return false;
+    return Pic_WriteFrames(path, f, format == PIC_SERIES);
 }
 
 bool SaveBitmap(HWND window, bool desktop, const char* path, bool jpeg, bool compress)
@@ -189,7 +184,7 @@ bool SaveMetafile(HWND window, const char* path, HPALETTE palette, bool placeabl
 bool WindowAnimates(HWND window)
 {
     PicFrames f{};
-    return window != 0 && s_pic.frameSource != nullptr && s_pic.frameSource(window, &f) && f.count > 0;
+    return window != 0 && Anim_GetFrames(window, &f) && f.count > 0;
 }
 
 intptr_t CompressionProc(HWND dlg, UINT msg, WPARAM w, LPARAM)
@@ -201,11 +196,11 @@ intptr_t CompressionProc(HWND dlg, UINT msg, WPARAM w, LPARAM)
         return 1;
     case WM_COMMAND:
         if (LOWORD(w) == IDOK) {
-            Win_EndDialog(dlg, Win_IsDlgButtonChecked(dlg, PIC_IDC_MJPEG) ? 1 : 0);
+            Win_EndDialog(dlg, Win_IsDlgButtonChecked(dlg, PIC_IDC_MJPEG) ? PIC_IDC_MJPEG : PIC_IDC_FULL_FRAMES);
             return 1;
         }
         if (LOWORD(w) == IDCANCEL) {
-            Win_EndDialog(dlg, -1);
+            Win_EndDialog(dlg, IDCANCEL);
             return 1;
         }
         return 0;
@@ -287,16 +282,10 @@ bool Pic_WriteFrames(const char* path, const PicFrames& f, bool series)
     return result;
 }
 
-void Pic_SetFrameSource(PicFrameSource source, PicFramesDone done)
-{
-    s_pic.frameSource = source;
-    s_pic.framesDone = done;
-}
-
 int32_t Pic_AskAviCompression(HWND parent)
 {
     const intptr_t r = Dlg_Modal(parent, PIC_DLG_COMPRESSION, CompressionProc);
-    return r == 0 || r == 1 ? static_cast<int32_t>(r) : -1;
+    return r == PIC_IDC_MJPEG ? 1 : r == PIC_IDC_FULL_FRAMES ? 0 : -1;
 }
 
 bool Pic_Save(HWND parent, bool desktop)
@@ -424,4 +413,3 @@ bool Pic_Replay(HWND parent)
     return false;
 }
 
-void Pic_Reset() { s_pic = PicState{}; }

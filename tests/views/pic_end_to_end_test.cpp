@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/dib.h"
 #include "platform/gdi/gdi.h"
@@ -97,4 +100,81 @@ TEST(PicEndToEnd, ProgramFileSavesBitmapMetafilesAndJpeg)
     EXPECT_LT(differ, bmp.px.size() / 20) << differ << " of " << bmp.px.size();
     DeleteMetaFile(mf);
     DeleteDC(dc);
+}
+
+namespace {
+
+// A 4 by 4 plate, 100 by 100, stretched along X by its nodal displacement; view 1 animates it.
+std::string AnimatedPlate()
+{
+    std::string t = "title \"Plate results\"\nmaterial 1 E=210000 nu=0.3\nproperty 1 PLATE 1 2.5\n";
+    char line[160];
+    for (int j = 0; j < 5; j++)
+        for (int i = 0; i < 5; i++) {
+            std::snprintf(line, sizeof line, "node %d %d %d 0\n", 5 * j + i + 1, 25 * i, 25 * j);
+            t += line;
+        }
+    for (int j = 0; j < 4; j++)
+        for (int i = 0; i < 4; i++) {
+            const int n = 5 * j + i + 1;
+            std::snprintf(line, sizeof line, "element %d PLATE Quad4 1 %d %d %d %d\n", 4 * j + i + 1, n, n + 1, n + 6,
+                          n + 5);
+            t += line;
+        }
+    t += "outputset 1 title=\"Static\"\n";
+    t += "outputvector 1 1 1 nodal title=\"Total Translation\"\n";
+    t += "outputvector 1 2 1 nodal title=\"T1 Translation\"\n";
+    for (int n = 1; n <= 25; n++) {
+        const double x = 5.0 * ((n - 1) % 5);
+        std::snprintf(line, sizeof line, "outputvalue 1 1 %d %g\noutputvalue 1 2 %d %g\n", n, x, n, x);
+        t += line;
+    }
+    t += "view 1 title=\"Animate\" output=1 deform=1 deformstyle=2\n";
+    return t;
+}
+
+}  // namespace
+
+// A copy of the animated view in a new window is drawn frame by frame; saved as an animation
+// bitmap file its frames carry the numbers 1 to n and the count n, and as a series each frame is
+// a bitmap of its own, the frames showing different pictures.
+TEST(PicEndToEnd, AnimatedViewSavesFramesAsAnimationFileAndSeries)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(AnimatedPlate(), dir.File("plate.mod")), "");
+    std::ofstream(dir.File("anim.prg"), std::ios::binary) << "{VN}<A-C><@19000>1<OK>\r\n"
+                                                             "{FCS}<@1152>frames.bmp<OK>\r\n"
+                                                             "{FCS}<@1152>ser.bmp<@1136><DOWN><OK>\r\n"
+                                                             "#ECHO(frames saved)\r\n";
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "anim.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("frames saved"), std::string::npos) << run.out;
+
+    std::ifstream in(dir.File("frames.bmp"), std::ios::binary);
+    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t at = 0;
+    int frames = 0;
+    while (at + 14 <= file.size()) {
+        BITMAPFILEHEADER fh;
+        std::memcpy(&fh, file.data() + at, sizeof fh);
+        EXPECT_EQ(fh.bfType, BMP_TYPE_AN);
+        EXPECT_EQ(fh.bfReserved1, frames + 1);
+        frames++;
+        ASSERT_GT(fh.bfSize, 14u);
+        at += fh.bfSize;
+    }
+    EXPECT_EQ(at, file.size());
+    ASSERT_GE(frames, 2);
+    std::vector<std::vector<uint32_t>> pictures;
+    for (int i = 0; i < frames; i++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "ser%04d%d.bmp", 0, i);  // 1-digit count: "ser" + "0000" + i
+        DibPicture pic;
+        ASSERT_TRUE(Dib_ReadFile(dir.File(name).c_str(), &pic)) << name;
+        pictures.push_back(pic.px);
+        BITMAPFILEHEADER fh;
+        std::ifstream(dir.File(name), std::ios::binary).read(reinterpret_cast<char*>(&fh), sizeof fh);
+        EXPECT_EQ(fh.bfReserved2, 0);
+    }
+    EXPECT_NE(pictures.front(), pictures.back());
 }

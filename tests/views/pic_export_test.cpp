@@ -84,7 +84,6 @@ protected:
         Dc_Reset();
         View_ResetSettings();
         Msg_Reset();
-        Pic_Reset();
     }
     void TearDown() override { Dc_Reset(); }
 };
