@@ -251,7 +251,7 @@ void App_InstallHooks()
     Basic_SetStopHook(App_TerminationRequested, App_ScriptRunState);
     Post_InstallDrawHooks();
     Lst_SetFontFaceHook(App_ListFontFace);
-    Anim_SetShellQueries(Cmd_AllViews, App_HoldAnimationTimer);
+    Anim_SetShellQueries(Cmd_AllViews, App_HoldAnimationTimer, Cmd_ToggleAllViews);
     App_InstallMaterialLibraryHooks();
 }
 

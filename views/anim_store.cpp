@@ -38,6 +38,7 @@ struct AnimState {
     bool timerOn;
     bool (*allViews)();
     bool (*holdTimer)();
+    void (*toggleAllViews)();
 };
 AnimState s_anim{};
 
@@ -326,6 +327,19 @@ void Anim_Tick(bool force, bool forward, bool activeOnly)
     });
 }
 
+AnimFrameStore* Anim_MutableStore(HWND window)
+{
+    AnimWindow* a = WithStore(window);
+    return a ? &a->store : nullptr;
+}
+
+bool Anim_AllViews() { return AllViews(); }
+
+void Anim_SetAllViews(bool on)
+{
+    if (on != AllViews() && s_anim.toggleAllViews != nullptr) s_anim.toggleAllViews();
+}
+
 const AnimFrameStore* Anim_Store(HWND window)
 {
     const AnimWindow* a = WithStore(window);
@@ -346,10 +360,11 @@ bool Anim_GetFrames(HWND window, PicFrames* out)
     return true;
 }
 
-void Anim_SetShellQueries(bool (*allViews)(), bool (*holdTimer)())
+void Anim_SetShellQueries(bool (*allViews)(), bool (*holdTimer)(), void (*toggleAllViews)())
 {
     s_anim.allViews = allViews;
     s_anim.holdTimer = holdTimer;
+    s_anim.toggleAllViews = toggleAllViews;
 }
 
 bool Anim_TimerRunning(uint32_t* period)
@@ -363,7 +378,9 @@ void Anim_Reset()
     for (AnimWindow& a : s_anim.slots) Drop(&a);
     bool (*allViews)() = s_anim.allViews;
     bool (*holdTimer)() = s_anim.holdTimer;
+    void (*toggleAllViews)() = s_anim.toggleAllViews;
     s_anim = AnimState{};
     s_anim.allViews = allViews;
     s_anim.holdTimer = holdTimer;
+    s_anim.toggleAllViews = toggleAllViews;
 }

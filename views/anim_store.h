@@ -48,11 +48,15 @@ void Anim_ControlDialog(HWND parent);
 // The store of a window (null without one) and its frames for the picture export; false when
 // the window does not animate. Marks the frames as read: the window's picture is kept.
 const AnimFrameStore* Anim_Store(HWND window);
+AnimFrameStore* Anim_MutableStore(HWND window);
 bool Anim_GetFrames(HWND window, PicFrames* out);
 // The shell's All Views flag (commands act on every view window) and whether the timer must not
 // start (a solver run it waits for, or a run without a display, where nobody watches and a
 // playing timer would keep the run alive); none: off. Kept across Anim_Reset.
-void Anim_SetShellQueries(bool (*allViews)(), bool (*holdTimer)());
+void Anim_SetShellQueries(bool (*allViews)(), bool (*holdTimer)(), void (*toggleAllViews)());
+// The All Views flag as the animation sees it; Anim_SetAllViews changes it through the shell.
+bool Anim_AllViews();
+void Anim_SetAllViews(bool on);
 // Whether the timer runs and with which period (tests).
 bool Anim_TimerRunning(uint32_t* period);
 

@@ -55,6 +55,7 @@
 #include "mesh/mesh_menu.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
+#include "views/anim_store.h"
 #include "views/pic_export.h"
 #include "views/view_redraw.h"
 #include "views/view_windows.h"
@@ -266,6 +267,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1010: Pic_Save(frame->window, false); return true;
     case 1011: Pic_Save(frame->window, true); return true;
     case 1012: Pic_Replay(frame->window); return true;
+    case 2007: Anim_ControlDialog(frame->window); return true;
     case 811: Msg_DockWindow(true); return true;
     case 912: Msg_DockWindow(false); return true;
     case 1018: Prg_RunCommand(frame->window, nullptr); return true;

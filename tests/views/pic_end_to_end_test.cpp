@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/records/view_record.h"
+#include "platform/cfb/cfb.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/metafile.h"
@@ -177,4 +182,38 @@ TEST(PicEndToEnd, AnimatedViewSavesFramesAsAnimationFileAndSeries)
         EXPECT_EQ(fh.bfReserved2, 0);
     }
     EXPECT_NE(pictures.front(), pictures.back());
+}
+
+// The Animation Control dialog from a program file: Slower twice from 100 stores 150, the next
+// opening starts from it and Faster stores 125, and Cancel after typing 900 keeps 125; the view
+// it was copied from keeps its own delay.
+TEST(PicEndToEnd, AnimationControlStoresTheDelayAndCancelRestoresIt)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(AnimatedPlate(), dir.File("plate.mod")), "");
+    std::ofstream(dir.File("control.prg"), std::ios::binary) << "{VN}<A-C><@19000>1<OK>\r\n"
+                                                                "{~2007}<@10501>100<A-S><A-S><OK>\r\n"
+                                                                "{~2007}<A-F><OK>\r\n"
+                                                                "{~2007}<@10501>900<Esc>\r\n"
+                                                                "{FS}\r\n";
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "control.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("plate.mod").c_str(), &s));
+    std::vector<int32_t> delays;
+    for (int32_t id = 1; id <= 4; id++) {
+        ViewRecord v;
+        int32_t key = id;
+        if (Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &v, DB_ALL_RECORD))
+            delays.push_back(static_cast<uint16_t>(v.anim_delay));
+    }
+    ModelDirect_Reset();
+    Cfb_Reset();
+    // View 1 of the fixture, the start-up view and the copy made by the program.
+    ASSERT_EQ(delays.size(), 3u);
+    EXPECT_NE(delays[0], 125);
+    EXPECT_EQ(delays[2], 125) << delays[0] << " " << delays[1];
 }
