@@ -3,6 +3,11 @@
 // ffprobe and ffmpeg for AVI videos, full frames and Motion JPEG).
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -29,8 +34,11 @@ std::vector<uint8_t> ReadAll(const std::string& path)
 // A bitmap of four colour bands (black, white, red, blue) with a white diagonal line.
 HBITMAP Bands(int w, int h, COLORREF tint = RGB(255, 0, 0))
 {
-    HDC dc = CreateCompatibleDC(0);
-    HBITMAP bmp = CreateCompatibleBitmap(dc, w, h);
+    // Compatible with a window's raster (a memory context alone would give a one-bit bitmap).
+    HDC screen = Dc_CreateRaster(1, 1);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+    DeleteDC(screen);
     HGDIOBJ old = SelectObject(dc, bmp);
     const COLORREF colors[4] = {RGB(0, 0, 0), RGB(255, 255, 255), tint, RGB(0, 0, 255)};
     for (int i = 0; i < 4; i++) Dc_FillSolid(dc, i * w / 4, 0, (i + 1) * w / 4, h, colors[i]);
@@ -338,6 +346,43 @@ TEST_F(PicExport, AviVideosHoldEveryFrameAtFifteenASecond)
             EXPECT_LE(sum / frameBytes, c.mode == 0 ? 0.0 : 6.0) << c.file << " sample " << i;
         }
     }
+}
+
+// A disk that fills up while the frames are written: the video stops at that frame, and what is
+// left is a video that ffprobe opens with the frames written before it, counted in its headers.
+TEST_F(PicExport, AviStopsAtAFullDiskAndStaysReadable)
+{
+    if (!std::ifstream("/usr/bin/ffprobe").good()) GTEST_SKIP() << "ffmpeg is not installed (tools/setup.sh)";
+    TempFolder dir;
+    const int w = 64, h = 48;  // 9216 bytes a frame
+    Frames frames(8, w, h);
+    const std::string path = dir.File("full.avi");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The file may not grow past about three frames: writes beyond fail as on a full disk.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{30000, 30000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool some = Pic_WriteAvi(path.c_str(), frames.View(false), 0);
+        _exit(some && Msg_ErrorsPrinted() > 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "some frames written and the failure reported";
+    const std::string probe = Probe(dir, "full.avi");
+    int written = 0;
+    ASSERT_EQ(std::sscanf(probe.c_str(), "rawvideo,video,64,48,15/1,%d", &written), 1) << probe;
+    EXPECT_GE(written, 1);
+    EXPECT_LT(written, 8);
+    // The main header's total frames and the stream's length match what was written.
+    const std::vector<uint8_t> file = ReadAll(path);
+    ASSERT_GT(file.size(), 200u);
+    uint32_t total = 0, length = 0;
+    std::memcpy(&total, file.data() + 32 + 16, 4);    // "avih" data starts at 32
+    std::memcpy(&length, file.data() + 108 + 32, 4);  // "strh" data starts at 108
+    EXPECT_EQ(total, static_cast<uint32_t>(written));
+    EXPECT_EQ(length, static_cast<uint32_t>(written));
 }
 
 }  // namespace
