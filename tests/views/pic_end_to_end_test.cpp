@@ -109,23 +109,13 @@ TEST(PicEndToEnd, ProgramFileSavesBitmapMetafilesAndJpeg)
 
 namespace {
 
-// A 4 by 4 plate, 100 by 100, stretched along X by its nodal displacement; view 1 animates it.
+// The committed 4 by 4 plate (100 by 100), stretched along X by a nodal displacement; view 1
+// animates it.
 std::string AnimatedPlate()
 {
-    std::string t = "title \"Plate results\"\nmaterial 1 E=210000 nu=0.3\nproperty 1 PLATE 1 2.5\n";
+    std::ifstream in(FixtureModelPath("plate_4x4.txt"), std::ios::binary);
+    std::string t((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     char line[160];
-    for (int j = 0; j < 5; j++)
-        for (int i = 0; i < 5; i++) {
-            std::snprintf(line, sizeof line, "node %d %d %d 0\n", 5 * j + i + 1, 25 * i, 25 * j);
-            t += line;
-        }
-    for (int j = 0; j < 4; j++)
-        for (int i = 0; i < 4; i++) {
-            const int n = 5 * j + i + 1;
-            std::snprintf(line, sizeof line, "element %d PLATE Quad4 1 %d %d %d %d\n", 4 * j + i + 1, n, n + 1, n + 6,
-                          n + 5);
-            t += line;
-        }
     t += "outputset 1 title=\"Static\"\n";
     t += "outputvector 1 1 1 nodal title=\"Total Translation\"\n";
     t += "outputvector 1 2 1 nodal title=\"T1 Translation\"\n";
