@@ -1,6 +1,13 @@
 // Installation of the shell's hooks into core.
 #include "app/app_hooks.h"
 
+#include <cstring>
+
+#include "app/commands/cmd_dispatch.h"
+#include "app/import_dispatch.h"
+#include "platform/win/win_backend.h"
+#include "views/anim_store.h"
+
 #include <cstdio>
 
 #include "app/app_entry.h"
@@ -189,6 +196,12 @@ bool App_ListFontFace(int32_t font, char* face, int32_t faceSize, int32_t* point
 
 }  // namespace
 
+// The animation timer waits while a solver run is awaited and in runs without a display.
+static bool App_HoldAnimationTimer()
+{
+    return App_AnalysisJobPending() || std::strcmp(Win_GetBackend()->name, "null") == 0;
+}
+
 void App_InstallHooks()
 {
     ShellHooks shell{};
@@ -245,6 +258,7 @@ void App_InstallHooks()
     Lst_SetFontFaceHook(App_ListFontFace);
     View_SetFontFaceHook(App_ListFontFace);
     App_InstallViewLibraryHooks();
+    Anim_SetShellQueries(Cmd_AllViews, App_HoldAnimationTimer, Cmd_ToggleAllViews);
     App_InstallMaterialLibraryHooks();
     App_InstallLibraryBlocks();
 }
@@ -259,6 +273,9 @@ void App_PushViewSettings()
     v.AltContPal = p.AltContPal;
     v.WPNewView = p.WPNewView;
     v.RenMidside = p.RenMidside;
+    v.ClipBoardBitmap = p.ClipBoardBitmap;
+    v.ClipBoardDIB = p.ClipBoardDIB;
+    v.ClipBoardMeta = p.ClipBoardMeta;
     Loads_Settings().ThermOnly = p.ThermOnly;   // the offered load kinds follow the same preference read
     Loads_Settings().GeomLoadEdgeFact = p.GeomLoadEdgeFact;
     Loads_Settings().GeomLoadTriFact = p.GeomLoadTriFact;

@@ -31,6 +31,7 @@
 #include "input/program_file.h"
 #include "input/prg_recorder.h"
 #include "platform/win/win.h"
+#include "views/anim_store.h"
 #include "platform/win/win_menu.h"
 #include "views/view_redraw.h"
 #include "views/view_windows.h"
@@ -150,6 +151,7 @@ LRESULT Main_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     case WM_TIMER:
         if (w == APP_TIMER_TIMED_SAVE) App_TimedSaveTick();
         else if (w == APP_TIMER_QUICK_INFO) Status_QuickInfoTimer();
+        else if (w == APP_TIMER_ANIMATION) Anim_Tick(false, true, false);
         return 0;
     case WM_INITMENUPOPUP:
         Splash_Close(true);

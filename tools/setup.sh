@@ -9,13 +9,13 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries the system uses
-  zlib1g-dev libpng-dev libfreetype-dev fonts-dejavu-core
+  zlib1g-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
   # benchmark peers
   libsqlite3-dev bwbasic
   # outside checks run by the tests
   python3 python3-olefile python3-numpy python3-scipy libgsf-bin
   gmsh python3-meshio libgmsh-dev
-  imagemagick libwmf-bin fonts-urw-base35 python3-pil
+  imagemagick libwmf-bin fonts-urw-base35 python3-pil ffmpeg
   calculix-ccx
   # the geometry kit (wrapper libraries and the B-spline comparisons) and the tetrahedral mesher
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev

@@ -122,7 +122,7 @@ struct ViewSettingsState {
     ViewSettings settings;
     ViewLibraryReader reader;
 };
-ViewSettingsState s_viewSettings = {{"view.zub", 0, 1.0, false, false, true, 0}, nullptr};
+ViewSettingsState s_viewSettings = {{"view.zub", 0, 1.0, false, false, true, 0, true, false, true}, nullptr};
 
 int32_t ScreenColors()
 {
@@ -175,7 +175,7 @@ void RepairReference(int32_t* id, int32_t type)
 }  // namespace
 
 ViewSettings& View_Settings() { return s_viewSettings.settings; }
-void View_ResetSettings() { s_viewSettings = ViewSettingsState{{"view.zub", 0, 1.0, false, false, true, 0}, nullptr}; }
+void View_ResetSettings() { s_viewSettings = ViewSettingsState{{"view.zub", 0, 1.0, false, false, true, 0, true, false, true}, nullptr}; }
 void View_SetLibraryReader(ViewLibraryReader reader) { s_viewSettings.reader = reader; }
 
 const ViewDrawItem* View_DrawItem(int32_t item)

@@ -8,6 +8,7 @@
 #include "core/records/view_record.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/win.h"
+#include "views/anim_store.h"
 #include "views/view_caches.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
@@ -142,6 +143,8 @@ int32_t View_PaintState(HWND window)
     return e != nullptr ? e->state : 0;
 }
 
+void View_SetPaintState(HWND window, int32_t state) { SetPaintState(window, state); }
+
 void View_RedrawReset() { s_redraw = RedrawState{}; }
 
 void View_Redraw(int32_t viewId, bool allViews, bool axesOnly)
@@ -256,7 +259,15 @@ void View_DrawWindow(HWND window, HDC metafileDc, HDC printerDc, HGDIOBJ palette
     Win_GetClientRect(window, &rc);
     if (rc.right > rc.left && rc.bottom > rc.top) {
         const bool minimised = Win_IsIconic(window);
+        // An animated view is drawn once per frame, each frame kept in the window's frame store.
+        if (deviceKind == 0 && quickKind != 2) Anim_FreeFrames(window);
+        int32_t frames = 1;
+        bool animate = false;
+        ViewRecord animView;
         int32_t pass = -1;
+        for (int32_t frame = 0; frame < frames; frame++) {
+        pass = -1;
+        bool completed = false;
         for (bool again = true; again;) {
             again = false;
             ViewRecord record;
@@ -269,6 +280,11 @@ void View_DrawWindow(HWND window, HDC metafileDc, HDC printerDc, HGDIOBJ palette
             }
             const bool xy = record.display_style >= VIEW_STYLE_XY_VS_ID;
             if (xy) record.render_mode = 0;
+            if (frame == 0) {
+                animate = deviceKind == 0 && !quick && !xy && !minimised && record.render_mode == 0 &&
+                          IsAnimated(record.deform_style);
+                animView = record;
+            }
             if (quick && xy) break;  // a quick paint of an XY plot draws nothing
             if (ModelHeader* h = Db_Header(); h != nullptr && h->extentsStale != 0) {
                 View_ComputeModelExtents();
@@ -288,7 +304,7 @@ void View_DrawWindow(HWND window, HDC metafileDc, HDC printerDc, HGDIOBJ palette
                                                            record.contour_style != CONTOUR_STYLE_NONE ||
                                                            record.freebody_flags[0] != 0);
             if (!xy && results && post.prepare != nullptr && ds.abortFlag == 0 &&
-                !post.prepare(&ds, &record, 0) && ds.abortFlag == 0)
+                !post.prepare(&ds, &record, frame) && ds.abortFlag == 0)
                 ds.abortFlag = 1;
             bool go = ds.abortFlag == 0 && View_DrawBackground(window, &ds);
             if (go) go = RunRenderer(window, &ds) && ds.abortFlag == 0;
@@ -299,9 +315,21 @@ void View_DrawWindow(HWND window, HDC metafileDc, HDC printerDc, HGDIOBJ palette
                 again = true;
             } else if (go) {
                 View_DrawOverlays(window, &ds);
+                completed = true;
             }
             View_EndDraw(window, &ds);
         }
+        if (!animate || !completed) break;
+        if (frame == 0) {
+            if (!Anim_AllocFrames(window, dc, &animView, true)) {
+                PatBlt(dc, 0, 0, rc.right, rc.bottom, BLACKNESS);
+                break;
+            }
+            frames = static_cast<int32_t>(Anim_Store(window)->frame_count);
+        }
+        if (!Anim_StoreFrame(window, dc, frame)) break;
+        }
+        if (animate && Anim_Store(window) != nullptr) Anim_StartTimer(false);
         if (pass >= 2 && View_IdOfSlot(slot) > 0)
             View_InvalidateCaches(View_IdOfSlot(slot), false, true, false, false, false, false);
         if (store && !quick && !minimised) SetPaintState(window, 1);

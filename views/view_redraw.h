@@ -23,6 +23,7 @@ void View_PaintAnimated(HWND window);
 void View_DrawWindow(HWND window, HDC metafileDc, HDC printerDc, HGDIOBJ palette, bool quick, int32_t quickKind);
 // Paint state of a window: 0 must be drawn, 1 picture stored, 2 drawn.
 int32_t View_PaintState(HWND window);
+void View_SetPaintState(HWND window, int32_t state);
 
 typedef bool (*ViewDrawCallback)(ViewDrawState* ds, int32_t id, int32_t extra);
 typedef bool (*ViewDrawFilter)(int32_t set, int32_t id, const ViewDrawState* ds);

@@ -14,6 +14,9 @@ struct ViewSettings {
     bool WPNewView;                 // new views hide the workplane
     bool RenMidside;                // render options follow midside nodes
     int32_t screenColors;           // colours of the screen; 0 asks the display
+    bool ClipBoardBitmap;           // Picture Copy puts a bitmap on the clipboard
+    bool ClipBoardDIB;              // ... a device-independent bitmap
+    bool ClipBoardMeta;             // ... an enhanced metafile
 };
 
 ViewSettings& View_Settings();

@@ -1,6 +1,8 @@
 // Graphics view windows: the window table and its placement.
 #include "views/view_windows.h"
 
+#include "views/anim_store.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -243,6 +245,7 @@ void View_CloseWindow(HWND window)
     // A window without a slot has nothing to remove.
     if (slot < 0 || slot >= s_views.count || window == 0) return;
     const int32_t viewId = s_views.slots[slot].viewId;
+    Anim_FreeFrames(window);
     View_InvalidateCaches(viewId, true, true, true, true, true, false);
     Gl_MarkDirty(viewId, false, true, GL_DIRTY_ALL);
     for (int32_t i = slot; i < VIEW_MAX_WINDOWS - 1; i++) s_views.slots[i] = s_views.slots[i + 1];

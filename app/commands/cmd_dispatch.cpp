@@ -31,6 +31,7 @@
 #include "input/program_file.h"
 #include "platform/win/win.h"
 #include "views/view_options.h"
+#include "views/anim_store.h"
 #include "views/view_redraw.h"
 
 namespace {
@@ -111,6 +112,7 @@ bool Cmd_Dispatch(HMENU menu, HWND window, UINT message, WPARAM w, LPARAM l)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DDE_ACTIVE);
         return false;
     }
+    Anim_StopTimer(false);  // no frame is drawn over a window while a command redraws it
     s_cmd.commandRunning = true;
     Toolbar_SetCommandRunning(0, true);
     s_cmd.popupCommandRunning = false;
@@ -175,6 +177,7 @@ bool Cmd_Dispatch(HMENU menu, HWND window, UINT message, WPARAM w, LPARAM l)
     if (s_cmd.toolbarDisabled) s_cmd.toolbarDisabled = false;
     Win_SetCursor(IDC_ARROW);
     Cmd_CheckDiskSpace();
+    Anim_Resume();
     if (Pref_Record().AutoPopupMenus && frame.reopenMenu && !frame.exiting) Cmd_ReplayMenuKeys(window, false);
     s_cmd.completed++;
     return true;
@@ -190,6 +193,7 @@ bool Cmd_DispatchPopup(HMENU popup, HWND window, UINT message, WPARAM w, LPARAM 
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DDE_ACTIVE);
         return false;
     }
+    Anim_StopTimer(false);
     HWND target = nested ? Win_GetActiveWindow() : App_MainWindow();
     if (target == 0) target = window;
     s_cmd.commandRunning = true;
@@ -210,6 +214,7 @@ bool Cmd_DispatchPopup(HMENU popup, HWND window, UINT message, WPARAM w, LPARAM 
     frame.w = w;
     frame.l = l;
     const bool result = Cmd_RunPopupHandler(id, &frame);
+    Anim_StartTimer(false);
     s_cmd.commandRunning = nested;
     s_cmd.popupCommandRunning = false;
     s_cmd.toolbarDisabled = false;

@@ -69,6 +69,8 @@
 #include "views/view_layers.h"
 #include "views/view_options.h"
 #include "views/view_quick_options.h"
+#include "views/anim_store.h"
+#include "views/pic_export.h"
 #include "views/view_redraw.h"
 #include "views/view_windows.h"
 
@@ -280,6 +282,11 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1008: Print_SetupCmd(frame->window); return true;
     case 1013: Msg_CopyToClipboard(); return true;
     case 1014: Msg_SaveList(); return true;
+    case 1009: Pic_CopyToClipboard(frame->window); return true;
+    case 1010: Pic_Save(frame->window, false); return true;
+    case 1011: Pic_Save(frame->window, true); return true;
+    case 1012: Pic_Replay(frame->window); return true;
+    case 2007: Anim_ControlDialog(frame->window); return true;
     case 811: Msg_DockWindow(true); return true;
     case 912: Msg_DockWindow(false); return true;
     case 1018: Prg_RunCommand(frame->window, nullptr); return true;
@@ -403,6 +410,7 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
         Cmd_ReplayMenuKeys(App_MainWindow(), true);
         return true;
     case 2254: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1223, 0); return true;
+    case 2282: Pic_CopyToClipboard(frame->window); return true;
     case 2255: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1224, 0); return true;
     case 2256: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1230, 0); return true;
     case 2257: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1851, 0); return true;
