@@ -289,12 +289,16 @@ void Nas_WriteBulk()
     if (s->langleOn) Nas_Printf("PARAM,LANGLE,2\n");
     if (at == ATYPE_SS_HEAT && s->iterativeSolver)
         Nas_Printf("PARAM,OLDSEQ,-1\n");
-    // Eigenvalue, random response and design cards, and the load sets, come with their card writers.
+    // Eigenvalue, random response and design cards, and the dynamic load sets, come with their card
+    // writers.
     Nas_WriteCoordSystems();
+    if (!s->heatTransfer && at != 3 && at != 4 && at != 5 && at != 6 && at != 12)
+        Nas_WriteStaticLoadSets();
     if (!s->heatTransfer)
         Nas_WriteConstraintSets();
     Nas_WriteConstraintEquations();
-    // Properties and materials come with their card writers.
+    Nas_WriteProperties();
+    Nas_WriteMaterials();
     Nas_WriteGrids();
     Nas_WriteElements();
     if (code == PROG_KZW_NASTRAN && s->strainRequested && s->propStrainOutput)

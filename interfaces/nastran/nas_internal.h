@@ -39,3 +39,60 @@ bool Nas_SkipComments();
 bool Nas_KzwEdition();
 // The deck was damaged or cut short: it must not be handed to a solver.
 bool Nas_DeckComplete();
+
+// A bulk card composed field by field and written as logical lines of eight data fields, each
+// with its field-group break after the fourth field and, when another line follows, a label pair
+// (label prefix given) or a continuation pair (no prefix). Trailing blank fields of the last line
+// are left out. Used by the material, property and load card writers.
+constexpr int32_t NAS_CARD_FIELDS = 96;
+constexpr int32_t NAS_CARD_FIELD_CHARS = 20;
+constexpr int32_t NAS_CARD_LINES = NAS_CARD_FIELDS / 8;
+struct NasCard {
+    const char* name;
+    int32_t entityType;
+    int32_t id;
+    int32_t count;
+    char field[NAS_CARD_FIELDS][NAS_CARD_FIELD_CHARS];
+    const char* breakPrefix[NAS_CARD_LINES];  // prefix of the break inside line k
+    const char* labelPrefix[NAS_CARD_LINES];  // label that ends line k; null: a continuation pair
+};
+void NasCard_Begin(NasCard* c, const char* name, int32_t entityType, int32_t id);
+// Sets how line `line` breaks in its middle and how it continues to the next line.
+void NasCard_Line(NasCard* c, int32_t line, const char* breakPrefix, const char* labelPrefix);
+void NasCard_Text(NasCard* c, const char* text);
+void NasCard_Blank(NasCard* c, int32_t n = 1);
+void NasCard_Int(NasCard* c, int64_t v);       // always written, 0 as "0"
+void NasCard_Opt(NasCard* c, int64_t v);       // 0 gives the blank field
+void NasCard_Real(NasCard* c, double v);       // always written
+void NasCard_RealZ(NasCard* c, double v);      // blank when exactly zero
+void NasCard_PadLine(NasCard* c);             // blank fields up to the end of the current line
+void NasCard_Write(const NasCard* c);
+// Message string numbers of the material, property and load card writers.
+enum : int32_t {
+    NAS_MSG_MATL_CONFLICT = 28130,
+    NAS_MSG_MATL_AS_ISO = 28131,
+    NAS_MSG_MATL_TO_ANISO = 28132,
+    NAS_MSG_MATL_TO_ORTHO = 28133,
+    NAS_MSG_STRAIN_LIMITS = 28134,
+    NAS_MSG_THERMAL_UNSUPPORTED = 28135,
+    NAS_MSG_CP_AS_CAPACITANCE = 28136,
+    NAS_MSG_NONLINEAR_UNSUPPORTED = 28137,
+    NAS_MSG_CABLE_TENSION = 28138,
+    NAS_MSG_TUBE_SKIPPED = 28139,
+    NAS_MSG_DAMPING_UNSUPPORTED = 28140,
+    NAS_MSG_PLANE_STRAIN_MATL = 28141,
+    NAS_MSG_BEAM_SHEAR_B = 28142,
+    NAS_MSG_MISSING_MATERIAL = 28143,
+    NAS_MSG_LOAD_NOT_FINITE = 28144,
+    NAS_MSG_LOAD_UNSUPPORTED = 28145,
+    NAS_MSG_MATL_FUNC_NOT_TEMP = 28146,
+    NAS_MSG_MATL_FUNC_TYPE = 28147,
+    NAS_MSG_MATL_FUNC_UNSUPPORTED = 28148,
+};
+
+// The material-use table of one deck: how the property pass wants each non-isotropic material
+// written (written type, message code 0..6, seen flag); a material without an entry reads as zero.
+void Nas_MaterialUse(int32_t materialId, int32_t* writtenType, int32_t* messageCode, int32_t* seen);
+void Nas_SetMaterialUse(int32_t materialId, int32_t writtenType, int32_t messageCode, int32_t seen);
+// The case control's temperature SIDs of load sets live for one export.
+void Nas_ClearTemperatureSids();

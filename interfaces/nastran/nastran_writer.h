@@ -245,6 +245,28 @@ struct NasControlChoices {
 };
 bool Nas_WriteControlChoices(const NasControlChoices* c);
 
+// ---- properties and materials ----
+struct PropertyRecord;
+// Property cards of every property, in ID order; fills the material-use table first.
+void Nas_WriteProperties();
+void Nas_NoteMaterialUse(int32_t propertyId, const PropertyRecord* p);
+// Material cards of every material, in ID order, as the material-use table asks.
+void Nas_WriteMaterials();
+// The type a material is written in (printing the conversion message when it changes).
+int32_t Nas_MaterialWrittenType(int32_t materialType, int32_t materialId);
+
+// ---- load sets ----
+struct LoadSetRecord;
+// Every load set as static loads: GRAV, RFORCE, TEMPD, FORCE, MOMENT, SPCD, the pressure cards and
+// temperatures; gravity with other loads goes under a LOAD combination of two free set numbers.
+void Nas_WriteStaticLoadSets();
+// The SID the case control chose for the temperatures of a load set (else the set's own ID).
+void Nas_SetTemperatureSid(int32_t loadSet, int32_t sid);
+void Nas_WriteBodyLoads(int32_t gravSid, int32_t tempSid, int32_t rforceSid, const LoadSetRecord* ls, int32_t setId);
+void Nas_WriteNodalLoads(int32_t sid, int32_t setId);
+void Nas_WriteElementLoads(int32_t sid, int32_t setId);
+void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid);
+
 // ---- elements and constraints ----
 void Nas_WriteElements();
 int32_t Nas_WriteSlideSegment(int32_t listSet, double width);
