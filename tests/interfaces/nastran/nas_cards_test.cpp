@@ -1,0 +1,332 @@
+// Material, property and static load cards of the deck writer: goldens by field setting, the
+// material-use conversions, load combinations with free set numbers, pressure faces, bad values,
+// and the cross-reference check of the independent card reader.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
+#include "core/records/material_record.h"
+#include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "tests/interfaces/nastran/nas_fixture.h"
+
+namespace {
+
+std::string JudgePath() { return std::string(TARKO_FIXTURES) + "/../interfaces/nastran/deck_judge.py"; }
+
+class NasCardsTest : public NasModelTest {
+protected:
+    std::string Write(int code, int setting, int analysis = 1)
+    {
+        const std::string deck = dir + "/c" + std::to_string(code) + "_" + std::to_string(setting) + ".nas";
+        Nas_WriteDeckFile(deck.c_str(), analysis, code, setting, 0, 0);
+        return ReadText(deck);
+    }
+    // Runs the cross-reference check of the independent card reader on a deck file.
+    static std::string CrossReference(const std::string& deck)
+    {
+        const std::string cmd = "/usr/bin/python3 -c \"import sys; sys.path.insert(0, '" +
+                                JudgePath().substr(0, JudgePath().rfind('/')) +
+                                "'); import deck_judge as j; c = j.read_cards(sys.argv[1]); j.check_xref(c, sys.argv[1]); "
+                                "print('\\n'.join(j.errors)); sys.exit(1 if j.errors else 0)\" " +
+                                deck + " 2>&1";
+        std::string out;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return "cannot run the judge";
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        return pclose(p) == 0 ? "" : out;
+    }
+    static std::string Messages()
+    {
+        std::string s;
+        for (int32_t n = 1; n <= Msg_LineCount(); ++n) {
+            char buf[MSG_HISTORY_RECORD_SIZE] = {0};
+            if (Msg_ReadHistoryLine(n, buf)) s += std::string(buf) + "\n";
+        }
+        return s;
+    }
+    static void PutProperty(int32_t id, const PropertyRecord& p)
+    {
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, SET_MAIN, &key, const_cast<PropertyRecord*>(&p), 0));
+    }
+    static void PutMaterial(int32_t id, const MaterialRecord& m)
+    {
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, 0, SET_MAIN, &key, const_cast<MaterialRecord*>(&m), 0));
+    }
+    static void PutLoadSet(int32_t id, const LoadSetRecord& ls)
+    {
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD_SET, 0, SET_MAIN, &key, const_cast<LoadSetRecord*>(&ls), 0));
+    }
+    static void PutLoad(int32_t set, int32_t id, const LoadRecord& r)
+    {
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, set, &key, const_cast<LoadRecord*>(&r), 0));
+    }
+    static LoadRecord Force(int32_t node, double fx, double fy, double fz)
+    {
+        LoadRecord r{};
+        r.kind = 1;
+        r.entity = node;
+        r.dir[0] = r.dir[1] = r.dir[2] = 1;
+        r.value[0] = fx;
+        r.value[1] = fy;
+        r.value[2] = fz;
+        return r;
+    }
+    static LoadRecord Pressure(int32_t elem, int face, double p)
+    {
+        LoadRecord r{};
+        r.kind = 42;
+        r.entity = elem;
+        r.dir[0] = static_cast<uint8_t>(face);
+        r.value[0] = p;
+        return r;
+    }
+};
+
+// The data fields of a card of small fields (8 columns, continuation lines joined).
+std::vector<std::string> SmallFields(const std::string& card)
+{
+    std::vector<std::string> out;
+    size_t pos = 0;
+    while (pos <= card.size()) {
+        const size_t end = card.find('\n', pos);
+        const std::string line = card.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        for (size_t c = 8; c < 72 && c < line.size(); c += 8) {
+            std::string f = line.substr(c, 8);
+            f.erase(0, f.find_first_not_of(' '));
+            f.erase(f.find_last_not_of(' ') + 1);
+            out.push_back(f);
+        }
+        if (end == std::string::npos) break;
+        pos = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(NasCardsTest, MaterialAndPropertyGoldensBySetting)
+{
+    struct Case {
+        int setting;
+        const char* card;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {0, "MAT1", "MAT1           1 210000.             0.3  7.8E-9      0.      0."},
+        {2, "MAT1", "MAT1*                  1         210000.                             0.3\n"
+                    "*                 7.8E-9              0.              0."},
+        {0, "PROD", "PROD           1       1     2.5      0.      0.      0."},
+        {0, "PSHELL", "PSHELL         4       1     0.5       1               1              0."},
+        {0, "PSOLID", "PSOLID         5       1       0"},
+        {2, "PSOLID", "PSOLID*                5               1               0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.card) + " setting " + std::to_string(c.setting));
+        const auto cards = Cards(Lines(Write(0, c.setting)), c.card);
+        ASSERT_EQ(cards.size(), 1u);
+        EXPECT_EQ(cards[0], c.text);
+    }
+}
+
+TEST_F(NasCardsTest, PlatePropertiesAndLaminatePlies)
+{
+    PropertyRecord p{};
+    p.propType = ELEM_PLATE;
+    p.material = 1;
+    p.materialSlot[0] = -1;  // no bending material
+    p.materialSlot[1] = 0;   // shear material = MID
+    p.materialSlot[2] = -1;  // coupling material = MID: a second line
+    p.value[0] = 0.25;
+    p.value[10] = 1.5;
+    PutProperty(4, p);
+    PropertyRecord lam{};
+    lam.propType = ELEM_LAMINATE;
+    lam.value[1] = 0.0;
+    for (int ply = 1; ply <= 3; ++ply) {
+        lam.materialSlot[ply - 1] = 1;
+        lam.value[8 + 2 * ply] = 0.125 * ply;
+        lam.value[9 + 2 * ply] = 45.0 * (ply - 1);
+    }
+    lam.optionA = 3;
+    PutProperty(20, lam);
+    const auto lines = Lines(Write(0, 0));
+    const auto shell = Cards(lines, "PSHELL");
+    ASSERT_EQ(shell.size(), 1u);
+    EXPECT_EQ(SmallFields(shell[0]),
+              (std::vector<std::string>{"4", "1", "0.25", "", "1.5", "1", "", "0.", "0.", "0.", "1"}));
+    const auto pcomp = Cards(lines, "PCOMP");
+    ASSERT_EQ(pcomp.size(), 1u);
+    EXPECT_EQ(SmallFields(pcomp[0]),
+              (std::vector<std::string>{"20", "", "0.", "", "TSAI", "", "", "", "1", "0.125", "0.", "YES", "1", "0.25",
+                                        "45.", "YES", "1", "0.375", "90.", "YES"}));
+    EXPECT_EQ(std::count(pcomp[0].begin(), pcomp[0].end(), '\n'), 2);  // three plies: two ply lines
+}
+
+TEST_F(NasCardsTest, NonIsotropicMaterialsFollowTheirElements)
+{
+    // A 3D orthotropic material used by a plate is written as MAT8 with its message; a second use
+    // by a solid is a conflict that keeps the first decision.
+    MaterialRecord m{};
+    m.matlType = MATL_ORTHO_3D;
+    m.value[0] = 100.0;
+    m.value[1] = 50.0;
+    m.value[2] = 25.0;
+    m.value[3] = 10.0;
+    m.value[6] = 0.3;
+    std::snprintf(m.title, sizeof m.title, "Ortho");
+    PutMaterial(7, m);
+    PropertyRecord plate{};
+    plate.propType = ELEM_PLATE;
+    plate.material = 7;
+    plate.value[0] = 1.0;
+    PutProperty(30, plate);
+    const auto lines = Lines(Write(0, 0));
+    EXPECT_EQ(Cards(lines, "MAT8").size(), 1u);
+    EXPECT_EQ(Cards(lines, "MAT3").size(), 0u);
+    EXPECT_NE(Messages().find("converted to 2D Orthotropic"), std::string::npos);
+
+    PropertyRecord solid{};
+    solid.propType = ELEM_SOLID;
+    solid.material = 7;
+    PutProperty(31, solid);
+    Msg_Reset();
+    ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
+    const auto again = Lines(Write(0, 0));
+    EXPECT_EQ(Cards(again, "MAT8").size(), 1u);
+    EXPECT_NE(Messages().find("multiple, incompatible element types"), std::string::npos);
+}
+
+TEST_F(NasCardsTest, GravityWithOtherLoadsGoesUnderALoadCombinationOfFreeSets)
+{
+    LoadSetRecord ls{};
+    ls.accelBodyLoad = 1;
+    ls.accel[2] = -9810.0;
+    ls.velocityBodyLoad = 1;
+    ls.rotVelocity[2] = 2.0;
+    std::snprintf(ls.title, sizeof ls.title, "Spin");
+    PutLoadSet(1, ls);
+    PutLoad(1, 1, Force(4, 10.0, 0.0, 0.0));
+    // Sets 2 and 3 exist: the combination must not reuse their numbers.
+    LoadSetRecord other{};
+    PutLoadSet(2, other);
+    PutLoadSet(3, other);
+    PutLoad(3, 1, Force(5, 0.0, 1.0, 0.0));
+    const std::string deck = dir + "/grav.nas";
+    ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 1, 0));
+    const auto lines = Lines(ReadText(deck));
+    const auto load = Cards(lines, "LOAD");
+    ASSERT_EQ(load.size(), 1u);
+    EXPECT_EQ(SmallFields(load[0]), (std::vector<std::string>{"1", "1.", "1.", "4", "1.", "5"}));
+    const auto grav = Cards(lines, "GRAV");
+    ASSERT_EQ(grav.size(), 1u);
+    EXPECT_EQ(SmallFields(grav[0]), (std::vector<std::string>{"4", "0", "1.", "0.", "0.", "-9810."}));
+    const auto rforce = Cards(lines, "RFORCE");
+    ASSERT_EQ(rforce.size(), 1u);
+    EXPECT_EQ(SmallFields(rforce[0]), (std::vector<std::string>{"5", "0", "0", "2.", "0.", "0.", "1."}));
+    const auto force = Cards(lines, "FORCE");
+    ASSERT_EQ(force.size(), 2u);
+    EXPECT_EQ(SmallFields(force[0])[0], "5");
+    EXPECT_EQ(SmallFields(force[1])[0], "3");
+    EXPECT_EQ(CrossReference(deck), "");
+}
+
+TEST_F(NasCardsTest, PressureOnEachBrickFaceNamesTwoOppositeCornersOfThatFace)
+{
+    // Brick element 12: corner slots 0..7 hold nodes 61..68.
+    LoadSetRecord ls{};
+    PutLoadSet(1, ls);
+    for (int face = 1; face <= 6; ++face)
+        PutLoad(1, face, Pressure(12, face, 2.5));
+    const std::string deck = dir + "/p.nas";
+    ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 1, 0));
+    const auto cards = Cards(Lines(ReadText(deck)), "PLOAD4");
+    ASSERT_EQ(cards.size(), 6u);
+    const std::pair<std::string, std::string> expect[6] = {{"61", "63"}, {"65", "67"}, {"61", "66"},
+                                                           {"62", "67"}, {"63", "68"}, {"61", "68"}};
+    for (int f = 0; f < 6; ++f) {
+        SCOPED_TRACE("face " + std::to_string(f + 1));
+        const auto fields = SmallFields(cards[f]);
+        ASSERT_GE(fields.size(), 8u);
+        EXPECT_EQ(fields[1], "12");
+        EXPECT_EQ(fields[2], "2.5");
+        EXPECT_EQ(fields[6], expect[f].first);
+        EXPECT_EQ(fields[7], expect[f].second);
+    }
+}
+
+TEST_F(NasCardsTest, BadValuesAndDanglingReferencesAreReportedAndTheDeckGoesOn)
+{
+    LoadSetRecord ls{};
+    PutLoadSet(1, ls);
+    PutLoad(1, 1, Force(4, std::nan(""), 1.0, 0.0));
+    PutLoad(1, 2, Force(5, 1.0, 0.0, 0.0));
+    PutLoad(1, 3, Force(6, 0.0, 0.0, 0.0));  // zero-length: nothing to write
+    PropertyRecord p{};
+    p.propType = ELEM_ROD;
+    p.material = 77;  // no such material
+    p.value[0] = 1.0;
+    PutProperty(40, p);
+    const std::string deck = dir + "/bad.nas";
+    Msg_SetErrorOccurred(false);
+    EXPECT_TRUE(Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 1, 0));
+    EXPECT_TRUE(Msg_ErrorOccurred());
+    const std::string text = ReadText(deck);
+    const auto lines = Lines(text);
+    const auto force = Cards(lines, "FORCE");
+    ASSERT_EQ(force.size(), 1u);
+    EXPECT_EQ(SmallFields(force[0])[1], "5");
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    const auto prod = Cards(lines, "PROD");
+    ASSERT_EQ(prod.size(), 2u);
+    EXPECT_EQ(SmallFields(prod[1])[1], "");  // the dangling material left out
+    const std::string msgs = Messages();
+    EXPECT_NE(msgs.find("Material 77 does not exist"), std::string::npos) << msgs;
+    EXPECT_NE(msgs.find("not a number"), std::string::npos) << msgs;
+    EXPECT_NE(text.find("ENDDATA"), std::string::npos);
+}
+
+TEST_F(NasCardsTest, SpringWrittenAsRodKeepsItsStiffness)
+{
+    PropertyRecord p{};
+    p.propType = ELEM_SPRING;
+    p.value[0] = 1234.5;
+    p.optionB = 1;  // axial
+    PutProperty(50, p);
+    ElementRecord e{};
+    e.elemType = ELEM_SPRING;
+    e.topology = TOPO_LINE2;
+    e.property = 50;
+    e.node[0] = 1;
+    e.node[1] = 7;
+    int32_t key = 60;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0));
+    const auto lines = Lines(Write(0, 3));
+    double len = 0.0;
+    {
+        double a[3], b[3];
+        NasFixtureNode(1, &a[0], &a[1], &a[2]);
+        NasFixtureNode(7, &b[0], &b[1], &b[2]);
+        len = std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+    }
+    // Large fields: the generated MAT1 and PROD are the ones with the highest IDs.
+    double E = 0.0, A = 0.0;
+    for (const std::string& c : Cards(lines, "MAT1")) {
+        SCOPED_TRACE(c);
+        E = std::stod(c.substr(24, 16));
+    }
+    for (const std::string& c : Cards(lines, "PROD")) A = std::stod(c.substr(40, 16));
+    EXPECT_NEAR(E * A / len, 1234.5, 1234.5 * 1e-8);
+}
