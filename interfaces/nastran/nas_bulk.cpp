@@ -289,8 +289,9 @@ void Nas_WriteBulk()
     if (s->langleOn) Nas_Printf("PARAM,LANGLE,2\n");
     if (at == ATYPE_SS_HEAT && s->iterativeSolver)
         Nas_Printf("PARAM,OLDSEQ,-1\n");
-    // Eigenvalue, random response and design cards, and the dynamic load sets, come with their card
-    // writers.
+    if (at == ATYPE_MODES || at == ATYPE_BUCKLING)
+        Nas_WriteEigenMethod();
+    // Random response and design cards, and the dynamic load sets, come with their card writers.
     Nas_WriteCoordSystems();
     if (!s->heatTransfer && at != 3 && at != 4 && at != 5 && at != 6 && at != 12)
         Nas_WriteStaticLoadSets();

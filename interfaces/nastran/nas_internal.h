@@ -88,6 +88,7 @@ enum : int32_t {
     NAS_MSG_MATL_FUNC_NOT_TEMP = 28146,
     NAS_MSG_MATL_FUNC_TYPE = 28147,
     NAS_MSG_MATL_FUNC_UNSUPPORTED = 28148,
+    NAS_MSG_MATRIX_RECOVERY = 10775,
 };
 
 // The material-use table of one deck: how the property pass wants each non-isotropic material

@@ -267,6 +267,12 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId);
 void Nas_WriteElementLoads(int32_t sid, int32_t setId);
 void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid);
 
+// ---- eigenvalue extraction and dynamic options ----
+// The extraction card named by METHOD (EIGRL, EIGR, EIGB or EIGC by dialect and method).
+void Nas_WriteEigenMethod();
+// The PARAM lines of a dynamic load set's options (damping, mass, data recovery, modes used).
+void Nas_WriteDynamicParams(const LoadSetRecord* r);
+
 // ---- elements and constraints ----
 void Nas_WriteElements();
 int32_t Nas_WriteSlideSegment(int32_t listSet, double width);

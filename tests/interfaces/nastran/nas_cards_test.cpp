@@ -330,3 +330,63 @@ TEST_F(NasCardsTest, SpringWrittenAsRodKeepsItsStiffness)
     for (const std::string& c : Cards(lines, "PROD")) A = std::stod(c.substr(40, 16));
     EXPECT_NEAR(E * A / len, 1234.5, 1234.5 * 1e-8);
 }
+
+TEST_F(NasCardsTest, EigenvalueCardsByDialectAndMethod)
+{
+    struct Case {
+        int32_t code, analysis, method, norm, desired;
+        double from, to;
+        const char* text;
+    } cases[] = {
+        {0, 2, 6, 0, 10, 0.0, 0.0, "EIGRL          1                      10       0                    MASS"},
+        {35, 2, 6, 0, 10, 0.0, 0.0, "EIGRL          1                      10                            MASS"},
+        {26, 2, 6, 0, 10, 0.0, 0.0, "EIGRL          1                      10       0"},
+        {0, 2, 6, 1, 0, 1.5, 200.0, "EIGRL          1     1.5    200.               0                     MAX"},
+        {0, 2, 4, 0, 5, 1.0, 50.0, "EIGR           1     HOU      1.     50.               5                +IG    1\n"
+                                     "+IG    1    MASS"},
+        {0, 7, 2, 1, 3, 0.0, 0.0, "EIGB           1     INV                       4       3                +IG    1\n"
+                                   "+IG    1     MAX"},
+        {24, 2, 1, 0, 8, 1.0, 50.0, "EIGR           1     LAN                               8    MASS"},
+        {13, 2, 2, 2, 0, 0.0, 0.0, "EIGC           1     INV   POINT      12       3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        uint8_t change = 0;
+        Nas_BeginState(c.analysis, c.code, &change, false);
+        NastranWriterState* s = Nas_State();
+        s->eigenMethod = c.method;
+        s->normMethod = c.norm;
+        s->normNode = 12;
+        s->normDof = 3;
+        s->rootsDesired = c.desired;
+        s->rootsEstimated = 4;
+        s->freqFrom = c.from;
+        s->freqTo = c.to;
+        const std::string path = dir + "/eig.txt";
+        ASSERT_TRUE(OutFile_Open(path.c_str(), false));
+        Nas_WriteEigenMethod();
+        OutFile_Close();
+        Nas_EndState();
+        std::string text = ReadText(path);
+        std::string out;
+        for (const std::string& l : Lines(text)) out += (out.empty() ? "" : "\n") + l;
+        EXPECT_EQ(out, c.text);
+    }
+}
+
+TEST_F(NasCardsTest, NormalModesDeckDefinesItsMethodAndEveryLoadSet)
+{
+    LoadSetRecord ls{};
+    ls.accelBodyLoad = 1;
+    ls.accel[1] = -9.81;
+    PutLoadSet(1, ls);
+    PutLoadSet(2, LoadSetRecord{});
+    PutLoad(2, 1, Force(4, 1.0, 2.0, 3.0));
+    const std::string deck = dir + "/modes.nas";
+    ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 2, 0, 0, 1, 0));
+    const auto lines = Lines(ReadText(deck));
+    EXPECT_EQ(Cards(lines, "EIGRL").size(), 1u);
+    EXPECT_EQ(Cards(lines, "GRAV").size(), 1u);  // gravity alone: under the set's own ID, no LOAD
+    EXPECT_EQ(Cards(lines, "LOAD").size(), 0u);
+    EXPECT_EQ(CrossReference(deck), "");
+}
