@@ -14,6 +14,7 @@ void NasCard_Begin(NasCard* c, const char* name, int32_t entityType, int32_t id)
     c->entityType = entityType;
     c->id = id;
     c->count = 0;
+    c->field.clear();
     for (int32_t i = 0; i < NAS_CARD_LINES; ++i) {
         c->breakPrefix[i] = "";
         c->labelPrefix[i] = nullptr;
@@ -30,8 +31,9 @@ void NasCard_Line(NasCard* c, int32_t line, const char* breakPrefix, const char*
 
 void NasCard_Text(NasCard* c, const char* text)
 {
-    if (c->count < NAS_CARD_FIELDS)
-        Txt_CopyBounded(c->field[c->count++], text ? text : "", NAS_CARD_FIELD_CHARS);
+    c->field.emplace_back();
+    Txt_CopyBounded(c->field.back().data(), text ? text : "", NAS_CARD_FIELD_CHARS);
+    c->count = static_cast<int32_t>(c->field.size());
 }
 
 void NasCard_Blank(NasCard* c, int32_t n)
@@ -81,7 +83,7 @@ void NasCard_RealZ(NasCard* c, double v)
 
 void NasCard_PadLine(NasCard* c)
 {
-    while (c->count % 8 != 0 && c->count < NAS_CARD_FIELDS)
+    while (c->count % 8 != 0)
         NasCard_Text(c, "");
 }
 
@@ -108,8 +110,8 @@ void NasCard_Write(const NasCard* c)
                 --end;
         for (int32_t i = first; i < (more ? first + 8 : end); ++i) {
             if (i == first + 4)
-                len += std::snprintf(buf + len, sizeof buf - len, "%s", Nas_ContinuationBreak(c->breakPrefix[line], c->id));
-            const char* f = i < c->count ? c->field[i] : "";
+                len += std::snprintf(buf + len, sizeof buf - len, "%s", Nas_ContinuationBreak(line < NAS_CARD_LINES ? c->breakPrefix[line] : "", c->id));
+            const char* f = i < c->count ? c->field[i].data() : "";
             const int32_t fl = static_cast<int32_t>(std::strlen(f));
             const int32_t pad = w > fl ? w - fl : 0;
             if (len + pad + fl >= static_cast<int32_t>(sizeof buf) - 24)
@@ -120,7 +122,7 @@ void NasCard_Write(const NasCard* c)
             buf[len] = '\0';
         }
         if (more) {
-            if (!c->labelPrefix[line]) {
+            if (line >= NAS_CARD_LINES || !c->labelPrefix[line]) {
                 len += std::snprintf(buf + len, sizeof buf - len, "%s", Nas_ContinuationPair());
                 headWritten = true;
                 Nas_Printf("%s", buf);

@@ -1,7 +1,9 @@
 // Shared between the files of the NASTRAN writer only: string numbers of its messages and the
 // small helpers the card writers share (text cleaning, hooks as seen from inside).
 #pragma once
+#include <array>
 #include <cstdint>
+#include <vector>
 
 enum : int32_t {
     NAS_MSG_OPEN_FAILED = 10004,      // "Unable to Open File %s: %s."
@@ -44,15 +46,14 @@ bool Nas_DeckComplete();
 // with its field-group break after the fourth field and, when another line follows, a label pair
 // (label prefix given) or a continuation pair (no prefix). Trailing blank fields of the last line
 // are left out. Used by the material, property and load card writers.
-constexpr int32_t NAS_CARD_FIELDS = 96;
 constexpr int32_t NAS_CARD_FIELD_CHARS = 20;
-constexpr int32_t NAS_CARD_LINES = NAS_CARD_FIELDS / 8;
+constexpr int32_t NAS_CARD_LINES = 12;  // lines with their own break and label; later ones use pairs
 struct NasCard {
     const char* name;
     int32_t entityType;
     int32_t id;
     int32_t count;
-    char field[NAS_CARD_FIELDS][NAS_CARD_FIELD_CHARS];
+    std::vector<std::array<char, NAS_CARD_FIELD_CHARS>> field;  // grows with the card (tables)
     const char* breakPrefix[NAS_CARD_LINES];  // prefix of the break inside line k
     const char* labelPrefix[NAS_CARD_LINES];  // label that ends line k; null: a continuation pair
 };
@@ -88,7 +89,16 @@ enum : int32_t {
     NAS_MSG_MATL_FUNC_NOT_TEMP = 28146,
     NAS_MSG_MATL_FUNC_TYPE = 28147,
     NAS_MSG_MATL_FUNC_UNSUPPORTED = 28148,
+    NAS_MSG_FUNC_SHARED = 28149,
+    NAS_MSG_CREEP_UNSUPPORTED = 28150,
     NAS_MSG_MATRIX_RECOVERY = 10775,
+    NAS_MSG_FUNC_NOT_TIME = 10656,
+    NAS_MSG_FUNC_NOT_TEMP = 10655,
+    NAS_MSG_FUNC_NOT_FREQ = 10766,
+    NAS_MSG_FUNC_NOT_DAMPING = 10728,
+    NAS_MSG_FUNC_NOT_PSD = 10833,
+    NAS_MSG_FUNC_NOT_STRESS = 13504,
+    NAS_MSG_DOES_NOT_EXIST = 10072,
 };
 
 // The material-use table of one deck: how the property pass wants each non-isotropic material
@@ -97,3 +107,9 @@ void Nas_MaterialUse(int32_t materialId, int32_t* writtenType, int32_t* messageC
 void Nas_SetMaterialUse(int32_t materialId, int32_t writtenType, int32_t messageCode, int32_t seen);
 // The case control's temperature SIDs of load sets live for one export.
 void Nas_ClearTemperatureSids();
+
+// The one registry of table IDs written in the deck (functions and invented tables).
+bool Nas_TableWritten(int32_t id);
+void Nas_MarkTableWritten(int32_t id);
+// A table ID that no function of the model and no table of the deck uses.
+int32_t Nas_FreeTableId();

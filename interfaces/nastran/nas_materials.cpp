@@ -2,12 +2,15 @@
 // material-use table the property pass fills to decide how a non-isotropic material is written.
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
+#include <set>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
+#include "core/records/function_record.h"
 #include "core/records/material_record.h"
 #include "core/shell.h"
 #include "interfaces/nastran/nas_internal.h"
@@ -24,6 +27,7 @@ struct MaterialUse {
 
 struct NasMatlModule {
     std::map<int32_t, MaterialUse> use;
+    std::set<int32_t> tempTables;  // temperature tables still to be written after the materials
 };
 NasMatlModule g_matl;
 
@@ -33,6 +37,26 @@ bool ReadMaterial(int32_t id, MaterialRecord* m)
 {
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &key, m, sizeof *m);
+}
+
+int32_t FunctionType(int32_t id)
+{
+    FunctionRecord f;
+    int32_t key = id;
+    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, 0, SET_MAIN, &key, &f, sizeof f) ? f.funcType : -1;
+}
+
+// A table a material names: a missing function is reported and the card keeps its ID field.
+void WriteTable(int32_t funcId, int32_t kind, int32_t materialId)
+{
+    if (funcId == 0 || Nas_TableWritten(funcId))
+        return;
+    if (FunctionType(funcId) < 0) {
+        Msg_Print(MSGF_ERROR, NAS_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_FUNCTION), static_cast<long>(funcId),
+                  Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(materialId));
+        return;
+    }
+    Nas_WriteFunctionTable(funcId, kind, nullptr, 0);
 }
 
 void WriteNonlinear(NasCard* c, const MaterialRecord& m, int32_t id)
@@ -62,11 +86,54 @@ void WriteNonlinear(NasCard* c, const MaterialRecord& m, int32_t id)
                 NasCard_Real(c, m.value[86]);
         }
         NasCard_Write(c);
+        if (tid != 0 && kind != 3) {
+            const int32_t ft = FunctionType(tid);
+            const int32_t tableKind = kind == 1 ? (ft == FUNC_STRESS_VS_STRAIN ? 9 : 3) : (ft == FUNC_VS_STRESS ? 2 : 9);
+            WriteTable(tid, tableKind, id);
+        }
         return;
     }
     if (code == PROG_VYR_NASTRAN) {
-        // The nonlinear tables of this dialect come with the function table writer.
-        Msg_Print(MSGF_ERROR, NAS_MSG_NONLINEAR_UNSUPPORTED, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(id));
+        static const char* const YIELD[] = {"VONM", "TRESCA", "MC", "DP"};
+        static const char* const HARD[] = {"ISOT", "KINE", "COMB"};
+        const int32_t yf = m.intSetting[4];
+        const int32_t hr = m.intSetting[3];
+        const char* yield = yf >= 0 && yf <= 3 ? YIELD[yf] : "";
+        const char* hard = hr >= 0 && hr <= 2 ? HARD[hr] : "";
+        MaterialRecord work = m;  // converted values never reach the model
+        if (kind == 3) {
+            double h = work.value[84];
+            if (std::fabs(work.value[0]) > 1e-15)
+                h = h / (h / work.value[0] + 1.0);
+            if (yf == 2 || yf == 3)
+                work.value[85] *= 0.5;
+            NasCard_Begin(c, "MAT1NL1", DBT_MATERIAL, id);
+            NasCard_Line(c, 0, "MS", nullptr);
+            NasCard_Int(c, id);
+            NasCard_Text(c, "PLASTIC");
+            NasCard_Text(c, yield);
+            NasCard_Real(c, work.value[85]);
+            NasCard_Real(c, h);
+            NasCard_Text(c, hard);
+            if (yf == 2 || yf == 3)
+                NasCard_Real(c, work.value[86]);
+            NasCard_Write(c);
+        } else {
+            NasCard_Begin(c, "MAT1NL", DBT_MATERIAL, id);
+            NasCard_Int(c, id);
+            NasCard_Opt(c, tid);
+            NasCard_Text(c, kind == 1 ? "NLELAST" : "PLASTIC");
+            NasCard_Text(c, yield);
+            NasCard_Write(c);
+            if (tid != 0) {
+                if (Nas_TableWritten(tid))
+                    Msg_Print(MSGF_ERROR, NAS_MSG_FUNC_SHARED, static_cast<long>(tid));
+                else
+                    Nas_WriteFunctionTable(tid, 7, &work, 0);
+            }
+        }
+        if (m.intSetting[5] != 0)
+            Msg_Print(MSGF_ERROR, NAS_MSG_CREEP_UNSUPPORTED, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(id));
         return;
     }
     if (tid != 0) {
@@ -74,6 +141,7 @@ void WriteNonlinear(NasCard* c, const MaterialRecord& m, int32_t id)
         NasCard_Int(c, id);
         NasCard_Int(c, tid);
         NasCard_Write(c);
+        WriteTable(tid, FunctionType(tid) == FUNC_VS_STRESS ? 2 : 9, id);
     } else {
         Msg_Print(MSGF_ERROR, NAS_MSG_NONLINEAR_UNSUPPORTED, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(id));
     }
@@ -268,7 +336,97 @@ void WriteThermal(NasCard* c, const MaterialRecord& m, int32_t id, int32_t writt
     NasCard_Write(c);
 }
 
+// Temperature-dependence card: slots of the MaterialFunctionRecord in field order (-1 empty),
+// with the label that ends each logical line.
+void WriteTempCard(NasCard* c, const char* name, int32_t id, const MaterialFunctionRecord& f,
+                   std::initializer_list<int32_t> slots, const char* firstBreak = "T1")
+{
+    static const char* const BREAKS[] = {"T1", "T2", "T3", "T4", "T5"};
+    static const char* const LABELS[] = {"TT", "TA", "TB", "TC"};
+    NasCard_Begin(c, name, DBT_MATERIAL, id);
+    for (int32_t line = 0; line < 4; ++line)
+        NasCard_Line(c, line, line == 0 ? firstBreak : BREAKS[line], LABELS[line]);
+    NasCard_Int(c, id);
+    for (int32_t k : slots)
+        NasCard_Opt(c, k >= 0 ? f.function[k] : 0);
+    NasCard_Write(c);
+}
+
+void WriteTemperatureDependence(NasCard* c, const MaterialRecord& m, int32_t id, int32_t writtenType)
+{
+    const NastranWriterState* s = Nas_State();
+    MaterialFunctionRecord f;
+    int32_t key = id;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL_FUNCTIONS, 0, SET_MAIN, &key, &f, sizeof f))
+        return;
+    if (Nas_QueueMaterialTempTables(&f) == 0) {
+        Msg_Print(MSGF_ERROR, NAS_MSG_MATL_FUNC_NOT_TEMP, static_cast<long>(id));
+        return;
+    }
+    if (!s->heatTransfer) {
+        if (writtenType != m.matlType) {
+            Msg_Print(MSGF_ERROR, NAS_MSG_MATL_FUNC_TYPE, static_cast<long>(id));
+            return;
+        }
+        switch (m.matlType) {
+        case MATL_ISOTROPIC:
+            WriteTempCard(c, "MATT1", id, f, {0, 3, 6, 49, 36, -1, 50, 52, 54, 56});
+            break;
+        case MATL_ORTHO_2D:
+            Msg_Print(MSGF_ERROR, NAS_MSG_MATL_FUNC_UNSUPPORTED, static_cast<long>(id));
+            break;
+        case MATL_ORTHO_3D:
+            WriteTempCard(c, "MATT3", id, f, {0, 1, 2, 6, 7, 8, 49, -1, -1, 5, 36, 39, 41, -1, 50});
+            break;
+        case MATL_ANISO_2D:
+            WriteTempCard(c, "MATT2", id, f, {30, 31, 32, 33, 34, 35, 49, 36, 39, 37, -1, 50, 52, 54, 56});
+            break;
+        case MATL_ANISO_3D:
+            WriteTempCard(c, "MATT9", id, f, {9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
+                                              27, 28, 29, 49, 36, 39, 41, 37, 40, 38, -1, 50});
+            break;
+        default:
+            break;
+        }
+    }
+    if (s->programCode == PROG_VYR_NASTRAN)
+        return;
+    bool thermal = s->heatTransfer != 0 || f.function[57] != 0;
+    for (int32_t k = 42; k <= 48; ++k)
+        thermal = thermal || f.function[k] != 0;
+    if (!thermal)
+        return;
+    if (m.matlType == MATL_ISOTROPIC) {
+        NasCard_Begin(c, "MATT4", DBT_MATERIAL, id);
+        NasCard_Line(c, 0, "T4", nullptr);
+        NasCard_Int(c, id);
+        NasCard_Opt(c, f.function[42]);
+        NasCard_Opt(c, f.function[48]);
+        if (f.function[57] != 0) {
+            NasCard_Blank(c, 3);
+            NasCard_Opt(c, f.function[57]);
+        }
+        NasCard_Write(c);
+    } else {
+        WriteTempCard(c, "MATT5", id, f, {42, 43, 44, 45, 46, 47, 48}, "T5");
+    }
+}
+
 }  // namespace
+
+int32_t Nas_QueueMaterialTempTables(const MaterialFunctionRecord* f)
+{
+    int32_t result = 0;
+    for (int32_t k = 0; k < 70; ++k) {
+        const int32_t id = f->function[k];
+        if (id == 0)
+            continue;
+        g_matl.tempTables.insert(id);
+        if (result == 0 && Db_RecordExists(DBT_FUNCTION, SET_MAIN, id))
+            result = 2;
+    }
+    return result;
+}
 
 void Nas_MaterialUse(int32_t materialId, int32_t* writtenType, int32_t* messageCode, int32_t* seen)
 {
@@ -326,6 +484,11 @@ void Nas_WriteMaterials()
         if (!s->heatTransfer)
             WriteStructural(&card, m, id, written);
         WriteThermal(&card, m, id, written);
+        WriteTemperatureDependence(&card, m, id, written);
     }
+    for (int32_t fid : g_matl.tempTables)
+        if (!Nas_TableWritten(fid))
+            Nas_WriteFunctionTable(fid, 1, nullptr, 0);
+    g_matl.tempTables.clear();
     Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_MATERIAL));
 }

@@ -256,8 +256,6 @@ void WritePcomp(NasCard* c, const PropertyRecord& p, int32_t pid)
         NasCard_Real(c, v[9 + 2 * ply]);
         NasCard_Text(c, "YES");
         ++plies;
-        if (c->count + 4 > NAS_CARD_FIELDS)
-            break;
     }
     NasCard_Write(c);
 }

@@ -245,6 +245,15 @@ struct NasControlChoices {
 };
 bool Nas_WriteControlChoices(const NasControlChoices* c);
 
+// ---- function tables ----
+struct MaterialRecord;
+// Writes a function as the table card of a kind (0 time, 1 temperature, 2/3 stress-strain as y, x,
+// 4 frequency, 5 modal damping, 6 nonlinear load, 7 nonlinear material, 8 PSD, 9 stress-strain as
+// x, y, 10 spectrum), once per deck; a function of the wrong type is refused with its message.
+// False when nothing was written.
+bool Nas_WriteFunctionTable(int32_t funcId, int32_t kind, MaterialRecord* m, int32_t axisOption);
+void Nas_WriteTwoPointTable(int32_t id, double x1, double xa, double ya, double xb, double yb);
+
 // ---- properties and materials ----
 struct PropertyRecord;
 // Property cards of every property, in ID order; fills the material-use table first.
@@ -254,6 +263,10 @@ void Nas_NoteMaterialUse(int32_t propertyId, const PropertyRecord* p);
 void Nas_WriteMaterials();
 // The type a material is written in (printing the conversion message when it changes).
 int32_t Nas_MaterialWrittenType(int32_t materialType, int32_t materialId);
+struct MaterialFunctionRecord;
+// Queues every function of a material's temperature dependence for writing after the materials;
+// 2 when at least one of them exists, else 0.
+int32_t Nas_QueueMaterialTempTables(const MaterialFunctionRecord* f);
 
 // ---- load sets ----
 struct LoadSetRecord;
