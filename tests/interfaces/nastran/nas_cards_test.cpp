@@ -10,6 +10,7 @@
 #include "core/entity_types.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
+#include "core/records/function_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/records/material_record.h"
@@ -72,6 +73,38 @@ protected:
     {
         int32_t key = id;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, set, &key, const_cast<LoadRecord*>(&r), 0));
+    }
+    static void PutFunction(int32_t id, int32_t type, const std::vector<std::pair<double, double>>& pts)
+    {
+        FunctionRecord f{};
+        f.funcType = type;
+        std::snprintf(f.title, sizeof f.title, "F%d", id);
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, 0, SET_MAIN, &key, &f, 0));
+        int32_t n = 0;
+        for (const auto& [x, y] : pts) {
+            FunctionPointRecord p{x, y};
+            key = ++n;
+            ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION_POINT, 0, id, &key, &p, 0));
+        }
+    }
+    // Writes what the body does between an opened state and deck file, and returns the text.
+    template <typename F>
+    std::string Capture(int32_t code, int32_t setting, F body)
+    {
+        uint8_t change = 0;
+        Nas_BeginState(1, code, &change, false);
+        Nas_State()->fieldWidthSetting = setting;
+        const std::string path = dir + "/part.txt";
+        EXPECT_TRUE(OutFile_Open(path.c_str(), false));
+        body();
+        OutFile_Close();
+        Nas_ClearScratchTables();
+        Nas_EndState();
+        std::string out;
+        for (const std::string& l : Lines(ReadText(path)))
+            if (l.empty() || l[0] != '$') out += (out.empty() ? "" : "\n") + l;
+        return out;
     }
     static LoadRecord Force(int32_t node, double fx, double fy, double fz)
     {
@@ -389,4 +422,68 @@ TEST_F(NasCardsTest, NormalModesDeckDefinesItsMethodAndEveryLoadSet)
     EXPECT_EQ(Cards(lines, "GRAV").size(), 1u);  // gravity alone: under the set's own ID, no LOAD
     EXPECT_EQ(Cards(lines, "LOAD").size(), 0u);
     EXPECT_EQ(CrossReference(deck), "");
+}
+
+TEST_F(NasCardsTest, FunctionTablesByKindAndFieldSetting)
+{
+    PutFunction(3, FUNC_VS_TIME, {{0.0, 0.0}, {1.0, 2.5}, {2.0, 1.0}});
+    PutFunction(4, FUNC_VS_STRESS, {{0.001, 200.0}, {0.01, 250.0}});
+    PutFunction(5, FUNC_VS_TEMPERATURE, {{20.0, 1.0}});
+    PutFunction(6, FUNC_VS_TIME, {});
+    struct Case {
+        int32_t setting, func, kind;
+        const char* text;
+    } cases[] = {
+        {0, 3, 0, "TABLED2        3      0.                                                +       \n"
+                  "+             0.      0.      1.     2.5      2.      1.    ENDT"},
+        {2, 3, 0, "TABLED2*               3              0.                                \n"
+                  "*                                                                       *       \n"
+                  "*                     0.              0.              1.             2.5\n"
+                  "*                     2.              1.            ENDT"},
+        {0, 4, 2, "TABLES1        4                                                        +       \n"
+                  "+           200.   1.E-3    250.    0.01    ENDT"},
+        {0, 4, 9, "TABLES1        4                                                        +       \n"
+                  "+          1.E-3    200.    0.01    250.    ENDT"},
+        {0, 5, 0, ""},  // a temperature function is no load table
+        {0, 6, 10, "TABLED1        6                                                        +       \n+           ENDT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.func) + " kind " + std::to_string(c.kind));
+        Msg_SetErrorOccurred(false);
+        const std::string text = Capture(0, c.setting, [&] {
+            Nas_WriteFunctionTable(c.func, c.kind, nullptr, 0);
+            Nas_WriteFunctionTable(c.func, c.kind, nullptr, 0);  // named twice: written once
+        });
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(Msg_ErrorOccurred(), c.text[0] == '\0');
+    }
+}
+
+TEST_F(NasCardsTest, PlasticAndTemperatureDependentMaterialsWriteTheirTablesOnce)
+{
+    PutFunction(8, FUNC_STRESS_VS_STRAIN, {{0.0, 0.0}, {0.002, 400.0}, {0.1, 500.0}});
+    PutFunction(9, FUNC_VS_TEMPERATURE, {{20.0, 1.0}, {400.0, 0.8}});
+    for (int32_t id : {2, 3}) {
+        MaterialRecord m{};
+        m.matlType = MATL_ISOTROPIC;
+        m.value[0] = 200000.0;
+        m.value[6] = 0.3;
+        m.intSetting[2] = 2;  // plastic curve
+        m.function[5] = 8;
+        PutMaterial(id, m);
+        MaterialFunctionRecord f{};
+        f.function[0] = 9;  // E versus temperature
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL_FUNCTIONS, 0, SET_MAIN, &key, &f, 0));
+    }
+    const std::string deck = dir + "/plastic.nas";
+    ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 10, 0, 0, 0, 0));
+    const auto lines = Lines(ReadText(deck));
+    const auto mats1 = Cards(lines, "MATS1");
+    ASSERT_EQ(mats1.size(), 2u);
+    EXPECT_EQ(SmallFields(mats1[0]), (std::vector<std::string>{"2", "8", "PLASTIC", "", "1", "1", "0."}));
+    EXPECT_EQ(Cards(lines, "TABLES1").size(), 1u);
+    EXPECT_EQ(Cards(lines, "MATT1").size(), 2u);
+    ASSERT_EQ(Cards(lines, "TABLEM2").size(), 1u);
+    EXPECT_EQ(SmallFields(Cards(lines, "MATT1")[0])[1], "9");
 }
