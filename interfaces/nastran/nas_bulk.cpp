@@ -293,7 +293,9 @@ void Nas_WriteBulk()
         Nas_WriteEigenMethod();
     // Random response and design cards, and the dynamic load sets, come with their card writers.
     Nas_WriteCoordSystems();
-    if (!s->heatTransfer && at != 3 && at != 4 && at != 5 && at != 6 && at != 12)
+    if (!s->heatTransfer && (at == ATYPE_TRANSIENT || at == ATYPE_FREQUENCY || at == ATYPE_NL_TRANSIENT))
+        Nas_WriteDynamicLoadSets(s->dynLoadSetId);
+    else if (!s->heatTransfer && at != 3 && at != 4 && at != 5 && at != 6 && at != 12)
         Nas_WriteStaticLoadSets();
     if (!s->heatTransfer)
         Nas_WriteConstraintSets();

@@ -3,7 +3,9 @@
 // geometry expanded, combining gravity with the other loads through a LOAD card.
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
+#include <set>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -25,7 +27,9 @@ constexpr double NAS_TWO_PI = 6.283185307179586;
 
 struct NasLoadModule {
     std::map<int32_t, int32_t> tempSid;  // load set -> SID the case control chose for its temperatures
+    std::set<int32_t> excitations;       // excitation IDs of the dynamic loads of this deck
     NasCard card;
+    NasCard header;
 };
 NasLoadModule g_load;
 
@@ -91,7 +95,107 @@ bool IsPlanar(int32_t topo)
     return topo == TOPO_TRIA3 || topo == TOPO_TRIA6 || topo == TOPO_QUAD4 || topo == TOPO_QUAD8;
 }
 
+void ClearExcitations() { g_load.excitations.clear(); }
+
 }  // namespace
+
+int32_t Nas_WriteDynamicLoadHeader(int32_t* sid, int32_t tableId, int32_t phaseTableId, double phase, int32_t node,
+                                   int32_t componentCode, bool temperature, const double values[3])
+{
+    NastranWriterState* s = Nas_State();
+    NasCard* c = &g_load.header;
+    Nas_RegisterScratch(ClearExcitations);
+    const int32_t e = ++s->dynLoadCounter;
+    g_load.excitations.insert(e);
+    const int32_t l = ++s->dynLoadCounter;
+    *sid = l;
+    if (tableId == 0)
+        s->unitTableNeeded = 1;
+    if (s->programCode == PROG_JEL_NASTRAN) {
+        NasCard_Begin(c, "DAREA", DBT_LOAD, e);
+        NasCard_Int(c, e);
+        NasCard_Int(c, Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1));
+        NasCard_Int(c, 1);
+        NasCard_Real(c, 0.0);
+        NasCard_Write(c);
+    }
+    NasCard_Begin(c, "LSEQ", DBT_LOAD, e);
+    NasCard_Int(c, 1);
+    NasCard_Int(c, e);
+    if (temperature) {
+        NasCard_Blank(c);
+        NasCard_Opt(c, l);
+    } else {
+        NasCard_Opt(c, l);
+    }
+    NasCard_Write(c);
+    const int32_t at = s->analysisType;
+    if (at == ATYPE_TRANSIENT || at == ATYPE_RESPONSE_SPECTRUM || at == ATYPE_NL_TRANSIENT) {
+        const int32_t t = tableId != 0 ? tableId : s->unitTableId;
+        if (tableId != 0)
+            Nas_WriteFunctionTable(tableId, 0, nullptr, 0);
+        NasCard_Begin(c, "TLOAD1", DBT_LOAD, l);
+        NasCard_Line(c, 0, "TL", nullptr);
+        NasCard_Int(c, l);
+        NasCard_Int(c, e);
+        NasCard_Blank(c, 2);
+        NasCard_Int(c, t);
+        NasCard_Write(c);
+    } else if (at == ATYPE_FREQUENCY || at == ATYPE_RANDOM) {
+        int32_t d = 0;
+        if (phase != 0.0 && node == 0) {
+            Msg_Print(MSGF_ERROR, NAS_MSG_PHASE_ON_ELEMENT);
+        } else if (phase != 0.0) {
+            d = l;
+            const bool scalar = false;
+            for (int32_t k = 0; k < 3; ++k) {
+                int32_t comp = componentCode == -1 ? k + 1 : componentCode == -2 ? k + 4 : (k == 0 ? componentCode : 0);
+                if (comp == 0 || (componentCode < 0 && values[k] == 0.0))
+                    continue;
+                NasCard_Begin(c, "DPHASE", DBT_LOAD, l);
+                NasCard_Int(c, l);
+                NasCard_Int(c, node);
+                NasCard_Int(c, scalar ? 0 : comp);
+                NasCard_Real(c, phase);
+                NasCard_Write(c);
+            }
+        }
+        const int32_t tb = tableId != 0 ? tableId : s->unitTableId;
+        if (tableId != 0)
+            Nas_WriteFunctionTable(tableId, 4, nullptr, 0);
+        if (phaseTableId != 0)
+            Nas_WriteFunctionTable(phaseTableId, 4, nullptr, 0);
+        NasCard_Begin(c, "RLOAD2", DBT_LOAD, l);
+        NasCard_Line(c, 0, "RL", nullptr);
+        NasCard_Int(c, l);
+        NasCard_Int(c, e);
+        NasCard_Blank(c);
+        NasCard_Opt(c, d);
+        NasCard_Int(c, tb);
+        NasCard_Opt(c, phaseTableId);
+        NasCard_Write(c);
+    }
+    return l;
+}
+
+void Nas_WriteDload(int32_t sid, int32_t extraA, int32_t extraB, int32_t first, int32_t last)
+{
+    NasCard* c = &g_load.card;
+    NasCard_Begin(c, "DLOAD", DBT_LOAD_SET, sid);
+    NasCard_Int(c, sid);
+    NasCard_Real(c, 1.0);
+    for (int32_t extra : {extraA, extraB})
+        if (extra != 0) {
+            NasCard_Real(c, 1.0);
+            NasCard_Int(c, extra);
+        }
+    for (int32_t id = first + 1; id <= last; ++id)
+        if (!g_load.excitations.count(id)) {
+            NasCard_Real(c, 1.0);
+            NasCard_Int(c, id);
+        }
+    NasCard_Write(c);
+}
 
 void Nas_SetTemperatureSid(int32_t loadSet, int32_t sid) { g_load.tempSid[loadSet] = sid; }
 
@@ -106,6 +210,8 @@ void Nas_WriteBodyLoads(int32_t gravSid, int32_t tempSid, int32_t rforceSid, con
         if (!Finite3(ls->accel)) {
             NotFinite(0, setId);
         } else {
+            if (gravSid == -1)
+                Nas_WriteDynamicLoadHeader(&gravSid, 0, 0, 0.0, 0, 0, false, ls->accel);
             NasCard_Begin(c, "GRAV", DBT_LOAD_SET, setId);
             NasCard_Line(c, 0, "GV", nullptr);
             NasCard_Int(c, gravSid);
@@ -168,6 +274,8 @@ void Nas_WriteBodyLoads(int32_t gravSid, int32_t tempSid, int32_t rforceSid, con
                 else if (dot < 0.0)
                     racc = -racc;
             }
+            if (write && rforceSid == -1)
+                Nas_WriteDynamicLoadHeader(&rforceSid, 0, 0, 0.0, 0, 0, false, ls->rotVelocity);
             if (write) {
                 const double* u = (ls->velocityBodyLoad && a > 1e-15) ? av : ru;
                 NasCard_Begin(c, "RFORCE", DBT_LOAD_SET, setId);
@@ -183,12 +291,14 @@ void Nas_WriteBodyLoads(int32_t gravSid, int32_t tempSid, int32_t rforceSid, con
                     NasCard_Real(c, racc);
                 }
                 // The label of the second line is built from the gravity card's SID.
-                c->id = gravSid;
+                c->id = gravSid > 0 ? gravSid : rforceSid;
                 NasCard_Write(c);
             }
         }
     }
     if (ls->thermalBodyLoad) {
+        if (tempSid == -1)
+            Nas_WriteDynamicLoadHeader(&tempSid, 0, 0, 0.0, 0, 0, true, &ls->defaultTemperature);
         NasCard_Begin(c, "TEMPD", DBT_LOAD_SET, setId);
         NasCard_Int(c, tempSid);
         NasCard_Real(c, ls->defaultTemperature);
@@ -221,9 +331,13 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
             if (!SnapSmall(v))
                 continue;
             ++s->loadLabelId;
+            int32_t cardSid = sid;
+            if (sid == -1)
+                Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], r.entity,
+                                           r.kind == 1 ? -1 : -2, false, v);
             NasCard_Begin(c, r.kind == 1 ? "FORCE" : "MOMENT", DBT_LOAD, id);
             NasCard_Line(c, 0, "L1", nullptr);
-            NasCard_Int(c, sid);
+            NasCard_Int(c, cardSid);
             NasCard_Int(c, r.entity);
             NasCard_Int(c, r.csys);
             NasCard_Real(c, 1.0);
@@ -243,8 +357,12 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
             if (v[i] == 0.0)
                 continue;
             ++s->loadLabelId;
+            int32_t cardSid = setId;
+            if (sid == -1)
+                Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], r.entity,
+                                           (r.kind == 3 ? 1 : 4) + i, false, v);
             NasCard_Begin(c, "SPCD", DBT_LOAD, id);
-            NasCard_Int(c, setId);
+            NasCard_Int(c, cardSid);
             NasCard_Int(c, r.entity);
             NasCard_Int(c, (r.kind == 3 ? 1 : 4) + i);
             NasCard_Real(c, v[i]);
@@ -283,9 +401,12 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
                 continue;
             }
             ++s->loadLabelId;
+            int32_t cardSid = sid;
+            if (sid == -1)
+                Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], 0, 0, false, r.value);
             NasCard_Begin(c, "PLOAD1", DBT_LOAD, id);
             NasCard_Line(c, 0, "L1", nullptr);
-            NasCard_Int(c, sid);
+            NasCard_Int(c, cardSid);
             NasCard_Int(c, r.entity);
             NasCard_Text(c, DIR[r.dir[0]]);
             NasCard_Text(c, "FR");
@@ -320,15 +441,18 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
                     x = -x;
             }
             ++s->loadLabelId;
+            int32_t cardSid = sid;
+            if (sid == -1)
+                Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], 0, 0, false, r.value);
             if (pload2) {
                 NasCard_Begin(c, "PLOAD2", DBT_LOAD, id);
-                NasCard_Int(c, sid);
+                NasCard_Int(c, cardSid);
                 NasCard_Real(c, p);
                 NasCard_Int(c, r.entity);
             } else {
                 NasCard_Begin(c, "PLOAD4", DBT_LOAD, id);
                 NasCard_Line(c, 0, "L1", nullptr);
-                NasCard_Int(c, sid);
+                NasCard_Int(c, cardSid);
                 NasCard_Int(c, r.entity);
                 NasCard_Real(c, p);
                 if (corners)
@@ -347,9 +471,12 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
             continue;
         }
         ++s->loadLabelId;
+        int32_t cardSid = sid;
+        if (sid == -1)
+            Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], 0, 0, false, r.value);
         NasCard_Begin(c, "PLOAD4", DBT_LOAD, id);
         NasCard_Line(c, 0, "L1", nullptr);
-        NasCard_Int(c, sid);
+        NasCard_Int(c, cardSid);
         NasCard_Int(c, r.entity);
         NasCard_Real(c, p);
         if (corners)
@@ -376,9 +503,14 @@ void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid)
             NotFinite(id, setId);
             continue;
         }
+        int32_t cardSid = sid;
+        if (sid == -1) {
+            const double tv[3] = {t.temperature, 0.0, 0.0};
+            Nas_WriteDynamicLoadHeader(&cardSid, t.function, 0, 0.0, 0, 0, true, tv);
+        }
         if (recordType == DBT_NODAL_TEMP) {
             NasCard_Begin(c, "TEMP", DBT_NODAL_TEMP, id);
-            NasCard_Int(c, sid);
+            NasCard_Int(c, cardSid);
             NasCard_Int(c, id);
             NasCard_Real(c, t.temperature);
             NasCard_Write(c);
@@ -390,13 +522,13 @@ void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid)
             continue;
         if (e.topology == TOPO_LINE2) {
             NasCard_Begin(c, "TEMPRB", DBT_ELEM_TEMP, id);
-            NasCard_Int(c, sid);
+            NasCard_Int(c, cardSid);
             NasCard_Int(c, id);
             NasCard_Real(c, t.temperature);
             NasCard_Real(c, t.temperature);
         } else if (IsPlanar(e.topology)) {
             NasCard_Begin(c, "TEMPP1", DBT_ELEM_TEMP, id);
-            NasCard_Int(c, sid);
+            NasCard_Int(c, cardSid);
             NasCard_Int(c, id);
             NasCard_Real(c, t.temperature);
         } else {
@@ -456,5 +588,42 @@ void Nas_WriteStaticLoadSets()
         Expand_RemoveExpanded(setId, true);
     }
     s->lastTempSetId = searchStart;
+    Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_LOAD_SET));
+}
+
+void Nas_WriteDynamicLoadSets(int32_t setId)
+{
+    NastranWriterState* s = Nas_State();
+    if (!s)
+        return;
+    s->dynLoadCounter = 100;
+    const int32_t start = 100;
+    s->unitTableId = Nas_FreeTableId();
+    s->unitTableNeeded = 0;
+    s->dloadId = 1;
+    Nas_SetFieldMode(NAS_CLASS_LOAD);
+    long count = 0;
+    LoadSetRecord ls;
+    int32_t key = setId;
+    if (setId > 0 && Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls)) {
+        Expand_RemoveExpanded(setId, true);
+        Expand_GeometricLoads(setId, 0, false, true);
+        ++count;
+        if (ls.dynFormulation == 2)
+            Nas_WriteEigenMethod();
+        Nas_WriteEntityComment(DBT_LOAD_SET, setId, ls.title);
+        Nas_WriteDynamicParams(&ls);
+        Nas_WriteBodyLoads(-1, -1, -1, &ls, setId);
+        Nas_WriteNodalLoads(-1, setId);
+        Nas_WriteElementLoads(-1, setId);
+        Nas_WriteTemperatures(DBT_NODAL_TEMP, setId, -1);
+        Nas_WriteTemperatures(DBT_ELEM_TEMP, setId, -1);
+        if (s->unitTableNeeded || s->dynLoadCounter > 100)
+            Nas_WriteDload(s->dloadId, 0, 0, start, s->dynLoadCounter);
+    }
+    if (setId > 0)
+        Expand_RemoveExpanded(setId, true);
+    if (s->unitTableNeeded)
+        Nas_WriteTwoPointTable(s->unitTableId, 0.0, 0.0, 1.0, 1.0, 1.0);
     Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_LOAD_SET));
 }

@@ -279,6 +279,14 @@ void Nas_WriteBodyLoads(int32_t gravSid, int32_t tempSid, int32_t rforceSid, con
 void Nas_WriteNodalLoads(int32_t sid, int32_t setId);
 void Nas_WriteElementLoads(int32_t sid, int32_t setId);
 void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid);
+// The dynamic load set of a transient or frequency deck: every load card under its own SID with
+// LSEQ and TLOAD1 or RLOAD2 ahead of it, the DLOAD that collects them and the constant table.
+void Nas_WriteDynamicLoadSets(int32_t setId);
+// Takes the excitation and load IDs of one dynamic load and writes its LSEQ, TLOAD1 or RLOAD2 (and
+// DPHASE, DAREA); the load ID goes to *sid and is returned.
+int32_t Nas_WriteDynamicLoadHeader(int32_t* sid, int32_t tableId, int32_t phaseTableId, double phase, int32_t node,
+                                   int32_t componentCode, bool temperature, const double values[3]);
+void Nas_WriteDload(int32_t sid, int32_t extraA, int32_t extraB, int32_t first, int32_t last);
 
 // ---- eigenvalue extraction and dynamic options ----
 // The extraction card named by METHOD (EIGRL, EIGR, EIGB or EIGC by dialect and method).

@@ -487,3 +487,35 @@ TEST_F(NasCardsTest, PlasticAndTemperatureDependentMaterialsWriteTheirTablesOnce
     ASSERT_EQ(Cards(lines, "TABLEM2").size(), 1u);
     EXPECT_EQ(SmallFields(Cards(lines, "MATT1")[0])[1], "9");
 }
+
+TEST_F(NasCardsTest, TransientForceWithoutFunctionGoesThroughTheConstantTable)
+{
+    // Function 1 exists: the constant table must take another ID.
+    PutFunction(1, FUNC_VS_TIME, {{0.0, 0.0}, {1.0, 1.0}});
+    LoadSetRecord ls{};
+    ls.dynFormulation = 1;  // direct
+    PutLoadSet(1, ls);
+    PutLoad(1, 1, Force(4, 10.0, 0.0, 0.0));
+    LoadRecord timed = Force(5, 0.0, -2.0, 0.0);
+    timed.function[0] = 1;
+    PutLoad(1, 2, timed);
+    const std::string deck = dir + "/tr.nas";
+    ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 3, 0, 0, 1, 0));
+    const auto lines = Lines(ReadText(deck));
+    const auto lseq = Cards(lines, "LSEQ");
+    ASSERT_EQ(lseq.size(), 2u);
+    EXPECT_EQ(SmallFields(lseq[0]), (std::vector<std::string>{"1", "101", "102"}));
+    const auto tload = Cards(lines, "TLOAD1");
+    ASSERT_EQ(tload.size(), 2u);
+    EXPECT_EQ(SmallFields(tload[0]), (std::vector<std::string>{"102", "101", "", "", "2"}));
+    EXPECT_EQ(SmallFields(tload[1]), (std::vector<std::string>{"104", "103", "", "", "1"}));
+    const auto force = Cards(lines, "FORCE");
+    ASSERT_EQ(force.size(), 2u);
+    EXPECT_EQ(SmallFields(force[0])[0], "102");
+    const auto dload = Cards(lines, "DLOAD");
+    ASSERT_EQ(dload.size(), 1u);
+    EXPECT_EQ(SmallFields(dload[0]), (std::vector<std::string>{"1", "1.", "1.", "102", "1.", "104"}));
+    const auto tables = Cards(lines, "TABLED2");
+    ASSERT_EQ(tables.size(), 2u);  // function 1 and the constant table 2, each once
+    EXPECT_EQ(SmallFields(tables[1])[0], "2");
+}
