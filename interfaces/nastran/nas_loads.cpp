@@ -90,6 +90,26 @@ bool SolidFace(int32_t topo, int32_t face, int32_t* g1, int32_t* g3)
     return true;
 }
 
+// Corner slots of a solid face for PLOAD, ordered so that their right-hand normal points into the
+// element, the direction in which a positive PLOAD4 on that face acts (-1: no fourth corner).
+bool SolidFaceCorners(int32_t topo, int32_t face, int32_t out[4])
+{
+    static const int32_t TETRA[4][4] = {{0, 1, 2, -1}, {1, 0, 4, -1}, {2, 1, 4, -1}, {0, 2, 4, -1}};
+    static const int32_t WEDGE[5][4] = {{0, 1, 2, -1}, {4, 6, 5, -1}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 4, 0}};
+    static const int32_t BRICK[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1},
+                                        {1, 5, 6, 2}, {2, 6, 7, 3}, {0, 3, 7, 4}};
+    const int32_t(*t)[4] = nullptr;
+    int32_t n = 0;
+    if (topo == TOPO_TETRA4 || topo == TOPO_TETRA10) { t = TETRA; n = 4; }
+    else if (topo == TOPO_WEDGE6 || topo == TOPO_WEDGE15) { t = WEDGE; n = 5; }
+    else if (topo == TOPO_BRICK8 || topo == TOPO_BRICK20) { t = BRICK; n = 6; }
+    if (!t || face < 1 || face > n)
+        return false;
+    for (int32_t k = 0; k < 4; ++k)
+        out[k] = t[face - 1][k];
+    return true;
+}
+
 bool IsPlanar(int32_t topo)
 {
     return topo == TOPO_TRIA3 || topo == TOPO_TRIA6 || topo == TOPO_QUAD4 || topo == TOPO_QUAD8;
@@ -474,6 +494,29 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
         int32_t cardSid = sid;
         if (sid == -1)
             Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], 0, 0, false, r.value);
+        if (code == PROG_COSMIC_NASTRAN) {
+            const bool brick = e.topology == TOPO_BRICK8 || e.topology == TOPO_BRICK20;
+            if (brick && s->cosmicSolidType == 2) {
+                NasCard_Begin(c, "PLOAD3", DBT_LOAD, id);
+                NasCard_Line(c, 0, "L1", nullptr);
+                NasCard_Int(c, cardSid);
+                NasCard_Real(c, -p);
+                NasCard_Int(c, r.entity);
+                NasCard_Opt(c, e.node[g1]);
+                NasCard_Opt(c, g3 >= 0 ? e.node[g3] : 0);
+            } else {
+                int32_t corner[4];
+                SolidFaceCorners(e.topology, face, corner);
+                NasCard_Begin(c, "PLOAD", DBT_LOAD, id);
+                NasCard_Line(c, 0, "L1", nullptr);
+                NasCard_Int(c, cardSid);
+                NasCard_Real(c, p);
+                for (int32_t k = 0; k < 4; ++k)
+                    NasCard_Opt(c, corner[k] >= 0 ? e.node[corner[k]] : 0);
+            }
+            NasCard_Write(c);
+            continue;
+        }
         NasCard_Begin(c, "PLOAD4", DBT_LOAD, id);
         NasCard_Line(c, 0, "L1", nullptr);
         NasCard_Int(c, cardSid);

@@ -519,3 +519,53 @@ TEST_F(NasCardsTest, TransientForceWithoutFunctionGoesThroughTheConstantTable)
     ASSERT_EQ(tables.size(), 2u);  // function 1 and the constant table 2, each once
     EXPECT_EQ(SmallFields(tables[1])[0], "2");
 }
+
+TEST_F(NasCardsTest, CosmicBrickPressureCornersTurnIntoTheElementLikePload4)
+{
+    // PLOAD4 on a solid face pushes into the element; the PLOAD of the COSMIC dialect names the
+    // face corners in the order whose right-hand normal points into the element, for every face.
+    // Brick element 12 made a real box: corners 61..64 below, 65..68 above, counterclockwise.
+    const double box[8][3] = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}, {0, 0, 3}, {2, 0, 3}, {2, 1, 3}, {0, 1, 3}};
+    for (int k = 0; k < 8; ++k) {
+        NodeRecord n{};
+        int32_t key = 61 + k;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n));
+        n.x = box[k][0];
+        n.y = box[k][1];
+        n.z = box[k][2];
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &key, &n, 0));
+    }
+    LoadSetRecord ls{};
+    PutLoadSet(1, ls);
+    for (int face = 1; face <= 6; ++face)
+        PutLoad(1, face, Pressure(12, face, 1.0));
+    const std::string deck = dir + "/cosmic.nas";
+    Nas_WriteDeckFile(deck.c_str(), 1, 14, 0, 1, 0);
+    const auto cards = Cards(Lines(ReadText(deck)), "PLOAD");
+    ASSERT_EQ(cards.size(), 6u);
+    auto at = [&](int id, double* p) {
+        for (int k = 0; k < 3; ++k) p[k] = box[id - 61][k];
+    };
+    double centre[3] = {0, 0, 0};
+    for (int id = 61; id <= 68; ++id) {
+        double p[3];
+        at(id, p);
+        for (int k = 0; k < 3; ++k) centre[k] += p[k] / 8.0;
+    }
+    for (const std::string& card : cards) {
+        SCOPED_TRACE(card);
+        const auto f = SmallFields(card);
+        ASSERT_GE(f.size(), 6u);
+        double a[3], b[3], c[3], d[3];
+        at(std::stoi(f[2]), a);
+        at(std::stoi(f[3]), b);
+        at(std::stoi(f[4]), c);
+        at(std::stoi(f[5]), d);
+        // Normal from the diagonals of the quadrilateral, and the way into the element.
+        const double u[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        const double v[3] = {d[0] - b[0], d[1] - b[1], d[2] - b[2]};
+        const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        const double in[3] = {centre[0] - (a[0] + c[0]) / 2, centre[1] - (a[1] + c[1]) / 2, centre[2] - (a[2] + c[2]) / 2};
+        EXPECT_GT(n[0] * in[0] + n[1] * in[1] + n[2] * in[2], 0.0);
+    }
+}
