@@ -32,7 +32,7 @@ void NasCard_Line(NasCard* c, int32_t line, const char* breakPrefix, const char*
 void NasCard_Text(NasCard* c, const char* text)
 {
     c->field.emplace_back();
-    Txt_CopyBounded(c->field.back().data(), text ? text : "", NAS_CARD_FIELD_CHARS);
+    Txt_CopyBounded(c->field.back().text, text ? text : "", NAS_CARD_FIELD_CHARS);
     c->count = static_cast<int32_t>(c->field.size());
 }
 
@@ -87,16 +87,17 @@ void NasCard_PadLine(NasCard* c)
         NasCard_Text(c, "");
 }
 
-void NasCard_Write(const NasCard* c)
+void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field, int32_t count,
+                         const char* const* breaks, const char* const* labels, int32_t lineCount)
 {
     NastranWriterState* s = Nas_State();
     if (!s)
         return;
     const int32_t w = s->fieldWidth;
-    const int32_t lines = c->count == 0 ? 1 : (c->count + 7) / 8;
+    const int32_t lines = count == 0 ? 1 : (count + 7) / 8;
     char head[16];
-    std::snprintf(head, sizeof head, "%s", Nas_CardName(c->name));
-    bool headWritten = false;
+    std::snprintf(head, sizeof head, "%s", Nas_CardName(name));
+    bool headWritten = false;  // a pair already opened the line
     for (int32_t line = 0; line < lines; ++line) {
         char buf[NAS_PRINTF_BUFFER];
         int32_t len = headWritten ? 0 : std::snprintf(buf, sizeof buf, "%-8s", head);
@@ -104,17 +105,20 @@ void NasCard_Write(const NasCard* c)
         headWritten = false;
         const int32_t first = line * 8;
         const bool more = line + 1 < lines;
-        int32_t end = first + 8 < c->count ? first + 8 : c->count;
+        // On the last line, fields after the last non-blank one are left out.
+        int32_t end = first + 8 < count ? first + 8 : count;
         if (!more)
-            while (end > first && c->field[end - 1][0] == '\0')
+            while (end > first && field[end - 1].text[0] == '\0')
                 --end;
         for (int32_t i = first; i < (more ? first + 8 : end); ++i) {
             if (i == first + 4)
-                len += std::snprintf(buf + len, sizeof buf - len, "%s", Nas_ContinuationBreak(line < NAS_CARD_LINES ? c->breakPrefix[line] : "", c->id));
-            const char* f = i < c->count ? c->field[i].data() : "";
+                len += std::snprintf(buf + len, sizeof buf - len, "%s",
+                                     Nas_ContinuationBreak(line < lineCount ? breaks[line] : "", id));
+            // Right-justified in the field width (a field never exceeds NAS_CARD_FIELD_CHARS - 1).
+            const char* f = i < count ? field[i].text : "";
             const int32_t fl = static_cast<int32_t>(std::strlen(f));
             const int32_t pad = w > fl ? w - fl : 0;
-            if (len + pad + fl >= static_cast<int32_t>(sizeof buf) - 24)
+            if (len + pad + fl >= static_cast<int32_t>(sizeof buf) - 20)
                 break;
             std::memset(buf + len, ' ', static_cast<size_t>(pad));
             std::memcpy(buf + len + pad, f, static_cast<size_t>(fl));
@@ -122,22 +126,30 @@ void NasCard_Write(const NasCard* c)
             buf[len] = '\0';
         }
         if (more) {
-            if (line >= NAS_CARD_LINES || !c->labelPrefix[line]) {
+            if (line >= lineCount || !labels[line]) {
+                // The pair ends this line and opens the next one.
                 len += std::snprintf(buf + len, sizeof buf - len, "%s", Nas_ContinuationPair());
                 headWritten = true;
                 Nas_Printf("%s", buf);
                 continue;
             }
             char label[9];
-            Nas_ContinuationLabel(c->labelPrefix[line], c->id, label);
+            Nas_ContinuationLabel(labels[line], id, label);
             len += std::snprintf(buf + len, sizeof buf - len, "%8s\n", label);
             std::snprintf(head, sizeof head, "%s", label);
         } else {
             while (len > 0 && buf[len - 1] == ' ')
                 --len;
-            buf[len++] = '\n';
-            buf[len] = '\0';
+            if (len < static_cast<int32_t>(sizeof buf) - 1) {
+                buf[len++] = '\n';
+                buf[len] = '\0';
+            }
         }
         Nas_Printf("%s", buf);
     }
+}
+
+void NasCard_Write(const NasCard* c)
+{
+    Nas_WriteCardFields(c->name, c->id, c->field.data(), c->count, c->breakPrefix, c->labelPrefix, NAS_CARD_LINES);
 }

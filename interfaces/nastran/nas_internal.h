@@ -1,7 +1,6 @@
 // Shared between the files of the NASTRAN writer only: string numbers of its messages and the
 // small helpers the card writers share (text cleaning, hooks as seen from inside).
 #pragma once
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -48,12 +47,20 @@ bool Nas_DeckComplete();
 // are left out. Used by the material, property and load card writers.
 constexpr int32_t NAS_CARD_FIELD_CHARS = 20;
 constexpr int32_t NAS_CARD_LINES = 12;  // lines with their own break and label; later ones use pairs
+struct NasCardField {
+    char text[NAS_CARD_FIELD_CHARS];
+};
+// Lays out data fields as the lines of one card and writes them: line k breaks in its middle with
+// breaks[k] and, when another line follows, ends with the label labels[k] or (null) a pair. Lines
+// from `lineCount` on use an empty break and pairs.
+void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field, int32_t count,
+                         const char* const* breaks, const char* const* labels, int32_t lineCount);
 struct NasCard {
     const char* name;
     int32_t entityType;
     int32_t id;
     int32_t count;
-    std::vector<std::array<char, NAS_CARD_FIELD_CHARS>> field;  // grows with the card (tables)
+    std::vector<NasCardField> field;  // grows with the card (tables)
     const char* breakPrefix[NAS_CARD_LINES];  // prefix of the break inside line k
     const char* labelPrefix[NAS_CARD_LINES];  // label that ends line k; null: a continuation pair
 };
