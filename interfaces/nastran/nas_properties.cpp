@@ -348,14 +348,14 @@ bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
         NasCard_Int(c, pid);
         MaterialField(c, p.material, pid);
         if (type == ELEM_CURVED_TUBE) {
-            // Tube form: FSI 1, mean radius, wall thickness, bend radius; NSM in the third field
-            // of the second line.
+            // Pipe form: FSI 1, mean radius, wall thickness, pressure (none), bend radius, THETAB
+            // (none); the second line opens with NSM, as the pipe form of the card has it.
             NasCard_Int(c, 1);
             NasCard_Real(c, (v[0] + v[1]) / 4.0);
             NasCard_Real(c, (v[0] - v[1]) / 2.0);
             NasCard_Blank(c);
             NasCard_Real(c, v[17]);
-            NasCard_Blank(c, 3);
+            NasCard_Blank(c);
             NasCard_Real(c, v[7]);
         } else {
             NasCard_Real(c, v[0]);
@@ -484,12 +484,12 @@ bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
         if (code != PROG_KZW_NASTRAN && code != PROG_JEL_NASTRAN)
             return true;
         if (v[1] != 0.0 || v[4] != 0.0) {
-            // Friction card: ID, then stiffness and the coefficient of friction in the second and
-            // third fields.
+            // Friction card: ID, stick stiffness, a field left blank by the card, then the
+            // coefficient of friction.
             NasCard_Begin(c, "BFRIC", DBT_PROPERTY, pid);
             NasCard_Int(c, pid);
-            NasCard_Blank(c);
             NasCard_RealZ(c, v[1]);
+            NasCard_Blank(c);
             NasCard_Real(c, v[4]);
             NasCard_Write(c);
         }

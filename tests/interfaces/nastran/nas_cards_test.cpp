@@ -569,3 +569,27 @@ TEST_F(NasCardsTest, CosmicBrickPressureCornersTurnIntoTheElementLikePload4)
         EXPECT_GT(n[0] * in[0] + n[1] * in[1] + n[2] * in[2], 0.0);
     }
 }
+
+TEST_F(NasCardsTest, CurvedTubeAndFrictionFieldPositions)
+{
+    PropertyRecord tube{};
+    tube.propType = ELEM_CURVED_TUBE;
+    tube.material = 1;
+    tube.value[0] = 10.0;  // outer diameter
+    tube.value[1] = 8.0;   // inner diameter
+    tube.value[7] = 0.5;   // NSM
+    tube.value[17] = 100.0;
+    PutProperty(60, tube);
+    PropertyRecord slide{};
+    slide.propType = ELEM_SLIDE_LINE;
+    slide.value[1] = 1000.0;
+    slide.value[4] = 0.2;
+    PutProperty(61, slide);
+    const auto lines = Lines(Write(0, 0));
+    const auto pbend = Cards(lines, "PBEND");
+    ASSERT_EQ(pbend.size(), 1u);
+    EXPECT_EQ(SmallFields(pbend[0]), (std::vector<std::string>{"60", "1", "1", "4.5", "1.", "", "100.", "", "0.5"}));
+    const auto bfric = Cards(lines, "BFRIC");
+    ASSERT_EQ(bfric.size(), 1u);
+    EXPECT_EQ(SmallFields(bfric[0]), (std::vector<std::string>{"61", "1000.", "", "0.2"}));
+}
