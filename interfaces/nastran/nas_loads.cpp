@@ -284,13 +284,13 @@ void Nas_WriteBodyLoads(int32_t gravSid, int32_t tempSid, int32_t rforceSid, con
             if (!racOk && ls->accelBodyLoad &&
                 (std::fabs(ls->rotAccel[0]) > 1e-15 || std::fabs(ls->rotAccel[1]) > 1e-15 ||
                  std::fabs(ls->rotAccel[2]) > 1e-15)) {
-                Msg_Print(MSGF_ERROR, NAS_MSG_LOAD_UNSUPPORTED, 0L, static_cast<long>(setId));
+                Msg_Print(MSGF_ERROR, NAS_MSG_ROT_ACCEL_UNSUPPORTED, Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(setId));
                 write = ls->velocityBodyLoad != 0;
             }
             if (racOk && a != 0.0 && racc != 0.0) {
                 const double dot = av[0] * ru[0] + av[1] * ru[1] + av[2] * ru[2];
                 if (std::fabs(dot) < 0.99999999)
-                    Msg_Print(MSGF_ERROR, NAS_MSG_LOAD_UNSUPPORTED, 0L, static_cast<long>(setId));
+                    Msg_Print(MSGF_ERROR, NAS_MSG_ROTATION_NOT_PARALLEL, Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(setId));
                 else if (dot < 0.0)
                     racc = -racc;
             }
@@ -379,6 +379,8 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
             ++s->loadLabelId;
             int32_t cardSid = setId;
             if (sid == -1)
+                Msg_Print(MSGF_ERROR, NAS_MSG_SPCD_DYNAMIC);
+            if (sid == -1)
                 Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], r.entity,
                                            (r.kind == 3 ? 1 : 4) + i, false, v);
             NasCard_Begin(c, "SPCD", DBT_LOAD, id);
@@ -417,7 +419,7 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
         if (r.kind == 41) {
             static const char* const DIR[] = {"", "FXE", "FYE", "FZE", "FX", "FY", "FZ"};
             if ((type != ELEM_BAR && type != ELEM_BEAM && type != ELEM_CURVED_BEAM) || r.dir[0] < 1 || r.dir[0] > 6) {
-                Msg_Print(MSGF_ERROR, NAS_MSG_LOAD_UNSUPPORTED, static_cast<long>(id), static_cast<long>(setId));
+                Msg_Print(MSGF_ERROR, NAS_MSG_DISTRIBUTED_UNSUPPORTED, static_cast<long>(r.entity));
                 continue;
             }
             ++s->loadLabelId;
@@ -443,15 +445,18 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
         double pc[3] = {r.value[1], r.value[2], r.value[3]};
         if (IsPlanar(e.topology)) {
             if (face != 1 && face != 2) {
-                Msg_Print(MSGF_ERROR, NAS_MSG_LOAD_UNSUPPORTED, static_cast<long>(id), static_cast<long>(setId));
+                Msg_Print(MSGF_ERROR, NAS_MSG_PRESSURE_FACE, static_cast<long>(face), Shell_EntityTypeName(DBT_ELEMENT),
+                          static_cast<long>(r.entity));
                 continue;
             }
             if (type == ELEM_SHEAR_PARABOLIC || type == ELEM_AXISYMMETRIC || type == ELEM_AXISYMMETRIC_PARABOLIC) {
-                Msg_Print(MSGF_ERROR, NAS_MSG_LOAD_UNSUPPORTED, static_cast<long>(id), static_cast<long>(setId));
+                Msg_Print(MSGF_ERROR, NAS_MSG_PRESSURE_FACE, static_cast<long>(face), Shell_EntityTypeName(DBT_ELEMENT),
+                          static_cast<long>(r.entity));
                 continue;
             }
             const bool pload2 = type == ELEM_SHEAR || code == PROG_GENESIS;
             if (pload2 && corners) {
+                Msg_Print(MSGF_ERROR, NAS_MSG_CORNER_PRESSURE, static_cast<long>(r.entity));
                 const int nc = (e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6) ? 3 : 4;
                 p = (r.value[0] + r.value[1] + r.value[2] + (nc == 4 ? r.value[3] : 0.0)) / nc;
             }
@@ -487,7 +492,8 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
         int32_t g1 = -1, g3 = -1;
         if (!SolidFace(e.topology, face, &g1, &g3)) {
             if (e.topology != TOPO_POINT1)
-                Msg_Print(MSGF_ERROR, NAS_MSG_LOAD_UNSUPPORTED, static_cast<long>(id), static_cast<long>(setId));
+                Msg_Print(MSGF_ERROR, NAS_MSG_PRESSURE_FACE, static_cast<long>(face), Shell_EntityTypeName(DBT_ELEMENT),
+                          static_cast<long>(r.entity));
             continue;
         }
         ++s->loadLabelId;
@@ -575,7 +581,7 @@ void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid)
             NasCard_Int(c, id);
             NasCard_Real(c, t.temperature);
         } else {
-            Msg_Print(MSGF_ERROR, NAS_MSG_NOT_SUPPORTED, Shell_EntityTypeName(DBT_ELEM_TEMP), static_cast<long>(id));
+            Msg_Print(MSGF_ERROR, NAS_MSG_ELEM_TEMP_UNSUPPORTED, Shell_EntityTypeName(DBT_ELEM_TEMP), static_cast<long>(id));
             continue;
         }
         NasCard_Write(c);
