@@ -593,3 +593,22 @@ TEST_F(NasCardsTest, CurvedTubeAndFrictionFieldPositions)
     ASSERT_EQ(bfric.size(), 1u);
     EXPECT_EQ(SmallFields(bfric[0]), (std::vector<std::string>{"61", "1000.", "", "0.2"}));
 }
+
+TEST_F(NasCardsTest, RotationalAccelerationBecomesRevolutionsOnTheSecondRforceLine)
+{
+    LoadSetRecord ls{};
+    ls.accelBodyLoad = 1;
+    ls.rotAccel[2] = 6.283185307179586;
+    PutLoadSet(1, ls);
+    const std::string deck = dir + "/racc.nas";
+    ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 1, 0));
+    const auto rforce = Cards(Lines(ReadText(deck)), "RFORCE");
+    ASSERT_EQ(rforce.size(), 1u);
+    EXPECT_EQ(SmallFields(rforce[0]), (std::vector<std::string>{"1", "0", "0", "0.", "0.", "0.", "1.", "", "1."}));
+    // Dialects without the field report it and, with no angular velocity, write no RFORCE.
+    Msg_SetErrorOccurred(false);
+    const std::string zyt = dir + "/racc_zyt.nas";
+    Nas_WriteDeckFile(zyt.c_str(), 1, 1, 0, 1, 0);
+    EXPECT_TRUE(Cards(Lines(ReadText(zyt)), "RFORCE").empty());
+    EXPECT_NE(Messages().find("Rotational Acceleration not Supported"), std::string::npos);
+}
