@@ -11,6 +11,7 @@
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
+#include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
@@ -19,6 +20,7 @@
 #include "core/util/csys_transform.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nastran_writer.h"
+#include "loads/expansion/expand_constraints.h"
 #include "loads/expansion/expand_loads.h"
 
 namespace {
@@ -116,6 +118,35 @@ bool IsPlanar(int32_t topo)
 }
 
 void ClearExcitations() { g_load.excitations.clear(); }
+
+// Constraints on geometry of every constraint set expanded onto nodes (expand) or restored.
+void ExpandAllConstraints(bool expand)
+{
+    for (int32_t set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(set);
+         set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
+        Expand_RestoreConstraints(set);
+        if (expand)
+            Expand_GeometricConstraints(set, -1, false, true);
+    }
+}
+
+// An enforced displacement on a freedom that a constraint set holding the node leaves free does
+// nothing in that set: said once per component.
+void CheckEnforcedFreedom(int32_t node, int32_t component)
+{
+    for (int32_t set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(set);
+         set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
+        NodalConstraintRecord r;
+        int32_t key = node;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, 0, set, &key, &r, sizeof r))
+            continue;
+        if (r.dof[component - 1] == 0) {
+            Msg_Print(MSGF_WARNING, NAS_MSG_SPCD_FREE_DOF, Shell_EntityTypeName(DBT_NODE), static_cast<long>(node),
+                      static_cast<int>(component), Shell_EntityTypeName(DBT_CONSTRAINT_SET));
+            return;
+        }
+    }
+}
 
 }  // namespace
 
@@ -330,6 +361,7 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
 {
     NastranWriterState* s = Nas_State();
     NasCard* c = &g_load.card;
+    bool constraintsExpanded = false;
     for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
         LoadRecord r;
@@ -389,8 +421,15 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
             NasCard_Int(c, (r.kind == 3 ? 1 : 4) + i);
             NasCard_Real(c, v[i]);
             NasCard_Write(c);
+            if (!constraintsExpanded) {
+                ExpandAllConstraints(true);
+                constraintsExpanded = true;
+            }
+            CheckEnforcedFreedom(r.entity, (r.kind == 3 ? 1 : 4) + i);
         }
     }
+    if (constraintsExpanded)
+        ExpandAllConstraints(false);
 }
 
 void Nas_WriteElementLoads(int32_t sid, int32_t setId)

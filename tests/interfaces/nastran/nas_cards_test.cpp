@@ -9,6 +9,7 @@
 
 #include "core/entity_types.h"
 #include "core/record_address.h"
+#include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
 #include "core/records/function_record.h"
 #include "core/records/load_record.h"
@@ -611,4 +612,42 @@ TEST_F(NasCardsTest, RotationalAccelerationBecomesRevolutionsOnTheSecondRforceLi
     Nas_WriteDeckFile(zyt.c_str(), 1, 1, 0, 1, 0);
     EXPECT_TRUE(Cards(Lines(ReadText(zyt)), "RFORCE").empty());
     EXPECT_NE(Messages().find("Rotational Acceleration not Supported"), std::string::npos);
+}
+
+TEST_F(NasCardsTest, EnforcedDisplacementOnAFreeFreedomIsReportedAndConstraintsStayAsTheyWere)
+{
+    ConstraintSetRecord cs{};
+    int32_t key = 5;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_SET, 0, SET_MAIN, &key, &cs, 0));
+    NodalConstraintRecord nc{};
+    nc.dof[0] = 1;  // X fixed only
+    key = 4;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT, 0, 5, &key, &nc, 0));
+    auto count = [](int32_t set) {
+        int n = 0;
+        for (int32_t id = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_NEXT, set, id, 1))
+            ++n;
+        return n;
+    };
+    const int before1 = count(1), before5 = count(5);
+    LoadSetRecord ls{};
+    PutLoadSet(1, ls);
+    LoadRecord d{};
+    d.kind = 3;
+    d.entity = 4;
+    d.dir[0] = d.dir[1] = 1;
+    d.value[0] = 0.5;   // X: fixed in set 5
+    d.value[1] = -0.25; // Y: free in set 5
+    PutLoad(1, 1, d);
+    const std::string deck = dir + "/spcd.nas";
+    Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 1, 0);
+    const auto spcd = Cards(Lines(ReadText(deck)), "SPCD");
+    ASSERT_EQ(spcd.size(), 2u);
+    EXPECT_EQ(SmallFields(spcd[1]), (std::vector<std::string>{"1", "4", "2", "-0.25"}));
+    const std::string msgs = Messages();
+    EXPECT_NE(msgs.find("DOF 2 is not constrained"), std::string::npos) << msgs;
+    EXPECT_EQ(msgs.find("DOF 1 is not constrained"), std::string::npos) << msgs;
+    EXPECT_EQ(count(1), before1);
+    EXPECT_EQ(count(5), before5);
 }
