@@ -289,12 +289,19 @@ void Nas_WriteBulk()
     if (s->langleOn) Nas_Printf("PARAM,LANGLE,2\n");
     if (at == ATYPE_SS_HEAT && s->iterativeSolver)
         Nas_Printf("PARAM,OLDSEQ,-1\n");
-    // Eigenvalue, random response and design cards, and the load sets, come with their card writers.
+    if (at == ATYPE_MODES || at == ATYPE_BUCKLING)
+        Nas_WriteEigenMethod();
+    // Random response and design cards, and the dynamic load sets, come with their card writers.
     Nas_WriteCoordSystems();
+    if (!s->heatTransfer && (at == ATYPE_TRANSIENT || at == ATYPE_FREQUENCY || at == ATYPE_NL_TRANSIENT))
+        Nas_WriteDynamicLoadSets(s->dynLoadSetId);
+    else if (!s->heatTransfer && at != 3 && at != 4 && at != 5 && at != 6 && at != 12)
+        Nas_WriteStaticLoadSets();
     if (!s->heatTransfer)
         Nas_WriteConstraintSets();
     Nas_WriteConstraintEquations();
-    // Properties and materials come with their card writers.
+    Nas_WriteProperties();
+    Nas_WriteMaterials();
     Nas_WriteGrids();
     Nas_WriteElements();
     if (code == PROG_KZW_NASTRAN && s->strainRequested && s->propStrainOutput)

@@ -409,6 +409,7 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
                     next = Db_NextId(1, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, next + 1, 1);
                     tempSet = next;
                     s->lastTempSetId = next;
+                    Nas_SetTemperatureSid(c->loadSet, next);
                 }
                 Nas_WriteTempRequest(tempSet);
                 hadTemp = true;

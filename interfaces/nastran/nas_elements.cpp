@@ -32,7 +32,7 @@ constexpr int32_t FIELD_CHARS = 20;
 // logical line (8 data fields) how it continues: 'L' the EL label, 'A' the EA label, 'P' a pair.
 struct CardText {
     const char* name;
-    char field[MAX_FIELDS][FIELD_CHARS];
+    NasCardField field[MAX_FIELDS];
     int32_t count;
     char cont[6];
     int32_t eid;
@@ -62,7 +62,7 @@ void AddText(const char* text)
 {
     CardText& c = g_pass.card;
     if (c.count < MAX_FIELDS)
-        Txt_CopyBounded(c.field[c.count++], text ? text : "", FIELD_CHARS);
+        Txt_CopyBounded(c.field[c.count++].text, text ? text : "", FIELD_CHARS);
 }
 
 // An ID field: right-aligned, 0 shown as 0; an ID too wide for the field is reported, left blank.
@@ -87,7 +87,7 @@ void AddId(int64_t v)
     } while (u > 0 && n < 22);
     if (v < 0)
         tmp[n++] = '-';
-    char* out = c.field[c.count++];
+    char* out = c.field[c.count++].text;
     for (int i = 0; i < n; ++i)
         out[i] = tmp[n - 1 - i];
     out[n] = '\0';
@@ -105,69 +105,18 @@ void AddOpt(int64_t v)
 void AddReal(double v) { AddText(Nas_Real(v, DBT_ELEMENT, g_pass.card.eid)); }
 void AddBlank() { AddText(""); }
 
-// Writes the composed card: logical lines of 8 fields, each with its half-line break after the
-// fourth field and its continuation at the end; trailing blanks of the last line are dropped.
+// Writes the composed card: logical lines of 8 fields, each with its half-line break "E1", "E2", ...
+// after the fourth field and its continuation at the end.
 void Emit()
 {
-    NastranWriterState* s = Nas_State();
     const CardText& c = g_pass.card;
-    const int32_t w = s->fieldWidth;
-    const int32_t lines = c.count == 0 ? 1 : (c.count + 7) / 8;
-    char head[16];
-    std::snprintf(head, sizeof head, "%s", Nas_CardName(c.name));
-    bool headWritten = false;  // a pair already opened the line
-    for (int32_t line = 0; line < lines; ++line) {
-        char buf[NAS_PRINTF_BUFFER];
-        int32_t len = headWritten ? 0 : std::snprintf(buf, sizeof buf, "%-8s", head);
-        buf[len] = '\0';
-        headWritten = false;
-        const int32_t first = line * 8;
-        const int32_t last = first + 8 < c.count ? first + 8 : c.count;
-        const bool more = line + 1 < lines;
-        // On the last line, fields after the last non-blank one are left out.
-        int32_t end = last;
-        if (!more)
-            while (end > first && c.field[end - 1][0] == '\0')
-                --end;
-        for (int32_t i = first; i < (more ? first + 8 : end); ++i) {
-            if (i == first + 4) {
-                char prefix[4] = {'E', static_cast<char>('1' + (line < 8 ? line : 8)), '\0', '\0'};
-                len += std::snprintf(buf + len, sizeof buf - len, "%s", Nas_ContinuationBreak(prefix, c.eid));
-            }
-            // Right-justified in the field width (a field never exceeds FIELD_CHARS - 1 characters).
-            const char* f = i < c.count ? c.field[i] : "";
-            const int32_t fl = static_cast<int32_t>(std::strlen(f));
-            const int32_t pad = w > fl ? w - fl : 0;
-            if (len + pad + fl >= static_cast<int32_t>(sizeof buf) - 20)
-                break;
-            std::memset(buf + len, ' ', static_cast<size_t>(pad));
-            std::memcpy(buf + len + pad, f, static_cast<size_t>(fl));
-            len += pad + fl;
-            buf[len] = '\0';
-        }
-        if (more) {
-            const char kind = line < static_cast<int32_t>(std::strlen(c.cont)) ? c.cont[line] : 'P';
-            if (kind == 'P') {
-                // The pair ends this line and opens the next one.
-                len += std::snprintf(buf + len, sizeof buf - len, "%s", Nas_ContinuationPair());
-                headWritten = true;
-                Nas_Printf("%s", buf);
-                continue;
-            }
-            char label[9];
-            Nas_ContinuationLabel(kind == 'A' ? "EA" : "EL", c.eid, label);
-            len += std::snprintf(buf + len, sizeof buf - len, "%8s\n", label);
-            std::snprintf(head, sizeof head, "%s", label);
-        } else {
-            while (len > 0 && buf[len - 1] == ' ')
-                --len;
-            if (len < static_cast<int32_t>(sizeof buf) - 1) {
-                buf[len++] = '\n';
-                buf[len] = '\0';
-            }
-        }
-        Nas_Printf("%s", buf);
+    static const char* const BREAKS[] = {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9"};
+    const char* labels[9];
+    for (int32_t line = 0; line < 9; ++line) {
+        const char kind = line < static_cast<int32_t>(std::strlen(c.cont)) ? c.cont[line] : 'P';
+        labels[line] = kind == 'L' ? "EL" : kind == 'A' ? "EA" : nullptr;
     }
+    Nas_WriteCardFields(c.name, c.eid, c.field, c.count, BREAKS, labels, 9);
 }
 
 bool ReadProperty(int32_t pid)

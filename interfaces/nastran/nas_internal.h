@@ -2,6 +2,7 @@
 // small helpers the card writers share (text cleaning, hooks as seen from inside).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 enum : int32_t {
     NAS_MSG_OPEN_FAILED = 10004,      // "Unable to Open File %s: %s."
@@ -39,3 +40,91 @@ bool Nas_SkipComments();
 bool Nas_KzwEdition();
 // The deck was damaged or cut short: it must not be handed to a solver.
 bool Nas_DeckComplete();
+
+// A bulk card composed field by field and written as logical lines of eight data fields, each
+// with its field-group break after the fourth field and, when another line follows, a label pair
+// (label prefix given) or a continuation pair (no prefix). Trailing blank fields of the last line
+// are left out. Used by the material, property and load card writers.
+constexpr int32_t NAS_CARD_FIELD_CHARS = 20;
+constexpr int32_t NAS_CARD_LINES = 12;  // lines with their own break and label; later ones use pairs
+struct NasCardField {
+    char text[NAS_CARD_FIELD_CHARS];
+};
+// Lays out data fields as the lines of one card and writes them: line k breaks in its middle with
+// breaks[k] and, when another line follows, ends with the label labels[k] or (null) a pair. Lines
+// from `lineCount` on use an empty break and pairs.
+void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field, int32_t count,
+                         const char* const* breaks, const char* const* labels, int32_t lineCount);
+struct NasCard {
+    const char* name;
+    int32_t entityType;
+    int32_t id;
+    int32_t count;
+    std::vector<NasCardField> field;  // grows with the card (tables)
+    const char* breakPrefix[NAS_CARD_LINES];  // prefix of the break inside line k
+    const char* labelPrefix[NAS_CARD_LINES];  // label that ends line k; null: a continuation pair
+};
+void NasCard_Begin(NasCard* c, const char* name, int32_t entityType, int32_t id);
+// Sets how line `line` breaks in its middle and how it continues to the next line.
+void NasCard_Line(NasCard* c, int32_t line, const char* breakPrefix, const char* labelPrefix);
+void NasCard_Text(NasCard* c, const char* text);
+void NasCard_Blank(NasCard* c, int32_t n = 1);
+void NasCard_Int(NasCard* c, int64_t v);       // always written, 0 as "0"
+void NasCard_Opt(NasCard* c, int64_t v);       // 0 gives the blank field
+void NasCard_Real(NasCard* c, double v);       // always written
+void NasCard_RealZ(NasCard* c, double v);      // blank when exactly zero
+void NasCard_PadLine(NasCard* c);             // blank fields up to the end of the current line
+void NasCard_Write(const NasCard* c);
+// Message string numbers of the material, property and load card writers.
+enum : int32_t {
+    NAS_MSG_MATL_CONFLICT = 28130,
+    NAS_MSG_MATL_AS_ISO = 28131,
+    NAS_MSG_MATL_TO_ANISO = 28132,
+    NAS_MSG_MATL_TO_ORTHO = 28133,
+    NAS_MSG_STRAIN_LIMITS = 28134,
+    NAS_MSG_THERMAL_UNSUPPORTED = 28135,
+    NAS_MSG_CP_AS_CAPACITANCE = 28136,
+    NAS_MSG_NONLINEAR_UNSUPPORTED = 28137,
+    NAS_MSG_CABLE_TENSION = 28138,
+    NAS_MSG_TUBE_SKIPPED = 28139,
+    NAS_MSG_DAMPING_UNSUPPORTED = 28140,
+    NAS_MSG_PLANE_STRAIN_MATL = 28141,
+    NAS_MSG_BEAM_SHEAR_B = 28142,
+    NAS_MSG_MISSING_MATERIAL = 28143,
+    NAS_MSG_LOAD_NOT_FINITE = 28144,
+    NAS_MSG_MATL_FUNC_NOT_TEMP = 28146,
+    NAS_MSG_MATL_FUNC_TYPE = 28147,
+    NAS_MSG_MATL_FUNC_UNSUPPORTED = 28148,
+    NAS_MSG_FUNC_SHARED = 28149,
+    NAS_MSG_CREEP_UNSUPPORTED = 28150,
+    NAS_MSG_MATRIX_RECOVERY = 10775,
+    NAS_MSG_PHASE_ON_ELEMENT = 10726,
+    NAS_MSG_ROT_ACCEL_UNSUPPORTED = 10347,
+    NAS_MSG_ROTATION_NOT_PARALLEL = 10596,
+    NAS_MSG_SPCD_DYNAMIC = 13500,
+    NAS_MSG_SPCD_FREE_DOF = 10376,
+    NAS_MSG_PRESSURE_FACE = 10358,
+    NAS_MSG_CORNER_PRESSURE = 11029,
+    NAS_MSG_DISTRIBUTED_UNSUPPORTED = 10666,
+    NAS_MSG_ELEM_TEMP_UNSUPPORTED = 10090,
+    NAS_MSG_FUNC_NOT_TIME = 10656,
+    NAS_MSG_FUNC_NOT_TEMP = 10655,
+    NAS_MSG_FUNC_NOT_FREQ = 10766,
+    NAS_MSG_FUNC_NOT_DAMPING = 10728,
+    NAS_MSG_FUNC_NOT_PSD = 10833,
+    NAS_MSG_FUNC_NOT_STRESS = 13504,
+    NAS_MSG_DOES_NOT_EXIST = 10072,
+};
+
+// The material-use table of one deck: how the property pass wants each non-isotropic material
+// written (written type, message code 0..6, seen flag); a material without an entry reads as zero.
+void Nas_MaterialUse(int32_t materialId, int32_t* writtenType, int32_t* messageCode, int32_t* seen);
+void Nas_SetMaterialUse(int32_t materialId, int32_t writtenType, int32_t messageCode, int32_t seen);
+// The case control's temperature SIDs of load sets live for one export.
+void Nas_ClearTemperatureSids();
+
+// The one registry of table IDs written in the deck (functions and invented tables).
+bool Nas_TableWritten(int32_t id);
+void Nas_MarkTableWritten(int32_t id);
+// A table ID that no function of the model and no table of the deck uses.
+int32_t Nas_FreeTableId();

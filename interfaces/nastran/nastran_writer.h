@@ -245,6 +245,55 @@ struct NasControlChoices {
 };
 bool Nas_WriteControlChoices(const NasControlChoices* c);
 
+// ---- function tables ----
+struct MaterialRecord;
+// Writes a function as the table card of a kind (0 time, 1 temperature, 2/3 stress-strain as y, x,
+// 4 frequency, 5 modal damping, 6 nonlinear load, 7 nonlinear material, 8 PSD, 9 stress-strain as
+// x, y, 10 spectrum), once per deck; a function of the wrong type is refused with its message.
+// False when nothing was written.
+bool Nas_WriteFunctionTable(int32_t funcId, int32_t kind, MaterialRecord* m, int32_t axisOption);
+void Nas_WriteTwoPointTable(int32_t id, double x1, double xa, double ya, double xb, double yb);
+
+// ---- properties and materials ----
+struct PropertyRecord;
+// Property cards of every property, in ID order; fills the material-use table first.
+void Nas_WriteProperties();
+void Nas_NoteMaterialUse(int32_t propertyId, const PropertyRecord* p);
+// Material cards of every material, in ID order, as the material-use table asks.
+void Nas_WriteMaterials();
+// The type a material is written in (printing the conversion message when it changes).
+int32_t Nas_MaterialWrittenType(int32_t materialType, int32_t materialId);
+struct MaterialFunctionRecord;
+// Queues every function of a material's temperature dependence for writing after the materials;
+// 2 when at least one of them exists, else 0.
+int32_t Nas_QueueMaterialTempTables(const MaterialFunctionRecord* f);
+
+// ---- load sets ----
+struct LoadSetRecord;
+// Every load set as static loads: GRAV, RFORCE, TEMPD, FORCE, MOMENT, SPCD, the pressure cards and
+// temperatures; gravity with other loads goes under a LOAD combination of two free set numbers.
+void Nas_WriteStaticLoadSets();
+// The SID the case control chose for the temperatures of a load set (else the set's own ID).
+void Nas_SetTemperatureSid(int32_t loadSet, int32_t sid);
+void Nas_WriteBodyLoads(int32_t gravSid, int32_t tempSid, int32_t rforceSid, const LoadSetRecord* ls, int32_t setId);
+void Nas_WriteNodalLoads(int32_t sid, int32_t setId);
+void Nas_WriteElementLoads(int32_t sid, int32_t setId);
+void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid);
+// The dynamic load set of a transient or frequency deck: every load card under its own SID with
+// LSEQ and TLOAD1 or RLOAD2 ahead of it, the DLOAD that collects them and the constant table.
+void Nas_WriteDynamicLoadSets(int32_t setId);
+// Takes the excitation and load IDs of one dynamic load and writes its LSEQ, TLOAD1 or RLOAD2 (and
+// DPHASE, DAREA); the load ID goes to *sid and is returned.
+int32_t Nas_WriteDynamicLoadHeader(int32_t* sid, int32_t tableId, int32_t phaseTableId, double phase, int32_t node,
+                                   int32_t componentCode, bool temperature, const double values[3]);
+void Nas_WriteDload(int32_t sid, int32_t extraA, int32_t extraB, int32_t first, int32_t last);
+
+// ---- eigenvalue extraction and dynamic options ----
+// The extraction card named by METHOD (EIGRL, EIGR, EIGB or EIGC by dialect and method).
+void Nas_WriteEigenMethod();
+// The PARAM lines of a dynamic load set's options (damping, mass, data recovery, modes used).
+void Nas_WriteDynamicParams(const LoadSetRecord* r);
+
 // ---- elements and constraints ----
 void Nas_WriteElements();
 int32_t Nas_WriteSlideSegment(int32_t listSet, double width);

@@ -128,6 +128,91 @@ def check_fields(cards, digits):
     return nodes
 
 
+ELEMENT_PID = ("CROD", "CBAR", "CBEAM", "CTUBE", "CSHEAR", "CTRIA3", "CTRIA6", "CQUAD4", "CQUAD8", "CTRIAR",
+               "CQUADR", "CTETRA", "CPENTA", "CHEXA", "CPYRAM", "CBEND", "CGAP", "CVISC")
+PROPERTY_MIDS = {"PROD": [1], "PBAR": [1], "PBEAM": [1], "PTUBE": [1], "PSHEAR": [1], "PSOLID": [1],
+                 "PIHEX": [1], "PLSOLID": [1], "PLPLANE": [1], "PBEND": [1], "PSHELL": [1, 3, 5, 10],
+                 "PGAP": [], "PVISC": [], "PELAS": []}
+STRUCTURAL_MATERIALS = ("MAT1", "MAT2", "MAT3", "MAT8", "MAT9", "MAT6", "MATHP")
+THERMAL_MATERIALS = ("MAT4", "MAT5")
+LOAD_CARDS = ("FORCE", "MOMENT", "GRAV", "RFORCE", "PLOAD", "PLOAD1", "PLOAD2", "PLOAD3", "PLOAD4",
+              "PLOADX1", "SPCD", "TEMP", "TEMPD", "TEMPP1", "TEMPRB")
+
+
+def as_int(text):
+    text = text.strip()
+    return int(text) if re.match(r"^[+-]?\d+$", text) else None
+
+
+def case_requests(path):
+    """The case control's LOAD, SPC and METHOD requests."""
+    with open(path, "rb") as f:
+        text = f.read().decode("latin-1").replace("\r\n", "\n")
+    case = text.split("BEGIN BULK")[0]
+    found = []
+    for line in case.split("\n"):
+        m = re.match(r"^\s*(LOAD|SPC|METHOD|TEMP\(LOAD\))\s*=\s*(\d+)", line)
+        if m:
+            found.append((m.group(1), int(m.group(2))))
+    return found
+
+
+def check_xref(cards, deck):
+    """Every referenced property, material, load set and method is defined exactly once."""
+    defined = {}
+
+    def define(family, key):
+        if key is None:
+            return
+        if (family, key) in defined:
+            fail(f"cross-reference: {family} {key} defined twice")
+        defined[(family, key)] = True
+
+    load_sids = set()
+    spc_sids = set()
+    combos = []
+    for name, data in cards:
+        d = [x.strip() for x in data]
+        if name in PROPERTY_MIDS:
+            define("property", as_int(d[0]))
+        elif name in STRUCTURAL_MATERIALS:
+            define("material", as_int(d[0]))
+        elif name in THERMAL_MATERIALS:
+            define("thermal material", as_int(d[0]))
+        elif name == "LOAD":
+            define("LOAD", as_int(d[0]))
+            combos.append(d)
+        elif name in LOAD_CARDS:
+            load_sids.add(as_int(d[0]))
+        elif name in ("SPC", "SPC1"):
+            spc_sids.add(as_int(d[0]))
+        elif name in ("EIGRL", "EIGR", "EIGB"):
+            define("method", as_int(d[0]))
+    for name, data in cards:
+        d = [x.strip() for x in data]
+        if name in ELEMENT_PID and len(d) > 1 and d[1]:
+            if ("property", as_int(d[1])) not in defined:
+                fail(f"cross-reference: {name} {d[0]} names property {d[1]}, not defined")
+        for k in PROPERTY_MIDS.get(name, []):
+            if k < len(d) and d[k] and as_int(d[k]) not in (None, -1) and ("material", as_int(d[k])) not in defined:
+                fail(f"cross-reference: {name} {d[0]} names material {d[k]}, not defined")
+        if name == "PCOMP":
+            for k in range(8, len(d), 4):
+                if d[k] and ("material", as_int(d[k])) not in defined:
+                    fail(f"cross-reference: PCOMP {d[0]} names material {d[k]}, not defined")
+    for d in combos:
+        if as_int(d[0]) in load_sids:
+            fail(f"cross-reference: LOAD {d[0]} clashes with a load card of the same SID")
+        for k in range(3, len(d), 2):
+            if d[k] and as_int(d[k]) not in load_sids:
+                fail(f"cross-reference: LOAD {d[0]} names set {d[k]} that no load card carries")
+    for kind, sid in case_requests(deck):
+        if kind == "LOAD" and ("LOAD", sid) not in defined and sid not in load_sids:
+            fail(f"cross-reference: case LOAD = {sid} has no load card")
+        if kind == "METHOD" and ("method", sid) not in defined:
+            fail(f"cross-reference: case METHOD = {sid} has no method card")
+
+
 def check_meshio(deck, expected, digits):
     # meshio 5.0 reads CPENTA of 15 nodes as "wedge15" but lacks that type's dimension entry.
     import meshio._mesh
@@ -213,6 +298,7 @@ def main():
     digits = expected.get("digits", 6)
     cards = read_cards(deck)
     nodes = check_fields(cards, digits)
+    check_xref(cards, deck)
     if len(nodes) != len(expected["nodes"]):
         fail(f"own reader: {len(nodes)} GRID cards, expected {len(expected['nodes'])}")
     for nid, xyz in expected["nodes"].items():

@@ -1,0 +1,155 @@
+// Composition of one bulk card field by field, and its layout in small or large fields with the
+// breaks and continuations of the deck's dialect.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/util/txt_format.h"
+#include "interfaces/nastran/nas_internal.h"
+#include "interfaces/nastran/nastran_writer.h"
+
+void NasCard_Begin(NasCard* c, const char* name, int32_t entityType, int32_t id)
+{
+    c->name = name;
+    c->entityType = entityType;
+    c->id = id;
+    c->count = 0;
+    c->field.clear();
+    for (int32_t i = 0; i < NAS_CARD_LINES; ++i) {
+        c->breakPrefix[i] = "";
+        c->labelPrefix[i] = nullptr;
+    }
+}
+
+void NasCard_Line(NasCard* c, int32_t line, const char* breakPrefix, const char* labelPrefix)
+{
+    if (line < 0 || line >= NAS_CARD_LINES)
+        return;
+    c->breakPrefix[line] = breakPrefix ? breakPrefix : "";
+    c->labelPrefix[line] = labelPrefix;
+}
+
+void NasCard_Text(NasCard* c, const char* text)
+{
+    c->field.emplace_back();
+    Txt_CopyBounded(c->field.back().text, text ? text : "", NAS_CARD_FIELD_CHARS);
+    c->count = static_cast<int32_t>(c->field.size());
+}
+
+void NasCard_Blank(NasCard* c, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        NasCard_Text(c, "");
+}
+
+void NasCard_Int(NasCard* c, int64_t v)
+{
+    if (!Nas_FieldFits(v, c->entityType, c->id)) {
+        NasCard_Text(c, "");
+        return;
+    }
+    char t[24];
+    std::snprintf(t, sizeof t, "%lld", static_cast<long long>(v));
+    NasCard_Text(c, t);
+}
+
+void NasCard_Opt(NasCard* c, int64_t v)
+{
+    if (v == 0)
+        NasCard_Text(c, "");
+    else
+        NasCard_Int(c, v);
+}
+
+// Each field is copied out at once, so the number ring restarts for every field: a card has more
+// reals than the ring holds.
+void NasCard_Real(NasCard* c, double v)
+{
+    const NastranWriterState* s = Nas_State();
+    if (!s || !std::isfinite(v)) {
+        NasCard_Text(c, Nas_Real(v, c->entityType, c->id));
+        return;
+    }
+    NasCard_Text(c, Txt_FormatRealFirst(v, s->fieldWidth, s->fieldPrecision, true));
+}
+
+void NasCard_RealZ(NasCard* c, double v)
+{
+    if (v == 0.0)
+        NasCard_Text(c, "");
+    else
+        NasCard_Real(c, v);
+}
+
+void NasCard_PadLine(NasCard* c)
+{
+    while (c->count % 8 != 0)
+        NasCard_Text(c, "");
+}
+
+void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field, int32_t count,
+                         const char* const* breaks, const char* const* labels, int32_t lineCount)
+{
+    NastranWriterState* s = Nas_State();
+    if (!s)
+        return;
+    const int32_t w = s->fieldWidth;
+    const int32_t lines = count == 0 ? 1 : (count + 7) / 8;
+    char head[16];
+    std::snprintf(head, sizeof head, "%s", Nas_CardName(name));
+    bool headWritten = false;  // a pair already opened the line
+    for (int32_t line = 0; line < lines; ++line) {
+        char buf[NAS_PRINTF_BUFFER];
+        int32_t len = headWritten ? 0 : std::snprintf(buf, sizeof buf, "%-8s", head);
+        buf[len] = '\0';
+        headWritten = false;
+        const int32_t first = line * 8;
+        const bool more = line + 1 < lines;
+        // On the last line, fields after the last non-blank one are left out.
+        int32_t end = first + 8 < count ? first + 8 : count;
+        if (!more)
+            while (end > first && field[end - 1].text[0] == '\0')
+                --end;
+        for (int32_t i = first; i < (more ? first + 8 : end); ++i) {
+            if (i == first + 4)
+                len += std::snprintf(buf + len, sizeof buf - len, "%s",
+                                     Nas_ContinuationBreak(line < lineCount ? breaks[line] : "", id));
+            // Right-justified in the field width (a field never exceeds NAS_CARD_FIELD_CHARS - 1).
+            const char* f = i < count ? field[i].text : "";
+            const int32_t fl = static_cast<int32_t>(std::strlen(f));
+            const int32_t pad = w > fl ? w - fl : 0;
+            if (len + pad + fl >= static_cast<int32_t>(sizeof buf) - 20)
+                break;
+            std::memset(buf + len, ' ', static_cast<size_t>(pad));
+            std::memcpy(buf + len + pad, f, static_cast<size_t>(fl));
+            len += pad + fl;
+            buf[len] = '\0';
+        }
+        if (more) {
+            if (line >= lineCount || !labels[line]) {
+                // The pair ends this line and opens the next one.
+                len += std::snprintf(buf + len, sizeof buf - len, "%s", Nas_ContinuationPair());
+                headWritten = true;
+                Nas_Printf("%s", buf);
+                continue;
+            }
+            char label[9];
+            Nas_ContinuationLabel(labels[line], id, label);
+            len += std::snprintf(buf + len, sizeof buf - len, "%8s\n", label);
+            std::snprintf(head, sizeof head, "%s", label);
+        } else {
+            while (len > 0 && buf[len - 1] == ' ')
+                --len;
+            if (len < static_cast<int32_t>(sizeof buf) - 1) {
+                buf[len++] = '\n';
+                buf[len] = '\0';
+            }
+        }
+        Nas_Printf("%s", buf);
+    }
+}
+
+void NasCard_Write(const NasCard* c)
+{
+    Nas_WriteCardFields(c->name, c->id, c->field.data(), c->count, c->breakPrefix, c->labelPrefix, NAS_CARD_LINES);
+}

@@ -1,0 +1,717 @@
+// Static load cards of the load sets (GRAV, RFORCE, TEMPD, FORCE, MOMENT, SPCD, PLOAD, PLOAD2,
+// PLOAD4, PLOAD1, TEMP, TEMPP1, TEMPRB) and the driver that writes every load set with its loads on
+// geometry expanded, combining gravity with the other loads through a LOAD card.
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <map>
+#include <set>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/constraint_record.h"
+#include "core/records/element_record.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
+#include "core/records/node_record.h"
+#include "core/shell.h"
+#include "core/util/csys_transform.h"
+#include "interfaces/nastran/nas_internal.h"
+#include "interfaces/nastran/nastran_writer.h"
+#include "loads/expansion/expand_constraints.h"
+#include "loads/expansion/expand_loads.h"
+
+namespace {
+
+constexpr double NAS_TWO_PI = 6.283185307179586;
+
+struct NasLoadModule {
+    std::map<int32_t, int32_t> tempSid;  // load set -> SID the case control chose for its temperatures
+    std::set<int32_t> excitations;       // excitation IDs of the dynamic loads of this deck
+    NasCard card;
+    NasCard header;
+};
+NasLoadModule g_load;
+
+bool Finite3(const double* v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+
+void NotFinite(int32_t loadId, int32_t setId)
+{
+    Msg_Print(MSGF_ERROR, NAS_MSG_LOAD_NOT_FINITE, static_cast<long>(loadId), static_cast<long>(setId));
+}
+
+// Components below 1e-8 of the vector's length become 0; false when all three are 0.
+bool SnapSmall(double v[3])
+{
+    const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(v[i]) < 1e-8 * len)
+            v[i] = 0.0;
+    return v[0] != 0.0 || v[1] != 0.0 || v[2] != 0.0;
+}
+
+// The first node ID above the last generated point that no node uses.
+int32_t NewPointId()
+{
+    NastranWriterState* s = Nas_State();
+    const int32_t id = Db_NextId(1, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, s->lastGenPointId + 1, 1);
+    s->lastGenPointId = id;
+    return id;
+}
+
+bool HasLoads(int32_t setId, int32_t type)
+{
+    return !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1));
+}
+
+bool RforceWanted(const LoadSetRecord& ls)
+{
+    const bool acc = ls.accelBodyLoad && (ls.rotAccel[0] != 0.0 || ls.rotAccel[1] != 0.0 || ls.rotAccel[2] != 0.0);
+    const bool vel = ls.velocityBodyLoad &&
+                     (ls.rotVelocity[0] != 0.0 || ls.rotVelocity[1] != 0.0 || ls.rotVelocity[2] != 0.0);
+    return acc || vel;
+}
+
+// Corner slots of a solid face: PLOAD4 G1 and G3 (or G4), -1 for an empty field.
+bool SolidFace(int32_t topo, int32_t face, int32_t* g1, int32_t* g3)
+{
+    static const int32_t TETRA[4][2] = {{0, 4}, {0, 2}, {1, 0}, {2, 1}};
+    static const int32_t WEDGE[5][2] = {{0, -1}, {4, -1}, {0, 5}, {1, 6}, {0, 6}};
+    static const int32_t BRICK[6][2] = {{0, 2}, {4, 6}, {0, 5}, {1, 6}, {2, 7}, {0, 7}};
+    const int32_t(*t)[2] = nullptr;
+    int32_t n = 0;
+    if (topo == TOPO_TETRA4 || topo == TOPO_TETRA10) { t = TETRA; n = 4; }
+    else if (topo == TOPO_WEDGE6 || topo == TOPO_WEDGE15) { t = WEDGE; n = 5; }
+    else if (topo == TOPO_BRICK8 || topo == TOPO_BRICK20) { t = BRICK; n = 6; }
+    if (!t || face < 1 || face > n)
+        return false;
+    *g1 = t[face - 1][0];
+    *g3 = t[face - 1][1];
+    return true;
+}
+
+// Corner slots of a solid face for PLOAD, ordered so that their right-hand normal points into the
+// element, the direction in which a positive PLOAD4 on that face acts (-1: no fourth corner).
+bool SolidFaceCorners(int32_t topo, int32_t face, int32_t out[4])
+{
+    static const int32_t TETRA[4][4] = {{0, 1, 2, -1}, {1, 0, 4, -1}, {2, 1, 4, -1}, {0, 2, 4, -1}};
+    static const int32_t WEDGE[5][4] = {{0, 1, 2, -1}, {4, 6, 5, -1}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 4, 0}};
+    static const int32_t BRICK[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1},
+                                        {1, 5, 6, 2}, {2, 6, 7, 3}, {0, 3, 7, 4}};
+    const int32_t(*t)[4] = nullptr;
+    int32_t n = 0;
+    if (topo == TOPO_TETRA4 || topo == TOPO_TETRA10) { t = TETRA; n = 4; }
+    else if (topo == TOPO_WEDGE6 || topo == TOPO_WEDGE15) { t = WEDGE; n = 5; }
+    else if (topo == TOPO_BRICK8 || topo == TOPO_BRICK20) { t = BRICK; n = 6; }
+    if (!t || face < 1 || face > n)
+        return false;
+    for (int32_t k = 0; k < 4; ++k)
+        out[k] = t[face - 1][k];
+    return true;
+}
+
+bool IsPlanar(int32_t topo)
+{
+    return topo == TOPO_TRIA3 || topo == TOPO_TRIA6 || topo == TOPO_QUAD4 || topo == TOPO_QUAD8;
+}
+
+void ClearExcitations() { g_load.excitations.clear(); }
+
+// Constraints on geometry of every constraint set expanded onto nodes (expand) or restored.
+void ExpandAllConstraints(bool expand)
+{
+    for (int32_t set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(set);
+         set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
+        Expand_RestoreConstraints(set);
+        if (expand)
+            Expand_GeometricConstraints(set, -1, false, true);
+    }
+}
+
+// An enforced displacement on a freedom that a constraint set holding the node leaves free does
+// nothing in that set: said once per component.
+void CheckEnforcedFreedom(int32_t node, int32_t component)
+{
+    for (int32_t set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(set);
+         set = Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1)) {
+        NodalConstraintRecord r;
+        int32_t key = node;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, 0, set, &key, &r, sizeof r))
+            continue;
+        if (r.dof[component - 1] == 0) {
+            Msg_Print(MSGF_WARNING, NAS_MSG_SPCD_FREE_DOF, Shell_EntityTypeName(DBT_NODE), static_cast<long>(node),
+                      static_cast<int>(component), Shell_EntityTypeName(DBT_CONSTRAINT_SET));
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+int32_t Nas_WriteDynamicLoadHeader(int32_t* sid, int32_t tableId, int32_t phaseTableId, double phase, int32_t node,
+                                   int32_t componentCode, bool temperature, const double values[3])
+{
+    NastranWriterState* s = Nas_State();
+    NasCard* c = &g_load.header;
+    Nas_RegisterScratch(ClearExcitations);
+    const int32_t e = ++s->dynLoadCounter;
+    g_load.excitations.insert(e);
+    const int32_t l = ++s->dynLoadCounter;
+    *sid = l;
+    if (tableId == 0)
+        s->unitTableNeeded = 1;
+    if (s->programCode == PROG_JEL_NASTRAN) {
+        NasCard_Begin(c, "DAREA", DBT_LOAD, e);
+        NasCard_Int(c, e);
+        NasCard_Int(c, Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1));
+        NasCard_Int(c, 1);
+        NasCard_Real(c, 0.0);
+        NasCard_Write(c);
+    }
+    NasCard_Begin(c, "LSEQ", DBT_LOAD, e);
+    NasCard_Int(c, 1);
+    NasCard_Int(c, e);
+    if (temperature) {
+        NasCard_Blank(c);
+        NasCard_Opt(c, l);
+    } else {
+        NasCard_Opt(c, l);
+    }
+    NasCard_Write(c);
+    const int32_t at = s->analysisType;
+    if (at == ATYPE_TRANSIENT || at == ATYPE_RESPONSE_SPECTRUM || at == ATYPE_NL_TRANSIENT) {
+        const int32_t t = tableId != 0 ? tableId : s->unitTableId;
+        if (tableId != 0)
+            Nas_WriteFunctionTable(tableId, 0, nullptr, 0);
+        NasCard_Begin(c, "TLOAD1", DBT_LOAD, l);
+        NasCard_Line(c, 0, "TL", nullptr);
+        NasCard_Int(c, l);
+        NasCard_Int(c, e);
+        NasCard_Blank(c, 2);
+        NasCard_Int(c, t);
+        NasCard_Write(c);
+    } else if (at == ATYPE_FREQUENCY || at == ATYPE_RANDOM) {
+        int32_t d = 0;
+        if (phase != 0.0 && node == 0) {
+            Msg_Print(MSGF_ERROR, NAS_MSG_PHASE_ON_ELEMENT);
+        } else if (phase != 0.0) {
+            d = l;
+            const bool scalar = false;
+            for (int32_t k = 0; k < 3; ++k) {
+                int32_t comp = componentCode == -1 ? k + 1 : componentCode == -2 ? k + 4 : (k == 0 ? componentCode : 0);
+                if (comp == 0 || (componentCode < 0 && values[k] == 0.0))
+                    continue;
+                NasCard_Begin(c, "DPHASE", DBT_LOAD, l);
+                NasCard_Int(c, l);
+                NasCard_Int(c, node);
+                NasCard_Int(c, scalar ? 0 : comp);
+                NasCard_Real(c, phase);
+                NasCard_Write(c);
+            }
+        }
+        const int32_t tb = tableId != 0 ? tableId : s->unitTableId;
+        if (tableId != 0)
+            Nas_WriteFunctionTable(tableId, 4, nullptr, 0);
+        if (phaseTableId != 0)
+            Nas_WriteFunctionTable(phaseTableId, 4, nullptr, 0);
+        NasCard_Begin(c, "RLOAD2", DBT_LOAD, l);
+        NasCard_Line(c, 0, "RL", nullptr);
+        NasCard_Int(c, l);
+        NasCard_Int(c, e);
+        NasCard_Blank(c);
+        NasCard_Opt(c, d);
+        NasCard_Int(c, tb);
+        NasCard_Opt(c, phaseTableId);
+        NasCard_Write(c);
+    }
+    return l;
+}
+
+void Nas_WriteDload(int32_t sid, int32_t extraA, int32_t extraB, int32_t first, int32_t last)
+{
+    NasCard* c = &g_load.card;
+    NasCard_Begin(c, "DLOAD", DBT_LOAD_SET, sid);
+    NasCard_Int(c, sid);
+    NasCard_Real(c, 1.0);
+    for (int32_t extra : {extraA, extraB})
+        if (extra != 0) {
+            NasCard_Real(c, 1.0);
+            NasCard_Int(c, extra);
+        }
+    for (int32_t id = first + 1; id <= last; ++id)
+        if (!g_load.excitations.count(id)) {
+            NasCard_Real(c, 1.0);
+            NasCard_Int(c, id);
+        }
+    NasCard_Write(c);
+}
+
+void Nas_SetTemperatureSid(int32_t loadSet, int32_t sid) { g_load.tempSid[loadSet] = sid; }
+
+void Nas_ClearTemperatureSids() { g_load.tempSid.clear(); }
+
+void Nas_WriteBodyLoads(int32_t gravSid, int32_t tempSid, int32_t rforceSid, const LoadSetRecord* ls, int32_t setId)
+{
+    NastranWriterState* s = Nas_State();
+    NasCard* c = &g_load.card;
+    const int32_t code = s->programCode;
+    if (ls->accelBodyLoad && (ls->accel[0] != 0.0 || ls->accel[1] != 0.0 || ls->accel[2] != 0.0)) {
+        if (!Finite3(ls->accel)) {
+            NotFinite(0, setId);
+        } else {
+            if (gravSid == -1)
+                Nas_WriteDynamicLoadHeader(&gravSid, 0, 0, 0.0, 0, 0, false, ls->accel);
+            NasCard_Begin(c, "GRAV", DBT_LOAD_SET, setId);
+            NasCard_Line(c, 0, "GV", nullptr);
+            NasCard_Int(c, gravSid);
+            NasCard_Int(c, 0);
+            NasCard_Real(c, 1.0);
+            for (int i = 0; i < 3; ++i)
+                NasCard_Real(c, ls->accel[i]);
+            NasCard_Write(c);
+        }
+    }
+    if (RforceWanted(*ls)) {
+        if (!Finite3(ls->rotAccel) || !Finite3(ls->rotVelocity) || !Finite3(ls->rotCenter)) {
+            NotFinite(0, setId);
+        } else {
+            int32_t g = 0;
+            const double* rc = ls->rotCenter;
+            if (rc[0] != 0.0 || rc[1] != 0.0 || rc[2] != 0.0) {
+                g = NewPointId();
+                NasCard_Begin(c, "GRID", DBT_NODE, g);
+                NasCard_Line(c, 0, "GR", nullptr);
+                NasCard_Int(c, g);
+                NasCard_Int(c, 0);
+                NasCard_Real(c, rc[0]);
+                NasCard_Real(c, rc[1]);
+                NasCard_Real(c, rc[2]);
+                NasCard_Int(c, 0);
+                NasCard_Text(c, "123456");
+                NasCard_Write(c);
+            }
+            double a = 0.0, av[3] = {0.0, 0.0, 0.0};
+            if (ls->velocityBodyLoad) {
+                a = std::sqrt(ls->rotVelocity[0] * ls->rotVelocity[0] + ls->rotVelocity[1] * ls->rotVelocity[1] +
+                              ls->rotVelocity[2] * ls->rotVelocity[2]);
+                if (a > 0.0)
+                    for (int i = 0; i < 3; ++i)
+                        av[i] = ls->rotVelocity[i] / a;
+            }
+            const bool racOk = code == PROG_KZW_NASTRAN || code == PROG_VYR_NASTRAN || code == PROG_JEL_NASTRAN;
+            double racc = 0.0, ru[3] = {0.0, 0.0, 0.0};
+            if (ls->accelBodyLoad && racOk) {
+                double r[3];
+                for (int i = 0; i < 3; ++i)
+                    r[i] = ls->rotAccel[i] / NAS_TWO_PI;
+                racc = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+                if (racc > 0.0)
+                    for (int i = 0; i < 3; ++i)
+                        ru[i] = r[i] / racc;
+            }
+            bool write = true;
+            if (!racOk && ls->accelBodyLoad &&
+                (std::fabs(ls->rotAccel[0]) > 1e-15 || std::fabs(ls->rotAccel[1]) > 1e-15 ||
+                 std::fabs(ls->rotAccel[2]) > 1e-15)) {
+                Msg_Print(MSGF_ERROR, NAS_MSG_ROT_ACCEL_UNSUPPORTED, Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(setId));
+                write = ls->velocityBodyLoad != 0;
+            }
+            if (racOk && a != 0.0 && racc != 0.0) {
+                const double dot = av[0] * ru[0] + av[1] * ru[1] + av[2] * ru[2];
+                if (std::fabs(dot) < 0.99999999)
+                    Msg_Print(MSGF_ERROR, NAS_MSG_ROTATION_NOT_PARALLEL, Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(setId));
+                else if (dot < 0.0)
+                    racc = -racc;
+            }
+            if (write && rforceSid == -1)
+                Nas_WriteDynamicLoadHeader(&rforceSid, 0, 0, 0.0, 0, 0, false, ls->rotVelocity);
+            if (write) {
+                const double* u = (ls->velocityBodyLoad && a > 1e-15) ? av : ru;
+                NasCard_Begin(c, "RFORCE", DBT_LOAD_SET, setId);
+                NasCard_Line(c, 0, "RF", "RO");
+                NasCard_Int(c, rforceSid);
+                NasCard_Int(c, g);
+                NasCard_Int(c, 0);
+                NasCard_Real(c, a);
+                for (int i = 0; i < 3; ++i)
+                    NasCard_Real(c, u[i]);
+                if (std::fabs(racc) > 1e-15) {
+                    NasCard_Blank(c);
+                    NasCard_Real(c, racc);
+                }
+                // The label of the second line is built from the gravity card's SID.
+                c->id = gravSid > 0 ? gravSid : rforceSid;
+                NasCard_Write(c);
+            }
+        }
+    }
+    if (ls->thermalBodyLoad) {
+        if (tempSid == -1)
+            Nas_WriteDynamicLoadHeader(&tempSid, 0, 0, 0.0, 0, 0, true, &ls->defaultTemperature);
+        NasCard_Begin(c, "TEMPD", DBT_LOAD_SET, setId);
+        NasCard_Int(c, tempSid);
+        NasCard_Real(c, ls->defaultTemperature);
+        NasCard_Write(c);
+    }
+}
+
+void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
+{
+    NastranWriterState* s = Nas_State();
+    NasCard* c = &g_load.card;
+    bool constraintsExpanded = false;
+    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
+        LoadRecord r;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &key, &r, sizeof r))
+            continue;
+        if (r.kind < 1 || r.kind > 4 || (!r.dir[0] && !r.dir[1] && !r.dir[2]))
+            continue;
+        if (!Finite3(r.value)) {
+            NotFinite(id, setId);
+            continue;
+        }
+        double v[3] = {r.value[0], r.value[1], r.value[2]};
+        Csys_NodeVectorFromGlobal(r.csys, r.entity, v);
+        for (int i = 0; i < 3; ++i)
+            if (!r.dir[i])
+                v[i] = 0.0;
+        if (r.kind <= 2) {
+            if (!SnapSmall(v))
+                continue;
+            ++s->loadLabelId;
+            int32_t cardSid = sid;
+            if (sid == -1)
+                Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], r.entity,
+                                           r.kind == 1 ? -1 : -2, false, v);
+            NasCard_Begin(c, r.kind == 1 ? "FORCE" : "MOMENT", DBT_LOAD, id);
+            NasCard_Line(c, 0, "L1", nullptr);
+            NasCard_Int(c, cardSid);
+            NasCard_Int(c, r.entity);
+            NasCard_Int(c, r.csys);
+            NasCard_Real(c, 1.0);
+            for (int i = 0; i < 3; ++i)
+                NasCard_Real(c, v[i]);
+            NasCard_Write(c);
+            continue;
+        }
+        // Enforced motion: in the node's output system, one SPCD per component, under the set's ID.
+        Csys_NodeVectorToGlobal(r.csys, r.entity, v);
+        NodeRecord n;
+        int32_t nkey = r.entity;
+        if (Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &nkey, &n, sizeof n) && n.outCsys != 0)
+            Csys_NodeVectorFromGlobal(n.outCsys, r.entity, v);
+        SnapSmall(v);
+        for (int i = 0; i < 3; ++i) {
+            if (v[i] == 0.0)
+                continue;
+            ++s->loadLabelId;
+            int32_t cardSid = setId;
+            if (sid == -1)
+                Msg_Print(MSGF_ERROR, NAS_MSG_SPCD_DYNAMIC);
+            if (sid == -1)
+                Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], r.entity,
+                                           (r.kind == 3 ? 1 : 4) + i, false, v);
+            NasCard_Begin(c, "SPCD", DBT_LOAD, id);
+            NasCard_Int(c, cardSid);
+            NasCard_Int(c, r.entity);
+            NasCard_Int(c, (r.kind == 3 ? 1 : 4) + i);
+            NasCard_Real(c, v[i]);
+            NasCard_Write(c);
+            if (!constraintsExpanded) {
+                ExpandAllConstraints(true);
+                constraintsExpanded = true;
+            }
+            CheckEnforcedFreedom(r.entity, (r.kind == 3 ? 1 : 4) + i);
+        }
+    }
+    if (constraintsExpanded)
+        ExpandAllConstraints(false);
+}
+
+void Nas_WriteElementLoads(int32_t sid, int32_t setId)
+{
+    NastranWriterState* s = Nas_State();
+    NasCard* c = &g_load.card;
+    const int32_t code = s->programCode;
+    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
+        LoadRecord r;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &key, &r, sizeof r))
+            continue;
+        if (r.kind != 41 && r.kind != 42)
+            continue;
+        ElementRecord e;
+        int32_t ekey = r.entity;
+        if (r.entity <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &ekey, &e, sizeof e))
+            continue;
+        if (!std::isfinite(r.value[0]) || !std::isfinite(r.value[1]) || !std::isfinite(r.value[2]) ||
+            !std::isfinite(r.value[3])) {
+            NotFinite(id, setId);
+            continue;
+        }
+        const int32_t type = e.elemType & 0xff;
+        if (r.kind == 41) {
+            static const char* const DIR[] = {"", "FXE", "FYE", "FZE", "FX", "FY", "FZ"};
+            if ((type != ELEM_BAR && type != ELEM_BEAM && type != ELEM_CURVED_BEAM) || r.dir[0] < 1 || r.dir[0] > 6) {
+                Msg_Print(MSGF_ERROR, NAS_MSG_DISTRIBUTED_UNSUPPORTED, static_cast<long>(r.entity));
+                continue;
+            }
+            ++s->loadLabelId;
+            int32_t cardSid = sid;
+            if (sid == -1)
+                Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], 0, 0, false, r.value);
+            NasCard_Begin(c, "PLOAD1", DBT_LOAD, id);
+            NasCard_Line(c, 0, "L1", nullptr);
+            NasCard_Int(c, cardSid);
+            NasCard_Int(c, r.entity);
+            NasCard_Text(c, DIR[r.dir[0]]);
+            NasCard_Text(c, "FR");
+            NasCard_Real(c, 0.0);
+            NasCard_Real(c, r.value[0]);
+            NasCard_Real(c, 1.0);
+            NasCard_Real(c, r.value[1]);
+            NasCard_Write(c);
+            continue;
+        }
+        const int32_t face = r.dir[0];
+        const bool corners = r.option[0] != 0;
+        double p = r.value[0];
+        double pc[3] = {r.value[1], r.value[2], r.value[3]};
+        if (IsPlanar(e.topology)) {
+            if (face != 1 && face != 2) {
+                Msg_Print(MSGF_ERROR, NAS_MSG_PRESSURE_FACE, static_cast<long>(face), Shell_EntityTypeName(DBT_ELEMENT),
+                          static_cast<long>(r.entity));
+                continue;
+            }
+            if (type == ELEM_SHEAR_PARABOLIC || type == ELEM_AXISYMMETRIC || type == ELEM_AXISYMMETRIC_PARABOLIC) {
+                Msg_Print(MSGF_ERROR, NAS_MSG_PRESSURE_FACE, static_cast<long>(face), Shell_EntityTypeName(DBT_ELEMENT),
+                          static_cast<long>(r.entity));
+                continue;
+            }
+            const bool pload2 = type == ELEM_SHEAR || code == PROG_GENESIS;
+            if (pload2 && corners) {
+                Msg_Print(MSGF_ERROR, NAS_MSG_CORNER_PRESSURE, static_cast<long>(r.entity));
+                const int nc = (e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6) ? 3 : 4;
+                p = (r.value[0] + r.value[1] + r.value[2] + (nc == 4 ? r.value[3] : 0.0)) / nc;
+            }
+            if (face == 2) {
+                p = -p;
+                for (double& x : pc)
+                    x = -x;
+            }
+            ++s->loadLabelId;
+            int32_t cardSid = sid;
+            if (sid == -1)
+                Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], 0, 0, false, r.value);
+            if (pload2) {
+                NasCard_Begin(c, "PLOAD2", DBT_LOAD, id);
+                NasCard_Int(c, cardSid);
+                NasCard_Real(c, p);
+                NasCard_Int(c, r.entity);
+            } else {
+                NasCard_Begin(c, "PLOAD4", DBT_LOAD, id);
+                NasCard_Line(c, 0, "L1", nullptr);
+                NasCard_Int(c, cardSid);
+                NasCard_Int(c, r.entity);
+                NasCard_Real(c, p);
+                if (corners)
+                    for (double x : pc)
+                        NasCard_Real(c, x);
+                else
+                    NasCard_Blank(c, 3);
+            }
+            NasCard_Write(c);
+            continue;
+        }
+        int32_t g1 = -1, g3 = -1;
+        if (!SolidFace(e.topology, face, &g1, &g3)) {
+            if (e.topology != TOPO_POINT1)
+                Msg_Print(MSGF_ERROR, NAS_MSG_PRESSURE_FACE, static_cast<long>(face), Shell_EntityTypeName(DBT_ELEMENT),
+                          static_cast<long>(r.entity));
+            continue;
+        }
+        ++s->loadLabelId;
+        int32_t cardSid = sid;
+        if (sid == -1)
+            Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], 0, 0, false, r.value);
+        if (code == PROG_COSMIC_NASTRAN) {
+            const bool brick = e.topology == TOPO_BRICK8 || e.topology == TOPO_BRICK20;
+            if (brick && s->cosmicSolidType == 2) {
+                NasCard_Begin(c, "PLOAD3", DBT_LOAD, id);
+                NasCard_Line(c, 0, "L1", nullptr);
+                NasCard_Int(c, cardSid);
+                NasCard_Real(c, -p);
+                NasCard_Int(c, r.entity);
+                NasCard_Opt(c, e.node[g1]);
+                NasCard_Opt(c, g3 >= 0 ? e.node[g3] : 0);
+            } else {
+                int32_t corner[4];
+                SolidFaceCorners(e.topology, face, corner);
+                NasCard_Begin(c, "PLOAD", DBT_LOAD, id);
+                NasCard_Line(c, 0, "L1", nullptr);
+                NasCard_Int(c, cardSid);
+                NasCard_Real(c, p);
+                for (int32_t k = 0; k < 4; ++k)
+                    NasCard_Opt(c, corner[k] >= 0 ? e.node[corner[k]] : 0);
+            }
+            NasCard_Write(c);
+            continue;
+        }
+        NasCard_Begin(c, "PLOAD4", DBT_LOAD, id);
+        NasCard_Line(c, 0, "L1", nullptr);
+        NasCard_Int(c, cardSid);
+        NasCard_Int(c, r.entity);
+        NasCard_Real(c, p);
+        if (corners)
+            for (double x : pc)
+                NasCard_Real(c, x);
+        else
+            NasCard_Blank(c, 3);
+        NasCard_Opt(c, g1 >= 0 ? e.node[g1] : 0);
+        NasCard_Opt(c, g3 >= 0 ? e.node[g3] : 0);
+        NasCard_Write(c);
+    }
+}
+
+void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid)
+{
+    NasCard* c = &g_load.card;
+    for (int32_t id = Db_NextId(0, recordType, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, recordType, DB_SEEK_NEXT, setId, id, 1)) {
+        TemperatureRecord t;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, recordType, 0, setId, &key, &t, sizeof t))
+            continue;
+        if (!std::isfinite(t.temperature)) {
+            NotFinite(id, setId);
+            continue;
+        }
+        int32_t cardSid = sid;
+        if (sid == -1) {
+            const double tv[3] = {t.temperature, 0.0, 0.0};
+            Nas_WriteDynamicLoadHeader(&cardSid, t.function, 0, 0.0, 0, 0, true, tv);
+        }
+        if (recordType == DBT_NODAL_TEMP) {
+            NasCard_Begin(c, "TEMP", DBT_NODAL_TEMP, id);
+            NasCard_Int(c, cardSid);
+            NasCard_Int(c, id);
+            NasCard_Real(c, t.temperature);
+            NasCard_Write(c);
+            continue;
+        }
+        ElementRecord e;
+        int32_t ekey = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &ekey, &e, sizeof e))
+            continue;
+        if (e.topology == TOPO_LINE2) {
+            NasCard_Begin(c, "TEMPRB", DBT_ELEM_TEMP, id);
+            NasCard_Int(c, cardSid);
+            NasCard_Int(c, id);
+            NasCard_Real(c, t.temperature);
+            NasCard_Real(c, t.temperature);
+        } else if (IsPlanar(e.topology)) {
+            NasCard_Begin(c, "TEMPP1", DBT_ELEM_TEMP, id);
+            NasCard_Int(c, cardSid);
+            NasCard_Int(c, id);
+            NasCard_Real(c, t.temperature);
+        } else {
+            Msg_Print(MSGF_ERROR, NAS_MSG_ELEM_TEMP_UNSUPPORTED, Shell_EntityTypeName(DBT_ELEM_TEMP), static_cast<long>(id));
+            continue;
+        }
+        NasCard_Write(c);
+    }
+}
+
+void Nas_WriteStaticLoadSets()
+{
+    NastranWriterState* s = Nas_State();
+    if (!s)
+        return;
+    int32_t first = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+    if (Id_IsNone(first))
+        return;
+    Nas_SetFieldMode(NAS_CLASS_LOAD);
+    NasCard* c = &g_load.card;
+    int32_t searchStart = s->lastTempSetId;
+    long count = 0;
+    for (int32_t setId = first; !Id_IsNone(setId); setId = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_NEXT, SET_MAIN, setId, 1)) {
+        LoadSetRecord ls;
+        int32_t key = setId;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls))
+            continue;
+        Expand_RemoveExpanded(setId, true);
+        Expand_GeometricLoads(setId, 0, false, true);
+        ++count;
+        Nas_WriteEntityComment(DBT_LOAD_SET, setId, ls.title);
+        const auto t = g_load.tempSid.find(setId);
+        const int32_t tempSid = t == g_load.tempSid.end() ? setId : t->second;
+        const bool gravity = ls.accelBodyLoad && (ls.accel[0] != 0.0 || ls.accel[1] != 0.0 || ls.accel[2] != 0.0);
+        int32_t g = setId, o = setId;
+        if (gravity && (RforceWanted(ls) || HasLoads(setId, DBT_LOAD))) {
+            // Two load-set numbers that no load set and no earlier combination or temperature set uses.
+            const int32_t from = searchStart > setId ? searchStart : setId;
+            g = Db_NextId(1, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, from + 1, 1);
+            o = Db_NextId(1, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, g + 1, 1);
+            searchStart = o;
+            NasCard_Begin(c, "LOAD", DBT_LOAD_SET, setId);
+            NasCard_Line(c, 0, "LD", nullptr);
+            NasCard_Int(c, setId);
+            NasCard_Real(c, 1.0);
+            NasCard_Real(c, 1.0);
+            NasCard_Int(c, g);
+            NasCard_Real(c, 1.0);
+            NasCard_Int(c, o);
+            NasCard_Write(c);
+        }
+        Nas_WriteBodyLoads(g, tempSid, o, &ls, setId);
+        Nas_WriteNodalLoads(o, setId);
+        Nas_WriteElementLoads(o, setId);
+        Nas_WriteTemperatures(DBT_NODAL_TEMP, setId, tempSid);
+        Nas_WriteTemperatures(DBT_ELEM_TEMP, setId, tempSid);
+        Expand_RemoveExpanded(setId, true);
+    }
+    s->lastTempSetId = searchStart;
+    Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_LOAD_SET));
+}
+
+void Nas_WriteDynamicLoadSets(int32_t setId)
+{
+    NastranWriterState* s = Nas_State();
+    if (!s)
+        return;
+    s->dynLoadCounter = 100;
+    const int32_t start = 100;
+    s->unitTableId = Nas_FreeTableId();
+    s->unitTableNeeded = 0;
+    s->dloadId = 1;
+    Nas_SetFieldMode(NAS_CLASS_LOAD);
+    long count = 0;
+    LoadSetRecord ls;
+    int32_t key = setId;
+    if (setId > 0 && Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls)) {
+        Expand_RemoveExpanded(setId, true);
+        Expand_GeometricLoads(setId, 0, false, true);
+        ++count;
+        if (ls.dynFormulation == 2)
+            Nas_WriteEigenMethod();
+        Nas_WriteEntityComment(DBT_LOAD_SET, setId, ls.title);
+        Nas_WriteDynamicParams(&ls);
+        Nas_WriteBodyLoads(-1, -1, -1, &ls, setId);
+        Nas_WriteNodalLoads(-1, setId);
+        Nas_WriteElementLoads(-1, setId);
+        Nas_WriteTemperatures(DBT_NODAL_TEMP, setId, -1);
+        Nas_WriteTemperatures(DBT_ELEM_TEMP, setId, -1);
+        if (s->unitTableNeeded || s->dynLoadCounter > 100)
+            Nas_WriteDload(s->dloadId, 0, 0, start, s->dynLoadCounter);
+    }
+    if (setId > 0)
+        Expand_RemoveExpanded(setId, true);
+    if (s->unitTableNeeded)
+        Nas_WriteTwoPointTable(s->unitTableId, 0.0, 0.0, 1.0, 1.0, 1.0);
+    Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_LOAD_SET));
+}

@@ -1,0 +1,494 @@
+// Material cards of the bulk data (MAT1, MAT8, MAT3, MAT2, MAT9/MAT6, MAT4/MAT5, MATS1) and the
+// material-use table the property pass fills to decide how a non-isotropic material is written.
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <map>
+#include <set>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/function_record.h"
+#include "core/records/material_record.h"
+#include "core/shell.h"
+#include "interfaces/nastran/nas_internal.h"
+#include "interfaces/nastran/nastran_writer.h"
+
+namespace {
+
+// How one material is written, as decided by the properties that use it (one deck).
+struct MaterialUse {
+    int32_t writtenType;
+    int32_t messageCode;
+    int32_t seen;
+};
+
+struct NasMatlModule {
+    std::map<int32_t, MaterialUse> use;
+    std::set<int32_t> tempTables;  // temperature tables still to be written after the materials
+};
+NasMatlModule g_matl;
+
+void ClearUse() { g_matl.use.clear(); }
+
+bool ReadMaterial(int32_t id, MaterialRecord* m)
+{
+    int32_t key = id;
+    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &key, m, sizeof *m);
+}
+
+int32_t FunctionType(int32_t id)
+{
+    FunctionRecord f;
+    int32_t key = id;
+    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, 0, SET_MAIN, &key, &f, sizeof f) ? f.funcType : -1;
+}
+
+// A table a material names: a missing function is reported and the card keeps its ID field.
+void WriteTable(int32_t funcId, int32_t kind, int32_t materialId)
+{
+    if (funcId == 0 || Nas_TableWritten(funcId))
+        return;
+    if (FunctionType(funcId) < 0) {
+        Msg_Print(MSGF_ERROR, NAS_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_FUNCTION), static_cast<long>(funcId),
+                  Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(materialId));
+        return;
+    }
+    Nas_WriteFunctionTable(funcId, kind, nullptr, 0);
+}
+
+void WriteNonlinear(NasCard* c, const MaterialRecord& m, int32_t id)
+{
+    const NastranWriterState* s = Nas_State();
+    const int32_t kind = m.intSetting[2];
+    const int32_t tid = m.function[5];
+    const int32_t code = s->programCode;
+    if (code == PROG_KZW_NASTRAN || (code == PROG_JEL_NASTRAN && tid == 0)) {
+        const int32_t yf = m.intSetting[4];
+        NasCard_Begin(c, "MATS1", DBT_MATERIAL, id);
+        NasCard_Line(c, 0, "MS", nullptr);
+        NasCard_Int(c, id);
+        NasCard_Opt(c, kind == 3 ? 0 : tid);
+        NasCard_Text(c, kind == 1 ? "NLELAST" : "PLASTIC");
+        if (kind == 3)
+            NasCard_Real(c, m.value[84]);
+        else
+            NasCard_Blank(c);
+        if (kind == 1) {
+            NasCard_Blank(c, 4);
+        } else {
+            NasCard_Int(c, yf + 1);
+            NasCard_Int(c, m.intSetting[3] + 1);
+            NasCard_Real(c, m.value[85]);
+            if (yf == 2 || yf == 3)
+                NasCard_Real(c, m.value[86]);
+        }
+        NasCard_Write(c);
+        if (tid != 0 && kind != 3) {
+            const int32_t ft = FunctionType(tid);
+            const int32_t tableKind = kind == 1 ? (ft == FUNC_STRESS_VS_STRAIN ? 9 : 3) : (ft == FUNC_VS_STRESS ? 2 : 9);
+            WriteTable(tid, tableKind, id);
+        }
+        return;
+    }
+    if (code == PROG_VYR_NASTRAN) {
+        static const char* const YIELD[] = {"VONM", "TRESCA", "MC", "DP"};
+        static const char* const HARD[] = {"ISOT", "KINE", "COMB"};
+        const int32_t yf = m.intSetting[4];
+        const int32_t hr = m.intSetting[3];
+        const char* yield = yf >= 0 && yf <= 3 ? YIELD[yf] : "";
+        const char* hard = hr >= 0 && hr <= 2 ? HARD[hr] : "";
+        MaterialRecord work = m;  // converted values never reach the model
+        if (kind == 3) {
+            double h = work.value[84];
+            if (std::fabs(work.value[0]) > 1e-15)
+                h = h / (h / work.value[0] + 1.0);
+            if (yf == 2 || yf == 3)
+                work.value[85] *= 0.5;
+            NasCard_Begin(c, "MAT1NL1", DBT_MATERIAL, id);
+            NasCard_Line(c, 0, "MS", nullptr);
+            NasCard_Int(c, id);
+            NasCard_Text(c, "PLASTIC");
+            NasCard_Text(c, yield);
+            NasCard_Real(c, work.value[85]);
+            NasCard_Real(c, h);
+            NasCard_Text(c, hard);
+            if (yf == 2 || yf == 3)
+                NasCard_Real(c, work.value[86]);
+            NasCard_Write(c);
+        } else {
+            NasCard_Begin(c, "MAT1NL", DBT_MATERIAL, id);
+            NasCard_Int(c, id);
+            NasCard_Opt(c, tid);
+            NasCard_Text(c, kind == 1 ? "NLELAST" : "PLASTIC");
+            NasCard_Text(c, yield);
+            NasCard_Write(c);
+            if (tid != 0) {
+                if (Nas_TableWritten(tid))
+                    Msg_Print(MSGF_ERROR, NAS_MSG_FUNC_SHARED, static_cast<long>(tid));
+                else
+                    Nas_WriteFunctionTable(tid, 7, &work, 0);
+            }
+        }
+        if (m.intSetting[5] != 0)
+            Msg_Print(MSGF_ERROR, NAS_MSG_CREEP_UNSUPPORTED, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(id));
+        return;
+    }
+    if (tid != 0) {
+        NasCard_Begin(c, "MATS1", DBT_MATERIAL, id);
+        NasCard_Int(c, id);
+        NasCard_Int(c, tid);
+        NasCard_Write(c);
+        WriteTable(tid, FunctionType(tid) == FUNC_VS_STRESS ? 2 : 9, id);
+    } else {
+        Msg_Print(MSGF_ERROR, NAS_MSG_NONLINEAR_UNSUPPORTED, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(id));
+    }
+}
+
+void WriteStructural(NasCard* c, const MaterialRecord& m, int32_t id, int32_t type)
+{
+    const NastranWriterState* s = Nas_State();
+    const bool genesis = s->programCode == PROG_GENESIS;
+    const double* v = m.value;
+    auto geField = [&](double ge) {
+        if (genesis)
+            NasCard_Blank(c);
+        else
+            NasCard_RealZ(c, ge);
+    };
+    switch (type) {
+    case MATL_ISOTROPIC: {
+        NasCard_Begin(c, "MAT1", DBT_MATERIAL, id);
+        NasCard_Line(c, 0, "M1", "MT");
+        NasCard_Int(c, id);
+        NasCard_RealZ(c, v[0]);
+        NasCard_RealZ(c, v[3]);
+        NasCard_RealZ(c, v[6]);
+        NasCard_Real(c, v[49]);
+        NasCard_Real(c, v[36]);
+        NasCard_Real(c, v[51]);
+        geField(v[50]);
+        if (v[52] != 0.0 || v[54] != 0.0 || v[56] != 0.0) {
+            NasCard_RealZ(c, v[52]);
+            NasCard_RealZ(c, v[54]);
+            NasCard_RealZ(c, v[56]);
+        }
+        break;
+    }
+    case MATL_ORTHO_2D: {
+        NasCard_Begin(c, "MAT8", DBT_MATERIAL, id);
+        NasCard_Line(c, 0, "M1", "MT");
+        NasCard_Line(c, 1, "M2", "MA");
+        NasCard_Int(c, id);
+        NasCard_Real(c, v[0]);
+        NasCard_Real(c, v[1]);
+        NasCard_Real(c, v[6]);
+        NasCard_Real(c, v[3]);
+        NasCard_Real(c, v[5]);
+        NasCard_Real(c, v[4]);
+        NasCard_Real(c, v[49]);
+        NasCard_Real(c, v[36]);
+        NasCard_Real(c, v[39]);
+        NasCard_Real(c, v[51]);
+        NasCard_RealZ(c, v[52]);
+        NasCard_RealZ(c, v[54]);
+        NasCard_RealZ(c, v[53]);
+        NasCard_RealZ(c, v[55]);
+        NasCard_RealZ(c, v[56]);
+        if (!genesis) {
+            NasCard_RealZ(c, v[50]);
+            NasCard_RealZ(c, v[57]);
+            const bool strnOk = s->programCode != PROG_COSMIC_NASTRAN && s->programCode != PROG_VYR_NASTRAN;
+            if (m.flag[0] && strnOk)
+                NasCard_Real(c, 1.0);
+        }
+        break;
+    }
+    case MATL_ORTHO_3D: {
+        const double nuzx = std::fabs(v[0]) > 1e-15 ? v[8] * v[2] / v[0] : v[8];
+        NasCard_Begin(c, "MAT3", DBT_MATERIAL, id);
+        NasCard_Line(c, 0, "M1", "MT");
+        NasCard_Line(c, 1, "M2", nullptr);
+        NasCard_Int(c, id);
+        NasCard_Real(c, v[0]);
+        NasCard_Real(c, v[1]);
+        NasCard_Real(c, v[2]);
+        NasCard_Real(c, v[6]);
+        NasCard_Real(c, v[7]);
+        NasCard_Real(c, nuzx);
+        NasCard_Real(c, v[49]);
+        NasCard_Blank(c, 2);
+        NasCard_Real(c, v[5]);
+        NasCard_Real(c, v[36]);
+        NasCard_Real(c, v[39]);
+        NasCard_Real(c, v[41]);
+        NasCard_Real(c, v[51]);
+        geField(v[50]);
+        break;
+    }
+    case MATL_ANISO_2D: {
+        NasCard_Begin(c, "MAT2", DBT_MATERIAL, id);
+        NasCard_Line(c, 0, "M1", "MT");
+        NasCard_Line(c, 1, "M2", nullptr);
+        NasCard_Int(c, id);
+        for (int32_t k = 30; k <= 35; ++k)
+            NasCard_Real(c, v[k]);
+        NasCard_Real(c, v[49]);
+        NasCard_Real(c, v[36]);
+        NasCard_Real(c, v[39]);
+        NasCard_Real(c, v[37]);
+        NasCard_Real(c, v[51]);
+        geField(v[50]);
+        NasCard_RealZ(c, v[52]);
+        NasCard_RealZ(c, v[54]);
+        NasCard_RealZ(c, v[56]);
+        break;
+    }
+    case MATL_ANISO_3D: {
+        NasCard_Begin(c, s->programCode == PROG_COSMIC_NASTRAN ? "MAT6" : "MAT9", DBT_MATERIAL, id);
+        NasCard_Line(c, 0, "M1", "MT");
+        NasCard_Line(c, 1, "M2", "MA");
+        NasCard_Line(c, 2, "M3", "MB");
+        NasCard_Line(c, 3, "M4", nullptr);
+        NasCard_Int(c, id);
+        for (int32_t k = 9; k <= 29; ++k)
+            NasCard_Real(c, v[k]);
+        NasCard_Real(c, v[49]);
+        const int32_t alpha[6] = {36, 39, 41, 37, 40, 38};
+        for (int32_t k : alpha)
+            NasCard_Real(c, v[k]);
+        NasCard_Real(c, v[51]);
+        geField(v[50]);
+        break;
+    }
+    default:
+        return;
+    }
+    NasCard_Write(c);
+    if (type == MATL_ORTHO_2D && m.flag[0] &&
+        (s->programCode == PROG_COSMIC_NASTRAN || s->programCode == PROG_VYR_NASTRAN))
+        Msg_Print(MSGF_ERROR, NAS_MSG_STRAIN_LIMITS, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(id));
+}
+
+void WriteThermal(NasCard* c, const MaterialRecord& m, int32_t id, int32_t writtenType)
+{
+    const NastranWriterState* s = Nas_State();
+    const double* v = m.value;
+    bool any = false;
+    for (int32_t k = 42; k <= 48; ++k)
+        any = any || v[k] != 0.0;
+    bool heatGen = false;
+    for (int32_t k = 100; k <= 104; ++k)
+        heatGen = heatGen || v[k] != 0.0;
+    if (!any && !heatGen)
+        return;
+    const int32_t code = s->programCode;
+    if (code == PROG_ZYT_NASTRAN || code == PROG_VYR_NASTRAN) {
+        Msg_Print(MSGF_ERROR, NAS_MSG_THERMAL_UNSUPPORTED, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(id));
+        return;
+    }
+    double cp = v[48];
+    if (code != PROG_KZW_NASTRAN) {
+        if (v[49] != 0.0)
+            cp = v[48] * v[49];
+        else if (v[48] != 0.0)
+            Msg_Print(MSGF_HILITE, NAS_MSG_CP_AS_CAPACITANCE, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(id));
+    }
+    const bool genesis = code == PROG_GENESIS;
+    auto cpField = [&]() {
+        if (genesis)
+            NasCard_Blank(c);
+        else
+            NasCard_RealZ(c, cp);
+    };
+    if (writtenType == MATL_ISOTROPIC) {
+        NasCard_Begin(c, "MAT4", DBT_MATERIAL, id);
+        NasCard_Line(c, 0, "M4", nullptr);
+        NasCard_Int(c, id);
+        NasCard_RealZ(c, v[42]);
+        cpField();
+        if (code == PROG_KZW_NASTRAN)
+            NasCard_RealZ(c, v[49]);
+        else
+            NasCard_Blank(c);
+        if (code != PROG_JEL_NASTRAN && heatGen) {
+            NasCard_Blank(c, 2);
+            NasCard_RealZ(c, v[100]);
+            if (v[101] != 0.0 || v[102] != 0.0 || v[103] != 0.0 || v[104] != 0.0) {
+                NasCard_Real(c, v[101]);
+                NasCard_Real(c, v[102]);
+                NasCard_Real(c, v[103]);
+                NasCard_Real(c, v[104]);
+            }
+        }
+    } else {
+        NasCard_Begin(c, "MAT5", DBT_MATERIAL, id);
+        NasCard_Line(c, 0, "M5", nullptr);
+        NasCard_Int(c, id);
+        for (int32_t k = 42; k <= 47; ++k)
+            NasCard_RealZ(c, v[k]);
+        cpField();
+        if (code == PROG_KZW_NASTRAN && v[49] != 0.0)
+            NasCard_Real(c, v[49]);
+    }
+    NasCard_Write(c);
+}
+
+// Temperature-dependence card: slots of the MaterialFunctionRecord in field order (-1 empty),
+// with the label that ends each logical line.
+void WriteTempCard(NasCard* c, const char* name, int32_t id, const MaterialFunctionRecord& f,
+                   std::initializer_list<int32_t> slots, const char* firstBreak = "T1")
+{
+    static const char* const BREAKS[] = {"T1", "T2", "T3", "T4", "T5"};
+    static const char* const LABELS[] = {"TT", "TA", "TB", "TC"};
+    NasCard_Begin(c, name, DBT_MATERIAL, id);
+    for (int32_t line = 0; line < 4; ++line)
+        NasCard_Line(c, line, line == 0 ? firstBreak : BREAKS[line], LABELS[line]);
+    NasCard_Int(c, id);
+    for (int32_t k : slots)
+        NasCard_Opt(c, k >= 0 ? f.function[k] : 0);
+    NasCard_Write(c);
+}
+
+void WriteTemperatureDependence(NasCard* c, const MaterialRecord& m, int32_t id, int32_t writtenType)
+{
+    const NastranWriterState* s = Nas_State();
+    MaterialFunctionRecord f;
+    int32_t key = id;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_MATERIAL_FUNCTIONS, 0, SET_MAIN, &key, &f, sizeof f))
+        return;
+    if (Nas_QueueMaterialTempTables(&f) == 0) {
+        Msg_Print(MSGF_ERROR, NAS_MSG_MATL_FUNC_NOT_TEMP, static_cast<long>(id));
+        return;
+    }
+    if (!s->heatTransfer) {
+        if (writtenType != m.matlType) {
+            Msg_Print(MSGF_ERROR, NAS_MSG_MATL_FUNC_TYPE, static_cast<long>(id));
+            return;
+        }
+        switch (m.matlType) {
+        case MATL_ISOTROPIC:
+            WriteTempCard(c, "MATT1", id, f, {0, 3, 6, 49, 36, -1, 50, 52, 54, 56});
+            break;
+        case MATL_ORTHO_2D:
+            Msg_Print(MSGF_ERROR, NAS_MSG_MATL_FUNC_UNSUPPORTED, static_cast<long>(id));
+            break;
+        case MATL_ORTHO_3D:
+            WriteTempCard(c, "MATT3", id, f, {0, 1, 2, 6, 7, 8, 49, -1, -1, 5, 36, 39, 41, -1, 50});
+            break;
+        case MATL_ANISO_2D:
+            WriteTempCard(c, "MATT2", id, f, {30, 31, 32, 33, 34, 35, 49, 36, 39, 37, -1, 50, 52, 54, 56});
+            break;
+        case MATL_ANISO_3D:
+            WriteTempCard(c, "MATT9", id, f, {9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
+                                              27, 28, 29, 49, 36, 39, 41, 37, 40, 38, -1, 50});
+            break;
+        default:
+            break;
+        }
+    }
+    if (s->programCode == PROG_VYR_NASTRAN)
+        return;
+    bool thermal = s->heatTransfer != 0 || f.function[57] != 0;
+    for (int32_t k = 42; k <= 48; ++k)
+        thermal = thermal || f.function[k] != 0;
+    if (!thermal)
+        return;
+    if (m.matlType == MATL_ISOTROPIC) {
+        NasCard_Begin(c, "MATT4", DBT_MATERIAL, id);
+        NasCard_Line(c, 0, "T4", nullptr);
+        NasCard_Int(c, id);
+        NasCard_Opt(c, f.function[42]);
+        NasCard_Opt(c, f.function[48]);
+        if (f.function[57] != 0) {
+            NasCard_Blank(c, 3);
+            NasCard_Opt(c, f.function[57]);
+        }
+        NasCard_Write(c);
+    } else {
+        WriteTempCard(c, "MATT5", id, f, {42, 43, 44, 45, 46, 47, 48}, "T5");
+    }
+}
+
+}  // namespace
+
+int32_t Nas_QueueMaterialTempTables(const MaterialFunctionRecord* f)
+{
+    int32_t result = 0;
+    for (int32_t k = 0; k < 70; ++k) {
+        const int32_t id = f->function[k];
+        if (id == 0)
+            continue;
+        g_matl.tempTables.insert(id);
+        if (result == 0 && Db_RecordExists(DBT_FUNCTION, SET_MAIN, id))
+            result = 2;
+    }
+    return result;
+}
+
+void Nas_MaterialUse(int32_t materialId, int32_t* writtenType, int32_t* messageCode, int32_t* seen)
+{
+    const auto it = g_matl.use.find(materialId);
+    const MaterialUse u = it == g_matl.use.end() ? MaterialUse{0, 0, 0} : it->second;
+    *writtenType = u.writtenType;
+    *messageCode = u.messageCode;
+    *seen = u.seen;
+}
+
+void Nas_SetMaterialUse(int32_t materialId, int32_t writtenType, int32_t messageCode, int32_t seen)
+{
+    Nas_RegisterScratch(ClearUse);
+    g_matl.use[materialId] = MaterialUse{writtenType, messageCode, seen};
+}
+
+int32_t Nas_MaterialWrittenType(int32_t materialType, int32_t materialId)
+{
+    const auto it = g_matl.use.find(materialId);
+    if (it == g_matl.use.end())
+        return materialType;
+    const MaterialUse& u = it->second;
+    const char* name = Shell_EntityTypeName(DBT_MATERIAL);
+    const long id = materialId;
+    switch (u.messageCode) {
+    case 1: Msg_Print(MSGF_ERROR, NAS_MSG_MATL_CONFLICT, name, id); break;
+    case 2: Msg_Print(MSGF_ERROR, NAS_MSG_MATL_AS_ISO, name, id); break;
+    case 3: Msg_Print(MSGF_ERROR, NAS_MSG_MATL_TO_ANISO, name, id, 3); break;
+    case 4: Msg_Print(MSGF_ERROR, NAS_MSG_MATL_TO_ORTHO, name, id, 3); break;
+    case 5: Msg_Print(MSGF_ERROR, NAS_MSG_MATL_TO_ANISO, name, id, 2); break;
+    case 6: Msg_Print(MSGF_ERROR, NAS_MSG_MATL_TO_ORTHO, name, id, 2); break;
+    default: break;
+    }
+    return u.writtenType;
+}
+
+void Nas_WriteMaterials()
+{
+    NastranWriterState* s = Nas_State();
+    if (!s)
+        return;
+    Nas_SetFieldMode(NAS_CLASS_MATERIAL);
+    static NasCard card;
+    long count = 0;
+    for (int32_t id = Db_NextId(0, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_MATERIAL, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        MaterialRecord m;
+        if (!ReadMaterial(id, &m))
+            continue;
+        ++count;
+        Nas_WriteEntityComment(DBT_MATERIAL, id, m.title);
+        if (m.intSetting[2] != 0)
+            WriteNonlinear(&card, m, id);
+        const int32_t written = Nas_MaterialWrittenType(m.matlType, id);
+        if (!s->heatTransfer)
+            WriteStructural(&card, m, id, written);
+        WriteThermal(&card, m, id, written);
+        WriteTemperatureDependence(&card, m, id, written);
+    }
+    for (int32_t fid : g_matl.tempTables)
+        if (!Nas_TableWritten(fid))
+            Nas_WriteFunctionTable(fid, 1, nullptr, 0);
+    g_matl.tempTables.clear();
+    Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_MATERIAL));
+}

@@ -1,0 +1,653 @@
+// Material, property and static load cards of the deck writer: goldens by field setting, the
+// material-use conversions, load combinations with free set numbers, pressure faces, bad values,
+// and the cross-reference check of the independent card reader.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/constraint_record.h"
+#include "core/records/element_record.h"
+#include "core/records/function_record.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
+#include "core/records/material_record.h"
+#include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "tests/interfaces/nastran/nas_fixture.h"
+
+namespace {
+
+std::string JudgePath() { return std::string(TARKO_FIXTURES) + "/../interfaces/nastran/deck_judge.py"; }
+
+class NasCardsTest : public NasModelTest {
+protected:
+    std::string Write(int code, int setting, int analysis = 1)
+    {
+        const std::string deck = dir + "/c" + std::to_string(code) + "_" + std::to_string(setting) + ".nas";
+        Nas_WriteDeckFile(deck.c_str(), analysis, code, setting, 0, 0);
+        return ReadText(deck);
+    }
+    // Runs the cross-reference check of the independent card reader on a deck file.
+    static std::string CrossReference(const std::string& deck)
+    {
+        const std::string cmd = "/usr/bin/python3 -c \"import sys; sys.path.insert(0, '" +
+                                JudgePath().substr(0, JudgePath().rfind('/')) +
+                                "'); import deck_judge as j; c = j.read_cards(sys.argv[1]); j.check_xref(c, sys.argv[1]); "
+                                "print('\\n'.join(j.errors)); sys.exit(1 if j.errors else 0)\" " +
+                                deck + " 2>&1";
+        std::string out;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return "cannot run the judge";
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        return pclose(p) == 0 ? "" : out;
+    }
+    static std::string Messages()
+    {
+        std::string s;
+        for (int32_t n = 1; n <= Msg_LineCount(); ++n) {
+            char buf[MSG_HISTORY_RECORD_SIZE] = {0};
+            if (Msg_ReadHistoryLine(n, buf)) s += std::string(buf) + "\n";
+        }
+        return s;
+    }
+    static void PutProperty(int32_t id, const PropertyRecord& p)
+    {
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, SET_MAIN, &key, const_cast<PropertyRecord*>(&p), 0));
+    }
+    static void PutMaterial(int32_t id, const MaterialRecord& m)
+    {
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, 0, SET_MAIN, &key, const_cast<MaterialRecord*>(&m), 0));
+    }
+    static void PutLoadSet(int32_t id, const LoadSetRecord& ls)
+    {
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD_SET, 0, SET_MAIN, &key, const_cast<LoadSetRecord*>(&ls), 0));
+    }
+    static void PutLoad(int32_t set, int32_t id, const LoadRecord& r)
+    {
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, set, &key, const_cast<LoadRecord*>(&r), 0));
+    }
+    static void PutFunction(int32_t id, int32_t type, const std::vector<std::pair<double, double>>& pts)
+    {
+        FunctionRecord f{};
+        f.funcType = type;
+        std::snprintf(f.title, sizeof f.title, "F%d", id);
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, 0, SET_MAIN, &key, &f, 0));
+        int32_t n = 0;
+        for (const auto& [x, y] : pts) {
+            FunctionPointRecord p{x, y};
+            key = ++n;
+            ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION_POINT, 0, id, &key, &p, 0));
+        }
+    }
+    // Writes what the body does between an opened state and deck file, and returns the text.
+    template <typename F>
+    std::string Capture(int32_t code, int32_t setting, F body)
+    {
+        uint8_t change = 0;
+        Nas_BeginState(1, code, &change, false);
+        Nas_State()->fieldWidthSetting = setting;
+        const std::string path = dir + "/part.txt";
+        EXPECT_TRUE(OutFile_Open(path.c_str(), false));
+        body();
+        OutFile_Close();
+        Nas_ClearScratchTables();
+        Nas_EndState();
+        std::string out;
+        for (const std::string& l : Lines(ReadText(path)))
+            if (l.empty() || l[0] != '$') out += (out.empty() ? "" : "\n") + l;
+        return out;
+    }
+    static LoadRecord Force(int32_t node, double fx, double fy, double fz)
+    {
+        LoadRecord r{};
+        r.kind = 1;
+        r.entity = node;
+        r.dir[0] = r.dir[1] = r.dir[2] = 1;
+        r.value[0] = fx;
+        r.value[1] = fy;
+        r.value[2] = fz;
+        return r;
+    }
+    static LoadRecord Pressure(int32_t elem, int face, double p)
+    {
+        LoadRecord r{};
+        r.kind = 42;
+        r.entity = elem;
+        r.dir[0] = static_cast<uint8_t>(face);
+        r.value[0] = p;
+        return r;
+    }
+};
+
+// The data fields of a card of small fields (8 columns, continuation lines joined).
+std::vector<std::string> SmallFields(const std::string& card)
+{
+    std::vector<std::string> out;
+    size_t pos = 0;
+    while (pos <= card.size()) {
+        const size_t end = card.find('\n', pos);
+        const std::string line = card.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        for (size_t c = 8; c < 72 && c < line.size(); c += 8) {
+            std::string f = line.substr(c, 8);
+            f.erase(0, f.find_first_not_of(' '));
+            f.erase(f.find_last_not_of(' ') + 1);
+            out.push_back(f);
+        }
+        if (end == std::string::npos) break;
+        pos = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(NasCardsTest, MaterialAndPropertyGoldensBySetting)
+{
+    struct Case {
+        int setting;
+        const char* card;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {0, "MAT1", "MAT1           1 210000.             0.3  7.8E-9      0.      0."},
+        {2, "MAT1", "MAT1*                  1         210000.                             0.3\n"
+                    "*                 7.8E-9              0.              0."},
+        {0, "PROD", "PROD           1       1     2.5      0.      0.      0."},
+        {0, "PSHELL", "PSHELL         4       1     0.5       1               1              0."},
+        {0, "PSOLID", "PSOLID         5       1       0"},
+        {2, "PSOLID", "PSOLID*                5               1               0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.card) + " setting " + std::to_string(c.setting));
+        const auto cards = Cards(Lines(Write(0, c.setting)), c.card);
+        ASSERT_EQ(cards.size(), 1u);
+        EXPECT_EQ(cards[0], c.text);
+    }
+}
+
+TEST_F(NasCardsTest, PlatePropertiesAndLaminatePlies)
+{
+    PropertyRecord p{};
+    p.propType = ELEM_PLATE;
+    p.material = 1;
+    p.materialSlot[0] = -1;  // no bending material
+    p.materialSlot[1] = 0;   // shear material = MID
+    p.materialSlot[2] = -1;  // coupling material = MID: a second line
+    p.value[0] = 0.25;
+    p.value[10] = 1.5;
+    PutProperty(4, p);
+    PropertyRecord lam{};
+    lam.propType = ELEM_LAMINATE;
+    lam.value[1] = 0.0;
+    for (int ply = 1; ply <= 3; ++ply) {
+        lam.materialSlot[ply - 1] = 1;
+        lam.value[8 + 2 * ply] = 0.125 * ply;
+        lam.value[9 + 2 * ply] = 45.0 * (ply - 1);
+    }
+    lam.optionA = 3;
+    PutProperty(20, lam);
+    const auto lines = Lines(Write(0, 0));
+    const auto shell = Cards(lines, "PSHELL");
+    ASSERT_EQ(shell.size(), 1u);
+    EXPECT_EQ(SmallFields(shell[0]),
+              (std::vector<std::string>{"4", "1", "0.25", "", "1.5", "1", "", "0.", "0.", "0.", "1"}));
+    const auto pcomp = Cards(lines, "PCOMP");
+    ASSERT_EQ(pcomp.size(), 1u);
+    EXPECT_EQ(SmallFields(pcomp[0]),
+              (std::vector<std::string>{"20", "", "0.", "", "TSAI", "", "", "", "1", "0.125", "0.", "YES", "1", "0.25",
+                                        "45.", "YES", "1", "0.375", "90.", "YES"}));
+    EXPECT_EQ(std::count(pcomp[0].begin(), pcomp[0].end(), '\n'), 2);  // three plies: two ply lines
+}
+
+TEST_F(NasCardsTest, NonIsotropicMaterialsFollowTheirElements)
+{
+    // A 3D orthotropic material used by a plate is written as MAT8 with its message; a second use
+    // by a solid is a conflict that keeps the first decision.
+    MaterialRecord m{};
+    m.matlType = MATL_ORTHO_3D;
+    m.value[0] = 100.0;
+    m.value[1] = 50.0;
+    m.value[2] = 25.0;
+    m.value[3] = 10.0;
+    m.value[6] = 0.3;
+    std::snprintf(m.title, sizeof m.title, "Ortho");
+    PutMaterial(7, m);
+    PropertyRecord plate{};
+    plate.propType = ELEM_PLATE;
+    plate.material = 7;
+    plate.value[0] = 1.0;
+    PutProperty(30, plate);
+    const auto lines = Lines(Write(0, 0));
+    EXPECT_EQ(Cards(lines, "MAT8").size(), 1u);
+    EXPECT_EQ(Cards(lines, "MAT3").size(), 0u);
+    EXPECT_NE(Messages().find("converted to 2D Orthotropic"), std::string::npos);
+
+    PropertyRecord solid{};
+    solid.propType = ELEM_SOLID;
+    solid.material = 7;
+    PutProperty(31, solid);
+    Msg_Reset();
+    ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
+    const auto again = Lines(Write(0, 0));
+    EXPECT_EQ(Cards(again, "MAT8").size(), 1u);
+    EXPECT_NE(Messages().find("multiple, incompatible element types"), std::string::npos);
+}
+
+TEST_F(NasCardsTest, GravityWithOtherLoadsGoesUnderALoadCombinationOfFreeSets)
+{
+    LoadSetRecord ls{};
+    ls.accelBodyLoad = 1;
+    ls.accel[2] = -9810.0;
+    ls.velocityBodyLoad = 1;
+    ls.rotVelocity[2] = 2.0;
+    std::snprintf(ls.title, sizeof ls.title, "Spin");
+    PutLoadSet(1, ls);
+    PutLoad(1, 1, Force(4, 10.0, 0.0, 0.0));
+    // Sets 2 and 3 exist: the combination must not reuse their numbers.
+    LoadSetRecord other{};
+    PutLoadSet(2, other);
+    PutLoadSet(3, other);
+    PutLoad(3, 1, Force(5, 0.0, 1.0, 0.0));
+    const std::string deck = dir + "/grav.nas";
+    ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 1, 0));
+    const auto lines = Lines(ReadText(deck));
+    const auto load = Cards(lines, "LOAD");
+    ASSERT_EQ(load.size(), 1u);
+    EXPECT_EQ(SmallFields(load[0]), (std::vector<std::string>{"1", "1.", "1.", "4", "1.", "5"}));
+    const auto grav = Cards(lines, "GRAV");
+    ASSERT_EQ(grav.size(), 1u);
+    EXPECT_EQ(SmallFields(grav[0]), (std::vector<std::string>{"4", "0", "1.", "0.", "0.", "-9810."}));
+    const auto rforce = Cards(lines, "RFORCE");
+    ASSERT_EQ(rforce.size(), 1u);
+    EXPECT_EQ(SmallFields(rforce[0]), (std::vector<std::string>{"5", "0", "0", "2.", "0.", "0.", "1."}));
+    const auto force = Cards(lines, "FORCE");
+    ASSERT_EQ(force.size(), 2u);
+    EXPECT_EQ(SmallFields(force[0])[0], "5");
+    EXPECT_EQ(SmallFields(force[1])[0], "3");
+    EXPECT_EQ(CrossReference(deck), "");
+}
+
+TEST_F(NasCardsTest, PressureOnEachBrickFaceNamesTwoOppositeCornersOfThatFace)
+{
+    // Brick element 12: corner slots 0..7 hold nodes 61..68.
+    LoadSetRecord ls{};
+    PutLoadSet(1, ls);
+    for (int face = 1; face <= 6; ++face)
+        PutLoad(1, face, Pressure(12, face, 2.5));
+    const std::string deck = dir + "/p.nas";
+    ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 1, 0));
+    const auto cards = Cards(Lines(ReadText(deck)), "PLOAD4");
+    ASSERT_EQ(cards.size(), 6u);
+    const std::pair<std::string, std::string> expect[6] = {{"61", "63"}, {"65", "67"}, {"61", "66"},
+                                                           {"62", "67"}, {"63", "68"}, {"61", "68"}};
+    for (int f = 0; f < 6; ++f) {
+        SCOPED_TRACE("face " + std::to_string(f + 1));
+        const auto fields = SmallFields(cards[f]);
+        ASSERT_GE(fields.size(), 8u);
+        EXPECT_EQ(fields[1], "12");
+        EXPECT_EQ(fields[2], "2.5");
+        EXPECT_EQ(fields[6], expect[f].first);
+        EXPECT_EQ(fields[7], expect[f].second);
+    }
+}
+
+TEST_F(NasCardsTest, BadValuesAndDanglingReferencesAreReportedAndTheDeckGoesOn)
+{
+    LoadSetRecord ls{};
+    PutLoadSet(1, ls);
+    PutLoad(1, 1, Force(4, std::nan(""), 1.0, 0.0));
+    PutLoad(1, 2, Force(5, 1.0, 0.0, 0.0));
+    PutLoad(1, 3, Force(6, 0.0, 0.0, 0.0));  // zero-length: nothing to write
+    PropertyRecord p{};
+    p.propType = ELEM_ROD;
+    p.material = 77;  // no such material
+    p.value[0] = 1.0;
+    PutProperty(40, p);
+    const std::string deck = dir + "/bad.nas";
+    Msg_SetErrorOccurred(false);
+    EXPECT_TRUE(Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 1, 0));
+    EXPECT_TRUE(Msg_ErrorOccurred());
+    const std::string text = ReadText(deck);
+    const auto lines = Lines(text);
+    const auto force = Cards(lines, "FORCE");
+    ASSERT_EQ(force.size(), 1u);
+    EXPECT_EQ(SmallFields(force[0])[1], "5");
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    const auto prod = Cards(lines, "PROD");
+    ASSERT_EQ(prod.size(), 2u);
+    EXPECT_EQ(SmallFields(prod[1])[1], "");  // the dangling material left out
+    const std::string msgs = Messages();
+    EXPECT_NE(msgs.find("Material 77 does not exist"), std::string::npos) << msgs;
+    EXPECT_NE(msgs.find("not a number"), std::string::npos) << msgs;
+    EXPECT_NE(text.find("ENDDATA"), std::string::npos);
+}
+
+TEST_F(NasCardsTest, SpringWrittenAsRodKeepsItsStiffness)
+{
+    PropertyRecord p{};
+    p.propType = ELEM_SPRING;
+    p.value[0] = 1234.5;
+    p.optionB = 1;  // axial
+    PutProperty(50, p);
+    ElementRecord e{};
+    e.elemType = ELEM_SPRING;
+    e.topology = TOPO_LINE2;
+    e.property = 50;
+    e.node[0] = 1;
+    e.node[1] = 7;
+    int32_t key = 60;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0));
+    const auto lines = Lines(Write(0, 3));
+    double len = 0.0;
+    {
+        double a[3], b[3];
+        NasFixtureNode(1, &a[0], &a[1], &a[2]);
+        NasFixtureNode(7, &b[0], &b[1], &b[2]);
+        len = std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+    }
+    // Large fields: the generated MAT1 and PROD are the ones with the highest IDs.
+    double E = 0.0, A = 0.0;
+    for (const std::string& c : Cards(lines, "MAT1")) {
+        SCOPED_TRACE(c);
+        E = std::stod(c.substr(24, 16));
+    }
+    for (const std::string& c : Cards(lines, "PROD")) A = std::stod(c.substr(40, 16));
+    EXPECT_NEAR(E * A / len, 1234.5, 1234.5 * 1e-8);
+}
+
+TEST_F(NasCardsTest, EigenvalueCardsByDialectAndMethod)
+{
+    struct Case {
+        int32_t code, analysis, method, norm, desired;
+        double from, to;
+        const char* text;
+    } cases[] = {
+        {0, 2, 6, 0, 10, 0.0, 0.0, "EIGRL          1                      10       0                    MASS"},
+        {35, 2, 6, 0, 10, 0.0, 0.0, "EIGRL          1                      10                            MASS"},
+        {26, 2, 6, 0, 10, 0.0, 0.0, "EIGRL          1                      10       0"},
+        {0, 2, 6, 1, 0, 1.5, 200.0, "EIGRL          1     1.5    200.               0                     MAX"},
+        {0, 2, 4, 0, 5, 1.0, 50.0, "EIGR           1     HOU      1.     50.               5                +IG    1\n"
+                                     "+IG    1    MASS"},
+        {0, 7, 2, 1, 3, 0.0, 0.0, "EIGB           1     INV                       4       3                +IG    1\n"
+                                   "+IG    1     MAX"},
+        {24, 2, 1, 0, 8, 1.0, 50.0, "EIGR           1     LAN                               8    MASS"},
+        {13, 2, 2, 2, 0, 0.0, 0.0, "EIGC           1     INV   POINT      12       3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        uint8_t change = 0;
+        Nas_BeginState(c.analysis, c.code, &change, false);
+        NastranWriterState* s = Nas_State();
+        s->eigenMethod = c.method;
+        s->normMethod = c.norm;
+        s->normNode = 12;
+        s->normDof = 3;
+        s->rootsDesired = c.desired;
+        s->rootsEstimated = 4;
+        s->freqFrom = c.from;
+        s->freqTo = c.to;
+        const std::string path = dir + "/eig.txt";
+        ASSERT_TRUE(OutFile_Open(path.c_str(), false));
+        Nas_WriteEigenMethod();
+        OutFile_Close();
+        Nas_EndState();
+        std::string text = ReadText(path);
+        std::string out;
+        for (const std::string& l : Lines(text)) out += (out.empty() ? "" : "\n") + l;
+        EXPECT_EQ(out, c.text);
+    }
+}
+
+TEST_F(NasCardsTest, NormalModesDeckDefinesItsMethodAndEveryLoadSet)
+{
+    LoadSetRecord ls{};
+    ls.accelBodyLoad = 1;
+    ls.accel[1] = -9.81;
+    PutLoadSet(1, ls);
+    PutLoadSet(2, LoadSetRecord{});
+    PutLoad(2, 1, Force(4, 1.0, 2.0, 3.0));
+    const std::string deck = dir + "/modes.nas";
+    ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 2, 0, 0, 1, 0));
+    const auto lines = Lines(ReadText(deck));
+    EXPECT_EQ(Cards(lines, "EIGRL").size(), 1u);
+    EXPECT_EQ(Cards(lines, "GRAV").size(), 1u);  // gravity alone: under the set's own ID, no LOAD
+    EXPECT_EQ(Cards(lines, "LOAD").size(), 0u);
+    EXPECT_EQ(CrossReference(deck), "");
+}
+
+TEST_F(NasCardsTest, FunctionTablesByKindAndFieldSetting)
+{
+    PutFunction(3, FUNC_VS_TIME, {{0.0, 0.0}, {1.0, 2.5}, {2.0, 1.0}});
+    PutFunction(4, FUNC_VS_STRESS, {{0.001, 200.0}, {0.01, 250.0}});
+    PutFunction(5, FUNC_VS_TEMPERATURE, {{20.0, 1.0}});
+    PutFunction(6, FUNC_VS_TIME, {});
+    struct Case {
+        int32_t setting, func, kind;
+        const char* text;
+    } cases[] = {
+        {0, 3, 0, "TABLED2        3      0.                                                +       \n"
+                  "+             0.      0.      1.     2.5      2.      1.    ENDT"},
+        {2, 3, 0, "TABLED2*               3              0.                                \n"
+                  "*                                                                       *       \n"
+                  "*                     0.              0.              1.             2.5\n"
+                  "*                     2.              1.            ENDT"},
+        {0, 4, 2, "TABLES1        4                                                        +       \n"
+                  "+           200.   1.E-3    250.    0.01    ENDT"},
+        {0, 4, 9, "TABLES1        4                                                        +       \n"
+                  "+          1.E-3    200.    0.01    250.    ENDT"},
+        {0, 5, 0, ""},  // a temperature function is no load table
+        {0, 6, 10, "TABLED1        6                                                        +       \n+           ENDT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.func) + " kind " + std::to_string(c.kind));
+        Msg_SetErrorOccurred(false);
+        const std::string text = Capture(0, c.setting, [&] {
+            Nas_WriteFunctionTable(c.func, c.kind, nullptr, 0);
+            Nas_WriteFunctionTable(c.func, c.kind, nullptr, 0);  // named twice: written once
+        });
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(Msg_ErrorOccurred(), c.text[0] == '\0');
+    }
+}
+
+TEST_F(NasCardsTest, PlasticAndTemperatureDependentMaterialsWriteTheirTablesOnce)
+{
+    PutFunction(8, FUNC_STRESS_VS_STRAIN, {{0.0, 0.0}, {0.002, 400.0}, {0.1, 500.0}});
+    PutFunction(9, FUNC_VS_TEMPERATURE, {{20.0, 1.0}, {400.0, 0.8}});
+    for (int32_t id : {2, 3}) {
+        MaterialRecord m{};
+        m.matlType = MATL_ISOTROPIC;
+        m.value[0] = 200000.0;
+        m.value[6] = 0.3;
+        m.intSetting[2] = 2;  // plastic curve
+        m.function[5] = 8;
+        PutMaterial(id, m);
+        MaterialFunctionRecord f{};
+        f.function[0] = 9;  // E versus temperature
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL_FUNCTIONS, 0, SET_MAIN, &key, &f, 0));
+    }
+    const std::string deck = dir + "/plastic.nas";
+    ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 10, 0, 0, 0, 0));
+    const auto lines = Lines(ReadText(deck));
+    const auto mats1 = Cards(lines, "MATS1");
+    ASSERT_EQ(mats1.size(), 2u);
+    EXPECT_EQ(SmallFields(mats1[0]), (std::vector<std::string>{"2", "8", "PLASTIC", "", "1", "1", "0."}));
+    EXPECT_EQ(Cards(lines, "TABLES1").size(), 1u);
+    EXPECT_EQ(Cards(lines, "MATT1").size(), 2u);
+    ASSERT_EQ(Cards(lines, "TABLEM2").size(), 1u);
+    EXPECT_EQ(SmallFields(Cards(lines, "MATT1")[0])[1], "9");
+}
+
+TEST_F(NasCardsTest, TransientForceWithoutFunctionGoesThroughTheConstantTable)
+{
+    // Function 1 exists: the constant table must take another ID.
+    PutFunction(1, FUNC_VS_TIME, {{0.0, 0.0}, {1.0, 1.0}});
+    LoadSetRecord ls{};
+    ls.dynFormulation = 1;  // direct
+    PutLoadSet(1, ls);
+    PutLoad(1, 1, Force(4, 10.0, 0.0, 0.0));
+    LoadRecord timed = Force(5, 0.0, -2.0, 0.0);
+    timed.function[0] = 1;
+    PutLoad(1, 2, timed);
+    const std::string deck = dir + "/tr.nas";
+    ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 3, 0, 0, 1, 0));
+    const auto lines = Lines(ReadText(deck));
+    const auto lseq = Cards(lines, "LSEQ");
+    ASSERT_EQ(lseq.size(), 2u);
+    EXPECT_EQ(SmallFields(lseq[0]), (std::vector<std::string>{"1", "101", "102"}));
+    const auto tload = Cards(lines, "TLOAD1");
+    ASSERT_EQ(tload.size(), 2u);
+    EXPECT_EQ(SmallFields(tload[0]), (std::vector<std::string>{"102", "101", "", "", "2"}));
+    EXPECT_EQ(SmallFields(tload[1]), (std::vector<std::string>{"104", "103", "", "", "1"}));
+    const auto force = Cards(lines, "FORCE");
+    ASSERT_EQ(force.size(), 2u);
+    EXPECT_EQ(SmallFields(force[0])[0], "102");
+    const auto dload = Cards(lines, "DLOAD");
+    ASSERT_EQ(dload.size(), 1u);
+    EXPECT_EQ(SmallFields(dload[0]), (std::vector<std::string>{"1", "1.", "1.", "102", "1.", "104"}));
+    const auto tables = Cards(lines, "TABLED2");
+    ASSERT_EQ(tables.size(), 2u);  // function 1 and the constant table 2, each once
+    EXPECT_EQ(SmallFields(tables[1])[0], "2");
+}
+
+TEST_F(NasCardsTest, CosmicBrickPressureCornersTurnIntoTheElementLikePload4)
+{
+    // PLOAD4 on a solid face pushes into the element; the PLOAD of the COSMIC dialect names the
+    // face corners in the order whose right-hand normal points into the element, for every face.
+    // Brick element 12 made a real box: corners 61..64 below, 65..68 above, counterclockwise.
+    const double box[8][3] = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}, {0, 0, 3}, {2, 0, 3}, {2, 1, 3}, {0, 1, 3}};
+    for (int k = 0; k < 8; ++k) {
+        NodeRecord n{};
+        int32_t key = 61 + k;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n));
+        n.x = box[k][0];
+        n.y = box[k][1];
+        n.z = box[k][2];
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &key, &n, 0));
+    }
+    LoadSetRecord ls{};
+    PutLoadSet(1, ls);
+    for (int face = 1; face <= 6; ++face)
+        PutLoad(1, face, Pressure(12, face, 1.0));
+    const std::string deck = dir + "/cosmic.nas";
+    Nas_WriteDeckFile(deck.c_str(), 1, 14, 0, 1, 0);
+    const auto cards = Cards(Lines(ReadText(deck)), "PLOAD");
+    ASSERT_EQ(cards.size(), 6u);
+    auto at = [&](int id, double* p) {
+        for (int k = 0; k < 3; ++k) p[k] = box[id - 61][k];
+    };
+    double centre[3] = {0, 0, 0};
+    for (int id = 61; id <= 68; ++id) {
+        double p[3];
+        at(id, p);
+        for (int k = 0; k < 3; ++k) centre[k] += p[k] / 8.0;
+    }
+    for (const std::string& card : cards) {
+        SCOPED_TRACE(card);
+        const auto f = SmallFields(card);
+        ASSERT_GE(f.size(), 6u);
+        double a[3], b[3], c[3], d[3];
+        at(std::stoi(f[2]), a);
+        at(std::stoi(f[3]), b);
+        at(std::stoi(f[4]), c);
+        at(std::stoi(f[5]), d);
+        // Normal from the diagonals of the quadrilateral, and the way into the element.
+        const double u[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        const double v[3] = {d[0] - b[0], d[1] - b[1], d[2] - b[2]};
+        const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        const double in[3] = {centre[0] - (a[0] + c[0]) / 2, centre[1] - (a[1] + c[1]) / 2, centre[2] - (a[2] + c[2]) / 2};
+        EXPECT_GT(n[0] * in[0] + n[1] * in[1] + n[2] * in[2], 0.0);
+    }
+}
+
+TEST_F(NasCardsTest, CurvedTubeAndFrictionFieldPositions)
+{
+    PropertyRecord tube{};
+    tube.propType = ELEM_CURVED_TUBE;
+    tube.material = 1;
+    tube.value[0] = 10.0;  // outer diameter
+    tube.value[1] = 8.0;   // inner diameter
+    tube.value[7] = 0.5;   // NSM
+    tube.value[17] = 100.0;
+    PutProperty(60, tube);
+    PropertyRecord slide{};
+    slide.propType = ELEM_SLIDE_LINE;
+    slide.value[1] = 1000.0;
+    slide.value[4] = 0.2;
+    PutProperty(61, slide);
+    const auto lines = Lines(Write(0, 0));
+    const auto pbend = Cards(lines, "PBEND");
+    ASSERT_EQ(pbend.size(), 1u);
+    EXPECT_EQ(SmallFields(pbend[0]), (std::vector<std::string>{"60", "1", "1", "4.5", "1.", "", "100.", "", "0.5"}));
+    const auto bfric = Cards(lines, "BFRIC");
+    ASSERT_EQ(bfric.size(), 1u);
+    EXPECT_EQ(SmallFields(bfric[0]), (std::vector<std::string>{"61", "1000.", "", "0.2"}));
+}
+
+TEST_F(NasCardsTest, RotationalAccelerationBecomesRevolutionsOnTheSecondRforceLine)
+{
+    LoadSetRecord ls{};
+    ls.accelBodyLoad = 1;
+    ls.rotAccel[2] = 6.283185307179586;
+    PutLoadSet(1, ls);
+    const std::string deck = dir + "/racc.nas";
+    ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 1, 0));
+    const auto rforce = Cards(Lines(ReadText(deck)), "RFORCE");
+    ASSERT_EQ(rforce.size(), 1u);
+    EXPECT_EQ(SmallFields(rforce[0]), (std::vector<std::string>{"1", "0", "0", "0.", "0.", "0.", "1.", "", "1."}));
+    // Dialects without the field report it and, with no angular velocity, write no RFORCE.
+    Msg_SetErrorOccurred(false);
+    const std::string zyt = dir + "/racc_zyt.nas";
+    Nas_WriteDeckFile(zyt.c_str(), 1, 1, 0, 1, 0);
+    EXPECT_TRUE(Cards(Lines(ReadText(zyt)), "RFORCE").empty());
+    EXPECT_NE(Messages().find("Rotational Acceleration not Supported"), std::string::npos);
+}
+
+TEST_F(NasCardsTest, EnforcedDisplacementOnAFreeFreedomIsReportedAndConstraintsStayAsTheyWere)
+{
+    ConstraintSetRecord cs{};
+    int32_t key = 5;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT_SET, 0, SET_MAIN, &key, &cs, 0));
+    NodalConstraintRecord nc{};
+    nc.dof[0] = 1;  // X fixed only
+    key = 4;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONSTRAINT, 0, 5, &key, &nc, 0));
+    auto count = [](int32_t set) {
+        int n = 0;
+        for (int32_t id = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_NEXT, set, id, 1))
+            ++n;
+        return n;
+    };
+    const int before1 = count(1), before5 = count(5);
+    LoadSetRecord ls{};
+    PutLoadSet(1, ls);
+    LoadRecord d{};
+    d.kind = 3;
+    d.entity = 4;
+    d.dir[0] = d.dir[1] = 1;
+    d.value[0] = 0.5;   // X: fixed in set 5
+    d.value[1] = -0.25; // Y: free in set 5
+    PutLoad(1, 1, d);
+    const std::string deck = dir + "/spcd.nas";
+    Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 1, 0);
+    const auto spcd = Cards(Lines(ReadText(deck)), "SPCD");
+    ASSERT_EQ(spcd.size(), 2u);
+    EXPECT_EQ(SmallFields(spcd[1]), (std::vector<std::string>{"1", "4", "2", "-0.25"}));
+    const std::string msgs = Messages();
+    EXPECT_NE(msgs.find("DOF 2 is not constrained"), std::string::npos) << msgs;
+    EXPECT_EQ(msgs.find("DOF 1 is not constrained"), std::string::npos) << msgs;
+    EXPECT_EQ(count(1), before1);
+    EXPECT_EQ(count(5), before5);
+}
