@@ -1,0 +1,92 @@
+// The built program copies elements with their nodes three times along a vector and moves a node
+// along another, headless from a program file through the menu rows and their dialogs; the saved
+// model holds the copies at +2, +4 and +6 and dbtool's consistency check finds it clean.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "platform/cfb/cfb.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+const char* kModel =
+    "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\n"
+    "node 1 0 0 0\nnode 2 1 0 0\nnode 3 2 0 0\nnode 4 0 1 0\nnode 5 1 1 0\nnode 6 2 1 0\n"
+    "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Quad4 1 2 3 6 5\n";
+
+// Elements 1-2 copied 3 times along Z by 2 (selection, Generation Options, the vector from base
+// to tip); then node 1 moved by 5 along an unnormalised X direction.
+const char* kProgram =
+    "{~1306}<@11701>1<@11702>2<OK><@11002>3<OK>"
+    "<@10011>0<@10012>0<@10013>0<@10021>0<@10022>0<@10023>2<OK>\r\n"
+    "{~1419}<@11701>1<@11702>1<OK><@10011>0<@10012>0<@10013>0<@10021>5<@10022>0<@10023>0<OK>\r\n"
+    "{FS}\r\n#ECHO(program done)\r\n";
+
+std::vector<int32_t> Ids(int32_t type)
+{
+    std::vector<int32_t> out;
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
+         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        out.push_back(id);
+    return out;
+}
+
+}  // namespace
+
+TEST(CopyProgram, ElementsCopiedThreeTimesAlongAVectorAndANodeMoved)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(kModel, dir.File("model.mod")), "");
+    std::ofstream(dir.File("copy.prg"), std::ios::binary) << kProgram;
+    const TarkoRun run = RunTarko(dir.path, {"model.mod", "-P", "copy.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+    const TarkoRun check =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "model.mod"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("model.mod").c_str(), &s));
+    EXPECT_EQ(Ids(DBT_ELEMENT).size(), 8u);
+    const std::vector<int32_t> nodes = Ids(DBT_NODE);
+    ASSERT_EQ(nodes.size(), 24u);
+    std::vector<int> perLevel(4, 0);
+    for (int32_t id : nodes) {
+        NodeRecord n{};
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n));
+        const int level = static_cast<int>(n.z / 2 + 0.5);
+        ASSERT_NEAR(n.z, 2.0 * level, 1e-12) << id;
+        ASSERT_LT(level, 4) << id;
+        ++perLevel[level];
+        if (id == 1) EXPECT_NEAR(n.x, 5.0, 1e-12) << "moved by 5 along the normalised direction";
+    }
+    EXPECT_EQ(perLevel, (std::vector<int>{6, 6, 6, 6}));
+    // Every copy uses nodes of one level only.
+    for (int32_t id : Ids(DBT_ELEMENT)) {
+        ElementRecord e{};
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e));
+        double z0 = -1;
+        for (int k = 0; k < 4; ++k) {
+            NodeRecord n{};
+            int32_t nk = e.node[k];
+            ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &nk, &n, sizeof n));
+            if (k == 0) z0 = n.z;
+            EXPECT_NEAR(n.z, z0, 1e-12) << "element " << id;
+        }
+    }
+    ModelDirect_Reset();
+}
