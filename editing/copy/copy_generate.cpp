@@ -18,6 +18,7 @@
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
 #include "editing/copy/copy_curves.h"
+#include "editing/copy/copy_extrude.h"
 #include "editing/copy/copy_workers.h"
 #include "editing/groups/group_codes.h"
 #include "input/dialog_fields.h"
@@ -299,6 +300,7 @@ bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titl
 
 bool Copy_RunMenuCommand(int32_t id, HWND window)
 {
+    if (Copy_RunSweepMenuCommand(id, window)) return true;
     // Per operation: the geometry rows (point, curve, surface, volume), then node and element.
     static constexpr struct {
         int16_t geometry, mesh, solid;

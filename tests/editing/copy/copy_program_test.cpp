@@ -90,3 +90,43 @@ TEST(CopyProgram, ElementsCopiedThreeTimesAlongAVectorAndANodeMoved)
     }
     ModelDirect_Reset();
 }
+
+// A plate extruded to bricks in two layers (selection, options with the solid property and two
+// layers, the vector), then the bricks copied by rotation four times by 72 degrees about Z.
+TEST(CopyProgram, PlateExtrudedToBricksThenCopiedByRotation)
+{
+    const char* model = "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\nproperty 2 SOLID 1\n"
+                        "node 1 1 0 0\nnode 2 2 0 0\nnode 3 3 0 0\nnode 4 1 1 0\nnode 5 2 1 0\nnode 6 3 1 0\n"
+                        "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Quad4 1 2 3 6 5\n";
+    const char* program =
+        "{~1320}<@11701>1<@11702>2<OK><@19507>2<@11002>2<OK>"
+        "<@10011>0<@10012>0<@10013>0<@10021>0<@10022>0<@10023>10<OK>\r\n"
+        "{~1312}<@11701>3<@11702>6<OK><@11002>4<OK>"
+        "<@10011>0<@10012>0<@10013>0<@10021>0<@10022>0<@10023>1<OK><@10501>72<@10502>0<OK>\r\n"
+        "{FS}\r\n#ECHO(program done)\r\n";
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(model, dir.File("plate.mod")), "");
+    std::ofstream(dir.File("sweep.prg"), std::ios::binary) << program;
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "sweep.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+    const TarkoRun check =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "plate.mod"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("plate.mod").c_str(), &s));
+    int bricks = 0;
+    for (int32_t id : Ids(DBT_ELEMENT)) {
+        ElementRecord e{};
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e));
+        bricks += e.topology == TOPO_BRICK8;
+    }
+    EXPECT_EQ(bricks, 4 + 4 * 4);
+    EXPECT_EQ(Ids(DBT_ELEMENT).size(), 22u);
+    EXPECT_EQ(Ids(DBT_NODE).size(), 18u + 4 * 18) << "two node layers, then four rotated copies of all 18";
+    ModelDirect_Reset();
+}
