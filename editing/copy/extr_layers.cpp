@@ -92,6 +92,34 @@ bool Extr_CollapseAtAxis(int32_t collapseList, ElementRecord* e, bool* skip, int
         }
         return true;
     }
+    case TOPO_WEDGE6: {
+        bool on[3];
+        ElementRecord probe = whole;
+        for (int i = 0; i < 3; ++i) on[i] = Extr_CollapseEdge(&probe, i, i + 4, collapseList);
+        const int count = on[0] + on[1] + on[2];
+        if (count == 0) return true;
+        if (count == 3) {
+            *skip = true;
+            return true;
+        }
+        ElementRecord t[2];
+        int made = 1;
+        if (count == 2) {
+            // The single tetrahedron over the base, apexed at the top of the edge that stays.
+            const int apex = !on[0] ? 4 : !on[1] ? 5 : 6;
+            tet(&t[0], 0, 1, 2, apex);
+        } else if (on[0]) {
+            tet(&t[0], 0, 1, 2, 5), tet(&t[1], 0, 5, 2, 6), made = 2;
+        } else if (on[1]) {
+            tet(&t[0], 0, 1, 2, 6), tet(&t[1], 1, 6, 0, 4), made = 2;
+        } else {
+            tet(&t[0], 0, 1, 2, 4), tet(&t[1], 1, 2, 4, 5), made = 2;
+        }
+        *e = t[0];
+        for (int k = 1; k < made; ++k)
+            if (!StoreNew(&t[k], &g_made)) return false;
+        return true;
+    }
     case TOPO_BRICK8: {
         bool on[4];
         ElementRecord probe = whole;

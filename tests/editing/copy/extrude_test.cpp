@@ -192,4 +192,38 @@ TEST_F(Sweep, AFullRevolutionLeavesTheSeamToTheMerge)
     ExpectClean();
 }
 
+// Solids revolved about Z with corners on the axis: what is left of each layer's wedge or brick.
+TEST_F(Sweep, SolidsWithCornersOnTheAxisCollapseByTheNumberOfEdgesThere)
+{
+    struct Case {
+        const char* name;
+        std::string shape;   // nodes and the one plate element
+        std::map<int32_t, int> made;   // per topology, sources included
+    };
+    const Case cases[] = {
+        {"triangle with one corner on the axis: two tetrahedra a layer",
+         "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 0 1\nelement 1 PLATE Tria3 1 1 2 3\n",
+         {{TOPO_TRIA3, 1}, {TOPO_TETRA4, 6}}},
+        {"triangle with an edge on the axis: one tetrahedron a layer",
+         "node 1 0 0 0\nnode 2 1 0 0\nnode 3 0 0 1\nelement 1 PLATE Tria3 1 1 2 3\n",
+         {{TOPO_TRIA3, 1}, {TOPO_TETRA4, 3}}},
+        {"quad with an edge on the axis: a wedge a layer",
+         "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 0 1\nnode 4 0 0 1\nelement 1 PLATE Quad4 1 1 2 3 4\n",
+         {{TOPO_QUAD4, 1}, {TOPO_WEDGE6, 3}}},
+        {"quad with a corner on the axis: four tetrahedra a layer",
+         "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 0 1\nnode 4 0.5 0 1\nelement 1 PLATE Quad4 1 1 2 3 4\n",
+         {{TOPO_QUAD4, 1}, {TOPO_TETRA4, 12}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(std::string(kMaterials) + c.shape);
+        const double base[3] = {0, 0, 0}, z[3] = {0, 0, 1};
+        SweepAll(true, base, z, 0, 90, 3, 2);
+        EXPECT_EQ(TopologyCounts(), c.made);
+        ExpectClean();
+        ModelDirect_Reset();
+        std::filesystem::remove(dir + "/model.mod");
+    }
+}
+
 }  // namespace
