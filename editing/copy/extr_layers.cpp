@@ -52,6 +52,8 @@ bool Extr_CopyLayers(bool revolve, int32_t nodeList, const double base[3], const
                                                          k, 1);
         if (!ok) return false;
     }
+    // The layers added pages past the node index; the element assembly reads every layer's nodes.
+    Db_BuildDirectIndex(DBT_NODE);
     return true;
 }
 
