@@ -2,6 +2,7 @@
 #include "editing/copy/copy_curves.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/db/db.h"
@@ -10,12 +11,30 @@
 #include "core/lists/id_list.h"
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
+#include "core/msg/message_output.h"
 #include "core/record_address.h"
+#include "core/records/point_record.h"
 #include "core/records/curve_mesh_segments_record.h"
 #include "core/records/curve_record.h"
 #include "editing/copy/copy_workers.h"
 
 namespace {
+
+constexpr int32_t DBT_ARC_OFFSET = 71;
+constexpr int32_t MSG_RADIAL_ARCS = 10852;
+
+struct ArcOffsetRecord {
+    double centre;      // 0: ID of the arc's centre point
+    double offset[3];   // 8: the point's offset from the centre
+    double unused[2];   // 32
+};
+static_assert(sizeof(ArcOffsetRecord) == 48);
+
+bool ReadPoint(int32_t id, PointRecord* p)
+{
+    int32_t key = id;
+    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_POINT, 0, SET_MAIN, &key, p, sizeof *p);
+}
 
 bool ReadBspline(int32_t curveId, BsplineRecord* b)
 {
@@ -74,4 +93,52 @@ bool Copy_CopyCurves(int32_t list, int32_t pointMapSet, bool useCurrent, int32_t
         if (curveMapSet > 0 && !Copy_MapWrite(curveMapSet, id, newId)) return false;
     }
     return true;
+}
+
+bool Copy_RecordArcOffsets(int32_t kind, const double centre[3], int32_t curveList, int32_t arcSet)
+{
+    Db_DeleteSet(DBT_ARC_OFFSET, arcSet);
+    for (int32_t id = IdList_Next(DBT_ID_BITS, curveList, -1); !Id_IsNone(id);
+         id = IdList_Next(DBT_ID_BITS, curveList, id)) {
+        CurveRecord c{};
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &key, &c, sizeof c)) continue;
+        if (c.kind != CURVE_ARC && c.kind != CURVE_CIRCLE) continue;
+        PointRecord mid{};
+        if (!ReadPoint(c.point[0], &mid)) continue;
+        if (kind != DBT_CURVE) {
+            if (std::hypot(mid.x - centre[0], mid.y - centre[1], mid.z - centre[2]) > 1e-8) {
+                Msg_Print(0x140, MSG_RADIAL_ARCS);
+                return false;
+            }
+            continue;
+        }
+        for (int k = 1; k < CURVE_POINT_SLOTS; ++k) {
+            PointRecord p{};
+            if (c.point[k] == 0 || !ReadPoint(c.point[k], &p)) continue;
+            ArcOffsetRecord r{static_cast<double>(c.point[0]), {p.x - mid.x, p.y - mid.y, p.z - mid.z}, {0, 0}};
+            int32_t rk = c.point[k];
+            if (!Db_AccessRecord(DB_OP_WRITE, DBT_ARC_OFFSET, 0, arcSet, &rk, &r, 0)) return false;
+        }
+    }
+    return true;
+}
+
+void Copy_RestoreArcOffsets(int32_t pointMapSet, int32_t arcSet)
+{
+    for (int32_t p = Db_NextId(0, DBT_ARC_OFFSET, DB_SEEK_AT_OR_AFTER, arcSet, ID_MIN, 1); Id_IsValid(p);
+         p = Db_NextId(0, DBT_ARC_OFFSET, DB_SEEK_NEXT, arcSet, p, 1)) {
+        ArcOffsetRecord r{};
+        int32_t key = p;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ARC_OFFSET, 0, arcSet, &key, &r, sizeof r)) continue;
+        const int32_t centre = static_cast<int32_t>(std::lround(r.centre));
+        const int32_t centreCopy = Copy_MapLookup(pointMapSet, centre), pointCopy = Copy_MapLookup(pointMapSet, p);
+        if (centreCopy == centre || pointCopy == p) continue;
+        PointRecord src{}, moved{}, copy{};
+        if (!ReadPoint(centre, &src) || !ReadPoint(centreCopy, &moved) || !ReadPoint(pointCopy, &copy)) continue;
+        if (std::hypot(moved.x - src.x, moved.y - src.y, moved.z - src.z) <= 1e-15) continue;
+        copy.x = moved.x + r.offset[0], copy.y = moved.y + r.offset[1], copy.z = moved.z + r.offset[2];
+        key = pointCopy;
+        Db_AccessRecord(DB_OP_WRITE, DBT_POINT, 0, SET_MAIN, &key, &copy, 0);
+    }
 }

@@ -7,3 +7,11 @@ bool Copy_AddCurvePoints(int32_t curveId, int32_t pointList);
 // Curves of the list onto the points mapped by pointMapSet (unmapped points stay); curveMapSet 0
 // keeps no curve map. False at the first failed store or write.
 bool Copy_CopyCurves(int32_t list, int32_t pointMapSet, bool useCurrent, int32_t curveMapSet);
+
+// Radial copies of arcs and circles (type 71 records in arcSet keyed by a point of the arc: the
+// centre point's ID as a double, then the point's offset from the centre). Record: for curves
+// (kind DBT_CURVE) every non-centre point of each arc or circle; for surfaces or volumes (other
+// kinds) an arc centred away from the copy centre is refused with the error box 10852. Restore:
+// after the points were copied with pointMapSet, copies of arc points follow their moved centre.
+bool Copy_RecordArcOffsets(int32_t kind, const double centre[3], int32_t curveList, int32_t arcSet);
+void Copy_RestoreArcOffsets(int32_t pointMapSet, int32_t arcSet);

@@ -2,6 +2,7 @@
 // options, the dependents that travel with the selection, the transformation and the repetitions.
 #include "editing/copy/copy_generate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -44,6 +45,7 @@ constexpr int32_t TITLE_COPY_VECTOR = 20824, TITLE_AXIS = 20152, TITLE_PER_REPET
                   TITLE_RADIAL_ABOUT = 21613, TITLE_RADIAL = 21614, LABEL_LENGTH = 20930, ASK_FULL_TURN = 15059,
                   ASK_ZERO_INCREMENT = 15106, LABEL_SCALE = 20161;
 constexpr int32_t LIST_SELECTION = 1, LIST_NODES = 2, LIST_CURVES = 3;
+constexpr int32_t DBT_ARC_OFFSET = 71;
 
 GenerateOptions* g_options = nullptr;
 
@@ -268,10 +270,16 @@ bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titl
                                  : CollectCurvePoints(LIST_SELECTION, LIST_NODES);
     }
     const bool mesh = kind == DBT_NODE || kind == DBT_ELEMENT;
+    const int32_t arcSet = std::max<int32_t>(1, Db_NextSet(1, DBT_ARC_OFFSET, DB_SEEK_AT_OR_AFTER, 1));
     for (int32_t j = 1; ok && options.repetitions > 0; ++j, --options.repetitions) {
         const int32_t f = options.updateEvery ? 1 : j;
         const bool asks = kind == DBT_POINT || kind == DBT_NODE || options.copyRelated;
         if (asks && (j == 1 || options.updateEvery) && !AskTransformation(operation)) {
+            ok = false;
+            break;
+        }
+        if (operation == COPY_RADIAL && kind == DBT_CURVE &&
+            !Copy_RecordArcOffsets(DBT_CURVE, g_last.base, LIST_SELECTION, arcSet)) {
             ok = false;
             break;
         }
@@ -282,6 +290,7 @@ bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titl
             const int32_t positions = kind == DBT_ELEMENT ? DBT_NODE : DBT_POINT;
             ok = TransformPositions(operation, positions, LIST_NODES, options.useCurrent, LIST_NODES, f,
                                     options.trapWidth);
+            if (ok && operation == COPY_RADIAL && kind == DBT_CURVE) Copy_RestoreArcOffsets(LIST_NODES, arcSet);
             if (ok && kind == DBT_ELEMENT)
                 ok = Copy_CopyElements(operation, angle, g_last.vector, LIST_SELECTION, 0, LIST_NODES,
                                        options.useCurrent, options.reflect);
@@ -294,6 +303,7 @@ bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titl
         }
     }
     ClearLists();
+    Db_DeleteSet(DBT_ARC_OFFSET, arcSet);
     View_InvalidateAllCaches(kind == DBT_POINT || kind == DBT_CURVE, mesh, mesh, mesh, mesh, mesh);
     return ok;
 }

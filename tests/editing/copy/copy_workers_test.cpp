@@ -254,6 +254,34 @@ TEST_F(CopyWorkers, CurvesFollowMappedPointsAndKeepUnmappedOnes)
     ExpectClean();
 }
 
+// Radial copy about the origin: an arc centred there grows concentrically, an arc centred elsewhere
+// is carried rigidly with its centre instead of being bent by the radial move of its points.
+TEST_F(CopyWorkers, RadialCopiesKeepArcsRound)
+{
+    Open("point 1 0 0 0\npoint 2 1 0 0\npoint 3 0 1 0\npoint 4 -1 0 0\narc 1 1 2 3 4\n"
+         "point 5 10 0 0\npoint 6 11 0 0\npoint 7 10 1 0\npoint 8 9 0 0\narc 2 5 6 7 8\n");
+    constexpr int32_t ARCS = 6;
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0};
+    ListOf({1, 2});
+    ASSERT_TRUE(Copy_RecordArcOffsets(DBT_CURVE, o, LIST, ARCS));
+    ListOf({1, 2, 3, 4, 5, 6, 7, 8});
+    ASSERT_TRUE(Copy_RadialPointsOrNodes(DBT_POINT, LIST, o, x, 2, false, MAP, 1));
+    Copy_RestoreArcOffsets(MAP, ARCS);
+    ExpectAt(DBT_POINT, Copy_MapLookup(MAP, 1), 0, 0, 0);
+    ExpectAt(DBT_POINT, Copy_MapLookup(MAP, 2), 3, 0, 0);   // concentric: radius 1 -> 3
+    ExpectAt(DBT_POINT, Copy_MapLookup(MAP, 3), 0, 3, 0);
+    ExpectAt(DBT_POINT, Copy_MapLookup(MAP, 5), 12, 0, 0);  // centre moved by 2
+    ExpectAt(DBT_POINT, Copy_MapLookup(MAP, 7), 12, 1, 0);  // radius kept
+    ExpectAt(DBT_POINT, Copy_MapLookup(MAP, 8), 11, 0, 0);
+    Db_DeleteSet(71, ARCS);
+    ListOf({2});
+    EXPECT_FALSE(Copy_RecordArcOffsets(DBT_SURFACE, o, LIST, ARCS)) << "arc centred away from the copy centre";
+    ListOf({1});
+    EXPECT_TRUE(Copy_RecordArcOffsets(DBT_SURFACE, o, LIST, ARCS));
+    Db_DeleteSet(71, ARCS);
+    ExpectClean();
+}
+
 // With the last ID taken there is no room for a copy: the worker fails and the model is unchanged.
 TEST_F(CopyWorkers, NoFreeIdFailsWithoutDamage)
 {
