@@ -14,6 +14,8 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/point_record.h"
+#include "core/records/surface_record.h"
+#include "geometry/surf_store.h"
 #include "core/records/curve_mesh_segments_record.h"
 #include "core/records/curve_record.h"
 #include "editing/copy/copy_workers.h"
@@ -141,4 +143,96 @@ void Copy_RestoreArcOffsets(int32_t pointMapSet, int32_t arcSet)
         key = pointCopy;
         Db_AccessRecord(DB_OP_WRITE, DBT_POINT, 0, SET_MAIN, &key, &copy, 0);
     }
+}
+
+bool Copy_CopySurfaces(int32_t list, int32_t curveMapSet, bool useCurrent, int32_t surfaceMapSet)
+{
+    if (surfaceMapSet > 0) Db_DeleteSet(DBT_ID_ORDER, surfaceMapSet);
+    for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
+        SurfaceRecord s{};
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &key, &s, sizeof s)) continue;
+        BoundaryRecord b{};
+        const bool boundary = s.kind == SURF_BOUNDARY;
+        if (boundary) {
+            key = id;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, 0, SET_MAIN, &key, &b, sizeof b)) return false;
+            for (int32_t& c : b.curve)
+                if (c != 0) c = Copy_MapLookup(curveMapSet, c);
+        } else {
+            for (int32_t& c : s.curve)
+                if (c != 0) c = Copy_MapLookup(curveMapSet, c);
+        }
+        if (useCurrent) {
+            s.layer = Db_Header()->activeId[DBT_LAYER];
+            s.color = Db_Header()->defaultColor[DBT_SURFACE];
+            if (!boundary) {
+                const uint8_t* h = reinterpret_cast<const uint8_t*>(Db_Header()) + SURF_HEADER_DIVISIONS;
+                s.divisionsS = static_cast<uint8_t>(Surf_DisplayDivisions(s.curve[0], s.curve[2], h[0], h[2]));
+                s.divisionsT = static_cast<uint8_t>(Surf_DisplayDivisions(s.curve[1], s.curve[3], h[1], h[3]));
+            }
+        }
+        std::memset(s.refCount, 0, sizeof s.refCount);
+        const int32_t newId = Copy_NewId(DBT_SURFACE);
+        if (newId <= 0 || !Surf_Store(newId, &s, 0, false)) return false;
+        if (boundary && !Surf_StoreBoundary(newId, &b, false)) return false;
+        if (surfaceMapSet > 0 && !Copy_MapWrite(surfaceMapSet, id, newId)) return false;
+    }
+    return true;
+}
+
+bool Copy_CopyVolumes(int32_t list, int32_t surfaceMapSet, bool useCurrent, int32_t volumeMapSet)
+{
+    if (volumeMapSet > 0) Db_DeleteSet(DBT_ID_ORDER, volumeMapSet);
+    for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
+        VolumeRecord v{};
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_VOLUME, 0, SET_MAIN, &key, &v, sizeof v)) continue;
+        for (int32_t& f : v.surface)
+            if (f != 0) f = Copy_MapLookup(surfaceMapSet, f);
+        if (useCurrent) {
+            v.layer = Db_Header()->activeId[DBT_LAYER];
+            v.color = Db_Header()->defaultColor[DBT_VOLUME];
+        }
+        std::memset(v.refCount, 0, sizeof v.refCount);
+        // Volumes and solids share one ID space: the free ID is sought among both.
+        const int32_t newId = Copy_NewId(DBT_SOLID_VOLUME);
+        if (newId <= 0 || !Vol_StoreVolume(newId, &v, false)) return false;
+        if (volumeMapSet > 0 && !Copy_MapWrite(volumeMapSet, id, newId)) return false;
+    }
+    return true;
+}
+
+bool Copy_AddSurfaceCurves(int32_t surfaceList, int32_t curveList)
+{
+    for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceList, -1); !Id_IsNone(id);
+         id = IdList_Next(DBT_ID_BITS, surfaceList, id)) {
+        SurfaceRecord s{};
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &key, &s, sizeof s)) return false;
+        if (s.kind == SURF_BOUNDARY) {
+            BoundaryRecord b{};
+            key = id;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, 0, SET_MAIN, &key, &b, sizeof b)) return false;
+            for (int32_t c : b.curve)
+                if (c > 0 && !IdList_Add(DBT_ID_BITS, curveList, c)) return false;
+        } else {
+            for (int32_t c : s.curve)
+                if (c > 0 && !IdList_Add(DBT_ID_BITS, curveList, c)) return false;
+        }
+    }
+    return true;
+}
+
+bool Copy_AddVolumeSurfaces(int32_t volumeList, int32_t surfaceList)
+{
+    for (int32_t id = IdList_Next(DBT_ID_BITS, volumeList, -1); !Id_IsNone(id);
+         id = IdList_Next(DBT_ID_BITS, volumeList, id)) {
+        VolumeRecord v{};
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_VOLUME, 0, SET_MAIN, &key, &v, sizeof v)) return false;
+        for (int32_t f : v.surface)
+            if (f > 0 && !IdList_Add(DBT_ID_BITS, surfaceList, f)) return false;
+    }
+    return true;
 }

@@ -8,6 +8,14 @@ bool Copy_AddCurvePoints(int32_t curveId, int32_t pointList);
 // keeps no curve map. False at the first failed store or write.
 bool Copy_CopyCurves(int32_t list, int32_t pointMapSet, bool useCurrent, int32_t curveMapSet);
 
+// Surfaces onto the curves mapped by curveMapSet (a boundary surface maps its boundary record's
+// curves), volumes onto the surfaces mapped by surfaceMapSet; 0 keeps no map of the copies.
+bool Copy_CopySurfaces(int32_t list, int32_t curveMapSet, bool useCurrent, int32_t surfaceMapSet);
+bool Copy_CopyVolumes(int32_t list, int32_t surfaceMapSet, bool useCurrent, int32_t volumeMapSet);
+// Adds the curves of the listed surfaces (boundary curves included) and the surfaces of volumes.
+bool Copy_AddSurfaceCurves(int32_t surfaceList, int32_t curveList);
+bool Copy_AddVolumeSurfaces(int32_t volumeList, int32_t surfaceList);
+
 // Radial copies of arcs and circles (type 71 records in arcSet keyed by a point of the arc: the
 // centre point's ID as a double, then the point's offset from the centre). Record: for curves
 // (kind DBT_CURVE) every non-centre point of each arc or circle; for surfaces or volumes (other

@@ -44,7 +44,7 @@ constexpr int32_t TITLE_COPY_VECTOR = 20824, TITLE_AXIS = 20152, TITLE_PER_REPET
                   LABEL_ANGLE = 20856, LABEL_DISTANCE = 20853, TITLE_PLANE = 20825, TITLE_SCALE_ABOUT = 20159,
                   TITLE_RADIAL_ABOUT = 21613, TITLE_RADIAL = 21614, LABEL_LENGTH = 20930, ASK_FULL_TURN = 15059,
                   ASK_ZERO_INCREMENT = 15106, LABEL_SCALE = 20161;
-constexpr int32_t LIST_SELECTION = 1, LIST_NODES = 2, LIST_CURVES = 3;
+constexpr int32_t LIST_SELECTION = 1, LIST_NODES = 2, LIST_CURVES = 3, LIST_SURFACES = 4;
 constexpr int32_t DBT_ARC_OFFSET = 71;
 
 GenerateOptions* g_options = nullptr;
@@ -160,7 +160,7 @@ void ClearLists()
 {
     for (int32_t set = 1; set <= 8; ++set) Db_DeleteSet(DBT_ID_BITS, set);
     Db_DeleteSet(DBT_ID_RANGES, LIST_SELECTION);
-    Db_DeleteSet(DBT_ID_ORDER, LIST_NODES);
+    for (int32_t set : {LIST_NODES, LIST_CURVES, LIST_SURFACES}) Db_DeleteSet(DBT_ID_ORDER, set);
 }
 
 struct OptionsScope {
@@ -237,16 +237,15 @@ intptr_t Copy_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titleId)
 {
-    if (kind == DBT_SOLID || kind == DBT_SURFACE || kind == DBT_VOLUME) {
-        Msg_PrintText(0x140, 0, "%s copies are not available.", kind == DBT_SOLID ? "Solid" :
-                                                                  kind == DBT_SURFACE ? "Surface" : "Volume");
+    if (kind == DBT_SOLID) {
+        Msg_PrintText(0x140, 0, "Solid copies are not available.");
         return false;
     }
     GenerateOptions options{};
     OptionsScope scope(&options);
     options.kind = kind;
     options.reflect = operation == COPY_REFLECT;
-    options.copyRelated = kind == DBT_CURVE;
+    options.copyRelated = kind == DBT_CURVE || kind == DBT_SURFACE || kind == DBT_VOLUME;
     ClearLists();
     const int32_t count =
         Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(kind), kind, titleId,
@@ -266,8 +265,14 @@ bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titl
     }
     bool ok = true;
     if (options.copyRelated) {
-        ok = kind == DBT_ELEMENT ? CollectElementNodes(LIST_SELECTION, LIST_NODES)
-                                 : CollectCurvePoints(LIST_SELECTION, LIST_NODES);
+        if (kind == DBT_ELEMENT) {
+            ok = CollectElementNodes(LIST_SELECTION, LIST_NODES);
+        } else {
+            if (kind == DBT_VOLUME) ok = Copy_AddVolumeSurfaces(LIST_SELECTION, LIST_SURFACES);
+            if (ok && kind != DBT_CURVE)
+                ok = Copy_AddSurfaceCurves(kind == DBT_VOLUME ? LIST_SURFACES : LIST_SELECTION, LIST_CURVES);
+            if (ok) ok = CollectCurvePoints(kind == DBT_CURVE ? LIST_SELECTION : LIST_CURVES, LIST_NODES);
+        }
     }
     const bool mesh = kind == DBT_NODE || kind == DBT_ELEMENT;
     const int32_t arcSet = std::max<int32_t>(1, Db_NextSet(1, DBT_ARC_OFFSET, DB_SEEK_AT_OR_AFTER, 1));
@@ -278,8 +283,9 @@ bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titl
             ok = false;
             break;
         }
-        if (operation == COPY_RADIAL && kind == DBT_CURVE &&
-            !Copy_RecordArcOffsets(DBT_CURVE, g_last.base, LIST_SELECTION, arcSet)) {
+        const bool geometry = kind == DBT_CURVE || kind == DBT_SURFACE || kind == DBT_VOLUME;
+        if (operation == COPY_RADIAL && geometry &&
+            !Copy_RecordArcOffsets(kind, g_last.base, kind == DBT_CURVE ? LIST_SELECTION : LIST_CURVES, arcSet)) {
             ok = false;
             break;
         }
@@ -290,11 +296,17 @@ bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titl
             const int32_t positions = kind == DBT_ELEMENT ? DBT_NODE : DBT_POINT;
             ok = TransformPositions(operation, positions, LIST_NODES, options.useCurrent, LIST_NODES, f,
                                     options.trapWidth);
-            if (ok && operation == COPY_RADIAL && kind == DBT_CURVE) Copy_RestoreArcOffsets(LIST_NODES, arcSet);
+            if (ok && operation == COPY_RADIAL && kind != DBT_ELEMENT) Copy_RestoreArcOffsets(LIST_NODES, arcSet);
             if (ok && kind == DBT_ELEMENT)
                 ok = Copy_CopyElements(operation, angle, g_last.vector, LIST_SELECTION, 0, LIST_NODES,
                                        options.useCurrent, options.reflect);
             if (ok && kind == DBT_CURVE) ok = Copy_CopyCurves(LIST_SELECTION, LIST_NODES, options.useCurrent, 0);
+            if (ok && (kind == DBT_SURFACE || kind == DBT_VOLUME))
+                ok = Copy_CopyCurves(LIST_CURVES, LIST_NODES, options.useCurrent, LIST_CURVES);
+            if (ok && kind == DBT_SURFACE) ok = Copy_CopySurfaces(LIST_SELECTION, LIST_CURVES, options.useCurrent, 0);
+            if (ok && kind == DBT_VOLUME)
+                ok = Copy_CopySurfaces(LIST_SURFACES, LIST_CURVES, options.useCurrent, LIST_SURFACES) &&
+                     Copy_CopyVolumes(LIST_SELECTION, LIST_SURFACES, options.useCurrent, 0);
         } else {
             const int32_t shift = options.nodeOffset == 0 ? j * options.nodeIncrement
                                                           : (j - 1) * options.nodeIncrement + options.nodeOffset;
@@ -304,7 +316,7 @@ bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titl
     }
     ClearLists();
     Db_DeleteSet(DBT_ARC_OFFSET, arcSet);
-    View_InvalidateAllCaches(kind == DBT_POINT || kind == DBT_CURVE, mesh, mesh, mesh, mesh, mesh);
+    View_InvalidateAllCaches(!mesh, mesh, mesh, mesh, mesh, mesh);
     return ok;
 }
 

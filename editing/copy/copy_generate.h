@@ -1,5 +1,5 @@
-// The generate command: transformed copies (copy, rotate, reflect, scale, radial) of points, nodes,
-// curves and elements with any number of repetitions, its Generation Options dialog and menu rows.
+// The generate command: transformed copies (copy, rotate, reflect, scale, radial) of geometry, nodes
+// and elements with any number of repetitions, its Generation Options dialog and menu rows.
 // Owns GenerateOptions and the shared pointer its dialog reads and fills.
 #pragma once
 #include <cstdint>
@@ -23,7 +23,7 @@ struct GenerateOptions {
 GenerateOptions* Copy_CurrentOptions();
 intptr_t Copy_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 
-// operation COPY_*; kind DBT_POINT, DBT_CURVE, DBT_NODE, DBT_ELEMENT (DBT_SOLID reports "not available").
+// operation COPY_*; kind DBT_POINT to DBT_VOLUME, DBT_NODE, DBT_ELEMENT (DBT_SOLID reports "not available").
 // True when the command ends normally (also nothing selected or options cancelled).
 bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titleId);
 // Menu command IDs of the Copy, Rotate, Reflect, Scale and Radial Copy rows; false for any other ID.

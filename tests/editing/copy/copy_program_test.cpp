@@ -3,6 +3,7 @@
 // model holds the copies at +2, +4 and +6 and dbtool's consistency check finds it clean.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "core/records/point_record.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
@@ -128,5 +130,43 @@ TEST(CopyProgram, PlateExtrudedToBricksThenCopiedByRotation)
     EXPECT_EQ(bricks, 4 + 4 * 4);
     EXPECT_EQ(Ids(DBT_ELEMENT).size(), 22u);
     EXPECT_EQ(Ids(DBT_NODE).size(), 18u + 4 * 18) << "two node layers, then four rotated copies of all 18";
+    ModelDirect_Reset();
+}
+
+// A surface copied twice along Y by 5 with its curves and points; the copies share nothing with
+// the source and each other.
+TEST(CopyProgram, SurfaceCopiedWithItsCurvesAndPoints)
+{
+    const char* model = "point 1 0 0 0\npoint 2 4 0 0\npoint 3 4 4 0\npoint 4 0 4 0\n"
+                        "line 1 1 2\nline 2 2 3\nline 3 3 4\nline 4 4 1\nsurface 1 0 1 2 3 4\n";
+    const char* program = "{~1303}<@11701>1<@11702>1<OK><@11002>2<OK>"
+                          "<@10011>0<@10012>0<@10013>0<@10021>0<@10022>5<@10023>0<OK>\r\n"
+                          "{FS}\r\n#ECHO(program done)\r\n";
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(model, dir.File("geo.mod")), "");
+    std::ofstream(dir.File("geo.prg"), std::ios::binary) << program;
+    const TarkoRun run = RunTarko(dir.path, {"geo.mod", "-P", "geo.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+    const TarkoRun check =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "geo.mod"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("geo.mod").c_str(), &s));
+    EXPECT_EQ(Ids(DBT_SURFACE).size(), 3u);
+    EXPECT_EQ(Ids(DBT_CURVE).size(), 12u);
+    const std::vector<int32_t> points = Ids(DBT_POINT);
+    ASSERT_EQ(points.size(), 12u);
+    double maxY = 0;
+    for (int32_t id : points) {
+        PointRecord p{};
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, 0, SET_MAIN, &key, &p, sizeof p));
+        maxY = std::max(maxY, p.y);
+    }
+    EXPECT_NEAR(maxY, 14.0, 1e-12);
     ModelDirect_Reset();
 }
