@@ -216,6 +216,18 @@ void Mod_ScaleCoords(int32_t type, int32_t list, int32_t csys, const double cent
     });
 }
 
+void Mod_SetCoords(int32_t type, int32_t list, int32_t csys, const bool update[3], const double target[3])
+{
+    ForEachPosition(type, list, [&](int32_t, double* x, double* y, double* z) {
+        double c[3] = {*x, *y, *z};
+        Csys_PointFromGlobal(csys, &c[0], &c[1], &c[2]);
+        for (int k = 0; k < 3; ++k)
+            if (update[k]) c[k] = target[k];
+        Csys_PointToGlobal(csys, &c[0], &c[1], &c[2]);
+        *x = c[0], *y = c[1], *z = c[2];
+    });
+}
+
 void Mod_RotateOrientations(int32_t elementList, const double axis[3], double angle)
 {
     for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); !Id_IsNone(id);

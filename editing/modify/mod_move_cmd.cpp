@@ -3,6 +3,7 @@
 // systems, points and nodes defined in them.
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -20,13 +21,17 @@
 #include "editing/copy/copy_workers.h"
 #include "editing/groups/group_codes.h"
 #include "editing/modify/mod_move.h"
+#include "core/util/csys_transform.h"
 #include "input/dialog_fields.h"
+#include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
 #include "input/locate_dialog.h"
 #include "input/msg_ask.h"
 #include "input/select_entities.h"
 #include "input/vector_dialog.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
 #include "views/view_caches.h"
 
 namespace {
@@ -221,6 +226,96 @@ void RotateSelection(int32_t type, const double base[3], const double axis[3], d
 
 }  // namespace
 
+namespace {
+
+constexpr int32_t IDD_MOVE_TO = 166, IDC_MOVE_CSYS = 19501, IDC_X = 13001, IDC_Y = 13002, IDC_Z = 13003,
+                  IDC_DEPENDENTS = 13004, PROMPT_MOVE_TO = 20867;
+
+struct MoveToOptions {
+    int32_t type;
+    int32_t csys;
+    uint8_t update[3];
+    uint8_t dependents;
+    int32_t selected;
+};
+MoveToOptions* g_moveTo = nullptr;
+
+intptr_t MoveToDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    MoveToOptions* o = g_moveTo;
+    switch (msg) {
+    case WM_INITDIALOG: {
+        Dlg_InitPlacement(dlg, 0, 0);
+        Dlg_FillEntityCombo(dlg, IDC_MOVE_CSYS, DBT_CSYS);
+        Dlg_SetInt(dlg, IDC_MOVE_CSYS, Db_Header()->activeId[DBT_CSYS]);
+        const bool one = o != nullptr && o->selected == 1;
+        for (int32_t id : {IDC_X, IDC_Y, IDC_Z}) Win_CheckDlgButton(dlg, id, one ? BST_CHECKED : BST_UNCHECKED);
+        Dlg_ShowEnable(dlg, IDC_DEPENDENTS, o != nullptr && o->type == DBT_CSYS);
+        return 1;
+    }
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDOK) {
+            int32_t csys = 0;
+            if (!Dlg_GetIntInRange(0, ID_MAX, dlg, IDC_MOVE_CSYS, &csys)) return 1;
+            if (csys > 2 && !Db_RecordExists(DBT_CSYS, SET_MAIN, csys)) {
+                Dlg_FocusField(dlg, IDC_MOVE_CSYS, 0);
+                return 1;
+            }
+            if (o != nullptr) {
+                o->csys = csys;
+                o->update[0] = Win_IsDlgButtonChecked(dlg, IDC_X) == BST_CHECKED;
+                o->update[1] = Win_IsDlgButtonChecked(dlg, IDC_Y) == BST_CHECKED;
+                o->update[2] = Win_IsDlgButtonChecked(dlg, IDC_Z) == BST_CHECKED;
+                o->dependents = Win_IsDlgButtonChecked(dlg, IDC_DEPENDENTS) == BST_CHECKED;
+            }
+            Win_EndDialog(dlg, IDOK);
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        } else {
+            Dlg_DefaultHandler(dlg, w, l);
+        }
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+bool Mod_MoveToCmd(HWND owner, int32_t type)
+{
+    if (type != DBT_POINT && type != DBT_NODE && type != DBT_CSYS) return false;
+    const int32_t count = Select(owner, type, PROMPT_MOVE_TO);
+    if (count < 1) return true;
+    double target[3];
+    std::memcpy(target, LastPosition(), sizeof target);
+    MoveToOptions options{type, 0, {0, 0, 0}, 0, count};
+    g_moveTo = &options;
+    const bool go = Dlg_Locate(owner, 0, 0, &target[0], &target[1], &target[2], nullptr) &&
+                    Dlg_Modal(owner, IDD_MOVE_TO, MoveToDlgProc) == IDOK;
+    g_moveTo = nullptr;
+    if (!go) {
+        ClearLists();
+        return true;
+    }
+    Csys_PointFromGlobal(options.csys, &target[0], &target[1], &target[2]);
+    const bool update[3] = {options.update[0] != 0, options.update[1] != 0, options.update[2] != 0};
+    const bool ok = ExpandToPositions(type, false, "moved");
+    if (ok) {
+        if (type == DBT_CSYS && !options.dependents) {
+            Mod_SetCoords(DBT_CSYS, L_POS, options.csys, update, target);
+            View_InvalidateAllCaches(false, true, true, true, true, true);
+        } else {
+            MovePositions(type, [&](int32_t pt, int32_t list) { Mod_SetCoords(pt, list, options.csys, update, target); });
+        }
+    }
+    ClearLists();
+    return ok;
+}
+
 bool Mod_MoveByCmd(HWND owner, int32_t type, bool radial)
 {
     if (RefuseSolids(type)) return false;
@@ -348,6 +443,10 @@ bool Mod_RunMoveMenuCommand(int32_t id, HWND owner)
         {{1429, 1430, 1431, 1432, 1428, 1433, 1434}, 2}, {{1436, 1437, 1438, 1439, 1435, 1440, 1441}, 3},
         {{1442, 1443, 1444, 1445, 0, 1446, 1447}, 4},
     };
+    if (id == 1411 || id == 1412 || id == 1413) {
+        Mod_MoveToCmd(owner, id == 1411 ? DBT_CSYS : id == 1412 ? DBT_POINT : DBT_NODE);
+        return true;
+    }
     if (id == 1536 || id == 1537) {
         Mod_MoveByCmd(owner, id == 1536 ? DBT_NODE : DBT_ELEMENT, true);
         return true;

@@ -121,6 +121,23 @@ TEST_F(MoveInPlace, AlongAVectorAndRadially)
     ExpectClean();
 }
 
+// Move To sets only the flagged components, read in the given system: two nodes set to one X keep
+// their Y and Z; in a cylindrical system T alone turns a node about the axis, radius and Z kept.
+TEST_F(MoveInPlace, MoveToSetsOnlyTheFlaggedComponents)
+{
+    Open("csys 5 cyl 0 0 0 0 0 0\nnode 1 1 2 3\nnode 2 4 5 6\nnode 3 2 0 7\n");
+    ListOf(LIST, {1, 2});
+    const bool onlyX[3] = {true, false, false}, onlyT[3] = {false, true, false};
+    const double x9[3] = {9, 0, 0}, t90[3] = {0, 90, 0};
+    Mod_SetCoords(DBT_NODE, LIST, 0, onlyX, x9);
+    ExpectNear(NodeAt(1), {9, 2, 3}, "first node");
+    ExpectNear(NodeAt(2), {9, 5, 6}, "second node");
+    ListOf(LIST, {3});
+    Mod_SetCoords(DBT_NODE, LIST, 5, onlyT, t90);
+    ExpectNear(NodeAt(3), {0, 2, 7}, "turned to 90 degrees");
+    ExpectClean();
+}
+
 TEST_F(MoveInPlace, RotationsAgreeWithTheAxisAngleFormula)
 {
     struct Case {
