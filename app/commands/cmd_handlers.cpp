@@ -33,6 +33,7 @@
 #include "core/db/model_file.h"
 #include "core/util/file_util.h"
 #include "editing/check/check_tools.h"
+#include "editing/copy/copy_generate.h"
 #include "editing/delete/del_commands.h"
 #include "editing/modify/mod_attributes.h"
 #include "editing/groups/group_commands.h"
@@ -383,6 +384,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     if (Surf_RunMenuCommand(id, App_MainWindow(), &frame->created)) return true;
     if (Mod_RunMenuCommand(id, frame->window)) return true;
     if (Check_RunMenuCommand(id, frame->window)) return true;
+    if (Copy_RunMenuCommand(id, frame->window)) return true;
     if (Grp_RunMenuCommand(id, frame->window)) return true;
     if (Mesh_RunMenuCommand(id, frame->window)) return true;
     if (Lst_RunMenuCommand(id, frame->window)) return true;

@@ -3,6 +3,7 @@
 #include "core/entity_types.h"
 #include "editing/modify/mod_assoc.h"
 #include "editing/modify/mod_attributes.h"
+#include "editing/modify/mod_move.h"
 #include "editing/modify/mod_renumber.h"
 #include "editing/modify/mod_update_menu.h"
 
@@ -48,6 +49,7 @@ constexpr RenumberRow kRenumberRows[] = {
 }  // namespace
 
 bool Mod_RunMenuCommand(int32_t id, HWND owner) {
+    if (Mod_RunMoveMenuCommand(id, owner)) return true;
     for (const AttributeRow& r : kRows) {
         if (r.command != id) continue;
         int32_t colorAt = 0, layerAt = 0;

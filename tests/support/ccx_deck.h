@@ -53,7 +53,7 @@ inline std::string Num(double v) {
 
 inline bool ElementLine(const ElementRecord& e, std::string* type, std::vector<int32_t>* nodes) {
     static const int32_t TETRA[] = {0, 1, 2, 4}, WEDGE[] = {0, 1, 2, 4, 5, 6}, BRICK[] = {0, 1, 2, 3, 4, 5, 6, 7},
-                         QUAD[] = {0, 1, 2, 3},
+                         QUAD[] = {0, 1, 2, 3}, TRIA[] = {0, 1, 2},
                          // CalculiX puts the top edges' midside nodes before the vertical edges'
                          BRICK20[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 18, 19, 12, 13, 14, 15};
     const int32_t* slots = nullptr;
@@ -64,6 +64,7 @@ inline bool ElementLine(const ElementRecord& e, std::string* type, std::vector<i
     case TOPO_BRICK8: *type = "C3D8"; slots = BRICK; n = 8; break;
     case TOPO_BRICK20: *type = "C3D20"; slots = BRICK20; n = 20; break;
     case TOPO_QUAD4: *type = "S4"; slots = QUAD; n = 4; break;
+    case TOPO_TRIA3: *type = "S3"; slots = TRIA; n = 3; break;
     default: return false;
     }
     nodes->clear();
@@ -118,7 +119,7 @@ inline bool Ccx_WriteDeck(const std::string& dir, const std::string& name, const
         int32_t at = prop;
         if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &p, sizeof p)) return false;
         materials[p.material] = true;
-        if (sectionType == "S4")
+        if (sectionType == "S4" || sectionType == "S3")
             out << "*SHELL SECTION, ELSET=P" << prop << ", MATERIAL=M" << p.material << "\n" << Num(p.value[0]) << "\n";
         else
             out << "*SOLID SECTION, ELSET=P" << prop << ", MATERIAL=M" << p.material << "\n";

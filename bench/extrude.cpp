@@ -1,0 +1,115 @@
+// Extruding a quadrangle mesh into bricks against gmsh on the same mesh: n x n Quad4 elements
+// (n = 316 by default, about 100k) swept in 10 layers along Z into Brick8 elements, by our layer
+// sweep on a scratch model (node layers with their ID maps, then the elements with their checks
+// and stores) and by gmsh -3 on a .geo whose recombined transfinite square is extruded with
+// Layers{10} and Recombine. gmsh's time is its own "Done meshing 3D (Wall ...)" line. The last
+// line: "extrude quads=Q bricks=B ours_s=A gmsh_s=G ratio=G/A".
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/material_record.h"
+#include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "editing/copy/extr_layers.h"
+
+namespace {
+
+constexpr int32_t LAYERS = 10;
+
+bool BuildPlate(const std::string& dir, int32_t n)
+{
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    s.cacheBlocksPerPage = 16;
+    if (!ModelDirect_Create((dir + "/bench.mod").c_str(), &s)) return false;
+    MaterialRecord m{};
+    m.value[0] = 1, m.value[6] = 0.3;
+    int32_t one = 1, two = 2;
+    PropertyRecord plate{}, solid{};
+    plate.material = solid.material = 1;
+    plate.propType = ELEM_PLATE, solid.propType = ELEM_SOLID;
+    if (!Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, 0, SET_MAIN, &one, &m, 0) ||
+        !Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, SET_MAIN, &one, &plate, 0) ||
+        !Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, SET_MAIN, &two, &solid, 0))
+        return false;
+    const int32_t row = n + 1;
+    for (int32_t j = 0; j <= n; ++j)
+        for (int32_t i = 0; i <= n; ++i) {
+            NodeRecord nd{};
+            nd.x = i, nd.y = j;
+            int32_t id = 1 + i + row * j;
+            if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &id, &nd, 0)) return false;
+        }
+    ElementRecord e{};
+    e.elemType = ELEM_PLATE, e.topology = TOPO_QUAD4, e.property = 1;
+    for (int32_t j = 0; j < n; ++j)
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t a = 1 + i + row * j;
+            e.node[0] = a, e.node[1] = a + 1, e.node[2] = a + 1 + row, e.node[3] = a + row;
+            int32_t id = 1 + i + n * j;
+            if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &id, &e, 0)) return false;
+        }
+    Db_BuildDirectIndexes();
+    return IdList_AddAllOfType(DBT_ID_BITS, 1, DBT_ELEMENT) && IdList_AddAllOfType(DBT_ID_BITS, 2, DBT_NODE);
+}
+
+double Gmsh(const std::string& dir, int32_t n)
+{
+    const std::string geo = dir + "/plate.geo", log = dir + "/gmsh.log";
+    std::ofstream(geo) << "Point(1)={0,0,0};Point(2)={" << n << ",0,0};Point(3)={" << n << "," << n
+                       << ",0};Point(4)={0," << n << ",0};\n"
+                       << "Line(1)={1,2};Line(2)={2,3};Line(3)={3,4};Line(4)={4,1};\n"
+                       << "Curve Loop(1)={1,2,3,4};Plane Surface(1)={1};\n"
+                       << "Transfinite Curve{1,2,3,4}=" << n + 1 << ";Transfinite Surface{1};Recombine Surface{1};\n"
+                       << "Extrude{0,0," << LAYERS << "}{Surface{1};Layers{" << LAYERS << "};Recombine;}\n";
+    const std::string cmd = "gmsh -3 -nt 1 -o " + dir + "/plate.msh " + geo + " > " + log + " 2>&1";
+    if (std::system(cmd.c_str()) != 0) return -1;
+    std::ifstream f(log);
+    std::string line;
+    while (std::getline(f, line)) {
+        const size_t at = line.find("Done meshing 3D (Wall ");
+        if (at != std::string::npos) return std::atof(line.c_str() + at + 22);
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int32_t n = argc > 1 ? std::atoi(argv[1]) : 316;
+    char dir[] = "/tmp/extrude_bench_XXXXXX";
+    if (!mkdtemp(dir) || !Msg_CreateHistoryFileIn(dir, 100) || !BuildPlate(dir, n)) {
+        std::printf("extrude: cannot build the model\n");
+        return 1;
+    }
+    const double base[3] = {0, 0, 0}, z[3] = {0, 0, 1};
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool ok = Extr_CopyLayers(false, 2, base, z, LAYERS, 0, 0, LAYERS, false) &&
+                    Extr_MakeElementLayers(false, false, 3, DBT_ID_BITS, 1, false, LAYERS, 2);
+    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    long bricks = 0;
+    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        ++bricks;
+    bricks -= static_cast<long>(n) * n;
+    ModelDirect_Reset();
+    const double gmsh = Gmsh(dir, n);
+    std::system((std::string("rm -rf ") + dir).c_str());
+    std::printf("\nextrude quads=%ld bricks=%ld ours_s=%.3f gmsh_s=%.3f ratio=%.2f%s\n", static_cast<long>(n) * n,
+                bricks, ours, gmsh, gmsh > 0 && ours > 0 ? gmsh / ours : 0.0, ok ? "" : " (sweep failed)");
+    return ok ? 0 : 1;
+}

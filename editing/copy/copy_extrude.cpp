@@ -1,0 +1,209 @@
+// Mesh Extrude and Revolve of elements: selection and its shape class, the options, the sweep
+// input, the node layers, the new elements and the merge of the nodes collapsed on the axis.
+#include "editing/copy/copy_extrude.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/property_record.h"
+#include "core/shell.h"
+#include "core/util/vec_math.h"
+#include "editing/copy/copy_workers.h"
+#include "editing/copy/extr_layers.h"
+#include "editing/delete/del_delete.h"
+#include "editing/groups/group_codes.h"
+#include "editing/merge/merge_coincident.h"
+#include "entities/elements/elem_types.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_lists.h"
+#include "input/dialog_runner.h"
+#include "input/entity_dialogs.h"
+#include "input/msg_ask.h"
+#include "input/select_entities.h"
+#include "input/vector_dialog.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+#include "views/view_caches.h"
+
+namespace {
+
+constexpr int32_t IDD_OPTIONS = 173;
+constexpr int32_t IDC_USE_CURRENT = 14001, IDC_MATCH = 14002, IDC_VECTOR = 14101, IDC_NORMALS = 14102,
+                  IDC_THICKNESS = 14103, IDC_PROPERTY = 19507, IDC_LAYERS = 11002, IDC_DELETE = 13002;
+constexpr int32_t SELECT_METHOD_IDS = 90, MSG_MULTIPLE_TYPES = 10218, MSG_BAD_PROPERTY = 10219,
+                  MSG_ZERO = 10210, TITLE_EXTRUDE_VECTOR = 20828, TITLE_AXIS = 20152, TITLE_REVOLVE = 20855,
+                  LABEL_ANGLE = 20856, LABEL_DISTANCE = 20853;
+constexpr int32_t L_SEL = 1, L_NODES = 2, L_COLLAPSED = 3;
+
+ExtrudeOptions* g_options = nullptr;
+
+bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+
+void ClearLists()
+{
+    for (int32_t set : {L_SEL, L_NODES, L_COLLAPSED}) Db_DeleteSet(DBT_ID_BITS, set);
+    Db_DeleteSet(DBT_ID_RANGES, L_SEL);
+}
+
+// The shape class shared by every selected element (-1 when they differ, -2 on a read failure).
+int32_t SelectionClass()
+{
+    int32_t shape = -3;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, L_SEL, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, L_SEL, id)) {
+        ElementRecord e{};
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return -2;
+        const int32_t c = Elem_DefaultTopology(e.elemType & 0xff);
+        if (shape == -3) shape = c;
+        else if (shape != c) return -1;
+    }
+    return shape;
+}
+
+}  // namespace
+
+intptr_t Extr_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    ExtrudeOptions* o = g_options;
+    switch (msg) {
+    case WM_INITDIALOG:
+        Dlg_InitPlacement(dlg, 0, 0);
+        Win_CheckDlgButton(dlg, IDC_MATCH, BST_CHECKED);
+        Win_CheckDlgButton(dlg, IDC_VECTOR, BST_CHECKED);
+        // Only the vector sweep is offered here; the normal methods stay off.
+        Dlg_Enable(dlg, IDC_NORMALS, false);
+        Dlg_Enable(dlg, IDC_THICKNESS, false);
+        Dlg_FillEntityCombo(dlg, IDC_PROPERTY, DBT_PROPERTY);
+        Dlg_SetInt(dlg, IDC_LAYERS, 1);
+        return 1;
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDOK) {
+            int32_t layers = 1;
+            if (!Dlg_GetIntInRange(1, ID_MAX, dlg, IDC_LAYERS, &layers)) return 1;
+            char text[64] = {};
+            Dlg_GetText(dlg, IDC_PROPERTY, text, sizeof text);
+            const int32_t property = std::atoi(text);
+            PropertyRecord p{};
+            int32_t key = property;
+            const bool exists =
+                property > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, sizeof p);
+            if (!exists || (o != nullptr && Elem_DefaultTopology(p.propType & 0xff) != o->requiredClass)) {
+                Msg_Print(0x140, MSG_BAD_PROPERTY);
+                Dlg_FocusField(dlg, IDC_PROPERTY, 0);
+                return 1;
+            }
+            if (o != nullptr) {
+                o->useCurrent = Checked(dlg, IDC_USE_CURRENT);
+                o->deleteSource = Checked(dlg, IDC_DELETE);
+                o->layers = layers;
+                o->property = property;
+            }
+            Win_EndDialog(dlg, IDOK);
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        } else {
+            Dlg_DefaultHandler(dlg, w, l);
+        }
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
+    }
+}
+
+bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
+{
+    if (mode < 0 || mode > 4) return false;
+    if (mode >= 2) {
+        Msg_PrintText(0x140, 0, "%s are not available.", mode == 4 ? "Element offsets" : "Curve sweeps");
+        return false;
+    }
+    ExtrudeOptions options{};
+    options.kind = DBT_ELEMENT;
+    options.requiredClass = -1;
+    options.sweep = mode;
+    g_options = &options;
+    struct Scope {
+        ~Scope() { g_options = nullptr, ClearLists(); }
+    } scope;
+    ClearLists();
+    if (Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(DBT_ELEMENT),
+                           DBT_ELEMENT, titleId, DBT_ID_RANGES, L_SEL, 1, DBT_ID_BITS, L_SEL, 1, 1) < 1)
+        return true;
+    const int32_t shape = SelectionClass();
+    if (shape == -2) return false;
+    if (shape == -1) {
+        Msg_Print(0x140, MSG_MULTIPLE_TYPES, "Element");
+        return false;
+    }
+    if (shape == TOPO_LINE2) options.requiredClass = TOPO_QUAD4;
+    else if (shape == TOPO_QUAD4) options.requiredClass = TOPO_BRICK8;
+    else {
+        Msg_PrintText(0x140, 0, "Invalid %s Type Selected for this operation.", "Element");
+        return false;
+    }
+    if (Dlg_Modal(parent, IDD_OPTIONS, Extr_OptionsDlgProc) != IDOK) return true;
+
+    double base[3], dir[3] = {1, 0, 0}, length = 1.0, angle = 0, distance = 0;
+    std::memcpy(base, Db_Header()->lastPosition, sizeof base);
+    if (mode == 0) {
+        if (!Dlg_DefineVector(parent, TITLE_EXTRUDE_VECTOR, false, &length, base, dir)) return false;
+    } else {
+        double one = 1.0;
+        if (!Dlg_DefineVector(parent, TITLE_AXIS, true, &one, base, dir) ||
+            !Dlg_EnterTwoReals(parent, TITLE_REVOLVE, LABEL_ANGLE, &angle, LABEL_DISTANCE, &distance))
+            return false;
+        if (angle == 0) {
+            Msg_Print(0x140, MSG_ZERO);
+            return false;
+        }
+    }
+    if (Vec_Length(dir[0], dir[1], dir[2]) <= 1e-15) return false;
+
+    for (int32_t id = IdList_Next(DBT_ID_BITS, L_SEL, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, L_SEL, id)) {
+        ElementRecord e{};
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return false;
+        for (int32_t n : e.node)
+            if (n > 0 && !IdList_Add(DBT_ID_BITS, L_NODES, n)) return false;
+    }
+    PropertyRecord p{};
+    int32_t pk = options.property;
+    if (Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &pk, &p, sizeof p)) {
+        Db_Header()->activeId[DBT_PROPERTY] = options.property;
+        Db_Header()->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(p.propType & 0xff);
+    }
+    bool ok = Extr_CopyLayers(mode == 1, L_NODES, base, dir, length, angle, distance, options.layers,
+                              options.useCurrent) &&
+              Extr_MakeElementLayers(false, mode == 1, L_COLLAPSED, DBT_ID_BITS, L_SEL, options.useCurrent,
+                                     options.layers, options.property);
+    if (ok && options.deleteSource) Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, L_SEL, 0, false, false);
+    if (ok && IdList_Count(DBT_ID_BITS, L_COLLAPSED, 0, false) > 0)
+        ok = Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, L_COLLAPSED, L_COLLAPSED, Merge_DefaultTolerance(), true,
+                                   false, false, false, false, false);
+    View_InvalidateAllCaches(false, true, true, true, true, true);
+    return ok;
+}
+
+bool Copy_RunSweepMenuCommand(int32_t id, HWND window)
+{
+    switch (id) {
+    case 1320: Copy_ExtrudeRevolveCmd(window, 0, 20831); return true;
+    case 1322: Copy_ExtrudeRevolveCmd(window, 1, 20832); return true;
+    case 1319: Copy_ExtrudeRevolveCmd(window, 2, 20831); return true;
+    case 1321: Copy_ExtrudeRevolveCmd(window, 3, 20832); return true;
+    case 1539: Copy_ExtrudeRevolveCmd(window, 4, 22798); return true;
+    default: return false;
+    }
+}

@@ -1,0 +1,348 @@
+// Copy, Rotate, Reflect, Scale and Radial Copy of points, curves, nodes and elements: selection,
+// options, the dependents that travel with the selection, the transformation and the repetitions.
+#include "editing/copy/copy_generate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/curve_record.h"
+#include "core/records/element_record.h"
+#include "core/shell.h"
+#include "core/util/csys_transform.h"
+#include "core/util/vec_math.h"
+#include "editing/copy/copy_curves.h"
+#include "editing/copy/copy_extrude.h"
+#include "editing/copy/copy_workers.h"
+#include "editing/groups/group_codes.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_runner.h"
+#include "input/entity_dialogs.h"
+#include "input/locate_dialog.h"
+#include "input/msg_ask.h"
+#include "input/plane_dialog.h"
+#include "input/select_entities.h"
+#include "input/vector_dialog.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+#include "views/view_caches.h"
+
+namespace {
+
+constexpr int32_t IDD_OPTIONS_GEOMETRY = 204, IDD_OPTIONS_MESH = 65;
+constexpr int32_t IDC_USE_CURRENT = 14001, IDC_MATCH = 14002, IDC_EXISTING_NODES = 13001, IDC_INCREMENT = 11001,
+                  IDC_OFFSET = 11003, IDC_REPETITIONS = 11002, IDC_UPDATE_EVERY = 13002, IDC_TRAP = 10501;
+constexpr int32_t SELECT_METHOD_IDS = 90;
+constexpr int32_t TITLE_COPY_VECTOR = 20824, TITLE_AXIS = 20152, TITLE_PER_REPETITION = 20854,
+                  LABEL_ANGLE = 20856, LABEL_DISTANCE = 20853, TITLE_PLANE = 20825, TITLE_SCALE_ABOUT = 20159,
+                  TITLE_RADIAL_ABOUT = 21613, TITLE_RADIAL = 21614, LABEL_LENGTH = 20930, ASK_FULL_TURN = 15059,
+                  ASK_ZERO_INCREMENT = 15106, LABEL_SCALE = 20161;
+constexpr int32_t LIST_SELECTION = 1, LIST_NODES = 2, LIST_CURVES = 3, LIST_SURFACES = 4;
+constexpr int32_t DBT_ARC_OFFSET = 71;
+
+GenerateOptions* g_options = nullptr;
+
+// Values the transformation dialogs open with: the last ones entered in this session.
+struct Transformation {
+    double base[3];
+    double vector[3] = {1, 0, 0};
+    double length = 1.0;
+    double angle = 0;
+    double distance = 0;
+    int32_t csys = 0;
+    double planeAxis[3] = {0, 0, 1};
+    bool baseSet = false;
+};
+Transformation g_last;
+
+bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
+
+void EnableNodeFields(HWND dlg, bool existing)
+{
+    Dlg_Enable(dlg, IDC_INCREMENT, existing);
+    Dlg_Enable(dlg, IDC_OFFSET, existing);
+    Dlg_Enable(dlg, IDC_UPDATE_EVERY, !existing && g_options != nullptr && !g_options->reflect);
+}
+
+// The nodes of the listed elements and their orientation nodes, into the node list.
+bool CollectElementNodes(int32_t elements, int32_t nodes)
+{
+    for (int32_t id = IdList_Next(DBT_ID_BITS, elements, -1); !Id_IsNone(id);
+         id = IdList_Next(DBT_ID_BITS, elements, id)) {
+        ElementRecord e{};
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0)) return false;
+        for (int32_t n : e.node)
+            if (n > 0 && !IdList_Add(DBT_ID_BITS, nodes, n)) return false;
+    }
+    return Copy_AddOrientationNodes(DBT_ID_BITS, elements, DBT_ID_BITS, nodes);
+}
+
+bool CollectCurvePoints(int32_t curves, int32_t points)
+{
+    for (int32_t id = IdList_Next(DBT_ID_BITS, curves, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, curves, id)) {
+        if (!Copy_AddCurvePoints(id, points)) return false;
+    }
+    return true;
+}
+
+// Asks for the transformation of one repetition; false when a dialog is cancelled or refused.
+bool AskTransformation(int32_t operation)
+{
+    HWND owner = Shell_MainWindow();
+    Transformation& t = g_last;
+    if (!t.baseSet) {
+        std::memcpy(t.base, Db_Header()->lastPosition, sizeof t.base);
+        t.baseSet = true;
+    }
+    switch (operation) {
+    case COPY_COPY: return Dlg_DefineVector(owner, TITLE_COPY_VECTOR, false, &t.length, t.base, t.vector);
+    case COPY_ROTATE: {
+        double one = 1.0;
+        if (!Dlg_DefineVector(owner, TITLE_AXIS, true, &one, t.base, t.vector)) return false;
+        if (!Dlg_EnterTwoReals(owner, TITLE_PER_REPETITION, LABEL_ANGLE, &t.angle, LABEL_DISTANCE, &t.distance))
+            return false;
+        if (std::fabs(Vec_WrapAngle(t.angle)) < 1e-15 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_FULL_TURN) != 1)
+            return false;
+        return true;
+    }
+    case COPY_REFLECT: {
+        const double y[3] = {0, 1, 0};
+        Vec_Cross(y, t.vector, &t.planeAxis[0], &t.planeAxis[1], &t.planeAxis[2]);
+        return Dlg_DefinePlane(owner, TITLE_PLANE, t.base, t.vector, t.planeAxis);
+    }
+    case COPY_SCALE: {
+        if (!Dlg_Locate(owner, 0, TITLE_SCALE_ABOUT, &t.base[0], &t.base[1], &t.base[2], nullptr)) return false;
+        // The scale factors: one value applied to the three directions of the global system.
+        double factor = t.vector[0];
+        if (!Dlg_EnterReal(owner, TITLE_PER_REPETITION, LABEL_SCALE, &factor)) return false;
+        t.csys = 0;
+        t.vector[0] = t.vector[1] = t.vector[2] = factor;
+        return true;
+    }
+    case COPY_RADIAL:
+        if (!Dlg_Locate(owner, 0, TITLE_RADIAL_ABOUT, &t.base[0], &t.base[1], &t.base[2], nullptr)) return false;
+        return Dlg_EnterReal(owner, TITLE_RADIAL, LABEL_LENGTH, &t.length);
+    default: return false;
+    }
+}
+
+// One worker call for the points or nodes of the list, with the map when one is given.
+bool TransformPositions(int32_t operation, int32_t type, int32_t list, bool useCurrent, int32_t mapSet,
+                        int32_t factor, double trapWidth)
+{
+    const Transformation& t = g_last;
+    switch (operation) {
+    case COPY_COPY:
+        return Copy_CopyPointsOrNodes(type, list, t.base, t.vector, t.length, useCurrent, mapSet, factor);
+    case COPY_ROTATE:
+        return Copy_RotatePointsOrNodes(type, list, t.base, t.vector, t.angle, t.distance, useCurrent, mapSet, factor);
+    case COPY_REFLECT: return Copy_ReflectPointsOrNodes(type, list, t.base, t.vector, trapWidth, useCurrent, mapSet);
+    case COPY_SCALE: {
+        double centre[3] = {t.base[0], t.base[1], t.base[2]};
+        Csys_PointFromGlobal(t.csys, &centre[0], &centre[1], &centre[2]);
+        return Copy_ScalePointsOrNodes(type, list, t.csys, centre, t.vector, useCurrent, mapSet, factor);
+    }
+    case COPY_RADIAL:
+        return Copy_RadialPointsOrNodes(type, list, t.base, t.vector, t.length, useCurrent, mapSet, factor);
+    default: return false;
+    }
+}
+
+void ClearLists()
+{
+    for (int32_t set = 1; set <= 8; ++set) Db_DeleteSet(DBT_ID_BITS, set);
+    Db_DeleteSet(DBT_ID_RANGES, LIST_SELECTION);
+    for (int32_t set : {LIST_NODES, LIST_CURVES, LIST_SURFACES}) Db_DeleteSet(DBT_ID_ORDER, set);
+}
+
+struct OptionsScope {
+    explicit OptionsScope(GenerateOptions* o) { g_options = o; }
+    ~OptionsScope() { g_options = nullptr; }
+};
+
+}  // namespace
+
+GenerateOptions* Copy_CurrentOptions() { return g_options; }
+
+intptr_t Copy_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    GenerateOptions* o = g_options;
+    switch (msg) {
+    case WM_INITDIALOG: {
+        Dlg_InitPlacement(dlg, 0, 0);
+        Win_CheckDlgButton(dlg, IDC_MATCH, BST_CHECKED);
+        Win_CheckDlgButton(dlg, IDC_USE_CURRENT, BST_UNCHECKED);
+        const bool reflect = o != nullptr && o->reflect;
+        const bool nodes = o != nullptr && o->kind == DBT_NODE;
+        const int32_t step = Db_Header()->idIncrement[DBT_NODE];
+        Dlg_SetInt(dlg, IDC_INCREMENT, step > 0 ? step : 1);
+        Dlg_SetInt(dlg, IDC_OFFSET, 0);
+        Dlg_SetInt(dlg, IDC_REPETITIONS, 1);
+        Dlg_Enable(dlg, IDC_REPETITIONS, !reflect);
+        Dlg_SetReal(dlg, IDC_TRAP, 0.0, 10, 7);
+        Dlg_Enable(dlg, IDC_TRAP, reflect);
+        Win_CheckDlgButton(dlg, IDC_EXISTING_NODES, BST_UNCHECKED);
+        Dlg_Enable(dlg, IDC_EXISTING_NODES, !nodes);
+        EnableNodeFields(dlg, false);
+        return 1;
+    }
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDC_EXISTING_NODES) {
+            EnableNodeFields(dlg, Checked(dlg, IDC_EXISTING_NODES));
+        } else if (id == IDOK) {
+            const bool existing = o != nullptr && o->kind == DBT_ELEMENT && Checked(dlg, IDC_EXISTING_NODES);
+            int32_t increment = 0, offset = 0, repetitions = 1;
+            double trap = 0;
+            if (existing) {
+                if (!Dlg_GetIntInRange(0, ID_MAX, dlg, IDC_INCREMENT, &increment)) return 1;
+                if (increment == 0 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_ZERO_INCREMENT) != 1) {
+                    Dlg_FocusField(dlg, IDC_INCREMENT, 0);
+                    return 1;
+                }
+                if (!Dlg_GetIntInRange(-ID_MAX, ID_MAX, dlg, IDC_OFFSET, &offset)) return 1;
+            }
+            if (!Dlg_GetIntInRange(1, ID_MAX, dlg, IDC_REPETITIONS, &repetitions)) return 1;
+            if (o != nullptr && o->reflect && !Dlg_GetReal(dlg, IDC_TRAP, &trap)) return 1;
+            if (o != nullptr) {
+                o->useCurrent = Checked(dlg, IDC_USE_CURRENT);
+                if (o->kind == DBT_ELEMENT) o->copyRelated = !existing;
+                o->nodeIncrement = increment;
+                o->nodeOffset = offset;
+                o->repetitions = o->reflect ? 1 : repetitions;
+                o->updateEvery = !existing && !o->reflect && Checked(dlg, IDC_UPDATE_EVERY);
+                o->trapWidth = trap;
+            }
+            Win_EndDialog(dlg, IDOK);
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        } else {
+            Dlg_DefaultHandler(dlg, w, l);
+        }
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
+    }
+}
+
+bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titleId)
+{
+    if (kind == DBT_SOLID) {
+        Msg_PrintText(0x140, 0, "Solid copies are not available.");
+        return false;
+    }
+    GenerateOptions options{};
+    OptionsScope scope(&options);
+    options.kind = kind;
+    options.reflect = operation == COPY_REFLECT;
+    options.copyRelated = kind == DBT_CURVE || kind == DBT_SURFACE || kind == DBT_VOLUME;
+    ClearLists();
+    const int32_t count =
+        Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(kind), kind, titleId,
+                           DBT_ID_RANGES, LIST_SELECTION, 1, DBT_ID_BITS, LIST_SELECTION, 1, 1);
+    if (count < 1) {
+        ClearLists();
+        return true;
+    }
+    if (kind == DBT_ELEMENT && Copy_HasUnsupportedElements(LIST_SELECTION, true)) {
+        ClearLists();
+        return false;
+    }
+    const int32_t dialog = kind == DBT_NODE || kind == DBT_ELEMENT ? IDD_OPTIONS_MESH : IDD_OPTIONS_GEOMETRY;
+    if (Dlg_Modal(parent, dialog, Copy_OptionsDlgProc) != IDOK) {
+        ClearLists();
+        return true;
+    }
+    bool ok = true;
+    if (options.copyRelated) {
+        if (kind == DBT_ELEMENT) {
+            ok = CollectElementNodes(LIST_SELECTION, LIST_NODES);
+        } else {
+            if (kind == DBT_VOLUME) ok = Copy_AddVolumeSurfaces(LIST_SELECTION, LIST_SURFACES);
+            if (ok && kind != DBT_CURVE)
+                ok = Copy_AddSurfaceCurves(kind == DBT_VOLUME ? LIST_SURFACES : LIST_SELECTION, LIST_CURVES);
+            if (ok) ok = CollectCurvePoints(kind == DBT_CURVE ? LIST_SELECTION : LIST_CURVES, LIST_NODES);
+        }
+    }
+    const bool mesh = kind == DBT_NODE || kind == DBT_ELEMENT;
+    const int32_t arcSet = std::max<int32_t>(1, Db_NextSet(1, DBT_ARC_OFFSET, DB_SEEK_AT_OR_AFTER, 1));
+    for (int32_t j = 1; ok && options.repetitions > 0; ++j, --options.repetitions) {
+        const int32_t f = options.updateEvery ? 1 : j;
+        const bool asks = kind == DBT_POINT || kind == DBT_NODE || options.copyRelated;
+        if (asks && (j == 1 || options.updateEvery) && !AskTransformation(operation)) {
+            ok = false;
+            break;
+        }
+        const bool geometry = kind == DBT_CURVE || kind == DBT_SURFACE || kind == DBT_VOLUME;
+        if (operation == COPY_RADIAL && geometry &&
+            !Copy_RecordArcOffsets(kind, g_last.base, kind == DBT_CURVE ? LIST_SELECTION : LIST_CURVES, arcSet)) {
+            ok = false;
+            break;
+        }
+        const double angle = g_last.angle * f;
+        if (kind == DBT_POINT || kind == DBT_NODE) {
+            ok = TransformPositions(operation, kind, LIST_SELECTION, options.useCurrent, 0, f, options.trapWidth);
+        } else if (options.copyRelated) {
+            const int32_t positions = kind == DBT_ELEMENT ? DBT_NODE : DBT_POINT;
+            ok = TransformPositions(operation, positions, LIST_NODES, options.useCurrent, LIST_NODES, f,
+                                    options.trapWidth);
+            if (ok && operation == COPY_RADIAL && kind != DBT_ELEMENT) Copy_RestoreArcOffsets(LIST_NODES, arcSet);
+            if (ok && kind == DBT_ELEMENT)
+                ok = Copy_CopyElements(operation, angle, g_last.vector, LIST_SELECTION, 0, LIST_NODES,
+                                       options.useCurrent, options.reflect);
+            if (ok && kind == DBT_CURVE) ok = Copy_CopyCurves(LIST_SELECTION, LIST_NODES, options.useCurrent, 0);
+            if (ok && (kind == DBT_SURFACE || kind == DBT_VOLUME))
+                ok = Copy_CopyCurves(LIST_CURVES, LIST_NODES, options.useCurrent, LIST_CURVES);
+            if (ok && kind == DBT_SURFACE) ok = Copy_CopySurfaces(LIST_SELECTION, LIST_CURVES, options.useCurrent, 0);
+            if (ok && kind == DBT_VOLUME)
+                ok = Copy_CopySurfaces(LIST_SURFACES, LIST_CURVES, options.useCurrent, LIST_SURFACES) &&
+                     Copy_CopyVolumes(LIST_SELECTION, LIST_SURFACES, options.useCurrent, 0);
+        } else {
+            const int32_t shift = options.nodeOffset == 0 ? j * options.nodeIncrement
+                                                          : (j - 1) * options.nodeIncrement + options.nodeOffset;
+            ok = Copy_CopyElements(operation, angle, g_last.vector, LIST_SELECTION, shift, 0, options.useCurrent,
+                                   options.reflect);
+        }
+    }
+    ClearLists();
+    Db_DeleteSet(DBT_ARC_OFFSET, arcSet);
+    View_InvalidateAllCaches(!mesh, mesh, mesh, mesh, mesh, mesh);
+    return ok;
+}
+
+bool Copy_RunMenuCommand(int32_t id, HWND window)
+{
+    if (Copy_RunSweepMenuCommand(id, window)) return true;
+    // Per operation: the geometry rows (point, curve, surface, volume), then node and element.
+    static constexpr struct {
+        int16_t geometry, mesh, solid;
+        int8_t operation;
+        int16_t title;
+    } kRows[] = {
+        {1301, 1305, 1355, COPY_COPY, 20823},   {1307, 1311, 1358, COPY_ROTATE, 20826},
+        {1313, 1317, 1359, COPY_REFLECT, 20827}, {1342, 1346, 1357, COPY_SCALE, 21611},
+        {1348, 1352, 0, COPY_RADIAL, 21612},
+    };
+    static constexpr int32_t kGeometry[] = {DBT_POINT, DBT_CURVE, DBT_SURFACE, DBT_VOLUME};
+    for (const auto& r : kRows) {
+        int32_t kind = 0;
+        if (id >= r.geometry && id < r.geometry + 4) kind = kGeometry[id - r.geometry];
+        else if (id == r.mesh) kind = DBT_NODE;
+        else if (id == r.mesh + 1) kind = DBT_ELEMENT;
+        else if (r.solid != 0 && id == r.solid) kind = DBT_SOLID;
+        if (kind == 0) continue;
+        Copy_GenerateCmd(window, r.operation, kind, r.title);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,229 @@
+// Layered sweeps: plates extruded into bricks, a line touching the axis revolved into triangles
+// that share the axis node, and a full revolution whose seam the coincidence merge closes; meshio
+// reads the written decks, and CalculiX solves the extruded block without a singularity.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "editing/copy/extr_layers.h"
+#include "editing/merge/merge_coincident.h"
+#include "editing/update/update_check.h"
+#include "platform/cfb/cfb.h"
+#include "tests/support/ccx_deck.h"
+#include "tests/support/fixture_model.h"
+
+namespace {
+
+constexpr int32_t ELEMS = 1, NODES = 2, COLLAPSED = 3;
+
+std::vector<int32_t> Ids(int32_t type)
+{
+    std::vector<int32_t> out;
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        out.push_back(id);
+    return out;
+}
+
+ElementRecord Element(int32_t id)
+{
+    ElementRecord e{};
+    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &id, &e, sizeof e));
+    return e;
+}
+
+std::map<int32_t, int> TopologyCounts()
+{
+    std::map<int32_t, int> out;
+    for (int32_t id : Ids(DBT_ELEMENT)) ++out[Element(id).topology];
+    return out;
+}
+
+// The cell counts meshio finds in the deck, as "type count" lines, and the number of node pairs
+// closer than 1e-9.
+std::string MeshioSummary(const std::string& inp)
+{
+    const std::string script = inp + ".py", out = inp + ".txt";
+    std::ofstream(script) << "import meshio, numpy, scipy.spatial\n"
+                             "m = meshio.read('" << inp << "')\n"
+                             "for b in m.cells: print(b.type, len(b.data))\n"
+                             "print('close', len(scipy.spatial.cKDTree(m.points).query_pairs(1e-9)))\n";
+    if (std::system(("/usr/bin/python3 " + script + " > " + out + " 2>&1").c_str()) != 0) return "meshio failed";
+    std::ifstream in(out);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class Sweep : public ::testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        std::string tmpl = "/tmp/tarko_sweep_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override
+    {
+        ModelDirect_Reset();
+        Msg_Reset();
+        Cfb_Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    void Open(const std::string& fixture)
+    {
+        ModelDirect_Reset();
+        Cfb_Reset();
+        Msg_Reset();
+        IdList_Reset();
+        Db_RegisterAllRecordSizes();
+        const std::string mod = dir + "/model.mod";
+        ASSERT_EQ(BuildModelFromText(fixture, mod), "");
+        ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 100));
+        DbCacheSettings s;
+        ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s));
+    }
+    // Sweeps every element of the model with its nodes, then merges what collapsed on the axis.
+    void SweepAll(bool revolve, const double base[3], const double dir3[3], double length, double angle,
+                  int32_t layers, int32_t property)
+    {
+        for (int32_t set : {ELEMS, NODES, COLLAPSED}) Db_DeleteSet(DBT_ID_BITS, set);
+        for (int32_t id : Ids(DBT_ELEMENT)) {
+            IdList_Add(DBT_ID_BITS, ELEMS, id);
+            for (int32_t n : Element(id).node)
+                if (n > 0) IdList_Add(DBT_ID_BITS, NODES, n);
+        }
+        ASSERT_TRUE(Extr_CopyLayers(revolve, NODES, base, dir3, length, angle, 0, layers, false));
+        ASSERT_TRUE(Extr_MakeElementLayers(false, revolve, COLLAPSED, DBT_ID_BITS, ELEMS, false, layers, property));
+        if (IdList_Count(DBT_ID_BITS, COLLAPSED, 0, false) > 0)
+            ASSERT_TRUE(Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, COLLAPSED, COLLAPSED, Merge_DefaultTolerance(),
+                                              true, false, false, false, false, false));
+        for (int32_t set : {ELEMS, NODES, COLLAPSED}) Db_DeleteSet(DBT_ID_BITS, set);
+    }
+    static void ExpectClean()
+    {
+        std::vector<std::string> problems;
+        EXPECT_TRUE(Model_CheckConsistency(&problems));
+        for (const std::string& p : problems) ADD_FAILURE() << p;
+    }
+};
+
+const char* kMaterials = "material 1 E=210000 nu=0.3 rho=7.85e-09\nproperty 1 PLATE 1 1.0\nproperty 2 SOLID 1\n";
+
+TEST_F(Sweep, ThreeQuadsInFourLayersMakeTwelveBricksThatCalculixSolves)
+{
+    Open(std::string(kMaterials) +
+         "node 1 0 0 0\nnode 2 1 0 0\nnode 3 2 0 0\nnode 4 3 0 0\nnode 5 0 1 0\nnode 6 1 1 0\nnode 7 2 1 0\n"
+         "node 8 3 1 0\nelement 1 PLATE Quad4 1 1 2 6 5\nelement 2 PLATE Quad4 1 2 3 7 6\n"
+         "element 3 PLATE Quad4 1 3 4 8 7\n");
+    const double base[3] = {0, 0, 0}, z[3] = {0, 0, 1};
+    SweepAll(false, base, z, 4, 0, 4, 2);
+    EXPECT_EQ(TopologyCounts(), (std::map<int32_t, int>{{TOPO_QUAD4, 3}, {TOPO_BRICK8, 12}}));
+    EXPECT_EQ(Ids(DBT_NODE).size(), 40u) << "four new layers of eight nodes";
+    ExpectClean();
+
+    // The bricks alone (the source plates dropped from the deck's model), clamped at the base,
+    // pulled at the top nodes.
+    for (int32_t id : {1, 2, 3}) Db_DeleteFromAllSets(DBT_ELEMENT, id);
+    std::vector<CcxSupport> supports;
+    std::vector<CcxLoad> loads;
+    for (int32_t id : Ids(DBT_NODE)) {
+        NodeRecord n{};
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n));
+        if (std::fabs(n.z) < 1e-12) supports.push_back({id, 1, 3});
+        if (std::fabs(n.z - 4) < 1e-12) loads.push_back({id, 3, 10.0});
+    }
+    ASSERT_TRUE(Ccx_WriteDeck(dir, "block", loads, supports));
+    EXPECT_EQ(MeshioSummary(dir + "/block.inp"), "hexahedron 12\nclose 0\n");
+    const CcxResults r = Ccx_Run(dir, "block");
+    ASSERT_TRUE(r.ok) << r.log;
+    EXPECT_EQ(r.volume.size(), 12u);
+    ASSERT_EQ(r.reactionTotal.size(), 3u);
+    EXPECT_NEAR(r.reactionTotal[2], -10.0 * loads.size(), 1e-6);
+}
+
+TEST_F(Sweep, ALineTouchingTheAxisRevolvesIntoTrianglesSharingTheAxisNode)
+{
+    Open(std::string(kMaterials) + "property 3 ROD 1 1.0\nnode 1 0 0 0\nnode 2 1 0 0\nelement 1 ROD Line2 3 1 2\n");
+    const double base[3] = {0, 0, 0}, z[3] = {0, 0, 1};
+    SweepAll(true, base, z, 0, 90, 3, 1);
+    EXPECT_EQ(TopologyCounts(), (std::map<int32_t, int>{{TOPO_LINE2, 1}, {TOPO_TRIA3, 3}}));
+    EXPECT_EQ(Ids(DBT_NODE).size(), 5u) << "the axis copies merged into node 1";
+    for (int32_t id : Ids(DBT_ELEMENT)) {
+        const ElementRecord e = Element(id);
+        if (e.topology != TOPO_TRIA3) continue;
+        EXPECT_EQ(e.node[0], 1) << id;
+        EXPECT_EQ(e.node[3], 0) << id;
+    }
+    ExpectClean();
+}
+
+TEST_F(Sweep, AFullRevolutionLeavesTheSeamToTheMerge)
+{
+    Open(std::string(kMaterials) + "property 3 ROD 1 1.0\nnode 1 1 0 0\nnode 2 2 0 0\nnode 3 3 0 0\n"
+                                   "element 1 ROD Line2 3 1 2\nelement 2 ROD Line2 3 2 3\n");
+    const double base[3] = {0, 0, 0}, z[3] = {0, 0, 1};
+    SweepAll(true, base, z, 0, 360, 8, 1);
+    EXPECT_EQ(TopologyCounts()[TOPO_QUAD4], 16);
+    EXPECT_EQ(Ids(DBT_NODE).size(), 27u) << "the last layer lies on the source nodes, still apart";
+    Db_DeleteSet(DBT_ID_BITS, NODES);
+    for (int32_t id : Ids(DBT_NODE)) IdList_Add(DBT_ID_BITS, NODES, id);
+    ASSERT_TRUE(Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, NODES, NODES, Merge_DefaultTolerance(), true, false,
+                                      false, false, false, false));
+    Db_DeleteSet(DBT_ID_BITS, NODES);
+    EXPECT_EQ(Ids(DBT_NODE).size(), 24u) << "the ring closed";
+    ExpectClean();
+}
+
+// Solids revolved about Z with corners on the axis: what is left of each layer's wedge or brick.
+TEST_F(Sweep, SolidsWithCornersOnTheAxisCollapseByTheNumberOfEdgesThere)
+{
+    struct Case {
+        const char* name;
+        std::string shape;   // nodes and the one plate element
+        std::map<int32_t, int> made;   // per topology, sources included
+    };
+    const Case cases[] = {
+        {"triangle with one corner on the axis: two tetrahedra a layer",
+         "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 0 1\nelement 1 PLATE Tria3 1 1 2 3\n",
+         {{TOPO_TRIA3, 1}, {TOPO_TETRA4, 6}}},
+        {"triangle with an edge on the axis: one tetrahedron a layer",
+         "node 1 0 0 0\nnode 2 1 0 0\nnode 3 0 0 1\nelement 1 PLATE Tria3 1 1 2 3\n",
+         {{TOPO_TRIA3, 1}, {TOPO_TETRA4, 3}}},
+        {"quad with an edge on the axis: a wedge a layer",
+         "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 0 1\nnode 4 0 0 1\nelement 1 PLATE Quad4 1 1 2 3 4\n",
+         {{TOPO_QUAD4, 1}, {TOPO_WEDGE6, 3}}},
+        {"quad with a corner on the axis: four tetrahedra a layer",
+         "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 0 1\nnode 4 0.5 0 1\nelement 1 PLATE Quad4 1 1 2 3 4\n",
+         {{TOPO_QUAD4, 1}, {TOPO_TETRA4, 12}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(std::string(kMaterials) + c.shape);
+        const double base[3] = {0, 0, 0}, z[3] = {0, 0, 1};
+        SweepAll(true, base, z, 0, 90, 3, 2);
+        EXPECT_EQ(TopologyCounts(), c.made);
+        ExpectClean();
+        ModelDirect_Reset();
+        std::filesystem::remove(dir + "/model.mod");
+    }
+}
+
+}  // namespace
