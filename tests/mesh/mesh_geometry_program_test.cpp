@@ -20,6 +20,7 @@
 #include "core/lists/id_list.h"
 #include "core/lists/id_list_records.h"
 #include "core/record_address.h"
+#include "core/records/curve_record.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "mesh/mesh_geom_cmds.h"
@@ -143,6 +144,113 @@ TEST(GeometryMeshProgram, PointsAndCurvesFromTheMenuReachGmsh)
                                      "sum(len(c.data) for c in m.cells if c.type == 'vertex'))\"");
     // meshio may print a blank line before its answer.
     EXPECT_EQ(counts.substr(counts.find_first_not_of('\n')), "22 14 4\n") << "gmsh's copy read by meshio";
+}
+
+}  // namespace
+
+namespace {
+
+// In-process runs of the curve command on a model built from the same square.
+class CurveCommandTest : public ::testing::Test {
+protected:
+    TempFolder dir;
+    void SetUp() override
+    {
+        const std::string text = std::string(kSquare) + "property 3 BEAM 1 0.01\n";
+        ASSERT_EQ(BuildModelFromText(text, dir.File("c.mod")), "");
+        Db_RegisterAllRecordSizes();
+        DbCacheSettings s;
+        ASSERT_TRUE(ModelDirect_Open(dir.File("c.mod").c_str(), &s));
+    }
+    void TearDown() override
+    {
+        ModelDirect_Reset();
+        Cfb_Reset();
+    }
+    static int32_t List(std::initializer_list<int32_t> curves)
+    {
+        Db_DeleteSet(DBT_ID_BITS, 5);
+        for (int32_t c : curves) IdList_Add(DBT_ID_BITS, 5, c);
+        return 5;
+    }
+    static std::vector<int32_t> Order(int32_t set)
+    {
+        std::vector<int32_t> nodes;
+        IdOrderEntryRecord r;
+        for (int32_t key = 1;; key++) {
+            int32_t k = key;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, set, &k, &r, sizeof r)) break;
+            nodes.push_back(r.entity);
+        }
+        return nodes;
+    }
+};
+
+TEST_F(CurveCommandTest, ChainingSharesMeetingNodesAndClosesTheLoop)
+{
+    ASSERT_TRUE(Mesh_CurvesCmd(0, DBT_ID_RANGES, List({1, 2, 3, 4}), 7, 0));
+    const Mesh m = ReadMesh();
+    EXPECT_TRUE(m.elements.empty());
+    // 5 + 4 + 4 + 1 nodes: each later curve starts on the last node, the last ends on the first.
+    EXPECT_EQ(m.nodes.size(), 14u);
+    EXPECT_EQ(Order(7).size(), 14u);
+    const NodeRecord& first = m.nodes.at(Order(7).front());
+    EXPECT_EQ(first.x, 0);
+    EXPECT_EQ(first.y, 0);
+}
+
+TEST_F(CurveCommandTest, ChainingTurnsTheFirstCurveTowardsTheSecond)
+{
+    // Curve 1 runs 1 -> 2 and curve 4 runs 4 -> 1: the chain walks 2 -> 1 -> 4.
+    ASSERT_TRUE(Mesh_CurvesCmd(0, DBT_ID_RANGES, List({1, 4}), 7, 0));
+    const std::vector<int32_t> order = Order(7);
+    ASSERT_EQ(order.size(), 5u + 2);
+    const Mesh m = ReadMesh();
+    EXPECT_EQ(m.nodes.at(order.front()).x, 10);
+    EXPECT_EQ(m.nodes.at(order[4]).x, 0);
+    EXPECT_EQ(m.nodes.at(order[4]).y, 0);
+    EXPECT_EQ(m.nodes.at(order.back()).y, 10);
+}
+
+TEST_F(CurveCommandTest, CurveAttributesGiveOffsetsReleasesAndDirection)
+{
+    CurveRecord c;
+    int32_t key = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c));
+    c.meshProperty = 3;
+    c.meshOrient[2] = 1;
+    c.meshOffsetA[0] = 1;
+    c.meshOffsetB[0] = 3;
+    c.offsetMode = 0;
+    c.orientMode = 2;   // elements run against the curve
+    c.releaseA[5] = 1;
+    c.releaseB[4] = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c));
+    // Without attributes on every curve the automation refuses.
+    EXPECT_EQ(MeshCurve(List({1, 2})), 0);
+    EXPECT_EQ(MeshCurve(List({1})), -1);
+    const Mesh m = ReadMesh();
+    ASSERT_EQ(m.elements.size(), 4u);
+    int32_t withEndARelease = 0, withEndBRelease = 0;
+    for (const auto& [id, e] : m.elements) {
+        EXPECT_EQ(e.property, 3);
+        const NodeRecord &a = m.nodes.at(e.node[0]), &b = m.nodes.at(e.node[1]);
+        EXPECT_GT(a.x, b.x) << "reversed direction";
+        EXPECT_NEAR(e.offsetA[0], 1 + 2 * a.x / 10, 1e-6);
+        EXPECT_NEAR(e.offsetB[0], 1 + 2 * b.x / 10, 1e-6);
+        EXPECT_EQ(e.orient[2], 1);
+        // The curve's end-A releases sit at end B of the element at the curve's start.
+        if (e.releaseB[5] != 0) {
+            EXPECT_EQ(b.x, 0);
+            withEndBRelease++;
+        }
+        if (e.releaseA[4] != 0) {
+            EXPECT_EQ(a.x, 10);
+            withEndARelease++;
+        }
+    }
+    EXPECT_EQ(withEndARelease, 1);
+    EXPECT_EQ(withEndBRelease, 1);
 }
 
 }  // namespace
