@@ -29,12 +29,14 @@
 #include "mesh/mesh_boundary_options.h"
 #include "mesh/mesh_geom_options.h"
 #include "mesh/mesh_grid_elements.h"
+#include "mesh/mesh_hard_points.h"
 
 namespace {
 
 constexpr int32_t TITLE_SURFACES = 22403;
 constexpr int32_t MSG_FAILED_SURFACE = 22406;
 constexpr int32_t MSG_MERGING = 22405;
+constexpr double QUAD_SPLIT_DEGREES = 60.0;   // the boundary mesher's default quad angle tolerance
 
 struct SurfaceRun {
     GeomMeshOptions o;
@@ -159,11 +161,18 @@ bool MeshGrid(HWND parent, SurfaceRun& run, int32_t surfaceId, const SurfaceDefi
         }
     }
     bool ok = true;
+    // A surface with hard points keeps its grid's elements in a list for their insertion.
+    const bool hardPoints = run.o.generateElements && Db_RecordExists(DBT_HARD_POINTS, SET_MAIN, surfaceId);
+    const int32_t elements = hardPoints ? Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, run.nodeSet + 1) : 0;
     if (run.o.generateElements)
         ok = Mesh_GenerateGridElements(parent, run.orderSet, run.o.elementShape == 2 ? TOPO_TRIA3 : TOPO_QUAD4,
                                        run.o.rightBias, run.o.alternate, three ? GRID_TRIANGLE : GRID_QUAD, nu + 1,
-                                       nv + 1, 1, 0, surfaceId, false, true);
+                                       nv + 1, 1, Id_IsValid(elements) ? elements : 0, surfaceId, false, true);
     Db_DeleteSet(DBT_ID_ORDER, run.orderSet);
+    if (ok && hardPoints && Id_IsValid(elements)) {
+        Mesh_InsertHardPoints(parent, surfaceId, elements, 0, QUAD_SPLIT_DEGREES, run.o.elementShape);
+        Db_DeleteSet(DBT_ID_BITS, elements);
+    }
     return ok;
 }
 

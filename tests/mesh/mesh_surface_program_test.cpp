@@ -17,6 +17,8 @@
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "core/records/point_record.h"
+#include "core/records/surface_record.h"
 #include "mesh/mesh_surface_cmd.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
@@ -174,6 +176,48 @@ TEST(SurfaceMeshAutomation, ThreeSidedSurfaceClosesOnItsApex)
     EXPECT_EQ(triangles, 4);
     // Every element has the same orientation: the signed areas add up to the triangle's area.
     EXPECT_NEAR(std::fabs(total), 40, 1e-6);
+}
+
+TEST(SurfaceMeshHardPoints, GridHonoursMovedAndInsertedPoints)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(std::string(kPlates) + "point 8 3.4 2.6 0\npoint 9 0.6 0.5 0\npoint 10 40 40 0\n",
+                                 dir.File("hard.mod")),
+              "");
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("hard.mod").c_str(), &s));
+    Db_Header()->activeId[DBT_PROPERTY] = 1;
+    // Point 8 near a free node (moved there), point 9 in a corner element whose nodes are all
+    // fixed or too far (split), point 10 off the surface (reported, the others still made).
+    HardPointsRecord hard{};
+    hard.point[0] = 8;
+    hard.point[1] = 9;
+    hard.point[2] = 10;
+    int32_t key = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_HARD_POINTS, DB_SEEK_NONE, SET_MAIN, &key, &hard, sizeof hard));
+    Db_DeleteSet(DBT_ID_BITS, 1);
+    IdList_Add(DBT_ID_BITS, 1, 1);
+    EXPECT_EQ(MeshSurface(1, 1), -1);
+    const Mesh m = ReadMesh();
+    ModelDirect_Reset();
+    Cfb_Reset();
+    auto nodeAt = [&](double x, double y) {
+        for (const auto& [id, n] : m.nodes)
+            if (std::fabs(n.x - x) < 1e-6 && std::fabs(n.y - y) < 1e-6) return true;
+        return false;
+    };
+    EXPECT_TRUE(nodeAt(3.4, 2.6));
+    EXPECT_TRUE(nodeAt(0.6, 0.5));
+    EXPECT_FALSE(nodeAt(2.5, 2.5)) << "the node nearest point 8 moved onto it";
+    double total = 0;
+    for (const auto& [id, e] : m.elements) {
+        const double a = Area(m, e);
+        EXPECT_GT(a, 0) << "element " << id;
+        total += a;
+    }
+    EXPECT_NEAR(total, 100, 1e-9);
+    EXPECT_GT(m.elements.size(), 16u);
 }
 
 }  // namespace
