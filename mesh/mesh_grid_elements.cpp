@@ -230,7 +230,25 @@ bool Emit(Run& run, std::initializer_list<Corner> corners, bool collapse)
     return StoreElement(run);
 }
 
+int32_t ActiveElementType()
+{
+    const ModelHeader* h = Db_Header();
+    int32_t type = h ? h->defaultSubKind[DBT_ELEMENT] : 0;
+    const int32_t property = h ? h->activeId[DBT_PROPERTY] : 0;
+    PropertyRecord prop;
+    int32_t key = property;
+    if (property != 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop))
+        type = prop.propType & 0xff;
+    return type;
+}
+
 }  // namespace
+
+int32_t Mesh_GridStep()
+{
+    const int32_t type = ActiveElementType();
+    return type % 2 == 0 && type >= ELEM_SHEAR_PARABOLIC && type <= ELEM_SOLID_PARABOLIC ? 2 : 1;
+}
 
 bool Mesh_GenerateGridElements(HWND parent, int32_t gridSet, int32_t shape, uint8_t right, int32_t alternate,
                                int32_t kind, int32_t n1, int32_t n2, int32_t n3, int32_t elementList,
@@ -246,13 +264,7 @@ bool Mesh_GenerateGridElements(HWND parent, int32_t gridSet, int32_t shape, uint
     Ent_InitRecord(DBT_ELEMENT, &run.rec);
     const ModelHeader* h = Db_Header();
     run.rec.property = h ? h->activeId[DBT_PROPERTY] : 0;
-    int32_t elemType = run.rec.elemType;
-    if (run.rec.property != 0) {
-        PropertyRecord prop;
-        int32_t key = run.rec.property;
-        if (Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop))
-            elemType = prop.propType & 0xff;
-    }
+    const int32_t elemType = ActiveElementType();
     run.rec.elemType = elemType;
     run.rec.attachTo = geometryId;
     run.nextId = h && h->nextFreeId[DBT_ELEMENT] > 0 ? h->nextFreeId[DBT_ELEMENT] : 1;
@@ -267,7 +279,7 @@ bool Mesh_GenerateGridElements(HWND parent, int32_t gridSet, int32_t shape, uint
     }
     const bool solidShape = shape == TOPO_TETRA4 || shape == TOPO_WEDGE6 || shape == TOPO_BRICK8;
     const bool planeShape = shape == TOPO_TRIA3 || shape == TOPO_QUAD4;
-    const int32_t s = elemType % 2 == 0 && elemType >= ELEM_SHEAR_PARABOLIC && elemType <= ELEM_SOLID_PARABOLIC ? 2 : 1;
+    const int32_t s = Mesh_GridStep();
     run.g = {gridSet, n1, n2, n3, s, false};
     bool ok = true;
 

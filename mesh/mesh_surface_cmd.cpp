@@ -93,23 +93,11 @@ double EdgeParam(const CurveEvalBlock& e, bool forward, int32_t i, int32_t n, in
     return 0.5 * (at(i / 2) + at(i / 2 + 1));
 }
 
-bool Parabolic()
-{
-    const ModelHeader* h = Db_Header();
-    int32_t type = h ? h->defaultSubKind[DBT_ELEMENT] : 0;
-    const int32_t property = h ? h->activeId[DBT_PROPERTY] : 0;
-    PropertyRecord p;
-    int32_t key = property;
-    if (property != 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p))
-        type = p.propType & 0xff;
-    return type % 2 == 0 && type >= ELEM_SHEAR_PARABOLIC && type <= ELEM_SOLID_PARABOLIC;
-}
-
 // The grid road. A three-sided surface takes its u = 0 side and its apex from its third edge.
 bool MeshGrid(HWND parent, SurfaceRun& run, int32_t surfaceId, const SurfaceDefinition* d)
 {
     const bool three = d->sideCode == 2;
-    const int32_t step = Parabolic() ? 2 : 1;
+    const int32_t step = Mesh_GridStep();
     const int32_t nu = d->edge[0].divisionCount * step, nv = d->edge[1].divisionCount * step;
     if (nu < 1 || nv < 1) return false;
     const int32_t left = three ? 2 : 3;   // the edge along u = 0

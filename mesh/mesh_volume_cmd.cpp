@@ -49,17 +49,6 @@ int32_t FaceDivisions(int32_t surfaceId, int32_t edge)
     return n;
 }
 
-bool Parabolic()
-{
-    const ModelHeader* h = Db_Header();
-    int32_t type = h ? h->defaultSubKind[DBT_ELEMENT] : 0;
-    PropertyRecord p;
-    int32_t key = h ? h->activeId[DBT_PROPERTY] : 0;
-    if (key != 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p))
-        type = p.propType & 0xff;
-    return type % 2 == 0 && type >= ELEM_SHEAR_PARABOLIC && type <= ELEM_SOLID_PARABOLIC;
-}
-
 double Distance(const double a[3], const double b[3])
 {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
@@ -72,7 +61,7 @@ bool MeshVolume(HWND parent, int32_t volumeId, const VolumeRecord& rec, const Ge
     *degenerate = false;
     VolumeDefinition d{};
     if (!Vol_LoadDefinition(&rec, &d)) return true;   // skipped
-    const int32_t step = Parabolic() ? 2 : 1;
+    const int32_t step = Mesh_GridStep();
     const int32_t nu = FaceDivisions(rec.surface[0], 0) * step, nv = FaceDivisions(rec.surface[0], 1) * step;
     const uint8_t* b = rec.faceOrient[2];
     const int32_t nw = FaceDivisions(rec.surface[2], b[2] != 0 ? (b[0] != 0 ? 2 : 0) : (b[0] != 0 ? 1 : 3)) * step;

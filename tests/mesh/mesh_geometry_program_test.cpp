@@ -25,6 +25,7 @@
 #include "core/records/node_record.h"
 #include "mesh/mesh_geom_cmds.h"
 #include "platform/cfb/cfb.h"
+#include "tests/mesh/mesh_readback.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
@@ -51,37 +52,7 @@ const char* kProgram = R"($ geometry mesh
 #ECHO(geometry mesh done)
 )";
 
-std::string Shell(const std::string& cmd)
-{
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return out;
-    char buf[4096];
-    while (fgets(buf, sizeof buf, p) != nullptr) out += buf;
-    pclose(p);
-    return out;
-}
-
-struct Mesh {
-    std::map<int32_t, NodeRecord> nodes;
-    std::map<int32_t, ElementRecord> elements;
-};
-
-Mesh ReadMesh()
-{
-    Mesh m;
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
-        int32_t key = id;
-        Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &m.nodes[id], sizeof(NodeRecord));
-    }
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
-        int32_t key = id;
-        Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &m.elements[id], sizeof(ElementRecord));
-    }
-    return m;
-}
+using Mesh = MeshSnapshot;
 
 // Points (type 15) and lines (type 1) as a format-2 mesh file.
 void WriteMsh2(const Mesh& m, const std::string& path)
@@ -109,7 +80,7 @@ TEST(GeometryMeshProgram, PointsAndCurvesFromTheMenuReachGmsh)
     Db_RegisterAllRecordSizes();
     DbCacheSettings s;
     ASSERT_TRUE(ModelDirect_Open(dir.File("square.mod").c_str(), &s));
-    const Mesh m = ReadMesh();
+    const Mesh m = MeshTest_Read();
     ModelDirect_Reset();
     Cfb_Reset();
     // 4 nodes at the points, 4 + 4 + 4 + 2 elements along the curves with a node at each end.
@@ -138,8 +109,8 @@ TEST(GeometryMeshProgram, PointsAndCurvesFromTheMenuReachGmsh)
 
     const std::string msh = dir.File("square.msh"), back = dir.File("back.msh");
     WriteMsh2(m, msh);
-    Shell("gmsh " + msh + " -0 -format msh2 -o " + back + " >/dev/null 2>&1");
-    const std::string counts = Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + back +
+    MeshTest_Shell("gmsh " + msh + " -0 -format msh2 -o " + back + " >/dev/null 2>&1");
+    const std::string counts = MeshTest_Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + back +
                                      "'); print(len(m.points), sum(len(c.data) for c in m.cells if c.type == 'line'), "
                                      "sum(len(c.data) for c in m.cells if c.type == 'vertex'))\"");
     // meshio may print a blank line before its answer.
@@ -189,7 +160,7 @@ protected:
 TEST_F(CurveCommandTest, ChainingSharesMeetingNodesAndClosesTheLoop)
 {
     ASSERT_TRUE(Mesh_CurvesCmd(0, DBT_ID_RANGES, List({1, 2, 3, 4}), 7, 0));
-    const Mesh m = ReadMesh();
+    const Mesh m = MeshTest_Read();
     EXPECT_TRUE(m.elements.empty());
     // 5 + 4 + 4 + 1 nodes: each later curve starts on the last node, the last ends on the first.
     EXPECT_EQ(m.nodes.size(), 14u);
@@ -205,7 +176,7 @@ TEST_F(CurveCommandTest, ChainingTurnsTheFirstCurveTowardsTheSecond)
     ASSERT_TRUE(Mesh_CurvesCmd(0, DBT_ID_RANGES, List({1, 4}), 7, 0));
     const std::vector<int32_t> order = Order(7);
     ASSERT_EQ(order.size(), 5u + 2);
-    const Mesh m = ReadMesh();
+    const Mesh m = MeshTest_Read();
     EXPECT_EQ(m.nodes.at(order.front()).x, 10);
     EXPECT_EQ(m.nodes.at(order[4]).x, 0);
     EXPECT_EQ(m.nodes.at(order[4]).y, 0);
@@ -229,7 +200,7 @@ TEST_F(CurveCommandTest, CurveAttributesGiveOffsetsReleasesAndDirection)
     // Without attributes on every curve the automation refuses.
     EXPECT_EQ(MeshCurve(List({1, 2})), 0);
     EXPECT_EQ(MeshCurve(List({1})), -1);
-    const Mesh m = ReadMesh();
+    const Mesh m = MeshTest_Read();
     ASSERT_EQ(m.elements.size(), 4u);
     int32_t withEndARelease = 0, withEndBRelease = 0;
     for (const auto& [id, e] : m.elements) {

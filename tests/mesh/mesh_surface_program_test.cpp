@@ -21,6 +21,7 @@
 #include "core/records/surface_record.h"
 #include "mesh/mesh_surface_cmd.h"
 #include "platform/cfb/cfb.h"
+#include "tests/mesh/mesh_readback.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
@@ -58,37 +59,7 @@ const char* kProgram = R"($ surface mesh
 #ECHO(surface mesh done)
 )";
 
-std::string Shell(const std::string& cmd)
-{
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return out;
-    char buf[4096];
-    while (fgets(buf, sizeof buf, p) != nullptr) out += buf;
-    pclose(p);
-    return out;
-}
-
-struct Mesh {
-    std::map<int32_t, NodeRecord> nodes;
-    std::map<int32_t, ElementRecord> elements;
-};
-
-Mesh ReadMesh()
-{
-    Mesh m;
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
-        int32_t key = id;
-        Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &m.nodes[id], sizeof(NodeRecord));
-    }
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
-        int32_t key = id;
-        Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &m.elements[id], sizeof(ElementRecord));
-    }
-    return m;
-}
+using Mesh = MeshSnapshot;
 
 // Signed area (z component) of a planar polygon element.
 double Area(const Mesh& m, const ElementRecord& e)
@@ -114,7 +85,7 @@ TEST(SurfaceMeshProgram, AdjacentPlatesShareTheirCurveAfterTheMerge)
     Db_RegisterAllRecordSizes();
     DbCacheSettings s;
     ASSERT_TRUE(ModelDirect_Open(dir.File("plates.mod").c_str(), &s));
-    const Mesh m = ReadMesh();
+    const Mesh m = MeshTest_Read();
     ModelDirect_Reset();
     Cfb_Reset();
     // 5 x 5 grid nodes each; the 5 on line 2 merged.
@@ -142,8 +113,8 @@ TEST(SurfaceMeshProgram, AdjacentPlatesShareTheirCurveAfterTheMerge)
               << e.node[3] << "\n";
         f << "$EndElements\n";
     }
-    Shell("gmsh " + msh + " -0 -format msh2 -o " + back + " >/dev/null 2>&1");
-    const std::string counts = Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + back +
+    MeshTest_Shell("gmsh " + msh + " -0 -format msh2 -o " + back + " >/dev/null 2>&1");
+    const std::string counts = MeshTest_Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + back +
                                      "'); print(len(m.points), sum(len(c.data) for c in m.cells if c.type == 'quad'))\"");
     EXPECT_EQ(counts.substr(counts.find_first_not_of('\n')), "45 32\n") << "gmsh's copy read by meshio";
 }
@@ -159,7 +130,7 @@ TEST(SurfaceMeshAutomation, ThreeSidedSurfaceClosesOnItsApex)
     Db_DeleteSet(DBT_ID_BITS, 1);
     IdList_Add(DBT_ID_BITS, 1, 3);
     EXPECT_EQ(MeshSurface(1, 1), -1);
-    const Mesh m = ReadMesh();
+    const Mesh m = MeshTest_Read();
     ModelDirect_Reset();
     Cfb_Reset();
     // Rows of 5, 5, 5, 5 nodes and the apex: 3 rows of quads and one row of triangles.
@@ -199,7 +170,7 @@ TEST(SurfaceMeshHardPoints, GridHonoursMovedAndInsertedPoints)
     Db_DeleteSet(DBT_ID_BITS, 1);
     IdList_Add(DBT_ID_BITS, 1, 1);
     EXPECT_EQ(MeshSurface(1, 1), -1);
-    const Mesh m = ReadMesh();
+    const Mesh m = MeshTest_Read();
     ModelDirect_Reset();
     Cfb_Reset();
     auto nodeAt = [&](double x, double y) {

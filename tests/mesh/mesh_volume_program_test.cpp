@@ -17,6 +17,7 @@
 #include "core/records/node_record.h"
 #include "mesh/mesh_volume_cmd.h"
 #include "platform/cfb/cfb.h"
+#include "tests/mesh/mesh_readback.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
@@ -60,37 +61,7 @@ const char* kProgram = R"($ volume mesh
 #ECHO(volume mesh done)
 )";
 
-std::string Shell(const std::string& cmd)
-{
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return out;
-    char buf[4096];
-    while (fgets(buf, sizeof buf, p) != nullptr) out += buf;
-    pclose(p);
-    return out;
-}
-
-struct Mesh {
-    std::map<int32_t, NodeRecord> nodes;
-    std::map<int32_t, ElementRecord> elements;
-};
-
-Mesh ReadMesh()
-{
-    Mesh m;
-    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
-        int32_t key = id;
-        Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &m.nodes[id], sizeof(NodeRecord));
-    }
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
-        int32_t key = id;
-        Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &m.elements[id], sizeof(ElementRecord));
-    }
-    return m;
-}
+using Mesh = MeshSnapshot;
 
 // Volume of a brick with straight edges as six tetrahedra around its 0-6 diagonal.
 double BrickVolume(const Mesh& m, const ElementRecord& e)
@@ -118,7 +89,7 @@ TEST(VolumeMeshProgram, CubeGivesSixtyFourPositiveBricks)
     Db_RegisterAllRecordSizes();
     DbCacheSettings s;
     ASSERT_TRUE(ModelDirect_Open(dir.File("cube.mod").c_str(), &s));
-    const Mesh m = ReadMesh();
+    const Mesh m = MeshTest_Read();
     EXPECT_EQ(m.nodes.size(), 125u);
     ASSERT_EQ(m.elements.size(), 64u);
     double total = 0;
@@ -135,7 +106,7 @@ TEST(VolumeMeshProgram, CubeGivesSixtyFourPositiveBricks)
     Db_DeleteSet(DBT_ID_BITS, 3);
     IdList_Add(DBT_ID_BITS, 3, 1);
     ASSERT_TRUE(Mesh_VolumesCmd(0, DBT_ID_RANGES, 3));
-    const Mesh again = ReadMesh();
+    const Mesh again = MeshTest_Read();
     EXPECT_EQ(again.nodes.size(), 250u);
     EXPECT_EQ(again.elements.size(), 64u);
     ModelDirect_Reset();
@@ -154,9 +125,9 @@ TEST(VolumeMeshProgram, CubeGivesSixtyFourPositiveBricks)
         }
         f << "$EndElements\n";
     }
-    Shell("gmsh " + msh + " -0 -format msh2 -o " + back + " >/dev/null 2>&1");
+    MeshTest_Shell("gmsh " + msh + " -0 -format msh2 -o " + back + " >/dev/null 2>&1");
     const std::string counts =
-        Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + back +
+        MeshTest_Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + back +
               "'); print(len(m.points), sum(len(c.data) for c in m.cells if c.type == 'hexahedron'))\"");
     EXPECT_EQ(counts.substr(counts.find_first_not_of('\n')), "125 64\n") << "gmsh's copy read by meshio";
 }
