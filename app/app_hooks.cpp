@@ -57,6 +57,7 @@
 #include "app/library_blocks.h"
 #include "app/material_library_hooks.h"
 #include "editing/lists/lst_texts.h"
+#include "mesh/mesh_hard_points.h"
 
 namespace {
 
@@ -232,6 +233,7 @@ void App_InstallHooks()
     Msg_SetHeightAsk(Dlg_EnterIntInRange);
     Print_InstallListingHooks();
     Del_InstallStoreHook();
+    Mesh_InstallHardPoints();
 
     App_InstallInputHooks();
 

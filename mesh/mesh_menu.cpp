@@ -1,8 +1,11 @@
-// Command IDs of Mesh > Mesh Control and the commands they run.
+// Command IDs of Mesh > Mesh Control and Mesh > Geometry and the commands they run.
 #include "mesh/mesh_menu.h"
 
 #include "core/entity_types.h"
 #include "mesh/mesh_attr_cmds.h"
+#include "mesh/mesh_geom_cmds.h"
+#include "mesh/mesh_surface_cmd.h"
+#include "mesh/mesh_volume_cmd.h"
 #include "mesh/mesh_size_cmds.h"
 #include "mesh/mesh_smooth.h"
 #include "mesh/mesh_suppress.h"
@@ -24,6 +27,10 @@ bool Mesh_RunMenuCommand(int32_t id, HWND owner)
     case 1382: Mesh_SolidAttributesCmd(owner, DBT_SOLID); return true;
     case 1383: Mesh_ApproachCmd(owner); return true;
     case 1365: Mesh_SuppressFeatures(owner, 0); return true;
+    case 1324: Mesh_PointsCmd(owner); return true;
+    case 1325: Mesh_CurvesCmd(owner, 0, 0, 0, 0); return true;
+    case 1326: Mesh_SurfacesCmd(owner, 0, 0, 0, 1, 0, 4, nullptr, 1, 0); return true;
+    case 1327: Mesh_VolumesCmd(owner, 0, 0); return true;
     case 1337: Mesh_SmoothCmd(owner, 0, 0, 0, 0, nullptr, nullptr, nullptr, 0, nullptr, 0, 0, 1); return true;
     default: return false;
     }

@@ -1,0 +1,252 @@
+// The surface meshing command: per surface a mapped grid of nodes evaluated on the surface (the
+// grid road) handed to the grid generator, or the boundary mesher for boundary surfaces; nodes are
+// tied to the points, curves and surface they lie on, and merged with coincident nodes at the end.
+#include "mesh/mesh_surface_cmd.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/lists/geom_links.h"
+#include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/curve_record.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "core/records/surface_record.h"
+#include "editing/merge/merge_coincident.h"
+#include "entities/entity_cmd_input.h"
+#include "geometry/curve_eval.h"
+#include "geometry/surf_definition.h"
+#include "geometry/topology.h"
+#include "mesh/bmesh_driver.h"
+#include "mesh/mesh_boundary_options.h"
+#include "mesh/mesh_geom_options.h"
+#include "mesh/mesh_grid_elements.h"
+#include "mesh/mesh_hard_points.h"
+
+namespace {
+
+constexpr int32_t TITLE_SURFACES = 22403;
+constexpr int32_t MSG_FAILED_SURFACE = 22406;
+constexpr int32_t MSG_MERGING = 22405;
+constexpr double QUAD_SPLIT_DEGREES = 60.0;   // the boundary mesher's default quad angle tolerance
+
+struct SurfaceRun {
+    GeomMeshOptions o;
+    int32_t orderSet, nodeSet, orderEntry;
+    int32_t nextNode;
+};
+
+// A set number free for both the order list and the bit set of new nodes.
+int32_t FreeCommonSet()
+{
+    int32_t s = 1;
+    for (int32_t guard = 0; guard < 1000; guard++) {
+        const int32_t a = Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, s);
+        const int32_t b = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, a);
+        if (a == b) return a;
+        s = b;
+    }
+    return 0;
+}
+
+bool StoreNode(SurfaceRun& run, const double p[3], int32_t geomType, int32_t geomId, int32_t* id)
+{
+    *id = Db_NextId(1, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, run.nextNode, 1);
+    if (!Id_IsValid(*id)) return false;
+    run.nextNode = *id;
+    NodeRecord n;
+    Ent_InitNewRecord(DBT_NODE, &n);
+    n.x = p[0];
+    n.y = p[1];
+    n.z = p[2];
+    if (!Ent_StoreNode(*id, &n, false)) return false;
+    if (geomId != 0 && !IdList_AddGeomLink(geomType, geomId, *id)) return false;
+    return IdList_Add(DBT_ID_BITS, run.nodeSet, *id);
+}
+
+// End point of an edge of the definition: its start (in the edge's own sense) or end.
+int32_t EdgePoint(const SurfaceDefinition* d, int32_t edge, bool start)
+{
+    CurveRecord c;
+    BsplineRecord b;
+    if (!Curve_ReadById(d->edge[edge].curveId, &c, &b)) return 0;
+    return Curve_EndPointsOfRecord(&c, &b, start != d->edge[edge].reversed);
+}
+
+// Parameter of grid position i of n on an edge (forward or reverse sense); with step 2 the odd
+// positions lie halfway between the edge's divisions.
+double EdgeParam(const CurveEvalBlock& e, bool forward, int32_t i, int32_t n, int32_t step)
+{
+    const int32_t points = n / step + 1;
+    auto at = [&](int32_t k) {
+        return Curve_BiasedParamOriented(forward, e.reversed, k, points, e.bias, e.centre, e.geometric, e.divisions);
+    };
+    if (step == 1 || i % 2 == 0) return at(i / step);
+    return 0.5 * (at(i / 2) + at(i / 2 + 1));
+}
+
+// The grid road. A three-sided surface takes its u = 0 side and its apex from its third edge.
+bool MeshGrid(HWND parent, SurfaceRun& run, int32_t surfaceId, const SurfaceDefinition* d)
+{
+    const bool three = d->sideCode == 2;
+    const int32_t step = Mesh_GridStep();
+    const int32_t nu = d->edge[0].divisionCount * step, nv = d->edge[1].divisionCount * step;
+    if (nu < 1 || nv < 1) return false;
+    const int32_t left = three ? 2 : 3;   // the edge along u = 0
+    const CurveEvalBlock &e0 = d->edge[0], &e1 = d->edge[1], &e2 = d->edge[2], &eLeft = d->edge[left];
+    const bool blendU = !three && (std::fabs(e0.bias - 1) > 1e-15 || std::fabs(e2.bias - 1) > 1e-15);
+    const bool blendV = std::fabs(e1.bias - 1) > 1e-15 || std::fabs(eLeft.bias - 1) > 1e-15;
+    const int32_t corner00 = EdgePoint(d, 0, true), corner10 = EdgePoint(d, 0, false);
+    const int32_t corner11 = three ? EdgePoint(d, 1, false) : EdgePoint(d, 2, true);
+    const int32_t corner01 = three ? corner11 : EdgePoint(d, 2, false);
+    Db_DeleteSet(DBT_ID_ORDER, run.orderSet);
+    for (int32_t j = 0; j <= nv; j++) {
+        const double vj = EdgeParam(e1, true, j, nv, step);
+        const double vj2 = blendV ? EdgeParam(eLeft, false, j, nv, step) : vj;
+        const int32_t columns = three && j == nv ? 0 : nu;
+        for (int32_t i = 0; i <= columns; i++) {
+            const double ui = EdgeParam(e0, true, i, nu, step);
+            const double ui2 = blendU ? EdgeParam(e2, false, i, nu, step) : ui;
+            const double u = blendU ? ui + (static_cast<double>(j) / nv) * (ui2 - ui) : ui;
+            const double v = blendV ? vj2 + (static_cast<double>(i) / nu) * (vj - vj2) : vj2;
+            double p[3];
+            Surf_EvalDefinition(d, true, three && j == nv ? 0.0 : u, three && j == nv ? 1.0 : v, p);
+            int32_t type = DBT_SURFACE, geom = surfaceId;
+            if (j == 0) {
+                type = i == 0 || i == nu ? DBT_POINT : DBT_CURVE;
+                geom = i == 0 ? corner00 : i == nu ? corner10 : e0.curveId;
+            } else if (j == nv) {
+                type = i == 0 || i == nu ? DBT_POINT : DBT_CURVE;
+                geom = i == 0 ? corner01 : i == nu ? corner11 : e2.curveId;
+            } else if (i == 0) {
+                type = DBT_CURVE;
+                geom = eLeft.curveId;
+            } else if (i == nu) {
+                type = DBT_CURVE;
+                geom = e1.curveId;
+            }
+            if (type == DBT_POINT && geom == 0) {
+                type = DBT_SURFACE;
+                geom = surfaceId;
+            }
+            int32_t node = 0;
+            if (!StoreNode(run, p, type, geom, &node)) return false;
+            if (run.o.generateElements) {
+                IdOrderEntryRecord r{};
+                r.entity = node;
+                int32_t key = Mesh_GridIndex(i + 1, j + 1, 1, nu + 1, nv + 1);
+                if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, run.orderSet, &key, &r, sizeof r))
+                    return false;
+            }
+        }
+    }
+    bool ok = true;
+    // A surface with hard points keeps its grid's elements in a list for their insertion.
+    const bool hardPoints = run.o.generateElements && Db_RecordExists(DBT_HARD_POINTS, SET_MAIN, surfaceId);
+    const int32_t elements = hardPoints ? Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, run.nodeSet + 1) : 0;
+    if (run.o.generateElements)
+        ok = Mesh_GenerateGridElements(parent, run.orderSet, run.o.elementShape == 2 ? TOPO_TRIA3 : TOPO_QUAD4,
+                                       run.o.rightBias, run.o.alternate, three ? GRID_TRIANGLE : GRID_QUAD, nu + 1,
+                                       nv + 1, 1, Id_IsValid(elements) ? elements : 0, surfaceId, false, true);
+    Db_DeleteSet(DBT_ID_ORDER, run.orderSet);
+    if (ok && hardPoints && Id_IsValid(elements)) {
+        Mesh_InsertHardPoints(parent, surfaceId, elements, 0, QUAD_SPLIT_DEGREES, run.o.elementShape);
+        Db_DeleteSet(DBT_ID_BITS, elements);
+    }
+    return ok;
+}
+
+bool MeshBoundarySurface(HWND parent, SurfaceRun& run, int32_t surfaceId)
+{
+    BoundaryMeshOptions b;
+    Mesh_BoundaryMeshDialog(parent, &b, run.o.elementShape == 2 ? 2 : 4, 0, false, false, nullptr);
+    const bool ok = Mesh_MeshBoundaries(parent, nullptr, surfaceId, 0, 0, &b, false);
+    if (ok && b.nodeListSet != 0) IdList_AddList(DBT_ID_BITS, b.nodeListSet, run.nodeSet);
+    Mesh_SetCurrentBoundaryOptions(nullptr);
+    return ok;
+}
+
+}  // namespace
+
+bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t unused, int32_t merge, int32_t extraNodes,
+                      int32_t defaultShape, uint8_t* failed, int32_t showProgress, int32_t useAttributes)
+{
+    (void)rangeType;
+    (void)unused;
+    (void)showProgress;
+    (void)useAttributes;
+    if (failed) *failed = 0;
+    SurfaceRun run{};
+    Mesh_DefaultGeomOptions(&run.o, TOPO_QUAD4);
+    run.o.elementShape = defaultShape == 2 ? TOPO_TRIA3 : TOPO_QUAD4;
+    std::vector<int32_t> surfaces;
+    if (listSet == 0) {
+        if (CmdInput_SelectEntities(parent, DBT_SURFACE, TITLE_SURFACES, &surfaces) < 1) return false;
+        if (!Mesh_GeomOptionsDlg(parent, &run.o)) return false;
+    } else {
+        for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, listSet, id))
+            surfaces.push_back(id);
+        run.o.mergeNodes = merge != 0 ? 1 : 0;
+        run.o.alternate = 1;
+    }
+    run.orderSet = run.nodeSet = FreeCommonSet();
+    if (run.orderSet == 0) return false;
+    Db_DeleteSet(DBT_ID_ORDER, run.orderSet);
+    Db_DeleteSet(DBT_ID_BITS, run.nodeSet);
+    const ModelHeader* h = Db_Header();
+    run.nextNode = h && h->nextFreeId[DBT_NODE] > 0 ? h->nextFreeId[DBT_NODE] : 1;
+    int32_t counted = 0;
+    bool stopped = false;
+    for (int32_t surfaceId : surfaces) {
+        SurfaceRecord s;
+        int32_t key = surfaceId;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) || s.underlying != 0)
+            continue;
+        counted++;
+        if (s.kind == SURF_BOUNDARY) {
+            if (!MeshBoundarySurface(parent, run, surfaceId)) {
+                stopped = true;
+                break;
+            }
+            continue;
+        }
+        SurfaceDefinition* d = nullptr;
+        if (s.kind > SURF_BOUNDARY || s.kind == SURF_SOLID_FACE ||
+            !Surf_LoadDefinition(nullptr, surfaceId, &s, &d, true, true, false)) {
+            // Solid faces wait for a solid engine; an unloadable definition fails this surface only.
+            Msg_Print(MSGF_ERROR, MSG_FAILED_SURFACE, static_cast<long>(surfaceId));
+            if (failed) *failed = 1;
+            Surf_FreeDefinition(&d);
+            continue;
+        }
+        const bool ok = MeshGrid(parent, run, surfaceId, d);
+        Surf_FreeDefinition(&d);
+        if (!ok) {
+            stopped = true;
+            break;
+        }
+    }
+    if (!stopped && (counted > 1 || extraNodes != 0) && run.o.mergeNodes) {
+        if (extraNodes != 0) IdList_AddList(DBT_ID_BITS, extraNodes, run.nodeSet);
+        Msg_Print(MSGF_HILITE, MSG_MERGING);
+        Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, run.nodeSet, run.nodeSet, Merge_DefaultTolerance(), true, false,
+                              false, false, false, false);
+    }
+    Db_DeleteSet(DBT_ID_ORDER, run.orderSet);
+    Db_DeleteSet(DBT_ID_BITS, run.nodeSet);
+    if (stopped && failed) *failed = 1;
+    return !stopped;
+}
+
+int32_t MeshSurface(int32_t listSet, int32_t shape)
+{
+    return Mesh_SurfacesCmd(0, DBT_ID_RANGES, listSet, 0, 0, 0, shape == 1 ? 4 : 2, nullptr, 1, 1) ? -1 : 0;
+}
