@@ -14,7 +14,16 @@ constexpr int32_t F06_NO_POSITION = -9999;  // catalogue: no layer, or the centr
 constexpr int32_t F06_PATH_CHARS = 260;
 
 enum : int32_t {
-    F06_MSG_CREATING = 10157,        // "Creating %s %ld..."
+    F06_MSG_CREATING = 10157,
+    F06_MSG_ELEMENT_FORCES = 10162,  // "Reading %s %s FORCES, Case %ld"
+    F06_MSG_PLATE_CORNERS = 15060,   // "OK to read plate element corner stresses ?"
+    F06_STR_ROD = 20226,
+    F06_STR_BAR = 20227,
+    F06_STR_BEAM = 20230,
+    F06_STR_SPRING = 20231,
+    F06_STR_SHEAR = 20234,
+    F06_STR_PLATE = 20239,
+    F06_STR_GAP = 20429,        // "Creating %s %ld..."
     F06_MSG_APPLIED = 10158,         // "Reading APPLIED FORCES, Case %ld."
     F06_MSG_DISPLACEMENTS = 10160,   // "Reading DISPLACEMENTS, Case %ld."
     F06_MSG_VELOCITIES = 10295,
@@ -66,6 +75,10 @@ struct F06ReaderState {
     uint8_t complex, magnitudePhase;
     uint8_t numbersOk;  // every number read from the last split parsed
     uint8_t askPsdFunctions, skipPsdFunctions;  // question 15152 still to ask / answered No
+    // The plate corner question (15060) still to ask / answered No; force, stress and strain
+    // tables share the answer.
+    uint8_t askPlateCorners, skipPlateCorners;
+    int32_t carriedElementId;  // element of the last plate centre line; its corner lines follow
     // Damping fractions of response-spectrum curves, in order of first appearance; emptied when
     // the curves that follow them have been titled.
     std::vector<double> dampings;
@@ -135,6 +148,29 @@ void F06_PsdVectorTitle(int32_t entityId, int32_t subKind, char* title, size_t s
 bool F06_StoreXyFunction(const char* title);
 void F06_ReadDesignHistory();
 void F06_ReadOptimizationSummary();
+void F06_ReadGapTable();
+void F06_ReadRodForces();
+void F06_ReadSpringForces();
+void F06_ReadShearPanelForces();
+void F06_ReadBeamForces(bool bend, bool distribution);
+void F06_ReadBarForces();
+void F06_ReadPlateForces(bool cornerOutput, int32_t cornerCount);
+
+// ---- element table services (f06_element_common.cpp) ----
+// The 1-based place (1 to 20) of a node among an element's node slots, the first match winning;
+// -1 when the element cannot be read or the node is not one of its nodes.
+int32_t F06_ElementNodePosition(int32_t elementId, int32_t nodeId);
+// True when field k (from 1) of the last split holds text.
+bool F06_FieldHas(int32_t k, const char* text);
+// The first data line of an element table: the case's output set selected, the line split and
+// its field 1 taken as the first element, which must be new in the set (else the next case's set
+// is made). pattern is noted in the headings passed over (patternSeen[0]). False ends the table.
+bool F06_OpenElementTable(int32_t firstVector, const char* pattern, int32_t* firstElement);
+// Message 10162 with the element word of stringId, once per table and set (see F06_PrintReading).
+void F06_PrintElementForces(int32_t stringId, int32_t firstVector);
+// The next data line (text skipped) split, its fields 1..count into out: the second parts of a
+// complex line. False when there is none or a number does not parse.
+bool F06_ReadSecondParts(int32_t count, double* out);
 
 // Prints a reading message with the current case once per table and set: only when the table's
 // first vector is not yet in the current output set.
