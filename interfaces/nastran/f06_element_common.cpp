@@ -53,11 +53,15 @@ void F06_PrintElementForces(int32_t stringId, int32_t firstVector)
     const F06ReaderState* s = F06_State();
     int32_t id = firstVector;
     if (s->complex) id += s->magnitudePhase ? 0 : 2000000;
-    if (Out_VectorExists(s->currentSetId, id)) return;
+    if (!Out_VectorExists(s->currentSetId, id)) F06_PrintElementMessage(F06_MSG_ELEMENT_FORCES, stringId);
+}
+
+void F06_PrintElementMessage(int32_t msgId, int32_t stringId)
+{
     char word[80];
     Res_LoadString(stringId, word, sizeof word);
-    Msg_Print(MSGF_WARNING, F06_MSG_ELEMENT_FORCES, word, Shell_EntityTypeName(DBT_ELEMENT),
-              static_cast<long>(s->currentCase));
+    Msg_Print(MSGF_WARNING, msgId, word, Shell_EntityTypeName(DBT_ELEMENT),
+              static_cast<long>(F06_State()->currentCase));
 }
 
 bool F06_ReadSecondParts(int32_t count, double* out)

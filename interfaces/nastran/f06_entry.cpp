@@ -70,6 +70,8 @@ enum F06Reader : uint8_t {
     R_BEAM_FORCES,  // a: bend flag, b: distribution flag
     R_BAR_FORCES,
     R_PLATE_FORCES,  // a: corner output, b: corner count
+    R_PLATE_STRESSES,
+    R_PLATE_STRAINS,
 };
 
 enum F06Condition : uint8_t { C_ALWAYS, C_SORT2_PENDING, C_VYR };
@@ -103,8 +105,21 @@ const F06Choice TEMPERATURE[] = {
     {{"G R A D I E N T S"}, C_SORT2_PENDING, {R_THERMAL_SORT2, 1, 0}, {R_GRADIENT, 0, 0}},
 };
 const F06Choice STRESSES[] = {
+    {{"L A Y E R E D"}, C_ALWAYS, {R_PASS, 0, 0}, {}},
     {{"N O N L I N E A R"}, C_ALWAYS, {R_NONLINEAR_QUESTION, 0, 0}, {}},
+    {{"H Y P E R E L A S T I C"}, C_ALWAYS, {R_PASS, 0, 0}, {}},
+    {{"Q U A D 4"}, C_ALWAYS, {R_PLATE_STRESSES, 0, 4}, {}},
+    {{"T R I A 3"}, C_ALWAYS, {R_PLATE_STRESSES, 0, 3}, {}},
+    {{"Q U A D 8|Q U A D R"}, C_ALWAYS, {R_PLATE_STRESSES, 1, 4}, {}},
+    {{"T R I A 6|T R I A R"}, C_ALWAYS, {R_PLATE_STRESSES, 1, 3}, {}},
     {{"C G A P"}, C_ALWAYS, {R_GAP, 0, 0}, {}},
+};
+const F06Choice STRAINS[] = {
+    {{"L A Y E R E D"}, C_ALWAYS, {R_PASS, 0, 0}, {}},
+    {{"Q U A D 4"}, C_ALWAYS, {R_PLATE_STRAINS, 0, 4}, {}},
+    {{"T R I A 3"}, C_ALWAYS, {R_PLATE_STRAINS, 0, 3}, {}},
+    {{"Q U A D 8|Q U A D R"}, C_ALWAYS, {R_PLATE_STRAINS, 1, 4}, {}},
+    {{"T R I A 6|T R I A R"}, C_ALWAYS, {R_PLATE_STRAINS, 1, 3}, {}},
 };
 const F06Choice FORCES[] = {
     {{"Q U A D 4"}, C_ALWAYS, {R_PLATE_FORCES, 0, 4}, {}},
@@ -153,7 +168,7 @@ const F06Title TITLES[] = {
     {{"C O N S T R A I N T"}, F06_CHOICES(CONSTRAINT)},
     {{"L O A D"}, F06_CHOICES(LOAD)},
     {{"F O R C E S"}, F06_CHOICES(FORCES)},
-    {{"S T R A I N S"}, F06_CHOICES(PASS)},
+    {{"S T R A I N S"}, F06_CHOICES(STRAINS)},
     {{"D I S T R I B U T I O N"}, F06_CHOICES(DISTRIBUTION)},
     {{"E N E R G I E S"}, F06_CHOICES(ENERGIES)},
     {{"I N D I C E S"}, F06_CHOICES(PASS)},
@@ -260,6 +275,8 @@ void Run(const F06Call& c)
     case R_BEAM_FORCES: F06_ReadBeamForces(c.a != 0, c.b != 0); break;
     case R_BAR_FORCES: F06_ReadBarForces(); break;
     case R_PLATE_FORCES: F06_ReadPlateForces(c.a != 0, c.b); break;
+    case R_PLATE_STRESSES: F06_ReadPlateStresses(c.a != 0, c.b); break;
+    case R_PLATE_STRAINS: F06_ReadPlateStrains(c.a != 0, c.b); break;
     }
 }
 

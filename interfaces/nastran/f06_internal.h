@@ -16,6 +16,8 @@ constexpr int32_t F06_PATH_CHARS = 260;
 enum : int32_t {
     F06_MSG_CREATING = 10157,
     F06_MSG_ELEMENT_FORCES = 10162,  // "Reading %s %s FORCES, Case %ld"
+    F06_MSG_ELEMENT_STRESSES = 10164,  // "Reading %s %s STRESSES, Case %ld."
+    F06_MSG_ELEMENT_STRAINS = 10469,   // "Reading %s %s STRAINS, Case %ld."
     F06_MSG_PLATE_CORNERS = 15060,   // "OK to read plate element corner stresses ?"
     F06_STR_ROD = 20226,
     F06_STR_BAR = 20227,
@@ -79,6 +81,7 @@ struct F06ReaderState {
     // tables share the answer.
     uint8_t askPlateCorners, skipPlateCorners;
     int32_t carriedElementId;  // element of the last plate centre line; its corner lines follow
+    uint8_t nonlinearPlateRead;  // a nonlinear plate stress table came: linear plate tables are passed over
     // Damping fractions of response-spectrum curves, in order of first appearance; emptied when
     // the curves that follow them have been titled.
     std::vector<double> dampings;
@@ -155,6 +158,8 @@ void F06_ReadShearPanelForces();
 void F06_ReadBeamForces(bool bend, bool distribution);
 void F06_ReadBarForces();
 void F06_ReadPlateForces(bool cornerOutput, int32_t cornerCount);
+void F06_ReadPlateStresses(bool cornerOutput, int32_t cornerCount);
+void F06_ReadPlateStrains(bool cornerOutput, int32_t cornerCount);
 
 // ---- element table services (f06_element_common.cpp) ----
 // The 1-based place (1 to 20) of a node among an element's node slots, the first match winning;
@@ -168,6 +173,8 @@ bool F06_FieldHas(int32_t k, const char* text);
 bool F06_OpenElementTable(int32_t firstVector, const char* pattern, int32_t* firstElement);
 // Message 10162 with the element word of stringId, once per table and set (see F06_PrintReading).
 void F06_PrintElementForces(int32_t stringId, int32_t firstVector);
+// The same for message msgId (forces, stresses or strains), without the check of the set.
+void F06_PrintElementMessage(int32_t msgId, int32_t stringId);
 // The next data line (text skipped) split, its fields 1..count into out: the second parts of a
 // complex line. False when there is none or a number does not parse.
 bool F06_ReadSecondParts(int32_t count, double* out);

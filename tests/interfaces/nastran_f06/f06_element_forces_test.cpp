@@ -221,3 +221,53 @@ TEST_F(F06ElementForcesTest, MalformedTablesEndQuietly)
 }
 
 }  // namespace
+
+namespace {
+
+// Plate stresses with BILIN corners, a triangle without them (maximum shear in the last column)
+// and strains in the curvature form; the No answer keeps the centre values only.
+TEST_F(F06ElementForcesTest, PlateStressesAndStrainsFibresCornersAndCurvatures)
+{
+    AddElementNodes(21, {1, 2, 3, 4});
+    AddElementNodes(22, {1, 2, 3});
+    for (const int32_t answer : {1, 0}) {
+        SCOPED_TRACE(answer);
+        DeleteOutput();
+        Nas_F06PresetAnswer(15060, answer);
+        EXPECT_EQ(Read(Fixture("plate_stresses.f06")), 0);
+        const int32_t set = OnlySet();
+        Check(set, {
+                       // QUAD4 centre: bottom fibre under layer 0, top fibre under layer -2
+                       {6044, 21, -0.05, "Plate Bottom Fiber"},
+                       {7420, 21, 10.0, "Plate Bot X Normal Stress"},
+                       {7423, 21, 30.0, nullptr},
+                       {7429, 21, 40.0, "Plate Bot PrnStress Angle"},
+                       {7433, 21, 70.0, "Plate Bot VonMises Stress"},
+                       {6043, 21, 0.05, "Plate Top Fiber"},
+                       {7020, 21, 11.0, "Plate Top X Normal Stress"},
+                       {7033, 21, 71.0, nullptr},
+                       // TRIA3: maximum shear, no corners
+                       {7431, 22, 7.0, "Plate Bot MaxShear Stress"},
+                       {7031, 22, 7.5, nullptr},
+                       {7433, 22, NONE, nullptr},
+                       // curvature form: mid-surface strains at layer -1, curvatures, no fibres
+                       {7265, 22, 1e-3, "Plate Mid X Normal Strain"},
+                       {7277, 22, 7e-3, "Plate Mid VonMises Strain"},
+                       {6270, 22, 0.15, "Plate X Normal Curvature"},
+                       {6277, 22, 0.75, "Plate VonMises Curvature"},
+                       {7465, 22, NONE, nullptr},
+                   });
+        if (answer == 1) {
+            Check(set, {{150008, 21, -0.05, "PltC1 Bottom Fiber"},
+                        {100620, 21, 12.0, "PltC1 Bot X Normal Stress"},
+                        {150007, 21, 0.05, "PltC1 Top Fiber"},
+                        {100220, 21, 13.0, "PltC1 Top X Normal Stress"},
+                        {250620, 21, 18.0, nullptr},
+                        {250233, 21, 79.0, "PltC4 Top VonMises Stress"}});
+        } else {
+            EXPECT_EQ(VectorTitle(set, 100620), "<none>");
+        }
+    }
+}
+
+}  // namespace
