@@ -271,3 +271,31 @@ TEST_F(F06ElementForcesTest, PlateStressesAndStrainsFibresCornersAndCurvatures)
 }
 
 }  // namespace
+
+namespace {
+
+// A complex stress table: slashed pairs give the normal and shear stresses of both fibres their
+// partners; angle, principal and last columns are not printed and stay empty.
+TEST_F(F06ElementForcesTest, ComplexPlateStressesFillPairs)
+{
+    const std::string text = "1    RUN    KZW.NASTRAN   PAGE 1\n     RUN\n0   SUBCASE 1\n"
+                             "      C O M P L E X   S T R E S S E S   I N   T R I A N G U L A R   E L E M E N T S   ( T R I A 3 )\n"
+                             "                          (MAGNITUDE/PHASE)\n"
+                             "   ELEMENT   FIBRE   NORMAL-X   NORMAL-Y   SHEAR-XY\n"
+                             "   22  -0.05   1.0 / 10.0   2.0 / 20.0   3.0 / 30.0\n"
+                             "        0.05   4.0 / 40.0   5.0 / 50.0   6.0 / 60.0\n"
+                             " END\n";
+    Read(Write("complex_plate.f06", text));
+    Check(OnlySet(), {{6044, 22, -0.05, nullptr},
+                      {7420, 22, 1.0, "Plate Bot X Normal Stress"},
+                      {1007420, 22, 10.0, nullptr},
+                      {7423, 22, 3.0, nullptr},
+                      {1007423, 22, 30.0, nullptr},
+                      {7020, 22, 4.0, nullptr},
+                      {1007021, 22, 50.0, nullptr},
+                      {1007023, 22, 60.0, nullptr},
+                      {7429, 22, NONE, nullptr},
+                      {7433, 22, NONE, nullptr}});
+}
+
+}  // namespace
