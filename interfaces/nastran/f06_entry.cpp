@@ -72,9 +72,11 @@ enum F06Reader : uint8_t {
     R_PLATE_FORCES,  // a: corner output, b: corner count
     R_PLATE_STRESSES,
     R_PLATE_STRAINS,
+    R_SOLID_STRESSES,  // a: node count
+    R_SOLID_STRAINS,
 };
 
-enum F06Condition : uint8_t { C_ALWAYS, C_SORT2_PENDING, C_VYR };
+enum F06Condition : uint8_t { C_ALWAYS, C_SORT2_PENDING, C_VYR, C_COSMIC };
 
 struct F06Call {
     F06Reader reader;
@@ -112,6 +114,10 @@ const F06Choice STRESSES[] = {
     {{"T R I A 3"}, C_ALWAYS, {R_PLATE_STRESSES, 0, 3}, {}},
     {{"Q U A D 8|Q U A D R"}, C_ALWAYS, {R_PLATE_STRESSES, 1, 4}, {}},
     {{"T R I A 6|T R I A R"}, C_ALWAYS, {R_PLATE_STRESSES, 1, 3}, {}},
+    // the one-line solid tables of the COSMIC dialect are passed over
+    {{"H E X A"}, C_COSMIC, {R_PASS, 0, 0}, {R_SOLID_STRESSES, 8, 0}},
+    {{"P E N T A|W E D G E"}, C_COSMIC, {R_PASS, 0, 0}, {R_SOLID_STRESSES, 6, 0}},
+    {{"T E T R A"}, C_COSMIC, {R_PASS, 0, 0}, {R_SOLID_STRESSES, 4, 0}},
     {{"C G A P"}, C_ALWAYS, {R_GAP, 0, 0}, {}},
 };
 const F06Choice STRAINS[] = {
@@ -120,6 +126,9 @@ const F06Choice STRAINS[] = {
     {{"T R I A 3"}, C_ALWAYS, {R_PLATE_STRAINS, 0, 3}, {}},
     {{"Q U A D 8|Q U A D R"}, C_ALWAYS, {R_PLATE_STRAINS, 1, 4}, {}},
     {{"T R I A 6|T R I A R"}, C_ALWAYS, {R_PLATE_STRAINS, 1, 3}, {}},
+    {{"H E X A"}, C_ALWAYS, {R_SOLID_STRAINS, 8, 0}, {}},
+    {{"P E N T A"}, C_ALWAYS, {R_SOLID_STRAINS, 6, 0}, {}},
+    {{"T E T R A"}, C_ALWAYS, {R_SOLID_STRAINS, 4, 0}, {}},
 };
 const F06Choice FORCES[] = {
     {{"Q U A D 4"}, C_ALWAYS, {R_PLATE_FORCES, 0, 4}, {}},
@@ -277,6 +286,8 @@ void Run(const F06Call& c)
     case R_PLATE_FORCES: F06_ReadPlateForces(c.a != 0, c.b); break;
     case R_PLATE_STRESSES: F06_ReadPlateStresses(c.a != 0, c.b); break;
     case R_PLATE_STRAINS: F06_ReadPlateStrains(c.a != 0, c.b); break;
+    case R_SOLID_STRESSES: F06_ReadSolidStresses(c.a); break;
+    case R_SOLID_STRAINS: F06_ReadSolidStrains(c.a); break;
     }
 }
 
@@ -291,7 +302,8 @@ bool DispatchTitle()
             if (!HasAll(s->line, c.words)) continue;
             const bool pending = s->sort2 && s->sort2EntityId != 0;
             const bool holds = c.condition == C_ALWAYS || (c.condition == C_SORT2_PENDING && pending) ||
-                               (c.condition == C_VYR && s->programCode == PROG_VYR_NASTRAN);
+                               (c.condition == C_VYR && s->programCode == PROG_VYR_NASTRAN) ||
+                               (c.condition == C_COSMIC && s->programCode == PROG_COSMIC_NASTRAN);
             Run(holds ? c.yes : c.no);
             return true;
         }
@@ -473,6 +485,7 @@ void StartState(F06ReaderState* s, int32_t code)
     s->askNonlinear = 1;
     s->askPsdFunctions = 1;
     s->askPlateCorners = 1;
+    s->askSolidCorners = 1;
     s->lastStep = -1;
     s->currentStep = -1;
 }

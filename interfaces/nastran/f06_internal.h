@@ -14,7 +14,7 @@ constexpr int32_t F06_NO_POSITION = -9999;  // catalogue: no layer, or the centr
 constexpr int32_t F06_PATH_CHARS = 260;
 
 enum : int32_t {
-    F06_MSG_CREATING = 10157,
+    F06_MSG_CREATING = 10157,        // "Creating %s %ld..."
     F06_MSG_ELEMENT_FORCES = 10162,  // "Reading %s %s FORCES, Case %ld"
     F06_MSG_ELEMENT_STRESSES = 10164,  // "Reading %s %s STRESSES, Case %ld."
     F06_MSG_ELEMENT_STRAINS = 10469,   // "Reading %s %s STRAINS, Case %ld."
@@ -25,7 +25,9 @@ enum : int32_t {
     F06_STR_SPRING = 20231,
     F06_STR_SHEAR = 20234,
     F06_STR_PLATE = 20239,
-    F06_STR_GAP = 20429,        // "Creating %s %ld..."
+    F06_STR_GAP = 20429,
+    F06_STR_SOLID = 20247,
+    F06_MSG_SOLID_CORNERS = 15054,  // "OK to read solid element corner stresses ?"
     F06_MSG_APPLIED = 10158,         // "Reading APPLIED FORCES, Case %ld."
     F06_MSG_DISPLACEMENTS = 10160,   // "Reading DISPLACEMENTS, Case %ld."
     F06_MSG_VELOCITIES = 10295,
@@ -81,7 +83,11 @@ struct F06ReaderState {
     // tables share the answer.
     uint8_t askPlateCorners, skipPlateCorners;
     int32_t carriedElementId;  // element of the last plate centre line; its corner lines follow
-    uint8_t nonlinearPlateRead;  // a nonlinear plate stress table came: linear plate tables are passed over
+    uint8_t nonlinearPlateRead;
+    // The solid corner question (15054) still to ask; corner blocks not stored (answer No, or a
+    // table without corner output); direction cosines not read (the ReadDirCos preference off).
+    uint8_t askSolidCorners, skipSolidCorners, skipSolidOptional;
+    uint8_t nonlinearSolidRead;  // a nonlinear plate stress table came: linear plate tables are passed over
     // Damping fractions of response-spectrum curves, in order of first appearance; emptied when
     // the curves that follow them have been titled.
     std::vector<double> dampings;
@@ -160,6 +166,12 @@ void F06_ReadBarForces();
 void F06_ReadPlateForces(bool cornerOutput, int32_t cornerCount);
 void F06_ReadPlateStresses(bool cornerOutput, int32_t cornerCount);
 void F06_ReadPlateStrains(bool cornerOutput, int32_t cornerCount);
+void F06_ReadSolidStresses(int32_t nodeCount);
+void F06_ReadSolidStrains(int32_t nodeCount);
+// Inserts a blank before each minus sign 2 to 15 places after the line's first "L" (direction
+// cosines printed without blanks between them); the line never grows past size - 1 characters.
+void F06_SeparateNegativeNumbers(char* line, size_t size);
+void F06_SortThreeDescending(double* a, double* b, double* c);
 
 // ---- element table services (f06_element_common.cpp) ----
 // The 1-based place (1 to 20) of a node among an element's node slots, the first match winning;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/analysis_codes.h"
+#include "core/settings.h"
+#include "interfaces/nastran/f06_internal.h"
 #include "tests/interfaces/nastran_f06/f06_fixture.h"
 
 namespace {
@@ -296,6 +298,73 @@ TEST_F(F06ElementForcesTest, ComplexPlateStressesFillPairs)
                       {1007023, 22, 60.0, nullptr},
                       {7429, 22, NONE, nullptr},
                       {7433, 22, NONE, nullptr}});
+}
+
+}  // namespace
+
+namespace {
+
+// A TETRA stress table with corner blocks: corners go to positions 1, 2, 3 and 5, direction
+// cosines printed without blanks are split, and are kept only with the ReadDirCos setting.
+TEST_F(F06ElementForcesTest, SolidStressesCentreCornersAndCosines)
+{
+    const bool saved = Core_Settings().ReadDirCos;
+    for (const bool cosines : {true, false}) {
+        SCOPED_TRACE(cosines);
+        DeleteOutput();
+        Core_Settings().ReadDirCos = cosines;
+        Nas_F06PresetAnswer(15054, 1);
+        EXPECT_EQ(Read(Fixture("solid_stresses.f06")), 0);
+        const int32_t set = OnlySet();
+        Check(set, {{60010, 31, 1.0, "Solid X Normal Stress"},
+                    {60013, 31, 4.0, nullptr},
+                    {60016, 31, 7.0, "Solid Max Prin Stress"},
+                    {60029, 31, 10.0, "Solid Mean Stress"},
+                    {60031, 31, 11.0, "Solid VonMises Stress"},
+                    {60011, 31, 2.0, nullptr},
+                    {60017, 31, 8.0, nullptr},
+                    {60012, 31, 3.0, nullptr},
+                    {60018, 31, 9.0, nullptr},
+                    {70010, 31, 101.0, "SolidC1 X Normal Stress"},
+                    {70410, 31, 301.0, nullptr},
+                    {70610, 31, NONE, nullptr},
+                    {70810, 31, 401.0, "SolidC5 X Normal Stress"},
+                    {70831, 31, 411.0, "SolidC5 VonMises Stress"}});
+        if (cosines) {
+            Check(set, {{60019, 31, -0.12, "Solid DirCos 11 Stress"},
+                        {60020, 31, -0.34, nullptr},
+                        {60021, 31, 0.56, nullptr},
+                        {60027, 31, 0.6, nullptr}});
+        } else {
+            EXPECT_EQ(VectorTitle(set, 60019), "<none>");
+        }
+    }
+    Core_Settings().ReadDirCos = saved;
+}
+
+TEST(F06SolidHelpers, NegativeNumbersSeparatedWithinTheLine)
+{
+    struct Case {
+        const char* in;
+        size_t size;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"X 1.0 LX-0.12-0.34 0.56 9.0", 64, "X 1.0 LX -0.12 -0.34 0.56 9.0"},
+        {"no cosines -1-2", 64, "no cosines -1-2"},  // no capital L: unchanged
+        {"LX-1-2", 7, "LX -1 "},                      // a full buffer loses its end, never more
+    };
+    for (const Case& c : cases) {
+        char buf[64] = {};
+        std::snprintf(buf, c.size, "%s", c.in);
+        F06_SeparateNegativeNumbers(buf, c.size);
+        EXPECT_STREQ(buf, c.out) << c.in;
+    }
+    double a = 1, b = 3, c = 2;
+    F06_SortThreeDescending(&a, &b, &c);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(c, 1);
 }
 
 }  // namespace
