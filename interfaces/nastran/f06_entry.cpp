@@ -74,6 +74,9 @@ enum F06Reader : uint8_t {
     R_PLATE_STRAINS,
     R_SOLID_STRESSES,  // a: node count
     R_SOLID_STRAINS,
+    R_ROD_STRESSES,
+    R_SPRING_STRESSES,
+    R_SHEAR_STRESSES,
 };
 
 enum F06Condition : uint8_t { C_ALWAYS, C_SORT2_PENDING, C_VYR, C_COSMIC };
@@ -118,6 +121,9 @@ const F06Choice STRESSES[] = {
     {{"H E X A"}, C_COSMIC, {R_PASS, 0, 0}, {R_SOLID_STRESSES, 8, 0}},
     {{"P E N T A|W E D G E"}, C_COSMIC, {R_PASS, 0, 0}, {R_SOLID_STRESSES, 6, 0}},
     {{"T E T R A"}, C_COSMIC, {R_PASS, 0, 0}, {R_SOLID_STRESSES, 4, 0}},
+    {{"C S H E A R"}, C_ALWAYS, {R_SHEAR_STRESSES, 0, 0}, {}},
+    {{"C T U B E|C R O D|C O N R O D"}, C_ALWAYS, {R_ROD_STRESSES, 0, 0}, {}},
+    {{"C E L A S 2"}, C_ALWAYS, {R_SPRING_STRESSES, 0, 0}, {}},
     {{"C G A P"}, C_ALWAYS, {R_GAP, 0, 0}, {}},
 };
 const F06Choice STRAINS[] = {
@@ -288,6 +294,9 @@ void Run(const F06Call& c)
     case R_PLATE_STRAINS: F06_ReadPlateStrains(c.a != 0, c.b); break;
     case R_SOLID_STRESSES: F06_ReadSolidStresses(c.a); break;
     case R_SOLID_STRAINS: F06_ReadSolidStrains(c.a); break;
+    case R_ROD_STRESSES: F06_ReadRodStresses(); break;
+    case R_SPRING_STRESSES: F06_ReadSpringStresses(); break;
+    case R_SHEAR_STRESSES: F06_ReadShearStresses(); break;
     }
 }
 

@@ -87,7 +87,8 @@ struct F06ReaderState {
     // The solid corner question (15054) still to ask; corner blocks not stored (answer No, or a
     // table without corner output); direction cosines not read (the ReadDirCos preference off).
     uint8_t askSolidCorners, skipSolidCorners, skipSolidOptional;
-    uint8_t nonlinearSolidRead;  // a nonlinear plate stress table came: linear plate tables are passed over
+    uint8_t nonlinearSolidRead;
+    uint8_t nonlinearRodRead;  // a nonlinear plate stress table came: linear plate tables are passed over
     // Damping fractions of response-spectrum curves, in order of first appearance; emptied when
     // the curves that follow them have been titled.
     std::vector<double> dampings;
@@ -166,6 +167,12 @@ void F06_ReadBarForces();
 void F06_ReadPlateForces(bool cornerOutput, int32_t cornerCount);
 void F06_ReadPlateStresses(bool cornerOutput, int32_t cornerCount);
 void F06_ReadPlateStrains(bool cornerOutput, int32_t cornerCount);
+void F06_ReadRodStresses();
+void F06_ReadSpringStresses();
+void F06_ReadShearStresses();
+// Puts "0" at base + last when the columns base + first to base + last of the line are all
+// blank (an empty margin of safety), so that a split keeps the later values in their fields.
+void F06_ZeroBlankField(char* line, int32_t base, int32_t first, int32_t last);
 void F06_ReadSolidStresses(int32_t nodeCount);
 void F06_ReadSolidStrains(int32_t nodeCount);
 // Inserts a blank before each minus sign 2 to 15 places after the line's first "L" (direction

@@ -368,3 +368,53 @@ TEST(F06SolidHelpers, NegativeNumbersSeparatedWithinTheLine)
 }
 
 }  // namespace
+
+namespace {
+
+// Rod, spring and shear-panel stresses, several elements a line: a blank rod margin column
+// reads 0 and keeps the torsional values in their vectors; a blank shear margin moves the second
+// element one field to the left.
+TEST_F(F06ElementForcesTest, LineElementStressesWithBlankMargins)
+{
+    EXPECT_EQ(Read(Fixture("line_stresses.f06")), 0);
+    Check(OnlySet(), {{3183, 101, 40.0, "Rod Axial Stress"},
+                      {3185, 101, 0.0, "Rod Axial Stress M.S."},
+                      {3186, 101, 2.0, "Rod Torsional Stress"},
+                      {3187, 101, 0.25, nullptr},
+                      {3183, 102, 50.0, nullptr},
+                      {3185, 102, 0.10, nullptr},
+                      {3186, 102, 3.0, nullptr},
+                      {3187, 102, 0.33, nullptr},
+                      {3183, 103, 7.0, nullptr},
+                      {3182, 201, 10.0, "Spring Axial Stress"},
+                      {3182, 203, 30.0, nullptr},
+                      {6019, 401, 100.0, "Shear Panel Max Stress"},
+                      {6020, 401, 80.0, nullptr},
+                      {6021, 401, 0.0, nullptr},
+                      {6019, 402, 30.0, nullptr},
+                      {6021, 402, 0.5, nullptr}});
+    EXPECT_TRUE(Printed("Reading ROD"));
+}
+
+TEST(F06LineStressHelpers, ZeroBlankFieldFillsOnlyAWhollyBlankSpanInsideTheLine)
+{
+    struct Case {
+        const char* in;
+        int32_t base, first, last;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"12 1.0      2.0", 2, 4, 9, "12 1.0     02.0"},
+        {"12 1.0   x  2.0", 2, 4, 9, "12 1.0   x  2.0"},  // not blank: unchanged
+        {"12 1.0", 2, 4, 9, "12 1.0"},                    // past the end: unchanged
+        {"nospace", 0, 0, 2, "nospace"},
+    };
+    for (const Case& c : cases) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s", c.in);
+        F06_ZeroBlankField(buf, c.base, c.first, c.last);
+        EXPECT_STREQ(buf, c.out) << c.in;
+    }
+}
+
+}  // namespace
