@@ -77,6 +77,8 @@ enum F06Reader : uint8_t {
     R_ROD_STRESSES,
     R_SPRING_STRESSES,
     R_SHEAR_STRESSES,
+    R_BAR_STRESSES,   // a: distribution flag
+    R_BEAM_STRESSES,  // a: bend flag
 };
 
 enum F06Condition : uint8_t { C_ALWAYS, C_SORT2_PENDING, C_VYR, C_COSMIC };
@@ -117,6 +119,9 @@ const F06Choice STRESSES[] = {
     {{"T R I A 3"}, C_ALWAYS, {R_PLATE_STRESSES, 0, 3}, {}},
     {{"Q U A D 8|Q U A D R"}, C_ALWAYS, {R_PLATE_STRESSES, 1, 4}, {}},
     {{"T R I A 6|T R I A R"}, C_ALWAYS, {R_PLATE_STRESSES, 1, 3}, {}},
+    {{"C B A R"}, C_VYR, {R_BEAM_STRESSES, 0, 0}, {R_BAR_STRESSES, 0, 0}},
+    {{"C B E A M"}, C_ALWAYS, {R_BEAM_STRESSES, 0, 0}, {}},
+    {{"C B E N D"}, C_ALWAYS, {R_BEAM_STRESSES, 1, 0}, {}},
     // the one-line solid tables of the COSMIC dialect are passed over
     {{"H E X A"}, C_COSMIC, {R_PASS, 0, 0}, {R_SOLID_STRESSES, 8, 0}},
     {{"P E N T A|W E D G E"}, C_COSMIC, {R_PASS, 0, 0}, {R_SOLID_STRESSES, 6, 0}},
@@ -151,7 +156,10 @@ const F06Choice FORCES[] = {
     {{"T R I A R"}, C_ALWAYS, {R_PLATE_FORCES, 1, 3}, {}},
     {{"C G A P"}, C_ALWAYS, {R_GAP, 0, 0}, {}},
 };
-const F06Choice DISTRIBUTION[] = {{{"C B A R", "F O R C E"}, C_ALWAYS, {R_BEAM_FORCES, 0, 1}, {}}};
+const F06Choice DISTRIBUTION[] = {
+    {{"C B A R", "F O R C E"}, C_ALWAYS, {R_BEAM_FORCES, 0, 1}, {}},
+    {{"C B A R", "S T R E S S"}, C_ALWAYS, {R_BAR_STRESSES, 1, 0}, {}},
+};
 const F06Choice CONSTRAINT[] = {
     {{"M U L T I P O I N T|M U L T I - P O I N T"}, C_ALWAYS, {R_NODAL_FORCE, 2, 0}, {}},
     {{}, C_SORT2_PENDING, {R_NODAL_SORT2, 4, 0}, {R_NODAL_FORCE, 1, 0}},
@@ -297,6 +305,8 @@ void Run(const F06Call& c)
     case R_ROD_STRESSES: F06_ReadRodStresses(); break;
     case R_SPRING_STRESSES: F06_ReadSpringStresses(); break;
     case R_SHEAR_STRESSES: F06_ReadShearStresses(); break;
+    case R_BAR_STRESSES: F06_ReadBarStresses(c.a != 0); break;
+    case R_BEAM_STRESSES: F06_ReadBeamStresses(c.a != 0); break;
     }
 }
 

@@ -88,7 +88,7 @@ struct F06ReaderState {
     // table without corner output); direction cosines not read (the ReadDirCos preference off).
     uint8_t askSolidCorners, skipSolidCorners, skipSolidOptional;
     uint8_t nonlinearSolidRead;
-    uint8_t nonlinearRodRead;  // a nonlinear plate stress table came: linear plate tables are passed over
+    uint8_t nonlinearRodRead, nonlinearBeamRead;  // a nonlinear plate stress table came: linear plate tables are passed over
     // Damping fractions of response-spectrum curves, in order of first appearance; emptied when
     // the curves that follow them have been titled.
     std::vector<double> dampings;
@@ -168,6 +168,8 @@ void F06_ReadPlateForces(bool cornerOutput, int32_t cornerCount);
 void F06_ReadPlateStresses(bool cornerOutput, int32_t cornerCount);
 void F06_ReadPlateStrains(bool cornerOutput, int32_t cornerCount);
 void F06_ReadRodStresses();
+void F06_ReadBarStresses(bool distribution);
+void F06_ReadBeamStresses(bool bend);
 void F06_ReadSpringStresses();
 void F06_ReadShearStresses();
 // Puts "0" at base + last when the columns base + first to base + last of the line are all

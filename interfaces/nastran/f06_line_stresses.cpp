@@ -1,6 +1,7 @@
-// Stress tables of rods, springs and shear panels in a printed-output listing: several elements
-// side by side on a line; blank margin-of-safety columns of rod lines are filled with 0 so that
-// splitting at blanks keeps every value in its field.
+// Stress tables of line elements in a printed-output listing: rods, springs and shear panels
+// (several elements side by side on a line; blank margin-of-safety columns of rod lines are
+// filled with 0 so that splitting at blanks keeps every value in its field), and bars and beams
+// (two ends, margins of safety, beam stations of which the ends are kept).
 #include <cctype>
 #include <cstring>
 
@@ -134,6 +135,159 @@ void F06_ReadShearStresses()
             if (margin) values[2] = F06_FieldReal(at + 3);
             if (!Store(3, element, slots, values)) return;
             at += margin ? 4 : 3;
+        }
+    } while (NextLine());
+}
+
+namespace {
+
+// Bar stresses: end A points 1-4, axial, maximum, minimum, tension margin; end B points 1-4,
+// maximum, minimum, compression margin; the distribution table adds end B's axial stress.
+const int32_t BAR_STRESS_VECTORS[16] = {3075, 3076, 3077, 3078, 3107, 3109, 3110, 3113,
+                                        3083, 3084, 3085, 3086, 3111, 3112, 3114, 3108};
+// Beam stresses: points 1-4, maximum, minimum of each end, and the two margins.
+const int32_t BEAM_STRESS_VECTORS[14] = {3139, 3140, 3141, 3142, 3164, 3165, 3168,
+                                         3169, 3151, 3152, 3153, 3154, 3166, 3167};
+constexpr int32_t BEAM_PARTNERS = 8;  // the point stresses of both ends
+const int32_t BEAM_PARTNER_SLOTS[BEAM_PARTNERS] = {0, 1, 2, 3, 8, 9, 10, 11};
+
+bool NextDataLine()
+{
+    F06ReaderState* s = F06_State();
+    if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return false;
+    F06_Split(s->line);
+    return true;
+}
+
+void Fields(int32_t first, int32_t n, double* out)
+{
+    for (int32_t k = 0; k < n; ++k) out[k] = F06_FieldReal(first + k);
+}
+
+// The end station of a beam line by its distance in field 2: "0.0" or ".000" for end A, "1.0"
+// for end B.
+bool StationIs(bool endB)
+{
+    if (endB) return F06_FieldHas(2, "1.0");
+    if (F06_FieldHas(2, "0.0")) return true;
+    double d = 1.0;
+    return F06_FieldHas(2, ".000") && F06_FieldRealOk(2, &d) && d == 0.0;  // ".000" alone
+}
+
+// A margin printed only in the compression column of a real beam end (a gap of nine blanks from
+// the 31st character on) was read into the tension slot: it moves over.
+void MoveLoneCompressionMargin(double* tension, double* compression)
+{
+    const char* line = F06_State()->line;
+    if (*compression != 0.0 || *tension == 0.0 || std::strlen(line) <= 30) return;
+    if (std::strstr(line + 30, "         ") == nullptr) return;
+    *compression = *tension;
+    *tension = 0.0;
+}
+
+}  // namespace
+
+void F06_ReadBarStresses(bool distribution)
+{
+    F06ReaderState* s = F06_State();
+    F06_DetectComplex(true, false, nullptr);
+    if (!F06_SelectCaseOutputSet(nullptr, false)) return;
+    if (!F06_ReadDataLine(true, false, "STATION", nullptr, nullptr)) return;
+    if (s->complex) return;  // complex bar stress tables are not read
+    if (s->patternSeen[0]) distribution = true;
+    F06_Split(s->line);
+    int32_t element = 0;
+    if (!F06_FieldInt(1, &element) || element <= 0) return;
+    if (!F06_PrepareSetForValue(3075, element, nullptr)) return;
+    if (!Out_VectorExists(s->currentSetId, 3075)) F06_PrintElementMessage(F06_MSG_ELEMENT_STRESSES, F06_STR_BAR);
+    const int32_t count = distribution ? 16 : 15;
+    int32_t slots[16] = {};
+    for (int32_t k = 0; k < count; ++k)
+        F06_CreateVector(&slots[k], nullptr, BAR_STRESS_VECTORS[k], F06_NO_POSITION, F06_NO_POSITION);
+    do {
+        F06_Split(s->line);
+        if (!F06_FieldInt(1, &element) || element <= 0) return;
+        double values[16] = {};
+        if (!distribution) {
+            Fields(2, 8, values);
+            if (!NextDataLine()) return;
+            Fields(1, 7, values + 8);
+        } else {
+            Fields(3, 8, values);
+            if (!NextDataLine()) return;
+            Fields(3, 4, values + 8);
+            values[15] = F06_FieldReal(7);
+            Fields(8, 3, values + 12);
+        }
+        if (!Store(count, element, slots, values)) return;
+    } while (NextLine());
+}
+
+void F06_ReadBeamStresses(bool bend)
+{
+    F06ReaderState* s = F06_State();
+    F06_DetectComplex(true, false, nullptr);
+    if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return;
+    if (s->nonlinearBeamRead || !F06_SelectCaseOutputSet(nullptr, false)) return;
+    F06_Split(s->line);
+    int32_t element = 0;
+    if (!F06_FieldInt(1, &element) || element <= 0) return;
+    if (!F06_PrepareSetForValue(3139, element, nullptr)) return;
+    const int32_t mark = 3139 + (s->complex && !s->magnitudePhase ? 2000000 : 0);
+    if (!Out_VectorExists(s->currentSetId, mark)) F06_PrintElementMessage(F06_MSG_ELEMENT_STRESSES, F06_STR_BEAM);
+    // first slots 0..13, then the partners of the point stresses
+    int32_t slots[14 + BEAM_PARTNERS] = {};
+    for (int32_t k = 0; k < 14; ++k) F06_CreateVector(&slots[k], nullptr, BEAM_STRESS_VECTORS[k], F06_NO_POSITION, F06_NO_POSITION);
+    if (s->complex)
+        for (int32_t k = 0; k < BEAM_PARTNERS; ++k)
+            F06_CreateVector(nullptr, &slots[14 + k], BEAM_STRESS_VECTORS[BEAM_PARTNER_SLOTS[k]], F06_NO_POSITION,
+                             F06_NO_POSITION);
+    do {
+        F06_Split(s->line);
+        if (!F06_FieldInt(1, &element) || element <= 0) return;
+        double values[16] = {}, partners[BEAM_PARTNERS] = {};
+        for (int32_t end = 0; end < 2; ++end) {
+            int32_t first = 0;
+            if (bend) {
+                if (end == 1) {
+                    do {
+                        if (!NextDataLine()) return;
+                    } while (!F06_FieldHas(2, "B"));
+                }
+                first = end == 0 ? 5 : 4;
+            } else {
+                bool passed = false;
+                do {
+                    if (s->complex && passed && !NextDataLine()) return;  // the second line of a station passed over
+                    if (!NextDataLine()) return;
+                    passed = true;
+                } while (!StationIs(end == 1));
+                first = 3;
+            }
+            if (!s->complex) {
+                Fields(first, 8, values + 8 * end);
+                MoveLoneCompressionMargin(&values[8 * end + 6], &values[8 * end + 7]);
+            } else {
+                Fields(first, 4, values + 8 * end);
+                if (!NextDataLine()) return;
+                Fields(1, 4, partners + 4 * end);
+            }
+        }
+        if (!s->complex) {
+            // end A's margins when printed, else end B's
+            if (values[6] == 0.0) values[6] = values[14];
+            if (values[7] == 0.0) values[7] = values[15];
+            if (!Store(14, element, slots, values)) return;
+        } else {
+            double all[14 + BEAM_PARTNERS] = {};
+            int32_t sets[14 + BEAM_PARTNERS] = {};
+            for (int32_t k = 0; k < BEAM_PARTNERS; ++k) {
+                sets[k] = slots[BEAM_PARTNER_SLOTS[k]];
+                all[k] = values[BEAM_PARTNER_SLOTS[k]];
+                sets[BEAM_PARTNERS + k] = slots[14 + k];
+                all[BEAM_PARTNERS + k] = partners[k];
+            }
+            if (!Store(2 * BEAM_PARTNERS, element, sets, all)) return;
         }
     } while (NextLine());
 }

@@ -418,3 +418,41 @@ TEST(F06LineStressHelpers, ZeroBlankFieldFillsOnlyAWhollyBlankSpanInsideTheLine)
 }
 
 }  // namespace
+
+namespace {
+
+// Bar stresses on two lines per element (a blank tension margin reads 0), and beam stresses at
+// the end stations: a margin printed alone in the compression column moves there, and end A's
+// missing margins come from end B.
+TEST_F(F06ElementForcesTest, BarAndBeamStressesEndsAndMargins)
+{
+    const std::string head = "1    RUN    KZW.NASTRAN   PAGE 1\n     RUN\n0   SUBCASE 1\n";
+    const std::string text = head +
+                             "      S T R E S S E S   I N   B A R   E L E M E N T S   ( C B A R )\n"
+                             "   ID.   SA1   SA2   SA3   SA4   AXIAL   SA-MAX   SA-MIN   M.S.-T\n"
+                             "   701   1.0   2.0   3.0   4.0   5.0   6.0   -6.0\n"
+                             "         1.5   2.5   3.5   4.5   6.5   -6.5   0.9\n"
+                             "      S T R E S S E S   I N   B E A M   E L E M E N T S   ( C B E A M )\n"
+                             "   ELEMENT-ID  GRID  STAT DIST  SXC  SXD  SXE  SXF  S-MAX  S-MIN  M.S.-T  M.S.-C\n"
+                             "   501\n"
+                             "   11  0.000  1.0  2.0  3.0  4.0  5.0  -1.0               0.2\n"
+                             "   0   0.500  9.0  9.0  9.0  9.0  9.0  -9.0  9.0  9.0\n"
+                             "   12  1.000  1.5  2.5  3.5  4.5  5.5  -1.5  0.7  0.8\n"
+                             " END\n";
+    Read(Write("bar_beam.f06", text));
+    Check(OnlySet(), {{3075, 701, 1.0, "Bar EndA Pt1 Bend Stress"},
+                      {3107, 701, 5.0, "Bar EndA Axial Stress"},
+                      {3110, 701, -6.0, nullptr},
+                      {3113, 701, 0.0, "Bar Tension M.S."},
+                      {3083, 701, 1.5, nullptr},
+                      {3112, 701, -6.5, nullptr},
+                      {3114, 701, 0.9, "Bar Compression M.S."},
+                      {3139, 501, 1.0, "Beam EndA Pt1 Comb Stress"},
+                      {3165, 501, -1.0, nullptr},
+                      {3151, 501, 1.5, nullptr},
+                      {3167, 501, -1.5, nullptr},
+                      {3168, 501, 0.7, "Beam Tension M.S."},
+                      {3169, 501, 0.2, "Beam Compression M.S."}});
+}
+
+}  // namespace
