@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/util/line_reader.h"
 #include "interfaces/nastran/f06_internal.h"
+#include "results/output_ids.h"
 #include "results/output_store.h"
 
 namespace {
@@ -114,13 +115,6 @@ bool ElementLine(int32_t nodeCount, int32_t* element)
     return points >= nodeCount && points <= MAX_GRID_POINTS;
 }
 
-// Block k (0-based) of the corners: its position; tetra and wedge corners from the fourth on sit
-// one place further (the slot order of those shapes).
-int32_t CornerPosition(int32_t nodeCount, int32_t k)
-{
-    return (nodeCount == 4 || nodeCount == 6) && k >= 3 ? k + 2 : k + 1;
-}
-
 void ReadSolidTable(bool strains, int32_t nodeCount)
 {
     F06ReaderState* s = F06_State();
@@ -169,7 +163,7 @@ void ReadSolidTable(bool strains, int32_t nodeCount)
             double corner[SOLID_SLOTS] = {};
             if (!ReadBlock(corner)) return;
             if (s->skipSolidCorners) continue;
-            s->writeOk = Out_PutEntityValues(SOLID_SLOTS, element, slots[CornerPosition(nodeCount, k)], corner) ? 1 : 0;
+            s->writeOk = Out_PutEntityValues(SOLID_SLOTS, element, slots[Out_SolidCornerOfListed(nodeCount, k)], corner) ? 1 : 0;
             if (!s->writeOk) return;
         }
         if (!F06_ReadDataLine(false, false, nullptr, nullptr, nullptr)) return;
