@@ -50,6 +50,35 @@ bool SkipToCentreLine()
     return true;
 }
 
+
+// The element, position and first value field of the split line of a plate table: without
+// corner output an element line; with it a centre line (field 2 "CEN" or "CNTR", the element
+// carried to the corner lines after it) or a corner line (a grid of the carried element; its
+// place among the element's nodes is the position). Corner lines of a declined corner question
+// are passed over first. False ends the table: an element ID of 0, a grid that is not a node of
+// the element (or a corner line before any centre line), the end of the table.
+bool PlateLinePlace(bool cornerOutput, int32_t* element, int32_t* position, int32_t* start, int32_t* cornersRead)
+{
+    F06ReaderState* s = F06_State();
+    *position = 0;
+    *start = 2;
+    if (!cornerOutput) return F06_FieldInt(1, element) && *element > 0;
+    if (s->skipPlateCorners && !SkipToCentreLine()) return false;
+    if (IsCentreLine()) {
+        if (!F06_FieldInt(1, element) || *element <= 0) return false;
+        *cornersRead = 0;
+        s->carriedElementId = *element;
+        *start = 3;
+        return true;
+    }
+    ++*cornersRead;
+    *element = s->carriedElementId;
+    int32_t grid = 0;
+    F06_FieldInt(1, &grid);
+    *position = F06_ElementNodePosition(*element, grid);
+    return *position > 0;
+}
+
 }  // namespace
 
 void F06_ReadPlateForces(bool cornerOutput, int32_t cornerCount)
@@ -84,31 +113,12 @@ void F06_ReadPlateForces(bool cornerOutput, int32_t cornerCount)
     s->carriedElementId = 0;
     while (true) {
         double values[16] = {};
-        int32_t position = 0;
-        bool store = true;
-        if (!cornerOutput) {
-            if (!F06_FieldInt(1, &element) || element <= 0) return;
-            for (int32_t k = 0; k < 8; ++k) values[k] = F06_FieldReal(2 + k);
-        } else {
-            if (s->skipPlateCorners && !SkipToCentreLine()) return;
-            if (IsCentreLine()) {
-                if (!F06_FieldInt(1, &element) || element <= 0) return;
-                cornersRead = 0;
-                s->carriedElementId = element;
-                for (int32_t k = 0; k < 8; ++k) values[k] = F06_FieldReal(3 + k);
-            } else {
-                ++cornersRead;
-                element = s->carriedElementId;
-                int32_t grid = 0;
-                F06_FieldInt(1, &grid);
-                position = F06_ElementNodePosition(element, grid);
-                if (position < 0) return;  // not a node of the element (or no centre line before it)
-                // A node past the four corners (the listing does not match the model) has no
-                // vectors: its line is passed over.
-                store = position < POSITIONS;
-                for (int32_t k = 0; k < 8; ++k) values[k] = F06_FieldReal(2 + k);
-            }
-        }
+        int32_t position = 0, start = 2;
+        if (!PlateLinePlace(cornerOutput, &element, &position, &start, &cornersRead)) return;
+        for (int32_t k = 0; k < 8; ++k) values[k] = F06_FieldReal(start + k);
+        // A node past the four corners (the listing does not match the model) has no vectors:
+        // its line is passed over.
+        const bool store = position < POSITIONS;
         if (!s->numbersOk) return;
         if (s->complex && !F06_ReadSecondParts(8, values + 8)) return;
         if (store) {
@@ -257,25 +267,9 @@ void ReadPlateStressTable(bool strains, bool cornerOutput, int32_t cornerCount)
     while (true) {
         double values[16] = {}, second[6] = {};
         int32_t position = 0, start = 2;
-        if (!cornerOutput) {
-            if (!F06_FieldInt(1, &element) || element <= 0) return;
-        } else {
-            if (s->skipPlateCorners && !SkipToCentreLine()) return;
-            if (IsCentreLine()) {
-                if (!F06_FieldInt(1, &element) || element <= 0) return;
-                cornersRead = 0;
-                s->carriedElementId = element;
-                // a slashed centre word (CEN/4) of a complex line gave two fields
-                start = s->complex && F06_FieldHas(2, "CEN") ? 4 : 3;
-            } else {
-                ++cornersRead;
-                element = s->carriedElementId;
-                int32_t gridId = 0;
-                F06_FieldInt(1, &gridId);
-                position = F06_ElementNodePosition(element, gridId);
-                if (position < 0) return;
-            }
-        }
+        if (!PlateLinePlace(cornerOutput, &element, &position, &start, &cornersRead)) return;
+        // a slashed centre word (CEN/4) of a complex line gave two fields
+        if (start == 3 && s->complex && F06_FieldHas(2, "CEN")) start = 4;
         ReadFibreLine(start, !noFibreColumn, values, second);
         if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return;
         SplitPlateLine();
