@@ -329,6 +329,7 @@ void Pref_PushCoreSettings()
     c.MeshFastTri = p.MeshFastTri;
     c.MeshMem = p.MeshMem;
     c.EngrShrStrn = p.EngrShrStrn;
+    c.ReadDirCos = p.ReadDirCos;
     App_PushViewSettings();
 }
 

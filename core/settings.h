@@ -29,6 +29,8 @@ struct CoreSettings {
     bool ComputePrinStress;
     // strains carry engineering shear (twice the tensor shear)
     bool EngrShrStrn;
+    // results readers keep the direction cosines of solid principal stresses
+    bool ReadDirCos;
     // The tolerance of merging coincident entities (Tools, Parameters; not a preference): 0
     // until set or computed from the model's extents when first needed.
     double MergeTolerance;

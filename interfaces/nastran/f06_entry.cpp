@@ -63,9 +63,25 @@ enum F06Reader : uint8_t {
     R_DAMPING,  // a damping fraction of response-spectrum curves
     R_DESIGN_HISTORY,
     R_OPTIMIZATION,
+    R_GAP,
+    R_ROD_FORCES,
+    R_SPRING_FORCES,
+    R_SHEAR_PANEL_FORCES,
+    R_BEAM_FORCES,  // a: bend flag, b: distribution flag
+    R_BAR_FORCES,
+    R_PLATE_FORCES,  // a: corner output, b: corner count
+    R_PLATE_STRESSES,
+    R_PLATE_STRAINS,
+    R_SOLID_STRESSES,  // a: node count
+    R_SOLID_STRAINS,
+    R_ROD_STRESSES,
+    R_SPRING_STRESSES,
+    R_SHEAR_STRESSES,
+    R_BAR_STRESSES,   // a: distribution flag
+    R_BEAM_STRESSES,  // a: bend flag
 };
 
-enum F06Condition : uint8_t { C_ALWAYS, C_SORT2_PENDING };
+enum F06Condition : uint8_t { C_ALWAYS, C_SORT2_PENDING, C_VYR, C_COSMIC };
 
 struct F06Call {
     F06Reader reader;
@@ -95,7 +111,55 @@ const F06Choice TEMPERATURE[] = {
     {{"V E C T O R"}, C_SORT2_PENDING, {R_NODAL_SORT2, 0, 0}, {R_TEMPERATURE, 0, 0}},
     {{"G R A D I E N T S"}, C_SORT2_PENDING, {R_THERMAL_SORT2, 1, 0}, {R_GRADIENT, 0, 0}},
 };
-const F06Choice STRESSES[] = {{{"N O N L I N E A R"}, C_ALWAYS, {R_NONLINEAR_QUESTION, 0, 0}, {}}};
+const F06Choice STRESSES[] = {
+    {{"L A Y E R E D"}, C_ALWAYS, {R_PASS, 0, 0}, {}},
+    {{"N O N L I N E A R"}, C_ALWAYS, {R_NONLINEAR_QUESTION, 0, 0}, {}},
+    {{"H Y P E R E L A S T I C"}, C_ALWAYS, {R_PASS, 0, 0}, {}},
+    {{"Q U A D 4"}, C_ALWAYS, {R_PLATE_STRESSES, 0, 4}, {}},
+    {{"T R I A 3"}, C_ALWAYS, {R_PLATE_STRESSES, 0, 3}, {}},
+    {{"Q U A D 8|Q U A D R"}, C_ALWAYS, {R_PLATE_STRESSES, 1, 4}, {}},
+    {{"T R I A 6|T R I A R"}, C_ALWAYS, {R_PLATE_STRESSES, 1, 3}, {}},
+    {{"C B A R"}, C_VYR, {R_BEAM_STRESSES, 0, 0}, {R_BAR_STRESSES, 0, 0}},
+    {{"C B E A M"}, C_ALWAYS, {R_BEAM_STRESSES, 0, 0}, {}},
+    {{"C B E N D"}, C_ALWAYS, {R_BEAM_STRESSES, 1, 0}, {}},
+    // the one-line solid tables of the COSMIC dialect are passed over
+    {{"H E X A"}, C_COSMIC, {R_PASS, 0, 0}, {R_SOLID_STRESSES, 8, 0}},
+    {{"P E N T A|W E D G E"}, C_COSMIC, {R_PASS, 0, 0}, {R_SOLID_STRESSES, 6, 0}},
+    {{"T E T R A"}, C_COSMIC, {R_PASS, 0, 0}, {R_SOLID_STRESSES, 4, 0}},
+    {{"C S H E A R"}, C_ALWAYS, {R_SHEAR_STRESSES, 0, 0}, {}},
+    {{"C T U B E|C R O D|C O N R O D"}, C_ALWAYS, {R_ROD_STRESSES, 0, 0}, {}},
+    {{"C E L A S 2"}, C_ALWAYS, {R_SPRING_STRESSES, 0, 0}, {}},
+    {{"C G A P"}, C_ALWAYS, {R_GAP, 0, 0}, {}},
+};
+const F06Choice STRAINS[] = {
+    {{"L A Y E R E D"}, C_ALWAYS, {R_PASS, 0, 0}, {}},
+    {{"Q U A D 4"}, C_ALWAYS, {R_PLATE_STRAINS, 0, 4}, {}},
+    {{"T R I A 3"}, C_ALWAYS, {R_PLATE_STRAINS, 0, 3}, {}},
+    {{"Q U A D 8|Q U A D R"}, C_ALWAYS, {R_PLATE_STRAINS, 1, 4}, {}},
+    {{"T R I A 6|T R I A R"}, C_ALWAYS, {R_PLATE_STRAINS, 1, 3}, {}},
+    {{"H E X A"}, C_ALWAYS, {R_SOLID_STRAINS, 8, 0}, {}},
+    {{"P E N T A"}, C_ALWAYS, {R_SOLID_STRAINS, 6, 0}, {}},
+    {{"T E T R A"}, C_ALWAYS, {R_SOLID_STRAINS, 4, 0}, {}},
+};
+const F06Choice FORCES[] = {
+    {{"Q U A D 4"}, C_ALWAYS, {R_PLATE_FORCES, 0, 4}, {}},
+    {{"T R I A 3"}, C_ALWAYS, {R_PLATE_FORCES, 0, 3}, {}},
+    {{"C B A R"}, C_VYR, {R_BEAM_FORCES, 0, 0}, {R_BAR_FORCES, 0, 0}},
+    {{"C B E A M"}, C_ALWAYS, {R_BEAM_FORCES, 0, 0}, {}},
+    {{"C B E N D"}, C_ALWAYS, {R_BEAM_FORCES, 1, 0}, {}},
+    {{"S H E A R"}, C_ALWAYS, {R_SHEAR_PANEL_FORCES, 0, 0}, {}},
+    {{"C T U B E|C R O D|C O N R O D"}, C_ALWAYS, {R_ROD_FORCES, 0, 0}, {}},
+    {{"C E L A S 2"}, C_ALWAYS, {R_SPRING_FORCES, 0, 0}, {}},
+    {{"Q U A D 8"}, C_ALWAYS, {R_PLATE_FORCES, 1, 4}, {}},
+    {{"T R I A 6"}, C_ALWAYS, {R_PLATE_FORCES, 1, 3}, {}},
+    {{"Q U A D R"}, C_ALWAYS, {R_PLATE_FORCES, 1, 4}, {}},
+    {{"T R I A R"}, C_ALWAYS, {R_PLATE_FORCES, 1, 3}, {}},
+    {{"C G A P"}, C_ALWAYS, {R_GAP, 0, 0}, {}},
+};
+const F06Choice DISTRIBUTION[] = {
+    {{"C B A R", "F O R C E"}, C_ALWAYS, {R_BEAM_FORCES, 0, 1}, {}},
+    {{"C B A R", "S T R E S S"}, C_ALWAYS, {R_BAR_STRESSES, 1, 0}, {}},
+};
 const F06Choice CONSTRAINT[] = {
     {{"M U L T I P O I N T|M U L T I - P O I N T"}, C_ALWAYS, {R_NODAL_FORCE, 2, 0}, {}},
     {{}, C_SORT2_PENDING, {R_NODAL_SORT2, 4, 0}, {R_NODAL_FORCE, 1, 0}},
@@ -115,8 +179,8 @@ const F06Choice DESIGN_HISTORY[] = {{{}, C_ALWAYS, {R_DESIGN_HISTORY, 0, 0}, {}}
 const F06Choice OPTIMIZATION[] = {{{}, C_ALWAYS, {R_OPTIMIZATION, 0, 0}, {}}};
 
 #define F06_CHOICES(c) c, static_cast<int32_t>(sizeof c / sizeof c[0])
-// Titles in the order they are tested; element force, stress and strain tables are recognised and
-// passed over until their readers exist.
+// Titles in the order they are tested; element tables without a reader of their own are
+// recognised and passed over.
 const F06Title TITLES[] = {
     {{"D I S P L A C E M E N T"}, F06_CHOICES(DISPLACEMENT)},
     {{"V E L O C I T Y"}, F06_CHOICES(VELOCITY)},
@@ -126,9 +190,9 @@ const F06Title TITLES[] = {
     {{"S T R E S S E S"}, F06_CHOICES(STRESSES)},
     {{"C O N S T R A I N T"}, F06_CHOICES(CONSTRAINT)},
     {{"L O A D"}, F06_CHOICES(LOAD)},
-    {{"F O R C E S"}, F06_CHOICES(PASS)},
-    {{"S T R A I N S"}, F06_CHOICES(PASS)},
-    {{"D I S T R I B U T I O N"}, F06_CHOICES(PASS)},
+    {{"F O R C E S"}, F06_CHOICES(FORCES)},
+    {{"S T R A I N S"}, F06_CHOICES(STRAINS)},
+    {{"D I S T R I B U T I O N"}, F06_CHOICES(DISTRIBUTION)},
     {{"E N E R G I E S"}, F06_CHOICES(ENERGIES)},
     {{"I N D I C E S"}, F06_CHOICES(PASS)},
     {{"E N T H A L P Y"}, F06_CHOICES(ENTHALPY)},
@@ -227,6 +291,22 @@ void Run(const F06Call& c)
     case R_DAMPING: F06_ReadResponseSpectra(0); break;
     case R_DESIGN_HISTORY: F06_ReadDesignHistory(); break;
     case R_OPTIMIZATION: F06_ReadOptimizationSummary(); break;
+    case R_GAP: F06_ReadGapTable(); break;
+    case R_ROD_FORCES: F06_ReadRodForces(); break;
+    case R_SPRING_FORCES: F06_ReadSpringForces(); break;
+    case R_SHEAR_PANEL_FORCES: F06_ReadShearPanelForces(); break;
+    case R_BEAM_FORCES: F06_ReadBeamForces(c.a != 0, c.b != 0); break;
+    case R_BAR_FORCES: F06_ReadBarForces(); break;
+    case R_PLATE_FORCES: F06_ReadPlateForces(c.a != 0, c.b); break;
+    case R_PLATE_STRESSES: F06_ReadPlateStresses(c.a != 0, c.b); break;
+    case R_PLATE_STRAINS: F06_ReadPlateStrains(c.a != 0, c.b); break;
+    case R_SOLID_STRESSES: F06_ReadSolidStresses(c.a); break;
+    case R_SOLID_STRAINS: F06_ReadSolidStrains(c.a); break;
+    case R_ROD_STRESSES: F06_ReadRodStresses(); break;
+    case R_SPRING_STRESSES: F06_ReadSpringStresses(); break;
+    case R_SHEAR_STRESSES: F06_ReadShearStresses(); break;
+    case R_BAR_STRESSES: F06_ReadBarStresses(c.a != 0); break;
+    case R_BEAM_STRESSES: F06_ReadBeamStresses(c.a != 0); break;
     }
 }
 
@@ -240,7 +320,10 @@ bool DispatchTitle()
             const F06Choice& c = t.choices[i];
             if (!HasAll(s->line, c.words)) continue;
             const bool pending = s->sort2 && s->sort2EntityId != 0;
-            Run(c.condition == C_SORT2_PENDING && !pending ? c.no : c.yes);
+            const bool holds = c.condition == C_ALWAYS || (c.condition == C_SORT2_PENDING && pending) ||
+                               (c.condition == C_VYR && s->programCode == PROG_VYR_NASTRAN) ||
+                               (c.condition == C_COSMIC && s->programCode == PROG_COSMIC_NASTRAN);
+            Run(holds ? c.yes : c.no);
             return true;
         }
         ReadNextLine();  // a known title of an unread kind
@@ -420,6 +503,8 @@ void StartState(F06ReaderState* s, int32_t code)
     s->writeOk = 1;
     s->askNonlinear = 1;
     s->askPsdFunctions = 1;
+    s->askPlateCorners = 1;
+    s->askSolidCorners = 1;
     s->lastStep = -1;
     s->currentStep = -1;
 }

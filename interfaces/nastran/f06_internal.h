@@ -15,6 +15,19 @@ constexpr int32_t F06_PATH_CHARS = 260;
 
 enum : int32_t {
     F06_MSG_CREATING = 10157,        // "Creating %s %ld..."
+    F06_MSG_ELEMENT_FORCES = 10162,  // "Reading %s %s FORCES, Case %ld"
+    F06_MSG_ELEMENT_STRESSES = 10164,  // "Reading %s %s STRESSES, Case %ld."
+    F06_MSG_ELEMENT_STRAINS = 10469,   // "Reading %s %s STRAINS, Case %ld."
+    F06_MSG_PLATE_CORNERS = 15060,   // "OK to read plate element corner stresses ?"
+    F06_STR_ROD = 20226,
+    F06_STR_BAR = 20227,
+    F06_STR_BEAM = 20230,
+    F06_STR_SPRING = 20231,
+    F06_STR_SHEAR = 20234,
+    F06_STR_PLATE = 20239,
+    F06_STR_GAP = 20429,
+    F06_STR_SOLID = 20247,
+    F06_MSG_SOLID_CORNERS = 15054,  // "OK to read solid element corner stresses ?"
     F06_MSG_APPLIED = 10158,         // "Reading APPLIED FORCES, Case %ld."
     F06_MSG_DISPLACEMENTS = 10160,   // "Reading DISPLACEMENTS, Case %ld."
     F06_MSG_VELOCITIES = 10295,
@@ -66,6 +79,16 @@ struct F06ReaderState {
     uint8_t complex, magnitudePhase;
     uint8_t numbersOk;  // every number read from the last split parsed
     uint8_t askPsdFunctions, skipPsdFunctions;  // question 15152 still to ask / answered No
+    // The plate corner question (15060) still to ask / answered No; force, stress and strain
+    // tables share the answer.
+    uint8_t askPlateCorners, skipPlateCorners;
+    int32_t carriedElementId;  // element of the last plate centre line; its corner lines follow
+    uint8_t nonlinearPlateRead;
+    // The solid corner question (15054) still to ask; corner blocks not stored (answer No, or a
+    // table without corner output); direction cosines not read (the ReadDirCos preference off).
+    uint8_t askSolidCorners, skipSolidCorners, skipSolidOptional;
+    uint8_t nonlinearSolidRead;
+    uint8_t nonlinearRodRead, nonlinearBeamRead;  // a nonlinear plate stress table came: linear plate tables are passed over
     // Damping fractions of response-spectrum curves, in order of first appearance; emptied when
     // the curves that follow them have been titled.
     std::vector<double> dampings;
@@ -135,6 +158,47 @@ void F06_PsdVectorTitle(int32_t entityId, int32_t subKind, char* title, size_t s
 bool F06_StoreXyFunction(const char* title);
 void F06_ReadDesignHistory();
 void F06_ReadOptimizationSummary();
+void F06_ReadGapTable();
+void F06_ReadRodForces();
+void F06_ReadSpringForces();
+void F06_ReadShearPanelForces();
+void F06_ReadBeamForces(bool bend, bool distribution);
+void F06_ReadBarForces();
+void F06_ReadPlateForces(bool cornerOutput, int32_t cornerCount);
+void F06_ReadPlateStresses(bool cornerOutput, int32_t cornerCount);
+void F06_ReadPlateStrains(bool cornerOutput, int32_t cornerCount);
+void F06_ReadRodStresses();
+void F06_ReadBarStresses(bool distribution);
+void F06_ReadBeamStresses(bool bend);
+void F06_ReadSpringStresses();
+void F06_ReadShearStresses();
+// Puts "0" at base + last when the columns base + first to base + last of the line are all
+// blank (an empty margin of safety), so that a split keeps the later values in their fields.
+void F06_ZeroBlankField(char* line, int32_t base, int32_t first, int32_t last);
+void F06_ReadSolidStresses(int32_t nodeCount);
+void F06_ReadSolidStrains(int32_t nodeCount);
+// Inserts a blank before each minus sign 2 to 15 places after the line's first "L" (direction
+// cosines printed without blanks between them); the line never grows past size - 1 characters.
+void F06_SeparateNegativeNumbers(char* line, size_t size);
+void F06_SortThreeDescending(double* a, double* b, double* c);
+
+// ---- element table services (f06_element_common.cpp) ----
+// The 1-based place (1 to 20) of a node among an element's node slots, the first match winning;
+// -1 when the element cannot be read or the node is not one of its nodes.
+int32_t F06_ElementNodePosition(int32_t elementId, int32_t nodeId);
+// True when field k (from 1) of the last split holds text.
+bool F06_FieldHas(int32_t k, const char* text);
+// The first data line of an element table: the case's output set selected, the line split and
+// its field 1 taken as the first element, which must be new in the set (else the next case's set
+// is made). pattern is noted in the headings passed over (patternSeen[0]). False ends the table.
+bool F06_OpenElementTable(int32_t firstVector, const char* pattern, int32_t* firstElement);
+// Message 10162 with the element word of stringId, once per table and set (see F06_PrintReading).
+void F06_PrintElementForces(int32_t stringId, int32_t firstVector);
+// The same for message msgId (forces, stresses or strains), without the check of the set.
+void F06_PrintElementMessage(int32_t msgId, int32_t stringId);
+// The next data line (text skipped) split, its fields 1..count into out: the second parts of a
+// complex line. False when there is none or a number does not parse.
+bool F06_ReadSecondParts(int32_t count, double* out);
 
 // Prints a reading message with the current case once per table and set: only when the table's
 // first vector is not yet in the current output set.

@@ -45,3 +45,25 @@ TEST(F06EndToEnd, NasreadPrintsSetsVectorsAndValues)
     EXPECT_NE(run.out.find("value 1 80001 2 60"), std::string::npos) << run.out;
     EXPECT_EQ(RunBuiltProgram(nasread, dir.path, {Fixture("energy.f06"), "--answer", "15111"}).status, 2);
 }
+
+TEST(F06EndToEnd, PlateCornerStressesFromAProgramFile)
+{
+    TempFolder dir;
+    {
+        std::ifstream in(Fixture("plate_stresses.f06"), std::ios::binary);
+        std::ofstream(dir.File("plate.f06"), std::ios::binary) << in.rdbuf();
+    }
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    std::ofstream(dir.File("plate.txt")) << "material 1 E=210000 nu=0.3\nproperty 1 PLATE 1 0.1\n"
+                                            "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
+                                            "element 21 PLATE Quad4 1 1 2 3 4\nelement 22 PLATE Tria3 1 1 2 3\n";
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"load", "plate.mod", "plate.txt"}).status, 0);
+    // The Translate dialog, the file, the question before reading and the corner question.
+    std::ofstream(dir.File("read_plate_f06.prg")) << "#DELAY(1)\n{FIR}<OK>plate.f06<OK>#OPT(Y)#OPT(Y)\n{FS}\n";
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "read_plate_f06.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const TarkoRun out = RunBuiltProgram(dbtool, dir.path, {"output", "plate.mod"});
+    ASSERT_EQ(out.status, 0);
+    EXPECT_NE(out.out.find("\"Plate Top X Normal Stress\""), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("\"PltC1 Top X Normal Stress\""), std::string::npos) << out.out;
+}
