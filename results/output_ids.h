@@ -24,11 +24,5 @@ constexpr int32_t Out_PlateCornerLayerBase(int32_t corner, int32_t layer) {
 }
 // Solid corner c (1..8) of solid result 60000 + k.
 constexpr int32_t Out_SolidCornerId(int32_t corner, int32_t solidId) { return solidId + 10000 + 200 * (corner - 1); }
-// Corner (1..8) of the k-th (from 0) corner a solid of nodeCount corners lists in node order:
-// tetra and wedge corners from the fourth on sit one place further, as their node slots do.
-constexpr int32_t Out_SolidCornerOfListed(int32_t nodeCount, int32_t k) {
-    return (nodeCount == 4 || nodeCount == 6) && k >= 3 ? k + 2 : k + 1;
-}
-
 // Layer and base ID of a plate layer or ply vector ID; the base lies in 7000..7199.
 void Out_SplitPlyVectorId(int32_t vectorId, int32_t* layer, int32_t* baseId);

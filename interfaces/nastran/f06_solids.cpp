@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/util/line_reader.h"
 #include "interfaces/nastran/f06_internal.h"
+#include "interfaces/nastran/nas_result_ids.h"
 #include "results/output_ids.h"
 #include "results/output_store.h"
 
@@ -163,7 +164,7 @@ void ReadSolidTable(bool strains, int32_t nodeCount)
             double corner[SOLID_SLOTS] = {};
             if (!ReadBlock(corner)) return;
             if (s->skipSolidCorners) continue;
-            s->writeOk = Out_PutEntityValues(SOLID_SLOTS, element, slots[Out_SolidCornerOfListed(nodeCount, k)], corner) ? 1 : 0;
+            s->writeOk = Out_PutEntityValues(SOLID_SLOTS, element, slots[Nas_SolidCornerCode(nodeCount, k) + 1], corner) ? 1 : 0;
             if (!s->writeOk) return;
         }
         if (!F06_ReadDataLine(false, false, nullptr, nullptr, nullptr)) return;
