@@ -155,7 +155,7 @@ TEST(PicEndToEnd, AnimatedViewSavesFramesAsAnimationFileAndSeries)
         EXPECT_EQ(fh.bfType, BMP_TYPE_AN);
         EXPECT_EQ(fh.bfReserved1, frames + 1);
         frames++;
-        ASSERT_GT(fh.bfSize, 14u);
+        ASSERT_GT(uint32_t(fh.bfSize), 14u);
         at += fh.bfSize;
     }
     EXPECT_EQ(at, file.size());

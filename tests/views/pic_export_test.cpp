@@ -225,8 +225,8 @@ TEST_F(PicExport, BitmapFilesAreReadByOutsideReaders)
         EXPECT_EQ(fh.bfType, BMP_TYPE_BM);
         EXPECT_EQ(fh.bfReserved1, 0);
         EXPECT_EQ(fh.bfReserved2, 0);
-        EXPECT_EQ(fh.bfSize, file.size());
-        EXPECT_EQ(fh.bfOffBits, 14u + 40u + Pic_DibColorTableSize(&h));
+        EXPECT_EQ(uint32_t(fh.bfSize), file.size());
+        EXPECT_EQ(uint32_t(fh.bfOffBits), 14u + 40u + Pic_DibColorTableSize(&h));
 
         DibPicture ours;
         ASSERT_TRUE(Dib_ReadFile(dir.File(c.file).c_str(), &ours)) << c.file;
@@ -274,7 +274,7 @@ TEST_F(PicExport, AnimationFileNumbersItsFramesAndSeriesStopsAtADeclinedFile)
         EXPECT_EQ(fh.bfType, BMP_TYPE_AN) << n;
         EXPECT_EQ(fh.bfReserved1, n);
         EXPECT_EQ(fh.bfReserved2, 4);
-        EXPECT_EQ(fh.bfOffBits, 14u + 40u + Pic_DibColorTableSize(&h));
+        EXPECT_EQ(uint32_t(fh.bfOffBits), 14u + 40u + Pic_DibColorTableSize(&h));
         EXPECT_EQ(h.biWidth, 20);
         at += fh.bfSize;
     }
