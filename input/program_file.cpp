@@ -243,7 +243,15 @@ PrgResult ControlToken(const char* token, int32_t tokenOffset)
         HWND ok = dlg != 0 ? Win_GetDlgItem(dlg, IDOK) : 0;
         if (ok != 0) Win_GetWindowText(ok, caption, 15);
         const char* amp = std::strchr(caption, '&');
-        const char key = amp != nullptr && amp[1] != '\0' ? static_cast<char>(std::toupper(static_cast<unsigned char>(amp[1]))) : 'O';
+        if (ok != 0 && (amp == nullptr || amp[1] == '\0')) {
+            // A plain "OK" has no hot key: Alt+O would reach another control of the dialog (an
+            // "&Output" label) or nothing at all, and the dialog would wait for input that never
+            // comes. The button is pressed from the keyboard instead, as a user tabbing to it would.
+            Dlg_FocusControl(dlg, IDOK);
+            PostKeys(VK_SPACE, false, false, false);
+            return PRG_ACTION;
+        }
+        const char key = amp != nullptr ? static_cast<char>(std::toupper(static_cast<unsigned char>(amp[1]))) : 'O';
         PostKeys(static_cast<uint8_t>(key), true, false, false);
         return PRG_ACTION;
     }
