@@ -207,3 +207,42 @@ TEST(PicEndToEnd, AnimationControlStoresTheDelayAndCancelRestoresIt)
     EXPECT_NE(delays[0], 125);
     EXPECT_EQ(delays[2], 125) << delays[0] << " " << delays[1];
 }
+
+// Saved as AVI, the chooser is followed by the Video Compression dialog, whose OK button has no
+// hot key: the program's next line answers it (Motion JPEG), the run ends with status 0 and
+// ffprobe finds one video stream holding the animation's frames at the window's size.
+TEST(PicEndToEnd, AnimatedViewSavesAnAviThroughTheCompressionDialog)
+{
+    if (!std::ifstream("/usr/bin/ffprobe").good()) GTEST_SKIP() << "ffmpeg is not installed (tools/setup.sh)";
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(AnimatedPlate(), dir.File("plate.mod")), "");
+    std::ofstream(dir.File("avi.prg"), std::ios::binary) << "{VN}<A-C><@19000>1<OK>\r\n"
+                                                            "{FCS}<@1152>seq.bmp<@1136><DOWN><OK>\r\n"
+                                                            "{FCS}<@1152>movie.avi<@1136><DOWN><DOWN><OK>\r\n"
+                                                            "<@23952><SP><OK>\r\n"
+                                                            "#ECHO(video saved)\r\n";
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "avi.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("headless: no input left"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("video saved"), std::string::npos) << run.out;
+
+    // The series' frames give the size of the video and its count: the view's animation runs
+    // there and back, so the video holds each frame but the last twice.
+    int frames = 0;
+    DibPicture pic;
+    for (;; frames++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "seq0000%d.bmp", frames);
+        DibPicture p;
+        if (!Dib_ReadFile(dir.File(name).c_str(), &p)) break;
+        if (frames == 0) pic = p;
+    }
+    ASSERT_GE(frames, 2);
+    const TarkoRun probe = RunBuiltProgram("/usr/bin/ffprobe", dir.path,
+                                           {"-v", "error", "-count_frames", "-show_entries",
+                                            "stream=codec_type,codec_name,nb_read_frames,width,height", "-of", "csv=p=0",
+                                            dir.File("movie.avi")});
+    ASSERT_EQ(probe.status, 0) << probe.err;
+    EXPECT_EQ(probe.out, "mjpeg,video," + std::to_string(pic.width) + "," + std::to_string(pic.height) + "," +
+                             std::to_string(2 * frames - 1) + "\n");
+}

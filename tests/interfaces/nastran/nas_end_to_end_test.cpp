@@ -1,0 +1,74 @@
+// The built program exports the bracket headless from a program file through the Translate dialog,
+// the file dialog and the Analysis Control dialog, whose OK button has no hot key: the run ends
+// with status 0 and the deck holds the fixture's grids and elements as the outside readers see them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The judge's expectation from the fixture's "node" and "element" lines.
+std::string ExpectationFromFixture(const std::string& fixture)
+{
+    std::istringstream in(ReadFile(FixtureModelPath(fixture)));
+    std::string line, nodes, elements;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind == "node") {
+            std::string id, x, y, z;
+            words >> id >> x >> y >> z;
+            nodes += (nodes.empty() ? "\"" : ", \"") + id + "\": [" + x + ", " + y + ", " + z + "]";
+        } else if (kind == "element") {
+            std::string id, type, topology, property, n, list;
+            words >> id >> type >> topology >> property;
+            while (words >> n) list += (list.empty() ? "" : ", ") + n;
+            const std::string card = type == "ROD" ? "CROD" : "CHEXA";
+            elements += (elements.empty() ? "[\"" : ", [\"") + card + "\", [" + list + "]]";
+        }
+    }
+    return "{\"digits\": 6, \"nodes\": {" + nodes + "}, \"elements\": [" + elements +
+           "], \"card_counts\": {\"CHEXA\": 7, \"CROD\": 1},"
+           " \"meshio_types\": {\"CROD\": {\"2\": \"line\"}, \"CHEXA\": {\"8\": \"hexahedron\"}},"
+           " \"gmsh_types\": {\"CROD\": {\"2\": \"line\"}, \"CHEXA\": {\"8\": \"hexahedron\"}}}";
+}
+
+TEST(NasEndToEnd, ProgramFileWritesTheDeckThroughTheAnalysisControlDialog)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("bracket.txt", dir.File("bracket.mod")), "");
+    // Translate dialog: NASTRAN in its first dialect; file dialog: the deck name; Analysis Control:
+    // the foot's constraint set, then OK.
+    std::ofstream(dir.File("export.prg")) << "{FTM}<@14001><SP><OK>\nbracket.nas<OK>\n"
+                                            "<@13002><ON><@19511>1<OK>\n"
+                                            "#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"bracket.mod", "-P", "export.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("headless: no input left"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
+
+    const std::string deck = ReadFile(dir.File("bracket.nas"));
+    EXPECT_NE(deck.find("ENDDATA"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("SPC = 1"), std::string::npos) << deck;
+
+    std::ofstream(dir.File("expected.json")) << ExpectationFromFixture("bracket.txt");
+    const std::string judge = std::string(TARKO_FIXTURES) + "/../interfaces/nastran/deck_judge.py";
+    const TarkoRun judged = RunBuiltProgram("/usr/bin/python3", dir.path, {judge, "bracket.nas", "expected.json", "gmsh"});
+    EXPECT_EQ(judged.status, 0) << judged.out << judged.err;
+}
+
+}  // namespace
