@@ -688,17 +688,18 @@ bool Mesh_TriRun()
         Mesh_ClassifyTriangles();
         if (!Mesh_CheckTriangulation()) return false;
     }
-    // No triangle of the region may be degenerate.
+    for (int32_t i = 0; i < s.vertexCount; i++) {
+        s.vertices[i].x = s.vertices[i].x / s.scale - s.xOffset;
+        s.vertices[i].y = s.vertices[i].y / s.scale - s.yOffset;
+    }
+    // No triangle of the region may be degenerate in the coordinates its element is written with:
+    // collinear input points can give a sliver of rounding-sized area in the scaled plane.
     for (int32_t t = 0; t < s.triangleCount; t++) {
         const TriMeshTriangle& tr = s.triangles[t];
         if (!Usable(tr.state) || Mesh_SignedArea(tr.corner[0], tr.corner[1], tr.corner[2]) > 0) continue;
         Msg_PrintText(MSGF_NEWLINE, 0, "Error meshing, adjust mesh density near nodes %ld and %ld.",
                       static_cast<long>(s.vertices[tr.corner[0]].nodeId), static_cast<long>(s.vertices[tr.corner[1]].nodeId));
         return false;
-    }
-    for (int32_t i = 0; i < s.vertexCount; i++) {
-        s.vertices[i].x = s.vertices[i].x / s.scale - s.xOffset;
-        s.vertices[i].y = s.vertices[i].y / s.scale - s.yOffset;
     }
     return true;
 }

@@ -123,6 +123,7 @@ TEST(Tri2dRefused, BadLoopsFailWithoutATriangulation)
         {"all coincident", {{{1, 1}, {1, 1}, {1, 1}}}},
         {"duplicate point", {{{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}}},
         {"collinear", {{{0, 0}, {1, 0}, {2, 0}}}},
+        {"collinear, slanted", {{{0, 2}, {2, 20}, {1, 11}}}},
         {"figure eight", {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}},
         {"hole outside", {Rect(0, 0, 1, 1, 4, 4), Rect(3, 3, 4, 4, 4, 4, false)}},
         {"hole crossing", {Rect(0, 0, 1, 1, 4, 4), Rect(0.5, 0.5, 1.5, 1.5, 4, 4, false)}},
