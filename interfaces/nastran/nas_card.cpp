@@ -8,6 +8,34 @@
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nastran_writer.h"
 
+namespace {
+
+// Appends text to a line buffer of cap bytes at *len, left-justified in width columns (width 0:
+// as it is), keeping the terminator inside the buffer; what printf's "%-*s" would give there.
+void AppendLeft(char* buf, int32_t cap, int32_t* len, const char* text, int32_t width)
+{
+    int32_t n = *len;
+    for (const char* p = text; *p != '\0' && n < cap - 1; ++p)
+        buf[n++] = *p;
+    while (n - *len < width && n < cap - 1)
+        buf[n++] = ' ';
+    buf[n] = '\0';
+    *len = n;
+}
+
+// The same, right-justified ("%*s").
+void AppendRight(char* buf, int32_t cap, int32_t* len, const char* text, int32_t width)
+{
+    const int32_t tl = static_cast<int32_t>(std::strlen(text));
+    int32_t n = *len;
+    for (int32_t pad = width - tl; pad > 0 && n < cap - 1; --pad)
+        buf[n++] = ' ';
+    *len = n;
+    AppendLeft(buf, cap, len, text, 0);
+}
+
+}  // namespace
+
 void NasCard_Begin(NasCard* c, const char* name, int32_t entityType, int32_t id)
 {
     c->name = name;
@@ -49,8 +77,17 @@ void NasCard_Int(NasCard* c, int64_t v)
         return;
     }
     char t[24];
-    std::snprintf(t, sizeof t, "%lld", static_cast<long long>(v));
-    NasCard_Text(c, t);
+    char* e = t + sizeof t;
+    char* p = e;
+    *--p = '\0';
+    uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    do {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u > 0);
+    if (v < 0)
+        *--p = '-';
+    NasCard_Text(c, p);
 }
 
 void NasCard_Opt(NasCard* c, int64_t v)
@@ -95,13 +132,16 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
         return;
     const int32_t w = s->fieldWidth;
     const int32_t lines = count == 0 ? 1 : (count + 7) / 8;
+    constexpr int32_t CAP = NAS_PRINTF_BUFFER;
     char head[16];
-    std::snprintf(head, sizeof head, "%s", Nas_CardName(name));
+    Txt_CopyBounded(head, Nas_CardName(name), sizeof head);
     bool headWritten = false;  // a pair already opened the line
     for (int32_t line = 0; line < lines; ++line) {
-        char buf[NAS_PRINTF_BUFFER];
-        int32_t len = headWritten ? 0 : std::snprintf(buf, sizeof buf, "%-8s", head);
-        buf[len] = '\0';
+        char buf[CAP];
+        int32_t len = 0;
+        buf[0] = '\0';
+        if (!headWritten)
+            AppendLeft(buf, CAP, &len, head, 8);
         headWritten = false;
         const int32_t first = line * 8;
         const bool more = line + 1 < lines;
@@ -112,8 +152,7 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
                 --end;
         for (int32_t i = first; i < (more ? first + 8 : end); ++i) {
             if (i == first + 4)
-                len += std::snprintf(buf + len, sizeof buf - len, "%s",
-                                     Nas_ContinuationBreak(line < lineCount ? breaks[line] : "", id));
+                AppendLeft(buf, CAP, &len, Nas_ContinuationBreak(line < lineCount ? breaks[line] : "", id), 0);
             // Right-justified in the field width (a field never exceeds NAS_CARD_FIELD_CHARS - 1).
             const char* f = i < count ? field[i].text : "";
             const int32_t fl = static_cast<int32_t>(std::strlen(f));
@@ -128,15 +167,16 @@ void Nas_WriteCardFields(const char* name, int32_t id, const NasCardField* field
         if (more) {
             if (line >= lineCount || !labels[line]) {
                 // The pair ends this line and opens the next one.
-                len += std::snprintf(buf + len, sizeof buf - len, "%s", Nas_ContinuationPair());
+                AppendLeft(buf, CAP, &len, Nas_ContinuationPair(), 0);
                 headWritten = true;
                 Nas_Printf("%s", buf);
                 continue;
             }
             char label[9];
             Nas_ContinuationLabel(labels[line], id, label);
-            len += std::snprintf(buf + len, sizeof buf - len, "%8s\n", label);
-            std::snprintf(head, sizeof head, "%s", label);
+            AppendRight(buf, CAP, &len, label, 8);
+            AppendLeft(buf, CAP, &len, "\n", 0);
+            Txt_CopyBounded(head, label, sizeof head);
         } else {
             while (len > 0 && buf[len - 1] == ' ')
                 --len;

@@ -107,10 +107,16 @@ const char* Nas_CardName(const char* name)
     NastranWriterState* s = Nas_State();
     if (!s)
         return name;
+    // Called for every card: copied by hand rather than through printf's "%.7s%c" and "%.8s".
+    const int32_t keep = s->largeField ? 7 : 8;
+    int32_t n = 0;
+    while (n < keep && name[n] != '\0') {
+        s->cardNameText[n] = name[n];
+        ++n;
+    }
     if (s->largeField)
-        std::snprintf(s->cardNameText, sizeof s->cardNameText, "%.7s%c", name, s->contMark);
-    else
-        std::snprintf(s->cardNameText, sizeof s->cardNameText, "%.8s", name);
+        s->cardNameText[n++] = s->contMark;
+    s->cardNameText[n] = '\0';
     return s->cardNameText;
 }
 
@@ -127,12 +133,28 @@ void Nas_ContinuationLabel(const char* prefix, int32_t id, char* out)
         else
             std::snprintf(tmp, sizeof tmp, "%c       ", (s && s->largeField) ? '*' : mark);
     } else {
+        // The mark, the prefix left-justified in two columns, the base-36 ID right-justified in the
+        // rest of the eight, all upper case: what "%c%-2s%*s" gives, composed by hand because
+        // every continued card asks for one.
         char digits[16];
         Base36(id, digits);
-        char pre[8];
-        Txt_CopyBounded(pre, prefix ? prefix : "", 6);
-        const int plen = std::strlen(pre) < 2 ? 2 : static_cast<int>(std::strlen(pre));
-        std::snprintf(tmp, sizeof tmp, "%c%-2s%*s", mark, pre, 7 - plen > 0 ? 7 - plen : 0, digits);
+        const char* pre = prefix ? prefix : "";
+        int32_t plen = 0;
+        while (plen < 5 && pre[plen] != '\0')
+            ++plen;
+        int32_t n = 0;
+        tmp[n++] = mark;
+        for (int32_t i = 0; i < plen; ++i)
+            tmp[n++] = pre[i];
+        for (int32_t i = plen; i < 2; ++i)
+            tmp[n++] = ' ';
+        const int32_t dlen = static_cast<int32_t>(std::strlen(digits));
+        const int32_t room = 7 - (plen < 2 ? 2 : plen);
+        for (int32_t i = dlen; i < room; ++i)
+            tmp[n++] = ' ';
+        std::memcpy(tmp + n, digits, static_cast<size_t>(dlen));
+        n += dlen;
+        tmp[n] = '\0';
         for (char* p = tmp; *p; ++p)
             *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     }
