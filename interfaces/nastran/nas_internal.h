@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/record_address.h"
+
 enum : int32_t {
     NAS_MSG_OPEN_FAILED = 10004,      // "Unable to Open File %s: %s."
     NAS_MSG_WRITE_FAILED = 10011,     // "Error Writing File %s: %s."
@@ -27,12 +29,17 @@ enum : int32_t {
     NAS_MSG_GEOM_CONSTRAINTS_INCOMPLETE = 28109,
     NAS_MSG_MISSING_NODE = 28110,
     NAS_MSG_AXISYM_QUESTION = 28111,
-    NAS_MSG_AXISYM_NOT_AVAILABLE = 28112,
+    NAS_MSG_AXISYM_NO_MIDSIDE_CONSTRAINTS = 28112,
     NAS_MSG_DYNAMIC_NOT_SET = 28113,
     NAS_MSG_NO_ESTIMATE = 320,
     NAS_STR_UNTITLED = 20110,
     NAS_STR_TITLE_WRITE_MODEL = 28120,  // "Write Model To "
 };
+
+// Scratch bit lists of the axisymmetric preparation: the quads to split into triangles (the
+// main set's list) and the elements to give midside nodes (a set past the writer's other lists).
+constexpr int32_t NAS_AXISYM_SPLIT_LIST = SET_MAIN;
+constexpr int32_t NAS_AXISYM_CONVERT_LIST = 12;
 
 // Copies in into out (size bytes) with every control character made a blank.
 void Nas_CleanText(const char* in, char* out, int32_t size);

@@ -10,6 +10,7 @@
 #include "core/record_address.h"
 #include "core/records/constraint_record.h"
 #include "core/records/csys_record.h"
+#include "core/records/element_ops_records.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
@@ -17,6 +18,8 @@
 #include "core/records/point_record.h"
 #include "core/records/text_record.h"
 #include "core/util/vec_math.h"
+#include "editing/check/check_elements.h"
+#include "entities/elements/elem_reverse.h"
 #include "input/msg_ask.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -212,10 +215,8 @@ bool Nas_CheckPlanarModel(HWND, bool* flipped, bool axiLinear, bool axiParabolic
     return Nas_FlipModel(plane, target, forceNormals, strainNormals, factor);
 }
 
-bool Nas_FlipModel(int32_t from, int32_t to, bool, bool, double factor)
+bool Nas_FlipModel(int32_t from, int32_t to, bool forceNormals, bool strainNormals, double factor)
 {
-    // Turning element normals to the program's axis needs the element editing commands (normal
-    // reversal with its face loads), which are not available yet: elements keep their node order.
     ForEach(DBT_POINT, SET_MAIN, ID_MIN, [&](int32_t id) {
         Update<PointRecord>(DBT_POINT, SET_MAIN, id, [&](PointRecord* p) {
             double v[3] = {p->x, p->y, p->z};
@@ -240,9 +241,24 @@ bool Nas_FlipModel(int32_t from, int32_t to, bool, bool, double factor)
                 Nas_RotateDofFlags(from, to, 0, n->permConstraint, true);
         });
     });
+    // With forced normals the face and edge loads of planar elements are recorded first, so that
+    // they can follow the faces of the elements whose node order is reversed below.
+    const int32_t faceSet = forceNormals ? Db_NextSet(1, DBT_FACE_LOAD, DB_SEEK_AT_OR_AFTER, ID_MIN) : 0;
+    if (forceNormals && !Elem_SaveFaceLoads(faceSet))
+        Db_DeleteSet(DBT_FACE_LOAD, faceSet);
     ForEach(DBT_ELEMENT, SET_MAIN, ID_MIN, [&](int32_t id) {
         Update<ElementRecord>(DBT_ELEMENT, SET_MAIN, id, [&](ElementRecord* e) {
             const int32_t t = e->elemType;
+            const bool axi = t == ELEM_AXISYMMETRIC || t == ELEM_AXISYMMETRIC_PARABOLIC;
+            const bool strain = t == ELEM_PLANE_STRAIN || t == ELEM_PLANE_STRAIN_PARABOLIC;
+            if (forceNormals && (axi || (strain && strainNormals))) {
+                // The normal points along +X, -Y or +Z for target planes 1, 2 and 3.
+                double n[3];
+                Elem_PlaneNormal(e, 0, n);
+                const double sum = n[0] + n[1] + n[2];
+                if (to == 2 ? sum > 0 : sum < 0)
+                    Elem_ReverseNormal(e);
+            }
             if (t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_CURVED_BEAM || t == ELEM_GAP || t == ELEM_CURVED_TUBE)
                 Nas_RotateTriple(from, to, e->orient);
             if (t == ELEM_BAR || t == ELEM_BEAM || t == ELEM_CURVED_BEAM) {
@@ -253,6 +269,8 @@ bool Nas_FlipModel(int32_t from, int32_t to, bool, bool, double factor)
                 Nas_RotateDofFlags(from, to, e->node[0], e->releaseA, true);
         });
     });
+    if (forceNormals)
+        Elem_RemapFaceLoads(faceSet);
     ForEach(DBT_CSYS, SET_MAIN, 3, [&](int32_t id) {
         Update<CsysRecord>(DBT_CSYS, SET_MAIN, id, [&](CsysRecord* c) {
             double m[3][3];

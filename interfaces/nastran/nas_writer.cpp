@@ -8,6 +8,7 @@
 
 #include "core/db/db.h"
 #include "core/db/model_file.h"
+#include "core/lists/id_list.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
@@ -17,6 +18,8 @@
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "input/file_dialog.h"
+#include "editing/modify/elem_order.h"
+#include "editing/modify/elem_split.h"
 #include "input/msg_ask.h"
 #include "interfaces/nastran/nas_analysis_dlg.h"
 #include "interfaces/nastran/nas_internal.h"
@@ -254,29 +257,51 @@ bool Nas_DeckComplete()
 
 // ---- axisymmetric preparation ----
 
-void Nas_PrepareAxisymmetric(HWND)
+void Nas_PrepareAxisymmetric(HWND window)
 {
     // Only a model made entirely of axisymmetric elements is looked at; the first other element
-    // ends the walk without a change.
-    int32_t marked = 0;
+    // ends the walk without a change. Linear elements are marked for order conversion, quads of
+    // either order for splitting into triangles.
+    Db_DeleteSet(DBT_ID_BITS, NAS_AXISYM_CONVERT_LIST);
+    Db_DeleteSet(DBT_ID_BITS, NAS_AXISYM_SPLIT_LIST);
+    int32_t marked = 0, toConvert = 0;
     for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
         int32_t key = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e))
             continue;
-        if (e.elemType != ELEM_AXISYMMETRIC && e.elemType != ELEM_AXISYMMETRIC_PARABOLIC)
+        if (e.elemType != ELEM_AXISYMMETRIC && e.elemType != ELEM_AXISYMMETRIC_PARABOLIC) {
+            Db_DeleteSet(DBT_ID_BITS, NAS_AXISYM_CONVERT_LIST);
+            Db_DeleteSet(DBT_ID_BITS, NAS_AXISYM_SPLIT_LIST);
             return;
+        }
         if (Nas_IsHyperelastic(DBT_ELEMENT, id))
             continue;
-        if (e.elemType == ELEM_AXISYMMETRIC || e.topology == TOPO_QUAD8)
+        bool mark = false;
+        if (e.elemType == ELEM_AXISYMMETRIC) {
+            IdList_Add(DBT_ID_BITS, NAS_AXISYM_CONVERT_LIST, id);
+            ++toConvert;
+            mark = true;
+            if (e.topology == TOPO_QUAD4)
+                IdList_Add(DBT_ID_BITS, NAS_AXISYM_SPLIT_LIST, id);
+        } else if (e.topology == TOPO_QUAD8) {
+            IdList_Add(DBT_ID_BITS, NAS_AXISYM_SPLIT_LIST, id);
+            mark = true;
+        }
+        if (mark)
             ++marked;
     }
-    if (marked == 0)
-        return;
-    // The conversion to triangles with midside nodes belongs to the element editing commands,
-    // which are not available yet: the elements are written as they are, and the user is told.
-    Msg_Print(MSGF_WARNING, NAS_MSG_AXISYM_NOT_AVAILABLE, static_cast<long>(marked));
+    if (marked > 0 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, NAS_MSG_AXISYM_QUESTION) == 1) {
+        // The triangles made from linear quads join the conversion list, so that they get their
+        // midside nodes with the rest.
+        Elem_SplitQuads(window, NAS_AXISYM_SPLIT_LIST, toConvert > 0 ? NAS_AXISYM_CONVERT_LIST : 0, false);
+        if (toConvert > 0)
+            Elem_ConvertOrder(window, true, false, -1.0, NAS_AXISYM_CONVERT_LIST, 0);
+        Msg_Print(MSGF_WARNING, NAS_MSG_AXISYM_NO_MIDSIDE_CONSTRAINTS);
+    }
+    Db_DeleteSet(DBT_ID_BITS, NAS_AXISYM_CONVERT_LIST);
+    Db_DeleteSet(DBT_ID_BITS, NAS_AXISYM_SPLIT_LIST);
 }
 
 // ---- writing a deck ----

@@ -72,3 +72,44 @@ TEST(NasEndToEnd, ProgramFileWritesTheDeckThroughTheAnalysisControlDialog)
 }
 
 }  // namespace
+
+namespace {
+
+// Cards of a deck that begin with name.
+int CountCards(const std::string& deck, const std::string& name)
+{
+    int n = 0;
+    std::istringstream in(deck);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, name.size(), name) == 0 && (line.size() == name.size() || line[name.size()] == ' '))
+            ++n;
+    return n;
+}
+
+}  // namespace
+
+// An axisymmetric model of two linear quads in the XZ plane (no flip is asked) exported in the
+// first dialect: Yes to the question
+// makes the quads triangles with midside nodes, and the deck holds four CTRIAX6 cards and no quad.
+TEST(NasEndToEnd, AxisymmetricQuadsBecomeParabolicTrianglesOnYes)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("axi.txt")) << "material 1 E=1000 nu=0.3\nproperty 1 AXISYMMETRIC 1\n"
+                                          "node 1 5 0 0\nnode 2 6 0 0\nnode 3 7 0 0\n"
+                                          "node 4 5 0 1\nnode 5 6 0 1\nnode 6 7 0 1\n"
+                                          "element 1 AXISYMMETRIC Quad4 1 1 2 5 4\n"
+                                          "element 2 AXISYMMETRIC Quad4 1 2 3 6 5\n";
+    ASSERT_EQ(BuildModelFromFixtureFile(dir.File("axi.txt"), dir.File("axi.mod")), "");
+    std::ofstream(dir.File("export.prg")) << "{FTM}<@14001><SP><OK>\n#OPT(Y)\naxi.nas<OK>\n<OK>\n#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"axi.mod", "-P", "export.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("No boundary conditions have been created on new midside nodes"), std::string::npos)
+        << run.out;
+    const std::string deck = ReadFile(dir.File("axi.nas"));
+    EXPECT_EQ(CountCards(deck, "CTRIAX6"), 4) << deck;
+    EXPECT_EQ(CountCards(deck, "CQUADX"), 0) << deck;
+    // Six corner grids and the midside grids of the four triangles' nine distinct edges.
+    EXPECT_EQ(CountCards(deck, "GRID"), 15) << deck;
+}
