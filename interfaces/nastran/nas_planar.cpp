@@ -20,6 +20,7 @@
 #include "core/util/vec_math.h"
 #include "editing/check/check_elements.h"
 #include "entities/elements/elem_reverse.h"
+#include "input/entity_dialogs.h"
 #include "input/msg_ask.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -32,6 +33,8 @@ enum : int32_t {
     NAS_MSG_FORCE_NORMALS = 15067,
     NAS_MSG_OTHER_TYPES_FLIPPED = 10425,
     NAS_MSG_OUTPUT_NOT_FLIPPED = 10426,
+    NAS_STR_AXISYM_FACTOR_TITLE = 20973,   // "Scale Factor for Axisym Forces"
+    NAS_STR_FACTOR = 20974,                // "Factor"
 };
 
 template <typename F>
@@ -169,7 +172,7 @@ int32_t Nas_FindModelPlane()
     return 0;
 }
 
-bool Nas_CheckPlanarModel(HWND, bool* flipped, bool axiLinear, bool axiParabolic, bool strainLinear,
+bool Nas_CheckPlanarModel(HWND owner, bool* flipped, bool axiLinear, bool axiParabolic, bool strainLinear,
                           bool strainParabolic, int32_t requiredPlane, int32_t hyperelasticPlane, bool strainNormals)
 {
     if (flipped)
@@ -205,9 +208,11 @@ bool Nas_CheckPlanarModel(HWND, bool* flipped, bool axiLinear, bool axiParabolic
     bool forceNormals = false;
     if (axi || (strain && strainNormals))
         forceNormals = Msg_Ask(MB_YESNO, NAS_MSG_FORCE_NORMALS) == 1;
-    // The factor for axisymmetric forces needs the single-value dialog, which is not available yet:
-    // forces keep their size (factor 1).
-    const double factor = 1.0;
+    // Nodal forces of an axisymmetric model may need scaling for the program's convention (per
+    // radian or per full circle); Cancel abandons the translation.
+    double factor = 1.0;
+    if (axi && !Dlg_EnterReal(owner, NAS_STR_AXISYM_FACTOR_TITLE, NAS_STR_FACTOR, &factor))
+        return false;
     if (other)
         Msg_Print(MSGF_WARNING, NAS_MSG_OTHER_TYPES_FLIPPED);
     if (flipped)

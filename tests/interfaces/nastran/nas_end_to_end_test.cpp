@@ -89,19 +89,22 @@ int CountCards(const std::string& deck, const std::string& name)
 
 }  // namespace
 
-// An axisymmetric model of two linear quads in the XZ plane (no flip is asked) exported in the
-// first dialect: Yes to the question
-// makes the quads triangles with midside nodes, and the deck holds four CTRIAX6 cards and no quad.
-TEST(NasEndToEnd, AxisymmetricQuadsBecomeParabolicTrianglesOnYes)
+// An axisymmetric model of two linear quads in the XY plane exported in the first dialect: Yes to
+// the flip and to forced normals, a force factor of 2, and Yes to the conversion put the model in
+// the XZ plane as four triangles with midside nodes whose nodal force has doubled; No to saving
+// the flipped model.
+TEST(NasEndToEnd, AxisymmetricQuadsAreFlippedScaledAndMadeParabolicTriangles)
 {
     TempFolder dir;
     std::ofstream(dir.File("axi.txt")) << "material 1 E=1000 nu=0.3\nproperty 1 AXISYMMETRIC 1\n"
                                           "node 1 5 0 0\nnode 2 6 0 0\nnode 3 7 0 0\n"
-                                          "node 4 5 0 1\nnode 5 6 0 1\nnode 6 7 0 1\n"
+                                          "node 4 5 1 0\nnode 5 6 1 0\nnode 6 7 1 0\n"
                                           "element 1 AXISYMMETRIC Quad4 1 1 2 5 4\n"
-                                          "element 2 AXISYMMETRIC Quad4 1 2 3 6 5\n";
+                                          "element 2 AXISYMMETRIC Quad4 1 2 3 6 5\n"
+                                          "loadset 1\nload 1 force 6 1 0 -\n";
     ASSERT_EQ(BuildModelFromFixtureFile(dir.File("axi.txt"), dir.File("axi.mod")), "");
-    std::ofstream(dir.File("export.prg")) << "{FTM}<@14001><SP><OK>\n#OPT(Y)\naxi.nas<OK>\n<OK>\n#ECHO(exported)\n";
+    std::ofstream(dir.File("export.prg")) << "{FTM}<@14001><SP><OK>\n#OPT(Y)\n#OPT(Y)\n2<OK>\n#OPT(Y)\n"
+                                             "axi.nas<OK>\n<OK>\n#OPT(N)\n#ECHO(exported)\n";
     const TarkoRun run = RunTarko(dir.path, {"axi.mod", "-P", "export.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
@@ -110,6 +113,8 @@ TEST(NasEndToEnd, AxisymmetricQuadsBecomeParabolicTrianglesOnYes)
     const std::string deck = ReadFile(dir.File("axi.nas"));
     EXPECT_EQ(CountCards(deck, "CTRIAX6"), 4) << deck;
     EXPECT_EQ(CountCards(deck, "CQUADX"), 0) << deck;
-    // Six corner grids and the midside grids of the four triangles' nine distinct edges.
+    // Six corner grids and the midside grids of the four triangles' nine distinct edges, all at Y 0.
     EXPECT_EQ(CountCards(deck, "GRID"), 15) << deck;
+    EXPECT_NE(deck.find("GRID           4       0      5.      0.      1."), std::string::npos) << deck;
+    EXPECT_NE(deck.find("FORCE          1       6       0      1.      2.      0.      0."), std::string::npos) << deck;
 }
