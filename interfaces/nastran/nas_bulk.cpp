@@ -293,10 +293,14 @@ void Nas_WriteBulk()
         Nas_WriteEigenMethod();
     // Random response and design cards, and the dynamic load sets, come with their card writers.
     Nas_WriteCoordSystems();
-    if (!s->heatTransfer && (at == ATYPE_TRANSIENT || at == ATYPE_FREQUENCY || at == ATYPE_NL_TRANSIENT))
+    const bool dynamic = at == ATYPE_TRANSIENT || at == ATYPE_FREQUENCY || at == ATYPE_RESPONSE_SPECTRUM ||
+                         at == ATYPE_RANDOM || at == ATYPE_NL_TRANSIENT;
+    if (!s->heatTransfer && dynamic)
         Nas_WriteDynamicLoadSets(s->dynLoadSetId);
-    else if (!s->heatTransfer && at != 3 && at != 4 && at != 5 && at != 6 && at != 12)
+    else if (!s->heatTransfer)
         Nas_WriteStaticLoadSets();
+    if (!s->heatTransfer && (at == ATYPE_TRANSIENT || at == ATYPE_NL_TRANSIENT) && s->initialCondSetId != 0)
+        Nas_WriteInitialConditions(1, s->initialCondSetId);
     if (!s->heatTransfer)
         Nas_WriteConstraintSets();
     Nas_WriteConstraintEquations();

@@ -8,6 +8,7 @@
 
 #include "core/db/db.h"
 #include "core/db/model_file.h"
+#include "core/lists/id_list.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
@@ -21,6 +22,20 @@
 #include "interfaces/nastran/nastran_writer.h"
 
 namespace {
+
+// The FREQUENCY line of a frequency-response or random case, by the load set's frequency input:
+// the load set's own cards (input 1 and 2, and input 3 where the dialect writes FREQ4), else the
+// FREQ card of its frequency function, when it has one.
+void FrequencyLine(const LoadSetRecord& ls, int32_t setId, int32_t code)
+{
+    int32_t id = 0;
+    if (ls.freqInputType == 1 || ls.freqInputType == 2 || (ls.freqInputType == 3 && code == PROG_KZW_NASTRAN))
+        id = setId;
+    else
+        id = ls.freqFunction;
+    if (id != 0)
+        Nas_Printf("  FREQUENCY = %ld\n", static_cast<long>(id));
+}
 
 bool IsOneOf(int32_t v, std::initializer_list<int32_t> set)
 {
@@ -419,6 +434,8 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
         } else if (IsOneOf(at, {3, 4, 5, 12})) {
             Nas_Printf("  DLOAD = %ld\n", 1L);
             Nas_Printf("  LOADSET = %ld\n", 1L);
+            if (at == 4)
+                FrequencyLine(ls, c->loadSet, code);
             if (!direct) {
                 Nas_Printf("  METHOD = %ld\n", static_cast<long>(s->methodId));
                 if (ls.modalDampingFunction)
@@ -431,10 +448,25 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
             if ((at == 3 || at == 12) && direct && s->initialCondSetId)
                 Nas_Printf("  IC = %ld\n", 1L);
         } else if (at == 6) {
+            FrequencyLine(ls, c->loadSet, code);
+            if (!direct) {
+                Nas_Printf("  METHOD = %ld\n", static_cast<long>(s->methodId));
+                if (ls.modalDampingFunction)
+                    Nas_Printf("  SDAMPING = %ld\n", static_cast<long>(ls.modalDampingFunction));
+            }
             Nas_Printf("  RANDOM = %ld\n", 200L);
             Nas_Printf("  LOADSET = 1\n");
-            Nas_Printf("SUBCASE %ld\n", 1L);
-            Nas_Printf("  DLOAD = %ld\n", 1L);
+            // One subcase per load set of the selection (the single load set without one), each
+            // with the DLOAD the dynamic load-set writer numbers the same way.
+            long subcases = 0;
+            for (int32_t set = IdList_Next(DBT_ID_BITS, 1, -1); Id_IsValid(set); set = IdList_Next(DBT_ID_BITS, 1, set))
+                ++subcases;
+            if (subcases == 0)
+                subcases = 1;
+            for (long n = 1; n <= subcases; ++n) {
+                Nas_Printf("SUBCASE %ld\n", n);
+                Nas_Printf("  DLOAD = %ld\n", n);
+            }
         }
     }
     if (s->heatTransfer && c->initialSet > 0) {

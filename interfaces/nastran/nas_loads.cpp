@@ -7,8 +7,10 @@
 #include <map>
 #include <set>
 
+#include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/constraint_record.h"
@@ -685,32 +687,54 @@ void Nas_WriteDynamicLoadSets(int32_t setId)
     if (!s)
         return;
     s->dynLoadCounter = 100;
-    const int32_t start = 100;
+    int32_t start = 100;
     s->unitTableId = Nas_FreeTableId();
     s->unitTableNeeded = 0;
     s->dloadId = 1;
     Nas_SetFieldMode(NAS_CLASS_LOAD);
-    long count = 0;
-    LoadSetRecord ls;
-    int32_t key = setId;
-    if (setId > 0 && Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls)) {
-        Expand_RemoveExpanded(setId, true);
-        Expand_GeometricLoads(setId, 0, false, true);
-        ++count;
-        if (ls.dynFormulation == 2)
-            Nas_WriteEigenMethod();
-        Nas_WriteEntityComment(DBT_LOAD_SET, setId, ls.title);
-        Nas_WriteDynamicParams(&ls);
-        Nas_WriteBodyLoads(-1, -1, -1, &ls, setId);
-        Nas_WriteNodalLoads(-1, setId);
-        Nas_WriteElementLoads(-1, setId);
-        Nas_WriteTemperatures(DBT_NODAL_TEMP, setId, -1);
-        Nas_WriteTemperatures(DBT_ELEM_TEMP, setId, -1);
-        if (s->unitTableNeeded || s->dynLoadCounter > 100)
-            Nas_WriteDload(s->dloadId, 0, 0, start, s->dynLoadCounter);
+    // A random analysis writes every load set of its selection, each with its own DLOAD.
+    const bool random = s->analysisType == ATYPE_RANDOM;
+    constexpr int32_t SELECTION_LIST = 1;
+    if (random) {
+        const int32_t chosen = IdList_Next(DBT_ID_BITS, SELECTION_LIST, -1);
+        if (Id_IsValid(chosen))
+            setId = chosen;
     }
-    if (setId > 0)
-        Expand_RemoveExpanded(setId, true);
+    long count = 0;
+    for (bool first = true;; first = false) {
+        LoadSetRecord ls;
+        int32_t key = setId;
+        if (setId > 0 && Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls)) {
+            Expand_RemoveExpanded(setId, true);
+            Expand_GeometricLoads(setId, 0, false, true);
+            ++count;
+            if (ls.dynFormulation == 2 && first)
+                Nas_WriteEigenMethod();
+            Nas_WriteEntityComment(DBT_LOAD_SET, setId, ls.title);
+            if (first)
+                Nas_WriteDynamicParams(&ls);
+            Nas_WriteBodyLoads(-1, -1, -1, &ls, setId);
+            Nas_WriteNodalLoads(-1, setId);
+            Nas_WriteElementLoads(-1, setId);
+            Nas_WriteTemperatures(DBT_NODAL_TEMP, setId, -1);
+            Nas_WriteTemperatures(DBT_ELEM_TEMP, setId, -1);
+            if (s->unitTableNeeded || s->dynLoadCounter > 100)
+                Nas_WriteDload(s->dloadId, 0, 0, start, s->dynLoadCounter);
+            const int32_t at = s->analysisType;
+            if (first && (at == ATYPE_FREQUENCY || at == ATYPE_RESPONSE_SPECTRUM || at == ATYPE_RANDOM))
+                Nas_WriteFrequencies(setId);
+        }
+        if (setId > 0)
+            Expand_RemoveExpanded(setId, true);
+        if (!random)
+            break;
+        const int32_t next = IdList_Next(DBT_ID_BITS, SELECTION_LIST, setId);
+        if (!Id_IsValid(next))
+            break;
+        setId = next;
+        ++s->dloadId;
+        start = s->dynLoadCounter;
+    }
     if (s->unitTableNeeded)
         Nas_WriteTwoPointTable(s->unitTableId, 0.0, 0.0, 1.0, 1.0, 1.0);
     Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_LOAD_SET));

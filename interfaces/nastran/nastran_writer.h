@@ -282,6 +282,11 @@ void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid);
 // The dynamic load set of a transient or frequency deck: every load card under its own SID with
 // LSEQ and TLOAD1 or RLOAD2 ahead of it, the DLOAD that collects them and the constant table.
 void Nas_WriteDynamicLoadSets(int32_t setId);
+// The frequency cards of a frequency-response, random or response-spectrum analysis for load set
+// setId (also their SID), with message 10727 when the set names no frequencies at all.
+void Nas_WriteFrequencies(int32_t setId);
+// TIC cards (SID sid) of the initial displacements and velocities held in load set setId.
+void Nas_WriteInitialConditions(int32_t sid, int32_t setId);
 // Takes the excitation and load IDs of one dynamic load and writes its LSEQ, TLOAD1 or RLOAD2 (and
 // DPHASE, DAREA); the load ID goes to *sid and is returned.
 int32_t Nas_WriteDynamicLoadHeader(int32_t* sid, int32_t tableId, int32_t phaseTableId, double phase, int32_t node,

@@ -651,3 +651,100 @@ TEST_F(NasCardsTest, EnforcedDisplacementOnAFreeFreedomIsReportedAndConstraintsS
     EXPECT_EQ(count(1), before1);
     EXPECT_EQ(count(5), before5);
 }
+
+// Frequency cards by input type and dialect, and the FREQ list of a frequency function: small
+// fields put seven values on the first line; without any frequency card message 10727 follows.
+TEST_F(NasCardsTest, FrequencyCardsByInputTypeAndDialect)
+{
+    std::vector<std::pair<double, double>> eight;
+    for (int i = 1; i <= 8; ++i) eight.push_back({10.0 * i, 1.0});
+    PutFunction(7, FUNC_VS_FREQUENCY, eight);
+    struct Case {
+        const char* name;
+        int32_t code;
+        uint8_t type, log;
+        int32_t count;
+        double lo, hi, spread;
+        int32_t function;
+        const char* text;
+        bool error;
+    } cases[] = {
+        {"FREQ1, no increments", PROG_KZW_NASTRAN, 1, 0, 0, 10.0, 110.0, 0.0, 0, "FREQ1          5     10.    100.       1", false},
+        {"FREQ2", PROG_KZW_NASTRAN, 1, 1, 20, 1.0, 1000.0, 0.0, 0, "FREQ2          5      1.   1000.      20", false},
+        {"FREQ3, first dialect", PROG_KZW_NASTRAN, 2, 0, 5, 1.0, 100.0, 2.0, 0,
+         "FREQ3          5      1.    100.  LINEAR       5      2.", false},
+        {"FREQ3, other dialect", PROG_ZYT_NASTRAN, 2, 1, 5, 1.0, 100.0, 0.0, 0, "FREQ3          5      1.    100.       5     LOG", false},
+        {"FREQ4", PROG_KZW_NASTRAN, 3, 0, 3, 0.0, 50.0, 10.0, 0, "FREQ4          5      0.     50.     0.1       3", false},
+        {"FREQ4 in a dialect without it", PROG_VYR_NASTRAN, 3, 0, 3, 0.0, 50.0, 10.0, 0, "", true},
+        {"function only", PROG_KZW_NASTRAN, 0, 0, 0, 0.0, 0.0, 0.0, 7,
+         "FREQ           7     10.     20.     30.     40.     50.     60.     70.+       \n+            80.", false},
+        {"FREQ1 and function", PROG_KZW_NASTRAN, 1, 0, 2, 0.0, 10.0, 0.0, 7,
+         "FREQ1          5      0.      5.       2\n"
+         "FREQ           5     10.     20.     30.     40.     50.     60.     70.+       \n+            80.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadSetRecord ls{};
+        ls.freqInputType = c.type;
+        ls.freqLogInterpolation = c.log;
+        ls.freqPerMode = c.count;
+        ls.freqMin = c.lo;
+        ls.freqMax = c.hi;
+        ls.freqCluster = c.spread;
+        ls.freqFunction = c.function;
+        PutLoadSet(5, ls);
+        Msg_SetErrorOccurred(false);
+        const std::string text = Capture(c.code, 0, [&] {
+            Nas_State()->analysisType = ATYPE_FREQUENCY;
+            Nas_WriteFrequencies(5);
+        });
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(Msg_ErrorOccurred(), c.error);
+    }
+}
+
+// A displacement and a velocity on the same node give one TIC line per component with both values;
+// an empty initial-condition set is reported.
+TEST_F(NasCardsTest, InitialConditionsCarryDisplacementAndVelocityTogether)
+{
+    PutLoadSet(3, LoadSetRecord{});
+    LoadRecord u = Force(4, 0.5, 0.0, 0.0);
+    u.kind = 3;
+    u.dir[1] = u.dir[2] = 0;
+    LoadRecord v = Force(4, 2.0, 3.0, 0.0);
+    v.kind = 5;
+    PutLoad(3, 1, u);
+    PutLoad(3, 2, v);
+    const std::string text = Capture(0, 0, [&] { Nas_WriteInitialConditions(1, 3); });
+    EXPECT_EQ(text, "TIC            1       4       1     0.5      2.\n"
+                    "TIC            1       4       2              3.");
+    PutLoadSet(6, LoadSetRecord{});
+    Msg_SetErrorOccurred(false);
+    EXPECT_EQ(Capture(0, 0, [&] { Nas_WriteInitialConditions(1, 6); }), "");
+    EXPECT_TRUE(Msg_ErrorOccurred());
+    EXPECT_NE(Messages().find("Initial Conditions were selected, but none were found in Load Set 6."), std::string::npos);
+}
+
+// A frequency-response deck names its frequency set in the case control and defines it in the
+// bulk data beside the dynamic loads.
+TEST_F(NasCardsTest, FrequencyDeckDefinesTheFrequenciesItAsksFor)
+{
+    LoadSetRecord ls{};
+    ls.dynFormulation = 1;
+    ls.freqInputType = 1;
+    ls.freqPerMode = 10;
+    ls.freqMin = 1.0;
+    ls.freqMax = 101.0;
+    PutLoadSet(2, ls);
+    PutLoad(2, 1, Force(4, 1.0, 0.0, 0.0));
+    const std::string deck = dir + "/freq.nas";
+    ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), ATYPE_FREQUENCY, 0, 0, 2, 0));
+    const std::string text = ReadText(deck);
+    const auto lines = Lines(text);
+    EXPECT_NE(text.find("  FREQUENCY = 2\r\n"), std::string::npos) << text;
+    const auto freq = Cards(lines, "FREQ1");
+    ASSERT_EQ(freq.size(), 1u) << text;
+    EXPECT_EQ(freq[0], "FREQ1          2      1.     10.      10");
+    EXPECT_EQ(Cards(lines, "DLOAD").size(), 1u) << text;
+    EXPECT_EQ(CrossReference(deck), "");
+}
