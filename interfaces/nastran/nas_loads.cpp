@@ -485,6 +485,38 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
         double p = r.value[0];
         double pc[3] = {r.value[1], r.value[2], r.value[3]};
         if (IsPlanar(e.topology)) {
+            const bool axi = type == ELEM_AXISYMMETRIC || type == ELEM_AXISYMMETRIC_PARABOLIC;
+            if (face >= 3 && face <= 6 && axi && (code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN)) {
+                // A pressure on an edge of an axisymmetric element acts on the edge's two corners.
+                const bool tria = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6;
+                int32_t ga = -1, gb = -1;
+                switch (face) {
+                case 3: ga = 0; gb = 1; break;
+                case 4: ga = 1; gb = 2; break;
+                case 5: ga = 2; gb = tria ? 0 : 3; break;
+                case 6: if (!tria) { ga = 3; gb = 0; } break;
+                default: break;
+                }
+                if (ga < 0) {
+                    Msg_Print(MSGF_ERROR, NAS_MSG_PRESSURE_FACE, static_cast<long>(face),
+                              Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(r.entity));
+                    continue;
+                }
+                ++s->loadLabelId;
+                int32_t cardSid = sid;
+                if (sid == -1)
+                    Nas_WriteDynamicLoadHeader(&cardSid, r.function[0], r.function[4], r.value[4], 0, 0, false, r.value);
+                NasCard_Begin(c, "PLOADX1", DBT_LOAD, id);
+                NasCard_Line(c, 0, "L1", nullptr);
+                NasCard_Int(c, cardSid);
+                NasCard_Int(c, r.entity);
+                NasCard_Real(c, p);
+                NasCard_Blank(c, 1);
+                NasCard_Opt(c, e.node[ga]);
+                NasCard_Opt(c, e.node[gb]);
+                NasCard_Write(c);
+                continue;
+            }
             if (face != 1 && face != 2) {
                 Msg_Print(MSGF_ERROR, NAS_MSG_PRESSURE_FACE, static_cast<long>(face), Shell_EntityTypeName(DBT_ELEMENT),
                           static_cast<long>(r.entity));

@@ -748,3 +748,27 @@ TEST_F(NasCardsTest, FrequencyDeckDefinesTheFrequenciesItAsksFor)
     EXPECT_EQ(Cards(lines, "DLOAD").size(), 1u) << text;
     EXPECT_EQ(CrossReference(deck), "");
 }
+
+// A pressure on an edge of an axisymmetric quad is a PLOADX1 on the edge's corners in the dialects
+// that have the card, and a reported, unwritten load in the others.
+TEST_F(NasCardsTest, AxisymmetricEdgePressureByDialect)
+{
+    ElementRecord e{};
+    e.elemType = ELEM_AXISYMMETRIC;
+    e.topology = TOPO_QUAD4;
+    e.property = 1;
+    const int32_t nodes[4] = {1, 2, 3, 4};
+    std::copy(nodes, nodes + 4, e.node);
+    int32_t key = 900;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0));
+    PutLoadSet(8, LoadSetRecord{});
+    PutLoad(8, 1, Pressure(900, 4, 2.5));
+    PutLoad(8, 2, Pressure(900, 6, 1.5));
+    Msg_SetErrorOccurred(false);
+    EXPECT_EQ(Capture(PROG_KZW_NASTRAN, 0, [&] { Nas_WriteElementLoads(8, 8); }),
+              "PLOADX1        8     900     2.5               2       3\n"
+              "PLOADX1        8     900     1.5               4       1");
+    EXPECT_FALSE(Msg_ErrorOccurred());
+    EXPECT_EQ(Capture(PROG_ZYT_NASTRAN, 0, [&] { Nas_WriteElementLoads(8, 8); }), "");
+    EXPECT_TRUE(Msg_ErrorOccurred());
+}
