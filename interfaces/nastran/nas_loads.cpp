@@ -704,6 +704,7 @@ void Nas_WriteStaticLoadSets()
         }
         Nas_WriteBodyLoads(g, tempSid, o, &ls, setId);
         Nas_WriteNodalLoads(o, setId);
+        Nas_WriteNonlinearLoads(setId, setId);
         Nas_WriteElementLoads(o, setId);
         Nas_WriteTemperatures(DBT_NODAL_TEMP, setId, tempSid);
         Nas_WriteTemperatures(DBT_ELEM_TEMP, setId, tempSid);
@@ -711,6 +712,147 @@ void Nas_WriteStaticLoadSets()
     }
     s->lastTempSetId = searchStart;
     Msg_Print(MSGF_WARNING, NAS_MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_LOAD_SET));
+}
+
+namespace {
+
+// A new extra point above the last generated point: EPOINT | ID.
+int32_t NewExtraPoint()
+{
+    const int32_t id = NewPointId();
+    NasCard* c = &g_load.header;
+    NasCard_Begin(c, "EPOINT", DBT_NODE, id);
+    NasCard_Int(c, id);
+    NasCard_Write(c);
+    return id;
+}
+
+// TF | 1 | GD | CD | B0 [-] | 0.0 | 0.0 | blank | blank, then G | C | -1.0 | 0.0 [-] | 0.0.
+void WriteTransferFunction(int32_t gd, int32_t cd, int32_t g, int32_t cmp, bool unitDependent)
+{
+    NasCard* c = &g_load.header;
+    NasCard_Begin(c, "TF", DBT_NODE, -1);
+    NasCard_Int(c, 1);
+    NasCard_Int(c, gd);
+    NasCard_Int(c, cd);
+    NasCard_Real(c, unitDependent ? 1.0 : 0.0);
+    NasCard_Real(c, 0.0);
+    NasCard_Real(c, 0.0);
+    NasCard_Blank(c, 2);
+    NasCard_Int(c, g);
+    NasCard_Int(c, cmp);
+    NasCard_Real(c, -1.0);
+    NasCard_Real(c, 0.0);
+    NasCard_Real(c, 0.0);
+    NasCard_Write(c);
+}
+
+bool IsScalarPoint(int32_t node)
+{
+    NodeRecord n;
+    int32_t key = node;
+    return node > 0 && Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n) &&
+           (n.nodeKind == NODE_KIND_SCALAR || n.nodeKind == NODE_KIND_EXTRA);
+}
+
+}  // namespace
+
+void Nas_WriteNonlinearLoads(int32_t sid, int32_t setId)
+{
+    NastranWriterState* s = Nas_State();
+    if (!s)
+        return;
+    LoadSetRecord ls{};
+    int32_t key = setId;
+    const bool modal = Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls) &&
+                       ls.dynFormulation == 2;
+    const bool vyr = s->programCode == PROG_VYR_NASTRAN;
+    NasCard* c = &g_load.card;
+    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
+        LoadRecord r;
+        int32_t lk = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &lk, &r, sizeof r) || r.kind != 12)
+            continue;
+        if (!std::isfinite(r.value[0]) || !std::isfinite(r.value[1])) {
+            NotFinite(id, setId);
+            continue;
+        }
+        const int32_t type = r.relationship >= 0 && r.relationship <= 3 ? r.relationship : 0;
+        int32_t gi = r.entity, gj = r.entity2, gk = type == 1 ? r.entity3 : 0;
+        int32_t ci = IsScalarPoint(gi) ? 0 : r.dir[0];
+        int32_t cj = IsScalarPoint(gj) ? 0 : r.dir[1];
+        int32_t ck = gk == 0 || IsScalarPoint(gk) ? 0 : r.dir[2];
+        const bool velJ = r.option[0] != 0, velK = r.option[1] != 0;
+        if (!vyr) {
+            // Velocity dependence is written as component + 10.
+            if (velJ) cj += 10;
+            if (velK && gk != 0) ck += 10;
+        }
+        if (modal) {
+            // The modal formulation acts on extra points tied to the physical freedoms.
+            const int32_t ngi = NewExtraPoint();
+            const int32_t ngj = NewExtraPoint();
+            const int32_t ngk = gk != 0 ? NewExtraPoint() : 0;
+            NasCard* t = &g_load.header;
+            NasCard_Begin(t, "TF", DBT_NODE, -1);
+            NasCard_Int(t, 1);
+            NasCard_Int(t, ngi);
+            NasCard_Int(t, 0);
+            NasCard_Real(t, 1.0);
+            NasCard_Write(t);
+            WriteTransferFunction(gi, ci % 10, ngi, 0, false);
+            WriteTransferFunction(ngj, 0, gj, cj % 10, true);
+            if (gk != 0)
+                WriteTransferFunction(ngk, 0, gk, ck % 10, true);
+            gi = ngi;
+            ci = 0;
+            gj = ngj;
+            cj = cj >= 10 ? 10 : 0;
+            if (gk != 0) {
+                gk = ngk;
+                ck = ck >= 10 ? 10 : 0;
+            }
+        }
+        if (type == 0 && r.function[0] != 0 && !Nas_TableWritten(r.function[0]))
+            Nas_WriteFunctionTable(r.function[0], 6, nullptr, 0);
+        ++s->loadLabelId;
+        static const char* const NAMES[4] = {"NOLIN1", "NOLIN2", "NOLIN3", "NOLIN4"};
+        NasCard_Begin(c, NAMES[type], DBT_LOAD, s->loadLabelId);
+        NasCard_Line(c, 0, "L1", vyr && type == 1 ? "L2" : nullptr);
+        NasCard_Int(c, sid);
+        NasCard_Int(c, gi);
+        NasCard_Int(c, ci);
+        NasCard_Real(c, r.value[0]);
+        NasCard_Int(c, gj);
+        NasCard_Int(c, cj);
+        const char* wordJ = velJ ? "VELO" : "DISP";
+        switch (type) {
+        case 0:
+            NasCard_Int(c, r.function[0]);
+            if (vyr)
+                NasCard_Text(c, wordJ);
+            break;
+        case 1:
+            if (vyr) {
+                NasCard_Text(c, wordJ);
+                NasCard_Text(c, "*");
+                NasCard_Int(c, gk);
+                NasCard_Int(c, ck);
+                NasCard_Text(c, velK ? "VELO" : "DISP");
+            } else {
+                NasCard_Int(c, gk);
+                NasCard_Int(c, ck);
+            }
+            break;
+        default:
+            if (vyr)
+                NasCard_Text(c, wordJ);
+            NasCard_Real(c, r.value[1]);
+            break;
+        }
+        NasCard_Write(c);
+    }
 }
 
 void Nas_WriteDynamicLoadSets(int32_t setId)
@@ -747,6 +889,7 @@ void Nas_WriteDynamicLoadSets(int32_t setId)
                 Nas_WriteDynamicParams(&ls);
             Nas_WriteBodyLoads(-1, -1, -1, &ls, setId);
             Nas_WriteNodalLoads(-1, setId);
+            Nas_WriteNonlinearLoads(setId, setId);
             Nas_WriteElementLoads(-1, setId);
             Nas_WriteTemperatures(DBT_NODAL_TEMP, setId, -1);
             Nas_WriteTemperatures(DBT_ELEM_TEMP, setId, -1);

@@ -772,3 +772,58 @@ TEST_F(NasCardsTest, AxisymmetricEdgePressureByDialect)
     EXPECT_EQ(Capture(PROG_ZYT_NASTRAN, 0, [&] { Nas_WriteElementLoads(8, 8); }), "");
     EXPECT_TRUE(Msg_ErrorOccurred());
 }
+
+// Nonlinear forces: the four NOLIN forms with velocity-dependent components, the other dialect's
+// words and split card, and the modal formulation's extra points with their transfer functions.
+TEST_F(NasCardsTest, NonlinearForcesByRelationshipDialectAndFormulation)
+{
+    PutFunction(9, FUNC_DIMENSIONLESS, {{0.0, 0.0}, {1.0, 5.0}});
+    auto nolin = [](int32_t rel, double scale, double power) {
+        LoadRecord r{};
+        r.kind = 12;
+        r.relationship = rel;
+        r.entity = 1;
+        r.entity2 = 2;
+        r.dir[0] = 1;
+        r.dir[1] = 3;
+        r.option[0] = 1;   // GJ by its velocity
+        r.value[0] = scale;
+        r.value[1] = power;
+        if (rel == 0) r.function[0] = 9;
+        if (rel == 1) {
+            r.entity3 = 3;
+            r.dir[2] = 2;
+        }
+        return r;
+    };
+    PutLoadSet(4, LoadSetRecord{});
+    PutLoad(4, 1, nolin(0, 2.0, 0.0));
+    PutLoad(4, 2, nolin(1, 3.0, 0.0));
+    PutLoad(4, 3, nolin(2, 4.0, 2.0));
+    const std::string text = Capture(PROG_KZW_NASTRAN, 0, [&] { Nas_WriteNonlinearLoads(4, 4); });
+    const auto lines = Lines(text);
+    EXPECT_NE(text.find("NOLIN1         4       1       1      2.       2      13       9"), std::string::npos) << text;
+    EXPECT_NE(text.find("NOLIN2         4       1       1      3.       2      13       3       2"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("NOLIN3         4       1       1      4.       2      13      2."), std::string::npos) << text;
+    EXPECT_NE(text.find("TABLED2        9"), std::string::npos) << text;   // the NOLIN1 table
+
+    const std::string vyr = Capture(PROG_VYR_NASTRAN, 0, [&] { Nas_WriteNonlinearLoads(4, 4); });
+    EXPECT_NE(vyr.find("NOLIN2         4       1       1      3.       2       3    VELO       *+"), std::string::npos)
+        << vyr;
+    EXPECT_NE(vyr.find("       3       2    DISP"), std::string::npos) << vyr;
+
+    LoadSetRecord modal{};
+    modal.dynFormulation = 2;
+    PutLoadSet(5, modal);
+    PutLoad(5, 1, nolin(2, 4.0, 2.0));
+    const std::string m = Capture(PROG_KZW_NASTRAN, 0, [&] { Nas_WriteNonlinearLoads(5, 5); });
+    const auto ml = Lines(m);
+    EXPECT_EQ(Cards(ml, "EPOINT").size(), 2u) << m;
+    EXPECT_EQ(Cards(ml, "TF").size(), 3u) << m;
+    // The card names the two extra points, the second with its velocity component.
+    const auto card = Cards(ml, "NOLIN3");
+    ASSERT_EQ(card.size(), 1u) << m;
+    EXPECT_NE(card[0].find("       0      4."), std::string::npos) << card[0];
+    EXPECT_NE(card[0].find("      10      2."), std::string::npos) << card[0];
+}
