@@ -297,6 +297,8 @@ void Nas_WriteBulk()
                          at == ATYPE_RANDOM || at == ATYPE_NL_TRANSIENT;
     if (!s->heatTransfer && dynamic)
         Nas_WriteDynamicLoadSets(s->dynLoadSetId);
+    else if (!s->heatTransfer && at == ATYPE_MODES && s->spectrumKind != 0)
+        Nas_WriteResponseSpectrum();
     else if (!s->heatTransfer)
         Nas_WriteStaticLoadSets();
     if (!s->heatTransfer && (at == ATYPE_TRANSIENT || at == ATYPE_NL_TRANSIENT) && s->initialCondSetId != 0)

@@ -1,8 +1,12 @@
 // Eigenvalue extraction cards (EIGRL, EIGR, EIGB, EIGC) named by the case control's METHOD, with the
 // mass formulation PARAM, and the PARAM lines of a dynamic load set's options.
 #include <cstdio>
+#include <vector>
 
+#include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/function_record.h"
 #include "core/msg/message_output.h"
 #include "core/records/load_set_record.h"
 #include "core/util/txt_format.h"
@@ -130,10 +134,65 @@ void Nas_WriteDynamicParams(const LoadSetRecord* r)
     }
     if (!modal)
         return;
+    if (at == ATYPE_FREQUENCY || at == ATYPE_RANDOM) {
+        // The dynamic options' three-way modes choice (none, 1, -1) is the KDAMP option.
+        if (r->modesOption == 1)
+            Nas_Printf("PARAM,KDAMP,1\n");
+        else if (r->modesOption == 2)
+            Nas_Printf("PARAM,KDAMP,-1\n");
+    }
+    if (r->modalDampingFunction != 0)
+        Nas_WriteFunctionTable(r->modalDampingFunction, 5, nullptr, 0);
     if (r->modesCount != 0)
         Nas_Printf("PARAM,LMODES,%ld\n", static_cast<long>(r->modesCount));
     if (r->modesLowFreq != 0.0)
         Nas_Printf("PARAM,LFREQ,%s\n", Txt_FormatReal(r->modesLowFreq, w, p));
     if (r->modesHighFreq != 0.0)
         Nas_Printf("PARAM,HFREQ,%s\n", Txt_FormatReal(r->modesHighFreq, w, p));
+}
+
+void Nas_WriteResponseSpectrum()
+{
+    NastranWriterState* s = Nas_State();
+    if (!s)
+        return;
+    const int32_t w = s->fieldWidth, p = s->fieldPrecision;
+    Nas_Printf("PARAM,SCRSPEC,0\n");
+    static const char* const COMBINATION[4] = {nullptr, "SRSS", "NRL", "NRLO"};
+    if (s->modalCombination >= 1 && s->modalCombination <= 3)
+        Nas_Printf("PARAM,OPTION,%s\n", COMBINATION[s->modalCombination]);
+    if (s->closeness != 1.0)
+        Nas_Printf("PARAM,CLOSE,%s\n", Txt_FormatReal(s->closeness, w, p));
+    Nas_Printf("DLOAD,1,1.0,%s,1\n", Txt_FormatReal(s->spectrumScale, w, p));
+    Nas_Printf("DTI,SPECSEL,0\n");
+    // The spectrum function pairs a critical damping (y) with the ID of the spectrum table of that
+    // damping (x); each table is written after the selection card.
+    FunctionRecord f;
+    int32_t key = s->spectrumFuncId;
+    if (s->spectrumFuncId > 0 && Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, 0, SET_MAIN, &key, &f, sizeof f) &&
+        f.funcType == FUNC_FUNCTION_VS_CRIT_DAMP) {
+        std::vector<int32_t> tables;
+        NasCard c;
+        NasCard_Begin(&c, "DTI", DBT_FUNCTION, s->spectrumFuncId);
+        NasCard_Text(&c, "SPECSEL");
+        NasCard_Int(&c, 1);
+        NasCard_Blank(&c, 1);
+        NasCard_Text(&c, s->spectrumKind == 1 ? "A" : s->spectrumKind == 2 ? "V" : "D");
+        for (int32_t id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, s->spectrumFuncId, ID_MIN, 1);
+             !Id_IsNone(id); id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, s->spectrumFuncId, id, 1)) {
+            FunctionPointRecord pt;
+            int32_t pk = id;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, 0, s->spectrumFuncId, &pk, &pt, sizeof pt))
+                continue;
+            const int32_t tid = static_cast<int32_t>(pt.x < 0 ? pt.x - 0.5 : pt.x + 0.5);
+            NasCard_Int(&c, tid);
+            NasCard_Real(&c, pt.y);
+            tables.push_back(tid);
+        }
+        NasCard_Write(&c);
+        for (int32_t t : tables)
+            Nas_WriteFunctionTable(t, 10, nullptr, 0);
+    }
+    if (s->dampingFuncId != 0)
+        Nas_WriteFunctionTable(s->dampingFuncId, 5, nullptr, 0);
 }

@@ -285,6 +285,9 @@ void Nas_WriteDynamicLoadSets(int32_t setId);
 // The frequency cards of a frequency-response, random or response-spectrum analysis for load set
 // setId (also their SID), with message 10727 when the set names no frequencies at all.
 void Nas_WriteFrequencies(int32_t setId);
+// The response-spectrum application of a normal-modes deck: its PARAMs, DLOAD, the DTI,SPECSEL
+// table of the spectrum function and the spectrum and damping tables.
+void Nas_WriteResponseSpectrum();
 // NOLIN1 to NOLIN4 of the nonlinear forces (load kind 12) of load set setId under SID sid, on extra
 // points with their transfer functions when the set's formulation is modal.
 void Nas_WriteNonlinearLoads(int32_t sid, int32_t setId);

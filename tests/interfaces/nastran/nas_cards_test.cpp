@@ -827,3 +827,33 @@ TEST_F(NasCardsTest, NonlinearForcesByRelationshipDialectAndFormulation)
     EXPECT_NE(card[0].find("       0      4."), std::string::npos) << card[0];
     EXPECT_NE(card[0].find("      10      2."), std::string::npos) << card[0];
 }
+
+// A response spectrum of a normal-modes deck: the combination PARAMs, the DLOAD with the scale,
+// the selection card of the spectrum function and a TABLED1 per spectrum it names.
+TEST_F(NasCardsTest, ResponseSpectrumApplication)
+{
+    PutFunction(21, FUNC_VS_FREQUENCY, {{1.0, 0.5}, {10.0, 2.0}});
+    PutFunction(22, FUNC_VS_FREQUENCY, {{1.0, 0.25}, {10.0, 1.0}});
+    PutFunction(30, FUNC_FUNCTION_VS_CRIT_DAMP, {{21.0, 0.02}, {22.0, 0.05}});
+    const std::string text = Capture(PROG_KZW_NASTRAN, 0, [&] {
+        NastranWriterState* s = Nas_State();
+        s->analysisType = ATYPE_MODES;
+        s->modalCombination = 1;
+        s->closeness = 1.0;
+        s->spectrumScale = 9.81;
+        s->spectrumKind = 1;
+        s->spectrumFuncId = 30;
+        Nas_WriteResponseSpectrum();
+    });
+    const auto lines = Lines(text);
+    ASSERT_GE(lines.size(), 5u) << text;
+    EXPECT_EQ(lines[0], "PARAM,SCRSPEC,0");
+    EXPECT_EQ(lines[1], "PARAM,OPTION,SRSS");
+    EXPECT_EQ(lines[2], "DLOAD,1,1.0,9.81,1");
+    EXPECT_EQ(lines[3], "DTI,SPECSEL,0");
+    EXPECT_EQ(text.find("PARAM,CLOSE"), std::string::npos) << text;
+    const auto dti = Cards(lines, "DTI");
+    ASSERT_EQ(dti.size(), 1u) << text;
+    EXPECT_EQ(dti[0], "DTI      SPECSEL       1               A      21    0.02      22    0.05");
+    EXPECT_EQ(Cards(lines, "TABLED1").size(), 2u) << text;
+}
