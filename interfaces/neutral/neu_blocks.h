@@ -73,6 +73,9 @@ void Neu_WriteIdRanges();
 void Neu_WriteOpenViews();
 void Neu_WriteFreeEdges();
 void Neu_WriteFreeFaces();
+// Expansion of the constraints and loads on geometry of every set before a write, and its undo.
+void Neu_ExpandGeometricLoads();
+void Neu_RemoveExpandedLoads();
 
 // Walk of the IDs a writer writes: every record of the type in the main set in ascending order,
 // or the members of the group's list of that kind for a group-only write. Start with id 0; gives

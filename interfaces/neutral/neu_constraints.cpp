@@ -35,7 +35,8 @@ bool ReadNodal(int32_t set, bool keep)
             Neu_ReadId(false, &r.layer);
         }
         for (uint8_t& f : r.dof) Neu_ReadBool(&f);
-        if (v50) Neu_ReadBool(&r.expansionMark);
+        // The mark is a byte: a user record an expansion merged into keeps its own DOFs in it.
+        if (v50) Neu_ReadByte(&r.expansionMark);
         if (node < 1 || Neu_Exhausted()) return true;
         Neu_ConvertOldColor(&r.color);
         if (keep && !Neu_StoreRecord(DBT_CONSTRAINT, set, node, &r)) return false;
@@ -149,7 +150,7 @@ void WriteNodal(int32_t set)
             Neu_WriteId(r.layer);
         }
         for (uint8_t f : r.dof) Neu_WriteBool(f);
-        if (v50) Neu_WriteBool(r.expansionMark);
+        if (v50) Neu_WriteByte(r.expansionMark);
         Neu_EndLine();
     }
     Neu_WriteId(-1);

@@ -17,6 +17,7 @@
 #include "interfaces/neutral/neu_dialogs.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "interfaces/nastran/nas_f06.h"
 #include "platform/win/win_defs.h"
 
 namespace {
@@ -250,7 +251,9 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
     }
     if (EndsWithTno(path) && got >= 7 && std::memcmp(head + 4, "ZUB", 3) == 0) {
         std::fclose(f);
-        return g_resultsReader != nullptr && g_resultsReader(path);
+        if (g_resultsReader != nullptr) return g_resultsReader(path);
+        Nas_ReadBinaryResultsFile(path);
+        return true;
     }
     NeutralReadContext* previous = Neu_ReadState();
     Neu_SetReadState(&c);

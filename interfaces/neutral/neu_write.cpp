@@ -15,13 +15,14 @@
 #include "interfaces/neutral/neu_dialogs.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "loads/expansion/expand_constraints.h"
+#include "loads/expansion/expand_loads.h"
 
 namespace {
 
 constexpr int32_t MSG_OPEN_FAILED = 10004;
 constexpr int32_t MSG_WRITE_FAILED = 10011;
 constexpr int32_t MSG_ERRORS = 10088;
-constexpr int32_t MSG_NO_EXPANSION = 24734;
 constexpr int32_t DBT_FREE_EDGE = 65;
 constexpr int32_t DBT_FREE_FACE = 66;
 
@@ -85,12 +86,16 @@ void AutomaticOptions(int32_t programCode, const uint8_t* options, NeutralWriteO
     }
 }
 
+// Every set of the model, in ascending ID order, whatever part of it is written.
+int32_t NextSet(int32_t type, int32_t id)
+{
+    const int32_t next = Db_NextId(0, type, id <= 0 ? DB_SEEK_AT_OR_AFTER : DB_SEEK_NEXT, SET_MAIN,
+                                   id <= 0 ? 1 : id, 1);
+    return next >= 1 && next <= ID_MAX ? next : 0;
+}
+
 bool IsLinkCode(int32_t code) { return code == 19 || code == 20 || code == 28 || code == 33; }
 
-// The expansion of loads and constraints on geometry needs the expansion commands, which this
-// program does not have yet: the option expands nothing and says so.
-void ExpandGeometricLoads() { Msg_Print(MSGF_WARNING, MSG_NO_EXPANSION); }
-void RemoveExpandedLoads() {}
 
 void WriteBlocks(const NeutralWriteContext& c)
 {
@@ -121,6 +126,29 @@ void WriteBlocks(const NeutralWriteContext& c)
 }
 
 }  // namespace
+
+// Constraints and loads on geometry are expanded onto the mesh so that the file carries them as
+// nodal records; an expansion left from an earlier write is undone first.
+void Neu_ExpandGeometricLoads()
+{
+    for (int32_t set = NextSet(DBT_CONSTRAINT_SET, 0); set != 0; set = NextSet(DBT_CONSTRAINT_SET, set)) {
+        Expand_RestoreConstraints(set);
+        Expand_GeometricConstraints(set, 0, false, true);
+    }
+    for (int32_t set = NextSet(DBT_LOAD_SET, 0); set != 0; set = NextSet(DBT_LOAD_SET, set)) {
+        Expand_RemoveExpanded(set, true);
+        Expand_GeometricLoads(set, 0, false, true);
+    }
+}
+
+// Gives the model back as it was before the expansion.
+void Neu_RemoveExpandedLoads()
+{
+    for (int32_t set = NextSet(DBT_CONSTRAINT_SET, 0); set != 0; set = NextSet(DBT_CONSTRAINT_SET, set))
+        Expand_RestoreConstraints(set);
+    for (int32_t set = NextSet(DBT_LOAD_SET, 0); set != 0; set = NextSet(DBT_LOAD_SET, set))
+        Expand_RemoveExpanded(set, true);
+}
 
 void Neu_SetLinkVersion(double version) { g_write.linkVersion = version; }
 void Neu_Reset() { g_write = NeuWriteState{}; }
@@ -163,7 +191,7 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
     NeutralWriteContext* previous = Neu_WriteState();
     Neu_SetWriteState(&c);
     if (c.binary && (!o->append || std::ftell(c.file) == 0)) Neu_WriteMagic();
-    if (c.expandGeometricLoads) ExpandGeometricLoads();
+    if (c.expandGeometricLoads) Neu_ExpandGeometricLoads();
     // An appended part carries its own header, so that its blocks are read under its version.
     Neu_WriteHeader();
     WriteBlocks(c);
@@ -188,7 +216,7 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
             ok = false;
         }
     }
-    if (c.expandGeometricLoads) RemoveExpandedLoads();
+    if (c.expandGeometricLoads) Neu_RemoveExpandedLoads();
     Neu_SetWriteState(previous);
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS);
     return ok;
