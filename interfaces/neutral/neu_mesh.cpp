@@ -1,6 +1,8 @@
 // Neutral-file blocks of the mesh: nodes (403, oldest 3), elements (404, oldest 4) with their
 // node lists, contact segments (615) and the association of nodes with geometry (514).
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -15,6 +17,7 @@
 #include "core/records/node_record.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
+#include "loads/expansion/expand_contact.h"
 
 namespace {
 
@@ -523,8 +526,49 @@ void Neu_WriteContactSegments()
     Neu_ReportTranslated(count, DBT_CONTACT_SEGMENT);
 }
 
-// The expanded contact lists need the contact expansion, which this program does not have yet.
-void Neu_WriteContactSegmentLists() {}
+// The contact segments as the programs that take plain lists read them: each segment expanded onto
+// the mesh, its nodes (output kind 7) or its contact area per node (kind 8), then the expansion
+// removed again.
+void Neu_WriteContactSegmentLists()
+{
+    Expand_ContactSegmentOnMesh(0, 0, true, true);
+    Neu_BeginBlock(616);
+    for (int32_t id = Neu_NextWriteId(DBT_CONTACT_SEGMENT, 0); id != 0;
+         id = Neu_NextWriteId(DBT_CONTACT_SEGMENT, id)) {
+        ContactSegmentRecord r;
+        int32_t rid = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &rid, &r, DB_ALL_RECORD))
+            continue;
+        if (r.outputType == DBT_NODE) {
+            std::set<int32_t> nodes;
+            Expand_ContactSegmentNodes(id, &nodes);
+            Neu_WriteId(id);
+            Neu_EndLine();
+            for (int32_t n : nodes) {
+                Neu_WriteId(n);
+                Neu_EndLine();
+            }
+        } else if (r.outputType == DBT_ELEMENT) {
+            bool axisymmetric = false;
+            const std::map<int32_t, double> areas = Expand_ContactNodeAreas(id, &axisymmetric);
+            Neu_WriteId(id);
+            Neu_WriteBool(axisymmetric ? 1 : 0);
+            Neu_EndLine();
+            for (const auto& [key, value] : areas) {
+                Neu_WriteInt(key);
+                Neu_WriteFloat(static_cast<float>(value));
+                Neu_EndLine();
+            }
+        } else {
+            continue;
+        }
+        Neu_WriteInt(-1);
+        Neu_WriteInt(-1);
+        Neu_EndLine();
+    }
+    Neu_EndBlock();
+    Expand_RestoreContactSegments(0, true);
+}
 
 namespace {
 // The geometry kinds of block 514, by their number in the file.

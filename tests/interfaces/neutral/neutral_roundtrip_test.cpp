@@ -169,4 +169,47 @@ TEST_F(NeutralTest, AnIdOffsetMergesAndLeavesWhatItCannotMove)
     (void)before;
 }
 
+// Writing for the link that reads plain contact lists: the nodes of a node segment in ascending
+// order, the contact area per node of an element segment, and the segments as they were after.
+TEST_F(NeutralTest, ContactListsAreWrittenForTheLinkAndTheSegmentsKept)
+{
+    BuildModel();
+    ContactSegmentRecord nodes;
+    Ent_InitRecord(DBT_CONTACT_SEGMENT, &nodes);
+    nodes.outputType = DBT_NODE;
+    ASSERT_TRUE(Put(DBT_CONTACT_SEGMENT, SET_MAIN, 2, &nodes));
+    ContactSegmentEntry n9{DBT_NODE, 9, 0, 0, {}};
+    ContactSegmentEntry n4{DBT_NODE, 4, 0, 0, {}};
+    ASSERT_TRUE(Put(DBT_CONTACT_ENTRY, 2, 1, &n9));
+    ASSERT_TRUE(Put(DBT_CONTACT_ENTRY, 2, 2, &n4));
+    const RecordDump before = Dump();
+    NeutralWriteOptions o = WriteOptions(7.1, false);
+    o.minimizeSize = 1;
+    ASSERT_TRUE(Neu_WriteFile(File("h.neu").c_str(), 33, &o));
+    // No entry the expansion added is left behind; the listed ones keep what they name.
+    const RecordDump after = Dump();
+    ASSERT_EQ(before.size(), after.size());
+    for (const auto& [key, rec] : before) {
+        ASSERT_EQ(after.count(key), 1u);
+        if (std::get<0>(key) == DBT_CONTACT_ENTRY)
+            EXPECT_TRUE(std::equal(rec.begin(), rec.begin() + 12, after.at(key).begin()));
+        else
+            EXPECT_EQ(rec, after.at(key)) << std::get<0>(key);
+    }
+    std::string text = Bytes(File("h.neu"));
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    const size_t at = text.find("   616\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string block = text.substr(at, text.find("   -1\n", at) - at);
+    EXPECT_EQ(block.find("   616\n1,0,\n"), 0u) << block;   // element segment, not axisymmetric
+    EXPECT_NE(block.find("-1,-1,\n2,\n4,\n9,\n-1,-1,\n"), std::string::npos) << block;
+    // A plain neutral write has no such block, and the reader passes it over in silence.
+    ASSERT_TRUE(Write(File("p.neu"), 7.1, false));
+    EXPECT_EQ(Bytes(File("p.neu")).find("   616\r\n"), std::string::npos);
+    FreshModel();
+    const int32_t lines = Msg_LineCount();
+    ASSERT_TRUE(Read(File("h.neu")));
+    for (int32_t i = lines + 1; i <= Msg_LineCount(); ++i) EXPECT_EQ(Line(i).find("Unknown"), std::string::npos);
+}
+
 }  // namespace
