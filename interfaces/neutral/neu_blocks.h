@@ -82,6 +82,13 @@ void Neu_RemoveExpandedLoads();
 // the next ID, or 0 past the last.
 int32_t Neu_NextWriteId(int32_t type, int32_t id);
 
+// Group-only writes. Whether the ID is in the written group's member list of the category (always
+// true when the whole model is written or the category is none), and whether that list is empty
+// (never for a whole-model write).
+bool Neu_GroupOnly();
+bool Neu_GroupAllows(int32_t category, int32_t id);
+bool Neu_GroupListEmpty(int32_t category);
+
 // Scratch sets of the internal types the reader parks data in.
 constexpr int32_t NEU_DBT_SCRATCH_VALUES = 71;
 constexpr int32_t NEU_DBT_SCRATCH_EXPAND = 69;

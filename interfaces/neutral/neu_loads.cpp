@@ -13,6 +13,7 @@
 #include "core/records/load_set_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/txt_format.h"
+#include "editing/groups/group_codes.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "interfaces/neutral/neu_loads.h"
@@ -351,6 +352,18 @@ void WriteLoadEndLine()
     Neu_EndLine();
 }
 
+// The group list that decides whether a load of the kind is written in a group-only write;
+// GCAT_NONE for kinds that are always written.
+int32_t LoadCategory(int32_t kind)
+{
+    if ((kind >= 1 && kind <= 8) || (kind >= 10 && kind <= 22)) return GCAT_NODAL_LOAD;
+    if (kind == 41 || kind == 42 || (kind >= 44 && kind <= 47)) return GCAT_ELEM_LOAD;
+    if (kind >= 81 && kind <= 101) return GCAT_POINT_LOAD;
+    if (kind >= 121 && kind <= 153) return GCAT_CURVE_LOAD;
+    if (kind >= 161 && kind <= 193) return GCAT_SURFACE_LOAD;
+    return GCAT_NONE;
+}
+
 void WriteStructuralLoads(int32_t set)
 {
     for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, set, 1, 1); Neu_ValidId(id);
@@ -358,6 +371,7 @@ void WriteStructuralLoads(int32_t set)
         LoadRecord l;
         int32_t rid = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, set, &rid, &l, DB_ALL_RECORD)) continue;
+        if (!Neu_GroupAllows(LoadCategory(l.kind), l.entity)) continue;
         Neu_WriteId(l.entity);
         RunLoadLines(true, false, &l);
     }
@@ -372,6 +386,7 @@ void WriteGeometricLoads(int32_t set)
             GeometryLoadRecord g;
             int32_t rid = id;
             if (!Db_AccessRecord(DB_OP_READ, DBT_GEOM_LOAD, DB_SEEK_NONE, set, &rid, &g, DB_ALL_RECORD)) continue;
+            if (!Neu_GroupAllows(LoadCategory(g.load.kind), g.load.entity)) continue;
             Neu_WriteId(g.load.entity);
             RunLoadLines(true, true, &g.load);
             RunGeometryTail(true, &g);
@@ -391,6 +406,7 @@ void WriteTemperatures(int32_t set)
             TemperatureRecord t;
             int32_t rid = id;
             if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &rid, &t, DB_ALL_RECORD)) continue;
+            if (!Neu_GroupAllows(type == DBT_NODAL_TEMP ? GCAT_NODAL_LOAD : GCAT_ELEM_LOAD, id)) continue;
             Neu_WriteId(id);
             Neu_WriteShort(t.color);
             Neu_WriteId(t.layer);
@@ -730,6 +746,8 @@ void Neu_WriteLoadSets()
     const bool current = Neu_WriteFrom(5.0);
     const double version = Neu_WriteState()->targetVersion;
     int32_t count = 0;
+    // A group without loads gets no block at all.
+    if (Neu_GroupOnly() && Neu_GroupListEmpty(GCAT_NODAL_LOAD) && Neu_GroupListEmpty(GCAT_ELEM_LOAD)) return;
     Neu_BeginBlock(current ? 507 : 407);
     for (int32_t id = Neu_NextWriteId(DBT_LOAD_SET, 0); id != 0; id = Neu_NextWriteId(DBT_LOAD_SET, id)) {
         LoadSetRecord s;
@@ -749,6 +767,7 @@ void Neu_WriteLoadSets()
                 int32_t lid = l;
                 OldLoad o;
                 if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, id, &lid, &r, DB_ALL_RECORD)) continue;
+                if (!Neu_GroupAllows(LoadCategory(r.kind), r.entity)) continue;
                 if (Neu_ToOldLoadLayout(&o, r)) WriteOldLoad(o);
             }
             for (int i = 0; i < (Neu_WriteFrom(4.2) ? 6 : 5); ++i) Neu_WriteInt(-1);

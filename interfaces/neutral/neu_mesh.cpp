@@ -15,6 +15,7 @@
 #include "core/records/contact_record.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "editing/groups/group_codes.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "loads/expansion/expand_contact.h"
@@ -636,6 +637,12 @@ void Neu_WriteGeometryAssociativity()
         const int32_t type = GEOM_KIND_TYPES[kind];
         for (int32_t id = Neu_NextWriteId(type, 0); id != 0; id = Neu_NextWriteId(type, id)) {
             if (!IdList_CollectGeomLinks(type, id, DBT_ID_BITS, bits, true, false, false)) continue;
+            if (Neu_GroupOnly()) {
+                // Only the group's nodes.
+                for (int32_t n = IdList_Next(DBT_ID_BITS, bits, -1); n >= 1 && n <= ID_MAX;
+                     n = IdList_Next(DBT_ID_BITS, bits, n))
+                    if (!Neu_GroupAllows(GCAT_NODE, n)) IdList_Remove(DBT_ID_BITS, bits, n);
+            }
             Db_DeleteSet(DBT_ID_RANGES, ranges);
             if (!IdList_ToRanges(DBT_ID_BITS, bits, DBT_ID_RANGES, ranges, IDRANGE_ADD)) continue;
             int32_t r = Db_NextId(0, DBT_ID_RANGES, DB_SEEK_AT_OR_AFTER, ranges, 1, 1);

@@ -11,6 +11,10 @@
 #include "core/settings.h"
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
+#include "core/lists/id_list.h"
+#include "core/records/group_record.h"
+#include "editing/groups/group_codes.h"
+#include "editing/groups/group_eval.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_dialogs.h"
 #include "interfaces/neutral/neu_fields.h"
@@ -28,6 +32,7 @@ constexpr int32_t DBT_FREE_FACE = 66;
 
 struct NeuWriteState {
     double linkVersion = NEU_CURRENT_VERSION;   // "NeuVer"
+    GroupRecord group{};                        // the group of a group-only write
 };
 NeuWriteState g_write;
 
@@ -99,11 +104,12 @@ bool IsLinkCode(int32_t code) { return code == 19 || code == 20 || code == 28 ||
 
 void WriteBlocks(const NeutralWriteContext& c)
 {
+    const bool model = !c.groupOnly;   // blocks of the whole model only
     if (c.writeAdditional) Neu_WriteIdRanges();
     if (c.writeGeometry || c.writeAnalysis) {
         Neu_WriteCoordSystems();
-        Neu_WriteVariables();
-        Neu_WriteLayers();
+        if (model) Neu_WriteVariables();
+        if (model) Neu_WriteLayers();
     }
     if (c.writeAnalysis) {
         Neu_WriteMaterials(nullptr, nullptr);
@@ -117,8 +123,8 @@ void WriteBlocks(const NeutralWriteContext& c)
         Neu_WriteLoadSets();
         Neu_WriteFunctions(0);
     }
-    Neu_WriteActiveIds();
-    if (c.writeAdditional) {
+    if (model) Neu_WriteActiveIds();
+    if (model && c.writeAdditional) {
         Neu_WriteOpenViews();
         Neu_WriteFreeEdges();
         Neu_WriteFreeFaces();
@@ -167,6 +173,13 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
     c.targetVersion = o->version;
     c.digits = o->digits >= 2 && o->digits <= 20 ? o->digits : 8;
     c.fieldWidth = c.digits + 7;
+    if (o->group != 0) {
+        // Only the group's members: its lists must be current, and output is never written.
+        if (!Grp_Evaluate(o->group, 0, nullptr) || !Grp_Read(o->group, &g_write.group)) return false;
+        c.groupOnly = 1;
+        c.group = o->group;
+        c.writeOutput = 0;
+    }
 
     if (c.binary) {
         c.file = std::fopen(path, o->append ? "ab" : "wb");
@@ -248,8 +261,46 @@ bool Neu_Write(int32_t, int32_t programCode, const uint8_t* options, bool automa
 
 // ---------------------------------------------------------------- model-wide blocks
 
+bool Neu_GroupOnly()
+{
+    const NeutralWriteContext* c = Neu_WriteState();
+    return c != nullptr && c->groupOnly != 0;
+}
+
+namespace {
+int32_t GroupList(int32_t category)
+{
+    return category >= 0 && category < GROUP_CATEGORIES ? g_write.group.listSet[category] : 0;
+}
+}  // namespace
+
+bool Neu_GroupAllows(int32_t category, int32_t id)
+{
+    if (!Neu_GroupOnly() || category < 0 || category >= GROUP_CATEGORIES) return true;
+    const int32_t list = GroupList(category);
+    return list != 0 && IdList_Contains(DBT_GROUP_LIST, list, id);
+}
+
+bool Neu_GroupListEmpty(int32_t category)
+{
+    if (!Neu_GroupOnly()) return false;
+    const int32_t list = GroupList(category);
+    if (list == 0) return true;
+    const int32_t first = IdList_Next(DBT_GROUP_LIST, list, -1);
+    return !(first >= 1 && first <= ID_MAX);
+}
+
 int32_t Neu_NextWriteId(int32_t type, int32_t id)
 {
+    const int32_t category = Grp_TypeToCategory(type);
+    if (Neu_GroupOnly() && category != GCAT_NONE) {
+        const int32_t list = GroupList(category);
+        if (list == 0) return 0;
+        for (int32_t next = IdList_Next(DBT_GROUP_LIST, list, id <= 0 ? -1 : id); next >= 1 && next <= ID_MAX;
+             next = IdList_Next(DBT_GROUP_LIST, list, next))
+            if (Db_RecordExists(type, SET_MAIN, next)) return next;
+        return 0;
+    }
     const int32_t next = Db_NextId(0, type, id <= 0 ? DB_SEEK_AT_OR_AFTER : DB_SEEK_NEXT, SET_MAIN,
                                    id <= 0 ? 1 : id, 1);
     return next >= 1 && next <= ID_MAX ? next : 0;

@@ -25,6 +25,7 @@ struct NeutralWriteOptions {
     uint8_t append;
     int32_t digits;       // significant digits of reals in the text form (2 to 20)
     double version;       // 4.1 to 7.1
+    int32_t group;        // 0: the whole model; else only the members of this group
 };
 
 // Reads a neutral file. With a path and outputOnly: output only, no dialog. With a path and
