@@ -47,4 +47,24 @@ TEST(NeutralEndToEnd, ExportNewImportGivesTheSameEntities)
     EXPECT_EQ(before.out, after.out);
 }
 
+// "Group Only" chosen in the write options dialog of a program file: the active group, here empty,
+// is written, so every entity block is empty and the whole-model blocks are missing.
+TEST(NeutralEndToEnd, GroupOnlyFromTheDialog)
+{
+    TempFolder dir;
+    const std::string model = ReadFile(FixtureModelPath("plate_4x4.txt")) + "group 1 title=\"Empty\"\n";
+    ASSERT_EQ(BuildModelFromText(model, dir.File("plate.mod")), "");
+    std::ofstream(dir.File("group.prg"), std::ios::binary)
+        << "{~1039}\ngroup.neu<OK>\n<@14102><ON><OK>\n#ECHO(group written)\n";
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "group.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("headless: no input left"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("group written"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("0 Node(s) Translated."), std::string::npos) << run.out;
+    const std::string text = ReadFile(dir.File("group.neu"));
+    EXPECT_NE(text.find("   403\r\n   -1\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("   412\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("   413\r\n"), std::string::npos) << text;
+}
+
 }  // namespace
