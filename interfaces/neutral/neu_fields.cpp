@@ -45,10 +45,15 @@ bool ReadRaw(void* dest, size_t n)
         std::memmove(g_neu.pending, g_neu.pending + 1, 3);
         --g_neu.pendingCount;
     }
-    if (got < n && (c->file == nullptr || fread_unlocked(d + got, 1, n - got, c->file) != n - got)) {
-        c->truncated = 1;
-        std::memset(dest, 0, n);
-        return false;
+    // Values are a few bytes each: the stream's inline byte reads cost far less than fread calls.
+    for (; got < n; ++got) {
+        const int ch = c->file != nullptr ? getc_unlocked(c->file) : EOF;
+        if (ch == EOF) {
+            c->truncated = 1;
+            std::memset(dest, 0, n);
+            return false;
+        }
+        d[got] = static_cast<uint8_t>(ch);
     }
     return true;
 }
@@ -97,7 +102,16 @@ bool ReadLeDouble(double* out)
 void WriteRaw(const void* src, size_t n)
 {
     NeutralWriteContext* c = g_neu.write;
-    if (c->file == nullptr || fwrite_unlocked(src, 1, n, c->file) != n) c->writeFailed = 1;
+    if (c->file == nullptr) {
+        c->writeFailed = 1;
+        return;
+    }
+    const uint8_t* b = static_cast<const uint8_t*>(src);
+    for (size_t i = 0; i < n; ++i)
+        if (putc_unlocked(b[i], c->file) == EOF) {
+            c->writeFailed = 1;
+            return;
+        }
 }
 
 void WriteLe32(int32_t value)

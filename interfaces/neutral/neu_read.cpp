@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -243,6 +244,9 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(errno));
         return false;
     }
+    // The binary form is read a value at a time: a large buffer keeps the system calls few.
+    std::vector<char> buffer(NEU_FILE_BUFFER);
+    std::setvbuf(f, buffer.data(), _IOFBF, buffer.size());
     char head[NEU_MAGIC_BYTES];
     const size_t got = std::fread(head, 1, sizeof head, f);
     if (got == 0) {

@@ -2,6 +2,7 @@
 // model-wide blocks (header, active IDs, ID ranges, open views, free edges and faces).
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -181,16 +182,20 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
         c.writeOutput = 0;
     }
 
+    // The binary form is written a value at a time: a large buffer keeps the system calls few.
+    std::vector<char> buffer(c.binary ? NEU_FILE_BUFFER : 0);
     if (c.binary) {
         c.file = std::fopen(path, o->append ? "ab" : "wb");
         if (c.file == nullptr) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(errno));
             return false;
         }
+        std::setvbuf(c.file, buffer.data(), _IOFBF, buffer.size());
         if (o->append) {
             // Appending: the length patch needs positioning, which "a" mode refuses.
             std::fclose(c.file);
             c.file = std::fopen(path, "r+b");
+            if (c.file != nullptr) std::setvbuf(c.file, buffer.data(), _IOFBF, buffer.size());
             if (c.file == nullptr || std::fseek(c.file, 0, SEEK_END) != 0) {
                 if (c.file != nullptr) std::fclose(c.file);
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(errno));
