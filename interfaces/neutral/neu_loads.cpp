@@ -3,10 +3,13 @@
 // staging form of the layouts before 5.0.
 #include <cstring>
 #include <initializer_list>
+#include <set>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
+#include "core/lists/geom_links.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/load_record.h"
@@ -22,6 +25,12 @@ namespace {
 
 constexpr int32_t MSG_READING_SET = 11269;
 constexpr int32_t MSG_BAD_TEMPERATURE_RANGE = 24736;
+constexpr int32_t PROG_LIST_LINK = 33;   // the link that reads load targets as element faces
+
+// The curves and surfaces under radiation loads that the list-reading link wants as element
+// edges and faces (block 617), gathered while the loads on geometry are written.
+std::set<int32_t> g_targetCurves;
+std::set<int32_t> g_targetSurfaces;
 
 
 
@@ -387,6 +396,10 @@ void WriteGeometricLoads(int32_t set)
             int32_t rid = id;
             if (!Db_AccessRecord(DB_OP_READ, DBT_GEOM_LOAD, DB_SEEK_NONE, set, &rid, &g, DB_ALL_RECORD)) continue;
             if (!Neu_GroupAllows(LoadCategory(g.load.kind), g.load.entity)) continue;
+            if (Neu_WriteState()->programCode == PROG_LIST_LINK && g.load.option[0] != 0 && g.expanded != 0) {
+                if (g.load.kind == 142) g_targetCurves.insert(g.load.entity);
+                if (g.load.kind == 182) g_targetSurfaces.insert(g.load.entity);
+            }
             Neu_WriteId(g.load.entity);
             RunLoadLines(true, true, &g.load);
             RunGeometryTail(true, &g);
@@ -741,8 +754,39 @@ bool Neu_ReadLoadSets(int32_t blockId)
     return true;
 }
 
+namespace {
+// Block 617: the element edges under each target curve, then the element faces on each target
+// surface, each list opened by the geometry's ID and kind (0 curve, 1 surface).
+void WriteLoadTargets()
+{
+    if (g_targetCurves.empty() && g_targetSurfaces.empty()) return;
+    Neu_BeginBlock(617);
+    for (int32_t kind = 0; kind < 2; ++kind) {
+        const int32_t type = kind == 0 ? DBT_CURVE : DBT_SURFACE;
+        for (int32_t id : kind == 0 ? g_targetCurves : g_targetSurfaces) {
+            Neu_WriteId(id);
+            Neu_WriteInt(kind);
+            Neu_EndLine();
+            std::vector<GeomFace> faces;
+            IdList_GatherGeomFaces(type, id, false, true, true, false, false, &faces);
+            for (const GeomFace& f : faces) {
+                Neu_WriteId(f.element);
+                Neu_WriteInt(f.face);
+                Neu_EndLine();
+            }
+            Neu_WriteInt(-1);
+            Neu_WriteInt(-1);
+            Neu_EndLine();
+        }
+    }
+    Neu_EndBlock();
+}
+}  // namespace
+
 void Neu_WriteLoadSets()
 {
+    g_targetCurves.clear();
+    g_targetSurfaces.clear();
     const bool current = Neu_WriteFrom(5.0);
     const double version = Neu_WriteState()->targetVersion;
     int32_t count = 0;
@@ -778,6 +822,9 @@ void Neu_WriteLoadSets()
     }
     Neu_EndBlock();
     Neu_ReportTranslated(count, DBT_LOAD_SET);
+    WriteLoadTargets();
+    g_targetCurves.clear();
+    g_targetSurfaces.clear();
 }
 
 bool Neu_ReadOldLoads()

@@ -148,4 +148,42 @@ TEST_F(NeutralExpandTest, AssociationBlockRangesAndUnknownKind)
     EXPECT_GT(IdList_FindGeomLink(DBT_POINT, 2, 6, false, &t, &id), 0);
 }
 
+// For the link that reads load targets, a radiation load on the curve that is expanded and has its
+// first option byte set brings block 617: the curve, then the element edges lying on it.
+TEST_F(NeutralExpandTest, RadiationTargetsForTheListLink)
+{
+    Model();
+    GeometryLoadRecord radiation = GeomLoad(142, curve, 1.0);
+    radiation.load.option[0] = 1;
+    StoreGeom(radiation);
+    NeutralWriteOptions o{};
+    o.geometry = 1;
+    o.analysis = 1;
+    o.expandGeometricLoads = 1;
+    o.minimizeSize = 1;
+    o.digits = 8;
+    o.version = 7.1;
+    const std::string file = dir + "/targets.neu";
+    ASSERT_TRUE(Neu_WriteFile(file.c_str(), 33, &o));
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f))
+        if (c != '\r') text += static_cast<char>(c);
+    std::fclose(f);
+    const size_t at = text.find("   617\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string block = text.substr(at + 7, text.find("   -1\n", at) - at - 7);
+    // The two plates along y = 0, each by its edge on the curve.
+    EXPECT_EQ(block, std::to_string(curve) + ",0,\n1,3,\n2,3,\n-1,-1,\n") << block;
+    // A plain neutral write carries no such block.
+    ASSERT_TRUE(Neu_WriteFile(file.c_str(), 9, &o));
+    std::FILE* g = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(g, nullptr);
+    std::string plain;
+    for (int c = std::fgetc(g); c != EOF; c = std::fgetc(g)) plain += static_cast<char>(c);
+    std::fclose(g);
+    EXPECT_EQ(plain.find("   617"), std::string::npos);
+}
+
 }  // namespace
