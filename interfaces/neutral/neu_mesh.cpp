@@ -482,16 +482,25 @@ bool Neu_ReadContactSegments()
     return true;
 }
 
+namespace {
+// The next contact segment the write takes after id (0 to start), read into r; 0 past the last.
+int32_t NextSegment(int32_t id, ContactSegmentRecord* r)
+{
+    for (id = Neu_NextWriteId(DBT_CONTACT_SEGMENT, id); id != 0; id = Neu_NextWriteId(DBT_CONTACT_SEGMENT, id)) {
+        int32_t rid = id;
+        if (Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &rid, r, DB_ALL_RECORD))
+            return id;
+    }
+    return 0;
+}
+}  // namespace
+
 void Neu_WriteContactSegments()
 {
     int32_t count = 0;
     Neu_BeginBlock(615);
-    for (int32_t id = Neu_NextWriteId(DBT_CONTACT_SEGMENT, 0); id != 0;
-         id = Neu_NextWriteId(DBT_CONTACT_SEGMENT, id)) {
-        ContactSegmentRecord r;
-        int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &rid, &r, DB_ALL_RECORD))
-            continue;
+    ContactSegmentRecord r;
+    for (int32_t id = NextSegment(0, &r); id != 0; id = NextSegment(id, &r)) {
         r.title[sizeof r.title - 1] = '\0';
         Neu_WriteId(id);
         Neu_WriteShort(r.color);
@@ -534,12 +543,8 @@ void Neu_WriteContactSegmentLists()
 {
     Expand_ContactSegmentOnMesh(0, 0, true, true);
     Neu_BeginBlock(616);
-    for (int32_t id = Neu_NextWriteId(DBT_CONTACT_SEGMENT, 0); id != 0;
-         id = Neu_NextWriteId(DBT_CONTACT_SEGMENT, id)) {
-        ContactSegmentRecord r;
-        int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &rid, &r, DB_ALL_RECORD))
-            continue;
+    ContactSegmentRecord r;
+    for (int32_t id = NextSegment(0, &r); id != 0; id = NextSegment(id, &r)) {
         if (r.outputType == DBT_NODE) {
             std::set<int32_t> nodes;
             Expand_ContactSegmentNodes(id, &nodes);

@@ -4,26 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/interfaces/neutral/neutral_fixture.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 TEST(NeutralEndToEnd, ExportNewImportGivesTheSameEntities)
 {
     TempFolder dir;
-    const std::string model = ReadFile(FixtureModelPath("plate_4x4.txt")) +
+    const std::string model = FileBytes(FixtureModelPath("plate_4x4.txt")) +
                               "loadset 1\nload 1 force 25 10 - -\nload 1 force 24 0 5 -\n"
                               "constraintset 1\nconstraint 1 1 111000\nconstraint 1 21 111111\n";
     ASSERT_EQ(BuildModelFromText(model, dir.File("plate.mod")), "");
@@ -52,7 +44,7 @@ TEST(NeutralEndToEnd, ExportNewImportGivesTheSameEntities)
 TEST(NeutralEndToEnd, GroupOnlyFromTheDialog)
 {
     TempFolder dir;
-    const std::string model = ReadFile(FixtureModelPath("plate_4x4.txt")) + "group 1 title=\"Empty\"\n";
+    const std::string model = FileBytes(FixtureModelPath("plate_4x4.txt")) + "group 1 title=\"Empty\"\n";
     ASSERT_EQ(BuildModelFromText(model, dir.File("plate.mod")), "");
     std::ofstream(dir.File("group.prg"), std::ios::binary)
         << "{~1039}\ngroup.neu<OK>\n<@14102><ON><OK>\n#ECHO(group written)\n";
@@ -61,7 +53,7 @@ TEST(NeutralEndToEnd, GroupOnlyFromTheDialog)
     EXPECT_EQ(run.err.find("headless: no input left"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("group written"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("0 Node(s) Translated."), std::string::npos) << run.out;
-    const std::string text = ReadFile(dir.File("group.neu"));
+    const std::string text = FileBytes(dir.File("group.neu"));
     EXPECT_NE(text.find("   403\r\n   -1\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("   412\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("   413\r\n"), std::string::npos) << text;

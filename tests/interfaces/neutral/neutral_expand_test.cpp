@@ -1,6 +1,8 @@
 // A neutral write with constraints and loads on geometry: the file carries them expanded onto the
 // mesh with the marks that let the expansion be undone after a read, the model is given back as it
 // was, and the links of nodes to geometry travel in their own block.
+#include <algorithm>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "core/records/constraint_record.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "loads/expansion/expand_constraints.h"
+#include "tests/interfaces/neutral/neutral_fixture.h"
 #include "tests/loads/expand_fixture.h"
 
 namespace {
@@ -63,13 +66,7 @@ protected:
         EXPECT_TRUE(Get(DBT_CONSTRAINT, 1, node, &c)) << "node " << node;
         return c;
     }
-    void FreshModel(const std::string& name)
-    {
-        ModelDirect_Close(false);
-        DbCacheSettings s;
-        ASSERT_TRUE(ModelDirect_Create((dir + "/" + name + ".mod").c_str(), &s));
-        Db_SetTracking(true, false);
-    }
+    void FreshModel(const std::string& name) { NeuFreshModel(dir + "/" + name + ".mod"); }
 };
 
 TEST_F(NeutralExpandTest, WrittenExpandedAndReadBackUndoable)
@@ -83,13 +80,9 @@ TEST_F(NeutralExpandTest, WrittenExpandedAndReadBackUndoable)
         DbCacheSettings cache;
         ModelDirect_Close(false);
         ASSERT_TRUE(ModelDirect_Open(original.c_str(), &cache));
-        NeutralWriteOptions o{};
-        o.geometry = 1;
-        o.analysis = 1;
+        NeutralWriteOptions o = NeuWriteOptions(7.1, binary);
+        o.output = 0;
         o.expandGeometricLoads = 1;
-        o.binary = binary;
-        o.digits = 8;
-        o.version = 7.1;
         const std::string file = dir + (binary ? "/b.neu" : "/t.neu");
         ASSERT_TRUE(Neu_WriteFile(file.c_str(), 9, &o));
         EXPECT_EQ(before, Sets()) << "the expansion was not undone after the write";
@@ -132,12 +125,7 @@ TEST_F(NeutralExpandTest, AssociationBlockRangesAndUnknownKind)
         "   -1\n   514\n1,7,\n1,3,\n5,0,\n-1,-1,\n9,1,\n2,4,\n-1,-1,\n   -1\n"
         "   -1\n   514\n0,2,\n6,0,\n-1,-1,\n   -1\n";
     const std::string file = dir + "/assoc.neu";
-    {
-        std::FILE* f = std::fopen(file.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fputs(text.c_str(), f);
-        std::fclose(f);
-    }
+    std::ofstream(file, std::ios::binary) << text;
     NeutralReadOptions r{};
     r.geometry = 1;
     r.analysis = 1;
@@ -156,21 +144,13 @@ TEST_F(NeutralExpandTest, RadiationTargetsForTheListLink)
     GeometryLoadRecord radiation = GeomLoad(142, curve, 1.0);
     radiation.load.option[0] = 1;
     StoreGeom(radiation);
-    NeutralWriteOptions o{};
-    o.geometry = 1;
-    o.analysis = 1;
+    NeutralWriteOptions o = NeuWriteOptions(7.1, false);
     o.expandGeometricLoads = 1;
     o.minimizeSize = 1;
-    o.digits = 8;
-    o.version = 7.1;
     const std::string file = dir + "/targets.neu";
     ASSERT_TRUE(Neu_WriteFile(file.c_str(), 33, &o));
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    std::string text;
-    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f))
-        if (c != '\r') text += static_cast<char>(c);
-    std::fclose(f);
+    std::string text = FileBytes(file);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     const size_t at = text.find("   617\n");
     ASSERT_NE(at, std::string::npos) << text;
     const std::string block = text.substr(at + 7, text.find("   -1\n", at) - at - 7);
@@ -178,12 +158,7 @@ TEST_F(NeutralExpandTest, RadiationTargetsForTheListLink)
     EXPECT_EQ(block, std::to_string(curve) + ",0,\n1,3,\n2,3,\n-1,-1,\n") << block;
     // A plain neutral write carries no such block.
     ASSERT_TRUE(Neu_WriteFile(file.c_str(), 9, &o));
-    std::FILE* g = std::fopen(file.c_str(), "rb");
-    ASSERT_NE(g, nullptr);
-    std::string plain;
-    for (int c = std::fgetc(g); c != EOF; c = std::fgetc(g)) plain += static_cast<char>(c);
-    std::fclose(g);
-    EXPECT_EQ(plain.find("   617"), std::string::npos);
+    EXPECT_EQ(FileBytes(file).find("   617"), std::string::npos);
 }
 
 }  // namespace
