@@ -224,13 +224,17 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
             ok = false;
         }
     } else {
+        // The system's reason: the failed write or close leaves it in errno.
+        errno = 0;
         Neu_FlushText();
-        if (OutFile_Error() != 0) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRITE_FAILED, path, std::strerror(EIO));
-            ok = false;
-        }
-        if (OutFile_Close() != 0 && ok) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRITE_FAILED, path, std::strerror(EIO));
+        const bool failed = OutFile_Error() != 0;
+        const int writeErr = errno;
+        errno = 0;
+        const bool closeFailed = OutFile_Close() != 0;
+        const int closeErr = errno;
+        if (failed || closeFailed) {
+            const int err = failed && writeErr != 0 ? writeErr : closeErr != 0 ? closeErr : EIO;
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRITE_FAILED, path, std::strerror(err));
             ok = false;
         }
     }

@@ -262,4 +262,29 @@ TEST_F(NeutralTest, NewerVersionsAskAndResultsFilesAreHandedOver)
     Neu_SetBinaryResultsReader(nullptr);
 }
 
+// A file that cannot be opened or written is reported in both forms and the write says so.
+TEST_F(NeutralTest, WriteFailuresAreReportedInBothForms)
+{
+    BuildModel();
+    struct Case {
+        const char* path;
+        bool binary;
+        const char* message;
+    } cases[] = {
+        {"/nonexistent-folder/a.neu", false, "Unable to Open File /nonexistent-folder/a.neu"},
+        {"/nonexistent-folder/a.neu", true, "Unable to Open File /nonexistent-folder/a.neu"},
+        {"/dev/full", false, "Error Writing File /dev/full"},
+        {"/dev/full", true, "Error Writing File /dev/full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.binary ? " binary" : " text"));
+        const int32_t before = Msg_LineCount();
+        EXPECT_FALSE(Write(c.path, 7.1, c.binary));
+        bool printed = false;
+        for (int32_t i = before + 1; i <= Msg_LineCount(); ++i)
+            printed = printed || Line(i).find(c.message) != std::string::npos;
+        EXPECT_TRUE(printed);
+    }
+}
+
 }  // namespace
