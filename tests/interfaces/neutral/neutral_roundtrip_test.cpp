@@ -1,5 +1,7 @@
 // The neutral file written and read back: the fixed point in every version and form, text and
 // binary reading into the same records, the losses of the older layouts, and the ID offset.
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "tests/interfaces/neutral/neutral_fixture.h"
@@ -210,6 +212,39 @@ TEST_F(NeutralTest, ContactListsAreWrittenForTheLinkAndTheSegmentsKept)
     const int32_t lines = Msg_LineCount();
     ASSERT_TRUE(Read(File("h.neu")));
     for (int32_t i = lines + 1; i <= Msg_LineCount(); ++i) EXPECT_EQ(Line(i).find("Unknown"), std::string::npos);
+}
+
+// The automatic write of the links and of neutral-file mode: the file name by program code (only
+// the name's own extension is replaced, from its first dot), always text, and the blocks each code
+// asks for.
+TEST_F(NeutralTest, AutomaticWritesByProgramCode)
+{
+    BuildModel();
+    ASSERT_EQ(mkdir(File("run.v2").c_str(), 0755), 0);
+    const uint8_t harnik = 0x20 | 0x02 | 0x08;   // options byte: analysis and additional info
+    struct Case {
+        int32_t code;
+        const uint8_t* options;
+        const char* given;
+        const char* written;
+        bool ranges;   // block 533
+    } cases[] = {
+        {9, nullptr, "run.v2/model.mod", "run.v2/model.neu", false},
+        {9, nullptr, "two.dots.mod", "two.neu", false},
+        {19, nullptr, "deck.cae", "deck.cae", true},
+        {28, nullptr, "flow.trk", "flow.neu", false},
+        {33, &harnik, "link.sdb", "link.neu", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        ASSERT_TRUE(Neu_Write(0, c.code, c.options, true, File(c.given).c_str()));
+        const std::string text = Bytes(File(c.written));
+        ASSERT_EQ(text.rfind("   -1\r\n   100\r\n", 0), 0u) << "not a text file";
+        EXPECT_EQ(text.find("   533\r\n") != std::string::npos, c.ranges);
+        EXPECT_NE(text.find("   403\r\n"), std::string::npos);
+        std::remove(File(c.written).c_str());
+    }
+    EXPECT_FALSE(Neu_Write(0, 9, nullptr, true, nullptr));
 }
 
 }  // namespace
