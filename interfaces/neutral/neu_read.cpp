@@ -316,7 +316,7 @@ bool Neu_Read(const char* path, bool outputOnly, int32_t programCode, bool noDia
 bool Neu_ReadHeader()
 {
     NeutralReadContext* c = Neu_ReadState();
-    char title[44];
+    char title[44] = {};   // the bytes after the text are saved with the header: zeros
     Neu_ReadString(title, 41);
     std::memcpy(Db_Header()->title, title, sizeof title);
     Neu_NextLine();

@@ -60,6 +60,9 @@ TEST_F(NeutralTest, TextAndBinaryFormsReadIntoTheSameRecords)
     ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 7, &a));
     EXPECT_EQ(a.y, 0.25 * 7);
     EXPECT_EQ(std::string(Db_Header()->title), "Every kind");
+    // The title's unused bytes are saved with the model: they must be zeros, not stack leftovers.
+    const char* title = Db_Header()->title;
+    EXPECT_TRUE(std::all_of(title + 10, title + sizeof Db_Header()->title, [](char ch) { return ch == '\0'; }));
     EXPECT_EQ(Db_Header()->activeId[DBT_LOAD_SET], 1);
 }
 
