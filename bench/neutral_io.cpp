@@ -18,6 +18,7 @@
 #include "core/msg/message_output.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "core/records/property_record.h"
 #include "interfaces/neutral/neutral_file.h"
 
 namespace {
@@ -41,11 +42,19 @@ bool BuildModel()
         int32_t id = n;
         if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &id, &r, 0)) return false;
     }
+    // The plates' property, so that the read's database update finds a whole model.
+    PropertyRecord p;
+    Ent_InitRecord(DBT_PROPERTY, &p);
+    p.propType = ELEM_PLATE;
+    p.value[0] = 1.0;
+    int32_t pid = 1;
+    if (!Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, SET_MAIN, &pid, &p, 0)) return false;
     for (int32_t e = 1; e <= COUNT; ++e) {
         ElementRecord r;
         Ent_InitRecord(DBT_ELEMENT, &r);
         r.elemType = ELEM_PLATE;
         r.topology = TOPO_QUAD4;
+        r.property = 1;
         const int32_t base = (e - 1) % (COUNT - row - 1) + 1;
         r.node[0] = base;
         r.node[1] = base + 1;

@@ -23,7 +23,7 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: neutool write MODEL FILE [-b] [-v VERSION] [-d DIGITS] [-m] [-a] [-g]\n"
+                 "usage: neutool write MODEL FILE [-b] [-v VERSION] [-d DIGITS] [-m] [-a] [-g] [--group ID]\n"
                  "       neutool read MODEL FILE [-o OFFSET]\n"
                  "       neutool roundtrip MODEL PREFIX [-b] [-v VERSION] [-d DIGITS] [-m] [-g]\n");
     return 2;
@@ -48,6 +48,9 @@ bool ParseWriteOptions(int argc, char** argv, int first, NeutralWriteOptions* o,
             o->append = 1;
         } else if (a == "-g") {
             o->geometry = 0;
+        } else if (a == "--group" && i + 1 < argc) {
+            o->group = static_cast<int32_t>(std::strtol(argv[++i], &end, 10));
+            if (end == nullptr || *end != '\0' || o->group < 1) return false;
         } else if (a == "-v" && i + 1 < argc) {
             o->version = std::strtod(argv[++i], &end);
             if (end == nullptr || *end != '\0' || !(o->version >= 4.1 && o->version <= 7.1)) return false;

@@ -73,11 +73,21 @@ void Neu_WriteIdRanges();
 void Neu_WriteOpenViews();
 void Neu_WriteFreeEdges();
 void Neu_WriteFreeFaces();
+// Expansion of the constraints and loads on geometry of every set before a write, and its undo.
+void Neu_ExpandGeometricLoads();
+void Neu_RemoveExpandedLoads();
 
 // Walk of the IDs a writer writes: every record of the type in the main set in ascending order,
 // or the members of the group's list of that kind for a group-only write. Start with id 0; gives
 // the next ID, or 0 past the last.
 int32_t Neu_NextWriteId(int32_t type, int32_t id);
+
+// Group-only writes. Whether the ID is in the written group's member list of the category (always
+// true when the whole model is written or the category is none), and whether that list is empty
+// (never for a whole-model write).
+bool Neu_GroupOnly();
+bool Neu_GroupAllows(int32_t category, int32_t id);
+bool Neu_GroupListEmpty(int32_t category);
 
 // Scratch sets of the internal types the reader parks data in.
 constexpr int32_t NEU_DBT_SCRATCH_VALUES = 71;

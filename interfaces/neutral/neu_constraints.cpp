@@ -8,6 +8,7 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/constraint_record.h"
+#include "editing/groups/group_codes.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
 
@@ -35,7 +36,8 @@ bool ReadNodal(int32_t set, bool keep)
             Neu_ReadId(false, &r.layer);
         }
         for (uint8_t& f : r.dof) Neu_ReadBool(&f);
-        if (v50) Neu_ReadBool(&r.expansionMark);
+        // The mark is a byte: a user record an expansion merged into keeps its own DOFs in it.
+        if (v50) Neu_ReadByte(&r.expansionMark);
         if (node < 1 || Neu_Exhausted()) return true;
         Neu_ConvertOldColor(&r.color);
         if (keep && !Neu_StoreRecord(DBT_CONSTRAINT, set, node, &r)) return false;
@@ -142,6 +144,7 @@ void WriteNodal(int32_t set)
          node = Db_NextId(0, DBT_CONSTRAINT, DB_SEEK_NEXT, set, node, 1)) {
         NodalConstraintRecord r;
         int32_t rid = node;
+        if (!Neu_GroupAllows(GCAT_NODAL_CONSTRAINT, node)) continue;
         if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, DB_SEEK_NONE, set, &rid, &r, DB_ALL_RECORD)) continue;
         Neu_WriteId(node);
         if (v40) {
@@ -149,7 +152,7 @@ void WriteNodal(int32_t set)
             Neu_WriteId(r.layer);
         }
         for (uint8_t f : r.dof) Neu_WriteBool(f);
-        if (v50) Neu_WriteBool(r.expansionMark);
+        if (v50) Neu_WriteByte(r.expansionMark);
         Neu_EndLine();
     }
     Neu_WriteId(-1);
@@ -172,6 +175,7 @@ void WriteOnGeometry(int32_t set, bool geometry)
             if (!Db_AccessRecord(DB_OP_READ, DBT_GEOM_CONSTRAINT, DB_SEEK_NONE, set, &rid, &r, DB_ALL_RECORD))
                 continue;
             if (r.entityType != kind) continue;
+            if (!Neu_GroupAllows(GCAT_POINT_CONSTRAINT + (kind - 3), r.entity)) continue;
             Neu_WriteId(r.entity);
             Neu_WriteShort(r.color);
             Neu_WriteId(r.layer);
@@ -197,8 +201,13 @@ void WriteEquations(int32_t set)
         if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, set, &rid, &r, DB_ALL_RECORD)) continue;
         int32_t slots[CONSTRAINT_EQ_TERMS];
         int32_t terms = 0;
-        for (int32_t i = 0; i < CONSTRAINT_EQ_TERMS; ++i)
-            if (r.node[i] != 0) slots[terms++] = i;
+        bool member = !Neu_GroupOnly();
+        for (int32_t i = 0; i < CONSTRAINT_EQ_TERMS; ++i) {
+            if (r.node[i] == 0) continue;
+            slots[terms++] = i;
+            member = member || Neu_GroupAllows(GCAT_CONSTRAINT_EQ, r.node[i]);
+        }
+        if (!member) continue;
         Neu_WriteId(id);
         Neu_WriteShort(r.color);
         Neu_WriteId(r.layer);
@@ -234,6 +243,11 @@ void Neu_WriteConstraints()
 {
     const bool geometry = Neu_WriteState()->writeGeometry != 0;
     int32_t count = 0;
+    // A group without constraints of any kind gets no block at all.
+    if (Neu_GroupOnly() && Neu_GroupListEmpty(GCAT_NODAL_CONSTRAINT) && Neu_GroupListEmpty(GCAT_CONSTRAINT_EQ) &&
+        Neu_GroupListEmpty(GCAT_POINT_CONSTRAINT) && Neu_GroupListEmpty(GCAT_CURVE_CONSTRAINT) &&
+        Neu_GroupListEmpty(GCAT_SURFACE_CONSTRAINT))
+        return;
     Neu_BeginBlock(Neu_WriteFrom(5.0) ? 506 : 406);
     for (int32_t id = Neu_NextWriteId(DBT_CONSTRAINT_SET, 0); id != 0; id = Neu_NextWriteId(DBT_CONSTRAINT_SET, id)) {
         ConstraintSetRecord s;

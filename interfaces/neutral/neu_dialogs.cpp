@@ -3,7 +3,13 @@
 
 #include <cstring>
 
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
+#include "core/record_address.h"
 #include "core/shell.h"
+#include "editing/groups/group_eval.h"
+#include "input/dialog_lists.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"
@@ -137,7 +143,20 @@ bool ReadWriteDialog(HWND dlg)
     r.output = Checked(dlg, IDC_OUTPUT);
     r.additionalInfo = Checked(dlg, IDC_STATUS_OR_INFO);
     r.expandGeometricLoads = Checked(dlg, IDC_EXPAND);
-    // "Group Only" stays disabled: groups are not evaluated for writers yet.
+    r.group = 0;
+    if (Checked(dlg, IDC_GROUP_ONLY)) {
+        int32_t group = 0;
+        if (!Dlg_GetEntityId(0, DBT_GROUP, SET_MAIN, dlg, IDC_GROUP, &group)) {
+            Dlg_RequestFocus(dlg, IDC_GROUP);
+            return false;
+        }
+        if (!Grp_Evaluate(group, 0, nullptr)) {
+            Dlg_RequestFocus(dlg, IDC_GROUP);
+            return false;
+        }
+        r.group = group;
+        r.output = 0;
+    }
     r.binary = Checked(dlg, IDC_BINARY);
     if (!r.binary) {
         int32_t digits = 0;
@@ -172,7 +191,18 @@ intptr_t WriteDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Check(dlg, IDC_STATUS_OR_INFO, false);
         Check(dlg, IDC_EXPAND, g_dlg.programCode != 9);
         Win_CheckRadioButton(dlg, IDC_FULL, IDC_GROUP_ONLY, IDC_FULL);
-        Dlg_Enable(dlg, IDC_GROUP_ONLY, false);
+        {
+            const int32_t first = Db_NextId(0, DBT_GROUP, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
+            Dlg_Enable(dlg, IDC_GROUP_ONLY, first >= 1 && first <= ID_MAX);
+            Dlg_FillEntityCombo(dlg, IDC_GROUP, DBT_GROUP);
+            char line[DLG_TEXT_SIZE];
+            const int32_t active = Db_Header()->activeId[DBT_GROUP];
+            if (active != 0 && Dlg_FormatEntityTitle(line, DBT_GROUP, SET_MAIN, active))
+                Win_SendDlgItemMessage(dlg, IDC_GROUP, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(line));
+            else
+                Win_SendDlgItemMessage(dlg, IDC_GROUP, CB_SETCURSEL, 0, 0);
+        }
         Win_CheckRadioButton(dlg, IDC_BINARY, IDC_FORMATTED, IDC_FORMATTED);
         Dlg_Enable(dlg, IDC_BINARY, false);
         Dlg_SetInt(dlg, IDC_FIELD, o->digits);

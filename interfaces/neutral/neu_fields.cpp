@@ -45,10 +45,15 @@ bool ReadRaw(void* dest, size_t n)
         std::memmove(g_neu.pending, g_neu.pending + 1, 3);
         --g_neu.pendingCount;
     }
-    if (got < n && (c->file == nullptr || fread_unlocked(d + got, 1, n - got, c->file) != n - got)) {
-        c->truncated = 1;
-        std::memset(dest, 0, n);
-        return false;
+    // Values are a few bytes each: the stream's inline byte reads cost far less than fread calls.
+    for (; got < n; ++got) {
+        const int ch = c->file != nullptr ? getc_unlocked(c->file) : EOF;
+        if (ch == EOF) {
+            c->truncated = 1;
+            std::memset(dest, 0, n);
+            return false;
+        }
+        d[got] = static_cast<uint8_t>(ch);
     }
     return true;
 }
@@ -97,7 +102,16 @@ bool ReadLeDouble(double* out)
 void WriteRaw(const void* src, size_t n)
 {
     NeutralWriteContext* c = g_neu.write;
-    if (c->file == nullptr || fwrite_unlocked(src, 1, n, c->file) != n) c->writeFailed = 1;
+    if (c->file == nullptr) {
+        c->writeFailed = 1;
+        return;
+    }
+    const uint8_t* b = static_cast<const uint8_t*>(src);
+    for (size_t i = 0; i < n; ++i)
+        if (putc_unlocked(b[i], c->file) == EOF) {
+            c->writeFailed = 1;
+            return;
+        }
 }
 
 void WriteLe32(int32_t value)
@@ -158,6 +172,50 @@ void Append(const char* format, ...)
             return;
         }
     }
+}
+
+// Composed text added to the line as it stands: the fields' own formatting without a printf pass
+// per field. A line too long for the buffer goes out in pieces, as with Append.
+void AppendRaw(const char* t, size_t n)
+{
+    if (static_cast<size_t>(g_neu.textLen) + n >= static_cast<size_t>(TEXT_LINE_ROOM)) {
+        Neu_FlushText();
+        if (n >= static_cast<size_t>(TEXT_LINE_ROOM)) {
+            OutFile_Write(t, n);
+            return;
+        }
+    }
+    std::memcpy(g_neu.text + g_neu.textLen, t, n);
+    g_neu.textLen += static_cast<int32_t>(n);
+}
+
+// A field of the text form: an optional blank, the text right-aligned in width places, a comma.
+void AppendField(bool blank, int32_t width, const char* t, size_t n)
+{
+    char out[TEXT_LINE_ROOM];
+    size_t k = 0;
+    if (blank) out[k++] = ' ';
+    for (int64_t pad = static_cast<int64_t>(width) - static_cast<int64_t>(n); pad > 0 && k < 64; --pad) out[k++] = ' ';
+    if (n > sizeof out - k - 1) n = sizeof out - k - 1;
+    std::memcpy(out + k, t, n);
+    k += n;
+    out[k++] = ',';
+    AppendRaw(out, k);
+}
+
+// An integer field: as "%ld" would write it.
+void AppendIntField(bool blank, int32_t width, int64_t value)
+{
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    uint64_t u = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    do {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (value < 0) *--p = '-';
+    AppendField(blank, width, p, static_cast<size_t>(end - p));
 }
 
 bool IsTerminator(const char* line)
@@ -546,8 +604,7 @@ void Neu_ReportTranslated(int32_t count, int32_t type)
 void Neu_FlushText()
 {
     if (g_neu.textLen == 0) return;
-    g_neu.text[g_neu.textLen] = '\0';
-    OutFile_Printf("%s", g_neu.text);
+    OutFile_Write(g_neu.text, static_cast<size_t>(g_neu.textLen));
     g_neu.textLen = 0;
 }
 
@@ -602,8 +659,8 @@ void Neu_EndLine()
 void Neu_WriteInt(int32_t value)
 {
     if (g_neu.write->binary) return WriteLe32(value);
-    if (g_neu.write->minimizeSize) Append("%ld,", static_cast<long>(value));
-    else Append(" %8ld,", static_cast<long>(value));
+    if (g_neu.write->minimizeSize) AppendIntField(false, 0, value);
+    else AppendIntField(true, 8, value);
 }
 
 void Neu_WriteId(int32_t value) { Neu_WriteInt(value); }
@@ -614,8 +671,7 @@ namespace {
 void WriteSmall(int32_t value)
 {
     if (g_neu.write->binary) return WriteLe32(value);
-    if (g_neu.write->minimizeSize) Append("%i,", static_cast<int>(value));
-    else Append(" %i,", static_cast<int>(value));
+    AppendIntField(!g_neu.write->minimizeSize, 0, value);
 }
 }  // namespace
 
@@ -630,8 +686,8 @@ void Neu_WriteReal(double value)
     if (c->binary) return WriteLeDouble(value);
     Txt_ResetRing();
     const char* t = Txt_FormatReal(value, c->fieldWidth, c->digits);
-    if (c->minimizeSize) Append("%s,", t);
-    else Append(" %*s,", static_cast<int>(c->fieldWidth), t);
+    if (c->minimizeSize) AppendField(false, 0, t, std::strlen(t));
+    else AppendField(true, c->fieldWidth, t, std::strlen(t));
 }
 
 void Neu_WriteFloat(float value) { Neu_WriteReal(static_cast<double>(value)); }

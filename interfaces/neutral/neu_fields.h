@@ -2,10 +2,12 @@
 // block reader and writer is built on, one set for both forms (text lines of comma-separated fields,
 // or the same fields as little-endian binary values). Owns the pointers to the current states.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 constexpr int32_t NEU_LINE_CHARS = 1000;       // a text line, terminator included
+constexpr size_t NEU_FILE_BUFFER = 1 << 20;    // stream buffer of a binary file
 constexpr double NEU_CURRENT_VERSION = 7.1;
 constexpr int32_t NEU_MAGIC_BYTES = 26;        // "TARKO Binary Neutral File" and its NUL
 extern const char NEU_BINARY_MAGIC[NEU_MAGIC_BYTES];

@@ -3,16 +3,20 @@
 // staging form of the layouts before 5.0.
 #include <cstring>
 #include <initializer_list>
+#include <set>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
+#include "core/lists/geom_links.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/txt_format.h"
+#include "editing/groups/group_codes.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "interfaces/neutral/neu_loads.h"
@@ -21,6 +25,12 @@ namespace {
 
 constexpr int32_t MSG_READING_SET = 11269;
 constexpr int32_t MSG_BAD_TEMPERATURE_RANGE = 24736;
+constexpr int32_t PROG_LIST_LINK = 33;   // the link that reads load targets as element faces
+
+// The curves and surfaces under radiation loads that the list-reading link wants as element
+// edges and faces (block 617), gathered while the loads on geometry are written.
+std::set<int32_t> g_targetCurves;
+std::set<int32_t> g_targetSurfaces;
 
 
 
@@ -351,6 +361,18 @@ void WriteLoadEndLine()
     Neu_EndLine();
 }
 
+// The group list that decides whether a load of the kind is written in a group-only write;
+// GCAT_NONE for kinds that are always written.
+int32_t LoadCategory(int32_t kind)
+{
+    if ((kind >= 1 && kind <= 8) || (kind >= 10 && kind <= 22)) return GCAT_NODAL_LOAD;
+    if (kind == 41 || kind == 42 || (kind >= 44 && kind <= 47)) return GCAT_ELEM_LOAD;
+    if (kind >= 81 && kind <= 101) return GCAT_POINT_LOAD;
+    if (kind >= 121 && kind <= 153) return GCAT_CURVE_LOAD;
+    if (kind >= 161 && kind <= 193) return GCAT_SURFACE_LOAD;
+    return GCAT_NONE;
+}
+
 void WriteStructuralLoads(int32_t set)
 {
     for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, set, 1, 1); Neu_ValidId(id);
@@ -358,6 +380,7 @@ void WriteStructuralLoads(int32_t set)
         LoadRecord l;
         int32_t rid = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, set, &rid, &l, DB_ALL_RECORD)) continue;
+        if (!Neu_GroupAllows(LoadCategory(l.kind), l.entity)) continue;
         Neu_WriteId(l.entity);
         RunLoadLines(true, false, &l);
     }
@@ -372,6 +395,11 @@ void WriteGeometricLoads(int32_t set)
             GeometryLoadRecord g;
             int32_t rid = id;
             if (!Db_AccessRecord(DB_OP_READ, DBT_GEOM_LOAD, DB_SEEK_NONE, set, &rid, &g, DB_ALL_RECORD)) continue;
+            if (!Neu_GroupAllows(LoadCategory(g.load.kind), g.load.entity)) continue;
+            if (Neu_WriteState()->programCode == PROG_LIST_LINK && g.load.option[0] != 0 && g.expanded != 0) {
+                if (g.load.kind == 142) g_targetCurves.insert(g.load.entity);
+                if (g.load.kind == 182) g_targetSurfaces.insert(g.load.entity);
+            }
             Neu_WriteId(g.load.entity);
             RunLoadLines(true, true, &g.load);
             RunGeometryTail(true, &g);
@@ -391,6 +419,7 @@ void WriteTemperatures(int32_t set)
             TemperatureRecord t;
             int32_t rid = id;
             if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &rid, &t, DB_ALL_RECORD)) continue;
+            if (!Neu_GroupAllows(type == DBT_NODAL_TEMP ? GCAT_NODAL_LOAD : GCAT_ELEM_LOAD, id)) continue;
             Neu_WriteId(id);
             Neu_WriteShort(t.color);
             Neu_WriteId(t.layer);
@@ -725,11 +754,44 @@ bool Neu_ReadLoadSets(int32_t blockId)
     return true;
 }
 
+namespace {
+// Block 617: the element edges under each target curve, then the element faces on each target
+// surface, each list opened by the geometry's ID and kind (0 curve, 1 surface).
+void WriteLoadTargets()
+{
+    if (g_targetCurves.empty() && g_targetSurfaces.empty()) return;
+    Neu_BeginBlock(617);
+    for (int32_t kind = 0; kind < 2; ++kind) {
+        const int32_t type = kind == 0 ? DBT_CURVE : DBT_SURFACE;
+        for (int32_t id : kind == 0 ? g_targetCurves : g_targetSurfaces) {
+            Neu_WriteId(id);
+            Neu_WriteInt(kind);
+            Neu_EndLine();
+            std::vector<GeomFace> faces;
+            IdList_GatherGeomFaces(type, id, false, true, true, false, false, &faces);
+            for (const GeomFace& f : faces) {
+                Neu_WriteId(f.element);
+                Neu_WriteInt(f.face);
+                Neu_EndLine();
+            }
+            Neu_WriteInt(-1);
+            Neu_WriteInt(-1);
+            Neu_EndLine();
+        }
+    }
+    Neu_EndBlock();
+}
+}  // namespace
+
 void Neu_WriteLoadSets()
 {
+    g_targetCurves.clear();
+    g_targetSurfaces.clear();
     const bool current = Neu_WriteFrom(5.0);
     const double version = Neu_WriteState()->targetVersion;
     int32_t count = 0;
+    // A group without loads gets no block at all.
+    if (Neu_GroupOnly() && Neu_GroupListEmpty(GCAT_NODAL_LOAD) && Neu_GroupListEmpty(GCAT_ELEM_LOAD)) return;
     Neu_BeginBlock(current ? 507 : 407);
     for (int32_t id = Neu_NextWriteId(DBT_LOAD_SET, 0); id != 0; id = Neu_NextWriteId(DBT_LOAD_SET, id)) {
         LoadSetRecord s;
@@ -749,6 +811,7 @@ void Neu_WriteLoadSets()
                 int32_t lid = l;
                 OldLoad o;
                 if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, id, &lid, &r, DB_ALL_RECORD)) continue;
+                if (!Neu_GroupAllows(LoadCategory(r.kind), r.entity)) continue;
                 if (Neu_ToOldLoadLayout(&o, r)) WriteOldLoad(o);
             }
             for (int i = 0; i < (Neu_WriteFrom(4.2) ? 6 : 5); ++i) Neu_WriteInt(-1);
@@ -759,6 +822,9 @@ void Neu_WriteLoadSets()
     }
     Neu_EndBlock();
     Neu_ReportTranslated(count, DBT_LOAD_SET);
+    WriteLoadTargets();
+    g_targetCurves.clear();
+    g_targetSurfaces.clear();
 }
 
 bool Neu_ReadOldLoads()

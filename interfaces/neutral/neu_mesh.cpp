@@ -1,10 +1,13 @@
 // Neutral-file blocks of the mesh: nodes (403, oldest 3), elements (404, oldest 4) with their
-// node lists, and contact segments (615).
+// node lists, contact segments (615) and the association of nodes with geometry (514).
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
+#include "core/lists/geom_links.h"
 #include "core/lists/id_list.h"
 #include "core/lists/id_list_records.h"
 #include "core/msg/message_output.h"
@@ -12,8 +15,10 @@
 #include "core/records/contact_record.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "editing/groups/group_codes.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
+#include "loads/expansion/expand_contact.h"
 
 namespace {
 
@@ -477,16 +482,25 @@ bool Neu_ReadContactSegments()
     return true;
 }
 
+namespace {
+// The next contact segment the write takes after id (0 to start), read into r; 0 past the last.
+int32_t NextSegment(int32_t id, ContactSegmentRecord* r)
+{
+    for (id = Neu_NextWriteId(DBT_CONTACT_SEGMENT, id); id != 0; id = Neu_NextWriteId(DBT_CONTACT_SEGMENT, id)) {
+        int32_t rid = id;
+        if (Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &rid, r, DB_ALL_RECORD))
+            return id;
+    }
+    return 0;
+}
+}  // namespace
+
 void Neu_WriteContactSegments()
 {
     int32_t count = 0;
     Neu_BeginBlock(615);
-    for (int32_t id = Neu_NextWriteId(DBT_CONTACT_SEGMENT, 0); id != 0;
-         id = Neu_NextWriteId(DBT_CONTACT_SEGMENT, id)) {
-        ContactSegmentRecord r;
-        int32_t rid = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &rid, &r, DB_ALL_RECORD))
-            continue;
+    ContactSegmentRecord r;
+    for (int32_t id = NextSegment(0, &r); id != 0; id = NextSegment(id, &r)) {
         r.title[sizeof r.title - 1] = '\0';
         Neu_WriteId(id);
         Neu_WriteShort(r.color);
@@ -522,13 +536,140 @@ void Neu_WriteContactSegments()
     Neu_ReportTranslated(count, DBT_CONTACT_SEGMENT);
 }
 
-// The expanded contact lists need the contact expansion, which this program does not have yet.
-void Neu_WriteContactSegmentLists() {}
+// The contact segments as the programs that take plain lists read them: each segment expanded onto
+// the mesh, its nodes (output kind 7) or its contact area per node (kind 8), then the expansion
+// removed again.
+void Neu_WriteContactSegmentLists()
+{
+    Expand_ContactSegmentOnMesh(0, 0, true, true);
+    Neu_BeginBlock(616);
+    ContactSegmentRecord r;
+    for (int32_t id = NextSegment(0, &r); id != 0; id = NextSegment(id, &r)) {
+        if (r.outputType == DBT_NODE) {
+            std::set<int32_t> nodes;
+            Expand_ContactSegmentNodes(id, &nodes);
+            Neu_WriteId(id);
+            Neu_EndLine();
+            for (int32_t n : nodes) {
+                Neu_WriteId(n);
+                Neu_EndLine();
+            }
+        } else if (r.outputType == DBT_ELEMENT) {
+            bool axisymmetric = false;
+            const std::map<int32_t, double> areas = Expand_ContactNodeAreas(id, &axisymmetric);
+            Neu_WriteId(id);
+            Neu_WriteBool(axisymmetric ? 1 : 0);
+            Neu_EndLine();
+            for (const auto& [key, value] : areas) {
+                Neu_WriteInt(key);
+                Neu_WriteFloat(static_cast<float>(value));
+                Neu_EndLine();
+            }
+        } else {
+            continue;
+        }
+        Neu_WriteInt(-1);
+        Neu_WriteInt(-1);
+        Neu_EndLine();
+    }
+    Neu_EndBlock();
+    Expand_RestoreContactSegments(0, true);
+}
+
+namespace {
+// The geometry kinds of block 514, by their number in the file.
+constexpr int32_t GEOM_KIND_TYPES[4] = {DBT_POINT, DBT_CURVE, DBT_SURFACE, DBT_SOLID_VOLUME};
+
+int32_t FreeScratchSet(int32_t type)
+{
+    const int32_t set = Db_NextSet(1, type, DB_SEEK_AT_OR_AFTER, 1);
+    return Neu_ValidId(set) ? set : 0;
+}
+}  // namespace
 
 bool Neu_ReadGeometryAssociativity()
 {
-    Neu_SkipBlock();
+    NeutralReadContext* c = Neu_ReadState();
+    const int32_t bits = FreeScratchSet(DBT_ID_BITS);
+    do {
+        int32_t kind = -1;
+        int32_t geomId = 0;
+        Neu_ReadInt(&kind);
+        Neu_ReadId(false, &geomId);
+        if (kind < 0 || kind > 3 || c->truncated) {
+            // An unknown kind ends the block: its lines cannot be told apart.
+            if (bits != 0) Db_DeleteSet(DBT_ID_BITS, bits);
+            Neu_SkipBlock();
+            return true;
+        }
+        if (bits != 0) Db_DeleteSet(DBT_ID_BITS, bits);
+        while (true) {
+            Neu_NextLine();
+            int32_t first = 0;
+            int32_t last = 0;
+            Neu_ReadId(false, &first);
+            Neu_ReadId(false, &last);
+            if (first < 1 || Neu_Exhausted()) break;
+            if (last < first) last = first;
+            if (bits == 0) continue;
+            // Only nodes of the model are linked: a range as wide as the ID space costs no more
+            // than the nodes it holds.
+            for (int32_t n = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, first, 1);
+                 Neu_ValidId(n) && n <= last; n = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, n, 1))
+                if (!IdList_Add(DBT_ID_BITS, bits, n)) {
+                    c->running = 0;
+                    return false;
+                }
+        }
+        if (bits != 0 && Neu_ValidId(geomId) &&
+            !IdList_MoveGeomLinks(DBT_ID_BITS, bits, GEOM_KIND_TYPES[kind], geomId, false)) {
+            c->running = 0;
+            return false;
+        }
+        Neu_NextLine();
+    } while (!Neu_AtBlockEnd());
+    if (bits != 0) Db_DeleteSet(DBT_ID_BITS, bits);
     return true;
 }
 
-void Neu_WriteGeometryAssociativity() {}
+void Neu_WriteGeometryAssociativity()
+{
+    if (!Neu_WriteFrom(5.0)) return;
+    const int32_t bits = FreeScratchSet(DBT_ID_BITS);
+    const int32_t ranges = FreeScratchSet(DBT_ID_RANGES);
+    Neu_BeginBlock(514);
+    for (int32_t kind = 0; kind < 4 && bits != 0 && ranges != 0; ++kind) {
+        const int32_t type = GEOM_KIND_TYPES[kind];
+        for (int32_t id = Neu_NextWriteId(type, 0); id != 0; id = Neu_NextWriteId(type, id)) {
+            if (!IdList_CollectGeomLinks(type, id, DBT_ID_BITS, bits, true, false, false)) continue;
+            if (Neu_GroupOnly()) {
+                // Only the group's nodes.
+                for (int32_t n = IdList_Next(DBT_ID_BITS, bits, -1); n >= 1 && n <= ID_MAX;
+                     n = IdList_Next(DBT_ID_BITS, bits, n))
+                    if (!Neu_GroupAllows(GCAT_NODE, n)) IdList_Remove(DBT_ID_BITS, bits, n);
+            }
+            Db_DeleteSet(DBT_ID_RANGES, ranges);
+            if (!IdList_ToRanges(DBT_ID_BITS, bits, DBT_ID_RANGES, ranges, IDRANGE_ADD)) continue;
+            int32_t r = Db_NextId(0, DBT_ID_RANGES, DB_SEEK_AT_OR_AFTER, ranges, 1, 1);
+            if (!Neu_ValidId(r)) continue;
+            Neu_WriteInt(kind);
+            Neu_WriteId(id);
+            Neu_EndLine();
+            for (; Neu_ValidId(r); r = Db_NextId(0, DBT_ID_RANGES, DB_SEEK_NEXT, ranges, r, 1)) {
+                IdRangeRecord range;
+                int32_t rid = r;
+                if (!Db_AccessRecord(DB_OP_READ, DBT_ID_RANGES, DB_SEEK_NONE, ranges, &rid, &range, sizeof range))
+                    continue;
+                Neu_WriteId(range.from);
+                Neu_WriteId(range.to == range.from ? 0 : range.to);
+                Neu_EndLine();
+            }
+            Neu_WriteId(-1);
+            Neu_WriteId(-1);
+            Neu_EndLine();
+        }
+    }
+    Neu_EndBlock();
+    if (bits != 0) Db_DeleteSet(DBT_ID_BITS, bits);
+    if (ranges != 0) Db_DeleteSet(DBT_ID_RANGES, ranges);
+}

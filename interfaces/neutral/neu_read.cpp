@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -17,6 +18,7 @@
 #include "interfaces/neutral/neu_dialogs.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "interfaces/nastran/nas_f06.h"
 #include "platform/win/win_defs.h"
 
 namespace {
@@ -242,6 +244,9 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(errno));
         return false;
     }
+    // The binary form is read a value at a time: a large buffer keeps the system calls few.
+    std::vector<char> buffer(NEU_FILE_BUFFER);
+    std::setvbuf(f, buffer.data(), _IOFBF, buffer.size());
     char head[NEU_MAGIC_BYTES];
     const size_t got = std::fread(head, 1, sizeof head, f);
     if (got == 0) {
@@ -250,7 +255,9 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
     }
     if (EndsWithTno(path) && got >= 7 && std::memcmp(head + 4, "ZUB", 3) == 0) {
         std::fclose(f);
-        return g_resultsReader != nullptr && g_resultsReader(path);
+        if (g_resultsReader != nullptr) return g_resultsReader(path);
+        Nas_ReadBinaryResultsFile(path);
+        return true;
     }
     NeutralReadContext* previous = Neu_ReadState();
     Neu_SetReadState(&c);
@@ -309,7 +316,7 @@ bool Neu_Read(const char* path, bool outputOnly, int32_t programCode, bool noDia
 bool Neu_ReadHeader()
 {
     NeutralReadContext* c = Neu_ReadState();
-    char title[44];
+    char title[44] = {};   // the bytes after the text are saved with the header: zeros
     Neu_ReadString(title, 41);
     std::memcpy(Db_Header()->title, title, sizeof title);
     Neu_NextLine();

@@ -2,6 +2,7 @@
 // model-wide blocks (header, active IDs, ID ranges, open views, free edges and faces).
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -11,22 +12,28 @@
 #include "core/settings.h"
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
+#include "core/lists/id_list.h"
+#include "core/records/group_record.h"
+#include "editing/groups/group_codes.h"
+#include "editing/groups/group_eval.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_dialogs.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "loads/expansion/expand_constraints.h"
+#include "loads/expansion/expand_loads.h"
 
 namespace {
 
 constexpr int32_t MSG_OPEN_FAILED = 10004;
 constexpr int32_t MSG_WRITE_FAILED = 10011;
 constexpr int32_t MSG_ERRORS = 10088;
-constexpr int32_t MSG_NO_EXPANSION = 24734;
 constexpr int32_t DBT_FREE_EDGE = 65;
 constexpr int32_t DBT_FREE_FACE = 66;
 
 struct NeuWriteState {
     double linkVersion = NEU_CURRENT_VERSION;   // "NeuVer"
+    GroupRecord group{};                        // the group of a group-only write
 };
 NeuWriteState g_write;
 
@@ -85,20 +92,25 @@ void AutomaticOptions(int32_t programCode, const uint8_t* options, NeutralWriteO
     }
 }
 
+// Every set of the model, in ascending ID order, whatever part of it is written.
+int32_t NextSet(int32_t type, int32_t id)
+{
+    const int32_t next = Db_NextId(0, type, id <= 0 ? DB_SEEK_AT_OR_AFTER : DB_SEEK_NEXT, SET_MAIN,
+                                   id <= 0 ? 1 : id, 1);
+    return next >= 1 && next <= ID_MAX ? next : 0;
+}
+
 bool IsLinkCode(int32_t code) { return code == 19 || code == 20 || code == 28 || code == 33; }
 
-// The expansion of loads and constraints on geometry needs the expansion commands, which this
-// program does not have yet: the option expands nothing and says so.
-void ExpandGeometricLoads() { Msg_Print(MSGF_WARNING, MSG_NO_EXPANSION); }
-void RemoveExpandedLoads() {}
 
 void WriteBlocks(const NeutralWriteContext& c)
 {
+    const bool model = !c.groupOnly;   // blocks of the whole model only
     if (c.writeAdditional) Neu_WriteIdRanges();
     if (c.writeGeometry || c.writeAnalysis) {
         Neu_WriteCoordSystems();
-        Neu_WriteVariables();
-        Neu_WriteLayers();
+        if (model) Neu_WriteVariables();
+        if (model) Neu_WriteLayers();
     }
     if (c.writeAnalysis) {
         Neu_WriteMaterials(nullptr, nullptr);
@@ -112,8 +124,8 @@ void WriteBlocks(const NeutralWriteContext& c)
         Neu_WriteLoadSets();
         Neu_WriteFunctions(0);
     }
-    Neu_WriteActiveIds();
-    if (c.writeAdditional) {
+    if (model) Neu_WriteActiveIds();
+    if (model && c.writeAdditional) {
         Neu_WriteOpenViews();
         Neu_WriteFreeEdges();
         Neu_WriteFreeFaces();
@@ -121,6 +133,29 @@ void WriteBlocks(const NeutralWriteContext& c)
 }
 
 }  // namespace
+
+// Constraints and loads on geometry are expanded onto the mesh so that the file carries them as
+// nodal records; an expansion left from an earlier write is undone first.
+void Neu_ExpandGeometricLoads()
+{
+    for (int32_t set = NextSet(DBT_CONSTRAINT_SET, 0); set != 0; set = NextSet(DBT_CONSTRAINT_SET, set)) {
+        Expand_RestoreConstraints(set);
+        Expand_GeometricConstraints(set, 0, false, true);
+    }
+    for (int32_t set = NextSet(DBT_LOAD_SET, 0); set != 0; set = NextSet(DBT_LOAD_SET, set)) {
+        Expand_RemoveExpanded(set, true);
+        Expand_GeometricLoads(set, 0, false, true);
+    }
+}
+
+// Gives the model back as it was before the expansion.
+void Neu_RemoveExpandedLoads()
+{
+    for (int32_t set = NextSet(DBT_CONSTRAINT_SET, 0); set != 0; set = NextSet(DBT_CONSTRAINT_SET, set))
+        Expand_RestoreConstraints(set);
+    for (int32_t set = NextSet(DBT_LOAD_SET, 0); set != 0; set = NextSet(DBT_LOAD_SET, set))
+        Expand_RemoveExpanded(set, true);
+}
 
 void Neu_SetLinkVersion(double version) { g_write.linkVersion = version; }
 void Neu_Reset() { g_write = NeuWriteState{}; }
@@ -139,17 +174,28 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
     c.targetVersion = o->version;
     c.digits = o->digits >= 2 && o->digits <= 20 ? o->digits : 8;
     c.fieldWidth = c.digits + 7;
+    if (o->group != 0) {
+        // Only the group's members: its lists must be current, and output is never written.
+        if (!Grp_Evaluate(o->group, 0, nullptr) || !Grp_Read(o->group, &g_write.group)) return false;
+        c.groupOnly = 1;
+        c.group = o->group;
+        c.writeOutput = 0;
+    }
 
+    // The binary form is written a value at a time: a large buffer keeps the system calls few.
+    std::vector<char> buffer(c.binary ? NEU_FILE_BUFFER : 0);
     if (c.binary) {
         c.file = std::fopen(path, o->append ? "ab" : "wb");
         if (c.file == nullptr) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(errno));
             return false;
         }
+        std::setvbuf(c.file, buffer.data(), _IOFBF, buffer.size());
         if (o->append) {
             // Appending: the length patch needs positioning, which "a" mode refuses.
             std::fclose(c.file);
             c.file = std::fopen(path, "r+b");
+            if (c.file != nullptr) std::setvbuf(c.file, buffer.data(), _IOFBF, buffer.size());
             if (c.file == nullptr || std::fseek(c.file, 0, SEEK_END) != 0) {
                 if (c.file != nullptr) std::fclose(c.file);
                 Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(errno));
@@ -163,7 +209,7 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
     NeutralWriteContext* previous = Neu_WriteState();
     Neu_SetWriteState(&c);
     if (c.binary && (!o->append || std::ftell(c.file) == 0)) Neu_WriteMagic();
-    if (c.expandGeometricLoads) ExpandGeometricLoads();
+    if (c.expandGeometricLoads) Neu_ExpandGeometricLoads();
     // An appended part carries its own header, so that its blocks are read under its version.
     Neu_WriteHeader();
     WriteBlocks(c);
@@ -178,17 +224,21 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
             ok = false;
         }
     } else {
+        // The system's reason: the failed write or close leaves it in errno.
+        errno = 0;
         Neu_FlushText();
-        if (OutFile_Error() != 0) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRITE_FAILED, path, std::strerror(EIO));
-            ok = false;
-        }
-        if (OutFile_Close() != 0 && ok) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRITE_FAILED, path, std::strerror(EIO));
+        const bool failed = OutFile_Error() != 0;
+        const int writeErr = errno;
+        errno = 0;
+        const bool closeFailed = OutFile_Close() != 0;
+        const int closeErr = errno;
+        if (failed || closeFailed) {
+            const int err = failed && writeErr != 0 ? writeErr : closeErr != 0 ? closeErr : EIO;
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRITE_FAILED, path, std::strerror(err));
             ok = false;
         }
     }
-    if (c.expandGeometricLoads) RemoveExpandedLoads();
+    if (c.expandGeometricLoads) Neu_RemoveExpandedLoads();
     Neu_SetWriteState(previous);
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS);
     return ok;
@@ -220,8 +270,46 @@ bool Neu_Write(int32_t, int32_t programCode, const uint8_t* options, bool automa
 
 // ---------------------------------------------------------------- model-wide blocks
 
+bool Neu_GroupOnly()
+{
+    const NeutralWriteContext* c = Neu_WriteState();
+    return c != nullptr && c->groupOnly != 0;
+}
+
+namespace {
+int32_t GroupList(int32_t category)
+{
+    return category >= 0 && category < GROUP_CATEGORIES ? g_write.group.listSet[category] : 0;
+}
+}  // namespace
+
+bool Neu_GroupAllows(int32_t category, int32_t id)
+{
+    if (!Neu_GroupOnly() || category < 0 || category >= GROUP_CATEGORIES) return true;
+    const int32_t list = GroupList(category);
+    return list != 0 && IdList_Contains(DBT_GROUP_LIST, list, id);
+}
+
+bool Neu_GroupListEmpty(int32_t category)
+{
+    if (!Neu_GroupOnly()) return false;
+    const int32_t list = GroupList(category);
+    if (list == 0) return true;
+    const int32_t first = IdList_Next(DBT_GROUP_LIST, list, -1);
+    return !(first >= 1 && first <= ID_MAX);
+}
+
 int32_t Neu_NextWriteId(int32_t type, int32_t id)
 {
+    const int32_t category = Grp_TypeToCategory(type);
+    if (Neu_GroupOnly() && category != GCAT_NONE) {
+        const int32_t list = GroupList(category);
+        if (list == 0) return 0;
+        for (int32_t next = IdList_Next(DBT_GROUP_LIST, list, id <= 0 ? -1 : id); next >= 1 && next <= ID_MAX;
+             next = IdList_Next(DBT_GROUP_LIST, list, next))
+            if (Db_RecordExists(type, SET_MAIN, next)) return next;
+        return 0;
+    }
     const int32_t next = Db_NextId(0, type, id <= 0 ? DB_SEEK_AT_OR_AFTER : DB_SEEK_NEXT, SET_MAIN,
                                    id <= 0 ? 1 : id, 1);
     return next >= 1 && next <= ID_MAX ? next : 0;

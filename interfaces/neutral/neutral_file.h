@@ -25,6 +25,7 @@ struct NeutralWriteOptions {
     uint8_t append;
     int32_t digits;       // significant digits of reals in the text form (2 to 20)
     double version;       // 4.1 to 7.1
+    int32_t group;        // 0: the whole model; else only the members of this group
 };
 
 // Reads a neutral file. With a path and outputOnly: output only, no dialog. With a path and
@@ -42,8 +43,8 @@ bool Neu_Write(int32_t unused, int32_t programCode, const uint8_t* options, bool
 // Writes with the given options, no dialog.
 bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOptions* options);
 
-// Binary results files (".tno" files whose bytes 4 to 6 read "ZUB") are handed to this reader,
-// which the results subsystem installs; without one they are not read.
+// Binary results files (".tno" files whose bytes 4 to 6 read "ZUB") are handed to the NASTRAN
+// binary results reader, or to the reader installed here in its place (tests, other front ends).
 using NeuBinaryResultsReader = bool (*)(const char* path);
 void Neu_SetBinaryResultsReader(NeuBinaryResultsReader reader);
 

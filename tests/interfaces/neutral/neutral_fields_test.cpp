@@ -2,6 +2,8 @@
 // and reading files that are old, odd or broken.
 #include "interfaces/neutral/neu_fields.h"
 #include "core/util/deck_output.h"
+#include "platform/win/win.h"
+#include "platform/win/win_backend.h"
 #include "tests/interfaces/neutral/neutral_fixture.h"
 
 namespace {
@@ -226,6 +228,63 @@ TEST_F(NeutralTest, AppendedPartsAreReadUnderTheirOwnVersion)
     ASSERT_TRUE(Read(File("a.neu")));
     ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 31, &n));
     EXPECT_EQ(n.nodeKind, NODE_KIND_SCALAR);   // 4.1 carries no node kind; the appended 7.1 part does
+}
+
+// The header's version decides what follows: a newer file is read only when the user agrees; a
+// ".tno" file of binary results goes to the results reader instead of being read as neutral.
+TEST_F(NeutralTest, NewerVersionsAskAndResultsFilesAreHandedOver)
+{
+    const std::string newer = "   -1\n   100\nx\n8.0,\n   -1\n   -1\n   403\n"
+                              "1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1., 2., 3., 0,\n   -1\n";
+    WriteText(File("newer.neu"), newer);
+    Read(File("newer.neu"));   // nobody answers: No
+    EXPECT_EQ(Db_Header()->recordCount[DBT_NODE], 0);
+    Win_Reset();
+    WinNull_InputKeystroke('Y', 0);
+    Read(File("newer.neu"));
+    EXPECT_EQ(Db_Header()->recordCount[DBT_NODE], 1);
+    Win_Reset();
+
+    static std::string handed;
+    handed.clear();
+    Neu_SetBinaryResultsReader([](const char* path) {
+        handed = path;
+        return true;
+    });
+    const std::string results = std::string("\0\0\0\0ZUB", 7) + std::string(40, '\0');
+    WriteText(File("run.tno"), results);
+    WriteText(File("run.neu"), results);
+    EXPECT_TRUE(Read(File("run.tno")));
+    EXPECT_EQ(handed, File("run.tno"));
+    handed.clear();
+    Read(File("run.neu"));   // the same bytes under another name are no results file
+    EXPECT_TRUE(handed.empty());
+    Neu_SetBinaryResultsReader(nullptr);
+}
+
+// A file that cannot be opened or written is reported in both forms and the write says so.
+TEST_F(NeutralTest, WriteFailuresAreReportedInBothForms)
+{
+    BuildModel();
+    struct Case {
+        const char* path;
+        bool binary;
+        const char* message;
+    } cases[] = {
+        {"/nonexistent-folder/a.neu", false, "Unable to Open File /nonexistent-folder/a.neu"},
+        {"/nonexistent-folder/a.neu", true, "Unable to Open File /nonexistent-folder/a.neu"},
+        {"/dev/full", false, "Error Writing File /dev/full"},
+        {"/dev/full", true, "Error Writing File /dev/full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.binary ? " binary" : " text"));
+        const int32_t before = Msg_LineCount();
+        EXPECT_FALSE(Write(c.path, 7.1, c.binary));
+        bool printed = false;
+        for (int32_t i = before + 1; i <= Msg_LineCount(); ++i)
+            printed = printed || Line(i).find(c.message) != std::string::npos;
+        EXPECT_TRUE(printed);
+    }
 }
 
 }  // namespace

@@ -35,6 +35,37 @@
 #include "interfaces/neutral/neutral_file.h"
 #include "tests/support/scratch_model.h"
 
+// The whole content of a file, empty when it cannot be read.
+inline std::string FileBytes(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// Closes the model and opens a new empty one at the path.
+inline void NeuFreshModel(const std::string& path)
+{
+    ModelDirect_Close(false);
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Create(path.c_str(), &s));
+    Db_SetTracking(true, false);
+}
+
+// Everything of the model in the version and form, 8 significant digits.
+inline NeutralWriteOptions NeuWriteOptions(double version, bool binary)
+{
+    NeutralWriteOptions o{};
+    o.geometry = 1;
+    o.analysis = 1;
+    o.output = 1;
+    o.binary = binary;
+    o.digits = 8;
+    o.version = version;
+    return o;
+}
+
 using RecordDump = std::map<std::tuple<int32_t, int32_t, int32_t>, std::vector<uint8_t>>;
 
 class NeutralTest : public ScratchModelTest {
@@ -52,23 +83,9 @@ protected:
     std::string File(const std::string& name) const { return dir + "/" + name; }
 
     // Closes the model and opens a new empty one.
-    void FreshModel() {
-        ModelDirect_Close(false);
-        DbCacheSettings s;
-        ASSERT_TRUE(ModelDirect_Create(File("m" + std::to_string(++models) + ".mod").c_str(), &s));
-        Db_SetTracking(true, false);
-    }
+    void FreshModel() { NeuFreshModel(File("m" + std::to_string(++models) + ".mod")); }
 
-    static NeutralWriteOptions WriteOptions(double version, bool binary) {
-        NeutralWriteOptions o{};
-        o.geometry = 1;
-        o.analysis = 1;
-        o.output = 1;
-        o.binary = binary;
-        o.digits = 8;
-        o.version = version;
-        return o;
-    }
+    static NeutralWriteOptions WriteOptions(double version, bool binary) { return NeuWriteOptions(version, binary); }
     bool Write(const std::string& path, double version, bool binary) {
         const NeutralWriteOptions o = WriteOptions(version, binary);
         return Neu_WriteFile(path.c_str(), 9, &o);
@@ -85,12 +102,7 @@ protected:
         const NeutralReadOptions r = Everything(offset);
         return Neu_ReadFile(path.c_str(), &r);
     }
-    static std::string Bytes(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
+    static std::string Bytes(const std::string& path) { return FileBytes(path); }
     void WriteText(const std::string& path, const std::string& text) {
         std::ofstream f(path, std::ios::binary);
         f << text;

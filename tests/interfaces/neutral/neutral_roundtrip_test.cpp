@@ -1,5 +1,7 @@
 // The neutral file written and read back: the fixed point in every version and form, text and
 // binary reading into the same records, the losses of the older layouts, and the ID offset.
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "tests/interfaces/neutral/neutral_fixture.h"
@@ -58,6 +60,9 @@ TEST_F(NeutralTest, TextAndBinaryFormsReadIntoTheSameRecords)
     ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 7, &a));
     EXPECT_EQ(a.y, 0.25 * 7);
     EXPECT_EQ(std::string(Db_Header()->title), "Every kind");
+    // The title's unused bytes are saved with the model: they must be zeros, not stack leftovers.
+    const char* title = Db_Header()->title;
+    EXPECT_TRUE(std::all_of(title + 10, title + sizeof Db_Header()->title, [](char ch) { return ch == '\0'; }));
     EXPECT_EQ(Db_Header()->activeId[DBT_LOAD_SET], 1);
 }
 
@@ -167,6 +172,82 @@ TEST_F(NeutralTest, AnIdOffsetMergesAndLeavesWhatItCannotMove)
     ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 99999995, &n));
     EXPECT_EQ(n.x, 9);
     (void)before;
+}
+
+// Writing for the link that reads plain contact lists: the nodes of a node segment in ascending
+// order, the contact area per node of an element segment, and the segments as they were after.
+TEST_F(NeutralTest, ContactListsAreWrittenForTheLinkAndTheSegmentsKept)
+{
+    BuildModel();
+    ContactSegmentRecord nodes;
+    Ent_InitRecord(DBT_CONTACT_SEGMENT, &nodes);
+    nodes.outputType = DBT_NODE;
+    ASSERT_TRUE(Put(DBT_CONTACT_SEGMENT, SET_MAIN, 2, &nodes));
+    ContactSegmentEntry n9{DBT_NODE, 9, 0, 0, {}};
+    ContactSegmentEntry n4{DBT_NODE, 4, 0, 0, {}};
+    ASSERT_TRUE(Put(DBT_CONTACT_ENTRY, 2, 1, &n9));
+    ASSERT_TRUE(Put(DBT_CONTACT_ENTRY, 2, 2, &n4));
+    const RecordDump before = Dump();
+    NeutralWriteOptions o = WriteOptions(7.1, false);
+    o.minimizeSize = 1;
+    ASSERT_TRUE(Neu_WriteFile(File("h.neu").c_str(), 33, &o));
+    // No entry the expansion added is left behind; the listed ones keep what they name.
+    const RecordDump after = Dump();
+    ASSERT_EQ(before.size(), after.size());
+    for (const auto& [key, rec] : before) {
+        ASSERT_EQ(after.count(key), 1u);
+        if (std::get<0>(key) == DBT_CONTACT_ENTRY)
+            EXPECT_TRUE(std::equal(rec.begin(), rec.begin() + 12, after.at(key).begin()));
+        else
+            EXPECT_EQ(rec, after.at(key)) << std::get<0>(key);
+    }
+    std::string text = Bytes(File("h.neu"));
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    const size_t at = text.find("   616\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string block = text.substr(at, text.find("   -1\n", at) - at);
+    EXPECT_EQ(block.find("   616\n1,0,\n"), 0u) << block;   // element segment, not axisymmetric
+    EXPECT_NE(block.find("-1,-1,\n2,\n4,\n9,\n-1,-1,\n"), std::string::npos) << block;
+    // A plain neutral write has no such block, and the reader passes it over in silence.
+    ASSERT_TRUE(Write(File("p.neu"), 7.1, false));
+    EXPECT_EQ(Bytes(File("p.neu")).find("   616\r\n"), std::string::npos);
+    FreshModel();
+    const int32_t lines = Msg_LineCount();
+    ASSERT_TRUE(Read(File("h.neu")));
+    for (int32_t i = lines + 1; i <= Msg_LineCount(); ++i) EXPECT_EQ(Line(i).find("Unknown"), std::string::npos);
+}
+
+// The automatic write of the links and of neutral-file mode: the file name by program code (only
+// the name's own extension is replaced, from its first dot), always text, and the blocks each code
+// asks for.
+TEST_F(NeutralTest, AutomaticWritesByProgramCode)
+{
+    BuildModel();
+    ASSERT_EQ(mkdir(File("run.v2").c_str(), 0755), 0);
+    const uint8_t harnik = 0x20 | 0x02 | 0x08;   // options byte: analysis and additional info
+    struct Case {
+        int32_t code;
+        const uint8_t* options;
+        const char* given;
+        const char* written;
+        bool ranges;   // block 533
+    } cases[] = {
+        {9, nullptr, "run.v2/model.mod", "run.v2/model.neu", false},
+        {9, nullptr, "two.dots.mod", "two.neu", false},
+        {19, nullptr, "deck.cae", "deck.cae", true},
+        {28, nullptr, "flow.trk", "flow.neu", false},
+        {33, &harnik, "link.sdb", "link.neu", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        ASSERT_TRUE(Neu_Write(0, c.code, c.options, true, File(c.given).c_str()));
+        const std::string text = Bytes(File(c.written));
+        ASSERT_EQ(text.rfind("   -1\r\n   100\r\n", 0), 0u) << "not a text file";
+        EXPECT_EQ(text.find("   533\r\n") != std::string::npos, c.ranges);
+        EXPECT_NE(text.find("   403\r\n"), std::string::npos);
+        std::remove(File(c.written).c_str());
+    }
+    EXPECT_FALSE(Neu_Write(0, 9, nullptr, true, nullptr));
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+// The built program exports a plate with loads and constraints as a neutral file through the file
+// chooser and the write options dialog, starts a new model, imports the file through the read
+// options dialog with no ID offset and saves it: the saved entities are the original's.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "tests/interfaces/neutral/neutral_fixture.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+TEST(NeutralEndToEnd, ExportNewImportGivesTheSameEntities)
+{
+    TempFolder dir;
+    const std::string model = FileBytes(FixtureModelPath("plate_4x4.txt")) +
+                              "loadset 1\nload 1 force 25 10 - -\nload 1 force 24 0 5 -\n"
+                              "constraintset 1\nconstraint 1 1 111000\nconstraint 1 21 111111\n";
+    ASSERT_EQ(BuildModelFromText(model, dir.File("plate.mod")), "");
+    std::ofstream(dir.File("roundtrip.prg"), std::ios::binary)
+        << "{~1039}\nplate.neu<OK>\n<OK>\n"
+           "{FN}\n"
+           "{~1035}\nplate.neu<OK>\n<@11401>0<OK>\n"
+           "{FA}copy.mod<OK>\n#ECHO(round trip done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "roundtrip.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("headless: no input left"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("round trip done"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("25 Node(s) Translated."), std::string::npos) << run.out;
+
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    const TarkoRun before = RunBuiltProgram(dbtool, dir.path, {"dump", "plate.mod", "--entities"});
+    const TarkoRun after = RunBuiltProgram(dbtool, dir.path, {"dump", "copy.mod", "--entities"});
+    ASSERT_EQ(before.status, 0) << before.err;
+    ASSERT_EQ(after.status, 0) << after.err;
+    EXPECT_NE(before.out.find("constraint 1 21"), std::string::npos) << before.out;
+    EXPECT_EQ(before.out, after.out);
+}
+
+// "Group Only" chosen in the write options dialog of a program file: the active group, here empty,
+// is written, so every entity block is empty and the whole-model blocks are missing.
+TEST(NeutralEndToEnd, GroupOnlyFromTheDialog)
+{
+    TempFolder dir;
+    const std::string model = FileBytes(FixtureModelPath("plate_4x4.txt")) + "group 1 title=\"Empty\"\n";
+    ASSERT_EQ(BuildModelFromText(model, dir.File("plate.mod")), "");
+    std::ofstream(dir.File("group.prg"), std::ios::binary)
+        << "{~1039}\ngroup.neu<OK>\n<@14102><ON><OK>\n#ECHO(group written)\n";
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "group.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("headless: no input left"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("group written"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("0 Node(s) Translated."), std::string::npos) << run.out;
+    const std::string text = FileBytes(dir.File("group.neu"));
+    EXPECT_NE(text.find("   403\r\n   -1\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("   412\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("   413\r\n"), std::string::npos) << text;
+}
+
+}  // namespace
