@@ -4,8 +4,8 @@
 //   raw     the file read whole in 1 MB blocks, every byte added up;
 //   read    Abq_ReadResults in results mode into a model that holds the nodes and elements
 //           (sets, vectors, one value record per value, clean-up of every set);
-//   store   the same values put into the output store directly, without the file (the part of
-//           the read that the output store takes).
+//   store   the same sets, vectors and values put into the output store directly and cleaned up,
+//           without the file (the part of the read that the output store takes).
 // Arguments: nodes, increments and elements. The last line printed is
 // "abaqus_fil_read ratio=R" (read over raw; best of the runs).
 #include <unistd.h>
@@ -26,6 +26,7 @@
 #include "core/records/node_record.h"
 #include "interfaces/abaqus/abq_fil_reader.h"
 #include "platform/cfb/cfb.h"
+#include "results/output_cleanup.h"
 #include "results/output_store.h"
 #include "tests/support/abq_fil_writer.h"
 
@@ -37,14 +38,10 @@ bool WriteFile(const std::string& path, int32_t nodes, int32_t increments, int32
 {
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return false;
-    {
-        AbqFilWriter w;
-        w.Heading(elements, nodes).ActiveDofs({1, 2, 3});
-        const std::string text = w.Content();
-        fwrite(text.data(), 1, text.size(), f);
-    }
+    // One writer an increment: a line is padded only after an increment end.
     for (int32_t inc = 1; inc <= increments; inc++) {
         AbqFilWriter w;
+        if (inc == 1) w.Heading(elements, nodes).ActiveDofs({1, 2, 3});
         w.Increment(inc, inc, 1, 1, inc).OutputRequest(1, "");
         for (int32_t n = 1; n <= nodes; n++) w.Values(101, {0.001 * n, 0.5 * inc, -0.25 * n}, n);
         for (int32_t n = 1; n <= nodes; n += 10) w.Values(104, {1.0 * n, 2.0, 3.0}, n);
@@ -123,6 +120,7 @@ double StoreOnly(const std::string& dir, int32_t nodes, int32_t increments, int3
     const double t0 = Now();
     for (int32_t inc = 1; inc <= increments; inc++) {
         const int32_t set = Out_CreateSet(1, 16, inc, "Step");
+        Out_AppendSetNotes(set, "bench.fil", true);
         int32_t disp[6], react[6], stress[6];
         for (int32_t j = 0; j < 6; j++) {
             static const int32_t ids[6] = {2, 3, 4, 6, 7, 8};
@@ -143,6 +141,7 @@ double StoreOnly(const std::string& dir, int32_t nodes, int32_t increments, int3
             Out_PutEntityValues(6, e, stress, v);
         }
     }
+    for (int32_t set = 1; set <= increments; set++) Out_RunCleanup(set, true, true, true);
     const double t = Now() - t0;
     ModelDirect_Close(false);
     unlink(model.c_str());

@@ -94,6 +94,36 @@ bool IntValue(const char* p, int32_t n, int32_t* value)
     return true;
 }
 
+// The usual form of a real word, " 0.123456789012345D+01" (sign or blank, "0.", 15 digits, the
+// exponent letter, its sign and 2 digits), read without the general parser; false for any other
+// form. The 15 digits are exact as an integer, and a power of ten up to 1e22 is exact, so the one
+// multiplication or division rounds once, as the general parser does.
+bool FastReal(const char* p, double* value)
+{
+    static const double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if ((p[0] != ' ' && p[0] != '-' && p[0] != '+') || p[1] != '0' || p[2] != '.') return false;
+    int64_t mantissa = 0;
+    for (int32_t i = 3; i < 18; i++) {
+        const char c = p[i];
+        if (c < '0' || c > '9') return false;
+        mantissa = mantissa * 10 + (c - '0');
+    }
+    const char letter = p[18];
+    if (letter != 'D' && letter != 'E' && letter != 'd' && letter != 'e') return false;
+    if ((p[19] != '+' && p[19] != '-') || p[20] < '0' || p[20] > '9' || p[21] < '0' || p[21] > '9') return false;
+    int32_t exponent = (p[20] - '0') * 10 + (p[21] - '0');
+    if (p[19] == '-') exponent = -exponent;
+    exponent -= 15;
+    double v = (double)mantissa;
+    if (mantissa == 0) v = 0.0;
+    else if (exponent >= 0 && exponent <= 22) v *= kPow10[exponent];
+    else if (exponent < 0 && exponent >= -22) v /= kPow10[-exponent];
+    else return false;
+    *value = p[0] == '-' ? -v : v;
+    return true;
+}
+
 }  // namespace
 
 void Abq_FilBadWord()
@@ -148,7 +178,7 @@ double Abq_FilReadReal(bool take)
         return 0.0;
     }
     double value = 0.0;
-    if (take) {
+    if (take && !FastReal(s->line + s->linePos + 1, &value)) {
         char text[D_WORD];
         std::memcpy(text, s->line + s->linePos + 1, D_WORD - 1);
         text[D_WORD - 1] = '\0';

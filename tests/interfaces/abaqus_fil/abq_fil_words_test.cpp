@@ -80,6 +80,24 @@ TEST_F(AbqFilWordsTest, WidthNinetyNineReadsFromTwoLinesWithinTheBuffer)
     EXPECT_EQ(state.wordsLeft, 8);
 }
 
+// Reals of the usual layout and of others give what the C library reads from the same digits.
+TEST_F(AbqFilWordsTest, RealsAsTheLibraryReadsThem)
+{
+    const char* words[] = {
+        " 0.100000000000000D+01", "-0.250000000000000D+01", " 0.123456789012345D-29", " 0.999999999999999D+23",
+        " 0.314159265358979D+01", "-0.700000000000000D-07", " 0.100000000000000D+99", " 0.000000000000000D+00",
+        "  1.5D0                ", " 0.123456789012345E+05",
+    };
+    for (const char* w : words) {
+        Open(std::string("D") + w + "\n");
+        std::string e = w;
+        for (char& c : e)
+            if (c == 'D') c = 'E';
+        EXPECT_EQ(Abq_FilReadReal(true), std::strtod(e.c_str(), nullptr)) << w;
+        Txt_Close();
+    }
+}
+
 TEST_F(AbqFilWordsTest, RecordKeyAndSkip)
 {
     Open("*I 15I 41901I 17D 0.100000000000000D+01A        *I 12I 42001\n");
