@@ -80,13 +80,7 @@ void ReadOutputRequest(int32_t)
     AbqResultsState* s = g_AbqFil;
     s->outputRequestKind = Abq_FilReadInt(true);
     Abq_FilReadText(false, nullptr);
-    char name[9] = {};
-    if (Abq_FilReadText(true, name) == nullptr) name[0] = '\0';
-    int32_t a = 0, b = (int32_t)std::strlen(name);
-    while (a < b && name[a] == ' ') a++;
-    while (b > a && name[b - 1] == ' ') b--;
-    std::memcpy(s->elementTypeName, name + a, (size_t)(b - a));
-    s->elementTypeName[b - a] = '\0';
+    Abq_FilReadElementTypeName();
 }
 
 void ReadActiveDofs(int32_t)

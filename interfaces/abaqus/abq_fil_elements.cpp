@@ -177,6 +177,19 @@ void Note(uint8_t* noted, int32_t msgId)
     Msg_Print(MSGF_WARNING, msgId, (long)g_AbqFil->caseNumber);
 }
 
+// The six tensor vectors of the solid family (the file gives 11, 22, 33, 12, 13, 23: 13 is the ZX
+// and 23 the YZ component).
+int32_t SolidFamilyVectors(const Place& p, int32_t a, bool strain)
+{
+    static const char* const kComponents[6] = {"X Normal", "Y Normal", "Z Normal", "XY Shear", "ZX Shear", "YZ Shear"};
+    static const int32_t kOffsets[6] = {0, 1, 2, 3, 5, 4};
+    const int32_t base = strain ? 40 : 0;
+    for (int32_t i = 0; i < 6; i++)
+        g_AbqFil->dataSets[i] = Abq_FilVector(SolidId(p.corner, a, base + kOffsets[i]), strain ? OUT_STRAIN : OUT_STRESS,
+                                              "%s %s %s", p.prefix, kComponents[i], strain ? "Strain" : "Stress");
+    return 6;
+}
+
 // The stress or strain vectors of a shell, planar or solid element into the slots; the count.
 // strain: titles with "Strain" and the strain offsets.
 int32_t ChooseTensorVectors(const Place& p, int32_t type, int32_t a, bool strain)
@@ -185,7 +198,6 @@ int32_t ChooseTensorVectors(const Place& p, int32_t type, int32_t a, bool strain
     const char* q = strain ? "Strain" : "Stress";
     const int32_t outType = strain ? OUT_STRAIN : OUT_STRESS;
     const int32_t lk = strain ? 45 : 0;  // layer family offset
-    const int32_t sk = strain ? 40 : 0;  // solid family offset
     if (IsShell(type)) {
         s->dataSets[0] = Abq_FilVector(LayerId(p, a, lk + 0), outType, "%s X Normal %s", p.prefix, q);
         s->dataSets[1] = Abq_FilVector(LayerId(p, a, lk + 1), outType, "%s Y Normal %s", p.prefix, q);
@@ -200,16 +212,7 @@ int32_t ChooseTensorVectors(const Place& p, int32_t type, int32_t a, bool strain
             s->dataSets[2] = Abq_FilVector(LayerId(p, a, lk + 2), outType, "%s Hoop %s", p.prefix, q);
             s->dataSets[3] = Abq_FilVector(LayerId(p, a, lk + 3), outType, "%s Shear %s", p.prefix, q);
             return 4;
-        case 4: {
-            const int32_t c = p.corner;
-            s->dataSets[0] = Abq_FilVector(SolidId(c, a, sk + 0), outType, "%s X Normal %s", p.prefix, q);
-            s->dataSets[1] = Abq_FilVector(SolidId(c, a, sk + 1), outType, "%s Y Normal %s", p.prefix, q);
-            s->dataSets[2] = Abq_FilVector(SolidId(c, a, sk + 2), outType, "%s Z Normal %s", p.prefix, q);
-            s->dataSets[3] = Abq_FilVector(SolidId(c, a, sk + 3), outType, "%s XY Shear %s", p.prefix, q);
-            s->dataSets[4] = Abq_FilVector(SolidId(c, a, sk + 5), outType, "%s ZX Shear %s", p.prefix, q);
-            s->dataSets[5] = Abq_FilVector(SolidId(c, a, sk + 4), outType, "%s YZ Shear %s", p.prefix, q);
-            return 6;
-        }
+        case 4: return SolidFamilyVectors(p, a, strain);
         default:
             s->dataSets[0] = Abq_FilVector(LayerId(p, a, lk + 0), outType, "%s X Normal %s", p.prefix, q);
             s->dataSets[1] = Abq_FilVector(LayerId(p, a, lk + 1), outType, "%s Y Normal %s", p.prefix, q);
@@ -218,16 +221,7 @@ int32_t ChooseTensorVectors(const Place& p, int32_t type, int32_t a, bool strain
             return 4;
         }
     }
-    if (IsSolid(type)) {
-        const int32_t c = p.corner;
-        s->dataSets[0] = Abq_FilVector(SolidId(c, a, sk + 0), outType, "%s X Normal %s", p.prefix, q);
-        s->dataSets[1] = Abq_FilVector(SolidId(c, a, sk + 1), outType, "%s Y Normal %s", p.prefix, q);
-        s->dataSets[2] = Abq_FilVector(SolidId(c, a, sk + 2), outType, "%s Z Normal %s", p.prefix, q);
-        s->dataSets[3] = Abq_FilVector(SolidId(c, a, sk + 3), outType, "%s XY Shear %s", p.prefix, q);
-        s->dataSets[4] = Abq_FilVector(SolidId(c, a, sk + 5), outType, "%s ZX Shear %s", p.prefix, q);
-        s->dataSets[5] = Abq_FilVector(SolidId(c, a, sk + 4), outType, "%s YZ Shear %s", p.prefix, q);
-        return 6;
-    }
+    if (IsSolid(type)) return SolidFamilyVectors(p, a, strain);
     return 0;
 }
 

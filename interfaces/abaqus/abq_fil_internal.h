@@ -92,6 +92,8 @@ void Abq_FilSkipRecord();
 bool Abq_FilNextRecord();
 int32_t Abq_FilRecordKey();          // -1 when the record's length or key cannot be read
 bool Abq_IsElementType(const char* name, bool exact);
+// An A word into elementTypeName, leading and trailing blanks removed (empty when none is next).
+void Abq_FilReadElementTypeName();
 // Ends the record being read after a word that cannot be taken (message once per record).
 void Abq_FilBadWord();
 // The data set of output vector id of the current output set, made with the formatted title when

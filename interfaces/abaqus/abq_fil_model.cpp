@@ -185,13 +185,7 @@ void Abq_ReadElement(bool create)
 {
     AbqResultsState* s = g_AbqFil;
     const int32_t id = Abq_FilReadInt(true);
-    char name[9] = {};
-    if (Abq_FilReadText(true, name) == nullptr) name[0] = '\0';
-    int32_t a = 0, b = (int32_t)std::strlen(name);
-    while (a < b && name[a] == ' ') a++;
-    while (b > a && name[b - 1] == ' ') b--;
-    std::memcpy(s->elementTypeName, name + a, (size_t)(b - a));
-    s->elementTypeName[b - a] = '\0';
+    Abq_FilReadElementTypeName();
     if (id < ID_MIN || id > ID_MAX) return;
     if (std::strchr(s->elementTypeName, 'R') != nullptr && std::strstr(s->elementTypeName, "STRI") == nullptr)
         IdList_Add(DBT_ID_BITS, s->reducedListSet, id);

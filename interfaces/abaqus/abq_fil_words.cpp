@@ -232,6 +232,17 @@ int32_t Abq_FilRecordKey()
     return key;
 }
 
+void Abq_FilReadElementTypeName()
+{
+    char name[9] = {};
+    if (Abq_FilReadText(true, name) == nullptr) name[0] = '\0';
+    int32_t a = 0, b = (int32_t)std::strlen(name);
+    while (a < b && name[a] == ' ') a++;
+    while (b > a && name[b - 1] == ' ') b--;
+    std::memcpy(g_AbqFil->elementTypeName, name + a, (size_t)(b - a));
+    g_AbqFil->elementTypeName[b - a] = '\0';
+}
+
 bool Abq_IsElementType(const char* name, bool exact)
 {
     const char* have = g_AbqFil->elementTypeName;
