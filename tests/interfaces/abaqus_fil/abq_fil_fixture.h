@@ -20,9 +20,10 @@
 #include "interfaces/abaqus/abq_fil_reader.h"
 #include "results/output_store.h"
 #include "tests/support/abq_fil_writer.h"
+#include "tests/support/output_lookup.h"
 #include "tests/support/scratch_model.h"
 
-class AbqFilTest : public ScratchModelTest {
+class AbqFilTest : public ScratchModelTest, protected OutputLookup {
 protected:
     void SetUp() override {
         OpenScratchModel("abqfil", 4000);
@@ -50,27 +51,6 @@ protected:
     bool Read(AbqFilWriter& w, bool modelMode = false) { return Abq_ReadResults(true, Save(w).c_str(), modelMode); }
 
     static int32_t Count(int32_t type) { return Db_Header()->recordCount[type]; }
-    static std::string SetTitle(int32_t set) {
-        OutputSetRecord r;
-        return Out_ReadSet(set, &r) ? std::string(r.title) : std::string("<none>");
-    }
-    static OutputSetRecord Set(int32_t set) {
-        OutputSetRecord r;
-        std::memset(&r, 0, sizeof r);
-        EXPECT_TRUE(Out_ReadSet(set, &r)) << "set " << set;
-        return r;
-    }
-    static std::string VectorTitle(int32_t set, int32_t vector) {
-        OutputVectorRecord r;
-        return Out_ReadVector(set, vector, &r) ? std::string(r.title) : std::string("<none>");
-    }
-    // The value of an entity in a vector; NaN when the vector or the value is missing.
-    static float Value(int32_t set, int32_t vector, int32_t entity) {
-        const int32_t ds = Out_GetVectorDataSet(set, vector);
-        float v = 0;
-        if (ds == 0 || !Out_GetValue(ds, entity, &v)) return std::nanf("");
-        return v;
-    }
     static int32_t LinesWith(const std::string& text) {
         int32_t n = 0;
         for (int32_t i = 1; i <= Msg_LineCount(); i++)
