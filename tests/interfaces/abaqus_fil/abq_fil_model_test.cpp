@@ -4,7 +4,12 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "core/analysis_job.h"
+#include "interfaces/abaqus/abaqus_writer.h"
 #include "core/lists/id_list.h"
 #include "core/records/group_record.h"
 #include "core/records/property_record.h"
@@ -162,6 +167,37 @@ TEST_F(AbqFilTest, AfterRunByCompletionCode)
     EXPECT_EQ(Count(DBT_OUTPUT_SET), 2);
     EXPECT_FLOAT_EQ(Value(2, 4, 1), 3.0f);
     Job_Free();
+}
+
+// A run of a stand-in solver that leaves a results file: the completion code it posts reads it.
+TEST_F(AbqFilTest, AfterAFakeSolverRun)
+{
+    PutMesh(1, ELEM_ROD, TOPO_LINE2, 2);
+    W w;
+    w.ActiveDofs({1, 2, 3}).Increment(1, 1, 1, 1, 1).Values(101, {1, 2, 3}, 1).IncrementEnd();
+    const std::string results = Save(w, "prepared.fil");
+    std::ofstream(dir + "/fake_abaqus") << "#!/bin/sh\njob=${1#job=}\ncp \"$FAKE_FIL\" \"$job.fil\"\nexit 0\n";
+    chmod((dir + "/fake_abaqus").c_str(), 0755);
+    setenv("ABAQUS_EXE", (dir + "/fake_abaqus").c_str(), 1);
+    setenv("FAKE_FIL", results.c_str(), 1);
+    static int32_t posted = -1;
+    AbqDriverHooks hooks{};
+    hooks.postAnalysisExit = [](int32_t code) { posted = code; };
+    Abq_InstallDriverHooks(hooks);
+    const std::string cwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir);
+    std::ofstream(dir + "/job.inp") << "*NODE\n";
+    const bool ran = Abq_RunSolver((dir + "/job.inp").c_str(), true);
+    std::filesystem::current_path(cwd);
+    unsetenv("ABAQUS_EXE");
+    unsetenv("FAKE_FIL");
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(posted, 1);
+    EXPECT_TRUE(Abq_ReadResultsAfterRun(posted));
+    EXPECT_EQ(Count(DBT_OUTPUT_SET), 1);
+    EXPECT_FLOAT_EQ(Value(1, 4, 1), 3.0f);
+    AbaqusWriter_Reset();
+    Job_Reset();
 }
 
 // Hostile files end quietly: what was read stays, nothing is built from garbage, the nodes of the
