@@ -166,7 +166,7 @@ int main(int argc, char** argv)
     double raw = 1e30, read = 1e30, store = 1e30;
     uint64_t sum = 0;
     int32_t sets = 0;
-    for (int32_t run = 0; run < 2; run++) {
+    for (int32_t run = 0; run < 3; run++) {
         const double r = RawRead(path, &sum);
         const double o = ReaderRead(dir, path, nodes, elements, &sets);
         const double s = StoreOnly(dir, nodes, increments, elements);
