@@ -167,6 +167,7 @@ void ReadAndStore(int32_t n, bool all, double* values)
 {
     AbqResultsState* s = g_AbqFil;
     for (int32_t i = 0; i < n; i++) values[i] = (all || s->dataSets[i] != 0) ? Abq_FilReadReal(true) : 0.0;
+    if (s->badWord) return;  // a record cut short stores nothing
     s->status = Out_PutEntityValues(n, s->header[H_ELEMENT], s->dataSets, values) ? 1 : 0;
 }
 
@@ -238,7 +239,7 @@ bool PlaceOf(int32_t type, Place* p)
 void Average(const Place& p, int32_t a, bool strain, const double* values)
 {
     AbqResultsState* s = g_AbqFil;
-    if (!s->centroidMode || s->header[H_LOCATION] != 0) return;
+    if (!s->centroidMode || s->header[H_LOCATION] != 0 || s->badWord) return;
     const int32_t element = s->header[H_ELEMENT];
     if (Abq_IsElementType("C3D10M", true) && IsSolid(s->elementType)) {
         double* acc = s->accumulators[strain ? ACC_SOLID_STRAIN : ACC_SOLID_STRESS];

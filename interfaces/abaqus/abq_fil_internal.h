@@ -77,6 +77,7 @@ struct AbqResultsState {
     uint8_t readUnsupported, askUnsupported;
     uint8_t centroidMode;
     uint8_t noSetWarned;     // the warning on values before any output set was printed
+    uint8_t badWord;         // the last word read could not be taken (set by Abq_FilBadWord)
     char elementTypeName[9];
     double accumulators[ABQ_FIL_ACCUMULATORS][6];
 };
@@ -89,6 +90,8 @@ const char* Abq_FilReadText(bool copy, char* destination);
 int32_t Abq_FilReadInt(bool take);   // -1 when no I word is next
 double Abq_FilReadReal(bool take);   // 0.0 when no D or E word is next
 void Abq_FilSkipRecord();
+// The letter of the next word (a line is read when none is buffered); 0 at the end of the file.
+char Abq_FilPeekLetter();
 bool Abq_FilNextRecord();
 int32_t Abq_FilRecordKey();          // -1 when the record's length or key cannot be read
 bool Abq_IsElementType(const char* name, bool exact);

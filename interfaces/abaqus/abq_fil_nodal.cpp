@@ -130,6 +130,7 @@ void Abq_ReadNodalOutput(int32_t kind, int32_t blockOffset)
         }
         for (int32_t d = 0; d < count; d++) values[d] = Abq_FilReadReal(true);
     }
+    if (s->badWord) return;  // a record cut short stores nothing
     const int32_t system = OutputSystemOf(node);
     if (system != 0) {
         Csys_NodeVectorToGlobal(system, node, values);
@@ -170,6 +171,7 @@ bool Abq_ReadContactOutput(int32_t key)
     if (count == 0 || s->contactNode < ID_MIN || s->contactNode > ID_MAX) return false;
     double values[3] = {};
     for (int32_t i = 0; i < count; i++) values[i] = Abq_FilReadReal(true);
+    if (s->badWord) return false;
     s->status = Out_PutEntityValues(count, s->contactNode, dataSets, values) ? 1 : 0;
     return s->status != 0;
 }

@@ -85,17 +85,15 @@ void Abq_ReadUnsupported(int32_t key, const char* name)
     const bool multiple = s->wordsLeft != 1;
     for (int32_t i = 0; s->wordsLeft > 0; i++) {
         double value = 0.0;
-        const int32_t before = s->wordsLeft;
         char text[9];
-        const int32_t asInt = Abq_FilReadInt(true);
-        if (s->wordsLeft != before) {
-            value = asInt;
-        } else if (Abq_FilReadText(true, text) != nullptr) {
-            value = std::strstr(text, "YES") != nullptr ? 1.0 : 0.0;
-        } else {
-            value = Abq_FilReadReal(true);
-            if (s->wordsLeft == before) return;  // a word of another letter ends the record
+        s->badWord = 0;
+        switch (Abq_FilPeekLetter()) {
+        case 'I': value = Abq_FilReadInt(true); break;
+        case 'A': value = Abq_FilReadText(true, text) != nullptr && std::strstr(text, "YES") != nullptr ? 1.0 : 0.0; break;
+        case 'D': case 'E': value = Abq_FilReadReal(true); break;
+        default: return;  // a word of another letter ends the record
         }
+        if (s->badWord) return;  // a word that could not be read
         if (i >= UNSUPPORTED_VALUES) continue;
         char title[64];
         if (name[0] != '\0') std::snprintf(title, sizeof title, "%s", name);

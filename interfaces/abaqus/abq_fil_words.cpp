@@ -40,14 +40,19 @@ bool AppendLine()
     return true;
 }
 
-// The first unread character, reading a line into an empty buffer; 0 when none.
+// The first unread character, reading a line into an empty buffer; 0 when none. A record that
+// still expects words at the end of the file is cut short: its values are not stored.
 char Peek()
 {
+    AbqResultsState* s = g_AbqFil;
     if (Unread() <= 0) {
-        g_AbqFil->linePos = g_AbqFil->lineLen = 0;
-        if (!AppendLine()) return '\0';
+        s->linePos = s->lineLen = 0;
+        if (!AppendLine()) {
+            if (s->wordsLeft > 0) s->badWord = 1;
+            return '\0';
+        }
     }
-    return g_AbqFil->line[g_AbqFil->linePos];
+    return s->line[s->linePos];
 }
 
 // At least n unread characters, appending one line when fewer are there.
@@ -126,10 +131,13 @@ bool FastReal(const char* p, double* value)
 
 }  // namespace
 
+char Abq_FilPeekLetter() { return Peek(); }
+
 void Abq_FilBadWord()
 {
     AbqResultsState* s = g_AbqFil;
     if (s->wordsLeft > 0) Msg_Print(MSGF_WARNING, ABQ_MSG_BAD_WORD, (long)s->recordKey);
+    s->badWord = 1;
     // The word stays unread: no record can start at it, so the read of the file ends there.
     s->wordsLeft = 0;
 }
@@ -182,7 +190,12 @@ double Abq_FilReadReal(bool take)
         char text[D_WORD];
         std::memcpy(text, s->line + s->linePos + 1, D_WORD - 1);
         text[D_WORD - 1] = '\0';
-        if (!Fld_ParseReal(text, 0.0, &value)) value = 0.0;
+        if (!Fld_ParseReal(text, 0.0, &value)) {
+            // Not a number: taken as a word, but the record's values are not stored.
+            value = 0.0;
+            if (!s->badWord) Msg_Print(MSGF_WARNING, ABQ_MSG_BAD_WORD, (long)s->recordKey);
+            s->badWord = 1;
+        }
     }
     Consume(D_WORD);
     return value;
@@ -217,6 +230,7 @@ int32_t Abq_FilRecordKey()
     AbqResultsState* s = g_AbqFil;
     s->wordsLeft = 2;
     s->recordKey = -1;
+    s->badWord = 0;
     const int32_t length = Abq_FilReadInt(true);
     if (length < 0 || s->wordsLeft != 1) {
         s->wordsLeft = 0;

@@ -115,6 +115,8 @@ TEST_F(AbqFilTest, UnsupportedOutputByTheAnswer)
         w.Record(5, {W::I(7), W::A("YES"), W::A("NO"), W::D(2.5)});
         w.Record(600, {W::D(4)});
         w.ElementHeader(1, 1, 0, 0).Values(6, {9});  // at a point: not read
+        // An unreadable word ends the record (and the file): no value is made of it.
+        w.OutputRequest(1, "").Record(9, {W::I(5), W::D(1.5), W::Raw("I00")});
         w.IncrementEnd();
         ASSERT_TRUE(Read(w));
         if (answer == 0) {
@@ -132,6 +134,9 @@ TEST_F(AbqFilTest, UnsupportedOutputByTheAnswer)
         EXPECT_FLOAT_EQ(Value(1, 300502, 1), 0.0f);
         EXPECT_FLOAT_EQ(Value(1, 300503, 1), 2.5f);
         EXPECT_EQ(VectorTitle(1, 360000), "Unsupported 600");
+        EXPECT_EQ(VectorTitle(1, 300900), "Field Variable-1");
+        EXPECT_FLOAT_EQ(Value(1, 300900, 5), 1.5f);
+        EXPECT_FALSE(Out_VectorExists(1, 300901));
         OutputVectorRecord v;
         ASSERT_TRUE(Out_ReadVector(1, 300600, &v));
         EXPECT_EQ(v.entityKind, 7);
@@ -204,11 +209,17 @@ TEST_F(AbqFilTest, AfterAFakeSolverRun)
 // model are unchanged.
 TEST_F(AbqFilTest, HostileFiles)
 {
-    auto good = [] {
+    // A good increment, then the hostile text in the same stream.
+    auto good = [](const std::string& tail) {
         W w;
         w.Increment(1, 1, 1, 1, 1).ActiveDofs({1, 2, 3}).Values(101, {1, 2, 3}, 1);
-        return w;
+        std::string text = w.Content();
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
+        return text + tail;  // the tail runs to the end of the file, unpadded
     };
+    auto I = [](int64_t v) { return W::I(v).text; };
+    const std::string one = W::D(1.0).text;
+    const std::string nodal = "*" + I(5) + I(101);
     struct Case {
         const char* why;
         std::string text;
@@ -217,13 +228,16 @@ TEST_F(AbqFilTest, HostileFiles)
         {"empty file", "", 0},
         {"not a results file", "hello world\n*HEADING\n", 0},
         {"length below 2", "*I 11I 42000\n", 0},
-        {"record runs past the file", good().Content() + "*I 3999I 3101I 11D 0.1", 1},
-        {"I width 0", good().Content() + "*I00I 3101\n", 1},
-        {"I width 99", good().Content() + "*I 13I 3101I99" + std::string(40, '1') + "\n", 1},
-        {"real that does not parse", good().Content() + "*I 16I 3101I 11DXXXXXXXXXXXXXXXXXXXXXXD 0.1\n", 1},
-        {"node ID 0 and above the limit", good().Content() + "*I 16I 3101I 10D 0.1\n*I 16I 3101I9123456789D 0.1\n", 1},
-        {"model node ID 0", "*I 16I 41901I 10D 0.1D 0.1D 0.1\n", 0},
-        {"a word of another letter", good().Content() + "*I 16I 3101Q 11\n", 1},
+        {"record runs past the file", good("*" + I(999) + I(101) + I(2) + one + "D 0.1"), 1},
+        {"I width 0", good("*I00" + I(101)), 1},
+        {"I width 99", good(nodal + "I99" + std::string(40, '1')), 1},
+        {"real that does not parse", good(nodal + I(2) + "D" + std::string(22, 'X') + one + one), 1},
+        {"node ID 0 and above the limit", good(nodal + I(0) + one + one + one + nodal + I(123456789) + one + one + one), 1},
+        {"model node ID 0", "*" + I(6) + I(1901) + I(0) + one + one + one + "\n", 0},
+        {"a word of another letter", good(nodal + "Q 12" + one + one + one), 1},
+        {"an element header of a missing element",
+         good("*" + I(11) + I(1) + I(7) + I(1) + I(1) + I(1) + W::A("").text + I(3) + I(3) + I(0) + I(0) + "*" + I(8) +
+              I(11) + one), 1},
     };
     for (const Case& c : cases) {
         CloseScratchModel();
@@ -238,7 +252,10 @@ TEST_F(AbqFilTest, HostileFiles)
         ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 1, &n));
         EXPECT_DOUBLE_EQ(n.x, 1.0) << c.why;
         if (c.sets > 0) {
-            EXPECT_FLOAT_EQ(Value(1, 2, 1), 1.0f) << c.why;
+            EXPECT_FLOAT_EQ(Value(1, 2, 1), 1.0f) << c.why;  // what was stored stays
+            EXPECT_FLOAT_EQ(Value(1, 4, 1), 3.0f) << c.why;
+            EXPECT_TRUE(std::isnan(Value(1, 2, 2))) << c.why;  // nothing of the hostile record
+            EXPECT_FALSE(Out_HasVectorIn(1, 3000, 299999)) << c.why;
         }
     }
     EXPECT_FALSE(Abq_ReadResults(true, "/nonexistent/job.fil", false));
