@@ -327,7 +327,6 @@ void Finish(AbqResultsState* s)
     }
     ClearScratch();
     Db_DeleteSet(DBT_ID_BITS, s->reducedListSet);
-    Db_DeleteSet(DBT_ID_BITS, SET_MAIN);
     if (failed) Msg_Print(MSGF_ERROR | MSGF_BOX, ABQ_MSG_CORRECTIONS, Shell_EntityTypeName(DBT_ELEMENT));
 }
 
