@@ -4,13 +4,15 @@
 #include <iterator>
 
 #include "app/dispatch_tables.h"
+#include "interfaces/abaqus/abq_fil_reader.h"
 #include "interfaces/nastran/nas_f06.h"
 
 AppAfterRunEntry g_App_AfterRunReaders[APP_RUN_KINDS] = {
     nullptr, nullptr, nullptr, nullptr,
     [](WPARAM status, LPARAM) { Nas_LoadKzwResultsAfterRun(static_cast<int32_t>(status)); },  // 4
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    [](WPARAM status, LPARAM) { Abq_ReadResultsAfterRun(static_cast<int32_t>(status)); },  // 16
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     [](WPARAM status, LPARAM) { Nas_LoadJelResultsAfterRun(static_cast<int32_t>(status)); },  // 26
     nullptr, nullptr, nullptr, nullptr,
     [](WPARAM status, LPARAM) { Nas_LoadNeResultsAfterRun(static_cast<int32_t>(status)); },  // 31

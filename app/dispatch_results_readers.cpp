@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/dispatch_tables.h"
+#include "interfaces/abaqus/abq_fil_reader.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/neutral/neutral_file.h"
 
@@ -25,7 +26,10 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     [](const AppTranslateCall* c) { return Neu_Read(nullptr, false, c->code, false); },  // APP_RESULTS_NEUTRAL
     nullptr,  // APP_RESULTS_CSV
     nullptr,  // APP_RESULTS_PONDREL
-    nullptr,  // APP_RESULTS_ABAQUS
+    [](const AppTranslateCall* c) {
+        const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
+        return Abq_ReadResults(given, given ? c->path : nullptr, false);
+    },  // APP_RESULTS_ABAQUS
     nullptr,  // APP_RESULTS_OLMID
     nullptr,  // APP_RESULTS_SAP
     nullptr,  // APP_RESULTS_GENESIS

@@ -18,6 +18,7 @@
 #include "interfaces/nastran/op2_reader.h"
 #include "results/output_store.h"
 #include "tests/support/op2_writer.h"
+#include "tests/support/output_lookup.h"
 #include "tests/support/scratch_model.h"
 
 // Displacement of grid g, component c (T1..R3): distinct for every pair.
@@ -40,7 +41,7 @@ inline std::vector<int32_t> Op2Grids(int32_t first, int32_t count) {
     return g;
 }
 
-class Op2ReadTest : public ScratchModelTest {
+class Op2ReadTest : public ScratchModelTest, protected OutputLookup {
 protected:
     void SetUp() override { OpenScratchModel("op2", 4000); }
     void TearDown() override {
@@ -74,27 +75,6 @@ protected:
     }
 
     static int32_t SetCount() { return Db_Header()->recordCount[DBT_OUTPUT_SET]; }
-    static std::string SetTitle(int32_t set) {
-        OutputSetRecord r;
-        return Out_ReadSet(set, &r) ? std::string(r.title) : std::string("<none>");
-    }
-    static OutputSetRecord Set(int32_t set) {
-        OutputSetRecord r;
-        memset(&r, 0, sizeof r);
-        EXPECT_TRUE(Out_ReadSet(set, &r)) << "set " << set;
-        return r;
-    }
-    static std::string VectorTitle(int32_t set, int32_t vector) {
-        OutputVectorRecord r;
-        return Out_ReadVector(set, vector, &r) ? std::string(r.title) : std::string("<none>");
-    }
-    // The value of an entity in a vector; NaN when the vector or the value is missing.
-    static float Value(int32_t set, int32_t vector, int32_t entity) {
-        const int32_t ds = Out_GetVectorDataSet(set, vector);
-        float v = 0;
-        if (ds == 0 || !Out_GetValue(ds, entity, &v)) return std::nanf("");
-        return v;
-    }
     static bool Printed(const std::string& text) {
         for (int32_t n = 1; n <= Msg_LineCount(); n++)
             if (Line(n).find(text) != std::string::npos) return true;

@@ -1,0 +1,195 @@
+// The ABAQUS results-file reader against a plain read of the same file. The file is made by the
+// test writer: 200,000 nodes, 10 increments of displacements (every node) and reactions (every
+// tenth node) and centroid stresses of 5,000 C3D8 elements, about 200 MB. Times:
+//   raw     the file read whole in 1 MB blocks, every byte added up;
+//   read    Abq_ReadResults in results mode into a model that holds the nodes and elements
+//           (sets, vectors, one value record per value, clean-up of every set);
+//   store   the same sets, vectors and values put into the output store directly and cleaned up,
+//           without the file (the part of the read that the output store takes).
+// Arguments: nodes, increments and elements. The last line printed is
+// "abaqus_fil_read ratio=R" (read over raw; best of the runs).
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "interfaces/abaqus/abq_fil_reader.h"
+#include "platform/cfb/cfb.h"
+#include "results/output_cleanup.h"
+#include "results/output_store.h"
+#include "tests/support/abq_fil_writer.h"
+
+namespace {
+
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+bool WriteFile(const std::string& path, int32_t nodes, int32_t increments, int32_t elements)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    // One writer an increment: a line is padded only after an increment end.
+    for (int32_t inc = 1; inc <= increments; inc++) {
+        AbqFilWriter w;
+        if (inc == 1) w.Heading(elements, nodes).ActiveDofs({1, 2, 3});
+        w.Increment(inc, inc, 1, 1, inc).OutputRequest(1, "");
+        for (int32_t n = 1; n <= nodes; n++) w.Values(101, {0.001 * n, 0.5 * inc, -0.25 * n}, n);
+        for (int32_t n = 1; n <= nodes; n += 10) w.Values(104, {1.0 * n, 2.0, 3.0}, n);
+        w.OutputRequest(0, "C3D8");
+        for (int32_t e = 1; e <= elements; e++) {
+            w.ElementHeader(e, 1, 0, 1);
+            w.Values(11, {1.0 * e, 2.0, 3.0, 4.0, 5.0, 6.0 * inc});
+        }
+        w.IncrementEnd();
+        const std::string text = w.Content();
+        fwrite(text.data(), 1, text.size(), f);
+    }
+    return fclose(f) == 0;
+}
+
+double RawRead(const std::string& path, uint64_t* sum)
+{
+    const double t0 = Now();
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return -1;
+    std::vector<unsigned char> buf(1 << 20);
+    size_t n;
+    uint64_t s = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), f)) > 0)
+        for (size_t i = 0; i < n; i++) s += buf[i];
+    fclose(f);
+    *sum = s;
+    return Now() - t0;
+}
+
+bool NewModel(const std::string& model, int32_t nodes, int32_t elements)
+{
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    unlink(model.c_str());
+    if (!ModelDirect_Create(model.c_str(), &settings)) return false;
+    for (int32_t id = 1; id <= nodes; id++) {
+        NodeRecord n;
+        Ent_InitRecord(DBT_NODE, &n);
+        n.x = id;
+        int32_t at = id;
+        Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, 0);
+    }
+    for (int32_t id = 1; id <= elements; id++) {
+        ElementRecord e;
+        Ent_InitRecord(DBT_ELEMENT, &e);
+        e.elemType = ELEM_SOLID;
+        e.topology = TOPO_BRICK8;
+        for (int32_t i = 0; i < 8; i++) e.node[i] = (id - 1) % (nodes - 8) + 1 + i;
+        int32_t at = id;
+        Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, 0);
+    }
+    return true;
+}
+
+double ReaderRead(const std::string& dir, const std::string& path, int32_t nodes, int32_t elements, int32_t* sets)
+{
+    const std::string model = dir + "/abaqus_fil_read.mod";
+    if (!NewModel(model, nodes, elements)) return -1;
+    const double t0 = Now();
+    Abq_ReadResults(true, path.c_str(), false);
+    const double t = Now() - t0;
+    *sets = Db_Header()->recordCount[DBT_OUTPUT_SET];
+    ModelDirect_Close(false);
+    unlink(model.c_str());
+    return t;
+}
+
+// The output store's share: the same sets, vectors and values stored without the file.
+double StoreOnly(const std::string& dir, int32_t nodes, int32_t increments, int32_t elements)
+{
+    const std::string model = dir + "/abaqus_fil_store.mod";
+    if (!NewModel(model, nodes, elements)) return -1;
+    const double t0 = Now();
+    for (int32_t inc = 1; inc <= increments; inc++) {
+        const int32_t set = Out_CreateSet(1, 16, inc, "Step");
+        Out_AppendSetNotes(set, "bench.fil", true);
+        int32_t disp[6], react[6], stress[6];
+        for (int32_t j = 0; j < 6; j++) {
+            static const int32_t ids[6] = {2, 3, 4, 6, 7, 8};
+            disp[j] = Out_FindOrCreateVector(set, ids[j], 1, "D");
+            react[j] = Out_FindOrCreateVector(set, ids[j] + 50, 3, "R");
+            stress[j] = Out_FindOrCreateVector(set, 60010 + j, 4, "S");
+        }
+        for (int32_t n = 1; n <= nodes; n++) {
+            const double v[6] = {0.001 * n, 0.5 * inc, -0.25 * n, 0, 0, 0};
+            Out_PutEntityValues(6, n, disp, v);
+        }
+        for (int32_t n = 1; n <= nodes; n += 10) {
+            const double v[6] = {1.0 * n, 2, 3, 0, 0, 0};
+            Out_PutEntityValues(6, n, react, v);
+        }
+        for (int32_t e = 1; e <= elements; e++) {
+            const double v[6] = {1.0 * e, 2, 3, 4, 5, 6.0 * inc};
+            Out_PutEntityValues(6, e, stress, v);
+        }
+    }
+    for (int32_t set = 1; set <= increments; set++) Out_RunCleanup(set, true, true, true);
+    const double t = Now() - t0;
+    ModelDirect_Close(false);
+    unlink(model.c_str());
+    return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int32_t nodes = argc > 1 ? atoi(argv[1]) : 200000;
+    const int32_t increments = argc > 2 ? atoi(argv[2]) : 10;
+    const int32_t elements = argc > 3 ? atoi(argv[3]) : 5000;
+    if (nodes < 16 || increments < 1 || elements < 1) return 2;
+    Msg_SetConsoleEcho(false);
+    Abq_FilPresetDefaultAnswer(1);
+    char tmpl[] = "/tmp/tarko_abaqus_fil_read_XXXXXX";
+    if (!mkdtemp(tmpl)) return 1;
+    const std::string dir = tmpl;
+    const std::string path = dir + "/bench.fil";
+    if (!WriteFile(path, nodes, increments, elements)) return 1;
+    double raw = 1e30, read = 1e30, store = 1e30;
+    uint64_t sum = 0;
+    int32_t sets = 0;
+    for (int32_t run = 0; run < 3; run++) {
+        const double r = RawRead(path, &sum);
+        const double o = ReaderRead(dir, path, nodes, elements, &sets);
+        const double s = StoreOnly(dir, nodes, increments, elements);
+        if (r > 0 && r < raw) raw = r;
+        if (o > 0 && o < read) read = o;
+        if (s > 0 && s < store) store = s;
+    }
+    FILE* f = fopen(path.c_str(), "rb");
+    long bytes = 0;
+    if (f) {
+        fseek(f, 0, SEEK_END);
+        bytes = ftell(f);
+        fclose(f);
+    }
+    unlink(path.c_str());
+    rmdir(dir.c_str());
+    if (sets != increments) {
+        std::printf("abaqus_fil_read: %d sets read, %d expected\n", sets, increments);
+        return 1;
+    }
+    std::printf("file %.1f MB (checksum %llu)\n", bytes / 1e6, (unsigned long long)sum);
+    std::printf("raw %.3f s  read %.3f s  store only %.3f s (%.0f%% of the read)\n", raw, read, store,
+                100.0 * store / read);
+    std::printf("abaqus_fil_read ratio=%.2f\n", read / raw);
+    return 0;
+}

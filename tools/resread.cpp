@@ -1,0 +1,129 @@
+// resread: a results file read into a model from the command line, for tests, fuzzing and
+// benchmarks. Every question of the reader is answered Yes unless given otherwise.
+//   resread nastran|abaqus FILE [--model M] [--code C] [--answer ID=yes|no]... [--values]
+//           [--model-mode]
+//   nasread FILE ...   (the same as resread nastran FILE ...)
+// M defaults to a scratch model that is removed afterwards. NASTRAN: C is the dialect (0 KZW,
+// 13 VYR, 14 COSMIC, 22 ME, 26 JEL). ABAQUS: --model-mode builds the model the file describes
+// and reads no results. The output store is printed as dbtool output prints it.
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/msg/message_output.h"
+#include "interfaces/abaqus/abq_fil_reader.h"
+#include "interfaces/nastran/nas_f06.h"
+#include "interfaces/nastran/op2_reader.h"
+#include "tools/fixture/output_dump.h"
+
+namespace {
+
+enum class Format { NASTRAN, ABAQUS };
+
+const char* g_name = "resread";
+
+bool IsOutput2Name(const char* path)
+{
+    const char* dot = std::strrchr(path, '.');
+    if (dot == nullptr || std::strchr(dot, '/') != nullptr) return false;
+    return strcasecmp(dot, ".op2") == 0 || strcasecmp(dot, ".out2") == 0 || strcasecmp(dot, ".f11") == 0;
+}
+
+int Usage()
+{
+    if (std::strcmp(g_name, "nasread") == 0)
+        std::fprintf(stderr, "usage: nasread FILE [--model M] [--code C] [--answer ID=yes|no]... [--values]\n");
+    else
+        std::fprintf(stderr, "usage: resread nastran|abaqus FILE [--model M] [--code C] [--answer ID=yes|no]... "
+                             "[--values] [--model-mode]\n");
+    return 2;
+}
+
+bool ParseAnswer(const char* text)
+{
+    const char* eq = std::strchr(text, '=');
+    if (eq == nullptr) return false;
+    char* end = nullptr;
+    const long id = std::strtol(text, &end, 10);
+    if (end != eq || id <= 0) return false;
+    const std::string answer = eq + 1;
+    if (answer != "yes" && answer != "no") return false;
+    const int32_t yes = answer == "yes" ? 1 : 0;
+    Nas_F06PresetAnswer(static_cast<int32_t>(id), yes);
+    if (id == OP2_NONLINEAR_QUESTION) Op2_PresetNonlinearAnswer(yes);
+    Abq_FilPresetAnswer(static_cast<int32_t>(id), yes);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* base = std::strrchr(argv[0], '/');
+    g_name = base != nullptr ? base + 1 : argv[0];
+    int first = 1;
+    Format format = Format::NASTRAN;
+    if (std::strcmp(g_name, "nasread") != 0) {
+        if (argc < 2) return Usage();
+        const std::string word = argv[1];
+        if (word == "nastran") format = Format::NASTRAN;
+        else if (word == "abaqus") format = Format::ABAQUS;
+        else return Usage();
+        first = 2;
+    }
+    if (argc < first + 1) return Usage();
+    const char* file = argv[first];
+    std::string model;
+    int32_t code = 0;
+    bool values = false, modelMode = false;
+    Nas_F06PresetDefaultAnswer(1);
+    Op2_PresetNonlinearAnswer(1);
+    Abq_FilPresetDefaultAnswer(1);
+    for (int i = first + 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--model" && i + 1 < argc) model = argv[++i];
+        else if (a == "--code" && i + 1 < argc) code = std::atoi(argv[++i]);
+        else if (a == "--answer" && i + 1 < argc) {
+            if (!ParseAnswer(argv[++i])) return Usage();
+        } else if (a == "--values") values = true;
+        else if (a == "--model-mode" && format == Format::ABAQUS) modelMode = true;
+        else return Usage();
+    }
+    Db_RegisterAllRecordSizes();
+    Msg_SetConsoleEcho(false);
+    const bool scratch = model.empty();
+    if (scratch) model = "/tmp/" + std::string(g_name) + "_" + std::to_string(getpid()) + ".mod";
+    DbCacheSettings settings;
+    if (access(model.c_str(), F_OK) == 0 ? !ModelDirect_Open(model.c_str(), &settings)
+                                         : !ModelDirect_Create(model.c_str(), &settings)) {
+        std::fprintf(stderr, "%s: cannot open model %s\n", g_name, model.c_str());
+        return 1;
+    }
+    Db_SetTracking(true, false);
+    if (format == Format::ABAQUS) {
+        if (!Abq_ReadResults(true, file, modelMode)) std::fprintf(stderr, "%s: cannot read %s\n", g_name, file);
+    } else if (IsOutput2Name(file)) {
+        // The NASTRAN reader by the file's kind: OUTPUT2 binaries by their extension, listings otherwise.
+        Op2_ReadFile(file, code);
+    } else {
+        uint8_t unattended = 1;
+        Nas_ReadF06(&unattended, code, file);
+    }
+    OutputDump_Print(values);
+    const bool saved = scratch || ModelDirect_Close(true);
+    if (scratch) {
+        ModelDirect_Close(false);
+        unlink(model.c_str());
+    }
+    if (!saved) {
+        std::fprintf(stderr, "%s: saving %s failed\n", g_name, model.c_str());
+        return 1;
+    }
+    return 0;
+}
