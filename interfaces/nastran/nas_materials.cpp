@@ -147,6 +147,42 @@ void WriteNonlinear(NasCard* c, const MaterialRecord& m, int32_t id)
     }
 }
 
+// CREEP of a nonlinear static deck: a creep law (by its digits, or the fixed law 300) or three
+// creep tables.
+void WriteCreep(NasCard* c, const MaterialRecord& m, int32_t id)
+{
+    const int32_t* iv = m.intSetting;
+    const double* v = m.value;
+    const bool law = iv[5] == 1;
+    NasCard_Begin(c, "CREEP", DBT_MATERIAL, id);
+    NasCard_Line(c, 0, "MC", nullptr);
+    NasCard_Line(c, 1, "MR", nullptr);
+    NasCard_Int(c, id);
+    NasCard_Real(c, v[91]);
+    NasCard_RealZ(c, v[92]);
+    NasCard_Text(c, law ? "CRLAW" : "TABLE");
+    for (int32_t k = 6; k <= 8; ++k)
+        NasCard_Opt(c, law ? 0 : m.function[k]);
+    NasCard_RealZ(c, v[90]);
+    if (law) {
+        const int32_t type = iv[6] != 0 ? 100 * iv[7] + 10 * iv[8] + iv[9] + 111 : 300;
+        NasCard_PadLine(c);
+        NasCard_Int(c, type);
+        for (int32_t k = 0; k < 7; ++k) {
+            // Law 300 has no c, e, f, g; g is unused whenever the last digit is chosen.
+            const bool unused = (type == 300 && (k == 2 || k == 4 || k == 5 || k == 6)) || (k == 6 && iv[9] != 0);
+            if (unused)
+                NasCard_Blank(c);
+            else
+                NasCard_Real(c, v[93 + k]);
+        }
+    }
+    NasCard_Write(c);
+    if (!law)
+        for (int32_t k = 6; k <= 8; ++k)
+            WriteTable(m.function[k], 9, id);
+}
+
 void WriteStructural(NasCard* c, const MaterialRecord& m, int32_t id, int32_t type)
 {
     const NastranWriterState* s = Nas_State();
@@ -262,6 +298,62 @@ void WriteStructural(NasCard* c, const MaterialRecord& m, int32_t id, int32_t ty
         NasCard_Real(c, v[51]);
         geField(v[50]);
         break;
+    }
+    case MATL_HYPERELASTIC: {
+        // Polynomial coefficients Aij (values 59-78: A01..A05, A10..A14, A20..A23, A30..A32, A40,
+        // A41, A50) and D1..D5 (79-83), then the test-data tables; TABD follows TAB4.
+        auto a = [&](int i, int j) {
+            static const int BASE[6] = {59, 64, 69, 73, 76, 78};
+            return v[BASE[i] + j - (i == 0 ? 1 : 0)];
+        };
+        NasCard_Begin(c, "MATHP", DBT_MATERIAL, id);
+        static const char* const BREAKS[7] = {"M1", "M2", "M3", "M4", "M5", "M6", "M2"};
+        for (int32_t line = 0; line < 7; ++line)
+            NasCard_Line(c, line, BREAKS[line], nullptr);
+        NasCard_Int(c, id);
+        NasCard_Real(c, a(1, 0));
+        NasCard_Real(c, a(0, 1));
+        NasCard_Real(c, v[79]);
+        NasCard_Real(c, v[49]);
+        NasCard_Real(c, v[36]);
+        NasCard_Real(c, v[51]);
+        NasCard_Real(c, v[50]);
+        NasCard_Blank(c);
+        NasCard_Int(c, m.intSetting[0]);
+        NasCard_Int(c, m.intSetting[1]);
+        NasCard_Blank(c, 5);
+        NasCard_Real(c, a(2, 0));
+        NasCard_Real(c, a(1, 1));
+        NasCard_Real(c, a(0, 2));
+        NasCard_Real(c, v[80]);
+        NasCard_Blank(c, 4);
+        NasCard_Real(c, a(3, 0));
+        NasCard_Real(c, a(2, 1));
+        NasCard_Real(c, a(1, 2));
+        NasCard_Real(c, a(0, 3));
+        NasCard_Real(c, v[81]);
+        NasCard_Blank(c, 3);
+        NasCard_Real(c, a(4, 0));
+        NasCard_Real(c, a(3, 1));
+        NasCard_Real(c, a(2, 2));
+        NasCard_Real(c, a(1, 3));
+        NasCard_Real(c, a(0, 4));
+        NasCard_Real(c, v[82]);
+        NasCard_Blank(c, 2);
+        NasCard_Real(c, a(5, 0));
+        NasCard_Real(c, a(4, 1));
+        NasCard_Real(c, a(3, 2));
+        NasCard_Real(c, a(2, 3));
+        NasCard_Real(c, a(1, 4));
+        NasCard_Real(c, a(0, 5));
+        NasCard_Real(c, v[83]);
+        NasCard_Blank(c);
+        for (int32_t k = 0; k < 5; ++k)
+            NasCard_Opt(c, m.function[k]);
+        NasCard_Write(c);
+        for (int32_t k = 0; k < 5; ++k)
+            WriteTable(m.function[k], FunctionType(m.function[k]) == FUNC_VS_STRESS ? 2 : 9, id);
+        return;
     }
     default:
         return;
@@ -480,6 +572,9 @@ void Nas_WriteMaterials()
         Nas_WriteEntityComment(DBT_MATERIAL, id, m.title);
         if (m.intSetting[2] != 0)
             WriteNonlinear(&card, m, id);
+        if ((s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN) && m.intSetting[5] != 0 &&
+            s->analysisType == ATYPE_NL_STATIC)
+            WriteCreep(&card, m, id);
         const int32_t written = Nas_MaterialWrittenType(m.matlType, id);
         if (!s->heatTransfer)
             WriteStructural(&card, m, id, written);

@@ -857,3 +857,52 @@ TEST_F(NasCardsTest, ResponseSpectrumApplication)
     EXPECT_EQ(dti[0], "DTI      SPECSEL       1               A      21    0.02      22    0.05");
     EXPECT_EQ(Cards(lines, "TABLED1").size(), 2u) << text;
 }
+
+// A hyperelastic material as MATHP (coefficients by order, test-data tables with TABD after TAB4)
+// and a creep law on a nonlinear static deck of the first dialect.
+TEST_F(NasCardsTest, HyperelasticAndCreepMaterials)
+{
+    MaterialRecord h{};
+    h.matlType = MATL_HYPERELASTIC;
+    for (int k = 59; k <= 83; ++k) h.value[k] = k;   // each coefficient names its slot
+    h.value[49] = 1.5;
+    h.intSetting[0] = 2;
+    h.intSetting[1] = 1;
+    h.function[0] = 41;
+    h.function[4] = 45;
+    PutMaterial(40, h);
+    PutFunction(41, FUNC_VS_STRESS, {{0.0, 0.0}, {1.0, 2.0}});
+    PutFunction(45, FUNC_VS_STRESS, {{0.0, 0.0}, {1.0, 3.0}});
+    MaterialRecord c{};
+    c.matlType = MATL_ISOTROPIC;
+    c.value[0] = 200000.0;
+    c.intSetting[5] = 1;   // creep law
+    c.intSetting[6] = 1;
+    c.intSetting[7] = 1;
+    c.intSetting[8] = 2;
+    c.intSetting[9] = 0;
+    c.value[91] = 20.0;
+    c.value[92] = 0.5;
+    for (int k = 93; k <= 99; ++k) c.value[k] = k - 92;
+    PutMaterial(50, c);
+    const std::string text = Capture(PROG_KZW_NASTRAN, 0, [&] {
+        Nas_State()->analysisType = ATYPE_NL_STATIC;
+        Nas_WriteMaterials();
+    });
+    const std::string mathp = "MATHP         40     64.     59.     79.     1.5      0.      0.      0.+       \n"
+                              "+                      2       1                                        +       \n"
+                              "+            69.     65.     60.     80.                                +       \n"
+                              "+            73.     70.     66.     61.     81.                        +       \n"
+                              "+            76.     74.     71.     67.     62.     82.                +       \n"
+                              "+            78.     77.     75.     72.     68.     63.     83.        +       \n"
+                              "+             41                              45";
+    EXPECT_NE(text.find(mathp), std::string::npos) << text;
+    EXPECT_NE(text.find("TABLES1       41"), std::string::npos) << text;
+    EXPECT_NE(text.find("TABLES1       45"), std::string::npos) << text;
+    const std::string creep = "CREEP         50     20.     0.5   CRLAW                                +       \n"
+                              "+            231      1.      2.      3.      4.      5.      6.      7.";
+    EXPECT_NE(text.find(creep), std::string::npos) << text;
+    // Outside nonlinear statics no CREEP is written.
+    const std::string linear = Capture(PROG_KZW_NASTRAN, 0, [&] { Nas_WriteMaterials(); });
+    EXPECT_EQ(linear.find("CREEP"), std::string::npos);
+}
