@@ -118,3 +118,31 @@ TEST(NasEndToEnd, AxisymmetricQuadsAreFlippedScaledAndMadeParabolicTriangles)
     EXPECT_NE(deck.find("GRID           4       0      5.      0.      1."), std::string::npos) << deck;
     EXPECT_NE(deck.find("FORCE          1       6       0      1.      2.      0.      0."), std::string::npos) << deck;
 }
+
+// The frame exported as a normal-modes deck from a program file: the Analysis Control dialog takes
+// the analysis type and the feet's constraint set; the deck holds one EIGRL, the cards of both load
+// sets, and the independent card reader finds every reference defined exactly once.
+TEST(NasEndToEnd, NormalModesDeckOfTheFrameFromAProgramFile)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
+    std::ofstream(dir.File("export_modes.prg")) << "{FTM}<@14001><SP><OK>\nframe.nas<OK>\n"
+                                                   "<@19000>2<@13002><ON><@19511>1<OK>\n#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "export_modes.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
+    const std::string deck = ReadFile(dir.File("frame.nas"));
+    EXPECT_NE(deck.find("SOL SEMODES"), std::string::npos) << deck;
+    EXPECT_EQ(CountCards(deck, "EIGRL"), 1) << deck;
+    EXPECT_EQ(CountCards(deck, "FORCE"), 2) << deck;
+    EXPECT_EQ(CountCards(deck, "MOMENT"), 1) << deck;
+    EXPECT_EQ(CountCards(deck, "SPCD"), 1) << deck;
+    const std::string judgeDir = std::string(TARKO_FIXTURES) + "/../interfaces/nastran";
+    const TarkoRun judged = RunBuiltProgram(
+        "/usr/bin/python3", dir.path,
+        {"-c",
+         "import sys; sys.path.insert(0, sys.argv[1]); import deck_judge as j; c = j.read_cards(sys.argv[2]); "
+         "j.check_xref(c, sys.argv[2]); print('\\n'.join(j.errors)); sys.exit(1 if j.errors else 0)",
+         judgeDir, "frame.nas"});
+    EXPECT_EQ(judged.status, 0) << judged.out << judged.err;
+}
