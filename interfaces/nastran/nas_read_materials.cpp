@@ -218,7 +218,8 @@ void Bulk_ReadMaterialCard(int32_t kind)
     key = id;
     const bool ok = ValidId(id) && Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &m, sizeof m);
     s->continueRead = ok ? 1 : 0;
-    if (ok && kind < KIND_MATHP) ++s->nMaterials;
+    // A card that completes a material read before made no new one: it is not counted again.
+    if (ok && kind < KIND_MATHP && !existed) ++s->nMaterials;
 }
 
 void Bulk_ReadMaterialTableCard(int32_t kind)

@@ -165,7 +165,8 @@ TEST_F(BulkReadTest, CompletingMaterialCards)
         EXPECT_EQ(Matl(8).intSetting[6], 0);
         EXPECT_EQ(Func(7).funcType, FUNC_VS_STRESS);
         EXPECT_EQ(Func(8).funcType, FUNC_VS_STRESS);
-        EXPECT_TRUE(Printed("4 Material(s) Translated."));  // MATS1 and CREEP are not counted
+        // MAT4 of material 1 completes it, MATS1 and CREEP are not counted: materials 1, 2 and 3.
+        EXPECT_TRUE(Printed("3 Material(s) Translated."));
         CloseScratchModel();
         OpenScratchModel("bulk_code1", 2000);
     }
