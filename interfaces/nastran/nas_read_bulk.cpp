@@ -519,6 +519,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
         if (!state.continueRead) break;
         if (pass == 3 && state.edgePressuresDeferred) Bulk_ResolveEdgePressures();
         if (pass == 3 && state.loadCombinations) Bulk_ResolveLoadCombinations();
+        if (pass == 3) Bulk_CheckMaterialTables();
     }
     if (opened) EndSteps(&state);
     Txt_Close();

@@ -58,7 +58,9 @@ enum : int32_t {
     BULK_MSG_DISTRIBUTED_LOCATIONS = 10677,
     BULK_MSG_DISTRIBUTED_MOMENTS = 10679,
     BULK_MSG_DISTRIBUTED_UNKNOWN = 10680,
-    BULK_MSG_NO_FACE = 10329,            // "Skipping Pressure on %s %ld. It has no face %ld."
+    BULK_MSG_NO_FACE = 10329,
+    BULK_MSG_MISSING_TABLE = 10330,      // "%s %ld names Function %ld, which Does Not Exist. ..."
+            // "Skipping Pressure on %s %ld. It has no face %ld."
     BULK_STR_READ_FROM = 20740,
     BULK_STR_NASTRAN = 20743,
     BULK_STR_ZYT = 20415,
@@ -174,6 +176,7 @@ struct BulkReaderState {
     std::map<int32_t, std::vector<BulkLoadTerm>> loadTerms;  // by combination set ID
     std::set<int32_t> shapeProperties;  // model IDs of PBARL/PBEAML properties
     std::set<int32_t> creepFunctions;   // tables CREEP cards named
+    std::set<int32_t> materialsRead;    // materials and material tables the cards wrote
 };
 
 BulkReaderState* Bulk_State();  // the read in progress (null outside Nas_ReadBulk)
@@ -234,6 +237,7 @@ void Bulk_UpdateShapeSections();
 void Bulk_ReadMaterialCard(int32_t kind);
 void Bulk_ReadMaterialTableCard(int32_t kind);
 void Bulk_RetypeCreepFunctions();
+void Bulk_CheckMaterialTables();  // after the passes: references to tables the deck lacks are removed
 void Bulk_ReadTableCard(int32_t funcType, int32_t form);
 
 // Load cards.

@@ -11,6 +11,8 @@
 #include "core/record_address.h"
 #include "core/records/function_record.h"
 #include "core/records/material_record.h"
+#include "core/msg/message_output.h"
+#include "core/shell.h"
 #include "entities/materials/matl_constants.h"
 #include "interfaces/nastran/nas_read_internal.h"
 
@@ -218,6 +220,7 @@ void Bulk_ReadMaterialCard(int32_t kind)
     key = id;
     const bool ok = ValidId(id) && Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &m, sizeof m);
     s->continueRead = ok ? 1 : 0;
+    if (ok) s->materialsRead.insert(id);
     // A card that completes a material read before made no new one: it is not counted again.
     if (ok && kind < KIND_MATHP && !existed) ++s->nMaterials;
 }
@@ -242,6 +245,7 @@ void Bulk_ReadMaterialTableCard(int32_t kind)
     const bool ok =
         ValidId(id) && Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &key, &f, sizeof f);
     s->continueRead = ok ? 1 : 0;
+    if (ok) s->materialsRead.insert(id);
 }
 
 void Bulk_RetypeCreepFunctions()
@@ -256,4 +260,43 @@ void Bulk_RetypeCreepFunctions()
         Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &key, &f, sizeof f);
     }
     s->creepFunctions.clear();
+}
+
+namespace {
+
+// Clears each of the IDs that names no function; true when one was cleared.
+bool ClearMissing(int32_t material, int32_t* ids, int32_t count)
+{
+    bool changed = false;
+    for (int32_t k = 0; k < count; ++k) {
+        if (ids[k] == 0 || Db_RecordExists(DBT_FUNCTION, SET_MAIN, ids[k])) continue;
+        Msg_Print(MSGF_ERROR, BULK_MSG_MISSING_TABLE, Shell_EntityTypeName(DBT_MATERIAL), 1L * material, 1L * ids[k]);
+        ids[k] = 0;
+        changed = true;
+    }
+    return changed;
+}
+
+}  // namespace
+
+void Bulk_CheckMaterialTables()
+{
+    BulkReaderState* s = Bulk_State();
+    for (int32_t id : s->materialsRead) {
+        MaterialRecord m;
+        int32_t key = id;
+        if (Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &m, sizeof m) &&
+            ClearMissing(id, m.function, MATL_FUNCTION_SLOTS)) {
+            key = id;
+            Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &m, sizeof m);
+        }
+        MaterialFunctionRecord f{};
+        key = id;
+        if (Db_AccessRecord(DB_OP_READ, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &key, &f, sizeof f) &&
+            ClearMissing(id, f.function, 70)) {
+            key = id;
+            Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &key, &f, sizeof f);
+        }
+    }
+    s->materialsRead.clear();
 }

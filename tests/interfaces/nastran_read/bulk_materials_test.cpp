@@ -1,5 +1,6 @@
 // Material and table cards of a deck: the value slots and settings each card fills, the cards that
 // complete a material read before, temperature tables and their functions, and the table forms.
+#include <cmath>
 #include <vector>
 
 #include "core/records/function_record.h"
@@ -173,11 +174,12 @@ TEST_F(BulkReadTest, CompletingMaterialCards)
 }
 
 // A temperature-dependent material: MATT1 names the tables of E and of the density, which are
-// functions of temperature with their points; MATT4 adds to the record MATT1 wrote.
+// functions of temperature with their points; MATT4 adds to the record MATT1 wrote; a table the
+// deck lacks is reported and not referenced.
 TEST_F(BulkReadTest, MaterialTemperatureTables)
 {
     ReadDeck("BEGIN BULK\n" + Card({"MAT1", "1", "200.", "", "0.3", "1."}) +
-             Card({"MATT1", "1", "10", "", "", "11", "", "", "", "+T"}) + Card({"+T", "12"}) +
+             Card({"MATT1", "1", "10", "", "", "11", "", "", "99", "+T"}) + Card({"+T", "12"}) +
              Card({"MATT4", "1", "13"}) +
              Card({"TABLEM1", "10", "", "", "", "", "", "", "", "+A"}) + Card({"+A", "0.", "1.", "100.", "0.9", "ENDT"}) +
              Card({"TABLEM1", "11"}) + Card({"TABLEM1", "12"}) + Card({"TABLEM1", "13"}) + "ENDDATA\n");
@@ -187,6 +189,8 @@ TEST_F(BulkReadTest, MaterialTemperatureTables)
     EXPECT_EQ(mf.function[49], 11);
     EXPECT_EQ(mf.function[52], 12);
     EXPECT_EQ(mf.function[42], 13);
+    EXPECT_EQ(mf.function[50], 0);  // the deck has no table 99
+    EXPECT_TRUE(Printed("Material 1 names Function 99, which Does Not Exist."));
     const FunctionRecord f = Func(10);
     EXPECT_STREQ(f.title, "NASTRAN TABLEM1");
     EXPECT_EQ(f.funcType, FUNC_VS_TEMPERATURE);
@@ -235,4 +239,18 @@ TEST_F(BulkReadTest, TableForms)
         EXPECT_EQ(f.funcType, c.type) << c.id;
         EXPECT_EQ(Points(c.id), c.points) << c.id;
     }
+}
+
+// Zero and negative moduli where values are derived: every stored value stays finite.
+TEST_F(BulkReadTest, DegenerateModuliStayFinite)
+{
+    ReadDeck("BEGIN BULK\n" + Card({"MAT1", "1", "0.", "", "0."}) + Card({"MAT1", "2", "100.", "", "-1."}) +
+             Card({"MAT1", "3", "-100.", "", "0.3"}) + Card({"MAT2", "4"}) + Card({"MAT3", "5", "1.", "0.", "0."}) +
+             Card({"MAT8", "6", "0.", "0.", "0.5"}) + Card({"MAT9", "7"}) + Card({"MAT8", "8", "1.", "0.", "0.3"}) +
+             Card({"MAT3", "9", "0.", "2.", "3.", "0.2", "0.2", "0.2"}) + "ENDDATA\n");
+    for (int32_t id = 1; id <= 9; ++id) {
+        const MaterialRecord m = Matl(id);
+        for (int32_t k = 0; k < MATL_VALUES; ++k) EXPECT_TRUE(std::isfinite(m.value[k])) << "material " << id << " slot " << k;
+    }
+    EXPECT_NEAR(Matl(3).value[3], -100. / 2.6, 1e-9);
 }
