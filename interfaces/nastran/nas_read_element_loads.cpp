@@ -14,6 +14,7 @@
 #include "core/records/load_record.h"
 #include "core/shell.h"
 #include "core/util/txt_format.h"
+#include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/nastran/nas_read_internal.h"
 
 namespace {
@@ -281,7 +282,8 @@ bool TemperatureRange(int32_t setId, int32_t from, int32_t to, int32_t elementCl
     const int32_t high = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
     if (Id_IsNone(low) || Id_IsNone(high)) return true;
     if (!Txt_ClipIdRange(&from, &to, 1, low, high)) return true;
-    for (int64_t id = from; id <= to; ++id)
+    const int64_t limit = Nas_ReadBulkRangeLimit();
+    for (int64_t id = from, n = 0; id <= to && (limit == 0 || n < limit); ++id, ++n)
         if (!WriteTemperature(setId, static_cast<int32_t>(id), elementClass, temperature)) return false;
     return true;
 }

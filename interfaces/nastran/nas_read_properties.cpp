@@ -268,7 +268,7 @@ void ReadPcomp(Reading* r)
     BulkReaderState* s = Bulk_State();
     PropertyRecord& p = r->rec;
     double* v = p.value;
-    p.material = 0;
+    p.material = 0;  // field 3 is Z0; the plies name the materials
     v[0] = Bulk_FieldReal(3, 0.0);
     v[1] = Bulk_FieldReal(4, 0.0) * r->mass;
     v[2] = Bulk_FieldReal(5, 0.0);
@@ -295,7 +295,6 @@ void ReadPcomp(Reading* r)
         p.materialSlot[ply - 1] = mid;
         v[8 + 2 * ply] = t;
         v[9 + 2 * ply] = angle;
-        if (ply == 1) p.material = mid;
     }
     // The rest of the card's continuations are read as lines of their own and passed over.
     Store(r);
