@@ -118,7 +118,8 @@ int32_t Component(int32_t c, uint8_t* velocity)
     return c;
 }
 
-uint8_t DofByte(int32_t c) { return static_cast<uint8_t>(c == 0 ? 1 : (c > 0 && c < 256 ? c : 1)); }
+// A component 1 to 6; 0 and numbers that name no component become 1.
+uint8_t DofByte(int32_t c) { return static_cast<uint8_t>(c >= 1 && c <= 6 ? c : 1); }
 
 }  // namespace
 
