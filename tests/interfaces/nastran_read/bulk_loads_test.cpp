@@ -128,8 +128,11 @@ TEST_F(BulkReadTest, LoadCombinations)
              Card({"FORCE", "3", "1", "0", "1.0", "0.0", "0.0", "1.0"}) +
              Card({"LOAD", "100", "2.0", "1.5", "1", "0.5", "2", "", "", "+L"}) + Card({"+L", "0.0", "3"}) +
              Card({"LOAD", "100", "1.0", "4.0", "3"}) +
-             Card({"LOAD", "2", "1.0", "1.0", "1"}) + "ENDDATA\n");
+             Card({"LOAD", "2", "1.0", "1.0", "1"}) +
+             Card({"LOAD", "101", "1.0", "2.0", "1", "3.0"}) + "ENDDATA\n");  // the last pair lacks its set
     EXPECT_STREQ(Set(100).title, "Combined Set");
+    ASSERT_EQ(Loads(101).size(), 1u);
+    EXPECT_NEAR(Loads(101)[0].value[0], 2.0, 1e-12);
     double sum[3] = {0., 0., 0.};
     for (const LoadRecord& r : Loads(100))
         for (int32_t k = 0; k < 3; ++k) sum[k] += r.value[k];
@@ -242,4 +245,18 @@ TEST_F(BulkReadTest, ElementTemperatures)
     EXPECT_NEAR(Temperature(DBT_ELEM_TEMP, 3, 6), 100.0, 1e-12);
     EXPECT_FALSE(Db_RecordExists(DBT_ELEM_TEMP, 3, 7));
     EXPECT_NEAR(Temperature(DBT_ELEM_TEMP, 4, 2), 50.0, 1e-12);
+}
+
+// A load card without its set ID stops the read there, keeping what was read before it.
+TEST_F(BulkReadTest, LoadCardWithoutItsSetStopsTheRead)
+{
+    ReadDeck("BEGIN BULK\n" + Card({"GRID", "1", "", "0.", "0.", "0."}) +
+             Card({"FORCE", "1", "1", "0", "1.0", "1.0", "0.0", "0.0"}) +
+             Card({"LOAD", "9", "1.0", "2.0", "1"}) +
+             Card({"FORCE", "", "1", "0", "1.0", "0.0", "1.0", "0.0"}) +
+             Card({"FORCE", "2", "1", "0", "1.0", "0.0", "0.0", "1.0"}) + "ENDDATA\n");
+    EXPECT_TRUE(Printed("Aborting Translation. Last line read was: FORCE"));
+    EXPECT_FALSE(Db_RecordExists(DBT_LOAD_SET, SET_MAIN, 2));
+    EXPECT_EQ(Loads(1).size(), 1u);
+    EXPECT_FALSE(Db_RecordExists(DBT_LOAD_SET, SET_MAIN, 9));  // the read stopped before the combinations
 }
