@@ -38,15 +38,6 @@ const FaceTable FACES[] = {
     {TOPO_BRICK8, 6, {{0, 1, 2, 3}, {7, 6, 5, 4}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}}},
 };
 
-int32_t IntField(int32_t n, int32_t defaultValue)
-{
-    int32_t v = defaultValue;
-    Bulk_FieldInt(n, defaultValue, &v);
-    return v;
-}
-
-bool Holds(int32_t n, const char* word) { return std::strstr(Bulk_Field(n), word) != nullptr; }
-
 bool ElementExists(int32_t id) { return id >= ID_MIN && id <= ID_MAX && Db_RecordExists(DBT_ELEMENT, SET_MAIN, id); }
 
 bool ReadElement(int32_t id, ElementRecord* e)
@@ -117,12 +108,12 @@ bool PressureOnRange(const Pressure& p, int32_t from, int32_t to, int32_t elemen
 void ReadPload2(Pressure* p)
 {
     p->value[0] = Bulk_FieldReal(3, 0.0);
-    if (Holds(5, "THRU")) {
-        PressureOnRange(*p, IntField(4, 0), IntField(6, 0), CLASS_PLOAD2);
+    if (Bulk_FieldHolds(5, "THRU")) {
+        PressureOnRange(*p, Bulk_FieldIntOr(4, 0), Bulk_FieldIntOr(6, 0), CLASS_PLOAD2);
         return;
     }
     for (int32_t f = 4; f <= 9; ++f) {
-        const int32_t deckId = IntField(f, 0);
+        const int32_t deckId = Bulk_FieldIntOr(f, 0);
         if (deckId <= 0) continue;
         const int32_t id = Mapped(deckId, CLASS_PLOAD2);
         if (!ElementExists(id)) {
@@ -145,11 +136,11 @@ void ReadPload4(Pressure* p)
     } else {
         p->varying = 1;
     }
-    if (Holds(8, "THRU")) {
-        PressureOnRange(*p, IntField(3, 0), IntField(9, 0), CLASS_PLOAD4);
+    if (Bulk_FieldHolds(8, "THRU")) {
+        PressureOnRange(*p, Bulk_FieldIntOr(3, 0), Bulk_FieldIntOr(9, 0), CLASS_PLOAD4);
         return;
     }
-    const int32_t deckId = IntField(3, 0);
+    const int32_t deckId = Bulk_FieldIntOr(3, 0);
     if (!ElementExists(deckId)) {
         ElementMissing(deckId);
         return;
@@ -161,7 +152,7 @@ void ReadPload4(Pressure* p)
         return;
     }
     int32_t face = 1;
-    if (IsSolid(e.topology)) face = SolidFace(e, id, IntField(8, -1), IntField(9, -1));
+    if (IsSolid(e.topology)) face = SolidFace(e, id, Bulk_FieldIntOr(8, -1), Bulk_FieldIntOr(9, -1));
     if (face > 0) WritePressure(*p, id, face);
 }
 
@@ -169,7 +160,7 @@ void ReadPload3(Pressure* p)
 {
     p->value[0] = Bulk_FieldReal(3, 0.0);
     while (true) {
-        const int32_t deckId = IntField(4, 0);
+        const int32_t deckId = Bulk_FieldIntOr(4, 0);
         if (!ElementExists(deckId)) return;
         const int32_t id = Mapped(deckId, CLASS_PLOAD3);
         ElementRecord e;
@@ -178,9 +169,9 @@ void ReadPload3(Pressure* p)
             return;
         }
         int32_t face = 1;
-        if (IsSolid(e.topology)) face = SolidFace(e, id, IntField(5, -1), IntField(6, -1));
+        if (IsSolid(e.topology)) face = SolidFace(e, id, Bulk_FieldIntOr(5, -1), Bulk_FieldIntOr(6, -1));
         if (face > 0 && !WritePressure(*p, id, face)) return;
-        if (Bulk_Field(7)[0] == '\0') return;
+        if (Bulk_FieldEmpty(7)) return;
         for (int32_t k = 0; k < 3; ++k) std::strcpy(Bulk_Field(4 + k), Bulk_Field(7 + k));
         Bulk_Field(7)[0] = '\0';
     }
@@ -190,7 +181,7 @@ void ReadPload(Pressure* p)
 {
     p->value[0] = Bulk_FieldReal(3, 0.0);
     int32_t grids[4];
-    for (int32_t k = 0; k < 4; ++k) grids[k] = IntField(4 + k, 0);
+    for (int32_t k = 0; k < 4; ++k) grids[k] = Bulk_FieldIntOr(4 + k, 0);
     for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
@@ -217,12 +208,12 @@ void ReadPload(Pressure* p)
 void ReadPloadx1(const Pressure& p)
 {
     BulkReaderState* s = Bulk_State();
-    const int32_t eid = Mapped(IntField(3, 0), CLASS_PLOADX1);
+    const int32_t eid = Mapped(Bulk_FieldIntOr(3, 0), CLASS_PLOADX1);
     double pressure = Bulk_FieldReal(4, 0.0);
-    if (Bulk_Field(5)[0] != '\0' && std::fabs(Bulk_FieldReal(5, 0.0) - pressure) > 1e-15)
+    if (!Bulk_FieldEmpty(5) && std::fabs(Bulk_FieldReal(5, 0.0) - pressure) > 1e-15)
         Msg_Print(MSGF_ERROR, BULK_MSG_VARYING_EDGE_PRESSURE, Shell_EntityTypeName(DBT_ELEMENT), 1L * eid);
-    const int32_t ga = IntField(6, -1), gb = IntField(7, -1);
-    if (Bulk_Field(8)[0] != '\0') {
+    const int32_t ga = Bulk_FieldIntOr(6, -1), gb = Bulk_FieldIntOr(7, -1);
+    if (!Bulk_FieldEmpty(8)) {
         const double theta = Bulk_FieldReal(8, 0.0);
         if (std::fabs(theta - 180.0) <= 1e-15)
             pressure = -pressure;
@@ -235,7 +226,7 @@ void ReadPloadx1(const Pressure& p)
 
 void ReadPload1(const Pressure& p)
 {
-    const int32_t eid = Mapped(IntField(3, 0), CLASS_PLOAD1);
+    const int32_t eid = Mapped(Bulk_FieldIntOr(3, 0), CLASS_PLOAD1);
     const char* type = Bulk_Field(4);
     if (std::strchr(type, 'F') == nullptr) {
         Msg_Print(MSGF_ERROR, BULK_MSG_DISTRIBUTED_MOMENTS, Shell_EntityTypeName(DBT_ELEMENT), 1L * eid);
@@ -308,7 +299,7 @@ bool Bulk_FaceNodesMatch(const int32_t face[4], const int32_t grids[4])
 void Bulk_ReadPressureCard(int32_t kind)
 {
     Pressure p{};
-    p.setId = IntField(2, -1);
+    p.setId = Bulk_FieldIntOr(2, -1);
     if (!Bulk_UseLoadSet(p.setId)) return;
     switch (kind) {
     case KIND_PLOAD2: ReadPload2(&p); break;
@@ -324,9 +315,9 @@ void Bulk_ReadPressureCard(int32_t kind)
 void Bulk_ReadElementTempCard(int32_t kind)
 {
     BulkReaderState* s = Bulk_State();
-    const int32_t setId = IntField(2, -1);
+    const int32_t setId = Bulk_FieldIntOr(2, -1);
     if (!Bulk_UseLoadSet(setId)) return;
-    const int32_t eid = IntField(3, 0);
+    const int32_t eid = Bulk_FieldIntOr(3, 0);
     if (eid <= 0) return;
     const int32_t elementClass = kind == 0 ? CLASS_TEMPP1 : CLASS_TEMPRB;
     const double temperature = Bulk_FieldReal(4, 0.0);
@@ -337,14 +328,14 @@ void Bulk_ReadElementTempCard(int32_t kind)
         return;
     }
     while (Bulk_ReadContinuation(s->line)) {
-        const bool first = Holds(3, "THRU"), second = Holds(6, "THRU");
+        const bool first = Bulk_FieldHolds(3, "THRU"), second = Bulk_FieldHolds(6, "THRU");
         if (first || second) {
-            if (first && !TemperatureRange(setId, IntField(2, 0), IntField(4, 0), elementClass, temperature)) return;
-            if (second && !TemperatureRange(setId, IntField(5, 0), IntField(7, 0), elementClass, temperature)) return;
+            if (first && !TemperatureRange(setId, Bulk_FieldIntOr(2, 0), Bulk_FieldIntOr(4, 0), elementClass, temperature)) return;
+            if (second && !TemperatureRange(setId, Bulk_FieldIntOr(5, 0), Bulk_FieldIntOr(7, 0), elementClass, temperature)) return;
             continue;
         }
         for (int32_t f = 2; f <= 9; ++f) {
-            const int32_t id = IntField(f, 0);
+            const int32_t id = Bulk_FieldIntOr(f, 0);
             if (id != 0 && !WriteTemperature(setId, id, elementClass, temperature)) return;
         }
     }

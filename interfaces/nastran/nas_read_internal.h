@@ -185,6 +185,9 @@ BulkReaderState* Bulk_State();  // the read in progress (null outside Nas_ReadBu
 char* Bulk_Field(int32_t n);
 bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out);
 double Bulk_FieldReal(int32_t n, double defaultValue);
+int32_t Bulk_FieldIntOr(int32_t n, int32_t defaultValue);  // a text that is not a number gives 0
+bool Bulk_FieldHolds(int32_t n, const char* word);         // the field contains the word
+bool Bulk_FieldEmpty(int32_t n);
 
 bool Bulk_SplitCard(char* line);
 void Bulk_NormalizeMarks();

@@ -26,19 +26,10 @@ namespace {
 enum : int32_t { KIND_FORCE = 1, KIND_MOMENT = 2, KIND_DISPLACEMENT = 3, KIND_ROTATION = 4, KIND_NONLINEAR = 12 };
 constexpr int32_t PROG_VYR = 13;
 
-int32_t IntField(int32_t n, int32_t defaultValue)
-{
-    int32_t v = defaultValue;
-    Bulk_FieldInt(n, defaultValue, &v);
-    return v;
-}
-
-bool Holds(int32_t n, const char* word) { return std::strstr(Bulk_Field(n), word) != nullptr; }
-
 // The set ID of field 2 made into the active load set; false drops the card.
 bool UseCardSet(int32_t* setId)
 {
-    *setId = IntField(2, -1);
+    *setId = Bulk_FieldIntOr(2, -1);
     return Bulk_UseLoadSet(*setId);
 }
 
@@ -69,8 +60,8 @@ void ForceOnNode(int32_t setId, int32_t kind)
     LoadRecord r;
     Ent_InitRecord(DBT_LOAD, &r);
     r.kind = kind;
-    r.entity = IntField(3, 0);
-    r.csys = Bulk_DeckCsys(IntField(4, 0));
+    r.entity = Bulk_FieldIntOr(3, 0);
+    r.csys = Bulk_DeckCsys(Bulk_FieldIntOr(4, 0));
     const double f = Bulk_FieldReal(5, 0.0);
     double v[3] = {Bulk_FieldReal(6, 0.0), Bulk_FieldReal(7, 0.0), Bulk_FieldReal(8, 0.0)};
     Csys_NodeVectorToGlobal(r.csys, r.entity, v);
@@ -86,9 +77,9 @@ void ForceAlongGrids(int32_t setId, int32_t kind)
     LoadRecord r;
     Ent_InitRecord(DBT_LOAD, &r);
     r.kind = kind;
-    r.entity = IntField(3, 0);
+    r.entity = Bulk_FieldIntOr(3, 0);
     const double f = Bulk_FieldReal(4, 0.0);
-    const int32_t g1 = IntField(5, 0), g2 = IntField(6, 0);
+    const int32_t g1 = Bulk_FieldIntOr(5, 0), g2 = Bulk_FieldIntOr(6, 0);
     NodeRecord a, b;
     if (!ReadNode(g2, &b)) {
         NodeMissing(g2);
@@ -183,36 +174,36 @@ void Bulk_ReadNolinCard(int32_t n)
     Ent_InitRecord(DBT_LOAD, &r);
     r.kind = KIND_NONLINEAR;
     r.relationship = n - 1;
-    r.entity = IntField(3, 0);
-    int32_t ci = IntField(4, 0), cj = 0, ck = 0;
+    r.entity = Bulk_FieldIntOr(3, 0);
+    int32_t ci = Bulk_FieldIntOr(4, 0), cj = 0, ck = 0;
     r.value[0] = Bulk_FieldReal(5, 0.0);
     uint8_t* velocityJ = &r.option[0];
     uint8_t* velocityK = &r.option[1];
-    r.entity2 = IntField(6, 0);
-    cj = IntField(7, 0);
+    r.entity2 = Bulk_FieldIntOr(6, 0);
+    cj = Bulk_FieldIntOr(7, 0);
     if (s->programCode != PROG_VYR) {
-        if (n == 1) r.function[0] = IntField(8, 0);
+        if (n == 1) r.function[0] = Bulk_FieldIntOr(8, 0);
         if (n == 2) {
-            r.entity3 = IntField(8, 0);
-            ck = IntField(9, 0);
+            r.entity3 = Bulk_FieldIntOr(8, 0);
+            ck = Bulk_FieldIntOr(9, 0);
         }
         if (n == 3 || n == 4) r.value[1] = Bulk_FieldReal(8, 0.0);
         cj = Component(cj, velocityJ);
         ck = Component(ck, velocityK);
     } else if (n == 1) {
-        r.function[0] = IntField(8, 0);
-        if (Holds(9, "VELO")) *velocityJ = 1;
+        r.function[0] = Bulk_FieldIntOr(8, 0);
+        if (Bulk_FieldHolds(9, "VELO")) *velocityJ = 1;
     } else if (n == 2) {
-        if (Holds(8, "VELO")) *velocityJ = 1;
+        if (Bulk_FieldHolds(8, "VELO")) *velocityJ = 1;
         if (std::strchr(Bulk_Field(9), '*') == nullptr)
             Msg_Print(MSGF_ERROR, BULK_MSG_NOLIN2_OPERATOR, Bulk_Field(9));
         if (Bulk_ReadContinuation(s->line)) {
-            r.entity3 = IntField(2, 0);
-            ck = IntField(3, 0);
-            if (Holds(4, "VELO")) *velocityK = 1;
+            r.entity3 = Bulk_FieldIntOr(2, 0);
+            ck = Bulk_FieldIntOr(3, 0);
+            if (Bulk_FieldHolds(4, "VELO")) *velocityK = 1;
         }
     } else {
-        if (Holds(8, "VELO")) *velocityJ = 1;
+        if (Bulk_FieldHolds(8, "VELO")) *velocityJ = 1;
         r.value[1] = Bulk_FieldReal(9, 0.0);
     }
     r.dir[0] = DofByte(ci);
@@ -226,7 +217,7 @@ void Bulk_ReadSpcdCard()
     int32_t setId = 0;
     if (!UseCardSet(&setId)) return;
     for (int32_t first : {3, 6}) {
-        const int32_t g = IntField(first, 0);
+        const int32_t g = Bulk_FieldIntOr(first, 0);
         if (g <= 0) continue;
         const char* c = Bulk_Field(first + 1);
         const double d = Bulk_FieldReal(first + 2, 0.0);
@@ -269,7 +260,7 @@ void Bulk_ReadTempCard()
     int32_t setId = 0;
     if (!UseCardSet(&setId)) return;
     for (int32_t f = 3; f <= 7; f += 2) {
-        const int32_t g = IntField(f, 0);
+        const int32_t g = Bulk_FieldIntOr(f, 0);
         if (g <= 0) continue;
         NodalTemperatureRecord t;
         Ent_InitRecord(DBT_NODAL_TEMP, &t);
@@ -285,7 +276,7 @@ void Bulk_ReadTempCard()
 void Bulk_ReadTempdCard()
 {
     for (int32_t f = 2; f <= 8; f += 2) {
-        const int32_t sid = IntField(f, 0);
+        const int32_t sid = Bulk_FieldIntOr(f, 0);
         if (sid <= 0) continue;
         if (!Bulk_UseLoadSet(sid)) return;
         LoadSetRecord r;
@@ -305,7 +296,7 @@ void Bulk_ReadBodyLoadCard(int32_t kind)
     if (!ReadLoadSet(setId, &r)) return;
     const double origin[3] = {0.0, 0.0, 0.0};
     if (kind == 0) {
-        const int32_t deckCsys = IntField(3, 0);
+        const int32_t deckCsys = Bulk_FieldIntOr(3, 0);
         const int32_t csys = Bulk_DeckCsys(deckCsys);
         const double a = Bulk_FieldReal(4, 0.0);
         double v[3] = {Bulk_FieldReal(5, 0.0), Bulk_FieldReal(6, 0.0), Bulk_FieldReal(7, 0.0)};
@@ -316,7 +307,7 @@ void Bulk_ReadBodyLoadCard(int32_t kind)
         WriteLoadSet(setId, &r);
         return;
     }
-    const int32_t g = IntField(3, 0);
+    const int32_t g = Bulk_FieldIntOr(3, 0);
     double at[3] = {0.0, 0.0, 0.0};
     if (g != 0) {
         NodeRecord n;
@@ -328,7 +319,7 @@ void Bulk_ReadBodyLoadCard(int32_t kind)
             NodeMissing(g);
         }
     }
-    const int32_t csys = Bulk_DeckCsys(IntField(4, 0));
+    const int32_t csys = Bulk_DeckCsys(Bulk_FieldIntOr(4, 0));
     const double a = Bulk_FieldReal(5, 0.0);
     double axis[3] = {Bulk_FieldReal(6, 0.0), Bulk_FieldReal(7, 0.0), Bulk_FieldReal(8, 0.0)};
     const double racc = Bulk_ReadContinuation(s->line) ? Bulk_FieldReal(2, 0.0) : 0.0;
@@ -349,14 +340,14 @@ void Bulk_ReadBodyLoadCard(int32_t kind)
 void Bulk_ReadLoadCombinationCard()
 {
     BulkReaderState* s = Bulk_State();
-    const int32_t sid = IntField(2, 0);
+    const int32_t sid = Bulk_FieldIntOr(2, 0);
     if (sid == 0) return;
     s->loadCombinations = 1;
     const double scale = Bulk_FieldReal(3, 0.0);
     std::vector<BulkLoadTerm>& terms = s->loadTerms[sid];
     bool reported = false;
     auto pair = [&](int32_t f) {
-        const int32_t set = IntField(f + 1, 0);
+        const int32_t set = Bulk_FieldIntOr(f + 1, 0);
         if (set == 0) return;
         const double factor = scale * Bulk_FieldReal(f, 0.0);
         if (std::fabs(factor) <= 1e-15) return;

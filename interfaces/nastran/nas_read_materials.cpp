@@ -116,15 +116,6 @@ CardMap TableMap(int32_t kind)
     }
 }
 
-int32_t IntField(int32_t n, int32_t defaultValue)
-{
-    int32_t v = defaultValue;
-    Bulk_FieldInt(n, defaultValue, &v);  // not a number: 0
-    return v;
-}
-
-bool Holds(int32_t n, const char* word) { return std::strstr(Bulk_Field(n), word) != nullptr; }
-
 // What the current line (line) of the card gives; the special fields of some cards come here too.
 void ReadLine(MaterialRecord* m, int32_t kind, const CardMap& map, int32_t line)
 {
@@ -133,40 +124,40 @@ void ReadLine(MaterialRecord* m, int32_t kind, const CardMap& map, int32_t line)
         const CardSlot& c = map.slots[i];
         if (c.line != line) continue;
         if (c.slot < 0) {
-            m->function[-1 - c.slot] = IntField(c.field, 0);
+            m->function[-1 - c.slot] = Bulk_FieldIntOr(c.field, 0);
             continue;
         }
         double v = Bulk_FieldReal(c.field, 0.0);
         if (c.slot == SLOT_DENSITY && kind != KIND_MATHP) v *= s->massFactor;
         m->value[c.slot] = v;
     }
-    if (kind == KIND_MAT1 && line == 1 && Bulk_Field(4)[0] == '\0' && std::fabs(1.0 + m->value[MATL_V_NU12]) > 1e-15)
+    if (kind == KIND_MAT1 && line == 1 && Bulk_FieldEmpty(4) && std::fabs(1.0 + m->value[MATL_V_NU12]) > 1e-15)
         m->value[MATL_V_G12] = m->value[MATL_V_E1] / 2.0 / (1.0 + m->value[MATL_V_NU12]);
     if (kind == KIND_MAT3 && line == 1 && std::fabs(m->value[MATL_V_E3]) > 1e-15)
         m->value[MATL_V_NU13] = m->value[MATL_V_E1] / m->value[MATL_V_E3] * m->value[MATL_V_NU13];
     if (kind == KIND_MAT8 && line == 3 && std::fabs(Bulk_FieldReal(4, 0.0) - 1.0) < 1e-8)
         m->flag[MATL_FLAG_STRAIN_LIMITS] = 1;
     if (kind == KIND_MATHP && line == 2) {
-        m->intSetting[SET_NA] = IntField(3, 0);
-        m->intSetting[SET_ND] = IntField(4, 0);
+        m->intSetting[SET_NA] = Bulk_FieldIntOr(3, 0);
+        m->intSetting[SET_ND] = Bulk_FieldIntOr(4, 0);
     }
     if ((kind == KIND_MAT4 || kind == KIND_MAT5) && line == 1 && s->programCode != 0 &&
         m->value[SLOT_DENSITY] != 0.0)
         m->value[SLOT_SPECIFIC_HEAT] /= m->value[SLOT_DENSITY];
     if (kind == KIND_MATS1 && line == 1) {
-        m->intSetting[SET_NONLINEAR] = Holds(4, "NLELAST") ? 1 : (Bulk_Field(5)[0] != '\0' ? 3 : 2);
-        const int32_t yf = IntField(6, 0), hr = IntField(7, 0);
+        m->intSetting[SET_NONLINEAR] = Bulk_FieldHolds(4, "NLELAST") ? 1 : (!Bulk_FieldEmpty(5) ? 3 : 2);
+        const int32_t yf = Bulk_FieldIntOr(6, 0), hr = Bulk_FieldIntOr(7, 0);
         // Codes outside the known criteria and rules leave the defaults.
         if (yf >= 1 && yf <= 4) m->intSetting[SET_CRITERION] = yf - 1;
         if (hr >= 1 && hr <= 3) m->intSetting[SET_HARDENING] = hr - 1;
     }
     if (kind == KIND_CREEP && line == 1) {
-        m->intSetting[SET_CREEP_MODEL] = Holds(5, "CRLAW") ? 1 : 2;
+        m->intSetting[SET_CREEP_MODEL] = Bulk_FieldHolds(5, "CRLAW") ? 1 : 2;
         for (int32_t k = 6; k <= 8; ++k)
             if (m->function[k] != 0) Bulk_State()->creepFunctions.insert(m->function[k]);
     }
     if (kind == KIND_CREEP && line == 2) {
-        const int32_t type = IntField(2, 0);
+        const int32_t type = Bulk_FieldIntOr(2, 0);
         if (type == 300) {
             m->intSetting[SET_CREEP_FORM] = 0;
         } else {
@@ -195,7 +186,7 @@ void Bulk_ReadMaterialCard(int32_t kind)
     BulkReaderState* s = Bulk_State();
     MaterialRecord m;
     Ent_InitRecord(DBT_MATERIAL, &m);
-    const int32_t id = IntField(2, -1);
+    const int32_t id = Bulk_FieldIntOr(2, -1);
     const bool completes = kind == KIND_MAT4 || kind == KIND_MAT5 || kind == KIND_MATS1 || kind == KIND_CREEP;
     int32_t key = id;
     const bool existed = completes && ValidId(id) &&
@@ -229,7 +220,7 @@ void Bulk_ReadMaterialTableCard(int32_t kind)
 {
     BulkReaderState* s = Bulk_State();
     MaterialFunctionRecord f{};
-    const int32_t id = IntField(2, -1);
+    const int32_t id = Bulk_FieldIntOr(2, -1);
     int32_t key = id;
     if ((kind == 4 || kind == 5) && ValidId(id))
         Db_AccessRecord(DB_OP_READ, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &key, &f, sizeof f);
@@ -239,7 +230,7 @@ void Bulk_ReadMaterialTableCard(int32_t kind)
     for (int32_t line = 1; line <= last; ++line) {
         if (line > 1 && !Bulk_ReadContinuation(s->line)) break;
         for (int32_t i = 0; i < map.count; ++i)
-            if (map.slots[i].line == line) f.function[map.slots[i].slot] = IntField(map.slots[i].field, 0);
+            if (map.slots[i].line == line) f.function[map.slots[i].slot] = Bulk_FieldIntOr(map.slots[i].field, 0);
     }
     key = id;
     const bool ok =

@@ -39,16 +39,6 @@ void ReadSlots(PropertyRecord* p, const FieldSlot (&map)[N], int32_t offset = 0)
     for (const FieldSlot& f : map) p->value[f.slot + offset] = Bulk_FieldReal(f.field, 0.0);
 }
 
-bool Empty(int32_t n) { return Bulk_Field(n)[0] == '\0'; }
-bool Holds(int32_t n, const char* word) { return std::strstr(Bulk_Field(n), word) != nullptr; }
-
-int32_t IntField(int32_t n, int32_t defaultValue)
-{
-    int32_t v = defaultValue;
-    Bulk_FieldInt(n, defaultValue, &v);  // not a number: 0
-    return v;
-}
-
 struct Reading {
     PropertyRecord rec;
     int32_t id;
@@ -60,8 +50,8 @@ void Begin(Reading* r, int32_t type)
 {
     Ent_InitRecord(DBT_PROPERTY, &r->rec);
     r->rec.propType = type;
-    r->id = IntField(2, -1);
-    r->rec.material = IntField(3, -1);
+    r->id = Bulk_FieldIntOr(2, -1);
+    r->rec.material = Bulk_FieldIntOr(3, -1);
 }
 
 // Stores the property; false (the read stops) when the ID is unusable or the write fails.
@@ -79,8 +69,8 @@ void Second(Reading* r, int32_t type, int32_t first)
 {
     Ent_InitRecord(DBT_PROPERTY, &r->rec);
     r->rec.propType = type;
-    r->id = IntField(first, -1);
-    r->rec.material = IntField(first + 1, -1);
+    r->id = Bulk_FieldIntOr(first, -1);
+    r->rec.material = Bulk_FieldIntOr(first + 1, -1);
     r->rec.value[0] = Bulk_FieldReal(first + 2, 0.0);
     r->rec.value[NSM_SLOT] = Bulk_FieldReal(first + 3, 0.0) * r->mass;
 }
@@ -102,7 +92,7 @@ void ReadPbar(Reading* r)
     Store(r);
 }
 
-bool StationLine() { return Holds(2, "YES") || Holds(2, "NO"); }
+bool StationLine() { return Bulk_FieldHolds(2, "YES") || Bulk_FieldHolds(2, "NO"); }
 
 void ReadPbeam(Reading* r)
 {
@@ -122,15 +112,15 @@ void ReadPbeam(Reading* r)
         more = Bulk_ReadContinuation(s->line);
     }
     while (more && StationLine()) {
-        const bool yes = Holds(2, "YES") && !Holds(2, "YESA");
-        const bool yesA = Holds(2, "YESA");
+        const bool yes = Bulk_FieldHolds(2, "YES") && !Bulk_FieldHolds(2, "YESA");
+        const bool yesA = Bulk_FieldHolds(2, "YESA");
         const bool endB = std::fabs(Bulk_FieldReal(3, 0.0) - 1.0) < SAME;
         if (endB) {
             const int32_t slots[6] = {0, 1, 2, 3, 4, NSM_SLOT};
             bool same = true;
             for (int32_t k = 0; k < 6; ++k) {
                 const double a = v[slots[k]];
-                const double b = Empty(4 + k) ? a : Bulk_FieldReal(4 + k, 0.0) * (k == 5 ? r->mass : 1.0);
+                const double b = Bulk_FieldEmpty(4 + k) ? a : Bulk_FieldReal(4 + k, 0.0) * (k == 5 ? r->mass : 1.0);
                 v[BEAM_B + slots[k]] = b;
                 same = same && b == a;
             }
@@ -196,7 +186,7 @@ void ReadShear(Reading* r)
     const int32_t code = Bulk_State()->programCode;
     p.value[0] = Bulk_FieldReal(4, 0.0);
     p.value[NSM_SLOT] = Bulk_FieldReal(5, 0.0) * r->mass;
-    const bool two = (code == 14 || code == 26) && !Empty(6) && std::strchr(Bulk_Field(6), '.') == nullptr;
+    const bool two = (code == 14 || code == 26) && !Bulk_FieldEmpty(6) && std::strchr(Bulk_Field(6), '.') == nullptr;
     if (!two) {
         p.value[8] = Bulk_FieldReal(6, 0.0);
         p.value[9] = Bulk_FieldReal(7, 0.0);
@@ -217,7 +207,7 @@ void ReadPlate(Reading* r, int32_t subKind, bool pshell)
     if (subKind == 2 || subKind == 3) {
         if (subKind == 3) p.propType = ELEM_MEMBRANE;
         v[NSM_SLOT] = Bulk_FieldReal(5, 0.0) * r->mass;
-        if (Empty(6)) {
+        if (Bulk_FieldEmpty(6)) {
             Store(r);
             return;
         }
@@ -228,7 +218,7 @@ void ReadPlate(Reading* r, int32_t subKind, bool pshell)
     }
     if (subKind == 4) {
         p.propType = ELEM_BENDING_PLATE;
-        p.material = IntField(3, 0);
+        p.material = Bulk_FieldIntOr(3, 0);
         const double i12 = 12.0 * Bulk_FieldReal(4, 0.0);
         v[0] = i12 < 0.0 ? -std::cbrt(std::fabs(i12)) : std::cbrt(i12);
         v[NSM_SLOT] = Bulk_FieldReal(7, 0.0) * r->mass;
@@ -237,16 +227,16 @@ void ReadPlate(Reading* r, int32_t subKind, bool pshell)
         Store(r);
         return;
     }
-    const int32_t mid2 = IntField(5, 0);
+    const int32_t mid2 = Bulk_FieldIntOr(5, 0);
     if (pshell && mid2 > 0) v[10] = Bulk_FieldReal(6, 0.0);
-    const int32_t mid3 = IntField(7, 0);
+    const int32_t mid3 = Bulk_FieldIntOr(7, 0);
     if (pshell && mid2 > 0 && mid3 > 0) v[11] = Bulk_FieldReal(8, 0.0);
     v[NSM_SLOT] = Bulk_FieldReal(9, 0.0) * r->mass;
     int32_t mid4 = 0;
     if (Bulk_ReadContinuation(s->line)) {
         v[9] = Bulk_FieldReal(2, -v[0] / 2.0);
         v[8] = Bulk_FieldReal(3, v[0] / 2.0);
-        if (pshell) mid4 = IntField(4, 0);
+        if (pshell) mid4 = Bulk_FieldIntOr(4, 0);
     }
     if (mid2 == -1) {
         p.propType = ELEM_PLANE_STRAIN;
@@ -274,22 +264,22 @@ void ReadPcomp(Reading* r)
     v[2] = Bulk_FieldReal(5, 0.0);
     static const char* const THEORIES[] = {"HILL", "HOFF", "TSAI", "STRN"};
     for (int32_t k = 0; k < 4; ++k)
-        if (Holds(6, THEORIES[k])) p.optionA = static_cast<uint8_t>(k + 1);
+        if (Bulk_FieldHolds(6, THEORIES[k])) p.optionA = static_cast<uint8_t>(k + 1);
     v[3] = Bulk_FieldReal(7, 0.0);
     v[4] = Bulk_FieldReal(8, 0.0);
-    if (Holds(9, "SYM")) p.optionB = 1;
+    if (Bulk_FieldHolds(9, "SYM")) p.optionB = 1;
     int32_t mid = 0;
     double t = 0.0, angle = 0.0;
     for (int32_t ply = 1;; ++ply) {
         if (ply % 2 == 1 && !Bulk_ReadContinuation(s->line)) break;
         const int32_t f = ply % 2 == 1 ? 2 : 6;
-        if (Empty(f) && Empty(f + 1) && Empty(f + 2)) break;
+        if (Bulk_FieldEmpty(f) && Bulk_FieldEmpty(f + 1) && Bulk_FieldEmpty(f + 2)) break;
         if (ply > PROP_MATERIAL_SLOTS) {
             // No room in the record for more plies: the rest of the card is dropped.
             Msg_Print(MSGF_ERROR, BULK_MSG_TOO_MANY_PLIES, 1L * r->id);
             break;
         }
-        mid = IntField(f, mid);
+        mid = Bulk_FieldIntOr(f, mid);
         t = Bulk_FieldReal(f + 1, t);
         angle = Bulk_FieldReal(f + 2, angle);
         p.materialSlot[ply - 1] = mid;
@@ -307,14 +297,14 @@ void ReadSpringOrDamper(Reading* r, int32_t subKind)
     if (subKind == 0) {
         p.value[0] = Bulk_FieldReal(3, 0.0);
         p.value[1] = Bulk_FieldReal(4, 0.0);
-        if (Empty(6)) {
+        if (Bulk_FieldEmpty(6)) {
             Store(r);
             return;
         }
         if (!Store(r)) return;
         Ent_InitRecord(DBT_PROPERTY, &p);
         p.propType = ELEM_DOF_SPRING;
-        r->id = IntField(6, -1);
+        r->id = Bulk_FieldIntOr(6, -1);
         p.value[0] = Bulk_FieldReal(7, 0.0);
         p.value[1] = Bulk_FieldReal(8, 0.0);
         Store(r);
@@ -322,11 +312,11 @@ void ReadSpringOrDamper(Reading* r, int32_t subKind)
     }
     p.value[1] = Bulk_FieldReal(3, 0.0);
     for (int32_t f : {4, 6, 8}) {
-        if (Empty(f)) continue;
+        if (Bulk_FieldEmpty(f)) continue;
         if (!Store(r)) return;
         Ent_InitRecord(DBT_PROPERTY, &p);
         p.propType = ELEM_DOF_SPRING;
-        r->id = IntField(f, -1);
+        r->id = Bulk_FieldIntOr(f, -1);
         p.value[1] = Bulk_FieldReal(f + 1, 0.0);
     }
     Store(r);
@@ -336,10 +326,10 @@ void ReadSolid(Reading* r, int32_t subKind)
 {
     PropertyRecord& p = r->rec;
     if (subKind == 0) {
-        const int32_t cordm = IntField(4, -1);
+        const int32_t cordm = Bulk_FieldIntOr(4, -1);
         p.csys = cordm < 0 ? 0 : cordm;
         p.optionA = cordm < 0 ? 1 : 0;
-        p.value[0] = IntField(5, 0);
+        p.value[0] = Bulk_FieldIntOr(5, 0);
     }
     Store(r);
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-bool Holds(int32_t n, const char* word) { return std::strstr(Bulk_Field(n), word) != nullptr; }
-
 void Title(const char* card, char* title, size_t size)
 {
     if (std::strcmp(card, "FREQ") == 0)
@@ -47,9 +45,9 @@ void Bulk_ReadTableCard(int32_t funcType, int32_t form)
     f.funcType = funcType;
     if (funcType == FUNC_STRUCT_DAMP_VS_FREQ) {
         const int32_t field = s->programCode == 13 ? 5 : 3;
-        if (Holds(field, "CRIT") || Holds(field, "FRACTION"))
+        if (Bulk_FieldHolds(field, "CRIT") || Bulk_FieldHolds(field, "FRACTION"))
             f.funcType = FUNC_CRIT_DAMP_VS_FREQ;
-        else if (Holds(field, "Q"))
+        else if (Bulk_FieldHolds(field, "Q"))
             f.funcType = FUNC_Q_DAMP_VS_FREQ;
     }
     int32_t key = id;
@@ -69,7 +67,7 @@ void Bulk_ReadTableCard(int32_t funcType, int32_t form)
         int32_t first = 3;
         do {
             for (int32_t n = first; n <= 9; ++n) {
-                if (Bulk_Field(n)[0] == '\0') continue;
+                if (Bulk_FieldEmpty(n)) continue;
                 if (!WritePoint(id, &next, Bulk_FieldReal(n, 0.0), 1.0)) return;
             }
             first = 2;
@@ -78,8 +76,8 @@ void Bulk_ReadTableCard(int32_t funcType, int32_t form)
     }
     while (Bulk_ReadContinuation(s->line)) {
         for (int32_t n = 2; n <= 8; n += 2) {
-            if (Holds(n, "ENDT") || Holds(n + 1, "ENDT")) return;
-            if (Holds(n, "SKIP") || Holds(n + 1, "SKIP")) continue;
+            if (Bulk_FieldHolds(n, "ENDT") || Bulk_FieldHolds(n + 1, "ENDT")) return;
+            if (Bulk_FieldHolds(n, "SKIP") || Bulk_FieldHolds(n + 1, "SKIP")) continue;
             double x = Bulk_FieldReal(n, 0.0);
             const double y = Bulk_FieldReal(n + 1, 0.0);
             if (form == 2) x += x1;
