@@ -118,6 +118,12 @@ struct BulkEdgePressure {
     int32_t gridA, gridB;
 };
 
+// The material angle (isAngle) or material system that a COSMIC shell property gives its elements.
+struct BulkPropertyAngle {
+    uint8_t isAngle;
+    double value;
+};
+
 // One term of a LOAD combination: the factor and the load set it scales.
 struct BulkLoadTerm {
     double factor;
@@ -177,6 +183,7 @@ struct BulkReaderState {
     std::set<int32_t> shapeProperties;  // model IDs of PBARL/PBEAML properties
     std::set<int32_t> creepFunctions;   // tables CREEP cards named
     std::set<int32_t> materialsRead;    // materials and material tables the cards wrote
+    std::map<int32_t, BulkPropertyAngle> propertyAngles;  // by the property's deck ID
 };
 
 BulkReaderState* Bulk_State();  // the read in progress (null outside Nas_ReadBulk)

@@ -237,6 +237,9 @@ void ReadPlate(Reading* r, int32_t subKind, bool pshell)
         v[9] = Bulk_FieldReal(2, -v[0] / 2.0);
         v[8] = Bulk_FieldReal(3, v[0] / 2.0);
         if (pshell) mid4 = Bulk_FieldIntOr(4, 0);
+        if (pshell && s->programCode == 14 && !Bulk_FieldEmpty(5))
+            s->propertyAngles[r->id] = {static_cast<uint8_t>(std::strchr(Bulk_Field(5), '.') ? 1 : 0),
+                                        Bulk_FieldReal(5, 0.0)};
     }
     if (mid2 == -1) {
         p.propType = ELEM_PLANE_STRAIN;

@@ -222,3 +222,31 @@ TEST_F(BulkReadTest, RenumberedShapePropertyIsListedByItsNewId)
     ASSERT_EQ(Nas_ReadBulkShapePropertyCount(), 1);
     EXPECT_EQ(Nas_ReadBulkShapeProperty(0), 6);
 }
+
+// In the COSMIC dialect a shell property's continuation may give its elements' material angle; an
+// element card's own angle wins, and other dialects leave the blank angle alone.
+TEST_F(BulkReadTest, CosmicShellPropertyGivesTheMaterialAngle)
+{
+    const std::string deck = "BEGIN BULK\n" + Card({"GRID", "1", "", "0.", "0.", "0."}) +
+                             Card({"GRID", "2", "", "1.", "0.", "0."}) + Card({"GRID", "3", "", "1.", "1.", "0."}) +
+                             Card({"GRID", "4", "", "0.", "1.", "0."}) +
+                             Card({"PSHELL", "1", "2", "0.1", "2", "", "", "", "", "+P"}) + Card({"+P", "", "", "", "30."}) +
+                             Card({"CQUAD4", "1", "1", "1", "2", "3", "4"}) +
+                             Card({"CQUAD4", "2", "1", "1", "2", "3", "4", "45."}) + "ENDDATA\n";
+    for (const int32_t code : {14, 0}) {
+        SCOPED_TRACE(code);
+        {
+            std::ofstream f(File("s.nas"));
+            f << deck;
+        }
+        Nas_ReadBulk(code, File("s.nas").c_str());
+        ElementRecord e{};
+        ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 1, &e));
+        EXPECT_EQ(e.materialAngleSet, code == 14 ? 1 : 0);
+        if (code == 14) EXPECT_NEAR(e.orient[0], 30.0, 1e-12);
+        ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 2, &e));
+        EXPECT_NEAR(e.orient[0], 45.0, 1e-12);
+        CloseScratchModel();
+        OpenScratchModel("bulk_angle", 2000);
+    }
+}
