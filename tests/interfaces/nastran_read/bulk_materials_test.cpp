@@ -122,7 +122,8 @@ TEST_F(BulkReadTest, CompletingMaterialCards)
         "BEGIN BULK\n" + Card({"MAT1", "1", "200.", "", "0.3", "4."}) + Card({"MAT4", "1", "50.", "8."}) +
         Card({"MAT4", "2", "50.", "8."}) +
         Card({"MAT1", "3", "200.", "", "0.3"}) + Card({"MATS1", "3", "", "NLELAST", "7."}) +
-        Card({"MATS1", "4", "", "PLASTIC", "1000.", "1", "2", "300."}) +
+        Card({"MATS1", "4", "21", "PLASTIC", "1000.", "1", "2", "300."}) +
+        Card({"TABLES1", "21", "", "", "", "", "", "", "", "+S"}) + Card({"+S", "0.", "0.", "0.01", "300.", "ENDT"}) +
         Card({"MATS1", "5", "", "PLASTIC", "", "9", "9"}) +
         Card({"CREEP", "6", "20.", "0.5", "CRLAW", "", "", "", "", "+C"}) + Card({"+C", "111", "1.", "2."}) +
         Card({"CREEP", "7", "", "", "TABLE", "7", "8", "9", "", "+D"}) + Card({"+D", "222"}) +
@@ -148,6 +149,9 @@ TEST_F(BulkReadTest, CompletingMaterialCards)
         EXPECT_EQ(m4.intSetting[3], 1);  // kinematic
         EXPECT_NEAR(m4.value[84], 1000., 1e-12);
         EXPECT_NEAR(m4.value[85], 300., 1e-12);
+        EXPECT_EQ(m4.function[5], 21);
+        EXPECT_EQ(Func(21).funcType, FUNC_STRESS_VS_STRAIN);
+        EXPECT_EQ(Points(21), (PointList{{0., 0.}, {0.01, 300.}}));
         EXPECT_EQ(Matl(5).intSetting[2], 2);
         EXPECT_EQ(Matl(5).intSetting[4], 0);  // a criterion outside the list leaves the default
         const MaterialRecord m6 = Matl(6);
