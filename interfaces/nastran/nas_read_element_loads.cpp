@@ -1,6 +1,8 @@
 // Element load cards of the bulk-data reader: face pressures (PLOAD, PLOAD2, PLOAD3, PLOAD4),
 // axisymmetric edge pressures (PLOADX1, resolved once every element is read), distributed line
 // loads (PLOAD1) and element temperatures (TEMPP1, TEMPRB).
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -177,11 +179,25 @@ void ReadPload3(Pressure* p)
     }
 }
 
-void ReadPload(Pressure* p)
+// The grids of face f of an element of table t, 0 for an unused position.
+void FaceGrids(const ElementRecord& e, const FaceTable& t, int32_t f, int32_t face[4])
 {
-    p->value[0] = Bulk_FieldReal(3, 0.0);
-    int32_t grids[4];
-    for (int32_t k = 0; k < 4; ++k) grids[k] = Bulk_FieldIntOr(4 + k, 0);
+    for (int32_t k = 0; k < 4; ++k) face[k] = t.slot[f][k] < 0 ? 0 : e.node[t.slot[f][k]];
+}
+
+std::array<int32_t, 4> SortedKey(const int32_t grids[4])
+{
+    std::array<int32_t, 4> key = {grids[0], grids[1], grids[2], grids[3]};
+    std::sort(key.begin(), key.end());
+    return key;
+}
+
+// Every face of the model's elements in ascending element ID and face order; the first element
+// and face that carry a set of grids keep it.
+void BuildFaceIndex()
+{
+    BulkReaderState* s = Bulk_State();
+    s->faceIndex.clear();
     for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
@@ -190,13 +206,25 @@ void ReadPload(Pressure* p)
             if (t.topology != e.topology) continue;
             for (int32_t f = 0; f < t.faces; ++f) {
                 int32_t face[4];
-                for (int32_t k = 0; k < 4; ++k) face[k] = t.slot[f][k] < 0 ? 0 : e.node[t.slot[f][k]];
-                if (Bulk_FaceNodesMatch(face, grids)) {
-                    WritePressure(*p, id, f + 1);
-                    return;
-                }
+                FaceGrids(e, t, f, face);
+                s->faceIndex.emplace(SortedKey(face), std::make_pair(id, f + 1));
             }
         }
+    }
+    s->faceIndexElements = s->nElements;
+}
+
+void ReadPload(Pressure* p)
+{
+    BulkReaderState* s = Bulk_State();
+    p->value[0] = Bulk_FieldReal(3, 0.0);
+    int32_t grids[4];
+    for (int32_t k = 0; k < 4; ++k) grids[k] = Bulk_FieldIntOr(4 + k, 0);
+    if (s->faceIndexElements != s->nElements) BuildFaceIndex();
+    const auto it = s->faceIndex.find(SortedKey(grids));
+    if (it != s->faceIndex.end()) {
+        WritePressure(*p, it->second.first, it->second.second);
+        return;
     }
     std::string text[4];
     for (int32_t k = 0; k < 4; ++k)
@@ -280,21 +308,6 @@ bool TemperatureRange(int32_t setId, int32_t from, int32_t to, int32_t elementCl
 }
 
 }  // namespace
-
-bool Bulk_FaceNodesMatch(const int32_t face[4], const int32_t grids[4])
-{
-    bool used[4] = {false, false, false, false};
-    for (int32_t i = 0; i < 4; ++i) {
-        bool found = false;
-        for (int32_t j = 0; j < 4 && !found; ++j) {
-            if (used[j] || grids[j] != face[i]) continue;
-            used[j] = true;
-            found = true;
-        }
-        if (!found) return false;
-    }
-    return true;
-}
 
 void Bulk_ReadPressureCard(int32_t kind)
 {

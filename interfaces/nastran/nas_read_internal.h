@@ -1,6 +1,7 @@
 // Shared between the files of the bulk-data reader only: the reader's state for one read, the
 // card field access and the card readers the dispatch calls.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -184,6 +185,10 @@ struct BulkReaderState {
     std::set<int32_t> creepFunctions;   // tables CREEP cards named
     std::set<int32_t> materialsRead;    // materials and material tables the cards wrote
     std::map<int32_t, BulkPropertyAngle> propertyAngles;  // by the property's deck ID
+    // Faces by their sorted grid IDs: the lowest element carrying each and its face number; built
+    // for PLOAD when the count of elements read differs from faceIndexElements.
+    std::map<std::array<int32_t, 4>, std::pair<int32_t, int32_t>> faceIndex;
+    int32_t faceIndexElements = -1;
 };
 
 BulkReaderState* Bulk_State();  // the read in progress (null outside Nas_ReadBulk)
@@ -264,5 +269,4 @@ void Bulk_ReadLoadCombinationCard();
 void Bulk_ResolveLoadCombinations();
 void Bulk_ReadPressureCard(int32_t kind);
 void Bulk_ReadElementTempCard(int32_t kind);
-bool Bulk_FaceNodesMatch(const int32_t face[4], const int32_t grids[4]);
 void Bulk_ResolveEdgePressures();
