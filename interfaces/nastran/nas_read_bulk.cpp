@@ -36,6 +36,7 @@ enum : int32_t { PROG_CODE_ZYT = 1, PROG_CODE_VYR = 13, PROG_CODE_COSMIC = 14, P
 struct BulkModule {
     BulkReaderState* state = nullptr;
     std::vector<BulkThicknessMark> thicknessMarks;  // of the last read, keyed by model element ID
+    std::vector<int32_t> shapeProperties;           // of the last read: properties with a library shape
 };
 BulkModule g_bulkRead;
 
@@ -74,7 +75,102 @@ const BulkCard BULK_CARDS[] = {
     {"GRID", 1, Bulk_ReadGridCard, nullptr, 0},
     {"SPOINT", 1, nullptr, Bulk_ReadScalarPointCard, 1},
     {"EPOINT", 1, nullptr, Bulk_ReadScalarPointCard, 2},
+    {"MAT1", 1, nullptr, Bulk_ReadMaterialCard, 1},
+    {"MAT2", 1, nullptr, Bulk_ReadMaterialCard, 2},
+    {"MAT3", 1, nullptr, Bulk_ReadMaterialCard, 3},
+    {"MAT8", 1, nullptr, Bulk_ReadMaterialCard, 8},
+    {"MAT9", 1, nullptr, Bulk_ReadMaterialCard, 9},
+    {"MAT6", 1, nullptr, Bulk_ReadMaterialCard, 9},
+    {"MATHP", 1, nullptr, Bulk_ReadMaterialCard, 10},
+    {"CREEP", 3, nullptr, Bulk_ReadMaterialCard, 12},
+    {"MATS1", 3, nullptr, Bulk_ReadMaterialCard, 11},
+    {"MAT4", 3, nullptr, Bulk_ReadMaterialCard, 4},
+    {"MAT5", 3, nullptr, Bulk_ReadMaterialCard, 5},
+    {"MATT1", 1, nullptr, Bulk_ReadMaterialTableCard, 1},
+    {"MATT2", 1, nullptr, Bulk_ReadMaterialTableCard, 2},
+    {"MATT3", 1, nullptr, Bulk_ReadMaterialTableCard, 3},
+    {"MATT9", 1, nullptr, Bulk_ReadMaterialTableCard, 9},
+    {"MATT4", 3, nullptr, Bulk_ReadMaterialTableCard, 4},
+    {"MATT5", 3, nullptr, Bulk_ReadMaterialTableCard, 5},
+    {"FORCE1", 3, nullptr, Bulk_ReadForceCard, 10},
+    {"FORCE", 3, nullptr, Bulk_ReadForceCard, 0},
+    {"MOMENT1", 3, nullptr, Bulk_ReadForceCard, 11},
+    {"MOMENT", 3, nullptr, Bulk_ReadForceCard, 1},
+    {"GRAV", 3, nullptr, Bulk_ReadBodyLoadCard, 0},
+    {"RFORCE", 3, nullptr, Bulk_ReadBodyLoadCard, 1},
+    {"PLOAD", 3, nullptr, Bulk_ReadPressureCard, 3},
+    {"PLOAD2", 3, nullptr, Bulk_ReadPressureCard, 0},
+    {"PLOAD3", 3, nullptr, Bulk_ReadPressureCard, 2},
+    {"PLOAD4", 3, nullptr, Bulk_ReadPressureCard, 1},
+    {"PLOADX1", 3, nullptr, Bulk_ReadPressureCard, 4},
+    {"PLOAD1", 3, nullptr, Bulk_ReadPressureCard, 5},
+    {"SPCD", 3, Bulk_ReadSpcdCard, nullptr, 0},
+    {"TEMP", 3, Bulk_ReadTempCard, nullptr, 0},
+    {"TEMPD", 3, Bulk_ReadTempdCard, nullptr, 0},
+    {"TEMPP1", 3, nullptr, Bulk_ReadElementTempCard, 0},
+    {"TEMPRB", 3, nullptr, Bulk_ReadElementTempCard, 1},
+    {"NOLIN1", 3, nullptr, Bulk_ReadNolinCard, 1},
+    {"NOLIN2", 3, nullptr, Bulk_ReadNolinCard, 2},
+    {"NOLIN3", 3, nullptr, Bulk_ReadNolinCard, 3},
+    {"NOLIN4", 3, nullptr, Bulk_ReadNolinCard, 4},
+    {"LOAD", 3, Bulk_ReadLoadCombinationCard, nullptr, 0},
 };
+
+// Table cards (pass 1): function type and table form.
+struct BulkTableCard {
+    const char* name;
+    int8_t type;
+    int8_t form;
+};
+const BulkTableCard BULK_TABLE_CARDS[] = {
+    {"TABLEM1", 2, 4}, {"TABLEM2", 2, 2}, {"TABLEM3", 2, 3}, {"TABLED1", 1, 1}, {"TABLED2", 1, 2}, {"TABLED3", 1, 3},
+    {"TABDMP1", 6, 1}, {"TABLES1", 13, 1}, {"TABLEST", 5, 1}, {"TABRND1", 3, 1}, {"FREQ", 3, 0},
+};
+
+// Property cards (pass 1): element type, sub-kind, the ID map's card-kind set and the layout of the
+// IDs pass 0 collects (0: one in the JEL and COSMIC dialects' form, else layout 1).
+struct BulkPropertyCard {
+    const char* name;
+    int8_t type;
+    int8_t subKind;
+    int16_t set;
+    int8_t layout;
+};
+const BulkPropertyCard BULK_PROPERTY_CARDS[] = {
+    {"PBAR", ELEM_BAR, 0, 501, 1},       {"PBARL", ELEM_BAR, 1, 501, 1},       {"PBEAM", ELEM_BEAM, 0, 502, 1},
+    {"PBEAML", ELEM_BEAM, 1, 502, 1},    {"PBEND", ELEM_CURVED_BEAM, 0, 503, 1}, {"PCOMP", ELEM_LAMINATE, 0, 504, 1},
+    {"PDAMP", ELEM_DOF_SPRING, 1, 505, 3}, {"PELAS", ELEM_DOF_SPRING, 0, 506, 2}, {"PGAP", ELEM_GAP, 0, 507, 1},
+    {"PHEX", ELEM_SOLID, 0, 508, 1},     {"PIHEX", ELEM_SOLID, 0, 509, 1},     {"PLPLANE", ELEM_AXISYMMETRIC, 0, 510, 1},
+    {"PLSOLID", ELEM_SOLID, 1, 511, 1},  {"PQDMEM", ELEM_PLATE, 3, 512, 1},    {"PQDMEM1", ELEM_PLATE, 3, 513, 1},
+    {"PQDMEM2", ELEM_PLATE, 3, 514, 1},  {"PQDPLT", ELEM_PLATE, 4, 515, 1},    {"PQUAD1", ELEM_PLATE, 1, 516, 1},
+    {"PQUAD2", ELEM_PLATE, 2, 517, 2},   {"PROD", ELEM_ROD, 0, 518, 1},        {"PSHEAR", ELEM_SHEAR, 0, 519, 0},
+    {"PSHELL", ELEM_PLATE, 0, 520, 1},   {"PSOLID", ELEM_SOLID, 0, 521, 1},    {"PTRIA1", ELEM_PLATE, 1, 522, 1},
+    {"PTRIA2", ELEM_PLATE, 2, 523, 2},   {"PTRMEM", ELEM_PLATE, 3, 524, 1},    {"PTRPLT", ELEM_PLATE, 4, 525, 1},
+    {"PTUBE", ELEM_TUBE, 0, 526, 1},
+};
+
+// Property and table cards; false when the card is neither.
+bool DispatchPropertyOrTable(int32_t pass, bool needed[4])
+{
+    const int32_t code = g_bulkRead.state->programCode;
+    for (const BulkPropertyCard& c : BULK_PROPERTY_CARDS) {
+        if (!Bulk_IsCard(c.name)) continue;
+        if (pass == 0) {
+            needed[1] = true;
+            const int32_t layout = c.layout != 0 ? c.layout : (code == PROG_CODE_JEL || code == PROG_CODE_COSMIC ? 4 : 1);
+            Bulk_CollectIds(BULK_IDS_PROPERTIES, layout);
+        }
+        if (pass == 1) Bulk_ReadPropertyCard(c.type, c.subKind, c.set);
+        return true;
+    }
+    for (const BulkTableCard& c : BULK_TABLE_CARDS) {
+        if (!Bulk_IsCard(c.name)) continue;
+        if (pass == 0) needed[1] = true;
+        if (pass == 1) Bulk_ReadTableCard(c.type, c.form);
+        return true;
+    }
+    return false;
+}
 
 const BulkCard BULK_CORD = {"CORD", 1, Bulk_ReadCordCard, nullptr, 0};
 
@@ -198,6 +294,7 @@ bool Dispatch(int32_t pass, bool needed[4])
     // A continuation that no card reader took: passed over in every pass.
     if (name[0] == '+' || name[0] == '*') return true;
     if (DispatchElementOrConstraint(pass, needed)) return true;
+    if (DispatchPropertyOrTable(pass, needed)) return true;
     const BulkCard* c = FindCard();
     if (c == nullptr) {
         if (pass == 0) Msg_Print(MSGF_WARNING, BULK_MSG_SKIPPING, s->line);
@@ -326,6 +423,7 @@ void EndSteps(BulkReaderState* s)
     Db_SetTracking(true, true);
     Txt_Close();
     Bulk_DeleteCombinedConstraintSets();
+    Bulk_RetypeCreepFunctions();
     // Corner thicknesses wait for the variable-thickness expansion; the last read's marks are kept.
     g_bulkRead.thicknessMarks = s->thicknessMarks;
     const struct {
@@ -339,6 +437,8 @@ void EndSteps(BulkReaderState* s)
     Db_DeleteAllSets(BULK_SCRATCH_DOUBLES);
     Db_DeleteAllSets(BULK_SCRATCH_MAP);
     Model_UpdateDatabase(false);
+    Bulk_UpdateShapeSections();
+    g_bulkRead.shapeProperties.assign(s->shapeProperties.begin(), s->shapeProperties.end());
     Db_DeleteAllSets(BULK_SCRATCH_BITS);
     if (s->correctionsFailed)
         Msg_Print(MSGF_ERROR | MSGF_BOX, BULK_MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));
@@ -382,6 +482,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     state.nextNodeList = 1;
     state.collecting = 1;
     g_bulkRead.thicknessMarks.clear();
+    g_bulkRead.shapeProperties.clear();
     g_bulkRead.state = &state;
     Db_DeleteAllSets(BULK_SCRATCH_DOUBLES);
 
@@ -416,6 +517,9 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
         // Every grid is written by now: the element cards look their nodes up by page index.
         if (pass == 1) Db_BuildDirectIndex(DBT_NODE);
         if (!state.continueRead) break;
+        if (pass == 3 && state.edgePressuresDeferred) Bulk_ResolveEdgePressures();
+        if (pass == 3 && state.loadCombinations) Bulk_ResolveLoadCombinations();
+        if (pass == 3) Bulk_CheckMaterialTables();
     }
     if (opened) EndSteps(&state);
     Txt_Close();
@@ -445,4 +549,12 @@ bool Nas_ReadBulkThicknessMark(int32_t i, int32_t* element, int32_t* property, d
     *property = m.property;
     for (int32_t k = 0; k < 4; ++k) corner[k] = m.corner[k];
     return true;
+}
+
+int32_t Nas_ReadBulkShapePropertyCount() { return static_cast<int32_t>(g_bulkRead.shapeProperties.size()); }
+
+int32_t Nas_ReadBulkShapeProperty(int32_t i)
+{
+    if (i < 0 || i >= Nas_ReadBulkShapePropertyCount()) return 0;
+    return g_bulkRead.shapeProperties[static_cast<size_t>(i)];
 }

@@ -17,3 +17,7 @@ int64_t Nas_ReadBulkRangeLimit();
 // variable-thickness expansion.
 int32_t Nas_ReadBulkThicknessMarkCount();
 bool Nas_ReadBulkThicknessMark(int32_t i, int32_t* element, int32_t* property, double corner[4]);
+// Properties (model IDs) of the last read whose section was given as a library shape, in ascending
+// order: their section values are computed from the stored shape and dimensions.
+int32_t Nas_ReadBulkShapePropertyCount();
+int32_t Nas_ReadBulkShapeProperty(int32_t i);  // 0 outside the list

@@ -408,19 +408,39 @@ void Bulk_ReadElementCard(int32_t elemType, int32_t topology, int32_t variant, i
     if (marked) s->thicknessMarks.push_back({stored, e.property, {thickness[0], thickness[1], thickness[2], thickness[3]}});
 }
 
+namespace {
+
+void SetMaterialAngle(int32_t elemType, ElementRecord* e, double angle)
+{
+    if (elemType == ELEM_AXISYMMETRIC || elemType == ELEM_AXISYMMETRIC_PARABOLIC) {
+        const double axis[3] = {1, 0, 0}, second[3] = {0, 0, 1}, normal[3] = {0, -1, 0};
+        angle = Nas_ImportMaterialAngle(e, angle, axis, second, normal);
+    }
+    e->orient[0] = angle;
+    e->materialAngleSet = 1;
+}
+
+void SetMaterialSystemAngle(ElementRecord* e, int32_t mcid);
+
+}  // namespace
+
 void Bulk_ReadMaterialAngle(int32_t elemType, ElementRecord* e, const char* field)
 {
     const BulkReaderState* s = Bulk_State();
-    if (field[0] == '\0') return;  // the blank-field angles of one dialect's properties await the property cards
+    if (field[0] == '\0') {
+        // The COSMIC dialect's shell property may give the angle or material system of its elements.
+        const auto it = s->propertyAngles.find(e->property);
+        if (s->programCode != 14 || it == s->propertyAngles.end()) return;
+        if (it->second.isAngle)
+            SetMaterialAngle(elemType, e, it->second.value);
+        else if (std::fabs(it->second.value) < 2.0e9)
+            SetMaterialSystemAngle(e, static_cast<int32_t>(std::lround(it->second.value)));
+        return;
+    }
     if (std::strchr(field, '.')) {
         double angle = 0.0;
         Fld_ParseReal(field, 0.0, &angle);
-        if (elemType == ELEM_AXISYMMETRIC || elemType == ELEM_AXISYMMETRIC_PARABOLIC) {
-            const double axis[3] = {1, 0, 0}, second[3] = {0, 0, 1}, normal[3] = {0, -1, 0};
-            angle = Nas_ImportMaterialAngle(e, angle, axis, second, normal);
-        }
-        e->orient[0] = angle;
-        e->materialAngleSet = 1;
+        SetMaterialAngle(elemType, e, angle);
         return;
     }
     char text[FLD_FIELD_CHARS];
@@ -428,6 +448,15 @@ void Bulk_ReadMaterialAngle(int32_t elemType, ElementRecord* e, const char* fiel
     text[sizeof text - 1] = '\0';
     int32_t mcid = 0;
     if (!Fld_ParseInt(text, 0, &mcid)) return;
+    SetMaterialSystemAngle(e, mcid);
+}
+
+namespace {
+
+// The angle from the element's first edge to the X axis of material system mcid (deck ID).
+void SetMaterialSystemAngle(ElementRecord* e, int32_t mcid)
+{
+    const BulkReaderState* s = Bulk_State();
     if (mcid == 1) mcid = s->deckCsys1;
     if (mcid == 2) mcid = s->deckCsys2;
     double dir[3] = {1, 0, 0};
@@ -448,6 +477,8 @@ void Bulk_ReadMaterialAngle(int32_t elemType, ElementRecord* e, const char* fiel
     e->orient[0] = Vec_SignedAngle(a, toQ, normal);
     e->materialAngleSet = 1;
 }
+
+}  // namespace
 
 int32_t Bulk_SolidFaceFromNodes(const ElementRecord* e, int32_t node1, int32_t node2)
 {

@@ -72,6 +72,17 @@ double Bulk_FieldReal(int32_t n, double defaultValue)
     return v;
 }
 
+int32_t Bulk_FieldIntOr(int32_t n, int32_t defaultValue)
+{
+    int32_t v = defaultValue;
+    Bulk_FieldInt(n, defaultValue, &v);
+    return v;
+}
+
+bool Bulk_FieldHolds(int32_t n, const char* word) { return std::strstr(Bulk_Field(n), word) != nullptr; }
+
+bool Bulk_FieldEmpty(int32_t n) { return Bulk_Field(n)[0] == '\0'; }
+
 bool Bulk_SplitCard(char* line)
 {
     CutComment(line);

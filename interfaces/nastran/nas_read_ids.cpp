@@ -153,11 +153,11 @@ bool Bulk_MapElementId(int32_t* id, int32_t elementClass)
     return false;
 }
 
-bool Bulk_StoreProperty(int32_t deckId, PropertyRecord* record, int32_t propertySet)
+bool Bulk_StoreProperty(int32_t deckId, PropertyRecord* record, int32_t propertySet, int32_t* storedId)
 {
     BulkReaderState* s = Bulk_State();
     return Store(DBT_PROPERTY, propertySet, deckId, record, sizeof *record, &s->highestProperty, s->nextProperty,
-                 nullptr);
+                 storedId);
 }
 
 bool Bulk_StoreElement(int32_t deckId, ElementRecord* record, int32_t elementCode, int32_t* storedId)

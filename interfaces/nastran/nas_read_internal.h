@@ -1,6 +1,7 @@
 // Shared between the files of the bulk-data reader only: the reader's state for one read, the
 // card field access and the card readers the dispatch calls.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -40,6 +41,27 @@ enum : int32_t {
     BULK_MSG_ABORTING = 10362,         // "Aborting Translation. Last line read was: %s"
     BULK_MSG_WTMASS_APPLIED = 10366,
     BULK_MSG_WTMASS_QUESTION = 15120,
+    BULK_MSG_TOO_MANY_PLIES = 10327,     // "Too Many Plys for Laminate %ld. Some Plys have been lost."
+    BULK_MSG_SHAPE_UNSUPPORTED = 11290,  // "Cross Section shape %s is not supported for %s %ld."
+    BULK_MSG_BOX_THICKNESS = 11289,
+    BULK_MSG_HEX_RADIUS = 11299,
+    BULK_MSG_TAPERED_SHAPE = 11298,
+    BULK_MSG_TABLEM1 = 11126,
+    BULK_MSG_NOLIN2_OPERATOR = 10841,
+    BULK_MSG_LOAD_EXISTS = 10842,        // "Unable to Process LOAD %ld. %s already Exists."
+    BULK_MSG_LOAD_TERMS = 10328,         // too many terms of one combination
+    BULK_MSG_COMBINE_FAILED = 10844,
+    BULK_MSG_GRAV_TRANSFORMED = 11267,
+    BULK_MSG_NO_MATCHING_FACE = 10250,
+    BULK_MSG_VARYING_EDGE_PRESSURE = 10662,
+    BULK_MSG_EDGE_NODES = 10663,
+    BULK_MSG_EDGE_DIRECTION = 10664,
+    BULK_MSG_DISTRIBUTED_LOCATIONS = 10677,
+    BULK_MSG_DISTRIBUTED_MOMENTS = 10679,
+    BULK_MSG_DISTRIBUTED_UNKNOWN = 10680,
+    BULK_MSG_NO_FACE = 10329,
+    BULK_MSG_MISSING_TABLE = 10330,      // "%s %ld names Function %ld, which Does Not Exist. ..."
+            // "Skipping Pressure on %s %ld. It has no face %ld."
     BULK_STR_READ_FROM = 20740,
     BULK_STR_NASTRAN = 20743,
     BULK_STR_ZYT = 20415,
@@ -90,6 +112,28 @@ struct BulkThicknessMark {
     double corner[4];
 };
 
+// A PLOADX1 kept until every element is read: load set, element (model ID), pressure, grids A, B.
+struct BulkEdgePressure {
+    int32_t loadSet, element;
+    double pressure;
+    int32_t gridA, gridB;
+};
+
+// The material angle (isAngle) or material system that a COSMIC shell property gives its elements.
+struct BulkPropertyAngle {
+    uint8_t isAngle;
+    double value;
+};
+
+// One term of a LOAD combination: the factor and the load set it scales.
+struct BulkLoadTerm {
+    double factor;
+    int32_t loadSet;
+};
+
+// Terms one combination may hold (the rest are reported and dropped).
+constexpr int32_t BULK_MAX_LOAD_TERMS = 400;
+
 struct BulkReaderState {
     uint8_t continueRead;     // cleared by a failed record write: the read stops
     uint8_t needLine;         // 0: a card reader left the next card pending
@@ -132,6 +176,19 @@ struct BulkReaderState {
     std::set<int32_t> gapClaims;              // gap properties a CGAP has given their system
     std::vector<BulkThicknessMark> thicknessMarks;
     std::set<int32_t> mpcCombined, spcCombined;  // constraint sets copied by MPCADD and SPCADD
+    // Work kept for after the passes.
+    uint8_t edgePressuresDeferred;
+    uint8_t loadCombinations;
+    std::vector<BulkEdgePressure> edgePressures;
+    std::map<int32_t, std::vector<BulkLoadTerm>> loadTerms;  // by combination set ID
+    std::set<int32_t> shapeProperties;  // model IDs of PBARL/PBEAML properties
+    std::set<int32_t> creepFunctions;   // tables CREEP cards named
+    std::set<int32_t> materialsRead;    // materials and material tables the cards wrote
+    std::map<int32_t, BulkPropertyAngle> propertyAngles;  // by the property's deck ID
+    // Faces by their sorted grid IDs: the lowest element carrying each and its face number; built
+    // for PLOAD when the count of elements read differs from faceIndexElements.
+    std::map<std::array<int32_t, 4>, std::pair<int32_t, int32_t>> faceIndex;
+    int32_t faceIndexElements = -1;
 };
 
 BulkReaderState* Bulk_State();  // the read in progress (null outside Nas_ReadBulk)
@@ -140,6 +197,9 @@ BulkReaderState* Bulk_State();  // the read in progress (null outside Nas_ReadBu
 char* Bulk_Field(int32_t n);
 bool Bulk_FieldInt(int32_t n, int32_t defaultValue, int32_t* out);
 double Bulk_FieldReal(int32_t n, double defaultValue);
+int32_t Bulk_FieldIntOr(int32_t n, int32_t defaultValue);  // a text that is not a number gives 0
+bool Bulk_FieldHolds(int32_t n, const char* word);         // the field contains the word
+bool Bulk_FieldEmpty(int32_t n);
 
 bool Bulk_SplitCard(char* line);
 void Bulk_NormalizeMarks();
@@ -165,7 +225,8 @@ void Bulk_CollectIds(int32_t list, int32_t layout);
 bool Bulk_LookupIdMap(int32_t* id, int32_t set);
 void Bulk_MapPropertyId(int32_t* id, int32_t elementCode);
 bool Bulk_MapElementId(int32_t* id, int32_t elementClass);
-bool Bulk_StoreProperty(int32_t deckId, PropertyRecord* record, int32_t propertySet);
+// storedId (may be null) receives the ID the property was stored under.
+bool Bulk_StoreProperty(int32_t deckId, PropertyRecord* record, int32_t propertySet, int32_t* storedId = nullptr);
 // storedId (may be null) receives the ID the element was stored under.
 bool Bulk_StoreElement(int32_t deckId, ElementRecord* record, int32_t elementCode, int32_t* storedId);
 
@@ -183,3 +244,29 @@ void Bulk_ReadMpcCard();
 void Bulk_ReadSetCombinationCard(int32_t kind);
 void Bulk_DeleteCombinedConstraintSets();
 void Bulk_ReadDofSetCard(int32_t kind);
+
+// Property, beam shape, material and table cards.
+void Bulk_ReadPropertyCard(int32_t elemType, int32_t subKind, int32_t propertySet);
+bool Bulk_ReadBeamShapeFields(int32_t propertyId, PropertyRecord* record);
+void Bulk_UpdateShapeSections();
+void Bulk_ReadMaterialCard(int32_t kind);
+void Bulk_ReadMaterialTableCard(int32_t kind);
+void Bulk_RetypeCreepFunctions();
+void Bulk_CheckMaterialTables();  // after the passes: references to tables the deck lacks are removed
+void Bulk_ReadTableCard(int32_t funcType, int32_t form);
+
+// Load cards.
+bool Bulk_UseLoadSet(int32_t setId);
+bool Bulk_StoreLoad(int32_t setId, void* record);  // under the set's next load ID; counts it
+int32_t Bulk_DeckCsys(int32_t id);                  // deck systems 1 and 2 to their model IDs
+void Bulk_ReadForceCard(int32_t kind);
+void Bulk_ReadNolinCard(int32_t n);
+void Bulk_ReadSpcdCard();
+void Bulk_ReadTempCard();
+void Bulk_ReadTempdCard();
+void Bulk_ReadBodyLoadCard(int32_t kind);
+void Bulk_ReadLoadCombinationCard();
+void Bulk_ResolveLoadCombinations();
+void Bulk_ReadPressureCard(int32_t kind);
+void Bulk_ReadElementTempCard(int32_t kind);
+void Bulk_ResolveEdgePressures();

@@ -39,3 +39,31 @@ TEST(BulkEndToEnd, GmshDeckImportedFromAProgramFile)
     EXPECT_NE(dump.out.find("type 7: " + std::to_string(grids) + " records"), std::string::npos) << dump.out;
     EXPECT_NE(dump.out.find("type 8: " + std::to_string(tets) + " records"), std::string::npos) << dump.out;
 }
+
+// A hand-made deck with a card of every family: properties, library shapes, materials with their
+// tables, functions, loads and a combination arrive in the saved model.
+TEST(BulkEndToEnd, FullDeckImportedFromAProgramFile)
+{
+    TempFolder dir;
+    const std::string deck = std::string(TARKO_FIXTURES) + "/nastran/full_deck.bdf";
+    {
+        std::ifstream in(deck, std::ios::binary);
+        std::ofstream(dir.File("full.bdf"), std::ios::binary) << in.rdbuf();
+    }
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    std::ofstream(dir.File("empty.txt")) << "title \"Empty\"\n";
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"load", "new.mod", "empty.txt"}).status, 0);
+    std::ofstream(dir.File("import_full_deck.prg")) << "#DELAY(1)\n{FIM}<OK>full.bdf<OK>\n{FS}\n#ECHO(deck imported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"new.mod", "-P", "import_full_deck.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    for (const char* line : {"12 Node(s) Translated.", "19 Property(s) Translated.", "4 Material(s) Translated.",
+                             "3 Element(s) Translated.", "6 Load Set(s) Translated.", "deck imported"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    EXPECT_EQ(run.out.find("Read Error"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Aborting"), std::string::npos) << run.out;
+    const TarkoRun dump = RunBuiltProgram(dbtool, dir.path, {"dump", "new.mod"});
+    ASSERT_EQ(dump.status, 0);
+    // MATHP makes a material without counting it; the LOAD combination is the seventh load set.
+    for (const char* line : {"type 11: 19 records", "type 10: 5 records", "type 35: 6 records", "type 12: 7 records"})
+        EXPECT_NE(dump.out.find(line), std::string::npos) << line << "\n" << dump.out;
+}

@@ -52,6 +52,8 @@ protected:
             case DBT_ELEMENT: return "Element";
             case DBT_PROPERTY: return "Property";
             case DBT_CONSTRAINT_SET: return "Constraint Set";
+            case DBT_MATERIAL: return "Material";
+            case DBT_LOAD_SET: return "Load Set";
             default: return "Entity";
             }
         };

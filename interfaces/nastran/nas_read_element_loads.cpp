@@ -1,0 +1,384 @@
+// Element load cards of the bulk-data reader: face pressures (PLOAD, PLOAD2, PLOAD3, PLOAD4),
+// axisymmetric edge pressures (PLOADX1, resolved once every element is read), distributed line
+// loads (PLOAD1) and element temperatures (TEMPP1, TEMPRB).
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/load_record.h"
+#include "core/shell.h"
+#include "core/util/txt_format.h"
+#include "interfaces/nastran/nas_read_bulk.h"
+#include "interfaces/nastran/nas_read_internal.h"
+
+namespace {
+
+enum : int32_t { KIND_PLOAD2 = 0, KIND_PLOAD4, KIND_PLOAD3, KIND_PLOAD, KIND_PLOADX1, KIND_PLOAD1 };
+enum : int32_t { LOAD_DISTRIBUTED = 41, LOAD_PRESSURE = 42 };
+enum : int32_t { CLASS_PLOAD1 = 1, CLASS_PLOAD2, CLASS_PLOAD3, CLASS_PLOAD4, CLASS_PLOADX1, CLASS_TEMPP1,
+                 CLASS_TEMPRB };
+
+// Faces by topology: node slots of each face (-1: none).
+struct FaceTable {
+    int32_t topology;
+    int32_t faces;
+    int8_t slot[6][4];
+};
+const FaceTable FACES[] = {
+    {TOPO_TRIA3, 1, {{0, 1, 2, -1}}},
+    {TOPO_QUAD4, 1, {{0, 1, 2, 3}}},
+    {TOPO_TETRA4, 4, {{0, 1, 2, -1}, {0, 4, 1, -1}, {1, 4, 2, -1}, {2, 4, 0, -1}}},
+    {TOPO_WEDGE6, 5, {{0, 1, 2, -1}, {6, 5, 4, -1}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 4, 0}}},
+    {TOPO_BRICK8, 6, {{0, 1, 2, 3}, {7, 6, 5, 4}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}}},
+};
+
+bool ElementExists(int32_t id) { return id >= ID_MIN && id <= ID_MAX && Db_RecordExists(DBT_ELEMENT, SET_MAIN, id); }
+
+bool ReadElement(int32_t id, ElementRecord* e)
+{
+    int32_t key = id;
+    return id >= ID_MIN && id <= ID_MAX && Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
+}
+
+void ElementMissing(int32_t id)
+{
+    Msg_Print(MSGF_ERROR, BULK_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_ELEMENT), 1L * id);
+}
+
+int32_t Mapped(int32_t id, int32_t elementClass)
+{
+    Bulk_MapElementId(&id, elementClass);
+    return id;
+}
+
+bool IsSolid(int32_t topology)
+{
+    return topology == TOPO_TETRA4 || topology == TOPO_WEDGE6 || topology == TOPO_BRICK8 ||
+           topology == TOPO_TETRA10 || topology == TOPO_WEDGE15 || topology == TOPO_BRICK20;
+}
+
+// A pressure of the card's values on one face of an element (model ID).
+struct Pressure {
+    int32_t setId;
+    double value[4];
+    uint8_t varying;
+};
+
+bool WritePressure(const Pressure& p, int32_t element, int32_t face)
+{
+    LoadRecord r;
+    Ent_InitRecord(DBT_LOAD, &r);
+    r.kind = LOAD_PRESSURE;
+    r.entity = element;
+    r.dir[0] = static_cast<uint8_t>(face);
+    r.option[0] = p.varying;
+    for (int32_t k = 0; k < 4; ++k) r.value[k] = p.value[k];
+    return Bulk_StoreLoad(p.setId, &r);
+}
+
+// The face that two grids of a solid name; 0 (reported) when the element has no such face.
+int32_t SolidFace(const ElementRecord& e, int32_t elementId, int32_t g1, int32_t g2)
+{
+    const int32_t face = Bulk_SolidFaceFromNodes(&e, g1, g2);
+    if (face == 0) Msg_Print(MSGF_ERROR, BULK_MSG_NO_FACE, Shell_EntityTypeName(DBT_ELEMENT), 1L * elementId);
+    return face;
+}
+
+// Loads each element from..to (deck IDs, clipped) until one does not exist; false ends the card.
+bool PressureOnRange(const Pressure& p, int32_t from, int32_t to, int32_t elementClass)
+{
+    if (!Txt_ClipIdRange(&from, &to, 1, ID_MIN, ID_MAX)) return true;
+    for (int64_t id = from; id <= to; ++id) {
+        const int32_t deckId = static_cast<int32_t>(id);
+        if (!ElementExists(deckId)) {
+            ElementMissing(deckId);
+            return false;
+        }
+        if (!WritePressure(p, Mapped(deckId, elementClass), 1)) return false;
+    }
+    return true;
+}
+
+void ReadPload2(Pressure* p)
+{
+    p->value[0] = Bulk_FieldReal(3, 0.0);
+    if (Bulk_FieldHolds(5, "THRU")) {
+        PressureOnRange(*p, Bulk_FieldIntOr(4, 0), Bulk_FieldIntOr(6, 0), CLASS_PLOAD2);
+        return;
+    }
+    for (int32_t f = 4; f <= 9; ++f) {
+        const int32_t deckId = Bulk_FieldIntOr(f, 0);
+        if (deckId <= 0) continue;
+        const int32_t id = Mapped(deckId, CLASS_PLOAD2);
+        if (!ElementExists(id)) {
+            ElementMissing(id);
+            return;
+        }
+        if (!WritePressure(*p, id, 1)) return;
+    }
+}
+
+void ReadPload4(Pressure* p)
+{
+    for (int32_t k = 0; k < 4; ++k) p->value[k] = Bulk_FieldReal(4 + k, 0.0);
+    const double* v = p->value;
+    const bool zero = v[1] == 0.0 && v[2] == 0.0 && v[3] == 0.0;
+    const bool equal = v[1] == v[0] && v[2] == v[0] && v[3] == v[0];
+    if (zero || equal) {
+        p->varying = 0;
+        p->value[1] = p->value[2] = p->value[3] = 0.0;
+    } else {
+        p->varying = 1;
+    }
+    if (Bulk_FieldHolds(8, "THRU")) {
+        PressureOnRange(*p, Bulk_FieldIntOr(3, 0), Bulk_FieldIntOr(9, 0), CLASS_PLOAD4);
+        return;
+    }
+    const int32_t deckId = Bulk_FieldIntOr(3, 0);
+    if (!ElementExists(deckId)) {
+        ElementMissing(deckId);
+        return;
+    }
+    const int32_t id = Mapped(deckId, CLASS_PLOAD4);
+    ElementRecord e;
+    if (!ReadElement(id, &e)) {
+        ElementMissing(id);
+        return;
+    }
+    int32_t face = 1;
+    if (IsSolid(e.topology)) face = SolidFace(e, id, Bulk_FieldIntOr(8, -1), Bulk_FieldIntOr(9, -1));
+    if (face > 0) WritePressure(*p, id, face);
+}
+
+void ReadPload3(Pressure* p)
+{
+    p->value[0] = Bulk_FieldReal(3, 0.0);
+    while (true) {
+        const int32_t deckId = Bulk_FieldIntOr(4, 0);
+        if (!ElementExists(deckId)) return;
+        const int32_t id = Mapped(deckId, CLASS_PLOAD3);
+        ElementRecord e;
+        if (!ReadElement(id, &e)) {
+            ElementMissing(id);
+            return;
+        }
+        int32_t face = 1;
+        if (IsSolid(e.topology)) face = SolidFace(e, id, Bulk_FieldIntOr(5, -1), Bulk_FieldIntOr(6, -1));
+        if (face > 0 && !WritePressure(*p, id, face)) return;
+        if (Bulk_FieldEmpty(7)) return;
+        for (int32_t k = 0; k < 3; ++k) std::strcpy(Bulk_Field(4 + k), Bulk_Field(7 + k));
+        Bulk_Field(7)[0] = '\0';
+    }
+}
+
+// The grids of face f of an element of table t, 0 for an unused position.
+void FaceGrids(const ElementRecord& e, const FaceTable& t, int32_t f, int32_t face[4])
+{
+    for (int32_t k = 0; k < 4; ++k) face[k] = t.slot[f][k] < 0 ? 0 : e.node[t.slot[f][k]];
+}
+
+std::array<int32_t, 4> SortedKey(const int32_t grids[4])
+{
+    std::array<int32_t, 4> key = {grids[0], grids[1], grids[2], grids[3]};
+    std::sort(key.begin(), key.end());
+    return key;
+}
+
+// Every face of the model's elements in ascending element ID and face order; the first element
+// and face that carry a set of grids keep it.
+void BuildFaceIndex()
+{
+    BulkReaderState* s = Bulk_State();
+    s->faceIndex.clear();
+    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        ElementRecord e;
+        if (!ReadElement(id, &e)) continue;
+        for (const FaceTable& t : FACES) {
+            if (t.topology != e.topology) continue;
+            for (int32_t f = 0; f < t.faces; ++f) {
+                int32_t face[4];
+                FaceGrids(e, t, f, face);
+                s->faceIndex.emplace(SortedKey(face), std::make_pair(id, f + 1));
+            }
+        }
+    }
+    s->faceIndexElements = s->nElements;
+}
+
+void ReadPload(Pressure* p)
+{
+    BulkReaderState* s = Bulk_State();
+    p->value[0] = Bulk_FieldReal(3, 0.0);
+    int32_t grids[4];
+    for (int32_t k = 0; k < 4; ++k) grids[k] = Bulk_FieldIntOr(4 + k, 0);
+    if (s->faceIndexElements != s->nElements) BuildFaceIndex();
+    const auto it = s->faceIndex.find(SortedKey(grids));
+    if (it != s->faceIndex.end()) {
+        WritePressure(*p, it->second.first, it->second.second);
+        return;
+    }
+    std::string text[4];
+    for (int32_t k = 0; k < 4; ++k)
+        if (grids[k] != 0) text[k] = std::to_string(grids[k]);
+    Msg_Print(MSGF_ERROR, BULK_MSG_NO_MATCHING_FACE, text[0].c_str(), text[1].c_str(), text[2].c_str(),
+              text[3].c_str());
+}
+
+void ReadPloadx1(const Pressure& p)
+{
+    BulkReaderState* s = Bulk_State();
+    const int32_t eid = Mapped(Bulk_FieldIntOr(3, 0), CLASS_PLOADX1);
+    double pressure = Bulk_FieldReal(4, 0.0);
+    if (!Bulk_FieldEmpty(5) && std::fabs(Bulk_FieldReal(5, 0.0) - pressure) > 1e-15)
+        Msg_Print(MSGF_ERROR, BULK_MSG_VARYING_EDGE_PRESSURE, Shell_EntityTypeName(DBT_ELEMENT), 1L * eid);
+    const int32_t ga = Bulk_FieldIntOr(6, -1), gb = Bulk_FieldIntOr(7, -1);
+    if (!Bulk_FieldEmpty(8)) {
+        const double theta = Bulk_FieldReal(8, 0.0);
+        if (std::fabs(theta - 180.0) <= 1e-15)
+            pressure = -pressure;
+        else if (std::fabs(theta) > 1e-15)
+            Msg_Print(MSGF_ERROR, BULK_MSG_EDGE_DIRECTION, Shell_EntityTypeName(DBT_ELEMENT), 1L * eid);
+    }
+    s->edgePressures.push_back({p.setId, eid, pressure, ga, gb});
+    s->edgePressuresDeferred = 1;
+}
+
+void ReadPload1(const Pressure& p)
+{
+    const int32_t eid = Mapped(Bulk_FieldIntOr(3, 0), CLASS_PLOAD1);
+    const char* type = Bulk_Field(4);
+    if (std::strchr(type, 'F') == nullptr) {
+        Msg_Print(MSGF_ERROR, BULK_MSG_DISTRIBUTED_MOMENTS, Shell_EntityTypeName(DBT_ELEMENT), 1L * eid);
+        return;
+    }
+    static const char* const DIRECTIONS[] = {"FXE", "FYE", "FZE", "FX", "FY", "FZ"};
+    int32_t direction = 0;
+    for (int32_t k = 0; k < 6 && direction == 0; ++k)
+        if (std::strstr(type, DIRECTIONS[k])) direction = k + 1;
+    const char* scale = Bulk_Field(5);
+    if (direction == 0 || (std::strcmp(scale, "FR") != 0 && std::strcmp(scale, "FRPR") != 0)) {
+        Msg_Print(MSGF_ERROR, BULK_MSG_DISTRIBUTED_UNKNOWN, Shell_EntityTypeName(DBT_ELEMENT), 1L * eid);
+        return;
+    }
+    const double x1 = Bulk_FieldReal(6, 0.0), x2 = Bulk_FieldReal(8, 0.0);
+    if (std::fabs(x1) > 1e-15 || std::fabs(x2 - 1.0) > 1e-15) Msg_Print(MSGF_ERROR, BULK_MSG_DISTRIBUTED_LOCATIONS);
+    LoadRecord r;
+    Ent_InitRecord(DBT_LOAD, &r);
+    r.kind = LOAD_DISTRIBUTED;
+    r.entity = eid;
+    r.dir[0] = static_cast<uint8_t>(direction);
+    r.value[0] = Bulk_FieldReal(7, 0.0);
+    r.value[1] = Bulk_FieldReal(9, 0.0);
+    Bulk_StoreLoad(p.setId, &r);
+}
+
+bool WriteTemperature(int32_t setId, int32_t deckId, int32_t elementClass, double temperature)
+{
+    ElementTemperatureRecord t;
+    Ent_InitRecord(DBT_ELEM_TEMP, &t);
+    t.temperature = temperature;
+    int32_t key = Mapped(deckId, elementClass);
+    const bool ok = key >= ID_MIN && key <= ID_MAX &&
+                    Db_AccessRecord(DB_OP_WRITE, DBT_ELEM_TEMP, DB_SEEK_NONE, setId, &key, &t, sizeof t);
+    Bulk_State()->continueRead = ok ? 1 : 0;
+    return ok;
+}
+
+// A range of element IDs of a temperature card, clipped to the model's elements first: a range far
+// beyond them writes nothing.
+bool TemperatureRange(int32_t setId, int32_t from, int32_t to, int32_t elementClass, double temperature)
+{
+    const int32_t low = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+    const int32_t high = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
+    if (Id_IsNone(low) || Id_IsNone(high)) return true;
+    if (!Txt_ClipIdRange(&from, &to, 1, low, high)) return true;
+    const int64_t limit = Nas_ReadBulkRangeLimit();
+    for (int64_t id = from, n = 0; id <= to && (limit == 0 || n < limit); ++id, ++n)
+        if (!WriteTemperature(setId, static_cast<int32_t>(id), elementClass, temperature)) return false;
+    return true;
+}
+
+}  // namespace
+
+void Bulk_ReadPressureCard(int32_t kind)
+{
+    Pressure p{};
+    p.setId = Bulk_FieldIntOr(2, -1);
+    if (!Bulk_UseLoadSet(p.setId)) return;
+    switch (kind) {
+    case KIND_PLOAD2: ReadPload2(&p); break;
+    case KIND_PLOAD4: ReadPload4(&p); break;
+    case KIND_PLOAD3: ReadPload3(&p); break;
+    case KIND_PLOAD: ReadPload(&p); break;
+    case KIND_PLOADX1: ReadPloadx1(p); break;
+    case KIND_PLOAD1: ReadPload1(p); break;
+    default: break;
+    }
+}
+
+void Bulk_ReadElementTempCard(int32_t kind)
+{
+    BulkReaderState* s = Bulk_State();
+    const int32_t setId = Bulk_FieldIntOr(2, -1);
+    if (!Bulk_UseLoadSet(setId)) return;
+    const int32_t eid = Bulk_FieldIntOr(3, 0);
+    if (eid <= 0) return;
+    const int32_t elementClass = kind == 0 ? CLASS_TEMPP1 : CLASS_TEMPRB;
+    const double temperature = Bulk_FieldReal(4, 0.0);
+    if (!WriteTemperature(setId, eid, elementClass, temperature)) return;
+    // The fibre temperatures of TEMPRB are passed over; the card needs them.
+    if (kind == 1 && !Bulk_ReadContinuation(s->line)) {
+        ++s->nTemps;
+        return;
+    }
+    while (Bulk_ReadContinuation(s->line)) {
+        const bool first = Bulk_FieldHolds(3, "THRU"), second = Bulk_FieldHolds(6, "THRU");
+        if (first || second) {
+            if (first && !TemperatureRange(setId, Bulk_FieldIntOr(2, 0), Bulk_FieldIntOr(4, 0), elementClass, temperature)) return;
+            if (second && !TemperatureRange(setId, Bulk_FieldIntOr(5, 0), Bulk_FieldIntOr(7, 0), elementClass, temperature)) return;
+            continue;
+        }
+        for (int32_t f = 2; f <= 9; ++f) {
+            const int32_t id = Bulk_FieldIntOr(f, 0);
+            if (id != 0 && !WriteTemperature(setId, id, elementClass, temperature)) return;
+        }
+    }
+    ++s->nTemps;
+}
+
+void Bulk_ResolveEdgePressures()
+{
+    BulkReaderState* s = Bulk_State();
+    for (const BulkEdgePressure& r : s->edgePressures) {
+        ElementRecord e;
+        if (!ReadElement(r.element, &e)) {
+            ElementMissing(r.element);
+            continue;
+        }
+        int32_t face = 0;
+        if (r.gridA == e.node[0])
+            face = r.gridB == e.node[1] ? 3 : 5;
+        else if (r.gridA == e.node[1])
+            face = r.gridB == e.node[2] ? 4 : 3;
+        else if (r.gridA == e.node[2])
+            face = r.gridB == e.node[0] ? 5 : 4;
+        if (face == 0) {
+            Msg_Print(MSGF_ERROR, BULK_MSG_EDGE_NODES, Shell_EntityTypeName(DBT_ELEMENT), 1L * r.element);
+            continue;
+        }
+        Pressure p{};
+        p.setId = r.loadSet;
+        p.value[0] = r.pressure;
+        if (!WritePressure(p, r.element, face)) break;
+    }
+    s->edgePressures.clear();
+}

@@ -1,0 +1,396 @@
+// Property cards of the bulk-data reader: bars and beams (with beam stations and taper), curved
+// beams, rods, tubes, gaps, shear panels, the plate and membrane families, laminates with their
+// plies, spring and damper properties and solids. Cards that hold two or more properties store each.
+#include <cmath>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/property_record.h"
+#include "interfaces/nastran/nas_read_internal.h"
+
+namespace {
+
+// One field of a card line to one value slot.
+struct FieldSlot {
+    int8_t field;
+    int8_t slot;
+};
+
+const FieldSlot PBAR_LINE1[] = {{4, 0}, {5, 1}, {6, 2}, {7, 4}, {8, 7}};
+const FieldSlot PBEAM_LINE1[] = {{4, 0}, {5, 1}, {6, 2}, {7, 3}, {8, 4}, {9, 7}};
+const FieldSlot PBEND_LINE1[] = {{4, 0}, {5, 1}, {6, 2}, {7, 4}, {8, 17}};
+const FieldSlot PROD_LINE1[] = {{4, 0}, {5, 4}, {6, 5}, {7, 7}};
+const FieldSlot PGAP_LINE1[] = {{3, 0}, {4, 6}, {5, 1}, {6, 2}, {7, 3}, {8, 4}, {9, 5}};
+const FieldSlot PGAP_LINE2[] = {{2, 11}, {3, 12}, {4, 13}};
+const FieldSlot STRESS_POINTS[] = {{2, 0}, {3, 1}, {4, 2}, {5, 3}, {6, 4}, {7, 5}, {8, 6}, {9, 7}};
+
+constexpr int32_t NSM_SLOT = 7;
+constexpr int32_t BEAM_B = 20;  // end-B values start here (A, I1, I2, I12, J, _, _, NSM)
+constexpr double SAME = 1e-15;
+
+template <size_t N>
+void ReadSlots(PropertyRecord* p, const FieldSlot (&map)[N], int32_t offset = 0)
+{
+    for (const FieldSlot& f : map) p->value[f.slot + offset] = Bulk_FieldReal(f.field, 0.0);
+}
+
+struct Reading {
+    PropertyRecord rec;
+    int32_t id;
+    int32_t set;
+    double mass;  // PARAM,WTMASS factor
+};
+
+void Begin(Reading* r, int32_t type)
+{
+    Ent_InitRecord(DBT_PROPERTY, &r->rec);
+    r->rec.propType = type;
+    r->id = Bulk_FieldIntOr(2, -1);
+    r->rec.material = Bulk_FieldIntOr(3, -1);
+}
+
+// Stores the property; false (the read stops) when the ID is unusable or the write fails.
+bool Store(Reading* r, int32_t* storedId = nullptr)
+{
+    BulkReaderState* s = Bulk_State();
+    bool ok = r->id >= ID_MIN && r->id <= ID_MAX && Bulk_StoreProperty(r->id, &r->rec, r->set, storedId);
+    s->continueRead = ok ? 1 : 0;
+    if (ok) ++s->nProperties;
+    return ok;
+}
+
+// A second property of the same card: ID, material, thickness and NSM from four fields.
+void Second(Reading* r, int32_t type, int32_t first)
+{
+    Ent_InitRecord(DBT_PROPERTY, &r->rec);
+    r->rec.propType = type;
+    r->id = Bulk_FieldIntOr(first, -1);
+    r->rec.material = Bulk_FieldIntOr(first + 1, -1);
+    r->rec.value[0] = Bulk_FieldReal(first + 2, 0.0);
+    r->rec.value[NSM_SLOT] = Bulk_FieldReal(first + 3, 0.0) * r->mass;
+}
+
+void ReadPbar(Reading* r)
+{
+    BulkReaderState* s = Bulk_State();
+    PropertyRecord& p = r->rec;
+    ReadSlots(&p, PBAR_LINE1);
+    p.value[NSM_SLOT] *= r->mass;
+    if (Bulk_ReadContinuation(s->line)) {
+        ReadSlots(&p, STRESS_POINTS, 8);
+        if (Bulk_ReadContinuation(s->line)) {
+            p.value[5] = Bulk_FieldReal(2, 0.0) * p.value[0];
+            p.value[6] = Bulk_FieldReal(3, 0.0) * p.value[0];
+            p.value[3] = Bulk_FieldReal(4, 0.0);
+        }
+    }
+    Store(r);
+}
+
+bool StationLine() { return Bulk_FieldHolds(2, "YES") || Bulk_FieldHolds(2, "NO"); }
+
+void ReadPbeam(Reading* r)
+{
+    BulkReaderState* s = Bulk_State();
+    PropertyRecord& p = r->rec;
+    double* v = p.value;
+    ReadSlots(&p, PBEAM_LINE1);
+    v[NSM_SLOT] *= r->mass;
+    v[5] = v[6] = v[0];
+    if (!Bulk_ReadContinuation(s->line)) {
+        Store(r);
+        return;
+    }
+    bool more = true;
+    if (!StationLine()) {
+        ReadSlots(&p, STRESS_POINTS, 8);
+        more = Bulk_ReadContinuation(s->line);
+    }
+    while (more && StationLine()) {
+        const bool yes = Bulk_FieldHolds(2, "YES") && !Bulk_FieldHolds(2, "YESA");
+        const bool yesA = Bulk_FieldHolds(2, "YESA");
+        const bool endB = std::fabs(Bulk_FieldReal(3, 0.0) - 1.0) < SAME;
+        if (endB) {
+            const int32_t slots[6] = {0, 1, 2, 3, 4, NSM_SLOT};
+            bool same = true;
+            for (int32_t k = 0; k < 6; ++k) {
+                const double a = v[slots[k]];
+                const double b = Bulk_FieldEmpty(4 + k) ? a : Bulk_FieldReal(4 + k, 0.0) * (k == 5 ? r->mass : 1.0);
+                v[BEAM_B + slots[k]] = b;
+                same = same && b == a;
+            }
+            if (same && std::strcmp(Bulk_Field(2), "YES") != 0) {
+                for (int32_t k : slots) v[BEAM_B + k] = 0.0;
+            } else {
+                p.optionA = 1;
+            }
+        }
+        if (yes) {
+            // The station's stress points must follow; without them the property is not stored.
+            if (!Bulk_ReadContinuation(s->line)) return;
+            if (endB) ReadSlots(&p, STRESS_POINTS, 28);
+        } else if (yesA) {
+            for (int32_t k = 0; k < 8; ++k) v[28 + k] = v[8 + k];
+        }
+        more = Bulk_ReadContinuation(s->line);
+    }
+    if (more) {
+        v[5] = Bulk_FieldReal(2, 1.0) * v[0];
+        v[6] = Bulk_FieldReal(3, 1.0) * v[0];
+        v[18] = Bulk_FieldReal(8, 0.0);
+        v[38] = Bulk_FieldReal(9, 0.0);
+        if (Bulk_ReadContinuation(s->line)) {
+            v[16] = Bulk_FieldReal(6, 0.0);
+            v[17] = Bulk_FieldReal(7, 0.0);
+            v[36] = Bulk_FieldReal(8, 0.0);
+            v[37] = Bulk_FieldReal(9, 0.0);
+        }
+    }
+    Store(r);
+}
+
+void ReadPbend(Reading* r)
+{
+    BulkReaderState* s = Bulk_State();
+    PropertyRecord& p = r->rec;
+    const char* form = Bulk_Field(4);
+    if (std::strcmp(form, "1") == 0 || std::strcmp(form, "2") == 0 || std::strcmp(form, "3") == 0) {
+        p.propType = ELEM_CURVED_TUBE;
+        const double rm = Bulk_FieldReal(5, 0.0), t = Bulk_FieldReal(6, 0.0);
+        p.value[0] = 2.0 * (rm + t / 2.0);
+        p.value[1] = 2.0 * (rm - t / 2.0);
+        p.value[17] = Bulk_FieldReal(8, 0.0);
+        if (Bulk_ReadContinuation(s->line)) p.value[NSM_SLOT] = Bulk_FieldReal(4, 0.0) * r->mass;
+    } else {
+        ReadSlots(&p, PBEND_LINE1);
+        if (Bulk_ReadContinuation(s->line)) {
+            ReadSlots(&p, STRESS_POINTS, 8);
+            if (Bulk_ReadContinuation(s->line)) {
+                p.value[5] = Bulk_FieldReal(2, 0.0) * p.value[0];
+                p.value[6] = Bulk_FieldReal(3, 0.0) * p.value[0];
+                p.value[NSM_SLOT] = Bulk_FieldReal(4, 0.0) * r->mass;
+            }
+        }
+    }
+    Store(r);
+}
+
+void ReadShear(Reading* r)
+{
+    PropertyRecord& p = r->rec;
+    const int32_t code = Bulk_State()->programCode;
+    p.value[0] = Bulk_FieldReal(4, 0.0);
+    p.value[NSM_SLOT] = Bulk_FieldReal(5, 0.0) * r->mass;
+    const bool two = (code == 14 || code == 26) && !Bulk_FieldEmpty(6) && std::strchr(Bulk_Field(6), '.') == nullptr;
+    if (!two) {
+        p.value[8] = Bulk_FieldReal(6, 0.0);
+        p.value[9] = Bulk_FieldReal(7, 0.0);
+        Store(r);
+        return;
+    }
+    if (!Store(r)) return;
+    Second(r, ELEM_SHEAR, 6);
+    Store(r);
+}
+
+void ReadPlate(Reading* r, int32_t subKind, bool pshell)
+{
+    BulkReaderState* s = Bulk_State();
+    PropertyRecord& p = r->rec;
+    double* v = p.value;
+    v[0] = Bulk_FieldReal(4, 0.0);
+    if (subKind == 2 || subKind == 3) {
+        if (subKind == 3) p.propType = ELEM_MEMBRANE;
+        v[NSM_SLOT] = Bulk_FieldReal(5, 0.0) * r->mass;
+        if (Bulk_FieldEmpty(6)) {
+            Store(r);
+            return;
+        }
+        if (!Store(r)) return;
+        Second(r, p.propType, 6);
+        Store(r);
+        return;
+    }
+    if (subKind == 4) {
+        p.propType = ELEM_BENDING_PLATE;
+        p.material = Bulk_FieldIntOr(3, 0);
+        const double i12 = 12.0 * Bulk_FieldReal(4, 0.0);
+        v[0] = i12 < 0.0 ? -std::cbrt(std::fabs(i12)) : std::cbrt(i12);
+        v[NSM_SLOT] = Bulk_FieldReal(7, 0.0) * r->mass;
+        v[9] = Bulk_FieldReal(8, -v[0] / 2.0);
+        v[8] = Bulk_FieldReal(9, v[0] / 2.0);
+        Store(r);
+        return;
+    }
+    const int32_t mid2 = Bulk_FieldIntOr(5, 0);
+    if (pshell && mid2 > 0) v[10] = Bulk_FieldReal(6, 0.0);
+    const int32_t mid3 = Bulk_FieldIntOr(7, 0);
+    if (pshell && mid2 > 0 && mid3 > 0) v[11] = Bulk_FieldReal(8, 0.0);
+    v[NSM_SLOT] = Bulk_FieldReal(9, 0.0) * r->mass;
+    int32_t mid4 = 0;
+    if (Bulk_ReadContinuation(s->line)) {
+        v[9] = Bulk_FieldReal(2, -v[0] / 2.0);
+        v[8] = Bulk_FieldReal(3, v[0] / 2.0);
+        if (pshell) mid4 = Bulk_FieldIntOr(4, 0);
+        if (pshell && s->programCode == 14 && !Bulk_FieldEmpty(5))
+            s->propertyAngles[r->id] = {static_cast<uint8_t>(std::strchr(Bulk_Field(5), '.') ? 1 : 0),
+                                        Bulk_FieldReal(5, 0.0)};
+    }
+    if (mid2 == -1) {
+        p.propType = ELEM_PLANE_STRAIN;
+    } else if (mid2 < 1) {
+        p.propType = ELEM_MEMBRANE;
+    } else if (p.material < 1) {
+        p.propType = ELEM_BENDING_PLATE;
+        p.material = mid2;
+    } else {
+        p.materialSlot[0] = mid2;
+        p.materialSlot[1] = mid3 == 0 ? -1 : mid3;
+        p.materialSlot[2] = mid4;
+    }
+    Store(r);
+}
+
+void ReadPcomp(Reading* r)
+{
+    BulkReaderState* s = Bulk_State();
+    PropertyRecord& p = r->rec;
+    double* v = p.value;
+    p.material = 0;  // field 3 is Z0; the plies name the materials
+    v[0] = Bulk_FieldReal(3, 0.0);
+    v[1] = Bulk_FieldReal(4, 0.0) * r->mass;
+    v[2] = Bulk_FieldReal(5, 0.0);
+    static const char* const THEORIES[] = {"HILL", "HOFF", "TSAI", "STRN"};
+    for (int32_t k = 0; k < 4; ++k)
+        if (Bulk_FieldHolds(6, THEORIES[k])) p.optionA = static_cast<uint8_t>(k + 1);
+    v[3] = Bulk_FieldReal(7, 0.0);
+    v[4] = Bulk_FieldReal(8, 0.0);
+    if (Bulk_FieldHolds(9, "SYM")) p.optionB = 1;
+    int32_t mid = 0;
+    double t = 0.0, angle = 0.0;
+    for (int32_t ply = 1;; ++ply) {
+        if (ply % 2 == 1 && !Bulk_ReadContinuation(s->line)) break;
+        const int32_t f = ply % 2 == 1 ? 2 : 6;
+        if (Bulk_FieldEmpty(f) && Bulk_FieldEmpty(f + 1) && Bulk_FieldEmpty(f + 2)) break;
+        if (ply > PROP_MATERIAL_SLOTS) {
+            // No room in the record for more plies: the rest of the card is dropped.
+            Msg_Print(MSGF_ERROR, BULK_MSG_TOO_MANY_PLIES, 1L * r->id);
+            break;
+        }
+        mid = Bulk_FieldIntOr(f, mid);
+        t = Bulk_FieldReal(f + 1, t);
+        angle = Bulk_FieldReal(f + 2, angle);
+        p.materialSlot[ply - 1] = mid;
+        v[8 + 2 * ply] = t;
+        v[9 + 2 * ply] = angle;
+    }
+    // The rest of the card's continuations are read as lines of their own and passed over.
+    Store(r);
+}
+
+void ReadSpringOrDamper(Reading* r, int32_t subKind)
+{
+    PropertyRecord& p = r->rec;
+    p.material = 0;
+    if (subKind == 0) {
+        p.value[0] = Bulk_FieldReal(3, 0.0);
+        p.value[1] = Bulk_FieldReal(4, 0.0);
+        if (Bulk_FieldEmpty(6)) {
+            Store(r);
+            return;
+        }
+        if (!Store(r)) return;
+        Ent_InitRecord(DBT_PROPERTY, &p);
+        p.propType = ELEM_DOF_SPRING;
+        r->id = Bulk_FieldIntOr(6, -1);
+        p.value[0] = Bulk_FieldReal(7, 0.0);
+        p.value[1] = Bulk_FieldReal(8, 0.0);
+        Store(r);
+        return;
+    }
+    p.value[1] = Bulk_FieldReal(3, 0.0);
+    for (int32_t f : {4, 6, 8}) {
+        if (Bulk_FieldEmpty(f)) continue;
+        if (!Store(r)) return;
+        Ent_InitRecord(DBT_PROPERTY, &p);
+        p.propType = ELEM_DOF_SPRING;
+        r->id = Bulk_FieldIntOr(f, -1);
+        p.value[1] = Bulk_FieldReal(f + 1, 0.0);
+    }
+    Store(r);
+}
+
+void ReadSolid(Reading* r, int32_t subKind)
+{
+    PropertyRecord& p = r->rec;
+    if (subKind == 0) {
+        const int32_t cordm = Bulk_FieldIntOr(4, -1);
+        p.csys = cordm < 0 ? 0 : cordm;
+        p.optionA = cordm < 0 ? 1 : 0;
+        p.value[0] = Bulk_FieldIntOr(5, 0);
+    }
+    Store(r);
+}
+
+}  // namespace
+
+void Bulk_ReadPropertyCard(int32_t elemType, int32_t subKind, int32_t propertySet)
+{
+    BulkReaderState* s = Bulk_State();
+    Reading r{};
+    r.set = propertySet;
+    r.mass = s->massFactor;
+    Begin(&r, elemType);
+    PropertyRecord& p = r.rec;
+    switch (elemType) {
+    case ELEM_BAR:
+    case ELEM_BEAM:
+        if (subKind == 1) {
+            const int32_t deckId = r.id;
+            const bool shaped = Bulk_ReadBeamShapeFields(deckId, &p);
+            int32_t stored = 0;
+            if (Store(&r, &stored) && shaped) s->shapeProperties.insert(stored);
+        } else if (elemType == ELEM_BAR) {
+            ReadPbar(&r);
+        } else {
+            ReadPbeam(&r);
+        }
+        break;
+    case ELEM_CURVED_BEAM: ReadPbend(&r); break;
+    case ELEM_ROD:
+        ReadSlots(&p, PROD_LINE1);
+        p.value[NSM_SLOT] *= r.mass;
+        Store(&r);
+        break;
+    case ELEM_TUBE: {
+        const double od = Bulk_FieldReal(4, 0.0);
+        p.value[0] = od;
+        p.value[1] = od - 2.0 * Bulk_FieldReal(5, 0.0);
+        p.value[NSM_SLOT] = Bulk_FieldReal(6, 0.0) * r.mass;
+        Store(&r);
+        break;
+    }
+    case ELEM_GAP:
+        p.material = 0;
+        ReadSlots(&p, PGAP_LINE1);
+        if (Bulk_ReadContinuation(s->line)) ReadSlots(&p, PGAP_LINE2);
+        Store(&r);
+        break;
+    case ELEM_SHEAR: ReadShear(&r); break;
+    case ELEM_PLATE: ReadPlate(&r, subKind, propertySet == 520); break;
+    case ELEM_AXISYMMETRIC:
+        s->planeStrain = 1;
+        Store(&r);
+        break;
+    case ELEM_LAMINATE: ReadPcomp(&r); break;
+    case ELEM_DOF_SPRING: ReadSpringOrDamper(&r, subKind); break;
+    case ELEM_SOLID: ReadSolid(&r, subKind); break;
+    default: Store(&r); break;
+    }
+}
+

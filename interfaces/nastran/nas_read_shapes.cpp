@@ -1,0 +1,144 @@
+// Beam cross-section shapes of the bulk-data reader: the library shapes of PBARL and PBEAML turned
+// into the model's section shapes with their dimensions, stress-recovery and reference points, and
+// the list of properties whose section values are computed once the deck is read.
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/util/fields.h"
+#include "core/msg/message_output.h"
+#include "core/records/property_record.h"
+#include "core/shell.h"
+#include "interfaces/nastran/nas_read_bulk.h"
+#include "interfaces/nastran/nas_read_internal.h"
+
+namespace {
+
+// Section data slots of a bar or beam property.
+enum : int32_t { SEC_HEIGHT = 40, SEC_WIDTH_TOP, SEC_WIDTH_BOTTOM, SEC_THICK_TOP, SEC_THICK_BOTTOM, SEC_THICK,
+                 SEC_STRESS_POINTS = 46, SEC_REFERENCE = 50 };
+constexpr int32_t SEC_MASS = 7;
+
+// The six section values (height, widths top and bottom, thicknesses top and bottom, thickness)
+// from DIM1 to DIM8 (d[1] .. d[8]); a value left NaN keeps the record's slot.
+using SectionFn = void (*)(const double* d, double* s);
+
+struct BeamShape {
+    const char* name;
+    uint8_t shape;
+    int8_t massDim;   // the DIM that holds the non-structural mass
+    int8_t taperDim;  // the DIM after it: non-zero means a tapered section
+    int8_t stress[4];
+    int8_t reference;
+    SectionFn section;
+};
+
+const BeamShape SHAPES[] = {
+    {"ROD", 5, 2, 3, {1, 2, 3, 4}, 3, [](const double* d, double* s) { s[0] = d[1]; }},
+    {"TUBE", 6, 3, 4, {1, 2, 3, 4}, 3, [](const double* d, double* s) { s[0] = d[1]; s[5] = d[1] - d[2]; }},
+    {"I", 9, 7, 8, {2, 7, 8, 1}, 3,
+     [](const double* d, double* s) { s[0] = d[1]; s[1] = d[2]; s[2] = d[3]; s[3] = d[5]; s[4] = d[6]; s[5] = d[4]; }},
+    {"I1", 9, 5, 6, {2, 7, 8, 1}, 3,
+     [](const double* d, double* s) {
+         s[0] = d[4]; s[1] = s[2] = d[1] + d[2]; s[3] = s[4] = (d[4] - d[3]) / 2.0; s[5] = d[2];
+     }},
+    {"CHAN", 10, 5, 6, {2, 7, 8, 1}, 3,
+     [](const double* d, double* s) { s[0] = d[2]; s[1] = s[2] = d[1]; s[3] = s[4] = d[4]; s[5] = d[3]; }},
+    {"CHAN1", 10, 5, 6, {2, 7, 8, 1}, 3,
+     [](const double* d, double* s) {
+         s[0] = d[4]; s[1] = s[2] = d[1] + d[2]; s[3] = s[4] = (d[4] - d[3]) / 2.0; s[5] = d[2];
+     }},
+    {"CHAN2", 10, 5, 6, {7, 8, 1, 2}, 0,
+     [](const double* d, double* s) { s[0] = d[4]; s[1] = s[2] = d[3]; s[3] = s[4] = d[1]; s[5] = d[2]; }},
+    {"T", 12, 5, 6, {9, 6, 11, 5}, 1,
+     [](const double* d, double* s) { s[0] = d[2]; s[1] = d[1]; s[3] = d[3]; s[5] = d[4]; }},
+    {"T1", 12, 5, 6, {9, 6, 11, 5}, 0,
+     [](const double* d, double* s) { s[0] = d[2] + d[3]; s[1] = d[1]; s[3] = d[3]; s[5] = d[4]; }},
+    {"T2", 12, 5, 6, {2, 5, 6, 1}, 3,
+     [](const double* d, double* s) { s[0] = d[2]; s[1] = d[1]; s[3] = d[3]; s[5] = d[4]; }},
+    {"BOX", 2, 5, 6, {4, 1, 2, 3}, 1, [](const double* d, double* s) { s[0] = d[2]; s[1] = d[1]; s[5] = d[3]; }},
+    {"BOX1", 2, 7, 8, {2, 3, 4, 1}, 3, [](const double* d, double* s) { s[0] = d[2]; s[1] = d[1]; s[5] = d[3]; }},
+    {"BAR", 1, 3, 4, {4, 1, 2, 3}, 1, [](const double* d, double* s) { s[0] = d[2]; s[1] = d[1]; }},
+    {"H", 9, 5, 6, {7, 8, 1, 2}, 0,
+     [](const double* d, double* s) { s[0] = d[1] + d[2]; s[1] = s[2] = d[3]; s[3] = s[4] = d[2] / 2.0; s[5] = d[4]; }},
+    {"HEXA", 7, 4, 5, {9, 8, 3, 6}, 3, [](const double* d, double* s) { s[0] = d[2] / 2.0; }},
+    {"HAT", 14, 5, 6, {10, 15, 14, 9}, 1,
+     [](const double* d, double* s) { s[0] = d[1]; s[1] = d[3]; s[2] = d[3] + 2.0 * d[4]; s[5] = d[2]; }},
+    {"L", 11, 5, 6, {3, 6, 1, 2}, 0,
+     [](const double* d, double* s) { s[0] = d[1]; s[1] = d[2]; s[4] = d[4]; s[5] = d[3]; }},
+};
+
+void Report(int32_t message, int32_t propertyId)
+{
+    Msg_Print(MSGF_ERROR, message, Shell_EntityTypeName(DBT_PROPERTY), 1L * propertyId);
+}
+
+// Shapes whose dimensions the model's shape cannot hold exactly are reported (and taken).
+void CheckShape(const char* name, const double* d, int32_t propertyId)
+{
+    constexpr double SAME = 1e-15;
+    if (std::strcmp(name, "BOX") == 0 && std::fabs(d[3] - d[4]) > SAME) Report(BULK_MSG_BOX_THICKNESS, propertyId);
+    if (std::strcmp(name, "BOX1") == 0 &&
+        (std::fabs(d[4] - d[3]) > SAME || std::fabs(d[5] - d[3]) > SAME || std::fabs(d[6] - d[3]) > SAME))
+        Report(BULK_MSG_BOX_THICKNESS, propertyId);
+    if (std::strcmp(name, "HEXA") == 0) {
+        const double r = d[2] / 2.0;
+        if (std::fabs(2.0 * r * std::cos(0.5235987755982988) - d[3]) > 1e-8 ||
+            std::fabs(r * (1.0 - std::cos(1.0471975511965976)) - d[1]) > 1e-8)
+            Report(BULK_MSG_HEX_RADIUS, propertyId);
+    }
+}
+
+}  // namespace
+
+bool Bulk_ReadBeamShapeFields(int32_t propertyId, PropertyRecord* record)
+{
+    BulkReaderState* s = Bulk_State();
+    char name[FLD_FIELD_CHARS];
+    std::strncpy(name, Bulk_Field(5), sizeof name - 1);
+    name[sizeof name - 1] = '\0';
+    const BeamShape* shape = nullptr;
+    for (const BeamShape& b : SHAPES)
+        if (std::strcmp(b.name, name) == 0) shape = &b;
+    if (shape == nullptr) {
+        Msg_Print(MSGF_ERROR, BULK_MSG_SHAPE_UNSUPPORTED, name, Shell_EntityTypeName(DBT_PROPERTY), 1L * propertyId);
+        return false;
+    }
+    if (!Bulk_ReadContinuation(s->line)) return true;
+    double d[10] = {};
+    for (int32_t k = 1; k <= 8; ++k) d[k] = Bulk_FieldReal(k + 1, 0.0);
+    // A shape of eight dimensions has its mass and taper on the next line.
+    const double mass = d[shape->massDim];
+    const double taper = d[shape->taperDim];
+    PropertyRecord work = *record;
+    double sec[6];
+    for (double& v : sec) v = std::nan("");
+    shape->section(d, sec);
+    for (int32_t k = 0; k < 6; ++k)
+        if (!std::isnan(sec[k])) work.value[SEC_HEIGHT + k] = sec[k];
+    work.optionB = shape->shape;
+    work.value[SEC_MASS] = mass;
+    for (int32_t k = 0; k < 4; ++k) work.value[SEC_STRESS_POINTS + k] = shape->stress[k];
+    work.value[SEC_REFERENCE] = shape->reference;
+    CheckShape(shape->name, d, propertyId);
+    if (taper != 0.0) Report(BULK_MSG_TAPERED_SHAPE, propertyId);
+    *record = work;
+    return true;
+}
+
+void Bulk_UpdateShapeSections()
+{
+    // The section values (area, inertias, stress points) are computed from the stored shape by the
+    // property section solver; the list keeps the properties (model IDs) that still carry a shape.
+    BulkReaderState* s = Bulk_State();
+    for (auto it = s->shapeProperties.begin(); it != s->shapeProperties.end();) {
+        PropertyRecord p;
+        int32_t key = *it;
+        const bool shaped = Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p) &&
+                            p.optionB != 0 && p.optionB != 15;
+        it = shaped ? std::next(it) : s->shapeProperties.erase(it);
+    }
+}
