@@ -556,6 +556,7 @@ bool Ans_ReadElement(bool en, int32_t blockFields)
     AnsElementLine l;
     ClearLine(&l, blockFields == 0);
     if (blockFields != 0) {
+        if (Ans_FieldInt(0, 0) == -1) return false;
         Attribute(Ans_FieldInt(0, 0), &s->mat, &s->matGiven);
         Attribute(Ans_FieldInt(1, 0), &s->type, &s->typeGiven);
         Attribute(Ans_FieldInt(2, 0), &s->real, &s->realGiven);
@@ -572,7 +573,7 @@ bool Ans_ReadElement(bool en, int32_t blockFields)
         const int32_t count = Ans_FieldInt(8, 0);
         const int32_t first = blockFields == 19 ? 11 : 10;
         l.number = Ans_FieldInt(blockFields == 19 ? 10 : 3, 0);
-        if (Ans_FieldInt(0, 0) == -1) return false;
+        if (l.number == -1) return false;
         for (int32_t i = 1; i <= 8; ++i) l.nodes[i] = Ans_FieldInt(first + i - 1, 0);
         l.reordered = true;
         if (count > 8) {

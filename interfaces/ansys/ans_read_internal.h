@@ -9,7 +9,10 @@
 struct ElementRecord;
 struct NodeRecord;
 
-constexpr int32_t ANS_LINE_CHARS = 161;  // 160 characters and the terminator
+// Block lines of later CDB files run to 171 characters and more: physical lines are read up to
+// 400 characters, command lines are cut at 160.
+constexpr int32_t ANS_LINE_CHARS = 401;
+constexpr int32_t ANS_COMMAND_CHARS = 160;
 constexpr int32_t ANS_WIDTHS = 20;
 
 enum : int32_t {
@@ -42,6 +45,7 @@ enum : int32_t {
     ANS_MSG_UNSUPPORTED_TYPE = 10483,
     ANS_MSG_NONUNIFORM_LOAD = 10617,
     ANS_MSG_TORSION_ZERO = 11233,
+    ANS_MSG_LINE_TRUNCATED = 10348,
     ANS_MSG_BLOCK_FORMAT = 10486,       // "Skipping %s block. Its format %s cannot be read."
     ANS_MSG_ELEMENTS_SKIPPED = 10487,   // "%ld %s(s) of unsupported types skipped."
     ANS_MSG_BLOCK_SHORT = 10488,        // "%s block ends before its %ld items."

@@ -105,6 +105,10 @@ bool Ans_NextLogicalLine()
         Txt_ReadLine(s->line);
         if (!Txt_LineWasRead()) return false;
         s->line[ANS_LINE_CHARS - 1] = '\0';
+        if (std::strlen(s->line) > static_cast<size_t>(ANS_COMMAND_CHARS)) {
+            if (s->pass == 1) Msg_Print(MSGF_ERROR, ANS_MSG_LINE_TRUNCATED, s->line);
+            s->line[ANS_COMMAND_CHARS] = '\0';
+        }
         if (s->line[0] != '\0') {
             char* star = std::strstr(s->line + 1, " *");
             if (star) *star = '\0';
