@@ -162,7 +162,8 @@ void Ans_ReadConstraint(bool master)
         LoadRecord& l = loads[(to6 - 1) / 3];
         const int32_t c = (to6 - 1) % 3;
         l.dir[c] = 1;
-        // On a spherical system the value that moved from the third place to the second turns.
+        // On a spherical system the elevation (third place) becomes the polar angle (second) and turns;
+        // the azimuth keeps its sign.
         l.value[c] = (spherical && (d == 3 || d == 6)) ? -value : value;
     }
     for (int32_t k = 0; k < 2; ++k) {

@@ -139,12 +139,14 @@ void Ans_ReadForce()
     l.csys = csys;
     int32_t c = label % 3;
     double v = value;
+    // ANSYS's spherical components are (R, azimuth, elevation), the model's (R, polar angle from Z,
+    // azimuth): the azimuth keeps its sign, the elevation points against the polar angle.
     if (Ans_SphericalActive(csys)) {
         if (c == 1) {
             c = 2;
-            v = -value;
         } else if (c == 2) {
             c = 1;
+            v = -value;
         }
     }
     double vec[3] = {0, 0, 0};
