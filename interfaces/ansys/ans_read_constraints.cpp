@@ -94,6 +94,7 @@ bool Ans_NewConstraintSet(bool master)
         s->highestEquation = 0;
     }
     ++s->nConstraintSets;
+    s->constraintSets.insert(id);
     return true;
 }
 
@@ -341,4 +342,18 @@ void Ans_CreateCoupledElements()
             return;
         }
     }
+}
+
+void Ans_CheckEquations()
+{
+    const AnsReaderState* s = Ans_State();
+    for (int32_t set : s->constraintSets)
+        for (int32_t id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_NEXT, set, id, 1)) {
+            ConstraintEquationRecord eq;
+            int32_t key = id;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, set, &key, &eq, sizeof eq)) continue;
+            if (eq.node[0] != 0 && eq.node[1] == 0)
+                Msg_Print(MSGF_WARNING, ANS_MSG_CE_ONE_TERM, 1L * id, Shell_EntityTypeName(DBT_CONSTRAINT_SET), 1L * set);
+        }
 }

@@ -238,6 +238,7 @@ void EndSteps(AnsReaderState* s)
     Ans_CompleteMaterials();
     Ans_CreateRigidElements();
     Ans_CreateCoupledElements();
+    Ans_CheckEquations();
     if (s->nSkippedElements > 0)
         Msg_Print(MSGF_ERROR, ANS_MSG_ELEMENTS_SKIPPED, 1L * s->nSkippedElements, Shell_EntityTypeName(DBT_ELEMENT));
     const struct {

@@ -53,7 +53,8 @@ enum : int32_t {
     ANS_MSG_BAD_FIELD = 10490,
     ANS_MSG_PROPERTY_KEPT = 10491,
     ANS_MSG_MISSING_NODE = 10492,
-    ANS_MSG_COMPONENT_MISSING = 10493,  // "Component %s: %s %ld and others missing from the model are left out."       // "%s %ld skipped: %s %ld does not exist."      // "%s %ld exists and is kept: real constant set %ld gives its properties free IDs."          // "Unreadable field read as 0 in: %s"
+    ANS_MSG_COMPONENT_MISSING = 10493,
+    ANS_MSG_CE_ONE_TERM = 10494,        // "Constraint Equation %ld of %s %ld has one term: it fixes that freedom."  // "Component %s: %s %ld and others missing from the model are left out."       // "%s %ld skipped: %s %ld does not exist."      // "%s %ld exists and is kept: real constant set %ld gives its properties free IDs."          // "Unreadable field read as 0 in: %s"
     ANS_STR_READ_FROM = 20740,
     ANS_STR_ANSYS = 20418,
     ANS_STR_FILTER = 21466,
@@ -115,6 +116,7 @@ struct AnsReaderState {
     std::map<int64_t, double> reals;           // (set, constant k from 1) to value
     std::set<int64_t> realRecords;             // (set, table record from 1) that exist
     std::set<int32_t> builtProperties;         // properties this read made
+    std::set<int32_t> constraintSets;          // constraint sets this read made
     std::set<int32_t> materialsRead;
     std::map<int32_t, std::vector<AnsCoupledEntry>> coupled;
     std::vector<AnsRigidRegion> rigidRegions;
@@ -143,6 +145,8 @@ bool Ans_ReadRawLine(char* line);
 // format can be read: integer and real groups only, at most count fields, each at least 1 wide.
 bool Ans_WidthsFromFormat(const char* format, int32_t count, int32_t widths[ANS_WIDTHS]);
 bool Ans_IsFormatLine(const char* line);
+// Reads over the lines of a refused block: every following line of numbers.
+void Ans_PassOverBlock();
 // True once after a field of the current line did not parse (it was read as 0).
 bool Ans_TakeBadFieldMark();
 
@@ -187,6 +191,7 @@ void Ans_ReadRigidRegion();
 void Ans_ReadConstraintEquation();
 void Ans_CreateRigidElements();
 void Ans_CreateCoupledElements();
+void Ans_CheckEquations();
 bool Ans_NewLoadSet();
 bool Ans_StoreLoad(void* load);   // LoadRecord at the next free ID from the next load ID
 void Ans_ReadForce();

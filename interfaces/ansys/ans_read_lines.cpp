@@ -284,3 +284,21 @@ bool Ans_WidthsFromFormat(const char* format, int32_t count, int32_t widths[ANS_
     }
     return n > 0;
 }
+
+void Ans_PassOverBlock()
+{
+    char raw[ANS_LINE_CHARS];
+    while (!Txt_AtEnd()) {
+        const int64_t at = Txt_Tell();
+        if (!Ans_ReadRawLine(raw)) return;
+        for (const char* q = raw; *q; ++q) {
+            const char c = *q;
+            const bool numeric = (c >= '0' && c <= '9') || c == ' ' || c == '.' || c == '+' || c == '-' ||
+                                 c == 'E' || c == 'D' || c == ',';
+            if (!numeric) {
+                Txt_Seek(at);  // the first command after the block is read again
+                return;
+            }
+        }
+    }
+}

@@ -285,8 +285,8 @@ void Ans_ReadRealBlock(bool passOver)
         if (Ans_IsFormatLine(raw)) {
             int32_t widths[ANS_WIDTHS];
             if (!Ans_WidthsFromFormat(raw, formats == 0 ? 8 : 7, widths)) {
-                Msg_Print(MSGF_ERROR, ANS_MSG_BLOCK_FORMAT, "RLBLOCK", raw);
-                s->ok = passOver ? s->ok : 0;  // its lines cannot be told from commands
+                if (!passOver) Msg_Print(MSGF_ERROR, ANS_MSG_BLOCK_FORMAT, "RLBLOCK", raw);
+                Ans_PassOverBlock();
                 return;
             }
             std::memcpy(formats == 0 ? first : more, widths, sizeof widths);

@@ -89,6 +89,8 @@ TEST_F(AnsReadTest, ConstraintEquations)
     EXPECT_TRUE(Printed("Negative Node ID -6 not supported by translator for CE 2."));
     EXPECT_EQ(Rec<ConstraintEquationRecord>(DBT_CONSTRAINT_EQ, 2, 1).node[1], 0);
     EXPECT_TRUE(Printed("Skipping CE,3,0,5,VOLT,1"));
+    EXPECT_TRUE(Printed("Constraint Equation 2 of Constraint Set 1 has one term: it fixes that freedom."));
+    EXPECT_FALSE(Printed("Constraint Equation 1 of"));
     EXPECT_FALSE(Db_RecordExists(DBT_CONSTRAINT_EQ, 1, 3));
 }
 

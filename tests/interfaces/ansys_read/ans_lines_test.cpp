@@ -7,13 +7,16 @@ TEST_F(AnsReadTest, DollarSeparatesCommandsAndCommentsAreCut)
              "n,3,2,0,0 ! a comment, N,9\n"
              "N,4,3,0,0 * another comment\n"
              "/COM, N,10,1,1,1\n"
-             "C*** N,11\n");
-    EXPECT_EQ(Count(DBT_NODE), 4);
+             "C*** N,11\n"
+             "N,5,4,0,0 $\n"
+             "N,6,5,0,0 $");
+    EXPECT_EQ(Count(DBT_NODE), 6);
+    ExpectAt(6, 5, 0, 0);
     ExpectAt(2, 1, 0, 0);
     ExpectAt(3, 2, 0, 0);
     ExpectAt(4, 3, 0, 0);
     EXPECT_FALSE(Printed("Skipping"));
-    EXPECT_TRUE(Printed("4 Node(s) Translated."));
+    EXPECT_TRUE(Printed("6 Node(s) Translated."));
 }
 
 TEST_F(AnsReadTest, CommandsMatchOnFourCharactersOrExactly)
@@ -79,4 +82,34 @@ TEST_F(AnsReadTest, GarbageDeckLeavesTheModelEmpty)
     for (int32_t type : {DBT_NODE, DBT_ELEMENT, DBT_CSYS, DBT_MATERIAL, DBT_PROPERTY, DBT_LOAD_SET,
                          DBT_CONSTRAINT_SET, DBT_GROUP})
         EXPECT_EQ(Count(type), 0) << type;
+}
+
+// Blocks whose counts run past the file, or whose format line cannot be read: each is reported,
+// the commands after a refused block are read as usual.
+TEST_F(AnsReadTest, BlocksCutShortOrOfUnreadableFormat)
+{
+    struct Case {
+        const char* deck;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"RLBLOCK,2,2,6,7\n(2i8,6g16.9)\n(7g16.9)\n       1       1     0.100000000\n", "RLBLOCK block ends before"},
+        {"RLBLOCK,1,1,6,7\n(2a8,6g16.9)\n(7g16.9)\n       1       1     0.100000000\nN,9,1,2,3\n",
+         "Skipping RLBLOCK block. Its format (2A8,6G16.9) cannot be read."},
+        {"ET,1,SOLID45\nEBLOCK,19,SOLID\n(19i9)\n        1        1        1\n", "EBLOCK block ends before"},
+        {"EBLOCK,19,SOLID\n(19x9)\n        1        1        1\n       -1\nN,9,1,2,3\n",
+         "Skipping EBLOCK block. Its format (19X9) cannot be read."},
+        {"CMBLOCK,A,NODE,9\n(8i10,i)\n         1\n         2\nN,9,1,2,3\n",
+         "Skipping CMBLOCK block. Its format (8I10,I) cannot be read."},
+    };
+    for (const Case& c : cases) {
+        CloseScratchModel();
+        OpenScratchModel("ansread", 4000);
+        Ans_ReadModelReset();
+        ReadDeck(c.deck);
+        EXPECT_TRUE(Printed(c.message)) << c.deck << AllLines();
+        if (std::string(c.deck).find("N,9") != std::string::npos) ExpectAt(9, 1, 2, 3);
+        EXPECT_FALSE(Printed("Aborting")) << c.deck;
+        EXPECT_EQ(Count(DBT_GROUP), 0);
+    }
 }
