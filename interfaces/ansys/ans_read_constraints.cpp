@@ -184,7 +184,8 @@ void Ans_ReadCoupledSet()
     if (tag < 0) return;
     const int32_t offset = (tag == 1 && s->revision >= 50) ? 2 : 0;
     const int32_t count = offset ? 7 : 9;
-    int32_t set = Ans_FieldInt(1 + offset, s->highestCoupled);
+    const bool next = std::strstr(Ans_Field(1 + offset), "NEXT") != nullptr;
+    int32_t set = next ? 0 : Ans_FieldInt(1 + offset, s->highestCoupled);
     // CP,NEXT and other set numbers below 1: the next free set number.
     if (set < 1) set = s->highestCoupled + 1;
     if (set > s->highestCoupled) s->highestCoupled = set;

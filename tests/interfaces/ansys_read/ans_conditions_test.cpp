@@ -117,6 +117,7 @@ TEST_F(AnsReadTest, CoupledSetsAndRigidRegionsBecomeRigidElements)
     EXPECT_NE(c2.releaseA[1], 0);
     EXPECT_NE(c1.nodeListA, c2.nodeListA);
     EXPECT_TRUE(Printed("Skipping CP,5,PRES,1,2"));
+    EXPECT_FALSE(Printed("Unreadable field"));
 }
 
 TEST_F(AnsReadTest, RigidRegionOfRevision44)
