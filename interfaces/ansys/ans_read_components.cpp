@@ -21,13 +21,6 @@ constexpr int32_t ANS_COMPONENT_LIST = 2;   // the bit-set ID list of a componen
 constexpr int32_t ANS_RULE_NODE_IDS = 17;   // group rule codes
 constexpr int32_t ANS_RULE_ELEMENT_IDS = 21;
 
-bool BlankLine(const char* line)
-{
-    for (const char* q = line; *q; ++q)
-        if (*q != ' ') return false;
-    return true;
-}
-
 }  // namespace
 
 void Ans_ReadComponent()
@@ -60,7 +53,7 @@ void Ans_ReadComponent()
             continue;
         }
         read += 8;
-        if (kind == 0 || refused || BlankLine(raw)) continue;
+        if (kind == 0 || refused || Ans_BlankLine(raw)) continue;
         if (useWidths) {
             Ans_SetColumnWidths(widths);
             Ans_SplitFixedFields(raw, 8);

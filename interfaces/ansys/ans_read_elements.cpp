@@ -663,30 +663,7 @@ void Ans_ReadElementBlock()
     char raw[ANS_LINE_CHARS];
     char command[ANS_LINE_CHARS];
     std::memcpy(command, s->line, sizeof command);
-    while (true) {
-        if (!Ans_ReadRawLine(raw)) {
-            Msg_Print(MSGF_ERROR, ANS_MSG_BLOCK_SHORT, "EBLOCK");
-            break;
-        }
-        if (std::strchr(raw, 'N')) break;
-        if (Ans_IsFormatLine(raw)) {
-            if (!Ans_WidthsFromFormat(raw, 19, widths)) {
-                Msg_Print(MSGF_ERROR, ANS_MSG_BLOCK_FORMAT, "EBLOCK", raw);
-                while (Ans_ReadRawLine(raw)) {
-                    char t[ANS_LINE_CHARS];
-                    std::memcpy(t, raw, sizeof t);
-                    Fld_SplitFields(t);
-                    if (std::strchr(raw, 'N') || std::strcmp(Ans_Field(0), "-1") == 0) break;
-                }
-                break;
-            }
-            Ans_SetColumnWidths(widths);
-            continue;
-        }
-        bool blank = true;
-        for (const char* q = raw; *q; ++q)
-            if (*q != ' ') blank = false;
-        if (blank) continue;
+    while (Ans_NextBlockLine("EBLOCK", 19, raw) == 1) {
         Ans_SplitFixedFields(raw, fields);
         std::memcpy(s->line, raw, sizeof raw);
         const bool more = Ans_ReadElement(false, fields);

@@ -147,6 +147,11 @@ bool Ans_WidthsFromFormat(const char* format, int32_t count, int32_t widths[ANS_
 bool Ans_IsFormatLine(const char* line);
 // Reads over the lines of a refused block: every following line of numbers.
 void Ans_PassOverBlock();
+bool Ans_BlankLine(const char* line);
+// The next data line of a block into raw, its format line setting the column widths (at most
+// fields of them): 1 a data line, 0 the block's end (or the file's, reported), -1 a format that
+// cannot be read (reported, the block read over).
+int32_t Ans_NextBlockLine(const char* block, int32_t fields, char* raw);
 // True once after a field of the current line did not parse (it was read as 0).
 bool Ans_TakeBadFieldMark();
 

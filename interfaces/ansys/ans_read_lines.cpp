@@ -302,3 +302,48 @@ void Ans_PassOverBlock()
         }
     }
 }
+
+bool Ans_BlankLine(const char* line)
+{
+    for (const char* q = line; *q; ++q)
+        if (*q != ' ') return false;
+    return true;
+}
+
+int32_t Ans_NextBlockLine(const char* block, int32_t fields, char* raw)
+{
+    while (true) {
+        if (!Ans_ReadRawLine(raw)) {
+            Msg_Print(MSGF_ERROR, ANS_MSG_BLOCK_SHORT, block);
+            return 0;
+        }
+        if (std::strchr(raw, 'N')) return 0;  // the command that ends the block, consumed
+        if (Ans_IsFormatLine(raw)) {
+            int32_t widths[ANS_WIDTHS];
+            if (!Ans_WidthsFromFormat(raw, fields, widths)) {
+                Msg_Print(MSGF_ERROR, ANS_MSG_BLOCK_FORMAT, block, raw);
+                // Read over up to its end line ("-1" or a command holding N) or the next command.
+                while (!Txt_AtEnd()) {
+                    const int64_t at = Txt_Tell();
+                    if (!Ans_ReadRawLine(raw)) break;
+                    char t[ANS_LINE_CHARS];
+                    std::memcpy(t, raw, sizeof t);
+                    Fld_SplitFields(t);
+                    if (std::strchr(raw, 'N') || std::strcmp(Ans_Field(0), "-1") == 0) break;
+                    bool numeric = true;
+                    for (const char* q = raw; *q && numeric; ++q)
+                        numeric = (*q >= '0' && *q <= '9') || std::strchr(" .+-ED,", *q) != nullptr;
+                    if (!numeric) {
+                        Txt_Seek(at);
+                        break;
+                    }
+                }
+                Ans_ClearFields();
+                return -1;
+            }
+            Ans_SetColumnWidths(widths);
+            continue;
+        }
+        if (!Ans_BlankLine(raw)) return 1;
+    }
+}

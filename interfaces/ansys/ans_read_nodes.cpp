@@ -303,28 +303,7 @@ void Ans_ReadNodeBlock()
     char raw[ANS_LINE_CHARS];
     char command[ANS_LINE_CHARS];
     std::memcpy(command, s->line, sizeof command);
-    while (true) {
-        if (!Ans_ReadRawLine(raw)) {
-            Msg_Print(MSGF_ERROR, ANS_MSG_BLOCK_SHORT, "NBLOCK");
-            return;
-        }
-        if (std::strchr(raw, 'N')) return;
-        if (Ans_IsFormatLine(raw)) {
-            int32_t widths[ANS_WIDTHS];
-            if (!Ans_WidthsFromFormat(raw, 9, widths)) {
-                Msg_Print(MSGF_ERROR, ANS_MSG_BLOCK_FORMAT, "NBLOCK", raw);
-                // Passed over up to its end line; its nodes are not read.
-                while (Ans_ReadRawLine(raw))
-                    if (std::strchr(raw, 'N')) return;
-                return;
-            }
-            Ans_SetColumnWidths(widths);
-            continue;
-        }
-        bool blank = true;
-        for (const char* q = raw; *q; ++q)
-            if (*q != ' ') blank = false;
-        if (blank) continue;
+    while (Ans_NextBlockLine("NBLOCK", 9, raw) == 1) {
         Ans_SplitFixedFields(raw, 9);
         const int32_t id = Ans_FieldInt(0, 0);
         if (id == -1) return;

@@ -53,13 +53,6 @@ void Modify(int32_t set, int32_t start, int32_t first, int32_t count)
     }
 }
 
-bool BlankLine(const char* line)
-{
-    for (const char* q = line; *q; ++q)
-        if (*q != ' ') return false;
-    return true;
-}
-
 double R(int32_t set, int32_t k) { return Ans_RealValue(set, k); }
 
 // Stress-recovery points of one end from the fibre distances (bottom and top in y and z), replaced
@@ -271,7 +264,6 @@ void Ans_ReadRealConstants(int32_t kind)
 
 void Ans_ReadRealBlock(bool passOver)
 {
-    AnsReaderState* s = Ans_State();
     const int32_t sets = Ans_FieldInt(1, 0);
     int32_t first[ANS_WIDTHS] = {8, 8, 16, 16, 16, 16, 16, 16};
     int32_t more[ANS_WIDTHS] = {16, 16, 16, 16, 16, 16, 16};
@@ -293,7 +285,7 @@ void Ans_ReadRealBlock(bool passOver)
             ++formats;
             continue;
         }
-        if (BlankLine(raw)) continue;
+        if (Ans_BlankLine(raw)) continue;
         Ans_SetColumnWidths(first);
         Ans_SplitFixedFields(raw, 8);
         const int32_t set = Ans_FieldInt(0, 0);
