@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/dispatch_tables.h"
+#include "interfaces/ansys/ansys_reader.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/neutral/neutral_file.h"
 
@@ -14,7 +15,10 @@ AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
     },  // APP_MODEL_NASTRAN
     nullptr,  // APP_MODEL_TOVEL
     nullptr,  // APP_MODEL_BRANTOR
-    nullptr,  // APP_MODEL_ANSYS
+    [](const AppTranslateCall* c) {
+        Ans_ReadModel(c->variant, c->path);
+        return true;
+    },  // APP_MODEL_ANSYS
     nullptr,  // APP_MODEL_ALGOR
     nullptr,  // APP_MODEL_VANDOR
     nullptr,  // APP_MODEL_LUMBRA

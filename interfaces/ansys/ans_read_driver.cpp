@@ -1,0 +1,297 @@
+// The prep7 reader's entry: the choice of the deck, the two passes over it, the command tables of
+// the passes, and the steps after reading (materials, rigid elements, counts, database update).
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/shell.h"
+#include "core/util/fields.h"
+#include "core/util/file_util.h"
+#include "core/util/line_reader.h"
+#include "editing/update/update_database.h"
+#include "input/file_dialog.h"
+#include "interfaces/ansys/ans_read_internal.h"
+#include "interfaces/ansys/ansys_reader.h"
+
+namespace {
+
+struct AnsModule {
+    AnsReaderState* state = nullptr;
+    int32_t skippedElements = 0;
+};
+AnsModule g_ans;
+
+// One row of a pass's command table: the name (matched by Ans_MatchCommand) and its handler with
+// its argument.
+struct AnsCommand {
+    const char* name;
+    void (*run)(int32_t);
+    int32_t arg;
+};
+
+void Ignore(int32_t) {}
+void Local(int32_t) { Ans_ReadLocal(); }
+void Tref(int32_t) { Ans_State()->tref = Ans_FieldReal(1, 0.0); }
+void Reals(int32_t kind) { Ans_ReadRealConstants(kind); }
+void RealBlock(int32_t passOver) { Ans_ReadRealBlock(passOver != 0); }
+
+const AnsCommand PASS0[] = {
+    {"R", Reals, 0}, {"RMODIF", Reals, 2}, {"RMORE", Reals, 1}, {"RLBLOCK", RealBlock, 0},
+    {"LOCAL", Local, 0}, {"TREF", Tref, 0},
+};
+
+void Node(int32_t) { Ans_ReadNode(); }
+void NodeBlock(int32_t) { Ans_ReadNodeBlock(); }
+void NodeModify(int32_t) { Ans_ReadNodeModify(); }
+void NodeRotation(int32_t) { Ans_ReadNodeRotation(); }
+void ElementType(int32_t) { Ans_ReadElementType(); }
+void Keyopt(int32_t) { Ans_ReadKeyopt(); }
+void Element(int32_t en) { Ans_ReadElement(en != 0, 0); }
+void ElementBlock(int32_t) { Ans_ReadElementBlock(); }
+void Emore(int32_t) { Ans_ReadEmore(); }
+void Coupled(int32_t) { Ans_ReadCoupledSet(); }
+void Csys(int32_t) { Ans_State()->activeCsys = Ans_FieldInt(1, 0); }
+void Esys(int32_t) { Ans_ReadEsys(); }
+
+void Attribute(int32_t which)
+{
+    AnsReaderState* s = Ans_State();
+    const int32_t v = Ans_FieldInt(1, 1);
+    if (which == 0) { s->mat = v; s->matGiven = 1; }
+    if (which == 1) { s->real = v; s->realGiven = 1; }
+    if (which == 2) { s->type = v; s->typeGiven = 1; }
+}
+
+// Material commands: the argument is the value place times 4 plus the material kind.
+void Material(int32_t code) { Ans_ReadMaterialProperty(code & 3, code >> 2); }
+constexpr int32_t M(int32_t place, int32_t kind) { return place * 4 + kind; }
+
+void SurfaceElement(int32_t)
+{
+    switch (Ans_MatchLabel(Ans_Field(3), "PRES", "CONV", "HFLUX", true)) {
+    case 1: Ans_ReadPressure(true); break;
+    case 2: Ans_ReadSurfaceLoad(45); break;
+    case 3: Ans_ReadSurfaceLoad(44); break;
+    default: break;
+    }
+}
+void BeamPressure(int32_t)
+{
+    if (Ans_MatchLabel(Ans_Field(3), "PRES", nullptr, nullptr, true) == 1) Ans_ReadBeamPressure();
+}
+void BodyForce(int32_t element)
+{
+    switch (Ans_MatchLabel(Ans_Field(2), "TEMP", "HGEN", nullptr, true)) {
+    case 1: Ans_ReadTemperature(1, element ? DBT_ELEM_TEMP : DBT_NODAL_TEMP); break;
+    case 2: Ans_ReadHeatGeneration(element ? 47 : 11); break;
+    default: break;
+    }
+}
+void BodyForceUniform(int32_t)
+{
+    if (Ans_MatchLabel(Ans_Field(1), "TEMP", nullptr, nullptr, true) == 1) Ans_ReadBodyLoad(5);
+}
+void Force(int32_t) { Ans_ReadForce(); }
+void RigidRegion(int32_t) { Ans_ReadRigidRegion(); }
+void Equation(int32_t) { Ans_ReadConstraintEquation(); }
+void Displacement(int32_t)
+{
+    if (std::strstr(Ans_Field(2), "TEMP"))
+        Ans_ReadTemperature(2, DBT_NODAL_TEMP);
+    else
+        Ans_ReadConstraint(false);
+}
+void Master(int32_t) { Ans_ReadConstraint(true); }
+void ElementPressure(int32_t) { Ans_ReadPressure(false); }
+void Temperature(int32_t element) { Ans_ReadTemperature(0, element ? DBT_ELEM_TEMP : DBT_NODAL_TEMP); }
+void BodyLoad(int32_t selector) { Ans_ReadBodyLoad(selector); }
+
+void NextLoadCase(int32_t needs5)
+{
+    AnsReaderState* s = Ans_State();
+    if (needs5 && s->revision < 50) {
+        Ans_SkipLine(true);
+        return;
+    }
+    Msg_Print(MSGF_WARNING, ANS_MSG_LOAD_CASES);
+    s->loadSetNeeded = s->constraintSetNeeded = s->masterSetNeeded = 1;
+}
+
+void NumberStart(int32_t)
+{
+    AnsReaderState* s = Ans_State();
+    if (std::strcmp(Ans_Field(1), "ELEM") == 0) s->lastElement = Ans_FieldInt(2, s->lastElement);
+}
+
+void Dispatch(int32_t pass);
+
+void MaterialShift(int32_t)
+{
+    FieldTable* t = Fld_Table();
+    for (int32_t i = 0; i < 7; ++i) std::memcpy(t->field[i], t->field[i + 1], FLD_FIELD_CHARS);
+    t->field[7][0] = '\0';
+    Dispatch(1);
+}
+void MaterialData(int32_t)
+{
+    if (Ans_RewriteMaterialCommand(true)) Dispatch(1);
+}
+void Component(int32_t) { Ans_ReadComponent(); }
+
+const AnsCommand PASS1[] = {
+    {"N", Node, 0}, {"NBLOCK", NodeBlock, 0}, {"NMODIF", NodeModify, 0}, {"NROTAT", NodeRotation, 0},
+    {"ET", ElementType, 0}, {"KEYOPT", Keyopt, 0}, {"EN", Element, 1}, {"E", Element, 0},
+    {"EBLOCK", ElementBlock, 0}, {"EMORE", Emore, 0}, {"CP", Coupled, 0}, {"CSYS", Csys, 0},
+    {"ESYS", Esys, 0}, {"MAT", Attribute, 0}, {"REAL", Attribute, 1}, {"TYPE", Attribute, 2},
+    {"EX", Material, M(0, 0)}, {"EY", Material, M(1, 1)}, {"EZ", Material, M(2, 2)},
+    {"GXY", Material, M(3, 0)}, {"GYZ", Material, M(4, 1)}, {"GXZ", Material, M(5, 1)},
+    {"NUXY", Material, M(6, 0)}, {"NUYZ", Material, M(7, 2)}, {"NUXZ", Material, M(8, 2)},
+    {"ALPX", Material, M(36, 0)}, {"ALPY", Material, M(39, 1)}, {"ALPZ", Material, M(41, 2)},
+    {"DENS", Material, M(49, 0)}, {"KXX", Material, M(42, 0)}, {"KYY", Material, M(45, 1)},
+    {"KZZ", Material, M(47, 1)}, {"DAMP", Material, M(50, 0)}, {"C", Material, M(48, 0)},
+    {"REFT", Material, M(51, 0)},
+    {"SFE", SurfaceElement, 0}, {"SFBEAM", BeamPressure, 0}, {"BF", BodyForce, 0}, {"BFE", BodyForce, 1},
+    {"BFUNIF", BodyForceUniform, 0}, {"F", Force, 0}, {"CERIG", RigidRegion, 0}, {"CE", Equation, 0},
+    {"D", Displacement, 0}, {"M", Master, 0}, {"EP", ElementPressure, 0}, {"T", Temperature, 0},
+    {"TE", Temperature, 1}, {"CGLOC", BodyLoad, 0}, {"ACEL", BodyLoad, 1}, {"DCGOMG", BodyLoad, 2},
+    {"CGOMGA", BodyLoad, 3}, {"TUNIF", BodyLoad, 4},
+    {"LWRITE", NextLoadCase, 0}, {"SOLVE", NextLoadCase, 1}, {"LSWRITE", NextLoadCase, 1},
+    {"NUMSTR", NumberStart, 0}, {"MP", MaterialShift, 0}, {"MPDATA", MaterialData, 0},
+    {"CMBLOCK", Component, 0},
+    {"R", Ignore, 0}, {"RMODIF", Ignore, 0}, {"RMORE", Ignore, 0}, {"RLBLOCK", RealBlock, 1},
+    {"LOCAL", Ignore, 0}, {"TREF", Ignore, 0}, {"/COM", Ignore, 0}, {"C***", Ignore, 0},
+};
+
+// A line inside a dispatch that dispatches again (MP, MPDATA) stops there: MP,MP,... loops no more.
+int32_t g_depth = 0;
+
+void Dispatch(int32_t pass)
+{
+    if (g_depth > 2) {
+        Ans_SkipLine(true);
+        return;
+    }
+    ++g_depth;
+    const char* name = Ans_Field(0);
+    bool found = false;
+    if (pass == 0) {
+        for (const AnsCommand& c : PASS0)
+            if (Ans_MatchCommand(name, c.name)) {
+                c.run(c.arg);
+                found = true;
+                break;
+            }
+    } else {
+        for (const AnsCommand& c : PASS1)
+            if (Ans_MatchCommand(name, c.name)) {
+                c.run(c.arg);
+                found = true;
+                break;
+            }
+        if (!found) Ans_SkipLine(true);
+    }
+    --g_depth;
+}
+
+bool ChooseDeck(char* path)
+{
+    path[0] = '\0';
+    return Dlg_ChooseFile(Shell_MainWindow(), path, "*.ans", ANS_STR_READ_FROM, ANS_STR_ANSYS, ANS_STR_FILTER,
+                          DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr);
+}
+
+// One pass over the deck; false when the file cannot be opened.
+bool ReadPass(const char* path, int32_t pass)
+{
+    AnsReaderState* s = g_ans.state;
+    Txt_SetProgressPart(pass + 1, 2);
+    if (!Txt_Open(path, TXT_UPPERCASE | TXT_TRIM | TXT_MULTI_PART, 0, ANS_LINE_CHARS)) return false;
+    Txt_SetTabWidth(8);
+    Msg_Print(MSGF_WARNING, ANS_MSG_READING);
+    s->pass = pass;
+    s->continuation = 0;
+    s->lineKept = 0;
+    while (Ans_NextLogicalLine()) {
+        if (s->line[0] == '\0') continue;
+        char copy[ANS_LINE_CHARS];
+        std::memcpy(copy, s->line, sizeof copy);
+        Ans_TakeBadFieldMark();
+        if (Fld_SplitFields(copy) == 0) {
+            if (pass == 1) Ans_SkipLine(true);
+            continue;
+        }
+        Dispatch(pass);
+        if (Ans_TakeBadFieldMark()) Msg_Print(MSGF_ERROR, ANS_MSG_BAD_FIELD, s->line);
+        if (!s->ok) {
+            Msg_Print(MSGF_ERROR, ANS_MSG_ABORTING, s->line);
+            break;
+        }
+    }
+    Txt_Close();
+    return true;
+}
+
+void EndSteps(AnsReaderState* s)
+{
+    Ans_CompleteMaterials();
+    Ans_CreateRigidElements();
+    Ans_CreateCoupledElements();
+    Ans_CheckEquations();
+    if (s->nSkippedElements > 0)
+        Msg_Print(MSGF_ERROR, ANS_MSG_ELEMENTS_SKIPPED, 1L * s->nSkippedElements, Shell_EntityTypeName(DBT_ELEMENT));
+    const struct {
+        int32_t count;
+        int32_t type;
+    } counts[] = {{s->nCsys, DBT_CSYS},         {s->nNodes, DBT_NODE},       {s->nProperties, DBT_PROPERTY},
+                  {s->nMaterials, DBT_MATERIAL}, {s->nElements, DBT_ELEMENT}, {s->nLoadSets, DBT_LOAD_SET},
+                  {s->nConstraintSets, DBT_CONSTRAINT_SET}};
+    for (const auto& c : counts)
+        Msg_Print(MSGF_WARNING, ANS_MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
+    Model_UpdateDatabase(false);
+    if (s->correctionFailed)
+        Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_CORRECTIONS_FAILED, Shell_EntityTypeName(DBT_ELEMENT));
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_ERRORS_OCCURRED);
+}
+
+}  // namespace
+
+AnsReaderState* Ans_State() { return g_ans.state; }
+
+void Ans_ReadModel(int32_t revision, const char* givenPath)
+{
+    if (g_ans.state != nullptr) return;  // no read inside a read
+    char path[FILE_MAX_PATH];
+    if (givenPath == nullptr || givenPath[0] == '\0') {
+        if (!ChooseDeck(path)) return;
+    } else {
+        std::strncpy(path, givenPath, sizeof path - 1);
+        path[sizeof path - 1] = '\0';
+    }
+    AnsReaderState state{};
+    state.ok = 1;
+    state.loadSetNeeded = state.constraintSetNeeded = state.masterSetNeeded = 1;
+    state.mat = state.real = state.type = 1;
+    state.matGiven = state.realGiven = state.typeGiven = 1;
+    state.revision = revision == 4 ? 40 : 50;
+    state.nextCsys = state.revision < 50 ? 101 : 1000000;
+    state.nextLoad = 1;
+    g_ans.state = &state;
+    g_ans.skippedElements = 0;
+    g_depth = 0;
+    bool opened = false;
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        if (!ReadPass(path, pass)) break;  // pass 1 unopenable: what pass 0 read is still completed
+        opened = true;
+        if (!state.ok) break;
+    }
+    if (opened) EndSteps(&state);
+    Txt_Close();
+    g_ans.skippedElements = state.nSkippedElements;
+    g_ans.state = nullptr;
+}
+
+void Ans_ReadModelReset() { g_ans = AnsModule{}; }
+
+int32_t Ans_ReadModelSkippedElements() { return g_ans.skippedElements; }
