@@ -79,9 +79,13 @@ enum F06Reader : uint8_t {
     R_SHEAR_STRESSES,
     R_BAR_STRESSES,   // a: distribution flag
     R_BEAM_STRESSES,  // a: bend flag
+    R_LAMINATE,         // a: strains
+    R_LAMINATE_BONDS,   // a: strains
+    R_LAMINATE_FAILURE,
 };
 
-enum F06Condition : uint8_t { C_ALWAYS, C_SORT2_PENDING, C_VYR, C_COSMIC };
+// C_BONDS: the two older dialects, whose layered tables carry bond failure indices.
+enum F06Condition : uint8_t { C_ALWAYS, C_SORT2_PENDING, C_VYR, C_COSMIC, C_BONDS };
 
 struct F06Call {
     F06Reader reader;
@@ -112,6 +116,7 @@ const F06Choice TEMPERATURE[] = {
     {{"G R A D I E N T S"}, C_SORT2_PENDING, {R_THERMAL_SORT2, 1, 0}, {R_GRADIENT, 0, 0}},
 };
 const F06Choice STRESSES[] = {
+    {{"L A Y E R E D", "Q U A D|T R I A"}, C_BONDS, {R_LAMINATE_BONDS, 0, 0}, {R_LAMINATE, 0, 0}},
     {{"L A Y E R E D"}, C_ALWAYS, {R_PASS, 0, 0}, {}},
     {{"N O N L I N E A R"}, C_ALWAYS, {R_NONLINEAR_QUESTION, 0, 0}, {}},
     {{"H Y P E R E L A S T I C"}, C_ALWAYS, {R_PASS, 0, 0}, {}},
@@ -132,6 +137,7 @@ const F06Choice STRESSES[] = {
     {{"C G A P"}, C_ALWAYS, {R_GAP, 0, 0}, {}},
 };
 const F06Choice STRAINS[] = {
+    {{"L A Y E R E D", "Q U A D|T R I A"}, C_BONDS, {R_LAMINATE_BONDS, 1, 0}, {R_LAMINATE, 1, 0}},
     {{"L A Y E R E D"}, C_ALWAYS, {R_PASS, 0, 0}, {}},
     {{"Q U A D 4"}, C_ALWAYS, {R_PLATE_STRAINS, 0, 4}, {}},
     {{"T R I A 3"}, C_ALWAYS, {R_PLATE_STRAINS, 0, 3}, {}},
@@ -173,6 +179,10 @@ const F06Choice ENTHALPY[] = {{{}, C_ALWAYS, {R_NODAL_SORT2, 1, 0}, {}}};
 const F06Choice HDOT[] = {{{}, C_ALWAYS, {R_NODAL_SORT2, 2, 0}, {}}};
 const F06Choice FLOW[] = {{{"H E A T"}, C_SORT2_PENDING, {R_THERMAL_SORT2, 0, 0}, {R_HEAT_FLOW, 0, 0}}};
 const F06Choice PASS[] = {{{}, C_ALWAYS, {R_PASS, 0, 0}, {}}};
+const F06Choice INDICES[] = {
+    {{"F A I L U R E", "L A Y E R E D", "Q U A D|T R I A"}, C_ALWAYS, {R_LAMINATE_FAILURE, 0, 0}, {}},
+    {{}, C_ALWAYS, {R_PASS, 0, 0}, {}},
+};
 const F06Choice XY_SUMMARY[] = {{{}, C_ALWAYS, {R_XY_SUMMARY, 0, 0}, {}}};
 const F06Choice DAMPING[] = {{{}, C_ALWAYS, {R_DAMPING, 0, 0}, {}}};
 const F06Choice DESIGN_HISTORY[] = {{{}, C_ALWAYS, {R_DESIGN_HISTORY, 0, 0}, {}}};
@@ -194,7 +204,7 @@ const F06Title TITLES[] = {
     {{"S T R A I N S"}, F06_CHOICES(STRAINS)},
     {{"D I S T R I B U T I O N"}, F06_CHOICES(DISTRIBUTION)},
     {{"E N E R G I E S"}, F06_CHOICES(ENERGIES)},
-    {{"I N D I C E S"}, F06_CHOICES(PASS)},
+    {{"I N D I C E S"}, F06_CHOICES(INDICES)},
     {{"E N T H A L P Y"}, F06_CHOICES(ENTHALPY)},
     {{"H D O T"}, F06_CHOICES(HDOT)},
     {{"F L O W"}, F06_CHOICES(FLOW)},
@@ -299,6 +309,9 @@ void Run(const F06Call& c)
     case R_BAR_FORCES: F06_ReadBarForces(); break;
     case R_PLATE_FORCES: F06_ReadPlateForces(c.a != 0, c.b); break;
     case R_PLATE_STRESSES: F06_ReadPlateStresses(c.a != 0, c.b); break;
+    case R_LAMINATE: c.a != 0 ? F06_ReadLaminateStrains() : F06_ReadLaminateStresses(); break;
+    case R_LAMINATE_BONDS: c.a != 0 ? F06_ReadLaminateStrainsWithBonds() : F06_ReadLaminateStressesWithBonds(); break;
+    case R_LAMINATE_FAILURE: F06_ReadLaminateFailureIndices(); break;
     case R_PLATE_STRAINS: F06_ReadPlateStrains(c.a != 0, c.b); break;
     case R_SOLID_STRESSES: F06_ReadSolidStresses(c.a); break;
     case R_SOLID_STRAINS: F06_ReadSolidStrains(c.a); break;
@@ -322,7 +335,9 @@ bool DispatchTitle()
             const bool pending = s->sort2 && s->sort2EntityId != 0;
             const bool holds = c.condition == C_ALWAYS || (c.condition == C_SORT2_PENDING && pending) ||
                                (c.condition == C_VYR && s->programCode == PROG_VYR_NASTRAN) ||
-                               (c.condition == C_COSMIC && s->programCode == PROG_COSMIC_NASTRAN);
+                               (c.condition == C_COSMIC && s->programCode == PROG_COSMIC_NASTRAN) ||
+                               (c.condition == C_BONDS && (s->programCode == PROG_VYR_NASTRAN ||
+                                                           s->programCode == PROG_COSMIC_NASTRAN));
             Run(holds ? c.yes : c.no);
             return true;
         }

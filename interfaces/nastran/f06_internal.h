@@ -176,6 +176,12 @@ void F06_ReadShearStresses();
 // blank (an empty margin of safety), so that a split keeps the later values in their fields.
 void F06_ZeroBlankField(char* line, int32_t base, int32_t first, int32_t last);
 void F06_ReadSolidStresses(int32_t nodeCount);
+// ---- layered plates (f06_laminates.cpp) ----
+void F06_ReadLaminateStresses();
+void F06_ReadLaminateStrains();
+void F06_ReadLaminateStressesWithBonds();
+void F06_ReadLaminateStrainsWithBonds();
+void F06_ReadLaminateFailureIndices();
 void F06_ReadSolidStrains(int32_t nodeCount);
 // Inserts a blank before each minus sign 2 to 15 places after the line's first "L" (direction
 // cosines printed without blanks between them); the line never grows past size - 1 characters.
