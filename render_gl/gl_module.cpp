@@ -40,6 +40,7 @@ const GlEntryName kNames[GL_MODULE_ENTRIES] = {
 
 struct ModuleState {
     LibHandle handle = nullptr;
+    bool rendererReady = false;
     char pathOverride[1024] = {};
 };
 ModuleState s_module;
@@ -125,6 +126,8 @@ void Gl_UnloadModule(bool exit)
 }
 
 bool Gl_ModuleLoaded() { return s_module.handle != nullptr; }
+bool Gl_DrawsViews() { return s_module.handle != nullptr && s_module.rendererReady; }
+void Gl_SetViewRendererReady(bool ready) { s_module.rendererReady = ready; }
 
 void Gl_SetModulePath(const char* path)
 {

@@ -121,6 +121,11 @@ bool Gl_LoadModule();
 // Frees the module; only with exit set (a model restart keeps it).
 void Gl_UnloadModule(bool exit);
 bool Gl_ModuleLoaded();
+// Whether views whose render flag is set are drawn through OpenGL: the module is loaded and the
+// OpenGL view renderer has declared itself ready. Until then such views draw through GDI, so a
+// loaded module never leaves a view blank.
+bool Gl_DrawsViews();
+void Gl_SetViewRendererReady(bool ready);
 // Fills *slot with entry `ordinal` of the loaded module; false (slot null) when it has none.
 bool Gl_BindEntry(void** slot, int32_t ordinal, const char* name);
 // Tests: load the module from this absolute path instead (null: the program's folder).

@@ -24,6 +24,7 @@ protected:
     void TearDown() override {
         Gl_UnloadModule(true);
         Gl_SetModulePath(nullptr);
+        Gl_SetViewRendererReady(false);
         Gl_Reset();
         Gl_SetupReset();
         GlDev_Reset();

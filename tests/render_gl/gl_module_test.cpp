@@ -16,6 +16,10 @@ TEST_F(GlTest, TheModuleBindsEveryEntryAndReportsItsVersion)
     double version = 0;
     EXPECT_NE(g_glModule.GL_Version(&version), 0);
     EXPECT_DOUBLE_EQ(version, 7.1);
+    // Views follow their render flag only once the OpenGL view renderer is there.
+    EXPECT_FALSE(Gl_DrawsViews());
+    Gl_SetViewRendererReady(true);
+    EXPECT_TRUE(Gl_DrawsViews());
 
     // A second load does nothing.
     const int32_t lines = Msg_LineCount();
@@ -44,8 +48,10 @@ TEST_F(GlTest, BrokenModulesLeaveTheProgramWithoutOpenGl)
         {"missing.so",
          "Unable to Load OpenGL Module. Either you do not have, or have not installed this optional module."},
     };
+    Gl_SetViewRendererReady(true);
     for (const Case& c : cases) {
         EXPECT_FALSE(Load(c.file)) << c.file;
+        EXPECT_FALSE(Gl_DrawsViews()) << c.file;
         EXPECT_FALSE(Gl_ModuleLoaded()) << c.file;
         EXPECT_EQ(g_glModule.GL_Begin, nullptr) << c.file;
         EXPECT_TRUE(Printed(c.message)) << c.file;
