@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/win/win_backend_x11.h"
+
 namespace {
 
 struct DevState {
@@ -43,9 +45,19 @@ std::vector<PIXELFORMATDESCRIPTOR> Offered(HDC hdc) {
                        static_cast<BYTE>(bits)));
   } else if (kind == OBJ_DC) {
     out = g_dev.extra;
+    // With a display open, its GLX renderer comes first (Mesa's renderers are software: generic).
+    if (WinX11_IsOpen())
+      out.push_back(Base(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_GENERIC_FORMAT, 24));
     out.push_back(Base(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_GENERIC_FORMAT, 24));
   }
   return out;
+}
+
+// The number of the display's format on a window context (0 when it offers none).
+int DisplayFormat(HDC hdc) {
+  return WinX11_IsOpen() && GetObjectType(hdc) == OBJ_DC && Dc_Pixels(hdc, nullptr, nullptr)
+             ? static_cast<int>(g_dev.extra.size()) + 1
+             : 0;
 }
 
 uint32_t* HostPixels(void* dc, int32_t* w, int32_t* h) {
@@ -93,7 +105,13 @@ bool HostGlyph(void* dc, int32_t ch, GlGlyph* out) {
   return true;
 }
 
-const GlHostServices kHost = {GL_HOST_VERSION, HostPixels, HostFormatFlags, HostGlyph};
+void* HostDisplay(void* dc) {
+  const HDC h = static_cast<HDC>(dc);
+  const int f = DisplayFormat(h);
+  return f > 0 && GetPixelFormat(h) == f ? WinX11_DisplayHandle() : nullptr;
+}
+
+const GlHostServices kHost = {GL_HOST_VERSION, HostPixels, HostFormatFlags, HostGlyph, HostDisplay};
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t GL_HOST_VERSION = 1;
+constexpr int32_t GL_HOST_VERSION = 2;
 constexpr int32_t GL_GLYPH_MAX = 64;  // glyph cells are at most 64 x 64 pixels
 
 // One glyph of a context's font: 8-bit coverage (0 blank, 255 ink), rows top-down.
@@ -26,6 +26,9 @@ struct GlHostServices {
     uint32_t (*formatFlags)(void* dc);
     // Glyph ch (0..255) of the font selected into the context; false when it cannot be made.
     bool (*glyph)(void* dc, int32_t ch, GlGlyph* out);
+    // The X display (a Display*) when the format set on the context is the display's, else null:
+    // the module then renders through GLX and reads the picture back into the raster.
+    void* (*display)(void* dc);
 };
 
 struct GlModuleHooks {

@@ -1,5 +1,6 @@
 // Inside the OpenGL module (built as its own shared library, never linked into the program):
-// the rendering contexts over Mesa's off-screen renderer and the checks every entry shares.
+// the rendering contexts over Mesa's off-screen renderer or the display's GLX, and the checks
+// every entry shares.
 #pragma once
 #include <GL/osmesa.h>
 
@@ -7,9 +8,13 @@
 #include <vector>
 
 #include "platform/gl/gl_host.h"
+#include "platform/gl/glmod_api.h"
 
 struct GlModContext {
-    OSMesaContext mesa = nullptr;
+    OSMesaContext mesa = nullptr;  // off-screen contexts
+    void* glx = nullptr;           // display contexts: the GLXContext, its display and pbuffer
+    void* display = nullptr;
+    unsigned long pbuffer = 0;
     void* dc = nullptr;            // the device context it last drew on
     std::vector<uint8_t> buffer;   // RGBA rows bottom-up, width x height
     int32_t width = 0, height = 0;

@@ -1,9 +1,15 @@
 // Pictures drawn through the module's table into window and memory contexts, against reference
 // PNGs; and the entries' refusal of values that would reach outside memory.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "render_gl/gl_consts.h"
 #include "tests/render_gdi/picture_compare.h"
+#include "platform/win/win_backend_x11.h"
 #include "tests/render_gl/gl_fixture.h"
 
 namespace {
@@ -210,6 +216,67 @@ TEST_F(GlPictureTest, ValuesThatWouldReachOutsideMemoryAreRefused)
     gl.GL_Enable(GLC_LIGHTING);
     EXPECT_EQ(gl.GL_IsEnabled(GLC_LIGHTING), 0);
     EXPECT_EQ(gl.GL_UseFontBitmaps(dc, 0, 10, GL_FONT_LIST_BASE), 0);
+}
+
+// The same scenes through the display's GLX under a virtual X server: the picture read back into
+// the raster matches the off-screen one within 1 % of its pixels at 2 % colour tolerance. The X
+// part runs in a child of this program under xvfb-run; without xvfb-run it is skipped.
+TEST_F(GlTest, DisplayContextsDrawTheSamePictures)
+{
+    if (const char* folder = std::getenv("TARKO_GLX_CHILD")) {
+        ASSERT_TRUE(WinX11_Open(nullptr));
+        ASSERT_TRUE(Load());
+        HDC dc = Dc_CreateRaster(kSize, kSize);
+        ASSERT_TRUE(Gl_ChoosePixelFormat(dc, false));
+        ASSERT_EQ(GetPixelFormat(dc), 1);  // the display's format comes first
+        GlContextHandle ctx = g_glModule.GL_CreateContext(dc);
+        ASSERT_NE(ctx, nullptr);
+        ASSERT_NE(g_glModule.GL_MakeCurrent(dc, ctx), 0);
+        int w = 0, h = 0;
+        DrawLitTriangle(g_glModule);
+        ASSERT_TRUE(SwapBuffers(dc));
+        const uint32_t* px = Dc_Pixels(dc, &w, &h);
+        ASSERT_TRUE(Png_Write((std::string(folder) + "/gl_lit_triangle.png").c_str(), px, w, h));
+        DrawTexturedQuad(g_glModule);
+        ASSERT_TRUE(SwapBuffers(dc));
+        px = Dc_Pixels(dc, &w, &h);
+        ASSERT_TRUE(Png_Write((std::string(folder) + "/gl_textured_quad.png").c_str(), px, w, h));
+        g_glModule.GL_MakeCurrent(nullptr, nullptr);
+        EXPECT_NE(g_glModule.GL_DeleteContext(ctx), 0);
+        DeleteDC(dc);
+        Gl_UnloadModule(true);
+        WinX11_Close();
+        return;
+    }
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    char self[512];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    self[n] = '\0';
+    char tmpl[] = "/tmp/tarko_glx_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string folder = tmpl;
+    const std::string cmd = "TARKO_GLX_CHILD=" + folder + " xvfb-run -a -s '-screen 0 1024x768x24' '" + self +
+                            "' --gtest_filter=GlTest.DisplayContextsDrawTheSamePictures > " + folder +
+                            "/child.txt 2>&1";
+    const int status = std::system(cmd.c_str());
+    std::ifstream log(folder + "/child.txt");
+    std::stringstream text;
+    text << log.rdbuf();
+    ASSERT_EQ(status, 0) << text.str();
+    for (const char* name : {"gl_lit_triangle.png", "gl_textured_quad.png"}) {
+        const std::string compare = "compare -metric AE -fuzz 2% '" + folder + "/" + name + "' '" +
+                                    ReferencePath(name) + "' null: 2>&1";
+        std::string out;
+        if (FILE* p = popen(compare.c_str(), "r")) {
+            char buf[256];
+            while (std::fgets(buf, sizeof buf, p)) out += buf;
+            pclose(p);
+        }
+        const long differing = std::strtol(out.c_str(), nullptr, 10);
+        EXPECT_LE(differing, kSize * kSize / 100) << name << ": " << out;
+    }
+    (void)std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 }  // namespace
