@@ -14,6 +14,10 @@
 #define GLMOD_VERSION 7.1
 #endif
 
+// Device contexts arrive as the program's handle type: the entries take exactly that type.
+struct HDC__;
+typedef HDC__* HDC;
+
 namespace {
 
 // List names: 1 and up; a range must not run past the name space.
@@ -68,9 +72,9 @@ void E_Translatef(GLdouble x, GLdouble y, GLdouble z) { GlMod_Api().glTranslated
 void E_Vertex3f(GLfloat x, GLfloat y, GLfloat z) { GlMod_Api().glVertex3f(x, y, z); }
 void E_VertexPointer(GLint size, GLenum type, GLsizei stride, const void* p) { GlMod_Api().glVertexPointer(size, type, stride, p); }
 [[maybe_unused]] void E_Viewport(GLint x, GLint y, GLsizei w, GLsizei h) { if (w >= 0 && h >= 0) GlMod_Api().glViewport(x, y, w, h); }
-void* E_CreateContext(void* dc) { return GlMod_CreateContext(dc); }
+void* E_CreateContext(HDC dc) { return GlMod_CreateContext(dc); }
 int32_t E_DeleteContext(void* ctx) { return GlMod_DeleteContext(ctx); }
-int32_t E_MakeCurrent(void* dc, void* ctx) { return GlMod_MakeCurrent(dc, ctx); }
+int32_t E_MakeCurrent(HDC dc, void* ctx) { return GlMod_MakeCurrent(dc, ctx); }
 uint8_t E_Version(double* out)
 {
     if (!out) return 0;
@@ -116,7 +120,7 @@ void E_CallLists(GLsizei n, GLenum type, const void* lists)
     if (n > 0 && lists && type == GL_UNSIGNED_BYTE) GlMod_Api().glCallLists(n, type, lists);
 }
 void E_ListBase(GLuint base) { GlMod_Api().glListBase(base); }
-int32_t E_UseFontBitmaps(void* dc, uint32_t first, uint32_t count, uint32_t base)
+int32_t E_UseFontBitmaps(HDC dc, uint32_t first, uint32_t count, uint32_t base)
 {
     return GlMod_UseFontBitmaps(dc, first, count, base);
 }

@@ -256,7 +256,9 @@ TEST_F(GlTest, DisplayContextsDrawTheSamePictures)
     char tmpl[] = "/tmp/tarko_glx_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     const std::string folder = tmpl;
-    const std::string cmd = "TARKO_GLX_CHILD=" + folder + " xvfb-run -a -s '-screen 0 1024x768x24' '" + self +
+    // The display's GLX libraries keep per-display state to the end of the process and are gone
+    // from the address map by then: the leak checker of sanitizer builds has no names to go by.
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 TARKO_GLX_CHILD=" + folder + " xvfb-run -a -s '-screen 0 1024x768x24' '" + self +
                             "' --gtest_filter=GlTest.DisplayContextsDrawTheSamePictures > " + folder +
                             "/child.txt 2>&1";
     const int status = std::system(cmd.c_str());
