@@ -1,5 +1,7 @@
 // Render set-up: the contour table and texture (checked against numpy), the pixel-format choice
 // with its one-time report, and the off-screen bitmap of printing.
+#include <unistd.h>
+
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -43,16 +45,19 @@ bool NumpyTables(const float c[6][3], std::vector<int>* table, std::vector<float
         "        x[i] = c[k] + (c[k + 1] - c[k]) * (np.float32(last - i) / np.float32(span))\n"
         "print(' '.join(str(v) for v in t.flatten()))\n"
         "print(' '.join(v.hex() for v in x.flatten().astype(float)))\n";
-    FILE* f = std::fopen("gl_tables.py", "w");
-    if (!f) return false;
+    char tmpl[] = "/tmp/tarko_gl_tables_XXXXXX";
+    const int fd = mkstemp(tmpl);
+    if (fd < 0) return false;
+    FILE* f = fdopen(fd, "w");
     std::fputs(script.c_str(), f);
     std::fclose(f);
-    FILE* p = popen(("/usr/bin/python3 gl_tables.py" + colors.str()).c_str(), "r");
+    FILE* p = popen(("/usr/bin/python3 " + std::string(tmpl) + colors.str()).c_str(), "r");
     if (!p) return false;
     std::string out;
     char buf[4096];
     while (std::fgets(buf, sizeof buf, p)) out += buf;
     pclose(p);
+    unlink(tmpl);
     std::istringstream in(out);
     std::string line;
     std::getline(in, line);
