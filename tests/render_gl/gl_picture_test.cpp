@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "render_gl/gl_consts.h"
+#include "views/view_draw_state.h"
 #include "tests/render_gdi/picture_compare.h"
 #include "platform/win/win_backend_x11.h"
 #include "tests/render_gl/gl_fixture.h"
@@ -216,6 +217,36 @@ TEST_F(GlPictureTest, ValuesThatWouldReachOutsideMemoryAreRefused)
     gl.GL_Enable(GLC_LIGHTING);
     EXPECT_EQ(gl.GL_IsEnabled(GLC_LIGHTING), 0);
     EXPECT_EQ(gl.GL_UseFontBitmaps(dc, 0, 10, GL_FONT_LIST_BASE), 0);
+}
+
+TEST_F(GlPictureTest, ProjectionFollowsTheDrawStateAndAnEmptyWindowGetsAnEmptyViewport)
+{
+    ViewRecord view{};
+    view.scale = 2.0;
+    view.curve_offset = 50.0f;
+    view.rotation[1] = 30.0;
+    ViewDrawState ds{};
+    ds.view = &view;
+    ds.winWidth = 64;
+    ds.winHeight = 32;
+    ds.xScale = ds.yScale = 16.0;
+    ds.modelDiagonal = 10.0;
+    ds.center[0] = 1.5;
+    ds.center[1] = -2.0;
+    ds.modelBox[4] = 2.0;
+    ds.modelBox[5] = 6.0;
+    Gl_SetupProjection(0, &ds, 0);
+    const GlSlotState* s = Gl_Slot(0);
+    EXPECT_FLOAT_EQ(s->halfWidth, 2.0f);
+    EXPECT_FLOAT_EQ(s->halfHeight, 1.0f);
+    EXPECT_FLOAT_EQ(s->depthUnit, 5.0f);
+    EXPECT_FLOAT_EQ(s->depthOffset, 2.5f);
+    EXPECT_FLOAT_EQ(Gl_CurrentCenter()[2], 4.0f);
+    EXPECT_DOUBLE_EQ(Gl_CurrentAngles()[1], 30.0);
+    EXPECT_EQ(s->viewport[2], 64);
+    ds.winWidth = ds.winHeight = 0;
+    Gl_SetupProjection(0, &ds, 0);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(s->viewport[i], 0);
 }
 
 // The same scenes through the display's GLX under a virtual X server: the picture read back into
