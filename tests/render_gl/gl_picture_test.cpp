@@ -12,6 +12,7 @@
 #include "tests/render_gdi/picture_compare.h"
 #include "platform/win/win_backend_x11.h"
 #include "tests/render_gl/gl_fixture.h"
+#include "tests/support/xvfb_child.h"
 
 namespace {
 
@@ -279,20 +280,13 @@ TEST_F(GlTest, DisplayContextsDrawTheSamePictures)
         WinX11_Close();
         return;
     }
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    char self[512];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    self[n] = '\0';
-    char tmpl[] = "/tmp/tarko_glx_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string folder = tmpl;
+    if (!Xvfb_Available()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string folder = Xvfb_MakeFolder("tarko_glx");
+    ASSERT_FALSE(folder.empty());
     // The display's GLX libraries keep per-display state to the end of the process and are gone
     // from the address map by then: the leak checker of sanitizer builds has no names to go by.
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 TARKO_GLX_CHILD=" + folder + " xvfb-run -a -s '-screen 0 1024x768x24' '" + self +
-                            "' --gtest_filter=GlTest.DisplayContextsDrawTheSamePictures > " + folder +
-                            "/child.txt 2>&1";
-    const int status = std::system(cmd.c_str());
+    const int status = Xvfb_RunSelf("ASAN_OPTIONS=detect_leaks=0 TARKO_GLX_CHILD=" + folder, "-screen 0 1024x768x24",
+                                    "GlTest.DisplayContextsDrawTheSamePictures", folder + "/child.txt");
     std::ifstream log(folder + "/child.txt");
     std::stringstream text;
     text << log.rdbuf();
