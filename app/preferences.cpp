@@ -328,6 +328,7 @@ void Pref_PushCoreSettings()
     c.ComputePrinStress = p.ComputePrinStress;
     c.MeshFastTri = p.MeshFastTri;
     c.MeshMem = p.MeshMem;
+    c.RenderHW = p.RenderHW;
     c.EngrShrStrn = p.EngrShrStrn;
     c.ReadDirCos = p.ReadDirCos;
     App_PushViewSettings();

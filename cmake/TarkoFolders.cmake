@@ -3,10 +3,14 @@
 
 set(TARKO_FOLDER_LIBRARIES "")
 
-# A static library of every .cpp under DIR, except program entry files (*_main.cpp).
+# A static library of every .cpp under DIR, except program entry files (*_main.cpp) and the files
+# an optional third argument (a regular expression) leaves out.
 function(tarko_folder_library NAME DIR)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "_main\\.cpp$")
+  if(ARGC GREATER 2)
+    list(FILTER srcs EXCLUDE REGEX "${ARGV2}")
+  endif()
   if(NOT srcs)
     return()
   endif()

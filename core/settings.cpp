@@ -19,6 +19,7 @@ CoreSettings Core_DefaultSettings()
     s.ComputePrinStress = true;
     s.EngrShrStrn = true;
     s.MeshMem = true;
+    s.RenderHW = true;
     return s;
 }
 

@@ -38,6 +38,8 @@ struct CoreSettings {
     bool MeshFastTri;
     // boundary mesher: keep the loops in memory blocks ("Surface Meshing in Memory")
     bool MeshMem;
+    // OpenGL views look for a hardware-accelerated pixel format before a software one
+    bool RenderHW;
 };
 
 CoreSettings& Core_Settings();

@@ -17,11 +17,11 @@ namespace {
 
 enum : uint32_t { OUT_RIGHT = 1, OUT_LEFT = 2, OUT_BOTTOM = 4, OUT_TOP = 8, OUT_FAR = 16, OUT_NEAR = 32 };
 
-// Views drawn through the OpenGL module send their geometry there; printing never does. The
-// module is not part of this program yet, so such geometry is dropped rather than drawn twice.
+// Views drawn through the OpenGL module send their geometry there; printing never does. Such
+// geometry is dropped here rather than drawn twice.
 bool ThroughGl(const ViewDrawState* ds)
 {
-    return ds->view != nullptr && ds->view->render_mode != 0 && ds->deviceKind != 2 && Gl_ModuleLoaded();
+    return ds->view != nullptr && ds->view->render_mode != 0 && ds->deviceKind != 2 && Gl_DrawsViews();
 }
 
 uint32_t Outcode3(const ViewDrawState* ds, double u, double v, double w)

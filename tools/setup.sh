@@ -22,6 +22,8 @@ PACKAGES=(
   libtet1.5-dev tetgen
   # the display back end, and the virtual display its test runs on
   libx11-dev xvfb xauth
+  # the OpenGL module: Mesa's off-screen renderer and the utility library
+  libosmesa6-dev libglu1-mesa-dev
 )
 
 SUDO=""

@@ -247,7 +247,7 @@ void View_CloseWindow(HWND window)
     const int32_t viewId = s_views.slots[slot].viewId;
     Anim_FreeFrames(window);
     View_InvalidateCaches(viewId, true, true, true, true, true, false);
-    Gl_MarkDirty(viewId, false, true, GL_DIRTY_ALL);
+    Gl_MarkDirty(viewId, true, true, GL_DIRTY_ALL);
     for (int32_t i = slot; i < VIEW_MAX_WINDOWS - 1; i++) s_views.slots[i] = s_views.slots[i + 1];
     s_views.slots[VIEW_MAX_WINDOWS - 1] = ViewSlot{};
     Gl_RemoveSlot(slot);

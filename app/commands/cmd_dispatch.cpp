@@ -33,6 +33,8 @@
 #include "views/view_options.h"
 #include "views/anim_store.h"
 #include "views/view_redraw.h"
+#include "render_gl/gl_module.h"
+#include "views/view_windows.h"
 
 namespace {
 
@@ -81,7 +83,11 @@ void PostCommandSteps()
     Cmd_ClearScratchLists();
     if (Model_IsOpen()) Db_BuildDirectIndexes();
     // What the command changed is painted into every view at once.
-    if (Model_IsOpen() && Db_ChangeNumber() > 0) View_PaintNow(0, true, 0);
+    if (Model_IsOpen() && Db_ChangeNumber() > 0) {
+        // The active window's OpenGL lists no longer hold the model (nothing without the module).
+        Gl_MarkDirty(View_IdOfSlot(0), false, true, 0);
+        View_PaintNow(0, true, 0);
+    }
     App_TimedSaveAfterCommand();
     Txt_ResetRing();
     if (App_AnalysisJobPending()) App_PollAnalysisJob();

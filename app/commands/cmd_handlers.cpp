@@ -74,6 +74,7 @@
 #include "views/pic_export.h"
 #include "views/view_redraw.h"
 #include "views/view_windows.h"
+#include "render_gl/gl_module.h"
 
 namespace {
 
@@ -299,6 +300,9 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1020: Prg_StopRecording(); return true;
     case CMD_EDIT_UNDO:
         Journal_Undo();
+        // What undo brought back may differ anywhere: every window rebuilds in a new context.
+        for (int32_t slot = 0; slot < View_WindowCount(); slot++)
+            Gl_MarkDirty(View_IdOfSlot(slot), true, true, GL_DIRTY_ALL);
         Pick_SetSnapMode(Pick_Workplane()->snap_mode, false);
         return true;
     case CMD_EDIT_REDO:

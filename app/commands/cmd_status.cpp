@@ -20,6 +20,7 @@
 #include "input/program_file.h"
 #include "platform/win/win.h"
 #include "platform/win/win_menu.h"
+#include "render_gl/gl_module.h"
 #include "views/view_windows.h"
 
 namespace {
@@ -191,9 +192,11 @@ void Cmd_ShowViewStylePopup(HWND window, int32_t x, int32_t y)
     const int32_t needView[] = {2231, 2232, 2233, 2234, 2235, 2229, 2236, 2237, 2238, 2006};
     if (!views)
         for (int32_t id : needView) Enable(s_status.currentPopup, id, false);
-    // Rendered styles need the OpenGL module, which this build does not load.
-    Enable(s_status.currentPopup, 2230, false);
-    Enable(s_status.currentPopup, 2239, false);
+    // Rendered styles need the OpenGL module.
+    if (!Gl_ModuleLoaded()) {
+        Enable(s_status.currentPopup, 2230, false);
+        Enable(s_status.currentPopup, 2239, false);
+    }
     s_status.popupShowing = true;
     Track(menu, window, x, y, TPM_LEFTALIGN | TPM_RIGHTBUTTON);
     s_status.popupShowing = false;

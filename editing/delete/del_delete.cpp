@@ -43,6 +43,7 @@
 #include "solids/solid_engine.h"
 #include "views/view_caches.h"
 #include "views/view_windows.h"
+#include "render_gl/gl_slots.h"
 
 namespace {
 
@@ -429,6 +430,7 @@ int32_t Del_DeleteSelected(int32_t type, int32_t listType, int32_t listSet, int3
             ids.push_back(m);
     }
     for (int32_t m : ids) {
+        Gl_EmptyHook(type, m);
         switch (DeleteOne(type, m, nodeList, &record)) {
         case DELETED: ++deleted; break;
         case SKIPPED: ++skipped; break;

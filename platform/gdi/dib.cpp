@@ -567,3 +567,16 @@ BOOL Dib_Draw(HDC hdc, int x, int y, int w, int h, const DibPicture& pic, int sx
            Dc_Resolve(dc, dc->s.text));
   return TRUE;
 }
+
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* bi, UINT, void** bits, void* section, DWORD offset) {
+  if (bits) *bits = nullptr;
+  if (!bi || section || offset != 0 || bi->bmiHeader.biSize < sizeof(BITMAPINFOHEADER)) return nullptr;
+  const BITMAPINFOHEADER& h = bi->bmiHeader;
+  if (h.biPlanes != 1 || (h.biBitCount != 24 && h.biBitCount != 32) || h.biCompression != BI_RGB) return nullptr;
+  const int height = h.biHeight < 0 ? -(int64_t)h.biHeight > 32768 ? 0 : -h.biHeight : h.biHeight;
+  HBITMAP bmp = CreateBitmap(h.biWidth, height, 1, 32, nullptr);
+  if (!bmp) return nullptr;
+  GdiObj* o = Obj_Get(bmp, OBJ_BITMAP);
+  if (bits) *bits = o->bmp->px.data();
+  return bmp;
+}

@@ -100,6 +100,12 @@ bool Dib_WriteFile(const char* path, const uint8_t* dib, size_t len, WORD type =
 BOOL Dib_Draw(HDC hdc, int x, int y, int w, int h, const DibPicture& pic, int sx, int sy, int sw, int sh,
               DWORD rop);
 
+// A DIB section: a bitmap of the header's size (negative height: the same size) whose pixels the
+// caller addresses directly through *bits while it stays alive. Our bitmaps hold 32-bit pixels,
+// rows top-down, 0x00BBGGRR, whatever depth the header asks for: 24 and 32 bits are accepted
+// and both get that layout (width x height x 4 bytes). section and offset must be 0.
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* bi, UINT usage, void** bits, void* section, DWORD offset);
+
 int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* bi, UINT usage);
 int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* bi,
               UINT usage);

@@ -135,6 +135,8 @@ BOOL Dc_ResizeRaster(HDC hdc, int width, int height);
 // Read access to the pixels of a raster, memory or printer context: rows top-down, each pixel
 // 0x00BBGGRR (red in the low byte). Null for metafile contexts.
 const uint32_t* Dc_Pixels(HDC hdc, int* width, int* height);
+// The same pixels for writing (a renderer that draws elsewhere and copies its picture in).
+uint32_t* Dc_MutablePixels(HDC hdc, int* width, int* height);
 // Fills the rectangle (l, t)-(r, b), right and bottom excluded, with a solid colour, and draws a
 // one-pixel solid line without its last pixel; the context's selected objects are kept.
 void Dc_FillSolid(HDC hdc, int l, int t, int r, int b, COLORREF color);

@@ -65,6 +65,10 @@ const uint32_t* Dc_Pixels(HDC hdc, int* width, int* height) {
   return t.r->px.data();
 }
 
+uint32_t* Dc_MutablePixels(HDC hdc, int* width, int* height) {
+  return const_cast<uint32_t*>(Dc_Pixels(hdc, width, height));
+}
+
 HDC CreateCompatibleDC(HDC hdc) {
   Dc* ref = hdc ? Dc_Get(hdc) : nullptr;
   if (hdc && !ref) return nullptr;

@@ -1,7 +1,9 @@
 // Library loading over dlopen/dlsym.
 #include "platform/lib/library.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
+#include <strings.h>
 
 #include <cstdio>
 #include <cstring>
@@ -38,6 +40,27 @@ bool Lib_PathBesideProgram(const char* fileName, char* out, size_t outSize)
     return n > 0 && static_cast<size_t>(n) < outSize;
 }
 
+bool Lib_FindBesideProgram(const char* fileName, char* out, size_t outSize)
+{
+    char folder[4096];
+    if (!Lib_PathBesideProgram(fileName, folder, sizeof folder))
+        return false;
+    std::strrchr(folder, '/')[1] = '\0';
+    DIR* dir = opendir(folder);
+    if (!dir)
+        return false;
+    bool found = false;
+    while (const dirent* e = readdir(dir)) {
+        if (strcasecmp(e->d_name, fileName) != 0)
+            continue;
+        int n = std::snprintf(out, outSize, "%s%s", folder, e->d_name);
+        found = n > 0 && static_cast<size_t>(n) < outSize;
+        break;
+    }
+    closedir(dir);
+    return found;
+}
+
 LibHandle Lib_Load(const char* absolutePath)
 {
     if (!absolutePath || absolutePath[0] != '/') {
@@ -71,6 +94,11 @@ int32_t Lib_BindEntries(LibHandle lib, LibEntry* out, int32_t count)
             return k;
     }
     return 0;
+}
+
+void* Lib_Symbol(LibHandle lib, const char* name)
+{
+    return lib && name ? dlsym(lib, name) : nullptr;
 }
 
 void Lib_Unload(LibHandle lib)

@@ -482,6 +482,8 @@ void WinX11_Close()
 
 bool WinX11_IsOpen() { return xs.display != nullptr && !xs.lost; }
 
+void* WinX11_DisplayHandle() { return WinX11_IsOpen() ? xs.display : nullptr; }
+
 unsigned long WinX11_WindowOf(HWND h)
 {
     auto it = xs.windows.find(h);

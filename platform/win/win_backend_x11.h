@@ -11,6 +11,8 @@
 bool WinX11_Open(const char* display);
 void WinX11_Close();  // back to the null back end
 bool WinX11_IsOpen();
+// The open display (an X Display*), null when none: for renderers that draw through it.
+void* WinX11_DisplayHandle();
 // The X window that shows top-level window h (0 when none): for tests that send it events.
 unsigned long WinX11_WindowOf(HWND h);
 // Puts every window whose picture changed on the display now and waits until it is shown.

@@ -65,13 +65,16 @@ TEST_F(ViewsTest, OpenGlMarksFollowTheFlags)
 {
     Gl_InsertSlot(0);
     Gl_SetSlotView(0, 4);
-    View_InvalidateCaches(4, false, false, false, false, false, true);
-    const uint8_t start = Gl_DirtyMarks(0);
+    View_InvalidateCaches(4, true, false, false, false, false, true);
+    EXPECT_EQ(Gl_DirtyMarks(0), 0);  // without the OpenGL module nothing is marked
+    Gl_SetModulePath(TARKO_BINARY_DIR "/vitrel11.so");
+    ASSERT_TRUE(Gl_LoadModule());
     View_InvalidateCaches(4, true, false, false, false, false, false);  // no OpenGL flag: no marks
-    EXPECT_EQ(Gl_DirtyMarks(0), start);
-    Gl_MarkDirty(4, true, false, 0);
+    EXPECT_EQ(Gl_DirtyMarks(0), 0);
     View_InvalidateCaches(4, true, false, false, false, false, true);
     EXPECT_EQ(Gl_DirtyMarks(0), GL_DIRTY_MODEL);
+    Gl_UnloadModule(true);
+    Gl_SetModulePath(nullptr);
 }
 
 TEST_F(ViewsTest, SurfaceSymbolPointsAreDroppedFromTheirFirstNumber)

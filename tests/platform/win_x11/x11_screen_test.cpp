@@ -22,6 +22,7 @@
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_menu.h"
 #include "platform/win/win_paint.h"
+#include "tests/support/xvfb_child.h"
 
 namespace {
 
@@ -218,18 +219,11 @@ TEST(X11Screen, ShowsTheNullRenderingAndTakesInput)
         RunOnDisplay();
         return;
     }
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    char self[512];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    self[n] = '\0';
-    char tmpl[] = "/tmp/tarko_x11_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string folder = tmpl;
-    const std::string cmd = "TARKO_X11_CHILD=" + folder + " xvfb-run -a -s '-screen 0 1024x768x24 -br' '" + self +
-                            "' --gtest_filter=X11Screen.ShowsTheNullRenderingAndTakesInput > " + folder +
-                            "/child.txt 2>&1";
-    const int status = std::system(cmd.c_str());
+    if (!Xvfb_Available()) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string folder = Xvfb_MakeFolder("tarko_x11");
+    ASSERT_FALSE(folder.empty());
+    const int status = Xvfb_RunSelf("TARKO_X11_CHILD=" + folder, "-screen 0 1024x768x24 -br",
+                                    "X11Screen.ShowsTheNullRenderingAndTakesInput", folder + "/child.txt");
     EXPECT_EQ(status, 0) << ReadFile(folder + "/child.txt");
     if (status == 0) (void)std::system(("rm -rf '" + folder + "'").c_str());
 }

@@ -1,0 +1,12 @@
+// Mesa keeps per-buffer and per-display state of its renderers until the process ends; the leak
+// checker of sanitizer builds is told to look past what those libraries allocate for themselves.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libOSMesa.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libGLdispatch.so\n"
+           "leak:libGL.so\n"
+           "leak:swrast_dri.so\n"
+           "leak:libLLVM\n"
+           "leak:libX11.so\n";
+}
