@@ -92,8 +92,8 @@ bool Output_CompareVectors(bool listDetails, double maxPercent, int32_t set1, in
     const bool haveB = Out_ReadVector(set2, vector2, &b);
     if (!haveA || !haveB) {
         // Only one side holds the vector: the sets differ, and the listing says which is missing.
-        if (!haveA) Msg_PrintId(MSGF_HILITE, 0, OUTCMD_MSG_PAIR_MISSING, (long)set1, (long)vector1);
-        if (!haveB) Msg_PrintId(MSGF_HILITE, 0, OUTCMD_MSG_PAIR_MISSING, (long)set2, (long)vector2);
+        if (!haveA) Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, OUTCMD_MSG_PAIR_MISSING, (long)set1, (long)vector1);
+        if (!haveB) Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, OUTCMD_MSG_PAIR_MISSING, (long)set2, (long)vector2);
         return false;
     }
     char title1[26], title2[26];
@@ -125,8 +125,8 @@ bool Output_CompareVectors(bool listDetails, double maxPercent, int32_t set1, in
         const bool over = p > maxPercent;
         if (over) differs = true;
         if (!header && (over || zeroPercent)) {
-            Msg_PrintId(MSGF_HILITE, 0, OUTCMD_MSG_COMPARE_HEAD1, (long)set1, title1, (long)vector1, a.title);
-            Msg_PrintId(MSGF_HILITE, 0, OUTCMD_MSG_COMPARE_HEAD2, (long)set2, title2, (long)vector2, b.title);
+            Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, OUTCMD_MSG_COMPARE_HEAD1, (long)set1, title1, (long)vector1, a.title);
+            Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, OUTCMD_MSG_COMPARE_HEAD2, (long)set2, title2, (long)vector2, b.title);
             header = true;
         }
         if (over && listDetails) {
@@ -134,7 +134,7 @@ bool Output_CompareVectors(bool listDetails, double maxPercent, int32_t set1, in
             Txt_FormatRealTo(x, 12, 6, tx);
             Txt_FormatRealTo(y, 12, 6, ty);
             Txt_FormatRealTo(d, 12, 6, td);
-            Msg_PrintId(0, 0, OUTCMD_MSG_COMPARE_DETAIL, (long)id, tx, ty, td);
+            Msg_PrintId(MSGF_NEWLINE, 0, OUTCMD_MSG_COMPARE_DETAIL, (long)id, tx, ty, td);
         }
         if (moreA && idA == id) moreA = Out_NextValue(a.dataSet, &idA, &va);
         if (moreB && idB == id) moreB = Out_NextValue(b.dataSet, &idB, &vb);
@@ -146,7 +146,7 @@ bool Output_CompareVectors(bool listDetails, double maxPercent, int32_t set1, in
         Txt_FormatRealTo(maxPct, 12, 6, tp);
         if (n != 0) Txt_FormatRealTo(sxy / n, 12, 6, tdot);
         else std::snprintf(tdot, sizeof tdot, "***");
-        Msg_PrintId(0, 0, OUTCMD_MSG_COMPARE_CLOSE, (long)maxDiffId, td, (long)maxPctId, tp, tdot);
+        Msg_PrintId(MSGF_NEWLINE, 0, OUTCMD_MSG_COMPARE_CLOSE, (long)maxDiffId, td, (long)maxPctId, tp, tdot);
     }
     return !differs;
 }
