@@ -206,6 +206,19 @@ TEST_F(ExtrapolateCornerTest, IsolatedQuadFallsBackAndAFailedRunLeavesNoLinks)
     // Element 2 has boundary corners and no value in vector 3001.
     ASSERT_TRUE(Output_ExtrapolateToCorners(&r, ds, 10, 11, false) == false);
     EXPECT_NE(LastLine().find("Element 2 has a Corner on the Boundary"), std::string::npos) << LastLine();
+    // The same through the command's run: it stops with a message, the four corner vectors it
+    // made are finished, and the source keeps no links.
+    Db_DeleteAllSets(DBT_ID_BITS);
+    CornerOptions failing{0, 0, 1, 0, other, 3001};
+    EXPECT_FALSE(Output_CornerRun(&failing, &seg, -1));
+    EXPECT_NE(LastLine().find("Unable to Store Output at Element Corners for Vector 3001."), std::string::npos)
+        << LastLine();
+    EXPECT_EQ(Vector(other, 3001).component[0], 0);
+    for (int32_t k = 0; k < 4; k++) {
+        const OutputVectorRecord c = Vector(other, 300000 + k);
+        EXPECT_LT(c.maxValue, 1e30f) << k;
+        EXPECT_GT(c.minValue, -1e30f) << k;
+    }
 }
 
 }  // namespace
