@@ -190,3 +190,50 @@ TEST_F(EstimateTest, PlaneTensorRotationMatchesNumpy)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EstimateTest, PlateOutputTurnsIntoTheMaterialDirection)
+{
+    // Quad 1 with material angle 0, quad 2 with 90 degrees, laminate quad 3 at 90 degrees.
+    for (int32_t n = 1; n <= 8; n++) Node(n, (n - 1) % 4, (n - 1) / 4, 0);
+    Element(1, ELEM_PLATE, TOPO_QUAD4, {1, 2, 6, 5});
+    Element(2, ELEM_PLATE, TOPO_QUAD4, {2, 3, 7, 6});
+    ElementRecord e{};
+    int32_t at = 2;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD));
+    e.orient[0] = 90.0;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD));
+    const int32_t set = Out_CreateSet(0, 0, 0.0, "plate");
+    Put(set, 7020, OTYPE_STRESS, {{1, 10.0}, {2, 10.0}});
+    Put(set, 7021, OTYPE_STRESS, {{1, -4.0}, {2, -4.0}});
+    Put(set, 7023, OTYPE_STRESS, {{1, 3.0}, {2, 3.0}});
+    Put(set, 7206, OTYPE_FORCE, {{1, 1.0}, {2, 1.0}});
+    Put(set, 7207, OTYPE_FORCE, {{1, 2.0}, {2, 2.0}});
+    Put(set, 7208, OTYPE_FORCE, {{1, 0.5}, {2, 0.5}});
+    Output_TransformReset();
+    Output_PresetPlateOrientation(1, 2, -1);
+    Output_PresetPlateOrientation(0, 2, -1);
+    ASSERT_TRUE(Output_TransformPlate({1, 2}, true, false, set, 0));
+    // First the stress vectors (300001..300003), then the membrane forces (300004..300006).
+    EXPECT_STREQ(Vector(set, 300001).title, "Top Trans. X-Normal Stres") << "cut to 25 characters";
+    EXPECT_STREQ(Vector(set, 300003).title, "Top Trans. XY-Stress");
+    EXPECT_NEAR(Value(set, 300001, 1), 10.0, 1e-5) << "angle 0 keeps the stresses";
+    EXPECT_NEAR(Value(set, 300003, 1), 3.0, 1e-5);
+    EXPECT_NEAR(Value(set, 300001, 2), -4.0, 1e-5) << "90 degrees swaps sx and sy";
+    EXPECT_NEAR(Value(set, 300002, 2), 10.0, 1e-5);
+    EXPECT_NEAR(Value(set, 300003, 2), -3.0, 1e-5) << "and negates sxy";
+    EXPECT_STREQ(Vector(set, 300004).title, "Trans. X-Membrane Force");
+    EXPECT_NEAR(Value(set, 300005, 2), 1.0, 1e-5);
+    // With a laminate in the selection only the forces are transformed.
+    Element(3, ELEM_LAMINATE, TOPO_QUAD4, {3, 4, 8, 7});
+    const int32_t before = Out_FirstFreeVectorId(set, 300001) - 1;
+    ASSERT_TRUE(Output_TransformPlate({1, 2, 3}, true, false, set, 0));
+    EXPECT_STREQ(Vector(set, before + 1).title, "Trans. X-Membrane Force");
+    EXPECT_FALSE(Out_VectorExists(set, before + 4)) << "no stresses with a laminate";
+    // Nothing planar selected: refused.
+    EXPECT_FALSE(Output_TransformPlate({99}, true, false, set, 0));
+    Output_TransformReset();
+}
+
+}  // namespace
