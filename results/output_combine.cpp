@@ -329,10 +329,10 @@ intptr_t Out_CombineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         if (id == IDOK || id == IDC_MORE) {
             if (Out_CombineDlgRead(dlg, true)) {
                 const bool ok = RunPass(dlg);
-                if (id == IDOK) {
+                if (id == IDOK && ok) {
                     Output_CombineClose(s_options);
                     Win_EndDialog(dlg, IDOK);
-                } else if (ok || s_options->passes > 0) {
+                } else if (s_options->passes > 0) {
                     ShowPassControls(dlg, true);
                     EnableForEntire(dlg);
                     Dlg_RequestFocus(dlg, IDC_SET);
