@@ -29,6 +29,7 @@
 #include "results/output_cmd_common.h"
 #include "results/output_commands.h"
 #include "results/output_store.h"
+#include "results/post_view_internal.h"
 #include "views/view_caches.h"
 
 namespace {
@@ -44,25 +45,10 @@ constexpr double TINY = 1e-15;
 CornerOptions* s_corner = nullptr;
 int32_t s_lastReadSet = 0;
 
-bool IsPlanarType(int32_t t) { return (t >= 11 && t <= 24) || t == 32; }
-bool IsSolidType(int32_t t) { return t == 25 || t == 26; }
-
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, e, DB_ALL_RECORD);
-}
-
-bool NodePosition(int32_t id, double p[3])
-{
-    NodeRecord n{};
-    int32_t at = id;
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, DB_ALL_RECORD)) return false;
-    p[0] = n.x;
-    p[1] = n.y;
-    p[2] = n.z;
-    return true;
-}
+bool IsPlanarType(int32_t t) { return Post_IsPlanarType(t); }
+bool IsSolidType(int32_t t) { return Post_IsCornerType(t) && !Post_IsPlanarType(t); }
+bool ReadElement(int32_t id, ElementRecord* e) { return Post_ReadElement(id, e); }
+bool NodePosition(int32_t id, double p[3]) { return id > 0 && Post_ReadNodePosition(id, p); }
 
 double Distance(const double a[3], const double b[3])
 {

@@ -21,6 +21,7 @@
 #include "results/output_compare.h"
 #include "results/output_convert.h"
 #include "results/output_store.h"
+#include "results/post_view_internal.h"
 
 namespace {
 
@@ -46,11 +47,7 @@ void Take(OutValueStats* s, double v)
     s->count += 1;
 }
 
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, e, DB_ALL_RECORD);
-}
+bool ReadElement(int32_t id, ElementRecord* e) { return Post_ReadElement(id, e); }
 
 void EnableGroup(HWND dlg)
 {

@@ -16,6 +16,7 @@
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
+#include "entities/elements/elem_check.h"
 #include "entities/elements/elem_face_geometry.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
@@ -30,6 +31,7 @@
 #include "results/output_cmd_common.h"
 #include "results/output_commands.h"
 #include "results/output_store.h"
+#include "results/post_view_internal.h"
 
 namespace {
 
@@ -68,40 +70,11 @@ struct TransformState {
 };
 TransformState s_state;
 
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, e, DB_ALL_RECORD);
-}
+bool ReadElement(int32_t id, ElementRecord* e) { return Post_ReadElement(id, e); }
+bool NodePosition(int32_t id, double p[3]) { return id > 0 && Post_ReadNodePosition(id, p); }
 
-bool NodePosition(int32_t id, double p[3])
-{
-    NodeRecord n{};
-    int32_t at = id;
-    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, DB_ALL_RECORD)) return false;
-    p[0] = n.x;
-    p[1] = n.y;
-    p[2] = n.z;
-    return true;
-}
-
-// The centre of an element: the mean position of the nodes in its slots.
-bool ElementCentre(int32_t id, double c[3])
-{
-    ElementRecord e{};
-    if (!ReadElement(id, &e)) return false;
-    c[0] = c[1] = c[2] = 0;
-    int32_t n = 0;
-    for (int32_t k = 0; k < ELEM_NODE_SLOTS; k++) {
-        double p[3];
-        if (!NodePosition(e.node[k], p)) continue;
-        for (int32_t i = 0; i < 3; i++) c[i] += p[i];
-        n++;
-    }
-    if (n == 0) return false;
-    for (int32_t i = 0; i < 3; i++) c[i] /= n;
-    return true;
-}
+// The centre of an element: the mean of its corner positions.
+bool ElementCentre(int32_t id, double c[3]) { return Elem_Centroid(id, nullptr, &c[0], &c[1], &c[2]); }
 
 // Components (x, y, z) into the system at the entity: nodes at their position, elements at their centre.
 bool FromGlobal(int32_t csys, int32_t kind, int32_t id, double v[3], double at[3])
