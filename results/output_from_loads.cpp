@@ -177,9 +177,10 @@ int32_t Output_FromLoads(int32_t outputSet, int32_t loadSet, uint32_t typeBit, c
     } else if (ok) {
         std::vector<bool> listed;
         int32_t highest = 0;
-        for (int32_t id : entities) highest = id > highest ? id : highest;
+        for (int32_t id : entities) highest = id > highest && id <= ID_MAX ? id : highest;
         listed.assign(static_cast<size_t>(highest) + 1, false);
-        for (int32_t id : entities) listed[static_cast<size_t>(id)] = true;
+        for (int32_t id : entities)
+            if (id > 0 && id <= highest) listed[static_cast<size_t>(id)] = true;
         for (int32_t lid = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); ok && !Id_IsNone(lid);
              lid = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, lid, 1)) {
             LoadRecord r{};
