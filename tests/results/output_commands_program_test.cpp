@@ -43,10 +43,12 @@ std::string BracketModel()
 }
 
 // Envelope Max with Set Info over all sets (new sets 4 and 5); Copy of set 2 into a new set 6;
-// Compare of set 2 with its copy, then of set 1 with the envelope listing the details.
+// Compare of set 2 with its copy, then of set 1 with the envelope listing the details; a copy of
+// set 2 with More... and then set 3 with Skip into a new set 7.
 const char* kProgram =
     "{~1243}<@13002><ON><@12503><PUSH>\r\n"
     "{~1240}<@19514>2<OK>\r\n"
+    "{~1240}<@19514>2<@12505><PUSH><@14102><ON><@19514>3<OK>\r\n"
     "{~1718}<@19514>2<@19515>6<OK>\r\n"
     "{~1718}<@13001><ON><@19514>1<@19515>4<OK>\r\n"
     "{FS}\r\n#ECHO(program done)\r\n";
@@ -60,7 +62,7 @@ const char* kCheck =
     "    p = l.split()\n"
     "    if p[0] == 'value': vals[(int(p[1]), int(p[2]), int(p[3]))] = float(p[4])\n"
     "    if p[0] == 'set': titles[int(p[1])] = l.split('\"')[1]\n"
-    "assert titles[4] == 'ENVELOPE' and titles[5] == 'ENVELOPE SET SUMMARY' and titles[6] == 'COPY', titles\n"
+    "assert titles[4] == 'ENVELOPE' and titles[5] == 'ENVELOPE SET SUMMARY' and titles[6] == 'COPY' and titles[7] == 'COPY', titles\n"
     "bad = 0\n"
     "for vec, ents in ((1, range(1, 10)), (3001, range(1, 5))):\n"
     "    for e in ents:\n"
@@ -73,6 +75,8 @@ const char* kCheck =
     "        if vals.get((5, vec, e)) != src: bad += 1; print('summary', vec, e, vals.get((5, vec, e)), src)\n"
     "for (s, vec, e), v in vals.items():\n"
     "    if s == 2 and vals.get((6, vec, e)) != v: bad += 1; print('copy', vec, e)\n"
+    "    if s == 3 and (7, vec, e) not in vals: bad += 1; print('missing', vec, e)\n"
+    "    if s == 3 and vals.get((7, vec, e)) != vals.get((2, vec, e), v): bad += 1; print('skip', vec, e)\n"
     "print('checked', bad)\n"
     "sys.exit(1 if bad else 0)\n";
 
