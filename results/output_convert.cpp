@@ -133,12 +133,7 @@ bool ReadElement(int32_t id, ElementRecord* element)
     return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, element, DB_ALL_RECORD);
 }
 
-int32_t FirstFreeVectorId(int32_t setId)
-{
-    int32_t id = OUT_ID_FIRST_FREE;
-    while (id < ID_MAX && Out_VectorExists(setId, id)) id++;
-    return id;
-}
+int32_t FirstFreeVectorId(int32_t setId) { return Out_FirstFreeVectorId(setId, OUT_ID_FIRST_FREE); }
 
 void PrintConverting(int32_t fromType, int32_t toType)
 {
@@ -269,6 +264,8 @@ bool Out_StoreConversionPair(int32_t midsideNode, int32_t endA, int32_t endB)
     s_convert.pairs[midsideNode] = {endA, endB};
     return true;
 }
+
+bool Out_CollectElements(int32_t groupId, std::vector<int32_t>* ids) { return CollectElements(groupId, ids); }
 
 bool Out_ConvertElementalToNodal(bool store, int32_t setId, int32_t vectorId, int32_t groupId,
                                  OutputVectorRecord* record, int32_t method)

@@ -3,6 +3,7 @@
 // midside-node averaging for elemental sources. Owns the scratch counts and midside pairs.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 struct OutputVectorRecord;
 
@@ -24,5 +25,9 @@ bool Out_ConvertNodalToElemental(bool store, int32_t setId, int32_t vectorId, in
                                  OutputVectorRecord* record, int32_t method);
 // Writes or replaces the end nodes of a midside node for the conversion running.
 bool Out_StoreConversionPair(int32_t midsideNode, int32_t endA, int32_t endB);
+
+// The elements a command visits: every element by ascending ID (group 0), or the element members
+// of the group after it has been brought up to date from its rules; false when that fails.
+bool Out_CollectElements(int32_t groupId, std::vector<int32_t>* ids);
 
 void Out_ConvertReset();

@@ -297,6 +297,12 @@ int32_t Out_FirstVectorFrom(int32_t setId, int32_t fromId) {
     return Db_NextId(0, DBT_OUTPUT_VECTOR, DB_SEEK_AT_OR_AFTER, setId, fromId, 1);
 }
 
+int32_t Out_FirstFreeVectorId(int32_t setId, int32_t fromId) {
+    int32_t id = fromId < ID_MIN ? ID_MIN : fromId;
+    while (id < ID_MAX && Out_VectorExists(setId, id)) id++;
+    return id;
+}
+
 bool Out_HasVectorIn(int32_t setId, int32_t fromId, int32_t toId) {
     int32_t id = Out_FirstVectorFrom(setId, fromId);
     return !Id_IsNone(id) && id <= toId;

@@ -53,4 +53,6 @@ bool Out_GetValue(int32_t dataSet, int32_t entityId, float* value);
 bool Out_NextValue(int32_t dataSet, int32_t* entityId, float* value);
 // First and last vector or value IDs in a range; ID_NONE_UP / ID_NONE_DOWN when none.
 int32_t Out_FirstVectorFrom(int32_t setId, int32_t fromId);
+// The first vector ID at or above fromId that the set does not use (ID_MAX when none is left).
+int32_t Out_FirstFreeVectorId(int32_t setId, int32_t fromId);
 bool Out_HasVectorIn(int32_t setId, int32_t fromId, int32_t toId);

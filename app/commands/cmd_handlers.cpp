@@ -64,6 +64,7 @@
 #include "loads/loadsets/load_sets.h"
 #include "loads/loadsets/load_sum_forces.h"
 #include "mesh/mesh_menu.h"
+#include "results/output_menu.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
 #include "views/view_dynamic_cut.h"
@@ -392,6 +393,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     if (Grp_RunMenuCommand(id, frame->window)) return true;
     if (Mesh_RunMenuCommand(id, frame->window)) return true;
     if (Lst_RunMenuCommand(id, frame->window)) return true;
+    if (Out_RunMenuCommand(id, frame->window)) return true;
     Cmd_Unavailable(id);
     return true;
 }

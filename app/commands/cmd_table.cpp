@@ -274,7 +274,7 @@ const CmdRow kRows[] = {
     {CMD_MENU_MAIN, 2, 0, 1242, "C&alculate...", "Out_CalculateSetsCmd"},
     {CMD_MENU_MAIN, 2, 0, 1243, "&Envelope...", "Out_CombineCmd (2)"},
     {CMD_MENU_MAIN, 2, 0, 1244, "E&rror Estimate...", "Out_ErrorEstimateCmd"},
-    {CMD_MENU_MAIN, 2, 0, 1245, "Fr&om Load...", "Out_ToLoadsCmd"},
+    {CMD_MENU_MAIN, 2, 0, 1245, "Fr&om Load...", "Out_FromLoadsCmd"},
     {CMD_MENU_MAIN, 2, 0, 1246, "&Transform...", "Out_TransformCmd"},
     {CMD_MENU_MAIN, 2, 0, 1247, "E&xtrapolate...", "Out_CornerOutputCmd (0)"},
     {CMD_MENU_MAIN, 2, 0, 1255, "Convert Co&mplex...", "Out_ConvertComplexCmd"},

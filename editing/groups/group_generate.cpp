@@ -443,6 +443,14 @@ int32_t SelectInto78(int32_t category, int32_t type, int32_t prompt)
 
 }  // namespace
 
+bool Grp_SegmentDialog(SegmentOptions* options)
+{
+    s_segment = *options;
+    if (Dlg_Modal(Shell_MainWindow(), IDD_SEGMENTS, SegmentDlgProc) != IDOK) return false;
+    *options = s_segment;
+    return true;
+}
+
 bool Grp_GenerateSegmentsCmd()
 {
     s_segment = SegmentOptions{1, 1, 1, 1, 20.0, 0, 0, 0, 0};

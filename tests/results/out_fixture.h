@@ -68,6 +68,14 @@ public:
         ASSERT_NE(ds, 0) << "vector " << vectorId;
         for (auto& p : v) ASSERT_TRUE(Out_PutValueRange(1, p.first, ds, &p.second));
     }
+    // A vector of the stated entity kind whatever class its ID falls in.
+    static void PutKind(int32_t set, int32_t vectorId, const std::vector<std::pair<int32_t, double>>& values,
+                        int32_t kind) {
+        Put(set, vectorId, 0, values, kind);
+        OutputVectorRecord r = Vector(set, vectorId);
+        r.entityKind = kind;
+        ASSERT_TRUE(Out_WriteVector(set, vectorId, &r));
+    }
     static std::vector<std::string> Lines() {
         std::vector<std::string> out;
         for (int32_t i = 0; i <= Msg_LineCount(); i++) {

@@ -31,15 +31,6 @@ public:
         int32_t at = id;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD));
     }
-    // A vector of the stated entity kind whatever class its ID falls in.
-    static void PutKind(int32_t set, int32_t vectorId, const std::vector<std::pair<int32_t, double>>& values,
-                        int32_t kind)
-    {
-        Put(set, vectorId, 0, values, kind);
-        OutputVectorRecord r = Vector(set, vectorId);
-        r.entityKind = kind;
-        ASSERT_TRUE(Out_WriteVector(set, vectorId, &r));
-    }
     static double At(int32_t dataSet, int32_t id)
     {
         float v;

@@ -1,0 +1,375 @@
+// Define, Fill and Calculate of output vectors.
+#include "results/output_calculate.h"
+
+#include <cctype>
+#include <cmath>
+#include <initializer_list>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/variable_record.h"
+#include "core/shell.h"
+#include "editing/groups/group_codes.h"
+#include "geometry/text_variable_commands.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_runner.h"
+#include "input/expr_eval.h"
+#include "input/msg_ask.h"
+#include "input/select_entities.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+#include "results/output_cmd_common.h"
+#include "results/output_commands.h"
+#include "results/output_store.h"
+
+namespace {
+
+enum : int32_t {
+    IDD_CALCULATE = 133, IDD_DEFINE = 135,
+    IDC_SET_TEXT = 30000, IDC_VECTOR_TEXT = 30001, IDC_SET_LABEL = 17000, IDC_VECTOR_LABEL = 17001,
+    IDC_TITLE = 11401, IDC_TITLE_LABEL = 17005, IDC_NODAL = 14001, IDC_ELEMENTAL = 14002, IDC_ID_VAR = 11001,
+    IDC_SET_VAR = 11002, IDC_SET_VAR_LABEL = 17006, IDC_EQUATION = 10501, IDC_ELEMENT_ID = 11131, IDC_NODE_ID = 11101,
+    IDC_VALUE = 10501, IDC_MORE = 12505,
+};
+constexpr int32_t ID_LIMIT = 100000000;
+constexpr int32_t SELECT_LIST = 1;
+
+struct CalcDialogState {
+    bool calculateForm;
+    char equation[160];
+    char idVariable[20];
+    char setVariable[20];
+    int32_t kind;
+    char title[26];
+};
+CalcDialogState s_calc;
+
+struct DefineState {
+    int32_t set, vector, dataSet, kind;
+};
+DefineState s_define;
+
+bool StoreVariable(const char* name, double value, const char* text)
+{
+    char buf[EXPR_VARIABLE_CHARS + 8];
+    std::snprintf(buf, sizeof buf, "%s", name);
+    int32_t id = 0;
+    if (std::strlen(name) > EXPR_VARIABLE_CHARS || !Expr_VariableId(buf, &id)) return false;
+    VariableRecord r{};
+    r.value = value;
+    std::memcpy(r.name, buf, std::strlen(buf) < sizeof r.name ? std::strlen(buf) : sizeof r.name - 1);
+    std::snprintf(r.definition, sizeof r.definition, "%s", text);
+    return Geom_StoreVariable(id, &r);
+}
+
+bool ValidName(const char* name)
+{
+    if (name[0] == '\0') return false;
+    for (const char* p = name; *p; p++)
+        if (!std::isalnum(static_cast<unsigned char>(*p)) && *p != '_' && *p != ' ') return false;
+    char buf[EXPR_VARIABLE_CHARS + 8];
+    std::snprintf(buf, sizeof buf, "%s", name);
+    int32_t id = 0;
+    return std::strlen(name) <= EXPR_VARIABLE_CHARS && Expr_VariableId(buf, &id);
+}
+
+// Evaluates the equation; a failed evaluation has been reported by the evaluator, a value that
+// is not finite is reported here.
+bool Evaluate(const char* equation, int32_t id, double* value)
+{
+    *value = 0;
+    if (!Expr_Evaluate(equation, value)) return false;
+    if (!std::isfinite(*value) || std::fabs(*value) > 3.4e38) {
+        Msg_Print(MSGF_ERROR, OUTCMD_MSG_EVAL_NONFINITE, (long)id);
+        return false;
+    }
+    return true;
+}
+
+std::vector<int32_t> SelectedIds(int32_t list)
+{
+    std::vector<int32_t> ids;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id))
+        ids.push_back(id);
+    return ids;
+}
+
+bool SelectEntities(int32_t type, std::vector<int32_t>* ids)
+{
+    if (Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(type), type,
+                           OUTCMD_TITLE_SELECT, DBT_ID_RANGES, SELECT_LIST, 1, DBT_ID_BITS, SELECT_LIST, 1, 1) <= 0)
+        return false;
+    *ids = SelectedIds(SELECT_LIST);
+    return !ids->empty();
+}
+
+}  // namespace
+
+bool Output_StoreIdVariable(const char* name, double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return StoreVariable(name, value, text);
+}
+
+bool Output_FillVector(int32_t setId, int32_t vectorId, const std::vector<int32_t>& ids, const char* idVariable,
+                       const char* equation, int32_t overwrite)
+{
+    OutputVectorRecord r{};
+    if (!Out_ReadVector(setId, vectorId, &r)) return false;
+    bool ok = true;
+    for (int32_t id : ids) {
+        if (!Output_StoreIdVariable(idVariable, id)) continue;
+        double v = 0;
+        if (!Evaluate(equation, id, &v)) break;
+        float old = 0;
+        if (Out_GetValue(r.dataSet, id, &old)) {
+            if (overwrite < 0)
+                overwrite = Msg_Ask(MB_YESNO | MB_ICONQUESTION, OUTCMD_MSG_OVERWRITE_EXISTING,
+                                    OutCmd_String(OUTCMD_MSG_OUTPUT_DATA)) == 1 ? 1 : 0;
+            if (overwrite == 0) continue;
+        }
+        if (!OutCmd_PutValue(r.dataSet, id, v)) {
+            ok = false;
+            break;
+        }
+    }
+    return Out_FinishVector(setId, vectorId, true, &r) && ok;
+}
+
+int32_t Output_CalculateVectorId(const std::vector<int32_t>& sets)
+{
+    if (sets.empty()) return 0;
+    int32_t id = Out_FirstFreeVectorId(sets[0], OUT_ID_FIRST_FREE);
+    for (size_t k = 0; k < sets.size();) {
+        if (id >= ID_LIMIT) return 0;
+        if (Out_VectorExists(sets[k], id)) {
+            id = Out_FirstFreeVectorId(sets[k], id + 1);
+            k = 0;
+        } else {
+            k++;
+        }
+    }
+    return id < ID_LIMIT ? id : 0;
+}
+
+int32_t Output_CalculateSets(const std::vector<int32_t>& sets, const std::vector<int32_t>& ids, int32_t kind,
+                             const char* title, const char* idVariable, const char* setVariable,
+                             const char* equation)
+{
+    const int32_t vectorId = Output_CalculateVectorId(sets);
+    if (vectorId == 0) return 0;
+    for (int32_t set : sets) {
+        if (!Output_StoreIdVariable(setVariable, set)) continue;
+        OutputVectorRecord r{};
+        OutCmd_SetTitle(r.title, title);
+        r.outputType = OTYPE_ANY;
+        r.entityKind = kind;
+        r.calc = 1;
+        r.centroid = 1;
+        if (!OutCmd_NewDataSet(&r) || !Out_WriteVector(set, vectorId, &r)) return 0;
+        bool ok = true;
+        for (int32_t id : ids) {
+            if (!Output_StoreIdVariable(idVariable, id)) continue;
+            double v = 0;
+            if (!Evaluate(equation, id, &v)) break;
+            if (!OutCmd_PutValue(r.dataSet, id, v)) {
+                ok = false;
+                break;
+            }
+        }
+        if (!Out_FinishVector(set, vectorId, true, &r) || !ok) return 0;
+    }
+    return vectorId;
+}
+
+// ---- dialog 133
+
+bool Out_CalculateDlgRead(HWND dlg, bool final)
+{
+    if (!final) return true;
+    if (s_calc.calculateForm) {
+        s_calc.kind = OutCmd_Checked(dlg, IDC_ELEMENTAL) ? OUT_KIND_ELEMENTAL : OUT_KIND_NODAL;
+        char title[DLG_TEXT_SIZE] = "";
+        Dlg_GetText(dlg, IDC_TITLE, title, sizeof title);
+        OutCmd_SetTitle(s_calc.title, title);
+    }
+    Dlg_GetText(dlg, IDC_EQUATION, s_calc.equation, sizeof s_calc.equation);
+    struct Name {
+        int32_t control;
+        char* out;
+        bool used;
+    } names[2] = {{IDC_ID_VAR, s_calc.idVariable, true}, {IDC_SET_VAR, s_calc.setVariable, s_calc.calculateForm}};
+    for (const Name& n : names) {
+        if (!n.used) continue;
+        char text[DLG_TEXT_SIZE] = "";
+        Dlg_GetText(dlg, n.control, text, sizeof text);
+        if (!ValidName(text)) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_INVALID_VARIABLE, text);
+            Dlg_RequestFocus(dlg, n.control);
+            return false;
+        }
+        std::snprintf(n.out, 20, "%s", text);
+        if (!StoreVariable(n.out, 1.0, "1")) return false;
+    }
+    // The equation is checked before anything is computed: the text before "..", in upper case
+    // and without blanks, with the variables at 1.
+    std::string check;
+    for (const char* p = s_calc.equation; *p && !(p[0] == '.' && p[1] == '.'); p++)
+        if (*p != ' ') check += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    double v = 0;
+    if (check.empty() || !Expr_Evaluate(check.c_str(), &v)) {
+        Dlg_RequestFocus(dlg, IDC_EQUATION);
+        return false;
+    }
+    return true;
+}
+
+intptr_t Out_CalculateDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
+    case WM_INITDIALOG: {
+        Dlg_InitPlacement(dlg, 0, 0);
+        const bool calc = s_calc.calculateForm;
+        for (int32_t id : {IDC_TITLE, IDC_TITLE_LABEL, IDC_NODAL, IDC_ELEMENTAL, IDC_SET_VAR, IDC_SET_VAR_LABEL})
+            Dlg_ShowEnable(dlg, id, calc);
+        Dlg_ShowEnable(dlg, IDC_SET_LABEL, !calc);
+        Dlg_ShowEnable(dlg, IDC_VECTOR_LABEL, !calc);
+        if (!calc) {
+            const ModelHeader* h = Db_Header();
+            const int32_t set = h->activeId[DBT_OUTPUT_SET];
+            Dlg_SetEntityTitle(dlg, IDC_SET_TEXT, DBT_OUTPUT_SET, SET_MAIN, set);
+            Dlg_SetEntityTitle(dlg, IDC_VECTOR_TEXT, DBT_OUTPUT_VECTOR, set, h->activeId[DBT_OUTPUT_VECTOR]);
+        }
+        Win_CheckRadioButton(dlg, IDC_NODAL, IDC_ELEMENTAL, IDC_NODAL);
+        Win_SetDlgItemText(dlg, IDC_ID_VAR, "i");
+        Win_SetDlgItemText(dlg, IDC_SET_VAR, "case");
+        Dlg_RequestFocus(dlg, IDC_EQUATION);
+        return 1;
+    }
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDOK) {
+            if (Out_CalculateDlgRead(dlg, true)) Win_EndDialog(dlg, IDOK);
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        }
+        Dlg_DefaultHandler(dlg, w, l);
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
+    }
+}
+
+bool Out_CalculateCmd()
+{
+    const ModelHeader* h = Db_Header();
+    if (h == nullptr) return false;
+    const int32_t set = h->activeId[DBT_OUTPUT_SET], vector = h->activeId[DBT_OUTPUT_VECTOR];
+    OutputVectorRecord r{};
+    if (!Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, set) || !Out_ReadVector(set, vector, &r)) return false;
+    std::vector<int32_t> ids;
+    if (!SelectEntities(r.entityKind == OUT_KIND_ELEMENTAL ? DBT_ELEMENT : DBT_NODE, &ids)) return false;
+    s_calc = CalcDialogState{};
+    s_calc.calculateForm = false;
+    if (Dlg_Modal(Shell_MainWindow(), IDD_CALCULATE, Out_CalculateDlgProc) != IDOK) return false;
+    return Output_FillVector(set, vector, ids, s_calc.idVariable, s_calc.equation, -1);
+}
+
+bool Out_CalculateSetsCmd()
+{
+    std::vector<int32_t> sets;
+    if (!SelectEntities(DBT_OUTPUT_SET, &sets)) return false;
+    s_calc = CalcDialogState{};
+    s_calc.calculateForm = true;
+    if (Dlg_Modal(Shell_MainWindow(), IDD_CALCULATE, Out_CalculateDlgProc) != IDOK) return false;
+    if (Output_CalculateVectorId(sets) == 0) return false;
+    std::vector<int32_t> ids;
+    if (!SelectEntities(s_calc.kind == OUT_KIND_ELEMENTAL ? DBT_ELEMENT : DBT_NODE, &ids)) return false;
+    return Output_CalculateSets(sets, ids, s_calc.kind, s_calc.title, s_calc.idVariable, s_calc.setVariable,
+                                s_calc.equation) != 0;
+}
+
+// ---- dialog 135
+
+bool Out_DefineDlgRead(HWND dlg, bool final, int32_t* dataSet, int32_t* entityId, double* value)
+{
+    (void)final;
+    OutputVectorRecord r{};
+    if (!Out_ReadVector(s_define.set, s_define.vector, &r)) return false;
+    *dataSet = r.dataSet;
+    if (!Dlg_GetRealInRange(-DLG_REAL_LIMIT, DLG_REAL_LIMIT, dlg, IDC_VALUE, value)) return false;
+    const int32_t type = r.entityKind == OUT_KIND_ELEMENTAL ? DBT_ELEMENT : DBT_NODE;
+    const int32_t field = type == DBT_ELEMENT ? IDC_ELEMENT_ID : IDC_NODE_ID;
+    if (!Dlg_GetEntityId(0, type, SET_MAIN, dlg, field, entityId)) return false;
+    const int32_t next = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, *entityId, 1);
+    if (Id_IsNone(next)) Dlg_ClearField(dlg, field);
+    else Dlg_SetInt(dlg, field, next);
+    Dlg_RequestFocus(dlg, field);
+    return true;
+}
+
+intptr_t Out_DefineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
+    case WM_INITDIALOG: {
+        Dlg_InitPlacement(dlg, 0, 0);
+        Dlg_SetEntityTitle(dlg, IDC_SET_TEXT, DBT_OUTPUT_SET, SET_MAIN, s_define.set);
+        Dlg_SetEntityTitle(dlg, IDC_VECTOR_TEXT, DBT_OUTPUT_VECTOR, s_define.set, s_define.vector);
+        const bool elemental = s_define.kind == OUT_KIND_ELEMENTAL;
+        Dlg_ShowEnable(dlg, IDC_ELEMENT_ID, elemental);
+        Dlg_ShowEnable(dlg, IDC_ELEMENT_ID - 1, elemental);
+        Dlg_ShowEnable(dlg, IDC_NODE_ID, !elemental);
+        Dlg_ShowEnable(dlg, IDC_NODE_ID - 1, !elemental);
+        Dlg_RequestFocus(dlg, elemental ? IDC_ELEMENT_ID : IDC_NODE_ID);
+        return 1;
+    }
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDOK || id == IDC_MORE) {
+            int32_t ds = 0, entity = 0;
+            double value = 0;
+            if (Out_DefineDlgRead(dlg, true, &ds, &entity, &value)) {
+                float old = 0;
+                bool store = true;
+                if (Out_GetValue(ds, entity, &old))
+                    store = Msg_Ask(MB_YESNO | MB_ICONQUESTION, OUTCMD_MSG_UPDATE_EXISTING,
+                                    OutCmd_String(OUTCMD_MSG_OUTPUT_DATA)) == 1;
+                if (store && OutCmd_PutValue(ds, entity, value) && id == IDOK) Win_EndDialog(dlg, IDOK);
+            }
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        }
+        Dlg_DefaultHandler(dlg, w, l);
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
+    }
+}
+
+bool Out_DefineVectorCmd()
+{
+    const ModelHeader* h = Db_Header();
+    if (h == nullptr) return false;
+    s_define = DefineState{};
+    s_define.set = h->activeId[DBT_OUTPUT_SET];
+    s_define.vector = h->activeId[DBT_OUTPUT_VECTOR];
+    OutputVectorRecord r{};
+    if (!Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, s_define.set) || !Out_ReadVector(s_define.set, s_define.vector, &r))
+        return false;
+    s_define.kind = r.entityKind;
+    Dlg_Modal(Shell_MainWindow(), IDD_DEFINE, Out_DefineDlgProc);
+    if (!Out_ReadVector(s_define.set, s_define.vector, &r)) return false;
+    return Out_FinishVector(s_define.set, s_define.vector, true, &r);
+}

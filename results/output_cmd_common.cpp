@@ -1,0 +1,107 @@
+// Helpers shared by the output commands.
+#include "results/output_cmd_common.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_strings.h"
+#include "core/model_header.h"
+#include "core/record_address.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_lists.h"
+#include "platform/win/win_dialog.h"
+#include "results/output_store.h"
+
+int32_t OutCmd_FreeSetId(int32_t fromId)
+{
+    const int32_t id = Db_NextId(1, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, fromId < ID_MIN ? ID_MIN : fromId, 1);
+    return Id_IsNone(id) ? 0 : id;
+}
+
+bool OutCmd_CreateSetLike(int32_t setId, int32_t likeSet, const char* title)
+{
+    OutputSetRecord like{};
+    OutputSetRecord rec{};
+    if (likeSet > 0 && Out_ReadSet(likeSet, &like)) {
+        rec.sourceCode = like.sourceCode;
+        rec.analysisType = like.analysisType;
+    }
+    OutCmd_SetTitle(rec.title, title);
+    int32_t at = setId;
+    if (!Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_SET, DB_SEEK_NONE, SET_MAIN, &at, &rec, DB_ALL_RECORD)) return false;
+    return true;
+}
+
+void OutCmd_SetTitle(char title[26], const char* text)
+{
+    std::memset(title, 0, 26);
+    std::strncpy(title, text != nullptr ? text : "", OUTPUT_TITLE_CHARS);
+}
+
+bool OutCmd_PutValue(int32_t dataSet, int32_t entityId, double value)
+{
+    return Out_PutValueRange(1, entityId, dataSet, &value);
+}
+
+bool OutCmd_NewDataSet(OutputVectorRecord* record)
+{
+    record->dataSet = Out_NextDataSet();
+    uint32_t bits = OUTPUT_UNSET_MAX_BITS;
+    std::memcpy(&record->maxValue, &bits, sizeof bits);
+    bits = OUTPUT_UNSET_MIN_BITS;
+    std::memcpy(&record->minValue, &bits, sizeof bits);
+    record->maxId = record->minId = 0;
+    return record->dataSet != 0;
+}
+
+const char* OutCmd_String(int32_t id)
+{
+    static char text[256];
+    text[0] = '\0';
+    Msg_LoadString(id, text, sizeof text);
+    return text;
+}
+
+bool OutCmd_Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
+
+void OutCmd_Check(HWND dlg, int32_t id, bool on) { Win_CheckDlgButton(dlg, id, on ? 1 : 0); }
+
+int32_t OutCmd_ComboId(HWND dlg, int32_t id)
+{
+    char text[DLG_TEXT_SIZE] = "";
+    if (Dlg_GetText(dlg, id, text, sizeof text) <= 0) return 0;
+    return static_cast<int32_t>(std::strtol(text, nullptr, 10));
+}
+
+int32_t OutCmd_FillSetAndVector(HWND dlg, int32_t setCombo, int32_t vectorCombo)
+{
+    const ModelHeader* h = Db_Header();
+    int32_t set = h != nullptr ? h->activeId[DBT_OUTPUT_SET] : 0;
+    if (set <= 0 || !Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, set))
+        set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+    if (Id_IsNone(set)) set = 0;
+    Dlg_FillEntityCombo(dlg, setCombo, DBT_OUTPUT_SET);
+    if (set > 0) Dlg_SetEntityTitle(dlg, setCombo, DBT_OUTPUT_SET, SET_MAIN, set);
+    if (vectorCombo != 0) {
+        Dlg_FillOutputVectorCombo(dlg, vectorCombo, set, 0, -1, true);
+        const int32_t vector = h != nullptr ? h->activeId[DBT_OUTPUT_VECTOR] : 0;
+        if (set > 0 && vector > 0 && Out_VectorExists(set, vector))
+            Dlg_SetEntityTitle(dlg, vectorCombo, DBT_OUTPUT_VECTOR, set, vector);
+    }
+    return set;
+}
+
+void OutCmd_RefillVectors(HWND dlg, int32_t setCombo, int32_t vectorCombo)
+{
+    char keep[DLG_TEXT_SIZE] = "";
+    Dlg_GetText(dlg, vectorCombo, keep, sizeof keep);
+    const int32_t set = OutCmd_ComboId(dlg, setCombo);
+    Dlg_FillOutputVectorCombo(dlg, vectorCombo, set, 0, -1, true);
+    const int32_t vector = static_cast<int32_t>(std::strtol(keep, nullptr, 10));
+    if (set > 0 && vector > 0 && Out_VectorExists(set, vector))
+        Dlg_SetEntityTitle(dlg, vectorCombo, DBT_OUTPUT_VECTOR, set, vector);
+}
+
+bool OutCmd_SetChanged(WPARAM w) { return HIWORD(w) == CBN_SELCHANGE || HIWORD(w) == CBN_KILLFOCUS; }

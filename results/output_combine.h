@@ -1,0 +1,38 @@
+// Copy, linear combination and envelope of output: one worker for the three commands of the
+// output menu and the dialog procedure they share. Owns the options of the run in progress.
+#pragma once
+#include <cstdint>
+
+#include "platform/win/win_defs.h"
+
+enum : int32_t { OUT_COMBINE_COPY = 0, OUT_COMBINE_LINEAR = 1, OUT_COMBINE_ENVELOPE = 2 };
+// Operations of a pass: copy overwrite, copy skip, linear, envelope max, min, max absolute value.
+enum : int32_t {
+    OUT_OP_OVERWRITE = 0, OUT_OP_SKIP = 1, OUT_OP_LINEAR = 2, OUT_OP_MAX = 3, OUT_OP_MIN = 4, OUT_OP_ABSMAX = 5,
+};
+
+struct CombineOptions {
+    int32_t mode;
+    int32_t operation;
+    int32_t passes;        // passes done
+    uint8_t entireSet;
+    double factor;
+    int32_t sourceSet, sourceVector;
+    int32_t targetSet;     // 0: a new set
+    int32_t targetVector;  // fixed by the first pass of a single-vector run
+    int32_t summarySet;
+    uint8_t plySummary, setInfo;
+};
+
+// The command of mode 0, 1 or 2 (dialogs 134, 137, 136); any other mode does nothing.
+void Out_CombineCmd(int32_t mode);
+intptr_t Out_CombineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+// final 0 reads the source set only; 1 reads and checks the whole dialog into the options.
+bool Out_CombineDlgRead(HWND dlg, bool final);
+// One pass for the options; the first pass fixes the target (and summary) set and vector.
+bool Output_CombineVectors(CombineOptions* options);
+// Combines one vector (with components, their component vectors too) into the target.
+bool Output_CombineOneVector(bool components, int32_t operation, double factor, int32_t sourceSet,
+                             int32_t sourceVector, int32_t targetSet, int32_t targetVector, int32_t summarySet);
+// The closing step after the last pass: a linear combination of whole sets gets the set cleanup.
+bool Output_CombineClose(const CombineOptions* options);

@@ -1,0 +1,201 @@
+// Error estimate: how much the values around an element (nodal source) or a node (elemental
+// source) disagree, stored as a new vector of the other entity kind.
+#include <cmath>
+#include <initializer_list>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/shell.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_lists.h"
+#include "input/dialog_runner.h"
+#include "platform/win/win_dialog.h"
+#include "results/output_cmd_common.h"
+#include "results/output_compare.h"
+#include "results/output_convert.h"
+#include "results/output_store.h"
+#include "results/post_view_internal.h"
+
+namespace {
+
+enum : int32_t {
+    IDD_ESTIMATE = 189,
+    IDC_METHOD_FIRST = 14101, IDC_METHOD_LAST = 14106, IDC_SKIP = 10501, IDC_SET = 19514, IDC_VECTOR = 19516,
+    IDC_ENTIRE_MODEL = 14001, IDC_IN_GROUP = 14002, IDC_GROUP = 19503,
+};
+constexpr double TINY = 1e-15;
+
+ErrorEstimateOptions* s_estimate = nullptr;
+
+void Take(OutValueStats* s, double v)
+{
+    if (s->count == 0) {
+        s->minimum = s->maximum = s->sum = v;
+        s->count = 1;
+        return;
+    }
+    if (v < s->minimum) s->minimum = v;
+    if (v > s->maximum) s->maximum = v;
+    s->sum += v;
+    s->count += 1;
+}
+
+bool ReadElement(int32_t id, ElementRecord* e) { return Post_ReadElement(id, e); }
+
+void EnableGroup(HWND dlg)
+{
+    Dlg_Enable(dlg, IDC_GROUP, OutCmd_Checked(dlg, IDC_IN_GROUP));
+}
+
+bool ReadDialog(HWND dlg)
+{
+    ErrorEstimateOptions o{};
+    if (!Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_SET, &o.outputSet)) return false;
+    if (!Dlg_GetInt(dlg, IDC_VECTOR, &o.outputVector)) return false;
+    OutputVectorRecord r{};
+    if (!Out_ReadVector(o.outputSet, o.outputVector, &r)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_MISSING, Shell_EntityTypeName(DBT_OUTPUT_VECTOR), (long)o.outputVector);
+        Dlg_RequestFocus(dlg, IDC_VECTOR);
+        return false;
+    }
+    o.skipBelow = 0;
+    if (!Dlg_GetRealInRange(0.0, DLG_REAL_LIMIT, dlg, IDC_SKIP, &o.skipBelow)) return false;
+    if (r.entityKind == OUT_KIND_ELEMENTAL && !r.centroid) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_ESTIMATE_CORNER);
+        Dlg_RequestFocus(dlg, IDC_VECTOR);
+        return false;
+    }
+    if (OutCmd_Checked(dlg, IDC_IN_GROUP) && !Dlg_GetEntityId(0, DBT_GROUP, SET_MAIN, dlg, IDC_GROUP, &o.group))
+        return false;
+    o.method = Dlg_GetRadio(dlg, IDC_METHOD_FIRST, IDC_METHOD_LAST, 4);
+    *s_estimate = o;
+    return true;
+}
+
+}  // namespace
+
+double Output_ErrorMeasure(int32_t method, double skipBelow, double absMax, const OutValueStats* s)
+{
+    const bool valid = std::fabs(s->count) > TINY && std::fabs(s->sum) > TINY;
+    const double a = valid ? s->sum / s->count : 0.0;
+    const double d = std::fmax(std::fabs(s->maximum - a), std::fabs(s->minimum - a));
+    double m = 0;
+    switch (method) {
+    case 0: m = std::fabs(s->maximum - s->minimum); break;
+    case 1: m = d; break;
+    case 2: m = valid ? std::fabs((s->maximum - s->minimum) / a) * 100.0 : 0.0; break;
+    case 3: m = valid ? d * 100.0 / std::fabs(a) : 0.0; break;
+    case 4: m = std::fabs(absMax) > TINY ? std::fabs((s->maximum - s->minimum) / absMax) * 100.0 : 0.0; break;
+    case 5: m = std::fabs(absMax) > TINY ? d * 100.0 / absMax : 0.0; break;
+    default: break;
+    }
+    return m >= skipBelow ? m : 0.0;
+}
+
+int32_t Output_ErrorEstimate(const ErrorEstimateOptions* o)
+{
+    OutputVectorRecord source{};
+    if (!Out_ReadVector(o->outputSet, o->outputVector, &source)) return 0;
+    // The group is brought up to date before the vector is written: a group that fails leaves
+    // no vector behind.
+    std::vector<int32_t> elements;
+    if (!Out_CollectElements(o->group, &elements)) return 0;
+    OutputVectorRecord est = source;
+    if (!OutCmd_NewDataSet(&est)) return 0;
+    std::memset(est.component, 0, sizeof est.component);
+    const bool nodal = source.entityKind == OUT_KIND_NODAL;
+    est.entityKind = nodal ? OUT_KIND_ELEMENTAL : OUT_KIND_NODAL;
+    est.calc = 0;
+    est.compLayout = 0;
+    est.centroid = 1;
+    char title[40];
+    std::snprintf(title, sizeof title, "ERROR ESTIMATE %ld", (long)o->outputVector);
+    OutCmd_SetTitle(est.title, title);
+    const int32_t id = Out_FirstFreeVectorId(o->outputSet, OUT_ID_FIRST_FREE);
+    if (id >= ID_MAX || !Out_WriteVector(o->outputSet, id, &est)) return 0;
+    Msg_Print(MSGF_HILITE, OUTCMD_MSG_COPYING, Shell_EntityTypeName(DBT_OUTPUT_VECTOR), (long)id);
+    const double absMax = source.absMax;
+    if (nodal) {
+        for (int32_t e : elements) {
+            ElementRecord rec{};
+            if (!ReadElement(e, &rec)) continue;
+            OutValueStats s{};
+            for (int32_t k = 0; k < ELEM_NODE_SLOTS; k++) {
+                float v = 0;
+                if (rec.node[k] > 0 && Out_GetValue(source.dataSet, rec.node[k], &v)) Take(&s, v);
+            }
+            // An element none of whose nodes holds a value is given no estimate.
+            if (s.count == 0) continue;
+            if (!OutCmd_PutValue(est.dataSet, e, Output_ErrorMeasure(o->method, o->skipBelow, absMax, &s))) break;
+        }
+    } else {
+        std::map<int32_t, OutValueStats> nodes;
+        for (int32_t e : elements) {
+            float v = 0;
+            ElementRecord rec{};
+            if (!Out_GetValue(source.dataSet, e, &v) || !ReadElement(e, &rec)) continue;
+            for (int32_t k = 0; k < ELEM_NODE_SLOTS; k++)
+                if (rec.node[k] > 0) Take(&nodes[rec.node[k]], v);
+        }
+        for (const auto& [n, s] : nodes)
+            if (!OutCmd_PutValue(est.dataSet, n, Output_ErrorMeasure(o->method, o->skipBelow, absMax, &s))) break;
+    }
+    Out_FinishVector(o->outputSet, id, true, &est);
+    return id;
+}
+
+intptr_t Out_ErrorEstimateDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
+    case WM_INITDIALOG: {
+        Dlg_InitPlacement(dlg, 0, 0);
+        Win_CheckRadioButton(dlg, IDC_METHOD_FIRST, IDC_METHOD_LAST, IDC_METHOD_FIRST + 4);
+        OutCmd_FillSetAndVector(dlg, IDC_SET, IDC_VECTOR);
+        Win_CheckRadioButton(dlg, IDC_ENTIRE_MODEL, IDC_IN_GROUP, IDC_ENTIRE_MODEL);
+        Dlg_FillEntityCombo(dlg, IDC_GROUP, DBT_GROUP);
+        const ModelHeader* h = Db_Header();
+        const int32_t group = h != nullptr ? h->activeId[DBT_GROUP] : 0;
+        if (group > 0 && Db_RecordExists(DBT_GROUP, SET_MAIN, group))
+            Dlg_SetEntityTitle(dlg, IDC_GROUP, DBT_GROUP, SET_MAIN, group);
+        const bool anyGroup = !Id_IsNone(Db_NextId(0, DBT_GROUP, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1));
+        Dlg_Enable(dlg, IDC_IN_GROUP, anyGroup);
+        EnableGroup(dlg);
+        Dlg_RequestFocus(dlg, IDC_METHOD_FIRST + 4);
+        return 1;
+    }
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDOK) {
+            if (ReadDialog(dlg)) Win_EndDialog(dlg, IDOK);
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        } else if (id == IDC_ENTIRE_MODEL || id == IDC_IN_GROUP) {
+            EnableGroup(dlg);
+        } else if (id == IDC_SET && OutCmd_SetChanged(w)) {
+            OutCmd_RefillVectors(dlg, IDC_SET, IDC_VECTOR);
+        }
+        Dlg_DefaultHandler(dlg, w, l);
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
+    }
+}
+
+bool Out_ErrorEstimateCmd(HWND owner)
+{
+    ErrorEstimateOptions options{};
+    s_estimate = &options;
+    const intptr_t end = Dlg_Modal(owner, IDD_ESTIMATE, Out_ErrorEstimateDlgProc);
+    s_estimate = nullptr;
+    if (end != IDOK) return true;
+    return Output_ErrorEstimate(&options) != 0;
+}

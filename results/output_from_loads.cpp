@@ -1,0 +1,293 @@
+// From Load and Convert of the output menu.
+#include "results/output_from_loads.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <cstdio>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
+#include "core/shell.h"
+#include "editing/delete/del_commands.h"
+#include "editing/groups/group_codes.h"
+#include "input/entity_dialogs.h"
+#include "input/msg_ask.h"
+#include "input/select_entities.h"
+#include "platform/win/win_defs.h"
+#include "results/output_cmd_common.h"
+#include "results/output_commands.h"
+#include "results/output_convert.h"
+#include "results/output_store.h"
+
+namespace {
+
+enum Form : int32_t { FORM_EIGHT, FORM_ONE, FORM_FACES, FORM_BY_KIND, FORM_TEMP_NODE, FORM_TEMP_ELEM };
+
+struct LoadRow {
+    uint32_t bit;
+    Form form;
+    int32_t kinds[3];
+    const char* name;      // word in the titles
+    const char* names[3];  // FORM_BY_KIND: the title of each kind's vector
+    int32_t outputType;
+    bool elemental;
+};
+
+const LoadRow kRows[] = {
+    {16, FORM_EIGHT, {1, 2, 0}, "FORCE", {}, OTYPE_FORCE, false},
+    {32, FORM_EIGHT, {3, 4, 0}, "DISP", {}, OTYPE_DISPLACEMENT, false},
+    {2048, FORM_EIGHT, {5, 6, 0}, "VEL", {}, OTYPE_ANY, false},
+    {64, FORM_EIGHT, {7, 8, 0}, "ACCEL", {}, OTYPE_VELOCITY_ACCEL, false},
+    {4096, FORM_TEMP_NODE, {0, 0, 0}, "Temp", {}, OTYPE_TEMPERATURE, false},
+    {8192, FORM_TEMP_ELEM, {0, 0, 0}, "Temp", {}, OTYPE_TEMPERATURE, true},
+    {2, FORM_ONE, {11, 0, 0}, "HeatGen", {}, OTYPE_TEMPERATURE, false},
+    {4, FORM_ONE, {10, 0, 0}, "HeatFlux", {}, OTYPE_TEMPERATURE, false},
+    {512, FORM_ONE, {47, 0, 0}, "HeatGen", {}, OTYPE_TEMPERATURE, true},
+    {128, FORM_FACES, {41, 0, 0}, "Distributed Load", {}, OTYPE_FORCE, true},
+    {256, FORM_FACES, {42, 0, 0}, "Pressure", {}, OTYPE_FORCE, true},
+    {1024, FORM_FACES, {44, 0, 0}, "HeatFlux", {}, OTYPE_TEMPERATURE, true},
+    {16384, FORM_FACES, {45, 0, 0}, "Convection", {}, OTYPE_TEMPERATURE, true},
+    {32768, FORM_FACES, {46, 0, 0}, "Radiation", {}, OTYPE_TEMPERATURE, true},
+    {131072, FORM_BY_KIND, {13, 14, 0}, "", {"Pressure", "Total Pressure", nullptr}, OTYPE_FORCE, false},
+    {262144, FORM_BY_KIND, {15, 16, 17}, "", {"Scalar", "Steam Quality", "Humidity"}, OTYPE_ANY, false},
+    {2097152, FORM_BY_KIND, {21, 0, 0}, "", {"Fan Curve", nullptr, nullptr}, OTYPE_ANY, false},
+};
+
+const LoadRow* FindRow(uint32_t bit)
+{
+    for (const LoadRow& r : kRows)
+        if (r.bit == bit) return &r;
+    return nullptr;
+}
+
+struct NewVector {
+    int32_t id = 0;
+    OutputVectorRecord rec{};
+    bool used = false;
+};
+
+bool MakeVector(int32_t set, const char* title, int32_t outputType, bool elemental, bool calc, NewVector* v)
+{
+    v->rec = OutputVectorRecord{};
+    OutCmd_SetTitle(v->rec.title, title);
+    v->rec.outputType = outputType;
+    v->rec.entityKind = elemental ? OUT_KIND_ELEMENTAL : OUT_KIND_NODAL;
+    v->rec.centroid = 1;
+    v->rec.calc = calc ? 1 : 0;
+    if (!OutCmd_NewDataSet(&v->rec)) return false;
+    v->id = Out_FirstFreeVectorId(set, OUT_ID_FIRST_FREE);
+    if (v->id >= ID_MAX || !Out_WriteVector(set, v->id, &v->rec)) return false;
+    Msg_Print(MSGF_HILITE, OUTCMD_MSG_COPYING, Shell_EntityTypeName(DBT_OUTPUT_VECTOR), (long)v->id);
+    return true;
+}
+
+bool AddValue(NewVector* v, int32_t id, double value)
+{
+    float old = 0;
+    double sum = value;
+    if (Out_GetValue(v->rec.dataSet, id, &old)) sum += old;
+    v->used = true;
+    return OutCmd_PutValue(v->rec.dataSet, id, sum);
+}
+
+bool HasLoadKind(const LoadRow& row, int32_t kind)
+{
+    for (int32_t k : row.kinds)
+        if (k != 0 && k == kind) return true;
+    return false;
+}
+
+}  // namespace
+
+bool Output_FromLoadsElemental(uint32_t typeBit)
+{
+    const LoadRow* row = FindRow(typeBit);
+    return row != nullptr && row->elemental;
+}
+
+int32_t Output_FromLoads(int32_t outputSet, int32_t loadSet, uint32_t typeBit, const std::vector<int32_t>& entities)
+{
+    const LoadRow* row = FindRow(typeBit);
+    if (row == nullptr) return -1;
+    // Without the output set the vectors would belong to no set.
+    if (outputSet <= 0 || !Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, outputSet)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_NO_ACTIVE_SET);
+        return -1;
+    }
+    LoadSetRecord ls{};
+    int32_t at = loadSet;
+    if (loadSet <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &ls, DB_ALL_RECORD)) {
+        Msg_Print(MSGF_ERROR, OUTCMD_MSG_MISSING, Shell_EntityTypeName(DBT_LOAD_SET), (long)loadSet);
+        return -1;
+    }
+    std::vector<NewVector> vectors;
+    char title[96];
+    bool ok = true;
+    switch (row->form) {
+    case FORM_EIGHT: {
+        static const char* const parts[8] = {"TOTAL", "X", "Y", "Z", "ROT.", "XR", "YR", "ZR"};
+        vectors.resize(8);
+        for (int32_t k = 0; ok && k < 8; k++) {
+            std::snprintf(title, sizeof title, "%s %s Set %ld", parts[k], row->name, (long)loadSet);
+            ok = MakeVector(outputSet, title, row->outputType, false, k == 0 || k == 4, &vectors[k]);
+        }
+        break;
+    }
+    case FORM_ONE:
+    case FORM_TEMP_NODE:
+    case FORM_TEMP_ELEM:
+        vectors.resize(1);
+        std::snprintf(title, sizeof title, "%s %s %ld", row->name, Shell_EntityTypeName(DBT_LOAD_SET), (long)loadSet);
+        ok = MakeVector(outputSet, title, row->outputType, row->elemental, false, &vectors[0]);
+        break;
+    case FORM_FACES:
+        vectors.resize(6);
+        for (int32_t f = 0; ok && f < 6; f++) {
+            std::snprintf(title, sizeof title, "%s F%i Set %ld", row->name, f + 1, (long)loadSet);
+            ok = MakeVector(outputSet, title, row->outputType, true, false, &vectors[f]);
+        }
+        break;
+    case FORM_BY_KIND:
+        for (int32_t k = 0; ok && k < 3 && row->names[k] != nullptr; k++) {
+            vectors.emplace_back();
+            std::snprintf(title, sizeof title, "%s-Set %ld", row->names[k], (long)loadSet);
+            ok = MakeVector(outputSet, title, row->outputType, false, false, &vectors.back());
+        }
+        break;
+    }
+    if (ok && (row->form == FORM_TEMP_NODE || row->form == FORM_TEMP_ELEM)) {
+        const int32_t type = row->form == FORM_TEMP_NODE ? DBT_NODAL_TEMP : DBT_ELEM_TEMP;
+        for (int32_t id : entities) {
+            TemperatureRecord t{};
+            int32_t tid = id;
+            double value;
+            if (Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, loadSet, &tid, &t, DB_ALL_RECORD)) value = t.temperature;
+            else if (ls.thermalBodyLoad) value = ls.defaultTemperature;
+            else continue;
+            vectors[0].used = true;
+            if (!(ok = OutCmd_PutValue(vectors[0].rec.dataSet, id, value))) break;
+        }
+    } else if (ok) {
+        std::vector<bool> listed;
+        int32_t highest = 0;
+        for (int32_t id : entities) highest = id > highest && id <= ID_MAX ? id : highest;
+        listed.assign(static_cast<size_t>(highest) + 1, false);
+        for (int32_t id : entities)
+            if (id > 0 && id <= highest) listed[static_cast<size_t>(id)] = true;
+        for (int32_t lid = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); ok && !Id_IsNone(lid);
+             lid = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, loadSet, lid, 1)) {
+            LoadRecord r{};
+            int32_t l = lid;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, loadSet, &l, &r, DB_ALL_RECORD)) continue;
+            if (!HasLoadKind(*row, r.kind) || r.entity <= 0 || r.entity > highest || !listed[static_cast<size_t>(r.entity)])
+                continue;
+            switch (row->form) {
+            case FORM_EIGHT: {
+                const int32_t base = r.kind == row->kinds[0] ? 1 : 5;
+                double sq = 0;
+                bool any = false;
+                for (int32_t d = 0; ok && d < 3; d++) {
+                    if (!r.dir[d]) continue;
+                    any = true;
+                    sq += r.value[d] * r.value[d];
+                    ok = AddValue(&vectors[static_cast<size_t>(base + d)], r.entity, r.value[d]);
+                }
+                if (ok && any) ok = AddValue(&vectors[static_cast<size_t>(base - 1)], r.entity, std::sqrt(sq));
+                break;
+            }
+            case FORM_FACES:
+                if (r.dir[0] >= 1 && r.dir[0] <= 6)
+                    ok = AddValue(&vectors[static_cast<size_t>(r.dir[0] - 1)], r.entity, r.value[0]);
+                break;
+            case FORM_ONE: ok = AddValue(&vectors[0], r.entity, r.value[0]); break;
+            case FORM_BY_KIND:
+                for (size_t k = 0; k < vectors.size(); k++)
+                    if (row->kinds[k] == r.kind) ok = AddValue(&vectors[k], r.entity, r.value[0]);
+                break;
+            default: break;
+            }
+        }
+    }
+    if (row->form == FORM_EIGHT && vectors.size() == 8) {
+        for (int32_t t : {0, 4}) {
+            vectors[static_cast<size_t>(t)].rec.compLayout = COMP_LAYOUT_FAMILY;
+            for (int32_t j = 0; j < 3; j++)
+                vectors[static_cast<size_t>(t)].rec.component[j] = vectors[static_cast<size_t>(t + 1 + j)].id;
+        }
+    }
+    // Every vector made is finished (also after a failed write); face vectors without values go.
+    int32_t kept = 0;
+    for (NewVector& v : vectors) {
+        if (v.id == 0) continue;
+        if (row->form == FORM_FACES && !v.used) {
+            int32_t del = v.id;
+            Db_AccessRecord(DB_OP_DELETE, DBT_OUTPUT_VECTOR, DB_SEEK_NONE, outputSet, &del, nullptr, 0);
+            continue;
+        }
+        if (Out_FinishVector(outputSet, v.id, true, &v.rec)) kept++;
+        else ok = false;
+    }
+    return ok ? kept : -1;
+}
+
+bool Out_FromLoadsCmd(HWND owner)
+{
+    (void)owner;
+    const ModelHeader* h = Db_Header();
+    if (h == nullptr) return false;
+    const int32_t outputSet = h->activeId[DBT_OUTPUT_SET], loadSet = h->activeId[DBT_LOAD_SET];
+    if (outputSet <= 0 || !Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, outputSet)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, OUTCMD_MSG_NO_ACTIVE_SET);
+        return false;
+    }
+    LoadTypeMask mask = 16;
+    LoadDefinedOnMask definedOn = DEFINED_ON_NODE_ELEM;
+    bool all = true;
+    const LoadTypeMask hidden = 0x10000 | 0x80000 | 0x100000 | 0x400000;
+    if (!Del_ChooseLoadTypes(true, &mask, hidden, &definedOn, DEFINED_ON_POINT | DEFINED_ON_CURVE | DEFINED_ON_SURFACE,
+                             &all))
+        return false;
+    const int32_t type = Output_FromLoadsElemental(mask) ? DBT_ELEMENT : DBT_NODE;
+    std::vector<int32_t> entities;
+    constexpr int32_t LIST = 1;
+    if (all) {
+        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
+            entities.push_back(id);
+    } else {
+        if (Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(type), type,
+                               OUTCMD_TITLE_SELECT, DBT_ID_RANGES, LIST, 1, DBT_ID_BITS, LIST, 1, 1) <= 0)
+            return false;
+        for (int32_t id = IdList_Next(DBT_ID_BITS, LIST, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, LIST, id))
+            entities.push_back(id);
+    }
+    if (entities.empty()) return false;
+    return Output_FromLoads(outputSet, loadSet, mask, entities) >= 0;
+}
+
+bool Out_ConvertVectorCmd()
+{
+    const ModelHeader* h = Db_Header();
+    if (h == nullptr) return false;
+    const int32_t set = h->activeId[DBT_OUTPUT_SET], vector = h->activeId[DBT_OUTPUT_VECTOR];
+    OutputVectorRecord r{};
+    if (!Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, set) || !Out_ReadVector(set, vector, &r)) return false;
+    const int32_t entire = Msg_Ask(MB_YESNOCANCEL | MB_ICONQUESTION, OUTCMD_MSG_CONVERT_ENTIRE);
+    if (entire < 0) return false;
+    int32_t group = 0;
+    if (entire == 0) {
+        const int32_t chosen = Dlg_SelectEntity(Shell_MainWindow(), DBT_GROUP, OUTCMD_TITLE_CONVERT_GROUP, 0,
+                                                h->activeId[DBT_GROUP], 1);
+        group = chosen > 0 ? chosen : 0;
+    }
+    const int32_t method = Msg_Ask(MB_YESNO | MB_ICONQUESTION, OUTCMD_MSG_CONVERT_AVERAGE) == 1 ? 0 : 1;
+    if (r.entityKind == OUT_KIND_NODAL) return Out_ConvertNodalToElemental(true, set, vector, group, &r, method);
+    return Out_ConvertElementalToNodal(true, set, vector, group, &r, method);
+}

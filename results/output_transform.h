@@ -1,0 +1,31 @@
+// Transform of output: vectors with X, Y, Z components resolved into the directions of a
+// coordinate system, and plate forces, stresses and strains rotated into each element's material
+// direction. Owns the options and the orientation answers of the run in progress.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/win/win_defs.h"
+
+struct TransformOptions {
+    uint8_t allSets;
+    int32_t outputSet, outputVector, csys;
+    int32_t type;  // 0 vector output, 1 plate output
+};
+
+bool Out_TransformDlgRead(HWND dlg, bool final);
+void Out_TransformDlgEnable(HWND dlg);
+intptr_t Out_TransformDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+intptr_t Out_PlateOrientationDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+// The vector mode over the chosen sets; false when a new vector record cannot be written.
+bool Output_TransformVector(const TransformOptions* options);
+// The plate mode over the selected elements.
+bool Output_TransformPlate(const std::vector<int32_t>& elements, bool plate, bool allSets, int32_t outputSet,
+                           int32_t csys);
+// Rotates an in-plane tensor (sx, sy, sxy) by angle degrees.
+void Output_RotatePlaneTensor(double angle, double* sx, double* sy, double* sxy);
+// Output orientations of plate output (-1 first edge, -2 midside locations, -3 diagonal
+// bisector) asked once per run for each class (0 force, 1 stress, 2 strain) and shape (0 Tria3,
+// 1 Tria6, 2 Quad4, 3 Quad8); tests preset them. A preset answer is not asked again.
+void Output_PresetPlateOrientation(int32_t quantityClass, int32_t shape, int32_t orientation);
+void Output_TransformReset();
