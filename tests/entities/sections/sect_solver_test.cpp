@@ -30,27 +30,171 @@ SectionWork Solve(int32_t shape, std::initializer_list<double> dims)
     return w;
 }
 
-TEST(SectionSolver, Explore)
+// A structured grid of nx x nz quadrilaterals (or 2 triangles each) over [0, w] x [0, h].
+SectionMesh Grid(int32_t nx, int32_t nz, double w, double h, bool triangles = false, bool clockwise = false)
 {
-    for (double ratio : {1.0, 1.5, 2.0, 3.0, 4.0, 10.0}) {
-        SectionWork w = Solve(SHAPE_RECT_BAR, {1, ratio});
-        printf("rect %g: J/(a b^3) = %.5f Asy/A %.4f Asz/A %.4f sc %g %g W %g\n", ratio, w.result[SR_J] / ratio,
-               w.result[SR_ASY] / w.result[SR_AREA], w.result[SR_ASZ] / w.result[SR_AREA], w.result[SR_SCY_C],
-               w.result[SR_SCZ_C], w.result[SR_WARP]);
+    SectionMesh m;
+    m.nodes = (nx + 1) * (nz + 1);
+    for (int32_t j = 0; j <= nz; j++)
+        for (int32_t i = 0; i <= nx; i++) {
+            m.yz.push_back(w * i / nx);
+            m.yz.push_back(h * j / nz);
+        }
+    auto id = [&](int32_t i, int32_t j) { return j * (nx + 1) + i + 1; };
+    for (int32_t j = 0; j < nz; j++)
+        for (int32_t i = 0; i < nx; i++) {
+            int32_t a = id(i, j), b = id(i + 1, j), c = id(i + 1, j + 1), d = id(i, j + 1);
+            if (clockwise) std::swap(b, d);
+            if (triangles) {
+                m.corners.insert(m.corners.end(), {a, b, c, a, a, c, d, a});
+                m.elements += 2;
+            } else {
+                m.corners.insert(m.corners.end(), {a, b, c, d});
+                m.elements++;
+            }
+        }
+    return m;
+}
+
+TEST(SectionSolver, RectangleTorsionMatchesSaintVenantTable)
+{
+    // J = beta a b^3 for sides a >= b (published table).
+    const double ratio[] = {1, 1.5, 2, 3, 4, 10};
+    const double beta[] = {0.141, 0.196, 0.229, 0.263, 0.281, 0.312};
+    for (int32_t k = 0; k < 6; k++) {
+        const SectionWork w = Solve(SHAPE_RECT_BAR, {1, ratio[k]});
+        EXPECT_NEAR(w.result[SR_J] / (ratio[k] * beta[k]), 1.0, 0.02) << "a/b " << ratio[k];
+        // Symmetric: the shear centre is the centroid.
+        EXPECT_EQ(w.result[SR_SCY_C], 0.0);
+        EXPECT_EQ(w.result[SR_SCZ_C], 0.0);
     }
-    SectionWork c = Solve(SHAPE_CIRC_BAR, {1});
-    printf("circle J %g (%g) As/A %g %g\n", c.result[SR_J], PI / 2, c.result[SR_ASY] / c.result[SR_AREA],
-           c.result[SR_ASZ] / c.result[SR_AREA]);
-    SectionWork t = Solve(SHAPE_CIRC_TUBE, {1, 0, 0, 0, 0, 0.05});
-    const double rm = 0.975;
-    printf("tube J %g thin %g exact %g\n", t.result[SR_J], 2 * PI * rm * rm * rm * 0.05, PI / 2 * (1 - std::pow(0.95, 4)));
-    SectionWork ib = Solve(SHAPE_I_BEAM, {10, 6, 6, 0.3, 0.3, 0.2});
-    const double h = 9.7, If = 2 * 0.3 * 216 / 12;
-    printf("I W %g thin %g sc %g %g\n", ib.result[SR_WARP], If * h * h / 4, ib.result[SR_SCY_C], ib.result[SR_SCZ_C]);
-    SectionWork ch = Solve(SHAPE_CHANNEL, {10, 4, 4, 0.2, 0.2, 0.2});
-    const double b = 3.9, hh = 9.8, tf = 0.2, tw = 0.2;
-    printf("channel sc %g %g thin e=%g cy %g\n", ch.result[SR_SCY_C], ch.result[SR_SCZ_C], 3 * b * b * tf / (6 * b * tf + hh * tw),
-           ch.result[SR_CY]);
+}
+
+TEST(SectionSolver, TorsionConvergesAsTheMeshIsRefined)
+{
+    // Unit square: J = 0.140577 (series solution).
+    const double exact = 0.1405770;
+    double last = 1;
+    for (int32_t n : {2, 4, 8, 16, 32}) {
+        SectionMesh m = Grid(n, n, 1, 1);
+        double r[SR_COUNT];
+        ASSERT_TRUE(Section_IntegrateMesh(&m, r));
+        const double err = std::fabs(r[SR_J] - exact);
+        EXPECT_LT(err, last) << n;
+        last = err;
+    }
+    EXPECT_LT(last / exact, 2e-3);
+}
+
+TEST(SectionSolver, UnitSquareOfFourQuadsAndItsMirrorImage)
+{
+    double ccw[SR_COUNT], cw[SR_COUNT], tri[SR_COUNT];
+    SectionMesh a = Grid(2, 2, 1, 1), b = Grid(2, 2, 1, 1, false, true), c = Grid(2, 2, 1, 1, true);
+    ASSERT_TRUE(Section_IntegrateMesh(&a, ccw));
+    ASSERT_TRUE(Section_IntegrateMesh(&b, cw));
+    ASSERT_TRUE(Section_IntegrateMesh(&c, tri));
+    EXPECT_NEAR(ccw[SR_AREA], 1, 1e-14);
+    EXPECT_NEAR(ccw[SR_CY], 0.5, 1e-14);
+    EXPECT_NEAR(ccw[SR_IYY], 1.0 / 12, 1e-14);
+    EXPECT_NEAR(ccw[SR_IZZ], 1.0 / 12, 1e-14);
+    EXPECT_EQ(ccw[SR_IYZ], 0.0);
+    EXPECT_EQ(ccw[SR_ANGLE], 0.0);
+    EXPECT_NEAR(ccw[SR_I1], 1.0 / 12, 1e-14);
+    EXPECT_NEAR(ccw[SR_I2], 1.0 / 12, 1e-14);
+    for (int32_t k = 0; k < SR_COUNT; k++) EXPECT_NEAR(cw[k], ccw[k], 1e-12 * (1 + std::fabs(ccw[k]))) << k;
+    EXPECT_NEAR(tri[SR_IYY], 1.0 / 12, 1e-14);
+    // Coordinates are left relative to the centroid.
+    EXPECT_NEAR(a.yz[0], -0.5, 1e-14);
+}
+
+TEST(SectionSolver, ThinWalledAndShearValues)
+{
+    // Thin tube: J = 2 pi r^3 t with r the mean radius.
+    const SectionWork tube = Solve(SHAPE_CIRC_TUBE, {1, 0, 0, 0, 0, 0.05});
+    EXPECT_NEAR(tube.result[SR_J] / (2 * PI * std::pow(0.975, 3) * 0.05), 1, 0.01);
+    // Solid circle: J = pi R^4 / 2, shear area 6 (1 + nu) / (7 + 6 nu) A; the area stays exact.
+    const SectionWork circle = Solve(SHAPE_CIRC_BAR, {1});
+    EXPECT_NEAR(circle.result[SR_J] / (PI / 2), 1, 0.01);
+    EXPECT_NEAR(circle.prop.value[0], PI, 1e-12);
+    EXPECT_NEAR(circle.prop.value[5] / PI, 7.8 / 8.8, 0.01);
+    EXPECT_NEAR(circle.prop.value[6] / PI, 7.8 / 8.8, 0.01);
+    // Rectangle: 10 (1 + nu) / (12 + 11 nu) A.
+    const SectionWork rect = Solve(SHAPE_RECT_BAR, {2, 1});
+    EXPECT_NEAR(rect.prop.value[5] / 2, 13 / 15.3, 0.01);
+    EXPECT_NEAR(rect.prop.value[6] / 2, 13 / 15.3, 0.01);
+    // I-beam: warping constant If h^2 / 2 with If one flange's inertia about the web, h between
+    // flange centres (Iy h^2 / 4 with Iy both flanges).
+    const SectionWork ib = Solve(SHAPE_I_BEAM, {10, 6, 6, 0.3, 0.3, 0.2});
+    const double Iy = 2 * 0.3 * 216 / 12, h = 9.7;
+    EXPECT_NEAR(ib.result[SR_WARP] / (Iy * h * h / 4), 1, 0.02);
+    EXPECT_NEAR(ib.prop.value[18], ib.result[SR_WARP], 1e-9);
+    // Channel: shear centre 3 b^2 tf / (6 b tf + h tw) outside the web's centre line.
+    const SectionWork ch = Solve(SHAPE_CHANNEL, {10, 4, 4, 0.2, 0.2, 0.2});
+    const double b = 3.9, hc = 9.8, e = 3 * b * b * 0.2 / (6 * b * 0.2 + hc * 0.2);
+    const double scx = ch.result[SR_CY] + ch.result[SR_SCY_C];
+    EXPECT_NEAR((0.1 - scx) / e, 1, 0.03);
+    EXPECT_EQ(ch.result[SR_SCZ_C], 0.0);
+    // The neutral axis offset is minus the shear-centre offset.
+    EXPECT_NEAR(ch.prop.value[16], -ch.result[SR_SCY_C], 1e-12);
+}
+
+TEST(SectionSolver, DegenerateAndDisconnectedMeshes)
+{
+    double r[SR_COUNT];
+    for (double& v : r) v = 7;
+    SectionMesh empty;
+    EXPECT_TRUE(Section_IntegrateMesh(&empty, r));
+    EXPECT_EQ(r[0], 7);
+    // Zero area: true, nothing filled, coordinates not moved.
+    SectionMesh line;
+    line.nodes = 3;
+    line.elements = 1;
+    line.yz = {0, 0, 1, 0, 2, 0};
+    line.corners = {1, 2, 3, 1};
+    EXPECT_TRUE(Section_IntegrateMesh(&line, r));
+    EXPECT_EQ(r[0], 7);
+    EXPECT_EQ(line.yz[2], 1);
+    // Corner indices outside the nodes are refused.
+    SectionMesh bad = Grid(1, 1, 1, 1);
+    bad.corners[2] = 9;
+    EXPECT_FALSE(Section_IntegrateMesh(&bad, r));
+    // Two separate squares numbered alternately (band 7): no start node reaches every node, so
+    // no renumbering is made.
+    SectionMesh two;
+    two.nodes = 8;
+    two.elements = 2;
+    const double sq[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int32_t k = 0; k < 4; k++)
+        for (double shift : {0.0, 3.0}) {
+            two.yz.push_back(sq[k][0] + shift);
+            two.yz.push_back(sq[k][1]);
+        }
+    two.corners = {1, 3, 5, 7, 2, 4, 6, 8};
+    const std::vector<double> before = two.yz;
+    EXPECT_EQ(SectFE_ReduceBandwidth(&two), 7);
+    EXPECT_EQ(two.yz, before);
+}
+
+TEST(SectionSolver, BandwidthReductionRenumbersALongStrip)
+{
+    // A 1 x 20 strip numbered across its length first has a wide band; numbering from an end
+    // node along the strip narrows it.
+    SectionMesh m;
+    m.nodes = 42;
+    for (int32_t j = 0; j < 2; j++)
+        for (int32_t i = 0; i <= 20; i++) {
+            m.yz.push_back(i);
+            m.yz.push_back(j);
+        }
+    for (int32_t i = 0; i < 20; i++) m.corners.insert(m.corners.end(), {i + 1, i + 2, i + 23, i + 22});
+    m.elements = 20;
+    const int32_t b = SectFE_ReduceBandwidth(&m);
+    EXPECT_LT(b, 23);
+    EXPECT_LE(b, 5);
+    double r[SR_COUNT];
+    ASSERT_TRUE(Section_IntegrateMesh(&m, r));
+    EXPECT_NEAR(r[SR_AREA], 20, 1e-12);
+    EXPECT_NEAR(r[SR_IZZ], 8000.0 / 12, 1e-9);
 }
 
 }  // namespace
