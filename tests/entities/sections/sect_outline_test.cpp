@@ -1,11 +1,13 @@
 // Outline records: chunked store and load, damaged records loaded safely, copy and replace; the
 // dimension rules and recovery points of the standard shapes; the section update of a property.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "core/db/db.h"
 #include "core/records/property_record.h"
 #include "entities/properties/prop_section.h"
+#include "entities/sections/sect_general.h"
 #include "entities/sections/sect_outline.h"
 #include "entities/sections/sect_shapes.h"
 #include "tests/entities/entity_fixture.h"
@@ -280,6 +282,47 @@ TEST_F(PropSectionTest, UpdateRecomputesStandardShapesOnly)
     EXPECT_EQ(Read(2).value[0], 123);
     Prop_UpdateSection(3, true, true, true);
     EXPECT_FALSE(Db_RecordExists(DBT_PROPERTY, 1, 3));
+}
+
+}  // namespace
+
+namespace {
+
+class SectMeshOutlineTest : public EntityTest {};
+
+TEST_F(SectMeshOutlineTest, LShapedPlateKeepsItsSixCorners)
+{
+    // A 4 x 4 grid of unit quadrilaterals without its top-right 2 x 2 block.
+    SectionMesh m;
+    m.nodes = 25;
+    for (int32_t j = 0; j <= 4; j++)
+        for (int32_t i = 0; i <= 4; i++) {
+            m.yz.push_back(i);
+            m.yz.push_back(j);
+        }
+    for (int32_t j = 0; j < 4; j++)
+        for (int32_t i = 0; i < 4; i++) {
+            if (i >= 2 && j >= 2) continue;
+            const int32_t a = j * 5 + i + 1;
+            m.corners.insert(m.corners.end(), {a, a + 1, a + 6, a + 5});
+            m.elements++;
+        }
+    double result[SR_COUNT] = {};
+    int32_t set = 0;
+    Sect_OutlineFromMesh(&set, m, result);
+    ASSERT_GE(set, 1);
+    EXPECT_NEAR(result[SR_PERIM], 16, 1e-12);
+    int32_t count = 0;
+    std::vector<SectionPoint> pts;
+    ASSERT_TRUE(Sect_LoadOutline(set, 0, false, &count, &pts));
+    ASSERT_EQ(count, 6);
+    std::vector<std::pair<double, double>> got;
+    for (int32_t i = 0; i < count; i++) got.emplace_back(pts[static_cast<size_t>(i)].x, pts[static_cast<size_t>(i)].y);
+    std::sort(got.begin(), got.end());
+    const std::vector<std::pair<double, double>> want = {{0, 0}, {0, 4}, {2, 2}, {2, 4}, {4, 0}, {4, 2}};
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(pts[0].kind, SPT_LOOP_START);
+    EXPECT_EQ(pts[5].kind, SPT_LOOP_END);
 }
 
 }  // namespace
