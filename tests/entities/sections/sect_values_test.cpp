@@ -128,3 +128,87 @@ TEST(SectionValues, AngleProductOfInertiaSign)
 }
 
 }  // namespace
+
+namespace {
+
+// Area, first and second moments of the outline's loops by the shoelace formulas (each loop
+// signed by its own direction: the outer loop counter-clockwise, holes clockwise).
+void PolygonMoments(const SectionWork& w, double m[6])
+{
+    for (int32_t k = 0; k < 6; k++) m[k] = 0;
+    int32_t first = -1;
+    for (int32_t i = 0; i < w.count; i++) {
+        const uint8_t kind = w.points[static_cast<size_t>(i)].kind;
+        if (kind != SPT_VERTEX && kind != SPT_LOOP_END) continue;
+        if (first < 0) first = i;
+        if (kind != SPT_LOOP_END) continue;
+        double a = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+        for (int32_t j = first; j <= i; j++) {
+            const SectionPoint& p = w.points[static_cast<size_t>(j)];
+            const SectionPoint& q = w.points[static_cast<size_t>(j == i ? first : j + 1)];
+            const double c = p.x * q.y - q.x * p.y;
+            a += c / 2;
+            sx += (p.x + q.x) * c / 6;
+            sy += (p.y + q.y) * c / 6;
+            sxx += (p.x * p.x + p.x * q.x + q.x * q.x) * c / 12;
+            syy += (p.y * p.y + p.y * q.y + q.y * q.y) * c / 12;
+            sxy += (p.x * q.y + 2 * p.x * p.y + 2 * q.x * q.y + q.x * p.y) * c / 24;
+        }
+        // The hole loops run counter-clockwise as well: they are subtracted.
+        const double sign = m[0] == 0 ? 1 : -1;
+        m[0] += sign * a;
+        m[1] += sign * sx;
+        m[2] += sign * sy;
+        m[3] += sign * sxx;
+        m[4] += sign * syy;
+        m[5] += sign * sxy;
+        first = -1;
+    }
+}
+
+TEST(SectionValues, EveryPolygonalShapeAgreesWithTheShoelaceFormulas)
+{
+    struct Case {
+        int32_t shape;
+        double d[6];
+    } cases[] = {
+        {SHAPE_RECT_BAR, {3, 2}},
+        {SHAPE_RECT_TUBE, {3, 2, 0, 0, 0, 0.3}},
+        {SHAPE_TRAP_BAR, {3, 1, 2.5}},
+        {SHAPE_TRAP_TUBE, {3, 1, 2.5, 0, 0, 0.2}},
+        {SHAPE_HEX_BAR, {1.3}},
+        {SHAPE_HEX_TUBE, {1.3, 0, 0, 0, 0, 0.2}},
+        {SHAPE_I_BEAM, {10, 6, 8, 1.5, 2, 1}},
+        {SHAPE_CHANNEL, {10, 4, 6, 1, 2, 0.5}},
+        {SHAPE_ANGLE, {5, 3, 0, 0, 0.4, 0.3}},
+        {SHAPE_TEE, {6, 4, 0, 1, 0, 0.5}},
+        {SHAPE_ZED, {8, 3, 4, 0.5, 0.7, 0.4}},
+        {SHAPE_HAT, {3, 2, 5, 0, 0, 0.25}},
+    };
+    for (const Case& c : cases) {
+        int32_t field;
+        double lo, hi;
+        ASSERT_TRUE(Section_CheckDimensions(c.shape, c.d, &field, &lo, &hi)) << c.shape;
+        SectionWork w;
+        w.points.assign(SECT_STANDARD_POINTS, SectionPoint{});
+        PropertyRecord p;
+        memset(&p, 0, sizeof p);
+        p.optionB = static_cast<uint8_t>(c.shape);
+        for (int32_t k = 0; k < 6; k++) p.value[SECT_V_DIM + k] = c.d[k];
+        Section_BuildShapeOutline(&w, c.shape, c.d, 0);
+        Section_ComputeShapeValues(&w, 0, &p, true);
+        double m[6];
+        PolygonMoments(w, m);
+        const double A = m[0], cx = m[1] / A, cy = m[2] / A;
+        const double Ixx = m[3] - A * cx * cx, Iyy = m[4] - A * cy * cy, Pxy = m[5] - A * cx * cy;
+        const double scale = std::max(Ixx, Iyy);
+        EXPECT_NEAR(w.prop.value[0], A, 1e-9 * A) << c.shape;
+        EXPECT_NEAR(w.result[SR_CY], cx, 1e-9 * std::fabs(cx)) << c.shape;
+        EXPECT_NEAR(w.result[SR_CZ], cy, 1e-9 * std::fabs(cy)) << c.shape;
+        EXPECT_NEAR(w.prop.value[1], Ixx, 1e-9 * scale) << c.shape;   // Izz: integral of x^2
+        EXPECT_NEAR(w.prop.value[2], Iyy, 1e-9 * scale) << c.shape;
+        EXPECT_NEAR(w.prop.value[3], Pxy, 1e-9 * scale) << c.shape;
+    }
+}
+
+}  // namespace
