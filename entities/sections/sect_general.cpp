@@ -15,15 +15,23 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
+#include "core/records/curve_record.h"
 #include "core/records/node_record.h"
+#include "core/records/property_record.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "editing/delete/del_delete.h"
 #include "entities/entity_cmd_input.h"
+#include "entities/properties/prop_edit.h"
 #include "entities/sections/sect_outline.h"
 #include "entities/sections/sect_shapes.h"
+#include "geometry/curve_length.h"
 #include "geometry/surf_definition.h"
+#include "geometry/topology.h"
 #include "input/entity_dialogs.h"
 #include "input/msg_ask.h"
+#include "mesh/mesh_size_word.h"
+#include "mesh/mesh_surface_cmd.h"
 #include "platform/win/win.h"
 
 namespace {
@@ -33,7 +41,8 @@ constexpr int32_t MSG_PREPARING = 11155, MSG_COMPUTING = 11154, MSG_FAILED = 112
 constexpr int32_t MSG_BAD_VECTOR_SURFACE = 11192, MSG_BAD_VECTOR_MESH = 11193;
 constexpr int32_t STR_SELECT_CHECK_ONE = 22410, STR_SELECT_CHECK = 20517, STR_DEFINE_Y = 22408;
 constexpr int32_t STR_ORIENTATION = 22398, STR_ORIGIN = 22397, STR_AXIS = 22409, STR_RESULTS = 22385;
-constexpr int32_t MSG_ALREADY_MESHED = 15158;
+constexpr int32_t MSG_ALREADY_MESHED = 15158, MSG_MESHING = 10439;
+constexpr int32_t MESH_MIN_ELEMENTS = 500;
 constexpr uint32_t ASK_YESNO = 0x4;
 constexpr int32_t ASK_YES = 6;
 
@@ -166,6 +175,139 @@ SectionMesh BuildMesh(std::vector<int32_t> elements, const double o[3], const do
     }
     return m;
 }
+
+
+int32_t FreeId(int32_t type, int32_t from)
+{
+    const int32_t id = Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, from > 0 ? from : 1, 1);
+    return Id_IsNone(id) ? 0 : id;
+}
+
+// Deletes the elements and the nodes they leave unused.
+void DeleteElements(const std::vector<int32_t>& ids)
+{
+    if (ids.empty()) return;
+    const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
+    if (Id_IsNone(set) || !IdList_Reserve(DBT_ID_BITS, set)) return;
+    for (int32_t id : ids) IdList_Add(DBT_ID_BITS, set, id);
+    Del_DeleteElementsWithDependents(set, true, false, false);
+    Db_DeleteSet(DBT_ID_BITS, set);
+}
+
+// A temporary mesh of a surface under a temporary PLOT PLANAR property; everything it changes is
+// put back by Restore (the curves' mesh divisions included).
+struct TempMesh {
+    int32_t surface = 0;
+    int32_t activeProperty = 0, activeType = 0;
+    int32_t nextProperty = 0, nextNode = 0, nextElement = 0;
+    int32_t property = 0;
+    std::vector<std::pair<int32_t, CurveRecord>> curves;   // as they were
+    std::vector<int32_t> before;                            // elements the surface had
+    std::vector<int32_t> elements;                          // the temporary ones
+
+    static bool ReadCurve(int32_t id, CurveRecord* c)
+    {
+        return Db_RecordExists(DBT_CURVE, SET_MAIN, id) &&
+               Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &id, c, sizeof *c);
+    }
+    static void WriteCurve(int32_t id, CurveRecord* c)
+    {
+        Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &id, c, sizeof *c);
+    }
+
+    bool Make(bool quiet, bool keepSize)
+    {
+        ModelHeader* h = Db_Header();
+        activeProperty = h->activeId[DBT_PROPERTY];
+        activeType = Prop_ActiveType();
+        nextProperty = h->nextFreeId[DBT_PROPERTY];
+        nextNode = h->nextFreeId[DBT_NODE];
+        nextElement = h->nextFreeId[DBT_ELEMENT];
+        int32_t engine = 0, count = 0;
+        int32_t* list = nullptr;
+        if (!Surf_GetCurves(surface, &engine, &count, &list)) return false;
+        std::vector<double> length;
+        for (int32_t i = 0; i < count; i++) {
+            CurveRecord c;
+            if (!ReadCurve(list[i], &c)) continue;
+            curves.emplace_back(list[i], c);
+            length.push_back(Curve_Length(&c, nullptr, false));
+        }
+        Surf_FreeCurves(engine, list);
+        if (curves.empty()) return false;
+        double total = 0;
+        for (double l : length) total += l;
+        double q = total / static_cast<double>(length.size()) / 10;
+        if (!(q > 0)) return false;
+        auto divisions = [&](double l) {
+            const long n = std::lround(l / q);
+            return n > 359 ? 360 : static_cast<int32_t>(std::max(2L, n));
+        };
+        for (int32_t pass = 0; pass < 4; pass++) {
+            int32_t sum = 0;
+            for (double l : length) sum += divisions(l);
+            if (sum >= 125) break;
+            q = q * sum / 125;
+        }
+        for (int32_t refine = 0;; refine++) {
+            for (size_t i = 0; i < curves.size(); i++) {
+                CurveRecord c = curves[i].second;
+                int32_t word = 0;
+                Mesh_CombineOptionBits(divisions(length[i]), 0, 0, 0, &word);
+                c.meshDivisions = word;
+                c.meshBias = 1.0f;
+                WriteCurve(curves[i].first, &c);
+            }
+            if (property == 0) {
+                PropertyRecord p;
+                memset(&p, 0, sizeof p);
+                p.propType = ELEM_PLOT_PLANAR;
+                property = FreeId(DBT_PROPERTY, 1);
+                int32_t id = property;
+                if (property == 0 || !Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &id, &p, sizeof p)) {
+                    property = 0;
+                    return false;
+                }
+                h->activeId[DBT_PROPERTY] = property;
+                Prop_SetActiveType(ELEM_PLOT_PLANAR);
+            }
+            if (!quiet) Msg_Print(MSGF_HILITE, MSG_MESHING, "Surface", static_cast<long>(surface));
+            const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
+            if (Id_IsNone(set) || !IdList_Reserve(DBT_ID_BITS, set)) return false;
+            IdList_Add(DBT_ID_BITS, set, surface);
+            uint8_t failed = 0;
+            const bool meshed = Mesh_SurfacesCmd(0, DBT_ID_BITS, set, 0, 0, 0, 4, &failed, 0, 1);
+            Db_DeleteSet(DBT_ID_BITS, set);
+            elements.clear();
+            for (int32_t id : SurfaceElements(surface))
+                if (!std::binary_search(before.begin(), before.end(), id)) elements.push_back(id);
+            if (!meshed || failed || elements.empty()) return false;
+            const int32_t l = static_cast<int32_t>(elements.size());
+            if (keepSize || l >= MESH_MIN_ELEMENTS || refine >= 4) return true;
+            DeleteElements(elements);
+            elements.clear();
+            q *= std::sqrt(l / 1000.0);
+        }
+    }
+
+    void Restore()
+    {
+        DeleteElements(elements);
+        elements.clear();
+        ModelHeader* h = Db_Header();
+        if (property != 0) {
+            int32_t id = property;
+            Db_AccessRecord(DB_OP_DELETE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &id, nullptr, 0);
+            h->activeId[DBT_PROPERTY] = activeProperty;
+            Prop_SetActiveType(activeType);
+            property = 0;
+        }
+        for (auto& [id, c] : curves) WriteCurve(id, &c);
+        h->nextFreeId[DBT_PROPERTY] = FreeId(DBT_PROPERTY, nextProperty);
+        h->nextFreeId[DBT_NODE] = FreeId(DBT_NODE, nextNode);
+        h->nextFreeId[DBT_ELEMENT] = FreeId(DBT_ELEMENT, nextElement);
+    }
+};
 
 }  // namespace
 
@@ -310,6 +452,7 @@ bool Sect_ComputeGeneral(HWND owner, int32_t kind, bool quiet, int32_t* outlineS
     if (origin) std::copy(origin, origin + 3, o);
     if (yAxis) std::copy(yAxis, yAxis + 3, y);
     std::vector<int32_t> elements;
+    TempMesh temp;
     if (kind == SECT_KIND_SURFACE) {
         Msg_Print(MSGF_HILITE, MSG_PREPARING);
         const bool given = surfaceId > 0;
@@ -320,13 +463,19 @@ bool Sect_ComputeGeneral(HWND owner, int32_t kind, bool quiet, int32_t* outlineS
         if (!Surf_NormalAtParam(surfaceId, 0.5, 0.5, n)) n[0] = n[1] = 0, n[2] = 1;
         if (!given && !AskAxis(owner, n, MSG_BAD_VECTOR_SURFACE, o, y)) return false;
         elements = SurfaceElements(surfaceId);
-        if (!elements.empty() && !given && Msg_Ask(ASK_YESNO, MSG_ALREADY_MESHED, static_cast<long>(surfaceId)) != ASK_YES)
+        if (!elements.empty() && Msg_Ask(ASK_YESNO, MSG_ALREADY_MESHED, static_cast<long>(surfaceId)) != ASK_YES) {
+            temp.before = elements;
+            std::sort(temp.before.begin(), temp.before.end());
             elements.clear();
+        }
         if (elements.empty()) {
-            // Only an existing mesh of the surface is integrated here.
-            Msg_PrintText(MSGF_NEWLINE | MSGF_ERROR, 0, "Surface %ld has no mesh to compute the section from.",
-                          static_cast<long>(surfaceId));
-            return false;
+            temp.surface = surfaceId;
+            const bool made = temp.Make(quiet, keepSize);
+            elements = temp.elements;
+            if (!made) {
+                temp.Restore();
+                return false;
+            }
         }
     } else if (kind == SECT_KIND_ELEMENTS) {
         if (CmdInput_SelectEntities(owner, DBT_ELEMENT, STR_SELECT_CHECK, &elements) < 1) return false;
@@ -357,5 +506,6 @@ bool Sect_ComputeGeneral(HWND owner, int32_t kind, bool quiet, int32_t* outlineS
     if (ok && out[SR_AREA] > 0) std::copy(out, out + SR_COUNT, result);
     if (!quiet) Sect_PrintResults(result);
     else if (outlineSet) Sect_OutlineFromMesh(outlineSet, mesh, result);
+    temp.Restore();
     return ok;
 }
