@@ -43,25 +43,16 @@ constexpr int32_t STR_SELECT_CHECK_ONE = 22410, STR_SELECT_CHECK = 20517, STR_DE
 constexpr int32_t STR_ORIENTATION = 22398, STR_ORIGIN = 22397, STR_AXIS = 22409, STR_RESULTS = 22385;
 constexpr int32_t MSG_ALREADY_MESHED = 15158, MSG_MESHING = 10439;
 constexpr int32_t MESH_MIN_ELEMENTS = 500;
-constexpr uint32_t ASK_YESNO = 0x4;
-constexpr int32_t ASK_YES = 6;
 
-void Cross(const double a[3], const double b[3], double out[3])
-{
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
+void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
 
+// Makes v unit; false for a null vector.
 bool Normalise(double v[3])
 {
-    const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (!(l > 1e-30)) return false;
-    for (int32_t k = 0; k < 3; k++) v[k] /= l;
+    if (!(Vec_Length(v[0], v[1], v[2]) > 1e-15)) return false;
+    Vec_Unit(&v[0], &v[1], &v[2]);
     return true;
 }
-
-double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 bool ReadElement(int32_t id, ElementRecord* e)
 {
@@ -116,7 +107,7 @@ bool AskAxis(HWND owner, const double normal[3], int32_t badMessage, double orig
         double length = 1;
         if (!CmdInput_DefineVector(owner, STR_DEFINE_Y, origin, axis, &length)) return false;
         double y[3] = {axis[0], axis[1], axis[2]};
-        if (Normalise(y) && std::fabs(Dot(y, normal)) <= 0.9) return true;
+        if (Normalise(y) && std::fabs(Vec_Dot(y, normal)) <= 0.9) return true;
         Msg_Print(MSGF_ERROR | MSGF_BOX, badMessage);
     }
 }
@@ -165,8 +156,8 @@ SectionMesh BuildMesh(std::vector<int32_t> elements, const double o[3], const do
         double p[3] = {0, 0, 0};
         NodeXyz(node, p);
         const double d[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
-        m.yz.push_back(Dot(d, y));
-        m.yz.push_back(Dot(d, z));
+        m.yz.push_back(Vec_Dot(d, y));
+        m.yz.push_back(Vec_Dot(d, z));
         at = ++m.nodes;
     }
     for (const auto& c : corners) {
@@ -463,7 +454,7 @@ bool Sect_ComputeGeneral(HWND owner, int32_t kind, bool quiet, int32_t* outlineS
         if (!Surf_NormalAtParam(surfaceId, 0.5, 0.5, n)) n[0] = n[1] = 0, n[2] = 1;
         if (!given && !AskAxis(owner, n, MSG_BAD_VECTOR_SURFACE, o, y)) return false;
         elements = SurfaceElements(surfaceId);
-        if (!elements.empty() && Msg_Ask(ASK_YESNO, MSG_ALREADY_MESHED, static_cast<long>(surfaceId)) != ASK_YES) {
+        if (!elements.empty() && Msg_Ask(MB_YESNO, MSG_ALREADY_MESHED, static_cast<long>(surfaceId)) != IDYES) {
             temp.before = elements;
             std::sort(temp.before.begin(), temp.before.end());
             elements.clear();

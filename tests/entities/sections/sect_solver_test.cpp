@@ -8,27 +8,14 @@
 #include "entities/sections/sect_integrate.h"
 #include "entities/sections/sect_shapes.h"
 #include "entities/sections/sect_values.h"
+#include "tests/entities/sections/sect_test_shapes.h"
 
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
 
 // Solver values of one shape, in sketch axes (orientation 0, shear centre and warping on).
-SectionWork Solve(int32_t shape, std::initializer_list<double> dims)
-{
-    SectionWork w;
-    w.points.assign(SECT_STANDARD_POINTS, SectionPoint{});
-    w.recompute = w.computeShearCentre = w.computeWarping = 1;
-    PropertyRecord p;
-    memset(&p, 0, sizeof p);
-    p.optionB = static_cast<uint8_t>(shape);
-    int32_t k = 0;
-    for (double d : dims) p.value[SECT_V_DIM + k++] = d;
-    Section_DefaultRecoveryPoints(&w, shape);
-    Section_BuildShapeOutline(&w, shape, &p.value[SECT_V_DIM], 0);
-    Section_ComputeShapeValues(&w, 0, &p, true);
-    return w;
-}
+SectionWork Solve(int32_t shape, std::initializer_list<double> dims) { return ShapeWork(shape, dims, 0, true); }
 
 // A structured grid of nx x nz quadrilaterals (or 2 triangles each) over [0, w] x [0, h].
 SectionMesh Grid(int32_t nx, int32_t nz, double w, double h, bool triangles = false, bool clockwise = false)

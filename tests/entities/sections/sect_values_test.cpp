@@ -7,6 +7,7 @@
 
 #include "entities/sections/sect_shapes.h"
 #include "entities/sections/sect_values.h"
+#include "tests/entities/sections/sect_test_shapes.h"
 
 namespace {
 
@@ -15,16 +16,7 @@ constexpr double PI = 3.14159265358979323846;
 // Exact values of one shape (no solver): the property copy after the computation.
 PropertyRecord Exact(int32_t shape, std::initializer_list<double> dims, int32_t orientation, SectionWork* out = nullptr)
 {
-    SectionWork w;
-    w.points.assign(SECT_STANDARD_POINTS, SectionPoint{});
-    PropertyRecord p;
-    memset(&p, 0, sizeof p);
-    p.optionB = static_cast<uint8_t>(shape);
-    int32_t k = 0;
-    for (double d : dims) p.value[SECT_V_DIM + k++] = d;
-    Section_DefaultRecoveryPoints(&w, shape);
-    Section_BuildShapeOutline(&w, shape, &p.value[SECT_V_DIM], orientation);
-    Section_ComputeShapeValues(&w, 0, &p, true);
+    SectionWork w = ShapeWork(shape, dims, orientation, false);
     if (out) *out = w;
     return w.prop;
 }
@@ -88,7 +80,9 @@ TEST(SectionValues, StandardShapesMatchHandFormulas)
         ExpectRel(p.value[0], c.area, 1e-9, c.name);
         ExpectRel(p.value[1], c.izz, tol, c.name);
         ExpectRel(p.value[2], c.iyy, tol, c.name);
-        if (c.shape != SHAPE_ANGLE && c.shape != SHAPE_CHANNEL) EXPECT_EQ(p.value[3], 0.0) << c.name;
+        if (c.shape != SHAPE_ANGLE && c.shape != SHAPE_CHANNEL) {
+            EXPECT_EQ(p.value[3], 0.0) << c.name;
+        }
     }
 }
 
