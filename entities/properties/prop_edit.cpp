@@ -21,6 +21,7 @@
 #include "entities/properties/prop_contact.h"
 #include "entities/properties/prop_store.h"
 #include "entities/properties/prop_values.h"
+#include "entities/sections/sect_dialog.h"
 #include "entities/sections/sect_outline.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
@@ -293,7 +294,6 @@ intptr_t Prop_ValuesPageProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         Dlg_InitPlacement(dlg, 0, 0);
         Prop_SetPageTitle(dlg, Prop_ActiveType());
         Prop_ShowValues(dlg, S().id, &S().rec, S().firstPly > 0 ? S().firstPly : 1);
-        Dlg_Enable(dlg, IDC_SHAPE, false);   // the cross-section dialog is not reachable from here yet
         return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
@@ -317,6 +317,11 @@ intptr_t Prop_ValuesPageProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         case IDC_LOAD: LoadFromLibrary(dlg); break;
         case IDC_SAVE: SaveToLibrary(dlg); break;
         case IDC_COPY: CopyProperty(dlg); break;
+        case IDC_SHAPE:
+            Win_ShowWindow(dlg, SW_HIDE);
+            Section_DefineCmd(dlg);
+            Win_ShowWindow(dlg, SW_SHOW);
+            break;
         default: Prop_PageCommand(dlg, control); break;
         }
         Dlg_DefaultHandler(dlg, w, l);

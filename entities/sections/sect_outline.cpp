@@ -140,9 +140,13 @@ void Sect_ReplaceOutline(int32_t source, int32_t propertyId, bool deleteSource)
     PropertyRecord p;
     if (!ReadProperty(propertyId, &p)) return;
     const int32_t set = OutlineSetOf(p);
-    if (set != 0 && set != source) {
-        Sect_DeleteOutline(set);
-        CopyChunks(source, set);
-    }
+    Sect_ReplaceOutlineSet(source, set);
     if (deleteSource && source != set) Sect_DeleteOutline(source);
+}
+
+void Sect_ReplaceOutlineSet(int32_t source, int32_t set)
+{
+    if (set == 0 || set == source) return;
+    Sect_DeleteOutline(set);
+    if (source != 0) CopyChunks(source, set);
 }

@@ -26,5 +26,7 @@ int32_t Sect_CopyOutline(int32_t propertyId);
 // Refills the property's outline set from source (same chunk numbers), then deletes source when
 // asked. Nothing happens when the property cannot be read.
 void Sect_ReplaceOutline(int32_t source, int32_t propertyId, bool deleteSource);
+// Refills set from source (same chunk numbers; set deleted first).
+void Sect_ReplaceOutlineSet(int32_t source, int32_t set);
 // Copies the chunks of set from, in order up to the first missing one, into a new free set; 0 none.
 int32_t Sect_CopyOutlineSet(int32_t from);

@@ -1,9 +1,16 @@
-// The built program computes the section properties of a selected plate mesh from the Tools menu
-// through a program file and prints them.
+// The built program, through program files: the section properties of a selected plate mesh from
+// the Tools menu, and a BEAM property given a rectangular section through its Shape... button.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/records/property_record.h"
+#include "platform/cfb/cfb.h"
 
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
@@ -29,6 +36,47 @@ TEST(SectionEndToEnd, MeshPropertiesOfASquarePlate)
     EXPECT_NE(run.out.find("Cy=  50."), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Iyy= 8333333."), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Torsional Constant:"), std::string::npos) << run.out;
+}
+
+// A BEAM property on material 1; Shape... chooses a rectangular bar, H 2 and W 4; OK on both.
+const char* kBeam = R"(title "Beam"
+material 1 E=210000 nu=0.3 rho=7.85e-09 title="Steel"
+node 1 0 0 0
+node 2 10 0 0
+)";
+const char* kShape = R"($ a beam property with a rectangular cross section
+{~1223}<@12501><PUSH><@14005><ON><OK><@19506>1<@12524><PUSH><@19000><~1><@10501>2<@10502>4<OK><OK><Esc>
+{FS}
+#ECHO(shape done)
+)";
+
+TEST(SectionEndToEnd, ShapeButtonGivesABeamARectangularSection)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(kBeam, dir.File("beam.mod")), "");
+    std::ofstream(dir.File("section.prg")) << kShape;
+    const TarkoRun run = RunTarko(dir.path, {"beam.mod", "-P", "section.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("shape done"), std::string::npos) << run.out;
+
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("beam.mod").c_str(), &s));
+    PropertyRecord p{};
+    int32_t at = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &at, &p, sizeof p)) << run.out;
+    EXPECT_EQ(p.optionB, 1);
+    EXPECT_EQ(p.value[40], 2.0);
+    EXPECT_EQ(p.value[41], 4.0);
+    // H 2, W 4, element y to the right: A = 8, Izz = H W^3 / 12, Iyy = W H^3 / 12; J = 0.229 a b^3.
+    EXPECT_NEAR(p.value[0], 8, 1e-5);
+    EXPECT_NEAR(p.value[1], 2 * 64 / 12.0, 1e-5);
+    EXPECT_NEAR(p.value[2], 4 * 8 / 12.0, 1e-5);
+    EXPECT_EQ(p.value[3], 0.0);
+    EXPECT_NEAR(p.value[4] / (0.229 * 4 * 8), 1, 0.02);
+    EXPECT_NEAR(p.value[5] / 8, 13 / 15.3, 0.01);
+    ModelDirect_Reset();
+    Cfb_Reset();
 }
 
 }  // namespace
