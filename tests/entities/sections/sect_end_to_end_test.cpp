@@ -79,4 +79,22 @@ TEST(SectionEndToEnd, ShapeButtonGivesABeamARectangularSection)
     Cfb_Reset();
 }
 
+// A channel whose bottom flange overlaps the top one (Tb 5 > H - Tt 4): OK names the bottom
+// thickness with its range (the box answered) and the dialog stays open until Cancel.
+const char* kBadChannel = R"($ an invalid channel
+{~1223}<@12501><PUSH><@14005><ON><OK><@19506>1<@12524><PUSH><@19000><~10><@10501>10<@10502>4<@10503>4<@10504>6<@10505>5<@10506>1<OK><Esc><Esc><Esc>
+#ECHO(channel done)
+)";
+
+TEST(SectionEndToEnd, InvalidDimensionsAreNamedOnOk)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(kBeam, dir.File("beam.mod")), "");
+    std::ofstream(dir.File("channel.prg")) << kBadChannel;
+    const TarkoRun run = RunTarko(dir.path, {"beam.mod", "-P", "channel.prg"});
+    ASSERT_EQ(run.status, 2) << run.out << run.err;   // the range message is an error line
+    EXPECT_NE(run.out.find("channel done"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("5 is not within Allowable Range ( 1E-15 to 4 )."), std::string::npos) << run.out;
+}
+
 }  // namespace
