@@ -79,6 +79,43 @@ TEST(SectionEndToEnd, ShapeButtonGivesABeamARectangularSection)
     Cfb_Reset();
 }
 
+// An I-beam with the element y axis up; "<" steps recovery point 1 back from point 1 to the last
+// used slot (15, the centre).
+const char* kIBeam = R"($ an I-beam turned up
+{~1223}<@12501><PUSH><@14005><ON><OK><@19506>1<@12524><PUSH><@19000><~9><@10501>10<@10502>6<@10503>8<@10504>1.5<@10505>2<@10506>1<@14002><ON><@12011><PUSH><OK><OK><Esc>
+{FS}
+#ECHO(ibeam done)
+)";
+
+TEST(SectionEndToEnd, IBeamTurnedUpWithAnExtraRecoveryPoint)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(kBeam, dir.File("beam.mod")), "");
+    std::ofstream(dir.File("ibeam.prg")) << kIBeam;
+    const TarkoRun run = RunTarko(dir.path, {"beam.mod", "-P", "ibeam.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("beam.mod").c_str(), &s));
+    PropertyRecord p{};
+    int32_t at = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &at, &p, sizeof p)) << run.out;
+    EXPECT_EQ(p.optionB, 9);
+    EXPECT_EQ(p.value[50], 1.0);
+    EXPECT_EQ(p.value[46], 15.0);
+    // Up: Izz is the integral of sketch y^2, Iyy of x^2.
+    EXPECT_NEAR(p.value[1], 430.3983, 1e-3);
+    EXPECT_NEAR(p.value[2], 112.875, 1e-3);
+    // Point 15 (4, 5) turned to (y, -x) is measured from the shear centre, which lies on the web
+    // 8.25 x 27 / (27 + 85.33) above the bottom flange's centre line (thin-walled value): 2.98294,
+    // against the centroid's 4.234127.
+    EXPECT_NEAR(p.value[8], 5 - 2.98294, 0.01);
+    EXPECT_NEAR(p.value[9], 0, 1e-9);
+    EXPECT_NEAR(p.value[16], 4.234127 - 2.98294, 0.01);   // neutral axis offset: minus the shear centre's
+    ModelDirect_Reset();
+    Cfb_Reset();
+}
+
 // A channel whose bottom flange overlaps the top one (Tb 5 > H - Tt 4): OK names the bottom
 // thickness with its range (the box answered) and the dialog stays open until Cancel.
 const char* kBadChannel = R"($ an invalid channel
