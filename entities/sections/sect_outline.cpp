@@ -150,3 +150,15 @@ void Sect_ReplaceOutlineSet(int32_t source, int32_t set)
     Sect_DeleteOutline(set);
     if (source != 0) CopyChunks(source, set);
 }
+
+void Sect_ScaleOutline(int32_t set, double factor)
+{
+    int32_t count = 0;
+    std::vector<SectionPoint> points;
+    if (!Sect_LoadOutline(set, 0, false, &count, &points)) return;
+    for (int32_t i = 0; i < count; i++) {
+        points[static_cast<size_t>(i)].x *= factor;
+        points[static_cast<size_t>(i)].y *= factor;
+    }
+    Sect_StoreOutline(set, count, points.data());
+}

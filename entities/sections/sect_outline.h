@@ -28,5 +28,7 @@ int32_t Sect_CopyOutline(int32_t propertyId);
 void Sect_ReplaceOutline(int32_t source, int32_t propertyId, bool deleteSource);
 // Refills set from source (same chunk numbers; set deleted first).
 void Sect_ReplaceOutlineSet(int32_t source, int32_t set);
+// Multiplies the coordinates of every point of the set's outline by factor (unit conversion).
+void Sect_ScaleOutline(int32_t set, double factor);
 // Copies the chunks of set from, in order up to the first missing one, into a new free set; 0 none.
 int32_t Sect_CopyOutlineSet(int32_t from);

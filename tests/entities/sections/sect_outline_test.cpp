@@ -141,6 +141,13 @@ TEST_F(SectOutlineTest, CopyAndReplaceFollowTheProperty)
     ASSERT_TRUE(Sect_LoadOutline(set, 0, false, &count, &out));
     EXPECT_EQ(count, 100);
     EXPECT_FALSE(Db_RecordExists(DBT_SECTION_OUTLINE, copy, 1));
+    // Unit conversion scales every point of the outline.
+    Sect_ScaleOutline(set, 25.4);
+    ASSERT_TRUE(Sect_LoadOutline(set, 0, false, &count, &out));
+    ASSERT_EQ(count, 100);
+    EXPECT_DOUBLE_EQ(out[99].x, (99 + 0.25) * 25.4);
+    EXPECT_DOUBLE_EQ(out[99].y, -99 * 25.4);
+    EXPECT_EQ(out[99].kind, SPT_LOOP_END);
     // A property that cannot be read leaves the source alone.
     const int32_t spare = Sect_CopyOutline(4);
     Sect_ReplaceOutline(spare, 99, true);
