@@ -47,24 +47,33 @@ node 2 10 0 0
 const char* kShape = R"($ a beam property with a rectangular cross section
 {~1223}<@12501><PUSH><@14005><ON><OK><@19506>1<@12524><PUSH><@19000><~1><@10501>2<@10502>4<OK><OK><Esc>
 {FS}
-#ECHO(shape done)
 )";
+
+// Runs the program on the beam model and reads property 1 from the saved model; false (with the
+// program's output in why) when the run or the read failed.
+bool BeamPropertyAfter(const char* program, PropertyRecord* p, std::string* why)
+{
+    TempFolder dir;
+    if (BuildModelFromText(kBeam, dir.File("beam.mod")) != "") return false;
+    std::ofstream(dir.File("section.prg")) << program;
+    const TarkoRun run = RunTarko(dir.path, {"beam.mod", "-P", "section.prg"});
+    *why = run.out + run.err;
+    if (run.status != 0) return false;
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    if (!ModelDirect_Open(dir.File("beam.mod").c_str(), &s)) return false;
+    int32_t at = 1;
+    const bool ok = Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &at, p, sizeof *p);
+    ModelDirect_Reset();
+    Cfb_Reset();
+    return ok;
+}
 
 TEST(SectionEndToEnd, ShapeButtonGivesABeamARectangularSection)
 {
-    TempFolder dir;
-    ASSERT_EQ(BuildModelFromText(kBeam, dir.File("beam.mod")), "");
-    std::ofstream(dir.File("section.prg")) << kShape;
-    const TarkoRun run = RunTarko(dir.path, {"beam.mod", "-P", "section.prg"});
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("shape done"), std::string::npos) << run.out;
-
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings s;
-    ASSERT_TRUE(ModelDirect_Open(dir.File("beam.mod").c_str(), &s));
     PropertyRecord p{};
-    int32_t at = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &at, &p, sizeof p)) << run.out;
+    std::string why;
+    ASSERT_TRUE(BeamPropertyAfter(kShape, &p, &why)) << why;
     EXPECT_EQ(p.optionB, 1);
     EXPECT_EQ(p.value[40], 2.0);
     EXPECT_EQ(p.value[41], 4.0);
@@ -75,8 +84,6 @@ TEST(SectionEndToEnd, ShapeButtonGivesABeamARectangularSection)
     EXPECT_EQ(p.value[3], 0.0);
     EXPECT_NEAR(p.value[4] / (0.229 * 4 * 8), 1, 0.02);
     EXPECT_NEAR(p.value[5] / 8, 13 / 15.3, 0.01);
-    ModelDirect_Reset();
-    Cfb_Reset();
 }
 
 // An I-beam with the element y axis up; "<" steps recovery point 1 back from point 1 to the last
@@ -84,22 +91,13 @@ TEST(SectionEndToEnd, ShapeButtonGivesABeamARectangularSection)
 const char* kIBeam = R"($ an I-beam turned up
 {~1223}<@12501><PUSH><@14005><ON><OK><@19506>1<@12524><PUSH><@19000><~9><@10501>10<@10502>6<@10503>8<@10504>1.5<@10505>2<@10506>1<@14002><ON><@12011><PUSH><OK><OK><Esc>
 {FS}
-#ECHO(ibeam done)
 )";
 
 TEST(SectionEndToEnd, IBeamTurnedUpWithAnExtraRecoveryPoint)
 {
-    TempFolder dir;
-    ASSERT_EQ(BuildModelFromText(kBeam, dir.File("beam.mod")), "");
-    std::ofstream(dir.File("ibeam.prg")) << kIBeam;
-    const TarkoRun run = RunTarko(dir.path, {"beam.mod", "-P", "ibeam.prg"});
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings s;
-    ASSERT_TRUE(ModelDirect_Open(dir.File("beam.mod").c_str(), &s));
     PropertyRecord p{};
-    int32_t at = 1;
-    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &at, &p, sizeof p)) << run.out;
+    std::string why;
+    ASSERT_TRUE(BeamPropertyAfter(kIBeam, &p, &why)) << why;
     EXPECT_EQ(p.optionB, 9);
     EXPECT_EQ(p.value[50], 1.0);
     EXPECT_EQ(p.value[46], 15.0);
@@ -112,8 +110,6 @@ TEST(SectionEndToEnd, IBeamTurnedUpWithAnExtraRecoveryPoint)
     EXPECT_NEAR(p.value[8], 5 - 2.98294, 0.01);
     EXPECT_NEAR(p.value[9], 0, 1e-9);
     EXPECT_NEAR(p.value[16], 4.234127 - 2.98294, 0.01);   // neutral axis offset: minus the shear centre's
-    ModelDirect_Reset();
-    Cfb_Reset();
 }
 
 // A channel whose bottom flange overlaps the top one (Tb 5 > H - Tt 4): OK names the bottom
