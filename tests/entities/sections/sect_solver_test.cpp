@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 
 #include "entities/sections/sect_integrate.h"
 #include "entities/sections/sect_shapes.h"
@@ -182,6 +188,81 @@ TEST(SectionSolver, BandwidthReductionRenumbersALongStrip)
     ASSERT_TRUE(Section_IntegrateMesh(&m, r));
     EXPECT_NEAR(r[SR_AREA], 20, 1e-12);
     EXPECT_NEAR(r[SR_IZZ], 8000.0 / 12, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// The node and element lines of a model fixture as a section mesh in the XY plane.
+SectionMesh FixtureMesh(const char* name)
+{
+    std::ifstream in(std::string(TARKO_FIXTURES) + "/models/" + name);
+    std::map<int32_t, int32_t> index;
+    std::vector<std::array<int32_t, 4>> quads;
+    SectionMesh m;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        std::string word;
+        s >> word;
+        if (word == "node") {
+            int32_t id;
+            double x, y, z;
+            s >> id >> x >> y >> z;
+            index[id] = ++m.nodes;
+            m.yz.push_back(x);
+            m.yz.push_back(y);
+        } else if (word == "element") {
+            int32_t id, prop;
+            std::string type, topo;
+            std::array<int32_t, 4> c{};
+            s >> id >> type >> topo >> prop >> c[0] >> c[1] >> c[2] >> c[3];
+            if (topo == "Quad4") quads.push_back(c);
+        }
+    }
+    for (const auto& q : quads) {
+        for (int32_t n : q) m.corners.push_back(index[n]);
+        m.elements++;
+    }
+    return m;
+}
+
+TEST(SectionSolver, GmshPlateWithAHole)
+{
+    // 10 x 6 with a hole of radius 1.5 at its middle, 74 quadrilaterals of either orientation.
+    SectionMesh m = FixtureMesh("plate_hole.txt");
+    ASSERT_EQ(m.elements, 74);
+    // The hole as meshed: the nodes on the circle, in angle order, by the shoelace formulas.
+    std::vector<std::pair<double, std::pair<double, double>>> rim;
+    for (int32_t i = 0; i < m.nodes; i++) {
+        const double x = m.yz[2 * static_cast<size_t>(i)] - 5, y = m.yz[2 * static_cast<size_t>(i) + 1] - 3;
+        if (std::fabs(std::hypot(x, y) - 1.5) < 1e-6) rim.push_back({std::atan2(y, x), {x, y}});
+    }
+    std::sort(rim.begin(), rim.end());
+    ASSERT_GE(rim.size(), 8u);
+    double hole = 0, hxx = 0, hyy = 0;
+    for (size_t i = 0; i < rim.size(); i++) {
+        const auto [x0, y0] = rim[i].second;
+        const auto [x1, y1] = rim[(i + 1) % rim.size()].second;
+        const double c = x0 * y1 - x1 * y0;
+        hole += c / 2;
+        hxx += (x0 * x0 + x0 * x1 + x1 * x1) * c / 12;
+        hyy += (y0 * y0 + y0 * y1 + y1 * y1) * c / 12;
+    }
+    double r[SR_COUNT];
+    ASSERT_TRUE(Section_IntegrateMesh(&m, r));
+    EXPECT_NEAR(r[SR_AREA], 60 - hole, 1e-9);
+    EXPECT_NEAR(r[SR_CY], 5, 1e-9);
+    EXPECT_NEAR(r[SR_CZ], 3, 1e-9);
+    EXPECT_NEAR(r[SR_IYY], 10 * 216 / 12.0 - hyy, 1e-9);
+    EXPECT_NEAR(r[SR_IZZ], 6 * 1000 / 12.0 - hxx, 1e-9);
+    // A coarse mesh that is not quite symmetric: the shear centre stays near the centroid.
+    EXPECT_LT(std::fabs(r[SR_SCY_C]), 0.01);
+    EXPECT_LT(std::fabs(r[SR_SCZ_C]), 0.01);
+    // The hole lowers the torsion constant of the solid plate (0.229 ... 0.249 for a/b 1.67).
+    EXPECT_GT(r[SR_J], 0.15 * 10 * 216);
+    EXPECT_LT(r[SR_J], 0.215 * 10 * 216);
 }
 
 }  // namespace
