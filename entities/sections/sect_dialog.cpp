@@ -280,6 +280,12 @@ intptr_t Section_DlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         return 1;
     }
     case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(wp), lp); return 1;
+    case DLG_CHECK_REQUEST: {
+        // A field was left: the sketch follows the entries.
+        const int32_t focus = Win_GetDlgCtrlID(Win_GetFocus());
+        if (Dlg_CheckArmed() && Dlg_FocusInside(dlg) && focus != IDOK && focus != IDCANCEL) Redraw(dlg);
+        return 1;
+    }
     default: return 0;
     }
 }
