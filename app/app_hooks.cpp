@@ -30,7 +30,9 @@
 #include "entities/elements/elem_commands.h"
 #include "entities/elements/elem_orientation.h"
 #include "entities/entity_hooks.h"
+#include "entities/sections/sect_outline.h"
 #include "entities/sets/set_dialog.h"
+#include "entities/units/units_convert.h"
 #include "input/engine_picklist_sketch.h"
 #include "input/locate_dialog.h"
 #include "input/plane_dialog.h"
@@ -246,6 +248,9 @@ void App_InstallHooks()
     EntityHooks entities = *Entities_Hooks();
     entities.ask = App_EntityAsk;
     Entities_SetHooks(&entities);
+    UnitsHooks units{};
+    units.scaleSectionOutline = Sect_ScaleOutline;
+    Units_SetHooks(&units);
     Bc_InstallContactHooks();
 
     NasWriterHooks nas{};

@@ -44,6 +44,7 @@
 #include "entities/materials/matl_edit.h"
 #include "entities/properties/opt_setup.h"
 #include "entities/properties/prop_edit.h"
+#include "entities/sections/sect_general.h"
 #include "entities/sets/set_dialog.h"
 #include "input/entity_edit.h"
 #include "input/workplane.h"
@@ -357,6 +358,8 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1151: frame->created = Csys_DefineCmd(App_MainWindow(), -1); return true;
     case 1448: Csys_EditCmd(App_MainWindow()); return true;
     case 1706: Elem_MassPropertiesCmd(true); return true;
+    case 1722: Sect_ComputeGeneral(App_MainWindow(), SECT_KIND_SURFACE, false, nullptr, 0, nullptr, nullptr, false, nullptr); return true;
+    case 1723: Sect_ComputeGeneral(App_MainWindow(), SECT_KIND_ELEMENTS, false, nullptr, 0, nullptr, nullptr, false, nullptr); return true;
     case 1022: Units_ConvertCmd(App_MainWindow()); return true;
     case 1221: frame->created = Elem_CreateEditCmd(App_MainWindow(), -1) != 0; return true;
     case 1456: Elem_EditCmd(App_MainWindow()); return true;

@@ -21,6 +21,8 @@
 #include "entities/properties/prop_contact.h"
 #include "entities/properties/prop_store.h"
 #include "entities/properties/prop_values.h"
+#include "entities/sections/sect_dialog.h"
+#include "entities/sections/sect_outline.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
@@ -34,7 +36,6 @@ namespace {
 constexpr int32_t IDC_ID = 11500, IDC_TITLE = 11430, IDC_COLOR = 11501, IDC_TYPE = 12501, IDC_PALETTE = 12502;
 constexpr int32_t IDC_LOAD = 12507, IDC_COPY = 12508, IDC_SAVE = 12509, IDC_SHAPE = 12524;
 constexpr int32_t IDC_TYPE_RADIO = 14000, IDC_PARABOLIC = 13001, IDC_FORMULATION = 12001, IDC_ORIENTATION = 12515;
-constexpr int32_t DBT_SECTION_OUTLINE = 57;
 constexpr int32_t V_OUTLINE_SET = 54;
 constexpr int32_t MSG_UNTITLED = 10237, MSG_TYPES_DISAGREE = 15043, MSG_WRITE_FAILED = 10003;
 constexpr int32_t STR_SELECT_EDIT = 20056, STR_SELECT_COPY = 20057, STR_ACTIVATE = 21992;
@@ -62,16 +63,6 @@ bool OfferedThermal(int32_t t) {
     case ELEM_CONTACT_PAIR: return true;
     default: return false;
     }
-}
-
-// Copies the section outline records of set `from` into a new free set; 0 when there is none.
-int32_t CopyOutline(int32_t from) {
-    if (from < 1) return 0;
-    int32_t at = 0;
-    if (Id_IsNone(Db_NextId(0, DBT_SECTION_OUTLINE, DB_SEEK_AT_OR_AFTER, from, ID_MIN, 1))) return 0;
-    at = Db_NextSet(1, DBT_SECTION_OUTLINE, DB_SEEK_AT_OR_AFTER, 1);
-    if (Id_IsNone(at) || !Db_CopySet(DBT_SECTION_OUTLINE, from, DBT_SECTION_OUTLINE, at)) return 0;
-    return at;
 }
 
 int32_t OutlineSet(const PropertyRecord& r) {
@@ -150,7 +141,7 @@ void CopyProperty(HWND page) {
     std::memcpy(src.refCount, S().rec.refCount, sizeof src.refCount);
     if (IsBarLike(active) && IsBarLike(src.propType)) {
         // The copy gets its own outline records: deleting one property never touches the other's.
-        src.value[V_OUTLINE_SET] = CopyOutline(Vec_Round(src.value[V_OUTLINE_SET]));
+        src.value[V_OUTLINE_SET] = Sect_CopyOutlineSet(Vec_Round(src.value[V_OUTLINE_SET]));
     } else if (!IsBarLike(active) && IsBarLike(src.propType)) {
         src.optionB = 0;
         src.value[V_OUTLINE_SET] = 0.0;
@@ -303,7 +294,6 @@ intptr_t Prop_ValuesPageProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         Dlg_InitPlacement(dlg, 0, 0);
         Prop_SetPageTitle(dlg, Prop_ActiveType());
         Prop_ShowValues(dlg, S().id, &S().rec, S().firstPly > 0 ? S().firstPly : 1);
-        Dlg_Enable(dlg, IDC_SHAPE, false);   // the cross-section dialog is not reachable from here yet
         return 1;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
@@ -327,6 +317,11 @@ intptr_t Prop_ValuesPageProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         case IDC_LOAD: LoadFromLibrary(dlg); break;
         case IDC_SAVE: SaveToLibrary(dlg); break;
         case IDC_COPY: CopyProperty(dlg); break;
+        case IDC_SHAPE:
+            Win_ShowWindow(dlg, SW_HIDE);
+            Section_DefineCmd(dlg);
+            Win_ShowWindow(dlg, SW_SHOW);
+            break;
         default: Prop_PageCommand(dlg, control); break;
         }
         Dlg_DefaultHandler(dlg, w, l);
@@ -355,7 +350,7 @@ bool Prop_CreateEditCmd(HWND window, int32_t id, int32_t* storedId) {
         s.editing = true;
         s.old = s.rec;
         Prop_SetActiveType(s.rec.propType & 0xFF);
-        s.outlineBackup = CopyOutline(OutlineSet(s.rec));
+        s.outlineBackup = Sect_CopyOutlineSet(OutlineSet(s.rec));
     } else {
         SetNewRecord(Prop_ActiveType(), id);
     }
@@ -396,11 +391,9 @@ bool Prop_CreateEditCmd(HWND window, int32_t id, int32_t* storedId) {
         h->activeId[DBT_PROPERTY] = 0;
     if (s.outlineBackup != 0) {
         if (end != IDOK) {
-            const int32_t outline = OutlineSet(s.old);
-            Db_DeleteSet(DBT_SECTION_OUTLINE, outline);
-            Db_CopySet(DBT_SECTION_OUTLINE, s.outlineBackup, DBT_SECTION_OUTLINE, outline);
+            if (OutlineSet(s.old) != 0) Sect_ReplaceOutline(s.outlineBackup, s.id, false);
         }
-        Db_DeleteSet(DBT_SECTION_OUTLINE, s.outlineBackup);
+        Sect_DeleteOutline(s.outlineBackup);
         s.outlineBackup = 0;
     }
     return end == IDOK;

@@ -1,0 +1,401 @@
+// Exact section values of the standard shapes and their output.
+#include "entities/sections/sect_values.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/msg/message_output.h"
+#include "entities/sections/sect_integrate.h"
+#include "input/dialog_fields.h"
+#include "mesh/tri2d.h"
+#include "platform/win/win.h"
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+constexpr int32_t MSG_PREPARING = 11155, MSG_COMPUTING = 11154;
+constexpr int32_t FIELD_AREA = 10501, FIELD_I1 = 10502, FIELD_I2 = 10503, FIELD_I12 = 10504, FIELD_J = 10505;
+constexpr int32_t FIELD_ASY = 10506, FIELD_ASZ = 10507, FIELD_NA_Y = 10517, FIELD_NA_Z = 10518;
+constexpr int32_t FIELD_WARP = 10519, FIELD_PERIM = 10520, FIELD_TAPER = 10521, FIELD_NA_BY = 10537, FIELD_NA_BZ = 10538;
+constexpr int32_t V_AREA = 0, V_I1 = 1, V_I2 = 2, V_I12 = 3, V_J = 4, V_ASY = 5, V_ASZ = 6, V_NA = 16, V_WARP = 18;
+constexpr int32_t V_PERIM = 19, V_NA_B = 36;
+constexpr int32_t MESH_MIN_ELEMENTS = 500;
+
+void AddTriangles(SectionWork* w, int32_t shape)
+{
+    static const int32_t rect[][3] = {{0, 1, 2}, {2, 3, 0}};
+    static const int32_t tube[][3] = {{0, 1, 5}, {5, 4, 0}, {1, 2, 6}, {6, 5, 1}, {2, 3, 7}, {7, 6, 2}, {3, 0, 4}, {4, 7, 3}};
+    static const int32_t hex[][3] = {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}};
+    static const int32_t ibeam[][3] = {{0, 1, 2}, {2, 11, 0}, {3, 4, 9}, {9, 10, 3}, {8, 5, 6}, {6, 7, 8}};
+    static const int32_t chan[][3] = {{0, 1, 2}, {2, 3, 0}, {0, 3, 4}, {4, 7, 0}, {4, 5, 6}, {6, 7, 4}};
+    static const int32_t angle[][3] = {{0, 1, 2}, {2, 3, 0}, {0, 3, 4}, {4, 5, 0}};
+    static const int32_t tee[][3] = {{0, 1, 2}, {2, 7, 0}, {6, 3, 4}, {4, 5, 6}};
+    auto add = [&](const int32_t (*t)[3], size_t n) {
+        for (size_t i = 0; i < n; i++) Section_AddTriangle(w, t[i][0], t[i][1], t[i][2]);
+    };
+    const double R = w->prop.value[SECT_V_DIM], t = w->prop.value[SECT_V_DIM + 5];
+    switch (shape) {
+    case SHAPE_RECT_BAR: case SHAPE_TRAP_BAR: add(rect, 2); break;
+    case SHAPE_RECT_TUBE: case SHAPE_TRAP_TUBE: add(tube, 8); break;
+    case SHAPE_CIRC_BAR: Section_AddCircle(w, R, R); break;
+    case SHAPE_CIRC_TUBE:
+        Section_AddCircle(w, R, R);
+        Section_AddCircle(w, -(R - t), R);
+        break;
+    case SHAPE_HEX_BAR: add(hex, 4); break;
+    case SHAPE_HEX_TUBE:
+        for (int32_t i = 0; i <= 4; i++) {
+            Section_AddTriangle(w, i, i + 1, i + 7);
+            Section_AddTriangle(w, i + 7, i + 6, i);
+        }
+        Section_AddTriangle(w, 5, 0, 6);
+        Section_AddTriangle(w, 6, 11, 5);
+        break;
+    case SHAPE_I_BEAM: add(ibeam, 6); break;
+    case SHAPE_CHANNEL: case SHAPE_ZED: add(chan, 6); break;
+    case SHAPE_ANGLE: add(angle, 4); break;
+    case SHAPE_TEE: add(tee, 4); break;
+    case SHAPE_HAT:
+        for (int32_t i = 0; i <= 4; i++) {
+            Section_AddTriangle(w, i, i + 1, 10 - i);
+            Section_AddTriangle(w, 10 - i, 11 - i, i);
+        }
+        break;
+    default: break;
+    }
+}
+
+void Out(HWND dlg, PropertyRecord* p, int32_t field, int32_t value, double v)
+{
+    if (dlg) Dlg_SetReal(dlg, field, v, 10, 7);
+    else p->value[value] = v;
+}
+
+// A loop of the outline, in straight pieces or one circle, for the temporary mesh.
+struct Curve {
+    double x0, y0, x1, y1;   // a line
+    double cx, cy, r;        // a circle when r > 0
+    int32_t loop;
+    double Length() const { return r > 0 ? 2 * PI * r : std::hypot(x1 - x0, y1 - y0); }
+};
+
+std::vector<Curve> OutlineCurves(const SectionWork* w, int32_t shape)
+{
+    std::vector<Curve> curves;
+    if (shape == SHAPE_CIRC_BAR || shape == SHAPE_CIRC_TUBE) {
+        const double R = w->prop.value[SECT_V_DIM], t = w->prop.value[SECT_V_DIM + 5];
+        curves.push_back({0, 0, 0, 0, R, R, R, 0});
+        if (shape == SHAPE_CIRC_TUBE) curves.push_back({0, 0, 0, 0, R, R, R - t, 1});
+        return curves;
+    }
+    int32_t first = -1, loop = 0;
+    const int32_t n = std::min<int32_t>(w->count, static_cast<int32_t>(w->points.size()));
+    for (int32_t i = 0; i < n; i++) {
+        const SectionPoint& p = w->points[static_cast<size_t>(i)];
+        if (p.kind != SPT_VERTEX && p.kind != SPT_LOOP_END && p.kind != SPT_LOOP_START) continue;
+        if (first < 0 || p.kind == SPT_LOOP_START) first = i;
+        else {
+            const SectionPoint& q = w->points[static_cast<size_t>(i - 1)];
+            curves.push_back({q.x, q.y, p.x, p.y, 0, 0, 0, loop});
+        }
+        if (p.kind == SPT_LOOP_END) {
+            const SectionPoint& f = w->points[static_cast<size_t>(first)];
+            curves.push_back({p.x, p.y, f.x, f.y, 0, 0, 0, loop});
+            first = -1;
+            loop++;
+        }
+    }
+    return curves;
+}
+
+int32_t Divisions(double length, double q)
+{
+    const long n = std::lround(length / q);
+    if (n > 359) return 360;
+    return static_cast<int32_t>(std::max(2L, n));
+}
+
+// Triangulates the curves at element size q into mesh (triangles only); false on failure.
+bool MeshCurves(const std::vector<Curve>& curves, double q, SectionMesh* mesh)
+{
+    std::vector<std::vector<TriInputPoint>> loops;
+    for (const Curve& c : curves) {
+        if (static_cast<size_t>(c.loop) >= loops.size()) loops.resize(static_cast<size_t>(c.loop) + 1);
+        auto& loop = loops[static_cast<size_t>(c.loop)];
+        const int32_t nd = Divisions(c.Length(), q);
+        for (int32_t k = 0; k < nd; k++) {
+            const double u = static_cast<double>(k) / nd;
+            double x, y;
+            if (c.r > 0) {
+                const double a = -PI / 2 + 2 * PI * u;
+                x = c.cx + c.r * std::cos(a);
+                y = c.cy + c.r * std::sin(a);
+            } else {
+                x = c.x0 + (c.x1 - c.x0) * u;
+                y = c.y0 + (c.y1 - c.y0) * u;
+            }
+            loop.push_back({x, y, static_cast<int32_t>(loop.size()) + 1, 0});
+        }
+    }
+    // The triangulator splits edges beyond 1.5 times its size: ask for q as the longest edge.
+    const bool ok = Mesh_TriBegin(loops, 1, nullptr, true, q / 1.5, 0) && Mesh_TriRun();
+    if (!ok) {
+        Mesh_TriReset();
+        return false;
+    }
+    const TriMeshState* s = Mesh_TriState();
+    std::vector<int32_t> index(static_cast<size_t>(s->vertexCount), 0);
+    *mesh = SectionMesh{};
+    for (int32_t t = 0; t < s->triangleCount; t++) {
+        const TriMeshTriangle& tr = s->triangles[static_cast<size_t>(t)];
+        if (tr.state != TRISTATE_INSIDE && tr.state != TRISTATE_DONE) continue;
+        int32_t c[3];
+        for (int32_t k = 0; k < 3; k++) {
+            int32_t& id = index[static_cast<size_t>(tr.corner[k])];
+            if (id == 0) {
+                id = ++mesh->nodes;
+                mesh->yz.push_back(s->vertices[static_cast<size_t>(tr.corner[k])].x);
+                mesh->yz.push_back(s->vertices[static_cast<size_t>(tr.corner[k])].y);
+            }
+            c[k] = id;
+        }
+        mesh->corners.insert(mesh->corners.end(), {c[0], c[1], c[2], c[0]});
+        mesh->elements++;
+    }
+    Mesh_TriReset();
+    return mesh->elements > 0;
+}
+
+}  // namespace
+
+void Section_ClearSums(SectionWork* w, int32_t shape)
+{
+    if (shape == SHAPE_GENERAL) return;
+    w->result[SR_AREA] = w->sumAx = w->sumAy = 0;
+    w->result[SR_IYY] = w->result[SR_IZZ] = w->result[SR_IYZ] = 0;
+}
+
+void Section_AddTriangle(SectionWork* w, int32_t a, int32_t b, int32_t c)
+{
+    const SectionPoint &Pa = w->points[static_cast<size_t>(a)], &Pb = w->points[static_cast<size_t>(b)],
+                       &Pc = w->points[static_cast<size_t>(c)];
+    const double L1 = std::hypot(Pb.x - Pa.x, Pb.y - Pa.y), L2 = std::hypot(Pc.x - Pb.x, Pc.y - Pb.y),
+                 L3 = std::hypot(Pa.x - Pc.x, Pa.y - Pc.y);
+    if (L1 < 1e-15 || L2 < 1e-15 || L3 < 1e-15) return;
+    const double s = (L1 + L2 + L3) / 2;
+    const double A = std::sqrt(std::max(0.0, s * (s - L1) * (s - L2) * (s - L3)));
+    const double xc = (Pa.x + Pb.x + Pc.x) / 3, yc = (Pa.y + Pb.y + Pc.y) / 3;
+    w->result[SR_AREA] += A;
+    w->sumAx += A * xc;
+    w->sumAy += A * yc;
+    // Local values about the centroid, base Pa-Pb, apex Pc at offset d from Pb along the base.
+    const double bLen = L1, h = 2 * A / bLen;
+    const double ux = (Pb.x - Pa.x) / L1, uy = (Pb.y - Pa.y) / L1;
+    const double along = (Pc.x - Pa.x) * ux + (Pc.y - Pa.y) * uy;
+    const double fx = Pa.x + along * ux, fy = Pa.y + along * uy;
+    double d = std::hypot(fx - Pb.x, fy - Pb.y);
+    if (1e-8 * s > d) d = 0;
+    else if ((fx - Pb.x) * (Pa.x - Pb.x) + (fy - Pb.y) * (Pa.y - Pb.y) < 0) d = -d;
+    const double Ix = bLen * h * h * h / 36, Iy = bLen * h * (bLen * bLen - bLen * d + d * d) / 36;
+    const double Ixy = bLen * h * h * (bLen - 2 * d) / 72;
+    // Mohr's circle to the sketch axes.
+    const double m = (Ix + Iy) / 2, half = (Ix - Iy) / 2;
+    const double R = std::sqrt(half * half + Ixy * Ixy);
+    const double sy = std::fabs(Ixy) <= 1e-15 ? 0 : -Ixy, sx = std::fabs(half) <= 1e-15 ? 0 : half;
+    const double phi = (sy == 0 && sx == 0) ? 0 : std::atan2(sy, sx) * 180 / PI;
+    const double alpha = std::atan2(Pb.y - Pa.y, Pb.x - Pa.x) * 180 / PI;
+    const double psi = (2 * alpha + phi) * PI / 180;
+    w->result[SR_IYY] += A * yc * yc + m + R * std::cos(psi);
+    w->result[SR_IZZ] += A * xc * xc + m - R * std::cos(psi);
+    w->result[SR_IYZ] += A * xc * yc - R * std::sin(psi);
+}
+
+void Section_AddCircle(SectionWork* w, double r, double c)
+{
+    double A = PI * r * r, I = PI * r * r * r * r / 4;
+    if (r < 0) {
+        A = -A;
+        I = -I;
+    }
+    w->result[SR_AREA] += A;
+    w->sumAx += A * c;
+    w->sumAy += A * c;
+    w->result[SR_IYY] += A * c * c + I;
+    w->result[SR_IZZ] += A * c * c + I;
+    w->result[SR_IYZ] += A * c * c;
+}
+
+double Section_ShapePerimeter(int32_t shape, const PropertyRecord* prop)
+{
+    const double* D = &prop->value[SECT_V_DIM];
+    switch (shape) {
+    case SHAPE_RECT_BAR: case SHAPE_RECT_TUBE: return 2 * (D[0] + D[1]);
+    case SHAPE_TRAP_BAR: case SHAPE_TRAP_TUBE:
+        return D[1] + D[2] + 2 * std::sqrt(D[0] * D[0] + (D[2] - D[1]) * (D[2] - D[1]) / 4);
+    case SHAPE_CIRC_BAR: case SHAPE_CIRC_TUBE: return 2 * PI * D[0];
+    case SHAPE_HEX_BAR: case SHAPE_HEX_TUBE: return 6 * D[0];
+    case SHAPE_I_BEAM: case SHAPE_CHANNEL: case SHAPE_ZED: return 2 * D[0] + D[1] + D[2] + (D[1] - D[5]) + (D[2] - D[5]);
+    case SHAPE_ANGLE: case SHAPE_TEE: return 2 * D[0] + 2 * D[1];
+    case SHAPE_HAT: return 2 * D[2] + 2 * D[0] + 2 * (D[0] - D[5]);
+    default: return 0;
+    }
+}
+
+bool Section_SolveShapeTorsion(SectionWork* w, int32_t shape, const PropertyRecord* prop)
+{
+    Msg_Print(0x10, MSG_PREPARING);
+    const std::vector<Curve> curves = OutlineCurves(w, shape);
+    bool ok = false;
+    if (!curves.empty()) {
+        // Element size from the mean curve length, the divisions raised to at least 125 in all.
+        double total = 0;
+        for (const Curve& c : curves) total += c.Length();
+        double q = total / static_cast<double>(curves.size()) / 10;
+        for (int32_t pass = 0; pass < 4; pass++) {
+            int32_t sum = 0;
+            for (const Curve& c : curves) sum += Divisions(c.Length(), q);
+            if (sum >= 125) break;
+            q = q * sum / 125;
+        }
+        SectionMesh mesh;
+        ok = MeshCurves(curves, q, &mesh);
+        for (int32_t refine = 0; ok && refine < 4 && mesh.elements < MESH_MIN_ELEMENTS; refine++) {
+            q *= std::sqrt(mesh.elements / 1000.0);
+            ok = MeshCurves(curves, q, &mesh);
+        }
+        if (ok) {
+            Msg_Print(0x10, MSG_COMPUTING);
+            ok = Section_IntegrateMesh(&mesh, w->result) || Section_IntegrateMesh(&mesh, w->result);
+            if (!ok) Msg_Print(0x40, 11232);
+        }
+    }
+    w->result[SR_PERIM] = Section_ShapePerimeter(shape, prop);
+    return ok;
+}
+
+void Section_ComputeShapeValues(SectionWork* w, HWND dlg, PropertyRecord* prop, bool full)
+{
+    if (prop != &w->prop) memcpy(&w->prop, prop, sizeof w->prop);
+    const int32_t shape = w->prop.optionB;
+    Section_ClearSums(w, shape);
+    AddTriangles(w, shape);
+    double refY = 0, refZ = 0;
+    Section_FinishValues(w, dlg, full, shape, &w->prop, &refY, &refZ);
+    if (full && w->selected[4] != 0) {
+        prop->value[SECT_V_REF_OFFSET] = refY;
+        prop->value[SECT_V_REF_OFFSET + 1] = refZ;
+    }
+}
+
+void Section_FinishValues(SectionWork* w, HWND dlg, bool full, int32_t shape, PropertyRecord* prop, double* refY,
+                          double* refZ)
+{
+    double* r = w->result;
+    if (!(r[SR_AREA] > 0)) return;
+    double xc = 0, yc = 0, Ixc = 0, Iyc = 0, P = 0;
+    if (shape != SHAPE_GENERAL) {
+        const double S = r[SR_AREA], sy2 = r[SR_IYY], sx2 = r[SR_IZZ], sxy = r[SR_IYZ];
+        if (full && w->recompute) {
+            Section_SolveShapeTorsion(w, shape, prop);
+            // The exact area stands: the mesh of a circle is a polygon.
+            r[SR_AREA] = S;
+        }
+        xc = w->sumAx / S;
+        yc = w->sumAy / S;
+        r[SR_CY] = xc;
+        r[SR_CZ] = yc;
+        Ixc = sy2 - S * yc * yc;
+        Iyc = sx2 - S * xc * xc;
+        P = sxy - S * xc * yc;
+        if (std::fabs(P) < 1e-8 * std::min(Ixc, Iyc)) P = 0;
+        P = -P;
+    }
+    if (!full) return;
+    double L = 0;
+    const int32_t n = std::min<int32_t>(w->count, static_cast<int32_t>(w->points.size()));
+    for (int32_t i = 0; i < n; i++) {
+        const SectionPoint& p = w->points[static_cast<size_t>(i)];
+        if (p.kind != SPT_UNUSED) L = std::max({L, std::fabs(p.x), std::fabs(p.y)});
+    }
+    const int32_t o = w->orientation;
+    if (shape != SHAPE_GENERAL) {
+        if (o == 0 || o == 2) {
+            std::swap(Ixc, Iyc);
+            P = -P;
+        } else {
+            std::swap(xc, yc);
+        }
+        if (o == 1) yc = -yc;
+        if (o == 2) xc = -xc, yc = -yc;
+        if (o == 3) xc = -xc;
+        r[SR_IZZ] = Ixc;
+        r[SR_IYY] = Iyc;
+        r[SR_IYZ] = P;
+    } else if (o == 1 || o == 3) {
+        std::swap(r[SR_IYY], r[SR_IZZ]);
+        r[SR_IYZ] = -r[SR_IYZ];
+    }
+    if (o == 1 || o == 3) {
+        std::swap(r[SR_ASY], r[SR_ASZ]);
+        std::swap(r[SR_SCY_C], r[SR_SCZ_C]);
+    }
+    if (o == 1) r[SR_SCZ_C] = -r[SR_SCZ_C];
+    if (o == 2) r[SR_SCY_C] = -r[SR_SCY_C], r[SR_SCZ_C] = -r[SR_SCZ_C];
+    if (o == 3) r[SR_SCY_C] = -r[SR_SCY_C];
+    if (!w->computeShearCentre) r[SR_SCY_C] = r[SR_SCZ_C] = 0;
+    if (std::fabs(r[SR_SCY_C]) < 1e-4 * L) r[SR_SCY_C] = 0;
+    if (std::fabs(r[SR_SCZ_C]) < 1e-4 * L) r[SR_SCZ_C] = 0;
+    if (!w->computeWarping) r[SR_WARP] = 0;
+
+    // Output: the dialog's fields, else the property copy.
+    PropertyRecord* p = &w->prop;
+    Out(dlg, p, FIELD_AREA, V_AREA, r[SR_AREA]);
+    Out(dlg, p, FIELD_I1, V_I1, r[SR_IZZ]);
+    Out(dlg, p, FIELD_I2, V_I2, r[SR_IYY]);
+    Out(dlg, p, FIELD_I12, V_I12, r[SR_IYZ]);
+    Out(dlg, p, FIELD_J, V_J, r[SR_J]);
+    Out(dlg, p, FIELD_ASY, V_ASY, r[SR_ASY]);
+    Out(dlg, p, FIELD_ASZ, V_ASZ, r[SR_ASZ]);
+    Out(dlg, p, FIELD_NA_Y, V_NA, -r[SR_SCY_C]);
+    Out(dlg, p, FIELD_NA_Z, V_NA + 1, -r[SR_SCZ_C]);
+    Out(dlg, p, FIELD_WARP, V_WARP, r[SR_WARP]);
+    Out(dlg, p, FIELD_PERIM, V_PERIM, r[SR_PERIM]);
+    if (dlg) {
+        HWND taper = Win_GetDlgItem(dlg, FIELD_TAPER);
+        if (taper && !Win_IsWindowEnabled(taper)) {
+            Dlg_SetReal(dlg, FIELD_NA_BY, -r[SR_SCY_C], 10, 7);
+            Dlg_SetReal(dlg, FIELD_NA_BZ, -r[SR_SCZ_C], 10, 7);
+        }
+    }
+    p->value[V_NA_B] = -r[SR_SCY_C];
+    p->value[V_NA_B + 1] = -r[SR_SCZ_C];
+    for (int32_t k = 0; k < 4; k++) p->value[SECT_V_RECOVERY_NO + k] = w->selected[k];
+
+    // Recovery and reference points in element axes, relative to the shear centre.
+    const double cy = shape == SHAPE_GENERAL ? 0 : xc, cz = shape == SHAPE_GENERAL ? 0 : yc;
+    for (int32_t k = 0; k < 5; k++) {
+        const int32_t sel = w->selected[k];
+        if (sel < 1 || sel > n) continue;
+        const double x = w->points[static_cast<size_t>(sel - 1)].x, y = w->points[static_cast<size_t>(sel - 1)].y;
+        double Y = x, Z = y;
+        if (o == 1) Y = y, Z = -x;
+        if (o == 2) Y = -x, Z = -y;
+        if (o == 3) Y = -y, Z = x;
+        double ey = Y - cy - r[SR_SCY_C], ez = Z - cz - r[SR_SCZ_C];
+        if (std::fabs(ey) < 1e-15 * L) ey = 0;
+        if (std::fabs(ez) < 1e-15 * L) ez = 0;
+        if (k == 4) {
+            *refY = ey;
+            *refZ = ez;
+        } else if (dlg) {
+            Dlg_SetReal(dlg, 10509 + 2 * k, ey, 10, 7);
+            Dlg_SetReal(dlg, 10510 + 2 * k, ez, 10, 7);
+        } else {
+            p->value[8 + 2 * k] = ey;
+            p->value[9 + 2 * k] = ez;
+        }
+    }
+    (void)prop;
+}
