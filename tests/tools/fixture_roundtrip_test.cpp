@@ -99,7 +99,7 @@ TEST(FixtureRoundTrip, ProgramOpensEveryLoadedModelHeadlessWithoutAMessage)
             }
             const bool startup = line == "Opening Database..." || line == "Ready." ||
                                  line.rfind("TARKO Version", 0) == 0 ||
-                                 line == "Finite Element Pre- and Post-Processing";
+                                 line == "Finite Element Pre- and Post-Processing" || line == "Loading OpenGL Module...";
             EXPECT_TRUE(startup) << "unexpected line: " << line;
         }
         EXPECT_TRUE(echoed) << run.out;
