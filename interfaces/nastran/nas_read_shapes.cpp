@@ -10,9 +10,11 @@
 #include "core/record_address.h"
 #include "core/util/fields.h"
 #include "core/msg/message_output.h"
+#include "core/records/element_record.h"
 #include "core/records/property_record.h"
 #include "core/shell.h"
 #include "interfaces/nastran/nas_read_bulk.h"
+#include "entities/properties/prop_section.h"
 #include "interfaces/nastran/nas_read_internal.h"
 
 namespace {
@@ -132,13 +134,16 @@ bool Bulk_ReadBeamShapeFields(int32_t propertyId, PropertyRecord* record)
 void Bulk_UpdateShapeSections()
 {
     // The section values (area, inertias, stress points) are computed from the stored shape by the
-    // property section solver; the list keeps the properties (model IDs) that still carry a shape.
+    // property section solver, with the recovery points the deck gave; bars take no shear centre.
+    // The list keeps the properties (model IDs) that still carry a shape.
     BulkReaderState* s = Bulk_State();
     for (auto it = s->shapeProperties.begin(); it != s->shapeProperties.end();) {
         PropertyRecord p;
         int32_t key = *it;
         const bool shaped = Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p) &&
                             p.optionB != 0 && p.optionB != 15;
+        if (shaped)
+            Prop_UpdateSection(*it, p.propType != ELEM_BAR, false, true);
         it = shaped ? std::next(it) : s->shapeProperties.erase(it);
     }
 }

@@ -199,6 +199,10 @@ TEST_F(BulkReadTest, BeamLibraryShapes)
         ExpectSlots(c.id, c.slots);
     }
     EXPECT_EQ(Prop(8).optionB, 0);
+    // The section values come from the shapes: a rod of radius 0.5 and a 2 by 3 bar.
+    EXPECT_NEAR(Prop(1).value[0], 3.14159265358979 * 0.25, 1e-9);
+    EXPECT_NEAR(Prop(12).value[0], 6.0, 1e-9);
+    EXPECT_NEAR(Prop(12).value[1] + Prop(12).value[2], 2.0 * 27.0 / 12.0 + 3.0 * 8.0 / 12.0, 1e-9);
     EXPECT_EQ(CountPrinted("Box shape only supports constant thickness for Property 4."), 1);
     EXPECT_EQ(CountPrinted("Hex shape only supports a constant radius for Property"), 1);
     EXPECT_TRUE(Printed("Hex shape only supports a constant radius for Property 6."));
