@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -14,6 +15,7 @@
 #include "core/records/element_record.h"
 #include "core/records/property_record.h"
 #include "entities/properties/prop_store.h"
+#include "entities/sections/sect_outline.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
 
@@ -102,15 +104,20 @@ void ReadProperty(int32_t* id, bool* offsetOk, PropertyRecord* r)
         Neu_NextLine();
         int32_t k = 0;
         Neu_ReadInt(&k);
-        // The cross-section outlines are not kept by this program yet: their points are read over.
+        // The cross-section outline goes to a new outline set that value 55 names; a count beyond
+        // any outline's size is read as far as the file goes but not kept.
+        std::vector<SectionPoint> points;
         for (int32_t i = 0; i < k && !Neu_Exhausted(); ++i) {
             Neu_NextLine();
-            double x = 0;
-            double y = 0;
-            uint8_t flag = 0;
-            Neu_ReadReal(&x);
-            Neu_ReadReal(&y);
-            Neu_ReadByte(&flag);
+            SectionPoint pt{};
+            Neu_ReadReal(&pt.x);
+            Neu_ReadReal(&pt.y);
+            Neu_ReadByte(&pt.kind);
+            if (i < SECT_MAX_OUTLINE_POINTS) points.push_back(pt);
+        }
+        if (!points.empty()) {
+            const int32_t set = Sect_StoreOutline(0, static_cast<int32_t>(points.size()), points.data());
+            if (set > 0) r->value[54] = set;
         }
     }
 }
@@ -159,8 +166,21 @@ void WriteProperty(int32_t id, PropertyRecord r)
     }
     Neu_EndLine();
     if (Neu_WriteFrom(6.0)) {
-        Neu_WriteInt(0);   // no cross-section outlines are kept yet
+        // Bars and beams carry the points of the outline set their value 55 names.
+        std::vector<SectionPoint> points;
+        int32_t k = 0;
+        const bool beam = r.propType == ELEM_BAR || r.propType == ELEM_BEAM || r.propType == ELEM_CURVED_BEAM;
+        const int32_t set = static_cast<int32_t>(std::lround(r.value[54]));
+        if (!beam || set <= 0 || !Sect_LoadOutline(set, 0, false, &k, &points)) k = 0;
+        Neu_WriteInt(k);
         Neu_EndLine();
+        for (int32_t i = 0; i < k; ++i) {
+            const SectionPoint& pt = points[static_cast<size_t>(i)];
+            Neu_WriteReal(pt.x);
+            Neu_WriteReal(pt.y);
+            Neu_WriteByte(pt.kind);
+            Neu_EndLine();
+        }
     }
 }
 

@@ -3,7 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
+#include "core/records/element_record.h"
+#include "entities/sections/sect_outline.h"
 #include "tests/interfaces/neutral/neutral_fixture.h"
 
 namespace {
@@ -248,6 +252,54 @@ TEST_F(NeutralTest, AutomaticWritesByProgramCode)
         std::remove(File(c.written).c_str());
     }
     EXPECT_FALSE(Neu_Write(0, 9, nullptr, true, nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// A beam's cross-section outline travels with its property from version 6.0 on, in both forms,
+// into a new outline set that the read property names; before 6.0 the layout has no place for it.
+TEST_F(NeutralTest, BeamSectionOutlineTravelsWithItsProperty)
+{
+    const SectionPoint pts[3] = {{0.0, 0.0, 1, {}}, {2.0, 0.0, 1, {}}, {1.0, 1.5, 3, {}}};
+    const int32_t set = Sect_StoreOutline(0, 3, pts);
+    ASSERT_GT(set, 0);
+    PropertyRecord p;
+    Ent_InitRecord(DBT_PROPERTY, &p);
+    p.propType = ELEM_BEAM;
+    p.value[54] = set;
+    ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, 4, &p));
+    ModelDirect_Save();
+    const std::string original = dir + "/model.mod";
+    for (const auto& [version, binary, kept] : {std::tuple{7.1, false, true}, std::tuple{7.1, true, true},
+                                                 std::tuple{6.0, false, true}, std::tuple{5.0, false, false}}) {
+        SCOPED_TRACE(std::to_string(version) + (binary ? " binary" : " text"));
+        ModelDirect_Close(false);
+        DbCacheSettings s;
+        ASSERT_TRUE(ModelDirect_Open(original.c_str(), &s));
+        const std::string file = File("outline" + std::to_string(models) + ".neu");
+        ASSERT_TRUE(Write(file, version, binary));
+        FreshModel();
+        ASSERT_TRUE(Read(file));
+        PropertyRecord q;
+        ASSERT_TRUE(Get(DBT_PROPERTY, SET_MAIN, 4, &q));
+        int32_t count = 0;
+        std::vector<SectionPoint> back;
+        const int32_t readSet = static_cast<int32_t>(q.value[54]);
+        if (!kept) {
+            EXPECT_FALSE(readSet > 0 && Sect_LoadOutline(readSet, 0, false, &count, &back) && count > 0);
+            continue;
+        }
+        ASSERT_GT(readSet, 0);
+        ASSERT_TRUE(Sect_LoadOutline(readSet, 0, false, &count, &back));
+        ASSERT_EQ(count, 3);
+        for (int32_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(back[static_cast<size_t>(i)].x, pts[i].x);
+            EXPECT_EQ(back[static_cast<size_t>(i)].y, pts[i].y);
+            EXPECT_EQ(back[static_cast<size_t>(i)].kind, pts[i].kind);
+        }
+    }
 }
 
 }  // namespace
