@@ -1,0 +1,123 @@
+// The built program plays the load-set option commands from a program file without a display: a
+// function built by a linear ramp, the dynamic options of set 1 naming it, the nonlinear defaults
+// turned transient, gravity and a heat-transfer constant; then each dialog is changed and left with
+// Escape. The saved record of set 1 equals, byte for byte, the fixture's record with exactly the
+// fields the dialogs set, and the function's load counter is the one reference the set makes.
+#include <cstring>
+#include <fstream>
+
+#include "core/db/model_direct.h"
+#include "core/records/function_record.h"
+#include "core/records/load_set_record.h"
+#include "tests/loads/load_fixture.h"
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+const char* kOptions = R"($ a ramp function, dynamic, nonlinear, body and heat options of set 1, then Escape
+{MU}<@11407>Ramp<@19000><~1><@14002><ON><@11401>0<@11402>0<@11403>1<@11404>10<@11405>0.25<OK>
+<ESC>
+{MDY}<@14002><ON><@11401>0.02<@11408>100<@11409>0.001<@11410>1<@19001>1<OK>
+{MDL}<A-D><@14004><ON><@11401>7<OK>
+{MDB}<@13001><ON><@10503>-9.81<OK>
+{MDH}<@10502>5.67e-8<OK>
+{MDL}<@14002><ON><@11401>99<ESC>
+{MDY}<@14001><ON><ESC>
+{MDB}<@10501>3<ESC>
+{MDH}<@10502>1<ESC>
+{FS}
+#ECHO(options done)
+)";
+
+bool OpenModel(const std::string& path) {
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    return ModelDirect_Open(path.c_str(), &s);
+}
+
+}  // namespace
+
+TEST(LoadSetOptionsEndToEnd, DialogsWriteExactlyTheirFieldsOnOkAndNothingOnEscape) {
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("before.mod")), "");
+    ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
+    ASSERT_TRUE(OpenModel(dir.File("before.mod")));
+    LoadSetRecord want;
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD_SET, SET_MAIN, 1, &want));
+    ModelDirect_Reset();
+    Cfb_Reset();
+
+    std::ofstream(dir.File("options.prg")) << kOptions;
+    TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "options.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("options done"), std::string::npos) << run.out;
+
+    // Dynamic: direct transient, G, steps, time per step, output interval, the frequency function.
+    want.dynFormulation = 1;
+    want.dynKind = 1;
+    want.structuralDamping = 0.02;
+    want.transientSteps = 100;
+    want.transientTimeStep = 0.001;
+    want.transientOutputInterval = 1;
+    want.freqFunction = 1;
+    // Nonlinear: the defaults, then transient with 7 time steps; the dynamic bytes stay as chosen.
+    want.arcMaxAdjust = 4.0;
+    want.arcMinAdjust = 0.25;
+    want.nlBounds = 0.75;
+    want.nlDispTol = 0.001;
+    want.nlLoadTol = 0.001;
+    want.nlWorkTol = 1e-7;
+    want.nlStressFraction = 0.2;
+    want.nlLineSearchTol = 0.5;
+    want.nlMaxAdjusted = 20.0;
+    want.nlMaxRotation = 20.0;
+    want.nlMinStability = 0.1;
+    want.arcConstraintType = 1;
+    want.arcDesiredIterations = 12;
+    want.arcMaxIncrements = 20;
+    want.nlMaxDiverging = 3;
+    want.nlIncrements = 7;
+    want.nlIntermediateOutput = 2;
+    want.nlStiffnessIterations = 5;
+    want.nlMaxBisections = 5;
+    want.nlMaxIterations = 25;
+    want.nlMaxLineSearches = 4;
+    want.nlOutputEvery = 1;
+    want.nlQuasiNewtonVectors = 25;
+    want.nlSkipFactor = 5;
+    want.nlSolutionType = 3;
+    want.nlUseLoadTol = 1;
+    want.nlUseWorkTol = 1;
+    // Body: gravity in Z, acceleration active. Heat transfer: the Stefan-Boltzmann constant.
+    want.accel[2] = -9.81;
+    want.accelBodyLoad = 1;
+    want.stefanBoltzmann = 5.67e-8;
+
+    ASSERT_TRUE(OpenModel(dir.File("frame.mod")));
+    LoadSetRecord got;
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD_SET, SET_MAIN, 1, &got));
+    for (size_t i = 0; i < sizeof got; i++)
+        EXPECT_EQ(reinterpret_cast<const uint8_t*>(&got)[i], reinterpret_cast<const uint8_t*>(&want)[i]) << "byte " << i;
+
+    FunctionRecord f;
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_FUNCTION, SET_MAIN, 1, &f));
+    EXPECT_STREQ(f.title, "Ramp");
+    EXPECT_EQ(f.funcType, FUNC_VS_TIME);
+    EXPECT_EQ(f.refCount[0], 1);
+    const double xs[] = {0, 0.25, 0.5, 0.75, 1}, ys[] = {0, 2.5, 5, 7.5, 10};
+    EXPECT_EQ(LoadTest::Ids(DBT_FUNCTION_POINT, 1), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+    for (int32_t i = 0; i < 5; i++) {
+        FunctionPointRecord p;
+        ASSERT_TRUE(ScratchModelTest::Get(DBT_FUNCTION_POINT, 1, i + 1, &p));
+        EXPECT_DOUBLE_EQ(p.x, xs[i]);
+        EXPECT_DOUBLE_EQ(p.y, ys[i]);
+    }
+    const RefCounters saved = LoadTest::ReadCounters();
+    EXPECT_TRUE(Model_UpdateDatabase(false));
+    EXPECT_EQ(LoadTest::ReadCounters(), saved);
+    ModelDirect_Reset();
+    Cfb_Reset();
+}
