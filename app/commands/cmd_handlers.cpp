@@ -61,6 +61,7 @@
 #include "loads/constraints/bc_sets.h"
 #include "loads/loads/load_commands.h"
 #include "loads/loadsets/load_combine_cmd.h"
+#include "loads/loadsets/load_from_output.h"
 #include "loads/loadsets/load_set_options.h"
 #include "loads/loadsets/load_sets.h"
 #include "loads/functions/func_dialog.h"
@@ -326,6 +327,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1250: frame->created = Load_SetNonlinearOptionsCmd(App_MainWindow()); return true;
     case 1251: frame->created = Load_SetDynamicOptionsCmd(App_MainWindow()); return true;
     case 1289: frame->created = Load_HeatTransferCmd(App_MainWindow()); return true;
+    case 1229: frame->created = Load_FromOutputCmd(App_MainWindow()); return true;
     case 1249: frame->created = Func_DefineCmd(App_MainWindow(), -1) != 0; return true;
     case 1510: Func_EditCmd(App_MainWindow()); return true;
     case 1233: Bc_CopySetCmd(App_MainWindow()); return true;
