@@ -121,3 +121,83 @@ TEST(LoadSetOptionsEndToEnd, DialogsWriteExactlyTheirFieldsOnOkAndNothingOnEscap
     ModelDirect_Reset();
     Cfb_Reset();
 }
+
+namespace {
+
+const char* kModalAndStrategy = R"($ modal frequency with its advanced page, then modified Newton-Raphson
+{MDY}<@14005><ON><@11404>10<@11405>1<@11406>500<@14102><ON><@12003><PUSH><@14202><ON><@14302><ON><@19000><~3><@11404>5<@11403>3<@11401>10<@11402>2<OK><CR><@11402>200<OK><OK>
+{MDL}<A-D><@14103><ON><@11408>0<@13005><OFF><OK><CR><@11408>4<OK>
+{FS}
+#ECHO(modal done)
+)";
+
+}  // namespace
+
+TEST(LoadSetOptionsEndToEnd, ModalFrequencyPageAndStrategyRefusals) {
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("before.mod")), "");
+    ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
+    ASSERT_TRUE(OpenModel(dir.File("before.mod")));
+    LoadSetRecord want;
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD_SET, SET_MAIN, 1, &want));
+    ModelDirect_Reset();
+    Cfb_Reset();
+
+    std::ofstream(dir.File("modal.prg")) << kModalAndStrategy;
+    TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "modal.prg"});
+    ASSERT_EQ(run.status, 2) << run.out << run.err;   // the two refusals are printed as errors
+    EXPECT_NE(run.out.find("modal done"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("2 is not within Allowable Range ( 10 to 9.99E+30 )."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Specified Value 0 is not within Allowable Range ( 1 to 99999999 )."), std::string::npos);
+
+    want.dynFormulation = 2;
+    want.dynKind = 2;
+    want.modesCount = 10;
+    want.modesLowFreq = 1;
+    want.modesHighFreq = 500;
+    want.modesOption = 1;
+    want.massFormulation = 1;
+    want.dataRecovery = 1;
+    want.freqInputType = 3;
+    want.freqCluster = 5;
+    want.freqPerMode = 3;
+    want.freqMin = 10;
+    want.freqMax = 200;
+    // Nonlinear defaults (static) with the modified Newton-Raphson override and line search off.
+    want.arcMaxAdjust = 4.0;
+    want.arcMinAdjust = 0.25;
+    want.nlBounds = 0.75;
+    want.nlDispTol = 0.001;
+    want.nlLoadTol = 0.001;
+    want.nlWorkTol = 1e-7;
+    want.nlStressFraction = 0.2;
+    want.nlLineSearchTol = 0.5;
+    want.nlMaxAdjusted = 20.0;
+    want.nlMaxRotation = 20.0;
+    want.nlMinStability = 0.1;
+    want.arcConstraintType = 1;
+    want.arcDesiredIterations = 12;
+    want.arcMaxIncrements = 20;
+    want.nlMaxDiverging = 3;
+    want.nlIntermediateOutput = 2;
+    want.nlStiffnessIterations = 4;
+    want.nlMaxBisections = 5;
+    want.nlMaxIterations = 25;
+    want.nlMaxLineSearches = 4;
+    want.nlOutputEvery = 1;
+    want.nlQuasiNewtonVectors = 25;
+    want.nlSkipFactor = 5;
+    want.nlStrategy = 2;
+    want.nlSolutionType = 1;
+    want.nlUseLoadTol = 1;
+    want.nlUseWorkTol = 1;
+    want.nlLineSearchOff = 1;
+
+    ASSERT_TRUE(OpenModel(dir.File("frame.mod")));
+    LoadSetRecord got;
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD_SET, SET_MAIN, 1, &got));
+    for (size_t i = 0; i < sizeof got; i++)
+        EXPECT_EQ(reinterpret_cast<const uint8_t*>(&got)[i], reinterpret_cast<const uint8_t*>(&want)[i]) << "byte " << i;
+    ModelDirect_Reset();
+    Cfb_Reset();
+}
