@@ -328,6 +328,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1251: frame->created = Load_SetDynamicOptionsCmd(App_MainWindow()); return true;
     case 1289: frame->created = Load_HeatTransferCmd(App_MainWindow()); return true;
     case 1229: frame->created = Load_FromOutputCmd(App_MainWindow()); return true;
+    case 1294: frame->created = Load_FromFreebodyCmd(App_MainWindow()); return true;
     case 1249: frame->created = Func_DefineCmd(App_MainWindow(), -1) != 0; return true;
     case 1510: Func_EditCmd(App_MainWindow()); return true;
     case 1233: Bc_CopySetCmd(App_MainWindow()); return true;
