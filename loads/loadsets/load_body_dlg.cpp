@@ -28,6 +28,17 @@ BodyDialogState s_body;
 
 bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
 
+// Re-validation after an input error while the focus moves inside the dialog: the fields are
+// read again, into a copy, without closing.
+void Revalidate(HWND dlg, bool (*read)(HWND)) {
+    if (!Dlg_FocusInside(dlg)) return;
+    LoadSetRecord scratch = *s_body.rec;
+    LoadSetRecord* keep = s_body.rec;
+    s_body.rec = &scratch;
+    read(dlg);
+    s_body.rec = keep;
+}
+
 // The body-load values in the order of their edits 10501 to 10513.
 double* BodyValue(LoadSetRecord* r, int32_t index) {
     if (index < 6) return index < 3 ? &r->accel[index] : &r->rotAccel[index - 3];
@@ -80,15 +91,9 @@ intptr_t BodyProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case WM_DLG_FIELD_LEFT: {
-        // Re-validation after an input error: read again without closing, on a copy.
-        LoadSetRecord scratch = *s_body.rec;
-        LoadSetRecord* keep = s_body.rec;
-        s_body.rec = &scratch;
-        if (Dlg_FocusInside(dlg)) ReadBody(dlg);
-        s_body.rec = keep;
+    case WM_DLG_FIELD_LEFT:
+        Revalidate(dlg, ReadBody);
         return 1;
-    }
     case DLG_FOCUS_REQUEST:
         Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
         return 1;
@@ -151,14 +156,9 @@ intptr_t HeatProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
-    case WM_DLG_FIELD_LEFT: {
-        LoadSetRecord scratch = *s_body.rec;
-        LoadSetRecord* keep = s_body.rec;
-        s_body.rec = &scratch;
-        if (Dlg_FocusInside(dlg)) ReadHeat(dlg);
-        s_body.rec = keep;
+    case WM_DLG_FIELD_LEFT:
+        Revalidate(dlg, ReadHeat);
         return 1;
-    }
     case DLG_FOCUS_REQUEST:
         Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
         return 1;

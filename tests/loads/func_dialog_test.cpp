@@ -22,30 +22,17 @@
 #include "loads/functions/func_points.h"
 #include "platform/cfb/cfb.h"
 #include "platform/win/win_dialog.h"
+#include "tests/support/scratch_model.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
 
 using Pts = std::vector<std::pair<double, double>>;
 
-class FuncDialogTest : public ::testing::Test {
+class FuncDialogTest : public ScratchModelTest {
 protected:
-    std::string dir;
-    void SetUp() override {
-        ModelDirect_Reset();
-        Cfb_Reset();
-        Db_RegisterAllRecordSizes();
-        char tmpl[] = "/tmp/tarko_funcdlg_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        DbCacheSettings s;
-        ASSERT_TRUE(ModelDirect_Create((dir + "/model.mod").c_str(), &s));
-    }
-    void TearDown() override {
-        ModelDirect_Reset();
-        Cfb_Reset();
-        if (std::system(("rm -rf '" + dir + "'").c_str()) != 0) ADD_FAILURE();
-    }
+    void SetUp() override { OpenScratchModel("funcdlg", 200); }
+    void TearDown() override { CloseScratchModel(); }
     static void Fill(const Pts& pts) {
         Func_ClearWorkList();
         int32_t id = 0;
@@ -106,7 +93,9 @@ TEST_F(FuncDialogTest, RampsAndRangeEditsOfTheWorkingList) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fill(c.before);
+        const int32_t lines = Msg_LineCount();
         EXPECT_EQ(c.edit(), c.result);
+        if (!c.result) EXPECT_EQ(Line(lines + 1), "No entries found within specified range.");
         const Pts got = Work();
         ASSERT_EQ(got.size(), c.after.size());
         for (size_t i = 0; i < got.size(); i++) {

@@ -30,6 +30,34 @@ const char* kOptions = R"($ a ramp function, dynamic, nonlinear, body and heat o
 #ECHO(options done)
 )";
 
+// What Defaults... writes, apart from the solution type and the iterations before an update.
+void NonlinearDefaults(LoadSetRecord* r) {
+    r->arcMaxAdjust = 4.0;
+    r->arcMinAdjust = 0.25;
+    r->nlBounds = 0.75;
+    r->nlDispTol = 0.001;
+    r->nlLoadTol = 0.001;
+    r->nlWorkTol = 1e-7;
+    r->nlStressFraction = 0.2;
+    r->nlLineSearchTol = 0.5;
+    r->nlMaxAdjusted = 20.0;
+    r->nlMaxRotation = 20.0;
+    r->nlMinStability = 0.1;
+    r->arcConstraintType = 1;
+    r->arcDesiredIterations = 12;
+    r->arcMaxIncrements = 20;
+    r->nlMaxDiverging = 3;
+    r->nlIntermediateOutput = 2;
+    r->nlMaxBisections = 5;
+    r->nlMaxIterations = 25;
+    r->nlMaxLineSearches = 4;
+    r->nlOutputEvery = 1;
+    r->nlQuasiNewtonVectors = 25;
+    r->nlSkipFactor = 5;
+    r->nlUseLoadTol = 1;
+    r->nlUseWorkTol = 1;
+}
+
 bool OpenModel(const std::string& path) {
     ModelDirect_Reset();
     Cfb_Reset();
@@ -64,33 +92,10 @@ TEST(LoadSetOptionsEndToEnd, DialogsWriteExactlyTheirFieldsOnOkAndNothingOnEscap
     want.transientOutputInterval = 1;
     want.freqFunction = 1;
     // Nonlinear: the defaults, then transient with 7 time steps; the dynamic bytes stay as chosen.
-    want.arcMaxAdjust = 4.0;
-    want.arcMinAdjust = 0.25;
-    want.nlBounds = 0.75;
-    want.nlDispTol = 0.001;
-    want.nlLoadTol = 0.001;
-    want.nlWorkTol = 1e-7;
-    want.nlStressFraction = 0.2;
-    want.nlLineSearchTol = 0.5;
-    want.nlMaxAdjusted = 20.0;
-    want.nlMaxRotation = 20.0;
-    want.nlMinStability = 0.1;
-    want.arcConstraintType = 1;
-    want.arcDesiredIterations = 12;
-    want.arcMaxIncrements = 20;
-    want.nlMaxDiverging = 3;
+    NonlinearDefaults(&want);
     want.nlIncrements = 7;
-    want.nlIntermediateOutput = 2;
     want.nlStiffnessIterations = 5;
-    want.nlMaxBisections = 5;
-    want.nlMaxIterations = 25;
-    want.nlMaxLineSearches = 4;
-    want.nlOutputEvery = 1;
-    want.nlQuasiNewtonVectors = 25;
-    want.nlSkipFactor = 5;
     want.nlSolutionType = 3;
-    want.nlUseLoadTol = 1;
-    want.nlUseWorkTol = 1;
     // Body: gravity in Z, acceleration active. Heat transfer: the Stefan-Boltzmann constant.
     want.accel[2] = -9.81;
     want.accelBodyLoad = 1;
@@ -164,33 +169,10 @@ TEST(LoadSetOptionsEndToEnd, ModalFrequencyPageAndStrategyRefusals) {
     want.freqMin = 10;
     want.freqMax = 200;
     // Nonlinear defaults (static) with the modified Newton-Raphson override and line search off.
-    want.arcMaxAdjust = 4.0;
-    want.arcMinAdjust = 0.25;
-    want.nlBounds = 0.75;
-    want.nlDispTol = 0.001;
-    want.nlLoadTol = 0.001;
-    want.nlWorkTol = 1e-7;
-    want.nlStressFraction = 0.2;
-    want.nlLineSearchTol = 0.5;
-    want.nlMaxAdjusted = 20.0;
-    want.nlMaxRotation = 20.0;
-    want.nlMinStability = 0.1;
-    want.arcConstraintType = 1;
-    want.arcDesiredIterations = 12;
-    want.arcMaxIncrements = 20;
-    want.nlMaxDiverging = 3;
-    want.nlIntermediateOutput = 2;
+    NonlinearDefaults(&want);
     want.nlStiffnessIterations = 4;
-    want.nlMaxBisections = 5;
-    want.nlMaxIterations = 25;
-    want.nlMaxLineSearches = 4;
-    want.nlOutputEvery = 1;
-    want.nlQuasiNewtonVectors = 25;
-    want.nlSkipFactor = 5;
     want.nlStrategy = 2;
     want.nlSolutionType = 1;
-    want.nlUseLoadTol = 1;
-    want.nlUseWorkTol = 1;
     want.nlLineSearchOff = 1;
 
     ASSERT_TRUE(OpenModel(dir.File("frame.mod")));
