@@ -72,3 +72,33 @@ TEST(FuncDialogEndToEnd, EquationSingleValuesAndPeriodicCopies) {
     ModelDirect_Reset();
     Cfb_Reset();
 }
+
+TEST(FuncDialogEndToEnd, SaveToTheLibraryThenLoadIntoANewFunction) {
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
+    // Save... writes the ramp to the library and leaves no function in the model; Escape ends
+    // that dialog. Load... in a new dialog takes the entry back, and OK stores it.
+    std::ofstream(dir.File("library.prg"))
+        << "{MU}<@11407>Lib Ramp<@19000><~1><@14002><ON><@11401>0<@11402>0<@11403>2<@11404>4<@11405>1"
+           "<@12505><PUSH><@12509><PUSH><A-Y><ESC>\n"
+           "{MU}<@12507><PUSH><@19101><~0><OK><OK>\n<ESC>\n{FS}\n";
+    TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "library.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::ifstream lib(dir.File("function.zub"));
+    const std::string text((std::istreambuf_iterator<char>(lib)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Lib Ramp"), std::string::npos) << text;
+
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("frame.mod").c_str(), &s));
+    EXPECT_EQ(LoadTest::Ids(DBT_FUNCTION, SET_MAIN), (std::vector<int32_t>{1}));
+    FunctionRecord f;
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_FUNCTION, SET_MAIN, 1, &f));
+    EXPECT_STREQ(f.title, "Lib Ramp");
+    EXPECT_EQ(f.funcType, FUNC_VS_TIME);
+    EXPECT_EQ(Points(1), (Pts{{0, 0}, {1, 2}, {2, 4}}));
+    ModelDirect_Reset();
+    Cfb_Reset();
+}

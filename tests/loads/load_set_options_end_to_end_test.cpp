@@ -183,3 +183,35 @@ TEST(LoadSetOptionsEndToEnd, ModalFrequencyPageAndStrategyRefusals) {
     ModelDirect_Reset();
     Cfb_Reset();
 }
+
+TEST(LoadSetOptionsEndToEnd, ThermalModeBodyLoadsSetOnlyTheDefaultTemperature) {
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("before.mod")), "");
+    ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
+    ASSERT_TRUE(OpenModel(dir.File("before.mod")));
+    LoadSetRecord want;
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD_SET, SET_MAIN, 1, &want));
+    ModelDirect_Reset();
+    Cfb_Reset();
+
+    std::ofstream(dir.File("gravity.prg")) << "{MDB}<@13001><ON><@10503>-9.81<OK>\n{FS}\n";
+    TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "gravity.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // Thermal mode: Body... asks for the default temperature alone; Escape changes nothing.
+    std::ofstream(dir.File("TARKO.INI")) << "[Tarko]\nThermOnly=2\n";
+    std::ofstream(dir.File("thermal.prg")) << "{MDB}<@11001>250<OK>\n{MDB}<@11001>99<ESC>\n{FS}\n";
+    run = RunTarko(dir.path, {"frame.mod", "-P", "thermal.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+
+    want.accel[2] = -9.81;
+    want.accelBodyLoad = 1;
+    want.defaultTemperature = 250;
+    want.thermalBodyLoad = 1;
+    ASSERT_TRUE(OpenModel(dir.File("frame.mod")));
+    LoadSetRecord got;
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD_SET, SET_MAIN, 1, &got));
+    for (size_t i = 0; i < sizeof got; i++)
+        EXPECT_EQ(reinterpret_cast<const uint8_t*>(&got)[i], reinterpret_cast<const uint8_t*>(&want)[i]) << "byte " << i;
+    ModelDirect_Reset();
+    Cfb_Reset();
+}
