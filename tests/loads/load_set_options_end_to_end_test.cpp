@@ -215,3 +215,33 @@ TEST(LoadSetOptionsEndToEnd, ThermalModeBodyLoadsSetOnlyTheDefaultTemperature) {
     ModelDirect_Reset();
     Cfb_Reset();
 }
+
+TEST(LoadSetOptionsEndToEnd, CopyTakesTheOptionsOfAnotherSetButNotItsStrategy) {
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
+    // Options of set 1, then set 2 made active and given them through Copy... in both dialogs.
+    std::ofstream(dir.File("copy.prg")) << "{MDL}<A-D><@14103><ON><@11408>3<OK>\n"
+                                           "{MDY}<@14003><ON><@11401>0.05<@11404>12<OK>\n"
+                                           "{MDS}<@11500>2<@11401>Settlement and heat<OK>\n"
+                                           "{MDL}<@12508><PUSH><@11701>1<OK><OK>\n"
+                                           "{MDY}<@12508><PUSH><@11701>1<OK><OK>\n"
+                                           "{FS}\n";
+    TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "copy.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+
+    ASSERT_TRUE(OpenModel(dir.File("frame.mod")));
+    LoadSetRecord one, two;
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD_SET, SET_MAIN, 1, &one));
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD_SET, SET_MAIN, 2, &two));
+    EXPECT_EQ(one.nlStrategy, 2);
+    EXPECT_EQ(one.dynFormulation, 2);
+    EXPECT_EQ(one.modesCount, 12);
+    EXPECT_STREQ(two.title, "Settlement and heat");
+    LoadSetRecord want = one;
+    std::memcpy(want.title, two.title, sizeof want.title);
+    want.nlStrategy = 0;
+    for (size_t i = 0; i < sizeof two; i++)
+        EXPECT_EQ(reinterpret_cast<const uint8_t*>(&two)[i], reinterpret_cast<const uint8_t*>(&want)[i]) << "byte " << i;
+    ModelDirect_Reset();
+    Cfb_Reset();
+}
