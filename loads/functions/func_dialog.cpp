@@ -530,7 +530,11 @@ int32_t Func_DefineCmd(HWND parent, int32_t funcId) {
         s_fd.edit = true;
     } else {
         s_fd.rec = FunctionRecord{};
-        s_fd.funcId = Db_NextId(1, DBT_FUNCTION, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+        // The model's next-ID statistic, unless that ID is taken (then the first free one).
+        const int32_t next = Db_Header()->nextFreeId[DBT_FUNCTION];
+        s_fd.funcId = next > 0 && !Db_RecordExists(DBT_FUNCTION, SET_MAIN, next)
+                          ? next
+                          : Db_NextId(1, DBT_FUNCTION, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
     }
     const intptr_t result = Dlg_Modal(parent, IDD_FUNCTION, Func_DefineDialog);
     Func_ClearWorkList();

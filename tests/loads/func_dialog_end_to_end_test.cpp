@@ -93,12 +93,14 @@ TEST(FuncDialogEndToEnd, SaveToTheLibraryThenLoadIntoANewFunction) {
     Db_RegisterAllRecordSizes();
     DbCacheSettings s;
     ASSERT_TRUE(ModelDirect_Open(dir.File("frame.mod").c_str(), &s));
-    EXPECT_EQ(LoadTest::Ids(DBT_FUNCTION, SET_MAIN), (std::vector<int32_t>{1}));
+    // The new function takes the model's next ID, which the function saved for a moment used.
+    EXPECT_EQ(LoadTest::Ids(DBT_FUNCTION, SET_MAIN), (std::vector<int32_t>{2}));
     FunctionRecord f;
-    ASSERT_TRUE(ScratchModelTest::Get(DBT_FUNCTION, SET_MAIN, 1, &f));
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_FUNCTION, SET_MAIN, 2, &f));
     EXPECT_STREQ(f.title, "Lib Ramp");
     EXPECT_EQ(f.funcType, FUNC_VS_TIME);
-    EXPECT_EQ(Points(1), (Pts{{0, 0}, {1, 2}, {2, 4}}));
+    EXPECT_EQ(Points(2), (Pts{{0, 0}, {1, 2}, {2, 4}}));
+    EXPECT_TRUE(LoadTest::Ids(DBT_FUNCTION_POINT, 1).empty());
     ModelDirect_Reset();
     Cfb_Reset();
 }
