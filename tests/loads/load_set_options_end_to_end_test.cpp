@@ -245,3 +245,39 @@ TEST(LoadSetOptionsEndToEnd, CopyTakesTheOptionsOfAnotherSetButNotItsStrategy) {
     ModelDirect_Reset();
     Cfb_Reset();
 }
+
+TEST(LoadSetOptionsEndToEnd, ModalFrequencyTableBecomesTheFrequencyFunction) {
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("beam_frame.txt", dir.File("frame.mod")), "");
+    // Three modes; an even number of points per mode is refused, then 3 points with +/-20 %.
+    std::ofstream(dir.File("table.prg")) << "{MOS}<@11500>1<@11401>Mode 1<@10501>10<OK>\n"
+                                            "{MOS}<@11500>2<@11401>Mode 2<@10501>20<OK>\n"
+                                            "{MOS}<@11500>3<@11401>Mode 3<@10501>45<OK>\n"
+                                            "{MDY}<@14005><ON><@12001><PUSH><@11401>4<OK><CR><@11401>3<@11402>20<OK><OK>\n"
+                                            "{FS}\n";
+    TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "table.prg"});
+    ASSERT_EQ(run.status, 2) << run.out << run.err;   // the refusal is printed as an error
+    EXPECT_NE(run.out.find("You must specify an odd number of frequencies."), std::string::npos) << run.out;
+
+    ASSERT_TRUE(OpenModel(dir.File("frame.mod")));
+    LoadSetRecord set;
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_LOAD_SET, SET_MAIN, 1, &set));
+    EXPECT_EQ(set.dynFormulation, 2);
+    EXPECT_EQ(set.dynKind, 2);
+    EXPECT_EQ(set.freqFunction, 1);
+    FunctionRecord f;
+    ASSERT_TRUE(ScratchModelTest::Get(DBT_FUNCTION, SET_MAIN, 1, &f));
+    EXPECT_STREQ(f.title, "Modal Frequency Table");
+    EXPECT_EQ(f.funcType, FUNC_VS_FREQUENCY);
+    EXPECT_EQ(f.refCount[0], 1);
+    const double want[9][2] = {{8, 0}, {10, 1}, {12, 0}, {16, 0}, {20, 1}, {24, 0}, {36, 0}, {45, 1}, {54, 0}};
+    ASSERT_EQ(LoadTest::Ids(DBT_FUNCTION_POINT, 1).size(), 9u);
+    for (int32_t i = 0; i < 9; i++) {
+        FunctionPointRecord p;
+        ASSERT_TRUE(ScratchModelTest::Get(DBT_FUNCTION_POINT, 1, i + 1, &p));
+        EXPECT_NEAR(p.x, want[i][0], 1e-12) << i;
+        EXPECT_EQ(p.y, want[i][1]) << i;
+    }
+    ModelDirect_Reset();
+    Cfb_Reset();
+}
