@@ -95,6 +95,7 @@ int32_t ScalarKind(uint32_t t) {
 struct FromOutputDialog {
     LoadFromOutputState* state;
     int32_t setId;
+    int32_t shownSet;   // the output set whose vectors the lists hold
 };
 FromOutputDialog s_out;
 
@@ -104,6 +105,8 @@ void FillVectors(HWND dlg) {
     int32_t set = 0;
     char text[DLG_TEXT_SIZE] = "";
     if (Dlg_GetText(dlg, IDC_SET, text, sizeof text) > 0) set = static_cast<int32_t>(std::strtol(text, nullptr, 10));
+    if (set == s_out.shownSet) return;   // unchanged: the choices made stay
+    s_out.shownSet = set;
     for (int32_t i = 0; i < VectorCount(); i++) {
         Dlg_ClearField(dlg, IDC_VECTOR_FIRST + i);
         Dlg_FillOutputVectorCombo(dlg, IDC_VECTOR_FIRST + i, set, 0, -1, true);
@@ -328,7 +331,7 @@ bool Load_FromOutputCmd(HWND parent) {
                              &all))
         return true;
     st.loadType = mask;
-    s_out = FromOutputDialog{&st, loadSet};
+    s_out = FromOutputDialog{&st, loadSet, -1};
     const intptr_t result = Dlg_Modal(parent, IDD_FROM_OUTPUT, FromOutputProc);
     s_out = FromOutputDialog{};
     if (result != IDOK) return true;
