@@ -1,6 +1,7 @@
 // The built program plays Model > Function... from a program file: points by an equation over a
-// variable, single values added by More and by OK (once each), and a periodic repetition; the
-// saved functions hold exactly those points and the equation's variable its last value.
+// variable, single values added by More and by OK (once each), and a periodic repetition, then
+// the last function retitled through Modify > Edit; the saved functions hold exactly those points
+// and the equation's variable its last value.
 #include <fstream>
 
 #include "core/db/model_direct.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-const char* kFunctions = R"($ an equation, single values, a periodic repetition
+const char* kFunctions = R"($ an equation, single values, a periodic repetition, the last one edited
 {MU}<@11407>Doubled<@14003><ON><@11401>0<@11402>2*!x<@11403>2<@11405>1<OK>
 <ESC>
 {MU}<@11407>Single<@11401>1<@11402>5<@12505><PUSH><@11401>3<@11402>7<OK>
@@ -21,6 +22,8 @@ const char* kFunctions = R"($ an equation, single values, a periodic repetition
 <ESC>
 {MU}<@11407>Periodic<@11401>0<@11402>5<@12505><PUSH><@11401>1<@11402>6<@12505><PUSH><@14006><ON><@11401>0<@11402>1<@11403>1<@11404>2<@12505><PUSH><OK>
 <ESC>
+{ODC}<OK><@11407>Renamed<OK>
+{ODC}<OK><@11407>Not kept<ESC>
 {FS}
 #ECHO(functions done)
 )";
@@ -59,7 +62,7 @@ TEST(FuncDialogEndToEnd, EquationSingleValuesAndPeriodicCopies) {
     EXPECT_EQ(Points(4), (Pts{{0, 5}, {1, 6}, {1, 5}, {2, 6}, {2, 5}, {3, 6}}));
     FunctionRecord f;
     ASSERT_TRUE(ScratchModelTest::Get(DBT_FUNCTION, SET_MAIN, 4, &f));
-    EXPECT_STREQ(f.title, "Periodic");
+    EXPECT_STREQ(f.title, "Renamed");   // Modify > Edit > Function... on the highest ID; Escape kept nothing
     bool found = false;
     for (int32_t id : LoadTest::Ids(DBT_VARIABLE, SET_MAIN)) {
         VariableRecord v;
