@@ -1,4 +1,4 @@
-// Material and property library access and settings of their editors.
+// Material, property and function library access and settings of their editors.
 #include "app/material_library_hooks.h"
 
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include "app/preferences.h"
 #include "entities/materials/matl_edit.h"
 #include "entities/properties/prop_edit.h"
+#include "loads/functions/func_dialog.h"
 
 namespace {
 
@@ -31,6 +32,11 @@ bool ReadProperty(HWND owner, int32_t type, PropertyRecord* rec, int32_t* id) {
 
 bool WriteProperty(const PropertyRecord* rec) { return Lib_WriteEntry(LIB_KIND_PROPERTY, rec, nullptr, 0); }
 
+// A function entry brings its points into the function dialog's working list.
+bool ReadFunction(HWND owner, FunctionRecord* rec) { return Lib_ReadEntry(owner, LIB_KIND_FUNCTION, rec, nullptr, nullptr, -1); }
+
+bool WriteFunction(const FunctionRecord* rec, int32_t funcId) { return Lib_WriteEntry(LIB_KIND_FUNCTION, rec, nullptr, funcId); }
+
 }  // namespace
 
 void App_InstallMaterialLibraryHooks() {
@@ -38,6 +44,8 @@ void App_InstallMaterialLibraryHooks() {
     Matl_SetLibraryHooks(&hooks);
     PropLibraryHooks props{ReadProperty, WriteProperty};
     Prop_SetLibraryHooks(&props);
+    static const FuncLibraryHooks functions{ReadFunction, WriteFunction};
+    Func_SetLibraryHooks(&functions);
 }
 
 void App_PushMaterialSettings() {

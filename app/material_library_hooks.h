@@ -1,5 +1,5 @@
 // The material and property editors' library access and preferences, installed by the shell: the
-// material and property libraries through the library files, ThermOnly and the material
+// material, property and function libraries through the library files, ThermOnly and the material
 // definition file.
 #pragma once
 

@@ -62,7 +62,10 @@
 #include "loads/constraints/bc_sets.h"
 #include "loads/loads/load_commands.h"
 #include "loads/loadsets/load_combine_cmd.h"
+#include "loads/loadsets/load_from_output.h"
+#include "loads/loadsets/load_set_options.h"
 #include "loads/loadsets/load_sets.h"
+#include "loads/functions/func_dialog.h"
 #include "loads/loadsets/load_sum_forces.h"
 #include "mesh/mesh_menu.h"
 #include "results/output_menu.h"
@@ -326,6 +329,14 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
         return true;
     }
     case 1228: Load_CopySetCmd(App_MainWindow()); return true;
+    case 1227: frame->created = Load_BodyLoadsCmd(App_MainWindow()); return true;
+    case 1250: frame->created = Load_SetNonlinearOptionsCmd(App_MainWindow()); return true;
+    case 1251: frame->created = Load_SetDynamicOptionsCmd(App_MainWindow()); return true;
+    case 1289: frame->created = Load_HeatTransferCmd(App_MainWindow()); return true;
+    case 1229: frame->created = Load_FromOutputCmd(App_MainWindow()); return true;
+    case 1294: frame->created = Load_FromFreebodyCmd(App_MainWindow()); return true;
+    case 1249: frame->created = Func_DefineCmd(App_MainWindow(), -1) != 0; return true;
+    case 1510: Func_EditCmd(App_MainWindow()); return true;
     case 1233: Bc_CopySetCmd(App_MainWindow()); return true;
     case 1258: frame->created = Bc_CombineSetsCmd(App_MainWindow()); return true;
     case 1716: Bc_CheckConstraintsCmd(); return true;
