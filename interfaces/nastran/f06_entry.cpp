@@ -79,6 +79,9 @@ enum F06Reader : uint8_t {
     R_SHEAR_STRESSES,
     R_BAR_STRESSES,   // a: distribution flag
     R_BEAM_STRESSES,  // a: bend flag
+    R_TRIARG_FORCES,
+    R_TRIARG_STRESSES,
+    R_TRIAX6_STRESSES,
     R_LAMINATE,         // a: strains
     R_LAMINATE_BONDS,   // a: strains
     R_LAMINATE_FAILURE,
@@ -120,6 +123,9 @@ const F06Choice STRESSES[] = {
     {{"L A Y E R E D"}, C_ALWAYS, {R_PASS, 0, 0}, {}},
     {{"N O N L I N E A R"}, C_ALWAYS, {R_NONLINEAR_QUESTION, 0, 0}, {}},
     {{"H Y P E R E L A S T I C"}, C_ALWAYS, {R_PASS, 0, 0}, {}},
+    // the rings before the plates: "C T R I A R G" holds "T R I A R"
+    {{"C T R I A R G"}, C_ALWAYS, {R_TRIARG_STRESSES, 0, 0}, {}},
+    {{"T R I A X 6"}, C_ALWAYS, {R_TRIAX6_STRESSES, 0, 0}, {}},
     {{"Q U A D 4"}, C_ALWAYS, {R_PLATE_STRESSES, 0, 4}, {}},
     {{"T R I A 3"}, C_ALWAYS, {R_PLATE_STRESSES, 0, 3}, {}},
     {{"Q U A D 8|Q U A D R"}, C_ALWAYS, {R_PLATE_STRESSES, 1, 4}, {}},
@@ -148,6 +154,7 @@ const F06Choice STRAINS[] = {
     {{"T E T R A"}, C_ALWAYS, {R_SOLID_STRAINS, 4, 0}, {}},
 };
 const F06Choice FORCES[] = {
+    {{"C T R I A R G"}, C_ALWAYS, {R_TRIARG_FORCES, 0, 0}, {}},
     {{"Q U A D 4"}, C_ALWAYS, {R_PLATE_FORCES, 0, 4}, {}},
     {{"T R I A 3"}, C_ALWAYS, {R_PLATE_FORCES, 0, 3}, {}},
     {{"C B A R"}, C_VYR, {R_BEAM_FORCES, 0, 0}, {R_BAR_FORCES, 0, 0}},
@@ -309,6 +316,9 @@ void Run(const F06Call& c)
     case R_BAR_FORCES: F06_ReadBarForces(); break;
     case R_PLATE_FORCES: F06_ReadPlateForces(c.a != 0, c.b); break;
     case R_PLATE_STRESSES: F06_ReadPlateStresses(c.a != 0, c.b); break;
+    case R_TRIARG_FORCES: F06_ReadTriargForces(); break;
+    case R_TRIARG_STRESSES: F06_ReadTriargStresses(); break;
+    case R_TRIAX6_STRESSES: F06_ReadTriax6Stresses(); break;
     case R_LAMINATE: c.a != 0 ? F06_ReadLaminateStrains() : F06_ReadLaminateStresses(); break;
     case R_LAMINATE_BONDS: c.a != 0 ? F06_ReadLaminateStrainsWithBonds() : F06_ReadLaminateStressesWithBonds(); break;
     case R_LAMINATE_FAILURE: F06_ReadLaminateFailureIndices(); break;
@@ -520,6 +530,7 @@ void StartState(F06ReaderState* s, int32_t code)
     s->askPsdFunctions = 1;
     s->askPlateCorners = 1;
     s->askSolidCorners = 1;
+    s->askAxisymCorners = 1;
     s->lastStep = -1;
     s->currentStep = -1;
 }

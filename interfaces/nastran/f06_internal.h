@@ -87,6 +87,8 @@ struct F06ReaderState {
     // The solid corner question (15054) still to ask; corner blocks not stored (answer No, or a
     // table without corner output); direction cosines not read (the ReadDirCos preference off).
     uint8_t askSolidCorners, skipSolidCorners, skipSolidOptional;
+    // The axisymmetric corner question (15151) still to ask / answered No.
+    uint8_t askAxisymCorners, skipAxisymCorners;
     uint8_t nonlinearSolidRead;
     uint8_t nonlinearRodRead, nonlinearBeamRead;  // a nonlinear plate stress table came: linear plate tables are passed over
     // Damping fractions of response-spectrum curves, in order of first appearance; emptied when
@@ -176,6 +178,10 @@ void F06_ReadShearStresses();
 // blank (an empty margin of safety), so that a split keeps the later values in their fields.
 void F06_ZeroBlankField(char* line, int32_t base, int32_t first, int32_t last);
 void F06_ReadSolidStresses(int32_t nodeCount);
+// ---- axisymmetric rings (f06_axisym.cpp) ----
+void F06_ReadTriargForces();
+void F06_ReadTriargStresses();
+void F06_ReadTriax6Stresses();
 // ---- layered plates (f06_laminates.cpp) ----
 void F06_ReadLaminateStresses();
 void F06_ReadLaminateStrains();
