@@ -53,6 +53,11 @@ LibHandle Lib_Load(const char* absolutePath)
     return h;
 }
 
+void* Lib_Symbol(LibHandle lib, const char* name)
+{
+    return lib != nullptr && name != nullptr ? dlsym(lib, name) : nullptr;
+}
+
 LibEntry Lib_Entry(LibHandle lib, int32_t ordinal)
 {
     if (!lib)
