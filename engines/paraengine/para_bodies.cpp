@@ -205,8 +205,10 @@ PARA_EXPORT bool Solid_CloseBody(const char* key, int32_t body, double version, 
             written = StrippedCopy(body);
             if (written == 0) return false;
         }
+        // Body streams inside the model use the kit's binary form (read back only by the engines);
+        // part files for people and other programs use its text form.
         std::string data;
-        int32_t rc = Kn_WriteContainer(&written, 1, false, false, &data);
+        int32_t rc = Kn_WriteContainer(&written, 1, false, storage != nullptr, &data);
         if (strip) Kn_Delete(written);
         if (rc != KN_OK) return false;
         Fru_SetStorage(static_cast<CfbStorage*>(storage));
