@@ -8,6 +8,10 @@
 //   enginetool ENGINE cylinder R H [...] / sphere R [...]    the same for a cylinder or a sphere
 //   enginetool ENGINE --load PART [--list]   reads a part file through the engine, lists its records
 //   enginetool ENGINE --entries              lists the entry names and whether each is bound
+//   enginetool ENGINE block DX DY DZ --model MODEL [--solids N]
+//       a new model file holding N such blocks as solids, their points,
+//       curves and surfaces stored by the program's own record callback and each body in its
+//       stream "ID.x_t" of the model storage
 // Records print as "point ID X Y Z", "curve ID P1 P2", "surface ID", "solid ID TITLE" and a closing
 // line "points N curves N surfaces N solids N". Exit status 0 on success, 1 on failure, 2 on usage.
 #include <cstdarg>
@@ -19,7 +23,12 @@
 #include <vector>
 #include <unistd.h>
 
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
 #include "engines/common/solid_engine.h"
+#include "solids/kernel_load.h"
+#include "solids/solid_bodies.h"
+#include "tools/fixture/fixture.h"
 #include "platform/kernel/frustrum.h"
 #include "platform/kernel/kernel.h"
 #include "platform/lib/library.h"
@@ -75,7 +84,7 @@ struct Engine {
     }
 };
 
-bool LoadEngine(const char* path, Engine* e) {
+bool LoadEngine(const char* path, Engine* e, SolidRecordCallback record = Record, const void* header = nullptr) {
     e->lib = Lib_Load(path);
     if (e->lib == nullptr) {
         std::fprintf(stderr, "enginetool: cannot load %s: %s\n", path, Lib_LastError());
@@ -100,7 +109,7 @@ bool LoadEngine(const char* path, Engine* e) {
     static char stem[4096];
     const char* tmp = std::getenv("TMPDIR");
     std::snprintf(stem, sizeof stem, "%s/enginetool%ld", tmp != nullptr && *tmp ? tmp : "/tmp", static_cast<long>(getpid()));
-    e->Get<SolidIOFn>(SOLID_ORD_IO)(PrintText, PrintMessage, Record, nullptr, stem);
+    e->Get<SolidIOFn>(SOLID_ORD_IO)(PrintText, PrintMessage, record, header, stem);
     uint8_t rollback = 1;
     if (!e->Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0)) {
         std::fprintf(stderr, "enginetool: the engine did not start\n");
@@ -143,6 +152,46 @@ bool WriteBrep(const char* part, const char* out) {
     return std::fclose(f) == 0 && written;
 }
 
+// A new model with `solids` blocks stored through the program's record callback, each body written
+// into its stream of the model storage. Built beside the target and renamed over it when complete.
+int WriteModel(const char* enginePath, const std::string& part, int32_t solids, const char* model) {
+    std::string work = std::string(model) + ".newXXXXXX";
+    const int fd = mkstemp(work.data());
+    if (fd < 0) return 1;
+    close(fd);
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    if (!ModelDirect_Create(work.c_str(), &settings)) {
+        unlink(work.c_str());
+        return 1;
+    }
+    Db_SetTracking(true, false);
+    Fixture_SetNewModelDefaults();
+    Kernel_Select(0);
+    Engine e;
+    bool ok = LoadEngine(enginePath, &e, Kernel_RecordCallback, Db_Header());
+    for (int32_t i = 0; ok && i < solids; ++i) {
+        std::vector<int32_t> bodies(SOLID_MAX_LOADED_BODIES);
+        int32_t count = 0;
+        ok = ok && e.Get<SolidLoadModelFn>(SOLID_ORD_LOAD_MODEL)(part.c_str(), 0, 1.0, bodies.data(), &count) && count == 1;
+        if (!ok) std::fprintf(stderr, "enginetool: the block was not read\n");
+        ok = ok && e.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(bodies[0], "block", 0);
+        if (!ok) std::fprintf(stderr, "enginetool: the block's records were not stored\n");
+        const int32_t solidId = Db_Header()->highestId[SOLID_KIND_SOLID];
+        char stream[64];
+        Kernel_BodyStreamName(solidId, 0, stream, sizeof stream);
+        ok = ok && e.Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(stream, bodies[0], 0.0, 0, 1, Db_RootStorage());
+        if (!ok) std::fprintf(stderr, "enginetool: the body stream %s was not written\n", stream);
+    }
+    if (e.lib != nullptr) e.Get<SolidEndFn>(SOLID_ORD_END)();
+    if (!ModelDirect_Close(ok) || !ok || rename(work.c_str(), model) != 0) {
+        unlink(work.c_str());
+        return 1;
+    }
+    std::printf("solids %d\n", solids);
+    return 0;
+}
+
 int Usage() {
     std::fprintf(stderr, "usage: enginetool ENGINE block DX DY DZ | cylinder R H | sphere R [--report] [--save PART] "
                          "[--brep OUT]\n       enginetool ENGINE --load PART [--list]\n       enginetool ENGINE --entries\n");
@@ -178,10 +227,14 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < dims; ++i) d.push_back(std::atof(argv[3 + i]));
     const char* save = nullptr;
     const char* brep = nullptr;
+    const char* model = nullptr;
+    int32_t solids = 1;
     for (int i = 3 + static_cast<int>(dims); i < argc; ++i) {
         if (std::strcmp(argv[i], "--report") == 0) g_tool.print = true;
         else if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc) save = argv[++i];
         else if (std::strcmp(argv[i], "--brep") == 0 && i + 1 < argc) brep = argv[++i];
+        else if (std::strcmp(argv[i], "--model") == 0 && i + 1 < argc) model = argv[++i];
+        else if (std::strcmp(argv[i], "--solids") == 0 && i + 1 < argc) solids = std::atoi(argv[++i]);
         else return Usage();
     }
     const char* tmp = std::getenv("TMPDIR");
@@ -190,6 +243,12 @@ int main(int argc, char** argv) {
     if (!WritePrimitive(cmd, d, part)) {
         std::fprintf(stderr, "enginetool: cannot make the %s\n", cmd.c_str());
         return 1;
+    }
+    if (model != nullptr) {
+        const int rc = solids >= 1 ? WriteModel(argv[1], part, solids, model) : 2;
+        std::remove(part.c_str());
+        if (rc == 1) std::fprintf(stderr, "enginetool: cannot write the model %s\n", model);
+        return rc;
     }
     if (!LoadEngine(argv[1], &e)) return 1;
     std::vector<int32_t> bodies(SOLID_MAX_LOADED_BODIES);

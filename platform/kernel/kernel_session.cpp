@@ -136,6 +136,16 @@ int32_t Kn_Delete(int32_t handle) {
     if (cls == KN_CLASS_NONE) return KN_BAD_HANDLE;
     const TopoDS_Shape s = Kn_Shape(handle);
     if (cls == KN_CLASS_BODY) {
+        // Parts another live body still holds (a copy-free result shares unchanged faces) keep
+        // their attributes; the others lose them with their handles.
+        TopTools_IndexedMapOfShape kept;
+        for (KnHandleMap::Iterator it(s_kn.tables.shapes); it.More(); it.Next()) {
+            if (it.Key() == handle) continue;
+            const int32_t* k = s_kn.tables.kinds.Seek(it.Key());
+            if (k == nullptr || *k != KN_CLASS_BODY) continue;
+            kept.Add(it.Value());
+            for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) TopExp::MapShapes(it.Value(), kind, kept);
+        }
         std::vector<int32_t> parts;
         for (int32_t c : {KN_CLASS_FACE, KN_CLASS_EDGE, KN_CLASS_VERTEX}) {
             TopTools_IndexedMapOfShape map;
@@ -143,21 +153,17 @@ int32_t Kn_Delete(int32_t handle) {
             for (int32_t i = 1; i <= map.Extent(); ++i) {
                 const int32_t* h = s_kn.tables.handles.Seek(map(i));
                 const int32_t* owner = h != nullptr ? s_kn.owners.Seek(*h) : nullptr;
-                if (owner != nullptr && *owner == handle) parts.push_back(*h);
+                if (owner != nullptr && *owner == handle && !kept.Contains(map(i))) parts.push_back(*h);
+                if (!kept.Contains(map(i)))
+                    for (auto& a : s_kn.tables.attrs) a.UnBind(map(i));
             }
-            for (int32_t a = 0; a < KN_ATTR_COUNT; ++a)
-                for (int32_t i = 1; i <= map.Extent(); ++i) s_kn.tables.attrs[a].UnBind(map(i));
         }
         for (int32_t h : parts) {
             s_kn.tables.handles.UnBind(Kn_Shape(h));
             s_kn.tables.shapes.UnBind(h);
             s_kn.owners.UnBind(h);
         }
-        // Attributes of the body shape itself go unless another body still holds the shape.
-        bool shared = false;
-        for (KnHandleMap::Iterator it(s_kn.tables.shapes); it.More(); it.Next())
-            if (it.Key() != handle && it.Value().IsSame(s)) shared = true;
-        if (!shared)
+        if (!kept.Contains(s))
             for (auto& a : s_kn.tables.attrs) a.UnBind(s);
     } else {
         // A face, edge or vertex cannot leave its body in place: only its handle goes.

@@ -184,6 +184,13 @@ TEST_F(ParaEngine, BlockKeepsItsIdsThroughAPartFile) {
     EXPECT_EQ(Count(SOLID_KIND_SOLID), 1);
     EXPECT_EQ(g_h.next, 8 + 12 + 6 + 1);   // no new IDs were asked for
 
+    // A part file read as an import keeps the IDs it carries too.
+    g_h.records.clear();
+    const int32_t imported = Load(saved);
+    ASSERT_TRUE(eng.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(imported, nullptr, 0));
+    EXPECT_EQ(Ids(SOLID_KIND_SURFACE), faces);
+    EXPECT_EQ(g_h.next, 8 + 12 + 6 + 1);
+
     // Offset: every ID moves by it.
     g_h.records.clear();
     int32_t moved = 0;
