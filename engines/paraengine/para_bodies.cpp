@@ -60,8 +60,8 @@ int32_t StrippedCopy(int32_t body) {
 }
 
 bool Store(int32_t kind, int32_t handle, int32_t* id, void* data) {
-    ParaSession& s = Para_Session();
-    return s.record != nullptr && s.record(SOLID_OP_STORE, kind, handle, SOLID_MODEL_SET, id, data);
+    const SolidRecordCallback record = Solid_Registration().record;
+    return record != nullptr && record(SOLID_OP_STORE, kind, handle, SOLID_MODEL_SET, id, data);
 }
 
 bool SaveBody(int32_t body, const char* title, int32_t offset) {

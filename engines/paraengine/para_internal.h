@@ -5,15 +5,11 @@
 #include <string>
 
 #include "engines/common/solid_engine.h"
+#include "engines/common/solid_io.h"
 
 #define PARA_EXPORT extern "C" __attribute__((visibility("default")))
 
 struct ParaSession {
-    SolidTextPrinter text = nullptr;
-    SolidMessagePrinter message = nullptr;
-    SolidRecordCallback record = nullptr;
-    const void* header = nullptr;
-    char stem[260] = "";
     bool started = false;
     bool rollback = false;
     int32_t marks[SOLID_CHECKPOINT_SLOTS] = {};   // 0: slot empty
@@ -26,12 +22,10 @@ ParaSession& Para_Session();
 // Prints a message by number through the registered printer (nothing when none).
 #define Para_Message(flags, number, ...)                                                     \
     do {                                                                                     \
-        if (Para_Session().message != nullptr) Para_Session().message(flags, number, ##__VA_ARGS__); \
+        if (Solid_Registration().message != nullptr) Solid_Registration().message(flags, number, ##__VA_ARGS__); \
     } while (0)
 // Appends one line to the operation log while it is on.
 void Para_Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// The geometry scale factor of the model header (1.0 without a header or with a zero factor).
-double Para_ModelScale();
 // Program ID of an entity (-1 when it has none) and setting it.
 // The scale factor of a body (1.0 unmarked).
 double Para_BodyScale(int32_t body);

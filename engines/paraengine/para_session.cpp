@@ -6,7 +6,6 @@
 #include <cstring>
 #include <exception>
 
-#include "core/model_header.h"
 #include "engines/paraengine/para_internal.h"
 #include "platform/kernel/frustrum.h"
 #include "platform/kernel/kernel.h"
@@ -17,9 +16,9 @@ ParaSession s_para;
 // The log's key: "tarkojou" in the folder of the path stem; false without a folder (the log never
 // goes to the current folder).
 bool JournalKey(std::string* key) {
-    const char* slash = std::strrchr(s_para.stem, '/');
+    const char* slash = std::strrchr(Solid_Registration().stem, '/');
     if (slash == nullptr) return false;
-    *key = std::string(s_para.stem, static_cast<size_t>(slash - s_para.stem) + 1) + "tarkojou";
+    *key = std::string(Solid_Registration().stem, static_cast<size_t>(slash - Solid_Registration().stem) + 1) + "tarkojou";
     return true;
 }
 
@@ -62,33 +61,11 @@ void Para_Log(const char* format, ...) {
     Fru_Write(FRU_GUISE_JOURNAL, s_para.journal, static_cast<int32_t>(len), line);
 }
 
-double Para_ModelScale() {
-    if (s_para.header == nullptr) return 1.0;
-    const double g = ModelHeader_GeomScale(s_para.header);
-    return g > 0.0 ? g : 1.0;
-}
-
 int32_t Para_GetId(int32_t handle) {
     int32_t id = -1;
     return Kn_AttrGetInt(handle, KN_ATTR_ID, &id) ? id : -1;
 }
 void Para_SetId(int32_t handle, int32_t id) { Kn_AttrSetInt(handle, KN_ATTR_ID, id, true); }
-
-PARA_EXPORT const char* Solid_IO(SolidTextPrinter text, SolidMessagePrinter message, SolidRecordCallback record,
-                                 const void* modelHeader, const char* pathStem) {
-    s_para.text = text;
-    s_para.message = message;
-    s_para.record = record;
-    s_para.header = modelHeader;
-    std::snprintf(s_para.stem, sizeof s_para.stem, "%s", pathStem != nullptr ? pathStem : "");
-    return s_para.stem;
-}
-
-PARA_EXPORT bool Solid_Version(double* version, int32_t* major, int32_t* minor, int32_t* point) {
-    *version = SOLID_INTERFACE_VERSION;
-    Kn_KitVersion(major, minor, point);
-    return true;
-}
 
 PARA_EXPORT bool Solid_Start(uint8_t* rollback, uint8_t journal) {
     try {
