@@ -148,8 +148,9 @@ TEST_F(ParaEngine, ExportsAllEntriesUnderTheirNames) {
     EXPECT_TRUE(eng.Get<SolidVersionFn>(SOLID_ORD_VERSION)(&v, &major, &minor, &point));
     EXPECT_DOUBLE_EQ(v, 7.1);
     EXPECT_EQ(major, 7);
-    // An entry not built yet is a stub that fails.
-    EXPECT_FALSE(reinterpret_cast<bool (*)(int32_t)>(eng.e[SOLID_ORD_BOOLEAN - 1])(1));
+    // An entry not built yet is a stub that fails (called here through the stub's own type).
+    EXPECT_FALSE(reinterpret_cast<bool (*)()>(eng.e[SOLID_ORD_BOOLEAN - 1])());
+    EXPECT_EQ(reinterpret_cast<double (*)()>(eng.e[SOLID_ORD_AREA_FACE - 1])(), 0.0);
 }
 
 TEST_F(ParaEngine, BlockKeepsItsIdsThroughAPartFile) {
