@@ -23,6 +23,7 @@ struct KnTables {
     KnShapeIndex handles;        // shape -> handle (same shape, any orientation)
     NCollection_DataMap<int32_t, int32_t> kinds;   // handle -> KN_CLASS_*
     KnAttrMap attrs[KN_ATTR_COUNT];
+    KnShapeIndex uses;           // live bodies holding a shape (itself or as a face, edge, vertex)
 };
 
 KnTables& Kn_Tables();

@@ -87,7 +87,21 @@ int32_t Kn_HandleOf(const TopoDS_Shape& shape, int32_t cls) {
     return h;
 }
 
+namespace {
+// The body shape and its distinct faces, edges and vertices.
+void BodyShapes(const TopoDS_Shape& body, TopTools_IndexedMapOfShape* out) {
+    out->Add(body);
+    for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) TopExp::MapShapes(body, kind, *out);
+}
+}  // namespace
+
 int32_t Kn_NewBody(const TopoDS_Shape& shape) {
+    TopTools_IndexedMapOfShape all;
+    BodyShapes(shape, &all);
+    for (int32_t i = 1; i <= all.Extent(); ++i) {
+        if (int32_t* n = s_kn.tables.uses.ChangeSeek(all(i))) ++*n;
+        else s_kn.tables.uses.Bind(all(i), 1);
+    }
     const int32_t h = s_kn.nextHandle++;
     s_kn.tables.shapes.Bind(h, shape);
     s_kn.tables.kinds.Bind(h, KN_CLASS_BODY);
@@ -136,35 +150,24 @@ int32_t Kn_Delete(int32_t handle) {
     if (cls == KN_CLASS_NONE) return KN_BAD_HANDLE;
     const TopoDS_Shape s = Kn_Shape(handle);
     if (cls == KN_CLASS_BODY) {
-        // Parts another live body still holds (a copy-free result shares unchanged faces) keep
-        // their attributes; the others lose them with their handles.
-        TopTools_IndexedMapOfShape kept;
-        for (KnHandleMap::Iterator it(s_kn.tables.shapes); it.More(); it.Next()) {
-            if (it.Key() == handle) continue;
-            const int32_t* k = s_kn.tables.kinds.Seek(it.Key());
-            if (k == nullptr || *k != KN_CLASS_BODY) continue;
-            kept.Add(it.Value());
-            for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) TopExp::MapShapes(it.Value(), kind, kept);
-        }
-        std::vector<int32_t> parts;
-        for (int32_t c : {KN_CLASS_FACE, KN_CLASS_EDGE, KN_CLASS_VERTEX}) {
-            TopTools_IndexedMapOfShape map;
-            TopExp::MapShapes(s, KindOfClass(c), map);
-            for (int32_t i = 1; i <= map.Extent(); ++i) {
-                const int32_t* h = s_kn.tables.handles.Seek(map(i));
-                const int32_t* owner = h != nullptr ? s_kn.owners.Seek(*h) : nullptr;
-                if (owner != nullptr && *owner == handle && !kept.Contains(map(i))) parts.push_back(*h);
-                if (!kept.Contains(map(i)))
-                    for (auto& a : s_kn.tables.attrs) a.UnBind(map(i));
+        // Parts another live body still holds (a result shares the unchanged faces of its input)
+        // keep their handles and attributes; the others lose them.
+        TopTools_IndexedMapOfShape all;
+        BodyShapes(s, &all);
+        for (int32_t i = 1; i <= all.Extent(); ++i) {
+            int32_t* n = s_kn.tables.uses.ChangeSeek(all(i));
+            if (n != nullptr && --*n > 0) continue;
+            s_kn.tables.uses.UnBind(all(i));
+            for (auto& a : s_kn.tables.attrs) a.UnBind(all(i));
+            if (i == 1) continue;   // the body shape itself: its handle goes below
+            if (const int32_t* h = s_kn.tables.handles.Seek(all(i))) {
+                const int32_t part = *h;
+                s_kn.tables.shapes.UnBind(part);
+                s_kn.tables.kinds.UnBind(part);
+                s_kn.owners.UnBind(part);
+                s_kn.tables.handles.UnBind(all(i));
             }
         }
-        for (int32_t h : parts) {
-            s_kn.tables.handles.UnBind(Kn_Shape(h));
-            s_kn.tables.shapes.UnBind(h);
-            s_kn.owners.UnBind(h);
-        }
-        if (!kept.Contains(s))
-            for (auto& a : s_kn.tables.attrs) a.UnBind(s);
     } else {
         // A face, edge or vertex cannot leave its body in place: only its handle goes.
         s_kn.tables.handles.UnBind(s);
