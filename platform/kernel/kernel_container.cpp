@@ -25,6 +25,22 @@
 namespace {
 
 const char KN_MAGIC[] = "TARKO_BODY;";
+// Checksum of the boundary representation section (64-bit FNV-1a). The kit's readers do not
+// survive every damaged section, so damage is caught here before the kit sees the bytes.
+uint64_t SectionSum(const char* data, size_t size) {
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < size; ++i) {
+        h ^= static_cast<unsigned char>(data[i]);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+std::string SumText(uint64_t sum) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%016" PRIx64, sum);
+    return text;
+}
+
 // Owner kinds of the trailer, in the order the trailer lists them.
 const TopAbs_ShapeEnum KN_TRAILER_KINDS[] = {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX};
 constexpr int32_t KN_MAX_PARTS = 1000000;
@@ -124,6 +140,9 @@ int32_t Parse(const char* data, size_t size, TopoDS_Shape* top, std::vector<Topo
     if (!NextLine(data, size, &pos, &line) || !Field(line, "BREP", &v) ||
         !ToInt(v, 1, static_cast<int64_t>(size - pos), &brepSize))
         return KN_RECEIVE_CORRUPT;
+    std::string sum;
+    if (!Field(line, "SUM", &sum) || sum != SumText(SectionSum(data + pos, static_cast<size_t>(brepSize))))
+        return KN_RECEIVE_CORRUPT;
     const std::string brep(data + pos, static_cast<size_t>(brepSize));
     pos += static_cast<size_t>(brepSize);
     if (pos < size && data[pos] == '\n') ++pos;   // the line feed that ends the section
@@ -213,7 +232,8 @@ int32_t Kn_WriteContainer(const int32_t* bodies, int32_t count, bool assembly, b
         const std::string section = brep.str();
         *out = std::string(KN_MAGIC) + "LAYOUT=" + std::to_string(KN_CONTAINER_LAYOUT) +
                ";ENCODING=" + (binary ? "binary" : "text") + ";KIND=" + (assembly ? "assembly" : "body") +
-               ";PARTS=" + std::to_string(count) + ";\nBREP=" + std::to_string(section.size()) + ";\n" + section + "\n";
+               ";PARTS=" + std::to_string(count) + ";\nBREP=" + std::to_string(section.size()) +
+               ";SUM=" + SumText(SectionSum(section.data(), section.size())) + ";\n" + section + "\n";
         AppendAttrs(top, parts, out);
         return KN_OK;
     } catch (const Standard_Failure&) {

@@ -352,6 +352,8 @@ TEST_F(ParaEngine, BadPartFilesGiveTheReadMessageAndNoBody) {
     }
     std::string newer = good;
     newer.replace(newer.find("LAYOUT=1"), 8, "LAYOUT=2");
+    std::string flipped = good;   // one byte of the shape section changed
+    flipped[flipped.find("\n", flipped.find("BREP=")) + 20] ^= 1;
     std::string badIndex = good;
     badIndex.replace(badIndex.find("zub_id 0 1"), 10, "zub_id 0 9");
     struct Case {
@@ -363,6 +365,7 @@ TEST_F(ParaEngine, BadPartFilesGiveTheReadMessageAndNoBody) {
         {"other kernel", "**ABCDEFGHIJ\nT51 : TRANSMIT FILE created by modeller version 1100000\n", 11067},
         {"newer layout", newer, 11066},
         {"owner index past the body", badIndex, 11067},
+        {"shape section damaged", flipped, 11067},
         {"empty", "", 11067},
     };
     auto load = eng.Get<SolidLoadModelFn>(SOLID_ORD_LOAD_MODEL);
