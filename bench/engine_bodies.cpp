@@ -72,7 +72,7 @@ void RoundTrip(benchmark::State& state, bool binary) {
             const std::string key = std::to_string(i + 1) + ".x_t";
             Fru_ReadPart(key.c_str(), &data);
             std::vector<int32_t> read;
-            Kn_ReadContainer(data.data(), data.size(), &read);
+            Kn_ReadContainer(data.data(), data.size(), &read, false);
             for (int32_t b : read) Kn_Delete(b);
         }
         Fru_SetStorage(nullptr);

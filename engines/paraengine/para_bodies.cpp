@@ -47,7 +47,9 @@ int32_t ReadPart(const char* key, CfbStorage* storage, std::vector<int32_t>* bod
     const int32_t fru = Fru_ReadPart(key, &data);
     Fru_SetStorage(nullptr);
     if (fru != FRU_OK) return ReadCode(fru);
-    return Kn_ReadContainer(data.data(), data.size(), bodies);
+    // Files come from outside (users, translators): their shape section is read in isolation.
+    // Body streams of the model are read in bulk at every opening and rely on their checksum.
+    return Kn_ReadContainer(data.data(), data.size(), bodies, storage == nullptr);
 }
 
 // A copy of a body without program IDs and scale mark, or 0.

@@ -119,8 +119,13 @@ struct KnPart {
 constexpr int32_t KN_CONTAINER_LAYOUT = 1;
 // Writes bodies (one body, or an assembly of several when assembly is set) into out.
 int32_t Kn_WriteContainer(const int32_t* bodies, int32_t count, bool assembly, bool binary, std::string* out);
-// Reads a container; bodies receive new handles. The model is unchanged on failure.
-int32_t Kn_ReadContainer(const char* data, size_t size, std::vector<int32_t>* bodies);
+// Reads a container; bodies receive new handles. The model is unchanged on failure. With isolate,
+// the shape section is read in a child process first (a crafted section can crash or hang the
+// kit's reader; about 7 ms a read), for files from outside; without it the section's checksum is
+// the only guard (body streams of the model, read in bulk when a model opens).
+int32_t Kn_ReadContainer(const char* data, size_t size, std::vector<int32_t>* bodies, bool isolate);
+// Seconds an isolated read may take (60 unless set).
+void Kn_SetReadLimit(unsigned seconds);
 // The boundary representation section of a container, as the kit's text form (for outside tools).
 bool Kn_ContainerToBrep(const char* data, size_t size, std::string* brep);
 

@@ -13,12 +13,15 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/kernel/kernel_internal.h"
 
@@ -114,6 +117,68 @@ KnAttr AttrByName(const std::string& name) {
     return KN_ATTR_COUNT;
 }
 
+// Reads a shape section in a child process: the kit's readers can crash or loop on a crafted
+// section, so the child reads it, checks that its topology can be walked, and hands the shape back
+// in the kit's binary form, which the kit itself wrote and which is read here. A child that fails,
+// crashes or takes longer than the read limit leaves no shape.
+unsigned s_readSeconds = 60;
+
+bool ReadSection(const std::string& section, bool text, TopoDS_Shape* shape) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        alarm(s_readSeconds);
+        try {
+            std::istringstream in(section);
+            TopoDS_Shape read;
+            if (text) {
+                BRep_Builder builder;
+                BRepTools::Read(read, in, builder);
+            } else {
+                BinTools::Read(read, in);
+            }
+            if (read.IsNull()) _exit(1);
+            TopTools_IndexedMapOfShape all;
+            TopExp::MapShapes(read, all);
+            std::ostringstream out;
+            BinTools::Write(read, out);
+            const std::string bytes = out.str();
+            size_t done = 0;
+            while (done < bytes.size()) {
+                const ssize_t n = write(fds[1], bytes.data() + done, bytes.size() - done);
+                if (n <= 0) _exit(1);
+                done += static_cast<size_t>(n);
+            }
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string bytes;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n > 0) bytes.append(buf, static_cast<size_t>(n));
+        else if (n == 0 || errno != EINTR) break;
+    }
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || bytes.empty()) return false;
+    std::istringstream in(bytes);
+    BinTools::Read(*shape, in);
+    return !shape->IsNull();
+}
+
 struct PendingAttr {
     KnAttr attr;
     int32_t kind, index;
@@ -122,7 +187,7 @@ struct PendingAttr {
 
 // Parses the part of a container after its header; fills the shape, the part list and the
 // attributes to apply.
-int32_t Parse(const char* data, size_t size, TopoDS_Shape* top, std::vector<TopoDS_Shape>* parts,
+int32_t Parse(const char* data, size_t size, bool isolate, TopoDS_Shape* top, std::vector<TopoDS_Shape>* parts,
               std::vector<PendingAttr>* attrs) {
     size_t pos = 0;
     std::string line;
@@ -147,13 +212,17 @@ int32_t Parse(const char* data, size_t size, TopoDS_Shape* top, std::vector<Topo
     pos += static_cast<size_t>(brepSize);
     if (pos < size && data[pos] == '\n') ++pos;   // the line feed that ends the section
     try {
-        std::istringstream in(brep);
-        BRep_Builder builder;
         TopoDS_Shape shape;
-        if (encoding == "text") {
-            BRepTools::Read(shape, in, builder);
+        if (isolate) {
+            if (!ReadSection(brep, encoding == "text", &shape)) return KN_RECEIVE_CORRUPT;
         } else {
-            BinTools::Read(shape, in);
+            std::istringstream in(brep);
+            if (encoding == "text") {
+                BRep_Builder builder;
+                BRepTools::Read(shape, in, builder);
+            } else {
+                BinTools::Read(shape, in);
+            }
         }
         if (shape.IsNull()) return KN_RECEIVE_CORRUPT;
         *top = shape;
@@ -209,6 +278,8 @@ int32_t Parse(const char* data, size_t size, TopoDS_Shape* top, std::vector<Topo
 
 }  // namespace
 
+void Kn_SetReadLimit(unsigned seconds) { s_readSeconds = seconds > 0 ? seconds : 1; }
+
 int32_t Kn_WriteContainer(const int32_t* bodies, int32_t count, bool assembly, bool binary, std::string* out) {
     out->clear();
     if (count < 1 || (!assembly && count != 1)) return KN_FAILED;
@@ -243,13 +314,13 @@ int32_t Kn_WriteContainer(const int32_t* bodies, int32_t count, bool assembly, b
     }
 }
 
-int32_t Kn_ReadContainer(const char* data, size_t size, std::vector<int32_t>* bodies) {
+int32_t Kn_ReadContainer(const char* data, size_t size, std::vector<int32_t>* bodies, bool isolate) {
     bodies->clear();
     if (!Kn_Running()) return KN_NOT_STARTED;
     TopoDS_Shape top;
     std::vector<TopoDS_Shape> parts;
     std::vector<PendingAttr> attrs;
-    const int32_t rc = Parse(data, size, &top, &parts, &attrs);
+    const int32_t rc = Parse(data, size, isolate, &top, &parts, &attrs);
     if (rc != KN_OK) return rc;
     try {
         // Owners by kind and index, then the bodies; an assembly's instances are copied with their
@@ -293,7 +364,7 @@ bool Kn_ContainerToBrep(const char* data, size_t size, std::string* brep) {
     TopoDS_Shape top;
     std::vector<TopoDS_Shape> parts;
     std::vector<PendingAttr> attrs;
-    if (Parse(data, size, &top, &parts, &attrs) != KN_OK) return false;
+    if (Parse(data, size, true, &top, &parts, &attrs) != KN_OK) return false;
     try {
         std::ostringstream out;
         BRepTools::Write(top, out, Standard_False, Standard_False, TopTools_FormatVersion_CURRENT);

@@ -213,7 +213,7 @@ TEST_F(ParaEngine, ClosedFacesAreSplitOnRead) {
         std::string data;
         ASSERT_EQ(Fru_ReadPart(out.c_str(), &data), FRU_OK);
         std::vector<int32_t> bodies;
-        ASSERT_EQ(Kn_ReadContainer(data.data(), data.size(), &bodies), KN_OK);
+        ASSERT_EQ(Kn_ReadContainer(data.data(), data.size(), &bodies, true), KN_OK);
         std::vector<int32_t> faces;
         Kn_Parts(bodies[0], KN_CLASS_FACE, &faces);
         EXPECT_EQ(static_cast<int32_t>(faces.size()), c.faces) << c.shape;
