@@ -14,6 +14,7 @@
 #include <TopoDS_Iterator.hxx>
 
 #include <cerrno>
+#include <csignal>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -134,6 +135,7 @@ bool ReadSection(const std::string& section, bool text, TopoDS_Shape* shape) {
     }
     if (pid == 0) {
         close(fds[0]);
+        signal(SIGALRM, SIG_DFL);   // the limit ends the child whatever handler it inherited
         alarm(s_readSeconds);
         try {
             std::istringstream in(section);
