@@ -99,15 +99,15 @@ void AppendAttrs(const TopoDS_Shape& top, const std::vector<TopoDS_Shape>& parts
         lines << '\n';
         ++count;
     };
+    TopTools_IndexedMapOfShape maps[3];
+    for (int32_t k = 0; k < 3; ++k) TopExp::MapShapes(top, KN_TRAILER_KINDS[k], maps[k]);
     for (int32_t a = 0; a < KN_ATTR_COUNT; ++a) {
+        if (t.attrs[a].IsEmpty()) continue;
         for (size_t p = 0; p < parts.size(); ++p)
             if (const KnAttrValue* v = t.attrs[a].Seek(parts[p])) put(a, 0, static_cast<int32_t>(p + 1), *v);
-        for (int32_t k = 0; k < 3; ++k) {
-            TopTools_IndexedMapOfShape map;
-            TopExp::MapShapes(top, KN_TRAILER_KINDS[k], map);
-            for (int32_t i = 1; i <= map.Extent(); ++i)
-                if (const KnAttrValue* v = t.attrs[a].Seek(map(i))) put(a, k + 1, i, *v);
-        }
+        for (int32_t k = 0; k < 3; ++k)
+            for (int32_t i = 1; i <= maps[k].Extent(); ++i)
+                if (const KnAttrValue* v = t.attrs[a].Seek(maps[k](i))) put(a, k + 1, i, *v);
     }
     *out += "ATTRS=" + std::to_string(count) + ";\n" + lines.str() + "END;\n";
 }
@@ -254,19 +254,23 @@ int32_t Parse(const char* data, size_t size, bool isolate, TopoDS_Shape* top, st
     attrs->clear();
     for (int64_t n = 0; n < nattrs; ++n) {
         if (!NextLine(data, size, &pos, &line)) return KN_RECEIVE_CORRUPT;
-        std::istringstream in(line);
-        std::string name, value;
+        // "name kind index value", separated by single blanks.
+        const size_t b1 = line.find(' '), b2 = b1 == std::string::npos ? b1 : line.find(' ', b1 + 1),
+                     b3 = b2 == std::string::npos ? b2 : line.find(' ', b2 + 1);
+        if (b3 == std::string::npos) return KN_RECEIVE_CORRUPT;
         int64_t k = -1, index = 0;
-        if (!(in >> name >> k >> index >> value)) return KN_RECEIVE_CORRUPT;
+        if (!ToInt(line.substr(b1 + 1, b2 - b1 - 1), 0, 3, &k) || !ToInt(line.substr(b2 + 1, b3 - b2 - 1), 1, INT32_MAX, &index))
+            return KN_RECEIVE_CORRUPT;
+        const std::string value = line.substr(b3 + 1);
         PendingAttr p;
-        p.attr = AttrByName(name);
-        if (p.attr == KN_ATTR_COUNT || k < 0 || k > 3 || index < 1 || index > extent[k]) return KN_RECEIVE_CORRUPT;
+        p.attr = AttrByName(line.substr(0, b1));
+        if (p.attr == KN_ATTR_COUNT || index > extent[k]) return KN_RECEIVE_CORRUPT;
         p.kind = static_cast<int32_t>(k);
         p.index = static_cast<int32_t>(index);
         if (Kn_AttrIsReal(p.attr)) {
             char* end = nullptr;
             p.value.r = std::strtod(value.c_str(), &end);
-            if (end == nullptr || *end != '\0') return KN_RECEIVE_CORRUPT;
+            if (value.empty() || end == nullptr || *end != '\0') return KN_RECEIVE_CORRUPT;
         } else {
             int64_t i = 0;
             if (!ToInt(value, INT32_MIN, INT32_MAX, &i)) return KN_RECEIVE_CORRUPT;
