@@ -44,6 +44,7 @@
 #include "render_gdi/gdi_wireframe.h"
 #include "render_gl/gl_module.h"
 #include "solids/geometry_import.h"
+#include "solids/kernel_load.h"
 #include "solids/solid_bodies.h"
 #include "core/records/view_record.h"
 #include "views/view_redraw.h"
@@ -201,6 +202,7 @@ bool InitSteps(bool full, const StartupRequest* request)
     // 17: the solid engine.
     s_init.solidsAvailable = pref.GeomEngine == 1 || pref.GeomEngine == 2;
     Kernel_Select(pref.GeomEngine == 1 ? 0 : pref.GeomEngine == 2 ? 1 : -1);
+    Kernel_SetJournalFlag(pref.GeomLogF);
 
     // 18: neutral-file mode reads the neutral file when it is newer than the model.
     char keptName[FILE_MAX_PATH] = "";

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 constexpr int32_t MODEL_HEADER_SIZE = 4840;
 constexpr int32_t MODEL_HEADER_TYPES = 112;   // per-type arrays cover types 0..111
@@ -98,3 +99,27 @@ static_assert(offsetof(ModelHeader, freeSetHead) == 4828);
 static_assert(offsetof(ModelHeader, crashSaved) == 4832);
 static_assert(offsetof(ModelHeader, reserved4833) == 4833);
 static_assert(offsetof(ModelHeader, saveTime) == 4836);
+
+// Settings the solid engines read through the header address they are given (inside settings4528):
+// the surface division counts that are also the engines' hatch counts (bytes: linear s, linear t,
+// per turn s, per turn t), the facet quality and the geometry scale factor (doubles).
+constexpr int32_t MODEL_HEADER_HATCH_COUNTS = 4600;
+constexpr int32_t MODEL_HEADER_FACET_QUALITY = 4608;
+constexpr int32_t MODEL_HEADER_GEOM_SCALE = 4664;
+static_assert(MODEL_HEADER_HATCH_COUNTS >= offsetof(ModelHeader, settings4528));
+static_assert(MODEL_HEADER_GEOM_SCALE + sizeof(double) <=
+              offsetof(ModelHeader, settings4528) + sizeof(ModelHeader::settings4528));
+static_assert(MODEL_HEADER_FACET_QUALITY % 8 == 0 && MODEL_HEADER_GEOM_SCALE % 8 == 0);
+
+inline double ModelHeader_ReadDouble(const void* header, int32_t offset) {
+    double v;
+    std::memcpy(&v, static_cast<const uint8_t*>(header) + offset, sizeof v);
+    return v;
+}
+inline double ModelHeader_GeomScale(const void* header) { return ModelHeader_ReadDouble(header, MODEL_HEADER_GEOM_SCALE); }
+inline double ModelHeader_FacetQuality(const void* header) {
+    return ModelHeader_ReadDouble(header, MODEL_HEADER_FACET_QUALITY);
+}
+inline uint8_t ModelHeader_HatchCount(const void* header, int32_t index) {
+    return static_cast<const uint8_t*>(header)[MODEL_HEADER_HATCH_COUNTS + index];
+}

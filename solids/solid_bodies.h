@@ -1,6 +1,6 @@
 // Solid bodies of the model as the model database and the model file see them: the solid record
 // (type 39) and the saving of the loaded bodies into their streams before a model is saved.
-// This first form has no solid engine; bodies come with the solid engines later.
+// Bodies live in the engines loaded by solids/kernel_load.h.
 #pragma once
 #include <cstdint>
 
@@ -17,8 +17,13 @@ bool Kernel_UnloadAll(bool save, bool unload, bool endEngines);
 // solid is first needed.
 void Kernel_Select(int32_t engine);
 int32_t Kernel_Selected();
-// Loads the bodies of the model's solids into the selected engine; true when nothing failed.
+// Loads the bodies of the model's solids into their engines; true when nothing failed. A solid
+// whose engine cannot be loaded keeps handle 0 and its stream untouched.
 bool Kernel_LoadAllBodies();
+// Loads one solid's body from its stream (program IDs moved by offset); true when loaded.
+bool Kernel_LoadBody(int32_t solidId, int32_t* handle, int32_t offset);
+// Writes one body back to its stream and/or drops it from its engine; false with neither flag.
+bool Kernel_SaveBody(int32_t solidId, bool write, bool unload);
 
 // Installs the hooks through which the model file saves and drops the loaded bodies.
 void Kernel_InstallModelHooks();

@@ -18,6 +18,7 @@
 #include "core/records/constraint_record.h"
 #include "core/records/load_record.h"
 #include "core/records/solid_record.h"
+#include "solids/solid_engine.h"
 
 namespace {
 
@@ -161,26 +162,39 @@ struct Orphans {
     bool Empty() const { return points.empty() && curves.empty() && surfaces.empty() && solids.empty(); }
 };
 
+// Solid geometry with no engine handle is orphaned only when its engine is loaded: while an engine
+// is not loaded (missing library, refused start) none of its bodies is in memory, so every handle
+// is 0 and the geometry must stay as it is. Points carry no engine index; they are judged only when
+// the engines of all solids are loaded.
 void FindOrphans(Orphans* o) {
-    for (int32_t id = Update_First(DBT_POINT, SET_MAIN); !Id_IsNone(id); id = Update_Next(DBT_POINT, SET_MAIN, id)) {
+    bool allLoaded = true;
+    for (int32_t id = Update_First(DBT_SOLID, SET_MAIN); !Id_IsNone(id); id = Update_Next(DBT_SOLID, SET_MAIN, id)) {
+        SolidRecord r;
+        if (!Update_Read(DBT_SOLID, SET_MAIN, id, &r)) continue;
+        if (!Kernel_EngineLoaded(r.engineIndex)) {
+            allLoaded = false;
+            continue;
+        }
+        if (r.bodyHandle == 0) o->solids.push_back(id);
+    }
+    for (int32_t id = Update_First(DBT_POINT, SET_MAIN); allLoaded && !Id_IsNone(id);
+         id = Update_Next(DBT_POINT, SET_MAIN, id)) {
         PointRecord r;
         if (Update_Read(DBT_POINT, SET_MAIN, id, &r) && r.pointKind == POINT_SOLID_VERTEX && r.vertexHandle == 0)
             o->points.push_back(id);
     }
     for (int32_t id = Update_First(DBT_CURVE, SET_MAIN); !Id_IsNone(id); id = Update_Next(DBT_CURVE, SET_MAIN, id)) {
         CurveRecord r;
-        if (Update_Read(DBT_CURVE, SET_MAIN, id, &r) && r.kind == CURVE_SOLID_EDGE && r.edgeHandle == 0)
+        if (Update_Read(DBT_CURVE, SET_MAIN, id, &r) && r.kind == CURVE_SOLID_EDGE && r.edgeHandle == 0 &&
+            Kernel_EngineLoaded(r.engineIndex))
             o->curves.push_back(id);
     }
     for (int32_t id = Update_First(DBT_SURFACE, SET_MAIN); !Id_IsNone(id);
          id = Update_Next(DBT_SURFACE, SET_MAIN, id)) {
         SurfaceRecord r;
-        if (Update_Read(DBT_SURFACE, SET_MAIN, id, &r) && r.kind == SURF_SOLID_FACE && r.faceHandle == 0)
+        if (Update_Read(DBT_SURFACE, SET_MAIN, id, &r) && r.kind == SURF_SOLID_FACE && r.faceHandle == 0 &&
+            Kernel_EngineLoaded(r.engineIndex))
             o->surfaces.push_back(id);
-    }
-    for (int32_t id = Update_First(DBT_SOLID, SET_MAIN); !Id_IsNone(id); id = Update_Next(DBT_SOLID, SET_MAIN, id)) {
-        SolidRecord r;
-        if (Update_Read(DBT_SOLID, SET_MAIN, id, &r) && r.bodyHandle == 0) o->solids.push_back(id);
     }
 }
 

@@ -50,7 +50,7 @@ enum : int32_t {
     BULK_MSG_NOLIN2_OPERATOR = 10841,
     BULK_MSG_LOAD_EXISTS = 10842,        // "Unable to Process LOAD %ld. %s already Exists."
     BULK_MSG_LOAD_TERMS = 10328,         // too many terms of one combination
-    BULK_MSG_COMBINE_FAILED = 10844,
+    BULK_MSG_COMBINE_FAILED = 28160,
     BULK_MSG_GRAV_TRANSFORMED = 11267,
     BULK_MSG_NO_MATCHING_FACE = 10250,
     BULK_MSG_VARYING_EDGE_PRESSURE = 10662,

@@ -76,6 +76,11 @@ LibHandle Lib_Load(const char* absolutePath)
     return h;
 }
 
+void* Lib_Symbol(LibHandle lib, const char* name)
+{
+    return lib != nullptr && name != nullptr ? dlsym(lib, name) : nullptr;
+}
+
 LibEntry Lib_Entry(LibHandle lib, int32_t ordinal)
 {
     if (!lib)
@@ -94,11 +99,6 @@ int32_t Lib_BindEntries(LibHandle lib, LibEntry* out, int32_t count)
             return k;
     }
     return 0;
-}
-
-void* Lib_Symbol(LibHandle lib, const char* name)
-{
-    return lib && name ? dlsym(lib, name) : nullptr;
 }
 
 void Lib_Unload(LibHandle lib)

@@ -22,7 +22,7 @@ LibHandle Lib_Load(const char* absolutePath);
 LibEntry Lib_Entry(LibHandle lib, int32_t ordinal);
 // Binds entries 1..count into out[0..count-1]; on a missing one returns its ordinal, else 0.
 int32_t Lib_BindEntries(LibHandle lib, LibEntry* out, int32_t count);
-// A function the library exports by name beside its table (null when it has none).
+// An exported symbol by name; null when the library does not export it.
 void* Lib_Symbol(LibHandle lib, const char* name);
 void Lib_Unload(LibHandle lib);
 // The last loader error text ("" when none).

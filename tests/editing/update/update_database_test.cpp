@@ -39,6 +39,7 @@
 #include "platform/cfb/cfb.h"
 #include "results/output_store.h"
 #include "core/records/solid_record.h"
+#include "solids/solid_engine.h"
 #include "tests/support/scratch_model.h"
 
 namespace {
@@ -466,6 +467,8 @@ TEST_F(UpdateTest, DefectsAreReportedAndMarkTheModel) {
 }
 
 TEST_F(UpdateTest, OrphanedSolidGeometryIsPurgedOnlyWhenTheUserAgrees) {
+    static const SolidEngine engine{};
+    Kernel_RegisterEngine(ENGINE_PARASOLID, &engine);   // the solids' engine is loaded
     BuildModel();
     SolidRecord solid;
     memset(&solid, 0, sizeof solid);
@@ -531,6 +534,46 @@ TEST_F(UpdateTest, OrphanedSolidGeometryIsPurgedOnlyWhenTheUserAgrees) {
     asked().clear();
     EXPECT_TRUE(Model_UpdateDatabase(false));
     EXPECT_TRUE(asked().empty());
+}
+
+TEST_F(UpdateTest, SolidGeometryOfAnEngineNotLoadedIsLeftAlone) {
+    // Two solids of an engine whose library could not be loaded: every handle is 0, as it is for a
+    // body that vanished, but nothing may be purged, asked or deleted.
+    Kernel_ResetEngines();
+    BuildModel();
+    SolidRecord solid;
+    memset(&solid, 0, sizeof solid);
+    solid.engineIndex = ENGINE_PARASOLID;
+    Put(DBT_SOLID, 1, 1, &solid);
+    solid.engineIndex = ENGINE_ACIS;
+    Put(DBT_SOLID, 1, 2, &solid);
+    PointRecord vertex;
+    Ent_InitPoint(&vertex, 5, 5, 5);
+    vertex.pointKind = POINT_SOLID_VERTEX;
+    Put(DBT_POINT, 1, 10, &vertex);
+    SurfaceRecord face;
+    Ent_InitRecord(DBT_SURFACE, &face);
+    face.kind = SURF_SOLID_FACE;
+    face.engineIndex = ENGINE_ACIS;
+    Put(DBT_SURFACE, 1, 20, &face);
+    static int bodiesDeleted = 0;
+    bodiesDeleted = 0;
+    ModelUpdateHooks hooks{};
+    hooks.deleteBodyFiles = [](int32_t) { ++bodiesDeleted; };
+    Model_SetUpdateHooks(&hooks);
+    for (bool otherLoaded : {false, true}) {
+        // With only the first engine loaded, the second engine's solid and the points stay too.
+        static const SolidEngine engine{};
+        Kernel_RegisterEngine(ENGINE_PARASOLID, otherLoaded ? &engine : nullptr);
+        if (otherLoaded) Del(DBT_SOLID, 1, 1);
+        asked().clear();
+        EXPECT_TRUE(Model_UpdateDatabase(false));
+        EXPECT_TRUE(asked().empty());
+        for (auto [type, id] : {std::pair{DBT_SOLID, 2}, {DBT_POINT, 10}, {DBT_SURFACE, 20}})
+            EXPECT_TRUE(Db_RecordExists(type, 1, id)) << type << "/" << id;
+    }
+    EXPECT_EQ(bodiesDeleted, 0);
+    Kernel_ResetEngines();
 }
 
 TEST_F(UpdateTest, CompactionFailureStopsTheUpdate) {

@@ -1,0 +1,28 @@
+// Fuzz target for the body container reader of the solid kernel layer: the input is read as a part
+// file from outside is (its shape section in a child process). A clean refusal is the expected answer to damage; any crash,
+// sanitizer report or abort is a fault. A body that is read must pass through a write and a second
+// read with the same number of bodies.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/kernel.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Kn_SetReadLimit(2);
+    Kn_Start();
+    std::vector<int32_t> bodies;
+    if (Kn_ReadContainer(reinterpret_cast<const char*>(data), size, &bodies, true) == KN_OK) {
+        std::string again;
+        if (Kn_WriteContainer(bodies.data(), static_cast<int32_t>(bodies.size()), bodies.size() > 1, false, &again) ==
+            KN_OK) {
+            std::vector<int32_t> second;
+            if (Kn_ReadContainer(again.data(), again.size(), &second, false) != KN_OK || second.size() != bodies.size())
+                std::abort();
+        }
+    }
+    Kn_End();
+    return 0;
+}

@@ -1,0 +1,132 @@
+// The solid kernel layer: bodies, their faces, edges and vertices as 32-bit handles of one session,
+// the program's attributes on them, roll-back marks and the body container of part files and body
+// streams. Built once over the geometry kit and linked into the engine libraries and the programs
+// that read or write bodies; this header shows none of the kit's types.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Error codes the engines test by value (0 success).
+enum KnError : int32_t {
+    KN_OK = 0,
+    KN_NOT_STARTED = 1,
+    KN_BAD_HANDLE = 2,
+    KN_FAILED = 3,              // the kit refused the operation
+    KN_JOURNAL_NOT_WRITABLE = 27,
+    KN_RECEIVE_CORRUPT = 922,   // the container is damaged or not a container at all
+    KN_RECEIVE_NEWER = 923,     // a container of a newer layout
+    KN_RECEIVE_IO = 928,        // the file could not be opened
+    KN_WRONG_FORMAT = 937,      // not in the transmit format asked for
+    KN_ROLLBACK_IO = 973,
+    KN_ATTRIB_EXISTS = 5020,
+    KN_SWEEP_RETRY = 5101,      // a sweep the caller may retry with other options
+    KN_SILENT_IMPRINT = 5102,   // an imprint that changed nothing
+};
+
+// Entity classes and body types (the values the engines report).
+enum : int32_t {
+    KN_CLASS_NONE = 0,
+    KN_CLASS_VERTEX = 5001,
+    KN_CLASS_EDGE = 5002,
+    KN_CLASS_LOOP = 5003,
+    KN_CLASS_FACE = 5004,
+    KN_CLASS_SHELL = 5005,
+    KN_CLASS_BODY = 5006,
+    KN_CLASS_ASSEMBLY = 5008,
+    KN_CLASS_CURVE = 5010,
+    KN_CLASS_SURFACE = 5011,
+    KN_CLASS_POINT = 5012,
+    KN_CLASS_LIST = 5013,
+    KN_BODY_SOLID = 5601,
+    KN_BODY_SHEET = 5602,
+    KN_BODY_WIRE = 5604,
+};
+
+// The program's attributes. Integer or real by attribute; each entity carries at most one of each.
+enum KnAttr : int32_t {
+    KN_ATTR_ID = 0,    // program ID of the record that stands for the entity
+    KN_ATTR_SC,        // geometry scale factor of a body
+    KN_ATTR_RP,        // face parameter factor
+    KN_ATTR_F1,        // first mid-surface face ID (the second engine's F1 shares it)
+    KN_ATTR_F2,        // second mid-surface face ID
+    KN_ATTR_TH,        // wall thickness carried by a mid-surface body or face
+    KN_ATTR_BOX0,      // four box values of the second engine
+    KN_ATTR_BOX1,
+    KN_ATTR_BOX2,
+    KN_ATTR_BOX3,
+    KN_ATTR_COUNT
+};
+bool Kn_AttrIsReal(KnAttr attr);
+const char* Kn_AttrName(KnAttr attr);   // "zub_id" ...
+
+// Session: Kn_Start clears every table; handles are never reused within one session.
+int32_t Kn_Start();
+void Kn_End();
+bool Kn_Running();
+void Kn_KitVersion(int32_t* major, int32_t* minor, int32_t* point);
+
+// Entities.
+int32_t Kn_Class(int32_t handle);         // KN_CLASS_NONE for an unknown handle
+int32_t Kn_BodyType(int32_t body);        // KN_BODY_*, 0 for a handle that is no body
+int32_t Kn_OwningBody(int32_t handle);    // the body a face, edge or vertex belongs to; 0 when none
+int32_t Kn_Delete(int32_t handle);        // a body drops its sub-entities' handles too
+int32_t Kn_Copy(int32_t handle, int32_t* copy);   // copies attributes of the entity and its parts
+bool Kn_Check(int32_t body);              // the kit's full validity check
+int32_t Kn_HandleCount();                 // live handles (tests)
+
+// Topology, in the kit's fixed enumeration order; handles made on demand.
+int32_t Kn_Parts(int32_t body, int32_t cls, std::vector<int32_t>* out);   // faces, edges or vertices
+int32_t Kn_EdgeVertices(int32_t edge, int32_t out[2]);                      // 0 where there is none
+bool Kn_EdgeIsStraight(int32_t edge);
+int32_t Kn_VertexPoint(int32_t vertex, double out[3]);
+int32_t Kn_FaceSurfaceKind(int32_t face);   // 1 plane, 2 cylinder, 3 cone, 4 sphere, 5 torus, 0 other
+double Kn_Volume(int32_t body);
+
+// Attributes. Set creates; with KN_ATTRIB_EXISTS when the entity already has one and replace is false.
+int32_t Kn_AttrSetInt(int32_t handle, KnAttr attr, int32_t value, bool replace);
+int32_t Kn_AttrSetReal(int32_t handle, KnAttr attr, double value, bool replace);
+bool Kn_AttrGetInt(int32_t handle, KnAttr attr, int32_t* value);
+bool Kn_AttrGetReal(int32_t handle, KnAttr attr, double* value);
+int32_t Kn_AttrDelete(int32_t handle, KnAttr attr);
+// Removes attr from a body and all its faces, edges and vertices.
+void Kn_AttrStrip(int32_t body, KnAttr attr);
+
+// Makers (kernel units).
+int32_t Kn_MakeBlock(const double corner[3], const double size[3], int32_t* body);
+int32_t Kn_MakeCylinder(const double base[3], const double axis[3], double radius, double height, int32_t* body);
+int32_t Kn_MakeSphere(const double centre[3], double radius, int32_t* body);
+// Subtracts tool from target into a new body (target and tool stay); attributes follow history.
+int32_t Kn_Subtract(int32_t target, int32_t tool, int32_t* result);
+// A new body: body moved by a 3x4 row-major matrix (rotation and translation).
+int32_t Kn_Transform(int32_t body, const double matrix[12], int32_t* result);
+// Splits the closed faces of a body into a new body; attributes follow history. Faces that
+// cannot be split stay whole; *warnings counts them.
+int32_t Kn_SplitClosedFaces(int32_t body, int32_t* result, int32_t* warnings);
+
+// Roll-back marks: a mark keeps the handle table and attribute maps of its moment.
+int32_t Kn_MarkMake(int32_t* mark);
+int32_t Kn_MarkGoTo(int32_t mark);
+bool Kn_MarkExists(int32_t mark);
+void Kn_MarkDrop(int32_t mark);
+
+// Body container: our header data, the kit's boundary representation (text or binary) and the
+// attribute trailer. A part is a body or an assembly of instances (flattened on reading).
+struct KnPart {
+    int32_t body = 0;
+};
+constexpr int32_t KN_CONTAINER_LAYOUT = 1;
+// Writes bodies (one body, or an assembly of several when assembly is set) into out.
+int32_t Kn_WriteContainer(const int32_t* bodies, int32_t count, bool assembly, bool binary, std::string* out);
+// Reads a container; bodies receive new handles. The model is unchanged on failure. With isolate,
+// the shape section is read in a child process first (a crafted section can crash or hang the
+// kit's reader; about 7 ms a read), for files from outside; without it the section's checksum is
+// the only guard (body streams of the model, read in bulk when a model opens).
+int32_t Kn_ReadContainer(const char* data, size_t size, std::vector<int32_t>* bodies, bool isolate);
+// Seconds an isolated read may take (60 unless set).
+void Kn_SetReadLimit(unsigned seconds);
+// The boundary representation section of a container, as the kit's text form (for outside tools).
+bool Kn_ContainerToBrep(const char* data, size_t size, std::string* brep);
+
+void Kn_Reset();   // tests: ends the session

@@ -1,0 +1,275 @@
+// enginetool: drives a solid engine library from the command line. It loads the library by its
+// absolute path, binds all its entries (and checks each export name against the entry table),
+// starts it with a callback that prints the records the engine reports, and runs one subcommand:
+//   enginetool ENGINE block DX DY DZ [--report] [--save PART] [--brep OUT]
+//       a block DX x DY x DZ at the origin, read into the engine from a part file and reported;
+//       --save writes it back through the engine as a part file, --brep writes the boundary
+//       representation section of that part (for outside meshers)
+//   enginetool ENGINE cylinder R H [...] / sphere R [...]    the same for a cylinder or a sphere
+//   enginetool ENGINE --load PART [--list]   reads a part file through the engine, lists its records
+//   enginetool ENGINE --entries              lists the entry names and whether each is bound
+//   enginetool ENGINE block DX DY DZ --model MODEL [--solids N]
+//       a new model file holding N such blocks as solids, their points,
+//       curves and surfaces stored by the program's own record callback and each body in its
+//       stream "ID.x_t" of the model storage
+// Records print as "point ID X Y Z", "curve ID P1 P2", "surface ID", "solid ID TITLE" and a closing
+// line "points N curves N surfaces N solids N". Exit status 0 on success, 1 on failure, 2 on usage.
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "engines/common/solid_engine.h"
+#include "solids/kernel_load.h"
+#include "solids/solid_bodies.h"
+#include "tools/fixture/fixture.h"
+#include "platform/kernel/frustrum.h"
+#include "platform/kernel/kernel.h"
+#include "platform/lib/library.h"
+
+namespace {
+
+struct ToolState {
+    bool print = false;
+    int32_t nextId[64] = {};
+    std::map<int32_t, int32_t> counts;   // kind -> records stored
+};
+ToolState g_tool;
+
+void PrintText(int32_t, const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    std::vfprintf(stderr, format, ap);
+    va_end(ap);
+    std::fputc('\n', stderr);
+}
+void PrintMessage(int32_t flags, int32_t number, ...) { std::fprintf(stderr, "message %d (flags 0x%x)\n", number, flags); }
+
+bool Record(int32_t op, int32_t kind, int32_t, int32_t, int32_t* id, void* data) {
+    if (op != SOLID_OP_STORE || kind < 0 || kind >= 64) return op == SOLID_OP_QUERY && kind == SOLID_KIND_BATCH_OPEN;
+    if (*id == SOLID_NEW_ID) *id = ++g_tool.nextId[kind];
+    else if (*id > g_tool.nextId[kind]) g_tool.nextId[kind] = *id;
+    ++g_tool.counts[kind];
+    if (!g_tool.print) return true;
+    switch (kind) {
+    case SOLID_KIND_POINT: {
+        const auto* p = static_cast<const SolidPointPayload*>(data);
+        std::printf("point %d %.9g %.9g %.9g\n", *id, p->xyz[0], p->xyz[1], p->xyz[2]);
+        break;
+    }
+    case SOLID_KIND_CURVE: {
+        const auto* c = static_cast<const SolidCurvePayload*>(data);
+        std::printf("curve %d %d %d\n", *id, c != nullptr ? c->points[0] : 0, c != nullptr ? c->points[1] : 0);
+        break;
+    }
+    case SOLID_KIND_SURFACE: std::printf("surface %d\n", *id); break;
+    case SOLID_KIND_SOLID: std::printf("solid %d %s\n", *id, data != nullptr ? static_cast<const char*>(data) : ""); break;
+    default: break;
+    }
+    return true;
+}
+
+struct Engine {
+    LibHandle lib = nullptr;
+    LibEntry entries[SOLID_ENTRY_COUNT] = {};
+    template <class F>
+    F Get(int32_t ordinal) const {
+        return reinterpret_cast<F>(entries[ordinal - 1]);
+    }
+};
+
+bool LoadEngine(const char* path, Engine* e, SolidRecordCallback record = Record, const void* header = nullptr) {
+    e->lib = Lib_Load(path);
+    if (e->lib == nullptr) {
+        std::fprintf(stderr, "enginetool: cannot load %s: %s\n", path, Lib_LastError());
+        return false;
+    }
+    if (const int32_t missing = Lib_BindEntries(e->lib, e->entries, SOLID_ENTRY_COUNT)) {
+        std::fprintf(stderr, "enginetool: entry %d missing\n", missing);
+        return false;
+    }
+    for (int32_t k = 1; k <= SOLID_ENTRY_COUNT; ++k) {
+        if (reinterpret_cast<LibEntry>(Lib_Symbol(e->lib, Solid_EntryName(k))) != e->entries[k - 1]) {
+            std::fprintf(stderr, "enginetool: export %s is not entry %d\n", Solid_EntryName(k), k);
+            return false;
+        }
+    }
+    double version = 0;
+    int32_t major = 0, minor = 0, point = 0;
+    if (!e->Get<SolidVersionFn>(SOLID_ORD_VERSION)(&version, &major, &minor, &point) || version < 7.1 - 1e-9) {
+        std::fprintf(stderr, "enginetool: engine version %.2f refused\n", version);
+        return false;
+    }
+    static char stem[4096];
+    const char* tmp = std::getenv("TMPDIR");
+    std::snprintf(stem, sizeof stem, "%s/enginetool%ld", tmp != nullptr && *tmp ? tmp : "/tmp", static_cast<long>(getpid()));
+    e->Get<SolidIOFn>(SOLID_ORD_IO)(PrintText, PrintMessage, record, header, stem);
+    uint8_t rollback = 1;
+    if (!e->Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0)) {
+        std::fprintf(stderr, "enginetool: the engine did not start\n");
+        return false;
+    }
+    return true;
+}
+
+void Summary() {
+    std::printf("points %d curves %d surfaces %d solids %d\n", g_tool.counts[SOLID_KIND_POINT],
+                g_tool.counts[SOLID_KIND_CURVE], g_tool.counts[SOLID_KIND_SURFACE], g_tool.counts[SOLID_KIND_SOLID]);
+}
+
+// Writes a primitive made in this program's own kernel session as a part file.
+bool WritePrimitive(const std::string& shape, const std::vector<double>& d, const std::string& part) {
+    Kn_Start();
+    Fru_Start();
+    const double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    int32_t body = 0, rc = KN_FAILED;
+    if (shape == "block" && d.size() == 3) rc = Kn_MakeBlock(origin, d.data(), &body);
+    else if (shape == "cylinder" && d.size() == 2) rc = Kn_MakeCylinder(origin, axis, d[0], d[1], &body);
+    else if (shape == "sphere" && d.size() == 1) rc = Kn_MakeSphere(origin, d[0], &body);
+    std::string data;
+    if (rc == KN_OK) rc = Kn_WriteContainer(&body, 1, false, false, &data);
+    if (rc == KN_OK) rc = Fru_WritePart(part.c_str(), FRU_FORMAT_TEXT, data, "SCH=TARKO_BODY_1;") == FRU_OK ? KN_OK : KN_FAILED;
+    Fru_Stop();
+    Kn_End();
+    return rc == KN_OK;
+}
+
+bool WriteBrep(const char* part, const char* out) {
+    Fru_Start();
+    std::string data, brep;
+    const bool ok = Fru_ReadPart(part, &data) == FRU_OK && Kn_ContainerToBrep(data.data(), data.size(), &brep);
+    Fru_Stop();
+    if (!ok) return false;
+    FILE* f = std::fopen(out, "wb");
+    if (f == nullptr) return false;
+    const bool written = std::fwrite(brep.data(), 1, brep.size(), f) == brep.size();
+    return std::fclose(f) == 0 && written;
+}
+
+// A new model with `solids` blocks stored through the program's record callback, each body written
+// into its stream of the model storage. Built beside the target and renamed over it when complete.
+int WriteModel(const char* enginePath, const std::string& part, int32_t solids, const char* model) {
+    std::string work = std::string(model) + ".newXXXXXX";
+    const int fd = mkstemp(work.data());
+    if (fd < 0) return 1;
+    close(fd);
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    if (!ModelDirect_Create(work.c_str(), &settings)) {
+        unlink(work.c_str());
+        return 1;
+    }
+    Db_SetTracking(true, false);
+    Fixture_SetNewModelDefaults();
+    Kernel_Select(0);
+    Engine e;
+    bool ok = LoadEngine(enginePath, &e, Kernel_RecordCallback, Db_Header());
+    for (int32_t i = 0; ok && i < solids; ++i) {
+        std::vector<int32_t> bodies(SOLID_MAX_LOADED_BODIES);
+        int32_t count = 0;
+        ok = ok && e.Get<SolidLoadModelFn>(SOLID_ORD_LOAD_MODEL)(part.c_str(), 0, 1.0, bodies.data(), &count) && count == 1;
+        if (!ok) std::fprintf(stderr, "enginetool: the block was not read\n");
+        ok = ok && e.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(bodies[0], "block", 0);
+        if (!ok) std::fprintf(stderr, "enginetool: the block's records were not stored\n");
+        const int32_t solidId = Db_Header()->highestId[SOLID_KIND_SOLID];
+        char stream[64];
+        Kernel_BodyStreamName(solidId, 0, stream, sizeof stream);
+        ok = ok && e.Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(stream, bodies[0], 0.0, 0, 1, Db_RootStorage());
+        if (!ok) std::fprintf(stderr, "enginetool: the body stream %s was not written\n", stream);
+    }
+    if (e.lib != nullptr) e.Get<SolidEndFn>(SOLID_ORD_END)();
+    if (!ModelDirect_Close(ok) || !ok || rename(work.c_str(), model) != 0) {
+        unlink(work.c_str());
+        return 1;
+    }
+    std::printf("solids %d\n", solids);
+    return 0;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: enginetool ENGINE block DX DY DZ | cylinder R H | sphere R [--report] [--save PART] "
+                         "[--brep OUT]\n       enginetool ENGINE --load PART [--list]\n       enginetool ENGINE --entries\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return Usage();
+    Engine e;
+    const std::string cmd = argv[2];
+    if (cmd == "--entries") {
+        if (!LoadEngine(argv[1], &e)) return 1;
+        for (int32_t k = 1; k <= SOLID_ENTRY_COUNT; ++k) std::printf("%d %s\n", k, Solid_EntryName(k));
+        e.Get<SolidEndFn>(SOLID_ORD_END)();
+        return 0;
+    }
+    if (cmd == "--load") {
+        if (argc < 4) return Usage();
+        g_tool.print = argc > 4 && std::strcmp(argv[4], "--list") == 0;
+        if (!LoadEngine(argv[1], &e)) return 1;
+        int32_t body = 0;
+        const bool ok = e.Get<SolidOpenBodyFn>(SOLID_ORD_OPEN_BODY)(argv[3], &body, 0, nullptr);
+        if (ok) Summary();
+        e.Get<SolidEndFn>(SOLID_ORD_END)();
+        return ok ? 0 : 1;
+    }
+    if (cmd != "block" && cmd != "cylinder" && cmd != "sphere") return Usage();
+    const size_t dims = cmd == "block" ? 3 : cmd == "cylinder" ? 2 : 1;
+    if (static_cast<size_t>(argc) < 3 + dims) return Usage();
+    std::vector<double> d;
+    for (size_t i = 0; i < dims; ++i) d.push_back(std::atof(argv[3 + i]));
+    const char* save = nullptr;
+    const char* brep = nullptr;
+    const char* model = nullptr;
+    int32_t solids = 1;
+    for (int i = 3 + static_cast<int>(dims); i < argc; ++i) {
+        if (std::strcmp(argv[i], "--report") == 0) g_tool.print = true;
+        else if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc) save = argv[++i];
+        else if (std::strcmp(argv[i], "--brep") == 0 && i + 1 < argc) brep = argv[++i];
+        else if (std::strcmp(argv[i], "--model") == 0 && i + 1 < argc) model = argv[++i];
+        else if (std::strcmp(argv[i], "--solids") == 0 && i + 1 < argc) solids = std::atoi(argv[++i]);
+        else return Usage();
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string part = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/enginetool" +
+                             std::to_string(getpid()) + ".x_t";
+    if (!WritePrimitive(cmd, d, part)) {
+        std::fprintf(stderr, "enginetool: cannot make the %s\n", cmd.c_str());
+        return 1;
+    }
+    if (model != nullptr) {
+        const int rc = solids >= 1 ? WriteModel(argv[1], part, solids, model) : 2;
+        std::remove(part.c_str());
+        if (rc == 1) std::fprintf(stderr, "enginetool: cannot write the model %s\n", model);
+        return rc;
+    }
+    if (!LoadEngine(argv[1], &e)) return 1;
+    std::vector<int32_t> bodies(SOLID_MAX_LOADED_BODIES);
+    int32_t count = 0;
+    bool ok = e.Get<SolidLoadModelFn>(SOLID_ORD_LOAD_MODEL)(part.c_str(), 0, 1.0, bodies.data(), &count) && count == 1;
+    std::remove(part.c_str());
+    if (ok) ok = e.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(bodies[0], cmd.c_str(), 0);
+    if (ok && !e.Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(bodies[0])) {
+        std::fprintf(stderr, "enginetool: the body fails its check\n");
+        ok = false;
+    }
+    if (ok && save != nullptr) ok = e.Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(save, bodies[0], 0.0, 0, 0, nullptr);
+    if (ok && brep != nullptr) {
+        if (save == nullptr) {
+            std::fprintf(stderr, "enginetool: --brep needs --save\n");
+            ok = false;
+        } else {
+            ok = WriteBrep(save, brep);
+        }
+    }
+    if (ok) Summary();
+    e.Get<SolidEndFn>(SOLID_ORD_END)();
+    return ok ? 0 : 1;
+}
