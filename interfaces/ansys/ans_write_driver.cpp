@@ -213,16 +213,27 @@ void WriteResetCommands()
     if (s->revision == 4) OutFile_Printf("CEDELE,ALL\n");
 }
 
+// The writers of one load step's boundary conditions and loads, each followed by the continue
+// check. The constraint, temperature and load writers join this list where they exist; until then
+// a deck has one load step and nothing to ask about further sets.
+void (*const LOAD_STEP_WRITERS[])() = {nullptr};
+
 // The load-step loop: false when Cancel or a failed writer ends the deck.
 bool WriteLoadSteps(const DeckRun& run)
 {
     AnsysWriterState* s = AnsysActiveWriter;
     const int32_t type = s->analysisType;
+    bool anyWriter = false;
     for (;;) {
-        // The load and constraint writers join here where they exist; the continue check follows each.
+        for (auto writer : LOAD_STEP_WRITERS) {
+            if (writer == nullptr) continue;
+            anyWriter = true;
+            writer();
+            if (!ContinueCheck()) return false;
+        }
         if (!ContinueCheck()) return false;
         const bool mayRepeat = type == 1 || type == 10 || type == 20 || (type == 2 && !run.modeSuperposition);
-        if (!mayRepeat || (CountOf(DBT_LOAD_SET) < 2 && CountOf(DBT_CONSTRAINT_SET) < 2)) return true;
+        if (!anyWriter || !mayRepeat || (CountOf(DBT_LOAD_SET) < 2 && CountOf(DBT_CONSTRAINT_SET) < 2)) return true;
         const int32_t answer = Msg_Ask(MB_YESNOCANCEL, ANS_ASK_MORE_SETS);
         if (answer < 0) return false;
         if (answer == 0) return true;

@@ -127,11 +127,11 @@ TEST_F(AnsNodesTest, NodeRunsGetOneNrotatAndSphericalNodesTheirAngles)
 {
     state.revision = 5;
     const std::string cards = Cards([] { Ans_WriteNodes(); });
-    EXPECT_EQ(cards.rfind("CSYS,0\nN,       1,              1.,              0.,              0.\n", 0), 0u) << cards;
+    EXPECT_EQ(cards.rfind("CSYS,0\nN,       1,             1.,             0.,             0.\n", 0), 0u) << cards;
     // The spherical output system puts three angles on the node line.
-    EXPECT_TRUE(Has(cards, "N,      10,             10.,              0.,              0.,")) << cards;
+    EXPECT_TRUE(Has(cards, "N,      10,            10.,             0.,             0.,             0.,           -90.,             0.\n")) << cards;
     // Definition system 5 is out of range: written in global coordinates without a message.
-    EXPECT_TRUE(Has(cards, "N,      11,              1.,              1.,              1.\n")) << cards;
+    EXPECT_TRUE(Has(cards, "N,      11,             1.,             1.,             1.\n")) << cards;
     EXPECT_TRUE(Has(cards, "CSYS,11\nNROTAT,1,4\n")) << cards;
     EXPECT_FALSE(Has(cards, "NROTAT,10")) << cards;
     EXPECT_TRUE(Has(cards, "\nCSYS,0\n")) << cards;

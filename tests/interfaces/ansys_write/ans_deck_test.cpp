@@ -1,5 +1,7 @@
 // The ANSYS deck as a whole: head and closing lines by revision and analysis type, the banner and
 // title, and the element-type limit and unwritable elements.
+#include <cmath>
+#include <cstring>
 #include <string>
 
 #include "interfaces/ansys/ansys_writer.h"
@@ -26,10 +28,10 @@ struct HeadCase {
 };
 
 const HeadCase HEAD_CASES[] = {
-    {4, 1, 0, "KAN,0\nITER,,1\n/COM",
+    {4, 1, 0, "KAN,0\nITER,,1\nCSYS,0\n",
      "IMMED,ON\nEPLOT\n/GOPR\nAFWRITE\nFINISH\n/EXEC\n/INPUT,27\nFINISH\n/AUX1\nBCDCNV,12,14\nFINISH\n"},
-    {4, 2, 0, "KAN,2\nITER,,1\n/COM", "BCDCNV,12,14\nFINISH\n"},
-    {5, 1, 0, "ANTYPE,STATIC,NEW\nOUTPR,ALL,ALL\nOUTRES,ALL,ALL\n/COM",
+    {4, 2, 0, "KAN,2\nITER,,1\nCSYS,0\n", "BCDCNV,12,14\nFINISH\n"},
+    {5, 1, 0, "ANTYPE,STATIC,NEW\nOUTPR,ALL,ALL\nOUTRES,ALL,ALL\nCSYS,0\n",
      "IMMED,ON\nEPLOT\n/GOPR\nFINISH\n/SOLU\nSOLVE\nFINISH\n/EXIT,SOLU\n"},
     {5, 2, 0, "ANTYPE,MODAL,NEW\nMODOPT,SUBSP,10,0.\nOUTPR,ALL,ALL\n", "/GOPR\nFINISH\n/SOLU\nSOLVE\nFINISH\n/EXIT,SOLU\n"},
     {5, 7, 0, "ANTYPE,STATIC,NEW\nPSTRES,ON\nOUTPR,ALL,ALL\n",

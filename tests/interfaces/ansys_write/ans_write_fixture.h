@@ -90,8 +90,9 @@ protected:
     void Open(const std::string& mod)
     {
         ModelDirect_Reset();
+        Db_RegisterAllRecordSizes();
         DbCacheSettings s;
-        ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s));
+        ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s)) << Messages();
     }
     static std::string Read(const std::string& path)
     {
