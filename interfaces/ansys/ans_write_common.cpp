@@ -38,6 +38,7 @@ void AnsysWriter_Reset()
     AnsysActiveWriter = nullptr;
     Ans_ClearElementTables();
     Ans_ClearPrePassTables();
+    Ans_ClearNodeMarks(false);
 }
 
 const AnsWriterHooks& Ans_WriterHooks() { return g_ansWriter.hooks; }

@@ -470,6 +470,7 @@ bool Ans_WriteDeckTo(const char* path, AnsysWriterState* state)
     if (OutFile_Close() != 0) complete = false;
     Ans_ClearElementTables();
     Ans_ClearPrePassTables();
+    Ans_ClearNodeMarks(false);
     AnsysActiveWriter = nullptr;
     return complete;
 }
@@ -541,6 +542,7 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
     AnsysActiveWriter = &state;
     Db_DeleteAllSets(DBT_ID_BITS);
     auto stop = [&]() {
+        Ans_ClearNodeMarks(false);
         Ans_ClearElementTables();
         Ans_ClearPrePassTables();
         AnsysActiveWriter = nullptr;
@@ -578,6 +580,7 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_ERRORS_OCCURRED);
     const bool heat = state.heatTransfer != 0;
     const int32_t memory = state.memoryMb;
+    Ans_ClearNodeMarks(false);
     Ans_ClearElementTables();
     Ans_ClearPrePassTables();
     AnsysActiveWriter = nullptr;

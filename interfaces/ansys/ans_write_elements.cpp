@@ -2,7 +2,7 @@
 // constants and element type, any extra node or keypoint, and its EN and EMORE cards.
 #include <cmath>
 #include <cstring>
-#include <unordered_set>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -10,6 +10,7 @@
 #include "core/record_address.h"
 #include "core/records/csys_record.h"
 #include "core/shell.h"
+#include "core/util/deck_line.h"
 #include "core/util/deck_output.h"
 #include "core/util/vec_math.h"
 #include "input/msg_ask.h"
@@ -21,7 +22,8 @@ void Ans_ClearRealTables();
 namespace {
 
 struct AnsElementsModule {
-    std::unordered_set<int32_t> unwrittenNodes;   // nodes the node writer could not write
+    std::vector<bool> writtenNodes;   // by node ID: the node writer wrote the node
+    bool nodesKnown = false;          // the node writer ran in this deck
     int32_t written = 0;
 };
 AnsElementsModule g_ansElements;
@@ -77,7 +79,12 @@ int32_t MissingNode(const ElementRecord& e, int32_t kind)
     for (int32_t i = 0; i < count; ++i) {
         const int32_t node = e.node[slots[i]];
         if (node <= 0) return -1;
-        if (g_ansElements.unwrittenNodes.count(node) != 0 || !Db_RecordExists(DBT_NODE, SET_MAIN, node)) return node;
+        if (g_ansElements.nodesKnown) {
+            const auto& w = g_ansElements.writtenNodes;
+            if (static_cast<size_t>(node) >= w.size() || !w[static_cast<size_t>(node)]) return node;
+        } else if (!Db_RecordExists(DBT_NODE, SET_MAIN, node)) {
+            return node;
+        }
     }
     return 0;
 }
@@ -152,18 +159,24 @@ void WriteConnectivity(const ElementRecord& e, int32_t kind, int32_t id, const d
     const int32_t* n = e.node;
     const long ei = id;
     auto L = [](int32_t v) { return static_cast<long>(v); };
+    // Composed by hand, not by printf: a deck has a line or more per element.
+    auto put = [&](const char* head, bool withId, const int32_t* sl, int32_t count) {
+        DeckLine line;
+        line.PutText(head);
+        if (withId) line.PutLong(ei, 0);
+        for (int32_t k = 0; k < count; ++k) {
+            line.PutChar(',');
+            line.PutLong(n[sl[k]], 0);
+        }
+        line.PutChar('\n');
+        OutFile_Write(line.text, static_cast<size_t>(line.len));
+    };
     auto en4 = [&](int32_t a, int32_t b, int32_t c, int32_t d) {
-        OutFile_Printf("%s%ld,%ld,%ld,%ld", "EN,", ei, L(n[a]), L(n[b]), L(n[c]));
-        OutFile_Printf(",%ld\n", L(n[d]));
+        const int32_t sl[4] = {a, b, c, d};
+        put("EN,", true, sl, 4);
     };
-    auto en8 = [&](const int32_t sl[8]) {
-        OutFile_Printf("%s%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld\n", "EN,", ei, L(n[sl[0]]), L(n[sl[1]]), L(n[sl[2]]),
-                       L(n[sl[3]]), L(n[sl[4]]), L(n[sl[5]]), L(n[sl[6]]), L(n[sl[7]]));
-    };
-    auto emore8 = [&](const int32_t sl[8]) {
-        OutFile_Printf("%s,%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld\n", "EMORE", L(n[sl[0]]), L(n[sl[1]]), L(n[sl[2]]),
-                       L(n[sl[3]]), L(n[sl[4]]), L(n[sl[5]]), L(n[sl[6]]), L(n[sl[7]]));
-    };
+    auto en8 = [&](const int32_t sl[8]) { put("EN,", true, sl, 8); };
+    auto emore8 = [&](const int32_t sl[8]) { put("EMORE", false, sl, 8); };
     switch (kind) {
     case ELEM_ROD: case ELEM_TUBE: case ELEM_SPRING: case ELEM_DOF_SPRING: case ELEM_GAP:
         OutFile_Printf("%s%ld,%ld,%ld\n", "EN,", ei, L(n[0]), L(n[1]));
@@ -199,15 +212,12 @@ void WriteConnectivity(const ElementRecord& e, int32_t kind, int32_t id, const d
         en8(e.topology == TOPO_QUAD8 ? QUAD8 : TRIA6);
         break;
     }
-    case ELEM_SOLID:
-        OutFile_Printf("%s%ld,%ld,%ld,%ld", "EN,", ei, L(n[0]), L(n[1]), L(n[2]));
-        if (e.topology == TOPO_BRICK8)
-            OutFile_Printf(",%ld,%ld,%ld,%ld,%ld\n", L(n[3]), L(n[4]), L(n[5]), L(n[6]), L(n[7]));
-        else if (e.topology == TOPO_WEDGE6)
-            OutFile_Printf(",%ld,%ld,%ld,%ld,%ld\n", L(n[2]), L(n[4]), L(n[5]), L(n[6]), L(n[6]));
-        else
-            OutFile_Printf(",%ld,%ld,%ld,%ld,%ld\n", L(n[2]), L(n[4]), L(n[4]), L(n[4]), L(n[4]));
+    case ELEM_SOLID: {
+        static const int32_t BRICK[8] = {0, 1, 2, 3, 4, 5, 6, 7}, WEDGE[8] = {0, 1, 2, 2, 4, 5, 6, 6},
+                             TETRA[8] = {0, 1, 2, 2, 4, 4, 4, 4};
+        en8(e.topology == TOPO_BRICK8 ? BRICK : e.topology == TOPO_WEDGE6 ? WEDGE : TETRA);
         break;
+    }
     case ELEM_SOLID_PARABOLIC:
         if (e.topology == TOPO_BRICK20) {
             static const int32_t A[8] = {0, 1, 2, 3, 4, 5, 6, 7}, B[8] = {8, 9, 10, 11, 16, 17, 18, 19};
@@ -295,7 +305,12 @@ bool ConnectivityKnown(int32_t kind, int32_t topology, int32_t id)
 
 }  // namespace
 
-void Ans_MarkNodeUnwritten(int32_t nodeId) { g_ansElements.unwrittenNodes.insert(nodeId); }
+void Ans_MarkNodeWritten(int32_t nodeId)
+{
+    auto& w = g_ansElements.writtenNodes;
+    if (static_cast<size_t>(nodeId) >= w.size()) w.resize(static_cast<size_t>(nodeId) + 1 + w.size() / 2, false);
+    w[static_cast<size_t>(nodeId)] = true;
+}
 int32_t Ans_WrittenElementCount() { return g_ansElements.written; }
 
 void Ans_ClearElementTables()
@@ -305,7 +320,12 @@ void Ans_ClearElementTables()
     g_ansElements.written = 0;
 }
 
-void Ans_ClearUnwrittenNodes() { g_ansElements.unwrittenNodes.clear(); }
+void Ans_ClearNodeMarks(bool nodesKnown)
+{
+    g_ansElements.writtenNodes.clear();
+    g_ansElements.writtenNodes.shrink_to_fit();
+    g_ansElements.nodesKnown = nodesKnown;
+}
 
 void Ans_WriteElements()
 {
@@ -358,8 +378,8 @@ void Ans_WriteElements()
             s->laminateElement = Msg_Ask(MB_YESNO, ANS_ASK_LAMINATE99) == 0 ? 91 : 99;
         if (kind >= 13 && kind <= 22 && std::fabs(e.offsetA[0]) > 1e-15)
             Msg_Print(MSGF_ERROR, ANS_MSG_PLATE_OFFSETS, ElemName(), static_cast<long>(id));
-        PropertyRecord p;
-        const bool haveProperty = Ans_ReadProperty(e.property, &p);
+        const PropertyRecord* cached = Ans_CachedProperty(e.property);
+        const bool haveProperty = cached != nullptr;
         if (NeedsProperty(kind) && !haveProperty) {
             Msg_Print(MSGF_ERROR, ANS_MSG_PROPERTY_UNREADABLE, Shell_EntityTypeName(DBT_PROPERTY),
                       static_cast<long>(e.property));
@@ -379,7 +399,7 @@ void Ans_WriteElements()
             const bool same = (variant == 0 && e.property == s->currentReal && kind == s->currentElementType) ||
                               (variant != 0 && variant == s->currentReal);
             if (Ans_IsElementTypeWritable(kind) && (!same || s->newRealAllocated)) {
-                if (!NoMaterialCard(kind)) OutFile_Printf("MAT,%ld\n", static_cast<long>(p.material));
+                if (!NoMaterialCard(kind)) OutFile_Printf("MAT,%ld\n", static_cast<long>(cached->material));
                 const int32_t real = s->newRealAllocated ? s->lastExtraReal : variant != 0 ? variant : e.property;
                 OutFile_Printf("REAL,%ld\n", static_cast<long>(real));
                 s->currentReal = real;

@@ -82,6 +82,10 @@ bool Ans_ReadNodeAt(int32_t id, double xyz[3]);
 // The element count the last element pass wrote.
 int32_t Ans_WrittenElementCount();
 void Ans_ClearRealTables();
-// Nodes the node writer left out (no position); their elements are left out as well.
-void Ans_MarkNodeUnwritten(int32_t nodeId);
-void Ans_ClearUnwrittenNodes();
+// Nodes the node writer wrote: elements on any other node are left out. Cleared with nodesKnown
+// set when the node writer starts, and clear after the deck (the element pass alone then asks
+// the model whether a node exists).
+void Ans_MarkNodeWritten(int32_t nodeId);
+void Ans_ClearNodeMarks(bool nodesKnown);
+// The property as read once in this deck (with its material kind); null when it cannot be read.
+const PropertyRecord* Ans_CachedProperty(int32_t id);

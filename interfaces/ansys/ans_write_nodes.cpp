@@ -1,6 +1,8 @@
 // The LOCAL commands of the model's coordinate systems and the node commands (N, CSYS, NROTAT).
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -10,7 +12,9 @@
 #include "core/records/node_record.h"
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
+#include "core/util/deck_line.h"
 #include "core/util/deck_output.h"
+#include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
 #include "interfaces/ansys/ans_write_internal.h"
 #include "interfaces/ansys/ansys_shared.h"
@@ -82,7 +86,8 @@ void Ans_WriteNodes()
     AnsysWriterState* s = AnsysActiveWriter;
     int32_t count = 0;
     int32_t previous = -1;
-    Ans_ClearUnwrittenNodes();
+    Ans_ClearNodeMarks(true);
+    std::vector<std::pair<int32_t, int32_t>> outputs;   // (node, output system) of the rotation walk
     NodeRecord n;
     for (int32_t id = NextNode(ID_MIN, true); !Id_IsNone(id); id = NextNode(id, false)) {
         int32_t at = id;
@@ -90,7 +95,6 @@ void Ans_WriteNodes()
         if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z)) {
             // A node without a position cannot be written; its elements are left out as well.
             Msg_Print(MSGF_ERROR, ANS_MSG_BAD_COORDINATE, Shell_EntityTypeName(DBT_NODE), static_cast<long>(id));
-            Ans_MarkNodeUnwritten(id);
             continue;
         }
         int32_t d = n.defCsys;
@@ -103,14 +107,29 @@ void Ans_WriteNodes()
             s->activeDeckCsys = d;
             previous = d;
         }
-        OutFile_Printf("N,%8ld,%15s,%15s,%15s", static_cast<long>(id), Ans_Real(c[0]), Ans_Real(c[1]), Ans_Real(c[2]));
-        const int32_t o = OutputCsys(id, n);
-        if (!OutOfRange(o) && Spherical(o)) {
-            double a1, a2, a3;
-            Ans_CsysAnglesAtPoint(s->revision == 5, n.x, n.y, n.z, o, &a1, &a2, &a3);
-            OutFile_Printf(",%15s,%15s,%15s", Ans_Real(a3), Ans_Real(a1), Ans_Real(a2));
+        // Composed by hand, not by printf: a deck has a line per node; the same text as
+        // "N,%8ld,%15s,%15s,%15s" with the coordinates from Txt_FormatReal(v, 12, 7).
+        DeckLine line;
+        char real[TXT_RING_CHARS];
+        line.PutText("N,");
+        line.PutLong(id, 8);
+        for (const double v : c) {
+            line.PutChar(',');
+            line.Put(real, Txt_FormatRealTo(v, 12, 7, real), 15, false);
         }
-        OutFile_Printf("\n");
+        const int32_t o = OutputCsys(id, n);
+        outputs.emplace_back(id, o);
+        Ans_MarkNodeWritten(id);
+        if (!OutOfRange(o) && Spherical(o)) {
+            double a[3];
+            Ans_CsysAnglesAtPoint(s->revision == 5, n.x, n.y, n.z, o, &a[1], &a[2], &a[0]);
+            for (const double v : a) {
+                line.PutChar(',');
+                line.Put(real, Txt_FormatRealTo(v, 12, 7, real), 15, false);
+            }
+        }
+        line.PutChar('\n');
+        OutFile_Write(line.text, static_cast<size_t>(line.len));
         ++count;
     }
     // Runs of nodes with one rectangular or cylindrical output system get one NROTAT each.
@@ -119,11 +138,7 @@ void Ans_WriteNodes()
         if (runCsys > 0 && runKind != CSYS_SPH)
             OutFile_Printf("NROTAT,%ld,%ld\n", static_cast<long>(runFirst), static_cast<long>(runLast));
     };
-    for (int32_t id = NextNode(ID_MIN, true); !Id_IsNone(id); id = NextNode(id, false)) {
-        int32_t at = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) continue;
-        if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z)) continue;
-        int32_t o = OutputCsys(id, n);
+    for (auto [id, o] : outputs) {
         if (OutOfRange(o) || (o > 2 && Csys_Type(o) < 0)) {
             if (o != 0) Msg_Print(MSGF_ERROR, ANS_MSG_OUTPUT_CSYS_INVALID, static_cast<long>(id));
             o = 0;

@@ -1,6 +1,8 @@
 // Element types and key options: the keys of an element, the type numbers issued in one deck, the
 // ET and KEYOPT cards, and the predicates on kinds and materials the card writers share.
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/db/db.h"
@@ -18,8 +20,15 @@ struct TypeEntry {
     bool hasCard;
 };
 
+// A property as the element pass reads it once per deck, with its material's kind.
+struct CachedProperty {
+    PropertyRecord record;
+    bool hyperelastic;
+};
+
 struct AnsTypesModule {
     std::vector<TypeEntry> table;   // index + 1 is the type number
+    std::unordered_map<int32_t, std::unique_ptr<CachedProperty>> properties;   // null: unreadable
 };
 AnsTypesModule g_ansTypes;
 
@@ -138,13 +147,40 @@ bool Ans_IsElementTypeWritable(int32_t kind)
     }
 }
 
+const PropertyRecord* Ans_CachedProperty(int32_t id)
+{
+    auto it = g_ansTypes.properties.find(id);
+    if (it == g_ansTypes.properties.end()) {
+        auto entry = std::make_unique<CachedProperty>();
+        if (Ans_ReadProperty(id, &entry->record))
+            entry->hyperelastic = Ans_UsesHyperelasticMaterial(DBT_PROPERTY, id);
+        else
+            entry.reset();
+        it = g_ansTypes.properties.emplace(id, std::move(entry)).first;
+    }
+    return it->second ? &it->second->record : nullptr;
+}
+
+namespace {
+
+// The element's material is hyperelastic (through its property).
+bool Hyper(const ElementRecord* e)
+{
+    if (Ans_CachedProperty(e->property) == nullptr) return false;
+    return g_ansTypes.properties[e->property]->hyperelastic;
+}
+
+}  // namespace
+
 bool Ans_ElementTypeKeys(const ElementRecord* e, int32_t kind, int32_t elementId, int32_t* key1, int32_t* key2)
 {
     const AnsysWriterState* s = AnsysActiveWriter;
     *key1 = 0;
     *key2 = 0;
-    PropertyRecord p;
-    const bool haveProperty = Ans_ReadProperty(e->property, &p);
+    const PropertyRecord* cached = Ans_CachedProperty(e->property);
+    const bool haveProperty = cached != nullptr;
+    static const PropertyRecord NONE{};
+    const PropertyRecord& p = haveProperty ? *cached : NONE;
     switch (kind) {
     case ELEM_BEAM:
         if (!s->restrictedForm) {
@@ -187,7 +223,7 @@ bool Ans_ElementTypeKeys(const ElementRecord* e, int32_t kind, int32_t elementId
         if (s->heatTransfer) {
             *key1 = e->topology == TOPO_TETRA10 ? 1 : 0;
         } else if (e->topology == TOPO_TETRA10) {
-            const bool hyper = Ans_UsesHyperelasticMaterial(DBT_ELEMENT, elementId);
+            const bool hyper = Hyper(e);
             if (!Any(e->formulation, ANS_FORM_STANDARD | ANS_FORM_REDUCED) && !hyper)
                 *key1 = s->tetraAsSolid92 ? 1 : 0;
             else
@@ -199,7 +235,7 @@ bool Ans_ElementTypeKeys(const ElementRecord* e, int32_t kind, int32_t elementId
         break;
     case ELEM_PLANE_STRAIN:
     case ELEM_PLANE_STRAIN_PARABOLIC:
-        if (Ans_UsesHyperelasticMaterial(DBT_ELEMENT, elementId)) {
+        if (Hyper(e)) {
             *key1 = 10;
         } else {
             *key1 = Any(e->formulation, ANS_FORM_TWIST) ? 3 : 2;
@@ -207,7 +243,7 @@ bool Ans_ElementTypeKeys(const ElementRecord* e, int32_t kind, int32_t elementId
         }
         break;
     case ELEM_SOLID:
-        if (Ans_UsesHyperelasticMaterial(DBT_ELEMENT, elementId))
+        if (Hyper(e))
             *key1 = 10;
         else
             *key2 = e->formulation;
@@ -219,7 +255,7 @@ bool Ans_ElementTypeKeys(const ElementRecord* e, int32_t kind, int32_t elementId
     case ELEM_AXISYMMETRIC_PARABOLIC:
         // The axisymmetric cards read the formulation word; the first key marks a hyperelastic
         // material so that such elements get a type of their own.
-        *key1 = Ans_UsesHyperelasticMaterial(DBT_ELEMENT, elementId) ? 10 : 1;
+        *key1 = Hyper(e) ? 10 : 1;
         *key2 = e->formulation;
         break;
     default:
@@ -261,7 +297,11 @@ bool Ans_SelectElementType(int32_t kind, int32_t key1, int32_t key2, int32_t ele
     return true;
 }
 
-void Ans_ClearElementTypes() { g_ansTypes.table.clear(); }
+void Ans_ClearElementTypes()
+{
+    g_ansTypes.table.clear();
+    g_ansTypes.properties.clear();
+}
 
 bool Ans_WriteElementType(int32_t number, int32_t key1, int32_t key2, int32_t kind, int32_t elementId)
 {
