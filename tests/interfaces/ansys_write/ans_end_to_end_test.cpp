@@ -75,4 +75,31 @@ TEST(AnsEndToEnd, ProgramFileExportsTheFrameThroughDialog192)
     EXPECT_EQ(judge.out.find("element "), std::string::npos) << judge.out;
 }
 
+// A system 5 and a node 1,000,001 answered Yes to both renumbering questions: the deck names the
+// system from 11 and the node in range; the save question the renumbering raises is answered No,
+// and Undo then gives the model its old IDs back.
+TEST(AnsEndToEnd, RenumberingInsideTheCommandIsUndone)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("csys 5 rect 1 0 0 0 0 0\nmaterial 1 E=1 nu=0.3\nproperty 1 ROD 1 2.0\n"
+                                 "node 1 0 0 0 5\nnode 1000001 3 0 0\nelement 1 ROD Line2 1 1 1000001\n",
+                                 dir.File("ids.mod")),
+              "");
+    std::ofstream(dir.File("ids.prg")) << "{FTM}<@14004><SP><OK>\n<OK>\n#OPT(Y)\n#OPT(Y)\nids.ans<OK>\n#OPT(N)\n"
+                                          "{~1101}\n{FS}\n#ECHO(done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"ids.mod", "-P", "ids.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string deck = ReadFile(dir.File("ids.ans"));
+    EXPECT_NE(deck.find("LOCAL,11,0,1.,0.,0.,"), std::string::npos) << deck;
+    EXPECT_EQ(deck.find("LOCAL,5,"), std::string::npos) << deck;
+    EXPECT_EQ(deck.find("1000001"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("N,       2,"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("EN,1,1,2\n"), std::string::npos) << deck;
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    const TarkoRun dump = RunBuiltProgram(dbtool, dir.path, {"dump", "ids.mod", "--entities"});
+    EXPECT_NE(dump.out.find("csys 5 "), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("node 1000001 "), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("element 1 ROD Line2 1 1 1000001"), std::string::npos) << dump.out;
+}
+
 }  // namespace
