@@ -211,3 +211,46 @@ TEST(AnsBeamData, FiberDistancesAndEndOffsets)
 }
 
 }  // namespace
+
+namespace {
+
+// A mass matrix on node 3 of three nodes, a DOF spring, and a bar with an end offset.
+class AnsElementsTest : public AnsWriteTest {
+protected:
+    std::string ModelText() override
+    {
+        return "title \"Elements\"\nmaterial 1 E=210000 nu=0.3\n"
+               "property 1 MASS_MATRIX 0 5\nproperty 2 DOF_SPRING 0 100\nproperty 3 BAR 1 10 20 30 0 5\n"
+               "node 1 0 0 0\nnode 2 1 0 0\nnode 3 4 5 6\n"
+               "element 1 MASS_MATRIX Point1 1 3\n"
+               "element 2 DOF_SPRING Line2 2 1 2\n"
+               "element 3 BAR Line2 3 1 2 orient=0,1,0\n"
+               "element 4 BAR Line2 3 1 2 orient=0,1,0\n";
+    }
+};
+
+TEST_F(AnsElementsTest, MassMatrixNodeDofSpringAndBarWithOffset)
+{
+    state.revision = 5;
+    Edit<PropertyRecord>(DBT_PROPERTY, 2, [](PropertyRecord& p) {
+        p.optionC = 1;
+        p.optionD = 2;
+    });
+    Edit<ElementRecord>(DBT_ELEMENT, 4, [](ElementRecord& e) { e.offsetB[1] = 0.5; });
+    const std::string deck = Deck();
+    // The matrix's second node is a new node where the first lies, never the model's lowest node.
+    EXPECT_TRUE(Has(deck, "N,       4,             4.,             5.,             6.\nEN,1,3,4\n")) << deck;
+    EXPECT_FALSE(Has(deck, "EN,1,3,1")) << deck;
+    EXPECT_FALSE(Has(deck, "EN,2,")) << deck;
+    EXPECT_TRUE(Has(Messages(), "DOF SPRING Element 2 Skipped. Must be connected to same DOF at both ends.")) << Messages();
+    // The plain bar keeps its property's number; the bar with an offset is a beam with a number
+    // of its own whose cards carry the offset at position 13: end B moved 0.5 along global Y
+    // turns the axis, so the offset has an axial and a y part in the element's axes.
+    EXPECT_TRUE(Has(deck, "ET,2,BEAM4\n")) << deck;
+    EXPECT_TRUE(Has(deck, "REAL,3\n")) << deck;
+    EXPECT_TRUE(Has(deck, "ET,3,BEAM44\n")) << deck;
+    EXPECT_TRUE(Has(deck, "R,4,10.,20.,30.,0.,0.,5.\nRMODIF,4,13,0.,0.,0.,0.223607,0.447214,0.\n")) << deck;
+    EXPECT_TRUE(Has(deck, "REAL,4\n")) << deck;
+}
+
+}  // namespace
