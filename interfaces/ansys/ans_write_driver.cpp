@@ -49,6 +49,7 @@ struct DeckRun {
     bool haveLoadSet = false;
     bool modeSuperposition = false;
     int32_t rememberedType = 0;
+    bool dialogs = true;   // false: the record's options serve, no dialog is shown
 };
 
 int32_t ActiveOrZero(int32_t type)
@@ -67,6 +68,8 @@ int32_t CountOf(int32_t type)
 }
 
 bool ContinueCheck() { return AnsysActiveWriter->continueFlag && OutFile_Error() == 0; }
+
+bool DynamicOptions(bool dialogs) { return !dialogs || Ans_DynamicOptionsDialog(Shell_MainWindow()) == IDOK; }
 
 bool NeedsNewId(int32_t type, int32_t id, int32_t maxCsys)
 {
@@ -275,7 +278,7 @@ bool WriteClosing(DeckRun& run, bool* again)
         OutFile_Printf("/EXIT,SOLU\n");
         return true;
     case 6:
-        if (Ans_RandomOutputDialog(Shell_MainWindow()) == IDOK) {
+        if (!run.dialogs || Ans_RandomOutputDialog(Shell_MainWindow()) == IDOK) {
             auto psd = [](uint8_t on, uint8_t relative) { return !on ? "NONE" : relative ? "REL" : "ABS"; };
             OutFile_Printf("PSDRES,DISP,%s\n", psd(s->psdDisplacement, s->psdDisplacementRelative));
             OutFile_Printf("PSDRES,VELO,%s\n", psd(s->psdVelocity, s->psdVelocityRelative));
@@ -315,7 +318,7 @@ bool WriteDeckBody(DeckRun& run)
     Ans_WriteHeader();
     bool modelWritten = false;
     for (;;) {
-        if (s->analysisType == 4 && Ans_DynamicOptionsDialog(Shell_MainWindow()) != IDOK) return false;
+        if (s->analysisType == 4 && !DynamicOptions(run.dialogs)) return false;
         if (!WriteAnalysisBlock(run)) return false;
         if (!modelWritten) {
             if (!WriteModelBlock()) return false;
@@ -373,17 +376,18 @@ bool ChooseDeck(bool run, char* path, bool* append)
                           DLG_FILE_WRITE | DLG_FILE_APPEND, nullptr, append);
 }
 
-// The load set and dynamic options by analysis type; false stops the writer.
-bool ChooseLoadSet(DeckRun& run)
+// The load set and dynamic options by analysis type; false stops the writer. Without dialogs the
+// options already in the record serve (the headless form).
+bool ChooseLoadSet(DeckRun& run, bool dialogs)
 {
     AnsysWriterState* s = AnsysActiveWriter;
     const int32_t type = s->analysisType;
-    if (type == 2) return Ans_DynamicOptionsDialog(Shell_MainWindow()) == IDOK;
+    if (type == 2) return DynamicOptions(dialogs);
     if (type == 6) {
         run.rememberedType = 6;
         s->analysisType = 2;
         run.modeSuperposition = true;
-        return Ans_DynamicOptionsDialog(Shell_MainWindow()) == IDOK;
+        return DynamicOptions(dialogs);
     }
     if (type != 3 && type != 4 && type != 7 && type != 12) return true;
     run.loadSetId = ActiveOrZero(DBT_LOAD_SET);
@@ -396,13 +400,13 @@ bool ChooseLoadSet(DeckRun& run)
     run.haveLoadSet =
         Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &run.loadSet, sizeof run.loadSet);
     if (!run.haveLoadSet) return true;
-    if (type == 7) return Ans_DynamicOptionsDialog(Shell_MainWindow()) == IDOK;
+    if (type == 7) return DynamicOptions(dialogs);
     switch (run.loadSet.dynFormulation) {
     case 2:
         run.rememberedType = type;
         s->analysisType = 2;
         run.modeSuperposition = true;
-        return Ans_DynamicOptionsDialog(Shell_MainWindow()) == IDOK;
+        return DynamicOptions(dialogs);
     case 0:
         Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_DYNAMIC_NOT_SET, static_cast<long>(run.loadSetId));
         return false;
@@ -457,6 +461,11 @@ bool Ans_WriteDeckTo(const char* path, AnsysWriterState* state)
     AnsysActiveWriter = state;
     Ans_SetRevisionLimits(state);
     DeckRun run;
+    run.dialogs = false;
+    if (!ChooseLoadSet(run, false)) {
+        AnsysActiveWriter = nullptr;
+        return false;
+    }
     if (!OutFile_Open(path, false)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_OPEN_FAILED, path, std::strerror(OutFile_Error()));
         AnsysActiveWriter = nullptr;
@@ -565,7 +574,7 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
     bool append = false;
     if (!ChooseDeck(run != 0, path, &append)) return stop();
     DeckRun deck;
-    if (!ChooseLoadSet(deck)) return stop();
+    if (!ChooseLoadSet(deck, true)) return stop();
     if (!OutFile_Open(path, append)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_OPEN_FAILED, path, std::strerror(OutFile_Error()));
         return stop();

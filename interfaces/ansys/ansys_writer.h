@@ -71,9 +71,9 @@ void Ans_InitWriterState(AnsysWriterState* s, uint8_t restricted, int32_t analys
 
 // The writer's entry: restricted for the linear edition, run from the analysis command.
 void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChanged, uint8_t run);
-// Headless form of the same for a ready record (revision, title, options set by the caller): no
-// questions about the file or options; the deck head, analysis block, model and closing lines.
-// False when the deck could not be written to its end.
+// Headless form of the same for a ready record (revision, title and the options of the three
+// dialogs set by the caller): no dialog, no question about the file; the active load set serves
+// the dynamic types. False when the deck could not be written to its end.
 bool Ans_WriteDeckTo(const char* path, AnsysWriterState* state);
 
 // The ID check: asks to renumber systems, nodes, elements, properties and materials out of range;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/records/load_set_record.h"
 #include "interfaces/ansys/ansys_writer.h"
 #include "tests/interfaces/ansys_write/ans_write_fixture.h"
 
@@ -133,6 +134,64 @@ TEST_F(AnsDeckTest, NodeWithoutANumberIsLeftOutWithItsElements)
     EXPECT_FALSE(Has(deck, "nan")) << deck;
     EXPECT_FALSE(Has(deck, "EN,")) << deck;
     EXPECT_TRUE(Has(Messages(), "Node 2 skipped: its coordinates are not numbers.")) << Messages();
+}
+
+// A transient load set asking for the modal method: the modal pass with the model, then the
+// transient pass without it; the same set without a method stops before any file is written.
+class AnsPassesTest : public AnsWriteTest {
+protected:
+    std::string ModelText() override { return std::string(ROD_MODEL) + "loadset 1 title=\"Shake\"\n"; }
+    void SetMethod(uint8_t method, uint8_t kind)
+    {
+        Edit<LoadSetRecord>(DBT_LOAD_SET, 1, [&](LoadSetRecord& l) {
+            l.dynFormulation = method;
+            l.dynKind = kind;
+            l.modesCount = 5;
+        });
+    }
+};
+
+TEST_F(AnsPassesTest, ModeSuperpositionWritesTwoPasses)
+{
+    SetMethod(2, 1);
+    Ans_InitWriterState(&state, 0, 3, 0);
+    state.revision = 5;
+    state.modeCount = 8;
+    const std::string deck = Deck();
+    const size_t modal = deck.find("ANTYPE,MODAL,NEW\nMODOPT,SUBSP,8,0.\nOUTPR,ALL,ALL\nOUTRES,ALL,ALL\nCSYS,0\n");
+    const size_t transient = deck.find("/SOLU\nANTYPE,TRANS\nTRNOPT,MSUP,5\nOUTPR,ALL,ALL\nOUTRES,ALL,ALL\nIMMED,ON\n");
+    ASSERT_NE(modal, std::string::npos) << deck;
+    ASSERT_NE(transient, std::string::npos) << deck;
+    EXPECT_LT(modal, transient);
+    // The modal pass ends without leaving the solver; the model is written once.
+    EXPECT_TRUE(Has(deck, "/GOPR\nFINISH\n/SOLU\nSOLVE\nFINISH\n/SOLU\nANTYPE,TRANS")) << deck;
+    EXPECT_EQ(deck.find("EN,1,"), deck.rfind("EN,1,")) << deck;
+    EXPECT_TRUE(EndsWith(deck, "IMMED,ON\nEPLOT\nFINISH\n/EXIT,SOLU\n")) << deck;
+}
+
+TEST_F(AnsPassesTest, DirectAndMismatchedMethods)
+{
+    SetMethod(1, 1);
+    Ans_InitWriterState(&state, 0, 3, 0);
+    state.revision = 5;
+    const std::string direct = Deck();
+    EXPECT_TRUE(Has(direct, "ANTYPE,TRANS,NEW\nTRNOPT,FULL\nOUTPR,ALL,ALL\nOUTRES,ALL,ALL\n")) << direct;
+
+    // A frequency-kind set for a transient analysis: the deck ends after its head.
+    SetMethod(1, 2);
+    Ans_InitWriterState(&state, 0, 3, 0);
+    state.revision = 5;
+    const std::string mismatch = Deck(false);
+    EXPECT_FALSE(Has(mismatch, "ANTYPE")) << mismatch;
+    EXPECT_TRUE(Has(Messages(), "Dynamic Analysis Options in Load Set 1 do not match")) << Messages();
+
+    SetMethod(0, 1);
+    Ans_InitWriterState(&state, 0, 3, 0);
+    state.revision = 5;
+    std::remove(DeckPath().c_str());
+    EXPECT_FALSE(Ans_WriteDeckTo(DeckPath().c_str(), &state));
+    EXPECT_FALSE(std::filesystem::exists(DeckPath()));
+    EXPECT_TRUE(Has(Messages(), "Dynamic Analysis Options not specified for Load Set 1.")) << Messages();
 }
 
 }  // namespace
