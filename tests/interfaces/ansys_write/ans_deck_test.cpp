@@ -16,9 +16,10 @@ const char* const ROD_MODEL = "title \"Rod\"\n"
                               "node 1 0 0 0\nnode 2 1 0 0\n"
                               "element 1 ROD Line2 1 1 2\n";
 
+// A buckling deck needs a load set (the active one serves).
 class AnsDeckTest : public AnsWriteTest {
 protected:
-    std::string ModelText() override { return ROD_MODEL; }
+    std::string ModelText() override { return std::string(ROD_MODEL) + "loadset 1\n"; }
 };
 
 struct HeadCase {
