@@ -27,6 +27,7 @@ struct AnsRealsModule {
     std::map<int32_t, std::vector<double>> beamOffsets;   // by property
     std::map<int32_t, int32_t> typeChange;            // real number -> number for another kind
     std::set<int32_t> written;
+    std::set<int32_t> refused;   // properties whose elements are left out (reported once)
 };
 AnsRealsModule g_ansReals;
 
@@ -310,15 +311,24 @@ bool Ans_WriteRealConstants(int32_t propertyId, int32_t kind, int32_t elementId,
     AnsysWriterState* s = AnsysActiveWriter;
     *variant = 0;
     PropertyRecord p;
-    if (!Ans_ReadProperty(propertyId, &p)) return false;
+    if (g_ansReals.refused.count(propertyId) != 0 || !Ans_ReadProperty(propertyId, &p)) return false;
+    auto refuse = [&](int32_t message) {
+        Msg_Print(MSGF_ERROR, message, PropName(), static_cast<long>(propertyId));
+        g_ansReals.refused.insert(propertyId);
+        return false;
+    };
     for (double v : p.value)
-        if (!std::isfinite(v)) {
-            Msg_Print(MSGF_ERROR, ANS_MSG_PROPERTY_UNREADABLE, PropName(), static_cast<long>(propertyId));
-            return false;
-        }
+        if (!std::isfinite(v)) return refuse(ANS_MSG_PROPERTY_UNREADABLE);
     s->newRealAllocated = 0;
     int32_t n = propertyId;
     const int32_t type = p.propType & 0xff;
+    if (type == ELEM_LAMINATE || type == ELEM_LAMINATE_PARABOLIC) {
+        // A laminate without thickness has no section: its elements are left out.
+        double total = 0.0;
+        for (int32_t i = 1; i <= PROP_MATERIAL_SLOTS && 8 + 2 * i < PROP_VALUES; ++i)
+            if (p.materialSlot[i - 1] != 0) total += p.value[8 + 2 * i];
+        if (!(total > 0.0)) return refuse(ANS_MSG_LAMINATE_THICKNESS);
+    }
     if (s->currentEsys != 0 && type != 25 && type != 26) {
         OutFile_Printf("%s,%ld\n", "ESYS", 0L);
         s->currentEsys = 0;

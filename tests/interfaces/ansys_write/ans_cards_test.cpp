@@ -225,7 +225,12 @@ protected:
                "element 1 MASS_MATRIX Point1 1 3\n"
                "element 2 DOF_SPRING Line2 2 1 2\n"
                "element 3 BAR Line2 3 1 2 orient=0,1,0\n"
-               "element 4 BAR Line2 3 1 2 orient=0,1,0\n";
+               "element 4 BAR Line2 3 1 2 orient=0,1,0\n"
+               "element 5 BAR Line2 3 1 2 orient=1,0,0\n"
+               "property 4 LAMINATE_PARABOLIC 0\nnode 7 0 0 9\nnode 8 1 0 9\nnode 9 1 1 9\nnode 10 0 1 9\n"
+               "node 11 0.5 0 9\nnode 12 1 0.5 9\nnode 13 0.5 1 9\nnode 14 0 0.5 9\n"
+               "element 6 LAMINATE Quad8 4 7 8 9 10 11 12 13 14\n"
+               "element 7 LAMINATE Quad8 4 7 8 9 10 11 12 13 14\n";
     }
 };
 
@@ -237,6 +242,7 @@ TEST_F(AnsElementsTest, MassMatrixNodeDofSpringAndBarWithOffset)
         p.optionD = 2;
     });
     Edit<ElementRecord>(DBT_ELEMENT, 4, [](ElementRecord& e) { e.offsetB[1] = 0.5; });
+    Edit<PropertyRecord>(DBT_PROPERTY, 4, [](PropertyRecord& p) { p.materialSlot[0] = 1; });
     const std::string deck = Deck();
     // The matrix's second node is a new node where the first lies, never the model's lowest node.
     EXPECT_TRUE(Has(deck, "N,       4,             4.,             5.,             6.\nEN,1,3,4\n")) << deck;
@@ -249,8 +255,18 @@ TEST_F(AnsElementsTest, MassMatrixNodeDofSpringAndBarWithOffset)
     EXPECT_TRUE(Has(deck, "ET,2,BEAM4\n")) << deck;
     EXPECT_TRUE(Has(deck, "REAL,3\n")) << deck;
     EXPECT_TRUE(Has(deck, "ET,3,BEAM44\n")) << deck;
-    EXPECT_TRUE(Has(deck, "R,4,10.,20.,30.,0.,0.,5.\nRMODIF,4,13,0.,0.,0.,0.223607,0.447214,0.\n")) << deck;
-    EXPECT_TRUE(Has(deck, "REAL,4\n")) << deck;
+    EXPECT_TRUE(Has(deck, "R,5,10.,20.,30.,0.,0.,5.\nRMODIF,5,13,0.,0.,0.,0.223607,0.447214,0.\n")) << deck;
+    EXPECT_TRUE(Has(deck, "REAL,5\n")) << deck;
+    // An orientation along the axis leaves the bar without axes; a laminate without thickness
+    // has no section: both are reported (the laminate once) and left out.
+    EXPECT_FALSE(Has(deck, "EN,5,")) << deck;
+    EXPECT_TRUE(Has(Messages(), "Element 5 skipped: its axis has no length or its orientation lies along it."));
+    EXPECT_FALSE(Has(deck, "EN,6,")) << deck;
+    EXPECT_FALSE(Has(deck, "EN,7,")) << deck;
+    const std::string m = Messages();
+    const std::string thin = "Property 4 has no thickness";
+    EXPECT_NE(m.find(thin), std::string::npos) << m;
+    EXPECT_EQ(m.find(thin), m.rfind(thin)) << m;
 }
 
 }  // namespace

@@ -126,6 +126,16 @@ TEST_F(AnsDeckTest, ElementOnAMissingNodeOrPropertyIsReportedAndSkipped)
     EXPECT_TRUE(Has(Messages(), "Element 1 skipped: Node 55 is not in the deck.")) << Messages();
 }
 
+TEST_F(AnsDeckTest, PropertyWithAValueThatIsNotANumberIsReportedOnce)
+{
+    state.revision = 5;
+    Edit<PropertyRecord>(DBT_PROPERTY, 1, [](PropertyRecord& p) { p.value[0] = std::nan(""); });
+    const std::string deck = Deck();
+    EXPECT_FALSE(Has(deck, "nan")) << deck;
+    EXPECT_FALSE(Has(deck, "EN,")) << deck;
+    EXPECT_TRUE(Has(Messages(), "Property 1 cannot be read or holds values that are not numbers")) << Messages();
+}
+
 TEST_F(AnsDeckTest, NodeWithoutANumberIsLeftOutWithItsElements)
 {
     state.revision = 5;
