@@ -1,7 +1,7 @@
 // The ANSYS deck writer's entry: the questions and checks before the file, the deck head, the
 // analysis block of each pass, the model, the load-step loop and closing lines, and the run stage
 // that starts the solver (an argument vector, never a shell) or hands a complete deck to the queue.
-#include <fcntl.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,7 +27,7 @@
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
 #include "editing/modify/mod_renumber.h"
-#include "input/file_dialog.h"
+#include "interfaces/deck/deck_file.h"
 #include "input/msg_ask.h"
 #include "interfaces/ansys/ans_write_dialogs.h"
 #include "interfaces/ansys/ans_write_internal.h"
@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr int32_t STR_TITLE_WRITE_MODEL = 20741;
 constexpr int32_t STR_ANSYS = 20418;
 constexpr int32_t STR_FILTER_ANS = 21298;
 constexpr int32_t PATH_SIZE = 260;
@@ -335,45 +334,9 @@ bool WriteDeckBody(DeckRun& run)
     }
 }
 
-bool ExclusiveTempDeck(char* path)
-{
-    const char* folder = std::getenv("TMPDIR");
-    if (folder == nullptr || folder[0] == '\0') folder = "/tmp";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char stem[PATH_SIZE - 4];
-        if (std::snprintf(stem, sizeof stem, "%s/ANSXXXXXX", folder) >= static_cast<int>(sizeof stem)) return false;
-        const int fd = mkstemp(stem);
-        if (fd < 0) return false;
-        close(fd);
-        std::snprintf(path, PATH_SIZE, "%s.ans", stem);
-        const int deck = open(path, O_CREAT | O_EXCL | O_WRONLY, 0644);
-        unlink(stem);
-        if (deck >= 0) {
-            close(deck);
-            return true;
-        }
-        if (errno != EEXIST) return false;
-    }
-    return false;
-}
-
 bool ChooseDeck(bool run, char* path, bool* append)
 {
-    *append = false;
-    if (run) {
-        const char* model = Model_FileName();
-        if (model != nullptr && model[0] != '\0') {
-            Txt_CopyBounded(path, model, PATH_SIZE);
-            File_SetExtension(path, ".ans", true);
-            struct stat st;
-            if (stat(path, &st) != 0 || Msg_Ask(MB_YESNO, ANS_ASK_OVERWRITE, path) == 1) return true;
-        } else if (ExclusiveTempDeck(path)) {
-            return true;
-        }
-    }
-    path[0] = '\0';
-    return Dlg_ChooseFile(Shell_MainWindow(), path, "*.ans", STR_TITLE_WRITE_MODEL, STR_ANSYS, STR_FILTER_ANS,
-                          DLG_FILE_WRITE | DLG_FILE_APPEND, nullptr, append);
+    return Deck_ChooseFile(run, "ANS", ".ans", "*.ans", STR_ANSYS, STR_FILTER_ANS, path, append);
 }
 
 // The load set and dynamic options by analysis type; false stops the writer. Without dialogs the
