@@ -42,6 +42,7 @@
 #include "views/view_projection.h"
 #include "input/entity_dialogs.h"
 #include "app/abaqus_hooks.h"
+#include "app/ansys_hooks.h"
 #include "input/msg_ask.h"
 #include "input/select_entities.h"
 #include "core/msg/message_strings.h"
@@ -259,6 +260,7 @@ void App_InstallHooks()
     nas.writeModelNotes = App_WriteModelNotesLines;
     Nas_InstallHooks(nas);
     App_InstallAbaqusHooks();
+    App_InstallAnsysHooks();
     Elem_InstallMaterialOrientation();
     Basic_SetStopHook(App_TerminationRequested, App_ScriptRunState);
     Post_InstallDrawHooks();

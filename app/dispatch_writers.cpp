@@ -5,6 +5,7 @@
 
 #include "app/dispatch_tables.h"
 #include "interfaces/abaqus/abaqus_writer.h"
+#include "interfaces/ansys/ansys_writer.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "interfaces/neutral/neutral_file.h"
 
@@ -17,7 +18,10 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
     },  // APP_WRITE_NASTRAN
     nullptr,  // APP_WRITE_TOVEL
     nullptr,  // APP_WRITE_BRANTOR
-    nullptr,  // APP_WRITE_ANSYS
+    [](const AppTranslateCall* c) {
+        Ans_WriteDeck(static_cast<uint8_t>(c->variant != 0), c->type, c->outcome, static_cast<uint8_t>(c->run != 0));
+        return true;
+    },  // APP_WRITE_ANSYS
     nullptr,  // APP_WRITE_ALGOR
     nullptr,  // APP_WRITE_VANDOR
     nullptr,  // APP_WRITE_LUMBRA

@@ -4,122 +4,19 @@
 // untimed). Reports elements per second of each; the last line is
 // "abaqus_write ratio_gmsh=R ratio_meshio=M" (our rate over theirs).
 //   abaqus_write [cells per edge]
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include <gmsh.h>
-#include <sys/resource.h>
-
-#include "core/db/db.h"
-#include "core/db/model_direct.h"
-#include "core/entity_types.h"
+#include "bench/hex_block.h"
 #include "core/msg/message_output.h"
-#include "core/record_address.h"
-#include "core/records/element_record.h"
-#include "core/records/node_record.h"
-#include "core/records/property_record.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "platform/proc/process.h"
 
 namespace {
 
-// Processor time of this process (user and system), which the machine's load does not stretch.
-double Cpu()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
-
-double Now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-int32_t NodeId(int n, int i, int j, int k) { return 1 + i + (n + 1) * (j + (n + 1) * k); }
-
-void Corners(int n, int i, int j, int k, int32_t c[8])
-{
-    const int32_t v[8] = {NodeId(n, i, j, k),         NodeId(n, i + 1, j, k),         NodeId(n, i + 1, j + 1, k),
-                          NodeId(n, i, j + 1, k),     NodeId(n, i, j, k + 1),         NodeId(n, i + 1, j, k + 1),
-                          NodeId(n, i + 1, j + 1, k + 1), NodeId(n, i, j + 1, k + 1)};
-    std::memcpy(c, v, sizeof v);
-}
-
-bool BuildModel(const std::string& path, int n)
-{
-    DbCacheSettings s;
-    s.maxCachePages = -50;
-    if (!ModelDirect_Create(path.c_str(), &s)) return false;
-    PropertyRecord p{};
-    p.propType = ELEM_SOLID;
-    p.refCount[1] = n * n * n;
-    int32_t key = 1;
-    if (!Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, 0, SET_MAIN, &key, &p, 0)) return false;
-    NodeRecord node{};
-    for (int k = 0; k <= n; ++k)
-        for (int j = 0; j <= n; ++j)
-            for (int i = 0; i <= n; ++i) {
-                node.x = 0.01 * i;
-                node.y = 0.01 * j;
-                node.z = 0.01 * k;
-                key = NodeId(n, i, j, k);
-                if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &key, &node, 0)) return false;
-            }
-    ElementRecord e{};
-    e.property = 1;
-    e.elemType = ELEM_SOLID;
-    e.topology = TOPO_BRICK8;
-    int32_t id = 0;
-    for (int k = 0; k < n; ++k)
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i) {
-                Corners(n, i, j, k, e.node);
-                key = ++id;
-                if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0)) return false;
-            }
-    return true;
-}
-
-// gmsh: the mesh handed over through the API (untimed), then the .inp write timed.
-double GmshWrite(const std::string& path, int n)
-{
-    gmsh::initialize();
-    gmsh::option::setNumber("General.Verbosity", 0);
-    gmsh::model::add("block");
-    const int volume = gmsh::model::addDiscreteEntity(3);
-    std::vector<std::size_t> nodeTags;
-    std::vector<double> coords;
-    for (int k = 0; k <= n; ++k)
-        for (int j = 0; j <= n; ++j)
-            for (int i = 0; i <= n; ++i) {
-                nodeTags.push_back(static_cast<std::size_t>(NodeId(n, i, j, k)));
-                coords.insert(coords.end(), {0.01 * i, 0.01 * j, 0.01 * k});
-            }
-    gmsh::model::mesh::addNodes(3, volume, nodeTags, coords);
-    std::vector<std::size_t> elementTags, elementNodes;
-    std::size_t id = 0;
-    for (int k = 0; k < n; ++k)
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i) {
-                int32_t c[8];
-                Corners(n, i, j, k, c);
-                elementTags.push_back(++id);
-                for (int32_t v : c) elementNodes.push_back(static_cast<std::size_t>(v));
-            }
-    gmsh::model::mesh::addElementsByType(volume, 5, elementTags, elementNodes);
-    const double t = Now();
-    gmsh::write(path);
-    const double seconds = Now() - t;
-    gmsh::finalize();
-    return seconds;
-}
+using namespace hex_block;
 
 // meshio: the mesh built in numpy (untimed), then meshio.write timed; the script prints seconds.
 bool MeshioWrite(const std::string& dir, int n, double* seconds)

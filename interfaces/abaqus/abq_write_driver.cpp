@@ -1,7 +1,7 @@
 // The writer's entry: the deck file chosen (a default path or the file dialog), the sections
 // written in order with the keep-going and file checks, and the solver started on a complete deck
 // from an argument vector, or the deck handed to the job queue.
-#include <fcntl.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +22,7 @@
 #include "core/util/deck_output.h"
 #include "core/util/file_util.h"
 #include "core/util/txt_format.h"
-#include "input/file_dialog.h"
+#include "interfaces/deck/deck_file.h"
 #include "input/msg_ask.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "interfaces/nastran/nas_planar.h"
@@ -35,11 +35,9 @@ constexpr int32_t MSG_WRITE_FAILED = 10011;
 constexpr int32_t MSG_ERRORS_OCCURRED = 10088;
 constexpr int32_t MSG_NO_SOLVER = 10818;
 constexpr int32_t MSG_NOT_REBUILT = 15014;
-constexpr int32_t MSG_OVERWRITE = 15030;
 constexpr int32_t MSG_BEGIN_SOLUTION = 15082;
 constexpr int32_t MSG_NOT_RUN = 11293;
 constexpr int32_t MSG_NO_RESULTS = 11294;
-constexpr int32_t STR_TITLE_WRITE_MODEL = 20741;
 constexpr int32_t STR_FILTER_INP = 21331;
 constexpr int32_t STR_ABAQUS = 21143;
 constexpr int32_t PATH_SIZE = 260;
@@ -85,52 +83,9 @@ int32_t ActiveOrZero(int32_t type)
     return h != nullptr ? h->activeId[type] : 0;
 }
 
-// A deck name of its own next to the temporary files: "ABA" and six characters, created here so
-// that no existing file is taken over.
-bool ExclusiveTempDeck(char* path)
-{
-    const char* folder = std::getenv("TMPDIR");
-    if (folder == nullptr || folder[0] == '\0') folder = "/tmp";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char stem[PATH_SIZE - 4];
-        if (std::snprintf(stem, sizeof stem, "%s/ABAXXXXXX", folder) >= static_cast<int>(sizeof stem)) return false;
-        const int fd = mkstemp(stem);
-        if (fd < 0) return false;
-        close(fd);
-        std::snprintf(path, PATH_SIZE, "%s.inp", stem);
-        const int deck = open(path, O_CREAT | O_EXCL | O_WRONLY, 0644);
-        unlink(stem);
-        if (deck >= 0) {
-            close(deck);
-            return true;
-        }
-        if (errno != EEXIST) return false;
-    }
-    return false;
-}
-
-bool ChooseByDialog(char* path, bool* append)
-{
-    return Dlg_ChooseFile(Shell_MainWindow(), path, "*.inp", STR_TITLE_WRITE_MODEL, STR_ABAQUS, STR_FILTER_INP,
-                          DLG_FILE_WRITE | DLG_FILE_APPEND, nullptr, append);
-}
-
 bool ChooseDeck(bool run, char* path, bool* append)
 {
-    *append = false;
-    if (run) {
-        const char* model = Model_FileName();
-        if (model != nullptr && model[0] != '\0') {
-            Txt_CopyBounded(path, model, PATH_SIZE);
-            File_SetExtension(path, ".inp", true);
-            struct stat st;
-            if (stat(path, &st) != 0 || Msg_Ask(MB_YESNO, MSG_OVERWRITE, path) == 1) return true;
-        } else if (ExclusiveTempDeck(path)) {
-            return true;
-        }
-    }
-    path[0] = '\0';
-    return ChooseByDialog(path, append);
+    return Deck_ChooseFile(run, "ABA", ".inp", "*.inp", STR_ABAQUS, STR_FILTER_INP, path, append);
 }
 
 // The step dialog once per step until Cancel; "All Load Sets as Individual Steps" writes one step

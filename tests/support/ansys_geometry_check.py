@@ -17,6 +17,9 @@ import numpy as np
 
 TET_TYPES = {72, 87, 92, 187}
 LINE_TYPES = {4, 8, 14, 16, 18, 33, 44, 52}
+POINT_TYPES = {21}
+# Line elements whose third node (K) orients the section and is not a node of the element.
+ORIENTED_TYPES = {4, 18, 44}
 PLANAR_TYPES = {2, 28, 41, 42, 43, 55, 57, 63, 82, 91, 93, 99, 181, 182, 183}
 
 
@@ -146,6 +149,8 @@ def deck_measure(kind, ns, xyz):
     p = lambda k: np.array(xyz[ns[k]])
     if kind in LINE_TYPES:
         return np.array([np.linalg.norm(p(1) - p(0))])
+    if kind in POINT_TYPES:
+        return np.array([0.0])
     if kind in PLANAR_TYPES:
         return area_vector([p(k) for k in range(4)])
     if kind in TET_TYPES:
@@ -156,6 +161,8 @@ def deck_measure(kind, ns, xyz):
 def model_measure(topology, slots, xyz):
     """The measure of a model element by its topology and slot layout."""
     p = lambda k: np.array(xyz[slots[k]])
+    if topology == 9:  # Point1
+        return np.array([0.0])
     if topology in (0, 1):  # Line2, Line3
         return np.array([np.linalg.norm(p(1) - p(0))])
     if topology in (2, 3):  # Tria3, Tria6
@@ -217,6 +224,8 @@ def main():
             errors.append("element %d missing" % eid)
             continue
         topology, slots = got
+        if kind in ORIENTED_TYPES:
+            ns = ns[:2]
         deck_set = {n for n in ns if n > 0}
         model_set = {n for n in slots if n > 0}
         if deck_set != model_set:

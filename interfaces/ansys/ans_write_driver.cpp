@@ -1,0 +1,565 @@
+// The ANSYS deck writer's entry: the questions and checks before the file, the deck head, the
+// analysis block of each pass, the model, the load-step loop and closing lines, and the run stage
+// that starts the solver (an argument vector, never a shell) or hands a complete deck to the queue.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "core/analysis_codes.h"
+#include "core/analysis_job.h"
+#include "core/db/db.h"
+#include "core/db/model_file.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/load_set_record.h"
+#include "core/shell.h"
+#include "core/util/deck_output.h"
+#include "core/util/file_util.h"
+#include "core/util/txt_format.h"
+#include "editing/modify/mod_renumber.h"
+#include "interfaces/deck/deck_file.h"
+#include "input/msg_ask.h"
+#include "interfaces/ansys/ans_write_dialogs.h"
+#include "interfaces/ansys/ans_write_internal.h"
+#include "interfaces/nastran/nas_planar.h"
+#include "platform/win/win_defs.h"
+
+namespace {
+
+constexpr int32_t STR_ANSYS = 20418;
+constexpr int32_t STR_FILTER_ANS = 21298;
+constexpr int32_t PATH_SIZE = 260;
+constexpr int32_t RENUMBER_LIST = 1;   // DBT_ID_BITS scratch list of the ID check
+
+// What one deck's passes share: the load set chosen and the mode-superposition pass structure.
+struct DeckRun {
+    LoadSetRecord loadSet{};
+    int32_t loadSetId = 0;
+    bool haveLoadSet = false;
+    bool modeSuperposition = false;
+    int32_t rememberedType = 0;
+    bool dialogs = true;   // false: the record's options serve, no dialog is shown
+};
+
+int32_t ActiveOrZero(int32_t type)
+{
+    const ModelHeader* h = Db_Header();
+    return h != nullptr ? h->activeId[type] : 0;
+}
+
+int32_t CountOf(int32_t type)
+{
+    int32_t n = 0;
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id) && n < 2;
+         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        ++n;
+    return n;
+}
+
+bool ContinueCheck() { return AnsysActiveWriter->continueFlag && OutFile_Error() == 0; }
+
+bool DynamicOptions(bool dialogs) { return !dialogs || Ans_DynamicOptionsDialog(Shell_MainWindow()) == IDOK; }
+
+bool NeedsNewId(int32_t type, int32_t id, int32_t maxCsys)
+{
+    if (type == DBT_CSYS) return (id >= 3 && id <= 10) || id > maxCsys;
+    return id > 999999;
+}
+
+// The analysis block of a pass; false when a check sends the deck to its end.
+bool WriteAnalysisBlock(DeckRun& run)
+{
+    AnsysWriterState* s = AnsysActiveWriter;
+    const int32_t type = s->analysisType;
+    if (s->revision == 4) {
+        if (type == 1) OutFile_Printf("KAN,0\n");
+        if (type == 2) OutFile_Printf("KAN,2\n");
+        OutFile_Printf("ITER,,1\n");
+        return true;
+    }
+    const int32_t method = run.haveLoadSet ? run.loadSet.dynFormulation : 0;
+    const long set = run.loadSetId;
+    auto dynamicChecks = [&](int32_t wantedKind) {
+        if (type == 12 && method == 2) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_NONLINEAR_NEEDS_DIRECT, Shell_EntityTypeName(DBT_LOAD_SET), set);
+            return false;
+        }
+        if (type == 12 && (!run.haveLoadSet || run.loadSet.nlSolutionType == 0)) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_NONLINEAR_OPTIONS, set);
+            return false;
+        }
+        if (method == 0 || run.loadSet.dynKind != wantedKind) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_DYNAMIC_MISMATCH, Shell_EntityTypeName(DBT_LOAD_SET), set);
+            return false;
+        }
+        return true;
+    };
+    auto modes = [&]() {
+        if (run.loadSet.modesCount != 0) OutFile_Printf(",%ld\n", static_cast<long>(run.loadSet.modesCount));
+        else OutFile_Printf("\n");
+    };
+    switch (type) {
+    case 1: case 7: case 10: case 20:
+        OutFile_Printf("ANTYPE,STATIC,NEW\n");
+        if (type == 7) OutFile_Printf("PSTRES,ON\n");
+        break;
+    case 2:
+        OutFile_Printf("ANTYPE,MODAL,NEW\n");
+        OutFile_Printf("MODOPT,SUBSP,%ld,%s", static_cast<long>(s->modeCount), Ans_Real(s->lowFrequency));
+        if (std::fabs(s->highFrequency) > 1e-15) OutFile_Printf(",%s", Ans_Real(s->highFrequency));
+        OutFile_Printf("\n");
+        break;
+    case 3: case 12:
+        if (!dynamicChecks(1)) return false;
+        if (method == 2) {
+            OutFile_Printf("/SOLU\n");
+            OutFile_Printf("ANTYPE,TRANS\n");
+            OutFile_Printf("TRNOPT,MSUP");
+            modes();
+        } else {
+            OutFile_Printf("ANTYPE,TRANS,NEW\n");
+            OutFile_Printf("TRNOPT,FULL\n");
+        }
+        break;
+    case 4:
+        if (!dynamicChecks(2)) return false;
+        if (method == 2) {
+            OutFile_Printf("/SOLU\n");
+            OutFile_Printf("ANTYPE,HARMIC\n");
+            OutFile_Printf("HROPT,MSUP");
+            modes();
+        } else {
+            OutFile_Printf("ANTYPE,HARMIC,NEW\n");
+            OutFile_Printf("HROPT,FULL\n");
+        }
+        OutFile_Printf("HROUT,ON\n");
+        break;
+    case 6:
+        OutFile_Printf("/SOLU\n");
+        OutFile_Printf("ANTYPE,SPECTR\n");
+        OutFile_Printf("SPOPT, PSD");
+        if (s->elementResults) OutFile_Printf(", ,ON");
+        OutFile_Printf("\n");
+        break;
+    default: break;
+    }
+    if (type == 3 || type == 12) {
+        const int32_t interval = run.loadSet.transientOutputInterval;
+        if (interval != 0) {
+            OutFile_Printf("OUTPR,ALL,%ld\n", static_cast<long>(interval));
+            if (method == 2) OutFile_Printf("OUTRES,ALL,ALL\n");
+            else OutFile_Printf("OUTRES,ALL,%ld\n", static_cast<long>(interval));
+        } else {
+            OutFile_Printf("OUTPR,ALL,ALL\n");
+            OutFile_Printf("OUTRES,ALL,ALL\n");
+        }
+    } else if (type != 6) {
+        OutFile_Printf("OUTPR,ALL,ALL\n");
+        OutFile_Printf("OUTRES,ALL,ALL\n");
+    }
+    return true;
+}
+
+bool WriteModelBlock()
+{
+    void (*const writers[])() = {Ans_WriteLocalCsys, Ans_ElementPrePass, Ans_WriteNodes, Ans_WriteElements};
+    for (auto writer : writers) {
+        writer();
+        if (!ContinueCheck()) return false;
+    }
+    return true;
+}
+
+void LeavePrep7()
+{
+    AnsysWriterState* s = AnsysActiveWriter;
+    if (!s->inPrep7) return;
+    OutFile_Printf("FINISH\n");
+    OutFile_Printf("/SOLU\n");
+    s->inPrep7 = 0;
+}
+
+void WriteResetCommands()
+{
+    AnsysWriterState* s = AnsysActiveWriter;
+    if (s->revision == 5) {
+        LeavePrep7();
+        Ans_WriteSolve();
+        OutFile_Printf("BFEDELE,ALL,TEMP\n");
+        OutFile_Printf("BFDELE,ALL,TEMP\n");
+    } else {
+        OutFile_Printf("TEDELE,ALL\n");
+        OutFile_Printf("TDELE,ALL\n");
+    }
+    OutFile_Printf("CGLOC,0,0,0\n");
+    OutFile_Printf("ACEL,0,0,0\n");
+    OutFile_Printf("DCGOMG,0,0,0\n");
+    OutFile_Printf("CGOMGA,0,0,0\n");
+    if (s->temperaturesWritten) {
+        OutFile_Printf("TUNIF,%s\n", Ans_Real(s->referenceTemperature));
+        s->temperaturesWritten = 0;
+    }
+    OutFile_Printf("FDELE,ALL,ALL\n");
+    OutFile_Printf(s->revision == 5 ? "SFEDELE,ALL,ALL,PRES\n" : "EPDELE,ALL,,,ALL\n");
+    OutFile_Printf("DDELE,ALL,ALL\n");
+    if (s->revision == 4) OutFile_Printf("CEDELE,ALL\n");
+}
+
+// The writers of one load step's boundary conditions and loads, each followed by the continue
+// check. The constraint, temperature and load writers join this list where they exist; until then
+// a deck has one load step and nothing to ask about further sets.
+void (*const LOAD_STEP_WRITERS[])() = {nullptr};
+
+// The load-step loop: false when Cancel or a failed writer ends the deck.
+bool WriteLoadSteps(const DeckRun& run)
+{
+    AnsysWriterState* s = AnsysActiveWriter;
+    const int32_t type = s->analysisType;
+    bool anyWriter = false;
+    for (;;) {
+        for (auto writer : LOAD_STEP_WRITERS) {
+            if (writer == nullptr) continue;
+            anyWriter = true;
+            writer();
+            if (!ContinueCheck()) return false;
+        }
+        if (!ContinueCheck()) return false;
+        const bool mayRepeat = type == 1 || type == 10 || type == 20 || (type == 2 && !run.modeSuperposition);
+        if (!anyWriter || !mayRepeat || (CountOf(DBT_LOAD_SET) < 2 && CountOf(DBT_CONSTRAINT_SET) < 2)) return true;
+        const int32_t answer = Msg_Ask(MB_YESNOCANCEL, ANS_ASK_MORE_SETS);
+        if (answer < 0) return false;
+        if (answer == 0) return true;
+        WriteResetCommands();
+    }
+}
+
+// Closing lines of the pass; *again is set when a second pass follows.
+bool WriteClosing(DeckRun& run, bool* again)
+{
+    AnsysWriterState* s = AnsysActiveWriter;
+    *again = false;
+    OutFile_Printf("IMMED,ON\n");
+    OutFile_Printf("EPLOT\n");
+    switch (s->analysisType) {
+    case 1: case 2: case 10: case 20: {
+        OutFile_Printf("/GOPR\n");
+        const bool modalPass = run.modeSuperposition && s->analysisType == 2;
+        if (!s->restrictedForm && s->autoSolve) {
+            if (s->revision == 4) {
+                for (const char* line : {"AFWRITE\n", "FINISH\n", "/EXEC\n", "/INPUT,27\n", "FINISH\n", "/AUX1\n",
+                                         "BCDCNV,12,14\n", "FINISH\n"})
+                    OutFile_Printf("%s", line);
+            } else {
+                LeavePrep7();
+                Ans_WriteSolve();
+                OutFile_Printf("FINISH\n");
+                if (!modalPass) OutFile_Printf("/EXIT,SOLU\n");
+            }
+        }
+        if (modalPass) {
+            s->analysisType = run.rememberedType;
+            *again = true;
+        }
+        return true;
+    }
+    case 3: case 4: case 12:
+        OutFile_Printf("FINISH\n");
+        OutFile_Printf("/EXIT,SOLU\n");
+        return true;
+    case 6:
+        if (!run.dialogs || Ans_RandomOutputDialog(Shell_MainWindow()) == IDOK) {
+            auto psd = [](uint8_t on, uint8_t relative) { return !on ? "NONE" : relative ? "REL" : "ABS"; };
+            OutFile_Printf("PSDRES,DISP,%s\n", psd(s->psdDisplacement, s->psdDisplacementRelative));
+            OutFile_Printf("PSDRES,VELO,%s\n", psd(s->psdVelocity, s->psdVelocityRelative));
+            OutFile_Printf("PSDRES,ACEL,%s\n", psd(s->psdAcceleration, s->psdAccelerationRelative));
+            for (const char* line : {"OUTPR,NSOL,ALL\n", "MCOMB,PSD\n", "SOLVE\n", "FINISH\n", "/EXIT,SOLU\n"})
+                OutFile_Printf("%s", line);
+            return true;
+        }
+        return false;
+    case 7:
+        OutFile_Printf("FINISH\n");
+        OutFile_Printf("/SOLU\n");
+        Ans_WriteSolve();
+        OutFile_Printf("FINISH\n");
+        OutFile_Printf("/SOLU\n");
+        OutFile_Printf("ANTYPE,BUCKLE\n");
+        OutFile_Printf("BUCOPT,SUBSP,%ld\n", static_cast<long>(s->modeCount));
+        Ans_WriteSolve();
+        OutFile_Printf("FINISH\n");
+        OutFile_Printf("/SOLU\n");
+        Ans_WriteSolve();
+        OutFile_Printf("FINISH\n");
+        OutFile_Printf("/EXIT,SOLU\n");
+        return true;
+    default: return true;
+    }
+}
+
+// Everything after the file is open; true when the deck was written to its end.
+bool WriteDeckBody(DeckRun& run)
+{
+    AnsysWriterState* s = AnsysActiveWriter;
+    if (!s->restrictedForm) OutFile_Printf("/PREP7\n");
+    s->inPrep7 = 1;
+    OutFile_Printf("/NOPR\n");
+    OutFile_Printf("IMMED,OFF\n");
+    Ans_WriteHeader();
+    bool modelWritten = false;
+    for (;;) {
+        if (s->analysisType == 4 && !DynamicOptions(run.dialogs)) return false;
+        if (!WriteAnalysisBlock(run)) return false;
+        if (!modelWritten) {
+            if (!WriteModelBlock()) return false;
+            modelWritten = true;
+            if (s->analysisType == 2 && s->autoDofEnabled)
+                OutFile_Printf("TOTAL,%ld,%i\n", static_cast<long>(s->masterDofCount), s->excludeRotationalDof ? 1 : 0);
+            if (OutFile_Error() != 0) return false;
+        }
+        if (!WriteLoadSteps(run)) return false;
+        bool again = false;
+        if (!WriteClosing(run, &again)) return false;
+        if (!ContinueCheck()) return false;
+        if (!again) return true;
+    }
+}
+
+bool ChooseDeck(bool run, char* path, bool* append)
+{
+    return Deck_ChooseFile(run, "ANS", ".ans", "*.ans", STR_ANSYS, STR_FILTER_ANS, path, append);
+}
+
+// The load set and dynamic options by analysis type; false stops the writer. Without dialogs the
+// options already in the record serve (the headless form).
+bool ChooseLoadSet(DeckRun& run, bool dialogs)
+{
+    AnsysWriterState* s = AnsysActiveWriter;
+    const int32_t type = s->analysisType;
+    if (type == 2) return DynamicOptions(dialogs);
+    if (type == 6) {
+        run.rememberedType = 6;
+        s->analysisType = 2;
+        run.modeSuperposition = true;
+        return DynamicOptions(dialogs);
+    }
+    if (type != 3 && type != 4 && type != 7 && type != 12) return true;
+    run.loadSetId = ActiveOrZero(DBT_LOAD_SET);
+    if (run.loadSetId == 0) run.loadSetId = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+    if (Id_IsNone(run.loadSetId)) {
+        run.loadSetId = 0;
+        return false;
+    }
+    int32_t at = run.loadSetId;
+    run.haveLoadSet =
+        Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &run.loadSet, sizeof run.loadSet);
+    if (!run.haveLoadSet) return true;
+    if (type == 7) return DynamicOptions(dialogs);
+    switch (run.loadSet.dynFormulation) {
+    case 2:
+        run.rememberedType = type;
+        s->analysisType = 2;
+        run.modeSuperposition = true;
+        return DynamicOptions(dialogs);
+    case 0:
+        Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_DYNAMIC_NOT_SET, static_cast<long>(run.loadSetId));
+        return false;
+    default: return true;
+    }
+}
+
+}  // namespace
+
+bool Ans_CheckIdLimits(uint8_t* modelChanged, int32_t revision)
+{
+    const int32_t maxCsys = revision == 4 ? 40 : 999999;
+    static const int32_t TYPES[] = {DBT_CSYS, DBT_NODE, DBT_ELEMENT, DBT_PROPERTY, DBT_MATERIAL};
+    bool marked[5] = {};
+    for (int k = 0; k < 5; ++k) {
+        const int32_t type = TYPES[k];
+        bool need = false, lowCsys = false;
+        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
+            if (NeedsNewId(type, id, maxCsys)) {
+                need = true;
+                lowCsys = lowCsys || (type == DBT_CSYS && id <= 10);
+            }
+        if (!need) continue;
+        const char* name = Shell_EntityTypeName(type);
+        if (Msg_Ask(MB_YESNO, revision == 4 ? ANS_ASK_RENUMBER4 : ANS_ASK_RENUMBER5, name, name) == 1)
+            marked[k] = true;
+        else if (revision == 4 || lowCsys)
+            return false;
+    }
+    for (int k = 0; k < 5; ++k) {
+        if (!marked[k]) continue;
+        const int32_t type = TYPES[k];
+        Msg_Print(MSGF_WARNING, ANS_MSG_RENUMBERING, Shell_EntityTypeName(type));
+        if (modelChanged != nullptr) *modelChanged = 1;
+        Db_DeleteSet(DBT_ID_BITS, RENUMBER_LIST);
+        bool any = false;
+        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
+            if (NeedsNewId(type, id, maxCsys)) any = IdList_Add(DBT_ID_BITS, RENUMBER_LIST, id) || any;
+        if (any && !Mod_RenumberCmd(Shell_MainWindow(), type, Renum_FixupOf(type), RENUMBER_LIST, type == DBT_CSYS ? 11 : 1)) {
+            Db_DeleteSet(DBT_ID_BITS, RENUMBER_LIST);
+            return false;
+        }
+    }
+    Db_DeleteSet(DBT_ID_BITS, RENUMBER_LIST);
+    return true;
+}
+
+bool Ans_WriteDeckTo(const char* path, AnsysWriterState* state)
+{
+    AnsysActiveWriter = state;
+    Ans_SetRevisionLimits(state);
+    DeckRun run;
+    run.dialogs = false;
+    if (!ChooseLoadSet(run, false)) {
+        AnsysActiveWriter = nullptr;
+        return false;
+    }
+    if (!OutFile_Open(path, false)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_OPEN_FAILED, path, std::strerror(OutFile_Error()));
+        AnsysActiveWriter = nullptr;
+        return false;
+    }
+    bool complete = WriteDeckBody(run);
+    if (OutFile_Error() != 0) {
+        complete = false;
+        Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_WRITE_FAILED, path, Txt_SystemErrorText());
+    }
+    if (OutFile_Close() != 0) complete = false;
+    Ans_ClearElementTables();
+    Ans_ClearPrePassTables();
+    Ans_ClearNodeMarks(false);
+    AnsysActiveWriter = nullptr;
+    return complete;
+}
+
+bool Ans_RunSolver(const char* deckPath, bool run, bool heatTransfer, int32_t memoryMb)
+{
+    const char* program = std::getenv("ANSYS_EXE");
+    if (program == nullptr) return File_StartQueueClient(PROG_ANSYS44, deckPath, run);
+    // Only an absolute path to an executable file is started: a relative name would be looked up
+    // in whatever folder the program happens to run in.
+    struct stat st;
+    const bool usable = std::strlen(program) < PATH_SIZE && program[0] == '/' && stat(program, &st) == 0 &&
+                        S_ISREG(st.st_mode) && access(program, X_OK) == 0;
+    if (!usable) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_NO_SOLVER, program);
+        return false;
+    }
+    if (!run && Msg_Ask(MB_YESNO, ANS_ASK_BEGIN_SOLUTION) != 1) return false;
+    char job[PATH_SIZE];
+    Txt_CopyBounded(job, deckPath, sizeof job);
+    char* slash = std::strrchr(job, '/');
+    char* dot = std::strrchr(job, '.');
+    if (dot != nullptr && (slash == nullptr || dot > slash)) *dot = '\0';
+    char listing[PATH_SIZE + 8], results[PATH_SIZE + 8], memory[16];
+    std::snprintf(listing, sizeof listing, "%s.prt", job);
+    std::snprintf(results, sizeof results, "%s%s", job, heatTransfer ? ".rth" : ".rst");
+    // A results file left from an earlier run must not be read as this run's.
+    std::remove(results);
+    std::snprintf(memory, sizeof memory, "%ld", static_cast<long>(memoryMb));
+    const char* argv[12] = {program, "-j", job, "-i", deckPath, "-o", listing};
+    int argc = 7;
+    if (memoryMb != 0) {
+        argv[argc++] = "-m";
+        argv[argc++] = memory;
+    }
+    argv[argc] = nullptr;
+    int32_t exitCode = -1;
+    if (!File_RunProgram(argv, FILE_RUN_WAIT, "ANSYS Solver", &exitCode)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_NO_SOLVER, program);
+        return false;
+    }
+    if (exitCode != 0) Msg_Print(MSGF_ERROR, ANS_MSG_SOLVER_EXIT, static_cast<long>(exitCode));
+    struct stat rs;
+    if (stat(results, &rs) != 0) {
+        Msg_Print(MSGF_ERROR, ANS_MSG_NO_RESULTS, results);
+        return false;
+    }
+    AnalysisJobRecord* record = Job_Create();
+    if (record == nullptr) return false;
+    record->runKind = PROG_ANSYS5;
+    Txt_CopyBounded(record->jobPath, deckPath, JOB_PATH_CHARS);
+    char absolute[PATH_SIZE + 8];
+    Txt_CopyBounded(absolute, results, sizeof absolute);
+    File_FullPath(absolute);
+    Txt_CopyBounded(record->resultsPath, absolute, JOB_PATH_CHARS);
+    record->window = 0;
+    record->byMessage = 1;
+    if (Ans_WriterHooks().postAnalysisExit) Ans_WriterHooks().postAnalysisExit(1);
+    return true;
+}
+
+void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChanged, uint8_t run)
+{
+    const bool errorsBefore = Msg_ErrorOccurred();
+    Msg_SetErrorOccurred(false);
+    AnsysWriterState state;
+    Ans_InitWriterState(&state, restricted, analysisType, ActiveOrZero(DBT_CONSTRAINT_SET));
+    state.revision = 0;
+    AnsysActiveWriter = &state;
+    Db_DeleteAllSets(DBT_ID_BITS);
+    auto stop = [&]() {
+        Ans_ClearNodeMarks(false);
+        Ans_ClearElementTables();
+        Ans_ClearPrePassTables();
+        AnsysActiveWriter = nullptr;
+        if (errorsBefore) Msg_SetErrorOccurred(true);
+    };
+    const ModelHeader* h = Db_Header();
+    if (h != nullptr && h->notRebuilt && Msg_Ask(MB_YESNO, ANS_ASK_NOT_REBUILT) != 1) return stop();
+    bool flipped = false;
+    const bool planar = Nas_CheckPlanarModel(Shell_MainWindow(), &flipped, true, true, true, true, 3, 3, false);
+    if (flipped && modelChanged != nullptr) *modelChanged = 1;
+    if (!planar) return stop();
+    if (Ans_OptionsDialog(Shell_MainWindow()) != IDOK) return stop();
+    if (state.revision == 4 && state.dynamic) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_REVISION4_TYPES);
+        return stop();
+    }
+    Ans_SetRevisionLimits(&state);
+    if (!Ans_CheckIdLimits(modelChanged, state.revision)) return stop();
+    char path[PATH_SIZE] = "";
+    bool append = false;
+    if (!ChooseDeck(run != 0, path, &append)) return stop();
+    DeckRun deck;
+    if (!ChooseLoadSet(deck, true)) return stop();
+    if (!OutFile_Open(path, append)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_OPEN_FAILED, path, std::strerror(OutFile_Error()));
+        return stop();
+    }
+    bool complete = WriteDeckBody(deck);
+    if (OutFile_Error() != 0) {
+        complete = false;
+        Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_WRITE_FAILED, path, Txt_SystemErrorText());
+    }
+    if (OutFile_Close() != 0) complete = false;
+    Db_DeleteAllSets(DBT_ID_BITS);
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_ERRORS_OCCURRED);
+    const bool heat = state.heatTransfer != 0;
+    const int32_t memory = state.memoryMb;
+    Ans_ClearNodeMarks(false);
+    Ans_ClearElementTables();
+    Ans_ClearPrePassTables();
+    AnsysActiveWriter = nullptr;
+    // Only a deck written to its end goes to the solver or the job queue.
+    if (complete)
+        Ans_RunSolver(path, run != 0, heat, memory);
+    else
+        Msg_Print(MSGF_ERROR, ANS_MSG_NOT_RUN, path);
+    if (errorsBefore) Msg_SetErrorOccurred(true);
+}

@@ -1,0 +1,91 @@
+// Internals of the ANSYS deck writer shared by its files: message numbers, the real formatter of
+// the cards, the hooks and small record readers.
+#pragma once
+#include <cstdint>
+
+#include "interfaces/ansys/ansys_writer.h"
+
+enum : int32_t {
+    ANS_MSG_OPEN_FAILED = 10004,
+    ANS_MSG_WRITE_FAILED = 10011,
+    ANS_MSG_TRANSLATED = 10068,
+    ANS_MSG_OUTPUT_CSYS_INVALID = 10079,
+    ANS_MSG_ID_RANGE = 10080,
+    ANS_MSG_MASS_NOT_GLOBAL = 10081,
+    ANS_MSG_TYPE_UNSUPPORTED = 10082,
+    ANS_MSG_TYPE_LIMIT = 10083,
+    ANS_MSG_INVALID_RELEASES = 10084,
+    ANS_MSG_ERRORS_OCCURRED = 10088,
+    ANS_MSG_SKIP_I12 = 10111,
+    ANS_MSG_MASS_OFFSETS = 10114,
+    ANS_MSG_MASS_PRODUCTS = 10116,
+    ANS_MSG_DOF_SPRING = 10141,
+    ANS_MSG_NOT_SUPPORTED = 10242,
+    ANS_MSG_STIFFNESS_APART = 10258,
+    ANS_MSG_MATERIAL_AXES = 10259,
+    ANS_MSG_SOLID_AXES_INVALID = 10367,
+    ANS_MSG_GAP_TENSION = 10369,
+    ANS_MSG_GAP_FRICTION = 10370,
+    ANS_MSG_RENUMBERING = 10396,
+    ANS_MSG_NSM_SKIPPED = 10427,
+    ANS_MSG_SYMMETRIC_LAMINATE = 10428,
+    ANS_MSG_TORSION_SKIPPED = 10455,
+    ANS_MSG_NONLINEAR_NEEDS_DIRECT = 10764,
+    ANS_MSG_NONLINEAR_OPTIONS = 10718,
+    ANS_MSG_DYNAMIC_NOT_SET = 10724,
+    ANS_MSG_REVISION4_TYPES = 10812,
+    ANS_MSG_DYNAMIC_MISMATCH = 10813,
+    ANS_MSG_NO_SOLVER = 10818,
+    ANS_MSG_HYPER_PARABOLIC = 10824,
+    ANS_MSG_PLATE_OFFSETS = 10942,
+    ANS_MSG_LAMINATE_MIDSIDE = 10894,
+    ANS_MSG_TAPER_SHEAR = 11097,
+    ANS_MSG_TAPER_NSM = 11098,
+    ANS_MSG_NOT_RUN = 11293,
+    ANS_MSG_NO_RESULTS = 11294,
+    ANS_MSG_SOLVER_EXIT = 10943,
+    ANS_MSG_BAD_COORDINATE = 10932,
+    ANS_MSG_ELEMENT_SKIPPED = 10933,
+    ANS_MSG_PROPERTY_UNREADABLE = 10934,
+    ANS_MSG_BEAM_AXIS = 10935,
+    ANS_MSG_LAMINATE_THICKNESS = 10941,
+    ANS_ASK_NOT_REBUILT = 15014,
+    ANS_ASK_MORE_SETS = 15015,
+    ANS_ASK_LINEAR_SOLID = 15048,
+    ANS_ASK_RENUMBER4 = 15058,
+    ANS_ASK_RENUMBER5 = 15081,
+    ANS_ASK_BEGIN_SOLUTION = 15082,
+    ANS_ASK_TETRA92 = 15131,
+    ANS_ASK_LAMINATE99 = 15132,
+};
+
+// Element formulation option bits.
+enum : int32_t {
+    ANS_FORM_STANDARD = 0x10000,
+    ANS_FORM_REDUCED = 0x20000,
+    ANS_FORM_INCOMPATIBLE = 0x40000,
+    ANS_FORM_SIX_DOF = 0x80000,
+    ANS_FORM_HYBRID = 0x100000,
+    ANS_FORM_MODIFIED = 0x200000,
+    ANS_FORM_TWIST = 0x400000,
+};
+
+const AnsWriterHooks& Ans_WriterHooks();
+// A real of a card: width 12, 7 significant digits, from the statement's ring.
+const char* Ans_Real(double v);
+void Ans_CleanText(char* text);
+void Ans_SetRevisionLimits(AnsysWriterState* s);
+// Records by ID from the main set; false when missing.
+bool Ans_ReadElement(int32_t id, ElementRecord* e);
+bool Ans_ReadProperty(int32_t id, PropertyRecord* p);
+bool Ans_ReadNodeAt(int32_t id, double xyz[3]);
+// The element count the last element pass wrote.
+int32_t Ans_WrittenElementCount();
+void Ans_ClearRealTables();
+// Nodes the node writer wrote: elements on any other node are left out. Cleared with nodesKnown
+// set when the node writer starts, and clear after the deck (the element pass alone then asks
+// the model whether a node exists).
+void Ans_MarkNodeWritten(int32_t nodeId);
+void Ans_ClearNodeMarks(bool nodesKnown);
+// The property as read once in this deck (with its material kind); null when it cannot be read.
+const PropertyRecord* Ans_CachedProperty(int32_t id);

@@ -1,0 +1,162 @@
+// The LOCAL commands of the model's coordinate systems and the node commands (N, CSYS, NROTAT).
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/csys_record.h"
+#include "core/records/node_record.h"
+#include "core/shell.h"
+#include "core/util/csys_transform.h"
+#include "core/util/deck_line.h"
+#include "core/util/deck_output.h"
+#include "core/util/txt_format.h"
+#include "core/util/vec_math.h"
+#include "interfaces/ansys/ans_write_internal.h"
+#include "interfaces/ansys/ansys_shared.h"
+
+namespace {
+
+bool OutOfRange(int32_t csys)
+{
+    return (csys >= 3 && csys <= 10) || csys > AnsysActiveWriter->maxCsysId;
+}
+
+int32_t NextNode(int32_t id, bool first)
+{
+    return Db_NextId(0, DBT_NODE, first ? DB_SEEK_AT_OR_AFTER : DB_SEEK_NEXT, SET_MAIN, id, 1);
+}
+
+// The node's output system after the pre-pass's override.
+int32_t OutputCsys(int32_t nodeId, const NodeRecord& n)
+{
+    const int32_t o = Ans_OutputCsysOverride(nodeId);
+    return o >= 0 ? o : n.outCsys;
+}
+
+bool Spherical(int32_t csys) { return csys == 2 || (csys > 2 && Csys_Type(csys) == CSYS_SPH); }
+
+}  // namespace
+
+void Ans_SphericalAngles(int32_t csysId, double c[3])
+{
+    if (!Spherical(csysId)) return;
+    const double second = c[1];
+    c[1] = c[2];
+    c[2] = 90.0 - second;
+}
+
+void Ans_WriteLocalCsys()
+{
+    AnsysWriterState* s = AnsysActiveWriter;
+    int32_t count = 0;
+    for (int32_t id = Db_NextId(0, DBT_CSYS, DB_SEEK_AT_OR_AFTER, SET_MAIN, 3, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_CSYS, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        if (OutOfRange(id)) {
+            Msg_Print(MSGF_ERROR, ANS_MSG_ID_RANGE, Shell_EntityTypeName(DBT_CSYS), static_cast<long>(id), 11L,
+                      static_cast<long>(s->maxCsysId));
+            continue;
+        }
+        CsysRecord c;
+        int32_t at = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &at, &c, sizeof c)) continue;
+        ++count;
+        Ans_WriteEntityComment(DBT_CSYS, id, c.title);
+        double m[3][3];
+        Vec_RotationFromAngles(c.angles[0], c.angles[1], c.angles[2], m);
+        double a1, a2, a3;
+        if (s->revision == 5)
+            Ans_AnglesFromAxesC(m, &a1, &a2, &a3);
+        else
+            Ans_AnglesFromAxesA(m, &a1, &a2, &a3);
+        const double second = s->revision == 5 ? a1 : a2, third = s->revision == 5 ? a2 : a1;
+        OutFile_Printf("LOCAL,%ld,%u,%s,%s,%s,%s,%s,%s\n", static_cast<long>(id), static_cast<unsigned>(c.kind),
+                       Ans_Real(c.origin[0]), Ans_Real(c.origin[1]), Ans_Real(c.origin[2]), Ans_Real(a3),
+                       Ans_Real(second), Ans_Real(third));
+    }
+    Msg_Print(MSGF_WARNING, ANS_MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_CSYS));
+}
+
+void Ans_WriteNodes()
+{
+    AnsysWriterState* s = AnsysActiveWriter;
+    int32_t count = 0;
+    int32_t previous = -1;
+    Ans_ClearNodeMarks(true);
+    std::vector<std::pair<int32_t, int32_t>> outputs;   // (node, output system) of the rotation walk
+    NodeRecord n;
+    for (int32_t id = NextNode(ID_MIN, true); !Id_IsNone(id); id = NextNode(id, false)) {
+        int32_t at = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) continue;
+        if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z)) {
+            // A node without a position cannot be written; its elements are left out as well.
+            Msg_Print(MSGF_ERROR, ANS_MSG_BAD_COORDINATE, Shell_EntityTypeName(DBT_NODE), static_cast<long>(id));
+            continue;
+        }
+        int32_t d = n.defCsys;
+        if (OutOfRange(d) || Csys_Type(d) < 0) d = 0;
+        double c[3] = {n.x, n.y, n.z};
+        Csys_PointFromGlobal(d, &c[0], &c[1], &c[2]);
+        if (d > 1) Ans_SphericalAngles(d, c);
+        if (d != previous) {
+            OutFile_Printf("CSYS,%ld\n", static_cast<long>(d));
+            s->activeDeckCsys = d;
+            previous = d;
+        }
+        // Composed by hand, not by printf: a deck has a line per node; the same text as
+        // "N,%8ld,%15s,%15s,%15s" with the coordinates from Txt_FormatReal(v, 12, 7).
+        DeckLine line;
+        char real[TXT_RING_CHARS];
+        line.PutText("N,");
+        line.PutLong(id, 8);
+        for (const double v : c) {
+            line.PutChar(',');
+            line.Put(real, Txt_FormatRealTo(v, 12, 7, real), 15, false);
+        }
+        const int32_t o = OutputCsys(id, n);
+        outputs.emplace_back(id, o);
+        Ans_MarkNodeWritten(id);
+        if (!OutOfRange(o) && Spherical(o)) {
+            double a[3];
+            Ans_CsysAnglesAtPoint(s->revision == 5, n.x, n.y, n.z, o, &a[1], &a[2], &a[0]);
+            for (const double v : a) {
+                line.PutChar(',');
+                line.Put(real, Txt_FormatRealTo(v, 12, 7, real), 15, false);
+            }
+        }
+        line.PutChar('\n');
+        OutFile_Write(line.text, static_cast<size_t>(line.len));
+        ++count;
+    }
+    // Runs of nodes with one rectangular or cylindrical output system get one NROTAT each.
+    int32_t runCsys = -1, runFirst = 0, runLast = 0, runKind = 0;
+    auto closeRun = [&]() {
+        if (runCsys > 0 && runKind != CSYS_SPH)
+            OutFile_Printf("NROTAT,%ld,%ld\n", static_cast<long>(runFirst), static_cast<long>(runLast));
+    };
+    for (auto [id, o] : outputs) {
+        if (OutOfRange(o) || (o > 2 && Csys_Type(o) < 0)) {
+            if (o != 0) Msg_Print(MSGF_ERROR, ANS_MSG_OUTPUT_CSYS_INVALID, static_cast<long>(id));
+            o = 0;
+        }
+        if (o != runCsys) {
+            closeRun();
+            runCsys = o;
+            runFirst = id;
+            runKind = o <= 2 ? o : Csys_Type(o);
+            if (o > 0 && runKind != CSYS_SPH && o != s->activeDeckCsys) {
+                OutFile_Printf("CSYS,%ld\n", static_cast<long>(o));
+                s->activeDeckCsys = o;
+            }
+        }
+        runLast = id;
+    }
+    closeRun();
+    OutFile_Printf("CSYS,0\n");
+    s->activeDeckCsys = 0;
+    Msg_Print(MSGF_WARNING, ANS_MSG_TRANSLATED, static_cast<long>(count), Shell_EntityTypeName(DBT_NODE));
+}

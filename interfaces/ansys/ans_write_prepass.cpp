@@ -1,0 +1,162 @@
+// The element pre-pass: before any node or element card, the ply tables of laminates, the layered
+// shell, linear solid and parabolic tetrahedron choices, the mass nodes that take the mass's system,
+// the rigid-element flags and the real-constant numbers of contact pairs.
+#include <array>
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/node_record.h"
+#include "input/msg_ask.h"
+#include "interfaces/ansys/ans_write_internal.h"
+#include "platform/win/win_defs.h"
+
+namespace {
+
+struct Ply {
+    int32_t material, index;
+};
+struct ContactPair {
+    int32_t first, second, property, real;
+};
+
+struct AnsPrePassModule {
+    std::set<int32_t> rigidContactElements;
+    std::map<int32_t, std::vector<Ply>> plies;            // by laminate property
+    std::map<int32_t, int32_t> plyTheory;                 // by ply material
+    std::map<int32_t, std::array<int32_t, 3>> plyCopies;  // by ply material
+    std::map<int32_t, int32_t> csysOverride;              // by node
+    std::map<int32_t, ContactPair> contactPairs;          // by element
+};
+AnsPrePassModule g_ansPre;
+
+constexpr int32_t ANS_MSG_MASS_NODE_CSYS = 13551;
+
+void Laminate(int32_t propertyId)
+{
+    AnsysWriterState* s = AnsysActiveWriter;
+    PropertyRecord p;
+    if (!Ans_ReadProperty(propertyId, &p)) return;
+    const int32_t theory = p.optionA;
+    const int32_t f = theory == 3 || theory == 4 ? theory : 0;
+    std::vector<Ply>& list = g_ansPre.plies[propertyId];
+    list.clear();
+    for (int32_t i = 1; i <= PROP_MATERIAL_SLOTS; ++i) {
+        const int32_t m = p.materialSlot[i - 1];
+        if (m == 0) continue;
+        int32_t use = m;
+        auto t = g_ansPre.plyTheory.find(m);
+        if (t == g_ansPre.plyTheory.end()) {
+            g_ansPre.plyTheory[m] = f;
+        } else {
+            const bool copy = t->second > 2 ? theory != t->second : theory > 2;
+            if (copy) {
+                auto& slots = g_ansPre.plyCopies[m];
+                const int slot = theory == 3 ? 1 : theory == 4 ? 2 : 0;
+                if (slots[slot] == 0) slots[slot] = s->nextExtraMaterial++;
+                use = slots[slot];
+            }
+        }
+        list.push_back({use, i});
+    }
+    if (s->laminateElement == 0 && (list.size() > 16 || f != 0 || p.optionB != 0)) s->laminateElement = 99;
+}
+
+bool PointMass(const PropertyRecord& p)
+{
+    const double* v = p.value;
+    return !(std::fabs(v[1]) > 1e-15 || std::fabs(v[3]) > 1e-15 || std::fabs(v[6]) > 1e-15 ||
+             std::fabs(v[11] - v[7]) > 1e-8 || std::fabs(v[12] - v[7]) > 1e-8);
+}
+
+}  // namespace
+
+void Ans_ClearPrePassTables() { g_ansPre = AnsPrePassModule{}; }
+
+bool Ans_IsRigidContactElement(int32_t elementId) { return g_ansPre.rigidContactElements.count(elementId) != 0; }
+
+bool Ans_PlyTable(int32_t propertyId, int32_t* count, int32_t materials[PROP_MATERIAL_SLOTS],
+                  int32_t plies[PROP_MATERIAL_SLOTS])
+{
+    auto it = g_ansPre.plies.find(propertyId);
+    if (it == g_ansPre.plies.end()) return false;
+    *count = static_cast<int32_t>(it->second.size());
+    for (int32_t q = 0; q < *count; ++q) {
+        materials[q] = it->second[q].material;
+        plies[q] = it->second[q].index;
+    }
+    return true;
+}
+
+int32_t Ans_OutputCsysOverride(int32_t nodeId)
+{
+    if (g_ansPre.csysOverride.empty()) return -1;
+    auto it = g_ansPre.csysOverride.find(nodeId);
+    return it == g_ansPre.csysOverride.end() ? -1 : it->second;
+}
+
+void Ans_ElementPrePass()
+{
+    AnsysWriterState* s = AnsysActiveWriter;
+    Ans_ClearPrePassTables();
+    const int32_t highestMaterial = Db_NextId(0, DBT_MATERIAL, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
+    s->nextExtraMaterial = Id_IsNone(highestMaterial) ? 1 : highestMaterial + 1;
+    std::set<int32_t> laminatesDone, massesDone, contactProperties;
+    bool tetraAsked = false;
+    ElementRecord e;
+    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        if (!Ans_ReadElement(id, &e)) continue;
+        const int32_t kind = e.elemType & 0xff;
+        switch (kind) {
+        case ELEM_LAMINATE:
+        case ELEM_LAMINATE_PARABOLIC:
+            if (laminatesDone.insert(e.property).second) Laminate(e.property);
+            break;
+        case ELEM_SOLID:
+            if (s->linearSolidChoice == 0 && s->revision == 4 && !Ans_UsesHyperelasticMaterial(DBT_ELEMENT, id))
+                s->linearSolidChoice = Msg_Ask(MB_YESNO, ANS_ASK_LINEAR_SOLID) == 1 ? 45 : 73;
+            break;
+        case ELEM_SOLID_PARABOLIC:
+            if (!tetraAsked && e.topology == TOPO_TETRA10 && !Ans_UsesHyperelasticMaterial(DBT_ELEMENT, id) &&
+                (e.formulation & (ANS_FORM_REDUCED | ANS_FORM_STANDARD)) == 0) {
+                tetraAsked = true;
+                s->tetraAsSolid92 = Msg_Ask(MB_YESNO, ANS_ASK_TETRA92) == 1 ? 1 : 0;
+            }
+            break;
+        case ELEM_MASS: {
+            if (!massesDone.insert(e.property).second) break;
+            PropertyRecord p;
+            if (!Ans_ReadProperty(e.property, &p) || p.csys == 0 || PointMass(p)) break;
+            NodeRecord n;
+            int32_t at = e.node[0];
+            if (at > 0 && Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n) &&
+                n.outCsys != p.csys) {
+                g_ansPre.csysOverride[e.node[0]] = p.csys;
+                Msg_Print(MSGF_ERROR, ANS_MSG_MASS_NODE_CSYS, static_cast<long>(id), static_cast<long>(e.node[0]));
+            }
+            break;
+        }
+        case ELEM_RIGID:
+            if (e.releaseB[0] != 0) s->interpolationPresent = 1;
+            else s->rigidPresent = 1;
+            break;
+        case ELEM_CONTACT_PAIR: {
+            int32_t real = e.property;
+            if (!contactProperties.insert(e.property).second) {
+                real = s->lastExtraReal + 1;
+                while (real < ID_MAX && Db_RecordExists(DBT_PROPERTY, SET_MAIN, real)) ++real;
+                s->lastExtraReal = real;
+            }
+            g_ansPre.contactPairs[id] = {e.masterSegment, e.slaveSegment, e.property, real};
+            break;
+        }
+        default: break;
+        }
+    }
+}

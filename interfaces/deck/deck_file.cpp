@@ -1,0 +1,68 @@
+// Where a deck writer puts its deck; see deck_file.h.
+#include "interfaces/deck/deck_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/db/model_file.h"
+#include "core/shell.h"
+#include "core/util/file_util.h"
+#include "core/util/txt_format.h"
+#include "input/file_dialog.h"
+#include "input/msg_ask.h"
+#include "platform/win/win_defs.h"
+
+namespace {
+
+constexpr int32_t ASK_OVERWRITE = 15030;
+constexpr int32_t STR_TITLE_WRITE_MODEL = 20741;
+
+}  // namespace
+
+bool Deck_ExclusiveTempPath(const char* prefix, const char* ext, char* path)
+{
+    const char* folder = std::getenv("TMPDIR");
+    if (folder == nullptr || folder[0] == '\0') folder = "/tmp";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char stem[DECK_PATH_CHARS - 8];
+        if (std::snprintf(stem, sizeof stem, "%s/%sXXXXXX", folder, prefix) >= static_cast<int>(sizeof stem))
+            return false;
+        const int fd = mkstemp(stem);
+        if (fd < 0) return false;
+        close(fd);
+        std::snprintf(path, DECK_PATH_CHARS, "%s%s", stem, ext);
+        const int deck = open(path, O_CREAT | O_EXCL | O_WRONLY, 0644);
+        unlink(stem);
+        if (deck >= 0) {
+            close(deck);
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+bool Deck_ChooseFile(bool run, const char* prefix, const char* ext, const char* pattern, int32_t suffixId,
+                     int32_t filterId, char* path, bool* append)
+{
+    *append = false;
+    if (run) {
+        const char* model = Model_FileName();
+        if (model != nullptr && model[0] != '\0') {
+            Txt_CopyBounded(path, model, DECK_PATH_CHARS);
+            File_SetExtension(path, ext, true);
+            struct stat st;
+            if (stat(path, &st) != 0 || Msg_Ask(MB_YESNO, ASK_OVERWRITE, path) == 1) return true;
+        } else if (Deck_ExclusiveTempPath(prefix, ext, path)) {
+            return true;
+        }
+    }
+    path[0] = '\0';
+    return Dlg_ChooseFile(Shell_MainWindow(), path, pattern, STR_TITLE_WRITE_MODEL, suffixId, filterId,
+                          DLG_FILE_WRITE | DLG_FILE_APPEND, nullptr, append);
+}

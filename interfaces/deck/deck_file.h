@@ -1,0 +1,16 @@
+// Where a deck writer puts its deck: next to the model (with the overwrite question), a new
+// temporary file of its own, or the file the user picks. Shared by the deck writers.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t DECK_PATH_CHARS = 260;
+
+// A new, empty file "<TMPDIR or /tmp>/<prefix>XXXXXX<ext>" made here, so that no existing file is
+// taken over; path holds DECK_PATH_CHARS bytes. False when none could be made.
+bool Deck_ExclusiveTempPath(const char* prefix, const char* ext, char* path);
+
+// With run: the model's file name with ext (an existing file only after question 15030), or for a
+// model without a name a temporary file; otherwise, and after No, the file dialog with pattern,
+// the title 20741 and the suffix and filter strings, which may choose to append. False on Cancel.
+bool Deck_ChooseFile(bool run, const char* prefix, const char* ext, const char* pattern, int32_t suffixId,
+                     int32_t filterId, char* path, bool* append);

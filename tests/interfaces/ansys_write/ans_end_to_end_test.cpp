@@ -1,0 +1,105 @@
+// The built program exports the beam frame headless from a program file through the translate
+// dialog, dialog 192 (revision 5 and a title) and the file dialog; the deck holds the frame and
+// an independent parse of it agrees with the fixture's geometry; the run's exit status is 0.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    std::string text;
+    for (char c : s.str())
+        if (c != '\r') text += c;
+    return text;
+}
+
+TEST(AnsEndToEnd, ProgramFileExportsTheFrameThroughDialog192)
+{
+    TempFolder dir;
+    // The fixture's fourth section value is a product of inertia, which a deck leaves out with an
+    // error message; here the 1406 is the torsional constant it stands for.
+    std::string text = ReadFile(FixtureModelPath("beam_frame.txt"));
+    const std::string section = "833.333333333333 1406";
+    ASSERT_NE(text.find(section), std::string::npos);
+    text.replace(text.find(section), section.size(), "833.333333333333 0 1406");
+    ASSERT_EQ(BuildModelFromText(text, dir.File("frame.mod")), "");
+    std::ofstream(dir.File("export_ansys.prg")) << "{FTM}<@14004><SP><OK>\n"
+                                                  "<@14002><SP><@11401>Portal frame<OK>\n"
+                                                  "frame.ans<OK>\n"
+                                                  "#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "export_ansys.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
+    const std::string deck = ReadFile(dir.File("frame.ans"));
+    ASSERT_FALSE(deck.empty()) << run.out << run.err;
+    EXPECT_NE(deck.find("/TITLE,Portal frame\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("ANTYPE,STATIC,NEW\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("ET,1,BEAM44\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("EN,10,10,11,"), std::string::npos) << deck;
+
+    // The fixture's nodes and the frame's elements as a dump for the independent parse.
+    std::ifstream fixture(FixtureModelPath("beam_frame.txt"));
+    std::ofstream dump(dir.File("model.txt"));
+    std::string line;
+    while (std::getline(fixture, line)) {
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "node") {
+            std::string id, x, y, z;
+            in >> id >> x >> y >> z;
+            dump << "N " << id << " " << x << " " << y << " " << z << "\n";
+        } else if (word == "element") {
+            std::string id, type, topology, property, a, b;
+            in >> id >> type >> topology >> property >> a >> b;
+            dump << "E " << id << " 0 " << a << " " << b;
+            for (int k = 2; k < 20; ++k) dump << " 0";
+            dump << "\n";
+        }
+    }
+    dump.close();
+    const std::string script = std::string(TARKO_FIXTURES) + "/../support/ansys_geometry_check.py";
+    const TarkoRun judge = RunBuiltProgram("/usr/bin/python3", dir.path, {script, "frame.ans", "model.txt"});
+    // The deck's extra orientation nodes are not in the fixture; every element must agree.
+    EXPECT_NE(judge.out.find("10 elements checked"), std::string::npos) << judge.out;
+    EXPECT_EQ(judge.out.find("element "), std::string::npos) << judge.out;
+}
+
+// A system 5 and a node 1,000,001 answered Yes to both renumbering questions: the deck names the
+// system from 11 and the node in range; the save question the renumbering raises is answered No,
+// and Undo then gives the model its old IDs back.
+TEST(AnsEndToEnd, RenumberingInsideTheCommandIsUndone)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("csys 5 rect 1 0 0 0 0 0\nmaterial 1 E=1 nu=0.3\nproperty 1 ROD 1 2.0\n"
+                                 "node 1 0 0 0 5\nnode 1000001 3 0 0\nelement 1 ROD Line2 1 1 1000001\n",
+                                 dir.File("ids.mod")),
+              "");
+    std::ofstream(dir.File("ids.prg")) << "{FTM}<@14004><SP><OK>\n<OK>\n#OPT(Y)\n#OPT(Y)\nids.ans<OK>\n#OPT(N)\n"
+                                          "{~1101}\n{FS}\n#ECHO(done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"ids.mod", "-P", "ids.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string deck = ReadFile(dir.File("ids.ans"));
+    EXPECT_NE(deck.find("LOCAL,11,0,1.,0.,0.,"), std::string::npos) << deck;
+    EXPECT_EQ(deck.find("LOCAL,5,"), std::string::npos) << deck;
+    EXPECT_EQ(deck.find("1000001"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("N,       2,"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("EN,1,1,2\n"), std::string::npos) << deck;
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    const TarkoRun dump = RunBuiltProgram(dbtool, dir.path, {"dump", "ids.mod", "--entities"});
+    EXPECT_NE(dump.out.find("csys 5 "), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("node 1000001 "), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("element 1 ROD Line2 1 1 1000001"), std::string::npos) << dump.out;
+}
+
+}  // namespace
