@@ -20,5 +20,11 @@ int32_t Kernel_Selected();
 // Loads the bodies of the model's solids into the selected engine; true when nothing failed.
 bool Kernel_LoadAllBodies();
 
+// The name of a solid's body stream in the model storage: "<solid ID>.x_t" for the first engine,
+// "<solid ID>.sat" for any other.
+void Kernel_BodyStreamName(int32_t solidId, int32_t engine, char* name, int32_t size);
+// Makes sure the selected engine is loaded; false when it cannot be (no engine yet).
+bool Kernel_EnsureInterface();
+
 // Installs the hooks through which the model file saves and drops the loaded bodies.
 void Kernel_InstallModelHooks();
