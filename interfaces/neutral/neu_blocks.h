@@ -28,6 +28,8 @@ void Neu_WriteViewRecord(int32_t id, const ViewRecord* view, int32_t layerSet);
 // Reads one record (from its ID line on) over the view defaults; false when a field is missing
 // or not a number.
 bool Neu_ReadViewRecord(ViewRecord* view, int32_t* id, int32_t layerSet);
+// Without a view: every view of the model under its own ID (the layer list in the set of that ID);
+// without a destination: every record of the block stored under its offset ID.
 void Neu_WriteViews(const ViewRecord* view, int32_t layerSet);
 bool Neu_ReadViews(ViewRecord* destination, int32_t layerSet);
 

@@ -59,6 +59,7 @@ bool ReadMaterialBlock(int32_t) { return Neu_ReadMaterials(nullptr, nullptr, nul
 bool ReadPropertyBlock(int32_t) { return Neu_ReadProperties(nullptr, nullptr); }
 bool ReadFunctionBlock(int32_t) { return Neu_ReadFunctions(nullptr); }
 bool ReadOutputFormatBlock(int32_t) { return Neu_ReadOutputFormats(nullptr); }
+bool ReadViewBlock(int32_t) { return Neu_ReadViews(nullptr, 0); }
 template <bool (*F)()> bool Plain(int32_t) { return F(); }
 
 const NeutralBlockId BLOCKS[] = {
@@ -92,7 +93,7 @@ const NeutralBlockId BLOCKS[] = {
     {407, OPT_ANALYSIS, Neu_ReadLoadSets, 0},
     {507, OPT_ANALYSIS, Neu_ReadLoadSets, 0},
     {408, OPT_ANALYSIS, Plain<Neu_ReadGroups>, 0},
-    {409, OPT_ANALYSIS, nullptr, 0},
+    {409, OPT_ANALYSIS, ReadViewBlock, 0},
     {410, OPT_GEOMETRY_OR_ANALYSIS, Plain<Neu_ReadVariables>, 0},
     {411, OPT_ANALYSIS, ReadOutputFormatBlock, 0},
     {412, OPT_ALWAYS, Plain<Neu_ReadActiveIds>, 0},

@@ -190,19 +190,37 @@ bool Neu_ReadSolidBody(int32_t solidId, int32_t engine)
         if (ok) Neu_ReadString(marker, sizeof marker);
     } else {
         // The body's bytes start at the next line: copied from the file itself, so that no line is
-        // cut and none is dropped; the lines up to the end marker are then passed over.
+        // cut and none is dropped. The text form stores each line feed as CR LF: that pair gives the
+        // body its line feed back. The lines up to the end marker are then passed over.
         const int64_t start = Txt_Tell();
         std::FILE* f = stream != nullptr && c->path != nullptr ? std::fopen(c->path, "rb") : nullptr;
         if (f != nullptr && std::fseek(f, static_cast<long>(start), SEEK_SET) == 0) {
             int64_t done = 0;
-            while (done < length) {
-                const size_t want = static_cast<size_t>(std::min<int64_t>(COPY_CHUNK, length - done));
-                const size_t got = std::fread(buffer.data(), 1, want, f);
-                if (got == 0) break;
-                if (Cfb_WriteStream(stream, static_cast<uint64_t>(done), buffer.data(), got) != CFB_OK) break;
-                done += static_cast<int64_t>(got);
+            size_t used = 0;
+            bool failed = false;
+            while (done + static_cast<int64_t>(used) < length) {
+                int ch = std::getc(f);
+                if (ch == EOF) break;
+                if (ch == '\r') {
+                    const int next = std::getc(f);
+                    if (next == '\n') ch = '\n';
+                    else if (next != EOF) std::ungetc(next, f);
+                }
+                buffer[used++] = static_cast<char>(ch);
+                if (used == buffer.size()) {
+                    failed |= Cfb_WriteStream(stream, static_cast<uint64_t>(done), buffer.data(), used) != CFB_OK;
+                    done += static_cast<int64_t>(used);
+                    used = 0;
+                }
             }
-            if (length > 0 && done == length) Txt_Seek(start + length);
+            if (used > 0) {
+                failed |= Cfb_WriteStream(stream, static_cast<uint64_t>(done), buffer.data(), used) != CFB_OK;
+                done += static_cast<int64_t>(used);
+            }
+            if (!failed && done == length) {
+                const long at = std::ftell(f);
+                if (at >= 0) Txt_Seek(at);
+            }
         }
         if (f != nullptr) std::fclose(f);
         SkipToEndMarker();

@@ -133,6 +133,7 @@ void WriteBlocks(const NeutralWriteContext& c)
         Neu_WriteConstraints();
         Neu_WriteLoadSets();
         if (model) Neu_WriteGroups();
+        if (model) Neu_WriteViews(nullptr, 0);
         if (model) Neu_WriteOutputFormats(nullptr);
         Neu_WriteFunctions(0);
         Neu_WriteDesignOptimization();

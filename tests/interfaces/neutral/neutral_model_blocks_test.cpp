@@ -13,7 +13,12 @@
 #include "core/records/point_record.h"
 #include "core/records/surface_record.h"
 #include "core/records/text_record.h"
+#include "core/records/solid_record.h"
+#include "core/records/view_record.h"
 #include "editing/groups/group_codes.h"
+#include "platform/cfb/cfb.h"
+#include "solids/solid_bodies.h"
+#include "views/view_record_ops.h"
 #include "results/output_store.h"
 #include "tests/interfaces/neutral/neutral_fixture.h"
 
@@ -110,6 +115,20 @@ protected:
         const SolidVolumeEntry e{6, 0};
         ASSERT_TRUE(Put(DBT_SOLID_VOLUME, SET_MAIN, 1, &e));
 
+        SolidRecord solid;
+        Ent_InitRecord(DBT_SOLID, &solid);
+        solid.color = 7;
+        std::snprintf(solid.title, sizeof solid.title, "%s", "Bracket");
+        ASSERT_TRUE(Put(DBT_SOLID, SET_MAIN, 2, &solid));
+        const SolidVolumeEntry se{39, 0};
+        ASSERT_TRUE(Put(DBT_SOLID_VOLUME, SET_MAIN, 2, &se));
+        ASSERT_TRUE(PutBody(2, "**ABC\n\nline two\n"));
+
+        ViewRecord view;
+        View_InitDefault(&view, 0);
+        std::snprintf(view.title, sizeof view.title, "%s", "Front");
+        ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 4, &view));
+
         TextRecord t;
         Ent_InitRecord(DBT_TEXT, &t);
         std::snprintf(t.text, sizeof t.text, "%s", "A\r\nB");
@@ -198,6 +217,34 @@ protected:
         return path;
     }
 
+    // The body stream of a solid of the first engine.
+    static bool PutBody(int32_t solidId, const std::string& bytes)
+    {
+        char name[40];
+        Kernel_BodyStreamName(solidId, 0, name, sizeof name);
+        CfbStream* stream = nullptr;
+        if (Db_OpenStream(false, Db_ModelStorage(), name, &stream) != CFB_OK) return false;
+        const bool ok = Cfb_SetStreamSize(stream, 0) == CFB_OK &&
+                        Cfb_WriteStream(stream, 0, bytes.data(), bytes.size()) == CFB_OK;
+        Cfb_CloseStream(stream);
+        return ok;
+    }
+    static std::string GetBody(int32_t solidId)
+    {
+        char name[40];
+        Kernel_BodyStreamName(solidId, 0, name, sizeof name);
+        CfbStream* stream = nullptr;
+        if (Db_OpenStream(true, Db_ModelStorage(), name, &stream) != CFB_OK) return "<none>";
+        uint64_t size = 0;
+        Cfb_GetStreamSize(stream, &size);
+        std::string bytes(size, '\0');
+        size_t got = 0;
+        Cfb_ReadStream(stream, 0, bytes.data(), bytes.size(), &got);
+        Cfb_CloseStream(stream);
+        bytes.resize(got);
+        return bytes;
+    }
+
     static bool GetWhole(int32_t type, int32_t set, int32_t id, void* rec)
     {
         return Db_AccessRecord(DB_OP_READ, type, 0, set, &id, rec, DB_ALL_RECORD);
@@ -283,6 +330,14 @@ TEST_F(NeutralModelTest, CurrentVersionCarriesEveryKindIntoAnEmptyModel)
         BoundarySurfaceEntry under;
         ASSERT_TRUE(Get(DBT_BOUNDARY_SURFACES, 2, 1, &under));
         EXPECT_EQ(under.surface, 1);
+        SolidRecord solid;
+        ASSERT_TRUE(Get(DBT_SOLID, SET_MAIN, 2, &solid));
+        EXPECT_STREQ(solid.title, "Bracket");
+        EXPECT_EQ(GetBody(2), "**ABC\n\nline two\n");
+        EXPECT_TRUE(Printed("Unable to Load Solids Module"));
+        ViewRecord view;
+        ASSERT_TRUE(GetWhole(DBT_VIEW, SET_MAIN, 4, &view));
+        EXPECT_STREQ(view.title, "Front");
         TextRecord t;
         ASSERT_TRUE(Get(DBT_TEXT, SET_MAIN, 1, &t));
         EXPECT_STREQ(t.text, "A\r\nB");
@@ -392,6 +447,52 @@ TEST_F(NeutralModelTest, OlderVersionsLeaveOutWhatTheirLayoutsCannotCarry)
         ASSERT_TRUE(Get(DBT_SOLID_VOLUME, SET_MAIN, 1, &e));
         EXPECT_EQ(e.ownerType, 6);
     }
+}
+
+// A large body with long and empty lines and every byte value comes back byte for byte; a body
+// whose stated length is beyond the file stores nothing and leaves the records after it readable.
+TEST_F(NeutralModelTest, SolidBodiesTravelByteExact)
+{
+    std::string body;
+    for (int32_t i = 0; body.size() < (1u << 20); ++i) {
+        body += std::string(static_cast<size_t>(i % 7 == 0 ? 5000 : i % 50), static_cast<char>('A' + i % 26));
+        body += i % 5 == 0 ? "\n\n" : "\n";
+        if (i % 97 == 0) body += std::string("\x01\x7f\xff\r", 4);
+    }
+    body += "no final line feed";
+    SolidRecord solid;
+    Ent_InitRecord(DBT_SOLID, &solid);
+    ASSERT_TRUE(Put(DBT_SOLID, SET_MAIN, 5, &solid));
+    const SolidVolumeEntry se{39, 0};
+    ASSERT_TRUE(Put(DBT_SOLID_VOLUME, SET_MAIN, 5, &se));
+    ASSERT_TRUE(PutBody(5, body));
+    PointRecord p;
+    Ent_InitRecord(DBT_POINT, &p);
+    ASSERT_TRUE(Put(DBT_POINT, SET_MAIN, 1, &p));
+    ModelDirect_Save();
+    const std::string original = dir + "/model.mod";
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary);
+        Open(original);
+        const std::string path = File(binary ? "body.bin" : "body.neu");
+        ASSERT_TRUE(Write(path, 7.1, binary));
+        FreshModel();
+        ASSERT_TRUE(Read(path));
+        EXPECT_EQ(GetBody(5), body);
+        EXPECT_TRUE(Db_RecordExists(DBT_SOLID, SET_MAIN, 5));
+        EXPECT_TRUE(Printed("Unable to Load Solids Module"));
+    }
+    // A lying length: the solid stays without its body; the text reader finds the end marker.
+    const std::string lying = File("lying.neu");
+    WriteText(lying, "   -1\n   100\nx\n7.1\n   -1\n   -1\n   573\n9,0,0,0,0,39,0\n>>> Begin Solid Transmit >>>\n"
+                     "T\n999999999\nbody line\n<<< End Solid Transmit <<<\n   -1\n"
+                     "   -1\n   570\n3,0,0,0,0,0,0.,0\n1.,2.,3.\n   -1\n");
+    FreshModel();
+    ASSERT_TRUE(Read(lying));
+    EXPECT_TRUE(Db_RecordExists(DBT_SOLID, SET_MAIN, 9));
+    EXPECT_EQ(GetBody(9), "<none>");
+    ASSERT_TRUE(Get(DBT_POINT, SET_MAIN, 3, &p));
+    EXPECT_EQ(p.z, 3.0);
 }
 
 TEST_F(NeutralModelTest, ResultsReadAddsSetsAfterTheModelsHighest)
