@@ -366,6 +366,14 @@ bool Neu_ReadShort(int16_t* out)
     return ok;
 }
 
+bool Neu_ReadShortInt(int32_t* out)
+{
+    int16_t v = 0;
+    const bool ok = Neu_ReadShort(&v);
+    *out = v;
+    return ok;
+}
+
 bool Neu_ReadUShort(uint16_t* out)
 {
     int32_t v = 0;

@@ -81,6 +81,7 @@ bool Neu_ReadByte(uint8_t* out);
 bool Neu_ReadChar(char* out);
 bool Neu_ReadSmallInt(int8_t* out);
 bool Neu_ReadShort(int16_t* out);
+bool Neu_ReadShortInt(int32_t* out);   // a 16-bit field kept in a 32-bit record word
 bool Neu_ReadUShort(uint16_t* out);  // a 16-bit field stored unsigned (colours)
 bool Neu_ReadCount(int16_t* out);
 bool Neu_ReadFloat(float* out);

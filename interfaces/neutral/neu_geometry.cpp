@@ -36,13 +36,6 @@ struct ParkedBoundary {
 };
 static_assert(sizeof(ParkedBoundary) == 16);
 
-bool Read16(int32_t* out)
-{
-    int16_t v = 0;
-    const bool ok = Neu_ReadShort(&v);
-    *out = v;
-    return ok;
-}
 
 bool ReadColor(uint16_t* color)
 {
@@ -448,9 +441,8 @@ void Neu_WriteCurves()
 namespace {
 
 // The boundary of a boundary surface: mapping, plane, curve flags and curves in `slots` slots.
-void ReadBoundaryBody(BoundaryRecord* b, int32_t slots, bool offsetOk)
+void ReadBoundaryBody(BoundaryRecord* b, int32_t slots)
 {
-    (void)offsetOk;
     Neu_ReadByte(&b->mappingKind);
     Neu_ReadId(false, &b->mappingSurface);
     Neu_ReadId(true, &b->reserved4);
@@ -544,7 +536,7 @@ bool Neu_ReadSurfaces()
             const int64_t stated = lines > 4 ? (static_cast<int64_t>(lines) - 4) * 50 / 7 : 0;
             const int32_t slots = static_cast<int32_t>(std::min<int64_t>(stated, INT32_MAX));
             Neu_NextLine();
-            ReadBoundaryBody(&b, slots, offsetOk);
+            ReadBoundaryBody(&b, slots);
             if (store && !Neu_StoreRecord(DBT_BOUNDARY, SET_MAIN, id, &b)) return false;
             if (integerList) {
                 // The boundary's underlying surfaces, one a line, up to a value of 0 or less.

@@ -129,28 +129,18 @@ void Neu_WriteModelNotes()
 
 // ---------------------------------------------------------------- design optimization
 
-namespace {
-bool Read16(int32_t* out)
-{
-    int16_t v = 0;
-    const bool ok = Neu_ReadShort(&v);
-    *out = v;
-    return ok;
-}
-}  // namespace
-
 bool Neu_ReadDesignOptimization()
 {
     NeutralReadContext* c = Neu_ReadState();
     do {
         DesignOptRecord r{};
-        Read16(&r.kind);
-        Read16(&r.objective);
-        Read16(&r.attribute);
-        Read16(&r.response);
+        Neu_ReadShortInt(&r.kind);
+        Neu_ReadShortInt(&r.objective);
+        Neu_ReadShortInt(&r.attribute);
+        Neu_ReadShortInt(&r.response);
         Neu_ReadInt(&r.maxCycles);
         Neu_NextLine();
-        Read16(&r.varEntityType);
+        Neu_ReadShortInt(&r.varEntityType);
         Neu_ReadId(false, &r.varProperty);
         Neu_ReadInt(&r.reserved28);
         Neu_ReadBool(&r.percent);
@@ -158,7 +148,7 @@ bool Neu_ReadDesignOptimization()
         Neu_ReadReal(&r.varMax);
         Neu_ReadReal(&r.varChange);
         Neu_NextLine();
-        Read16(&r.conEntityType);
+        Neu_ReadShortInt(&r.conEntityType);
         Neu_ReadId(false, &r.conEntity);
         Neu_ReadReal(&r.conMin);
         Neu_ReadReal(&r.conMax);

@@ -35,13 +35,6 @@ int32_t ResolveSetId(int32_t fileId)
     return id >= NEU_ID_LOW && id <= NEU_ID_HIGH ? static_cast<int32_t>(id) : 0;
 }
 
-bool Read16(int32_t* out)
-{
-    int16_t v = 0;
-    const bool ok = Neu_ReadShort(&v);
-    *out = v;
-    return ok;
-}
 
 void ReportReading(int32_t type, int32_t id)
 {
@@ -60,7 +53,7 @@ bool Neu_ReadOutputFormats(OutputFormatRecord* format)
         Ent_InitRecord(DBT_OUTPUT_FORMAT, &r);
         int32_t id = 0;
         const bool offsetOk = Neu_ReadId(false, &id);
-        Read16(&r.entityKind);
+        Neu_ReadShortInt(&r.entityKind);
         Neu_NextLine();
         Neu_ReadString(r.title, sizeof r.title);
         Neu_NextLine();
@@ -159,8 +152,8 @@ bool Neu_ReadOutputSets()
         Neu_NextLine();
         Neu_ReadString(r.title, sizeof r.title);
         Neu_NextLine();
-        Read16(&r.analysisType);
-        Read16(&r.sourceCode);
+        Neu_ReadShortInt(&r.analysisType);
+        Neu_ReadShortInt(&r.sourceCode);
         Neu_NextLine();
         Neu_ReadReal(&r.value);
         if (notes) {
@@ -247,10 +240,10 @@ bool Neu_ReadOutputVectors()
         Neu_ReadId(false, &r.minId);
         Neu_ReadId(false, &r.maxId);
         int32_t dropped = 0;
-        if (!current) Read16(&dropped);
-        Read16(&r.outputType);
+        if (!current) Neu_ReadShortInt(&dropped);
+        Neu_ReadShortInt(&r.outputType);
         int32_t kind = 0;
-        Read16(&kind);
+        Neu_ReadShortInt(&kind);
         r.entityKind = current ? kind : (kind == 2 ? OUT_KIND_NODAL : OUT_KIND_ELEMENTAL);
         Neu_NextLine();
         Neu_ReadBool(&r.calc);
