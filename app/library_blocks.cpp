@@ -1,4 +1,4 @@
-// Library entry blocks of materials, properties and functions.
+// Library entry blocks of materials, properties, functions and output formats.
 #include "app/library_blocks.h"
 
 #include <cstdio>
@@ -6,6 +6,7 @@
 #include "app/library.h"
 #include "core/records/function_record.h"
 #include "core/records/material_record.h"
+#include "core/records/output_record.h"
 #include "core/records/property_record.h"
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
@@ -15,7 +16,8 @@ namespace {
 // Library entries hold the neutral blocks with every digit a double needs, so that an entry read
 // back is the record that was saved.
 constexpr int32_t LIBRARY_DIGITS = 17;
-constexpr int32_t BLOCK_MATERIAL = 601, BLOCK_MATERIAL_OLD = 401, BLOCK_PROPERTY = 402, BLOCK_FUNCTION = 420;
+constexpr int32_t BLOCK_MATERIAL = 601, BLOCK_MATERIAL_OLD = 401, BLOCK_PROPERTY = 402, BLOCK_FUNCTION = 420,
+                  BLOCK_OUTPUT_FORMAT = 411;
 
 // A fresh library read state over the line reader, in the version of the entry's title line,
 // restored when it goes out of scope.
@@ -140,6 +142,27 @@ bool WriteFunctionBlock(const void*, const void*, int32_t functionId)
     return true;
 }
 
+bool ReadOutputFormatBlock(void* record, void*, int32_t*)
+{
+    EntryReader reader;
+    return reader.Start(BLOCK_OUTPUT_FORMAT, BLOCK_OUTPUT_FORMAT) &&
+           Neu_ReadOutputFormats(static_cast<OutputFormatRecord*>(record));
+}
+
+void DescribeOutputFormat(const void* record, int32_t* subType, char* title, int32_t titleSize)
+{
+    const OutputFormatRecord* f = static_cast<const OutputFormatRecord*>(record);
+    *subType = f->entityKind;
+    CopyTitle(f->title, title, titleSize);
+}
+
+bool WriteOutputFormatBlock(const void* record, const void*, int32_t)
+{
+    EntryWriter writer;
+    Neu_WriteOutputFormats(static_cast<const OutputFormatRecord*>(record));
+    return true;
+}
+
 }  // namespace
 
 void App_InstallLibraryBlocks()
@@ -150,4 +173,6 @@ void App_InstallLibraryBlocks()
     Lib_SetBlockFunctions(LIB_KIND_MATERIAL, &materials);
     Lib_SetBlockFunctions(LIB_KIND_PROPERTY, &properties);
     Lib_SetBlockFunctions(LIB_KIND_FUNCTION, &functions);
+    static const LibBlockFunctions formats{ReadOutputFormatBlock, DescribeOutputFormat, WriteOutputFormatBlock};
+    Lib_SetBlockFunctions(LIB_KIND_OUTPUT_FORMAT, &formats);
 }

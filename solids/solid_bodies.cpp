@@ -172,6 +172,8 @@ bool Kernel_UnloadAll(bool save, bool unload, bool endEngines) {
     return ok;
 }
 
+bool Kernel_EnsureInterface() { return Kernel_Load(Kernel_Selected()); }
+
 void Kernel_InstallModelHooks() {
     ModelHooks hooks{};
     hooks.anyEngineLoaded = Kernel_AnyEngineLoaded;

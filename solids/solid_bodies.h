@@ -25,5 +25,8 @@ bool Kernel_LoadBody(int32_t solidId, int32_t* handle, int32_t offset);
 // Writes one body back to its stream and/or drops it from its engine; false with neither flag.
 bool Kernel_SaveBody(int32_t solidId, bool write, bool unload);
 
+// Makes sure the selected engine is loaded; false when it cannot be (the load printed why).
+bool Kernel_EnsureInterface();
+
 // Installs the hooks through which the model file saves and drops the loaded bodies.
 void Kernel_InstallModelHooks();

@@ -52,6 +52,7 @@ double Db_ReadStorageVersion(const char* path);
 const char* Db_StoragePath();
 int32_t Db_LastStorageError();   // compound-file result of the last failed create or open
 CfbStorage* Db_RootStorage();
+CfbStorage* Db_ModelStorage();   // the model's own storage, which holds its data and body streams
 
 // ---- header and directory ----
 bool Db_ReadWriteInfo(bool read, bool write);

@@ -80,6 +80,7 @@ void Db_SetModified(bool modified) { g_db.modified = modified; }
 const char* Db_StoragePath() { return g_db.path; }
 int32_t Db_LastStorageError() { return g_db.lastError; }
 CfbStorage* Db_RootStorage() { return g_db.root; }
+CfbStorage* Db_ModelStorage() { return g_db.sub; }
 
 void Db_SetRecordSize(int32_t index, int32_t size, void* cell) {
     if (index >= 0 && index < DBT_TABLE_SIZE) {

@@ -9,6 +9,8 @@ struct MaterialFunctionRecord;
 struct FunctionRecord;
 struct PropertyRecord;
 struct ViewRecord;
+struct OutputFormatRecord;
+struct SolidRecord;
 
 // Coordinate systems, layers, variables.
 bool Neu_ReadCoordSystems();
@@ -26,6 +28,8 @@ void Neu_WriteViewRecord(int32_t id, const ViewRecord* view, int32_t layerSet);
 // Reads one record (from its ID line on) over the view defaults; false when a field is missing
 // or not a number.
 bool Neu_ReadViewRecord(ViewRecord* view, int32_t* id, int32_t layerSet);
+// Without a view: every view of the model under its own ID (the layer list in the set of that ID);
+// without a destination: every record of the block stored under its offset ID.
 void Neu_WriteViews(const ViewRecord* view, int32_t layerSet);
 bool Neu_ReadViews(ViewRecord* destination, int32_t layerSet);
 
@@ -62,6 +66,57 @@ void Neu_WriteConstraints();
 bool Neu_ReadLoadSets(int32_t blockId);
 bool Neu_ReadOldLoads();
 void Neu_WriteLoadSets();
+
+// Geometry: points, curves, surfaces, text; volumes and boundaries of files before 5.0 are parked
+// in the scratch set ID_MAX and moved into the model by the conversions after the read.
+bool Neu_ReadPoints();
+bool Neu_ReadOldPoints();
+void Neu_WritePoints();
+bool Neu_ReadCurves();
+bool Neu_ReadOldCurves();
+void Neu_WriteCurves();
+bool Neu_ReadSurfaces();
+bool Neu_ReadOldSurfaces();
+void Neu_WriteSurfaces();
+bool Neu_ReadVolumes();
+void Neu_WriteVolumes();
+bool Neu_ReadBoundaries();
+void Neu_WriteBoundaries();
+bool Neu_ReadText();
+void Neu_WriteText();
+bool Neu_ConvertOldBoundaries();
+bool Neu_ConvertOldVolumes();
+
+// Solid/volume entries (573): volumes, and solids with their bodies carried byte for byte between
+// the file and the body streams of the model storage; after the read the engines load them.
+void Neu_WriteSolids();
+void Neu_WriteSolidBody(int32_t solidId, const SolidRecord* solid);
+bool Neu_ReadSolids();
+bool Neu_ReadSolidBody(int32_t solidId, int32_t engine);
+void Neu_LoadSolidBodies();
+
+// Groups with rules and member lists; the oldest layout of rules alone.
+bool Neu_ReadGroups();
+bool Neu_ReadOldGroups();
+void Neu_WriteGroups();
+
+// Model notes (added to the model's), design optimization records (added at the first free IDs)
+// and the thermal-link records of blocks 734 to 738.
+bool Neu_ReadModelNotes();
+void Neu_WriteModelNotes();
+bool Neu_ReadDesignOptimization();
+void Neu_WriteDesignOptimization();
+bool Neu_ReadTmgData(int32_t blockId);
+void Neu_WriteTmgData(int32_t blockId);
+
+// Output: report formats (with a buffer: one library entry, written under ID 0), output sets and
+// vectors with their values.
+bool Neu_ReadOutputFormats(OutputFormatRecord* format);
+void Neu_WriteOutputFormats(const OutputFormatRecord* format);
+bool Neu_ReadOutputSets();
+void Neu_WriteOutputSets();
+bool Neu_ReadOutputVectors();
+void Neu_WriteOutputVectors();
 
 // The header and the model-wide blocks of the drivers.
 bool Neu_ReadHeader();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -365,6 +366,14 @@ bool Neu_ReadShort(int16_t* out)
     return ok;
 }
 
+bool Neu_ReadShortInt(int32_t* out)
+{
+    int16_t v = 0;
+    const bool ok = Neu_ReadShort(&v);
+    *out = v;
+    return ok;
+}
+
 bool Neu_ReadUShort(uint16_t* out)
 {
     int32_t v = 0;
@@ -600,6 +609,33 @@ void Neu_ReportTranslated(int32_t count, int32_t type)
 }
 
 // ---------------------------------------------------------------- writing
+
+void Neu_WriteBytes(const void* src, size_t n)
+{
+    if (g_neu.write->binary) return WriteRaw(src, n);
+    Neu_FlushText();
+    OutFile_Write(static_cast<const char*>(src), n);
+}
+
+bool Neu_ReadBytes(void* dest, size_t n)
+{
+    return g_neu.read->binary && ReadRaw(dest, n);
+}
+
+int64_t Neu_BytesLeft()
+{
+    NeutralReadContext* c = g_neu.read;
+    if (c->binary) {
+        if (c->file == nullptr) return -1;
+        const int64_t at = FilePosition();
+        struct stat st {};
+        if (fstat(fileno(c->file), &st) != 0) return -1;
+        return static_cast<int64_t>(st.st_size) - at;
+    }
+    struct stat st {};
+    if (c->path == nullptr || stat(c->path, &st) != 0) return -1;
+    return static_cast<int64_t>(st.st_size) - Txt_Tell();
+}
 
 void Neu_FlushText()
 {

@@ -36,6 +36,7 @@ struct NeutralReadContext {
     uint8_t excessReported;     // a count beyond a record's room was reported in this block
     uint8_t truncated;          // binary form: a read came up short
     int32_t skippedOverwrites;  // records left out because their ID could not be offset
+    const char* path;           // the file being read
 };
 
 struct NeutralWriteContext {
@@ -80,6 +81,7 @@ bool Neu_ReadByte(uint8_t* out);
 bool Neu_ReadChar(char* out);
 bool Neu_ReadSmallInt(int8_t* out);
 bool Neu_ReadShort(int16_t* out);
+bool Neu_ReadShortInt(int32_t* out);   // a 16-bit field kept in a 32-bit record word
 bool Neu_ReadUShort(uint16_t* out);  // a 16-bit field stored unsigned (colours)
 bool Neu_ReadCount(int16_t* out);
 bool Neu_ReadFloat(float* out);
@@ -91,6 +93,11 @@ bool Neu_AtBlockEnd();
 bool Neu_Exhausted();
 bool Neu_ReadBlockStart(int32_t* blockId, bool library);
 bool Neu_SkipBlock();
+// Raw bytes of the binary form (bodies carried whole); false when the file ended first.
+bool Neu_ReadBytes(void* dest, size_t n);
+// Bytes of the file after the current position: binary form, the next value; text form, the
+// start of the next line. -1 when unknown.
+int64_t Neu_BytesLeft();
 // After the last field a reader takes: passes over whatever else the block holds up to and
 // including its terminator (text: lines; binary: values up to the closing -1).
 void Neu_FinishBlock();
@@ -129,6 +136,8 @@ void Neu_WriteBool(uint8_t value);
 void Neu_WriteSmallInt(int32_t value);
 void Neu_WriteString(const char* text);
 void Neu_WriteTextLines(char* text);
+// Raw bytes: binary form into the file, text form after the current line's text.
+void Neu_WriteBytes(const void* src, size_t n);
 // Sends what the text form holds for the current line to the output file.
 void Neu_FlushText();
 // Binary form: writes the magic at the start of a new file.

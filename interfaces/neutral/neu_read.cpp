@@ -19,6 +19,7 @@
 #include "interfaces/neutral/neu_fields.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "interfaces/nastran/nas_f06.h"
+#include "results/output_cleanup.h"
 #include "platform/win/win_defs.h"
 
 namespace {
@@ -57,6 +58,8 @@ struct NeutralBlockId {
 bool ReadMaterialBlock(int32_t) { return Neu_ReadMaterials(nullptr, nullptr, nullptr); }
 bool ReadPropertyBlock(int32_t) { return Neu_ReadProperties(nullptr, nullptr); }
 bool ReadFunctionBlock(int32_t) { return Neu_ReadFunctions(nullptr); }
+bool ReadOutputFormatBlock(int32_t) { return Neu_ReadOutputFormats(nullptr); }
+bool ReadViewBlock(int32_t) { return Neu_ReadViews(nullptr, 0); }
 template <bool (*F)()> bool Plain(int32_t) { return F(); }
 
 const NeutralBlockId BLOCKS[] = {
@@ -70,7 +73,7 @@ const NeutralBlockId BLOCKS[] = {
     {406, OPT_ANALYSIS, Plain<Neu_ReadConstraints>, 0},
     {506, OPT_ANALYSIS, Plain<Neu_ReadConstraints>, 0},
     {7, OPT_ANALYSIS, Plain<Neu_ReadOldLoads>, 0},
-    {8, OPT_ANALYSIS, nullptr, 0},
+    {8, OPT_ANALYSIS, Plain<Neu_ReadOldGroups>, 0},
     {9, OPT_NEVER, nullptr, MSG_OLD_DISPLAY},
     {10, OPT_NEVER, nullptr, MSG_OLD_DISPLAY},
     {50, OPT_NEVER, nullptr, MSG_OLD_DISPLAY},
@@ -78,10 +81,10 @@ const NeutralBlockId BLOCKS[] = {
     {100, OPT_ALWAYS, Plain<Neu_ReadHeader>, 0},
     {101, OPT_GEOMETRY_OR_ANALYSIS, Plain<Neu_ReadOldVariables>, 0},
     {102, OPT_ALWAYS, Plain<Neu_ReadOldActiveIds>, 0},
-    {200, OPT_OUTPUT, nullptr, 0},
-    {450, OPT_OUTPUT, nullptr, 0},
-    {201, OPT_OUTPUT, nullptr, 0},
-    {451, OPT_OUTPUT, nullptr, 0},
+    {200, OPT_OUTPUT, Plain<Neu_ReadOutputSets>, 0},
+    {450, OPT_OUTPUT, Plain<Neu_ReadOutputSets>, 0},
+    {201, OPT_OUTPUT, Plain<Neu_ReadOutputVectors>, 0},
+    {451, OPT_OUTPUT, Plain<Neu_ReadOutputVectors>, 0},
     {401, OPT_ANALYSIS, ReadMaterialBlock, 0},
     {601, OPT_ANALYSIS, ReadMaterialBlock, 0},
     {402, OPT_ANALYSIS, ReadPropertyBlock, 0},
@@ -89,10 +92,10 @@ const NeutralBlockId BLOCKS[] = {
     {405, OPT_GEOMETRY_OR_ANALYSIS, Plain<Neu_ReadCoordSystems>, 0},
     {407, OPT_ANALYSIS, Neu_ReadLoadSets, 0},
     {507, OPT_ANALYSIS, Neu_ReadLoadSets, 0},
-    {408, OPT_ANALYSIS, nullptr, 0},
-    {409, OPT_ANALYSIS, nullptr, 0},
+    {408, OPT_ANALYSIS, Plain<Neu_ReadGroups>, 0},
+    {409, OPT_ANALYSIS, ReadViewBlock, 0},
     {410, OPT_GEOMETRY_OR_ANALYSIS, Plain<Neu_ReadVariables>, 0},
-    {411, OPT_ANALYSIS, nullptr, 0},
+    {411, OPT_ANALYSIS, ReadOutputFormatBlock, 0},
     {412, OPT_ALWAYS, Plain<Neu_ReadActiveIds>, 0},
     {413, OPT_ALWAYS, Plain<Neu_ReadLayers>, 0},
     {420, OPT_ALWAYS, ReadFunctionBlock, 0},
@@ -101,27 +104,27 @@ const NeutralBlockId BLOCKS[] = {
     {432, OPT_NEVER, nullptr, 0},
     {433, OPT_NEVER, nullptr, 0},
     {533, OPT_NEVER, nullptr, 0},
-    {470, OPT_GEOMETRY, nullptr, 0},
-    {570, OPT_GEOMETRY, nullptr, 0},
-    {471, OPT_GEOMETRY, nullptr, 0},
-    {571, OPT_GEOMETRY, nullptr, 0},
-    {472, OPT_GEOMETRY, nullptr, 0},
-    {572, OPT_GEOMETRY, nullptr, 0},
-    {473, OPT_GEOMETRY, nullptr, 0},
-    {474, OPT_GEOMETRY, nullptr, 0},
-    {475, OPT_GEOMETRY_OR_ANALYSIS, nullptr, 0},
+    {470, OPT_GEOMETRY, Plain<Neu_ReadOldPoints>, 0},
+    {570, OPT_GEOMETRY, Plain<Neu_ReadPoints>, 0},
+    {471, OPT_GEOMETRY, Plain<Neu_ReadOldCurves>, 0},
+    {571, OPT_GEOMETRY, Plain<Neu_ReadCurves>, 0},
+    {472, OPT_GEOMETRY, Plain<Neu_ReadOldSurfaces>, 0},
+    {572, OPT_GEOMETRY, Plain<Neu_ReadSurfaces>, 0},
+    {473, OPT_GEOMETRY, Plain<Neu_ReadVolumes>, 0},
+    {474, OPT_GEOMETRY, Plain<Neu_ReadBoundaries>, 0},
+    {475, OPT_GEOMETRY_OR_ANALYSIS, Plain<Neu_ReadText>, 0},
     {514, OPT_GEOMETRY_AND_ANALYSIS, Plain<Neu_ReadGeometryAssociativity>, 0},
-    {521, OPT_ALWAYS, nullptr, 0},
-    {540, OPT_ALWAYS, nullptr, 0},
-    {573, OPT_GEOMETRY, nullptr, 0},
+    {521, OPT_ALWAYS, Plain<Neu_ReadDesignOptimization>, 0},
+    {540, OPT_ALWAYS, Plain<Neu_ReadModelNotes>, 0},
+    {573, OPT_GEOMETRY, Plain<Neu_ReadSolids>, 0},
     {615, OPT_ANALYSIS, Plain<Neu_ReadContactSegments>, 0},
     {616, OPT_NEVER, nullptr, 0},
     {617, OPT_NEVER, nullptr, 0},
-    {734, OPT_ALWAYS, nullptr, 0},
-    {735, OPT_ALWAYS, nullptr, 0},
-    {736, OPT_ALWAYS, nullptr, 0},
-    {737, OPT_ALWAYS, nullptr, 0},
-    {738, OPT_ALWAYS, nullptr, 0},
+    {734, OPT_ALWAYS, Neu_ReadTmgData, 0},
+    {735, OPT_ALWAYS, Neu_ReadTmgData, 0},
+    {736, OPT_ALWAYS, Neu_ReadTmgData, 0},
+    {737, OPT_ALWAYS, Neu_ReadTmgData, 0},
+    {738, OPT_ALWAYS, Neu_ReadTmgData, 0},
 };
 
 const NeutralBlockId* FindBlock(int32_t id)
@@ -203,7 +206,22 @@ void ClearMissingActive(int32_t type)
 void FinishRead(NeutralReadContext& c)
 {
     if (c.oldSprings) Neu_ExpandOldSprings();
+    Neu_LoadSolidBodies();
+    if (c.fileVersion < 5.0 - 1e-9) {
+        Neu_ConvertOldBoundaries();
+        Neu_ConvertOldVolumes();
+    }
+    // Parked volumes and boundaries of a newer file have nothing to become: they go.
+    Db_DeleteSet(DBT_VOLUME, ID_MAX);
+    Db_DeleteSet(DBT_BOUNDARY, ID_MAX);
+    if (c.orderScratchSet >= 1) Db_DeleteSet(DBT_ID_ORDER, c.orderScratchSet);
     DeleteScratchSets();
+    if (c.outputCleanup) {
+        // Vectors were added to existing ones: every set is finished again.
+        for (int32_t set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); set >= 1 && set <= ID_MAX;
+             set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1))
+            Out_RunCleanup(set, true, true, true);
+    }
     ClearMissingActive(DBT_CONSTRAINT_SET);
     ClearMissingActive(DBT_LOAD_SET);
     ClearMissingActive(DBT_GROUP);
@@ -234,6 +252,7 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
     c.readOutput = options->output;
     c.statusMessages = options->statusMessages;
     c.idOffset = options->idOffset;
+    c.path = path;
     const int32_t lastOut = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
     c.lastOutputSet = lastOut >= 1 && lastOut <= ID_MAX ? lastOut : 0;
     c.orderScratchSet = Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, 1);

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "core/db/db.h"
+#include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/record_address.h"
 #include "core/records/view_record.h"
@@ -223,6 +224,11 @@ bool Neu_ReadViewRecord(ViewRecord* view, int32_t* id, int32_t layerSet)
     View_InitDefault(view, 0);
     Reader r{Image{reinterpret_cast<uint8_t*>(view)}};
     r.ok &= Neu_ReadInt(id);
+    if (layerSet < 0) {
+        // A view of the model: its layer list is the set of its own (offset) ID.
+        Neu_ApplyIdOffset(false, id);
+        layerSet = Neu_ValidId(*id) ? *id : 0;
+    }
     r.Line();
     r.RText(0);
     r.Line();
@@ -372,12 +378,45 @@ bool Neu_ReadViewRecord(ViewRecord* view, int32_t* id, int32_t layerSet)
 void Neu_WriteViews(const ViewRecord* view, int32_t layerSet)
 {
     Neu_BeginBlock(BLOCK_VIEWS);
-    Neu_WriteViewRecord(0, view, layerSet);
+    if (view != nullptr) {
+        Neu_WriteViewRecord(0, view, layerSet);
+        Neu_EndBlock();
+        return;
+    }
+    // Every view of the model under its own ID, with the layer list kept in the set of that ID.
+    int32_t count = 0;
+    for (int32_t id = Db_NextId(0, DBT_VIEW, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Neu_ValidId(id);
+         id = Db_NextId(0, DBT_VIEW, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        ViewRecord v;
+        int32_t rid = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &rid, &v, DB_ALL_RECORD)) continue;
+        Neu_WriteViewRecord(id, &v, id);
+        ++count;
+    }
     Neu_EndBlock();
+    Neu_ReportTranslated(count, DBT_VIEW);
 }
 
 bool Neu_ReadViews(ViewRecord* destination, int32_t layerSet)
 {
+    if (destination == nullptr) {
+        int32_t count = 0;
+        do {
+            ViewRecord v;
+            int32_t id = 0;
+            if (!Neu_ReadViewRecord(&v, &id, -1)) {
+                Neu_FinishBlock();
+                break;
+            }
+            if (Neu_ValidId(id)) {
+                if (!Neu_StoreRecord(DBT_VIEW, SET_MAIN, id, &v)) return false;
+                ++count;
+            }
+            Neu_NextLine();
+        } while (!Neu_AtBlockEnd());
+        Neu_ReportTranslated(count, DBT_VIEW);
+        return true;
+    }
     // Read aside: a short or foreign entry leaves the destination as it was.
     ViewRecord v;
     int32_t id = 0;

@@ -108,9 +108,19 @@ void WriteBlocks(const NeutralWriteContext& c)
     const bool model = !c.groupOnly;   // blocks of the whole model only
     if (c.writeAdditional) Neu_WriteIdRanges();
     if (c.writeGeometry || c.writeAnalysis) {
+        for (int32_t block = 734; block <= 738; ++block) Neu_WriteTmgData(block);
         Neu_WriteCoordSystems();
+        Neu_WriteText();
         if (model) Neu_WriteVariables();
         if (model) Neu_WriteLayers();
+    }
+    if (c.writeGeometry) {
+        Neu_WritePoints();
+        Neu_WriteCurves();
+        Neu_WriteSurfaces();
+        Neu_WriteVolumes();
+        Neu_WriteSolids();
+        Neu_WriteBoundaries();
     }
     if (c.writeAnalysis) {
         Neu_WriteMaterials(nullptr, nullptr);
@@ -122,9 +132,18 @@ void WriteBlocks(const NeutralWriteContext& c)
         Neu_WriteGeometryAssociativity();
         Neu_WriteConstraints();
         Neu_WriteLoadSets();
+        if (model) Neu_WriteGroups();
+        if (model) Neu_WriteViews(nullptr, 0);
+        if (model) Neu_WriteOutputFormats(nullptr);
         Neu_WriteFunctions(0);
+        Neu_WriteDesignOptimization();
     }
     if (model) Neu_WriteActiveIds();
+    Neu_WriteModelNotes();
+    if (model && c.writeOutput) {
+        Neu_WriteOutputSets();
+        Neu_WriteOutputVectors();
+    }
     if (model && c.writeAdditional) {
         Neu_WriteOpenViews();
         Neu_WriteFreeEdges();

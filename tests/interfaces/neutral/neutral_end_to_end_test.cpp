@@ -60,3 +60,43 @@ TEST(NeutralEndToEnd, GroupOnlyFromTheDialog)
 }
 
 }  // namespace
+
+namespace {
+
+// A model of every kind the fixture text holds: exported, imported into a new model and saved; the
+// dumps agree and every kind is announced on the way in.
+TEST(NeutralEndToEnd, WholeModelRoundTrip)
+{
+    TempFolder dir;
+    const std::string model = FileBytes(FixtureModelPath("plate_4x4.txt")) +
+                              "point 901 0 0 0\npoint 902 1 0 0\npoint 903 1 1 0\npoint 904 0 1 0\npoint 905 0.5 0.5 0\n"
+                              "line 901 901 902 mesh=4 bias=1.5\nline 902 902 903\nline 903 903 904\nline 904 904 901\n"
+                              "arc 905 905 901 902 903\n"
+                              "surface 901 3 901 902 903 904\n"
+                              "group 7 title=Everything\n"
+                              "outputset 1 title=Static\noutputvector 1 1 1 nodal title=Total\n"
+                              "outputvalue 1 1 1 0.5\noutputvalue 1 1 2 1.5\n";
+    ASSERT_EQ(BuildModelFromText(model, dir.File("full.mod")), "");
+    std::ofstream(dir.File("neutral_full_roundtrip.prg"), std::ios::binary)
+        << "{~1039}\nfull.neu<OK>\n<OK>\n"
+           "{FN}\n"
+           "{~1035}\nfull.neu<OK>\n<@11401>0<OK>\n"
+           "{FA}copy.mod<OK>\n#ECHO(round trip done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"full.mod", "-P", "neutral_full_roundtrip.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("headless: no input left"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("round trip done"), std::string::npos) << run.out;
+    for (const char* kind : {"5 Point(s) Translated.", "5 Curve(s) Translated.", "1 Surface(s) Translated.",
+                             "1 Group(s) Translated.", "1 Output Set(s) Translated.", "1 Output Vector(s) Translated."})
+        EXPECT_NE(run.out.find(kind), std::string::npos) << kind << "\n" << run.out;
+
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    const TarkoRun before = RunBuiltProgram(dbtool, dir.path, {"dump", "full.mod", "--entities"});
+    const TarkoRun after = RunBuiltProgram(dbtool, dir.path, {"dump", "copy.mod", "--entities"});
+    ASSERT_EQ(before.status, 0) << before.err;
+    ASSERT_EQ(after.status, 0) << after.err;
+    EXPECT_NE(before.out.find("point 905"), std::string::npos) << before.out;
+    EXPECT_EQ(before.out, after.out);
+}
+
+}  // namespace

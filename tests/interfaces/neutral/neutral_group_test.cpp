@@ -4,7 +4,12 @@
 #include <vector>
 
 #include "core/lists/id_list.h"
+#include "core/records/curve_record.h"
 #include "core/records/group_record.h"
+#include "core/records/output_record.h"
+#include "core/records/point_record.h"
+#include "core/records/solid_record.h"
+#include "core/records/surface_record.h"
 #include "editing/groups/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "tests/interfaces/neutral/neutral_fixture.h"
@@ -98,6 +103,59 @@ TEST_F(NeutralGroupTest, AGroupWithoutConstraintsOrLoadsGetsNeitherBlock)
     NeutralWriteOptions o = WriteOptions(7.1, false);
     o.group = 7;
     EXPECT_FALSE(Neu_WriteFile(File("none.neu").c_str(), 9, &o));
+}
+
+}  // namespace
+
+namespace {
+
+// Geometry of one group: points, curves and solid/volume entries by the group's lists (volumes and
+// solids by their own categories); output is never written for a group.
+TEST_F(NeutralGroupTest, GeometryMembersOnly)
+{
+    for (int32_t p = 1; p <= 3; ++p) {
+        PointRecord r;
+        Ent_InitRecord(DBT_POINT, &r);
+        r.x = p;
+        ASSERT_TRUE(Put(DBT_POINT, SET_MAIN, p, &r));
+    }
+    for (int32_t c = 1; c <= 2; ++c) {
+        CurveRecord r;
+        Ent_InitRecord(DBT_CURVE, &r);
+        r.point[0] = c;
+        r.point[1] = c + 1;
+        ASSERT_TRUE(Put(DBT_CURVE, SET_MAIN, c, &r));
+    }
+    VolumeRecord v;
+    Ent_InitRecord(DBT_VOLUME, &v);
+    ASSERT_TRUE(Put(DBT_VOLUME, SET_MAIN, 1, &v));
+    const SolidVolumeEntry ve{6, 0};
+    ASSERT_TRUE(Put(DBT_SOLID_VOLUME, SET_MAIN, 1, &ve));
+    SolidRecord s;
+    Ent_InitRecord(DBT_SOLID, &s);
+    ASSERT_TRUE(Put(DBT_SOLID, SET_MAIN, 2, &s));
+    const SolidVolumeEntry se{39, 0};
+    ASSERT_TRUE(Put(DBT_SOLID_VOLUME, SET_MAIN, 2, &se));
+    OutputSetRecord os;
+    Ent_InitRecord(DBT_OUTPUT_SET, &os);
+    ASSERT_TRUE(Put(DBT_OUTPUT_SET, SET_MAIN, 1, &os));
+    MakeGroup({{GCAT_POINT, {2}}, {GCAT_CURVE, {1}}, {GCAT_VOLUME, {1}}});
+    // Both forms are written before the source model is left.
+    ASSERT_TRUE(WriteGroupFile(File("geo.neu"), false));
+    ASSERT_TRUE(WriteGroupFile(File("geo.bin"), true));
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        FreshModel();
+        ASSERT_TRUE(Read(File(binary ? "geo.bin" : "geo.neu")));
+        EXPECT_TRUE(Db_RecordExists(DBT_POINT, SET_MAIN, 2));
+        EXPECT_FALSE(Db_RecordExists(DBT_POINT, SET_MAIN, 1));
+        EXPECT_TRUE(Db_RecordExists(DBT_CURVE, SET_MAIN, 1));
+        EXPECT_FALSE(Db_RecordExists(DBT_CURVE, SET_MAIN, 2));
+        EXPECT_TRUE(Db_RecordExists(DBT_VOLUME, SET_MAIN, 1));
+        EXPECT_FALSE(Db_RecordExists(DBT_SOLID, SET_MAIN, 2));
+        EXPECT_FALSE(Db_RecordExists(DBT_SOLID_VOLUME, SET_MAIN, 2));
+        EXPECT_FALSE(Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, 1));
+    }
 }
 
 }  // namespace

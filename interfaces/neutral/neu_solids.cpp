@@ -1,0 +1,319 @@
+// Neutral-file block of the solid/volume entries (573): volumes of the program's own geometry and
+// solids whose bodies travel inside the block between two marker lines. A body is copied between
+// the file and its stream in the model storage byte for byte; the engines load it after the read.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/solid_record.h"
+#include "core/records/surface_record.h"
+#include "core/util/line_reader.h"
+#include "editing/groups/group_codes.h"
+#include "interfaces/neutral/neu_blocks.h"
+#include "interfaces/neutral/neu_fields.h"
+#include "platform/cfb/cfb.h"
+#include "solids/kernel_load.h"
+#include "solids/solid_bodies.h"
+
+namespace {
+
+constexpr int32_t MSG_READING = 11269;
+constexpr int32_t MSG_LOADING = 11270;
+constexpr int32_t KIND_VOLUME = 6;
+constexpr int32_t KIND_SOLID = 39;
+constexpr int32_t SOLIDS_READ_LIST = 7;   // list of DBT_ID_BITS holding the solids read
+constexpr size_t COPY_CHUNK = 1 << 16;
+const char BEGIN_MARKER[] = ">>> Begin Solid Transmit >>>";
+const char END_MARKER[] = "<<< End Solid Transmit <<<";
+
+// The body's stream, opened (created when asked) in the model storage; null when it cannot be.
+CfbStream* OpenBodyStream(int32_t solidId, int32_t engine, bool create)
+{
+    char name[40];
+    Kernel_BodyStreamName(solidId, engine, name, sizeof name);
+    CfbStream* stream = nullptr;
+    if (Db_OpenStream(!create, Db_ModelStorage(), name, &stream) != CFB_OK) return nullptr;
+    return stream;
+}
+
+bool IsEndMarker(const char* line)
+{
+    const size_t n = std::strlen(END_MARKER);
+    return std::strncmp(line, END_MARKER, n) == 0;
+}
+
+// Text form: passes over lines up to and including the end marker.
+void SkipToEndMarker()
+{
+    while (!Neu_Exhausted()) {
+        Neu_NextLine();
+        if (IsEndMarker(Neu_ReadState()->line)) return;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- writing
+
+void Neu_WriteSolidBody(int32_t solidId, const SolidRecord* solid)
+{
+    // No engine can write the body on this system: the stream that holds it goes into the file as
+    // it is. A body that cannot be had is written with the length 0, so that a reader never takes
+    // the following records for body lines.
+    CfbStream* stream = OpenBodyStream(solidId, solid->engineIndex, false);
+    uint64_t size = 0;
+    if (stream != nullptr && Cfb_GetStreamSize(stream, &size) != CFB_OK) size = 0;
+    if (size > static_cast<uint64_t>(INT32_MAX)) size = 0;
+    Neu_WriteInt(static_cast<int32_t>(size));
+    Neu_EndLine();
+    std::vector<char> buffer(COPY_CHUNK);
+    uint64_t done = 0;
+    char last = '\n';
+    while (stream != nullptr && done < size) {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(COPY_CHUNK, size - done));
+        size_t got = 0;
+        if (Cfb_ReadStream(stream, done, buffer.data(), want, &got) != CFB_OK || got == 0) break;
+        Neu_WriteBytes(buffer.data(), got);
+        last = buffer[got - 1];
+        done += got;
+    }
+    // A short read leaves the stated length unmet: the reader finds the end marker by the lines.
+    if (!Neu_WriteState()->binary && last != '\n') Neu_WriteBytes("\n", 1);
+    if (stream != nullptr) Cfb_CloseStream(stream);
+}
+
+void Neu_WriteSolids()
+{
+    if (!Neu_WriteFrom(5.0)) return;
+    const bool second = Neu_WriteFrom(6.0);
+    int32_t count = 0;
+    Neu_BeginBlock(573);
+    for (int32_t id = Db_NextId(0, DBT_SOLID_VOLUME, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Neu_ValidId(id);
+         id = Db_NextId(0, DBT_SOLID_VOLUME, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        SolidVolumeEntry e;
+        int32_t rid = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, DB_SEEK_NONE, SET_MAIN, &rid, &e, DB_ALL_RECORD)) continue;
+        if (e.ownerType == KIND_VOLUME) {
+            if (!Neu_GroupAllows(GCAT_VOLUME, id)) continue;
+            VolumeRecord v;
+            rid = id;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_VOLUME, DB_SEEK_NONE, SET_MAIN, &rid, &v, DB_ALL_RECORD)) continue;
+            Neu_WriteId(id);
+            Neu_WriteShort(v.color);
+            Neu_WriteShort(v.kind);
+            Neu_WriteByte(0);
+            Neu_WriteId(v.layer);
+            Neu_WriteShort(KIND_VOLUME);
+            if (second) Neu_WriteId(e.meshProperty);
+            Neu_EndLine();
+            for (const auto& face : v.faceOrient)
+                for (uint8_t f : face) Neu_WriteBool(f);
+            Neu_EndLine();
+            for (int32_t s : v.surface) Neu_WriteId(s);
+            Neu_EndLine();
+        } else if (e.ownerType == KIND_SOLID) {
+            if (!Neu_GroupAllows(GCAT_SOLID, id)) continue;
+            SolidRecord s;
+            rid = id;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &rid, &s, DB_ALL_RECORD)) continue;
+            Neu_WriteId(id);
+            Neu_WriteShort(s.color);
+            Neu_WriteShort(0);
+            Neu_WriteByte(s.engineIndex);
+            Neu_WriteId(s.layer);
+            Neu_WriteShort(KIND_SOLID);
+            if (second) Neu_WriteId(e.meshProperty);
+            Neu_EndLine();
+            Neu_WriteString(BEGIN_MARKER);
+            Neu_EndLine();
+            char title[sizeof s.title + 1] = {};
+            std::memcpy(title, s.title, sizeof s.title);
+            Neu_WriteString(title);
+            Neu_EndLine();
+            Neu_FlushText();
+            Neu_WriteSolidBody(id, &s);
+            Neu_WriteString(END_MARKER);
+            Neu_EndLine();
+        } else {
+            continue;
+        }
+        ++count;
+    }
+    Neu_EndBlock();
+    Neu_ReportTranslated(count, DBT_SOLID_VOLUME);
+}
+
+// ---------------------------------------------------------------- reading
+
+// Reads one body from its length line (the current line) into its stream. The body's bytes or lines
+// are always passed over, whether or not the stream could take them.
+bool Neu_ReadSolidBody(int32_t solidId, int32_t engine)
+{
+    NeutralReadContext* c = Neu_ReadState();
+    int32_t length = 0;
+    Neu_ReadInt(&length);
+    const int64_t left = Neu_BytesLeft();
+    // A length beyond what the file still holds is a damaged file: nothing of it is stored.
+    const bool believable = length >= 0 && (left < 0 || length <= left);
+    CfbStream* stream = believable && length > 0 && solidId > 0 ? OpenBodyStream(solidId, engine, true) : nullptr;
+    if (stream != nullptr) Cfb_SetStreamSize(stream, 0);
+    bool ok = true;
+    std::vector<char> buffer(COPY_CHUNK);
+    if (c->binary) {
+        if (!believable) {
+            c->truncated = 1;   // the rest of the file is this body at best
+            if (stream != nullptr) Cfb_CloseStream(stream);
+            return false;
+        }
+        int64_t done = 0;
+        while (done < length) {
+            const size_t want = static_cast<size_t>(std::min<int64_t>(COPY_CHUNK, length - done));
+            if (!Neu_ReadBytes(buffer.data(), want)) {
+                ok = false;
+                break;
+            }
+            if (stream != nullptr && Cfb_WriteStream(stream, static_cast<uint64_t>(done), buffer.data(), want) != CFB_OK) {
+                Cfb_CloseStream(stream);
+                stream = nullptr;
+            }
+            done += static_cast<int64_t>(want);
+        }
+        char marker[64];
+        if (ok) Neu_ReadString(marker, sizeof marker);
+    } else {
+        // The body's bytes start at the next line: copied from the file itself, so that no line is
+        // cut and none is dropped. The text form stores each line feed as CR LF: that pair gives the
+        // body its line feed back. The lines up to the end marker are then passed over.
+        const int64_t start = Txt_Tell();
+        std::FILE* f = stream != nullptr && c->path != nullptr ? std::fopen(c->path, "rb") : nullptr;
+        if (f != nullptr && std::fseek(f, static_cast<long>(start), SEEK_SET) == 0) {
+            int64_t done = 0;
+            size_t used = 0;
+            bool failed = false;
+            while (done + static_cast<int64_t>(used) < length) {
+                int ch = std::getc(f);
+                if (ch == EOF) break;
+                if (ch == '\r') {
+                    const int next = std::getc(f);
+                    if (next == '\n') ch = '\n';
+                    else if (next != EOF) std::ungetc(next, f);
+                }
+                buffer[used++] = static_cast<char>(ch);
+                if (used == buffer.size()) {
+                    failed |= Cfb_WriteStream(stream, static_cast<uint64_t>(done), buffer.data(), used) != CFB_OK;
+                    done += static_cast<int64_t>(used);
+                    used = 0;
+                }
+            }
+            if (used > 0) {
+                failed |= Cfb_WriteStream(stream, static_cast<uint64_t>(done), buffer.data(), used) != CFB_OK;
+                done += static_cast<int64_t>(used);
+            }
+            if (!failed && done == length) {
+                const long at = std::ftell(f);
+                if (at >= 0) Txt_Seek(at);
+            }
+        }
+        if (f != nullptr) std::fclose(f);
+        SkipToEndMarker();
+    }
+    if (stream != nullptr) Cfb_CloseStream(stream);
+    return ok;
+}
+
+bool Neu_ReadSolids()
+{
+    NeutralReadContext* c = Neu_ReadState();
+    const bool second = Neu_ReadFrom(6.0);
+    int32_t count = 0;
+    do {
+        int32_t id = 0;
+        uint16_t color = 0;
+        int16_t volumeKind = 0;
+        uint8_t engine = 0;
+        int32_t layer = 0;
+        int16_t kind = 0;
+        SolidVolumeEntry e{0, 0};
+        const bool offsetOk = Neu_ReadId(false, &id);
+        Neu_ReadUShort(&color);
+        Neu_ReadShort(&volumeKind);
+        Neu_ReadByte(&engine);
+        Neu_ReadId(false, &layer);
+        Neu_ReadShort(&kind);
+        if (second) Neu_ReadId(false, &e.meshProperty);
+        e.ownerType = kind;
+        if (c->statusMessages) Msg_Print(MSGF_WARNING, MSG_READING, Neu_TypeName(DBT_SOLID_VOLUME), static_cast<long>(id));
+        const bool store = Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_SOLID_VOLUME, SET_MAIN, id);
+        if (kind == KIND_VOLUME) {
+            VolumeRecord v;
+            Ent_InitRecord(DBT_VOLUME, &v);
+            v.color = color;
+            v.kind = volumeKind;
+            v.layer = layer;
+            Neu_NextLine();
+            for (auto& face : v.faceOrient)
+                for (uint8_t& f : face) Neu_ReadBool(&f);
+            Neu_NextLine();
+            for (int32_t& s : v.surface) Neu_ReadId(false, &s);
+            if (store && !Neu_StoreRecord(DBT_VOLUME, SET_MAIN, id, &v)) return false;
+        } else if (kind == KIND_SOLID) {
+            SolidRecord s;
+            Ent_InitRecord(DBT_SOLID, &s);
+            s.color = color;
+            s.layer = layer;
+            s.engineIndex = engine;
+            char marker[64];
+            Neu_NextLine();
+            Neu_ReadString(marker, sizeof marker);
+            Neu_NextLine();
+            Neu_ReadString(s.title, sizeof s.title);
+            Neu_NextLine();
+            const bool bodyOk = Neu_ReadSolidBody(store ? id : 0, engine);
+            if (store) {
+                if (!Neu_StoreRecord(DBT_SOLID, SET_MAIN, id, &s)) return false;
+                IdList_Add(DBT_ID_BITS, SOLIDS_READ_LIST, id);
+            }
+            if (!bodyOk) break;
+        } else {
+            Neu_NextLine();
+            continue;
+        }
+        if (store) {
+            if (!Neu_StoreRecord(DBT_SOLID_VOLUME, SET_MAIN, id, &e)) return false;
+            ++count;
+        }
+        Neu_NextLine();
+    } while (!Neu_AtBlockEnd());
+    Neu_ReportTranslated(count, DBT_SOLID_VOLUME);
+    return true;
+}
+
+void Neu_LoadSolidBodies()
+{
+    const NeutralReadContext* c = Neu_ReadState();
+    for (int32_t id = IdList_Next(DBT_ID_BITS, SOLIDS_READ_LIST, -1); Neu_ValidId(id);
+         id = IdList_Next(DBT_ID_BITS, SOLIDS_READ_LIST, id)) {
+        if (c->statusMessages) Msg_Print(MSGF_WARNING, MSG_LOADING, Neu_TypeName(DBT_SOLID), static_cast<long>(id));
+        SolidRecord s;
+        int32_t rid = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &rid, &s, DB_ALL_RECORD)) continue;
+        if (s.bodyHandle != 0) {
+            s.bodyHandle = 0;
+            Neu_StoreRecord(DBT_SOLID, SET_MAIN, id, &s);
+        }
+        Kernel_Select(s.engineIndex);
+        if (!Kernel_EnsureInterface()) {
+            // The body stays in its stream; the engines load it when they come. The load told
+            // why it failed (10897).
+            continue;
+        }
+    }
+}
