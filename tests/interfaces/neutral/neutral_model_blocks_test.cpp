@@ -17,6 +17,7 @@
 #include "core/records/view_record.h"
 #include "editing/groups/group_codes.h"
 #include "platform/cfb/cfb.h"
+#include "solids/kernel_load.h"
 #include "solids/solid_bodies.h"
 #include "views/view_record_ops.h"
 #include "results/output_store.h"
@@ -334,7 +335,9 @@ TEST_F(NeutralModelTest, CurrentVersionCarriesEveryKindIntoAnEmptyModel)
         ASSERT_TRUE(Get(DBT_SOLID, SET_MAIN, 2, &solid));
         EXPECT_STREQ(solid.title, "Bracket");
         EXPECT_EQ(GetBody(2), "**ABC\n\nline two\n");
-        EXPECT_TRUE(Printed("Unable to Load Solids Module"));
+        // Without an engine library beside the program the read says so; with one the engine is
+        // loaded and the body still waits in its stream.
+        EXPECT_TRUE(Printed("Unable to Load Solids Module") || Kernel_EngineEntry(0, 1) != nullptr);
         ViewRecord view;
         ASSERT_TRUE(GetWhole(DBT_VIEW, SET_MAIN, 4, &view));
         EXPECT_STREQ(view.title, "Front");
@@ -480,7 +483,9 @@ TEST_F(NeutralModelTest, SolidBodiesTravelByteExact)
         ASSERT_TRUE(Read(path));
         EXPECT_EQ(GetBody(5), body);
         EXPECT_TRUE(Db_RecordExists(DBT_SOLID, SET_MAIN, 5));
-        EXPECT_TRUE(Printed("Unable to Load Solids Module"));
+        // Without an engine library beside the program the read says so; with one the engine is
+        // loaded and the body still waits in its stream.
+        EXPECT_TRUE(Printed("Unable to Load Solids Module") || Kernel_EngineEntry(0, 1) != nullptr);
     }
     // A lying length: the solid stays without its body; the text reader finds the end marker.
     const std::string lying = File("lying.neu");
