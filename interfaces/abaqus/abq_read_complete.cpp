@@ -2,6 +2,7 @@
 // and the coordinate system of its orientation; elements take beam and gap orientation vectors,
 // plate offsets, laminate types, material angles and ply angles from their sections.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "core/db/db.h"
@@ -197,7 +198,20 @@ void Abq_CompleteProperties()
     for (const auto& [id, elemType] : r->propertyElemType) {
         PropertyRecord p;
         int32_t key = id;
-        if (id < 1 || !Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) continue;
+        if (id < 1) continue;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) {
+            // An element set that no section names: its elements keep a property of their type,
+            // titled after the set, instead of referring to none.
+            Ent_InitRecord(DBT_PROPERTY, &p);
+            p.propType = elemType;
+            for (const AbqName& n : r->names[ABQ_NAMES_SECTION_ELSET])
+                if (n.id == id) {
+                    std::snprintf(p.title, sizeof p.title, "%.25s", n.name);
+                    break;
+                }
+            Abq_WriteProperty(id, &p);
+            continue;
+        }
         bool changed = false;
         if (p.propType != elemType) {
             const bool laminate = p.propType == ELEM_LAMINATE || p.propType == ELEM_LAMINATE_PARABOLIC;

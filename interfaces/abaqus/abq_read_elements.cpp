@@ -209,6 +209,17 @@ bool Abq_MapElementNodes(ElementRecord* e, const int32_t n[20])
 
 bool Abq_PrescanSectionNames()
 {
+    // An *ELEMENT without ELSET=: its elements get a property named after their type, unless the
+    // model's active property exists (see Abq_ReadElements).
+    if (Abq_KeywordIs(Abq_Field(0), "*ELEMENT", true)) {
+        const char* type = nullptr;
+        bool elset = false;
+        for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
+            if (Abq_ParamIs(Abq_Field(i), "ELSET")) elset = true;
+            if (Abq_ParamIs(Abq_Field(i), "TYP")) type = Abq_ParamValue(Abq_Field(i));
+        }
+        if (!elset && type) Abq_RegisterName(ABQ_NAMES_SECTION_ELSET, type);
+    }
     for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
         const char* f = Abq_Field(i);
         if (Abq_ParamIs(f, "ELSET"))
@@ -228,9 +239,11 @@ bool Abq_ReadElements(int32_t pass)
         Ent_InitRecord(DBT_ELEMENT, &templ);
         bool found = false;
         bool typeGiven = false;
+        bool elsetGiven = false;
         for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
             const char* f = Abq_Field(i);
             if (Abq_ParamIs(f, "ELSET")) {
+                elsetGiven = true;
                 templ.property = Abq_FindName(ABQ_NAMES_SECTION_ELSET, Abq_ParamValue(f));
             } else if (Abq_ParamIs(f, "TYP")) {
                 typeGiven = true;
@@ -252,6 +265,8 @@ bool Abq_ReadElements(int32_t pass)
             Abq_SkipData();
             return true;
         }
+        if (!elsetGiven && !Db_RecordExists(DBT_PROPERTY, SET_MAIN, templ.property))
+            templ.property = Abq_FindName(ABQ_NAMES_SECTION_ELSET, r->elementTypeName);
         const int32_t count = NodesOf(templ.topology);
         templ.formulation = Abq_FormulationBits(templ.elemType, templ.topology, r->elementTypeName);
         if (templ.elemType == ELEM_PLOT_ONLY || templ.elemType == ELEM_PLOT_PLANAR)
