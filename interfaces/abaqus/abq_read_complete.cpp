@@ -165,7 +165,7 @@ int32_t Abq_OrientationCsys(int32_t orientation, int32_t system, int32_t definit
         p[6 + k] = system == 2 ? a[k] : b[k];
     }
     if (system == 1 || system == 3) method = 3;
-    Csys_FromDefinition(method, p, &c);
+    Abq_DefineCsys(method, p, &c);
     if (std::fabs(angle) > 0.0001 && axis > 0) {
         double add[3][3], base[3][3], product[3][3];
         Vec_RotationFromAngles(axis == 1 ? angle : 0.0, axis == 2 ? angle : 0.0, axis == 3 ? angle : 0.0, add);

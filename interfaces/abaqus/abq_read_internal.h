@@ -14,6 +14,7 @@
 
 struct ElementRecord;
 struct PropertyRecord;
+struct CsysRecord;
 
 constexpr int32_t ABQ_LINE_CHARS = 161;     // 160 characters and the terminator
 constexpr int32_t ABQ_MAX_FIELDS = 35;
@@ -107,6 +108,7 @@ struct AbqInputReader {
     uint8_t includesAllowed;   // cleared by the fuzz target: INPUT= lines are refused
     std::vector<AbqName> names[ABQ_NAME_TABLES];
     std::set<std::string> reportedCuts;
+    std::set<std::string> reportedIncludes;
     // Scratch data of one read, in memory.
     std::map<int32_t, int32_t> propertyElemType;          // property ID -> type of its last element
     std::set<int32_t> elementsRead;                       // elements this read made
@@ -165,6 +167,8 @@ bool Abq_ReadNset(int32_t pass);
 bool Abq_ReadElset(int32_t pass);
 bool Abq_ReadNodes();
 bool Abq_ReadTransform(int32_t pass);
+// Csys_FromDefinition with a plane point on the first axis replaced by one off it.
+void Abq_DefineCsys(int32_t method, double p[9], CsysRecord* c);
 bool Abq_ReadElements(int32_t pass);
 bool Abq_PrescanSectionNames();
 bool Abq_MapElementNodes(ElementRecord* element, const int32_t nodes[20]);

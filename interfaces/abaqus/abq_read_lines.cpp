@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/msg/message_output.h"
 #include "core/util/fields.h"
@@ -89,6 +90,17 @@ bool ReadPhysical(char* out, bool* isKeyword)
     }
     UpperCase(out);
     return true;
+}
+
+// An include failure is met again in every pass: it is reported once per read.
+void ReportInclude(int32_t msgId, const char* name)
+{
+    AbqInputReader* r = Abq_Reader();
+    if (!r->reportedIncludes.insert(std::to_string(msgId) + name).second) return;
+    if (msgId == ABQ_MSG_TOO_DEEP)
+        Msg_Print(MSGF_ERROR | MSGF_BOX, msgId);
+    else
+        Msg_Print(MSGF_ERROR | MSGF_BOX, msgId, name);
 }
 
 }  // namespace
@@ -188,7 +200,7 @@ bool Abq_EndOfInput()
         Txt_Close();
         --r->includeDepth;
         if (!Txt_Open(r->includePaths[r->includeDepth], TXT_TRIM_RIGHT, 0, ABQ_LINE_CHARS)) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, ABQ_MSG_NO_INCLUDE, r->includePaths[r->includeDepth]);
+            ReportInclude(ABQ_MSG_NO_INCLUDE, r->includePaths[r->includeDepth]);
             r->includeDepth = 0;
             return true;
         }
@@ -204,7 +216,7 @@ bool Abq_OpenInclude(const char* line)
     const char* at = std::strstr(line, "INPUT=");
     if (!at) return true;
     if (r->includeDepth + 1 >= ABQ_INCLUDE_LEVELS) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, ABQ_MSG_TOO_DEEP);
+        ReportInclude(ABQ_MSG_TOO_DEEP, "");
         return false;
     }
     const char* p = at + 6;
@@ -256,7 +268,7 @@ bool Abq_OpenInclude(const char* line)
         }
     }
     if (!ok) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, ABQ_MSG_NO_INCLUDE, name);
+        ReportInclude(ABQ_MSG_NO_INCLUDE, name);
         return false;
     }
     r->includeOffsets[r->includeDepth] = Txt_Tell();
@@ -265,7 +277,7 @@ bool Abq_OpenInclude(const char* line)
     r->includeOffsets[r->includeDepth] = 0;
     Txt_Close();
     if (!Txt_Open(path, TXT_TRIM_RIGHT, 0, ABQ_LINE_CHARS)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, ABQ_MSG_NO_INCLUDE, path);
+        ReportInclude(ABQ_MSG_NO_INCLUDE, path);
         // Back to the including file, so that the driver closes what is open.
         --r->includeDepth;
         if (Txt_Open(r->includePaths[r->includeDepth], TXT_TRIM_RIGHT, 0, ABQ_LINE_CHARS))

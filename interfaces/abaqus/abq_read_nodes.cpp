@@ -1,5 +1,6 @@
 // *NODE and *TRANSFORM: nodes in global rectangular coordinates, and the coordinate systems of the
 // transforms that become the output systems of their node sets' nodes.
+#include <cmath>
 #include <cstring>
 
 #include "core/db/db.h"
@@ -9,8 +10,35 @@
 #include "core/records/csys_record.h"
 #include "core/records/node_record.h"
 #include "core/util/csys_transform.h"
+#include "core/util/vec_math.h"
 #include "entities/csys/csys_store.h"
 #include "interfaces/abaqus/abq_read_internal.h"
+
+void Abq_DefineCsys(int32_t method, double p[9], CsysRecord* c)
+{
+    // The second point on the first axis (a transform or orientation whose axis runs through the
+    // origin): the plane is taken through a global axis off the first one, so that the system
+    // stays defined instead of turning into undefined angles.
+    const double u[3] = {p[3] - p[0], p[4] - p[1], p[5] - p[2]};
+    const double w[3] = {p[6] - p[0], p[7] - p[1], p[8] - p[2]};
+    double n[3];
+    Vec_Cross(u, w, &n[0], &n[1], &n[2]);
+    const double lu = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    const double lw = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+    const double ln = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (lu < 1e-15) {
+        // no first axis at all: the global axes
+        p[3] = p[0] + 1, p[4] = p[1], p[5] = p[2];
+        p[6] = p[0], p[7] = p[1] + 1, p[8] = p[2];
+        method = 1;
+    } else if (ln <= 1e-9 * lu * (lw > 0 ? lw : 1)) {
+        const bool alongX = std::fabs(u[0]) > 0.9 * lu;
+        p[6] = p[0] + (alongX ? 0 : 1);
+        p[7] = p[1] + (alongX ? 1 : 0);
+        p[8] = p[2];
+    }
+    Csys_FromDefinition(method, p, c);
+}
 
 bool Abq_ReadNodes()
 {
@@ -98,7 +126,7 @@ bool Abq_ReadTransform(int32_t pass)
             method = 3;
             for (int32_t k = 0; k < 3; ++k) p[3 + k] = b[k] - a[k], p[6 + k] = c.kind == CSYS_CYL ? b[k] : a[k];
         }
-        Csys_FromDefinition(method, p, &c);
+        Abq_DefineCsys(method, p, &c);
         // Without NSET= no ID was reserved for the transform: nothing refers to it, none is made.
         if (id >= CSYS_FIRST_USER) {
             int32_t key = id;

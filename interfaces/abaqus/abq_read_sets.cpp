@@ -160,7 +160,7 @@ bool ReadOne(const SetKind& k, bool nodes)
             const int32_t from = Abq_FieldInt(0, 0);
             const int32_t to = Abq_FieldInt(1, from);
             const int32_t step = Abq_FieldInt(2, 1);
-            if (from > 0 && to >= from && step > 0 && !Id_IsNone(to)) AppendRule(g.ruleSet[k.rule], from, to, step);
+            if (from > 0 && to >= from && step >= 0 && !Id_IsNone(to)) AppendRule(g.ruleSet[k.rule], from, to, step);
             continue;
         }
         for (int32_t i = 0; i < Abq_FieldCount(); ++i) {
