@@ -66,12 +66,14 @@ bool PlanarMaterialAngle(ElementRecord* e, int32_t elemId, const AbqOrientation&
     }
     const double bc[3] = {b[0] - c[0], b[1] - c[1], b[2] - c[2]};
     if (o.system == 0) {
+        // The point a lies on the local 1-axis: that axis is the material direction, as for the
+        // Z-rectangular system below (local 2 and 3 are the axes of the additional rotation).
         const double u[3] = {a[0] - c[0], a[1] - c[1], a[2] - c[2]};
         double n[3];
         Vec_Cross(u, bc, &n[0], &n[1], &n[2]);
-        Vec_Cross(n, u, &d[0], &d[1], &d[2]);
-        std::memcpy(axis2, n, sizeof axis2);
-        std::memcpy(axis3, u, sizeof axis3);
+        std::memcpy(d, u, sizeof d);
+        Vec_Cross(n, u, &axis2[0], &axis2[1], &axis2[2]);
+        std::memcpy(axis3, n, sizeof axis3);
     } else {
         for (int32_t k = 0; k < 3; ++k) d[k] = a[k] - c[k];
         double w[3];
