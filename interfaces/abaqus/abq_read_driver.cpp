@@ -53,6 +53,9 @@ enum : int32_t {
     ACT_END_STEP,
     ACT_STEP_PASS2,
     ACT_NODAL_THICKNESS,
+    ACT_RELEASE,
+    ACT_MPC,
+    ACT_KINEMATIC,
 };
 
 struct AbqKeyword {
@@ -86,7 +89,7 @@ const AbqKeyword PASS1_MODEL[] = {
     {"*DAS", false, ACT_DASHPOT},    {"*ROT", false, ACT_ROTARY},   {"*GAP", true, ACT_GAP},
     {"*AMP", false, ACT_SKIP},       {"*NS", false, ACT_NSET},      {"*ELS", false, ACT_ELSET},
     {"*BOU", false, ACT_SKIP},       {"*EQU", false, ACT_SKIP},     {"*INI", false, ACT_SKIP},
-    {"*SURFACEINT", false, ACT_SKIP}, {"*REL", false, ACT_SKIP},    {"*RIGIDB", false, ACT_SKIP},
+    {"*SURFACEINT", false, ACT_SKIP}, {"*REL", false, ACT_RELEASE},    {"*RIGIDB", false, ACT_SKIP},
     {"*RIGIDSU", false, ACT_SKIP},
 };
 
@@ -99,7 +102,7 @@ const AbqKeyword PASS1_STEP[] = {
 };
 
 const AbqKeyword PASS2_MODEL[] = {
-    {"*MPC", true, ACT_SKIP},          {"*KIN", false, ACT_SKIP},          {"*STEP", true, ACT_STEP_PASS2},
+    {"*MPC", true, ACT_MPC},           {"*KIN", false, ACT_KINEMATIC},          {"*STEP", true, ACT_STEP_PASS2},
     {"*SURFACEDE", false, ACT_SKIP},   {"*CONTACTNO", false, ACT_SKIP},    {"*CONTACTPA", false, ACT_SKIP},
     {"*INI", false, ACT_SKIP},         {"*NODALTH", false, ACT_NODAL_THICKNESS},
 };
@@ -152,6 +155,9 @@ void Run(int32_t action, int32_t pass)
         r->stepLoadSet = r->stepConstraintSet = 0;
         break;
     case ACT_NODAL_THICKNESS: Abq_ReadNodalThickness(); break;
+    case ACT_RELEASE: Abq_ReadRelease(); break;
+    case ACT_MPC: Abq_ReadMpc(); break;
+    case ACT_KINEMATIC: Abq_ReadKinematicCoupling(); break;
     default: break;
     }
 }

@@ -122,7 +122,10 @@ struct AbqInputReader {
     std::set<int32_t> laminatesOnPlates;
     std::set<int32_t> nodalThicknessElements;
     std::set<int32_t> standardBeams;
-    std::vector<int32_t> madeProperties;                  // properties of PLOT types made by *ELEMENT
+    std::vector<int32_t> madeProperties;
+    // *RELEASE flags, six per end (end A first), by element and by element-set group
+    std::map<int32_t, std::array<uint8_t, 12>> elementReleases;
+    std::map<int32_t, std::array<uint8_t, 12>> setReleases;                  // properties of PLOT types made by *ELEMENT
 };
 
 AbqInputReader* Abq_Reader();
@@ -183,6 +186,9 @@ bool Abq_ReadNodalThickness();
 bool Abq_ReadBeamSection(bool general);
 bool Abq_PrescanGeneralBeam();
 bool Abq_ReadOrientation(int32_t pass);
+bool Abq_ReadRelease();
+bool Abq_ReadMpc();
+bool Abq_ReadKinematicCoupling();
 bool Abq_ReadMaterialName();
 void Abq_CompleteProperties();
 void Abq_CompleteElements();

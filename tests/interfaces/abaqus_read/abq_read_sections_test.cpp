@@ -144,3 +144,30 @@ TEST_F(AbqReadTest, SectionsWithoutTheirSetOrWithUnsupportedDataAreReported)
     EXPECT_EQ(Property(PropertyTitled("H")).value[0], 0.7);
     EXPECT_EQ(Property(Element(1).property).propType, ELEM_SOLID) << "made for its elements, not from the composite";
 }
+
+TEST_F(AbqReadTest, MpcsAndKinematicCouplingsBecomeRigidElements)
+{
+    ReadDeck(std::string(AbqCubeNodes()) + "*NODE\n9, 0.5, 0.5, 0.5\n"
+             "*ELEMENT, TYPE=C3D8, ELSET=E\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
+             "*NSET, NSET=TOP\n5, 6, 7, 8\n"
+             "*MPC\nBEAM, 2, 1\nTIE, TOP, 9\n"
+             "*KINEMATIC COUPLING, REF NODE=9\n1, 1, 3\n2, 5\n"
+             "*RELEASE\n1, S2, M1-T\n");
+    // elements after the last one read, in the order of the deck
+    const ElementRecord beam = Element(2), tie = Element(3), k1 = Element(4), k2 = Element(5);
+    for (const ElementRecord& e : {beam, tie, k1, k2}) {
+        EXPECT_EQ(e.elemType, ELEM_RIGID);
+        EXPECT_EQ(e.topology, TOPO_RIGID);
+    }
+    EXPECT_EQ(beam.formulation, 0x10000);
+    EXPECT_EQ(beam.node[0], 1);
+    EXPECT_EQ(tie.formulation, 0x20000);
+    EXPECT_EQ(tie.node[0], 9);
+    EXPECT_EQ(Count(DBT_ID_TABLE, tie.nodeListA), 4) << "the nodes of TOP";
+    EXPECT_EQ(k1.node[0], 9);
+    EXPECT_EQ((std::vector<int>(k1.releaseA, k1.releaseA + 6)), (std::vector<int>{1, 1, 1, 0, 0, 0}));
+    // the later line of the same keyword carries both ranges
+    EXPECT_EQ((std::vector<int>(k2.releaseA, k2.releaseA + 6)), (std::vector<int>{1, 1, 1, 0, 1, 0}));
+    EXPECT_TRUE(Printed("5 Element(s) Translated.")) << AllLines();
+    EXPECT_FALSE(Printed("Errors have Occurred")) << AllLines();
+}
