@@ -12,6 +12,7 @@
 #include "core/record_address.h"
 #include "core/records/csys_record.h"
 #include "core/records/element_record.h"
+#include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/util/csys_transform.h"
@@ -242,6 +243,19 @@ void Abq_CompleteProperties()
             }
         }
         if (changed) Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p);
+    }
+    // A material that sections name but no *MATERIAL defines: an empty material of that name,
+    // so that no property refers to a material that does not exist.
+    for (const AbqName& n : r->names[ABQ_NAMES_MATERIAL]) {
+        if (n.id < 1 || Db_RecordExists(DBT_MATERIAL, SET_MAIN, n.id)) continue;
+        MaterialRecord m;
+        Ent_InitRecord(DBT_MATERIAL, &m);
+        std::snprintf(m.title, sizeof m.title, "%.25s", n.name);
+        int32_t key = n.id;
+        if (Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &m, sizeof m)) {
+            ++r->materialCount;
+            Msg_Print(MSGF_WARNING, ABQ_MSG_EMPTY_MATERIAL, n.name);
+        }
     }
     r->nextPropertyId = LastUsed(DBT_PROPERTY) + 1;
 }

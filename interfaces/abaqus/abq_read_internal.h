@@ -59,7 +59,8 @@ enum : int32_t {
     ABQ_MSG_NO_ID = 13583,               // "No ID obtained for %s. Skipping %s Data."
     ABQ_MSG_NAME_CUT = 13584,            // "Name Cut to 79 Characters: %s"
     ABQ_MSG_NO_MEMORY = 13585,           // "Out of Memory for the Names of the Deck. Reading Stops."
-    ABQ_MSG_NO_TYPE = 13586,             // "*ELEMENT without TYPE= Skipped: %s"
+    ABQ_MSG_NO_TYPE = 13586,
+    ABQ_MSG_EMPTY_MATERIAL = 13587,      // "Material %s Named by a Section is not Defined. An Empty Material is Made."             // "*ELEMENT without TYPE= Skipped: %s"
     ABQ_STR_READ_FROM = 20740,
     ABQ_STR_ABAQUS = 21143,
     ABQ_STR_FILTER = 21331,
