@@ -1,6 +1,7 @@
 // Completion of the model data once they are read: every property takes the type of its elements
 // and the coordinate system of its orientation; elements take beam and gap orientation vectors,
 // plate offsets, laminate types, material angles and ply angles from their sections.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -264,6 +265,8 @@ void Abq_CompleteElements()
 {
     AbqInputReader* r = Abq_Reader();
     int32_t nextProperty = LastUsed(DBT_PROPERTY) + 1;
+    std::sort(r->elementsRead.begin(), r->elementsRead.end());
+    r->elementsRead.erase(std::unique(r->elementsRead.begin(), r->elementsRead.end()), r->elementsRead.end());
     for (const int32_t id : r->elementsRead) {
         ElementRecord e;
         int32_t key = id;

@@ -195,7 +195,10 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
         if (r->linePending) {
             r->linePending = 0;
         } else {
-            if (!Abq_ReadLine(false, ABQ_MAX_FIELDS)) break;
+            r->skim = 1;
+            const bool got = Abq_ReadLine(false, ABQ_MAX_FIELDS);
+            r->skim = 0;
+            if (!got) break;
         }
         if (!Abq_IsKeywordLine()) continue;
         const bool inStep = r->stepNumber > 0;
@@ -203,6 +206,8 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
         if (wasStep1 && *noStepYet) {
             // The model data end at the first step: properties and elements are completed now.
             *noStepYet = false;
+            Db_BuildDirectIndex(DBT_NODE);
+            Db_BuildDirectIndex(DBT_ELEMENT);
             Abq_CompleteProperties();
             Abq_CompleteElements();
         }
@@ -222,6 +227,9 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
 
 void EndSteps(AbqInputReader* r)
 {
+    // Every node and element is written by now: the update looks them up by page index.
+    Db_BuildDirectIndex(DBT_NODE);
+    Db_BuildDirectIndex(DBT_ELEMENT);
     const struct {
         int32_t count;
         int32_t type;
@@ -262,6 +270,7 @@ void Abq_ReadModel(const char* givenPath)
     r->passCount = 2;
     r->includesAllowed = g_abq.includesAllowed ? 1 : 0;
     Fld_Table()->continued = false;
+    Abq_ClearAllFields();
     bool noStepYet = true;
     bool opened = false;
     for (int32_t pass = 0; pass < r->passCount; ++pass) {
@@ -269,6 +278,10 @@ void Abq_ReadModel(const char* givenPath)
         opened = true;
         if (!r->goOn) break;
         if (pass == 0) Abq_NumberNames();
+        if (pass == 1) {
+            Db_BuildDirectIndex(DBT_NODE);
+            Db_BuildDirectIndex(DBT_ELEMENT);
+        }
         if (pass == 1 && noStepYet) {
             noStepYet = false;
             Abq_CompleteProperties();

@@ -271,6 +271,7 @@ bool Abq_ReadElements(int32_t pass)
         templ.formulation = Abq_FormulationBits(templ.elemType, templ.topology, r->elementTypeName);
         if (templ.elemType == ELEM_PLOT_ONLY || templ.elemType == ELEM_PLOT_PLANAR)
             MakePlotProperty(templ.property, templ.elemType);
+        int32_t lastProperty = -2, lastType = -1;
         for (;;) {
             if (!Abq_ReadLine(true, count)) return true;
             if (Abq_IsKeywordLine()) break;
@@ -292,11 +293,15 @@ bool Abq_ReadElements(int32_t pass)
             } else if (!Id_IsNone(id) &&
                 Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &templ, sizeof templ)) {
                 ++r->elementCount;
-                r->elementsRead.insert(id);
+                r->elementsRead.push_back(id);
             } else {
                 r->goOn = 0;
             }
-            r->propertyElemType[templ.property] = templ.elemType;
+            if (templ.property != lastProperty || templ.elemType != lastType) {
+                r->propertyElemType[templ.property] = templ.elemType;
+                lastProperty = templ.property;
+                lastType = templ.elemType;
+            }
             if (!r->goOn) return true;
             if (!more) return true;
             if (r->linePending) {

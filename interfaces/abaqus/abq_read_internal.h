@@ -106,13 +106,14 @@ struct AbqInputReader {
     int32_t includeDepth;
     int32_t pass;
     int32_t lastRuleSet, lastListSet;   // group sets handed out in this read
-    uint8_t includesAllowed;   // cleared by the fuzz target: INPUT= lines are refused
+    uint8_t includesAllowed;
+    uint8_t skim;   // the driver reads over data lines: they are neither upper-cased nor split   // cleared by the fuzz target: INPUT= lines are refused
     std::vector<AbqName> names[ABQ_NAME_TABLES];
     std::set<std::string> reportedCuts;
     std::set<std::string> reportedIncludes;
     // Scratch data of one read, in memory.
     std::map<int32_t, int32_t> propertyElemType;          // property ID -> type of its last element
-    std::set<int32_t> elementsRead;                       // elements this read made
+    std::vector<int32_t> elementsRead;                    // elements this read made (sorted at use)
     std::map<int32_t, std::array<double, 6>> sectionData; // property ID -> direction, offset
     std::map<int32_t, int32_t> sectionOrientation;        // property ID -> orientation number
     std::map<int32_t, int32_t> orientationCsys;           // orientation number -> system made for it
@@ -132,6 +133,7 @@ struct AbqInputReader {
 AbqInputReader* Abq_Reader();
 
 // ---- lines, fields and columns ----
+void Abq_ClearAllFields();
 char* Abq_Field(int32_t i);               // field i, "" beyond the table
 int32_t Abq_FieldCount();
 int32_t Abq_FieldInt(int32_t i, int32_t defaultValue);

@@ -19,7 +19,8 @@ char g_empty[1] = {'\0'};
 
 void UpperCase(char* s)
 {
-    for (; *s; ++s) *s = static_cast<char>(std::toupper(static_cast<unsigned char>(*s)));
+    for (; *s; ++s)
+        if (*s >= 'a' && *s <= 'z') *s = static_cast<char>(*s - 'a' + 'A');
 }
 
 void RemoveBlanks(char* s)
@@ -30,10 +31,19 @@ void RemoveBlanks(char* s)
     *d = '\0';
 }
 
+// Fields written since the last clear: a clear empties those only (the rest are empty already).
+int32_t g_fieldsUsed = FLD_MAX_FIELDS;
+
 void ClearFields()
 {
     FieldTable* t = Fld_Table();
-    std::memset(t->field, 0, sizeof t->field);
+    for (int32_t i = 0; i < g_fieldsUsed && i < FLD_MAX_FIELDS; ++i) t->field[i][0] = '\0';
+    g_fieldsUsed = 0;
+}
+
+void NoteFieldsUsed(int32_t n)
+{
+    if (n > g_fieldsUsed) g_fieldsUsed = n;
 }
 
 // Splits a blank-free line at commas into the field table from index start on; fields longer than
@@ -60,6 +70,7 @@ int32_t SplitCommas(const char* text, int32_t start)
         p = end + 1;
     }
     t->count = n;
+    NoteFieldsUsed(n);
     return n;
 }
 
@@ -69,6 +80,7 @@ bool ReadPhysical(char* out, bool* isKeyword)
 {
     Txt_ReadLine(out);
     *isKeyword = out[0] == '*';
+    if (!*isKeyword && Abq_Reader()->skim) return true;   // a data line nobody reads
     if (*isKeyword && out[1] != '*') {
         char upper[ABQ_LINE_CHARS];
         std::memcpy(upper, out, sizeof upper);
@@ -104,6 +116,12 @@ void ReportInclude(int32_t msgId, const char* name)
 }
 
 }  // namespace
+
+void Abq_ClearAllFields()
+{
+    g_fieldsUsed = FLD_MAX_FIELDS;
+    ClearFields();
+}
 
 char* Abq_Field(int32_t i)
 {
@@ -176,6 +194,7 @@ void Abq_SplitColumns(const char* text, int32_t count)
         if (take > total - at) take = total - at;
         if (take > FLD_FIELD_CHARS - 1) take = FLD_FIELD_CHARS - 1;
         char* f = Abq_Field(i);
+        NoteFieldsUsed(i + 1);
         std::memcpy(f, text + at, take);
         f[take] = '\0';
         if (w > 0) RemoveBlanks(f);
@@ -298,6 +317,11 @@ bool Abq_ReadLine(bool joinDataContinuations, int32_t maxFields)
         if (Abq_EndOfInput()) return false;
         Fld_Table()->continued = false;
         if (!ReadPhysical(r->line, &keyword)) return false;
+        if (!keyword && r->skim) {
+            r->freeFormat = 0;
+            Abq_SetFieldCount(0);
+            return true;
+        }
         if (!keyword && !std::strchr(r->line, ',')) {
             r->freeFormat = 0;
             Abq_SetFieldCount(0);
