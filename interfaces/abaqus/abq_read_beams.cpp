@@ -29,7 +29,9 @@ struct Shape {
 };
 const Shape SHAPES[] = {{'R', 1, 2}, {'B', 2, 6}, {'T', 3, 4}, {'C', 5, 1}, {'H', 8, 2}, {'I', 9, 7}, {'L', 11, 4}};
 
-int32_t SubKeyword(const char* keyword)
+}  // namespace
+
+int32_t Abq_BeamSubKeyword(const char* keyword)
 {
     if (std::strstr(keyword, "*SECTIONPO")) return 1;
     if (std::strstr(keyword, "*CEN")) return 2;
@@ -37,6 +39,8 @@ int32_t SubKeyword(const char* keyword)
     if (std::strstr(keyword, "*TRANSV")) return 4;
     return 0;
 }
+
+namespace {
 
 void StandardDimensions(PropertyRecord* p, uint8_t code, int32_t id)
 {
@@ -193,7 +197,7 @@ bool Abq_ReadBeamSection(bool general)
         // sub-keywords of the general section
         double sx = 0.0, sy = 0.0;
         bool moved = false;
-        for (int32_t sub = SubKeyword(Abq_Field(0)); sub != 0 && got == 0; sub = SubKeyword(Abq_Field(0))) {
+        for (int32_t sub = Abq_BeamSubKeyword(Abq_Field(0)); sub != 0 && got == 0; sub = Abq_BeamSubKeyword(Abq_Field(0))) {
             r->linePending = 0;
             got = Abq_NextDataLine();
             if (got <= 0) break;

@@ -41,9 +41,11 @@ int32_t LastUsed(int32_t type)
 
 bool Planar(int32_t type) { return (type >= ELEM_SHEAR && type <= ELEM_AXISYMMETRIC_PARABOLIC) || type == ELEM_PLOT_PLANAR; }
 
+}  // namespace
+
 // The material angle of a planar element from an orientation (the model's direction setting is
 // set for the call and restored after it).
-bool PlanarMaterialAngle(ElementRecord* e, int32_t elemId, const AbqOrientation& o)
+bool Abq_PlanarMaterialAngle(ElementRecord* e, int32_t elemId, const AbqOrientation& o)
 {
     double a[3] = {o.a[0], o.a[1], o.a[2]}, b[3] = {o.b[0], o.b[1], o.b[2]}, c[3] = {0, 0, 0};
     if (o.definition == 1) {
@@ -100,6 +102,8 @@ bool PlanarMaterialAngle(ElementRecord* e, int32_t elemId, const AbqOrientation&
     return ok;
 }
 
+namespace {
+
 void CompleteLaminate(ElementRecord* e, int32_t elemId, int32_t* nextProperty)
 {
     AbqInputReader* r = Abq_Reader();
@@ -115,7 +119,7 @@ void CompleteLaminate(ElementRecord* e, int32_t elemId, int32_t* nextProperty)
         const int32_t k = it->first.second;
         const auto o = r->orientations.find(it->second);
         if (o == r->orientations.end() || 9 + 2 * k >= PROP_VALUES) continue;
-        if (!PlanarMaterialAngle(e, elemId, o->second)) continue;
+        if (!Abq_PlanarMaterialAngle(e, elemId, o->second)) continue;
         const double diff = e->orient[0] - own;
         if (p.value[9 + 2 * k] > 361.0) {
             p.value[9 + 2 * k] = diff;
@@ -321,7 +325,7 @@ void Abq_CompleteElements()
             const auto so = r->sectionOrientation.find(e.property);
             if (so != r->sectionOrientation.end()) {
                 const auto o = r->orientations.find(so->second);
-                if (o != r->orientations.end()) PlanarMaterialAngle(&e, id, o->second);
+                if (o != r->orientations.end()) Abq_PlanarMaterialAngle(&e, id, o->second);
             }
             if (e.elemType == ELEM_LAMINATE || e.elemType == ELEM_LAMINATE_PARABOLIC)
                 CompleteLaminate(&e, id, &nextProperty);

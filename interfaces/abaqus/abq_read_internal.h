@@ -188,6 +188,8 @@ bool Abq_ReadGap();
 bool Abq_ReadNodalThickness();
 bool Abq_ReadBeamSection(bool general);
 bool Abq_PrescanGeneralBeam();
+// 1 *SECTION POINTS, 2 *CENTROID, 3 *SHEAR CENTER, 4 *TRANSVERSE SHEAR, 0 any other keyword.
+int32_t Abq_BeamSubKeyword(const char* keyword);
 bool Abq_ReadOrientation(int32_t pass);
 bool Abq_ReadRelease();
 bool Abq_ReadMpc();
@@ -195,5 +197,6 @@ bool Abq_ReadKinematicCoupling();
 bool Abq_ReadMaterialName();
 void Abq_CompleteProperties();
 void Abq_CompleteElements();
+bool Abq_PlanarMaterialAngle(ElementRecord* element, int32_t elementId, const AbqOrientation& orientation);
 int32_t Abq_OrientationCsys(int32_t orientation, int32_t system, int32_t definition, int32_t axis, double angle);
 bool Abq_WriteProperty(int32_t id, PropertyRecord* p);

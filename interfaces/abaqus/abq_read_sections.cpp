@@ -57,6 +57,21 @@ void NoteNodalThickness(int32_t propertyId)
     r->passCount = 3;
 }
 
+// The keyword line of a section that takes ELSET= and ORIENTATION= only; false without ELSET=.
+bool StartElsetSection(PropertyRecord* p, SectionStart* s)
+{
+    Ent_InitRecord(DBT_PROPERTY, p);
+    char orientation[FLD_FIELD_CHARS] = "";
+    for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
+        const char* f = Abq_Field(i);
+        if (Abq_ParamIs(f, "ELSET")) s->id = Abq_SectionElset(i, p, &s->name, &s->seen);
+        else if (Abq_ParamIs(f, "ORIE")) std::snprintf(orientation, sizeof orientation, "%s", Abq_ParamValue(f));
+    }
+    if (!s->seen) return false;
+    if (orientation[0]) Abq_NoteSectionOrientation(s->id, orientation);
+    return true;
+}
+
 }  // namespace
 
 bool Abq_WriteProperty(int32_t id, PropertyRecord* p)
@@ -258,16 +273,8 @@ bool Abq_ReadSpring(int32_t kind)
 {
     for (;;) {
         PropertyRecord p;
-        Ent_InitRecord(DBT_PROPERTY, &p);
         SectionStart s;
-        char orientation[FLD_FIELD_CHARS] = "";
-        for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
-            const char* f = Abq_Field(i);
-            if (Abq_ParamIs(f, "ELSET")) s.id = Abq_SectionElset(i, &p, &s.name, &s.seen);
-            else if (Abq_ParamIs(f, "ORIE")) std::snprintf(orientation, sizeof orientation, "%s", Abq_ParamValue(f));
-        }
-        if (!s.seen) return false;
-        if (orientation[0]) Abq_NoteSectionOrientation(s.id, orientation);
+        if (!StartElsetSection(&p, &s)) return false;
         int32_t got = Abq_NextDataLine();
         if (got < 0) return false;
         if (got > 0) {
@@ -298,16 +305,8 @@ bool Abq_ReadMass(int32_t kind)
 {
     for (;;) {
         PropertyRecord p;
-        Ent_InitRecord(DBT_PROPERTY, &p);
         SectionStart s;
-        char orientation[FLD_FIELD_CHARS] = "";
-        for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
-            const char* f = Abq_Field(i);
-            if (Abq_ParamIs(f, "ELSET")) s.id = Abq_SectionElset(i, &p, &s.name, &s.seen);
-            else if (Abq_ParamIs(f, "ORIE")) std::snprintf(orientation, sizeof orientation, "%s", Abq_ParamValue(f));
-        }
-        if (!s.seen) return false;
-        if (orientation[0]) Abq_NoteSectionOrientation(s.id, orientation);
+        if (!StartElsetSection(&p, &s)) return false;
         p.propType = ELEM_MASS;
         int32_t got = Abq_NextDataLine();
         if (got > 0) {
