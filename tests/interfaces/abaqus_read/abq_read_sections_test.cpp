@@ -2,6 +2,8 @@
 // material angles, and the completion that puts section data on the elements.
 #include <cmath>
 
+#include "core/util/csys_transform.h"
+
 #include "tests/interfaces/abaqus_read/abq_read_fixture.h"
 
 namespace {
@@ -170,4 +172,31 @@ TEST_F(AbqReadTest, MpcsAndKinematicCouplingsBecomeRigidElements)
     EXPECT_EQ((std::vector<int>(k2.releaseA, k2.releaseA + 6)), (std::vector<int>{1, 1, 1, 0, 1, 0}));
     EXPECT_TRUE(Printed("5 Element(s) Translated.")) << AllLines();
     EXPECT_FALSE(Printed("Errors have Occurred")) << AllLines();
+}
+
+TEST_F(AbqReadTest, SolidOrientationsBecomeCoordinateSystems)
+{
+    ReadDeck(std::string(AbqCubeNodes()) +
+             "*ELEMENT, TYPE=C3D8, ELSET=GLOBAL\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
+             "*ELEMENT, TYPE=C3D8, ELSET=CYL\n2, 1, 2, 3, 4, 5, 6, 7, 8\n"
+             "*ELEMENT, TYPE=C3D8, ELSET=TURNED\n3, 1, 2, 3, 4, 5, 6, 7, 8\n"
+             "*ORIENTATION, NAME=O1\n1, 0, 0, 0, 1, 0\n"
+             "*ORIENTATION, NAME=O2, SYSTEM=CYLINDRICAL\n0, 0, 0, 0, 0, 1\n"
+             "*ORIENTATION, NAME=O3\n1, 0, 0, 0, 1, 0\n3, 90\n"
+             "*SOLID SECTION, ELSET=GLOBAL, ORIENTATION=O1\n"
+             "*SOLID SECTION, ELSET=CYL, ORIENTATION=O2\n"
+             "*SOLID SECTION, ELSET=TURNED, ORIENTATION=O3\n");
+    // null origin and angles: the built-in global system, no record
+    const PropertyRecord global = Property(Element(1).property);
+    EXPECT_EQ(global.csys, 0);
+    EXPECT_EQ(global.optionA, 0) << "an orientation is given";
+    const PropertyRecord cyl = Property(Element(2).property);
+    EXPECT_EQ(cyl.csys, 1) << "a cylindrical system about global Z is the built-in one";
+    const PropertyRecord turned = Property(Element(3).property);
+    ASSERT_GE(turned.csys, 3);
+    double x = 1, y = 0, z = 0;
+    Csys_PointToGlobal(turned.csys, &x, &y, &z);
+    EXPECT_NEAR(x, 0, 1e-9);
+    EXPECT_NEAR(std::fabs(y), 1, 1e-9);
+    EXPECT_EQ(Count(DBT_CSYS), 1);
 }
