@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -14,6 +15,7 @@
 #include "core/record_address.h"
 #include "core/util/fields.h"
 #include "core/records/element_record.h"
+#include "core/records/function_record.h"
 #include "core/records/material_record.h"
 #include "core/records/property_record.h"
 #include "interfaces/abaqus/abq_read_internal.h"
@@ -183,12 +185,40 @@ bool Abq_ReadBeamSection(bool general)
         m.value[6] = poisson;
         m.value[49] = density;
         m.value[51] = zeroGiven ? zero : Abq_FieldReal(3, 0.0);
+        // Further lines are further temperatures: E, G and the expansion become functions of it.
+        std::vector<std::array<double, 4>> rows{{m.value[0], m.value[3], m.value[36], Abq_FieldReal(3, 0.0)}};
         while ((got = Abq_NextDataLine()) > 0) {
+            Abq_DataColumns({10, 10, 10, 10});
+            rows.push_back({Abq_FieldReal(0, 0.0), Abq_FieldReal(1, 0.0), Abq_FieldReal(2, 0.0), Abq_FieldReal(3, 0.0)});
+        }
+        MaterialFunctionRecord functions{};
+        if (rows.size() > 1) {
+            const int32_t slots[3] = {0, 3, 36};
+            for (int32_t k = 0; k < 3; ++k) {
+                const int32_t fid = r->nextFunctionId + k;
+                FunctionRecord fr;
+                Ent_InitRecord(DBT_FUNCTION, &fr);
+                fr.funcType = FUNC_VS_TEMPERATURE;
+                std::snprintf(fr.title, sizeof fr.title, "Temp Depend Mat %ld", 1L * materialId);
+                int32_t key = fid;
+                bool ok = Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &key, &fr, sizeof fr);
+                for (size_t row = 0; ok && row < rows.size(); ++row) {
+                    FunctionPointRecord point{rows[row][3], rows[row][k]};
+                    int32_t pointId = static_cast<int32_t>(row) + 1;
+                    ok = Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION_POINT, DB_SEEK_NONE, fid, &pointId, &point, sizeof point);
+                }
+                if (!ok) r->goOn = 0;
+                functions.function[slots[k]] = fid;
+                m.value[slots[k]] = 1.0;
+            }
+            r->nextFunctionId += 3;
         }
         int32_t key = materialId;
         if (Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &m, sizeof m)) {
             ++r->materialCount;
             p.material = materialId;
+            if (rows.size() > 1)
+                Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &key, &functions, sizeof functions);
         } else {
             r->goOn = 0;
         }

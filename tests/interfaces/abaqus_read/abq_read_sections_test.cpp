@@ -2,6 +2,7 @@
 // material angles, and the completion that puts section data on the elements.
 #include <cmath>
 
+#include "core/records/function_record.h"
 #include "core/util/csys_transform.h"
 
 #include "tests/interfaces/abaqus_read/abq_read_fixture.h"
@@ -199,4 +200,32 @@ TEST_F(AbqReadTest, SolidOrientationsBecomeCoordinateSystems)
     EXPECT_NEAR(x, 0, 1e-9);
     EXPECT_NEAR(std::fabs(y), 1, 1e-9);
     EXPECT_EQ(Count(DBT_CSYS), 1);
+}
+
+TEST_F(AbqReadTest, GeneralBeamSectionsWithTemperaturesAndSectionCentres)
+{
+    ReadDeck(std::string(AbqCubeNodes()) + "*ELEMENT, TYPE=B31, ELSET=G1\n1, 1, 2\n"
+             "*BEAM GENERAL SECTION, ELSET=G1, SECTION=GENERAL\n2.0, 3.0, 0.0, 4.0, 5.0\n0, 0, -1\n"
+             "200e3, 80e3, 1.2e-5, 20\n180e3, 70e3, 1.3e-5, 300\n"
+             "*SECTION POINTS\n1, 1, -1, 1, -1, -1, 1, -1\n*CENTROID\n1, 2\n*SHEAR CENTER\n0.5, 0.5\n");
+    const PropertyRecord p = Property(Element(1).property);
+    EXPECT_EQ(p.value[16], 0.5);
+    EXPECT_EQ(p.value[17], 1.5);
+    EXPECT_EQ(p.value[36], 0.5);
+    EXPECT_EQ(p.value[37], 1.5);
+    EXPECT_EQ(p.value[8], 1.5) << "section points moved by the centre's offset";
+    EXPECT_EQ(p.value[9], 2.5);
+    ASSERT_GT(p.material, 0);
+    const MaterialRecord m = Rec<MaterialRecord>(DBT_MATERIAL, p.material);
+    EXPECT_EQ(m.value[0], 1.0);
+    EXPECT_EQ(m.value[3], 1.0);
+    EXPECT_EQ(m.value[36], 1.0);
+    const MaterialFunctionRecord f = Rec<MaterialFunctionRecord>(DBT_MATERIAL_FUNCTIONS, p.material);
+    ASSERT_GT(f.function[0], 0);
+    EXPECT_EQ(Count(DBT_FUNCTION_POINT, f.function[0]), 2);
+    const FunctionPointRecord hot = Rec<FunctionPointRecord>(DBT_FUNCTION_POINT, 2, f.function[3]);
+    EXPECT_EQ(hot.x, 300.0);
+    EXPECT_EQ(hot.y, 70e3);
+    const FunctionRecord fr = Rec<FunctionRecord>(DBT_FUNCTION, f.function[36]);
+    EXPECT_EQ(std::string(fr.title), "Temp Depend Mat " + std::to_string(p.material));
 }
