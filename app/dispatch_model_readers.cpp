@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/dispatch_tables.h"
+#include "interfaces/abaqus/abaqus_reader.h"
 #include "interfaces/ansys/ansys_reader.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "interfaces/neutral/neutral_file.h"
@@ -24,7 +25,10 @@ AppTranslateEntry g_App_ModelReaders[APP_MODEL_SLOTS] = {
     nullptr,  // APP_MODEL_LUMBRA
     [](const AppTranslateCall* c) { return Neu_Read(c->path, false, c->code, false); },  // APP_MODEL_NEUTRAL
     nullptr,  // APP_MODEL_PONDREL
-    nullptr,  // APP_MODEL_ABAQUS
+    [](const AppTranslateCall* c) {
+        Abq_ReadModel(c->path);
+        return true;
+    },  // APP_MODEL_ABAQUS
     nullptr,  // APP_MODEL_SAP
     nullptr,  // APP_MODEL_ORVESSA
     nullptr,  // APP_MODEL_DYNA

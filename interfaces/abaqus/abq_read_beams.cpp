@@ -1,0 +1,308 @@
+// *BEAM SECTION and *BEAM GENERAL SECTION: standard shapes into the model's cross-section shapes
+// and dimensions, pipes and elbows into tubes, general sections into section constants with a
+// material of their own; the sub-keywords of general sections (section points, centroid, shear
+// centre). Also *ORIENTATION, whose definitions the completion steps turn into systems and angles.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/util/fields.h"
+#include "core/records/element_record.h"
+#include "core/records/function_record.h"
+#include "core/records/material_record.h"
+#include "core/records/property_record.h"
+#include "interfaces/abaqus/abq_read_internal.h"
+
+namespace {
+
+enum : int32_t { SEC_NONE, SEC_STANDARD, SEC_PIPE, SEC_ELBOW, SEC_GENERAL, SEC_NONLINEAR, SEC_UNSUPPORTED };
+
+struct Shape {
+    char letter;
+    uint8_t code;
+    int32_t columns;
+};
+const Shape SHAPES[] = {{'R', 1, 2}, {'B', 2, 6}, {'T', 3, 4}, {'C', 5, 1}, {'H', 8, 2}, {'I', 9, 7}, {'L', 11, 4}};
+
+}  // namespace
+
+int32_t Abq_BeamSubKeyword(const char* keyword)
+{
+    if (std::strstr(keyword, "*SECTIONPO")) return 1;
+    if (std::strstr(keyword, "*CEN")) return 2;
+    if (std::strstr(keyword, "*SHEARC")) return 3;
+    if (std::strstr(keyword, "*TRANSV")) return 4;
+    return 0;
+}
+
+namespace {
+
+void StandardDimensions(PropertyRecord* p, uint8_t code, int32_t id)
+{
+    double* d = &p->value[40];   // D1 .. D6
+    auto f = [](int32_t i, double def) { return Abq_FieldReal(i, def); };
+    switch (code) {
+    case 1: d[1] = f(0, 1.0), d[0] = f(1, 1.0); break;
+    case 2: {
+        d[0] = f(0, 1.0), d[1] = f(1, 1.0), d[5] = f(2, 0.5);
+        for (int32_t k = 3; k < 6; ++k)
+            if (std::fabs(f(k, 0.5) - d[5]) > 1e-8) {
+                Msg_Print(MSGF_ERROR, ABQ_MSG_BOX_WALLS, 1L * id);
+                break;
+            }
+        break;
+    }
+    case 3: d[2] = f(0, 1.0), d[0] = f(1, 1.0), d[1] = f(2, 1.0); break;
+    case 5: d[0] = f(0, 1.0); break;
+    case 8: d[0] = f(0, 1.0), d[5] = f(1, 0.2); break;
+    case 9: d[0] = f(1, 1.0), d[2] = f(2, 1.0), d[1] = f(3, 1.0), d[4] = f(4, 1.0), d[3] = f(5, 1.0), d[5] = f(6, 1.0); break;
+    case 11: d[1] = f(0, 1.0), d[0] = f(1, 1.0), d[5] = f(2, 0.5), d[4] = f(3, 0.5); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+bool Abq_PrescanGeneralBeam()
+{
+    for (int32_t i = 1; i < Abq_FieldCount(); ++i)
+        if (Abq_ParamIs(Abq_Field(i), "ELSET")) return Abq_RegisterName(ABQ_NAMES_BEAM_MATERIAL, Abq_ParamValue(Abq_Field(i)));
+    return false;
+}
+
+bool Abq_ReadBeamSection(bool general)
+{
+    AbqInputReader* r = Abq_Reader();
+    PropertyRecord p;
+    Ent_InitRecord(DBT_PROPERTY, &p);
+    std::array<double, 6> data{0, 0, -1, 0, 0, 0};
+    p.propType = ELEM_BEAM;
+    int32_t id = -1, materialId = -1;
+    uint8_t seen = 0;
+    const char* name = nullptr;
+    char elset[FLD_FIELD_CHARS] = "";
+    double density = 0.0, poisson = 0.0, zero = 0.0;
+    bool zeroGiven = false;
+    int32_t kind = SEC_NONE;
+    const Shape* shape = nullptr;
+    for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
+        const char* f = Abq_Field(i);
+        if (Abq_ParamIs(f, "ELSET")) {
+            id = Abq_SectionElset(i, &p, &name, &seen);
+            std::snprintf(elset, sizeof elset, "%s", name);
+        } else if (Abq_ParamIs(f, "MATE")) {
+            p.material = Abq_FindName(ABQ_NAMES_MATERIAL, Abq_ParamValue(f));
+            general = false;
+        } else if (Abq_ParamIs(f, "DENS")) {
+            density = std::atof(Abq_ParamValue(f));
+        } else if (Abq_ParamIs(f, "POIS")) {
+            poisson = std::atof(Abq_ParamValue(f));
+        } else if (Abq_ParamIs(f, "ZERO")) {
+            zero = std::atof(Abq_ParamValue(f));
+            zeroGiven = true;
+        } else if (Abq_ParamIs(f, "SECT")) {
+            const char letter = Abq_ParamValue(f)[0];
+            kind = SEC_UNSUPPORTED;
+            for (const Shape& s : SHAPES)
+                if (s.letter == letter) shape = &s, kind = SEC_STANDARD;
+            if (letter == 'I' || letter == 'T') Msg_Print(MSGF_ERROR, ABQ_MSG_SHAPE_OFFSET, 1L * id);
+            if (letter == 'P') kind = SEC_PIPE, p.propType = ELEM_TUBE;
+            if (letter == 'E') kind = SEC_ELBOW, p.propType = ELEM_CURVED_TUBE;
+            if (letter == 'G') kind = SEC_GENERAL;
+            if (letter == 'N') kind = SEC_NONLINEAR;
+        }
+    }
+    if (general && seen) materialId = Abq_FindName(ABQ_NAMES_BEAM_MATERIAL, elset);
+    if (!seen) return false;
+    int32_t got = Abq_NextDataLine();
+    if (got < 0) return false;
+    if (got == 0) return true;
+    if (kind == SEC_PIPE || kind == SEC_ELBOW) {
+        Abq_DataColumns({10, 10, 10});
+        const double radius = Abq_FieldReal(0, 0.0), wall = Abq_FieldReal(1, 0.0);
+        p.value[0] = 2.0 * radius;
+        p.value[1] = 2.0 * radius - 2.0 * wall;
+        if (kind == SEC_PIPE) return Abq_WriteProperty(id, &p);
+        p.value[17] = Abq_FieldReal(2, 0.0);
+        got = Abq_NextDataLine();
+        if (got > 0) {
+            Abq_DataColumns({10, 10, 10});
+            data = {Abq_FieldReal(0, 0.0), Abq_FieldReal(1, 0.0), Abq_FieldReal(2, 0.0), 0, 0, 0};
+            r->sectionData[id] = data;
+            got = Abq_NextDataLine();
+        }
+        if (got < 0) return false;
+        return Abq_WriteProperty(id, &p);
+    }
+    if (kind == SEC_STANDARD) {
+        p.optionB = shape->code;
+        std::initializer_list<int32_t> widths = {10, 10, 10, 10, 10, 10, 10};
+        Abq_SetColumns(widths);
+        if (!r->freeFormat) Abq_SplitColumns(r->line, shape->columns);
+        StandardDimensions(&p, shape->code, id);
+        r->standardBeams.insert(id);
+    } else if (kind == SEC_GENERAL || kind == SEC_NONLINEAR) {
+        Abq_DataColumns({10, 10, 10, 10, 10});
+        p.value[0] = Abq_FieldReal(0, 0.0);
+        p.value[2] = Abq_FieldReal(1, 0.0);
+        p.value[3] = Abq_FieldReal(2, 0.0);
+        p.value[1] = Abq_FieldReal(3, 0.0);
+        p.value[4] = Abq_FieldReal(4, 0.0);
+    } else {
+        Msg_Print(MSGF_ERROR, ABQ_MSG_ARBITRARY_BEAM, 1L * id);
+        Abq_DataColumns({5});
+        const int32_t lines = Abq_FieldInt(0, 1);
+        for (int32_t k = 1; k < lines && got > 0; ++k) got = Abq_NextDataLine();
+        if (got == 0) {
+            r->sectionData[id] = data;
+            return Abq_WriteProperty(id, &p);
+        }
+    }
+    // the direction line
+    got = got > 0 ? Abq_NextDataLine() : got;
+    if (got < 0) return false;
+    if (got > 0) {
+        Abq_DataColumns({10, 10, 10});
+        data[0] = Abq_FieldReal(0, 0.0), data[1] = Abq_FieldReal(1, 0.0), data[2] = Abq_FieldReal(2, 0.0);
+        got = Abq_NextDataLine();
+    }
+    if (general && kind != SEC_NONLINEAR && materialId >= 1 && got > 0) {
+        // The section's own elastic data: E, G, expansion (and the reference temperature).
+        MaterialRecord m;
+        Ent_InitRecord(DBT_MATERIAL, &m);
+        std::snprintf(m.title, sizeof m.title, "%.25s", elset);
+        Abq_DataColumns({10, 10, 10, 10});
+        m.value[0] = Abq_FieldReal(0, 0.0);
+        m.value[3] = Abq_FieldReal(1, 0.0);
+        m.value[36] = Abq_FieldReal(2, 0.0);
+        m.value[6] = poisson;
+        m.value[49] = density;
+        m.value[51] = zeroGiven ? zero : Abq_FieldReal(3, 0.0);
+        // Further lines are further temperatures: E, G and the expansion become functions of it.
+        std::vector<std::array<double, 4>> rows{{m.value[0], m.value[3], m.value[36], Abq_FieldReal(3, 0.0)}};
+        while ((got = Abq_NextDataLine()) > 0) {
+            Abq_DataColumns({10, 10, 10, 10});
+            rows.push_back({Abq_FieldReal(0, 0.0), Abq_FieldReal(1, 0.0), Abq_FieldReal(2, 0.0), Abq_FieldReal(3, 0.0)});
+        }
+        MaterialFunctionRecord functions{};
+        if (rows.size() > 1) {
+            const int32_t slots[3] = {0, 3, 36};
+            for (int32_t k = 0; k < 3; ++k) {
+                const int32_t fid = r->nextFunctionId + k;
+                FunctionRecord fr;
+                Ent_InitRecord(DBT_FUNCTION, &fr);
+                fr.funcType = FUNC_VS_TEMPERATURE;
+                std::snprintf(fr.title, sizeof fr.title, "Temp Depend Mat %ld", 1L * materialId);
+                int32_t key = fid;
+                bool ok = Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &key, &fr, sizeof fr);
+                for (size_t row = 0; ok && row < rows.size(); ++row) {
+                    FunctionPointRecord point{rows[row][3], rows[row][k]};
+                    int32_t pointId = static_cast<int32_t>(row) + 1;
+                    ok = Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION_POINT, DB_SEEK_NONE, fid, &pointId, &point, sizeof point);
+                }
+                if (!ok) r->goOn = 0;
+                functions.function[slots[k]] = fid;
+                m.value[slots[k]] = 1.0;
+            }
+            r->nextFunctionId += 3;
+        }
+        int32_t key = materialId;
+        if (Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &m, sizeof m)) {
+            ++r->materialCount;
+            p.material = materialId;
+            if (rows.size() > 1)
+                Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL_FUNCTIONS, DB_SEEK_NONE, SET_MAIN, &key, &functions, sizeof functions);
+        } else {
+            r->goOn = 0;
+        }
+    }
+    if (kind == SEC_GENERAL && got == 0) {
+        // sub-keywords of the general section
+        double sx = 0.0, sy = 0.0;
+        bool moved = false;
+        for (int32_t sub = Abq_BeamSubKeyword(Abq_Field(0)); sub != 0 && got == 0; sub = Abq_BeamSubKeyword(Abq_Field(0))) {
+            r->linePending = 0;
+            got = Abq_NextDataLine();
+            if (got <= 0) break;
+            if (sub == 1) {
+                Abq_DataColumns({10, 10, 10, 10, 10, 10, 10, 10});
+                int32_t at = 8;
+                for (int32_t k = 0; k < Abq_FieldCount() && at < 16; ++k) p.value[at++] = Abq_FieldReal(k, 0.0);
+                while ((got = Abq_NextDataLine()) > 0) {
+                    Abq_DataColumns({10, 10, 10, 10, 10, 10});
+                    for (int32_t k = 0; k < Abq_FieldCount() && at < 16; ++k) p.value[at++] = Abq_FieldReal(k, 0.0);
+                }
+                continue;
+            }
+            Abq_DataColumns({10, 10});
+            if (sub == 2) {
+                p.value[16] = p.value[36] = Abq_FieldReal(0, 0.0);
+                p.value[17] = p.value[37] = Abq_FieldReal(1, 0.0);
+                moved = true;
+            } else if (sub == 3) {
+                sx = Abq_FieldReal(0, 0.0);
+                sy = Abq_FieldReal(1, 0.0);
+                moved = true;
+            }
+            got = Abq_NextDataLine();
+        }
+        if (moved) {
+            p.value[16] -= sx, p.value[36] -= sx;
+            p.value[17] -= sy, p.value[37] -= sy;
+            for (int32_t k = 0; k < 4; ++k) p.value[8 + 2 * k] += p.value[16], p.value[9 + 2 * k] += p.value[17];
+        }
+    }
+    if (got == 0) r->linePending = 1;
+    r->sectionData[id] = data;
+    return Abq_WriteProperty(id, &p);
+}
+
+bool Abq_ReadOrientation(int32_t pass)
+{
+    AbqInputReader* r = Abq_Reader();
+    if (pass != 0) return true;
+    for (;;) {
+        AbqOrientation o{};
+        o.axis = 1;
+        for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
+            const char* f = Abq_Field(i);
+            const char v = Abq_ParamValue(f)[0];
+            if (Abq_ParamIs(f, "NA")) {
+                if (!Abq_RegisterName(ABQ_NAMES_ORIENTATION, Abq_ParamValue(f))) return false;
+            } else if (Abq_ParamIs(f, "DE")) {
+                o.definition = v == 'N' ? 1 : (v == 'O' ? 2 : 0);
+            } else if (Abq_ParamIs(f, "SY")) {
+                o.system = v == 'C' ? 1 : (v == 'S' ? 2 : (v == 'Z' ? 3 : 0));
+            }
+        }
+        int32_t got = Abq_NextDataLine();
+        if (got <= 0) return true;
+        if (o.definition == 1 || o.definition == 2) {
+            Abq_DataColumns({5, 5});
+            o.a[0] = Abq_FieldInt(0, 0);
+            o.a[1] = Abq_FieldInt(1, 0);
+        } else {
+            Abq_DataColumns({10, 10, 10, 10, 10, 10});
+            for (int32_t k = 0; k < 3; ++k) o.a[k] = Abq_FieldReal(k, 0.0), o.b[k] = Abq_FieldReal(3 + k, 0.0);
+        }
+        got = Abq_NextDataLine();
+        if (got > 0) {
+            Abq_DataColumns({5, 10});
+            o.axis = Abq_FieldInt(0, 1);
+            o.angle = Abq_FieldReal(1, 0.0);
+        }
+        // Numbered as the name table numbers its names.
+        const int32_t number = static_cast<int32_t>(r->orientations.size()) + 1;
+        r->orientations[number] = o;
+        if (got > 0) got = Abq_NextDataLine();
+        if (got != 0 || !Abq_KeywordIs(Abq_Field(0), "*ORI", false)) return true;
+        r->linePending = 0;
+    }
+}

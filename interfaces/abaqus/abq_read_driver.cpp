@@ -1,0 +1,314 @@
+// The deck reader's entry: the choice of the deck, the passes over it (names, entities, data that
+// name sets), the keyword tables of each pass as data, and the end steps that run on every path
+// (completion, counts, database update).
+#include <cstdio>
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/shell.h"
+#include "core/util/fields.h"
+#include "core/util/file_util.h"
+#include "core/util/line_reader.h"
+#include "editing/update/update_database.h"
+#include "input/file_dialog.h"
+#include "interfaces/abaqus/abaqus_reader.h"
+#include "interfaces/abaqus/abq_read_internal.h"
+
+namespace {
+
+struct AbqModule {
+    AbqInputReader* reader = nullptr;
+    bool includesAllowed = true;
+};
+AbqModule g_abq;
+
+// What a row does: the handler with its argument, or a change of the reader's state.
+enum : int32_t {
+    ACT_STEP_PASS0,
+    ACT_PRESCAN,
+    ACT_PRESCAN_BEAM,
+    ACT_NSET,
+    ACT_ELSET,
+    ACT_ORIENTATION,
+    ACT_THIRD_PASS,
+    ACT_TRANSFORM,
+    ACT_SKIP_THIRD,      // a later step's keyword that needs a third pass; its data are passed over
+    ACT_SKIP,            // a later step's keyword: its data are passed over
+    ACT_STEP_PASS1,
+    ACT_NODE,
+    ACT_MATERIAL,
+    ACT_ELEMENT,
+    ACT_SHELL,
+    ACT_BEAM,
+    ACT_SOLID,
+    ACT_MEMBRANE,
+    ACT_MASS,
+    ACT_ROTARY,
+    ACT_SPRING,
+    ACT_DASHPOT,
+    ACT_GAP,
+    ACT_END_STEP,
+    ACT_STEP_PASS2,
+    ACT_NODAL_THICKNESS,
+    ACT_RELEASE,
+    ACT_MPC,
+    ACT_KINEMATIC,
+};
+
+struct AbqKeyword {
+    const char* keyword;
+    bool exact;
+    int32_t action;
+};
+
+const AbqKeyword PASS0_MODEL[] = {
+    {"*STEP", true, ACT_STEP_PASS0},    {"*MATE", false, ACT_PRESCAN},     {"*ELEMENT", true, ACT_PRESCAN},
+    {"*NS", false, ACT_NSET},           {"*ELS", false, ACT_ELSET},        {"*SHELL", false, ACT_PRESCAN},
+    {"*SOLI", false, ACT_PRESCAN},      {"*MEM", false, ACT_PRESCAN},      {"*SPR", false, ACT_PRESCAN},
+    {"*DAS", false, ACT_PRESCAN},       {"*BEAM", false, ACT_PRESCAN_BEAM}, {"*MASS", true, ACT_PRESCAN},
+    {"*ROT", false, ACT_PRESCAN},       {"*GAP", true, ACT_PRESCAN},       {"*ORI", false, ACT_ORIENTATION},
+    {"*MPC", true, ACT_THIRD_PASS},     {"*CONTACTPA", false, ACT_THIRD_PASS}, {"*KIN", false, ACT_THIRD_PASS},
+    {"*TRANSF", false, ACT_TRANSFORM},  {"*AMP", false, ACT_SKIP},         {"*SURFACEDE", false, ACT_SKIP_THIRD},
+    {"*CONTACTNO", false, ACT_SKIP_THIRD}, {"*RIGIDSU", false, ACT_SKIP_THIRD}, {"*SURFACEINT", false, ACT_SKIP},
+};
+
+const AbqKeyword PASS0_STEP[] = {
+    {"*CONTACTPA", false, ACT_THIRD_PASS}, {"*RIGIDSU", false, ACT_SKIP_THIRD}, {"*NS", false, ACT_NSET},
+    {"*ELS", false, ACT_ELSET},            {"*SURFACEDE", false, ACT_SKIP_THIRD}, {"*CONTACTNO", false, ACT_SKIP_THIRD},
+    {"*SURFACEINT", false, ACT_SKIP},
+};
+
+const AbqKeyword PASS1_MODEL[] = {
+    {"*STEP", true, ACT_STEP_PASS1}, {"*NODE", true, ACT_NODE},     {"*TRANSF", false, ACT_TRANSFORM},
+    {"*SYS", false, ACT_SKIP}  ,     {"*MATE", false, ACT_MATERIAL}, {"*ELEMENT", true, ACT_ELEMENT},
+    {"*SHELL", false, ACT_SHELL},    {"*BEAM", false, ACT_BEAM},    {"*SOLI", false, ACT_SOLID},
+    {"*MEM", false, ACT_MEMBRANE},   {"*MASS", true, ACT_MASS},     {"*SPR", false, ACT_SPRING},
+    {"*DAS", false, ACT_DASHPOT},    {"*ROT", false, ACT_ROTARY},   {"*GAP", true, ACT_GAP},
+    {"*AMP", false, ACT_SKIP},       {"*NS", false, ACT_NSET},      {"*ELS", false, ACT_ELSET},
+    {"*BOU", false, ACT_SKIP},       {"*EQU", false, ACT_SKIP},     {"*INI", false, ACT_SKIP},
+    {"*SURFACEINT", false, ACT_SKIP}, {"*REL", false, ACT_RELEASE},    {"*RIGIDB", false, ACT_SKIP},
+    {"*RIGIDSU", false, ACT_SKIP},
+};
+
+const AbqKeyword PASS1_STEP[] = {
+    {"*CLO", false, ACT_SKIP},      {"*DLO", false, ACT_SKIP},        {"*BOU", false, ACT_SKIP},
+    {"*ENDST", false, ACT_END_STEP}, {"*TEMP", false, ACT_SKIP},      {"*CFLU", false, ACT_SKIP},
+    {"*DFLU", false, ACT_SKIP},     {"*FILM", true, ACT_SKIP},        {"*RADIATE", true, ACT_SKIP},
+    {"*AMP", false, ACT_SKIP},      {"*NS", false, ACT_NSET},         {"*ELS", false, ACT_ELSET},
+    {"*SURFACEINT", false, ACT_SKIP}, {"*RIGIDB", false, ACT_SKIP},   {"*RIGIDSU", false, ACT_SKIP},
+};
+
+const AbqKeyword PASS2_MODEL[] = {
+    {"*MPC", true, ACT_MPC},           {"*KIN", false, ACT_KINEMATIC},          {"*STEP", true, ACT_STEP_PASS2},
+    {"*SURFACEDE", false, ACT_SKIP},   {"*CONTACTNO", false, ACT_SKIP},    {"*CONTACTPA", false, ACT_SKIP},
+    {"*INI", false, ACT_SKIP},         {"*NODALTH", false, ACT_NODAL_THICKNESS},
+};
+
+// Contact pairs and surfaces inside steps are read whether or not a load names a set.
+const AbqKeyword PASS2_STEP[] = {
+    {"*ENDST", false, ACT_END_STEP}, {"*SURFACEDE", false, ACT_SKIP}, {"*CONTACTNO", false, ACT_SKIP},
+    {"*CONTACTPA", false, ACT_SKIP},
+};
+
+void Run(int32_t action, int32_t pass)
+{
+    AbqInputReader* r = g_abq.reader;
+    const char* key = Abq_Field(0);
+    switch (action) {
+    case ACT_STEP_PASS0: r->stepNumber = 1; break;
+    case ACT_PRESCAN: Abq_PrescanSectionNames(); break;
+    case ACT_PRESCAN_BEAM:
+        Abq_PrescanSectionNames();
+        if (std::strstr(key, "GENERAL")) Abq_PrescanGeneralBeam();
+        break;
+    case ACT_NSET: Abq_ReadNset(pass); break;
+    case ACT_ELSET: Abq_ReadElset(pass); break;
+    case ACT_ORIENTATION: Abq_ReadOrientation(pass); break;
+    case ACT_THIRD_PASS: r->passCount = 3; break;
+    case ACT_TRANSFORM: Abq_ReadTransform(pass); break;
+    case ACT_SKIP_THIRD: r->passCount = 3; break;
+    case ACT_SKIP: break;   // the driver reads over the data lines
+    case ACT_STEP_PASS1:
+        r->stepNumber = 1;
+        break;
+    case ACT_NODE: Abq_ReadNodes(); break;
+    case ACT_MATERIAL: Abq_ReadMaterialName(); break;
+    case ACT_ELEMENT: Abq_ReadElements(pass); break;
+    case ACT_SHELL: Abq_ReadShellSection(std::strstr(key, "GEN") != nullptr); break;
+    case ACT_BEAM: Abq_ReadBeamSection(std::strstr(key, "GEN") != nullptr); break;
+    case ACT_SOLID: Abq_ReadSolidSection(); break;
+    case ACT_MEMBRANE: Abq_ReadMembraneSection(); break;
+    case ACT_MASS: Abq_ReadMass(1); break;
+    case ACT_ROTARY: Abq_ReadMass(0); break;
+    case ACT_SPRING: Abq_ReadSpring(1); break;
+    case ACT_DASHPOT: Abq_ReadSpring(0); break;
+    case ACT_GAP: Abq_ReadGap(); break;
+    case ACT_END_STEP:
+        r->stepNumber += 1;
+        r->stepLoadSet = r->stepConstraintSet = 0;
+        break;
+    case ACT_STEP_PASS2:
+        r->stepNumber = 1;
+        r->stepLoadSet = r->stepConstraintSet = 0;
+        break;
+    case ACT_NODAL_THICKNESS: Abq_ReadNodalThickness(); break;
+    case ACT_RELEASE: Abq_ReadRelease(); break;
+    case ACT_MPC: Abq_ReadMpc(); break;
+    case ACT_KINEMATIC: Abq_ReadKinematicCoupling(); break;
+    default: break;
+    }
+}
+
+bool Dispatch(const AbqKeyword* table, size_t rows, int32_t pass)
+{
+    const char* key = Abq_Field(0);
+    for (size_t i = 0; i < rows; ++i)
+        if (Abq_KeywordIs(key, table[i].keyword, table[i].exact)) {
+            Run(table[i].action, pass);
+            return true;
+        }
+    return false;
+}
+
+template <size_t N>
+bool DispatchTable(const AbqKeyword (&table)[N], int32_t pass)
+{
+    return Dispatch(table, N, pass);
+}
+
+// One pass over the deck; false when the deck cannot be opened.
+bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
+{
+    AbqInputReader* r = g_abq.reader;
+    Txt_SetProgressPart(pass + 1, r->passCount);
+    if (!Txt_Open(path, TXT_TRIM_RIGHT | TXT_MULTI_PART, 0, ABQ_LINE_CHARS)) return false;
+    Txt_SetTabWidth(8);
+    std::snprintf(r->includePaths[0], ABQ_PATH_CHARS, "%s", path);
+    r->includeOffsets[0] = 0;
+    r->includeDepth = 0;
+    r->pass = pass;
+    Msg_Print(MSGF_WARNING, ABQ_MSG_READING);
+    while (r->goOn) {
+        if (r->linePending) {
+            r->linePending = 0;
+        } else {
+            r->skim = 1;
+            const bool got = Abq_ReadLine(false, ABQ_MAX_FIELDS);
+            r->skim = 0;
+            if (!got) break;
+        }
+        if (!Abq_IsKeywordLine()) continue;
+        const bool inStep = r->stepNumber > 0;
+        const bool wasStep1 = pass == 1 && !inStep && Abq_KeywordIs(Abq_Field(0), "*STEP", true);
+        if (wasStep1 && *noStepYet) {
+            // The model data end at the first step: properties and elements are completed now.
+            *noStepYet = false;
+            Db_BuildDirectIndex(DBT_NODE);
+            Db_BuildDirectIndex(DBT_ELEMENT);
+            Abq_CompleteProperties();
+            Abq_CompleteElements();
+        }
+        switch (pass) {
+        case 0: inStep ? DispatchTable(PASS0_STEP, pass) : DispatchTable(PASS0_MODEL, pass); break;
+        case 1: inStep ? DispatchTable(PASS1_STEP, pass) : DispatchTable(PASS1_MODEL, pass); break;
+        default: inStep ? DispatchTable(PASS2_STEP, pass) : DispatchTable(PASS2_MODEL, pass); break;
+        }
+        if (!r->goOn) {
+            Msg_Print(MSGF_ERROR, ABQ_MSG_ABORTING, r->line);
+            break;
+        }
+    }
+    Txt_Close();
+    return true;
+}
+
+void EndSteps(AbqInputReader* r)
+{
+    // Every node and element is written by now: the update looks them up by page index.
+    Db_BuildDirectIndex(DBT_NODE);
+    Db_BuildDirectIndex(DBT_ELEMENT);
+    const struct {
+        int32_t count;
+        int32_t type;
+    } counts[] = {{r->csysCount, DBT_CSYS},         {r->nodeCount, DBT_NODE},       {r->propertyCount, DBT_PROPERTY},
+                  {r->materialCount, DBT_MATERIAL}, {r->elementCount, DBT_ELEMENT}, {r->loadSetCount, DBT_LOAD_SET},
+                  {r->constraintSetCount, DBT_CONSTRAINT_SET}};
+    for (const auto& c : counts)
+        Msg_Print(MSGF_WARNING, ABQ_MSG_TRANSLATED, 1L * c.count, Shell_EntityTypeName(c.type));
+    Model_UpdateDatabase(false);
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, ABQ_MSG_ERRORS_OCCURRED);
+}
+
+bool ChooseDeck(char* path)
+{
+    path[0] = '\0';
+    return Dlg_ChooseFile(Shell_MainWindow(), path, "*.inp", ABQ_STR_READ_FROM, ABQ_STR_ABAQUS, ABQ_STR_FILTER,
+                          DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr);
+}
+
+}  // namespace
+
+AbqInputReader* Abq_Reader() { return g_abq.reader; }
+
+void Abq_ReadModel(const char* givenPath)
+{
+    if (g_abq.reader != nullptr) return;   // no read inside a read
+    char path[FILE_MAX_PATH];
+    if (givenPath == nullptr || givenPath[0] == '\0') {
+        if (!ChooseDeck(path)) return;
+    } else {
+        std::snprintf(path, sizeof path, "%s", givenPath);
+    }
+    AbqInputReader* r = new AbqInputReader{};
+    g_abq.reader = r;
+    Abq_ClearNameTables();
+    r->amplitudeFunctionType = 1;
+    r->goOn = 1;
+    r->passCount = 2;
+    r->includesAllowed = g_abq.includesAllowed ? 1 : 0;
+    Fld_Table()->continued = false;
+    Abq_ClearAllFields();
+    bool noStepYet = true;
+    bool opened = false;
+    for (int32_t pass = 0; pass < r->passCount; ++pass) {
+        if (!ReadPass(path, pass, &noStepYet)) break;
+        opened = true;
+        if (!r->goOn) break;
+        if (pass == 0) Abq_NumberNames();
+        if (pass == 1) {
+            Db_BuildDirectIndex(DBT_NODE);
+            Db_BuildDirectIndex(DBT_ELEMENT);
+        }
+        if (pass == 1 && noStepYet) {
+            noStepYet = false;
+            Abq_CompleteProperties();
+            Abq_CompleteElements();
+        }
+        r->linePending = 0;
+        r->stepNumber = 0;
+        r->stepLoadSet = r->stepConstraintSet = 0;
+    }
+    if (opened) {
+        // An abort in pass 1 before its end still completes what was read.
+        if (noStepYet && r->pass >= 1) {
+            Abq_CompleteProperties();
+            Abq_CompleteElements();
+        }
+        EndSteps(r);
+    }
+    Txt_Close();
+    Abq_FreeNameTables();
+    g_abq.reader = nullptr;
+    delete r;
+}
+
+void Abq_ReadModelReset()
+{
+    if (g_abq.reader) delete g_abq.reader;
+    g_abq = AbqModule{};
+}
+
+void Abq_ReadAllowIncludes(bool allowed) { g_abq.includesAllowed = allowed; }

@@ -1,0 +1,202 @@
+// Shared between the files of the ABAQUS input-deck reader only: the reader's state for one read
+// (AbqInputReader), the line, field and column routines, the eleven name tables and the keyword
+// handlers that the driver's tables call. The scratch data that handlers leave for the completion
+// steps live in memory in the state: they never outlive one read.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ElementRecord;
+struct PropertyRecord;
+struct CsysRecord;
+
+constexpr int32_t ABQ_LINE_CHARS = 161;     // 160 characters and the terminator
+constexpr int32_t ABQ_MAX_FIELDS = 35;
+constexpr int32_t ABQ_NAME_CHARS = 80;      // names are kept to 80 characters
+constexpr int32_t ABQ_NAME_TABLES = 11;
+constexpr int32_t ABQ_INCLUDE_LEVELS = 5;   // the deck and four levels of INPUT= files
+constexpr int32_t ABQ_PATH_CHARS = 260;
+
+// The name tables by what they name.
+enum : int32_t {
+    ABQ_NAMES_SECTION_ELSET = 0,
+    ABQ_NAMES_INTERACTION = 1,
+    ABQ_NAMES_ORIENTATION = 2,
+    ABQ_NAMES_TRANSFORM = 3,
+    ABQ_NAMES_MATERIAL = 4,
+    ABQ_NAMES_BEAM_MATERIAL = 5,
+    ABQ_NAMES_AMPLITUDE = 6,
+    ABQ_NAMES_NSET = 7,
+    ABQ_NAMES_ELSET = 8,
+    ABQ_NAMES_RIGID_SURFACE = 9,
+    ABQ_NAMES_SURFACE = 10,
+};
+
+enum : int32_t {
+    ABQ_MSG_READING = 10066,
+    ABQ_MSG_TRANSLATED = 10068,
+    ABQ_MSG_ERRORS_OCCURRED = 10088,
+    ABQ_MSG_ABORTING = 10362,
+    ABQ_MSG_TOO_DEEP = 10937,            // "Include Files Too Deeply Nested. Reorganize Scripts."
+    ABQ_MSG_ARBITRARY_BEAM = 13556,
+    ABQ_MSG_NODAL_GENERATE = 13557,
+    ABQ_MSG_LAMINATE_NODAL = 13559,
+    ABQ_MSG_GENERAL_SHELL = 13573,
+    ABQ_MSG_SHAPE_OFFSET = 13574,
+    ABQ_MSG_KINEMATIC_CSYS = 13575,
+    ABQ_MSG_PLANAR_CSYS = 13576,
+    ABQ_MSG_BOX_WALLS = 13578,
+    ABQ_MSG_SOLID_COMPOSITE = 13579,
+    ABQ_MSG_SPHERICAL_DOFS = 13580,
+    ABQ_MSG_UNSUPPORTED_TYPE = 13581,
+    ABQ_MSG_NO_INCLUDE = 13582,          // "Unable to Include File %s"
+    ABQ_MSG_NO_ID = 13583,               // "No ID obtained for %s. Skipping %s Data."
+    ABQ_MSG_NAME_CUT = 13584,            // "Name Cut to 79 Characters: %s"
+    ABQ_MSG_NO_MEMORY = 13585,           // "Out of Memory for the Names of the Deck. Reading Stops."
+    ABQ_MSG_NO_TYPE = 13586,
+    ABQ_MSG_EMPTY_MATERIAL = 13587,      // "Material %s Named by a Section is not Defined. An Empty Material is Made."             // "*ELEMENT without TYPE= Skipped: %s"
+    ABQ_STR_READ_FROM = 20740,
+    ABQ_STR_ABAQUS = 21143,
+    ABQ_STR_FILTER = 21331,
+};
+
+struct AbqName {
+    int32_t id;
+    char name[ABQ_NAME_CHARS + 4];
+};
+
+// An *ORIENTATION as the completion steps need it: the two definition points (or node numbers),
+// the system, definition, local axis and angle.
+struct AbqOrientation {
+    double a[3];
+    double b[3];
+    int32_t system;      // 0 rectangular, 1 cylindrical, 2 spherical, 3 Z rectangular
+    int32_t definition;  // 0 coordinates, 1 nodes, 2 offset to nodes
+    int32_t axis;
+    double angle;
+};
+
+struct AbqInputReader {
+    uint8_t freeFormat;
+    uint8_t linePending;
+    uint8_t continuationDeclined;
+    uint8_t goOn;
+    char line[ABQ_LINE_CHARS];
+    char elementTypeName[ABQ_NAME_CHARS + 4];
+    int32_t nextFunctionId, nextCsysId, nextPointId, nextCurveId;
+    int32_t systemCsys;
+    int32_t stepNumber, stepConstraintSet, stepLoadSet;
+    int32_t nextElementId, nextPropertyId;
+    int32_t nodeListSet;
+    int32_t rigidBodyCount;
+    int32_t amplitudeFunctionType;
+    uint8_t loadsOnSets, boundaryOnSets, releasesRead, edgeSurfacesPending, faceSurfacesPending;
+    uint8_t nodalThicknessUsed;
+    int32_t nodeCount, loadSetCount, constraintSetCount, elementCount, materialCount, propertyCount, csysCount;
+    int32_t columnWidths[ABQ_MAX_FIELDS];
+    int32_t passCount;
+    char includePaths[ABQ_INCLUDE_LEVELS][ABQ_PATH_CHARS];
+    int64_t includeOffsets[ABQ_INCLUDE_LEVELS];
+    int32_t includeDepth;
+    int32_t pass;
+    int32_t lastRuleSet, lastListSet;   // group sets handed out in this read
+    uint8_t includesAllowed;
+    uint8_t skim;   // the driver reads over data lines: they are neither upper-cased nor split   // cleared by the fuzz target: INPUT= lines are refused
+    std::vector<AbqName> names[ABQ_NAME_TABLES];
+    std::set<std::string> reportedCuts;
+    std::set<std::string> reportedIncludes;
+    // Scratch data of one read, in memory.
+    std::map<int32_t, int32_t> propertyElemType;          // property ID -> type of its last element
+    std::vector<int32_t> elementsRead;                    // elements this read made (sorted at use)
+    std::map<int32_t, std::array<double, 6>> sectionData; // property ID -> direction, offset
+    std::map<int32_t, int32_t> sectionOrientation;        // property ID -> orientation number
+    std::map<int32_t, int32_t> orientationCsys;           // orientation number -> system made for it
+    std::map<std::pair<int32_t, int32_t>, int32_t> plyOrientation;  // (property, ply) -> orientation
+    std::map<int32_t, AbqOrientation> orientations;       // orientation number -> definition
+    std::map<int32_t, double> nodalThickness;             // node -> thickness
+    std::set<int32_t> nodalThicknessProps;
+    std::set<int32_t> laminatesOnPlates;
+    std::set<int32_t> nodalThicknessElements;
+    std::set<int32_t> standardBeams;
+    std::vector<int32_t> madeProperties;
+    // *RELEASE flags, six per end (end A first), by element and by element-set group
+    std::map<int32_t, std::array<uint8_t, 12>> elementReleases;
+    std::map<int32_t, std::array<uint8_t, 12>> setReleases;                  // properties of PLOT types made by *ELEMENT
+};
+
+AbqInputReader* Abq_Reader();
+
+// ---- lines, fields and columns ----
+void Abq_ClearAllFields();
+char* Abq_Field(int32_t i);               // field i, "" beyond the table
+int32_t Abq_FieldCount();
+int32_t Abq_FieldInt(int32_t i, int32_t defaultValue);
+double Abq_FieldReal(int32_t i, double defaultValue);
+bool Abq_ReadLine(bool joinDataContinuations, int32_t maxFields);
+bool Abq_EndOfInput();
+bool Abq_OpenInclude(const char* line);
+bool Abq_IsKeywordLine();
+bool Abq_KeywordIs(const char* text, const char* keyword, bool exact);
+const char* Abq_ParamValue(const char* field);
+bool Abq_ParamIs(const char* field, const char* prefix);   // the field begins with prefix
+void Abq_SetColumns(std::initializer_list<int32_t> widths);
+void Abq_SplitColumns(const char* text, int32_t count);
+void Abq_SetFieldCount(int32_t count);
+// A data line (fixed format) cut into the given columns; a free-format line is left as split.
+void Abq_DataColumns(std::initializer_list<int32_t> widths);
+// Reads data lines up to the next keyword line (left pending) or the end; false at the end.
+bool Abq_SkipData();
+// Reads the next line; at a keyword line that the caller does not take, sets linePending.
+// 1 a data line, 0 a keyword line (pending), -1 the end of the input.
+int32_t Abq_NextDataLine();
+
+// ---- name tables ----
+bool Abq_AddName(int32_t table, const char* name);
+int32_t Abq_FindName(int32_t table, const char* name);
+void Abq_ClearNameTables();
+void Abq_FreeNameTables();
+void Abq_NumberNames();
+// Adds the name unless the table holds it; false when the table could not grow (reading stops).
+bool Abq_RegisterName(int32_t table, const char* name);
+bool Abq_MatchElementName(const char* pattern, int32_t topology, int32_t elementType, ElementRecord* element);
+int32_t Abq_SectionElset(int32_t fieldIndex, PropertyRecord* property, const char** name, uint8_t* seen);
+bool Abq_NoteSectionOrientation(int32_t propertyId, const char* orientationName);
+
+// ---- handlers ----
+bool Abq_ReadNset(int32_t pass);
+bool Abq_ReadElset(int32_t pass);
+bool Abq_ReadNodes();
+bool Abq_ReadTransform(int32_t pass);
+// Csys_FromDefinition with a plane point on the first axis replaced by one off it.
+void Abq_DefineCsys(int32_t method, double p[9], CsysRecord* c);
+bool Abq_ReadElements(int32_t pass);
+bool Abq_PrescanSectionNames();
+bool Abq_MapElementNodes(ElementRecord* element, const int32_t nodes[20]);
+int32_t Abq_FormulationBits(int32_t elementType, int32_t topology, const char* typeName);
+bool Abq_ReadShellSection(bool general);
+bool Abq_ReadMembraneSection();
+bool Abq_ReadSolidSection();
+bool Abq_ReadSpring(int32_t kind);
+bool Abq_ReadMass(int32_t kind);
+bool Abq_ReadGap();
+bool Abq_ReadNodalThickness();
+bool Abq_ReadBeamSection(bool general);
+bool Abq_PrescanGeneralBeam();
+// 1 *SECTION POINTS, 2 *CENTROID, 3 *SHEAR CENTER, 4 *TRANSVERSE SHEAR, 0 any other keyword.
+int32_t Abq_BeamSubKeyword(const char* keyword);
+bool Abq_ReadOrientation(int32_t pass);
+bool Abq_ReadRelease();
+bool Abq_ReadMpc();
+bool Abq_ReadKinematicCoupling();
+bool Abq_ReadMaterialName();
+void Abq_CompleteProperties();
+void Abq_CompleteElements();
+bool Abq_PlanarMaterialAngle(ElementRecord* element, int32_t elementId, const AbqOrientation& orientation);
+int32_t Abq_OrientationCsys(int32_t orientation, int32_t system, int32_t definition, int32_t axis, double angle);
+bool Abq_WriteProperty(int32_t id, PropertyRecord* p);

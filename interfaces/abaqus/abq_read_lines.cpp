@@ -1,0 +1,403 @@
+// The deck reader's line layer: lines of the deck and its INPUT= files read one by one, comments
+// skipped, keyword and comma lines freed of blanks, upper-cased and split into fields,
+// continuation lines joined, fixed-format lines cut into columns.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/msg/message_output.h"
+#include "core/util/fields.h"
+#include "core/util/file_util.h"
+#include "core/util/line_reader.h"
+#include "interfaces/abaqus/abq_read_internal.h"
+
+namespace {
+
+char g_empty[1] = {'\0'};
+
+void UpperCase(char* s)
+{
+    for (; *s; ++s)
+        if (*s >= 'a' && *s <= 'z') *s = static_cast<char>(*s - 'a' + 'A');
+}
+
+void RemoveBlanks(char* s)
+{
+    char* d = s;
+    for (const char* p = s; *p; ++p)
+        if (*p != ' ' && *p != '\t') *d++ = *p;
+    *d = '\0';
+}
+
+// Fields written since the last clear: a clear empties those only (the rest are empty already).
+int32_t g_fieldsUsed = FLD_MAX_FIELDS;
+
+void ClearFields()
+{
+    FieldTable* t = Fld_Table();
+    for (int32_t i = 0; i < g_fieldsUsed && i < FLD_MAX_FIELDS; ++i) t->field[i][0] = '\0';
+    g_fieldsUsed = 0;
+}
+
+void NoteFieldsUsed(int32_t n)
+{
+    if (n > g_fieldsUsed) g_fieldsUsed = n;
+}
+
+// Splits a blank-free line at commas into the field table from index start on; fields longer than
+// 79 characters are cut (reported once per text). Returns the new field count.
+int32_t SplitCommas(const char* text, int32_t start)
+{
+    AbqInputReader* r = Abq_Reader();
+    FieldTable* t = Fld_Table();
+    int32_t n = start;
+    const char* p = text;
+    while (n < FLD_MAX_FIELDS) {
+        const char* end = std::strchr(p, ',');
+        const size_t len = end ? static_cast<size_t>(end - p) : std::strlen(p);
+        size_t keep = len;
+        if (keep > FLD_FIELD_CHARS - 1) {
+            keep = FLD_FIELD_CHARS - 1;
+            std::string cut(p, keep);
+            if (r->reportedCuts.insert(cut).second) Msg_Print(MSGF_ERROR, ABQ_MSG_NAME_CUT, cut.c_str());
+        }
+        std::memcpy(t->field[n], p, keep);
+        t->field[n][keep] = '\0';
+        ++n;
+        if (!end) break;
+        p = end + 1;
+    }
+    t->count = n;
+    NoteFieldsUsed(n);
+    return n;
+}
+
+// The next physical line of the open file: upper-cased unless it names an include (whose file name
+// keeps its case), with the INPUT= file opened. False when an include failed.
+bool ReadPhysical(char* out, bool* isKeyword)
+{
+    Txt_ReadLine(out);
+    *isKeyword = out[0] == '*';
+    if (!*isKeyword && Abq_Reader()->skim) return true;   // a data line nobody reads
+    if (*isKeyword && out[1] != '*') {
+        char upper[ABQ_LINE_CHARS];
+        std::memcpy(upper, out, sizeof upper);
+        UpperCase(upper);
+        char* at = std::strstr(upper, "INPUT");
+        if (at) {
+            // INPUT with blanks before the equal sign
+            const char* q = at + 5;
+            while (*q == ' ') ++q;
+            if (*q == '=') {
+                char raw[ABQ_LINE_CHARS];
+                std::snprintf(raw, sizeof raw, "INPUT=%s", out + (q + 1 - upper));
+                if (!Abq_OpenInclude(raw)) {
+                    UpperCase(out);
+                    return false;
+                }
+            }
+        }
+    }
+    UpperCase(out);
+    return true;
+}
+
+// An include failure is met again in every pass: it is reported once per read.
+void ReportInclude(int32_t msgId, const char* name)
+{
+    AbqInputReader* r = Abq_Reader();
+    if (!r->reportedIncludes.insert(std::to_string(msgId) + name).second) return;
+    if (msgId == ABQ_MSG_TOO_DEEP)
+        Msg_Print(MSGF_ERROR | MSGF_BOX, msgId);
+    else
+        Msg_Print(MSGF_ERROR | MSGF_BOX, msgId, name);
+}
+
+}  // namespace
+
+void Abq_ClearAllFields()
+{
+    g_fieldsUsed = FLD_MAX_FIELDS;
+    ClearFields();
+}
+
+char* Abq_Field(int32_t i)
+{
+    if (i < 0 || i >= FLD_MAX_FIELDS) return g_empty;
+    return Fld_Table()->field[i];
+}
+
+int32_t Abq_FieldCount() { return Fld_Table()->count; }
+void Abq_SetFieldCount(int32_t count) { Fld_Table()->count = count < 0 ? 0 : (count > FLD_MAX_FIELDS ? FLD_MAX_FIELDS : count); }
+
+int32_t Abq_FieldInt(int32_t i, int32_t defaultValue)
+{
+    // The common case, a plain decimal of up to nine digits, without the general parser.
+    const char* f = Abq_Field(i);
+    int32_t quick = 0, digits = 0;
+    while (digits < 10 && f[digits] >= '0' && f[digits] <= '9') quick = quick * 10 + (f[digits++] - '0');
+    if (digits > 0 && digits <= 9 && f[digits] == '\0') return quick;
+    char text[FLD_FIELD_CHARS];
+    std::memcpy(text, Abq_Field(i), sizeof text);
+    // A real in an integer field ("1.") reads as its integer part.
+    char* dot = std::strchr(text, '.');
+    if (dot && dot != text) *dot = '\0';
+    int32_t v = 0;
+    Fld_ParseInt(text, defaultValue, &v);
+    return v;
+}
+
+double Abq_FieldReal(int32_t i, double defaultValue)
+{
+    double v = 0.0;
+    Fld_ParseReal(Abq_Field(i), defaultValue, &v);
+    return v;
+}
+
+bool Abq_IsKeywordLine()
+{
+    const AbqInputReader* r = Abq_Reader();
+    return r->freeFormat && Abq_Field(0)[0] == '*';
+}
+
+bool Abq_KeywordIs(const char* text, const char* keyword, bool exact)
+{
+    return exact ? std::strcmp(text, keyword) == 0 : std::strstr(text, keyword) != nullptr;
+}
+
+const char* Abq_ParamValue(const char* field)
+{
+    const char* eq = std::strchr(field, '=');
+    return eq ? eq + 1 : g_empty;
+}
+
+bool Abq_ParamIs(const char* field, const char* prefix) { return std::strncmp(field, prefix, std::strlen(prefix)) == 0; }
+
+void Abq_SetColumns(std::initializer_list<int32_t> widths)
+{
+    AbqInputReader* r = Abq_Reader();
+    std::memset(r->columnWidths, 0, sizeof r->columnWidths);
+    int32_t i = 0;
+    for (int32_t w : widths) {
+        if (i >= 16) break;
+        r->columnWidths[i++] = w;
+    }
+}
+
+void Abq_SplitColumns(const char* text, int32_t count)
+{
+    AbqInputReader* r = Abq_Reader();
+    ClearFields();
+    const size_t total = std::strlen(text);
+    size_t at = 0;
+    for (int32_t i = 0; i < count && i < 16; ++i) {
+        const int32_t w = r->columnWidths[i];
+        if (w == 0) break;
+        size_t take = static_cast<size_t>(std::abs(w));
+        if (take > total - at) take = total - at;
+        if (take > FLD_FIELD_CHARS - 1) take = FLD_FIELD_CHARS - 1;
+        char* f = Abq_Field(i);
+        NoteFieldsUsed(i + 1);
+        std::memcpy(f, text + at, take);
+        f[take] = '\0';
+        if (w > 0) RemoveBlanks(f);
+        at += take;
+    }
+}
+
+void Abq_DataColumns(std::initializer_list<int32_t> widths)
+{
+    AbqInputReader* r = Abq_Reader();
+    if (r->freeFormat) return;
+    Abq_SetColumns(widths);
+    Abq_SplitColumns(r->line, static_cast<int32_t>(widths.size()));
+    Abq_SetFieldCount(static_cast<int32_t>(widths.size()));
+}
+
+bool Abq_EndOfInput()
+{
+    AbqInputReader* r = Abq_Reader();
+    while (Txt_AtEnd()) {
+        if (r->includeDepth <= 0) return true;
+        Txt_Close();
+        --r->includeDepth;
+        if (!Txt_Open(r->includePaths[r->includeDepth], TXT_TRIM_RIGHT, 0, ABQ_LINE_CHARS)) {
+            ReportInclude(ABQ_MSG_NO_INCLUDE, r->includePaths[r->includeDepth]);
+            r->includeDepth = 0;
+            return true;
+        }
+        Txt_SetTabWidth(8);
+        Txt_Seek(r->includeOffsets[r->includeDepth]);
+    }
+    return false;
+}
+
+bool Abq_OpenInclude(const char* line)
+{
+    AbqInputReader* r = Abq_Reader();
+    const char* at = std::strstr(line, "INPUT=");
+    if (!at) return true;
+    if (r->includeDepth + 1 >= ABQ_INCLUDE_LEVELS) {
+        ReportInclude(ABQ_MSG_TOO_DEEP, "");
+        return false;
+    }
+    const char* p = at + 6;
+    while (*p == ' ') ++p;
+    char name[ABQ_PATH_CHARS];
+    size_t len;
+    if (*p == '"') {
+        ++p;
+        const char* end = std::strchr(p, '"');
+        len = end ? static_cast<size_t>(end - p) : std::strlen(p);
+    } else {
+        const char* end = p[0] ? std::strchr(p + 1, ' ') : nullptr;
+        if (!end) end = p[0] ? std::strchr(p + 1, ',') : nullptr;
+        len = end ? static_cast<size_t>(end - p) : std::strlen(p);
+    }
+    if (len >= sizeof name) len = sizeof name - 1;
+    std::memcpy(name, p, len);
+    name[len] = '\0';
+    while (len > 0 && (name[len - 1] == ' ' || name[len - 1] == ',')) name[--len] = '\0';
+    for (char* c = name; *c; ++c)
+        if (*c == '\\') *c = '/';
+    // Include files are taken from the deck's folder or below it: a deck never steers the reader
+    // to files elsewhere on the machine.
+    char folder[ABQ_PATH_CHARS];
+    std::snprintf(folder, sizeof folder, "%s", r->includePaths[0]);
+    File_FullPath(folder);
+    File_FolderOf(folder);
+    char path[ABQ_PATH_CHARS];
+    bool ok = r->includesAllowed && name[0] != '\0';
+    if (ok) {
+        if (name[0] == '/')
+            std::snprintf(path, sizeof path, "%s", name);
+        else if (std::snprintf(path, sizeof path, "%s/%s", folder, name) >= static_cast<int>(sizeof path))
+            ok = false;
+    }
+    if (ok) {
+        ok = File_FullPath(path);
+        const size_t fl = std::strlen(folder);
+        const bool inside = std::strcmp(folder, "/") == 0 ||
+                            (std::strncmp(path, folder, fl) == 0 && path[fl] == '/');
+        ok = ok && inside;
+        if (ok && !File_Exists(path, nullptr, nullptr)) ok = File_ResolveCase(path);
+        // The deck itself or a file still open above: refused, no loop.
+        for (int32_t level = 0; ok && level <= r->includeDepth; ++level) {
+            char open[ABQ_PATH_CHARS];
+            std::snprintf(open, sizeof open, "%s", r->includePaths[level]);
+            File_FullPath(open);
+            if (std::strcmp(open, path) == 0) ok = false;
+        }
+    }
+    if (!ok) {
+        ReportInclude(ABQ_MSG_NO_INCLUDE, name);
+        return false;
+    }
+    r->includeOffsets[r->includeDepth] = Txt_Tell();
+    ++r->includeDepth;
+    std::snprintf(r->includePaths[r->includeDepth], ABQ_PATH_CHARS, "%s", path);
+    r->includeOffsets[r->includeDepth] = 0;
+    Txt_Close();
+    if (!Txt_Open(path, TXT_TRIM_RIGHT, 0, ABQ_LINE_CHARS)) {
+        ReportInclude(ABQ_MSG_NO_INCLUDE, path);
+        // Back to the including file, so that the driver closes what is open.
+        --r->includeDepth;
+        if (Txt_Open(r->includePaths[r->includeDepth], TXT_TRIM_RIGHT, 0, ABQ_LINE_CHARS))
+            Txt_Seek(r->includeOffsets[r->includeDepth]);
+        return false;
+    }
+    Txt_SetTabWidth(8);
+    return true;
+}
+
+bool Abq_ReadLine(bool joinDataContinuations, int32_t maxFields)
+{
+    AbqInputReader* r = Abq_Reader();
+    ClearFields();
+    r->continuationDeclined = 0;
+    bool keyword = false;
+    for (;;) {
+        if (Abq_EndOfInput()) return false;
+        Fld_Table()->continued = false;
+        if (!ReadPhysical(r->line, &keyword)) return false;
+        if (!keyword && r->skim) {
+            r->freeFormat = 0;
+            Abq_SetFieldCount(0);
+            return true;
+        }
+        if (!keyword && !std::strchr(r->line, ',')) {
+            r->freeFormat = 0;
+            Abq_SetFieldCount(0);
+            return true;   // a fixed-format data line, left whole
+        }
+        RemoveBlanks(r->line);
+        r->freeFormat = 1;
+        if (r->line[0] == '*' && r->line[1] == '*') continue;   // comment
+        break;
+    }
+    keyword = r->line[0] == '*';
+    const bool join = keyword || joinDataContinuations;
+    size_t len = std::strlen(r->line);
+    if (join && len > 0 && r->line[len - 1] == ',') {
+        int32_t count = SplitCommas(r->line, 0);
+        for (;;) {
+            count -= 1;   // the next line's first field takes the place of the empty one
+            Fld_Table()->continued = true;
+            char next[ABQ_LINE_CHARS];
+            bool nextKeyword = false;
+            bool got = false;
+            while (!Abq_EndOfInput()) {
+                if (!ReadPhysical(next, &nextKeyword)) return false;
+                if (next[0] == '*' && next[1] == '*') continue;
+                got = true;
+                break;
+            }
+            if (!got) {
+                Abq_SetFieldCount(count + 1);   // the trailing comma at the end of the input
+                break;
+            }
+            if (std::strchr(next, ',') || keyword) {
+                RemoveBlanks(next);
+                count = SplitCommas(next, count);
+                const size_t nl = std::strlen(next);
+                if (nl > 0 && next[nl - 1] == ',' && count - 1 < maxFields && count < FLD_MAX_FIELDS) continue;
+                break;
+            }
+            // A single value without a comma: left unsplit for the caller.
+            r->continuationDeclined = 1;
+            Fld_Table()->continued = false;
+            std::memcpy(r->line, next, sizeof next);
+            Abq_SetFieldCount(count);
+            break;
+        }
+        Fld_Table()->continued = false;
+        return true;
+    }
+    SplitCommas(r->line, 0);
+    return true;
+}
+
+bool Abq_SkipData()
+{
+    AbqInputReader* r = Abq_Reader();
+    while (Abq_ReadLine(false, ABQ_MAX_FIELDS)) {
+        if (Abq_IsKeywordLine()) {
+            r->linePending = 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t Abq_NextDataLine()
+{
+    AbqInputReader* r = Abq_Reader();
+    if (!Abq_ReadLine(false, ABQ_MAX_FIELDS)) return -1;
+    if (Abq_IsKeywordLine()) {
+        r->linePending = 1;
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,208 @@
+// *NSET and *ELSET: every node or element set of the deck becomes a group of the model titled after
+// the set, with ID-range rules and the evaluated member list.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/lists/id_list.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/group_record.h"
+#include "core/shell.h"
+#include "core/util/fields.h"
+#include "editing/groups/group_eval.h"
+#include "interfaces/abaqus/abq_read_internal.h"
+
+namespace {
+
+constexpr int32_t ABQ_RULE_NODE_IDS = 17;
+constexpr int32_t ABQ_RULE_NODES_OF_ELEMENTS = 20;
+constexpr int32_t ABQ_RULE_ELEMENT_IDS = 21;
+constexpr int32_t ABQ_LIST_NODES = 7;
+constexpr int32_t ABQ_LIST_ELEMENTS = 8;
+
+// A free set of the type, never one handed out before in this read (a set stays free until its
+// first record is written).
+int32_t FreeSet(int32_t type)
+{
+    int32_t& last = type == DBT_GROUP_RULE ? Abq_Reader()->lastRuleSet : Abq_Reader()->lastListSet;
+    const int32_t set = Db_NextSet(1, type, DB_SEEK_AT_OR_AFTER, last + 1);
+    if (!Id_IsNone(set)) last = set;
+    return set;
+}
+
+bool ReadGroup(int32_t id, GroupRecord* g)
+{
+    int32_t key = id;
+    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, g, sizeof *g);
+}
+
+bool WriteGroup(int32_t id, GroupRecord* g)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_WRITE, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, g, sizeof *g);
+}
+
+void AppendRule(int32_t set, int32_t from, int32_t to, int32_t step)
+{
+    IdRangeRecord rule{};
+    rule.from = from;
+    rule.to = to;
+    rule.step = step < 1 ? 1 : step;
+    rule.mode = IDRANGE_ADD;
+    int32_t id = Db_NextId(0, DBT_GROUP_RULE, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
+    id = Id_IsNone(id) ? 1 : id + 1;
+    Db_AccessRecord(DB_OP_WRITE, DBT_GROUP_RULE, DB_SEEK_NONE, set, &id, &rule, sizeof rule);
+}
+
+// Appends the runs of consecutive IDs of a bit-set list as rules (a run of one has to = 0).
+void ListToRules(int32_t listType, int32_t listSet, int32_t ruleSet)
+{
+    int32_t id = IdList_Next(listType, listSet, -1);
+    while (!Id_IsNone(id)) {
+        const int32_t first = id;
+        int32_t last = id;
+        for (;;) {
+            const int32_t next = IdList_Next(listType, listSet, last);
+            if (Id_IsNone(next) || next != last + 1) {
+                id = next;
+                break;
+            }
+            last = next;
+        }
+        AppendRule(ruleSet, first, last == first ? 0 : last, 1);
+    }
+}
+
+struct SetKind {
+    const char* nameParam;    // "NS" or "EL"
+    int32_t table;
+    int32_t rule;
+    int32_t list;
+    const char* suffix;
+    const char* repeat;
+};
+
+const SetKind NSET = {"NS", ABQ_NAMES_NSET, ABQ_RULE_NODE_IDS, ABQ_LIST_NODES, " NSET", "*NS"};
+const SetKind ELSET = {"EL", ABQ_NAMES_ELSET, ABQ_RULE_ELEMENT_IDS, ABQ_LIST_ELEMENTS, " ELSET", "*ELS"};
+
+void Register(const SetKind& k)
+{
+    for (int32_t i = 1; i < Abq_FieldCount(); ++i)
+        if (Abq_ParamIs(Abq_Field(i), k.nameParam)) Abq_RegisterName(k.table, Abq_ParamValue(Abq_Field(i)));
+}
+
+// One keyword line and its data lines; false at the end of the input or a set without an ID.
+bool ReadOne(const SetKind& k, bool nodes)
+{
+    AbqInputReader* r = Abq_Reader();
+    char name[ABQ_NAME_CHARS + 4] = "";
+    int32_t groupId = -1;
+    int32_t elsetGroup = -1;
+    bool generate = false;
+    bool elsetMode = false;
+    for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
+        const char* f = Abq_Field(i);
+        if (Abq_ParamIs(f, k.nameParam)) {
+            std::snprintf(name, sizeof name, "%s", Abq_ParamValue(f));
+            groupId = Abq_FindName(k.table, name);
+        } else if (Abq_ParamIs(f, "GE")) {
+            generate = true;
+        } else if (nodes && Abq_ParamIs(f, "EL")) {
+            elsetMode = true;
+            elsetGroup = Abq_FindName(ABQ_NAMES_ELSET, Abq_ParamValue(f));
+        }
+    }
+    if (groupId < 1) {
+        if (nodes) Msg_Print(MSGF_ERROR, ABQ_MSG_NO_ID, "NSET", Shell_EntityTypeName(DBT_GROUP));
+        return false;
+    }
+    const int32_t ruleCode = elsetMode ? ABQ_RULE_NODES_OF_ELEMENTS : k.rule;
+    GroupRecord g;
+    if (ReadGroup(groupId, &g)) {
+        if (g.ruleSet[ruleCode] <= 0) g.ruleSet[ruleCode] = FreeSet(DBT_GROUP_RULE);
+        if (g.listSet[k.list] <= 0) g.listSet[k.list] = FreeSet(DBT_GROUP_LIST);
+    } else {
+        Ent_InitRecord(DBT_GROUP, &g);
+        std::snprintf(g.title, sizeof g.title, "%.*s", 25, (std::string(name) + k.suffix).c_str());
+        g.listSet[k.list] = FreeSet(DBT_GROUP_LIST);
+        g.ruleSet[ruleCode] = FreeSet(DBT_GROUP_RULE);
+    }
+    if (g.ruleSet[k.rule] <= 0 && !elsetMode) g.ruleSet[k.rule] = FreeSet(DBT_GROUP_RULE);
+    const int32_t ruleSet = g.ruleSet[ruleCode];
+    const int32_t listSet = g.listSet[k.list];
+    if (elsetMode) {
+        GroupRecord e;
+        if (ReadGroup(elsetGroup, &e) && e.listSet[ABQ_LIST_ELEMENTS] > 0)
+            ListToRules(DBT_GROUP_LIST, e.listSet[ABQ_LIST_ELEMENTS], ruleSet);
+    }
+    // A deck that ends inside the data still gives its set: nothing read is lost.
+    bool ended = false;
+    for (;;) {
+        const int32_t got = Abq_NextDataLine();
+        if (got < 0) ended = true;
+        if (got <= 0) break;
+        if (!r->freeFormat) {
+            if (generate) {
+                Abq_SetColumns({5, 5, 5});
+                Abq_SplitColumns(r->line, 3);
+                Abq_SetFieldCount(3);
+            } else {
+                Abq_SetColumns({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
+                Abq_SplitColumns(r->line, 16);
+                Abq_SetFieldCount(16);
+            }
+        }
+        if (generate) {
+            const int32_t from = Abq_FieldInt(0, 0);
+            const int32_t to = Abq_FieldInt(1, from);
+            const int32_t step = Abq_FieldInt(2, 1);
+            if (from > 0 && to >= from && step >= 0 && !Id_IsNone(to)) AppendRule(g.ruleSet[k.rule], from, to, step);
+            continue;
+        }
+        for (int32_t i = 0; i < Abq_FieldCount(); ++i) {
+            int32_t v = 0;
+            char text[FLD_FIELD_CHARS];
+            std::memcpy(text, Abq_Field(i), sizeof text);
+            if (text[0] == '\0') continue;
+            if (!Fld_ParseInt(text, 0, &v) || v < 1 || Id_IsNone(v)) continue;
+            IdList_Add(DBT_GROUP_LIST, listSet, v);
+        }
+    }
+    if (generate || elsetMode) {
+        g.evalFlags = GRP_EVAL_PENDING;
+        WriteGroup(groupId, &g);
+        uint8_t evaluated = 0;
+        Grp_Evaluate(groupId, 1, &evaluated);
+    } else {
+        ListToRules(DBT_GROUP_LIST, listSet, g.ruleSet[k.rule]);
+        WriteGroup(groupId, &g);
+    }
+    return !ended;
+}
+
+bool ReadSets(const SetKind& k, bool nodes, int32_t pass)
+{
+    AbqInputReader* r = Abq_Reader();
+    if (pass == 0) {
+        Register(k);
+        return true;
+    }
+    if (pass != 1) return true;
+    for (;;) {
+        // A set without an ID: the driver passes over its data lines.
+        if (!ReadOne(k, nodes)) return false;
+        if (!Abq_KeywordIs(Abq_Field(0), k.repeat, false)) break;
+        r->linePending = 0;
+    }
+    r->linePending = 1;
+    return true;
+}
+
+}  // namespace
+
+bool Abq_ReadNset(int32_t pass) { return ReadSets(NSET, true, pass); }
+bool Abq_ReadElset(int32_t pass) { return ReadSets(ELSET, false, pass); }

@@ -1,0 +1,71 @@
+// Hostile and malformed decks: every read ends, reports what it refused, and leaves a model whose
+// references the database update finds whole. Deterministic mutations of a deck that uses every
+// keyword the reader handles stand in for a short fuzzing run.
+#include <random>
+
+#include "tests/interfaces/abaqus_read/abq_read_fixture.h"
+
+namespace {
+
+const char* FULL_DECK =
+    "*HEADING\n*NODE\n1,0,0,0\n2,1,0,0\n3,1,1,0\n4,0,1,0\n5,0,0,1\n6,1,0,1\n7,1,1,1\n8,0,1,1\n"
+    "*ELEMENT, TYPE=S4R, ELSET=P\n1,1,2,3,4\n*ELEMENT, TYPE=C3D20R, ELSET=B\n2,1,2,3,4,5,6,7,8,1,2,3,4,5,6,7,\n8,1,2,3,4\n"
+    "*ELEMENT, TYPE=B31, ELSET=BM\n3,1,2,8\n*ELEMENT, TYPE=GAPUNI, ELSET=G\n4,1,5\n"
+    "*SHELL SECTION, ELSET=P, COMPOSITE, OFFSET=SPOS\n0.5, 3, M, 45\n0.5, 3, M, O\n"
+    "*ORIENTATION, NAME=O, SYSTEM=Z\n1,0,0,0,1,0\n3, 30\n*ORIENTATION, NAME=O2, DEFINITION=OFFSET TO NODES\n2, 3\n"
+    "*SOLID SECTION, ELSET=B, ORIENTATION=O2\n*GAP, ELSET=G\n0.1, 0, 0, 1\n"
+    "*BEAM GENERAL SECTION, ELSET=BM, SECTION=GENERAL\n1,2,3,4,5\n0,1,0\n1,2,3\n1,2,3,20\n*SECTION POINTS\n1,1,2,2\n*CENTROID\n1,2\n"
+    "*TRANSFORM, NSET=A, TYPE=S\n0,0,0,1,1,1\n*NSET, NSET=A, GENERATE\n1, 4, 1\n*NSET, NSET=C, ELSET=E\n"
+    "*ELSET, ELSET=E\n1, 2\n*MEMBRANE SECTION, ELSET=P, NODAL THICKNESS\n*NODAL THICKNESS\nA, 0.2\n3, 0.1\n"
+    "*MPC\nBEAM, 1, 2\nSS LINEAR, 5, 1, 2, 3\n0, 4, 5\n*KINEMATIC COUPLING, REF NODE=1\nA, 1, 3\n"
+    "*RELEASE\n3, S1, ALLM\n*SPRING, ELSET=S\n1, 2\n10\n*MASS, ELSET=M\n2\n*ROTARY INERTIA, ELSET=M\n1,2,3\n"
+    "*STEP\n*STATIC\n*CLOAD\nA, 1, 10\n*END STEP\n";
+
+}  // namespace
+
+TEST_F(AbqReadTest, MutatedDecksAlwaysEndWithAWholeModel)
+{
+    const std::string deck = FULL_DECK;
+    ReadDeck(deck);
+    EXPECT_GT(Count(DBT_ELEMENT), 4) << AllLines();
+    std::mt19937 random(110);
+    const char alphabet[] = "*,=\n 0123456789.-EABCGNSTR\"/\\";
+    for (int32_t round = 0; round < 150; ++round) {
+        std::string text = deck;
+        const int32_t edits = 1 + static_cast<int32_t>(random() % 6);
+        for (int32_t k = 0; k < edits; ++k) {
+            const size_t at = random() % text.size();
+            switch (random() % 4) {
+            case 0: text[at] = alphabet[random() % (sizeof alphabet - 1)]; break;
+            case 1: text.erase(at, 1 + random() % 20); break;
+            case 2: text.insert(at, std::string(1 + random() % 200, alphabet[random() % (sizeof alphabet - 1)])); break;
+            default: text.resize(at); break;
+            }
+            if (text.empty()) text = "*";
+        }
+        Abq_ReadModelReset();
+        ReadDeck(text, "mutated.inp");
+    }
+    // the reader is ready for a normal deck again
+    ReadDeck("*NODE\n100, 1, 2, 3\n", "last.inp");
+    ExpectAt(100, 1, 2, 3);
+}
+
+TEST_F(AbqReadTest, MalformedLinesGetTheirMessages)
+{
+    const std::string longLine(200, '1');
+    ReadDeck("*node\n1, 1, 1, 1\n" + longLine + "\n"
+             "*NODE\n99999999999, 1, 1, 1\n"
+             "*NODE\n2, 2, 2, 2\n");
+    EXPECT_TRUE(Printed("Line Truncated. Too Long.")) << AllLines();
+    EXPECT_TRUE(Printed("Aborting Translation. Last line read was:")) << AllLines();
+    EXPECT_TRUE(Printed("Errors have Occurred")) << AllLines();
+    ExpectAt(1, 1, 1, 1);
+    // the end steps ran after the abort
+    EXPECT_TRUE(Printed("Node(s) Translated."));
+    EXPECT_TRUE(Printed("Database Update Completed."));
+
+    const std::string longName(120, 'N');
+    ReadDeck("*NODE\n1, 0, 0, 0\n*NSET, NSET=" + longName.substr(0, 100) + "\n1\n");
+    EXPECT_TRUE(Printed("Name Cut to 79 Characters:")) << AllLines();
+}

@@ -1,0 +1,231 @@
+// Section keywords into property values, beam shapes into dimensions, orientations of shells into
+// material angles, and the completion that puts section data on the elements.
+#include <cmath>
+
+#include "core/records/function_record.h"
+#include "core/util/csys_transform.h"
+
+#include "tests/interfaces/abaqus_read/abq_read_fixture.h"
+
+namespace {
+
+// Elements of every kind the sections below name, on the unit cube's nodes.
+std::string Elements()
+{
+    return std::string(AbqCubeNodes()) +
+           "*ELEMENT, TYPE=S4, ELSET=SKIN\n1, 1, 2, 3, 4\n"
+           "*ELEMENT, TYPE=S4R, ELSET=LAM\n2, 1, 2, 3, 4\n"
+           "*ELEMENT, TYPE=CPE4, ELSET=PLANE\n3, 1, 2, 3, 4\n"
+           "*ELEMENT, TYPE=C3D8, ELSET=SOL\n4, 1, 2, 3, 4, 5, 6, 7, 8\n"
+           "*ELEMENT, TYPE=SPRINGA, ELSET=S\n5, 1, 2\n"
+           "*ELEMENT, TYPE=SPRING2, ELSET=S2\n6, 1, 2\n"
+           "*ELEMENT, TYPE=MASS, ELSET=M\n7, 3\n"
+           "*ELEMENT, TYPE=GAPUNI, ELSET=G\n8, 1, 5\n"
+           "*ELEMENT, TYPE=B31, ELSET=B1\n9, 1, 2\n10, 2, 3, 8\n"
+           "*ELEMENT, TYPE=PIPE31, ELSET=P\n11, 3, 4\n"
+           "*ELEMENT, TYPE=M3D4, ELSET=MEM\n12, 5, 6, 7, 8\n"
+           "*ELEMENT, TYPE=CAX4, ELSET=AXI\n13, 1, 2, 3, 4\n"
+           "*ELEMENT, TYPE=B31, ELSET=BOX\n14, 1, 2\n"
+           "*ELEMENT, TYPE=B31, ELSET=TRAP\n15, 1, 2\n"
+           "*ELEMENT, TYPE=B31, ELSET=GEN\n16, 1, 2\n";
+}
+
+}  // namespace
+
+TEST_F(AbqReadTest, SectionKeywordsGiveTheirPropertyValues)
+{
+    ReadDeck(Elements() +
+             "*MATERIAL, NAME=AL\n*ELASTIC\n70e3, 0.3\n"
+             "*ORIENTATION, NAME=ORI1\n0, 1, 0, -1, 0, 0\n"
+             "*SHELL SECTION, ELSET=SKIN, MATERIAL=AL, OFFSET=SNEG, ORIENTATION=ORI1\n2.0\n"
+             "*SHELL SECTION, ELSET=LAM, COMPOSITE\n0.5, 3, AL, 45\n0.5, 3, AL, ORI1\n"
+             "*SOLID SECTION, ELSET=PLANE, MATERIAL=AL\n10.0\n"
+             "*SOLID SECTION, ELSET=AXI, MATERIAL=AL\n"
+             "*SOLID SECTION, ELSET=SOL, MATERIAL=AL\n"
+             "*SPRING, ELSET=S\n\n1000.0\n"
+             "*SPRING, ELSET=S2\n1, 2\n500.0\n"
+             "*MASS, ELSET=M\n2.5\n"
+             "*GAP, ELSET=G\n0.01, 0, 0, 1\n"
+             "*BEAM SECTION, ELSET=B1, MATERIAL=AL, SECTION=RECT\n0.1, 0.2\n0, 1, 0\n"
+             "*BEAM SECTION, ELSET=P, MATERIAL=AL, SECTION=PIPE\n0.05, 0.005\n"
+             "*BEAM SECTION, ELSET=BOX, MATERIAL=AL, SECTION=BOX\n0.2, 0.1, 0.01, 0.01, 0.02, 0.01\n0, 1, 0\n"
+             "*BEAM SECTION, ELSET=TRAP, MATERIAL=AL, SECTION=TRAPEZOID\n1, 2, 3, 0.5\n0, 1, 0\n"
+             "*BEAM GENERAL SECTION, ELSET=GEN, SECTION=GENERAL\n2.0, 3.0, 0.0, 4.0, 5.0\n0, 0, -1\n200e3, 80e3, 1.2e-5\n"
+             "*MEMBRANE SECTION, ELSET=MEM, MATERIAL=AL\n0.3\n"
+             "*STEP\n*STATIC\n*END STEP\n");
+    const PropertyRecord skin = Property(Element(1).property);
+    EXPECT_EQ(skin.propType, ELEM_PLATE);
+    EXPECT_EQ(skin.value[0], 2.0);
+    EXPECT_GT(skin.material, 0);
+    EXPECT_DOUBLE_EQ(Element(1).offsetA[0], 1.0) << "SNEG with thickness 2";
+    // ORI1's first axis is global Y: 90 degrees from the element's first edge along X
+    EXPECT_NEAR(std::fabs(Element(1).orient[0]), 90.0, 1e-6);
+    EXPECT_NE(Element(1).materialAngleSet, 0);
+    // the laminate stays a laminate on its plates, which become laminates; ply 2 takes ORI1's angle
+    const ElementRecord lamElem = Element(2);
+    const PropertyRecord lam = Property(lamElem.property);
+    EXPECT_EQ(lam.propType, ELEM_LAMINATE);
+    EXPECT_EQ(lamElem.elemType, ELEM_LAMINATE);
+    EXPECT_EQ(lam.value[10], 0.5);
+    EXPECT_EQ(lam.value[11], 45.0);
+    EXPECT_EQ(lam.value[12], 0.5);
+    EXPECT_LT(lam.value[13], 361.0) << "the orientation mark is replaced by the ply's angle";
+    EXPECT_NEAR(std::fabs(lam.value[13]), 90.0, 1e-6);
+    EXPECT_EQ(lam.materialSlot[0], skin.material);
+    const PropertyRecord plane = Property(Element(3).property);
+    EXPECT_EQ(plane.propType, ELEM_PLANE_STRAIN);
+    EXPECT_EQ(plane.value[0], 10.0);
+    EXPECT_EQ(Property(Element(13).property).propType, ELEM_AXISYMMETRIC);
+    EXPECT_EQ(Property(Element(4).property).propType, ELEM_SOLID);
+    const PropertyRecord spring = Property(Element(5).property);
+    EXPECT_EQ(spring.propType, ELEM_SPRING);
+    EXPECT_EQ(spring.value[0], 1000.0);
+    EXPECT_EQ(spring.optionB, 1);
+    const PropertyRecord dof = Property(Element(6).property);
+    EXPECT_EQ(dof.propType, ELEM_DOF_SPRING);
+    EXPECT_EQ(dof.optionC, 1);
+    EXPECT_EQ(dof.optionD, 2);
+    const PropertyRecord mass = Property(Element(7).property);
+    EXPECT_EQ(mass.value[7], 2.5);
+    EXPECT_EQ(mass.value[11], 2.5);
+    EXPECT_EQ(mass.value[12], 2.5);
+    const PropertyRecord gap = Property(Element(8).property);
+    EXPECT_EQ(gap.value[0], 0.01);
+    EXPECT_EQ(gap.value[9], 1.0);
+    // a gap along Z closing along Z is oriented along Y
+    EXPECT_EQ(Element(8).orient[1], 1.0);
+    const PropertyRecord rect = Property(Element(9).property);
+    EXPECT_EQ(rect.optionB, 1);
+    EXPECT_EQ(rect.value[41], 0.1);
+    EXPECT_EQ(rect.value[40], 0.2);
+    EXPECT_EQ(Element(9).orient[1], 1.0) << "the section's first axis";
+    EXPECT_EQ(Element(10).orientNode, 8);
+    EXPECT_EQ(Element(10).orient[1], 0.0) << "an orientation node keeps no section direction";
+    const PropertyRecord pipe = Property(Element(11).property);
+    EXPECT_EQ(pipe.propType, ELEM_TUBE);
+    EXPECT_NEAR(pipe.value[0], 0.1, 1e-12);
+    EXPECT_NEAR(pipe.value[1], 0.09, 1e-12);
+    const PropertyRecord box = Property(Element(14).property);
+    EXPECT_EQ(box.optionB, 2);
+    EXPECT_EQ(box.value[40], 0.2);
+    EXPECT_EQ(box.value[41], 0.1);
+    EXPECT_EQ(box.value[45], 0.01);
+    EXPECT_TRUE(Printed("Variable Wall Thickness Not Supported for BOX Standard Beam Section."));
+    const PropertyRecord trap = Property(Element(15).property);
+    EXPECT_EQ(trap.optionB, 3);
+    EXPECT_EQ(trap.value[42], 1.0);
+    EXPECT_EQ(trap.value[40], 2.0);
+    EXPECT_EQ(trap.value[41], 3.0);
+    EXPECT_TRUE(Printed("Offset of Local Axis on Property"));
+    const PropertyRecord gen = Property(Element(16).property);
+    EXPECT_EQ(gen.value[0], 2.0);
+    EXPECT_EQ(gen.value[1], 4.0);
+    EXPECT_EQ(gen.value[2], 3.0);
+    EXPECT_EQ(gen.value[4], 5.0);
+    ASSERT_GT(gen.material, 0);
+    const MaterialRecord gm = Rec<MaterialRecord>(DBT_MATERIAL, gen.material);
+    EXPECT_STREQ(gm.title, "GEN");
+    EXPECT_EQ(gm.value[0], 200e3);
+    EXPECT_EQ(gm.value[3], 80e3);
+    const PropertyRecord mem = Property(Element(12).property);
+    EXPECT_EQ(mem.propType, ELEM_MEMBRANE);
+    EXPECT_EQ(mem.value[0], 0.3);
+}
+
+TEST_F(AbqReadTest, SectionsWithoutTheirSetOrWithUnsupportedDataAreReported)
+{
+    ReadDeck(std::string(AbqCubeNodes()) +
+             "*ELEMENT, TYPE=C3D8, ELSET=E\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
+             "*SOLID SECTION, ELSET=E, COMPOSITE\n1.0\n"
+             "*SHELL SECTION, MATERIAL=X\n1.0\n"
+             "*SHELL GENERAL SECTION, ELSET=G\n1.5\n*SHELL SECTION, ELSET=H\n0.7\n"
+             "*BEAM SECTION, ELSET=A, SECTION=ARBITRARY\n2\n1, 2, 3\n0, 1, 0\n");
+    EXPECT_TRUE(Printed("Solid Composite Properties Not Supported by Translator. Check Data for Property"));
+    EXPECT_TRUE(Printed("Material Data Not Supported for General Shell Section."));
+    EXPECT_TRUE(Printed("Nonlinear and Arbitrary Beam Properties not supported."));
+    EXPECT_EQ(Property(PropertyTitled("G")).value[0], 1.5);
+    EXPECT_EQ(Property(PropertyTitled("H")).value[0], 0.7);
+    EXPECT_EQ(Property(Element(1).property).propType, ELEM_SOLID) << "made for its elements, not from the composite";
+}
+
+TEST_F(AbqReadTest, MpcsAndKinematicCouplingsBecomeRigidElements)
+{
+    ReadDeck(std::string(AbqCubeNodes()) + "*NODE\n9, 0.5, 0.5, 0.5\n"
+             "*ELEMENT, TYPE=C3D8, ELSET=E\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
+             "*NSET, NSET=TOP\n5, 6, 7, 8\n"
+             "*MPC\nBEAM, 2, 1\nTIE, TOP, 9\n"
+             "*KINEMATIC COUPLING, REF NODE=9\n1, 1, 3\n2, 5\n"
+             "*RELEASE\n1, S2, M1-T\n");
+    // elements after the last one read, in the order of the deck
+    const ElementRecord beam = Element(2), tie = Element(3), k1 = Element(4), k2 = Element(5);
+    for (const ElementRecord& e : {beam, tie, k1, k2}) {
+        EXPECT_EQ(e.elemType, ELEM_RIGID);
+        EXPECT_EQ(e.topology, TOPO_RIGID);
+    }
+    EXPECT_EQ(beam.formulation, 0x10000);
+    EXPECT_EQ(beam.node[0], 1);
+    EXPECT_EQ(tie.formulation, 0x20000);
+    EXPECT_EQ(tie.node[0], 9);
+    EXPECT_EQ(Count(DBT_ID_TABLE, tie.nodeListA), 4) << "the nodes of TOP";
+    EXPECT_EQ(k1.node[0], 9);
+    EXPECT_EQ((std::vector<int>(k1.releaseA, k1.releaseA + 6)), (std::vector<int>{1, 1, 1, 0, 0, 0}));
+    // the later line of the same keyword carries both ranges
+    EXPECT_EQ((std::vector<int>(k2.releaseA, k2.releaseA + 6)), (std::vector<int>{1, 1, 1, 0, 1, 0}));
+    EXPECT_TRUE(Printed("5 Element(s) Translated.")) << AllLines();
+    EXPECT_FALSE(Printed("Errors have Occurred")) << AllLines();
+}
+
+TEST_F(AbqReadTest, SolidOrientationsBecomeCoordinateSystems)
+{
+    ReadDeck(std::string(AbqCubeNodes()) +
+             "*ELEMENT, TYPE=C3D8, ELSET=GLOBAL\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
+             "*ELEMENT, TYPE=C3D8, ELSET=CYL\n2, 1, 2, 3, 4, 5, 6, 7, 8\n"
+             "*ELEMENT, TYPE=C3D8, ELSET=TURNED\n3, 1, 2, 3, 4, 5, 6, 7, 8\n"
+             "*ORIENTATION, NAME=O1\n1, 0, 0, 0, 1, 0\n"
+             "*ORIENTATION, NAME=O2, SYSTEM=CYLINDRICAL\n0, 0, 0, 0, 0, 1\n"
+             "*ORIENTATION, NAME=O3\n1, 0, 0, 0, 1, 0\n3, 90\n"
+             "*SOLID SECTION, ELSET=GLOBAL, ORIENTATION=O1\n"
+             "*SOLID SECTION, ELSET=CYL, ORIENTATION=O2\n"
+             "*SOLID SECTION, ELSET=TURNED, ORIENTATION=O3\n");
+    // null origin and angles: the built-in global system, no record
+    const PropertyRecord global = Property(Element(1).property);
+    EXPECT_EQ(global.csys, 0);
+    EXPECT_EQ(global.optionA, 0) << "an orientation is given";
+    const PropertyRecord cyl = Property(Element(2).property);
+    EXPECT_EQ(cyl.csys, 1) << "a cylindrical system about global Z is the built-in one";
+    const PropertyRecord turned = Property(Element(3).property);
+    ASSERT_GE(turned.csys, 3);
+    double x = 1, y = 0, z = 0;
+    Csys_PointToGlobal(turned.csys, &x, &y, &z);
+    EXPECT_NEAR(x, 0, 1e-9);
+    EXPECT_NEAR(std::fabs(y), 1, 1e-9);
+    EXPECT_EQ(Count(DBT_CSYS), 1);
+}
+
+TEST_F(AbqReadTest, GeneralBeamSectionsWithTemperaturesAndSectionCentres)
+{
+    ReadDeck(std::string(AbqCubeNodes()) + "*ELEMENT, TYPE=B31, ELSET=G1\n1, 1, 2\n"
+             "*BEAM GENERAL SECTION, ELSET=G1, SECTION=GENERAL\n2.0, 3.0, 0.0, 4.0, 5.0\n0, 0, -1\n"
+             "200e3, 80e3, 1.2e-5, 20\n180e3, 70e3, 1.3e-5, 300\n"
+             "*SECTION POINTS\n1, 1, -1, 1, -1, -1, 1, -1\n*CENTROID\n1, 2\n*SHEAR CENTER\n0.5, 0.5\n");
+    const PropertyRecord p = Property(Element(1).property);
+    EXPECT_EQ(p.value[16], 0.5);
+    EXPECT_EQ(p.value[17], 1.5);
+    EXPECT_EQ(p.value[36], 0.5);
+    EXPECT_EQ(p.value[37], 1.5);
+    EXPECT_EQ(p.value[8], 1.5) << "section points moved by the centre's offset";
+    EXPECT_EQ(p.value[9], 2.5);
+    ASSERT_GT(p.material, 0);
+    const MaterialRecord m = Rec<MaterialRecord>(DBT_MATERIAL, p.material);
+    EXPECT_EQ(m.value[0], 1.0);
+    EXPECT_EQ(m.value[3], 1.0);
+    EXPECT_EQ(m.value[36], 1.0);
+    const MaterialFunctionRecord f = Rec<MaterialFunctionRecord>(DBT_MATERIAL_FUNCTIONS, p.material);
+    ASSERT_GT(f.function[0], 0);
+    EXPECT_EQ(Count(DBT_FUNCTION_POINT, f.function[0]), 2);
+    const FunctionPointRecord hot = Rec<FunctionPointRecord>(DBT_FUNCTION_POINT, 2, f.function[3]);
+    EXPECT_EQ(hot.x, 300.0);
+    EXPECT_EQ(hot.y, 70e3);
+    const FunctionRecord fr = Rec<FunctionRecord>(DBT_FUNCTION, f.function[36]);
+    EXPECT_EQ(std::string(fr.title), "Temp Depend Mat " + std::to_string(p.material));
+}
