@@ -137,7 +137,7 @@ int32_t Abq_FieldInt(int32_t i, int32_t defaultValue)
     // The common case, a plain decimal of up to nine digits, without the general parser.
     const char* f = Abq_Field(i);
     int32_t quick = 0, digits = 0;
-    while (digits < 10 && f[digits] >= '0' && f[digits] <= '9') quick = quick * 10 + (f[digits++] - '0');
+    while (digits < 9 && f[digits] >= '0' && f[digits] <= '9') quick = quick * 10 + (f[digits++] - '0');
     if (digits > 0 && digits <= 9 && f[digits] == '\0') return quick;
     char text[FLD_FIELD_CHARS];
     std::memcpy(text, Abq_Field(i), sizeof text);
