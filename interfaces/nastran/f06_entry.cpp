@@ -58,7 +58,7 @@ enum F06Reader : uint8_t {
     R_HEAT_FLOW,
     R_THERMAL_SORT2,
     R_STRAIN_ENERGY,
-    R_NONLINEAR_QUESTION,  // asks once whether nonlinear stresses are read, then passes the line over
+    R_NONLINEAR,  // asks once whether nonlinear stresses are read, then the nonlinear sub-rows
     R_XY_SUMMARY,
     R_DAMPING,  // a damping fraction of response-spectrum curves
     R_DESIGN_HISTORY,
@@ -85,6 +85,13 @@ enum F06Reader : uint8_t {
     R_LAMINATE,         // a: strains
     R_LAMINATE_BONDS,   // a: strains
     R_LAMINATE_FAILURE,
+    R_COSMIC_SOLID,
+    R_IHEX,
+    R_NONLINEAR_ROD,
+    R_NONLINEAR_BEAM,
+    R_NONLINEAR_PLATE,
+    R_NONLINEAR_SOLID,  // a: node count
+    R_HYPERELASTIC,     // a: point-set code, b: solid
 };
 
 // C_BONDS: the two older dialects, whose layered tables carry bond failure indices.
@@ -121,7 +128,7 @@ const F06Choice TEMPERATURE[] = {
 const F06Choice STRESSES[] = {
     {{"L A Y E R E D", "Q U A D|T R I A"}, C_BONDS, {R_LAMINATE_BONDS, 0, 0}, {R_LAMINATE, 0, 0}},
     {{"L A Y E R E D"}, C_ALWAYS, {R_PASS, 0, 0}, {}},
-    {{"N O N L I N E A R"}, C_ALWAYS, {R_NONLINEAR_QUESTION, 0, 0}, {}},
+    {{"N O N L I N E A R"}, C_ALWAYS, {R_NONLINEAR, 0, 0}, {}},
     {{"H Y P E R E L A S T I C"}, C_ALWAYS, {R_PASS, 0, 0}, {}},
     // the rings before the plates: "C T R I A R G" holds "T R I A R"
     {{"C T R I A R G"}, C_ALWAYS, {R_TRIARG_STRESSES, 0, 0}, {}},
@@ -133,14 +140,40 @@ const F06Choice STRESSES[] = {
     {{"C B A R"}, C_VYR, {R_BEAM_STRESSES, 0, 0}, {R_BAR_STRESSES, 0, 0}},
     {{"C B E A M"}, C_ALWAYS, {R_BEAM_STRESSES, 0, 0}, {}},
     {{"C B E N D"}, C_ALWAYS, {R_BEAM_STRESSES, 1, 0}, {}},
-    // the one-line solid tables of the COSMIC dialect are passed over
-    {{"H E X A"}, C_COSMIC, {R_PASS, 0, 0}, {R_SOLID_STRESSES, 8, 0}},
-    {{"P E N T A|W E D G E"}, C_COSMIC, {R_PASS, 0, 0}, {R_SOLID_STRESSES, 6, 0}},
-    {{"T E T R A"}, C_COSMIC, {R_PASS, 0, 0}, {R_SOLID_STRESSES, 4, 0}},
+    {{"H E X A"}, C_COSMIC, {R_COSMIC_SOLID, 0, 0}, {R_SOLID_STRESSES, 8, 0}},
+    {{"C I H E X"}, C_ALWAYS, {R_IHEX, 0, 0}, {}},
+    {{"P E N T A|W E D G E"}, C_COSMIC, {R_COSMIC_SOLID, 0, 0}, {R_SOLID_STRESSES, 6, 0}},
+    {{"T E T R A"}, C_COSMIC, {R_COSMIC_SOLID, 0, 0}, {R_SOLID_STRESSES, 4, 0}},
     {{"C S H E A R"}, C_ALWAYS, {R_SHEAR_STRESSES, 0, 0}, {}},
     {{"C T U B E|C R O D|C O N R O D"}, C_ALWAYS, {R_ROD_STRESSES, 0, 0}, {}},
     {{"C E L A S 2"}, C_ALWAYS, {R_SPRING_STRESSES, 0, 0}, {}},
     {{"C G A P"}, C_ALWAYS, {R_GAP, 0, 0}, {}},
+};
+// Under a nonlinear stress title, after the question: hyperelastic tables by element word, then
+// the nonlinear tables of each family; any other nonlinear title is passed over.
+const F06Choice NONLINEAR[] = {
+    {{"H Y P E R E L A S T I C", "QUAD4FD"}, C_ALWAYS, {R_HYPERELASTIC, 4, 0}, {}},
+    {{"H Y P E R E L A S T I C", "QUADFD"}, C_ALWAYS, {R_HYPERELASTIC, 5, 0}, {}},
+    {{"H Y P E R E L A S T I C", "TRIA3FD"}, C_ALWAYS, {R_HYPERELASTIC, 2, 0}, {}},
+    {{"H Y P E R E L A S T I C", "T R I A F D"}, C_ALWAYS, {R_HYPERELASTIC, 3, 0}, {}},
+    {{"H Y P E R E L A S T I C", "QUADX4FD"}, C_ALWAYS, {R_HYPERELASTIC, 4, 0}, {}},
+    {{"H Y P E R E L A S T I C", "QUADXFD"}, C_ALWAYS, {R_HYPERELASTIC, 5, 0}, {}},
+    {{"H Y P E R E L A S T I C", "TRIAX3FD"}, C_ALWAYS, {R_HYPERELASTIC, 2, 0}, {}},
+    {{"H Y P E R E L A S T I C", "TRIAXFD"}, C_ALWAYS, {R_HYPERELASTIC, 3, 0}, {}},
+    {{"H Y P E R E L A S T I C", "HEXA8FD"}, C_ALWAYS, {R_HYPERELASTIC, 8, 1}, {}},
+    {{"H Y P E R E L A S T I C", "H E X A F D"}, C_ALWAYS, {R_HYPERELASTIC, 12, 1}, {}},
+    {{"H Y P E R E L A S T I C", "PENTA6FD"}, C_ALWAYS, {R_HYPERELASTIC, 7, 1}, {}},
+    {{"H Y P E R E L A S T I C", "P E N T A F D"}, C_ALWAYS, {R_HYPERELASTIC, 11, 1}, {}},
+    {{"H Y P E R E L A S T I C", "TETRA4FD"}, C_ALWAYS, {R_HYPERELASTIC, 6, 1}, {}},
+    {{"H Y P E R E L A S T I C", "T E T R A F D"}, C_ALWAYS, {R_HYPERELASTIC, 10, 1}, {}},
+    {{"H Y P E R E L A S T I C"}, C_ALWAYS, {R_PASS, 0, 0}, {}},
+    {{"Q U A D 4|T R I A 3"}, C_ALWAYS, {R_NONLINEAR_PLATE, 0, 0}, {}},
+    {{"B E A M"}, C_ALWAYS, {R_NONLINEAR_BEAM, 0, 0}, {}},
+    {{"R O D"}, C_ALWAYS, {R_NONLINEAR_ROD, 0, 0}, {}},
+    {{"H E X A"}, C_ALWAYS, {R_NONLINEAR_SOLID, 8, 0}, {}},
+    {{"P E N T A|W E D G E"}, C_ALWAYS, {R_NONLINEAR_SOLID, 6, 0}, {}},
+    {{"T E T R A"}, C_ALWAYS, {R_NONLINEAR_SOLID, 4, 0}, {}},
+    {{}, C_ALWAYS, {R_PASS, 0, 0}, {}},
 };
 const F06Choice STRAINS[] = {
     {{"L A Y E R E D", "Q U A D|T R I A"}, C_BONDS, {R_LAMINATE_BONDS, 1, 0}, {R_LAMINATE, 1, 0}},
@@ -288,6 +321,8 @@ void AskNonlinear()
     s->readNonlinear = Ask(MSG_NONLINEAR, nullptr) == 1 ? 1 : 0;
 }
 
+void RunChoices(const F06Choice* choices, int32_t count);
+
 void Run(const F06Call& c)
 {
     switch (c.reader) {
@@ -300,10 +335,17 @@ void Run(const F06Call& c)
     case R_HEAT_FLOW: F06_ReadHeatFlowTable(); break;
     case R_THERMAL_SORT2: F06_ReadThermalTableSort2(c.a); break;
     case R_STRAIN_ENERGY: F06_ReadStrainEnergy(); break;
-    case R_NONLINEAR_QUESTION:
+    case R_NONLINEAR:
         AskNonlinear();
-        ReadNextLine();
+        RunChoices(NONLINEAR, static_cast<int32_t>(sizeof NONLINEAR / sizeof NONLINEAR[0]));
         break;
+    case R_COSMIC_SOLID: F06_ReadCosmicSolidStresses(); break;
+    case R_IHEX: F06_ReadIhexStresses(); break;
+    case R_NONLINEAR_ROD: F06_ReadNonlinearRodStresses(); break;
+    case R_NONLINEAR_BEAM: F06_ReadNonlinearBeamStresses(); break;
+    case R_NONLINEAR_PLATE: F06_ReadNonlinearPlateStresses(); break;
+    case R_NONLINEAR_SOLID: F06_ReadNonlinearSolidStresses(c.a); break;
+    case R_HYPERELASTIC: F06_ReadHyperelasticStresses(c.a, c.b != 0); break;
     case R_XY_SUMMARY: F06_ReadXyPlotSummary(); break;
     case R_DAMPING: F06_ReadResponseSpectra(0); break;
     case R_DESIGN_HISTORY: F06_ReadDesignHistory(); break;
@@ -333,25 +375,33 @@ void Run(const F06Call& c)
     }
 }
 
+// Runs the first choice whose words occur in the current line; when none does, the line is
+// passed over (a known title of an unread kind).
+void RunChoices(const F06Choice* choices, int32_t count)
+{
+    F06ReaderState* s = F06_State();
+    for (int32_t i = 0; i < count; ++i) {
+        const F06Choice& c = choices[i];
+        if (!HasAll(s->line, c.words)) continue;
+        const bool pending = s->sort2 && s->sort2EntityId != 0;
+        const bool holds = c.condition == C_ALWAYS || (c.condition == C_SORT2_PENDING && pending) ||
+                           (c.condition == C_VYR && s->programCode == PROG_VYR_NASTRAN) ||
+                           (c.condition == C_COSMIC && s->programCode == PROG_COSMIC_NASTRAN) ||
+                           (c.condition == C_BONDS && (s->programCode == PROG_VYR_NASTRAN ||
+                                                       s->programCode == PROG_COSMIC_NASTRAN));
+        Run(holds ? c.yes : c.no);
+        return;
+    }
+    ReadNextLine();
+}
+
 // Step 16: a table title. False when no title matched.
 bool DispatchTitle()
 {
     F06ReaderState* s = F06_State();
     for (const F06Title& t : TITLES) {
         if (!HasAll(s->line, t.words)) continue;
-        for (int32_t i = 0; i < t.choiceCount; ++i) {
-            const F06Choice& c = t.choices[i];
-            if (!HasAll(s->line, c.words)) continue;
-            const bool pending = s->sort2 && s->sort2EntityId != 0;
-            const bool holds = c.condition == C_ALWAYS || (c.condition == C_SORT2_PENDING && pending) ||
-                               (c.condition == C_VYR && s->programCode == PROG_VYR_NASTRAN) ||
-                               (c.condition == C_COSMIC && s->programCode == PROG_COSMIC_NASTRAN) ||
-                               (c.condition == C_BONDS && (s->programCode == PROG_VYR_NASTRAN ||
-                                                           s->programCode == PROG_COSMIC_NASTRAN));
-            Run(holds ? c.yes : c.no);
-            return true;
-        }
-        ReadNextLine();  // a known title of an unread kind
+        RunChoices(t.choices, t.choiceCount);
         return true;
     }
     return false;

@@ -83,6 +83,7 @@ struct F06ReaderState {
     // tables share the answer.
     uint8_t askPlateCorners, skipPlateCorners;
     int32_t carriedElementId;  // element of the last plate centre line; its corner lines follow
+    // A nonlinear table of the family was read: its linear tables are passed over.
     uint8_t nonlinearPlateRead;
     // The solid corner question (15054) still to ask; corner blocks not stored (answer No, or a
     // table without corner output); direction cosines not read (the ReadDirCos preference off).
@@ -90,7 +91,7 @@ struct F06ReaderState {
     // The axisymmetric corner question (15151) still to ask / answered No.
     uint8_t askAxisymCorners, skipAxisymCorners;
     uint8_t nonlinearSolidRead;
-    uint8_t nonlinearRodRead, nonlinearBeamRead;  // a nonlinear plate stress table came: linear plate tables are passed over
+    uint8_t nonlinearRodRead, nonlinearBeamRead;
     // Damping fractions of response-spectrum curves, in order of first appearance; emptied when
     // the curves that follow them have been titled.
     std::vector<double> dampings;
@@ -193,6 +194,17 @@ void F06_ReadSolidStrains(int32_t nodeCount);
 // cosines printed without blanks between them); the line never grows past size - 1 characters.
 void F06_SeparateNegativeNumbers(char* line, size_t size);
 void F06_SortThreeDescending(double* a, double* b, double* c);
+// stresses: 1 for a stress table, 0 for a strain table.
+void F06_ReadComplexSolidTable(int32_t nodeCount, int32_t stresses);
+void F06_ReadCosmicSolidStresses();
+void F06_ReadIhexStresses();
+// ---- nonlinear and hyperelastic tables (f06_nonlinear.cpp) ----
+void F06_ReadNonlinearRodStresses();
+void F06_ReadNonlinearBeamStresses();
+void F06_ReadNonlinearPlateStresses();
+void F06_ReadNonlinearSolidStresses(int32_t nodeCount);
+// pointSetCode: which integration points an element prints and where they go.
+void F06_ReadHyperelasticStresses(int32_t pointSetCode, bool solid);
 
 // ---- element table services (f06_element_common.cpp) ----
 // The 1-based place (1 to 20) of a node among an element's node slots, the first match winning;

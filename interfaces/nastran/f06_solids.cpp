@@ -1,12 +1,18 @@
 // Solid element stress and strain tables of a printed-output listing (HEXA, PENTA, TETRA): per
 // element a centre block and, with corner output the user accepts, a block per corner, each of
 // three rows (X, Y, Z) holding normals, shears, principal values, direction cosines (kept when
-// the ReadDirCos setting asks for them), the mean and the von Mises or octahedral value.
+// the ReadDirCos setting asks for them), the mean and the von Mises or octahedral value. Also
+// the complex form (six components with partners), the one-line tables of the COSMIC dialect
+// and the IHEX table of blocks per point.
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
 #include "core/analysis_codes.h"
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
 #include "core/settings.h"
 #include "core/util/line_reader.h"
 #include "interfaces/nastran/f06_internal.h"
@@ -43,7 +49,8 @@ const char* const ROW_SHEAR[3] = {" XY ", " YZ ", " ZX "};
 bool Has(const char* text, const char* word) { return std::strstr(text, word) != nullptr; }
 
 // Data sets of one position (0 centre, k + 1 corner k).
-void CreateSolidPosition(bool strains, bool vonMises, int32_t position, int32_t* slots)
+// IHEX tables put the maximum shear (60028, through the catalogue) in the last slot.
+void CreateSolidPosition(bool strains, bool vonMises, int32_t position, int32_t* slots, bool ihex = false)
 {
     const F06ReaderState* s = F06_State();
     const int32_t corner = position == 0 ? F06_NO_POSITION : position - 1;
@@ -51,9 +58,11 @@ void CreateSolidPosition(bool strains, bool vonMises, int32_t position, int32_t*
         slots[k] = 0;
         const SolidSlot& c = SOLID_LAYOUT[k];
         if (c.cosine && s->skipSolidOptional) continue;
-        if (k == LAST_SLOT) continue;
-        F06_CreateVector(&slots[k], nullptr, strains ? c.strain : c.stress, F06_NO_POSITION, corner);
+        if (k == LAST_SLOT && !ihex) continue;
+        F06_CreateVector(&slots[k], nullptr, k == LAST_SLOT ? 60028 : strains ? c.strain : c.stress, F06_NO_POSITION,
+                         corner);
     }
+    if (ihex) return;
     const char* kind = vonMises ? "VonMises" : "OctShear";
     const char* quantity = strains ? "Strain" : "Stress";
     char title[64];
@@ -67,13 +76,13 @@ void CreateSolidPosition(bool strains, bool vonMises, int32_t position, int32_t*
     if (s->currentSetId > 0) slots[LAST_SLOT] = Out_FindOrCreateVector(s->currentSetId, id, strains ? 5 : 4, title);
 }
 
-// Reads the row's slots from the split line.
-void ReadRow(int32_t row, double* values)
+// Reads the row's slots from the split line; shift moves the fields of the X row right (IHEX).
+void ReadRow(int32_t row, double* values, int32_t shift = 0)
 {
     const bool cosines = !F06_State()->skipSolidOptional;
     for (int32_t k = 0; k < SOLID_SLOTS; ++k) {
         const SolidSlot& c = SOLID_LAYOUT[k];
-        if (c.row == row && (cosines || !c.cosine)) values[k] = F06_FieldReal(c.field);
+        if (c.row == row && (cosines || !c.cosine)) values[k] = F06_FieldReal(c.field + (row == 0 ? shift : 0));
     }
 }
 
@@ -91,12 +100,12 @@ bool ReadFollowingRow(int32_t row, double* values)
 }
 
 // The three rows of a block whose X row is the current line.
-bool ReadBlock(double* values)
+bool ReadBlock(double* values, int32_t shift = 0)
 {
     F06ReaderState* s = F06_State();
     F06_SeparateNegativeNumbers(s->line, sizeof s->line);
     F06_Split(s->line);
-    ReadRow(0, values);
+    ReadRow(0, values, shift);
     if (!ReadFollowingRow(1, values) || !ReadFollowingRow(2, values)) return false;
     // VYR prints the principal values unordered: largest to Max, middle to Int, smallest to Min
     if (s->programCode == PROG_VYR_NASTRAN) F06_SortThreeDescending(&values[2], &values[16], &values[10]);
@@ -116,17 +125,107 @@ bool ElementLine(int32_t nodeCount, int32_t* element)
     return points >= nodeCount && points <= MAX_GRID_POINTS;
 }
 
+// The corner question, once per listing for every solid table; the ReadDirCos setting is taken
+// with it.
+void AskCorners()
+{
+    F06ReaderState* s = F06_State();
+    if (!s->askSolidCorners) return;
+    s->askSolidCorners = 0;
+    s->skipSolidOptional = Core_Settings().ReadDirCos ? 0 : 1;
+    if (!s->skipSolidCorners) s->skipSolidCorners = F06_Ask(F06_MSG_SOLID_CORNERS, nullptr) == 1 ? 0 : 1;
+}
+
+const char* CentreWord()
+{
+    const int32_t code = F06_State()->programCode;
+    return code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN ? "CENTER" : "CNTR";
+}
+
+constexpr int32_t COMPLEX_PARTS = 6;
+
+// The six components of one position with their partners.
+void CreateComplexPosition(bool strains, int32_t position, int32_t* first, int32_t* second)
+{
+    const int32_t corner = position == 0 ? F06_NO_POSITION : position - 1;
+    for (int32_t k = 0; k < COMPLEX_PARTS; ++k) {
+        first[k] = second[k] = 0;
+        F06_CreateVector(&first[k], &second[k], (strains ? 60050 : 60010) + k, F06_NO_POSITION, corner);
+    }
+}
+
+bool StoreComplex(int32_t element, const int32_t* first, const int32_t* second, const double* a, const double* b)
+{
+    F06ReaderState* s = F06_State();
+    s->writeOk = Out_PutEntityValues(COMPLEX_PARTS, element, first, a) &&
+                         Out_PutEntityValues(COMPLEX_PARTS, element, second, b)
+                     ? 1
+                     : 0;
+    return s->writeOk != 0;
+}
+
+// The complex form: per position a line of six first parts and a line of six second parts.
+void ReadComplexSolidTable(bool strains, int32_t nodeCount)
+{
+    F06ReaderState* s = F06_State();
+    const char* centreWord = CentreWord();
+    if (s->nonlinearSolidRead || !F06_SelectCaseOutputSet(nullptr, false)) return;
+    if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return;
+    if (!Has(s->line, "GRID")) s->skipSolidCorners = 1;
+    if (s->line[0] == '0') s->line[0] = ' ';
+    char copy[F06_LINE_MAX];
+    std::memcpy(copy, s->line, sizeof copy);
+    F06_LettersToBlanks(copy);
+    F06_Split(copy);
+    int32_t element = 0;
+    if (!F06_FieldInt(1, &element) || element <= 0) return;
+    AskCorners();
+    const int32_t key = strains ? 60050 : 60010;
+    if (!F06_PrepareSetForValue(key, element, nullptr)) return;
+    if (!Out_VectorExists(s->currentSetId, s->magnitudePhase ? key : key + 2000000))
+        F06_PrintElementMessage(strains ? F06_MSG_ELEMENT_STRAINS : F06_MSG_ELEMENT_STRESSES, F06_STR_SOLID);
+    int32_t first[SOLID_POSITIONS][COMPLEX_PARTS] = {}, second[SOLID_POSITIONS][COMPLEX_PARTS] = {};
+    for (int32_t p = 0; p < (s->skipSolidCorners ? 1 : SOLID_POSITIONS); ++p)
+        CreateComplexPosition(strains, p, first[p], second[p]);
+
+    while (true) {
+        if (s->line[0] == '0') s->line[0] = ' ';
+        if (!ElementLine(nodeCount, &element)) return;
+        while (true) {
+            if (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr) || !Txt_LineWasRead()) return;
+            if (!Has(s->line, centreWord)) continue;
+            std::memcpy(copy, s->line, sizeof copy);
+            if (F06_Split(copy) == 7 && F06_FieldHas(1, centreWord)) break;
+        }
+        double a[COMPLEX_PARTS], b[COMPLEX_PARTS];
+        for (int32_t k = 0; k < COMPLEX_PARTS; ++k) a[k] = F06_FieldReal(2 + k);
+        F06_ReadSecondParts(COMPLEX_PARTS, b);
+        if (!Txt_LineWasRead()) return;
+        if (!StoreComplex(element, first[0], second[0], a, b)) return;
+        for (int32_t k = 0; k < nodeCount; ++k) {
+            if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return;
+            F06_Split(s->line);
+            for (int32_t c = 0; c < COMPLEX_PARTS; ++c) a[c] = F06_FieldReal(2 + c);
+            F06_ReadSecondParts(COMPLEX_PARTS, b);
+            if (!Txt_LineWasRead()) return;
+            if (s->skipSolidCorners) continue;
+            const int32_t p = Nas_SolidCornerCode(nodeCount, k) + 1;
+            if (!StoreComplex(element, first[p], second[p], a, b)) return;
+        }
+        if (!F06_ReadDataLine(false, false, nullptr, nullptr, nullptr)) return;
+    }
+}
+
 void ReadSolidTable(bool strains, int32_t nodeCount)
 {
     F06ReaderState* s = F06_State();
     F06_DetectComplex(true, false, nullptr);
     if (s->complex) {
-        // complex solid tables are not read
-        F06_ReadDataLine(false, false, nullptr, nullptr, nullptr);
+        ReadComplexSolidTable(strains, nodeCount);
         return;
     }
     const int32_t code = s->programCode;
-    const char* centreWord = code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN ? "CENTER" : "CNTR";
+    const char* centreWord = CentreWord();
     if (!F06_ReadDataLine(true, false, code == PROG_KZW_NASTRAN ? "VON MISES" : "MISES", nullptr, nullptr)) return;
     const bool vonMises = s->patternSeen[0] != 0;
     if (s->nonlinearSolidRead || !F06_SelectCaseOutputSet(nullptr, false)) return;
@@ -135,11 +234,7 @@ void ReadSolidTable(bool strains, int32_t nodeCount)
     F06_LettersToBlanks(s->line);
     F06_Split(s->line);
     if (!F06_FieldInt(1, &element) || element <= 0) return;
-    if (s->askSolidCorners) {
-        s->askSolidCorners = 0;
-        s->skipSolidOptional = Core_Settings().ReadDirCos ? 0 : 1;
-        if (!s->skipSolidCorners) s->skipSolidCorners = F06_Ask(F06_MSG_SOLID_CORNERS, nullptr) == 1 ? 0 : 1;
-    }
+    AskCorners();
     const int32_t first = strains ? 60050 : 60010;
     if (!F06_PrepareSetForValue(first, element, nullptr)) return;
     if (!Out_VectorExists(s->currentSetId, first))
@@ -200,3 +295,82 @@ void F06_SortThreeDescending(double* a, double* b, double* c)
 void F06_ReadSolidStresses(int32_t nodeCount) { ReadSolidTable(false, nodeCount); }
 
 void F06_ReadSolidStrains(int32_t nodeCount) { ReadSolidTable(true, nodeCount); }
+
+void F06_ReadComplexSolidTable(int32_t nodeCount, int32_t stresses) { ReadComplexSolidTable(stresses == 0, nodeCount); }
+
+void F06_ReadCosmicSolidStresses()
+{
+    F06ReaderState* s = F06_State();
+    if (!F06_DetectComplex(false, false, nullptr)) return;  // complex tables are not read
+    if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return;
+    if (s->nonlinearSolidRead || !F06_SelectCaseOutputSet(nullptr, false)) return;
+    F06_Split(s->line);
+    int32_t element = 0;
+    if (!F06_FieldInt(1, &element) || element <= 0) return;
+    if (!F06_PrepareSetForValue(60010, element, nullptr)) return;
+    if (!Out_VectorExists(s->currentSetId, 60010)) F06_PrintElementMessage(F06_MSG_ELEMENT_STRESSES, F06_STR_SOLID);
+    // normals, the shears in the dialect's order yz, zx, xy, the octahedral value and the mean
+    static const int32_t VECTORS[8] = {60010, 60011, 60012, 60014, 60015, 60013, 60031, 60029};
+    int32_t slots[8] = {};
+    for (int32_t k = 0; k < 8; ++k) {
+        if (VECTORS[k] == 60031) {
+            if (s->currentSetId > 0) slots[k] = Out_FindOrCreateVector(s->currentSetId, 60031, 4, "Solid OctShear Stress");
+            continue;
+        }
+        F06_CreateVector(&slots[k], nullptr, VECTORS[k], F06_NO_POSITION, F06_NO_POSITION);
+    }
+    do {
+        F06_Split(s->line);
+        if (!F06_FieldInt(1, &element) || element <= 0) return;
+        double values[8];
+        for (int32_t k = 0; k < 8; ++k) values[k] = F06_FieldReal(2 + k);
+        s->writeOk = Out_PutEntityValues(8, element, slots, values) ? 1 : 0;
+        if (!s->writeOk) return;
+    } while (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr));
+}
+
+void F06_ReadIhexStresses()
+{
+    F06ReaderState* s = F06_State();
+    if (!F06_DetectComplex(false, false, nullptr)) return;  // complex tables are not read
+    if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return;
+    if (s->nonlinearSolidRead || !F06_SelectCaseOutputSet(nullptr, false)) return;
+    bool asked = false;
+    do {
+        char copy[F06_LINE_MAX];
+        std::memcpy(copy, s->line, sizeof copy);
+        F06_Split(copy);
+        int32_t element = 0, point = 0;
+        if (!F06_FieldInt(1, &element) || element <= 0) return;
+        F06_FieldInt(2, &point);
+        if (!asked) {
+            asked = true;
+            AskCorners();
+        }
+        // the block's place: the centre, or the first of the element's corners holding the grid
+        int32_t position = 0;
+        if (point != 0) {
+            position = -1;
+            ElementRecord e{};
+            int32_t id = element;
+            if (!s->skipSolidCorners &&
+                Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, &e, sizeof e))
+                for (int32_t k = 0; k < 8 && position < 0; ++k)
+                    if (e.node[k] == point) position = k + 1;
+        }
+        if (position < 0) {
+            // an unknown grid or skipped corners: the Y and Z rows are passed by
+            double scratch[SOLID_SLOTS] = {};
+            if (!ReadBlock(scratch, 1)) return;
+        } else {
+            const int32_t key = position == 0 ? 60010 : 70010 + 200 * (position - 1);
+            if (!F06_PrepareSetForValue(key, element, nullptr)) return;
+            int32_t slots[SOLID_SLOTS] = {};
+            CreateSolidPosition(false, false, position, slots, true);
+            double values[SOLID_SLOTS] = {};
+            if (!ReadBlock(values, 1)) return;
+            s->writeOk = Out_PutEntityValues(SOLID_SLOTS, element, slots, values) ? 1 : 0;
+            if (!s->writeOk) return;
+        }
+    } while (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr));
+}
