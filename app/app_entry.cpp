@@ -357,6 +357,15 @@ UINT App_RegisteredMessage(int32_t kind) { return kind >= 0 && kind < APP_MSG_CO
 const char* App_Caption() { return s_app.caption; }
 void App_SetCaption(const char* caption) { std::snprintf(s_app.caption, sizeof s_app.caption, "%s", caption ? caption : ""); }
 const char* App_ProgramDirectory() { return s_app.programDir; }
+bool App_TakeDeckText(char* out)
+{
+    char* text = s_app.options.description;
+    if (text[0] == '\0') return false;
+    std::snprintf(out, APP_MAX_PATH, "%s", text);
+    text[0] = '\0';
+    return true;
+}
+
 bool App_TranslatorOnly() { return s_app.options.translatorOnly; }
 bool App_NeutralMode() { return s_app.options.neutralMode; }
 bool App_NoMenu() { return s_app.options.noMenu; }

@@ -55,6 +55,9 @@ const char* App_Caption();
 void App_SetCaption(const char* caption);
 const char* App_ProgramDirectory();  // with its trailing "/"
 bool App_TranslatorOnly();
+// The deck text of the command line (-PD, or the hand-over file's fourth line), given once: it
+// is cleared when taken. out holds APP_MAX_PATH bytes; false when there is none.
+bool App_TakeDeckText(char* out);
 bool App_NeutralMode();
 bool App_NoMenu();
 bool App_Win32s();

@@ -60,6 +60,7 @@
 #include "app/library_blocks.h"
 #include "app/material_library_hooks.h"
 #include "editing/lists/lst_texts.h"
+#include "interfaces/nastran/xdb_handoff.h"
 #include "mesh/mesh_hard_points.h"
 
 namespace {
@@ -259,6 +260,10 @@ void App_InstallHooks()
     nas.skipComments = App_SkipDeckComments;
     nas.writeModelNotes = App_WriteModelNotesLines;
     Nas_InstallHooks(nas);
+    XdbHooks xdb{};
+    xdb.userString = Pref_GetUserString;
+    xdb.takeDeckText = App_TakeDeckText;
+    Xdb_InstallHooks(xdb);
     App_InstallAbaqusHooks();
     App_InstallAnsysHooks();
     Elem_InstallMaterialOrientation();
