@@ -6,6 +6,7 @@
 #include "app/dispatch_tables.h"
 #include "interfaces/abaqus/abq_fil_reader.h"
 #include "interfaces/nastran/nas_f06.h"
+#include "interfaces/nastran/zyt_reader.h"
 #include "interfaces/neutral/neutral_file.h"
 
 AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
@@ -15,7 +16,12 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
         *c->fileGiven = unattended != 0;
         return true;
     },  // APP_RESULTS_NASTRAN
-    nullptr,  // APP_RESULTS_ZYT
+    [](const AppTranslateCall* c) {
+        uint8_t given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0' ? 1 : 0;
+        Nas_ReadZytResults(&given, c->path);
+        *c->fileGiven = given != 0;
+        return true;
+    },  // APP_RESULTS_ZYT
     nullptr,  // APP_RESULTS_TOVEL
     nullptr,  // APP_RESULTS_BRANTOR
     nullptr,  // APP_RESULTS_ANSYS44
