@@ -5,11 +5,15 @@
 // reads the deck with the fixture's counts and coordinates.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <vector>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include "tests/support/ccx_filter.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
@@ -92,6 +96,87 @@ TEST(AbqEndToEnd, ProgramFileExportsTheBracketThroughTheDeckDialogs)
         ++nodes;
     }
     EXPECT_EQ(nodes, 32);
+}
+
+// A cantilever of 20-node bricks, clamped at X = 0, with a consistent tip shear on its far face.
+std::string CantileverText(int n, double length, double force)
+{
+    std::ostringstream t;
+    t << "title Cantilever\nmaterial 1 E=210000 nu=0.3 rho=7.85e-9\nproperty 1 SOLID 1\n";
+    const double yz[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const double h = length / n;
+    auto c = [](int i, int k) { return 1 + 20 * i + k; };
+    auto m = [](int i, int k) { return 1 + 20 * i + 4 + k; };
+    auto l = [](int i, int k) { return 1 + 20 * i + 8 + k; };
+    for (int i = 0; i <= n; ++i)
+        for (int k = 0; k < 4; ++k) {
+            const int k1 = (k + 1) % 4;
+            t << "node " << c(i, k) << " " << i * h << " " << yz[k][0] << " " << yz[k][1] << "\n";
+            t << "node " << m(i, k) << " " << i * h << " " << (yz[k][0] + yz[k1][0]) / 2 << " "
+              << (yz[k][1] + yz[k1][1]) / 2 << "\n";
+            if (i < n) t << "node " << l(i, k) << " " << (i + 0.5) * h << " " << yz[k][0] << " " << yz[k][1] << "\n";
+        }
+    for (int i = 0; i < n; ++i) {
+        t << "element " << i + 1 << " SOLID Brick20 1";
+        for (int k = 0; k < 4; ++k) t << " " << c(i, k);
+        for (int k = 0; k < 4; ++k) t << " " << c(i + 1, k);
+        for (int k = 0; k < 4; ++k) t << " " << m(i, k);
+        for (int k = 0; k < 4; ++k) t << " " << l(i, k);
+        for (int k = 0; k < 4; ++k) t << " " << m(i + 1, k);
+        t << "\n";
+    }
+    t << "constraintset 1 title=Root\n";
+    for (int k = 0; k < 4; ++k) t << "constraint 1 " << c(0, k) << " 111000\nconstraint 1 " << m(0, k) << " 111000\n";
+    t << "loadset 1 title=Tip\n";
+    for (int k = 0; k < 4; ++k)
+        t << "load 1 force " << c(n, k) << " - - " << -force / 12 << "\nload 1 force " << m(n, k) << " - - " << force / 3
+          << "\n";
+    return t.str();
+}
+
+TEST(AbqEndToEnd, ProgramFileAnalysisDeckSolvesTheCantilever)
+{
+    if (std::system("command -v ccx > /dev/null 2>&1") != 0) GTEST_SKIP() << "ccx not installed";
+    TempFolder dir;
+    const int n = 20;
+    const double length = 20, force = 1;
+    ASSERT_EQ(BuildModelFromText(CantileverText(n, length, force), dir.File("cantilever.mod")), "");
+    // Translate dialog: ABAQUS; the deck's name; dialog 393 as it stands; one static step of the
+    // active sets with printed output; Cancel ends the steps.
+    std::ofstream(dir.File("analyze_abaqus.prg")) << "{FTM}<@14016><SP><OK>\ncantilever.inp<OK>\n<OK>\n"
+                                                    "<@14302><SP><OK>\n<Esc>\n#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"cantilever.mod", "-P", "analyze_abaqus.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string deck = ReadFile(dir.File("cantilever.inp"));
+    ASSERT_NE(deck.find("*MATERIAL, NAME=M1\n"), std::string::npos) << deck;
+    ASSERT_NE(deck.find("*STATIC\n"), std::string::npos) << deck;
+    std::vector<std::string> changes;
+    std::ofstream(dir.File("solve.inp")) << Ccx_FilterDeck(deck, &changes);
+    for (const std::string& c : changes) std::printf("ccx filter: %s\n", c.c_str());
+    const TarkoRun solve = RunBuiltProgram("/bin/sh", dir.path, {"-c", "ccx solve > solve.log 2>&1"});
+    ASSERT_EQ(solve.status, 0) << ReadFile(dir.File("solve.log"));
+    // The tip's deflection: the mean of the far face's corner nodes against PL^3/3EI.
+    const std::string dat = ReadFile(dir.File("solve.dat"));
+    const size_t table = dat.find("displacements (vx,vy,vz)");
+    ASSERT_NE(table, std::string::npos) << dat;
+    std::istringstream lines(dat.substr(table));
+    std::string line;
+    std::getline(lines, line);
+    double sum = 0;
+    int found = 0;
+    while (std::getline(lines, line) && found < 4) {
+        int id;
+        double ux, uy, uz;
+        if (std::sscanf(line.c_str(), "%d %lf %lf %lf", &id, &ux, &uy, &uz) != 4) continue;
+        if (id >= 1 + 20 * n && id <= 4 + 20 * n) {
+            sum += uz;
+            ++found;
+        }
+    }
+    ASSERT_EQ(found, 4) << dat;
+    const double inertia = 1.0 / 12.0;
+    const double hand = force * length * length * length / (3 * 210000 * inertia);
+    EXPECT_NEAR(sum / 4, hand, 0.02 * hand);
 }
 
 }  // namespace
