@@ -24,8 +24,14 @@ inline std::string Ccx_FilterDeck(const std::string& deck, std::vector<std::stri
     std::string line;
     enum { NONE, AFTER_STEP, ELEMENT_VARS, DROP_BLOCK } state = NONE;
     int n = 0;
+    bool crlf = false;
     while (std::getline(in, line)) {
         ++n;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+            if (!crlf) log->push_back("line ends CR LF written as LF");
+            crlf = true;
+        }
         const std::string u = upper(line);
         const bool keyword = !line.empty() && line[0] == '*' && (line.size() < 2 || line[1] != '*');
         if (state == AFTER_STEP && !keyword) {

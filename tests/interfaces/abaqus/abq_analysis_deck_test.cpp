@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -382,43 +384,151 @@ TEST_F(AbqAnalysisDeckTest, DistributedLoadsRefuseWhatTheyCannotName)
     EXPECT_EQ(freq, "*CLOAD, OP=NEW, LOAD CASE = 2\n    2,    1,      100.\n");
 }
 
-// The whole deck of the cube: sections, then one static step with its constraints and forces.
+// Writes the whole deck (sections, then one step per load set given), runs CalculiX on its
+// filtered copy and gives the printed results ("" when the run failed, with the log in *log).
+std::string SolveDeck(AbqDeckTest* t, const std::string& dir, AbqWriteOptions* o, const std::vector<int>& loadSets,
+                      std::string* log)
+{
+    const std::string path = dir + "/deck.inp";
+    ActiveWriterOptions = o;
+    if (!OutFile_Open(path.c_str(), false)) return "";
+    Abq_WriteAllSections();
+    uint8_t first = 1;
+    for (int set : loadSets) {
+        if (!first) OutFile_Printf("*END STEP\n");
+        o->stepLoadSet = set;
+        o->keepGoing = 1;
+        Abq_WriteLoadStep(&first);
+        first = 0;
+    }
+    OutFile_Printf("*END STEP\n");
+    OutFile_Close();
+    ActiveWriterOptions = nullptr;
+    (void)t;
+    std::ifstream in(path);
+    std::stringstream deck;
+    deck << in.rdbuf();
+    std::vector<std::string> changes;
+    std::ofstream(dir + "/solve.inp") << Ccx_FilterDeck(deck.str(), &changes);
+    for (const std::string& c : changes) std::printf("ccx filter: %s\n", c.c_str());
+    const std::string cmd = "cd '" + dir + "' && ccx solve > solve.log 2>&1";
+    const int rc = std::system(cmd.c_str());
+    std::ifstream lf(dir + "/solve.log");
+    std::stringstream ls;
+    ls << lf.rdbuf();
+    *log = ls.str() + "\n" + Ccx_FilterDeck(deck.str(), &changes);
+    if (rc != 0) return "";
+    std::ifstream df(dir + "/solve.dat");
+    std::stringstream ds;
+    ds << df.rdbuf();
+    return ds.str();
+}
+
+// The first row of a printed table whose first number is id: the numbers after it.
+std::vector<double> Row(const std::string& dat, const std::string& table, int id)
+{
+    std::vector<double> v;
+    const size_t at = dat.find(table);
+    if (at == std::string::npos) return v;
+    std::istringstream lines(dat.substr(at));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        int first = 0;
+        if (!(words >> first)) {
+            if (!v.empty() || line.find_first_not_of(" ") != std::string::npos) break;
+            continue;
+        }
+        if (first != id) continue;
+        double x;
+        while (words >> x) v.push_back(x);
+        return v;
+    }
+    return v;
+}
+
+bool HaveCcx() { return std::system("command -v ccx > /dev/null 2>&1") == 0; }
+
 TEST_F(AbqAnalysisDeckTest, CubeInTensionSolvesToTheHandResult)
 {
-    if (std::system("command -v ccx > /dev/null 2>&1") != 0) GTEST_SKIP() << "ccx not installed";
+    if (!HaveCcx()) GTEST_SKIP() << "ccx not installed";
     AbqWriteOptions o;
     Abq_InitOptions(&o, 1, 1, 1);
-    o.stepConstraints = 1;
-    o.stepConstraintSet = 1;
-    o.stepLoadSet = 1;
-    o.loadSelection = 0;
     o.outputDestination = 1;   // printed output only
-    const std::string path = dir + "/cube.inp";
-    ActiveWriterOptions = &o;
-    ASSERT_TRUE(OutFile_Open(path.c_str(), false));
-    ASSERT_TRUE(Abq_WriteAllSections());
-    uint8_t first = 1;
-    o.keepGoing = 1;
-    Abq_WriteLoadStep(&first);
-    OutFile_Printf("*END STEP\n");
-    ASSERT_EQ(OutFile_Close(), 0);
-    ActiveWriterOptions = nullptr;
-    const std::string deck = Read(path);
-    ASSERT_NE(deck.find("*MATERIAL, NAME=M1\n*ELASTIC, TYPE=ISOTROPIC\n"), std::string::npos) << deck;
-    std::vector<std::string> changes;
-    {
-        std::ofstream(dir + "/cube_ccx.inp") << Ccx_FilterDeck(deck, &changes);
+    std::string log;
+    const std::string dat = SolveDeck(this, dir, &o, {1}, &log);
+    ASSERT_FALSE(dat.empty()) << log;
+    const std::vector<double> u = Row(dat, "displacements (vx,vy,vz)", 2);
+    ASSERT_EQ(u.size(), 3u) << dat;
+    EXPECT_NEAR(u[0], 1000.0 / 210000.0, 1e-6 * 1000.0 / 210000.0);   // PL/EA
+}
+
+TEST_F(AbqAnalysisDeckTest, FreeThermalExpansionAndPlasticHardeningSolve)
+{
+    if (!HaveCcx()) GTEST_SKIP() << "ccx not installed";
+    // Free expansion: alpha 1e-5, 100 degrees above the reference, no load: u = alpha dT L.
+    MaterialRecord m = Material();
+    m.value[36] = 1e-5;
+    Put(DBT_MATERIAL, SET_MAIN, 1, m);
+    LoadSetRecord heat{};
+    std::snprintf(heat.title, sizeof heat.title, "Heat");
+    Put(DBT_LOAD_SET, SET_MAIN, 2, heat);
+    for (int node = 1; node <= 8; ++node) {
+        TemperatureRecord t{};
+        t.temperature = 100;
+        Put(DBT_NODAL_TEMP, 2, node, t);
     }
-    for (const std::string& c : changes) std::printf("ccx filter: %s\n", c.c_str());
-    const std::string cmd = "cd '" + dir + "' && ccx cube_ccx > cube.log 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << Read(dir + "/cube.log") << deck;
-    // u = PL/EA at the loaded face.
-    const std::string dat = Read(dir + "/cube_ccx.dat");
-    const size_t at2 = dat.find("\n         2  ", dat.find("displacements (vx,vy,vz)"));
-    ASSERT_NE(at2, std::string::npos) << dat;
-    double ux = 0;
-    ASSERT_EQ(std::sscanf(dat.c_str() + at2, " %*d %lf", &ux), 1);
-    EXPECT_NEAR(ux, 1000.0 / 210000.0, 1e-6 * 1000.0 / 210000.0 + 1e-12);
+    LoadSetRecord start{};
+    Put(DBT_LOAD_SET, SET_MAIN, 4, start);   // the initial temperatures, 0 everywhere
+    for (int node = 1; node <= 8; ++node) Put(DBT_NODAL_TEMP, 4, node, TemperatureRecord{});
+    AbqWriteOptions o;
+    Abq_InitOptions(&o, 1, 1, 2);
+    o.outputDestination = 1;
+    o.writeInitialConditions = 1;
+    o.initialConditionLoadSet = 4;
+    std::string log;
+    std::string dat = SolveDeck(this, dir, &o, {2}, &log);
+    ASSERT_FALSE(dat.empty()) << log;
+    std::vector<double> u = Row(dat, "displacements (vx,vy,vz)", 7);
+    ASSERT_EQ(u.size(), 3u) << dat;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(u[i], 1e-3, 1e-9) << i;
+
+    // The plastic curve of the golden above, pulled to a total strain of 0.01: the stress is the
+    // written hardening point, 300 at plastic strain 0.0085.
+    Function(5, FUNC_STRESS_VS_STRAIN, {{0.001, 200}, {0.002, 260}, {0.01, 300}});
+    m = Material();
+    m.value[36] = 0;
+    m.value[0] = 200000;
+    m.intSetting[ABQM_SET_NONLINEAR] = 2;
+    m.function[ABQM_SLOT_STRESS_STRAIN] = 5;
+    m.value[ABQM_V_YIELD] = 250;
+    Put(DBT_MATERIAL, SET_MAIN, 1, m);
+    LoadSetRecord pull{};
+    std::snprintf(pull.title, sizeof pull.title, "Stretch");
+    Put(DBT_LOAD_SET, SET_MAIN, 3, pull);
+    int id = 1;
+    for (int node : {2, 3, 6, 7}) {
+        LoadRecord l{};
+        l.entity = node;
+        l.kind = 3;
+        l.dir[0] = 1;
+        l.value[0] = 0.01;
+        Put(DBT_LOAD, 3, id++, l);
+    }
+    Abq_InitOptions(&o, 1, 1, 3);
+    o.outputDestination = 1;
+    o.timePeriod = 1;
+    o.initialIncrement = 0.05;
+    o.minIncrement = 1e-5;
+    o.maxIncrement = 0.1;
+    dat = SolveDeck(this, dir, &o, {3}, &log);
+    ASSERT_FALSE(dat.empty()) << log;
+    const size_t last = dat.rfind("stresses (elem");
+    ASSERT_NE(last, std::string::npos) << dat;
+    std::vector<double> s = Row(dat.substr(last), "stresses (elem", 1);
+    ASSERT_GE(s.size(), 2u) << dat;
+    EXPECT_NEAR(s[1], 300.0, 0.5) << dat.substr(last);   // after the point number: sxx
 }
 
 }  // namespace
