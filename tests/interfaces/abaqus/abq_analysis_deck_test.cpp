@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "core/records/material_record.h"
 #include "core/records/property_record.h"
 #include "interfaces/abaqus/abq_material_slots.h"
+#include "tests/interfaces/abaqus/abq_cantilever.h"
 #include "tests/support/ccx_filter.h"
 #include "tests/interfaces/abaqus/abq_fixture.h"
 
@@ -433,13 +435,15 @@ std::vector<double> Row(const std::string& dat, const std::string& table, int id
     std::istringstream lines(dat.substr(at));
     std::string line;
     std::getline(lines, line);
+    bool rows = false;   // headings come before the rows; the first text after them ends the table
     while (std::getline(lines, line)) {
         std::istringstream words(line);
         int first = 0;
         if (!(words >> first)) {
-            if (!v.empty() || line.find_first_not_of(" ") != std::string::npos) break;
+            if (rows && line.find_first_not_of(" ") != std::string::npos) break;
             continue;
         }
+        rows = true;
         if (first != id) continue;
         double x;
         while (words >> x) v.push_back(x);
@@ -529,6 +533,58 @@ TEST_F(AbqAnalysisDeckTest, FreeThermalExpansionAndPlasticHardeningSolve)
     std::vector<double> s = Row(dat.substr(last), "stresses (elem", 1);
     ASSERT_GE(s.size(), 2u) << dat;
     EXPECT_NEAR(s[1], 300.0, 0.5) << dat.substr(last);   // after the point number: sxx
+}
+
+class AbqCantileverDeckTest : public AbqDeckTest {
+protected:
+    std::string ModelText() override { return CantileverText(20, 20.0, 1.0); }
+};
+
+TEST_F(AbqCantileverDeckTest, FirstBendingFrequencyAndSteadyHeatSolve)
+{
+    if (!HaveCcx()) GTEST_SKIP() << "ccx not installed";
+    // Modes: the first bending frequency of the clamped bar, 3.516 sqrt(EI / rho A L^4) / 2 pi.
+    AbqWriteOptions o;
+    Abq_InitOptions(&o, 2, 1, 1);
+    o.eigenCount = 4;
+    o.loadSelection = 2;
+    o.outputDestination = 1;
+    std::string log;
+    std::string dat = SolveDeck(this, dir, &o, {1}, &log);
+    ASSERT_FALSE(dat.empty()) << log;
+    const std::vector<double> mode = Row(dat, "E I G E N V A L U E   O U T P U T", 1);
+    ASSERT_GE(mode.size(), 3u) << dat;
+    const double hand = 3.516 * std::sqrt(210000.0 / 12.0 / (7.85e-9 * 1.0 * std::pow(20.0, 4))) / (2 * M_PI);
+    EXPECT_NEAR(mode[2], hand, 0.02 * hand);   // cycles per time
+
+    // Steady heat: the two ends held at 0 and 100, the temperature along the bar is linear.
+    MaterialRecord m{};
+    int32_t at = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, &m, sizeof m));
+    m.value[42] = 50;
+    Put(DBT_MATERIAL, SET_MAIN, 1, m);
+    LoadSetRecord ends{};
+    std::snprintf(ends.title, sizeof ends.title, "Ends");
+    Put(DBT_LOAD_SET, SET_MAIN, 2, ends);
+    for (int k = 0; k < 8; ++k) {
+        const int root = k < 4 ? 1 + k : 5 + (k - 4), tip = root + 20 * 20;
+        Put(DBT_NODAL_TEMP, 2, root, TemperatureRecord{});
+        TemperatureRecord t{};
+        t.temperature = 100;
+        Put(DBT_NODAL_TEMP, 2, tip, t);
+    }
+    Abq_InitOptions(&o, 20, 0, 2);
+    o.outputDestination = 1;
+    o.timePeriod = o.initialIncrement = 1;
+    o.minIncrement = 1e-5;
+    o.maxIncrement = 1;
+    dat = SolveDeck(this, dir, &o, {2}, &log);
+    ASSERT_FALSE(dat.empty()) << log;
+    for (int station : {5, 10, 15}) {
+        const std::vector<double> t = Row(dat, "temperatures for set", 1 + 20 * station);
+        ASSERT_EQ(t.size(), 1u) << dat;
+        EXPECT_NEAR(t[0], 100.0 * station / 20, 1e-6) << station;
+    }
 }
 
 }  // namespace
