@@ -588,3 +588,35 @@ TEST_F(AbqCantileverDeckTest, FirstBendingFrequencyAndSteadyHeatSolve)
 }
 
 }  // namespace
+
+namespace {
+
+// Static decks of the committed fixture models of the families CalculiX takes (solids, shells,
+// trusses; a Standard deck's beams use *BEAM GENERAL SECTION, which CalculiX refuses).
+class AbqFixtureDeckTest : public AbqDeckTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::string ModelText() override
+    {
+        std::ifstream f(FixtureModelPath(GetParam()));
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_P(AbqFixtureDeckTest, StaticDeckSolves)
+{
+    if (!HaveCcx()) GTEST_SKIP() << "ccx not installed";
+    AbqWriteOptions o;
+    Abq_InitOptions(&o, 1, 1, 1);
+    o.outputDestination = 1;
+    std::string log;
+    const std::string dat = SolveDeck(this, dir, &o, {1}, &log);
+    ASSERT_FALSE(dat.empty()) << log;
+    EXPECT_NE(dat.find("displacements (vx,vy,vz)"), std::string::npos) << dat;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, AbqFixtureDeckTest,
+                         ::testing::Values("brick_2x2x2.txt", "plate_4x4.txt", "bracket.txt"));
+
+}  // namespace
