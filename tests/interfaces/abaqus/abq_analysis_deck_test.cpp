@@ -620,3 +620,50 @@ INSTANTIATE_TEST_SUITE_P(Models, AbqFixtureDeckTest,
                          ::testing::Values("brick_2x2x2.txt", "plate_4x4.txt", "bracket.txt"));
 
 }  // namespace
+
+namespace {
+
+class AbqBeamLoadTest : public AbqDeckTest {
+protected:
+    std::string ModelText() override
+    {
+        return "material 1 E=1000 nu=0.3\nproperty 1 BEAM 1 1 1 1 0 1\nnode 1 0 0 0\nnode 2 1 0 0\n"
+               "element 1 BEAM Line2 1 1 2 orient=0,0,1\nloadset 1\n";
+    }
+    void LineLoad(int id, int direction, double a, double b)
+    {
+        LoadRecord l{};
+        l.entity = 1;
+        l.kind = 41;
+        l.dir[0] = static_cast<uint8_t>(direction);
+        l.value[0] = a;
+        l.value[1] = b;
+        Put(DBT_LOAD, 1, id, l);
+    }
+};
+
+TEST_F(AbqBeamLoadTest, LineLoadLabelsAndRefusals)
+{
+    LineLoad(1, 2, 4, 6);                 // averaged, local y: P1
+    LineLoad(2, 9, 5, 5);                 // no such direction: reported, never "P1" again
+    LineLoad(3, 1, 5, 5);                 // element X: refused
+    LineLoad(4, 6, std::nan(""), 5);      // not a number: reported
+    LineLoad(5, 6, 7, 7);                 // global Z: PZ
+    AbqWriteOptions o;
+    Abq_InitOptions(&o, 1, 0, 1);
+    o.keepGoing = 1;
+    const std::string text = Section(
+        [] {
+            uint8_t pending = 1;
+            Abq_WriteDistributedLoads(1, &pending);
+        },
+        &o);
+    EXPECT_EQ(text, "*DLOAD, OP=NEW\n    1, P1,         5.\n    1, PZ,         7.\n");
+    const std::string m = Messages();
+    EXPECT_NE(m.find("Only Uniform Distributed Loads are Supported. Averaging load on Element 1."), std::string::npos);
+    EXPECT_NE(m.find("Distributed Load on Element 1 has direction code 9. Not written."), std::string::npos) << m;
+    EXPECT_NE(m.find("Distributed Loads Not Supported in Elemental X Direction."), std::string::npos);
+    EXPECT_NE(m.find("Load 4 of Load Set 1 has a value that is not a number."), std::string::npos);
+}
+
+}  // namespace

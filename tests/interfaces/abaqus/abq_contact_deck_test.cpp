@@ -27,7 +27,7 @@ protected:
     std::string ModelText() override
     {
         std::string t =
-            "material 1 E=1000 nu=0.3\nproperty 1 PLATE 1 1\n"
+            "csys 3 rect 5 0 0 0 0 0\nmaterial 1 E=1000 nu=0.3\nproperty 1 PLATE 1 1\n"
             "point 1 0 0 0\npoint 2 1 0 0\npoint 3 1 1 0\npoint 4 0 1 0\npoint 5 -1 0 0\n"
             "line 1 1 2\nline 2 2 3\nline 3 3 4\nline 4 4 1\narc 5 1 2 3 5\nline 6 4 2\n"
             "surface 1 0 1 2 3 4\nsurface 2 3 1 6 4\n"
@@ -78,6 +78,19 @@ TEST_F(AbqContactDeckTest, CurveRigidSurfacesAreCheckedBeforeTheyAreWritten)
     const std::string m = Messages();
     EXPECT_NE(m.find("Group 2 has no reference node."), std::string::npos) << m;
     EXPECT_NE(m.find("Arcs in Rigid Surfaces must be less than 180 degrees."), std::string::npos) << m;
+}
+
+TEST_F(AbqContactDeckTest, CylinderOfASystemAwayFromTheOrigin)
+{
+    // Origin (5, 0, 0): the axis points lie 5 along the local X and Y, the third point 5 along
+    // the local -Z from the origin, and the profile is given in local coordinates.
+    Rules(1, {{GRULE_CURVE_ID, {1}}, {GRULE_NODE_ID, {3}}, {GRULE_CSYS_ID, {3}}});
+    IdList_Add(DBT_ID_BITS, ABQ_SET_CURVE_RIGID_SURFACES, 1);
+    EXPECT_EQ(Run(Abq_WriteRigidSurfaces), "*RIGID SURFACE, NAME=RS1, REF NODE=3, TYPE= CYLINDER\n"
+                                           "        5.,        0.,        0.,       10.,        0.,        0.\n"
+                                           "        5.,        0.,       -5.\n"
+                                           "START,       -5.,        0.\n"
+                                           "LINE ,       -4.,        0.\n");
 }
 
 TEST_F(AbqContactDeckTest, BezierSurfaceVerticesAndPatches)
