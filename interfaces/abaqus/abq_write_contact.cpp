@@ -38,41 +38,8 @@ const char* R84(double v) { return Abq_RealW(v, 8, 4); }
 bool Explicit() { return ActiveWriterOptions->explicitDeck != 0; }
 bool TwoD() { return ActiveWriterOptions->planarModel || ActiveWriterOptions->axisymmetricModel; }
 
-bool ReadProperty(int32_t id, PropertyRecord* p)
-{
-    int32_t at = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, p, sizeof *p);
-}
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t at = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, e, sizeof *e);
-}
-bool ReadGroup(int32_t id, GroupRecord* g)
-{
-    int32_t at = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &at, g, sizeof *g);
-}
-
-std::vector<int32_t> Members(const GroupRecord& g, int32_t type)
-{
-    std::vector<int32_t> ids;
-    const int32_t set = g.listSet[Grp_TypeToCategory(type)];
-    if (set <= 0) return ids;
-    for (int32_t id = IdList_Next(DBT_GROUP_LIST, set, -1); !Id_IsNone(id); id = IdList_Next(DBT_GROUP_LIST, set, id))
-        ids.push_back(id);
-    return ids;
-}
-
-bool Continuum(int32_t t) { return t == 19 || t == 20 || (t >= 23 && t <= 26); }
 bool LineKind(int32_t t) { return t == 1 || t == 2 || t == 3 || t == 5; }
 bool ShellKind(int32_t t) { return t == 13 || t == 14 || t == 17 || t == 18 || t == 21 || t == 22; }
-bool Triangular(int32_t topo)
-{
-    return topo == TOPO_TRIA3 || topo == TOPO_TRIA6 || topo == TOPO_TETRA4 || topo == TOPO_WEDGE6 ||
-           topo == TOPO_TETRA10 || topo == TOPO_WEDGE15;
-}
-
 // "G" and the group's label: the element or node set that the set writer gives every group.
 std::string GroupSetName(int32_t group) { return std::string("G") + Abq_EntityName(DBT_GROUP, group, 2); }
 
@@ -89,18 +56,11 @@ bool SurfaceLines(const std::vector<int32_t>& elements, int32_t group, bool slav
     };
     for (int32_t id : elements) {
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
+        if (!Abq_ReadElement(id, &e)) continue;
         const int32_t t = e.elemType;
-        if (Continuum(t)) {
+        if (Abq_ContinuumType(t)) {
             if (o->groupsAsSets) {
-                if (slave && *lineEndPending) {
-                    bool triangle = false;
-                    for (int32_t other : elements) {
-                        ElementRecord x;
-                        if (ReadElement(other, &x) && Triangular(x.topology)) triangle = true;
-                    }
-                    if (!triangle) OutFile_Printf(", TRIM=YES");
-                }
+                if (slave && *lineEndPending && Abq_NoTriangles(elements)) OutFile_Printf(", TRIM=YES");
                 lineEnd();
                 OutFile_Printf("%s\n", GroupSetName(group).c_str());
                 return true;
@@ -147,6 +107,51 @@ void NodesTenToALine(const std::vector<int32_t>& nodes)
 }
 
 }  // namespace
+
+std::vector<int32_t> Abq_GroupMembers(const GroupRecord& g, int32_t entityType)
+{
+    std::vector<int32_t> ids;
+    const int32_t set = g.listSet[Grp_TypeToCategory(entityType)];
+    if (set <= 0) return ids;
+    for (int32_t id = IdList_Next(DBT_GROUP_LIST, set, -1); !Id_IsNone(id); id = IdList_Next(DBT_GROUP_LIST, set, id))
+        ids.push_back(id);
+    return ids;
+}
+
+bool Abq_ReadGroup(int32_t id, GroupRecord* g)
+{
+    int32_t at = id;
+    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &at, g, sizeof *g);
+}
+
+bool Abq_ReadElement(int32_t id, ElementRecord* e)
+{
+    int32_t at = id;
+    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, e, sizeof *e);
+}
+
+bool Abq_ReadProperty(int32_t id, PropertyRecord* p)
+{
+    int32_t at = id;
+    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, p, sizeof *p);
+}
+
+bool Abq_TriangularTopology(int32_t topo)
+{
+    return topo == TOPO_TRIA3 || topo == TOPO_TRIA6 || topo == TOPO_TETRA4 || topo == TOPO_WEDGE6 ||
+           topo == TOPO_TETRA10 || topo == TOPO_WEDGE15;
+}
+
+bool Abq_NoTriangles(const std::vector<int32_t>& elements)
+{
+    for (int32_t id : elements) {
+        ElementRecord e;
+        if (Abq_ReadElement(id, &e) && Abq_TriangularTopology(e.topology)) return false;
+    }
+    return true;
+}
+
+bool Abq_ContinuumType(int32_t t) { return t == 19 || t == 20 || (t >= 23 && t <= 26); }
 
 bool Abq_GroupRuleOrder(const GroupRecord& g, int32_t entityType, std::vector<int32_t>* ids)
 {
@@ -315,10 +320,10 @@ void Abq_WriteContactElementPairs()
     for (int32_t id = IdList_Next(DBT_ID_BITS, ABQ_SET_CONTACT_ELEMS, -1); !Id_IsNone(id);
          id = IdList_Next(DBT_ID_BITS, ABQ_SET_CONTACT_ELEMS, id)) {
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
+        if (!Abq_ReadElement(id, &e)) continue;
         OutFile_Printf("*CONTACT PAIR, INTERACTION = CP%ld", static_cast<long>(e.property));
         PropertyRecord p;
-        if (ReadProperty(e.property, &p)) Abq_WriteContactPairOptions(p.value, 40);
+        if (Abq_ReadProperty(e.property, &p)) Abq_WriteContactPairOptions(p.value, 40);
         const int32_t master = e.masterSegment != 0 ? e.masterSegment : e.slaveSegment;
         OutFile_Printf("\nCS%ld, CS%ld\n", static_cast<long>(e.slaveSegment), static_cast<long>(master));
     }
@@ -331,7 +336,7 @@ void Abq_WriteSurfaceInteractions()
          id = IdList_Next(DBT_ID_BITS, ABQ_SET_CONTACT_PROPS, id)) {
         OutFile_Printf("*SURFACE INTERACTION, NAME = CP%ld\n", static_cast<long>(id));
         PropertyRecord p;
-        if (!ReadProperty(id, &p)) {
+        if (!Abq_ReadProperty(id, &p)) {
             if (!ex) OutFile_Printf("\n");
             continue;
         }
@@ -355,7 +360,7 @@ void Abq_WriteGroupContactPairs()
         const int32_t m = r.entry, s = r.present, prop = r.zero[0];
         GroupRecord g;
         // A group deleted after the dialog leaves nothing to pair: the pair is reported and left out.
-        if (!ReadGroup(m, &g) || !ReadGroup(s, &g)) {
+        if (!Abq_ReadGroup(m, &g) || !Abq_ReadGroup(s, &g)) {
             Msg_Print(MSGF_ERROR, ABQ_MSG_PAIR_GROUP_MISSING, static_cast<long>(pair));
             continue;
         }
@@ -363,17 +368,17 @@ void Abq_WriteGroupContactPairs()
             IdList_Add(DBT_ID_BITS, SET_WRITTEN_GROUPS, m);
             OutFile_Printf("*SURFACE DEFINITION, NAME=CP%s\n", Abq_EntityName(DBT_GROUP, m, 0));
             bool pending = false;
-            if (ReadGroup(m, &g)) SurfaceLines(Members(g, DBT_ELEMENT), m, false, &pending);
+            if (Abq_ReadGroup(m, &g)) SurfaceLines(Abq_GroupMembers(g, DBT_ELEMENT), m, false, &pending);
         }
-        if (!IdList_Contains(DBT_ID_BITS, SET_WRITTEN_GROUPS, s) && ReadGroup(s, &g)) {
+        if (!IdList_Contains(DBT_ID_BITS, SET_WRITTEN_GROUPS, s) && Abq_ReadGroup(s, &g)) {
             IdList_Add(DBT_ID_BITS, SET_WRITTEN_GROUPS, s);
-            const std::vector<int32_t> elements = Members(g, DBT_ELEMENT);
+            const std::vector<int32_t> elements = Abq_GroupMembers(g, DBT_ELEMENT);
             if (!elements.empty()) {
                 // The surface line is written only once a data line is sure to follow it.
                 std::vector<int32_t> usable;
                 for (int32_t id : elements) {
                     ElementRecord e;
-                    if (ReadElement(id, &e) && (Continuum(e.elemType) || LineKind(e.elemType) || ShellKind(e.elemType)))
+                    if (Abq_ReadElement(id, &e) && (Abq_ContinuumType(e.elemType) || LineKind(e.elemType) || ShellKind(e.elemType)))
                         usable.push_back(id);
                 }
                 if (usable.empty()) {
@@ -388,7 +393,7 @@ void Abq_WriteGroupContactPairs()
             }
             if (elements.empty()) {
                 OutFile_Printf("*CONTACT NODE SET, NAME=CP%s\n", Abq_EntityName(DBT_GROUP, s, 0));
-                const std::vector<int32_t> nodes = Members(g, DBT_NODE);
+                const std::vector<int32_t> nodes = Abq_GroupMembers(g, DBT_NODE);
                 if (ActiveWriterOptions->groupsAsSets && !nodes.empty())
                     OutFile_Printf("%s\n", GroupSetName(s).c_str());
                 else if (!ActiveWriterOptions->groupsAsSets)
@@ -401,7 +406,7 @@ void Abq_WriteGroupContactPairs()
         OutFile_Printf("CP%s\n", Abq_EntityName(DBT_GROUP, m, 1));
         OutFile_Printf("*SURFACE INTERACTION, NAME=CP%s\n", Abq_EntityName(DBT_GROUP, pair, 0));
         PropertyRecord p;
-        if (!ReadProperty(prop, &p) || p.propType != 9)
+        if (!Abq_ReadProperty(prop, &p) || p.propType != 9)
             OutFile_Printf("\n");
         else
             Abq_WriteGapFriction(p.value);
@@ -417,7 +422,7 @@ void Abq_WriteSlideLines()
     for (int32_t gid = IdList_Next(DBT_ID_BITS, ABQ_SET_SLIDE_LINE_GROUPS, -1); !Id_IsNone(gid);
          gid = IdList_Next(DBT_ID_BITS, ABQ_SET_SLIDE_LINE_GROUPS, gid)) {
         GroupRecord g;
-        if (!ReadGroup(gid, &g)) continue;
+        if (!Abq_ReadGroup(gid, &g)) continue;
         const std::string label = Abq_EntityName(0, n, 0);
         std::vector<int32_t> elements, nodes;
         const bool haveElements = Abq_GroupRuleOrder(g, DBT_ELEMENT, &elements);
@@ -425,7 +430,7 @@ void Abq_WriteSlideLines()
             OutFile_Printf("*ELEMENT, TYPE=%s, ELSET=SL_%s\n", name, label.c_str());
             for (int32_t id : elements) {
                 ElementRecord e;
-                if (ReadElement(id, &e) && e.topology == TOPO_LINE2)
+                if (Abq_ReadElement(id, &e) && e.topology == TOPO_LINE2)
                     OutFile_Printf("%7ld,%7ld,%7ld\n", static_cast<long>(id), static_cast<long>(e.node[0]),
                                    static_cast<long>(e.node[1]));
             }
@@ -434,9 +439,9 @@ void Abq_WriteSlideLines()
             OutFile_Printf("*SLIDE LINE, ELSET=SL_%s, TYPE=LINEAR\n", label.c_str());
             NodesTenToALine(nodes);
         }
-        for (int32_t pid : Members(g, DBT_PROPERTY)) {
+        for (int32_t pid : Abq_GroupMembers(g, DBT_PROPERTY)) {
             PropertyRecord p;
-            if (!ReadProperty(pid, &p) || p.propType != 9) continue;
+            if (!Abq_ReadProperty(pid, &p) || p.propType != 9) continue;
             OutFile_Printf("*INTERFACE, ELSET=SL_%s\n", label.c_str());
             OutFile_Printf("%10s,%10s,%10s,%10s\n", R(p.value[10]), R(p.value[7]), R(p.value[8]), R(p.value[9]));
             if (p.value[4] != 0) OutFile_Printf("*FRICTION\n%10s\n", R(p.value[4]));

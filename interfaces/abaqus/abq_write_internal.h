@@ -30,6 +30,19 @@ void Abq_WriteContactFriction(const double* values, bool alwaysAnisotropic);
 // The interaction data of a gap property: the width line and its friction.
 void Abq_WriteGapFriction(const double* values);
 
+// A group's evaluated members of one entity type, in ascending order.
+std::vector<int32_t> Abq_GroupMembers(const struct GroupRecord& g, int32_t entityType);
+// Records of the main set; false when the ID is not above 0 or the record cannot be read.
+bool Abq_ReadGroup(int32_t id, struct GroupRecord* g);
+bool Abq_ReadElement(int32_t id, struct ElementRecord* e);
+bool Abq_ReadProperty(int32_t id, struct PropertyRecord* p);
+// Tria3, Tria6, Tetra4, Wedge6, Tetra10 and Wedge15: a surface of them cannot be trimmed.
+bool Abq_TriangularTopology(int32_t topology);
+// True when no element of the list that can be read has a triangular topology.
+bool Abq_NoTriangles(const std::vector<int32_t>& elements);
+// Plane, axisymmetric and solid element types (19, 20, 23 to 26).
+bool Abq_ContinuumType(int32_t elemType);
+
 // A group's ID-range rules of one entity type evaluated in entry order; false when they give none.
 bool Abq_GroupRuleOrder(const struct GroupRecord& g, int32_t entityType, std::vector<int32_t>* ids);
 

@@ -80,12 +80,6 @@ bool ReadNode(int32_t id, NodeRecord* n)
     int32_t at = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, n, sizeof *n);
 }
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t at = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, e, sizeof *e);
-}
-
 bool FiniteLoad(int32_t id, int32_t loadSet, const LoadRecord& r)
 {
     for (int k = 0; k < 5; ++k)
@@ -334,7 +328,7 @@ void Abq_WriteDistributedLoads(int32_t loadSet, uint8_t* pending)
     EachLoad(loadSet, [&](int32_t id, const LoadRecord& r) {
         if (r.kind != 41 && r.kind != 42) return true;
         ElementRecord e;
-        if (!ReadElement(r.entity, &e) || !FiniteLoad(id, loadSet, r)) return true;
+        if (!Abq_ReadElement(r.entity, &e) || !FiniteLoad(id, loadSet, r)) return true;
         *pending = 0;
         const long el = r.entity;
         const int32_t f = AmpOf(r.function[0]);
@@ -442,7 +436,7 @@ void Abq_WriteHeatLoads(int32_t loadSet, uint8_t* fluxPending, uint8_t* filmPend
     EachLoad(loadSet, [&](int32_t id, const LoadRecord& r) {
         if (r.kind < 44 || r.kind > 47) return true;
         ElementRecord e;
-        if (!ReadElement(r.entity, &e) || !FiniteLoad(id, loadSet, r)) return true;
+        if (!Abq_ReadElement(r.entity, &e) || !FiniteLoad(id, loadSet, r)) return true;
         const long el = r.entity;
         long n = r.dir[0];
         if (r.kind != 47 && FaceTopology(e.topology)) {

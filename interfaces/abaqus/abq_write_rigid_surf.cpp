@@ -38,39 +38,6 @@ constexpr int32_t MSG_GROUP_MULTIPLE_BODIES = 10873;
 const char* R(double v) { return Abq_Real(v); }
 bool TwoD() { return ActiveWriterOptions->planarModel || ActiveWriterOptions->axisymmetricModel; }
 
-bool ReadGroup(int32_t id, GroupRecord* g)
-{
-    int32_t at = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &at, g, sizeof *g);
-}
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t at = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, e, sizeof *e);
-}
-bool ReadProperty(int32_t id, PropertyRecord* p)
-{
-    int32_t at = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, p, sizeof *p);
-}
-
-std::vector<int32_t> Members(const GroupRecord& g, int32_t type)
-{
-    std::vector<int32_t> ids;
-    const int32_t set = g.listSet[Grp_TypeToCategory(type)];
-    if (set <= 0) return ids;
-    for (int32_t id = IdList_Next(DBT_GROUP_LIST, set, -1); !Id_IsNone(id); id = IdList_Next(DBT_GROUP_LIST, set, id))
-        ids.push_back(id);
-    return ids;
-}
-
-bool Triangular(int32_t topo)
-{
-    return topo == TOPO_TRIA3 || topo == TOPO_TRIA6 || topo == TOPO_TETRA4 || topo == TOPO_WEDGE6 ||
-           topo == TOPO_TETRA10 || topo == TOPO_WEDGE15;
-}
-bool Continuum(int32_t t) { return t == 19 || t == 20 || (t >= 23 && t <= 26); }
-
 // The first node of the group's node rules (the reference node), 0 when they give none.
 int32_t ReferenceNode(const GroupRecord& g)
 {
@@ -93,7 +60,7 @@ bool BuildChain(const GroupRecord& g, std::vector<ChainCurve>* chain, bool* fata
     chain->clear();
     *fatal = false;
     std::vector<int32_t> curves;
-    if (!Abq_GroupRuleOrder(g, DBT_CURVE, &curves)) curves = Members(g, DBT_CURVE);
+    if (!Abq_GroupRuleOrder(g, DBT_CURVE, &curves)) curves = Abq_GroupMembers(g, DBT_CURVE);
     std::vector<LoopEntry> loop;
     if (curves.empty() || !Surf_OrderBoundaryLoop(false, curves, 0, nullptr, &loop)) return false;
     for (const LoopEntry& l : loop) {
@@ -165,7 +132,7 @@ void StructuralLines(const std::vector<int32_t>& elements)
 {
     for (int32_t id : elements) {
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
+        if (!Abq_ReadElement(id, &e)) continue;
         const int32_t t = e.elemType;
         if (t == 10 || t == 32) continue;
         if (t == 1 || t == 2 || t == 3 || t == 5)
@@ -177,20 +144,11 @@ void StructuralLines(const std::vector<int32_t>& elements)
     }
 }
 
-bool NoTriangles(const std::vector<int32_t>& elements)
-{
-    for (int32_t id : elements) {
-        ElementRecord e;
-        if (ReadElement(id, &e) && Triangular(e.topology)) return false;
-    }
-    return true;
-}
-
 // The first gap property of the group, or null.
 bool FirstGap(const GroupRecord& g, PropertyRecord* p)
 {
-    for (int32_t id : Members(g, DBT_PROPERTY))
-        if (ReadProperty(id, p) && p->propType == 9) return true;
+    for (int32_t id : Abq_GroupMembers(g, DBT_PROPERTY))
+        if (Abq_ReadProperty(id, p) && p->propType == 9) return true;
     return false;
 }
 
@@ -203,7 +161,7 @@ void Cross(const double a[3], const double b[3], double out[3])
 
 void BezierSurface(const GroupRecord& g)
 {
-    const std::vector<int32_t> surfaces = Members(g, DBT_SURFACE);
+    const std::vector<int32_t> surfaces = Abq_GroupMembers(g, DBT_SURFACE);
     if (surfaces.empty()) return;
     SurfaceRecord s;
     int32_t at = surfaces.front();
@@ -251,7 +209,7 @@ void Abq_WriteRigidSurfaces()
     for (int32_t gid = IdList_Next(DBT_ID_BITS, ABQ_SET_CURVE_RIGID_SURFACES, -1); !Id_IsNone(gid);
          gid = IdList_Next(DBT_ID_BITS, ABQ_SET_CURVE_RIGID_SURFACES, gid)) {
         GroupRecord g;
-        if (!ReadGroup(gid, &g)) continue;
+        if (!Abq_ReadGroup(gid, &g)) continue;
         // Never another group's node: a group without one is reported and left out.
         const int32_t r = ReferenceNode(g);
         if (r == 0) {
@@ -259,7 +217,7 @@ void Abq_WriteRigidSurfaces()
             continue;
         }
         const long G = gid;
-        if (!Members(g, DBT_CURVE).empty()) {
+        if (!Abq_GroupMembers(g, DBT_CURVE).empty()) {
             std::vector<ChainCurve> chain;
             bool fatal = false;
             const bool ok = BuildChain(g, &chain, &fatal);
@@ -269,7 +227,7 @@ void Abq_WriteRigidSurfaces()
                                TwoD() ? "SEGMENTS" : "CYLINDER");
                 double origin[3] = {0, 0, 0}, axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
                 if (!TwoD()) {
-                    const std::vector<int32_t> systems = Members(g, DBT_CSYS);
+                    const std::vector<int32_t> systems = Abq_GroupMembers(g, DBT_CSYS);
                     double angles[3] = {0, 0, 0};
                     CsysRecord cs{};
                     int32_t at = systems.empty() ? 0 : systems.front();
@@ -310,11 +268,11 @@ void Abq_WriteRigidSurfaces()
                 if (o->explicitDeck) OutFile_Printf("*RIGID BODY, REF NODE = %ld\n\n", static_cast<long>(r));
             }
         }
-        for (int32_t cs : Members(g, DBT_CONTACT_SEGMENT)) {
+        for (int32_t cs : Abq_GroupMembers(g, DBT_CONTACT_SEGMENT)) {
             PropertyRecord p;
             bool found = false;
-            for (int32_t pid : Members(g, DBT_PROPERTY))
-                if (ReadProperty(pid, &p) && p.propType == 34) {
+            for (int32_t pid : Abq_GroupMembers(g, DBT_PROPERTY))
+                if (Abq_ReadProperty(pid, &p) && p.propType == 34) {
                     found = true;
                     break;
                 }
@@ -350,11 +308,11 @@ void Abq_WriteRigidSurfaceGroups()
     for (int32_t gid = IdList_Next(DBT_ID_BITS, ABQ_SET_RIGID_SURFACE_GROUPS, -1); !Id_IsNone(gid);
          gid = IdList_Next(DBT_ID_BITS, ABQ_SET_RIGID_SURFACE_GROUPS, gid)) {
         GroupRecord g;
-        if (!ReadGroup(gid, &g)) continue;
+        if (!Abq_ReadGroup(gid, &g)) continue;
         const std::string label = Abq_EntityName(0, n, 0);
         const char* L = label.c_str();
-        const std::vector<int32_t> elements = Members(g, DBT_ELEMENT);
-        const std::vector<int32_t> nodes = Members(g, DBT_NODE);
+        const std::vector<int32_t> elements = Abq_GroupMembers(g, DBT_ELEMENT);
+        const std::vector<int32_t> nodes = Abq_GroupMembers(g, DBT_NODE);
         const int32_t r = pre54 ? (nodes.empty() ? 0 : nodes.front()) : ReferenceNode(g);
         if (r == 0) {
             Msg_Print(MSGF_ERROR, ABQ_MSG_NO_REFERENCE_NODE, static_cast<long>(gid));
@@ -364,7 +322,7 @@ void Abq_WriteRigidSurfaceGroups()
             int32_t previous = -1;
             for (int32_t id : elements) {
                 ElementRecord e;
-                if (!ReadElement(id, &e)) continue;
+                if (!Abq_ReadElement(id, &e)) continue;
                 if (e.topology != previous)
                     OutFile_Printf("*ELEMENT, TYPE=%s, ELSET=RS_%s\n",
                                    e.topology == TOPO_TRIA3 ? "IRS3" : e.topology == TOPO_QUAD4 ? "IRS4" : interfaceName, L);
@@ -384,9 +342,9 @@ void Abq_WriteRigidSurfaceGroups()
             OutFile_Printf("*CONTACT PAIR, INTERACTION=RS_%s\nRSS%s, RS_%s\n", L, L, L);
             if (!elements.empty()) {
                 ElementRecord first;
-                const bool continuum = ReadElement(elements.front(), &first) && Continuum(first.elemType);
+                const bool continuum = Abq_ReadElement(elements.front(), &first) && Abq_ContinuumType(first.elemType);
                 OutFile_Printf("*SURFACE DEFINITION, NAME=RSS%s", L);
-                if (continuum && NoTriangles(elements)) OutFile_Printf(", TRIM=YES");
+                if (continuum && Abq_NoTriangles(elements)) OutFile_Printf(", TRIM=YES");
                 OutFile_Printf("\n");
                 if (o->groupsAsSets && continuum)
                     OutFile_Printf("G%s\n", Abq_EntityName(DBT_GROUP, gid, 2));
@@ -409,7 +367,7 @@ void Abq_WriteRigidSurfaceGroups()
                 Abq_WriteGapFriction(gap.value);
             }
         }
-        if (!Members(g, DBT_CURVE).empty()) {
+        if (!Abq_GroupMembers(g, DBT_CURVE).empty()) {
             std::vector<ChainCurve> chain;
             bool fatal = false;
             const bool ok = BuildChain(g, &chain, &fatal);
@@ -458,8 +416,8 @@ void Abq_WriteGroupRigidBodies()
     for (int32_t gid = IdList_Next(DBT_ID_BITS, ABQ_SET_RIGID_BODY_GROUPS, -1); !Id_IsNone(gid);
          gid = IdList_Next(DBT_ID_BITS, ABQ_SET_RIGID_BODY_GROUPS, gid)) {
         GroupRecord g;
-        if (!ReadGroup(gid, &g)) continue;
-        const std::vector<int32_t> elements = Members(g, DBT_ELEMENT);
+        if (!Abq_ReadGroup(gid, &g)) continue;
+        const std::vector<int32_t> elements = Abq_GroupMembers(g, DBT_ELEMENT);
         const int32_t r = ReferenceNode(g);
         if (r == 0) {
             Msg_Print(MSGF_ERROR, ABQ_MSG_NO_REFERENCE_NODE, static_cast<long>(gid));
@@ -470,7 +428,7 @@ void Abq_WriteGroupRigidBodies()
         int32_t other = 0, previous = -1;
         for (int32_t id : elements) {
             ElementRecord e;
-            if (!ReadElement(id, &e)) continue;
+            if (!Abq_ReadElement(id, &e)) continue;
             if (e.elemType != 10 && e.elemType != 32) {
                 deformable = true;
                 continue;
@@ -512,12 +470,12 @@ void Abq_WriteGroupRigidBodies()
         }
         if (deformable) {
             OutFile_Printf("*SURFACE DEFINITION, NAME=RBS%s", L);
-            if (NoTriangles(elements)) OutFile_Printf(", TRIM=YES");
+            if (Abq_NoTriangles(elements)) OutFile_Printf(", TRIM=YES");
             OutFile_Printf("\n");
             StructuralLines(elements);
         } else {
             OutFile_Printf("*CONTACT NODE SET, NAME = RBS%s\n", L);
-            NodesTenToALine(Members(g, DBT_NODE), r);
+            NodesTenToALine(Abq_GroupMembers(g, DBT_NODE), r);
         }
         OutFile_Printf("*CONTACT PAIR, INTERACTION=RB_%s\nRBS%s", L, L);
         OutFile_Printf(", RB_%s\n", shared ? Abq_EntityName(0, other, 0) : L);
