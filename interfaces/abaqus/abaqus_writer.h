@@ -203,7 +203,53 @@ enum : int32_t {
 };
 // Copies a chosen text file into the deck where it is being written.
 void Abq_CopyIncludeFile(HWND parent);
-// One step: the step line and title, the procedure and the step's constraints; stepNumber + 1.
+// Materials: one *MATERIAL block per material, with plasticity, creep, hyperelastic, hyperfoam and
+// cap-plasticity data.
+void Abq_WriteMaterials();
+void Abq_WriteConductivity(int32_t materialId, const struct MaterialRecord& m, const struct MaterialFunctionRecord& f);
+void Abq_WriteIsotropicElastic(const struct MaterialRecord& m, const struct MaterialFunctionRecord& f);
+void Abq_WriteIsotropicExpansion(int32_t materialId, const struct MaterialRecord& m,
+                                 const struct MaterialFunctionRecord& f);
+void Abq_WriteHyperelastic(int32_t materialId, const struct MaterialRecord& m, const struct MaterialFunctionRecord& f);
+// Ogden, hyperfoam and cap plasticity; a cap material's functions come from its slots, so f changes.
+void Abq_WriteOtherMaterial(int32_t materialId, struct MaterialRecord* m, struct MaterialFunctionRecord* f);
+// False when the function types do not fit or the combination is refused.
+bool Abq_WritePlasticity(const struct MaterialRecord& m);
+// One point of a stress-strain curve: stress and plastic strain, yield raised to 9e-16 when below
+// 1e-15; true when the point lies above yield and has plastic strain.
+bool Abq_PlasticPoint(double e, double x, double y, double* yield, int32_t funcType, double* stress,
+                      double* plasticStrain);
+bool Abq_WriteCreep(const struct MaterialRecord& m);
+
+// Contact: segments, contact-element pairs, surface interactions, group pairs and slide lines;
+// rigid surfaces and rigid bodies of groups.
+void Abq_WriteContactSegments();
+void Abq_WriteContactElementPairs();
+void Abq_WriteSurfaceInteractions();
+void Abq_WriteGroupContactPairs();
+void Abq_WriteSlideLines();
+void Abq_WriteRigidSurfaces();
+void Abq_WriteRigidSurfaceGroups();
+void Abq_WriteGroupRigidBodies();
+void Abq_ToLocalAxes(const double axes[3][3], double point[3]);
+
+// One step: comment, step line, procedure, output requests, constraints and loads; stepNumber + 1.
 void Abq_WriteLoadStep(uint8_t* firstStep);
+void Abq_WriteStepHeader(const char* title, int32_t loadSet, uint8_t firstStep);
+void Abq_WriteProcedure(int32_t loadSet, uint8_t firstStep);
+void Abq_WriteOutputRequests(int32_t loadSet, uint8_t firstStep);
+void Abq_WriteNodeOutputVariables(bool cf, bool rf, bool u, bool v, bool a, bool nt, bool rfle);
+void Abq_WriteElementOutputRequest(const char* keyword, bool sf, bool s, bool tshr, bool sinv, bool e, bool pe,
+                                   bool ie, bool ener, bool temp, bool hfl, int32_t interval);
+void Abq_WriteContactOutput(const char* keyword, int32_t interval);
+// Load writers of one step; each clears its "nothing written yet" flag when it writes a line.
+void Abq_WriteBodyLoads(const struct LoadSetRecord& ls, uint8_t* distributedPending);
+void Abq_WriteAllElementSet();
+void Abq_WriteNodalForces(int32_t loadSet, uint8_t* pending);
+void Abq_WriteNodalHeatFluxes(int32_t loadSet, uint8_t* pending);
+void Abq_WritePrescribedMotion(int32_t loadSet, uint8_t* pending);
+void Abq_WriteNodalTemperatures(int32_t loadSet, uint8_t* pending);
+void Abq_WriteDistributedLoads(int32_t loadSet, uint8_t* pending);
+void Abq_WriteHeatLoads(int32_t loadSet, uint8_t* fluxPending, uint8_t* filmPending, uint8_t* radiationPending);
 
 void AbaqusWriter_Reset();

@@ -72,6 +72,22 @@ void WriteInitialConditions()
     if (o->writeInitialConditions) Abq_WriteInitialConditions(o->initialConditionLoadSet);
 }
 
+// The contact of an ABAQUS/Standard deck (an explicit deck writes it inside its first step).
+void WriteContact()
+{
+    AbqWriteOptions* o = ActiveWriterOptions;
+    if (o->explicitDeck) return;
+    Abq_WriteContactSegments();
+    Abq_WriteContactElementPairs();
+    Abq_WriteSurfaceInteractions();
+    void (*const later[])() = {Abq_WriteGroupContactPairs, Abq_WriteRigidSurfaces, Abq_WriteRigidSurfaceGroups,
+                               Abq_WriteGroupRigidBodies, Abq_WriteSlideLines};
+    for (auto writer : later) {
+        if (!o->keepGoing || OutFile_Error() != 0) return;
+        writer();
+    }
+}
+
 void WriteNodalThickness()
 {
     if (ActiveWriterOptions->writeNodalThickness) Abq_WriteNodalThickness();
@@ -124,11 +140,11 @@ void Abq_InstallDriverHooks(const AbqDriverHooks& hooks) { g_abqDriver.hooks = h
 bool Abq_WriteAllSections()
 {
     AbqWriteOptions* o = ActiveWriterOptions;
-    // The writers of materials, contact and steps join this list where they exist.
     void (*const sections[])() = {Abq_WriteHeader,   Abq_CollectRigidBodies, Abq_WriteNodes,
                                   Abq_WriteElements, Abq_WriteReleases,      Abq_WriteSets,
-                                  Abq_WriteSections, WriteNodalThickness,    WriteKinematicBoundary,
-                                  WriteInitialConditions, Abq_WriteAmplitudes};
+                                  Abq_WriteSections, WriteNodalThickness,    Abq_WriteMaterials,
+                                  WriteContact,      WriteKinematicBoundary, WriteInitialConditions,
+                                  Abq_WriteAmplitudes};
     for (auto section : sections) {
         o->keepGoing = 1;
         section();

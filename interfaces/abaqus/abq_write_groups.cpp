@@ -15,6 +15,7 @@
 #include "editing/groups/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "interfaces/abaqus/abaqus_writer.h"
+#include "interfaces/abaqus/abq_write_internal.h"
 
 namespace {
 
@@ -27,16 +28,6 @@ constexpr int32_t MSG_NO_MASTER_ELEMENTS = 10906, MSG_NODES_IGNORED = 10907, MSG
 constexpr int32_t MSG_CONTACT_STRUCTURAL = 10909, MSG_NEITHER = 10913, MSG_LINE_MASTER = 10914;
 constexpr int32_t MSG_LINE_MIXED = 10915, MSG_2D_3D = 10916, MSG_CURVE_SURFACE = 11176;
 constexpr uint32_t BOX = MSGF_ERROR | MSGF_BOX;
-
-std::vector<int32_t> Members(const GroupRecord& g, int32_t type)
-{
-    std::vector<int32_t> ids;
-    const int32_t set = g.listSet[Grp_TypeToCategory(type)];
-    if (set <= 0) return ids;
-    for (int32_t id = IdList_Next(DBT_GROUP_LIST, set, -1); !Id_IsNone(id); id = IdList_Next(DBT_GROUP_LIST, set, id))
-        ids.push_back(id);
-    return ids;
-}
 
 bool Regenerate(int32_t groupId, GroupRecord* g)
 {
@@ -80,7 +71,7 @@ bool Abq_CheckSurfaceElements(const GroupRecord* g, bool rigid, bool master, boo
     const bool twoDModel = o->planarModel || o->axisymmetricModel;
     bool line = false, structural = false, continuum = false, linear = false, parabolic = false;
     bool twoD = false, axi = false, threeD = false;
-    for (int32_t id : Members(*g, DBT_ELEMENT)) {
+    for (int32_t id : Abq_GroupMembers(*g, DBT_ELEMENT)) {
         const int32_t t = ElementType(id);
         switch (t) {
         case ELEM_ROD: case ELEM_BAR: case ELEM_TUBE: case ELEM_BEAM:
@@ -137,11 +128,11 @@ bool Abq_CheckCurveRigidSurface(int32_t groupId)
 {
     GroupRecord g;
     if (!Regenerate(groupId, &g)) return false;
-    if (Members(g, DBT_CURVE).empty()) {
+    if (Abq_GroupMembers(g, DBT_CURVE).empty()) {
         Msg_Print(BOX, MSG_CURVE_SURFACE);
         return false;
     }
-    if (Members(g, DBT_NODE).empty()) {
+    if (Abq_GroupMembers(g, DBT_NODE).empty()) {
         Msg_Print(BOX, MSG_NO_NODES);
         return false;
     }
@@ -154,7 +145,7 @@ bool Abq_CheckRigidSurfaceGroup(int32_t groupId)
     const AbqWriteOptions* o = ActiveWriterOptions;
     GroupRecord g;
     if (!Regenerate(groupId, &g)) return false;
-    const std::vector<int32_t> nodes = Members(g, DBT_NODE), elements = Members(g, DBT_ELEMENT);
+    const std::vector<int32_t> nodes = Abq_GroupMembers(g, DBT_NODE), elements = Abq_GroupMembers(g, DBT_ELEMENT);
     if (o->pre54Format) {
         bool others = false;
         const int32_t kind = PlotKind(elements, &others);
@@ -174,7 +165,7 @@ bool Abq_CheckRigidSurfaceGroup(int32_t groupId)
         if (nodes.size() > 1 && !elements.empty()) Msg_Print(BOX, MSG_MULTIPLE_NODES);
         if (!elements.empty() && !Abq_CheckSurfaceElements(&g, true, false, false)) return false;
     }
-    if (Members(g, DBT_CURVE).empty() == Members(g, DBT_SURFACE).empty()) {
+    if (Abq_GroupMembers(g, DBT_CURVE).empty() == Abq_GroupMembers(g, DBT_SURFACE).empty()) {
         Msg_Print(BOX, MSG_CURVES_OR_SURFACES);
         return false;
     }
@@ -186,7 +177,7 @@ bool Abq_CheckSlideLineGroup(int32_t groupId)
 {
     GroupRecord g;
     if (!Regenerate(groupId, &g)) return false;
-    const std::vector<int32_t> elements = Members(g, DBT_ELEMENT);
+    const std::vector<int32_t> elements = Abq_GroupMembers(g, DBT_ELEMENT);
     if (elements.empty()) {
         Msg_Print(BOX, MSG_SLIDE_ELEMENTS);
         return false;
@@ -196,7 +187,7 @@ bool Abq_CheckSlideLineGroup(int32_t groupId)
             Msg_Print(BOX, MSG_SLIDE_ELEMENTS);
             return false;
         }
-    const std::vector<int32_t> properties = Members(g, DBT_PROPERTY);
+    const std::vector<int32_t> properties = Abq_GroupMembers(g, DBT_PROPERTY);
     bool gap = !properties.empty();
     for (int32_t id : properties) {
         PropertyRecord p;
@@ -209,7 +200,7 @@ bool Abq_CheckSlideLineGroup(int32_t groupId)
         Msg_Print(BOX, MSG_SLIDE_GAP);
         return false;
     }
-    if (Members(g, DBT_NODE).size() < 2) {
+    if (Abq_GroupMembers(g, DBT_NODE).size() < 2) {
         Msg_Print(BOX, MSG_SLIDE_NODES);
         return false;
     }
@@ -221,7 +212,7 @@ bool Abq_CheckRigidBodyGroup(int32_t groupId)
 {
     GroupRecord g;
     if (!Regenerate(groupId, &g)) return false;
-    const std::vector<int32_t> nodes = Members(g, DBT_NODE), elements = Members(g, DBT_ELEMENT);
+    const std::vector<int32_t> nodes = Abq_GroupMembers(g, DBT_NODE), elements = Abq_GroupMembers(g, DBT_ELEMENT);
     if (nodes.empty()) {
         Msg_Print(BOX, MSG_NO_NODES);
         return false;
@@ -243,7 +234,7 @@ bool Abq_CheckContactSurfaceGroup(int32_t groupId, bool master)
     AbqWriteOptions* o = ActiveWriterOptions;
     GroupRecord g;
     if (!Regenerate(groupId, &g)) return false;
-    const bool nodes = !Members(g, DBT_NODE).empty(), elements = !Members(g, DBT_ELEMENT).empty();
+    const bool nodes = !Abq_GroupMembers(g, DBT_NODE).empty(), elements = !Abq_GroupMembers(g, DBT_ELEMENT).empty();
     if (master && !elements) {
         Msg_Print(BOX, MSG_NO_MASTER_ELEMENTS, static_cast<long>(groupId));
         return false;

@@ -5,11 +5,16 @@
 // reads the deck with the fixture's counts and coordinates.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <vector>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include "tests/interfaces/abaqus/abq_cantilever.h"
+#include "tests/support/ccx_filter.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
@@ -92,6 +97,51 @@ TEST(AbqEndToEnd, ProgramFileExportsTheBracketThroughTheDeckDialogs)
         ++nodes;
     }
     EXPECT_EQ(nodes, 32);
+}
+
+TEST(AbqEndToEnd, ProgramFileAnalysisDeckSolvesTheCantilever)
+{
+    if (std::system("command -v ccx > /dev/null 2>&1") != 0) GTEST_SKIP() << "ccx not installed";
+    TempFolder dir;
+    const int n = 20;
+    const double length = 20, force = 1;
+    ASSERT_EQ(BuildModelFromText(CantileverText(n, length, force), dir.File("cantilever.mod")), "");
+    // Translate dialog: ABAQUS; the deck's name; dialog 393 as it stands; one static step of the
+    // active sets with printed output; Cancel ends the steps.
+    std::ofstream(dir.File("analyze_abaqus.prg")) << "{FTM}<@14016><SP><OK>\ncantilever.inp<OK>\n<OK>\n"
+                                                    "<@14302><SP><OK>\n<Esc>\n#ECHO(exported)\n";
+    const TarkoRun run = RunTarko(dir.path, {"cantilever.mod", "-P", "analyze_abaqus.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string deck = ReadFile(dir.File("cantilever.inp"));
+    ASSERT_NE(deck.find("*MATERIAL, NAME=M1\n"), std::string::npos) << deck;
+    ASSERT_NE(deck.find("*STATIC\n"), std::string::npos) << deck;
+    std::vector<std::string> changes;
+    std::ofstream(dir.File("solve.inp")) << Ccx_FilterDeck(deck, &changes);
+    for (const std::string& c : changes) std::printf("ccx filter: %s\n", c.c_str());
+    const TarkoRun solve = RunBuiltProgram("/bin/sh", dir.path, {"-c", "ccx solve > solve.log 2>&1"});
+    ASSERT_EQ(solve.status, 0) << ReadFile(dir.File("solve.log"));
+    // The tip's deflection: the mean of the far face's corner nodes against PL^3/3EI.
+    const std::string dat = ReadFile(dir.File("solve.dat"));
+    const size_t table = dat.find("displacements (vx,vy,vz)");
+    ASSERT_NE(table, std::string::npos) << dat;
+    std::istringstream lines(dat.substr(table));
+    std::string line;
+    std::getline(lines, line);
+    double sum = 0;
+    int found = 0;
+    while (std::getline(lines, line) && found < 4) {
+        int id;
+        double ux, uy, uz;
+        if (std::sscanf(line.c_str(), "%d %lf %lf %lf", &id, &ux, &uy, &uz) != 4) continue;
+        if (id >= 1 + 20 * n && id <= 4 + 20 * n) {
+            sum += uz;
+            ++found;
+        }
+    }
+    ASSERT_EQ(found, 4) << dat;
+    const double inertia = 1.0 / 12.0;
+    const double hand = force * length * length * length / (3 * 210000 * inertia);
+    EXPECT_NEAR(sum / 4, hand, 0.02 * hand);
 }
 
 }  // namespace

@@ -1,0 +1,669 @@
+// The analysis part of the ABAQUS deck: materials with temperature tables, plasticity and creep,
+// hyperelastic data, contact interactions, steps with their procedures, loads and output requests;
+// and a whole deck of a cube in tension solved by CalculiX against the hand result.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/records/function_record.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
+#include "core/records/material_record.h"
+#include "core/records/property_record.h"
+#include "interfaces/abaqus/abq_material_slots.h"
+#include "tests/interfaces/abaqus/abq_cantilever.h"
+#include "tests/support/ccx_filter.h"
+#include "tests/interfaces/abaqus/abq_fixture.h"
+
+namespace {
+
+std::string After(const std::string& text, const std::string& from)
+{
+    const size_t at = text.find(from);
+    return at == std::string::npos ? std::string() : text.substr(at);
+}
+
+class AbqAnalysisDeckTest : public AbqDeckTest {
+protected:
+    std::string ModelText() override
+    {
+        // A unit cube, one brick, pulled along X by 1000 spread over its far face.
+        return "material 1 E=210000 nu=0.3 rho=7.85e-9\nproperty 1 SOLID 1\n"
+               "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\n"
+               "node 5 0 0 1\nnode 6 1 0 1\nnode 7 1 1 1\nnode 8 0 1 1\n"
+               "element 1 SOLID Brick8 1 1 2 3 4 5 6 7 8\n"
+               "constraintset 1\nconstraint 1 1 111000\nconstraint 1 4 101000\nconstraint 1 5 110000\n"
+               "constraint 1 8 100000\n"
+               "loadset 1 title=\"Pull\"\nload 1 force 2 250 - -\nload 1 force 3 250 - -\nload 1 force 6 250 - -\n"
+               "load 1 force 7 250 - -\n";
+    }
+    void Function(int id, int type, const std::vector<std::pair<double, double>>& points)
+    {
+        FunctionRecord f{};
+        f.funcType = type;
+        Put(DBT_FUNCTION, SET_MAIN, id, f);
+        int k = 1;
+        for (auto [x, y] : points) Put(DBT_FUNCTION_POINT, id, k++, FunctionPointRecord{x, y});
+    }
+    MaterialRecord Material(int id = 1)
+    {
+        MaterialRecord m{};
+        int32_t at = id;
+        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, &m, sizeof m));
+        return m;
+    }
+    std::string Run(void (*writer)(), int analysisType = 1, AbqWriteOptions* tune = nullptr)
+    {
+        AbqWriteOptions o;
+        Abq_InitOptions(&o, analysisType, 1, 1);
+        if (tune != nullptr) o = *tune;
+        o.keepGoing = 1;
+        return Section(writer, &o);
+    }
+    // The material block of material 1 alone.
+    std::string MaterialBlock(MaterialRecord m, int analysisType = 1)
+    {
+        Put(DBT_MATERIAL, SET_MAIN, 1, m);
+        return After(Run(Abq_WriteMaterials, analysisType), "*MATERIAL");
+    }
+};
+
+TEST_F(AbqAnalysisDeckTest, ElasticAndThermalBlocksByMaterialType)
+{
+    struct Case {
+        const char* name;
+        void (*edit)(MaterialRecord&);
+        int analysisType;
+        std::vector<std::string> present, absent;
+    };
+    const Case cases[] = {
+        {"E from G and nu",
+         [](MaterialRecord& m) {
+             m.matlType = MATL_ISOTROPIC;
+             m.value[0] = 0;
+             m.value[3] = 80000;
+             m.value[6] = 0.25;
+             m.value[51] = 20;
+         },
+         1, {"*ELASTIC, TYPE=ISOTROPIC\n   200000.,      0.25,       20.\n"}, {"*EXPANSION"}},
+        {"lamina writes a33 as 0 and an empty orthotropic conductivity",
+         [](MaterialRecord& m) {
+             m.matlType = MATL_ORTHO_2D;
+             m.value[36] = 1e-5;
+             for (int k = 42; k < 48; ++k) m.value[k] = 0;
+         },
+         1, {"*ELASTIC, TYPE=LAMINA\n", "*EXPANSION, TYPE=ORTHO\n     1.E-5,        0.,        0.,        0.\n",
+             "*CONDUCTIVITY, TYPE=ORTHO\n        0.,        0.,        0.,        0.\n"}, {}},
+        {"explicit leaves damping, latent heat and conductivity out",
+         [](MaterialRecord& m) {
+             m.value[ABQM_V_DAMPING] = 0.04;
+             m.value[ABQM_V_LATENT_HEAT] = 300;
+             m.value[42] = 50;
+         },
+         9, {"*DENSITY\n"}, {"*DAMPING", "*LATENT HEAT", "*CONDUCTIVITY"}},
+        {"standard keeps them, damping halved",
+         [](MaterialRecord& m) {
+             m.value[ABQM_V_DAMPING] = 0.04;
+             m.value[ABQM_V_LATENT_HEAT] = 300;
+             m.value[ABQM_V_SOLIDUS] = 1400;
+             m.value[ABQM_V_MELT_RANGE] = 50;
+             m.value[42] = 50;
+         },
+         1, {"*DAMPING, COMPOSITE=0.02\n", "*LATENT HEAT\n      300.,      1400.,      1450.\n",
+             "*CONDUCTIVITY, TYPE=ISO\n       50.,"}, {}},
+        {"no density: no specific heat either",
+         [](MaterialRecord& m) {
+             m.value[ABQM_V_DENSITY] = 0;
+             m.value[ABQM_V_SPECIFIC_HEAT] = 450;
+         },
+         1, {}, {"*DENSITY", "*SPECIFIC HEAT"}},
+        {"fluid: name and tail only",
+         [](MaterialRecord& m) { m.matlType = MATL_FLUID; }, 1, {"*DENSITY\n"}, {"*ELASTIC"}},
+    };
+    const MaterialRecord base = Material();
+    for (const Case& c : cases) {
+        MaterialRecord m = base;
+        c.edit(m);
+        const std::string block = MaterialBlock(m, c.analysisType);
+        EXPECT_EQ(block.rfind("*MATERIAL, NAME=M1\n", 0), 0u) << c.name << "\n" << block;
+        for (const std::string& p : c.present) EXPECT_NE(block.find(p), std::string::npos) << c.name << "\n" << block;
+        for (const std::string& a : c.absent) EXPECT_EQ(block.find(a), std::string::npos) << c.name << "\n" << block;
+    }
+}
+
+TEST_F(AbqAnalysisDeckTest, TemperatureTableJoinsTheFunctionsAbscissaeAndExtrapolates)
+{
+    // E over 0..100, nu over 50..200: four temperatures; E is extrapolated beyond 100.
+    Function(1, FUNC_VS_TEMPERATURE, {{0, 1.0}, {100, 0.9}});
+    Function(2, FUNC_VS_TEMPERATURE, {{50, 1.0}, {200, 1.2}});
+    MaterialFunctionRecord f{};
+    f.function[0] = 1;
+    f.function[6] = 2;
+    Put(DBT_MATERIAL_FUNCTIONS, SET_MAIN, 1, f);
+    MaterialRecord m = Material();
+    m.value[0] = 200000;
+    m.value[3] = 0;
+    m.value[6] = 0.3;
+    const std::string block = MaterialBlock(m);
+    EXPECT_NE(block.find("*ELASTIC, TYPE=ISOTROPIC\n"
+                         "   200000.,      0.28,        0.\n"
+                         "   190000.,       0.3,       50.\n"
+                         "   180000.,      0.32,      100.\n"
+                         "   160000.,      0.36,      200.\n"),
+              std::string::npos)
+        << block;
+}
+
+TEST_F(AbqAnalysisDeckTest, NotFiniteMaterialKeepsItsNameButNoData)
+{
+    MaterialRecord m = Material();
+    m.value[0] = std::nan("");
+    const std::string block = MaterialBlock(m);
+    EXPECT_EQ(block, "*MATERIAL, NAME=M1\n");
+    EXPECT_NE(Messages().find("Material 1 has a value that is not a number"), std::string::npos);
+}
+
+TEST_F(AbqAnalysisDeckTest, PlasticCurveAboveYieldAndKinematicLimit)
+{
+    Function(5, FUNC_STRESS_VS_STRAIN, {{0.001, 200}, {0.002, 260}, {0.01, 300}});
+    MaterialRecord m = Material();
+    m.value[0] = 200000;
+    m.intSetting[ABQM_SET_NONLINEAR] = 2;
+    m.function[ABQM_SLOT_STRESS_STRAIN] = 5;
+    m.value[ABQM_V_YIELD] = 250;
+    EXPECT_NE(MaterialBlock(m).find("*PLASTIC, HARDENING = ISOTROPIC\n"
+                                    "      250.,       0.0\n"
+                                    "      260.,     0.0007\n"
+                                    "      300.,     0.0085\n"),
+              std::string::npos);
+    m.intSetting[ABQM_SET_HARDENING] = 1;
+    const std::string kinematic = MaterialBlock(m);
+    EXPECT_NE(kinematic.find("*PLASTIC, HARDENING = KINEMATIC\n      250.,       0.0\n      260.,     0.0007\n"),
+              std::string::npos)
+        << kinematic;
+    EXPECT_EQ(kinematic.find("300."), std::string::npos);
+    EXPECT_NE(Messages().find("Function 5 contains too many Stress Strain points"), std::string::npos);
+}
+
+TEST_F(AbqAnalysisDeckTest, PlasticityRefusalsAndCreepLaws)
+{
+    MaterialRecord m = Material();
+    m.intSetting[ABQM_SET_NONLINEAR] = 2;
+    m.intSetting[ABQM_SET_HARDENING] = 1;   // kinematic without a curve
+    m.value[ABQM_V_YIELD] = 250;
+    MaterialBlock(m);
+    EXPECT_NE(Messages().find("No Function Dependence defined for Kinematic Hardening"), std::string::npos);
+    EXPECT_NE(Messages().find("Inappropriate nonlinear function types for Material 1"), std::string::npos);
+
+    m.intSetting[ABQM_SET_HARDENING] = 0;
+    m.intSetting[ABQM_SET_CRITERION] = 3;   // Drucker-Prager, no dilation: beta twice, shear hardening
+    m.value[ABQM_V_FRICTION] = 30;
+    m.value[ABQM_V_FLOW_RATIO] = 0.8;
+    EXPECT_NE(MaterialBlock(m).find("*DRUCKER PRAGER\n       30.,       0.8,       30.\n"
+                                    "*DRUCKER PRAGER HARDENING, TYPE = SHEAR\n      250., 0.0\n"),
+              std::string::npos);
+
+    struct Creep {
+        int law;
+        double a, d;
+        bool written;
+    };
+    for (const Creep& c : {Creep{0, 1e-20, 0, true}, Creep{0, 1e-20, -1, true}, Creep{0, 1e-20, 0.1, false},
+                           Creep{1, 1, 0, true}}) {
+        MaterialRecord k = Material();
+        k.intSetting[ABQM_SET_CREEP] = 1;
+        k.intSetting[ABQM_SET_CREEP_LAW] = c.law;
+        k.value[ABQM_V_CREEP_A] = c.a;
+        k.value[ABQM_V_CREEP_A + 1] = 3;
+        k.value[ABQM_V_CREEP_A + 3] = c.d;
+        const std::string block = MaterialBlock(k);
+        EXPECT_EQ(block.find("*CREEP") != std::string::npos, c.written) << c.law << " " << c.d << "\n" << block;
+    }
+    EXPECT_NE(Messages().find("Creep Exponent d must be between -1 and 0."), std::string::npos);
+    EXPECT_NE(Messages().find("Non-zero Creep parameters a, b, c, d skipped."), std::string::npos);
+}
+
+TEST_F(AbqAnalysisDeckTest, HyperelasticForms)
+{
+    MaterialRecord m = Material();
+    m.matlType = MATL_HYPERELASTIC;
+    m.intSetting[ABQM_SET_ORDER] = 1;
+    m.value[Abqm_PolySlot(1, 0)] = 0.5;
+    m.value[ABQM_V_POLY_INV_D1] = 0.5;
+    EXPECT_NE(MaterialBlock(m).find("*HYPERELASTIC, POLYNOMIAL, N=1\n       0.5,        0.,        2.\n"),
+              std::string::npos);
+    m.value[ABQM_V_POLY_INV_D1] = 0;
+    EXPECT_NE(MaterialBlock(m).find("9.99E+30"), std::string::npos);
+    EXPECT_NE(Messages().find("Unable to Invert Di term"), std::string::npos);
+
+    // Ogden with three terms: mu, alpha pairs then D1, D2 on the first line; D3 and T on the second.
+    MaterialRecord o = Material();
+    o.matlType = MATL_OTHER;
+    o.librarySubType = 200;
+    o.intSetting[ABQM_SET_ORDER] = 3;
+    for (int i = 0; i < 3; ++i) {
+        o.value[ABQM_V_OGDEN_MU + i] = i + 1;
+        o.value[ABQM_V_OGDEN_ALPHA + i] = 10 * (i + 1);
+        o.value[ABQM_V_OGDEN_D + i] = 0.001 * (i + 1);
+    }
+    o.value[ABQM_V_REF_TEMP] = 20;
+    const std::string ogden = MaterialBlock(o);
+    EXPECT_NE(ogden.find("*HYPERELASTIC, OGDEN, N=3\n 1., 10., 2., 20., 3., 30., 0.001, 0.002\n 0.003, 20.\n"),
+              std::string::npos)
+        << ogden;
+}
+
+TEST_F(AbqAnalysisDeckTest, SurfaceInteractionFrictionForms)
+{
+    struct Case {
+        double mu1, mu2;
+        int type;
+        int analysisType;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.3, 0, 0, 1, "*SURFACE INTERACTION, NAME = CP5\n\n*FRICTION\n       0.3\n"},
+        {0, 0, 3, 1, "*SURFACE INTERACTION, NAME = CP5\n\n*FRICTION, ROUGH\n"},
+        {0.3, 0.2, 0, 1, "*SURFACE INTERACTION, NAME = CP5\n\n*FRICTION, ANISOTROPIC\n       0.3,       0.2\n"},
+        {0.3, 0.2, 0, 9, "*SURFACE INTERACTION, NAME = CP5\n*FRICTION\n       0.3\n"},
+    };
+    for (const Case& c : cases) {
+        PropertyRecord p{};
+        p.propType = 34;
+        p.value[0] = c.mu1;
+        p.value[1] = c.mu2;
+        p.value[23] = c.type;
+        Put(DBT_PROPERTY, SET_MAIN, 5, p);
+        AbqWriteOptions o;
+        Abq_InitOptions(&o, c.analysisType, 1, 1);
+        o.explicitDeck = c.analysisType == 9;
+        IdList_Add(DBT_ID_BITS, ABQ_SET_CONTACT_PROPS, 5);
+        EXPECT_EQ(Run(Abq_WriteSurfaceInteractions, c.analysisType, &o), c.expected) << c.mu1 << " " << c.type;
+    }
+}
+
+TEST_F(AbqAnalysisDeckTest, StepHeadAndProcedures)
+{
+    struct Case {
+        int type;
+        void (*tune)(AbqWriteOptions&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1, [](AbqWriteOptions& o) { o.timePeriod = o.initialIncrement = o.minIncrement = o.maxIncrement = 0; },
+         "*STATIC\n\n"},
+        {1, [](AbqWriteOptions& o) {
+             o.timePeriod = 1;
+             o.linearPerturbation = 1;
+         },
+         "*STATIC\n\n"},
+        {2, [](AbqWriteOptions& o) {
+             o.eigenCount = 10;
+             o.maxFrequency = o.shiftFrequency = 0;
+         },
+         "*FREQUENCY\n   10,          ,          \n"},
+        {7, [](AbqWriteOptions& o) {
+             o.eigenCount = 3;
+             o.maxFrequency = 0;
+         },
+         "*BUCKLE\n    3,          \n"},
+    };
+    for (const Case& c : cases) {
+        AbqWriteOptions o;
+        Abq_InitOptions(&o, c.type, 1, 1);
+        c.tune(o);
+        o.autoContact = o.stabilizeContact = 0;
+        ActiveWriterOptions = &o;
+        EXPECT_EQ(Run([] { Abq_WriteProcedure(1, 1); }, c.type, &o), c.expected) << c.type;
+    }
+    AbqWriteOptions o;
+    Abq_InitOptions(&o, 1, 1, 1);
+    o.linearPerturbation = 1;
+    o.amplitude = 2;
+    EXPECT_EQ(Run([] { Abq_WriteStepHeader("Pull", 1, 1); }, 1, &o), "*STEP, INC=100, AMPLITUDE=RAMP, PERTURBATION\nPull\n");
+}
+
+TEST_F(AbqAnalysisDeckTest, BodyLoads)
+{
+    LoadSetRecord ls{};
+    ls.accelBodyLoad = 1;
+    ls.accel[2] = -9.81;
+    ls.velocityBodyLoad = 1;
+    ls.rotVelocity[2] = 1;
+    Put(DBT_LOAD_SET, SET_MAIN, 2, ls);
+    const std::string text = Run([] {
+        LoadSetRecord r{};
+        int32_t at = 2;
+        Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &r, sizeof r);
+        uint8_t pending = 1;
+        Abq_WriteBodyLoads(r, &pending);
+    });
+    EXPECT_EQ(text, "*ELSET, ELSET=E_ALL, GENERATE\n 1, 1\n*DLOAD, OP=NEW\n"
+                    "E_ALL, GRAV,      9.81,        0.,        0.,       -1.\n"
+                    "E_ALL,CENTRIF, 39.4784, 0., 0., 0., 0., 0., 1.\n");
+}
+
+TEST_F(AbqAnalysisDeckTest, DistributedLoadsRefuseWhatTheyCannotName)
+{
+    // A beam line load with an unknown direction code is reported, never written under another label.
+    LoadRecord l{};
+    l.entity = 1;
+    l.kind = 41;
+    l.dir[0] = 9;
+    l.value[0] = l.value[1] = 5;
+    Put(DBT_LOAD, 3, 1, l);
+    ElementRecord e{};
+    int32_t at = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e));
+    const std::string text = Run([] {
+        uint8_t pending = 1;
+        Abq_WriteDistributedLoads(3, &pending);
+    });
+    EXPECT_EQ(text.find("P1"), std::string::npos);
+    EXPECT_NE(Messages().find("Distributed Loads not supported for Element 1."), std::string::npos);
+
+    // Frequency response: a force at 90 degrees has no cosine part.
+    LoadRecord f{};
+    f.entity = 2;
+    f.kind = 1;
+    f.dir[0] = 1;
+    f.value[0] = 100;
+    f.value[4] = 90;
+    Put(DBT_LOAD, 4, 1, f);
+    const std::string freq = Run(
+        [] {
+            uint8_t pending = 1;
+            Abq_WriteNodalForces(4, &pending);
+        },
+        4);
+    EXPECT_EQ(freq, "*CLOAD, OP=NEW, LOAD CASE = 2\n    2,    1,      100.\n");
+}
+
+// Writes the whole deck (sections, then one step per load set given), runs CalculiX on its
+// filtered copy and gives the printed results ("" when the run failed, with the log in *log).
+std::string SolveDeck(AbqDeckTest* t, const std::string& dir, AbqWriteOptions* o, const std::vector<int>& loadSets,
+                      std::string* log)
+{
+    const std::string path = dir + "/deck.inp";
+    ActiveWriterOptions = o;
+    if (!OutFile_Open(path.c_str(), false)) return "";
+    Abq_WriteAllSections();
+    uint8_t first = 1;
+    for (int set : loadSets) {
+        if (!first) OutFile_Printf("*END STEP\n");
+        o->stepLoadSet = set;
+        o->keepGoing = 1;
+        Abq_WriteLoadStep(&first);
+        first = 0;
+    }
+    OutFile_Printf("*END STEP\n");
+    OutFile_Close();
+    ActiveWriterOptions = nullptr;
+    (void)t;
+    std::ifstream in(path);
+    std::stringstream deck;
+    deck << in.rdbuf();
+    std::vector<std::string> changes;
+    std::ofstream(dir + "/solve.inp") << Ccx_FilterDeck(deck.str(), &changes);
+    for (const std::string& c : changes) std::printf("ccx filter: %s\n", c.c_str());
+    const std::string cmd = "cd '" + dir + "' && ccx solve > solve.log 2>&1";
+    const int rc = std::system(cmd.c_str());
+    std::ifstream lf(dir + "/solve.log");
+    std::stringstream ls;
+    ls << lf.rdbuf();
+    *log = ls.str() + "\n" + Ccx_FilterDeck(deck.str(), &changes);
+    if (rc != 0) return "";
+    std::ifstream df(dir + "/solve.dat");
+    std::stringstream ds;
+    ds << df.rdbuf();
+    return ds.str();
+}
+
+// The first row of a printed table whose first number is id: the numbers after it.
+std::vector<double> Row(const std::string& dat, const std::string& table, int id)
+{
+    std::vector<double> v;
+    const size_t at = dat.find(table);
+    if (at == std::string::npos) return v;
+    std::istringstream lines(dat.substr(at));
+    std::string line;
+    std::getline(lines, line);
+    bool rows = false;   // headings come before the rows; the first text after them ends the table
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        int first = 0;
+        if (!(words >> first)) {
+            if (rows && line.find_first_not_of(" ") != std::string::npos) break;
+            continue;
+        }
+        rows = true;
+        if (first != id) continue;
+        double x;
+        while (words >> x) v.push_back(x);
+        return v;
+    }
+    return v;
+}
+
+bool HaveCcx() { return std::system("command -v ccx > /dev/null 2>&1") == 0; }
+
+TEST_F(AbqAnalysisDeckTest, CubeInTensionSolvesToTheHandResult)
+{
+    if (!HaveCcx()) GTEST_SKIP() << "ccx not installed";
+    AbqWriteOptions o;
+    Abq_InitOptions(&o, 1, 1, 1);
+    o.outputDestination = 1;   // printed output only
+    std::string log;
+    const std::string dat = SolveDeck(this, dir, &o, {1}, &log);
+    ASSERT_FALSE(dat.empty()) << log;
+    const std::vector<double> u = Row(dat, "displacements (vx,vy,vz)", 2);
+    ASSERT_EQ(u.size(), 3u) << dat;
+    EXPECT_NEAR(u[0], 1000.0 / 210000.0, 1e-6 * 1000.0 / 210000.0);   // PL/EA
+}
+
+TEST_F(AbqAnalysisDeckTest, FreeThermalExpansionAndPlasticHardeningSolve)
+{
+    if (!HaveCcx()) GTEST_SKIP() << "ccx not installed";
+    // Free expansion: alpha 1e-5, 100 degrees above the reference, no load: u = alpha dT L.
+    MaterialRecord m = Material();
+    m.value[36] = 1e-5;
+    Put(DBT_MATERIAL, SET_MAIN, 1, m);
+    LoadSetRecord heat{};
+    std::snprintf(heat.title, sizeof heat.title, "Heat");
+    Put(DBT_LOAD_SET, SET_MAIN, 2, heat);
+    for (int node = 1; node <= 8; ++node) {
+        TemperatureRecord t{};
+        t.temperature = 100;
+        Put(DBT_NODAL_TEMP, 2, node, t);
+    }
+    LoadSetRecord start{};
+    Put(DBT_LOAD_SET, SET_MAIN, 4, start);   // the initial temperatures, 0 everywhere
+    for (int node = 1; node <= 8; ++node) Put(DBT_NODAL_TEMP, 4, node, TemperatureRecord{});
+    AbqWriteOptions o;
+    Abq_InitOptions(&o, 1, 1, 2);
+    o.outputDestination = 1;
+    o.writeInitialConditions = 1;
+    o.initialConditionLoadSet = 4;
+    std::string log;
+    std::string dat = SolveDeck(this, dir, &o, {2}, &log);
+    ASSERT_FALSE(dat.empty()) << log;
+    std::vector<double> u = Row(dat, "displacements (vx,vy,vz)", 7);
+    ASSERT_EQ(u.size(), 3u) << dat;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(u[i], 1e-3, 1e-9) << i;
+
+    // The plastic curve of the golden above, pulled to a total strain of 0.01: the stress is the
+    // written hardening point, 300 at plastic strain 0.0085.
+    Function(5, FUNC_STRESS_VS_STRAIN, {{0.001, 200}, {0.002, 260}, {0.01, 300}});
+    m = Material();
+    m.value[36] = 0;
+    m.value[0] = 200000;
+    m.intSetting[ABQM_SET_NONLINEAR] = 2;
+    m.function[ABQM_SLOT_STRESS_STRAIN] = 5;
+    m.value[ABQM_V_YIELD] = 250;
+    Put(DBT_MATERIAL, SET_MAIN, 1, m);
+    LoadSetRecord pull{};
+    std::snprintf(pull.title, sizeof pull.title, "Stretch");
+    Put(DBT_LOAD_SET, SET_MAIN, 3, pull);
+    int id = 1;
+    for (int node : {2, 3, 6, 7}) {
+        LoadRecord l{};
+        l.entity = node;
+        l.kind = 3;
+        l.dir[0] = 1;
+        l.value[0] = 0.01;
+        Put(DBT_LOAD, 3, id++, l);
+    }
+    Abq_InitOptions(&o, 1, 1, 3);
+    o.outputDestination = 1;
+    o.timePeriod = 1;
+    o.initialIncrement = 0.05;
+    o.minIncrement = 1e-5;
+    o.maxIncrement = 0.1;
+    dat = SolveDeck(this, dir, &o, {3}, &log);
+    ASSERT_FALSE(dat.empty()) << log;
+    const size_t last = dat.rfind("stresses (elem");
+    ASSERT_NE(last, std::string::npos) << dat;
+    std::vector<double> s = Row(dat.substr(last), "stresses (elem", 1);
+    ASSERT_GE(s.size(), 2u) << dat;
+    EXPECT_NEAR(s[1], 300.0, 0.5) << dat.substr(last);   // after the point number: sxx
+}
+
+class AbqCantileverDeckTest : public AbqDeckTest {
+protected:
+    std::string ModelText() override { return CantileverText(20, 20.0, 1.0); }
+};
+
+TEST_F(AbqCantileverDeckTest, FirstBendingFrequencyAndSteadyHeatSolve)
+{
+    if (!HaveCcx()) GTEST_SKIP() << "ccx not installed";
+    // Modes: the first bending frequency of the clamped bar, 3.516 sqrt(EI / rho A L^4) / 2 pi.
+    AbqWriteOptions o;
+    Abq_InitOptions(&o, 2, 1, 1);
+    o.eigenCount = 4;
+    o.loadSelection = 2;
+    o.outputDestination = 1;
+    std::string log;
+    std::string dat = SolveDeck(this, dir, &o, {1}, &log);
+    ASSERT_FALSE(dat.empty()) << log;
+    const std::vector<double> mode = Row(dat, "E I G E N V A L U E   O U T P U T", 1);
+    ASSERT_GE(mode.size(), 3u) << dat;
+    const double hand = 3.516 * std::sqrt(210000.0 / 12.0 / (7.85e-9 * 1.0 * std::pow(20.0, 4))) / (2 * M_PI);
+    EXPECT_NEAR(mode[2], hand, 0.02 * hand);   // cycles per time
+
+    // Steady heat: the two ends held at 0 and 100, the temperature along the bar is linear.
+    MaterialRecord m{};
+    int32_t at = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, &m, sizeof m));
+    m.value[42] = 50;
+    Put(DBT_MATERIAL, SET_MAIN, 1, m);
+    LoadSetRecord ends{};
+    std::snprintf(ends.title, sizeof ends.title, "Ends");
+    Put(DBT_LOAD_SET, SET_MAIN, 2, ends);
+    for (int k = 0; k < 8; ++k) {
+        const int root = k < 4 ? 1 + k : 5 + (k - 4), tip = root + 20 * 20;
+        Put(DBT_NODAL_TEMP, 2, root, TemperatureRecord{});
+        TemperatureRecord t{};
+        t.temperature = 100;
+        Put(DBT_NODAL_TEMP, 2, tip, t);
+    }
+    Abq_InitOptions(&o, 20, 0, 2);
+    o.outputDestination = 1;
+    o.timePeriod = o.initialIncrement = 1;
+    o.minIncrement = 1e-5;
+    o.maxIncrement = 1;
+    dat = SolveDeck(this, dir, &o, {2}, &log);
+    ASSERT_FALSE(dat.empty()) << log;
+    for (int station : {5, 10, 15}) {
+        const std::vector<double> t = Row(dat, "temperatures for set", 1 + 20 * station);
+        ASSERT_EQ(t.size(), 1u) << dat;
+        EXPECT_NEAR(t[0], 100.0 * station / 20, 1e-6) << station;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Static decks of the committed fixture models of the families CalculiX takes (solids, shells,
+// trusses; a Standard deck's beams use *BEAM GENERAL SECTION, which CalculiX refuses).
+class AbqFixtureDeckTest : public AbqDeckTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::string ModelText() override
+    {
+        std::ifstream f(FixtureModelPath(GetParam()));
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_P(AbqFixtureDeckTest, StaticDeckSolves)
+{
+    if (!HaveCcx()) GTEST_SKIP() << "ccx not installed";
+    AbqWriteOptions o;
+    Abq_InitOptions(&o, 1, 1, 1);
+    o.outputDestination = 1;
+    std::string log;
+    const std::string dat = SolveDeck(this, dir, &o, {1}, &log);
+    ASSERT_FALSE(dat.empty()) << log;
+    EXPECT_NE(dat.find("displacements (vx,vy,vz)"), std::string::npos) << dat;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, AbqFixtureDeckTest,
+                         ::testing::Values("brick_2x2x2.txt", "plate_4x4.txt", "bracket.txt"));
+
+}  // namespace
+
+namespace {
+
+class AbqBeamLoadTest : public AbqDeckTest {
+protected:
+    std::string ModelText() override
+    {
+        return "material 1 E=1000 nu=0.3\nproperty 1 BEAM 1 1 1 1 0 1\nnode 1 0 0 0\nnode 2 1 0 0\n"
+               "element 1 BEAM Line2 1 1 2 orient=0,0,1\nloadset 1\n";
+    }
+    void LineLoad(int id, int direction, double a, double b)
+    {
+        LoadRecord l{};
+        l.entity = 1;
+        l.kind = 41;
+        l.dir[0] = static_cast<uint8_t>(direction);
+        l.value[0] = a;
+        l.value[1] = b;
+        Put(DBT_LOAD, 1, id, l);
+    }
+};
+
+TEST_F(AbqBeamLoadTest, LineLoadLabelsAndRefusals)
+{
+    LineLoad(1, 2, 4, 6);                 // averaged, local y: P1
+    LineLoad(2, 9, 5, 5);                 // no such direction: reported, never "P1" again
+    LineLoad(3, 1, 5, 5);                 // element X: refused
+    LineLoad(4, 6, std::nan(""), 5);      // not a number: reported
+    LineLoad(5, 6, 7, 7);                 // global Z: PZ
+    AbqWriteOptions o;
+    Abq_InitOptions(&o, 1, 0, 1);
+    o.keepGoing = 1;
+    const std::string text = Section(
+        [] {
+            uint8_t pending = 1;
+            Abq_WriteDistributedLoads(1, &pending);
+        },
+        &o);
+    EXPECT_EQ(text, "*DLOAD, OP=NEW\n    1, P1,         5.\n    1, PZ,         7.\n");
+    const std::string m = Messages();
+    EXPECT_NE(m.find("Only Uniform Distributed Loads are Supported. Averaging load on Element 1."), std::string::npos);
+    EXPECT_NE(m.find("Distributed Load on Element 1 has direction code 9. Not written."), std::string::npos) << m;
+    EXPECT_NE(m.find("Distributed Loads Not Supported in Elemental X Direction."), std::string::npos);
+    EXPECT_NE(m.find("Load 4 of Load Set 1 has a value that is not a number."), std::string::npos);
+}
+
+}  // namespace
