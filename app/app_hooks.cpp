@@ -26,6 +26,7 @@
 #include "automation/basic_script.h"
 #include "core/db/model_hooks.h"
 #include "core/shell.h"
+#include "platform/win/win.h"
 #include "editing/delete/del_delete.h"
 #include "entities/elements/elem_commands.h"
 #include "entities/elements/elem_orientation.h"
@@ -258,6 +259,9 @@ void App_InstallHooks()
     nas.userString = Pref_GetUserString;
     nas.skipComments = App_SkipDeckComments;
     nas.writeModelNotes = App_WriteModelNotesLines;
+    nas.postAnalysisExit = [](int32_t code) {
+        Win_PostMessage(Shell_MainWindow(), App_RegisteredMessage(APP_MSG_ANALYSIS_EXIT), static_cast<WPARAM>(code), 0);
+    };
     Nas_InstallHooks(nas);
     App_InstallAbaqusHooks();
     App_InstallAnsysHooks();

@@ -20,6 +20,7 @@
 #include "input/dialog_runner.h"
 #include "interfaces/nastran/nas_analysis_dlg.h"
 #include "interfaces/nastran/nas_internal.h"
+#include "interfaces/nastran/nas_step_dlg.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
@@ -140,7 +141,6 @@ void Nas_SetupAnalysisControlDlg(HWND dlg, bool reset)
     Win_SendDlgItemMessage(dlg, IDC_GROUP, CB_SETCURSEL, 0, 0);
 
     Win_CheckDlgButton(dlg, IDC_RUN, s && s->runRequested ? 1 : 0);
-    Dlg_Enable(dlg, IDC_RESTARTS, false);  // the restart dialog comes with the step-by-step dialogs
     for (int32_t id : {IDC_ESTIMATE, IDC_LARGE_DISP, IDC_ITERATIVE})
         Dlg_ShowEnable(dlg, id, false);
 
@@ -327,9 +327,10 @@ intptr_t AnalysisControlProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (Nas_ReadAnalysisType(dlg)) {
                 if (s)
                     s->runAnalysis = Checked(dlg, IDC_RUN) ? 1 : 0;
-                // The step-by-step dialogs are not built yet: the dialog stays, OK writes the deck.
-                Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_ADVANCED_UNAVAILABLE);
+                Win_EndDialog(dlg, NAS_ADVANCED);
             }
+        } else if (id == IDC_RESTARTS) {
+            Dlg_Modal(dlg, NAS_IDD_RESTART, Nas_RestartDlgProc);
         } else if (id == IDC_ESTIMATE) {
             Nas_EstimateTimeSteps(dlg, IDC_COUNT, IDC_FROM, IDC_TO);
         } else if (id == IDC_LOADS_BOX) {

@@ -232,6 +232,50 @@ void WriteIdLine()
 
 }  // namespace
 
+void Nas_WriteDynamicCase(const LoadSetRecord& ls, int32_t loadSet, bool direct)
+{
+    const NastranWriterState* s = Nas_State();
+    const int32_t at = s->analysisType;
+    const int32_t code = s->programCode;
+    if (IsOneOf(at, {3, 4, 5, 12})) {
+        Nas_Printf("  DLOAD = %ld\n", 1L);
+        Nas_Printf("  LOADSET = %ld\n", 1L);
+        if (at == 4)
+            FrequencyLine(ls, loadSet, code);
+        if (!direct) {
+            Nas_Printf("  METHOD = %ld\n", static_cast<long>(s->methodId));
+            if (ls.modalDampingFunction)
+                Nas_Printf("  SDAMPING = %ld\n", static_cast<long>(ls.modalDampingFunction));
+        }
+        if (at == 3 || at == 5)
+            Nas_Printf("  TSTEP = %ld\n", 1L);
+        if (at == 12)
+            Nas_Printf("  TSTEPNL = %ld\n", static_cast<long>(loadSet));
+        if ((at == 3 || at == 12) && direct && s->initialCondSetId)
+            Nas_Printf("  IC = %ld\n", 1L);
+    } else if (at == 6) {
+        FrequencyLine(ls, loadSet, code);
+        if (!direct) {
+            Nas_Printf("  METHOD = %ld\n", static_cast<long>(s->methodId));
+            if (ls.modalDampingFunction)
+                Nas_Printf("  SDAMPING = %ld\n", static_cast<long>(ls.modalDampingFunction));
+        }
+        Nas_Printf("  RANDOM = %ld\n", 200L);
+        Nas_Printf("  LOADSET = 1\n");
+        // One subcase per load set of the selection (the single load set without one), each
+        // with the DLOAD the dynamic load-set writer numbers the same way.
+        long subcases = 0;
+        for (int32_t set = IdList_Next(DBT_ID_BITS, 1, -1); Id_IsValid(set); set = IdList_Next(DBT_ID_BITS, 1, set))
+            ++subcases;
+        if (subcases == 0)
+            subcases = 1;
+        for (long n = 1; n <= subcases; ++n) {
+            Nas_Printf("SUBCASE %ld\n", n);
+            Nas_Printf("  DLOAD = %ld\n", n);
+        }
+    }
+}
+
 bool Nas_WriteControlChoices(const NasControlChoices* c)
 {
     NastranWriterState* s = Nas_State();
@@ -431,42 +475,8 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
             }
             if (at == 10)
                 Nas_Printf("  %s = %ld\n", code == PROG_VYR_NASTRAN ? "NLSOLVE" : "NLPARM", static_cast<long>(c->loadSet));
-        } else if (IsOneOf(at, {3, 4, 5, 12})) {
-            Nas_Printf("  DLOAD = %ld\n", 1L);
-            Nas_Printf("  LOADSET = %ld\n", 1L);
-            if (at == 4)
-                FrequencyLine(ls, c->loadSet, code);
-            if (!direct) {
-                Nas_Printf("  METHOD = %ld\n", static_cast<long>(s->methodId));
-                if (ls.modalDampingFunction)
-                    Nas_Printf("  SDAMPING = %ld\n", static_cast<long>(ls.modalDampingFunction));
-            }
-            if (at == 3 || at == 5)
-                Nas_Printf("  TSTEP = %ld\n", 1L);
-            if (at == 12)
-                Nas_Printf("  TSTEPNL = %ld\n", static_cast<long>(c->loadSet));
-            if ((at == 3 || at == 12) && direct && s->initialCondSetId)
-                Nas_Printf("  IC = %ld\n", 1L);
-        } else if (at == 6) {
-            FrequencyLine(ls, c->loadSet, code);
-            if (!direct) {
-                Nas_Printf("  METHOD = %ld\n", static_cast<long>(s->methodId));
-                if (ls.modalDampingFunction)
-                    Nas_Printf("  SDAMPING = %ld\n", static_cast<long>(ls.modalDampingFunction));
-            }
-            Nas_Printf("  RANDOM = %ld\n", 200L);
-            Nas_Printf("  LOADSET = 1\n");
-            // One subcase per load set of the selection (the single load set without one), each
-            // with the DLOAD the dynamic load-set writer numbers the same way.
-            long subcases = 0;
-            for (int32_t set = IdList_Next(DBT_ID_BITS, 1, -1); Id_IsValid(set); set = IdList_Next(DBT_ID_BITS, 1, set))
-                ++subcases;
-            if (subcases == 0)
-                subcases = 1;
-            for (long n = 1; n <= subcases; ++n) {
-                Nas_Printf("SUBCASE %ld\n", n);
-                Nas_Printf("  DLOAD = %ld\n", n);
-            }
+        } else if (IsOneOf(at, {3, 4, 5, 6, 12})) {
+            Nas_WriteDynamicCase(ls, c->loadSet, direct);
         }
     }
     if (s->heatTransfer && c->initialSet > 0) {

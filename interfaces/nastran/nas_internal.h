@@ -6,6 +6,8 @@
 
 #include "core/record_address.h"
 
+struct NasWriterHooks;
+
 enum : int32_t {
     NAS_MSG_OPEN_FAILED = 10004,      // "Unable to Open File %s: %s."
     NAS_MSG_WRITE_FAILED = 10011,     // "Error Writing File %s: %s."
@@ -45,6 +47,7 @@ constexpr int32_t NAS_AXISYM_CONVERT_LIST = 12;
 void Nas_CleanText(const char* in, char* out, int32_t size);
 bool Nas_SkipComments();
 bool Nas_KzwEdition();
+const NasWriterHooks& Nas_Hooks();
 // The deck was damaged or cut short: it must not be handed to a solver.
 bool Nas_DeckComplete();
 
