@@ -259,9 +259,7 @@ void App_InstallHooks()
     nas.userString = Pref_GetUserString;
     nas.skipComments = App_SkipDeckComments;
     nas.writeModelNotes = App_WriteModelNotesLines;
-    nas.postAnalysisExit = [](int32_t code) {
-        Win_PostMessage(Shell_MainWindow(), App_RegisteredMessage(APP_MSG_ANALYSIS_EXIT), static_cast<WPARAM>(code), 0);
-    };
+    nas.postAnalysisExit = App_PostOwnAnalysisExit;
     Nas_InstallHooks(nas);
     App_InstallAbaqusHooks();
     App_InstallAnsysHooks();
