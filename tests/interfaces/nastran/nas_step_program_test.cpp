@@ -135,6 +135,22 @@ TEST(NasStepExport, RandomAnalysisOfThreeLoadSetsWritesThreeSubcases)
     EXPECT_EQ(deck.find("SUBCASE 4"), std::string::npos) << deck;
 }
 
+// Transient heat transfer: the case writes its SPC, DLOAD and TSTEPNL lines with 1 and NLPARM 100,
+// and the nonlinear control dialog refuses three time steps before it takes ten.
+TEST(NasStepExport, TransientHeatCaseAndNonlinearControl)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("bracket.txt", dir.File("bracket.mod")), "");
+    // The third analysis type starting with 2 in the Translate dialog is transient heat transfer.
+    const TarkoRun run = Export(dir, "{FTM}<@14001><SP><@19001>222<OK>\nbracket.nas<OK>\n<@12001><PUSH>\n<OK>\n<OK>\n"
+                                     "<@11401>3<OK>\n<OK>\n<@11401>10<OK>\n<OK>\n");
+    EXPECT_NE(run.out.find("Specified Value 3 is not within Allowable Range ( 4 to 99999999 )."), std::string::npos)
+        << run.out;
+    const std::string deck = ReadFile(dir.File("bracket.nas"));
+    ExpectInOrder(deck, {"SOL NLTCSH", "CEND", "ANALYSIS = HEAT", "THERMAL", "  SPC = 1", "  DLOAD = 1",
+                         "  TSTEPNL = 1", "  NLPARM = 100", "BEGIN BULK", "NLPARM       100", "ENDDATA"});
+}
+
 // Cancel in the case control after Advanced... with Run Analysis on: the executive control stays in
 // the closed deck and the solver is not started.
 TEST(NasStepExport, CancelInTheCaseControlKeepsTheExecutiveAndStartsNothing)
