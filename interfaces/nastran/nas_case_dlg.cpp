@@ -369,6 +369,17 @@ bool WriteCase(HWND dlg, int32_t* subcaseOut)
             Nas_Printf("  TSTEPNL = %ld\n", 1L);
         } else if (IsOneOf(at, {3, 4, 5, 6, 12})) {
             Nas_WriteDynamicCase(ls, loadSet, s->dynMethod == 1);
+            // The XY output requests follow; the case dialog steps aside meanwhile.
+            const bool randomXy = at == ATYPE_RANDOM && !(s->randomNewForm && !s->randomXyPlot);
+            if (randomXy || at == ATYPE_RESPONSE_SPECTRUM) {
+                Win_ShowWindow(dlg, SW_HIDE);
+                if (randomXy && Dlg_Modal(dlg, NAS_IDD_RANDOM_OUTPUT, Nas_RandomOutputDlgProc) == IDOK)
+                    Nas_WriteRandomXyOutput(dlg);
+                if (at == ATYPE_RESPONSE_SPECTRUM &&
+                    Dlg_Modal(dlg, NAS_IDD_SPECTRUM_OUTPUT, Nas_SpectrumOutputDlgProc) == IDOK)
+                    Nas_WriteSpectrumXyOutput(dlg);
+                Win_ShowWindow(dlg, SW_SHOWNORMAL);
+            }
         } else {
             const bool body = ls.accelBodyLoad || ls.velocityBodyLoad;
             if (body || SetHolds(DBT_LOAD, loadSet) || SetHolds(DBT_GEOM_LOAD, loadSet)) {

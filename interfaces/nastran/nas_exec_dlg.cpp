@@ -48,6 +48,8 @@ constexpr int32_t STR_RESTART_FILTER = 28178;
 constexpr int32_t MSG_NO_DATABASE = 28179;
 constexpr int32_t STR_INCLUDE_TITLE = 28180;
 constexpr int32_t MSG_INCLUDE_FAILED = 28181;
+constexpr int32_t STR_NASTRAN_FILTER = 28121;
+constexpr int32_t STR_GENESIS_FILTER = 28124;
 
 bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
 bool Enabled(HWND dlg, int32_t id) { return Win_IsWindowEnabled(Win_GetDlgItem(dlg, id)) != 0; }
@@ -190,19 +192,36 @@ void Nas_DefaultProblemId(const char* deckPath, char* out)
 
 void Nas_IncludeFile(HWND owner)
 {
+    const bool genesis = Nas_State() && Nas_State()->programCode == PROG_GENESIS;
     char path[FILE_MAX_PATH] = "";
-    if (!Dlg_ChooseFile(owner, path, "*.*", STR_INCLUDE_TITLE, 0, 0, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr))
+    if (!Dlg_ChooseFile(owner, path, genesis ? "*.dat" : "*.nas", STR_INCLUDE_TITLE, 0,
+                        genesis ? STR_GENESIS_FILTER : STR_NASTRAN_FILTER, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST,
+                        nullptr, nullptr))
         return;
     FILE* f = std::fopen(path, "r");
     if (!f) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_INCLUDE_FAILED, path);
         return;
     }
-    char line[NAS_PLAIN_TEXT_MAX + 2];
+    const bool kzw = Nas_KzwEdition();
+    // Lines of at most 160 characters; the rest of a longer line is dropped.
+    char line[4096];
     while (std::fgets(line, sizeof line, f)) {
-        line[std::strcspn(line, "\r\n")] = '\0';
+        const size_t end = std::strcspn(line, "\r\n");
+        if (line[end] == '\0' && !std::feof(f)) {
+            // The rest of an over-long line is not a line of its own.
+            int c;
+            while ((c = std::fgetc(f)) != EOF && c != '\n') {}
+        }
+        line[end] = '\0';
+        line[NAS_PLAIN_TEXT_MAX] = '\0';
         char clean[NAS_PLAIN_TEXT_MAX + 2];
         Nas_CleanText(line, clean, sizeof clean);
+        if (kzw) {
+            size_t n = std::strlen(clean);
+            while (n > 0 && clean[n - 1] == ' ') clean[--n] = '\0';
+            if (n == 0) continue;
+        }
         Nas_Printf("%s\n", clean);
     }
     std::fclose(f);

@@ -18,7 +18,10 @@ enum : int32_t {
     NAS_IDD_BULK_GENESIS = 255,
     NAS_IDD_CASE_HEAT = 256,
     NAS_IDD_NONLINEAR = 259,
+    NAS_IDD_RANDOM_OUTPUT = 300,
     NAS_IDD_RESTART = 359,
+    NAS_IDD_SPECTRUM_OUTPUT = 361,
+    NAS_IDD_RANDOM_FORM = 390,
     NAS_IDD_SPECTRUM = 403,
 };
 
@@ -39,6 +42,19 @@ intptr_t Nas_BulkOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 intptr_t Nas_MethodDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 intptr_t Nas_SpectrumDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 intptr_t Nas_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+intptr_t Nas_RandomOutputDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+intptr_t Nas_RandomOutputFormDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+intptr_t Nas_SpectrumOutputDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+
+// XY output of random and response-spectrum decks: the requests of the output dialogs for the
+// nodes and elements the user selects (OUTPUT(XYOUT) and one line per entity and request).
+void Nas_WriteRandomXyOutput(HWND parent);
+void Nas_WriteRandomXyLines(int32_t box, int32_t listSet);
+void Nas_WriteSpectrumXyOutput(HWND parent);
+void Nas_WriteSpectrumXyLines(int32_t box, int32_t listSet);
+// Random analysis of the KZW dialect: which form of random output the deck uses (a question outside
+// the KZW edition), and for the newer form its output dialog.
+void Nas_AskRandomForm(HWND parent);
 
 // Stores the bulk data dialog's choices into the writer state; false (dialog stays) on a field error.
 bool Nas_StoreBulkOptions(HWND dlg);

@@ -81,6 +81,7 @@ bool Nas_RunStepDialogs(HWND owner)
     if (at == ATYPE_MODES) Nas_Printf("METHOD = %ld\n", static_cast<long>(s->methodId));
     if (OutFile_Error() != 0) return false;
     if (code == PROG_GENESIS) s->genesisHasSolids = GenesisHasSolids() ? 1 : 0;
+    Nas_AskRandomForm(owner);
     const int32_t caseDialog = s->heatTransfer ? NAS_IDD_CASE_HEAT : NAS_IDD_CASE;
     if (Dlg_Modal(owner, caseDialog, Nas_CaseControlDlgProc) == IDCANCEL) return false;
     if (s->heatTransfer && Dlg_Modal(owner, NAS_IDD_NONLINEAR, Nas_NonlinearDlgProc) != IDOK) return false;

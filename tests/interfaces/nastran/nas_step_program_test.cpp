@@ -121,17 +121,22 @@ TEST(NasStepExport, ModalDeckThroughTheDynamicAnalysisDialogWithANodeSet)
                          "ENDDATA"});
 }
 
-// Random response over every load set: one subcase per load set, each with its own DLOAD.
-TEST(NasStepExport, RandomAnalysisOfThreeLoadSetsWritesThreeSubcases)
+// Random response over every load set: one subcase per load set, each with its own DLOAD, then the
+// XY requests of the random output dialog for the selected nodes and elements.
+TEST(NasStepExport, RandomAnalysisOfThreeLoadSetsWritesThreeSubcasesAndXyRequests)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("bracket.txt", dir.File("bracket.mod")), "");
+    // Displacement T1 and solid X normal stress, for nodes 1-2 and elements 1-2 (bricks).
     const TarkoRun run =
-        Export(dir, "{FTM}<@14001><SP><@19000>V<@19001>6<OK>\nbracket.nas<OK>\n<@12503><PUSH><OK>\n<OK>\n<OK>\n<OK>\n");
+        Export(dir, "{FTM}<@14001><SP><@19000>V<@19001>6<OK>\nbracket.nas<OK>\n<@12503><PUSH><OK>\n<OK>\n<OK>\n"
+                    "<@13001><ON><@13039><ON><OK>\n<@11701>1<@11702>2<OK>\n<@11701>1<@11702>2<OK>\n<OK>\n");
     EXPECT_EQ(run.err.find("headless: no input left for dialog"), std::string::npos) << run.err;
     const std::string deck = ReadFile(dir.File("bracket.nas"));
     ExpectInOrder(deck, {"CEND", "RANDOM = 200", "LOADSET = 1", "SUBCASE 1", "DLOAD = 1", "SUBCASE 2", "DLOAD = 2",
-                         "SUBCASE 3", "DLOAD = 3", "BEGIN BULK"});
+                         "SUBCASE 3", "DLOAD = 3", "OUTPUT(XYOUT)", "  XYPRINT DISPLACEMENT PSDF / 1(T1RM)",
+                         "  XYPRINT DISPLACEMENT PSDF / 2(T1RM)", "  XYPRINT STRESS PSDF / 1(9)",
+                         "  XYPRINT STRESS PSDF / 2(9)", "BEGIN BULK", "ENDDATA"});
     EXPECT_EQ(deck.find("SUBCASE 4"), std::string::npos) << deck;
 }
 
