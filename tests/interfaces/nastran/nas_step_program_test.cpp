@@ -156,6 +156,31 @@ TEST(NasStepExport, TransientHeatCaseAndNonlinearControl)
                          "  TSTEPNL = 1", "  NLPARM = 100", "BEGIN BULK", "NLPARM       100", "ENDDATA"});
 }
 
+// Executive and bulk data fields: a restart from a MASTER file whose folder holds only the lower-case
+// DBALL file, a problem ID that does not start with a letter, iterative solver with 4 processors,
+// diagnostics "none", a Max Time that is not a number (refused, then 500); in the bulk data two
+// analysis sets on the same constraint set are refused until one is turned off.
+TEST(NasStepExport, ExecutiveAndBulkFieldsAreCheckedAndWritten)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("bracket.txt", dir.File("bracket.mod")), "");
+    std::ofstream(dir.File("run1.MASTER")) << "";
+    std::ofstream(dir.File("run1.dball")) << "";
+    const TarkoRun run = Export(dir, "{FTM}<@14001><SP><OK>\nbracket.nas<OK>\n<@12001><PUSH>\n"
+                                     "<@12002><PUSH><@14003><SP><OK>run1.MASTER<OK>\n"
+                                     "<@11401>9ABC<@11403>abc<@13001><ON><@13002><ON><@11406>4<@11405>none<OK>\n<OK>\n"
+                                     "<@11403>500<OK>\n<OK>\n"
+                                     "<@13001><ON><@19000>1<@13002><ON><@19001>1<OK>\n<OK>\n<@13002><OFF><OK>\n<OK>\n");
+    EXPECT_NE(run.out.find("Sets are Mutually Exclusive. They must not have the same ID."), std::string::npos) << run.out;
+    const std::string deck = ReadFile(dir.File("bracket.nas"));
+    ExpectInOrder(deck, {"RESTART", "ASSIGN MASTER='" + dir.File("run1.MASTER") + "'",
+                         "ASSIGN DBALL='" + dir.File("run1.dball") + "'", "NASTRAN ITER=YES, PARALLEL=4",
+                         "ID TABC,", "SOL SESTATICS", "TIME 500", "CEND", "BEGIN BULK", "OMIT ", "ENDDATA"});
+    EXPECT_EQ(deck.find("TIME 10000"), std::string::npos) << deck;
+    EXPECT_EQ(deck.find("DIAG"), std::string::npos) << deck;
+    EXPECT_EQ(deck.find("ASET"), std::string::npos) << deck;
+}
+
 // Cancel in the case control after Advanced... with Run Analysis on: the executive control stays in
 // the closed deck and the solver is not started.
 TEST(NasStepExport, CancelInTheCaseControlKeepsTheExecutiveAndStartsNothing)
