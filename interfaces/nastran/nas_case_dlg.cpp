@@ -20,6 +20,7 @@
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "input/select_entities.h"
+#include "loads/expansion/expand_loads.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nas_step_dlg.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -59,6 +60,7 @@ constexpr int32_t MSG_WROTE_SUBCASE = 28184;
 constexpr int32_t MSG_WROTE_MASTER = 28185;
 constexpr int32_t STR_SELECT_FOR_SET = 28182;
 constexpr int32_t CATEGORY_PLAIN = 23;  // the selection dialog without group categories
+constexpr int32_t NONLINEAR_FORCE = 12;  // load kind of nonlinear force loads
 
 // The eleven request rows: box, first radio, set field.
 struct Request {
@@ -217,6 +219,20 @@ int32_t FirstSelectedLoadSet()
     return Id_IsValid(first) ? first : 0;
 }
 
+bool NonZero(const double v[3]) { return v[0] != 0.0 || v[1] != 0.0 || v[2] != 0.0; }
+
+// A generated set for the temperatures of a load set: the next free load set ID above the last
+// one generated, recorded for the load set so that its temperature cards take it.
+int32_t NewTemperatureSet(int32_t loadSet)
+{
+    NastranWriterState* s = Nas_State();
+    int32_t next = s->lastTempSetId > loadSet ? s->lastTempSetId : loadSet;
+    next = Db_NextId(1, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, next + 1, 1);
+    s->lastTempSetId = next;
+    Nas_SetTemperatureSid(loadSet, next);
+    return next;
+}
+
 // Writes one case from the dialog; false (nothing written) on a field error.
 bool WriteCase(HWND dlg, int32_t* subcaseOut)
 {
@@ -356,6 +372,7 @@ bool WriteCase(HWND dlg, int32_t* subcaseOut)
     }
     bool hadLoad = false, hadTemp = false;
     int32_t tempSet = 0;
+    const bool firstCase = s->subcaseCount == 0;
     const bool withLoads = loadSet > 0 && (loadsBox || at == ATYPE_RANDOM);
     if (withLoads) {
         if (at == 20) {
@@ -380,6 +397,18 @@ bool WriteCase(HWND dlg, int32_t* subcaseOut)
                     Nas_WriteSpectrumXyOutput(dlg);
                 Win_ShowWindow(dlg, SW_SHOWNORMAL);
             }
+        } else if (code == PROG_GENESIS) {
+            // Loads on geometry count once expanded onto nodes and elements.
+            Expand_RemoveExpanded(loadSet, true);
+            Expand_GeometricLoads(loadSet, 0, false, true);
+            const long id = static_cast<long>(loadSet);
+            if (SetHolds(DBT_LOAD, loadSet)) Nas_Printf("  LOAD = %ld\n", id);
+            if (NonZero(ls.accel) && ls.accelBodyLoad) Nas_Printf("  GRAV = %ld\n", id);
+            if ((NonZero(ls.rotAccel) && ls.accelBodyLoad) || (NonZero(ls.rotVelocity) && ls.velocityBodyLoad))
+                Nas_Printf("  CENT = %ld\n", id);
+            if (ls.thermalBodyLoad || SetHolds(DBT_NODAL_TEMP, loadSet) || SetHolds(DBT_ELEM_TEMP, loadSet))
+                Nas_Printf("  TEMP = %ld\n", id);
+            Expand_RemoveExpanded(loadSet, true);
         } else {
             const bool body = ls.accelBodyLoad || ls.velocityBodyLoad;
             if (body || SetHolds(DBT_LOAD, loadSet) || SetHolds(DBT_GEOM_LOAD, loadSet)) {
@@ -387,21 +416,24 @@ bool WriteCase(HWND dlg, int32_t* subcaseOut)
                 hadLoad = true;
             }
             if (ls.thermalBodyLoad || SetHolds(DBT_NODAL_TEMP, loadSet) || SetHolds(DBT_ELEM_TEMP, loadSet)) {
-                if (!hadLoad) {
-                    tempSet = loadSet;
-                } else {
-                    int32_t next = s->lastTempSetId > loadSet ? s->lastTempSetId : loadSet;
-                    next = Db_NextId(1, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, next + 1, 1);
-                    tempSet = next;
-                    s->lastTempSetId = next;
-                    Nas_SetTemperatureSid(loadSet, next);
-                }
+                tempSet = hadLoad ? NewTemperatureSet(loadSet) : loadSet;
                 Nas_WriteTempRequest(tempSet);
                 hadTemp = true;
             }
-            if (at == ATYPE_NL_STATIC)
+            if (at == ATYPE_NL_STATIC) {
+                if (initial > 0 && firstCase) {
+                    const int32_t set = (initial == loadSet && tempSet > 0) ? tempSet : NewTemperatureSet(initial);
+                    Nas_Printf("  TEMP(INIT) = %ld\n", static_cast<long>(set));
+                }
                 Nas_Printf("  %s = %ld\n", code == PROG_VYR_NASTRAN ? "NLSOLVE" : "NLPARM", static_cast<long>(loadSet));
+            }
         }
+        if ((at == 3 || at == 12 || at == 21) && Nas_LoadSetHasKind(loadSet, NONLINEAR_FORCE)) {
+            Nas_Printf("  NONLINEAR = %ld\n", static_cast<long>(loadSet));
+            if (ls.dynFormulation == 2) Nas_Printf("  TFL = %ld\n", 1L);
+        }
+    } else if (at == ATYPE_NL_STATIC && initial > 0 && firstCase) {
+        Nas_Printf("  TEMP(INIT) = %ld\n", static_cast<long>(NewTemperatureSet(initial)));
     }
     if (at == ATYPE_MODES && s->spectrumKind) {
         Nas_Printf("  SDAMP = %ld\n", static_cast<long>(s->dampingFuncId));

@@ -140,6 +140,21 @@ TEST(NasStepExport, RandomAnalysisOfThreeLoadSetsWritesThreeSubcasesAndXyRequest
     EXPECT_EQ(deck.find("SUBCASE 4"), std::string::npos) << deck;
 }
 
+// A load set holding only temperatures: its case names it in TEMP(LOAD) and writes no LOAD line.
+TEST(NasStepExport, TemperatureOnlyLoadSetWritesTheTemperatureRequestAlone)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("warm.txt")) << ReadFile(FixtureModelPath("bracket.txt"))
+                                        << "loadset 4 title=\"Warm\"\nload 4 temperature 1 100\n";
+    ASSERT_EQ(BuildModelFromFixtureFile(dir.File("warm.txt"), dir.File("bracket.mod")), "");
+    const TarkoRun run =
+        Export(dir, "{FTM}<@14001><SP><@19000>V<OK>\nbracket.nas<OK>\n<OK>\n<@13004><ON><@19000>4<OK>\n<OK>\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string deck = ReadFile(dir.File("bracket.nas"));
+    ExpectInOrder(deck, {"CEND", "  TEMP(LOAD) = 4", "BEGIN BULK", "TEMP           4       1    100.", "ENDDATA"});
+    EXPECT_EQ(deck.find("LOAD = 4"), std::string::npos) << deck;
+}
+
 // Transient heat transfer: the case writes its SPC, DLOAD and TSTEPNL lines with 1 and NLPARM 100,
 // and the nonlinear control dialog refuses three time steps before it takes ten.
 TEST(NasStepExport, TransientHeatCaseAndNonlinearControl)
