@@ -103,6 +103,7 @@ void InitMethod(HWND dlg)
     NastranWriterState* s = Nas_State();
     const int32_t at = s->analysisType, code = s->programCode;
     Dlg_SetInt(dlg, IDC_METHOD_ID, s->methodId > 0 ? s->methodId : 1);
+    Dlg_SetInt(dlg, IDC_DESIRED, s->rootsDesired > 0 ? s->rootsDesired : 10);
     if (Genesis()) {
         Win_CheckRadioButton(dlg, IDC_METHOD, IDC_METHOD + 1, IDC_METHOD);
         Win_CheckRadioButton(dlg, IDC_NORM, IDC_NORM + 1, IDC_NORM);
@@ -157,7 +158,6 @@ void InitMethod(HWND dlg)
     }
     for (int32_t id : {IDC_ESTIMATED, IDC_ESTIMATED_LABEL, IDC_NODE, IDC_DOF, IDC_NODE_LABEL, IDC_DOF_LABEL})
         Dlg_Enable(dlg, id, false);
-    Dlg_SetInt(dlg, IDC_DESIRED, s->rootsDesired > 0 ? s->rootsDesired : 10);
     if (dynamic) Nas_EnableMethodControls(dlg);
     if (Enabled(dlg, IDC_METHOD_ID)) {
         MethodRadioRule(dlg);
