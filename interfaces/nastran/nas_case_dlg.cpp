@@ -74,27 +74,6 @@ constexpr Request REQUESTS[] = {
 
 bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
 bool Enabled(HWND dlg, int32_t id) { return Win_IsWindowEnabled(Win_GetDlgItem(dlg, id)) != 0; }
-bool IsOneOf(int32_t v, std::initializer_list<int32_t> set)
-{
-    for (int32_t x : set)
-        if (x == v) return true;
-    return false;
-}
-
-int32_t ActiveOrZero(int32_t type)
-{
-    const ModelHeader* h = Db_Header();
-    const int32_t id = h ? h->activeId[type] : 0;
-    return Db_RecordExists(type, SET_MAIN, id) ? id : 0;
-}
-
-void SelectEntity(HWND dlg, int32_t control, int32_t type, int32_t id)
-{
-    char text[DLG_TEXT_SIZE];
-    if (id > 0 && Dlg_FormatEntityTitle(text, type, SET_MAIN, id))
-        Dlg_SelectComboString(dlg, control, text);
-}
-
 bool SetHolds(int32_t type, int32_t set)
 {
     return set > 0 && !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1));
@@ -134,14 +113,14 @@ void InitCase(HWND dlg)
     for (int32_t id : {IDC_TITLE_BOX, IDC_SUBTITLE_BOX, IDC_LABEL_BOX}) Win_CheckDlgButton(dlg, id, 1);
 
     Dlg_FillEntityCombo(dlg, IDC_LOADS, DBT_LOAD_SET);
-    const int32_t activeLoads = ActiveOrZero(DBT_LOAD_SET);
-    const bool loadsOn = heat || IsOneOf(at, {1, 3, 4, 5, 7, 8, 10, 12});
+    const int32_t activeLoads = Nas_ActiveSetOrZero(DBT_LOAD_SET);
+    const bool loadsOn = heat || Nas_IsOneOf(at, {1, 3, 4, 5, 7, 8, 10, 12});
     Win_CheckDlgButton(dlg, IDC_LOADS_BOX, loadsOn && activeLoads ? 1 : 0);
     Dlg_Enable(dlg, IDC_LOADS, loadsOn && activeLoads);
     if (at == ATYPE_RANDOM) Dlg_Enable(dlg, IDC_LOADS_BOX, false);
-    SelectEntity(dlg, IDC_LOADS, DBT_LOAD_SET, activeLoads);
+    Nas_SelectEntityInCombo(dlg, IDC_LOADS, DBT_LOAD_SET, activeLoads);
 
-    const int32_t activeConstraints = ActiveOrZero(DBT_CONSTRAINT_SET);
+    const int32_t activeConstraints = Nas_ActiveSetOrZero(DBT_CONSTRAINT_SET);
     if (heat) {
         Dlg_FillEntityCombo(dlg, IDC_SECOND, DBT_LOAD_SET);
         Dlg_Enable(dlg, IDC_SECOND, false);
@@ -150,14 +129,14 @@ void InitCase(HWND dlg)
         const bool held = SetHolds(DBT_CONSTRAINT, activeConstraints) || SetHolds(DBT_GEOM_CONSTRAINT, activeConstraints);
         Win_CheckDlgButton(dlg, IDC_SECOND_BOX, held ? 1 : 0);
         Dlg_Enable(dlg, IDC_SECOND, held);
-        SelectEntity(dlg, IDC_SECOND, DBT_CONSTRAINT_SET, activeConstraints);
+        Nas_SelectEntityInCombo(dlg, IDC_SECOND, DBT_CONSTRAINT_SET, activeConstraints);
     }
     Dlg_FillEntityCombo(dlg, IDC_MPC, DBT_CONSTRAINT_SET);
     const bool equations = SetHolds(DBT_CONSTRAINT_EQ, activeConstraints);
     Win_CheckDlgButton(dlg, IDC_MPC_BOX, equations ? 1 : 0);
     Dlg_Enable(dlg, IDC_MPC, equations);
-    SelectEntity(dlg, IDC_MPC, DBT_CONSTRAINT_SET, activeConstraints);
-    if (IsOneOf(at, {3, 5, 10, 12})) Dlg_FillEntityCombo(dlg, IDC_INITIAL, DBT_LOAD_SET);
+    Nas_SelectEntityInCombo(dlg, IDC_MPC, DBT_CONSTRAINT_SET, activeConstraints);
+    if (Nas_IsOneOf(at, {3, 5, 10, 12})) Dlg_FillEntityCombo(dlg, IDC_INITIAL, DBT_LOAD_SET);
     else Dlg_Enable(dlg, IDC_INITIAL_BOX, false);
     Dlg_Enable(dlg, IDC_INITIAL, false);
 
@@ -177,7 +156,7 @@ void InitCase(HWND dlg)
         Win_CheckRadioButton(dlg, REQUESTS[i].radio, REQUESTS[i].radio + 2, REQUESTS[i].radio + 1);
         SetRequestRow(dlg, REQUESTS[i], i <= 4, true);
     }
-    if (!IsOneOf(at, {1, 2, 7, 8})) {
+    if (!Nas_IsOneOf(at, {1, 2, 7, 8})) {
         SetRequestRow(dlg, REQUESTS[9], false, false);
         SetRequestRow(dlg, REQUESTS[10], false, false);
     }
@@ -186,7 +165,7 @@ void InitCase(HWND dlg)
         SetRequestRow(dlg, REQUESTS[5], false, false);
     } else if (at == 21) {
         SetRequestRow(dlg, REQUESTS[5], true, true);
-    } else if (IsOneOf(at, {3, 4, 6, 12})) {
+    } else if (Nas_IsOneOf(at, {3, 4, 6, 12})) {
         SetRequestRow(dlg, REQUESTS[3], false, true);
         SetRequestRow(dlg, REQUESTS[4], false, true);
     } else if (at == 5) {
@@ -195,7 +174,7 @@ void InitCase(HWND dlg)
         SetRequestRow(dlg, REQUESTS[4], false, true);
     }
     Dlg_SetInt(dlg, IDC_SET_ID, 1);
-    if (IsOneOf(at, {3, 4, 5, 6, 7, 12, 20, 21})) {
+    if (Nas_IsOneOf(at, {3, 4, 5, 6, 7, 12, 20, 21})) {
         for (int32_t id : {static_cast<int32_t>(NAS_BTN_WRITE), static_cast<int32_t>(IDC_SUBCASE),
                            static_cast<int32_t>(IDC_SUBCASE_LABEL)})
             Dlg_ShowEnable(dlg, id, false);
@@ -259,7 +238,7 @@ bool WriteCase(HWND dlg, int32_t* subcaseOut)
         int32_t key = loadSet;
         Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls);
     }
-    if (IsOneOf(at, {3, 4, 5}) && loadSet > 0 && ls.dynFormulation != s->dynMethod) {
+    if (Nas_IsOneOf(at, {3, 4, 5}) && loadSet > 0 && ls.dynFormulation != s->dynMethod) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DYNAMIC_MISMATCH, "Load Set", static_cast<long>(loadSet));
         return false;
     }
@@ -286,7 +265,7 @@ bool WriteCase(HWND dlg, int32_t* subcaseOut)
         if (loadsBox) s->heatLoadSetId = loadSet;
         if (Checked(dlg, IDC_SECOND_BOX)) s->heatInitialSetId = second;
         if (Checked(dlg, IDC_MPC_BOX)) s->heatConstraintSetId = mpc;
-    } else if (IsOneOf(at, {3, 4, 5, 6, 12})) {
+    } else if (Nas_IsOneOf(at, {3, 4, 5, 6, 12})) {
         if (loadsBox) s->dynLoadSetId = loadSet;
         if (Checked(dlg, IDC_SECOND_BOX)) s->dynSpcSetId = second;
         if (Checked(dlg, IDC_INITIAL_BOX)) s->initialCondSetId = initial;
@@ -384,7 +363,7 @@ bool WriteCase(HWND dlg, int32_t* subcaseOut)
             Nas_Printf("  SPC = %ld\n", 1L);
             Nas_Printf("  DLOAD = %ld\n", 1L);
             Nas_Printf("  TSTEPNL = %ld\n", 1L);
-        } else if (IsOneOf(at, {3, 4, 5, 6, 12})) {
+        } else if (Nas_IsOneOf(at, {3, 4, 5, 6, 12})) {
             Nas_WriteDynamicCase(ls, loadSet, s->dynMethod == 1);
             // The XY output requests follow; the case dialog steps aside meanwhile.
             const bool randomXy = at == ATYPE_RANDOM && !(s->randomNewForm && !s->randomXyPlot);

@@ -268,12 +268,6 @@ void Nas_EnableSpectrumControls(HWND dlg)
 
 namespace {
 
-void SelectEntity(HWND dlg, int32_t control, int32_t type, int32_t id)
-{
-    char text[DLG_TEXT_SIZE];
-    if (id > 0 && Dlg_FormatEntityTitle(text, type, SET_MAIN, id)) Dlg_SelectComboString(dlg, control, text);
-}
-
 bool StoreSpectrum(HWND dlg)
 {
     NastranWriterState* s = Nas_State();
@@ -331,9 +325,9 @@ intptr_t Nas_SpectrumDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const char* names[] = {"ABS", "SRSS", "NRL", "NRLO"};
         for (int32_t i = 0; i < 4; ++i) Dlg_AddListItem(dlg, IDC_COMBINATION, i, names[i], i == 0, true);
         Win_SendDlgItemMessage(dlg, IDC_COMBINATION, CB_SETCURSEL, static_cast<WPARAM>(s->modalCombination), 0);
-        SelectEntity(dlg, IDC_SPEC_FUNC, DBT_FUNCTION, s->spectrumFuncId);
-        SelectEntity(dlg, IDC_DAMP_FUNC, DBT_FUNCTION, s->dampingFuncId);
-        SelectEntity(dlg, IDC_SUPORT, DBT_CONSTRAINT_SET, s->setIds[3]);
+        Nas_SelectEntityInCombo(dlg, IDC_SPEC_FUNC, DBT_FUNCTION, s->spectrumFuncId);
+        Nas_SelectEntityInCombo(dlg, IDC_DAMP_FUNC, DBT_FUNCTION, s->dampingFuncId);
+        Nas_SelectEntityInCombo(dlg, IDC_SUPORT, DBT_CONSTRAINT_SET, s->setIds[3]);
         Nas_EnableSpectrumControls(dlg);
         return 0;
     }
