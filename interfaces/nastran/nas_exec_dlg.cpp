@@ -7,6 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "core/db/model_file.h"
 #include "core/msg/message_output.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
@@ -151,6 +152,14 @@ void InitExec(HWND dlg)
     Nas_DefaultProblemId(s->deckPath, id);
     Win_SetDlgItemText(dlg, IDC_ID, id);
     if (code == PROG_GENESIS) {
+        // GENESIS names the job after the model file, whole.
+        const char* model = Model_FileName() ? Model_FileName() : "";
+        const char* base = std::strrchr(model, '/');
+        char name[NAS_PATH_SIZE];
+        Txt_CopyBounded(name, base ? base + 1 : model, sizeof name);
+        char* dot = std::strchr(name, '.');
+        if (dot) *dot = '\0';
+        Win_SetDlgItemText(dlg, IDC_ID, name[0] ? name : "Untitled");
         Win_SetWindowText(dlg, "GENESIS Executive Control");
         for (int32_t c : {IDC_SOLUTION, IDC_TIME, IDC_DIAG, IDC_SOLUTION_LABEL, IDC_TIME_LABEL, IDC_DIAG_LABEL})
             Dlg_ShowEnable(dlg, c, false);
