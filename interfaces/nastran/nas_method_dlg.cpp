@@ -250,6 +250,10 @@ intptr_t Nas_MethodDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
     }
+    case DLG_CHECK_REQUEST:
+        // A field was left: the values are kept as they stand, the POINT checks wait for OK.
+        if (Dlg_FocusInside(dlg)) Nas_StoreMethodOptions(dlg, false);
+        return 1;
     case DLG_FOCUS_REQUEST:
         Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
         return 1;

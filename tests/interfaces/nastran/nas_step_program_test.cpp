@@ -107,18 +107,21 @@ TEST(NasStepExport, EveryDialectWritesItsSectionsInOrder)
     }
 }
 
-// Normal modes: the dynamic analysis dialog comes first, the METHOD line follows CEND, a node set
-// chosen in the case control is written as a SET line and the extraction card is in the bulk data.
+// Normal modes: the dynamic analysis dialog comes first (POINT normalization refuses DOF 7, takes
+// node 1 DOF 3), the METHOD line follows CEND, a node set chosen in the case control is written as
+// a SET line and the extraction card with its POINT normalization is in the bulk data.
 TEST(NasStepExport, ModalDeckThroughTheDynamicAnalysisDialogWithANodeSet)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("bracket.txt", dir.File("bracket.mod")), "");
-    const TarkoRun run = Export(dir, "{FTM}<@14001><SP><@19000>V<@19001>2<OK>\nbracket.nas<OK>\n<OK>\n<OK>\n"
+    const TarkoRun run = Export(dir, "{FTM}<@14001><SP><@19000>V<@19001>2<OK>\nbracket.nas<OK>\n"
+                                     "<@14103><SP><@11101>1<@11406>7<OK>\n<OK>\n<@11406>3<OK>\n<OK>\n"
                                      "<@11420>5<@12004><PUSH><@11701>1<@11702>4<OK>\n<OK>\n<OK>\n");
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Specified Value 7 is not within Allowable Range ( 1 to 6 )."), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("headless: no input left for dialog"), std::string::npos) << run.err;
     const std::string deck = ReadFile(dir.File("bracket.nas"));
     ExpectInOrder(deck, {"SOL MODES", "CEND", "METHOD = 1", "SET 5 = 1 THRU 4", "SPC  = 1", "BEGIN BULK", "EIGR ",
-                         "ENDDATA"});
+                         "POINT       1       3", "ENDDATA"});
 }
 
 // Random response over every load set: one subcase per load set, each with its own DLOAD, then the
