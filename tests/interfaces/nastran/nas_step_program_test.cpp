@@ -124,6 +124,20 @@ TEST(NasStepExport, ModalDeckThroughTheDynamicAnalysisDialogWithANodeSet)
                          "POINT       1       3", "ENDDATA"});
 }
 
+// Buckling in the KZW dialect: the dialog is taken as it opens, at Inverse Power/Sturm with MAX
+// normalization; the buckling subcase follows the static one.
+TEST(NasStepExport, KzwBucklingStartsAtInversePowerSturmWithMaxNormalization)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("bracket.txt", dir.File("bracket.mod")), "");
+    const TarkoRun run =
+        Export(dir, "{FTM}<@14001><SP><@19001>7<OK>\nbracket.nas<OK>\n<@12001><PUSH>\n<OK>\n<OK>\n<OK>\n<OK>\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string deck = ReadFile(dir.File("bracket.nas"));
+    ExpectInOrder(deck, {"SOL SEBUCKL", "CEND", "SUBCASE 1", "SUBCASE 2", "LABEL = BUCKLING CASE", "METHOD = 1",
+                         "BEGIN BULK", "EIGB           1    SINV", "MAX", "ENDDATA"});
+}
+
 // Random response over every load set: one subcase per load set, each with its own DLOAD, then the
 // XY requests of the random output dialog for the selected nodes and elements.
 TEST(NasStepExport, RandomAnalysisOfThreeLoadSetsWritesThreeSubcasesAndXyRequests)
