@@ -26,6 +26,7 @@
 #include "automation/basic_script.h"
 #include "core/db/model_hooks.h"
 #include "core/shell.h"
+#include "platform/win/win.h"
 #include "editing/delete/del_delete.h"
 #include "entities/elements/elem_commands.h"
 #include "entities/elements/elem_orientation.h"
@@ -259,6 +260,7 @@ void App_InstallHooks()
     nas.userString = Pref_GetUserString;
     nas.skipComments = App_SkipDeckComments;
     nas.writeModelNotes = App_WriteModelNotesLines;
+    nas.postAnalysisExit = App_PostOwnAnalysisExit;
     Nas_InstallHooks(nas);
     XdbHooks xdb{};
     xdb.userString = Pref_GetUserString;

@@ -25,6 +25,7 @@
 #include "app/toolbox.h"
 #include "app/timed_save.h"
 #include "automation/basic_script.h"
+#include "core/analysis_job.h"
 #include "core/db/journal.h"
 #include "core/util/file_util.h"
 #include "input/workplane.h"
@@ -49,6 +50,7 @@ struct MainWindowState {
     char notifyName[FILE_MAX_PATH];
     int32_t analysisPid;
     bool trustedDelivery;  // an analysis message is being handed over by its checked sender
+    int32_t ownExitPosts;  // completion messages this program posted itself and not yet handled
     int32_t ignored;
 };
 MainWindowState s_main;
@@ -66,7 +68,13 @@ bool OnRegisteredMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result)
     if (IsAnalysisMessage(msg)) {
         *result = 0;
         // Anything may post a message to the window; only the started process is obeyed.
-        if (!s_main.trustedDelivery) {
+        // A completion this program posted for its own run (the job record says so) is obeyed
+        // once; everything else must come through the checked channel.
+        const AnalysisJobRecord* job = Job_Pending();
+        const bool own = msg == App_RegisteredMessage(APP_MSG_ANALYSIS_EXIT) && s_main.ownExitPosts > 0 &&
+                         job != nullptr && job->byMessage == 1;
+        if (own) s_main.ownExitPosts--;
+        if (!s_main.trustedDelivery && !own) {
             s_main.ignored++;
             return true;
         }
@@ -272,6 +280,12 @@ bool App_DeliverAnalysisMessage(int32_t sender, UINT msg, WPARAM w, LPARAM l)
     Win_SendMessage(App_MainWindow(), msg, w, l);
     s_main.trustedDelivery = false;
     return true;
+}
+
+void App_PostOwnAnalysisExit(int32_t code)
+{
+    const UINT msg = App_RegisteredMessage(APP_MSG_ANALYSIS_EXIT);
+    if (msg != 0 && Win_PostMessage(App_MainWindow(), msg, static_cast<WPARAM>(code), 0)) s_main.ownExitPosts++;
 }
 
 int32_t App_IgnoredAnalysisMessages() { return s_main.ignored; }

@@ -28,6 +28,9 @@ int32_t App_AnalysisProcess();
 // Delivers an analysis message from process sender to the main window; false (and nothing done)
 // when the sender is not the started process or the message is not an analysis message.
 bool App_DeliverAnalysisMessage(int32_t sender, UINT msg, WPARAM w, LPARAM l);
+// Posts "ANALYSIS_EXIT_CODE" for a run this program started and waited for itself: the message is
+// obeyed once while the pending job record is marked as posted by the program.
+void App_PostOwnAnalysisExit(int32_t code);
 // How many analysis messages came by another way and were ignored (tests).
 int32_t App_IgnoredAnalysisMessages();
 

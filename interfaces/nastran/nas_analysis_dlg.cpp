@@ -20,6 +20,7 @@
 #include "input/dialog_runner.h"
 #include "interfaces/nastran/nas_analysis_dlg.h"
 #include "interfaces/nastran/nas_internal.h"
+#include "interfaces/nastran/nas_step_dlg.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
@@ -43,20 +44,6 @@ const int32_t TYPES[][2] = {{1, 20562}, {2, 21342}, {3, 21343}, {4, 21344}, {5, 
 
 bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
 
-int32_t ActiveOrZero(int32_t type)
-{
-    const ModelHeader* h = Db_Header();
-    const int32_t id = h ? h->activeId[type] : 0;
-    return Db_RecordExists(type, SET_MAIN, id) ? id : 0;
-}
-
-void SelectEntity(HWND dlg, int32_t control, int32_t type, int32_t id)
-{
-    char text[DLG_TEXT_SIZE];
-    if (id > 0 && Dlg_FormatEntityTitle(text, type, SET_MAIN, id))
-        Dlg_SelectComboString(dlg, control, text);
-}
-
 bool HasEquations(int32_t set)
 {
     return set > 0 && !Id_IsNone(Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1));
@@ -65,6 +52,20 @@ bool HasEquations(int32_t set)
 void SetLabel(HWND dlg, int32_t id, const char* text) { Win_SetWindowText(Win_GetDlgItem(dlg, id), text); }
 
 }  // namespace
+
+int32_t Nas_ActiveSetOrZero(int32_t type)
+{
+    const ModelHeader* h = Db_Header();
+    const int32_t id = h ? h->activeId[type] : 0;
+    return Db_RecordExists(type, SET_MAIN, id) ? id : 0;
+}
+
+void Nas_SelectEntityInCombo(HWND dlg, int32_t control, int32_t type, int32_t id)
+{
+    char text[DLG_TEXT_SIZE];
+    if (id > 0 && Dlg_FormatEntityTitle(text, type, SET_MAIN, id))
+        Dlg_SelectComboString(dlg, control, text);
+}
 
 void Nas_SetupAnalysisControlDlg(HWND dlg, bool reset)
 {
@@ -98,32 +99,32 @@ void Nas_SetupAnalysisControlDlg(HWND dlg, bool reset)
     // A box is checked only when there is a set to show: a checked box with an empty combo would
     // refuse OK on a model without sets.
     const bool loadsOn = heat || at == 1 || (at >= 3 && at <= 8) || at == 10 || at == 12;
-    const int32_t activeLoads = ActiveOrZero(DBT_LOAD_SET);
+    const int32_t activeLoads = Nas_ActiveSetOrZero(DBT_LOAD_SET);
     Win_CheckDlgButton(dlg, IDC_LOADS_BOX, loadsOn && activeLoads ? 1 : 0);
     Dlg_Enable(dlg, IDC_LOADS, loadsOn);
     if (loadsOn)
-        SelectEntity(dlg, IDC_LOADS, DBT_LOAD_SET, activeLoads);
+        Nas_SelectEntityInCombo(dlg, IDC_LOADS, DBT_LOAD_SET, activeLoads);
     // The load-set selection of several sets comes with the step-by-step dialogs.
     Dlg_ShowEnable(dlg, IDC_LOADS_BUTTON, false);
 
     Dlg_FillEntityCombo(dlg, IDC_CONSTR, DBT_CONSTRAINT_SET);
-    const int32_t activeConstraints = ActiveOrZero(DBT_CONSTRAINT_SET);
+    const int32_t activeConstraints = Nas_ActiveSetOrZero(DBT_CONSTRAINT_SET);
     if (heat) {
         const bool eq = HasEquations(activeConstraints);
         Win_CheckDlgButton(dlg, IDC_CONSTR_BOX, eq ? 1 : 0);
         Dlg_Enable(dlg, IDC_CONSTR, eq);
         if (eq)
-            SelectEntity(dlg, IDC_CONSTR, DBT_CONSTRAINT_SET, activeConstraints);
+            Nas_SelectEntityInCombo(dlg, IDC_CONSTR, DBT_CONSTRAINT_SET, activeConstraints);
     } else {
         Win_CheckDlgButton(dlg, IDC_CONSTR_BOX, activeConstraints ? 1 : 0);
-        SelectEntity(dlg, IDC_CONSTR, DBT_CONSTRAINT_SET, activeConstraints);
+        Nas_SelectEntityInCombo(dlg, IDC_CONSTR, DBT_CONSTRAINT_SET, activeConstraints);
     }
 
     const bool initial = heat || at == 3 || at == 5 || at == 10 || at == 12;
     Dlg_Enable(dlg, IDC_INITIAL_BOX, initial);
     if (initial) {
         Dlg_FillEntityCombo(dlg, IDC_INITIAL, DBT_LOAD_SET);
-        SelectEntity(dlg, IDC_INITIAL, DBT_LOAD_SET, ActiveOrZero(DBT_LOAD_SET));
+        Nas_SelectEntityInCombo(dlg, IDC_INITIAL, DBT_LOAD_SET, Nas_ActiveSetOrZero(DBT_LOAD_SET));
         Win_CheckDlgButton(dlg, IDC_INITIAL_BOX, heat ? 1 : 0);
         Dlg_Enable(dlg, IDC_INITIAL, heat);
     } else {
@@ -140,7 +141,6 @@ void Nas_SetupAnalysisControlDlg(HWND dlg, bool reset)
     Win_SendDlgItemMessage(dlg, IDC_GROUP, CB_SETCURSEL, 0, 0);
 
     Win_CheckDlgButton(dlg, IDC_RUN, s && s->runRequested ? 1 : 0);
-    Dlg_Enable(dlg, IDC_RESTARTS, false);  // the restart dialog comes with the step-by-step dialogs
     for (int32_t id : {IDC_ESTIMATE, IDC_LARGE_DISP, IDC_ITERATIVE})
         Dlg_ShowEnable(dlg, id, false);
 
@@ -327,9 +327,10 @@ intptr_t AnalysisControlProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (Nas_ReadAnalysisType(dlg)) {
                 if (s)
                     s->runAnalysis = Checked(dlg, IDC_RUN) ? 1 : 0;
-                // The step-by-step dialogs are not built yet: the dialog stays, OK writes the deck.
-                Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_ADVANCED_UNAVAILABLE);
+                Win_EndDialog(dlg, NAS_ADVANCED);
             }
+        } else if (id == IDC_RESTARTS) {
+            Dlg_Modal(dlg, NAS_IDD_RESTART, Nas_RestartDlgProc);
         } else if (id == IDC_ESTIMATE) {
             Nas_EstimateTimeSteps(dlg, IDC_COUNT, IDC_FROM, IDC_TO);
         } else if (id == IDC_LOADS_BOX) {

@@ -37,14 +37,6 @@ void FrequencyLine(const LoadSetRecord& ls, int32_t setId, int32_t code)
         Nas_Printf("  FREQUENCY = %ld\n", static_cast<long>(id));
 }
 
-bool IsOneOf(int32_t v, std::initializer_list<int32_t> set)
-{
-    for (int32_t x : set)
-        if (v == x)
-            return true;
-    return false;
-}
-
 bool LoadSetHasAny(int32_t loadSet, int32_t type)
 {
     return loadSet > 0 && !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1));
@@ -62,7 +54,7 @@ void Nas_WriteOutputRequest(const char* name, int32_t mode, int32_t setId, bool 
     const int32_t at = s->analysisType;
     if (s->randomNewForm)
         std::strcat(d, "SORT2,");
-    else if (IsOneOf(at, {3, 4, 5, 6, 12}))
+    else if (Nas_IsOneOf(at, {3, 4, 5, 6, 12}))
         std::strcat(d, "SORT1,");
     if (s->outputDest == 1)
         std::strcat(d, (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN) ? "PLOT," : "NOPRINT,");
@@ -232,6 +224,50 @@ void WriteIdLine()
 
 }  // namespace
 
+void Nas_WriteDynamicCase(const LoadSetRecord& ls, int32_t loadSet, bool direct)
+{
+    const NastranWriterState* s = Nas_State();
+    const int32_t at = s->analysisType;
+    const int32_t code = s->programCode;
+    if (Nas_IsOneOf(at, {3, 4, 5, 12})) {
+        Nas_Printf("  DLOAD = %ld\n", 1L);
+        Nas_Printf("  LOADSET = %ld\n", 1L);
+        if (at == 4)
+            FrequencyLine(ls, loadSet, code);
+        if (!direct) {
+            Nas_Printf("  METHOD = %ld\n", static_cast<long>(s->methodId));
+            if (ls.modalDampingFunction)
+                Nas_Printf("  SDAMPING = %ld\n", static_cast<long>(ls.modalDampingFunction));
+        }
+        if (at == 3 || at == 5)
+            Nas_Printf("  TSTEP = %ld\n", 1L);
+        if (at == 12)
+            Nas_Printf("  TSTEPNL = %ld\n", static_cast<long>(loadSet));
+        if ((at == 3 || at == 12) && direct && s->initialCondSetId)
+            Nas_Printf("  IC = %ld\n", 1L);
+    } else if (at == 6) {
+        FrequencyLine(ls, loadSet, code);
+        if (!direct) {
+            Nas_Printf("  METHOD = %ld\n", static_cast<long>(s->methodId));
+            if (ls.modalDampingFunction)
+                Nas_Printf("  SDAMPING = %ld\n", static_cast<long>(ls.modalDampingFunction));
+        }
+        Nas_Printf("  RANDOM = %ld\n", 200L);
+        Nas_Printf("  LOADSET = 1\n");
+        // One subcase per load set of the selection (the single load set without one), each
+        // with the DLOAD the dynamic load-set writer numbers the same way.
+        long subcases = 0;
+        for (int32_t set = IdList_Next(DBT_ID_BITS, 1, -1); Id_IsValid(set); set = IdList_Next(DBT_ID_BITS, 1, set))
+            ++subcases;
+        if (subcases == 0)
+            subcases = 1;
+        for (long n = 1; n <= subcases; ++n) {
+            Nas_Printf("SUBCASE %ld\n", n);
+            Nas_Printf("  DLOAD = %ld\n", n);
+        }
+    }
+}
+
 bool Nas_WriteControlChoices(const NasControlChoices* c)
 {
     NastranWriterState* s = Nas_State();
@@ -253,7 +289,7 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
     }
     // Step 3: dynamic solutions need the load set's dynamic options.
     bool direct = true;
-    if (IsOneOf(at, {3, 4, 5, 6, 12})) {
+    if (Nas_IsOneOf(at, {3, 4, 5, 6, 12})) {
         const int32_t method = haveLoadSet ? ls.dynFormulation : 0;
         if (method != 1 && method != 2) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_DYNAMIC_NOT_SET, static_cast<long>(c->loadSet));
@@ -280,7 +316,7 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
         s->heatLoadSetId = c->loadSet;
         s->heatConstraintSetId = c->constraintSet;
         s->heatInitialSetId = c->initialSet;
-    } else if (IsOneOf(at, {3, 4, 5, 6, 12})) {
+    } else if (Nas_IsOneOf(at, {3, 4, 5, 6, 12})) {
         s->dynLoadSetId = c->loadSet;
         s->dynSpcSetId = c->constraintSet;
         s->initialCondSetId = c->initialSet;
@@ -345,15 +381,15 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
         req("STRESS", {0, 2, 3}, true, -1);
         req("STRAIN", {3}, true, -1);
         req("ESE", {3}, false, -1);
-    } else if (IsOneOf(at, {2, 3, 4, 5, 6, 7, 10, 12})) {
+    } else if (Nas_IsOneOf(at, {2, 3, 4, 5, 6, 7, 10, 12})) {
         req("DISPLACEMENT", {0, 1, 2, 3}, false, 0);
         req("SPCFORCE", {0, 3}, false, -1);
         req("OLOAD", {3}, false, -1);
         req("MPCFORCE", {3}, false, -1);
         if (at == 2 || at == 7) req("GPFORCE", {3}, false, -1);
         if (at == 5) req("VELOCITY", {0, 3}, false, -1);
-        else if (IsOneOf(at, {3, 4, 6, 12})) req("VELOCITY", {3}, false, -1);
-        if (IsOneOf(at, {3, 4, 5, 6})) req("ACCELERATION", {0, 3}, false, -1);
+        else if (Nas_IsOneOf(at, {3, 4, 6, 12})) req("VELOCITY", {3}, false, -1);
+        if (Nas_IsOneOf(at, {3, 4, 5, 6})) req("ACCELERATION", {0, 3}, false, -1);
         else if (at == 2 || at == 12) req("ACCELERATION", {3}, false, -1);
         req("FORCE", {3}, true, 1);
         if (code == PROG_KZW_NASTRAN && at == 10) req("NLSTRESS", {2, 3}, false, -1);
@@ -407,7 +443,7 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
             Nas_Printf("  LOAD = %ld\n", 1L);
             s->heatCaseOffset = OutFile_Tell();
             Nas_Printf("  SPC  = %ld\n", 1L);
-        } else if (IsOneOf(at, {1, 2, 7, 8, 10})) {
+        } else if (Nas_IsOneOf(at, {1, 2, 7, 8, 10})) {
             const bool body = haveLoadSet && (ls.accelBodyLoad || ls.velocityBodyLoad);
             if (body || LoadSetHasAny(c->loadSet, DBT_LOAD)) {
                 Nas_Printf("  LOAD = %ld\n", static_cast<long>(c->loadSet));
@@ -431,42 +467,8 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
             }
             if (at == 10)
                 Nas_Printf("  %s = %ld\n", code == PROG_VYR_NASTRAN ? "NLSOLVE" : "NLPARM", static_cast<long>(c->loadSet));
-        } else if (IsOneOf(at, {3, 4, 5, 12})) {
-            Nas_Printf("  DLOAD = %ld\n", 1L);
-            Nas_Printf("  LOADSET = %ld\n", 1L);
-            if (at == 4)
-                FrequencyLine(ls, c->loadSet, code);
-            if (!direct) {
-                Nas_Printf("  METHOD = %ld\n", static_cast<long>(s->methodId));
-                if (ls.modalDampingFunction)
-                    Nas_Printf("  SDAMPING = %ld\n", static_cast<long>(ls.modalDampingFunction));
-            }
-            if (at == 3 || at == 5)
-                Nas_Printf("  TSTEP = %ld\n", 1L);
-            if (at == 12)
-                Nas_Printf("  TSTEPNL = %ld\n", static_cast<long>(c->loadSet));
-            if ((at == 3 || at == 12) && direct && s->initialCondSetId)
-                Nas_Printf("  IC = %ld\n", 1L);
-        } else if (at == 6) {
-            FrequencyLine(ls, c->loadSet, code);
-            if (!direct) {
-                Nas_Printf("  METHOD = %ld\n", static_cast<long>(s->methodId));
-                if (ls.modalDampingFunction)
-                    Nas_Printf("  SDAMPING = %ld\n", static_cast<long>(ls.modalDampingFunction));
-            }
-            Nas_Printf("  RANDOM = %ld\n", 200L);
-            Nas_Printf("  LOADSET = 1\n");
-            // One subcase per load set of the selection (the single load set without one), each
-            // with the DLOAD the dynamic load-set writer numbers the same way.
-            long subcases = 0;
-            for (int32_t set = IdList_Next(DBT_ID_BITS, 1, -1); Id_IsValid(set); set = IdList_Next(DBT_ID_BITS, 1, set))
-                ++subcases;
-            if (subcases == 0)
-                subcases = 1;
-            for (long n = 1; n <= subcases; ++n) {
-                Nas_Printf("SUBCASE %ld\n", n);
-                Nas_Printf("  DLOAD = %ld\n", n);
-            }
+        } else if (Nas_IsOneOf(at, {3, 4, 5, 6, 12})) {
+            Nas_WriteDynamicCase(ls, c->loadSet, direct);
         }
     }
     if (s->heatTransfer && c->initialSet > 0) {

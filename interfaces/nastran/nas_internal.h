@@ -2,9 +2,13 @@
 // small helpers the card writers share (text cleaning, hooks as seen from inside).
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "core/record_address.h"
+#include "platform/win/win_defs.h"
+
+struct NasWriterHooks;
 
 enum : int32_t {
     NAS_MSG_OPEN_FAILED = 10004,      // "Unable to Open File %s: %s."
@@ -21,7 +25,6 @@ enum : int32_t {
     NAS_MSG_OVERWRITE_QUESTION = 28101,
     NAS_MSG_OPENING_FILE = 28102,
     NAS_MSG_WARP_POINTS = 28103,
-    NAS_MSG_ADVANCED_UNAVAILABLE = 28104,
     NAS_MSG_LINE_TOO_LONG = 28105,
     NAS_MSG_FIELD_OVERFLOW = 28106,
     NAS_MSG_BAD_REAL = 28107,
@@ -45,6 +48,17 @@ constexpr int32_t NAS_AXISYM_CONVERT_LIST = 12;
 void Nas_CleanText(const char* in, char* out, int32_t size);
 bool Nas_SkipComments();
 bool Nas_KzwEdition();
+const NasWriterHooks& Nas_Hooks();
+inline bool Nas_IsOneOf(int32_t v, std::initializer_list<int32_t> set)
+{
+    for (int32_t x : set)
+        if (x == v) return true;
+    return false;
+}
+// The model's active set of a type when it exists, else 0.
+int32_t Nas_ActiveSetOrZero(int32_t type);
+// Shows entity id of type in a combo of entity titles (nothing for 0 or a missing entity).
+void Nas_SelectEntityInCombo(HWND dlg, int32_t control, int32_t type, int32_t id);
 // The deck was damaged or cut short: it must not be handed to a solver.
 bool Nas_DeckComplete();
 

@@ -23,6 +23,8 @@
 #include "input/msg_ask.h"
 #include "interfaces/nastran/nas_analysis_dlg.h"
 #include "interfaces/nastran/nas_internal.h"
+#include "interfaces/nastran/nas_launch.h"
+#include "interfaces/nastran/nas_step_dlg.h"
 #include "interfaces/nastran/nas_planar.h"
 #include "interfaces/nastran/nastran_writer.h"
 
@@ -114,8 +116,10 @@ void Nas_InstallHooks(const NasWriterHooks& hooks)
     if (hooks.skipComments) g_nas.hooks.skipComments = hooks.skipComments;
     if (hooks.kzwEdition) g_nas.hooks.kzwEdition = hooks.kzwEdition;
     if (hooks.writeModelNotes) g_nas.hooks.writeModelNotes = hooks.writeModelNotes;
-    if (hooks.runSolver) g_nas.hooks.runSolver = hooks.runSolver;
+    if (hooks.postAnalysisExit) g_nas.hooks.postAnalysisExit = hooks.postAnalysisExit;
 }
+
+const NasWriterHooks& Nas_Hooks() { return g_nas.hooks; }
 
 void Nas_ResetHooks() { g_nas.hooks = NasWriterHooks{}; }
 
@@ -337,7 +341,9 @@ bool WriteOneGo(const char* path, bool append, const NasControlChoices* choices)
     return Nas_DeckComplete();
 }
 
-// Opens the deck and shows the Analysis Control dialog, whose OK writes the whole deck.
+// Opens the deck and writes it: the Analysis Control dialog first for the KZW and JEL dialects,
+// whose OK writes the whole deck, and the step-by-step dialogs after its Advanced... and for
+// every other dialect.
 bool WriteThroughDialog(const char* path, bool append)
 {
     NastranWriterState* s = Nas_State();
@@ -352,10 +358,19 @@ bool WriteThroughDialog(const char* path, bool append)
     if (dot && (!slash || dot > slash))
         *dot = '\0';
     s->advancedPath = 0;
-    const intptr_t result = Nas_RunAnalysisControl(Shell_MainWindow());
-    if (result != IDOK) {
+    intptr_t result = IDOK;
+    if (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN) {
+        result = Nas_RunAnalysisControl(Shell_MainWindow());
+        if (result == IDCANCEL)
+            s->runAnalysis = 0;
+    }
+    if (result == NAS_ADVANCED || (s->programCode != PROG_KZW_NASTRAN && s->programCode != PROG_JEL_NASTRAN)) {
+        // The deck is written section by section; its dialogs end it with ENDDATA.
+        s->advancedPath = 1;
+        if (!Nas_RunStepDialogs(Shell_MainWindow()))
+            s->sectionCancelled = 1;
+    } else if (result != IDOK) {
         s->sectionCancelled = 1;
-        s->runAnalysis = 0;
     }
     const int32_t err = OutFile_Error();
     if (err != 0)
@@ -363,6 +378,19 @@ bool WriteThroughDialog(const char* path, bool append)
     if (OutFile_Close() != 0 && err == 0)
         s->deckDamaged = 1;
     return Nas_DeckComplete();
+}
+
+// Starts the solver of the dialect on the complete deck at its full path.
+void RunSolver(const char* deck, uint8_t* changeFlags, uint8_t* handedToShell)
+{
+    const NastranWriterState* s = Nas_State();
+    if (s->programCode == PROG_JEL_NASTRAN)
+        Nas_RunJelNastran(deck, s->runRequested);
+    else if (s->neDialect)
+        Nas_RunNeNastran(deck, s->runRequested);
+    else
+        Nas_RunKzwNastran(deck, s->outputPath, changeFlags, handedToShell, s->runRequested, s->saveDatabases,
+                          s->restartPrevious);
 }
 
 void DefaultChoices(NasControlChoices* c, int32_t analysisType, int32_t loadSet, int32_t constraintSet)
@@ -438,25 +466,16 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
             return;
         }
     }
-    bool complete = false;
-    if (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN) {
-        complete = WriteThroughDialog(path, append);
-    } else {
-        // The step-by-step dialogs of the other dialects are not built yet: their decks are written
-        // in one go with the choices the Analysis Control dialog starts from.
-        NasControlChoices c;
-        DefaultChoices(&c, analysisType, 0, 0);
-        complete = WriteOneGo(path, append, &c);
-    }
+    const bool complete = WriteThroughDialog(path, append);
     if (Msg_ErrorOccurred())
         Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_ERRORS_OCCURRED);
     if (s->runAnalysis && (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN)) {
         // Only a deck written to its end goes to the solver.
+        char full[FILE_MAX_PATH] = "";
         if (!complete)
             Msg_Print(MSGF_ERROR, NAS_MSG_NOT_RUN, path);
-        else if (g_nas.hooks.runSolver)
-            g_nas.hooks.runSolver(s->programCode, s->neDialect != 0, path, s->outputPath, changeFlags, handedToShell,
-                                  runRequested);
+        else if (File_Exists(path, nullptr, full))
+            RunSolver(full, changeFlags, handedToShell);
     }
     if (errorsBefore)
         Msg_SetErrorOccurred(true);

@@ -153,9 +153,8 @@ struct NasWriterHooks {
     bool (*kzwEdition)();
     // Writes the model notes meant for decks, line by line, through print.
     void (*writeModelNotes)(void (*print)(const char* line));
-    // Starts the solver of the dialect on a complete deck (none: the deck is left for the user).
-    void (*runSolver)(int32_t programCode, bool neDialect, const char* deckPath, const char* outputPath,
-                      uint8_t* changeFlags, uint8_t* handedToShell, bool runRequested);
+    // Posts "ANALYSIS_EXIT_CODE" to the main window after a solver run left its results.
+    void (*postAnalysisExit)(int32_t code);
 };
 void Nas_InstallHooks(const NasWriterHooks& hooks);
 void Nas_ResetHooks();
@@ -244,6 +243,11 @@ struct NasControlChoices {
     bool runAnalysis, largeDisp, iterativeSolver;
 };
 bool Nas_WriteControlChoices(const NasControlChoices* c);
+struct LoadSetRecord;
+// The dynamic lines of a transient, frequency, response-spectrum, nonlinear transient or random
+// case for load set loadSet (DLOAD, LOADSET, FREQUENCY, METHOD, SDAMPING, TSTEP, TSTEPNL, IC, and
+// for random RANDOM with one subcase per selected load set).
+void Nas_WriteDynamicCase(const LoadSetRecord& ls, int32_t loadSet, bool direct);
 
 // ---- function tables ----
 struct MaterialRecord;

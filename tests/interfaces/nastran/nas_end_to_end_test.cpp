@@ -7,45 +7,11 @@
 #include <sstream>
 #include <string>
 
+#include "tests/interfaces/nastran/nas_judge.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// The judge's expectation from the fixture's "node" and "element" lines.
-std::string ExpectationFromFixture(const std::string& fixture)
-{
-    std::istringstream in(ReadFile(FixtureModelPath(fixture)));
-    std::string line, nodes, elements;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string kind;
-        words >> kind;
-        if (kind == "node") {
-            std::string id, x, y, z;
-            words >> id >> x >> y >> z;
-            nodes += (nodes.empty() ? "\"" : ", \"") + id + "\": [" + x + ", " + y + ", " + z + "]";
-        } else if (kind == "element") {
-            std::string id, type, topology, property, n, list;
-            words >> id >> type >> topology >> property;
-            while (words >> n) list += (list.empty() ? "" : ", ") + n;
-            const std::string card = type == "ROD" ? "CROD" : "CHEXA";
-            elements += (elements.empty() ? "[\"" : ", [\"") + card + "\", [" + list + "]]";
-        }
-    }
-    return "{\"digits\": 6, \"nodes\": {" + nodes + "}, \"elements\": [" + elements +
-           "], \"card_counts\": {\"CHEXA\": 7, \"CROD\": 1},"
-           " \"meshio_types\": {\"CROD\": {\"2\": \"line\"}, \"CHEXA\": {\"8\": \"hexahedron\"}},"
-           " \"gmsh_types\": {\"CROD\": {\"2\": \"line\"}, \"CHEXA\": {\"8\": \"hexahedron\"}}}";
-}
 
 TEST(NasEndToEnd, ProgramFileWritesTheDeckThroughTheAnalysisControlDialog)
 {

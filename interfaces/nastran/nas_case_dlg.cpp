@@ -1,0 +1,535 @@
+// The Case Control dialog of the step-by-step path: dialog 103 (structural) and 256 (heat
+// transfer). Each "Write Case..." writes the master case or one subcase into the deck and keeps
+// the dialog open; OK writes the current case and BEGIN BULK; BEGIN BULK writes only that line.
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/load_set_record.h"
+#include "core/shell.h"
+#include "core/util/deck_output.h"
+#include "core/util/txt_format.h"
+#include "editing/groups/group_codes.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_lists.h"
+#include "input/dialog_runner.h"
+#include "input/select_entities.h"
+#include "loads/expansion/expand_loads.h"
+#include "interfaces/nastran/nas_internal.h"
+#include "interfaces/nastran/nas_step_dlg.h"
+#include "interfaces/nastran/nastran_writer.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+
+namespace {
+
+constexpr int32_t IDC_SET_ID = 11420;
+constexpr int32_t IDC_NODE_SET = 12004;
+constexpr int32_t IDC_ELEM_SET = 12005;
+constexpr int32_t IDC_SUBCASE = 11401;
+constexpr int32_t IDC_SUBCASE_LABEL = 17001;
+constexpr int32_t IDC_ECHO = 11402;
+constexpr int32_t IDC_TITLE_BOX = 13001;
+constexpr int32_t IDC_SUBTITLE_BOX = 13002;
+constexpr int32_t IDC_LABEL_BOX = 13003;
+constexpr int32_t IDC_TITLE = 11403;
+constexpr int32_t IDC_SUBTITLE = 11404;
+constexpr int32_t IDC_LABEL = 11405;
+constexpr int32_t IDC_DEST = 19004;
+constexpr int32_t IDC_LOADS_BOX = 13004;
+constexpr int32_t IDC_LOADS = 19000;
+constexpr int32_t IDC_SECOND_BOX = 13005;
+constexpr int32_t IDC_SECOND = 19001;
+constexpr int32_t IDC_MPC_BOX = 13006;
+constexpr int32_t IDC_MPC = 19002;
+constexpr int32_t IDC_INITIAL_BOX = 13021;
+constexpr int32_t IDC_INITIAL = 19003;
+constexpr int32_t IDC_CORNER = 13022;
+constexpr int32_t IDC_MAG_PHASE = 14941;
+constexpr int32_t IDC_REAL_IMAG = 14942;
+constexpr int32_t IDC_POST = 13020;
+constexpr int32_t MSG_DYNAMIC_MISMATCH = 28183;
+constexpr int32_t MSG_NL_TRANSIENT_MODAL = 10764;
+constexpr int32_t MSG_WROTE_SUBCASE = 28184;
+constexpr int32_t MSG_WROTE_MASTER = 28185;
+constexpr int32_t STR_SELECT_FOR_SET = 28182;
+constexpr int32_t CATEGORY_PLAIN = 23;  // the selection dialog without group categories
+constexpr int32_t NONLINEAR_FORCE = 12;  // load kind of nonlinear force loads
+
+// The eleven request rows: box, first radio, set field.
+struct Request {
+    int32_t box, radio, field;
+};
+constexpr Request REQUESTS[] = {
+    {13007, 14001, 11407}, {13008, 14101, 11408}, {13009, 14201, 11409}, {13010, 14301, 11410},
+    {13011, 14401, 11411}, {13012, 14501, 11412}, {13013, 14601, 11413}, {13014, 14701, 11414},
+    {13015, 14801, 11415}, {13016, 14901, 11416}, {13017, 14921, 11417},
+};
+
+bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
+bool Enabled(HWND dlg, int32_t id) { return Win_IsWindowEnabled(Win_GetDlgItem(dlg, id)) != 0; }
+bool SetHolds(int32_t type, int32_t set)
+{
+    return set > 0 && !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1));
+}
+
+// Enables a request row's radios and set field from its box and radio.
+void EnableRequest(HWND dlg, const Request& r)
+{
+    const bool on = Checked(dlg, r.box) && Enabled(dlg, r.box);
+    for (int32_t k = 0; k < 3; ++k) Dlg_Enable(dlg, r.radio + k, on);
+    Dlg_Enable(dlg, r.field, on && Checked(dlg, r.radio + 2));
+}
+
+void SetRequestRow(HWND dlg, const Request& r, bool on, bool enabled)
+{
+    Dlg_Enable(dlg, r.box, enabled);
+    Win_CheckDlgButton(dlg, r.box, on && enabled ? 1 : 0);
+    EnableRequest(dlg, r);
+}
+
+void InitCase(HWND dlg)
+{
+    NastranWriterState* s = Nas_State();
+    const int32_t at = s->analysisType, code = s->programCode;
+    const bool heat = s->heatTransfer != 0, genesis = code == PROG_GENESIS;
+    if (Nas_KzwEdition()) Win_SetWindowText(Win_GetDlgItem(dlg, NAS_BTN_END), "Do&ne");
+    if (genesis) {
+        Win_SetWindowText(dlg, "GENESIS Case Control");
+        Win_CheckDlgButton(dlg, IDC_POST, 1);
+        Dlg_ShowEnable(dlg, IDC_LABEL_BOX, false);
+        Dlg_ShowEnable(dlg, IDC_LABEL, false);
+        Dlg_ShowEnable(dlg, IDC_DEST, false);
+    } else {
+        Dlg_ShowEnable(dlg, IDC_POST, false);
+    }
+    Win_SetDlgItemText(dlg, IDC_ECHO, "NONE");
+    for (int32_t id : {IDC_TITLE_BOX, IDC_SUBTITLE_BOX, IDC_LABEL_BOX}) Win_CheckDlgButton(dlg, id, 1);
+
+    Dlg_FillEntityCombo(dlg, IDC_LOADS, DBT_LOAD_SET);
+    const int32_t activeLoads = Nas_ActiveSetOrZero(DBT_LOAD_SET);
+    const bool loadsOn = heat || Nas_IsOneOf(at, {1, 3, 4, 5, 7, 8, 10, 12});
+    Win_CheckDlgButton(dlg, IDC_LOADS_BOX, loadsOn && activeLoads ? 1 : 0);
+    Dlg_Enable(dlg, IDC_LOADS, loadsOn && activeLoads);
+    if (at == ATYPE_RANDOM) Dlg_Enable(dlg, IDC_LOADS_BOX, false);
+    Nas_SelectEntityInCombo(dlg, IDC_LOADS, DBT_LOAD_SET, activeLoads);
+
+    const int32_t activeConstraints = Nas_ActiveSetOrZero(DBT_CONSTRAINT_SET);
+    if (heat) {
+        Dlg_FillEntityCombo(dlg, IDC_SECOND, DBT_LOAD_SET);
+        Dlg_Enable(dlg, IDC_SECOND, false);
+    } else {
+        Dlg_FillEntityCombo(dlg, IDC_SECOND, DBT_CONSTRAINT_SET);
+        const bool held = SetHolds(DBT_CONSTRAINT, activeConstraints) || SetHolds(DBT_GEOM_CONSTRAINT, activeConstraints);
+        Win_CheckDlgButton(dlg, IDC_SECOND_BOX, held ? 1 : 0);
+        Dlg_Enable(dlg, IDC_SECOND, held);
+        Nas_SelectEntityInCombo(dlg, IDC_SECOND, DBT_CONSTRAINT_SET, activeConstraints);
+    }
+    Dlg_FillEntityCombo(dlg, IDC_MPC, DBT_CONSTRAINT_SET);
+    const bool equations = SetHolds(DBT_CONSTRAINT_EQ, activeConstraints);
+    Win_CheckDlgButton(dlg, IDC_MPC_BOX, equations ? 1 : 0);
+    Dlg_Enable(dlg, IDC_MPC, equations);
+    Nas_SelectEntityInCombo(dlg, IDC_MPC, DBT_CONSTRAINT_SET, activeConstraints);
+    if (Nas_IsOneOf(at, {3, 5, 10, 12})) Dlg_FillEntityCombo(dlg, IDC_INITIAL, DBT_LOAD_SET);
+    else Dlg_Enable(dlg, IDC_INITIAL_BOX, false);
+    Dlg_Enable(dlg, IDC_INITIAL, false);
+
+    Win_CheckDlgButton(dlg, IDC_CORNER, 1);
+    if (code == PROG_ZYT_NASTRAN || code == PROG_COSMIC_NASTRAN) Dlg_ShowEnable(dlg, IDC_CORNER, false);
+    if (at == 4 || at == 6) {
+        Win_CheckRadioButton(dlg, IDC_MAG_PHASE, IDC_REAL_IMAG, IDC_MAG_PHASE);
+    } else {
+        Dlg_Enable(dlg, IDC_MAG_PHASE, false);
+        Dlg_Enable(dlg, IDC_REAL_IMAG, false);
+    }
+    const char* dest[] = {"Print Only", "PostProcess Only", "Print and PostProcess", "Punch Only", "Punch and PostProcess"};
+    for (int32_t i = 0; i < 5; ++i) Dlg_AddListItem(dlg, IDC_DEST, i, dest[i], i == 0, false);
+    Win_SendDlgItemMessage(dlg, IDC_DEST, CB_SETCURSEL, static_cast<WPARAM>(s->outputDest), 0);
+
+    for (int32_t i = 0; i < 11; ++i) {
+        Win_CheckRadioButton(dlg, REQUESTS[i].radio, REQUESTS[i].radio + 2, REQUESTS[i].radio + 1);
+        SetRequestRow(dlg, REQUESTS[i], i <= 4, true);
+    }
+    if (!Nas_IsOneOf(at, {1, 2, 7, 8})) {
+        SetRequestRow(dlg, REQUESTS[9], false, false);
+        SetRequestRow(dlg, REQUESTS[10], false, false);
+    }
+    if (at == 20) {
+        SetRequestRow(dlg, REQUESTS[4], false, false);
+        SetRequestRow(dlg, REQUESTS[5], false, false);
+    } else if (at == 21) {
+        SetRequestRow(dlg, REQUESTS[5], true, true);
+    } else if (Nas_IsOneOf(at, {3, 4, 6, 12})) {
+        SetRequestRow(dlg, REQUESTS[3], false, true);
+        SetRequestRow(dlg, REQUESTS[4], false, true);
+    } else if (at == 5) {
+        SetRequestRow(dlg, REQUESTS[7], true, true);
+        SetRequestRow(dlg, REQUESTS[3], false, true);
+        SetRequestRow(dlg, REQUESTS[4], false, true);
+    }
+    Dlg_SetInt(dlg, IDC_SET_ID, 1);
+    if (Nas_IsOneOf(at, {3, 4, 5, 6, 7, 12, 20, 21})) {
+        for (int32_t id : {static_cast<int32_t>(NAS_BTN_WRITE), static_cast<int32_t>(IDC_SUBCASE),
+                           static_cast<int32_t>(IDC_SUBCASE_LABEL)})
+            Dlg_ShowEnable(dlg, id, false);
+    } else {
+        Dlg_SetInt(dlg, IDC_SUBCASE, 0);
+    }
+    Dlg_FocusControl(dlg, IDC_TITLE);
+}
+
+// Reads a set combo whose box is checked (0 when off); false after a field error.
+bool ReadSet(HWND dlg, int32_t box, int32_t combo, int32_t type, int32_t* out)
+{
+    *out = 0;
+    if (!Checked(dlg, box) || !Enabled(dlg, box)) return true;
+    return Dlg_GetEntityId(0, type, SET_MAIN, dlg, combo, out);
+}
+
+int32_t FirstSelectedLoadSet()
+{
+    const int32_t first = IdList_Next(DBT_ID_BITS, SET_MAIN, -1);
+    return Id_IsValid(first) ? first : 0;
+}
+
+bool NonZero(const double v[3]) { return v[0] != 0.0 || v[1] != 0.0 || v[2] != 0.0; }
+
+// A generated set for the temperatures of a load set: the next free load set ID above the last
+// one generated, recorded for the load set so that its temperature cards take it.
+int32_t NewTemperatureSet(int32_t loadSet)
+{
+    NastranWriterState* s = Nas_State();
+    int32_t next = s->lastTempSetId > loadSet ? s->lastTempSetId : loadSet;
+    next = Db_NextId(1, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, next + 1, 1);
+    s->lastTempSetId = next;
+    Nas_SetTemperatureSid(loadSet, next);
+    return next;
+}
+
+// Writes one case from the dialog; false (nothing written) on a field error.
+bool WriteCase(HWND dlg, int32_t* subcaseOut)
+{
+    NastranWriterState* s = Nas_State();
+    const int32_t at = s->analysisType, code = s->programCode;
+    const bool heat = s->heatTransfer != 0;
+    int32_t subcase = 0;
+    if (Enabled(dlg, IDC_SUBCASE) && !Dlg_GetInt(dlg, IDC_SUBCASE, &subcase)) return false;
+    char echo[160] = "", title[160] = "", subtitle[160] = "", label[160] = "";
+    Dlg_GetText(dlg, IDC_ECHO, echo, sizeof echo);
+    if (Checked(dlg, IDC_TITLE_BOX)) Dlg_GetText(dlg, IDC_TITLE, title, sizeof title);
+    if (Checked(dlg, IDC_SUBTITLE_BOX)) Dlg_GetText(dlg, IDC_SUBTITLE, subtitle, sizeof subtitle);
+    if (Checked(dlg, IDC_LABEL_BOX) && Enabled(dlg, IDC_LABEL_BOX)) Dlg_GetText(dlg, IDC_LABEL, label, sizeof label);
+
+    int32_t loadSet = 0;
+    const bool loadsBox = Checked(dlg, IDC_LOADS_BOX) && Enabled(dlg, IDC_LOADS_BOX);
+    if (!ReadSet(dlg, IDC_LOADS_BOX, IDC_LOADS, DBT_LOAD_SET, &loadSet)) return false;
+    if (!loadsBox && at == ATYPE_RANDOM) {
+        loadSet = FirstSelectedLoadSet();
+        if (loadSet == 0) loadSet = s->dynLoadSetId;
+    }
+    LoadSetRecord ls{};
+    if (loadSet > 0) {
+        int32_t key = loadSet;
+        Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls);
+    }
+    if (Nas_IsOneOf(at, {3, 4, 5}) && loadSet > 0 && ls.dynFormulation != s->dynMethod) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DYNAMIC_MISMATCH, "Load Set", static_cast<long>(loadSet));
+        return false;
+    }
+    if (at == 12 && loadSet > 0 && ls.dynFormulation != 1) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NL_TRANSIENT_MODAL, "Load Set", static_cast<long>(loadSet));
+        return false;
+    }
+    int32_t second = 0, mpc = 0, initial = 0;
+    if (!ReadSet(dlg, IDC_SECOND_BOX, IDC_SECOND, heat ? DBT_LOAD_SET : DBT_CONSTRAINT_SET, &second) ||
+        !ReadSet(dlg, IDC_MPC_BOX, IDC_MPC, DBT_CONSTRAINT_SET, &mpc) ||
+        !ReadSet(dlg, IDC_INITIAL_BOX, IDC_INITIAL, DBT_LOAD_SET, &initial))
+        return false;
+    int32_t modes[11], setIds[11];
+    for (int32_t i = 0; i < 11; ++i) {
+        const Request& r = REQUESTS[i];
+        setIds[i] = 0;
+        modes[i] = (Checked(dlg, r.box) && Enabled(dlg, r.box)) ? 1 + Dlg_GetRadio(dlg, r.radio, r.radio + 2, 1) : 0;
+        if (modes[i] == 3 && !Dlg_GetInt(dlg, r.field, &setIds[i])) return false;
+    }
+    // Every field was read: store and write.
+    const bool strBuckling = at == ATYPE_BUCKLING;
+    if (s->kzwStatics && (ls.accelBodyLoad || ls.velocityBodyLoad)) s->bodyloadOn = 1;
+    if (heat) {
+        if (loadsBox) s->heatLoadSetId = loadSet;
+        if (Checked(dlg, IDC_SECOND_BOX)) s->heatInitialSetId = second;
+        if (Checked(dlg, IDC_MPC_BOX)) s->heatConstraintSetId = mpc;
+    } else if (Nas_IsOneOf(at, {3, 4, 5, 6, 12})) {
+        if (loadsBox) s->dynLoadSetId = loadSet;
+        if (Checked(dlg, IDC_SECOND_BOX)) s->dynSpcSetId = second;
+        if (Checked(dlg, IDC_INITIAL_BOX)) s->initialCondSetId = initial;
+    }
+    s->cornerOutput = (code == PROG_ZYT_NASTRAN || code == PROG_COSMIC_NASTRAN) ? 0 : Checked(dlg, IDC_CORNER);
+    s->complexForm = Checked(dlg, IDC_REAL_IMAG) ? 1 : 0;
+    const LRESULT dest = Win_SendDlgItemMessage(dlg, IDC_DEST, CB_GETCURSEL, 0, 0);
+    if (dest >= 0 && dest <= 4) s->outputDest = static_cast<int32_t>(dest);
+
+    char clean[160];
+    if (code == PROG_JEL_NASTRAN) Nas_Printf("MAXLINES=999999999\n");
+    if (heat) {
+        Nas_Printf("ANALYSIS = HEAT\n");
+    } else if (at == ATYPE_DESIGN_OPT) {
+        Nas_Printf("ANALYSIS = STATICS\n");
+        Nas_Printf("DESOBJ(MIN) = 1\n");
+    }
+    if (code == PROG_VYR_NASTRAN && at != 1 && at != 2) Nas_Printf("SORT = SORT1\n");
+    if (subcase != 0) Nas_Printf("SUBCASE %ld\n", static_cast<long>(subcase));
+    auto line = [&](const char* format, const char* text) {
+        Nas_CleanText(text, clean, sizeof clean);
+        if (!Txt_IsEmpty(clean)) Nas_Printf(format, clean);
+    };
+    line("  ECHO = %s\n", echo);
+    line("  TITLE = %s\n", title);
+    line("  SUBTITLE = %s\n", subtitle);
+    line("  LABEL = %s\n", label);
+    if (at == ATYPE_DESIGN_OPT) Nas_Printf(subcase ? "  DESSUB = 1\n" : "  DESGLB = 1\n");
+    if (code == PROG_VYR_NASTRAN && at != 7) Nas_WritePostNoGeometry();
+
+    const bool post = code == PROG_GENESIS && Checked(dlg, IDC_POST);
+    const bool corner = s->cornerOutput != 0;
+    auto req = [&](const char* name, int32_t row, bool fiber, bool withCorner, int32_t psd) {
+        Nas_WriteOutputRequest(name, modes[row], setIds[row], post, fiber, withCorner && corner, psd);
+    };
+    if (heat) {
+        req("THERMAL", 0, false, false, -1);
+        req("OLOAD", 1, false, false, 0);
+        req("SPCFORCE", 2, false, false, 0);
+        req("MPCFORCE", 6, false, false, 0);
+        req("FLUX", 3, false, false, -1);
+        req("ENTHALPY", 4, false, false, -1);
+        req("HDOT", 5, false, false, -1);
+    } else {
+        req("DISPLACEMENT", 0, false, false, 0);
+        req("VELOCITY", 7, false, false, 0);
+        req("ACCELERATION", 8, false, false, 0);
+        req("OLOAD", 1, false, false, 0);
+        req("SPCFORCE", 2, false, false, 0);
+        req("MPCFORCE", 6, false, false, 0);
+        req("GPFORCE", 10, false, false, 0);
+        req("FORCE", 3, false, true, 1);
+        if (at == ATYPE_NL_STATIC && code == PROG_VYR_NASTRAN) {
+            req("NLSTRESS", 4, false, false, -1);
+        } else {
+            if (at == ATYPE_NL_STATIC && code == PROG_KZW_NASTRAN) req("NLSTRESS", 4, false, false, -1);
+            req("STRESS", 4, false, true, 1);
+        }
+        req("ESE", 9, false, false, -1);
+        if (code == PROG_GENESIS && s->genesisHasSolids) req("GSTRESS", 4, false, false, -1);
+        if (at == ATYPE_NL_STATIC && code == PROG_VYR_NASTRAN) req("NLSTRAIN", 5, false, false, -1);
+        else req("STRAIN", 5, true, true, 1);
+        if (modes[5] > 0) s->strainRequested = 1;
+        if (modes[9] > 0) s->strainEnergyRequested = 1;
+        if (s->kzwStatics && (modes[5] > 0 || modes[9] > 0)) s->gpforceOn = 1;
+    }
+    if (heat) {
+        if (second > 0) Nas_Printf(at == 20 ? "  TEMP(INIT) = %ld\n" : "  IC = %ld\n", 2L);
+        if (mpc > 0) Nas_Printf("  MPC  = %ld\n", static_cast<long>(mpc));
+    } else {
+        if (second > 0) {
+            Nas_Printf("  SPC  = %ld\n", static_cast<long>(second));
+            if (at == ATYPE_MODES && subcase != 0) Nas_Printf("  BC  = %ld\n", static_cast<long>(subcase));
+        }
+        if (mpc > 0) {
+            Nas_Printf("  MPC  = %ld\n", static_cast<long>(mpc));
+            if (s->kzwStatics) s->mpcforceOn = 1;
+        }
+    }
+    if (strBuckling) {
+        Nas_Printf("SUBCASE 1\n");
+        if (code == PROG_VYR_NASTRAN) Nas_WritePostNoGeometry();
+    }
+    bool hadLoad = false, hadTemp = false;
+    int32_t tempSet = 0;
+    const bool firstCase = s->subcaseCount == 0;
+    const bool withLoads = loadSet > 0 && (loadsBox || at == ATYPE_RANDOM);
+    if (withLoads) {
+        if (at == 20) {
+            Nas_Printf("  LOAD = %ld\n", 1L);
+            s->heatCaseOffset = OutFile_Tell();
+            Nas_Printf("  SPC  = %ld\n", 1L);
+        } else if (at == 21) {
+            s->heatCaseOffset = OutFile_Tell();
+            Nas_Printf("  SPC = %ld\n", 1L);
+            Nas_Printf("  DLOAD = %ld\n", 1L);
+            Nas_Printf("  TSTEPNL = %ld\n", 1L);
+        } else if (Nas_IsOneOf(at, {3, 4, 5, 6, 12})) {
+            Nas_WriteDynamicCase(ls, loadSet, s->dynMethod == 1);
+            // The XY output requests follow; the case dialog steps aside meanwhile.
+            const bool randomXy = at == ATYPE_RANDOM && !(s->randomNewForm && !s->randomXyPlot);
+            if (randomXy || at == ATYPE_RESPONSE_SPECTRUM) {
+                Win_ShowWindow(dlg, SW_HIDE);
+                if (randomXy && Dlg_Modal(dlg, NAS_IDD_RANDOM_OUTPUT, Nas_RandomOutputDlgProc) == IDOK)
+                    Nas_WriteRandomXyOutput(dlg);
+                if (at == ATYPE_RESPONSE_SPECTRUM &&
+                    Dlg_Modal(dlg, NAS_IDD_SPECTRUM_OUTPUT, Nas_SpectrumOutputDlgProc) == IDOK)
+                    Nas_WriteSpectrumXyOutput(dlg);
+                Win_ShowWindow(dlg, SW_SHOWNORMAL);
+            }
+        } else if (code == PROG_GENESIS) {
+            // Loads on geometry count once expanded onto nodes and elements.
+            Expand_RemoveExpanded(loadSet, true);
+            Expand_GeometricLoads(loadSet, 0, false, true);
+            const long id = static_cast<long>(loadSet);
+            if (SetHolds(DBT_LOAD, loadSet)) Nas_Printf("  LOAD = %ld\n", id);
+            if (NonZero(ls.accel) && ls.accelBodyLoad) Nas_Printf("  GRAV = %ld\n", id);
+            if ((NonZero(ls.rotAccel) && ls.accelBodyLoad) || (NonZero(ls.rotVelocity) && ls.velocityBodyLoad))
+                Nas_Printf("  CENT = %ld\n", id);
+            if (ls.thermalBodyLoad || SetHolds(DBT_NODAL_TEMP, loadSet) || SetHolds(DBT_ELEM_TEMP, loadSet))
+                Nas_Printf("  TEMP = %ld\n", id);
+            Expand_RemoveExpanded(loadSet, true);
+        } else {
+            const bool body = ls.accelBodyLoad || ls.velocityBodyLoad;
+            if (body || SetHolds(DBT_LOAD, loadSet) || SetHolds(DBT_GEOM_LOAD, loadSet)) {
+                Nas_Printf("  LOAD = %ld\n", static_cast<long>(loadSet));
+                hadLoad = true;
+            }
+            if (ls.thermalBodyLoad || SetHolds(DBT_NODAL_TEMP, loadSet) || SetHolds(DBT_ELEM_TEMP, loadSet)) {
+                tempSet = hadLoad ? NewTemperatureSet(loadSet) : loadSet;
+                Nas_WriteTempRequest(tempSet);
+                hadTemp = true;
+            }
+            if (at == ATYPE_NL_STATIC) {
+                if (initial > 0 && firstCase) {
+                    const int32_t set = (initial == loadSet && tempSet > 0) ? tempSet : NewTemperatureSet(initial);
+                    Nas_Printf("  TEMP(INIT) = %ld\n", static_cast<long>(set));
+                }
+                Nas_Printf("  %s = %ld\n", code == PROG_VYR_NASTRAN ? "NLSOLVE" : "NLPARM", static_cast<long>(loadSet));
+            }
+        }
+        if ((at == 3 || at == 12 || at == 21) && Nas_LoadSetHasKind(loadSet, NONLINEAR_FORCE)) {
+            Nas_Printf("  NONLINEAR = %ld\n", static_cast<long>(loadSet));
+            if (ls.dynFormulation == 2) Nas_Printf("  TFL = %ld\n", 1L);
+        }
+    } else if (at == ATYPE_NL_STATIC && initial > 0 && firstCase) {
+        Nas_Printf("  TEMP(INIT) = %ld\n", static_cast<long>(NewTemperatureSet(initial)));
+    }
+    if (at == ATYPE_MODES && s->spectrumKind) {
+        Nas_Printf("  SDAMP = %ld\n", static_cast<long>(s->dampingFuncId));
+        Nas_Printf("  DLOAD = %ld\n", 1L);
+    }
+    if (strBuckling) {
+        Nas_Printf("SUBCASE 2\n");
+        if (code == PROG_VYR_NASTRAN) Nas_WritePostNoGeometry();
+        Nas_Printf("  LABEL = BUCKLING CASE\n");
+        Nas_Printf("  METHOD = %ld\n", static_cast<long>(s->methodId));
+        if (code == PROG_KZW_NASTRAN) {
+            if (hadLoad) Nas_Printf("  LOAD = %ld\n", static_cast<long>(loadSet));
+            if (hadTemp) Nas_WriteTempRequest(tempSet);
+        }
+    }
+    *subcaseOut = subcase;
+    return true;
+}
+
+// Node Set... / Elem Set...: the selected entities as a SET line of the set ID field.
+void WriteEntitySet(HWND dlg, int32_t type)
+{
+    int32_t setId = 0;
+    if (!Dlg_GetInt(dlg, IDC_SET_ID, &setId)) return;
+    Win_ShowWindow(dlg, SW_HIDE);
+    const int32_t count = Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, type,
+                                             STR_SELECT_FOR_SET, DBT_ID_RANGES, 2, 1, DBT_ID_BITS, 2, 1, 1);
+    if (count >= 1) {
+        std::vector<int32_t> ids;
+        for (int32_t id = IdList_Next(DBT_ID_BITS, 2, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 2, id))
+            ids.push_back(id);
+        Nas_WriteSet(ids.data(), static_cast<int32_t>(ids.size()), setId);
+    }
+    Win_ShowWindow(dlg, SW_SHOWNORMAL);
+    Dlg_SetInt(dlg, IDC_SET_ID, setId + 1);
+}
+
+void EndWithBeginBulk(HWND dlg, int32_t result)
+{
+    Nas_Printf("BEGIN BULK\n");
+    Nas_WriteBulkEnd();
+    Win_EndDialog(dlg, result);
+}
+
+}  // namespace
+
+intptr_t Nas_CaseControlDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    NastranWriterState* s = Nas_State();
+    switch (msg) {
+    case WM_INITDIALOG:
+        Dlg_InitPlacement(dlg, 0, 0);
+        InitCase(dlg);
+        return 0;
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDCANCEL || id == NAS_BTN_SKIP) {
+            Win_EndDialog(dlg, id);
+        } else if (id == IDOK || id == NAS_BTN_WRITE || id == NAS_BTN_END) {
+            int32_t subcase = 0;
+            bool written = true;
+            if (id != NAS_BTN_END) written = WriteCase(dlg, &subcase);
+            if (written) {
+                ++s->subcaseCount;
+                if (s->kzwStatics && s->subcaseCount >= 2) s->multbcOn = 1;
+                if (s->heatTransfer) Nas_Printf("  NLPARM = 100\n");
+                if (id == NAS_BTN_WRITE || (id == IDOK && subcase != 0)) {
+                    if (subcase != 0) Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_WROTE_SUBCASE, static_cast<long>(subcase));
+                    else Msg_Print(MSGF_WARNING | MSGF_BOX, MSG_WROTE_MASTER);
+                }
+                if (id == NAS_BTN_WRITE) {
+                    Dlg_SetInt(dlg, IDC_SUBCASE, subcase + 1);
+                    Win_SetDlgItemText(dlg, IDC_ECHO, "");
+                    if (subcase == 0) {
+                        // What the master case holds need not be repeated in the subcases.
+                        for (int32_t box : {IDC_TITLE_BOX, IDC_SUBTITLE_BOX, IDC_LABEL_BOX, IDC_LOADS_BOX,
+                                            IDC_SECOND_BOX, IDC_MPC_BOX, IDC_INITIAL_BOX})
+                            Win_CheckDlgButton(dlg, box, 0);
+                        for (int32_t c : {IDC_LOADS, IDC_SECOND, IDC_MPC, IDC_INITIAL}) Dlg_Enable(dlg, c, false);
+                        for (const Request& r : REQUESTS) {
+                            Win_CheckDlgButton(dlg, r.box, 0);
+                            EnableRequest(dlg, r);
+                        }
+                    }
+                    Win_ShowWindow(dlg, SW_SHOWNORMAL);
+                } else {
+                    EndWithBeginBulk(dlg, id);
+                }
+            }
+        } else if (id == IDC_NODE_SET || id == IDC_ELEM_SET) {
+            WriteEntitySet(dlg, id == IDC_NODE_SET ? DBT_NODE : DBT_ELEMENT);
+        } else if (id == NAS_BTN_INCLUDE) {
+            Nas_IncludeFile(dlg);
+        } else if (id == NAS_BTN_TYPE_INPUT) {
+            Dlg_Modal(dlg, NAS_IDD_TYPE_INPUT, Nas_TypeInputDlgProc);
+        } else if (id == IDC_LOADS_BOX) {
+            Dlg_Enable(dlg, IDC_LOADS, Checked(dlg, id));
+        } else if (id == IDC_SECOND_BOX) {
+            Dlg_Enable(dlg, IDC_SECOND, Checked(dlg, id));
+        } else if (id == IDC_MPC_BOX) {
+            Dlg_Enable(dlg, IDC_MPC, Checked(dlg, id));
+        } else if (id == IDC_INITIAL_BOX) {
+            Dlg_Enable(dlg, IDC_INITIAL, Checked(dlg, id));
+        } else if (id >= IDC_TITLE_BOX && id <= IDC_LABEL_BOX) {
+            Dlg_Enable(dlg, IDC_TITLE + (id - IDC_TITLE_BOX), Checked(dlg, id));
+        } else {
+            for (const Request& r : REQUESTS)
+                if (id == r.box || (id >= r.radio && id <= r.radio + 2)) EnableRequest(dlg, r);
+        }
+        Dlg_DefaultHandler(dlg, w, l);
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST:
+        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
+        return 1;
+    default:
+        return 0;
+    }
+}
