@@ -6,12 +6,11 @@
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "render_gdi/gdi_thick.h"
+#include "render_gl/gl_deform.h"
 #include "render_gl/gl_model_cache.h"
 #include "render_gl/gl_slots.h"
 
 namespace {
-
-GlDeformLookup s_deform = nullptr;
 
 bool IsSolidCode(int32_t code) { return Gl_SolidCorners(code) > 0; }
 
@@ -22,8 +21,6 @@ bool IsShellCode(int32_t code)
 }
 
 }  // namespace
-
-void Gl_SetDeformLookup(GlDeformLookup lookup) { s_deform = lookup; }
 
 GlVertexLayout Gl_VertexLayout(int32_t code)
 {
@@ -61,8 +58,10 @@ void Gl_ElementTopology(const ViewDrawState* ds, int32_t row, float* x, float* y
         if (node < 0 || node > c.nodeCount) node = 0;
         p[0] = c.x[node], p[1] = c.y[node], p[2] = c.z[node];
         double d[3];
-        if (deformed && s_deform != nullptr && s_deform(ds, node, d))
-            for (int32_t k = 0; k < 3; k++) p[k] = static_cast<float>(p[k] + d[k]);
+        if (deformed && Gl_NodeDeform(node, d)) {
+            const double s = Gl_DeformScale(ds);
+            for (int32_t k = 0; k < 3; k++) p[k] = static_cast<float>(p[k] + s * d[k]);
+        }
     };
     float g[3] = {0, 0, 0};
     for (int32_t k = 0; k < l.centroidCells; k++) {

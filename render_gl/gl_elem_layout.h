@@ -17,13 +17,9 @@ GlVertexLayout Gl_VertexLayout(int32_t code);
 
 // Fills the positions the row's code has (see GlVertexLayout); the others stay untouched.
 // shrink 1 leaves the element as it is; deformed adds the scaled deformation of the deformation
-// tables (none until those tables exist).
+// tables (render_gl/gl_deform.h).
 void Gl_ElementTopology(const ViewDrawState* ds, int32_t row, float* x, float* y, float* z, float shrink,
                         uint8_t deformed);
-
-// Deformation of node index i (false: none); installed by the deformation builder.
-typedef bool (*GlDeformLookup)(const ViewDrawState* ds, int32_t node, double d[3]);
-void Gl_SetDeformLookup(GlDeformLookup lookup);
 
 void Gl_BuildShellThickness(const ViewDrawState* ds);
 void Gl_FreeShellThickness(const ViewDrawState* ds);
