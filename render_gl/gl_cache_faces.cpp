@@ -251,6 +251,28 @@ void Gl_MatchFace(bool triangle, int32_t code, const int32_t corners[4], GlFaceB
     b->counts[n] = count + 1;
 }
 
+void Gl_BuildAllFacesList(ViewDrawState* ds)
+{
+    GlModelCache& c = *Gl_Cache();
+    if (c.rows == nullptr) return;
+    if (!AllocFaceList(c)) {
+        FreeFaceList(c);
+        return;
+    }
+    for (int32_t r = 0; r < c.rowCount; r++) {
+        const int32_t* row = Row(c, r);
+        const int32_t code = row[GL_ROW_CODE];
+        int32_t faces = 0;
+        SolidFaces(code, &faces);
+        const bool nonSolid = Gl_CodeIsNonSolid(code);
+        if ((!nonSolid && faces == 0) || !RowVisible(ds, row)) continue;
+        if (nonSolid) Append(c, r, 0);
+        for (int32_t f = 0; f < faces; f++) Append(c, r, f);
+    }
+    ShrinkFaceList(c);
+    c.faceListBuilt = 0;  // not the exterior faces: the next render that needs them rebuilds
+}
+
 void Gl_BuildFaceList(ViewDrawState* ds)
 {
     GlModelCache& c = *Gl_Cache();

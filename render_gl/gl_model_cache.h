@@ -86,6 +86,9 @@ bool Gl_BuildNodeTable(ViewDrawState* ds);
 bool Gl_BuildElementTable(ViewDrawState* ds);
 void Gl_RefreshElementColors(ViewDrawState* ds);
 void Gl_BuildFaceList(ViewDrawState* ds);
+// Every face of every visible element (hidden ones too), for outline pictures; leaves the face
+// list marked as not built so the exterior list is made again when next needed.
+void Gl_BuildAllFacesList(ViewDrawState* ds);
 // Brings the codes of parabolic rows in line with windowCornersOnly.
 void Gl_ApplyMidsideOption();
 

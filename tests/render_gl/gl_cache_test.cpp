@@ -230,7 +230,9 @@ TEST_P(GlCacheMesh, ExteriorFacesMatchMeshio)
     ASSERT_GT(c.nodeCount, 10);
     for (int32_t i = 1; i <= c.nodeCount; i++) ASSERT_EQ(Gl_NodeIndex(c.nodeId[i]), i) << "node " << c.nodeId[i];
     EXPECT_EQ(Gl_NodeIndex(c.nodeId[c.nodeCount] + 1000000), 0);
-    if (c.nodeCount > 600) EXPECT_GT(c.overflowCells, GL_OVERFLOW_STEP);  // the pair table grew
+    if (c.nodeCount > 600) {
+        EXPECT_GT(c.overflowCells, GL_OVERFLOW_STEP);  // the pair table grew
+    }
     got.clear(), nonSolidRows.clear();
     ListedFaces(&got, &nonSolidRows);
     EXPECT_EQ(got, all) << "overflow map";
