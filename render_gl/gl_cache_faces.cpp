@@ -159,18 +159,10 @@ void BuildFromDatabase(ViewDrawState* ds, GlModelCache& c)
     }
     const int32_t table = ds->viewId;
     if (Id_IsNone(Db_NextId(0, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, table, ID_MIN, 1))) {
-        // The visible solids, in a bit set no one else uses.
-        int32_t list = 2;
-        while (!Id_IsNone(Db_NextId(0, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, list, ID_MIN, 1))) list++;
-        bool ok = true;
-        for (int32_t r = 0; ok && r < c.rowCount; r++) {
-            const int32_t* row = Row(c, r);
-            if (Gl_SolidCorners(row[GL_ROW_CODE]) > 0 && RowVisible(ds, row))
-                ok = IdList_Add(DBT_ID_BITS, list, row[GL_ROW_ID]);
-            if ((r & 1023) == 1023 && View_PollAbort(&ds->abortFlag, ds->pollMode)) ok = false;
-        }
-        ok = ok && Gdi_BuildFreeFaces(list, table) >= 0 && !View_PollAbort(&ds->abortFlag, ds->pollMode);
-        Db_DeleteSet(DBT_ID_BITS, list);
+        const int32_t list = Gl_VisibleElementList(ds, true);
+        const bool ok = list > 0 && Gdi_BuildFreeFaces(list, table) >= 0 &&
+                        !View_PollAbort(&ds->abortFlag, ds->pollMode);
+        if (list > 0) Db_DeleteSet(DBT_ID_BITS, list);
         if (!ok) {
             Db_DeleteSet(DBT_FREE_FACE, table);
             FreeFaceList(c);
@@ -199,6 +191,24 @@ void BuildFromDatabase(ViewDrawState* ds, GlModelCache& c)
 }
 
 }  // namespace
+
+int32_t Gl_VisibleElementList(ViewDrawState* ds, bool solidsOnly)
+{
+    const GlModelCache& c = *Gl_Cache();
+    if (c.rows == nullptr) return 0;
+    int32_t list = 2;  // a bit set no one else uses
+    while (!Id_IsNone(Db_NextId(0, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, list, ID_MIN, 1))) list++;
+    bool ok = true;
+    for (int32_t r = 0; ok && r < c.rowCount; r++) {
+        const int32_t* row = Row(c, r);
+        const bool kind = solidsOnly ? Gl_SolidCorners(row[GL_ROW_CODE]) > 0 : Id_IsValid(row[GL_ROW_ID]);
+        if (kind && RowVisible(ds, row)) ok = IdList_Add(DBT_ID_BITS, list, row[GL_ROW_ID]);
+        if ((r & 1023) == 1023 && View_PollAbort(&ds->abortFlag, ds->pollMode)) ok = false;
+    }
+    if (ok) return list;
+    Db_DeleteSet(DBT_ID_BITS, list);
+    return 0;
+}
 
 void Gl_SetFaceMemoryBound(int64_t bytes) { s_memoryBound = bytes > 0 ? bytes : GL_FACE_MEMORY_BOUND; }
 

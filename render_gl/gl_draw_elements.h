@@ -22,6 +22,8 @@ struct GlFlatFlags {
 // number the topology does not have.
 void Gl_DrawElementFace(const ViewDrawState* ds, int32_t row, int32_t code, int32_t face, float* x, float* y,
                         float* z);
+// A shell row as a slab between its bottom and top fibre surfaces (shell thickness table).
+void Gl_DrawShellThickness(int32_t row, const float* x, const float* y, const float* z);
 // Plate offset of a shell row: connectors in a colour pass, then the slots moved along the normal.
 void Gl_OffsetShell(const ViewDrawState* ds, int32_t row, GlFlatFlags* f, float* x, float* y, float* z);
 // The line work of one row (codes 0, 1, 9, 13, 15, 16).

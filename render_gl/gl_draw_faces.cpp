@@ -5,12 +5,16 @@
 
 #include "core/entity_types.h"
 #include "core/records/element_record.h"
+#include "core/records/view_record.h"
 #include "render_gl/gl_consts.h"
 #include "render_gl/gl_draw_elements.h"
 #include "render_gl/gl_model_cache.h"
 #include "render_gl/gl_module.h"
+#include "views/view_draw_state.h"
 
 namespace {
+
+constexpr int32_t ITEM_ELEMENT_SHAPE = 12;
 
 struct LinearFace {
     uint32_t mode;
@@ -117,7 +121,7 @@ void Complete(const Midside (&table)[N], const int32_t* row, const int32_t* extr
 
 }  // namespace
 
-void Gl_DrawElementFace(const ViewDrawState*, int32_t row, int32_t code, int32_t face, float* x, float* y, float* z)
+void Gl_DrawElementFace(const ViewDrawState* ds, int32_t row, int32_t code, int32_t face, float* x, float* y, float* z)
 {
     const GlModelCache& c = *Gl_Cache();
     const int32_t* r = c.rows + static_cast<int64_t>(row) * GL_ROW_CELLS;
@@ -125,6 +129,16 @@ void Gl_DrawElementFace(const ViewDrawState*, int32_t row, int32_t code, int32_t
     const int32_t* extra =
         c.extra != nullptr && link > 0 && link < c.extraRows ? c.extra + static_cast<int64_t>(link) * GL_EXTRA_CELLS
                                                              : nullptr;
+    // Shells with a thickness row are drawn as slabs (Tria6 and Quad8 after their mid-sides).
+    const bool slab = ds != nullptr && ds->view != nullptr && ds->view->item_label_mode[ITEM_ELEMENT_SHAPE] != 0 &&
+                      c.shellThicknessPresent;
+    if (slab && (code == TOPO_TRIA6 || code == TOPO_QUAD8))
+        code == TOPO_TRIA6 ? Complete(kMidTria6, r, nullptr, x, y, z) : Complete(kMidQuad8, r, nullptr, x, y, z);
+    if (slab && ((code >= TOPO_TRIA3 && code <= TOPO_QUAD8) || code == GL_CODE_TRIA6_CORNERS ||
+                 code == GL_CODE_QUAD8_CORNERS)) {
+        Gl_DrawShellThickness(row, x, y, z);
+        return;
+    }
     switch (code) {
     case TOPO_TRIA3: case GL_CODE_TRIA6_CORNERS: DrawLinear(kTria, x, y, z); break;
     case TOPO_QUAD4: case GL_CODE_QUAD8_CORNERS: DrawLinear(kQuad, x, y, z); break;

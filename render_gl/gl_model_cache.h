@@ -106,6 +106,9 @@ void Gl_SortFaceCorners(int32_t corners[4]);
 void Gl_SetFaceMemoryBound(int64_t bytes);
 void Gl_MatchFace(bool triangle, int32_t code, const int32_t corners[4], GlFaceBuckets* buckets);
 
+// A new bit set (DBT_ID_BITS) of the visible elements of the cache (solid ones only when asked),
+// polled for abort; 0 when it could not be made or the user aborted. The caller deletes it.
+int32_t Gl_VisibleElementList(ViewDrawState* ds, bool solidsOnly);
 // Node index of a node ID (0 when not in the cache).
 int32_t Gl_NodeIndex(int32_t id);
 // The row of an element ID (-1 when none); rows are in ascending element ID order.

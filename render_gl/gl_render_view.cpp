@@ -16,6 +16,7 @@
 #include "render_gl/gl_contour.h"
 #include "render_gl/gl_deform.h"
 #include "render_gl/gl_draw_elements.h"
+#include "render_gl/gl_draw_nodes.h"
 #include "render_gl/gl_elem_layout.h"
 #include "render_gl/gl_model_cache.h"
 #include "render_gl/gl_module.h"
@@ -288,6 +289,26 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
     const int32_t style = v->display_style;
 
     // Phase 6: the element lists (phase 5, the Free Edge style, is drawn by its own layer).
+    // Phase 5: the Free Edge style, drawn on every render.
+    const bool nodesShown = v->item_draw[VIEW_ITEM_NODE] != 0;
+    if (style == VIEW_STYLE_FREE_EDGE) {
+        gl.GL_ClearColor(bg[0], bg[1], bg[2], 0);
+        gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
+        gl.GL_Disable(GLC_LIGHTING);
+        gl.GL_Begin(GLC_LINES);
+        Gl_DrawFreeEdges(ds, true);
+        gl.GL_End();
+        if (nodesShown) {
+            Color(ds, v->item_color[VIEW_ITEM_NODE]);
+            gl.GL_PointSize(2.0 * ds->deviceScale);
+            gl.GL_Begin(GLC_POINTS);
+            Gl_DrawFreeEdges(ds, false);
+            gl.GL_End();
+            gl.GL_PointSize(0.5);
+        }
+        if (Aborted(ds)) return abandon();
+    }
+
     // Shade model and depth test on every render: phase 8 turns the depth test off, and a replay
     // of valid lists needs it as much as the build did.
     gl.GL_ShadeModel((shading && sw.contourStyle != CONTOUR_STYLE_CRITERIA) || sw.contourStyle == 1 ||
@@ -296,6 +317,11 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
                          : GLC_FLAT);
     gl.GL_DepthFunc(GLC_LEQUAL);
     gl.GL_Enable(GLC_DEPTH_TEST);
+    if (rebuild && style != VIEW_STYLE_FREE_EDGE && nodesShown) {
+        gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_NODES]), GLC_COMPILE);
+        Gl_DrawNodes(ds);
+        gl.GL_EndList();
+    }
     if (rebuild && style != VIEW_STYLE_FREE_EDGE) {
         if (style != VIEW_STYLE_DRAW_MODEL && elementsDrawn) {
             cache.windowCornersOnly = v->item_color_mode[VIEW_ITEM_RENDER_OPTIONS] != 0;
@@ -328,8 +354,10 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
     }
 
     // Phase 7: drawing.
-    gl.GL_ClearColor(bg[0], bg[1], bg[2], 0);
-    gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
+    if (style != VIEW_STYLE_FREE_EDGE) {
+        gl.GL_ClearColor(bg[0], bg[1], bg[2], 0);
+        gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
+    }
     gl.GL_MatrixMode(GLC_PROJECTION);
     s->currentLists[0] = s->currentLists[1] = 0;
     if ((style == VIEW_STYLE_FREE_FACE || style == VIEW_STYLE_DRAW_MODEL) && elementsDrawn) {
@@ -363,6 +391,7 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
         }
         gl.GL_PopMatrix();
     }
+    if (style != VIEW_STYLE_FREE_EDGE && nodesShown) gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_NODES]));
 
     // Phase 8: overlays and completion.
     gl.GL_Disable(GLC_LIGHTING);

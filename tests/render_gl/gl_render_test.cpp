@@ -10,6 +10,7 @@
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/entity_types.h"
+#include "core/records/property_record.h"
 #include "core/records/view_record.h"
 #include "platform/gdi/png_io.h"
 #include "platform/win/win_paint.h"
@@ -23,6 +24,7 @@
 #include "tests/render_gdi/picture_compare.h"
 #include "tests/render_gl/gl_fixture.h"
 #include "tests/support/fixture_model.h"
+#include "views/view_caches.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
 #include "views/view_redraw.h"
@@ -219,6 +221,42 @@ TEST_F(GlRenderTest, AbortBeforeTheCacheLeavesTheFlagsForTheNextPaint)
     EXPECT_TRUE(Gl_Slot(0)->listsValid);
     EXPECT_FALSE(Gl_Slot(0)->rebuild.nodeElem);
     EXPECT_GT(Gl_Cache()->faceCount, 0);
+}
+
+TEST_F(GlRenderTest, PlatesShowTheirThicknessWhenTheShapeOptionAsks)
+{
+    Open("plate_4x4.txt");
+    PropertyRecord p{};
+    int32_t key = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
+    p.value[0] = 20;  // 20 % of the plate's width
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p));
+    ViewRecord v = MeshView(-90, 0, 0);  // edge on
+    v.display_style = VIEW_STYLE_FULL_HIDDEN;
+    v.item_draw[25] = 1;
+    auto height = [&](uint8_t shape) {
+        v.item_label_mode[12] = shape;
+        const std::vector<uint32_t> px = Draw(&v, true);
+        int rows = 0;
+        for (int r = 0; r < kH; r++) rows += (px[r * kW + kW / 2] & 0xFFFFFF) != 0;
+        return rows;
+    };
+    const int flat = height(0), thick = height(1);
+    EXPECT_LE(flat, 3);
+    // The plate spans about three quarters of the picture: 20 % of that is some 24 rows.
+    EXPECT_GT(thick, 15);
+    EXPECT_LT(thick, 40);
+}
+
+TEST_F(GlRenderTest, FreeEdgeStyleDrawsTheFreeEdgesAndTheirNodes)
+{
+    Open("plate_4x4.txt");
+    ViewRecord v = MeshView(-20, 0, 0);
+    v.display_style = VIEW_STYLE_FREE_EDGE;
+    v.item_draw[VIEW_ITEM_NODE] = 1;
+    v.item_color_mode[VIEW_ITEM_FREE_EDGE] = 1;
+    Db_DeleteSet(DBT_FREE_EDGE, 1);
+    ExpectPicture(Draw(&v, true), kW, kH, "gl_plate_free_edges.png");
 }
 
 TEST_F(GlRenderTest, AMinimisedWindowStillDrawsTheViewAxes)
