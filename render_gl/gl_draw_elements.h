@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct ViewDrawState;
+struct ElementRecord;
 
 constexpr int32_t GL_CRITERIA_FAIL_LEVEL = 1002;
 
@@ -22,6 +23,10 @@ struct GlFlatFlags {
 // number the topology does not have.
 void Gl_DrawElementFace(const ViewDrawState* ds, int32_t row, int32_t code, int32_t face, float* x, float* y,
                         float* z);
+// A line element as the prism of its cross section from ends[0..2] (end A) to ends[3..5] (end
+// B); base is the point the orientation vector starts from. Always true.
+bool Gl_DrawLineElementSection(const ViewDrawState* ds, const ElementRecord* e, const double ends[6],
+                               const float base[3], uint8_t fillPass);
 // A shell row as a slab between its bottom and top fibre surfaces (shell thickness table).
 void Gl_DrawShellThickness(int32_t row, const float* x, const float* y, const float* z);
 // Plate offset of a shell row: connectors in a colour pass, then the slots moved along the normal.

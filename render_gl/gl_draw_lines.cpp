@@ -107,7 +107,17 @@ void DrawLineElement(const ViewDrawState* ds, const int32_t* row, GlFlatFlags* f
         gl.GL_End();
         RestoreColor(ds, f);
     }
-    // Cross sections are not drawn yet: a line element in section mode is drawn as its line.
+    if (f->sectionMode) {
+        LightingOn(f);
+        if (f->elementColors) Gl_IssueRowColor(ds, row, f, false);
+        f->colorKey = -1;
+        if (haveElement || Read(DBT_ELEMENT, row[GL_ROW_ID], &e)) {
+            const double ends[6] = {a[0], a[1], a[2], b[0], b[1], b[2]};
+            const float base[3] = {x[0], y[0], z[0]};
+            Gl_DrawLineElementSection(ds, &e, ends, base, f->lineWork ? 1 : 0);
+        }
+        return;
+    }
     if (!f->lineWork) {
         LightingOn(f);
         return;

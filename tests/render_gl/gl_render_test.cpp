@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/entity_types.h"
+#include "core/records/element_record.h"
 #include "core/records/property_record.h"
+#include "entities/sections/sect_outline.h"
 #include "core/records/view_record.h"
 #include "platform/gdi/png_io.h"
 #include "platform/win/win_paint.h"
@@ -257,6 +260,65 @@ TEST_F(GlRenderTest, FreeEdgeStyleDrawsTheFreeEdgesAndTheirNodes)
     v.item_color_mode[VIEW_ITEM_FREE_EDGE] = 1;
     Db_DeleteSet(DBT_FREE_EDGE, 1);
     ExpectPicture(Draw(&v, true), kW, kH, "gl_plate_free_edges.png");
+}
+
+// One beam along x seen from above, drawn with its section: the band it covers in the picture's
+// middle column, for the standard shapes and the inputs that must draw nothing or fall back.
+TEST_F(GlRenderTest, BeamSectionsSweepTheirOutlines)
+{
+    std::ofstream(dir + "/beam.txt") << "material 1 E=1\nproperty 1 BEAM 1 1 1 1\nnode 1 0 0 0\nnode 2 100 0 0\n"
+                                        "node 3 0 0 40\nnode 4 100 0 40\n"
+                                        "element 1 BEAM Line2 1 1 2 orient=0,1,0\n";
+    ASSERT_EQ(BuildModelFromFixtureFile(dir + "/beam.txt", dir + "/beam.mod"), "");
+    ModelDirect_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    ASSERT_TRUE(ModelDirect_Open((dir + "/beam.mod").c_str(), &settings));
+    View_ComputeModelExtents();
+    ViewRecord v = MeshView(0, 0, 0);
+    v.display_style = VIEW_STYLE_FULL_HIDDEN;
+    v.item_draw[25] = 1;
+    v.item_label_mode[12] = 3;  // Show Cross Section
+    struct Case {
+        const char* name;
+        int8_t code;
+        double h, w, t;
+        int32_t orientNode;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"bar", 1, 20, 10, 2, 0, true},        {"tube", 2, 20, 10, 2, 0, true},
+        {"circle", 5, 10, 0, 2, 0, true},      {"hexagon tube", 8, 10, 0, 2, 0, true},
+        {"I beam", 9, 20, 10, 2, 0, true},     {"angle", 11, 20, 10, 2, 0, true},
+        {"hat", 14, 10, 10, 2, 0, true},       {"I beam of no area", 9, 0, 0, 0, 0, false},
+        {"not a number", 1, NAN, 10, 2, 0, false},
+        {"missing orientation node", 1, 20, 10, 2, 999, true},
+        {"general without loop end", 15, 0, 0, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        PropertyRecord p{};
+        int32_t key = 1;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
+        p.optionB = static_cast<uint8_t>(c.code);
+        p.value[40] = c.h, p.value[41] = p.value[42] = c.w, p.value[43] = p.value[44] = p.value[45] = c.t;
+        if (c.code == 15) {
+            const SectionPoint square[4] = {{-5, -5, SPT_VERTEX, {}}, {5, -5, SPT_VERTEX, {}}, {5, 5, SPT_VERTEX, {}},
+                                            {-5, 5, SPT_VERTEX, {}}};
+            p.value[54] = Sect_StoreOutline(0, 4, square);
+            ASSERT_GT(p.value[54], 0);
+        }
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p));
+        ElementRecord e{};
+        key = 1;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD));
+        e.orientNode = c.orientNode;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e));
+        const std::vector<uint32_t> px = Draw(&v, true);
+        int rows = 0;
+        for (int r = 0; r < kH; r++) rows += (px[r * kW + kW / 2] & 0xFFFFFF) != 0;
+        if (c.drawn) EXPECT_GT(rows, 4) << c.name;
+        else EXPECT_EQ(rows, 0) << c.name;
+    }
 }
 
 TEST_F(GlRenderTest, AMinimisedWindowStillDrawsTheViewAxes)
