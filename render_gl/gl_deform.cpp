@@ -3,15 +3,9 @@
 
 #include "render_gl/gl_render_state.h"
 
-namespace {
-GlRenderSwitches s_switches;
-}
-
-GlRenderSwitches* Gl_Switches() { return &s_switches; }
-
 bool Gl_BuildDeformData(ViewDrawState*, int32_t)
 {
-    s_switches.deformBuilt = 0;
+    Gl_Switches()->deformBuilt = 0;
     return false;
 }
 

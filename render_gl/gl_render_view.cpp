@@ -399,6 +399,11 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
     // On screen the axes are drawn through OpenGL before the swap; into a picture they are drawn
     // by GDI, so after the flush that copies the OpenGL picture into the bitmap.
     if (axes && !offscreen) Gdi_DrawViewAxes(window, ds);
+    // Output arrows on the element faces.
+    if (v->freebody_flags[0] != 0 && ds->pollMode == 0 && ds->traceData == 0 && !Gl_DrawFaceVectors(ds)) {
+        if (offscreen) Gl_EndOffscreen(window, ds, saved);
+        return false;
+    }
     gl.GL_Flush();
     SwapBuffers(dc);
     if (axes && offscreen) Gdi_DrawViewAxes(window, ds);
