@@ -8,6 +8,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
+#include "core/record_address.h"
 #include "core/records/view_record.h"
 #include "platform/gl/gl_device.h"
 #include "platform/win/win.h"
@@ -27,6 +28,7 @@
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
 #include "views/view_record_ops.h"
+#include "views/view_redraw.h"
 #include "views/view_renderer.h"
 
 namespace {
@@ -392,6 +394,12 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
         gl.GL_PopMatrix();
     }
     if (style != VIEW_STYLE_FREE_EDGE && nodesShown) gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_NODES]));
+    // Contact segments of a Draw Model view, in wide lines (the draw state holds their arc buffer).
+    if (style == VIEW_STYLE_DRAW_MODEL && v->item_draw[VIEW_ITEM_CONTACT_SEGMENT] != 0) {
+        gl.GL_LineWidth(3);
+        View_ForEachInSet(ds, DBT_CONTACT_SEGMENT, SET_MAIN, Gdi_DrawContactSegment);
+        gl.GL_LineWidth(1);
+    }
 
     // Phase 8: overlays and completion.
     gl.GL_Disable(GLC_LIGHTING);
