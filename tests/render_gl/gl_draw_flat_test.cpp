@@ -6,6 +6,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/record_address.h"
+#include "core/records/contact_record.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "core/records/view_record.h"
@@ -160,6 +161,37 @@ TEST_F(GlFlatTest, CriteriaCellsWithoutLevelUseThePaletteColour)
     ASSERT_NE(t, nullptr);
     ExpectNear(At(-0.5, -0.5), {double(t[1500]), double(t[1501]), double(t[1502])}, "level 500");
     ExpectNear(At(0.5, -0.5), D(Palette(20)), "no level");
+}
+
+// A contact pair joins the centres of its two segments where they are in the model.
+TEST_F(GlFlatTest, ContactPairJoinsItsSegmentCentres)
+{
+    const double at[4][2] = {{-0.8, 0.5}, {-0.6, 0.5}, {0.6, 0.5}, {0.8, 0.5}};
+    for (int32_t k = 0; k < 4; k++) Node(k + 1, at[k][0], at[k][1], 0);
+    for (int32_t seg = 1; seg <= 2; seg++) {
+        ContactSegmentRecord r{};
+        r.outputType = DBT_NODE;
+        r.layer = 1;
+        ASSERT_TRUE(Put(DBT_CONTACT_SEGMENT, SET_MAIN, seg, &r));
+        for (int32_t k = 1; k <= 2; k++) {
+            ContactSegmentEntry e{};
+            e.entityType = DBT_NODE;
+            e.entity = 2 * (seg - 1) + k;
+            ASSERT_TRUE(Put(DBT_CONTACT_ENTRY, seg, k, &e));
+        }
+    }
+    ElementRecord pair{};
+    pair.elemType = ELEM_CONTACT_PAIR;
+    pair.topology = TOPO_CONTACT;
+    pair.masterSegment = 1, pair.slaveSegment = 2;
+    pair.color = 10;
+    pair.layer = 1;
+    ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 1, &pair));
+    BuildCache();
+    Draw(0);
+    ExpectNear(At(0, 0.5), D(Palette(10)), "on the line");
+    ExpectNear(At(0, 0), {0, 0, 0}, "off the line");
+    ExpectNear(At(-0.9, 0.5), {0, 0, 0}, "beyond the first centre");
 }
 
 }  // namespace
