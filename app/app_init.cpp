@@ -43,6 +43,7 @@
 #include "platform/win/win_poll.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "render_gl/gl_module.h"
+#include "render_gl/gl_render_view.h"
 #include "solids/geometry_import.h"
 #include "solids/kernel_load.h"
 #include "solids/solid_bodies.h"
@@ -237,7 +238,7 @@ bool InitSteps(bool full, const StartupRequest* request)
     }
     Kernel_LoadAllBodies();
     Db_ClearChangeLog();
-    Gl_LoadModule();
+    if (Gl_LoadModule()) Gl_InstallViewRenderer();
 
     if (App_TranslatorOnly()) {
         HWND list = App_MessagesWindow();

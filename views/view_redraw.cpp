@@ -15,6 +15,7 @@
 #include "views/view_passes.h"
 #include "views/view_post_hooks.h"
 #include "views/view_record_ops.h"
+#include "render_gl/gl_module.h"
 #include "views/view_renderer.h"
 #include "views/xy_draw.h"
 #include "views/view_windows.h"
@@ -119,6 +120,12 @@ bool RunRenderer(HWND window, ViewDrawState* ds)
     const ViewRecord* v = ds->view;
     const bool cut = v->contour_style == CONTOUR_STYLE_ISOSURFACE || v->contour_style == CONTOUR_STYLE_SECTION_CUT;
     auto call = [&](bool (*fn)(HWND, ViewDrawState*)) { return fn == nullptr || fn(window, ds); };
+    // A rendered view draws through OpenGL: every model style, Draw Model and Features only on
+    // a full paint (a quick one draws its changes through the GDI renderer).
+    const bool modelStyle = v->display_style >= VIEW_STYLE_DRAW_MODEL && v->display_style <= VIEW_STYLE_FREE_FACE;
+    if (modelStyle && v->render_mode != 0 && r.glView != nullptr && Gl_DrawsViews() &&
+        (v->display_style > VIEW_STYLE_FEATURES || ds->changesOnly == 0))
+        return r.glView(window, ds);
     switch (v->display_style) {
     case VIEW_STYLE_DRAW_MODEL:
     case VIEW_STYLE_FEATURES: return call(r.wireframe);

@@ -34,6 +34,8 @@ struct ViewRendererEntries {
     bool (*snapGrid)(ViewDrawState* ds);
     bool (*text)(ViewDrawState* ds, int32_t id, int32_t extra);
     bool (*postOverlays)(HWND window, ViewDrawState* ds);
+    // The OpenGL renderer of views whose render flag is set (installed when the module loads).
+    bool (*glView)(HWND window, ViewDrawState* ds);
 };
 
 void View_SetRenderer(const ViewRendererEntries& entries);

@@ -1,0 +1,212 @@
+// A warped plate of 1000 x 1000 quadrilaterals (1,000,000 elements) drawn by the OpenGL view
+// renderer in Quick Hidden Line with Shading into a 1280 x 1024 window under the module's
+// software OpenGL: (a) the first frame (cache build from the model, list compile, draw) and (b)
+// frames per second replaying valid lists, beside a plain loop drawing the same 2,000,000 lit
+// triangles from vertex arrays through the same module in the same context (the limit here), and
+// beside gmsh under xvfb-run printing a PNG of the same mesh, timed as a whole run against our
+// first frame plus reading the model (reported as skipped when gmsh cannot render here).
+// Last line: gl_render replay_ratio=R first_frame_ratio=F gmsh_ratio=G
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "core/records/view_record.h"
+#include "platform/cfb/cfb.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gl/gl_device.h"
+#include "platform/res/res.h"
+#include "platform/win/win.h"
+#include "platform/win/win_paint.h"
+#include "render_gdi/gdi_wireframe.h"
+#include "render_gl/gl_consts.h"
+#include "render_gl/gl_module.h"
+#include "render_gl/gl_render_view.h"
+#include "render_gl/gl_slots.h"
+#include "views/color_palette.h"
+#include "views/view_draw.h"
+#include "views/view_draw_state.h"
+#include "views/view_projection.h"
+#include "views/view_record_ops.h"
+#include "views/view_windows.h"
+
+namespace {
+
+constexpr int kW = 1280, kH = 1024;
+constexpr int32_t kSide = 1000;
+
+double Seconds(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+int32_t NodeId(int32_t i, int32_t j) { return j * (kSide + 1) + i + 1; }
+double Warp(int32_t i, int32_t j) { return 40.0 * std::sin(i * 0.01) * std::cos(j * 0.013); }
+
+bool Render(HWND window, ViewRecord* view)
+{
+    HDC dc = Win_GetDC(window);
+    ViewDrawState ds;
+    View_SetupDrawState(window, dc, &ds, 1, view, 0, false, 0, -1);
+    View_SetupWindowScale(&ds, 0, 0, kW, kH);
+    const bool ok = Gl_RenderView(window, &ds);
+    View_EndDraw(window, &ds);
+    return ok;
+}
+
+}  // namespace
+
+int main()
+{
+    char tmpl[] = "/tmp/tarko_gl_render_XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) return 1;
+    const std::string dir = tmpl;
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    if (!ModelDirect_Create((dir + "/plate.mod").c_str(), &settings)) return 1;
+    NodeRecord n{};
+    n.layer = 1;
+    for (int32_t j = 0; j <= kSide; j++)
+        for (int32_t i = 0; i <= kSide; i++) {
+            n.x = i, n.y = j, n.z = Warp(i, j);
+            int32_t key = NodeId(i, j);
+            if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, DB_ALL_RECORD)) return 1;
+        }
+    ElementRecord e{};
+    e.elemType = ELEM_PLATE, e.topology = TOPO_QUAD4, e.layer = 1, e.color = 60;
+    for (int32_t j = 0; j < kSide; j++)
+        for (int32_t i = 0; i < kSide; i++) {
+            e.node[0] = NodeId(i, j), e.node[1] = NodeId(i + 1, j);
+            e.node[2] = NodeId(i + 1, j + 1), e.node[3] = NodeId(i, j + 1);
+            int32_t key = j * kSide + i + 1;
+            if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD)) return 1;
+        }
+    Db_ClearChangeLog();
+
+    Win_Reset();
+    Res_Reset();
+    View_WindowsReset();
+    WinClassInfo info{CS_OWNDC | CS_DBLCLKS, View_WndProc, 0, 0, 0, 0, 0, "TARKO_Graph"};
+    if (Win_RegisterClass(&info) == 0 || !Color_CreatePalette("", "")) return 1;
+    Gdi_InstallRenderer();
+    Gl_SetModulePath((std::string(TARKO_BINARY_DIR) + "/" GL_MODULE_FILE_NAME).c_str());
+    if (!Gl_LoadModule()) {
+        std::fprintf(stderr, "the OpenGL module does not load\n");
+        return 1;
+    }
+    Gl_InstallViewRenderer();
+    Gl_InitListNumbers();
+    HWND window = Win_CreateWindow(0, "TARKO_Graph", "v", WS_POPUP, 0, 0, kW, kH, 0, 0, nullptr);
+    Gl_SetSlotView(0, 1);
+    View_ComputeModelExtents();
+    ViewRecord view;
+    View_InitDefault(&view, 0);
+    view.rotation[0] = -50, view.rotation[1] = 0, view.rotation[2] = -30;
+    view.item_draw[VIEW_ITEM_NODE] = 0;
+    view.item_draw[VIEW_ITEM_VIEW_AXES] = 0;
+    view.item_draw[VIEW_ITEM_ELEMENT] = 1;
+    view.item_draw[28] = 1;  // Shading
+    view.display_style = VIEW_STYLE_QUICK_HIDDEN;
+    view.render_mode = 1;
+    View_CenterOnModel(&view);
+
+    // (a) the first frame.
+    Gl_MarkDirty(1, false, true, GL_DIRTY_ALL);
+    auto t0 = std::chrono::steady_clock::now();
+    if (!Render(window, &view)) return 1;
+    const double first = Seconds(t0);
+    // (b) replay of the valid lists.
+    int frames = 0;
+    t0 = std::chrono::steady_clock::now();
+    while (frames < 3 || Seconds(t0) < 5) {
+        if (!Render(window, &view)) return 1;
+        frames++;
+    }
+    const double replayFps = frames / Seconds(t0);
+
+    // The plain loop: the same triangles from vertex arrays, lit, in the window's context.
+    const GlModuleTable& gl = g_glModule;
+    std::vector<float> v, nrm;
+    v.reserve(static_cast<size_t>(kSide) * kSide * 18);
+    nrm.reserve(v.capacity());
+    for (int32_t j = 0; j < kSide; j++)
+        for (int32_t i = 0; i < kSide; i++) {
+            const int32_t q[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
+            for (int32_t t : {0, 1, 2, 0, 2, 3}) {
+                v.push_back(q[t][0] - kSide / 2.0f), v.push_back(q[t][1] - kSide / 2.0f);
+                v.push_back(static_cast<float>(Warp(q[t][0], q[t][1])));
+                nrm.push_back(0), nrm.push_back(0), nrm.push_back(1);
+            }
+        }
+    HDC dc = Win_GetDC(window);
+    gl.GL_EnableClientState(GLC_VERTEX_ARRAY);
+    gl.GL_EnableClientState(0x8075);  // normal array
+    gl.GL_DisableClientState(GLC_COLOR_ARRAY);
+    gl.GL_VertexPointer(3, GLC_FLOAT, 0, v.data());
+    gl.GL_NormalPointer(GLC_FLOAT, 0, nrm.data());
+    gl.GL_Enable(GLC_LIGHTING);
+    gl.GL_Enable(GLC_LIGHT0);
+    gl.GL_Enable(GLC_DEPTH_TEST);
+    int plain = 0;
+    t0 = std::chrono::steady_clock::now();
+    while (plain < 3 || Seconds(t0) < 5) {
+        gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
+        gl.GL_DrawArrays(GLC_TRIANGLES, 0, static_cast<int32_t>(v.size() / 3));
+        gl.GL_Flush();
+        SwapBuffers(dc);
+        plain++;
+    }
+    const double plainFps = plain / Seconds(t0);
+    gl.GL_DisableClientState(GLC_VERTEX_ARRAY);
+    gl.GL_DisableClientState(0x8075);
+
+    // gmsh: the same mesh printed to a PNG under xvfb-run, as a whole run.
+    double gmsh = -1;
+    {
+        FILE* f = std::fopen((dir + "/plate.msh").c_str(), "w");
+        if (f != nullptr) {
+            std::fprintf(f, "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n%d\n", (kSide + 1) * (kSide + 1));
+            for (int32_t j = 0; j <= kSide; j++)
+                for (int32_t i = 0; i <= kSide; i++) std::fprintf(f, "%d %d %d %.6g\n", NodeId(i, j), i, j, Warp(i, j));
+            std::fprintf(f, "$EndNodes\n$Elements\n%d\n", kSide * kSide);
+            for (int32_t j = 0; j < kSide; j++)
+                for (int32_t i = 0; i < kSide; i++)
+                    std::fprintf(f, "%d 3 2 1 1 %d %d %d %d\n", j * kSide + i + 1, NodeId(i, j), NodeId(i + 1, j),
+                                 NodeId(i + 1, j + 1), NodeId(i, j + 1));
+            std::fprintf(f, "$EndElements\n");
+            std::fclose(f);
+            if (FILE* g = std::fopen((dir + "/print.geo").c_str(), "w")) {
+                std::fprintf(g, "Merge \"plate.msh\";\nGeneral.GraphicsWidth = %d;\nGeneral.GraphicsHeight = %d;\n"
+                                "Mesh.SurfaceFaces = 1;\nPrint \"plate.png\";\nExit;\n", kW, kH);
+                std::fclose(g);
+            }
+            const std::string cmd = "cd '" + dir + "' && xvfb-run -a gmsh print.geo > gmsh.log 2>&1";
+            t0 = std::chrono::steady_clock::now();
+            const int rc = std::system(cmd.c_str());
+            const double took = Seconds(t0);
+            if (rc == 0 && std::filesystem::exists(dir + "/plate.png")) gmsh = took;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::printf("first frame  %.3f s (cache build, list compile, draw of %d elements)\n", first, kSide * kSide);
+    std::printf("replay       %.2f frames/s (%d frames)\n", replayFps, frames);
+    std::printf("plain loop   %.2f frames/s (%d frames of %d lit triangles)\n", plainFps, plain, 2 * kSide * kSide);
+    std::printf("first frame ratio: plain-loop frame time over our first frame\n");
+    if (gmsh > 0) std::printf("gmsh         %.3f s (whole run under xvfb-run)\n", gmsh);
+    else std::printf("gmsh         skipped (it could not render here)\n");
+    const double F = (1.0 / plainFps) / first;
+    if (gmsh > 0) std::printf("gl_render replay_ratio=%.2f first_frame_ratio=%.3f gmsh_ratio=%.2f\n", replayFps / plainFps, F, gmsh / first);
+    else std::printf("gl_render replay_ratio=%.2f first_frame_ratio=%.3f gmsh_ratio=skipped\n", replayFps / plainFps, F);
+    return 0;
+}
