@@ -1,10 +1,10 @@
 // The second engine's program attributes on kernel entities, the length scale of bodies, entity
 // kinds, and the snapshot and restore of program IDs around an operation that changes a body.
-#include <cmath>
 #include <cstring>
 
 #include "engines/acisengine/acis_internal.h"
 #include "engines/common/solid_ids.h"
+#include "engines/common/solid_scales.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
@@ -107,19 +107,15 @@ bool Acis_SnapshotEntityIds(int32_t body, int32_t tool) {
     });
 }
 
+const SolidIdRules SOLID_ENGINE_ID_RULES = SOLID_IDS_SECOND_ENGINE;
+
 bool Acis_RestoreEntityIds() {
     return Acis_Guard(false, [] {
-        return SolidIds_Reconcile(SOLID_IDS_SECOND_ENGINE, 0, nullptr);
+        return SolidIds_Reconcile(SOLID_ENGINE_ID_RULES, 0, nullptr);
     });
 }
 
 // Uniform scaling about the origin, in place; "zub_sc" and the records are the caller's.
 bool Acis_RescaleBody(int32_t body, double factor) {
-    return Acis_Guard(false, [&] {
-        if (Acis_KindOf(body) != SOLID_KIND_SOLID || !(factor > 0.0) || !std::isfinite(factor)) return false;
-        const double m[12] = {factor, 0, 0, 0, 0, factor, 0, 0, 0, 0, factor, 0};
-        int32_t moved = 0;
-        if (Kn_Transform(body, m, &moved) != KN_OK) return false;
-        return Kn_Adopt(body, moved) == KN_OK;
-    });
+    return Acis_Guard(false, [&] { return SolidScale_Rescale(body, factor); });
 }

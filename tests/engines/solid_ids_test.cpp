@@ -13,7 +13,17 @@
 #include "engines/common/solid_engine.h"
 #include "engines/common/solid_ids.h"
 #include "engines/common/solid_io.h"
+#include "engines/common/solid_scales.h"
 #include "platform/kernel/kernel.h"
+
+// The engine side the scale matching calls: the second engine's rules and a report that notes
+// which bodies were reported.
+const SolidIdRules SOLID_ENGINE_ID_RULES = SOLID_IDS_SECOND_ENGINE;
+std::vector<int32_t> g_saved;
+extern "C" bool Solid_SaveBody(int32_t body, const char*, int32_t) {
+    g_saved.push_back(body);
+    return true;
+}
 
 namespace {
 
@@ -112,6 +122,7 @@ std::vector<std::string> RunCase(const Case& c, const SolidIdRules& rules) {
     EXPECT_FALSE(SolidIds_Open());
     EXPECT_EQ(SolidIds_Get(target), noted["body"]) << c.name;
     ExpectNoDuplicates(target);
+    EXPECT_TRUE(Kn_Check(target)) << c.name;
     c.check(target, noted);
     std::vector<std::string> traffic = g_traffic;
     Kn_End();
@@ -146,7 +157,9 @@ TEST_F(SolidIds, CorpusGivesTheSameTrafficUnderBothEnginesRules) {
              // Every old face ID stays on exactly one face; the other half is left without one.
              const std::multiset<int32_t> ids = Ids(target, KN_CLASS_FACE);
              for (const auto& [key, id] : noted) {
-                 if (key.rfind("face", 0) == 0) EXPECT_EQ(ids.count(id), 1u) << key;
+                 if (key.rfind("face", 0) == 0) {
+                     EXPECT_EQ(ids.count(id), 1u) << key;
+                 }
              }
              EXPECT_GT(Parts(target, KN_CLASS_FACE).size(), ids.size());
              EXPECT_TRUE(Deleted(SOLID_KIND_SURFACE).empty());
@@ -284,6 +297,49 @@ TEST_F(SolidIds, FirstEngineWalksResultBodies) {
     EXPECT_EQ(Deleted(SOLID_KIND_SURFACE).count(id), 0u);
     EXPECT_EQ(Deleted(SOLID_KIND_SURFACE).size(), 5u);
     EXPECT_EQ(Deleted(SOLID_KIND_SOLID).size(), 1u);   // the target no longer exists
+}
+
+TEST_F(SolidIds, MatchBodyScalesRescalesTheBodyOffTheModelFactor) {
+    double header[4840 / 8] = {};
+    Solid_Registration().header = header;
+    const struct {
+        double model, a, b;   // 0: no mark
+        double volumeA, volumeB;
+        size_t reported;
+    } cases[] = {
+        {1.0, 0, 2.0, 1.0, 8.0, 1},          // only the second is off the model's factor
+        {1.0, 2.0, 0, 8.0, 1.0, 1},          // only the first
+        {1.0, 2.0, 4.0, 8.0, 64.0, 2},       // neither: both to the model's factor
+        {2.0, 2.0, 4.0, 1.0, 8.0, 1},        // the first is on it: the second by 4 / 2
+        {1.0, 3.0, 3.000000001, 1.0, 1.0, 0},   // equal within 1e-8: nothing
+    };
+    for (const auto& c : cases) {
+        Kn_Start();
+        header[4664 / 8] = c.model;
+        const int32_t a = Block(0, 0, 0), b = Block(5, 0, 0);
+        Number(a);
+        Number(b);
+        if (c.a != 0) Kn_AttrSetReal(a, KN_ATTR_SC, c.a, true);
+        if (c.b != 0) Kn_AttrSetReal(b, KN_ATTR_SC, c.b, true);
+        const std::multiset<int32_t> faces = Ids(a, KN_CLASS_FACE);
+        g_saved.clear();
+        g_traffic.clear();
+        Ps_MatchBodyScales(a, b);
+        EXPECT_NEAR(Kn_Volume(a), c.volumeA, 1e-9) << c.a << " " << c.b;
+        EXPECT_NEAR(Kn_Volume(b), c.volumeB, 1e-9) << c.a << " " << c.b;
+        EXPECT_EQ(g_saved.size(), c.reported);
+        for (int32_t body : g_saved) {
+            double sc = 0;
+            EXPECT_TRUE(Kn_AttrGetReal(body, KN_ATTR_SC, &sc));
+            EXPECT_DOUBLE_EQ(sc, c.model);
+        }
+        // Rescaled faces keep their IDs; nothing is deleted.
+        EXPECT_EQ(Ids(a, KN_CLASS_FACE), faces);
+        EXPECT_TRUE(Deleted(SOLID_KIND_SURFACE).empty());
+        EXPECT_TRUE(Kn_Check(a) && Kn_Check(b));
+        Kn_End();
+    }
+    Solid_Registration().header = nullptr;
 }
 
 }  // namespace
