@@ -398,4 +398,37 @@ TEST_F(AcisEngine, CleanupKeepsIdsAndChecksJudgeBodies) {
     EXPECT_FALSE(Check(987654));
 }
 
+// Handles that name no live entity, or an entity of the wrong kind, give each entry's failure
+// value and change nothing.
+TEST_F(AcisEngine, DeadAndWrongKindHandlesFail) {
+    const int32_t body = Load(BlockPart());
+    ASSERT_TRUE(Save(body));
+    const int32_t face = g_h.records[20].handle, edge = g_h.records[8].handle;
+    const int32_t gone = Load(BlockPart(50, 10, "gone.part"));
+    ASSERT_TRUE(Get<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY)(gone));
+    g_h.records.clear();
+    g_h.messages.clear();
+    typedef bool (*TwoFn)(int32_t, int32_t);
+    auto touch = reinterpret_cast<TwoFn>(e[SOLID_ORD_CHECK_BODY_BODY_INTERSECTION - 1]);
+    for (const int32_t h : {gone, face, edge, 0, -5}) {
+        EXPECT_FALSE(Save(h)) << h;
+        EXPECT_FALSE(Check(h)) << h;
+        EXPECT_FALSE(Get<SolidBodyTestFn>(SOLID_ORD_CLEANUP_BODY)(h)) << h;
+        EXPECT_FALSE(Get<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID)(h)) << h;
+        EXPECT_FALSE(Get<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET)(h)) << h;
+        EXPECT_FALSE(Get<SolidBodyTestFn>(SOLID_ORD_IS_BODY_WIRE)(h)) << h;
+        EXPECT_FALSE(touch(h, body)) << h;
+        EXPECT_FALSE(Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)((dir + "/x.part").c_str(), h, 0.0, 1, 0, nullptr)) << h;
+        Get<SolidSetScaleFn>(SOLID_ORD_SET_SCALE)(h, 3.0);
+    }
+    EXPECT_FALSE(Get<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY)(gone));
+    EXPECT_FALSE(Get<SolidBodyTestFn>(SOLID_ORD_EDGE_IS_STRAIGHT)(face));
+    EXPECT_TRUE(Get<SolidBodyTestFn>(SOLID_ORD_EDGE_IS_STRAIGHT)(edge));
+    EXPECT_DOUBLE_EQ(Get<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE)(face, 0), 1.0);   // the face was given no mark
+    EXPECT_TRUE(g_h.records.empty());
+    EXPECT_TRUE(g_h.messages.empty());
+    EXPECT_FALSE(std::ifstream(dir + "/x.part").good());
+    EXPECT_TRUE(Check(body));
+}
+
 }  // namespace

@@ -266,6 +266,24 @@ TEST_F(SolidIds, EntitiesThatKeptTheirIdentityMakeNoTraffic) {
     EXPECT_TRUE(g_traffic.empty());
 }
 
+// IDs the tables do not know (copied in from elsewhere) still end on one entity each.
+TEST_F(SolidIds, NoTwoEntitiesKeepOneId) {
+    for (const SolidIdRules& rules : {SOLID_IDS_FIRST_ENGINE, SOLID_IDS_SECOND_ENGINE}) {
+        Kn_Start();
+        const int32_t a = Block(0, 0, 0);
+        Number(a);
+        ASSERT_TRUE(SolidIds_Snapshot(a, 0));
+        const std::vector<int32_t> faces = Parts(a, KN_CLASS_FACE), edges = Parts(a, KN_CLASS_EDGE);
+        for (int32_t f : {faces[1], faces[4]}) Kn_AttrSetInt(f, KN_ATTR_ID, 999, true);
+        for (int32_t e : {edges[0], edges[5], edges[7]}) Kn_AttrSetInt(e, KN_ATTR_ID, 998, true);
+        ASSERT_TRUE(SolidIds_Reconcile(rules, 0, nullptr));
+        ExpectNoDuplicates(a);
+        EXPECT_EQ(Ids(a, KN_CLASS_FACE).count(999), 1u);
+        EXPECT_EQ(Ids(a, KN_CLASS_EDGE).count(998), 1u);
+        Kn_End();
+    }
+}
+
 TEST_F(SolidIds, ReconcileNeedsAnOpenSnapshot) {
     Kn_Start();
     EXPECT_FALSE(SolidIds_Reconcile(SOLID_IDS_FIRST_ENGINE, 0, nullptr));
