@@ -193,6 +193,8 @@ int32_t Kn_Adopt(int32_t body, int32_t result) {
     s_kn.tables.kinds.UnBind(result);
     s_kn.tables.shapes.ChangeFind(body) = s;
     ReleaseBodyShape(old);
+    for (NCollection_DataMap<int32_t, int32_t>::Iterator it(s_kn.owners); it.More(); it.Next())
+        if (it.Value() == result) it.ChangeValue() = body;
     return KN_OK;
 }
 
