@@ -9,9 +9,9 @@
 //   enginetool ENGINE --load PART [--list]   reads a part file through the engine, lists its records
 //   enginetool ENGINE --entries              lists the entry names and whether each is bound
 //   enginetool ENGINE block DX DY DZ --model MODEL [--solids N]
-//       a new model file holding N such blocks as solids, their points,
-//       curves and surfaces stored by the program's own record callback and each body in its
-//       stream "ID.x_t" of the model storage
+//       a new model file holding N such blocks as solids of the engine (index 1 for a library
+//       named acisengine, else 0), their points, curves and surfaces stored by the program's own
+//       record callback and each body in its stream "ID.x_t" (or "ID.sat") of the model storage
 // Records print as "point ID X Y Z", "curve ID P1 P2", "surface ID", "solid ID TITLE" and a closing
 // line "points N curves N surfaces N solids N". Exit status 0 on success, 1 on failure, 2 on usage.
 #include <cstdarg>
@@ -167,7 +167,10 @@ int WriteModel(const char* enginePath, const std::string& part, int32_t solids, 
     }
     Db_SetTracking(true, false);
     Fixture_SetNewModelDefaults();
-    Kernel_Select(0);
+    // The solids belong to the engine the library is: the second engine's name says so.
+    const char* slash = std::strrchr(enginePath, '/');
+    const int32_t engineIndex = std::strstr(slash != nullptr ? slash : enginePath, "acisengine") != nullptr ? 1 : 0;
+    Kernel_Select(engineIndex);
     Engine e;
     bool ok = LoadEngine(enginePath, &e, Kernel_RecordCallback, Db_Header());
     for (int32_t i = 0; ok && i < solids; ++i) {
@@ -179,7 +182,7 @@ int WriteModel(const char* enginePath, const std::string& part, int32_t solids, 
         if (!ok) std::fprintf(stderr, "enginetool: the block's records were not stored\n");
         const int32_t solidId = Db_Header()->highestId[SOLID_KIND_SOLID];
         char stream[64];
-        Kernel_BodyStreamName(solidId, 0, stream, sizeof stream);
+        Kernel_BodyStreamName(solidId, engineIndex, stream, sizeof stream);
         ok = ok && e.Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(stream, bodies[0], 0.0, 0, 1, Db_RootStorage());
         if (!ok) std::fprintf(stderr, "enginetool: the body stream %s was not written\n", stream);
     }

@@ -377,7 +377,8 @@ struct SolidEngineEntries {
 #define SOLID_ENGINE_ENTRIES_SYMBOL "Solid_EngineEntries"
 typedef const SolidEngineEntries* (*SolidEngineEntriesFn)();
 
-// Helpers both engines carry (plain list and tally routines).
+// Helpers both engines carry (plain list and tally routines; the scale matching of two bodies is
+// in engines/common/solid_scales.h).
 bool Ps_ListContains(const int32_t* list, int32_t capacity, int32_t key);
 bool Ps_ListAddUnique(int32_t* list, int32_t capacity, int32_t* count, int32_t key, uint8_t negate);
 struct PsTallyEntry {

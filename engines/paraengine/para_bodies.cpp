@@ -6,24 +6,13 @@
 #include <exception>
 #include <vector>
 
+#include "engines/common/solid_parts.h"
 #include "engines/paraengine/para_internal.h"
 #include "platform/cfb/cfb.h"
 #include "platform/kernel/frustrum.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
-
-// The header data a written part carries: the container's layout and the kernel version it was
-// asked for (the container has one layout, so the version is kept for information).
-std::string HeaderData(double version) {
-    int32_t major = 0, minor = 0, point = 0;
-    Kn_KitVersion(&major, &minor, &point);
-    const int32_t running = major * 10 + minor;
-    const long asked = std::lround(version * 10.0);
-    const long written = version > 0.0 && asked < running ? asked : 0;
-    return "SCH=TARKO_BODY_" + std::to_string(KN_CONTAINER_LAYOUT) + ";KERNEL=" + std::to_string(major) + "." +
-           std::to_string(minor) + "." + std::to_string(point) + ";VERSION=" + std::to_string(written) + ";";
-}
 
 // The read message of a part file by the layer's code.
 void ReportReadFailure(int32_t code) {
@@ -36,30 +25,7 @@ void ReportReadFailure(int32_t code) {
     }
 }
 
-int32_t ReadCode(int32_t fru) {
-    return fru == FRU_CANNOT_READ || fru == FRU_BAD_NAME ? KN_RECEIVE_IO : fru == FRU_OK ? KN_OK : KN_ROLLBACK_IO;
-}
-
-// Reads the part named by key (a file, or a stream of storage) into new bodies.
-int32_t ReadPart(const char* key, CfbStorage* storage, std::vector<int32_t>* bodies) {
-    std::string data;
-    Fru_SetStorage(storage);
-    const int32_t fru = Fru_ReadPart(key, &data);
-    Fru_SetStorage(nullptr);
-    if (fru != FRU_OK) return ReadCode(fru);
-    // Files come from outside (users, translators): their shape section is read in isolation.
-    // Body streams of the model are read in bulk at every opening and rely on their checksum.
-    return Kn_ReadContainer(data.data(), data.size(), bodies, storage == nullptr);
-}
-
-// A copy of a body without program IDs and scale mark, or 0.
-int32_t StrippedCopy(int32_t body) {
-    int32_t copy = 0;
-    if (Kn_Copy(body, &copy) != KN_OK) return 0;
-    Kn_AttrStrip(copy, KN_ATTR_ID);
-    Kn_AttrDelete(copy, KN_ATTR_SC);
-    return copy;
-}
+int32_t StrippedCopy(int32_t body) { return SolidParts_StrippedCopy(body, {KN_ATTR_ID, KN_ATTR_SC}); }
 
 bool Store(int32_t kind, int32_t handle, int32_t* id, void* data) {
     const SolidRecordCallback record = Solid_Registration().record;
@@ -149,7 +115,7 @@ PARA_EXPORT bool Solid_LoadModel(const char* file, uint8_t, double scale, int32_
     *count = 0;
     try {
         std::vector<int32_t> read;
-        const int32_t rc = ReadPart(file, nullptr, &read);
+        const int32_t rc = SolidParts_Read(file, nullptr, &read);
         if (rc != KN_OK) {
             ReportReadFailure(rc);
             return false;
@@ -182,7 +148,7 @@ PARA_EXPORT bool Solid_LoadModel(const char* file, uint8_t, double scale, int32_
 PARA_EXPORT bool Solid_OpenBody(const char* key, int32_t* body, int32_t idOffset, void* storage) {
     try {
         std::vector<int32_t> read;
-        const int32_t rc = ReadPart(key, static_cast<CfbStorage*>(storage), &read);
+        const int32_t rc = SolidParts_Read(key, static_cast<CfbStorage*>(storage), &read);
         if (rc != KN_OK) {
             Para_Message(0x40, 11079, key, static_cast<long>(rc));
             return false;
@@ -209,18 +175,13 @@ PARA_EXPORT bool Solid_CloseBody(const char* key, int32_t body, double version, 
         }
         // Body streams inside the model use the kit's binary form (read back only by the engines);
         // part files for people and other programs use its text form.
-        std::string data;
-        int32_t rc = Kn_WriteContainer(&written, 1, false, storage != nullptr, &data);
+        const int32_t rc = SolidParts_Write(key, static_cast<CfbStorage*>(storage), &written, 1, false,
+                                            storage != nullptr, version);
         if (strip) Kn_Delete(written);
         if (rc != KN_OK) return false;
-        Fru_SetStorage(static_cast<CfbStorage*>(storage));
-        rc = Fru_WritePart(key, FRU_FORMAT_TEXT, data, HeaderData(version).c_str());
-        Fru_SetStorage(nullptr);
-        if (rc != FRU_OK) return false;
         Para_Log("Solid_CloseBody %s %d", key, body);
         return del ? Kn_Delete(body) == KN_OK : true;
     } catch (const std::exception&) {
-        Fru_SetStorage(nullptr);
         return false;
     }
 }
@@ -233,12 +194,10 @@ PARA_EXPORT bool Solid_CloseAssembly(const char* file, const int32_t* bodies, in
             if (c != 0) copies.push_back(c);   // a body that cannot be copied is left out
         }
         if (copies.empty()) return false;
-        std::string data;
-        int32_t rc = Kn_WriteContainer(copies.data(), static_cast<int32_t>(copies.size()), true, false, &data);
+        const int32_t rc =
+            SolidParts_Write(file, nullptr, copies.data(), static_cast<int32_t>(copies.size()), true, false, version);
         for (int32_t c : copies) Kn_Delete(c);
-        if (rc != KN_OK) return false;
-        rc = Fru_WritePart(file, FRU_FORMAT_TEXT, data, HeaderData(version).c_str());
-        return rc == FRU_OK;
+        return rc == KN_OK;
     } catch (const std::exception&) {
         return false;
     }

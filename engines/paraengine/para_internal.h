@@ -31,3 +31,6 @@ void Para_Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 double Para_BodyScale(int32_t body);
 int32_t Para_GetId(int32_t handle);
 void Para_SetId(int32_t handle, int32_t id);
+// The program-ID bracket around an operation that changes a body (tool 0 for none).
+bool Ps_SnapshotIds(int32_t body, int32_t tool);
+bool Ps_ReconcileIds(int32_t count, const int32_t* bodies);

@@ -58,6 +58,9 @@ enum KnAttr : int32_t {
     KN_ATTR_BOX3,
     KN_ATTR_COUNT
 };
+// A short text of an error code ("" for KN_OK).
+const char* Kn_ErrorText(int32_t code);
+
 bool Kn_AttrIsReal(KnAttr attr);
 const char* Kn_AttrName(KnAttr attr);   // "zub_id" ...
 
@@ -80,6 +83,7 @@ int32_t Kn_HandleCount();                 // live handles (tests)
 int32_t Kn_Parts(int32_t body, int32_t cls, std::vector<int32_t>* out);   // faces, edges or vertices
 int32_t Kn_EdgeVertices(int32_t edge, int32_t out[2]);                      // 0 where there is none
 bool Kn_EdgeIsStraight(int32_t edge);
+bool Kn_EdgeHasCurve(int32_t edge);         // false for a degenerate edge (a pole's)
 int32_t Kn_VertexPoint(int32_t vertex, double out[3]);
 int32_t Kn_FaceSurfaceKind(int32_t face);   // 1 plane, 2 cylinder, 3 cone, 4 sphere, 5 torus, 0 other
 double Kn_Volume(int32_t body);
@@ -104,6 +108,24 @@ int32_t Kn_Transform(int32_t body, const double matrix[12], int32_t* result);
 // Splits the closed faces of a body into a new body; attributes follow history. Faces that
 // cannot be split stay whole; *warnings counts them.
 int32_t Kn_SplitClosedFaces(int32_t body, int32_t* result, int32_t* warnings);
+
+// The body takes over result's shape, attributes and parts; result's handle goes. An operation
+// that makes a new body so changes a body in place, its unchanged parts keeping their handles.
+int32_t Kn_Adopt(int32_t body, int32_t result);
+// Unites tool with target into a new body (both stay); the target's attributes win on the body.
+int32_t Kn_Unite(int32_t target, int32_t tool, int32_t* result);
+// A new body with faces and edges that lie on one surface or curve merged and redundant
+// topology removed; a merged face or edge carries the attributes of the first part met.
+int32_t Kn_Cleanup(int32_t body, int32_t* result);
+// A new body whose surfaces and curves are all splines.
+int32_t Kn_ConvertToSpline(int32_t body, int32_t* result);
+// Moves a vertex to xyz in place: it keeps its handle and attributes; its edges keep their curves.
+// A roll-back mark does not move it back.
+int32_t Kn_MoveVertex(int32_t vertex, const double xyz[3]);
+// Least distance between two bodies (0 when one lies inside the other solid).
+int32_t Kn_Distance(int32_t a, int32_t b, double* distance);
+// Whether some edge of the body bounds one face only (a seam bounds its face twice).
+bool Kn_HasFreeEdge(int32_t body);
 
 // Roll-back marks: a mark keeps the handle table and attribute maps of its moment.
 int32_t Kn_MarkMake(int32_t* mark);

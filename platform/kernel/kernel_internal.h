@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <NCollection_DataMap.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
 
@@ -40,3 +41,9 @@ int32_t Kn_ClassOfShape(const TopoDS_Shape& shape);
 // shapes a part became (empty when it vanished).
 void Kn_CarryAttributes(const TopoDS_Shape& from, const TopoDS_Shape& to,
                         const std::function<void(const TopoDS_Shape&, std::vector<TopoDS_Shape>*)>& image);
+// Every image of part within a result shape: itself when the result still holds it, else the
+// shapes of its kind that the history lists as modified (none when deleted).
+void Kn_ImagesIn(const TopoDS_Shape& part, const TopoDS_Shape& result, const TopTools_ListOfShape& modified,
+                 bool deleted, std::vector<TopoDS_Shape>* out);
+// A new body handle for a result shape; KN_FAILED for a null shape.
+int32_t Kn_Finish(const TopoDS_Shape& shape, int32_t* body);

@@ -22,7 +22,9 @@
 #include <ShapeUpgrade_SplitSurface.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_HSequenceOfReal.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
@@ -34,12 +36,8 @@
 
 #include "platform/kernel/kernel_internal.h"
 
-namespace {
-
-// Every image of part within a result shape: itself when the result still holds it, else the
-// shapes of its kind that the history names.
-void ImagesIn(const TopoDS_Shape& part, const TopoDS_Shape& result, const TopTools_ListOfShape& modified,
-              bool deleted, std::vector<TopoDS_Shape>* out) {
+void Kn_ImagesIn(const TopoDS_Shape& part, const TopoDS_Shape& result, const TopTools_ListOfShape& modified,
+                 bool deleted, std::vector<TopoDS_Shape>* out) {
     if (deleted) return;
     if (!modified.IsEmpty()) {
         for (TopTools_ListOfShape::Iterator it(modified); it.More(); it.Next())
@@ -53,11 +51,13 @@ void ImagesIn(const TopoDS_Shape& part, const TopoDS_Shape& result, const TopToo
         }
 }
 
-int32_t Finish(const TopoDS_Shape& shape, int32_t* body) {
+int32_t Kn_Finish(const TopoDS_Shape& shape, int32_t* body) {
     if (shape.IsNull()) return KN_FAILED;
     *body = Kn_NewBody(shape);
     return KN_OK;
 }
+
+namespace {
 
 // Splits a closed face's surface: a direction whose face spans the whole period is cut in two;
 // a sphere is cut into quarters round its axis and at its equator.
@@ -109,7 +109,7 @@ int32_t Kn_MakeBlock(const double c[3], const double d[3], int32_t* body) {
     try {
         if (!(d[0] > 0 && d[1] > 0 && d[2] > 0)) return KN_FAILED;
         BRepPrimAPI_MakeBox mk(gp_Pnt(c[0], c[1], c[2]), d[0], d[1], d[2]);
-        return Finish(mk.Solid(), body);
+        return Kn_Finish(mk.Solid(), body);
     } catch (const Standard_Failure&) {
         return KN_FAILED;
     }
@@ -119,7 +119,7 @@ int32_t Kn_MakeCylinder(const double b[3], const double a[3], double radius, dou
     try {
         if (!(radius > 0 && height > 0)) return KN_FAILED;
         BRepPrimAPI_MakeCylinder mk(gp_Ax2(gp_Pnt(b[0], b[1], b[2]), gp_Dir(a[0], a[1], a[2])), radius, height);
-        return Finish(mk.Solid(), body);
+        return Kn_Finish(mk.Solid(), body);
     } catch (const Standard_Failure&) {
         return KN_FAILED;
     }
@@ -129,7 +129,7 @@ int32_t Kn_MakeSphere(const double c[3], double radius, int32_t* body) {
     try {
         if (!(radius > 0)) return KN_FAILED;
         BRepPrimAPI_MakeSphere mk(gp_Pnt(c[0], c[1], c[2]), radius);
-        return Finish(mk.Solid(), body);
+        return Kn_Finish(mk.Solid(), body);
     } catch (const Standard_Failure&) {
         return KN_FAILED;
     }
@@ -143,9 +143,9 @@ int32_t Kn_Subtract(int32_t target, int32_t tool, int32_t* result) {
         if (!cut.IsDone() || cut.HasErrors()) return KN_FAILED;
         const TopoDS_Shape r = cut.Shape();
         Kn_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
-            ImagesIn(p, r, cut.Modified(p), cut.IsDeleted(p), out);
+            Kn_ImagesIn(p, r, cut.Modified(p), cut.IsDeleted(p), out);
         });
-        return Finish(r, result);
+        return Kn_Finish(r, result);
     } catch (const Standard_Failure&) {
         return KN_FAILED;
     }
@@ -161,9 +161,9 @@ int32_t Kn_Transform(int32_t body, const double m[12], int32_t* result) {
         if (!tr.IsDone()) return KN_FAILED;
         const TopoDS_Shape r = tr.Shape();
         Kn_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
-            ImagesIn(p, r, tr.Modified(p), false, out);
+            Kn_ImagesIn(p, r, tr.Modified(p), false, out);
         });
-        return Finish(r, result);
+        return Kn_Finish(r, result);
     } catch (const Standard_Failure&) {
         return KN_FAILED;
     }
@@ -178,10 +178,10 @@ int32_t Kn_Copy(int32_t handle, int32_t* copy) {
         if (!cp.IsDone()) return KN_FAILED;
         const TopoDS_Shape r = cp.Shape();
         Kn_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
-            ImagesIn(p, r, cp.Modified(p), false, out);
+            Kn_ImagesIn(p, r, cp.Modified(p), false, out);
         });
         // A copied face, edge or vertex stands alone: it becomes a body of its own.
-        return Finish(r, copy);
+        return Kn_Finish(r, copy);
     } catch (const Standard_Failure&) {
         return KN_FAILED;
     }
@@ -248,7 +248,7 @@ int32_t Kn_SplitClosedFaces(int32_t body, int32_t* result, int32_t* warnings) {
         KnShapeSplit split(a);
         if (!split.Perform()) {
             // Nothing was closed: the body stays as it is, under a new handle like any result.
-            const int32_t rc = Finish(a, result);
+            const int32_t rc = Kn_Finish(a, result);
             return rc;
         }
         // The pieces' new seams and poles are made consistent with their faces.
@@ -257,17 +257,24 @@ int32_t Kn_SplitClosedFaces(int32_t body, int32_t* result, int32_t* warnings) {
         const TopoDS_Shape r = fix.Shape();
         Handle(ShapeBuild_ReShape) ctx = split.GetContext();
         Handle(ShapeBuild_ReShape) fixed = fix.Context();
+        // A part's pieces after the split, each followed through the fix; only shapes the result
+        // holds are images (a piece the fix rebuilt is found under its new shape).
+        TopTools_IndexedMapOfShape held;
+        for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) TopExp::MapShapes(r, kind, held);
+        auto pieces = [](const TopoDS_Shape& s, TopAbs_ShapeEnum kind, std::vector<TopoDS_Shape>* out) {
+            if (s.IsNull()) return;
+            if (s.ShapeType() == kind) out->push_back(s);
+            else
+                for (TopExp_Explorer ex(s, kind); ex.More(); ex.Next()) out->push_back(ex.Current());
+        };
         Kn_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
-            TopoDS_Shape v = ctx->Value(p);
-            if (!v.IsNull() && !fixed.IsNull()) v = fixed->Value(v);
-            if (v.IsNull()) return;
-            if (v.ShapeType() == p.ShapeType()) {
-                out->push_back(v);
-                return;
-            }
-            for (TopExp_Explorer ex(v, p.ShapeType()); ex.More(); ex.Next()) out->push_back(ex.Current());
+            std::vector<TopoDS_Shape> split, fixedPieces;
+            pieces(ctx->Value(p), p.ShapeType(), &split);
+            for (const TopoDS_Shape& piece : split) pieces(fixed.IsNull() ? piece : fixed->Value(piece), p.ShapeType(), &fixedPieces);
+            for (const TopoDS_Shape& f : fixedPieces)
+                if (held.Contains(f)) out->push_back(f);
         });
-        return Finish(r, result);
+        return Kn_Finish(r, result);
     } catch (const Standard_Failure&) {
         ++*warnings;
         return KN_FAILED;

@@ -39,6 +39,23 @@ TopAbs_ShapeEnum KindOfClass(int32_t cls) {
 
 KnTables& Kn_Tables() { return s_kn.tables; }
 
+const char* Kn_ErrorText(int32_t code) {
+    switch (code) {
+    case KN_OK: return "";
+    case KN_NOT_STARTED: return "kernel not started";
+    case KN_BAD_HANDLE: return "no such entity, or an entity of another kind";
+    case KN_FAILED: return "the operation failed";
+    case KN_JOURNAL_NOT_WRITABLE: return "journal cannot be written";
+    case KN_RECEIVE_CORRUPT: return "not a body file, or a damaged one";
+    case KN_RECEIVE_NEWER: return "body file of a newer layout";
+    case KN_RECEIVE_IO: return "file cannot be opened or read";
+    case KN_WRONG_FORMAT: return "file of another format";
+    case KN_ROLLBACK_IO: return "file error";
+    case KN_ATTRIB_EXISTS: return "attribute exists";
+    default: return "unknown error";
+    }
+}
+
 bool Kn_AttrIsReal(KnAttr attr) {
     return attr == KN_ATTR_SC || attr == KN_ATTR_RP || attr == KN_ATTR_TH || attr >= KN_ATTR_BOX0;
 }
@@ -145,29 +162,48 @@ int32_t Kn_OwningBody(int32_t handle) {
     return owner != nullptr && Kn_Class(*owner) == KN_CLASS_BODY ? *owner : 0;
 }
 
+namespace {
+// A body shape no longer held under one handle: parts another live body still holds (a result
+// shares the unchanged faces of its input) keep their handles and attributes; the others lose them.
+void ReleaseBodyShape(const TopoDS_Shape& s) {
+    TopTools_IndexedMapOfShape all;
+    BodyShapes(s, &all);
+    for (int32_t i = 1; i <= all.Extent(); ++i) {
+        int32_t* n = s_kn.tables.uses.ChangeSeek(all(i));
+        if (n != nullptr && --*n > 0) continue;
+        s_kn.tables.uses.UnBind(all(i));
+        for (auto& a : s_kn.tables.attrs) a.UnBind(all(i));
+        if (i == 1) continue;   // the body shape itself: its handle is the caller's
+        if (const int32_t* h = s_kn.tables.handles.Seek(all(i))) {
+            const int32_t part = *h;
+            s_kn.tables.shapes.UnBind(part);
+            s_kn.tables.kinds.UnBind(part);
+            s_kn.owners.UnBind(part);
+            s_kn.tables.handles.UnBind(all(i));
+        }
+    }
+}
+}  // namespace
+
+int32_t Kn_Adopt(int32_t body, int32_t result) {
+    if (Kn_Class(body) != KN_CLASS_BODY || Kn_Class(result) != KN_CLASS_BODY || body == result) return KN_BAD_HANDLE;
+    const TopoDS_Shape old = Kn_Shape(body), s = Kn_Shape(result);
+    // The result's uses move with its shape to the body's handle; the old shape's go.
+    s_kn.tables.shapes.UnBind(result);
+    s_kn.tables.kinds.UnBind(result);
+    s_kn.tables.shapes.ChangeFind(body) = s;
+    ReleaseBodyShape(old);
+    for (NCollection_DataMap<int32_t, int32_t>::Iterator it(s_kn.owners); it.More(); it.Next())
+        if (it.Value() == result) it.ChangeValue() = body;
+    return KN_OK;
+}
+
 int32_t Kn_Delete(int32_t handle) {
     const int32_t cls = Kn_Class(handle);
     if (cls == KN_CLASS_NONE) return KN_BAD_HANDLE;
     const TopoDS_Shape s = Kn_Shape(handle);
     if (cls == KN_CLASS_BODY) {
-        // Parts another live body still holds (a result shares the unchanged faces of its input)
-        // keep their handles and attributes; the others lose them.
-        TopTools_IndexedMapOfShape all;
-        BodyShapes(s, &all);
-        for (int32_t i = 1; i <= all.Extent(); ++i) {
-            int32_t* n = s_kn.tables.uses.ChangeSeek(all(i));
-            if (n != nullptr && --*n > 0) continue;
-            s_kn.tables.uses.UnBind(all(i));
-            for (auto& a : s_kn.tables.attrs) a.UnBind(all(i));
-            if (i == 1) continue;   // the body shape itself: its handle goes below
-            if (const int32_t* h = s_kn.tables.handles.Seek(all(i))) {
-                const int32_t part = *h;
-                s_kn.tables.shapes.UnBind(part);
-                s_kn.tables.kinds.UnBind(part);
-                s_kn.owners.UnBind(part);
-                s_kn.tables.handles.UnBind(all(i));
-            }
-        }
+        ReleaseBodyShape(s);
     } else {
         // A face, edge or vertex cannot leave its body in place: only its handle goes.
         s_kn.tables.handles.UnBind(s);

@@ -11,9 +11,9 @@
 
 namespace {
 
-TarkoRun MakeModel(const TempFolder& dir, const char* model, int solids) {
+TarkoRun MakeModel(const TempFolder& dir, const char* model, int solids, const char* engine = TARKO_PARAENGINE) {
     return RunBuiltProgram(TARKO_ENGINETOOL, dir.path,
-                           {TARKO_PARAENGINE, "block", "10", "20", "30", "--model", model, "--solids", std::to_string(solids)});
+                           {engine, "block", "10", "20", "30", "--model", model, "--solids", std::to_string(solids)});
 }
 
 std::string Dump(const TempFolder& dir, const char* model) {
@@ -31,7 +31,7 @@ std::string Streams(const TempFolder& dir, const char* model) {
     const TarkoRun r = RunBuiltProgram("/usr/bin/python3", dir.path,
                                        {"-c", std::string("import olefile, hashlib\no = olefile.OleFileIO('") + model +
                                                   "')\nfor s in sorted('/'.join(p) for p in o.listdir()):\n"
-                                                  "    if s.endswith('.x_t'): print(s, hashlib.sha1(o.openstream(s).read()).hexdigest())\n"});
+                                                  "    if s.endswith(('.x_t', '.sat')): print(s, hashlib.sha1(o.openstream(s).read()).hexdigest())\n"});
     return r.out;
 }
 
@@ -50,6 +50,25 @@ TEST(EngineModel, ProgramLoadsTheBodyAndSavesItsRecords) {
               "type 39: 1 records (main set: IDs 1 to 1, next free 2)\n"
               "type 53: 1 records (main set: IDs 1 to 1, next free 2)\n");
     EXPECT_NE(Streams(dir, "m.mod").find("1.x_t "), std::string::npos);
+}
+
+// The second engine keeps its solids' bodies in streams too: opened, saved and opened again, the
+// records keep their IDs.
+TEST(EngineModel, SecondEngineOpensSavesAndReopens) {
+    TempFolder dir;
+    ASSERT_EQ(MakeModel(dir, "m.mod", 1, TARKO_ACISENGINE).status, 0);
+    const std::string records = Dump(dir, "m.mod");
+    ASSERT_NE(records.find("type 5: 6 records"), std::string::npos) << records;
+    ASSERT_NE(Streams(dir, "m.mod").find("1.sat "), std::string::npos);
+    std::ofstream(dir.File("open_save.prg")) << "{FS}\n";
+    for (int pass = 0; pass < 2; ++pass) {
+        const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "open_save.prg"});
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("Loading 1 Part(s)..."), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Unable to Load"), std::string::npos) << run.out;
+        EXPECT_EQ(Dump(dir, "m.mod"), records) << "pass " << pass;
+        EXPECT_NE(Streams(dir, "m.mod").find("1.sat "), std::string::npos);
+    }
 }
 
 TEST(EngineModel, SolidsSurviveWhenTheEngineCannotBeLoaded) {

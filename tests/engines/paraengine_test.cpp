@@ -419,23 +419,3 @@ TEST_F(ParaEngine, AssemblyIsFlattenedIntoItsBodies) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(AcisEngine, BindsEveryEntryAndRefusesToStartUntilBuilt) {
-    LibHandle lib = Lib_Load(TARKO_ACISENGINE);
-    ASSERT_NE(lib, nullptr) << Lib_LastError();
-    LibEntry e[SOLID_ENTRY_COUNT] = {};
-    ASSERT_EQ(Lib_BindEntries(lib, e, SOLID_ENTRY_COUNT), 0);
-    for (int32_t k = 1; k <= SOLID_ENTRY_COUNT; ++k)
-        EXPECT_EQ(reinterpret_cast<LibEntry>(Lib_Symbol(lib, Solid_EntryName(k))), e[k - 1]) << k;
-    double v = 0;
-    int32_t major = 0, minor = 0, point = 0;
-    EXPECT_TRUE(reinterpret_cast<SolidVersionFn>(e[SOLID_ORD_VERSION - 1])(&v, &major, &minor, &point));
-    EXPECT_DOUBLE_EQ(v, 7.1);
-    uint8_t rollback = 1;
-    EXPECT_FALSE(reinterpret_cast<SolidStartFn>(e[SOLID_ORD_START - 1])(&rollback, 0));
-    Lib_Unload(lib);
-}
-
-}  // namespace

@@ -1,0 +1,62 @@
+// The second engine's body cleanup and checks: redundant topology removed inside the program-ID
+// snapshot and restore, the listing of a body's program IDs, the validity check and the test
+// whether two bodies touch.
+#include <cmath>
+#include <vector>
+
+#include "engines/acisengine/acis_internal.h"
+#include "platform/kernel/kernel.h"
+
+namespace {
+// Bodies closer than this (kernel units) touch.
+constexpr double ACIS_TOUCH_DISTANCE = 1e-4;
+}  // namespace
+
+// The IDs are restored whatever the cleaning gave, so the records follow the body as it is left.
+// The body is reported again but not faceted; that is the caller's.
+ACIS_EXPORT bool Solid_CleanupBody(int32_t body) {
+    if (Acis_KindOf(body) != SOLID_KIND_SOLID) return false;
+    Acis_SnapshotEntityIds(body, 0);
+    const bool cleaned = Acis_Guard(false, [&] {
+        int32_t clean = 0;
+        return Kn_Cleanup(body, &clean) == KN_OK && Kn_Adopt(body, clean) == KN_OK;
+    });
+    Acis_RestoreEntityIds();
+    if (!cleaned) return false;
+    const bool split = Acis_Guard(false, [&] {
+        int32_t pieces = 0, warnings = 0;
+        return Kn_SplitClosedFaces(body, &pieces, &warnings) == KN_OK && Kn_Adopt(body, pieces) == KN_OK;
+    });
+    if (!split) return false;
+    return Acis_SaveBody(body, nullptr, 0);
+}
+
+// Message 11104 "%s %ld - %ld" per face, edge and vertex: the word, the program ID, the handle.
+ACIS_EXPORT bool Solid_DebugBody(int32_t body) {
+    return Acis_Guard(false, [&] {
+        const struct {
+            int32_t cls;
+            const char* word;
+        } kinds[3] = {{KN_CLASS_FACE, "Face"}, {KN_CLASS_EDGE, "Edge"}, {KN_CLASS_VERTEX, "Vert"}};
+        for (const auto& k : kinds) {
+            std::vector<int32_t> parts;
+            if (Kn_Parts(body, k.cls, &parts) != KN_OK) continue;
+            for (int32_t h : parts)
+                Acis_Message(SOLID_MSG_HIGHLIGHT, 11104, k.word, static_cast<long>(Acis_GetEntityId(h)),
+                             static_cast<long>(h));
+        }
+        return false;
+    });
+}
+
+ACIS_EXPORT bool Solid_CheckBody(int32_t body) {
+    return Acis_Guard(false, [&] { return Acis_KindOf(body) == SOLID_KIND_SOLID && Kn_Check(body); });
+}
+
+ACIS_EXPORT bool Solid_CheckBodyBodyIntersection(int32_t a, int32_t b) {
+    return Acis_Guard(false, [&] {
+        double distance = 0.0;
+        if (Kn_Distance(a, b, &distance) != KN_OK) return false;
+        return std::fabs(distance) < ACIS_TOUCH_DISTANCE;
+    });
+}
