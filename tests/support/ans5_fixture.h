@@ -47,7 +47,8 @@ struct Ans5Fixture {
     int32_t indexWords = 25;                      // result index record length (20 below revision 5.39)
     std::vector<Set> sets;
     std::vector<uint32_t> rawTail;                // extra words after the data-set index
-    int32_t firstLengthOverride = -1;             // the first record's length word
+    int64_t firstLengthOverride = -1;             // the first record's length word (32 bits)
+    int32_t typeLengthOverride = -1;              // the length word of every element type record
 
     bool Wide() const { return std::atof(release.c_str()) >= 5.5 - 1e-9; }
 
@@ -112,6 +113,7 @@ struct Ans5Fixture {
             std::vector<int32_t> rec((size_t)typeRecordLength, 0);
             rec[1] = r;
             typeAt[t] = IntRecord(w, rec);
+            if (typeLengthOverride >= 0) w[(size_t)typeAt[t]] = (uint32_t)typeLengthOverride;
         }
         std::vector<int32_t> typeIndex((size_t)highest, 0);
         for (auto& [t, at] : typeAt) typeIndex[(size_t)(t - 1)] = (int32_t)at;
