@@ -1,6 +1,9 @@
 // Revision 4.4 postprocessing files in their internal and text forms: the form test, output sets by
 // load step and iteration, displacements, reactions, element results by routine kind, records
 // across block ends, and the refusals.
+#include <fstream>
+#include <iterator>
+
 #include "core/records/property_record.h"
 #include "tests/support/ans44_fixture.h"
 #include "tests/interfaces/ansys_results/ans_res_fixture.h"
@@ -248,6 +251,67 @@ TEST_F(Ans44Test, ShortTextLines)
     Ans_ReadResults44(&confirmed, (dir + "/short.dat").c_str());
     EXPECT_EQ(Count(DBT_NODE), 2);
     EXPECT_FLOAT_EQ(Value(1, 2, 1), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Good files of both readers with bytes changed at random (a fixed seed): every read ends, the
+// model's nodes and elements stay.
+TEST_F(Ans44Test, ChangedBytesNeverHarmTheModel)
+{
+    Ans5Fixture five = File(2, {1, 2, 3, 20});
+    five.elementIds = {1};
+    five.elementTypes = {1};
+    five.routines = {{1, 45}};
+    five.sets.push_back(S(1, 1, 1.0));
+    five.sets.back().nodal = Rows(2, 4, 1.0);
+    five.sets.back().reactionEntries = {1, 6};
+    five.sets.back().reactionValues = {1, 2};
+    five.sets.back().elements = {{Ans5Fixture::ElementResult{3, std::vector<double>(88, 1.0)},
+                                  Ans5Fixture::ElementResult{5, std::vector<double>(24, 2.0)}}};
+    const F four = Static();
+    uint32_t state = 12345;
+    auto next = [&state]() {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    for (int32_t form = 0; form < 3; form++) {
+        std::string bytes;
+        if (form == 0) {
+            five.Build();
+            ASSERT_TRUE(five.Save(dir + "/seed"));
+        } else if (form == 1) {
+            ASSERT_TRUE(four.SaveInternal(dir + "/seed"));
+        } else {
+            ASSERT_TRUE(four.SaveText(dir + "/seed"));
+        }
+        std::ifstream in(dir + "/seed", std::ios::binary);
+        bytes.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (int32_t round = 0; round < 60; round++) {
+            TearDown();
+            SetUp();
+            PutNodes(3);
+            PutElement(1, ELEM_SOLID, TOPO_BRICK8, {});
+            std::string changed = bytes;
+            const int32_t edits = 1 + (int32_t)(next() % 8);
+            for (int32_t e = 0; e < edits; e++) {
+                const size_t at = (form == 1 ? 4 : 0) + next() % (changed.size() - (form == 1 ? 4 : 0));
+                changed[at] = (char)(next() & 0xff);
+            }
+            const std::string path = dir + "/changed";
+            F::Write(path, changed.data(), changed.size());
+            if (form == 0) {
+                Ans_ReadResults(true, path.c_str());
+            } else {
+                uint8_t confirmed = 1;
+                Ans_ReadResults44(&confirmed, path.c_str());
+            }
+            EXPECT_EQ(Count(DBT_NODE), 3);
+            EXPECT_EQ(Count(DBT_ELEMENT), 1);
+        }
+    }
 }
 
 }  // namespace
