@@ -269,7 +269,7 @@ bool AllocateBuffers()
 {
     Ans5ReaderState* s = g_Ans5;
     s->record = new (std::nothrow) uint8_t[ANS5_RECORD_BYTES];
-    s->slots = new (std::nothrow) int32_t[ANS5_SLOTS];
+    s->slots = new (std::nothrow) int32_t[ANS5_SLOTS]();
     bool ok = s->record != nullptr && s->slots != nullptr;
     if (ok) {
         try {

@@ -19,9 +19,10 @@ bool Ans5_LoadElementRecord(int32_t position)
     Ans5ReaderState* s = g_Ans5;
     if (!Ans5_SeekWord(position, true)) return false;
     if (!Ans5_ReadRecord(2, 0, false)) return false;
-    // Positions behind the record's values (centroid targets) start at 0.
-    for (int32_t k = s->valueCount; k < ANS5_SLOTS + 8; k++) s->values[k] = 0.0;
-    std::memset(s->slots, 0, sizeof(int32_t) * ANS5_SLOTS);
+    // Positions behind the record's values (centroid targets) start at 0; the slots are clear
+    // (every reader clears what it filled).
+    for (int32_t k = s->valueCount; k < s->valuesHigh; k++) s->values[k] = 0.0;
+    s->valuesHigh = s->valueCount;
     return true;
 }
 
@@ -37,8 +38,12 @@ bool Ans5_StoreSlots(int32_t elementId, int32_t count)
 {
     Ans5ReaderState* s = g_Ans5;
     if (count <= 0) return s->storeOk != 0;
-    if (count > ANS5_SLOTS) return Ans5_SkipLayout(elementId, count);
+    if (count > ANS5_SLOTS) {
+        std::memset(s->slots, 0, sizeof(int32_t) * ANS5_SLOTS);
+        return Ans5_SkipLayout(elementId, count);
+    }
     s->storeOk = Out_PutEntityValues(count, elementId, s->slots, s->values) ? 1 : 0;
+    std::memset(s->slots, 0, sizeof(int32_t) * (size_t)count);
     return s->storeOk != 0;
 }
 
@@ -46,6 +51,7 @@ void Ans5_AverageCorners(int32_t m, int32_t n, int32_t corners, int32_t divisor,
 {
     Ans5ReaderState* s = g_Ans5;
     if (target < 0 || target + n > ANS5_SLOTS + 8) return;
+    if (target + n > s->valuesHigh) s->valuesHigh = target + n;
     for (int32_t j = 0; j < n; j++) s->values[target + j] = 0.0;
     for (int32_t i = 0; i < corners; i++) {
         if (gap && i == 3) continue;
@@ -73,6 +79,7 @@ void Ans5_MoveTetCorner(int32_t elementId, int32_t m, int32_t first, bool gap)
     Ans5ReaderState* s = g_Ans5;
     if (!Ans5_TetMoves(elementId, gap)) return;
     if (first < 0 || first + 5 * m > ANS5_SLOTS + 8) return;
+    if (first + 5 * m > s->valuesHigh) s->valuesHigh = first + 5 * m;
     for (int32_t j = 0; j < m; j++) s->values[first + 4 * m + j] = s->values[first + 3 * m + j];
 }
 

@@ -86,6 +86,7 @@ struct Ans5ReaderState {
     int32_t words[ANS5_RECORD_WORDS + 1] = {};
     double values[ANS5_SLOTS + 8] = {};
     int32_t valueCount = 0;
+    int32_t valuesHigh = 0;    // values[valueCount, valuesHigh) may hold results of the last record
 
     // Tables of the file: result set bases (index k - 1), node and element IDs by internal index
     // (index 0 unused), result index positions per element, DOF codes by position (1-based),
@@ -94,6 +95,7 @@ struct Ans5ReaderState {
     std::vector<int32_t> nodeIds, elementIds, resultIndex, dofCodes, descriptions;
     std::vector<Ans5ElementType> types;
     std::unordered_map<int32_t, int32_t> kindOfElement;
+    std::vector<int32_t> nodeSystems;  // output system by internal node index (-1 missing), read once
     std::unordered_map<int32_t, int32_t> vectorCache;  // vector ID -> data set of outputSet
     int32_t cacheSet = 0;
 };
@@ -114,6 +116,8 @@ int32_t Ans5_ResultVector(int32_t set, int32_t vectorId, int32_t outputType, con
 // The data set of a vector of the current output set (complex offset applied), titled from the
 // format when made; cached per output set. 0 when none is made.
 int32_t Ans5_Vector(int32_t vectorId, int32_t outputType, const char* format, ...);
+// The cached data set of a vector of the current output set, -1 when not cached yet.
+int32_t Ans5_CachedVector(int32_t vectorId);
 bool Ans5_StartOutputSet(int32_t step, int32_t substep, double value);
 void Ans5_FreeBuffers();
 int32_t Ans_ResAsk(int32_t msgId, const char* argument);

@@ -2,6 +2,7 @@
 // DOF table, values of nodes with an output system turned into global components, displacements
 // beyond 1e29 dropped, and the reaction groups into constraint forces, moments and heat flows.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -53,6 +54,18 @@ int32_t NodeSystem(int32_t nodeId)
     return node.outCsys;
 }
 
+constexpr int32_t SYSTEM_UNKNOWN = INT32_MIN;
+
+// NodeSystem of the node at an internal index, read from the model once a read.
+int32_t IndexSystem(int32_t index)
+{
+    Ans5ReaderState* s = g_Ans5;
+    if (s->nodeSystems.size() != s->nodeIds.size()) s->nodeSystems.assign(s->nodeIds.size(), SYSTEM_UNKNOWN);
+    int32_t& system = s->nodeSystems[(size_t)index];
+    if (system == SYSTEM_UNKNOWN) system = NodeSystem(s->nodeIds[(size_t)index]);
+    return system;
+}
+
 struct ReactionGroup {
     int32_t nodeIndex;
     uint8_t flags[6];
@@ -99,7 +112,7 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
             if (!s->largeReported) Msg_Print(MSGF_ERROR, ANS_MSG_BIG_VALUE, BIG_VALUE);
             s->largeReported = 1;
         }
-        const int32_t system = NodeSystem(nodeId);
+        const int32_t system = IndexSystem(n);
         if (system < 0) continue;
         if (system > 0)
             for (const auto& t : triples)

@@ -164,6 +164,15 @@ int32_t Ans5_ResultVector(int32_t set, int32_t vectorId, int32_t outputType, con
     return Out_FindOrCreateVector(set, vectorId, outputType, title);
 }
 
+int32_t Ans5_CachedVector(int32_t vectorId)
+{
+    Ans5ReaderState* s = g_Ans5;
+    if (s->cacheSet != s->outputSet) return -1;
+    const int32_t key = vectorId + (s->complexFile ? (s->imaginary ? 3000000 : 2000000) : 0);
+    const auto it = s->vectorCache.find(key);
+    return it == s->vectorCache.end() ? -1 : it->second;
+}
+
 int32_t Ans5_Vector(int32_t vectorId, int32_t outputType, const char* format, ...)
 {
     Ans5ReaderState* s = g_Ans5;

@@ -75,6 +75,11 @@ void FamilySlots(const Family& f, int32_t firstItem, int32_t items, int32_t base
         if (slot < 0 || slot >= ANS5_SLOTS) continue;
         int32_t id = f.ids[item] + 200 * ply;
         if (corner >= 0) id += step * corner;
+        const int32_t cached = Ans5_CachedVector(id);
+        if (cached >= 0) {
+            s->slots[slot] = cached;
+            continue;
+        }
         std::snprintf(format, sizeof format, "%s%s", f.prefix, f.names[item]);
         if (ply > 0 && corner >= 0) s->slots[slot] = Ans5_Vector(id, outputType, format, (int)ply, (int)(corner + 1));
         else if (ply > 0) s->slots[slot] = Ans5_Vector(id, outputType, format, (int)ply);

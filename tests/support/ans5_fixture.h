@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ struct Ans5Fixture {
     int32_t typeRecordLength = 30;
     int32_t indexWords = 25;                      // result index record length (20 below revision 5.39)
     std::vector<Set> sets;
+    // Large files: fills set k just before it is written and empties it after (null: sets as given).
+    std::function<void(size_t, Set&)> fill;
     std::vector<uint32_t> rawTail;                // extra words after the data-set index
     int64_t firstLengthOverride = -1;             // the first record's length word (32 bits)
     int32_t typeLengthOverride = -1;              // the length word of every element type record
@@ -140,7 +143,9 @@ struct Ans5Fixture {
         std::vector<uint64_t> setWords;
         std::vector<std::vector<uint32_t>> setBodies;
         uint64_t next = w.size();
-        for (const Set& s : sets) {
+        for (size_t index = 0; index < sets.size(); index++) {
+            if (fill) fill(index, sets[index]);
+            const Set& s = sets[index];
             const uint64_t at = s.base != 0 ? s.base : next;
             std::vector<uint32_t> b;
             const int64_t offset = Wide() ? 0 : (int64_t)at;  // positions inside the set
@@ -181,7 +186,12 @@ struct Ans5Fixture {
             h[20] = (uint32_t)dofs;
             setWords.push_back(at);
             if (s.base == 0) next = at + b.size();
-            setBodies.push_back(s.writeData ? b : std::vector<uint32_t>());
+            setBodies.push_back(s.writeData ? std::move(b) : std::vector<uint32_t>());
+            if (fill) {
+                Set empty;
+                empty.base = s.base;
+                sets[index] = empty;
+            }
         }
         for (size_t k = 0; k < setWords.size(); k++) {
             if (Wide()) {
@@ -207,9 +217,9 @@ struct Ans5Fixture {
         r[14] = (uint32_t)elemsAt;
         r[15] = (uint32_t)nodesAt;
         r[16] = (uint32_t)geometryAt;
-        segments.push_back({0, w});
+        segments.push_back({0, std::move(w)});
         for (size_t k = 0; k < setWords.size(); k++)
-            if (!setBodies[k].empty()) segments.push_back({setWords[k], setBodies[k]});
+            if (!setBodies[k].empty()) segments.push_back({setWords[k], std::move(setBodies[k])});
     }
 
     // The file: segments at their words, holes left unwritten (sparse).
