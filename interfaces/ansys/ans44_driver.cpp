@@ -29,15 +29,6 @@ namespace {
 constexpr uint32_t FORM_INTERNAL = 8192, FORM_TEXT = 0x31202020;
 constexpr double BIG_VALUE = 1e29;
 
-int32_t NodeSystem(int32_t nodeId)
-{
-    if (nodeId < ID_MIN || nodeId > ID_MAX) return -1;
-    NodeRecord node;
-    int32_t id = nodeId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &node, sizeof node)) return -1;
-    return node.outCsys;
-}
-
 // 1 internal, 2 text, 0 neither (refused with its message), -1 the file cannot be opened.
 int32_t FormOf(const char* path)
 {
@@ -152,15 +143,8 @@ void ResultLoop()
 // The values of a reaction group stored for its node (forces and moments turned global).
 bool StoreReactionGroup(int32_t node, const int32_t* slots, double* values)
 {
-    Ans44ResultsState* s = g_Ans44;
-    const int32_t system = NodeSystem(node);
-    if (system < 0) return true;
-    if (system > 0) {
-        Csys_NodeVectorToGlobal(system, node, values);
-        Csys_NodeVectorToGlobal(system, node, values + 3);
-    }
-    s->status = Out_PutEntityValues(6, node, slots, values) ? 1 : 0;
-    return s->status != 0;
+    g_Ans44->status = Ans_StoreNodalSix(node, slots, values) ? 1 : 0;
+    return g_Ans44->status != 0;
 }
 
 int32_t LabelIndex(int32_t code)
@@ -229,7 +213,7 @@ bool Ans44_ReadDisplacements(int32_t records, int32_t perRecord, int32_t skipFla
         if (!Ans44_ReadRecord(1, ANS44_REALS, 0, 2 * perRecord)) return false;
         double v[6] = {};
         for (int32_t d = 0; d < perRecord; d++) v[d] = Ans44_Real(d);
-        const int32_t system = NodeSystem(node);
+        const int32_t system = Ans_NodeOutputSystem(node);
         if (system < 0) continue;
         if (system > 0) {
             Csys_NodeVectorToGlobal(system, node, v);
@@ -365,10 +349,7 @@ int32_t Ans_ReadResults44(uint8_t* confirmed, const char* path)
     if (opened) {
         CloseForm();
         FreeBuffers();
-        if (s->firstOutputSet >= 1)
-            for (int32_t set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, s->firstOutputSet, 1);
-                 set >= ID_MIN && set <= ID_MAX; set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1))
-                if (!Out_RunCleanup(set, true, true, true)) break;
+        Ans_CleanupSetsFrom(s->firstOutputSet);
     }
     Db_DeleteSet(71, SET_MAIN);
     Db_DeleteSet(68, SET_MAIN);

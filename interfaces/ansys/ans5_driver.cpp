@@ -258,11 +258,7 @@ void Finish()
     s->file = FILE_INVALID_HANDLE;
     ClearScratch();
     Ans5_FreeBuffers();
-    if (s->firstOutputSet >= 1) {
-        for (int32_t set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, s->firstOutputSet, 1);
-             set >= ID_MIN && set <= ID_MAX; set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1))
-            if (!Out_RunCleanup(set, true, true, true)) break;
-    }
+    Ans_CleanupSetsFrom(s->firstOutputSet);
 }
 
 bool AllocateBuffers()

@@ -102,6 +102,14 @@ struct Ans5ReaderState {
 
 extern Ans5ReaderState* g_Ans5;
 
+// ---- shared by both readers (ans_res_common.cpp) ----
+int32_t Ans_NodeOutputSystem(int32_t nodeId);  // -1 when the node is not in the model
+// Six values of a node (forces then moments, or translations then rotations) turned global and
+// stored; a node the model lacks stores nothing and answers true. False when the store refuses.
+bool Ans_StoreNodalSix(int32_t nodeId, const int32_t dataSets[6], double values[6]);
+// Out_RunCleanup on every output set from firstSet upward, stopping at the first failure.
+void Ans_CleanupSetsFrom(int32_t firstSet);
+
 // ---- records (ans5_records.cpp) ----
 // One framed record: the body into the record buffer; the body length or -1.
 int32_t Ans5_ReadFramed(uint8_t* buffer, int32_t* outLength);

@@ -44,16 +44,6 @@ const DofRow* DofOf(int32_t code)
     return nullptr;
 }
 
-// The output system of a node, -1 when the node is not in the model.
-int32_t NodeSystem(int32_t nodeId)
-{
-    if (nodeId < ID_MIN || nodeId > ID_MAX) return -1;
-    NodeRecord node;
-    int32_t id = nodeId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &node, sizeof node)) return -1;
-    return node.outCsys;
-}
-
 constexpr int32_t SYSTEM_UNKNOWN = INT32_MIN;
 
 // NodeSystem of the node at an internal index, read from the model once a read.
@@ -62,7 +52,7 @@ int32_t IndexSystem(int32_t index)
     Ans5ReaderState* s = g_Ans5;
     if (s->nodeSystems.size() != s->nodeIds.size()) s->nodeSystems.assign(s->nodeIds.size(), SYSTEM_UNKNOWN);
     int32_t& system = s->nodeSystems[(size_t)index];
-    if (system == SYSTEM_UNKNOWN) system = NodeSystem(s->nodeIds[(size_t)index]);
+    if (system == SYSTEM_UNKNOWN) system = Ans_NodeOutputSystem(s->nodeIds[(size_t)index]);
     return system;
 }
 
@@ -126,13 +116,7 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
 bool Ans5_StoreReaction(int32_t nodeId, const int32_t dataSets[6], double values[6])
 {
     Ans5ReaderState* s = g_Ans5;
-    const int32_t system = NodeSystem(nodeId);
-    if (system < 0) return true;
-    if (system > 0) {
-        Csys_NodeVectorToGlobal(system, nodeId, values);
-        Csys_NodeVectorToGlobal(system, nodeId, values + 3);
-    }
-    s->storeOk = Out_PutEntityValues(6, nodeId, dataSets, values) ? 1 : 0;
+    s->storeOk = Ans_StoreNodalSix(nodeId, dataSets, values) ? 1 : 0;
     return s->storeOk != 0;
 }
 
@@ -186,7 +170,7 @@ bool Ans5_ReadReactions(int32_t position, int32_t entries, int32_t dofs)
         if (g.nodeIndex > known) continue;
         const int32_t nodeId = s->nodeIds[(size_t)g.nodeIndex];
         if (s->structural && !Ans5_StoreReaction(nodeId, forceSlots, force)) return false;
-        if (s->temperature && NodeSystem(nodeId) >= 0) {
+        if (s->temperature && Ans_NodeOutputSystem(nodeId) >= 0) {
             s->storeOk = Out_PutEntityValues(1, nodeId, &heatSlot, &heat) ? 1 : 0;
             if (!s->storeOk) return false;
         }
