@@ -285,6 +285,15 @@ bool Ans44_ReadReactions(int32_t count, int32_t skipFlag)
     return true;
 }
 
+void Ans44_Reset()
+{
+    if (g_Ans44 == nullptr) return;
+    if (g_Ans44->internalForm && g_Ans44->file != FILE_INVALID_HANDLE) File_Close(g_Ans44->file);
+    FreeBuffers();
+    delete g_Ans44;
+    g_Ans44 = nullptr;
+}
+
 int32_t Ans_ReadResults44(uint8_t* confirmed, const char* path)
 {
     if (g_Ans44 != nullptr) return 0;  // not re-entrant

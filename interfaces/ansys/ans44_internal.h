@@ -74,6 +74,8 @@ bool Ans44_EnsureOutputSet(int32_t step, int32_t iteration, double value);
 bool Ans44_ReadDisplacements(int32_t records, int32_t perRecord, int32_t skipFlag);
 bool Ans44_ReadReactions(int32_t count, int32_t skipFlag);
 
+void Ans44_Reset();  // drops a read left in progress (tests)
+
 // ---- element output (ans44_elements.cpp) ----
 bool Ans44_ReadElementResults(int32_t lastElement, int32_t skipFlag);
 int32_t Ans44_LaminatePlyCount();

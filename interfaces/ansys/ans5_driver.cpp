@@ -16,6 +16,7 @@
 #include "core/util/fields.h"
 #include "input/file_dialog.h"
 #include "input/msg_ask.h"
+#include "interfaces/ansys/ans44_internal.h"
 #include "interfaces/ansys/ans5_internal.h"
 #include "interfaces/ansys/ans_res_reader.h"
 #include "platform/win/win_defs.h"
@@ -55,8 +56,8 @@ constexpr KindRow kKinds[] = {{0, 1, false}, {2, 2, false}, {3, 4, true}, {6, 4,
 void ClearScratch()
 {
     Db_DeleteSet(SCRATCH_TYPE_71, SET_MAIN);
-    for (int32_t set = 1; set <= 8; set++) Db_DeleteSet(SCRATCH_ORDER, set);
-    Db_DeleteSet(SCRATCH_LIST, 5);
+    Db_DeleteAllSets(SCRATCH_ORDER);
+    Db_DeleteAllSets(SCRATCH_LIST);
 }
 
 bool ChoosePath(char* path)
@@ -282,6 +283,18 @@ bool AllocateBuffers()
 }
 
 }  // namespace
+
+void Ans_ReadResultsReset()
+{
+    if (g_Ans5 != nullptr) {
+        if (g_Ans5->file != FILE_INVALID_HANDLE) File_Close(g_Ans5->file);
+        Ans5_FreeBuffers();
+        delete g_Ans5;
+        g_Ans5 = nullptr;
+    }
+    Ans44_Reset();
+    Ans_ResResetAnswers();
+}
 
 void Ans_ResPresetAnswer(int32_t msgId, int32_t answer) { s_answers.preset[msgId] = answer; }
 void Ans_ResPresetDefaultAnswer(int32_t answer) { s_answers.fallback = answer; }

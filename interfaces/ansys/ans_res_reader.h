@@ -19,3 +19,5 @@ int32_t Ans_ReadResults44(uint8_t* confirmed, const char* path = nullptr);
 void Ans_ResPresetAnswer(int32_t msgId, int32_t answer);
 void Ans_ResPresetDefaultAnswer(int32_t answer);
 void Ans_ResResetAnswers();
+// Tests: no read of either reader in progress, answers back to asking.
+void Ans_ReadResultsReset();

@@ -32,7 +32,7 @@ protected:
         Ans_ResPresetDefaultAnswer(1);
     }
     void TearDown() override {
-        Ans_ResResetAnswers();
+        Ans_ReadResultsReset();
         Txt_ResetReader();
         CloseScratchModel();
     }
