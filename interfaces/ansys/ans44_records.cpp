@@ -2,6 +2,7 @@
 // carrying words form one little-endian stream of records (length, one unused word, data) running
 // across block ends. Text form: groups of a count line and fixed-width fields (integers 6 wide,
 // reals 12 wide). Both fill one 12000-byte buffer; longer records are refused.
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -147,14 +148,16 @@ bool ReadText(int32_t groups, int32_t firstKind, int32_t secondKind, int32_t* le
     int32_t first = 0, second = 0;
     if (!ReadGroup(firstKind, 0, &first)) return false;
     if (groups < 2) {
-        *length = (firstKind == ANS44_REALS || firstKind == ANS44_SKIP_REALS) ? 2 * first : first;
+        const int64_t n = (firstKind == ANS44_REALS || firstKind == ANS44_SKIP_REALS) ? 2LL * first : first;
+        *length = n > INT32_MAX ? INT32_MAX : (int32_t)n;
         return true;
     }
     // Integers then reals: the first real is real n; reals then integers: integers from 2n.
     const bool realsFirst = firstKind == ANS44_REALS || firstKind == ANS44_SKIP_REALS;
-    const int32_t position = realsFirst ? 2 * first : first;
-    if (!ReadGroup(secondKind, position, &second)) return false;
-    *length = 2 * (first + second);
+    const int64_t position = realsFirst ? 2LL * first : first;
+    if (!ReadGroup(secondKind, position > INT32_MAX ? INT32_MAX : (int32_t)position, &second)) return false;
+    const int64_t n = 2LL * ((int64_t)first + second);
+    *length = n > INT32_MAX ? INT32_MAX : (int32_t)n;
     return true;
 }
 
