@@ -9,6 +9,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/progress.h"
 #include "core/record_address.h"
 #include "core/records/node_record.h"
 #include "core/shell.h"
@@ -115,10 +116,24 @@ bool SkipPreamble(int32_t headerRecords, int32_t elements)
     return true;
 }
 
+// The meter at the reader's place in the file.
+void ShowProgress(int64_t scale)
+{
+    const Ans44ResultsState* s = g_Ans44;
+    const int64_t at = s->internalForm ? File_Seek(s->file, 0, 1) : Txt_Tell();
+    if (at >= 0) Status_UpdateProgress((int32_t)(at / scale));
+}
+
 void ResultLoop()
 {
     Ans44ResultsState* s = g_Ans44;
+    int64_t size = 0;
+    File_Size(s->path, &size);
+    int64_t scale = Progress_Scale(size);
+    if (scale < 1) scale = 1;
+    Status_ShowProgress(true, (int32_t)(size / scale));
     for (;;) {
+        ShowProgress(scale);
         if (!Ans44_ReadRecord(2, ANS44_INTS, ANS44_REALS, 20)) return;
         int32_t h[10];
         for (int32_t k = 0; k < 10; k++) h[k] = Ans44_Int(k);
@@ -353,6 +368,7 @@ int32_t Ans_ReadResults44(uint8_t* confirmed, const char* path)
             continue;
         }
         if (SkipPreamble(header[24], header[1])) ResultLoop();
+        if (Progress_On()) Status_ShowProgress(false, 0);
         break;
     }
     if (opened) {

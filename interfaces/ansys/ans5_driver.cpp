@@ -11,6 +11,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
+#include "core/msg/progress.h"
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "core/util/fields.h"
@@ -227,6 +228,9 @@ bool ReadSets(const int32_t* header)
     Ans5ReaderState* s = g_Ans5;
     const int32_t dofs = header[5];
     const bool wide = s->revision >= 5.5 - 1e-9;
+    s->progressScale = Progress_Scale(s->fileBytes);
+    if (s->progressScale < 1) s->progressScale = 1;
+    Status_ShowProgress(true, (int32_t)(s->fileBytes / s->progressScale));
     for (size_t k = 0; k < s->setBases.size(); k++) {
         const uint64_t base = s->setBases[k];
         Ans5_SetSetBase((uint32_t)base, (uint32_t)(base >> 32));
@@ -255,6 +259,7 @@ bool ReadSets(const int32_t* header)
 void Finish()
 {
     Ans5ReaderState* s = g_Ans5;
+    if (Progress_On()) Status_ShowProgress(false, 0);
     File_Close(s->file);
     s->file = FILE_INVALID_HANDLE;
     ClearScratch();

@@ -362,6 +362,7 @@ bool Ans5_ReadElementSolution(int32_t position, int32_t elements, int32_t)
     if (s->stop) return false;
     const int32_t indexWords = s->revision < 5.39 - 1e-9 ? 20 : 25;
     for (int32_t k = 1; k <= elements; k++) {
+        if ((k & 1023) == 0) Ans5_ShowProgress();
         const int32_t id = s->elementIds[(size_t)k];
         if (id < ID_MIN || id > ID_MAX) continue;
         ElementRecord e;

@@ -78,6 +78,7 @@ struct Ans5ReaderState {
     int64_t viewStart = 0;
     int32_t viewLength = 0;
     int64_t position = 0;      // next byte to read
+    int64_t progressScale = 1; // bytes a meter count
 
     // The record buffer and what the last record gave: words[0] is N of an integer record (or the
     // first word of a raw read), values[] the doubles of a double record, valueCount their number.
@@ -128,6 +129,7 @@ int32_t Ans5_Vector(int32_t vectorId, int32_t outputType, const char* format, ..
 int32_t Ans5_CachedVector(int32_t vectorId);
 bool Ans5_StartOutputSet(int32_t step, int32_t substep, double value);
 void Ans5_FreeBuffers();
+void Ans5_ShowProgress();  // the meter at the current position in the file
 int32_t Ans_ResAsk(int32_t msgId, const char* argument);
 
 // ---- nodal solution and reactions (ans5_nodal.cpp) ----

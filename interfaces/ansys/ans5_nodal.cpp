@@ -93,6 +93,7 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
     double row[ANS5_MAX_DOFS];
     for (int32_t n = 1; n <= nodes; n++) {
         if (!Ans5_ReadRecord(2, dofs, true)) break;  // the file ends: no later node can be read
+        if ((n & 4095) == 0) Ans5_ShowProgress();
         std::copy(s->values, s->values + dofs, row);
         if (n > known) continue;
         const int32_t nodeId = s->nodeIds[(size_t)n];

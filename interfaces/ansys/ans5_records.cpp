@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/msg/message_output.h"
+#include "core/msg/progress.h"
 #include "core/util/txt_format.h"
 #include "interfaces/ansys/ans5_internal.h"
 #include "results/output_messages.h"
@@ -240,6 +241,12 @@ bool Ans5_StartOutputSet(int32_t step, int32_t substep, double value)
     if (s->firstOutputSet == 0) s->firstOutputSet = set;
     Msg_Print(MSGF_WARNING, ANS_MSG_CREATING, Out_SetTypeName(), (long)set);
     return true;
+}
+
+void Ans5_ShowProgress()
+{
+    const Ans5ReaderState* s = g_Ans5;
+    Status_UpdateProgress((int32_t)(s->position / s->progressScale));
 }
 
 void Ans5_FreeBuffers()
