@@ -35,6 +35,26 @@ TEST_F(AnsResTest, StaticFileOfTwoLoadSteps)
     EXPECT_EQ(Count(DBT_NODE), 3);
 }
 
+// Values follow the equivalence tables: internal node and element order is not ID order.
+TEST_F(AnsResTest, EquivalenceTablesMapInternalOrder)
+{
+    PutNodes(3);
+    PutElement(7, ELEM_ROD, TOPO_LINE2, {1, 2});
+    PutElement(5, ELEM_ROD, TOPO_LINE2, {2, 3});
+    Ans5Fixture f = File(0);
+    f.nodeIds = {3, 1, 2};
+    f.elementIds = {7, 5};
+    f.elementTypes = {1, 1};
+    f.routines = {{1, 1}};
+    f.sets.push_back(S(1, 1, 1.0));
+    f.sets.back().nodal = {{3, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    f.sets.back().elements = {{Ans5Fixture::ElementResult{1, {70.0}}}, {Ans5Fixture::ElementResult{1, {50.0}}}};
+    Read(f);
+    for (int32_t n = 1; n <= 3; n++) EXPECT_FLOAT_EQ(Value(1, 2, n), (float)n);
+    EXPECT_FLOAT_EQ(Value(1, 3036, 7), 70.0f);
+    EXPECT_FLOAT_EQ(Value(1, 3036, 5), 50.0f);
+}
+
 // The title of each set by analysis kind, load step and substep; a modal file turns random from
 // load step 2 on.
 TEST_F(AnsResTest, TitlesByAnalysisKind)
