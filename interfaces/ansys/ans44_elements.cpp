@@ -30,7 +30,7 @@ void V(int32_t slot, int32_t id, int32_t outputType, const char* format, ...)
     va_start(ap, format);
     std::vsnprintf(title, sizeof title, format, ap);
     va_end(ap);
-    s->slots[slot] = Out_FindOrCreateVector(s->outputSet, id, outputType, title);
+    Ans44_SlotTable()[slot] = Out_FindOrCreateVector(s->outputSet, id, outputType, title);
 }
 
 struct Item {
@@ -43,15 +43,21 @@ void Items(const Item* items, int32_t n)
     for (int32_t i = 0; i < n; i++) V(items[i].slot, items[i].id, items[i].outputType, "%s", items[i].title);
 }
 
-// The twelve end forces of bars, tubes and beams.
-void EndForceVectors(int32_t base, const char* prefix)
+}  // namespace
+
+// The twelve end forces of bars (routine 4), tubes (16, 18) and beams (44).
+void Ans44_EndForceVectors(int32_t routine)
 {
+    const int32_t base = routine == 4 ? 3039 : routine == 44 ? 3051 : 3063;
+    const char* prefix = routine == 4 ? "Bar" : routine == 44 ? "Beam" : "Tube";
     static const char kDir[6] = {'X', 'Y', 'Z', 'X', 'Y', 'Z'};
     for (int32_t slot = 0; slot < 12; slot++) {
         const int32_t k = slot % 6;
         V(slot, base + slot, OUT_FORCE, "%s End%c %c %s", prefix, slot < 6 ? 'A' : 'B', kDir[k], k < 3 ? "Force" : "Moment");
     }
 }
+
+namespace {
 
 constexpr Item kBar[] = {
     {12, 3107, 4, "Bar EndA Axial Stress"}, {13, 3079, 4, "Bar EndA +ZBend Stress"}, {14, 3080, 4, "Bar EndA -YBend Stress"},
@@ -101,20 +107,29 @@ struct Layer {
     int32_t shift;
 };
 constexpr Layer kLayers[3] = {{"Top", -2}, {"Mid", -1}, {"Bot", 0}};
+const char* const kLayerNames[3] = {"Top", "Mid", "Bot"};
 
-void CornerPrincipalVectors(int32_t firstSlot, const char* prefix)
+}  // namespace
+
+// The corner principal stresses of the plate kinds: for the layers (Top, Mid, Bot: shifts -2, -1,
+// 0) and corners 1 to 4, five values from firstSlot + 20 (shift + 2) + 5 (corner - 1).
+void Ans44_CornerPrincipalVectors(int32_t firstSlot, const char* prefix, const char* const layers[3])
 {
     static const int32_t kIds[5] = {100626, 100628, 100627, 100632, 100633};
     static const char* const kNames[5] = {"MaxPrin Stress", "IntPrin Stress", "MinPrin Stress", "Stress Intens", "Equiv Stress"};
-    for (const Layer& l : kLayers)
+    for (int32_t layer = 0; layer < 3; layer++) {
+        const int32_t shift = layer - 2;
         for (int32_t c = 1; c <= 4; c++)
             for (int32_t m = 0; m < 5; m++) {
                 char format[64];
                 std::snprintf(format, sizeof format, "%%s%%i %%s %s", kNames[m]);
-                V(firstSlot + 20 * (l.shift + 2) + 5 * (c - 1) + m, kIds[m] + 200 * l.shift + 50000 * (c - 1), OUT_STRESS, format,
-                  prefix, c, l.name);
+                V(firstSlot + 20 * (shift + 2) + 5 * (c - 1) + m, kIds[m] + 200 * shift + 50000 * (c - 1), OUT_STRESS, format,
+                  prefix, c, layers[layer]);
             }
+    }
 }
+
+namespace {
 
 void CentroidPrincipal(int32_t slot, int32_t shift, const char* prefix, const char* layer)
 {
@@ -139,7 +154,7 @@ void Plate63()
                   "Plt C", c, l.name, kNames[k]);
         CentroidPrincipal(138 + 5 * l.shift, l.shift, "Plate", l.name);
     }
-    CornerPrincipalVectors(68, "Plt C");
+    Ans44_CornerPrincipalVectors(68, "Plt C", kLayerNames);
 }
 
 void Plate93()
@@ -162,7 +177,7 @@ void Plate93()
         for (int32_t m = 0; m < 14; m++)
             V(194 + 18 * l.shift + m, kTailIds[m] + 200 * l.shift, m < 5 ? OUT_STRESS : OUT_STRAIN, "%s %s %s", "Plate", l.name, kTail[m]);
     }
-    CornerPrincipalVectors(98, "Plt C");
+    Ans44_CornerPrincipalVectors(98, "Plt C", kLayerNames);
 }
 
 void Laminate53(int32_t plies)
@@ -320,39 +335,21 @@ bool KindOf(int32_t routine, Kind* k)
     }
 }
 
-void FillSlots(int32_t routine)
-{
-    switch (routine) {
-    case 4: EndForceVectors(3039, "Bar"); Items(kBar, (int32_t)(sizeof kBar / sizeof kBar[0])); break;
-    case 16: case 18: EndForceVectors(3063, "Tube"); Items(kTube, (int32_t)(sizeof kTube / sizeof kTube[0])); break;
-    case 44: EndForceVectors(3051, "Beam"); Items(kBeam, (int32_t)(sizeof kBeam / sizeof kBeam[0])); break;
-    case 8: Items(kRod, 3); break;
-    case 14: Items(kSpring, 2); break;
-    case 52: Items(kGap, 5); break;
-    case 28: Items(kShear, (int32_t)(sizeof kShear / sizeof kShear[0])); break;
-    case 63: Plate63(); break;
-    case 93: Plate93(); break;
-    case 53: Laminate53(Ans44_LaminatePlyCount() > 15 ? 15 : Ans44_LaminatePlyCount()); break;
-    case 91: Laminate91(Ans44_LaminatePlyCount() > 16 ? 16 : Ans44_LaminatePlyCount()); break;
-    case 2: case 42: case 82: Planar(routine); break;
-    case 45: case 73: case 95: Solid(); break;
-    default: break;
-    }
-}
-
-// The kind reader: the slot table when the routine changed, then the element's values.
-bool ReadKind(int32_t routine, int32_t elementId, bool changed)
+// The kind reader: the slot table (filled by fill) when the routine changed, then the element's
+// values.
+bool ReadKind(int32_t routine, int32_t elementId, bool changed, void (*fill)(int32_t routine))
 {
     Ans44ResultsState* s = g_Ans44;
     Kind kind;
     if (!KindOf(routine, &kind)) return true;
+    int32_t* slots = Ans44_SlotTable();
     if (changed) {
-        std::memset(s->slots, 0, sizeof(int32_t) * ANS44_SLOTS);
+        std::memset(slots, 0, sizeof(int32_t) * ANS44_SLOTS);
         if (Out_GetVectorDataSet(s->outputSet, kind.testVector) == 0) {
             s->kindName = kind.nameText != nullptr ? kind.nameText : Res_String(kind.nameId);
             Msg_Print(MSGF_WARNING, ANS44_MSG_STRESSES, s->kindName, Shell_EntityTypeName(DBT_ELEMENT), (long)s->lastStep);
         }
-        FillSlots(routine);
+        fill(routine);
     }
     int32_t n = s->valueCount < kind.maxSlots ? s->valueCount : kind.maxSlots;
     if (n > ANS44_SLOTS) n = ANS44_SLOTS;
@@ -366,13 +363,45 @@ bool ReadKind(int32_t routine, int32_t elementId, bool changed)
         const int64_t at = (int64_t)first + v;
         const bool inside = at >= 10 && at < reals;
         values[v] = inside ? Ans44_Real((int32_t)at) : 0.0;
-        dataSets[v] = inside ? s->slots[v] : 0;
+        dataSets[v] = inside ? slots[v] : 0;
     }
     s->status = Out_PutEntityValues(n, elementId, dataSets, values) ? 1 : 0;
     return s->status != 0;
 }
 
+void FillBar(int32_t routine) { Ans44_EndForceVectors(routine); Items(kBar, (int32_t)(sizeof kBar / sizeof kBar[0])); }
+void FillTube(int32_t routine) { Ans44_EndForceVectors(routine); Items(kTube, (int32_t)(sizeof kTube / sizeof kTube[0])); }
+void FillBeam(int32_t routine) { Ans44_EndForceVectors(routine); Items(kBeam, (int32_t)(sizeof kBeam / sizeof kBeam[0])); }
+void FillRod(int32_t) { Items(kRod, 3); }
+void FillSpring(int32_t) { Items(kSpring, 2); }
+void FillGap(int32_t) { Items(kGap, 5); }
+void FillShear(int32_t) { Items(kShear, (int32_t)(sizeof kShear / sizeof kShear[0])); }
+void FillPlate63(int32_t) { Plate63(); }
+void FillPlate93(int32_t) { Plate93(); }
+void FillLaminate53(int32_t) { Laminate53(Ans44_LaminatePlyCount() > 15 ? 15 : Ans44_LaminatePlyCount()); }
+void FillLaminate91(int32_t) { Laminate91(Ans44_LaminatePlyCount() > 16 ? 16 : Ans44_LaminatePlyCount()); }
+void FillSolid(int32_t) { Solid(); }
+
 }  // namespace
+
+int32_t* Ans44_SlotTable() { return g_Ans44->slots; }
+
+bool Ans44_ReadBar(int32_t elementId, bool changed) { return ReadKind(4, elementId, changed, FillBar); }
+bool Ans44_ReadTube(int32_t elementId, bool changed) { return ReadKind(16, elementId, changed, FillTube); }
+bool Ans44_ReadBeam(int32_t elementId, bool changed) { return ReadKind(44, elementId, changed, FillBeam); }
+bool Ans44_ReadRod(int32_t elementId, bool changed) { return ReadKind(8, elementId, changed, FillRod); }
+bool Ans44_ReadSpring(int32_t elementId, bool changed) { return ReadKind(14, elementId, changed, FillSpring); }
+bool Ans44_ReadGap(int32_t elementId, bool changed) { return ReadKind(52, elementId, changed, FillGap); }
+bool Ans44_ReadShear(int32_t elementId, bool changed) { return ReadKind(28, elementId, changed, FillShear); }
+bool Ans44_ReadPlate63(int32_t elementId, bool changed) { return ReadKind(63, elementId, changed, FillPlate63); }
+bool Ans44_ReadPlate93(int32_t elementId, bool changed) { return ReadKind(93, elementId, changed, FillPlate93); }
+bool Ans44_ReadLaminate53(int32_t elementId, bool changed) { return ReadKind(53, elementId, changed, FillLaminate53); }
+bool Ans44_ReadLaminate91(int32_t elementId, bool changed) { return ReadKind(91, elementId, changed, FillLaminate91); }
+bool Ans44_ReadPlanar(int32_t elementId, bool changed, int32_t routine)
+{
+    return ReadKind(routine, elementId, changed, Planar);
+}
+bool Ans44_ReadSolid(int32_t elementId, bool changed) { return ReadKind(45, elementId, changed, FillSolid); }
 
 int32_t Ans44_LaminatePlyCount()
 {
@@ -396,6 +425,31 @@ int32_t Ans44_LaminatePlyCount()
     return best;
 }
 
+namespace {
+
+// The kind reader of an element routine; routines without one store nothing.
+bool ReadByRoutine(int32_t routine, int32_t id, bool changed)
+{
+    switch (routine) {
+    case 4: return Ans44_ReadBar(id, changed);
+    case 16: case 18: return Ans44_ReadTube(id, changed);
+    case 44: return Ans44_ReadBeam(id, changed);
+    case 8: return Ans44_ReadRod(id, changed);
+    case 14: return Ans44_ReadSpring(id, changed);
+    case 52: return Ans44_ReadGap(id, changed);
+    case 28: return Ans44_ReadShear(id, changed);
+    case 63: return Ans44_ReadPlate63(id, changed);
+    case 93: return Ans44_ReadPlate93(id, changed);
+    case 53: return Ans44_ReadLaminate53(id, changed);
+    case 91: return Ans44_ReadLaminate91(id, changed);
+    case 2: case 42: case 82: return Ans44_ReadPlanar(id, changed, routine);
+    case 45: case 73: case 95: return Ans44_ReadSolid(id, changed);
+    default: return true;
+    }
+}
+
+}  // namespace
+
 bool Ans44_ReadElementResults(int32_t lastElement, int32_t skipFlag)
 {
     Ans44ResultsState* s = g_Ans44;
@@ -407,7 +461,7 @@ bool Ans44_ReadElementResults(int32_t lastElement, int32_t skipFlag)
         if (skipFlag != 2) {
             const bool changed = routine != s->elementKind;
             s->elementKind = routine;
-            if (!ReadKind(routine, id, changed)) return false;
+            if (!ReadByRoutine(routine, id, changed)) return false;
         }
         if (!s->internalForm && flag == 1 && !Ans44_ReadRecord(1, ANS44_SKIP_REALS, 0, 0)) return false;
         if (routine == 50 && !Ans44_ReadRecord(1, ANS44_SKIP_INTS, 0, 0)) return false;

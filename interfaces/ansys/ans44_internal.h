@@ -78,4 +78,22 @@ void Ans44_Reset();  // drops a read left in progress (tests)
 
 // ---- element output (ans44_elements.cpp) ----
 bool Ans44_ReadElementResults(int32_t lastElement, int32_t skipFlag);
-int32_t Ans44_LaminatePlyCount();
+int32_t Ans44_LaminatePlyCount();   // largest ply count of the model's laminate properties, once a read
+int32_t* Ans44_SlotTable();         // data set of each value slot of the current routine, 0 not stored
+// The kind readers (element ID, routine changed since the last record): the slot table when the
+// routine changed, then the element's values; false when the store refuses.
+bool Ans44_ReadBar(int32_t elementId, bool changed);
+bool Ans44_ReadTube(int32_t elementId, bool changed);
+bool Ans44_ReadBeam(int32_t elementId, bool changed);
+bool Ans44_ReadRod(int32_t elementId, bool changed);
+bool Ans44_ReadSpring(int32_t elementId, bool changed);
+bool Ans44_ReadGap(int32_t elementId, bool changed);
+bool Ans44_ReadShear(int32_t elementId, bool changed);
+bool Ans44_ReadPlate63(int32_t elementId, bool changed);
+bool Ans44_ReadPlate93(int32_t elementId, bool changed);
+bool Ans44_ReadLaminate53(int32_t elementId, bool changed);
+bool Ans44_ReadLaminate91(int32_t elementId, bool changed);
+bool Ans44_ReadPlanar(int32_t elementId, bool changed, int32_t routine);
+bool Ans44_ReadSolid(int32_t elementId, bool changed);
+void Ans44_EndForceVectors(int32_t routine);
+void Ans44_CornerPrincipalVectors(int32_t firstSlot, const char* prefix, const char* const layers[3]);
