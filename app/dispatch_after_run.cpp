@@ -5,12 +5,14 @@
 
 #include "app/dispatch_tables.h"
 #include "interfaces/abaqus/abq_fil_reader.h"
+#include "interfaces/ansys/ans_res_reader.h"
 #include "interfaces/nastran/nas_f06.h"
 
 AppAfterRunEntry g_App_AfterRunReaders[APP_RUN_KINDS] = {
     nullptr, nullptr, nullptr, nullptr,
     [](WPARAM status, LPARAM) { Nas_LoadKzwResultsAfterRun(static_cast<int32_t>(status)); },  // 4
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    [](WPARAM status, LPARAM) { Ans_ReadResultsAfterRun(static_cast<int32_t>(status)); },  // 5
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     [](WPARAM status, LPARAM) { Abq_ReadResultsAfterRun(static_cast<int32_t>(status)); },  // 16
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     [](WPARAM status, LPARAM) { Nas_LoadJelResultsAfterRun(static_cast<int32_t>(status)); },  // 26

@@ -5,6 +5,7 @@
 
 #include "app/dispatch_tables.h"
 #include "interfaces/abaqus/abq_fil_reader.h"
+#include "interfaces/ansys/ans_res_reader.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/zyt_reader.h"
 #include "interfaces/neutral/neutral_file.h"
@@ -24,8 +25,18 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     },  // APP_RESULTS_ZYT
     nullptr,  // APP_RESULTS_TOVEL
     nullptr,  // APP_RESULTS_BRANTOR
-    nullptr,  // APP_RESULTS_ANSYS44
-    nullptr,  // APP_RESULTS_ANSYS
+    [](const AppTranslateCall* c) {
+        uint8_t confirmed = *c->fileGiven ? 1 : 0;
+        const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
+        Ans_ReadResults44(&confirmed, given ? c->path : nullptr);
+        *c->fileGiven = confirmed != 0;
+        return true;
+    },  // APP_RESULTS_ANSYS44
+    [](const AppTranslateCall* c) {
+        const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';
+        Ans_ReadResults(given, given ? c->path : nullptr);
+        return true;
+    },  // APP_RESULTS_ANSYS
     nullptr,  // APP_RESULTS_ALGOR
     nullptr,  // APP_RESULTS_VANDOR
     nullptr,  // APP_RESULTS_LUMBRA

@@ -1,11 +1,12 @@
 // resread: a results file read into a model from the command line, for tests, fuzzing and
 // benchmarks. Every question of the reader is answered Yes unless given otherwise.
-//   resread nastran|abaqus FILE [--model M] [--code C] [--answer ID=yes|no]... [--values]
-//           [--model-mode]
+//   resread nastran|abaqus|ansys5|ansys44 FILE [--model M] [--code C] [--answer ID=yes|no]...
+//           [--values] [--model-mode]
 //   nasread FILE ...   (the same as resread nastran FILE ...)
 // M defaults to a scratch model that is removed afterwards. NASTRAN: C is the dialect (0 KZW,
 // 13 VYR, 14 COSMIC, 22 ME, 26 JEL). ABAQUS: --model-mode builds the model the file describes
-// and reads no results. The output store is printed as dbtool output prints it.
+// and reads no results. ANSYS: ansys5 reads a revision 5 binary results file, ansys44 a revision
+// 4.4 postprocessing file (internal or text form). The output store is printed as dbtool output prints it.
 #include <strings.h>
 #include <unistd.h>
 
@@ -18,13 +19,14 @@
 #include "core/db/model_direct.h"
 #include "core/msg/message_output.h"
 #include "interfaces/abaqus/abq_fil_reader.h"
+#include "interfaces/ansys/ans_res_reader.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/op2_reader.h"
 #include "tools/fixture/output_dump.h"
 
 namespace {
 
-enum class Format { NASTRAN, ABAQUS };
+enum class Format { NASTRAN, ABAQUS, ANSYS5, ANSYS44 };
 
 const char* g_name = "resread";
 
@@ -40,8 +42,8 @@ int Usage()
     if (std::strcmp(g_name, "nasread") == 0)
         std::fprintf(stderr, "usage: nasread FILE [--model M] [--code C] [--answer ID=yes|no]... [--values]\n");
     else
-        std::fprintf(stderr, "usage: resread nastran|abaqus FILE [--model M] [--code C] [--answer ID=yes|no]... "
-                             "[--values] [--model-mode]\n");
+        std::fprintf(stderr, "usage: resread nastran|abaqus|ansys5|ansys44 FILE [--model M] [--code C] "
+                             "[--answer ID=yes|no]... [--values] [--model-mode]\n");
     return 2;
 }
 
@@ -58,6 +60,7 @@ bool ParseAnswer(const char* text)
     Nas_F06PresetAnswer(static_cast<int32_t>(id), yes);
     if (id == OP2_NONLINEAR_QUESTION) Op2_PresetNonlinearAnswer(yes);
     Abq_FilPresetAnswer(static_cast<int32_t>(id), yes);
+    Ans_ResPresetAnswer(static_cast<int32_t>(id), yes);
     return true;
 }
 
@@ -74,6 +77,8 @@ int main(int argc, char** argv)
         const std::string word = argv[1];
         if (word == "nastran") format = Format::NASTRAN;
         else if (word == "abaqus") format = Format::ABAQUS;
+        else if (word == "ansys5") format = Format::ANSYS5;
+        else if (word == "ansys44") format = Format::ANSYS44;
         else return Usage();
         first = 2;
     }
@@ -85,6 +90,7 @@ int main(int argc, char** argv)
     Nas_F06PresetDefaultAnswer(1);
     Op2_PresetNonlinearAnswer(1);
     Abq_FilPresetDefaultAnswer(1);
+    Ans_ResPresetDefaultAnswer(1);
     for (int i = first + 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--model" && i + 1 < argc) model = argv[++i];
@@ -106,7 +112,12 @@ int main(int argc, char** argv)
         return 1;
     }
     Db_SetTracking(true, false);
-    if (format == Format::ABAQUS) {
+    if (format == Format::ANSYS5) {
+        Ans_ReadResults(true, file);
+    } else if (format == Format::ANSYS44) {
+        uint8_t confirmed = 1;
+        if (Ans_ReadResults44(&confirmed, file) < 0) std::fprintf(stderr, "%s: cannot read %s\n", g_name, file);
+    } else if (format == Format::ABAQUS) {
         if (!Abq_ReadResults(true, file, modelMode)) std::fprintf(stderr, "%s: cannot read %s\n", g_name, file);
     } else if (IsOutput2Name(file)) {
         // The NASTRAN reader by the file's kind: OUTPUT2 binaries by their extension, listings otherwise.

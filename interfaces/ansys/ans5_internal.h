@@ -1,0 +1,161 @@
+// The revision 5 results reader's shared state and operations: big-endian record framing through
+// one buffered file view, the tables of the file (sets, nodes, elements, DOFs, element types), and
+// the nodal, reaction and element readers. One state per read, reached through g_Ans5; the reader
+// is not re-entrant.
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "core/util/file_util.h"
+
+constexpr int32_t ANS5_RECORD_BYTES = 12008;  // longest record body
+constexpr int32_t ANS5_RECORD_WORDS = ANS5_RECORD_BYTES / 4;
+constexpr int32_t ANS5_SLOTS = 1500;          // values of an element result record
+constexpr int32_t ANS5_MAX_DOFS = 29;
+constexpr int32_t ANS5_PROGRAM = 5;           // output sets carry the ANSYS program code
+constexpr int32_t ANS5_KIND_BRICK = 8, ANS5_KIND_TET = 6;
+
+// Messages and strings of the revision 5 and 4.4 readers.
+enum : int32_t {
+    ANS_MSG_NOT_EXIST = 10013,      // "%s %ld Does Not Exist."
+    ANS_MSG_CREATING = 10157,       // "Creating %s %ld..."
+    ANS_MSG_DISPLACEMENTS = 10160,  // "Reading DISPLACEMENTS, Case %ld."
+    ANS_MSG_REACTIONS = 10333,      // "Reading CONSTRAINT FORCES, Case %ld."
+    ANS_MSG_NOT_COMPLETE = 10770,
+    ANS_MSG_WAITING = 10801,
+    ANS_MSG_DATA_CHECK = 10814,
+    ANS_MSG_BEGIN = 15023,          // "OK to Begin Reading File %s ?"
+    ANS_MSG_WARNINGS = 15125,
+    ANS_MSG_COUNT = 10341,          // "File Read Error. Expecting %ld words, found %ld words of output."
+    ANS_MSG_MEMORY = 10342,
+    ANS_STR_READ_OUTPUT = 20746,
+    ANS_MSG_BUFFER = 24600,         // "Unable to read from file. Internal buffers are not large enough."
+    ANS_MSG_NOT_EXTERNAL = 24601,
+    ANS_MSG_RELEASE = 24602,
+    ANS_MSG_HEADER = 24603,
+    ANS_MSG_MISSING = 24604,        // "... OK to Continue ?"
+    ANS_MSG_BIG_VALUE = 24605,      // "Skipping all Displacements that are larger than %lG."
+    ANS_MSG_REACTION_DOF = 24606,
+    ANS_MSG_ELEMENTS = 24607,       // "Reading ELEMENTAL RESULTS, Case %ld."
+    ANS_STR_PROGRAM5 = 24608,       // "ANSYS Rev 5"
+    ANS_STR_FILTER5 = 24609,
+    ANS_MSG_TOO_MANY_DOFS = 24610,
+    ANS_MSG_LAYOUT = 24611,         // a record that does not fit its layout
+    ANS_MSG_OUTSIDE = 24612,        // a position outside the file
+    ANS_MSG_PARTIAL_PLY = 24613,
+    ANS_MSG_MISSING_TYPE = 24614,
+};
+
+// Output types of the output store.
+enum : int32_t { ANS_OUT_ANY = 0, ANS_OUT_DISP = 1, ANS_OUT_FORCE = 3, ANS_OUT_STRESS = 4, ANS_OUT_STRAIN = 5,
+                 ANS_OUT_TEMP = 6 };
+
+struct Ans5ElementType {
+    int32_t position = 0;
+    int32_t routine = 0;
+    int32_t kind = 0;  // ANS5_KIND_BRICK, ANS5_KIND_TET or 0
+    bool used = false;
+};
+
+struct Ans5ReaderState {
+    FileHandle file = FILE_INVALID_HANDLE;
+    int64_t fileBytes = 0;
+    uint8_t storeOk = 1;       // result of the last store of values
+    char path[1024] = {};
+    int32_t analysisType = 0;
+    int32_t lastStep = 0, lastSubstep = 0;
+    int32_t outputSet = 0, firstOutputSet = 0;
+    double revision = 6.0;
+    uint8_t structural = 0, temperature = 0, largeReported = 0, complexFile = 0, imaginary = 0;
+    uint8_t hasBrick = 0, hasTet = 0;
+    uint32_t baseLow = 0, baseHigh = 0;
+    uint8_t stop = 0;          // a refused position or record ends the read
+    uint8_t layoutNoted = 0, plyNoted = 0;
+
+    // The buffered view of the file: bytes [viewStart, viewStart + viewLength) are in view.
+    std::vector<uint8_t> view;
+    int64_t viewStart = 0;
+    int32_t viewLength = 0;
+    int64_t position = 0;      // next byte to read
+    int64_t progressScale = 1; // bytes a meter count
+
+    // The record buffer and what the last record gave: words[0] is N of an integer record (or the
+    // first word of a raw read), values[] the doubles of a double record, valueCount their number.
+    uint8_t* record = nullptr;
+    int32_t* slots = nullptr;
+    int32_t words[ANS5_RECORD_WORDS + 1] = {};
+    double values[ANS5_SLOTS + 8] = {};
+    int32_t valueCount = 0;
+    int32_t valuesHigh = 0;    // values[valueCount, valuesHigh) may hold results of the last record
+
+    // Tables of the file: result set bases (index k - 1), node and element IDs by internal index
+    // (index 0 unused), result index positions per element, DOF codes by position (1-based),
+    // element types by number, description positions, element kinds by element ID.
+    std::vector<uint64_t> setBases;
+    std::vector<int32_t> nodeIds, elementIds, resultIndex, dofCodes, descriptions;
+    std::vector<Ans5ElementType> types;
+    std::unordered_map<int32_t, int32_t> kindOfElement;
+    std::vector<int32_t> nodeSystems;  // output system by internal node index (-1 missing), read once
+    std::unordered_map<int32_t, int32_t> vectorCache;  // vector ID -> data set of outputSet
+    int32_t cacheSet = 0;
+};
+
+extern Ans5ReaderState* g_Ans5;
+
+// ---- shared by both readers (ans_res_common.cpp) ----
+int32_t Ans_NodeOutputSystem(int32_t nodeId);  // -1 when the node is not in the model
+// Six values of a node (forces then moments, or translations then rotations) turned global and
+// stored; a node the model lacks stores nothing and answers true. False when the store refuses.
+bool Ans_StoreNodalSix(int32_t nodeId, const int32_t dataSets[6], double values[6]);
+// Out_RunCleanup on every output set from firstSet upward, stopping at the first failure.
+void Ans_CleanupSetsFrom(int32_t firstSet);
+
+// ---- records (ans5_records.cpp) ----
+// One framed record: the body into the record buffer; the body length or -1.
+int32_t Ans5_ReadFramed(uint8_t* buffer, int32_t* outLength);
+// kind 1 words into s->words, kind 2 doubles into s->values (framed: s->valueCount of them).
+// Framed kind 1 with count != 0 checks the first word against count.
+bool Ans5_ReadRecord(int32_t kind, int32_t count, bool raw);
+bool Ans5_SeekWord(int64_t position, bool inSet);
+bool Ans5_ReadWord(int32_t* out);      // one big-endian word at the current position
+bool Ans5_ReadDouble(double* out);
+void Ans5_SetSetBase(uint32_t low, uint32_t high);
+int32_t Ans5_ResultVector(int32_t set, int32_t vectorId, int32_t outputType, const char* title);
+// The data set of a vector of the current output set (complex offset applied), titled from the
+// format when made; cached per output set. 0 when none is made.
+int32_t Ans5_Vector(int32_t vectorId, int32_t outputType, const char* format, ...);
+// The cached data set of a vector of the current output set, -1 when not cached yet.
+int32_t Ans5_CachedVector(int32_t vectorId);
+bool Ans5_StartOutputSet(int32_t step, int32_t substep, double value);
+void Ans5_FreeBuffers();
+void Ans5_ShowProgress();  // the meter at the current position in the file
+int32_t Ans_ResAsk(int32_t msgId, const char* argument);
+
+// ---- nodal solution and reactions (ans5_nodal.cpp) ----
+bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs);
+bool Ans5_ReadReactions(int32_t position, int32_t entries, int32_t dofs);
+void Ans5_RotateNodalTriple(int32_t csys, int32_t nodeId, double* row, int32_t xPos, int32_t yPos, int32_t zPos);
+bool Ans5_StoreReaction(int32_t nodeId, const int32_t dataSets[6], double values[6]);
+
+// ---- element solution (ans5_elements.cpp, ans5_stresses.cpp) ----
+bool Ans5_ReadElementSolution(int32_t position, int32_t elements, int32_t dofs);
+bool Ans5_ReadElementForces(int32_t position, int32_t elementId, int32_t topology, int32_t elementType);
+bool Ans5_ReadElementHeatFlow(int32_t position, int32_t elementId, int32_t topology, int32_t elementType);
+bool Ans5_ReadElementEnergy(int32_t position, int32_t elementId, int32_t topology, int32_t elementType);
+bool Ans5_ReadElementGradients(int32_t position, int32_t elementId, int32_t topology, int32_t elementType);
+bool Ans5_ReadElementFluxes(int32_t position, int32_t elementId, int32_t topology, int32_t elementType);
+bool Ans5_ReadElementStresses(int32_t position, int32_t elementId, int32_t topology, int32_t elementType);
+bool Ans5_ReadElementStrains(int32_t position, int32_t elementId, int32_t topology, int32_t elementType);
+bool Ans5_ReadElementExtraStresses(int32_t position, int32_t elementId, int32_t topology, int32_t elementType);
+void Ans5_AverageCorners(int32_t m, int32_t n, int32_t corners, int32_t divisor, int32_t first, int32_t target, bool gap);
+void Ans5_MoveTetCorner(int32_t elementId, int32_t m, int32_t first, bool gap);
+
+// Shared by the element readers: position and read the double record (false ends the read).
+bool Ans5_LoadElementRecord(int32_t position);
+// Stores slots [0, count) of the record for the element; refuses counts beyond the slot buffer.
+bool Ans5_StoreSlots(int32_t elementId, int32_t count);
+// A record too short for its layout (or too long for the slots) is skipped with one message a read.
+bool Ans5_SkipLayout(int32_t elementId, int32_t values);
+// Whether the tetrahedron corner move applies to the element (gap set and the file's kinds).
+bool Ans5_TetMoves(int32_t elementId, bool gap);

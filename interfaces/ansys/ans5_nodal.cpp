@@ -1,0 +1,180 @@
+// The nodal solution and the reactions of a revision 5 result set: one nodal vector per DOF of the
+// DOF table, values of nodes with an output system turned into global components, displacements
+// beyond 1e29 dropped, and the reaction groups into constraint forces, moments and heat flows.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/node_record.h"
+#include "core/util/csys_transform.h"
+#include "interfaces/ansys/ans5_internal.h"
+#include "results/output_store.h"
+
+namespace {
+
+constexpr double BIG_VALUE = 1e29;
+
+struct DofRow {
+    int32_t code, vectorId, outputType;
+    const char* title;
+    int32_t flag;  // 1 structural, 2 temperature
+    int32_t triple, member;
+};
+constexpr DofRow kDofs[] = {
+    {1, 2, 1, "X Translation", 1, 0, 0},        {2, 3, 1, "Y Translation", 1, 0, 1},
+    {3, 4, 1, "Z Translation", 1, 0, 2},        {4, 6, 1, "X Rotation", 1, 1, 0},
+    {5, 7, 1, "Y Rotation", 1, 1, 1},           {6, 8, 1, "Z Rotation", 1, 1, 2},
+    {7, 22, 0, "X Mag Potential", 0, 2, 0},     {8, 23, 0, "Y Mag Potential", 0, 2, 1},
+    {9, 24, 0, "Z Mag Potential", 0, 2, 2},     {10, 12, 0, "X Velocity", 0, 3, 0},
+    {11, 13, 0, "Y Velocity", 0, 3, 1},         {12, 14, 0, "Z Velocity", 0, 3, 2},
+    {19, 103, 0, "Pressure", 0, -1, 0},         {20, 31, 6, "Temperature", 2, -1, 0},
+    {21, 104, 0, "Voltage", 0, -1, 0},          {22, 105, 0, "Scalar Magnetic Potential", 0, -1, 0},
+    {23, 110, 0, "Kinetic Energy", 0, -1, 0},   {24, 111, 0, "Energy Dissipation", 0, -1, 0},
+};
+
+const DofRow* DofOf(int32_t code)
+{
+    for (const DofRow& r : kDofs)
+        if (r.code == code) return &r;
+    return nullptr;
+}
+
+constexpr int32_t SYSTEM_UNKNOWN = INT32_MIN;
+
+// NodeSystem of the node at an internal index, read from the model once a read.
+int32_t IndexSystem(int32_t index)
+{
+    Ans5ReaderState* s = g_Ans5;
+    if (s->nodeSystems.size() != s->nodeIds.size()) s->nodeSystems.assign(s->nodeIds.size(), SYSTEM_UNKNOWN);
+    int32_t& system = s->nodeSystems[(size_t)index];
+    if (system == SYSTEM_UNKNOWN) system = Ans_NodeOutputSystem(s->nodeIds[(size_t)index]);
+    return system;
+}
+
+struct ReactionGroup {
+    int32_t nodeIndex;
+    uint8_t flags[6];
+};
+
+}  // namespace
+
+void Ans5_RotateNodalTriple(int32_t csys, int32_t nodeId, double* row, int32_t xPos, int32_t yPos, int32_t zPos)
+{
+    double v[3] = {row[xPos - 1], row[yPos - 1], zPos > 0 ? row[zPos - 1] : 0.0};
+    Csys_NodeVectorToGlobal(csys, nodeId, v);
+    row[xPos - 1] = v[0];
+    row[yPos - 1] = v[1];
+    if (zPos > 0) row[zPos - 1] = v[2];
+}
+
+bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
+{
+    Ans5ReaderState* s = g_Ans5;
+    if (position <= 0) return true;
+    if (dofs < 0 || dofs > ANS5_MAX_DOFS) return false;
+    int32_t slots[ANS5_MAX_DOFS] = {};
+    int32_t triples[4][3] = {};
+    for (int32_t k = 1; k <= dofs && k < (int32_t)s->dofCodes.size(); k++) {
+        const DofRow* r = DofOf(s->dofCodes[(size_t)k]);
+        if (r == nullptr) continue;
+        slots[k - 1] = Ans5_Vector(r->vectorId, r->outputType, "%s", r->title);
+        if (r->triple >= 0) triples[r->triple][r->member] = k;
+        if (r->flag == 1) s->structural = 1;
+        if (r->flag == 2) s->temperature = 1;
+    }
+    Msg_Print(MSGF_WARNING, ANS_MSG_DISPLACEMENTS, (long)s->outputSet);
+    if (!Ans5_SeekWord((int64_t)position + 2, true)) return true;
+    const int32_t known = (int32_t)s->nodeIds.size() - 1;
+    double row[ANS5_MAX_DOFS];
+    for (int32_t n = 1; n <= nodes; n++) {
+        if (!Ans5_ReadRecord(2, dofs, true)) break;  // the file ends: no later node can be read
+        if ((n & 4095) == 0) Ans5_ShowProgress();
+        std::copy(s->values, s->values + dofs, row);
+        if (n > known) continue;
+        const int32_t nodeId = s->nodeIds[(size_t)n];
+        for (int32_t k = 0; k < dofs; k++) {
+            if (slots[k] == 0 || !(std::fabs(row[k]) > BIG_VALUE)) continue;
+            row[k] = 0.0;
+            if (!s->largeReported) Msg_Print(MSGF_ERROR, ANS_MSG_BIG_VALUE, BIG_VALUE);
+            s->largeReported = 1;
+        }
+        const int32_t system = IndexSystem(n);
+        if (system < 0) continue;
+        if (system > 0)
+            for (const auto& t : triples)
+                if (t[0] > 0 && t[1] > 0) Ans5_RotateNodalTriple(system, nodeId, row, t[0], t[1], t[2]);
+        s->storeOk = Out_PutEntityValues(dofs, nodeId, slots, row) ? 1 : 0;
+        if (!s->storeOk) return false;
+    }
+    return true;
+}
+
+bool Ans5_StoreReaction(int32_t nodeId, const int32_t dataSets[6], double values[6])
+{
+    Ans5ReaderState* s = g_Ans5;
+    s->storeOk = Ans_StoreNodalSix(nodeId, dataSets, values) ? 1 : 0;
+    return s->storeOk != 0;
+}
+
+bool Ans5_ReadReactions(int32_t position, int32_t entries, int32_t dofs)
+{
+    Ans5ReaderState* s = g_Ans5;
+    if (position <= 0) return true;
+    if (dofs <= 0 || entries < 0 || entries > s->fileBytes / 4) return true;
+    std::vector<ReactionGroup> groups;
+    if (Ans5_SeekWord((int64_t)position + 2, true)) {
+        ReactionGroup open{0, {}};
+        for (int32_t i = 0; i < entries; i++) {
+            int32_t e = 0;
+            if (!Ans5_ReadWord(&e)) continue;
+            if (e < 1) continue;
+            const int32_t nodeIndex = (e - 1) / dofs + 1, dof = (e - 1) % dofs + 1;
+            if (dof > 6) {
+                Msg_Print(MSGF_ERROR, ANS_MSG_REACTION_DOF);
+                return true;
+            }
+            if (nodeIndex != open.nodeIndex) {
+                if (open.nodeIndex != 0) groups.push_back(open);
+                open = ReactionGroup{nodeIndex, {}};
+            }
+            open.flags[dof - 1] = 1;
+        }
+        if (open.nodeIndex != 0) groups.push_back(open);
+    } else {
+        return true;
+    }
+    static const int32_t kIds[6] = {52, 53, 54, 56, 57, 58};
+    static const char* const kTitles[6] = {"X Constraint Force",  "Y Constraint Force",  "Z Constraint Force",
+                                           "X Constraint Moment", "Y Constraint Moment", "Z Constraint Moment"};
+    int32_t forceSlots[6] = {}, heatSlot = 0;
+    if (s->structural)
+        for (int32_t j = 0; j < 6; j++) forceSlots[j] = Ans5_Vector(kIds[j], ANS_OUT_FORCE, "%s", kTitles[j]);
+    if (s->temperature) heatSlot = Ans5_Vector(40, ANS_OUT_TEMP, "%s", "Heat Flow Reaction");
+    Msg_Print(MSGF_WARNING, ANS_MSG_REACTIONS, (long)s->outputSet);
+    if (!Ans5_SeekWord((int64_t)position + entries + 5, true)) return true;
+    const int32_t known = (int32_t)s->nodeIds.size() - 1;
+    for (const ReactionGroup& g : groups) {
+        double force[6] = {}, heat = 0.0;
+        for (int32_t d = 0; d < 6; d++) {
+            if (!g.flags[d]) continue;
+            double v = 0.0;
+            if (!Ans5_ReadDouble(&v)) v = 0.0;
+            const int32_t code = d + 1 < (int32_t)s->dofCodes.size() ? s->dofCodes[(size_t)(d + 1)] : 0;
+            if (code >= 1 && code <= 6) force[code - 1] = v;
+            else if (code == 20) heat = v;
+        }
+        if (g.nodeIndex > known) continue;
+        const int32_t nodeId = s->nodeIds[(size_t)g.nodeIndex];
+        if (s->structural && !Ans5_StoreReaction(nodeId, forceSlots, force)) return false;
+        if (s->temperature && Ans_NodeOutputSystem(nodeId) >= 0) {
+            s->storeOk = Out_PutEntityValues(1, nodeId, &heatSlot, &heat) ? 1 : 0;
+            if (!s->storeOk) return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,260 @@
+// Record access of the revision 5 results reader: a buffered view of the file, big-endian words and
+// doubles decoded byte by byte, framed integer and double records, positions in words (inside a
+// result set from its 64-bit base) checked against the file size, and the output vectors and sets.
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "core/msg/message_output.h"
+#include "core/msg/progress.h"
+#include "core/util/txt_format.h"
+#include "interfaces/ansys/ans5_internal.h"
+#include "results/output_messages.h"
+#include "results/output_store.h"
+
+Ans5ReaderState* g_Ans5 = nullptr;
+
+namespace {
+
+constexpr int32_t VIEW_BYTES = 1 << 20;
+
+uint32_t BigU32(const uint8_t* p)
+{
+    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | (uint32_t)p[3];
+}
+
+double BigF64(const uint8_t* p)
+{
+    uint64_t bits = 0;
+    for (int32_t i = 0; i < 8; i++) bits = bits << 8 | p[i];
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+// n bytes at the current position into out; false (nothing consumed) when the file ends first.
+bool ReadBytes(void* out, int32_t n)
+{
+    Ans5ReaderState* s = g_Ans5;
+    if (n < 0 || s->position < 0 || s->position + n > s->fileBytes) return false;
+    uint8_t* dst = static_cast<uint8_t*>(out);
+    while (n > 0) {
+        const int64_t at = s->position - s->viewStart;
+        if (at < 0 || at >= s->viewLength) {
+            if (File_Seek(s->file, s->position, 0) != s->position) return false;
+            const int64_t got = File_Read(s->file, s->view.data(), VIEW_BYTES);
+            if (got <= 0) return false;
+            s->viewStart = s->position;
+            s->viewLength = (int32_t)got;
+            continue;
+        }
+        const int32_t take = (int32_t)std::min<int64_t>(n, s->viewLength - at);
+        std::memcpy(dst, s->view.data() + at, (size_t)take);
+        dst += take;
+        n -= take;
+        s->position += take;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Ans5_ReadWord(int32_t* out)
+{
+    uint8_t b[4];
+    if (!ReadBytes(b, 4)) return false;
+    *out = (int32_t)BigU32(b);
+    return true;
+}
+
+bool Ans5_ReadDouble(double* out)
+{
+    uint8_t b[8];
+    if (!ReadBytes(b, 8)) return false;
+    *out = BigF64(b);
+    return true;
+}
+
+int32_t Ans5_ReadFramed(uint8_t* buffer, int32_t* outLength)
+{
+    int32_t length = 0;
+    *outLength = -1;
+    if (!Ans5_ReadWord(&length)) return -1;
+    if (length > ANS5_RECORD_BYTES) {
+        Msg_Print(MSGF_ERROR, ANS_MSG_BUFFER);
+        g_Ans5->stop = 1;
+        return -1;
+    }
+    if (length < 0) return -1;
+    if (!ReadBytes(buffer, length)) return -1;
+    int32_t trailer;
+    if (!Ans5_ReadWord(&trailer)) return -1;
+    *outLength = length;
+    return length;
+}
+
+bool Ans5_ReadRecord(int32_t kind, int32_t count, bool raw)
+{
+    Ans5ReaderState* s = g_Ans5;
+    if (raw) {
+        if (kind == 1) {
+            if (count < 0 || count > ANS5_RECORD_WORDS) return false;
+            for (int32_t k = 0; k < count; k++)
+                if (!Ans5_ReadWord(&s->words[k])) return false;
+            return true;
+        }
+        if (count < 0 || count > ANS5_SLOTS) return false;
+        for (int32_t k = 0; k < count; k++)
+            if (!Ans5_ReadDouble(&s->values[k])) return false;
+        return true;
+    }
+    int32_t length = 0;
+    if (Ans5_ReadFramed(s->record, &length) < 0) return false;
+    if (kind == 1) {
+        const int32_t words = length / 4;
+        if (words < 1) return false;
+        for (int32_t k = 0; k < words; k++) s->words[k] = (int32_t)BigU32(s->record + 4 * k);
+        const int32_t found = s->words[0];
+        if (count != 0 && found != count) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_COUNT, (long)count, (long)found);
+            return false;
+        }
+        // Words the body does not hold read as 0, so that a short record never shows stale words.
+        const int32_t held = words - 1;
+        for (int32_t k = words; k <= ANS5_RECORD_WORDS && k <= found; k++) s->words[k] = 0;
+        if (count != 0 && held < count) return false;
+        return true;
+    }
+    const int32_t n = length < 4 ? 0 : (length - 4) / 8;
+    for (int32_t k = 0; k < n; k++) s->values[k] = BigF64(s->record + 4 + 8 * k);
+    s->valueCount = n;
+    return true;
+}
+
+bool Ans5_SeekWord(int64_t position, bool inSet)
+{
+    Ans5ReaderState* s = g_Ans5;
+    const uint64_t base = (uint64_t)s->baseHigh << 32 | s->baseLow;
+    // Positions are words; a base and a position together stay far below 2^62 bytes.
+    const int64_t word = inSet ? (int64_t)base + position : position;
+    if (position < 0 || word < 0 || word >= s->fileBytes / 4) {
+        if (!s->stop) Msg_Print(MSGF_ERROR, ANS_MSG_OUTSIDE, (long long)word);
+        s->stop = 1;
+        return false;
+    }
+    s->position = 4 * word;
+    return true;
+}
+
+void Ans5_SetSetBase(uint32_t low, uint32_t high)
+{
+    Ans5ReaderState* s = g_Ans5;
+    if (s->revision >= 5.5 - 1e-9) {
+        s->baseLow = low;
+        s->baseHigh = high;
+    } else {
+        s->baseLow = s->baseHigh = 0;
+    }
+}
+
+int32_t Ans5_ResultVector(int32_t set, int32_t vectorId, int32_t outputType, const char* title)
+{
+    const Ans5ReaderState* s = g_Ans5;
+    if (s->complexFile) vectorId += s->imaginary ? 3000000 : 2000000;
+    return Out_FindOrCreateVector(set, vectorId, outputType, title);
+}
+
+int32_t Ans5_CachedVector(int32_t vectorId)
+{
+    Ans5ReaderState* s = g_Ans5;
+    if (s->cacheSet != s->outputSet) return -1;
+    const int32_t key = vectorId + (s->complexFile ? (s->imaginary ? 3000000 : 2000000) : 0);
+    const auto it = s->vectorCache.find(key);
+    return it == s->vectorCache.end() ? -1 : it->second;
+}
+
+int32_t Ans5_Vector(int32_t vectorId, int32_t outputType, const char* format, ...)
+{
+    Ans5ReaderState* s = g_Ans5;
+    if (s->cacheSet != s->outputSet) {
+        s->vectorCache.clear();
+        s->cacheSet = s->outputSet;
+    }
+    const int32_t key = vectorId + (s->complexFile ? (s->imaginary ? 3000000 : 2000000) : 0);
+    const auto it = s->vectorCache.find(key);
+    if (it != s->vectorCache.end()) return it->second;
+    char title[96];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(title, sizeof title, format, ap);
+    va_end(ap);
+    const int32_t ds = Ans5_ResultVector(s->outputSet, vectorId, outputType, title);
+    if (ds != 0) s->vectorCache[key] = ds;
+    return ds;
+}
+
+namespace {
+
+// The set value in at most 10 characters with 7 significant digits, without left padding.
+void FormatValue(double value, char* out)
+{
+    char text[TXT_RING_CHARS];
+    Txt_FormatRealTo(value, 10, 7, text);
+    const char* p = text;
+    while (*p == ' ') p++;
+    std::snprintf(out, TXT_RING_CHARS, "%s", p);
+}
+
+}  // namespace
+
+bool Ans5_StartOutputSet(int32_t step, int32_t substep, double value)
+{
+    Ans5ReaderState* s = g_Ans5;
+    if (step == s->lastStep && substep == s->lastSubstep && s->outputSet != 0) return true;
+    s->lastStep = step;
+    s->lastSubstep = substep;
+    char number[TXT_RING_CHARS];
+    FormatValue(value, number);
+    char title[96];
+    if (s->analysisType == 2 && step >= 2) s->analysisType = 6;  // spectrum steps of a modal file
+    switch (s->analysisType) {
+    case 1: std::snprintf(title, sizeof title, "Step %ld, Sub %ld, - %s", (long)step, (long)substep, number); break;
+    case 2: std::snprintf(title, sizeof title, "Mode %ld, %s Hz.", (long)substep, number); break;
+    case 6:
+        switch (step) {
+        case 2: std::snprintf(title, sizeof title, "BASE STATIC, Sub %ld", (long)substep); break;
+        case 3: std::snprintf(title, sizeof title, "1 SIGMA DISPLACEMENT SOL"); break;
+        case 4: std::snprintf(title, sizeof title, "1 SIGMA VELOCITY SOL"); break;
+        case 5: std::snprintf(title, sizeof title, "1 SIGMA ACCEL SOL"); break;
+        default: std::snprintf(title, sizeof title, "Step %ld, Sub %ld - %s", (long)step, (long)substep, number); break;
+        }
+        break;
+    case 3: std::snprintf(title, sizeof title, "Step %ld, Time %s", (long)substep, number); break;
+    case 4: std::snprintf(title, sizeof title, "Case %ld, Freq %s Hz.", (long)substep, number); break;
+    default: std::snprintf(title, sizeof title, "Step %ld, Sub %ld - %s", (long)step, (long)substep, number); break;
+    }
+    const int32_t set = Out_CreateSet(s->analysisType, ANS5_PROGRAM, value, title);
+    if (set == 0) return false;
+    Out_AppendSetNotes(set, s->path, true);
+    s->outputSet = set;
+    if (s->firstOutputSet == 0) s->firstOutputSet = set;
+    Msg_Print(MSGF_WARNING, ANS_MSG_CREATING, Out_SetTypeName(), (long)set);
+    return true;
+}
+
+void Ans5_ShowProgress()
+{
+    const Ans5ReaderState* s = g_Ans5;
+    Status_UpdateProgress((int32_t)(s->position / s->progressScale));
+}
+
+void Ans5_FreeBuffers()
+{
+    Ans5ReaderState* s = g_Ans5;
+    delete[] s->record;
+    delete[] s->slots;
+    s->record = nullptr;
+    s->slots = nullptr;
+    std::vector<uint8_t>().swap(s->view);
+}

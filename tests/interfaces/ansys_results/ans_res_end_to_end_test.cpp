@@ -1,0 +1,76 @@
+// The built program reads ANSYS results files through File, Import, Analysis Results from a
+// program file (ANSYS, the revision, the file, the question before reading) and saves the model;
+// dbtool shows the output sets and vectors the file brought.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "tests/support/ans44_fixture.h"
+#include "tests/support/ans5_fixture.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+const std::string kDbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+const std::string kPlate = std::string(TARKO_SOURCE_DIR) + "/tests/fixtures/models/plate_4x4.txt";
+
+TEST(AnsResEndToEnd, Revision5FileOverThePlate)
+{
+    TempFolder dir;
+    ASSERT_EQ(RunBuiltProgram(kDbtool, dir.path, {"load", "plate.mod", kPlate}).status, 0);
+    Ans5Fixture f;
+    f.dofCodes = {1, 2, 3, 4, 5, 6};
+    for (int32_t n = 1; n <= 25; n++) f.nodeIds.push_back(n);
+    for (int32_t e = 1; e <= 16; e++) f.elementIds.push_back(e);
+    f.elementTypes.assign(16, 1);
+    f.routines = {{1, 63}};
+    Ans5Fixture::Set s;
+    for (int32_t n = 1; n <= 25; n++) s.nodal.push_back({0, 0, 0.5 * n, 0, 0, 0});
+    for (int32_t e = 1; e <= 16; e++) {
+        std::vector<double> stress(88, 0.0);
+        stress[0] = 10.0 * e;  // top corner 1 X
+        s.elements.push_back({Ans5Fixture::ElementResult{1, {1.0 * e, 2, 3, 4, 5, 6}},
+                              Ans5Fixture::ElementResult{3, stress}});
+    }
+    f.sets.push_back(s);
+    ASSERT_TRUE(f.Save(dir.File("job.rst")));
+    std::ofstream(dir.File("read_rst.prg"))
+        << "#DELAY(1)\n{FIR}<@14004><SP><OK><@14002><SP><OK>job.rst<OK>#OPT(Y)\n{FS}\n#ECHO(results read)\n";
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "read_rst.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("results read"), std::string::npos) << run.out;
+    const TarkoRun out = RunBuiltProgram(kDbtool, dir.path, {"output", "plate.mod"});
+    ASSERT_EQ(out.status, 0);
+    EXPECT_NE(out.out.find("set 1 0 \"Step 1, Sub 1, - 0.\""), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("vector 1 4 kind 7 type 1 min 0.5 max 12.5 \"Z Translation\""), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("vector 1 7206 kind 8 type 3 min 1 max 16 \"Plate X Force\""), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("vector 1 100220 kind 8 type 4 min 10 max 160 \"PltC1 Top X Norm Stress\""),
+              std::string::npos) << out.out;
+    const TarkoRun dump = RunBuiltProgram(kDbtool, dir.path, {"dump", "plate.mod"});
+    ASSERT_EQ(dump.status, 0);
+    EXPECT_NE(dump.out.find("type 28: 1 records"), std::string::npos) << dump.out;
+}
+
+TEST(AnsResEndToEnd, Revision44TextFileOverThePlate)
+{
+    TempFolder dir;
+    ASSERT_EQ(RunBuiltProgram(kDbtool, dir.path, {"load", "plate.mod", kPlate}).status, 0);
+    Ans44Fixture f;
+    f.Header(0, 25, 3, 0);
+    std::vector<std::vector<double>> rows;
+    for (int32_t n = 1; n <= 25; n++) rows.push_back({0, 0, -1.0 * n});
+    f.Displacements(1, 2, 1.0, rows, 3);
+    ASSERT_TRUE(f.SaveText(dir.File("job.dat")));
+    std::ofstream(dir.File("read_dat.prg"))
+        << "#DELAY(1)\n{FIR}<@14004><SP><OK><@14001><SP><OK>job.dat<OK>#OPT(Y)\n{FS}\n#ECHO(results read)\n";
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "read_dat.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("results read"), std::string::npos) << run.out;
+    const TarkoRun out = RunBuiltProgram(kDbtool, dir.path, {"output", "plate.mod"});
+    ASSERT_EQ(out.status, 0);
+    EXPECT_NE(out.out.find("set 1 1 \"Load Step 1, Iter 2\""), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("vector 1 4 kind 7 type 1 min -25 max -1 \"T3 Translation\""), std::string::npos) << out.out;
+}
+
+}  // namespace
