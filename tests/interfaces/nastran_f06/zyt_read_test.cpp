@@ -3,6 +3,7 @@
 // with corners, the questions, unsupported types skipped by their length, bad corner counts,
 // cut entries, the messages file, and the finish of only the sets the read made.
 #include <cmath>
+#include <fstream>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"
 #include "tests/interfaces/nastran_f06/f06_fixture.h"
+#include "tests/support/tarko_child.h"
 
 namespace {
 
@@ -247,6 +249,34 @@ TEST_F(ZytReadTest, MessagesOnlyAndFinishedSets)
     const int32_t made = SetTitled("ZYT/NASTRAN Case 1");
     ASSERT_NE(made, 0);
     EXPECT_NEAR(Value(made, 1, 1), 5.0, 1e-9);
+}
+
+// End to end: File, Import, Analysis Results with the ZYT dialect, the deck chosen in the file
+// dialog, Yes to the displacement file and its header, Cancel at the load file: the displacements
+// stay, the loads are not read.
+TEST(ZytEndToEnd, CancelAtTheSecondFileKeepsTheFirst)
+{
+    TempFolder dir;
+    std::ofstream(dir.File("run.nas"), std::ios::binary) << "BEGIN BULK\nENDDATA\n";
+    std::ofstream(dir.File("run.dis"), std::ios::binary)
+        << ZytFile(true).Case(10, 0, "SUBCASE 1", false).Nodal(0, 1, 1, {3, 0, 0, 0, 0, 0}).EndNodal().Bytes();
+    std::ofstream(dir.File("run.lod"), std::ios::binary)
+        << ZytFile(true).Case(10, 0, "SUBCASE 1", false).Nodal(0, 1, 1, {7, 0, 0, 0, 0, 0}).EndNodal().Bytes();
+    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    std::ofstream(dir.File("base.txt")) << "node 1 0 0 0\nnode 2 1 0 0\n";
+    ASSERT_EQ(RunBuiltProgram(dbtool, dir.path, {"load", "zyt.mod", "base.txt"}).status, 0);
+    // No mesh: the command asks first; the dialect list's fifth entry is the ZYT dialect.
+    std::ofstream(dir.File("read_zyt.prg"))
+        << "#DELAY(1)\n{FIR}#OPT(Y)<@19000><DOWN><DOWN><DOWN><DOWN><OK>run.nas<OK>#OPT(Y)#OPT(Y)#OPT(Esc)\n{FS}\n"
+           "#ECHO(zyt read)\n";
+    const TarkoRun run = RunTarko(dir.path, {"zyt.mod", "-P", "read_zyt.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("zyt read"), std::string::npos) << run.out;
+    const TarkoRun out = RunBuiltProgram(dbtool, dir.path, {"output", "zyt.mod"});
+    ASSERT_EQ(out.status, 0);
+    EXPECT_NE(out.out.find("\"ZYT/NASTRAN Case 1\""), std::string::npos) << out.out;
+    EXPECT_NE(out.out.find("\"T1 Translation\""), std::string::npos) << out.out;
+    EXPECT_EQ(out.out.find("\"T1 Applied Force\""), std::string::npos) << out.out;
 }
 
 }  // namespace
