@@ -540,7 +540,7 @@ protected:
     std::string ModelText() override { return CantileverText(20, 20.0, 1.0); }
 };
 
-TEST_F(AbqCantileverDeckTest, FirstBendingFrequencyAndSteadyHeatSolve)
+TEST_F(AbqCantileverDeckTest, FrequencyBucklingAndSteadyHeatSolve)
 {
     if (!HaveCcx()) GTEST_SKIP() << "ccx not installed";
     // Modes: the first bending frequency of the clamped bar, 3.516 sqrt(EI / rho A L^4) / 2 pi.
@@ -556,6 +556,30 @@ TEST_F(AbqCantileverDeckTest, FirstBendingFrequencyAndSteadyHeatSolve)
     ASSERT_GE(mode.size(), 3u) << dat;
     const double hand = 3.516 * std::sqrt(210000.0 / 12.0 / (7.85e-9 * 1.0 * std::pow(20.0, 4))) / (2 * M_PI);
     EXPECT_NEAR(mode[2], hand, 0.02 * hand);   // cycles per time
+
+    // Buckling under an axial tip load of 1: the factor is Euler's pi^2 EI / 4L^2.
+    LoadSetRecord axial{};
+    std::snprintf(axial.title, sizeof axial.title, "Axial");
+    Put(DBT_LOAD_SET, SET_MAIN, 3, axial);
+    int id = 1;
+    for (int k = 0; k < 4; ++k)
+        for (auto [node, share] : {std::pair{1 + 20 * 20 + k, -1.0 / 12}, std::pair{5 + 20 * 20 + k, 1.0 / 3}}) {
+            LoadRecord l{};
+            l.entity = node;
+            l.kind = 1;
+            l.dir[0] = 1;
+            l.value[0] = -share;
+            Put(DBT_LOAD, 3, id++, l);
+        }
+    Abq_InitOptions(&o, 7, 1, 3);
+    o.eigenCount = 2;
+    o.outputDestination = 1;
+    dat = SolveDeck(this, dir, &o, {3}, &log);
+    ASSERT_FALSE(dat.empty()) << log;
+    const std::vector<double> factor = Row(dat, "B U C K L I N G   F A C T O R   O U T P U T", 1);
+    ASSERT_GE(factor.size(), 1u) << dat;
+    const double euler = M_PI * M_PI * 210000.0 / 12.0 / (4 * 20.0 * 20.0);
+    EXPECT_NEAR(factor[0], euler, 0.02 * euler);
 
     // Steady heat: the two ends held at 0 and 100, the temperature along the bar is linear.
     MaterialRecord m{};
