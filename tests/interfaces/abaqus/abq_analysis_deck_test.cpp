@@ -330,6 +330,42 @@ TEST_F(AbqAnalysisDeckTest, StepHeadAndProcedures)
     EXPECT_EQ(Run([] { Abq_WriteStepHeader("Pull", 1, 1); }, 1, &o), "*STEP, INC=100, AMPLITUDE=RAMP, PERTURBATION\nPull\n");
 }
 
+TEST_F(AbqAnalysisDeckTest, OutputRequests)
+{
+    struct Case {
+        const char* name;
+        int type;
+        void (*tune)(AbqWriteOptions&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"heat, nodal temperature only", 20,
+         [](AbqWriteOptions& o) {
+             o.outNodalHeatFlux = o.outElementTemperature = o.outElementHeatFlux = 0;
+         },
+         "*NODE PRINT\n   NT\n*FILE FORMAT, ASCII\n*NODE FILE\n   NT\n"},
+        {"post only: the print requests are switched off first", 1,
+         [](AbqWriteOptions& o) {
+             o.outputDestination = 2;
+             o.outAppliedLoads = o.outReactions = o.outSectionForces = o.outStress = 0;
+         },
+         "*EL PRINT, FREQUENCY = 0\n*NODE PRINT, FREQUENCY = 0\n*FILE FORMAT, ASCII\n*NODE FILE\n    U\n"},
+        {"explicit without intervals asks for 5", 9,
+         [](AbqWriteOptions& o) {
+             o.outputIntervals = 0;
+             o.outputDestination = 1;
+             o.outAppliedLoads = o.outReactions = o.outSectionForces = o.outStress = o.outDisplacement = 0;
+         },
+         "*FILE OUTPUT, NUMBER INTERVAL = 5\n"},
+    };
+    for (const Case& c : cases) {
+        AbqWriteOptions o;
+        Abq_InitOptions(&o, c.type, 1, 1);
+        c.tune(o);
+        EXPECT_EQ(Run([] { Abq_WriteOutputRequests(1, 1); }, c.type, &o), c.expected) << c.name;
+    }
+}
+
 TEST_F(AbqAnalysisDeckTest, BodyLoads)
 {
     LoadSetRecord ls{};
