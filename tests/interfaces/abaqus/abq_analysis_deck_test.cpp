@@ -24,6 +24,13 @@
 
 namespace {
 
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 std::string After(const std::string& text, const std::string& from)
 {
     const size_t at = text.find(from);
@@ -364,6 +371,32 @@ TEST_F(AbqAnalysisDeckTest, OutputRequests)
         c.tune(o);
         EXPECT_EQ(Run([] { Abq_WriteOutputRequests(1, 1); }, c.type, &o), c.expected) << c.name;
     }
+}
+
+TEST_F(AbqAnalysisDeckTest, LaterStepClosesTheKindsItDoesNotWrite)
+{
+    LoadSetRecord ls{};
+    std::snprintf(ls.title, sizeof ls.title, "Press");
+    Put(DBT_LOAD_SET, SET_MAIN, 5, ls);
+    LoadRecord p{};
+    p.entity = 1;
+    p.kind = 42;
+    p.dir[0] = 1;
+    p.value[0] = 10;
+    Put(DBT_LOAD, 5, 1, p);
+    AbqWriteOptions o;
+    Abq_InitOptions(&o, 1, 1, 5);
+    o.stepNumber = 2;
+    o.stepConstraints = 0;
+    o.outputDestination = 3;   // no output requests
+    const std::string text = Run([] {
+        uint8_t first = 0;
+        Abq_WriteLoadStep(&first);
+    }, 1, &o);
+    EXPECT_NE(text.find("*STATIC\n\n*DLOAD, OP=NEW\n    1,P1   ,       10.\n*CLOAD, OP=NEW\n*BOUNDARY, OP=NEW\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(Count(text, "*DLOAD"), 1u) << text;
 }
 
 TEST_F(AbqAnalysisDeckTest, BodyLoads)
