@@ -399,6 +399,35 @@ TEST_F(AbqAnalysisDeckTest, LaterStepClosesTheKindsItDoesNotWrite)
     EXPECT_EQ(Count(text, "*DLOAD"), 1u) << text;
 }
 
+TEST_F(AbqAnalysisDeckTest, PrescribedMotionAddsUpPerNodeAndFreedom)
+{
+    Function(11, FUNC_VS_TIME, {{0, 0}, {1, 1}});
+    Function(12, FUNC_VS_TIME, {{0, 0}, {2, 1}});
+    // Two displacements of node 2 along X with different amplitudes, an acceleration in a static step.
+    const struct {
+        int kind, function;
+        double x;
+    } loads[] = {{3, 11, 0.25}, {3, 12, 0.5}, {7, 0, 9.0}};
+    int id = 1;
+    for (const auto& l : loads) {
+        LoadRecord r{};
+        r.entity = 2;
+        r.kind = l.kind;
+        r.function[0] = l.function;
+        r.dir[0] = 1;
+        r.value[0] = l.x;
+        Put(DBT_LOAD, 6, id++, r);
+    }
+    const std::string text = Run([] {
+        uint8_t pending = 1;
+        Abq_WritePrescribedMotion(6, &pending);
+    });
+    EXPECT_EQ(text, "*BOUNDARY, TYPE=DISPLACEMENT, AMPLITUDE=AMc, OP=NEW\n    2,    1,    ,      0.75\n");
+    const std::string m = Messages();
+    EXPECT_NE(m.find("Multiple Transient Functions on Nodal Loads Found for Node 2, DOF 1."), std::string::npos) << m;
+    EXPECT_NE(m.find("Nodal Acceleration Loads cannot be used in STATIC Analysis."), std::string::npos) << m;
+}
+
 TEST_F(AbqAnalysisDeckTest, BodyLoads)
 {
     LoadSetRecord ls{};
