@@ -24,6 +24,13 @@
 
 namespace {
 
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 std::string After(const std::string& text, const std::string& from)
 {
     const size_t at = text.find(from);
@@ -330,6 +337,97 @@ TEST_F(AbqAnalysisDeckTest, StepHeadAndProcedures)
     EXPECT_EQ(Run([] { Abq_WriteStepHeader("Pull", 1, 1); }, 1, &o), "*STEP, INC=100, AMPLITUDE=RAMP, PERTURBATION\nPull\n");
 }
 
+TEST_F(AbqAnalysisDeckTest, OutputRequests)
+{
+    struct Case {
+        const char* name;
+        int type;
+        void (*tune)(AbqWriteOptions&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"heat, nodal temperature only", 20,
+         [](AbqWriteOptions& o) {
+             o.outNodalHeatFlux = o.outElementTemperature = o.outElementHeatFlux = 0;
+         },
+         "*NODE PRINT\n   NT\n*FILE FORMAT, ASCII\n*NODE FILE\n   NT\n"},
+        {"post only: the print requests are switched off first", 1,
+         [](AbqWriteOptions& o) {
+             o.outputDestination = 2;
+             o.outAppliedLoads = o.outReactions = o.outSectionForces = o.outStress = 0;
+         },
+         "*EL PRINT, FREQUENCY = 0\n*NODE PRINT, FREQUENCY = 0\n*FILE FORMAT, ASCII\n*NODE FILE\n    U\n"},
+        {"explicit without intervals asks for 5", 9,
+         [](AbqWriteOptions& o) {
+             o.outputIntervals = 0;
+             o.outputDestination = 1;
+             o.outAppliedLoads = o.outReactions = o.outSectionForces = o.outStress = o.outDisplacement = 0;
+         },
+         "*FILE OUTPUT, NUMBER INTERVAL = 5\n"},
+    };
+    for (const Case& c : cases) {
+        AbqWriteOptions o;
+        Abq_InitOptions(&o, c.type, 1, 1);
+        c.tune(o);
+        EXPECT_EQ(Run([] { Abq_WriteOutputRequests(1, 1); }, c.type, &o), c.expected) << c.name;
+    }
+}
+
+TEST_F(AbqAnalysisDeckTest, LaterStepClosesTheKindsItDoesNotWrite)
+{
+    LoadSetRecord ls{};
+    std::snprintf(ls.title, sizeof ls.title, "Press");
+    Put(DBT_LOAD_SET, SET_MAIN, 5, ls);
+    LoadRecord p{};
+    p.entity = 1;
+    p.kind = 42;
+    p.dir[0] = 1;
+    p.value[0] = 10;
+    Put(DBT_LOAD, 5, 1, p);
+    AbqWriteOptions o;
+    Abq_InitOptions(&o, 1, 1, 5);
+    o.stepNumber = 2;
+    o.stepConstraints = 0;
+    o.outputDestination = 3;   // no output requests
+    const std::string text = Run([] {
+        uint8_t first = 0;
+        Abq_WriteLoadStep(&first);
+    }, 1, &o);
+    EXPECT_NE(text.find("*STATIC\n\n*DLOAD, OP=NEW\n    1,P1   ,       10.\n*CLOAD, OP=NEW\n*BOUNDARY, OP=NEW\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(Count(text, "*DLOAD"), 1u) << text;
+}
+
+TEST_F(AbqAnalysisDeckTest, PrescribedMotionAddsUpPerNodeAndFreedom)
+{
+    Function(11, FUNC_VS_TIME, {{0, 0}, {1, 1}});
+    Function(12, FUNC_VS_TIME, {{0, 0}, {2, 1}});
+    // Two displacements of node 2 along X with different amplitudes, an acceleration in a static step.
+    const struct {
+        int kind, function;
+        double x;
+    } loads[] = {{3, 11, 0.25}, {3, 12, 0.5}, {7, 0, 9.0}};
+    int id = 1;
+    for (const auto& l : loads) {
+        LoadRecord r{};
+        r.entity = 2;
+        r.kind = l.kind;
+        r.function[0] = l.function;
+        r.dir[0] = 1;
+        r.value[0] = l.x;
+        Put(DBT_LOAD, 6, id++, r);
+    }
+    const std::string text = Run([] {
+        uint8_t pending = 1;
+        Abq_WritePrescribedMotion(6, &pending);
+    });
+    EXPECT_EQ(text, "*BOUNDARY, TYPE=DISPLACEMENT, AMPLITUDE=AMc, OP=NEW\n    2,    1,    ,      0.75\n");
+    const std::string m = Messages();
+    EXPECT_NE(m.find("Multiple Transient Functions on Nodal Loads Found for Node 2, DOF 1."), std::string::npos) << m;
+    EXPECT_NE(m.find("Nodal Acceleration Loads cannot be used in STATIC Analysis."), std::string::npos) << m;
+}
+
 TEST_F(AbqAnalysisDeckTest, BodyLoads)
 {
     LoadSetRecord ls{};
@@ -540,7 +638,7 @@ protected:
     std::string ModelText() override { return CantileverText(20, 20.0, 1.0); }
 };
 
-TEST_F(AbqCantileverDeckTest, FirstBendingFrequencyAndSteadyHeatSolve)
+TEST_F(AbqCantileverDeckTest, FrequencyBucklingAndSteadyHeatSolve)
 {
     if (!HaveCcx()) GTEST_SKIP() << "ccx not installed";
     // Modes: the first bending frequency of the clamped bar, 3.516 sqrt(EI / rho A L^4) / 2 pi.
@@ -556,6 +654,30 @@ TEST_F(AbqCantileverDeckTest, FirstBendingFrequencyAndSteadyHeatSolve)
     ASSERT_GE(mode.size(), 3u) << dat;
     const double hand = 3.516 * std::sqrt(210000.0 / 12.0 / (7.85e-9 * 1.0 * std::pow(20.0, 4))) / (2 * M_PI);
     EXPECT_NEAR(mode[2], hand, 0.02 * hand);   // cycles per time
+
+    // Buckling under an axial tip load of 1: the factor is Euler's pi^2 EI / 4L^2.
+    LoadSetRecord axial{};
+    std::snprintf(axial.title, sizeof axial.title, "Axial");
+    Put(DBT_LOAD_SET, SET_MAIN, 3, axial);
+    int id = 1;
+    for (int k = 0; k < 4; ++k)
+        for (auto [node, share] : {std::pair{1 + 20 * 20 + k, -1.0 / 12}, std::pair{5 + 20 * 20 + k, 1.0 / 3}}) {
+            LoadRecord l{};
+            l.entity = node;
+            l.kind = 1;
+            l.dir[0] = 1;
+            l.value[0] = -share;
+            Put(DBT_LOAD, 3, id++, l);
+        }
+    Abq_InitOptions(&o, 7, 1, 3);
+    o.eigenCount = 2;
+    o.outputDestination = 1;
+    dat = SolveDeck(this, dir, &o, {3}, &log);
+    ASSERT_FALSE(dat.empty()) << log;
+    const std::vector<double> factor = Row(dat, "B U C K L I N G   F A C T O R   O U T P U T", 1);
+    ASSERT_GE(factor.size(), 1u) << dat;
+    const double euler = M_PI * M_PI * 210000.0 / 12.0 / (4 * 20.0 * 20.0);
+    EXPECT_NEAR(factor[0], euler, 0.02 * euler);
 
     // Steady heat: the two ends held at 0 and 100, the temperature along the bar is linear.
     MaterialRecord m{};

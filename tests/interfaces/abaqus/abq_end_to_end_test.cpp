@@ -106,15 +106,17 @@ TEST(AbqEndToEnd, ProgramFileAnalysisDeckSolvesTheCantilever)
     const int n = 20;
     const double length = 20, force = 1;
     ASSERT_EQ(BuildModelFromText(CantileverText(n, length, force), dir.File("cantilever.mod")), "");
-    // Translate dialog: ABAQUS; the deck's name; dialog 393 as it stands; one static step of the
-    // active sets with printed output; Cancel ends the steps.
-    std::ofstream(dir.File("analyze_abaqus.prg")) << "{FTM}<@14016><SP><OK>\ncantilever.inp<OK>\n<OK>\n"
+    // Translate dialog: ABAQUS; the deck's name; dialog 393 with reduced-integration solids chosen
+    // in dialog 235; one static step of the active sets with printed output; Cancel ends the steps.
+    std::ofstream(dir.File("analyze_abaqus.prg")) << "{FTM}<@14016><SP><OK>\ncantilever.inp<OK>\n"
+                                                    "<@12002><PUSH><@14003><SP><OK><OK>\n"
                                                     "<@14302><SP><OK>\n<Esc>\n#ECHO(exported)\n";
     const TarkoRun run = RunTarko(dir.path, {"cantilever.mod", "-P", "analyze_abaqus.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const std::string deck = ReadFile(dir.File("cantilever.inp"));
     ASSERT_NE(deck.find("*MATERIAL, NAME=M1\n"), std::string::npos) << deck;
     ASSERT_NE(deck.find("*STATIC\n"), std::string::npos) << deck;
+    ASSERT_NE(deck.find("*ELEMENT, TYPE=C3D20R, ELSET=P1\n"), std::string::npos) << deck;
     std::vector<std::string> changes;
     std::ofstream(dir.File("solve.inp")) << Ccx_FilterDeck(deck, &changes);
     for (const std::string& c : changes) std::printf("ccx filter: %s\n", c.c_str());
