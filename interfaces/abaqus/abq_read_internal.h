@@ -233,8 +233,8 @@ int32_t Abq_MakeFunction(const char* title, int32_t funcType);
 bool Abq_AddFunctionPoint(int32_t function, double x, double y);
 // Field i of a data line is an integer (set names are not).
 bool Abq_FieldIsInt(int32_t i, int32_t* value);
-// The members of the group of a node set (table 7) or element set (table 8), ascending; false
-// when the name is no set with a group.
+// The members of the group of a node set (table 7) or element set (table 8), ascending; an element
+// set of *ELEMENT that has no group gives the elements of its property. False when the name is no set.
 bool Abq_SetMembers(int32_t table, const char* name, std::vector<int32_t>* ids);
 
 // Group sets: a free set of DBT_GROUP_RULE or DBT_GROUP_LIST not handed out before in this read,

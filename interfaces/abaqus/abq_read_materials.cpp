@@ -2,6 +2,7 @@
 // density, specific-heat, latent-heat and damping data; tables that vary with temperature become
 // functions of temperature named in the material's function companion. Also the function
 // helpers the other handlers use to make functions and append their points.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
+#include "core/records/element_record.h"
 #include "core/records/function_record.h"
 #include "core/records/group_record.h"
 #include "core/records/material_record.h"
@@ -293,6 +295,22 @@ bool Abq_FieldIsInt(int32_t i, int32_t* value)
 bool Abq_SetMembers(int32_t table, const char* name, std::vector<int32_t>* ids)
 {
     ids->clear();
+    if (table == ABQ_NAMES_ELSET && Abq_FindName(ABQ_NAMES_ELSET, name) < 1) {
+        // The ELSET= of *ELEMENT names no group: its elements are those of its section's property.
+        const int32_t property = Abq_FindName(ABQ_NAMES_SECTION_ELSET, name);
+        if (property < 1) return false;
+        std::vector<int32_t> read = Abq_Reader()->elementsRead;
+        std::sort(read.begin(), read.end());
+        read.erase(std::unique(read.begin(), read.end()), read.end());
+        for (const int32_t id : read) {
+            ElementRecord e;
+            int32_t key = id;
+            if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) &&
+                e.property == property)
+                ids->push_back(id);
+        }
+        return true;
+    }
     GroupRecord g;
     int32_t key = Abq_FindName(table, name);
     if (key < 1 || !Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &g, sizeof g)) return false;

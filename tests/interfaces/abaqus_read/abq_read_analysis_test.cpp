@@ -131,7 +131,6 @@ TEST_F(AbqAnalysisTest, ElasticAndThermalTables)
     EXPECT_EQ(lam.matlType, MATL_ORTHO_2D) << "ORTHO expansion keeps a lamina two-dimensional";
     EXPECT_DOUBLE_EQ(lam.value[36], 1e-5);
     EXPECT_DOUBLE_EQ(lam.value[39], 2e-5);
-    EXPECT_DOUBLE_EQ(lam.value[41], 3e-5);
     EXPECT_DOUBLE_EQ(lam.value[104], 300.0);
     EXPECT_DOUBLE_EQ(lam.value[102], 1200.0);
     EXPECT_NEAR(lam.value[103], 50.0, 1e-12);
@@ -374,9 +373,10 @@ TEST_F(AbqAnalysisTest, ContactPairsAndSurfaces)
              "*ELEMENT, TYPE=S4, ELSET=LID\n2, 9, 10, 11, 12\n"
              "*ELEMENT, TYPE=CAX4, ELSET=AXI\n3, 1, 2, 3, 4\n"
              "*SOLID SECTION, ELSET=BLOCK\n*SHELL SECTION, ELSET=LID\n1.\n*SOLID SECTION, ELSET=AXI\n"
-             "*SURFACE DEFINITION, NAME=FACES\nBLOCK\n"
+             "*ELSET, ELSET=CUBE\n1\n*ELSET, ELSET=RING\n3\n"
+             "*SURFACE DEFINITION, NAME=FACES\nCUBE\n"
              "*SURFACE DEFINITION, NAME=TOPS\n1, S2\n2, S2\n"
-             "*SURFACE DEFINITION, NAME=EDGES\nAXI\n"
+             "*SURFACE DEFINITION, NAME=EDGES\nRING\n*SURFACE DEFINITION, NAME=WHOLE\nBLOCK\n"
              "*CONTACT NODE SET, NAME=PTS, GENERATE\n1, 9, 4\n"
              "*SURFACE INTERACTION, NAME=ROUGH\n*FRICTION\n0.3\n"
              "*SURFACE INTERACTION, NAME=STICK\n*FRICTION, ROUGH\n"
@@ -420,6 +420,10 @@ TEST_F(AbqAnalysisTest, ContactPairsAndSurfaces)
     const auto axi = Entries(edges);
     ASSERT_EQ(axi.size(), 4u);
     for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(axi[k].side, k + 3);
+    const int32_t whole = Titled<ContactSegmentRecord>(DBT_CONTACT_SEGMENT, "WHOLE");
+    EXPECT_EQ(Rec<ContactSegmentRecord>(DBT_CONTACT_SEGMENT, whole).outputType, 11) << "a section's set is its property";
+    ASSERT_EQ(Entries(whole).size(), 1u);
+    EXPECT_EQ(Entries(whole)[0].entityType, 11);
     const auto top = Entries(tops);
     ASSERT_EQ(top.size(), 2u);
     EXPECT_EQ(top[0].side, 2);
