@@ -2,6 +2,9 @@
 // step load and constraint sets with their loads, temperatures, boundary conditions and equations,
 // contact properties, pairs and surfaces, rigid surfaces and bodies, and the fix-ups after reading.
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -480,4 +483,43 @@ TEST_F(AbqAnalysisTest, RigidSurfaceProfileAndRigidBody)
     EXPECT_TRUE(Printed("Zero Radius Arc or Coincident Points in Rigid Surface Group"));
     EXPECT_TRUE(Printed("Unknown or Unsupported Analytical Curve for Rigid Body in Group"));
     EXPECT_TRUE(Printed("Rigid Surface Type Revolution and Users Not Supported."));
+}
+
+// The fuzz seeds of the analysis keywords: a whole two-step deck and one of bad data, read as they
+// are and under deterministic mutations; every read ends and the reader is ready again.
+TEST_F(AbqAnalysisTest, BadAndMutatedAnalysisDecksEndTheirRead)
+{
+    auto load = [](const std::string& path) {
+        std::ifstream in(std::string(TARKO_SOURCE_DIR) + "/" + path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string odd = load("fuzz/corpus/abaqus_inp/analysis_odds.inp");
+    ASSERT_FALSE(odd.empty());
+    ReadDeck(odd, "odd.inp");
+    for (const char* message : {"No Terms found for Constraint Equation", "Constraint Equation 1 has too many terms.",
+                                "Constraint on DOF 9 Not Supported by Translator.", "Amplitude A Has an Odd Number",
+                                "Zero Radius Arc or Coincident Points", "No ID match for NodeSET"})
+        EXPECT_TRUE(Printed(message)) << message << "\n" << AllLines();
+    const std::string deck = load("tests/fixtures/abaqus/two_step.inp");
+    ASSERT_FALSE(deck.empty());
+    std::mt19937 random(111);
+    const char alphabet[] = "*,=\n 0123456789.-EABCGNSTRP";
+    for (int32_t round = 0; round < 150; ++round) {
+        std::string text = deck;
+        const int32_t edits = 1 + static_cast<int32_t>(random() % 6);
+        for (int32_t k = 0; k < edits; ++k) {
+            const size_t at = random() % text.size();
+            switch (random() % 4) {
+            case 0: text[at] = alphabet[random() % (sizeof alphabet - 1)]; break;
+            case 1: text.erase(at, 1 + random() % 20); break;
+            case 2: text.insert(at, std::string(1 + random() % 200, alphabet[random() % (sizeof alphabet - 1)])); break;
+            default: text.resize(at); break;
+            }
+            if (text.empty()) text = "*";
+        }
+        Abq_ReadModelReset();
+        ReadDeck(text, "mutated.inp");
+    }
+    ReadDeck("*NODE\n100, 1, 2, 3\n", "last.inp");
+    ExpectAt(100, 1, 2, 3);
 }
