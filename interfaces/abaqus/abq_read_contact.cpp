@@ -256,7 +256,12 @@ bool Abq_ReadContactPair()
         // a property of this keyword's own.
         if (changed) {
             for (int32_t k : {15, 16, 17, 18, 19, 20, 22, 26}) p.value[k] = values[k];
+            // Above every interaction's ID (an interaction inside a step is written after the
+            // properties were completed) and at a free ID.
             propertyId = r->nextPropertyId < ID_MIN ? ID_MIN : r->nextPropertyId;
+            for (const AbqName& n : r->names[ABQ_NAMES_INTERACTION])
+                if (n.id >= propertyId) propertyId = n.id + 1;
+            propertyId = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, propertyId, 1);
             if (!WriteContactProperty(propertyId, &p)) return false;
             r->nextPropertyId = propertyId + 1;
             ++r->propertyCount;

@@ -93,14 +93,15 @@ bool IsBodyLoad(const char* label)
     return Abq_ParamIs(label, "GRAV") || Abq_ParamIs(label, "CENTRI") || Abq_ParamIs(label, "ROTA");
 }
 
-// The face of a labelled element load (P2, S3, F4, R1 ...): the number after the letter, 1 when
-// none, raised by 2 on planar elements (their faces 1 and 2 are the plate's sides).
+// The face of a labelled element load (P2, S3, F4, R1, FNEG ...): the number after the letter,
+// raised by 2 on planar elements (their faces 1 and 2 are the plate's sides); without a number the
+// positive side (face 1), or the negative one (face 2) for a label ending in NEG.
 int32_t LabelFace(const char* label, const ElementRecord& e)
 {
-    int32_t face = 1;
     const char* p = label;
     while (*p && !(*p >= '0' && *p <= '9')) ++p;
-    if (*p) face = std::atoi(p);
+    if (*p == '\0') return std::strstr(label, "NEG") ? 2 : 1;
+    int32_t face = std::atoi(p);
     if (face < 1) face = 1;
     if (e.topology >= TOPO_TRIA3 && e.topology <= TOPO_QUAD8) face += 2;
     return face > 255 ? 255 : face;
@@ -131,11 +132,7 @@ bool ElementLoad(int32_t elementId, int32_t kind, int32_t amplitude, const char*
             l.value[0] = l.value[1] = value;
         } else {
             l.kind = 42;
-            int32_t face = 1;
-            if (p[1] >= '0' && p[1] <= '9') face = std::atoi(p + 1);
-            if (face < 1) face = 1;
-            if (e.topology >= TOPO_TRIA3 && e.topology <= TOPO_QUAD8) face += 2;
-            l.dir[0] = static_cast<uint8_t>(face > 255 ? 255 : face);
+            l.dir[0] = static_cast<uint8_t>(LabelFace(p, e));
             l.value[0] = value;
         }
         return Store(&l);

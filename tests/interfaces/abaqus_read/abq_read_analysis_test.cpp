@@ -244,13 +244,13 @@ TEST_F(AbqAnalysisTest, StepsLoadsAndConstraints)
              "*EQUATION\n3\n5, 1, 1., 6, 1, -1., 7, 2, 0.5\n2\n5, 2, 1.\n"
              "*STEP\n*STATIC\n"
              "*CLOAD, AMPLITUDE=RAMP\n5, 2, 100.\n5, 6, 10.\n99, 1, 1.\n"
-             "*DLOAD\n1, P2, 1.5\n2, P2, 2.5\n3, PY, 3.\nSOL, GRAV, 9.81, 0., 0., -1.\n"
+             "*DLOAD\n1, P2, 1.5\n2, P2, 2.5\n3, PY, 3.\n2, P, 4.\nSOL, GRAV, 9.81, 0., 0., -1.\n"
              "*TEMPERATURE\n6, 50.\n6, 60.\n"
              "*BOUNDARY\n8, 1, 6, 0.5\nTOP, 3\n"
              "*END STEP\n"
              "*STEP\n*HEAT TRANSFER\n"
              "*CFLUX\n7, 11, 5.\n"
-             "*FILM\n1, F3, 25., 12.\n"
+             "*FILM\n1, F3, 25., 12.\n2, FNEG, 30., 5.\n"
              "*RADIATE\n1, R1, 300., 0.8\n"
              "*DFLUX\n1, S2, 7.\n"
              "*DLOAD\nNOSUCH, P1, 1.\n1, CENTRIF, 100., 0., 0., 0., 0., 0., 1.\n"
@@ -320,6 +320,10 @@ TEST_F(AbqAnalysisTest, StepsLoadsAndConstraints)
     EXPECT_EQ(find(42, 1)->dir[0], 2) << "a brick's face 2";
     ASSERT_NE(find(42, 2), nullptr);
     EXPECT_EQ(find(42, 2)->dir[0], 4) << "a shell's face 2 is its edge face 4";
+    int32_t sides = 0;
+    for (const LoadRecord& l : loads)
+        if (l.kind == 42 && l.entity == 2 && l.dir[0] == 1 && l.value[0] == 4.0) ++sides;
+    EXPECT_EQ(sides, 1) << "P alone is the shell's face 1";
     const LoadRecord* beam = find(41, 3);
     ASSERT_NE(beam, nullptr);
     EXPECT_EQ(beam->dir[0], 5);
@@ -347,6 +351,8 @@ TEST_F(AbqAnalysisTest, StepsLoadsAndConstraints)
     EXPECT_EQ(film->dir[0], 3);
     EXPECT_DOUBLE_EQ(film->value[0], 12.0) << "film coefficient";
     EXPECT_DOUBLE_EQ(film->value[2], 25.0) << "sink temperature";
+    ASSERT_NE(find(45, 2), nullptr);
+    EXPECT_EQ(find(45, 2)->dir[0], 2) << "FNEG is the shell's face 2";
     const LoadRecord* radiation = find(46, 1);
     ASSERT_NE(radiation, nullptr);
     EXPECT_DOUBLE_EQ(radiation->value[0], 0.8);
