@@ -29,11 +29,6 @@ namespace {
 
 constexpr int32_t LIST_ELEMENTS = 8;
 
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t key = id;
-    return !Id_IsNone(id) && Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
-}
 
 bool WriteElement(int32_t id, ElementRecord* e)
 {
@@ -44,7 +39,7 @@ bool WriteElement(int32_t id, ElementRecord* e)
 void Release(int32_t elementId, const std::array<uint8_t, 12>& flags)
 {
     ElementRecord e;
-    if (!ReadElement(elementId, &e)) return;
+    if (!Abq_ReadElementRecord(elementId, &e)) return;
     for (int32_t d = 3; d < 6; ++d) {
         if (flags[d]) e.releaseA[d] = 1;
         if (flags[6 + d]) e.releaseB[d] = 1;
@@ -141,7 +136,7 @@ void Abq_FixRigidBodies()
         if (body[0] == 1) {
             for (const int32_t id : r->elementsRead) {
                 ElementRecord e;
-                if (ReadElement(id, &e) && e.property == body[1]) elements.insert(id);
+                if (Abq_ReadElementRecord(id, &e) && e.property == body[1]) elements.insert(id);
             }
         } else {
             for (const int32_t id : GroupElements(body[1])) elements.insert(id);
@@ -187,7 +182,7 @@ void Abq_FixSurfaceEdges()
             int32_t key = id;
             ElementRecord e;
             if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_EDGE, DB_SEEK_NONE, table, &key, &fe, sizeof fe) ||
-                !ReadElement(fe.element, &e))
+                !Abq_ReadElementRecord(fe.element, &e))
                 continue;
             // Edge k (1 to F) runs from corner k - 1 to corner k (F back to corner 0): face k + 2.
             const int32_t corners = (e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6) ? 3 : 4;
@@ -238,7 +233,7 @@ void Abq_FixNodalThickness()
     std::vector<std::pair<std::array<double, 5>, int32_t>> variants;
     for (const int32_t id : r->nodalThicknessElements) {
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
+        if (!Abq_ReadElementRecord(id, &e)) continue;
         int32_t corners = 0;
         if (e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6) corners = 3;
         else if (e.topology == TOPO_QUAD4 || e.topology == TOPO_QUAD8) corners = 4;

@@ -226,6 +226,10 @@ bool Abq_PlanarMaterialAngle(ElementRecord* element, int32_t elementId, const Ab
 int32_t Abq_OrientationCsys(int32_t orientation, int32_t system, int32_t definition, int32_t axis, double angle);
 bool Abq_WriteProperty(int32_t id, PropertyRecord* p);
 
+// Reads the node or element of the main set; false for an ID out of range or a missing record.
+bool Abq_ReadNodeRecord(int32_t id, struct NodeRecord* n);
+bool Abq_ReadElementRecord(int32_t id, ElementRecord* e);
+
 // ---- functions made by the reader ----
 // A new function (next function ID) of the type with the title; 0 and goOn cleared when it cannot be written.
 int32_t Abq_MakeFunction(const char* title, int32_t funcType);

@@ -27,17 +27,7 @@ namespace {
 
 constexpr double ABQ_PI = 3.14159265358979323846;
 
-bool NodeExists(int32_t id, NodeRecord* n)
-{
-    int32_t key = id;
-    return !Id_IsNone(id) && Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
-}
 
-bool ElementExists(int32_t id, ElementRecord* e)
-{
-    int32_t key = id;
-    return !Id_IsNone(id) && Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
-}
 
 bool Store(LoadRecord* l)
 {
@@ -111,7 +101,7 @@ int32_t LabelFace(const char* label, const ElementRecord& e)
 bool ElementLoad(int32_t elementId, int32_t kind, int32_t amplitude, const char* label)
 {
     ElementRecord e;
-    if (!ElementExists(elementId, &e)) {
+    if (!Abq_ReadElementRecord(elementId, &e)) {
         Msg_Print(MSGF_ERROR, ABQ_MSG_MISSING_ENTITY, Shell_EntityTypeName(DBT_ELEMENT), 1L * elementId, "Load");
         return true;
     }
@@ -153,7 +143,7 @@ bool ElementLoad(int32_t elementId, int32_t kind, int32_t amplitude, const char*
 bool NodeLoad(int32_t nodeId, int32_t kind, int32_t amplitude)
 {
     NodeRecord n;
-    if (!NodeExists(nodeId, &n)) {
+    if (!Abq_ReadNodeRecord(nodeId, &n)) {
         Msg_Print(MSGF_ERROR, ABQ_MSG_MISSING_ENTITY, Shell_EntityTypeName(DBT_NODE), 1L * nodeId, "Load");
         return true;
     }

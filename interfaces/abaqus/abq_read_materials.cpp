@@ -18,6 +18,7 @@
 #include "core/records/function_record.h"
 #include "core/records/group_record.h"
 #include "core/records/material_record.h"
+#include "core/records/node_record.h"
 #include "core/shell.h"
 #include "core/util/fields.h"
 #include "entities/materials/matl_constants.h"
@@ -285,6 +286,18 @@ bool Abq_AddFunctionPoint(int32_t function, double x, double y)
     return true;
 }
 
+bool Abq_ReadNodeRecord(int32_t id, NodeRecord* n)
+{
+    int32_t key = id;
+    return !Id_IsNone(id) && Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
+}
+
+bool Abq_ReadElementRecord(int32_t id, ElementRecord* e)
+{
+    int32_t key = id;
+    return !Id_IsNone(id) && Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
+}
+
 bool Abq_FieldIsInt(int32_t i, int32_t* value)
 {
     char text[FLD_FIELD_CHARS];
@@ -304,10 +317,7 @@ bool Abq_SetMembers(int32_t table, const char* name, std::vector<int32_t>* ids)
         read.erase(std::unique(read.begin(), read.end()), read.end());
         for (const int32_t id : read) {
             ElementRecord e;
-            int32_t key = id;
-            if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) &&
-                e.property == property)
-                ids->push_back(id);
+            if (Abq_ReadElementRecord(id, &e) && e.property == property) ids->push_back(id);
         }
         return true;
     }

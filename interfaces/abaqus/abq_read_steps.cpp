@@ -63,11 +63,6 @@ bool StepSet(int32_t which)
     return true;
 }
 
-bool ReadNode(int32_t id, NodeRecord* n)
-{
-    int32_t key = id;
-    return !Id_IsNone(id) && Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
-}
 
 int32_t Amplitude()
 {
@@ -83,7 +78,7 @@ bool WriteTemperature(int32_t node, double value, int32_t amplitude)
 {
     AbqInputReader* r = Abq_Reader();
     NodeRecord n;
-    if (!ReadNode(node, &n)) {
+    if (!Abq_ReadNodeRecord(node, &n)) {
         Msg_Print(MSGF_ERROR, ABQ_MSG_MISSING_ENTITY, Shell_EntityTypeName(DBT_NODE), 1L * node, "Temperature");
         return true;
     }
@@ -107,7 +102,7 @@ bool WriteMotion(int32_t node, int32_t first, int32_t last, double value, int32_
 {
     AbqInputReader* r = Abq_Reader();
     NodeRecord n;
-    if (!ReadNode(node, &n)) {
+    if (!Abq_ReadNodeRecord(node, &n)) {
         Msg_Print(MSGF_ERROR, ABQ_MSG_MISSING_ENTITY, Shell_EntityTypeName(DBT_NODE), 1L * node, "Boundary Condition");
         return true;
     }
@@ -140,7 +135,7 @@ bool WriteConstraint(int32_t node, const uint8_t dofs[6])
 {
     AbqInputReader* r = Abq_Reader();
     NodeRecord n;
-    if (!ReadNode(node, &n)) {
+    if (!Abq_ReadNodeRecord(node, &n)) {
         Msg_Print(MSGF_ERROR, ABQ_MSG_MISSING_ENTITY, Shell_EntityTypeName(DBT_NODE), 1L * node, "Boundary Condition");
         return true;
     }
@@ -351,7 +346,7 @@ bool Abq_ReadEquation()
                 dropped = true;   // a set name: the equation is not taken
             } else {
                 NodeRecord n;
-                if (!ReadNode(node, &n)) {
+                if (!Abq_ReadNodeRecord(node, &n)) {
                     Msg_Print(MSGF_ERROR, ABQ_MSG_MISSING_ENTITY, Shell_EntityTypeName(DBT_NODE), 1L * node,
                               "Constraint Equation");
                     missing = true;

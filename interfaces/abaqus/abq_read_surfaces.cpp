@@ -265,11 +265,6 @@ void AddEntry(int32_t segment, int32_t type, int32_t id, int32_t face)
     Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segment, &key, &e, sizeof e);
 }
 
-bool ReadElement(int32_t id, ElementRecord* e)
-{
-    int32_t key = id;
-    return !Id_IsNone(id) && Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
-}
 
 bool Planar(const ElementRecord& e) { return e.topology >= TOPO_TRIA3 && e.topology <= TOPO_QUAD8; }
 
@@ -297,7 +292,7 @@ void SurfaceLine(int32_t segment, ContactSegmentRecord* s, int32_t modelLevel)
     }
     for (const int32_t el : elements) {
         ElementRecord e;
-        if (!ReadElement(el, &e)) continue;
+        if (!Abq_ReadElementRecord(el, &e)) continue;
         if (std::strchr(label, 'S') != nullptr) {
             int32_t face = 1;
             if (std::strchr(label, 'P')) face = 1;
