@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/lists/id_list.h"
 #include "core/records/constraint_record.h"
 #include "core/records/contact_record.h"
 #include "core/records/curve_record.h"
@@ -457,6 +458,7 @@ TEST_F(AbqAnalysisTest, RigidSurfaceProfileAndRigidBody)
              "*RIGID SURFACE, NAME=DIE, TYPE=SEGMENTS, REF NODE=100\n"
              "START, 0., 0.\nLINE, 2., 0.\nCIRCL, 4., 2., 2., 2.\nLINE, 4., 2.\nCIRCL, 5., 2., 4., 2.\nBEZIER, 1., 1.\n"
              "*RIGID SURFACE, NAME=REV, TYPE=REVOLUTION\nSTART, 0., 0.\n"
+             "*CONTACT PAIR\nLIDS, DIE\n"
              "*STEP\n*STATIC\n*END STEP\n");
     const int32_t lids = Titled<ContactSegmentRecord>(DBT_CONTACT_SEGMENT, "LIDS");
     const ContactSegmentRecord seg = Rec<ContactSegmentRecord>(DBT_CONTACT_SEGMENT, lids);
@@ -489,6 +491,18 @@ TEST_F(AbqAnalysisTest, RigidSurfaceProfileAndRigidBody)
     EXPECT_TRUE(Printed("Zero Radius Arc or Coincident Points in Rigid Surface Group"));
     EXPECT_TRUE(Printed("Unknown or Unsupported Analytical Curve for Rigid Body in Group"));
     EXPECT_TRUE(Printed("Rigid Surface Type Revolution and Users Not Supported."));
+
+    // A rigid-surface master makes no element: the slave segment joins the surface's group.
+    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        EXPECT_NE(Element(id).elemType, ELEM_CONTACT_PAIR);
+    EXPECT_TRUE(Printed("Group " + std::to_string(group) +
+                        " Contains Contact Information for Contact between Analytical Rigid Surface DIE and Contact "
+                        "Segment LIDS, No. " + std::to_string(lids) + "."));
+    GroupRecord g;
+    ASSERT_TRUE(Get(DBT_GROUP, SET_MAIN, group, &g));
+    ASSERT_GT(g.listSet[22], 0);
+    EXPECT_TRUE(IdList_Contains(DBT_GROUP_LIST, g.listSet[22], lids));
 }
 
 // The fuzz seeds of the analysis keywords: a whole two-step deck and one of bad data, read as they
