@@ -132,6 +132,10 @@ bool ElementLoad(int32_t elementId, int32_t kind, int32_t amplitude, const char*
     l.dir[0] = static_cast<uint8_t>(LabelFace(label, e));
     if (kind == 44) {
         l.value[0] = value;                        // flux
+        if (Abq_ParamIs(label, "BF")) {            // a body flux is heat generated in the element
+            l.kind = 47;
+            l.dir[0] = 0;
+        }
     } else {                                       // *FILM: sink, film coefficient; *RADIATE: sink, emissivity
         l.value[0] = Abq_FieldReal(3, 0.0);
         l.value[2] = Abq_FieldReal(2, 0.0);

@@ -253,7 +253,7 @@ TEST_F(AbqAnalysisTest, StepsLoadsAndConstraints)
              "*CFLUX\n7, 11, 5.\n"
              "*FILM\n1, F3, 25., 12.\n2, FNEG, 30., 5.\n"
              "*RADIATE\n1, R1, 300., 0.8\n"
-             "*DFLUX\n1, S2, 7.\n"
+             "*DFLUX\n1, S2, 7.\n1, BF, 8.\n"
              "*DLOAD\nNOSUCH, P1, 1.\n1, CENTRIF, 100., 0., 0., 0., 0., 0., 1.\n"
              "*END STEP\n");
     // Amplitudes
@@ -360,6 +360,8 @@ TEST_F(AbqAnalysisTest, StepsLoadsAndConstraints)
     EXPECT_DOUBLE_EQ(radiation->value[2], 300.0);
     ASSERT_NE(find(44, 1), nullptr);
     EXPECT_DOUBLE_EQ(find(44, 1)->value[0], 7.0);
+    ASSERT_NE(find(47, 1), nullptr) << "a body flux is heat generation";
+    EXPECT_DOUBLE_EQ(find(47, 1)->value[0], 8.0);
     EXPECT_TRUE(Printed("No ID match for ElementSET. Skipping Loads on ElementSET."));
     const LoadSetRecord s2 = Rec<LoadSetRecord>(DBT_LOAD_SET, step2);
     EXPECT_EQ(s2.velocityBodyLoad, 1);
