@@ -534,3 +534,29 @@ TEST_F(AbqAnalysisTest, BadAndMutatedAnalysisDecksEndTheirRead)
     ReadDeck("*NODE\n100, 1, 2, 3\n", "last.inp");
     ExpectAt(100, 1, 2, 3);
 }
+
+// Plates with thicknesses per node get properties of their own, one per distinct set of corner
+// thicknesses; a released beam end takes its release once every element is read.
+TEST_F(AbqAnalysisTest, NodalThicknessAndReleaseFixUps)
+{
+    ReadDeck("*RELEASE\n7, S1, M1\n"
+             "*NODE\n1, 0, 0, 0\n2, 1, 0, 0\n3, 1, 1, 0\n4, 0, 1, 0\n5, 2, 0, 0\n6, 2, 1, 0\n"
+             "7, 0, 2, 0\n8, 1, 2, 0\n"
+             "*ELEMENT, TYPE=S4, ELSET=PL\n1, 1, 2, 3, 4\n2, 2, 5, 6, 3\n3, 4, 3, 8, 7\n"
+             "*ELEMENT, TYPE=B31, ELSET=BM\n7, 1, 2\n"
+             "*MATERIAL, NAME=M\n*ELASTIC\n1., 0.3\n"
+             "*SHELL SECTION, ELSET=PL, MATERIAL=M, NODAL THICKNESS\n1.\n"
+             "*BEAM SECTION, ELSET=BM, MATERIAL=M, SECTION=RECT\n0.1, 0.2\n0, 1, 0\n"
+             "*NODAL THICKNESS\n1, 1.\n2, 1.\n3, 2.\n4, 2.\n5, 1.\n6, 2.\n7, 2.\n8, 2.\n");
+    const int32_t p1 = Element(1).property, p2 = Element(2).property, p3 = Element(3).property;
+    EXPECT_NE(p1, p3);
+    const PropertyRecord a = Property(p1);
+    EXPECT_DOUBLE_EQ(a.value[0], 1.0);
+    EXPECT_DOUBLE_EQ(a.value[2], 2.0);
+    EXPECT_DOUBLE_EQ(a.value[3], 2.0);
+    EXPECT_EQ(p1, p2) << "the same corner thicknesses share one property";
+    EXPECT_DOUBLE_EQ(Property(p3).value[0], 2.0);
+    EXPECT_EQ(Element(7).releaseA[4], 1) << "M1 at S1 releases the second rotation of end A";
+    EXPECT_TRUE(Printed("Computing Section Properties for Standard Shape Beams referencing Property " +
+                        std::to_string(Element(7).property) + "."));
+}
