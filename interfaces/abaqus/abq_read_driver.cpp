@@ -56,6 +56,26 @@ enum : int32_t {
     ACT_RELEASE,
     ACT_MPC,
     ACT_KINEMATIC,
+    ACT_AMPLITUDE,
+    ACT_INTERACTION,
+    ACT_SURFACE_MODEL,    // *SURFACE DEFINITION outside a step
+    ACT_SURFACE_STEP,
+    ACT_NODE_SURFACE_MODEL,   // *CONTACT NODE SET outside a step
+    ACT_NODE_SURFACE_STEP,
+    ACT_RIGID_SURFACE,
+    ACT_RIGID_BODY,
+    ACT_CONTACT_PAIR,
+    ACT_SYSTEM,
+    ACT_BOUNDARY,
+    ACT_EQUATION,
+    ACT_INITIAL,
+    ACT_TEMPERATURE,
+    ACT_CLOAD,
+    ACT_DLOAD,
+    ACT_CFLUX,
+    ACT_DFLUX,
+    ACT_FILM,
+    ACT_RADIATE,
 };
 
 struct AbqKeyword {
@@ -71,46 +91,54 @@ const AbqKeyword PASS0_MODEL[] = {
     {"*DAS", false, ACT_PRESCAN},       {"*BEAM", false, ACT_PRESCAN_BEAM}, {"*MASS", true, ACT_PRESCAN},
     {"*ROT", false, ACT_PRESCAN},       {"*GAP", true, ACT_PRESCAN},       {"*ORI", false, ACT_ORIENTATION},
     {"*MPC", true, ACT_THIRD_PASS},     {"*CONTACTPA", false, ACT_THIRD_PASS}, {"*KIN", false, ACT_THIRD_PASS},
-    {"*TRANSF", false, ACT_TRANSFORM},  {"*AMP", false, ACT_SKIP},         {"*SURFACEDE", false, ACT_SKIP_THIRD},
-    {"*CONTACTNO", false, ACT_SKIP_THIRD}, {"*RIGIDSU", false, ACT_SKIP_THIRD}, {"*SURFACEINT", false, ACT_SKIP},
+    {"*TRANSF", false, ACT_TRANSFORM},  {"*AMP", false, ACT_AMPLITUDE},    {"*SURFACEDE", false, ACT_SURFACE_MODEL},
+    {"*CONTACTNO", false, ACT_NODE_SURFACE_MODEL}, {"*RIGIDSU", false, ACT_RIGID_SURFACE},
+    {"*SURFACEINT", false, ACT_INTERACTION},
 };
 
 const AbqKeyword PASS0_STEP[] = {
-    {"*CONTACTPA", false, ACT_THIRD_PASS}, {"*RIGIDSU", false, ACT_SKIP_THIRD}, {"*NS", false, ACT_NSET},
-    {"*ELS", false, ACT_ELSET},            {"*SURFACEDE", false, ACT_SKIP_THIRD}, {"*CONTACTNO", false, ACT_SKIP_THIRD},
-    {"*SURFACEINT", false, ACT_SKIP},
+    {"*CONTACTPA", false, ACT_THIRD_PASS}, {"*RIGIDSU", false, ACT_RIGID_SURFACE}, {"*NS", false, ACT_NSET},
+    {"*ELS", false, ACT_ELSET},            {"*SURFACEDE", false, ACT_SURFACE_STEP},
+    {"*CONTACTNO", false, ACT_NODE_SURFACE_STEP}, {"*SURFACEINT", false, ACT_INTERACTION},
+    {"*AMP", false, ACT_AMPLITUDE},   // a step's amplitude needs its name numbered like the others
 };
 
 const AbqKeyword PASS1_MODEL[] = {
     {"*STEP", true, ACT_STEP_PASS1}, {"*NODE", true, ACT_NODE},     {"*TRANSF", false, ACT_TRANSFORM},
-    {"*SYS", false, ACT_SKIP}  ,     {"*MATE", false, ACT_MATERIAL}, {"*ELEMENT", true, ACT_ELEMENT},
+    {"*SYS", false, ACT_SYSTEM},     {"*MATE", false, ACT_MATERIAL}, {"*ELEMENT", true, ACT_ELEMENT},
     {"*SHELL", false, ACT_SHELL},    {"*BEAM", false, ACT_BEAM},    {"*SOLI", false, ACT_SOLID},
     {"*MEM", false, ACT_MEMBRANE},   {"*MASS", true, ACT_MASS},     {"*SPR", false, ACT_SPRING},
     {"*DAS", false, ACT_DASHPOT},    {"*ROT", false, ACT_ROTARY},   {"*GAP", true, ACT_GAP},
-    {"*AMP", false, ACT_SKIP},       {"*NS", false, ACT_NSET},      {"*ELS", false, ACT_ELSET},
-    {"*BOU", false, ACT_SKIP},       {"*EQU", false, ACT_SKIP},     {"*INI", false, ACT_SKIP},
-    {"*SURFACEINT", false, ACT_SKIP}, {"*REL", false, ACT_RELEASE},    {"*RIGIDB", false, ACT_SKIP},
-    {"*RIGIDSU", false, ACT_SKIP},
+    {"*AMP", false, ACT_AMPLITUDE},  {"*NS", false, ACT_NSET},      {"*ELS", false, ACT_ELSET},
+    {"*BOU", false, ACT_BOUNDARY},   {"*EQU", false, ACT_EQUATION}, {"*INI", false, ACT_INITIAL},
+    {"*SURFACEINT", false, ACT_INTERACTION}, {"*REL", false, ACT_RELEASE}, {"*RIGIDB", false, ACT_RIGID_BODY},
+    {"*RIGIDSU", false, ACT_RIGID_SURFACE},
 };
 
 const AbqKeyword PASS1_STEP[] = {
-    {"*CLO", false, ACT_SKIP},      {"*DLO", false, ACT_SKIP},        {"*BOU", false, ACT_SKIP},
-    {"*ENDST", false, ACT_END_STEP}, {"*TEMP", false, ACT_SKIP},      {"*CFLU", false, ACT_SKIP},
-    {"*DFLU", false, ACT_SKIP},     {"*FILM", true, ACT_SKIP},        {"*RADIATE", true, ACT_SKIP},
-    {"*AMP", false, ACT_SKIP},      {"*NS", false, ACT_NSET},         {"*ELS", false, ACT_ELSET},
-    {"*SURFACEINT", false, ACT_SKIP}, {"*RIGIDB", false, ACT_SKIP},   {"*RIGIDSU", false, ACT_SKIP},
+    {"*CLO", false, ACT_CLOAD},      {"*DLO", false, ACT_DLOAD},       {"*BOU", false, ACT_BOUNDARY},
+    {"*ENDST", false, ACT_END_STEP}, {"*TEMP", false, ACT_TEMPERATURE}, {"*CFLU", false, ACT_CFLUX},
+    {"*DFLU", false, ACT_DFLUX},     {"*FILM", true, ACT_FILM},        {"*RADIATE", true, ACT_RADIATE},
+    {"*AMP", false, ACT_AMPLITUDE},  {"*NS", false, ACT_NSET},         {"*ELS", false, ACT_ELSET},
+    {"*SURFACEINT", false, ACT_INTERACTION}, {"*RIGIDB", false, ACT_RIGID_BODY}, {"*RIGIDSU", false, ACT_RIGID_SURFACE},
 };
 
+// Boundary lines that name sets are read here whether or not one was met (lines with node numbers
+// were read in the second pass and are passed over).
 const AbqKeyword PASS2_MODEL[] = {
     {"*MPC", true, ACT_MPC},           {"*KIN", false, ACT_KINEMATIC},          {"*STEP", true, ACT_STEP_PASS2},
-    {"*SURFACEDE", false, ACT_SKIP},   {"*CONTACTNO", false, ACT_SKIP},    {"*CONTACTPA", false, ACT_SKIP},
-    {"*INI", false, ACT_SKIP},         {"*NODALTH", false, ACT_NODAL_THICKNESS},
+    {"*SURFACEDE", false, ACT_SURFACE_MODEL}, {"*CONTACTNO", false, ACT_NODE_SURFACE_MODEL},
+    {"*CONTACTPA", false, ACT_CONTACT_PAIR},  {"*INI", false, ACT_INITIAL},
+    {"*NODALTH", false, ACT_NODAL_THICKNESS}, {"*BOU", false, ACT_BOUNDARY},
 };
 
-// Contact pairs and surfaces inside steps are read whether or not a load names a set.
+// Contact pairs and surfaces inside steps are read whether or not a load names a set; the load,
+// temperature and boundary handlers take only the lines that name sets.
 const AbqKeyword PASS2_STEP[] = {
-    {"*ENDST", false, ACT_END_STEP}, {"*SURFACEDE", false, ACT_SKIP}, {"*CONTACTNO", false, ACT_SKIP},
-    {"*CONTACTPA", false, ACT_SKIP},
+    {"*ENDST", false, ACT_END_STEP}, {"*SURFACEDE", false, ACT_SURFACE_STEP}, {"*CONTACTNO", false, ACT_NODE_SURFACE_STEP},
+    {"*CONTACTPA", false, ACT_CONTACT_PAIR}, {"*CLO", false, ACT_CLOAD}, {"*DLO", false, ACT_DLOAD},
+    {"*BOU", false, ACT_BOUNDARY},   {"*TEMP", false, ACT_TEMPERATURE}, {"*CFLU", false, ACT_CFLUX},
+    {"*DFLU", false, ACT_DFLUX},     {"*FILM", true, ACT_FILM},        {"*RADIATE", true, ACT_RADIATE},
 };
 
 void Run(int32_t action, int32_t pass)
@@ -133,9 +161,10 @@ void Run(int32_t action, int32_t pass)
     case ACT_SKIP: break;   // the driver reads over the data lines
     case ACT_STEP_PASS1:
         r->stepNumber = 1;
+        r->stepLoadSet = r->stepConstraintSet = 0;
         break;
     case ACT_NODE: Abq_ReadNodes(); break;
-    case ACT_MATERIAL: Abq_ReadMaterialName(); break;
+    case ACT_MATERIAL: Abq_ReadMaterial(); break;
     case ACT_ELEMENT: Abq_ReadElements(pass); break;
     case ACT_SHELL: Abq_ReadShellSection(std::strstr(key, "GEN") != nullptr); break;
     case ACT_BEAM: Abq_ReadBeamSection(std::strstr(key, "GEN") != nullptr); break;
@@ -158,6 +187,33 @@ void Run(int32_t action, int32_t pass)
     case ACT_RELEASE: Abq_ReadRelease(); break;
     case ACT_MPC: Abq_ReadMpc(); break;
     case ACT_KINEMATIC: Abq_ReadKinematicCoupling(); break;
+    case ACT_AMPLITUDE: Abq_ReadAmplitude(pass); break;
+    case ACT_INTERACTION: Abq_ReadSurfaceInteraction(pass); break;
+    case ACT_SURFACE_MODEL:
+    case ACT_SURFACE_STEP:
+    case ACT_NODE_SURFACE_MODEL:
+    case ACT_NODE_SURFACE_STEP:
+        if (pass == 0) r->passCount = 3;
+        Abq_ReadSurface(pass, action == ACT_SURFACE_MODEL || action == ACT_SURFACE_STEP ? 8 : 7,
+                        action == ACT_SURFACE_MODEL || action == ACT_NODE_SURFACE_MODEL ? 1 : 0);
+        break;
+    case ACT_RIGID_SURFACE:
+        if (pass == 0) r->passCount = 3;
+        Abq_ReadRigidSurface(pass);
+        break;
+    case ACT_RIGID_BODY: Abq_ReadRigidBody(); break;
+    case ACT_CONTACT_PAIR: Abq_ReadContactPair(); break;
+    case ACT_SYSTEM: Abq_ReadSystem(); break;
+    case ACT_BOUNDARY: Abq_ReadBoundary(pass); break;
+    case ACT_EQUATION: Abq_ReadEquation(); break;
+    case ACT_INITIAL: Abq_ReadInitialConditions(pass); break;
+    case ACT_TEMPERATURE: Abq_ReadTemperature(pass); break;
+    case ACT_CLOAD: Abq_ReadLoads(pass, 1); break;
+    case ACT_DLOAD: Abq_ReadLoads(pass, 42); break;
+    case ACT_CFLUX: Abq_ReadLoads(pass, 10); break;
+    case ACT_DFLUX: Abq_ReadLoads(pass, 44); break;
+    case ACT_FILM: Abq_ReadLoads(pass, 45); break;
+    case ACT_RADIATE: Abq_ReadLoads(pass, 46); break;
     default: break;
     }
 }
@@ -223,6 +279,17 @@ bool ReadPass(const char* path, int32_t pass, bool* noStepYet)
     }
     Txt_Close();
     return true;
+}
+
+// What can be put on the model only once everything is read; also after an abort.
+void FixUps(AbqInputReader* r)
+{
+    if (r->releasesRead) Abq_FixReleases();
+    if (r->rigidBodyCount > 0) Abq_FixRigidBodies();
+    if (r->edgeSurfacesPending) Abq_FixSurfaceEdges();
+    if (r->faceSurfacesPending) Abq_FixSurfaceFaces();
+    if (r->nodalThicknessUsed) Abq_FixNodalThickness();
+    Abq_FixBeamSections();
 }
 
 void EndSteps(AbqInputReader* r)
@@ -297,6 +364,7 @@ void Abq_ReadModel(const char* givenPath)
             Abq_CompleteProperties();
             Abq_CompleteElements();
         }
+        FixUps(r);
         EndSteps(r);
     }
     Txt_Close();

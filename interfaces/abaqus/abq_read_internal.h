@@ -15,6 +15,7 @@
 struct ElementRecord;
 struct PropertyRecord;
 struct CsysRecord;
+struct MaterialRecord;
 
 constexpr int32_t ABQ_LINE_CHARS = 161;     // 160 characters and the terminator
 constexpr int32_t ABQ_MAX_FIELDS = 35;
@@ -61,6 +62,26 @@ enum : int32_t {
     ABQ_MSG_NO_MEMORY = 13585,           // "Out of Memory for the Names of the Deck. Reading Stops."
     ABQ_MSG_NO_TYPE = 13586,
     ABQ_MSG_EMPTY_MATERIAL = 13587,      // "Material %s Named by a Section is not Defined. An Empty Material is Made."             // "*ELEMENT without TYPE= Skipped: %s"
+    ABQ_MSG_BEAM_SECTIONS = 13561,       // "Computing Section Properties for Standard Shape Beams ..."
+    ABQ_MSG_DEPENDENCIES = 13588,
+    ABQ_MSG_DATA_PARAMETERS = 13589,
+    ABQ_MSG_HYPER_MODEL = 13590,
+    ABQ_MSG_NO_SET_MATCH = 13591,        // "No ID match for %sSET. Skipping Loads on %sSET."
+    ABQ_MSG_REPEATED_TEMPERATURE = 13592,
+    ABQ_MSG_DOF_UNSUPPORTED = 13593,
+    ABQ_MSG_NO_TERMS = 13594,
+    ABQ_MSG_TOO_MANY_TERMS = 10263,      // "Constraint Equation %ld has too many terms."
+    ABQ_MSG_RIGID_TYPE = 13595,
+    ABQ_MSG_RIGID_FORMAT = 13596,
+    ABQ_MSG_RIGID_CURVE = 13597,
+    ABQ_MSG_RIGID_CONTACT = 13598,
+    ABQ_MSG_SELF_CONTACT = 13599,
+    ABQ_MSG_MISSING_ENTITY = 13600,      // "%s %ld Does Not Exist. Skipping %s on it."
+    ABQ_MSG_RIGID_DEGENERATE = 13601,
+    ABQ_MSG_SHORT_EQUATION = 13602,
+    ABQ_MSG_DOF_REVERSED = 13603,
+    ABQ_MSG_ODD_AMPLITUDE = 13604,
+    ABQ_MSG_STRAIN_ORDER = 13605,
     ABQ_STR_READ_FROM = 20740,
     ABQ_STR_ABAQUS = 21143,
     ABQ_STR_FILTER = 21331,
@@ -127,7 +148,12 @@ struct AbqInputReader {
     std::vector<int32_t> madeProperties;
     // *RELEASE flags, six per end (end A first), by element and by element-set group
     std::map<int32_t, std::array<uint8_t, 12>> elementReleases;
-    std::map<int32_t, std::array<uint8_t, 12>> setReleases;                  // properties of PLOT types made by *ELEMENT
+    std::map<int32_t, std::array<uint8_t, 12>> setReleases;
+    // Rigid bodies: kind (1 section element set, 2 element-set group), its ID, reference node.
+    std::vector<std::array<int32_t, 3>> rigidBodies;
+    std::set<int32_t> edgeSurfaces, faceSurfaces;   // contact segments whose whole elements await their free edges / faces
+    std::map<int32_t, std::array<int32_t, 2>> stepSets;   // step number -> load set, constraint set
+    std::map<int32_t, int32_t> functionPoints;            // function -> points written                  // properties of PLOT types made by *ELEMENT
 };
 
 AbqInputReader* Abq_Reader();
@@ -194,9 +220,66 @@ bool Abq_ReadOrientation(int32_t pass);
 bool Abq_ReadRelease();
 bool Abq_ReadMpc();
 bool Abq_ReadKinematicCoupling();
-bool Abq_ReadMaterialName();
 void Abq_CompleteProperties();
 void Abq_CompleteElements();
 bool Abq_PlanarMaterialAngle(ElementRecord* element, int32_t elementId, const AbqOrientation& orientation);
 int32_t Abq_OrientationCsys(int32_t orientation, int32_t system, int32_t definition, int32_t axis, double angle);
 bool Abq_WriteProperty(int32_t id, PropertyRecord* p);
+
+// Reads the node or element of the main set; false for an ID out of range or a missing record.
+bool Abq_ReadNodeRecord(int32_t id, struct NodeRecord* n);
+bool Abq_ReadElementRecord(int32_t id, ElementRecord* e);
+
+// ---- functions made by the reader ----
+// A new function (next function ID) of the type with the title; 0 and goOn cleared when it cannot be written.
+int32_t Abq_MakeFunction(const char* title, int32_t funcType);
+// Appends (x, y) as the function's next point; false (goOn cleared) when the write fails.
+bool Abq_AddFunctionPoint(int32_t function, double x, double y);
+// Field i of a data line is an integer (set names are not).
+bool Abq_FieldIsInt(int32_t i, int32_t* value);
+// The members of the group of a node set (table 7) or element set (table 8), ascending; an element
+// set of *ELEMENT that has no group gives the elements of its property. False when the name is no set.
+bool Abq_SetMembers(int32_t table, const char* name, std::vector<int32_t>* ids);
+
+// Group sets: a free set of DBT_GROUP_RULE or DBT_GROUP_LIST not handed out before in this read,
+// and the runs of a member list appended as ID-range rules.
+int32_t Abq_FreeGroupSet(int32_t type);
+void Abq_ListToRules(int32_t listType, int32_t listSet, int32_t ruleSet);
+
+// ---- materials ----
+bool Abq_ReadMaterial();
+bool Abq_IsMaterialEnd(const char* text);
+bool Abq_ReadPlastic(MaterialRecord* m, int32_t materialId);
+bool Abq_ReadDruckerPrager(MaterialRecord* m);
+bool Abq_ReadMohrCoulomb(MaterialRecord* m);
+bool Abq_ReadHyperelastic(MaterialRecord* m, int32_t materialId);
+
+// ---- amplitudes and contact ----
+bool Abq_ReadAmplitude(int32_t pass);
+bool Abq_ReadSurfaceInteraction(int32_t pass);
+bool Abq_ReadContactPair();
+bool Abq_ReadRigidBody();
+bool Abq_ReadRigidSurface(int32_t pass);
+bool Abq_ReadSurface(int32_t pass, int32_t kind, int32_t modelLevel);
+
+// ---- steps, loads and constraints ----
+bool Abq_MakeStepLoadSet();
+bool Abq_MakeStepConstraintSet();
+// The nodes (table 7) or elements (table 8) a data line names in field 0: in pass 1 a number (a
+// name raises the third pass and *onSetsFlag), in pass 2 the members of a set (a number is passed
+// over; another name is reported). 0 when the line is passed over.
+int32_t Abq_LineTargets(int32_t pass, int32_t table, uint8_t* onSetsFlag, std::vector<int32_t>* ids);
+bool Abq_ReadTemperature(int32_t pass);
+void Abq_ReadBoundary(int32_t pass);
+bool Abq_ReadEquation();
+bool Abq_ReadLoads(int32_t pass, int32_t loadKind);
+void Abq_ReadInitialConditions(int32_t pass);
+bool Abq_ReadSystem();
+
+// ---- after the last pass ----
+void Abq_FixReleases();
+void Abq_FixRigidBodies();
+void Abq_FixSurfaceEdges();
+void Abq_FixSurfaceFaces();
+void Abq_FixNodalThickness();
+void Abq_FixBeamSections();

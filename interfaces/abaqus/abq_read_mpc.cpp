@@ -53,22 +53,11 @@ const MpcKind MPC_KINDS[] = {
 std::vector<int32_t> SetNodes(const char* name)
 {
     std::vector<int32_t> nodes;
-    GroupRecord g;
-    int32_t key = Abq_FindName(ABQ_NAMES_NSET, name);
-    if (key < 1 || !Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &g, sizeof g)) return nodes;
-    if (g.listSet[ABQ_LIST_NODES] <= 0) return nodes;
-    for (int32_t n = IdList_Next(DBT_GROUP_LIST, g.listSet[ABQ_LIST_NODES], -1); !Id_IsNone(n);
-         n = IdList_Next(DBT_GROUP_LIST, g.listSet[ABQ_LIST_NODES], n))
-        nodes.push_back(n);
+    Abq_SetMembers(ABQ_NAMES_NSET, name, &nodes);
     return nodes;
 }
 
-bool FieldIsInt(int32_t i, int32_t* value)
-{
-    char text[FLD_FIELD_CHARS];
-    std::memcpy(text, Abq_Field(i), sizeof text);
-    return text[0] != '\0' && Fld_ParseInt(text, 0, value);
-}
+bool FieldIsInt(int32_t i, int32_t* value) { return Abq_FieldIsInt(i, value); }
 
 // Writes the node list into a new set and the rigid element at the next element ID.
 bool WriteRigid(ElementRecord* e, const std::vector<int32_t>& nodes)

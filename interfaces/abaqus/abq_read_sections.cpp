@@ -1,7 +1,6 @@
 // The section keywords other than beams: *SHELL (GENERAL) SECTION with composite plies,
 // *MEMBRANE SECTION, *SOLID SECTION, *SPRING, *DASHPOT, *MASS, *ROTARY INERTIA, *GAP, and the
 // thickness per node of *NODAL THICKNESS. Each section becomes the property of its element set.
-// Also the name and ID of each *MATERIAL, so that sections refer to a material that exists.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -83,31 +82,6 @@ bool Abq_WriteProperty(int32_t id, PropertyRecord* p)
         return true;
     }
     r->goOn = 0;
-    return false;
-}
-
-bool Abq_ReadMaterialName()
-{
-    AbqInputReader* r = Abq_Reader();
-    for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
-        const char* f = Abq_Field(i);
-        if (!Abq_ParamIs(f, "NAME")) continue;
-        const char* name = Abq_ParamValue(f);
-        const int32_t id = Abq_FindName(ABQ_NAMES_MATERIAL, name);
-        if (id < 1) {
-            Msg_Print(MSGF_ERROR, ABQ_MSG_NO_ID, name, Shell_EntityTypeName(DBT_MATERIAL));
-            return false;
-        }
-        MaterialRecord m;
-        Ent_InitRecord(DBT_MATERIAL, &m);
-        std::snprintf(m.title, sizeof m.title, "%.25s", name);
-        int32_t key = id;
-        if (Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &m, sizeof m))
-            ++r->materialCount;
-        else
-            r->goOn = 0;
-        return true;
-    }
     return false;
 }
 

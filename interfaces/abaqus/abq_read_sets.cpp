@@ -206,3 +206,7 @@ bool ReadSets(const SetKind& k, bool nodes, int32_t pass)
 
 bool Abq_ReadNset(int32_t pass) { return ReadSets(NSET, true, pass); }
 bool Abq_ReadElset(int32_t pass) { return ReadSets(ELSET, false, pass); }
+
+int32_t Abq_FreeGroupSet(int32_t type) { return FreeSet(type); }
+
+void Abq_ListToRules(int32_t listType, int32_t listSet, int32_t ruleSet) { ListToRules(listType, listSet, ruleSet); }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "core/db/db.h"
@@ -131,4 +132,24 @@ protected:
 inline const char* AbqCubeNodes()
 {
     return "*NODE\n1, 0, 0, 0\n2, 1, 0, 0\n3, 1, 1, 0\n4, 0, 1, 0\n5, 0, 0, 1\n6, 1, 0, 1\n7, 1, 1, 1\n8, 0, 1, 1\n";
+}
+
+// One deterministic mutation of a deck: up to six characters changed, runs erased or inserted, or
+// the text cut short.
+inline std::string AbqMutateDeck(const std::string& deck, std::mt19937& random, const char* alphabet)
+{
+    const size_t letters = std::strlen(alphabet);
+    std::string text = deck;
+    const int32_t edits = 1 + static_cast<int32_t>(random() % 6);
+    for (int32_t k = 0; k < edits; ++k) {
+        const size_t at = random() % text.size();
+        switch (random() % 4) {
+        case 0: text[at] = alphabet[random() % letters]; break;
+        case 1: text.erase(at, 1 + random() % 20); break;
+        case 2: text.insert(at, std::string(1 + random() % 200, alphabet[random() % letters])); break;
+        default: text.resize(at); break;
+        }
+        if (text.empty()) text = "*";
+    }
+    return text;
 }

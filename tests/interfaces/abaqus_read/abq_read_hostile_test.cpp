@@ -31,18 +31,7 @@ TEST_F(AbqReadTest, MutatedDecksAlwaysEndWithAWholeModel)
     std::mt19937 random(110);
     const char alphabet[] = "*,=\n 0123456789.-EABCGNSTR\"/\\";
     for (int32_t round = 0; round < 150; ++round) {
-        std::string text = deck;
-        const int32_t edits = 1 + static_cast<int32_t>(random() % 6);
-        for (int32_t k = 0; k < edits; ++k) {
-            const size_t at = random() % text.size();
-            switch (random() % 4) {
-            case 0: text[at] = alphabet[random() % (sizeof alphabet - 1)]; break;
-            case 1: text.erase(at, 1 + random() % 20); break;
-            case 2: text.insert(at, std::string(1 + random() % 200, alphabet[random() % (sizeof alphabet - 1)])); break;
-            default: text.resize(at); break;
-            }
-            if (text.empty()) text = "*";
-        }
+        const std::string text = AbqMutateDeck(deck, random, alphabet);
         Abq_ReadModelReset();
         ReadDeck(text, "mutated.inp");
     }

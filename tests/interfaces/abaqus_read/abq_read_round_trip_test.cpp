@@ -1,7 +1,12 @@
 // Models of the fixture files written by our deck writer and read back into an empty model: the
 // same nodes, elements (type, topology, formulation, nodes), property types and values of the
 // elements, and as many groups.
+#include <cctype>
+#include <cstring>
+#include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "core/db/model_direct.h"
 #include "interfaces/abaqus/abaqus_writer.h"
@@ -81,3 +86,72 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, AbqRoundTripTest,
                              std::string n = i.param;
                              return n.substr(0, n.find('.'));
                          });
+
+namespace {
+
+// The deck lines that a second write must repeat. Left out: comments, the heading (title, date),
+// and the sets of groups (G1, G2 ...): the deck's own sets come back as groups, which the second
+// write adds as sets of their own.
+std::vector<std::string> DeckBody(const std::string& path)
+{
+    std::vector<std::string> out;
+    std::ifstream in(path);
+    std::string line;
+    bool skip = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("**", 0) == 0) continue;
+        auto groupSet = [&](const char* start) {
+            const size_t n = std::strlen(start);
+            return line.rfind(start, 0) == 0 && line.size() > n && std::isdigit(static_cast<unsigned char>(line[n]));
+        };
+        if (!line.empty() && line[0] == '*')
+            skip = line.rfind("*HEADING", 0) == 0 || groupSet("*ELSET, ELSET=G") || groupSet("*NSET, NSET=G");
+        if (!skip) out.push_back(line);
+    }
+    return out;
+}
+
+}  // namespace
+
+// A deck of model data read, written, read into an empty model and written again: the second deck
+// repeats the first line by line. The writer here covers the mesh, sections, model-level
+// boundary conditions, initial conditions and amplitudes; it writes no *MATERIAL yet, so the
+// second model's material is the empty one made for the section (reported, not an error).
+TEST_F(AbqReadTest, WrittenAnalysisDeckReadsBackToTheSameDeck)
+{
+    ReadDeck(std::string(AbqCubeNodes()) +
+             "*ELEMENT, TYPE=C3D8, ELSET=BLOCK\n1, 1, 2, 3, 4, 5, 6, 7, 8\n"
+             "*MATERIAL, NAME=STEEL\n*ELASTIC\n200000., 0.3\n*SOLID SECTION, ELSET=BLOCK, MATERIAL=STEEL\n"
+             "*AMPLITUDE, NAME=RAMP\n0., 0., 1., 1., 2., 0.5\n"
+             "*INITIAL CONDITIONS, TYPE=TEMPERATURE\n1, 20.\n2, 30.\n"
+             "*INITIAL CONDITIONS, TYPE=VELOCITY\n3, 1, 2.5\n"
+             "*BOUNDARY\n1, ENCASTRE\n2, 1, 3\n4, 2\n");
+    AbqWriterHooks hooks{};
+    hooks.clock = [] { return static_cast<time_t>(0); };
+    Abq_InstallHooks(hooks);
+    auto write = [&](const std::string& path) {
+        AbqWriteOptions o;
+        Abq_InitOptions(&o, 1, 0, 0);
+        o.writeKinematicSet = 1;
+        o.kinematicConstraintSet = 1;
+        o.writeInitialConditions = 1;
+        o.initialConditionLoadSet = 1;
+        EXPECT_TRUE(Abq_WriteMeshDeck(path.c_str(), 1, &o));
+    };
+    const std::string first = dir + "/first.inp", second = dir + "/second.inp";
+    write(first);
+    AbaqusWriter_Reset();
+    ModelDirect_Reset();
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Create((dir + "/again.mod").c_str(), &s));
+    Msg_SetErrorOccurred(false);
+    Abq_ReadModelReset();
+    Abq_ReadModel(first.c_str());
+    EXPECT_FALSE(Printed("Errors have Occurred")) << AllLines();
+    write(second);
+    const std::vector<std::string> a = DeckBody(first), b = DeckBody(second);
+    EXPECT_GT(a.size(), 20u);
+    EXPECT_EQ(a, b);
+}

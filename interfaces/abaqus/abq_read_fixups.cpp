@@ -1,0 +1,277 @@
+// What can be put on the model only after the last pass: beam end releases on their elements,
+// the rigid flag and reference node of rigid bodies' contact segments, whole-element surface
+// entries turned into entries of free edges or faces, plate elements with nodal thicknesses given
+// properties of their own, and the section constants of standard-shape beams.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/contact_record.h"
+#include "core/records/element_record.h"
+#include "core/records/free_edge_record.h"
+#include "core/records/group_record.h"
+#include "core/records/property_record.h"
+#include "entities/properties/prop_section.h"
+#include "interfaces/abaqus/abq_read_internal.h"
+#include "render_gdi/gdi_free_edges.h"
+#include "views/view_caches.h"
+
+namespace {
+
+constexpr int32_t LIST_ELEMENTS = 8;
+
+
+bool WriteElement(int32_t id, ElementRecord* e)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
+}
+
+void Release(int32_t elementId, const std::array<uint8_t, 12>& flags)
+{
+    ElementRecord e;
+    if (!Abq_ReadElementRecord(elementId, &e)) return;
+    for (int32_t d = 3; d < 6; ++d) {
+        if (flags[d]) e.releaseA[d] = 1;
+        if (flags[6 + d]) e.releaseB[d] = 1;
+    }
+    WriteElement(elementId, &e);
+}
+
+std::vector<int32_t> GroupElements(int32_t group)
+{
+    std::vector<int32_t> ids;
+    GroupRecord g;
+    int32_t key = group;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &g, sizeof g)) return ids;
+    const int32_t list = g.listSet[LIST_ELEMENTS];
+    if (list <= 0) return ids;
+    for (int32_t n = IdList_Next(DBT_GROUP_LIST, list, -1); !Id_IsNone(n); n = IdList_Next(DBT_GROUP_LIST, list, n))
+        ids.push_back(n);
+    return ids;
+}
+
+std::vector<ContactSegmentEntry> Entries(int32_t segment)
+{
+    std::vector<ContactSegmentEntry> out;
+    for (int32_t id = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_AT_OR_AFTER, segment, 1, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_CONTACT_ENTRY, DB_SEEK_NEXT, segment, id, 1)) {
+        ContactSegmentEntry e;
+        int32_t key = id;
+        if (Db_AccessRecord(DB_OP_READ, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segment, &key, &e, sizeof e)) out.push_back(e);
+    }
+    return out;
+}
+
+// Rewrites the entries of a segment, numbered from 1 without gaps.
+void WriteEntries(int32_t segment, const std::vector<ContactSegmentEntry>& entries)
+{
+    Db_DeleteSet(DBT_CONTACT_ENTRY, segment);
+    int32_t key = 0;
+    for (const ContactSegmentEntry& e : entries) {
+        ++key;
+        int32_t k = key;
+        ContactSegmentEntry copy = e;
+        Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, segment, &k, &copy, sizeof copy);
+    }
+}
+
+// The elements read in a scratch bit-set list; 0 when none could be made.
+int32_t ElementsReadList()
+{
+    AbqInputReader* r = Abq_Reader();
+    const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
+    if (Id_IsNone(set)) return 0;
+    for (const int32_t id : r->elementsRead) IdList_Add(DBT_ID_BITS, set, id);
+    return set;
+}
+
+// Replaces each whole-element entry (face `whole`) of the segments by entries of its free faces.
+void ExpandWholeElements(const std::set<int32_t>& segments, int32_t whole,
+                         const std::map<int32_t, std::vector<int32_t>>& freeFaces)
+{
+    for (const int32_t segment : segments) {
+        std::vector<ContactSegmentEntry> out;
+        for (const ContactSegmentEntry& e : Entries(segment)) {
+            if (e.entityType != 8 || e.side != whole) {
+                out.push_back(e);
+                continue;
+            }
+            const auto found = freeFaces.find(e.entity);
+            if (found == freeFaces.end()) continue;   // no free face: the entry goes
+            for (const int32_t face : found->second) {
+                ContactSegmentEntry n = e;
+                n.side = face;
+                out.push_back(n);
+            }
+        }
+        WriteEntries(segment, out);
+    }
+}
+
+}  // namespace
+
+void Abq_FixReleases()
+{
+    AbqInputReader* r = Abq_Reader();
+    for (const auto& [element, flags] : r->elementReleases) Release(element, flags);
+    for (const auto& [group, flags] : r->setReleases)
+        for (const int32_t element : GroupElements(group)) Release(element, flags);
+}
+
+void Abq_FixRigidBodies()
+{
+    AbqInputReader* r = Abq_Reader();
+    for (const auto& body : r->rigidBodies) {
+        std::set<int32_t> elements;
+        if (body[0] == 1) {
+            for (const int32_t id : r->elementsRead) {
+                ElementRecord e;
+                if (Abq_ReadElementRecord(id, &e) && e.property == body[1]) elements.insert(id);
+            }
+        } else {
+            for (const int32_t id : GroupElements(body[1])) elements.insert(id);
+        }
+        for (int32_t s = Db_NextId(0, DBT_CONTACT_SEGMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(s);
+             s = Db_NextId(0, DBT_CONTACT_SEGMENT, DB_SEEK_NEXT, SET_MAIN, s, 1)) {
+            ContactSegmentRecord seg;
+            int32_t key = s;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &key, &seg, sizeof seg)) continue;
+            const std::vector<ContactSegmentEntry> entries = Entries(s);
+            bool taken = false;
+            for (const ContactSegmentEntry& e : entries) {
+                if (seg.outputType == 8 && e.entityType == 8) {
+                    taken = elements.count(e.entity) > 0;
+                    break;
+                }
+                if (seg.outputType == 11 && e.entityType == 11) {
+                    taken = body[0] == 1 && e.entity == body[1];
+                    break;
+                }
+            }
+            if (!taken) continue;
+            seg.rigid = 1;
+            seg.refNode = body[2];
+            key = s;
+            Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &key, &seg, sizeof seg);
+            break;
+        }
+    }
+}
+
+void Abq_FixSurfaceEdges()
+{
+    AbqInputReader* r = Abq_Reader();
+    const int32_t list = ElementsReadList();
+    if (list == 0) return;
+    const int32_t table = Db_NextSet(1, DBT_FREE_EDGE, DB_SEEK_AT_OR_AFTER, 1);
+    std::map<int32_t, std::vector<int32_t>> freeEdges;
+    if (!Id_IsNone(table) && Gdi_BuildFreeEdges(list, table) > 0) {
+        for (int32_t id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_AT_OR_AFTER, table, 1, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_NEXT, table, id, 1)) {
+            FreeEdgeRecord fe;
+            int32_t key = id;
+            ElementRecord e;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_EDGE, DB_SEEK_NONE, table, &key, &fe, sizeof fe) ||
+                !Abq_ReadElementRecord(fe.element, &e))
+                continue;
+            // Edge k (1 to F) runs from corner k - 1 to corner k (F back to corner 0): face k + 2.
+            const int32_t corners = (e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6) ? 3 : 4;
+            for (int32_t k = 1; k <= corners; ++k) {
+                const int32_t a = e.node[k - 1], b = e.node[k % corners];
+                const int32_t mid = (e.topology == TOPO_TRIA6 || e.topology == TOPO_QUAD8) ? e.node[4 + k - 1] : 0;
+                auto on = [&](int32_t n) { return n != 0 && (n == a || n == b || n == mid); };
+                if (on(fe.node[0]) && on(fe.node[1])) {
+                    std::vector<int32_t>& faces = freeEdges[fe.element];
+                    if (std::find(faces.begin(), faces.end(), k + 2) == faces.end()) faces.push_back(k + 2);
+                    break;
+                }
+            }
+        }
+        for (auto& f : freeEdges) std::sort(f.second.begin(), f.second.end());
+    }
+    if (!Id_IsNone(table)) Db_DeleteSet(DBT_FREE_EDGE, table);
+    Db_DeleteSet(DBT_ID_BITS, list);
+    ExpandWholeElements(r->edgeSurfaces, 7, freeEdges);
+}
+
+void Abq_FixSurfaceFaces()
+{
+    AbqInputReader* r = Abq_Reader();
+    const int32_t list = ElementsReadList();
+    if (list == 0) return;
+    const int32_t table = Db_NextSet(1, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, 1);
+    std::map<int32_t, std::vector<int32_t>> freeFaces;
+    if (!Id_IsNone(table) && Gdi_BuildFreeFaces(list, table) > 0) {
+        for (int32_t id = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_AT_OR_AFTER, table, 1, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_FREE_FACE, DB_SEEK_NEXT, table, id, 1)) {
+            FreeFaceRecord ff;
+            int32_t key = id;
+            if (Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, table, &key, &ff, sizeof ff))
+                freeFaces[ff.element].push_back(ff.face);
+        }
+        for (auto& f : freeFaces) std::sort(f.second.begin(), f.second.end());
+    }
+    if (!Id_IsNone(table)) Db_DeleteSet(DBT_FREE_FACE, table);
+    Db_DeleteSet(DBT_ID_BITS, list);
+    ExpandWholeElements(r->faceSurfaces, 0, freeFaces);
+}
+
+void Abq_FixNodalThickness()
+{
+    AbqInputReader* r = Abq_Reader();
+    // Thickness variants: corner thicknesses and the property they came from -> the property made.
+    std::vector<std::pair<std::array<double, 5>, int32_t>> variants;
+    for (const int32_t id : r->nodalThicknessElements) {
+        ElementRecord e;
+        if (!Abq_ReadElementRecord(id, &e)) continue;
+        int32_t corners = 0;
+        if (e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6) corners = 3;
+        else if (e.topology == TOPO_QUAD4 || e.topology == TOPO_QUAD8) corners = 4;
+        else continue;
+        std::array<double, 5> v{0, 0, 0, 0, static_cast<double>(e.property)};
+        for (int32_t i = 0; i < corners; ++i) {
+            const auto t = r->nodalThickness.find(e.node[i]);
+            v[i] = t != r->nodalThickness.end() ? t->second : (i == 0 ? 1.0 : v[i - 1]);
+        }
+        int32_t made = 0;
+        for (const auto& [values, property] : variants) {
+            bool same = true;
+            for (int32_t k = 0; k < 5; ++k)
+                if (std::fabs(values[k] - v[k]) > 1e-8) same = false;
+            if (same) {
+                made = property;
+                break;
+            }
+        }
+        if (made == 0) {
+            PropertyRecord p;
+            int32_t key = e.property;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) continue;
+            for (int32_t k = 0; k < 4; ++k) p.value[k] = v[k];
+            made = r->nextPropertyId < ID_MIN ? ID_MIN : r->nextPropertyId;
+            if (!Abq_WriteProperty(made, &p)) return;
+            r->nextPropertyId = made + 1;
+            variants.push_back({v, made});
+        }
+        e.property = made;
+        WriteElement(id, &e);
+    }
+}
+
+void Abq_FixBeamSections()
+{
+    for (const int32_t id : Abq_Reader()->standardBeams) {
+        Msg_Print(MSGF_WARNING, ABQ_MSG_BEAM_SECTIONS, 1L * id);
+        Prop_UpdateSection(id, true, false, true);
+    }
+}

@@ -1,0 +1,272 @@
+// The step loads of a deck: *CLOAD (forces and moments), *DLOAD (pressures, distributed beam loads
+// and the body loads GRAV, CENTRIFUGAL and ROTARY ACCELERATION of the load set), *CFLUX, *DFLUX,
+// *FILM and *RADIATE (heat loads with their values), *INITIAL CONDITIONS (temperatures and
+// velocities) and *SYSTEM (the local system of the following *NODE lines).
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/csys_record.h"
+#include "core/records/element_record.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
+#include "core/records/node_record.h"
+#include "core/shell.h"
+#include "core/util/fields.h"
+#include "interfaces/abaqus/abq_read_internal.h"
+#include "loads/loads/load_store.h"
+
+namespace {
+
+constexpr double ABQ_PI = 3.14159265358979323846;
+
+
+
+bool Store(LoadRecord* l)
+{
+    AbqInputReader* r = Abq_Reader();
+    if (!Abq_MakeStepLoadSet()) return false;
+    if (!Load_StoreRecord(r->stepLoadSet, -1, l, false)) {
+        r->goOn = 0;
+        return false;
+    }
+    return true;
+}
+
+// A body load of *DLOAD: the step's load set takes it once per line.
+bool BodyLoad(const char* label, double value)
+{
+    AbqInputReader* r = Abq_Reader();
+    if (!Abq_MakeStepLoadSet()) return false;
+    LoadSetRecord s;
+    int32_t key = r->stepLoadSet;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s)) {
+        r->goOn = 0;
+        return false;
+    }
+    double c[6];
+    for (int32_t k = 0; k < 6; ++k) c[k] = Abq_FieldReal(3 + k, 0.0);
+    if (Abq_ParamIs(label, "GRAV")) {
+        s.accelBodyLoad = 1;
+        for (int32_t k = 0; k < 3; ++k) s.accel[k] = value * c[k];
+    } else if (Abq_ParamIs(label, "CENTRI")) {
+        s.velocityBodyLoad = 1;
+        const double w = std::sqrt(std::fabs(value)) * 0.5 / ABQ_PI;
+        for (int32_t k = 0; k < 3; ++k) {
+            s.rotCenter[k] = c[k];
+            s.rotVelocity[k] = w * c[3 + k];
+        }
+    } else {
+        s.velocityBodyLoad = 1;
+        for (int32_t k = 0; k < 3; ++k) {
+            s.rotCenter[k] = c[k];
+            s.rotAccel[k] = value * c[3 + k];
+        }
+    }
+    key = r->stepLoadSet;
+    if (!Db_AccessRecord(DB_OP_WRITE, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s)) {
+        r->goOn = 0;
+        return false;
+    }
+    return true;
+}
+
+bool IsBodyLoad(const char* label)
+{
+    return Abq_ParamIs(label, "GRAV") || Abq_ParamIs(label, "CENTRI") || Abq_ParamIs(label, "ROTA");
+}
+
+// The face of a labelled element load (P2, S3, F4, R1, FNEG ...): the number after the letter,
+// raised by 2 on planar elements (their faces 1 and 2 are the plate's sides); without a number the
+// positive side (face 1), or the negative one (face 2) for a label ending in NEG.
+int32_t LabelFace(const char* label, const ElementRecord& e)
+{
+    const char* p = label;
+    while (*p && !(*p >= '0' && *p <= '9')) ++p;
+    if (*p == '\0') return std::strstr(label, "NEG") ? 2 : 1;
+    int32_t face = std::atoi(p);
+    if (face < 1) face = 1;
+    if (e.topology >= TOPO_TRIA3 && e.topology <= TOPO_QUAD8) face += 2;
+    return face > 255 ? 255 : face;
+}
+
+// One element of an element load line; false ends the reading.
+bool ElementLoad(int32_t elementId, int32_t kind, int32_t amplitude, const char* label)
+{
+    ElementRecord e;
+    if (!Abq_ReadElementRecord(elementId, &e)) {
+        Msg_Print(MSGF_ERROR, ABQ_MSG_MISSING_ENTITY, Shell_EntityTypeName(DBT_ELEMENT), 1L * elementId, "Load");
+        return true;
+    }
+    LoadRecord l;
+    Ent_InitRecord(DBT_LOAD, &l);
+    l.entity = elementId;
+    l.function[0] = amplitude;
+    const double value = Abq_FieldReal(2, 1.0);
+    if (kind == 42) {
+        const char* p = std::strchr(label, 'P');
+        if (p == nullptr) return true;   // other labels are not loads the model holds
+        if (e.topology == TOPO_LINE2 || e.topology == TOPO_LINE3) {
+            static const char DIRECTIONS[] = "12XYZ";
+            const char* d = p[1] ? std::strchr(DIRECTIONS, p[1]) : nullptr;
+            if (d == nullptr) return true;
+            l.kind = 41;
+            l.dir[0] = static_cast<uint8_t>(d - DIRECTIONS + 2);
+            l.value[0] = l.value[1] = value;
+        } else {
+            l.kind = 42;
+            l.dir[0] = static_cast<uint8_t>(LabelFace(p, e));
+            l.value[0] = value;
+        }
+        return Store(&l);
+    }
+    // Heat loads keep their values as the load kinds hold them.
+    l.kind = kind;
+    l.dir[0] = static_cast<uint8_t>(LabelFace(label, e));
+    if (kind == 44) {
+        l.value[0] = value;                        // flux
+        if (Abq_ParamIs(label, "BF")) {            // a body flux is heat generated in the element
+            l.kind = 47;
+            l.dir[0] = 0;
+        }
+    } else {                                       // *FILM: sink, film coefficient; *RADIATE: sink, emissivity
+        l.value[0] = Abq_FieldReal(3, 0.0);
+        l.value[2] = Abq_FieldReal(2, 0.0);
+    }
+    return Store(&l);
+}
+
+// One node of a nodal load line; false ends the reading.
+bool NodeLoad(int32_t nodeId, int32_t kind, int32_t amplitude)
+{
+    NodeRecord n;
+    if (!Abq_ReadNodeRecord(nodeId, &n)) {
+        Msg_Print(MSGF_ERROR, ABQ_MSG_MISSING_ENTITY, Shell_EntityTypeName(DBT_NODE), 1L * nodeId, "Load");
+        return true;
+    }
+    LoadRecord l;
+    Ent_InitRecord(DBT_LOAD, &l);
+    l.entity = nodeId;
+    l.function[0] = amplitude;
+    const double value = Abq_FieldReal(2, 1.0);
+    if (kind == 10) {
+        l.kind = 10;
+        l.dir[0] = 1;
+        l.value[0] = value;
+        return Store(&l);
+    }
+    const int32_t dof = Abq_FieldInt(1, 0);
+    if (dof < 1 || dof > 6) {
+        Msg_Print(MSGF_ERROR, ABQ_MSG_DOF_UNSUPPORTED, 1L * dof);
+        return true;
+    }
+    const int32_t axis = (dof - 1) % 3;
+    l.kind = kind == 1 ? (dof <= 3 ? 1 : 2) : (dof <= 3 ? 5 : 6);
+    l.dir[axis] = 1;
+    l.value[axis] = value;
+    if (kind == 1 && n.defCsys > 0) l.csys = n.defCsys;
+    return Store(&l);
+}
+
+}  // namespace
+
+bool Abq_ReadLoads(int32_t pass, int32_t loadKind)
+{
+    AbqInputReader* r = Abq_Reader();
+    int32_t amplitude = 0;
+    for (int32_t i = 1; i < Abq_FieldCount(); ++i)
+        if (Abq_ParamIs(Abq_Field(i), "AM")) {
+            amplitude = Abq_FindName(ABQ_NAMES_AMPLITUDE, Abq_ParamValue(Abq_Field(i)));
+            if (amplitude < 0) amplitude = 0;
+        }
+    const bool nodal = loadKind == 1 || loadKind == 5 || loadKind == 10;
+    int32_t got;
+    while (r->goOn && (got = Abq_NextDataLine()) > 0) {
+        Abq_DataColumns({5, 5, 10, 10, 10, 10, 10, 10, 10});
+        char label[FLD_FIELD_CHARS];
+        std::snprintf(label, sizeof label, "%s", Abq_Field(1));
+        if (loadKind == 42 && IsBodyLoad(label)) {
+            // Body loads name a set or an element; they are taken once, in the pass that reads sets.
+            int32_t id = 0;
+            const bool numbered = Abq_FieldIsInt(0, &id);
+            if (numbered == (pass < 2)) {
+                if (!BodyLoad(label, Abq_FieldReal(2, 1.0))) return false;
+            } else if (pass < 2) {
+                r->passCount = 3;
+                r->loadsOnSets = 1;
+            }
+            continue;
+        }
+        std::vector<int32_t> ids;
+        if (!Abq_LineTargets(pass, nodal ? ABQ_NAMES_NSET : ABQ_NAMES_ELSET, &r->loadsOnSets, &ids)) continue;
+        for (const int32_t id : ids) {
+            const bool ok = nodal ? NodeLoad(id, loadKind, amplitude) : ElementLoad(id, loadKind, amplitude, label);
+            if (!ok) return false;
+        }
+    }
+    return r->goOn != 0;
+}
+
+void Abq_ReadInitialConditions(int32_t pass)
+{
+    for (int32_t i = 1; i < Abq_FieldCount(); ++i) {
+        const char* f = Abq_Field(i);
+        if (!Abq_ParamIs(f, "TYP")) continue;
+        const char* v = Abq_ParamValue(f);
+        if (Abq_ParamIs(v, "TEM")) Abq_ReadTemperature(pass);
+        else if (Abq_ParamIs(v, "VEL") && std::strstr(v, "ROT") == nullptr) Abq_ReadLoads(pass, 5);
+        return;
+    }
+}
+
+bool Abq_ReadSystem()
+{
+    AbqInputReader* r = Abq_Reader();
+    if (Abq_NextDataLine() <= 0) {
+        r->systemCsys = 0;
+        return true;
+    }
+    Abq_DataColumns({10, 10, 10, 10, 10, 10});
+    double p[9];
+    for (int32_t k = 0; k < 6; ++k) p[k] = Abq_FieldReal(k, 0.0);
+    if (std::sqrt(p[3] * p[3] + p[4] * p[4] + p[5] * p[5]) < 1e-15) {
+        p[3] = 1.0;
+        p[4] = p[5] = 0.0;
+    }
+    p[6] = 0.0;
+    p[7] = 1.0;
+    p[8] = 0.0;
+    if (Abq_NextDataLine() > 0) {
+        Abq_DataColumns({10, 10, 10});
+        for (int32_t k = 0; k < 3; ++k) p[6 + k] = Abq_FieldReal(k, 0.0);
+    }
+    CsysRecord c;
+    Ent_InitRecord(DBT_CSYS, &c);
+    c.kind = 0;
+    Abq_DefineCsys(1, p, &c);
+    double o = 0.0, a = 0.0;
+    for (int32_t k = 0; k < 3; ++k) {
+        o += c.origin[k] * c.origin[k];
+        a += c.angles[k] * c.angles[k];
+    }
+    if (std::sqrt(o) < 1e-8 && std::sqrt(a) < 1e-8) {
+        r->systemCsys = 0;
+        return true;
+    }
+    int32_t id = r->nextCsysId;
+    if (Id_IsNone(id) || !Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, DB_SEEK_NONE, SET_MAIN, &id, &c, sizeof c)) {
+        r->goOn = 0;
+        return false;
+    }
+    r->systemCsys = id;
+    r->nextCsysId = id + 1;
+    ++r->csysCount;
+    return true;
+}
