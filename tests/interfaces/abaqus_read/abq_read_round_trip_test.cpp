@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/db/model_direct.h"
+#include "core/records/material_record.h"
+#include "entities/materials/matl_constants.h"
 #include "interfaces/abaqus/abaqus_writer.h"
 #include "tests/interfaces/abaqus_read/abq_read_fixture.h"
 #include "tests/mesh/mesh_readback.h"
@@ -39,6 +41,10 @@ TEST_P(AbqRoundTripTest, WrittenDeckReadsBackToTheSameMesh)
         it = it->second.topology == TOPO_PYRAMID ? before.elements.erase(it) : std::next(it);
     std::map<int32_t, PropertyRecord> props;
     for (const auto& [id, e] : before.elements) Get(DBT_PROPERTY, SET_MAIN, e.property, &props[e.property]);
+    // the materials the properties name: modulus, Poisson's ratio and density come back
+    std::map<int32_t, MaterialRecord> materials;
+    for (const auto& [id, p] : props)
+        if (p.material > 0) Get(DBT_MATERIAL, SET_MAIN, p.material, &materials[p.material]);
     const int32_t groups = Count(DBT_GROUP);
     AbaqusWriter_Reset();
     ModelDirect_Reset();
@@ -75,6 +81,12 @@ TEST_P(AbqRoundTripTest, WrittenDeckReadsBackToTheSameMesh)
         EXPECT_EQ(family(p.propType), family(q.propType)) << "element " << id;
         const int32_t v = q.propType == ELEM_MASS ? 7 : 0;   // the value the deck carries
         EXPECT_NEAR(p.value[v], q.value[v], 1e-6 * (1 + std::fabs(q.value[v]))) << "element " << id;
+        if (q.material <= 0 || !materials.count(q.material)) continue;
+        MaterialRecord m2;
+        ASSERT_TRUE(Get(DBT_MATERIAL, SET_MAIN, p.material, &m2)) << "element " << id;
+        const MaterialRecord& m1 = materials.at(q.material);
+        for (const int32_t k : {static_cast<int32_t>(MATL_V_E1), static_cast<int32_t>(MATL_V_NU12), 49})
+            EXPECT_NEAR(m2.value[k], m1.value[k], 1e-6 * (1 + std::fabs(m1.value[k]))) << "element " << id << " value " << k;
     }
     EXPECT_GE(Count(DBT_GROUP), groups);
 }
