@@ -38,6 +38,7 @@ void AnsysWriter_Reset()
     AnsysActiveWriter = nullptr;
     Ans_ClearElementTables();
     Ans_ClearPrePassTables();
+    Ans_ClearTransientTables();
     Ans_ClearNodeMarks(false);
 }
 
