@@ -39,6 +39,7 @@ void AnsysWriter_Reset()
     Ans_ClearElementTables();
     Ans_ClearPrePassTables();
     Ans_ClearTransientTables();
+    Ans_SetStepDialogs(true);
     Ans_ClearNodeMarks(false);
 }
 

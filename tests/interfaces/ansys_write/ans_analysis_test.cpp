@@ -415,6 +415,7 @@ TEST_F(AnsAnalysisTest, RandomStepsWritePsdTablesAndSkipEmptySpectra)
     });
     state.analysisType = 6;
     state.revision = 5;
+    Ans_SetStepDialogs(false);   // every load set, as in the headless deck
     const std::string text = Cards([] { Ans_WriteRandomLoadSteps(); });
     EXPECT_TRUE(Has(text, "PSDUNIT,30,ACEL\nPSDFRQ, 30, , 10. ,20. ,30. ,40. ,50. ,60. ,70.\nPSDFRQ, 30, , 80. ,90.\n"
                           "BETAD,0.0002\nALPHAD,0.18\n"))
