@@ -344,6 +344,93 @@ TEST_F(AnsAnalysisTest, ModalRunWithTotalAndNoMasterDof)
     EXPECT_TRUE(Has(deck, "M,1,UX  \nM,1,UY  \n")) << deck;
 }
 
+// A transient load set of 100 steps of 0.01: loads with a function of time refer to their *DIM
+// table (named from the base-36 node ID and the slot), loads without one are written as values.
+TEST_F(AnsAnalysisTest, TransientLoadsFollowTheirTables)
+{
+    NodeRecord n{};
+    ASSERT_TRUE(Get(DBT_NODE, 7, &n));
+    n.x = 3.0;
+    int32_t at = 100;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n));
+    PutFunction(40, FUNC_VS_TIME, {{0.0, 0.0}, {1.0, 2.0}});
+    LoadRecord r{};
+    r.entity = 100;
+    r.kind = 1;
+    r.dir[2] = 1;
+    r.value[2] = 5.0;
+    r.function[0] = 40;
+    PutLoad(1, 10, r);
+    PutLoad(1, 11, Pressure(1, 2, 4.0));
+    Edit<LoadSetRecord>(DBT_LOAD_SET, 1, [](LoadSetRecord& ls) {
+        ls.dynFormulation = 1;
+        ls.dynKind = 1;
+        ls.transientSteps = 100;
+        ls.transientTimeStep = 0.01;
+    });
+    Ans_InitWriterState(&state, 0, 3, 1);
+    state.revision = 5;
+    const std::string deck = Deck();
+    EXPECT_TRUE(Has(deck, "*DIM,NF2s2,TABLE,2,1\nNF2s2(0,1) = 1\nNF2s2(1,0) = 0.\nNF2s2(1,1) = 0.\n"
+                          "NF2s2(2,0) = 1.\nNF2s2(2,1) = 10.\n"))
+        << deck;
+    EXPECT_TRUE(Has(deck, "TM_START = 1.E-8\nTM_END = 1.\nTM_INCR = 0.01\n*DO, TM, TM_START, TM_END, TM_INCR\n"
+                          "TIME,TM\nTIMINT,ON\n"))
+        << deck;
+    EXPECT_TRUE(Has(deck, "F,7,FX,15.\nF,100,FZ,NF2s2(TM)\n")) << deck;
+    EXPECT_TRUE(Has(deck, "SFE,1,6,PRES,,4.\n")) << deck;
+    EXPECT_TRUE(Has(deck, "SOLVE\n*ENDDO\n")) << deck;
+    // A step of zero would loop for ever: the loads are solved once without the loop.
+    Edit<LoadSetRecord>(DBT_LOAD_SET, 1, [](LoadSetRecord& ls) { ls.transientTimeStep = 0.0; });
+    state = AnsysWriterState{};
+    Ans_InitWriterState(&state, 0, 3, 1);
+    const std::string flat = Deck();
+    EXPECT_FALSE(Has(flat, "*DO") || Has(flat, "*ENDDO")) << flat;
+    EXPECT_TRUE(Has(flat, "F,100,FZ,NF2s2(TM)\n") || Has(flat, "F,100,FZ,NF2s2")) << flat;
+    EXPECT_TRUE(Has(Messages(), "Load Set 1 has no time step or no steps")) << Messages();
+}
+
+// An interpolation element on a free reference node gets a point mass under the first element ID
+// the model does not use; one on a node of a solid gets none.
+TEST_F(AnsAnalysisTest, InterpolationElementsWithReferenceMass)
+{
+    auto rbe3 = [&](int32_t id, int32_t reference, int32_t list) {
+        for (int32_t i = 0; i < 2; ++i) {
+            IdTableRecord row{};
+            row.node = 5 + i;
+            row.factor = 0.5 + i;
+            row.dof[0] = row.dof[1] = row.dof[2] = 1;
+            int32_t at = i + 1;
+            ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ID_TABLE, DB_SEEK_NONE, list, &at, &row, sizeof row));
+        }
+        ElementRecord e{};
+        e.elemType = ELEM_RIGID;
+        e.topology = TOPO_RIGID;
+        e.node[0] = reference;
+        e.nodeListA = list;
+        e.releaseA[0] = e.releaseA[1] = e.releaseA[2] = 1;
+        e.releaseB[0] = 1;
+        int32_t at = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e));
+    };
+    NodeRecord free{};
+    ASSERT_TRUE(Get(DBT_NODE, 9, &free));
+    free.z = 5.0;
+    int32_t at = 50;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &free, sizeof free));
+    rbe3(3, 50, 600);   // free reference node: a point mass as element 4
+    rbe3(4, 7, 601);    // node of the brick: no mass
+    state.revision = 5;
+    const std::string deck = Deck();
+    EXPECT_TRUE(Has(deck, "TYPE,2\nEN,5,50\n*DIM,RBE3_ND,ARRAY,2\n*DIM,RBE3_WT,ARRAY,2\n"
+                          "*SET,RBE3_ND(1),5\n*SET,RBE3_WT(1),0.5\n*SET,RBE3_ND(2),6\n*SET,RBE3_WT(2),1.5\n"
+                          "RBE3,50,UX,RBE3_ND(1),RBE3_WT(1)\n"))
+        << deck;
+    EXPECT_TRUE(Has(deck, "R,2,1.E-8,1.E-8,1.E-8\nREAL,2\n")) << deck;
+    EXPECT_EQ(deck.find("EN,5,"), deck.rfind("EN,5,")) << deck;
+    EXPECT_FALSE(Has(deck, ",7\n*DIM")) << deck;
+}
+
 TEST_F(AnsAnalysisTest, ConstraintEquationsThreeTermsToALine)
 {
     ConstraintEquationRecord ce{};
