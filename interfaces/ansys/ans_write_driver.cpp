@@ -175,7 +175,8 @@ bool WriteAnalysisBlock(DeckRun& run)
 bool WriteModelBlock()
 {
     void (*const writers[])() = {Ans_WriteLocalCsys, Ans_ElementPrePass, Ans_WriteNodes, Ans_WriteMaterials,
-                                 Ans_WriteElements, Ans_WriteRigidCoupling, Ans_WriteInterpolationElements};
+                                 Ans_WriteElements, Ans_WriteRigidCoupling, Ans_WriteInterpolationElements,
+                                 Ans_WriteContactPairs};
     for (auto writer : writers) {
         writer();
         if (!ContinueCheck()) return false;

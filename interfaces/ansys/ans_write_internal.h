@@ -75,6 +75,7 @@ enum : int32_t {
     ANS_MSG_RIGID_NO_NODES = 28180,
     ANS_MSG_PSD_NO_POINTS = 28181,
     ANS_MSG_NO_TIME_STEP = 28182,
+    ANS_MSG_CONTACT_TYPES_FULL = 28183,
     ANS_ASK_NOT_REBUILT = 15014,
     ANS_ASK_CERIG = 15065,
     ANS_ASK_MORE_SETS = 15015,
@@ -126,3 +127,6 @@ void Ans_PlyMaterialCopies(int32_t materialId, int32_t copies[3]);
 bool Ans_StepDialogs();
 // The lowest property ID above lastExtraReal that no property has; it becomes lastExtraReal.
 int32_t Ans_NextFreeReal();
+// The pre-pass's entry of a contact-pair element: its target and contact segments, property and
+// real-constant number; false when the element is no pair the pre-pass took.
+bool Ans_ContactPairOf(int32_t elementId, int32_t* target, int32_t* contact, int32_t* property, int32_t* real);

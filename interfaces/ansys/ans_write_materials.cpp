@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -185,7 +186,8 @@ void WriteHyperelastic(const MaterialPass& p)
 {
     const MaterialRecord& m = *p.m;
     char title[26];
-    std::snprintf(title, sizeof title, "%s", m.title);
+    std::memcpy(title, m.title, sizeof title);
+    title[sizeof title - 1] = '\0';
     Ans_WriteEntityComment(DBT_MATERIAL, p.id, title);
     if (Big(m.value[36])) Property(p, "ALPX", 36);
     Property(p, "DENS", 49);
@@ -216,7 +218,8 @@ void WriteLinear(const MaterialPass& p, bool* firstMaterial)
     const MaterialRecord& m = *p.m;
     const double* v = m.value;
     char title[26];
-    std::snprintf(title, sizeof title, "%s", m.title);
+    std::memcpy(title, m.title, sizeof title);
+    title[sizeof title - 1] = '\0';
     Ans_WriteEntityComment(DBT_MATERIAL, p.id, title);
     if (*firstMaterial) {
         OutFile_Printf("TREF,%s\n", Ans_Real(v[51]));

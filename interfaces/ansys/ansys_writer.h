@@ -157,6 +157,9 @@ void Ans_WriteRigidCoupling();
 // element holds gets a point mass under a free element ID.
 void Ans_WriteInterpolationElements();
 void Ans_WriteReferenceMass(const ElementRecord& e);
+// Contact pairs as TARGE/CONTA surface elements under new element IDs, with their friction
+// materials, real constants and key options; a pair no type can be made for is reported and left out.
+void Ans_WriteContactPairs();
 
 // Load steps and solution commands.
 void Ans_WriteNonlinearOptions(const LoadSetRecord& ls);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/records/constraint_record.h"
+#include "core/records/contact_record.h"
 #include "core/records/function_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
@@ -429,6 +430,52 @@ TEST_F(AnsAnalysisTest, InterpolationElementsWithReferenceMass)
     EXPECT_TRUE(Has(deck, "R,2,1.E-8,1.E-8,1.E-8\nREAL,2\n")) << deck;
     EXPECT_EQ(deck.find("EN,5,"), deck.rfind("EN,5,")) << deck;
     EXPECT_FALSE(Has(deck, ",7\n*DIM")) << deck;
+}
+
+// A pair with a rigid target on the top face of the brick and a contact surface on the base of the
+// tetrahedron: its own friction material and real constants (zero values as empty fields), the
+// target type with its shape and pilot node, and a CONTA173 with the node-detection key option.
+TEST_F(AnsAnalysisTest, ContactPairAsTargetAndContactElements)
+{
+    auto segment = [&](int32_t id, int32_t element, int32_t face, bool rigid) {
+        ContactSegmentRecord seg{};
+        seg.rigid = rigid ? 1 : 0;
+        seg.refNode = rigid ? 9 : 0;
+        seg.outputType = 8;
+        int32_t at = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &seg, sizeof seg));
+        ContactSegmentEntry entry{};
+        entry.entityType = DBT_ELEMENT;
+        entry.entity = element;
+        entry.side = face;
+        at = 1;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, id, &at, &entry, sizeof entry));
+        entry.entity = 77;   // a deleted element: passed over
+        at = 2;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CONTACT_ENTRY, DB_SEEK_NONE, id, &at, &entry, sizeof entry));
+    };
+    segment(1, 1, 2, true);
+    segment(2, 2, 1, false);
+    PropertyRecord p{};
+    p.propType = ELEM_CONTACT_PAIR;
+    p.value[0] = 0.2;
+    p.value[125] = 1.0;   // contact detection at the nodes
+    int32_t at = 5;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &p, sizeof p));
+    ElementRecord pair{};
+    pair.elemType = ELEM_CONTACT_PAIR;
+    pair.topology = TOPO_CONTACT;
+    pair.property = 5;
+    pair.masterSegment = 1;
+    pair.slaveSegment = 2;
+    at = 3;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &pair, sizeof pair));
+    state.revision = 5;
+    const std::string deck = Deck();
+    EXPECT_TRUE(Has(deck, "MAT,2\nMPDATA,MU,2, ,0.2\nR,5,0.,0.,,,,\nRMODIF,5,7,,,,,\nREAL, 5\n"
+                          "TSHAP,QUAD\nET,2,TARGE170\nTYPE, 2\nEN,4,5,6,7,8\nTSHAP,PILOT\nEN,5, 9\n"
+                          "ET,3,CONTA173\nKEYOPT,3,4,1\nTYPE, 3\nEN,6,2,3,9,9\n"))
+        << deck;
 }
 
 TEST_F(AnsAnalysisTest, ConstraintEquationsThreeTermsToALine)
