@@ -184,20 +184,11 @@ bool WriteModelBlock()
     return true;
 }
 
-void LeavePrep7()
-{
-    AnsysWriterState* s = AnsysActiveWriter;
-    if (!s->inPrep7) return;
-    OutFile_Printf("FINISH\n");
-    OutFile_Printf("/SOLU\n");
-    s->inPrep7 = 0;
-}
-
 void WriteResetCommands()
 {
     AnsysWriterState* s = AnsysActiveWriter;
     if (s->revision == 5) {
-        LeavePrep7();
+        Ans_LeavePrep7();
         Ans_WriteExpansion(0);
         Ans_WriteSolve();
         OutFile_Printf("BFEDELE,ALL,TEMP\n");
@@ -295,7 +286,7 @@ bool WriteClosing(DeckRun& run, bool* again)
                                          "BCDCNV,12,14\n", "FINISH\n"})
                     OutFile_Printf("%s", line);
             } else {
-                LeavePrep7();
+                Ans_LeavePrep7();
                 Ans_WriteExpansion(0);
                 Ans_WriteSolve();
                 OutFile_Printf("FINISH\n");

@@ -23,9 +23,7 @@ namespace {
 enum : int32_t { SET_ORDER = 1, SET_NONLINEAR = 2, SET_HARDENING = 3, SET_CRITERION = 4 };
 enum : int32_t { SLOT_STRESS_STRAIN = 5, SLOT_YIELD = 9 };
 
-struct Point {
-    double x, y;
-};
+using Point = FunctionPointRecord;
 
 bool ReadFunction(int32_t id, FunctionRecord* f)
 {
@@ -33,18 +31,7 @@ bool ReadFunction(int32_t id, FunctionRecord* f)
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, f, sizeof *f);
 }
 
-std::vector<Point> Points(int32_t function)
-{
-    std::vector<Point> out;
-    for (int32_t id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, function, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, function, id, 1)) {
-        FunctionPointRecord p;
-        int32_t at = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NONE, function, &at, &p, sizeof p))
-            out.push_back({p.x, p.y});
-    }
-    return out;
-}
+std::vector<Point> Points(int32_t function) { return Ans_FunctionPoints(function); }
 
 bool Finite(const std::vector<Point>& points)
 {

@@ -65,15 +65,6 @@ std::vector<int32_t> ChooseSets(int32_t loadSet)
     return sets;
 }
 
-void LeavePrep7()
-{
-    AnsysWriterState* s = AnsysActiveWriter;
-    if (!s->inPrep7) return;
-    OutFile_Printf("FINISH\n");
-    OutFile_Printf("/SOLU\n");
-    s->inPrep7 = 0;
-}
-
 }  // namespace
 
 void Ans_WriteNonlinearOptions(const LoadSetRecord& ls)
@@ -233,7 +224,7 @@ bool Ans_WriteStaticLoadSteps(int32_t loadSet, bool* firstStep)
         Msg_Print(MSGF_WARNING, ANS_MSG_SET_TRANSLATED, Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(set));
         if (i + 1 < sets.size()) {
             if (s->revision == 5) {
-                LeavePrep7();
+                Ans_LeavePrep7();
                 Ans_WriteExpansion(0);
                 Ans_WriteSolve();
             } else {
@@ -264,13 +255,7 @@ bool Ans_WriteRandomLoadSteps()
             Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_NO_PSD, Shell_EntityTypeName(DBT_LOAD_SET), static_cast<long>(set));
             continue;
         }
-        std::vector<FunctionPointRecord> points;
-        for (int32_t id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, table, ID_MIN, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, table, id, 1)) {
-            FunctionPointRecord q;
-            int32_t key = id;
-            if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NONE, table, &key, &q, sizeof q)) points.push_back(q);
-        }
+        const std::vector<FunctionPointRecord> points = Ans_FunctionPoints(table);
         bool finite = true;
         for (const auto& q : points) finite = finite && std::isfinite(q.x) && std::isfinite(q.y);
         // A spectrum without points (or with points that are not numbers) has no frequency range:

@@ -38,17 +38,12 @@ struct TransientModule {
 };
 TransientModule g_tr;
 
+// The function's points that are numbers.
 std::vector<FunctionPointRecord> Points(int32_t function)
 {
     std::vector<FunctionPointRecord> out;
-    for (int32_t id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, function, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, function, id, 1)) {
-        FunctionPointRecord p;
-        int32_t at = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NONE, function, &at, &p, sizeof p) &&
-            std::isfinite(p.x) && std::isfinite(p.y))
-            out.push_back(p);
-    }
+    for (const FunctionPointRecord& p : Ans_FunctionPoints(function))
+        if (std::isfinite(p.x) && std::isfinite(p.y)) out.push_back(p);
     return out;
 }
 
