@@ -188,11 +188,15 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
         for (int32_t k = 0; k < 6; ++k) {
             const double value = slot.value[k];
             if (value == 0.0) continue;
+            // Phases on the axes (90, 180 degrees) give exact parts, not the residue of the cosine.
             const double phase = slot.phase[k] * TWO_PI / 360.0;
+            double cosine = std::cos(phase), sine = std::sin(phase);
+            if (std::fabs(cosine) < 1e-12) cosine = 0.0;
+            if (std::fabs(sine) < 1e-12) sine = 0.0;
             if (kind == 1) {
                 OutFile_Printf("F,%ld,%s", static_cast<long>(node), FORCE_LABELS[k]);
                 if (type == 4)
-                    OutFile_Printf(",%s,%s\n", Ans_Real(value * std::cos(phase)), Ans_Real(value * std::sin(phase)));
+                    OutFile_Printf(",%s,%s\n", Ans_Real(value * cosine), Ans_Real(value * sine));
                 else
                     OutFile_Printf(",%s\n", Ans_Real(value));
             } else {
@@ -203,7 +207,7 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
                 if (type == 6)
                     OutFile_Printf(",1.0\n");
                 else if (type == 4)
-                    OutFile_Printf(",%s,%s\n", Ans_Real(value * std::cos(phase)), Ans_Real(value * std::sin(phase)));
+                    OutFile_Printf(",%s,%s\n", Ans_Real(value * cosine), Ans_Real(value * sine));
                 else
                     OutFile_Printf(",%s\n", Ans_Real(value));
                 if (type != 6 && displacementWritten != nullptr) *displacementWritten = true;

@@ -284,6 +284,50 @@ TEST_F(AnsAnalysisTest, ElementTemperaturesByRevision)
     EXPECT_EQ(text, "TE,1,75.,75.,75.,75.,75.,75.,\nTEMORE,75.,75.,\n");
 }
 
+// Frequency response: a force at phase 90 has no real part (not the rounding residue of the
+// cosine); heat transfer: prescribed
+// temperatures, heat flux, convection on a face and radiation reported.
+TEST_F(AnsAnalysisTest, PhasedForcesAndHeatLoads)
+{
+    LoadRecord f{};
+    int32_t at = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, 2, &at, &f, sizeof f));
+    f.value[4] = 90.0;
+    PutLoad(2, 1, f);
+    state.analysisType = 4;
+    state.revision = 5;
+    EXPECT_EQ(Cards([] { Ans_WriteNodalLoads(2, 1, nullptr); }), "F,8,FY,0.,-20.\n");
+
+    TemperatureRecord t{};
+    t.temperature = 30.0;
+    at = 5;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODAL_TEMP, DB_SEEK_NONE, 1, &at, &t, sizeof t));
+    LoadRecord flux{};
+    flux.entity = 3;
+    flux.kind = 10;
+    flux.value[0] = 2.5;
+    PutLoad(1, 30, flux);
+    LoadRecord conv{};
+    conv.entity = 1;
+    conv.kind = 45;
+    conv.dir[0] = 2;
+    conv.value[0] = 12.0;
+    conv.value[2] = 300.0;
+    PutLoad(1, 31, conv);
+    LoadRecord rad{};
+    rad.entity = 1;
+    rad.kind = 46;
+    PutLoad(1, 32, rad);
+    state.analysisType = 20;
+    state.heatTransfer = 1;
+    const std::string text = Cards([] {
+        Ans_WriteTemperatureConstraints(1);
+        Ans_WriteHeatLoads(1);
+    });
+    EXPECT_EQ(text, "D,5,TEMP,30.\nF,3,HEAT,2.5\nSFE,1,6,CONV,,12.\nSFE,1,6,CONV,2,300.\n");
+    EXPECT_TRUE(Has(Messages(), "Radiation Loads Skipped.")) << Messages();
+}
+
 TEST_F(AnsAnalysisTest, StaticRunWritesOneStepPerLoadSetWithResets)
 {
     state.revision = 5;
