@@ -98,6 +98,52 @@ TEST_F(AnsAnalysisTest, MaterialPropertiesConstantAndAsTemperatureTables)
     EXPECT_TRUE(Has(Messages(), "Not Temperature Dependent")) << Messages();
 }
 
+// A ply material of a Tsai-Wu laminate and of a maximum-strain laminate: its own failure table
+// under its ID, and a copy under the next free material number for the other theory.
+TEST_F(AnsAnalysisTest, FailureCriteriaOfPlyMaterialsAndTheirCopies)
+{
+    Edit<MaterialRecord>(DBT_MATERIAL, 1, [](MaterialRecord& m) {
+        m.value[52] = 500.0;
+        m.value[53] = 40.0;
+        m.value[54] = -300.0;
+        m.value[55] = -100.0;
+        m.value[56] = 60.0;
+        m.value[57] = -0.5;
+    });
+    for (int32_t k = 0; k < 2; ++k) {
+        PropertyRecord p{};
+        p.propType = ELEM_LAMINATE;
+        p.material = 1;
+        p.materialSlot[0] = 1;
+        p.optionA = static_cast<uint8_t>(k == 0 ? 3 : 4);
+        p.value[8] = 0.1;
+        int32_t at = 3 + k;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, &p, sizeof p));
+        ElementRecord e{};
+        e.elemType = ELEM_LAMINATE;
+        e.topology = TOPO_QUAD4;
+        e.property = 3 + k;
+        e.node[0] = 1;
+        e.node[1] = 2;
+        e.node[2] = 3;
+        e.node[3] = 4;
+        at = 10 + k;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e));
+    }
+    state.revision = 5;
+    const std::string text = Cards([] {
+        Ans_ElementPrePass();
+        Ans_WriteMaterials();
+    });
+    EXPECT_TRUE(Has(text, "TB, FAIL, 1, 1\nTBTEMP,,CRIT\nTBDATA, 1, 0, 0, 0, 1, 0, 0\nTBTEMP,0.\n"
+                          "TBDATA, 10, 500., -300., 40., -100., 50000000000.\nTBDATA, 16, 60., 50000000000., 50000000000.\n"
+                          "TBDATA, 19, -1., 0.0, 0.0\n"))
+        << text;
+    EXPECT_TRUE(Has(text, "EX,2,200000.\n")) << text;
+    EXPECT_TRUE(Has(text, "TB, FAIL, 2, 1\nTBTEMP,,CRIT\nTBDATA, 1, 0, 0, 1, 0, 0, 0\n")) << text;
+    EXPECT_TRUE(Has(Messages(), "2 Material(s) Translated.")) << Messages();
+}
+
 struct TbCase {
     const char* name;
     int32_t nonlinear, hardening, criterion;
