@@ -591,6 +591,15 @@ TEST_F(AnsAnalysisTest, ConstraintEquationsThreeTermsToALine)
     const std::string later = Cards([] { Ans_WriteConstraintSet(false, 1); });
     EXPECT_FALSE(Has(later, "CE,")) << later;
     EXPECT_TRUE(Has(Messages(), "Constraint Equations can not be changed")) << Messages();
+    // Revision 4 writes equations in every step, with the size once per deck.
+    state.revision = 4;
+    const std::string rev4 = Cards([] {
+        Ans_WriteConstraintSet(false, 1);
+        Ans_WriteConstraintSet(false, 1);
+    });
+    EXPECT_EQ(rev4.find("CESIZE,70\nCE,3,0.0,1,UX  ,1.,"), rev4.find("CESIZE")) << rev4;
+    EXPECT_EQ(rev4.find("CESIZE"), rev4.rfind("CESIZE")) << rev4;
+    EXPECT_NE(rev4.find("CE,3,0.0,4,UX  ,4.,5,UY  ,5.\n"), rev4.rfind("CE,3,0.0,4,UX  ,4.,5,UY  ,5.\n")) << rev4;
 }
 
 TEST_F(AnsAnalysisTest, RigidElementsAsCoupledSets)
