@@ -79,11 +79,16 @@ void Ans_WriteInterpolationElements()
         ElementRecord e;
         if (!Ans_ReadElement(id, &e) || e.elemType != ELEM_RIGID || e.releaseB[0] == 0) continue;
         const std::vector<IdTableRecord> entries = Entries(e.nodeListA);
+        // Weights that are not numbers, or all zero, leave the reference node undefined.
         bool weighted = !entries.empty() && e.node[0] != 0;
-        for (const IdTableRecord& r : entries)
+        double total = 0.0;
+        for (const IdTableRecord& r : entries) {
             if (!std::isfinite(r.factor)) weighted = false;
+            total += std::fabs(r.factor);
+        }
+        if (!(total > 0.0)) weighted = false;
         if (!weighted) {
-            Msg_Print(MSGF_ERROR, ANS_MSG_RIGID_NO_NODES, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id));
+            Msg_Print(MSGF_ERROR, ANS_MSG_NO_WEIGHTS, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id));
             continue;
         }
         Ans_WriteReferenceMass(e);

@@ -511,6 +511,15 @@ TEST_F(AnsAnalysisTest, InterpolationElementsWithReferenceMass)
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &free, sizeof free));
     rbe3(3, 50, 600);   // free reference node: a point mass as element 4
     rbe3(4, 7, 601);    // node of the brick: no mass
+    rbe3(8, 7, 602);    // weights all zero: reported and left out
+    for (int32_t row = 1; row <= 2; ++row) {
+        IdTableRecord r{};
+        int32_t key = row;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, 602, &key, &r, sizeof r));
+        r.factor = 0.0;
+        key = row;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ID_TABLE, DB_SEEK_NONE, 602, &key, &r, sizeof r));
+    }
     state.revision = 5;
     const std::string deck = Deck();
     EXPECT_TRUE(Has(deck, "TYPE,2\nEN,5,50\n*DIM,RBE3_ND,ARRAY,2\n*DIM,RBE3_WT,ARRAY,2\n"
@@ -520,6 +529,8 @@ TEST_F(AnsAnalysisTest, InterpolationElementsWithReferenceMass)
     EXPECT_TRUE(Has(deck, "R,2,1.E-8,1.E-8,1.E-8\nREAL,2\n")) << deck;
     EXPECT_EQ(deck.find("EN,5,"), deck.rfind("EN,5,")) << deck;
     EXPECT_FALSE(Has(deck, ",7\n*DIM")) << deck;
+    EXPECT_EQ(deck.find("RBE3,7,UX"), deck.rfind("RBE3,7,UX")) << deck;
+    EXPECT_TRUE(Has(Messages(), "Element 8 skipped: its node list is missing or its weights")) << Messages();
 }
 
 // A pair with a rigid target on the top face of the brick and a contact surface on the base of the
