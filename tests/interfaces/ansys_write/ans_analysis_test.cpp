@@ -15,6 +15,7 @@
 #include "core/records/material_record.h"
 #include "entities/elements/elem_faces.h"
 #include "interfaces/ansys/ansys_writer.h"
+#include "platform/win/win_backend.h"
 #include "tests/interfaces/ansys_write/ans_write_fixture.h"
 #include "tests/support/tarko_child.h"
 
@@ -301,12 +302,19 @@ TEST_F(AnsAnalysisTest, PressureFacesAgreeWithTheModelFaces)
         }
     }
     list.close();
-    state.revision = 5;
-    const std::string deck = Deck();
-    const std::string script = std::string(TARKO_FIXTURES) + "/../support/ansys_face_check.py";
-    const TarkoRun judge = RunBuiltProgram("/usr/bin/python3", dir, {script, DeckPath(), dir + "/pressures.txt"});
-    EXPECT_EQ(judge.status, 0) << judge.out << judge.err << deck;
-    EXPECT_TRUE(Has(judge.out, "14 pressures checked")) << judge.out << deck;
+    // The parabolic tetrahedron as SOLID95 (No) and as SOLID92 (Yes), whose fourth face differs.
+    for (const bool solid92 : {false, true}) {
+        SCOPED_TRACE(solid92 ? "SOLID92" : "SOLID95");
+        state = AnsysWriterState{};
+        Ans_InitWriterState(&state, 0, 1, 1);
+        WinNull_InputKeystroke(solid92 ? 'Y' : 'N', 0);
+        const std::string deck = Deck();
+        EXPECT_EQ(Has(deck, "SOLID92"), solid92) << deck;
+        const std::string script = std::string(TARKO_FIXTURES) + "/../support/ansys_face_check.py";
+        const TarkoRun judge = RunBuiltProgram("/usr/bin/python3", dir, {script, DeckPath(), dir + "/pressures.txt"});
+        EXPECT_EQ(judge.status, 0) << judge.out << judge.err << deck;
+        EXPECT_TRUE(Has(judge.out, "14 pressures checked")) << judge.out << deck;
+    }
 }
 
 TEST_F(AnsAnalysisTest, ElementTemperaturesByRevision)
@@ -641,6 +649,33 @@ TEST_F(AnsAnalysisTest, RigidElementsAsCoupledSets)
     const std::string text = Cards([] { Ans_WriteRigidCoupling(); });
     EXPECT_EQ(text, "CP,1,UX,1,2,3\nCP,2,UY,1,2,3\nCP,1,UX,5\nCP,2,UY,5\n");
     EXPECT_TRUE(Has(Messages(), "Element 12 skipped: its node list is missing or empty.")) << Messages();
+}
+
+// Yes to the CERIG question: one line per dependent node, the DOF labels for revision 5 and the
+// translational code for revision 4.
+TEST_F(AnsAnalysisTest, RigidElementsAsCerig)
+{
+    for (int32_t i = 0; i < 2; ++i) {
+        IdTableRecord row{};
+        row.node = 2 + i;
+        int32_t at = i + 1;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ID_TABLE, DB_SEEK_NONE, 500, &at, &row, sizeof row));
+    }
+    ElementRecord e{};
+    e.elemType = ELEM_RIGID;
+    e.topology = TOPO_RIGID;
+    e.node[0] = 1;
+    e.nodeListA = 500;
+    e.releaseA[0] = e.releaseA[1] = e.releaseA[2] = 1;
+    int32_t at = 10;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, sizeof e));
+    state.rigidPresent = 1;
+    for (int32_t revision : {5, 4}) {
+        state.revision = revision;
+        WinNull_InputKeystroke('Y', 0);
+        const std::string text = Cards([] { Ans_WriteRigidCoupling(); });
+        EXPECT_EQ(text, revision == 5 ? "CERIG,1,2,UX,UY,UZ\nCERIG,1,3,UX,UY,UZ\n" : "CERIG,1,2,1\nCERIG,1,3,1\n");
+    }
 }
 
 TEST_F(AnsAnalysisTest, RandomStepsWritePsdTablesAndSkipEmptySpectra)
