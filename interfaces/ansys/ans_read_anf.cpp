@@ -61,7 +61,7 @@ bool ReadId(int32_t index, int32_t* id, const char* line)
 {
     FieldTable* t = Fld_Table();
     *id = 0;
-    if (index >= t->count || !Fld_ParseInt(t->field[index], 0, id) || *id <= 0 || Id_IsNone(*id)) {
+    if (index >= t->count || index >= FLD_MAX_FIELDS || !Fld_ParseInt(t->field[index], 0, id) || *id <= 0 || Id_IsNone(*id)) {
         Msg_Print(MSGF_ERROR, ANF_MSG_BAD_ID, line);
         return false;
     }
@@ -155,10 +155,10 @@ bool ReadElementBlock(AnfRead& r)
         if (r.line[0] == '\0') continue;
         char copy[ANF_LINE_CHARS];
         std::memcpy(copy, r.line, sizeof copy);
-        Fld_SplitFields(copy);
+        const int32_t count = Fld_SplitFields(copy);
         FieldTable* t = Fld_Table();
         int32_t n = 0;
-        if (t->count < 2 || !Fld_ParseInt(t->field[1], 0, &n) || (n != 3 && n != 4 && n != 10)) {
+        if (count < 2 || !Fld_ParseInt(t->field[1], 0, &n) || (n != 3 && n != 4 && n != 10)) {
             Msg_Print(MSGF_ERROR, ANF_MSG_NODE_COUNT, r.line);
             continue;
         }

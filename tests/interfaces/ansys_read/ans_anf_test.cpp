@@ -75,11 +75,12 @@ TEST_F(AnsAnfTest, NodesTrianglesAndTetrahedraIntoTheirRecords)
 // Bad lines are reported and skipped; the read goes on with the next line.
 TEST_F(AnsAnfTest, BadLinesAreReportedAndSkipped)
 {
-    ReadAnf("*FEM_SIMPLE_NODES\nheading\n"
+    ReadAnf(std::string("*FEM_SIMPLE_NODES\nheading\n") +
             "1, 0, 0, 0, 0\n2, 0, 1, 0, 0\n3, 0, 0, 1, 0\n"
             "4, 0, 1.0\n"            // missing coordinates
             "0, 0, 5, 5, 5\n"        // ID 0
             "5, 0, nan, 0, 0\n"      // not a number
+            "6, 0, " + std::string(100, '1') + ", 0, 0\n"   // a field longer than a field may be
             "*end\n"
             "*FEM_SIMPLE_ELEMENTS\n"
             "7, 6\n"                 // unknown node count: not written with another topology
@@ -90,7 +91,7 @@ TEST_F(AnsAnfTest, BadLinesAreReportedAndSkipped)
     EXPECT_EQ(Count(DBT_NODE), 3) << AllLines();
     ASSERT_EQ(Count(DBT_ELEMENT), 1) << AllLines();
     EXPECT_EQ(Element(10).topology, TOPO_TRIA3);
-    EXPECT_EQ(CountPrinted("Node line skipped"), 2) << AllLines();
+    EXPECT_EQ(CountPrinted("Node line skipped"), 3) << AllLines();
     EXPECT_TRUE(Printed("Line skipped: its ID is not a number from 1 up")) << AllLines();
     EXPECT_TRUE(Printed("node count is not 3, 4 or 10: 7, 6")) << AllLines();
     EXPECT_EQ(CountPrinted("node list names a node that is missing"), 2) << AllLines();
