@@ -34,6 +34,12 @@ struct ContactType {
     std::array<int32_t, 8> keys;   // key options 2, 4, 6, 7, 8, 9, 11, 12
 };
 
+// What a pair would add to the type tables, found before anything of the pair is written.
+struct TypePlan {
+    std::set<int32_t> targetCodes;
+    std::set<std::pair<int32_t, std::array<int32_t, 8>>> contactTypes;
+};
+
 struct ContactModule {
     std::map<int32_t, int32_t> targetTypes;                      // code -> type number
     std::map<int32_t, std::vector<ContactType>> contactTypes;    // code -> its types
@@ -91,7 +97,7 @@ std::vector<ContactSegmentEntry> ElementEntries(int32_t segment)
 }
 
 // The target surface of a pair; false when a needed type could not be made.
-bool WriteTargets(ContactModule& m, int32_t pairId, int32_t segment)
+bool WriteTargets(ContactModule& m, int32_t pairId, int32_t segment, TypePlan* plan)
 {
     const char* shape = "NONE";
     for (const ContactSegmentEntry& entry : ElementEntries(segment)) {
@@ -143,6 +149,10 @@ bool WriteTargets(ContactModule& m, int32_t pairId, int32_t segment)
         } else {
             continue;
         }
+        if (plan != nullptr) {
+            if (m.targetTypes.count(code) == 0) plan->targetCodes.insert(code);
+            continue;
+        }
         if (std::string_view(newShape) != shape) {
             OutFile_Printf("TSHAP,%s\n", newShape);
             shape = newShape;
@@ -166,7 +176,7 @@ int32_t Key(const PropertyRecord* p, int32_t index)
     return static_cast<int32_t>(std::lround(p->value[index]));
 }
 
-bool WriteContacts(ContactModule& m, int32_t pairId, int32_t segment, const PropertyRecord* p)
+bool WriteContacts(ContactModule& m, int32_t pairId, int32_t segment, const PropertyRecord* p, TypePlan* plan)
 {
     for (const ContactSegmentEntry& entry : ElementEntries(segment)) {
         ElementRecord e;
@@ -238,6 +248,10 @@ bool WriteContacts(ContactModule& m, int32_t pairId, int32_t segment, const Prop
         int32_t number = 0;
         for (const ContactType& t : types)
             if (t.keys == keys) number = t.number;
+        if (plan != nullptr) {
+            if (number == 0) plan->contactTypes.insert({code, keys});
+            continue;
+        }
         if (number == 0) {
             // A full table or no type number left: the pair is reported and left out, never
             // written under another type.
@@ -281,6 +295,21 @@ void Ans_WriteContactPairs()
             expanded = true;
         }
         const PropertyRecord* p = Ans_CachedProperty(property);
+        // The types the pair needs are found first: a pair that cannot have them all is reported
+        // and left out whole, never written in part or under another type.
+        TypePlan plan;
+        WriteTargets(m, id, target, &plan);
+        WriteContacts(m, id, contact, p, &plan);
+        bool fits = s->highestType + static_cast<int32_t>(plan.targetCodes.size() + plan.contactTypes.size()) <=
+                    s->maxElementTypes;
+        std::map<int32_t, size_t> perCode;
+        for (const auto& [code, keys] : plan.contactTypes) ++perCode[code];
+        for (const auto& [code, added] : perCode)
+            if (m.contactTypes[code].size() + added > CONTACT_TYPES_PER_CODE) fits = false;
+        if (!fits) {
+            Msg_Print(MSGF_ERROR, ANS_MSG_CONTACT_TYPES_FULL, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id));
+            continue;
+        }
         if (p != nullptr) {
             int32_t material = std::max(s->nextExtraMaterial, 1);
             while (material < ID_MAX && !IsFree(DBT_MATERIAL, material)) ++material;
@@ -296,7 +325,7 @@ void Ans_WriteContactPairs()
         }
         OutFile_Printf("REAL, %ld\n", static_cast<long>(real));
         s->currentReal = real;
-        if (!WriteTargets(m, id, target)) continue;
+        if (!WriteTargets(m, id, target, nullptr)) continue;
         ContactSegmentRecord seg{};
         int32_t at = target;
         if (target > 0 && Db_AccessRecord(DB_OP_READ, DBT_CONTACT_SEGMENT, DB_SEEK_NONE, SET_MAIN, &at, &seg, sizeof seg) &&
@@ -305,7 +334,7 @@ void Ans_WriteContactPairs()
             OutFile_Printf("%s%ld, %ld\n", "EN,", static_cast<long>(m.next), static_cast<long>(seg.refNode));
             ++m.next;
         }
-        WriteContacts(m, id, contact, p);
+        WriteContacts(m, id, contact, p, nullptr);
     }
     if (m.next - 1 > s->lastExtraElementId) s->lastExtraElementId = m.next - 1;
     if (expanded) Expand_RestoreContactSegments(-1, true);

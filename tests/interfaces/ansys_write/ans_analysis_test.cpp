@@ -585,6 +585,16 @@ TEST_F(AnsAnalysisTest, ContactPairAsTargetAndContactElements)
                           "TSHAP,QUAD\nET,2,TARGE170\nTYPE, 2\nEN,4,5,6,7,8\nTSHAP,PILOT\nEN,5, 9\n"
                           "ET,3,CONTA173\nKEYOPT,3,4,1\nTYPE, 3\nEN,6,2,3,9,9\n"))
         << deck;
+    // Room for one more type only: the pair needs two, so none of it is written.
+    state = AnsysWriterState{};
+    Ans_InitWriterState(&state, 0, 1, 1);
+    state.highestType = state.maxElementTypes - 1;
+    const std::string none = Cards([] {
+        Ans_ElementPrePass();
+        Ans_WriteContactPairs();
+    });
+    EXPECT_EQ(none, "");
+    EXPECT_TRUE(Has(Messages(), "Contact pair Element 3 skipped: no further element type can be defined")) << Messages();
 }
 
 TEST_F(AnsAnalysisTest, ConstraintEquationsThreeTermsToALine)
