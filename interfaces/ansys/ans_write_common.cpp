@@ -8,6 +8,7 @@
 #include "core/db/db.h"
 #include "core/db/model_file.h"
 #include "core/entity_types.h"
+#include "core/record_address.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/msg/message_strings.h"
@@ -38,6 +39,8 @@ void AnsysWriter_Reset()
     AnsysActiveWriter = nullptr;
     Ans_ClearElementTables();
     Ans_ClearPrePassTables();
+    Ans_ClearTransientTables();
+    Ans_SetStepDialogs(true);
     Ans_ClearNodeMarks(false);
 }
 
@@ -156,4 +159,26 @@ void Ans_WriteHeader()
         OutFile_Printf("/ANGLE,1,%s\n", Ans_Real(a));
         OutFile_Printf("/ZOOM,,OFF\n");
     }
+}
+
+std::vector<FunctionPointRecord> Ans_FunctionPoints(int32_t function)
+{
+    std::vector<FunctionPointRecord> out;
+    if (function <= 0) return out;
+    for (int32_t id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, function, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_NEXT, function, id, 1)) {
+        FunctionPointRecord p;
+        int32_t at = id;
+        if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION_POINT, DB_SEEK_NONE, function, &at, &p, sizeof p)) out.push_back(p);
+    }
+    return out;
+}
+
+void Ans_LeavePrep7()
+{
+    AnsysWriterState* s = AnsysActiveWriter;
+    if (!s->inPrep7) return;
+    OutFile_Printf("FINISH\n");
+    OutFile_Printf("/SOLU\n");
+    s->inPrep7 = 0;
 }

@@ -28,6 +28,7 @@
 #include "core/util/txt_format.h"
 #include "editing/modify/mod_renumber.h"
 #include "interfaces/deck/deck_file.h"
+#include "input/entity_dialogs.h"
 #include "input/msg_ask.h"
 #include "interfaces/ansys/ans_write_dialogs.h"
 #include "interfaces/ansys/ans_write_internal.h"
@@ -38,6 +39,7 @@ namespace {
 
 constexpr int32_t STR_ANSYS = 20418;
 constexpr int32_t STR_FILTER_ANS = 21298;
+constexpr int32_t STR_SELECT_TEMPERATURES = 21378;
 constexpr int32_t PATH_SIZE = 260;
 constexpr int32_t RENUMBER_LIST = 1;   // DBT_ID_BITS scratch list of the ID check
 
@@ -172,7 +174,9 @@ bool WriteAnalysisBlock(DeckRun& run)
 
 bool WriteModelBlock()
 {
-    void (*const writers[])() = {Ans_WriteLocalCsys, Ans_ElementPrePass, Ans_WriteNodes, Ans_WriteElements};
+    void (*const writers[])() = {Ans_WriteLocalCsys, Ans_ElementPrePass, Ans_WriteNodes, Ans_WriteMaterials,
+                                 Ans_WriteElements, Ans_WriteRigidCoupling, Ans_WriteInterpolationElements,
+                                 Ans_WriteContactPairs};
     for (auto writer : writers) {
         writer();
         if (!ContinueCheck()) return false;
@@ -180,20 +184,12 @@ bool WriteModelBlock()
     return true;
 }
 
-void LeavePrep7()
-{
-    AnsysWriterState* s = AnsysActiveWriter;
-    if (!s->inPrep7) return;
-    OutFile_Printf("FINISH\n");
-    OutFile_Printf("/SOLU\n");
-    s->inPrep7 = 0;
-}
-
 void WriteResetCommands()
 {
     AnsysWriterState* s = AnsysActiveWriter;
     if (s->revision == 5) {
-        LeavePrep7();
+        Ans_LeavePrep7();
+        Ans_WriteExpansion(0);
         Ans_WriteSolve();
         OutFile_Printf("BFEDELE,ALL,TEMP\n");
         OutFile_Printf("BFDELE,ALL,TEMP\n");
@@ -215,27 +211,57 @@ void WriteResetCommands()
     if (s->revision == 4) OutFile_Printf("CEDELE,ALL\n");
 }
 
-// The writers of one load step's boundary conditions and loads, each followed by the continue
-// check. The constraint, temperature and load writers join this list where they exist; until then
-// a deck has one load step and nothing to ask about further sets.
-void (*const LOAD_STEP_WRITERS[])() = {nullptr};
+// The boundary conditions of a load step: prescribed temperatures for heat transfer, otherwise
+// the chosen constraint set (none in the second pass of a mode-superposition run). False on Cancel.
+bool WriteBoundaryConditions(const DeckRun& run)
+{
+    AnsysWriterState* s = AnsysActiveWriter;
+    if (s->heatTransfer) {
+        int32_t set = ActiveOrZero(DBT_LOAD_SET);
+        if (CountOf(DBT_LOAD_SET) == 0) return true;
+        if (run.dialogs) {
+            set = Dlg_SelectEntity(Shell_MainWindow(), DBT_LOAD_SET, STR_SELECT_TEMPERATURES, 0, set, 1);
+            if (set < 0) return false;
+        }
+        return Ans_WriteTemperatureConstraints(set);
+    }
+    if (run.modeSuperposition && s->analysisType != 2) return true;
+    return Ans_WriteConstraintSet(true, ActiveOrZero(DBT_CONSTRAINT_SET));
+}
+
+// The loads of a load step by analysis type; false stops the deck.
+bool WriteStepLoads(const DeckRun& run, bool* firstStep)
+{
+    AnsysWriterState* s = AnsysActiveWriter;
+    switch (s->analysisType) {
+    case 1: case 10: case 20: return Ans_WriteStaticLoadSteps(0, firstStep);
+    case 2: {
+        if (!run.modeSuperposition) {
+            bool first = *firstStep;
+            return Ans_WriteStaticLoadSteps(0, &first);
+        }
+        if (run.rememberedType == 6 || !run.haveLoadSet) return true;
+        return Ans_WriteStaticLoadSteps(run.loadSetId, nullptr);
+    }
+    case 7: return !run.haveLoadSet || Ans_WriteStaticLoadSteps(run.loadSetId, nullptr);
+    case 6: return Ans_WriteRandomLoadSteps();
+    case 3: case 4: case 12: return !run.haveLoadSet || Ans_WriteDynamicLoadStep(run.loadSetId);
+    default: return true;
+    }
+}
 
 // The load-step loop: false when Cancel or a failed writer ends the deck.
 bool WriteLoadSteps(const DeckRun& run)
 {
     AnsysWriterState* s = AnsysActiveWriter;
     const int32_t type = s->analysisType;
-    bool anyWriter = false;
+    bool firstStep = true;
     for (;;) {
-        for (auto writer : LOAD_STEP_WRITERS) {
-            if (writer == nullptr) continue;
-            anyWriter = true;
-            writer();
-            if (!ContinueCheck()) return false;
-        }
-        if (!ContinueCheck()) return false;
+        if (!WriteBoundaryConditions(run) || !ContinueCheck()) return false;
+        if (!WriteStepLoads(run, &firstStep) || !ContinueCheck()) return false;
         const bool mayRepeat = type == 1 || type == 10 || type == 20 || (type == 2 && !run.modeSuperposition);
-        if (!anyWriter || !mayRepeat || (CountOf(DBT_LOAD_SET) < 2 && CountOf(DBT_CONSTRAINT_SET) < 2)) return true;
+        // Without dialogs every load set was written in the one pass of the loop.
+        if (!run.dialogs || !mayRepeat || (CountOf(DBT_LOAD_SET) < 2 && CountOf(DBT_CONSTRAINT_SET) < 2)) return true;
         const int32_t answer = Msg_Ask(MB_YESNOCANCEL, ANS_ASK_MORE_SETS);
         if (answer < 0) return false;
         if (answer == 0) return true;
@@ -260,7 +286,8 @@ bool WriteClosing(DeckRun& run, bool* again)
                                          "BCDCNV,12,14\n", "FINISH\n"})
                     OutFile_Printf("%s", line);
             } else {
-                LeavePrep7();
+                Ans_LeavePrep7();
+                Ans_WriteExpansion(0);
                 Ans_WriteSolve();
                 OutFile_Printf("FINISH\n");
                 if (!modalPass) OutFile_Printf("/EXIT,SOLU\n");
@@ -274,6 +301,7 @@ bool WriteClosing(DeckRun& run, bool* again)
     }
     case 3: case 4: case 12:
         OutFile_Printf("FINISH\n");
+        if (!s->nonlinear) Ans_WriteExpansion(run.loadSetId);
         OutFile_Printf("/EXIT,SOLU\n");
         return true;
     case 6:
@@ -298,6 +326,7 @@ bool WriteClosing(DeckRun& run, bool* again)
         Ans_WriteSolve();
         OutFile_Printf("FINISH\n");
         OutFile_Printf("/SOLU\n");
+        Ans_WriteExpansion(run.loadSetId);
         Ans_WriteSolve();
         OutFile_Printf("FINISH\n");
         OutFile_Printf("/EXIT,SOLU\n");
@@ -324,6 +353,12 @@ bool WriteDeckBody(DeckRun& run)
             modelWritten = true;
             if (s->analysisType == 2 && s->autoDofEnabled)
                 OutFile_Printf("TOTAL,%ld,%i\n", static_cast<long>(s->masterDofCount), s->excludeRotationalDof ? 1 : 0);
+            if (s->analysisType == 2 && s->masterDofEnabled) {
+                s->masterDofPass = 1;
+                Ans_WriteConstraintSet(false, s->masterDofSet);
+                s->masterDofPass = 0;
+                if (run.modeSuperposition) s->constraintSetInForce = s->masterDofSet;
+            }
             if (OutFile_Error() != 0) return false;
         }
         if (!WriteLoadSteps(run)) return false;
@@ -357,7 +392,14 @@ bool ChooseLoadSet(DeckRun& run, bool dialogs)
     if (run.loadSetId == 0) run.loadSetId = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
     if (Id_IsNone(run.loadSetId)) {
         run.loadSetId = 0;
+        Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_NO_LOAD_SETS);
         return false;
+    }
+    if (dialogs) {
+        const int32_t chosen =
+            Dlg_SelectEntity(Shell_MainWindow(), DBT_LOAD_SET, ANS_STR_SELECT_ONE, 0, run.loadSetId, 1);
+        if (chosen < 0) return false;
+        run.loadSetId = chosen;
     }
     int32_t at = run.loadSetId;
     run.haveLoadSet =
@@ -425,6 +467,7 @@ bool Ans_WriteDeckTo(const char* path, AnsysWriterState* state)
     Ans_SetRevisionLimits(state);
     DeckRun run;
     run.dialogs = false;
+    Ans_SetStepDialogs(false);
     if (!ChooseLoadSet(run, false)) {
         AnsysActiveWriter = nullptr;
         return false;
@@ -442,6 +485,7 @@ bool Ans_WriteDeckTo(const char* path, AnsysWriterState* state)
     if (OutFile_Close() != 0) complete = false;
     Ans_ClearElementTables();
     Ans_ClearPrePassTables();
+    Ans_ClearTransientTables();
     Ans_ClearNodeMarks(false);
     AnsysActiveWriter = nullptr;
     return complete;
@@ -517,6 +561,7 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
         Ans_ClearNodeMarks(false);
         Ans_ClearElementTables();
         Ans_ClearPrePassTables();
+        Ans_ClearTransientTables();
         AnsysActiveWriter = nullptr;
         if (errorsBefore) Msg_SetErrorOccurred(true);
     };
@@ -537,6 +582,7 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
     bool append = false;
     if (!ChooseDeck(run != 0, path, &append)) return stop();
     DeckRun deck;
+    Ans_SetStepDialogs(true);
     if (!ChooseLoadSet(deck, true)) return stop();
     if (!OutFile_Open(path, append)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_OPEN_FAILED, path, std::strerror(OutFile_Error()));
@@ -555,6 +601,7 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
     Ans_ClearNodeMarks(false);
     Ans_ClearElementTables();
     Ans_ClearPrePassTables();
+    Ans_ClearTransientTables();
     AnsysActiveWriter = nullptr;
     // Only a deck written to its end goes to the solver or the job queue.
     if (complete)

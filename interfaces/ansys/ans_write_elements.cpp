@@ -414,7 +414,8 @@ void Ans_WriteElements()
         ++count;
         WriteConnectivity(e, kind, id, zPoint, yPoint);
     }
-    Ans_ClearElementTypes();
+    // The type table stays for the writers after this one (point masses of reference nodes): a
+    // type they add takes the next free number instead of redefining one of the element types.
     Ans_ClearRealTables();
     g_ansElements.written = count;
     Msg_Print(MSGF_WARNING, ANS_MSG_TRANSLATED, static_cast<long>(count), ElemName());

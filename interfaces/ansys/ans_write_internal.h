@@ -2,6 +2,9 @@
 // the cards, the hooks and small record readers.
 #pragma once
 #include <cstdint>
+#include <vector>
+
+#include "core/records/function_record.h"
 
 #include "interfaces/ansys/ansys_writer.h"
 
@@ -49,7 +52,36 @@ enum : int32_t {
     ANS_MSG_PROPERTY_UNREADABLE = 10934,
     ANS_MSG_BEAM_AXIS = 28161,
     ANS_MSG_LAMINATE_THICKNESS = 10941,
+    ANS_MSG_SET_TRANSLATED = 10085,
+    ANS_MSG_ZERO_DISPLACEMENT = 10086,
+    ANS_MSG_ANISOTROPIC = 10247,
+    ANS_MSG_PRESSURE_FACE = 10358,
+    ANS_MSG_RIGID_DOF_LOST = 10416,
+    ANS_MSG_PERMANENT_CONSTRAINTS = 10454,
+    ANS_MSG_REFERENCE_LOST = 10470,
+    ANS_MSG_CE_CHANGED = 10604,
+    ANS_MSG_RADIATION = 10614,
+    ANS_MSG_NOT_TEMPERATURE = 10615,
+    ANS_MSG_DISTRIBUTED = 10666,
+    ANS_MSG_INTERPOLATION_DOFS = 10778,
+    ANS_MSG_INTERPOLATION_V4 = 10856,
+    ANS_MSG_MULTIPLE_PHASES = 10815,
+    ANS_MSG_MULTIPLE_FUNCTIONS_ELEMENT = 10816,
+    ANS_MSG_MULTIPLE_FUNCTIONS_NODE = 10817,
+    ANS_MSG_NO_LOAD_SETS = 10825,
+    ANS_MSG_NO_PSD = 10832,
+    ANS_MSG_FUNCTION_TYPE = 13504,
+    ANS_MSG_NOT_FINITE = 28206,
+    ANS_MSG_YIELD_FUNCTION = 28207,
+    ANS_MSG_PLASTIC_STRAIN = 28208,
+    ANS_MSG_MISSING_FUNCTION = 28209,
+    ANS_MSG_RIGID_NO_NODES = 28210,
+    ANS_MSG_PSD_NO_POINTS = 28211,
+    ANS_MSG_NO_TIME_STEP = 28212,
+    ANS_MSG_CONTACT_TYPES_FULL = 28213,
+    ANS_MSG_NO_WEIGHTS = 28214,
     ANS_ASK_NOT_REBUILT = 15014,
+    ANS_ASK_CERIG = 15065,
     ANS_ASK_MORE_SETS = 15015,
     ANS_ASK_LINEAR_SOLID = 15048,
     ANS_ASK_RENUMBER4 = 15058,
@@ -57,6 +89,8 @@ enum : int32_t {
     ANS_ASK_BEGIN_SOLUTION = 15082,
     ANS_ASK_TETRA92 = 15131,
     ANS_ASK_LAMINATE99 = 15132,
+    ANS_STR_SELECT_ONE = 20412,
+    ANS_STR_SELECT_MANY = 20413,
 };
 
 // Element formulation option bits.
@@ -89,3 +123,18 @@ void Ans_MarkNodeWritten(int32_t nodeId);
 void Ans_ClearNodeMarks(bool nodesKnown);
 // The property as read once in this deck (with its material kind); null when it cannot be read.
 const PropertyRecord* Ans_CachedProperty(int32_t id);
+// The failure theory the pre-pass gave a ply material (3 Tsai-Wu, 4 maximum strain, else 0) and
+// its copies' material numbers for the theories none, Tsai-Wu and maximum strain (0: no copy).
+int32_t Ans_PlyMaterialTheory(int32_t materialId);
+void Ans_PlyMaterialCopies(int32_t materialId, int32_t copies[3]);
+// Whether the load-step writers may show their selection dialogs (Ans_SetStepDialogs).
+bool Ans_StepDialogs();
+// The lowest property ID above lastExtraReal that no property has; it becomes lastExtraReal.
+int32_t Ans_NextFreeReal();
+// The pre-pass's entry of a contact-pair element: its target and contact segments, property and
+// real-constant number; false when the element is no pair the pre-pass took.
+bool Ans_ContactPairOf(int32_t elementId, int32_t* target, int32_t* contact, int32_t* property, int32_t* real);
+// The points of a function in ID order, as stored (none for function 0 or a missing one).
+std::vector<FunctionPointRecord> Ans_FunctionPoints(int32_t function);
+// "FINISH" and "/SOLU" when the deck is still in the preprocessor, which it then leaves.
+void Ans_LeavePrep7();

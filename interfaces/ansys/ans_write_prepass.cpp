@@ -93,6 +93,31 @@ bool Ans_PlyTable(int32_t propertyId, int32_t* count, int32_t materials[PROP_MAT
     return true;
 }
 
+bool Ans_ContactPairOf(int32_t elementId, int32_t* target, int32_t* contact, int32_t* property, int32_t* real)
+{
+    auto it = g_ansPre.contactPairs.find(elementId);
+    if (it == g_ansPre.contactPairs.end()) return false;
+    *target = it->second.first;
+    *contact = it->second.second;
+    *property = it->second.property;
+    *real = it->second.real;
+    return true;
+}
+
+int32_t Ans_PlyMaterialTheory(int32_t materialId)
+{
+    auto it = g_ansPre.plyTheory.find(materialId);
+    return it == g_ansPre.plyTheory.end() ? 0 : it->second;
+}
+
+void Ans_PlyMaterialCopies(int32_t materialId, int32_t copies[3])
+{
+    copies[0] = copies[1] = copies[2] = 0;
+    auto it = g_ansPre.plyCopies.find(materialId);
+    if (it == g_ansPre.plyCopies.end()) return;
+    for (int k = 0; k < 3; ++k) copies[k] = it->second[k];
+}
+
 int32_t Ans_OutputCsysOverride(int32_t nodeId)
 {
     if (g_ansPre.csysOverride.empty()) return -1;

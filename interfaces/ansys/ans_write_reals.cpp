@@ -33,15 +33,7 @@ AnsRealsModule g_ansReals;
 
 const char* PropName() { return Shell_EntityTypeName(DBT_PROPERTY); }
 
-// The lowest property ID above lastExtraReal that no property has.
-int32_t NextFreeReal()
-{
-    AnsysWriterState* s = AnsysActiveWriter;
-    int32_t id = s->lastExtraReal + 1;
-    while (id < ID_MAX && Db_RecordExists(DBT_PROPERTY, SET_MAIN, id)) ++id;
-    s->lastExtraReal = id;
-    return id;
-}
+int32_t NextFreeReal() { return Ans_NextFreeReal(); }
 
 bool FindVariant(int32_t propertyId, int32_t kind, int32_t formulation, int32_t* number)
 {
@@ -304,6 +296,15 @@ void Ans_WriteRsize(int32_t size)
     if (s->revision != 4 || size <= s->rsizeWritten) return;
     OutFile_Printf("RSIZE,%i\n", size);
     s->rsizeWritten = size;
+}
+
+int32_t Ans_NextFreeReal()
+{
+    AnsysWriterState* s = AnsysActiveWriter;
+    int32_t id = s->lastExtraReal + 1;
+    while (id < ID_MAX && Db_RecordExists(DBT_PROPERTY, SET_MAIN, id)) ++id;
+    s->lastExtraReal = id;
+    return id;
 }
 
 bool Ans_WriteRealConstants(int32_t propertyId, int32_t kind, int32_t elementId, int32_t* variant, int32_t formulation)

@@ -12,3 +12,9 @@ void Ans_ReadModelReset();  // tests: no read in progress
 
 // Counts of the last read: elements passed over because their type is not supported.
 int32_t Ans_ReadModelSkippedElements();
+
+// The FEM_SIMPLE blocks of a neutral ".anf" file: nodes, Tria3, Tetra4 and Tetra10 elements added
+// to the model; IDs the model already uses are reported and kept. The first form asks for the
+// file. False when the file cannot be read or a record cannot be stored.
+bool Ans_ReadAnfSimple();
+bool Ans_ReadAnfSimpleFrom(const char* path);

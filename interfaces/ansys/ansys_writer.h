@@ -133,6 +133,53 @@ bool Ans_PlyTable(int32_t propertyId, int32_t* count, int32_t materials[PROP_MAT
                   int32_t plies[PROP_MATERIAL_SLOTS]);
 int32_t Ans_OutputCsysOverride(int32_t nodeId);   // -1 when the node has none
 
+// Materials: MP cards (MPTEMP/MPDATA tables for temperature functions), TREF, TB tables.
+struct LoadSetRecord;
+void Ans_WriteMaterials();
+void Ans_WriteMaterialProperty(const char* label, int32_t materialId, int32_t number, double value, int32_t function);
+
+// Loads of one load set (the set's expansion is the caller's).
+int32_t Ans_FaceNumber(int32_t face, int32_t topology, int32_t elemType, int32_t formulation);  // 0: none
+void Ans_WriteBodyLoads(const LoadSetRecord& ls);
+// kind 1 forces and moments (F), 3 displacements and rotations (D); true when something was summed.
+bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritten);
+void Ans_WritePressures(int32_t loadSet);
+void Ans_WriteTemperatures(int32_t loadSet, int32_t recordType, bool ktemp);
+void Ans_WriteHeatLoads(int32_t loadSet);
+bool Ans_WriteTemperatureConstraints(int32_t loadSet);
+
+// Constraints, constraint equations and rigid elements.
+void Ans_WriteDofLines(int32_t nodeId, const uint8_t dof[6]);
+// select: the user picks the set first (false on Cancel); without dialogs the given set serves.
+bool Ans_WriteConstraintSet(bool select, int32_t constraintSet);
+void Ans_WriteRigidCoupling();
+// Interpolation elements as RBE3 over *DIM arrays (revision 5); a reference node no structural
+// element holds gets a point mass under a free element ID.
+void Ans_WriteInterpolationElements();
+void Ans_WriteReferenceMass(const ElementRecord& e);
+// Contact pairs as TARGE/CONTA surface elements under new element IDs, with their friction
+// materials, real constants and key options; a pair no type can be made for is reported and left out.
+void Ans_WriteContactPairs();
+
+// Load steps and solution commands.
+void Ans_WriteNonlinearOptions(const LoadSetRecord& ls);
+void Ans_WriteStepResets(int32_t loadSet, const LoadSetRecord& ls, bool displacementWritten);
+// loadSet 0: the user selects the sets (every set when dialogs are off); false stops the deck.
+bool Ans_WriteStaticLoadSteps(int32_t loadSet, bool* firstStep);
+void Ans_WriteExpansion(int32_t loadSet);
+// One PSD load step per selected load set; a set without a usable spectrum is reported and
+// passed over. False when the selection is cancelled.
+bool Ans_WriteRandomLoadSteps();
+// Transient and frequency-response steps: the *DIM tables of loads that follow a function of time
+// (names from base-36 IDs, unique per deck) and the loads inside the time loop.
+void Ans_GatherTransientLoads(int32_t loadSet, bool full);
+void Ans_WriteTransientNodalLoads(bool* displacementWritten);
+void Ans_WriteTransientElementLoads();
+bool Ans_WriteDynamicLoadStep(int32_t loadSet);
+void Ans_ClearTransientTables();
+// Whether the load-step writers may show dialogs (off for the headless form).
+void Ans_SetStepDialogs(bool on);
+
 // Starts "ANSYS_EXE" on a complete deck (an argument vector, never a shell) or hands the deck to the
 // job queue; true when a run came back with results or the queue took the job.
 bool Ans_RunSolver(const char* deckPath, bool run, bool heatTransfer, int32_t memoryMb);

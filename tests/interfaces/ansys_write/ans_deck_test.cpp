@@ -35,9 +35,11 @@ const HeadCase HEAD_CASES[] = {
     {4, 2, 0, "KAN,2\nITER,,1\nCSYS,0\n", "BCDCNV,12,14\nFINISH\n"},
     {5, 1, 0, "ANTYPE,STATIC,NEW\nOUTPR,ALL,ALL\nOUTRES,ALL,ALL\nCSYS,0\n",
      "IMMED,ON\nEPLOT\n/GOPR\nFINISH\n/SOLU\nSOLVE\nFINISH\n/EXIT,SOLU\n"},
-    {5, 2, 0, "ANTYPE,MODAL,NEW\nMODOPT,SUBSP,10,0.\nOUTPR,ALL,ALL\n", "/GOPR\nFINISH\n/SOLU\nSOLVE\nFINISH\n/EXIT,SOLU\n"},
+    {5, 2, 0, "ANTYPE,MODAL,NEW\nMODOPT,SUBSP,10,0.\nOUTPR,ALL,ALL\n",
+     "/GOPR\nFINISH\n/SOLU\nMXPAND,10,0.,0.,NO\nSOLVE\nFINISH\n/EXIT,SOLU\n"},
     {5, 7, 0, "ANTYPE,STATIC,NEW\nPSTRES,ON\nOUTPR,ALL,ALL\n",
-     "FINISH\n/SOLU\nSOLVE\nFINISH\n/SOLU\nANTYPE,BUCKLE\nBUCOPT,SUBSP,10\nSOLVE\nFINISH\n/SOLU\nSOLVE\nFINISH\n/EXIT,SOLU\n"},
+     "FINISH\n/SOLU\nSOLVE\nFINISH\n/SOLU\nANTYPE,BUCKLE\nBUCOPT,SUBSP,10\nSOLVE\nFINISH\n/SOLU\nEXPASS,ON\n"
+     "MXPAND,10,0.,0.,NO\nSOLVE\nFINISH\n/EXIT,SOLU\n"},
     {5, 10, 0, "ANTYPE,STATIC,NEW\nOUTPR,ALL,ALL\n", "/GOPR\nFINISH\n/SOLU\nSOLVE\nFINISH\n/EXIT,SOLU\n"},
     // The linear edition: no /PREP7 and a static deck that ends without solving.
     {5, 1, 1, "ANTYPE,STATIC,NEW\n", "IMMED,ON\nEPLOT\n/GOPR\n"},
@@ -50,6 +52,8 @@ bool EndsWith(const std::string& text, const std::string& tail)
 
 TEST_F(AnsDeckTest, HeadAndClosingLinesByRevisionAndType)
 {
+    // The nonlinear static case needs nonlinear options on its load set.
+    Edit<LoadSetRecord>(DBT_LOAD_SET, 1, [](LoadSetRecord& ls) { ls.nlSolutionType = 1; });
     for (const HeadCase& c : HEAD_CASES) {
         SCOPED_TRACE("revision " + std::to_string(c.revision) + " type " + std::to_string(c.type));
         Ans_InitWriterState(&state, c.restricted, c.type, 0);
@@ -170,14 +174,15 @@ TEST_F(AnsPassesTest, ModeSuperpositionWritesTwoPasses)
     state.modeCount = 8;
     const std::string deck = Deck();
     const size_t modal = deck.find("ANTYPE,MODAL,NEW\nMODOPT,SUBSP,8,0.\nOUTPR,ALL,ALL\nOUTRES,ALL,ALL\nCSYS,0\n");
-    const size_t transient = deck.find("/SOLU\nANTYPE,TRANS\nTRNOPT,MSUP,5\nOUTPR,ALL,ALL\nOUTRES,ALL,ALL\nIMMED,ON\n");
+    const size_t transient = deck.find("/SOLU\nANTYPE,TRANS\nTRNOPT,MSUP,5\nOUTPR,ALL,ALL\nOUTRES,ALL,ALL\n/GOPR\n");
     ASSERT_NE(modal, std::string::npos) << deck;
     ASSERT_NE(transient, std::string::npos) << deck;
     EXPECT_LT(modal, transient);
     // The modal pass ends without leaving the solver; the model is written once.
-    EXPECT_TRUE(Has(deck, "/GOPR\nFINISH\n/SOLU\nSOLVE\nFINISH\n/SOLU\nANTYPE,TRANS")) << deck;
+    EXPECT_TRUE(Has(deck, "/GOPR\nFINISH\n/SOLU\nMXPAND,8,0.,0.,NO\nSOLVE\nFINISH\n/SOLU\nANTYPE,TRANS")) << deck;
     EXPECT_EQ(deck.find("EN,1,"), deck.rfind("EN,1,")) << deck;
-    EXPECT_TRUE(EndsWith(deck, "IMMED,ON\nEPLOT\nFINISH\n/EXIT,SOLU\n")) << deck;
+    EXPECT_TRUE(EndsWith(deck, "IMMED,ON\nEPLOT\nFINISH\n/SOLU\nEXPASS,ON\nNUMEXP,0,0,0.,NO\nSOLVE\nFINISH\n/EXIT,SOLU\n"))
+        << deck;
 }
 
 TEST_F(AnsPassesTest, DirectAndMismatchedMethods)

@@ -36,6 +36,7 @@ TEST(AnsEndToEnd, ProgramFileExportsTheFrameThroughDialog192)
     std::ofstream(dir.File("export_ansys.prg")) << "{FTM}<@14004><SP><OK>\n"
                                                   "<@14002><SP><@11401>Portal frame<OK>\n"
                                                   "frame.ans<OK>\n"
+                                                  "<OK>\n<@12503><SP><OK>\n#OPT(N)\n"
                                                   "#ECHO(exported)\n";
     const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "export_ansys.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -100,6 +101,39 @@ TEST(AnsEndToEnd, RenumberingInsideTheCommandIsUndone)
     EXPECT_NE(dump.out.find("csys 5 "), std::string::npos) << dump.out;
     EXPECT_NE(dump.out.find("node 1000001 "), std::string::npos) << dump.out;
     EXPECT_NE(dump.out.find("element 1 ROD Line2 1 1 1000001"), std::string::npos) << dump.out;
+}
+
+// A static deck of the bracket with a step per load set: the constraint set taken from its list,
+// every load set chosen in the selection dialog, and No to further sets.
+TEST(AnsEndToEnd, StaticDeckWithALoadStepPerLoadSet)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromFixture("bracket.txt", dir.File("bracket.mod")), "");
+    std::ofstream(dir.File("analyze_ansys.prg")) << "{FTM}<@14004><SP><OK>\n"
+                                                    "<@14002><SP><OK>\n"
+                                                    "bracket.ans<OK>\n"
+                                                    "<OK>\n"
+                                                    "<@12503><SP><OK>\n"
+                                                    "#OPT(N)\n"
+                                                    "#ECHO(written)\n";
+    const TarkoRun run = RunTarko(dir.path, {"bracket.mod", "-P", "analyze_ansys.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("written"), std::string::npos) << run.out;
+    const std::string deck = ReadFile(dir.File("bracket.ans"));
+    ASSERT_FALSE(deck.empty()) << run.out << run.err;
+    EXPECT_NE(deck.find("D,17,UX  ,0.0\n"), std::string::npos) << deck;
+    const size_t first = deck.find("F,29,FX,100.\n");
+    const size_t second = deck.find("F,29,FY,-100.\n");
+    const size_t third = deck.find("F,29,FX,50.\n");
+    ASSERT_NE(first, std::string::npos) << deck;
+    ASSERT_NE(second, std::string::npos) << deck;
+    ASSERT_NE(third, std::string::npos) << deck;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+    // Each later step follows a solve and the delete commands.
+    EXPECT_NE(deck.find("SOLVE\nFDELE,ALL,ALL\nSFEDELE,ALL,ALL,PRES\n"), std::string::npos) << deck;
+    const std::string tail = "SOLVE\nFINISH\n/EXIT,SOLU\n";
+    EXPECT_TRUE(deck.size() > tail.size() && deck.compare(deck.size() - tail.size(), tail.size(), tail) == 0) << deck;
 }
 
 }  // namespace

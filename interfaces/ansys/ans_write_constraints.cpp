@@ -1,0 +1,270 @@
+// Constraint cards: the D (or master-DOF M) lines of a constraint set with the nodes' permanent
+// constraints, its constraint equations as CE lines, and rigid elements as CERIG or CP coupled sets.
+#include <algorithm>
+#include <cstdio>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/constraint_record.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "core/shell.h"
+#include "core/util/deck_output.h"
+#include "input/entity_dialogs.h"
+#include "input/msg_ask.h"
+#include "interfaces/ansys/ans_write_internal.h"
+#include "loads/expansion/expand_constraints.h"
+#include "platform/win/win_defs.h"
+
+namespace {
+
+bool g_stepDialogs = true;
+
+bool Any(const uint8_t dof[6])
+{
+    for (int32_t k = 0; k < 6; ++k)
+        if (dof[k]) return true;
+    return false;
+}
+
+// Every node's permanent constraints, with the notice before the first.
+void WritePermanentOnly(int32_t set)
+{
+    const bool master = AnsysActiveWriter->masterDofPass != 0;
+    bool told = false;
+    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        NodeRecord n;
+        int32_t at = id;
+        if (master || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, &n, sizeof n)) continue;
+        if (!Any(n.permConstraint)) continue;
+        if (!told) Msg_Print(MSGF_WARNING, ANS_MSG_PERMANENT_CONSTRAINTS, Shell_EntityTypeName(DBT_CONSTRAINT_SET),
+                             static_cast<long>(set));
+        told = true;
+        Ans_WriteDofLines(id, n.permConstraint);
+    }
+}
+
+bool HasEquations(int32_t set)
+{
+    return set > 0 && !Id_IsNone(Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1));
+}
+
+void WriteEquations(int32_t set)
+{
+    AnsysWriterState* s = AnsysActiveWriter;
+    if (!s->inPrep7 && s->revision != 4) {
+        const bool has = HasEquations(set);
+        if ((has && s->ceSet != set) || (!has && s->ceSet != 0)) Msg_Print(MSGF_ERROR, ANS_MSG_CE_CHANGED);
+        return;
+    }
+    if (s->revision == 4 && !s->ceSizeWritten && HasEquations(set)) {
+        OutFile_Printf("CESIZE,%i\n", CONSTRAINT_EQ_TERMS);
+        s->ceSizeWritten = 1;
+    }
+    s->ceSet = set;
+    for (int32_t id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_NEXT, set, id, 1)) {
+        ConstraintEquationRecord ce;
+        int32_t at = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_EQ, DB_SEEK_NONE, set, &at, &ce, sizeof ce)) continue;
+        bool finite = true;
+        for (int32_t t = 0; t < CONSTRAINT_EQ_TERMS; ++t)
+            if (ce.node[t] != 0 && !std::isfinite(ce.coefficient[t])) finite = false;
+        if (!finite) {
+            Msg_Print(MSGF_ERROR, ANS_MSG_NOT_FINITE, "Constraint Equation", static_cast<long>(id));
+            continue;
+        }
+        int32_t onLine = 0;
+        for (int32_t t = 0; t < CONSTRAINT_EQ_TERMS; ++t) {
+            if (ce.node[t] == 0) continue;
+            if (onLine == 0) OutFile_Printf("CE,%ld,0.0", static_cast<long>(id));
+            char label[8];
+            Ans_DofLabel(ce.dof[t] - 1, label);
+            OutFile_Printf(",%ld,%-4s,%s", static_cast<long>(ce.node[t]), label, Ans_Real(ce.coefficient[t]));
+            if (++onLine == 3) {
+                OutFile_Printf("\n");
+                onLine = 0;
+            }
+        }
+        if (onLine != 0) OutFile_Printf("\n");
+    }
+}
+
+// The dependent nodes of a rigid element's node list, nodes 0 left out; false when the list is
+// missing or empty.
+bool DependentNodes(const ElementRecord& e, std::vector<int32_t>* nodes)
+{
+    nodes->clear();
+    if (e.nodeListA <= 0) return false;
+    for (int32_t id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, e.nodeListA, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, e.nodeListA, id, 1)) {
+        NodeListEntry entry;
+        int32_t at = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_TABLE, DB_SEEK_NONE, e.nodeListA, &at, &entry, sizeof entry)) continue;
+        if (entry.node != 0) nodes->push_back(entry.node);
+    }
+    return !nodes->empty();
+}
+
+}  // namespace
+
+void Ans_SetStepDialogs(bool on) { g_stepDialogs = on; }
+bool Ans_StepDialogs() { return g_stepDialogs; }
+
+void Ans_WriteDofLines(int32_t nodeId, const uint8_t dof[6])
+{
+    const bool master = AnsysActiveWriter->masterDofPass != 0;
+    for (int32_t k = 0; k < 6; ++k) {
+        if (!dof[k]) continue;
+        char label[8];
+        Ans_DofLabel(k, label);
+        OutFile_Printf(master ? "M," : "D,");
+        OutFile_Printf("%ld,", static_cast<long>(nodeId));
+        OutFile_Printf("%-4s", label);
+        if (!master) OutFile_Printf(",0.0");
+        OutFile_Printf("\n");
+    }
+}
+
+bool Ans_WriteConstraintSet(bool select, int32_t set)
+{
+    AnsysWriterState* s = AnsysActiveWriter;
+    const bool haveSets = !Id_IsNone(Db_NextId(0, DBT_CONSTRAINT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1));
+    if (select && !haveSets) {
+        WritePermanentOnly(0);
+        return true;
+    }
+    if (select && g_stepDialogs) {
+        const int32_t chosen =
+            Dlg_SelectEntity(Shell_MainWindow(), DBT_CONSTRAINT_SET, ANS_STR_SELECT_ONE, 0, set, 1);
+        if (chosen < 0) return false;
+        set = chosen;
+    }
+    if (!s->masterDofPass) s->constraintSetInForce = set;
+    ConstraintSetRecord cs;
+    int32_t at = set;
+    if (set <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_SET, DB_SEEK_NONE, SET_MAIN, &at, &cs, sizeof cs)) {
+        WritePermanentOnly(set);
+        return true;
+    }
+    Expand_RestoreConstraints(set);
+    Expand_GeometricConstraints(set, -1, false, true);
+    bool told = false;
+    for (int32_t id = Db_NextId(0, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        uint8_t dof[6] = {};
+        NodalConstraintRecord c;
+        int32_t key = id;
+        if (Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT, DB_SEEK_NONE, set, &key, &c, sizeof c))
+            for (int32_t k = 0; k < 6; ++k) dof[k] = c.dof[k] != 0;
+        if (!s->masterDofPass) {
+            NodeRecord n;
+            key = id;
+            if (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n) && Any(n.permConstraint)) {
+                if (!told) Msg_Print(MSGF_WARNING, ANS_MSG_PERMANENT_CONSTRAINTS, Shell_EntityTypeName(DBT_CONSTRAINT_SET),
+                                     static_cast<long>(set));
+                told = true;
+                for (int32_t k = 0; k < 6; ++k) dof[k] = dof[k] || n.permConstraint[k];
+            }
+        }
+        if (Any(dof)) Ans_WriteDofLines(id, dof);
+    }
+    Expand_RestoreConstraints(set);
+    if (!s->masterDofPass) WriteEquations(set);
+    Msg_Print(MSGF_WARNING, ANS_MSG_SET_TRANSLATED, Shell_EntityTypeName(DBT_CONSTRAINT_SET), static_cast<long>(set));
+    return true;
+}
+
+void Ans_WriteRigidCoupling()
+{
+    AnsysWriterState* s = AnsysActiveWriter;
+    if (!s->rigidPresent) return;
+    const bool cerig = Msg_Ask(MB_YESNO, ANS_ASK_CERIG) == 1;
+    struct Coupled {
+        int32_t number, count;
+    };
+    std::map<int32_t, Coupled> table[6];   // per DOF: independent node -> its coupled set
+    int32_t nextSet = 0, cpSize = 10;
+    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        ElementRecord e;
+        if (!Ans_ReadElement(id, &e) || e.elemType != ELEM_RIGID || e.releaseB[0] != 0) continue;
+        std::vector<int32_t> nodes;
+        if (!DependentNodes(e, &nodes) || e.node[0] == 0) {
+            Msg_Print(MSGF_ERROR, ANS_MSG_RIGID_NO_NODES, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(id));
+            continue;
+        }
+        const long independent = e.node[0];
+        const uint8_t* dof = e.releaseA;
+        const bool all = Any(dof) && dof[0] && dof[1] && dof[2] && dof[3] && dof[4] && dof[5];
+        if (cerig) {
+            const bool translations = dof[0] && dof[1] && dof[2] && !dof[3] && !dof[4] && !dof[5];
+            for (int32_t node : nodes) {
+                OutFile_Printf("CERIG,%ld,%ld", independent, static_cast<long>(node));
+                if (s->revision == 5) {
+                    if (all) {
+                        OutFile_Printf(",ALL\n");
+                        continue;
+                    }
+                    for (int32_t k = 0; k < 6; ++k) {
+                        if (!dof[k]) continue;
+                        char label[8];
+                        Ans_DofLabel(k, label);
+                        OutFile_Printf(",%s", label);
+                    }
+                    OutFile_Printf("\n");
+                } else if (all) {
+                    OutFile_Printf(",0\n");
+                } else if (translations) {
+                    OutFile_Printf(",1\n");
+                } else {
+                    Msg_Print(MSGF_ERROR, ANS_MSG_RIGID_DOF_LOST, static_cast<long>(id), static_cast<long>(node));
+                    OutFile_Printf(",0\n");
+                }
+            }
+            continue;
+        }
+        const int32_t k = 1 + static_cast<int32_t>(nodes.size());
+        int32_t size = 0;
+        int32_t number[6] = {};
+        bool existed[6] = {};
+        for (int32_t d = 0; d < 6; ++d) {
+            if (!dof[d]) continue;
+            auto it = table[d].find(e.node[0]);
+            if (it != table[d].end()) {
+                number[d] = it->second.number;
+                existed[d] = true;
+                size = std::max(size, it->second.count + k);
+                it->second.count += k - 1;
+            } else {
+                number[d] = ++nextSet;
+                table[d][e.node[0]] = Coupled{number[d], k};
+                size = std::max(size, k);
+            }
+        }
+        if (s->revision == 4 && size > cpSize) {
+            OutFile_Printf("CPSIZE,%ld\n", static_cast<long>(size));
+            cpSize = size;
+        }
+        for (int32_t d = 0; d < 6; ++d) {
+            if (!dof[d]) continue;
+            char label[8];
+            Ans_DofLabel(d, label);
+            std::vector<int32_t> list;
+            if (!existed[d]) list.push_back(e.node[0]);
+            list.insert(list.end(), nodes.begin(), nodes.end());
+            OutFile_Printf("CP,%ld,%s", static_cast<long>(number[d]), label);
+            for (size_t j = 0; j < list.size(); ++j) {
+                if (j > 0 && j % 9 == 0) OutFile_Printf("\nCP,%ld,%s", static_cast<long>(number[d]), label);
+                OutFile_Printf(",%ld", static_cast<long>(list[j]));
+            }
+            OutFile_Printf("\n");
+        }
+    }
+}
