@@ -265,7 +265,10 @@ void Abq_WritePrescribedMotion(int32_t loadSet, uint8_t* pending)
             continue;
         }
         KeywordState k;
-        for (const auto& [node, a] : kinds[kind]) {
+        for (const auto& entry : kinds[kind]) {
+            // named copies: a lambda may not capture structured bindings in every compiler we build with
+            const auto node = entry.first;
+            const auto& a = entry.second;
             auto lines = [&](int32_t loadCase, double factor) {
                 for (int32_t d = 0; d < 6; ++d) {
                     if (!(std::fabs(a.value[d]) > 1e-15)) continue;
