@@ -85,7 +85,8 @@ int32_t Kn_EdgeVertices(int32_t edge, int32_t out[2]);                      // 0
 bool Kn_EdgeIsStraight(int32_t edge);
 bool Kn_EdgeHasCurve(int32_t edge);         // false for a degenerate edge (a pole's)
 int32_t Kn_VertexPoint(int32_t vertex, double out[3]);
-int32_t Kn_FaceSurfaceKind(int32_t face);   // 1 plane, 2 cylinder, 3 cone, 4 sphere, 5 torus, 0 other
+int32_t Kn_FaceSurfaceKind(int32_t face);   // 1 plane, 2 cylinder, 3 cone, 4 sphere, 5 torus,
+                                            // 6 revolved, 7 B-spline, 0 other
 double Kn_Volume(int32_t body);
 
 // Attributes. Set creates; with KN_ATTRIB_EXISTS when the entity already has one and replace is false.

@@ -226,6 +226,8 @@ int32_t Kn_FaceSurfaceKind(int32_t face) {
         case GeomAbs_Cone: return 3;
         case GeomAbs_Sphere: return 4;
         case GeomAbs_Torus: return 5;
+        case GeomAbs_SurfaceOfRevolution: return 6;
+        case GeomAbs_BSplineSurface: return 7;
         default: return 0;
         }
     } catch (const Standard_Failure&) {
