@@ -489,3 +489,22 @@ int32_t Kn_BodyLoops(int32_t body, std::vector<int32_t>* loops) {
     }
     return KN_OK;
 }
+
+int32_t Kn_PartsOf(int32_t entity, int32_t cls, std::vector<int32_t>* out) {
+    out->clear();
+    const int32_t own = Kn_Class(entity);
+    if (own == KN_CLASS_BODY) return Kn_Parts(entity, cls, out);
+    if (own == KN_CLASS_VERTEX && cls == KN_CLASS_EDGE)
+        return Ancestors(entity, KN_CLASS_VERTEX, TopAbs_VERTEX, TopAbs_EDGE, KN_CLASS_EDGE, out);
+    if (own == KN_CLASS_EDGE && cls == KN_CLASS_FACE) return Kn_EdgeFaces(entity, out);
+    const bool inside = (own == KN_CLASS_FACE && (cls == KN_CLASS_EDGE || cls == KN_CLASS_VERTEX)) ||
+                        (own == KN_CLASS_EDGE && cls == KN_CLASS_VERTEX);
+    if (!inside) return KN_BAD_HANDLE;
+    return Guard(static_cast<int32_t>(KN_FAILED), [&] {
+        const int32_t body = Kn_OwningBody(entity);
+        TopTools_IndexedMapOfShape map;
+        TopExp::MapShapes(Kn_Shape(entity), cls == KN_CLASS_EDGE ? TopAbs_EDGE : TopAbs_VERTEX, map);
+        for (int32_t i = 1; i <= map.Extent(); ++i) out->push_back(OwnedHandle(map(i), cls, body));
+        return static_cast<int32_t>(KN_OK);
+    });
+}

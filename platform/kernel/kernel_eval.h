@@ -51,3 +51,6 @@ int32_t Kn_FaceEdges(int32_t face, std::vector<int32_t>* edges);
 int32_t Kn_BodyLoops(int32_t body, std::vector<int32_t>* loops);
 // Loops that use an edge (a seam's loop once).
 int32_t Kn_EdgeLoops(int32_t edge, std::vector<int32_t>* loops);
+// Parts of an entity by class: the faces, edges or vertices within a body, face or edge, or the
+// edges at a vertex and the faces at an edge (distinct, in the kit's order).
+int32_t Kn_PartsOf(int32_t entity, int32_t cls, std::vector<int32_t>* out);
