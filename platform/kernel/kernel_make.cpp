@@ -8,8 +8,10 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_Surface.hxx>
@@ -119,6 +121,26 @@ int32_t Kn_MakeCylinder(const double b[3], const double a[3], double radius, dou
     try {
         if (!(radius > 0 && height > 0)) return KN_FAILED;
         BRepPrimAPI_MakeCylinder mk(gp_Ax2(gp_Pnt(b[0], b[1], b[2]), gp_Dir(a[0], a[1], a[2])), radius, height);
+        return Kn_Finish(mk.Solid(), body);
+    } catch (const Standard_Failure&) {
+        return KN_FAILED;
+    }
+}
+
+int32_t Kn_MakeCone(const double b[3], const double a[3], double r1, double r2, double height, int32_t* body) {
+    try {
+        if (!(r1 >= 0 && r2 >= 0 && r1 != r2 && height > 0)) return KN_FAILED;
+        BRepPrimAPI_MakeCone mk(gp_Ax2(gp_Pnt(b[0], b[1], b[2]), gp_Dir(a[0], a[1], a[2])), r1, r2, height);
+        return Kn_Finish(mk.Solid(), body);
+    } catch (const Standard_Failure&) {
+        return KN_FAILED;
+    }
+}
+
+int32_t Kn_MakeTorus(const double c[3], const double a[3], double major, double minor, int32_t* body) {
+    try {
+        if (!(minor > 0 && major > minor)) return KN_FAILED;
+        BRepPrimAPI_MakeTorus mk(gp_Ax2(gp_Pnt(c[0], c[1], c[2]), gp_Dir(a[0], a[1], a[2])), major, minor);
         return Kn_Finish(mk.Solid(), body);
     } catch (const Standard_Failure&) {
         return KN_FAILED;
