@@ -48,13 +48,10 @@ double SolidEval_Scale(int32_t entity) {
 }
 
 bool SolidEval_Frame(const SolidEvalRules& rules, int32_t face, SolidFaceFrame* frame) {
-    if (Kn_Class(face) != KN_CLASS_FACE) return false;
+    int32_t kind = 0;
+    if (!Kn_FaceFacts(face, &kind, &frame->rp, &frame->scale)) return false;
     frame->face = face;
-    const int32_t kind = Kn_FaceSurfaceKind(face);
     frame->swap = kind > 0 && kind < 32 && (rules.swapKinds & (1u << kind)) != 0;
-    double rp = 1.0;
-    frame->rp = Kn_AttrGetReal(face, KN_ATTR_RP, &rp) && Finite(rp) && rp > 0.0 ? rp : 1.0;
-    frame->scale = SolidEval_Scale(face);
     return true;
 }
 

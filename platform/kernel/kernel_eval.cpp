@@ -14,6 +14,7 @@
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
@@ -102,26 +103,85 @@ double BoxDiagonal2(const TopoDS_Shape& s) {
 
 }  // namespace
 
+namespace {
+// The last face evaluated: its shape (which fixes its geometry), an adaptor that keeps the
+// surface's span cache between calls, and its placement. A mesher asks one face many times.
+struct FaceCache {
+    TopoDS_Shape shape;
+    GeomAdaptor_Surface surface;
+    gp_Trsf placement;
+    bool located = false;
+    int32_t kind = 0;
+};
+FaceCache s_faceCache;
+
+int32_t KindOf(GeomAbs_SurfaceType t) {
+    switch (t) {
+    case GeomAbs_Plane: return 1;
+    case GeomAbs_Cylinder: return 2;
+    case GeomAbs_Cone: return 3;
+    case GeomAbs_Sphere: return 4;
+    case GeomAbs_Torus: return 5;
+    case GeomAbs_SurfaceOfRevolution: return 6;
+    case GeomAbs_BSplineSurface: return 7;
+    default: return 0;
+    }
+}
+
+// The cached face of a handle (one look-up when it is the last face); null for another kind.
+const FaceCache* CachedFace(int32_t face) {
+    const TopoDS_Shape* found = Kn_Tables().shapes.Seek(face);   // no copy: this runs for every point
+    if (found == nullptr || found->IsNull() || found->ShapeType() != TopAbs_FACE) return nullptr;
+    const TopoDS_Shape& s = *found;
+    if (s_faceCache.shape.IsEqual(s)) return &s_faceCache;
+    TopLoc_Location loc;
+    const Handle(Geom_Surface) g = BRep_Tool::Surface(TopoDS::Face(s), loc);
+    if (g.IsNull()) return nullptr;
+    s_faceCache.shape = s;
+    s_faceCache.surface.Load(g);
+    s_faceCache.located = !loc.IsIdentity();
+    s_faceCache.placement = loc.Transformation();
+    s_faceCache.kind = KindOf(s_faceCache.surface.GetType());
+    return &s_faceCache;
+}
+}  // namespace
+
+bool Kn_FaceFacts(int32_t face, int32_t* kind, double* rp, double* scale) {
+    const FaceCache* c = Guard(static_cast<const FaceCache*>(nullptr), [&] { return CachedFace(face); });
+    if (c == nullptr) return false;
+    *kind = c->kind;
+    // Straight from the tables: this runs once for every point a mesher evaluates.
+    const KnTables& t = Kn_Tables();
+    const KnAttrValue* r = t.attrs[KN_ATTR_RP].Seek(c->shape);
+    *rp = r != nullptr && Finite(r->r) && r->r > 0.0 ? r->r : 1.0;
+    *scale = 1.0;
+    const int32_t body = Kn_OwnerOf(face);
+    const TopoDS_Shape* b = body != 0 ? t.shapes.Seek(body) : nullptr;
+    const int32_t* bodyKind = body != 0 ? t.kinds.Seek(body) : nullptr;
+    if (b != nullptr && bodyKind != nullptr && *bodyKind == KN_CLASS_BODY) {
+        const KnAttrValue* sc = t.attrs[KN_ATTR_SC].Seek(*b);
+        if (sc != nullptr && Finite(sc->r) && sc->r > 0.0) *scale = sc->r;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- faces
 
 bool Kn_FaceEval(int32_t face, double u, double v, double xyz[3], double du[3], double dv[3]) {
     if (!Finite(u) || !Finite(v)) return false;
     return Guard(false, [&] {
-        TopoDS_Face f;
-        Handle(Geom_Surface) s;
-        TopLoc_Location loc;
-        if (!FaceSurface(face, &f, &s, &loc)) return false;
+        const FaceCache* c = CachedFace(face);
+        if (c == nullptr) return false;
         gp_Pnt p;
         gp_Vec d1u, d1v;
         if (du != nullptr || dv != nullptr)
-            s->D1(u, v, p, d1u, d1v);
+            c->surface.D1(u, v, p, d1u, d1v);
         else
-            p = s->Value(u, v);
-        if (!loc.IsIdentity()) {
-            const gp_Trsf t = loc.Transformation();
-            p.Transform(t);
-            d1u.Transform(t);
-            d1v.Transform(t);
+            c->surface.D0(u, v, p);
+        if (c->located) {
+            p.Transform(c->placement);
+            d1u.Transform(c->placement);
+            d1v.Transform(c->placement);
         }
         Out(p.XYZ(), xyz);
         if (du != nullptr) Out(d1u.XYZ(), du);

@@ -8,6 +8,9 @@
 
 // Faces. Every entry is false (or 0) for a handle that is no face, a face without a surface or
 // non-finite input.
+// What an evaluation in program terms needs in one call: the surface kind (Kn_FaceSurfaceKind),
+// the face parameter factor (1.0 without one) and the owning body's scale factor (1.0 unmarked).
+bool Kn_FaceFacts(int32_t face, int32_t* kind, double* rp, double* scale);
 bool Kn_FaceEval(int32_t face, double u, double v, double xyz[3], double du[3], double dv[3]);   // du, dv may be null
 // Unit normal of the surface at (u, v), reversed when the face runs against its surface.
 bool Kn_FaceNormal(int32_t face, double u, double v, double n[3]);

@@ -162,6 +162,11 @@ int32_t Kn_OwningBody(int32_t handle) {
     return owner != nullptr && Kn_Class(*owner) == KN_CLASS_BODY ? *owner : 0;
 }
 
+int32_t Kn_OwnerOf(int32_t handle) {
+    const int32_t* owner = s_kn.owners.Seek(handle);
+    return owner != nullptr ? *owner : 0;
+}
+
 void Kn_BindOwner(int32_t handle, int32_t body) {
     if (handle != 0 && body != 0) s_kn.owners.Bind(handle, body);
 }
