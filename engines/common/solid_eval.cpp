@@ -337,7 +337,7 @@ bool SolidEval_XYZtoS(const SolidEvalRules& r, int32_t edge, const double xyz[3]
         if (hi < s) s -= std::ceil((s - hi) / period) * period;
     }
     double frac = reversed ? (s - t1) / (t0 - t1) : (s - t0) / (t1 - t0);
-    if (std::fabs(frac + 1.0) < 1e-15 && period > 0.0) frac = 1.0;
+    if (r.wrapMinusOne && std::fabs(frac + 1.0) < 1e-15 && period > 0.0) frac = 1.0;
     *t = frac;
     return true;
 }

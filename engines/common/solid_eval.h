@@ -21,14 +21,16 @@ struct SolidEvalRules {
     bool surfaceFallback = false;
     // Tolerance of bringing an edge parameter into the edge's interval by periods.
     double periodTol = 1e-6;
+    // Solid_XYZtoS on a periodic curve turns a fraction of -1 into 1.
+    bool wrapMinusOne = false;
 };
 
 // The rules of each engine: the first never exchanges a surface's parameters but a revolved
 // surface's (pole in u along the profile), the second exchanges them on cones, spheres, tori and
 // revolved surfaces (latitude in u).
-constexpr SolidEvalRules SOLID_EVAL_FIRST_ENGINE = {1u << 6, false, true, false, false, 1e-6};
+constexpr SolidEvalRules SOLID_EVAL_FIRST_ENGINE = {1u << 6, false, true, false, false, 1e-6, true};
 constexpr SolidEvalRules SOLID_EVAL_SECOND_ENGINE = {(1u << 3) | (1u << 4) | (1u << 5) | (1u << 6), true, false, true,
-                                                     true, 1e-8};
+                                                     true, 1e-8, false};
 
 // Limits of the face parameter factor: a factor between them counts as 1.
 constexpr double SOLID_RP_HIGH = 1.000000000000001;

@@ -61,6 +61,14 @@ gp_Pnt ToLocal(const double xyz[3], const TopLoc_Location& loc) {
     return p;
 }
 
+// Parameters of the point of a located surface nearest to xyz.
+bool ProjectOnSurface(const Handle(Geom_Surface)& s, const TopLoc_Location& loc, const double xyz[3], double uv[2]) {
+    GeomAPI_ProjectPointOnSurf proj(ToLocal(xyz, loc), s);
+    if (!proj.IsDone() || proj.NbPoints() == 0) return false;
+    proj.LowerDistanceParameters(uv[0], uv[1]);
+    return true;
+}
+
 template <class R, class F>
 R Guard(R failure, F work) {
     try {
@@ -146,6 +154,11 @@ const FaceCache* CachedFace(int32_t face) {
 }
 }  // namespace
 
+int32_t Kn_FaceSurfaceKind(int32_t face) {
+    const FaceCache* c = Guard(static_cast<const FaceCache*>(nullptr), [&] { return CachedFace(face); });
+    return c != nullptr ? c->kind : 0;
+}
+
 bool Kn_FaceFacts(int32_t face, int32_t* kind, double* rp, double* scale) {
     const FaceCache* c = Guard(static_cast<const FaceCache*>(nullptr), [&] { return CachedFace(face); });
     if (c == nullptr) return false;
@@ -193,24 +206,24 @@ bool Kn_FaceEval(int32_t face, double u, double v, double xyz[3], double du[3], 
 bool Kn_FaceNormal(int32_t face, double u, double v, double n[3]) {
     if (!Finite(u) || !Finite(v)) return false;
     return Guard(false, [&] {
-        if (Kn_Class(face) != KN_CLASS_FACE) return false;
-        const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
-        BRepAdaptor_Surface ad(f, Standard_False);
+        const FaceCache* c = CachedFace(face);
+        if (c == nullptr) return false;
         gp_Pnt p;
         gp_Vec du, dv;
-        ad.D1(u, v, p, du, dv);
+        c->surface.D1(u, v, p, du, dv);
         gp_Vec nv = du.Crossed(dv);
         if (nv.Magnitude() < 1e-300) {
             // A pole: the normal of a point just inside the parameter box.
             double box[4];
             if (!Kn_FaceUVBox(face, box)) return false;
             const double eu = 1e-7 * (box[1] - box[0]), ev = 1e-7 * (box[3] - box[2]);
-            ad.D1(std::clamp(u, box[0] + eu, box[1] - eu), std::clamp(v, box[2] + ev, box[3] - ev), p, du, dv);
+            c->surface.D1(std::clamp(u, box[0] + eu, box[1] - eu), std::clamp(v, box[2] + ev, box[3] - ev), p, du, dv);
             nv = du.Crossed(dv);
             if (nv.Magnitude() < 1e-300) return false;
         }
         nv.Normalize();
-        if (f.Orientation() == TopAbs_REVERSED) nv.Reverse();
+        if (c->located) nv.Transform(c->placement);
+        if (c->shape.Orientation() == TopAbs_REVERSED) nv.Reverse();
         Out(nv.XYZ(), n);
         return true;
     });
@@ -234,11 +247,7 @@ bool Kn_SurfaceProject(int32_t face, const double xyz[3], double uv[2]) {
         TopoDS_Face f;
         Handle(Geom_Surface) s;
         TopLoc_Location loc;
-        if (!FaceSurface(face, &f, &s, &loc)) return false;
-        GeomAPI_ProjectPointOnSurf proj(ToLocal(xyz, loc), s);
-        if (!proj.IsDone() || proj.NbPoints() == 0) return false;
-        proj.LowerDistanceParameters(uv[0], uv[1]);
-        return true;
+        return FaceSurface(face, &f, &s, &loc) && ProjectOnSurface(s, loc, xyz, uv);
     });
 }
 
@@ -258,10 +267,7 @@ bool Kn_FaceProject(int32_t face, const double xyz[3], double uv[2]) {
         // On an edge or a vertex of the face: the parameters of that foot on the surface.
         const gp_Pnt foot = dist.PointOnShape2(1);
         const double p[3] = {foot.X(), foot.Y(), foot.Z()};
-        GeomAPI_ProjectPointOnSurf proj(ToLocal(p, loc), s);
-        if (!proj.IsDone() || proj.NbPoints() == 0) return false;
-        proj.LowerDistanceParameters(uv[0], uv[1]);
-        return true;
+        return ProjectOnSurface(s, loc, p, uv);
     });
 }
 

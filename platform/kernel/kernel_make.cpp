@@ -239,24 +239,6 @@ int32_t Kn_VertexPoint(int32_t vertex, double out[3]) {
     return KN_OK;
 }
 
-int32_t Kn_FaceSurfaceKind(int32_t face) {
-    if (Kn_Class(face) != KN_CLASS_FACE) return 0;
-    try {
-        switch (BRepAdaptor_Surface(TopoDS::Face(Kn_Shape(face))).GetType()) {
-        case GeomAbs_Plane: return 1;
-        case GeomAbs_Cylinder: return 2;
-        case GeomAbs_Cone: return 3;
-        case GeomAbs_Sphere: return 4;
-        case GeomAbs_Torus: return 5;
-        case GeomAbs_SurfaceOfRevolution: return 6;
-        case GeomAbs_BSplineSurface: return 7;
-        default: return 0;
-        }
-    } catch (const Standard_Failure&) {
-        return 0;
-    }
-}
-
 double Kn_Volume(int32_t body) {
     if (Kn_Class(body) != KN_CLASS_BODY) return 0.0;
     GProp_GProps props;
