@@ -330,6 +330,13 @@ TEST_P(EngineEval, PolesClosureAndPlanarityFollowTheEngineConventions) {
         ASSERT_TRUE(Get<UVtoXYZFn>(SOLID_ORD_RATIONAL_UV_TO_XYZ)(f, mid, c));
         const double out[3] = {c[0] - 5, c[1] - 10, c[2] - 15};
         EXPECT_GT(Dot(nrm, out), 0.0);
+        // Pairs outside the box are outside: flags 0 and their points left alone.
+        const double outside[4] = {1.5, 0.5, -0.2, 0.5};
+        uint8_t flags[2] = {7, 7};
+        double pts[6] = {9, 9, 9, 9, 9, 9};
+        ASSERT_TRUE(Get<ContainmentFn>(SOLID_ORD_EVAL_FACE_CONTAINMENT)(f, 2, outside, flags, pts));
+        EXPECT_EQ(flags[0] + flags[1], 0);
+        for (double x : pts) EXPECT_EQ(x, 9.0);
         four += Get<FourFn>(SOLID_ORD_FACE_IS_FOUR_SIDED)(f, ids);
         std::set<int32_t> abs;
         for (int32_t id : ids) abs.insert(std::abs(id));
@@ -344,6 +351,54 @@ TEST_P(EngineEval, PolesClosureAndPlanarityFollowTheEngineConventions) {
         EXPECT_EQ(u, 0.001);
     }
     EXPECT_EQ(four, 6);
+}
+
+// Per surface kind, which program parameter runs around the axis: u on every kind for the first
+// engine; v on cones, spheres and tori for the second (latitude in u), u on cylinders and splines.
+TEST_P(EngineEval, ParameterDirectionsPerSurfaceKind) {
+    const bool second = GetParam().second;
+    const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
+    struct Kind {
+        const char* name;
+        bool aroundInU;   // for the second engine (always u for the first)
+    };
+    const Kind kinds[] = {{"cylinder", true}, {"cone", false}, {"sphere", false}, {"torus", false}, {"spline", true}};
+    for (const Kind& k : kinds) {
+        const std::string n = k.name;
+        int32_t b = 0;
+        if (n == "cylinder") ASSERT_EQ(Kn_MakeCylinder(o, z, 5, 12, &b), KN_OK);
+        if (n == "cone") ASSERT_EQ(Kn_MakeCone(o, z, 6, 0, 9, &b), KN_OK);
+        if (n == "sphere") ASSERT_EQ(Kn_MakeSphere(o, 7, &b), KN_OK);
+        if (n == "torus") ASSERT_EQ(Kn_MakeTorus(o, z, 10, 3, &b), KN_OK);
+        if (n == "spline") {
+            int32_t cyl = 0;
+            ASSERT_EQ(Kn_MakeCylinder(o, z, 5, 12, &cyl), KN_OK);
+            ASSERT_EQ(Kn_ConvertToSpline(cyl, &b), KN_OK);
+        }
+        Open(b, k.name);
+        const int32_t f = CurvedFace();
+        ASSERT_NE(f, 0) << n;
+        const double fr[2] = {0.37, 0.41};
+        double uv[2], p[3], du[3], dv[3];
+        ASSERT_TRUE(Get<XYZtoUVFn>(SOLID_ORD_RATIONAL_UV_TO_UV)(f, fr, uv));
+        ASSERT_TRUE(Get<UVtoXYZFn>(SOLID_ORD_UV_TO_XYZ)(f, uv, p));
+        ASSERT_TRUE(Get<TangentsFn>(SOLID_ORD_EVAL_FACE_TANGENTS)(f, uv, du, dv));
+        const double r = std::hypot(p[0], p[1]);
+        const double around[3] = {-p[1] / r, p[0] / r, 0};
+        const double cu = std::fabs(Dot(du, around)) / std::sqrt(Dot(du, du));
+        const double cv = std::fabs(Dot(dv, around)) / std::sqrt(Dot(dv, dv));
+        const bool inU = second ? k.aroundInU : true;
+        EXPECT_NEAR(inU ? cu : cv, 1.0, 1e-9) << n;
+        EXPECT_NEAR(inU ? cv : cu, 0.0, 1e-9) << n;
+        // A closed direction is the one around the axis (the torus is closed both ways).
+        uint8_t uc = 0, vc = 0;
+        double up = 0, vp = 0;
+        if (n != "cone") {
+            ASSERT_TRUE(Get<ClosedFn>(SOLID_ORD_FACE_IS_CLOSED)(f, &uc, &vc, &up, &vp)) << n;
+            EXPECT_EQ(inU ? uc : vc, 1) << n;
+            if (n != "torus") EXPECT_EQ(inU ? vc : uc, 0) << n;
+        }
+    }
 }
 
 // Edge fractions follow the edge's own direction, in model units; the nearest fraction of a
