@@ -79,7 +79,8 @@ bool SolidTopo_AttachedFaces(int32_t entity, int32_t* count, uint8_t* twoSided, 
     int32_t n = 0;
     for (int32_t e : edges) {
         if (Kn_EdgeFaces(e, &faces) != KN_OK) continue;
-        if (faces.size() != 2) *twoSided = 0;
+        // A seam bounds its one face on both sides.
+        if (Kn_EdgeUseCount(e) != 2) *twoSided = 0;
         for (int32_t f : faces) {
             if (!isEdge && f == entity) continue;
             const int32_t id = Id(f);

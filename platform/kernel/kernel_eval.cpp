@@ -530,6 +530,19 @@ int32_t Kn_EdgeLoops(int32_t edge, std::vector<int32_t>* loops) {
     return Ancestors(edge, KN_CLASS_EDGE, TopAbs_EDGE, TopAbs_WIRE, KN_CLASS_LOOP, loops);
 }
 
+int32_t Kn_EdgeUseCount(int32_t edge) {
+    if (Kn_Class(edge) != KN_CLASS_EDGE) return 0;
+    const int32_t body = Kn_OwningBody(edge);
+    if (body == 0) return 0;
+    return Guard(0, [&] {
+        const TopoDS_Shape e = Kn_Shape(edge);
+        int32_t uses = 0;
+        for (TopExp_Explorer f(Kn_Shape(body), TopAbs_FACE); f.More(); f.Next())
+            for (TopExp_Explorer x(f.Current(), TopAbs_EDGE); x.More(); x.Next()) uses += x.Current().IsSame(e) ? 1 : 0;
+        return uses;
+    });
+}
+
 int32_t Kn_FaceEdges(int32_t face, std::vector<int32_t>* edges) {
     edges->clear();
     if (Kn_Class(face) != KN_CLASS_FACE) return KN_BAD_HANDLE;

@@ -49,6 +49,9 @@ bool Kn_LoopIsInner(int32_t loop);   // a loop of a face with several that is no
 int32_t Kn_LoopEdges(int32_t loop, std::vector<int32_t>* edges, std::vector<bool>* reversed);
 // Faces that use an edge, in the body's order (a seam's face once).
 int32_t Kn_EdgeFaces(int32_t edge, std::vector<int32_t>* faces);
+// How many times faces use an edge: 2 for an edge between two faces and for a seam, 1 for a
+// laminar edge; 0 for no edge.
+int32_t Kn_EdgeUseCount(int32_t edge);
 // Edges of a face (each once) and loops of a body.
 int32_t Kn_FaceEdges(int32_t face, std::vector<int32_t>* edges);
 int32_t Kn_BodyLoops(int32_t body, std::vector<int32_t>* loops);

@@ -306,6 +306,14 @@ TEST_P(EngineEval, PolesClosureAndPlanarityFollowTheEngineConventions) {
     }
     int32_t ids[4];
     EXPECT_TRUE(Get<FourFn>(SOLID_ORD_FACE_IS_FOUR_SIDED)(side, ids));
+    // The side of a solid cylinder: its neighbours are the two caps, and its seam counts as a
+    // two-sided edge.
+    int32_t count = 0, *list = nullptr;
+    uint8_t two = 0;
+    ASSERT_TRUE(Get<AttachedFn>(SOLID_ORD_GET_ATTACHED_FACE_LIST)(side, &count, &two, &list));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(two, 1);
+    Get<SolidFreeFn>(SOLID_ORD_FREE)(list);
     // The factor 2 halves u on the way out: the same point at half the u.
     double uv[2] = {1.0, 3.0}, p[3], q[3];
     ASSERT_TRUE(Get<UVtoXYZFn>(SOLID_ORD_UV_TO_XYZ)(side, uv, p));
