@@ -119,7 +119,9 @@ protected:
         g_r.vertices.clear();
         int32_t handle = 0;
         EXPECT_TRUE(Get<SolidOpenBodyFn>(SOLID_ORD_OPEN_BODY)(path.c_str(), &handle, 0, nullptr));
-        if (scale != 1.0) EXPECT_EQ(Get<SolidSetScaleFn>(SOLID_ORD_SET_SCALE)(handle, scale), 0);
+        if (scale != 1.0) {
+            EXPECT_EQ(Get<SolidSetScaleFn>(SOLID_ORD_SET_SCALE)(handle, scale), 0);
+        }
         return handle;
     }
     int32_t Block(const char* name = "block") {
@@ -374,10 +376,18 @@ TEST_P(EngineEval, ParameterDirectionsPerSurfaceKind) {
     for (const Kind& k : kinds) {
         const std::string n = k.name;
         int32_t b = 0;
-        if (n == "cylinder") ASSERT_EQ(Kn_MakeCylinder(o, z, 5, 12, &b), KN_OK);
-        if (n == "cone") ASSERT_EQ(Kn_MakeCone(o, z, 6, 0, 9, &b), KN_OK);
-        if (n == "sphere") ASSERT_EQ(Kn_MakeSphere(o, 7, &b), KN_OK);
-        if (n == "torus") ASSERT_EQ(Kn_MakeTorus(o, z, 10, 3, &b), KN_OK);
+        if (n == "cylinder") {
+            ASSERT_EQ(Kn_MakeCylinder(o, z, 5, 12, &b), KN_OK);
+        }
+        if (n == "cone") {
+            ASSERT_EQ(Kn_MakeCone(o, z, 6, 0, 9, &b), KN_OK);
+        }
+        if (n == "sphere") {
+            ASSERT_EQ(Kn_MakeSphere(o, 7, &b), KN_OK);
+        }
+        if (n == "torus") {
+            ASSERT_EQ(Kn_MakeTorus(o, z, 10, 3, &b), KN_OK);
+        }
         if (n == "spline") {
             int32_t cyl = 0;
             ASSERT_EQ(Kn_MakeCylinder(o, z, 5, 12, &cyl), KN_OK);
@@ -404,7 +414,9 @@ TEST_P(EngineEval, ParameterDirectionsPerSurfaceKind) {
         if (n != "cone") {
             ASSERT_TRUE(Get<ClosedFn>(SOLID_ORD_FACE_IS_CLOSED)(f, &uc, &vc, &up, &vp)) << n;
             EXPECT_EQ(inU ? uc : vc, 1) << n;
-            if (n != "torus") EXPECT_EQ(inU ? vc : uc, 0) << n;
+            if (n != "torus") {
+                EXPECT_EQ(inU ? vc : uc, 0) << n;
+            }
         }
     }
 }
