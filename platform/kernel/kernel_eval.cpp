@@ -169,9 +169,8 @@ bool Kn_FaceFacts(int32_t face, int32_t* kind, double* rp, double* scale) {
     *rp = r != nullptr && Finite(r->r) && r->r > 0.0 ? r->r : 1.0;
     *scale = 1.0;
     const int32_t body = Kn_OwnerOf(face);
-    const TopoDS_Shape* b = body != 0 ? t.shapes.Seek(body) : nullptr;
-    const int32_t* bodyKind = body != 0 ? t.kinds.Seek(body) : nullptr;
-    if (b != nullptr && bodyKind != nullptr && *bodyKind == KN_CLASS_BODY) {
+    // Owners are only ever bodies; a dead one has no shape.
+    if (const TopoDS_Shape* b = body != 0 ? t.shapes.Seek(body) : nullptr) {
         const KnAttrValue* sc = t.attrs[KN_ATTR_SC].Seek(*b);
         if (sc != nullptr && Finite(sc->r) && sc->r > 0.0) *scale = sc->r;
     }
