@@ -118,11 +118,6 @@ ACIS_EXPORT bool Solid_IsBodySheet(int32_t body) {
     });
 }
 
-// A line curve; an edge without a curve is not straight.
-ACIS_EXPORT bool Solid_EdgeIsStraight(int32_t edge) {
-    return Acis_Guard(false, [&] { return Kn_EdgeHasCurve(edge) && Kn_EdgeIsStraight(edge); });
-}
-
 // Reads a part file as new bodies. Bodies handed back belong to the caller, also with false; a
 // stop inside the file gives false with the bodies stored before it.
 ACIS_EXPORT bool Solid_LoadModel(const char* file, uint8_t convert, double scale, int32_t* bodies, int32_t* count) {

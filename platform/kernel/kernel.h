@@ -85,7 +85,8 @@ int32_t Kn_EdgeVertices(int32_t edge, int32_t out[2]);                      // 0
 bool Kn_EdgeIsStraight(int32_t edge);
 bool Kn_EdgeHasCurve(int32_t edge);         // false for a degenerate edge (a pole's)
 int32_t Kn_VertexPoint(int32_t vertex, double out[3]);
-int32_t Kn_FaceSurfaceKind(int32_t face);   // 1 plane, 2 cylinder, 3 cone, 4 sphere, 5 torus, 0 other
+int32_t Kn_FaceSurfaceKind(int32_t face);   // 1 plane, 2 cylinder, 3 cone, 4 sphere, 5 torus,
+                                            // 6 revolved, 7 B-spline, 0 other
 double Kn_Volume(int32_t body);
 
 // Attributes. Set creates; with KN_ATTRIB_EXISTS when the entity already has one and replace is false.
@@ -101,6 +102,9 @@ void Kn_AttrStrip(int32_t body, KnAttr attr);
 int32_t Kn_MakeBlock(const double corner[3], const double size[3], int32_t* body);
 int32_t Kn_MakeCylinder(const double base[3], const double axis[3], double radius, double height, int32_t* body);
 int32_t Kn_MakeSphere(const double centre[3], double radius, int32_t* body);
+// A cone (or its frustum) from radius r1 at base to r2 at base + height along axis; a torus.
+int32_t Kn_MakeCone(const double base[3], const double axis[3], double r1, double r2, double height, int32_t* body);
+int32_t Kn_MakeTorus(const double centre[3], const double axis[3], double major, double minor, int32_t* body);
 // Subtracts tool from target into a new body (target and tool stay); attributes follow history.
 int32_t Kn_Subtract(int32_t target, int32_t tool, int32_t* result);
 // A new body: body moved by a 3x4 row-major matrix (rotation and translation).

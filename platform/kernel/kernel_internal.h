@@ -32,6 +32,10 @@ KnTables& Kn_Tables();
 TopoDS_Shape Kn_Shape(int32_t handle);
 // The handle of a shape, made when it has none; cls is its KN_CLASS_*.
 int32_t Kn_HandleOf(const TopoDS_Shape& shape, int32_t cls);
+// The owner noted for a part's handle (0 when none; not checked to be a live body).
+int32_t Kn_OwnerOf(int32_t handle);
+// Notes body as the owner of a part's handle (nothing for 0).
+void Kn_BindOwner(int32_t handle, int32_t body);
 // A new handle for a new body shape.
 int32_t Kn_NewBody(const TopoDS_Shape& shape);
 // KN_CLASS_* of a shape by its kind (bodies are the shapes handed out as bodies).

@@ -8,8 +8,10 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_Surface.hxx>
@@ -125,6 +127,26 @@ int32_t Kn_MakeCylinder(const double b[3], const double a[3], double radius, dou
     }
 }
 
+int32_t Kn_MakeCone(const double b[3], const double a[3], double r1, double r2, double height, int32_t* body) {
+    try {
+        if (!(r1 >= 0 && r2 >= 0 && r1 != r2 && height > 0)) return KN_FAILED;
+        BRepPrimAPI_MakeCone mk(gp_Ax2(gp_Pnt(b[0], b[1], b[2]), gp_Dir(a[0], a[1], a[2])), r1, r2, height);
+        return Kn_Finish(mk.Solid(), body);
+    } catch (const Standard_Failure&) {
+        return KN_FAILED;
+    }
+}
+
+int32_t Kn_MakeTorus(const double c[3], const double a[3], double major, double minor, int32_t* body) {
+    try {
+        if (!(minor > 0 && major > minor)) return KN_FAILED;
+        BRepPrimAPI_MakeTorus mk(gp_Ax2(gp_Pnt(c[0], c[1], c[2]), gp_Dir(a[0], a[1], a[2])), major, minor);
+        return Kn_Finish(mk.Solid(), body);
+    } catch (const Standard_Failure&) {
+        return KN_FAILED;
+    }
+}
+
 int32_t Kn_MakeSphere(const double c[3], double radius, int32_t* body) {
     try {
         if (!(radius > 0)) return KN_FAILED;
@@ -215,22 +237,6 @@ int32_t Kn_VertexPoint(int32_t vertex, double out[3]) {
     out[1] = p.Y();
     out[2] = p.Z();
     return KN_OK;
-}
-
-int32_t Kn_FaceSurfaceKind(int32_t face) {
-    if (Kn_Class(face) != KN_CLASS_FACE) return 0;
-    try {
-        switch (BRepAdaptor_Surface(TopoDS::Face(Kn_Shape(face))).GetType()) {
-        case GeomAbs_Plane: return 1;
-        case GeomAbs_Cylinder: return 2;
-        case GeomAbs_Cone: return 3;
-        case GeomAbs_Sphere: return 4;
-        case GeomAbs_Torus: return 5;
-        default: return 0;
-        }
-    } catch (const Standard_Failure&) {
-        return 0;
-    }
 }
 
 double Kn_Volume(int32_t body) {

@@ -162,6 +162,15 @@ int32_t Kn_OwningBody(int32_t handle) {
     return owner != nullptr && Kn_Class(*owner) == KN_CLASS_BODY ? *owner : 0;
 }
 
+int32_t Kn_OwnerOf(int32_t handle) {
+    const int32_t* owner = s_kn.owners.Seek(handle);
+    return owner != nullptr ? *owner : 0;
+}
+
+void Kn_BindOwner(int32_t handle, int32_t body) {
+    if (handle != 0 && body != 0) s_kn.owners.Bind(handle, body);
+}
+
 namespace {
 // A body shape no longer held under one handle: parts another live body still holds (a result
 // shares the unchanged faces of its input) keep their handles and attributes; the others lose them.
