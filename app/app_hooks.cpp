@@ -11,6 +11,11 @@
 #include <cstdio>
 
 #include "app/app_entry.h"
+#include "app/help.h"
+#include "app/translate.h"
+#include "platform/win/win_help.h"
+#include "results/output_listings.h"
+#include "results/solver_messages.h"
 #include "app/app_init.h"
 #include "app/commands/cmd_status.h"
 #include "app/crash_save.h"
@@ -270,6 +275,8 @@ void App_InstallHooks()
     Anim_SetShellQueries(Cmd_AllViews, App_HoldAnimationTimer, Cmd_ToggleAllViews);
     App_InstallMaterialLibraryHooks();
     App_InstallLibraryBlocks();
+    Lst_SetAnalysisTypeNameHook([](int32_t type) { return App_AnalysisTypeNameId(type, true); });
+    Out_SetHelpHook([](int32_t context) { return Help_Show(false, HELP_CONTEXT, static_cast<uintptr_t>(context), false); });
 }
 
 void App_PushViewSettings()

@@ -4,6 +4,7 @@
 #include "results/output_combine.h"
 #include "results/output_compare.h"
 #include "results/output_commands.h"
+#include "results/output_listings.h"
 
 bool Out_RunMenuCommand(int32_t id, HWND owner)
 {
@@ -22,6 +23,8 @@ bool Out_RunMenuCommand(int32_t id, HWND owner)
     case 1255: Out_ConvertComplexCmd(owner); return true;
     case 1256: Out_ExpandComplexCmd(owner); return true;
     case 1718: Out_CompareCmd(); return true;
+    case 1566: Lst_UnformattedOutputCmd(); return true;
+    case 1578: Lst_ForceBalanceCmd(); return true;
     default: return false;
     }
 }
