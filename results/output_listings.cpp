@@ -39,6 +39,9 @@ enum : int32_t {
     IDC_SET_DATA = 13001, IDC_VECTOR_DATA = 13002, IDC_STATISTICS = 13003, IDC_OUTPUT_DATA = 13004,
     IDC_ALL_VECTORS = 13005, IDC_SUMMARY = 13006, IDC_VECTOR = 19000, IDC_ONE_COLUMN = 14001,
     IDC_THREE_COLUMNS = 14002, IDC_DATA_FORMAT = 16000,
+    IDD_QUERY = 188, IDC_QUERY_SET = 19514, IDC_QUERY_SET_LABEL = 17000, IDC_QUERY_ALL = 13001,
+    IDC_QUERY_CATEGORY = 19000, IDC_QUERY_NODE = 14101, IDC_QUERY_ELEM = 14102, IDC_QUERY_NODE_ID = 11101,
+    IDC_QUERY_ELEM_ID = 11131, IDC_QUERY_OK = 12513,
 };
 
 enum : int32_t {
@@ -67,6 +70,10 @@ enum : int32_t {
     MSG_FORCE_COLUMNS = 22357,
     STR_SELECT_CSYS = 22358,
     STR_SELECT_TO_LIST = 20045,
+    MSG_QUERY_ENTITY = 20863,      // "%s %ld"
+    MSG_QUERY_SET = 20864,         // "  %s %ld - %s"
+    MSG_QUERY_VALUE = 11946,       // "    %s %-8ld - %-25s = %-s"
+    STR_ANY_OUTPUT = 21670,
     STR_SOURCE_FIRST = 11910,      // source program names by source code, 11910 + code
     STR_APPLIED = 11940, STR_CONSTRAINT = 11941, STR_MPC = 11942, STR_TOTAL = 11943, STR_ELEM_ROW = 11944,
 };
@@ -315,6 +322,68 @@ bool SelectToList(int32_t type, int32_t list)
                               STR_SELECT_TO_LIST, DBT_ID_RANGES, list, 1, DBT_ID_BITS, list, 1, 1) > 0;
 }
 
+// ---------------------------------------------------------------- dialog 188
+
+void ShowQueryKind(HWND dlg)
+{
+    const bool node = OutCmd_Checked(dlg, IDC_QUERY_NODE);
+    Dlg_ShowEnable(dlg, IDC_QUERY_NODE_ID, node);
+    Dlg_ShowEnable(dlg, IDC_QUERY_ELEM_ID, !node);
+    Dlg_RequestFocus(dlg, node ? IDC_QUERY_NODE_ID : IDC_QUERY_ELEM_ID);
+}
+
+// Reads the dialog and lists the query; false when a field was refused.
+bool RunQuery(HWND dlg)
+{
+    int32_t category = 0, set = 0, entity = 0;
+    if (!Dlg_GetIntInRange(0, 255, dlg, IDC_QUERY_CATEGORY, &category)) return false;
+    const bool all = OutCmd_Checked(dlg, IDC_QUERY_ALL);
+    if (!all && !Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_QUERY_SET, &set)) return false;
+    const bool node = OutCmd_Checked(dlg, IDC_QUERY_NODE);
+    const int32_t kind = node ? DBT_NODE : DBT_ELEMENT;
+    if (!Dlg_GetEntityId(0, kind, SET_MAIN, dlg, node ? IDC_QUERY_NODE_ID : IDC_QUERY_ELEM_ID, &entity)) return false;
+    if (!List_Begin(nullptr, 0, 0, 0)) return true;
+    Lst_ListOutputQuery(category, all, set, kind, entity);
+    List_End();
+    return true;
+}
+
+intptr_t QueryDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        Dlg_InitPlacement(dlg, 0, 0);
+        OutCmd_FillSetAndVector(dlg, IDC_QUERY_SET, 0);
+        Dlg_AddListItemRes(dlg, IDC_QUERY_CATEGORY, 0, STR_ANY_OUTPUT, true, true);
+        for (int32_t t = 1; t <= 6; t++) Dlg_AddListItemRes(dlg, IDC_QUERY_CATEGORY, t, STR_TYPE_ANY + t, false, true);
+        Win_SendDlgItemMessage(dlg, IDC_QUERY_CATEGORY, CB_SETCURSEL, 0, 0);
+        Win_CheckRadioButton(dlg, IDC_QUERY_NODE, IDC_QUERY_ELEM, IDC_QUERY_ELEM);
+        ShowQueryKind(dlg);
+        return 1;
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDOK) {
+            if (RunQuery(dlg)) ShowQueryKind(dlg);
+        } else if (id == IDC_QUERY_OK) {
+            if (RunQuery(dlg)) Win_EndDialog(dlg, IDOK);
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        } else if (id == IDC_QUERY_ALL) {
+            const bool all = OutCmd_Checked(dlg, IDC_QUERY_ALL);
+            Dlg_Enable(dlg, IDC_QUERY_SET, !all);
+            Dlg_Enable(dlg, IDC_QUERY_SET_LABEL, !all);
+        } else if (id == IDC_QUERY_NODE || id == IDC_QUERY_ELEM) {
+            ShowQueryKind(dlg);
+        }
+        Dlg_DefaultHandler(dlg, w, l);
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
+    }
+}
+
 // ---------------------------------------------------------------- force balance
 
 struct CornerEntry {
@@ -479,5 +548,33 @@ void Lst_ForceBalanceCmd()
     Lst_ListForceBalance(sets, nodes, csys);
     List_End();
 }
+
+bool Lst_ListOutputQuery(int32_t category, bool allSets, int32_t setId, int32_t entityKind, int32_t entityId)
+{
+    int32_t set = allSets ? Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1) : setId;
+    while (!Id_IsNone(set)) {
+        Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_QUERY_ENTITY, Shell_EntityTypeName(entityKind), (long)entityId);
+        OutputSetRecord s{};
+        if (Out_ReadSet(set, &s)) {
+            Msg_PrintId(MSGF_NEWLINE | MSGF_HILITE, 0, MSG_QUERY_SET, Shell_EntityTypeName(DBT_OUTPUT_SET), (long)set,
+                        Title(s.title, sizeof s.title).c_str());
+            for (int32_t v = Out_FirstVectorFrom(set, ID_MIN); !Id_IsNone(v); v = Out_FirstVectorFrom(set, v + 1)) {
+                if (List_PollAbort()) return false;
+                OutputVectorRecord r{};
+                if (!Out_ReadVector(set, v, &r) || r.entityKind != entityKind) continue;
+                if (category != 0 && category != r.outputType) continue;
+                float value = 0;
+                if (!Out_GetValue(r.dataSet, entityId, &value)) continue;
+                Msg_PrintId(MSGF_NEWLINE, 0, MSG_QUERY_VALUE, Shell_EntityTypeName(DBT_OUTPUT_VECTOR), (long)v,
+                            Title(r.title, sizeof r.title).c_str(), Real(value));
+            }
+        }
+        if (!allSets) break;
+        set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_NEXT, SET_MAIN, set, 1);
+    }
+    return true;
+}
+
+void Lst_OutputQueryCmd() { Dlg_Modal(Shell_MainWindow(), IDD_QUERY, QueryDlgProc); }
 
 void Lst_SetAnalysisTypeNameHook(int32_t (*shortNameId)(int32_t analysisType)) { s_typeNameHook = shortNameId; }

@@ -25,6 +25,7 @@ bool Out_RunMenuCommand(int32_t id, HWND owner)
     case 1718: Out_CompareCmd(); return true;
     case 1566: Lst_UnformattedOutputCmd(); return true;
     case 1578: Lst_ForceBalanceCmd(); return true;
+    case 1565: Lst_OutputQueryCmd(); return true;
     default: return false;
     }
 }

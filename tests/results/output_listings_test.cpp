@@ -143,6 +143,37 @@ TEST_F(OutputListingsTest, ASetWithoutTheChosenVectorPrintsOnlyItsSetLines)
     EXPECT_EQ(ListingFrom(Lines(), "Output Set 1 - Static"), std::vector<std::string>{"Output Set 1 - Static"});
 }
 
+TEST_F(OutputListingsTest, QueryListsTheEntitysValuesByKindAndCategory)
+{
+    MakeStore();
+    ASSERT_EQ(Out_CreateSet(1, 4, 0.0, ""), 2);
+    Put(2, 3001, 4, {{5, -1.0}});
+    struct Case {
+        const char* name;
+        int32_t category;
+        bool all;
+        int32_t kind, entity;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"node 1 in set 1, any output", 0, false, DBT_NODE, 1,
+         {"Node 1", "  Output Set 1 - Static", "    Output Vector 1        - Total Translation         = 1.5",
+          "    Output Vector 2        - v                         = 1.", "    Output Vector 3        - v                         = -4."}},
+        {"node 1, stresses only: headings alone", 4, false, DBT_NODE, 1, {"Node 1", "  Output Set 1 - Static"}},
+        {"element 5 over all sets", 0, true, DBT_ELEMENT, 5,
+         {"Element 5", "  Output Set 1 - Static", "    Output Vector 3001     - v                         = 12.",
+          "Element 5", "  Output Set 2 - Untitled", "    Output Vector 3001     - v                         = -1."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Msg_PrintId(MSGF_NEWLINE, 0, 20210, "--");
+        ASSERT_TRUE(Lst_ListOutputQuery(c.category, c.all, 1, c.kind, c.entity));
+        EXPECT_EQ(ListingFrom(Lines(), c.lines.front()), c.lines);
+        Msg_Reset();
+        ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 500));
+    }
+}
+
 // Node 1 at (0, 2, 0) in element 10 at its second position and in a rigid element; the listing
 // in the global cylindrical system 1; numpy turns the global values into that system.
 TEST_F(OutputListingsTest, ForceBalanceRowsInACylindricalSystem)
