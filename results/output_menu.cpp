@@ -4,6 +4,7 @@
 #include "results/output_combine.h"
 #include "results/output_compare.h"
 #include "results/output_commands.h"
+#include "results/output_format.h"
 #include "results/output_listings.h"
 
 bool Out_RunMenuCommand(int32_t id, HWND owner)
@@ -26,6 +27,7 @@ bool Out_RunMenuCommand(int32_t id, HWND owner)
     case 1566: Lst_UnformattedOutputCmd(); return true;
     case 1578: Lst_ForceBalanceCmd(); return true;
     case 1565: Lst_OutputQueryCmd(); return true;
+    case 1569: Lst_OutputFormatsCmd(); return true;
     default: return false;
     }
 }
