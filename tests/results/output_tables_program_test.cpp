@@ -1,0 +1,75 @@
+// The built program, headless from a program file, exports three elemental vectors of a plate
+// model as a comma-separated table, reads the table back into a new output set and lists both
+// sets unformatted into a listing file; Python's csv module and numpy check both files against
+// the model's own values.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+// Four quads with one output set: three elemental vectors (a title with a quote and a comma).
+std::string PlateModel()
+{
+    std::string t =
+        "material 1 E=70000 nu=0.3\nproperty 1 PLATE 1 1.0\n"
+        "node 1 0 0 0\nnode 2 1 0 0\nnode 3 2 0 0\nnode 4 0 1 0\nnode 5 1 1 0\nnode 6 2 1 0\n"
+        "node 7 0 2 0\nnode 8 1 2 0\nnode 9 2 2 0\n"
+        "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Quad4 1 2 3 6 5\n"
+        "element 3 PLATE Quad4 1 4 5 8 7\nelement 4 PLATE Quad4 1 5 6 9 8\n"
+        "outputset 1 title=Plate\n"
+        "outputvector 1 300000 4 elemental title=Sxx\n"
+        "outputvector 1 300001 4 elemental title=Syy\n"
+        "outputvector 1 300002 4 elemental title=Sxy\n";
+    const double v[3][4] = {{10.5, -20.25, 30, 5e-3}, {-15, 25, 12.125, 5}, {1e6, -3e-4, 99, -6}};
+    for (int k = 0; k < 3; k++)
+        for (int e = 0; e < 4; e++)
+            if (!(k == 1 && e == 2))  // element 3 has no Syy: 0.0 in the table
+                t += "outputvalue 1 " + std::to_string(300000 + k) + " " + std::to_string(e + 1) + " " +
+                     std::to_string(v[k][e]) + "\n";
+    return t;
+}
+
+const char* kProgram =
+    "{LS}<@13003><SP><@12001><SP>report.lst<OK><OK>\r\n"
+    "{FTM}<@14012><SP><OK>\r\nplate.csv<OK>\r\n<@19514>1<@19516>300000<@19517>300002<OK>\r\n<A-S><OK>\r\n"
+    "{FIR}<@14012><SP><OK>plate.csv<OK>\r\n<@14002><ON><@14101><ON><OK>\r\n"
+    "{~1566}<A-S><OK><@13003><ON><OK>\r\n"
+    "{FS}\r\n#ECHO(program done)\r\n";
+
+const char* kCheck =
+    "import csv, sys, re\n"
+    "import numpy as np\n"
+    "rows = list(csv.reader(open('plate.csv', newline='')))\n"
+    "assert rows[0] == ['', 'Sxx', 'Syy', 'Sxy'], rows[0]\n"
+    "m = np.array([[float(x) for x in r] for r in rows[1:]])\n"
+    "want = np.array([[1, 10.5, -15, 1e6], [2, -20.25, 25, -3e-4], [3, 30, 0, 99], [4, 5e-3, 5, -6]])\n"
+    "assert np.allclose(m, want.astype(np.float32), rtol=1e-6), m\n"
+    "text = open('report.lst').read()\n"
+    "assert 'Output Set 2 - Table Output' in text, text[:400]\n"
+    "assert 'From = Comma-Separated Tabl ' in text, text[:400]\n"
+    "sums = [float(x) for x in re.findall(r'Sum = +(\\S+)', text)]\n"
+    "# set 1 then set 2: the same three columns, so the same sums as numpy gives\n"
+    "s = want[:, 1:].astype(np.float32).sum(axis=0)\n"
+    "assert len(sums) == 6, sums\n"
+    "assert np.allclose(sums[:3], s, rtol=1e-5) and np.allclose(sums[3:], s, rtol=1e-5), (sums, s)\n"
+    "print('checked')\n";
+
+}  // namespace
+
+TEST(OutputTablesProgram, ExportReadBackAndListFromAProgramFile)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(PlateModel(), dir.File("plate_results.mod")), "");
+    std::ofstream(dir.File("report.prg"), std::ios::binary) << kProgram;
+    const TarkoRun run = RunTarko(dir.path, {"plate_results.mod", "-P", "report.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+    std::ofstream(dir.File("check.py")) << kCheck;
+    const TarkoRun check = RunBuiltProgram("/usr/bin/python3", dir.path, {"check.py"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err << run.out;
+}
