@@ -15,6 +15,12 @@
 #include "app/translate.h"
 #include "platform/win/win_help.h"
 #include "results/output_listings.h"
+#include "results/output_report.h"
+#include "app/library.h"
+#include "core/util/file_util.h"
+#include <fstream>
+#include <string>
+#include <vector>
 #include "results/solver_messages.h"
 #include "app/app_init.h"
 #include "app/commands/cmd_status.h"
@@ -211,6 +217,32 @@ static bool App_HoldAnimationTimer()
     return App_AnalysisJobPending() || std::strcmp(Win_GetBackend()->name, "null") == 0;
 }
 
+namespace {
+
+// The report-format library as the report dialog lists and reads it.
+std::vector<std::string> ReportLibraryTitles()
+{
+    std::vector<std::string> out;
+    const char* name = Lib_PreferenceName(LIB_KIND_OUTPUT_FORMAT);
+    char path[FILE_MAX_PATH] = "";
+    if (name == nullptr || !File_FindOnPath(name, path)) return out;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("$COM", 0) != 0) continue;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line.size() > 20 ? line.substr(20, 25) : std::string());
+    }
+    return out;
+}
+
+bool ReadReportLibraryEntry(int32_t number, OutputFormatRecord* format)
+{
+    return Lib_ReadEntry(App_MainWindow(), LIB_KIND_OUTPUT_FORMAT, format, nullptr, nullptr, number);
+}
+
+}  // namespace
+
 void App_InstallHooks()
 {
     ShellHooks shell{};
@@ -276,6 +308,7 @@ void App_InstallHooks()
     App_InstallMaterialLibraryHooks();
     App_InstallLibraryBlocks();
     Lst_SetAnalysisTypeNameHook([](int32_t type) { return App_AnalysisTypeNameId(type, true); });
+    Lst_SetReportLibraryHooks(ReportLibraryHooks{ReportLibraryTitles, ReadReportLibraryEntry});
     Out_SetHelpHook([](int32_t context) { return Help_Show(false, HELP_CONTEXT, static_cast<uintptr_t>(context), false); });
 }
 

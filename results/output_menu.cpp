@@ -6,6 +6,7 @@
 #include "results/output_commands.h"
 #include "results/output_format.h"
 #include "results/output_listings.h"
+#include "results/output_report.h"
 
 bool Out_RunMenuCommand(int32_t id, HWND owner)
 {
@@ -28,6 +29,8 @@ bool Out_RunMenuCommand(int32_t id, HWND owner)
     case 1578: Lst_ForceBalanceCmd(); return true;
     case 1565: Lst_OutputQueryCmd(); return true;
     case 1569: Lst_OutputFormatsCmd(); return true;
+    case 1567: Lst_FormattedOutputCmd(0); return true;
+    case 1568: Lst_FormattedOutputCmd(1); return true;
     default: return false;
     }
 }
