@@ -241,6 +241,11 @@ bool ReadReportLibraryEntry(int32_t number, OutputFormatRecord* format)
     return Lib_ReadEntry(App_MainWindow(), LIB_KIND_OUTPUT_FORMAT, format, nullptr, nullptr, number);
 }
 
+bool WriteReportLibraryEntry(const OutputFormatRecord* format)
+{
+    return Lib_WriteEntry(LIB_KIND_OUTPUT_FORMAT, format, nullptr, 0);
+}
+
 }  // namespace
 
 void App_InstallHooks()
@@ -308,7 +313,7 @@ void App_InstallHooks()
     App_InstallMaterialLibraryHooks();
     App_InstallLibraryBlocks();
     Lst_SetAnalysisTypeNameHook([](int32_t type) { return App_AnalysisTypeNameId(type, true); });
-    Lst_SetReportLibraryHooks(ReportLibraryHooks{ReportLibraryTitles, ReadReportLibraryEntry});
+    Lst_SetReportLibraryHooks(ReportLibraryHooks{ReportLibraryTitles, ReadReportLibraryEntry, WriteReportLibraryEntry});
     Out_SetHelpHook([](int32_t context) { return Help_Show(false, HELP_CONTEXT, static_cast<uintptr_t>(context), false); });
 }
 

@@ -10,6 +10,9 @@
 
 #include "core/db/db.h"
 #include "core/db/model_file.h"
+#include "core/lists/entity_store.h"
+#include "core/model_header.h"
+#include "input/entity_dialogs.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/lists/id_list_records.h"
@@ -445,10 +448,10 @@ ReportDialog* s_dialog = nullptr;
 
 void EnableReport(HWND dlg)
 {
-    const int32_t top = Dlg_GetRadio(dlg, IDC_ALL, IDC_TOP, IDC_ALL);
-    Dlg_Enable(dlg, IDC_NUMBER, top != IDC_ALL);
-    Dlg_Enable(dlg, IDC_NUMBER_LABEL, top != IDC_ALL);
-    const int32_t mode = Dlg_GetRadio(dlg, IDC_NONE, IDC_OUTSIDE, IDC_NONE) - IDC_NONE;
+    const int32_t top = Dlg_GetRadio(dlg, IDC_ALL, IDC_TOP, REPORT_ALL);
+    Dlg_Enable(dlg, IDC_NUMBER, top != REPORT_ALL);
+    Dlg_Enable(dlg, IDC_NUMBER_LABEL, top != REPORT_ALL);
+    const int32_t mode = Dlg_GetRadio(dlg, IDC_NONE, IDC_OUTSIDE, LIMIT_NONE);
     const bool min = mode == LIMIT_BELOW || mode == LIMIT_BETWEEN || mode == LIMIT_OUTSIDE;
     const bool max = mode == LIMIT_ABOVE || mode == LIMIT_BETWEEN || mode == LIMIT_OUTSIDE;
     Dlg_Enable(dlg, IDC_MINIMUM, min);
@@ -488,17 +491,17 @@ bool ReadReportDialog(HWND dlg)
     if (!Dlg_GetIntInRange(0, ID_MAX, dlg, IDC_SORT, &o.sortVector)) return false;
     o.ascending = OutCmd_Checked(dlg, IDC_ASCENDING);
     o.absoluteSort = OutCmd_Checked(dlg, IDC_ABS_SORT);
-    o.topMode = Dlg_GetRadio(dlg, IDC_ALL, IDC_TOP, IDC_ALL) - IDC_ALL;
+    o.topMode = Dlg_GetRadio(dlg, IDC_ALL, IDC_TOP, REPORT_ALL);
     if (o.topMode != REPORT_ALL && !Dlg_GetIntInRange(0, ID_MAX, dlg, IDC_NUMBER, &o.count)) return false;
-    o.limitMode = Dlg_GetRadio(dlg, IDC_NONE, IDC_OUTSIDE, IDC_NONE) - IDC_NONE;
+    o.limitMode = Dlg_GetRadio(dlg, IDC_NONE, IDC_OUTSIDE, LIMIT_NONE);
     if ((o.limitMode == LIMIT_BELOW || o.limitMode >= LIMIT_BETWEEN) && !Dlg_GetReal(dlg, IDC_MINIMUM, &o.minimum))
         return false;
     if ((o.limitMode == LIMIT_ABOVE || o.limitMode >= LIMIT_BETWEEN) && !Dlg_GetReal(dlg, IDC_MAXIMUM, &o.maximum))
         return false;
     o.absoluteLimits = OutCmd_Checked(dlg, IDC_ABS_LIMITS);
-    const int32_t kind = Dlg_GetRadio(dlg, IDC_FULL, IDC_DETAILS, IDC_FULL);
-    o.summaries = kind != IDC_DETAILS;
-    o.details = kind != IDC_SUMMARIES;
+    const int32_t kind = Dlg_GetRadio(dlg, IDC_FULL, IDC_DETAILS, 0);  // 0 full, 1 summaries, 2 details
+    o.summaries = kind != 2;
+    o.details = kind != 1;
     o.skipEmpty = OutCmd_Checked(dlg, IDC_SKIP_EMPTY);
     o.reportHeader = OutCmd_Checked(dlg, IDC_REPORT_HEADER);
     o.entityList = OutCmd_Checked(dlg, IDC_ENTITY_LIST);
@@ -518,6 +521,39 @@ bool ReadReportDialog(HWND dlg)
     s_dialog->format = f;
     s_dialog->options = o;
     return true;
+}
+
+bool DefineFormat(HWND owner, int32_t id, OutputFormatRecord* f);
+
+void EnableModify(HWND dlg) { Dlg_Enable(dlg, IDC_MODIFY, s_dialog->library == 0 && SelectedNumber(dlg) > 0); }
+
+void ModifyFormat(HWND dlg)
+{
+    int32_t id = SelectedNumber(dlg);
+    OutputFormatRecord f{};
+    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_FORMAT, 0, SET_MAIN, &id, &f, sizeof f)) return;
+    if (DefineFormat(dlg, id, &f)) FillFormats(dlg);
+    EnableModify(dlg);
+}
+
+void NewFormat(HWND dlg)
+{
+    const ModelHeader* h = Db_Header();
+    const int32_t start = h != nullptr && h->nextFreeId[DBT_OUTPUT_FORMAT] > 0 ? h->nextFreeId[DBT_OUTPUT_FORMAT] : 1;
+    const int32_t id = Db_NextId(1, DBT_OUTPUT_FORMAT, DB_SEEK_AT_OR_AFTER, SET_MAIN, start, 1);
+    if (Id_IsNone(id)) return;
+    OutputFormatRecord f;
+    Ent_InitRecord(DBT_OUTPUT_FORMAT, &f);
+    if (!DefineFormat(dlg, id, &f)) return;
+    FillFormats(dlg);
+    // Show the new format selected.
+    const LRESULT n = Win_SendDlgItemMessage(dlg, IDC_FORMATS, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; i++) {
+        char text[256] = "";
+        Win_SendDlgItemMessage(dlg, IDC_FORMATS, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        if (std::strtol(text, nullptr, 10) == id) Win_SendDlgItemMessage(dlg, IDC_FORMATS, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    }
+    EnableModify(dlg);
 }
 
 intptr_t ReportDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
@@ -550,8 +586,8 @@ intptr_t ReportDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Win_ShowWindow(Win_GetDlgItem(dlg, IDC_MODIFY), SW_HIDE);
             Win_ShowWindow(Win_GetDlgItem(dlg, IDC_NEW), SW_HIDE);
         }
-        Dlg_Enable(dlg, IDC_MODIFY, false);
-        Dlg_Enable(dlg, IDC_NEW, false);
+        EnableModify(dlg);
+        Dlg_Enable(dlg, IDC_NEW, s_dialog->library == 0);
         EnableReport(dlg);
         return 1;
     }
@@ -564,6 +600,12 @@ intptr_t ReportDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Win_EndDialog(dlg, IDCANCEL);
         } else if ((id >= IDC_ALL && id <= IDC_TOP) || (id >= IDC_NONE && id <= IDC_OUTSIDE)) {
             EnableReport(dlg);
+        } else if (id == IDC_MODIFY && s_dialog->library == 0) {
+            ModifyFormat(dlg);
+        } else if (id == IDC_NEW && s_dialog->library == 0) {
+            NewFormat(dlg);
+        } else if (id == IDC_FORMATS) {
+            EnableModify(dlg);
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
@@ -571,6 +613,115 @@ intptr_t ReportDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
     default: return 0;
     }
+}
+
+// ---------------------------------------------------------------- dialog 142
+
+enum : int32_t {
+    IDD_DEFINE = 142, IDC_FMT_TITLE = 11401, IDC_FMT_LINE1 = 11402, IDC_FMT_LINE2 = 11403, IDC_FMT_COLUMNS = 11404,
+    IDC_FMT_DATA = 11405, IDC_CENTER1 = 13001, IDC_BLANK1 = 13002, IDC_CENTER2 = 13003, IDC_BLANK2 = 13004,
+    IDC_LOAD = 12507, IDC_COPY = 12508, IDC_SAVE = 12509,
+    STR_SELECT_TO_COPY = 20057, MSG_UNTITLED_SAVE = 10237,
+};
+
+OutputFormatRecord* s_editing = nullptr;
+
+void ShowFormat(HWND dlg, const OutputFormatRecord* f)
+{
+    char title[sizeof f->title + 1] = {};
+    std::memcpy(title, f->title, sizeof f->title);
+    Win_SetDlgItemText(dlg, IDC_FMT_TITLE, title);
+    for (int32_t i = 0; i < OUTPUT_FORMAT_LINES; i++) {
+        char line[OUTPUT_FORMAT_LINE_CHARS + 1] = {};
+        std::memcpy(line, f->line[i], OUTPUT_FORMAT_LINE_CHARS);
+        Win_SetDlgItemText(dlg, IDC_FMT_LINE1 + i, line);
+    }
+    OutCmd_Check(dlg, IDC_CENTER1, f->title1Centered != 0);
+    OutCmd_Check(dlg, IDC_BLANK1, f->title1Blank != 0);
+    OutCmd_Check(dlg, IDC_CENTER2, f->title2Centered != 0);
+    OutCmd_Check(dlg, IDC_BLANK2, f->title2Blank != 0);
+}
+
+// Reads the fields into f and checks the format against the report's sets.
+bool ReadFormat(HWND dlg, OutputFormatRecord* f)
+{
+    OutputFormatRecord r = *f;
+    std::memset(r.title, 0, sizeof r.title);
+    Dlg_GetText(dlg, IDC_FMT_TITLE, r.title, sizeof r.title);
+    for (int32_t i = 0; i < OUTPUT_FORMAT_LINES; i++) {
+        std::memset(r.line[i], 0, OUTPUT_FORMAT_LINE_CHARS);
+        Dlg_GetText(dlg, IDC_FMT_LINE1 + i, r.line[i], OUTPUT_FORMAT_LINE_CHARS);
+    }
+    r.title1Centered = OutCmd_Checked(dlg, IDC_CENTER1);
+    r.title1Blank = OutCmd_Checked(dlg, IDC_BLANK1);
+    r.title2Centered = OutCmd_Checked(dlg, IDC_CENTER2);
+    r.title2Blank = OutCmd_Checked(dlg, IDC_BLANK2);
+    if (!ListFmt_Parse(&r, LIST_SETS, &r.entityKind)) return false;
+    *f = r;
+    return true;
+}
+
+intptr_t DefineDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        Dlg_InitPlacement(dlg, 0, 0);
+        Dlg_LimitText(dlg, IDC_FMT_TITLE, 26);
+        for (int32_t i = 0; i < OUTPUT_FORMAT_LINES; i++) Dlg_LimitText(dlg, IDC_FMT_LINE1 + i, OUTPUT_FORMAT_LINE_CHARS);
+        ShowFormat(dlg, s_editing);
+        return 1;
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDOK) {
+            if (ReadFormat(dlg, s_editing)) Win_EndDialog(dlg, IDOK);
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        } else if (id == IDC_LOAD) {
+            OutputFormatRecord f{};
+            if (s_library.readEntry != nullptr && s_library.readEntry(-1, &f)) {
+                *s_editing = f;
+                ShowFormat(dlg, s_editing);
+            }
+        } else if (id == IDC_COPY) {
+            const int32_t from = Dlg_SelectEntity(dlg, DBT_OUTPUT_FORMAT, STR_SELECT_TO_COPY, 0, 0, 1);
+            OutputFormatRecord f{};
+            int32_t key = from;
+            if (from > 0 && Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_FORMAT, 0, SET_MAIN, &key, &f, sizeof f)) {
+                *s_editing = f;
+                ShowFormat(dlg, s_editing);
+            }
+        } else if (id == IDC_SAVE) {
+            OutputFormatRecord f = *s_editing;
+            if (ReadFormat(dlg, &f)) {
+                const std::string title = Trim(std::string(f.title, strnlen(f.title, sizeof f.title)).c_str());
+                if (title.empty()) {
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNTITLED_SAVE, Shell_EntityTypeName(DBT_OUTPUT_FORMAT));
+                    Dlg_RequestFocus(dlg, IDC_FMT_TITLE);
+                } else if (s_library.writeEntry != nullptr) {
+                    std::memset(f.title, 0, sizeof f.title);
+                    std::memcpy(f.title, title.data(), std::min(title.size(), sizeof f.title - 1));
+                    s_library.writeEntry(&f);
+                }
+            }
+        }
+        Dlg_DefaultHandler(dlg, w, l);
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
+    }
+}
+
+// Runs dialog 142 on the format and stores it under its ID on OK; true when stored.
+bool DefineFormat(HWND owner, int32_t id, OutputFormatRecord* f)
+{
+    s_editing = f;
+    const intptr_t end = Dlg_Modal(owner, IDD_DEFINE, DefineDlgProc);
+    s_editing = nullptr;
+    if (end != IDOK) return false;
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_FORMAT, 0, SET_MAIN, &key, f, sizeof *f);
 }
 
 std::vector<int32_t> ListIds(int32_t list)

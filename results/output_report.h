@@ -44,6 +44,7 @@ void Lst_FormattedOutputCmd(int32_t library);
 // of entry number into a record (false with its message when it cannot be read).
 struct ReportLibraryHooks {
     std::vector<std::string> (*entryTitles)();
-    bool (*readEntry)(int32_t number, OutputFormatRecord* format);
+    bool (*readEntry)(int32_t number, OutputFormatRecord* format);  // number -1: the user picks
+    bool (*writeEntry)(const OutputFormatRecord* format);          // appends after asking
 };
 void Lst_SetReportLibraryHooks(const ReportLibraryHooks& hooks);

@@ -1,6 +1,6 @@
 // The built program, headless from a program file, exports three elemental vectors of a plate
 // model as a comma-separated table, reads the table back into a new output set and lists both
-// sets unformatted into a listing file; Python's csv module and numpy check both files against
+// sets unformatted and through a new output format (top 2 by one vector) into a listing file; Python's csv module and numpy check both files against
 // the model's own values.
 #include <gtest/gtest.h>
 
@@ -39,6 +39,9 @@ const char* kProgram =
     "{FTM}<@14012><SP><OK>\r\nplate.csv<OK>\r\n<@19514>1<@19516>300000<@19517>300002<OK>\r\n<A-S><OK>\r\n"
     "{FIR}<@14012><SP><OK>plate.csv<OK>\r\n<@14002><ON><@14101><ON><OK>\r\n"
     "{~1566}<A-S><OK><@13003><ON><OK>\r\n"
+    "{~1567}<A-S><OK><@12002><PUSH><@11401>Stress<@11402>Set \\<-1>"
+    "<@11404>  Elem         Sxx<@11405>\\<0,,n> \\<300000,6,n,n><OK><@14003><SP><@11401>2<@19000>300000<OK>\r\n"
+    "<A-S><OK>\r\n"
     "{FS}\r\n#ECHO(program done)\r\n";
 
 const char* kCheck =
@@ -57,6 +60,13 @@ const char* kCheck =
     "s = want[:, 1:].astype(np.float32).sum(axis=0)\n"
     "assert len(sums) == 6, sums\n"
     "assert np.allclose(sums[:3], s, rtol=1e-5) and np.allclose(sums[3:], s, rtol=1e-5), (sums, s)\n"
+    "# Use Format, top 2 of Sxx ascending: elements 1 and 3 in set 1; set 2 lacks vector 300000 (unsorted: 3, 4)\n"
+    "rep = text[text.index('Format  : Stress'):]\n"
+    "rows = re.findall(r'^ +(\\d+) +(\\S+)$', rep, re.M)\n"
+    "got = [(int(a), b) for a, b in rows]\n"
+    "assert [g[0] for g in got] == [1, 3, 3, 4], got\n"
+    "assert np.allclose([float(got[0][1]), float(got[1][1])], [10.5, 30]), got\n"
+    "assert got[2][1] == '*' * 14 and got[3][1] == '*' * 14, got\n"
     "print('checked')\n";
 
 }  // namespace
