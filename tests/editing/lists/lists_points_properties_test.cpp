@@ -84,15 +84,30 @@ TEST_F(ListsTest, PropertyBlocksByType)
     lam.value[18] = 0.3, lam.value[19] = -45;
     std::snprintf(lam.title, sizeof lam.title, "Skin");
     ASSERT_TRUE(WriteRecord(DBT_PROPERTY, 1, 5, &lam));
+    PropertyRecord radiation{};
+    radiation.propType = 34;
+    radiation.value[100] = 2;  // radiation to node: emissivity, view factor and function 5
+    radiation.value[101] = 0.8;
+    radiation.value[102] = 0.5;
+    radiation.value[105] = 5;
+    ASSERT_TRUE(WriteRecord(DBT_PROPERTY, 1, 6, &radiation));
+    PutFunction(5, "Emissivity vs Temp");
+    PropertyRecord rigid{};
+    rigid.propType = 34;
+    rigid.value[30] = 7;   // LS-DYNA rigid contact
+    rigid.value[36] = 2;   // slave stiffness scale; master stays "1.0"
+    rigid.value[47] = 3;
+    ASSERT_TRUE(WriteRecord(DBT_PROPERTY, 1, 7, &rigid));
     std::remove(File("props.lst").c_str());
     ToFile("props.lst");
     Options(-1, SORT_ID, true);
-    ChooseEntries({{2, 0, 1}, {5, 0, 1}});
+    ChooseEntries({{2, 0, 1}, {5, 7, 1}});
     Lst_ListProperties();
     const std::vector<std::string> got = SplitLines(ReadWhole(File("props.lst")));
     auto has = [&](const std::string& text) {
         for (const std::string& l : got)
             if (l == text) return true;
+        ADD_FAILURE() << "[" << text << "] not in:\n" << ::testing::PrintToString(got);
         return false;
     };
     EXPECT_TRUE(has("  SHAPE - General Section"));
@@ -101,6 +116,12 @@ TEST_F(ListsTest, PropertyBlocksByType)
     EXPECT_TRUE(has("  Layer  1  Material 1        Thickness 0.1                 Angle 0.          "));
     EXPECT_TRUE(has("  Layer  2  Material 1        Thickness 0.2                 Angle 45.         "));
     EXPECT_TRUE(has("  Layer  5  Material 2        Thickness 0.3                 Angle -45.        "));
+    EXPECT_TRUE(has("  Thermal Contact Type          Radiation to Node        "));
+    EXPECT_TRUE(has("                     Emissivity 0.8         "));
+    EXPECT_TRUE(has("                    View Factor 0.5               Function 5-Emissivity"));
+    EXPECT_TRUE(has("LS-DYNA Properties     Contact Type:   Rigid"));
+    EXPECT_TRUE(has(" Stiffness Scale Factors         Slave 2.                  Master 1.0         "));
+    EXPECT_TRUE(has(" Rigid Contact            Force Method Pressure vs. Penetration"));
     int recovery = 0, height = 0;
     for (const std::string& l : got) {
         recovery += l.find("Recover Stresses") != std::string::npos;
