@@ -10,7 +10,6 @@
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
-#include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
@@ -21,12 +20,10 @@
 #include "core/util/file_util.h"
 #include "core/util/line_reader.h"
 #include "core/util/txt_format.h"
-#include "editing/groups/group_codes.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"
-#include "input/select_entities.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "results/output_cleanup.h"
@@ -501,14 +498,8 @@ int32_t Out_WriteCsvTable()
     s_write = nullptr;
     if (end != IDOK) return 0;
     const int32_t type = options.entityKind == DBT_ELEMENT ? DBT_ELEMENT : DBT_NODE;
-    if (Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(type), type,
-                           STR_SELECT_TITLE, DBT_ID_RANGES, SELECT_LIST, 1, DBT_ID_BITS, SELECT_LIST, 1, 1) <= 0)
-        return 0;
     std::vector<int32_t> entities;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, SELECT_LIST, -1); !Id_IsNone(id);
-         id = IdList_Next(DBT_ID_BITS, SELECT_LIST, id))
-        entities.push_back(id);
-    if (entities.empty()) return 0;
+    if (!OutCmd_SelectIds(type, STR_SELECT_TITLE, SELECT_LIST, &entities)) return 0;
     const bool ok = Out_WriteCsvFile(path, append, &options, entities);
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     return ok ? 1 : 0;

@@ -9,8 +9,6 @@
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
-#include "core/lists/id_list.h"
-#include "core/lists/id_list_records.h"
 #include "core/msg/app_services.h"
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
@@ -21,12 +19,10 @@
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
 #include "core/util/txt_format.h"
-#include "editing/groups/group_codes.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
-#include "input/select_entities.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "results/output_cmd_common.h"
@@ -308,20 +304,6 @@ intptr_t UnformattedDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     }
 }
 
-std::vector<int32_t> ListIds(int32_t list)
-{
-    std::vector<int32_t> ids;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id))
-        ids.push_back(id);
-    return ids;
-}
-
-bool SelectToList(int32_t type, int32_t list)
-{
-    return Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(type), type,
-                              STR_SELECT_TO_LIST, DBT_ID_RANGES, list, 1, DBT_ID_BITS, list, 1, 1) > 0;
-}
-
 // ---------------------------------------------------------------- dialog 188
 
 void ShowQueryKind(HWND dlg)
@@ -473,9 +455,8 @@ bool Lst_ListUnformattedOutput(const std::vector<int32_t>& sets, UnformattedOutp
 
 void Lst_UnformattedOutputCmd()
 {
-    if (!SelectToList(DBT_OUTPUT_SET, LIST_SETS)) return;
-    const std::vector<int32_t> sets = ListIds(LIST_SETS);
-    if (sets.empty()) return;
+    std::vector<int32_t> sets;
+    if (!OutCmd_SelectIds(DBT_OUTPUT_SET, STR_SELECT_TO_LIST, LIST_SETS, &sets)) return;
     UnformattedOutputOptions o = Lst_DefaultUnformattedOptions();
     o.firstSet = sets.front();
     s_unformatted = &o;
@@ -536,12 +517,9 @@ void Lst_ListForceBalance(const std::vector<int32_t>& sets, const std::vector<in
 
 void Lst_ForceBalanceCmd()
 {
-    if (!SelectToList(DBT_OUTPUT_SET, LIST_SETS)) return;
-    const std::vector<int32_t> sets = ListIds(LIST_SETS);
-    if (sets.empty()) return;
-    if (!SelectToList(DBT_NODE, LIST_NODES)) return;
-    const std::vector<int32_t> nodes = ListIds(LIST_NODES);
-    if (nodes.empty()) return;
+    std::vector<int32_t> sets, nodes;
+    if (!OutCmd_SelectIds(DBT_OUTPUT_SET, STR_SELECT_TO_LIST, LIST_SETS, &sets)) return;
+    if (!OutCmd_SelectIds(DBT_NODE, STR_SELECT_TO_LIST, LIST_NODES, &nodes)) return;
     const int32_t csys = Dlg_SelectEntity(Shell_MainWindow(), DBT_CSYS, STR_SELECT_CSYS, 0, 0, 1);
     if (csys < 0) return;
     if (!List_Begin(nullptr, 0, 0, 0)) return;

@@ -14,19 +14,15 @@
 #include "core/model_header.h"
 #include "input/entity_dialogs.h"
 #include "core/entity_types.h"
-#include "core/lists/id_list.h"
-#include "core/lists/id_list_records.h"
 #include "core/msg/listing.h"
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "core/record_address.h"
 #include "core/shell.h"
 #include "core/util/txt_format.h"
-#include "editing/groups/group_codes.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
-#include "input/select_entities.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "results/output_cmd_common.h"
@@ -724,27 +720,12 @@ bool DefineFormat(HWND owner, int32_t id, OutputFormatRecord* f)
     return Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_FORMAT, 0, SET_MAIN, &key, f, sizeof *f);
 }
 
-std::vector<int32_t> ListIds(int32_t list)
-{
-    std::vector<int32_t> ids;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id))
-        ids.push_back(id);
-    return ids;
-}
-
-bool SelectToList(int32_t type, int32_t list)
-{
-    return Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(type), type,
-                              STR_SELECT_TO_LIST, DBT_ID_RANGES, list, 1, DBT_ID_BITS, list, 1, 1) > 0;
-}
-
 }  // namespace
 
 void Lst_FormattedOutputCmd(int32_t library)
 {
-    if (!SelectToList(DBT_OUTPUT_SET, LIST_SETS)) return;
-    const std::vector<int32_t> sets = ListIds(LIST_SETS);
-    if (sets.empty()) return;
+    std::vector<int32_t> sets;
+    if (!OutCmd_SelectIds(DBT_OUTPUT_SET, STR_SELECT_TO_LIST, LIST_SETS, &sets)) return;
     ReportDialog d{};
     d.library = library;
     d.firstSet = sets.front();
@@ -755,9 +736,8 @@ void Lst_FormattedOutputCmd(int32_t library)
     if (end != IDOK) return;
     s_options = d.options;
     const int32_t kind = d.format.entityKind == DBT_NODE ? DBT_NODE : DBT_ELEMENT;
-    if (!SelectToList(kind, LIST_ENTITIES)) return;
-    const std::vector<int32_t> entities = ListIds(LIST_ENTITIES);
-    if (entities.empty()) return;
+    std::vector<int32_t> entities;
+    if (!OutCmd_SelectIds(kind, STR_SELECT_TO_LIST, LIST_ENTITIES, &entities)) return;
     if (!List_Begin(nullptr, 0, 0, 0)) return;
     Lst_FormattedReport(d.options, d.format, sets, entities);
     List_End();

@@ -46,23 +46,9 @@ void PointKey(int32_t id, int32_t key, LstKey* out)
 
 void Lst_PointPageHeader(int32_t, int32_t listCsys)
 {
-    Msg_PrintText(MSGF_NEWLINE, 0, "");
-    Msg_PrintText(MSGF_NEWLINE | MSGF_HILITE, 0, "%s",
-                  "     ID    Def CS         X1           X2           X3     Color    MeshSize >   Layer #Curve    Prop");
-    char line[100];
-    if (listCsys < 0) {
-        std::memset(line, '_', 93);
-        line[93] = '\0';
-        Msg_PrintText(MSGF_NEWLINE | MSGF_HILITE, 0, "%s", line);
-        return;
-    }
-    std::memset(line, '_', 18);
-    line[18] = '\0';
-    Msg_PrintText(MSGF_NEWLINE | MSGF_HILITE, 0, "%s", line);
-    Msg_PrintText(MSGF_ERROR, 0, "Output Listed in Coordinate System %8ld", static_cast<long>(listCsys));
-    std::memset(line, '_', 32);
-    line[32] = '\0';
-    Msg_PrintText(MSGF_HILITE, 0, "%s", line);
+    Lst_PrintCoordinateTableHeading(
+        "     ID    Def CS         X1           X2           X3     Color    MeshSize >   Layer #Curve    Prop", 93,
+        listCsys, 32);
 }
 
 void Lst_PointLine(int32_t pointId, int32_t listCsys)
