@@ -83,3 +83,38 @@ TEST(OutputTablesProgram, ExportReadBackAndListFromAProgramFile)
     const TarkoRun check = RunBuiltProgram("/usr/bin/python3", dir.path, {"check.py"});
     EXPECT_EQ(check.status, 0) << check.out << check.err << run.out;
 }
+
+namespace {
+
+// The export dialog refuses a nodal first and an elemental last vector (10511) and 21 significant
+// digits (the range check), keeps its fields, and writes once they are mended.
+const char* kRefusals =
+    "{FTM}<@14012><SP><OK>\r\nnodal.csv<OK>\r\n"
+    "<@19514>1<@19516>1<@19517>300000<OK>\r\n<OK>\r\n"
+    "<@19517>1<@11401>21<OK>\r\n<OK>\r\n"
+    "<@11401>3<@13001><SP><OK>\r\n<A-S><OK>\r\n"
+    "#ECHO(program done)\r\n";
+
+}  // namespace
+
+TEST(OutputTablesProgram, ExportDialogRefusesMixedKindsAndTooManyDigits)
+{
+    TempFolder dir;
+    std::string model = PlateModel();
+    model += "outputvector 1 1 1 nodal title=Total\n";
+    for (int n = 1; n <= 9; n++) model += "outputvalue 1 1 " + std::to_string(n) + " " + std::to_string(n * 0.125) + "\n";
+    ASSERT_EQ(BuildModelFromText(model, dir.File("plate_results.mod")), "");
+    std::ofstream(dir.File("refuse.prg"), std::ios::binary) << kRefusals;
+    const TarkoRun run = RunTarko(dir.path, {"plate_results.mod", "-P", "refuse.prg"});
+    EXPECT_NE(run.out.find("All selected output vectors must be either Nodal or Elemental. You have chosen both."),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+    std::ifstream in(dir.File("nodal.csv"), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // No titles row, IDs and three significant digits.
+    EXPECT_NE(run.out.find("Specified Value 21 is not within Allowable Range ( 1 to 20 )."), std::string::npos)
+        << run.out;
+    EXPECT_EQ(text.substr(0, 16), "1,0.13\r\n2,0.25\r\n") << text;
+    EXPECT_NE(text.find("9,1.13\r\n"), std::string::npos) << text;
+}
