@@ -115,4 +115,29 @@ TEST_F(OutputFormatTest, FieldsAreNumberedAcrossTheFormat)
     EXPECT_EQ(fields[2].start, 9);
 }
 
+TEST_F(OutputFormatTest, FormatListingPrintsFlagsAndLines)
+{
+    OutputFormatRecord f = Format({{1, "Report <-1>"}, {3, "  Node  Value"}, {4, "<0> <1>"}});
+    f.title1Centered = 1;
+    f.title2Blank = 1;
+    int32_t id = 4;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_OUTPUT_FORMAT, 0, SET_MAIN, &id, &f, sizeof f));
+    Msg_PrintId(MSGF_NEWLINE, 0, 20210, "--");
+    Lst_PrintOutputFormat(4);
+    Lst_PrintOutputFormat(5);  // no such format: nothing
+    std::vector<std::string> got;
+    for (const std::string& l : Lines())
+        if (l != "--") got.push_back(l);
+    const std::vector<std::string> want = {
+        "Output Format 4 - Untitled",
+        "Page Title 1  AutoCenter Y  DblSpace N    Page Title 2 AutoCenter N DblSpace Y",
+        "Report <-1>",
+        "Column Title Format",
+        "  Node  Value",
+        "Data Formats",
+        "<0> <1>",
+    };
+    EXPECT_EQ(got, want);
+}
+
 }  // namespace
