@@ -56,6 +56,7 @@ TEST_F(FormatLibrary, WrittenFormatReadsBackAndDamagedEntriesChangeNothing)
     EXPECT_EQ(std::memcmp(&back, &f, sizeof f), 0);
 
     const std::string good = ReadText(lib);
+    EXPECT_NE(good.find("$COM     0  7.1     Displacements"), std::string::npos) << good;
     struct Case {
         const char* name;
         std::string from, to;
