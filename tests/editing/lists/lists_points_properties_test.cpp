@@ -6,6 +6,7 @@
 #include "core/records/point_record.h"
 #include "core/records/property_record.h"
 #include "editing/lists/lst_points.h"
+#include "tests/support/tarko_child.h"
 
 namespace {
 
@@ -129,6 +130,27 @@ TEST_F(ListsTest, PropertyBlocksByType)
     }
     EXPECT_EQ(recovery, 1);
     EXPECT_EQ(height, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// List, Model, Property from its menu row in a program file, into a listing file.
+TEST_F(ListsTest, PropertyListingFromItsMenuRow)
+{
+    Db_Header()->recordCount[DBT_PROPERTY] = 4;
+    Db_Header()->lowestId[DBT_PROPERTY] = 1;
+    Db_Header()->highestId[DBT_PROPERTY] = 4;
+    ASSERT_TRUE(ModelDirect_Close(true));
+    std::ofstream(File("props.prg")) << "{LS}<@13003><SP><@12001><SP>props.lst<OK><OK>\r\n"
+                                        "{~1561}<A-S><OK><OK>\r\n";
+    const TarkoRun run = RunTarko(dir, {"model.mod", "-P", "props.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string text = ReadWhole(File("props.lst"));
+    for (const char* line : {"Property 1 - Plate", "Property 2 - Bar", "Property 3 - Rod", "Property 4 - Solid",
+                             "         Area 12.5                    J 0.           Coef Tor Str 0.          "})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
 }  // namespace
