@@ -11,6 +11,17 @@
 #include <cstdio>
 
 #include "app/app_entry.h"
+#include "app/help.h"
+#include "app/translate.h"
+#include "platform/win/win_help.h"
+#include "results/output_listings.h"
+#include "results/output_report.h"
+#include "app/library.h"
+#include "core/util/file_util.h"
+#include <fstream>
+#include <string>
+#include <vector>
+#include "results/solver_messages.h"
 #include "app/app_init.h"
 #include "app/commands/cmd_status.h"
 #include "app/crash_save.h"
@@ -208,6 +219,37 @@ static bool App_HoldAnimationTimer()
     return App_AnalysisJobPending() || std::strcmp(Win_GetBackend()->name, "null") == 0;
 }
 
+namespace {
+
+// The report-format library as the report dialog lists and reads it.
+std::vector<std::string> ReportLibraryTitles()
+{
+    std::vector<std::string> out;
+    const char* name = Lib_PreferenceName(LIB_KIND_OUTPUT_FORMAT);
+    char path[FILE_MAX_PATH] = "";
+    if (name == nullptr || !File_FindOnPath(name, path)) return out;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("$COM", 0) != 0) continue;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line.size() > 20 ? line.substr(20, 25) : std::string());
+    }
+    return out;
+}
+
+bool ReadReportLibraryEntry(int32_t number, OutputFormatRecord* format)
+{
+    return Lib_ReadEntry(App_MainWindow(), LIB_KIND_OUTPUT_FORMAT, format, nullptr, nullptr, number);
+}
+
+bool WriteReportLibraryEntry(const OutputFormatRecord* format)
+{
+    return Lib_WriteEntry(LIB_KIND_OUTPUT_FORMAT, format, nullptr, 0);
+}
+
+}  // namespace
+
 void App_InstallHooks()
 {
     ShellHooks shell{};
@@ -277,6 +319,9 @@ void App_InstallHooks()
     Anim_SetShellQueries(Cmd_AllViews, App_HoldAnimationTimer, Cmd_ToggleAllViews);
     App_InstallMaterialLibraryHooks();
     App_InstallLibraryBlocks();
+    Lst_SetAnalysisTypeNameHook([](int32_t type) { return App_AnalysisTypeNameId(type, true); });
+    Lst_SetReportLibraryHooks(ReportLibraryHooks{ReportLibraryTitles, ReadReportLibraryEntry, WriteReportLibraryEntry});
+    Out_SetHelpHook([](int32_t context) { return Help_Show(false, HELP_CONTEXT, static_cast<uintptr_t>(context), false); });
 }
 
 void App_PushViewSettings()

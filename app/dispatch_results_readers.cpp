@@ -9,6 +9,7 @@
 #include "interfaces/nastran/nas_f06.h"
 #include "interfaces/nastran/zyt_reader.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "results/output_csv.h"
 
 AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     [](const AppTranslateCall* c) {
@@ -41,7 +42,7 @@ AppTranslateEntry g_App_ResultsReaders[APP_RESULTS_SLOTS] = {
     nullptr,  // APP_RESULTS_VANDOR
     nullptr,  // APP_RESULTS_LUMBRA
     [](const AppTranslateCall* c) { return Neu_Read(nullptr, false, c->code, false); },  // APP_RESULTS_NEUTRAL
-    nullptr,  // APP_RESULTS_CSV
+    [](const AppTranslateCall*) { return Out_ReadCsvTable(nullptr); },  // APP_RESULTS_CSV
     nullptr,  // APP_RESULTS_PONDREL
     [](const AppTranslateCall* c) {
         const bool given = *c->fileGiven && c->path != nullptr && c->path[0] != '\0';

@@ -8,6 +8,7 @@
 #include "interfaces/ansys/ansys_writer.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "interfaces/neutral/neutral_file.h"
+#include "results/output_csv.h"
 
 AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
     [](const AppTranslateCall* c) {
@@ -26,7 +27,7 @@ AppTranslateEntry g_App_DeckWriters[APP_WRITER_SLOTS] = {
     nullptr,  // APP_WRITE_VANDOR
     nullptr,  // APP_WRITE_LUMBRA
     [](const AppTranslateCall* c) { return Neu_Write(c->type, c->code, c->outcome, false, c->path); },  // APP_WRITE_NEUTRAL
-    nullptr,  // APP_WRITE_CSV
+    [](const AppTranslateCall*) { return Out_WriteCsvTable() != 0; },  // APP_WRITE_CSV
     nullptr,  // APP_WRITE_PONDREL
     [](const AppTranslateCall* c) {
         Abq_WriteDeck(c->type, c->outcome, static_cast<uint8_t>(c->run != 0));

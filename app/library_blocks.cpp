@@ -152,7 +152,7 @@ bool ReadOutputFormatBlock(void* record, void*, int32_t*)
 void DescribeOutputFormat(const void* record, int32_t* subType, char* title, int32_t titleSize)
 {
     const OutputFormatRecord* f = static_cast<const OutputFormatRecord*>(record);
-    *subType = f->entityKind;
+    *subType = 0;  // format entries carry no sub-type on their title line
     CopyTitle(f->title, title, titleSize);
 }
 

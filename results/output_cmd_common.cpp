@@ -9,6 +9,11 @@
 #include "core/msg/message_strings.h"
 #include "core/model_header.h"
 #include "core/record_address.h"
+#include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
+#include "core/shell.h"
+#include "editing/groups/group_codes.h"
+#include "input/select_entities.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "platform/win/win_dialog.h"
@@ -62,6 +67,24 @@ const char* OutCmd_String(int32_t id)
     text[0] = '\0';
     Msg_LoadString(id, text, sizeof text);
     return text;
+}
+
+std::vector<int32_t> OutCmd_ListIds(int32_t list)
+{
+    std::vector<int32_t> ids;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id))
+        ids.push_back(id);
+    return ids;
+}
+
+bool OutCmd_SelectIds(int32_t type, int32_t title, int32_t list, std::vector<int32_t>* ids)
+{
+    ids->clear();
+    if (Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(type), type, title,
+                           DBT_ID_RANGES, list, 1, DBT_ID_BITS, list, 1, 1) <= 0)
+        return false;
+    *ids = OutCmd_ListIds(list);
+    return !ids->empty();
 }
 
 bool OutCmd_Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }

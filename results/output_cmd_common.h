@@ -2,6 +2,7 @@
 // combos of their dialogs, new output sets, titles and single values.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/records/output_record.h"
 #include "platform/win/win_defs.h"
@@ -20,6 +21,13 @@ bool OutCmd_NewDataSet(OutputVectorRecord* record);
 
 // The text of a string-table entry (a buffer of this module's, valid until the next call).
 const char* OutCmd_String(int32_t id);
+
+// ---- selections
+// The IDs of bit-set list `list` in ascending order.
+std::vector<int32_t> OutCmd_ListIds(int32_t list);
+// The entity selection dialog for type (title message `title`) into range and bit-set list
+// `list`; the chosen IDs in *ids. False when cancelled or nothing was chosen.
+bool OutCmd_SelectIds(int32_t type, int32_t title, int32_t list, std::vector<int32_t>* ids);
 
 // ---- dialogs
 bool OutCmd_Checked(HWND dlg, int32_t id);

@@ -4,6 +4,9 @@
 #include "results/output_combine.h"
 #include "results/output_compare.h"
 #include "results/output_commands.h"
+#include "results/output_format.h"
+#include "results/output_listings.h"
+#include "results/output_report.h"
 
 bool Out_RunMenuCommand(int32_t id, HWND owner)
 {
@@ -22,6 +25,12 @@ bool Out_RunMenuCommand(int32_t id, HWND owner)
     case 1255: Out_ConvertComplexCmd(owner); return true;
     case 1256: Out_ExpandComplexCmd(owner); return true;
     case 1718: Out_CompareCmd(); return true;
+    case 1566: Lst_UnformattedOutputCmd(); return true;
+    case 1578: Lst_ForceBalanceCmd(); return true;
+    case 1565: Lst_OutputQueryCmd(); return true;
+    case 1569: Lst_OutputFormatsCmd(); return true;
+    case 1567: Lst_FormattedOutputCmd(0); return true;
+    case 1568: Lst_FormattedOutputCmd(1); return true;
     default: return false;
     }
 }

@@ -95,6 +95,19 @@ static_assert(offsetof(OutputFormatRecord, line) == 8);
 static_assert(offsetof(OutputFormatRecord, title) == 939);
 static_assert(offsetof(OutputFormatRecord, reserved965) == 965);
 
+// A solver message found in a printed-output file: scratch records of one read, the set being the
+// category (1 warning, 2 information, 3 fatal) and the key the running number in it.
+constexpr int32_t DBT_SOLVER_MESSAGE = 93;
+constexpr int32_t SOLVER_MESSAGE_CHARS = 160;
+
+struct SolverMessageRecord {
+    int32_t fileOffset;               // 0: start of the message's line in the file
+    char text[SOLVER_MESSAGE_CHARS];  // 4: NUL-terminated, at most 159 characters
+};
+static_assert(sizeof(SolverMessageRecord) == 164);
+static_assert(offsetof(SolverMessageRecord, fileOffset) == 0);
+static_assert(offsetof(SolverMessageRecord, text) == 4);
+
 // ---- codes and limits of the output store ----
 
 // The float bit patterns of the unset range of a vector record: +9.99e30 and -9.99e30.

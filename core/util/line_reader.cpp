@@ -25,6 +25,7 @@ struct LineReader {
     int32_t pos;   // next unread byte in buf
     bool eof;      // a read returned fewer bytes than asked for
     int64_t fileOffset;  // file offset just behind the bytes held
+    int64_t lineStart;   // file offset of the start of the last line delivered
     int32_t flags;
     int32_t columns;
     int32_t maxLine;
@@ -264,6 +265,7 @@ bool Txt_Open(const char* path, int32_t flags, int32_t columnCount, int32_t maxL
     g_rd.pos = 0;
     g_rd.eof = false;
     g_rd.fileOffset = 0;
+    g_rd.lineStart = 0;
     g_rd.bytesRead = 0;
     g_rd.fileSize = size;
     if (flags & TXT_MULTI_PART) {
@@ -342,6 +344,7 @@ void Txt_ReadLine(char* line)
     }
     while (true) {
         bool cut = false;
+        g_rd.lineStart = Txt_Tell();
         bool real = ReadPhysical(line, &cut);
         if (g_rd.tabWidth > 0 && !ExpandTabs(line) && !cut) {
             char shown[SHOWN_CHARS + 1];
@@ -408,6 +411,11 @@ bool Txt_LastLineFiltered()
 bool Txt_LineWasRead()
 {
     return g_rd.lastRead;
+}
+
+int64_t Txt_LineStart()
+{
+    return g_rd.lineStart;
 }
 
 int64_t Txt_Tell()

@@ -40,6 +40,9 @@ bool Txt_LastLineFiltered();
 // the end by this; an empty or skipped read past the end is no line.
 bool Txt_LineWasRead();
 int64_t Txt_Tell();  // file offset of the next line
+// File offset where the line the last Txt_ReadLine delivered began (skipped lines not counted),
+// whatever its line end, tabs or cut; 0 before the first read.
+int64_t Txt_LineStart();
 void Txt_Seek(int64_t offset);
 void Txt_Close();
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/db/db.h"
 #include "core/entity_type_names.h"
@@ -132,4 +133,17 @@ void Lst_PrintEntityHeader(int32_t entityType, int32_t id, const char* title, in
 void Lst_Reset()
 {
     s_frame = FrameState{};
+}
+
+void Lst_PrintCoordinateTableHeading(const char* columns, int32_t ruleWidth, int32_t listCsys, int32_t tailWidth)
+{
+    Msg_PrintText(MSGF_NEWLINE, 0, "");
+    Msg_PrintText(MSGF_NEWLINE | MSGF_HILITE, 0, "%s", columns);
+    if (listCsys < 0) {
+        Msg_PrintText(MSGF_NEWLINE | MSGF_HILITE, 0, "%s", std::string(static_cast<size_t>(ruleWidth), '_').c_str());
+        return;
+    }
+    Msg_PrintText(MSGF_NEWLINE | MSGF_HILITE, 0, "%s", std::string(18, '_').c_str());
+    Msg_PrintText(MSGF_ERROR, 0, "Output Listed in Coordinate System %8ld", static_cast<long>(listCsys));
+    Msg_PrintText(MSGF_HILITE, 0, "%s", std::string(static_cast<size_t>(tailWidth), '_').c_str());
 }

@@ -76,6 +76,10 @@ bool Lst_RunOptionsDialog(int32_t dialogId);
 // within titleSize).
 void Lst_FormatDofs(const uint8_t dofs[6], char out[7]);
 void Lst_PrintEntityHeader(int32_t entityType, int32_t id, const char* title, int32_t titleSize);
+// The heading of a coordinate table: an empty line, the highlighted column line, then a rule of
+// ruleWidth "_" without a listing system (listCsys < 0), or 18 "_", "Output Listed in Coordinate
+// System %8ld" in the error colour and tailWidth "_".
+void Lst_PrintCoordinateTableHeading(const char* columns, int32_t ruleWidth, int32_t listCsys, int32_t tailWidth);
 
 // The List menu's commands; false for an ID that is not one of them.
 bool Lst_RunMenuCommand(int32_t id, HWND owner);

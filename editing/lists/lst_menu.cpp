@@ -7,6 +7,7 @@
 #include "editing/lists/lst_model.h"
 #include "editing/lists/lst_model_info.h"
 #include "editing/lists/lst_nodes.h"
+#include "editing/lists/lst_points.h"
 #include "editing/lists/lst_solids.h"
 #include "editing/lists/lst_surfaces.h"
 #include "editing/lists/lst_texts.h"
@@ -18,6 +19,7 @@ bool Lst_RunMenuCommand(int32_t id, HWND owner)
 {
     switch (id) {
     case 1551: Lst_CoordSysCmd(); return true;
+    case 1552: Lst_PointsCmd(); return true;
     case 1553: Lst_CurvesCmd(); return true;
     case 1554: Lst_SurfacesCmd(); return true;
     case 1555: Lst_VolumesCmd(); return true;
@@ -25,6 +27,7 @@ bool Lst_RunMenuCommand(int32_t id, HWND owner)
     case 1558: Lst_NodesCmd(); return true;
     case 1559: Lst_ElementsCmd(); return true;
     case 1560: Lst_MaterialsCmd(); return true;
+    case 1561: Lst_PropertiesCmd(); return true;
     case 1562: Lst_LoadsCmd(); return true;
     case 1563: Lst_ConstraintsCmd(); return true;
     case 1564: Lst_VariablesCmd(); return true;

@@ -48,26 +48,11 @@ void PageHeader(int32_t set, int32_t listCsys)
 
 }  // namespace
 
-void Lst_NodePageHeader(int32_t set, int32_t listCsys)
+void Lst_NodePageHeader(int32_t, int32_t listCsys)
 {
-    (void)set;
-    Msg_PrintText(MSGF_NEWLINE, 0, "");
-    Msg_PrintText(MSGF_NEWLINE | MSGF_HILITE, 0, "%s",
-                  "     ID    Def CS  Out CS        X1           X2           X3    Color PermBC>   Layer #Elem #Load  #BC");
-    char line[120];
-    if (listCsys < 0) {
-        std::memset(line, '_', 108);
-        line[108] = '\0';
-        Msg_PrintText(MSGF_NEWLINE | MSGF_HILITE, 0, "%s", line);
-        return;
-    }
-    std::memset(line, '_', 18);
-    line[18] = '\0';
-    Msg_PrintText(MSGF_NEWLINE | MSGF_HILITE, 0, "%s", line);
-    Msg_PrintText(MSGF_ERROR, 0, "Output Listed in Coordinate System %8ld", static_cast<long>(listCsys));
-    std::memset(line, '_', 48);
-    line[48] = '\0';
-    Msg_PrintText(MSGF_HILITE, 0, "%s", line);
+    Lst_PrintCoordinateTableHeading(
+        "     ID    Def CS  Out CS        X1           X2           X3    Color PermBC>   Layer #Elem #Load  #BC", 108,
+        listCsys, 48);
 }
 
 void Lst_NodeLine(int32_t set, int32_t nodeId, int32_t listCsys)

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int32_t MSG_READING = 11269;
 constexpr int32_t MSG_DUPLICATE_VECTOR = 10935;
+constexpr int32_t MSG_DAMAGED_ENTRY = 11947;  // "Damaged %s Library Entry. Nothing was Read."
 constexpr int32_t OLD_VECTOR_SHIFT = 300000;
 
 // The set ID of the file, negative ones relative to the model's highest set before the read;
@@ -53,27 +54,35 @@ bool Neu_ReadOutputFormats(OutputFormatRecord* format)
         Ent_InitRecord(DBT_OUTPUT_FORMAT, &r);
         int32_t id = 0;
         const bool offsetOk = Neu_ReadId(false, &id);
-        Neu_ReadShortInt(&r.entityKind);
+        bool read = Neu_ReadShortInt(&r.entityKind);
         Neu_NextLine();
-        Neu_ReadString(r.title, sizeof r.title);
+        read = Neu_ReadString(r.title, sizeof r.title) && read;
         Neu_NextLine();
-        int32_t ignored = 0;
-        Neu_ReadInt(&ignored);
+        int32_t titleLines = 0, formatLines = 0;
+        read = Neu_ReadInt(&titleLines) && read;
         Neu_NextLine();
-        Neu_ReadBool(&r.title1Centered);
-        Neu_ReadBool(&r.title1Blank);
+        read = Neu_ReadBool(&r.title1Centered) && read;
+        read = Neu_ReadBool(&r.title1Blank) && read;
         Neu_NextLine();
-        Neu_ReadBool(&r.title2Centered);
-        Neu_ReadBool(&r.title2Blank);
+        read = Neu_ReadBool(&r.title2Centered) && read;
+        read = Neu_ReadBool(&r.title2Blank) && read;
         Neu_NextLine();
-        Neu_ReadInt(&ignored);
+        read = Neu_ReadInt(&formatLines) && read;
         for (auto& line : r.line) {
             Neu_NextLine();
-            Neu_ReadString(line, OUTPUT_FORMAT_LINE_CHARS);
+            read = Neu_ReadString(line, OUTPUT_FORMAT_LINE_CHARS) && read;
         }
         if (format != nullptr) {
+            // A library entry: every count and field must be what the entry's layout holds, and
+            // the block must end after the seventh line; a damaged entry changes nothing.
+            const bool kindOk = r.entityKind == 0 || r.entityKind == DBT_NODE || r.entityKind == DBT_ELEMENT;
+            const bool whole = read && !Neu_Exhausted() && kindOk && titleLines == 2 && formatLines == OUTPUT_FORMAT_LINES;
+            Neu_NextLine();
+            if (!whole || !Neu_AtBlockEnd()) {
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_DAMAGED_ENTRY, Neu_TypeName(DBT_OUTPUT_FORMAT));
+                return false;
+            }
             *format = r;
-            Neu_FinishBlock();
             return true;
         }
         if (id == 0) id = Db_NextId(1, DBT_OUTPUT_FORMAT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);

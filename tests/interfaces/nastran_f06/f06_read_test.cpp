@@ -55,7 +55,8 @@ TEST_F(F06ReadTest, StaticSubcasesPageBreaksMessagesAndRepeatedTables)
     EXPECT_TRUE(std::isnan(Value(ids[2], 2, 2)));
     EXPECT_TRUE(Printed("Reading DISPLACEMENTS, Case 1."));
     EXPECT_EQ(CountPrinted("Reading DISPLACEMENTS, Case 1."), 1);
-    EXPECT_TRUE(Printed("USER WARNING MESSAGE 4124"));
+    // The warning was stored for the review dialog instead of the "none found" line.
+    EXPECT_FALSE(Printed("No Errors or Messages Found in File."));
 }
 
 TEST_F(F06ReadTest, ModesAndBucklingTitlesValuesAndTypes)

@@ -1,0 +1,506 @@
+// Comma-separated tables of output: the reader (file choice, dialog 223, columns, rows, the XYZ
+// magnitudes) and the writer (file choice, dialog 224, the selection, titles row and value rows).
+#include "results/output_csv.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/output_record.h"
+#include "core/shell.h"
+#include "core/util/deck_output.h"
+#include "core/util/fields.h"
+#include "core/util/file_util.h"
+#include "core/util/line_reader.h"
+#include "core/util/txt_format.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_lists.h"
+#include "input/dialog_runner.h"
+#include "input/file_dialog.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+#include "results/output_cleanup.h"
+#include "results/output_cmd_common.h"
+#include "results/output_derived.h"
+#include "results/output_store.h"
+
+namespace {
+
+enum : int32_t {
+    IDD_READ_TABLE = 223, IDD_WRITE_TABLE = 224,
+    IDC_TITLES = 13001, IDC_IDS = 13002, IDC_XYZ = 13003, IDC_NODAL = 14001, IDC_ELEMENTAL = 14002,
+    IDC_NEW_SET = 14101, IDC_ACTIVE_SET = 14102, IDC_FIRST_ID = 11401,
+    IDC_SET = 19514, IDC_FIRST = 19516, IDC_LAST = 19517, IDC_DIGITS = 11401,
+};
+
+enum : int32_t {
+    MSG_UNABLE_TO_OPEN = 10004,   // "Unable to Open File %s: %s."
+    MSG_WRITE_ERROR = 10011,      // "Error Writing File %s: %s."
+    MSG_RANGE_STOP = 10034,       // "Range Stop ( %ld ) must be greater than Start ( %ld )."
+    MSG_READING = 10066,          // "Reading..."
+    MSG_ERRORS_OCCURRED = 10088,  // "Errors have Occurred. Check Message Window."
+    MSG_MAGNITUDE_COLUMNS = 10510,
+    MSG_MIXED_KINDS = 10511,
+    STR_READ_FROM = 20746,        // "Read Output From "
+    STR_TABLE_NAME = 11900,       // "Comma-Separated Table"
+    STR_TABLE_FILTER = 11901,     // "Comma Separated (*.CSV)|*.CSV|"
+    STR_WRITE_TO = 11902,         // "Write Analysis Results To "
+    STR_SELECT_TITLE = 11903,     // " - Select %s(s) to Translate Analysis Results"
+    MSG_TOO_MANY_COLUMNS = 11904, // "The Table has %ld Columns. At most %ld can be Read."
+    STR_SET_TITLE = 11905,        // "Table Output"
+    STR_COLUMN_TITLE = 11906,     // "Table Output Vector %i"
+    STR_MAGNITUDE = 11907,        // "Table XYZ Magnitude"
+    STR_ROT_MAGNITUDE = 11908,    // "Table XYZ Rot Magnitude"
+};
+constexpr int32_t SOURCE_TABLE = 12;
+constexpr int32_t TITLE_CHARS = 25;
+constexpr int32_t SELECT_LIST = 1;
+
+// ---------------------------------------------------------------- reading
+
+struct CsvReader {
+    const OutCsvReadOptions* options;
+    int32_t columns;
+    int32_t setId;
+    char line[OUT_CSV_LINE_SIZE];
+    int32_t vectorIds[OUT_CSV_MAX_COLUMNS];
+    int32_t dataSets[OUT_CSV_MAX_COLUMNS];
+    double values[OUT_CSV_MAX_COLUMNS];
+    int32_t firstValueColumn;
+};
+
+// The next non-empty line into r->line; false at the end of the file.
+bool NextLine(CsvReader* r)
+{
+    for (;;) {
+        Txt_ReadLine(r->line);
+        if (!Txt_LineWasRead()) return false;
+        if (r->line[0] != '\0') return true;
+        if (Txt_AtEnd()) return false;
+    }
+}
+
+bool SetUpColumns(CsvReader* r)
+{
+    if (!NextLine(r)) return false;
+    r->columns = Out_CsvCountFields(r->line);
+    if (r->columns <= 0) return false;
+    if (r->columns > OUT_CSV_MAX_COLUMNS) {
+        Msg_Print(MSGF_ERROR, MSG_TOO_MANY_COLUMNS, (long)r->columns, (long)OUT_CSV_MAX_COLUMNS);
+        return false;
+    }
+    const OutCsvReadOptions* o = r->options;
+    if (o->addToActive) {
+        const ModelHeader* h = Db_Header();
+        r->setId = h != nullptr ? h->activeId[DBT_OUTPUT_SET] : 0;
+        if (r->setId <= 0 || !Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, r->setId)) {
+            r->setId = 0;
+            return false;
+        }
+    } else {
+        r->setId = Out_CreateSet(0, SOURCE_TABLE, 0.0, OutCmd_String(STR_SET_TITLE));
+        if (r->setId == 0) return false;
+    }
+    r->firstValueColumn = o->ids ? 1 : 0;
+    const char* cursor = r->line;
+    if (o->titles && o->ids) {
+        char skip[OUT_CSV_LINE_SIZE];
+        Out_CsvNextField(&cursor, skip, sizeof skip);
+    }
+    int32_t vectorId = 0;
+    for (int32_t i = r->firstValueColumn; i < r->columns; i++) {
+        char title[OUT_CSV_LINE_SIZE];
+        if (!(o->titles && Out_CsvNextField(&cursor, title, sizeof title)))
+            std::snprintf(title, sizeof title, OutCmd_String(STR_COLUMN_TITLE), static_cast<int>(i));
+        title[TITLE_CHARS] = '\0';
+        vectorId = Out_FirstFreeVectorId(r->setId, i == r->firstValueColumn ? o->firstVector : vectorId + 1);
+        if (Id_IsNone(vectorId)) return false;
+        const int32_t ds = Out_CreateVectorOfKind(r->setId, vectorId, 0, o->entityKind, title);
+        if (ds == 0) return false;
+        r->vectorIds[i] = vectorId;
+        r->dataSets[i] = ds;
+    }
+    if (o->titles && !NextLine(r)) return false;
+    return true;
+}
+
+bool ReadRows(CsvReader* r)
+{
+    const OutCsvReadOptions* o = r->options;
+    const int32_t count = r->columns - r->firstValueColumn;
+    int32_t entity = 0;
+    for (;;) {
+        std::memset(r->values, 0, sizeof r->values);
+        const char* cursor = r->line;
+        char field[OUT_CSV_LINE_SIZE];
+        if (o->ids) {
+            Out_CsvNextField(&cursor, field, sizeof field);
+            if (!Fld_ParseInt(field, 0, &entity)) entity = 0;
+            // A row that ends with its ID field ends the table.
+            if (cursor == nullptr) return true;
+        } else {
+            entity = entity == 0 ? Db_NextId(0, o->entityKind, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)
+                                 : Db_NextId(0, o->entityKind, DB_SEEK_NEXT, SET_MAIN, entity, 1);
+            if (Id_IsNone(entity)) return false;
+        }
+        for (int32_t i = r->firstValueColumn; i < r->columns; i++) {
+            if (!Out_CsvNextField(&cursor, field, sizeof field)) break;
+            double v = 0.0;
+            if (!Fld_ParseReal(field, 0.0, &v) || !std::isfinite(v)) v = 0.0;
+            r->values[i] = v;
+        }
+        if (Id_IsNone(entity)) return false;
+        if (!Out_PutEntityValues(count, entity, r->dataSets + r->firstValueColumn, r->values + r->firstValueColumn))
+            return false;
+        if (!NextLine(r)) return true;
+    }
+}
+
+void LinkFamily(int32_t setId, int32_t total, const int32_t c[3])
+{
+    const int32_t comps[8] = {c[0], c[1], c[2], 0, 0, 0, 0, 0};
+    Out_LinkComponents(COMP_LAYOUT_FAMILY, setId, 0, total, comps);
+    for (int32_t k = 0; k < 3; k++) {
+        int32_t own[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+        own[k] = -1;
+        Out_LinkComponents(COMP_LAYOUT_FAMILY, setId, 0, c[k], own);
+    }
+}
+
+void AddMagnitudes(CsvReader* r)
+{
+    const int32_t count = r->columns - r->firstValueColumn;
+    if (count != 3 && count != 6) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_MAGNITUDE_COLUMNS, static_cast<int>(count));
+        return;
+    }
+    const int32_t* v = r->vectorIds + r->firstValueColumn;
+    int32_t after = v[count - 1];
+    for (int32_t group = 0; group < count / 3; group++) {
+        const int32_t total = Out_FirstFreeVectorId(r->setId, after + 1);
+        if (Id_IsNone(total)) return;
+        const char* title = OutCmd_String(group == 0 ? STR_MAGNITUDE : STR_ROT_MAGNITUDE);
+        const int32_t* c = v + 3 * group;
+        if (!Out_ComputeMagnitudeVector(r->setId, r->options->entityKind, 0, total, c[0], c[1], c[2], title, nullptr))
+            return;
+        LinkFamily(r->setId, total, c);
+        after = total;
+    }
+}
+
+// ---------------------------------------------------------------- the read dialog
+
+OutCsvReadOptions* s_read = nullptr;
+
+intptr_t ReadDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
+    case WM_INITDIALOG: {
+        Dlg_InitPlacement(dlg, 0, 0);
+        OutCmd_Check(dlg, IDC_TITLES, true);
+        OutCmd_Check(dlg, IDC_IDS, true);
+        Win_CheckRadioButton(dlg, IDC_NODAL, IDC_ELEMENTAL, IDC_NODAL);
+        const ModelHeader* h = Db_Header();
+        const int32_t active = h != nullptr ? h->activeId[DBT_OUTPUT_SET] : 0;
+        if (active > 0 && Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, active)) {
+            Win_CheckRadioButton(dlg, IDC_NEW_SET, IDC_ACTIVE_SET, IDC_ACTIVE_SET);
+            const int32_t free = Out_FirstFreeVectorId(active, OUT_CSV_FIRST_VECTOR);
+            Dlg_SetInt(dlg, IDC_FIRST_ID, Id_IsNone(free) ? OUT_CSV_FIRST_VECTOR : free);
+        } else {
+            Dlg_Enable(dlg, IDC_ACTIVE_SET, false);
+            Win_CheckRadioButton(dlg, IDC_NEW_SET, IDC_ACTIVE_SET, IDC_NEW_SET);
+            Dlg_SetInt(dlg, IDC_FIRST_ID, OUT_CSV_FIRST_VECTOR);
+        }
+        return 1;
+    }
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDOK) {
+            OutCsvReadOptions* o = s_read;
+            o->titles = OutCmd_Checked(dlg, IDC_TITLES);
+            o->ids = OutCmd_Checked(dlg, IDC_IDS);
+            o->entityKind = OutCmd_Checked(dlg, IDC_ELEMENTAL) ? DBT_ELEMENT : DBT_NODE;
+            o->addToActive = OutCmd_Checked(dlg, IDC_ACTIVE_SET);
+            o->xyzComponents = OutCmd_Checked(dlg, IDC_XYZ);
+            if (Dlg_GetIntInRange(OUT_CSV_FIRST_VECTOR, 999999, dlg, IDC_FIRST_ID, &o->firstVector))
+                Win_EndDialog(dlg, IDOK);
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        }
+        Dlg_DefaultHandler(dlg, w, l);
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------- writing
+
+// A title between double quotes, a quote inside it doubled so that readers get it back whole.
+void WriteQuotedTitle(const char* title, size_t size)
+{
+    std::string text = "\"";
+    for (size_t i = 0; i < size && title[i] != '\0'; i++) {
+        if (title[i] == '"') text += '"';
+        text += title[i];
+    }
+    text += '"';
+    OutFile_Write(text.data(), text.size());
+}
+
+std::vector<int32_t> VectorsOf(const OutCsvWriteOptions* o)
+{
+    std::vector<int32_t> out;
+    for (int32_t v = Out_FirstVectorFrom(o->outputSet, o->firstVector); !Id_IsNone(v) && v <= o->lastVector;
+         v = Out_FirstVectorFrom(o->outputSet, v + 1))
+        out.push_back(v);
+    return out;
+}
+
+OutCsvWriteOptions* s_write = nullptr;
+
+void RefillWriteVectors(HWND dlg)
+{
+    const int32_t set = OutCmd_ComboId(dlg, IDC_SET);
+    Dlg_FillOutputVectorCombo(dlg, IDC_FIRST, set, 0, -1, true);
+    Dlg_FillOutputVectorCombo(dlg, IDC_LAST, set, 0, -1, true);
+}
+
+bool ReadWriteDialog(HWND dlg, OutCsvWriteOptions* o)
+{
+    if (!Dlg_GetEntityId(0, DBT_OUTPUT_SET, SET_MAIN, dlg, IDC_SET, &o->outputSet)) return false;
+    if (!Dlg_GetEntityId(0, DBT_OUTPUT_VECTOR, o->outputSet, dlg, IDC_FIRST, &o->firstVector)) return false;
+    if (!Dlg_GetEntityId(0, DBT_OUTPUT_VECTOR, o->outputSet, dlg, IDC_LAST, &o->lastVector)) return false;
+    if (o->lastVector < o->firstVector) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_RANGE_STOP, (long)o->lastVector, (long)o->firstVector);
+        Dlg_RequestFocus(dlg, IDC_LAST);
+        return false;
+    }
+    OutputVectorRecord first{};
+    if (!Out_ReadVector(o->outputSet, o->firstVector, &first)) return false;
+    o->entityKind = first.entityKind;
+    for (int32_t v : VectorsOf(o)) {
+        OutputVectorRecord r{};
+        if (Out_ReadVector(o->outputSet, v, &r) && r.entityKind != first.entityKind) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_MIXED_KINDS);
+            Dlg_RequestFocus(dlg, IDC_FIRST);
+            return false;
+        }
+    }
+    o->titles = OutCmd_Checked(dlg, IDC_TITLES);
+    o->ids = OutCmd_Checked(dlg, IDC_IDS);
+    return Dlg_GetIntInRange(1, 20, dlg, IDC_DIGITS, &o->digits);
+}
+
+intptr_t WriteDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    switch (msg) {
+    case WM_INITDIALOG: {
+        Dlg_InitPlacement(dlg, 0, 0);
+        const OutCsvWriteOptions* o = s_write;
+        Dlg_FillEntityCombo(dlg, IDC_SET, DBT_OUTPUT_SET);
+        if (o->outputSet > 0) Dlg_SetEntityTitle(dlg, IDC_SET, DBT_OUTPUT_SET, SET_MAIN, o->outputSet);
+        Dlg_FillOutputVectorCombo(dlg, IDC_FIRST, o->outputSet, 0, -1, true);
+        Dlg_FillOutputVectorCombo(dlg, IDC_LAST, o->outputSet, 0, -1, true);
+        if (Out_VectorExists(o->outputSet, o->firstVector))
+            Dlg_SetEntityTitle(dlg, IDC_FIRST, DBT_OUTPUT_VECTOR, o->outputSet, o->firstVector);
+        if (Out_VectorExists(o->outputSet, o->lastVector))
+            Dlg_SetEntityTitle(dlg, IDC_LAST, DBT_OUTPUT_VECTOR, o->outputSet, o->lastVector);
+        OutCmd_Check(dlg, IDC_TITLES, true);
+        OutCmd_Check(dlg, IDC_IDS, true);
+        Dlg_SetInt(dlg, IDC_DIGITS, o->digits);
+        return 1;
+    }
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDOK) {
+            if (ReadWriteDialog(dlg, s_write)) Win_EndDialog(dlg, IDOK);
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        } else if (id == IDC_SET && OutCmd_SetChanged(w)) {
+            RefillWriteVectors(dlg);
+        }
+        Dlg_DefaultHandler(dlg, w, l);
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+bool Out_CsvNextField(const char** cursor, char* out, size_t outSize)
+{
+    if (outSize > 0) out[0] = '\0';
+    const char* p = *cursor;
+    if (p == nullptr || outSize == 0) return false;
+    std::string raw;
+    const bool quoted = *p == '"';
+    if (quoted) {
+        // To the closing quote; "" inside stands for one quote and does not close the field.
+        raw += *p++;
+        while (*p != '\0') {
+            if (*p == '"' && p[1] == '"') {
+                raw += "\"\"";
+                p += 2;
+                continue;
+            }
+            const bool closing = *p == '"';
+            raw += *p++;
+            if (closing) break;
+        }
+    }
+    while (*p != '\0' && *p != ',') raw += *p++;
+    *cursor = *p == ',' ? p + 1 : nullptr;  // after a last comma an empty field remains
+    if (quoted) {
+        raw.erase(0, 1);
+        if (!raw.empty()) raw.pop_back();
+        std::string plain;
+        for (size_t i = 0; i < raw.size(); i++) {
+            plain += raw[i];
+            if (raw[i] == '"' && i + 1 < raw.size() && raw[i + 1] == '"') i++;
+        }
+        raw.swap(plain);
+    }
+    const size_t n = raw.size() < outSize - 1 ? raw.size() : outSize - 1;
+    std::memcpy(out, raw.data(), n);
+    out[n] = '\0';
+    return true;
+}
+
+int32_t Out_CsvCountFields(const char* line)
+{
+    if (line == nullptr || line[0] == '\0') return 0;
+    int32_t count = 0;
+    const char* cursor = line;
+    char field[8];
+    while (Out_CsvNextField(&cursor, field, sizeof field)) count++;
+    return count;
+}
+
+bool Out_ReadCsvFile(const char* path, const OutCsvReadOptions* options, int32_t* setId)
+{
+    if (setId != nullptr) *setId = 0;
+    if (path == nullptr || options == nullptr) return false;
+    if (!Txt_Open(path, TXT_TRIM | TXT_SKIP_EMPTY, 0, OUT_CSV_LINE_SIZE)) return false;
+    Msg_Print(MSGF_WARNING, MSG_READING);
+    CsvReader* r = new CsvReader{};
+    r->options = options;
+    if (SetUpColumns(r) && ReadRows(r) && options->xyzComponents) AddMagnitudes(r);
+    Txt_Close();
+    const int32_t set = r->setId;
+    delete r;
+    if (setId != nullptr) *setId = set;
+    if (set == 0) return false;
+    return Out_RunCleanup(set, false, false, false);
+}
+
+bool Out_ReadCsvTable(char* fileName)
+{
+    if (fileName != nullptr) fileName[0] = '\0';
+    char path[FILE_MAX_PATH] = "";
+    if (!Dlg_ChooseFile(Shell_MainWindow(), path, "*.CSV", STR_READ_FROM, STR_TABLE_NAME, STR_TABLE_FILTER,
+                        DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr))
+        return false;
+    OutCsvReadOptions options{true, true, false, false, DBT_NODE, OUT_CSV_FIRST_VECTOR};
+    s_read = &options;
+    const intptr_t end = Dlg_Modal(Shell_MainWindow(), IDD_READ_TABLE, ReadDlgProc);
+    s_read = nullptr;
+    if (end != IDOK) return false;
+    return Out_ReadCsvFile(path, &options, nullptr);
+}
+
+bool Out_WriteCsvRows(const OutCsvWriteOptions* o, const std::vector<int32_t>& entities)
+{
+    const std::vector<int32_t> vectors = VectorsOf(o);
+    std::vector<int32_t> dataSets;
+    for (int32_t v : vectors) dataSets.push_back(Out_GetVectorDataSet(o->outputSet, v));
+    if (o->titles) {
+        bool first = true;
+        if (o->ids) first = false;
+        for (int32_t v : vectors) {
+            if (!first) OutFile_Write(",", 1);
+            first = false;
+            OutputVectorRecord r{};
+            Out_ReadVector(o->outputSet, v, &r);
+            WriteQuotedTitle(r.title, sizeof r.title);
+        }
+        OutFile_Write("\n", 1);
+        if (OutFile_Error() != 0) return false;
+    }
+    const int32_t width = o->digits + 8;
+    for (int32_t id : entities) {
+        std::string row;
+        if (o->ids) row = std::to_string(id);
+        for (size_t k = 0; k < vectors.size(); k++) {
+            if (o->ids || k > 0) row += ',';
+            float v = 0.0f;
+            if (!Out_GetValue(dataSets[k], id, &v)) v = 0.0f;
+            char text[TXT_RING_CHARS];
+            Txt_FormatRealTo(v, width, o->digits, text);
+            row += text;
+        }
+        row += '\n';
+        OutFile_Write(row.data(), row.size());
+        if (OutFile_Error() != 0) return false;
+    }
+    return true;
+}
+
+bool Out_WriteCsvFile(const char* path, bool append, const OutCsvWriteOptions* options,
+                      const std::vector<int32_t>& entities)
+{
+    if (!OutFile_Open(path, append)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_UNABLE_TO_OPEN, path, std::strerror(OutFile_Error()));
+        return false;
+    }
+    const bool ok = Out_WriteCsvRows(options, entities);
+    const int32_t error = OutFile_Error();
+    const bool closed = OutFile_Close() == 0;
+    if (!ok || !closed) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRITE_ERROR, path, std::strerror(error != 0 ? error : EIO));
+        return false;
+    }
+    return true;
+}
+
+int32_t Out_WriteCsvTable()
+{
+    OutCsvWriteOptions options{true, true, 0, 0, 0, DBT_NODE, 8};
+    const ModelHeader* h = Db_Header();
+    options.outputSet = h != nullptr ? h->activeId[DBT_OUTPUT_SET] : 0;
+    if (options.outputSet <= 0 || !Db_RecordExists(DBT_OUTPUT_SET, SET_MAIN, options.outputSet))
+        options.outputSet = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+    if (Id_IsNone(options.outputSet)) options.outputSet = 0;
+    options.firstVector = Out_FirstVectorFrom(options.outputSet, ID_MIN);
+    options.lastVector = options.firstVector;
+    for (int32_t v = options.firstVector; !Id_IsNone(v); v = Out_FirstVectorFrom(options.outputSet, v + 1))
+        options.lastVector = v;
+
+    char path[FILE_MAX_PATH] = "";
+    bool append = false;
+    if (!Dlg_ChooseFile(Shell_MainWindow(), path, "*.CSV", STR_WRITE_TO, STR_TABLE_NAME, STR_TABLE_FILTER,
+                        DLG_FILE_WRITE | DLG_FILE_APPEND, nullptr, &append))
+        return 0;
+    s_write = &options;
+    const intptr_t end = Dlg_Modal(Shell_MainWindow(), IDD_WRITE_TABLE, WriteDlgProc);
+    s_write = nullptr;
+    if (end != IDOK) return 0;
+    const int32_t type = options.entityKind == DBT_ELEMENT ? DBT_ELEMENT : DBT_NODE;
+    std::vector<int32_t> entities;
+    if (!OutCmd_SelectIds(type, STR_SELECT_TITLE, SELECT_LIST, &entities)) return 0;
+    const bool ok = Out_WriteCsvFile(path, append, &options, entities);
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
+    return ok ? 1 : 0;
+}
