@@ -217,7 +217,8 @@ TEST(ListenerKnots, MergeAndType)
     std::vector<double> near = {0, 1.00005, 2, 3};
     std::vector<int> m;
     std::vector<double> k;
-    lsn_KnotType(1, lsn_MergeKnots(4, near.data(), &m, &k), m.data(), k.data());
+    const int n = lsn_MergeKnots(4, near.data(), &m, &k);
+    lsn_KnotType(1, n, m.data(), k.data());
     EXPECT_EQ(k, (std::vector<double>{0, 1, 2, 3}));
 }
 
