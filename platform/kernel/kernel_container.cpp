@@ -329,6 +329,7 @@ int32_t Kn_ReadContainer(const char* data, size_t size, std::vector<int32_t>* bo
     std::vector<PendingAttr> attrs;
     const int32_t rc = Parse(data, size, isolate, &top, &parts, &attrs);
     if (rc != KN_OK) return rc;
+    if (parts.empty()) return KN_OK;   // an empty assembly gives no bodies
     try {
         // Owners by kind and index, then the bodies; an assembly's instances are copied with their
         // placement so that each body stands alone.
