@@ -366,6 +366,8 @@ void lsn_ModelAdapter::runBuild()
     m_built = true;
     m_builder->setScale(m_root->lengthFactor / m_scale);
     m_builder->setTolerance(1e-5);
+    if (!m_root->part || !m_root->part->nodeLeaf || !m_root->part->nodeLeaf->rep)
+        std::fprintf(Rql_Out(), "Part package not built: no precise representation under a node-leaf package of kind 2\n");
     m_root->clearUsed();
     m_root->markUsed();
     m_root->buildFaces(m_builder, m_trimmed != 0);

@@ -171,6 +171,14 @@ TEST(ListenerModel, UnreadableOrUnbuiltStreamsFail)
     EXPECT_EQ(r.status, LSN_CONVERT_FAILED);
     EXPECT_EQ(r.calls, "");
 
+    // A node-leaf package of another kind: skipped whole, and the part is reported as not built.
+    text = Fixture("square.rql");
+    text.replace(text.find("<NlPkg>\npre\n2\n"), 15, "<NlPkg>\npre\n1\n");
+    r = Convert(text);
+    EXPECT_EQ(r.status, LSN_CONVERT_OK);
+    EXPECT_EQ(r.calls, "scale 1\ntol 1e-05\n");
+    EXPECT_NE(r.printed.find("Part package not built: no precise representation"), std::string::npos) << r.printed;
+
     text = Fixture("square.rql");
     text.resize(text.find("</ExportPkg>"));
     r = Convert(text);
