@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -194,4 +195,33 @@ TEST(RqlListen, ArgumentsAndUnreadableInput)
     // An output the file layer cannot create: no file, status 3.
     r = Listen({Faces("square.rql"), "/nonexistent/dir/out.x_t", "1"});
     EXPECT_EQ(r.status, 3) << r.out;
+}
+
+#include "listener/lsn_session.h"
+
+TEST(RqlListen, FileLayerFormKeepsKeyCaseAndLongNames)
+{
+    struct Case {
+        int32_t guise, format;
+        const char* key;
+        const char* engines;    // the engines' form
+        const char* listener;   // the listener's form
+    };
+    const Case cases[] = {
+        {FRU_GUISE_SNAPSHOT, FRU_FORMAT_TEXT, "dir/Part_A", "dir/PART_A.N_T", "dir/Part_A.snp_txt"},
+        {FRU_GUISE_JOURNAL, FRU_FORMAT_BINARY, "Jr", "JR.J_B", "Jr.jnl_bin"},
+        {FRU_GUISE_TRANSMIT, FRU_FORMAT_TEXT, "Out.X_t", "Out.X_t", "Out.X_t"},
+    };
+    for (int form = 0; form < 2; ++form) {
+        Fru_Reset();
+        if (form == 1)
+            lsn_RegisterFrustrum();
+        Fru_Start();
+        for (const Case& c : cases) {
+            std::string name;
+            ASSERT_EQ(Fru_FileName(c.guise, c.format, c.key, static_cast<int32_t>(std::strlen(c.key)), &name), FRU_OK);
+            EXPECT_EQ(name, form == 1 ? c.listener : c.engines);
+        }
+    }
+    Fru_Reset();
 }
