@@ -117,6 +117,14 @@ void lsn_ParasolidBuilder::addSurface(int uDegree, int vDegree, int uCount, int 
                 return false;
         return true;
     };
+    bool point = true;
+    for (int j = 0; j < vCount && point; ++j)
+        for (int i = 0; i < uCount && point; ++i)
+            point = same(at(i, j), at(0, 0));
+    if (point) {
+        std::printf("Face %d refused: the surface collapses to a point\n", m_faceId);
+        return;
+    }
     m_boundaryFree = (uClosed || (columnCollapses(0) && columnCollapses(uCount - 1))) &&
                      (vClosed || (rowCollapses(0) && rowCollapses(vCount - 1)));
     m_dropOuter = m_boundaryFree;

@@ -2,7 +2,7 @@
 """Writes RQL streams of one part whose faces carry closed-form answers, for the listener's tests.
 
   rqlfaces.py OUTDIR      writes square.rql, hole.rql, cylinder.rql, crossing.rql, regions.rql,
-                          closed.rql into OUTDIR (streams through rqlgen.py's writer)
+                          closed.rql, hostile.rql into OUTDIR (streams through rqlgen.py's writer)
 """
 import math
 import os
@@ -107,6 +107,23 @@ def part(faces, version=14, length=1.0):
 
 
 UNIT = [(0.0, 0.0), (1.0, 0.0), (1.0, 1.0), (0.0, 1.0)]
+
+
+def hostile():
+    """Faces 10 to 14: a good square; a surface collapsed to a point; decreasing u knots; a rational
+    surface without weights; a square whose second trim has a knot too few (its loop stays open)."""
+    point = plane(0.0, 0.0, 0.0)
+    down = plane(2.0, 0.0, 1.0)
+    down["uKnots"] = [0.0, 1.0, 0.5, 1.0]
+    noweight = plane(4.0, 0.0, 1.0)
+    noweight["rational"] = 1
+    short = polygon(UNIT)
+    short[1] = dict(short[1], knots=[0.0, 0.0, 1.0])
+    return part([(plane(0.0, 0.0, 1.0), [polygon(UNIT)], 0), (point, [polygon(UNIT)], 0), (down, [polygon(UNIT)], 0),
+                 (noweight, [polygon(UNIT)], 0), (plane(6.0, 0.0, 1.0), [short, []], 0)])
+
+
+
 STREAMS = {
     "square": part([(plane(0.0, 0.0, 1.0), [polygon(UNIT)], 0)]),
     "hole": part([(plane(0.0, 0.0, 1.0), [polygon(UNIT), [circle(0.5, 0.5, 0.25)]], 0)]),
@@ -115,6 +132,7 @@ STREAMS = {
     "regions": part([(plane(0.0, 0.0, 1.0), [polygon(UNIT)], 0), (plane(2.0, 0.0, 1.0), [polygon(UNIT)], 1),
                      (plane(4.0, 0.0, 1.0), [polygon(UNIT)], 2)]),
     "closed": part([(torus(3.0, 1.0), [polygon(UNIT)], 0)]),
+    "hostile": hostile(),
 }
 
 

@@ -140,6 +140,22 @@ TEST(RqlListen, FixtureFacesHaveTheirClosedFormAreas)
     }
 }
 
+// Bad faces are refused one by one with a line naming them; the good ones still build.
+TEST(RqlListen, HostileFacesAreRefusedPerFace)
+{
+    const std::string out = Scratch("hostile.x_t");
+    Result r = Listen({Faces("hostile.rql"), out, "1"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    for (const char* line : {"Face 11 refused: the surface collapses to a point\n",
+                             "Face 12 refused: u: knots decrease\n",
+                             "Face 13 refused: rational surface without dimension 4\n",
+                             "Face 14: trimming curve refused: knot count is not vertex count + degree + 1\n",
+                             "Face 14: trim failed, the sheet covers the whole parameter box\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+    EXPECT_EQ(SheetsReadBack(out), 2);
+    std::remove(out.c_str());
+}
+
 TEST(RqlListen, ScaleDividesLengthsAndHeaderIsExact)
 {
     const std::string out = Scratch("Scaled.x_t");
