@@ -26,6 +26,7 @@ struct FruStream {
     uint64_t offset = 0;   // position in a storage stream
     std::string name;      // file name actually opened
     std::string key;
+    std::string staged;    // written under this name, renamed to name when closed complete
 };
 
 struct FruState {
@@ -35,6 +36,7 @@ struct FruState {
     std::string lineBuffer;
     std::string header[3];
     CfbStorage* storage = nullptr;
+    FruPolicy policy;
 };
 FruState s_fru;
 
@@ -50,7 +52,19 @@ const char* GuiseName(int32_t guise) {
     default: return "unknown";
     }
 }
+const char* LongGuiseExtension(int32_t guise) {
+    switch (guise) {
+    case FRU_GUISE_SNAPSHOT: return ".snp";
+    case FRU_GUISE_JOURNAL: return ".jnl";
+    case FRU_GUISE_UNKNOWN: return ".xmt";
+    case FRU_GUISE_SCHEMA: return ".sch";
+    case FRU_GUISE_PARTITION: return ".xmp";
+    case FRU_GUISE_DELTAS: return ".xmd";
+    default: return "";
+    }
+}
 const char* GuiseExtension(int32_t guise) {
+    if (s_fru.policy.longNames) return LongGuiseExtension(guise);
     switch (guise) {
     case FRU_GUISE_SNAPSHOT: return ".N";
     case FRU_GUISE_JOURNAL: return ".J";
@@ -65,6 +79,8 @@ const char* FormatName(int32_t format) {
     return format == FRU_FORMAT_BINARY ? "binary" : format == FRU_FORMAT_TEXT ? "text" : "unknown";
 }
 const char* FormatSuffix(int32_t format) {
+    if (s_fru.policy.longNames)
+        return format == FRU_FORMAT_BINARY ? "_bin" : format == FRU_FORMAT_TEXT ? "_txt" : "";
     return format == FRU_FORMAT_BINARY ? "_B" : format == FRU_FORMAT_TEXT ? "_T" : "";
 }
 
@@ -96,7 +112,7 @@ std::string PartHeader(int32_t guise, int32_t format, const std::string& key, co
     h += "MC=unknown;\nMC_MODEL=unknown;\nMC_ID=unknown;\nOS=unknown;\nOS_RELEASE=unknown;\n";
     h += std::string("FRU=") + FRU_ORGANISATION + ";\n";
     char appl[64];
-    std::snprintf(appl, sizeof appl, "APPL=TARKO Version %4.2lf;\n", 7.1);
+    std::snprintf(appl, sizeof appl, "APPL=TARKO Version %4.2lf;\n", s_fru.policy.applVersion);
     h += appl;
     h += std::string("SITE=") + FRU_SITE + ";\nUSER=unknown;\n";
     h += std::string("FORMAT=") + FormatName(format) + ";\nGUISE=" + GuiseName(guise) + ";\nKEY=" + key +
@@ -210,7 +226,7 @@ int32_t Fru_FileName(int32_t guise, int32_t format, const char* key, int32_t key
     // case; a transmit key is the user's own path and is used as given.
     if (guise != FRU_GUISE_TRANSMIT) {
         const size_t slash = n.find_last_of('/');
-        for (size_t i = slash == std::string::npos ? 0 : slash + 1; i < n.size(); ++i)
+        for (size_t i = slash == std::string::npos ? 0 : slash + 1; !s_fru.policy.keepKeyCase && i < n.size(); ++i)
             n[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(n[i])));
         n += GuiseExtension(guise);
         if (guise != FRU_GUISE_UNKNOWN) n += FormatSuffix(format);
@@ -275,12 +291,17 @@ int32_t Fru_OpenWrite(int32_t guise, int32_t format, const char* key, int32_t ke
     } else {
         const int32_t rc = Fru_FileName(guise, format, key, keyLength, &s.name);
         if (rc != FRU_OK) return rc;
-        s.file = std::fopen(s.name.c_str(), "wb");
+        // Staged transmit files are written beside their name and renamed when complete, so a
+        // failed or cut write never leaves a partial file under the name.
+        if (guise == FRU_GUISE_TRANSMIT && s_fru.policy.stagedWrite)
+            s.staged = s.name + ".part" + std::to_string(getpid());
+        const std::string& open = s.staged.empty() ? s.name : s.staged;
+        s.file = std::fopen(open.c_str(), "wb");
         if (s.file == nullptr) return FRU_CANNOT_CREATE;
         header = PartHeader(guise, format, s.key, s.name, headerData, headerLength);
         if (std::fwrite(header.data(), 1, header.size(), s.file) != header.size()) {
             std::fclose(s.file);
-            std::remove(s.name.c_str());
+            std::remove(open.c_str());
             return FRU_WRITE_FAILED;
         }
     }
@@ -341,7 +362,13 @@ int32_t Fru_Close(int32_t guise, int32_t stream, int32_t action) {
             failed = Cfb_CloseStream(it->cfb) != 0;
         } else {
             failed = std::fclose(it->file) != 0;
-            if (it->mode == 2 && action == FRU_CLOSE_DELETE && std::remove(it->name.c_str()) != 0) failed = true;
+            const std::string& written = it->staged.empty() ? it->name : it->staged;
+            if (it->mode == 2 && (action == FRU_CLOSE_DELETE || (failed && !it->staged.empty()))) {
+                if (std::remove(written.c_str()) != 0) failed = true;
+            } else if (!it->staged.empty() && std::rename(written.c_str(), it->name.c_str()) != 0) {
+                std::remove(written.c_str());
+                failed = true;
+            }
         }
         s_fru.used[it->id - 1] = false;
         s_fru.streams.erase(it);
@@ -351,6 +378,7 @@ int32_t Fru_Close(int32_t guise, int32_t stream, int32_t action) {
 }
 
 void Fru_SetStorage(CfbStorage* storage) { s_fru.storage = storage; }
+void Fru_SetPolicy(const FruPolicy& policy) { s_fru.policy = policy; }
 
 int32_t Fru_WritePart(const char* key, int32_t format, const std::string& data, const char* headerData) {
     int32_t id = 0;

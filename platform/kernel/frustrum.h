@@ -54,6 +54,15 @@ int32_t Fru_Close(int32_t guise, int32_t stream, int32_t action);
 
 // Storage mode: with a storage, transmit streams are streams of it; null goes back to files.
 void Fru_SetStorage(CfbStorage* storage);
+// How a program names and writes its files: the engines use the defaults; a program of its own
+// (the stream listener) sets its form once before it starts the layer.
+struct FruPolicy {
+    double applVersion = 7.1;   // the version in the header's APPL line
+    bool keepKeyCase = false;   // names made from keys keep the key's case
+    bool longNames = false;     // ".snp", ".jnl", ".sch" ... and "_bin", "_txt" in place of the short forms
+    bool stagedWrite = false;   // transmit files are written under a scratch name, renamed when complete
+};
+void Fru_SetPolicy(const FruPolicy& policy);
 // The organisation and site written in the FRU and SITE lines.
 extern const char* const FRU_ORGANISATION;
 extern const char* const FRU_SITE;

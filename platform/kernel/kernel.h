@@ -143,7 +143,7 @@ struct KnPart {
     int32_t body = 0;
 };
 constexpr int32_t KN_CONTAINER_LAYOUT = 1;
-// Writes bodies (one body, or an assembly of several when assembly is set) into out.
+// Writes bodies (one body, or an assembly of several, or of none, when assembly is set) into out.
 int32_t Kn_WriteContainer(const int32_t* bodies, int32_t count, bool assembly, bool binary, std::string* out);
 // Reads a container; bodies receive new handles. The model is unchanged on failure. With isolate,
 // the shape section is read in a child process first (a crafted section can crash or hang the
@@ -154,5 +154,25 @@ int32_t Kn_ReadContainer(const char* data, size_t size, std::vector<int32_t>* bo
 void Kn_SetReadLimit(unsigned seconds);
 // The boundary representation section of a container, as the kit's text form (for outside tools).
 bool Kn_ContainerToBrep(const char* data, size_t size, std::string* brep);
+
+// A B-spline surface or a curve in a surface's parameter plane, as the kernel's standard form:
+// distinct knots with multiplicities per direction, vertices homogeneous when rational (the weight
+// last), a surface's with the v index fastest. A curve uses the u direction only.
+struct KnNurbsForm {
+    int32_t degree[2] = {0, 0};
+    int32_t count[2] = {0, 0};         // vertices along u and v
+    int32_t dim = 0;                   // values per vertex
+    bool rational = false;
+    const double* vertices = nullptr;
+    int32_t knots[2] = {0, 0};         // distinct knots per direction
+    const double* knot[2] = {nullptr, nullptr};
+    const int32_t* mult[2] = {nullptr, nullptr};
+};
+// A sheet body of one face on a B-spline surface, trimmed by loops of parameter-plane curves
+// (loopOf[i] the loop of curve i; loops in order, the first the outer). Without curves the sheet
+// covers the whole parameter box. A trim that gives no valid face (open or self-crossing loops,
+// curves off the surface) falls back to the whole box and sets *fellBack. tolerance is a length.
+int32_t Kn_MakeTrimmedSheet(const KnNurbsForm& surface, const KnNurbsForm* curves, const int32_t* loopOf,
+                            int32_t count, double tolerance, int32_t* body, bool* fellBack);
 
 void Kn_Reset();   // tests: ends the session

@@ -202,7 +202,8 @@ int32_t Parse(const char* data, size_t size, bool isolate, TopoDS_Shape* top, st
     std::string encoding, kind;
     if (!Field(line, "ENCODING", &encoding) || (encoding != "text" && encoding != "binary")) return KN_RECEIVE_CORRUPT;
     if (!Field(line, "KIND", &kind) || (kind != "body" && kind != "assembly")) return KN_RECEIVE_CORRUPT;
-    if (!Field(line, "PARTS", &v) || !ToInt(v, 1, KN_MAX_PARTS, &nparts)) return KN_RECEIVE_CORRUPT;
+    // An assembly may be empty (a part without instances); a body is exactly one.
+    if (!Field(line, "PARTS", &v) || !ToInt(v, 0, KN_MAX_PARTS, &nparts)) return KN_RECEIVE_CORRUPT;
     if (kind == "body" && nparts != 1) return KN_RECEIVE_CORRUPT;
     if (!NextLine(data, size, &pos, &line) || !Field(line, "BREP", &v) ||
         !ToInt(v, 1, static_cast<int64_t>(size - pos), &brepSize))
@@ -288,14 +289,14 @@ void Kn_SetReadLimit(unsigned seconds) { s_readSeconds = seconds > 0 ? seconds :
 
 int32_t Kn_WriteContainer(const int32_t* bodies, int32_t count, bool assembly, bool binary, std::string* out) {
     out->clear();
-    if (count < 1 || (!assembly && count != 1)) return KN_FAILED;
+    if (count < 0 || (count == 0 && !assembly) || (!assembly && count != 1)) return KN_FAILED;
     std::vector<TopoDS_Shape> parts;
     for (int32_t i = 0; i < count; ++i) {
         if (Kn_Class(bodies[i]) != KN_CLASS_BODY) return KN_BAD_HANDLE;
         parts.push_back(Kn_Shape(bodies[i]));
     }
     try {
-        TopoDS_Shape top = parts[0];
+        TopoDS_Shape top = assembly ? TopoDS_Shape() : parts[0];
         if (assembly) {
             TopoDS_Compound c;
             BRep_Builder b;
@@ -328,6 +329,7 @@ int32_t Kn_ReadContainer(const char* data, size_t size, std::vector<int32_t>* bo
     std::vector<PendingAttr> attrs;
     const int32_t rc = Parse(data, size, isolate, &top, &parts, &attrs);
     if (rc != KN_OK) return rc;
+    if (parts.empty()) return KN_OK;   // an empty assembly gives no bodies
     try {
         // Owners by kind and index, then the bodies; an assembly's instances are copied with their
         // placement so that each body stands alone.
