@@ -217,7 +217,7 @@ void Nas_WriteBulk()
     const int32_t at = s->analysisType;
     const int32_t code = s->programCode;
     Nas_WriteHeader();
-    // Nonlinear control cards of the load sets come with the transient and nonlinear card writers.
+    Nas_WriteNonlinearControls();
     Nas_ClearScratchTables();
     Nas_SetFieldMode(NAS_CLASS_OTHER);
     const int32_t w = s->fieldWidth, p = s->fieldPrecision;
@@ -250,6 +250,8 @@ void Nas_WriteBulk()
     }
     if ((code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN) && s->lgdispOn)
         Nas_Printf("PARAM,LGDISP,1\n");
+    if (at == ATYPE_TRANSIENT_HEAT)
+        Nas_WriteHeatTimeSteps();
     if (code == PROG_ZYT_NASTRAN) {
         if (s->zytPostFiles)
             Nas_Printf("PARAM,POST,1\n");
@@ -291,7 +293,12 @@ void Nas_WriteBulk()
         Nas_Printf("PARAM,OLDSEQ,-1\n");
     if (at == ATYPE_MODES || at == ATYPE_BUCKLING)
         Nas_WriteEigenMethod();
-    // Random response and design cards, and the dynamic load sets, come with their card writers.
+    // A cancelled correlation table ends the bulk data here; the deck is then incomplete.
+    if ((at == ATYPE_RANDOM && !Nas_WriteRandomPsd()) || (at == ATYPE_DESIGN_OPT && !Nas_WriteDesignOptimization())) {
+        s->sectionCancelled = 1;
+        Nas_ClearScratchTables();
+        return;
+    }
     Nas_WriteCoordSystems();
     const bool dynamic = at == ATYPE_TRANSIENT || at == ATYPE_FREQUENCY || at == ATYPE_RESPONSE_SPECTRUM ||
                          at == ATYPE_RANDOM || at == ATYPE_NL_TRANSIENT;
@@ -303,6 +310,8 @@ void Nas_WriteBulk()
         Nas_WriteStaticLoadSets();
     if (!s->heatTransfer && (at == ATYPE_TRANSIENT || at == ATYPE_NL_TRANSIENT) && s->initialCondSetId != 0)
         Nas_WriteInitialConditions(1, s->initialCondSetId);
+    if (!s->heatTransfer && (at == ATYPE_TRANSIENT || at == ATYPE_RESPONSE_SPECTRUM))
+        Nas_WriteTimeSteps(1, s->dynLoadSetId);
     if (!s->heatTransfer)
         Nas_WriteConstraintSets();
     Nas_WriteConstraintEquations();

@@ -135,6 +135,10 @@ enum : int32_t {
     NAS_MSG_FUNC_NOT_PSD = 10833,
     NAS_MSG_FUNC_NOT_STRESS = 13504,
     NAS_MSG_DOES_NOT_EXIST = 10072,
+    NAS_MSG_NL_NO_OPTIONS = 10718,
+    NAS_MSG_NL_BAD_METHOD = 10719,
+    NAS_MSG_PSD_NOT_SELECTED = 10832,
+    NAS_MSG_DESIGN_MIXED_ORDERS = 11092,
 };
 
 // The material-use table of one deck: how the property pass wants each non-isotropic material

@@ -309,6 +309,30 @@ void Nas_WriteEigenMethod();
 // The PARAM lines of a dynamic load set's options (damping, mass, data recovery, modes used).
 void Nas_WriteDynamicParams(const LoadSetRecord* r);
 
+// ---- time-stepping and nonlinear controls ----
+// The case control notes each load set its NLPARM/NLSOLVE/TSTEPNL line names; the bulk data
+// writes their cards and forgets the list.
+void Nas_NoteSubcaseLoadSet(int32_t loadSet);
+void Nas_ForgetSubcaseLoadSets();
+void Nas_WriteTimeSteps(int32_t cardId, int32_t loadSet);  // TSTEP from the set's dynamic options
+void Nas_WriteHeatTimeSteps();                             // TSTEPNL 1 of transient heat transfer
+void Nas_WriteNonlinearControls();
+
+// ---- random response ----
+// RANDPS pairs of a random deck and the TABRND1 tables they name; false when the user cancelled
+// the correlation dialog (the bulk data then ends).
+bool Nas_WriteRandomPsd();
+void Nas_WriteRandpsPair(int32_t j, int32_t k, double realFactor, int32_t realFunc, double imagFactor,
+                         int32_t imagFunc, int32_t excitedSet, int32_t appliedSet);
+
+// ---- design optimisation ----
+struct DesignOptRecord;
+bool Nas_WriteDesignOptimization();  // never false
+void Nas_MarkPlateOrders();
+bool Nas_PlateOrderCheck(int32_t propertyId);  // the property has linear plates (11092 when mixed)
+void Nas_DesignPercentToValue(DesignOptRecord* v);
+double Nas_DesignInitialValue(const DesignOptRecord* v);
+
 // ---- elements and constraints ----
 void Nas_WriteElements();
 int32_t Nas_WriteSlideSegment(int32_t listSet, double width);

@@ -151,7 +151,7 @@ def case_requests(path):
     case = text.split("BEGIN BULK")[0]
     found = []
     for line in case.split("\n"):
-        m = re.match(r"^\s*(LOAD|SPC|METHOD|TEMP\(LOAD\))\s*=\s*(\d+)", line)
+        m = re.match(r"^\s*(LOAD|SPC|METHOD|TEMP\(LOAD\)|NLPARM|NLSOLVE|TSTEPNL|TSTEP|RANDOM)\s*=\s*(\d+)", line)
         if m:
             found.append((m.group(1), int(m.group(2))))
     return found
@@ -188,6 +188,14 @@ def check_xref(cards, deck):
             spc_sids.add(as_int(d[0]))
         elif name in ("EIGRL", "EIGR", "EIGB"):
             define("method", as_int(d[0]))
+        elif name in ("NLPARM", "NLSOLVE", "TSTEPNL", "TSTEP", "TABRND1", "DESVAR", "DRESP1"):
+            define(name, as_int(d[0]))
+        elif name == "DESVAB":  # the design variable card of one dialect
+            define("DESVAR", as_int(d[0]))
+        elif name == "RANDPS":
+            load_sids.add(("RANDPS", as_int(d[0])))
+        elif name == "GRID":
+            define("grid", as_int(d[0]))
     for name, data in cards:
         d = [x.strip() for x in data]
         if name in ELEMENT_PID and len(d) > 1 and d[1]:
@@ -206,7 +214,28 @@ def check_xref(cards, deck):
         for k in range(3, len(d), 2):
             if d[k] and as_int(d[k]) not in load_sids:
                 fail(f"cross-reference: LOAD {d[0]} names set {d[k]} that no load card carries")
+    for name, data in cards:
+        d = [x.strip() for x in data] + [""] * 12
+        if name == "NLPCI" and ("NLPARM", as_int(d[0])) not in defined:
+            fail(f"cross-reference: NLPCI {d[0]} has no NLPARM")
+        if name == "RANDPS" and d[5] and ("TABRND1", as_int(d[5])) not in defined:
+            fail(f"cross-reference: RANDPS names table {d[5]}, not defined")
+        if name == "DVPREL1":
+            if ("property", as_int(d[2])) not in defined:
+                fail(f"cross-reference: DVPREL1 {d[0]} names property {d[2]}, not defined")
+            if ("DESVAR", as_int(d[8])) not in defined:
+                fail(f"cross-reference: DVPREL1 {d[0]} names design variable {d[8]}, not defined")
+        if name == "DCONSTR" and ("DRESP1", as_int(d[1])) not in defined:
+            fail(f"cross-reference: DCONSTR names response {d[1]}, not defined")
+        if name == "DRESP1" and d[2] in ("DISP", "STRESS", "STRAIN"):
+            family = "grid" if d[2] == "DISP" else "property"
+            if (family, as_int(d[7])) not in defined:
+                fail(f"cross-reference: DRESP1 {d[0]} names {family} {d[7]}, not defined")
     for kind, sid in case_requests(deck):
+        if kind in ("NLPARM", "NLSOLVE", "TSTEPNL", "TSTEP") and (kind, sid) not in defined:
+            fail(f"cross-reference: case {kind} = {sid} has no {kind} card")
+        if kind == "RANDOM" and ("RANDPS", sid) not in load_sids:
+            fail(f"cross-reference: case RANDOM = {sid} has no RANDPS card")
         if kind == "LOAD" and ("LOAD", sid) not in defined and sid not in load_sids:
             fail(f"cross-reference: case LOAD = {sid} has no load card")
         if kind == "METHOD" and ("method", sid) not in defined:

@@ -1,0 +1,378 @@
+// Solution-control, random-response and design cards of the deck writer: goldens of NLPARM, NLPCI,
+// NLSOLVE, TSTEPNL and TSTEP by strategy and dialect, RANDPS pairs with their tables, the design
+// cards with percentage limits and plate item codes, and whole decks through the independent
+// card reader's cross-reference check.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/design_opt_record.h"
+#include "core/records/function_record.h"
+#include "core/records/load_set_record.h"
+#include "core/records/property_record.h"
+#include "tests/interfaces/nastran/nas_fixture.h"
+
+namespace {
+
+std::string JudgeDir()
+{
+    const std::string p = std::string(TARKO_FIXTURES) + "/../interfaces/nastran";
+    return p;
+}
+
+class NasAnalysisCardsTest : public NasModelTest {
+protected:
+    static std::string CrossReference(const std::string& deck)
+    {
+        const std::string cmd = "/usr/bin/python3 -c \"import sys; sys.path.insert(0, '" + JudgeDir() +
+                                "'); import deck_judge as j; c = j.read_cards(sys.argv[1]); j.check_xref(c, sys.argv[1]); "
+                                "print('\\n'.join(j.errors)); sys.exit(1 if j.errors else 0)\" " +
+                                deck + " 2>&1";
+        std::string out;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return "cannot run the judge";
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        return pclose(p) == 0 ? "" : out;
+    }
+    static std::string Messages()
+    {
+        std::string s;
+        for (int32_t n = 1; n <= Msg_LineCount(); ++n) {
+            char buf[MSG_HISTORY_RECORD_SIZE] = {0};
+            if (Msg_ReadHistoryLine(n, buf)) s += std::string(buf) + "\n";
+        }
+        return s;
+    }
+    static void PutLoadSet(int32_t id, const LoadSetRecord& ls)
+    {
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD_SET, 0, SET_MAIN, &key, const_cast<LoadSetRecord*>(&ls), 0));
+    }
+    static void PutDesign(int32_t id, const DesignOptRecord& r)
+    {
+        int32_t key = id;
+        ASSERT_TRUE(
+            Db_AccessRecord(DB_OP_WRITE, DBT_DESIGN_OPT, 0, SET_MAIN, &key, const_cast<DesignOptRecord*>(&r), 0));
+    }
+    static void PutFunction(int32_t id, int32_t type, const std::vector<std::pair<double, double>>& pts)
+    {
+        FunctionRecord f{};
+        f.funcType = type;
+        std::snprintf(f.title, sizeof f.title, "F%d", id);
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION, 0, SET_MAIN, &key, &f, 0));
+        int32_t n = 0;
+        for (const auto& [x, y] : pts) {
+            FunctionPointRecord p{x, y};
+            key = ++n;
+            ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION_POINT, 0, id, &key, &p, 0));
+        }
+    }
+    // Runs body inside an export state of this analysis type and dialect; the text without comments.
+    template <typename F>
+    std::string Capture(int32_t analysis, int32_t code, int32_t setting, F body)
+    {
+        uint8_t change = 0;
+        Nas_BeginState(analysis, code, &change, false);
+        Nas_State()->fieldWidthSetting = setting;
+        const std::string path = dir + "/part.txt";
+        EXPECT_TRUE(OutFile_Open(path.c_str(), false));
+        body();
+        OutFile_Close();
+        Nas_ClearScratchTables();
+        Nas_EndState();
+        std::string out;
+        for (const std::string& l : Lines(ReadText(path)))
+            if (l.empty() || l[0] != '$') out += (out.empty() ? "" : "\n") + l;
+        return out;
+    }
+    static LoadSetRecord Nonlinear()
+    {
+        LoadSetRecord ls{};
+        ls.nlSolutionType = 1;
+        ls.nlIncrements = 10;
+        ls.nlTimeIncrement = 0.1;
+        ls.nlStiffnessMethod = 1;
+        ls.nlStiffnessIterations = 5;
+        ls.nlMaxIterations = 25;
+        ls.nlUseDispTol = 1;
+        ls.nlUseWorkTol = 1;
+        ls.nlDispTol = 0.001;
+        ls.nlWorkTol = 1e-7;
+        ls.nlMaxLineSearches = 4;
+        ls.nlQuasiNewtonVectors = 3;
+        ls.nlMaxBisections = 5;
+        return ls;
+    }
+};
+
+}  // namespace
+
+TEST_F(NasAnalysisCardsTest, NonlinearControlsByStrategyDialectAndAnalysis)
+{
+    struct Case {
+        const char* what;
+        int32_t analysis, code;
+        void (*edit)(LoadSetRecord*);
+        const char* text;
+        const char* message;  // expected in the messages, or null for none of 10718/10719
+    } cases[] = {
+        {"stored options", 10, 0, [](LoadSetRecord*) {},
+         "NLPARM        10      10     0.1    AUTO       5      25      UW        +       \n"
+         "+          1.E-3           1.E-7               3       4                +       \n"
+         "+              5",
+         nullptr},
+        {"no options", 10, 0, [](LoadSetRecord* l) { *l = LoadSetRecord{}; }, "NLPARM        10                                                        +       \n"
+         "+                                                                       +       \n+       ",
+         "You have selected nonlinear analysis for Load Set 10."},
+        {"full Newton", 10, 0, [](LoadSetRecord* l) { l->nlStrategy = 1; },
+         "NLPARM        10      10     0.1    ITER       1      25      UW        +       \n"
+         "+          1.E-3           1.E-7               3       4                +       \n"
+         "+              5",
+         nullptr},
+        {"full Newton in VYR", 10, 13, [](LoadSetRecord* l) { l->nlStrategy = 1; },
+         "NLSOLVE       10                              UE                        +       \n"
+         "+                                                                       +       \n"
+         "+          1.E-7           1.E-3",
+         "Invalid Nonlinear Analysis method for Load Set 10."},
+        {"modified Newton, line search off", 10, 0,
+         [](LoadSetRecord* l) {
+             l->nlStrategy = 2;
+             l->nlLineSearchOff = 1;
+         },
+         "NLPARM        10      10     0.1    AUTO       5       5      UW        +       \n"
+         "+          1.E-3           1.E-7               3       0                +       \n"
+         "+              5",
+         nullptr},
+        {"arc length Riks", 10, 0,
+         [](LoadSetRecord* l) {
+             l->nlArcLengthOn = 1;
+             l->arcConstraintType = 2;
+             l->arcMinAdjust = 0.25;
+             l->arcMaxAdjust = 4.0;
+             l->arcDesiredIterations = 12;
+         },
+         "NLPARM        10      10     0.1    AUTO       5      25      UW        +       \n"
+         "+          1.E-3           1.E-7               3       4                +       \n"
+         "+              5\n"
+         "NLPCI         10    RIKS    0.25      4.                      12",
+         nullptr},
+        {"transient with ITER", 12, 0, [](LoadSetRecord* l) { l->nlStiffnessMethod = 2; },
+         "TSTEPNL       10      10     0.1                       5      25      UW+       \n"
+         "+          1.E-3           1.E-7               3       4                +       \n"
+         "+              5",
+         "Invalid Nonlinear Analysis method for Load Set 10."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Msg_Reset();
+        ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
+        LoadSetRecord ls = Nonlinear();
+        c.edit(&ls);
+        PutLoadSet(10, ls);
+        const std::string text = Capture(c.analysis, c.code, 0, [] {
+            Nas_NoteSubcaseLoadSet(10);
+            Nas_WriteNonlinearControls();
+        });
+        EXPECT_EQ(text, c.text);
+        const std::string msgs = Messages();
+        if (c.message)
+            EXPECT_NE(msgs.find(c.message), std::string::npos) << msgs;
+        else
+            EXPECT_EQ(msgs.find("Nonlinear"), std::string::npos) << msgs;
+    }
+}
+
+TEST_F(NasAnalysisCardsTest, TimeStepCardsSmallAndLargeFields)
+{
+    LoadSetRecord ls{};
+    ls.transientSteps = 200;
+    ls.transientTimeStep = 0.0;
+    ls.transientOutputInterval = 0;
+    PutLoadSet(3, ls);
+    // DT is written even when zero; the output interval is left blank at 0.
+    EXPECT_EQ(Capture(3, 0, 0, [] { Nas_WriteTimeSteps(1, 3); }), "TSTEP          1     200      0.");
+    const auto heat = [] {
+        NastranWriterState* s = Nas_State();
+        s->nlSteps = 100;
+        s->nlTimeIncrement = 0.5;
+        s->nlOutputInterval = 10;
+        s->nlMaxIterations = 20;
+        s->convU = 1;
+        s->convP = 1;
+        s->convW = 0;
+        s->epsU = 0.001;
+        s->epsP = 0.01;
+        Nas_WriteHeatTimeSteps();
+    };
+    EXPECT_EQ(Capture(21, 0, 0, heat),
+              "TSTEPNL        1     100     0.5      10   ADAPT              20      UP+       \n"
+              "+          1.E-3    0.01");
+    EXPECT_EQ(Capture(21, 0, 2, heat),
+              "TSTEPNL*               1             100             0.5              10\n"
+              "*                  ADAPT                              20              UP*       \n"
+              "*                  0.001            0.01");
+    // Not transient heat: nothing.
+    EXPECT_EQ(Capture(20, 0, 0, heat), "");
+}
+
+TEST_F(NasAnalysisCardsTest, RandpsPairsAndTheirTablesOnce)
+{
+    PutFunction(7, FUNC_VS_FREQUENCY, {{10.0, 0.01}, {1000.0, 0.02}});
+    PutFunction(8, FUNC_VS_FREQUENCY, {{10.0, 0.5}, {1000.0, 0.5}});
+    LoadSetRecord a{};
+    a.psdFunction = 7;
+    PutLoadSet(10, a);
+    LoadSetRecord b{};
+    b.psdFunction = 0;  // no PSD: reported
+    PutLoadSet(20, b);
+    const std::string text = Capture(6, 0, 0, [] {
+        Nas_WriteRandpsPair(1, 2, 0.5, 7, 0.25, 7, 10, 20);  // same function: one card with both factors
+        Nas_WriteRandpsPair(1, 3, 0.5, 7, 0.25, 8, 10, 20);  // two functions: two cards
+        Nas_WriteRandpsPair(2, 2, 1.0, 0, 0.0, 0, 20, 20);   // autocorrelation without PSD
+    });
+    const auto lines = Lines(text);
+    const auto randps = Cards(lines, "RANDPS");
+    ASSERT_EQ(randps.size(), 3u) << text;
+    EXPECT_EQ(randps[0], "RANDPS       200       1       2     0.5    0.25       7");
+    EXPECT_EQ(randps[1], "RANDPS       200       1       3     0.5      0.       7");
+    EXPECT_EQ(randps[2], "RANDPS       200       1       3      0.    0.25       8");
+    EXPECT_EQ(Cards(lines, "TABRND1").size(), 2u) << text;
+    EXPECT_NE(Messages().find("Load Set 20 Does Not Select a PSD"), std::string::npos) << Messages();
+
+    // One random load set, no selection: the pair of the set with itself on its PSD.
+    const std::string one = Capture(6, 0, 0, [] {
+        Nas_State()->dynLoadSetId = 10;
+        EXPECT_TRUE(Nas_WriteRandomPsd());
+    });
+    EXPECT_EQ(Cards(Lines(one), "RANDPS")[0], "RANDPS       200       1       1      1.      0.       7");
+}
+
+TEST_F(NasAnalysisCardsTest, DesignCardsWithPercentLimitsAndPlateItemCodes)
+{
+    DesignOptRecord goal{};
+    goal.kind = OPT_KIND_GOAL;
+    goal.objective = 1;
+    goal.maxCycles = 20;
+    PutDesign(1, goal);
+    DesignOptRecord thick{};
+    thick.kind = OPT_KIND_VARIABLE;
+    thick.attribute = 7;
+    thick.varProperty = 4;  // plate thickness 0.5
+    thick.percent = 1;
+    thick.varMin = 50.0;
+    thick.varMax = 150.0;
+    thick.varChange = 20.0;
+    PutDesign(2, thick);
+    DesignOptRecord area{};
+    area.kind = OPT_KIND_VARIABLE;
+    area.attribute = 1;
+    area.varProperty = 1;  // rod area 2.5, above its limits: starts at the upper one
+    area.varMin = 0.5;
+    area.varMax = 2.0;
+    PutDesign(3, area);
+    DesignOptRecord gone = area;
+    gone.varProperty = 77;  // no such property
+    PutDesign(4, gone);
+    DesignOptRecord mises{};
+    mises.kind = OPT_KIND_CONSTRAINT;
+    mises.response = 22;
+    mises.conEntity = 4;
+    mises.conMin = -100.0;
+    mises.conMax = 100.0;
+    PutDesign(5, mises);
+    DesignOptRecord disp{};
+    disp.kind = OPT_KIND_CONSTRAINT;
+    disp.response = 2;
+    disp.conEntity = 5;
+    disp.conMax = 0.1;
+    PutDesign(6, disp);
+    DesignOptRecord far = disp;
+    far.conEntity = 9999;  // no such node
+    PutDesign(7, far);
+
+    for (int corner = 0; corner <= 1; ++corner) {
+        SCOPED_TRACE(corner);
+        Msg_Reset();
+        ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
+        const std::string text = Capture(8, 0, 0, [corner] {
+            Nas_State()->cornerOutput = static_cast<uint8_t>(corner);
+            EXPECT_TRUE(Nas_WriteDesignOptimization());
+        });
+        const auto lines = Lines(text);
+        EXPECT_EQ(Cards(lines, "DOPTPRM")[0], "DOPTPRM   DESMAX      20");
+        const auto desvar = Cards(lines, "DESVAR");
+        ASSERT_EQ(desvar.size(), 2u) << text;
+        EXPECT_EQ(desvar[0], "DESVAR         2      V2     0.5    0.25    0.75     0.2");
+        EXPECT_EQ(desvar[1], "DESVAR         3      V3      2.     0.5      2.");
+        const auto dv = Cards(lines, "DVPREL1");
+        ASSERT_EQ(dv.size(), 2u) << text;
+        EXPECT_EQ(dv[0], "DVPREL1        2  PSHELL       4       4    0.25    0.75                +       \n"
+                         "+              2      1.");
+        const auto resp = Cards(lines, "DRESP1");
+        ASSERT_EQ(resp.size(), 4u) << text;
+        EXPECT_EQ(resp[0], "DRESP1         1OBJECTIV  WEIGHT");
+        // Property 4 holds linear and parabolic plates: the linear codes unless corners are asked.
+        EXPECT_EQ(resp[1], corner ? "DRESP1        10     R10  STRESS  PSHELL              11               4"
+                                  : "DRESP1        10     R10  STRESS  PSHELL               9               4");
+        EXPECT_EQ(resp[2], corner ? "DRESP1        11     R11  STRESS  PSHELL              19               4"
+                                  : "DRESP1        11     R11  STRESS  PSHELL              17               4");
+        EXPECT_EQ(resp[3], "DRESP1        12     R12    DISP                       2               5");
+        const auto con = Cards(lines, "DCONSTR");
+        ASSERT_EQ(con.size(), 3u);
+        EXPECT_EQ(con[0], "DCONSTR        1      10   -100.    100.");
+        EXPECT_EQ(con[2], "DCONSTR        1      12      0.     0.1");
+        const std::string msgs = Messages();
+        EXPECT_NE(msgs.find("Property 4 references linear and parabolic"), std::string::npos) << msgs;
+        EXPECT_NE(msgs.find("Property 77 Does Not Exist"), std::string::npos) << msgs;
+        EXPECT_NE(msgs.find("Node 9999 Does Not Exist"), std::string::npos) << msgs;
+        EXPECT_EQ(text.find("9999"), std::string::npos);
+        EXPECT_EQ(text.find(" 77"), std::string::npos);
+    }
+}
+
+TEST_F(NasAnalysisCardsTest, WholeDecksDefineEveryReferenceTheyMake)
+{
+    PutFunction(7, FUNC_VS_FREQUENCY, {{10.0, 0.01}, {1000.0, 0.02}});
+    LoadSetRecord ls = Nonlinear();
+    ls.nlArcLengthOn = 1;
+    ls.arcConstraintType = 1;
+    ls.psdFunction = 7;
+    ls.freqMin = 10.0;
+    ls.freqMax = 100.0;
+    ls.transientSteps = 10;
+    ls.transientTimeStep = 0.01;
+    ls.dynFormulation = 1;
+    PutLoadSet(1, ls);
+    DesignOptRecord v{};
+    v.kind = OPT_KIND_VARIABLE;
+    v.attribute = 7;
+    v.varProperty = 4;
+    v.varMin = 0.1;
+    v.varMax = 1.0;
+    PutDesign(1, v);
+    DesignOptRecord c{};
+    c.kind = OPT_KIND_CONSTRAINT;
+    c.response = 17;
+    c.conEntity = 4;
+    c.conMax = 200.0;
+    PutDesign(2, c);
+    struct Case {
+        int32_t analysis, code, setting;
+        const char* card;
+    } cases[] = {
+        {10, 0, 0, "NLPCI"}, {10, 13, 2, "NLSOLVE"}, {10, 26, 0, "NLPARM"}, {12, 0, 2, "TSTEPNL"},
+        {3, 0, 0, "TSTEP"},  {6, 0, 0, "RANDPS"},    {8, 0, 0, "DCONSTR"},  {8, 26, 2, "DVPREL1"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.analysis) + "/" + std::to_string(k.code) + "/" + std::to_string(k.setting));
+        const std::string deck = dir + "/a" + std::to_string(k.analysis) + "_" + std::to_string(k.code) + ".nas";
+        ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), k.analysis, k.code, k.setting, 1, 0));
+        const std::string text = ReadText(deck);
+        EXPECT_FALSE(Cards(Lines(text), k.card).empty()) << text;
+        EXPECT_EQ(CrossReference(deck), "") << text;
+    }
+}
