@@ -12,6 +12,7 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/csys_record.h"
+#include "core/records/load_set_record.h"
 #include "core/records/node_record.h"
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
@@ -63,6 +64,15 @@ void WriteCord2(const char* name, int32_t id, int32_t ref, const double a[3], co
                Nas_Real(a[2], DBT_CSYS, id), w, Nas_Real(b[0], DBT_CSYS, id), w, Nas_Real(b[1], DBT_CSYS, id), w,
                Nas_Real(b[2], DBT_CSYS, id), label, label, w, Nas_Real(c[0], DBT_CSYS, id), w,
                Nas_Real(c[1], DBT_CSYS, id), w, Nas_Real(c[2], DBT_CSYS, id));
+}
+
+int32_t CountElements()
+{
+    int32_t n = 0;
+    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        ++n;
+    return n;
 }
 
 }  // namespace
@@ -289,6 +299,17 @@ void Nas_WriteBulk()
     if (s->ndampOn) Nas_Printf("PARAM,NDAMP,%s\n", Txt_FormatReal(s->ndamp, w, p));
     if (s->inrelOn) Nas_Printf("PARAM,INREL,-1\n");
     if (s->langleOn) Nas_Printf("PARAM,LANGLE,2\n");
+    if (at == ATYPE_SS_HEAT || at == ATYPE_TRANSIENT_HEAT) {
+        LoadSetRecord ls{};
+        int32_t key = s->heatLoadSetId;
+        if (Nas_PrepareHeatBoundaries() &&
+            Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls)) {
+            if (ls.stefanBoltzmann == 0.0)
+                Msg_Print(MSGF_ERROR, NAS_MSG_NO_SIGMA);
+            Nas_Printf("PARAM,SIGMA,%s\n", Txt_FormatReal(ls.stefanBoltzmann, w, p));
+            Nas_Printf("PARAM,TABS,%s\n", Txt_FormatReal(ls.absoluteOffset, w, p));
+        }
+    }
     if (at == ATYPE_SS_HEAT && s->iterativeSolver)
         Nas_Printf("PARAM,OLDSEQ,-1\n");
     if (at == ATYPE_MODES || at == ATYPE_BUCKLING)
@@ -317,10 +338,24 @@ void Nas_WriteBulk()
     Nas_WriteConstraintEquations();
     Nas_WriteProperties();
     Nas_WriteMaterials();
+    if (s->heatTransfer) {
+        Nas_WriteHeatLoads(1, s->heatLoadSetId);
+        if (s->heatInitialSetId != 0)
+            Nas_WriteTemperatures(DBT_NODAL_TEMP, s->heatInitialSetId, 2);
+    }
     Nas_WriteGrids();
     Nas_WriteElements();
     if (code == PROG_KZW_NASTRAN && s->strainRequested && s->propStrainOutput)
         Nas_Printf("PARAM,LSTRN,1\n");
+    if (at == ATYPE_SS_HEAT || at == ATYPE_TRANSIENT_HEAT) {
+        const int32_t before = CountElements();
+        Nas_WriteHeatBoundaryElements();
+        Nas_WriteHeatBoundaryProperties();
+        Nas_WriteRadiationMaterials();
+        Nas_WriteRadiationCavities();
+        if (CountElements() != before && s->changeFlags)
+            *s->changeFlags = 2;
+    }
     Nas_ClearScratchTables();
     if (s->warpPointsMade)
         Msg_Print(MSGF_HILITE, NAS_MSG_WARP_POINTS);

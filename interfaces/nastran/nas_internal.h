@@ -139,6 +139,18 @@ enum : int32_t {
     NAS_MSG_NL_BAD_METHOD = 10719,
     NAS_MSG_PSD_NOT_SELECTED = 10832,
     NAS_MSG_DESIGN_MIXED_ORDERS = 11092,
+    NAS_MSG_DELETE_PLOT_ELEMENTS = 15100,
+    NAS_MSG_SURFACE_CONFLICT = 10650,
+    NAS_MSG_CAVITY_CONFLICT = 10638,
+    NAS_MSG_FORCED_COEF = 10652,
+    NAS_MSG_STEADY_FUNCTION = 10642,
+    NAS_MSG_HEAT_RAMP = 10678,
+    NAS_MSG_NO_TIME_DEPENDENCE = 10654,
+    NAS_MSG_TUBE_UNMATCHED = 10899,
+    NAS_MSG_TUBE_AREA = 10921,
+    NAS_MSG_NO_SIGMA = 28151,
+    NAS_STR_FACTOR_TITLE = 28152,  // "Factor to Disable Forced Convection"
+    NAS_STR_FACTOR_LABEL = 28153,  // "Factor"
 };
 
 // The material-use table of one deck: how the property pass wants each non-isotropic material

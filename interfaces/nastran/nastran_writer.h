@@ -318,6 +318,21 @@ void Nas_WriteTimeSteps(int32_t cardId, int32_t loadSet);  // TSTEP from the set
 void Nas_WriteHeatTimeSteps();                             // TSTEPNL 1 of transient heat transfer
 void Nas_WriteNonlinearControls();
 
+// ---- heat transfer ----
+struct LoadRecord;
+// Boundary surfaces of the heat loads on element faces (scratch tables of the deck); true when a
+// radiation load was met. Deletes, after asking, the plot-only elements earlier exports made.
+bool Nas_PrepareHeatBoundaries();
+void Nas_WriteHeatBoundaryElements();  // CHBDYG, CHBDYP; stores each as a plot-only element
+void Nas_WriteHeatBoundaryProperties();  // PHBDY
+void Nas_WriteRadiationMaterials();      // RADM, RADMT
+void Nas_WriteRadiationCavities();       // VIEW, VIEW3D, RADCAV, RADSET
+// The heat loads and fixed temperatures of load set setId under the static SID sid; in transient
+// runs also TLOAD1, the ramp and DLOAD, and the case control's SPC line made a comment when no
+// fixed temperature went to SPC set 1.
+void Nas_WriteHeatLoads(int32_t sid, int32_t setId);
+bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load);
+
 // ---- random response ----
 // RANDPS pairs of a random deck and the TABRND1 tables they name; false when the user cancelled
 // the correlation dialog (the bulk data then ends).

@@ -173,7 +173,8 @@ TEST(NasStepExport, TemperatureOnlyLoadSetWritesTheTemperatureRequestAlone)
 }
 
 // Transient heat transfer: the case writes its SPC, DLOAD and TSTEPNL lines with 1 and NLPARM 100,
-// and the nonlinear control dialog refuses three time steps before it takes ten.
+// and the nonlinear control dialog refuses three time steps before it takes ten. The model holds no
+// fixed temperature, so the heat loads turn the SPC line into a comment.
 TEST(NasStepExport, TransientHeatCaseAndNonlinearControl)
 {
     TempFolder dir;
@@ -184,7 +185,7 @@ TEST(NasStepExport, TransientHeatCaseAndNonlinearControl)
     EXPECT_NE(run.out.find("Specified Value 3 is not within Allowable Range ( 4 to 99999999 )."), std::string::npos)
         << run.out;
     const std::string deck = ReadFile(dir.File("bracket.nas"));
-    ExpectInOrder(deck, {"SOL NLTCSH", "CEND", "ANALYSIS = HEAT", "THERMAL", "  SPC = 1", "  DLOAD = 1",
+    ExpectInOrder(deck, {"SOL NLTCSH", "CEND", "ANALYSIS = HEAT", "THERMAL", "$ SPC = 1", "  DLOAD = 1",
                          "  TSTEPNL = 1", "  NLPARM = 100", "BEGIN BULK", "NLPARM       100", "ENDDATA"});
 }
 
