@@ -3,15 +3,22 @@
 // cards with percentage limits and plate item codes, and whole decks through the independent
 // card reader's cross-reference check.
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/entity_types.h"
 #include "core/record_address.h"
+#include "core/lists/entity_store.h"
 #include "core/records/design_opt_record.h"
+#include "core/records/element_record.h"
+#include "core/records/load_record.h"
+#include "core/records/material_record.h"
 #include "core/records/function_record.h"
 #include "core/records/load_set_record.h"
 #include "core/records/property_record.h"
+#include "entities/elements/elem_store.h"
+#include "platform/win/win_backend.h"
 #include "tests/interfaces/nastran/nas_fixture.h"
 
 namespace {
@@ -373,6 +380,154 @@ TEST_F(NasAnalysisCardsTest, WholeDecksDefineEveryReferenceTheyMake)
         ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), k.analysis, k.code, k.setting, 1, 0));
         const std::string text = ReadText(deck);
         EXPECT_FALSE(Cards(Lines(text), k.card).empty()) << text;
+        EXPECT_EQ(CrossReference(deck), "") << text;
+    }
+}
+
+namespace {
+
+LoadRecord HeatLoad(int32_t kind, int32_t element, int face, double v1)
+{
+    LoadRecord l{};
+    l.kind = kind;
+    l.entity = element;
+    l.dir[0] = static_cast<uint8_t>(face);
+    l.value[0] = v1;
+    return l;
+}
+
+void PutLoad(int32_t set, int32_t id, const LoadRecord& r)
+{
+    int32_t key = id;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, set, &key, const_cast<LoadRecord*>(&r), 0));
+}
+
+// The fixture's steel gets a conductivity, so that heat decks carry its MAT4.
+void GiveConductivity()
+{
+    MaterialRecord m{};
+    int32_t key = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &key, &m, sizeof m));
+    m.value[42] = 45.0;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, 0, SET_MAIN, &key, &m, 0));
+}
+
+std::set<int32_t> ElementIds()
+{
+    std::set<int32_t> ids;
+    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        ids.insert(id);
+    return ids;
+}
+
+}  // namespace
+
+// Convection, flux and radiation on the faces of a brick and a quad: one boundary element per
+// loaded face (two loads on one face share it and its PCONV), the edge of the shell on a PHBDY of
+// its thickness, one view and one cavity for the enclosure, RADBC to space; exported twice, the
+// second export deletes and makes again exactly the plot-only elements of the first and keeps the
+// user's own.
+TEST_F(NasAnalysisCardsTest, SteadyHeatDeckBoundariesRadiationAndPlotElements)
+{
+    LoadSetRecord ls{};
+    ls.stefanBoltzmann = 5.67e-8;
+    ls.absoluteOffset = 273.15;
+    ls.freeConvExponent = 0.25;
+    PutLoadSet(1, ls);
+    LoadRecord conv = HeatLoad(45, 12, 1, 10.0);
+    conv.value[2] = 20.0;
+    PutLoad(1, 1, conv);
+    PutLoad(1, 2, conv);                       // same face, same coefficient
+    PutLoad(1, 3, HeatLoad(44, 12, 2, 5.0));   // flux on another face
+    LoadRecord rad = HeatLoad(46, 12, 3, 0.8);  // enclosure, cavity 1, can shade
+    rad.option[0] = 1;
+    rad.option[1] = 1;
+    rad.layer = 1;
+    PutLoad(1, 4, rad);
+    rad.dir[0] = 4;
+    PutLoad(1, 5, rad);
+    PutLoad(1, 6, HeatLoad(44, 6, 3, 2.0));    // shell edge: thickness 0.5
+    LoadRecord space = HeatLoad(46, 6, 1, 0.9);
+    space.value[1] = 0.5;
+    space.value[2] = 300.0;
+    space.value[3] = 1.0;
+    PutLoad(1, 7, space);
+    PutLoad(1, 8, HeatLoad(10, 1, 0, 3.0));
+    // A plot-only element of the user's own.
+    ElementRecord mine{};
+    Ent_InitRecord(DBT_ELEMENT, &mine);
+    mine.elemType = ELEM_PLOT_ONLY;
+    mine.topology = TOPO_LINE2;
+    mine.node[0] = 1;
+    mine.node[1] = 2;
+    ASSERT_TRUE(Elem_Store(50, &mine, false, false));
+
+    GiveConductivity();
+    const std::set<int32_t> before = ElementIds();
+    std::set<int32_t> afterFirst;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        if (pass == 1)
+            WinNull_InputKeystroke('Y', 0);  // yes, delete the earlier plot-only elements
+        const std::string deck = dir + "/heat" + std::to_string(pass) + ".nas";
+        ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 20, 0, 0, 1, 0));
+        const std::string text = ReadText(deck);
+        const auto lines = Lines(text);
+        EXPECT_EQ(Cards(lines, "CHBDYG").size(), 5u) << text;  // brick faces 1 to 4, quad face 1
+        EXPECT_EQ(Cards(lines, "CHBDYP").size(), 1u) << text;  // the shell edge
+        EXPECT_EQ(Cards(lines, "PCONV").size(), 1u) << text;
+        EXPECT_EQ(Cards(lines, "CONV").size(), 2u) << text;
+        EXPECT_EQ(Cards(lines, "QBDY1").size(), 2u) << text;
+        EXPECT_EQ(Cards(lines, "QHBDY").size(), 1u) << text;
+        EXPECT_EQ(Cards(lines, "RADBC").size(), 1u) << text;
+        EXPECT_EQ(Cards(lines, "VIEW").size(), 1u) << text;
+        EXPECT_EQ(Cards(lines, "VIEW").at(0), "VIEW           1       1    KSHD");
+        EXPECT_EQ(Cards(lines, "RADCAV").size(), 1u) << text;
+        EXPECT_EQ(Cards(lines, "RADSET").at(0), "RADSET         1");
+        EXPECT_EQ(Cards(lines, "PHBDY").at(0), "PHBDY          1     0.5");
+        EXPECT_EQ(Cards(lines, "RADM").size(), 2u) << text;  // 0.8 alone, 0.5/0.9 to space
+        EXPECT_NE(text.find("PARAM,SIGMA,"), std::string::npos);
+        EXPECT_EQ(CrossReference(deck), "") << text;
+        const std::set<int32_t> now = ElementIds();
+        EXPECT_TRUE(now.count(50));
+        if (pass == 0) {
+            afterFirst = now;
+            EXPECT_EQ(now.size(), before.size() + 6);
+        } else {
+            EXPECT_EQ(now, afterFirst);
+        }
+    }
+}
+
+// Transient heat with constant loads only: the ramp TLOAD1 on a free load-set number, its table
+// reaching 1.0 at four steps, the DLOAD naming it; without a fixed temperature in SPC set 1 the
+// case control's SPC line becomes a comment, with one it stays.
+TEST_F(NasAnalysisCardsTest, TransientHeatRampAndTheCaseSpcLine)
+{
+    PutLoadSet(1, LoadSetRecord{});
+    PutLoadSet(2, LoadSetRecord{});
+    PutLoad(1, 1, HeatLoad(47, 12, 0, 4.0));
+    GiveConductivity();
+    for (int withTemp = 0; withTemp <= 1; ++withTemp) {
+        SCOPED_TRACE(withTemp);
+        if (withTemp) {
+            TemperatureRecord t{};
+            t.temperature = 100.0;
+            int32_t key = 3;
+            ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODAL_TEMP, 0, 1, &key, &t, 0));
+        }
+        const std::string deck = dir + "/th" + std::to_string(withTemp) + ".nas";
+        ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 21, 0, 0, 1, 0));
+        const std::string text = ReadText(deck);
+        const auto lines = Lines(text);
+        const auto tload = Cards(lines, "TLOAD1");
+        ASSERT_EQ(tload.size(), 1u) << text;
+        EXPECT_EQ(tload[0].substr(0, 24), "TLOAD1         3       1");  // load sets 1 and 2 are taken
+        EXPECT_EQ(Cards(lines, "DLOAD").at(0), "DLOAD          1      1.      1.       3");
+        EXPECT_NE(Cards(lines, "TABLED2").at(0).find("ENDT"), std::string::npos);
+        EXPECT_EQ(Cards(lines, "QVOL").at(0), "QVOL           1      4.              12");
+        EXPECT_EQ(text.find("$ SPC = 1") != std::string::npos, withTemp == 0) << text;
         EXPECT_EQ(CrossReference(deck), "") << text;
     }
 }
