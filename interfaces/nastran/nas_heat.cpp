@@ -105,14 +105,17 @@ void DeleteEarlierPlotElements()
             IdList_Remove(DBT_ID_BITS, NAS_HEAT_PLOT_LIST, id);
 }
 
-// The next free element ID after the writer's last generated one.
-int32_t NextElementId()
+}  // namespace
+
+int32_t Nas_NextGeneratedElementId()
 {
     NastranWriterState* s = Nas_State();
     const int32_t id = Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, s->genElemId + 1, 1);
     s->genElemId = id;
     return id;
 }
+
+namespace {
 
 int32_t ShadingCode(const LoadRecord& l)
 {
@@ -252,7 +255,7 @@ bool Nas_PrepareHeatBoundaries()
         }
         NasBoundaryFace& f = g_heat.faces[{face, l.entity}];
         if (f.elementId == 0)
-            f.elementId = NextElementId();
+            f.elementId = Nas_NextGeneratedElementId();
         if (forced) {
             f.property = Nas_FindOrAddBoundaryProperty(&l, f.property, true, 0.0);
         } else if (face > 2 && haveElement && ((e.elemType >= 11 && e.elemType <= 22) || e.elemType == ELEM_PLOT_PLANAR)) {

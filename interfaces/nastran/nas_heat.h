@@ -41,6 +41,8 @@ struct NasRadiationMaterial {
     int32_t emissivityFn;
 };
 
+// The next free element ID after the writer's last generated one (boundary and tube elements).
+int32_t Nas_NextGeneratedElementId();
 // Null when no boundary face was prepared for (face, element).
 const NasBoundaryFace* Nas_FindBoundaryFace(int32_t face, int32_t element);
 // Stores a plot-only element of the writer in the model and marks it as the writer's.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "core/db/db.h"
@@ -15,6 +16,9 @@
 #include "core/records/function_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
+#include "core/records/node_record.h"
+#include "core/model_header.h"
+#include "entities/elements/elem_mass.h"
 #include "core/shell.h"
 #include "core/util/deck_output.h"
 #include "core/util/txt_format.h"
@@ -38,6 +42,7 @@ struct NasHeatLoadModule {
     std::vector<ConvectionRow> convection;
     std::map<int32_t, int32_t> timeLoads;  // time function -> TLOAD1 ID (= its load SID)
     std::set<int32_t> usedIds;             // TLOAD1 IDs of this deck
+    std::vector<std::tuple<int32_t, double, int32_t>> tubes;  // fluid MAT4, coefficient, PCONVM
 };
 NasHeatLoadModule g_hl;
 
@@ -46,7 +51,26 @@ void ClearHeatLoadScratch()
     g_hl.convection.clear();
     g_hl.timeLoads.clear();
     g_hl.usedIds.clear();
+    g_hl.tubes.clear();
 }
+
+// Line colour of the plot-only links between a plate and its flow tube: palette entry 60, line
+// style 2.
+constexpr uint16_t NAS_TUBE_LINK_COLOR = 0x203C;
+
+bool NodePosition(int32_t id, double out[3])
+{
+    NodeRecord n{};
+    int32_t key = id;
+    if (id == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n))
+        return false;
+    out[0] = n.x;
+    out[1] = n.y;
+    out[2] = n.z;
+    return true;
+}
+
+
 
 int32_t FunctionType(int32_t id)
 {
@@ -461,9 +485,129 @@ void Nas_WriteHeatLoads(int32_t sid, int32_t setId)
 
 bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load)
 {
-    (void)sid;
-    (void)setId;
-    // Flow tubes are not written yet: the load is reported and left out of the deck.
-    Msg_Print(MSGF_ERROR, NAS_MSG_TUBE_UNMATCHED, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(load->entity));
-    return false;
+    NastranWriterState* s = Nas_State();
+    LoadRecord l = *load;
+    ElementRecord e{};
+    int32_t key = l.entity;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e))
+        return false;
+    const bool tria = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6;
+    const bool quad = e.topology == TOPO_QUAD4 || e.topology == TOPO_QUAD8;
+    if (!tria && !quad)
+        return false;
+    // The plate's two ends across the flow: (slot 0, slot 3) or (0, 2) on triangles, and (1, 2).
+    const int32_t ends[2][2] = {{e.node[0], e.node[tria ? 2 : 3]}, {e.node[1], e.node[2]}};
+    double xyz[2][2][3] = {};
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+            if (!NodePosition(ends[i][j], xyz[i][j]))
+                return false;
+    // The nearest tube node of the load's flow (layer) to each end node.
+    int32_t tube[2][2] = {};
+    double best[2][2] = {{9.99e30, 9.99e30}, {9.99e30, 9.99e30}};
+    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        ElementRecord t{};
+        int32_t tk = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &tk, &t, sizeof t) || t.elemType != ELEM_TUBE ||
+            t.layer != l.layer)
+            continue;
+        for (int n = 0; n < 2; ++n) {
+            double p[3];
+            if (t.node[n] == 0 || !NodePosition(t.node[n], p))
+                continue;
+            for (int i = 0; i < 2; ++i)
+                for (int j = 0; j < 2; ++j) {
+                    const double d = std::hypot(p[0] - xyz[i][j][0], p[1] - xyz[i][j][1], p[2] - xyz[i][j][2]);
+                    if (d < best[i][j]) {
+                        best[i][j] = d;
+                        tube[i][j] = t.node[n];
+                    }
+                }
+        }
+    }
+    for (int i = 0; i < 2; ++i)
+        if (tube[i][0] == 0 || tube[i][1] == 0 || tube[i][0] == tube[i][1]) {
+            Msg_Print(MSGF_ERROR, NAS_MSG_TUBE_UNMATCHED, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(l.entity));
+            return false;
+        }
+    if (!(l.value[3] > 0.0))
+        l.value[3] = 1.0;
+    LoadSetRecord ls{};
+    int32_t lk = setId;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &lk, &ls, sizeof ls))
+        ls = LoadSetRecord{};
+    // The tube lengths first: a tube of no surface is reported before any card is written.
+    double perimeter[2];
+    for (int i = 0; i < 2; ++i) {
+        double a[3], b[3];
+        NodePosition(tube[i][0], a);
+        NodePosition(tube[i][1], b);
+        perimeter[i] = M_PI * l.value[1] * std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+        if (std::fabs(perimeter[i]) < 1e-15) {
+            Msg_Print(MSGF_ERROR, NAS_MSG_TUBE_AREA, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(l.entity));
+            return false;
+        }
+    }
+    const double area = tria ? Elem_TriangleArea(&e, 0, 1, 2)
+                             : 0.5 * (Elem_TriangleArea(&e, 2, 0, 1) + Elem_TriangleArea(&e, 3, 0, 2) +
+                                      Elem_TriangleArea(&e, 3, 0, 1) + Elem_TriangleArea(&e, 3, 1, 2));
+    const int32_t activeLayer = Db_Header() ? Db_Header()->activeId[DBT_LAYER] : 0;
+    int32_t fluid = 0;
+    for (int i = 0; i < 2; ++i) {
+        const int32_t b = Nas_FindOrAddBoundaryProperty(&l, 0, true, 0.0);
+        const int32_t f = Nas_NextGeneratedElementId();
+        NasCard c;
+        NasCard_Begin(&c, "CHBDYP", DBT_ELEMENT, f);
+        NasCard_Line(&c, 0, "CH", nullptr);
+        NasCard_Int(&c, f);
+        NasCard_Opt(&c, b);
+        NasCard_Text(&c, "FTUBE");
+        NasCard_Blank(&c, 2);
+        NasCard_Opt(&c, tube[i][0]);
+        NasCard_Opt(&c, tube[i][1]);
+        NasCard_Write(&c);
+        Nas_StorePlotElement(f, ELEM_PLOT_ONLY, TOPO_LINE2, tube[i], 2, l.layer, 0);
+        for (int j = 0; j < 2; ++j) {
+            const int32_t link[2] = {ends[i][j], tube[i][j]};
+            Nas_StorePlotElement(Nas_NextGeneratedElementId(), ELEM_PLOT_ONLY, TOPO_LINE2, link, 2, activeLayer, NAS_TUBE_LINK_COLOR);
+        }
+        if (fluid == 0)
+            fluid = WriteFluidMaterial(ls, l);
+        const double coefficient = ls.forcedConvCoefficient > 0.0 ? ls.forcedConvCoefficient : 1.0;
+        const double fa = l.option[2] ? s->convectionFactor : 1.0;
+        const double fb = l.option[1] && ls.forcedConvAlternate && s->convectionFactor != 0.0 ? 1.0 / s->convectionFactor : 1.0;
+        const double coef = fa * fb * coefficient * l.value[3] * (area / 2.0) / perimeter[i];
+        int32_t q = 0;
+        for (const auto& [m, value, prop] : g_hl.tubes)
+            if (m == fluid && std::fabs(value - coef) <= 1e-15)
+                q = prop;
+        if (q == 0) {
+            q = NextMaterialId();
+            g_hl.tubes.push_back({fluid, coef, q});
+            NasCard p;
+            NasCard_Begin(&p, "PCONVM", DBT_PROPERTY, q);
+            NasCard_Int(&p, q);
+            NasCard_Int(&p, fluid);
+            NasCard_Int(&p, ls.forcedConvAlternate ? 1 : 0);
+            NasCard_Int(&p, ls.forcedConvExclude ? 0 : 1);
+            NasCard_Real(&p, coef);
+            NasCard_RealZ(&p, ls.forcedConvReynolds);
+            NasCard_RealZ(&p, ls.forcedConvPrandtlIn);
+            NasCard_RealZ(&p, ls.forcedConvPrandtlOut);
+            NasCard_Write(&p);
+        }
+        const int32_t control = AmbientPoint(sid, l.value[0]);
+        NasCard v;
+        NasCard_Begin(&v, "CONVM", DBT_LOAD, f);
+        NasCard_Line(&v, 0, "CV", nullptr);
+        NasCard_Int(&v, f);
+        NasCard_Int(&v, q);
+        NasCard_Blank(&v);
+        NasCard_Opt(&v, control);
+        NasCard_Opt(&v, ends[i][0]);
+        NasCard_Opt(&v, ends[i][1]);
+        NasCard_Write(&v);
+    }
+    return true;
 }

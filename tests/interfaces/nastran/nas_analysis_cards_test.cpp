@@ -14,6 +14,7 @@
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/material_record.h"
+#include "core/records/node_record.h"
 #include "core/records/function_record.h"
 #include "core/records/load_set_record.h"
 #include "core/records/property_record.h"
@@ -528,6 +529,74 @@ TEST_F(NasAnalysisCardsTest, TransientHeatRampAndTheCaseSpcLine)
         EXPECT_NE(Cards(lines, "TABLED2").at(0).find("ENDT"), std::string::npos);
         EXPECT_EQ(Cards(lines, "QVOL").at(0), "QVOL           1      4.              12");
         EXPECT_EQ(text.find("$ SPC = 1") != std::string::npos, withTemp == 0) << text;
+        EXPECT_EQ(CrossReference(deck), "") << text;
+    }
+}
+
+// Forced convection on a quad with a flow tube on its layer: two FTUBE boundary elements, one fluid
+// MAT4, a PCONVM per tube coefficient and two CONVM, six plot-only elements; a layer whose tube has one node only gives
+// 10899 and no convection cards.
+TEST_F(NasAnalysisCardsTest, ForcedConvectionAlongAFlowTube)
+{
+    GiveConductivity();
+    LoadSetRecord ls{};
+    ls.forcedConvCoefficient = 5.0;
+    ls.fluidConductivity = 0.6;
+    ls.fluidSpecificHeat = 4180.0;
+    ls.fluidDensity = 1000.0;
+    PutLoadSet(1, ls);
+    ElementRecord quad{};
+    int32_t key = 6;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &quad, sizeof quad));
+    // Tube points beside the quad's corners 14/17 (one end) and 15/16 (the other).
+    const int32_t corners[4] = {14, 17, 15, 16};
+    for (int i = 0; i < 4; ++i) {
+        NodeRecord n{};
+        int32_t nk = corners[i];
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &nk, &n, sizeof n));
+        n.z += 0.01;
+        nk = 201 + i;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &nk, &n, 0));
+    }
+    const auto tubeElement = [](int32_t id, int32_t a, int32_t b, int32_t layer) {
+        ElementRecord t{};
+        Ent_InitRecord(DBT_ELEMENT, &t);
+        t.elemType = ELEM_TUBE;
+        t.topology = TOPO_LINE2;
+        t.property = 1;
+        t.node[0] = a;
+        t.node[1] = b;
+        t.layer = layer;
+        ASSERT_TRUE(Elem_Store(id, &t, false, false));
+    };
+    tubeElement(60, 201, 202, 7);
+    tubeElement(61, 203, 204, 7);
+    tubeElement(62, 201, 0, 8);  // a tube of one node
+    struct Case {
+        int32_t layer;
+        size_t ftube, convm, newElements;
+        bool unmatched;
+    } cases[] = {{7, 2, 2, 6, false}, {8, 0, 0, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layer);
+        Msg_Reset();
+        ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
+        LoadRecord l = HeatLoad(45, 6, 1, 2.0);
+        l.option[0] = 1;
+        l.value[1] = 0.1;
+        l.layer = c.layer;
+        PutLoad(1, 1, l);
+        PutLoad(1, 2, HeatLoad(10, 1, 0, 3.0));  // a load card for the case's LOAD
+        const size_t before = ElementIds().size();
+        const std::string deck = dir + "/tube" + std::to_string(c.layer) + ".nas";
+        ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 20, 0, 0, 1, 0));
+        const std::string text = ReadText(deck);
+        const auto lines = Lines(text);
+        EXPECT_EQ(Cards(lines, "CHBDYP").size(), c.ftube) << text;
+        EXPECT_EQ(Cards(lines, "CONVM").size(), c.convm) << text;
+        EXPECT_EQ(Cards(lines, "PCONVM").size(), c.convm) << text;  // the two tube lengths differ
+        EXPECT_EQ(ElementIds().size(), before + c.newElements);
+        EXPECT_EQ(Messages().find("Unable to match Forced Convection") != std::string::npos, c.unmatched) << Messages();
         EXPECT_EQ(CrossReference(deck), "") << text;
     }
 }
