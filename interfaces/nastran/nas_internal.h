@@ -150,7 +150,8 @@ enum : int32_t {
     NAS_MSG_TUBE_AREA = 10921,
     NAS_MSG_NO_SIGMA = 28151,
     NAS_STR_FACTOR_TITLE = 28152,  // "Factor to Disable Forced Convection"
-    NAS_STR_FACTOR_LABEL = 28153,  // "Factor"
+    NAS_STR_FACTOR_LABEL = 28153,
+    NAS_MSG_PSD_LINE_UNREAD = 28154,  // "Factor"
 };
 
 // The material-use table of one deck: how the property pass wants each non-isotropic material

@@ -339,6 +339,16 @@ bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load)
 bool Nas_WriteRandomPsd();
 void Nas_WriteRandpsPair(int32_t j, int32_t k, double realFactor, int32_t realFunc, double imagFactor,
                          int32_t imagFunc, int32_t excitedSet, int32_t appliedSet);
+// Dialog 301 "NASTRAN Power Spectral Density Factors": one line per load-set pair in the list box,
+// "excited=>applied    factor(function) + factor(function)i"; OK writes the pairs.
+intptr_t Nas_PsdFactorsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+// Appends the line of a pair, or replaces the selected line.
+void Nas_PsdFormatLine(HWND dlg, int32_t excited, int32_t applied, double realFactor, int32_t realFunc,
+                       double imagFactor, int32_t imagFunc);
+bool Nas_PsdStoreLine(HWND dlg);  // the fields into the selected line; false on a bad field
+// The pair of line index; false when there is no such line or it does not read.
+bool Nas_PsdParseLine(HWND dlg, int32_t index, int32_t* excited, int32_t* applied, double* realFactor,
+                      int32_t* realFunc, double* imagFactor, int32_t* imagFunc);
 
 // ---- design optimisation ----
 struct DesignOptRecord;

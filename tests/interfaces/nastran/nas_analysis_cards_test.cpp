@@ -600,3 +600,49 @@ TEST_F(NasAnalysisCardsTest, ForcedConvectionAlongAFlowTube)
         EXPECT_EQ(CrossReference(deck), "") << text;
     }
 }
+
+// Three random load sets through dialog 301: OK as it opens writes the autocorrelation of each on
+// its PSD function, J and K counting up per excited set; Cancel ends the deck's bulk data early and
+// the deck counts as incomplete.
+TEST_F(NasAnalysisCardsTest, CorrelationDialogWritesItsPairsAndCancelStopsTheBulkData)
+{
+    PutFunction(7, FUNC_VS_FREQUENCY, {{10.0, 0.01}, {1000.0, 0.02}});
+    PutFunction(8, FUNC_VS_FREQUENCY, {{10.0, 0.5}, {1000.0, 0.5}});
+    const int32_t sets[3] = {10, 20, 30};
+    for (int32_t id : sets) {
+        LoadSetRecord ls{};
+        ls.psdFunction = id == 20 ? 8 : 7;
+        PutLoadSet(id, ls);
+        IdList_Add(DBT_ID_BITS, SET_MAIN, id);
+    }
+    WinNull_InputKeystroke(VK_RETURN, 0);  // OK
+    bool result = false;
+    const std::string text = Capture(6, 0, 0, [&] { result = Nas_WriteRandomPsd(); });
+    EXPECT_TRUE(result);
+    const auto randps = Cards(Lines(text), "RANDPS");
+    ASSERT_EQ(randps.size(), 3u) << text;
+    EXPECT_EQ(randps[0], "RANDPS       200       1       1      1.      0.       7");
+    EXPECT_EQ(randps[1], "RANDPS       200       2       2      1.      0.       8");
+    EXPECT_EQ(randps[2], "RANDPS       200       3       3      1.      0.       7");
+    EXPECT_EQ(Cards(Lines(text), "TABRND1").size(), 2u) << text;
+
+    WinNull_InputKeystroke(VK_ESCAPE, 0);  // Cancel
+    const std::string none = Capture(6, 0, 0, [&] { result = Nas_WriteRandomPsd(); });
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(Cards(Lines(none), "RANDPS").empty()) << none;
+
+    // A whole deck: the bulk data ends at the random cards, ENDDATA follows, and the deck is not
+    // complete (it would not be handed to a solver).
+    LoadSetRecord ls{};
+    ls.dynFormulation = 1;
+    ls.psdFunction = 7;
+    ls.freqMin = 10.0;
+    ls.freqMax = 100.0;
+    PutLoadSet(10, ls);
+    WinNull_InputKeystroke(VK_ESCAPE, 0);
+    const std::string deck = dir + "/cancel.nas";
+    EXPECT_FALSE(Nas_WriteDeckFile(deck.c_str(), 6, 0, 0, 10, 0));
+    const std::string written = ReadText(deck);
+    EXPECT_EQ(written.find("GRID"), std::string::npos) << written;
+    EXPECT_NE(written.find("ENDDATA"), std::string::npos) << written;
+}

@@ -147,7 +147,7 @@ TEST(NasStepExport, RandomAnalysisOfThreeLoadSetsWritesThreeSubcasesAndXyRequest
     // Displacement T1 and solid X normal stress, for nodes 1-2 and elements 1-2 (bricks).
     const TarkoRun run =
         Export(dir, "{FTM}<@14001><SP><@19000>V<@19001>6<OK>\nbracket.nas<OK>\n<@12503><PUSH><OK>\n<OK>\n<OK>\n"
-                    "<@13001><ON><@13039><ON><OK>\n<@11701>1<@11702>2<OK>\n<@11701>1<@11702>2<OK>\n<OK>\n");
+                    "<@13001><ON><@13039><ON><OK>\n<@11701>1<@11702>2<OK>\n<@11701>1<@11702>2<OK>\n<OK>\n<OK>\n");
     EXPECT_EQ(run.err.find("headless: no input left for dialog"), std::string::npos) << run.err;
     const std::string deck = ReadFile(dir.File("bracket.nas"));
     ExpectInOrder(deck, {"CEND", "RANDOM = 200", "LOADSET = 1", "SUBCASE 1", "DLOAD = 1", "SUBCASE 2", "DLOAD = 2",
