@@ -186,7 +186,8 @@ TEST(NasStepExport, TransientHeatCaseAndNonlinearControl)
         << run.out;
     const std::string deck = ReadFile(dir.File("bracket.nas"));
     ExpectInOrder(deck, {"SOL NLTCSH", "CEND", "ANALYSIS = HEAT", "THERMAL", "$ SPC = 1", "  DLOAD = 1",
-                         "  TSTEPNL = 1", "  NLPARM = 100", "BEGIN BULK", "NLPARM       100", "ENDDATA"});
+                         "  TSTEPNL = 1", "  NLPARM = 100", "BEGIN BULK", "NLPARM       100",
+                         "TSTEPNL        1      10", "ENDDATA"});
 }
 
 // Executive and bulk data fields: a restart from a MASTER file whose folder holds only the lower-case
