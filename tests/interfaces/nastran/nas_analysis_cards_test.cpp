@@ -646,3 +646,53 @@ TEST_F(NasAnalysisCardsTest, CorrelationDialogWritesItsPairsAndCancelStopsTheBul
     EXPECT_EQ(written.find("GRID"), std::string::npos) << written;
     EXPECT_NE(written.find("ENDDATA"), std::string::npos) << written;
 }
+
+// Transient heat loads on time functions: one TLOAD1 per function, its ID counted from 101 past
+// any load-set number in use (so no case or LOAD names it twice), the loads under that ID, and a
+// DLOAD collecting them; the same deck in large fields and other dialects reads back with every
+// reference defined. Radiation without a Stefan-Boltzmann constant is reported and written as 0.
+TEST_F(NasAnalysisCardsTest, TransientHeatTimeFunctionsAndDialects)
+{
+    GiveConductivity();
+    PutFunction(5, FUNC_VS_TIME, {{0.0, 0.0}, {1.0, 1.0}});
+    PutFunction(6, FUNC_VS_TIME, {{0.0, 1.0}, {1.0, 0.0}});
+    PutLoadSet(1, LoadSetRecord{});
+    PutLoadSet(101, LoadSetRecord{});  // takes the first generated number
+    LoadRecord flux = HeatLoad(44, 12, 2, 5.0);
+    flux.function[0] = 5;
+    PutLoad(1, 1, flux);
+    LoadRecord gen = HeatLoad(47, 12, 0, 4.0);
+    gen.function[0] = 6;
+    PutLoad(1, 2, gen);
+    LoadRecord again = HeatLoad(11, 3, 0, 1.0);
+    again.function[0] = 5;
+    PutLoad(1, 3, again);
+    LoadRecord space = HeatLoad(46, 12, 1, 0.9);
+    space.value[2] = 300.0;
+    space.value[3] = 1.0;
+    PutLoad(1, 4, space);
+    struct Case {
+        int32_t code, setting;
+    } cases[] = {{0, 0}, {0, 2}, {26, 0}, {26, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + "/" + std::to_string(c.setting));
+        Msg_Reset();
+        ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
+        const std::string deck = dir + "/tf" + std::to_string(c.code) + ".nas";
+        ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 21, c.code, c.setting, 1, 0));
+        const std::string text = ReadText(deck);
+        const auto lines = Lines(text);
+        const auto tload = Cards(lines, "TLOAD1");
+        ASSERT_EQ(tload.size(), 2u) << text;  // functions 5 and 6; radiation to space takes none
+        if (c.setting == 0) {
+            EXPECT_EQ(tload[0].substr(0, 24), "TLOAD1       102     102");
+            EXPECT_EQ(tload[1].substr(0, 24), "TLOAD1       103     103");
+            EXPECT_EQ(Cards(lines, "QBDY1").at(0).substr(0, 16), "QBDY1        102");
+            EXPECT_EQ(Cards(lines, "SLOAD").at(0).substr(0, 16), "SLOAD        102");
+            EXPECT_EQ(Cards(lines, "QVOL").at(0).substr(0, 16), "QVOL         103");
+        }
+        EXPECT_NE(Messages().find("Stefan-Boltzmann"), std::string::npos) << Messages();
+        EXPECT_NE(text.find("PARAM,SIGMA,0."), std::string::npos) << text;
+        EXPECT_EQ(CrossReference(deck), "") << text;
+    }
+}
