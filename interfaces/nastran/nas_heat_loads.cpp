@@ -153,44 +153,6 @@ int32_t AmbientPoint(int32_t sid, double temperature)
     return id;
 }
 
-int32_t WriteFluidMaterial(const LoadSetRecord& r, const LoadRecord& l)
-{
-    NastranWriterState* s = Nas_State();
-    int32_t& slot = l.option[1] ? s->convMatIdScaled : s->convMatIdPlain;
-    if (slot != 0)
-        return slot;
-    const int32_t m = NextMaterialId();
-    slot = m;
-    const double f = l.option[1] ? s->convectionFactor : 1.0;
-    NasCard c;
-    NasCard_Begin(&c, "MAT4", DBT_MATERIAL, m);
-    NasCard_Line(&c, 0, "M4", nullptr);
-    NasCard_Int(&c, m);
-    NasCard_RealZ(&c, r.fluidConductivity * f);
-    NasCard_RealZ(&c, r.fluidSpecificHeat * f);
-    NasCard_RealZ(&c, r.fluidDensity);
-    NasCard_Blank(&c);
-    NasCard_RealZ(&c, r.fluidViscosity);
-    NasCard_Write(&c);
-    const int32_t fk = FunctionType(r.conductivityFunction) == FUNC_VS_TEMPERATURE ? r.conductivityFunction : 0;
-    const int32_t fc = FunctionType(r.specificHeatFunction) == FUNC_VS_TEMPERATURE ? r.specificHeatFunction : 0;
-    const int32_t fv = FunctionType(r.viscosityFunction) == FUNC_VS_TEMPERATURE ? r.viscosityFunction : 0;
-    if (fk || fc || fv) {
-        NasCard t;
-        NasCard_Begin(&t, "MATT4", DBT_MATERIAL, m);
-        NasCard_Line(&t, 0, "M4", nullptr);
-        NasCard_Int(&t, m);
-        NasCard_Opt(&t, fk);
-        NasCard_Opt(&t, fc);
-        NasCard_Blank(&t, 2);
-        NasCard_Opt(&t, fv);
-        NasCard_Write(&t);
-        for (int32_t fn : {fk, fc, fv})
-            if (fn)
-                Nas_WriteFunctionTable(fn, 1, nullptr, 0);
-    }
-    return m;
-}
 
 void WriteConvection(int32_t sid, int32_t setId, LoadRecord l)
 {
@@ -228,7 +190,7 @@ void WriteConvection(int32_t sid, int32_t setId, LoadRecord l)
         if (forced) {
             if (!(ls.forcedConvCoefficient > 0.0))
                 Msg_Print(MSGF_ERROR, NAS_MSG_FORCED_COEF);
-            const int32_t m = WriteFluidMaterial(ls, l);
+            const int32_t m = Nas_WriteFluidMaterial(&ls, &l, prop);
             const bool off = l.option[2] != 0;
             NasCard c;
             NasCard_Begin(&c, "PCONVM", DBT_PROPERTY, prop);
@@ -310,6 +272,47 @@ void WriteRamp(int32_t rampLoad)
 }
 
 }  // namespace
+
+int32_t Nas_WriteFluidMaterial(const LoadSetRecord* record, const LoadRecord* load, int32_t materialId)
+{
+    NastranWriterState* s = Nas_State();
+    const LoadSetRecord& r = *record;
+    const LoadRecord& l = *load;
+    int32_t& slot = l.option[1] ? s->convMatIdScaled : s->convMatIdPlain;
+    if (slot != 0)
+        return slot;
+    const int32_t m = materialId != 0 ? materialId : NextMaterialId();
+    slot = m;
+    const double f = l.option[1] ? s->convectionFactor : 1.0;
+    NasCard c;
+    NasCard_Begin(&c, "MAT4", DBT_MATERIAL, m);
+    NasCard_Line(&c, 0, "M4", nullptr);
+    NasCard_Int(&c, m);
+    NasCard_RealZ(&c, r.fluidConductivity * f);
+    NasCard_RealZ(&c, r.fluidSpecificHeat * f);
+    NasCard_RealZ(&c, r.fluidDensity);
+    NasCard_Blank(&c);
+    NasCard_RealZ(&c, r.fluidViscosity);
+    NasCard_Write(&c);
+    const int32_t fk = FunctionType(r.conductivityFunction) == FUNC_VS_TEMPERATURE ? r.conductivityFunction : 0;
+    const int32_t fc = FunctionType(r.specificHeatFunction) == FUNC_VS_TEMPERATURE ? r.specificHeatFunction : 0;
+    const int32_t fv = FunctionType(r.viscosityFunction) == FUNC_VS_TEMPERATURE ? r.viscosityFunction : 0;
+    if (fk || fc || fv) {
+        NasCard t;
+        NasCard_Begin(&t, "MATT4", DBT_MATERIAL, m);
+        NasCard_Line(&t, 0, "M4", nullptr);
+        NasCard_Int(&t, m);
+        NasCard_Opt(&t, fk);
+        NasCard_Opt(&t, fc);
+        NasCard_Blank(&t, 2);
+        NasCard_Opt(&t, fv);
+        NasCard_Write(&t);
+        for (int32_t fn : {fk, fc, fv})
+            if (fn)
+                Nas_WriteFunctionTable(fn, 1, nullptr, 0);
+    }
+    return m;
+}
 
 void Nas_WriteHeatLoads(int32_t sid, int32_t setId)
 {
@@ -573,7 +576,7 @@ bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load)
             Nas_StorePlotElement(Nas_NextGeneratedElementId(), ELEM_PLOT_ONLY, TOPO_LINE2, link, 2, activeLayer, NAS_TUBE_LINK_COLOR);
         }
         if (fluid == 0)
-            fluid = WriteFluidMaterial(ls, l);
+            fluid = Nas_WriteFluidMaterial(&ls, &l, 0);
         const double coefficient = ls.forcedConvCoefficient > 0.0 ? ls.forcedConvCoefficient : 1.0;
         const double fa = l.option[2] ? s->convectionFactor : 1.0;
         const double fb = l.option[1] && ls.forcedConvAlternate && s->convectionFactor != 0.0 ? 1.0 / s->convectionFactor : 1.0;

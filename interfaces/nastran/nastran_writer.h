@@ -332,6 +332,9 @@ void Nas_WriteRadiationCavities();       // VIEW, VIEW3D, RADCAV, RADSET
 // fixed temperature went to SPC set 1.
 void Nas_WriteHeatLoads(int32_t sid, int32_t setId);
 bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load);
+// The fluid's MAT4 (and MATT4) of forced convection, once per deck and scaling; materialId 0 takes
+// the next free material ID. The MAT4 ID.
+int32_t Nas_WriteFluidMaterial(const LoadSetRecord* record, const LoadRecord* load, int32_t materialId);
 
 // ---- random response ----
 // RANDPS pairs of a random deck and the TABRND1 tables they name; false when the user cancelled
