@@ -51,7 +51,20 @@ bool OutFile_Open(const char* path, bool append)
     }
     errno = 0;
     // Binary mode (line feeds are expanded here); "e": the file is not inherited by started programs.
-    g_out.stream = path ? std::fopen(path, append ? "abe" : "wbe") : nullptr;
+    // Appending opens for update and moves to the end, not in append mode: a writer that returns to
+    // a remembered offset (OutFile_Seek) must change the bytes there, which append mode never does.
+    g_out.stream = nullptr;
+    if (path && append) {
+        g_out.stream = std::fopen(path, "r+be");
+        if (g_out.stream && fseeko(g_out.stream, 0, SEEK_END) != 0) {
+            std::fclose(g_out.stream);
+            g_out.stream = nullptr;
+        }
+        if (!g_out.stream && errno == ENOENT)
+            g_out.stream = std::fopen(path, "wbe");
+    } else if (path) {
+        g_out.stream = std::fopen(path, "wbe");
+    }
     if (!g_out.stream) {
         g_out.openError = errno ? errno : ENOENT;
         return false;

@@ -12,6 +12,7 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/csys_record.h"
+#include "core/records/load_set_record.h"
 #include "core/records/node_record.h"
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
@@ -63,6 +64,15 @@ void WriteCord2(const char* name, int32_t id, int32_t ref, const double a[3], co
                Nas_Real(a[2], DBT_CSYS, id), w, Nas_Real(b[0], DBT_CSYS, id), w, Nas_Real(b[1], DBT_CSYS, id), w,
                Nas_Real(b[2], DBT_CSYS, id), label, label, w, Nas_Real(c[0], DBT_CSYS, id), w,
                Nas_Real(c[1], DBT_CSYS, id), w, Nas_Real(c[2], DBT_CSYS, id));
+}
+
+int32_t CountElements()
+{
+    int32_t n = 0;
+    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        ++n;
+    return n;
 }
 
 }  // namespace
@@ -217,7 +227,7 @@ void Nas_WriteBulk()
     const int32_t at = s->analysisType;
     const int32_t code = s->programCode;
     Nas_WriteHeader();
-    // Nonlinear control cards of the load sets come with the transient and nonlinear card writers.
+    Nas_WriteNonlinearControls();
     Nas_ClearScratchTables();
     Nas_SetFieldMode(NAS_CLASS_OTHER);
     const int32_t w = s->fieldWidth, p = s->fieldPrecision;
@@ -250,6 +260,8 @@ void Nas_WriteBulk()
     }
     if ((code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN) && s->lgdispOn)
         Nas_Printf("PARAM,LGDISP,1\n");
+    if (at == ATYPE_TRANSIENT_HEAT)
+        Nas_WriteHeatTimeSteps();
     if (code == PROG_ZYT_NASTRAN) {
         if (s->zytPostFiles)
             Nas_Printf("PARAM,POST,1\n");
@@ -287,11 +299,27 @@ void Nas_WriteBulk()
     if (s->ndampOn) Nas_Printf("PARAM,NDAMP,%s\n", Txt_FormatReal(s->ndamp, w, p));
     if (s->inrelOn) Nas_Printf("PARAM,INREL,-1\n");
     if (s->langleOn) Nas_Printf("PARAM,LANGLE,2\n");
+    if (at == ATYPE_SS_HEAT || at == ATYPE_TRANSIENT_HEAT) {
+        LoadSetRecord ls{};
+        int32_t key = s->heatLoadSetId;
+        if (Nas_PrepareHeatBoundaries() &&
+            Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, &ls, sizeof ls)) {
+            if (ls.stefanBoltzmann == 0.0)
+                Msg_Print(MSGF_ERROR, NAS_MSG_NO_SIGMA);
+            Nas_Printf("PARAM,SIGMA,%s\n", Txt_FormatReal(ls.stefanBoltzmann, w, p));
+            Nas_Printf("PARAM,TABS,%s\n", Txt_FormatReal(ls.absoluteOffset, w, p));
+        }
+    }
     if (at == ATYPE_SS_HEAT && s->iterativeSolver)
         Nas_Printf("PARAM,OLDSEQ,-1\n");
     if (at == ATYPE_MODES || at == ATYPE_BUCKLING)
         Nas_WriteEigenMethod();
-    // Random response and design cards, and the dynamic load sets, come with their card writers.
+    // A cancelled correlation table ends the bulk data here; the deck is then incomplete.
+    if ((at == ATYPE_RANDOM && !Nas_WriteRandomPsd()) || (at == ATYPE_DESIGN_OPT && !Nas_WriteDesignOptimization())) {
+        s->sectionCancelled = 1;
+        Nas_ClearScratchTables();
+        return;
+    }
     Nas_WriteCoordSystems();
     const bool dynamic = at == ATYPE_TRANSIENT || at == ATYPE_FREQUENCY || at == ATYPE_RESPONSE_SPECTRUM ||
                          at == ATYPE_RANDOM || at == ATYPE_NL_TRANSIENT;
@@ -303,15 +331,31 @@ void Nas_WriteBulk()
         Nas_WriteStaticLoadSets();
     if (!s->heatTransfer && (at == ATYPE_TRANSIENT || at == ATYPE_NL_TRANSIENT) && s->initialCondSetId != 0)
         Nas_WriteInitialConditions(1, s->initialCondSetId);
+    if (!s->heatTransfer && (at == ATYPE_TRANSIENT || at == ATYPE_RESPONSE_SPECTRUM))
+        Nas_WriteTimeSteps(1, s->dynLoadSetId);
     if (!s->heatTransfer)
         Nas_WriteConstraintSets();
     Nas_WriteConstraintEquations();
     Nas_WriteProperties();
     Nas_WriteMaterials();
+    if (s->heatTransfer) {
+        Nas_WriteHeatLoads(1, s->heatLoadSetId);
+        if (s->heatInitialSetId != 0)
+            Nas_WriteTemperatures(DBT_NODAL_TEMP, s->heatInitialSetId, 2);
+    }
     Nas_WriteGrids();
     Nas_WriteElements();
     if (code == PROG_KZW_NASTRAN && s->strainRequested && s->propStrainOutput)
         Nas_Printf("PARAM,LSTRN,1\n");
+    if (at == ATYPE_SS_HEAT || at == ATYPE_TRANSIENT_HEAT) {
+        const int32_t before = CountElements();
+        Nas_WriteHeatBoundaryElements();
+        Nas_WriteHeatBoundaryProperties();
+        Nas_WriteRadiationMaterials();
+        Nas_WriteRadiationCavities();
+        if (CountElements() != before && s->changeFlags)
+            *s->changeFlags = 2;
+    }
     Nas_ClearScratchTables();
     if (s->warpPointsMade)
         Msg_Print(MSGF_HILITE, NAS_MSG_WARP_POINTS);

@@ -405,6 +405,7 @@ bool WriteCase(HWND dlg, int32_t* subcaseOut)
                     Nas_Printf("  TEMP(INIT) = %ld\n", static_cast<long>(set));
                 }
                 Nas_Printf("  %s = %ld\n", code == PROG_VYR_NASTRAN ? "NLSOLVE" : "NLPARM", static_cast<long>(loadSet));
+                Nas_NoteSubcaseLoadSet(loadSet);
             }
         }
         if ((at == 3 || at == 12 || at == 21) && Nas_LoadSetHasKind(loadSet, NONLINEAR_FORCE)) {

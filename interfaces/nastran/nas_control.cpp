@@ -241,8 +241,10 @@ void Nas_WriteDynamicCase(const LoadSetRecord& ls, int32_t loadSet, bool direct)
         }
         if (at == 3 || at == 5)
             Nas_Printf("  TSTEP = %ld\n", 1L);
-        if (at == 12)
+        if (at == 12) {
             Nas_Printf("  TSTEPNL = %ld\n", static_cast<long>(loadSet));
+            Nas_NoteSubcaseLoadSet(loadSet);
+        }
         if ((at == 3 || at == 12) && direct && s->initialCondSetId)
             Nas_Printf("  IC = %ld\n", 1L);
     } else if (at == 6) {
@@ -465,8 +467,10 @@ bool Nas_WriteControlChoices(const NasControlChoices* c)
                 Nas_WriteTempRequest(tempSet);
                 hadTemp = true;
             }
-            if (at == 10)
+            if (at == 10) {
                 Nas_Printf("  %s = %ld\n", code == PROG_VYR_NASTRAN ? "NLSOLVE" : "NLPARM", static_cast<long>(c->loadSet));
+                Nas_NoteSubcaseLoadSet(c->loadSet);
+            }
         } else if (Nas_IsOneOf(at, {3, 4, 5, 6, 12})) {
             Nas_WriteDynamicCase(ls, c->loadSet, direct);
         }

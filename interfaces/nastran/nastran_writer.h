@@ -309,6 +309,58 @@ void Nas_WriteEigenMethod();
 // The PARAM lines of a dynamic load set's options (damping, mass, data recovery, modes used).
 void Nas_WriteDynamicParams(const LoadSetRecord* r);
 
+// ---- time-stepping and nonlinear controls ----
+// The case control notes each load set its NLPARM/NLSOLVE/TSTEPNL line names; the bulk data
+// writes their cards and forgets the list.
+void Nas_NoteSubcaseLoadSet(int32_t loadSet);
+void Nas_ForgetSubcaseLoadSets();
+void Nas_WriteTimeSteps(int32_t cardId, int32_t loadSet);  // TSTEP from the set's dynamic options
+void Nas_WriteHeatTimeSteps();                             // TSTEPNL 1 of transient heat transfer
+void Nas_WriteNonlinearControls();
+
+// ---- heat transfer ----
+struct LoadRecord;
+// Boundary surfaces of the heat loads on element faces (scratch tables of the deck); true when a
+// radiation load was met. Deletes, after asking, the plot-only elements earlier exports made.
+bool Nas_PrepareHeatBoundaries();
+void Nas_WriteHeatBoundaryElements();  // CHBDYG, CHBDYP; stores each as a plot-only element
+void Nas_WriteHeatBoundaryProperties();  // PHBDY
+void Nas_WriteRadiationMaterials();      // RADM, RADMT
+void Nas_WriteRadiationCavities();       // VIEW, VIEW3D, RADCAV, RADSET
+// The heat loads and fixed temperatures of load set setId under the static SID sid; in transient
+// runs also TLOAD1, the ramp and DLOAD, and the case control's SPC line made a comment when no
+// fixed temperature went to SPC set 1.
+void Nas_WriteHeatLoads(int32_t sid, int32_t setId);
+bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load);
+// The fluid's MAT4 (and MATT4) of forced convection, once per deck and scaling; materialId 0 takes
+// the next free material ID. The MAT4 ID.
+int32_t Nas_WriteFluidMaterial(const LoadSetRecord* record, const LoadRecord* load, int32_t materialId);
+
+// ---- random response ----
+// RANDPS pairs of a random deck and the TABRND1 tables they name; false when the user cancelled
+// the correlation dialog (the bulk data then ends).
+bool Nas_WriteRandomPsd();
+void Nas_WriteRandpsPair(int32_t j, int32_t k, double realFactor, int32_t realFunc, double imagFactor,
+                         int32_t imagFunc, int32_t excitedSet, int32_t appliedSet);
+// Dialog 301 "NASTRAN Power Spectral Density Factors": one line per load-set pair in the list box,
+// "excited=>applied    factor(function) + factor(function)i"; OK writes the pairs.
+intptr_t Nas_PsdFactorsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+// Appends the line of a pair, or replaces the selected line.
+void Nas_PsdFormatLine(HWND dlg, int32_t excited, int32_t applied, double realFactor, int32_t realFunc,
+                       double imagFactor, int32_t imagFunc);
+bool Nas_PsdStoreLine(HWND dlg);  // the fields into the selected line; false on a bad field
+// The pair of line index; false when there is no such line or it does not read.
+bool Nas_PsdParseLine(HWND dlg, int32_t index, int32_t* excited, int32_t* applied, double* realFactor,
+                      int32_t* realFunc, double* imagFactor, int32_t* imagFunc);
+
+// ---- design optimisation ----
+struct DesignOptRecord;
+bool Nas_WriteDesignOptimization();  // never false
+void Nas_MarkPlateOrders();
+bool Nas_PlateOrderCheck(int32_t propertyId);  // the property has linear plates (11092 when mixed)
+void Nas_DesignPercentToValue(DesignOptRecord* v);
+double Nas_DesignInitialValue(const DesignOptRecord* v);
+
 // ---- elements and constraints ----
 void Nas_WriteElements();
 int32_t Nas_WriteSlideSegment(int32_t listSet, double width);

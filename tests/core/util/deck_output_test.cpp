@@ -123,6 +123,19 @@ TEST_F(DeckOutput, SeekBackTurnsALineIntoAComment)
     OutFile_Printf("END\n");
     OutFile_Close();
     EXPECT_EQ(Read("case.dat"), "SUBCASE 1\r\n$OAD = 5\r\nSPC = 1\r\nEND\r\n");
+
+    // Appended to an existing file: the offset counts from the start of the file and the write
+    // lands there, not at the end.
+    ASSERT_TRUE(OutFile_Open(P("case.dat").c_str(), true));
+    at = OutFile_Tell();
+    EXPECT_EQ(at, 35);
+    OutFile_Printf("SPC = 2\n");
+    OutFile_Printf("TAIL\n");
+    OutFile_Seek(at);
+    OutFile_Printf("$");
+    OutFile_Seek(-1);
+    OutFile_Close();
+    EXPECT_EQ(Read("case.dat"), "SUBCASE 1\r\n$OAD = 5\r\nSPC = 1\r\nEND\r\n$PC = 2\r\nTAIL\r\n");
 }
 
 TEST_F(DeckOutput, CopyFromConvertsLineFeeds)

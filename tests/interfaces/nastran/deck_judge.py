@@ -136,7 +136,7 @@ PROPERTY_MIDS = {"PROD": [1], "PBAR": [1], "PBEAM": [1], "PTUBE": [1], "PSHEAR":
 STRUCTURAL_MATERIALS = ("MAT1", "MAT2", "MAT3", "MAT8", "MAT9", "MAT6", "MATHP")
 THERMAL_MATERIALS = ("MAT4", "MAT5")
 LOAD_CARDS = ("FORCE", "MOMENT", "GRAV", "RFORCE", "PLOAD", "PLOAD1", "PLOAD2", "PLOAD3", "PLOAD4",
-              "PLOADX1", "SPCD", "TEMP", "TEMPD", "TEMPP1", "TEMPRB")
+              "PLOADX1", "SPCD", "TEMP", "TEMPD", "TEMPP1", "TEMPRB", "QBDY1", "QHBDY", "QVOL", "QVECT", "SLOAD")
 
 
 def as_int(text):
@@ -151,7 +151,7 @@ def case_requests(path):
     case = text.split("BEGIN BULK")[0]
     found = []
     for line in case.split("\n"):
-        m = re.match(r"^\s*(LOAD|SPC|METHOD|TEMP\(LOAD\))\s*=\s*(\d+)", line)
+        m = re.match(r"^\s*(LOAD|SPC|METHOD|TEMP\(LOAD\)|NLPARM|NLSOLVE|TSTEPNL|TSTEP|RANDOM)\s*=\s*(\d+)", line)
         if m:
             found.append((m.group(1), int(m.group(2))))
     return found
@@ -188,13 +188,32 @@ def check_xref(cards, deck):
             spc_sids.add(as_int(d[0]))
         elif name in ("EIGRL", "EIGR", "EIGB"):
             define("method", as_int(d[0]))
+        elif name in ("NLPARM", "NLSOLVE", "TSTEPNL", "TSTEP", "TABRND1", "DESVAR", "DRESP1"):
+            define(name, as_int(d[0]))
+        elif name == "DESVAB":  # the design variable card of one dialect
+            define("DESVAR", as_int(d[0]))
+        elif name == "RANDPS":
+            load_sids.add(("RANDPS", as_int(d[0])))
+        elif name == "GRID":
+            define("grid", as_int(d[0]))
+        elif name in ("CHBDYG", "CHBDYP"):
+            define("boundary", as_int(d[0]))
+        elif name in ("PCONV", "PCONVM", "PHBDY", "RADM", "VIEW"):
+            define(name, as_int(d[0]))
+        elif name in ("TABLED1", "TABLED2", "TABLED3", "TABLED4"):
+            define("time table", as_int(d[0]))
+        elif name in ("TLOAD1", "TLOAD2", "RLOAD1", "RLOAD2"):
+            define("dynamic load", as_int(d[0]))
+        elif name == "SPOINT":
+            define("grid", as_int(d[0]))
     for name, data in cards:
         d = [x.strip() for x in data]
         if name in ELEMENT_PID and len(d) > 1 and d[1]:
             if ("property", as_int(d[1])) not in defined:
                 fail(f"cross-reference: {name} {d[0]} names property {d[1]}, not defined")
         for k in PROPERTY_MIDS.get(name, []):
-            if k < len(d) and d[k] and as_int(d[k]) not in (None, -1) and ("material", as_int(d[k])) not in defined:
+            if k < len(d) and d[k] and as_int(d[k]) not in (None, -1) and ("material", as_int(d[k])) not in defined \
+                    and ("thermal material", as_int(d[k])) not in defined:
                 fail(f"cross-reference: {name} {d[0]} names material {d[k]}, not defined")
         if name == "PCOMP":
             for k in range(8, len(d), 4):
@@ -206,7 +225,56 @@ def check_xref(cards, deck):
         for k in range(3, len(d), 2):
             if d[k] and as_int(d[k]) not in load_sids:
                 fail(f"cross-reference: LOAD {d[0]} names set {d[k]} that no load card carries")
+    for name, data in cards:
+        d = [x.strip() for x in data] + [""] * 12
+        if name in ("QBDY1",) and ("boundary", as_int(d[2])) not in defined:
+            fail(f"cross-reference: {name} names boundary element {d[2]}, not defined")
+        if name in ("CONV", "CONVM"):
+            if ("boundary", as_int(d[0])) not in defined:
+                fail(f"cross-reference: {name} names boundary element {d[0]}, not defined")
+            if (("PCONV" if name == "CONV" else "PCONVM"), as_int(d[1])) not in defined:
+                fail(f"cross-reference: {name} {d[0]} names property {d[1]}, not defined")
+            for k in (3, 4):
+                if d[k] and ("grid", as_int(d[k])) not in defined:
+                    fail(f"cross-reference: {name} {d[0]} names point {d[k]}, not defined")
+        if name == "PCONV" and ("thermal material", as_int(d[1])) not in defined:
+            fail(f"cross-reference: PCONV {d[0]} names material {d[1]}, not defined")
+        if name == "RADBC" and ("boundary", as_int(d[3])) not in defined:
+            fail(f"cross-reference: RADBC names boundary element {d[3]}, not defined")
+        if name == "CHBDYP" and d[1] and ("PHBDY", as_int(d[1])) not in defined:
+            fail(f"cross-reference: CHBDYP {d[0]} names PHBDY {d[1]}, not defined")
+        if name in ("CHBDYG", "CHBDYP"):
+            view_at, rad_at = (3, 8) if name == "CHBDYP" else (3, 5)
+            if d[view_at] and ("VIEW", as_int(d[view_at])) not in defined:
+                fail(f"cross-reference: {name} {d[0]} names view {d[view_at]}, not defined")
+            if d[rad_at] and ("RADM", as_int(d[rad_at])) not in defined:
+                fail(f"cross-reference: {name} {d[0]} names RADM {d[rad_at]}, not defined")
+        if name == "TLOAD1" and d[4] and ("time table", as_int(d[4])) not in defined:
+            fail(f"cross-reference: TLOAD1 {d[0]} names table {d[4]}, not defined")
+        if name == "DLOAD":
+            for k in range(3, len(d), 2):
+                if d[k] and ("dynamic load", as_int(d[k])) not in defined:
+                    fail(f"cross-reference: DLOAD {d[0]} names {d[k]}, not defined")
+        if name == "NLPCI" and ("NLPARM", as_int(d[0])) not in defined:
+            fail(f"cross-reference: NLPCI {d[0]} has no NLPARM")
+        if name == "RANDPS" and d[5] and ("TABRND1", as_int(d[5])) not in defined:
+            fail(f"cross-reference: RANDPS names table {d[5]}, not defined")
+        if name == "DVPREL1":
+            if ("property", as_int(d[2])) not in defined:
+                fail(f"cross-reference: DVPREL1 {d[0]} names property {d[2]}, not defined")
+            if ("DESVAR", as_int(d[8])) not in defined:
+                fail(f"cross-reference: DVPREL1 {d[0]} names design variable {d[8]}, not defined")
+        if name == "DCONSTR" and ("DRESP1", as_int(d[1])) not in defined:
+            fail(f"cross-reference: DCONSTR names response {d[1]}, not defined")
+        if name == "DRESP1" and d[2] in ("DISP", "STRESS", "STRAIN"):
+            family = "grid" if d[2] == "DISP" else "property"
+            if (family, as_int(d[7])) not in defined:
+                fail(f"cross-reference: DRESP1 {d[0]} names {family} {d[7]}, not defined")
     for kind, sid in case_requests(deck):
+        if kind in ("NLPARM", "NLSOLVE", "TSTEPNL", "TSTEP") and (kind, sid) not in defined:
+            fail(f"cross-reference: case {kind} = {sid} has no {kind} card")
+        if kind == "RANDOM" and ("RANDPS", sid) not in load_sids:
+            fail(f"cross-reference: case RANDOM = {sid} has no RANDPS card")
         if kind == "LOAD" and ("LOAD", sid) not in defined and sid not in load_sids:
             fail(f"cross-reference: case LOAD = {sid} has no load card")
         if kind == "METHOD" and ("method", sid) not in defined:

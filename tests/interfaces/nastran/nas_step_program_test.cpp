@@ -147,7 +147,7 @@ TEST(NasStepExport, RandomAnalysisOfThreeLoadSetsWritesThreeSubcasesAndXyRequest
     // Displacement T1 and solid X normal stress, for nodes 1-2 and elements 1-2 (bricks).
     const TarkoRun run =
         Export(dir, "{FTM}<@14001><SP><@19000>V<@19001>6<OK>\nbracket.nas<OK>\n<@12503><PUSH><OK>\n<OK>\n<OK>\n"
-                    "<@13001><ON><@13039><ON><OK>\n<@11701>1<@11702>2<OK>\n<@11701>1<@11702>2<OK>\n<OK>\n");
+                    "<@13001><ON><@13039><ON><OK>\n<@11701>1<@11702>2<OK>\n<@11701>1<@11702>2<OK>\n<OK>\n<OK>\n");
     EXPECT_EQ(run.err.find("headless: no input left for dialog"), std::string::npos) << run.err;
     const std::string deck = ReadFile(dir.File("bracket.nas"));
     ExpectInOrder(deck, {"CEND", "RANDOM = 200", "LOADSET = 1", "SUBCASE 1", "DLOAD = 1", "SUBCASE 2", "DLOAD = 2",
@@ -173,7 +173,8 @@ TEST(NasStepExport, TemperatureOnlyLoadSetWritesTheTemperatureRequestAlone)
 }
 
 // Transient heat transfer: the case writes its SPC, DLOAD and TSTEPNL lines with 1 and NLPARM 100,
-// and the nonlinear control dialog refuses three time steps before it takes ten.
+// and the nonlinear control dialog refuses three time steps before it takes ten. The model holds no
+// fixed temperature, so the heat loads turn the SPC line into a comment.
 TEST(NasStepExport, TransientHeatCaseAndNonlinearControl)
 {
     TempFolder dir;
@@ -184,8 +185,9 @@ TEST(NasStepExport, TransientHeatCaseAndNonlinearControl)
     EXPECT_NE(run.out.find("Specified Value 3 is not within Allowable Range ( 4 to 99999999 )."), std::string::npos)
         << run.out;
     const std::string deck = ReadFile(dir.File("bracket.nas"));
-    ExpectInOrder(deck, {"SOL NLTCSH", "CEND", "ANALYSIS = HEAT", "THERMAL", "  SPC = 1", "  DLOAD = 1",
-                         "  TSTEPNL = 1", "  NLPARM = 100", "BEGIN BULK", "NLPARM       100", "ENDDATA"});
+    ExpectInOrder(deck, {"SOL NLTCSH", "CEND", "ANALYSIS = HEAT", "THERMAL", "$ SPC = 1", "  DLOAD = 1",
+                         "  TSTEPNL = 1", "  NLPARM = 100", "BEGIN BULK", "NLPARM       100",
+                         "TSTEPNL        1      10", "ENDDATA"});
 }
 
 // Executive and bulk data fields: a restart from a MASTER file whose folder holds only the lower-case

@@ -1,0 +1,616 @@
+// Heat-transfer load cards of a deck: nodal flux and generation (QHBDY, SLOAD), element generation
+// (QVOL), surface flux (QBDY1, QVECT), convection (PCONV with MAT4/MATT4, PCONVM with the fluid
+// MAT4, CONV, CONVM), radiation to space (RADBC), fixed temperatures (SPC) and, in transient runs,
+// the TLOAD1 of each time function, the ramp of constant loads and the DLOAD that collects them.
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/function_record.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
+#include "core/records/node_record.h"
+#include "core/model_header.h"
+#include "entities/elements/elem_mass.h"
+#include "core/shell.h"
+#include "core/util/deck_output.h"
+#include "core/util/txt_format.h"
+#include "input/entity_dialogs.h"
+#include "interfaces/nastran/nas_heat.h"
+#include "interfaces/nastran/nas_internal.h"
+#include "interfaces/nastran/nastran_writer.h"
+#include "loads/expansion/expand_loads.h"
+
+namespace {
+
+struct ConvectionRow {
+    double coefficient;
+    int32_t function;
+    int32_t property;
+    double factor;
+    bool forced;
+};
+
+struct NasHeatLoadModule {
+    std::vector<ConvectionRow> convection;
+    std::map<int32_t, int32_t> timeLoads;  // time function -> TLOAD1 ID (= its load SID)
+    std::set<int32_t> usedIds;             // TLOAD1 IDs of this deck
+    std::vector<std::tuple<int32_t, double, int32_t>> tubes;  // fluid MAT4, coefficient, PCONVM
+};
+NasHeatLoadModule g_hl;
+
+void ClearHeatLoadScratch()
+{
+    g_hl.convection.clear();
+    g_hl.timeLoads.clear();
+    g_hl.usedIds.clear();
+    g_hl.tubes.clear();
+}
+
+// Line colour of the plot-only links between a plate and its flow tube: palette entry 60, line
+// style 2.
+constexpr uint16_t NAS_TUBE_LINK_COLOR = 0x203C;
+
+bool NodePosition(int32_t id, double out[3])
+{
+    NodeRecord n{};
+    int32_t key = id;
+    if (id == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n))
+        return false;
+    out[0] = n.x;
+    out[1] = n.y;
+    out[2] = n.z;
+    return true;
+}
+
+
+
+int32_t FunctionType(int32_t id)
+{
+    FunctionRecord f{};
+    int32_t key = id;
+    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, 0, SET_MAIN, &key, &f, sizeof f) ? f.funcType : 0;
+}
+
+// An ID no load set uses and no TLOAD1 of the deck took, from `from` up.
+int32_t FreeDynamicId(int32_t from)
+{
+    int32_t id = from;
+    while (Db_RecordExists(DBT_LOAD_SET, SET_MAIN, id) || g_hl.usedIds.count(id))
+        ++id;
+    g_hl.usedIds.insert(id);
+    return id;
+}
+
+int32_t NextMaterialId()
+{
+    NastranWriterState* s = Nas_State();
+    const int32_t id = Db_NextId(1, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, s->genMatId + 1, 1);
+    s->genMatId = id;
+    return id;
+}
+
+// The SID of a heat load: in transient runs the TLOAD1 of its time function (written the first
+// time), else the static SID; a constant load in a transient run is noted for the ramp.
+int32_t HeatLoadSid(int32_t function, int32_t sid)
+{
+    NastranWriterState* s = Nas_State();
+    const bool transient = s->analysisType == ATYPE_TRANSIENT_HEAT;
+    const bool timed = function != 0 && FunctionType(function) == FUNC_VS_TIME;
+    if (!transient) {
+        if (timed)
+            Msg_Print(MSGF_ERROR, NAS_MSG_STEADY_FUNCTION);
+        return sid;
+    }
+    if (!timed) {
+        s->heatStaticLoadSeen = 1;
+        return sid;
+    }
+    const auto it = g_hl.timeLoads.find(function);
+    if (it != g_hl.timeLoads.end())
+        return it->second;
+    const int32_t id = FreeDynamicId(s->dynLoadCounter + 1);
+    s->dynLoadCounter = id;
+    g_hl.timeLoads[function] = id;
+    NasCard c;
+    NasCard_Begin(&c, "TLOAD1", DBT_FUNCTION, function);
+    NasCard_Line(&c, 0, "TL", nullptr);
+    NasCard_Int(&c, id);
+    NasCard_Int(&c, id);
+    NasCard_Blank(&c, 2);
+    NasCard_Int(&c, function);
+    NasCard_Write(&c);
+    Nas_WriteFunctionTable(function, 0, nullptr, 0);
+    return id;
+}
+
+// A scalar point held at a temperature: SPOINT and its SPC under the static SID.
+int32_t AmbientPoint(int32_t sid, double temperature)
+{
+    NastranWriterState* s = Nas_State();
+    const int32_t id = Db_NextId(1, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, s->lastGenPointId + 1, 1);
+    s->lastGenPointId = id;
+    NasCard p;
+    NasCard_Begin(&p, "SPOINT", DBT_NODE, id);
+    NasCard_Int(&p, id);
+    NasCard_Write(&p);
+    NasCard c;
+    NasCard_Begin(&c, "SPC", DBT_NODE, id);
+    NasCard_Int(&c, sid);
+    NasCard_Int(&c, id);
+    NasCard_Int(&c, 1);
+    NasCard_Real(&c, temperature);
+    NasCard_Write(&c);
+    if (sid == 1)
+        s->heatSpcOneUsed = 1;
+    return id;
+}
+
+
+void WriteConvection(int32_t sid, int32_t setId, LoadRecord l)
+{
+    NastranWriterState* s = Nas_State();
+    const bool forced = l.option[0] != 0;
+    int32_t face = l.dir[0];
+    if (forced) {
+        if (s->advancedPath && s->askConvectionFactor && (l.option[1] || l.option[2])) {
+            double f = s->convectionFactor;
+            if (Dlg_EnterReal(Shell_MainWindow(), NAS_STR_FACTOR_TITLE, NAS_STR_FACTOR_LABEL, &f))
+                s->convectionFactor = f;
+            s->askConvectionFactor = 0;
+        }
+        face = 1;
+    }
+    const NasBoundaryFace* bf = Nas_FindBoundaryFace(face, l.entity);
+    if (!bf)
+        return;
+    const ConvectionRow key{forced ? 0.0 : l.value[0], forced ? 0 : l.function[0], 0,
+                            forced ? (l.option[1] ? s->convectionFactor : 1.0) : 0.0, forced};
+    int32_t prop = 0;
+    for (const ConvectionRow& r : g_hl.convection)
+        if (r.forced == key.forced && std::fabs(r.coefficient - key.coefficient) <= 1e-15 && r.function == key.function &&
+            std::fabs(r.factor - key.factor) <= 1e-15)
+            prop = r.property;
+    if (prop == 0) {
+        prop = NextMaterialId();
+        ConvectionRow row = key;
+        row.property = prop;
+        g_hl.convection.push_back(row);
+        LoadSetRecord ls{};
+        int32_t k = setId;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &k, &ls, sizeof ls))
+            ls = LoadSetRecord{};
+        if (forced) {
+            if (!(ls.forcedConvCoefficient > 0.0))
+                Msg_Print(MSGF_ERROR, NAS_MSG_FORCED_COEF);
+            const int32_t m = Nas_WriteFluidMaterial(&ls, &l, prop);
+            const bool off = l.option[2] != 0;
+            NasCard c;
+            NasCard_Begin(&c, "PCONVM", DBT_PROPERTY, prop);
+            NasCard_Int(&c, prop);
+            NasCard_Int(&c, m);
+            NasCard_Int(&c, off ? 0 : (ls.forcedConvAlternate ? 1 : 0));
+            NasCard_Int(&c, ls.forcedConvExclude ? 0 : 1);
+            NasCard_Real(&c, off ? ls.forcedConvCoefficient * s->convectionFactor : ls.forcedConvCoefficient);
+            NasCard_RealZ(&c, off ? 0.0 : ls.forcedConvReynolds);
+            NasCard_RealZ(&c, off ? 0.0 : ls.forcedConvPrandtlIn);
+            NasCard_RealZ(&c, off ? 0.0 : ls.forcedConvPrandtlOut);
+            NasCard_Write(&c);
+        } else {
+            NasCard c;
+            NasCard_Begin(&c, "PCONV", DBT_PROPERTY, prop);
+            NasCard_Int(&c, prop);
+            NasCard_Int(&c, prop);
+            NasCard_Int(&c, ls.freeConvAlternate ? 1 : 0);
+            NasCard_Real(&c, ls.freeConvExponent);
+            NasCard_Write(&c);
+            NasCard m;
+            NasCard_Begin(&m, "MAT4", DBT_MATERIAL, prop);
+            NasCard_Line(&m, 0, "M4", nullptr);
+            NasCard_Int(&m, prop);
+            NasCard_Blank(&m, 3);
+            NasCard_Real(&m, l.value[0]);
+            NasCard_Write(&m);
+            if (FunctionType(l.function[0]) == FUNC_VS_TEMPERATURE) {
+                NasCard t;
+                NasCard_Begin(&t, "MATT4", DBT_MATERIAL, prop);
+                NasCard_Line(&t, 0, "T4", nullptr);
+                NasCard_Int(&t, prop);
+                NasCard_Blank(&t, 3);
+                NasCard_Int(&t, l.function[0]);
+                NasCard_Write(&t);
+                Nas_WriteFunctionTable(l.function[0], 1, nullptr, 0);
+            }
+        }
+    }
+    const int32_t ambient = AmbientPoint(sid, l.value[2]);
+    int32_t control = 0;
+    if (forced)
+        control = AmbientPoint(sid, l.value[0]);
+    NasCard c;
+    NasCard_Begin(&c, forced ? "CONVM" : "CONV", DBT_LOAD, bf->elementId);
+    NasCard_Line(&c, 0, "CV", nullptr);
+    NasCard_Int(&c, bf->elementId);
+    NasCard_Int(&c, prop);
+    NasCard_Blank(&c);
+    NasCard_Opt(&c, control);
+    NasCard_Opt(&c, ambient);
+    NasCard_Write(&c);
+}
+
+void WriteRamp(int32_t rampLoad)
+{
+    const NastranWriterState* s = Nas_State();
+    const double dt = s->nlTimeIncrement;
+    const int32_t table = Nas_FreeTableId();
+    Nas_MarkTableWritten(table);
+    NasCard c;
+    NasCard_Begin(&c, "TLOAD1", DBT_LOAD_SET, rampLoad);
+    NasCard_Line(&c, 0, "TL", nullptr);
+    NasCard_Int(&c, rampLoad);
+    NasCard_Int(&c, 1);
+    NasCard_Blank(&c, 2);
+    NasCard_Int(&c, table);
+    NasCard_Write(&c);
+    NasCard t;
+    NasCard_Begin(&t, "TABLED2", DBT_FUNCTION, table);
+    NasCard_Int(&t, table);
+    NasCard_Real(&t, 0.0);
+    NasCard_Blank(&t, 6);
+    const double pts[] = {0.0, 0.0, dt, 0.25, 2 * dt, 0.5, 3 * dt, 0.75, 4 * dt, 1.0, 5 * dt, 1.0};
+    for (double v : pts)
+        NasCard_Real(&t, v);
+    NasCard_Text(&t, "ENDT");
+    NasCard_Write(&t);
+}
+
+}  // namespace
+
+int32_t Nas_WriteFluidMaterial(const LoadSetRecord* record, const LoadRecord* load, int32_t materialId)
+{
+    NastranWriterState* s = Nas_State();
+    const LoadSetRecord& r = *record;
+    const LoadRecord& l = *load;
+    int32_t& slot = l.option[1] ? s->convMatIdScaled : s->convMatIdPlain;
+    if (slot != 0)
+        return slot;
+    const int32_t m = materialId != 0 ? materialId : NextMaterialId();
+    slot = m;
+    const double f = l.option[1] ? s->convectionFactor : 1.0;
+    NasCard c;
+    NasCard_Begin(&c, "MAT4", DBT_MATERIAL, m);
+    NasCard_Line(&c, 0, "M4", nullptr);
+    NasCard_Int(&c, m);
+    NasCard_RealZ(&c, r.fluidConductivity * f);
+    NasCard_RealZ(&c, r.fluidSpecificHeat * f);
+    NasCard_RealZ(&c, r.fluidDensity);
+    NasCard_Blank(&c);
+    NasCard_RealZ(&c, r.fluidViscosity);
+    NasCard_Write(&c);
+    const int32_t fk = FunctionType(r.conductivityFunction) == FUNC_VS_TEMPERATURE ? r.conductivityFunction : 0;
+    const int32_t fc = FunctionType(r.specificHeatFunction) == FUNC_VS_TEMPERATURE ? r.specificHeatFunction : 0;
+    const int32_t fv = FunctionType(r.viscosityFunction) == FUNC_VS_TEMPERATURE ? r.viscosityFunction : 0;
+    if (fk || fc || fv) {
+        NasCard t;
+        NasCard_Begin(&t, "MATT4", DBT_MATERIAL, m);
+        NasCard_Line(&t, 0, "M4", nullptr);
+        NasCard_Int(&t, m);
+        NasCard_Opt(&t, fk);
+        NasCard_Opt(&t, fc);
+        NasCard_Blank(&t, 2);
+        NasCard_Opt(&t, fv);
+        NasCard_Write(&t);
+        for (int32_t fn : {fk, fc, fv})
+            if (fn)
+                Nas_WriteFunctionTable(fn, 1, nullptr, 0);
+    }
+    return m;
+}
+
+void Nas_WriteHeatLoads(int32_t sid, int32_t setId)
+{
+    NastranWriterState* s = Nas_State();
+    if (!s)
+        return;
+    Nas_SetFieldMode(NAS_CLASS_LOAD);
+    Nas_RegisterScratch(ClearHeatLoadScratch);
+    ClearHeatLoadScratch();
+    s->dynLoadCounter = 100;
+    const bool transient = s->analysisType == ATYPE_TRANSIENT_HEAT;
+    Expand_RemoveExpanded(setId, true);
+    Expand_GeometricLoads(setId, 0, false, true);
+    for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_LOAD, DB_SEEK_NEXT, setId, id, 1)) {
+        LoadRecord l{};
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &key, &l, sizeof l))
+            continue;
+        NasCard c;
+        switch (l.kind) {
+            case NAS_LOAD_NODAL_FLUX: {
+                ++s->loadLabelId;
+                NasCard_Begin(&c, "QHBDY", DBT_LOAD, id);
+                NasCard_Int(&c, HeatLoadSid(l.function[0], sid));
+                NasCard_Text(&c, "POINT");
+                NasCard_Real(&c, l.value[0]);
+                NasCard_Real(&c, 1.0);
+                NasCard_Int(&c, l.entity);
+                NasCard_Write(&c);
+                break;
+            }
+            case NAS_LOAD_NODAL_GENERATION:
+                ++s->loadLabelId;
+                NasCard_Begin(&c, "SLOAD", DBT_LOAD, id);
+                NasCard_Int(&c, HeatLoadSid(l.function[0], sid));
+                NasCard_Int(&c, l.entity);
+                NasCard_Real(&c, l.value[0]);
+                NasCard_Write(&c);
+                break;
+            case NAS_LOAD_ELEM_GENERATION:
+                ++s->loadLabelId;
+                NasCard_Begin(&c, "QVOL", DBT_LOAD, id);
+                NasCard_Int(&c, HeatLoadSid(l.function[0], sid));
+                NasCard_Real(&c, l.value[0]);
+                NasCard_Blank(&c);
+                NasCard_Int(&c, l.entity);
+                NasCard_Write(&c);
+                break;
+            case NAS_LOAD_HEAT_FLUX: {
+                ++s->loadLabelId;
+                const NasBoundaryFace* bf = Nas_FindBoundaryFace(l.dir[0], l.entity);
+                if (!bf)
+                    break;
+                const int32_t lsid = HeatLoadSid(l.function[0], sid);
+                if (l.option[0]) {
+                    NasCard_Begin(&c, "QVECT", DBT_LOAD, id);
+                    NasCard_Line(&c, 0, "QV", nullptr);
+                    NasCard_Int(&c, lsid);
+                    NasCard_Real(&c, l.value[0]);
+                    NasCard_Real(&c, l.value[2]);
+                    NasCard_Blank(&c);
+                    if (l.function2[0] != 0) {
+                        for (int i = 0; i < 3; ++i) {
+                            NasCard_Opt(&c, l.function2[i]);
+                            if (l.function2[i])
+                                Nas_WriteFunctionTable(l.function2[i], 0, nullptr, 0);
+                        }
+                    } else {
+                        const double* v = l.value2;
+                        const double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+                        for (int i = 0; i < 3; ++i)
+                            NasCard_Real(&c, n > 0.0 ? v[i] / n : 0.0);
+                    }
+                    NasCard_Blank(&c);
+                    NasCard_Int(&c, bf->elementId);
+                } else {
+                    NasCard_Begin(&c, "QBDY1", DBT_LOAD, id);
+                    NasCard_Int(&c, lsid);
+                    NasCard_Real(&c, l.value[0]);
+                    NasCard_Int(&c, bf->elementId);
+                }
+                NasCard_Write(&c);
+                break;
+            }
+            case NAS_LOAD_CONVECTION:
+                ++s->loadLabelId;
+                if (l.option[0] && l.dir[0] != 0) {
+                    ElementRecord e{};
+                    int32_t ek = l.entity;
+                    if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &ek, &e, sizeof e) &&
+                        ((e.elemType >= 11 && e.elemType <= 24) || e.elemType == ELEM_PLOT_PLANAR)) {
+                        Nas_WriteTubeConvection(sid, setId, &l);
+                        break;
+                    }
+                }
+                if (transient)
+                    HeatLoadSid(l.function[0], sid);
+                WriteConvection(sid, setId, l);
+                break;
+            case NAS_LOAD_RADIATION: {
+                ++s->loadLabelId;
+                if (l.option[0])
+                    break;
+                const NasBoundaryFace* bf = Nas_FindBoundaryFace(l.dir[0], l.entity);
+                if (!bf)
+                    break;
+                const int32_t amb = AmbientPoint(sid, l.value[2]);
+                NasCard_Begin(&c, "RADBC", DBT_LOAD, id);
+                NasCard_Opt(&c, amb);
+                NasCard_Real(&c, l.value[3]);
+                NasCard_Opt(&c, 0);
+                NasCard_Int(&c, bf->elementId);
+                NasCard_Write(&c);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    // Fixed temperatures of the set.
+    for (int32_t node = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_AT_OR_AFTER, setId, ID_MIN, 1); !Id_IsNone(node);
+         node = Db_NextId(0, DBT_NODAL_TEMP, DB_SEEK_NEXT, setId, node, 1)) {
+        TemperatureRecord t{};
+        int32_t key = node;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_NODAL_TEMP, 0, setId, &key, &t, sizeof t))
+            continue;
+        NasCard c;
+        NasCard_Begin(&c, "SPC", DBT_NODAL_TEMP, node);
+        NasCard_Int(&c, sid);
+        NasCard_Int(&c, node);
+        NasCard_Int(&c, 1);
+        NasCard_Real(&c, t.temperature);
+        NasCard_Write(&c);
+        if (sid == 1)
+            s->heatSpcOneUsed = 1;
+    }
+    if (transient) {
+        int32_t ramp = 0;
+        if (s->heatStaticLoadSeen) {
+            Msg_Print(MSGF_ERROR, NAS_MSG_HEAT_RAMP, Txt_FormatReal(4.0 * s->nlTimeIncrement, s->fieldWidth,
+                                                                    s->fieldPrecision));
+            ramp = FreeDynamicId(Db_NextId(1, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1));
+            WriteRamp(ramp);
+        }
+        if (!g_hl.timeLoads.empty() || ramp) {
+            NasCard c;
+            NasCard_Begin(&c, "DLOAD", DBT_LOAD_SET, sid);
+            NasCard_Int(&c, sid);
+            NasCard_Real(&c, 1.0);
+            if (ramp) {
+                NasCard_Real(&c, 1.0);
+                NasCard_Int(&c, ramp);
+            }
+            for (const auto& [fn, tl] : g_hl.timeLoads) {
+                NasCard_Real(&c, 1.0);
+                NasCard_Int(&c, tl);
+            }
+            NasCard_Write(&c);
+        }
+        if (g_hl.timeLoads.empty())
+            Msg_Print(MSGF_ERROR, NAS_MSG_NO_TIME_DEPENDENCE);
+        // No fixed temperature under SPC set 1: the case control's "SPC = 1" becomes a comment.
+        if (!s->heatSpcOneUsed && s->heatCaseOffset > 0) {
+            const int64_t end = OutFile_Tell();
+            OutFile_Seek(s->heatCaseOffset);
+            OutFile_Write("$", 1);
+            OutFile_Seek(end);
+        }
+    }
+    Expand_RemoveExpanded(setId, true);
+}
+
+bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load)
+{
+    NastranWriterState* s = Nas_State();
+    LoadRecord l = *load;
+    ElementRecord e{};
+    int32_t key = l.entity;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e))
+        return false;
+    const bool tria = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6;
+    const bool quad = e.topology == TOPO_QUAD4 || e.topology == TOPO_QUAD8;
+    if (!tria && !quad)
+        return false;
+    // The plate's two ends across the flow: (slot 0, slot 3) or (0, 2) on triangles, and (1, 2).
+    const int32_t ends[2][2] = {{e.node[0], e.node[tria ? 2 : 3]}, {e.node[1], e.node[2]}};
+    double xyz[2][2][3] = {};
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+            if (!NodePosition(ends[i][j], xyz[i][j]))
+                return false;
+    // The nearest tube node of the load's flow (layer) to each end node.
+    int32_t tube[2][2] = {};
+    double best[2][2] = {{9.99e30, 9.99e30}, {9.99e30, 9.99e30}};
+    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        ElementRecord t{};
+        int32_t tk = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &tk, &t, sizeof t) || t.elemType != ELEM_TUBE ||
+            t.layer != l.layer)
+            continue;
+        for (int n = 0; n < 2; ++n) {
+            double p[3];
+            if (t.node[n] == 0 || !NodePosition(t.node[n], p))
+                continue;
+            for (int i = 0; i < 2; ++i)
+                for (int j = 0; j < 2; ++j) {
+                    const double d = std::hypot(p[0] - xyz[i][j][0], p[1] - xyz[i][j][1], p[2] - xyz[i][j][2]);
+                    if (d < best[i][j]) {
+                        best[i][j] = d;
+                        tube[i][j] = t.node[n];
+                    }
+                }
+        }
+    }
+    for (int i = 0; i < 2; ++i)
+        if (tube[i][0] == 0 || tube[i][1] == 0 || tube[i][0] == tube[i][1]) {
+            Msg_Print(MSGF_ERROR, NAS_MSG_TUBE_UNMATCHED, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(l.entity));
+            return false;
+        }
+    if (!(l.value[3] > 0.0))
+        l.value[3] = 1.0;
+    LoadSetRecord ls{};
+    int32_t lk = setId;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &lk, &ls, sizeof ls))
+        ls = LoadSetRecord{};
+    // The tube lengths first: a tube of no surface is reported before any card is written.
+    double perimeter[2];
+    for (int i = 0; i < 2; ++i) {
+        double a[3], b[3];
+        NodePosition(tube[i][0], a);
+        NodePosition(tube[i][1], b);
+        perimeter[i] = M_PI * l.value[1] * std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+        if (std::fabs(perimeter[i]) < 1e-15) {
+            Msg_Print(MSGF_ERROR, NAS_MSG_TUBE_AREA, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(l.entity));
+            return false;
+        }
+    }
+    const double area = tria ? Elem_TriangleArea(&e, 0, 1, 2)
+                             : 0.5 * (Elem_TriangleArea(&e, 2, 0, 1) + Elem_TriangleArea(&e, 3, 0, 2) +
+                                      Elem_TriangleArea(&e, 3, 0, 1) + Elem_TriangleArea(&e, 3, 1, 2));
+    const int32_t activeLayer = Db_Header() ? Db_Header()->activeId[DBT_LAYER] : 0;
+    int32_t fluid = 0;
+    for (int i = 0; i < 2; ++i) {
+        const int32_t b = Nas_FindOrAddBoundaryProperty(&l, 0, true, 0.0);
+        const int32_t f = Nas_NextGeneratedElementId();
+        NasCard c;
+        NasCard_Begin(&c, "CHBDYP", DBT_ELEMENT, f);
+        NasCard_Line(&c, 0, "CH", nullptr);
+        NasCard_Int(&c, f);
+        NasCard_Opt(&c, b);
+        NasCard_Text(&c, "FTUBE");
+        NasCard_Blank(&c, 2);
+        NasCard_Opt(&c, tube[i][0]);
+        NasCard_Opt(&c, tube[i][1]);
+        NasCard_Write(&c);
+        Nas_StorePlotElement(f, ELEM_PLOT_ONLY, TOPO_LINE2, tube[i], 2, l.layer, 0);
+        for (int j = 0; j < 2; ++j) {
+            const int32_t link[2] = {ends[i][j], tube[i][j]};
+            Nas_StorePlotElement(Nas_NextGeneratedElementId(), ELEM_PLOT_ONLY, TOPO_LINE2, link, 2, activeLayer, NAS_TUBE_LINK_COLOR);
+        }
+        if (fluid == 0)
+            fluid = Nas_WriteFluidMaterial(&ls, &l, 0);
+        const double coefficient = ls.forcedConvCoefficient > 0.0 ? ls.forcedConvCoefficient : 1.0;
+        const double fa = l.option[2] ? s->convectionFactor : 1.0;
+        const double fb = l.option[1] && ls.forcedConvAlternate && s->convectionFactor != 0.0 ? 1.0 / s->convectionFactor : 1.0;
+        const double coef = fa * fb * coefficient * l.value[3] * (area / 2.0) / perimeter[i];
+        int32_t q = 0;
+        for (const auto& [m, value, prop] : g_hl.tubes)
+            if (m == fluid && std::fabs(value - coef) <= 1e-15)
+                q = prop;
+        if (q == 0) {
+            q = NextMaterialId();
+            g_hl.tubes.push_back({fluid, coef, q});
+            NasCard p;
+            NasCard_Begin(&p, "PCONVM", DBT_PROPERTY, q);
+            NasCard_Int(&p, q);
+            NasCard_Int(&p, fluid);
+            NasCard_Int(&p, ls.forcedConvAlternate ? 1 : 0);
+            NasCard_Int(&p, ls.forcedConvExclude ? 0 : 1);
+            NasCard_Real(&p, coef);
+            NasCard_RealZ(&p, ls.forcedConvReynolds);
+            NasCard_RealZ(&p, ls.forcedConvPrandtlIn);
+            NasCard_RealZ(&p, ls.forcedConvPrandtlOut);
+            NasCard_Write(&p);
+        }
+        const int32_t control = AmbientPoint(sid, l.value[0]);
+        NasCard v;
+        NasCard_Begin(&v, "CONVM", DBT_LOAD, f);
+        NasCard_Line(&v, 0, "CV", nullptr);
+        NasCard_Int(&v, f);
+        NasCard_Int(&v, q);
+        NasCard_Blank(&v);
+        NasCard_Opt(&v, control);
+        NasCard_Opt(&v, ends[i][0]);
+        NasCard_Opt(&v, ends[i][1]);
+        NasCard_Write(&v);
+    }
+    return true;
+}
