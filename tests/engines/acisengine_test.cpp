@@ -152,9 +152,10 @@ TEST_F(AcisEngine, EntriesWithoutImplementationReturnFalseAndChangeNothing) {
     const size_t records = g_h.records.size(), messages = g_h.messages.size();
     const int32_t ords[] = {23, 34, 36, 37, 38, 40, 41, 44, 47, 48, 50, 58, 59, 84, 104, 105, 109, 117, 121, 132, 133, 134};
     ASSERT_EQ(sizeof ords / sizeof ords[0], 22u);
-    // Whatever the arguments: here the body's handle in every integer argument.
-    typedef bool (*Any)(int64_t, int64_t, int64_t, int64_t, int64_t, int64_t);
-    for (int32_t ord : ords) EXPECT_FALSE(reinterpret_cast<Any>(e[ord - 1])(body, body, body, body, body, body)) << ord;
+    // They take no notice of their arguments; called through their own type (no arguments), which
+    // the sanitizer build checks at every call through a pointer.
+    typedef bool (*NoArguments)();
+    for (int32_t ord : ords) EXPECT_FALSE(reinterpret_cast<NoArguments>(e[ord - 1])()) << ord;
     EXPECT_FALSE(Get<SolidKillCheckpointFn>(SOLID_ORD_KILL_CHECKPOINT)(0));
     EXPECT_EQ(g_h.records.size(), records);
     EXPECT_EQ(g_h.messages.size(), messages);

@@ -43,7 +43,12 @@ TEST(GlStylesEndToEnd, RenderedStylesAreSavedAndTheProgramExitsClean)
     ASSERT_EQ(BuildModelFromFixture("brick_2x2x2.txt", dir.File("block.mod")), "");
     std::ofstream(dir.File("gl_styles.prg"), std::ios::binary) << kProgram;
     std::ofstream(dir.File("check.py")) << kCheck;
-    const TarkoRun run = RunTarko(dir.path, {"block.mod", "-P", "gl_styles.prg"}, temp.path);
+    // In sanitizer builds the leak check is off for this child: Mesa's renderer state lives until the
+    // process ends and is allocated from the OpenGL module, unloaded by then, so no suppression by
+    // library name can match it. Every other check of the sanitizers stays on.
+    TarkoRunOptions options;
+    options.env.push_back({"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"});
+    const TarkoRun run = RunTarko(dir.path, {"block.mod", "-P", "gl_styles.prg"}, temp.path, options);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("styles saved"), std::string::npos) << run.out;
     const TarkoRun check = RunBuiltProgram("/usr/bin/python3", dir.path, {"check.py"});
