@@ -5,6 +5,7 @@
 
 #include "app/dispatch_tables.h"
 #include "interfaces/cad_files/stl_file.h"
+#include "interfaces/cad_files/vrml_export.h"
 #include "solids/geometry_import.h"
 
 namespace {
@@ -16,6 +17,11 @@ bool ImportStl(const AppTranslateCall* c)
     return true;
 }
 bool ExportStl(const AppTranslateCall*) { return Stl_Export(); }
+bool ExportVrml(const AppTranslateCall*)
+{
+    Vrml_Export();
+    return true;
+}
 
 }  // namespace
 
@@ -44,7 +50,7 @@ AppTranslateEntry g_App_GeometryExporters[APP_GEOMETRY_FORMATS] = {
     nullptr,  // 0 Xlate_ExportBodies (parent, 0, version, none)
     nullptr,  // 1 Xlate_ExportBodies (parent, 1, version, none)
     ExportStl,  // 2 Stl_Export ()
-    nullptr,  // 3 Vrml_Export ()
+    ExportVrml,  // 3 Vrml_Export ()
     nullptr,  // 4 Xlate_ExportStep (parent, 4)
     nullptr,  // 5 Iges_ExportViaTranslator (parent, igesParams)
 };
