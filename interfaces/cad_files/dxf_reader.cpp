@@ -410,6 +410,177 @@ bool ReadFace(DxfReadState& s, bool solid)
     return Line(s, triangle ? w[2] : w[3], w[0]);
 }
 
+// TRACE: boundary lines 1-3, 2-4, 1-2, 3-4 and a centre line (line style centre).
+bool ReadTrace(DxfReadState& s)
+{
+    BeginEntity(s, s.defaultCurveColor);
+    double c[4][3] = {}, ext[3] = {0, 0, 1};
+    while (Next(s) && s.g.code != 0) {
+        if (CommonCode(s, ext)) continue;
+        const int32_t code = s.g.code;
+        if (code >= 10 && code <= 33 && code % 10 <= 3) c[code % 10][code / 10 - 1] = s.g.realValue;
+        else if (code == 38)
+            for (auto& p : c) p[2] = s.g.realValue;
+    }
+    if (s.g.code != 0) return false;
+    double o[3][3], w[4][3];
+    SetOcs(o, ext);
+    for (int i = 0; i < 4; i++) {
+        FromOcs(o, c[i], w[i]);
+        ApplyInsert(s, w[i]);
+    }
+    if (s.o.traceBoundaries &&
+        (!Line(s, w[0], w[2]) || !Line(s, w[1], w[3]) || !Line(s, w[0], w[1]) || !Line(s, w[2], w[3])))
+        return false;
+    if (s.o.traceCenterlines) {
+        double a[3], b[3];
+        for (int k = 0; k < 3; k++) {
+            a[k] = (w[0][k] + w[1][k]) / 2;
+            b[k] = (w[2][k] + w[3][k]) / 2;
+        }
+        const int32_t style = s.style;
+        s.style = 3;
+        const bool ok = Line(s, a, b);
+        s.style = style;
+        return ok;
+    }
+    return true;
+}
+
+// An arc from a to b whose bulge is the tangent of a quarter of the included angle (positive:
+// counter-clockwise about n).
+bool BulgeArc(DxfReadState& s, const double a[3], const double b[3], double bulge, const double n[3])
+{
+    double d[3], mid[3];
+    for (int k = 0; k < 3; k++) {
+        d[k] = b[k] - a[k];
+        mid[k] = (a[k] + b[k]) / 2;
+    }
+    const double c = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (c < TINY) return true;
+    for (double& x : d) x /= c;
+    double left[3];
+    Cross(n, d, left);
+    const double sagitta = bulge * c / 2, h = (c / 2) * (1 - bulge * bulge) / (2 * bulge);
+    double centre[3], middle[3];
+    for (int k = 0; k < 3; k++) {
+        middle[k] = mid[k] - sagitta * left[k];
+        centre[k] = mid[k] + h * left[k];
+    }
+    ApplyActive(s, DBT_CURVE);
+    if (!Ent_CreateArc(centre, a, b, middle, false)) return false;
+    s.counts.curves++;
+    return true;
+}
+
+struct DxfVertex {
+    double p[3];
+    int32_t flags;
+    double bulge;
+};
+
+// POLYLINE with its VERTEX entities up to SEQEND: polygon meshes, polyface faces, and open or
+// closed polylines with bulge arcs and thickness.
+bool ReadPolyline(DxfReadState& s)
+{
+    BeginEntity(s, s.defaultCurveColor);
+    double ext[3] = {0, 0, 1}, elevation = 0, thickness = 0;
+    int32_t flags = 0, m = 0, n = 0, sm = 0, sn = 0, smoothType = 0;
+    bool extrusionGiven = false;
+    while (Next(s) && s.g.code != 0) {
+        if (s.g.code >= 210 && s.g.code <= 230) extrusionGiven = true;
+        if (CommonCode(s, ext)) continue;
+        switch (s.g.code) {
+        case 30: case 38: elevation = s.g.realValue; break;
+        case 39: thickness = s.g.realValue; break;
+        case 70: flags = s.g.intValue; break;
+        case 71: m = s.g.intValue; break;
+        case 72: n = s.g.intValue; break;
+        case 73: sm = s.g.intValue; break;
+        case 74: sn = s.g.intValue; break;
+        case 75: smoothType = s.g.intValue; break;
+        default: break;
+        }
+    }
+    if (s.g.code != 0) return false;
+    double o[3][3];
+    SetOcs(o, ext);
+    std::vector<DxfVertex> v;
+    while (s.g.code == 0 && s.g.text == "VERTEX") {
+        double p[3] = {0, 0, elevation}, bulge = 0;
+        int32_t vflags = 0, face[4] = {0, 0, 0, 0};
+        while (Next(s) && s.g.code != 0) {
+            switch (s.g.code) {
+            case 10: p[0] = s.g.realValue; break;
+            case 20: p[1] = s.g.realValue; break;
+            case 30: case 38: p[2] = s.g.realValue; break;
+            case 42: bulge = s.g.realValue; break;
+            case 70: vflags = s.g.intValue; break;
+            case 71: case 72: case 73: case 74: face[s.g.code - 71] = s.g.intValue; break;
+            default: break;
+            }
+        }
+        if (s.g.code != 0) return false;
+        if ((vflags & 128) && !(vflags & 64)) {
+            // A polyface face: an edge from a positive index to the next index (by size); an
+            // index of 0 or past the vertices read draws no edge.
+            const int32_t count = face[3] != 0 ? 4 : 3;
+            for (int32_t k = 0; k < count; k++) {
+                const int32_t from = face[k], to = std::abs(face[(k + 1) % count]);
+                if (from <= 0 || to == 0 || from > int32_t(v.size()) || to > int32_t(v.size())) continue;
+                if (!StoreLineBetween(s, v[from - 1].p, v[to - 1].p)) return false;
+            }
+            continue;
+        }
+        if (vflags & 16) continue;  // spline frame control point
+        DxfVertex x{{p[0], p[1], p[2]}, vflags, bulge};
+        if (extrusionGiven && !(vflags & 32)) FromOcs(o, p, x.p);
+        ApplyInsert(s, x.p);
+        v.push_back(x);
+    }
+    if (s.g.code == 0 && s.g.text == "SEQEND") {
+        if (!SkipEntity(s)) return false;
+    }
+    if (flags & 64) return true;
+    if (flags & 16) {
+        const int64_t rows = smoothType != 0 ? sm : m, cols = smoothType != 0 ? sn : n;
+        // Counts that are not positive or whose product is not the vertices read make nothing.
+        if (rows <= 0 || cols <= 0 || rows * cols != int64_t(v.size())) return true;
+        for (int64_t k = 0; k < rows; k++)
+            for (int64_t l = 0; l < cols; l++) {
+                const double* p = v[size_t(k * cols + l)].p;
+                const int64_t right = l + 1 < cols ? l + 1 : (flags & 32) ? 0 : -1;
+                const int64_t down = k + 1 < rows ? k + 1 : (flags & 1) ? 0 : -1;
+                if (right >= 0 && right != l && !StoreLineBetween(s, p, v[size_t(k * cols + right)].p)) return false;
+                if (down >= 0 && down != k && !StoreLineBetween(s, p, v[size_t(down * cols + l)].p)) return false;
+            }
+        return true;
+    }
+    const bool closed = (flags & 1) != 0;
+    const bool thick = std::fabs(thickness) > TINY;
+    Normalize(ext);
+    const size_t pairs = v.size() < 2 ? 0 : closed ? v.size() : v.size() - 1;
+    for (size_t k = 0; k < pairs; k++) {
+        const DxfVertex& a = v[k];
+        const DxfVertex& b = v[(k + 1) % v.size()];
+        if (std::fabs(a.bulge) < TINY || thick) {
+            if (!StoreLineBetween(s, a.p, b.p)) return false;
+        } else if (!BulgeArc(s, a.p, b.p, a.bulge, o[2])) {
+            return false;
+        }
+        if (thick) {
+            double ra[3], rb[3];
+            for (int i = 0; i < 3; i++) {
+                ra[i] = a.p[i] + thickness * ext[i];
+                rb[i] = b.p[i] + thickness * ext[i];
+            }
+            if (!StoreLineBetween(s, ra, rb) || !StoreLineBetween(s, a.p, ra) || !StoreLineBetween(s, b.p, rb))
+                return false;
+        }
+    }
+    return true;
+}
+
 int32_t FindBlock(const DxfReadState& s, const std::string& name)
 {
     for (size_t k = 0; k < s.blocks.size(); k++)
@@ -608,6 +779,8 @@ bool WalkSection(DxfReadState& s, const std::string& section)
             else if (name == "LWPOLYLINE") ok = ReadLwPolyline(s);
             else if (name == "3DFACE") ok = ReadFace(s, false);
             else if (name == "SOLID") ok = ReadFace(s, true);
+            else if (name == "TRACE") ok = ReadTrace(s);
+            else if (name == "POLYLINE") ok = ReadPolyline(s);
             else if (name == "INSERT" && s.o.readBlocks) ok = ReadInsert(s);
             else if (name == "ENDBLK" && s.o.readBlocks) ok = EndBlock(s);
             else ok = SkipEntity(s);

@@ -263,3 +263,72 @@ TEST_F(DxfTest, BinaryFormReadsLikeText)
     EXPECT_TRUE(Has(pts, {0.5, 0, 0}));
     EXPECT_TRUE(Has(pts, {1, 2, 3}));
 }
+
+namespace {
+
+std::string Vertex(double x, double y, int flags = 0, double bulge = 0)
+{
+    return Groups({{0, "VERTEX"}, {10, std::to_string(x)}, {20, std::to_string(y)}, {30, "0"}, {42, std::to_string(bulge)},
+                   {70, std::to_string(flags)}});
+}
+std::string FaceRecord(int a, int b, int c, int d = 0)
+{
+    std::string s = Groups({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "128"}, {71, std::to_string(a)},
+                            {72, std::to_string(b)}, {73, std::to_string(c)}});
+    if (d != 0) s += Groups({{74, std::to_string(d)}});
+    return s;
+}
+std::string Mesh(int m, int n, int vertices)
+{
+    std::string s = Groups({{0, "POLYLINE"}, {70, "16"}, {71, std::to_string(m)}, {72, std::to_string(n)}});
+    for (int k = 0; k < vertices; k++) s += Vertex(k % 4, k / 4, 64);
+    return s + Groups({{0, "SEQEND"}});
+}
+
+}  // namespace
+
+// Polylines: polyface faces with hidden and bad indices, polygon meshes whose counts do not
+// match the vertices, bulge arcs and closing, traces.
+TEST_F(DxfTest, PolylinesMeshesFacesAndTraces)
+{
+    const std::string polyface = Groups({{0, "POLYLINE"}, {70, "64"}}) + Vertex(0, 0, 192) + Vertex(1, 0, 192) +
+                                 Vertex(1, 1, 192) + FaceRecord(1, -2, 3) + FaceRecord(0, 2, 99) +
+                                 Groups({{0, "SEQEND"}});
+    struct Case {
+        const char* what;
+        std::string entity;
+        int32_t curves;
+    };
+    const Case cases[] = {
+        {"polyface 1, -2, 3 draws 1-2 and 3-1", polyface, 2},
+        {"3 x 4 polygon mesh", Mesh(3, 4, 12), 17},
+        {"11 vertices for 3 x 4 make nothing", Mesh(3, 4, 11), 0},
+        {"negative counts make nothing", Mesh(-3, -4, 12), 0},
+        {"counts whose product overflows make nothing", Mesh(65536, 65536, 0), 0},
+        {"open polyline of three vertices", Groups({{0, "POLYLINE"}, {70, "0"}}) + Vertex(0, 0) + Vertex(1, 0) +
+                                                Vertex(1, 1) + Groups({{0, "SEQEND"}}),
+         2},
+        {"closed polyline with a bulge", Groups({{0, "POLYLINE"}, {70, "1"}}) + Vertex(1, 0, 0, 1) + Vertex(-1, 0) +
+                                             Groups({{0, "SEQEND"}}),
+         2},
+        {"trace: four boundaries and a centre line",
+         Groups({{0, "TRACE"}, {10, "0"}, {20, "0"}, {11, "0"}, {21, "1"}, {12, "5"}, {22, "0"}, {13, "5"}, {23, "1"}}), 5},
+        {"SOLID triangle", Groups({{0, "SOLID"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {12, "0"}, {22, "1"}, {13, "0"}, {23, "1"}}), 3},
+        {"LWPOLYLINE closed", Groups({{0, "LWPOLYLINE"}, {70, "1"}, {10, "0"}, {20, "0"}, {10, "2"}, {20, "0"}, {10, "2"}, {20, "2"}}), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CloseScratchModel();
+        OpenScratchModel("stl", 2000);
+        const DxfReadCounts n = Read(Section("ENTITIES", c.entity) + Groups({{0, "EOF"}}));
+        EXPECT_EQ(n.curves, c.curves);
+        EXPECT_EQ(Count(DBT_CURVE), c.curves);
+    }
+    // The bulge arc runs counter-clockwise from (1, 0) through (0, 1) to (-1, 0).
+    CloseScratchModel();
+    OpenScratchModel("stl", 2000);
+    Read(Section("ENTITIES", Groups({{0, "POLYLINE"}, {70, "0"}}) + Vertex(1, 0, 0, 1) + Vertex(-1, 0) +
+                                 Groups({{0, "SEQEND"}})) +
+         Groups({{0, "EOF"}}));
+    EXPECT_TRUE(Has(Points(), {0, 1, 0}));
+}
