@@ -4,6 +4,7 @@
 // circles, arcs, lightweight polylines and 3D faces, and the finishing steps.
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -17,9 +18,11 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/point_record.h"
+#include "core/records/text_record.h"
 #include "core/util/vec_math.h"
 #include "editing/merge/merge_coincident.h"
 #include "editing/update/update_database.h"
+#include "geometry/text_variable_commands.h"
 #include "interfaces/cad_files/dxf_file.h"
 #include "views/color_palette.h"
 
@@ -581,6 +584,59 @@ bool ReadPolyline(DxfReadState& s)
     return true;
 }
 
+// TEXT: a model text at its OCS position; carets: "^ " keeps the caret, "^x" drops both.
+bool ReadText(DxfReadState& s)
+{
+    TextRecord t;
+    Geom_NewText(&t, "");
+    t.modelText = 1;
+    t.allViews = 1;
+    t.justifyH = TEXT_JUSTIFY_LEFT;
+    t.justifyV = TEXT_VJUSTIFY_BOTTOM;
+    t.layer = s.defaultLayer;
+    const ModelHeader* h = Db_Header();
+    uint16_t color = h ? h->defaultColor[DBT_TEXT] : t.textColor;
+    double p[3] = {0, 0, 0}, ext[3] = {0, 0, 1};
+    std::string text;
+    BeginEntity(s, color);
+    while (Next(s) && s.g.code != 0) {
+        if (CommonCode(s, ext)) continue;
+        switch (s.g.code) {
+        case 1: text = s.g.text.substr(0, 255); break;
+        case 10: p[0] = s.g.realValue; break;
+        case 20: p[1] = s.g.realValue; break;
+        case 30: case 38: p[2] = s.g.realValue; break;
+        case 72: t.justifyH = s.g.intValue == 1 ? TEXT_JUSTIFY_CENTER : s.g.intValue == 2 ? TEXT_JUSTIFY_RIGHT : TEXT_JUSTIFY_LEFT; break;
+        case 73: t.justifyV = s.g.intValue == 2 ? TEXT_VJUSTIFY_CENTER : s.g.intValue == 3 ? TEXT_VJUSTIFY_TOP : TEXT_VJUSTIFY_BOTTOM; break;
+        default: break;
+        }
+    }
+    if (s.g.code != 0) return false;
+    if (!s.o.readText) return true;
+    t.layer = s.layer;
+    t.textColor = uint16_t((s.color & 0x0FFF) | (s.style & 7) << 12);
+    double o[3][3];
+    SetOcs(o, ext);
+    FromOcs(o, p, t.origin);
+    ApplyInsert(s, t.origin);
+    std::string out;
+    for (size_t k = 0; k < text.size(); k++) {
+        if (text[k] != '^') {
+            out += text[k];
+        } else if (k + 1 < text.size()) {
+            if (text[k + 1] == ' ') out += '^';
+            k++;
+        }
+    }
+    memset(t.text, 0, sizeof t.text);
+    memcpy(t.text, out.data(), std::min(out.size(), sizeof t.text - 1));
+    const int32_t last = Db_NextId(0, DBT_TEXT, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
+    int32_t id = Id_IsValid(last) ? last + 1 : 1;
+    if (!Db_AccessRecord(DB_OP_WRITE, DBT_TEXT, DB_SEEK_NONE, SET_MAIN, &id, &t, sizeof t)) return false;
+    s.counts.texts++;
+    return true;
+}
+
 int32_t FindBlock(const DxfReadState& s, const std::string& name)
 {
     for (size_t k = 0; k < s.blocks.size(); k++)
@@ -780,6 +836,7 @@ bool WalkSection(DxfReadState& s, const std::string& section)
             else if (name == "3DFACE") ok = ReadFace(s, false);
             else if (name == "SOLID") ok = ReadFace(s, true);
             else if (name == "TRACE") ok = ReadTrace(s);
+            else if (name == "TEXT" && s.o.readText) ok = ReadText(s);
             else if (name == "POLYLINE") ok = ReadPolyline(s);
             else if (name == "INSERT" && s.o.readBlocks) ok = ReadInsert(s);
             else if (name == "ENDBLK" && s.o.readBlocks) ok = EndBlock(s);

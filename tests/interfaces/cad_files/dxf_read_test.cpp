@@ -7,6 +7,7 @@
 #include "core/msg/message_output.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
+#include "core/records/text_record.h"
 #include "interfaces/cad_files/dxf_file.h"
 #include "tests/interfaces/cad_files/stl_fixture.h"
 
@@ -230,7 +231,9 @@ TEST_F(DxfTest, HostileFilesStillFinish)
         SCOPED_TRACE(c.what);
         Msg_SetErrorOccurred(false);
         Read(c.text);
-        if (c.message) EXPECT_TRUE(Printed(c.message));
+        if (c.message) {
+            EXPECT_TRUE(Printed(c.message));
+        }
     }
     // What was read before the unknown code stays.
     EXPECT_GE(Count(DBT_CURVE), 1);
@@ -331,4 +334,26 @@ TEST_F(DxfTest, PolylinesMeshesFacesAndTraces)
                                  Groups({{0, "SEQEND"}})) +
          Groups({{0, "EOF"}}));
     EXPECT_TRUE(Has(Points(), {0, 1, 0}));
+}
+
+// TEXT with Read Text on: carets, justification and position; with it off nothing is made.
+TEST_F(DxfTest, TextCaretsAndJustification)
+{
+    const std::string text = Section("ENTITIES", Groups({{0, "TEXT"}, {1, "A^ B^JC"}, {10, "1"}, {20, "2"}, {30, "3"},
+                                                         {72, "2"}, {73, "3"}})) +
+                             Groups({{0, "EOF"}});
+    DxfReadOptions o;
+    o.readText = 1;
+    EXPECT_EQ(Read(text, o).texts, 1);
+    TextRecord t;
+    ASSERT_TRUE(Get(DBT_TEXT, SET_MAIN, 1, &t));
+    EXPECT_STREQ(t.text, "A^BC");
+    EXPECT_EQ(t.justifyH, TEXT_JUSTIFY_RIGHT);
+    EXPECT_EQ(t.justifyV, TEXT_VJUSTIFY_TOP);
+    EXPECT_EQ(t.origin[2], 3.0);
+    EXPECT_EQ(t.modelText, 1);
+    CloseScratchModel();
+    OpenScratchModel("stl", 2000);
+    EXPECT_EQ(Read(text).texts, 0);
+    EXPECT_EQ(Count(DBT_TEXT), 0);
 }
