@@ -48,7 +48,7 @@ int32_t Dxf_LineStyle(const std::string& name);
 
 // What one read made.
 struct DxfReadCounts {
-    int32_t points, curves, texts, layers, inserts, skippedInserts;
+    int32_t points, curves, texts, elements, layers, inserts, skippedInserts;
     bool sectionFound;
 };
 

@@ -17,11 +17,17 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/material_record.h"
+#include "core/records/node_record.h"
 #include "core/records/point_record.h"
+#include "core/records/property_record.h"
 #include "core/records/text_record.h"
 #include "core/util/vec_math.h"
 #include "editing/merge/merge_coincident.h"
 #include "editing/update/update_database.h"
+#include "entities/elements/elem_check.h"
+#include "entities/elements/elem_store.h"
 #include "geometry/text_variable_commands.h"
 #include "interfaces/cad_files/dxf_file.h"
 #include "views/color_palette.h"
@@ -68,6 +74,7 @@ struct DxfReadState {
     int32_t defaultLayer;
     uint16_t defaultCurveColor, defaultPointColor, blockColor;
     bool unequalReported;
+    int32_t plateProperty;  // made once per import for elements
     bool storeResult;
     DxfReadCounts counts;
     // The current entity.
@@ -376,6 +383,59 @@ bool ReadLwPolyline(DxfReadState& s)
     return true;
 }
 
+// The plate property (and its material) that elements made by the import use: made once.
+bool EnsurePlateProperty(DxfReadState& s)
+{
+    if (s.plateProperty > 0) return true;
+    MaterialRecord m;
+    Ent_InitRecord(DBT_MATERIAL, &m);
+    int32_t mid = Db_NextId(1, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
+    if (!Id_IsValid(mid) || !Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &mid, &m, sizeof m))
+        return false;
+    PropertyRecord p;
+    Ent_InitRecord(DBT_PROPERTY, &p);
+    p.propType = ELEM_PLATE;
+    p.material = mid;
+    int32_t pid = Db_NextId(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
+    if (!Id_IsValid(pid) || !Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &pid, &p, sizeof p))
+        return false;
+    if (ModelHeader* h = Db_Header()) h->defaultSubKind[DBT_ELEMENT] = ELEM_PLATE;
+    s.plateProperty = pid;
+    return true;
+}
+
+// A node at the next free ID in the import's point colour; 0 when it could not be stored.
+int32_t StoreNode(DxfReadState& s, const double p[3])
+{
+    NodeRecord n;
+    Ent_InitNewRecord(DBT_NODE, &n);
+    n.x = p[0];
+    n.y = p[1];
+    n.z = p[2];
+    n.color = s.defaultPointColor;
+    const int32_t id = Db_NextId(1, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
+    return Id_IsValid(id) && Ent_StoreNode(id, &n, false) ? id : 0;
+}
+
+// An element on the nodes, kept only when its definition checks out (a dropped element is no
+// failure); false only when it could not be written.
+bool StoreElement(DxfReadState& s, int32_t type, int32_t property, int32_t topology, const int32_t* nodes, int32_t count)
+{
+    ElementRecord e;
+    Ent_InitRecord(DBT_ELEMENT, &e);
+    e.elemType = type;
+    e.property = property;
+    e.topology = topology;
+    e.color = s.defaultCurveColor;
+    for (int32_t k = 0; k < count; k++) e.node[k] = nodes[k];
+    const int32_t id = Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
+    if (!Id_IsValid(id)) return false;
+    if (!Elem_CheckDefinition(0, id, &e, false, false, false, false, false, false)) return true;
+    if (!Elem_Store(id, &e, false, false)) return false;
+    s.counts.elements++;
+    return true;
+}
+
 // 3DFACE and SOLID as lines around the face (SOLID corners come in zigzag order).
 bool ReadFace(DxfReadState& s, bool solid)
 {
@@ -407,6 +467,14 @@ bool ReadFace(DxfReadState& s, bool solid)
         else
             memcpy(w[i], c[i], sizeof w[i]);
         ApplyInsert(s, w[i]);
+    }
+    if (s.o.facesAsElements) {
+        if (!EnsurePlateProperty(s)) return false;
+        int32_t nodes[4];
+        const int32_t count = triangle ? 3 : 4;
+        for (int32_t i = 0; i < count; i++)
+            if ((nodes[i] = StoreNode(s, w[i])) == 0) return false;
+        return StoreElement(s, ELEM_PLATE, s.plateProperty, triangle ? TOPO_TRIA3 : TOPO_QUAD4, nodes, count);
     }
     if (!Line(s, w[0], w[1]) || !Line(s, w[1], w[2])) return false;
     if (!triangle && !Line(s, w[2], w[3])) return false;
@@ -480,7 +548,29 @@ struct DxfVertex {
     double p[3];
     int32_t flags;
     double bulge;
+    int32_t node;  // with polygon meshes as elements
 };
+
+bool Close(const double a[3], const double b[3])
+{
+    return std::fabs(a[0] - b[0]) < TINY && std::fabs(a[1] - b[1]) < TINY && std::fabs(a[2] - b[2]) < TINY;
+}
+
+// A mesh cell as an element: a quad, or a triangle when exactly one edge has no length.
+bool StoreCell(DxfReadState& s, const DxfVertex* c[4])
+{
+    int32_t shortEdge = -1, shortCount = 0;
+    for (int32_t k = 0; k < 4; k++)
+        if (Close(c[k]->p, c[(k + 1) % 4]->p)) {
+            shortEdge = k;
+            shortCount++;
+        }
+    if (shortCount >= 2) return true;
+    int32_t nodes[4], count = 0;
+    for (int32_t k = 0; k < 4; k++)
+        if (k != (shortEdge + 1) % 4 || shortCount == 0) nodes[count++] = c[k]->node;
+    return StoreElement(s, ELEM_PLATE, s.plateProperty, count == 3 ? TOPO_TRIA3 : TOPO_QUAD4, nodes, count);
+}
 
 // POLYLINE with its VERTEX entities up to SEQEND: polygon meshes, polyface faces, and open or
 // closed polylines with bulge arcs and thickness.
@@ -536,9 +626,10 @@ bool ReadPolyline(DxfReadState& s)
             continue;
         }
         if (vflags & 16) continue;  // spline frame control point
-        DxfVertex x{{p[0], p[1], p[2]}, vflags, bulge};
+        DxfVertex x{{p[0], p[1], p[2]}, vflags, bulge, 0};
         if (extrusionGiven && !(vflags & 32)) FromOcs(o, p, x.p);
         ApplyInsert(s, x.p);
+        if (s.o.meshesAsElements && !(flags & 64) && (x.node = StoreNode(s, x.p)) == 0) return false;
         v.push_back(x);
     }
     if (s.g.code == 0 && s.g.text == "SEQEND") {
@@ -549,6 +640,19 @@ bool ReadPolyline(DxfReadState& s)
         const int64_t rows = smoothType != 0 ? sm : m, cols = smoothType != 0 ? sn : n;
         // Counts that are not positive or whose product is not the vertices read make nothing.
         if (rows <= 0 || cols <= 0 || rows * cols != int64_t(v.size())) return true;
+        if (s.o.meshesAsElements) {
+            if (!EnsurePlateProperty(s)) return false;
+            for (int64_t k = 0; k < rows; k++)
+                for (int64_t l = 0; l < cols; l++) {
+                    const int64_t right = l + 1 < cols ? l + 1 : (flags & 32) ? 0 : -1;
+                    const int64_t down = k + 1 < rows ? k + 1 : (flags & 1) ? 0 : -1;
+                    if (right < 0 || down < 0 || right == l || down == k) continue;
+                    const DxfVertex* c[4] = {&v[size_t(k * cols + l)], &v[size_t(k * cols + right)],
+                                             &v[size_t(down * cols + right)], &v[size_t(down * cols + l)]};
+                    if (!StoreCell(s, c)) return false;
+                }
+            return true;
+        }
         for (int64_t k = 0; k < rows; k++)
             for (int64_t l = 0; l < cols; l++) {
                 const double* p = v[size_t(k * cols + l)].p;
@@ -566,6 +670,11 @@ bool ReadPolyline(DxfReadState& s)
     for (size_t k = 0; k < pairs; k++) {
         const DxfVertex& a = v[k];
         const DxfVertex& b = v[(k + 1) % v.size()];
+        if (s.o.meshesAsElements) {
+            const int32_t nodes[2] = {a.node, b.node};
+            if (!StoreElement(s, ELEM_PLOT_ONLY, 0, TOPO_LINE2, nodes, 2)) return false;
+            continue;
+        }
         if (std::fabs(a.bulge) < TINY || thick) {
             if (!StoreLineBetween(s, a.p, b.p)) return false;
         } else if (!BulgeArc(s, a.p, b.p, a.bulge, o[2])) {

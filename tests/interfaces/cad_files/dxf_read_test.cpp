@@ -6,6 +6,7 @@
 
 #include "core/msg/message_output.h"
 #include "core/records/curve_record.h"
+#include "core/records/element_record.h"
 #include "core/records/point_record.h"
 #include "core/records/text_record.h"
 #include "interfaces/cad_files/dxf_file.h"
@@ -356,4 +357,41 @@ TEST_F(DxfTest, TextCaretsAndJustification)
     OpenScratchModel("stl", 2000);
     EXPECT_EQ(Read(text).texts, 0);
     EXPECT_EQ(Count(DBT_TEXT), 0);
+}
+
+// With faces and meshes as elements: plate elements on new nodes under one plate property, a
+// cell with one edge of no length as a triangle, polylines as plot-only line elements.
+TEST_F(DxfTest, FacesAndMeshesAsElements)
+{
+    std::string mesh = Groups({{0, "POLYLINE"}, {70, "16"}, {71, "2"}, {72, "3"}});
+    const double xy[6][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 0}};  // last cell: one edge has no length
+    for (const auto& p : xy) mesh += Vertex(p[0], p[1], 64);
+    mesh += Groups({{0, "SEQEND"}});
+    const std::string face = Groups({{0, "3DFACE"}, {10, "0"}, {20, "0"}, {30, "5"}, {11, "1"}, {21, "0"}, {31, "5"},
+                                     {12, "1"}, {22, "1"}, {32, "5"}, {13, "0"}, {23, "1"}, {33, "5"}});
+    const std::string line = Groups({{0, "POLYLINE"}, {70, "0"}}) + Vertex(0, 0) + Vertex(5, 5) + Groups({{0, "SEQEND"}});
+    DxfReadOptions o;
+    o.facesAsElements = 1;
+    o.meshesAsElements = 1;
+    const DxfReadCounts c = Read(Section("ENTITIES", mesh + face + line) + Groups({{0, "EOF"}}), o);
+    EXPECT_EQ(c.curves, 0);
+    EXPECT_EQ(c.elements, 4);
+    std::vector<int32_t> topologies;
+    int32_t property = 0;
+    for (int32_t id : Ids(DBT_ELEMENT)) {
+        ElementRecord e;
+        ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, id, &e));
+        topologies.push_back(e.topology);
+        if (e.topology != TOPO_LINE2) {
+            EXPECT_EQ(e.elemType, ELEM_PLATE);
+            if (property == 0) property = e.property;
+            EXPECT_EQ(e.property, property);
+        } else {
+            EXPECT_EQ(e.elemType, ELEM_PLOT_ONLY);
+        }
+    }
+    EXPECT_EQ(topologies, (std::vector<int32_t>{TOPO_QUAD4, TOPO_TRIA3, TOPO_QUAD4, TOPO_LINE2}));
+    EXPECT_TRUE(Db_RecordExists(DBT_PROPERTY, SET_MAIN, property));
+    EXPECT_EQ(Count(DBT_PROPERTY), 1);
+    EXPECT_EQ(Count(DBT_NODE), 6 + 4 + 2);
 }
