@@ -18,6 +18,7 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
+#include "core/records/layer_record.h"
 #include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/point_record.h"
@@ -959,9 +960,14 @@ bool WalkSection(DxfReadState& s, const std::string& section)
 
 void Finish(DxfReadState& s)
 {
+    // New program layers take the DXF name and colour; existing ones stay as they are.
     for (size_t k = 0; k < s.layers.size(); k++) {
-        const int32_t id = int32_t(k) + s.o.firstLayer;
-        if (!Db_RecordExists(DBT_LAYER, SET_MAIN, id) && Db_EnsureLayer(id)) s.counts.layers++;
+        int32_t id = int32_t(k) + s.o.firstLayer;
+        if (Db_RecordExists(DBT_LAYER, SET_MAIN, id)) continue;
+        LayerRecord l{};
+        memcpy(l.title, s.layers[k].name.data(), std::min<size_t>(s.layers[k].name.size(), 25));
+        l.color = s.layers[k].color;
+        if (Db_AccessRecord(DB_OP_WRITE, DBT_LAYER, DB_SEEK_NONE, SET_MAIN, &id, &l, sizeof l)) s.counts.layers++;
     }
     Model_UpdateDatabase(false);
     if (s.o.mergePoints) {
@@ -969,6 +975,10 @@ void Finish(DxfReadState& s)
         Db_DeleteSet(DBT_ID_BITS, MERGE_LIST);
         if (IdList_AddAllOfType(DBT_ID_BITS, MERGE_LIST, DBT_POINT))
             Merge_CheckCoincident(DBT_POINT, DBT_ID_BITS, MERGE_LIST, MERGE_LIST, s.o.minDistance, true, false, false,
+                                  false, false, false);
+        Db_DeleteSet(DBT_ID_BITS, MERGE_LIST);
+        if (s.o.facesAsElements && IdList_AddAllOfType(DBT_ID_BITS, MERGE_LIST, DBT_NODE))
+            Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, MERGE_LIST, MERGE_LIST, s.o.minDistance, true, false, false,
                                   false, false, false);
         Db_DeleteSet(DBT_ID_BITS, MERGE_LIST);
     }

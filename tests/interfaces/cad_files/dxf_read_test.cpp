@@ -7,6 +7,7 @@
 #include "core/msg/message_output.h"
 #include "core/records/curve_record.h"
 #include "core/records/element_record.h"
+#include "core/records/layer_record.h"
 #include "core/records/point_record.h"
 #include "core/records/text_record.h"
 #include "interfaces/cad_files/dxf_file.h"
@@ -201,6 +202,10 @@ TEST_F(DxfTest, LayersColoursAndFirstLayerNumber)
     EXPECT_EQ(c.layers, 2);
     EXPECT_TRUE(Db_RecordExists(DBT_LAYER, SET_MAIN, 100));
     EXPECT_TRUE(Db_RecordExists(DBT_LAYER, SET_MAIN, 101));
+    LayerRecord walls;
+    ASSERT_TRUE(Get(DBT_LAYER, SET_MAIN, 100, &walls));
+    EXPECT_STREQ(walls.title, "WALLS");
+    EXPECT_EQ(walls.color, 4 | 1 << 12);
     std::vector<CurveRecord> curves;
     for (int32_t id : Ids(DBT_CURVE)) {
         CurveRecord r;
@@ -212,6 +217,17 @@ TEST_F(DxfTest, LayersColoursAndFirstLayerNumber)
     EXPECT_EQ(curves[0].color, 100);              // by layer: DOORS' colour 5
     EXPECT_EQ(curves[1].layer, 100);
     EXPECT_EQ(curves[1].color, 20 | 1 << 12);     // colour 3 with the layer's dashed style
+    // A layer that already exists is neither renamed nor recoloured.
+    CloseScratchModel();
+    OpenScratchModel("stl", 2000);
+    LayerRecord mine{};
+    strcpy(mine.title, "MINE");
+    mine.color = 9;
+    ASSERT_TRUE(Put(DBT_LAYER, SET_MAIN, 101, &mine));
+    EXPECT_EQ(Read(tables + entities + Groups({{0, "EOF"}}), o).layers, 1);
+    ASSERT_TRUE(Get(DBT_LAYER, SET_MAIN, 101, &mine));
+    EXPECT_STREQ(mine.title, "MINE");
+    EXPECT_EQ(mine.color, 9);
 }
 
 TEST_F(DxfTest, HostileFilesStillFinish)
