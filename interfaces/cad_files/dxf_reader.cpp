@@ -828,8 +828,10 @@ bool ReadInsert(DxfReadState& s)
     s.levels.push_back(level);
     s.counts.inserts++;
     s.blockColor = color;
+    // The block's first entity: groups left of its header (after a code 3) are passed over.
     s.in.pos = s.blocks[block].firstEntity;
-    return Next(s);
+    if (!Next(s)) return false;
+    return s.g.code == 0 || SkipEntity(s);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/records/text_record.h"
 #include "interfaces/cad_files/dxf_file.h"
 #include "tests/interfaces/cad_files/stl_fixture.h"
+#include "tests/support/tarko_child.h"
 
 namespace {
 
@@ -410,4 +411,68 @@ TEST_F(DxfTest, FacesAndMeshesAsElements)
     EXPECT_TRUE(Db_RecordExists(DBT_PROPERTY, SET_MAIN, property));
     EXPECT_EQ(Count(DBT_PROPERTY), 1);
     EXPECT_EQ(Count(DBT_NODE), 6 + 4 + 2);
+}
+
+// ezdxf writes a drawing of nested references and OCS arcs and circles, in both forms, and gives
+// its own world coordinates; every one of them is one of our points.
+TEST_F(DxfTest, EzdxfWorldCoordinatesMatchOurPoints)
+{
+    const std::string script = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/cad_files/ezdxf_fixtures.py";
+    const TarkoRun py = RunBuiltProgram("/usr/bin/python3", dir, {script});
+    ASSERT_EQ(py.status, 0) << py.err;
+    std::vector<P3> expected;
+    std::ifstream in(File("expected.txt"));
+    P3 p;
+    while (in >> p[0] >> p[1] >> p[2]) expected.push_back(p);
+    ASSERT_GE(expected.size(), 20u);
+    for (const char* name : {"nested.dxf", "nested_bin.dxf"}) {
+        SCOPED_TRACE(name);
+        const std::string path = File(name);
+        DxfReadCounts c{};
+        ASSERT_TRUE(Dxf_ReadFile(path.c_str(), DxfReadOptions{}, &c));
+        EXPECT_EQ(c.inserts, 4);
+        const std::vector<P3> ours = Points();
+        for (const P3& q : expected) EXPECT_TRUE(Has(ours, q)) << q[0] << " " << q[1] << " " << q[2];
+        for (int32_t id : Ids(DBT_POINT)) Db_AccessRecord(DB_OP_DELETE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, nullptr, 0);
+    }
+}
+
+// ezdxf's polygon mesh and polyface (R12), and its lightweight polyline and text (R2000).
+TEST_F(DxfTest, EzdxfMeshesPolylineAndText)
+{
+    const std::string script = std::string(TARKO_SOURCE_DIR) + "/tests/interfaces/cad_files/ezdxf_fixtures.py";
+    const TarkoRun py = RunBuiltProgram("/usr/bin/python3", dir, {script});
+    ASSERT_EQ(py.status, 0) << py.err;
+    auto expected = [&](const char* name) {
+        std::vector<P3> out;
+        std::ifstream in(File(name));
+        P3 p;
+        while (in >> p[0] >> p[1] >> p[2]) out.push_back(p);
+        return out;
+    };
+    const std::vector<P3> meshPoints = expected("expected_meshes.txt");
+    ASSERT_EQ(meshPoints.size(), 17u);
+    DxfReadCounts c{};
+    ASSERT_TRUE(Dxf_ReadFile(File("meshes.dxf").c_str(), DxfReadOptions{}, &c));
+    EXPECT_EQ(c.curves, 17 + 7);  // the mesh's grid lines and the two faces' edges
+    std::vector<P3> ours = Points();
+    for (const P3& q : meshPoints) EXPECT_TRUE(Has(ours, q)) << q[0] << " " << q[1] << " " << q[2];
+
+    const std::vector<P3> r2000 = expected("expected_r2000.txt");
+    ASSERT_EQ(r2000.size(), 4u);
+    std::ifstream keep(File("r2000.dxf"), std::ios::binary);
+    const std::string drawing((std::istreambuf_iterator<char>(keep)), std::istreambuf_iterator<char>());
+    CloseScratchModel();
+    OpenScratchModel("stl", 2000);
+    DxfReadOptions o;
+    o.readText = 1;
+    ASSERT_TRUE(Dxf_ReadFile(Write("r2000.dxf", drawing).c_str(), o, &c));
+    EXPECT_EQ(c.curves, 2);
+    EXPECT_EQ(c.texts, 1);
+    ours = Points();
+    for (size_t k = 0; k < 3; k++) EXPECT_TRUE(Has(ours, r2000[k])) << k;
+    TextRecord t;
+    ASSERT_TRUE(Get(DBT_TEXT, SET_MAIN, 1, &t));
+    EXPECT_STREQ(t.text, "A^BC");
+    for (int k = 0; k < 3; k++) EXPECT_NEAR(t.origin[k], r2000[3][k], 1e-9);
 }
