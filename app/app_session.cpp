@@ -34,6 +34,8 @@
 #include "input/program_file.h"
 #include "core/msg/unattended_answer.h"
 #include "editing/merge/merge_coincident.h"
+#include "interfaces/cad_files/stl_file.h"
+#include "interfaces/cad_files/vrml_export.h"
 #include "platform/win/win.h"
 #include "views/color_palette.h"
 #include "views/view_layers.h"
@@ -44,6 +46,8 @@ void App_ResetSession()
 {
     Model_Reset();
     Merge_Reset();
+    Stl_Reset();
+    Vrml_Reset();
     CrashSave_Reset();
     App_EntryReset();
     App_InitReset();

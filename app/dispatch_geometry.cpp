@@ -4,11 +4,24 @@
 #include <iterator>
 
 #include "app/dispatch_tables.h"
+#include "interfaces/cad_files/stl_file.h"
+#include "interfaces/cad_files/vrml_export.h"
 #include "solids/geometry_import.h"
 
 namespace {
 bool ImportDxf(const AppTranslateCall* c) { return Dxf_Import(c->path); }
 bool ImportIges(const AppTranslateCall* c) { return Iges_Import(c->path); }
+bool ImportStl(const AppTranslateCall* c)
+{
+    Stl_Import(c->path);
+    return true;
+}
+bool ExportStl(const AppTranslateCall*) { return Stl_Export(); }
+bool ExportVrml(const AppTranslateCall*)
+{
+    Vrml_Export();
+    return true;
+}
 
 }  // namespace
 
@@ -19,7 +32,7 @@ AppTranslateEntry g_App_GeometryImporters[APP_GEOMETRY_CODES] = {
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     nullptr,     // 21 Xlate_ImportRql (code, path, scaleGiven)
     nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr,     // 27 Stl_Import (path)
+    ImportStl,   // 27 Stl_Import (path)
     nullptr,
     nullptr,     // 29 Xlate_ImportBody (code, path, scaleGiven, none)
     nullptr,     // 30 Xlate_ImportBody (code, path, scaleGiven, none)
@@ -36,8 +49,8 @@ AppTranslateEntry g_App_GeometryImporters[APP_GEOMETRY_CODES] = {
 AppTranslateEntry g_App_GeometryExporters[APP_GEOMETRY_FORMATS] = {
     nullptr,  // 0 Xlate_ExportBodies (parent, 0, version, none)
     nullptr,  // 1 Xlate_ExportBodies (parent, 1, version, none)
-    nullptr,  // 2 Stl_Export ()
-    nullptr,  // 3 Vrml_Export ()
+    ExportStl,  // 2 Stl_Export ()
+    ExportVrml,  // 3 Vrml_Export ()
     nullptr,  // 4 Xlate_ExportStep (parent, 4)
     nullptr,  // 5 Iges_ExportViaTranslator (parent, igesParams)
 };

@@ -17,5 +17,4 @@ bool CanRead(const char* file)
 }
 }  // namespace
 
-bool Dxf_Import(const char* file) { return CanRead(file); }
 bool Iges_Import(const char* file) { return CanRead(file); }

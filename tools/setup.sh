@@ -14,7 +14,7 @@ PACKAGES=(
   libsqlite3-dev bwbasic
   # outside checks run by the tests
   python3 python3-olefile python3-numpy python3-scipy libgsf-bin
-  gmsh python3-meshio libgmsh-dev
+  gmsh python3-meshio python3-ezdxf libgmsh-dev
   imagemagick libwmf-bin fonts-urw-base35 python3-pil ffmpeg
   calculix-ccx
   # the geometry kit (wrapper libraries and the B-spline comparisons) and the tetrahedral mesher
