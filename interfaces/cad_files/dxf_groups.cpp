@@ -10,7 +10,7 @@
 namespace {
 
 // The unknown-code message (its usual number is taken by another reader's message).
-enum : int32_t { MSG_UNKNOWN_CODE = 29672 };
+enum : int32_t { MSG_UNKNOWN_CODE = 10374 };
 const char SENTINEL[22] = {'A', 'u', 't', 'o', 'C', 'A', 'D', ' ', 'B', 'i', 'n', 'a', 'r', 'y', ' ',
                            'D', 'X', 'F', '\r', '\n', 26, 0};
 constexpr size_t MAX_TEXT = 255;

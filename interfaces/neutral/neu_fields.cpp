@@ -22,7 +22,7 @@ namespace {
 constexpr int32_t TEXT_LINE_ROOM = 4096;
 constexpr int32_t BLOCK_START_TRIES = 99;
 constexpr int32_t MSG_TRANSLATED = 10068;
-constexpr int32_t MSG_COUNT_EXCESS = 10374;
+constexpr int32_t MSG_COUNT_EXCESS = 10318;
 
 struct NeuFieldsState {
     NeutralReadContext* read;

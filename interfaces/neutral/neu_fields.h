@@ -104,7 +104,7 @@ void Neu_FinishBlock();
 void Neu_ReportEntity(int32_t msgId, int32_t type, int32_t id);
 void Neu_ConvertOldColor(uint16_t* color);
 // A count read from the file that is larger than the record holds: reported once per block
-// (10374) with the block's entity name; the caller reads and drops the excess.
+// (10318) with the block's entity name; the caller reads and drops the excess.
 void Neu_ReportExcess(int32_t type, int32_t id);
 // A record whose own ID could not be offset and that would overwrite an existing record of the
 // model: true when it must be left out (counted for the offset message).
