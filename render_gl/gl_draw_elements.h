@@ -23,6 +23,12 @@ struct GlFlatFlags {
 // number the topology does not have.
 void Gl_DrawElementFace(const ViewDrawState* ds, int32_t row, int32_t code, int32_t face, float* x, float* y,
                         float* z);
+// Called with the slot of every face vertex just before it is sent (contour colours or texture
+// coordinates); null removes it.
+typedef void (*GlFaceVertexHook)(int32_t slot, void* context);
+void Gl_SetFaceVertexHook(GlFaceVertexHook hook, void* context);
+// The vertex slots of a row: node positions, deformed by scale when deformed is set.
+void Gl_PlaceRowSlots(const int32_t* row, bool deformed, double scale, float* x, float* y, float* z);
 // A line element as the prism of its cross section from ends[0..2] (end A) to ends[3..5] (end
 // B); base is the point the orientation vector starts from. Always true.
 bool Gl_DrawLineElementSection(const ViewDrawState* ds, const ElementRecord* e, const double ends[6],
