@@ -28,7 +28,7 @@ enum : int32_t {
     ITEM_CONTOUR_TYPE = 80,  // label mode: elemental contours
 };
 constexpr int32_t TOP_LEVEL = 1000;
-constexpr int32_t SLOTS = 20;
+constexpr int32_t SLOTS = GL_SLAB_TOP_SLOT + 20;  // face slots, then a slab's top surface
 
 struct VertexColors {
     bool texture;
@@ -156,6 +156,24 @@ void DrawAll(ViewDrawState* ds, bool texture)
                 } else {
                     vc.level[e.slot] = (vc.level[e.a] + vc.level[e.b]) / 2;
                     vc.coord[e.slot] = (vc.coord[e.a] + vc.coord[e.b]) / 2;
+                }
+            }
+        }
+        if (IsShellCode(code)) {
+            // A slab's top surface: the top-side corner entries with elemental contours, the
+            // bottom's otherwise; its mid-sides follow their corners on the same surface.
+            for (int32_t k = 0; k < GL_CORNER_CELLS; k++) {
+                const bool topCorner = elemental && k < 4;
+                vc.level[GL_SLAB_TOP_SLOT + k] = topCorner ? c.cornerLevels[at + k + 4] : vc.level[k];
+                vc.coord[GL_SLAB_TOP_SLOT + k] = topCorner ? c.cornerTexCoords[at + k + 4] : vc.coord[k];
+            }
+            if (elemental) {
+                int32_t count = 0;
+                const GlMidEdge* edges = Gl_MidsideEdges(code, &count);
+                for (int32_t k = 0; k < count; k++) {
+                    const int32_t t = GL_SLAB_TOP_SLOT;
+                    vc.level[t + edges[k].slot] = (vc.level[t + edges[k].a] + vc.level[t + edges[k].b]) / 2;
+                    vc.coord[t + edges[k].slot] = (vc.coord[t + edges[k].a] + vc.coord[t + edges[k].b]) / 2;
                 }
             }
         }

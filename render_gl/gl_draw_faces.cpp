@@ -136,6 +136,12 @@ void Gl_SetFaceVertexHook(GlFaceVertexHook hook, void* context)
     s_vertexContext = context;
 }
 
+void Gl_SendFaceVertex(int32_t slot, float x, float y, float z)
+{
+    if (s_vertexHook != nullptr) s_vertexHook(slot, s_vertexContext);
+    g_glModule.GL_Vertex3f(x, y, z);
+}
+
 void Gl_DrawElementFace(const ViewDrawState* ds, int32_t row, int32_t code, int32_t face, float* x, float* y, float* z)
 {
     const GlModelCache& c = *Gl_Cache();
