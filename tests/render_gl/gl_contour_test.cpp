@@ -8,6 +8,8 @@
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/records/group_record.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
@@ -23,6 +25,8 @@
 #include "render_gl/gl_slots.h"
 #include "results/output_store.h"
 #include "results/post_tables.h"
+#include "results/post_view_data.h"
+#include "editing/groups/group_codes.h"
 #include "views/view_draw_state.h"
 #include "views/view_record_ops.h"
 #include "tests/render_gl/gl_fixture.h"
@@ -331,6 +335,57 @@ TEST_F(GlContourTest, DeformationTablesAndScale)
     view.item_draw[VIEW_ITEM_DEFORMED_STYLE] = 0;
     view.skip_deformation = 1;
     EXPECT_EQ(Gl_DeformScale(&ds), 0.0);
+}
+
+TEST_F(GlContourTest, GroupLimitsTheSpreadAndTheRange)
+{
+    Mesh();
+    GroupRecord group{};
+    group.listSet[GCAT_ELEMENT] = 7;
+    ASSERT_TRUE(IdList_Add(DBT_GROUP_LIST, 7, 1));
+    ASSERT_TRUE(IdList_Add(DBT_GROUP_LIST, 7, 2));
+    ASSERT_TRUE(Put(DBT_GROUP, SET_MAIN, 5, &group));
+    Vector(1000, ELEMENTAL, {{1, 1.0}, {2, 3.0}, {3, -5.0}});
+    BuildCache();
+    view.group = 5;
+    ds.groupShown = 1;
+    ds.group = &group;
+    Contour(1000);
+    // Elements 1 and 2 only: node 7 (of the tetrahedron alone) keeps 0, nodes 2 and 3 the mean 2.
+    const std::array<float, 7> expect = {1, 2, 2, 1, 3, 3, 0};
+    for (int32_t n = 1; n <= 7; n++) EXPECT_NEAR(NodeValue(n), expect[n - 1], 1e-6) << n;
+    // Automatic with a group shown: the range over the nodes of the group's elements.
+    EXPECT_DOUBLE_EQ(view.contour_level_values[0], 3.0);
+    EXPECT_DOUBLE_EQ(view.contour_level_values[11], 1.0);
+    const OutputVectorRecord& summary = Post_DrawData()->contour;
+    EXPECT_FLOAT_EQ(summary.absMax, 3.0f);
+}
+
+TEST_F(GlContourTest, NodalCriteriaAndElementalDeformation)
+{
+    Mesh();
+    Vector(1, NODAL, {{1, 1.0}, {2, 2.0}, {3, 3.0}, {4, 4.0}, {5, 5.0}, {6, 6.0}, {7, 7.0}});
+    BuildCache();
+    const int32_t before = Db_NextSet(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_BEFORE, ID_MAX);
+    view.item_label_mode[ITEM_CRITERIA] = 0;
+    Contour(1, CONTOUR_STYLE_CRITERIA);
+    // Element values are the node means; the converted values are not left in the model.
+    const GlModelCache& c = *Gl_Cache();
+    const float means[3] = {2.5f, 4.0f, (2 + 5 + 3 + 7) / 4.0f};
+    for (int32_t e = 1; e <= 3; e++) EXPECT_NEAR(c.cornerValues[Gl_ElementRowOf(e) * GL_CORNER_CELLS], means[e - 1], 1e-6);
+    EXPECT_EQ(Db_NextSet(0, DBT_OUTPUT_DATA, DB_SEEK_AT_OR_BEFORE, ID_MAX), before);
+
+    // An elemental deformation vector fills only the table of the chosen axis.
+    Vector(2000, ELEMENTAL, {{1, 1.0}, {2, 3.0}});
+    view.deform_vector = 2000;
+    view.item_color_mode[VIEW_ITEM_DEFORMED_STYLE] = 1;  // Global Y
+    Gl_Switches()->deformStyle = DEFORM_STYLE_DEFORM;
+    ASSERT_TRUE(Gl_BuildDeformData(&ds, set));
+    double d[3];
+    ASSERT_TRUE(Gl_NodeDeform(Gl_NodeIndex(2), d));
+    EXPECT_DOUBLE_EQ(d[0], 0.0);
+    EXPECT_DOUBLE_EQ(d[1], 2.0);
+    EXPECT_DOUBLE_EQ(d[2], 0.0);
 }
 
 // Pictures: two plates of uniform values, unlit, read back at their centres.
