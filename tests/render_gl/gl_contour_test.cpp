@@ -27,6 +27,7 @@
 #include "results/post_tables.h"
 #include "results/post_view_data.h"
 #include "editing/groups/group_codes.h"
+#include "views/color_palette.h"
 #include "views/view_draw_state.h"
 #include "views/view_record_ops.h"
 #include "tests/render_gl/gl_fixture.h"
@@ -54,9 +55,13 @@ protected:
         ctx = g_glModule.GL_CreateContext(dc);
         ASSERT_NE(ctx, nullptr);
         ASSERT_NE(g_glModule.GL_MakeCurrent(dc, ctx), 0);
+        ASSERT_TRUE(Color_CreatePalette("", ""));
+        View_InitDefault(&view, 0);
         view.show_all_layers = 1;
         view.display_style = VIEW_STYLE_DRAW_MODEL;
+        view.item_draw[28] = 0;  // unlit
         ds.view = &view;
+        ds.palette = Color_Palette();
         ds.viewId = 1;
         ds.deviceScale = 1;
         ds.frameFactor = 1.0;
@@ -71,6 +76,7 @@ protected:
         g_glModule.GL_MakeCurrent(nullptr, nullptr);
         if (ctx) g_glModule.GL_DeleteContext(ctx);
         DeleteDC(dc);
+        Color_Reset();
         GlTest::TearDown();
     }
     static void Node(int32_t id, double x, double y, double z) {
@@ -323,6 +329,7 @@ TEST_F(GlContourTest, DeformationTablesAndScale)
 
     // Absolute scale, relative scale (the largest value drawn at the target deflection), none.
     view.deform_absolute_scale = 2.5f;
+    view.item_draw[VIEW_ITEM_DEFORMED_STYLE] = 0;  // absolute scale
     EXPECT_DOUBLE_EQ(Gl_DeformScale(&ds), 2.5);
     view.item_draw[VIEW_ITEM_DEFORMED_STYLE] = 1;
     ds.deformLength = 0.6;
@@ -433,6 +440,8 @@ TEST_F(GlContourPicture, VertexAndTextureColoursFollowTheLevels)
     Contour(1);
     const uint8_t* table = Gl_ColorTable();
     ASSERT_NE(table, nullptr);
+    // The two levels must differ in colour, or the picture would prove nothing.
+    ASSERT_GT(std::abs(table[600] - table[2700]) + std::abs(table[601] - table[2701]) + std::abs(table[602] - table[2702]), 60);
     Draw(false);
     for (const auto& [x, level] : {std::pair{-0.45, 200}, std::pair{0.45, 900}}) {
         const auto got = At(x, 0.0);
@@ -445,6 +454,40 @@ TEST_F(GlContourPicture, VertexAndTextureColoursFollowTheLevels)
         const auto got = At(x, 0.0);
         for (int k = 0; k < 3; k++)
             EXPECT_NEAR(got[k], texels[3 * texel + k] * 255.0, 3) << "texel colour x " << x;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The drawers place every vertex at its node plus the scaled deformation.
+TEST_F(GlContourPicture, DeformedPlateMovesByTheScaledDeformation)
+{
+    Node(1, -0.8, -0.4, 0), Node(2, -0.2, -0.4, 0), Node(3, -0.2, 0.4, 0), Node(4, -0.8, 0.4, 0);
+    Element(1, ELEM_PLOT_PLANAR, TOPO_QUAD4, {1, 2, 3, 4});
+    Vector(1, NODAL, {{1, 5.0}, {2, 5.0}, {3, 5.0}, {4, 5.0}});
+    OutputVectorRecord d{};
+    Vector(2, NODAL, {{1, 0.2}, {2, 0.2}, {3, 0.2}, {4, 0.2}}, &d);
+    BuildCache();
+    view.display_style = 0;
+    view.item_label_mode[VIEW_ITEM_CONTOUR_LEVELS] = 2;
+    view.contour_level_values[0] = 10.0, view.contour_level_values[11] = 0.0;
+    view.deform_vector = 2;
+    view.deform_absolute_scale = 4.0f;  // 0.8 along X (the single-direction vector's axis, Global X)
+    view.item_draw[VIEW_ITEM_DEFORMED_STYLE] = 0;    // absolute scale
+    view.item_color_mode[VIEW_ITEM_DEFORMED_STYLE] = 0;
+    Gl_Switches()->deformStyle = DEFORM_STYLE_DEFORM;
+    ASSERT_TRUE(Gl_BuildDeformData(&ds, set));
+    Contour(1);
+    const uint8_t* table = Gl_ColorTable();
+    for (bool texture : {false, true}) {
+        Draw(texture);
+        const auto moved = At(0.3, 0.0), left = At(-0.6, 0.0);
+        EXPECT_NE(moved, (std::array<int, 3>{0, 0, 0})) << "deformed plate missing, texture " << texture;
+        EXPECT_EQ(left, (std::array<int, 3>{0, 0, 0})) << "undeformed place still drawn, texture " << texture;
+        if (!texture)
+            for (int k = 0; k < 3; k++) EXPECT_NEAR(moved[k], table[3 * 500 + k], 3);
     }
 }
 
