@@ -34,27 +34,18 @@
 
 namespace {
 
-constexpr int kSize = 64;
 constexpr int32_t NODAL = 7, ELEMENTAL = 8;
 constexpr int32_t ITEM_CONTOUR_TYPE = 80;
 constexpr int32_t ITEM_CRITERIA = 49;
 
-class GlContourTest : public GlTest {
+class GlContourTest : public GlRasterTest {
 protected:
-    HDC dc = nullptr;
-    GlContextHandle ctx = nullptr;
     ViewRecord view{};
     ViewDrawState ds{};
     int32_t set = 0;
 
     void SetUp() override {
-        GlTest::SetUp();
-        ASSERT_TRUE(Load());
-        dc = Dc_CreateRaster(kSize, kSize);
-        ASSERT_TRUE(Gl_ChoosePixelFormat(dc, false));
-        ctx = g_glModule.GL_CreateContext(dc);
-        ASSERT_NE(ctx, nullptr);
-        ASSERT_NE(g_glModule.GL_MakeCurrent(dc, ctx), 0);
+        GlRasterTest::SetUp();
         ASSERT_TRUE(Color_CreatePalette("", ""));
         View_InitDefault(&view, 0);
         view.show_all_layers = 1;
@@ -73,11 +64,8 @@ protected:
     void TearDown() override {
         Gl_FreeModelCache();
         *Gl_Switches() = GlRenderSwitches{};
-        g_glModule.GL_MakeCurrent(nullptr, nullptr);
-        if (ctx) g_glModule.GL_DeleteContext(ctx);
-        DeleteDC(dc);
         Color_Reset();
-        GlTest::TearDown();
+        GlRasterTest::TearDown();
     }
     static void Node(int32_t id, double x, double y, double z) {
         NodeRecord n{};
@@ -400,15 +388,7 @@ class GlContourPicture : public GlContourTest {
 protected:
     void Draw(bool texture) {
         const GlModuleTable& gl = g_glModule;
-        gl.GL_Viewport(0, 0, kSize, kSize);
-        gl.GL_MatrixMode(GLC_PROJECTION);
-        gl.GL_LoadIdentity();
-        gl.GL_Ortho(-1, 1, -1, 1, -10, 10);
-        gl.GL_MatrixMode(GLC_MODELVIEW);
-        gl.GL_LoadIdentity();
-        gl.GL_ClearColor(0, 0, 0, 0);
-        gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
-        gl.GL_Enable(GLC_DEPTH_TEST);
+        BeginPicture();
         gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
         Gl_BuildContourTexture(&ds);
         Gl_Switches()->framesBuilding = 1;  // the data are built by the test
@@ -416,13 +396,6 @@ protected:
         else Gl_DrawElementsVertexColor(&ds);
         gl.GL_Flush();
         ASSERT_TRUE(SwapBuffers(dc));
-    }
-    std::array<int, 3> At(double x, double y) const {
-        int w = 0, h = 0;
-        const uint32_t* px = Dc_Pixels(dc, &w, &h);
-        const int col = static_cast<int>((x + 1) / 2 * kSize), row = static_cast<int>((1 - y) / 2 * kSize);
-        const uint32_t p = px[row * w + col];
-        return {GetRValue(p), GetGValue(p), GetBValue(p)};
     }
 };
 
@@ -486,8 +459,9 @@ TEST_F(GlContourPicture, DeformedPlateMovesByTheScaledDeformation)
         const auto moved = At(0.3, 0.0), left = At(-0.6, 0.0);
         EXPECT_NE(moved, (std::array<int, 3>{0, 0, 0})) << "deformed plate missing, texture " << texture;
         EXPECT_EQ(left, (std::array<int, 3>{0, 0, 0})) << "undeformed place still drawn, texture " << texture;
-        if (!texture)
+        if (!texture) {
             for (int k = 0; k < 3; k++) EXPECT_NEAR(moved[k], table[3 * 500 + k], 3);
+        }
     }
 }
 
