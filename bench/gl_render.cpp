@@ -5,7 +5,10 @@
 // triangles from vertex arrays through the same module in the same context (the limit here), and
 // beside gmsh under xvfb-run printing a PNG of the same mesh, timed as a whole run against our
 // first frame plus reading the model (reported as skipped when gmsh cannot render here).
-// Last line: gl_render replay_ratio=R first_frame_ratio=F gmsh_ratio=G
+// The same plate with a nodal contour of its height, drawn with per-vertex colours and with the
+// contour texture: first frame (contour build reported beside it) and replay against the plain
+// loop drawing the same triangles with a colour array.
+// Last line: gl_render replay_ratio=R first_frame_ratio=F gmsh_ratio=G vertex_ratio=V texture_ratio=T
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +31,9 @@
 #include "platform/win/win_paint.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "render_gl/gl_consts.h"
+#include "render_gl/gl_contour.h"
+#include "render_gl/gl_render_state.h"
+#include "results/output_store.h"
 #include "render_gl/gl_module.h"
 #include "render_gl/gl_render_view.h"
 #include "render_gl/gl_slots.h"
@@ -170,6 +176,71 @@ int main()
     gl.GL_DisableClientState(GLC_VERTEX_ARRAY);
     gl.GL_DisableClientState(0x8075);
 
+    // Contours of the height, per-vertex (0) and texture (1).
+    const int32_t outSet = Out_CreateSet(0, 0, 0.0, "bench");
+    const int32_t data = outSet > 0 ? Out_CreateVectorOfKind(outSet, 1, 0, 7, "height") : 0;
+    std::vector<double> heights;
+    heights.reserve(static_cast<size_t>(kSide + 1) * (kSide + 1));
+    for (int32_t j = 0; j <= kSide; j++)
+        for (int32_t i = 0; i <= kSide; i++) heights.push_back(Warp(i, j));
+    OutputVectorRecord rec{};
+    if (data == 0 || !Out_PutValueRange(static_cast<int32_t>(heights.size()), 1, data, heights.data()) ||
+        !Out_ReadVector(outSet, 1, &rec))
+        return 1;
+    rec.entityKind = 7;
+    if (!Out_FinishVector(outSet, 1, true, &rec)) return 1;
+    view.output_set = outSet;
+    view.contour_vector = 1;
+    view.contour_style = CONTOUR_STYLE_CONTOUR;
+    double contourFirst[2] = {}, contourFps[2] = {}, contourBuild = 0;
+    for (int32_t kind = 0; kind < 2; kind++) {
+        view.item_color_mode[80] = static_cast<uint8_t>(kind);
+        Gl_MarkDirty(1, false, true, GL_DIRTY_ALL);
+        t0 = std::chrono::steady_clock::now();
+        if (!Render(window, &view)) return 1;
+        contourFirst[kind] = Seconds(t0);
+        int k = 0;
+        t0 = std::chrono::steady_clock::now();
+        while (k < 3 || Seconds(t0) < 5) {
+            if (!Render(window, &view)) return 1;
+            k++;
+        }
+        contourFps[kind] = k / Seconds(t0);
+    }
+    {
+        HDC cdc = Win_GetDC(window);
+        ViewDrawState ds;
+        View_SetupDrawState(window, cdc, &ds, 1, &view, 0, false, 0, -1);
+        t0 = std::chrono::steady_clock::now();
+        Gl_BuildContourData(&ds, 1.0, outSet);
+        Gl_FilterCriteria(&ds, 1.0);
+        contourBuild = Seconds(t0);
+        View_EndDraw(window, &ds);
+    }
+    // The plain loop with a colour per vertex.
+    std::vector<uint8_t> colours;
+    colours.reserve(v.size());
+    for (size_t k = 2; k < v.size(); k += 3) {
+        const uint8_t c = static_cast<uint8_t>(std::lround((v[k] + 40.0f) / 80.0f * 255.0f));
+        colours.push_back(c), colours.push_back(static_cast<uint8_t>(255 - c)), colours.push_back(128);
+    }
+    gl.GL_EnableClientState(GLC_VERTEX_ARRAY);
+    gl.GL_EnableClientState(GLC_COLOR_ARRAY);
+    gl.GL_VertexPointer(3, GLC_FLOAT, 0, v.data());
+    gl.GL_ColorPointer(3, GLC_UNSIGNED_BYTE, 0, colours.data());
+    gl.GL_Disable(GLC_LIGHTING);
+    int plainColour = 0;
+    t0 = std::chrono::steady_clock::now();
+    while (plainColour < 3 || Seconds(t0) < 5) {
+        gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
+        gl.GL_DrawArrays(GLC_TRIANGLES, 0, static_cast<int32_t>(v.size() / 3));
+        gl.GL_Flush();
+        SwapBuffers(dc);
+        plainColour++;
+    }
+    const double plainColourFps = plainColour / Seconds(t0);
+    gl.GL_DisableClientState(GLC_VERTEX_ARRAY);
+
     // gmsh: the same mesh printed to a PNG under xvfb-run, as a whole run.
     double gmsh = -1;
     {
@@ -205,8 +276,13 @@ int main()
     std::printf("first frame ratio: plain-loop frame time over our first frame\n");
     if (gmsh > 0) std::printf("gmsh         %.3f s (whole run under xvfb-run)\n", gmsh);
     else std::printf("gmsh         skipped (it could not render here)\n");
+    std::printf("contour build %.3f s (node values, range, corner levels)\n", contourBuild);
+    std::printf("vertex colours  first frame %.3f s, replay %.2f frames/s\n", contourFirst[0], contourFps[0]);
+    std::printf("texture         first frame %.3f s, replay %.2f frames/s\n", contourFirst[1], contourFps[1]);
+    std::printf("plain coloured  %.2f frames/s\n", plainColourFps);
+    const double V = contourFps[0] / plainColourFps, T = contourFps[1] / plainColourFps;
     const double F = (1.0 / plainFps) / first;
-    if (gmsh > 0) std::printf("gl_render replay_ratio=%.2f first_frame_ratio=%.3f gmsh_ratio=%.2f\n", replayFps / plainFps, F, gmsh / first);
-    else std::printf("gl_render replay_ratio=%.2f first_frame_ratio=%.3f gmsh_ratio=skipped\n", replayFps / plainFps, F);
+    if (gmsh > 0) std::printf("gl_render replay_ratio=%.2f first_frame_ratio=%.3f gmsh_ratio=%.2f vertex_ratio=%.2f texture_ratio=%.2f\n", replayFps / plainFps, F, gmsh / first, V, T);
+    else std::printf("gl_render replay_ratio=%.2f first_frame_ratio=%.3f gmsh_ratio=skipped vertex_ratio=%.2f texture_ratio=%.2f\n", replayFps / plainFps, F, V, T);
     return 0;
 }

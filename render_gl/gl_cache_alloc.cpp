@@ -121,5 +121,7 @@ void Gl_FreeModelCache()
     fr(&c.cornerTexCoords, &c.cornerTexCoordsHandle);
     fr(&c.faceRows, &c.faceRowsHandle), fr(&c.faceNumbers, &c.faceNumbersHandle);
     fr(&c.shellTop, &c.shellTopHandle), fr(&c.shellBottom, &c.shellBottomHandle);
+    fr(&c.nodeValues, &c.nodeValuesHandle), fr(&c.deformX, &c.deformXHandle);
+    fr(&c.deformY, &c.deformYHandle), fr(&c.deformZ, &c.deformZHandle);
     s_cache = GlModelCache{};
 }

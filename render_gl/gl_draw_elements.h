@@ -23,6 +23,15 @@ struct GlFlatFlags {
 // number the topology does not have.
 void Gl_DrawElementFace(const ViewDrawState* ds, int32_t row, int32_t code, int32_t face, float* x, float* y,
                         float* z);
+// Called with the slot of every face vertex just before it is sent (contour colours or texture
+// coordinates); null removes it.
+typedef void (*GlFaceVertexHook)(int32_t slot, void* context);
+void Gl_SetFaceVertexHook(GlFaceVertexHook hook, void* context);
+// One face vertex through the hook; a slab's top surface sends its slots from GL_SLAB_TOP_SLOT.
+constexpr int32_t GL_SLAB_TOP_SLOT = 20;
+void Gl_SendFaceVertex(int32_t slot, float x, float y, float z);
+// The vertex slots of a row: node positions, deformed by scale when deformed is set.
+void Gl_PlaceRowSlots(const int32_t* row, bool deformed, double scale, float* x, float* y, float* z);
 // A line element as the prism of its cross section from ends[0..2] (end A) to ends[3..5] (end
 // B); base is the point the orientation vector starts from. Always true.
 bool Gl_DrawLineElementSection(const ViewDrawState* ds, const ElementRecord* e, const double ends[6],

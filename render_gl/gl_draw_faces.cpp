@@ -73,6 +73,15 @@ const Midside kMidWedge15[] = {{6, 0, 1},  {7, 1, 2},  {8, 0, 2},  {10, 0, 3}, {
 const Midside kMidBrick20[] = {{8, 0, 1},  {9, 1, 2},  {10, 2, 3}, {11, 0, 3}, {12, 0, 4}, {13, 1, 5},
                                {14, 2, 6}, {15, 3, 7}, {16, 4, 5}, {17, 5, 6}, {18, 6, 7}, {19, 4, 7}};
 
+GlFaceVertexHook s_vertexHook = nullptr;
+void* s_vertexContext = nullptr;
+
+void Vertex(int32_t slot, const float* x, const float* y, const float* z)
+{
+    if (s_vertexHook != nullptr) s_vertexHook(slot, s_vertexContext);
+    g_glModule.GL_Vertex3f(x[slot], y[slot], z[slot]);
+}
+
 void Normal(const float* x, const float* y, const float* z, int32_t a, int32_t b, int32_t c)
 {
     const float u[3] = {x[b] - x[a], y[b] - y[a], z[b] - z[a]};
@@ -85,7 +94,7 @@ void DrawLinear(const LinearFace& f, const float* x, const float* y, const float
     const GlModuleTable& gl = g_glModule;
     gl.GL_Begin(f.mode);
     Normal(x, y, z, f.n[0], f.n[1], f.n[2]);
-    for (int32_t k = 0; k < f.count; k++) gl.GL_Vertex3f(x[f.v[k]], y[f.v[k]], z[f.v[k]]);
+    for (int32_t k = 0; k < f.count; k++) Vertex(f.v[k], x, y, z);
     gl.GL_End();
 }
 
@@ -101,7 +110,7 @@ void DrawParabolic(const ParabolicFace& f, const float* x, const float* y, const
             const int32_t p = f.v[k - 1], q = f.v[(k + 1) % f.count];
             Normal(x, y, z, s, q, p);
         }
-        gl.GL_Vertex3f(x[s], y[s], z[s]);
+        Vertex(s, x, y, z);
     }
     gl.GL_End();
 }
@@ -120,6 +129,18 @@ void Complete(const Midside (&table)[N], const int32_t* row, const int32_t* extr
 }
 
 }  // namespace
+
+void Gl_SetFaceVertexHook(GlFaceVertexHook hook, void* context)
+{
+    s_vertexHook = hook;
+    s_vertexContext = context;
+}
+
+void Gl_SendFaceVertex(int32_t slot, float x, float y, float z)
+{
+    if (s_vertexHook != nullptr) s_vertexHook(slot, s_vertexContext);
+    g_glModule.GL_Vertex3f(x, y, z);
+}
 
 void Gl_DrawElementFace(const ViewDrawState* ds, int32_t row, int32_t code, int32_t face, float* x, float* y, float* z)
 {

@@ -38,26 +38,9 @@ bool IsShellCode(int32_t code)
            code == GL_CODE_QUAD8_CORNERS;
 }
 
-// The vertex slots of a row without shrinking: node positions, deformed when asked.
-void PlaceSlots(const GlModelCache& c, const int32_t* row, const GlFlatFlags& f, float* x, float* y, float* z)
+void PlaceSlots(const GlModelCache&, const int32_t* row, const GlFlatFlags& f, float* x, float* y, float* z)
 {
-    auto put = [&](int32_t slot, int32_t node) {
-        if (node < 0 || node > c.nodeCount) node = 0;
-        double d[3];
-        if (f.deformed && Gl_NodeDeform(node, d)) {
-            x[slot] = static_cast<float>(c.x[node] + f.deformScale * d[0]);
-            y[slot] = static_cast<float>(c.y[node] + f.deformScale * d[1]);
-            z[slot] = static_cast<float>(c.z[node] + f.deformScale * d[2]);
-        } else {
-            x[slot] = c.x[node], y[slot] = c.y[node], z[slot] = c.z[node];
-        }
-    };
-    const int32_t code = row[GL_ROW_CODE];
-    for (int32_t k = 0; k <= 8; k++) put(k, row[k]);
-    if (code == TOPO_TETRA10 || code == TOPO_BRICK20) put(9, row[9]);
-    const int32_t link = row[GL_ROW_LINK];
-    if (Gl_SolidCorners(code) > 0 && c.extra != nullptr && link > 0 && link < c.extraRows)
-        for (int32_t k = 0; k < GL_EXTRA_CELLS; k++) put(10 + k, c.extra[static_cast<int64_t>(link) * GL_EXTRA_CELLS + k]);
+    Gl_PlaceRowSlots(row, f.deformed, f.deformScale, x, y, z);
 }
 
 // Line3 rows get no vertices from the layout; their ends shrink toward their midpoint.
@@ -73,6 +56,28 @@ void ShrinkLine3(const GlModelCache& c, const int32_t* row, const GlFlatFlags& f
 }
 
 }  // namespace
+
+void Gl_PlaceRowSlots(const int32_t* row, bool deformed, double scale, float* x, float* y, float* z)
+{
+    const GlModelCache& c = *Gl_Cache();
+    auto put = [&](int32_t slot, int32_t node) {
+        if (node < 0 || node > c.nodeCount) node = 0;
+        double d[3];
+        if (deformed && Gl_NodeDeform(node, d)) {
+            x[slot] = static_cast<float>(c.x[node] + scale * d[0]);
+            y[slot] = static_cast<float>(c.y[node] + scale * d[1]);
+            z[slot] = static_cast<float>(c.z[node] + scale * d[2]);
+        } else {
+            x[slot] = c.x[node], y[slot] = c.y[node], z[slot] = c.z[node];
+        }
+    };
+    const int32_t code = row[GL_ROW_CODE];
+    for (int32_t k = 0; k <= 8; k++) put(k, row[k]);
+    if (code == TOPO_TETRA10 || code == TOPO_BRICK20) put(9, row[9]);
+    const int32_t link = row[GL_ROW_LINK];
+    if (Gl_SolidCorners(code) > 0 && c.extra != nullptr && link > 0 && link < c.extraRows)
+        for (int32_t k = 0; k < GL_EXTRA_CELLS; k++) put(10 + k, c.extra[static_cast<int64_t>(link) * GL_EXTRA_CELLS + k]);
+}
 
 void Gl_IssueRowColor(const ViewDrawState* ds, const int32_t* row, GlFlatFlags* f, bool compareKey)
 {

@@ -21,7 +21,14 @@ void Normal(const P& a, const P& b, const P& c, const P& d)  // (b - a) x (d - c
     const float u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {d.x - c.x, d.y - c.y, d.z - c.z};
     g_glModule.GL_Normal3f(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]);
 }
-void V(const P& p) { g_glModule.GL_Vertex3f(p.x, p.y, p.z); }
+// A vertex of the bottom (L) or top (U) surface; the contour drawers colour it by its slot.
+const P* s_bottom = nullptr;
+void V(const P& p)
+{
+    const int32_t k = static_cast<int32_t>(&p - s_bottom);
+    const int32_t slot = k >= 0 && k < 8 ? k : GL_SLAB_TOP_SLOT + (k - 8);
+    Gl_SendFaceVertex(slot, p.x, p.y, p.z);
+}
 
 // Side walls between corners i and j of L (bottom) and U (top), as the Quad4 walls run.
 void Wall(const P* L, const P* U, int32_t i, int32_t j)
@@ -51,7 +58,10 @@ void Gl_DrawShellThickness(int32_t row, const float* x, const float* y, const fl
     Vec_Normalize(&n[0], &n[1], &n[2], true);
     // Table entry of each vertex cell: Tria6 keeps its mid-sides in cells 4..6 and entries 3..5.
     auto entry = [&](int32_t cell) { return code == TOPO_TRIA6 && cell >= 4 ? cell - 1 : cell; };
-    P L[8], U[8];
+    P LU[16];
+    P* L = LU;
+    P* U = LU + 8;
+    s_bottom = L;
     const int32_t cells = code == TOPO_TRIA3 ? 3 : code == TOPO_QUAD4 ? 4 : 8;
     for (int32_t k = 0; k < cells; k++) {
         if (code == TOPO_TRIA6 && k == 3) continue;  // Tria6 cell 3 is empty

@@ -64,6 +64,12 @@ struct GlModelCache {
     float* shellTop; void* shellTopHandle;
     float* shellBottom; void* shellBottomHandle;
     uint8_t shellThicknessPresent;
+    // Results tables, one float per node index (cell 0 = no node): contour values, and the
+    // unscaled deformation along X, Y and Z.
+    float* nodeValues; void* nodeValuesHandle;
+    float* deformX; void* deformXHandle;
+    float* deformY; void* deformYHandle;
+    float* deformZ; void* deformZHandle;
     uint8_t midsideShown;       // the last element build kept mid-side nodes
     uint8_t windowCornersOnly;  // the window about to be drawn draws parabolic elements by corners
 };

@@ -95,8 +95,16 @@ void CompileFaces(ViewDrawState* ds, int32_t list, const float background[3])
     case CONTOUR_STYLE_SECTION_CUT:
         if (Gl_BuildContourData(ds, 1.0, ds->view->output_set)) {
             Gl_FilterCriteria(ds, 1.0);
-            if (sw.textureContours) Gl_DrawElementsTexture(ds);
-            else Gl_DrawElementsVertexColor(ds);
+            if (sw.textureContours) {
+                // The data were just built: the texture drawer takes them as a frame builder's.
+                GlRenderSwitches& w = *Gl_Switches();
+                const uint8_t building = w.framesBuilding;
+                w.framesBuilding = 1;
+                Gl_DrawElementsTexture(ds);
+                w.framesBuilding = building;
+            } else {
+                Gl_DrawElementsVertexColor(ds);
+            }
         } else {
             Gl_DrawElementsFlat(ds, 0);
         }
@@ -254,11 +262,10 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
         }
         Gl_RefreshElementColors(ds);
         if (Aborted(ds)) return abandon();
-        if (nodeElem) {
-            sw.deformBuilt = 0;
-            sw.deformBuilt = Gl_BuildDeformData(ds, v->output_set) ? 1 : 0;
-            if (Aborted(ds)) return abandon();
-        }
+        // Deformation of the picture's output set, before its contour data (phase 6).
+        if (nodeElem) sw.deformBuilt = 0;
+        sw.deformBuilt = Gl_BuildDeformData(ds, v->output_set) ? 1 : 0;
+        if (Aborted(ds)) return abandon();
     }
 
     // Phase 3: the model transformation.

@@ -11,6 +11,7 @@
 //   dbtool output M [--values] [--view V]
 //                                the output store: sets, vectors (ID, kind, type, min, max, title),
 //                                with --values every value, with --view the display tables of view V
+//                                and the summaries of the vectors it last drew
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -296,6 +297,14 @@ int Output(const char* path, bool values, int32_t viewId) {
                 for (int32_t k = 0; k < t.floats; k++) printf(" %.9g", f[k]);
                 printf("\n");
             }
+        }
+        // The summaries of the vectors the view last drew (set 1 deformation, 2 contour).
+        for (int32_t copySet = POST_COPY_DEFORM; copySet <= POST_COPY_CONTOUR; copySet++) {
+            OutputVectorRecord r;
+            int32_t at = viewId;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_POST_VECTOR_COPY, DB_SEEK_NONE, copySet, &at, &r, sizeof r)) continue;
+            printf("summary %s absmax %.9g max %.9g min %.9g maxid %" PRId32 " minid %" PRId32 "\n",
+                   copySet == POST_COPY_DEFORM ? "deform" : "contour", r.absMax, r.maxValue, r.minValue, r.maxId, r.minId);
         }
         for (int32_t id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_AT_OR_AFTER, viewId, ID_MIN, 1); !Id_IsNone(id);
              id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_NEXT, viewId, id, 1)) {

@@ -21,23 +21,13 @@
 
 namespace {
 
-constexpr int kSize = 64;
-
-class GlFlatTest : public GlTest {
+class GlFlatTest : public GlRasterTest {
 protected:
-    HDC dc = nullptr;
-    GlContextHandle ctx = nullptr;
     ViewRecord view{};
     ViewDrawState ds{};
 
     void SetUp() override {
-        GlTest::SetUp();
-        ASSERT_TRUE(Load());
-        dc = Dc_CreateRaster(kSize, kSize);
-        ASSERT_TRUE(Gl_ChoosePixelFormat(dc, false));
-        ctx = g_glModule.GL_CreateContext(dc);
-        ASSERT_NE(ctx, nullptr);
-        ASSERT_NE(g_glModule.GL_MakeCurrent(dc, ctx), 0);
+        GlRasterTest::SetUp();
         view.show_all_layers = 1;
         view.display_style = VIEW_STYLE_DRAW_MODEL;
         ds.view = &view;
@@ -48,10 +38,7 @@ protected:
     void TearDown() override {
         Gl_FreeModelCache();
         *Gl_Switches() = GlRenderSwitches{};
-        g_glModule.GL_MakeCurrent(nullptr, nullptr);
-        if (ctx) g_glModule.GL_DeleteContext(ctx);
-        DeleteDC(dc);
-        GlTest::TearDown();
+        GlRasterTest::TearDown();
     }
     static void Node(int32_t id, double x, double y, double z) {
         NodeRecord n{};
@@ -80,15 +67,7 @@ protected:
     }
     void Draw(uint8_t edgePass) {
         const GlModuleTable& gl = g_glModule;
-        gl.GL_Viewport(0, 0, kSize, kSize);
-        gl.GL_MatrixMode(GLC_PROJECTION);
-        gl.GL_LoadIdentity();
-        gl.GL_Ortho(-1, 1, -1, 1, -10, 10);
-        gl.GL_MatrixMode(GLC_MODELVIEW);
-        gl.GL_LoadIdentity();
-        gl.GL_ClearColor(0, 0, 0, 0);
-        gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
-        gl.GL_Enable(GLC_DEPTH_TEST);
+        BeginPicture();
         gl.GL_DepthFunc(GLC_LEQUAL);
         gl.GL_Enable(GLC_BLEND);
         gl.GL_BlendFunc(GLC_SRC_ALPHA, GLC_ONE_MINUS_SRC_ALPHA);
@@ -97,14 +76,6 @@ protected:
         Gl_DrawElementsFlat(&ds, edgePass);
         gl.GL_Flush();
         ASSERT_TRUE(SwapBuffers(dc));
-    }
-    // The pixel at model point (x, y), as 0..255 red, green, blue.
-    std::array<int, 3> At(double x, double y) const {
-        int w = 0, h = 0;
-        const uint32_t* px = Dc_Pixels(dc, &w, &h);
-        const int col = static_cast<int>((x + 1) / 2 * kSize), row = static_cast<int>((1 - y) / 2 * kSize);
-        const uint32_t p = px[row * w + col];
-        return {GetRValue(p), GetGValue(p), GetBValue(p)};
     }
     std::array<int, 3> Palette(int32_t word) const {
         float r, g, b;

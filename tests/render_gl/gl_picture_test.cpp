@@ -16,27 +16,10 @@
 
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kSize = 64;  // the raster fixture's size
 
-class GlPictureTest : public GlTest {
+class GlPictureTest : public GlRasterTest {
 protected:
-    HDC dc = nullptr;
-    GlContextHandle ctx = nullptr;
-    void SetUp() override {
-        GlTest::SetUp();
-        ASSERT_TRUE(Load());
-        dc = Dc_CreateRaster(kSize, kSize);
-        ASSERT_TRUE(Gl_ChoosePixelFormat(dc, false));
-        ctx = g_glModule.GL_CreateContext(dc);
-        ASSERT_NE(ctx, nullptr);
-        ASSERT_NE(g_glModule.GL_MakeCurrent(dc, ctx), 0);
-    }
-    void TearDown() override {
-        g_glModule.GL_MakeCurrent(nullptr, nullptr);
-        if (ctx) g_glModule.GL_DeleteContext(ctx);
-        DeleteDC(dc);
-        GlTest::TearDown();
-    }
     std::vector<uint32_t> Picture(HDC from) const {
         int w = 0, h = 0;
         const uint32_t* px = Dc_Pixels(from, &w, &h);
