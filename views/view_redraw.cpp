@@ -85,6 +85,16 @@ bool IsAnimated(int32_t style)
     return style == DEFORM_STYLE_ANIMATE || style == DEFORM_STYLE_ANIMATE_MULTISET || style == DEFORM_STYLE_TRACE;
 }
 
+// A rendered view draws through OpenGL: every model style, Draw Model and Features only on a
+// full paint (a quick one draws its changes through the GDI renderer).
+bool DrawsThroughGl(const ViewRecord* v, bool changesOnly)
+{
+    const ViewRendererEntries& r = View_Renderer();
+    const bool modelStyle = v->display_style >= VIEW_STYLE_DRAW_MODEL && v->display_style <= VIEW_STYLE_FREE_FACE;
+    return modelStyle && v->render_mode != 0 && r.glView != nullptr && Gl_DrawsViews() &&
+           (v->display_style > VIEW_STYLE_FEATURES || !changesOnly);
+}
+
 // The adjustments of a full drawing of a model view for its pass; gives the pass to draw.
 int32_t AdjustForPass(ViewRecord* v, int32_t viewId, int32_t pass)
 {
@@ -101,7 +111,9 @@ int32_t AdjustForPass(ViewRecord* v, int32_t viewId, int32_t pass)
         if (v->deform_style != DEFORM_STYLE_ANIMATE) Anim_CountSetFrames(v);
         if (v->item_color_mode[VIEW_ITEM_ANIMATED_STYLE] == 1) View_ApplyAnimatedStyle(v);
     }
-    if (IsDeformed(v->deform_style) && v->item_draw[VIEW_ITEM_UNDEFORMED_MODEL]) {
+    // The OpenGL lists draw the undeformed underlay themselves; a separate pass would build the
+    // lists without results, and the second pass would replay them.
+    if (IsDeformed(v->deform_style) && v->item_draw[VIEW_ITEM_UNDEFORMED_MODEL] && !DrawsThroughGl(v, false)) {
         if (viewId > 0) View_InvalidateCaches(viewId, false, true, false, false, false, false);
         if (pass == -1) {
             pass = 0;
@@ -120,12 +132,7 @@ bool RunRenderer(HWND window, ViewDrawState* ds)
     const ViewRecord* v = ds->view;
     const bool cut = v->contour_style == CONTOUR_STYLE_ISOSURFACE || v->contour_style == CONTOUR_STYLE_SECTION_CUT;
     auto call = [&](bool (*fn)(HWND, ViewDrawState*)) { return fn == nullptr || fn(window, ds); };
-    // A rendered view draws through OpenGL: every model style, Draw Model and Features only on
-    // a full paint (a quick one draws its changes through the GDI renderer).
-    const bool modelStyle = v->display_style >= VIEW_STYLE_DRAW_MODEL && v->display_style <= VIEW_STYLE_FREE_FACE;
-    if (modelStyle && v->render_mode != 0 && r.glView != nullptr && Gl_DrawsViews() &&
-        (v->display_style > VIEW_STYLE_FEATURES || ds->changesOnly == 0))
-        return r.glView(window, ds);
+    if (DrawsThroughGl(v, ds->changesOnly != 0)) return r.glView(window, ds);
     switch (v->display_style) {
     case VIEW_STYLE_DRAW_MODEL:
     case VIEW_STYLE_FEATURES: return call(r.wireframe);

@@ -16,7 +16,7 @@ namespace {
 // A 4 by 4 plate, 100 by 100, with nodal displacements along X and Y and an elemental value of
 // ten times the element ID; view 1 shows the deformed plate (without the undeformed model) with the
 // given contour style.
-std::string PlateResults(int contourStyle, const char* labels)
+std::string PlateResults(int contourStyle, const char* labels, bool underlay)
 {
     std::string t = "title \"Plate results\"\nmaterial 1 E=210000 nu=0.3\nproperty 1 PLATE 1 2.5\n";
     char line[200];
@@ -44,8 +44,8 @@ std::string PlateResults(int contourStyle, const char* labels)
         t += line;
     }
     std::snprintf(line, sizeof line,
-                  "view 1 title=\"Results\" output=1 deform=1 contour=7033 deformstyle=1 contourstyle=%d hide=45 %s\n",
-                  contourStyle, labels);
+                  "view 1 title=\"Results\" output=1 deform=1 contour=7033 deformstyle=1 contourstyle=%d %s %s\n",
+                  contourStyle, underlay ? "" : "hide=45", labels);
     t += line;
     return t;
 }
@@ -86,10 +86,10 @@ colours = len(np.unique(im, axis=0))
 print(style, drawn, colours)
 )";
 
-int RunPlate(const char* name, int contourStyle, const char* labels, std::string* out)
+int RunPlate(const char* name, int contourStyle, const char* labels, std::string* out, bool underlay = false)
 {
     TempFolder dir, temp;
-    if (BuildModelFromText(PlateResults(contourStyle, labels), dir.File("plate.mod")) != "") return -1;
+    if (BuildModelFromText(PlateResults(contourStyle, labels, underlay), dir.File("plate.mod")) != "") return -1;
     std::ofstream(dir.File("gl_contour.prg"), std::ios::binary) << kProgram;
     std::ofstream(dir.File("check.py")) << kCheck;
     const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "gl_contour.prg"}, temp.path);
@@ -121,4 +121,17 @@ TEST(GlContourEndToEnd, ContourAndCriteriaPicturesAndTables)
     EXPECT_GT(colours, 30) << "smooth contours blend many colours: " << contour;
     ASSERT_EQ(std::sscanf(criteria.c_str(), "%31s %lf %d", name, &drawn, &colours), 3) << criteria;
     EXPECT_GT(drawn, 0.05) << criteria;
+}
+
+// With the undeformed model shown as well, the rendered view still carries its contours: the
+// underlay is part of the OpenGL lists, not a separate pass that would build them without results.
+TEST(GlContourEndToEnd, ContoursWithTheUndeformedUnderlay)
+{
+    std::string contour;
+    ASSERT_EQ(RunPlate("contour", 1, "", &contour, true), 0);
+    char name[32];
+    double drawn = 0;
+    int colours = 0;
+    ASSERT_EQ(std::sscanf(contour.c_str(), "%31s %lf %d", name, &drawn, &colours), 3) << contour;
+    EXPECT_GT(colours, 30) << contour;
 }
