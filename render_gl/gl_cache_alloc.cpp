@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/msg/message_output.h"
+#include "render_gl/gl_cut.h"
 #include "render_gl/gl_model_cache.h"
 #include "render_gl/gl_slots.h"
 
@@ -124,4 +125,5 @@ void Gl_FreeModelCache()
     fr(&c.nodeValues, &c.nodeValuesHandle), fr(&c.deformX, &c.deformXHandle);
     fr(&c.deformY, &c.deformYHandle), fr(&c.deformZ, &c.deformZHandle);
     s_cache = GlModelCache{};
+    Gl_FreeCutTables();
 }

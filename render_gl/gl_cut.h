@@ -1,0 +1,63 @@
+// Section cuts and isosurfaces of the OpenGL views: the shared triangle list (seven floats a
+// vertex: position, unnormalised triangle normal, colour level 0..1000), the candidate ranges of
+// the solid rows, the cutting frame of a plane, the division of solids into tetrahedra through
+// face centres and centroid, and the cutters that fill the list (they make no OpenGL call).
+#pragma once
+#include <cstdint>
+
+struct ViewDrawState;
+
+// A float table of the cut: cells in use and cells allocated.
+struct GlFloatTable {
+    float* data;
+    void* handle;
+    int64_t count;
+    int64_t capacity;
+};
+constexpr int32_t GL_TRI_VERTEX_FLOATS = 7;
+constexpr int32_t GL_SLICE_FLOATS = 3;  // row index, largest, smallest
+
+GlFloatTable* Gl_TriangleList();
+GlFloatTable* Gl_SliceRanges();
+GlFloatTable* Gl_TriangleCompanion();  // 3 floats a vertex; the beam diagrams' own use
+void Gl_FreeCutTables();
+// Sizes the triangle list (two triangles per tetrahedron), its companion and the ranges, all
+// zero-filled and empty; false (tables empty) when one cannot be made.
+bool Gl_AllocCutTables(int64_t tetrahedra, int64_t solids);
+
+// The cutting frame of a plane normal: u runs along the normal (each component raised by 1e-15),
+// the plane is u = level.
+struct GlCutFrame {
+    double cosA, sinA, cosB, sinB;
+};
+GlCutFrame Gl_CutFrameOf(const double normal[3]);
+void Gl_CutFrameToFrame(const GlCutFrame& f, const double p[3], double uvw[3]);
+void Gl_CutFrameToGlobal(const GlCutFrame& f, const double uvw[3], double p[3]);
+
+// A tetrahedron corner: for the plane cut u, v, w of the frame then the colour level (the fifth
+// cell unused); for the isosurface X, Y, Z, the result value R, then the colour level.
+struct GlCutPoint {
+    double c[5];
+};
+void Gl_CutTetraByPlane(double level, const GlCutPoint p[4], const GlCutFrame& frame);
+void Gl_CutTetraByIsoValue(double iso, const GlCutPoint p[4]);
+
+// The division of a solid of 4, 6 or 8 corners: its tetrahedra as point numbers (0..7 corners,
+// from 8 the centres), the centres as lists of the corners they are the mean of. 0 for others.
+struct GlCutCentre {
+    int8_t count;
+    int8_t corners[8];
+};
+int32_t Gl_SolidTetrahedra(int32_t corners, const int8_t (**tetrahedra)[4], const GlCutCentre** centres,
+                           int32_t* centreCount);
+// Tetrahedra of a cached topology code (1, 14, 24; 0 for rows that are not solids).
+int32_t Gl_TetrahedraOfCode(int32_t code);
+
+// Colour level of a value in the view's range times factor, unclamped; a range of no width gives
+// the top level above it and 0 otherwise, and a result that is no number gives 0.
+double Gl_CutColorLevel(double value, double minimum, double maximum, double factor);
+
+// Section cut: prepare sizes the tables and refreshes deformation and contour data; draw fills
+// the triangle list with the cut at one level of the view's cutting frame.
+void Gl_PrepareSectionCut(ViewDrawState* ds);
+void Gl_DrawSectionCut(ViewDrawState* ds, double level, double factor);
