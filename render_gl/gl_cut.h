@@ -61,3 +61,10 @@ double Gl_CutColorLevel(double value, double minimum, double maximum, double fac
 // the triangle list with the cut at one level of the view's cutting frame.
 void Gl_PrepareSectionCut(ViewDrawState* ds);
 void Gl_DrawSectionCut(ViewDrawState* ds, double level, double factor);
+
+// Isosurface: prepare selects the candidate solids (group, readable record, visible layer),
+// records their value ranges times the frame factor, sizes the tables, refreshes the data and
+// reads the colour vector (converting an elemental one to nodal values); draw fills the triangle
+// list with the surface where the contour value equals value.
+void Gl_PrepareIsoSurface(ViewDrawState* ds, int32_t colorVector);
+void Gl_DrawIsoSurface(ViewDrawState* ds, double value);

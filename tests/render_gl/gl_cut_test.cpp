@@ -273,3 +273,56 @@ TEST_F(GlSectionTest, ZeroWidthRangeAndNoSolids)
     EXPECT_EQ(Gl_SliceRanges()->count, 0);
     EXPECT_EQ(Gl_TriangleList()->count, 0);
 }
+
+// Isosurfaces of f = x + 2y + 3z through the same solids: every vertex lies on f = c and takes the
+// colour of c; a colour vector that cannot be read gives colour value 0; values outside the field
+// give nothing; the frame factor scales the field.
+TEST_F(GlSectionTest, IsoSurfacesLieOnTheirValue)
+{
+    const auto h = Nodes({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}});
+    Element(1, TOPO_BRICK8, {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7]});
+    const auto w = Nodes({{2, 0, 0}, {3, 0, 0}, {2, 1, 0}, {2, 0, 1}, {3, 0, 1}, {2, 1, 1}});
+    Element(2, TOPO_WEDGE6, {w[0], w[1], w[2], 0, w[3], w[4], w[5]});
+    const auto t = Nodes({{4, 0, 0}, {5, 0, 0}, {4, 1, 0}, {4, 0, 1}});
+    Element(3, TOPO_TETRA4, {t[0], t[1], t[2], 0, t[3]});
+    LinearField();
+    ASSERT_TRUE(Gl_BuildNodeTable(&ds));
+    ASSERT_TRUE(Gl_BuildElementTable(&ds));
+    Gl_PrepareIsoSurface(&ds, 1000);
+    EXPECT_EQ(Gl_SliceRanges()->count, 3 * GL_SLICE_FLOATS);
+    const double lo = view.contour_level_values[11], hi = view.contour_level_values[0];
+    EXPECT_DOUBLE_EQ(lo, 0.0);
+    EXPECT_DOUBLE_EQ(hi, 7.0);  // the wedge's (2, 1, 1) and the tetrahedron's (4, 0, 1)
+    for (double c : {1.5, 3.0, 4.5}) {
+        SCOPED_TRACE(c);
+        Gl_DrawIsoSurface(&ds, c);
+        const std::vector<Tri> tris = Triangles();
+        ASSERT_FALSE(tris.empty());
+        for (const Tri& tri : tris)
+            for (int k = 0; k < 3; k++) {
+                EXPECT_NEAR(tri.v[k][0] + 2 * tri.v[k][1] + 3 * tri.v[k][2], c, 1e-5 * c);
+                EXPECT_NEAR(tri.level[k], (c - lo) / (hi - lo) * 1000.0, 1e-2);
+            }
+    }
+    Gl_DrawIsoSurface(&ds, 100.0);
+    EXPECT_EQ(Gl_TriangleList()->count, 0);
+
+    // A frame factor of 2 doubles the field: the surface of 3.0 is that of 1.5 unscaled.
+    ds.frameFactor = 2.0;
+    Gl_PrepareIsoSurface(&ds, 1000);
+    Gl_DrawIsoSurface(&ds, 3.0);
+    const std::vector<Tri> scaled = Triangles();
+    ASSERT_FALSE(scaled.empty());
+    for (const Tri& tri : scaled)
+        for (int k = 0; k < 3; k++) EXPECT_NEAR(tri.v[k][0] + 2 * tri.v[k][1] + 3 * tri.v[k][2], 1.5, 1e-5);
+
+    ds.frameFactor = 1.0;
+    Gl_PrepareIsoSurface(&ds, 999);  // no such colour vector
+    Gl_DrawIsoSurface(&ds, 3.0);
+    // Colour value 0 everywhere, in the range the contour build left.
+    const double zero = Gl_CutColorLevel(0.0, view.contour_level_values[11], view.contour_level_values[0], 1.0);
+    const std::vector<Tri> uncoloured = Triangles();
+    ASSERT_FALSE(uncoloured.empty());
+    for (const Tri& tri : uncoloured)
+        for (double l : tri.level) EXPECT_NEAR(l, zero, 1e-3);
+}
