@@ -68,3 +68,15 @@ void Gl_DrawSectionCut(ViewDrawState* ds, double level, double factor);
 // list with the surface where the contour value equals value.
 void Gl_PrepareIsoSurface(ViewDrawState* ds, int32_t colorVector);
 void Gl_DrawIsoSurface(ViewDrawState* ds, double value);
+
+// Drawing of the cut triangles. Gl_SectionRange gives the levels of the cutting frame at which
+// the plane leaves the model box on either side and that of the view's base point;
+// Gl_DrawSectionTriangles cuts at the current level (or, when the plane sweeps through an
+// animation, at step a of frames - 1) and draws; Gl_DrawIsoTriangles draws isosurface a (>= 1) of
+// the view's count, or step a of a sweep through the output range.
+void Gl_SectionRange(const ViewDrawState* ds, double* high, double* low, double* current);
+void Gl_DrawSectionTriangles(ViewDrawState* ds, int32_t a, double high, double low, double factor, double current);
+void Gl_DrawIsoTriangles(ViewDrawState* ds, int32_t a);
+// Clamps every level of the triangle list into 0..1000 and emits the triangles coloured from
+// the colour table, by texture coordinate, or in one colour (single: no colour per vertex).
+void Gl_EmitCutTriangles(const ViewDrawState* ds, bool single);

@@ -15,6 +15,7 @@
 #include "render_gdi/gdi_axes.h"
 #include "render_gl/gl_consts.h"
 #include "render_gl/gl_contour.h"
+#include "render_gl/gl_cut.h"
 #include "render_gl/gl_deform.h"
 #include "render_gl/gl_draw_elements.h"
 #include "render_gl/gl_draw_nodes.h"
@@ -108,12 +109,24 @@ void CompileFaces(ViewDrawState* ds, int32_t list, const float background[3])
         } else {
             Gl_DrawElementsFlat(ds, 0);
         }
+        if (sw.contourStyle == CONTOUR_STYLE_SECTION_CUT) {
+            double high = 0, low = 0, current = 0;
+            Gl_PrepareSectionCut(ds);
+            Gl_SectionRange(ds, &high, &low, &current);
+            Gl_DrawSectionTriangles(ds, 0, high, low, 1.0, current);
+        }
         break;
     case CONTOUR_STYLE_CRITERIA:
         if (Gl_BuildContourData(ds, 1.0, ds->view->output_set)) Gl_FilterCriteria(ds, 1.0);
         Gl_DrawElementsFlat(ds, 0);
         break;
-    case CONTOUR_STYLE_ISOSURFACE: break;
+    case CONTOUR_STYLE_ISOSURFACE: {
+        const ViewRecord* v = ds->view;
+        Gl_PrepareIsoSurface(ds, v->item_draw[76] != 0 ? v->deform_vector : v->contour_vector);
+        const int32_t count = static_cast<uint16_t>(v->item_color[47]);  // isosurfaces of the view
+        for (int32_t a = 1; a <= count; a++) Gl_DrawIsoTriangles(ds, a);
+        break;
+    }
     default: Gl_DrawElementsFlat(ds, 0); break;
     }
     gl.GL_EndList();

@@ -1,5 +1,6 @@
 // Section cuts and isosurfaces: the tetrahedron cutters, the cutting frame, and cuts of cached
 // tetrahedron, wedge and hexahedron elements checked against a linear field.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "core/records/output_record.h"
+#include "core/model_header.h"
 #include "core/records/view_record.h"
 #include "render_gl/gl_contour.h"
 #include "render_gl/gl_cut.h"
@@ -60,15 +62,15 @@ void UnitTetra(GlCutPoint p[4], const double r[4])
 
 }  // namespace
 
-class GlCutTest : public GlTest {
+class GlCutTest : public GlRasterTest {
 protected:
     void SetUp() override {
-        GlTest::SetUp();
+        GlRasterTest::SetUp();
         ASSERT_TRUE(Gl_AllocCutTables(1, 1));
     }
     void TearDown() override {
         Gl_FreeModelCache();
-        GlTest::TearDown();
+        GlRasterTest::TearDown();
     }
 };
 
@@ -325,4 +327,54 @@ TEST_F(GlSectionTest, IsoSurfacesLieOnTheirValue)
     ASSERT_FALSE(uncoloured.empty());
     for (const Tri& tri : uncoloured)
         for (double l : tri.level) EXPECT_NEAR(l, zero, 1e-3);
+}
+
+// The plane's travel through the model box along z, the clamp of levels as they are drawn, and
+// isosurfaces at thirds of the range with the sweep off.
+TEST_F(GlSectionTest, RangeClampAndIsoSpacing)
+{
+    ModelHeader* h = Db_Header();
+    ASSERT_NE(h, nullptr);
+    const double box[6] = {0, 2, 0, 1, -1, 3};
+    std::copy(box, box + 6, h->extents);
+    view.section_origin[0] = 0.5, view.section_origin[1] = 0.5, view.section_origin[2] = 1.25;
+    double high = 0, low = 0, current = 0;
+    Gl_SectionRange(&ds, &high, &low, &current);
+    EXPECT_NEAR(low, -1.0, 1e-9);
+    EXPECT_NEAR(high, 3.0, 1e-9);
+    EXPECT_NEAR(current, 1.25, 1e-9);
+
+    ASSERT_TRUE(Gl_AllocCutTables(1, 1));
+    GlFloatTable& t = *Gl_TriangleList();
+    const float levels[3] = {1200.0f, -5.0f, NAN};
+    for (int k = 0; k < 3; k++) {
+        float* f = t.data + k * GL_TRI_VERTEX_FLOATS;
+        f[0] = static_cast<float>(k), f[1] = static_cast<float>(k == 2), f[6] = levels[k];
+    }
+    t.count = 3 * GL_TRI_VERTEX_FLOATS;
+    Gl_EmitCutTriangles(&ds, false);
+    EXPECT_EQ(t.data[6], 1000.0f);
+    EXPECT_EQ(t.data[GL_TRI_VERTEX_FLOATS + 6], 0.0f);
+    EXPECT_EQ(t.data[2 * GL_TRI_VERTEX_FLOATS + 6], 0.0f);
+
+    const auto n = Nodes({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}});
+    Element(1, TOPO_BRICK8, {n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]});
+    LinearField();
+    ASSERT_TRUE(Gl_BuildNodeTable(&ds));
+    ASSERT_TRUE(Gl_BuildElementTable(&ds));
+    Gl_PrepareIsoSurface(&ds, 1000);
+    ASSERT_DOUBLE_EQ(view.contour_level_values[11], 0.0);
+    ASSERT_DOUBLE_EQ(view.contour_level_values[0], 6.0);
+    view.item_color[47] = 3;  // three isosurfaces
+    for (int a = 1; a <= 3; a++) {
+        SCOPED_TRACE(a);
+        Gl_DrawIsoTriangles(&ds, a);
+        const std::vector<Tri> tris = Triangles();
+        ASSERT_FALSE(tris.empty());
+        for (const Tri& tri : tris)
+            for (int k = 0; k < 3; k++) EXPECT_NEAR(tri.v[k][0] + 2 * tri.v[k][1] + 3 * tri.v[k][2], 2.0 * a, 1e-5);
+    }
+    view.item_color[47] = 0;  // none: nothing drawn, no division by zero
+    Gl_DrawIsoTriangles(&ds, 1);
+    EXPECT_EQ(Gl_TriangleList()->count, 0);
 }
