@@ -11,6 +11,7 @@
 #include "core/records/output_record.h"
 #include "core/model_header.h"
 #include "core/records/view_record.h"
+#include "render_gl/gl_anim.h"
 #include "render_gl/gl_contour.h"
 #include "render_gl/gl_cut.h"
 #include "render_gl/gl_model_cache.h"
@@ -377,4 +378,36 @@ TEST_F(GlSectionTest, RangeClampAndIsoSpacing)
     view.item_color[47] = 0;  // none: nothing drawn, no division by zero
     Gl_DrawIsoTriangles(&ds, 1);
     EXPECT_EQ(Gl_TriangleList()->count, 0);
+}
+
+TEST(GlAnimFrames, FactorsByModeAndListRanges)
+{
+    ViewRecord v{};
+    v.anim_frames = 4;
+    const struct {
+        int mode;
+        double f[4];
+    } cases[] = {
+        {0, {1, 1.0 / 3, -1.0 / 3, -1}}, {1, {1, 2.0 / 3, 1.0 / 3, 0}}, {2, {1, 1.0 / 3, -1.0 / 3, -1}},
+        {3, {0, 1.0 / 3, 2.0 / 3, 1}},   {4, {1, 0.5, -0.5, -1}},       {5, {1, 0.866025, 0.5, 0}},
+        {6, {1, 0.5, -0.5, -1}},         {7, {0, 0.5, 0.866025, 1}},    {9, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        v.item_label_mode[43] = static_cast<uint8_t>(c.mode);
+        for (int i = 0; i < 4; i++) EXPECT_NEAR(Gl_AnimFrameFactor(&v, i), c.f[i], 1e-6) << c.mode << " " << i;
+    }
+    // A damaged record of one frame (or none) counts as two: the ends of the cycle, no division by zero.
+    v.item_label_mode[43] = 0;
+    for (int16_t frames : {0, 1}) {
+        v.anim_frames = frames;
+        EXPECT_DOUBLE_EQ(Gl_AnimFrameFactor(&v, 0), 1.0);
+        EXPECT_DOUBLE_EQ(Gl_AnimFrameFactor(&v, 1), -1.0);
+    }
+    // Frame lists never reach the label-font lists 10000..10254.
+    EXPECT_TRUE(Gl_FrameListsFit(9380, 20));
+    EXPECT_TRUE(Gl_FrameListsFit(9996, 4));
+    EXPECT_FALSE(Gl_FrameListsFit(9996, 5));
+    EXPECT_FALSE(Gl_FrameListsFit(10254, 1));
+    EXPECT_TRUE(Gl_FrameListsFit(10255, 100));
+    EXPECT_FALSE(Gl_FrameListsFit(0, 4));
 }
