@@ -15,6 +15,7 @@
 #include "render_gl/gl_contour.h"
 #include "render_gl/gl_cut.h"
 #include "render_gl/gl_model_cache.h"
+#include "render_gl/gl_node_curves.h"
 #include "results/output_store.h"
 #include "views/view_draw_state.h"
 #include "views/view_record_ops.h"
@@ -410,4 +411,19 @@ TEST(GlAnimFrames, FactorsByModeAndListRanges)
     EXPECT_FALSE(Gl_FrameListsFit(10254, 1));
     EXPECT_TRUE(Gl_FrameListsFit(10255, 100));
     EXPECT_FALSE(Gl_FrameListsFit(0, 4));
+}
+
+// A curve's strip runs through its nodes by increasing parameter; a linked node the cache does
+// not hold is left out rather than drawn at the origin.
+TEST_F(GlSectionTest, CurveStripOrdersNodesAndSkipsUnknownOnes)
+{
+    const auto n = Nodes({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {0, 0, 0}, {0, 1, 0}});
+    Element(1, TOPO_BRICK8, {n[0], n[1], n[2], n[3], n[4], n[0], n[1], n[2]});
+    ASSERT_TRUE(Gl_BuildNodeTable(&ds));
+    ASSERT_TRUE(Gl_BuildElementTable(&ds));
+    std::vector<double> xyz;
+    Gl_CurveStrip(&ds, {{n[2], 0.8}, {n[0], 0.1}, {99999, 0.5}, {n[1], 0.4}}, &xyz);
+    EXPECT_EQ(xyz, (std::vector<double>{1, 0, 0, 2, 0, 0, 3, 0, 0}));
+    Gl_CurveStrip(&ds, {{99999, 0.5}}, &xyz);
+    EXPECT_TRUE(xyz.empty());
 }
