@@ -80,3 +80,10 @@ void Gl_DrawIsoTriangles(ViewDrawState* ds, int32_t a);
 // Clamps every level of the triangle list into 0..1000 and emits the triangles coloured from
 // the colour table, by texture coordinate, or in one colour (single: no colour per vertex).
 void Gl_EmitCutTriangles(const ViewDrawState* ds, bool single);
+
+// The live frames of the dynamic cutting-plane and isosurface commands: the cut (or surface) at
+// one level is recomputed and compiled into the window's own cut list, drawn over the window's
+// last edge and curve lists with the stored projection, and made the window's first overlay so a
+// repaint replays it without cutting again. False when the view is shown in no OpenGL window.
+bool Gl_DynamicSectionFrame(ViewDrawState* ds, double level);
+bool Gl_DynamicIsoSurfaceFrame(ViewDrawState* ds, double value);

@@ -1,0 +1,89 @@
+// Dynamic cutting-plane and isosurface frames: one list of cut triangles rebuilt per move of the
+// command's scroll bar and drawn with the window's stored projection over its edge lists.
+#include "core/records/view_record.h"
+#include "platform/gl/gl_device.h"
+#include "render_gl/gl_consts.h"
+#include "render_gl/gl_cut.h"
+#include "render_gl/gl_module.h"
+#include "render_gl/gl_render_state.h"
+#include "render_gl/gl_slots.h"
+#include "views/view_draw_state.h"
+
+namespace {
+
+constexpr int32_t ITEM_FILLED_EDGES = 26;
+constexpr int32_t ITEM_CURVE = 3;
+constexpr int32_t ITEM_LIGHTING = 28;
+constexpr int32_t ITEM_ISOSURFACE = 76;
+
+int32_t SlotOfView(int32_t viewId)
+{
+    for (int32_t s = 0; s < GL_WINDOW_SLOTS; s++) {
+        const GlSlotState* st = Gl_Slot(s);
+        if (st != nullptr && st->viewId == viewId && st->context != nullptr) return s;
+    }
+    return -1;
+}
+
+bool Frame(ViewDrawState* ds, double value, bool section)
+{
+    const int32_t slot = ds->view != nullptr && Gl_ModuleLoaded() ? SlotOfView(ds->viewId) : -1;
+    if (slot < 0 || ds->dc == nullptr) return false;
+    const GlModuleTable& gl = g_glModule;
+    GlSlotState* s = Gl_Slot(slot);
+    const ViewRecord& v = *ds->view;
+    gl.GL_MakeCurrent(ds->dc, s->context);
+    gl.GL_LineWidth(1);
+    gl.GL_PointSize(0.5);
+    gl.GL_DrawBuffer(GLC_BACK);
+    gl.GL_Enable(GLC_DEPTH_TEST);
+    gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
+    if (section) Gl_DrawSectionCut(ds, value, 1.0);
+    else Gl_DrawIsoSurface(ds, value);
+
+    // The projection and orientation the last full render stored.
+    const double depth = 100.0 * s->depthUnit;
+    gl.GL_MatrixMode(GLC_PROJECTION);
+    gl.GL_LoadIdentity();
+    gl.GL_Ortho(-s->halfWidth, s->halfWidth, -s->halfHeight, s->halfHeight, -depth, depth);
+    gl.GL_Viewport(s->viewport[0], s->viewport[1], s->viewport[2], s->viewport[3]);
+    gl.GL_Translatef(-s->center[0], s->center[1], -s->center[2]);
+    gl.GL_MatrixMode(GLC_MODELVIEW);
+    gl.GL_LoadIdentity();
+    gl.GL_Rotated(v.rotation[0], 1, 0, 0);
+    gl.GL_Rotated(v.rotation[1], 0, 1, 0);
+    gl.GL_Rotated(v.rotation[2], 0, 0, 1);
+
+    const int32_t list = s->lists[section ? GL_LIST_SECTION_CUT : GL_LIST_ISOSURFACE_FRAME];
+    gl.GL_Disable(GLC_CULL_FACE);
+    gl.GL_NewList(static_cast<uint32_t>(list), GLC_COMPILE_AND_EXECUTE);
+    gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
+    if (v.item_draw[ITEM_LIGHTING] != 0) gl.GL_Enable(GLC_LIGHTING);
+    const bool single = !section && v.item_draw[ITEM_ISOSURFACE] == 0 && v.item_color_mode[ITEM_ISOSURFACE] != 0;
+    if (single) {
+        float r, g, b;
+        Gl_ColorRgb(ds, static_cast<uint16_t>(v.item_color[ITEM_ISOSURFACE]), &r, &g, &b);
+        gl.GL_Color3f(r, g, b);
+    }
+    Gl_EmitCutTriangles(ds, single);
+    gl.GL_EndList();
+    if (Gl_Switches()->cullBackFaces) gl.GL_Enable(GLC_CULL_FACE);
+    gl.GL_Disable(GLC_LIGHTING);
+
+    const bool undeformed = v.deform_style == 0;
+    const int32_t edges = v.item_draw[ITEM_FILLED_EDGES] != 0
+                              ? s->lists[undeformed ? GL_LIST_EDGES : GL_LIST_DEFORMED_EDGES] : 0;
+    const int32_t curves = v.item_draw[ITEM_CURVE] != 0 ? s->lists[undeformed ? GL_LIST_CURVES : GL_LIST_NODE_CURVES] : 0;
+    if (edges != 0) gl.GL_CallList(static_cast<uint32_t>(edges));
+    if (curves != 0) gl.GL_CallList(static_cast<uint32_t>(curves));
+    s->currentLists[0] = edges, s->currentLists[1] = curves, s->currentLists[2] = list, s->currentLists[3] = 0;
+    gl.GL_Flush();
+    SwapBuffers(ds->dc);
+    gl.GL_DrawBuffer(GLC_FRONT);
+    return true;
+}
+
+}  // namespace
+
+bool Gl_DynamicSectionFrame(ViewDrawState* ds, double level) { return Frame(ds, level, true); }
+bool Gl_DynamicIsoSurfaceFrame(ViewDrawState* ds, double value) { return Frame(ds, value, false); }
