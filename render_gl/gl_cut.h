@@ -87,3 +87,5 @@ void Gl_EmitCutTriangles(const ViewDrawState* ds, bool single);
 // repaint replays it without cutting again. False when the view is shown in no OpenGL window.
 bool Gl_DynamicSectionFrame(ViewDrawState* ds, double level);
 bool Gl_DynamicIsoSurfaceFrame(ViewDrawState* ds, double value);
+// Installs the frames above and their prepare steps as the dynamic commands' entries.
+void Gl_InstallDynamicEntries();

@@ -1,13 +1,18 @@
 // Dynamic cutting-plane and isosurface frames: one list of cut triangles rebuilt per move of the
-// command's scroll bar and drawn with the window's stored projection over its edge lists.
+// command's scroll bar and drawn with the window's stored projection over its edge lists, and
+// the entries through which the commands reach them.
 #include "core/records/view_record.h"
 #include "platform/gl/gl_device.h"
+#include "platform/win/win.h"
+#include "render_gl/gl_contour.h"
 #include "render_gl/gl_consts.h"
 #include "render_gl/gl_cut.h"
 #include "render_gl/gl_module.h"
 #include "render_gl/gl_render_state.h"
 #include "render_gl/gl_slots.h"
+#include "views/view_draw.h"
 #include "views/view_draw_state.h"
+#include "views/view_windows.h"
 
 namespace {
 
@@ -87,3 +92,69 @@ bool Frame(ViewDrawState* ds, double value, bool section)
 
 bool Gl_DynamicSectionFrame(ViewDrawState* ds, double level) { return Frame(ds, level, true); }
 bool Gl_DynamicIsoSurfaceFrame(ViewDrawState* ds, double value) { return Frame(ds, value, false); }
+
+// The dynamic commands' entries: each sets up a drawing of the view's window around its step.
+
+namespace {
+
+ViewRecord s_dynamicView;  // the record the command works on, from its last prepare step
+
+template <typename Step>
+bool InWindow(int32_t viewId, ViewRecord* record, Step step)
+{
+    const int32_t slot = SlotOfView(viewId);
+    const HWND window = slot >= 0 ? View_WindowOfSlot(slot) : HWND{};
+    if (!window || record == nullptr) return false;
+    HDC dc = View_WindowDC(window);
+    if (dc == nullptr) return false;
+    RECT rc{};
+    Win_GetClientRect(window, &rc);
+    ViewDrawState ds;
+    View_SetupDrawState(window, dc, &ds, viewId, record, 0, false, 0, -1);
+    View_SetupWindowScale(&ds, 0, 0, rc.right - rc.left, rc.bottom - rc.top);
+    const bool ok = step(&ds);
+    View_EndDraw(window, &ds);
+    return ok;
+}
+
+bool PrepareSection(int32_t viewId, const void* record)
+{
+    s_dynamicView = *static_cast<const ViewRecord*>(record);
+    return InWindow(viewId, &s_dynamicView, [](ViewDrawState* ds) {
+        Gl_PrepareSectionCut(ds);
+        return true;
+    });
+}
+
+bool BuildContour(int32_t viewId, void* record, double factor)
+{
+    ViewRecord* v = static_cast<ViewRecord*>(record);
+    return InWindow(viewId, v, [&](ViewDrawState* ds) { return Gl_BuildContourData(ds, factor, v->output_set); });
+}
+
+bool PrepareIso(int32_t viewId, const void* record, int32_t vector)
+{
+    s_dynamicView = *static_cast<const ViewRecord*>(record);
+    return InWindow(viewId, &s_dynamicView, [&](ViewDrawState* ds) {
+        Gl_PrepareIsoSurface(ds, vector);
+        return true;
+    });
+}
+
+void SectionFrame(int32_t viewId, double value)
+{
+    InWindow(viewId, &s_dynamicView, [&](ViewDrawState* ds) { return Gl_DynamicSectionFrame(ds, value); });
+}
+
+void IsoFrame(int32_t viewId, double value)
+{
+    InWindow(viewId, &s_dynamicView, [&](ViewDrawState* ds) { return Gl_DynamicIsoSurfaceFrame(ds, value); });
+}
+
+}  // namespace
+
+void Gl_InstallDynamicEntries()
+{
+    const GlDynamicEntries e{PrepareSection, BuildContour, PrepareIso, SectionFrame, IsoFrame};
+    Gl_SetDynamicEntries(&e);
+}

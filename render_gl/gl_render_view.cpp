@@ -453,5 +453,6 @@ void Gl_InstallViewRenderer()
     ViewRendererEntries e = View_Renderer();
     e.glView = Gl_RenderView;
     View_SetRenderer(e);
+    Gl_InstallDynamicEntries();
     Gl_SetViewRendererReady(true);
 }

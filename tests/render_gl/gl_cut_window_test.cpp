@@ -18,6 +18,7 @@
 #include "render_gl/gl_render_view.h"
 #include "render_gl/gl_slots.h"
 #include "results/output_store.h"
+#include "render_gl/gl_module.h"
 #include "tests/render_gl/gl_fixture.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"
@@ -140,6 +141,12 @@ TEST_F(GlCutWindowTest, DynamicFramesMoveTheCutAndBecomeTheOverlay)
     // No window shows view 2: no frame.
     ds.viewId = 2;
     EXPECT_FALSE(Gl_DynamicSectionFrame(&ds, 1.0));
+    // The commands reach the frames through the installed entries; a view in no window is refused.
+    const GlDynamicEntries* e = Gl_DynamicEntries();
+    ASSERT_NE(e->sectionFrame, nullptr);
+    ASSERT_NE(e->prepareIsoSurface, nullptr);
+    EXPECT_FALSE(e->prepareSectionCut(2, &v));
+    e->sectionFrame(2, 1.0);
 }
 
 }  // namespace
