@@ -310,115 +310,135 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
     const bool deformedLists = v->deform_vector != 0 && sw.deformStyle != 0;
     const int32_t style = v->display_style;
 
-    // Phase 6: the element lists (phase 5, the Free Edge style, is drawn by its own layer).
-    // Phase 5: the Free Edge style, drawn on every render.
-    const bool nodesShown = v->item_draw[VIEW_ITEM_NODE] != 0;
-    if (style == VIEW_STYLE_FREE_EDGE) {
+    // Phase 4: a window whose last picture was a live cut, with its lists valid, replays the cut
+    // over the edge and curve lists the cut frame left there, without cutting again.
+    const int32_t overlay = s->currentLists[2];
+    if (rebuild) s->currentLists[2] = s->currentLists[3] = 0;
+    const bool cutReplay = !rebuild && overlay != 0 &&
+                           (overlay == s->lists[GL_LIST_SECTION_CUT] || overlay == s->lists[GL_LIST_ISOSURFACE_FRAME]);
+    if (cutReplay) {
         gl.GL_ClearColor(bg[0], bg[1], bg[2], 0);
         gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
-        gl.GL_Disable(GLC_LIGHTING);
-        gl.GL_Begin(GLC_LINES);
-        Gl_DrawFreeEdges(ds, true);
-        gl.GL_End();
-        if (nodesShown) {
-            Color(ds, v->item_color[VIEW_ITEM_NODE]);
-            gl.GL_PointSize(2.0 * ds->deviceScale);
-            gl.GL_Begin(GLC_POINTS);
-            Gl_DrawFreeEdges(ds, false);
+        gl.GL_Enable(GLC_DEPTH_TEST);
+        if (v->item_draw[ITEM_FILLED_EDGES] != 0 && s->currentLists[0] != 0)
+            gl.GL_CallList(static_cast<uint32_t>(s->currentLists[0]));
+        if (v->item_draw[VIEW_ITEM_CURVE] != 0 && s->currentLists[1] != 0)
+            gl.GL_CallList(static_cast<uint32_t>(s->currentLists[1]));
+        gl.GL_Disable(GLC_CULL_FACE);
+        gl.GL_CallList(static_cast<uint32_t>(overlay));
+        gl.GL_Flush();
+        if (sw.cullBackFaces) gl.GL_Enable(GLC_CULL_FACE);
+    } else {
+        // Phase 6: the element lists (phase 5, the Free Edge style, is drawn by its own layer).
+        // Phase 5: the Free Edge style, drawn on every render.
+        const bool nodesShown = v->item_draw[VIEW_ITEM_NODE] != 0;
+        if (style == VIEW_STYLE_FREE_EDGE) {
+            gl.GL_ClearColor(bg[0], bg[1], bg[2], 0);
+            gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
+            gl.GL_Disable(GLC_LIGHTING);
+            gl.GL_Begin(GLC_LINES);
+            Gl_DrawFreeEdges(ds, true);
             gl.GL_End();
-            gl.GL_PointSize(0.5);
-        }
-        if (Aborted(ds)) return abandon();
-    }
-
-    // Shade model and depth test on every render: phase 8 turns the depth test off, and a replay
-    // of valid lists needs it as much as the build did.
-    gl.GL_ShadeModel((shading && sw.contourStyle != CONTOUR_STYLE_CRITERIA) || sw.contourStyle == 1 ||
-                             sw.contourStyle == 3 || sw.contourStyle == 4 || sw.contourStyle == 5
-                         ? GLC_SMOOTH
-                         : GLC_FLAT);
-    gl.GL_DepthFunc(GLC_LEQUAL);
-    gl.GL_Enable(GLC_DEPTH_TEST);
-    if (rebuild && style != VIEW_STYLE_FREE_EDGE && nodesShown) {
-        gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_NODES]), GLC_COMPILE);
-        Gl_DrawNodes(ds);
-        gl.GL_EndList();
-    }
-    if (rebuild && style != VIEW_STYLE_FREE_EDGE) {
-        if (style != VIEW_STYLE_DRAW_MODEL && elementsDrawn) {
-            cache.windowCornersOnly = v->item_color_mode[VIEW_ITEM_RENDER_OPTIONS] != 0;
-            Gl_ApplyMidsideOption();
-            const int32_t deformStyle = sw.deformStyle;
-            if (deformStyle == DEFORM_STYLE_DEFORM) sw.deformStyle = 0;  // the undeformed model first
-            CompileEdges(ds, s->lists[GL_LIST_EDGES],
-                         deformStyle == DEFORM_STYLE_DEFORM && !fill ? v->item_color[ITEM_UNDEFORMED] : edgeWord);
-            sw.deformStyle = deformStyle;
-            if (deformedLists) {
-                CompileEdges(ds, s->lists[GL_LIST_DEFORMED_EDGES], edgeWord);
+            if (nodesShown) {
+                Color(ds, v->item_color[VIEW_ITEM_NODE]);
+                gl.GL_PointSize(2.0 * ds->deviceScale);
+                gl.GL_Begin(GLC_POINTS);
+                Gl_DrawFreeEdges(ds, false);
+                gl.GL_End();
+                gl.GL_PointSize(0.5);
             }
-            if (deformStyle == DEFORM_STYLE_NONE || deformStyle == DEFORM_STYLE_VECTOR) {
-                CompileFaces(ds, s->lists[GL_LIST_MODEL], bg);
-            } else if (deformStyle == DEFORM_STYLE_DEFORM) {
-                float under[3];
-                Gl_ColorRgb(ds, static_cast<uint32_t>(v->item_color[ITEM_UNDEFORMED]), &under[0], &under[1], &under[2]);
-                sw.deformStyle = 0;
-                const int32_t contour = sw.contourStyle;
-                sw.contourStyle = 0;
-                CompileFaces(ds, s->lists[GL_LIST_MODEL], fill ? under : bg);
-                sw.contourStyle = contour;
+            if (Aborted(ds)) return abandon();
+        }
+
+        // Shade model and depth test on every render: phase 8 turns the depth test off, and a replay
+        // of valid lists needs it as much as the build did.
+        gl.GL_ShadeModel((shading && sw.contourStyle != CONTOUR_STYLE_CRITERIA) || sw.contourStyle == 1 ||
+                                 sw.contourStyle == 3 || sw.contourStyle == 4 || sw.contourStyle == 5
+                             ? GLC_SMOOTH
+                             : GLC_FLAT);
+        gl.GL_DepthFunc(GLC_LEQUAL);
+        gl.GL_Enable(GLC_DEPTH_TEST);
+        if (rebuild && style != VIEW_STYLE_FREE_EDGE && nodesShown) {
+            gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_NODES]), GLC_COMPILE);
+            Gl_DrawNodes(ds);
+            gl.GL_EndList();
+        }
+        if (rebuild && style != VIEW_STYLE_FREE_EDGE) {
+            if (style != VIEW_STYLE_DRAW_MODEL && elementsDrawn) {
+                cache.windowCornersOnly = v->item_color_mode[VIEW_ITEM_RENDER_OPTIONS] != 0;
+                Gl_ApplyMidsideOption();
+                const int32_t deformStyle = sw.deformStyle;
+                if (deformStyle == DEFORM_STYLE_DEFORM) sw.deformStyle = 0;  // the undeformed model first
+                CompileEdges(ds, s->lists[GL_LIST_EDGES],
+                             deformStyle == DEFORM_STYLE_DEFORM && !fill ? v->item_color[ITEM_UNDEFORMED] : edgeWord);
                 sw.deformStyle = deformStyle;
-            } else {
-                gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_MODEL]), GLC_COMPILE);
-                gl.GL_EndList();
+                if (deformedLists) {
+                    CompileEdges(ds, s->lists[GL_LIST_DEFORMED_EDGES], edgeWord);
+                }
+                if (deformStyle == DEFORM_STYLE_NONE || deformStyle == DEFORM_STYLE_VECTOR) {
+                    CompileFaces(ds, s->lists[GL_LIST_MODEL], bg);
+                } else if (deformStyle == DEFORM_STYLE_DEFORM) {
+                    float under[3];
+                    Gl_ColorRgb(ds, static_cast<uint32_t>(v->item_color[ITEM_UNDEFORMED]), &under[0], &under[1], &under[2]);
+                    sw.deformStyle = 0;
+                    const int32_t contour = sw.contourStyle;
+                    sw.contourStyle = 0;
+                    CompileFaces(ds, s->lists[GL_LIST_MODEL], fill ? under : bg);
+                    sw.contourStyle = contour;
+                    sw.deformStyle = deformStyle;
+                } else {
+                    gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_MODEL]), GLC_COMPILE);
+                    gl.GL_EndList();
+                }
+                if (deformedLists) CompileFaces(ds, s->lists[GL_LIST_DEFORMED], bg);
             }
-            if (deformedLists) CompileFaces(ds, s->lists[GL_LIST_DEFORMED], bg);
         }
-    }
 
-    // Phase 7: drawing.
-    if (style != VIEW_STYLE_FREE_EDGE) {
-        gl.GL_ClearColor(bg[0], bg[1], bg[2], 0);
-        gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
-    }
-    gl.GL_MatrixMode(GLC_PROJECTION);
-    s->currentLists[0] = s->currentLists[1] = 0;
-    if ((style == VIEW_STYLE_FREE_FACE || style == VIEW_STYLE_DRAW_MODEL) && elementsDrawn) {
-        DrawOutlines(ds, s, edgeWord);
-    } else if (style != VIEW_STYLE_FREE_EDGE && elementsDrawn) {
-        gl.GL_PushMatrix();
-        gl.GL_Translatef(0, 0, s->depthUnit / 100.0f);
-        const float edgeAt = s->depthOffset / 250.0f;
-        if (sw.deformStyle == DEFORM_STYLE_DEFORM) {
-            if (v->item_draw[ITEM_UNDEFORMED] != 0) {
-                Color(ds, v->item_color[ITEM_UNDEFORMED]);
+        // Phase 7: drawing.
+        if (style != VIEW_STYLE_FREE_EDGE) {
+            gl.GL_ClearColor(bg[0], bg[1], bg[2], 0);
+            gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
+        }
+        gl.GL_MatrixMode(GLC_PROJECTION);
+        s->currentLists[0] = s->currentLists[1] = 0;
+        if ((style == VIEW_STYLE_FREE_FACE || style == VIEW_STYLE_DRAW_MODEL) && elementsDrawn) {
+            DrawOutlines(ds, s, edgeWord);
+        } else if (style != VIEW_STYLE_FREE_EDGE && elementsDrawn) {
+            gl.GL_PushMatrix();
+            gl.GL_Translatef(0, 0, s->depthUnit / 100.0f);
+            const float edgeAt = s->depthOffset / 250.0f;
+            if (sw.deformStyle == DEFORM_STYLE_DEFORM) {
+                if (v->item_draw[ITEM_UNDEFORMED] != 0) {
+                    Color(ds, v->item_color[ITEM_UNDEFORMED]);
+                    gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_MODEL]));
+                    if (edgesWanted) CallAt(s->lists[GL_LIST_EDGES], edgeAt);
+                }
+                if (deformedLists) {
+                    CallAt(s->lists[GL_LIST_DEFORMED], s->depthUnit);
+                    s->currentLists[0] = s->lists[GL_LIST_DEFORMED];
+                    if (edgesWanted) {
+                        CallAt(s->lists[GL_LIST_DEFORMED_EDGES], s->depthUnit + edgeAt);
+                        s->currentLists[1] = s->lists[GL_LIST_DEFORMED_EDGES];
+                    }
+                }
+                gl.GL_PointSize(0.5);
+            } else {
                 gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_MODEL]));
-                if (edgesWanted) CallAt(s->lists[GL_LIST_EDGES], edgeAt);
-            }
-            if (deformedLists) {
-                CallAt(s->lists[GL_LIST_DEFORMED], s->depthUnit);
-                s->currentLists[0] = s->lists[GL_LIST_DEFORMED];
+                s->currentLists[0] = s->lists[GL_LIST_MODEL];
                 if (edgesWanted) {
-                    CallAt(s->lists[GL_LIST_DEFORMED_EDGES], s->depthUnit + edgeAt);
-                    s->currentLists[1] = s->lists[GL_LIST_DEFORMED_EDGES];
+                    CallAt(s->lists[GL_LIST_EDGES], edgeAt);
+                    s->currentLists[1] = s->lists[GL_LIST_EDGES];
                 }
             }
-            gl.GL_PointSize(0.5);
-        } else {
-            gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_MODEL]));
-            s->currentLists[0] = s->lists[GL_LIST_MODEL];
-            if (edgesWanted) {
-                CallAt(s->lists[GL_LIST_EDGES], edgeAt);
-                s->currentLists[1] = s->lists[GL_LIST_EDGES];
-            }
+            gl.GL_PopMatrix();
         }
-        gl.GL_PopMatrix();
-    }
-    if (style != VIEW_STYLE_FREE_EDGE && nodesShown) gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_NODES]));
-    // Contact segments of a Draw Model view, in wide lines (the draw state holds their arc buffer).
-    if (style == VIEW_STYLE_DRAW_MODEL && v->item_draw[VIEW_ITEM_CONTACT_SEGMENT] != 0) {
-        gl.GL_LineWidth(3);
-        View_ForEachInSet(ds, DBT_CONTACT_SEGMENT, SET_MAIN, Gdi_DrawContactSegment);
-        gl.GL_LineWidth(1);
+        if (style != VIEW_STYLE_FREE_EDGE && nodesShown) gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_NODES]));
+        // Contact segments of a Draw Model view, in wide lines (the draw state holds their arc buffer).
+        if (style == VIEW_STYLE_DRAW_MODEL && v->item_draw[VIEW_ITEM_CONTACT_SEGMENT] != 0) {
+            gl.GL_LineWidth(3);
+            View_ForEachInSet(ds, DBT_CONTACT_SEGMENT, SET_MAIN, Gdi_DrawContactSegment);
+            gl.GL_LineWidth(1);
+        }
     }
 
     // Phase 8: overlays and completion.

@@ -138,6 +138,25 @@ TEST_F(GlCutWindowTest, DynamicFramesMoveTheCutAndBecomeTheOverlay)
     EXPECT_LT(pictures[2].front(), pictures[1].front() - 8);
     EXPECT_NEAR(double(pictures[2].size()), double(pictures[0].size()), 3.0);
     View_EndDraw(window, &ds);
+
+    // A repaint with valid lists replays the last cut from its list: the triangle list emptied
+    // meanwhile is not refilled and the picture is the last frame's.
+    Gl_TriangleList()->count = 0;
+    ViewDrawState again;
+    View_SetupDrawState(window, dc, &again, 1, &v, 0, false, 0, -1);
+    View_SetupWindowScale(&again, 0, 0, kSize, kSize);
+    ASSERT_TRUE(Gl_RenderView(window, &again));
+    EXPECT_EQ(Gl_TriangleList()->count, 0);
+    EXPECT_EQ(Columns(dc), pictures[2]);
+    View_EndDraw(window, &again);
+    // A rebuild draws the view's own cut again and forgets the live one.
+    Gl_MarkDirty(1, false, true, GL_DIRTY_ALL);
+    View_SetupDrawState(window, dc, &again, 1, &v, 0, false, 0, -1);
+    View_SetupWindowScale(&again, 0, 0, kSize, kSize);
+    ASSERT_TRUE(Gl_RenderView(window, &again));
+    EXPECT_EQ(Gl_Slot(0)->currentLists[2], 0);
+    View_EndDraw(window, &again);
+
     // No window shows view 2: no frame.
     ds.viewId = 2;
     EXPECT_FALSE(Gl_DynamicSectionFrame(&ds, 1.0));
