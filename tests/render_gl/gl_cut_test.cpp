@@ -379,6 +379,23 @@ TEST_F(GlSectionTest, RangeClampAndIsoSpacing)
     view.item_color[47] = 0;  // none: nothing drawn, no division by zero
     Gl_DrawIsoTriangles(&ds, 1);
     EXPECT_EQ(Gl_TriangleList()->count, 0);
+
+    // Sweeps over a damaged frame count of 1 take it as 2: step a reaches the top of the range.
+    view.anim_frames = 1;
+    view.item_label_mode[76] = 1;  // the isosurface sweeps through the output range
+    view.item_draw[47] = 1;        // with the contours animated
+    Gl_DrawIsoTriangles(&ds, 1);
+    const std::vector<Tri> top = Triangles();
+    ASSERT_FALSE(top.empty());
+    for (const Tri& tri : top)
+        for (int k = 0; k < 3; k++) EXPECT_NEAR(tri.v[k][0] + 2 * tri.v[k][1] + 3 * tri.v[k][2], 6.0, 1e-5);
+    Gl_PrepareSectionCut(&ds);
+    view.skip_deformation = 1;  // with the contours animated, the plane sweeps through the model
+    Gl_DrawSectionTriangles(&ds, 1, 0.5, 0.25, 1.0, 0.9);
+    const std::vector<Tri> swept = Triangles();
+    ASSERT_FALSE(swept.empty());
+    for (const Tri& tri : swept)
+        for (int k = 0; k < 3; k++) EXPECT_NEAR(tri.v[k][2], 0.5, 1e-6);
 }
 
 TEST(GlAnimFrames, FactorsByModeAndListRanges)
