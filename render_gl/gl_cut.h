@@ -89,3 +89,13 @@ bool Gl_DynamicSectionFrame(ViewDrawState* ds, double level);
 bool Gl_DynamicIsoSurfaceFrame(ViewDrawState* ds, double value);
 // Installs the frames above and their prepare steps as the dynamic commands' entries.
 void Gl_InstallDynamicEntries();
+
+// Drag frames: the window of the view redrawn from its current lists with a new centre, zoom or
+// orientation, nothing rebuilt. final stores the centre and angles in the window's slot (the last
+// frame of a drag); a zoom frame with final makes its factor current, and with finish as well
+// divides the slot's half extents by it and returns the current factor to 1.0.
+bool Gl_DynamicPanFrame(int32_t viewId, const double centre[3], const double angles[3], bool final);
+bool Gl_DynamicZoomFrame(int32_t viewId, const double centre[3], const double angles[3], float zoom, bool final,
+                         bool finish);
+// The zoom factor the frames divide the half extents by (1.0 after every full render).
+double* Gl_DynamicZoom();

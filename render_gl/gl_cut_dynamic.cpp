@@ -1,6 +1,8 @@
 // Dynamic cutting-plane and isosurface frames: one list of cut triangles rebuilt per move of the
 // command's scroll bar and drawn with the window's stored projection over its edge lists, and
 // the entries through which the commands reach them.
+#include <cmath>
+
 #include "core/records/view_record.h"
 #include "platform/gl/gl_device.h"
 #include "platform/win/win.h"
@@ -157,4 +159,85 @@ void Gl_InstallDynamicEntries()
 {
     const GlDynamicEntries e{PrepareSection, BuildContour, PrepareIso, SectionFrame, IsoFrame};
     Gl_SetDynamicEntries(&e);
+}
+
+namespace {
+
+double s_zoom = 1.0;
+
+// Draws the window of the view from its current lists (overlays, model and edge lists).
+bool ReplayFrame(int32_t viewId, const double centre[3], const double angles[3], double zoom, bool final)
+{
+    const int32_t slot = Gl_ModuleLoaded() ? SlotOfView(viewId) : -1;
+    const HWND window = slot >= 0 ? View_WindowOfSlot(slot) : HWND{};
+    HDC dc = window ? View_WindowDC(window) : nullptr;
+    if (dc == nullptr || !(zoom > 0.0) || !std::isfinite(zoom)) return false;
+    const GlModuleTable& gl = g_glModule;
+    GlSlotState* s = Gl_Slot(slot);
+    gl.GL_MakeCurrent(dc, s->context);
+    gl.GL_LineWidth(1);
+    gl.GL_PointSize(0.5);
+    gl.GL_DrawBuffer(GLC_BACK);
+    gl.GL_Enable(GLC_DEPTH_TEST);
+    gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
+    const double depth = 100.0 * s->depthUnit;
+    gl.GL_MatrixMode(GLC_PROJECTION);
+    gl.GL_LoadIdentity();
+    gl.GL_Ortho(-s->halfWidth / zoom, s->halfWidth / zoom, -s->halfHeight / zoom, s->halfHeight / zoom, -depth, depth);
+    gl.GL_Viewport(s->viewport[0], s->viewport[1], s->viewport[2], s->viewport[3]);
+    gl.GL_Translatef(-centre[0], centre[1], -centre[2]);
+    gl.GL_MatrixMode(GLC_MODELVIEW);
+    gl.GL_LoadIdentity();
+    gl.GL_Rotated(angles[0], 1, 0, 0);
+    gl.GL_Rotated(angles[1], 0, 1, 0);
+    gl.GL_Rotated(angles[2], 0, 0, 1);
+    if (final) {
+        for (int i = 0; i < 3; i++) s->center[i] = static_cast<float>(centre[i]), s->angles[i] = angles[i];
+    }
+    const int32_t* cur = s->currentLists;
+    const bool cutOverlay = cur[2] != 0 && (cur[2] == s->lists[GL_LIST_SECTION_CUT] || cur[2] == s->lists[GL_LIST_ISOSURFACE_FRAME]);
+    if (cur[2] != 0) {
+        if (cutOverlay) gl.GL_Disable(GLC_CULL_FACE);
+        gl.GL_CallList(static_cast<uint32_t>(cur[2]));
+        if (cutOverlay && Gl_Switches()->cullBackFaces) gl.GL_Enable(GLC_CULL_FACE);
+    }
+    gl.GL_MatrixMode(GLC_PROJECTION);
+    gl.GL_PushMatrix();
+    gl.GL_Translatef(0, 0, s->depthOffset / 250.0f);
+    if (cur[3] != 0) gl.GL_CallList(static_cast<uint32_t>(cur[3]));
+    gl.GL_PopMatrix();
+    gl.GL_PushMatrix();
+    gl.GL_Translatef(0, 0, s->depthUnit / 100.0f);
+    if (cur[0] != 0) gl.GL_CallList(static_cast<uint32_t>(cur[0]));
+    gl.GL_Translatef(0, 0, s->depthOffset / 250.0f);
+    if (cur[1] != 0 && Gl_Switches()->dynamicEdges) gl.GL_CallList(static_cast<uint32_t>(cur[1]));
+    gl.GL_PopMatrix();
+    gl.GL_Flush();
+    SwapBuffers(dc);
+    return true;
+}
+
+}  // namespace
+
+double* Gl_DynamicZoom() { return &s_zoom; }
+
+bool Gl_DynamicPanFrame(int32_t viewId, const double centre[3], const double angles[3], bool final)
+{
+    return ReplayFrame(viewId, centre, angles, s_zoom, final);
+}
+
+bool Gl_DynamicZoomFrame(int32_t viewId, const double centre[3], const double angles[3], float zoom, bool final,
+                         bool finish)
+{
+    if (!ReplayFrame(viewId, centre, angles, zoom, final)) return false;
+    if (final) {
+        s_zoom = zoom;
+        if (finish) {
+            GlSlotState* s = Gl_Slot(SlotOfView(viewId));
+            s->halfWidth /= zoom;
+            s->halfHeight /= zoom;
+            s_zoom = 1.0;
+        }
+    }
+    return true;
 }

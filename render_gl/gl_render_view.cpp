@@ -194,6 +194,7 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
     ViewRecord* v = const_cast<ViewRecord*>(ds->view);
     GlRenderSwitches& sw = *Gl_Switches();
     ds->frameFactor = 1.0;
+    *Gl_DynamicZoom() = 1.0;
     sw.cullBackFaces = v->item_label_mode[ITEM_FILL] != 0;
     FloatEnvironment fpu;
     const bool offscreen = ds->deviceKind == 2;

@@ -8,6 +8,7 @@
 #include "core/records/node_record.h"
 #include "core/records/output_record.h"
 #include "core/records/view_record.h"
+#include "platform/win/win.h"
 #include "platform/win/win_paint.h"
 #include "render_gdi/gdi_elements.h"
 #include "render_gdi/gdi_post_hooks.h"
@@ -25,6 +26,7 @@
 #include "views/view_draw_state.h"
 #include "views/view_record_ops.h"
 #include "views/view_redraw.h"
+#include "views/view_windows.h"
 
 namespace {
 
@@ -166,6 +168,48 @@ TEST_F(GlCutWindowTest, DynamicFramesMoveTheCutAndBecomeTheOverlay)
     ASSERT_NE(e->prepareIsoSurface, nullptr);
     EXPECT_FALSE(e->prepareSectionCut(2, &v));
     e->sectionFrame(2, 1.0);
+}
+
+// Drag frames in a view window of the program: zooming by 2 and finishing halves the stored
+// half extents and leaves the factor at 1.0; a last frame without finishing keeps the factor.
+TEST_F(GlCutWindowTest, ZoomFrameFinishesIntoTheStoredExtents)
+{
+    int32_t set = 0;
+    Model(&set);
+    ViewRecord v;
+    View_InitDefault(&v, 0);
+    v.render_mode = 1;
+    v.rotation[0] = -60, v.rotation[2] = -135;
+    View_CenterOnModel(&v);
+    ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+    ASSERT_TRUE(View_NewViews(1, 0, 0, "v"));
+    const HWND w = View_ActiveWindow();
+    ASSERT_NE(w, 0);
+    HDC dc = Win_GetDC(w);
+    ViewDrawState ds;
+    RECT rc{};
+    Win_GetClientRect(w, &rc);
+    View_SetupDrawState(w, dc, &ds, 1, &v, 0, false, 0, -1);
+    View_SetupWindowScale(&ds, 0, 0, rc.right - rc.left, rc.bottom - rc.top);
+    ASSERT_TRUE(Gl_RenderView(w, &ds));
+    View_EndDraw(w, &ds);
+    const int32_t slot = View_SlotOfWindow(w);
+    ASSERT_GE(slot, 0);
+    const GlSlotState before = *Gl_Slot(slot);
+    const double centre[3] = {before.center[0], before.center[1], before.center[2]};
+    const double angles[3] = {-60, 0, -135};
+
+    EXPECT_TRUE(Gl_DynamicPanFrame(1, centre, angles, false));
+    EXPECT_TRUE(Gl_DynamicZoomFrame(1, centre, angles, 2.0f, false, false));
+    EXPECT_EQ(*Gl_DynamicZoom(), 1.0);  // not the last frame: nothing kept
+    EXPECT_TRUE(Gl_DynamicZoomFrame(1, centre, angles, 2.0f, true, false));
+    EXPECT_EQ(*Gl_DynamicZoom(), 2.0);
+    EXPECT_TRUE(Gl_DynamicZoomFrame(1, centre, angles, 2.0f, true, true));
+    EXPECT_EQ(*Gl_DynamicZoom(), 1.0);
+    EXPECT_FLOAT_EQ(Gl_Slot(slot)->halfWidth, before.halfWidth / 2);
+    EXPECT_FLOAT_EQ(Gl_Slot(slot)->halfHeight, before.halfHeight / 2);
+    // No window shows view 9.
+    EXPECT_FALSE(Gl_DynamicPanFrame(9, centre, angles, false));
 }
 
 }  // namespace
