@@ -99,3 +99,14 @@ bool Gl_DynamicZoomFrame(int32_t viewId, const double centre[3], const double an
                          bool finish);
 // The zoom factor the frames divide the half extents by (1.0 after every full render).
 double* Gl_DynamicZoom();
+// Rotation frames: the angles (degrees, read and written) turned about the view's z axis, about x
+// then y (each increment only when not zero), or only passed through the orientation matrix (the
+// caller turned them about its axis); with a rotation centre (first coordinate not
+// GL_NO_ROTATION_CENTRE) the model turns about that point.
+constexpr double GL_NO_ROTATION_CENTRE = 99999999.0;
+bool Gl_DynamicRotateZFrame(int32_t viewId, float degrees, const double centre[3], double angles[3],
+                            const double rotationCentre[3], bool final);
+bool Gl_DynamicRotateXYFrame(int32_t viewId, const float degrees[2], const double centre[3], double angles[3],
+                             const double rotationCentre[3], bool final);
+bool Gl_DynamicRotateAxisFrame(int32_t viewId, const double centre[3], double angles[3],
+                               const double rotationCentre[3], bool final);

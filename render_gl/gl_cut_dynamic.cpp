@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/records/view_record.h"
+#include "core/util/vec_math.h"
 #include "platform/gl/gl_device.h"
 #include "platform/win/win.h"
 #include "render_gl/gl_contour.h"
@@ -166,7 +167,8 @@ namespace {
 double s_zoom = 1.0;
 
 // Draws the window of the view from its current lists (overlays, model and edge lists).
-bool ReplayFrame(int32_t viewId, const double centre[3], const double angles[3], double zoom, bool final)
+bool ReplayFrame(int32_t viewId, const double centre[3], const double angles[3], double zoom, bool final,
+                 const double shift[3] = nullptr)
 {
     const int32_t slot = Gl_ModuleLoaded() ? SlotOfView(viewId) : -1;
     const HWND window = slot >= 0 ? View_WindowOfSlot(slot) : HWND{};
@@ -186,6 +188,7 @@ bool ReplayFrame(int32_t viewId, const double centre[3], const double angles[3],
     gl.GL_Ortho(-s->halfWidth / zoom, s->halfWidth / zoom, -s->halfHeight / zoom, s->halfHeight / zoom, -depth, depth);
     gl.GL_Viewport(s->viewport[0], s->viewport[1], s->viewport[2], s->viewport[3]);
     gl.GL_Translatef(-centre[0], centre[1], -centre[2]);
+    if (shift != nullptr) gl.GL_Translatef(shift[0], shift[1], shift[2]);
     gl.GL_MatrixMode(GLC_MODELVIEW);
     gl.GL_LoadIdentity();
     gl.GL_Rotated(angles[0], 1, 0, 0);
@@ -240,4 +243,57 @@ bool Gl_DynamicZoomFrame(int32_t viewId, const double centre[3], const double an
         }
     }
     return true;
+}
+
+namespace {
+
+// Turns the orientation of the angles about one of its axes (0 x, 1 y, 2 z) by degrees, rows
+// normalised, and writes the angles back.
+void TurnAngles(double angles[3], int axis, double degrees)
+{
+    double m[3][3];
+    Vec_RotationFromAngles(angles[0], angles[1], angles[2], m);
+    const double r = degrees * M_PI / 180.0, c = std::cos(r), sn = std::sin(r);
+    const int i = (axis + 1) % 3, j = (axis + 2) % 3;
+    for (auto& row : m) {
+        const double a = row[i], b = row[j];
+        row[i] = c * a + sn * b;
+        row[j] = -sn * a + c * b;
+    }
+    for (auto& row : m) Vec_Normalize(&row[0], &row[1], &row[2], true);
+    Vec_AnglesFromRotation(m, &angles[0], &angles[1], &angles[2]);
+}
+
+bool RotateFrame(int32_t viewId, const double centre[3], double angles[3], const double rotationCentre[3], bool final)
+{
+    // A first coordinate of 99999999 marks no rotation centre.
+    if (rotationCentre == nullptr || rotationCentre[0] == GL_NO_ROTATION_CENTRE)
+        return ReplayFrame(viewId, centre, angles, s_zoom, final);
+    const double shift[3] = {-(centre[0] - rotationCentre[0]), centre[1] - rotationCentre[1],
+                             -(centre[2] - rotationCentre[2])};
+    return ReplayFrame(viewId, centre, angles, s_zoom, final, shift);
+}
+
+}  // namespace
+
+bool Gl_DynamicRotateZFrame(int32_t viewId, float degrees, const double centre[3], double angles[3],
+                            const double rotationCentre[3], bool final)
+{
+    TurnAngles(angles, 2, degrees);
+    return RotateFrame(viewId, centre, angles, rotationCentre, final);
+}
+
+bool Gl_DynamicRotateXYFrame(int32_t viewId, const float degrees[2], const double centre[3], double angles[3],
+                             const double rotationCentre[3], bool final)
+{
+    if (degrees[0] != 0.0f) TurnAngles(angles, 0, degrees[0]);
+    if (degrees[1] != 0.0f) TurnAngles(angles, 1, degrees[1]);
+    return RotateFrame(viewId, centre, angles, rotationCentre, final);
+}
+
+bool Gl_DynamicRotateAxisFrame(int32_t viewId, const double centre[3], double angles[3],
+                               const double rotationCentre[3], bool final)
+{
+    TurnAngles(angles, 2, 0.0);
+    return RotateFrame(viewId, centre, angles, rotationCentre, final);
 }

@@ -1,5 +1,6 @@
 // A rendered Section Cut view in a window, then live cutting-plane frames: each frame draws the
 // cut at its level, makes the cut list the window's overlay, and moves the cut in the picture.
+#include <cmath>
 #include <vector>
 
 #include "core/db/db.h"
@@ -210,6 +211,19 @@ TEST_F(GlCutWindowTest, ZoomFrameFinishesIntoTheStoredExtents)
     EXPECT_FLOAT_EQ(Gl_Slot(slot)->halfHeight, before.halfHeight / 2);
     // No window shows view 9.
     EXPECT_FALSE(Gl_DynamicPanFrame(9, centre, angles, false));
+
+    // Rotation: a turn and its reverse come back to the angles; the last frame stores its angles.
+    double turned[3] = {angles[0], angles[1], angles[2]};
+    ASSERT_TRUE(Gl_DynamicRotateZFrame(1, 30.0f, centre, turned, nullptr, false));
+    EXPECT_GT(std::fabs(turned[2] - angles[2]) + std::fabs(turned[0] - angles[0]), 1.0);
+    ASSERT_TRUE(Gl_DynamicRotateZFrame(1, -30.0f, centre, turned, nullptr, false));
+    for (int i = 0; i < 3; i++) EXPECT_NEAR(std::fmod(turned[i] - angles[i] + 540.0, 360.0) - 180.0, 0.0, 1e-6);
+    const double none[3] = {GL_NO_ROTATION_CENTRE, 0, 0};
+    const double aside[3] = {centre[0] + 0.5, centre[1], centre[2]};
+    double a[3] = {angles[0], angles[1], angles[2]};
+    EXPECT_TRUE(Gl_DynamicRotateZFrame(1, 10.0f, centre, a, none, false));
+    EXPECT_TRUE(Gl_DynamicRotateZFrame(1, 10.0f, centre, a, aside, true));
+    for (int i = 0; i < 3; i++) EXPECT_EQ(Gl_Slot(slot)->angles[i], a[i]);  // the last frame keeps its angles
 }
 
 }  // namespace
