@@ -1,0 +1,5 @@
+// The second engine's measuring and projection conventions.
+#include "engines/common/solid_measure.h"
+
+extern const SolidMeasureRules SOLID_ENGINE_MEASURE_RULES;
+const SolidMeasureRules SOLID_ENGINE_MEASURE_RULES = SOLID_MEASURE_SECOND_ENGINE;
