@@ -125,3 +125,27 @@ bool SolidMeasure_ProjectOntoCurve(const SolidMeasureRules& r, int32_t edge, con
     Scaled(q, s, out);
     return true;
 }
+
+bool SolidMeasure_FaceCurveIntersect(int32_t face, int32_t curve, const double interval[2], const double ref[3],
+                                     double out[3]) {
+    if (Kn_Class(face) != KN_CLASS_FACE || Kn_OwningBody(face) == 0) return false;
+    std::vector<double> points;
+    const bool done = interval != nullptr && ref != nullptr && Finite3(ref) &&
+                      Kn_FaceCurveIntersect(face, curve, interval[0], interval[1], &points);
+    // The curve goes in every case once the face is known.
+    if (Kn_Class(curve) == KN_CLASS_CURVE) {
+        Kn_Delete(curve);
+    } else if (Kn_Class(curve) == KN_CLASS_EDGE) {
+        const int32_t wire = Kn_OwningBody(curve);
+        if (wire != 0 && Kn_BodyType(wire) == KN_BODY_WIRE) Kn_Delete(wire);
+    }
+    if (!done || points.empty()) return false;
+    double best = 9.99e30;
+    size_t at = 0;
+    for (size_t i = 0; i < points.size(); i += 3) {
+        const double d = std::hypot(points[i] - ref[0], points[i + 1] - ref[1], points[i + 2] - ref[2]);
+        if (d < best) best = d, at = i;
+    }
+    for (int32_t k = 0; k < 3; ++k) out[k] = points[at + k];
+    return true;
+}

@@ -40,3 +40,9 @@ bool SolidMeasure_BodyBox(int32_t entity, double box[6]);   // kernel units
 bool SolidMeasure_ProjectOntoSurfaces(int32_t n, const int32_t* faces, const double xyz[3], double out[3]);
 bool SolidMeasure_ProjectOntoSolid(const SolidMeasureRules& r, int32_t body, const double xyz[3], double out[3]);
 bool SolidMeasure_ProjectOntoCurve(const SolidMeasureRules& r, int32_t edge, const double xyz[3], double out[3]);
+// The intersection of a face with a curve (a curve handle, or the edge of a wire body) over the
+// curve's interval nearest to ref, in kernel units; the first of equally near points wins. The
+// curve is used up: a curve handle, or the wire body of an edge, is deleted once the face is known
+// to belong to a body. False without a point.
+bool SolidMeasure_FaceCurveIntersect(int32_t face, int32_t curve, const double interval[2], const double ref[3],
+                                     double out[3]);

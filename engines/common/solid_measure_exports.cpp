@@ -32,3 +32,8 @@ SOLID_MEASURE_EXPORT bool Solid_ProjectOntoSolid(int32_t body, const double xyz[
 SOLID_MEASURE_EXPORT bool Solid_ProjectOntoCurve(int32_t edge, const double xyz[3], uint8_t, double out[3]) {
     return xyz != nullptr && out != nullptr && SolidMeasure_ProjectOntoCurve(SOLID_ENGINE_MEASURE_RULES, edge, xyz, out);
 }
+// Kernel units throughout: the caller divides by the body's scale factor before and multiplies after.
+SOLID_MEASURE_EXPORT bool Solid_FindFaceCurveIntersect(int32_t face, int32_t curve, const double interval[2],
+                                                       const double ref[3], double out[3]) {
+    return out != nullptr && SolidMeasure_FaceCurveIntersect(face, curve, interval, ref, out);
+}

@@ -9,6 +9,9 @@
 #include <Bnd_Box.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GProp_GProps.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <Geom_Curve.hxx>
+#include <IntCurvesFace_ShapeIntersector.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -132,4 +135,30 @@ bool Kn_NearestPoint(const int32_t* entities, int32_t n, const double xyz[3], do
     }
     if (found && distance != nullptr) *distance = best;
     return found;
+}
+
+bool Kn_FaceCurveIntersect(int32_t face, int32_t curve, double t0, double t1, std::vector<double>* points) {
+    if (Kn_Class(face) != KN_CLASS_FACE || !Finite(t0) || !Finite(t1)) return false;
+    try {
+        const TopoDS_Shape c = Kn_Shape(curve);
+        if (c.IsNull() || c.ShapeType() != TopAbs_EDGE) return false;
+        TopLoc_Location loc;
+        double f = 0, l = 0;
+        Handle(Geom_Curve) g = BRep_Tool::Curve(TopoDS::Edge(c), loc, f, l);
+        if (g.IsNull()) return false;
+        if (!loc.IsIdentity()) g = Handle(Geom_Curve)::DownCast(g->Transformed(loc.Transformation()));
+        IntCurvesFace_ShapeIntersector x;
+        x.Load(Kn_Shape(face), 1e-7);
+        x.Perform(new GeomAdaptor_Curve(g), std::fmin(t0, t1), std::fmax(t0, t1));
+        if (!x.IsDone()) return false;
+        x.SortResult();
+        points->clear();
+        for (int32_t i = 1; i <= x.NbPnt(); ++i) {
+            const gp_Pnt p = x.Pnt(i);
+            points->insert(points->end(), {p.X(), p.Y(), p.Z()});
+        }
+        return true;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
 }

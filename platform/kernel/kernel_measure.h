@@ -4,6 +4,7 @@
 // (engines/common/solid_measure.h).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // Length of the edge's curve between two fractions of the edge's interval on its curve (0 the
 // interval's lower parameter, 1 its higher, whatever the edge's sense); the order of f0 and f1 does
@@ -28,3 +29,7 @@ bool Kn_Box(int32_t entity, double box[6]);
 // The nearest point to xyz over n bodies, faces or edges (a point inside a solid is its own nearest
 // point); among entities at the same distance the first given wins. False when none gives a point.
 bool Kn_NearestPoint(const int32_t* entities, int32_t n, const double xyz[3], double out[3], double* distance);
+
+// Points where the curve of an edge (or of a curve handle), over curve parameters t0 to t1, meets
+// a face: three doubles a point, in the order along the curve. False for bad handles or input.
+bool Kn_FaceCurveIntersect(int32_t face, int32_t curve, double t0, double t1, std::vector<double>* points);

@@ -29,6 +29,7 @@ typedef bool (*OntoSolidFn)(int32_t, const double*, double*);
 typedef bool (*OntoCurveFn)(int32_t, const double*, uint8_t, double*);
 typedef bool (*CurveFn)(int32_t, double, double*);
 typedef bool (*PlanarFn)(int32_t, double*);
+typedef bool (*IntersectFn)(int32_t, int32_t, const double*, const double*, double*);
 
 const double PI = std::acos(-1.0);
 
@@ -297,6 +298,41 @@ TEST_P(EngineMeasure, ProjectionsOntoFacesBodiesAndEdges) {
     EXPECT_FALSE(Get<OntoSurfacesFn>(SOLID_ORD_PROJECT_ONTO_SURFACES)(0, faces.data(), above, untouched));
     EXPECT_FALSE(Get<OntoCurveFn>(SOLID_ORD_PROJECT_ONTO_CURVE)(body, above, 1, untouched));
     EXPECT_EQ(untouched[0], -7);
+}
+
+// A line through a cylinder pierces its side twice: the piercing nearer to the reference point
+// comes back; a face of no body or a bad curve gives false.
+TEST_P(EngineMeasure, FaceCurveIntersectionNearestToReference) {
+    const double corner[3] = {-20, 0, 0}, size[3] = {40, 1, 1};
+    int32_t bar = 0;
+    ASSERT_EQ(Kn_MakeBlock(corner, size, &bar), KN_OK);
+    Open(bar, "bar");
+    const double a[3] = {-20, 0, 0}, b[3] = {20, 0, 0};
+    const int32_t line = EdgeBetween(a, b);
+    ASSERT_NE(line, 0);
+    const double base[3] = {0, 0, -5}, z[3] = {0, 0, 1};
+    int32_t cyl = 0;
+    ASSERT_EQ(Kn_MakeCylinder(base, z, 5, 10, &cyl), KN_OK);
+    Open(cyl, "cylinder");
+    int32_t side = 0;
+    for (const auto& [face, id] : g_r.faces) {
+        double n[3];
+        if (!Get<PlanarFn>(SOLID_ORD_FACE_IS_PLANAR)(face, n)) side = face;
+    }
+    ASSERT_NE(side, 0);
+    const auto intersect = Get<IntersectFn>(SOLID_ORD_FIND_FACE_CURVE_INTERSECT);
+    const double interval[2] = {-100, 100};
+    for (double x : {6.0, -6.0}) {
+        const double ref[3] = {x, 0, 0}, want[3] = {x > 0 ? 5.0 : -5.0, 0, 0};
+        double out[3] = {};
+        ASSERT_TRUE(intersect(side, line, interval, ref, out));
+        EXPECT_LT(Dist(out, want), 1e-7);
+    }
+    const double ref[3] = {0, 0, 0};
+    double out[3] = {-7, -7, -7};
+    EXPECT_FALSE(intersect(0, line, interval, ref, out));
+    EXPECT_FALSE(intersect(side, 0, interval, ref, out));
+    EXPECT_EQ(out[0], -7);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, EngineMeasure,
