@@ -213,23 +213,13 @@ TEST_P(EngineFacet, FacetsFollowEachFace) {
     }
 }
 
-// The sphere's facets as an ASCII STL: closed, its volume within 2 % of 4000 pi / 3 by meshio and
-// read by gmsh without error.
+// The sphere's facets as enginetool writes them (ASCII STL): closed, its volume within 2 % of
+// 4000 pi / 3 by meshio, and read by gmsh without error.
 TEST_P(EngineFacet, SphereFacetsJudgedByMeshioAndGmsh) {
-    const int32_t body = Shape("sphere");
-    ASSERT_TRUE(Facet(body, 10, 0, 0));
     const std::string stl = dir + "/s.stl";
-    {
-        std::ofstream out(stl);
-        out << "solid s\n";
-        for (const auto& [id, s] : g_r.sets)
-            for (const auto& t : Triangles(s)) {
-                out << " facet normal 0 0 0\n  outer loop\n";
-                for (const P3& p : t) out << "   vertex " << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
-                out << "  endloop\n endfacet\n";
-            }
-        out << "endsolid s\n";
-    }
+    const std::string tool = std::string(TARKO_ENGINETOOL) + " " + GetParam().path + " facet sphere 10 --stl " + stl +
+                             " > " + dir + "/tool.log 2>&1";
+    ASSERT_EQ(std::system(tool.c_str()), 0);
     const std::string py = dir + "/judge.py";
     std::ofstream(py) << "import meshio, numpy as np, collections, sys\n"
                          "m = meshio.read(sys.argv[1])\n"
