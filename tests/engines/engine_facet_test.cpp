@@ -236,7 +236,8 @@ TEST_P(EngineFacet, SphereFacetsJudgedByMeshioAndGmsh) {
 }
 
 // Hatch lines lie on their face; a hatch count of 0 draws none; the first engine adds its edges'
-// polylines. Refused input writes nothing and keeps the old facets.
+// polylines. Refused input (quality out of range, not a body or face, faces without program IDs)
+// writes nothing and keeps the old facets.
 TEST_P(EngineFacet, HatchLinesAndRefusals) {
     const int32_t body = Shape("cylinder");
     ASSERT_TRUE(Facet(body, 10, 0, 0));
@@ -274,6 +275,10 @@ TEST_P(EngineFacet, HatchLinesAndRefusals) {
     EXPECT_FALSE(Facet(body, std::numeric_limits<double>::quiet_NaN(), 1, 1));
     EXPECT_FALSE(Facet(0, 10, 1, 1));
     EXPECT_FALSE(Facet(g_r.edges.begin()->first, 10, 1, 1));
+    // A copy without program IDs (the first engine copies so): its facets would land in set 0.
+    int32_t copy = 0;
+    if (Get<SolidCopyEntityFn>(SOLID_ORD_COPY_ENTITY)(&body, &copy, 1)) EXPECT_FALSE(Facet(copy, 10, 1, 1));
+    else EXPECT_TRUE(GetParam().second);
     EXPECT_EQ(g_r.stores, stores);
     EXPECT_EQ(g_r.sets.size(), before.size());
     for (const auto& [id, s] : before) EXPECT_EQ(g_r.sets.at(id).facets.size(), s.facets.size());
