@@ -192,6 +192,21 @@ TEST_P(EngineMeasure, MassPropertiesMatchClosedForms) {
     }
 }
 
+// Products of inertia come as the tensor's terms (-Ixy): the block 10 x 20 x 30 turned 45 degrees
+// about z has (Ixx0 - Iyy0) sin cos = 75000 at (0, 1) and (1, 0), principal moments unchanged.
+TEST_P(EngineMeasure, ProductsOfInertiaAreTensorTerms) {
+    const double o[3] = {0, 0, 0}, d[3] = {10, 20, 30}, c = std::sqrt(0.5);
+    const double turn[12] = {c, -c, 0, 0, c, c, 0, 0, 0, 0, 1, 0};
+    int32_t block = 0, turned = 0;
+    ASSERT_EQ(Kn_MakeBlock(o, d, &block), KN_OK);
+    ASSERT_EQ(Kn_Transform(block, turn, &turned), KN_OK);
+    const int32_t body = Open(turned, "turned");
+    double amount, cog[3], inertia[9], periphery;
+    ASSERT_TRUE(Mass(body, &amount, cog, inertia, &periphery));
+    const double want[9] = {575000, 75000, 0, 75000, 575000, 0, 0, 0, 250000};
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(inertia[i], want[i], 1e-3) << i;
+}
+
 // Bad handles, a face given as a body and null outputs fail and write nothing; the second engine
 // measures planar faces.
 TEST_P(EngineMeasure, MassPropertiesRefuseWhatTheyCannotMeasure) {
