@@ -307,6 +307,18 @@ TEST_P(EngineFacet, EdgePolylines) {
     }
     EXPECT_EQ(circles, 2);
     EXPECT_EQ(straight, 1);
+    if (!GetParam().second) {
+        // The kit's polyline of a circle at quality 0.5 needs more than 16 points: uniform samples,
+        // steps of the angle along the radius (about 32) capped at the 16 allowed, ends included.
+        for (const auto& [edge, id] : g_r.edges) {
+            int32_t count = 0;
+            ASSERT_TRUE(curve(edge, 0.5, 10.0, 16, pts.data(), nullptr, &count));
+            if (count == 2) continue;
+            EXPECT_EQ(count, 16);
+            for (int32_t i = 0; i < count; ++i) EXPECT_NEAR(std::hypot(pts[3 * i], pts[3 * i + 1]), 5.0, 1e-9);
+            EXPECT_LT(std::hypot(pts[0] - pts[45], pts[1] - pts[46]), 1e-9);   // a closed circle
+        }
+    }
     int32_t count = -1;
     EXPECT_FALSE(curve(0, 5.0, 10.0, 675, pts.data(), params.data(), &count));
     EXPECT_FALSE(curve(g_r.edges.begin()->first, 5.0, 10.0, 1, pts.data(), params.data(), &count));
