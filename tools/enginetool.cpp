@@ -12,6 +12,9 @@
 //       a new model file holding N such blocks as solids of the engine (index 1 for a library
 //       named acisengine, else 0), their points, curves and surfaces stored by the program's own
 //       record callback and each body in its stream "ID.x_t" (or "ID.sat") of the model storage
+//   enginetool ENGINE facet SHAPE DIMS... --stl OUT [--quality Q]
+//       facets the shape through the engine (quality Q percent, 5 unless given) and writes its
+//       triangles as an ASCII STL (for outside judges)
 // Records print as "point ID X Y Z", "curve ID P1 P2", "surface ID", "solid ID TITLE" and a closing
 // line "points N curves N surfaces N solids N". Exit status 0 on success, 1 on failure, 2 on usage.
 #include <cstdarg>
@@ -37,6 +40,9 @@ namespace {
 
 struct ToolState {
     bool print = false;
+    bool facets = false;   // keep facet records (facet subcommand)
+    std::map<int32_t, std::map<int32_t, SolidFacetVertexPayload>> nodes;   // by face set, then ID
+    std::map<int32_t, std::map<int32_t, SolidFacetPayload>> facetRecords;
     int32_t nextId[64] = {};
     std::map<int32_t, int32_t> counts;   // kind -> records stored
 };
@@ -51,7 +57,20 @@ void PrintText(int32_t, const char* format, ...) {
 }
 void PrintMessage(int32_t flags, int32_t number, ...) { std::fprintf(stderr, "message %d (flags 0x%x)\n", number, flags); }
 
-bool Record(int32_t op, int32_t kind, int32_t, int32_t, int32_t* id, void* data) {
+bool Record(int32_t op, int32_t kind, int32_t, int32_t set, int32_t* id, void* data) {
+    if (g_tool.facets && op == SOLID_OP_DELETE && kind == SOLID_KIND_FACET) {
+        g_tool.nodes.erase(*id);
+        g_tool.facetRecords.erase(*id);
+        return true;
+    }
+    if (g_tool.facets && op == SOLID_OP_STORE && kind == SOLID_KIND_FACET_VERTEX && data != nullptr) {
+        g_tool.nodes[set][*id] = *static_cast<const SolidFacetVertexPayload*>(data);
+        return true;
+    }
+    if (g_tool.facets && op == SOLID_OP_STORE && kind == SOLID_KIND_FACET && data != nullptr) {
+        g_tool.facetRecords[set][*id] = *static_cast<const SolidFacetPayload*>(data);
+        return true;
+    }
     if (op != SOLID_OP_STORE || kind < 0 || kind >= 64) return op == SOLID_OP_QUERY && kind == SOLID_KIND_BATCH_OPEN;
     if (*id == SOLID_NEW_ID) *id = ++g_tool.nextId[kind];
     else if (*id > g_tool.nextId[kind]) g_tool.nextId[kind] = *id;
@@ -195,9 +214,35 @@ int WriteModel(const char* enginePath, const std::string& part, int32_t solids, 
     return 0;
 }
 
+// The triangles kept from the facet records as an ASCII STL.
+bool WriteStl(const char* path) {
+    FILE* f = std::fopen(path, "w");
+    if (f == nullptr) return false;
+    std::fprintf(f, "solid facets\n");
+    for (const auto& [set, facets] : g_tool.facetRecords) {
+        const auto& nodes = g_tool.nodes[set];
+        for (const auto& [id, t] : facets) {
+            if (id == 1 || t.vertex[2] == 0) continue;   // the set's head and polylines
+            std::fprintf(f, " facet normal 0 0 0\n  outer loop\n");
+            for (int32_t k = 0; k < 3; ++k) {
+                const auto n = nodes.find(t.vertex[k]);
+                if (n == nodes.end()) {
+                    std::fclose(f);
+                    return false;
+                }
+                std::fprintf(f, "   vertex %.12g %.12g %.12g\n", n->second.xyz[0], n->second.xyz[1], n->second.xyz[2]);
+            }
+            std::fprintf(f, "  endloop\n endfacet\n");
+        }
+    }
+    std::fprintf(f, "endsolid facets\n");
+    return std::fclose(f) == 0;
+}
+
 int Usage() {
     std::fprintf(stderr, "usage: enginetool ENGINE block DX DY DZ | cylinder R H | sphere R [--report] [--save PART] "
-                         "[--brep OUT]\n       enginetool ENGINE --load PART [--list]\n       enginetool ENGINE --entries\n");
+                         "[--brep OUT]\n       enginetool ENGINE facet SHAPE DIMS... --stl OUT [--quality Q]\n"
+                         "       enginetool ENGINE --load PART [--list]\n       enginetool ENGINE --entries\n");
     return 2;
 }
 
@@ -223,28 +268,37 @@ int main(int argc, char** argv) {
         e.Get<SolidEndFn>(SOLID_ORD_END)();
         return ok ? 0 : 1;
     }
-    if (cmd != "block" && cmd != "cylinder" && cmd != "sphere") return Usage();
-    const size_t dims = cmd == "block" ? 3 : cmd == "cylinder" ? 2 : 1;
-    if (static_cast<size_t>(argc) < 3 + dims) return Usage();
+    const bool facet = cmd == "facet";
+    const int first = facet ? 4 : 3;   // the shape's first dimension
+    const std::string shape = facet ? (argc > 3 ? argv[3] : "") : cmd;
+    if (shape != "block" && shape != "cylinder" && shape != "sphere") return Usage();
+    const size_t dims = shape == "block" ? 3 : shape == "cylinder" ? 2 : 1;
+    if (static_cast<size_t>(argc) < first + dims) return Usage();
     std::vector<double> d;
-    for (size_t i = 0; i < dims; ++i) d.push_back(std::atof(argv[3 + i]));
+    for (size_t i = 0; i < dims; ++i) d.push_back(std::atof(argv[first + i]));
     const char* save = nullptr;
     const char* brep = nullptr;
     const char* model = nullptr;
+    const char* stl = nullptr;
+    double quality = 5.0;
     int32_t solids = 1;
-    for (int i = 3 + static_cast<int>(dims); i < argc; ++i) {
+    for (int i = first + static_cast<int>(dims); i < argc; ++i) {
         if (std::strcmp(argv[i], "--report") == 0) g_tool.print = true;
+        else if (facet && std::strcmp(argv[i], "--stl") == 0 && i + 1 < argc) stl = argv[++i];
+        else if (facet && std::strcmp(argv[i], "--quality") == 0 && i + 1 < argc) quality = std::atof(argv[++i]);
         else if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc) save = argv[++i];
         else if (std::strcmp(argv[i], "--brep") == 0 && i + 1 < argc) brep = argv[++i];
         else if (std::strcmp(argv[i], "--model") == 0 && i + 1 < argc) model = argv[++i];
         else if (std::strcmp(argv[i], "--solids") == 0 && i + 1 < argc) solids = std::atoi(argv[++i]);
         else return Usage();
     }
+    if (facet != (stl != nullptr)) return Usage();
+    g_tool.facets = facet;
     const char* tmp = std::getenv("TMPDIR");
     const std::string part = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/enginetool" +
                              std::to_string(getpid()) + ".x_t";
-    if (!WritePrimitive(cmd, d, part)) {
-        std::fprintf(stderr, "enginetool: cannot make the %s\n", cmd.c_str());
+    if (!WritePrimitive(shape, d, part)) {
+        std::fprintf(stderr, "enginetool: cannot make the %s\n", shape.c_str());
         return 1;
     }
     if (model != nullptr) {
@@ -258,7 +312,7 @@ int main(int argc, char** argv) {
     int32_t count = 0;
     bool ok = e.Get<SolidLoadModelFn>(SOLID_ORD_LOAD_MODEL)(part.c_str(), 0, 1.0, bodies.data(), &count) && count == 1;
     std::remove(part.c_str());
-    if (ok) ok = e.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(bodies[0], cmd.c_str(), 0);
+    if (ok) ok = e.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(bodies[0], shape.c_str(), 0);
     if (ok && !e.Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(bodies[0])) {
         std::fprintf(stderr, "enginetool: the body fails its check\n");
         ok = false;
@@ -271,6 +325,13 @@ int main(int argc, char** argv) {
         } else {
             ok = WriteBrep(save, brep);
         }
+    }
+    if (ok && stl != nullptr) {
+        // Hatch counts of none: the first engine reads two bytes, the second two 32-bit counts.
+        const int32_t noHatch[2] = {0, 0};
+        ok = e.Get<bool (*)(int32_t, double, const void*)>(SOLID_ORD_FACET_BODY)(bodies[0], quality, noHatch) &&
+             WriteStl(stl);
+        if (!ok) std::fprintf(stderr, "enginetool: cannot facet the %s into %s\n", shape.c_str(), stl);
     }
     if (ok) Summary();
     e.Get<SolidEndFn>(SOLID_ORD_END)();
