@@ -145,6 +145,25 @@ SOLID_CURVE_EXPORT bool Solid_MakeBCurveFromBezier(const double p0[3], const dou
     return true;
 }
 
+// A B-spline copy of a curve or an edge; the source is not changed.
+SOLID_CURVE_EXPORT bool Solid_CopyBCurve(int32_t source, int32_t* bcurve, double* t0, double* t1) {
+    if (bcurve == nullptr || t0 == nullptr || t1 == nullptr) return false;
+    double a = 0.0, b = 0.0;
+    int32_t made = 0;
+    if (Kn_CurveInterval(source, &a, &b) != KN_OK || Kn_CurveToBCurve(source, a, b, &made) != KN_OK) return false;
+    if (R().unitInterval) {
+        a = 0.0;
+        b = 1.0;
+    } else if (Kn_Class(source) == KN_CLASS_EDGE && Kn_CurveInterval(made, &a, &b) != KN_OK) {
+        Kn_Delete(made);
+        return false;   // an edge's copy reports its own interval, a curve's the source's
+    }
+    *bcurve = made;
+    *t0 = a;
+    *t1 = b;
+    return true;
+}
+
 SOLID_CURVE_EXPORT bool Solid_JoinBCurves(int32_t a, int32_t b, int32_t* curve) {
     if (curve == nullptr) return false;
     int32_t made = 0;

@@ -218,4 +218,13 @@ int32_t Kn_CurveToNurbs(int32_t curveOrEdge, int32_t maxPoles, int32_t fitPoints
 // an end of b (either may be reversed to meet).
 int32_t Kn_JoinCurves(int32_t a, int32_t b, double gap, int32_t* curve);
 
+// The parameter of the point of the curve nearest xyz.
+int32_t Kn_CurveParameter(int32_t curve, const double xyz[3], double* t);
+// A new curve of the same kind: curve (or an edge's curve) bounded to [t0, t1].
+int32_t Kn_CurveTrim(int32_t curve, double t0, double t1, int32_t* out);
+// A new curve: curve scaled by factor about the origin.
+int32_t Kn_CurveScale(int32_t curve, double factor, int32_t* out);
+// A full ellipse about axis, the major radius along major (made square to the axis).
+int32_t Kn_MakeEllipseCurve(const double centre[3], const double axis[3], const double major[3], double majorRadius,
+                            double minorRadius, int32_t* curve);
 void Kn_Reset();   // tests: ends the session

@@ -14,6 +14,9 @@
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BezierCurve.hxx>
 #include <Geom_Circle.hxx>
+#include <Geom_Ellipse.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <gp_Elips.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -23,6 +26,7 @@
 #include <TopoDS_Edge.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Trsf.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -45,9 +49,9 @@ int32_t Hold(const Handle(Geom_Curve)& c, double t0, double t1, int32_t* curve) 
     return *curve != 0 ? KN_OK : KN_FAILED;
 }
 
-// The curve and interval of a curve handle; null when the handle is no curve.
+// The curve and interval of a curve handle or an edge (read only); null for anything else.
 Handle(Geom_Curve) Get(int32_t curve, double* t0, double* t1) {
-    if (Kn_Class(curve) != KN_CLASS_CURVE) return nullptr;
+    if (Kn_Class(curve) != KN_CLASS_CURVE && Kn_Class(curve) != KN_CLASS_EDGE) return nullptr;
     const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(curve));
     return BRep_Tool::Curve(e, *t0, *t1);
 }
@@ -142,6 +146,7 @@ int32_t Kn_CurveToBCurve(int32_t curve, double t0, double t1, int32_t* out) {
 
 int32_t Kn_CurveReverse(int32_t curve) {
     return Guard(nullptr, [&]() -> int32_t {
+        if (Kn_Class(curve) != KN_CLASS_CURVE) return KN_BAD_HANDLE;   // an edge stays in its body
         double a = 0.0, b = 0.0;
         Handle(Geom_Curve) c = Get(curve, &a, &b);
         if (c.IsNull()) return KN_BAD_HANDLE;
@@ -356,5 +361,59 @@ int32_t Kn_JoinCurves(int32_t a, int32_t b, double gap, int32_t* curve) {
             j->IncreaseDegree(3);
         }
         return Hold(j, j->FirstParameter(), j->LastParameter(), curve);
+    });
+}
+
+int32_t Kn_CurveParameter(int32_t curve, const double xyz[3], double* t) {
+    return Guard(nullptr, [&]() -> int32_t {
+        double a = 0.0, b = 0.0;
+        Handle(Geom_Curve) c = Get(curve, &a, &b);
+        if (c.IsNull()) return KN_BAD_HANDLE;
+        if (!Finite3(xyz)) return KN_FAILED;
+        GeomAPI_ProjectPointOnCurve proj(gp_Pnt(xyz[0], xyz[1], xyz[2]), c, a, b);
+        if (proj.NbPoints() < 1) return KN_FAILED;
+        *t = proj.LowerDistanceParameter();
+        return KN_OK;
+    });
+}
+
+int32_t Kn_CurveTrim(int32_t curve, double t0, double t1, int32_t* out) {
+    return Guard(out, [&]() -> int32_t {
+        double a = 0.0, b = 0.0;
+        Handle(Geom_Curve) c = Get(curve, &a, &b);
+        if (c.IsNull()) return KN_BAD_HANDLE;
+        if (!std::isfinite(t0) || !std::isfinite(t1) || !(t1 > t0)) return KN_FAILED;
+        // A closed curve may run past its seam; an open one only within its bounds.
+        const double tol = 1e-9 * (1.0 + std::fabs(b - a));
+        if (!c->IsPeriodic() && (t0 < c->FirstParameter() - tol || t1 > c->LastParameter() + tol)) return KN_FAILED;
+        return Hold(Handle(Geom_Curve)::DownCast(c->Copy()), t0, t1, out);
+    });
+}
+
+int32_t Kn_CurveScale(int32_t curve, double factor, int32_t* out) {
+    return Guard(out, [&]() -> int32_t {
+        double a = 0.0, b = 0.0;
+        Handle(Geom_Curve) c = Get(curve, &a, &b);
+        if (c.IsNull()) return KN_BAD_HANDLE;
+        if (!std::isfinite(factor) || !(std::fabs(factor) > 1e-300)) return KN_FAILED;
+        Handle(Geom_Curve) s = Handle(Geom_Curve)::DownCast(c->Copy());
+        gp_Trsf scale;
+        scale.SetScale(gp_Pnt(0, 0, 0), factor);
+        s->Transform(scale);
+        // A line's parameter is a length: its bounds scale with it.
+        return Hold(s, s->TransformedParameter(a, scale), s->TransformedParameter(b, scale), out);
+    });
+}
+
+int32_t Kn_MakeEllipseCurve(const double centre[3], const double axis[3], const double major[3], double majorRadius,
+                            double minorRadius, int32_t* curve) {
+    return Guard(curve, [&]() -> int32_t {
+        if (!Finite3(centre) || !Finite3(axis) || !Finite3(major) || !std::isfinite(majorRadius) ||
+            !std::isfinite(minorRadius) || !(minorRadius > KN_CURVE_POINT_TOL) || majorRadius < minorRadius)
+            return KN_FAILED;
+        gp_Circ frame;
+        if (!Frame(centre, axis, major, majorRadius, &frame)) return KN_FAILED;
+        Handle(Geom_Ellipse) e = new Geom_Ellipse(gp_Elips(frame.Position(), majorRadius, minorRadius));
+        return Hold(e, 0.0, 2.0 * M_PI, curve);
     });
 }

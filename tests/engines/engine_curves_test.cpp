@@ -26,6 +26,10 @@ typedef bool (*FromCircleFn)(const double*, double*, const double*, int32_t*);
 typedef bool (*FromBezierFn)(const double*, const double*, const double*, const double*, int32_t*);
 typedef bool (*JoinFn)(int32_t, int32_t, int32_t*);
 typedef bool (*ConvertFn)(int32_t, BCurveData*);
+typedef bool (*MakeLineFn)(int32_t*, const double*, const double*);
+typedef bool (*EllipseFn)(double*, double*, double*, double, double, double*, double*, int32_t*);
+typedef bool (*ScaleFn)(int32_t*, double, double);
+typedef bool (*CopyFn)(int32_t, int32_t*, double*, double*);
 
 TEST(KnotCompression, Table) {
     struct Case {
@@ -402,6 +406,78 @@ TEST_P(EngineCurves, JoinMeetingLinesRefuseGap) {
     ASSERT_TRUE(Get<ReverseFn>(SOLID_ORD_REVERSE_B_CURVE)(b) || GetParam().second);
     ASSERT_TRUE(Get<JoinFn>(SOLID_ORD_JOIN_B_CURVES)(a, b, &j2));
     EXPECT_FALSE(Get<JoinFn>(SOLID_ORD_JOIN_B_CURVES)(a, g, &j)) << "joined across a 1e-6 gap";
+}
+
+
+TEST_P(EngineCurves, TrimmedCirclesEllipsesScaledAndCopiedCurves) {
+    const bool second = GetParam().second;
+    const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1}, x1[3] = {1, 0, 0}, y1[3] = {0, 1, 0};
+    double t0 = -1, t1 = -1;
+    int32_t c = 0;
+    // A copy of an arc: the first engine reports the source's interval, the second 0 to 1.
+    int32_t arc = 0, copy = 0;
+    ASSERT_TRUE(Get<FromArcFn>(SOLID_ORD_MAKE_B_CURVE_FROM_ARC)(o, z, 1.0, x1, y1, &t0, &t1, &arc));
+    double c0 = -1, c1 = -1;
+    ASSERT_TRUE(Get<CopyFn>(SOLID_ORD_COPY_B_CURVE)(arc, &copy, &c0, &c1));
+    EXPECT_NE(copy, arc);
+    EXPECT_EQ(c0, second ? 0.0 : t0);
+    EXPECT_EQ(c1, second ? 1.0 : t1);
+    BCurveData r;
+    ASSERT_TRUE(Convert(copy, &r));
+    double p[3];
+    At(r, 0.5, p);
+    EXPECT_NEAR(p[0], std::sqrt(0.5), 1e-12);   // the copy's midpoint halfway round the quarter
+    EXPECT_FALSE(Get<CopyFn>(SOLID_ORD_COPY_B_CURVE)(987654, &copy, &c0, &c1));
+
+    if (second) {   // the second engine has no bare line, trimmed circle, ellipse or scaling
+        EXPECT_FALSE(Get<MakeLineFn>(SOLID_ORD_MAKE_LINE)(&c, o, x1));
+        return;
+    }
+    // A bare line runs over 0 to its length.
+    const double e345[3] = {3, 4, 0};
+    ASSERT_TRUE(Get<MakeLineFn>(SOLID_ORD_MAKE_LINE)(&c, o, e345));
+    ASSERT_TRUE(Get<IntervalFn>(SOLID_ORD_B_CURVE_GET_INTERVAL)(c, &t0, &t1));
+    EXPECT_EQ(t0, 0.0);
+    EXPECT_NEAR(t1, 5.0, 1e-15);
+    EXPECT_FALSE(Get<MakeLineFn>(SOLID_ORD_MAKE_LINE)(&c, o, o));
+
+    // A trimmed circle from start to end: t0 = 0, t1 the angle.
+    ASSERT_TRUE(Get<FromArcFn>(SOLID_ORD_MAKE_ARC)(o, z, 1.0, x1, y1, &t0, &t1, &c));
+    EXPECT_EQ(t0, 0.0);
+    EXPECT_NEAR(t1, M_PI / 2, 1e-12);
+    EXPECT_FALSE(Get<FromArcFn>(SOLID_ORD_MAKE_ARC)(o, z, 1.0, x1, x1, &t0, &t1, &c));
+
+    // Ellipses: the whole one for equal ends, else the arc between the parameters that does not
+    // cross the seam; directions normalised in the caller's arrays.
+    const double a = 3, b = 2;
+    double centre[3] = {0, 0, 0}, major[3] = {2, 0, 0}, other[3] = {0, 5, 0};
+    double s[3] = {a * std::cos(5.0), b * std::sin(5.0), 0}, e[3] = {a * std::cos(1.0), b * std::sin(1.0), 0};
+    ASSERT_TRUE(Get<EllipseFn>(SOLID_ORD_MAKE_ELLIPSE)(centre, major, other, a, b, s, e, &c));
+    EXPECT_EQ(major[0], 1.0);
+    EXPECT_EQ(other[1], 1.0);
+    ASSERT_TRUE(Convert(c, &r));
+    At(r, 0.0, p);
+    EXPECT_NEAR(p[0], a * std::cos(1.0), 1e-9);
+    EXPECT_NEAR(p[1], b * std::sin(1.0), 1e-9);
+    for (int i = 0; i <= 100; ++i) {
+        At(r, i / 100.0, p);
+        EXPECT_NEAR(p[0] * p[0] / (a * a) + p[1] * p[1] / (b * b), 1.0, 1e-12) << i;
+        EXPECT_LE(p[0], a * std::cos(1.0) + 1e-9);   // round by -x, not across the seam at +x
+    }
+    double s2[3] = {a, 0, 0}, e2[3] = {a, 0, 0};
+    ASSERT_TRUE(Get<EllipseFn>(SOLID_ORD_MAKE_ELLIPSE)(centre, major, other, a, b, s2, e2, &c));
+    ASSERT_TRUE(Convert(c, &r));
+    EXPECT_EQ(r.closed, 1);
+
+    // Scaling by 2 replaces the curve with a line to (2, 0, 0) and deletes the old one.
+    ASSERT_TRUE(Get<MakeLineFn>(SOLID_ORD_MAKE_LINE)(&c, o, x1));
+    const int32_t old = c;
+    ASSERT_TRUE(Get<ScaleFn>(SOLID_ORD_SCALE_B_CURVE)(&c, 2.0, 1e-6));
+    EXPECT_NE(c, old);
+    ASSERT_TRUE(Convert(c, &r));
+    ASSERT_EQ(r.kind, SOLID_CURVE_KIND_LINE);
+    EXPECT_NEAR(r.vertices[3], 2.0, 1e-15);
+    EXPECT_FALSE(Convert(old, &r));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, EngineCurves,

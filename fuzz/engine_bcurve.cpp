@@ -1,0 +1,88 @@
+// Fuzz target for the engines' B-spline curve records: a record built from the input (degree,
+// counts, flags, range, vertices and knots, with arrays as long as the record says) goes through
+// Solid_MakeBCurve with the first engine's rules, and a curve that is made goes back through the
+// edge conversion. A refusal is the expected answer to a bad record; any crash, sanitizer report
+// or a converted record that breaks its own layout is a fault.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engines/common/solid_curves.h"
+#include "platform/kernel/kernel.h"
+
+extern "C" bool Solid_MakeBCurve(const BCurveData* data, int32_t* curve);
+extern "C" bool Solid_ConvertEdgeToTARKOCurve(int32_t edge, BCurveData* out);
+extern "C" bool Solid_ReverseBCurve(int32_t curve);
+
+// The engine heap of this program.
+extern "C" bool Solid_Alloc(int32_t size, void** block) {
+    *block = size > 0 ? std::malloc(static_cast<size_t>(size)) : nullptr;
+    return *block != nullptr;
+}
+extern "C" bool Solid_Free(void* block) {
+    std::free(block);
+    return true;
+}
+
+namespace {
+struct Reader {
+    const uint8_t* p;
+    size_t n;
+    size_t at = 0;
+    uint8_t Byte() { return at < n ? p[at++] : 0; }
+    double Real() {
+        double d = 0.0;
+        if (n == 0) return d;
+        uint8_t b[8];
+        for (uint8_t& x : b) x = p[(at++) % n];
+        std::memcpy(&d, b, 8);
+        return d;
+    }
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Reader r{data, size};
+    BCurveData d{};
+    d.degree = static_cast<int8_t>(r.Byte());
+    d.vertexCount = static_cast<int8_t>(r.Byte());
+    d.rational = r.Byte() & 1;
+    d.vertexDim = d.rational ? 4 : 3;
+    if (r.Byte() & 1) d.vertexDim = 7 - d.vertexDim;   // a dimension that disagrees with the flag
+    d.knotCount = d.vertexCount + d.degree + 1 + static_cast<int8_t>(r.Byte()) % 3;
+    const uint8_t mode = r.Byte();
+    d.periodic = mode & 1;
+    d.closed = (mode >> 1) & 1;
+    d.start = (mode & 4) ? r.Real() : 0.0;
+    d.end = (mode & 4) ? r.Real() : 1.0;
+    const int32_t nv = d.vertexCount > 0 ? d.vertexCount * d.vertexDim : 0;
+    const int32_t nk = d.knotCount > 0 ? d.knotCount : 0;
+    std::vector<double> v(static_cast<size_t>(nv) + 1), k(static_cast<size_t>(nk) + 1);
+    const bool plain = mode & 8;   // small whole numbers, sorted knots: records that mostly pass
+    for (double& x : v) x = plain ? static_cast<double>(r.Byte() % 16) + 0.5 : r.Real();
+    double run = 0.0;
+    for (double& x : k) x = plain ? (run += (r.Byte() % 3) * 0.25) : r.Real();
+    d.vertices = v.data();
+    d.knots = k.data();
+
+    Kn_Start();
+    int32_t curve = 0;
+    if (Solid_MakeBCurve(&d, &curve)) {
+        BCurveData out{};
+        if (Solid_ConvertEdgeToTARKOCurve(curve, &out)) {
+            if (out.kind == SOLID_CURVE_KIND_BSPLINE) {
+                if (out.vertexCount < 2 || out.vertexCount > 110 || out.degree < 1 || out.knots == nullptr) std::abort();
+                for (int32_t i = 0; i + 1 < out.vertexCount + out.degree + 1; ++i)
+                    if (out.knots[i + 1] < out.knots[i]) std::abort();
+                Solid_Free(out.knots);
+            }
+            Solid_Free(out.vertices);
+        }
+        Solid_ReverseBCurve(curve);
+    }
+    Kn_End();
+    return 0;
+}
