@@ -2,7 +2,9 @@
 // to at most 110 control points) and the curve makers only it has: the bare line, the trimmed
 // circle, the elliptical arc and the scaled copy.
 #include <cmath>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "core/model_header.h"
 #include "engines/common/solid_curves.h"
@@ -101,5 +103,54 @@ PARA_EXPORT bool Solid_ScaleBCurve(int32_t* curve, double factor, double) {
     if (Kn_CurveScale(*curve, factor, &scaled) != KN_OK) return false;
     Kn_Delete(*curve);
     *curve = scaled;
+    return true;
+}
+
+// A B-spline surface from the record. The caller's arrays change: rational vertices become
+// homogeneous and the heads of the knot arrays hold the distinct knots (a bad record is refused
+// before anything changes).
+PARA_EXPORT bool Solid_MakeBSurf(BSurfData* data, int32_t* surface) {
+    if (data == nullptr || surface == nullptr || !SolidCurve_CheckBSurf(*data)) return false;
+    BSurfData& d = *data;
+    std::vector<double> uk, vk;
+    std::vector<int32_t> um, vm;
+    SolidCurve_CompressKnots(d.uKnots, d.uKnotCount, &uk, &um);
+    SolidCurve_CompressKnots(d.vKnots, d.vKnotCount, &vk, &vm);
+    if (d.rational) {
+        const int64_t n = static_cast<int64_t>(d.uCount) * d.vCount;
+        for (int64_t i = 0; i < n; ++i)
+            for (int c = 0; c < 3; ++c) d.vertices[i * 4 + c] *= d.vertices[i * 4 + 3];
+    }
+    std::copy(uk.begin(), uk.end(), d.uKnots);
+    std::copy(vk.begin(), vk.end(), d.vKnots);
+    KnNurbsForm form;
+    form.degree[0] = d.uDegree;
+    form.degree[1] = d.vDegree;
+    form.count[0] = d.uCount;
+    form.count[1] = d.vCount;
+    form.dim = d.vertexDim;
+    form.rational = d.rational != 0;
+    form.vertices = d.vertices;
+    form.knots[0] = static_cast<int32_t>(uk.size());
+    form.knots[1] = static_cast<int32_t>(vk.size());
+    form.knot[0] = d.uKnots;
+    form.knot[1] = d.vKnots;
+    form.mult[0] = um.data();
+    form.mult[1] = vm.data();
+    int32_t made = 0;
+    if (Kn_MakeBSurface(form, &made) != KN_OK) return false;
+    *surface = made;
+    return true;
+}
+
+// A sheet body of one face over the box (u low, v low, u high, v high), each pair put in order in
+// the caller's array first.
+PARA_EXPORT bool Solid_MakeBodyFromBSurf(int32_t surface, double box[4], int32_t* body) {
+    if (box == nullptr || body == nullptr) return false;
+    if (box[0] > box[2]) std::swap(box[0], box[2]);
+    if (box[1] > box[3]) std::swap(box[1], box[3]);
+    int32_t made = 0;
+    if (Kn_SurfaceSheet(surface, box, &made) != KN_OK) return false;
+    *body = made;
     return true;
 }

@@ -227,4 +227,8 @@ int32_t Kn_CurveScale(int32_t curve, double factor, int32_t* out);
 // A full ellipse about axis, the major radius along major (made square to the axis).
 int32_t Kn_MakeEllipseCurve(const double centre[3], const double axis[3], const double major[3], double majorRadius,
                             double minorRadius, int32_t* curve);
+// Free B-spline surfaces: a KN_CLASS_SURFACE handle of the whole surface of form (u and v);
+// a sheet body of one face over a parameter box (u low, v low, u high, v high) of it.
+int32_t Kn_MakeBSurface(const KnNurbsForm& form, int32_t* surface);
+int32_t Kn_SurfaceSheet(int32_t surface, const double box[4], int32_t* body);
 void Kn_Reset();   // tests: ends the session

@@ -1,7 +1,8 @@
-// The kernel layer's free curves: B-spline curves from knot-and-vertex forms, lines, circles, arcs
+// The kernel layer's free curves and B-spline surfaces: B-spline curves from knot-and-vertex forms, lines, circles, arcs
 // and Bezier segments, each held as a bounded edge under a KN_CLASS_CURVE handle; cutting,
 // reversing and evaluating them. Every input is checked before the kit sees it.
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRep_Tool.hxx>
 #include <ElCLib.hxx>
 #include <GC_MakeArcOfCircle.hxx>
@@ -24,6 +25,7 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Trsf.hxx>
@@ -415,5 +417,36 @@ int32_t Kn_MakeEllipseCurve(const double centre[3], const double axis[3], const 
         if (!Frame(centre, axis, major, majorRadius, &frame)) return KN_FAILED;
         Handle(Geom_Ellipse) e = new Geom_Ellipse(gp_Elips(frame.Position(), majorRadius, minorRadius));
         return Hold(e, 0.0, 2.0 * M_PI, curve);
+    });
+}
+
+int32_t Kn_MakeBSurface(const KnNurbsForm& form, int32_t* surface) {
+    return Guard(surface, [&]() -> int32_t {
+        if (form.degree[0] < 1 || form.degree[1] < 1 || form.degree[0] > Geom_BSplineSurface::MaxDegree() ||
+            form.degree[1] > Geom_BSplineSurface::MaxDegree())
+            return KN_FAILED;
+        const int64_t n = static_cast<int64_t>(form.count[0]) * form.count[1] * form.dim;
+        for (int64_t i = 0; form.vertices != nullptr && i < n; ++i)
+            if (!std::isfinite(form.vertices[i])) return KN_FAILED;
+        Handle(Geom_BSplineSurface) surf = Kn_NurbsSurface(form);
+        if (surf.IsNull()) return KN_FAILED;
+        BRepBuilderAPI_MakeFace face(surf, 1e-7);
+        if (!face.IsDone()) return KN_FAILED;
+        *surface = Kn_HandleOf(face.Face(), KN_CLASS_SURFACE);
+        return *surface != 0 ? KN_OK : KN_FAILED;
+    });
+}
+
+int32_t Kn_SurfaceSheet(int32_t surface, const double box[4], int32_t* body) {
+    return Guard(body, [&]() -> int32_t {
+        if (Kn_Class(surface) != KN_CLASS_SURFACE) return KN_BAD_HANDLE;
+        for (int i = 0; i < 4; ++i)
+            if (!std::isfinite(box[i])) return KN_FAILED;
+        if (!(box[2] > box[0]) || !(box[3] > box[1])) return KN_FAILED;
+        Handle(Geom_Surface) surf = BRep_Tool::Surface(TopoDS::Face(Kn_Shape(surface)));
+        if (surf.IsNull()) return KN_FAILED;
+        BRepBuilderAPI_MakeFace face(surf, box[0], box[2], box[1], box[3], 1e-7);
+        if (!face.IsDone()) return KN_FAILED;
+        return Kn_Finish(Kn_SheetOfFace(face.Face()), body);
     });
 }

@@ -30,6 +30,8 @@ typedef bool (*MakeLineFn)(int32_t*, const double*, const double*);
 typedef bool (*EllipseFn)(double*, double*, double*, double, double, double*, double*, int32_t*);
 typedef bool (*ScaleFn)(int32_t*, double, double);
 typedef bool (*CopyFn)(int32_t, int32_t*, double*, double*);
+typedef bool (*MakeBSurfFn)(BSurfData*, int32_t*);
+typedef bool (*BodyFromBSurfFn)(int32_t, double*, int32_t*);
 
 TEST(KnotCompression, Table) {
     struct Case {
@@ -478,6 +480,46 @@ TEST_P(EngineCurves, TrimmedCirclesEllipsesScaledAndCopiedCurves) {
     ASSERT_EQ(r.kind, SOLID_CURVE_KIND_LINE);
     EXPECT_NEAR(r.vertices[3], 2.0, 1e-15);
     EXPECT_FALSE(Convert(old, &r));
+}
+
+TEST_P(EngineCurves, SurfaceRecordsAndSheets) {
+    // A rational bilinear patch with repeated knot values written out (and a near-equal pair).
+    std::vector<double> v = {1, 2, 3, 0.5, 1, 6, 3, 0.5, 5, 2, 3, 0.5, 5, 6, 3, 0.5};
+    std::vector<double> uk = {0, 0, 1, 1}, vk = {0, 5e-9, 2, 2};
+    BSurfData d{};
+    d.uDegree = d.vDegree = 1;
+    d.uCount = d.vCount = 2;
+    d.vertexDim = 4;
+    d.rational = 1;
+    d.vertices = v.data();
+    d.uKnotCount = d.vKnotCount = 4;
+    d.uKnots = uk.data();
+    d.vKnots = vk.data();
+    int32_t surf = 0;
+    if (GetParam().second) {
+        EXPECT_FALSE(Get<MakeBSurfFn>(SOLID_ORD_MAKE_B_SURF)(&d, &surf));
+        return;
+    }
+    // Refused records leave the caller's arrays alone.
+    BSurfData bad = d;
+    bad.vKnotCount = 3;
+    EXPECT_FALSE(Get<MakeBSurfFn>(SOLID_ORD_MAKE_B_SURF)(&bad, &surf));
+    EXPECT_EQ(v[0], 1.0);
+    ASSERT_TRUE(Get<MakeBSurfFn>(SOLID_ORD_MAKE_B_SURF)(&d, &surf));
+    EXPECT_EQ(v[0], 0.5);   // homogeneous in the caller's array now
+    EXPECT_EQ(v[1], 1.0);
+    EXPECT_EQ(v[2], 1.5);
+    EXPECT_EQ(v[3], 0.5);
+    EXPECT_EQ(vk[0], 0.0);   // a run keeps its first value
+    EXPECT_EQ(vk[1], 2.0);
+    double box[4] = {1, 0, 0.25, 2};
+    int32_t body = 0;
+    ASSERT_TRUE(Get<BodyFromBSurfFn>(SOLID_ORD_MAKE_BODY_FROM_B_SURF)(surf, box, &body));
+    EXPECT_EQ(box[0], 0.25);
+    EXPECT_EQ(box[2], 1.0);
+    EXPECT_TRUE(Get<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET)(body));
+    double empty[4] = {0, 1, 1, 1};
+    EXPECT_FALSE(Get<BodyFromBSurfFn>(SOLID_ORD_MAKE_BODY_FROM_B_SURF)(surf, empty, &body));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, EngineCurves,
