@@ -8,6 +8,7 @@
 
 #include "core/model_header.h"
 #include "engines/common/solid_curves.h"
+#include "engines/common/solid_scales.h"
 #include "engines/paraengine/para_internal.h"
 #include "platform/kernel/kernel.h"
 
@@ -26,6 +27,9 @@ PARA_EXPORT bool Solid_MakeLine(int32_t* curve, const double start[3], const dou
 }
 
 namespace {
+// How far a split point may lie from its edge (kernel units).
+constexpr double PARA_SPLIT_TOLERANCE = 1e-6;
+
 bool Finite3(const double* p) {
     return p != nullptr && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
 }
@@ -153,4 +157,27 @@ PARA_EXPORT bool Solid_MakeBodyFromBSurf(int32_t surface, double box[4], int32_t
     if (Kn_SurfaceSheet(surface, box, &made) != KN_OK) return false;
     *body = made;
     return true;
+}
+
+// Splits an edge at the point of it nearest xyz (model units, divided by the body's factor);
+// the body changes in place inside the program-ID bracket and is reported again. A point off
+// the edge is refused and the body stays as it was.
+PARA_EXPORT bool Solid_SplitEdge(int32_t edge, const double xyz[3]) {
+    if (!Finite3(xyz) || Kn_Class(edge) != KN_CLASS_EDGE) return false;
+    const int32_t body = Kn_OwningBody(edge);
+    if (Kn_Class(body) != KN_CLASS_BODY) return false;
+    const double s = Para_BodyScale(body);
+    if (!(s > 0.0)) return false;
+    const double p[3] = {xyz[0] / s, xyz[1] / s, xyz[2] / s};
+    if (!Ps_SnapshotIds(body, 0)) return false;
+    int32_t split = 0;
+    const bool ok = Kn_SplitEdge(edge, p, PARA_SPLIT_TOLERANCE, &split) == KN_OK && Kn_Adopt(body, split) == KN_OK;
+    if (!ok) {
+        if (split != 0 && Kn_Class(split) == KN_CLASS_BODY) Kn_Delete(split);
+        Ps_ReconcileIds(1, &body);   // closes the bracket; nothing changed
+        return false;
+    }
+    Ps_ReconcileIds(1, &body);
+    if (std::fabs(s - 1.0) > 1e-8) Kn_AttrSetReal(body, KN_ATTR_SC, s, true);
+    return Solid_SaveBody(body, nullptr, 0);
 }

@@ -231,4 +231,7 @@ int32_t Kn_MakeEllipseCurve(const double centre[3], const double axis[3], const 
 // a sheet body of one face over a parameter box (u low, v low, u high, v high) of it.
 int32_t Kn_MakeBSurface(const KnNurbsForm& form, int32_t* surface);
 int32_t Kn_SurfaceSheet(int32_t surface, const double box[4], int32_t* body);
+// A new body: body with the edge split at the point of it nearest xyz (the vertex there new).
+// Refused when that point is farther than tolerance from xyz or lies on an end of the edge.
+int32_t Kn_SplitEdge(int32_t edge, const double xyz[3], double tolerance, int32_t* result);
 void Kn_Reset();   // tests: ends the session

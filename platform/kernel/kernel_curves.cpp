@@ -3,7 +3,13 @@
 // reversing and evaluating them. Every input is checked before the kit sees it.
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <ElCLib.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GC_MakeSegment.hxx>
@@ -448,5 +454,41 @@ int32_t Kn_SurfaceSheet(int32_t surface, const double box[4], int32_t* body) {
         BRepBuilderAPI_MakeFace face(surf, box[0], box[2], box[1], box[3], 1e-7);
         if (!face.IsDone()) return KN_FAILED;
         return Kn_Finish(Kn_SheetOfFace(face.Face()), body);
+    });
+}
+
+int32_t Kn_SplitEdge(int32_t edge, const double xyz[3], double tolerance, int32_t* result) {
+    return Guard(result, [&]() -> int32_t {
+        if (Kn_Class(edge) != KN_CLASS_EDGE) return KN_BAD_HANDLE;
+        const int32_t body = Kn_OwningBody(edge);
+        if (Kn_Class(body) != KN_CLASS_BODY || !Finite3(xyz) || !(tolerance >= 0.0)) return KN_FAILED;
+        double a = 0.0, b = 0.0;
+        Handle(Geom_Curve) c = Get(edge, &a, &b);
+        if (c.IsNull()) return KN_FAILED;
+        GeomAPI_ProjectPointOnCurve proj(gp_Pnt(xyz[0], xyz[1], xyz[2]), c, a, b);
+        if (proj.NbPoints() < 1 || proj.LowerDistance() > tolerance) return KN_FAILED;
+        const double t = proj.LowerDistanceParameter();
+        const gp_Pnt at = c->Value(t);
+        if (at.Distance(c->Value(a)) <= 1e-7 || at.Distance(c->Value(b)) <= 1e-7) return KN_FAILED;
+        TopoDS_Vertex v;
+        BRep_Builder().MakeVertex(v, at, 1e-7);
+        const TopoDS_Shape whole = Kn_Shape(body);
+        TopTools_ListOfShape args, tools;
+        args.Append(whole);
+        tools.Append(v);
+        BRepAlgoAPI_Splitter split;
+        split.SetArguments(args);
+        split.SetTools(tools);
+        split.Build();
+        if (!split.IsDone() || split.HasErrors()) return KN_FAILED;
+        const TopoDS_Shape r = split.Shape();
+        TopTools_IndexedMapOfShape before, after;
+        TopExp::MapShapes(whole, TopAbs_EDGE, before);
+        TopExp::MapShapes(r, TopAbs_EDGE, after);
+        if (after.Extent() != before.Extent() + 1) return KN_FAILED;   // the edge was not split in two
+        Kn_CarryAttributes(whole, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+            Kn_ImagesIn(p, r, split.Modified(p), split.IsDeleted(p), out);
+        });
+        return Kn_Finish(r, result);
     });
 }

@@ -12,6 +12,8 @@
 
 #include "engines/common/solid_curves.h"
 #include "engines/common/solid_engine.h"
+#include "platform/kernel/frustrum.h"
+#include "platform/kernel/kernel.h"
 #include "platform/lib/library.h"
 
 namespace {
@@ -82,8 +84,12 @@ double Dist(const double a[3], const double b[3]) {
 
 void Text(int32_t, const char*, ...) {}
 void Message(int32_t, int32_t, ...) {}
-bool Record(int32_t, int32_t, int32_t, int32_t, int32_t* id, void*) {
-    if (*id == SOLID_NEW_ID) *id = 1;
+int32_t g_stores = 0, g_next = 0;
+std::vector<int32_t> g_edges;   // edge handles reported
+bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void*) {
+    if (op == SOLID_OP_STORE) ++g_stores;
+    if (op == SOLID_OP_STORE && kind == SOLID_KIND_CURVE) g_edges.push_back(handle);
+    if (*id == SOLID_NEW_ID) *id = ++g_next;
     return true;
 }
 
@@ -106,6 +112,7 @@ protected:
         return reinterpret_cast<F>(e[ord - 1]);
     }
     void SetUp() override {
+        g_edges.clear();
         char tmpl[] = "/tmp/enginecurvesXXXXXX";
         dir = mkdtemp(tmpl);
         lib = Lib_Load(GetParam().path);
@@ -115,10 +122,14 @@ protected:
         Get<SolidIOFn>(SOLID_ORD_IO)(Text, Message, Record, header, (dir + "/model").c_str());
         uint8_t rollback = 0;
         ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
+        Kn_Start();
+        Fru_Start();
     }
     void TearDown() override {
         for (void* p : owned) Get<SolidFreeFn>(SOLID_ORD_FREE)(p);
         Get<SolidEndFn>(SOLID_ORD_END)();
+        Fru_Reset();
+        Kn_End();
         const std::string cmd = "rm -rf " + dir;
         if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
     }
@@ -135,6 +146,26 @@ protected:
     static void At(const BCurveData& r, double f, double out[3]) {
         const double a = r.knots[r.degree], b = r.knots[r.vertexCount];
         EvalRecord(r, a + (b - a) * f, out);
+    }
+    // A block made in this program's kernel session, opened whole in the engine.
+    int32_t Block() {
+        const double c[3] = {0, 0, 0}, d[3] = {10, 20, 30};
+        int32_t b = 0;
+        EXPECT_EQ(Kn_MakeBlock(c, d, &b), KN_OK);
+        std::string data;
+        EXPECT_EQ(Kn_WriteContainer(&b, 1, false, false, &data), KN_OK);
+        const std::string path = dir + "/block.part";
+        EXPECT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
+        int32_t handle = 0;
+        EXPECT_TRUE(Get<SolidOpenBodyFn>(SOLID_ORD_OPEN_BODY)(path.c_str(), &handle, 0, nullptr));
+        return handle;
+    }
+    std::vector<int32_t> Edges(int32_t body) {
+        int32_t n = 0, *ids = nullptr;
+        EXPECT_TRUE(Get<bool (*)(int32_t, int32_t*, int32_t**)>(SOLID_ORD_GET_CURVE_LIST)(body, &n, &ids));
+        std::vector<int32_t> out(ids, ids + n);
+        Get<SolidFreeFn>(SOLID_ORD_FREE)(ids);
+        return out;
     }
     bool Make(const BCurveData& d, int32_t* c) { return Get<MakeBCurveFn>(SOLID_ORD_MAKE_B_CURVE)(&d, c); }
 };
@@ -520,6 +551,40 @@ TEST_P(EngineCurves, SurfaceRecordsAndSheets) {
     EXPECT_TRUE(Get<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET)(body));
     double empty[4] = {0, 1, 1, 1};
     EXPECT_FALSE(Get<BodyFromBSurfFn>(SOLID_ORD_MAKE_BODY_FROM_B_SURF)(surf, empty, &body));
+}
+
+TEST_P(EngineCurves, SplitEdgeAtAPoint) {
+    typedef bool (*SplitFn)(int32_t, const double*);
+    typedef bool (*EvalFn)(int32_t, double, double*);
+    const int32_t body = Block();
+    ASSERT_NE(body, 0);
+    ASSERT_EQ(Edges(body).size(), 12u);
+    ASSERT_FALSE(g_edges.empty());
+    const std::vector<int32_t> edges = g_edges;
+    double mid[3];
+    ASSERT_TRUE(Get<EvalFn>(SOLID_ORD_EVAL_CURVE)(edges[0], 0.5, mid));
+    if (GetParam().second) {   // not built by the second engine
+        EXPECT_FALSE(Get<SplitFn>(SOLID_ORD_SPLIT_EDGE)(edges[0], mid));
+        return;
+    }
+    // A point off the edge, an end point and NaN are refused; the body keeps its edges.
+    double off[3] = {mid[0], mid[1], mid[2]};
+    off[0] += 0.01;
+    off[1] += 0.01;
+    off[2] += 0.01;
+    double end[3];
+    ASSERT_TRUE(Get<EvalFn>(SOLID_ORD_EVAL_CURVE)(edges[0], 0.0, end));
+    const double nan[3] = {std::nan(""), 0, 0};
+    for (const double* p : {static_cast<const double*>(off), static_cast<const double*>(end), nan})
+        EXPECT_FALSE(Get<SplitFn>(SOLID_ORD_SPLIT_EDGE)(edges[0], p));
+    EXPECT_EQ(Edges(body).size(), 12u);
+    EXPECT_TRUE(Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(body));
+    // At the middle: one edge more, the body valid and reported again.
+    g_stores = 0;
+    ASSERT_TRUE(Get<SplitFn>(SOLID_ORD_SPLIT_EDGE)(edges[0], mid));
+    EXPECT_EQ(Edges(body).size(), 13u);
+    EXPECT_GT(g_stores, 0);
+    EXPECT_TRUE(Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(body));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, EngineCurves,
