@@ -181,3 +181,60 @@ PARA_EXPORT bool Solid_SplitEdge(int32_t edge, const double xyz[3]) {
     if (std::fabs(s - 1.0) > 1e-8) Kn_AttrSetReal(body, KN_ATTR_SC, s, true);
     return Solid_SaveBody(body, nullptr, 0);
 }
+
+// Curves of constant u and of constant v on a face over its parameter box (kernel parameters):
+// imprinted on the face's body, or else handed over as named wire bodies. True when at least
+// one curve was imprinted or handed over; what was done before a failure stays.
+PARA_EXPORT bool Solid_MakeConstantParameterCurve(int32_t face, uint8_t doU, uint8_t doV, double u, double v,
+                                                  uint8_t imprint) {
+    if (Kn_Class(face) != KN_CLASS_FACE) return false;
+    const int32_t body = Kn_OwningBody(face);
+    const int32_t type = Kn_BodyType(body);
+    if (type != KN_BODY_SOLID && type != KN_BODY_SHEET) return false;
+    const double s = Para_BodyScale(body);
+    const bool scaled = std::fabs(s - 1.0) > 1e-8;
+    struct Iso {
+        bool on, constantU;
+        double value;
+        const char* name;
+        int32_t curve;
+    } isos[2] = {{doU != 0, true, u, "Constant U-Curve", 0}, {doV != 0, false, v, "Constant V-Curve", 0}};
+    // Both curves first: an imprint splits the face.
+    for (Iso& iso : isos)
+        if (iso.on && Kn_FaceIsoCurve(face, iso.constantU, iso.value, &iso.curve) != KN_OK) iso.curve = 0;
+    bool any = false, failed = false;
+    for (Iso& iso : isos) {
+        if (!iso.on) continue;
+        if (iso.curve == 0 || failed) {
+            failed = true;
+            continue;
+        }
+        if (imprint) {
+            if (!Ps_SnapshotIds(body, 0)) {
+                failed = true;
+            } else {
+                int32_t result = 0;
+                const bool ok = Kn_ImprintCurve(body, iso.curve, &result) == KN_OK && Kn_Adopt(body, result) == KN_OK;
+                if (!ok && result != 0 && Kn_Class(result) == KN_CLASS_BODY) Kn_Delete(result);
+                Ps_ReconcileIds(1, &body);
+                if (ok) {
+                    if (scaled) Kn_AttrSetReal(body, KN_ATTR_SC, s, true);
+                    any = Solid_SaveBody(body, nullptr, 0) || any;
+                } else {
+                    failed = true;
+                }
+            }
+        } else {
+            int32_t wire = 0;
+            if (Kn_MakeWireBody(iso.curve, &wire) == KN_OK) {
+                if (scaled) Kn_AttrSetReal(wire, KN_ATTR_SC, s, true);
+                any = Solid_SaveBody(wire, iso.name, 0) || any;
+            } else {
+                failed = true;
+            }
+        }
+    }
+    for (Iso& iso : isos)
+        if (iso.curve != 0) Kn_Delete(iso.curve);
+    return any;
+}

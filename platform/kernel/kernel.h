@@ -234,4 +234,12 @@ int32_t Kn_SurfaceSheet(int32_t surface, const double box[4], int32_t* body);
 // A new body: body with the edge split at the point of it nearest xyz (the vertex there new).
 // Refused when that point is farther than tolerance from xyz or lies on an end of the edge.
 int32_t Kn_SplitEdge(int32_t edge, const double xyz[3], double tolerance, int32_t* result);
+// A new B-spline curve of constant u (constantU) or constant v on a face's surface, over the
+// face's parameter box in the other direction; refused for a value outside the box.
+int32_t Kn_FaceIsoCurve(int32_t face, bool constantU, double value, int32_t* curve);
+// A new body: body with curve imprinted where it lies on its faces (split along it); refused
+// when the imprint adds no edge.
+int32_t Kn_ImprintCurve(int32_t body, int32_t curve, int32_t* result);
+// A new wire body of one edge on the curve.
+int32_t Kn_MakeWireBody(int32_t curve, int32_t* body);
 void Kn_Reset();   // tests: ends the session

@@ -5,7 +5,11 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRep_Builder.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom_Surface.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
@@ -490,5 +494,62 @@ int32_t Kn_SplitEdge(int32_t edge, const double xyz[3], double tolerance, int32_
             Kn_ImagesIn(p, r, split.Modified(p), split.IsDeleted(p), out);
         });
         return Kn_Finish(r, result);
+    });
+}
+
+int32_t Kn_FaceIsoCurve(int32_t face, bool constantU, double value, int32_t* curve) {
+    return Guard(curve, [&]() -> int32_t {
+        if (Kn_Class(face) != KN_CLASS_FACE) return KN_BAD_HANDLE;
+        if (!std::isfinite(value)) return KN_FAILED;
+        const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
+        Handle(Geom_Surface) s = BRep_Tool::Surface(f);
+        if (s.IsNull()) return KN_FAILED;
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        BRepTools::UVBounds(f, u0, u1, v0, v1);
+        const double lo = constantU ? u0 : v0, hi = constantU ? u1 : v1;
+        const double tol = 1e-9 * (1.0 + std::fabs(hi - lo));
+        if (value < lo - tol || value > hi + tol) return KN_FAILED;
+        Handle(Geom_Curve) iso = constantU ? s->UIso(value) : s->VIso(value);
+        const double a = constantU ? v0 : u0, b = constantU ? v1 : u1;
+        if (iso.IsNull() || !(b > a)) return KN_FAILED;
+        Handle(Geom_BSplineCurve) bs = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(iso, a, b));
+        if (bs.IsNull()) return KN_FAILED;
+        return Hold(bs, bs->FirstParameter(), bs->LastParameter(), curve);
+    });
+}
+
+int32_t Kn_ImprintCurve(int32_t body, int32_t curve, int32_t* result) {
+    return Guard(result, [&]() -> int32_t {
+        if (Kn_Class(body) != KN_CLASS_BODY || Kn_Class(curve) != KN_CLASS_CURVE) return KN_BAD_HANDLE;
+        const TopoDS_Shape whole = Kn_Shape(body);
+        TopTools_ListOfShape args, tools;
+        args.Append(whole);
+        tools.Append(Kn_Shape(curve));
+        BRepAlgoAPI_Splitter split;
+        split.SetArguments(args);
+        split.SetTools(tools);
+        split.SetFuzzyValue(1e-7);
+        split.Build();
+        if (!split.IsDone() || split.HasErrors()) return KN_FAILED;
+        const TopoDS_Shape r = split.Shape();
+        TopTools_IndexedMapOfShape before, after;
+        TopExp::MapShapes(whole, TopAbs_EDGE, before);
+        TopExp::MapShapes(r, TopAbs_EDGE, after);
+        if (after.Extent() <= before.Extent()) return KN_FAILED;
+        Kn_CarryAttributes(whole, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+            Kn_ImagesIn(p, r, split.Modified(p), split.IsDeleted(p), out);
+        });
+        return Kn_Finish(r, result);
+    });
+}
+
+int32_t Kn_MakeWireBody(int32_t curve, int32_t* body) {
+    return Guard(body, [&]() -> int32_t {
+        if (Kn_Class(curve) != KN_CLASS_CURVE) return KN_BAD_HANDLE;
+        // A copy: the wire body does not share its edge with the free curve.
+        const TopoDS_Shape edge = BRepBuilderAPI_Copy(Kn_Shape(curve)).Shape();
+        BRepBuilderAPI_MakeWire wire(TopoDS::Edge(edge));
+        if (!wire.IsDone()) return KN_FAILED;
+        return Kn_Finish(wire.Wire(), body);
     });
 }

@@ -85,10 +85,11 @@ double Dist(const double a[3], const double b[3]) {
 void Text(int32_t, const char*, ...) {}
 void Message(int32_t, int32_t, ...) {}
 int32_t g_stores = 0, g_next = 0;
-std::vector<int32_t> g_edges;   // edge handles reported
+std::vector<int32_t> g_edges, g_faces;   // edge and face handles reported
 bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void*) {
     if (op == SOLID_OP_STORE) ++g_stores;
     if (op == SOLID_OP_STORE && kind == SOLID_KIND_CURVE) g_edges.push_back(handle);
+    if (op == SOLID_OP_STORE && kind == SOLID_KIND_SURFACE) g_faces.push_back(handle);
     if (*id == SOLID_NEW_ID) *id = ++g_next;
     return true;
 }
@@ -113,6 +114,7 @@ protected:
     }
     void SetUp() override {
         g_edges.clear();
+        g_faces.clear();
         char tmpl[] = "/tmp/enginecurvesXXXXXX";
         dir = mkdtemp(tmpl);
         lib = Lib_Load(GetParam().path);
@@ -152,6 +154,9 @@ protected:
         const double c[3] = {0, 0, 0}, d[3] = {10, 20, 30};
         int32_t b = 0;
         EXPECT_EQ(Kn_MakeBlock(c, d, &b), KN_OK);
+        return Open(b);
+    }
+    int32_t Open(int32_t b) {
         std::string data;
         EXPECT_EQ(Kn_WriteContainer(&b, 1, false, false, &data), KN_OK);
         const std::string path = dir + "/block.part";
@@ -584,6 +589,60 @@ TEST_P(EngineCurves, SplitEdgeAtAPoint) {
     ASSERT_TRUE(Get<SplitFn>(SOLID_ORD_SPLIT_EDGE)(edges[0], mid));
     EXPECT_EQ(Edges(body).size(), 13u);
     EXPECT_GT(g_stores, 0);
+    EXPECT_TRUE(Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(body));
+}
+
+// A cylinder of radius 2 and height 5: constant-parameter curves of its side are lines of its
+// height (constant angle) and circles of its radius (constant height).
+TEST_P(EngineCurves, ConstantParameterCurvesOfACylinder) {
+    typedef bool (*IsoFn)(int32_t, uint8_t, uint8_t, double, double, uint8_t);
+    typedef bool (*PlanarFn)(int32_t, double*);
+    const bool second = GetParam().second;
+    const double base[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    int32_t made = 0;
+    ASSERT_EQ(Kn_MakeCylinder(base, axis, 2.0, 5.0, &made), KN_OK);
+    const int32_t body = Open(made);
+    int32_t side = 0;
+    for (int32_t f : g_faces) {
+        double n[3];
+        if (!Get<PlanarFn>(SOLID_ORD_FACE_IS_PLANAR)(f, n)) side = f;
+    }
+    ASSERT_NE(side, 0);
+    const IsoFn iso = Get<IsoFn>(SOLID_ORD_MAKE_CONSTANT_PARAMETER_CURVE);
+    if (second) {
+        EXPECT_FALSE(iso(side, 1, 1, 1.0, 2.5, 0));   // imprints only
+    } else {
+        // Without imprint: two wire bodies, a line of the height and a circle of the radius.
+        g_edges.clear();
+        ASSERT_TRUE(iso(side, 1, 1, 1.0, 2.5, 0));
+        int lines = 0, circles = 0;
+        for (int32_t e : g_edges) {
+            BCurveData r;
+            ASSERT_TRUE(Convert(e, &r));
+            if (r.kind == SOLID_CURVE_KIND_LINE) {
+                ++lines;
+                EXPECT_NEAR(Dist(r.vertices, r.vertices + 3), 5.0, 1e-9);
+                EXPECT_NEAR(std::hypot(r.vertices[0], r.vertices[1]), 2.0, 1e-9);
+            } else {
+                ++circles;
+                EXPECT_EQ(r.closed, 1);
+                for (int i = 0; i <= 20; ++i) {
+                    double p[3];
+                    At(r, i / 20.0, p);
+                    EXPECT_NEAR(std::hypot(p[0], p[1]), 2.0, 1e-9);
+                    EXPECT_NEAR(p[2], 2.5, 1e-9);
+                }
+            }
+        }
+        EXPECT_EQ(lines, 1);
+        EXPECT_EQ(circles, 1);
+        EXPECT_EQ(Edges(body).size(), 3u);   // the cylinder itself unchanged
+        EXPECT_FALSE(iso(side, 0, 1, 1.0, 99.0, 0));   // a height outside the face
+    }
+    // Imprinted: the line of constant angle splits the side; the body gains edges and stays valid.
+    const size_t before = Edges(body).size();
+    ASSERT_TRUE(second ? iso(side, 0, 1, 1.0, 2.5, 1) : iso(side, 1, 0, 1.0, 2.5, 1));
+    EXPECT_GT(Edges(body).size(), before);
     EXPECT_TRUE(Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(body));
 }
 
