@@ -1,7 +1,7 @@
-// Fuzz target for the engines' B-spline curve records: a record built from the input (degree,
-// counts, flags, range, vertices and knots, with arrays as long as the record says) goes through
-// Solid_MakeBCurve with the first engine's rules, and a curve that is made goes back through the
-// edge conversion. A refusal is the expected answer to a bad record; any crash, sanitizer report
+// Fuzz target for the engines' B-spline curve and surface records: a record built from the input
+// (degrees, counts, flags, range, vertices and knots, with arrays as long as the record says) goes
+// through Solid_MakeBCurve or Solid_MakeBSurf with the first engine's rules; a curve that is made
+// goes back through the edge conversion, a surface into a sheet body. A refusal is the expected answer to a bad record; any crash, sanitizer report
 // or a converted record that breaks its own layout is a fault.
 #include <cmath>
 #include <cstddef>
@@ -16,6 +16,8 @@
 extern "C" bool Solid_MakeBCurve(const BCurveData* data, int32_t* curve);
 extern "C" bool Solid_ConvertEdgeToTARKOCurve(int32_t edge, BCurveData* out);
 extern "C" bool Solid_ReverseBCurve(int32_t curve);
+extern "C" bool Solid_MakeBSurf(BSurfData* data, int32_t* surface);
+extern "C" bool Solid_MakeBodyFromBSurf(int32_t surface, double box[4], int32_t* body);
 
 // The engine heap of this program.
 extern "C" bool Solid_Alloc(int32_t size, void** block) {
@@ -69,6 +71,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     d.knots = k.data();
 
     Kn_Start();
+    if (mode & 16) {
+        // The same bytes read as a surface record, with a v direction of its own.
+        BSurfData sd{};
+        sd.uDegree = d.degree;
+        sd.vDegree = 1 + r.Byte() % 3;
+        sd.uCount = d.vertexCount;
+        sd.vCount = sd.vDegree + 1 + (mode >> 5);
+        sd.rational = d.rational;
+        sd.vertexDim = d.vertexDim;
+        const int64_t ns = sd.uCount > 0 && sd.vCount > 0 ? int64_t(sd.uCount) * sd.vCount * sd.vertexDim : 0;
+        std::vector<double> sv(static_cast<size_t>(ns) + 1);
+        for (size_t i = 0; i < sv.size(); ++i) sv[i] = v[i % v.size()];
+        std::vector<double> vk(static_cast<size_t>(sd.vCount + sd.vDegree + 1));
+        for (size_t i = 0; i < vk.size(); ++i) vk[i] = static_cast<double>(i / (sd.vDegree + 1));
+        sd.vertices = sv.data();
+        sd.uKnotCount = d.knotCount;
+        sd.vKnotCount = static_cast<int32_t>(vk.size());
+        sd.uKnots = k.data();
+        sd.vKnots = vk.data();
+        int32_t surf = 0, sheet = 0;
+        double box[4] = {r.Real(), r.Real(), r.Real(), r.Real()};
+        if (Solid_MakeBSurf(&sd, &surf)) Solid_MakeBodyFromBSurf(surf, box, &sheet);
+        Kn_End();
+        return 0;
+    }
     int32_t curve = 0;
     if (Solid_MakeBCurve(&d, &curve)) {
         BCurveData out{};

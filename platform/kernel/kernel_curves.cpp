@@ -455,6 +455,11 @@ int32_t Kn_SurfaceSheet(int32_t surface, const double box[4], int32_t* body) {
         if (!(box[2] > box[0]) || !(box[3] > box[1])) return KN_FAILED;
         Handle(Geom_Surface) surf = BRep_Tool::Surface(TopoDS::Face(Kn_Shape(surface)));
         if (surf.IsNull()) return KN_FAILED;
+        // A box beyond the surface's own range crashes the kit's face maker: refused here.
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        surf->Bounds(u0, u1, v0, v1);
+        const double tu = 1e-9 * (1.0 + std::fabs(u1 - u0)), tv = 1e-9 * (1.0 + std::fabs(v1 - v0));
+        if (box[0] < u0 - tu || box[2] > u1 + tu || box[1] < v0 - tv || box[3] > v1 + tv) return KN_FAILED;
         BRepBuilderAPI_MakeFace face(surf, box[0], box[2], box[1], box[3], 1e-7);
         if (!face.IsDone()) return KN_FAILED;
         return Kn_Finish(Kn_SheetOfFace(face.Face()), body);

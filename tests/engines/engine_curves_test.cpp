@@ -554,8 +554,10 @@ TEST_P(EngineCurves, SurfaceRecordsAndSheets) {
     EXPECT_EQ(box[0], 0.25);
     EXPECT_EQ(box[2], 1.0);
     EXPECT_TRUE(Get<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET)(body));
-    double empty[4] = {0, 1, 1, 1};
+    // An empty box and one beyond the surface's range (which the kit's face maker cannot take).
+    double empty[4] = {0, 1, 1, 1}, beyond[4] = {0, 0, 1e6, 2};
     EXPECT_FALSE(Get<BodyFromBSurfFn>(SOLID_ORD_MAKE_BODY_FROM_B_SURF)(surf, empty, &body));
+    EXPECT_FALSE(Get<BodyFromBSurfFn>(SOLID_ORD_MAKE_BODY_FROM_B_SURF)(surf, beyond, &body));
 }
 
 TEST_P(EngineCurves, SplitEdgeAtAPoint) {
