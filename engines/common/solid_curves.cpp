@@ -40,7 +40,7 @@ namespace {
 bool KnotsOk(const double* k, int32_t n) {
     if (k == nullptr) return false;
     for (int32_t i = 0; i < n; ++i) {
-        if (!std::isfinite(k[i])) return false;
+        if (!std::isfinite(k[i]) || std::fabs(k[i]) > SOLID_BSPLINE_MAX_VALUE) return false;
         if (i > 0 && k[i] < k[i - 1]) return false;
     }
     return k[n - 1] - k[0] > SOLID_KNOT_TOLERANCE;
@@ -53,7 +53,7 @@ bool DirectionOk(int32_t degree, int32_t count, int32_t knotCount) {
 bool VerticesOk(const double* v, int64_t count, int32_t dim, bool rational) {
     if (v == nullptr) return false;
     for (int64_t i = 0; i < count * dim; ++i)
-        if (!std::isfinite(v[i])) return false;
+        if (!std::isfinite(v[i]) || std::fabs(v[i]) > SOLID_BSPLINE_MAX_VALUE) return false;
     if (rational)
         for (int64_t i = 0; i < count; ++i)
             if (!(v[i * dim + 3] > 0.0)) return false;

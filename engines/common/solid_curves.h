@@ -66,6 +66,9 @@ static_assert(offsetof(BSurfData, uPeriodic) == 56 && offsetof(BSurfData, vClose
 // far beyond any array the caller can hold).
 constexpr int32_t SOLID_BSPLINE_MAX_DEGREE = 25;
 constexpr int32_t SOLID_BSPLINE_MAX_VERTICES = 1 << 20;
+// Largest magnitude of a coordinate or knot a record may give: the kit's face and curve makers
+// overflow on values near the double range.
+constexpr double SOLID_BSPLINE_MAX_VALUE = 1e12;
 // Knots closer than this to the first knot of their run are one knot.
 constexpr double SOLID_KNOT_TOLERANCE = 1e-8;
 

@@ -384,6 +384,7 @@ TEST_P(EngineCurves, HostileRecordsGiveFalse) {
         {"NaN vertex", [](BCurveData*, std::vector<double>* v, std::vector<double>*) { (*v)[4] = std::nan(""); }},
         {"NaN knot", [](BCurveData*, std::vector<double>*, std::vector<double>* k) { (*k)[4] = std::nan(""); }},
         {"null knots", [](BCurveData* d, std::vector<double>*, std::vector<double>*) { d->knots = nullptr; }},
+        {"vertex near the double range", [](BCurveData*, std::vector<double>* v, std::vector<double>*) { (*v)[2] = 1e300; }},
         {"interior knot too often",
          [](BCurveData*, std::vector<double>*, std::vector<double>* k) { (*k)[4] = (*k)[5] = (*k)[6] = (*k)[7] = 0.5; }},
     };
