@@ -175,4 +175,71 @@ struct KnNurbsForm {
 int32_t Kn_MakeTrimmedSheet(const KnNurbsForm& surface, const KnNurbsForm* curves, const int32_t* loopOf,
                             int32_t count, double tolerance, int32_t* body, bool* fellBack);
 
+// Free curves: KN_CLASS_CURVE handles of bounded kernel curves (kernel units), made, cut, reversed
+// and read back. Kn_Delete drops one. A record the kit refuses gives KN_FAILED and no handle.
+// A B-spline curve from the u direction of form (dim 3, or 4 homogeneous when rational).
+int32_t Kn_MakeBCurve(const KnNurbsForm& form, int32_t* curve);
+// A new B-spline curve: curve cut to [t0, t1] (within its interval) and converted.
+int32_t Kn_CurveToBCurve(int32_t curve, double t0, double t1, int32_t* out);
+int32_t Kn_CurveInterval(int32_t curve, double* t0, double* t1);
+int32_t Kn_CurveEval(int32_t curve, double t, double xyz[3]);
+// Reverses the curve's direction in place: the handle stays.
+int32_t Kn_CurveReverse(int32_t curve);
+// A straight segment from start to end, parameter 0 to its length; the same as a B-spline of
+// degree 1 over [0, 1].
+int32_t Kn_MakeLineCurve(const double start[3], const double end[3], int32_t* curve);
+int32_t Kn_MakeLineBCurve(const double start[3], const double end[3], int32_t* curve);
+// A full circle: axis and reference direction need not be unit; the angle is the parameter.
+int32_t Kn_MakeCircleCurve(const double centre[3], const double axis[3], const double ref[3], double radius,
+                           int32_t* curve);
+// The arc from start to end (both pulled onto the circle first) anticlockwise about normal, as a
+// rational B-spline; t0 and t1 its interval.
+int32_t Kn_MakeArcBCurve(const double centre[3], const double normal[3], double radius, const double start[3],
+                         const double end[3], double* t0, double* t1, int32_t* curve);
+// One cubic Bezier segment of four control points (twelve doubles), parameter 0 to 1.
+int32_t Kn_MakeBezierCurve(const double points[12], int32_t* curve);
+
+// The geometry of a curve handle or an edge as a clamped, non-periodic B-spline over its own
+// bounds (periodic curves are unrolled first): vertices homogeneous when rational, flat knots of
+// length poles + degree + 1. A curve of more than maxPoles poles is re-fitted through fitPoints
+// points when fitPoints > 0, else refused. *line is set for a straight segment (two poles,
+// degree 1). *closed when its ends meet.
+struct KnBCurveOut {
+    int32_t degree = 0;
+    int32_t poles = 0;
+    bool rational = false;
+    bool closed = false;
+    bool line = false;
+    std::vector<double> vertices;   // poles x (3 or 4)
+    std::vector<double> knots;
+};
+int32_t Kn_CurveToNurbs(int32_t curveOrEdge, int32_t maxPoles, int32_t fitPoints, KnBCurveOut* out);
+// One new cubic B-spline curve of a followed by b; refused when no end of a lies within gap of
+// an end of b (either may be reversed to meet).
+int32_t Kn_JoinCurves(int32_t a, int32_t b, double gap, int32_t* curve);
+
+// The parameter of the point of the curve nearest xyz.
+int32_t Kn_CurveParameter(int32_t curve, const double xyz[3], double* t);
+// A new curve of the same kind: curve (or an edge's curve) bounded to [t0, t1].
+int32_t Kn_CurveTrim(int32_t curve, double t0, double t1, int32_t* out);
+// A new curve: curve scaled by factor about the origin.
+int32_t Kn_CurveScale(int32_t curve, double factor, int32_t* out);
+// A full ellipse about axis, the major radius along major (made square to the axis).
+int32_t Kn_MakeEllipseCurve(const double centre[3], const double axis[3], const double major[3], double majorRadius,
+                            double minorRadius, int32_t* curve);
+// Free B-spline surfaces: a KN_CLASS_SURFACE handle of the whole surface of form (u and v);
+// a sheet body of one face over a parameter box (u low, v low, u high, v high) of it.
+int32_t Kn_MakeBSurface(const KnNurbsForm& form, int32_t* surface);
+int32_t Kn_SurfaceSheet(int32_t surface, const double box[4], int32_t* body);
+// A new body: body with the edge split at the point of it nearest xyz (the vertex there new).
+// Refused when that point is farther than tolerance from xyz or lies on an end of the edge.
+int32_t Kn_SplitEdge(int32_t edge, const double xyz[3], double tolerance, int32_t* result);
+// A new B-spline curve of constant u (constantU) or constant v on a face's surface, over the
+// face's parameter box in the other direction; refused for a value outside the box.
+int32_t Kn_FaceIsoCurve(int32_t face, bool constantU, double value, int32_t* curve);
+// A new body: body with curve imprinted where it lies on its faces (split along it); refused
+// when the imprint adds no edge.
+int32_t Kn_ImprintCurve(int32_t body, int32_t curve, int32_t* result);
+// A new wire body of one edge on the curve.
+int32_t Kn_MakeWireBody(int32_t curve, int32_t* body);
 void Kn_Reset();   // tests: ends the session

@@ -7,6 +7,8 @@
 #include <TopTools_ListOfShape.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TopoDS_Face.hxx>
 
 #include "platform/kernel/kernel.h"
 
@@ -51,3 +53,8 @@ void Kn_ImagesIn(const TopoDS_Shape& part, const TopoDS_Shape& result, const Top
                  bool deleted, std::vector<TopoDS_Shape>* out);
 // A new body handle for a result shape; KN_FAILED for a null shape.
 int32_t Kn_Finish(const TopoDS_Shape& shape, int32_t* body);
+
+// A B-spline surface of a knot-and-vertex form (vertices homogeneous when rational); null when
+// the form is inconsistent. A sheet body shape of one face.
+Handle(Geom_BSplineSurface) Kn_NurbsSurface(const KnNurbsForm& form);
+TopoDS_Shape Kn_SheetOfFace(const TopoDS_Face& face);

@@ -143,6 +143,9 @@ TopoDS_Face Trimmed(const Handle(Geom_BSplineSurface)& surf, const KnNurbsForm* 
 
 }  // namespace
 
+Handle(Geom_BSplineSurface) Kn_NurbsSurface(const KnNurbsForm& form) { return Surface(form); }
+TopoDS_Shape Kn_SheetOfFace(const TopoDS_Face& face) { return AsSheet(face); }
+
 int32_t Kn_MakeTrimmedSheet(const KnNurbsForm& surface, const KnNurbsForm* curves, const int32_t* loopOf,
                             int32_t count, double tolerance, int32_t* body, bool* fellBack) {
     *body = 0;
