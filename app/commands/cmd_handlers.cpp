@@ -71,6 +71,7 @@
 #include "results/output_menu.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
+#include "views/view_autoscale.h"
 #include "views/view_dynamic_cut.h"
 #include "views/view_layers.h"
 #include "views/view_options.h"
@@ -246,6 +247,10 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 2028: View_Cascade(); return true;
     case 808: View_Redraw(0, true, false); return true;
     case 809: View_Regenerate(0, true); return true;
+    case 2016: View_Autoscale(false); return true;
+    case 807:
+    case 2034: View_Autoscale(true); return true;
+    case 2035: View_AutoscaleVisible(); return true;
     case CMD_SHOW_ICONS: App_ShowIconWindows(frame->window); return true;
     case CMD_FILE_NEW:
         if (App_CloseModel(false)) StartUntitled(frame, nullptr, nullptr, -1);
