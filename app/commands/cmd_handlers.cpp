@@ -80,6 +80,7 @@
 #include "views/pic_export.h"
 #include "views/view_redraw.h"
 #include "views/view_windows.h"
+#include "views/view_zoom.h"
 #include "render_gl/gl_module.h"
 
 namespace {
@@ -251,6 +252,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 807:
     case 2034: View_Autoscale(true); return true;
     case 2035: View_AutoscaleVisible(); return true;
+    case 2031: View_UnZoom(View_AllViews()); return true;
     case CMD_SHOW_ICONS: App_ShowIconWindows(frame->window); return true;
     case CMD_FILE_NEW:
         if (App_CloseModel(false)) StartUntitled(frame, nullptr, nullptr, -1);
@@ -438,6 +440,9 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
         return true;
     case 2254: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1223, 0); return true;
     case 2282: Pic_CopyToClipboard(frame->window); return true;
+    case 2269:
+    case 2270: View_ToolbarZoom(id, static_cast<int32_t>((frame->w >> 16) & 0xFFFF)); return true;
+    case 2276: View_UnZoom(false); return true;
     case 2255: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1224, 0); return true;
     case 2256: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1230, 0); return true;
     case 2257: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1851, 0); return true;
