@@ -72,6 +72,7 @@
 #include "input/program_file.h"
 #include "platform/win/win.h"
 #include "views/view_autoscale.h"
+#include "views/view_pan.h"
 #include "views/view_dynamic_cut.h"
 #include "views/view_layers.h"
 #include "views/view_options.h"
@@ -253,6 +254,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 2034: View_Autoscale(true); return true;
     case 2035: View_AutoscaleVisible(); return true;
     case 2031: View_UnZoom(View_AllViews()); return true;
+    case 2019: View_Center(App_MainWindow()); return true;
     case CMD_SHOW_ICONS: App_ShowIconWindows(frame->window); return true;
     case CMD_FILE_NEW:
         if (App_CloseModel(false)) StartUntitled(frame, nullptr, nullptr, -1);
@@ -443,6 +445,11 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
     case 2269:
     case 2270: View_ToolbarZoom(id, static_cast<int32_t>((frame->w >> 16) & 0xFFFF)); return true;
     case 2276: View_UnZoom(false); return true;
+    case 2277: View_Center(App_MainWindow()); return true;
+    case 2262:
+    case 2263:
+    case 2264:
+    case 2265: View_ToolbarPan(id, static_cast<int32_t>((frame->w >> 16) & 0xFFFF)); return true;
     case 2255: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1224, 0); return true;
     case 2256: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1230, 0); return true;
     case 2257: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1851, 0); return true;
