@@ -80,6 +80,7 @@
 #include "views/anim_store.h"
 #include "views/pic_export.h"
 #include "views/view_redraw.h"
+#include "views/view_rotate.h"
 #include "views/view_windows.h"
 #include "views/view_zoom.h"
 #include "render_gl/gl_module.h"
@@ -255,6 +256,8 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 2035: View_AutoscaleVisible(); return true;
     case 2031: View_UnZoom(View_AllViews()); return true;
     case 2019: View_Center(App_MainWindow()); return true;
+    case 2013: View_AlignToWorkplane(); return true;
+    case 2036: View_ToggleRotationCenter(View_AllViews()); return true;
     case CMD_SHOW_ICONS: App_ShowIconWindows(frame->window); return true;
     case CMD_FILE_NEW:
         if (App_CloseModel(false)) StartUntitled(frame, nullptr, nullptr, -1);
@@ -446,6 +449,9 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
     case 2270: View_ToolbarZoom(id, static_cast<int32_t>((frame->w >> 16) & 0xFFFF)); return true;
     case 2276: View_UnZoom(false); return true;
     case 2277: View_Center(App_MainWindow()); return true;
+    case 2266:
+    case 2267:
+    case 2268: View_ToolbarRotate(id, static_cast<int32_t>((frame->w >> 16) & 0xFFFF), frame->l != 0); return true;
     case 2262:
     case 2263:
     case 2264:
