@@ -96,13 +96,13 @@ void View_ScaleXyRanges(ViewRecord* v, double r)
     View_XyCheckRanges(v->display_style, type, &v->xy_x_min, &v->xy_x_max, &v->xy_y_min, &v->xy_y_max);
 }
 
-void View_MagnifyApply(double magnification, bool allViews)
+void View_MagnifyApply(double magnification, bool allViews, bool savePosition)
 {
     int32_t viewId;
     ViewRecord v;
     if (!ReadActive(&viewId, &v)) return;
     View_SetAllViews(allViews);
-    View_SavePosition(&v);
+    if (savePosition) View_SavePosition(&v);
     v.scale = magnification;
     View_WriteRecord(viewId, &v);
     if (allViews)

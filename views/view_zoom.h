@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/win/win_defs.h"
+
 struct ViewRecord;
 
 constexpr int32_t VIEW_MSG_INVALID_AREA = 10044;  // "Invalid Area Selected."
@@ -11,8 +13,8 @@ constexpr int32_t VIEW_CMD_TOOLBAR_ZOOM_IN = 2269;
 constexpr int32_t VIEW_CMD_TOOLBAR_ZOOM_OUT = 2270;
 
 // Sets the magnification of the active model view (and of every other open, non-minimised view
-// under allViews), each position saved first, and repaints.
-void View_MagnifyApply(double magnification, bool allViews);
+// under allViews), each position saved first unless Fill View saved it already, and repaints.
+void View_MagnifyApply(double magnification, bool allViews, bool savePosition = true);
 // Scales the Max Min ranges of the active XY plot (and of every other XY plot under allViews)
 // about each plot's drawn centre by factor; factor 0 gives both ranges "Auto - Group".
 void View_MagnifyXyPlot(double factor, bool allViews);
@@ -28,3 +30,11 @@ void View_ToolbarZoom(int32_t command, int32_t modifier);
 // Swaps Center and magnification with the saved position (model views; every open view under
 // allViews) and repaints.
 void View_UnZoom(bool allViews);
+
+// Fill View: the magnification (0.97 of the fit) and centre that fit the model extents box into
+// the active window; false without an active model view.
+bool View_FillViewFactor(double* magnification, double center[3]);
+// The Magnify dialog (88) on the active view; IDOK, IDCANCEL or a chain result 12516, 12518, 12519;
+// 1 without an open window. Cancel restores every open view from the copy made at the start; a
+// copy that cannot be written leaves the dialog closed with the database write message.
+int32_t View_MagnifyDialog(HWND parent);

@@ -213,6 +213,13 @@ void CloseActiveView()
     if (view != 0) Win_SendMessage(view, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+// The view dialogs hand over to one another: Rotate, Magnify, Zoom and Pan leave with 12516..12519.
+int32_t ViewDialogChain(int32_t result)
+{
+    static const int32_t kNext[4] = {2009, 2017, 2018, 2020};
+    return result >= 12516 && result <= 12519 ? kNext[result - 12516] : 0;
+}
+
 }  // namespace
 
 void Cmd_Unavailable(int32_t id)
@@ -255,6 +262,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 2034: View_Autoscale(true); return true;
     case 2035: View_AutoscaleVisible(); return true;
     case 2031: View_UnZoom(View_AllViews()); return true;
+    case 2017: frame->nextId = ViewDialogChain(View_MagnifyDialog(App_MainWindow())); return true;
     case 2019: View_Center(App_MainWindow()); return true;
     case 2013: View_AlignToWorkplane(); return true;
     case 2036: View_ToggleRotationCenter(View_AllViews()); return true;

@@ -6,6 +6,7 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/records/node_record.h"
+#include "platform/win/win_backend.h"
 #include "tests/views/views_fixture.h"
 #include "views/view_options.h"
 #include "views/view_zoom.h"
@@ -207,4 +208,74 @@ TEST_F(ViewZoomTest, MagnifyUnderAllViewsSavesEachPosition)
     }
     View_UnZoom(true);
     for (int32_t id : {1, 2, 3}) EXPECT_DOUBLE_EQ(View(id).scale, 2.0);
+}
+
+namespace {
+
+void Press(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
+
+}  // namespace
+
+TEST_F(ViewZoomTest, MagnifyDialogStepsChainAndCancel)
+{
+    Open(2, false);
+    Open(1, false);
+    struct Case {
+        const char* name;
+        double start;
+        uint32_t key;
+        double scale;
+    } steps[] = {
+        {"Up 10% on 2", 2.0, 'U', 2.2},
+        {"Down 10% on 2.2", 2.2, 'D', 2.0},
+        {"Up 50% on 2", 2.0, '5', 3.0},
+        {"Down 50% on 3", 3.0, 'W', 2.0},
+    };
+    for (const Case& c : steps) {
+        SCOPED_TRACE(c.name);
+        ViewRecord v = View(1);
+        v.scale = c.start;
+        ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+        Press(c.key, WINKEY_ALT);
+        Press(VK_RETURN);
+        EXPECT_EQ(View_MagnifyDialog(0), IDOK);
+        EXPECT_NEAR(View(1).scale, c.scale, 1e-6);
+        EXPECT_DOUBLE_EQ(View(1).saved_scale, c.start);
+    }
+    // All Views, two steps, Cancel: every open view as it was at the start.
+    const ViewRecord one = View(1), two = View(2);
+    Press('V', WINKEY_ALT);
+    Press('U', WINKEY_ALT);
+    Press('F', WINKEY_ALT);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(View_MagnifyDialog(0), IDCANCEL);
+    ViewRecord a = View(1), b = View(2);
+    EXPECT_EQ(std::memcmp(&one, &a, sizeof a), 0);
+    EXPECT_EQ(std::memcmp(&two, &b, sizeof b), 0);
+    // The hand-over to Zoom keeps what was applied.
+    Press('U', WINKEY_ALT);
+    Press('M', WINKEY_ALT);
+    EXPECT_EQ(View_MagnifyDialog(0), 12518);
+    EXPECT_NEAR(View(1).scale, one.scale * 1.1, 1e-6);
+    View_SetAllViews(false);
+}
+
+TEST_F(ViewZoomTest, FillViewFitsTheProjectedModel)
+{
+    // Seen from the top the 10 x 4 x 2 box shows 10 across and 4 up.
+    Open(1, false);
+    ViewRecord v = View(1);
+    v.rotation[0] = v.rotation[1] = v.rotation[2] = 0.0;
+    v.aspect_ratio = 1.0;
+    ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+    RECT rc{};
+    Win_GetClientRect(View_WindowOfSlot(0), &rc);
+    const double w = rc.right - rc.left, h = rc.bottom - rc.top, shorter = std::min(w, h);
+    const double d = std::sqrt(120.0);
+    const double expected = 0.97 * std::min(w * d / (10.0 * shorter), h * d / (4.0 * shorter));
+    double f = 0, c[3];
+    ASSERT_TRUE(View_FillViewFactor(&f, c));
+    EXPECT_NEAR(f, expected, 1e-9 * expected);
+    EXPECT_NEAR(c[0], 5.0, 0.1);
+    EXPECT_NEAR(c[1], 2.0, 0.1);
 }
