@@ -71,6 +71,8 @@
 #include "results/output_menu.h"
 #include "input/program_file.h"
 #include "platform/win/win.h"
+#include "views/view_autoscale.h"
+#include "views/view_pan.h"
 #include "views/view_dynamic_cut.h"
 #include "views/view_layers.h"
 #include "views/view_options.h"
@@ -78,7 +80,9 @@
 #include "views/anim_store.h"
 #include "views/pic_export.h"
 #include "views/view_redraw.h"
+#include "views/view_rotate.h"
 #include "views/view_windows.h"
+#include "views/view_zoom.h"
 #include "render_gl/gl_module.h"
 
 namespace {
@@ -209,6 +213,13 @@ void CloseActiveView()
     if (view != 0) Win_SendMessage(view, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+// The view dialogs hand over to one another: Rotate, Magnify, Zoom and Pan leave with 12516..12519.
+int32_t ViewDialogChain(int32_t result)
+{
+    static const int32_t kNext[4] = {2009, 2017, 2018, 2020};
+    return result >= 12516 && result <= 12519 ? kNext[result - 12516] : 0;
+}
+
 }  // namespace
 
 void Cmd_Unavailable(int32_t id)
@@ -246,6 +257,15 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 2028: View_Cascade(); return true;
     case 808: View_Redraw(0, true, false); return true;
     case 809: View_Regenerate(0, true); return true;
+    case 2016: View_Autoscale(false); return true;
+    case 807:
+    case 2034: View_Autoscale(true); return true;
+    case 2035: View_AutoscaleVisible(); return true;
+    case 2031: View_UnZoom(View_AllViews()); return true;
+    case 2017: frame->nextId = ViewDialogChain(View_MagnifyDialog(App_MainWindow())); return true;
+    case 2019: View_Center(App_MainWindow()); return true;
+    case 2013: View_AlignToWorkplane(); return true;
+    case 2036: View_ToggleRotationCenter(View_AllViews()); return true;
     case CMD_SHOW_ICONS: App_ShowIconWindows(frame->window); return true;
     case CMD_FILE_NEW:
         if (App_CloseModel(false)) StartUntitled(frame, nullptr, nullptr, -1);
@@ -433,6 +453,17 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
         return true;
     case 2254: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1223, 0); return true;
     case 2282: Pic_CopyToClipboard(frame->window); return true;
+    case 2269:
+    case 2270: View_ToolbarZoom(id, static_cast<int32_t>((frame->w >> 16) & 0xFFFF)); return true;
+    case 2276: View_UnZoom(false); return true;
+    case 2277: View_Center(App_MainWindow()); return true;
+    case 2266:
+    case 2267:
+    case 2268: View_ToolbarRotate(id, static_cast<int32_t>((frame->w >> 16) & 0xFFFF), frame->l != 0); return true;
+    case 2262:
+    case 2263:
+    case 2264:
+    case 2265: View_ToolbarPan(id, static_cast<int32_t>((frame->w >> 16) & 0xFFFF)); return true;
     case 2255: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1224, 0); return true;
     case 2256: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1230, 0); return true;
     case 2257: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1851, 0); return true;
