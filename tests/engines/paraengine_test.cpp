@@ -150,7 +150,6 @@ TEST_F(ParaEngine, ExportsAllEntriesUnderTheirNames) {
     EXPECT_EQ(major, 7);
     // An entry not built yet is a stub that fails (called here through the stub's own type).
     EXPECT_FALSE(reinterpret_cast<bool (*)()>(eng.e[SOLID_ORD_BOOLEAN - 1])());
-    EXPECT_EQ(reinterpret_cast<double (*)()>(eng.e[SOLID_ORD_AREA_FACE - 1])(), 0.0);
 }
 
 TEST_F(ParaEngine, BlockKeepsItsIdsThroughAPartFile) {

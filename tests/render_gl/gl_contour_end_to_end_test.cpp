@@ -92,7 +92,13 @@ int RunPlate(const char* name, int contourStyle, const char* labels, std::string
     if (BuildModelFromText(PlateResults(contourStyle, labels, underlay), dir.File("plate.mod")) != "") return -1;
     std::ofstream(dir.File("gl_contour.prg"), std::ios::binary) << kProgram;
     std::ofstream(dir.File("check.py")) << kCheck;
-    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "gl_contour.prg"}, temp.path);
+    // In sanitizer builds the rendering child runs without the leak check (Mesa's renderer state is
+    // allocated from the OpenGL module, unloaded by the time it would be reported) and without
+    // renderer threads; every other check stays on.
+    TarkoRunOptions options;
+    options.env.push_back({"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"});
+    options.env.push_back({"LP_NUM_THREADS", "0"});
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "gl_contour.prg"}, temp.path, options);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("results saved"), std::string::npos) << run.out;
     const TarkoRun dump = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path,

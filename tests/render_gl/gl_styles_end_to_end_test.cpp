@@ -48,6 +48,7 @@ TEST(GlStylesEndToEnd, RenderedStylesAreSavedAndTheProgramExitsClean)
     // library name can match it. Every other check of the sanitizers stays on.
     TarkoRunOptions options;
     options.env.push_back({"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"});
+    options.env.push_back({"LP_NUM_THREADS", "0"});
     const TarkoRun run = RunTarko(dir.path, {"block.mod", "-P", "gl_styles.prg"}, temp.path, options);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("styles saved"), std::string::npos) << run.out;

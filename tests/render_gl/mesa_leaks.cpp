@@ -10,3 +10,11 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libLLVM\n"
            "leak:libX11.so\n";
 }
+
+#include <cstdlib>
+
+namespace {
+// The software renderer draws on threads of its own; the leak checker stops every thread at exit
+// and has been seen to crash on them. The renderer draws on the calling thread with none.
+const bool g_rendererThreadsOff = setenv("LP_NUM_THREADS", "0", 0) == 0;
+}  // namespace
