@@ -1,91 +1,21 @@
-// Fuzz target: the revision 4.4 results reader over arbitrary bytes (internal or text form) written to a temporary file and read into a new scratch model that holds
-// nodes (one with a cylindrical output system), a shell, a tetrahedron, a brick, a bar and a
-// laminate. Questions are answered Yes. Every input must end its read in bounded time without
+// Fuzz target: the revision 4.4 results reader over arbitrary bytes (internal or text form), in the
+// shared harness (questions answered Yes). Every input must end its read in bounded time without
 // reading or writing past a buffer, and leave the model's nodes and elements as they were.
-#include <unistd.h>
-
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
-#include "core/db/db.h"
-#include "core/db/model_direct.h"
-#include "core/entity_types.h"
-#include "core/lists/entity_store.h"
-#include "core/msg/message_output.h"
-#include "core/record_address.h"
-#include "core/records/csys_record.h"
-#include "core/records/element_record.h"
-#include "core/records/node_record.h"
+#include "fuzz/ansys_results_harness.h"
 #include "interfaces/ansys/ans_res_reader.h"
-#include "platform/cfb/cfb.h"
-
-namespace {
-char g_model[64];
-char g_file[64];
-
-void Put(int32_t type, int32_t id, void* rec) { Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &id, rec, 0); }
-
-bool NewModel()
-{
-    ModelDirect_Reset();
-    Cfb_Reset();
-    Db_RegisterAllRecordSizes();
-    DbCacheSettings settings;
-    unlink(g_model);
-    return ModelDirect_Create(g_model, &settings);
-}
-
-void PutElement(int32_t id, int32_t type, int32_t topology)
-{
-    ElementRecord e;
-    Ent_InitRecord(DBT_ELEMENT, &e);
-    e.elemType = type;
-    e.topology = topology;
-    for (int32_t i = 0; i < 4; i++) e.node[i] = i + 1;
-    Put(DBT_ELEMENT, id, &e);
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Msg_SetConsoleEcho(false);
     Ans_ResPresetDefaultAnswer(1);
-    std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_ansys44_results_%d.mod", static_cast<int>(getpid()));
-    std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_ansys44_results_%d.dat", static_cast<int>(getpid()));
+    AnsFuzz_Init("ansys44_results", "dat");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::FILE* f = std::fopen(g_file, "wb");
-    if (f == nullptr) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    if (!NewModel()) return 0;
-    CsysRecord cyl;
-    Ent_InitRecord(DBT_CSYS, &cyl);
-    cyl.kind = CSYS_CYL;
-    Put(DBT_CSYS, 5, &cyl);
-    for (int32_t id = 1; id <= 4; id++) {
-        NodeRecord n;
-        Ent_InitRecord(DBT_NODE, &n);
-        n.x = id;
-        n.y = id % 2;
-        n.outCsys = id == 1 ? 5 : 0;
-        Put(DBT_NODE, id, &n);
-    }
-    PutElement(1, ELEM_PLATE, TOPO_QUAD4);
-    PutElement(2, ELEM_SOLID, TOPO_TETRA4);
-    PutElement(3, ELEM_SOLID, TOPO_BRICK8);
-    PutElement(4, ELEM_BAR, TOPO_LINE2);
-    PutElement(5, ELEM_LAMINATE, TOPO_QUAD4);
-    uint8_t confirmed = 1;
-    Ans_ReadResults44(&confirmed, g_file);
-    if (Db_Header()->recordCount[DBT_NODE] != 4 || Db_Header()->recordCount[DBT_ELEMENT] != 5) std::abort();
-    ModelDirect_Close(false);
-    unlink(g_model);
-    unlink(g_file);
+    AnsFuzz_Run(data, size, [](const char* path) {
+        uint8_t confirmed = 1;
+        Ans_ReadResults44(&confirmed, path);
+    });
     return 0;
 }
