@@ -334,6 +334,7 @@ void App_PushViewSettings()
     v.AltContPal = p.AltContPal;
     v.WPNewView = p.WPNewView;
     v.RenMidside = p.RenMidside;
+    v.RenRotAnim = p.RenRotAnim;
     v.ClipBoardBitmap = p.ClipBoardBitmap;
     v.ClipBoardDIB = p.ClipBoardDIB;
     v.ClipBoardMeta = p.ClipBoardMeta;

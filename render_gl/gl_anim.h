@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/win/win_defs.h"
+
 struct ViewDrawState;
 struct ViewRecord;
 
@@ -17,3 +19,14 @@ bool Gl_FrameListsFit(int32_t first, int32_t count);
 void Gl_DeleteFrameLists(int32_t slot, int32_t count);
 // Draws the triangle list by value colour (or texture), culling and lighting off meanwhile.
 void Gl_DrawValueTriangles(ViewDrawState* ds);
+
+// Draws every frame of an Animate view once and keeps it as display list (first animation list
+// of the window + frame) when frameLists is set, else as a bitmap of the window's frame store.
+// Stops after the current frame when the user aborts; the frames built so far stay.
+void Gl_BuildAnimationFrames(ViewDrawState* ds, HWND window, bool frameLists);
+// The same for Animate-MultiSet: one frame per output set of the walk, at factor 1; a set without
+// the data the picture needs gives an empty frame. False when the user aborted.
+bool Gl_BuildMultiSetFrames(ViewDrawState* ds, HWND window, bool frameLists);
+// Shows frame list `frame` of a window slot from the slot's stored projection; false when the
+// slot has no window or context.
+bool Gl_PlayAnimationFrame(int32_t slot, int32_t frame);

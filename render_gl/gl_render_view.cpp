@@ -3,6 +3,7 @@
 // sequence at their places as they are built.
 #include "render_gl/gl_render_view.h"
 
+#include <algorithm>
 #include <cfenv>
 
 #include "core/db/db.h"
@@ -13,6 +14,7 @@
 #include "platform/gl/gl_device.h"
 #include "platform/win/win.h"
 #include "render_gdi/gdi_axes.h"
+#include "render_gl/gl_anim.h"
 #include "render_gl/gl_consts.h"
 #include "render_gl/gl_contour.h"
 #include "render_gl/gl_cut.h"
@@ -25,12 +27,15 @@
 #include "render_gl/gl_render_state.h"
 #include "render_gl/gl_setup.h"
 #include "render_gl/gl_slots.h"
+#include "views/anim_store.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
+#include "views/view_passes.h"
 #include "views/view_record_ops.h"
 #include "views/view_redraw.h"
 #include "views/view_renderer.h"
+#include "views/view_settings.h"
 
 namespace {
 
@@ -179,6 +184,39 @@ void DrawOutlines(ViewDrawState* ds, GlSlotState* s, int32_t edgeWord)
 }
 
 bool Aborted(ViewDrawState* ds) { return View_PollAbort(&ds->abortFlag, ds->pollMode); }
+
+// An animated view: its frames are drawn and kept (as display lists with the RenRotAnim
+// preference when they fit beside the label-font lists, else as bitmaps) and the timer plays them.
+// The lists are never marked valid, so every paint rebuilds the frames. False when the frame
+// store could not be made.
+bool AnimateWindow(HWND window, ViewDrawState* ds, int32_t slot)
+{
+    const GlModuleTable& gl = g_glModule;
+    GlSlotState* s = Gl_Slot(slot);
+    ViewRecord* v = const_cast<ViewRecord*>(ds->view);
+    GlRenderSwitches& sw = *Gl_Switches();
+    gl.GL_MatrixMode(GLC_MODELVIEW);
+    for (int i = 0; i < 3; i++) s->angles[i] = v->rotation[i];
+    if (sw.deformStyle == DEFORM_STYLE_ANIMATE_MULTISET) Anim_CountSetFrames(v);
+    if (!Anim_AllocFrames(window, ds->dc, v, true)) return false;
+    const int32_t frames = std::max<int32_t>(static_cast<uint16_t>(v->anim_frames), 2);
+    const bool lists = View_Settings().RenRotAnim && Gl_FrameListsFit(s->lists[GL_LIST_ANIMATION], frames);
+    Anim_SetGlFrames(window, lists);
+    sw.framesBuilding = 1;
+    bool built = true;
+    if (sw.deformStyle == DEFORM_STYLE_ANIMATE) Gl_BuildAnimationFrames(ds, window, lists);
+    else built = Gl_BuildMultiSetFrames(ds, window, lists);
+    sw.framesBuilding = 0;
+    if (ds->abortFlag == 0 && built) Anim_StartTimer(false);
+    gl.GL_Disable(GLC_CLIP_PLANE0);
+    gl.GL_Disable(GLC_CULL_FACE);
+    gl.GL_DrawBuffer(GLC_FRONT);
+    gl.GL_Disable(GLC_DEPTH_TEST);
+    s->rebuild = GlRebuildFlags{};
+    s->listsValid = 0;
+    s->hasContext = 1;
+    return true;
+}
 
 }  // namespace
 
@@ -404,6 +442,9 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
         s->currentLists[0] = s->currentLists[1] = 0;
         if ((style == VIEW_STYLE_FREE_FACE || style == VIEW_STYLE_DRAW_MODEL) && elementsDrawn) {
             DrawOutlines(ds, s, edgeWord);
+        } else if (style != VIEW_STYLE_FREE_EDGE && elementsDrawn && !offscreen &&
+                   (sw.deformStyle == DEFORM_STYLE_ANIMATE || sw.deformStyle == DEFORM_STYLE_ANIMATE_MULTISET)) {
+            return AnimateWindow(window, ds, slot) ? true : abandon();
         } else if (style != VIEW_STYLE_FREE_EDGE && elementsDrawn) {
             gl.GL_PushMatrix();
             gl.GL_Translatef(0, 0, s->depthUnit / 100.0f);
@@ -473,6 +514,8 @@ void Gl_InstallViewRenderer()
     if (!Gl_ModuleLoaded()) return;
     ViewRendererEntries e = View_Renderer();
     e.glView = Gl_RenderView;
+    e.glPlayFrame = Gl_PlayAnimationFrame;
+    e.glDeleteFrames = Gl_DeleteFrameLists;
     View_SetRenderer(e);
     Gl_InstallDynamicEntries();
     Gl_SetViewRendererReady(true);

@@ -17,6 +17,7 @@
 #include "views/view_draw.h"
 #include "views/view_record_ops.h"
 #include "views/view_redraw.h"
+#include "views/view_renderer.h"
 #include "views/view_windows.h"
 
 namespace {
@@ -29,6 +30,7 @@ struct AnimWindow {
     AnimFrameStore store;
     std::vector<HBITMAP> frames;
     bool animating;
+    bool glFrames;  // the frames are display lists of the window's OpenGL context, not bitmaps
 };
 
 struct AnimState {
@@ -74,6 +76,11 @@ void ForEachOpen(Fn fn)
 
 void Drop(AnimWindow* a)
 {
+    if (a->glFrames && View_Renderer().glDeleteFrames != nullptr) {
+        const int32_t slot = View_SlotOfWindow(a->window);
+        if (slot >= 0) View_Renderer().glDeleteFrames(slot, static_cast<int32_t>(a->store.frame_count));
+    }
+    a->glFrames = false;
     for (HBITMAP b : a->frames)
         if (b) DeleteObject(b);
     a->frames.clear();
@@ -154,6 +161,20 @@ bool Anim_AllocFrames(HWND window, HDC dc, const ViewRecord* view, bool allowAbo
     s.full_cycle = FullCycleMode(view->item_label_mode[VIEW_ITEM_ANIMATED_STYLE]);
     a->animating = count > 1;
     return true;
+}
+
+bool Anim_SetGlFrames(HWND window, bool on)
+{
+    AnimWindow* a = WithStore(window);
+    if (a == nullptr) return false;
+    a->glFrames = on;
+    return true;
+}
+
+bool Anim_HasGlFrames(HWND window)
+{
+    const AnimWindow* a = WithStore(window);
+    return a != nullptr && a->glFrames;
 }
 
 void Anim_FreeFrames(HWND window)
@@ -301,6 +322,13 @@ void Anim_Tick(bool force, bool forward, bool activeOnly)
         if (!force && s_anim.ticks % (ratio < 1 ? 1 : ratio) != 0) return;
         const int32_t frame =
             Anim_NextFrame(a->store.position, a->store.frame_count, forward, a->store.full_cycle != 0, &a->store.position);
+        if (a->glFrames) {
+            // Frames kept as display lists are replayed by the OpenGL renderer.
+            if (frame >= 0 && static_cast<uint32_t>(frame) < a->store.frame_count && View_Renderer().glPlayFrame != nullptr &&
+                View_Renderer().glPlayFrame(slot, frame))
+                Win_PresentWindow(h);
+            return;
+        }
         if (frame < 0 || static_cast<size_t>(frame) >= a->frames.size() || a->frames[static_cast<size_t>(frame)] == 0)
             return;
         HDC dc = View_WindowDC(h);

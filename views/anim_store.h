@@ -31,6 +31,11 @@ static_assert(sizeof(AnimFrameStore) == 32, "AnimFrameStore");
 bool Anim_IsAnimating(bool anyView);
 bool Anim_AllocFrames(HWND window, HDC dc, const ViewRecord* view, bool allowAbort);
 void Anim_FreeFrames(HWND window);
+// Marks the window's frames as display lists of its OpenGL context: the timer then replays them
+// through the renderer instead of copying bitmaps, and freeing the store deletes the lists. False
+// when the window has no store.
+bool Anim_SetGlFrames(HWND window, bool on);
+bool Anim_HasGlFrames(HWND window);
 bool Anim_StoreFrame(HWND window, HDC source, int32_t frame);
 bool Anim_PaintFrame(HWND window, HDC dc);
 bool Anim_CaptureWindow(HWND window, HDC dc, const ViewRecord* view, bool allowAbort);

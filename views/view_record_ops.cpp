@@ -122,7 +122,7 @@ struct ViewSettingsState {
     ViewSettings settings;
     ViewLibraryReader reader;
 };
-ViewSettingsState s_viewSettings = {{"view.zub", 0, 1.0, false, false, true, 0, true, false, true}, nullptr};
+ViewSettingsState s_viewSettings = {{"view.zub", 0, 1.0, false, false, true, 0, true, false, true, false}, nullptr};
 
 int32_t ScreenColors()
 {

@@ -36,6 +36,10 @@ struct ViewRendererEntries {
     bool (*postOverlays)(HWND window, ViewDrawState* ds);
     // The OpenGL renderer of views whose render flag is set (installed when the module loads).
     bool (*glView)(HWND window, ViewDrawState* ds);
+    // Animation frames kept as display lists: frame `frame` of a window slot shown (false when it
+    // was not), and the slot's count frame lists deleted.
+    bool (*glPlayFrame)(int32_t slot, int32_t frame);
+    void (*glDeleteFrames)(int32_t slot, int32_t count);
 };
 
 void View_SetRenderer(const ViewRendererEntries& entries);

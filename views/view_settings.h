@@ -17,6 +17,7 @@ struct ViewSettings {
     bool ClipBoardBitmap;           // Picture Copy puts a bitmap on the clipboard
     bool ClipBoardDIB;              // ... a device-independent bitmap
     bool ClipBoardMeta;             // ... an enhanced metafile
+    bool RenRotAnim;                // animated OpenGL views keep their frames as display lists
 };
 
 ViewSettings& View_Settings();

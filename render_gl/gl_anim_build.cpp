@@ -1,0 +1,345 @@
+// Animated OpenGL views: every frame of an Animate or Animate-MultiSet view drawn once, shown,
+// and kept either as a display list of the window (replayed by the animation timer) or as a
+// bitmap of the window's frame store.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/entity_types.h"
+#include "core/records/output_record.h"
+#include "core/records/view_record.h"
+#include "platform/gl/gl_device.h"
+#include "platform/win/win.h"
+#include "render_gl/gl_anim.h"
+#include "render_gl/gl_consts.h"
+#include "render_gl/gl_contour.h"
+#include "render_gl/gl_cut.h"
+#include "render_gl/gl_deform.h"
+#include "render_gl/gl_draw_elements.h"
+#include "render_gl/gl_draw_nodes.h"
+#include "render_gl/gl_module.h"
+#include "render_gl/gl_node_curves.h"
+#include "render_gl/gl_render_state.h"
+#include "render_gl/gl_setup.h"
+#include "render_gl/gl_slots.h"
+#include "results/output_store.h"
+#include "views/anim_store.h"
+#include "views/color_palette.h"
+#include "views/view_draw.h"
+#include "views/view_draw_state.h"
+#include "views/view_record_ops.h"
+#include "views/view_renderer.h"
+#include "views/view_windows.h"
+
+namespace {
+
+enum : int32_t {
+    ITEM_FILL = 25,
+    ITEM_FILLED_EDGES = 26,
+    ITEM_SHADING = 28,
+    ITEM_UNDEFORMED = 45,
+    ITEM_ANIMATE_CONTOURS = 47,  // draw: contours follow the frames; colour: isosurface count
+    ITEM_ISOSURFACE = 76,        // label: the isosurface sweeps through the value range
+};
+
+struct FramePass {
+    ViewDrawState* ds;
+    HWND window;
+    HDC dc;
+    GlSlotState* slot;
+    bool frameLists;
+    int32_t edgeWord;
+    bool edgesWanted;
+    double sectionHigh, sectionLow, sectionCurrent;
+};
+
+void Color(const ViewDrawState* ds, int32_t word)
+{
+    float r, g, b;
+    Gl_ColorRgb(ds, static_cast<uint32_t>(word), &r, &g, &b);
+    g_glModule.GL_Color3f(r, g, b);
+}
+
+void Background()
+{
+    const float* bg = Gl_ViewColors()->background;
+    g_glModule.GL_Color3f(bg[0], bg[1], bg[2]);
+}
+
+void EdgePass(const FramePass& p, int32_t colorWord, float at)
+{
+    const GlModuleTable& gl = g_glModule;
+    gl.GL_MatrixMode(GLC_PROJECTION);
+    gl.GL_PushMatrix();
+    gl.GL_Translatef(0, 0, at);
+    gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_LINE);
+    Color(p.ds, colorWord);
+    Gl_DrawElementsFlat(p.ds, 1);
+    gl.GL_PopMatrix();
+}
+
+// The faces of the deformed model in frame a by the contour style, the contours scaled by factor.
+void DeformedFaces(const FramePass& p, int32_t a, double f, double contourFactor)
+{
+    ViewDrawState* ds = p.ds;
+    const ViewRecord& v = *ds->view;
+    GlRenderSwitches& sw = *Gl_Switches();
+    const GlModuleTable& gl = g_glModule;
+    gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
+    switch (sw.contourStyle) {
+    case CONTOUR_STYLE_CONTOUR:
+        Gl_FilterCriteria(ds, contourFactor);
+        Background();
+        if (sw.textureContours) Gl_DrawElementsTexture(ds);
+        else Gl_DrawElementsVertexColor(ds);
+        break;
+    case CONTOUR_STYLE_CRITERIA:
+        Gl_FilterCriteria(ds, contourFactor);
+        Background();
+        Gl_DrawElementsFlat(ds, 0);
+        break;
+    case CONTOUR_STYLE_BEAM_DIAGRAM:
+        // The band triangles come from the beam-diagram builder; without it the frame shows the
+        // line elements alone.
+        Background();
+        Gl_DrawElementsFlat(ds, 0);
+        break;
+    case CONTOUR_STYLE_ISOSURFACE: {
+        Background();
+        Gl_DrawElementsFlat(ds, 0);
+        if (v.item_label_mode[ITEM_ISOSURFACE] != 0) {
+            Gl_DrawIsoTriangles(ds, a);
+        } else {
+            if (v.item_draw[ITEM_ANIMATE_CONTOURS] != 0)
+                Gl_PrepareIsoSurface(ds, v.item_draw[ITEM_ISOSURFACE] != 0 ? v.deform_vector : v.contour_vector);
+            ds->frameFactor = f;
+            const int32_t count = static_cast<uint16_t>(v.item_color[ITEM_ANIMATE_CONTOURS]);
+            for (int32_t k = 1; k <= count; k++) Gl_DrawIsoTriangles(ds, k);
+        }
+        break;
+    }
+    case CONTOUR_STYLE_SECTION_CUT: {
+        Background();
+        Gl_DrawElementsFlat(ds, 0);
+        // With both Animate Contours and Skip Deformation the plane itself sweeps through the
+        // model: the clip plane is off for the frame.
+        const bool sweep = v.item_draw[ITEM_ANIMATE_CONTOURS] != 0 && v.skip_deformation != 0;
+        if (sweep) gl.GL_Disable(GLC_CLIP_PLANE0);
+        Gl_DrawSectionTriangles(ds, a, p.sectionHigh, p.sectionLow, contourFactor, p.sectionCurrent);
+        if (sweep) gl.GL_Enable(GLC_CLIP_PLANE0);
+        break;
+    }
+    default:
+        Background();
+        Gl_DrawElementsFlat(ds, 0);
+        break;
+    }
+}
+
+// Begins frame list a (or the one list every bitmap frame is compiled into), clears the buffers.
+int32_t BeginFrame(const FramePass& p, int32_t a)
+{
+    const GlModuleTable& gl = g_glModule;
+    const float* bg = Gl_ViewColors()->background;
+    gl.GL_ClearColor(bg[0], bg[1], bg[2], 0);
+    gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
+    const int32_t list = p.slot->lists[GL_LIST_ANIMATION] + (p.frameLists ? a : 0);
+    gl.GL_NewList(static_cast<uint32_t>(list), GLC_COMPILE_AND_EXECUTE);
+    return list;
+}
+
+// Ends the frame: the overlays over it, shown, and kept as a list or copied into the frame store.
+void EndFrame(const FramePass& p, int32_t a)
+{
+    const GlModuleTable& gl = g_glModule;
+    gl.GL_Disable(GLC_LIGHTING);
+    gl.GL_EndList();
+    p.slot->currentLists[0] = p.slot->lists[GL_LIST_ANIMATION];
+    p.slot->currentLists[1] = p.slot->currentLists[2] = p.slot->currentLists[3] = 0;
+    gl.GL_Flush();
+    SwapBuffers(p.dc);
+    // Titles, legend and vector plot are drawn by GDI over the shown picture.
+    if (View_Renderer().postOverlays != nullptr) View_Renderer().postOverlays(p.window, p.ds);
+    if (!p.frameLists) Anim_StoreFrame(p.window, p.dc, a);
+    if (p.ds->view->item_draw[ITEM_SHADING] != 0) gl.GL_Enable(GLC_LIGHTING);
+}
+
+// One frame's picture: the undeformed model under it when asked, then the deformed model by the
+// contour style, nodes, edges and curves through nodes.
+void DrawFrame(const FramePass& p, int32_t a, double f, double contourFactor)
+{
+    ViewDrawState* ds = p.ds;
+    const ViewRecord& v = *ds->view;
+    GlRenderSwitches& sw = *Gl_Switches();
+    const GlModuleTable& gl = g_glModule;
+    const float o = p.slot->depthOffset, u = p.slot->depthUnit;
+    const bool fill = v.item_draw[ITEM_FILL] != 0;
+    if (v.item_draw[ITEM_UNDEFORMED] != 0) {
+        const int32_t deformStyle = sw.deformStyle, contourStyle = sw.contourStyle;
+        sw.deformStyle = 0;
+        sw.contourStyle = 0;
+        gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
+        if (fill) Color(ds, v.item_color[ITEM_UNDEFORMED]);
+        else Background();
+        Gl_DrawElementsFlat(ds, 0);
+        if (p.edgesWanted) EdgePass(p, fill ? p.edgeWord : v.item_color[ITEM_UNDEFORMED], o / 250.0f);
+        sw.deformStyle = deformStyle;
+        sw.contourStyle = contourStyle;
+    }
+    gl.GL_MatrixMode(GLC_PROJECTION);
+    gl.GL_PushMatrix();
+    gl.GL_Translatef(0, 0, u / 100.0f);
+    DeformedFaces(p, a, f, contourFactor);
+    if (v.item_draw[VIEW_ITEM_NODE] != 0) Gl_DrawNodes(ds);
+    if (p.edgesWanted) EdgePass(p, p.edgeWord, o / 250.0f);
+    if (v.item_draw[VIEW_ITEM_CURVE] != 0) {
+        gl.GL_PushMatrix();
+        gl.GL_Translatef(0, 0, o / 150.0f);
+        Gl_DrawCurvesThroughNodes(ds);
+        gl.GL_PopMatrix();
+    }
+    gl.GL_MatrixMode(GLC_PROJECTION);
+    gl.GL_PopMatrix();
+}
+
+// Frame a left empty: a multi-set frame whose set has no data for the picture.
+void EmptyFrame(const FramePass& p, int32_t a)
+{
+    BeginFrame(p, a);
+    EndFrame(p, a);
+}
+
+FramePass MakePass(ViewDrawState* ds, HWND window, bool frameLists)
+{
+    FramePass p{};
+    p.ds = ds;
+    p.window = window;
+    p.dc = ds->dc;
+    for (int32_t k = 0; k < GL_WINDOW_SLOTS && ds->viewId > 0; k++)
+        if (Gl_Slot(k)->viewId == ds->viewId) p.slot = Gl_Slot(k);
+    p.frameLists = frameLists;
+    const ViewRecord& v = *ds->view;
+    p.edgeWord = v.item_color_mode[ITEM_FILLED_EDGES] == 2
+                     ? Color_Complement(static_cast<uint16_t>(v.item_color[VIEW_ITEM_ELEMENT]))
+                     : v.item_color[ITEM_FILLED_EDGES];
+    p.edgesWanted = v.item_draw[ITEM_FILL] == 0 || v.item_draw[ITEM_FILLED_EDGES] != 0;
+    return p;
+}
+
+// Prepares the cut or isosurface of the picture before its frames.
+void PrepareCuts(FramePass* p)
+{
+    ViewDrawState* ds = p->ds;
+    const ViewRecord& v = *ds->view;
+    const int32_t style = Gl_Switches()->contourStyle;
+    if (style == CONTOUR_STYLE_ISOSURFACE)
+        Gl_PrepareIsoSurface(ds, v.item_draw[ITEM_ISOSURFACE] != 0 ? v.deform_vector : v.contour_vector);
+    if (style == CONTOUR_STYLE_SECTION_CUT) {
+        Gl_PrepareSectionCut(ds);
+        Gl_SectionRange(ds, &p->sectionHigh, &p->sectionLow, &p->sectionCurrent);
+    }
+}
+
+bool Aborted(ViewDrawState* ds) { return View_PollAbort(&ds->abortFlag, ds->pollMode); }
+
+}  // namespace
+
+void Gl_BuildAnimationFrames(ViewDrawState* ds, HWND window, bool frameLists)
+{
+    if (ds == nullptr || ds->view == nullptr) return;
+    FramePass p = MakePass(ds, window, frameLists);
+    if (p.slot == nullptr) return;
+    const ViewRecord& v = *ds->view;
+    GlRenderSwitches& sw = *Gl_Switches();
+    Gl_BuildDeformData(ds, v.output_set);
+    const bool contours = sw.contourStyle == CONTOUR_STYLE_CONTOUR || sw.contourStyle == CONTOUR_STYLE_CRITERIA ||
+                          sw.contourStyle == CONTOUR_STYLE_SECTION_CUT;
+    if (contours && !Gl_BuildContourData(ds, 1.0, v.output_set)) sw.contourStyle = CONTOUR_STYLE_NONE;
+    PrepareCuts(&p);
+    const int32_t frames = std::max<int32_t>(static_cast<uint16_t>(v.anim_frames), 2);
+    const bool animateContours = v.item_draw[ITEM_ANIMATE_CONTOURS] != 0;
+    for (int32_t a = 0; a < frames; a++) {
+        const double f = Gl_AnimFrameFactor(&v, a);
+        // With Skip Deformation the shape keeps its factor while the contours animate.
+        if (v.skip_deformation == 0) ds->frameFactor = f;
+        if (Aborted(ds)) break;
+        BeginFrame(p, a);
+        DrawFrame(p, a, f, animateContours ? std::fabs(f) : 1.0);
+        EndFrame(p, a);
+    }
+}
+
+bool Gl_BuildMultiSetFrames(ViewDrawState* ds, HWND window, bool frameLists)
+{
+    if (ds == nullptr || ds->view == nullptr) return false;
+    FramePass p = MakePass(ds, window, frameLists);
+    if (p.slot == nullptr) return false;
+    const ViewRecord& v = *ds->view;
+    GlRenderSwitches& sw = *Gl_Switches();
+    std::vector<int32_t> sets;
+    Gl_AnimatedSets(ds, &sets);
+    const int32_t frames = std::max<int32_t>(static_cast<uint16_t>(v.anim_frames), 1);
+    const int32_t style = sw.contourStyle;
+    const bool contours = style != CONTOUR_STYLE_NONE && style != CONTOUR_STYLE_VECTOR;
+    const bool needsData = style == CONTOUR_STYLE_BEAM_DIAGRAM || style == CONTOUR_STYLE_ISOSURFACE ||
+                           style == CONTOUR_STYLE_SECTION_CUT;
+    ds->frameFactor = 1.0;
+    for (int32_t a = 0; a < frames; a++) {
+        if (Aborted(ds)) return false;
+        const int32_t set = a < static_cast<int32_t>(sets.size()) ? sets[static_cast<size_t>(a)] : 0;
+        OutputVectorRecord r{};
+        const bool hasContour = set > 0 && v.contour_vector != 0 && Out_ReadVector(set, v.contour_vector, &r);
+        if (set <= 0 || !Gl_BuildDeformData(ds, set) || (needsData && !hasContour)) {
+            EmptyFrame(p, a);
+            continue;
+        }
+        sw.contourStyle = style;
+        if (contours && hasContour && !Gl_BuildContourData(ds, 1.0, set)) sw.contourStyle = CONTOUR_STYLE_NONE;
+        if (contours && !hasContour) sw.contourStyle = CONTOUR_STYLE_NONE;
+        // The set's view: cuts and isosurfaces read the frame's output set.
+        ViewRecord frameView = v;
+        frameView.output_set = set;
+        const ViewRecord* keep = ds->view;
+        ds->view = &frameView;
+        PrepareCuts(&p);
+        BeginFrame(p, a);
+        DrawFrame(p, a, 1.0, 1.0);
+        EndFrame(p, a);
+        ds->view = keep;
+    }
+    sw.contourStyle = style;
+    return true;
+}
+
+bool Gl_PlayAnimationFrame(int32_t slot, int32_t frame)
+{
+    const HWND window = Gl_ModuleLoaded() && slot >= 0 ? View_WindowOfSlot(slot) : HWND{};
+    HDC dc = window ? View_WindowDC(window) : nullptr;
+    GlSlotState* s = Gl_Slot(slot);
+    if (dc == nullptr || s == nullptr || s->context == nullptr || frame < 0) return false;
+    const GlModuleTable& gl = g_glModule;
+    gl.GL_MakeCurrent(dc, s->context);
+    gl.GL_LineWidth(1);
+    gl.GL_DrawBuffer(GLC_BACK);
+    gl.GL_Enable(GLC_DEPTH_TEST);
+    gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
+    const double zoom = *Gl_DynamicZoom() > 0.0 ? *Gl_DynamicZoom() : 1.0;
+    const double depth = 100.0 * s->depthUnit;
+    gl.GL_MatrixMode(GLC_PROJECTION);
+    gl.GL_LoadIdentity();
+    gl.GL_Ortho(-s->halfWidth / zoom, s->halfWidth / zoom, -s->halfHeight / zoom, s->halfHeight / zoom, -depth, depth);
+    gl.GL_Viewport(s->viewport[0], s->viewport[1], s->viewport[2], s->viewport[3]);
+    gl.GL_Translatef(-s->center[0], s->center[1], -s->center[2]);
+    gl.GL_MatrixMode(GLC_MODELVIEW);
+    gl.GL_LoadIdentity();
+    gl.GL_Rotated(s->angles[0], 1, 0, 0);
+    gl.GL_Rotated(s->angles[1], 0, 1, 0);
+    gl.GL_Rotated(s->angles[2], 0, 0, 1);
+    const int32_t first = s->lists[GL_LIST_ANIMATION];
+    gl.GL_CallList(static_cast<uint32_t>(first + frame));
+    gl.GL_Flush();
+    SwapBuffers(dc);
+    s->currentLists[0] = first;
+    s->currentLists[1] = s->currentLists[2] = s->currentLists[3] = 0;
+    return true;
+}
