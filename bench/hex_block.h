@@ -78,8 +78,8 @@ inline bool BuildModel(const std::string& path, int n)
     return true;
 }
 
-// gmsh: the mesh handed over through the API (untimed), then the .inp write timed.
-inline double GmshWrite(const std::string& path, int n)
+// gmsh: the block handed over through the API as model "block" (gmsh initialised, quiet).
+inline void GmshAddBlock(int n)
 {
     gmsh::initialize();
     gmsh::option::setNumber("General.Verbosity", 0);
@@ -105,6 +105,12 @@ inline double GmshWrite(const std::string& path, int n)
                 for (int32_t v : c) elementNodes.push_back(static_cast<std::size_t>(v));
             }
     gmsh::model::mesh::addElementsByType(volume, 5, elementTags, elementNodes);
+}
+
+// gmsh: the mesh handed over through the API (untimed), then the .inp write timed.
+inline double GmshWrite(const std::string& path, int n)
+{
+    GmshAddBlock(n);
     const double t = Now();
     gmsh::write(path);
     const double seconds = Now() - t;
