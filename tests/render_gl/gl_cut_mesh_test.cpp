@@ -1,10 +1,15 @@
 // Section cuts and isosurfaces of gmsh-made 10 x 10 x 10 blocks of hexahedra, wedges and
 // tetrahedra with the nodal field f = x + 2y + 3z: the cut at z = 3.3 covers the block's cross
 // section of area 100 with every vertex on the plane carrying the field's level there, and the
-// isosurface f = 15 lies on its value with the area of the plane x + 2y + 3z = 15 inside the block.
+// isosurface f = 15 lies on its value with the area of the plane x + 2y + 3z = 15 inside the block;
+// gmsh's CutPlane, Isosurface and Integrate plugins on the same mesh and field agree with the
+// cut's area and integral of f and with the isosurface's area.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <fstream>
 #include <string>
 
@@ -87,6 +92,52 @@ void Measure(bool iso, double value, double* area, double* off, double* levelOff
     }
 }
 
+// Integral of f = x + 2y + 3z over the triangles (exact for the linear field: area times the
+// mean of the corner values).
+double IntegralOfField()
+{
+    const GlFloatTable& t = *Gl_TriangleList();
+    double sum = 0.0;
+    for (int64_t i = 0; i + 3 * GL_TRI_VERTEX_FLOATS <= t.count; i += 3 * GL_TRI_VERTEX_FLOATS) {
+        const float* v = t.data + i;
+        const double area = 0.5 * std::sqrt(double(v[3]) * v[3] + double(v[4]) * v[4] + double(v[5]) * v[5]);
+        double mean = 0.0;
+        for (int k = 0; k < 3; k++) {
+            const float* p = v + k * GL_TRI_VERTEX_FLOATS;
+            mean += (double(p[0]) + 2.0 * p[1] + 3.0 * p[2]) / 3.0;
+        }
+        sum += area * mean;
+    }
+    return sum;
+}
+
+// gmsh's answers on the same mesh and field: the integral of f and the area of the cut z = 3.3,
+// and the area of the isosurface f = 15 (views of f and of 1 cut, then integrated).
+bool GmshPlugins(const std::string& dir, const std::string& nodeData, double* cutIntegral, double* cutArea,
+                 double* isoArea)
+{
+    std::ofstream(dir + "/d.msh") << "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n" << nodeData;
+    std::ofstream(dir + "/plugins.geo")
+        << "Merge \"m.msh\";\nMerge \"d.msh\";\n"
+           "Plugin(CutPlane).A = 0; Plugin(CutPlane).B = 0; Plugin(CutPlane).C = 1; Plugin(CutPlane).D = -3.3;\n"
+           "Plugin(CutPlane).View = 0; Plugin(CutPlane).Run;\nPlugin(CutPlane).View = 1; Plugin(CutPlane).Run;\n"
+           "Plugin(Isosurface).Value = 15; Plugin(Isosurface).View = 0; Plugin(Isosurface).OtherView = 1;\n"
+           "Plugin(Isosurface).Run;\n"
+           "For k In {2:4}\n  Plugin(Integrate).View = k; Plugin(Integrate).Run;\nEndFor\n"
+           "Save View[5] \"i0.pos\";\nSave View[6] \"i1.pos\";\nSave View[7] \"i2.pos\";\n";
+    const TarkoRun run = RunBuiltProgram("/usr/bin/gmsh", dir, {"plugins.geo", "-parse_and_exit", "-v", "1"});
+    if (run.status != 0) return false;
+    double* out[3] = {cutIntegral, cutArea, isoArea};
+    for (int k = 0; k < 3; k++) {
+        std::ifstream in(dir + "/i" + std::to_string(k) + ".pos");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t brace = text.find("){");
+        if (brace == std::string::npos) return false;
+        *out[k] = std::strtod(text.c_str() + brace + 2, nullptr);
+    }
+    return true;
+}
+
 TEST_P(GlCutMesh, CutAndIsoSurfaceOfTheLinearField)
 {
     std::ofstream(dir.File("m.geo")) << GetParam().geo;
@@ -104,10 +155,23 @@ TEST_P(GlCutMesh, CutAndIsoSurfaceOfTheLinearField)
     ASSERT_NE(data, 0);
     int32_t id = 0;
     NodeRecord n{};
+    std::string fValues, ones;
+    int32_t nodes = 0;
     while (Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NEXT, SET_MAIN, &id, &n, sizeof n)) {
         const double f = n.x + 2 * n.y + 3 * n.z;
         ASSERT_TRUE(Out_PutValueRange(1, id, data, &f));
+        char line[64];
+        std::snprintf(line, sizeof line, "%d %.17g\n", id, f);
+        fValues += line;
+        ones += std::to_string(id) + " 1\n";
+        nodes++;
     }
+    auto nodeData = [&](const char* name, const std::string& values) {
+        return std::string("$NodeData\n1\n\"") + name + "\"\n1\n0.0\n3\n0\n1\n" + std::to_string(nodes) + "\n" +
+               values + "$EndNodeData\n";
+    };
+    double gmshIntegral = 0, gmshCut = 0, gmshIso = 0;
+    ASSERT_TRUE(GmshPlugins(dir.path, nodeData("f", fValues) + nodeData("one", ones), &gmshIntegral, &gmshCut, &gmshIso));
     OutputVectorRecord r{};
     ASSERT_TRUE(Out_ReadVector(set, 1000, &r));
     r.entityKind = OUT_KIND_NODAL;
@@ -133,6 +197,8 @@ TEST_P(GlCutMesh, CutAndIsoSurfaceOfTheLinearField)
     EXPECT_NEAR(area, 100.0, 1e-4);
     EXPECT_LT(off, 3.3e-6);
     EXPECT_LT(levelOff, 1e-2);
+    EXPECT_NEAR(area, gmshCut, 1e-4 * gmshCut);
+    EXPECT_NEAR(IntegralOfField(), gmshIntegral, 1e-4 * gmshIntegral);
 
     // f = 15: the plane x + 2y + 3z = 15 meets the axes at 15, 7.5 and 5.
     Gl_PrepareIsoSurface(&ds, 1000);
@@ -148,6 +214,7 @@ TEST_P(GlCutMesh, CutAndIsoSurfaceOfTheLinearField)
     const double whole = 0.5 * std::sqrt(a * a * b * b + b * b * c * c + c * c * a * a);
     const double beyond = whole * (5.0 / 15.0) * (5.0 / 15.0);
     EXPECT_NEAR(area, whole - beyond, 1e-4 * whole);
+    EXPECT_NEAR(area, gmshIso, 1e-4 * gmshIso);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gmsh, GlCutMesh, ::testing::ValuesIn(kBlocks),
