@@ -1,0 +1,90 @@
+// The built program cuts a rendered block live from a program file: a Section Cut view is
+// rendered, Dynamic Cutting Plane is opened three times with the plane at z = 10, 20 and 30, a
+// bitmap saved after each; numpy finds the cut at a higher level in each.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "tests/support/fixture_model.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+// A block of 4 x 4 x 4 hexahedra (40 on a side) with the nodal field f = z; view 1 shows its
+// section cut, the plane's normal along Z (toward the viewer).
+std::string Block()
+{
+    std::string t = "title \"Block\"\nmaterial 1 E=210000 nu=0.3\nproperty 1 SOLID 1\n";
+    char line[200];
+    auto id = [](int i, int j, int k) { return 1 + i + 5 * (j + 5 * k); };
+    for (int k = 0; k <= 4; k++)
+        for (int j = 0; j <= 4; j++)
+            for (int i = 0; i <= 4; i++) {
+                std::snprintf(line, sizeof line, "node %d %d %d %d\n", id(i, j, k), 10 * i, 10 * j, 10 * k);
+                t += line;
+            }
+    int e = 0;
+    for (int k = 0; k < 4; k++)
+        for (int j = 0; j < 4; j++)
+            for (int i = 0; i < 4; i++) {
+                std::snprintf(line, sizeof line, "element %d SOLID Brick8 1 %d %d %d %d %d %d %d %d\n", ++e, id(i, j, k),
+                              id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k), id(i, j, k + 1),
+                              id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1));
+                t += line;
+            }
+    t += "outputset 1 title=\"Field\"\noutputvector 1 1000 1 nodal title=\"f\"\n";
+    for (int k = 0; k <= 4; k++)
+        for (int j = 0; j <= 4; j++)
+            for (int i = 0; i <= 4; i++) {
+                std::snprintf(line, sizeof line, "outputvalue 1 1000 %d %d\n", id(i, j, k), 10 * k);
+                t += line;
+            }
+    t += "view 1 title=\"Cut\" output=1 contour=1000 contourstyle=5\n";
+    return t;
+}
+
+// Each picture: the cut faces the viewer, so its place shows in its colour: the field's level at
+// the plane, uniform over the cut. The contour colours run from magenta (low) through blue, cyan,
+// green and yellow to red (high), so the median hue of the cut's pixels (saturated: not black,
+// white or grey) falls as the plane moves up.
+const char* kCheck = R"(
+import colorsys, numpy as np
+from PIL import Image
+hues = []
+for name in ('cut1.bmp', 'cut2.bmp', 'cut3.bmp'):
+    im = np.asarray(Image.open(name).convert('RGB')).astype(float) / 255
+    px = im.reshape(-1, 3)
+    px = px[(px.max(axis=1) - px.min(axis=1)) > 0.25]
+    assert len(px) > 50, (name, len(px))
+    hues.append(float(np.median([colorsys.rgb_to_hsv(*p)[0] * 360 for p in px[::7]])))
+print(hues)
+assert hues[0] > hues[1] + 5 and hues[1] > hues[2] + 5, hues
+)";
+
+}  // namespace
+
+TEST(GlCutEndToEnd, DynamicCuttingPlaneMovesTheCutInTheSavedPictures)
+{
+    TempFolder dir, temp;
+    ASSERT_EQ(BuildModelFromText(Block(), dir.File("block.mod")), "");
+    // A new window on a copy of view 1, Render and Solid; three openings of the dynamic cut, the
+    // plane typed at z = 10, 20 and 30 (the value field 10501, applied as the focus moves on to
+    // the scroll bar 20001), each followed by a bitmap.
+    std::ofstream(dir.File("gl_cut.prg"), std::ios::binary)
+        << "{VN}<A-C><@19000>1<OK>\r\n{~2239}\r\n{~2233}\r\n"
+           "{~2061}<@10501>10<@20001><OK>\r\n{FCS}<@1152>cut1.bmp<OK>#OPT(N)\r\n"
+           "{~2061}<@10501>20<@20001><OK>\r\n{FCS}<@1152>cut2.bmp<OK>#OPT(N)\r\n"
+           "{~2061}<@10501>30<@20001><OK>\r\n{FCS}<@1152>cut3.bmp<OK>#OPT(N)\r\n"
+           "#ECHO(cuts saved)\r\n";
+    std::ofstream(dir.File("check.py")) << kCheck;
+    TarkoRunOptions options;
+    options.env.push_back({"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"});
+    options.env.push_back({"LP_NUM_THREADS", "0"});
+    const TarkoRun run = RunTarko(dir.path, {"block.mod", "-P", "gl_cut.prg"}, temp.path, options);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("cuts saved"), std::string::npos) << run.out;
+    const TarkoRun check = RunBuiltProgram("/usr/bin/python3", dir.path, {"check.py"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+}
