@@ -22,6 +22,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_menu.h"
 #include "core/records/view_record.h"
+#include "views/anim_store.h"
 #include "views/view_windows.h"
 
 namespace {
@@ -313,9 +314,9 @@ bool Term(const char* name, int32_t least)
     }
     if (std::strcmp(name, "printer") == 0) return List_Settings().printerState != 0;
     if (std::strcmp(name, "printer2") == 0) return List_Settings().printerState == 2;
-    // Animation is not there yet.
-    if (std::strcmp(name, "notanim") == 0) return true;
-    return false;  // animating
+    if (std::strcmp(name, "notanim") == 0) return !Anim_IsAnimating(false);
+    if (std::strcmp(name, "animating") == 0) return Anim_IsAnimating(false);
+    return false;
 }
 
 // Condition expressions: or-terms of and-terms of factors.

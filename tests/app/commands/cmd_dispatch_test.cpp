@@ -22,7 +22,13 @@
 #include "core/model_header.h"
 #include "platform/win/win.h"
 #include "platform/win/win_menu.h"
+#include "core/msg/listing.h"
+#include "core/records/view_record.h"
 #include "tests/app/commands/cmd_test_helpers.h"
+#include "views/anim_store.h"
+#include "views/view_draw.h"
+#include "views/view_record_ops.h"
+#include "views/view_windows.h"
 
 namespace {
 
@@ -280,3 +286,29 @@ TEST_F(Frame, LowDiskWarningComesOnce)
 }
 
 }  // namespace
+
+// Animation Control is offered while the active view animates; printing is not.
+TEST_F(Frame, AnimationItemsFollowTheActiveView)
+{
+    HMENU bar = App_MainMenu();
+    HMENU post = PopupOf(bar, 2007);
+    HMENU file = PopupOf(bar, 1001);
+    ASSERT_TRUE(post && file);
+    HWND window = View_ActiveWindow();
+    ASSERT_NE(window, 0u);
+    List_Settings().printerState = 1;
+    Cmd_UpdateMenuState(App_MainWindow(), WM_INITMENUPOPUP, post, 0);
+    Cmd_UpdateMenuState(App_MainWindow(), WM_INITMENUPOPUP, file, 0);
+    EXPECT_TRUE(Grey(post, 2007));
+    EXPECT_FALSE(Grey(file, 1007));
+    ViewRecord v;
+    View_InitDefault(&v, 0);
+    v.deform_style = DEFORM_STYLE_ANIMATE;
+    v.anim_frames = 3;
+    ASSERT_TRUE(Anim_AllocFrames(window, View_WindowDC(window), &v, false));
+    Cmd_UpdateMenuState(App_MainWindow(), WM_INITMENUPOPUP, post, 0);
+    Cmd_UpdateMenuState(App_MainWindow(), WM_INITMENUPOPUP, file, 0);
+    EXPECT_FALSE(Grey(post, 2007));
+    EXPECT_TRUE(Grey(file, 1007));
+    Anim_FreeFrames(window);
+}
