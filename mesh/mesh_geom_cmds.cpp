@@ -257,13 +257,15 @@ void MeshOneCurve(CurveRun& run, int32_t curveId, bool reversed, bool skipFirst,
             const int32_t geomType = atStart || atEnd ? DBT_POINT : DBT_CURVE;
             const int32_t geomId = atStart ? startPoint : atEnd ? endPoint : curveId;
             if (!StoreTiedNode(run.ids, p, geomType, geomId, &node)) break;
-            if (run.orderSet != 0) {
-                IdOrderEntryRecord r{};
-                r.entity = node;
-                r.zero[0] = at;
-                int32_t key = ++run.orderEntry;
-                if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, run.orderSet, &key, &r, sizeof r)) break;
-            }
+        }
+        // The node order: every node along the run, the closing node of a loop again at its end; the
+        // second word is nonzero when the node continues the chain of the record before it.
+        if (run.orderSet != 0 && !(i == 0 && skipFirst)) {
+            IdOrderEntryRecord r{};
+            r.entity = node;
+            r.zero[0] = i > 0 ? 1 : 0;
+            int32_t key = ++run.orderEntry;
+            if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, run.orderSet, &key, &r, sizeof r)) break;
         }
         if (i == 0) *firstNode = node;
         if (run.elements && i > 0) {

@@ -11,8 +11,9 @@ bool Mesh_PointsCmd(HWND parent);
 
 // listSet 0: the user selects curves and answers dialog 207. Otherwise the curves of bit-set list
 // listSet: with useAttributes elements carry the curves' attributes (which must be present);
-// without, nodes only in chaining mode. orderSet (0 none): every node made is appended there in
-// order (entity = node, next word = division index).
+// without, nodes only in chaining mode. orderSet (0 none): the nodes along the run are appended
+// there in order (entity = node, next word nonzero when the node continues the chain of the record
+// before it; a closed loop lists its first node again at its end).
 bool Mesh_CurvesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t orderSet, int32_t useAttributes);
 
 // The curves in the order given (chaining follows this order); otherwise as Mesh_CurvesCmd with a

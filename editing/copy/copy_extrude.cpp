@@ -1,5 +1,6 @@
-// Mesh Extrude and Revolve of elements: selection and its shape class, the options, the sweep
-// input, the node layers, the new elements and the merge of the nodes collapsed on the axis.
+// Mesh Extrude and Revolve of elements and curves, and Offset Element: selection and its shape
+// class, the options, the sweep input (vector, normals or axis), the node layers, the new elements
+// or moved nodes, and the merge of the nodes collapsed on the axis.
 #include "editing/copy/copy_extrude.h"
 
 #include <cmath>
@@ -15,10 +16,12 @@
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/property_record.h"
+#include "core/records/sweep_records.h"
 #include "core/shell.h"
 #include "core/util/vec_math.h"
 #include "editing/copy/copy_workers.h"
 #include "editing/copy/extr_layers.h"
+#include "editing/copy/extr_normals.h"
 #include "editing/delete/del_delete.h"
 #include "editing/groups/group_codes.h"
 #include "editing/merge/merge_coincident.h"
@@ -30,18 +33,20 @@
 #include "input/msg_ask.h"
 #include "input/select_entities.h"
 #include "input/vector_dialog.h"
+#include "mesh/mesh_geom_cmds.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "views/view_caches.h"
 
 namespace {
 
-constexpr int32_t IDD_OPTIONS = 173;
+constexpr int32_t IDD_OPTIONS = 173, IDD_OFFSET_OPTIONS = 439;
 constexpr int32_t IDC_USE_CURRENT = 14001, IDC_MATCH = 14002, IDC_VECTOR = 14101, IDC_NORMALS = 14102,
                   IDC_THICKNESS = 14103, IDC_PROPERTY = 19507, IDC_LAYERS = 11002, IDC_DELETE = 13002;
 constexpr int32_t SELECT_METHOD_IDS = 90, MSG_MULTIPLE_TYPES = 10218, MSG_BAD_PROPERTY = 10219,
                   MSG_ZERO = 10210, TITLE_EXTRUDE_VECTOR = 20828, TITLE_AXIS = 20152, TITLE_REVOLVE = 20855,
-                  LABEL_ANGLE = 20856, LABEL_DISTANCE = 20853;
+                  LABEL_ANGLE = 20856, LABEL_DISTANCE = 20853, TITLE_OFFSET = 21460, LABEL_LENGTH = 20930,
+                  MSG_INVALID_TYPE = 10220;
 constexpr int32_t L_SEL = 1, L_NODES = 2, L_COLLAPSED = 3;
 
 ExtrudeOptions* g_options = nullptr;
@@ -76,19 +81,35 @@ intptr_t Extr_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     ExtrudeOptions* o = g_options;
     switch (msg) {
     case WM_INITDIALOG:
+    {
         Dlg_InitPlacement(dlg, 0, 0);
+        const bool offset = o != nullptr && o->sweep == 2;
+        const bool curves = o != nullptr && o->kind == DBT_CURVE;
         Win_CheckDlgButton(dlg, IDC_MATCH, BST_CHECKED);
-        Win_CheckDlgButton(dlg, IDC_VECTOR, BST_CHECKED);
-        // Only the vector sweep is offered here; the normal methods stay off.
-        Dlg_Enable(dlg, IDC_NORMALS, false);
-        Dlg_Enable(dlg, IDC_THICKNESS, false);
-        Dlg_FillEntityCombo(dlg, IDC_PROPERTY, DBT_PROPERTY);
-        Dlg_SetInt(dlg, IDC_LAYERS, 1);
+        Win_CheckDlgButton(dlg, offset ? IDC_THICKNESS : IDC_VECTOR, BST_CHECKED);
+        const bool normals = o != nullptr && o->normalsAllowed != 0;
+        Dlg_Enable(dlg, IDC_NORMALS, normals);
+        Dlg_Enable(dlg, IDC_THICKNESS, normals);
+        if (curves) {
+            Dlg_Enable(dlg, IDC_USE_CURRENT, false);
+            Dlg_Enable(dlg, IDC_MATCH, false);
+            Dlg_Enable(dlg, IDC_DELETE, false);
+        }
+        if (!offset) {
+            Dlg_FillEntityCombo(dlg, IDC_PROPERTY, DBT_PROPERTY);
+            Dlg_SetInt(dlg, IDC_LAYERS, 1);
+        }
         return 1;
+    }
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
-        if (id == IDOK) {
+        if (id == IDOK && o != nullptr && o->sweep == 2) {
+            // Offsets: only the method.
+            o->useNormals = Checked(dlg, IDC_NORMALS) || Checked(dlg, IDC_THICKNESS);
+            o->thicknessCorrection = Checked(dlg, IDC_THICKNESS);
+            Win_EndDialog(dlg, IDOK);
+        } else if (id == IDOK) {
             int32_t layers = 1;
             if (!Dlg_GetIntInRange(1, ID_MAX, dlg, IDC_LAYERS, &layers)) return 1;
             char text[64] = {};
@@ -104,6 +125,8 @@ intptr_t Extr_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                 return 1;
             }
             if (o != nullptr) {
+                o->useNormals = Checked(dlg, IDC_NORMALS) || Checked(dlg, IDC_THICKNESS);
+                o->thicknessCorrection = Checked(dlg, IDC_THICKNESS);
                 o->useCurrent = Checked(dlg, IDC_USE_CURRENT);
                 o->deleteSource = Checked(dlg, IDC_DELETE);
                 o->layers = layers;
@@ -125,41 +148,45 @@ intptr_t Extr_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
 {
     if (mode < 0 || mode > 4) return false;
-    if (mode >= 2) {
-        Msg_PrintText(0x140, 0, "%s are not available.", mode == 4 ? "Element offsets" : "Curve sweeps");
-        return false;
-    }
+    const bool curves = mode == 2 || mode == 3;
+    const bool revolve = mode == 1 || mode == 3;
+    const bool offset = mode == 4;
     ExtrudeOptions options{};
-    options.kind = DBT_ELEMENT;
+    options.kind = curves ? DBT_CURVE : DBT_ELEMENT;
     options.requiredClass = -1;
-    options.sweep = mode;
+    options.sweep = offset ? 2 : revolve ? 1 : 0;
     g_options = &options;
     struct Scope {
         ~Scope() { g_options = nullptr, ClearLists(); }
     } scope;
     ClearLists();
-    if (Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(DBT_ELEMENT),
-                           DBT_ELEMENT, titleId, DBT_ID_RANGES, L_SEL, 1, DBT_ID_BITS, L_SEL, 1, 1) < 1)
+    if (Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(options.kind),
+                           options.kind, titleId, DBT_ID_RANGES, L_SEL, 1, DBT_ID_BITS, L_SEL, 1, 1) < 1)
         return true;
-    const int32_t shape = SelectionClass();
-    if (shape == -2) return false;
-    if (shape == -1) {
-        Msg_Print(0x140, MSG_MULTIPLE_TYPES, "Element");
-        return false;
+    if (curves) {
+        options.requiredClass = TOPO_QUAD4;
+    } else {
+        const int32_t shape = SelectionClass();
+        if (shape == -2) return false;
+        if (shape == -1) {
+            Msg_Print(0x140, MSG_MULTIPLE_TYPES, "Element");
+            return false;
+        }
+        if (shape == TOPO_LINE2) {
+            options.requiredClass = TOPO_QUAD4;
+        } else if (shape == TOPO_QUAD4) {
+            options.requiredClass = TOPO_BRICK8;
+            options.normalsAllowed = !revolve;
+        } else {
+            Msg_Print(0x140, MSG_INVALID_TYPE, "Element");
+            return false;
+        }
     }
-    if (shape == TOPO_LINE2) options.requiredClass = TOPO_QUAD4;
-    else if (shape == TOPO_QUAD4) options.requiredClass = TOPO_BRICK8;
-    else {
-        Msg_PrintText(0x140, 0, "Invalid %s Type Selected for this operation.", "Element");
-        return false;
-    }
-    if (Dlg_Modal(parent, IDD_OPTIONS, Extr_OptionsDlgProc) != IDOK) return true;
+    if (Dlg_Modal(parent, offset ? IDD_OFFSET_OPTIONS : IDD_OPTIONS, Extr_OptionsDlgProc) != IDOK) return true;
 
     double base[3], dir[3] = {1, 0, 0}, length = 1.0, angle = 0, distance = 0;
     std::memcpy(base, Db_Header()->lastPosition, sizeof base);
-    if (mode == 0) {
-        if (!Dlg_DefineVector(parent, TITLE_EXTRUDE_VECTOR, false, &length, base, dir)) return false;
-    } else {
+    if (revolve) {
         double one = 1.0;
         if (!Dlg_DefineVector(parent, TITLE_AXIS, true, &one, base, dir) ||
             !Dlg_EnterTwoReals(parent, TITLE_REVOLVE, LABEL_ANGLE, &angle, LABEL_DISTANCE, &distance))
@@ -168,30 +195,68 @@ bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
             Msg_Print(0x140, MSG_ZERO);
             return false;
         }
+    } else if (options.useNormals) {
+        if (!Dlg_EnterReal(parent, TITLE_OFFSET, LABEL_LENGTH, &length)) return false;
+    } else {
+        if (!Dlg_DefineVector(parent, TITLE_EXTRUDE_VECTOR, false, &length, base, dir)) return false;
     }
-    if (Vec_Length(dir[0], dir[1], dir[2]) <= 1e-15) return false;
+    if (!options.useNormals && Vec_Length(dir[0], dir[1], dir[2]) <= 1e-15) return false;
 
-    for (int32_t id = IdList_Next(DBT_ID_BITS, L_SEL, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, L_SEL, id)) {
-        ElementRecord e{};
-        int32_t key = id;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return false;
-        for (int32_t n : e.node)
-            if (n > 0 && !IdList_Add(DBT_ID_BITS, L_NODES, n)) return false;
+    // The nodes to sweep: those of the elements, or the curves meshed into an ordered node list.
+    const int32_t orderSet = options.layers + 1;
+    if (curves) {
+        if (!Mesh_CurvesCmd(parent, DBT_ID_BITS, L_SEL, orderSet, 0)) return false;
+        IdOrderEntryRecord r{};
+        for (int32_t key = 1;; ++key) {
+            int32_t k = key;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, 0, orderSet, &k, &r, sizeof r)) break;
+            if (!IdList_Add(DBT_ID_BITS, L_NODES, r.entity)) return false;
+        }
+    } else {
+        for (int32_t id = IdList_Next(DBT_ID_BITS, L_SEL, -1); !Id_IsNone(id);
+             id = IdList_Next(DBT_ID_BITS, L_SEL, id)) {
+            ElementRecord e{};
+            int32_t key = id;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return false;
+            for (int32_t n : e.node)
+                if (n > 0 && !IdList_Add(DBT_ID_BITS, L_NODES, n)) return false;
+        }
+        if (options.useNormals &&
+            !Extr_NodeNormals(DBT_ID_BITS, L_SEL, SWEEP_VECTOR_SET, options.thicknessCorrection != 0, length))
+            return false;
     }
-    PropertyRecord p{};
-    int32_t pk = options.property;
-    if (Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &pk, &p, sizeof p)) {
-        Db_Header()->activeId[DBT_PROPERTY] = options.property;
-        Db_Header()->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(p.propType & 0xff);
+    bool ok = true;
+    if (offset) {
+        Extr_OffsetNodes(DBT_ID_BITS, L_NODES, options.useNormals != 0, SWEEP_VECTOR_SET, dir, length);
+    } else {
+        PropertyRecord p{};
+        int32_t pk = options.property;
+        if (Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &pk, &p, sizeof p)) {
+            Db_Header()->activeId[DBT_PROPERTY] = options.property;
+            Db_Header()->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(p.propType & 0xff);
+        }
+        if (options.useNormals) {
+            for (int32_t k = 1; ok && k <= options.layers; ++k)
+                ok = Copy_CopyByVectorTable(DBT_NODE, L_NODES, SWEEP_VECTOR_SET,
+                                            static_cast<double>(k) / options.layers * length, options.useCurrent, k, 1);
+            Db_BuildDirectIndex(DBT_NODE);
+        } else {
+            ok = Extr_CopyLayers(revolve, L_NODES, base, dir, length, angle, distance, options.layers,
+                                 options.useCurrent);
+        }
+        if (ok && curves) {
+            ok = Extr_MakeCurveElements(false, orderSet, revolve, L_COLLAPSED, options.layers, options.property);
+        } else if (ok) {
+            ok = Extr_MakeElementLayers(false, revolve, L_COLLAPSED, DBT_ID_BITS, L_SEL, options.useCurrent,
+                                        options.layers, options.property);
+            if (ok && options.deleteSource) Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, L_SEL, 0, false, false);
+        }
     }
-    bool ok = Extr_CopyLayers(mode == 1, L_NODES, base, dir, length, angle, distance, options.layers,
-                              options.useCurrent) &&
-              Extr_MakeElementLayers(false, mode == 1, L_COLLAPSED, DBT_ID_BITS, L_SEL, options.useCurrent,
-                                     options.layers, options.property);
-    if (ok && options.deleteSource) Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, L_SEL, 0, false, false);
     if (ok && IdList_Count(DBT_ID_BITS, L_COLLAPSED, 0, false) > 0)
         ok = Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, L_COLLAPSED, L_COLLAPSED, Merge_DefaultTolerance(), true,
                                    false, false, false, false, false);
+    Db_DeleteAllSets(DBT_SWEEP_VECTOR);
+    Db_DeleteAllSets(DBT_ID_ORDER);
     View_InvalidateAllCaches(false, true, true, true, true, true);
     return ok;
 }

@@ -1,5 +1,6 @@
-// The element sweep command: extrude along a vector or revolve about an axis in layers, with its
-// options dialog; owns ExtrudeOptions and the shared pointer its dialog fills.
+// The sweep command: elements or curves extruded along a vector or the normals or revolved about an
+// axis in layers, or elements offset in place, with its options dialogs; owns ExtrudeOptions and
+// the shared pointer its dialogs fill.
 #pragma once
 #include <cstdint>
 
@@ -9,15 +10,17 @@ struct ExtrudeOptions {
     int32_t kind;
     uint8_t useNormals;
     uint8_t normalsAllowed;
+    uint8_t thicknessCorrection;
     uint8_t useCurrent;
     uint8_t deleteSource;
     int32_t layers;
     int32_t property;
     int32_t requiredClass;   // default topology the property's type must have
-    int32_t sweep;           // 0 extrude, 1 revolve
+    int32_t sweep;           // 0 extrude, 1 revolve, 2 offset in place
 };
 
 intptr_t Extr_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
-// mode 0 extrude elements, 1 revolve elements; curves (2, 3) and offsets (4) report "not available".
+// mode 0 extrude elements, 1 revolve elements, 2 extrude curves, 3 revolve curves, 4 offset elements
+// in place (along a vector or the normals).
 bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId);
 bool Copy_RunSweepMenuCommand(int32_t id, HWND window);

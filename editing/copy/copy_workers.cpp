@@ -19,6 +19,7 @@
 #include "core/records/property_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
+#include "core/records/sweep_records.h"
 #include "entities/elements/elem_check.h"
 #include "entities/elements/elem_reverse.h"
 #include "entities/elements/elem_store.h"
@@ -46,7 +47,10 @@ bool HasEndOffsets(int32_t elemType)
 }
 
 // The common skeleton of the point and node workers: read, place, settle, store, map.
-using Placement = std::function<bool(const double in[3], double out[3])>;   // false: map to itself
+// The placement answers PLACE_MOVED (copy at out), PLACE_SELF (map to itself) or PLACE_SKIP
+// (neither copied nor mapped).
+enum : int { PLACE_SELF = 0, PLACE_MOVED = 1, PLACE_SKIP = 2 };
+using Placement = std::function<int(int32_t id, const double in[3], double out[3])>;
 
 bool CopyPositions(int32_t type, int32_t list, bool useCurrent, int32_t mapSet, const Placement& place)
 {
@@ -61,7 +65,9 @@ bool CopyPositions(int32_t type, int32_t list, bool useCurrent, int32_t mapSet, 
         double* xyz = type == DBT_POINT ? &p.x : &n.x;
         const double in[3] = {xyz[0], xyz[1], xyz[2]};
         double out[3];
-        if (!place(in, out)) {
+        const int placed = place(id, in, out);
+        if (placed == PLACE_SKIP) continue;
+        if (placed == PLACE_SELF) {
             if (mapSet > 0 && !Copy_MapWrite(mapSet, id, id)) return false;
             continue;
         }
@@ -140,9 +146,22 @@ bool Copy_CopyPointsOrNodes(int32_t type, int32_t list, const double*, const dou
                             bool useCurrent, int32_t mapSet, int32_t factor)
 {
     const double s = factor * length;
-    return CopyPositions(type, list, useCurrent, mapSet, [&](const double in[3], double out[3]) {
+    return CopyPositions(type, list, useCurrent, mapSet, [&](int32_t, const double in[3], double out[3]) -> int {
         for (int k = 0; k < 3; ++k) out[k] = in[k] + s * direction[k];
         return true;
+    });
+}
+
+bool Copy_CopyByVectorTable(int32_t type, int32_t list, int32_t vectorSet, double distance, bool useCurrent,
+                            int32_t mapSet, int32_t factor)
+{
+    const double s = factor * distance;
+    return CopyPositions(type, list, useCurrent, mapSet, [&](int32_t id, const double in[3], double out[3]) -> int {
+        NodeVectorRecord v{};
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SWEEP_VECTOR, 0, vectorSet, &key, &v, sizeof v)) return PLACE_SKIP;
+        for (int k = 0; k < 3; ++k) out[k] = in[k] + s * v.vector[k];
+        return PLACE_MOVED;
     });
 }
 
@@ -151,7 +170,7 @@ bool Copy_RotatePointsOrNodes(int32_t type, int32_t list, const double base[3], 
 {
     double a[3] = {axis[0], axis[1], axis[2]};
     Vec_Normalize(&a[0], &a[1], &a[2], true);
-    return CopyPositions(type, list, useCurrent, mapSet, [&](const double in[3], double out[3]) {
+    return CopyPositions(type, list, useCurrent, mapSet, [&](int32_t, const double in[3], double out[3]) -> int {
         Vec_RotateAboutAxis(factor * angle, base, a, in, &out[0], &out[1], &out[2]);
         for (int k = 0; k < 3; ++k) out[k] += factor * distance * a[k];
         return true;
@@ -161,7 +180,7 @@ bool Copy_RotatePointsOrNodes(int32_t type, int32_t list, const double base[3], 
 bool Copy_ReflectPointsOrNodes(int32_t type, int32_t list, const double planePoint[3], const double normal[3],
                                double trapWidth, bool useCurrent, int32_t mapSet)
 {
-    return CopyPositions(type, list, useCurrent, mapSet, [&](const double in[3], double out[3]) {
+    return CopyPositions(type, list, useCurrent, mapSet, [&](int32_t, const double in[3], double out[3]) -> int {
         const double d = Vec_PlaneDistance(in, planePoint, normal);
         if (std::fabs(d) < trapWidth) return false;
         for (int k = 0; k < 3; ++k) out[k] = in[k] - 2 * d * normal[k];
@@ -174,7 +193,7 @@ bool Copy_ScalePointsOrNodes(int32_t type, int32_t list, int32_t csys, const dou
 {
     double eff[3];
     for (int k = 0; k < 3; ++k) eff[k] = std::fabs(factors[k] - 1) > 1e-15 ? factors[k] * factor : 1.0;
-    return CopyPositions(type, list, useCurrent, mapSet, [&](const double in[3], double out[3]) {
+    return CopyPositions(type, list, useCurrent, mapSet, [&](int32_t, const double in[3], double out[3]) -> int {
         double q[3] = {in[0], in[1], in[2]};
         Csys_PointFromGlobal(csys, &q[0], &q[1], &q[2]);
         for (int k = 0; k < 3; ++k) q[k] = centre[k] + (q[k] - centre[k]) * eff[k];
@@ -187,7 +206,7 @@ bool Copy_ScalePointsOrNodes(int32_t type, int32_t list, int32_t csys, const dou
 bool Copy_RadialPointsOrNodes(int32_t type, int32_t list, const double centre[3], const double*, double length,
                               bool useCurrent, int32_t mapSet, int32_t factor)
 {
-    return CopyPositions(type, list, useCurrent, mapSet, [&](const double in[3], double out[3]) {
+    return CopyPositions(type, list, useCurrent, mapSet, [&](int32_t, const double in[3], double out[3]) -> int {
         double d[3] = {in[0] - centre[0], in[1] - centre[1], in[2] - centre[2]};
         if (Vec_Length(d[0], d[1], d[2]) <= 1e-15) d[0] = d[1] = d[2] = 0;
         else Vec_Normalize(&d[0], &d[1], &d[2], true);

@@ -20,6 +20,10 @@ int32_t Copy_NewId(int32_t type);
 // repetition factor f; mapSet 0 keeps no map. False at the first failure (no ID, failed store).
 bool Copy_CopyPointsOrNodes(int32_t type, int32_t list, const double base[3], const double direction[3],
                             double length, bool useCurrent, int32_t mapSet, int32_t factor);
+// Copies the listed points or nodes each by factor x distance x its own vector (the type-71 node
+// vector of the same ID in vectorSet); an entity without a vector is neither copied nor mapped.
+bool Copy_CopyByVectorTable(int32_t type, int32_t list, int32_t vectorSet, double distance, bool useCurrent,
+                            int32_t mapSet, int32_t factor);
 bool Copy_RotatePointsOrNodes(int32_t type, int32_t list, const double base[3], const double axis[3],
                               double angle, double distance, bool useCurrent, int32_t mapSet, int32_t factor);
 bool Copy_ReflectPointsOrNodes(int32_t type, int32_t list, const double planePoint[3], const double normal[3],

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -12,6 +14,7 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
+#include "core/lists/entity_store.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "editing/copy/copy_workers.h"
@@ -210,6 +213,56 @@ bool Extr_MakeElementLayers(bool, bool revolve, int32_t collapseList, int32_t li
             if (!complete) continue;
             bool skip = false;
             if (revolve && !Extr_CollapseAtAxis(collapseList, &e, &skip, id)) ok = false;
+            if (ok && !skip) ok = StoreNew(&e, &g_made);
+        }
+    }
+    Db_DeleteAllSets(DBT_ID_ORDER);
+    Msg_PrintText(0x10, 0, "%ld %s(s) Created.", static_cast<long>(g_made), "Element");
+    return ok;
+}
+
+bool Extr_MakeCurveElements(bool advanced, int32_t orderSet, bool revolve, int32_t collapseList, int32_t layers,
+                            int32_t property)
+{
+    PropertyRecord prop{};
+    int32_t pk = property;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &pk, &prop, sizeof prop)) return false;
+    ElementRecord base{};
+    Ent_InitRecord(DBT_ELEMENT, &base);
+    base.property = property;
+    base.elemType = prop.propType & 0xff;
+    base.topology = TOPO_QUAD4;
+    base.layer = Db_Header()->activeId[DBT_LAYER];
+    base.color = Db_Header()->defaultColor[DBT_ELEMENT];
+    // The node order: record r's node and whether it continues the chain of record r - 1.
+    std::vector<std::pair<int32_t, bool>> order;
+    IdOrderEntryRecord r{};
+    for (int32_t key = 1;; ++key) {
+        int32_t k = key;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, 0, orderSet, &k, &r, sizeof r)) break;
+        order.emplace_back(r.entity, r.zero[0] != 0);
+    }
+    // The simple sweep's layer k spans the order itself (k = 1) or map k - 1 and map k; the
+    // advanced one spans maps k and k + 1.
+    auto node = [&](int32_t map, int32_t source) {
+        if (map == 0) return source;
+        const int32_t copy = Copy_MapLookup(map, source);
+        return copy == source ? 0 : copy;
+    };
+    g_made = 0;
+    bool ok = true;
+    for (int32_t k = 1; ok && k <= layers; ++k) {
+        const int32_t lower = advanced ? k : k - 1, upper = advanced ? k + 1 : k;
+        for (size_t i = 0; ok && i + 1 < order.size(); ++i) {
+            if (!order[i + 1].second) continue;  // a new chain starts: no quad across the gap
+            ElementRecord e = base;
+            e.node[0] = node(lower, order[i].first);
+            e.node[1] = node(lower, order[i + 1].first);
+            e.node[2] = node(upper, order[i + 1].first);
+            e.node[3] = node(upper, order[i].first);
+            if (e.node[0] == 0 || e.node[1] == 0 || e.node[2] == 0 || e.node[3] == 0) continue;
+            bool skip = false;
+            if (revolve && !Extr_CollapseAtAxis(collapseList, &e, &skip, 0)) ok = false;
             if (ok && !skip) ok = StoreNew(&e, &g_made);
         }
     }

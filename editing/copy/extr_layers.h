@@ -23,3 +23,8 @@ bool Extr_CollapseAtAxis(int32_t collapseList, ElementRecord* record, bool* skip
 // element type. Prints how many were created. False when the property is missing or a store fails.
 bool Extr_MakeElementLayers(bool advanced, bool revolve, int32_t collapseList, int32_t listType, int32_t elementList,
                             bool useCurrent, int32_t layers, int32_t property);
+// Plates swept from meshed curves: for every pair of consecutive nodes of the node order (orderSet,
+// the curve mesher's entry-order list) that continue one chain, a Quad4 per layer between the
+// layer maps, with the property's type, the active layer and colour. Prints how many were created.
+bool Extr_MakeCurveElements(bool advanced, int32_t orderSet, bool revolve, int32_t collapseList, int32_t layers,
+                            int32_t property);

@@ -182,6 +182,15 @@ void Mod_MoveRadially(int32_t type, int32_t list, double cx, double cy, double c
     });
 }
 
+void Mod_MoveEach(int32_t type, int32_t list, bool (*offset)(void* context, int32_t id, double d[3]), void* context)
+{
+    ForEachPosition(type, list, [&](int32_t id, double* x, double* y, double* z) {
+        double d[3] = {0, 0, 0};
+        if (!offset(context, id, d)) return;
+        *x += d[0], *y += d[1], *z += d[2];
+    });
+}
+
 void Mod_RotateCoords(int32_t type, int32_t list, const double base[3], const double axis[3], double angle,
                       double distance)
 {

@@ -162,9 +162,11 @@ TEST_F(CurveCommandTest, ChainingSharesMeetingNodesAndClosesTheLoop)
     ASSERT_TRUE(Mesh_CurvesCmd(0, DBT_ID_RANGES, List({1, 2, 3, 4}), 7, 0));
     const Mesh m = MeshTest_Read();
     EXPECT_TRUE(m.elements.empty());
-    // 5 + 4 + 4 + 1 nodes: each later curve starts on the last node, the last ends on the first.
+    // 5 + 4 + 4 + 1 nodes: each later curve starts on the last node, the last ends on the first,
+    // which the order lists again to close the loop.
     EXPECT_EQ(m.nodes.size(), 14u);
-    EXPECT_EQ(Order(7).size(), 14u);
+    EXPECT_EQ(Order(7).size(), 15u);
+    EXPECT_EQ(Order(7).back(), Order(7).front());
     const NodeRecord& first = m.nodes.at(Order(7).front());
     EXPECT_EQ(first.x, 0);
     EXPECT_EQ(first.y, 0);

@@ -170,3 +170,45 @@ TEST(CopyProgram, SurfaceCopiedWithItsCurvesAndPoints)
     EXPECT_NEAR(maxY, 14.0, 1e-12);
     ModelDirect_Reset();
 }
+
+// Offset Element along the normals with the thickness correction (the Offset Options' default)
+// moves a folded pair of plates by 2 off both faces; Extrude Curve sweeps a closed square of four
+// lines (two mesh divisions each) into a closed band of plates two layers high.
+TEST(CopyProgram, FoldOffsetAlongNormalsAndSquareOfCurvesExtruded)
+{
+    const char* model = "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\n"
+                        "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\nnode 5 1 0 -1\nnode 6 1 1 -1\n"
+                        "element 1 PLATE Quad4 1 1 2 3 4\nelement 2 PLATE Quad4 1 2 5 6 3\n"
+                        "point 1 10 0 0\npoint 2 20 0 0\npoint 3 20 10 0\npoint 4 10 10 0\n"
+                        "line 1 1 2 mesh=2 bias=1\nline 2 2 3 mesh=2 bias=1\nline 3 3 4 mesh=2 bias=1\n"
+                        "line 4 4 1 mesh=2 bias=1\n";
+    const char* program = "{~1539}<@11701>1<@11702>2<OK><OK><@11001>2<OK>\r\n"
+                          "{~1319}<@11701>1<@11702>4<OK><@19507>1<@11002>2<OK>"
+                          "<@10011>0<@10012>0<@10013>0<@10021>0<@10022>0<@10023>4<OK>\r\n"
+                          "{FS}\r\n#ECHO(program done)\r\n";
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(model, dir.File("fold.mod")), "");
+    std::ofstream(dir.File("sweep.prg"), std::ios::binary) << program;
+    const TarkoRun run = RunTarko(dir.path, {"fold.mod", "-P", "sweep.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+    const TarkoRun check =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "fold.mod"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("fold.mod").c_str(), &s));
+    auto node = [](int32_t id) {
+        NodeRecord n{};
+        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &id, &n, sizeof n));
+        return n;
+    };
+    for (int32_t id : {1, 2, 3, 4}) EXPECT_NEAR(node(id).z, 2.0, 1e-9) << "node " << id;
+    for (int32_t id : {2, 3, 5, 6}) EXPECT_NEAR(node(id).x, 3.0, 1e-9) << "node " << id;
+    // The band: 8 nodes around the square in three rings, 8 plates in each of two layers.
+    EXPECT_EQ(Ids(DBT_NODE).size(), 6u + 3 * 8);
+    EXPECT_EQ(Ids(DBT_ELEMENT).size(), 2u + 2 * 8);
+    ModelDirect_Reset();
+}

@@ -1,6 +1,7 @@
 // Layered sweeps: plates extruded into bricks, a line touching the axis revolved into triangles
 // that share the axis node, and a full revolution whose seam the coincidence merge closes; meshio
-// reads the written decks, and CalculiX solves the extruded block without a singularity.
+// reads the written decks, and CalculiX solves the extruded block without a singularity. Offsets
+// and extrusions along normals across a fold, and curves swept along their node chains.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,7 +22,11 @@
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "core/records/sweep_records.h"
+#include "editing/copy/copy_workers.h"
 #include "editing/copy/extr_layers.h"
+#include "editing/copy/extr_normals.h"
+#include "mesh/mesh_geom_cmds.h"
 #include "editing/merge/merge_coincident.h"
 #include "editing/update/update_check.h"
 #include "platform/cfb/cfb.h"
@@ -227,3 +232,123 @@ TEST_F(Sweep, SolidsWithCornersOnTheAxisCollapseByTheNumberOfEdgesThere)
 }
 
 }  // namespace
+
+namespace {
+
+// Two plates folded at 90 degrees along x = 1: plate 1 in z = 0 (normal +Z), plate 2 in x = 1
+// hanging down (normal +X); nodes 2 and 3 lie on the fold.
+const char* kFold = "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\nnode 5 1 0 -1\nnode 6 1 1 -1\n"
+                    "element 1 PLATE Quad4 1 1 2 3 4\nelement 2 PLATE Quad4 1 2 5 6 3\n";
+
+NodeRecord NodeAt(int32_t id)
+{
+    NodeRecord n{};
+    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &id, &n, sizeof n));
+    return n;
+}
+
+}  // namespace
+
+// Offset along the normals by 2: with the thickness correction both faces of the fold move by
+// exactly 2 (the fold nodes go to where the offset planes meet); the plain mean normal leaves the
+// fold short of both.
+TEST_F(Sweep, OffsetAlongNormalsKeepsTheDistanceAcrossAFold)
+{
+    for (bool correction : {true, false}) {
+        Open(std::string(kMaterials) + kFold);
+        for (int32_t set : {ELEMS, NODES}) Db_DeleteSet(DBT_ID_BITS, set);
+        for (int32_t id : {1, 2}) IdList_Add(DBT_ID_BITS, ELEMS, id);
+        for (int32_t id = 1; id <= 6; id++) IdList_Add(DBT_ID_BITS, NODES, id);
+        ASSERT_TRUE(Extr_NodeNormals(DBT_ID_BITS, ELEMS, SWEEP_VECTOR_SET, correction, 2.0));
+        const double unused[3] = {0, 0, 0};
+        ASSERT_TRUE(Extr_OffsetNodes(DBT_ID_BITS, NODES, true, SWEEP_VECTOR_SET, unused, 2.0));
+        for (int32_t id : {1, 4}) EXPECT_NEAR(NodeAt(id).z, 2.0, 1e-12) << "plate 1 node " << id;
+        for (int32_t id : {5, 6}) EXPECT_NEAR(NodeAt(id).x, 3.0, 1e-12) << "plate 2 node " << id;
+        for (int32_t id : {2, 3}) {
+            const NodeRecord n = NodeAt(id);
+            if (correction) {
+                EXPECT_NEAR(n.z, 2.0, 1e-12) << "fold node " << id;
+                EXPECT_NEAR(n.x, 3.0, 1e-12) << "fold node " << id;
+            } else {
+                EXPECT_NEAR(n.z, std::sqrt(2.0), 1e-12) << "fold node " << id;
+            }
+            EXPECT_NEAR(n.y, id == 2 ? 0.0 : 1.0, 1e-12);
+        }
+        for (int32_t set : {ELEMS, NODES, COLLAPSED}) Db_DeleteSet(DBT_ID_BITS, set);
+        Db_DeleteAllSets(DBT_SWEEP_VECTOR);
+        ExpectClean();
+        ModelDirect_Reset();
+        Cfb_Reset();
+    }
+}
+
+// The fold extruded along its corrected normals by 1 in two layers: four bricks of positive
+// volume, the top layer 1 away from both faces; a node without a vector is not copied.
+TEST_F(Sweep, ExtrusionAlongNormalsBuildsBricksOnBothFaces)
+{
+    Open(std::string(kMaterials) + kFold + "node 7 5 5 5\n");
+    for (int32_t set : {ELEMS, NODES, COLLAPSED}) Db_DeleteSet(DBT_ID_BITS, set);
+    for (int32_t id : {1, 2}) IdList_Add(DBT_ID_BITS, ELEMS, id);
+    for (int32_t id = 1; id <= 7; id++) IdList_Add(DBT_ID_BITS, NODES, id);
+    ASSERT_TRUE(Extr_NodeNormals(DBT_ID_BITS, ELEMS, SWEEP_VECTOR_SET, true, 1.0));
+    for (int32_t k = 1; k <= 2; k++)
+        ASSERT_TRUE(Copy_CopyByVectorTable(DBT_NODE, NODES, SWEEP_VECTOR_SET, k / 2.0, false, k, 1));
+    Db_BuildDirectIndex(DBT_NODE);
+    ASSERT_TRUE(Extr_MakeElementLayers(false, false, COLLAPSED, DBT_ID_BITS, ELEMS, false, 2, 2));
+    EXPECT_EQ(TopologyCounts(), (std::map<int32_t, int>{{TOPO_QUAD4, 2}, {TOPO_BRICK8, 4}}));
+    EXPECT_EQ(Ids(DBT_NODE).size(), 7u + 2 * 6) << "node 7 has no vector and no copies";
+    for (int32_t set : {ELEMS, NODES, COLLAPSED}) Db_DeleteSet(DBT_ID_BITS, set);
+    Db_DeleteAllSets(DBT_SWEEP_VECTOR);
+    ExpectClean();
+}
+
+// Curves meshed into ordered nodes and swept: the open pair of lines makes no quad across the gap
+// between its chains; the closed square of four lines makes a closed band.
+TEST_F(Sweep, CurvesSweptIntoPlatesFollowTheirChains)
+{
+    const std::string points = "point 1 0 0 0\npoint 2 10 0 0\npoint 3 10 10 0\npoint 4 0 10 0\n"
+                               "point 5 20 0 0\npoint 6 30 0 0\n";
+    struct Case {
+        const char* name;
+        const char* lines;
+        std::vector<int32_t> curves;
+        int quads;
+        size_t nodes;
+    } cases[] = {
+        {"two chains", "line 1 1 2 mesh=2 bias=1\nline 2 5 6 mesh=3 bias=1\n", {1, 2}, 2 * (2 + 3), 7u * 3},
+        {"closed square", "line 1 1 2 mesh=2 bias=1\nline 2 2 3 mesh=2 bias=1\nline 3 3 4 mesh=2 bias=1\n"
+                          "line 4 4 1 mesh=2 bias=1\n", {1, 2, 3, 4}, 2 * 8, 8u * 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(std::string(kMaterials) + points + c.lines);
+        for (int32_t set : {ELEMS, NODES, COLLAPSED}) Db_DeleteSet(DBT_ID_BITS, set);
+        for (int32_t id : c.curves) IdList_Add(DBT_ID_BITS, ELEMS, id);
+        const int32_t layers = 2, order = layers + 1;
+        ASSERT_TRUE(Mesh_CurvesCmd(0, DBT_ID_BITS, ELEMS, order, 0));
+        IdOrderEntryRecord r{};
+        for (int32_t key = 1;; key++) {
+            int32_t k = key;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, 0, order, &k, &r, sizeof r)) break;
+            IdList_Add(DBT_ID_BITS, NODES, r.entity);
+        }
+        const double base[3] = {0, 0, 0}, z[3] = {0, 0, 1};
+        ASSERT_TRUE(Extr_CopyLayers(false, NODES, base, z, 4, 0, 0, layers, false));
+        ASSERT_TRUE(Extr_MakeCurveElements(false, order, false, COLLAPSED, layers, 1));
+        EXPECT_EQ(TopologyCounts()[TOPO_QUAD4], c.quads);
+        EXPECT_EQ(Ids(DBT_NODE).size(), c.nodes);
+        // Every quad is a unit-height panel of the band (no quad bridges the chains' gap).
+        for (int32_t id : Ids(DBT_ELEMENT)) {
+            const ElementRecord e = Element(id);
+            const NodeRecord a = NodeAt(e.node[0]), b = NodeAt(e.node[1]), t = NodeAt(e.node[3]);
+            EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), 5.0 - (c.curves.size() == 2 && a.x >= 20 ? 5.0 / 3 : 0),
+                        1e-9) << "element " << id;
+            EXPECT_NEAR(t.z - a.z, 2.0, 1e-12);
+        }
+        for (int32_t set : {ELEMS, NODES, COLLAPSED}) Db_DeleteSet(DBT_ID_BITS, set);
+        Db_DeleteAllSets(DBT_SWEEP_VECTOR);
+        ExpectClean();
+        ModelDirect_Reset();
+        Cfb_Reset();
+    }
+}
