@@ -70,6 +70,9 @@ void BindTable(int32_t engine) {
     t.isBodySheet = Entry<bool (*)(int32_t)>(engine, SOLID_ORD_IS_BODY_SHEET);
     t.deleteEntity = Entry<bool (*)(int32_t)>(engine, SOLID_ORD_DELETE_ENTITY);
     t.findScale = Entry<double (*)(int32_t, int32_t)>(engine, SOLID_ORD_FIND_SCALE);
+    t.projectOntoSurfaces =
+        Entry<bool (*)(int32_t, const int32_t*, const double*, double*)>(engine, SOLID_ORD_PROJECT_ONTO_SURFACES);
+    t.projectOntoSolid = Entry<bool (*)(int32_t, const double*, double*)>(engine, SOLID_ORD_PROJECT_ONTO_SOLID);
     Kernel_RegisterEngine(engine, &t);
 }
 

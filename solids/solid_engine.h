@@ -66,6 +66,8 @@ struct SolidEngine {
     // Imprints a point on an edge at a position (model units), splitting it; the body is saved and
     // faceted again.
     bool (*splitEdge)(int32_t edge, const double position[3]);
+    // The nearest point of a body (its faces; model units) to a location.
+    bool (*projectOntoSolid)(int32_t body, const double location[3], double out[3]);
 };
 
 constexpr int32_t KERNEL_ENGINES = 2;

@@ -124,7 +124,7 @@ struct OffsetContext {
     double length;
 };
 
-bool OffsetOf(void* context, int32_t id, double d[3])
+bool OffsetOf(void* context, int32_t id, const double*, double d[3])
 {
     const OffsetContext& c = *static_cast<const OffsetContext*>(context);
     if (!c.useVectors) {

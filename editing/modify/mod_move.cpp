@@ -182,11 +182,12 @@ void Mod_MoveRadially(int32_t type, int32_t list, double cx, double cy, double c
     });
 }
 
-void Mod_MoveEach(int32_t type, int32_t list, bool (*offset)(void* context, int32_t id, double d[3]), void* context)
+void Mod_MoveEach(int32_t type, int32_t list, ModOffset offset, void* context)
 {
     ForEachPosition(type, list, [&](int32_t id, double* x, double* y, double* z) {
+        const double at[3] = {*x, *y, *z};
         double d[3] = {0, 0, 0};
-        if (!offset(context, id, d)) return;
+        if (!offset(context, id, at, d)) return;
         *x += d[0], *y += d[1], *z += d[2];
     });
 }

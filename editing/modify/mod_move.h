@@ -22,9 +22,10 @@ void Mod_TransformCoords(bool toLocal, int32_t moved, int32_t type, int32_t list
 // and the model extents grow to hold it. Types as for Mod_GetCoordFields.
 void Mod_MoveAlongVector(int32_t type, int32_t list, double dx, double dy, double dz, double length);
 void Mod_MoveRadially(int32_t type, int32_t list, double cx, double cy, double cz, double distance);
-// Moves each listed entity by its own offset: offset(context, id, d) fills d and answers whether
-// the entity moves at all.
-void Mod_MoveEach(int32_t type, int32_t list, bool (*offset)(void* context, int32_t id, double d[3]), void* context);
+// Moves each listed entity by its own offset: offset(context, id, at, d) is given the entity's
+// position, fills d and answers whether the entity moves at all.
+typedef bool (*ModOffset)(void* context, int32_t id, const double at[3], double d[3]);
+void Mod_MoveEach(int32_t type, int32_t list, ModOffset offset, void* context);
 void Mod_RotateCoords(int32_t type, int32_t list, const double base[3], const double axis[3], double angle,
                       double distance);
 void Mod_ScaleCoords(int32_t type, int32_t list, int32_t csys, const double centreGlobal[3],

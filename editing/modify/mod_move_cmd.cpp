@@ -21,6 +21,7 @@
 #include "editing/copy/copy_workers.h"
 #include "editing/groups/group_codes.h"
 #include "editing/modify/mod_move.h"
+#include "editing/modify/mod_project.h"
 #include "core/util/csys_transform.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
@@ -446,6 +447,14 @@ bool Mod_RunMoveMenuCommand(int32_t id, HWND owner)
     if (id == 1411 || id == 1412 || id == 1413) {
         Mod_MoveToCmd(owner, id == 1411 ? DBT_CSYS : id == 1412 ? DBT_POINT : DBT_NODE);
         return true;
+    }
+    switch (id) {
+    case 1407: Mod_ProjectOntoCurveCmd(owner, DBT_POINT); return true;
+    case 1409: Mod_ProjectOntoCurveCmd(owner, DBT_NODE); return true;
+    case 1408: Mod_ProjectOntoSurfaceCmd(owner, DBT_POINT); return true;
+    case 1410: Mod_ProjectOntoSurfaceCmd(owner, DBT_NODE); return true;
+    case 1538: Mod_ProjectOntoSolidCmd(owner, DBT_NODE, 0, 0, 0, 0, 0, nullptr, true); return true;
+    default: break;
     }
     if (id == 1536 || id == 1537) {
         Mod_MoveByCmd(owner, id == 1536 ? DBT_NODE : DBT_ELEMENT, true);

@@ -21,7 +21,9 @@
 #include "core/records/load_record.h"
 #include "core/records/material_record.h"
 #include "core/records/view_record.h"
+#include "core/records/node_record.h"
 #include "editing/modify/mod_attributes.h"
+#include "editing/modify/mod_project.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
@@ -119,4 +121,51 @@ TEST(ModifyProgram, LayersByTypeRandomColoursDeletionByTypeAndOffsetRenumbering)
     EXPECT_EQ(Ids(DBT_PROPERTY, SET_MAIN), std::vector<int32_t>{50});
     EXPECT_EQ(Read<ElementRecord>(DBT_ELEMENT, SET_MAIN, 2).property, 50);
     ModelDirect_Reset();
+}
+
+// Project from the Modify menu: nodes 1 and 2 onto line 1 (the X axis from 0 to 10), nodes 3 and
+// 4 onto the square surface in z = 0; each lands at its nearest point, the other nodes stay.
+TEST(ModifyProgram, NodesProjectedOntoACurveAndASurface)
+{
+    const char* model = "point 1 0 0 0\npoint 2 10 0 0\npoint 3 10 10 0\npoint 4 0 10 0\n"
+                        "line 1 1 2\nline 2 2 3\nline 3 3 4\nline 4 4 1\nsurface 1 0 1 2 3 4\n"
+                        "node 1 2 3 5\nnode 2 7 -1 -4\nnode 3 2 3 5\nnode 4 7 1 -4\nnode 5 1 1 1\n";
+    const char* program = "{~1409}<@11701>1<@11702>2<OK><@11201>1<OK>\r\n"
+                          "{~1410}<@11701>3<@11702>4<OK><@11701>1<OK>\r\n"
+                          "{FS}\r\n#ECHO(program done)\r\n";
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(model, dir.File("p.mod")), "");
+    std::ofstream(dir.File("project.prg"), std::ios::binary) << program;
+    const TarkoRun run = RunTarko(dir.path, {"p.mod", "-P", "project.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+    const TarkoRun check = RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "p.mod"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("p.mod").c_str(), &s));
+    const double expect[5][3] = {{2, 0, 0}, {7, 0, 0}, {2, 3, 0}, {7, 1, 0}, {1, 1, 1}};
+    for (int32_t id = 1; id <= 5; id++) {
+        NodeRecord n{};
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n));
+        EXPECT_NEAR(n.x, expect[id - 1][0], 1e-9) << "node " << id;
+        EXPECT_NEAR(n.y, expect[id - 1][1], 1e-9) << "node " << id;
+        EXPECT_NEAR(n.z, expect[id - 1][2], 1e-9) << "node " << id;
+    }
+    ModelDirect_Reset();
+}
+
+// Smoothing between projections onto a solid: 3 passes smooth with 11, 9 and 7 iterations, 10
+// passes from 17 down by two, never below 1.
+TEST(ModifyProject, SmoothingIterationsPerPass)
+{
+    const struct {
+        int32_t passes;
+        std::vector<int32_t> expect;
+    } cases[] = {{3, {11, 9, 7}}, {10, {17, 15, 13, 11, 9, 7, 5, 3, 1, 1}}, {1, {11}}};
+    for (const auto& c : cases)
+        for (int32_t k = 0; k < c.passes; k++)
+            EXPECT_EQ(Mod_SmoothingIterations(k, c.passes), c.expect[static_cast<size_t>(k)]) << c.passes << " " << k;
 }
