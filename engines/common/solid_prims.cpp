@@ -28,11 +28,17 @@ void DeleteAll(const std::vector<int32_t>& bodies) {
         if (b != 0) Kn_Delete(b);
 }
 
+// Closed faces of a body split; a body without any is left alone, its parts and their facets
+// untouched.
+void SplitSeams(int32_t body) {
+    int32_t split = 0, warnings = 0;
+    if (Kn_HasSeams(body) && Kn_SplitClosedFaces(body, &split, &warnings) == KN_OK) Kn_Adopt(body, split);
+}
+
 // The body takes over result (result's handle goes); the closed faces of the new shape split.
 bool AdoptSplit(int32_t body, int32_t result) {
     if (Kn_Adopt(body, result) != KN_OK) return false;
-    int32_t split = 0, warnings = 0;
-    if (Kn_SplitClosedFaces(body, &split, &warnings) == KN_OK) Kn_Adopt(body, split);
+    SplitSeams(body);
     return true;
 }
 
@@ -74,8 +80,7 @@ bool Commit(int32_t target, int32_t consumed, std::vector<int32_t> pieces, size_
     results.push_back(target);
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (i == keep) continue;
-        int32_t split = 0, warnings = 0;
-        if (Kn_SplitClosedFaces(pieces[i], &split, &warnings) == KN_OK) Kn_Adopt(pieces[i], split);
+        SplitSeams(pieces[i]);
         results.push_back(pieces[i]);
     }
     if (consumed != 0) Kn_Delete(consumed);
@@ -179,10 +184,7 @@ bool SolidPrims_MakePrimitive(const SolidPrimsRules& r, int32_t kind, const doub
     const double dims[3] = {d[0] / g, d[1] / g, d[2] / g}, at[3] = {origin[0] / g, origin[1] / g, origin[2] / g};
     int32_t made = 0;
     if (Kn_MakePrimitive(kind, dims, at, xdir, ydir, &made) != KN_OK) return false;
-    int32_t split = 0, warnings = 0;
-    if (kind != KN_PRIM_BLOCK_CENTRED && kind != KN_PRIM_BLOCK &&
-        Kn_SplitClosedFaces(made, &split, &warnings) == KN_OK)
-        Kn_Adopt(made, split);
+    if (kind != KN_PRIM_BLOCK_CENTRED && kind != KN_PRIM_BLOCK) SplitSeams(made);
     Kn_AttrSetReal(made, KN_ATTR_SC, g, true);
     *body = made;
     return true;
@@ -235,8 +237,7 @@ bool SolidPrims_Boolean(const SolidPrimsRules& r, int32_t target, int32_t tool, 
     bool any = Commit(target, tool, LumpsOf(result), 0, st, nullptr);
     if (inner != 0) {
         for (int32_t piece : LumpsOf(inner)) {
-            int32_t split = 0, warnings = 0;
-            if (Kn_SplitClosedFaces(piece, &split, &warnings) == KN_OK) Kn_Adopt(piece, split);
+            SplitSeams(piece);
             Kn_AttrSetReal(piece, KN_ATTR_SC, st, true);
             any = SolidPrims_Report(piece, nullptr) || any;
         }
@@ -358,8 +359,7 @@ bool SolidPrims_Sweep(const SolidPrimsRules& r, int32_t profile, int32_t path, b
     int32_t rc = Kn_Sweep(profile, path, reversePath, r.sweepFromNearEnd, &body);
     if (rc == KN_SWEEP_RETRY && !r.sweepFromNearEnd) rc = Kn_Sweep(profile, path, !reversePath, false, &body);
     if (rc != KN_OK) return false;
-    int32_t split = 0, warnings = 0;
-    if (Kn_SplitClosedFaces(body, &split, &warnings) == KN_OK) Kn_Adopt(body, split);
+    SplitSeams(body);
     Kn_AttrSetReal(body, KN_ATTR_SC, SolidPrims_ModelScale(), true);
     if (!SolidPrims_Report(body, r.sweepTitle)) {
         Kn_Delete(body);

@@ -281,3 +281,6 @@ int32_t Kn_Revolve(int32_t body, const double point[3], const double axis[3], do
 int32_t Kn_Sweep(int32_t profile, int32_t path, bool reversePath, bool nearStart, int32_t* body);
 // A new solid: the sheet body thickened by offset along its normals (negative: against them).
 int32_t Kn_Thicken(int32_t sheet, double offset, int32_t* result);
+// Whether some face of the body is closed on itself (an edge bounds it twice): the closed-face
+// splitting has work to do.
+bool Kn_HasSeams(int32_t body);

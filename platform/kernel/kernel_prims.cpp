@@ -222,3 +222,15 @@ int32_t Kn_Thicken(int32_t sheet, double offset, int32_t* result) {
         return Kn_Finish(r, result);
     });
 }
+
+bool Kn_HasSeams(int32_t body) {
+    if (Kn_Class(body) != KN_CLASS_BODY) return false;
+    try {
+        for (TopExp_Explorer f(Kn_Shape(body), TopAbs_FACE); f.More(); f.Next())
+            for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next())
+                if (BRep_Tool::IsClosed(TopoDS::Edge(e.Current()), TopoDS::Face(f.Current()))) return true;
+        return false;
+    } catch (const Standard_Failure&) {
+        return true;
+    }
+}
