@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "engines/common/solid_engine.h"
+#include "platform/kernel/frustrum.h"
+#include "platform/kernel/kernel.h"
 #include "platform/lib/library.h"
 
 namespace {
@@ -35,6 +37,9 @@ typedef bool (*SweepFn)(int32_t, int32_t, uint8_t);
 typedef bool (*PairFn)(int32_t, int32_t);
 typedef bool (*RevolveFn)(const double*, const double*, double, int32_t);
 typedef bool (*FaceToSheetFn)(int32_t, int32_t*);
+typedef bool (*ExtrudeFn)(const double*, int32_t);
+typedef bool (*FaceSplitFn)(int32_t, const double*, double, int32_t, int32_t);
+typedef bool (*BodyFn)(int32_t);
 
 const double PI = std::acos(-1.0);
 
@@ -98,16 +103,60 @@ protected:
         ASSERT_EQ(Lib_BindEntries(lib, e, SOLID_ENTRY_COUNT), 0);
         SetModelScale(1.0);
         header[4608 / 8] = 50.0;   // facet quality; hatch counts at 4600 stay 0
+        // This program's own kernel session (bodies handed over through part files) first.
+        Kn_Start();
+        Fru_Start();
         Get<SolidIOFn>(SOLID_ORD_IO)(Text, Message, Record, header, (dir + "/model").c_str());
         uint8_t rollback = 0;
         ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
     }
     void TearDown() override {
         Get<SolidEndFn>(SOLID_ORD_END)();
+        Fru_Reset();
+        Kn_End();
         const std::string cmd = "rm -rf " + dir;
         if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
     }
     void SetModelScale(double g) { header[4664 / 8] = g; }
+
+    // A body of this program's own kernel session handed to the engine through a part file.
+    int32_t Open(int32_t body, const std::string& name) {
+        std::string data;
+        EXPECT_EQ(Kn_WriteContainer(&body, 1, false, false, &data), KN_OK);
+        const std::string path = dir + "/" + name + ".part";
+        EXPECT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
+        int32_t handle = 0;
+        EXPECT_TRUE(Get<SolidOpenBodyFn>(SOLID_ORD_OPEN_BODY)(path.c_str(), &handle, 0, nullptr));
+        return handle;
+    }
+    // A square sheet of side 2 half in the plane through p with normal n, in the engine.
+    int32_t Sheet(const double p[3], const double n[3], double half, const std::string& name) {
+        int32_t sheet = 0;
+        EXPECT_EQ(Kn_MakeCutSheet(p, n, nullptr, half, false, &sheet), KN_OK);
+        return Open(sheet, name);
+    }
+    double Area(int32_t body) {
+        double amount = -1, c[3], inertia[9], periphery = -1;
+        EXPECT_TRUE(Get<MassFn>(SOLID_ORD_MASS_PROP)(body, &amount, c, inertia, &periphery));
+        return periphery;
+    }
+    // The face of the body whose box lies in the plane coordinate[axis] = value.
+    int32_t FaceAt(int32_t body, int axis, double value) {
+        for (int32_t f : Faces(body)) {
+            double box[6];
+            if (Get<BoxFn>(SOLID_ORD_BODY_BOX)(f, box) && std::fabs(box[axis] - value) < 1e-6 &&
+                std::fabs(box[axis + 3] - value) < 1e-6)
+                return f;
+        }
+        return 0;
+    }
+    std::vector<int32_t> Faces(int32_t body) {
+        g_rec.faceIds.clear();
+        EXPECT_TRUE(Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(body, nullptr, 0));
+        std::vector<int32_t> out;
+        for (const auto& [face, id] : g_rec.faceIds) out.push_back(face);
+        return out;
+    }
 
     // A primitive in model units, reported to the program (0 when refused).
     int32_t Make(int32_t kind, double d0, double d1, double d2, const double origin[3] = O, const double xd[3] = X,
@@ -411,24 +460,101 @@ TEST_P(EnginePrims, SweepsMakeSolids) {
     ExpectRel(Volume(made[0]), PI * 10 * PI / 2, 1e-4, "torus segment");
 }
 
-// A sheet revolved a full turn about an axis in its plane: a ring of volume 2 pi x_c A.
-TEST_P(EnginePrims, RevolvedSheetBecomesSolid) {
-    if (GetParam().second) GTEST_SKIP() << "the second engine makes its sheets from faces elsewhere";
-    const double at[3] = {2, 0, 0};
-    const int32_t block = Make(1, 1, 1, 3, at);   // x 2..3, y 0..1, z 0..3
-    int32_t face = 0;
-    for (const auto& [f, id] : g_rec.faceIds) {
-        double box[6];
-        if (Get<BoxFn>(SOLID_ORD_BODY_BOX)(f, box) && std::fabs(box[1]) < 1e-9 && std::fabs(box[4]) < 1e-9) face = f;
-    }
-    ASSERT_NE(face, 0);
-    int32_t sheet = 0;
-    ASSERT_TRUE(Get<FaceToSheetFn>(SOLID_ORD_CONVERT_FACE_TO_BODY)(face, &sheet));
+// A sheet revolved a full turn about an axis in its plane is a ring of volume 2 pi x_c A; a
+// sheet extruded is a prism (second engine).
+TEST_P(EnginePrims, SheetsBecomeSolids) {
+    const double p[3] = {2.5, 0, 1.5}, n[3] = {0, 1, 0};
+    const int32_t sheet = Sheet(p, n, 0.5, "square");   // x 2..3, z 1..2 in the xz plane
     const double axis[3] = {0, 0, 1};
     ASSERT_TRUE(Get<RevolveFn>(SOLID_ORD_REVOLVE_FACE_INTO_SOLID)(O, axis, 2 * PI, sheet));
     EXPECT_TRUE(Solid(sheet) && Valid(sheet));
-    ExpectRel(Volume(sheet), 2 * PI * 2.5 * 3, 1e-6, "ring");
-    EXPECT_TRUE(Valid(block));
+    ExpectRel(Volume(sheet), 2 * PI * 2.5 * 1, 1e-6, "ring");
+    EXPECT_FALSE(Get<RevolveFn>(SOLID_ORD_REVOLVE_FACE_INTO_SOLID)(O, axis, 2 * PI, 999999));
+    if (!GetParam().second) {
+        // A face of a body made into a sheet of its own, without program IDs; the body stays.
+        const int32_t block = Make(1, 1, 1, 3, p);
+        const int32_t face = FaceAt(block, 1, 0);
+        ASSERT_NE(face, 0);
+        int32_t copy = 0;
+        ASSERT_TRUE(Get<FaceToSheetFn>(SOLID_ORD_CONVERT_FACE_TO_BODY)(face, &copy));
+        EXPECT_TRUE(Get<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET)(copy));
+        ExpectRel(Area(copy), 3, 1e-9, "face sheet");
+        EXPECT_TRUE(Valid(block));
+        return;
+    }
+    const int32_t flat = Sheet(O, axis, 2, "flat");   // 4 x 4 about the origin
+    const double up[3] = {0, 0, 3};
+    ASSERT_TRUE(Get<ExtrudeFn>(SOLID_ORD_EXTRUDE_FACE_INTO_SOLID)(up, flat));
+    EXPECT_TRUE(Solid(flat) && Valid(flat));
+    ExpectRel(Volume(flat), 48, 1e-9, "prism");
+}
+
+// Subtracting a sheet splits the target along it: the two sides, no material lost; the sheet is
+// used up.
+TEST_P(EnginePrims, SheetToolSplitsTarget) {
+    const int32_t body = Make(1, 10, 10, 10);
+    const double p[3] = {5, 5, 3}, n[3] = {0, 0, 1};
+    const int32_t sheet = Sheet(p, n, 10, "cutter");
+    const int32_t sheetId = g_rec.solids[sheet];
+    const auto before = g_rec.solids;
+    ASSERT_TRUE(Get<BooleanFn>(SOLID_ORD_BOOLEAN)(body, sheet, 2));
+    const std::vector<int32_t> made = BodiesSince(before);
+    ASSERT_EQ(made.size(), 1u);
+    ExpectRel(Volume(body) + Volume(made[0]), 1000, 1e-6, "both sides");
+    EXPECT_TRUE(Valid(body) && Valid(made[0]));
+    EXPECT_EQ(g_rec.liveSolids.count(sheetId), 0u);
+}
+
+// Deleted bodies are refused by every entry that changes a body.
+TEST_P(EnginePrims, DeletedBodiesAreRefused) {
+    const int32_t body = Make(1, 1, 1, 1), other = Make(1, 1, 1, 1);
+    ASSERT_TRUE(Get<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY)(body));
+    const double v[3] = {1, 0, 0}, n[3] = {0, 0, 1};
+    EXPECT_FALSE(Get<TranslateFn>(SOLID_ORD_TRANSLATE_BODY)(body, v));
+    EXPECT_FALSE(Get<ScaleFn>(SOLID_ORD_SCALE_BODY)(body, O, 2));
+    EXPECT_FALSE(Get<BooleanFn>(SOLID_ORD_BOOLEAN)(other, body, 1));
+    EXPECT_FALSE(Get<BooleanFn>(SOLID_ORD_BOOLEAN)(body, other, 1));
+    EXPECT_FALSE(Get<CutPlaneFn>(SOLID_ORD_CUT_SOLID_WITH_PLANE)(body, O, n, v, 5));
+    EXPECT_FALSE(Get<PairFn>(SOLID_ORD_CHECK_BODY_BODY_INTERSECTION)(body, other));
+    ExpectRel(Volume(other), 1, 1e-9, "other body");
+}
+
+// The first engine's own entries: a sheet trimmed to a solid, a face embedded into its body,
+// cleanup of a body whose faces lie on one surface.
+TEST_P(EnginePrims, FirstEngineTrimsEmbedsAndCleans) {
+    if (GetParam().second) GTEST_SKIP() << "entries of the first engine";
+    const int32_t block = Make(1, 10, 10, 10);
+    const double p[3] = {5, 5, 4}, n[3] = {0, 0, 1};
+    const int32_t sheet = Sheet(p, n, 10, "mid");   // 20 x 20, the block's 10 x 10 inside
+    ASSERT_TRUE(Get<PairFn>(SOLID_ORD_SHEET_SOLID_INTERSECT)(sheet, block));
+    ExpectRel(Area(sheet), 100, 1e-6, "trimmed sheet");
+    EXPECT_EQ(g_rec.titles[g_rec.solids[sheet]], "Sheet/Solid Intersect");
+    ExpectRel(Volume(block), 1000, 1e-9, "the solid is untouched");
+    const double far[3] = {50, 50, 4};
+    const int32_t outside = Sheet(far, n, 1, "outside");
+    EXPECT_TRUE(Get<PairFn>(SOLID_ORD_SHEET_SOLID_INTERSECT)(outside, block));
+    ExpectRel(Area(outside), 4, 1e-9, "a sheet outside stays");
+
+    // The top face swept 2 down into the block and embedded: 800 + 200.
+    const int32_t top = FaceAt(block, 2, 10);
+    ASSERT_NE(top, 0);
+    const double down[3] = {0, 0, -1};
+    const auto before = g_rec.solids;
+    ASSERT_TRUE(Get<FaceSplitFn>(SOLID_ORD_FACE_SPLIT)(top, down, 2, 0, 0));
+    ExpectRel(Volume(block), 800, 1e-6, "block after embedding");
+    const std::vector<int32_t> made = BodiesSince(before);
+    ASSERT_EQ(made.size(), 1u);
+    ExpectRel(Volume(made[0]), 200, 1e-6, "embedded layer");
+
+    // Two blocks united side by side: cleanup merges the faces that lie on one plane.
+    const double next[3] = {10, 0, 0};
+    const int32_t a = Make(1, 10, 10, 10, next), b = Make(1, 10, 10, 10, std::array<double, 3>{20, 0, 0}.data());
+    ASSERT_TRUE(Get<BooleanFn>(SOLID_ORD_BOOLEAN)(a, b, 1));
+    EXPECT_GT(Faces(a).size(), 6u);
+    ASSERT_TRUE(Get<BodyFn>(SOLID_ORD_CLEANUP_BODY)(a));
+    EXPECT_EQ(Faces(a).size(), 6u);
+    ExpectRel(Volume(a), 2000, 1e-9, "cleaned body");
+    EXPECT_TRUE(Valid(a));
 }
 
 TEST_P(EnginePrims, ClashMeansTouching) {
