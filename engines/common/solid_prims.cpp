@@ -228,7 +228,11 @@ bool SolidPrims_Boolean(const SolidPrimsRules& r, int32_t target, int32_t tool, 
         }
     }
     int32_t result = 0;
-    if (Kn_Boolean(target, work, kop, SOLID_BOOLEAN_FUZZY, &result) != KN_OK) {
+    const int32_t rc = Kn_Boolean(target, work, kop, SOLID_BOOLEAN_FUZZY, &result);
+    if (rc != KN_OK) {
+        const SolidMessagePrinter message = Solid_Registration().message;
+        if (r.reportFailedBoolean && message != nullptr)
+            message(SOLID_MSG_ERROR, 11105, static_cast<long>(rc), Kn_ErrorText(rc));
         DeleteAll(temps);
         if (inner != 0) Kn_Delete(inner);
         return false;

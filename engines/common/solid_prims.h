@@ -27,12 +27,14 @@ struct SolidPrimsRules {
     // its end when asked) and a sweep the kit cannot make that way is retried the other way round.
     bool sweepFromNearEnd = false;
     const char* sweepTitle = "";
+    // A Boolean the kit refuses prints message 11105 with the layer's error number and text.
+    bool reportFailedBoolean = false;
 };
 
 constexpr SolidPrimsRules SOLID_PRIMS_FIRST_ENGINE = {true, true, false, true, "Sectioned Body", false, false, true,
-                                                      "Swept Body"};
+                                                      "Swept Body", false};
 constexpr SolidPrimsRules SOLID_PRIMS_SECOND_ENGINE = {false, false, true, false, nullptr, true, true, false,
-                                                       "Swept Surface"};
+                                                       "Swept Surface", true};
 
 // Fuzzy tolerance of Booleans and splits (kernel units).
 constexpr double SOLID_BOOLEAN_FUZZY = 1e-5;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <set>
@@ -73,7 +74,8 @@ bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void
     return true;
 }
 void Text(int32_t, const char*, ...) {}
-void Message(int32_t, int32_t, ...) {}
+std::vector<int32_t> g_messages;
+void Message(int32_t, int32_t number, ...) { g_messages.push_back(number); }
 
 struct EngineCase {
     const char* name;
@@ -323,7 +325,10 @@ TEST_P(EnginePrims, FailedBooleanLeavesBothBodies) {
     const int32_t toolId = g_rec.solids[tool];
     g_rec.deletedSolids.clear();
     g_rec.deletedSurfaces.clear();
+    g_messages.clear();
     EXPECT_FALSE(Get<BooleanFn>(SOLID_ORD_BOOLEAN)(target, tool, 2));   // the tool takes everything
+    // Only the second engine reports the refusal itself.
+    EXPECT_EQ(g_messages, GetParam().second ? std::vector<int32_t>{11105} : std::vector<int32_t>{});
     EXPECT_TRUE(g_rec.deletedSolids.empty());
     EXPECT_TRUE(g_rec.deletedSurfaces.empty());
     ExpectRel(Volume(target), 8, 1e-9, "target");
@@ -555,6 +560,62 @@ TEST_P(EnginePrims, FirstEngineTrimsEmbedsAndCleans) {
     EXPECT_EQ(Faces(a).size(), 6u);
     ExpectRel(Volume(a), 2000, 1e-9, "cleaned body");
     EXPECT_TRUE(Valid(a));
+}
+
+// gmsh judges the subtraction's result: the body written as a part file, read back as the kit's
+// boundary representation and meshed into tetrahedra whose volumes add up to 1000 - 90 pi.
+TEST_P(EnginePrims, GmshMeshesTheSubtraction) {
+    if (std::system("gmsh --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "gmsh not found";
+    const int32_t body = Make(1, 10, 10, 10);
+    const double base[3] = {5, 5, -5};
+    ASSERT_TRUE(Get<BooleanFn>(SOLID_ORD_BOOLEAN)(body, Make(2, 3, 0, 20, base), 2));
+    const std::string part = dir + "/holed.part";
+    ASSERT_TRUE(Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(part.c_str(), body, 0, 1, 0, nullptr));
+    std::string data, brep;
+    ASSERT_EQ(Fru_ReadPart(part.c_str(), &data), FRU_OK);
+    ASSERT_TRUE(Kn_ContainerToBrep(data.data(), data.size(), &brep));
+    {
+        std::ofstream f(dir + "/holed.brep");
+        f << brep;
+    }
+    const std::string cmd = "cd " + dir + " && gmsh holed.brep -3 -clmax 1 -format msh2 -o holed.msh >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(dir + "/holed.msh");
+    std::string line;
+    while (std::getline(in, line) && line != "$Nodes") {
+    }
+    int32_t n = 0;
+    in >> n;
+    std::map<int32_t, std::array<double, 3>> nodes;
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t tag;
+        std::array<double, 3> p;
+        in >> tag >> p[0] >> p[1] >> p[2];
+        nodes[tag] = p;
+    }
+    while (std::getline(in, line) && line != "$Elements") {
+    }
+    int32_t m = 0, tets = 0;
+    in >> m;
+    double volume = 0;
+    for (int32_t i = 0; i < m; ++i) {
+        int32_t tag, type, ntags;
+        in >> tag >> type >> ntags;
+        for (int32_t k = 0; k < ntags; ++k) in >> tag;
+        const int32_t count = type == 4 ? 4 : type == 2 ? 3 : type == 1 ? 2 : type == 15 ? 1 : 0;
+        int32_t v[4] = {0, 0, 0, 0};
+        for (int32_t k = 0; k < count; ++k) in >> v[k];
+        if (type != 4) continue;
+        ++tets;
+        const auto &a = nodes[v[0]], &b = nodes[v[1]], &c = nodes[v[2]], &d = nodes[v[3]];
+        const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]},
+                     t[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
+        volume += std::fabs(u[0] * (w[1] * t[2] - w[2] * t[1]) - u[1] * (w[0] * t[2] - w[2] * t[0]) +
+                            u[2] * (w[0] * t[1] - w[1] * t[0])) / 6;
+    }
+    ASSERT_GT(tets, 100);
+    // The hole's facets cut its circle's segments off: within a percent.
+    ExpectRel(volume, 1000 - 90 * PI, 1e-2, "gmsh's tetrahedra");
 }
 
 TEST_P(EnginePrims, ClashMeansTouching) {
