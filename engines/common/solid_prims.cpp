@@ -259,7 +259,8 @@ bool SolidPrims_CutWithPlane(const SolidPrimsRules& r, int32_t body, const doubl
     const double n[3] = {normal[0] / len, normal[1] / len, normal[2] / len};
     int32_t cutter = 0;
     if (Kn_MakeCutSheet(p, n, r.discCutter ? nullptr : xdir, size / s, r.discCutter, &cutter) != KN_OK) return false;
-    return SplitBy(body, cutter, 0, nullptr, [&](const std::vector<int32_t>& pieces) { return BehindPlane(pieces, p, n); });
+    return SplitBy(body, cutter, 0, nullptr,
+                   [&](const std::vector<int32_t>& pieces) { return BehindPlane(pieces, p, n); });
 }
 
 bool SolidPrims_CutWithFace(const SolidPrimsRules& r, int32_t body, int32_t face) {

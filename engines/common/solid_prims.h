@@ -5,6 +5,7 @@
 // in solid_prims_exports.cpp.
 #pragma once
 #include <cstdint>
+#include <exception>
 
 struct SolidPrimsRules {
     // A primitive kind outside 0 to 4 makes a block centred in x and y; otherwise it is refused.
@@ -78,3 +79,13 @@ double SolidPrims_ScaleOf(int32_t entity);   // the body's (or owning body's) fa
 double SolidPrims_ModelScale();
 // Solid_SaveBody and Solid_FacetBody with the model header's quality and hatch counts.
 bool SolidPrims_Report(int32_t body, const char* title);
+
+// An entry's work: an exception inside gives false.
+template <class F>
+bool SolidPrims_Guarded(F work) {
+    try {
+        return work();
+    } catch (const std::exception&) {
+        return false;
+    }
+}

@@ -18,15 +18,6 @@ namespace {
 
 constexpr const char* PARA_TRIM_TITLE = "Sheet/Solid Intersect";
 
-template <class F>
-bool Guarded(F work) {
-    try {
-        return work();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 // In the bracket on the body alone: the body takes over what step makes of it.
 template <class F>
 bool InBracket(int32_t body, F step) {
@@ -41,7 +32,7 @@ bool InBracket(int32_t body, F step) {
 }  // namespace
 
 PARA_EXPORT bool Solid_ConvertFaceToBody(int32_t face, int32_t* sheet) {
-    return Guarded([&] {
+    return SolidPrims_Guarded([&] {
         if (sheet == nullptr) return false;
         int32_t made = 0;
         if (Kn_FaceToSheet(face, false, &made) != KN_OK) return false;
@@ -55,7 +46,7 @@ PARA_EXPORT bool Solid_ConvertFaceToBody(int32_t face, int32_t* sheet) {
 
 // Only the simplification decides; the redundant topology and the seams follow it.
 PARA_EXPORT bool Solid_CleanupBody(int32_t body) {
-    return Guarded([&] {
+    return SolidPrims_Guarded([&] {
         if (Kn_Class(body) != KN_CLASS_BODY) return false;
         InBracket(body, [&](int32_t* r) { return Kn_Cleanup(body, r); });
         int32_t warnings = 0;
@@ -67,7 +58,7 @@ PARA_EXPORT bool Solid_CleanupBody(int32_t body) {
 // The sheet keeps the part of it inside the solid; pieces beyond the first become new bodies. A
 // sheet wholly outside the solid is left as it was.
 PARA_EXPORT bool Solid_SheetSolidIntersect(int32_t sheet, int32_t solid) {
-    return Guarded([&] {
+    return SolidPrims_Guarded([&] {
         if (Kn_BodyType(sheet) != KN_BODY_SHEET || Kn_BodyType(solid) != KN_BODY_SOLID) return false;
         const double ss = SolidPrims_ScaleOf(sheet), sv = SolidPrims_ScaleOf(solid);
         int32_t copy = 0;
@@ -110,7 +101,7 @@ PARA_EXPORT bool Solid_SheetSolidIntersect(int32_t sheet, int32_t solid) {
 // Modes: 0 sweep a planar face along dir, thicken any other; 1 sweep; 2 thicken. all_curves 0
 // embeds the face's outline only. The tool is set into the body by the embedding Boolean.
 PARA_EXPORT bool Solid_FaceSplit(int32_t face, const double dir[3], double dist, int32_t allCurves, int32_t mode) {
-    return Guarded([&] {
+    return SolidPrims_Guarded([&] {
         if (Kn_Class(face) != KN_CLASS_FACE || !std::isfinite(dist) || dist == 0.0) return false;
         const int32_t body = Kn_OwningBody(face);
         if (body == 0) return false;

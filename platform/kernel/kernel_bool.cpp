@@ -60,6 +60,18 @@ void CopyBodyAttributes(const TopoDS_Shape& from, const TopoDS_Shape& to) {
     }
 }
 
+// One argument and one tool with the fuzzy tolerance (0 none), then the build.
+void Run(BRepAlgoAPI_BuilderAlgo& algo, const TopoDS_Shape& argument, const TopoDS_Shape& tool, double fuzzy) {
+    TopTools_ListOfShape args, tools;
+    args.Append(argument);
+    tools.Append(tool);
+    algo.SetArguments(args);
+    if (auto* withTools = dynamic_cast<BRepAlgoAPI_BooleanOperation*>(&algo)) withTools->SetTools(tools);
+    if (auto* splitter = dynamic_cast<BRepAlgoAPI_Splitter*>(&algo)) splitter->SetTools(tools);
+    if (fuzzy > 0.0) algo.SetFuzzyValue(fuzzy);
+    algo.Build();
+}
+
 int32_t CountOf(const TopoDS_Shape& s, TopAbs_ShapeEnum kind) {
     int32_t n = 0;
     for (TopExp_Explorer ex(s, kind); ex.More(); ex.Next()) ++n;
@@ -73,19 +85,13 @@ int32_t Kn_Boolean(int32_t target, int32_t tool, int32_t op, double fuzzy, int32
     if (op != KN_BOOL_UNITE && op != KN_BOOL_SUBTRACT && op != KN_BOOL_INTERSECT) return KN_FAILED;
     try {
         const TopoDS_Shape a = Kn_Shape(target), b = Kn_Shape(tool);
-        TopTools_ListOfShape args, tools;
-        args.Append(a);
-        tools.Append(b);
         BRepAlgoAPI_Fuse fuse;
         BRepAlgoAPI_Cut cut;
         BRepAlgoAPI_Common common;
-        BRepAlgoAPI_BooleanOperation* algo = op == KN_BOOL_UNITE      ? static_cast<BRepAlgoAPI_BooleanOperation*>(&fuse)
-                                             : op == KN_BOOL_SUBTRACT ? static_cast<BRepAlgoAPI_BooleanOperation*>(&cut)
-                                                                      : static_cast<BRepAlgoAPI_BooleanOperation*>(&common);
-        algo->SetArguments(args);
-        algo->SetTools(tools);
-        if (fuzzy > 0.0) algo->SetFuzzyValue(fuzzy);
-        algo->Build();
+        BRepAlgoAPI_BooleanOperation* algo = &common;
+        if (op == KN_BOOL_UNITE) algo = &fuse;
+        if (op == KN_BOOL_SUBTRACT) algo = &cut;
+        Run(*algo, a, b, fuzzy);
         if (!algo->IsDone() || algo->HasErrors()) return KN_FAILED;
         const TopoDS_Shape r = algo->Shape();
         // Nothing left (a tool that takes the whole target, bodies that do not meet) is a failure.
@@ -133,15 +139,9 @@ int32_t Kn_Split(int32_t body, int32_t tool, double fuzzy, std::vector<int32_t>*
     pieces->clear();
     if (Kn_Class(body) != KN_CLASS_BODY || Kn_Class(tool) != KN_CLASS_BODY) return KN_BAD_HANDLE;
     try {
-        const TopoDS_Shape a = Kn_Shape(body), t = Kn_Shape(tool);
-        TopTools_ListOfShape args, tools;
-        args.Append(a);
-        tools.Append(t);
+        const TopoDS_Shape a = Kn_Shape(body);
         BRepAlgoAPI_Splitter split;
-        split.SetArguments(args);
-        split.SetTools(tools);
-        if (fuzzy > 0.0) split.SetFuzzyValue(fuzzy);
-        split.Build();
+        Run(split, a, Kn_Shape(tool), fuzzy);
         if (!split.IsDone() || split.HasErrors()) return KN_FAILED;
         const TopoDS_Shape r = split.Shape();
         if (r.IsNull()) return KN_FAILED;

@@ -162,7 +162,8 @@ int32_t Kn_Extrude(int32_t body, const double v[3], int32_t* result) {
 
 int32_t Kn_Revolve(int32_t body, const double point[3], const double axis[3], double angle, int32_t* result) {
     if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
-    if (!Finite3(point) || !Finite3(axis) || !std::isfinite(angle) || gp_Vec(axis[0], axis[1], axis[2]).Magnitude() < 1e-12)
+    if (!Finite3(point) || !Finite3(axis) || !std::isfinite(angle) ||
+        gp_Vec(axis[0], axis[1], axis[2]).Magnitude() < 1e-12)
         return KN_FAILED;
     if (std::fabs(angle) < 1e-12 || std::fabs(angle) > 2 * M_PI + 1e-9) return KN_FAILED;
     return Guard([&]() -> int32_t {
