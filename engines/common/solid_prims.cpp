@@ -192,6 +192,7 @@ bool SolidPrims_MakePrimitive(const SolidPrimsRules& r, int32_t kind, const doub
 
 bool SolidPrims_Boolean(const SolidPrimsRules& r, int32_t target, int32_t tool, int32_t op) {
     if (!IsBody(target) || !IsBody(tool) || target == tool) return false;
+    if (Kn_BodyType(target) == KN_BODY_WIRE || Kn_BodyType(tool) == KN_BODY_WIRE) return false;
     if (op < SOLID_BOOL_UNITE || op > SOLID_BOOL_EMBED) {
         if (!r.otherOpUnites) return false;
         op = SOLID_BOOL_UNITE;

@@ -540,16 +540,25 @@ TEST_P(EnginePrims, FirstEngineTrimsEmbedsAndCleans) {
     EXPECT_TRUE(Get<PairFn>(SOLID_ORD_SHEET_SOLID_INTERSECT)(outside, block));
     ExpectRel(Area(outside), 4, 1e-9, "a sheet outside stays");
 
-    // The top face swept 2 down into the block and embedded: 800 + 200.
-    const int32_t top = FaceAt(block, 2, 10);
-    ASSERT_NE(top, 0);
-    const double down[3] = {0, 0, -1};
-    const auto before = g_rec.solids;
-    ASSERT_TRUE(Get<FaceSplitFn>(SOLID_ORD_FACE_SPLIT)(top, down, 2, 0, 0));
-    ExpectRel(Volume(block), 800, 1e-6, "block after embedding");
-    const std::vector<int32_t> made = BodiesSince(before);
-    ASSERT_EQ(made.size(), 1u);
-    ExpectRel(Volume(made[0]), 200, 1e-6, "embedded layer");
+    // The top face swept 2 down into the block (mode 1), or thickened 2 against its outward
+    // normal (mode 2), and embedded: 800 + 200 either way.
+    struct Embed {
+        int32_t mode;
+        double dist;
+    };
+    for (const Embed& c : {Embed{1, 2}, Embed{2, -2}}) {
+        const std::string what = "mode " + std::to_string(c.mode);
+        const int32_t body = Make(1, 10, 10, 10);
+        const int32_t top = FaceAt(body, 2, 10);
+        ASSERT_NE(top, 0) << what;
+        const double down[3] = {0, 0, -1};
+        const auto before = g_rec.solids;
+        ASSERT_TRUE(Get<FaceSplitFn>(SOLID_ORD_FACE_SPLIT)(top, down, c.dist, 0, c.mode)) << what;
+        ExpectRel(Volume(body), 800, 1e-6, what + " body after embedding");
+        const std::vector<int32_t> made = BodiesSince(before);
+        ASSERT_EQ(made.size(), 1u) << what;
+        ExpectRel(Volume(made[0]), 200, 1e-6, what + " embedded layer");
+    }
 
     // Two blocks united side by side: cleanup merges the faces that lie on one plane.
     const double next[3] = {10, 0, 0};
