@@ -487,6 +487,17 @@ TEST_P(EnginePrims, SheetsBecomeSolids) {
         EXPECT_TRUE(Valid(block));
         return;
     }
+    // The second engine revolves planar faces only: a cylindrical sheet is refused, unchanged.
+    int32_t cyl = 0, curved = 0;
+    ASSERT_EQ(Kn_MakeCylinder(O, axis, 1, 2, &cyl), KN_OK);
+    std::vector<int32_t> faces;
+    ASSERT_EQ(Kn_Parts(cyl, KN_CLASS_FACE, &faces), KN_OK);
+    for (int32_t f : faces)
+        if (Kn_FaceSurfaceKind(f) == 2) ASSERT_EQ(Kn_FaceToSheet(f, false, &curved), KN_OK);
+    const int32_t tube = Open(curved, "tube");
+    const double beside[3] = {5, 0, 0};
+    EXPECT_FALSE(Get<RevolveFn>(SOLID_ORD_REVOLVE_FACE_INTO_SOLID)(beside, axis, PI, tube));
+    EXPECT_TRUE(Get<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET)(tube));
     const int32_t flat = Sheet(O, axis, 2, "flat");   // 4 x 4 about the origin
     const double up[3] = {0, 0, 3};
     ASSERT_TRUE(Get<ExtrudeFn>(SOLID_ORD_EXTRUDE_FACE_INTO_SOLID)(up, flat));
