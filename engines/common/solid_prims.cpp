@@ -88,7 +88,7 @@ bool Commit(int32_t target, int32_t consumed, std::vector<int32_t> pieces, size_
     bool any = false;
     for (size_t i = 0; i < results.size(); ++i) {
         if (i > 0 || scale != 1.0) Kn_AttrSetReal(results[i], KN_ATTR_SC, scale, true);
-        any = SolidPrims_Report(results[i], i == 0 ? nullptr : title) || any;
+        any = SolidPrims_Report(results[i], title) || any;
     }
     return any;
 }

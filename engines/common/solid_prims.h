@@ -18,7 +18,7 @@ struct SolidPrimsRules {
     // A face cut uses the face's surface over its whole parameter box; otherwise the face with its
     // holes filled, and a face without holes is refused.
     bool faceCutWholeSurface = false;
-    // Bodies a face cut makes carry this title (null none).
+    // Every body a face cut hands over, the cut body too, takes this title (null: titles stay).
     const char* faceCutTitle = nullptr;
     // Only a planar face is revolved.
     bool revolvePlanarOnly = false;

@@ -391,6 +391,9 @@ TEST_P(EnginePrims, CutsSplitWithoutLoss) {
     const std::vector<int32_t> made = BodiesSince(before);
     ASSERT_EQ(made.size(), 1u);
     ExpectRel(Volume(made[0]), 20 * PI, 1e-6, "boss");
+    const std::string title = GetParam().second ? "" : "Sectioned Body";
+    EXPECT_EQ(g_rec.titles[g_rec.solids[made[0]]], title);
+    EXPECT_EQ(g_rec.titles[g_rec.solids[body]], title);
 }
 
 // Translate, rotate, reflect and scale against the expected centre and volume; degenerate axes,
