@@ -1,16 +1,10 @@
 // The second engine's body cleanup and checks: redundant topology removed inside the program-ID
-// snapshot and restore, the listing of a body's program IDs, the validity check and the test
-// whether two bodies touch.
-#include <cmath>
+// snapshot and restore, the listing of a body's program IDs and the validity check (the clash
+// test of two bodies is shared with the first engine, engines/common/solid_prims_exports.cpp).
 #include <vector>
 
 #include "engines/acisengine/acis_internal.h"
 #include "platform/kernel/kernel.h"
-
-namespace {
-// Bodies closer than this (kernel units) touch.
-constexpr double ACIS_TOUCH_DISTANCE = 1e-4;
-}  // namespace
 
 // The IDs are restored whatever the cleaning gave, so the records follow the body as it is left.
 // The body is reported again but not faceted; that is the caller's.
@@ -51,12 +45,4 @@ ACIS_EXPORT bool Solid_DebugBody(int32_t body) {
 
 ACIS_EXPORT bool Solid_CheckBody(int32_t body) {
     return Acis_Guard(false, [&] { return Acis_KindOf(body) == SOLID_KIND_SOLID && Kn_Check(body); });
-}
-
-ACIS_EXPORT bool Solid_CheckBodyBodyIntersection(int32_t a, int32_t b) {
-    return Acis_Guard(false, [&] {
-        double distance = 0.0;
-        if (Kn_Distance(a, b, &distance) != KN_OK) return false;
-        return std::fabs(distance) < ACIS_TOUCH_DISTANCE;
-    });
 }

@@ -243,3 +243,44 @@ int32_t Kn_ImprintCurve(int32_t body, int32_t curve, int32_t* result);
 // A new wire body of one edge on the curve.
 int32_t Kn_MakeWireBody(int32_t curve, int32_t* body);
 void Kn_Reset();   // tests: ends the session
+
+// ---- Booleans, cuts, primitives in a frame, sweeps (kernel_bool.cpp, kernel_prims.cpp).
+enum : int32_t { KN_BOOL_UNITE = 1, KN_BOOL_SUBTRACT = 2, KN_BOOL_INTERSECT = 3 };
+// A new body: target combined with tool (op KN_BOOL_*), with a fuzzy tolerance (0 none). The
+// target's attributes win on parts of both and on the body. KN_FAILED when nothing is left.
+int32_t Kn_Boolean(int32_t target, int32_t tool, int32_t op, double fuzzy, int32_t* result);
+// New bodies, one per solid (or per shell of a body without solids), each with the body's
+// attributes; none when the body has fewer than two. The body stays.
+int32_t Kn_Lumps(int32_t body, std::vector<int32_t>* pieces);
+// New bodies: the pieces of body split by the tool sheet, each standing alone with the body's
+// attributes (one piece when the tool misses the body). The body and the tool stay.
+int32_t Kn_Split(int32_t body, int32_t tool, double fuzzy, std::vector<int32_t>* pieces);
+// A sheet in the plane through point with that normal: a square of side 2 half (its sides along
+// xdir, any in-plane direction when xdir is null or along the normal), or a disc of radius half.
+int32_t Kn_MakeCutSheet(const double point[3], const double normal[3], const double xdir[3], double half, bool disc,
+                        int32_t* body);
+// A sheet on a face's surface: over the face's whole parameter box, or bounded by its outer loop
+// alone; *loops (when not null) the face's loop count. The face stays.
+int32_t Kn_FaceCutter(int32_t face, bool wholeSurface, int32_t* body, int32_t* loops);
+// A new sheet body of one face (a copy: the face's body stays), optionally its outer loop only.
+int32_t Kn_FaceToSheet(int32_t face, bool outlineOnly, int32_t* body);
+// Primitives in the frame origin, x, y (z = x cross y): block with its corner or its centre (in x
+// and y) at the origin, cylinder, cone or frustum (r1 at the origin, r2 at height), sphere. A
+// negative height builds along -z. KN_FAILED on degenerate or non-finite input.
+enum : int32_t { KN_PRIM_BLOCK_CENTRED = 0, KN_PRIM_BLOCK = 1, KN_PRIM_CYLINDER = 2, KN_PRIM_CONE = 3, KN_PRIM_SPHERE = 4 };
+int32_t Kn_MakePrimitive(int32_t kind, const double dims[3], const double origin[3], const double xdir[3],
+                         const double ydir[3], int32_t* body);
+// The body's faces swept along v (a prism), or revolved about the axis through point by angle
+// radians (a full turn or less), into a new body; attributes of the swept parts follow.
+int32_t Kn_Extrude(int32_t body, const double v[3], int32_t* result);
+int32_t Kn_Revolve(int32_t body, const double point[3], const double axis[3], double angle, int32_t* result);
+// A new body: profile (a curve handle or an edge) swept along path (likewise). A closed profile
+// gives a solid, an open one a sheet. reversePath runs the path from its end; nearStart reverses
+// it instead when its end lies nearer the profile than its start. KN_SWEEP_RETRY when the kit
+// cannot sweep along the path this way round.
+int32_t Kn_Sweep(int32_t profile, int32_t path, bool reversePath, bool nearStart, int32_t* body);
+// A new solid: the sheet body thickened by offset along its normals (negative: against them).
+int32_t Kn_Thicken(int32_t sheet, double offset, int32_t* result);
+// Whether some face of the body is closed on itself (an edge bounds it twice): the closed-face
+// splitting has work to do.
+bool Kn_HasSeams(int32_t body);
