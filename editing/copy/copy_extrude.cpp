@@ -47,7 +47,7 @@ constexpr int32_t SELECT_METHOD_IDS = 90, MSG_MULTIPLE_TYPES = 10218, MSG_BAD_PR
                   MSG_ZERO = 10210, TITLE_EXTRUDE_VECTOR = 20828, TITLE_AXIS = 20152, TITLE_REVOLVE = 20855,
                   LABEL_ANGLE = 20856, LABEL_DISTANCE = 20853, TITLE_OFFSET = 21460, LABEL_LENGTH = 20930,
                   MSG_INVALID_TYPE = 10220;
-constexpr int32_t L_SEL = 1, L_NODES = 2, L_COLLAPSED = 3;
+constexpr int32_t L_SEL = 1, L_NODES = 2, L_COLLAPSED = 3, L_HALF = 4;  // L_HALF: corners of a parabolic sweep
 
 ExtrudeOptions* g_options = nullptr;
 
@@ -55,7 +55,7 @@ bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) == B
 
 void ClearLists()
 {
-    for (int32_t set : {L_SEL, L_NODES, L_COLLAPSED}) Db_DeleteSet(DBT_ID_BITS, set);
+    for (int32_t set : {L_SEL, L_NODES, L_COLLAPSED, L_HALF}) Db_DeleteSet(DBT_ID_BITS, set);
     Db_DeleteSet(DBT_ID_RANGES, L_SEL);
 }
 
@@ -204,6 +204,7 @@ bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
 
     // The nodes to sweep: those of the elements, or the curves meshed into an ordered node list.
     const int32_t orderSet = options.layers + 1;
+    bool parabolic = false;
     if (curves) {
         if (!Mesh_CurvesCmd(parent, DBT_ID_BITS, L_SEL, orderSet, 0)) return false;
         IdOrderEntryRecord r{};
@@ -220,6 +221,13 @@ bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
             if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return false;
             for (int32_t n : e.node)
                 if (n > 0 && !IdList_Add(DBT_ID_BITS, L_NODES, n)) return false;
+            // A parabolic source also sweeps its corners to the half layers (the vertical midside
+            // nodes); its own midside nodes need none there.
+            if (e.topology == TOPO_TRIA6 || e.topology == TOPO_QUAD8) {
+                parabolic = true;
+                for (int32_t c = 0; c < (e.topology == TOPO_TRIA6 ? 3 : 4); ++c)
+                    if (e.node[c] > 0 && !IdList_Add(DBT_ID_BITS, L_HALF, e.node[c])) return false;
+            }
         }
         if (options.useNormals &&
             !Extr_NodeNormals(DBT_ID_BITS, L_SEL, SWEEP_VECTOR_SET, options.thicknessCorrection != 0, length))
@@ -235,14 +243,20 @@ bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
             Db_Header()->activeId[DBT_PROPERTY] = options.property;
             Db_Header()->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(p.propType & 0xff);
         }
+        const int32_t n = options.layers;
         if (options.useNormals) {
-            for (int32_t k = 1; ok && k <= options.layers; ++k)
-                ok = Copy_CopyByVectorTable(DBT_NODE, L_NODES, SWEEP_VECTOR_SET,
-                                            static_cast<double>(k) / options.layers * length, options.useCurrent, k, 1);
+            for (int32_t k = 1; ok && k <= n; ++k) {
+                if (parabolic)
+                    ok = Copy_CopyByVectorTable(DBT_NODE, L_HALF, SWEEP_VECTOR_SET, (k - 0.5) / n * length,
+                                                options.useCurrent, n + k, 1);
+                if (ok)
+                    ok = Copy_CopyByVectorTable(DBT_NODE, L_NODES, SWEEP_VECTOR_SET, static_cast<double>(k) / n * length,
+                                                options.useCurrent, k, 1);
+            }
             Db_BuildDirectIndex(DBT_NODE);
         } else {
-            ok = Extr_CopyLayers(revolve, L_NODES, base, dir, length, angle, distance, options.layers,
-                                 options.useCurrent);
+            ok = Extr_CopyLayers(revolve, L_NODES, base, dir, length, angle, distance, n, options.useCurrent,
+                                 parabolic ? L_HALF : 0);
         }
         if (ok && curves) {
             ok = Extr_MakeCurveElements(false, orderSet, revolve, L_COLLAPSED, options.layers, options.property);

@@ -41,19 +41,22 @@ bool StoreNew(ElementRecord* e, int32_t* made)
 }
 
 int32_t g_made = 0;   // tetrahedra stored by the collapse count with the layer's elements
+constexpr int32_t MSG_PARABOLIC_ON_AXIS = 10429;
 
 }  // namespace
 
 bool Extr_CopyLayers(bool revolve, int32_t nodeList, const double base[3], const double direction[3], double length,
-                     double angle, double distance, int32_t layers, bool useCurrent)
+                     double angle, double distance, int32_t layers, bool useCurrent, int32_t halfList)
 {
+    auto copy = [&](int32_t list, double f, int32_t map) {
+        return revolve ? Copy_RotatePointsOrNodes(DBT_NODE, list, base, direction, f * angle, f * distance, useCurrent,
+                                                  map, 1)
+                       : Copy_CopyPointsOrNodes(DBT_NODE, list, base, direction, f * length, useCurrent, map, 1);
+    };
     for (int32_t k = 1; k <= layers; ++k) {
-        const double f = static_cast<double>(k) / layers;
-        const bool ok = revolve ? Copy_RotatePointsOrNodes(DBT_NODE, nodeList, base, direction, f * angle, f * distance,
-                                                           useCurrent, k, 1)
-                                : Copy_CopyPointsOrNodes(DBT_NODE, nodeList, base, direction, f * length, useCurrent,
-                                                         k, 1);
-        if (!ok) return false;
+        // A parabolic sweep puts the half layer (its vertical midside nodes) first.
+        if (halfList > 0 && !copy(halfList, (k - 0.5) / layers, layers + k)) return false;
+        if (!copy(nodeList, static_cast<double>(k) / layers, k)) return false;
     }
     // The layers added pages past the node index; the element assembly reads every layer's nodes.
     Db_BuildDirectIndex(DBT_NODE);
@@ -69,8 +72,10 @@ bool Extr_CollapseEdge(ElementRecord* e, int32_t a, int32_t b, int32_t collapseL
         !Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &kb, &nb, sizeof nb))
         return false;
     if (std::hypot(na.x - nb.x, na.y - nb.y, na.z - nb.z) > 1e-8) return false;
-    IdList_Add(DBT_ID_BITS, collapseList, e->node[a]);
-    IdList_Add(DBT_ID_BITS, collapseList, e->node[b]);
+    if (collapseList > 0) {
+        IdList_Add(DBT_ID_BITS, collapseList, e->node[a]);
+        IdList_Add(DBT_ID_BITS, collapseList, e->node[b]);
+    }
     e->node[b] = 0;
     return true;
 }
@@ -162,15 +167,23 @@ bool Extr_CollapseAtAxis(int32_t collapseList, ElementRecord* e, bool* skip, int
         return true;
     }
     case TOPO_WEDGE15:
-    case TOPO_BRICK20:
-        Msg_PrintText(0x40, 0, "Unable to revolve parabolic element %ld.", static_cast<long>(sourceId));
-        *skip = true;
+    case TOPO_BRICK20: {
+        // A parabolic element with a vertical edge on the axis cannot be made.
+        const int corners = e->topology == TOPO_WEDGE15 ? 3 : 4;
+        for (int i = 0; i < corners; ++i) {
+            ElementRecord probe = whole;
+            if (!Extr_CollapseEdge(&probe, i, i + 4, 0)) continue;
+            Msg_Print(MSGF_ERROR, MSG_PARABOLIC_ON_AXIS, static_cast<long>(sourceId));
+            *skip = true;
+            return true;
+        }
         return true;
+    }
     default: return true;
     }
 }
 
-bool Extr_MakeElementLayers(bool, bool revolve, int32_t collapseList, int32_t listType, int32_t elementList,
+bool Extr_MakeElementLayers(bool advanced, bool revolve, int32_t collapseList, int32_t listType, int32_t elementList,
                             bool useCurrent, int32_t layers, int32_t property)
 {
     PropertyRecord prop{};
@@ -200,15 +213,32 @@ bool Extr_MakeElementLayers(bool, bool revolve, int32_t collapseList, int32_t li
             case TOPO_LINE2: e.topology = TOPO_QUAD4, corners = 2; break;
             case TOPO_TRIA3: e.topology = TOPO_WEDGE6, corners = 3; break;
             case TOPO_QUAD4: e.topology = TOPO_BRICK8, corners = 4; break;
+            case TOPO_TRIA6: e.topology = TOPO_WEDGE15, corners = 3; break;
+            case TOPO_QUAD8: e.topology = TOPO_BRICK20, corners = 4; break;
             default: corners = 0; break;
             }
             if (corners == 0) continue;
+            // Layer k spans maps k - 1 and k (the source itself below the first), the advanced
+            // sweep maps k and k + 1; the half layers follow the full ones.
+            const int32_t lower = advanced ? k : k - 1, upper = advanced ? k + 1 : k;
+            const int32_t half = advanced ? layers + k + 1 : layers + k;
             bool complete = true;
             for (int s = 0; s < corners && complete; ++s) {
-                const int32_t b = LayerNode(k - 1, src.node[s]), t = LayerNode(k, src.node[s]);
+                const int32_t b = LayerNode(lower, src.node[s]), t = LayerNode(upper, src.node[s]);
                 complete = b != 0 && t != 0;
                 if (src.topology == TOPO_LINE2) e.node[s] = b, e.node[3 - s] = t;
                 else e.node[s] = b, e.node[s + 4] = t;
+            }
+            const bool parabolic = src.topology == TOPO_TRIA6 || src.topology == TOPO_QUAD8;
+            constexpr int bottomMid = 8, middle = 12, topMid = 16;  // Wedge15 and Brick20 alike
+            for (int s = 0; parabolic && s < corners && complete; ++s) {
+                const int32_t m = LayerNode(half, src.node[s]);
+                const int32_t mb = src.node[4 + s] > 0 ? LayerNode(lower, src.node[4 + s]) : -1;
+                const int32_t mt = src.node[4 + s] > 0 ? LayerNode(upper, src.node[4 + s]) : -1;
+                complete = m != 0 && mb != 0 && mt != 0;
+                e.node[middle + s] = m;
+                e.node[bottomMid + s] = mb > 0 ? mb : 0;
+                e.node[topMid + s] = mt > 0 ? mt : 0;
             }
             if (!complete) continue;
             bool skip = false;

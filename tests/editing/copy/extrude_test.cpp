@@ -352,3 +352,52 @@ TEST_F(Sweep, CurvesSweptIntoPlatesFollowTheirChains)
         Cfb_Reset();
     }
 }
+
+// Two Quad8 plates extruded in two layers: Brick20 elements whose vertical midside nodes lie half
+// way up each layer (only the corners get half-layer copies); CalculiX solves the clamped block.
+TEST_F(Sweep, ParabolicPlatesExtrudeIntoTwentyNodeBricksThatCalculixSolves)
+{
+    Open(std::string(kMaterials) +
+         "node 1 0 0 0\nnode 2 2 0 0\nnode 3 4 0 0\nnode 4 4 2 0\nnode 5 2 2 0\nnode 6 0 2 0\n"
+         "node 7 1 0 0\nnode 8 3 0 0\nnode 9 4 1 0\nnode 10 3 2 0\nnode 11 1 2 0\nnode 12 0 1 0\nnode 13 2 1 0\n"
+         "element 1 PLATE Quad8 1 1 2 5 6 7 13 11 12\nelement 2 PLATE Quad8 1 2 3 4 5 8 9 10 13\n");
+    constexpr int32_t HALF = 4;
+    for (int32_t set : {ELEMS, NODES, COLLAPSED, HALF}) Db_DeleteSet(DBT_ID_BITS, set);
+    for (int32_t id : {1, 2}) {
+        IdList_Add(DBT_ID_BITS, ELEMS, id);
+        const ElementRecord e = Element(id);
+        for (int s = 0; s < 8; s++) IdList_Add(DBT_ID_BITS, NODES, e.node[s]);
+        for (int s = 0; s < 4; s++) IdList_Add(DBT_ID_BITS, HALF, e.node[s]);
+    }
+    const double base[3] = {0, 0, 0}, z[3] = {0, 0, 1};
+    ASSERT_TRUE(Extr_CopyLayers(false, NODES, base, z, 4, 0, 0, 2, false, HALF));
+    ASSERT_TRUE(Extr_MakeElementLayers(false, false, COLLAPSED, DBT_ID_BITS, ELEMS, false, 2, 2));
+    EXPECT_EQ(TopologyCounts(), (std::map<int32_t, int>{{TOPO_QUAD8, 2}, {TOPO_BRICK20, 4}}));
+    EXPECT_EQ(Ids(DBT_NODE).size(), 13u + 2 * 13 + 2 * 6);
+    for (int32_t id : Ids(DBT_ELEMENT)) {
+        const ElementRecord e = Element(id);
+        if (e.topology != TOPO_BRICK20) continue;
+        for (int s = 0; s < 4; s++) {
+            const NodeRecord b = NodeAt(e.node[s]), m = NodeAt(e.node[12 + s]), t = NodeAt(e.node[4 + s]);
+            EXPECT_NEAR(m.z, (b.z + t.z) / 2, 1e-12) << "element " << id << " edge " << s;
+            EXPECT_NEAR(m.x, b.x, 1e-12);
+        }
+    }
+    for (int32_t set : {ELEMS, NODES, COLLAPSED, HALF}) Db_DeleteSet(DBT_ID_BITS, set);
+    ExpectClean();
+
+    for (int32_t id : {1, 2}) Db_DeleteFromAllSets(DBT_ELEMENT, id);
+    std::vector<CcxSupport> supports;
+    std::vector<CcxLoad> loads;
+    for (int32_t id : Ids(DBT_NODE)) {
+        const NodeRecord n = NodeAt(id);
+        if (std::fabs(n.z) < 1e-12) supports.push_back({id, 1, 3});
+        if (std::fabs(n.z - 4) < 1e-12) loads.push_back({id, 3, 10.0});
+    }
+    ASSERT_TRUE(Ccx_WriteDeck(dir, "block20", loads, supports));
+    EXPECT_EQ(MeshioSummary(dir + "/block20.inp"), "hexahedron20 4\nclose 0\n");
+    const CcxResults r = Ccx_Run(dir, "block20");
+    ASSERT_TRUE(r.ok) << r.log;
+    ASSERT_EQ(r.reactionTotal.size(), 3u);
+    EXPECT_NEAR(r.reactionTotal[2], -10.0 * loads.size(), 1e-6);
+}
