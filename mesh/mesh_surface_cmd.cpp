@@ -30,6 +30,7 @@
 #include "mesh/mesh_geom_options.h"
 #include "mesh/mesh_grid_elements.h"
 #include "mesh/mesh_hard_points.h"
+#include "mesh/mesh_surface_driver.h"
 
 namespace {
 
@@ -174,6 +175,29 @@ bool MeshBoundarySurface(HWND parent, SurfaceRun& run, int32_t surfaceId)
     return ok;
 }
 
+bool BoundaryHasMappingSurface(int32_t surfaceId)
+{
+    BoundaryRecord* b = new BoundaryRecord{};
+    int32_t key = surfaceId;
+    const bool has = Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, b, sizeof *b) &&
+                     b->mappingSurface != 0;
+    delete b;
+    return has;
+}
+
+bool MeshThroughDriver(HWND parent, SurfaceRun& run, int32_t surfaceId, const SurfaceRecord& s)
+{
+    BoundaryMeshOptions b;
+    Mesh_BoundaryMeshDialog(parent, &b, run.o.elementShape == TOPO_TRIA3 ? 2 : 4, 0, false, false, nullptr);
+    const bool ok = Mesh_Surface(parent, surfaceId, &s, &b, run.nodeSet, 0);
+    // The interior nodes of the mesh join the command's new nodes for the merge at the end.
+    if (ok && b.nodeListSet != 0) IdList_AddList(DBT_ID_BITS, b.nodeListSet, run.nodeSet);
+    if (b.nodeListSet != 0) Db_DeleteSet(DBT_ID_BITS, b.nodeListSet);
+    if (b.elementListSet != 0) Db_DeleteSet(DBT_ID_BITS, b.elementListSet);
+    Mesh_SetCurrentBoundaryOptions(nullptr);
+    return ok;
+}
+
 }  // namespace
 
 bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t unused, int32_t merge, int32_t extraNodes,
@@ -211,6 +235,14 @@ bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t u
         if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) || s.underlying != 0)
             continue;
         counted++;
+        // Solid faces, and boundary surfaces with a mapped approach and no mapping surface, go
+        // through the surface mesh driver; a face it fails on is counted and the command goes on.
+        const bool mappedBoundary = s.kind == SURF_BOUNDARY && s.meshApproach >= 3 && s.meshApproach <= 5 &&
+                                    !BoundaryHasMappingSurface(surfaceId);
+        if (s.kind == SURF_SOLID_FACE || mappedBoundary) {
+            if (!MeshThroughDriver(parent, run, surfaceId, s) && failed) *failed = 1;
+            continue;
+        }
         if (s.kind == SURF_BOUNDARY) {
             if (!MeshBoundarySurface(parent, run, surfaceId)) {
                 stopped = true;
@@ -219,9 +251,8 @@ bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t u
             continue;
         }
         SurfaceDefinition* d = nullptr;
-        if (s.kind > SURF_BOUNDARY || s.kind == SURF_SOLID_FACE ||
-            !Surf_LoadDefinition(nullptr, surfaceId, &s, &d, true, true, false)) {
-            // Solid faces wait for a solid engine; an unloadable definition fails this surface only.
+        if (s.kind > SURF_BOUNDARY || !Surf_LoadDefinition(nullptr, surfaceId, &s, &d, true, true, false)) {
+            // An unloadable definition fails this surface only.
             Msg_Print(MSGF_ERROR, MSG_FAILED_SURFACE, static_cast<long>(surfaceId));
             if (failed) *failed = 1;
             Surf_FreeDefinition(&d);

@@ -66,6 +66,13 @@ struct SolidEngine {
     // Imprints a point on an edge at a position (model units), splitting it; the body is saved and
     // faceted again.
     bool (*splitEdge)(int32_t edge, const double position[3]);
+    // Surface meshing: whether a face is closed in u or v and its periods; its pole (a u value when
+    // poleInU is set, else a v value); (u, v) moved across a closed face's seam next to a previous
+    // point (changed set when it moved); an edge's unit travel direction at its start or end.
+    bool (*faceIsClosed)(int32_t face, uint8_t* uClosed, uint8_t* vClosed, double* uPeriod, double* vPeriod);
+    bool (*faceHasPole)(int32_t face, double* pole, uint8_t* poleInU);
+    void (*adjustClosedParam)(int32_t face, double uPrevious, double vPrevious, double* u, double* v, int32_t* changed);
+    bool (*evalCurveEndTangent)(int32_t edge, uint8_t atStart, double direction[3]);
 };
 
 constexpr int32_t KERNEL_ENGINES = 2;

@@ -1,0 +1,205 @@
+// Solid faces meshed through the surface command with an analytic engine: a quarter cylinder gets
+// its mapped grid, a sphere octant fans out of its pole without degenerate triangles, a whole
+// cylinder's mesh never spans its seam, unequal sides fall back to the free mesher, and a face
+// without an engine fails alone. Every element lies on its face and faces along its normal.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <array>
+#include <algorithm>
+#include <vector>
+
+#include "core/lists/id_list.h"
+#include "mesh/mesh_surface_cmd.h"
+#include "mesh/mesh_surface_driver.h"
+#include "tests/geometry/surface_fixture.h"
+#include "tests/mesh/mesh_readback.h"
+#include "tests/support/analytic_engine.h"
+
+namespace {
+
+using AE = AnalyticEngine;
+
+class SurfaceDriverTest : public SurfaceTest {
+protected:
+    void SetUp() override {
+        SurfaceTest::SetUp();
+        AE::Install();
+    }
+    void TearDown() override {
+        Kernel_ResetEngines();
+        SurfaceTest::TearDown();
+    }
+    // A face of the shape bounded by straight parameter edges through the corners (u, v) with
+    // the given divisions; a negative division count reuses the previous edge reversed (a seam).
+    int32_t Face(AE::Shape shape, std::vector<std::array<double, 2>> corners, std::vector<int32_t> divisions,
+                 uint8_t approach = 0) {
+        int32_t handle = 0;
+        const int32_t id = AE::AddFace(shape, &handle, approach);
+        std::vector<int32_t>& loop = AE::Get().faces[handle].loop;
+        for (size_t k = 0; k < corners.size(); k++) {
+            const auto& a = corners[k];
+            const auto& b = corners[(k + 1) % corners.size()];
+            loop.push_back(AE::AddEdge(handle, a[0], a[1], b[0], b[1], divisions[k]));
+        }
+        loop.push_back(0);
+        return id;
+    }
+    // Meshes the surfaces as the automation does; true when none failed.
+    static bool MeshSurfaces(std::vector<int32_t> ids, int32_t shape) {
+        Db_DeleteSet(DBT_ID_BITS, 1);
+        for (int32_t id : ids) IdList_Add(DBT_ID_BITS, 1, id);
+        uint8_t failed = 0;
+        EXPECT_TRUE(Mesh_SurfacesCmd(0, DBT_ID_RANGES, 1, 0, 0, 0, shape, &failed, 0, 0));
+        return failed == 0;
+    }
+    // Outward normal of an element (corner polygon) and its area.
+    static double Area(const MeshSnapshot& m, const ElementRecord& e, double n[3]) {
+        const int corners = e.topology == TOPO_QUAD4 ? 4 : 3;
+        n[0] = n[1] = n[2] = 0;
+        for (int k = 0; k < corners; k++) {
+            const NodeRecord &p = m.nodes.at(e.node[k]), &q = m.nodes.at(e.node[(k + 1) % corners]);
+            n[0] += p.y * q.z - p.z * q.y;
+            n[1] += p.z * q.x - p.x * q.z;
+            n[2] += p.x * q.y - p.y * q.x;
+        }
+        const double a = 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        return a;
+    }
+    static void Centroid(const MeshSnapshot& m, const ElementRecord& e, double c[3]) {
+        const int corners = e.topology == TOPO_QUAD4 ? 4 : 3;
+        c[0] = c[1] = c[2] = 0;
+        for (int k = 0; k < corners; k++) {
+            const NodeRecord& p = m.nodes.at(e.node[k]);
+            c[0] += p.x / corners;
+            c[1] += p.y / corners;
+            c[2] += p.z / corners;
+        }
+    }
+    static double LongestEdge(const MeshSnapshot& m, const ElementRecord& e) {
+        const int corners = e.topology == TOPO_QUAD4 ? 4 : 3;
+        double longest = 0;
+        for (int k = 0; k < corners; k++) {
+            const NodeRecord &p = m.nodes.at(e.node[k]), &q = m.nodes.at(e.node[(k + 1) % corners]);
+            longest = std::max(longest, std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) +
+                                                  (p.z - q.z) * (p.z - q.z)));
+        }
+        return longest;
+    }
+    // Every element: on the surface, meshed on it, with positive area and facing outward
+    // (outward(centroid) gives the face's normal direction there).
+    template <class Outward>
+    static void ExpectOrientedOnFace(const MeshSnapshot& m, int32_t surfaceId, double minArea, Outward outward) {
+        for (const auto& [id, e] : m.elements) {
+            double n[3], c[3], o[3];
+            const double a = Area(m, e, n);
+            Centroid(m, e, c);
+            outward(c, o);
+            EXPECT_EQ(e.attachTo, surfaceId) << id;
+            EXPECT_GT(a, minArea) << "element " << id << " is degenerate";
+            EXPECT_GT(n[0] * o[0] + n[1] * o[1] + n[2] * o[2], 0) << "element " << id << " faces inward";
+        }
+    }
+};
+
+TEST_F(SurfaceDriverTest, QuarterCylinderGetsItsMappedGrid) {
+    const int32_t id = Face(AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {6, 3, 6, 3});
+    ASSERT_TRUE(MeshSurfaces({id}, 4));
+    const MeshSnapshot m = MeshTest_Read();
+    EXPECT_EQ(m.elements.size(), 18u);
+    EXPECT_EQ(m.nodes.size(), 28u);
+    for (const auto& [nid, n] : m.nodes) EXPECT_NEAR(std::hypot(n.x, n.y), 10.0, 1e-9) << nid;
+    for (const auto& [eid, e] : m.elements) EXPECT_EQ(e.topology, TOPO_QUAD4);
+    ExpectOrientedOnFace(m, id, 1.0, [](const double c[3], double o[3]) {
+        o[0] = c[0];
+        o[1] = c[1];
+        o[2] = 0;
+    });
+}
+
+TEST_F(SurfaceDriverTest, SphereOctantFansOutOfItsPoleWithoutDegenerateTriangles) {
+    // The loop starts at the pole (v = 1), runs down a meridian, along the equator and back up.
+    const int32_t id = Face(AE::SPHERE_OCTANT, {{0, 1}, {0, 0}, {1, 0}}, {4, 4, 4});
+    ASSERT_TRUE(MeshSurfaces({id}, 2));
+    const MeshSnapshot m = MeshTest_Read();
+    ASSERT_GT(m.elements.size(), 0u);
+    for (const auto& [eid, e] : m.elements) EXPECT_EQ(e.topology, TOPO_TRIA3);
+    for (const auto& [nid, n] : m.nodes) EXPECT_NEAR(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 10.0, 1e-9);
+    ExpectOrientedOnFace(m, id, 0.5, [](const double c[3], double o[3]) {
+        for (int i = 0; i < 3; i++) o[i] = c[i];
+    });
+    // The pole is one node shared by the fan.
+    int32_t atPole = 0;
+    for (const auto& [nid, n] : m.nodes) atPole += std::fabs(n.z - 10.0) < 1e-9 ? 1 : 0;
+    EXPECT_EQ(atPole, 1);
+}
+
+TEST_F(SurfaceDriverTest, WholeCylinderMeshNeverSpansItsSeam) {
+    int32_t handle = 0;
+    const int32_t id = AE::AddFace(AE::CYLINDER, &handle);
+    const int32_t bottom = AE::AddEdge(handle, 0, 0, 1, 0, 8);
+    const int32_t seam = AE::AddEdge(handle, 1, 0, 1, 1, 4);
+    const int32_t top = AE::AddEdge(handle, 0, 1, 1, 1, 8);
+    AE::Get().faces[handle].loop = {bottom, seam, -top, -seam, 0};
+    ASSERT_TRUE(MeshSurfaces({id}, 4));
+    const MeshSnapshot m = MeshTest_Read();
+    EXPECT_EQ(m.elements.size(), 32u);
+    const double chord = 2 * 10 * std::sin(AE::PI / 8);   // one division of the circle
+    for (const auto& [eid, e] : m.elements)
+        EXPECT_LT(LongestEdge(m, e), 1.01 * chord) << "element " << eid << " spans the seam";
+    ExpectOrientedOnFace(m, id, 1.0, [](const double c[3], double o[3]) {
+        o[0] = c[0];
+        o[1] = c[1];
+        o[2] = 0;
+    });
+}
+
+TEST_F(SurfaceDriverTest, UnequalSidesAndFreeApproachesFallBackToTheFreeMesher) {
+    struct Case {
+        std::vector<int32_t> divisions;
+        uint8_t approach;
+        int32_t shape;
+    };
+    const Case cases[] = {
+        {{6, 3, 4, 3}, 0, 4},   // sides differ: no grid
+        {{6, 3, 6, 3}, 1, 2},   // "Free - Parametric"
+        {{5, 4, 5, 4}, 7, 2},   // "Fast Tri - Parametric"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.approach));
+        const int32_t id = Face(AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, c.divisions, c.approach);
+        ASSERT_TRUE(MeshSurfaces({id}, c.shape));
+        MeshSnapshot m = MeshTest_Read();
+        std::erase_if(m.elements, [&](const auto& kv) { return kv.second.attachTo != id; });
+        ASSERT_GT(m.elements.size(), 0u);
+        if (c.approach == 0) {
+            // Boundary nodes only where the curves put them: 6 + 3 + 4 + 3 of them.
+            std::set<int32_t> used;
+            for (const auto& [eid, e] : m.elements)
+                for (int k = 0; k < (e.topology == TOPO_QUAD4 ? 4 : 3); k++) used.insert(e.node[k]);
+            EXPECT_GE(used.size(), 16u);
+        }
+        for (const auto& [nid, n] : m.nodes) EXPECT_NEAR(std::hypot(n.x, n.y), 10.0, 1e-6) << nid;
+        ExpectOrientedOnFace(m, id, 1e-3, [](const double ctr[3], double o[3]) {
+            o[0] = ctr[0];
+            o[1] = ctr[1];
+            o[2] = 0;
+        });
+    }
+}
+
+TEST_F(SurfaceDriverTest, FaceWithoutAnEngineFailsAloneAndMakesNothing) {
+    const int32_t face = Face(AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {4, 2, 4, 2});
+    Kernel_ResetEngines();
+    Db_DeleteSet(DBT_ID_BITS, 1);
+    IdList_Add(DBT_ID_BITS, 1, face);
+    uint8_t failed = 0;
+    EXPECT_TRUE(Mesh_SurfacesCmd(0, DBT_ID_RANGES, 1, 0, 0, 0, 4, &failed, 0, 0)) << "the command runs to its end";
+    EXPECT_EQ(failed, 1);
+    const MeshSnapshot m = MeshTest_Read();
+    EXPECT_TRUE(m.nodes.empty());
+    EXPECT_TRUE(m.elements.empty());
+}
+
+}  // namespace
