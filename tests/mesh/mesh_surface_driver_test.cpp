@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <set>
 #include <array>
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "tests/geometry/surface_fixture.h"
 #include "tests/mesh/mesh_readback.h"
 #include "tests/support/analytic_engine.h"
+#include "tests/support/tarko_child.h"
 
 namespace {
 
@@ -200,6 +203,70 @@ TEST_F(SurfaceDriverTest, FaceWithoutAnEngineFailsAloneAndMakesNothing) {
     const MeshSnapshot m = MeshTest_Read();
     EXPECT_TRUE(m.nodes.empty());
     EXPECT_TRUE(m.elements.empty());
+}
+
+// The quarter cylinder as gmsh's own .geo: arcs of radius 10 at z = 0 and 20 joined by lines, the
+// same curve counts (points = divisions + 1); mapped adds the transfinite surface and quads.
+std::string QuarterCylinderGeo(int32_t around, int32_t up, bool mapped)
+{
+    std::string g = "Point(1)={0,0,0};Point(2)={10,0,0};Point(3)={0,10,0};Point(4)={10,0,20};Point(5)={0,10,20};"
+                    "Point(6)={0,0,20};Circle(1)={2,1,3};Line(2)={3,5};Circle(3)={5,6,4};Line(4)={4,2};"
+                    "Curve Loop(1)={1,2,3,4};Surface(1)={1};Transfinite Curve{1,3}=" +
+                    std::to_string(around + 1) + ";Transfinite Curve{2,4}=" + std::to_string(up + 1) + ";\n";
+    if (mapped) g += "Transfinite Surface{1};Recombine Surface{1};\n";
+    return g;
+}
+
+std::string Tool(const char* name) { return std::string(TARKO_BINARY_DIR) + "/tools/" + name; }
+
+TEST_F(SurfaceDriverTest, CurvedFaceMeshesReadByGmshAndMeshioAndComparableToGmsh) {
+    struct Case {
+        uint8_t approach;
+        int32_t shape, around, up;
+        const char* cell;
+    };
+    const Case cases[] = {{0, 4, 6, 3, "quad"}, {1, 2, 8, 8, "triangle"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const int32_t id = Face(AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {c.around, c.up, c.around, c.up},
+                                c.approach);
+        ASSERT_TRUE(MeshSurfaces({id}, c.shape));
+        MeshSnapshot m = MeshTest_Read();
+        // Only this face's mesh and its nodes.
+        std::erase_if(m.elements, [&](const auto& kv) { return kv.second.attachTo != id; });
+        std::set<int32_t> used;
+        for (const auto& [eid, e] : m.elements)
+            for (int k = 0; k < 4 && e.node[k] != 0; k++) used.insert(e.node[k]);
+        std::erase_if(m.nodes, [&](const auto& kv) { return !used.count(kv.first); });
+        TempFolder dir;
+        const std::string ours = dir.path + "/ours.msh", back = dir.path + "/back.msh", geo = dir.path + "/q.geo",
+                          theirs = dir.path + "/gmsh.msh";
+        ASSERT_TRUE(MeshTest_WriteMsh2(m, ours));
+        MeshTest_Shell("gmsh " + ours + " -0 -format msh2 -o " + back + " >/dev/null 2>&1");
+        const std::string counts = MeshTest_Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + back +
+                                                  "'); print(len(m.points), sum(len(b.data) for b in m.cells if b.type == '" +
+                                                  c.cell + "'))\"");
+        EXPECT_EQ(counts.substr(counts.find_first_not_of('\n')), std::to_string(m.nodes.size()) + " " + std::to_string(m.elements.size()) + "\n")
+            << "gmsh's copy read by meshio";
+        std::ofstream(geo) << QuarterCylinderGeo(c.around, c.up, c.approach == 0);
+        MeshTest_Shell("gmsh " + geo + " -2 -nt 1 -format msh2 -o " + theirs + " >/dev/null 2>&1");
+        const std::string qaOurs = MeshTest_Shell(Tool("meshqa") + " " + ours);
+        const std::string qaTheirs = MeshTest_Shell(Tool("meshqa") + " " + theirs);
+        if (c.shape == 4) {
+            EXPECT_GT(MeshTest_Figure(qaOurs, "min_scaled_jacobian"), 0) << qaOurs;
+            EXPECT_EQ(MeshTest_Figure(qaOurs, "quads"), MeshTest_Figure(qaTheirs, "quads")) << qaTheirs;
+            EXPECT_NEAR(MeshTest_Figure(qaOurs, "max_angle_dev"), MeshTest_Figure(qaTheirs, "max_angle_dev"), 1.0);
+        } else {
+            const double ourCount = MeshTest_Figure(qaOurs, "triangles"), gmshCount = MeshTest_Figure(qaTheirs, "triangles");
+            const double ourAngle = MeshTest_Figure(qaOurs, "min_angle"), gmshAngle = MeshTest_Figure(qaTheirs, "min_angle");
+            // About 2.31 A / h^2 triangles for the boundary's spacing h.
+            const double area = 0.5 * AE::PI * 10 * 20, h = 0.5 * (0.5 * AE::PI * 10 / c.around + 20.0 / c.up);
+            EXPECT_GT(ourCount, 0.6 * 2.31 * area / (h * h)) << qaOurs;
+            EXPECT_LT(ourCount, 1.6 * 2.31 * area / (h * h)) << qaOurs;
+            EXPECT_NEAR(ourCount, gmshCount, 0.35 * gmshCount) << qaOurs << qaTheirs;
+            EXPECT_GT(ourAngle, 0.6 * gmshAngle) << qaOurs << qaTheirs;
+        }
+    }
 }
 
 }  // namespace
