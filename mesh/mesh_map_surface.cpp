@@ -356,8 +356,11 @@ bool Mesh_MapThreeCorner(HWND parent, int32_t mainSet, int32_t orderSet, int32_t
     for (int32_t i = 1; i < p; i++) r2.at(i, q) = lerp(centre, s1, static_cast<double>(i) / p);
     r2.at(0, q) = centre;
     r2.at(p, q) = s1;
+    // Each region's sides are complete before its interior is interpolated and its nodes made.
+    FillInterior(r1);
     bool ok = MakeMissingNodes(r1, surfaceId, s, o, image);
     for (int32_t j = 0; ok && j <= q; j++) r2.at(0, j) = r1.at(m, j);
+    if (ok) FillInterior(r2);
     ok = ok && MakeMissingNodes(r2, surfaceId, s, o, image);
     if (ok) {
         for (int32_t i = 0; i <= p; i++) r3.at(i, 0) = r2.at(i, q);

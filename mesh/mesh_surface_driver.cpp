@@ -324,7 +324,10 @@ bool Mesh_AssignLoopSides(int32_t surfaceId, const SurfaceRecord* s, int32_t cou
             corners.push_back(s->meshCorner[c]);
         }
         if (listed) Surf_FreePoints(flag, points);
-        if (!byPoints) {
+        if (byPoints && corners.empty()) {
+            // No corner points chosen: the corners are where the loop turns, as for the others.
+            byPoints = false;
+        } else if (!byPoints) {
             char word[21];
             Entities_TypeName(DBT_SURFACE, word);
             Msg_Print(MSGF_ERROR, MSG_SKIP_APPROACH, word, static_cast<long>(surfaceId));

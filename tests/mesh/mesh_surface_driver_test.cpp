@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/lists/id_list.h"
+#include "mesh/mesh_map_surface.h"
 #include "mesh/mesh_surface_cmd.h"
 #include "mesh/mesh_surface_driver.h"
 #include "tests/geometry/surface_fixture.h"
@@ -203,6 +204,45 @@ TEST_F(SurfaceDriverTest, FaceWithoutAnEngineFailsAloneAndMakesNothing) {
     const MeshSnapshot m = MeshTest_Read();
     EXPECT_TRUE(m.nodes.empty());
     EXPECT_TRUE(m.elements.empty());
+}
+
+TEST_F(SurfaceDriverTest, ThreeCornerApproachSplitsIntoThreeGridsOrFallsBackWithItsMessage) {
+    struct Case {
+        std::vector<int32_t> divisions;
+        size_t quads, nodes;   // 0 quads: refused, meshed freely
+    };
+    const Case cases[] = {
+        {{4, 4, 4}, 12, 19},   // three 2 by 2 regions around one centre node
+        {{4, 4, 2}, 7, 0},     // m = 3, p = o = 1: 3 + 1 + 3 quads
+        {{4, 4, 3}, 0, 0},     // odd sum
+        {{6, 2, 2}, 0, 0},     // one side as long as the other two
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.divisions[2] + 10 * c.divisions[0]);
+        const int32_t id = Face(AE::PLANE, {{0, 0}, {1, 0}, {0, 1}}, c.divisions, 4);
+        ASSERT_TRUE(MeshSurfaces({id}, 4));
+        MeshSnapshot m = MeshTest_Read();
+        std::erase_if(m.elements, [&](const auto& kv) { return kv.second.attachTo != id; });
+        ASSERT_GT(m.elements.size(), 0u);
+        std::set<int32_t> used;
+        size_t quads = 0;
+        for (const auto& [eid, e] : m.elements) {
+            quads += e.topology == TOPO_QUAD4;
+            for (int k = 0; k < 4 && e.node[k] != 0; k++) used.insert(e.node[k]);
+        }
+        if (c.quads != 0) {
+            EXPECT_EQ(m.elements.size(), c.quads);
+            EXPECT_EQ(quads, c.quads);
+            if (c.nodes != 0) EXPECT_EQ(used.size(), c.nodes);
+            Db_DeleteSet(DBT_ID_BITS, 50);
+            for (const auto& [eid, e] : m.elements) IdList_Add(DBT_ID_BITS, 50, eid);
+            EXPECT_TRUE(Mesh_AllQuadsConvex(50));
+        }
+        ExpectOrientedOnFace(m, id, 1e-6, [](const double[3], double o[3]) {
+            o[0] = o[1] = 0;
+            o[2] = 1;
+        });
+    }
 }
 
 // The quarter cylinder as gmsh's own .geo: arcs of radius 10 at z = 0 and 20 joined by lines, the
