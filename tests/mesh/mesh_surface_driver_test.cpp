@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <string>
 #include <set>
 #include <array>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "core/lists/id_list.h"
+#include "geometry/surf_store.h"
+#include "mesh/mesh_curve_sizes.h"
 #include "mesh/mesh_map_surface.h"
 #include "mesh/mesh_surface_cmd.h"
 #include "mesh/mesh_surface_driver.h"
@@ -243,6 +246,57 @@ TEST_F(SurfaceDriverTest, ThreeCornerApproachSplitsIntoThreeGridsOrFallsBackWith
             o[2] = 1;
         });
     }
+}
+
+// A boundary surface of the square (0..10)^2 in the plane z = 2, optionally with a square hole,
+// every line cut into `elements`; its approach set afterwards.
+int32_t SquareBoundary(bool hole, int32_t elements, uint8_t approach)
+{
+    BoundaryRecord* b = new BoundaryRecord{};
+    int32_t slot = 0;
+    auto loop = [&](std::vector<Vec3> corners) {
+        for (size_t i = 0; i < corners.size(); i++) {
+            const int32_t line = SurfaceTest::Line(corners[i], corners[(i + 1) % corners.size()]);
+            EXPECT_TRUE(Mesh_SetCurveSize(line, elements, 1.0));
+            b->curve[slot] = line;
+            b->curveFlags[slot++] = static_cast<uint8_t>((i == 0 ? BND_LOOP_FIRST : 0) |
+                                                         (i + 1 == corners.size() ? BND_LOOP_LAST : 0));
+        }
+    };
+    loop({{0, 0, 2}, {10, 0, 2}, {10, 10, 2}, {0, 10, 2}});
+    if (hole) loop({{4, 4, 2}, {4, 6, 2}, {6, 6, 2}, {6, 4, 2}});
+    const int32_t id = Db_Header()->nextFreeId[DBT_SURFACE];
+    EXPECT_TRUE(Surf_StoreBoundary(id, b, false));
+    delete b;
+    SurfaceRecord s{};
+    int32_t key = id;
+    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s));
+    s.meshApproach = approach;
+    EXPECT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s));
+    return id;
+}
+
+TEST_F(SurfaceDriverTest, MappedBoundarySurfacesGoThroughTheDriverInTheirPlane) {
+    // Four corners by the loop's turns: a 5 by 5 grid; with a hole the loop is no mapped region
+    // and the free mesher keeps the hole empty.
+    const int32_t square = SquareBoundary(false, 5, 3), holed = SquareBoundary(true, 4, 3);
+    ASSERT_TRUE(MeshSurfaces({square, holed}, 4));
+    MeshSnapshot m = MeshTest_Read();
+    std::map<int32_t, double> area;
+    std::map<int32_t, int32_t> count;
+    for (const auto& [eid, e] : m.elements) {
+        double n[3];
+        area[e.attachTo] += Area(m, e, n);
+        count[e.attachTo]++;
+        EXPECT_GT(n[2], 0) << "element " << eid << " faces down";
+        double c[3];
+        Centroid(m, e, c);
+        EXPECT_NEAR(c[2], 2.0, 1e-9);
+        if (e.attachTo == holed) EXPECT_FALSE(c[0] > 4 && c[0] < 6 && c[1] > 4 && c[1] < 6) << "element in the hole";
+    }
+    EXPECT_EQ(count[square], 25);
+    EXPECT_NEAR(area[square], 100, 1e-9);
+    EXPECT_NEAR(area[holed], 96, 1e-6);
 }
 
 // The quarter cylinder as gmsh's own .geo: arcs of radius 10 at z = 0 and 20 joined by lines, the
