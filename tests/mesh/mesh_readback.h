@@ -45,7 +45,7 @@ inline MeshSnapshot MeshTest_Read()
     return m;
 }
 
-// The snapshot's triangles and quadrilaterals as a format-2 mesh file (physical tag = the
+// The snapshot's triangles and quadrilaterals as a format-2 mesh file (elementary tag = the
 // geometry each element was meshed on); false when the file cannot be written.
 inline bool MeshTest_WriteMsh2(const MeshSnapshot& m, const std::string& path)
 {
@@ -58,9 +58,9 @@ inline bool MeshTest_WriteMsh2(const MeshSnapshot& m, const std::string& path)
     std::fprintf(f, "$EndNodes\n$Elements\n%zu\n", count);
     for (const auto& [id, e] : m.elements) {
         if (e.topology == TOPO_TRIA3)
-            std::fprintf(f, "%d 2 2 %d 0 %d %d %d\n", id, e.attachTo, e.node[0], e.node[1], e.node[2]);
+            std::fprintf(f, "%d 2 2 0 %d %d %d %d\n", id, e.attachTo, e.node[0], e.node[1], e.node[2]);
         else if (e.topology == TOPO_QUAD4)
-            std::fprintf(f, "%d 3 2 %d 0 %d %d %d %d\n", id, e.attachTo, e.node[0], e.node[1], e.node[2], e.node[3]);
+            std::fprintf(f, "%d 3 2 0 %d %d %d %d %d\n", id, e.attachTo, e.node[0], e.node[1], e.node[2], e.node[3]);
     }
     std::fprintf(f, "$EndElements\n");
     return std::fclose(f) == 0;
