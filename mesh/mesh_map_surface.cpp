@@ -23,6 +23,7 @@
 #include "core/records/node_record.h"
 #include "core/records/surface_record.h"
 #include "editing/delete/del_delete.h"
+#include "editing/modify/elem_order.h"
 #include "mesh/mesh_boundary_options.h"
 #include "mesh/mesh_grid_elements.h"
 #include "mesh/mesh_hard_points.h"
@@ -137,8 +138,11 @@ bool GenerateRegion(HWND parent, Grid& g, int32_t orderSet, int32_t kind, int32_
             int32_t key = Mesh_GridIndex(i + 1, j + 1, 1, g.w + 1, g.h + 1);
             if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, orderSet, &key, &r, sizeof r)) return false;
         }
+    // A parabolic type is generated as its linear twin and converted once the mesh is kept.
+    Mesh_GridUseLinearTwin(true);
     const bool ok = Mesh_GenerateGridElements(parent, orderSet, o->elementShape == 3 ? TOPO_TRIA3 : TOPO_QUAD4, 1, 1,
                                               kind, g.w + 1, g.h + 1, 1, o->elementListSet, surfaceId, false, false);
+    Mesh_GridUseLinearTwin(false);
     Db_DeleteSet(DBT_ID_ORDER, orderSet);
     return ok;
 }
@@ -180,6 +184,9 @@ void Keep(HWND parent, int32_t surfaceId, const BoundaryMeshOptions* o, int32_t 
         Mesh_InsertHardPoints(parent, surfaceId, o->elementListSet, boundaryNodes,
                               o->quadAngleTolerance > 0 ? o->quadAngleTolerance : QUAD_SPLIT_DEGREES,
                               o->elementShape == 3 ? 2 : 4);
+    if (Mesh_GridStep() == 2)
+        Elem_ConvertOrder(parent, true, o->midsideOnGeometry != 0, o->limitDistortion ? o->maxDistortionAngle : -1.0,
+                          o->elementListSet, o->nodeListSet);
 }
 
 int32_t FreeBits(int32_t from)

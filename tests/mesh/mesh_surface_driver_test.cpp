@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/lists/id_list.h"
+#include "core/records/property_record.h"
 #include "geometry/surf_store.h"
 #include "mesh/mesh_curve_sizes.h"
 #include "mesh/mesh_map_surface.h"
@@ -246,6 +247,28 @@ TEST_F(SurfaceDriverTest, ThreeCornerApproachSplitsIntoThreeGridsOrFallsBackWith
             o[2] = 1;
         });
     }
+}
+
+TEST_F(SurfaceDriverTest, ParabolicPropertyGetsItsMappedGridConvertedAfterwards) {
+    PropertyRecord prop{};
+    prop.propType = ELEM_PLATE_PARABOLIC;
+    int32_t key = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop));
+    Db_Header()->activeId[DBT_PROPERTY] = 1;
+    const int32_t id = Face(AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {6, 3, 6, 3});
+    ASSERT_TRUE(MeshSurfaces({id}, 4));
+    const MeshSnapshot m = MeshTest_Read();
+    ASSERT_EQ(m.elements.size(), 18u) << "the 6 by 3 grid of corners, not of corners and midsides";
+    for (const auto& [eid, e] : m.elements) {
+        EXPECT_EQ(e.topology, TOPO_QUAD8) << eid;
+        for (int k = 0; k < 8; k++) {
+            ASSERT_NE(e.node[k], 0) << eid;
+            const NodeRecord& n = m.nodes.at(e.node[k]);
+            EXPECT_LE(std::hypot(n.x, n.y), 10.0 + 1e-9) << eid;
+            EXPECT_GT(std::hypot(n.x, n.y), 9.9) << eid;
+        }
+    }
+    EXPECT_EQ(m.nodes.size(), 28u + 24u + 21u) << "corners and one midside node per grid edge";
 }
 
 // A boundary surface of the square (0..10)^2 in the plane z = 2, optionally with a square hole,
