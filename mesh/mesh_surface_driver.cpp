@@ -17,6 +17,7 @@
 #include "core/records/boundary_point_record.h"
 #include "core/records/curve_record.h"
 #include "core/records/function_record.h"
+#include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/records/surface_record.h"
 #include "geometry/curve_eval.h"
@@ -99,6 +100,17 @@ void RotateLeft(int32_t* list, int32_t n)
     const int32_t first = list[0];
     for (int32_t k = 0; k + 1 < n; k++) list[k] = list[k + 1];
     list[n - 1] = first;
+}
+
+bool ReadNodePosition(int32_t id, double p[3])
+{
+    NodeRecord n;
+    int32_t key = id;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    p[0] = n.x;
+    p[1] = n.y;
+    p[2] = n.z;
+    return true;
 }
 
 bool WritePoint(int32_t loop, int32_t key, const BoundaryPointRecord& p)
@@ -277,6 +289,74 @@ bool BoundaryNormal(int32_t surfaceId, const SurfaceRecord* s, double n[3])
     return Normalise(n);
 }
 
+// A face whose boundary points are stretched in its parameters (the length in space per unit of
+// v against per unit of u, or failing that the mean parameter steps) beyond the limit
+// 1 + |A - 1| / 2 is given that ratio as its parameter scale; true when it was.
+bool Mesh_ReparamFaceForAspect(DriverRun& r, int32_t loops, double aspect, const std::vector<int32_t>& pointCounts)
+{
+    if (r.engine == nullptr || r.engine->faceSetReparam == nullptr) return false;
+    const double limit = 1 + std::fabs(aspect - 1) / 2;
+    double pole = 0;
+    uint8_t poleInU = 0;
+    const bool hasPole = r.engine->faceHasPole != nullptr && r.engine->faceHasPole(r.surface->faceHandle, &pole, &poleInU);
+    double uStep = 0, vStep = 0, uDensity = 0, vDensity = 0;
+    int32_t uSteps = 0, vSteps = 0, uDensities = 0, vDensities = 0;
+    for (int32_t loop = 1; loop <= loops; loop++) {
+        const int32_t n = pointCounts[static_cast<size_t>(loop)];
+        std::vector<BoundaryPointRecord> p(static_cast<size_t>(n));
+        double lo[2] = {9.99e30, 9.99e30}, hi[2] = {-9.99e30, -9.99e30};
+        for (int32_t k = 0; k < n; k++) {
+            if (!ReadPoint(loop, k + 1, &p[static_cast<size_t>(k)])) return false;
+            const double uv[2] = {p[static_cast<size_t>(k)].x, p[static_cast<size_t>(k)].y};
+            for (int a = 0; a < 2; a++) {
+                lo[a] = std::fmin(lo[a], uv[a]);
+                hi[a] = std::fmax(hi[a], uv[a]);
+            }
+        }
+        if (n == 0 || hi[0] - lo[0] < 1e-15 || hi[1] - lo[1] < 1e-15) return false;
+        auto onPole = [&](const BoundaryPointRecord& q) {
+            return hasPole && std::fabs((poleInU ? q.x : q.y) - pole) <= 1e-10;
+        };
+        for (int32_t k = 0; k < n; k++) {
+            BoundaryPointRecord a = p[static_cast<size_t>((k + n - 1) % n)], b = p[static_cast<size_t>(k)];
+            // A point on a pole takes the other parameter of its neighbour.
+            if (onPole(a)) (poleInU ? a.y : a.x) = poleInU ? b.y : b.x;
+            if (onPole(b)) (poleInU ? b.y : b.x) = poleInU ? a.y : a.x;
+            const double du = std::fabs(b.x - a.x), dv = std::fabs(b.y - a.y);
+            const double ru = du / (hi[0] - lo[0]), rv = dv / (hi[1] - lo[1]);
+            double pa[3], pb[3];
+            const bool both = ReadNodePosition(a.nodeId, pa) && ReadNodePosition(b.nodeId, pb);
+            const double length = both ? std::sqrt((pb[0] - pa[0]) * (pb[0] - pa[0]) + (pb[1] - pa[1]) * (pb[1] - pa[1]) +
+                                                   (pb[2] - pa[2]) * (pb[2] - pa[2]))
+                                       : 0;
+            if (ru > rv) {
+                uStep += du;
+                uSteps++;
+                if (ru > 10 * rv && du > 0 && both) {
+                    uDensity += length / du;
+                    uDensities++;
+                }
+            } else {
+                vStep += dv;
+                vSteps++;
+                if (rv > 10 * ru && dv > 0 && both) {
+                    vDensity += length / dv;
+                    vDensities++;
+                }
+            }
+        }
+    }
+    double t = 0;
+    if (uDensities > 1 && vDensities > 1 && uDensity / uDensities > 1e-15 && vDensity / vDensities > 1e-15)
+        t = (vDensity / vDensities) / (uDensity / uDensities);
+    else if (uSteps > 1 && vSteps > 1 && uStep / uSteps > 1e-15 && vStep / vSteps > 1e-15)
+        t = (uStep / uSteps) / (vStep / vSteps);
+    else
+        return false;
+    if (t <= limit && t >= 1 / limit) return false;
+    return r.engine->faceSetReparam(r.surface->faceHandle, t);
+}
+
 }  // namespace
 
 bool Mesh_DropSuppressedLoops(int32_t* loops, int32_t* count, int32_t* list)
@@ -399,9 +479,12 @@ bool Mesh_Surface(HWND parent, int32_t surfaceId, const SurfaceRecord* s, Bounda
     const int32_t approach = s->meshApproach;
     const uint8_t savedProject = o->projectToSurface;
     const int32_t savedSurface = o->projectionSurface, savedSmooth = o->smoothIterations;
-    bool projected = false;
+    bool projected = false, reparam = false;
     auto finish = [&](bool result) {
         delete[] sides;
+        // The parameter scale lives only while the face is meshed.
+        if (reparam && r.engine != nullptr && r.engine->faceDeleteReparam != nullptr)
+            r.engine->faceDeleteReparam(s->faceHandle);
         Db_DeleteAllSets(DBT_BOUNDARY_POINT);
         if (r.boundaryNodes != 0) Db_DeleteSet(DBT_ID_BITS, r.boundaryNodes);
         Db_DeleteSet(DBT_POINT_LIST, PARAM_SET);
@@ -469,83 +552,108 @@ bool Mesh_Surface(HWND parent, int32_t surfaceId, const SurfaceRecord* s, Bounda
         if (entry != 0 && ReadCurve(std::abs(entry), &c, &b)) total += Curve_Length(&c, &b, false);
     }
 
-    // The boundary walk, loop by loop.
-    bool mappable = sides != nullptr, seam = false;
-    int32_t sideCount[4] = {0, 0, 0, 0};
-    int32_t loop = 1, points = 0;
-    pointCounts.assign(static_cast<size_t>(loops) + 2, 0);
-    for (size_t k = 0; k < list.size(); k++) {
-        const int32_t entry = list[k];
-        if (entry == 0) {
-            if (image->mappingKind == BND_MAP_SURFACE) CloseLoopParams(r, loop, points);
-            pointCounts[static_cast<size_t>(loop)] = points;
-            loop++;
-            points = 0;
+    // The boundary walk, loop by loop; a face given a parameter scale for a better aspect is
+    // walked again with the same nodes.
+    std::vector<int32_t> walkNodes;
+    for (int32_t retry = 0;; retry++) {
+        if (retry > 0) {
+            Db_DeleteAllSets(DBT_BOUNDARY_POINT);
+            Db_DeleteSet(DBT_POINT_LIST, PARAM_SET);
+            Db_DeleteSet(DBT_ID_BITS, r.boundaryNodes);
+            IdList_Reserve(DBT_ID_BITS, r.boundaryNodes);
+        }
+        size_t walked = 0;
+        bool mappable = sides != nullptr, seam = false;
+        int32_t sideCount[4] = {0, 0, 0, 0};
+        int32_t loop = 1, points = 0;
+        pointCounts.assign(static_cast<size_t>(loops) + 2, 0);
+        for (size_t k = 0; k < list.size(); k++) {
+            const int32_t entry = list[k];
+            if (entry == 0) {
+                if (image->mappingKind == BND_MAP_SURFACE) CloseLoopParams(r, loop, points);
+                pointCounts[static_cast<size_t>(loop)] = points;
+                loop++;
+                points = 0;
+                continue;
+            }
+            const int32_t curveId = std::abs(entry);
+            CurveRecord c;
+            static BsplineRecord b;
+            if (!ReadCurve(curveId, &c, &b)) return finish(false);
+            if (c.fileFlag != 0 || Curve_Length(&c, &b, false) < 1e-6 * total) {
+                // A degenerate or suppressed curve makes no nodes; the loop is no longer a mapped region.
+                mappable = false;
+                continue;
+            }
+            int32_t n = 0, centre = 0, kind = 0;
+            double bias = 1.0, *params = nullptr;
+            Curve_MeshDivisions(curveId, &c, &b, false, &n, &bias, &centre, &kind, &params);
+            if (sides != nullptr && loop == 1 && sides[k] >= 0 && sides[k] < 4) sideCount[sides[k]] += n - 1;
+            else mappable = false;
+            const bool reversed = entry < 0;
+            const int32_t startPoint = Curve_EndPointsOfRecord(&c, &b, !reversed);
+            for (int32_t i = 0; i <= n - 2; i++) {
+                double p[3];
+                if (!Curve_DivisionPoint(&c, &b, reversed ? n - 1 - i : i, n, bias, centre, kind, params, p)) {
+                    Curve_FreeDivisions(&params);
+                    return finish(false);
+                }
+                int32_t node = 0;
+                const bool atPoint = i == 0 && startPoint != 0;
+                if (retry > 0 && walked < walkNodes.size()) {
+                    node = walkNodes[walked];
+                } else if (!Mesh_StoreNewNode(p, atPoint ? DBT_POINT : DBT_CURVE, atPoint ? startPoint : curveId,
+                                              newNodes, &node)) {
+                    Curve_FreeDivisions(&params);
+                    return finish(false);
+                } else {
+                    walkNodes.push_back(node);
+                }
+                walked++;
+                if (normalWaiting) {
+                    SetProjectionFrame(p, normal, image);
+                    normalWaiting = false;
+                }
+                bool crossed = false;
+                if (!RecordBoundaryNode(r, node, p, loop, &points, &crossed)) {
+                    Curve_FreeDivisions(&params);
+                    return finish(false);
+                }
+                seam = seam || crossed;
+            }
+            Curve_FreeDivisions(&params);
+        }
+        if (loops > 1 && seam) ShiftInnerLoops(r, loops, pointCounts);
+
+        // A mapped mesh when the outer loop's sides allow one (first walk only).
+        const int32_t s0 = sideCount[0], s1 = sideCount[1], s2 = sideCount[2], s3 = sideCount[3];
+        if (retry == 0 && mappable && approach != 1 && approach != 2 && approach != 7 && approach != 8 &&
+            ((s0 == s2 && (s1 == s3 || s3 == 0)) || approach == 4) &&
+            (s3 != 0 || o->elementShape == 3 || approach == 4 || approach == 5)) {
+            const int32_t orderSet = Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, 1);
+            bool mapped = false;
+            if (approach == 4) {
+                const int32_t h = s0 + s1 + s2, i = s0 + s1 - s2, j = s0 + s2 - s1, kk = s1 + s2 - s0;
+                if (h >= 1 && i >= 1 && j >= 1 && kk >= 1 && h % 2 == 0 && i % 2 == 0 && j % 2 == 0 && kk % 2 == 0)
+                    mapped = Mesh_MapThreeCorner(parent, SET_MAIN, orderSet, s0, s1, s2, surfaceId, s, o, image);
+                else
+                    Msg_Print(MSGF_ERROR, MSG_THREE_CORNER, static_cast<long>(surfaceId));
+            } else {
+                mapped = Mesh_MapFourCorner(parent, SET_MAIN, orderSet, s0, s1, surfaceId, s, o, image, s3 == 0);
+            }
+            if (orderSet > 0) Db_DeleteSet(DBT_ID_ORDER, orderSet);
+            if (mapped) return finish(true);
+        }
+
+        // The free mesh: a curved face whose loops are stretched in its parameters is first given
+        // a parameter scale (at most twice).
+        if (face && image->mappingKind == BND_MAP_SURFACE && !projected && retry < 2 &&
+            Mesh_ReparamFaceForAspect(r, loops, o->maxAspectRatio > 0 ? o->maxAspectRatio : 2.0, pointCounts)) {
+            reparam = true;
             continue;
         }
-        const int32_t curveId = std::abs(entry);
-        CurveRecord c;
-        static BsplineRecord b;
-        if (!ReadCurve(curveId, &c, &b)) return finish(false);
-        if (c.fileFlag != 0 || Curve_Length(&c, &b, false) < 1e-6 * total) {
-            // A degenerate or suppressed curve makes no nodes; the loop is no longer a mapped region.
-            mappable = false;
-            continue;
-        }
-        int32_t n = 0, centre = 0, kind = 0;
-        double bias = 1.0, *params = nullptr;
-        Curve_MeshDivisions(curveId, &c, &b, false, &n, &bias, &centre, &kind, &params);
-        if (sides != nullptr && loop == 1 && sides[k] >= 0 && sides[k] < 4) sideCount[sides[k]] += n - 1;
-        else mappable = false;
-        const bool reversed = entry < 0;
-        const int32_t startPoint = Curve_EndPointsOfRecord(&c, &b, !reversed);
-        for (int32_t i = 0; i <= n - 2; i++) {
-            double p[3];
-            if (!Curve_DivisionPoint(&c, &b, reversed ? n - 1 - i : i, n, bias, centre, kind, params, p)) {
-                Curve_FreeDivisions(&params);
-                return finish(false);
-            }
-            int32_t node = 0;
-            const bool atPoint = i == 0 && startPoint != 0;
-            if (!Mesh_StoreNewNode(p, atPoint ? DBT_POINT : DBT_CURVE, atPoint ? startPoint : curveId, newNodes, &node)) {
-                Curve_FreeDivisions(&params);
-                return finish(false);
-            }
-            if (normalWaiting) {
-                SetProjectionFrame(p, normal, image);
-                normalWaiting = false;
-            }
-            bool crossed = false;
-            if (!RecordBoundaryNode(r, node, p, loop, &points, &crossed)) {
-                Curve_FreeDivisions(&params);
-                return finish(false);
-            }
-            seam = seam || crossed;
-        }
-        Curve_FreeDivisions(&params);
+        break;
     }
-    if (loops > 1 && seam) ShiftInnerLoops(r, loops, pointCounts);
-
-    // A mapped mesh when the outer loop's sides allow one.
-    const int32_t s0 = sideCount[0], s1 = sideCount[1], s2 = sideCount[2], s3 = sideCount[3];
-    if (mappable && approach != 1 && approach != 2 && approach != 7 && approach != 8 &&
-        ((s0 == s2 && (s1 == s3 || s3 == 0)) || approach == 4) &&
-        (s3 != 0 || o->elementShape == 3 || approach == 4 || approach == 5)) {
-        const int32_t orderSet = Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, 1);
-        bool mapped = false;
-        if (approach == 4) {
-            const int32_t h = s0 + s1 + s2, i = s0 + s1 - s2, j = s0 + s2 - s1, kk = s1 + s2 - s0;
-            if (h >= 1 && i >= 1 && j >= 1 && kk >= 1 && h % 2 == 0 && i % 2 == 0 && j % 2 == 0 && kk % 2 == 0)
-                mapped = Mesh_MapThreeCorner(parent, SET_MAIN, orderSet, s0, s1, s2, surfaceId, s, o, image);
-            else
-                Msg_Print(MSGF_ERROR, MSG_THREE_CORNER, static_cast<long>(surfaceId));
-        } else {
-            mapped = Mesh_MapFourCorner(parent, SET_MAIN, orderSet, s0, s1, surfaceId, s, o, image, s3 == 0);
-        }
-        if (orderSet > 0) Db_DeleteSet(DBT_ID_ORDER, orderSet);
-        if (mapped) return finish(true);
-    }
-
     // The free mesh.
     if (approach == 1 || approach == 2) o->fastTri = 0;
     if (approach == 7 || approach == 8) o->fastTri = o->elementShape == 3 ? 1 : 0;

@@ -73,6 +73,10 @@ struct SolidEngine {
     bool (*faceHasPole)(int32_t face, double* pole, uint8_t* poleInU);
     void (*adjustClosedParam)(int32_t face, double uPrevious, double vPrevious, double* u, double* v, int32_t* changed);
     bool (*evalCurveEndTangent)(int32_t edge, uint8_t atStart, double direction[3]);
+    // A parameter scale of a face for the mesher (until removed); how it changes the face's
+    // parameters is the engine's concern.
+    bool (*faceSetReparam)(int32_t face, double scale);
+    bool (*faceDeleteReparam)(int32_t face);
 };
 
 constexpr int32_t KERNEL_ENGINES = 2;

@@ -271,6 +271,54 @@ TEST_F(SurfaceDriverTest, ParabolicPropertyGetsItsMappedGridConvertedAfterwards)
     EXPECT_EQ(m.nodes.size(), 28u + 24u + 21u) << "corners and one midside node per grid edge";
 }
 
+// The smallest corner angle (degrees) of the face's elements.
+double MinAngle(const MeshSnapshot& m, int32_t surfaceId)
+{
+    double least = 180;
+    for (const auto& [eid, e] : m.elements) {
+        if (e.attachTo != surfaceId) continue;
+        const int corners = e.topology == TOPO_QUAD4 ? 4 : 3;
+        for (int k = 0; k < corners; k++) {
+            const NodeRecord &a = m.nodes.at(e.node[k]), &b = m.nodes.at(e.node[(k + 1) % corners]),
+                             &c = m.nodes.at(e.node[(k + corners - 1) % corners]);
+            const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, w[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
+            const double d = (u[0] * w[0] + u[1] * w[1] + u[2] * w[2]) /
+                             std::sqrt((u[0] * u[0] + u[1] * u[1] + u[2] * u[2]) * (w[0] * w[0] + w[1] * w[1] + w[2] * w[2]));
+            least = std::min(least, std::acos(std::clamp(d, -1.0, 1.0)) * 180 / AE::PI);
+        }
+    }
+    return least;
+}
+
+TEST_F(SurfaceDriverTest, StretchedFaceIsRescaledForItsFreeMeshAndTheScaleRemoved) {
+    // A quarter cylinder 200 high: about 16 around against 200 up in the same unit parameters.
+    double angle[2] = {0, 0};
+    for (int offer = 0; offer < 2; offer++) {
+        AE::Get().offerScale = offer == 1;
+        int32_t handle = 0;
+        const int32_t id = AE::AddFace(AE::QUARTER_CYLINDER, &handle, 1);
+        AE::Get().faces[handle].h = 200;
+        std::vector<int32_t>& loop = AE::Get().faces[handle].loop;
+        loop = {AE::AddEdge(handle, 0, 0, 1, 0, 4), AE::AddEdge(handle, 1, 0, 1, 1, 40), AE::AddEdge(handle, 1, 1, 0, 1, 4),
+                AE::AddEdge(handle, 0, 1, 0, 0, 40), 0};
+        ASSERT_TRUE(MeshSurfaces({id}, 2));
+        MeshSnapshot m = MeshTest_Read();
+        std::erase_if(m.elements, [&](const auto& kv) { return kv.second.attachTo != id; });
+        angle[offer] = MinAngle(m, id);
+        EXPECT_EQ(AE::Get().faces[handle].vScale, 1.0) << "the scale lives only while the face is meshed";
+        ExpectOrientedOnFace(m, id, 1e-3, [](const double c[3], double o[3]) {
+            o[0] = c[0];
+            o[1] = c[1];
+            o[2] = 0;
+        });
+    }
+    EXPECT_GE(AE::Get().scalesSet, 1);
+    EXPECT_LE(AE::Get().scalesSet, 2);
+    EXPECT_EQ(AE::Get().scalesRemoved, 1);
+    EXPECT_GT(angle[1], 25.0) << "rescaled";
+    EXPECT_GT(angle[1], angle[0] + 5.0) << "unscaled " << angle[0];
+}
+
 // A boundary surface of the square (0..10)^2 in the plane z = 2, optionally with a square hole,
 // every line cut into `elements`; its approach set afterwards.
 int32_t SquareBoundary(bool hole, int32_t elements, uint8_t approach)

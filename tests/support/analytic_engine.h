@@ -24,6 +24,7 @@ struct AnalyticEngine {
         Shape shape;
         double r = 10, h = 20;
         std::vector<int32_t> loop;   // signed curve IDs and 0 after each loop
+        double vScale = 1;           // a parameter scale: the face's v runs over [0, vScale]
     };
     // An edge: the face point at parameters from (u0, v0) to (u1, v1) (straight in parameters).
     struct Edge {
@@ -33,6 +34,8 @@ struct AnalyticEngine {
     std::map<int32_t, Face> faces;
     std::map<int32_t, Edge> edges;
     int32_t next = 100;
+    int32_t scalesSet = 0, scalesRemoved = 0;
+    bool offerScale = true;   // whether the engine takes parameter scales
 
     static AnalyticEngine& Get()
     {
@@ -99,7 +102,7 @@ struct AnalyticEngine {
     {
         auto it = Get().faces.find(face);
         if (it == Get().faces.end()) return false;
-        Point(it->second, u, v, out);
+        Point(it->second, u, v / it->second.vScale, out);
         return true;
     }
     static bool XyzToUv(int32_t face, const double p[3], double* u, double* v)
@@ -107,6 +110,23 @@ struct AnalyticEngine {
         auto it = Get().faces.find(face);
         if (it == Get().faces.end()) return false;
         Params(it->second, p, u, v);
+        *v *= it->second.vScale;
+        return true;
+    }
+    static bool SetScale(int32_t face, double scale)
+    {
+        auto it = Get().faces.find(face);
+        if (it == Get().faces.end() || !Get().offerScale || !(scale > 0)) return false;
+        it->second.vScale = scale;
+        Get().scalesSet++;
+        return true;
+    }
+    static bool RemoveScale(int32_t face)
+    {
+        auto it = Get().faces.find(face);
+        if (it == Get().faces.end()) return false;
+        it->second.vScale = 1;
+        Get().scalesRemoved++;
         return true;
     }
     static bool Normal(int32_t face, double u, double v, double n[3])
@@ -154,7 +174,7 @@ struct AnalyticEngine {
     {
         auto it = Get().faces.find(face);
         if (it == Get().faces.end() || it->second.shape != SPHERE_OCTANT) return false;
-        *pole = 1;   // v = 1 at the apex
+        *pole = it->second.vScale;   // v at the apex
         *inU = 0;
         return true;
     }
@@ -176,7 +196,10 @@ struct AnalyticEngine {
         auto it = Get().edges.find(edge);
         if (it == Get().edges.end()) return false;
         const Edge& e = it->second;
-        return UvToXyz(e.face, e.u0 + t * (e.u1 - e.u0), e.v0 + t * (e.v1 - e.v0), out);
+        auto f = Get().faces.find(e.face);
+        if (f == Get().faces.end()) return false;
+        Point(f->second, e.u0 + t * (e.u1 - e.u0), e.v0 + t * (e.v1 - e.v0), out);
+        return true;
     }
     static double EdgeLength(int32_t edge)
     {
@@ -233,6 +256,8 @@ struct AnalyticEngine {
             t.evalCurveEndTangent = EndTangent;
             t.lengthCurve = EdgeLength;
             t.getOrderedFaceCurveList = Ordered;
+            t.faceSetReparam = SetScale;
+            t.faceDeleteReparam = RemoveScale;
             return t;
         }();
         return &e;
