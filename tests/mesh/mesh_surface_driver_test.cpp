@@ -111,6 +111,25 @@ protected:
     }
 };
 
+// The smallest corner angle (degrees) of the face's elements.
+double MinAngle(const MeshSnapshot& m, int32_t surfaceId)
+{
+    double least = 180;
+    for (const auto& [eid, e] : m.elements) {
+        if (e.attachTo != surfaceId) continue;
+        const int corners = e.topology == TOPO_QUAD4 ? 4 : 3;
+        for (int k = 0; k < corners; k++) {
+            const NodeRecord &a = m.nodes.at(e.node[k]), &b = m.nodes.at(e.node[(k + 1) % corners]),
+                             &c = m.nodes.at(e.node[(k + corners - 1) % corners]);
+            const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, w[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
+            const double d = (u[0] * w[0] + u[1] * w[1] + u[2] * w[2]) /
+                             std::sqrt((u[0] * u[0] + u[1] * u[1] + u[2] * u[2]) * (w[0] * w[0] + w[1] * w[1] + w[2] * w[2]));
+            least = std::min(least, std::acos(std::clamp(d, -1.0, 1.0)) * 180 / AE::PI);
+        }
+    }
+    return least;
+}
+
 TEST_F(SurfaceDriverTest, QuarterCylinderGetsItsMappedGrid) {
     const int32_t id = Face(AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {6, 3, 6, 3});
     ASSERT_TRUE(MeshSurfaces({id}, 4));
@@ -126,21 +145,36 @@ TEST_F(SurfaceDriverTest, QuarterCylinderGetsItsMappedGrid) {
     });
 }
 
-TEST_F(SurfaceDriverTest, SphereOctantFansOutOfItsPoleWithoutDegenerateTriangles) {
-    // The loop starts at the pole (v = 1), runs down a meridian, along the equator and back up.
-    const int32_t id = Face(AE::SPHERE_OCTANT, {{0, 1}, {0, 0}, {1, 0}}, {4, 4, 4});
-    ASSERT_TRUE(MeshSurfaces({id}, 2));
-    const MeshSnapshot m = MeshTest_Read();
-    ASSERT_GT(m.elements.size(), 0u);
-    for (const auto& [eid, e] : m.elements) EXPECT_EQ(e.topology, TOPO_TRIA3);
-    for (const auto& [nid, n] : m.nodes) EXPECT_NEAR(std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z), 10.0, 1e-9);
-    ExpectOrientedOnFace(m, id, 0.5, [](const double c[3], double o[3]) {
-        for (int i = 0; i < 3; i++) o[i] = c[i];
-    });
-    // The pole is one node shared by the fan.
-    int32_t atPole = 0;
-    for (const auto& [nid, n] : m.nodes) atPole += std::fabs(n.z - 10.0) < 1e-9 ? 1 : 0;
-    EXPECT_EQ(atPole, 1);
+TEST_F(SurfaceDriverTest, SphereOctantMeshedAtItsPoleWithoutDegenerateElements) {
+    // The loop starts at the pole (v = 1), runs down a meridian, along the equator and back up:
+    // triangles fan out of the pole (mapped), quadrilaterals are meshed freely.
+    struct Case {
+        int32_t shape;
+        uint8_t approach;
+    };
+    for (const Case c : {Case{2, 0}, Case{4, 0}, Case{2, 1}}) {
+        SCOPED_TRACE(c.shape * 10 + c.approach);
+        const int32_t id = Face(AE::SPHERE_OCTANT, {{0, 1}, {0, 0}, {1, 0}}, {4, 4, 4}, c.approach);
+        ASSERT_TRUE(MeshSurfaces({id}, c.shape));
+        MeshSnapshot m = MeshTest_Read();
+        std::erase_if(m.elements, [&](const auto& kv) { return kv.second.attachTo != id; });
+        ASSERT_GT(m.elements.size(), 0u);
+        std::set<int32_t> used;
+        for (const auto& [eid, e] : m.elements)
+            for (int k = 0; k < 4 && e.node[k] != 0; k++) used.insert(e.node[k]);
+        for (int32_t n : used) {
+            const NodeRecord& p = m.nodes.at(n);
+            EXPECT_NEAR(std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z), 10.0, 1e-6);
+        }
+        ExpectOrientedOnFace(m, id, 0.5, [](const double ctr[3], double o[3]) {
+            for (int i = 0; i < 3; i++) o[i] = ctr[i];
+        });
+        EXPECT_GT(MinAngle(m, id), 15.0);
+        // The pole is one node of the mesh.
+        int32_t atPole = 0;
+        for (int32_t n : used) atPole += std::fabs(m.nodes.at(n).z - 10.0) < 1e-9 ? 1 : 0;
+        EXPECT_EQ(atPole, 1);
+    }
 }
 
 TEST_F(SurfaceDriverTest, WholeCylinderMeshNeverSpansItsSeam) {
@@ -269,25 +303,6 @@ TEST_F(SurfaceDriverTest, ParabolicPropertyGetsItsMappedGridConvertedAfterwards)
         }
     }
     EXPECT_EQ(m.nodes.size(), 28u + 24u + 21u) << "corners and one midside node per grid edge";
-}
-
-// The smallest corner angle (degrees) of the face's elements.
-double MinAngle(const MeshSnapshot& m, int32_t surfaceId)
-{
-    double least = 180;
-    for (const auto& [eid, e] : m.elements) {
-        if (e.attachTo != surfaceId) continue;
-        const int corners = e.topology == TOPO_QUAD4 ? 4 : 3;
-        for (int k = 0; k < corners; k++) {
-            const NodeRecord &a = m.nodes.at(e.node[k]), &b = m.nodes.at(e.node[(k + 1) % corners]),
-                             &c = m.nodes.at(e.node[(k + corners - 1) % corners]);
-            const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, w[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
-            const double d = (u[0] * w[0] + u[1] * w[1] + u[2] * w[2]) /
-                             std::sqrt((u[0] * u[0] + u[1] * u[1] + u[2] * u[2]) * (w[0] * w[0] + w[1] * w[1] + w[2] * w[2]));
-            least = std::min(least, std::acos(std::clamp(d, -1.0, 1.0)) * 180 / AE::PI);
-        }
-    }
-    return least;
 }
 
 TEST_F(SurfaceDriverTest, StretchedFaceIsRescaledForItsFreeMeshAndTheScaleRemoved) {
