@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "core/db/db.h"
@@ -15,6 +16,7 @@
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/progress.h"
 #include "core/record_address.h"
 #include "core/records/boundary_point_record.h"
 #include "core/records/curve_record.h"
@@ -31,6 +33,7 @@
 #include "geometry/topology.h"
 #include "mesh/bmesh_driver.h"
 #include "mesh/bmesh_map.h"
+#include "mesh/mesh_attributes.h"
 #include "mesh/mesh_boundary_options.h"
 #include "mesh/mesh_geom_options.h"
 #include "mesh/mesh_grid_elements.h"
@@ -54,6 +57,7 @@ struct SurfaceRun {
     int32_t nextNode;
     BoundaryMeshOptions b;   // the boundary mesher's options for every surface of the command
     bool freeMesh;           // unequal opposite divisions go through their edge boundary
+    bool useAttributes;      // surfaces mesh with their own mesh property and plate offset
 };
 
 // A set number free for both the order list and the bit set of new nodes.
@@ -351,6 +355,79 @@ bool MeshThroughDriver(HWND parent, SurfaceRun& run, int32_t surfaceId, const Su
     return ok;
 }
 
+// With attributes in use, a surface naming a readable mesh property meshes with it (it becomes
+// the active property); with a plate offset the elements already on the surface are listed first.
+// Gives that list's set (0 none).
+int32_t UseSurfaceAttributes(SurfaceRun& run, int32_t surfaceId, const SurfaceRecord& s)
+{
+    if (!run.useAttributes || s.meshProperty == 0) return 0;
+    PropertyRecord prop;
+    int32_t key = s.meshProperty;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop)) return 0;
+    ModelHeader* h = Db_Header();
+    if (h != nullptr) h->activeId[DBT_PROPERTY] = s.meshProperty;
+    if (std::fabs(s.meshOffset) <= 1e-15) return 0;
+    const int32_t before = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, run.nodeSet + 1);
+    if (!Id_IsValid(before)) return 0;
+    IdList_CollectGeomElements(DBT_SURFACE, surfaceId, DBT_ID_BITS, before, true, false, false);
+    IdList_Reserve(DBT_ID_BITS, before);
+    return before;
+}
+
+// The surface's plate offset on every plate element the command made on it.
+void ApplyPlateOffset(SurfaceRun& run, int32_t surfaceId, const SurfaceRecord& s, int32_t before)
+{
+    if (before == 0) return;
+    PropertyRecord prop;
+    int32_t key = s.meshProperty;
+    const int32_t type = Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop)
+                             ? prop.propType & 0xff
+                             : 0;
+    const int32_t after = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, before + 1);
+    if (type >= 13 && type <= 22 && Id_IsValid(after) &&
+        IdList_CollectGeomElements(DBT_SURFACE, surfaceId, DBT_ID_BITS, after, true, false, false)) {
+        for (int32_t id = IdList_Next(DBT_ID_BITS, after, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, after, id)) {
+            if (IdList_Contains(DBT_ID_BITS, before, id)) continue;
+            ElementRecord e;
+            key = id;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+            e.offsetA[0] = s.meshOffset;
+            Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e);
+        }
+    }
+    if (Id_IsValid(after)) Db_DeleteSet(DBT_ID_BITS, after);
+    Db_DeleteSet(DBT_ID_BITS, before);
+    (void)run;
+}
+
+// One surface by its road; true when the command must stop (a failure that is not the surface's
+// alone). A surface the driver or the loader fails on only sets the failed flag.
+bool MeshOneSurface(HWND parent, SurfaceRun& run, int32_t surfaceId, const SurfaceRecord& s, uint8_t* failed)
+{
+    // Solid faces, and boundary surfaces with a mapped approach and no mapping surface, go
+    // through the surface mesh driver; a face it fails on is counted and the command goes on.
+    const bool mappedBoundary = s.kind == SURF_BOUNDARY && s.meshApproach >= 3 && s.meshApproach <= 5 &&
+                                !BoundaryHasMappingSurface(surfaceId);
+    if (s.kind == SURF_SOLID_FACE || mappedBoundary || s.meshApproach == APPROACH_LINK_TO_SURFACE) {
+        if (!MeshThroughDriver(parent, run, surfaceId, s) && failed) *failed = 1;
+        return false;
+    }
+    if (s.kind == SURF_BOUNDARY) return !MeshBoundarySurface(parent, run, surfaceId);
+    SurfaceDefinition* d = nullptr;
+    if (s.kind > SURF_BOUNDARY || !Surf_LoadDefinition(nullptr, surfaceId, &s, &d, true, !run.freeMesh, false)) {
+        // An unloadable definition fails this surface only.
+        Msg_Print(MSGF_ERROR, MSG_FAILED_SURFACE, static_cast<long>(surfaceId));
+        if (failed) *failed = 1;
+        Surf_FreeDefinition(&d);
+        return false;
+    }
+    const bool unequal = d->edge[0].divisionCount != d->edge[2].divisionCount ||
+                         (d->sideCode != 2 && d->edge[1].divisionCount != d->edge[3].divisionCount);
+    const bool ok = run.freeMesh && unequal ? MeshEdgeBoundary(parent, run, surfaceId, d) : MeshGrid(parent, run, surfaceId, d);
+    Surf_FreeDefinition(&d);
+    return !ok;
+}
+
 }  // namespace
 
 bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t unused, int32_t merge, int32_t extraNodes,
@@ -358,8 +435,6 @@ bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t u
 {
     (void)rangeType;
     (void)unused;
-    (void)showProgress;
-    (void)useAttributes;
     if (failed) *failed = 0;
     SurfaceRun run{};
     Mesh_DefaultGeomOptions(&run.o, TOPO_QUAD4);
@@ -370,6 +445,17 @@ bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t u
     } else {
         for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, listSet, id))
             surfaces.push_back(id);
+    }
+    if (useAttributes != 0 && listSet != 0) {
+        // The surfaces' own properties when every one names one (or the user keeps those that do).
+        uint8_t present = 0;
+        Mesh_CheckAttributesPresent(DBT_ID_BITS, listSet, 0, 0, DBT_SURFACE, &present);
+        run.useAttributes = present != 0;
+        if (run.useAttributes) {
+            surfaces.clear();
+            for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, listSet, id))
+                surfaces.push_back(id);
+        }
     }
     AskAboutBoundaries(&surfaces);
     bool solidFaces = false;
@@ -404,44 +490,37 @@ bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t u
     run.nextNode = h && h->nextFreeId[DBT_NODE] > 0 ? h->nextFreeId[DBT_NODE] : 1;
     int32_t counted = 0;
     bool stopped = false;
-    for (int32_t surfaceId : surfaces) {
-        SurfaceRecord s;
-        int32_t key = surfaceId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) || s.underlying != 0)
-            continue;
-        counted++;
-        // Solid faces, and boundary surfaces with a mapped approach and no mapping surface, go
-        // through the surface mesh driver; a face it fails on is counted and the command goes on.
-        const bool mappedBoundary = s.kind == SURF_BOUNDARY && s.meshApproach >= 3 && s.meshApproach <= 5 &&
-                                    !BoundaryHasMappingSurface(surfaceId);
-        if (s.kind == SURF_SOLID_FACE || mappedBoundary) {
-            if (!MeshThroughDriver(parent, run, surfaceId, s) && failed) *failed = 1;
-            continue;
-        }
-        if (s.kind == SURF_BOUNDARY) {
-            if (!MeshBoundarySurface(parent, run, surfaceId)) {
+    const bool progress = showProgress != 0 && surfaces.size() > 1;
+    if (progress) Status_ShowProgress(true, static_cast<int32_t>(surfaces.size()));
+    std::set<int32_t> done;
+    // Pass 0 meshes every surface but the linked ones, which pass 1 meshes after their masters.
+    bool linkedPending = false;
+    for (int32_t pass = 0; pass < 2 && !stopped; pass++) {
+        if (pass == 1 && !linkedPending) break;
+        for (int32_t surfaceId : surfaces) {
+            SurfaceRecord s;
+            int32_t key = surfaceId;
+            if (done.count(surfaceId) ||
+                !Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) || s.underlying != 0)
+                continue;
+            const bool linked = s.meshApproach == APPROACH_LINK_TO_SURFACE;
+            if (pass == 0 && linked) {
+                linkedPending = true;
+                continue;
+            }
+            if (pass == 1 && !linked) continue;
+            counted++;
+            done.insert(surfaceId);
+            const int32_t before = UseSurfaceAttributes(run, surfaceId, s);
+            if (MeshOneSurface(parent, run, surfaceId, s, failed)) {
                 stopped = true;
                 break;
             }
-            continue;
-        }
-        SurfaceDefinition* d = nullptr;
-        if (s.kind > SURF_BOUNDARY || !Surf_LoadDefinition(nullptr, surfaceId, &s, &d, true, !run.freeMesh, false)) {
-            // An unloadable definition fails this surface only.
-            Msg_Print(MSGF_ERROR, MSG_FAILED_SURFACE, static_cast<long>(surfaceId));
-            if (failed) *failed = 1;
-            Surf_FreeDefinition(&d);
-            continue;
-        }
-        const bool unequal = d->edge[0].divisionCount != d->edge[2].divisionCount ||
-                             (d->sideCode != 2 && d->edge[1].divisionCount != d->edge[3].divisionCount);
-        const bool ok = run.freeMesh && unequal ? MeshEdgeBoundary(parent, run, surfaceId, d) : MeshGrid(parent, run, surfaceId, d);
-        Surf_FreeDefinition(&d);
-        if (!ok) {
-            stopped = true;
-            break;
+            ApplyPlateOffset(run, surfaceId, s, before);
+            if (progress) Status_UpdateProgress(counted);
         }
     }
+    if (progress) Status_ShowProgress(false, 0);
     if (!stopped && (counted > 1 || extraNodes != 0) && run.o.mergeNodes) {
         if (extraNodes != 0) IdList_AddList(DBT_ID_BITS, extraNodes, run.nodeSet);
         Msg_Print(MSGF_HILITE, MSG_MERGING);

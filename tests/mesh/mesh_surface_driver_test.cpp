@@ -16,6 +16,7 @@
 #include "core/lists/id_list.h"
 #include "core/records/property_record.h"
 #include "geometry/surf_store.h"
+#include "mesh/mesh_attributes.h"
 #include "mesh/mesh_curve_sizes.h"
 #include "mesh/mesh_map_surface.h"
 #include "mesh/mesh_surface_cmd.h"
@@ -332,6 +333,56 @@ TEST_F(SurfaceDriverTest, StretchedFaceIsRescaledForItsFreeMeshAndTheScaleRemove
     EXPECT_EQ(AE::Get().scalesRemoved, 1);
     EXPECT_GT(angle[1], 25.0) << "rescaled";
     EXPECT_GT(angle[1], angle[0] + 5.0) << "unscaled " << angle[0];
+}
+
+TEST_F(SurfaceDriverTest, AttributesGiveTheirPropertyAndOffsetAndLinkedSurfacesComeLast) {
+    PropertyRecord prop{};
+    prop.propType = ELEM_PLATE;
+    int32_t key = 2;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop));
+    auto plate = [](double x0) {
+        const int32_t id = Quad(0, {x0, 0, 0}, {x0 + 4, 0, 0}, {x0 + 4, 2, 0}, {x0, 2, 0});
+        SurfaceRecord s = ReadSurface(id);
+        for (int k = 0; k < 4; k++) EXPECT_TRUE(Mesh_SetCurveSize(s.curve[k], 2, 1.0));
+        s.meshProperty = 2;
+        s.meshOffset = 2.5;
+        int32_t k = id;
+        EXPECT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &k, &s, sizeof s));
+        return id;
+    };
+    const int32_t plain = plate(0), linked = plate(10);
+    SurfaceRecord l = ReadSurface(linked);
+    l.meshApproach = APPROACH_LINK_TO_SURFACE;
+    l.meshCorner[0] = plain;
+    key = linked;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &l, sizeof l));
+
+    // A first mesh without attributes keeps no offset; the second takes the surface's.
+    Db_DeleteSet(DBT_ID_BITS, 1);
+    IdList_Add(DBT_ID_BITS, 1, plain);
+    ASSERT_TRUE(Mesh_SurfacesCmd(0, DBT_ID_RANGES, 1, 0, 0, 0, 4, nullptr, 0, 0));
+    const size_t first = MeshTest_Read().elements.size();
+    ASSERT_EQ(first, 4u);
+    Db_DeleteSet(DBT_ID_BITS, 1);
+    IdList_Add(DBT_ID_BITS, 1, linked);   // listed first, meshed after the others
+    IdList_Add(DBT_ID_BITS, 1, plain);
+    uint8_t failed = 0;
+    ASSERT_TRUE(Mesh_SurfacesCmd(0, DBT_ID_RANGES, 1, 0, 0, 0, 4, &failed, 0, 1));
+    EXPECT_EQ(failed, 1) << "the linked surface waits for its own mesher";
+    EXPECT_NE(LastLine().find("Meshing Failed on Surface " + std::to_string(linked)), std::string::npos) << LastLine();
+    const MeshSnapshot m = MeshTest_Read();
+    ASSERT_EQ(m.elements.size(), 8u);
+    size_t withOffset = 0;
+    for (const auto& [eid, e] : m.elements) {
+        EXPECT_EQ(e.attachTo, plain);
+        if (e.offsetA[0] == 2.5) {
+            withOffset++;
+            EXPECT_EQ(e.property, 2);
+        } else {
+            EXPECT_EQ(e.offsetA[0], 0.0) << eid;
+        }
+    }
+    EXPECT_EQ(withOffset, 4u);
 }
 
 // A boundary surface of the square (0..10)^2 in the plane z = 2, optionally with a square hole,
