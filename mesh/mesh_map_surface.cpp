@@ -22,8 +22,10 @@
 #include "core/records/function_record.h"
 #include "core/records/node_record.h"
 #include "core/records/surface_record.h"
+#include "core/util/vec_math.h"
 #include "editing/delete/del_delete.h"
 #include "editing/modify/elem_order.h"
+#include "editing/modify/mod_update_frame.h"
 #include "mesh/mesh_boundary_options.h"
 #include "mesh/mesh_grid_elements.h"
 #include "mesh/mesh_hard_points.h"
@@ -54,17 +56,6 @@ bool ReadPoint(int32_t key, BoundaryPointRecord* p)
     return Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY_POINT, DB_SEEK_NONE, OUTER_LOOP, &key, p, sizeof *p);
 }
 
-bool ReadNode(int32_t id, double p[3])
-{
-    NodeRecord n;
-    int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
-    p[0] = n.x;
-    p[1] = n.y;
-    p[2] = n.z;
-    return true;
-}
-
 bool WriteNodePosition(int32_t id, const double p[3])
 {
     NodeRecord n;
@@ -86,14 +77,8 @@ void Sub(const double a[3], const double b[3], double out[3])
 {
     for (int i = 0; i < 3; i++) out[i] = a[i] - b[i];
 }
-void Cross(const double a[3], const double b[3], double out[3])
-{
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
-double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-double Norm(const double a[3]) { return std::sqrt(Dot(a, a)); }
+void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
+double Norm(const double a[3]) { return std::sqrt(Vec_Dot(a, a)); }
 
 bool IsSolidFace(const SurfaceRecord* s) { return s != nullptr && s->kind == SURF_SOLID_FACE; }
 
@@ -397,7 +382,7 @@ bool Mesh_AllQuadsConvex(int32_t elementList)
         if (!ReadElement(id, &e) || e.topology != TOPO_QUAD4) continue;
         double p[4][3];
         for (int i = 0; i < 4; i++)
-            if (!ReadNode(e.node[i], p[i])) return false;
+            if (!Mod_NodePosition(e.node[i], p[i])) return false;
         double d1[3], d2[3], n[3];
         Sub(p[2], p[0], d1);
         Sub(p[3], p[1], d2);
@@ -407,7 +392,7 @@ bool Mesh_AllQuadsConvex(int32_t elementList)
             Sub(p[(i + 1) % 4], p[i], a);
             Sub(p[(i + 2) % 4], p[(i + 1) % 4], b);
             Cross(a, b, c);
-            if (Dot(c, n) <= 0) return false;
+            if (Vec_Dot(c, n) <= 0) return false;
         }
     }
     return true;
@@ -420,7 +405,7 @@ bool Mesh_TrianglesWithinRatio(int32_t elementList, double limit)
         if (!ReadElement(id, &e) || e.topology != TOPO_TRIA3) continue;
         double p[3][3];
         for (int i = 0; i < 3; i++)
-            if (!ReadNode(e.node[i], p[i])) return false;
+            if (!Mod_NodePosition(e.node[i], p[i])) return false;
         double a[3], b[3], c[3], n[3];
         Sub(p[1], p[0], a);
         Sub(p[2], p[1], b);
@@ -453,7 +438,7 @@ bool Mesh_SmoothMappedMesh(int32_t nodeList, int32_t elementList, int32_t surfac
     auto addNode = [&](int32_t id, bool isFixed) {
         if (index.count(id)) return;
         Node n{isFixed, {0, 0, 0}, {0, 0, 0}, 0, id};
-        if (!ReadNode(id, n.p)) return;
+        if (!Mod_NodePosition(id, n.p)) return;
         index[id] = nodes.size();
         nodes.push_back(n);
     };

@@ -20,6 +20,8 @@
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/records/surface_record.h"
+#include "core/util/vec_math.h"
+#include "editing/modify/mod_update_frame.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "geometry/surf_definition.h"
@@ -43,13 +45,8 @@ constexpr double END_STEP = 1e-4;   // length fraction of the difference tangent
 
 bool ReadCurve(int32_t id, CurveRecord* c, BsplineRecord* b) { return Curve_ReadById(id, c, b); }
 
-double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-void Cross(const double a[3], const double b[3], double out[3])
-{
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
+double Dot(const double a[3], const double b[3]) { return Vec_Dot(a, b); }
+void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
 bool Normalise(double a[3])
 {
     const double l = std::sqrt(Dot(a, a));
@@ -100,17 +97,6 @@ void RotateLeft(int32_t* list, int32_t n)
     const int32_t first = list[0];
     for (int32_t k = 0; k + 1 < n; k++) list[k] = list[k + 1];
     list[n - 1] = first;
-}
-
-bool ReadNodePosition(int32_t id, double p[3])
-{
-    NodeRecord n;
-    int32_t key = id;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
-    p[0] = n.x;
-    p[1] = n.y;
-    p[2] = n.z;
-    return true;
 }
 
 bool WritePoint(int32_t loop, int32_t key, const BoundaryPointRecord& p)
@@ -325,7 +311,7 @@ bool Mesh_ReparamFaceForAspect(DriverRun& r, int32_t loops, double aspect, const
             const double du = std::fabs(b.x - a.x), dv = std::fabs(b.y - a.y);
             const double ru = du / (hi[0] - lo[0]), rv = dv / (hi[1] - lo[1]);
             double pa[3], pb[3];
-            const bool both = ReadNodePosition(a.nodeId, pa) && ReadNodePosition(b.nodeId, pb);
+            const bool both = Mod_NodePosition(a.nodeId, pa) && Mod_NodePosition(b.nodeId, pb);
             const double length = both ? std::sqrt((pb[0] - pa[0]) * (pb[0] - pa[0]) + (pb[1] - pa[1]) * (pb[1] - pa[1]) +
                                                    (pb[2] - pa[2]) * (pb[2] - pa[2]))
                                        : 0;

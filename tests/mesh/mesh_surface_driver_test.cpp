@@ -96,6 +96,12 @@ protected:
         }
         return longest;
     }
+    // The outward normal of a cylinder about the z axis.
+    static void Radial(const double c[3], double o[3]) {
+        o[0] = c[0];
+        o[1] = c[1];
+        o[2] = 0;
+    }
     // Every element: on the surface, meshed on it, with positive area and facing outward
     // (outward(centroid) gives the face's normal direction there).
     template <class Outward>
@@ -139,11 +145,7 @@ TEST_F(SurfaceDriverTest, QuarterCylinderGetsItsMappedGrid) {
     EXPECT_EQ(m.nodes.size(), 28u);
     for (const auto& [nid, n] : m.nodes) EXPECT_NEAR(std::hypot(n.x, n.y), 10.0, 1e-9) << nid;
     for (const auto& [eid, e] : m.elements) EXPECT_EQ(e.topology, TOPO_QUAD4);
-    ExpectOrientedOnFace(m, id, 1.0, [](const double c[3], double o[3]) {
-        o[0] = c[0];
-        o[1] = c[1];
-        o[2] = 0;
-    });
+    ExpectOrientedOnFace(m, id, 1.0, Radial);
 }
 
 TEST_F(SurfaceDriverTest, SphereOctantMeshedAtItsPoleWithoutDegenerateElements) {
@@ -191,11 +193,7 @@ TEST_F(SurfaceDriverTest, WholeCylinderMeshNeverSpansItsSeam) {
     const double chord = 2 * 10 * std::sin(AE::PI / 8);   // one division of the circle
     for (const auto& [eid, e] : m.elements)
         EXPECT_LT(LongestEdge(m, e), 1.01 * chord) << "element " << eid << " spans the seam";
-    ExpectOrientedOnFace(m, id, 1.0, [](const double c[3], double o[3]) {
-        o[0] = c[0];
-        o[1] = c[1];
-        o[2] = 0;
-    });
+    ExpectOrientedOnFace(m, id, 1.0, Radial);
 }
 
 TEST_F(SurfaceDriverTest, UnequalSidesAndFreeApproachesFallBackToTheFreeMesher) {
@@ -224,11 +222,7 @@ TEST_F(SurfaceDriverTest, UnequalSidesAndFreeApproachesFallBackToTheFreeMesher) 
             EXPECT_GE(used.size(), 16u);
         }
         for (const auto& [nid, n] : m.nodes) EXPECT_NEAR(std::hypot(n.x, n.y), 10.0, 1e-6) << nid;
-        ExpectOrientedOnFace(m, id, 1e-3, [](const double ctr[3], double o[3]) {
-            o[0] = ctr[0];
-            o[1] = ctr[1];
-            o[2] = 0;
-        });
+        ExpectOrientedOnFace(m, id, 1e-3, Radial);
     }
 }
 
@@ -322,11 +316,7 @@ TEST_F(SurfaceDriverTest, StretchedFaceIsRescaledForItsFreeMeshAndTheScaleRemove
         std::erase_if(m.elements, [&](const auto& kv) { return kv.second.attachTo != id; });
         angle[offer] = MinAngle(m, id);
         EXPECT_EQ(AE::Get().faces[handle].vScale, 1.0) << "the scale lives only while the face is meshed";
-        ExpectOrientedOnFace(m, id, 1e-3, [](const double c[3], double o[3]) {
-            o[0] = c[0];
-            o[1] = c[1];
-            o[2] = 0;
-        });
+        ExpectOrientedOnFace(m, id, 1e-3, Radial);
     }
     EXPECT_GE(AE::Get().scalesSet, 1);
     EXPECT_LE(AE::Get().scalesSet, 2);
