@@ -375,6 +375,47 @@ TEST_F(SurfaceDriverTest, AttributesGiveTheirPropertyAndOffsetAndLinkedSurfacesC
     EXPECT_EQ(withOffset, 4u);
 }
 
+TEST_F(SurfaceDriverTest, SuppressedHoleIsMeshedOverAndSuppressedOutlineFails) {
+    // A planar 10 x 10 face with a 2 x 2 hole; its curves suppressed for meshing as the case says.
+    struct Case {
+        bool hole, outline;
+        double area;   // 0: the face fails
+    };
+    for (const Case c : {Case{false, false, 96}, Case{true, false, 100}, Case{false, true, 0}}) {
+        SCOPED_TRACE(c.area);
+        int32_t handle = 0;
+        const int32_t id = AE::AddFace(AE::PLANE, &handle, 1);
+        std::vector<int32_t>& loop = AE::Get().faces[handle].loop;
+        const double outer[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, inner[4][2] = {{.4, .4}, {.4, .6}, {.6, .6}, {.6, .4}};
+        std::vector<int32_t> outline, hole;
+        for (int k = 0; k < 4; k++)
+            outline.push_back(AE::AddEdge(handle, outer[k][0], outer[k][1], outer[(k + 1) % 4][0], outer[(k + 1) % 4][1], 10));
+        for (int k = 0; k < 4; k++)
+            hole.push_back(AE::AddEdge(handle, inner[k][0], inner[k][1], inner[(k + 1) % 4][0], inner[(k + 1) % 4][1], 2));
+        loop = outline;
+        loop.push_back(0);
+        loop.insert(loop.end(), hole.begin(), hole.end());
+        loop.push_back(0);
+        for (int32_t curve : c.hole ? hole : c.outline ? outline : std::vector<int32_t>{}) {
+            CurveRecord r{};
+            int32_t key = curve;
+            ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r));
+            r.fileFlag = 1;
+            ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r));
+        }
+        EXPECT_EQ(MeshSurfaces({id}, 2), c.area != 0);
+        MeshSnapshot m = MeshTest_Read();
+        std::erase_if(m.elements, [&](const auto& kv) { return kv.second.attachTo != id; });
+        double area = 0;
+        for (const auto& [eid, e] : m.elements) {
+            double n[3];
+            area += Area(m, e, n);
+            EXPECT_GT(n[2], 0) << eid;
+        }
+        EXPECT_NEAR(area, c.area, 1e-6);
+    }
+}
+
 // A boundary surface of the square (0..10)^2 in the plane z = 2, optionally with a square hole,
 // every line cut into `elements`; its approach set afterwards.
 int32_t SquareBoundary(bool hole, int32_t elements, uint8_t approach)
