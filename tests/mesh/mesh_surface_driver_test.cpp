@@ -148,6 +148,22 @@ TEST_F(SurfaceDriverTest, QuarterCylinderGetsItsMappedGrid) {
     ExpectOrientedOnFace(m, id, 1.0, Radial);
 }
 
+TEST_F(SurfaceDriverTest, SideSplitIntoTwoCurvesStillMapsByTheLoopsTurns) {
+    // The foot in two curves of 2 and 4 divisions (no turn between them) against a top of 6; the
+    // loop listed from the middle of the foot is turned to start at a corner.
+    int32_t handle = 0;
+    const int32_t id = AE::AddFace(AE::QUARTER_CYLINDER, &handle);
+    const int32_t footA = AE::AddEdge(handle, 0, 0, 1.0 / 3, 0, 2), footB = AE::AddEdge(handle, 1.0 / 3, 0, 1, 0, 4);
+    const int32_t right = AE::AddEdge(handle, 1, 0, 1, 1, 3), top = AE::AddEdge(handle, 1, 1, 0, 1, 6);
+    const int32_t left = AE::AddEdge(handle, 0, 1, 0, 0, 3);
+    AE::Get().faces[handle].loop = {footB, right, top, left, footA, 0};
+    ASSERT_TRUE(MeshSurfaces({id}, 4));
+    const MeshSnapshot m = MeshTest_Read();
+    EXPECT_EQ(m.elements.size(), 18u) << "a 6 by 3 grid";
+    EXPECT_EQ(m.nodes.size(), 28u);
+    ExpectOrientedOnFace(m, id, 1.0, Radial);
+}
+
 TEST_F(SurfaceDriverTest, SphereOctantMeshedAtItsPoleWithoutDegenerateElements) {
     // The loop starts at the pole (v = 1), runs down a meridian, along the equator and back up:
     // triangles fan out of the pole (mapped), quadrilaterals are meshed freely.
