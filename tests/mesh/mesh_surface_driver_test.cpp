@@ -137,15 +137,32 @@ double MinAngle(const MeshSnapshot& m, int32_t surfaceId)
     return least;
 }
 
-TEST_F(SurfaceDriverTest, QuarterCylinderGetsItsMappedGrid) {
-    const int32_t id = Face(AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {6, 3, 6, 3});
-    ASSERT_TRUE(MeshSurfaces({id}, 4));
-    const MeshSnapshot m = MeshTest_Read();
-    EXPECT_EQ(m.elements.size(), 18u);
-    EXPECT_EQ(m.nodes.size(), 28u);
-    for (const auto& [nid, n] : m.nodes) EXPECT_NEAR(std::hypot(n.x, n.y), 10.0, 1e-9) << nid;
-    for (const auto& [eid, e] : m.elements) EXPECT_EQ(e.topology, TOPO_QUAD4);
-    ExpectOrientedOnFace(m, id, 1.0, Radial);
+TEST_F(SurfaceDriverTest, QuarterCylinderAndConeGetTheirMappedGrids) {
+    // The cone narrows from radius 10 at z = 0 to 5 at z = 20: its outward normal leans up by
+    // 5/20 against the radial direction.
+    for (const AE::Shape shape : {AE::QUARTER_CYLINDER, AE::CONE}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        const int32_t id = Face(shape, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {6, 3, 6, 3});
+        ASSERT_TRUE(MeshSurfaces({id}, 4));
+        MeshSnapshot m = MeshTest_Read();
+        std::erase_if(m.elements, [&](const auto& kv) { return kv.second.attachTo != id; });
+        EXPECT_EQ(m.elements.size(), 18u);
+        std::set<int32_t> used;
+        for (const auto& [eid, e] : m.elements) {
+            EXPECT_EQ(e.topology, TOPO_QUAD4);
+            for (int k = 0; k < 4; k++) used.insert(e.node[k]);
+        }
+        EXPECT_EQ(used.size(), 28u);
+        for (int32_t n : used) {
+            const NodeRecord& p = m.nodes.at(n);
+            EXPECT_NEAR(std::hypot(p.x, p.y), shape == AE::CONE ? 10 - 0.25 * p.z : 10.0, 1e-9) << n;
+        }
+        ExpectOrientedOnFace(m, id, 1.0, [shape](const double c[3], double o[3]) {
+            o[0] = c[0];
+            o[1] = c[1];
+            o[2] = shape == AE::CONE ? 0.25 * std::hypot(c[0], c[1]) : 0;
+        });
+    }
 }
 
 TEST_F(SurfaceDriverTest, SideSplitIntoTwoCurvesStillMapsByTheLoopsTurns) {
