@@ -229,6 +229,26 @@ TEST_F(SurfaceDriverTest, WholeCylinderMeshNeverSpansItsSeam) {
     ExpectOrientedOnFace(m, id, 1.0, Radial);
 }
 
+TEST_F(SurfaceDriverTest, ReentrantFourSidedRegionIsNotKeptFolded) {
+    // A dart: four sides, one corner re-entrant; the interpolated grid folds there, so whatever
+    // is kept (smoothed grid or free mesh) covers the dart once with sound elements.
+    const int32_t id = Face(AE::PLANE, {{0, 0}, {1, 0}, {0.3, 0.3}, {0, 1}}, {4, 4, 4, 4});
+    ASSERT_TRUE(MeshSurfaces({id}, 4));
+    MeshSnapshot m = MeshTest_Read();
+    std::erase_if(m.elements, [&](const auto& kv) { return kv.second.attachTo != id; });
+    ASSERT_FALSE(m.elements.empty());
+    double area = 0;
+    for (const auto& [eid, e] : m.elements) {
+        double n[3];
+        area += Area(m, e, n);
+        EXPECT_GT(n[2], 0) << "element " << eid << " is folded";
+    }
+    EXPECT_NEAR(area, 30.0, 1e-6);
+    Db_DeleteSet(DBT_ID_BITS, 50);
+    for (const auto& [eid, e] : m.elements) IdList_Add(DBT_ID_BITS, 50, eid);
+    EXPECT_TRUE(Mesh_AllQuadsConvex(50));
+}
+
 TEST_F(SurfaceDriverTest, UnequalSidesAndFreeApproachesFallBackToTheFreeMesher) {
     struct Case {
         std::vector<int32_t> divisions;
