@@ -68,7 +68,9 @@ bool LoadEdge(SurfaceDefinition* d, int32_t slot, int32_t curveId, bool reversed
         int32_t n = 0, centre = 0, kind = 0;
         double bias = 1.0;
         double* params = nullptr;
-        if (Curve_MeshDivisions(curveId, &c, &e->bspline, false, &n, &bias, &centre, &kind, &params)) {
+        // A curve without a size of its own still gets its divisions from the default size.
+        Curve_MeshDivisions(curveId, &c, &e->bspline, false, &n, &bias, &centre, &kind, &params);
+        if (n >= 2) {
             e->divisionCount = n - 1;
             e->bias = bias;
             e->centre = centre;

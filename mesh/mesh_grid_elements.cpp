@@ -18,6 +18,7 @@
 #include "core/records/property_record.h"
 #include "entities/elements/elem_check.h"
 #include "entities/elements/elem_store.h"
+#include "entities/elements/elem_types.h"
 #include "entities/entity_hooks.h"
 #include "input/vector_dialog.h"
 #include "platform/win/win.h"
@@ -230,6 +231,9 @@ bool Emit(Run& run, std::initializer_list<Corner> corners, bool collapse)
     return StoreElement(run);
 }
 
+// Set while a mapper generates a parabolic mesh in its linear twin, converted afterwards.
+bool g_linearTwin = false;
+
 int32_t ActiveElementType()
 {
     const ModelHeader* h = Db_Header();
@@ -239,10 +243,14 @@ int32_t ActiveElementType()
     int32_t key = property;
     if (property != 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop))
         type = prop.propType & 0xff;
+    if (g_linearTwin && type >= ELEM_SHEAR_PARABOLIC && type <= ELEM_SOLID_PARABOLIC && type % 2 == 0)
+        Elem_SetParabolic(&type, false);
     return type;
 }
 
 }  // namespace
+
+void Mesh_GridUseLinearTwin(bool on) { g_linearTwin = on; }
 
 int32_t Mesh_GridStep()
 {

@@ -27,6 +27,9 @@ inline int32_t Mesh_GridIndex(int32_t i, int32_t j, int32_t k, int32_t n1, int32
 // 2 when the active element type (the active property's, else the header's default) is the
 // parabolic member of a plane or solid pair, so grids carry midside positions; else 1.
 int32_t Mesh_GridStep();
+// While on, a parabolic active type counts as its linear twin (grids without midside positions
+// whose elements are made parabolic afterwards).
+void Mesh_GridUseLinearTwin(bool on);
 
 // gridSet: the DBT_ID_ORDER set of the grid. shape: linear topology 2, 4, 6, 7 or 8 (ignored for
 // lines); parabolic partners follow the active property. right: 1 right diagonal, 0 left (also the

@@ -4,6 +4,8 @@
 #include "mesh/mesh_surface_cmd.h"
 
 #include <cmath>
+#include <cstring>
+#include <set>
 #include <vector>
 
 #include "core/db/db.h"
@@ -14,22 +16,29 @@
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/msg/progress.h"
 #include "core/record_address.h"
+#include "core/records/boundary_point_record.h"
 #include "core/records/curve_record.h"
+#include "core/records/function_record.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/records/surface_record.h"
 #include "editing/merge/merge_coincident.h"
 #include "entities/entity_cmd_input.h"
+#include "input/msg_ask.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
 #include "geometry/topology.h"
 #include "mesh/bmesh_driver.h"
+#include "mesh/bmesh_map.h"
+#include "mesh/mesh_attributes.h"
 #include "mesh/mesh_boundary_options.h"
 #include "mesh/mesh_geom_options.h"
 #include "mesh/mesh_grid_elements.h"
 #include "mesh/mesh_hard_points.h"
+#include "mesh/mesh_surface_driver.h"
 
 namespace {
 
@@ -37,11 +46,18 @@ constexpr int32_t TITLE_SURFACES = 22403;
 constexpr int32_t MSG_FAILED_SURFACE = 22406;
 constexpr int32_t MSG_MERGING = 22405;
 constexpr double QUAD_SPLIT_DEGREES = 60.0;   // the boundary mesher's default quad angle tolerance
+constexpr int32_t TITLE_AUTOMESH = 24503;
+constexpr int32_t ASK_SKIP_BOUNDARIES = 24504;
+constexpr int32_t ASK_FREE_MESH = 24505;
+constexpr int32_t PARAM_RECORD = 71;
 
 struct SurfaceRun {
     GeomMeshOptions o;
     int32_t orderSet, nodeSet, orderEntry;
     int32_t nextNode;
+    BoundaryMeshOptions b;   // the boundary mesher's options for every surface of the command
+    bool freeMesh;           // unequal opposite divisions go through their edge boundary
+    bool useAttributes;      // surfaces mesh with their own mesh property and plate offset
 };
 
 // A set number free for both the order list and the bit set of new nodes.
@@ -164,14 +180,252 @@ bool MeshGrid(HWND parent, SurfaceRun& run, int32_t surfaceId, const SurfaceDefi
     return ok;
 }
 
+// The lists a boundary-mesher run leaves: its nodes join the command's new nodes, then both go.
+void TakeRunLists(SurfaceRun& run, bool ok)
+{
+    if (ok && run.b.nodeListSet != 0) IdList_AddList(DBT_ID_BITS, run.b.nodeListSet, run.nodeSet);
+    if (run.b.nodeListSet != 0) Db_DeleteSet(DBT_ID_BITS, run.b.nodeListSet);
+    if (run.b.elementListSet != 0) Db_DeleteSet(DBT_ID_BITS, run.b.elementListSet);
+    run.b.nodeListSet = run.b.elementListSet = 0;
+}
+
 bool MeshBoundarySurface(HWND parent, SurfaceRun& run, int32_t surfaceId)
 {
-    BoundaryMeshOptions b;
-    Mesh_BoundaryMeshDialog(parent, &b, run.o.elementShape == 2 ? 2 : 4, 0, false, false, nullptr);
-    const bool ok = Mesh_MeshBoundaries(parent, nullptr, surfaceId, 0, 0, &b, false);
-    if (ok && b.nodeListSet != 0) IdList_AddList(DBT_ID_BITS, b.nodeListSet, run.nodeSet);
-    Mesh_SetCurrentBoundaryOptions(nullptr);
+    const bool ok = Mesh_MeshBoundaries(parent, nullptr, surfaceId, 0, 0, &run.b, false);
+    TakeRunLists(run, ok);
     return ok;
+}
+
+// The edge-boundary road: the surface's edges cut at their divisions as one loop in the surface's
+// parameters (in edge-length coordinates when both directions have a length), meshed freely.
+bool MeshEdgeBoundary(HWND parent, SurfaceRun& run, int32_t surfaceId, const SurfaceDefinition* d)
+{
+    const bool three = d->sideCode == 2;
+    Db_DeleteSet(PARAM_RECORD, 1);
+    Db_DeleteAllSets(DBT_BOUNDARY_POINT);
+    const int32_t boundaryNodes = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, run.nodeSet + 1);
+    if (!Id_IsValid(boundaryNodes)) return false;
+    Db_DeleteSet(DBT_ID_BITS, boundaryNodes);
+    BoundaryRecord* image = new BoundaryRecord{};
+    image->mappingSurface = surfaceId;
+    image->mappingKind = BND_MAP_SURFACE;
+    std::vector<BoundaryPointRecord> locations;
+    double lengths[4] = {0, 0, 0, 0};
+    bool ok = true;
+    for (int32_t k = 0; ok && k < (three ? 3 : 4); k++) {
+        const CurveEvalBlock& e = d->edge[k];
+        const int32_t n = e.divisionCount;
+        if (n < 1) {
+            ok = false;
+            break;
+        }
+        const int32_t start = EdgePoint(d, k, true);
+        double previous[3] = {0, 0, 0};
+        for (int32_t i = 0; ok && i <= n; i++) {
+            const bool forward = k < 2;
+            const double t = Curve_BiasedParamOriented(forward, e.reversed, forward ? i : n - i, n + 1, e.bias, e.centre,
+                                                       e.geometric, e.divisions);
+            double u = 0, v = 0;
+            switch (k) {
+            case 0: u = t; break;
+            case 1: u = 1; v = t; break;
+            case 2:
+                if (three) {
+                    u = i == 0 ? 0.5 : 0;
+                    v = t;
+                } else {
+                    u = t;
+                    v = 1;
+                }
+                break;
+            default: v = t;
+            }
+            double p[3];
+            Surf_EvalDefinition(d, true, u, v, p);
+            if (i > 0) lengths[k] += std::sqrt((p[0] - previous[0]) * (p[0] - previous[0]) +
+                                               (p[1] - previous[1]) * (p[1] - previous[1]) +
+                                               (p[2] - previous[2]) * (p[2] - previous[2]));
+            std::memcpy(previous, p, sizeof previous);
+            if (i == n) break;   // the next edge starts here
+            int32_t node = 0;
+            const bool atPoint = i == 0 && start != 0;
+            if (!StoreNode(run, p, atPoint ? DBT_POINT : DBT_CURVE, atPoint ? start : e.curveId, &node)) {
+                ok = false;
+                break;
+            }
+            PointListRecord r{};
+            r.x = u;
+            r.y = v;
+            int32_t key = node;
+            ok = Db_AccessRecord(DB_OP_WRITE, PARAM_RECORD, DB_SEEK_NONE, 1, &key, &r, sizeof r) &&
+                 IdList_Add(DBT_ID_BITS, boundaryNodes, node);
+            BoundaryPointRecord b{};
+            b.x = u;
+            b.y = v;
+            b.nodeId = node;
+            b.boundary = 1;
+            locations.push_back(b);
+        }
+    }
+    BoundaryMeshOptions& o = run.b;
+    if (ok && lengths[0] + lengths[2] > 1e-15 && lengths[1] + lengths[3] > 1e-15) {
+        for (int k = 0; k < 4; k++) o.edgeLengths[k] = lengths[k];
+        o.lengthMapping = 1;
+        for (BoundaryPointRecord& b : locations) BMesh_ParamToLength(&o, &b.x, &b.y);
+    }
+    for (size_t k = 0; ok && k < locations.size(); k++) {
+        int32_t key = static_cast<int32_t>(k + 1);
+        ok = Db_AccessRecord(DB_OP_WRITE, DBT_BOUNDARY_POINT, DB_SEEK_NONE, 1, &key, &locations[k], sizeof locations[k]);
+    }
+    o.parameterSet = 1;
+    if (ok) ok = Mesh_MeshBoundaries(parent, image, 1, 1, boundaryNodes, &o, false);
+    o.lengthMapping = 0;
+    TakeRunLists(run, ok);
+    Db_DeleteAllSets(DBT_BOUNDARY_POINT);
+    Db_DeleteSet(PARAM_RECORD, 1);
+    Db_DeleteSet(DBT_ID_BITS, boundaryNodes);
+    delete image;
+    return ok;
+}
+
+// Leaves only the surfaces that are not boundary surfaces when the user declines to mesh a mix.
+void AskAboutBoundaries(std::vector<int32_t>* surfaces)
+{
+    bool boundary = false, other = false;
+    for (int32_t id : *surfaces) {
+        SurfaceRecord s;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s)) continue;
+        // A boundary of solid faces counts as one of the others.
+        (s.kind == SURF_BOUNDARY && !Id_IsValid(Db_NextId(0, DBT_BOUNDARY_SURFACES, DB_SEEK_AT_OR_AFTER, id, 1, 1)) ? boundary : other) = true;
+        if (boundary && other) break;
+    }
+    if (!(boundary && other) || Msg_Ask(MB_YESNO | MB_DEFBUTTON2, ASK_SKIP_BOUNDARIES) == 1) return;
+    std::erase_if(*surfaces, [](int32_t id) {
+        SurfaceRecord s;
+        int32_t key = id;
+        return Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) &&
+               s.kind == SURF_BOUNDARY;
+    });
+}
+
+// Which options the command asks for: the first surface that decides. Solid faces and boundary
+// surfaces are meshed freely (dialog 175); an ordinary surface with unequal opposite divisions
+// asks whether to mesh it through its edges.
+void ChooseRoad(const std::vector<int32_t>& surfaces, bool* solidFaces, bool* freeMesh)
+{
+    *solidFaces = *freeMesh = false;
+    for (int32_t id : surfaces) {
+        SurfaceRecord s;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s)) continue;
+        if (s.kind == SURF_SOLID_FACE) {
+            *solidFaces = true;
+            return;
+        }
+        if (s.kind == SURF_BOUNDARY) {
+            *freeMesh = true;
+            return;
+        }
+        SurfaceDefinition* d = nullptr;
+        if (!Surf_LoadDefinition(nullptr, id, &s, &d, true, false, false)) continue;
+        const bool unequal = d->edge[0].divisionCount != d->edge[2].divisionCount ||
+                             (d->sideCode != 2 && d->edge[1].divisionCount != d->edge[3].divisionCount);
+        Surf_FreeDefinition(&d);
+        if (unequal) *freeMesh = Msg_Ask(MB_YESNO, ASK_FREE_MESH) == 1;
+        return;
+    }
+}
+
+bool BoundaryHasMappingSurface(int32_t surfaceId)
+{
+    BoundaryRecord* b = new BoundaryRecord{};
+    int32_t key = surfaceId;
+    const bool has = Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, b, sizeof *b) &&
+                     b->mappingSurface != 0;
+    delete b;
+    return has;
+}
+
+bool MeshThroughDriver(HWND parent, SurfaceRun& run, int32_t surfaceId, const SurfaceRecord& s)
+{
+    const bool ok = Mesh_Surface(parent, surfaceId, &s, &run.b, run.nodeSet, 0);
+    // The interior nodes of the mesh join the command's new nodes for the merge at the end.
+    TakeRunLists(run, ok);
+    return ok;
+}
+
+// With attributes in use, a surface naming a readable mesh property meshes with it (it becomes
+// the active property); with a plate offset the elements already on the surface are listed first.
+// Gives that list's set (0 none).
+int32_t UseSurfaceAttributes(SurfaceRun& run, int32_t surfaceId, const SurfaceRecord& s)
+{
+    if (!run.useAttributes || s.meshProperty == 0) return 0;
+    PropertyRecord prop;
+    int32_t key = s.meshProperty;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop)) return 0;
+    ModelHeader* h = Db_Header();
+    if (h != nullptr) h->activeId[DBT_PROPERTY] = s.meshProperty;
+    if (std::fabs(s.meshOffset) <= 1e-15) return 0;
+    const int32_t before = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, run.nodeSet + 1);
+    if (!Id_IsValid(before)) return 0;
+    IdList_CollectGeomElements(DBT_SURFACE, surfaceId, DBT_ID_BITS, before, true, false, false);
+    IdList_Reserve(DBT_ID_BITS, before);
+    return before;
+}
+
+// The surface's plate offset on every plate element the command made on it.
+void ApplyPlateOffset(SurfaceRun& run, int32_t surfaceId, const SurfaceRecord& s, int32_t before)
+{
+    if (before == 0) return;
+    PropertyRecord prop;
+    int32_t key = s.meshProperty;
+    const int32_t type = Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop)
+                             ? prop.propType & 0xff
+                             : 0;
+    const int32_t after = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, before + 1);
+    if (type >= 13 && type <= 22 && Id_IsValid(after) &&
+        IdList_CollectGeomElements(DBT_SURFACE, surfaceId, DBT_ID_BITS, after, true, false, false)) {
+        for (int32_t id = IdList_Next(DBT_ID_BITS, after, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, after, id)) {
+            if (IdList_Contains(DBT_ID_BITS, before, id)) continue;
+            ElementRecord e;
+            key = id;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+            e.offsetA[0] = s.meshOffset;
+            Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e);
+        }
+    }
+    if (Id_IsValid(after)) Db_DeleteSet(DBT_ID_BITS, after);
+    Db_DeleteSet(DBT_ID_BITS, before);
+    (void)run;
+}
+
+// One surface by its road; true when the command must stop (a failure that is not the surface's
+// alone). A surface the driver or the loader fails on only sets the failed flag.
+bool MeshOneSurface(HWND parent, SurfaceRun& run, int32_t surfaceId, const SurfaceRecord& s, uint8_t* failed)
+{
+    // Solid faces, and boundary surfaces with a mapped approach and no mapping surface, go
+    // through the surface mesh driver; a face it fails on is counted and the command goes on.
+    const bool mappedBoundary = s.kind == SURF_BOUNDARY && s.meshApproach >= 3 && s.meshApproach <= 5 &&
+                                !BoundaryHasMappingSurface(surfaceId);
+    if (s.kind == SURF_SOLID_FACE || mappedBoundary || s.meshApproach == APPROACH_LINK_TO_SURFACE) {
+        if (!MeshThroughDriver(parent, run, surfaceId, s) && failed) *failed = 1;
+        return false;
+    }
+    if (s.kind == SURF_BOUNDARY) return !MeshBoundarySurface(parent, run, surfaceId);
+    SurfaceDefinition* d = nullptr;
+    if (s.kind > SURF_BOUNDARY || !Surf_LoadDefinition(nullptr, surfaceId, &s, &d, true, !run.freeMesh, false)) {
+        // An unloadable definition fails this surface only.
+        Msg_Print(MSGF_ERROR, MSG_FAILED_SURFACE, static_cast<long>(surfaceId));
+        if (failed) *failed = 1;
+        Surf_FreeDefinition(&d);
+        return false;
+    }
+    const bool unequal = d->edge[0].divisionCount != d->edge[2].divisionCount ||
+                         (d->sideCode != 2 && d->edge[1].divisionCount != d->edge[3].divisionCount);
+    const bool ok = run.freeMesh && unequal ? MeshEdgeBoundary(parent, run, surfaceId, d) : MeshGrid(parent, run, surfaceId, d);
+    Surf_FreeDefinition(&d);
+    return !ok;
 }
 
 }  // namespace
@@ -181,8 +435,6 @@ bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t u
 {
     (void)rangeType;
     (void)unused;
-    (void)showProgress;
-    (void)useAttributes;
     if (failed) *failed = 0;
     SurfaceRun run{};
     Mesh_DefaultGeomOptions(&run.o, TOPO_QUAD4);
@@ -190,13 +442,46 @@ bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t u
     std::vector<int32_t> surfaces;
     if (listSet == 0) {
         if (CmdInput_SelectEntities(parent, DBT_SURFACE, TITLE_SURFACES, &surfaces) < 1) return false;
-        if (!Mesh_GeomOptionsDlg(parent, &run.o)) return false;
     } else {
         for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, listSet, id))
             surfaces.push_back(id);
-        run.o.mergeNodes = merge != 0 ? 1 : 0;
-        run.o.alternate = 1;
     }
+    if (useAttributes != 0 && listSet != 0) {
+        // The surfaces' own properties when every one names one (or the user keeps those that do).
+        uint8_t present = 0;
+        Mesh_CheckAttributesPresent(DBT_ID_BITS, listSet, 0, 0, DBT_SURFACE, &present);
+        run.useAttributes = present != 0;
+        if (run.useAttributes) {
+            surfaces.clear();
+            for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, listSet, id))
+                surfaces.push_back(id);
+        }
+    }
+    AskAboutBoundaries(&surfaces);
+    bool solidFaces = false;
+    ChooseRoad(surfaces, &solidFaces, &run.freeMesh);
+    if (run.freeMesh || solidFaces) {
+        // Free meshes take dialog 175, shown only when the surfaces were chosen here.
+        if (!Mesh_BoundaryMeshDialog(parent, &run.b, defaultShape == 2 ? 2 : 4, TITLE_AUTOMESH, listSet == 0, false,
+                                     nullptr)) {
+            Mesh_SetCurrentBoundaryOptions(nullptr);
+            return false;
+        }
+        run.o.generateElements = 1;
+        run.o.elementShape = run.b.elementShape == 3 ? TOPO_TRIA3 : TOPO_QUAD4;
+        run.o.rightBias = 1;
+        run.o.alternate = 1;
+        run.o.mergeNodes = merge != 0 ? 1 : 0;
+    } else {
+        if (listSet == 0) {
+            if (!Mesh_GeomOptionsDlg(parent, &run.o)) return false;
+        } else {
+            run.o.mergeNodes = merge != 0 ? 1 : 0;
+            run.o.alternate = 1;
+        }
+        Mesh_BoundaryMeshDialog(parent, &run.b, run.o.elementShape == TOPO_TRIA3 ? 2 : 4, 0, false, false, nullptr);
+    }
+    run.b.nodeListSet = run.b.elementListSet = 0;
     run.orderSet = run.nodeSet = FreeCommonSet();
     if (run.orderSet == 0) return false;
     Db_DeleteSet(DBT_ID_ORDER, run.orderSet);
@@ -205,35 +490,37 @@ bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t u
     run.nextNode = h && h->nextFreeId[DBT_NODE] > 0 ? h->nextFreeId[DBT_NODE] : 1;
     int32_t counted = 0;
     bool stopped = false;
-    for (int32_t surfaceId : surfaces) {
-        SurfaceRecord s;
-        int32_t key = surfaceId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) || s.underlying != 0)
-            continue;
-        counted++;
-        if (s.kind == SURF_BOUNDARY) {
-            if (!MeshBoundarySurface(parent, run, surfaceId)) {
+    const bool progress = showProgress != 0 && surfaces.size() > 1;
+    if (progress) Status_ShowProgress(true, static_cast<int32_t>(surfaces.size()));
+    std::set<int32_t> done;
+    // Pass 0 meshes every surface but the linked ones, which pass 1 meshes after their masters.
+    bool linkedPending = false;
+    for (int32_t pass = 0; pass < 2 && !stopped; pass++) {
+        if (pass == 1 && !linkedPending) break;
+        for (int32_t surfaceId : surfaces) {
+            SurfaceRecord s;
+            int32_t key = surfaceId;
+            if (done.count(surfaceId) ||
+                !Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) || s.underlying != 0)
+                continue;
+            const bool linked = s.meshApproach == APPROACH_LINK_TO_SURFACE;
+            if (pass == 0 && linked) {
+                linkedPending = true;
+                continue;
+            }
+            if (pass == 1 && !linked) continue;
+            counted++;
+            done.insert(surfaceId);
+            const int32_t before = UseSurfaceAttributes(run, surfaceId, s);
+            if (MeshOneSurface(parent, run, surfaceId, s, failed)) {
                 stopped = true;
                 break;
             }
-            continue;
-        }
-        SurfaceDefinition* d = nullptr;
-        if (s.kind > SURF_BOUNDARY || s.kind == SURF_SOLID_FACE ||
-            !Surf_LoadDefinition(nullptr, surfaceId, &s, &d, true, true, false)) {
-            // Solid faces wait for a solid engine; an unloadable definition fails this surface only.
-            Msg_Print(MSGF_ERROR, MSG_FAILED_SURFACE, static_cast<long>(surfaceId));
-            if (failed) *failed = 1;
-            Surf_FreeDefinition(&d);
-            continue;
-        }
-        const bool ok = MeshGrid(parent, run, surfaceId, d);
-        Surf_FreeDefinition(&d);
-        if (!ok) {
-            stopped = true;
-            break;
+            ApplyPlateOffset(run, surfaceId, s, before);
+            if (progress) Status_UpdateProgress(counted);
         }
     }
+    if (progress) Status_ShowProgress(false, 0);
     if (!stopped && (counted > 1 || extraNodes != 0) && run.o.mergeNodes) {
         if (extraNodes != 0) IdList_AddList(DBT_ID_BITS, extraNodes, run.nodeSet);
         Msg_Print(MSGF_HILITE, MSG_MERGING);
@@ -242,6 +529,7 @@ bool Mesh_SurfacesCmd(HWND parent, int32_t rangeType, int32_t listSet, int32_t u
     }
     Db_DeleteSet(DBT_ID_ORDER, run.orderSet);
     Db_DeleteSet(DBT_ID_BITS, run.nodeSet);
+    Mesh_SetCurrentBoundaryOptions(nullptr);
     if (stopped && failed) *failed = 1;
     return !stopped;
 }

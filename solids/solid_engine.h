@@ -68,6 +68,17 @@ struct SolidEngine {
     bool (*splitEdge)(int32_t edge, const double position[3]);
     // The nearest point of a body (its faces; model units) to a location.
     bool (*projectOntoSolid)(int32_t body, const double location[3], double out[3]);
+    // Surface meshing: whether a face is closed in u or v and its periods; its pole (a u value when
+    // poleInU is set, else a v value); (u, v) moved across a closed face's seam next to a previous
+    // point (changed set when it moved); an edge's unit travel direction at its start or end.
+    bool (*faceIsClosed)(int32_t face, uint8_t* uClosed, uint8_t* vClosed, double* uPeriod, double* vPeriod);
+    bool (*faceHasPole)(int32_t face, double* pole, uint8_t* poleInU);
+    void (*adjustClosedParam)(int32_t face, double uPrevious, double vPrevious, double* u, double* v, int32_t* changed);
+    bool (*evalCurveEndTangent)(int32_t edge, uint8_t atStart, double direction[3]);
+    // A parameter scale of a face for the mesher (until removed); how it changes the face's
+    // parameters is the engine's concern.
+    bool (*faceSetReparam)(int32_t face, double scale);
+    bool (*faceDeleteReparam)(int32_t face);
 };
 
 constexpr int32_t KERNEL_ENGINES = 2;

@@ -192,3 +192,67 @@ TEST(SurfaceMeshHardPoints, GridHonoursMovedAndInsertedPoints)
 }
 
 }  // namespace
+
+// A 10 x 5 plate with 4 divisions along its foot and 6 along its top: answering Yes to the free
+// mesh question meshes it through its edges (dialog 175 follows), each edge keeping its own
+// divisions; No meshes a grid whose opposite divisions were made equal.
+TEST(SurfaceMeshProgram, UnequalSidesMeshedThroughTheirEdgesOrAsAnEqualisedGrid)
+{
+    const char* plate = R"(title "Unequal"
+material 1 E=2e11 nu=0.3 rho=7800
+property 1 PLATE 1 0.002
+point 1 0 0 0
+point 2 10 0 0
+point 3 10 5 0
+point 4 0 5 0
+line 1 1 2 mesh=4 bias=1
+line 2 2 3 mesh=3 bias=1
+line 3 3 4 mesh=6 bias=1
+line 4 4 1 mesh=3 bias=1
+surface 1 0 1 2 3 4
+)";
+    struct Case {
+        const char* answers;
+        bool edges;
+    };
+    const Case cases[] = {
+        {"#OPT(Y)<@19507>1<OK>", true},
+        {"#OPT(N)<@19507>1<@14002><ON><@14103><ON><OK>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers);
+        TempFolder dir;
+        ASSERT_EQ(BuildModelFromText(plate, dir.File("plate.mod")), "");
+        std::ofstream(dir.File("mesh.prg")) << "$ unequal\n{SGF}<@11701>1<@11702>1<OK>" << c.answers
+                                            << "\n{FS}\n#ECHO(unequal done)\n";
+        const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "mesh.prg"});
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("unequal done"), std::string::npos) << run.out;
+        Db_RegisterAllRecordSizes();
+        DbCacheSettings s;
+        ASSERT_TRUE(ModelDirect_Open(dir.File("plate.mod").c_str(), &s));
+        const Mesh m = MeshTest_Read();
+        ModelDirect_Reset();
+        Cfb_Reset();
+        ASSERT_FALSE(m.elements.empty());
+        int32_t foot = 0, top = 0;
+        for (const auto& [id, n] : m.nodes) {
+            foot += std::fabs(n.y) < 1e-9;
+            top += std::fabs(n.y - 5) < 1e-9;
+        }
+        if (c.edges) {
+            EXPECT_EQ(foot, 5);
+            EXPECT_EQ(top, 7);
+        } else {
+            EXPECT_EQ(foot, top) << "opposite sides equalised for the grid";
+            EXPECT_EQ(m.elements.size(), static_cast<size_t>((foot - 1) * 3));
+        }
+        double total = 0;
+        for (const auto& [id, e] : m.elements) {
+            const double a = Area(m, e);
+            EXPECT_GT(a, 0) << "element " << id << " turned over";
+            total += a;
+        }
+        EXPECT_NEAR(total, 50, 1e-6);
+    }
+}

@@ -1,0 +1,653 @@
+// The surface mesh driver: the loops of a solid face or boundary surface walked curve by curve,
+// one node per mesh division, each recorded as a boundary point in the face's parameters (moved
+// next to its predecessor across a closed face's seam) or in the plane of a planar boundary; then
+// the mapped mesher when the outer loop's sides match, else the boundary mesher.
+#include "mesh/mesh_surface_driver.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/boundary_point_record.h"
+#include "core/records/curve_record.h"
+#include "core/records/function_record.h"
+#include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "core/records/surface_record.h"
+#include "core/util/vec_math.h"
+#include "editing/modify/mod_update_frame.h"
+#include "geometry/curve_eval.h"
+#include "geometry/curve_length.h"
+#include "geometry/surf_definition.h"
+#include "entities/entity_hooks.h"
+#include "geometry/topology.h"
+#include "mesh/bmesh_driver.h"
+#include "mesh/mesh_boundary_options.h"
+#include "mesh/mesh_map_surface.h"
+#include "solids/solid_bodies.h"
+#include "solids/solid_engine.h"
+
+namespace {
+
+constexpr int32_t MSG_FAILED_SURFACE = 22406;
+constexpr int32_t MSG_THREE_CORNER = 24500;
+constexpr int32_t MSG_NO_UV = 24501;
+constexpr int32_t MSG_SKIP_APPROACH = 24502;
+constexpr int32_t PARAM_SET = 1;
+constexpr double PI = 3.14159265358979323846;
+constexpr double END_STEP = 1e-4;   // length fraction of the difference tangent of program curves
+
+bool ReadCurve(int32_t id, CurveRecord* c, BsplineRecord* b) { return Curve_ReadById(id, c, b); }
+
+double Dot(const double a[3], const double b[3]) { return Vec_Dot(a, b); }
+void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
+bool Normalise(double a[3])
+{
+    const double l = std::sqrt(Dot(a, a));
+    if (l <= 1e-300) return false;
+    for (int i = 0; i < 3; i++) a[i] /= l;
+    return true;
+}
+
+// Unit tangent of a curve at its start or end, in the curve's own sense.
+bool CurveEndTangent(int32_t curveId, bool atStart, double d[3])
+{
+    CurveRecord c;
+    static BsplineRecord b;
+    if (!ReadCurve(curveId, &c, &b)) return false;
+    if (c.kind == CURVE_SOLID_EDGE) {
+        const SolidEngine* e = Kernel_Current();
+        if (e != nullptr && e->evalCurveEndTangent != nullptr && e->evalCurveEndTangent(c.edgeHandle, atStart, d))
+            return Normalise(d);
+    }
+    double p[3], q[3];
+    const double f0 = atStart ? 0.0 : 1.0 - END_STEP, f1 = atStart ? END_STEP : 1.0;
+    if (!Curve_PointAtFraction(&c, &b, f0, p) || !Curve_PointAtFraction(&c, &b, f1, q)) return false;
+    for (int i = 0; i < 3; i++) d[i] = q[i] - p[i];
+    return Normalise(d);
+}
+
+// Travel direction of a loop entry at the start or end of its walk.
+bool TravelDirection(int32_t entry, bool atWalkEnd, double d[3])
+{
+    const bool reversed = entry < 0;
+    if (!CurveEndTangent(std::abs(entry), atWalkEnd == reversed, d)) return false;
+    if (reversed)
+        for (int i = 0; i < 3; i++) d[i] = -d[i];
+    return true;
+}
+
+// The point where the walk of a loop entry starts (0 when the curve has no end points).
+int32_t WalkStartPoint(int32_t entry)
+{
+    CurveRecord c;
+    static BsplineRecord b;
+    if (!ReadCurve(std::abs(entry), &c, &b)) return 0;
+    return Curve_EndPointsOfRecord(&c, &b, entry > 0);
+}
+
+void RotateLeft(int32_t* list, int32_t n)
+{
+    const int32_t first = list[0];
+    for (int32_t k = 0; k + 1 < n; k++) list[k] = list[k + 1];
+    list[n - 1] = first;
+}
+
+bool WritePoint(int32_t loop, int32_t key, const BoundaryPointRecord& p)
+{
+    BoundaryPointRecord r = p;
+    return Db_AccessRecord(DB_OP_WRITE, DBT_BOUNDARY_POINT, DB_SEEK_NONE, loop, &key, &r, sizeof r);
+}
+bool ReadPoint(int32_t loop, int32_t key, BoundaryPointRecord* p)
+{
+    return Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY_POINT, DB_SEEK_NONE, loop, &key, p, sizeof *p);
+}
+void WriteParam(int32_t node, double u, double v)
+{
+    PointListRecord r{};
+    r.x = u;
+    r.y = v;
+    int32_t key = node;
+    Db_AccessRecord(DB_OP_WRITE, DBT_POINT_LIST, DB_SEEK_NONE, PARAM_SET, &key, &r, sizeof r);
+}
+
+struct DriverRun {
+    int32_t surfaceId = 0;
+    const SurfaceRecord* surface = nullptr;
+    const SolidEngine* engine = nullptr;
+    BoundaryRecord* image = nullptr;
+    int32_t boundaryNodes = 0;
+};
+
+// A boundary node's place in the loop's two-dimensional space; seam set when it was moved next
+// to its predecessor across the seam of a closed face.
+bool RecordBoundaryNode(DriverRun& r, int32_t node, const double p[3], int32_t loop, int32_t* points, bool* seam)
+{
+    *seam = false;
+    double u = 0, v = 0;
+    if (r.image->mappingKind == BND_MAP_SURFACE) {
+        if (r.engine == nullptr || r.engine->xyzToUV == nullptr || !r.engine->xyzToUV(r.surface->faceHandle, p, &u, &v)) {
+            Msg_Print(MSGF_ERROR, MSG_NO_UV);
+            return false;
+        }
+        BoundaryPointRecord previous;
+        if (*points > 0 && r.engine->adjustClosedParam != nullptr && ReadPoint(loop, *points, &previous)) {
+            int32_t changed = 0;
+            r.engine->adjustClosedParam(r.surface->faceHandle, previous.x, previous.y, &u, &v, &changed);
+            *seam = changed != 0;
+        }
+    } else {
+        u = Dot(p, r.image->planeX);
+        v = Dot(p, r.image->planeY);
+    }
+    ++*points;
+    BoundaryPointRecord b{};
+    b.x = u;
+    b.y = v;
+    b.nodeId = node;
+    b.boundary = 1;
+    if (!WritePoint(loop, *points, b)) return false;
+    WriteParam(node, u, v);
+    return IdList_Add(DBT_ID_BITS, r.boundaryNodes, node);
+}
+
+// After a loop of a closed face: its first points are moved next to the loop's last point, so
+// that the loop does not jump across the seam where it closes.
+void CloseLoopParams(DriverRun& r, int32_t loop, int32_t last)
+{
+    if (r.engine == nullptr || r.engine->adjustClosedParam == nullptr || last < 2) return;
+    BoundaryPointRecord previous;
+    if (!ReadPoint(loop, last, &previous)) return;
+    for (int32_t k = 1; k < last; k++) {
+        BoundaryPointRecord p;
+        if (!ReadPoint(loop, k, &p)) return;
+        int32_t changed = 0;
+        r.engine->adjustClosedParam(r.surface->faceHandle, previous.x, previous.y, &p.x, &p.y, &changed);
+        if (!changed) return;
+        WritePoint(loop, k, p);
+        WriteParam(p.nodeId, p.x, p.y);
+        previous = p;
+    }
+}
+
+// Holes of a closed face whose parameters lie beyond the outer loop's range move by one period.
+void ShiftInnerLoops(DriverRun& r, int32_t loops, const std::vector<int32_t>& pointCounts)
+{
+    uint8_t closed[2] = {0, 0};
+    double period[2] = {0, 0};
+    if (r.engine == nullptr || r.engine->faceIsClosed == nullptr ||
+        !r.engine->faceIsClosed(r.surface->faceHandle, &closed[0], &closed[1], &period[0], &period[1]))
+        return;
+    auto range = [&](int32_t loop, int axis, double* lo, double* hi) {
+        *lo = 9.99e30;
+        *hi = -9.99e30;
+        for (int32_t k = 1; k <= pointCounts[static_cast<size_t>(loop)]; k++) {
+            BoundaryPointRecord p;
+            if (!ReadPoint(loop, k, &p)) continue;
+            const double x = axis == 0 ? p.x : p.y;
+            *lo = std::fmin(*lo, x);
+            *hi = std::fmax(*hi, x);
+        }
+    };
+    for (int axis = 0; axis < 2; axis++) {
+        if (!closed[axis]) continue;
+        double outerLo, outerHi;
+        range(1, axis, &outerLo, &outerHi);
+        for (int32_t loop = 2; loop <= loops; loop++) {
+            double lo, hi;
+            range(loop, axis, &lo, &hi);
+            const double shift = lo < outerLo ? std::fabs(period[axis]) : hi > outerHi ? -std::fabs(period[axis]) : 0;
+            if (shift == 0) continue;
+            for (int32_t k = 1; k <= pointCounts[static_cast<size_t>(loop)]; k++) {
+                BoundaryPointRecord p;
+                if (!ReadPoint(loop, k, &p)) continue;
+                (axis == 0 ? p.x : p.y) += shift;
+                WritePoint(loop, k, p);
+                WriteParam(p.nodeId, p.x, p.y);
+            }
+        }
+    }
+}
+
+// The frame of the projection plane at the first boundary node.
+void SetProjectionFrame(const double at[3], const double normalIn[3], BoundaryRecord* image)
+{
+    double n[3] = {normalIn[0], normalIn[1], normalIn[2]};
+    Normalise(n);
+    double x[3] = {1, 0, 0};
+    if (std::fabs(Dot(n, x)) > 0.9) {
+        x[0] = 0;
+        x[1] = 1;
+    }
+    double y[3];
+    Cross(n, x, y);
+    Normalise(y);
+    Cross(y, n, x);
+    Normalise(x);
+    for (int i = 0; i < 3; i++) {
+        image->planeX[i] = x[i];
+        image->planeY[i] = y[i];
+        image->planeNormal[i] = n[i];
+    }
+    image->planeOffset = Dot(at, n);
+}
+
+bool PlanarElementType()
+{
+    const ModelHeader* h = Db_Header();
+    int32_t type = 32;
+    PropertyRecord prop;
+    int32_t key = h ? h->activeId[DBT_PROPERTY] : 0;
+    if (key != 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop))
+        type = prop.propType & 0xff;
+    return (type >= 11 && type <= 24) || type == 32;
+}
+
+// The averaged normal of a curved face over a ten by ten grid of its normalised parameters.
+bool AverageNormal(int32_t surfaceId, const SurfaceRecord* s, double n[3])
+{
+    SurfaceDefinition* d = nullptr;
+    if (!Surf_LoadDefinition(nullptr, surfaceId, s, &d, false, false, false)) return false;
+    n[0] = n[1] = n[2] = 0;
+    for (int a = 0; a < 10; a++)
+        for (int b = 0; b < 10; b++) {
+            double m[3];
+            Surf_NormalOnDefinition(d, 0.05 + 0.1 * a, 0.05 + 0.1 * b, m);
+            for (int i = 0; i < 3; i++) n[i] += m[i];
+        }
+    Surf_FreeDefinition(&d);
+    return Normalise(n);
+}
+
+// The plane of a boundary surface from its definition's axes.
+bool BoundaryNormal(int32_t surfaceId, const SurfaceRecord* s, double n[3])
+{
+    SurfaceDefinition* d = nullptr;
+    if (!Surf_LoadDefinition(nullptr, surfaceId, s, &d, false, false, false)) return false;
+    Cross(d->xAxis, d->yAxis, n);
+    Surf_FreeDefinition(&d);
+    return Normalise(n);
+}
+
+// A face whose boundary points are stretched in its parameters (the length in space per unit of
+// v against per unit of u, or failing that the mean parameter steps) beyond the limit
+// 1 + |A - 1| / 2 is given that ratio as its parameter scale; true when it was.
+bool Mesh_ReparamFaceForAspect(DriverRun& r, int32_t loops, double aspect, const std::vector<int32_t>& pointCounts)
+{
+    if (r.engine == nullptr || r.engine->faceSetReparam == nullptr) return false;
+    const double limit = 1 + std::fabs(aspect - 1) / 2;
+    double pole = 0;
+    uint8_t poleInU = 0;
+    const bool hasPole = r.engine->faceHasPole != nullptr && r.engine->faceHasPole(r.surface->faceHandle, &pole, &poleInU);
+    double uStep = 0, vStep = 0, uDensity = 0, vDensity = 0;
+    int32_t uSteps = 0, vSteps = 0, uDensities = 0, vDensities = 0;
+    for (int32_t loop = 1; loop <= loops; loop++) {
+        const int32_t n = pointCounts[static_cast<size_t>(loop)];
+        std::vector<BoundaryPointRecord> p(static_cast<size_t>(n));
+        double lo[2] = {9.99e30, 9.99e30}, hi[2] = {-9.99e30, -9.99e30};
+        for (int32_t k = 0; k < n; k++) {
+            if (!ReadPoint(loop, k + 1, &p[static_cast<size_t>(k)])) return false;
+            const double uv[2] = {p[static_cast<size_t>(k)].x, p[static_cast<size_t>(k)].y};
+            for (int a = 0; a < 2; a++) {
+                lo[a] = std::fmin(lo[a], uv[a]);
+                hi[a] = std::fmax(hi[a], uv[a]);
+            }
+        }
+        if (n == 0 || hi[0] - lo[0] < 1e-15 || hi[1] - lo[1] < 1e-15) return false;
+        auto onPole = [&](const BoundaryPointRecord& q) {
+            return hasPole && std::fabs((poleInU ? q.x : q.y) - pole) <= 1e-10;
+        };
+        for (int32_t k = 0; k < n; k++) {
+            BoundaryPointRecord a = p[static_cast<size_t>((k + n - 1) % n)], b = p[static_cast<size_t>(k)];
+            // A point on a pole takes the other parameter of its neighbour.
+            if (onPole(a)) (poleInU ? a.y : a.x) = poleInU ? b.y : b.x;
+            if (onPole(b)) (poleInU ? b.y : b.x) = poleInU ? a.y : a.x;
+            const double du = std::fabs(b.x - a.x), dv = std::fabs(b.y - a.y);
+            const double ru = du / (hi[0] - lo[0]), rv = dv / (hi[1] - lo[1]);
+            double pa[3], pb[3];
+            const bool both = Mod_NodePosition(a.nodeId, pa) && Mod_NodePosition(b.nodeId, pb);
+            const double length = both ? std::sqrt((pb[0] - pa[0]) * (pb[0] - pa[0]) + (pb[1] - pa[1]) * (pb[1] - pa[1]) +
+                                                   (pb[2] - pa[2]) * (pb[2] - pa[2]))
+                                       : 0;
+            if (ru > rv) {
+                uStep += du;
+                uSteps++;
+                if (ru > 10 * rv && du > 0 && both) {
+                    uDensity += length / du;
+                    uDensities++;
+                }
+            } else {
+                vStep += dv;
+                vSteps++;
+                if (rv > 10 * ru && dv > 0 && both) {
+                    vDensity += length / dv;
+                    vDensities++;
+                }
+            }
+        }
+    }
+    double t = 0;
+    if (uDensities > 1 && vDensities > 1 && uDensity / uDensities > 1e-15 && vDensity / vDensities > 1e-15)
+        t = (vDensity / vDensities) / (uDensity / uDensities);
+    else if (uSteps > 1 && vSteps > 1 && uStep / uSteps > 1e-15 && vStep / vSteps > 1e-15)
+        t = (uStep / uSteps) / (vStep / vSteps);
+    else
+        return false;
+    if (t <= limit && t >= 1 / limit) return false;
+    return r.engine->faceSetReparam(r.surface->faceHandle, t);
+}
+
+}  // namespace
+
+bool Mesh_DropSuppressedLoops(int32_t* loops, int32_t* count, int32_t* list)
+{
+    bool outerKept = true;
+    int32_t out = 0, start = 0, loop = 0;
+    for (int32_t k = 0; k < *count; k++) {
+        if (list[k] != 0) continue;
+        bool keep = false;
+        for (int32_t j = start; j < k && !keep; j++) {
+            CurveRecord c;
+            static BsplineRecord b;
+            keep = ReadCurve(std::abs(list[j]), &c, &b) && c.fileFlag == 0;
+        }
+        if (keep) {
+            for (int32_t j = start; j <= k; j++) list[out++] = list[j];
+        } else {
+            --*loops;
+            if (loop == 0) outerKept = false;
+        }
+        start = k + 1;
+        loop++;
+    }
+    *count = out;
+    return outerKept;
+}
+
+bool Mesh_AssignLoopSides(int32_t surfaceId, const SurfaceRecord* s, int32_t count, double cornerDegrees, int32_t* list,
+                          int32_t** sides, double* largestCosine)
+{
+    const int32_t n = count - 1;   // curve entries before the closing 0
+    *sides = nullptr;
+    if (n < 1) return false;
+    bool byPoints = s->meshApproach >= 3 && s->meshApproach <= 5;
+    std::vector<int32_t> corners;
+    if (byPoints) {
+        int32_t flag = 0, np = 0;
+        int32_t* points = nullptr;
+        const bool listed = Surf_GetPoints(surfaceId, false, &flag, &np, &points);
+        for (int32_t c = 0; c < 4; c++) {
+            if (s->meshCorner[c] == 0) continue;
+            bool found = false;
+            for (int32_t k = 0; listed && k < np && !found; k++) found = points[k] == s->meshCorner[c];
+            if (!found) byPoints = false;
+            corners.push_back(s->meshCorner[c]);
+        }
+        if (listed) Surf_FreePoints(flag, points);
+        if (byPoints && corners.empty()) {
+            // No corner points chosen: the corners are where the loop turns, as for the others.
+            byPoints = false;
+        } else if (!byPoints) {
+            char word[21];
+            Entities_TypeName(DBT_SURFACE, word);
+            Msg_Print(MSGF_ERROR, MSG_SKIP_APPROACH, word, static_cast<long>(surfaceId));
+        }
+    }
+    const double cosine = std::cos(cornerDegrees * PI / 180.0);
+    double largest = 0;
+    auto isPointCorner = [&](int32_t entry) {
+        const int32_t p = WalkStartPoint(entry);
+        for (int32_t c : corners)
+            if (c == p) return true;
+        return false;
+    };
+    // The turn between entry k - 1 (cyclic) and entry k.
+    auto turn = [&](int32_t k, double* dot) {
+        double a[3], b[3];
+        const int32_t before = list[(k + n - 1) % n];
+        if (!TravelDirection(before, true, a) || !TravelDirection(list[k], false, b)) {
+            *dot = -1;
+            return true;
+        }
+        *dot = Dot(a, b);
+        return *dot <= cosine;
+    };
+    double dot = 0;
+    for (int32_t guard = 0; guard < n; guard++) {
+        const bool corner = byPoints ? (s->meshApproach == 3 ? isPointCorner(list[0])
+                                                              : WalkStartPoint(list[0]) == s->meshCorner[0])
+                                     : turn(0, &dot);
+        if (corner) break;
+        RotateLeft(list, n);
+    }
+    int32_t* table = new int32_t[static_cast<size_t>(count)];
+    table[0] = 0;
+    for (int32_t k = 1; k < n; k++) {
+        bool corner = false;
+        if (byPoints) {
+            corner = isPointCorner(list[k]);
+        } else {
+            corner = turn(k, &dot);
+            if (corner && std::fabs(dot) > largest) largest = std::fabs(dot);
+        }
+        table[k] = table[k - 1] + (corner ? 1 : 0);
+    }
+    table[n] = -1;
+    *sides = table;
+    if (largestCosine) *largestCosine = largest;
+    return true;
+}
+
+bool Mesh_Surface(HWND parent, int32_t surfaceId, const SurfaceRecord* s, BoundaryMeshOptions* o, int32_t newNodes,
+                  int32_t done)
+{
+    (void)done;
+    if (!PlanarElementType()) return false;
+    DriverRun r;
+    r.surfaceId = surfaceId;
+    r.surface = s;
+    const bool face = s->kind == SURF_SOLID_FACE;
+    bool ok = false;
+    BoundaryRecord* image = new BoundaryRecord{};
+    r.image = image;
+    image->mappingSurface = surfaceId;
+    double normal[3] = {0, 0, 0};
+    bool normalWaiting = false;
+    std::vector<int32_t> list, pointCounts;
+    int32_t* sides = nullptr;
+    int32_t loops = 0;
+    const int32_t approach = s->meshApproach;
+    const uint8_t savedProject = o->projectToSurface;
+    const int32_t savedSurface = o->projectionSurface, savedSmooth = o->smoothIterations;
+    bool projected = false, reparam = false;
+    auto finish = [&](bool result) {
+        delete[] sides;
+        // The parameter scale lives only while the face is meshed.
+        if (reparam && r.engine != nullptr && r.engine->faceDeleteReparam != nullptr)
+            r.engine->faceDeleteReparam(s->faceHandle);
+        Db_DeleteAllSets(DBT_BOUNDARY_POINT);
+        if (r.boundaryNodes != 0) Db_DeleteSet(DBT_ID_BITS, r.boundaryNodes);
+        Db_DeleteSet(DBT_POINT_LIST, PARAM_SET);
+        if (projected) {
+            o->projectToSurface = savedProject;
+            o->projectionSurface = savedSurface;
+            o->smoothIterations = savedSmooth;
+        }
+        delete image;
+        if (!result) Msg_Print(MSGF_ERROR, MSG_FAILED_SURFACE, static_cast<long>(surfaceId));
+        return result;
+    };
+    if (face) {
+        Kernel_Select(s->engineIndex);
+        r.engine = Kernel_Current();
+        if (r.engine == nullptr) return finish(false);
+    }
+    // Linked surfaces copy their master's mesh, which this driver does not make.
+    if (approach == 6) return finish(false);
+
+    // The two-dimensional space of the loops.
+    if (s->kind == SURF_BOUNDARY) {
+        image->mappingKind = BND_MAP_PLANAR;
+        if (!BoundaryNormal(surfaceId, s, normal)) return finish(false);
+        normalWaiting = true;
+    } else if (r.engine->faceIsPlanar != nullptr && r.engine->faceIsPlanar(s->faceHandle, normal)) {
+        image->mappingKind = BND_MAP_PLANAR;
+        normalWaiting = true;
+    } else if (approach == 2 || approach == 8) {
+        image->mappingKind = BND_MAP_SURFACE;
+        if (!AverageNormal(surfaceId, s, normal)) return finish(false);
+        projected = true;
+        normalWaiting = true;
+    } else {
+        image->mappingKind = BND_MAP_SURFACE;
+    }
+
+    Db_DeleteAllSets(DBT_BOUNDARY_POINT);
+    Db_DeleteSet(DBT_POINT_LIST, PARAM_SET);
+    r.boundaryNodes = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, newNodes + 1);
+    if (!Id_IsValid(r.boundaryNodes)) {
+        r.boundaryNodes = 0;
+        return finish(false);
+    }
+    Db_DeleteSet(DBT_ID_BITS, r.boundaryNodes);
+    IdList_Reserve(DBT_ID_BITS, r.boundaryNodes);
+    o->nodeListSet = o->elementListSet = 0;
+    o->parameterSet = PARAM_SET;
+
+    {
+        int32_t flag = 0, count = 0;
+        int32_t* raw = nullptr;
+        if (!Surf_GetOrientedCurves(surfaceId, &flag, &loops, &count, &raw)) return finish(false);
+        list.assign(raw, raw + count);
+        Surf_FreeCurves(flag, raw);
+    }
+    int32_t count = static_cast<int32_t>(list.size());
+    if (loops > 1 && !Mesh_DropSuppressedLoops(&loops, &count, list.data())) return finish(false);
+    list.resize(static_cast<size_t>(count));
+    if (loops == 1 && count >= 4) Mesh_AssignLoopSides(surfaceId, s, count, 5.0, list.data(), &sides, nullptr);
+    double total = 0;
+    for (int32_t entry : list) {
+        CurveRecord c;
+        static BsplineRecord b;
+        if (entry != 0 && ReadCurve(std::abs(entry), &c, &b)) total += Curve_Length(&c, &b, false);
+    }
+
+    // The boundary walk, loop by loop; a face given a parameter scale for a better aspect is
+    // walked again with the same nodes.
+    std::vector<int32_t> walkNodes;
+    for (int32_t retry = 0;; retry++) {
+        if (retry > 0) {
+            Db_DeleteAllSets(DBT_BOUNDARY_POINT);
+            Db_DeleteSet(DBT_POINT_LIST, PARAM_SET);
+            Db_DeleteSet(DBT_ID_BITS, r.boundaryNodes);
+            IdList_Reserve(DBT_ID_BITS, r.boundaryNodes);
+        }
+        size_t walked = 0;
+        bool mappable = sides != nullptr, seam = false;
+        int32_t sideCount[4] = {0, 0, 0, 0};
+        int32_t loop = 1, points = 0;
+        pointCounts.assign(static_cast<size_t>(loops) + 2, 0);
+        for (size_t k = 0; k < list.size(); k++) {
+            const int32_t entry = list[k];
+            if (entry == 0) {
+                if (image->mappingKind == BND_MAP_SURFACE) CloseLoopParams(r, loop, points);
+                pointCounts[static_cast<size_t>(loop)] = points;
+                loop++;
+                points = 0;
+                continue;
+            }
+            const int32_t curveId = std::abs(entry);
+            CurveRecord c;
+            static BsplineRecord b;
+            if (!ReadCurve(curveId, &c, &b)) return finish(false);
+            if (c.fileFlag != 0 || Curve_Length(&c, &b, false) < 1e-6 * total) {
+                // A degenerate or suppressed curve makes no nodes; the loop is no longer a mapped region.
+                mappable = false;
+                continue;
+            }
+            int32_t n = 0, centre = 0, kind = 0;
+            double bias = 1.0, *params = nullptr;
+            Curve_MeshDivisions(curveId, &c, &b, false, &n, &bias, &centre, &kind, &params);
+            if (sides != nullptr && loop == 1 && sides[k] >= 0 && sides[k] < 4) sideCount[sides[k]] += n - 1;
+            else mappable = false;
+            const bool reversed = entry < 0;
+            const int32_t startPoint = Curve_EndPointsOfRecord(&c, &b, !reversed);
+            for (int32_t i = 0; i <= n - 2; i++) {
+                double p[3];
+                if (!Curve_DivisionPoint(&c, &b, reversed ? n - 1 - i : i, n, bias, centre, kind, params, p)) {
+                    Curve_FreeDivisions(&params);
+                    return finish(false);
+                }
+                int32_t node = 0;
+                const bool atPoint = i == 0 && startPoint != 0;
+                if (retry > 0 && walked < walkNodes.size()) {
+                    node = walkNodes[walked];
+                } else if (!Mesh_StoreNewNode(p, atPoint ? DBT_POINT : DBT_CURVE, atPoint ? startPoint : curveId,
+                                              newNodes, &node)) {
+                    Curve_FreeDivisions(&params);
+                    return finish(false);
+                } else {
+                    walkNodes.push_back(node);
+                }
+                walked++;
+                if (normalWaiting) {
+                    SetProjectionFrame(p, normal, image);
+                    normalWaiting = false;
+                }
+                bool crossed = false;
+                if (!RecordBoundaryNode(r, node, p, loop, &points, &crossed)) {
+                    Curve_FreeDivisions(&params);
+                    return finish(false);
+                }
+                seam = seam || crossed;
+            }
+            Curve_FreeDivisions(&params);
+        }
+        if (loops > 1 && seam) ShiftInnerLoops(r, loops, pointCounts);
+
+        // A mapped mesh when the outer loop's sides allow one (first walk only).
+        const int32_t s0 = sideCount[0], s1 = sideCount[1], s2 = sideCount[2], s3 = sideCount[3];
+        if (retry == 0 && mappable && approach != 1 && approach != 2 && approach != 7 && approach != 8 &&
+            ((s0 == s2 && (s1 == s3 || s3 == 0)) || approach == 4) &&
+            (s3 != 0 || o->elementShape == 3 || approach == 4 || approach == 5)) {
+            const int32_t orderSet = Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, 1);
+            bool mapped = false;
+            if (approach == 4) {
+                const int32_t h = s0 + s1 + s2, i = s0 + s1 - s2, j = s0 + s2 - s1, kk = s1 + s2 - s0;
+                if (h >= 1 && i >= 1 && j >= 1 && kk >= 1 && h % 2 == 0 && i % 2 == 0 && j % 2 == 0 && kk % 2 == 0)
+                    mapped = Mesh_MapThreeCorner(parent, SET_MAIN, orderSet, s0, s1, s2, surfaceId, s, o, image);
+                else
+                    Msg_Print(MSGF_ERROR, MSG_THREE_CORNER, static_cast<long>(surfaceId));
+            } else {
+                mapped = Mesh_MapFourCorner(parent, SET_MAIN, orderSet, s0, s1, surfaceId, s, o, image, s3 == 0);
+            }
+            if (orderSet > 0) Db_DeleteSet(DBT_ID_ORDER, orderSet);
+            if (mapped) return finish(true);
+        }
+
+        // The free mesh: a curved face whose loops are stretched in its parameters is first given
+        // a parameter scale (at most twice).
+        if (face && image->mappingKind == BND_MAP_SURFACE && !projected && retry < 2 &&
+            Mesh_ReparamFaceForAspect(r, loops, o->maxAspectRatio > 0 ? o->maxAspectRatio : 2.0, pointCounts)) {
+            reparam = true;
+            continue;
+        }
+        break;
+    }
+    // The free mesh.
+    if (approach == 1 || approach == 2) o->fastTri = 0;
+    if (approach == 7 || approach == 8) o->fastTri = o->elementShape == 3 ? 1 : 0;
+    if (projected) {
+        o->projectToSurface = 1;
+        o->projectionSurface = surfaceId;
+        o->smoothIterations *= 5;
+    }
+    ok = Mesh_MeshBoundaries(parent, image, 1, loops, r.boundaryNodes, o, false);
+    return finish(ok);
+}
