@@ -1,0 +1,316 @@
+// The hidden-line styles: the depth comparisons of the ordering pass, which element slots a face
+// carries, the cache (a repaint builds nothing, dropping it builds again), aborts and failed
+// writes that leave no partial list, piece numbers past 255, and reference pictures of a plate in
+// front of a brick block, two interpenetrating plates and a gmsh tetrahedral ball.
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list_records.h"
+#include "core/record_address.h"
+#include "core/records/depth_list_record.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "core/records/view_record.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/win.h"
+#include "render_gdi/gdi_elem_items.h"
+#include "render_gdi/gdi_elements.h"
+#include "render_gdi/gdi_hidden.h"
+#include "render_gdi/gdi_post_hooks.h"
+#include "render_gdi/gdi_wireframe.h"
+#include "tests/render_gdi/picture_compare.h"
+#include "tests/support/fixture_model.h"
+#include "tests/views/views_fixture.h"
+#include "views/view_caches.h"
+#include "views/view_draw.h"
+#include "views/view_draw_state.h"
+#include "views/view_redraw.h"
+
+namespace {
+
+DepthPlaneRecord Plane(std::initializer_list<std::array<double, 3>> vertices)
+{
+    DepthPlaneRecord r{};
+    int32_t i = 0;
+    for (const auto& p : vertices) {
+        r.outlineU[i] = static_cast<float>(p[0]);
+        r.outlineV[i] = static_cast<float>(p[1]);
+        if (i < 3) r.plane[i] = p[2];
+        r.last = static_cast<int16_t>(i++);
+    }
+    r.box[0] = r.box[2] = r.box[4] = 3.4e38f;
+    r.box[1] = r.box[3] = r.box[5] = -3.4e38f;
+    for (const auto& p : vertices) {
+        r.box[0] = std::min(r.box[0], float(p[0])), r.box[1] = std::max(r.box[1], float(p[0]));
+        r.box[2] = std::min(r.box[2], float(p[1])), r.box[3] = std::max(r.box[3], float(p[1]));
+    }
+    Gdi_DepthPlane(&r);
+    if (r.plane[2] >= 1e-7) {   // stored planes face away, as the add operation leaves them
+        for (double& x : r.plane) x = -x;
+        if (r.last >= 2) std::swap(r.outlineU[0], r.outlineU[2]), std::swap(r.outlineV[0], r.outlineV[2]);
+    }
+    r.outlineU[r.last + 1] = r.outlineU[0];
+    r.outlineV[r.last + 1] = r.outlineV[0];
+    return r;
+}
+
+TEST(DepthOrderTest, OverlapDecidesAndTouchingDoesNot)
+{
+    const DepthPlaneRecord far = Plane({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}});
+    const DepthPlaneRecord nearTri = Plane({{1, 1, 2}, {3, 1, 2}, {2, 3, 2}});
+    const DepthPlaneRecord touching = Plane({{4, 0, 5}, {8, 0, 5}, {8, 4, 5}, {4, 4, 5}});
+    const DepthPlaneRecord crossing = Plane({{-1, 2, 3}, {5, 2, 3}});   // a segment in front
+    const DepthPlaneRecord point = Plane({{2, 2, -9}});
+    const DepthPlaneRecord tilted = Plane({{-1, -1, -1}, {5, -1, -1}, {5, 5, 3}});   // through far
+    struct Case {
+        const DepthPlaneRecord* p;
+        const DepthPlaneRecord* q;
+        bool obscures;
+        const char* what;
+    };
+    const Case cases[] = {
+        {&nearTri, &far, true, "a triangle inside a face and nearer"},
+        {&far, &nearTri, false, "the face behind it"},
+        {&touching, &far, false, "faces sharing an edge only"},
+        {&crossing, &far, true, "a nearer segment across a face"},
+        {&point, &far, true, "a point on a face, even behind it"},
+        {&far, &point, false, "the face under a point"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Gdi_DepthObscures(*c.p, *c.q), c.obscures) << c.what;
+    EXPECT_EQ(Gdi_DepthCompareAt(tilted, far, 4.5, 4.5), 1);
+    EXPECT_EQ(Gdi_DepthCompareAt(tilted, far, 0, 0), -1);
+}
+
+TEST(DepthOrderTest, FaceSlotsOfEachTopology)
+{
+    struct Case {
+        int32_t topology, face, slot;
+        bool on;
+    };
+    const Case cases[] = {{TOPO_TETRA4, 2, 4, true},  {TOPO_TETRA4, 2, 2, false}, {TOPO_TETRA4, 5, 0, false},
+                          {TOPO_BRICK8, 6, 7, true},  {TOPO_BRICK8, 6, 1, false}, {TOPO_BRICK20, 5, 18, true},
+                          {TOPO_WEDGE15, 1, 16, false}, {TOPO_QUAD4, 3, 2, true}, {TOPO_RIGID, 7, 7, true},
+                          {TOPO_RIGID, 7, 3, false},  {TOPO_RIGID, 7, 0, true},  {TOPO_BRICK8, 0, 5, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Gdi_NodeOnElementFace(c.topology, c.face, c.slot), c.on) << c.topology << " " << c.face << " " << c.slot;
+}
+
+class HiddenLineTest : public ViewsTest {
+protected:
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        View_DrawReset();
+        View_RedrawReset();
+        Gdi_ElementsReset();
+        Gdi_PostHooksReset();
+        Gdi_InstallRenderer();
+        ASSERT_TRUE(Color_CreatePalette("", ""));
+    }
+    void TearDown() override
+    {
+        Gdi_SetDepthWriteLimit(-1);
+        DropMessages();
+        View_DrawReset();
+        ViewsTest::TearDown();
+    }
+    void Open(const std::string& fixtureFile)
+    {
+        const std::string mod = dir + "/mesh.mod";
+        ASSERT_EQ(BuildModelFromFixtureFile(fixtureFile, mod), "");
+        ModelDirect_Reset();
+        Db_RegisterAllRecordSizes();
+        DbCacheSettings s;
+        ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s));
+    }
+    static void DropMessages()
+    {
+        MSG m;
+        while (Win_PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+        }
+    }
+    static ViewRecord MeshView(int32_t style, double ax, double ay, double az)
+    {
+        ViewRecord v;
+        View_InitDefault(&v, 0);
+        v.display_style = style;
+        v.rotation[0] = ax, v.rotation[1] = ay, v.rotation[2] = az;
+        v.item_draw[VIEW_ITEM_NODE] = 0;
+        v.item_draw[VIEW_ITEM_POINT] = 0;
+        v.item_draw[VIEW_ITEM_CSYS] = 0;
+        v.item_draw[VIEW_ITEM_ELEMENT] = 1;
+        v.item_color_mode[VIEW_ITEM_ELEMENT] = 1;
+        v.item_color[VIEW_ITEM_ELEMENT] = 124;
+        View_ComputeModelExtents();
+        View_CenterOnModel(&v);
+        return v;
+    }
+    // Paints the view as view 1 into a w x h raster; ok gets the renderer's answer.
+    static std::vector<uint32_t> Paint(ViewRecord* v, bool* ok = nullptr, int w = 200, int h = 200)
+    {
+        HDC dc = Dc_CreateRaster(w, h);
+        PatBlt(dc, 0, 0, w, h, BLACKNESS);
+        ViewDrawState ds;
+        View_SetupDrawState(0, dc, &ds, 1, v, 0, false, 0, -1);
+        View_SetupWindowScale(&ds, 0, 0, w, h);
+        const bool result = Gdi_DrawHiddenView(0, &ds);
+        if (ok != nullptr) *ok = result;
+        View_EndDraw(0, &ds);
+        int rw, rh;
+        const uint32_t* p = Dc_Pixels(dc, &rw, &rh);
+        std::vector<uint32_t> out(p, p + rw * rh);
+        DeleteDC(dc);
+        return out;
+    }
+    static bool HasList(int32_t type = DBT_DEPTH_LIST)
+    {
+        return Id_IsValid(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1));
+    }
+    static void Node(int32_t id, double x, double y, double z)
+    {
+        NodeRecord n{};
+        n.x = x, n.y = y, n.z = z, n.layer = 1;
+        ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, id, &n));
+    }
+    static void Quad(int32_t id, int32_t a, int32_t b, int32_t c, int32_t d)
+    {
+        ElementRecord e{};
+        e.elemType = ELEM_PLATE, e.topology = TOPO_QUAD4, e.layer = 1, e.property = 1;
+        e.node[0] = a, e.node[1] = b, e.node[2] = c, e.node[3] = d;
+        ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, id, &e));
+    }
+    // The brick block with a plate held in front of one of its corners.
+    void BlockAndPlate()
+    {
+        Open(FixtureModelPath("brick_2x2x2.txt"));
+        Node(101, 3, 14, -2), Node(102, 13, 14, -2), Node(103, 13, 14, 7), Node(104, 3, 14, 7);
+        Quad(101, 101, 102, 103, 104);
+    }
+};
+
+TEST_F(HiddenLineTest, PlateHidesWhatItCoversInQuickAndFullMode)
+{
+    BlockAndPlate();
+    for (int32_t style : {VIEW_STYLE_QUICK_HIDDEN, VIEW_STYLE_FULL_HIDDEN}) {
+        ViewRecord v = MeshView(style, -60, 0, -135);
+        bool ok = false;
+        const std::vector<uint32_t> px = Paint(&v, &ok);
+        EXPECT_TRUE(ok);
+        ExpectPicture(px, 200, 200, style == VIEW_STYLE_QUICK_HIDDEN ? "hidden_plate_block_quick.png"
+                                                                     : "hidden_plate_block_full.png");
+        EXPECT_FALSE(HasList(DBT_DEPTH_PLANE));   // planes live only until painting starts
+        View_InvalidateCaches(1, false, true, false, true, false, false);
+    }
+}
+
+TEST_F(HiddenLineTest, InterpenetratingTiltedPlatesInFullMode)
+{
+    Open(FixtureModelPath("plate_4x4.txt"));
+    Db_DeleteSet(DBT_NODE, SET_MAIN);
+    // Two plates that cross each other along a line, each tilted the other way.
+    Node(201, -2, 0, -3), Node(202, 6, 0, 3), Node(203, 6, 4, 3), Node(204, -2, 4, -3);
+    Node(205, -2, 1, 3), Node(206, 6, 1, -3), Node(207, 6, 5, -3), Node(208, -2, 5, 3);
+    Db_DeleteSet(DBT_ELEMENT, SET_MAIN);
+    Quad(1, 201, 202, 203, 204);
+    Quad(2, 205, 206, 207, 208);
+    ViewRecord v = MeshView(VIEW_STYLE_FULL_HIDDEN, -20, 0, 0);
+    ExpectPicture(Paint(&v), 200, 200, "hidden_crossing_plates.png");
+}
+
+TEST_F(HiddenLineTest, GmshBallInQuickAndFullMode)
+{
+    const std::string root = std::string(TARKO_FIXTURES) + "/..";
+    const std::string cmd = "/usr/bin/python3 " + root + "/render_gdi/free_tables_gmsh.py sphere_tetra " + dir + " " +
+                            root + "/../tools/peers > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    Open(dir + "/mesh.txt");
+    for (int32_t style : {VIEW_STYLE_QUICK_HIDDEN, VIEW_STYLE_FULL_HIDDEN}) {
+        ViewRecord v = MeshView(style, -30, 20, 10);
+        bool ok = false;
+        const std::vector<uint32_t> px = Paint(&v, &ok);
+        EXPECT_TRUE(ok);
+        ExpectPicture(px, 200, 200,
+                      style == VIEW_STYLE_QUICK_HIDDEN ? "hidden_ball_quick.png" : "hidden_ball_full.png");
+        View_InvalidateCaches(1, false, true, false, true, false, false);
+    }
+}
+
+TEST_F(HiddenLineTest, RepaintUsesTheCacheUntilItIsDropped)
+{
+    BlockAndPlate();
+    ViewRecord v = MeshView(VIEW_STYLE_FULL_HIDDEN, -60, 0, -135);
+    Gdi_ResetDepthWrites();
+    const std::vector<uint32_t> first = Paint(&v);
+    EXPECT_GT(Gdi_DepthWrites(), 0);
+    Gdi_ResetDepthWrites();
+    EXPECT_EQ(Paint(&v), first);
+    EXPECT_EQ(Gdi_DepthWrites(), 0);
+    View_InvalidateCaches(1, false, true, false, false, false, false);
+    EXPECT_EQ(Paint(&v), first);
+    EXPECT_GT(Gdi_DepthWrites(), 0);
+}
+
+TEST_F(HiddenLineTest, AbortOrFailedWriteKeepsNoPartialList)
+{
+    BlockAndPlate();
+    ViewRecord v = MeshView(VIEW_STYLE_FULL_HIDDEN, -60, 0, -135);
+    const std::vector<uint32_t> once = Paint(&v);
+    View_InvalidateCaches(1, false, true, false, true, false, false);
+
+    // A key press waiting: the paint stops, keeps nothing, and the next paint is whole.
+    ASSERT_TRUE(Win_PostMessage(0, WM_CHAR, 'x', 0));
+    bool ok = false;
+    Paint(&v, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(HasList());
+    EXPECT_FALSE(HasList(DBT_DEPTH_PLANE));
+    DropMessages();
+    EXPECT_EQ(Paint(&v), once);
+
+    // A write that fails part way: false, and neither list nor planes stay behind.
+    View_InvalidateCaches(1, false, true, false, true, false, false);
+    Gdi_SetDepthWriteLimit(7);
+    Paint(&v, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(HasList());
+    EXPECT_FALSE(HasList(DBT_DEPTH_PLANE));
+    Gdi_SetDepthWriteLimit(-1);
+    EXPECT_EQ(Paint(&v), once);
+}
+
+TEST_F(HiddenLineTest, RigidSpokePastTwoHundredFiftyFiveKeepsItsPiece)
+{
+    Open(FixtureModelPath("plate_4x4.txt"));
+    Db_DeleteSet(DBT_ELEMENT, SET_MAIN);
+    ElementRecord rigid{};
+    rigid.elemType = ELEM_RIGID, rigid.topology = TOPO_RIGID, rigid.layer = 1;
+    rigid.node[0] = 1, rigid.nodeListA = 900;
+    ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 5, &rigid));
+    for (int32_t k = 1; k <= 300; k++) {
+        IdTableRecord r{};
+        r.node = 2 + k % 20;
+        ASSERT_TRUE(Put(DBT_ID_TABLE, 900, k, &r));
+    }
+    ViewRecord v = MeshView(VIEW_STYLE_QUICK_HIDDEN, 0, 0, 0);
+    Paint(&v);
+    std::vector<int32_t> pieces;
+    for (int32_t id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, 1, id, 1)) {
+        DepthEntryRecord e;
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_DEPTH_LIST, DB_SEEK_NONE, 1, &key, &e, sizeof e));
+        pieces.push_back(e.piece);
+    }
+    std::sort(pieces.begin(), pieces.end());
+    ASSERT_EQ(pieces.size(), 300u);
+    EXPECT_EQ(pieces.front(), 1);
+    EXPECT_EQ(pieces.back(), 300);
+}
+
+}  // namespace
