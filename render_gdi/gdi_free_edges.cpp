@@ -144,7 +144,7 @@ bool CountEdge(const GdiFreeSelection& s, EdgeCounter* c, int32_t a, int32_t b, 
 bool CountElementEdges(const GdiFreeSelection& s, EdgeCounter* c, int32_t id, const ElementRecord& e)
 {
     const int32_t topo = e.topology;
-    if (topo == TOPO_LINE3 || topo == TOPO_POINT1) return true;
+    if (topo == TOPO_LINE3 || topo == TOPO_POINT1 || (s.noSolidEdges && IsSolid(topo))) return true;
     if ((topo == TOPO_LINE2 || topo == TOPO_RIGID) && !s.allElements) return true;
     if (topo == TOPO_RIGID) {
         for (int32_t k = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, e.nodeListA, ID_MIN, 1);
@@ -216,7 +216,7 @@ int32_t FacesInMemory(const GdiFreeSelection& s)
         if (!TakesFaces(s, e.topology)) return true;
         int32_t nodes[8], n = 0;
         for (int32_t k = 1; FaceNodes(s, e, k, nodes, &n); k++) {
-            if (n == 0) continue;
+            if (n <= 0 || n > 8) continue;
             int64_t sum = 0;
             for (int32_t i = 0; i < n; i++) sum += nodes[i];
             const int64_t bucket = ((sum % heads) + heads) % heads;
@@ -296,7 +296,7 @@ bool FacesInDatabase(const GdiFreeSelection& s)
         if (!TakesFaces(s, e.topology)) return true;
         int32_t nodes[8], n = 0;
         for (int32_t k = 1; FaceNodes(s, e, k, nodes, &n); k++) {
-            if (n == 0) continue;
+            if (n <= 0 || n > 8) continue;
             std::sort(nodes, nodes + n);
             const int32_t corners = (n == 3 || n == 6) ? 3 : 4;
             int32_t sumKey = 0;
@@ -394,7 +394,7 @@ bool Gdi_BuildFreeFaces(const GdiFreeSelection& s)
 
 int32_t Gdi_BuildFreeEdges(int32_t elementList, int32_t tableSet)
 {
-    const GdiFreeSelection s{tableSet, 1, 1, DBT_ID_BITS, elementList, 1, 1, 0, nullptr};
+    const GdiFreeSelection s{tableSet, 1, 1, DBT_ID_BITS, elementList, 1, 1, 0, nullptr, 1};
     if (!Gdi_BuildFreeEdges(s)) {
         Db_DeleteSet(DBT_FREE_EDGE, tableSet);
         return -1;
@@ -404,7 +404,7 @@ int32_t Gdi_BuildFreeEdges(int32_t elementList, int32_t tableSet)
 
 int32_t Gdi_BuildFreeFaces(int32_t elementList, int32_t tableSet)
 {
-    const GdiFreeSelection s{tableSet, 1, 1, DBT_ID_BITS, elementList, 0, 0, 0, nullptr};
+    const GdiFreeSelection s{tableSet, 1, 1, DBT_ID_BITS, elementList, 0, 0, 0, nullptr, 0};
     if (!Gdi_BuildFreeFaces(s)) return -1;
     return CountRecords(DBT_FREE_FACE, tableSet);
 }

@@ -16,6 +16,7 @@ struct GdiFreeSelection {
     uint8_t allElements;    // edges: Line2 and Rigid take part; faces: planar elements take part
     uint8_t poll;           // poll for an abort every hundred elements
     uint8_t* abortFlag;     // may be null when poll is off
+    uint8_t noSolidEdges;   // edges: solids take no part (the command form)
 };
 
 // Fills DBT_FREE_EDGE of the target set, numbered 1, 2, ... by chain position at the lower node,
@@ -28,8 +29,8 @@ bool Gdi_BuildFreeEdges(const GdiFreeSelection& s);
 // done or after an abort (nothing written).
 bool Gdi_BuildFreeFaces(const GdiFreeSelection& s);
 
-// The command form over an ID list (DBT_ID_BITS): every layer, no polling; edges of all element
-// kinds corner to corner, faces of solids by their corners. The number of records written, -1
+// The command form over an ID list (DBT_ID_BITS): every layer, no polling; edges of line and
+// planar elements (and spokes) corner to corner, faces of solids by their corners. The number of records written, -1
 // when the build failed (the set is then deleted).
 int32_t Gdi_BuildFreeEdges(int32_t elementList, int32_t tableSet);
 int32_t Gdi_BuildFreeFaces(int32_t elementList, int32_t tableSet);

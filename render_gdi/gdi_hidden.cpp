@@ -18,11 +18,12 @@
 #include "core/util/vec_math.h"
 #include "editing/groups/group_codes.h"
 #include "entities/elements/elem_types.h"
+#include "render_gdi/gdi_axes.h"
 #include "render_gdi/gdi_elements.h"
 #include "render_gdi/gdi_free_views.h"
 #include "render_gdi/gdi_section_cut.h"
-#include "render_gdi/gdi_axes.h"
 #include "render_gdi/gdi_wireframe.h"
+#include "results/post_view_data.h"
 #include "views/view_caches.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
@@ -159,6 +160,7 @@ bool Dispatch(ViewDrawState* ds, const DepthEntryRecord& e)
     case GDI_DEPTH_ELEMENT: return PaintElement(ds, e.entityId, piece);
     case GDI_DEPTH_FREE_EDGE: return Gdi_DrawFreeEdge(ds, e.entityId, 0);
     case GDI_DEPTH_SECTION: Gdi_DrawSectionFace(ds, e.entityId, piece); return true;
+    case GDI_DEPTH_ISO_POLYGON: Post_DrawIsoSurfaceFacet(ds, e.entityId, piece); return true;
     case GDI_DEPTH_CSYS:
         if (v->item_draw[VIEW_ITEM_CSYS]) Gdi_DrawCsys(ds, e.entityId, 0);
         return true;

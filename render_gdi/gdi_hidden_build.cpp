@@ -1,7 +1,7 @@
 // Filling a hidden-line view's depth list: elements or their faces, the faces of section and
-// thickness solids, free faces, coordinate systems, constraint equations, section-cut polygons
-// and, in the free-edge style, free edges. Kinds whose drawing lives elsewhere (surfaces, loads,
-// temperatures, constraints on geometry, isosurface polygons) join through their own callbacks.
+// thickness solids, free faces, coordinate systems, constraint equations, isosurface and
+// section-cut polygons and, in the free-edge style, free edges. Surfaces, loads, temperatures and
+// constraints on geometry join when their hidden-line drawing is built.
 #include <algorithm>
 
 #include "core/db/db.h"
@@ -19,6 +19,7 @@
 #include "core/records/section_cut_record.h"
 #include "core/records/view_record.h"
 #include "editing/groups/group_codes.h"
+#include "results/post_tables.h"
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_free_views.h"
 #include "render_gdi/gdi_hidden.h"
@@ -244,6 +245,26 @@ bool AddSectionPolygons(Build* b)
     return true;
 }
 
+bool AddIsoPolygons(Build* b)
+{
+    ViewDrawState* ds = b->ds;
+    for (int32_t id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_NEXT, ds->viewId, id, 1)) {
+        IsoFacetRecord r;
+        if (!ReadRecord(DBT_POST_ISO, ds->viewId, id, &r, sizeof r)) continue;
+        const int32_t n = r.vertexCode == 2 ? 3 : 4;
+        double p[4][3];
+        for (int32_t i = 0; i < n; i++) {
+            const double x = r.point[i][0], y = r.point[i][1], z = r.point[i][2];
+            if (!View_ProjectEntity(ds, 0, 0, p[i], &x, &y, &z)) return false;
+        }
+        if (!Gdi_AddDepthPolygon(ds, &b->counter, GDI_DEPTH_ISO_POLYGON, id, r.level, p[0], p[1], p[2],
+                                 n == 4 ? p[3] : nullptr, false))
+            return false;
+    }
+    return true;
+}
+
 bool AddFreeEdges(Build* b)
 {
     ViewDrawState* ds = b->ds;
@@ -329,7 +350,9 @@ bool Gdi_BuildDepthList(ViewDrawState* ds)
     // installed for hidden-line views.
     if (v->contour_style == CONTOUR_STYLE_SECTION_CUT) {
         if (!AddSectionPolygons(&b)) return false;
-    } else if (v->contour_style != CONTOUR_STYLE_ISOSURFACE) {
+    } else if (v->contour_style == CONTOUR_STYLE_ISOSURFACE) {
+        if (!AddIsoPolygons(&b)) return false;
+    } else {
         return true;
     }
     if (v->display_style == VIEW_STYLE_FREE_EDGE) {

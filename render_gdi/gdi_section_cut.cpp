@@ -127,7 +127,8 @@ bool Gdi_BuildSectionCutTable(ViewDrawState* ds)
              ok && !aborted && !Id_IsNone(id); id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
             visit(id);
     }
-    if (ds->abortFlag != 0) DropTables(ds->viewId);
+    // A list cut short, by the user or by a failed write, would be painted as complete later.
+    if (ds->abortFlag != 0 || !ok) DropTables(ds->viewId);
     return ok && !aborted;
 }
 
@@ -318,6 +319,10 @@ bool Gdi_DrawSectionFace(ViewDrawState* ds, int32_t elementId, int32_t plane)
 bool Gdi_DrawSectionCuts(ViewDrawState* ds)
 {
     const ViewRecord* v = ds->view;
+    // Views drawn before their post-processing data was prepared build the list here.
+    if (Id_IsNone(Db_NextId(0, DBT_POST_SECTION, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1)) &&
+        !Gdi_BuildSectionCutTable(ds))
+        return true;
     const int32_t planes = static_cast<uint16_t>(v->section_count);
     const double* M = ds->matrix;
     const double toward = M[6] * v->section_normal[0] + M[7] * v->section_normal[1] + M[8] * v->section_normal[2];

@@ -63,7 +63,7 @@ protected:
     }
     static GdiFreeSelection All(uint8_t midnodes, uint8_t allElements)
     {
-        return GdiFreeSelection{TABLE, 0, 1, 0, 0, midnodes, allElements, 0, nullptr};
+        return GdiFreeSelection{TABLE, 0, 1, 0, 0, midnodes, allElements, 0, nullptr, 0};
     }
     // Free faces as sorted node tuples (corner nodes, or all nodes when midnodes).
     static std::multiset<Tuple> Faces(bool midnodes)
@@ -128,6 +128,13 @@ TEST_F(FreeTablesTest, TwoBricksShareOneFaceWhateverTheirNodeOrder)
     const auto faces = BothMethods(All(0, 0));
     EXPECT_EQ(faces.size(), 10u);
     EXPECT_EQ(faces.count(Tuple{5, 6, 7, 8}), 0u);
+    // Edges: the views count solid edges (the four of the shared face are used twice); the
+    // command form leaves solids out.
+    ASSERT_TRUE(Gdi_BuildFreeEdges(All(1, 0)));
+    EXPECT_EQ(Count(DBT_FREE_EDGE), 16);
+    Db_DeleteSet(DBT_FREE_EDGE, TABLE);
+    ASSERT_TRUE(IdList_AddAllOfType(DBT_ID_BITS, 6, DBT_ELEMENT));
+    EXPECT_EQ(Gdi_BuildFreeEdges(6, TABLE), 0);
     // A third brick on the same face makes it used three times: still not free.
     Brick(3, {5, 6, 7, 8, 21, 22, 23, 24});
     EXPECT_EQ(BothMethods(All(0, 0)).count(Tuple{5, 6, 7, 8}), 0u);
@@ -153,7 +160,7 @@ TEST_F(FreeTablesTest, MidsideNodesDecideWhetherFacesAndEdgesAreShared)
     Element(11, TOPO_QUAD8, {{0, 2}, {1, 31}, {2, 32}, {3, 3}, {4, 61}, {5, 62}, {6, 63}, {7, 64}});
     IdList_Add(DBT_ID_BITS, 5, 10);
     IdList_Add(DBT_ID_BITS, 5, 11);
-    GdiFreeSelection s{TABLE, 1, 1, DBT_ID_BITS, 5, 0, 0, 0, nullptr};
+    GdiFreeSelection s{TABLE, 1, 1, DBT_ID_BITS, 5, 0, 0, 0, nullptr, 0};
     ASSERT_TRUE(Gdi_BuildFreeEdges(s));
     EXPECT_EQ(Count(DBT_FREE_EDGE), 16);   // every half edge is free
     Db_DeleteSet(DBT_FREE_EDGE, TABLE);
@@ -209,12 +216,13 @@ TEST_F(FreeTablesTest, FailedWriteLeavesNoTable)
         EXPECT_EQ(Count(DBT_FREE_FACE), 0) << database;
     }
     // The command forms report the failure as -1 and keep nothing either.
+    Element(3, TOPO_QUAD4, {{0, 31}, {1, 32}, {2, 33}, {3, 34}});
     ASSERT_TRUE(IdList_AddAllOfType(DBT_ID_BITS, 6, DBT_ELEMENT));
     Gdi_SetFreeFaceMemoryFailure(false);
     Gdi_SetFreeWriteLimit(3);
     EXPECT_EQ(Gdi_BuildFreeFaces(6, TABLE), -1);
     EXPECT_EQ(Count(DBT_FREE_FACE), 0);
-    Gdi_SetFreeWriteLimit(5);
+    Gdi_SetFreeWriteLimit(2);
     EXPECT_EQ(Gdi_BuildFreeEdges(6, TABLE), -1);
     EXPECT_EQ(Count(DBT_FREE_EDGE), 0);
 }

@@ -11,6 +11,7 @@
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/entity_types.h"
+#include "core/lists/id_list.h"
 #include "core/lists/id_list_records.h"
 #include "core/record_address.h"
 #include "core/records/depth_list_record.h"
@@ -23,6 +24,7 @@
 #include "render_gdi/gdi_elements.h"
 #include "render_gdi/gdi_hidden.h"
 #include "render_gdi/gdi_post_hooks.h"
+#include "render_gdi/gdi_section_cut.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "tests/render_gdi/picture_compare.h"
 #include "tests/support/fixture_model.h"
@@ -254,6 +256,49 @@ TEST_F(HiddenLineTest, RepaintUsesTheCacheUntilItIsDropped)
     View_InvalidateCaches(1, false, true, false, false, false, false);
     EXPECT_EQ(Paint(&v), first);
     EXPECT_GT(Gdi_DepthWrites(), 0);
+}
+
+TEST_F(HiddenLineTest, SectionCutDisplayListsTheCutPolygons)
+{
+    Open(FixtureModelPath("brick_2x2x2.txt"));
+    ViewRecord v = MeshView(VIEW_STYLE_QUICK_HIDDEN, -60, 0, -135);
+    v.contour_style = CONTOUR_STYLE_SECTION_CUT;
+    v.section_origin[0] = v.section_origin[1] = 0, v.section_origin[2] = 2.5;
+    v.section_normal[0] = v.section_normal[1] = 0, v.section_normal[2] = 1;
+    v.section_spacing = 5;
+    v.section_count = 2;
+    HDC dc = Dc_CreateRaster(200, 200);
+    ViewDrawState ds;
+    View_SetupDrawState(0, dc, &ds, 1, &v, 0, false, 0, -1);
+    View_SetupWindowScale(&ds, 0, 0, 200, 200);
+    ASSERT_TRUE(Gdi_BuildSectionCutTable(&ds));
+    ASSERT_TRUE(Gdi_BuildDepthList(&ds));
+    View_EndDraw(0, &ds);
+    DeleteDC(dc);
+    int32_t cuts = 0, faces = 0;
+    for (int32_t id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, 1, id, 1)) {
+        DepthEntryRecord e;
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_DEPTH_LIST, DB_SEEK_NONE, 1, &key, &e, sizeof e));
+        cuts += e.entityType == GDI_DEPTH_SECTION;
+        faces += e.entityType == GDI_DEPTH_ELEMENT;
+    }
+    EXPECT_EQ(cuts, 8);     // four bricks on each of the two planes
+    EXPECT_EQ(faces, 12);   // the free faces that look toward the viewer: three sides of four
+}
+
+TEST_F(HiddenLineTest, OrderingThroughTheRecordsPaintsTheSame)
+{
+    // Without memory for the sort block the ordering pass works on the records themselves.
+    BlockAndPlate();
+    ViewRecord v = MeshView(VIEW_STYLE_FULL_HIDDEN, -60, 0, -135);
+    const std::vector<uint32_t> memory = Paint(&v);
+    View_InvalidateCaches(1, false, true, false, false, false, false);
+    IdList_SetSortInPlace(true);
+    const std::vector<uint32_t> records = Paint(&v);
+    IdList_SetSortInPlace(false);
+    EXPECT_EQ(records, memory);
 }
 
 TEST_F(HiddenLineTest, AbortOrFailedWriteKeepsNoPartialList)
