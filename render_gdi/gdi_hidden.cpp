@@ -27,6 +27,7 @@
 #include "views/view_caches.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
+#include "views/view_geom_constraints.h"
 #include "views/view_projection.h"
 #include "views/view_record_ops.h"
 
@@ -167,6 +168,7 @@ bool Dispatch(ViewDrawState* ds, const DepthEntryRecord& e)
     case GDI_DEPTH_CONSTRAINT_EQ:
         if (v->item_draw[VIEW_ITEM_CONSTRAINT_EQ]) Gdi_DrawConstraintEquation(ds, e.entityId, piece);
         return true;
+    case GDI_DEPTH_GEOM_CONSTRAINT: Sym_DrawGeomConstraint(ds, e.entityId, piece); return true;
     case GDI_DEPTH_FACET:
         if (v->item_draw[VIEW_ITEM_SURFACE]) Gdi_DrawHiddenSurface(ds, e.entityId, piece);
         return true;

@@ -1,7 +1,7 @@
 // Filling a hidden-line view's depth list: elements or their faces, the faces of section and
-// thickness solids, free faces, coordinate systems, constraint equations, isosurface and
-// section-cut polygons and, in the free-edge style, free edges. Surfaces, loads, temperatures and
-// constraints on geometry join when their hidden-line drawing is built.
+// thickness solids, free faces, coordinate systems, constraint equations, constraints on points
+// and curves, isosurface and section-cut polygons and, in the free-edge style, free edges.
+// Surfaces, loads and temperatures join when their drawing is built.
 #include <algorithm>
 
 #include "core/db/db.h"
@@ -16,6 +16,7 @@
 #include "core/records/free_edge_record.h"
 #include "core/records/group_record.h"
 #include "core/records/node_record.h"
+#include "core/records/point_record.h"
 #include "core/records/section_cut_record.h"
 #include "core/records/view_record.h"
 #include "editing/groups/group_codes.h"
@@ -228,6 +229,29 @@ bool AddConstraintEquation(Build* b, int32_t set, int32_t id)
     return true;
 }
 
+// Symbols of a constraint on a point (piece 1) or at the symbol places of a curve (pieces 1, 2,
+// ...); surfaces join when their symbol places can be computed. Failed additions are ignored.
+void AddGeomConstraint(Build* b, int32_t set, int32_t id)
+{
+    ViewDrawState* ds = b->ds;
+    GeometryConstraintRecord r;
+    if (!ReadRecord(DBT_GEOM_CONSTRAINT, set, id, &r, sizeof r) || r.expanded != 0) return;
+    if (!Gdi_LayerVisible(ds, r.layer)) return;
+    if (ds->groupShown != 0 && !Sym_GeomConstraintInGroup(set, id, ds)) return;
+    if (r.entityType == DBT_POINT) {
+        PointRecord p;
+        if (!ReadRecord(DBT_POINT, SET_MAIN, r.entity, &p, sizeof p)) return;
+        const double at[3] = {p.x, p.y, p.z};
+        Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_GEOM_CONSTRAINT, id, 1, at);
+    } else if (r.entityType == DBT_CURVE) {
+        double places[16][3];
+        int32_t count = 0;
+        if (!Sym_CurveSymbolPoints(ds, r.entity, &count, places)) return;
+        for (int32_t i = 0; i < count && i < 16; i++)
+            Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_GEOM_CONSTRAINT, id, static_cast<int16_t>(i + 1), places[i]);
+    }
+}
+
 bool AddSectionPolygons(Build* b)
 {
     ViewDrawState* ds = b->ds;
@@ -346,8 +370,14 @@ bool Gdi_BuildDepthList(ViewDrawState* ds)
         if (!ForEach(&b, DBT_CONSTRAINT_EQ, set, -1, false, [&](int32_t id) { return AddConstraintEquation(&b, set, id); }))
             return false;
     }
-    // Constraints on geometry, loads and temperatures join here when their symbol drawing is
-    // installed for hidden-line views.
+    if (Drawn(ds, VIEW_ITEM_CONSTRAINT) && v->constraint_set > 0) {
+        const int32_t set = v->constraint_set;
+        ForEach(&b, DBT_GEOM_CONSTRAINT, set, -1, false, [&](int32_t id) {
+            AddGeomConstraint(&b, set, id);
+            return true;
+        });
+    }
+    // Loads and temperatures join here when their symbol drawing is built.
     if (v->contour_style == CONTOUR_STYLE_SECTION_CUT) {
         if (!AddSectionPolygons(&b)) return false;
     } else if (v->contour_style == CONTOUR_STYLE_ISOSURFACE) {

@@ -14,9 +14,12 @@
 #include "core/lists/id_list.h"
 #include "core/lists/id_list_records.h"
 #include "core/record_address.h"
+#include "core/records/constraint_record.h"
+#include "core/records/csys_record.h"
 #include "core/records/depth_list_record.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "core/records/point_record.h"
 #include "core/records/view_record.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/win.h"
@@ -286,6 +289,46 @@ TEST_F(HiddenLineTest, SectionCutDisplayListsTheCutPolygons)
     }
     EXPECT_EQ(cuts, 8);     // four bricks on each of the two planes
     EXPECT_EQ(faces, 12);   // the free faces that look toward the viewer: three sides of four
+}
+
+TEST_F(HiddenLineTest, SymbolsEnterWithTheirPieces)
+{
+    // A coordinate system, a constraint equation over three nodes and a constraint on a point.
+    Open(FixtureModelPath("plate_4x4.txt"));
+    CsysRecord c{};
+    c.origin[0] = 2, c.layer = 1;
+    ASSERT_TRUE(Put(DBT_CSYS, SET_MAIN, 3, &c));
+    ConstraintEquationRecord eq{};
+    eq.node[0] = 1, eq.node[1] = 2, eq.node[2] = 3, eq.layer = 1;
+    ASSERT_TRUE(Put(DBT_CONSTRAINT_EQ, 1, 4, &eq));
+    PointRecord p{};
+    p.x = 1, p.layer = 1;
+    ASSERT_TRUE(Put(DBT_POINT, SET_MAIN, 6, &p));
+    GeometryConstraintRecord g{};
+    g.entityType = DBT_POINT, g.entity = 6, g.layer = 1, g.dof[0] = 1;
+    ASSERT_TRUE(Put(DBT_GEOM_CONSTRAINT, 1, 8, &g));
+    ViewRecord v = MeshView(VIEW_STYLE_FULL_HIDDEN, 0, 0, 0);
+    v.item_draw[VIEW_ITEM_ELEMENT] = 0;
+    v.item_draw[VIEW_ITEM_CSYS] = v.item_draw[VIEW_ITEM_CONSTRAINT_EQ] = v.item_draw[VIEW_ITEM_CONSTRAINT] = 1;
+    v.constraint_set = 1;
+    bool ok = false;
+    Paint(&v, &ok);
+    EXPECT_TRUE(ok);
+    std::vector<std::array<int32_t, 3>> got;
+    for (int32_t id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, 1, id, 1)) {
+        DepthEntryRecord e;
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_DEPTH_LIST, DB_SEEK_NONE, 1, &key, &e, sizeof e));
+        got.push_back({e.entityType, e.entityId, e.piece});
+    }
+    std::sort(got.begin(), got.end());
+    const std::vector<std::array<int32_t, 3>> want = {
+        {GDI_DEPTH_CSYS, 3, 0}, {GDI_DEPTH_GEOM_CONSTRAINT, 8, 1},
+        {GDI_DEPTH_CONSTRAINT_EQ, 4, 1}, {GDI_DEPTH_CONSTRAINT_EQ, 4, 2}, {GDI_DEPTH_CONSTRAINT_EQ, 4, 3}};
+    std::vector<std::array<int32_t, 3>> sorted = want;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(got, sorted);
 }
 
 TEST_F(HiddenLineTest, OrderingThroughTheRecordsPaintsTheSame)
