@@ -2,6 +2,7 @@
 // axis-aligned plane add up to area 1, the plane x + y + z = 1.5 cuts one unit brick in a regular
 // hexagon of area 3 sqrt(3) / 4, and the corners always run round the plane normal (positive
 // shoelace sign in the plane's frame). The view is turned so the view plane is not the model's.
+// Two planes of cuts are painted nearest last, each with its outline.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -14,10 +15,14 @@
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "core/records/post_display_tables.h"
 #include "core/records/section_cut_record.h"
 #include "core/records/view_record.h"
 #include "platform/gdi/gdi.h"
 #include "render_gdi/gdi_section_cut.h"
+#include "render_gdi/gdi_elem_items.h"
+#include "render_gdi/gdi_post_hooks.h"
+#include "tests/render_gdi/picture_compare.h"
 #include "tests/views/views_fixture.h"
 #include "views/view_caches.h"
 #include "views/view_draw.h"
@@ -44,6 +49,7 @@ protected:
     {
         ViewsTest::SetUp();
         View_DrawReset();
+        Gdi_PostHooksReset();   // one plain colour per polygon
         View_InitDefault(&view, 0);
         view.rotation[0] = 20, view.rotation[1] = -35, view.rotation[2] = 50;
         view.contour_style = CONTOUR_STYLE_SECTION_CUT;
@@ -187,6 +193,30 @@ TEST_F(SectionPolygonTest, PlanesTouchingFacesOrCornersAndSeveralPlanes)
     const auto three = Polygons();
     ASSERT_EQ(three.size(), 3u);
     for (const auto& [a, sign] : three) EXPECT_NEAR(a, 1.0, 1e-9);
+}
+
+TEST_F(SectionPolygonTest, CutsPaintedInContourColoursWithTheirOutlines)
+{
+    // Two planes across the cube, nodal values growing with x, cut edges shown.
+    Cube(2);
+    ASSERT_TRUE(Color_CreatePalette("", ""));
+    view.section_normal[0] = view.section_normal[1] = 0, view.section_normal[2] = 1;
+    view.section_origin[0] = view.section_origin[1] = 0, view.section_origin[2] = 0.2;
+    view.section_spacing = 0.6;
+    view.section_count = 2;
+    view.item_label_mode[GDI_ITEM_FILLED_EDGES] = 1;
+    view.item_color[GDI_ITEM_FILLED_EDGES] = 151;   // colour 1 (modulo 150)
+    for (int32_t id = 1; id <= 27; id++) {
+        NodeRecord n;
+        ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, id, &n));
+        const float value = static_cast<float>(n.x);
+        ASSERT_TRUE(Put(DBT_POST_CONTOUR, ds.viewId, id, &value));
+    }
+    PatBlt(dc, 0, 0, 200, 200, BLACKNESS);
+    EXPECT_TRUE(Gdi_DrawSectionCuts(&ds));
+    int w = 0, h = 0;
+    const uint32_t* p = Dc_Pixels(dc, &w, &h);
+    ExpectPicture(std::vector<uint32_t>(p, p + w * h), w, h, "section_cuts_two_planes.png");
 }
 
 }  // namespace
