@@ -41,14 +41,14 @@ int32_t GroupList(const ViewDrawState* ds, int32_t category)
     return ds->groupShown != 0 && ds->group != nullptr ? ds->group->listSet[category] : 0;
 }
 
-bool InGroup(const ViewDrawState* ds, int32_t category, int32_t id)
+}  // namespace
+
+bool Gdi_InShownGroup(const ViewDrawState* ds, int32_t category, int32_t id)
 {
     if (ds->groupShown == 0 || ds->group == nullptr) return true;
     const int32_t list = ds->group->listSet[category];
     return list != 0 && IdList_Contains(DBT_GROUP_LIST, list, id);
 }
-
-}  // namespace
 
 GdiFreeSelection Gdi_ViewFreeSelection(ViewDrawState* ds, bool faces)
 {
@@ -154,8 +154,8 @@ bool Gdi_DrawFreeFaceView(HWND, ViewDrawState* ds)
         if (!Gdi_ElementFaceNodes(e, f.face, faceNodes, 0, 0, &edge, &tri, &mid)) continue;
         for (int32_t n : faceNodes) {
             if (n == 0) continue;
-            if (nodes && InGroup(ds, GCAT_NODE, n) && !Gdi_DrawNode(ds, n, 0)) return false;
-            if (constraints && InGroup(ds, GCAT_NODAL_CONSTRAINT, n) && !Gdi_DrawNodalConstraint(ds, n, 0))
+            if (nodes && Gdi_InShownGroup(ds, GCAT_NODE, n) && !Gdi_DrawNode(ds, n, 0)) return false;
+            if (constraints && Gdi_InShownGroup(ds, GCAT_NODAL_CONSTRAINT, n) && !Gdi_DrawNodalConstraint(ds, n, 0))
                 return false;
         }
     }

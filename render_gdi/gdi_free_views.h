@@ -14,6 +14,9 @@ GdiFreeSelection Gdi_ViewFreeSelection(ViewDrawState* ds, bool faces);
 // failed; aborted set when the user stopped it. Either way nothing partial is kept.
 bool Gdi_EnsureFreeTable(ViewDrawState* ds, bool faces, bool* aborted);
 
+// Whether the view shows every entity or the shown group's list of the category holds id.
+bool Gdi_InShownGroup(const ViewDrawState* ds, int32_t category, int32_t id);
+
 bool Gdi_DrawFreeEdgeView(HWND window, ViewDrawState* ds);
 bool Gdi_DrawFreeFaceView(HWND window, ViewDrawState* ds);
 // One free edge of the view's table (record ID); false when its record, element or a node

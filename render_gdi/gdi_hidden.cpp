@@ -123,13 +123,6 @@ bool AddUntested(ViewDrawState* ds, int32_t* counter, int32_t type, int32_t id, 
     return Store(ds, counter, type, id, piece, &r, full);
 }
 
-bool InGroup(const ViewDrawState* ds, int32_t category, int32_t id)
-{
-    if (ds->groupShown == 0 || ds->group == nullptr) return true;
-    const int32_t list = ds->group->listSet[category];
-    return list != 0 && IdList_Contains(DBT_GROUP_LIST, list, id);
-}
-
 bool Aborted(ViewDrawState* ds) { return View_PollAbort(&ds->abortFlag, ds->pollMode); }
 
 // Element entry: the element (or one face), then the nodes and nodal constraints on it.
@@ -147,8 +140,9 @@ bool PaintElement(ViewDrawState* ds, int32_t id, int32_t piece)
     for (int32_t s = 0; s < slots; s++) {
         const int32_t n = e.node[s];
         if (n == 0 || !Gdi_NodeOnElementFace(e.topology, piece, s)) continue;
-        if (nodes && InGroup(ds, GCAT_NODE, n) && !Gdi_DrawNode(ds, n, 0)) return false;
-        if (constraints && InGroup(ds, GCAT_NODAL_CONSTRAINT, n) && !Gdi_DrawNodalConstraint(ds, n, 0)) return false;
+        if (nodes && Gdi_InShownGroup(ds, GCAT_NODE, n) && !Gdi_DrawNode(ds, n, 0)) return false;
+        if (constraints && Gdi_InShownGroup(ds, GCAT_NODAL_CONSTRAINT, n) && !Gdi_DrawNodalConstraint(ds, n, 0))
+            return false;
     }
     return true;
 }
