@@ -125,6 +125,16 @@ bool AddUntested(ViewDrawState* ds, int32_t* counter, int32_t type, int32_t id, 
 
 bool Aborted(ViewDrawState* ds) { return View_PollAbort(&ds->abortFlag, ds->pollMode); }
 
+// Whether records 1 to n of the view's list are all there.
+bool WholeList(int32_t view, int32_t n)
+{
+    int32_t count = 0;
+    for (int32_t id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_AT_OR_AFTER, view, ID_MIN, 1); Id_IsValid(id) && id <= n;
+         id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, view, id, 1))
+        count++;
+    return count == n && Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_AT_OR_BEFORE, view, ID_MAX, 1) == n;
+}
+
 // Element entry: the element (or one face), then the nodes and nodal constraints on it.
 bool PaintElement(ViewDrawState* ds, int32_t id, int32_t piece)
 {
@@ -314,9 +324,14 @@ bool Gdi_DrawHiddenView(HWND, ViewDrawState* ds)
             return true;
         }
         const bool full = FullMode(ds);
+        const int32_t entries = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_AT_OR_BEFORE, view, ID_MAX, 1);
         IdSortBlock* block = nullptr;
         IdList_Sort(DBT_DEPTH_LIST, view, true, true, true, !full, &block);
-        if (full) Gdi_OrderDepthList(ds, block);
+        // A list that lost entries on the way would be painted with holes and kept as whole.
+        if ((full && !Gdi_OrderDepthList(ds, block)) || (Id_IsValid(entries) && !WholeList(view, entries))) {
+            Gdi_DropDepthList(ds);
+            return false;
+        }
         if (Aborted(ds)) {
             Gdi_DropDepthList(ds);
             return true;

@@ -55,8 +55,9 @@ void Gdi_DropDepthList(ViewDrawState* ds);
 // Plane of recorded vertices (internal, shared with the ordering pass and tests).
 void Gdi_DepthPlane(DepthPlaneRecord* r);
 // Reorders the sorted list of a full-mode view by pairwise overlap. sortBlock is the block the
-// sort kept (may be null: the pass then works on the records); it is released here.
-void Gdi_OrderDepthList(ViewDrawState* ds, struct IdSortBlock* sortBlock);
+// sort kept (may be null: the pass then works on the records); it is released here. False when a
+// record could not be written (the list is then not whole).
+bool Gdi_OrderDepthList(ViewDrawState* ds, struct IdSortBlock* sortBlock);
 // Whether P lies in front of Q where they overlap in the window.
 bool Gdi_DepthObscures(const DepthPlaneRecord& P, const DepthPlaneRecord& Q);
 // 1 when P is nearer at (u, v), -1 when Q is, 0 when neither.

@@ -51,19 +51,20 @@ bool ReadEntry(const DepthImages& im, int32_t position, DepthEntryRecord* e, Dep
     return Db_AccessRecord(DB_OP_READ, DBT_DEPTH_PLANE, DB_SEEK_NONE, im.ds->viewId, &key, p, sizeof *p);
 }
 
-void SwapEntries(const DepthImages& im, int32_t i, int32_t j, const DepthEntryRecord& a, const DepthEntryRecord& b)
+bool SwapEntries(const DepthImages& im, int32_t i, int32_t j, const DepthEntryRecord& a, const DepthEntryRecord& b)
 {
     if (im.list != nullptr) {
         std::memcpy(im.list->slots + i * ENTRY_SLOT, &b, sizeof b);
         std::memcpy(im.list->slots + j * ENTRY_SLOT, &a, sizeof a);
-        return;
+        return true;
     }
     int32_t key = i;
-    Db_AccessRecord(DB_OP_WRITE, DBT_DEPTH_LIST, DB_SEEK_NONE, im.ds->viewId, &key, const_cast<DepthEntryRecord*>(&b),
-                    sizeof b);
+    if (!Db_AccessRecord(DB_OP_WRITE, DBT_DEPTH_LIST, DB_SEEK_NONE, im.ds->viewId, &key,
+                         const_cast<DepthEntryRecord*>(&b), sizeof b))
+        return false;
     key = j;
-    Db_AccessRecord(DB_OP_WRITE, DBT_DEPTH_LIST, DB_SEEK_NONE, im.ds->viewId, &key, const_cast<DepthEntryRecord*>(&a),
-                    sizeof a);
+    return Db_AccessRecord(DB_OP_WRITE, DBT_DEPTH_LIST, DB_SEEK_NONE, im.ds->viewId, &key,
+                           const_cast<DepthEntryRecord*>(&a), sizeof a);
 }
 
 // Memory mode when the sort kept its block and the plane image fits; else database mode.
@@ -86,21 +87,24 @@ void LoadImages(DepthImages* im, IdSortBlock* block)
     }
 }
 
-void StoreImages(DepthImages* im)
+// False when a record could not be written back.
+bool StoreImages(DepthImages* im)
 {
-    if (im->list == nullptr) return;
+    if (im->list == nullptr) return true;
+    bool ok = true;
     if (im->ds->abortFlag == 0) {
         Db_DeleteSet(DBT_DEPTH_LIST, im->ds->viewId);
-        for (int32_t k = 1; k <= im->n; k++) {
+        for (int32_t k = 1; ok && k <= im->n; k++) {
             int32_t key = k;
-            Db_AccessRecord(DB_OP_WRITE, DBT_DEPTH_LIST, DB_SEEK_NONE, im->ds->viewId, &key,
-                            im->list->slots + k * ENTRY_SLOT, sizeof(DepthEntryRecord));
+            ok = Db_AccessRecord(DB_OP_WRITE, DBT_DEPTH_LIST, DB_SEEK_NONE, im->ds->viewId, &key,
+                                 im->list->slots + k * ENTRY_SLOT, sizeof(DepthEntryRecord));
         }
     }
     IdList_FreeSortBlock(im->list);
     std::free(im->planes);
     im->list = nullptr;
     im->planes = nullptr;
+    return ok;
 }
 
 bool EdgeCross(const DepthPlaneRecord& p, int32_t i, const DepthPlaneRecord& q, int32_t j, double* u, double* v)
@@ -181,13 +185,13 @@ bool Gdi_DepthObscures(const DepthPlaneRecord& P, const DepthPlaneRecord& Q)
     return c > 0;
 }
 
-void Gdi_OrderDepthList(ViewDrawState* ds, IdSortBlock* sortBlock)
+bool Gdi_OrderDepthList(ViewDrawState* ds, IdSortBlock* sortBlock)
 {
     DepthImages im{ds, nullptr, nullptr, 0};
     im.n = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_AT_OR_BEFORE, ds->viewId, ID_MAX, 1);
     if (Id_IsNone(im.n)) {
         if (sortBlock != nullptr) IdList_FreeSortBlock(sortBlock);
-        return;
+        return true;
     }
     LoadImages(&im, sortBlock);
     int32_t poll = 0, farthest = 0;
@@ -223,11 +227,14 @@ void Gdi_OrderDepthList(ViewDrawState* ds, IdSortBlock* sortBlock)
                 }
                 farthest = std::max(farthest, j);
                 exchanges++;
-                SwapEntries(im, i, j, P, Q);
+                if (!SwapEntries(im, i, j, P, Q)) {
+                    StoreImages(&im);
+                    return false;
+                }
                 restart = true;
                 break;
             }
         }
     }
-    StoreImages(&im);
+    return StoreImages(&im);
 }
