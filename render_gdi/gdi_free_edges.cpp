@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "core/db/db.h"
@@ -102,13 +101,13 @@ bool ForEachSelected(const GdiFreeSelection& s, int32_t pollAfter, bool* aborted
 
 // ---- edges ----
 
+// Every use of an edge, in the order met; sorted afterwards to count them. 16 bytes a use keeps a
+// mesh of millions of edges in plain memory.
 struct EdgeUse {
-    int32_t lo, hi, element, count, chain;
+    int32_t lo, hi, element, seq;
 };
 
 struct EdgeCounter {
-    std::unordered_map<uint64_t, int32_t> index;      // (lo, hi) -> entry
-    std::unordered_map<int32_t, int32_t> chains;      // lo -> edges met at lo so far
     std::vector<EdgeUse> uses;
 };
 
@@ -132,12 +131,7 @@ bool CountEdge(const GdiFreeSelection& s, EdgeCounter* c, int32_t a, int32_t b, 
         }
         return Write(DBT_ID_ORDER, 1, lo, r, sizeof r);
     }
-    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(lo)) << 32) | static_cast<uint32_t>(hi);
-    auto [it, fresh] = c->index.try_emplace(key, static_cast<int32_t>(c->uses.size()));
-    if (fresh)
-        c->uses.push_back({lo, hi, element, 1, ++c->chains[lo]});
-    else
-        c->uses[it->second].count++;
+    c->uses.push_back({lo, hi, element, static_cast<int32_t>(c->uses.size())});
     return true;
 }
 
@@ -368,15 +362,41 @@ bool Gdi_BuildFreeEdges(const GdiFreeSelection& s)
     });
     if (!ok) return false;
     if (aborted || s.targetSet == 0) return true;
-    std::vector<const EdgeUse*> order;
-    for (const EdgeUse& u : c.uses)
-        if (u.count == 1) order.push_back(&u);
-    std::sort(order.begin(), order.end(), [](const EdgeUse* a, const EdgeUse* b) {
+    // Group the uses of each edge; an edge's chain position at its lower node is its rank among
+    // that node's edges by first use.
+    std::vector<EdgeUse>& u = c.uses;
+    std::sort(u.begin(), u.end(), [](const EdgeUse& a, const EdgeUse& b) {
+        return a.lo != b.lo ? a.lo < b.lo : (a.hi != b.hi ? a.hi < b.hi : a.seq < b.seq);
+    });
+    struct Edge {
+        int32_t lo, hi, element, first, count, chain;
+    };
+    std::vector<Edge> edges;
+    for (size_t k = 0; k < u.size();) {
+        size_t m = k;
+        while (m < u.size() && u[m].lo == u[k].lo && u[m].hi == u[k].hi) m++;
+        edges.push_back({u[k].lo, u[k].hi, u[k].element, u[k].seq, static_cast<int32_t>(m - k), 0});
+        k = m;
+    }
+    std::vector<EdgeUse>().swap(u);
+    for (size_t k = 0; k < edges.size();) {
+        size_t m = k;
+        while (m < edges.size() && edges[m].lo == edges[k].lo) m++;
+        std::vector<Edge*> atNode;
+        for (size_t e = k; e < m; e++) atNode.push_back(&edges[e]);
+        std::sort(atNode.begin(), atNode.end(), [](const Edge* a, const Edge* b) { return a->first < b->first; });
+        for (size_t r = 0; r < atNode.size(); r++) atNode[r]->chain = static_cast<int32_t>(r + 1);
+        k = m;
+    }
+    std::vector<const Edge*> order;
+    for (const Edge& e : edges)
+        if (e.count == 1) order.push_back(&e);
+    std::sort(order.begin(), order.end(), [](const Edge* a, const Edge* b) {
         return a->chain != b->chain ? a->chain < b->chain : a->lo < b->lo;
     });
     int32_t written = 0;
-    for (const EdgeUse* u : order) {
-        FreeEdgeRecord r{{u->lo, u->hi}, u->element};
+    for (const Edge* e : order) {
+        FreeEdgeRecord r{{e->lo, e->hi}, e->element};
         if (!Write(DBT_FREE_EDGE, s.targetSet, ++written, &r, sizeof r)) return false;
     }
     return true;
