@@ -19,6 +19,7 @@
 #include "core/records/element_record.h"
 #include "core/records/free_edge_record.h"
 #include "core/records/node_record.h"
+#include "core/records/view_record.h"
 #include "entities/elements/elem_faces.h"
 #include "render_gdi/gdi_free_edges.h"
 #include "tests/support/fixture_model.h"
@@ -191,6 +192,28 @@ TEST_F(FreeTablesTest, PlanarAndLineElementsByTheAllElementsOption)
 
     EXPECT_EQ(BothMethods(All(0, 1)).size(), 2u);   // each plate's face 1
     EXPECT_EQ(BothMethods(All(0, 0)).size(), 0u);
+}
+
+TEST_F(FreeTablesTest, GroupListAndVisibleLayersSelect)
+{
+    // Brick 2 sits on layer 2; the group list holds brick 1 only; the table's view shows layer 1.
+    Brick(1, {1, 2, 3, 4, 5, 6, 7, 8});
+    Brick(2, {5, 6, 7, 8, 9, 10, 11, 12});
+    ElementRecord e;
+    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 2, &e));
+    e.layer = 2;
+    ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 2, &e));
+    ASSERT_TRUE(IdList_Add(DBT_GROUP_LIST, 40, 1));
+    ASSERT_TRUE(IdList_Add(DBT_VIEW_LAYER_LIST, TABLE, 1));
+    struct Case {
+        uint8_t useList, allLayers;
+        size_t faces;
+    };
+    for (const Case c : {Case{0, 1, 10}, Case{1, 1, 6}, Case{0, 0, 6}}) {
+        GdiFreeSelection s = All(0, 0);
+        s.useList = c.useList, s.allLayers = c.allLayers, s.listType = DBT_GROUP_LIST, s.listId = 40;
+        EXPECT_EQ(BothMethods(s).size(), c.faces) << int(c.useList) << int(c.allLayers);
+    }
 }
 
 TEST_F(FreeTablesTest, BrokenElementsNeitherCrashNorCount)
