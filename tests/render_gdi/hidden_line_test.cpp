@@ -331,6 +331,34 @@ TEST_F(HiddenLineTest, SymbolsEnterWithTheirPieces)
     EXPECT_EQ(got, sorted);
 }
 
+TEST_F(HiddenLineTest, PlatesShownAsSlabsEnterAsTheirFacingFaces)
+{
+    // Sixteen plates 2.5 thick as slabs, seen tilted: of each slab's six faces three look toward
+    // the viewer. Without the shape option each plate is one entry.
+    Open(FixtureModelPath("plate_4x4.txt"));
+    ViewRecord v = MeshView(VIEW_STYLE_QUICK_HIDDEN, -50, 0, -30);
+    auto count = [&]() {
+        View_InvalidateCaches(1, false, true, false, true, false, false);
+        Paint(&v);
+        std::vector<int32_t> pieces(7, 0);
+        for (int32_t id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); Id_IsValid(id);
+             id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, 1, id, 1)) {
+            DepthEntryRecord e;
+            int32_t key = id;
+            EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_DEPTH_LIST, DB_SEEK_NONE, 1, &key, &e, sizeof e));
+            if (e.piece >= 0 && e.piece <= 6) pieces[e.piece]++;
+        }
+        return pieces;
+    };
+    EXPECT_EQ(count(), (std::vector<int32_t>{16, 0, 0, 0, 0, 0, 0}));
+    v.item_label_mode[GDI_ITEM_ELEM_SHAPE] = 1;
+    const std::vector<int32_t> slabs = count();
+    EXPECT_EQ(slabs[0], 0);
+    int32_t total = 0;
+    for (int32_t f = 1; f <= 6; f++) total += slabs[f];
+    EXPECT_EQ(total, 48);
+}
+
 TEST_F(HiddenLineTest, OrderingThroughTheRecordsPaintsTheSame)
 {
     // Without memory for the sort block the ordering pass works on the records themselves.
