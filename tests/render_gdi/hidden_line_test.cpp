@@ -25,6 +25,7 @@
 #include "platform/win/win.h"
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_elements.h"
+#include "render_gdi/gdi_free_views.h"
 #include "render_gdi/gdi_hidden.h"
 #include "render_gdi/gdi_post_hooks.h"
 #include "render_gdi/gdi_section_cut.h"
@@ -156,7 +157,8 @@ protected:
         View_CenterOnModel(&v);
         return v;
     }
-    // Paints the view as view 1 into a w x h raster; ok gets the renderer's answer.
+    // Paints the view as view 1 into a w x h raster with the renderer of its style; ok gets the
+    // renderer's answer.
     static std::vector<uint32_t> Paint(ViewRecord* v, bool* ok = nullptr, int w = 200, int h = 200)
     {
         HDC dc = Dc_CreateRaster(w, h);
@@ -164,7 +166,9 @@ protected:
         ViewDrawState ds;
         View_SetupDrawState(0, dc, &ds, 1, v, 0, false, 0, -1);
         View_SetupWindowScale(&ds, 0, 0, w, h);
-        const bool result = Gdi_DrawHiddenView(0, &ds);
+        const bool result = v->display_style == VIEW_STYLE_FREE_EDGE   ? Gdi_DrawFreeEdgeView(0, &ds)
+                            : v->display_style == VIEW_STYLE_FREE_FACE ? Gdi_DrawFreeFaceView(0, &ds)
+                                                                       : Gdi_DrawHiddenView(0, &ds);
         if (ok != nullptr) *ok = result;
         View_EndDraw(0, &ds);
         int rw, rh;
@@ -357,6 +361,31 @@ TEST_F(HiddenLineTest, PlatesShownAsSlabsEnterAsTheirFacingFaces)
     int32_t total = 0;
     for (int32_t f = 1; f <= 6; f++) total += slabs[f];
     EXPECT_EQ(total, 48);
+}
+
+TEST_F(HiddenLineTest, BrokenMeshesPaintWithoutHarm)
+{
+    // A brick collapsed by repeated nodes, a second brick on the first one's nodes, a brick whose
+    // upper nodes do not exist, a quad of zero area and a tetrahedron with a missing apex.
+    Open(FixtureModelPath("brick_2x2x2.txt"));
+    auto element = [&](int32_t id, int32_t topology, std::initializer_list<int32_t> nodes) {
+        ElementRecord e{};
+        e.elemType = topology >= TOPO_TETRA4 ? ELEM_SOLID : ELEM_PLATE, e.topology = topology, e.layer = 1;
+        int32_t s = 0;
+        for (int32_t n : nodes) e.node[s++] = n;
+        ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, id, &e));
+    };
+    element(20, TOPO_BRICK8, {1, 2, 5, 5, 10, 11, 14, 14});
+    element(21, TOPO_BRICK8, {1, 2, 5, 4, 10, 11, 14, 13});
+    element(22, TOPO_BRICK8, {1, 2, 5, 4, 900, 901, 902, 903});
+    element(23, TOPO_QUAD4, {1, 2, 2, 1});
+    element(24, TOPO_TETRA4, {1, 2, 5, 0, 0});
+    for (int32_t style : {VIEW_STYLE_QUICK_HIDDEN, VIEW_STYLE_FULL_HIDDEN, VIEW_STYLE_FREE_EDGE, VIEW_STYLE_FREE_FACE}) {
+        ViewRecord v = MeshView(style, -60, 0, -135);
+        const std::vector<uint32_t> first = Paint(&v);
+        EXPECT_EQ(Paint(&v), first) << style;   // the cached tables paint the same
+        View_InvalidateCaches(1, false, true, false, true, false, false);
+    }
 }
 
 TEST_F(HiddenLineTest, OrderingThroughTheRecordsPaintsTheSame)
