@@ -388,6 +388,51 @@ TEST_F(HiddenLineTest, BrokenMeshesPaintWithoutHarm)
     }
 }
 
+TEST_F(HiddenLineTest, CyclicOverlapEndsAtTheRememberedPair)
+{
+    // Three segments round a triangle, each above the next where they cross: A over B at (0, 0),
+    // B over C at (10, 0), C over A at (5, 8). Sorted A, B, C (A reaches deepest; B faces the
+    // viewer more squarely than C). The pass moves A behind B, B behind C, C behind A, then meets
+    // A over B again, the pair its series remembers, and stops there: A, C, B. The same in memory
+    // and on the records.
+    for (bool inPlace : {false, true}) {
+        View_InvalidateCaches(1, false, true, false, false, false, false);
+        ViewRecord v;
+        View_InitDefault(&v, 0);
+        v.display_style = VIEW_STYLE_FULL_HIDDEN;
+        ViewDrawState ds{};
+        ds.view = &v, ds.viewId = 1, ds.pollMode = 2;
+        auto segment = [&](int32_t id, std::array<double, 3> x1, std::array<double, 3> x2) {
+            std::array<double, 3> a, b;
+            for (int32_t k = 0; k < 3; k++) a[k] = x1[k] - 0.2 * (x2[k] - x1[k]), b[k] = x2[k] + 0.2 * (x2[k] - x1[k]);
+            int32_t counter = id - 1;
+            ASSERT_TRUE(Gdi_AddDepthPolygon(&ds, &counter, GDI_DEPTH_ELEMENT, id, 0, a.data(), b.data(), nullptr,
+                                            nullptr, false));
+        };
+        segment(1, {0, 0, 2.5}, {5, 8, 1});    // A
+        segment(2, {0, 0, 1}, {10, 0, 2});     // B
+        segment(3, {10, 0, 1}, {5, 8, 2});     // C
+        IdList_SetSortInPlace(inPlace);
+        IdSortBlock* block = nullptr;
+        IdList_Sort(DBT_DEPTH_LIST, 1, true, true, true, false, &block);
+        IdList_SetSortInPlace(false);
+        EXPECT_EQ(block == nullptr, inPlace);
+        auto order = []() {
+            std::vector<int32_t> ids;
+            for (int32_t k = 1; k <= 3; k++) {
+                DepthEntryRecord e{};
+                int32_t key = k;
+                EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_DEPTH_LIST, DB_SEEK_NONE, 1, &key, &e, sizeof e));
+                ids.push_back(e.entityId);
+            }
+            return ids;
+        };
+        EXPECT_EQ(order(), (std::vector<int32_t>{1, 2, 3})) << inPlace;
+        ASSERT_TRUE(Gdi_OrderDepthList(&ds, block));
+        EXPECT_EQ(order(), (std::vector<int32_t>{1, 3, 2})) << inPlace;
+    }
+}
+
 TEST_F(HiddenLineTest, OrderingThroughTheRecordsPaintsTheSame)
 {
     // Without memory for the sort block the ordering pass works on the records themselves.
