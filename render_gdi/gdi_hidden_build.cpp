@@ -20,8 +20,10 @@
 #include "core/records/section_cut_record.h"
 #include "core/records/view_record.h"
 #include "editing/groups/group_codes.h"
+#include "loads/contact/contact_segments.h"
 #include "results/post_tables.h"
 #include "render_gdi/gdi_elem_items.h"
+#include "render_gdi/gdi_elem_segments.h"
 #include "render_gdi/gdi_free_views.h"
 #include "render_gdi/gdi_hidden.h"
 #include "render_gdi/gdi_section_cut.h"
@@ -159,6 +161,24 @@ bool AddElement(Build* b, int32_t id, bool* solidMet)
             // The record ID is the piece as it is; cut to 8 bits, record 256 would paint the
             // whole element.
             if (!Gdi_AddDepthNodes(ds, c, GDI_DEPTH_ELEMENT, id, static_cast<int16_t>(k), N[0], r.node, 0, 0, false))
+                return false;
+        }
+        return true;
+    case TOPO_CONTACT: {
+        // The line between the centroids of the pair's two contact segments, when both have one.
+        double a[3], b[3], pa[3], pb[3];
+        if (!Bc_ContactSegmentCentroid(e.masterSegment, &a[0], &a[1], &a[2]) ||
+            !Bc_ContactSegmentCentroid(e.slaveSegment, &b[0], &b[1], &b[2]))
+            return true;
+        if (!View_ProjectEntity(ds, 0, 0, pa, &a[0], &a[1], &a[2]) || !View_ProjectEntity(ds, 0, 0, pb, &b[0], &b[1], &b[2]))
+            return false;
+        return Gdi_AddDepthPolygon(ds, c, GDI_DEPTH_ELEMENT, id, 1, pa, pb, nullptr, nullptr, false);
+    }
+    case TOPO_MASTER_SLAVE:
+        for (int32_t k = 1; k <= 255; k++) {
+            int32_t a = 0, b = 0;
+            if (!Gdi_ListElementSegment(k, e.nodeListA, e.nodeListB, &a, &b)) break;
+            if (!Gdi_AddDepthNodes(ds, c, GDI_DEPTH_ELEMENT, id, static_cast<int16_t>(k), a, b, 0, 0, false))
                 return false;
         }
         return true;

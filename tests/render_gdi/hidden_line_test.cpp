@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -476,6 +477,8 @@ TEST_F(HiddenLineTest, AbortOrFailedWriteKeepsNoPartialList)
 
 TEST_F(HiddenLineTest, RigidSpokePastTwoHundredFiftyFiveKeepsItsPiece)
 {
+    // A rigid element with 300 spokes, and a slide line of two three-node lists (segments within
+    // each list, then the two that join them).
     Open(FixtureModelPath("plate_4x4.txt"));
     Db_DeleteSet(DBT_ELEMENT, SET_MAIN);
     ElementRecord rigid{};
@@ -487,20 +490,33 @@ TEST_F(HiddenLineTest, RigidSpokePastTwoHundredFiftyFiveKeepsItsPiece)
         r.node = 2 + k % 20;
         ASSERT_TRUE(Put(DBT_ID_TABLE, 900, k, &r));
     }
+    ElementRecord slide{};
+    slide.elemType = ELEM_RIGID, slide.topology = TOPO_MASTER_SLAVE, slide.layer = 1;
+    slide.nodeListA = 910, slide.nodeListB = 911;
+    ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 6, &slide));
+    for (int32_t k = 1; k <= 3; k++) {
+        IdTableRecord r{};
+        r.node = k;
+        ASSERT_TRUE(Put(DBT_ID_TABLE, 910, k, &r));
+        r.node = 10 + k;
+        ASSERT_TRUE(Put(DBT_ID_TABLE, 911, k, &r));
+    }
     ViewRecord v = MeshView(VIEW_STYLE_QUICK_HIDDEN, 0, 0, 0);
     Paint(&v);
-    std::vector<int32_t> pieces;
+    std::map<int32_t, std::vector<int32_t>> pieces;
     for (int32_t id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); Id_IsValid(id);
          id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, 1, id, 1)) {
         DepthEntryRecord e;
         int32_t key = id;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_DEPTH_LIST, DB_SEEK_NONE, 1, &key, &e, sizeof e));
-        pieces.push_back(e.piece);
+        pieces[e.entityId].push_back(e.piece);
     }
-    std::sort(pieces.begin(), pieces.end());
-    ASSERT_EQ(pieces.size(), 300u);
-    EXPECT_EQ(pieces.front(), 1);
-    EXPECT_EQ(pieces.back(), 300);
+    for (auto& [id, list] : pieces) std::sort(list.begin(), list.end());
+    ASSERT_EQ(pieces[5].size(), 300u);
+    EXPECT_EQ(pieces[5].front(), 1);
+    EXPECT_EQ(pieces[5][255], 256);
+    EXPECT_EQ(pieces[5].back(), 300);
+    EXPECT_EQ(pieces[6], (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
 }
 
 }  // namespace
