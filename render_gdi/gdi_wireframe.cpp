@@ -14,7 +14,10 @@
 #include "core/records/view_record.h"
 #include "render_gdi/gdi_axes.h"
 #include "render_gdi/gdi_elements.h"
+#include "render_gdi/gdi_free_views.h"
+#include "render_gdi/gdi_hidden.h"
 #include "render_gdi/gdi_primitives.h"
+#include "render_gdi/gdi_section_cut.h"
 #include "render_gdi/gdi_shading.h"
 #include "render_gdi/sym_arrows.h"
 #include "render_gdi/sym_workplane.h"
@@ -110,7 +113,8 @@ bool Gdi_DrawWireframe(HWND window, ViewDrawState* ds)
         if (!Walk(ds, DBT_CONSTRAINT_EQ, cset, -1, Gdi_DrawConstraintEquation, Sym_ConstraintEqnInGroup)) return false;
         if (Aborted(ds)) return true;
     }
-    // Temperatures, loads and section cuts follow here when they are built.
+    // Temperatures and loads follow here when they are built.
+    if (v->contour_style == CONTOUR_STYLE_SECTION_CUT) return Gdi_DrawSectionCuts(ds);
     return true;
 }
 
@@ -343,6 +347,9 @@ void Gdi_InstallRenderer()
 {
     ViewRendererEntries e{};
     e.wireframe = Gdi_DrawWireframe;
+    e.hiddenLine = Gdi_DrawHiddenView;
+    e.freeEdge = Gdi_DrawFreeEdgeView;
+    e.freeFace = Gdi_DrawFreeFaceView;
     e.viewAxes = Gdi_DrawViewAxes;
     e.line = Gdi_Line;
     e.line3D = Gdi_Line3D;

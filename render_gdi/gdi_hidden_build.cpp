@@ -1,0 +1,421 @@
+// Filling a hidden-line view's depth list: elements or their faces, the faces of section and
+// thickness solids, free faces, coordinate systems, constraint equations, constraints on points
+// and curves, isosurface and section-cut polygons and, in the free-edge style, free edges.
+// Surfaces, loads and temperatures join when their drawing is built.
+#include <algorithm>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
+#include "core/record_address.h"
+#include "core/records/constraint_record.h"
+#include "core/records/csys_record.h"
+#include "core/records/depth_list_record.h"
+#include "core/records/element_record.h"
+#include "core/records/free_edge_record.h"
+#include "core/records/group_record.h"
+#include "core/records/node_record.h"
+#include "core/records/point_record.h"
+#include "core/records/section_cut_record.h"
+#include "core/records/view_record.h"
+#include "editing/groups/group_codes.h"
+#include "loads/contact/contact_segments.h"
+#include "results/post_tables.h"
+#include "render_gdi/gdi_elem_items.h"
+#include "render_gdi/gdi_elem_segments.h"
+#include "render_gdi/gdi_free_views.h"
+#include "render_gdi/gdi_hidden.h"
+#include "render_gdi/gdi_section_cut.h"
+#include "render_gdi/gdi_thick.h"
+#include "render_gdi/gdi_wireframe.h"
+#include "views/view_caches.h"
+#include "views/view_draw.h"
+#include "views/view_draw_state.h"
+#include "views/view_geom_constraints.h"
+#include "views/view_projection.h"
+#include "views/view_record_ops.h"
+
+namespace {
+
+constexpr int32_t BUILD_POLL_EVERY = 100;
+constexpr int32_t HIDDEN_FREE_FACES_ONLY = 1;
+constexpr int32_t HIDDEN_ALL_FACES = 2;
+
+// Face vertex lists of solids (corner slots), the same for linear and parabolic topologies.
+constexpr int8_t TETRA_FACES[4][4] = {{0, 1, 2, -1}, {0, 4, 1, -1}, {1, 4, 2, -1}, {2, 4, 0, -1}};
+constexpr int8_t WEDGE_FACES[5][4] = {{0, 1, 2, -1}, {4, 6, 5, -1}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 4, 0}};
+constexpr int8_t BRICK_FACES[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
+
+const int8_t (*SolidFaces(int32_t topology, int32_t* count))[4]
+{
+    switch (topology) {
+    case TOPO_TETRA4:
+    case TOPO_TETRA10: *count = 4; return TETRA_FACES;
+    case TOPO_WEDGE6:
+    case TOPO_WEDGE15: *count = 5; return WEDGE_FACES;
+    case TOPO_BRICK8:
+    case TOPO_BRICK20: *count = 6; return BRICK_FACES;
+    default: *count = 0; return nullptr;
+    }
+}
+
+bool IsSolid(int32_t topology)
+{
+    int32_t n = 0;
+    SolidFaces(topology, &n);
+    return n > 0;
+}
+
+struct Build {
+    ViewDrawState* ds;
+    int32_t counter;
+    int32_t polled;
+    bool aborted;
+};
+
+// Counts one entity on the shared poll counter; true when the user aborted.
+bool Poll(Build* b)
+{
+    if (++b->polled < BUILD_POLL_EVERY) return false;
+    b->polled = 0;
+    b->aborted = View_PollAbort(&b->ds->abortFlag, b->ds->pollMode);
+    return b->aborted;
+}
+
+bool Drawn(const ViewDrawState* ds, int32_t item) { return ds->view->item_draw[item] != 0; }
+
+bool ReadRecord(int32_t type, int32_t set, int32_t id, void* r, int32_t size)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, size);
+}
+
+// Walks the IDs of a type in a set, or the shown group's list of the category. visit gives false
+// to end the build with failure. Gives false on failure; b->aborted tells an abort.
+template <typename Visit>
+bool ForEach(Build* b, int32_t type, int32_t set, int32_t category, bool poll, Visit visit)
+{
+    const ViewDrawState* ds = b->ds;
+    if (category >= 0 && ds->groupShown != 0 && ds->group != nullptr) {
+        const int32_t list = ds->group->listSet[category];
+        for (int32_t id = list != 0 ? IdList_Next(DBT_GROUP_LIST, list, -1) : ID_NONE_UP; Id_IsValid(id);
+             id = IdList_Next(DBT_GROUP_LIST, list, id)) {
+            if (poll && Poll(b)) return true;
+            if (!visit(id)) return false;
+        }
+        return true;
+    }
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1)) {
+        if (poll && Poll(b)) return true;
+        if (!visit(id)) return false;
+    }
+    return true;
+}
+
+bool AddSolidFace(Build* b, int32_t id, const ElementRecord& e, int32_t face, bool backface)
+{
+    int32_t faces = 0;
+    const int8_t(*table)[4] = SolidFaces(e.topology, &faces);
+    if (table == nullptr || face < 1 || face > faces) return true;
+    const int8_t* s = table[face - 1];
+    return Gdi_AddDepthNodes(b->ds, &b->counter, GDI_DEPTH_ELEMENT, id, static_cast<int16_t>(face), e.node[s[0]],
+                             e.node[s[1]], e.node[s[2]], s[3] >= 0 ? e.node[s[3]] : 0, backface);
+}
+
+bool SolidBackface(const ViewRecord* v)
+{
+    if (v->contour_style == CONTOUR_STYLE_ISOSURFACE) return false;
+    return !(v->contour_style == CONTOUR_STYLE_SECTION_CUT && v->section_contour_mode == 1);
+}
+
+bool AddElement(Build* b, int32_t id, bool* solidMet)
+{
+    ViewDrawState* ds = b->ds;
+    ElementRecord e;
+    if (!ReadRecord(DBT_ELEMENT, SET_MAIN, id, &e, sizeof e)) return true;
+    if (!Gdi_LayerVisible(ds, e.layer)) return true;
+    const int32_t* N = e.node;
+    const bool shape = Gdi_ItemOption(ds, GDI_ITEM_ELEM_SHAPE) != 0;
+    int32_t* c = &b->counter;
+    switch (e.topology) {
+    case TOPO_LINE2:
+        if (shape && Gdi_AddShapeFaces(ds, c, id, &e)) return true;
+        return Gdi_AddDepthNodes(ds, c, GDI_DEPTH_ELEMENT, id, 0, N[0], N[1], 0, 0, false);
+    case TOPO_TRIA3:
+    case TOPO_TRIA6:
+        if (shape && Gdi_AddShapeFaces(ds, c, id, &e)) return true;
+        return Gdi_AddDepthNodes(ds, c, GDI_DEPTH_ELEMENT, id, 0, N[0], N[1], N[2], 0, false);
+    case TOPO_QUAD4:
+    case TOPO_QUAD8:
+        if (shape && Gdi_AddShapeFaces(ds, c, id, &e)) return true;
+        return Gdi_AddDepthNodes(ds, c, GDI_DEPTH_ELEMENT, id, 0, N[0], N[1], N[2], N[3], false);
+    case TOPO_POINT1: return Gdi_AddDepthNodes(ds, c, GDI_DEPTH_ELEMENT, id, 0, N[0], 0, 0, 0, false);
+    case TOPO_RIGID:
+        for (int32_t k = e.nodeListA != 0 ? Db_NextId(0, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, e.nodeListA, ID_MIN, 1)
+                                          : ID_NONE_UP;
+             Id_IsValid(k); k = Db_NextId(0, DBT_ID_TABLE, DB_SEEK_NEXT, e.nodeListA, k, 1)) {
+            IdTableRecord r;
+            if (!ReadRecord(DBT_ID_TABLE, e.nodeListA, k, &r, sizeof r) || r.node == 0) continue;
+            // The record ID is the piece as it is; cut to 8 bits, record 256 would paint the
+            // whole element.
+            if (!Gdi_AddDepthNodes(ds, c, GDI_DEPTH_ELEMENT, id, static_cast<int16_t>(k), N[0], r.node, 0, 0, false))
+                return false;
+        }
+        return true;
+    case TOPO_CONTACT: {
+        // The line between the centroids of the pair's two contact segments, when both have one.
+        double a[3], b[3], pa[3], pb[3];
+        if (!Bc_ContactSegmentCentroid(e.masterSegment, &a[0], &a[1], &a[2]) ||
+            !Bc_ContactSegmentCentroid(e.slaveSegment, &b[0], &b[1], &b[2]))
+            return true;
+        if (!View_ProjectEntity(ds, 0, 0, pa, &a[0], &a[1], &a[2]) || !View_ProjectEntity(ds, 0, 0, pb, &b[0], &b[1], &b[2]))
+            return false;
+        return Gdi_AddDepthPolygon(ds, c, GDI_DEPTH_ELEMENT, id, 1, pa, pb, nullptr, nullptr, false);
+    }
+    case TOPO_MASTER_SLAVE:
+        for (int32_t k = 1; k <= 255; k++) {
+            int32_t a = 0, b = 0;
+            if (!Gdi_ListElementSegment(k, e.nodeListA, e.nodeListB, &a, &b)) break;
+            if (!Gdi_AddDepthNodes(ds, c, GDI_DEPTH_ELEMENT, id, static_cast<int16_t>(k), a, b, 0, 0, false))
+                return false;
+        }
+        return true;
+    default: break;
+    }
+    if (IsSolid(e.topology)) {
+        *solidMet = true;
+        if (Gdi_ItemMode(ds, GDI_ITEM_FILL) != HIDDEN_ALL_FACES) return true;
+        int32_t faces = 0;
+        SolidFaces(e.topology, &faces);
+        for (int32_t f = 1; f <= faces; f++)
+            if (!AddSolidFace(b, id, e, f, SolidBackface(ds->view))) return false;
+    }
+    return true;
+}
+
+bool AddFreeFaces(Build* b, bool* handled)
+{
+    ViewDrawState* ds = b->ds;
+    bool aborted = false;
+    if (!Gdi_EnsureFreeTable(ds, true, &aborted)) return false;
+    if (aborted) {
+        b->aborted = true;
+        return true;
+    }
+    const bool backface = SolidBackface(ds->view);
+    for (int32_t k = 1;; k++) {
+        FreeFaceRecord f;
+        if (!ReadRecord(DBT_FREE_FACE, ds->viewId, k, &f, sizeof f)) break;
+        ElementRecord e;
+        if (!ReadRecord(DBT_ELEMENT, SET_MAIN, f.element, &e, sizeof e)) continue;
+        if (!AddSolidFace(b, f.element, e, f.face, backface)) return false;
+    }
+    *handled = true;
+    return true;
+}
+
+bool AddConstraintEquation(Build* b, int32_t set, int32_t id)
+{
+    ViewDrawState* ds = b->ds;
+    ConstraintEquationRecord r;
+    if (!ReadRecord(DBT_CONSTRAINT_EQ, set, id, &r, sizeof r)) return true;
+    if (!Gdi_LayerVisible(ds, r.layer)) return true;
+    if (ds->groupShown != 0 && !Sym_ConstraintEqnInGroup(set, id, ds)) return true;
+    double p[CONSTRAINT_EQ_TERMS][3], centre[3] = {0, 0, 0};
+    bool present[CONSTRAINT_EQ_TERMS] = {};
+    int32_t read = 0;
+    for (int32_t s = 0; s < CONSTRAINT_EQ_TERMS && r.node[s] != 0; s++) {
+        NodeRecord n;
+        if (!ReadRecord(DBT_NODE, SET_MAIN, r.node[s], &n, sizeof n)) continue;
+        p[s][0] = n.x, p[s][1] = n.y, p[s][2] = n.z;
+        for (int32_t i = 0; i < 3; i++) centre[i] += p[s][i];
+        present[s] = true;
+        read++;
+    }
+    if (read == 0) return true;
+    for (double& x : centre) x /= read;
+    double pc[3];
+    if (!View_ProjectEntity(ds, 0, 0, pc, &centre[0], &centre[1], &centre[2])) return false;
+    for (int32_t s = 0; s < CONSTRAINT_EQ_TERMS && r.node[s] != 0; s++) {
+        if (!present[s]) continue;
+        double pn[3];
+        if (!View_ProjectEntity(ds, 0, 0, pn, &p[s][0], &p[s][1], &p[s][2])) return false;
+        if (!Gdi_AddDepthPolygon(ds, &b->counter, GDI_DEPTH_CONSTRAINT_EQ, id, static_cast<int16_t>(s + 1), pc, pn,
+                                 nullptr, nullptr, false))
+            return false;
+    }
+    return true;
+}
+
+// Symbols of a constraint on a point (piece 1) or at the symbol places of a curve (pieces 1, 2,
+// ...); surfaces join when their symbol places can be computed. Failed additions are ignored.
+void AddGeomConstraint(Build* b, int32_t set, int32_t id)
+{
+    ViewDrawState* ds = b->ds;
+    GeometryConstraintRecord r;
+    if (!ReadRecord(DBT_GEOM_CONSTRAINT, set, id, &r, sizeof r) || r.expanded != 0) return;
+    if (!Gdi_LayerVisible(ds, r.layer)) return;
+    if (ds->groupShown != 0 && !Sym_GeomConstraintInGroup(set, id, ds)) return;
+    if (r.entityType == DBT_POINT) {
+        PointRecord p;
+        if (!ReadRecord(DBT_POINT, SET_MAIN, r.entity, &p, sizeof p)) return;
+        const double at[3] = {p.x, p.y, p.z};
+        Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_GEOM_CONSTRAINT, id, 1, at);
+    } else if (r.entityType == DBT_CURVE) {
+        double places[16][3];
+        int32_t count = 0;
+        if (!Sym_CurveSymbolPoints(ds, r.entity, &count, places)) return;
+        for (int32_t i = 0; i < count && i < 16; i++)
+            Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_GEOM_CONSTRAINT, id, static_cast<int16_t>(i + 1), places[i]);
+    }
+}
+
+bool AddSectionPolygons(Build* b)
+{
+    ViewDrawState* ds = b->ds;
+    for (int32_t id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_POST_SECTION, DB_SEEK_NEXT, ds->viewId, id, 1)) {
+        SectionCutRecord r;
+        if (!ReadRecord(DBT_POST_SECTION, ds->viewId, id, &r, sizeof r)) continue;
+        double corners[4][3];
+        int32_t n = 0;
+        if (!Gdi_SectionPolygon(ds, r.elementId, r.plane, corners, nullptr, 4, &n) || n < 3) continue;
+        if (!Gdi_AddDepthPolygon(ds, &b->counter, GDI_DEPTH_SECTION, r.elementId, static_cast<int16_t>(r.plane),
+                                 corners[0], corners[1], corners[2], n > 3 ? corners[3] : nullptr, false))
+            return false;
+    }
+    return true;
+}
+
+bool AddIsoPolygons(Build* b)
+{
+    ViewDrawState* ds = b->ds;
+    for (int32_t id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_NEXT, ds->viewId, id, 1)) {
+        IsoFacetRecord r;
+        if (!ReadRecord(DBT_POST_ISO, ds->viewId, id, &r, sizeof r)) continue;
+        const int32_t n = r.vertexCode == 2 ? 3 : 4;
+        double p[4][3];
+        for (int32_t i = 0; i < n; i++) {
+            const double x = r.point[i][0], y = r.point[i][1], z = r.point[i][2];
+            if (!View_ProjectEntity(ds, 0, 0, p[i], &x, &y, &z)) return false;
+        }
+        if (!Gdi_AddDepthPolygon(ds, &b->counter, GDI_DEPTH_ISO_POLYGON, id, r.level, p[0], p[1], p[2],
+                                 n == 4 ? p[3] : nullptr, false))
+            return false;
+    }
+    return true;
+}
+
+bool AddFreeEdges(Build* b)
+{
+    ViewDrawState* ds = b->ds;
+    bool aborted = false;
+    if (!Gdi_EnsureFreeTable(ds, false, &aborted)) return false;
+    if (aborted) {
+        b->aborted = true;
+        return true;
+    }
+    for (int32_t k = 1;; k++) {
+        FreeEdgeRecord r;
+        if (!ReadRecord(DBT_FREE_EDGE, ds->viewId, k, &r, sizeof r)) break;
+        if (!Gdi_AddDepthNodes(ds, &b->counter, GDI_DEPTH_FREE_EDGE, k, 0, r.node[0], r.node[1], 0, 0, false))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Gdi_AddShapeFaces(ViewDrawState* ds, int32_t* counter, int32_t elementId, const ElementRecord* element)
+{
+    double pts[ELEM_NODE_SLOTS][3] = {};
+    int32_t pos[ELEM_NODE_SLOTS][2] = {};
+    int32_t nodes[ELEM_NODE_SLOTS] = {};
+    for (int32_t s = 0; s < 8; s++) {
+        if (element->node[s] == 0) continue;
+        nodes[s] = element->node[s];
+        if (!View_ProjectEntity(ds, DBT_NODE, element->node[s], pts[s], nullptr, nullptr, nullptr)) return false;
+        View_ModelToScreen(ds, pts[s][0], pts[s][1], &pos[s][0], &pos[s][1]);
+    }
+    const double lineEnds[2][3] = {{pts[0][0], pts[0][1], pts[0][2]}, {pts[1][0], pts[1][1], pts[1][2]}};
+    const int32_t solid = Gdi_ThickElementShape(ds, element, pts, pos, nodes,
+                                                element->topology == TOPO_LINE2 ? lineEnds : nullptr);
+    if (solid == element->topology) return false;
+    int32_t faces = 0;
+    const int8_t(*table)[4] = SolidFaces(solid, &faces);
+    if (solid != TOPO_WEDGE6 && solid != TOPO_WEDGE15 && solid != TOPO_BRICK8 && solid != TOPO_BRICK20) return true;
+    for (int32_t f = 0; f < faces; f++) {
+        const int8_t* s = table[f];
+        if (!Gdi_AddDepthPolygon(ds, counter, GDI_DEPTH_ELEMENT, elementId, static_cast<int16_t>(f + 1), pts[s[0]],
+                                 pts[s[1]], pts[s[2]], s[3] >= 0 ? pts[s[3]] : nullptr, true))
+            return false;
+    }
+    return true;
+}
+
+bool Gdi_BuildDepthList(ViewDrawState* ds)
+{
+    Gdi_DropDepthList(ds);
+    const ViewRecord* v = ds->view;
+    Build b{ds, 0, 0, false};
+    const int32_t hidden = Gdi_ItemMode(ds, GDI_ITEM_FILL);
+    bool solidMet = false;
+    // Surfaces join here when their facet drawing is installed.
+    if (Drawn(ds, VIEW_ITEM_ELEMENT) && hidden != HIDDEN_FREE_FACES_ONLY) {
+        if (!ForEach(&b, DBT_ELEMENT, SET_MAIN, GCAT_ELEMENT, true, [&](int32_t id) { return AddElement(&b, id, &solidMet); }))
+            return false;
+        if (b.aborted) return true;
+    }
+    if (hidden == HIDDEN_FREE_FACES_ONLY || (hidden == 0 && solidMet)) {
+        bool handled = false;
+        if (!AddFreeFaces(&b, &handled)) return false;
+        if (b.aborted) return true;
+    }
+    if (Drawn(ds, VIEW_ITEM_CSYS)) {
+        const bool ok = ForEach(&b, DBT_CSYS, SET_MAIN, GCAT_CSYS, true, [&](int32_t id) {
+            if (id < 3) return true;
+            CsysRecord r;
+            if (!ReadRecord(DBT_CSYS, SET_MAIN, id, &r, sizeof r)) return true;
+            if (!Gdi_LayerVisible(ds, r.layer)) return true;
+            return Gdi_AddDepthPoint(ds, &b.counter, GDI_DEPTH_CSYS, id, 0, r.origin);
+        });
+        if (!ok) return false;
+        if (b.aborted) return true;
+    }
+    if (Drawn(ds, VIEW_ITEM_CONSTRAINT_EQ) && v->constraint_set > 0) {
+        const int32_t set = v->constraint_set;
+        if (!ForEach(&b, DBT_CONSTRAINT_EQ, set, -1, false, [&](int32_t id) { return AddConstraintEquation(&b, set, id); }))
+            return false;
+    }
+    if (Drawn(ds, VIEW_ITEM_CONSTRAINT) && v->constraint_set > 0) {
+        const int32_t set = v->constraint_set;
+        ForEach(&b, DBT_GEOM_CONSTRAINT, set, -1, false, [&](int32_t id) {
+            AddGeomConstraint(&b, set, id);
+            return true;
+        });
+    }
+    // Loads and temperatures join here when their symbol drawing is built.
+    if (v->contour_style == CONTOUR_STYLE_SECTION_CUT) {
+        if (!AddSectionPolygons(&b)) return false;
+    } else if (v->contour_style == CONTOUR_STYLE_ISOSURFACE) {
+        if (!AddIsoPolygons(&b)) return false;
+    } else {
+        return true;
+    }
+    if (v->display_style == VIEW_STYLE_FREE_EDGE) {
+        if (!AddFreeEdges(&b)) return false;
+    }
+    return true;
+}
+
+bool Gdi_DrawHiddenSurface(ViewDrawState*, int32_t surfaceId, int32_t)
+{
+    // Faceted surfaces enter the depth list only once their facet tables are built; a facet
+    // entry without them paints nothing.
+    int32_t key = surfaceId;
+    uint8_t probe[8];
+    return Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, probe, sizeof probe);
+}
