@@ -1,0 +1,184 @@
+// This engine's sheet rules and the sheet entries only it builds: trimmed faces from a surface and
+// boundary loops, the cone sheet, free surfaces of revolution, tabulated, cylindrical and toroidal
+// surfaces, the point-grid sheet and a sheet swept into a solid.
+#include <cmath>
+#include <vector>
+
+#include "engines/common/solid_sheets.h"
+#include "engines/paraengine/para_internal.h"
+#include "platform/kernel/kernel.h"
+
+extern "C" int32_t Solid_SetScale(int32_t body, double scale);
+
+extern const SolidSheetRules SOLID_ENGINE_SHEET_RULES = {
+    /*extrudedTitle*/ "Extruded Surface", /*planeFromNormal*/ false, /*closedInHalves*/ true,
+    /*sphereScaled*/ false, /*sphereEnclosed*/ false, /*imprintOnly*/ false};
+
+namespace {
+
+bool Finite(const double* p, int n) {
+    if (p == nullptr) return false;
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(p[i])) return false;
+    return true;
+}
+double Norm(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+bool NormaliseInPlace(double v[3]) {
+    const double n = Norm(v);
+    if (!(n > 1e-12) || !std::isfinite(n)) return false;
+    v[0] /= n, v[1] /= n, v[2] /= n;
+    return true;
+}
+// The angle between two vectors; 0 or pi where rounding carries the cosine past 1.
+double Angle(const double a[3], const double b[3]) {
+    const double na = Norm(a), nb = Norm(b);
+    if (!(na > 0.0) || !(nb > 0.0)) return 0.0;
+    const double d = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (na * nb);
+    if (d + 1e-8 > 1.0) return 0.0;
+    if (d - 1e-8 < -1.0) return M_PI;
+    return std::acos(d);
+}
+
+}  // namespace
+
+PARA_EXPORT bool Solid_MakeTrimmedFace(const TrimmedFaceData* data, int32_t* body, int32_t* face, double tolerance) {
+    if (data == nullptr || body == nullptr || face == nullptr) return false;
+    std::vector<int32_t> curves, loopOf;
+    if (!SolidSheet_Loops(data->outerLoops, data->innerLoops, data->curveCount, data->curves, &curves, &loopOf))
+        return false;
+    int32_t sheet = 0;
+    if (Kn_MakeBoundedSheet(data->surface, curves.data(), loopOf.data(), static_cast<int32_t>(curves.size()),
+                            tolerance, &sheet) != KN_OK)
+        return false;
+    if (!Kn_Check(sheet)) {
+        Kn_Delete(sheet);
+        return false;
+    }
+    std::vector<int32_t> faces;
+    if (Kn_Parts(sheet, KN_CLASS_FACE, &faces) != KN_OK || faces.size() != 1) {
+        Kn_Delete(sheet);
+        return false;
+    }
+    *body = sheet;
+    *face = faces[0];
+    return true;
+}
+
+PARA_EXPORT bool Solid_MakeConicalFace(double base[3], const double axis[3], double height, double basePoint[3],
+                                       double topPoint[3], double baseRadius, double topRadius) {
+    if (!Finite(base, 3) || !Finite(axis, 3) || !Finite(basePoint, 3) || !Finite(topPoint, 3) ||
+        !std::isfinite(height) || !std::isfinite(baseRadius) || !std::isfinite(topRadius))
+        return false;
+    const double g = SolidSheet_ModelScale();
+    for (int i = 0; i < 3; ++i) base[i] /= g, basePoint[i] /= g, topPoint[i] /= g;
+    height /= g, baseRadius /= g, topRadius /= g;
+    double a[3] = {axis[0], axis[1], axis[2]};
+    if (!NormaliseInPlace(a) || !(height > 0.0)) return false;
+    // Based at the narrower end, opening toward the wider one.
+    double loc[3], dir[3], radius, half;
+    const double ref[3] = {basePoint[0] - base[0], basePoint[1] - base[1], basePoint[2] - base[2]};
+    if (baseRadius > topRadius) {
+        for (int i = 0; i < 3; ++i) loc[i] = base[i] + height * a[i], dir[i] = -a[i];
+        radius = topRadius;
+        const double slant[3] = {basePoint[0] - topPoint[0], basePoint[1] - topPoint[1], basePoint[2] - topPoint[2]};
+        half = Angle(dir, slant);
+    } else {
+        for (int i = 0; i < 3; ++i) loc[i] = base[i], dir[i] = a[i];
+        radius = baseRadius;
+        const double slant[3] = {topPoint[0] - basePoint[0], topPoint[1] - basePoint[1], topPoint[2] - basePoint[2]};
+        half = Angle(dir, slant);
+    }
+    int32_t surface = 0;
+    // Equal radii make no cone: the cylinder of that radius stands in.
+    const bool made = std::fabs(half) < 1e-9 ? Kn_MakeCylinderSurface(loc, dir, ref, radius, &surface) == KN_OK
+                                            : Kn_MakeConeSurface(loc, dir, ref, radius, half, &surface) == KN_OK;
+    if (!made) return false;
+    double box[4] = {0, 0, 0, 0};
+    if (Kn_SurfaceBox(surface, box) != KN_OK) {
+        Kn_Delete(surface);
+        return false;
+    }
+    // The kit's cone runs v along its slant: the sheet reaches the height along the axis.
+    const double v1 = height / std::cos(half);
+    const double lower[4] = {0.0, 0.0, box[2] / 2, v1}, upper[4] = {box[2] / 2, 0.0, box[2], v1};
+    int32_t halves[2] = {0, 0};
+    const bool ok = Kn_SurfaceSheet(surface, lower, &halves[0]) == KN_OK &&
+                    Kn_SurfaceSheet(surface, upper, &halves[1]) == KN_OK;
+    Kn_Delete(surface);
+    if (!ok) {
+        SolidSheet_DeleteAll({halves[0], halves[1]});   // both halves or none
+        return false;
+    }
+    SolidSheet_HandOver(halves[0], "Conical Surface", true);
+    SolidSheet_HandOver(halves[1], "Conical Surface", true);
+    return true;
+}
+
+PARA_EXPORT bool Solid_MakeRevSurf(int32_t profile, const double point[3], const double dir[3], int32_t* surface) {
+    if (surface == nullptr || !Finite(point, 3) || !Finite(dir, 3)) return false;
+    int32_t s = 0;
+    double box[4];
+    if (Kn_MakeSpunSurface(profile, point, dir, &s) != KN_OK) return false;
+    if (Kn_SurfaceBox(s, box) != KN_OK) {
+        Kn_Delete(s);
+        return false;
+    }
+    *surface = s;
+    return true;
+}
+
+PARA_EXPORT bool Solid_MakeTabulatedSurf(int32_t curve, const double vec[3], int32_t* surface) {
+    if (surface == nullptr || !Finite(vec, 3)) return false;
+    int32_t s = 0;
+    if (Kn_MakeSweptSurface(curve, vec, &s) != KN_OK) return false;
+    *surface = s;
+    return true;
+}
+
+PARA_EXPORT bool Solid_MakeCylindricalBSurf(const double point[3], double dir[3], int32_t, double radius,
+                                            int32_t* surface) {
+    if (surface == nullptr || !Finite(point, 3) || !Finite(dir, 3) || !NormaliseInPlace(dir)) return false;
+    int32_t s = 0;
+    if (Kn_MakeCylinderSurface(point, dir, nullptr, radius, &s) != KN_OK) return false;
+    *surface = s;
+    return true;
+}
+
+PARA_EXPORT bool Solid_MakeToroidalBSurf(const double centre[3], double dir[3], double major, double minor,
+                                         int32_t* surface) {
+    if (surface == nullptr || !Finite(centre, 3) || !Finite(dir, 3) || !NormaliseInPlace(dir)) return false;
+    int32_t s = 0;
+    if (Kn_MakeTorusSurface(centre, dir, major, minor, &s) != KN_OK) return false;
+    *surface = s;
+    return true;
+}
+
+PARA_EXPORT bool Solid_MakeFaceFromPoints(const double* points, int32_t m, int32_t n) {
+    if (points == nullptr || m < 2 || n < 2 || static_cast<int64_t>(m) * n > (1 << 20)) return false;
+    int32_t surface = 0, sheet = 0;
+    double box[4] = {0, 0, 0, 0};
+    if (Kn_MakeGridSurface(points, m, n, &surface) != KN_OK) return false;
+    const bool ok = Kn_SurfaceBox(surface, box) == KN_OK && Kn_SurfaceSheet(surface, box, &sheet) == KN_OK;
+    Kn_Delete(surface);
+    if (!ok) return false;
+    SolidSheet_HandOver(sheet, "Coons Surface", true);
+    return true;
+}
+
+// The sheet (or a face's body) becomes a solid in place, without program IDs; the caller saves it.
+PARA_EXPORT bool Solid_ExtrudeFaceIntoSolid(const double vec[3], int32_t entity) {
+    if (!Finite(vec, 3)) return false;
+    const int32_t body = Kn_Class(entity) == KN_CLASS_FACE ? Kn_OwningBody(entity) : entity;
+    if (Kn_Class(body) != KN_CLASS_BODY) return false;
+    int32_t solid = 0;
+    if (Kn_SweepIntoSolid(entity, vec, &solid) != KN_OK) return false;
+    if (Kn_Adopt(body, solid) != KN_OK) {
+        Kn_Delete(solid);
+        return false;
+    }
+    Kn_AttrStrip(body, KN_ATTR_ID);
+    Solid_SetScale(body, SolidSheet_ModelScale());
+    int32_t split = 0, warnings = 0;
+    if (Kn_SplitClosedFaces(body, &split, &warnings) == KN_OK && Kn_Adopt(body, split) != KN_OK) Kn_Delete(split);
+    return true;
+}
