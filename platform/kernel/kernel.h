@@ -234,8 +234,8 @@ int32_t Kn_SurfaceSheet(int32_t surface, const double box[4], int32_t* body);
 // A new body: body with the edge split at the point of it nearest xyz (the vertex there new).
 // Refused when that point is farther than tolerance from xyz or lies on an end of the edge.
 int32_t Kn_SplitEdge(int32_t edge, const double xyz[3], double tolerance, int32_t* result);
-// A new B-spline curve of constant u (constantU) or constant v on a face's surface, over the
-// face's parameter box in the other direction; refused for a value outside the box.
+// A new B-spline curve of constant u (constantU) or constant v on a face's (or a free surface's)
+// surface, over the face's parameter box in the other direction; refused for a value outside the box.
 int32_t Kn_FaceIsoCurve(int32_t face, bool constantU, double value, int32_t* curve);
 // A new body: body with curve imprinted where it lies on its faces (split along it); refused
 // when the imprint adds no edge.
@@ -263,7 +263,8 @@ int32_t Kn_MakeLoftSurface(const int32_t* curves, int32_t count, bool ruled, int
 // A B-spline surface through a grid of nu x nv points (v fastest); refused for a grid under 2 x 2
 // or with coinciding neighbours.
 int32_t Kn_MakeGridSurface(const double* points, int32_t nu, int32_t nv, int32_t* surface);
-// The parameter box (u low, v low, u high, v high) of a surface handle or a face.
+// The parameter box (u low, v low, u high, v high) of a surface handle or a face; a point of it.
+int32_t Kn_SurfaceEval(int32_t surface, double u, double v, double xyz[3]);
 int32_t Kn_SurfaceBox(int32_t surface, double box[4]);
 // One-face sheets: a width x height rectangle centred on origin (width along ref, height along
 // normal x ref); a curve's span [t0, t1] swept by length along dir or spun by angle (radians)

@@ -307,6 +307,19 @@ int32_t Kn_SurfaceBox(int32_t surface, double box[4]) {
     });
 }
 
+int32_t Kn_SurfaceEval(int32_t surface, double u, double v, double xyz[3]) {
+    return Run(nullptr, [&]() -> int32_t {
+        const int32_t cls = Kn_Class(surface);
+        if ((cls != KN_CLASS_SURFACE && cls != KN_CLASS_FACE) || xyz == nullptr) return KN_BAD_HANDLE;
+        if (!std::isfinite(u) || !std::isfinite(v)) return KN_FAILED;
+        Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(Kn_Shape(surface)));
+        if (s.IsNull()) return KN_FAILED;
+        const gp_Pnt p = s->Value(u, v);
+        xyz[0] = p.X(), xyz[1] = p.Y(), xyz[2] = p.Z();
+        return KN_OK;
+    });
+}
+
 int32_t Kn_MakeRectangleSheet(const double origin[3], const double normal[3], const double ref[3], double width,
                               double height, int32_t* body) {
     return Run(body, [&]() -> int32_t {

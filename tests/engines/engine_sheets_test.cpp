@@ -472,6 +472,76 @@ TEST_P(EngineSheets, PlaneCutOfASheetDoublesItsFaces) {
     EXPECT_EQ(Faces(sheet), 2u);
 }
 
+TEST_P(EngineSheets, RevolvedSurfaceRecognition) {
+    typedef bool (*MakeBSurfFn)(BSurfData*, int32_t*);
+    typedef bool (*BodyFromBSurfFn)(int32_t, double*, int32_t*);
+    typedef bool (*ConvertFn)(int32_t*, double*, uint8_t*);
+    if (Second()) GTEST_SKIP() << "the second engine recognises no surface of revolution";
+    // A full cylinder r 2 from z 0 to 5: a rational circle across u, a straight line along v.
+    const double w = std::sqrt(0.5);
+    const double circle[9][3] = {{2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {-2, 2, 0}, {-2, 0, 0},
+                                 {-2, -2, 0},   {0, -2, 0}, {2, -2, 0}, {2, 0, 0}};
+    std::vector<double> v;
+    for (int i = 0; i < 9; ++i)
+        for (double zz : {0.0, 5.0}) v.insert(v.end(), {circle[i][0], circle[i][1], zz, i % 2 ? w : 1.0});
+    double uk[12] = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1}, vk[4] = {0, 0, 1, 1};
+    BSurfData cyl{};
+    cyl.uDegree = 2, cyl.vDegree = 1, cyl.uCount = 9, cyl.vCount = 2, cyl.vertexDim = 4, cyl.rational = 1;
+    cyl.vertices = v.data(), cyl.uKnotCount = 12, cyl.vKnotCount = 4, cyl.uKnots = uk, cyl.vKnots = vk;
+    int32_t surf = 0;
+    ASSERT_TRUE(Get<MakeBSurfFn>(SOLID_ORD_MAKE_B_SURF)(&cyl, &surf));
+    const int32_t old = surf;
+    double box[4] = {-7, -7, -7, -7};
+    uint8_t full = 0;
+    ASSERT_TRUE(Get<ConvertFn>(SOLID_ORD_CONVERT_B_SURF_TO_REVOLVED_B_SURF)(&surf, box, &full));
+    EXPECT_NE(surf, old);
+    EXPECT_EQ(full, 1);
+    EXPECT_NEAR(box[2] - box[0], 2 * PI, 1e-9);
+    // The spun line was lengthened by 0.05 L^2 = 1.25 at each end before spinning.
+    int32_t body = 0;
+    ASSERT_TRUE(Get<BodyFromBSurfFn>(SOLID_ORD_MAKE_BODY_FROM_B_SURF)(surf, box, &body));
+    double bb[6];
+    ASSERT_TRUE(Get<bool (*)(int32_t, double*)>(SOLID_ORD_BODY_BOX)(body, bb));
+    EXPECT_NEAR(bb[2], -1.25, 1e-6);
+    EXPECT_NEAR(bb[5], 6.25, 1e-6);
+    EXPECT_NEAR(Area(body), 2 * PI * 2 * 7.5, 1e-6 * 30 * PI);
+
+    // A saddle z = x y (bilinear) and a plane are left as they are.
+    struct Flat {
+        double corner[4][3];
+    } flats[] = {{{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}}}, {{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}}}};
+    for (const Flat& f : flats) {
+        std::vector<double> fv;
+        for (const auto& p : f.corner) fv.insert(fv.end(), {p[0], p[1], p[2]});
+        double k[4] = {0, 0, 1, 1};
+        BSurfData d{};
+        d.uDegree = 1, d.vDegree = 1, d.uCount = 2, d.vCount = 2, d.vertexDim = 3;
+        d.vertices = fv.data(), d.uKnotCount = 4, d.vKnotCount = 4, d.uKnots = k, d.vKnots = k;
+        ASSERT_TRUE(Get<MakeBSurfFn>(SOLID_ORD_MAKE_B_SURF)(&d, &surf));
+        const int32_t before = surf;
+        double untouched[4] = {9, 9, 9, 9};
+        full = 0;
+        EXPECT_FALSE(Get<ConvertFn>(SOLID_ORD_CONVERT_B_SURF_TO_REVOLVED_B_SURF)(&surf, untouched, &full));
+        EXPECT_EQ(surf, before);
+        EXPECT_EQ(untouched[0], 9);
+        EXPECT_EQ(full, 0);
+    }
+}
+
+TEST_P(EngineSheets, SheetSweptIntoASolid) {
+    typedef bool (*ExtrudeFn)(const double*, int32_t);
+    if (Second()) GTEST_SKIP() << "the second engine's sweep of a face is built with its solid sweeps";
+    double c[3] = {0, 0, 0}, n[3] = {0, 0, 1}, d[3] = {1, 0, 0};
+    ASSERT_TRUE(Get<PlanarFn>(SOLID_ORD_MAKE_PLANAR_SURFACE)(c, n, d, 0.0, nullptr, 1, 3.0, 4.0));
+    const int32_t sheet = g_r.solids.back().body;
+    const double vec[3] = {0, 0, 2};
+    ASSERT_TRUE(Get<ExtrudeFn>(SOLID_ORD_EXTRUDE_FACE_INTO_SOLID)(vec, sheet));
+    EXPECT_TRUE(Get<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID)(sheet));
+    EXPECT_TRUE(Check(sheet));
+    EXPECT_EQ(Faces(sheet), 6u);
+    EXPECT_NEAR(Area(sheet), 2 * 12 + 2 * 2 * 7, 1e-9);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEngines, EngineSheets,
                          ::testing::Values(EngineCase{"First", TARKO_PARAENGINE, false},
                                            EngineCase{"Second", TARKO_ACISENGINE, true}),
