@@ -1,12 +1,15 @@
-// This engine's sheet rules and the sheet entries only it builds: trimmed faces from a surface and
-// boundary loops, the cone sheet, free surfaces of revolution, tabulated, cylindrical and toroidal
-// surfaces, the point-grid sheet and a sheet swept into a solid.
+// This engine's sheet rules and the sheet entries only it builds: curves on surfaces, trimmed faces
+// from a surface and boundary loops or by imprinting, the cone sheet, free surfaces of
+// revolution, tabulated, cylindrical and toroidal surfaces, the point-grid sheet and a sheet swept
+// into a solid.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engines/common/solid_sheets.h"
 #include "engines/paraengine/para_internal.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/kernel_eval.h"
 
 extern "C" int32_t Solid_SetScale(int32_t body, double scale);
 
@@ -180,5 +183,100 @@ PARA_EXPORT bool Solid_ExtrudeFaceIntoSolid(const double vec[3], int32_t entity)
     Solid_SetScale(body, SolidSheet_ModelScale());
     int32_t split = 0, warnings = 0;
     if (Kn_SplitClosedFaces(body, &split, &warnings) == KN_OK && Kn_Adopt(body, split) != KN_OK) Kn_Delete(split);
+    return true;
+}
+
+namespace {
+constexpr int32_t PARA_MAX_SP_CURVES = 9;   // the caller's array holds this many
+}  // namespace
+
+PARA_EXPORT bool Solid_MakeSPCurve(int32_t surface, int32_t bcurve, int32_t* count, int32_t* curves) {
+    if (count == nullptr || curves == nullptr) return false;
+    int32_t made = 0;
+    if (Kn_MakeCurveOnSurface(surface, bcurve, true, 0.0, 0.0, 1e-6, &made) != KN_OK) return false;
+    *count = 1;
+    curves[0] = made;
+    return true;
+}
+
+PARA_EXPORT bool Solid_MakeSPCurveFrom3D(int32_t surface, int32_t curve, int32_t* count, int32_t* curves, double start,
+                                         double end, double tolerance) {
+    if (count == nullptr || curves == nullptr) return false;
+    int32_t made = 0;
+    if (Kn_MakeCurveOnSurface(surface, curve, false, start, end, tolerance, &made) != KN_OK) return false;
+    static_assert(PARA_MAX_SP_CURVES >= 1);
+    *count = 1;
+    curves[0] = made;
+    return true;
+}
+
+// A sheet of the surface's box with the boundary curves imprinted along its normal; the face the
+// curves enclose becomes the sheet (or the faces their edges bound, or the whole sheet when the
+// curves divide nothing).
+PARA_EXPORT bool Solid_MakeImprintTrimmedFace(const TrimmedFaceData* data, int32_t* body, double tolerance) {
+    if (data == nullptr || body == nullptr || data->curves == nullptr) return false;
+    const int32_t n = data->curveCount;
+    if (n < 1 || n > SOLID_TRIM_MAX_CURVES) return false;
+    std::vector<int32_t> curves;
+    for (int32_t i = 0; i < n; ++i) {
+        if (data->curves[i].curve == 0) return false;
+        curves.push_back(data->curves[i].curve);
+    }
+    const double box[4] = {data->uLow, data->vLow, data->uHigh, data->vHigh};
+    int32_t sheet = 0;
+    if (Kn_SurfaceSheet(data->surface, box, &sheet) != KN_OK) {
+        // A box the surface does not hold: the surface's own box.
+        double own[4];
+        if (Kn_SurfaceBox(data->surface, own) != KN_OK || Kn_SurfaceSheet(data->surface, own, &sheet) != KN_OK)
+            return false;
+    }
+    if (!Kn_Check(sheet)) {
+        Kn_Delete(sheet);
+        return false;
+    }
+    std::vector<int32_t> before, after, edges;
+    Kn_Parts(sheet, KN_CLASS_FACE, &before);
+    int32_t imprinted = 0;
+    const int32_t rc = Kn_ImprintProjected(sheet, curves.data(), n, nullptr, tolerance, &imprinted, &edges);
+    if (rc != KN_OK && rc != KN_SILENT_IMPRINT) {
+        Kn_Delete(sheet);
+        return false;
+    }
+    int32_t result = sheet;
+    if (rc == KN_OK) {
+        Kn_Delete(sheet);
+        Kn_Parts(imprinted, KN_CLASS_FACE, &after);
+        result = imprinted;
+        if (after.size() != before.size()) {
+            std::vector<int32_t> chosen;
+            for (int32_t f : after) {
+                std::vector<int32_t> fe;
+                if (Kn_FaceEdges(f, &fe) != KN_OK || fe.size() != edges.size()) continue;
+                if (std::all_of(fe.begin(), fe.end(),
+                                [&](int32_t e) { return std::find(edges.begin(), edges.end(), e) != edges.end(); })) {
+                    chosen.push_back(f);
+                    break;
+                }
+            }
+            if (chosen.empty() && static_cast<int32_t>(edges.size()) != n) {
+                for (int32_t e : edges) {
+                    std::vector<int32_t> ef;
+                    if (Kn_EdgeFaces(e, &ef) != KN_OK) continue;
+                    for (int32_t f : ef)
+                        if (std::find(chosen.begin(), chosen.end(), f) == chosen.end()) chosen.push_back(f);
+                }
+            }
+            int32_t kept = 0;
+            if (chosen.empty() || Kn_SheetOfFaces(chosen.data(), static_cast<int32_t>(chosen.size()), &kept) != KN_OK) {
+                Kn_Delete(imprinted);
+                return false;
+            }
+            Kn_Delete(imprinted);
+            result = kept;
+        }
+    }
+    int32_t split = 0, warnings = 0;
+    if (Kn_SplitClosedFaces(result, &split, &warnings) == KN_OK && Kn_Adopt(result, split) != KN_OK) Kn_Delete(split);
+    *body = result;
     return true;
 }

@@ -298,6 +298,12 @@ int32_t Kn_ImprintProjected(int32_t body, const int32_t* curves, int32_t count, 
 int32_t Kn_ImprintBody(int32_t body, int32_t tool, int32_t* result, std::vector<int32_t>* newEdges);
 int32_t Kn_ImprintPlane(int32_t body, const double point[3], const double normal[3], int32_t* result,
                         std::vector<int32_t>* newEdges);
+// A new free curve lying on a surface: the curve's x and y read as the surface's u and v
+// (inParameters), or the curve's span [t0, t1] carried onto the surface within tolerance.
+int32_t Kn_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters, double t0, double t1,
+                              double tolerance, int32_t* out);
+// A new sheet body of copies of faces (of one body).
+int32_t Kn_SheetOfFaces(const int32_t* faces, int32_t count, int32_t* body);
 // A new solid body enclosing the volume of a closed sheet body.
 int32_t Kn_EncloseVolume(int32_t sheet, int32_t* body);
 // ---- end of sheets ----

@@ -13,6 +13,14 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomProjLib.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <BRep_Builder.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
+#include <TopoDS_Shell.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <IntCurvesFace_ShapeIntersector.hxx>
 #include <gp_Lin.hxx>
@@ -262,5 +270,71 @@ int32_t Kn_ImprintPlane(int32_t body, const double point[3], const double normal
         TopTools_ListOfShape tools;
         if (!Section(Kn_Shape(body), gp_Pln(gp_Pnt(point[0], point[1], point[2]), gp_Dir(n)), &tools)) return KN_FAILED;
         return Imprint(body, tools, result, newEdges);
+    });
+}
+
+int32_t Kn_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters, double t0, double t1,
+                              double tolerance, int32_t* out) {
+    return Run(out, [&]() -> int32_t {
+        const int32_t cls = Kn_Class(surface);
+        if (cls != KN_CLASS_SURFACE && cls != KN_CLASS_FACE) return KN_BAD_HANDLE;
+        Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(Kn_Shape(surface)));
+        double a = 0, b = 0;
+        Handle(Geom_Curve) c = CurveOf(curve, &a, &b);
+        if (s.IsNull() || c.IsNull()) return KN_FAILED;
+        if (!(tolerance > 0.0) || !std::isfinite(tolerance)) tolerance = 1e-6;
+        Handle(Geom2d_Curve) on;
+        if (inParameters) {
+            // The plane curve of the curve's x and y.
+            Handle(Geom_BSplineCurve) bs = Handle(Geom_BSplineCurve)::DownCast(c);
+            if (bs.IsNull()) return KN_FAILED;
+            TColgp_Array1OfPnt2d poles(1, bs->NbPoles());
+            for (int i = 1; i <= bs->NbPoles(); ++i) poles.SetValue(i, gp_Pnt2d(bs->Pole(i).X(), bs->Pole(i).Y()));
+            TColStd_Array1OfReal knots(1, bs->NbKnots());
+            TColStd_Array1OfInteger mults(1, bs->NbKnots());
+            bs->Knots(knots);
+            bs->Multiplicities(mults);
+            if (bs->IsRational()) {
+                TColStd_Array1OfReal weights(1, bs->NbPoles());
+                bs->Weights(weights);
+                on = new Geom2d_BSplineCurve(poles, weights, knots, mults, bs->Degree(), bs->IsPeriodic());
+            } else {
+                on = new Geom2d_BSplineCurve(poles, knots, mults, bs->Degree(), bs->IsPeriodic());
+            }
+            on = new Geom2d_TrimmedCurve(on, a, b);
+        } else {
+            if (!std::isfinite(t0) || !std::isfinite(t1) || !(t1 > t0)) return KN_FAILED;
+            if (!c->IsPeriodic() && (t0 < a - 1e-9 || t1 > b + 1e-9)) return KN_FAILED;
+            Handle(Geom_Curve) span = new Geom_TrimmedCurve(c, t0, t1);
+            on = GeomProjLib::Curve2d(span, s);
+            if (on.IsNull()) return KN_FAILED;
+            // The curve must lie on the surface within the tolerance.
+            for (int k = 0; k <= 8; ++k) {
+                const double t = t0 + (t1 - t0) * k / 8;
+                GeomAPI_ProjectPointOnSurf foot(span->Value(t), s);
+                if (foot.NbPoints() < 1 || foot.LowerDistance() > tolerance) return KN_FAILED;
+            }
+        }
+        BRepBuilderAPI_MakeEdge edge(on, s);
+        if (!edge.IsDone()) return KN_FAILED;
+        TopoDS_Edge e = edge.Edge();
+        BRepLib::BuildCurves3d(e);
+        *out = Kn_HandleOf(e, KN_CLASS_CURVE);
+        return *out != 0 ? KN_OK : KN_FAILED;
+    });
+}
+
+int32_t Kn_SheetOfFaces(const int32_t* faces, int32_t count, int32_t* body) {
+    return Run(body, [&]() -> int32_t {
+        if (faces == nullptr || count < 1) return KN_BAD_HANDLE;
+        BRep_Builder b;
+        TopoDS_Shell shell;
+        b.MakeShell(shell);
+        for (int32_t i = 0; i < count; ++i) {
+            if (Kn_Class(faces[i]) != KN_CLASS_FACE) return KN_BAD_HANDLE;
+            b.Add(shell, Kn_Shape(faces[i]));
+        }
+        const TopoDS_Shape copy = BRepBuilderAPI_Copy(shell).Shape();
+        return Kn_Finish(copy, body);
     });
 }

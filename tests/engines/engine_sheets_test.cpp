@@ -542,6 +542,45 @@ TEST_P(EngineSheets, SheetSweptIntoASolid) {
     EXPECT_NEAR(Area(sheet), 2 * 12 + 2 * 2 * 7, 1e-9);
 }
 
+TEST_P(EngineSheets, CurvesOnSurfacesAndImprintTrimmedFaces) {
+    typedef bool (*SPFn)(int32_t, int32_t, int32_t*, int32_t*);
+    typedef bool (*SP3DFn)(int32_t, int32_t, int32_t*, int32_t*, double, double, double);
+    typedef bool (*ImprintTrimmedFn)(const TrimmedFaceData*, int32_t*, double);
+    if (Second()) GTEST_SKIP() << "the second engine embeds no curves and imprints no trimmed faces";
+    double org[3] = {0, 0, 0}, n[3] = {0, 0, 1}, d[3] = {1, 0, 0};
+    int32_t plane = 0;
+    ASSERT_TRUE(Get<PlanarFn>(SOLID_ORD_MAKE_PLANAR_SURFACE)(org, n, d, 1.0, &plane, 0, 0.0, 0.0));
+    // A curve of the plane's parameters (z dropped) and a curve of space lying on the plane: each
+    // one curve of the same length; a curve off the plane gives none.
+    int32_t count = 0, sp[9] = {};
+    ASSERT_TRUE(Get<SPFn>(SOLID_ORD_MAKE_SP_CURVE)(plane, Line(0, 0, 7, 3, 4, 7), &count, sp));
+    ASSERT_EQ(count, 1);
+    EXPECT_NEAR(Get<LengthFn>(SOLID_ORD_LENGTH_CURVE)(sp[0]), 5.0, 1e-9);
+    ASSERT_TRUE(Get<SP3DFn>(SOLID_ORD_MAKE_SP_CURVE_FROM_3D)(plane, Line(0, 0, 0, 6, 8, 0), &count, sp, 0.0, 0.5, 1e-6));
+    ASSERT_EQ(count, 1);
+    EXPECT_NEAR(Get<LengthFn>(SOLID_ORD_LENGTH_CURVE)(sp[0]), 5.0, 1e-7);
+    EXPECT_FALSE(Get<SP3DFn>(SOLID_ORD_MAKE_SP_CURVE_FROM_3D)(plane, Line(0, 0, 1, 6, 8, 1), &count, sp, 0.0, 1.0, 1e-6));
+
+    // A circle r 1 imprinted on a 10 x 10 box of the plane: the disc it encloses is kept; a circle
+    // off the box divides nothing and the whole box is kept.
+    struct Case {
+        double cx, area;
+    } cases[] = {{0.0, PI}, {20.0, 100.0}};
+    for (const Case& c : cases) {
+        const double centre[3] = {c.cx, 0, 0}, rim[3] = {c.cx + 1, 0, 0};
+        TrimCurveEntry entry{0, Circle(centre, 0, 0, 1, rim), 0.0, 1.0, 0, {}, {}, {}};
+        const TrimmedFaceData t{plane, 0, 1, 0, 1, {}, -5, 5, -5, 5, &entry, 0, {}};
+        int32_t body = 0;
+        ASSERT_TRUE(Get<ImprintTrimmedFn>(SOLID_ORD_MAKE_IMPRINT_TRIMMED_FACE)(&t, &body, 1e-6)) << c.cx;
+        EXPECT_TRUE(Check(body));
+        EXPECT_NEAR(Area(body), c.area, 1e-6 * c.area) << c.cx;
+    }
+    TrimCurveEntry none{0, 0, 0.0, 1.0, 0, {}, {}, {}};
+    const TrimmedFaceData bad{plane, 0, 1, 0, 1, {}, -5, 5, -5, 5, &none, 0, {}};
+    int32_t body = 0;
+    EXPECT_FALSE(Get<ImprintTrimmedFn>(SOLID_ORD_MAKE_IMPRINT_TRIMMED_FACE)(&bad, &body, 1e-6));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEngines, EngineSheets,
                          ::testing::Values(EngineCase{"First", TARKO_PARAENGINE, false},
                                            EngineCase{"Second", TARKO_ACISENGINE, true}),
