@@ -18,14 +18,18 @@ double SolidSheet_ModelScale() {
     return g > 0.0 && std::isfinite(g) ? g : 1.0;
 }
 
-bool SolidSheet_HandOver(int32_t body, const char* title, bool mark) {
-    if (mark) Solid_SetScale(body, SolidSheet_ModelScale());
-    const bool saved = Solid_SaveBody(body, title, 0);
+bool SolidSheet_Facet(int32_t body) {
     const void* header = Solid_Registration().header;
     static const uint8_t NO_HATCH[2] = {0, 0};
     const double quality = header != nullptr ? ModelHeader_FacetQuality(header) : 0.0;
     const void* hatch = header != nullptr ? static_cast<const uint8_t*>(header) + MODEL_HEADER_HATCH_COUNTS : NO_HATCH;
-    Solid_FacetBody(body, quality, hatch);
+    return Solid_FacetBody(body, quality, hatch);
+}
+
+bool SolidSheet_HandOver(int32_t body, const char* title, bool mark) {
+    if (mark) Solid_SetScale(body, SolidSheet_ModelScale());
+    const bool saved = Solid_SaveBody(body, title, 0);
+    SolidSheet_Facet(body);
     return saved;
 }
 

@@ -84,6 +84,8 @@ double SolidSheet_ModelScale();
 // The hand-over of a new body: scale mark (when mark), report with its title, facets. The save's
 // result.
 bool SolidSheet_HandOver(int32_t body, const char* title, bool mark);
+// Facets a body with the model header's quality and hatch counts.
+bool SolidSheet_Facet(int32_t body);
 // The loops of a trimmed-face record as curve handles with loop numbers 0, 1, ... in table order;
 // false for counts, handles or loop numbers the record cannot hold (the record is outside input).
 bool SolidSheet_Loops(int32_t outer, int32_t inner, int32_t count, const TrimCurveEntry* curves,

@@ -302,6 +302,9 @@ int32_t Kn_ImprintPlane(int32_t body, const double point[3], const double normal
 // (inParameters), or the curve's span [t0, t1] carried onto the surface within tolerance.
 int32_t Kn_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters, double t0, double t1,
                               double tolerance, int32_t* out);
+// A sheet covering a loop of two to four curves or edges (end to end in any sense): a plane when
+// they lie in one, else the flattest patch the kit fills between their B-spline forms.
+int32_t Kn_MakeCoveredSheet(const int32_t* curves, int32_t count, double tolerance, int32_t* body);
 // A new sheet body of copies of faces (of one body).
 int32_t Kn_SheetOfFaces(const int32_t* faces, int32_t count, int32_t* body);
 // A new solid body enclosing the volume of a closed sheet body.

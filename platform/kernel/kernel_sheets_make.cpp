@@ -17,6 +17,7 @@
 #include <GeomConvert.hxx>
 #include <GeomFill.hxx>
 #include <GeomFill_AppSurf.hxx>
+#include <GeomFill_BSplineCurves.hxx>
 #include <GeomFill_Line.hxx>
 #include <GeomFill_SectionGenerator.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -496,5 +497,69 @@ int32_t Kn_MakeBoundedSheet(int32_t surface, const int32_t* curves, const int32_
         BRepGProp::SurfaceProperties(face, props);
         if (!(props.Mass() > 0.0)) return KN_FAILED;
         return Kn_Finish(Kn_SheetOfFace(face), body);
+    });
+}
+
+int32_t Kn_MakeCoveredSheet(const int32_t* curves, int32_t count, double tolerance, int32_t* body) {
+    return Run(body, [&]() -> int32_t {
+        if (curves == nullptr || count < 2 || count > 4) return KN_BAD_HANDLE;
+        if (!(tolerance > 0.0) || !std::isfinite(tolerance) || tolerance > 1.0) tolerance = 1e-6;
+        BRepBuilderAPI_MakeWire wire;
+        std::vector<Handle(Geom_BSplineCurve)> cs;
+        for (int32_t i = 0; i < count; ++i) {
+            double t0 = 0, t1 = 0;
+            Handle(Geom_Curve) c = CurveOf(curves[i], &t0, &t1);
+            if (c.IsNull()) return KN_BAD_HANDLE;
+            BRepBuilderAPI_MakeEdge edge(c, t0, t1);
+            if (!edge.IsDone()) return KN_FAILED;
+            wire.Add(edge.Edge());
+            if (!wire.IsDone()) return KN_FAILED;
+            cs.push_back(GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(c, t0, t1)));
+        }
+        const TopoDS_Wire w = wire.Wire();
+        TopoDS_Vertex first, last;
+        TopExp::Vertices(w, first, last);
+        if (!first.IsSame(last) && BRep_Tool::Pnt(first).Distance(BRep_Tool::Pnt(last)) > tolerance) return KN_FAILED;
+        BRepBuilderAPI_MakeFace flat(w, Standard_True);
+        if (flat.IsDone() && BRepCheck_Analyzer(flat.Face()).IsValid()) return Kn_Finish(Kn_SheetOfFace(flat.Face()), body);
+        // Not in one plane: the curves in loop order, each running on from the last.
+        std::vector<Handle(Geom_BSplineCurve)> loop;
+        std::vector<bool> used(cs.size(), false);
+        loop.push_back(cs[0]);
+        used[0] = true;
+        for (size_t k = 1; k < cs.size(); ++k) {
+            const gp_Pnt end = loop.back()->EndPoint();
+            bool found = false;
+            for (size_t j = 0; j < cs.size() && !found; ++j) {
+                if (used[j]) continue;
+                Handle(Geom_BSplineCurve) c = Handle(Geom_BSplineCurve)::DownCast(cs[j]->Copy());
+                if (c->StartPoint().Distance(end) <= tolerance) {
+                    found = true;
+                } else if (c->EndPoint().Distance(end) <= tolerance) {
+                    c->Reverse();
+                    found = true;
+                }
+                if (found) {
+                    loop.push_back(c);
+                    used[j] = true;
+                }
+            }
+            if (!found) return KN_FAILED;
+        }
+        Handle(Geom_Surface) s;
+        if (loop.size() == 4) {
+            GeomFill_BSplineCurves fill(loop[0], loop[1], loop[2], loop[3], GeomFill_StretchStyle);
+            s = fill.Surface();
+        } else if (loop.size() == 3) {
+            GeomFill_BSplineCurves fill(loop[0], loop[1], loop[2], GeomFill_StretchStyle);
+            s = fill.Surface();
+        } else {
+            GeomFill_BSplineCurves fill(loop[0], loop[1], GeomFill_StretchStyle);
+            s = fill.Surface();
+        }
+        if (s.IsNull()) return KN_FAILED;
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        s->Bounds(u0, u1, v0, v1);
+        return SheetOver(s, u0, u1, v0, v1, body);
     });
 }

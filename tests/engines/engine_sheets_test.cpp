@@ -53,6 +53,7 @@ struct Solid {
 struct Reported {
     std::vector<Solid> solids;             // solid records stored, in order
     std::map<int32_t, int32_t> edges;      // edge handle -> ID
+    std::vector<int32_t> faces;            // face handles stored, in order
     int32_t next = 0;
 };
 Reported g_r;
@@ -68,6 +69,7 @@ bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void
         if (!known) g_r.solids.push_back({handle, title});
     }
     if (kind == SOLID_KIND_CURVE) g_r.edges[handle] = *id;
+    if (kind == SOLID_KIND_SURFACE) g_r.faces.push_back(handle);
     return true;
 }
 void Text(int32_t, const char*, ...) {}
@@ -579,6 +581,42 @@ TEST_P(EngineSheets, CurvesOnSurfacesAndImprintTrimmedFaces) {
     const TrimmedFaceData bad{plane, 0, 1, 0, 1, {}, -5, 5, -5, 5, &none, 0, {}};
     int32_t body = 0;
     EXPECT_FALSE(Get<ImprintTrimmedFn>(SOLID_ORD_MAKE_IMPRINT_TRIMMED_FACE)(&bad, &body, 1e-6));
+}
+
+TEST_P(EngineSheets, CoveredLoopsAndFaceCopies) {
+    typedef bool (*BestFitFn)(const TrimmedFaceRecord*, int32_t*, int32_t*, double, int32_t, int32_t);
+    typedef bool (*FaceToBodyFn)(int32_t, int32_t*);
+    if (!Second()) GTEST_SKIP() << "the first engine's forms of these entries are built with its face commands";
+    // Four lines round a 4 x 3 rectangle, and the same with one corner lifted out of the plane.
+    for (double lift : {0.0, 1.0}) {
+        const int32_t lines[4] = {Line(0, 0, 0, 4, 0, 0), Line(4, 3, lift, 4, 0, 0), Line(4, 3, lift, 0, 3, 0),
+                                  Line(0, 3, 0, 0, 0, 0)};
+        TrimCurveEntry entries[5] = {};
+        for (int i = 0; i < 4; ++i) entries[i].curve = lines[i];
+        const TrimmedFaceRecord r{0, 1, 0, 4, entries};
+        int32_t body = 0, face = 0;
+        ASSERT_TRUE(Get<BestFitFn>(SOLID_ORD_MAKE_BEST_FIT_FACE)(&r, &body, &face, 1e-6, 0, 0)) << lift;
+        EXPECT_TRUE(Check(body));
+        if (lift == 0.0) EXPECT_NEAR(Area(body), 12.0, 1e-9);
+        else EXPECT_GT(Area(body), 12.0);
+        entries[4].curve = lines[0];
+        const TrimmedFaceRecord five{0, 1, 0, 5, entries};
+        EXPECT_FALSE(Get<BestFitFn>(SOLID_ORD_MAKE_BEST_FIT_FACE)(&five, &body, &face, 1e-6, 0, 0));
+    }
+    EXPECT_TRUE(g_r.solids.empty());   // handed back, not reported
+
+    // A face of a sheet of scale 2 becomes a sheet of scale 2 without program IDs.
+    header[4664 / 8] = 2.0;
+    double c[3] = {0, 0, 0}, n[3] = {0, 0, 1}, d[3] = {1, 0, 0};
+    ASSERT_TRUE(Get<PlanarFn>(SOLID_ORD_MAKE_PLANAR_SURFACE)(c, n, d, 0.0, nullptr, 1, 6.0, 4.0));
+    ASSERT_FALSE(g_r.faces.empty());
+    header[4664 / 8] = 1.0;
+    int32_t copy = 0;
+    ASSERT_TRUE(Get<FaceToBodyFn>(SOLID_ORD_CONVERT_FACE_TO_BODY)(g_r.faces.back(), &copy));
+    EXPECT_DOUBLE_EQ(Get<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE)(copy, SOLID_SCALE_BODY), 2.0);
+    EXPECT_NEAR(Area(copy), 24.0, 1e-9);
+    for (int32_t id : List(SOLID_ORD_GET_FACE_LIST, copy)) EXPECT_EQ(id, -1);
+    EXPECT_EQ(g_r.solids.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, EngineSheets,
