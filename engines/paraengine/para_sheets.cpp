@@ -280,3 +280,18 @@ PARA_EXPORT bool Solid_MakeImprintTrimmedFace(const TrimmedFaceData* data, int32
     *body = result;
     return true;
 }
+
+// Five runs of 10, 8, 6, 6 and 4 section points, then the apex: a sheet through the sections
+// closing at the apex.
+PARA_EXPORT bool Solid_MakeTriangularFaceFromPoints(const double* points) {
+    if (points == nullptr) return false;
+    static const int32_t RUNS[5] = {10, 8, 6, 6, 4};
+    int32_t surface = 0, sheet = 0;
+    double box[4] = {0, 0, 0, 0};
+    if (Kn_MakeApexLoftSurface(points, RUNS, 5, points + 3 * 34, &surface) != KN_OK) return false;
+    const bool ok = Kn_SurfaceBox(surface, box) == KN_OK && Kn_SurfaceSheet(surface, box, &sheet) == KN_OK;
+    Kn_Delete(surface);
+    if (!ok) return false;
+    SolidSheet_HandOver(sheet, "3-Sided Surface", true);
+    return true;
+}

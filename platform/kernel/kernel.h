@@ -260,6 +260,10 @@ int32_t Kn_MakeSweptSurface(int32_t curve, const double vec[3], int32_t* surface
 int32_t Kn_MakeSpunSurface(int32_t curve, const double point[3], const double dir[3], int32_t* surface);
 // Lofted through count curves in order (ruled between neighbours when ruled): u along the curves.
 int32_t Kn_MakeLoftSurface(const int32_t* curves, int32_t count, bool ruled, int32_t* surface);
+// Lofted through curves interpolating runs of points (runs[i] points each, in order) and closing at
+// the apex.
+int32_t Kn_MakeApexLoftSurface(const double* points, const int32_t* runs, int32_t runCount, const double apex[3],
+                               int32_t* surface);
 // A B-spline surface through a grid of nu x nv points (v fastest); refused for a grid under 2 x 2
 // or with coinciding neighbours.
 int32_t Kn_MakeGridSurface(const double* points, int32_t nu, int32_t nv, int32_t* surface);

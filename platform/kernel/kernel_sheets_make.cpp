@@ -13,7 +13,12 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GC_MakeArcOfCircle.hxx>
+#include <GeomAPI_Interpolate.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
 #include <GeomConvert.hxx>
 #include <GeomFill.hxx>
 #include <GeomFill_AppSurf.hxx>
@@ -226,6 +231,42 @@ int32_t Kn_MakeSpunSurface(int32_t curve, const double point[3], const double di
     });
 }
 
+namespace {
+
+// A surface lofted through B-spline sections in order (ruled between two when ruled), u along
+// the sections: the first section's ends are the corners at v low.
+Handle(Geom_Surface) Loft(std::vector<Handle(Geom_BSplineCurve)>& cs, bool ruled) {
+    const int32_t count = static_cast<int32_t>(cs.size());
+    Handle(Geom_Surface) s;
+    if (ruled && count == 2) {
+        s = GeomFill::Surface(cs[0], cs[1]);
+    } else {
+        GeomFill_SectionGenerator sections;
+        for (const auto& b : cs) sections.AddCurve(b);
+        sections.Perform(1e-9);
+        Handle(GeomFill_Line) line = new GeomFill_Line(count);
+        const int32_t degree = ruled ? 1 : std::min(count - 1, 8);
+        GeomFill_AppSurf app(std::min(2, degree), degree, 1e-7, 1e-7, 0);
+        app.SetContinuity(ruled ? GeomAbs_C0 : GeomAbs_C2);
+        app.PerformSmoothing(line, sections);
+        if (!app.IsDone()) return nullptr;
+        s = new Geom_BSplineSurface(app.SurfPoles(), app.SurfWeights(), app.SurfUKnots(), app.SurfVKnots(),
+                                    app.SurfUMults(), app.SurfVMults(), app.UDegree(), app.VDegree());
+    }
+    if (s.IsNull()) return nullptr;
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    s->Bounds(u0, u1, v0, v1);
+    const gp_Pnt a = cs[0]->Value(cs[0]->FirstParameter()), b = cs[0]->Value(cs[0]->LastParameter());
+    if (a.Distance(b) > 1e-7 && s->Value(u1, v0).Distance(b) > 1e-5 && s->Value(u0, v1).Distance(b) <= 1e-5) {
+        Handle(Geom_BSplineSurface) bs = Handle(Geom_BSplineSurface)::DownCast(s);
+        if (bs.IsNull()) return nullptr;
+        bs->ExchangeUV();
+    }
+    return s;
+}
+
+}  // namespace
+
 int32_t Kn_MakeLoftSurface(const int32_t* curves, int32_t count, bool ruled, int32_t* surface) {
     return Run(surface, [&]() -> int32_t {
         if (curves == nullptr || count < 2) return KN_FAILED;
@@ -239,33 +280,41 @@ int32_t Kn_MakeLoftSurface(const int32_t* curves, int32_t count, bool ruled, int
             if (b->IsPeriodic()) b->SetNotPeriodic();
             cs.push_back(b);
         }
-        Handle(Geom_Surface) s;
-        if (ruled && count == 2) {
-            s = GeomFill::Surface(cs[0], cs[1]);
-        } else {
-            GeomFill_SectionGenerator sections;
-            for (const auto& b : cs) sections.AddCurve(b);
-            sections.Perform(1e-9);
-            Handle(GeomFill_Line) line = new GeomFill_Line(count);
-            const int32_t degree = ruled ? 1 : std::min(count - 1, 8);
-            GeomFill_AppSurf app(std::min(2, degree), degree, 1e-7, 1e-7, 0);
-            app.SetContinuity(ruled ? GeomAbs_C0 : GeomAbs_C2);
-            app.PerformSmoothing(line, sections);
-            if (!app.IsDone()) return KN_FAILED;
-            s = new Geom_BSplineSurface(app.SurfPoles(), app.SurfWeights(), app.SurfUKnots(), app.SurfVKnots(),
-                                        app.SurfUMults(), app.SurfVMults(), app.UDegree(), app.VDegree());
+        return HoldSurface(Loft(cs, ruled), surface);
+    });
+}
+
+int32_t Kn_MakeApexLoftSurface(const double* points, const int32_t* runs, int32_t runCount, const double apex[3],
+                               int32_t* surface) {
+    return Run(surface, [&]() -> int32_t {
+        if (points == nullptr || runs == nullptr || runCount < 1 || !Finite3(apex)) return KN_FAILED;
+        std::vector<Handle(Geom_BSplineCurve)> cs;
+        size_t at = 0;
+        for (int32_t r = 0; r < runCount; ++r) {
+            if (runs[r] < 2) return KN_FAILED;
+            Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, runs[r]);
+            for (int32_t i = 0; i < runs[r]; ++i, at += 3) {
+                if (!Finite3(points + at)) return KN_FAILED;
+                pts->SetValue(i + 1, Pnt(points + at));
+                if (i > 0 && pts->Value(i).Distance(pts->Value(i + 1)) <= 1e-9) return KN_FAILED;
+            }
+            GeomAPI_Interpolate through(pts, Standard_False, 1e-9);
+            through.Perform();
+            if (!through.IsDone()) return KN_FAILED;
+            cs.push_back(through.Curve());
         }
-        if (s.IsNull()) return KN_FAILED;
-        // u runs along the curves: the first curve's ends are the corners at v low.
-        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-        s->Bounds(u0, u1, v0, v1);
-        const gp_Pnt a = cs[0]->Value(cs[0]->FirstParameter()), b = cs[0]->Value(cs[0]->LastParameter());
-        if (a.Distance(b) > 1e-7 && s->Value(u1, v0).Distance(b) > 1e-5 && s->Value(u0, v1).Distance(b) <= 1e-5) {
-            Handle(Geom_BSplineSurface) bs = Handle(Geom_BSplineSurface)::DownCast(s);
-            if (bs.IsNull()) return KN_FAILED;
-            bs->ExchangeUV();
-        }
-        return HoldSurface(s, surface);
+        // The apex: a section shrunk to a point.
+        TColgp_Array1OfPnt tip(1, 2);
+        tip.SetValue(1, Pnt(apex));
+        tip.SetValue(2, Pnt(apex));
+        TColStd_Array1OfReal knots(1, 2);
+        TColStd_Array1OfInteger mults(1, 2);
+        knots.SetValue(1, 0.0);
+        knots.SetValue(2, 1.0);
+        mults.SetValue(1, 2);
+        mults.SetValue(2, 2);
+        cs.push_back(new Geom_BSplineCurve(tip, knots, mults, 1));
+        return HoldSurface(Loft(cs, false), surface);
     });
 }
 

@@ -256,6 +256,19 @@ TEST_P(EngineSheets, AreasAgainstClosedForms) {
              }
              return Get<LoftFn>(SOLID_ORD_MAKE_LOFTED_FACE)(spans.data(), 3);
          }, 8 * PI, GetParam().second ? 1u : 2u, false},
+        {"three-sided sheet through five sections to an apex", [&] {
+             // Sections across a triangle (0 0) (4 0) (2 5) of the plane z = 2, apex (2 5).
+             std::vector<double> pts;
+             const int runs[5] = {10, 8, 6, 6, 4};
+             for (int k = 0; k < 5; ++k)
+                 for (int i = 0; i < runs[k]; ++i) {
+                     const double x0 = 0.4 * k, x1 = 4 - 0.4 * k;
+                     pts.insert(pts.end(), {x0 + (x1 - x0) * i / (runs[k] - 1), double(k), 2.0});
+                 }
+             pts.insert(pts.end(), {2.0, 5.0, 2.0});
+             return reinterpret_cast<bool (*)(const double*)>(e[SOLID_ORD_MAKE_TRIANGULAR_FACE_FROM_POINTS - 1])(
+                 pts.data());
+         }, 10.0, 1, true},
         {"point grid 3 x 3 on a plane", [&] {
              std::vector<double> pts;
              for (int i = 0; i < 3; ++i)
@@ -267,9 +280,10 @@ TEST_P(EngineSheets, AreasAgainstClosedForms) {
         const size_t mark = g_r.solids.size();
         if (c.firstOnly && Second()) {
             typedef bool (*NoArguments)();
-            EXPECT_FALSE(reinterpret_cast<NoArguments>(c.what[0] == 'c' ? e[SOLID_ORD_MAKE_CONICAL_FACE - 1]
-                                                                        : e[SOLID_ORD_MAKE_FACE_FROM_POINTS - 1])())
-                << c.what;
+            const int32_t ord = c.what[0] == 'c'   ? SOLID_ORD_MAKE_CONICAL_FACE
+                                : c.what[0] == 't' ? SOLID_ORD_MAKE_TRIANGULAR_FACE_FROM_POINTS
+                                                   : SOLID_ORD_MAKE_FACE_FROM_POINTS;
+            EXPECT_FALSE(reinterpret_cast<NoArguments>(e[ord - 1])()) << c.what;
             continue;
         }
         ASSERT_TRUE(c.make()) << c.what;
