@@ -73,3 +73,14 @@ void SolidSheet_DeleteAll(const std::vector<int32_t>& handles) {
     for (int32_t h : handles)
         if (h != 0 && Kn_Class(h) != KN_CLASS_NONE) Kn_Delete(h);
 }
+
+void SolidSheet_SplitRings(int32_t body, const std::vector<int32_t>& edges) {
+    for (int32_t e : edges) {
+        int32_t v[2] = {0, 0};
+        if (Kn_Class(e) != KN_CLASS_EDGE || Kn_EdgeVertices(e, v) != KN_OK || v[0] != v[1]) continue;
+        double t0 = 0, t1 = 0, mid[3];
+        if (Kn_CurveInterval(e, &t0, &t1) != KN_OK || Kn_CurveEval(e, (t0 + t1) / 2, mid) != KN_OK) continue;
+        int32_t split = 0;
+        if (Kn_SplitEdge(e, mid, 1e-6, &split) == KN_OK && Kn_Adopt(body, split) != KN_OK) Kn_Delete(split);
+    }
+}

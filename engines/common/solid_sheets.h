@@ -94,5 +94,7 @@ bool SolidSheet_Loops(int32_t outer, int32_t inner, int32_t count, const TrimCur
 // handle untouched); *closed when the span marks it closed. Delete the copy with Kn_Delete.
 bool SolidSheet_Profile(int32_t handle, double start, double end, int32_t* copy, double* t0, double* t1,
                         bool* closed);
+// Ring edges (closed on one vertex) among edges get a second vertex half-way round, in place.
+void SolidSheet_SplitRings(int32_t body, const std::vector<int32_t>& edges);
 // Deletes every handle of the list that is still alive.
 void SolidSheet_DeleteAll(const std::vector<int32_t>& handles);

@@ -147,18 +147,6 @@ bool WiresOfEdges(const std::vector<int32_t>& edges, double scale, const char* t
     return any;
 }
 
-// Ring edges (closed on one vertex) of new edges get a second vertex half-way round.
-void SplitRings(int32_t body, const std::vector<int32_t>& edges) {
-    for (int32_t e : edges) {
-        int32_t v[2] = {0, 0};
-        if (Kn_Class(e) != KN_CLASS_EDGE || Kn_EdgeVertices(e, v) != KN_OK || v[0] != v[1]) continue;
-        double t0 = 0, t1 = 0, mid[3];
-        if (Kn_CurveInterval(e, &t0, &t1) != KN_OK || Kn_CurveEval(e, (t0 + t1) / 2, mid) != KN_OK) continue;
-        int32_t split = 0;
-        if (Kn_SplitEdge(e, mid, 1e-6, &split) == KN_OK && Kn_Adopt(body, split) != KN_OK) Kn_Delete(split);
-    }
-}
-
 // An imprint in place: op(&result, &newEdges) makes the imprinted body, which the body adopts
 // inside the program-ID bracket. The new edges are written when asked.
 template <class Op>
@@ -491,7 +479,7 @@ SOLID_SHEET_EXPORT bool Solid_ProjectCurvesOntoFace(const int32_t* curves, int32
         }, &edges);
         if (ok && !R().imprintOnly) {
             SolidIds_Snapshot(body, 0);
-            SplitRings(body, edges);
+            SolidSheet_SplitRings(body, edges);
             SolidIds_Reconcile(SOLID_ENGINE_ID_RULES, 1, &body);
             Solid_SetScale(body, s);
         }

@@ -57,7 +57,9 @@ PARA_EXPORT bool Solid_MakeTrimmedFace(const TrimmedFaceData* data, int32_t* bod
         Kn_Delete(sheet);
         return false;
     }
-    std::vector<int32_t> faces;
+    // A closed boundary curve gets a second vertex half-way round.
+    std::vector<int32_t> edges, faces;
+    if (Kn_Parts(sheet, KN_CLASS_EDGE, &edges) == KN_OK) SolidSheet_SplitRings(sheet, edges);
     if (Kn_Parts(sheet, KN_CLASS_FACE, &faces) != KN_OK || faces.size() != 1) {
         Kn_Delete(sheet);
         return false;

@@ -361,6 +361,8 @@ TEST_P(EngineSheets, TrimmedPlaneWithAHole) {
     EXPECT_TRUE(Check(body));
     EXPECT_NEAR(Area(body), 16 - PI, 1e-6);
     EXPECT_NEAR(Get<AreaFn>(SOLID_ORD_AREA_FACE)(face, 1), 16 - PI, 1e-6);
+    // The first engine gives the hole's ring edge a second vertex half-way round.
+    if (!Second()) EXPECT_EQ(Vertices(body), 6u);
     // Outside input: counts and loops the table cannot hold, a loop without curves.
     struct Bad {
         int32_t outer, inner, count;
