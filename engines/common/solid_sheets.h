@@ -2,6 +2,7 @@
 // profiles, their checks, the hand-over of a new sheet to the model, the profile copies the
 // makers sweep, and the rules by which the two engines' sheet makers differ.
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -78,6 +79,22 @@ struct SolidSheetRules {
                                   // the vector, at most 50 curves)
 };
 extern const SolidSheetRules SOLID_ENGINE_SHEET_RULES;
+
+// Small vector checks of the sheet entries: n finite values; the length of a vector; a vector made
+// unit in place (false, unchanged, for a zero or non-finite one).
+inline bool SolidSheet_Finite(const double* p, int n) {
+    if (p == nullptr) return false;
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(p[i])) return false;
+    return true;
+}
+inline double SolidSheet_Norm(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+inline bool SolidSheet_Unit(double v[3]) {
+    const double n = SolidSheet_Norm(v);
+    if (!(n > 1e-12) || !std::isfinite(n)) return false;
+    v[0] /= n, v[1] /= n, v[2] /= n;
+    return true;
+}
 
 // The model's geometry scale factor (1.0 without a header or with a factor that is no length).
 double SolidSheet_ModelScale();

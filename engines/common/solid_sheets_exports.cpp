@@ -23,22 +23,9 @@ constexpr double SHEET_KNIT_TOLERANCE = 1e-6;
 constexpr double SHEET_SEW_TOLERANCE = 1e-3;
 constexpr int32_t SHEET_MAX_PROJECTED = 50;
 
-bool Finite(const double* p, int n) {
-    if (p == nullptr) return false;
-    for (int i = 0; i < n; ++i)
-        if (!std::isfinite(p[i])) return false;
-    return true;
-}
-double Norm(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 void Cross(const double a[3], const double b[3], double out[3]) {
     const double c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
     out[0] = c[0], out[1] = c[1], out[2] = c[2];
-}
-bool Unit(double v[3]) {
-    const double n = Norm(v);
-    if (!(n > 1e-12) || !std::isfinite(n)) return false;
-    v[0] /= n, v[1] /= n, v[2] /= n;
-    return true;
 }
 double BodyScale(int32_t body) {
     double s = 1.0;
@@ -69,6 +56,30 @@ bool KnitHalves(int32_t a, int32_t b, std::vector<int32_t>* out) {
         out->push_back(a);
         out->push_back(b);
     }
+    return true;
+}
+
+// Sheets of a surface's whole box, or of its lower and upper half in u (knitted into one when
+// knit and they join); both halves or none.
+bool SheetsOfSurface(int32_t surface, bool halves, bool knit, std::vector<int32_t>* out) {
+    double box[4] = {0, 0, 0, 0};
+    if (Kn_SurfaceBox(surface, box) != KN_OK) return false;
+    if (!halves) {
+        int32_t s = 0;
+        if (Kn_SurfaceSheet(surface, box, &s) != KN_OK) return false;
+        out->push_back(s);
+        return true;
+    }
+    const double mid = (box[0] + box[2]) / 2;
+    const double lower[4] = {box[0], box[1], mid, box[3]}, upper[4] = {mid, box[1], box[2], box[3]};
+    int32_t a = 0, b = 0;
+    if (Kn_SurfaceSheet(surface, lower, &a) != KN_OK || Kn_SurfaceSheet(surface, upper, &b) != KN_OK) {
+        SolidSheet_DeleteAll({a, b});
+        return false;
+    }
+    if (knit) return KnitHalves(a, b, out);
+    out->push_back(a);
+    out->push_back(b);
     return true;
 }
 
@@ -111,13 +122,13 @@ bool EndsMeet(int32_t curve) {
         Kn_CurveEval(curve, t1, b) != KN_OK)
         return false;
     const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return Norm(d) < 1e-9;
+    return SolidSheet_Norm(d) < 1e-9;
 }
 
 // A rotation of a body by angle about an axis through centre, as a new body.
 int32_t Rotated(int32_t body, const double centre[3], const double axis[3], double angle, int32_t* out) {
     double k[3] = {axis[0], axis[1], axis[2]};
-    if (!Unit(k)) return KN_FAILED;
+    if (!SolidSheet_Unit(k)) return KN_FAILED;
     const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
     const double r[3][3] = {{t * k[0] * k[0] + c, t * k[0] * k[1] - s * k[2], t * k[0] * k[2] + s * k[1]},
                             {t * k[0] * k[1] + s * k[2], t * k[1] * k[1] + c, t * k[1] * k[2] - s * k[0]},
@@ -165,14 +176,14 @@ bool ImprintInPlace(int32_t body, Op&& op, std::vector<int32_t>* newEdges) {
 
 SOLID_SHEET_EXPORT bool Solid_MakePlanarSurface(double origin[3], double normal[3], double dir[3], double size,
                                                 int32_t* plane, uint8_t sheet, double width, double height) {
-    if (!Finite(origin, 3) || !Finite(normal, 3) || !std::isfinite(size)) return false;
+    if (!SolidSheet_Finite(origin, 3) || !SolidSheet_Finite(normal, 3) || !std::isfinite(size)) return false;
     const double g = SolidSheet_ModelScale();
     for (int i = 0; i < 3; ++i) origin[i] /= g;   // in the caller's array
     size /= g;
     double n[3] = {normal[0], normal[1], normal[2]};
-    if (!Unit(n)) return false;
+    if (!SolidSheet_Unit(n)) return false;
     if (!R().planeFromNormal) {
-        if (!Finite(dir, 3)) return false;
+        if (!SolidSheet_Finite(dir, 3)) return false;
         if (sheet) {
             if (!std::isfinite(width) || !std::isfinite(height)) return false;
             width /= g;
@@ -199,7 +210,7 @@ SOLID_SHEET_EXPORT bool Solid_MakePlanarSurface(double origin[3], double normal[
         const double x[3] = {1, 0, 0};
         Cross(n, x, u);
         Cross(u, n, v);
-        if (!Unit(u) || !Unit(v)) return false;
+        if (!SolidSheet_Unit(u) || !SolidSheet_Unit(v)) return false;
     }
     double centre[3], w = 0, h = 0;
     if (sheet) {
@@ -210,7 +221,7 @@ SOLID_SHEET_EXPORT bool Solid_MakePlanarSurface(double origin[3], double normal[
         if (plane == nullptr) return false;
         // A 4 size square whose corner lies 2 size back along the diagonal u + v.
         double diag[3] = {u[0] + v[0], u[1] + v[1], u[2] + v[2]};
-        if (!Unit(diag)) return false;
+        if (!SolidSheet_Unit(diag)) return false;
         w = h = 4 * size;
         for (int i = 0; i < 3; ++i) centre[i] = origin[i] - 2 * size * diag[i] + 2 * size * (u[i] + v[i]);
     }
@@ -232,12 +243,12 @@ SOLID_SHEET_EXPORT bool Solid_MakePlanarSurface(double origin[3], double normal[
 
 SOLID_SHEET_EXPORT bool Solid_MakeCylindricalFace(double base[3], const double axis[3], double height,
                                                   double point[3]) {
-    if (!Finite(base, 3) || !Finite(axis, 3) || !Finite(point, 3) || !std::isfinite(height)) return false;
+    if (!SolidSheet_Finite(base, 3) || !SolidSheet_Finite(axis, 3) || !SolidSheet_Finite(point, 3) || !std::isfinite(height)) return false;
     const double g = SolidSheet_ModelScale();
     for (int i = 0; i < 3; ++i) base[i] /= g, point[i] /= g;
     height /= g;
     double d[3] = {point[0] - base[0], point[1] - base[1], point[2] - base[2]};
-    const double radius = Norm(d);
+    const double radius = SolidSheet_Norm(d);
     int32_t surface = 0, body = 0;
     if (!(height > 0.0) || Kn_MakeCylinderSurface(base, axis, d, radius, &surface) != KN_OK) return false;
     double box[4] = {0, 0, 0, 0};
@@ -256,7 +267,7 @@ SOLID_SHEET_EXPORT bool Solid_MakeCylindricalFace(double base[3], const double a
 
 SOLID_SHEET_EXPORT bool Solid_MakeSphericalSurface(const double centre[3], const double axis[3], const double ref[3],
                                                    double radius) {
-    if (!Finite(centre, 3) || !Finite(axis, 3) || !Finite(ref, 3) || !std::isfinite(radius)) return false;
+    if (!SolidSheet_Finite(centre, 3) || !SolidSheet_Finite(axis, 3) || !SolidSheet_Finite(ref, 3) || !std::isfinite(radius)) return false;
     double c[3] = {centre[0], centre[1], centre[2]}, r = radius;
     if (R().sphereScaled) {
         const double g = SolidSheet_ModelScale();
@@ -266,9 +277,9 @@ SOLID_SHEET_EXPORT bool Solid_MakeSphericalSurface(const double centre[3], const
     // The patch faces the reference direction; three turns about the axis give the belt, two turns
     // of one patch about the third direction the caps.
     double a[3] = {axis[0], axis[1], axis[2]}, b[3] = {ref[0], ref[1], ref[2]}, third[3];
-    if (!Unit(a) || !Unit(b)) return false;
+    if (!SolidSheet_Unit(a) || !SolidSheet_Unit(b)) return false;
     Cross(b, a, third);
-    if (!Unit(third)) return false;
+    if (!SolidSheet_Unit(third)) return false;
     int32_t patches[6] = {0, 0, 0, 0, 0, 0};
     auto fail = [&]() {
         SolidSheet_DeleteAll(std::vector<int32_t>(patches, patches + 6));
@@ -299,7 +310,7 @@ SOLID_SHEET_EXPORT bool Solid_MakeSphericalSurface(const double centre[3], const
 
 SOLID_SHEET_EXPORT bool Solid_MakeExtrudedFace(int32_t profile, double start, double end, const double*,
                                                const double dir[3], double length) {
-    if (!Finite(dir, 3) || !std::isfinite(length) || !std::isfinite(start) || !std::isfinite(end)) return false;
+    if (!SolidSheet_Finite(dir, 3) || !std::isfinite(length) || !std::isfinite(start) || !std::isfinite(end)) return false;
     const double l = length / SolidSheet_ModelScale();
     bool closedCurve = false;
     if (R().closedInHalves) closedCurve = EndsMeet(profile);
@@ -311,7 +322,7 @@ SOLID_SHEET_EXPORT bool Solid_MakeExtrudedFace(int32_t profile, double start, do
 
 SOLID_SHEET_EXPORT bool Solid_MakeRevolvedFace(int32_t profile, double start, double end, const double point[3],
                                                const double dir[3], double angle) {
-    if (!Finite(point, 3) || !Finite(dir, 3) || !std::isfinite(angle) || !std::isfinite(start) || !std::isfinite(end))
+    if (!SolidSheet_Finite(point, 3) || !SolidSheet_Finite(dir, 3) || !std::isfinite(angle) || !std::isfinite(start) || !std::isfinite(end))
         return false;
     const double g = SolidSheet_ModelScale();
     const double p[3] = {point[0] / g, point[1] / g, point[2] / g};
@@ -346,21 +357,8 @@ SOLID_SHEET_EXPORT bool Solid_MakeRuledFace(int32_t first, int32_t second, uint8
         }
     }
     SolidSheet_DeleteAll({c[0], c[1]});
-    double box[4] = {0, 0, 0, 0};
     std::vector<int32_t> sheets;
-    bool ok = Kn_SurfaceBox(surface, box) == KN_OK;
-    if (ok && (closed[0] || closed[1])) {
-        const double mid = (box[0] + box[2]) / 2;
-        int32_t a = 0, b = 0;
-        const double lower[4] = {box[0], box[1], mid, box[3]}, upper[4] = {mid, box[1], box[2], box[3]};
-        ok = Kn_SurfaceSheet(surface, lower, &a) == KN_OK && Kn_SurfaceSheet(surface, upper, &b) == KN_OK;
-        if (ok) KnitHalves(a, b, &sheets);
-        else SolidSheet_DeleteAll({a, b});
-    } else if (ok) {
-        int32_t s = 0;
-        ok = Kn_SurfaceSheet(surface, box, &s) == KN_OK;
-        if (ok) sheets.push_back(s);
-    }
+    const bool ok = SheetsOfSurface(surface, closed[0] || closed[1], true, &sheets);
     Kn_Delete(surface);
     for (int32_t s : sheets) SolidSheet_HandOver(s, "Ruled Surface", true);
     return ok;
@@ -385,21 +383,8 @@ SOLID_SHEET_EXPORT bool Solid_MakeLoftedFace(const CurveSpan* spans, int32_t cou
     const bool lofted = Kn_MakeLoftSurface(curves.data(), count, false, &surface) == KN_OK;
     SolidSheet_DeleteAll(curves);
     if (!lofted) return false;
-    double box[4] = {0, 0, 0, 0};
     std::vector<int32_t> sheets;
-    bool ok = Kn_SurfaceBox(surface, box) == KN_OK;
-    if (ok && closed && R().closedInHalves) {
-        const double mid = (box[0] + box[2]) / 2;
-        int32_t a = 0, b = 0;
-        const double lower[4] = {box[0], box[1], mid, box[3]}, upper[4] = {mid, box[1], box[2], box[3]};
-        ok = Kn_SurfaceSheet(surface, lower, &a) == KN_OK && Kn_SurfaceSheet(surface, upper, &b) == KN_OK;
-        if (ok) sheets = {a, b};
-        else SolidSheet_DeleteAll({a, b});
-    } else if (ok) {
-        int32_t s = 0;
-        ok = Kn_SurfaceSheet(surface, box, &s) == KN_OK;
-        if (ok) sheets.push_back(s);
-    }
+    const bool ok = SheetsOfSurface(surface, closed && R().closedInHalves, false, &sheets);
     Kn_Delete(surface);
     for (int32_t s : sheets) SolidSheet_HandOver(s, "Lofted Surface", true);
     return ok;
@@ -456,7 +441,7 @@ SOLID_SHEET_EXPORT bool Solid_ProjectCurvesOntoFace(const int32_t* curves, int32
         inPlace = 1;
         alongVector = 1;
     }
-    if (alongVector && !Finite(vec, 3)) return false;
+    if (alongVector && !SolidSheet_Finite(vec, 3)) return false;
     const double s = BodyScale(body);
     const double tolerance = 1e-4 / s;
     std::vector<int32_t> copies;
@@ -500,7 +485,7 @@ SOLID_SHEET_EXPORT bool Solid_ProjectCurvesOntoFace(const int32_t* curves, int32
 // The section of a body with a plane imprinted on it, or made new wire bodies.
 SOLID_SHEET_EXPORT bool Solid_CutSurfaceWithPlane(int32_t body, const double point[3], const double normal[3],
                                                   const double*, uint8_t inPlace) {
-    if (Kn_Class(body) != KN_CLASS_BODY || !Finite(point, 3) || !Finite(normal, 3)) return false;
+    if (Kn_Class(body) != KN_CLASS_BODY || !SolidSheet_Finite(point, 3) || !SolidSheet_Finite(normal, 3)) return false;
     if (R().imprintOnly && !inPlace) return false;
     const double s = BodyScale(body);
     const double p[3] = {point[0] / s, point[1] / s, point[2] / s};

@@ -19,22 +19,9 @@ extern const SolidSheetRules SOLID_ENGINE_SHEET_RULES = {
 
 namespace {
 
-bool Finite(const double* p, int n) {
-    if (p == nullptr) return false;
-    for (int i = 0; i < n; ++i)
-        if (!std::isfinite(p[i])) return false;
-    return true;
-}
-double Norm(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-bool NormaliseInPlace(double v[3]) {
-    const double n = Norm(v);
-    if (!(n > 1e-12) || !std::isfinite(n)) return false;
-    v[0] /= n, v[1] /= n, v[2] /= n;
-    return true;
-}
 // The angle between two vectors; 0 or pi where rounding carries the cosine past 1.
 double Angle(const double a[3], const double b[3]) {
-    const double na = Norm(a), nb = Norm(b);
+    const double na = SolidSheet_Norm(a), nb = SolidSheet_Norm(b);
     if (!(na > 0.0) || !(nb > 0.0)) return 0.0;
     const double d = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / (na * nb);
     if (d + 1e-8 > 1.0) return 0.0;
@@ -71,14 +58,14 @@ PARA_EXPORT bool Solid_MakeTrimmedFace(const TrimmedFaceData* data, int32_t* bod
 
 PARA_EXPORT bool Solid_MakeConicalFace(double base[3], const double axis[3], double height, double basePoint[3],
                                        double topPoint[3], double baseRadius, double topRadius) {
-    if (!Finite(base, 3) || !Finite(axis, 3) || !Finite(basePoint, 3) || !Finite(topPoint, 3) ||
+    if (!SolidSheet_Finite(base, 3) || !SolidSheet_Finite(axis, 3) || !SolidSheet_Finite(basePoint, 3) || !SolidSheet_Finite(topPoint, 3) ||
         !std::isfinite(height) || !std::isfinite(baseRadius) || !std::isfinite(topRadius))
         return false;
     const double g = SolidSheet_ModelScale();
     for (int i = 0; i < 3; ++i) base[i] /= g, basePoint[i] /= g, topPoint[i] /= g;
     height /= g, baseRadius /= g, topRadius /= g;
     double a[3] = {axis[0], axis[1], axis[2]};
-    if (!NormaliseInPlace(a) || !(height > 0.0)) return false;
+    if (!SolidSheet_Unit(a) || !(height > 0.0)) return false;
     // Based at the narrower end, opening toward the wider one.
     double loc[3], dir[3], radius, half;
     const double ref[3] = {basePoint[0] - base[0], basePoint[1] - base[1], basePoint[2] - base[2]};
@@ -120,7 +107,7 @@ PARA_EXPORT bool Solid_MakeConicalFace(double base[3], const double axis[3], dou
 }
 
 PARA_EXPORT bool Solid_MakeRevSurf(int32_t profile, const double point[3], const double dir[3], int32_t* surface) {
-    if (surface == nullptr || !Finite(point, 3) || !Finite(dir, 3)) return false;
+    if (surface == nullptr || !SolidSheet_Finite(point, 3) || !SolidSheet_Finite(dir, 3)) return false;
     int32_t s = 0;
     double box[4];
     if (Kn_MakeSpunSurface(profile, point, dir, &s) != KN_OK) return false;
@@ -133,7 +120,7 @@ PARA_EXPORT bool Solid_MakeRevSurf(int32_t profile, const double point[3], const
 }
 
 PARA_EXPORT bool Solid_MakeTabulatedSurf(int32_t curve, const double vec[3], int32_t* surface) {
-    if (surface == nullptr || !Finite(vec, 3)) return false;
+    if (surface == nullptr || !SolidSheet_Finite(vec, 3)) return false;
     int32_t s = 0;
     if (Kn_MakeSweptSurface(curve, vec, &s) != KN_OK) return false;
     *surface = s;
@@ -142,7 +129,7 @@ PARA_EXPORT bool Solid_MakeTabulatedSurf(int32_t curve, const double vec[3], int
 
 PARA_EXPORT bool Solid_MakeCylindricalBSurf(const double point[3], double dir[3], int32_t, double radius,
                                             int32_t* surface) {
-    if (surface == nullptr || !Finite(point, 3) || !Finite(dir, 3) || !NormaliseInPlace(dir)) return false;
+    if (surface == nullptr || !SolidSheet_Finite(point, 3) || !SolidSheet_Finite(dir, 3) || !SolidSheet_Unit(dir)) return false;
     int32_t s = 0;
     if (Kn_MakeCylinderSurface(point, dir, nullptr, radius, &s) != KN_OK) return false;
     *surface = s;
@@ -151,7 +138,7 @@ PARA_EXPORT bool Solid_MakeCylindricalBSurf(const double point[3], double dir[3]
 
 PARA_EXPORT bool Solid_MakeToroidalBSurf(const double centre[3], double dir[3], double major, double minor,
                                          int32_t* surface) {
-    if (surface == nullptr || !Finite(centre, 3) || !Finite(dir, 3) || !NormaliseInPlace(dir)) return false;
+    if (surface == nullptr || !SolidSheet_Finite(centre, 3) || !SolidSheet_Finite(dir, 3) || !SolidSheet_Unit(dir)) return false;
     int32_t s = 0;
     if (Kn_MakeTorusSurface(centre, dir, major, minor, &s) != KN_OK) return false;
     *surface = s;
@@ -172,7 +159,7 @@ PARA_EXPORT bool Solid_MakeFaceFromPoints(const double* points, int32_t m, int32
 
 // The sheet (or a face's body) becomes a solid in place, without program IDs; the caller saves it.
 PARA_EXPORT bool Solid_ExtrudeFaceIntoSolid(const double vec[3], int32_t entity) {
-    if (!Finite(vec, 3)) return false;
+    if (!SolidSheet_Finite(vec, 3)) return false;
     const int32_t body = Kn_Class(entity) == KN_CLASS_FACE ? Kn_OwningBody(entity) : entity;
     if (Kn_Class(body) != KN_CLASS_BODY) return false;
     int32_t solid = 0;

@@ -47,34 +47,10 @@
 #include <exception>
 #include <map>
 
-#include "platform/kernel/kernel_internal.h"
+#include "platform/kernel/kernel_sheets_internal.h"
 
 namespace {
 
-template <class F>
-int32_t Run(int32_t* out, F&& body) {
-    if (out != nullptr) *out = 0;
-    if (!Kn_Running()) return KN_NOT_STARTED;
-    try {
-        return body();
-    } catch (const Standard_Failure&) {
-        return KN_FAILED;
-    } catch (const std::exception&) {
-        return KN_FAILED;
-    }
-}
-
-bool Finite3(const double* p) {
-    return p != nullptr && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
-}
-
-Handle(Geom_Curve) CurveOf(int32_t curve, double* t0, double* t1) {
-    const int32_t cls = Kn_Class(curve);
-    if (cls != KN_CLASS_CURVE && cls != KN_CLASS_EDGE) return nullptr;
-    const TopoDS_Shape s = Kn_Shape(curve);
-    if (s.ShapeType() != TopAbs_EDGE) return nullptr;
-    return BRep_Tool::Curve(TopoDS::Edge(s), *t0, *t1);
-}
 
 // The edges of a section of a body's shape with a tool (a shape or a plane).
 template <class Tool>
@@ -146,7 +122,7 @@ double Reach(const TopoDS_Shape& s) {
 }  // namespace
 
 int32_t Kn_IntersectionCurves(int32_t a, int32_t b, std::vector<int32_t>* curves) {
-    return Run(nullptr, [&]() -> int32_t {
+    return KnSheet_Run(nullptr, [&]() -> int32_t {
         if (Kn_Class(a) != KN_CLASS_BODY || Kn_Class(b) != KN_CLASS_BODY || curves == nullptr) return KN_BAD_HANDLE;
         curves->clear();
         TopTools_ListOfShape edges;
@@ -163,16 +139,16 @@ int32_t Kn_IntersectionCurves(int32_t a, int32_t b, std::vector<int32_t>* curves
 
 int32_t Kn_ImprintProjected(int32_t body, const int32_t* curves, int32_t count, const double* vec, double tolerance,
                             int32_t* result, std::vector<int32_t>* newEdges) {
-    return Run(result, [&]() -> int32_t {
+    return KnSheet_Run(result, [&]() -> int32_t {
         if (Kn_Class(body) != KN_CLASS_BODY || curves == nullptr || count < 1) return KN_BAD_HANDLE;
-        if (vec != nullptr && (!Finite3(vec) || std::sqrt(vec[0] * vec[0] + vec[1] * vec[1] + vec[2] * vec[2]) < 1e-12))
+        if (vec != nullptr && (!KnSheet_Finite3(vec) || std::sqrt(vec[0] * vec[0] + vec[1] * vec[1] + vec[2] * vec[2]) < 1e-12))
             return KN_FAILED;
         const TopoDS_Shape whole = Kn_Shape(body);
         const double reach = Reach(whole);
         TopTools_ListOfShape tools;
         for (int32_t i = 0; i < count; ++i) {
             double t0 = 0, t1 = 0;
-            Handle(Geom_Curve) c = CurveOf(curves[i], &t0, &t1);
+            Handle(Geom_Curve) c = KnSheet_CurveOf(curves[i], &t0, &t1);
             if (c.IsNull()) return KN_BAD_HANDLE;
             Handle(Geom_Curve) bounded = new Geom_TrimmedCurve(c, t0, t1);
             if (vec != nullptr) {
@@ -252,7 +228,7 @@ int32_t Kn_ImprintProjected(int32_t body, const int32_t* curves, int32_t count, 
 }
 
 int32_t Kn_ImprintBody(int32_t body, int32_t tool, int32_t* result, std::vector<int32_t>* newEdges) {
-    return Run(result, [&]() -> int32_t {
+    return KnSheet_Run(result, [&]() -> int32_t {
         if (Kn_Class(body) != KN_CLASS_BODY || Kn_Class(tool) != KN_CLASS_BODY) return KN_BAD_HANDLE;
         TopTools_ListOfShape tools;
         if (!Section(Kn_Shape(body), Kn_Shape(tool), &tools)) return KN_FAILED;
@@ -262,9 +238,9 @@ int32_t Kn_ImprintBody(int32_t body, int32_t tool, int32_t* result, std::vector<
 
 int32_t Kn_ImprintPlane(int32_t body, const double point[3], const double normal[3], int32_t* result,
                         std::vector<int32_t>* newEdges) {
-    return Run(result, [&]() -> int32_t {
+    return KnSheet_Run(result, [&]() -> int32_t {
         if (Kn_Class(body) != KN_CLASS_BODY) return KN_BAD_HANDLE;
-        if (!Finite3(point) || !Finite3(normal)) return KN_FAILED;
+        if (!KnSheet_Finite3(point) || !KnSheet_Finite3(normal)) return KN_FAILED;
         const gp_Vec n(normal[0], normal[1], normal[2]);
         if (n.Magnitude() < 1e-12) return KN_FAILED;
         TopTools_ListOfShape tools;
@@ -275,12 +251,12 @@ int32_t Kn_ImprintPlane(int32_t body, const double point[3], const double normal
 
 int32_t Kn_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters, double t0, double t1,
                               double tolerance, int32_t* out) {
-    return Run(out, [&]() -> int32_t {
+    return KnSheet_Run(out, [&]() -> int32_t {
         const int32_t cls = Kn_Class(surface);
         if (cls != KN_CLASS_SURFACE && cls != KN_CLASS_FACE) return KN_BAD_HANDLE;
         Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(Kn_Shape(surface)));
         double a = 0, b = 0;
-        Handle(Geom_Curve) c = CurveOf(curve, &a, &b);
+        Handle(Geom_Curve) c = KnSheet_CurveOf(curve, &a, &b);
         if (s.IsNull() || c.IsNull()) return KN_FAILED;
         if (!(tolerance > 0.0) || !std::isfinite(tolerance)) tolerance = 1e-6;
         Handle(Geom2d_Curve) on;
@@ -325,7 +301,7 @@ int32_t Kn_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters,
 }
 
 int32_t Kn_SheetOfFaces(const int32_t* faces, int32_t count, int32_t* body) {
-    return Run(body, [&]() -> int32_t {
+    return KnSheet_Run(body, [&]() -> int32_t {
         if (faces == nullptr || count < 1) return KN_BAD_HANDLE;
         BRep_Builder b;
         TopoDS_Shell shell;

@@ -55,18 +55,15 @@
 #include <cmath>
 #include <exception>
 
-#include "platform/kernel/kernel_internal.h"
+#include "platform/kernel/kernel_sheets_internal.h"
 
 namespace {
 
 constexpr double KN_SHEET_TOL = 1e-7;
 constexpr double KN_SHEET_BIG = 1e7;   // bounds of the face that holds an unbounded surface
 
-bool Finite3(const double* p) {
-    return p != nullptr && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
-}
 bool Dir(const double* v, gp_Dir* d) {
-    if (!Finite3(v)) return false;
+    if (!KnSheet_Finite3(v)) return false;
     const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (!(len > 1e-12)) return false;
     *d = gp_Dir(v[0] / len, v[1] / len, v[2] / len);
@@ -78,7 +75,7 @@ gp_Pnt Pnt(const double* p) { return gp_Pnt(p[0], p[1], p[2]); }
 // direction across when ref is parallel or missing).
 bool Frame(const double* loc, const double* axis, const double* ref, gp_Ax3* out) {
     gp_Dir n;
-    if (!Finite3(loc) || !Dir(axis, &n)) return false;
+    if (!KnSheet_Finite3(loc) || !Dir(axis, &n)) return false;
     gp_Dir x;
     if (ref != nullptr && Dir(ref, &x) && !x.IsParallel(n, 1e-9)) {
         *out = gp_Ax3(Pnt(loc), n, x);
@@ -86,19 +83,6 @@ bool Frame(const double* loc, const double* axis, const double* ref, gp_Ax3* out
         *out = gp_Ax3(Pnt(loc), n);
     }
     return true;
-}
-
-template <class F>
-int32_t Run(int32_t* out, F&& body) {
-    if (out != nullptr) *out = 0;
-    if (!Kn_Running()) return KN_NOT_STARTED;
-    try {
-        return body();
-    } catch (const Standard_Failure&) {
-        return KN_FAILED;
-    } catch (const std::exception&) {
-        return KN_FAILED;
-    }
 }
 
 // A surface handle: a face of the surface over its bounds, clipped where they are unbounded.
@@ -116,14 +100,6 @@ int32_t HoldSurface(const Handle(Geom_Surface)& s, int32_t* surface) {
     return *surface != 0 ? KN_OK : KN_FAILED;
 }
 
-// The geometry of a curve handle or an edge and its interval; null for anything else.
-Handle(Geom_Curve) CurveOf(int32_t curve, double* t0, double* t1) {
-    const int32_t cls = Kn_Class(curve);
-    if (cls != KN_CLASS_CURVE && cls != KN_CLASS_EDGE) return nullptr;
-    const TopoDS_Shape s = Kn_Shape(curve);
-    if (s.ShapeType() != TopAbs_EDGE) return nullptr;
-    return BRep_Tool::Curve(TopoDS::Edge(s), *t0, *t1);
-}
 
 // A one-face sheet of s over the box, the face checked.
 int32_t SheetOver(const Handle(Geom_Surface)& s, double u0, double u1, double v0, double v1, int32_t* body) {
@@ -160,7 +136,7 @@ TopoDS_Face FaceOfWires(const Handle(Geom_Surface)& s, const std::vector<TopoDS_
 }  // namespace
 
 int32_t Kn_MakePlaneSurface(const double origin[3], const double normal[3], const double ref[3], int32_t* surface) {
-    return Run(surface, [&]() -> int32_t {
+    return KnSheet_Run(surface, [&]() -> int32_t {
         gp_Ax3 ax;
         if (!Frame(origin, normal, ref, &ax)) return KN_FAILED;
         return HoldSurface(new Geom_Plane(ax), surface);
@@ -169,7 +145,7 @@ int32_t Kn_MakePlaneSurface(const double origin[3], const double normal[3], cons
 
 int32_t Kn_MakeCylinderSurface(const double base[3], const double axis[3], const double ref[3], double radius,
                                int32_t* surface) {
-    return Run(surface, [&]() -> int32_t {
+    return KnSheet_Run(surface, [&]() -> int32_t {
         gp_Ax3 ax;
         if (!Frame(base, axis, ref, &ax) || !(radius > 0.0) || !std::isfinite(radius)) return KN_FAILED;
         return HoldSurface(new Geom_CylindricalSurface(ax, radius), surface);
@@ -178,7 +154,7 @@ int32_t Kn_MakeCylinderSurface(const double base[3], const double axis[3], const
 
 int32_t Kn_MakeConeSurface(const double base[3], const double axis[3], const double ref[3], double radius,
                            double halfAngle, int32_t* surface) {
-    return Run(surface, [&]() -> int32_t {
+    return KnSheet_Run(surface, [&]() -> int32_t {
         gp_Ax3 ax;
         if (!Frame(base, axis, ref, &ax) || !(radius >= 0.0) || !std::isfinite(radius)) return KN_FAILED;
         if (!(halfAngle > 1e-9) || !(halfAngle < M_PI / 2 - 1e-9)) return KN_FAILED;
@@ -188,7 +164,7 @@ int32_t Kn_MakeConeSurface(const double base[3], const double axis[3], const dou
 
 int32_t Kn_MakeSphereSurface(const double centre[3], const double axis[3], const double ref[3], double radius,
                              int32_t* surface) {
-    return Run(surface, [&]() -> int32_t {
+    return KnSheet_Run(surface, [&]() -> int32_t {
         gp_Ax3 ax;
         if (!Frame(centre, axis, ref, &ax) || !(radius > 0.0) || !std::isfinite(radius)) return KN_FAILED;
         return HoldSurface(new Geom_SphericalSurface(ax, radius), surface);
@@ -197,7 +173,7 @@ int32_t Kn_MakeSphereSurface(const double centre[3], const double axis[3], const
 
 int32_t Kn_MakeTorusSurface(const double centre[3], const double axis[3], double major, double minor,
                             int32_t* surface) {
-    return Run(surface, [&]() -> int32_t {
+    return KnSheet_Run(surface, [&]() -> int32_t {
         gp_Ax3 ax;
         if (!Frame(centre, axis, nullptr, &ax) || !(minor > 0.0) || !(major > minor) || !std::isfinite(major))
             return KN_FAILED;
@@ -206,9 +182,9 @@ int32_t Kn_MakeTorusSurface(const double centre[3], const double axis[3], double
 }
 
 int32_t Kn_MakeSweptSurface(int32_t curve, const double vec[3], int32_t* surface) {
-    return Run(surface, [&]() -> int32_t {
+    return KnSheet_Run(surface, [&]() -> int32_t {
         double t0 = 0, t1 = 0;
-        Handle(Geom_Curve) c = CurveOf(curve, &t0, &t1);
+        Handle(Geom_Curve) c = KnSheet_CurveOf(curve, &t0, &t1);
         gp_Dir d;
         if (c.IsNull() || !Dir(vec, &d)) return KN_FAILED;
         Handle(Geom_Surface) s = new Geom_SurfaceOfLinearExtrusion(new Geom_TrimmedCurve(c, t0, t1), d);
@@ -221,11 +197,11 @@ int32_t Kn_MakeSweptSurface(int32_t curve, const double vec[3], int32_t* surface
 }
 
 int32_t Kn_MakeSpunSurface(int32_t curve, const double point[3], const double dir[3], int32_t* surface) {
-    return Run(surface, [&]() -> int32_t {
+    return KnSheet_Run(surface, [&]() -> int32_t {
         double t0 = 0, t1 = 0;
-        Handle(Geom_Curve) c = CurveOf(curve, &t0, &t1);
+        Handle(Geom_Curve) c = KnSheet_CurveOf(curve, &t0, &t1);
         gp_Dir d;
-        if (c.IsNull() || !Finite3(point) || !Dir(dir, &d)) return KN_FAILED;
+        if (c.IsNull() || !KnSheet_Finite3(point) || !Dir(dir, &d)) return KN_FAILED;
         return HoldSurface(new Geom_SurfaceOfRevolution(new Geom_TrimmedCurve(c, t0, t1), gp_Ax1(Pnt(point), d)),
                            surface);
     });
@@ -268,12 +244,12 @@ Handle(Geom_Surface) Loft(std::vector<Handle(Geom_BSplineCurve)>& cs, bool ruled
 }  // namespace
 
 int32_t Kn_MakeLoftSurface(const int32_t* curves, int32_t count, bool ruled, int32_t* surface) {
-    return Run(surface, [&]() -> int32_t {
+    return KnSheet_Run(surface, [&]() -> int32_t {
         if (curves == nullptr || count < 2) return KN_FAILED;
         std::vector<Handle(Geom_BSplineCurve)> cs;
         for (int32_t i = 0; i < count; ++i) {
             double t0 = 0, t1 = 0;
-            Handle(Geom_Curve) c = CurveOf(curves[i], &t0, &t1);
+            Handle(Geom_Curve) c = KnSheet_CurveOf(curves[i], &t0, &t1);
             if (c.IsNull() || !(t1 > t0)) return KN_FAILED;
             Handle(Geom_BSplineCurve) b = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(c, t0, t1));
             if (b.IsNull()) return KN_FAILED;
@@ -286,15 +262,15 @@ int32_t Kn_MakeLoftSurface(const int32_t* curves, int32_t count, bool ruled, int
 
 int32_t Kn_MakeApexLoftSurface(const double* points, const int32_t* runs, int32_t runCount, const double apex[3],
                                int32_t* surface) {
-    return Run(surface, [&]() -> int32_t {
-        if (points == nullptr || runs == nullptr || runCount < 1 || !Finite3(apex)) return KN_FAILED;
+    return KnSheet_Run(surface, [&]() -> int32_t {
+        if (points == nullptr || runs == nullptr || runCount < 1 || !KnSheet_Finite3(apex)) return KN_FAILED;
         std::vector<Handle(Geom_BSplineCurve)> cs;
         size_t at = 0;
         for (int32_t r = 0; r < runCount; ++r) {
             if (runs[r] < 2) return KN_FAILED;
             Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, runs[r]);
             for (int32_t i = 0; i < runs[r]; ++i, at += 3) {
-                if (!Finite3(points + at)) return KN_FAILED;
+                if (!KnSheet_Finite3(points + at)) return KN_FAILED;
                 pts->SetValue(i + 1, Pnt(points + at));
                 if (i > 0 && pts->Value(i).Distance(pts->Value(i + 1)) <= 1e-9) return KN_FAILED;
             }
@@ -319,13 +295,13 @@ int32_t Kn_MakeApexLoftSurface(const double* points, const int32_t* runs, int32_
 }
 
 int32_t Kn_MakeGridSurface(const double* points, int32_t nu, int32_t nv, int32_t* surface) {
-    return Run(surface, [&]() -> int32_t {
+    return KnSheet_Run(surface, [&]() -> int32_t {
         if (points == nullptr || nu < 2 || nv < 2 || static_cast<int64_t>(nu) * nv > (1 << 20)) return KN_FAILED;
         TColgp_Array2OfPnt grid(1, nu, 1, nv);
         for (int32_t i = 0; i < nu; ++i)
             for (int32_t j = 0; j < nv; ++j) {
                 const double* p = points + 3 * (static_cast<size_t>(i) * nv + j);
-                if (!Finite3(p)) return KN_FAILED;
+                if (!KnSheet_Finite3(p)) return KN_FAILED;
                 grid.SetValue(i + 1, j + 1, Pnt(p));
             }
         // Coinciding neighbours (a repeated row or column) give no surface.
@@ -342,7 +318,7 @@ int32_t Kn_MakeGridSurface(const double* points, int32_t nu, int32_t nv, int32_t
 }
 
 int32_t Kn_SurfaceBox(int32_t surface, double box[4]) {
-    return Run(nullptr, [&]() -> int32_t {
+    return KnSheet_Run(nullptr, [&]() -> int32_t {
         const int32_t cls = Kn_Class(surface);
         if ((cls != KN_CLASS_SURFACE && cls != KN_CLASS_FACE) || box == nullptr) return KN_BAD_HANDLE;
         Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(Kn_Shape(surface)));
@@ -358,7 +334,7 @@ int32_t Kn_SurfaceBox(int32_t surface, double box[4]) {
 }
 
 int32_t Kn_SurfaceEval(int32_t surface, double u, double v, double xyz[3]) {
-    return Run(nullptr, [&]() -> int32_t {
+    return KnSheet_Run(nullptr, [&]() -> int32_t {
         const int32_t cls = Kn_Class(surface);
         if ((cls != KN_CLASS_SURFACE && cls != KN_CLASS_FACE) || xyz == nullptr) return KN_BAD_HANDLE;
         if (!std::isfinite(u) || !std::isfinite(v)) return KN_FAILED;
@@ -372,7 +348,7 @@ int32_t Kn_SurfaceEval(int32_t surface, double u, double v, double xyz[3]) {
 
 int32_t Kn_MakeRectangleSheet(const double origin[3], const double normal[3], const double ref[3], double width,
                               double height, int32_t* body) {
-    return Run(body, [&]() -> int32_t {
+    return KnSheet_Run(body, [&]() -> int32_t {
         gp_Ax3 ax;
         if (!Frame(origin, normal, ref, &ax) || !(width > 0.0) || !(height > 0.0) || !std::isfinite(width) ||
             !std::isfinite(height))
@@ -382,9 +358,9 @@ int32_t Kn_MakeRectangleSheet(const double origin[3], const double normal[3], co
 }
 
 int32_t Kn_MakeSweptSheet(int32_t curve, double t0, double t1, const double dir[3], double length, int32_t* body) {
-    return Run(body, [&]() -> int32_t {
+    return KnSheet_Run(body, [&]() -> int32_t {
         double a = 0, b = 0;
-        Handle(Geom_Curve) c = CurveOf(curve, &a, &b);
+        Handle(Geom_Curve) c = KnSheet_CurveOf(curve, &a, &b);
         gp_Dir d;
         if (c.IsNull() || !Dir(dir, &d) || !std::isfinite(length) || !std::isfinite(t0) || !std::isfinite(t1))
             return KN_FAILED;
@@ -396,11 +372,11 @@ int32_t Kn_MakeSweptSheet(int32_t curve, double t0, double t1, const double dir[
 
 int32_t Kn_MakeSpunSheet(int32_t curve, double t0, double t1, const double point[3], const double dir[3],
                          double angle, int32_t* body) {
-    return Run(body, [&]() -> int32_t {
+    return KnSheet_Run(body, [&]() -> int32_t {
         double a = 0, b = 0;
-        Handle(Geom_Curve) c = CurveOf(curve, &a, &b);
+        Handle(Geom_Curve) c = KnSheet_CurveOf(curve, &a, &b);
         gp_Dir d;
-        if (c.IsNull() || !Finite3(point) || !Dir(dir, &d) || !std::isfinite(t0) || !std::isfinite(t1)) return KN_FAILED;
+        if (c.IsNull() || !KnSheet_Finite3(point) || !Dir(dir, &d) || !std::isfinite(t0) || !std::isfinite(t1)) return KN_FAILED;
         if (t0 < a - 1e-9 || t1 > b + 1e-9 || !(std::fabs(angle) > 1e-12) || std::fabs(angle) > 2 * M_PI + 1e-9)
             return KN_FAILED;
         Handle(Geom_Surface) s = new Geom_SurfaceOfRevolution(c, gp_Ax1(Pnt(point), d));
@@ -411,9 +387,9 @@ int32_t Kn_MakeSpunSheet(int32_t curve, double t0, double t1, const double point
 
 int32_t Kn_MakeSpherePatch(const double centre[3], const double axis[3], const double ref[3], double radius,
                            int32_t* body) {
-    return Run(body, [&]() -> int32_t {
+    return KnSheet_Run(body, [&]() -> int32_t {
         gp_Dir a, b;
-        if (!Finite3(centre) || !Dir(axis, &a) || !Dir(ref, &b) || !(radius > 0.0) || !std::isfinite(radius))
+        if (!KnSheet_Finite3(centre) || !Dir(axis, &a) || !Dir(ref, &b) || !(radius > 0.0) || !std::isfinite(radius))
             return KN_FAILED;
         if (std::fabs(a.Dot(b)) > 1e-6) return KN_FAILED;
         const gp_Pnt o = Pnt(centre);
@@ -443,7 +419,7 @@ int32_t Kn_MakeSpherePatch(const double centre[3], const double axis[3], const d
 
 int32_t Kn_SewSheets(const int32_t* bodies, int32_t count, double tolerance, int32_t* body, bool* closed) {
     if (closed != nullptr) *closed = false;
-    return Run(body, [&]() -> int32_t {
+    return KnSheet_Run(body, [&]() -> int32_t {
         if (bodies == nullptr || count < 2 || !(tolerance > 0.0)) return KN_FAILED;
         BRepBuilderAPI_Sewing sew(tolerance);
         int32_t faces = 0;
@@ -472,7 +448,7 @@ int32_t Kn_SewSheets(const int32_t* bodies, int32_t count, double tolerance, int
 }
 
 int32_t Kn_EncloseVolume(int32_t sheet, int32_t* body) {
-    return Run(body, [&]() -> int32_t {
+    return KnSheet_Run(body, [&]() -> int32_t {
         if (Kn_Class(sheet) != KN_CLASS_BODY) return KN_BAD_HANDLE;
         const TopoDS_Shape s = Kn_Shape(sheet);
         if (s.ShapeType() != TopAbs_SHELL || !BRep_Tool::IsClosed(s)) return KN_FAILED;
@@ -488,7 +464,7 @@ int32_t Kn_EncloseVolume(int32_t sheet, int32_t* body) {
 }
 
 int32_t Kn_SweepIntoSolid(int32_t sheetOrFace, const double vec[3], int32_t* body) {
-    return Run(body, [&]() -> int32_t {
+    return KnSheet_Run(body, [&]() -> int32_t {
         const int32_t cls = Kn_Class(sheetOrFace);
         if (cls != KN_CLASS_BODY && cls != KN_CLASS_FACE) return KN_BAD_HANDLE;
         gp_Dir d;
@@ -512,7 +488,7 @@ int32_t Kn_SweepIntoSolid(int32_t sheetOrFace, const double vec[3], int32_t* bod
 
 int32_t Kn_MakeBoundedSheet(int32_t surface, const int32_t* curves, const int32_t* loopOf, int32_t count,
                             double tolerance, int32_t* body) {
-    return Run(body, [&]() -> int32_t {
+    return KnSheet_Run(body, [&]() -> int32_t {
         const int32_t cls = Kn_Class(surface);
         if ((cls != KN_CLASS_SURFACE && cls != KN_CLASS_FACE) || curves == nullptr || loopOf == nullptr || count < 1)
             return KN_BAD_HANDLE;
@@ -525,7 +501,7 @@ int32_t Kn_MakeBoundedSheet(int32_t surface, const int32_t* curves, const int32_
             BRepBuilderAPI_MakeWire wire;
             for (; i < count && loopOf[i] == loop; ++i) {
                 double t0 = 0, t1 = 0;
-                Handle(Geom_Curve) c = CurveOf(curves[i], &t0, &t1);
+                Handle(Geom_Curve) c = KnSheet_CurveOf(curves[i], &t0, &t1);
                 if (c.IsNull()) return KN_BAD_HANDLE;
                 BRepBuilderAPI_MakeEdge edge(c, t0, t1);
                 if (!edge.IsDone()) return KN_FAILED;
@@ -550,14 +526,14 @@ int32_t Kn_MakeBoundedSheet(int32_t surface, const int32_t* curves, const int32_
 }
 
 int32_t Kn_MakeCoveredSheet(const int32_t* curves, int32_t count, double tolerance, int32_t* body) {
-    return Run(body, [&]() -> int32_t {
+    return KnSheet_Run(body, [&]() -> int32_t {
         if (curves == nullptr || count < 2 || count > 4) return KN_BAD_HANDLE;
         if (!(tolerance > 0.0) || !std::isfinite(tolerance) || tolerance > 1.0) tolerance = 1e-6;
         BRepBuilderAPI_MakeWire wire;
         std::vector<Handle(Geom_BSplineCurve)> cs;
         for (int32_t i = 0; i < count; ++i) {
             double t0 = 0, t1 = 0;
-            Handle(Geom_Curve) c = CurveOf(curves[i], &t0, &t1);
+            Handle(Geom_Curve) c = KnSheet_CurveOf(curves[i], &t0, &t1);
             if (c.IsNull()) return KN_BAD_HANDLE;
             BRepBuilderAPI_MakeEdge edge(c, t0, t1);
             if (!edge.IsDone()) return KN_FAILED;
