@@ -312,6 +312,8 @@ TEST_P(EngineSheets, TitlesScaleAndTheClosedSphere) {
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1}, x[3] = {1, 0, 0};
     ASSERT_TRUE(Get<SweepFn>(SOLID_ORD_MAKE_EXTRUDED_FACE)(Line(0, 0, 0, 1, 0, 0), 0.0, 1.0, o, z, 2.0));
     EXPECT_EQ(g_r.solids.back().title, Second() ? "Extrude Surface" : "Extruded Surface");
+    // The line is in kernel units, the length in model units: 1 x 1 in the kernel, 2 x 2 in the model.
+    EXPECT_NEAR(Area(g_r.solids.back().body), 4.0, 1e-9);
     ASSERT_TRUE(Get<SphereFn>(SOLID_ORD_MAKE_SPHERICAL_SURFACE)(o, z, x, 2.0));
     const int32_t sphere = g_r.solids.back().body;
     EXPECT_EQ(g_r.solids.back().title, "Spherical Surface");
@@ -633,6 +635,25 @@ TEST_P(EngineSheets, CoveredLoopsAndFaceCopies) {
     EXPECT_NEAR(Area(copy), 24.0, 1e-9);
     for (int32_t id : List(SOLID_ORD_GET_FACE_LIST, copy)) EXPECT_EQ(id, -1);
     EXPECT_EQ(g_r.solids.size(), 1u);
+}
+
+TEST_P(EngineSheets, IntersectionBringsBodiesToTheModelScale) {
+    const double z[3] = {0, 0, 1};
+    double b[3] = {0, 0, 0}, p[3] = {2, 0, 0}, c[3] = {0, 0, 2.5}, n[3] = {0, 0, 1}, d[3] = {1, 0, 0};
+    // The plane made at scale 2, the cylinder at scale 1 in a model of scale 1: the plane is
+    // brought to 1, its model geometry unchanged, the cylinder left alone.
+    header[4664 / 8] = 2.0;
+    ASSERT_TRUE(Get<PlanarFn>(SOLID_ORD_MAKE_PLANAR_SURFACE)(c, n, d, 0.0, nullptr, 1, 10.0, 10.0));
+    const int32_t plane = g_r.solids.back().body;
+    header[4664 / 8] = 1.0;
+    ASSERT_TRUE(Get<CylinderFn>(SOLID_ORD_MAKE_CYLINDRICAL_FACE)(b, z, 5.0, p));
+    const int32_t cyl = g_r.solids.back().body;
+    const size_t mark = g_r.solids.size();
+    ASSERT_TRUE(Get<IntersectFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES)(plane, cyl, 0, Second() ? 1 : 0));
+    for (int32_t body : {cyl, plane})
+        EXPECT_DOUBLE_EQ(Get<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE)(body, SOLID_SCALE_BODY), 1.0);
+    EXPECT_NEAR(Area(plane), 100.0, 1e-9);
+    if (!Second()) EXPECT_NEAR(WireLength(Since(mark)), 4 * PI, 1e-6 * 4 * PI);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, EngineSheets,
