@@ -409,12 +409,18 @@ SOLID_SHEET_EXPORT bool Solid_FindFaceFaceIntersectionCurves(int32_t a, int32_t 
             return ok;
         };
         const bool first = imprint(a, b);
-        const bool second = R().imprintOnly ? imprint(b, a) : true;
-        const char* title = R().imprintOnly ? nullptr : "Intersection Curve";
-        if (first) SolidSheet_HandOver(a, title, false);
-        if (first && R().imprintOnly && second) SolidSheet_HandOver(b, title, false);
-        if (first && !R().imprintOnly) SolidSheet_HandOver(b, title, false);
-        return first && second;
+        if (R().imprintOnly) {
+            // Each body imprinted with the other and reported when its imprint succeeded.
+            if (first) SolidSheet_HandOver(a, nullptr, false);
+            const bool second = imprint(b, a);
+            if (second) SolidSheet_HandOver(b, nullptr, false);
+            return first && second;
+        }
+        if (first) {
+            SolidSheet_HandOver(a, "Intersection Curve", false);
+            SolidSheet_HandOver(b, "Intersection Curve", false);
+        }
+        return first;
     }
     std::vector<int32_t> curves;
     if (Kn_IntersectionCurves(a, b, &curves) != KN_OK) return false;

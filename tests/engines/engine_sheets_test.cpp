@@ -399,25 +399,26 @@ TEST_P(EngineSheets, IntersectionOfAPlaneWithACylinder) {
         ASSERT_TRUE(Get<PlanarFn>(SOLID_ORD_MAKE_PLANAR_SURFACE)(c.c, c.n, c.d, 0.0, nullptr, 1, 10.0, 10.0));
         const int32_t plane = g_r.solids.back().body;
         const size_t mark = g_r.solids.size();
-        if (Second()) {
-            // Only imprints: both bodies gain the edges where they meet.
+        if (!Second()) {
+            ASSERT_TRUE(Get<IntersectFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES)(plane, cyl, 0, 0));
+            const std::vector<Solid> wires = Since(mark);
+            ASSERT_FALSE(wires.empty());
+            for (const Solid& w : wires) {
+                EXPECT_EQ(w.title, "Intersection Curve");
+                EXPECT_TRUE(Get<SolidBodyTestFn>(SOLID_ORD_IS_BODY_WIRE)(w.body));
+            }
+            EXPECT_NEAR(WireLength(wires), c.length, 1e-6 * c.length);
+            EXPECT_EQ(Faces(plane), 1u);   // the sheets are left alone
+        } else {
+            // Only imprints: no new curves.
             EXPECT_FALSE(Get<IntersectFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES)(plane, cyl, 0, 0));
-            const size_t edgesBefore = List(SOLID_ORD_GET_CURVE_LIST, plane).size();
-            ASSERT_TRUE(Get<IntersectFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES)(plane, cyl, 0, 1));
-            EXPECT_GT(List(SOLID_ORD_GET_CURVE_LIST, plane).size(), edgesBefore);
-            EXPECT_TRUE(Check(plane));
-            EXPECT_TRUE(Check(cyl));
-            continue;
         }
-        ASSERT_TRUE(Get<IntersectFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES)(plane, cyl, 0, 0));
-        const std::vector<Solid> wires = Since(mark);
-        ASSERT_FALSE(wires.empty());
-        for (const Solid& w : wires) {
-            EXPECT_EQ(w.title, "Intersection Curve");
-            EXPECT_TRUE(Get<SolidBodyTestFn>(SOLID_ORD_IS_BODY_WIRE)(w.body));
-        }
-        EXPECT_NEAR(WireLength(wires), c.length, 1e-6 * c.length);
-        EXPECT_EQ(Faces(plane), 1u);   // the sheets are left alone
+        // In place: the plane gains the edges where the bodies meet.
+        const size_t edgesBefore = List(SOLID_ORD_GET_CURVE_LIST, plane).size();
+        ASSERT_TRUE(Get<IntersectFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES)(plane, cyl, 0, 1));
+        EXPECT_GT(List(SOLID_ORD_GET_CURVE_LIST, plane).size(), edgesBefore);
+        EXPECT_TRUE(Check(plane));
+        EXPECT_TRUE(Check(cyl));
     }
 }
 
