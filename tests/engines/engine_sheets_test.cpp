@@ -527,6 +527,23 @@ TEST_P(EngineSheets, RevolvedSurfaceRecognition) {
     EXPECT_NEAR(bb[5], 6.25, 1e-6);
     EXPECT_NEAR(Area(body), 2 * PI * 2 * 7.5, 1e-6 * 30 * PI);
 
+    // A quarter of that cylinder: a quarter turn, the flag left clear.
+    std::vector<double> q;
+    for (int i = 0; i < 3; ++i)
+        for (double zz : {0.0, 5.0}) q.insert(q.end(), {circle[i][0], circle[i][1], zz, i == 1 ? w : 1.0});
+    double qk[6] = {0, 0, 0, 1, 1, 1}, qv[4] = {0, 0, 1, 1};   // fresh: the maker rewrites its input
+    BSurfData quarter{};
+    quarter.uDegree = 2, quarter.vDegree = 1, quarter.uCount = 3, quarter.vCount = 2, quarter.vertexDim = 4;
+    quarter.rational = 1, quarter.vertices = q.data(), quarter.uKnotCount = 6, quarter.vKnotCount = 4;
+    quarter.uKnots = qk, quarter.vKnots = qv;
+    ASSERT_TRUE(Get<MakeBSurfFn>(SOLID_ORD_MAKE_B_SURF)(&quarter, &surf));
+    full = 0;
+    ASSERT_TRUE(Get<ConvertFn>(SOLID_ORD_CONVERT_B_SURF_TO_REVOLVED_B_SURF)(&surf, box, &full));
+    EXPECT_EQ(full, 0);
+    EXPECT_NEAR(box[2] - box[0], PI / 2, 1e-9);
+    ASSERT_TRUE(Get<BodyFromBSurfFn>(SOLID_ORD_MAKE_BODY_FROM_B_SURF)(surf, box, &body));
+    EXPECT_NEAR(Area(body), PI * 7.5, 1e-6 * 7.5 * PI);
+
     // A saddle z = x y (bilinear) and a plane are left as they are.
     struct Flat {
         double corner[4][3];
