@@ -544,6 +544,20 @@ TEST_P(EngineSheets, RevolvedSurfaceRecognition) {
     ASSERT_TRUE(Get<BodyFromBSurfFn>(SOLID_ORD_MAKE_BODY_FROM_B_SURF)(surf, box, &body));
     EXPECT_NEAR(Area(body), PI * 7.5, 1e-6 * 7.5 * PI);
 
+    // Three quarters of it: the signed angle of -90 degrees reads as 270.
+    std::vector<double> t;
+    for (int i = 0; i < 7; ++i)
+        for (double zz : {0.0, 5.0}) t.insert(t.end(), {circle[i][0], circle[i][1], zz, i % 2 ? w : 1.0});
+    double tk[10] = {0, 0, 0, 1.0 / 3, 1.0 / 3, 2.0 / 3, 2.0 / 3, 1, 1, 1}, tv[4] = {0, 0, 1, 1};
+    BSurfData threeQuarters = quarter;
+    threeQuarters.uCount = 7, threeQuarters.uKnotCount = 10, threeQuarters.vKnotCount = 4;
+    threeQuarters.vertices = t.data(), threeQuarters.uKnots = tk, threeQuarters.vKnots = tv;
+    ASSERT_TRUE(Get<MakeBSurfFn>(SOLID_ORD_MAKE_B_SURF)(&threeQuarters, &surf));
+    full = 0;
+    ASSERT_TRUE(Get<ConvertFn>(SOLID_ORD_CONVERT_B_SURF_TO_REVOLVED_B_SURF)(&surf, box, &full));
+    EXPECT_EQ(full, 0);
+    EXPECT_NEAR(box[2] - box[0], 1.5 * PI, 1e-9);
+
     // A saddle z = x y (bilinear) and a plane are left as they are.
     struct Flat {
         double corner[4][3];
