@@ -6,6 +6,7 @@
 #include "engines/acisengine/acis_internal.h"
 #include "engines/common/solid_sheets.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/kernel_eval.h"
 
 extern "C" int32_t Solid_SetScale(int32_t body, double scale);
 
@@ -20,6 +21,17 @@ ACIS_EXPORT bool Solid_MakeTrimmedFace(const TrimmedFaceRecord* record, int32_t*
     std::vector<int32_t> curves, loopOf;
     if (!SolidSheet_Loops(record->outerLoops, record->innerLoops, record->curveCount, record->curves, &curves, &loopOf))
         return false;
+    // The curves cut the face: a curve that leaves it divides nothing.
+    for (int32_t c : curves) {
+        double t0 = 0, t1 = 0;
+        if (Kn_CurveInterval(c, &t0, &t1) != KN_OK) return false;
+        for (int k = 0; k <= 4; ++k) {
+            double xyz[3], uv[2];
+            if (Kn_CurveEval(c, t0 + (t1 - t0) * k / 4, xyz) != KN_OK || !Kn_SurfaceProject(record->face, xyz, uv) ||
+                !Kn_FaceContains(record->face, uv[0], uv[1]))
+                return false;
+        }
+    }
     int32_t sheet = 0;
     if (Kn_MakeBoundedSheet(record->face, curves.data(), loopOf.data(), static_cast<int32_t>(curves.size()), 1e-6,
                             &sheet) != KN_OK)

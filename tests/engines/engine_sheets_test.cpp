@@ -370,6 +370,14 @@ TEST_P(EngineSheets, TrimmedPlaneWithAHole) {
         int32_t outer, inner, count;
     } bad[] = {{0, 0, 5}, {2, 0, 5}, {-1, 1, 5}, {1, 1, 0}, {1, 1, -3}, {1, 5, 5}, {1, 2, 5}};
     for (const Bad& x : bad) EXPECT_FALSE(make(x.outer, x.inner, x.count)) << x.outer << " " << x.inner << " " << x.count;
+    if (Second()) {
+        // Curves beyond the face divide nothing: the square passes outside a 1 x 1 face.
+        const int32_t wide = base;
+        double small[3] = {2, 2, 0};
+        ASSERT_TRUE(Get<PlanarFn>(SOLID_ORD_MAKE_PLANAR_SURFACE)(small, n, d, 0.25, &base, 0, 0.0, 0.0));
+        EXPECT_FALSE(make(1, 1, 5));
+        base = wide;
+    }
     // A loop that does not close: the last side stops 0.1 short.
     entries[3].curve = Line(0, 4, 0, 0, 0.1, 0);
     EXPECT_FALSE(make(1, 1, 5));
