@@ -1,7 +1,9 @@
 // Fuzz target for the engines' B-spline curve and surface records: a record built from the input
 // (degrees, counts, flags, range, vertices and knots, with arrays as long as the record says) goes
 // through Solid_MakeBCurve or Solid_MakeBSurf with the first engine's rules; a curve that is made
-// goes back through the edge conversion, a surface into a sheet body. A refusal is the expected answer to a bad record; any crash, sanitizer report
+// goes back through the edge conversion, a surface into a sheet body; or a trimmed-face record
+// (loop counts, loop numbers and curve handles from the input, over lines between input points on
+// a plane) through Solid_MakeTrimmedFace. A refusal is the expected answer to a bad record; any crash, sanitizer report
 // or a converted record that breaks its own layout is a fault.
 #include <cmath>
 #include <cstddef>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engines/common/solid_curves.h"
+#include "engines/common/solid_sheets.h"
 #include "platform/kernel/kernel.h"
 
 extern "C" bool Solid_MakeBCurve(const BCurveData* data, int32_t* curve);
@@ -18,6 +21,12 @@ extern "C" bool Solid_ConvertEdgeToTARKOCurve(int32_t edge, BCurveData* out);
 extern "C" bool Solid_ReverseBCurve(int32_t curve);
 extern "C" bool Solid_MakeBSurf(BSurfData* data, int32_t* surface);
 extern "C" bool Solid_MakeBodyFromBSurf(int32_t surface, double box[4], int32_t* body);
+extern "C" bool Solid_MakeTrimmedFace(const TrimmedFaceData* data, int32_t* body, int32_t* face, double tolerance);
+
+// The model side of a new sheet's hand-over: nothing to report to.
+extern "C" bool Solid_SaveBody(int32_t, const char*, int32_t) { return true; }
+extern "C" bool Solid_FacetBody(int32_t, double, const void*) { return true; }
+extern "C" int32_t Solid_SetScale(int32_t, double) { return 0; }
 
 // The engine heap of this program.
 extern "C" bool Solid_Alloc(int32_t size, void** block) {
@@ -71,6 +80,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     d.knots = k.data();
 
     Kn_Start();
+    if ((mode & 0xE0) == 0xE0) {
+        // A trimmed-face record: up to 8 curves, each a line between two input points (or a
+        // handle from the input), on the plane z = 0.
+        const double o[3] = {0, 0, 0}, n[3] = {0, 0, 1}, x[3] = {1, 0, 0};
+        TrimmedFaceData t{};
+        Kn_MakePlaneSurface(o, n, x, &t.surface);
+        if (r.Byte() & 1) t.surface = static_cast<int8_t>(r.Byte());
+        t.outerLoops = static_cast<int8_t>(r.Byte()) % 3;
+        t.innerLoops = static_cast<int8_t>(r.Byte()) % 4;
+        const int32_t count = r.Byte() % 9;
+        std::vector<TrimCurveEntry> entries(static_cast<size_t>(count) + 1);
+        for (int32_t i = 0; i < count; ++i) {
+            TrimCurveEntry& e = entries[static_cast<size_t>(i)];
+            e.loop = static_cast<int8_t>(r.Byte()) % 4;
+            const double a[3] = {static_cast<double>(r.Byte() % 8), static_cast<double>(r.Byte() % 8), 0};
+            const double b[3] = {static_cast<double>(r.Byte() % 8), static_cast<double>(r.Byte() % 8), 0};
+            if (r.Byte() & 1) e.curve = static_cast<int8_t>(r.Byte());
+            else Kn_MakeLineCurve(a, b, &e.curve);
+        }
+        t.curveCount = count;
+        t.curves = entries.data();
+        int32_t body = 0, face = 0;
+        Solid_MakeTrimmedFace(&t, &body, &face, plain ? 1e-6 : r.Real());
+        Kn_End();
+        return 0;
+    }
     if (mode & 16) {
         // The same bytes read as a surface record, with a v direction of its own.
         BSurfData sd{};

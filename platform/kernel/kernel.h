@@ -234,14 +234,86 @@ int32_t Kn_SurfaceSheet(int32_t surface, const double box[4], int32_t* body);
 // A new body: body with the edge split at the point of it nearest xyz (the vertex there new).
 // Refused when that point is farther than tolerance from xyz or lies on an end of the edge.
 int32_t Kn_SplitEdge(int32_t edge, const double xyz[3], double tolerance, int32_t* result);
-// A new B-spline curve of constant u (constantU) or constant v on a face's surface, over the
-// face's parameter box in the other direction; refused for a value outside the box.
+// A new B-spline curve of constant u (constantU) or constant v on a face's (or a free surface's)
+// surface, over the face's parameter box in the other direction; refused for a value outside the box.
 int32_t Kn_FaceIsoCurve(int32_t face, bool constantU, double value, int32_t* curve);
 // A new body: body with curve imprinted where it lies on its faces (split along it); refused
 // when the imprint adds no edge.
 int32_t Kn_ImprintCurve(int32_t body, int32_t curve, int32_t* result);
 // A new wire body of one edge on the curve.
 int32_t Kn_MakeWireBody(int32_t curve, int32_t* body);
+// ---- Sheets, lofts and imprints (kernel_sheets_*.cpp; kernel units) ----
+// Analytic surfaces as KN_CLASS_SURFACE handles over their natural bounds. ref is a reference
+// direction (made square to the axis); a cone's radius is at the location, its half-angle in radians.
+int32_t Kn_MakePlaneSurface(const double origin[3], const double normal[3], const double ref[3], int32_t* surface);
+int32_t Kn_MakeCylinderSurface(const double base[3], const double axis[3], const double ref[3], double radius,
+                               int32_t* surface);
+int32_t Kn_MakeConeSurface(const double base[3], const double axis[3], const double ref[3], double radius,
+                           double halfAngle, int32_t* surface);
+int32_t Kn_MakeSphereSurface(const double centre[3], const double axis[3], const double ref[3], double radius,
+                             int32_t* surface);
+int32_t Kn_MakeTorusSurface(const double centre[3], const double axis[3], double major, double minor,
+                            int32_t* surface);
+// A surface swept from a curve (or an edge's curve) along vec (v = distance along vec, up to |vec|
+// for the bounds), or spun about an axis (u = angle, v = the curve's parameter).
+int32_t Kn_MakeSweptSurface(int32_t curve, const double vec[3], int32_t* surface);
+int32_t Kn_MakeSpunSurface(int32_t curve, const double point[3], const double dir[3], int32_t* surface);
+// Lofted through count curves in order (ruled between neighbours when ruled): u along the curves.
+int32_t Kn_MakeLoftSurface(const int32_t* curves, int32_t count, bool ruled, int32_t* surface);
+// Lofted through curves interpolating runs of points (runs[i] points each, in order) and closing at
+// the apex.
+int32_t Kn_MakeApexLoftSurface(const double* points, const int32_t* runs, int32_t runCount, const double apex[3],
+                               int32_t* surface);
+// A B-spline surface through a grid of nu x nv points (v fastest); refused for a grid under 2 x 2
+// or with coinciding neighbours.
+int32_t Kn_MakeGridSurface(const double* points, int32_t nu, int32_t nv, int32_t* surface);
+// The parameter box (u low, v low, u high, v high) of a surface handle or a face; a point of it.
+int32_t Kn_SurfaceEval(int32_t surface, double u, double v, double xyz[3]);
+int32_t Kn_SurfaceBox(int32_t surface, double box[4]);
+// One-face sheets: a width x height rectangle centred on origin (width along ref, height along
+// normal x ref); a curve's span [t0, t1] swept by length along dir or spun by angle (radians)
+// about an axis (u the curve's parameter, v the sweep).
+int32_t Kn_MakeRectangleSheet(const double origin[3], const double normal[3], const double ref[3], double width,
+                              double height, int32_t* body);
+int32_t Kn_MakeSweptSheet(int32_t curve, double t0, double t1, const double dir[3], double length, int32_t* body);
+int32_t Kn_MakeSpunSheet(int32_t curve, double t0, double t1, const double point[3], const double dir[3],
+                         double angle, int32_t* body);
+// A sphere patch: the radial image on the sphere of the cube face at distance radius/sqrt(3)
+// along ref (edges along axis and ref x axis), bounded by four great-circle arcs.
+int32_t Kn_MakeSpherePatch(const double centre[3], const double axis[3], const double ref[3], double radius,
+                           int32_t* body);
+// One sheet of a surface (or a face's surface) bounded by loops of curves or edges: loopOf[i] the
+// loop of curve i, the loops in order, the first the outer. A loop whose ends do not meet within
+// tolerance, or a face the kit's check refuses, gives KN_FAILED.
+int32_t Kn_MakeBoundedSheet(int32_t surface, const int32_t* curves, const int32_t* loopOf, int32_t count,
+                            double tolerance, int32_t* body);
+// Sews sheet bodies along coinciding edges into one new body; KN_FAILED when no edge joins or
+// more than one piece is left. *closed when the result encloses a volume (a closed shell).
+int32_t Kn_SewSheets(const int32_t* bodies, int32_t count, double tolerance, int32_t* body, bool* closed);
+// A new solid: a sheet body (or the sheet of one face) swept along vec.
+int32_t Kn_SweepIntoSolid(int32_t sheetOrFace, const double vec[3], int32_t* body);
+// Intersection curves of two bodies as new free curves.
+int32_t Kn_IntersectionCurves(int32_t a, int32_t b, std::vector<int32_t>* curves);
+// Imprints, each into a new body whose parts carry the attributes of the old (the body stays);
+// newEdges the result's edges that lie on the imprinted geometry. Refused when nothing is imprinted.
+// Curves projected along the surface normal (vec null) or along vec.
+int32_t Kn_ImprintProjected(int32_t body, const int32_t* curves, int32_t count, const double* vec, double tolerance,
+                            int32_t* result, std::vector<int32_t>* newEdges);
+int32_t Kn_ImprintBody(int32_t body, int32_t tool, int32_t* result, std::vector<int32_t>* newEdges);
+int32_t Kn_ImprintPlane(int32_t body, const double point[3], const double normal[3], int32_t* result,
+                        std::vector<int32_t>* newEdges);
+// A new free curve lying on a surface: the curve's x and y read as the surface's u and v
+// (inParameters), or the curve's span [t0, t1] carried onto the surface within tolerance.
+int32_t Kn_MakeCurveOnSurface(int32_t surface, int32_t curve, bool inParameters, double t0, double t1,
+                              double tolerance, int32_t* out);
+// A sheet covering a loop of two to four curves or edges (end to end in any sense): a plane when
+// they lie in one, else the flattest patch the kit fills between their B-spline forms.
+int32_t Kn_MakeCoveredSheet(const int32_t* curves, int32_t count, double tolerance, int32_t* body);
+// A new sheet body of copies of faces (of one body).
+int32_t Kn_SheetOfFaces(const int32_t* faces, int32_t count, int32_t* body);
+// A new solid body enclosing the volume of a closed sheet body.
+int32_t Kn_EncloseVolume(int32_t sheet, int32_t* body);
+// ---- end of sheets ----
 void Kn_Reset();   // tests: ends the session
 
 // ---- Booleans, cuts, primitives in a frame, sweeps (kernel_bool.cpp, kernel_prims.cpp).

@@ -504,7 +504,7 @@ int32_t Kn_SplitEdge(int32_t edge, const double xyz[3], double tolerance, int32_
 
 int32_t Kn_FaceIsoCurve(int32_t face, bool constantU, double value, int32_t* curve) {
     return Guard(curve, [&]() -> int32_t {
-        if (Kn_Class(face) != KN_CLASS_FACE) return KN_BAD_HANDLE;
+        if (Kn_Class(face) != KN_CLASS_FACE && Kn_Class(face) != KN_CLASS_SURFACE) return KN_BAD_HANDLE;
         if (!std::isfinite(value)) return KN_FAILED;
         const TopoDS_Face f = TopoDS::Face(Kn_Shape(face));
         Handle(Geom_Surface) s = BRep_Tool::Surface(f);

@@ -34,7 +34,7 @@ bool HasSub(const TopoDS_Shape& s, TopAbs_ShapeEnum kind) { return TopExp_Explor
 }  // namespace
 
 bool Kn_CurveLength(int32_t edge, double f0, double f1, double* length) {
-    if (!Finite(f0) || !Finite(f1) || Kn_Class(edge) != KN_CLASS_EDGE) return false;
+    if (!Finite(f0) || !Finite(f1) || (Kn_Class(edge) != KN_CLASS_EDGE && Kn_Class(edge) != KN_CLASS_CURVE)) return false;
     try {
         const TopoDS_Edge e = TopoDS::Edge(Kn_Shape(edge));
         double t0 = 0, t1 = 0;
