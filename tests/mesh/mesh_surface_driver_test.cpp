@@ -252,6 +252,23 @@ TEST_F(SurfaceDriverTest, WholeCylinderIsMeshedAcrossItsSeamInOnePiece) {
     }
 }
 
+TEST_F(SurfaceDriverTest, TinyCurveMakesNoNodes) {
+    // A curve 1e-9 of the face long at the foot's right end: no node of its own, one node at the
+    // corner, and the face is still meshed soundly.
+    int32_t handle = 0;
+    const int32_t id = AE::AddFace(AE::QUARTER_CYLINDER, &handle);
+    AE::Get().faces[handle].loop = {AE::AddEdge(handle, 0, 0, 1, 0, 6), AE::AddEdge(handle, 1, 0, 1, 1e-9, 1),
+                                    AE::AddEdge(handle, 1, 1e-9, 1, 1, 3), AE::AddEdge(handle, 1, 1, 0, 1, 6),
+                                    AE::AddEdge(handle, 0, 1, 0, 0, 3), 0};
+    ASSERT_TRUE(MeshSurfaces({id}, 4));
+    MeshSnapshot m = MeshTest_Read();
+    ASSERT_FALSE(m.elements.empty());
+    int32_t atCorner = 0;
+    for (const auto& [nid, n] : m.nodes) atCorner += std::fabs(n.x) < 1e-6 && std::fabs(n.y - 10) < 1e-6 && n.z < 1e-6;
+    EXPECT_EQ(atCorner, 1);
+    ExpectOrientedOnFace(m, id, 1e-3, Radial);
+}
+
 TEST_F(SurfaceDriverTest, ReentrantFourSidedRegionIsNotKeptFolded) {
     // A dart: four sides, one corner re-entrant; the interpolated grid folds there, so whatever
     // is kept (smoothed grid or free mesh) covers the dart once with sound elements.
