@@ -299,6 +299,8 @@ TEST_F(SurfaceDriverTest, UnequalSidesAndFreeApproachesFallBackToTheFreeMesher) 
         {{6, 3, 4, 3}, 0, 4},   // sides differ: no grid
         {{6, 3, 6, 3}, 1, 2},   // "Free - Parametric"
         {{5, 4, 5, 4}, 7, 2},   // "Fast Tri - Parametric"
+        {{6, 3, 6, 3}, 2, 4},   // "Free - Planar Projection"
+        {{6, 3, 6, 3}, 8, 2},   // "Fast Tri - Planar Projection"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.approach));
