@@ -98,7 +98,7 @@ struct Corners {
     int32_t corner, a, b, c;   // c -1 for planar corners (cross product of the two edges)
 };
 
-std::vector<Corners> CornerTriples(int32_t topology)
+std::vector<Corners> BuildCornerTriples(int32_t topology)
 {
     std::vector<Corners> out;
     switch (topology) {
@@ -133,6 +133,18 @@ std::vector<Corners> CornerTriples(int32_t topology)
     return out;
 }
 
+// The corner triples of a topology, built once: the guard asks for them at every node move.
+const std::vector<Corners>& CornerTriples(int32_t topology)
+{
+    static const std::vector<std::vector<Corners>> tables = [] {
+        std::vector<std::vector<Corners>> t;
+        for (int32_t k = 0; k <= TOPO_NONE; k++) t.push_back(BuildCornerTriples(k));
+        return t;
+    }();
+    static const std::vector<Corners> none;
+    return topology >= 0 && topology <= TOPO_NONE ? tables[static_cast<size_t>(topology)] : none;
+}
+
 struct Guard {
     std::map<int32_t, std::vector<int32_t>> elementsOf;   // node -> elements of the guard list
 };
@@ -151,40 +163,51 @@ void Cross(const double* u, const double* v, double* out)
 
 double Dot(const double* u, const double* v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
 
-// The orientation of each corner triple of an element with node `moved` at `at` (null: where it is).
-bool Orientations(const ElementRecord& e, int32_t moved, const double* at, const double* normal,
-                  std::vector<double>* out, double sumNormal[3])
+// An element of the guard with the positions of its first eight node slots, read once per move.
+struct GuardElement {
+    ElementRecord e;
+    double pos[8][3];
+};
+
+bool ReadPositions(GuardElement* g)
 {
-    double pos[ELEM_NODE_SLOTS][3];
-    for (int32_t s = 0; s < ELEM_NODE_SLOTS && s < 8; s++) {
-        if (e.node[s] == 0) continue;
-        if (e.node[s] == moved && at) {
-            std::memcpy(pos[s], at, sizeof pos[s]);
-            continue;
-        }
+    for (int32_t s = 0; s < 8; s++) {
+        g->pos[s][0] = g->pos[s][1] = g->pos[s][2] = 0;
+        if (g->e.node[s] == 0) continue;
         NodeRecord n;
-        if (!ReadNode(e.node[s], &n)) return false;
-        pos[s][0] = n.x;
-        pos[s][1] = n.y;
-        pos[s][2] = n.z;
+        if (!ReadNode(g->e.node[s], &n)) return false;
+        g->pos[s][0] = n.x;
+        g->pos[s][1] = n.y;
+        g->pos[s][2] = n.z;
     }
-    out->clear();
+    return true;
+}
+
+// The orientation of each corner triple of an element with node `moved` at `at` (null: where it
+// is): planar corners against normal (0 without one, their cross products summed into sumNormal
+// when given), solid corners by their corner volume. Gives the number of values (at most 8).
+int32_t Orientations(const GuardElement& g, int32_t moved, const double* at, const double* normal, double out[8],
+                     double sumNormal[3])
+{
+    auto position = [&](int32_t slot) { return g.e.node[slot] == moved && at ? at : g.pos[slot]; };
     if (sumNormal) sumNormal[0] = sumNormal[1] = sumNormal[2] = 0;
-    for (const Corners& c : CornerTriples(e.topology)) {
+    int32_t count = 0;
+    for (const Corners& c : CornerTriples(g.e.topology)) {
+        if (count == 8) break;
         double u[3], v[3], w[3], x[3];
-        Sub(pos[c.a], pos[c.corner], u);
-        Sub(pos[c.b], pos[c.corner], v);
+        Sub(position(c.a), position(c.corner), u);
+        Sub(position(c.b), position(c.corner), v);
         Cross(u, v, x);
         if (c.c < 0) {
             if (sumNormal)
                 for (int i = 0; i < 3; i++) sumNormal[i] += x[i];
-            out->push_back(normal ? Dot(x, normal) : 0);
+            out[count++] = normal ? Dot(x, normal) : 0;
         } else {
-            Sub(pos[c.c], pos[c.corner], w);
-            out->push_back(Dot(x, w));
+            Sub(position(c.c), position(c.corner), w);
+            out[count++] = Dot(x, w);
         }
     }
-    return true;
+    return count;
 }
 
 // False when moving the node to `to` turns a corner of one of its elements inside out. Planar
@@ -195,23 +218,23 @@ bool MoveKeepsOrientation(const Guard& guard, int32_t node, const double to[3])
 {
     const auto it = guard.elementsOf.find(node);
     if (it == guard.elementsOf.end()) return true;
-    std::vector<ElementRecord> elements;
+    static thread_local std::vector<GuardElement> elements;
+    elements.clear();
     double patch[3] = {0, 0, 0};
     for (int32_t id : it->second) {
-        ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
-        std::vector<double> unused;
-        double normal[3];
-        if (!Orientations(e, node, nullptr, nullptr, &unused, normal)) continue;
+        GuardElement g;
+        if (!ReadElement(id, &g.e) || !ReadPositions(&g)) continue;
+        double values[8], normal[3];
+        Orientations(g, node, nullptr, nullptr, values, normal);
         for (int i = 0; i < 3; i++) patch[i] += normal[i];
-        elements.push_back(e);
+        elements.push_back(g);
     }
-    for (const ElementRecord& e : elements) {
-        std::vector<double> before, after;
-        if (!Orientations(e, node, nullptr, patch, &before, nullptr) || !Orientations(e, node, to, patch, &after, nullptr))
-            continue;
-        const bool planar = CornerTriples(e.topology).front().c < 0;
-        for (size_t k = 0; k < before.size(); k++) {
+    for (const GuardElement& g : elements) {
+        double before[8], after[8];
+        const int32_t n = Orientations(g, node, nullptr, patch, before, nullptr);
+        Orientations(g, node, to, patch, after, nullptr);
+        const bool planar = n > 0 && CornerTriples(g.e.topology).front().c < 0;
+        for (int32_t k = 0; k < n; k++) {
             if (before[k] > 0 && after[k] <= 0) return false;
             if (!planar && before[k] < 0 && after[k] >= 0) return false;
         }

@@ -21,6 +21,7 @@
 #include "core/records/property_record.h"
 #include "core/records/surface_record.h"
 #include "core/util/vec_math.h"
+#include "editing/merge/merge_coincident.h"
 #include "editing/modify/mod_update_frame.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
@@ -541,6 +542,18 @@ bool Mesh_Surface(HWND parent, int32_t surfaceId, const SurfaceRecord* s, Bounda
     // The boundary walk, loop by loop; a face given a parameter scale for a better aspect is
     // walked again with the same nodes.
     std::vector<int32_t> walkNodes;
+    // A face closed in u or v walks its seam twice: the nodes of both walks are merged once the
+    // face is meshed, so that the mesh closes across the seam.
+    uint8_t closedU = 0, closedV = 0;
+    double periodU = 0, periodV = 0;
+    const bool closedFace = face && r.engine->faceIsClosed != nullptr &&
+                            r.engine->faceIsClosed(s->faceHandle, &closedU, &closedV, &periodU, &periodV) &&
+                            (closedU || closedV);
+    auto closeSeam = [&]() {
+        if (closedFace)
+            Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, r.boundaryNodes, r.boundaryNodes, 1e-9 * total, true, false,
+                                  false, false, false, false);
+    };
     for (int32_t retry = 0;; retry++) {
         if (retry > 0) {
             Db_DeleteAllSets(DBT_BOUNDARY_POINT);
@@ -628,7 +641,10 @@ bool Mesh_Surface(HWND parent, int32_t surfaceId, const SurfaceRecord* s, Bounda
                 mapped = Mesh_MapFourCorner(parent, SET_MAIN, orderSet, s0, s1, surfaceId, s, o, image, s3 == 0);
             }
             if (orderSet > 0) Db_DeleteSet(DBT_ID_ORDER, orderSet);
-            if (mapped) return finish(true);
+            if (mapped) {
+                closeSeam();
+                return finish(true);
+            }
         }
 
         // The free mesh: a curved face whose loops are stretched in its parameters is first given
@@ -649,5 +665,6 @@ bool Mesh_Surface(HWND parent, int32_t surfaceId, const SurfaceRecord* s, Bounda
         o->smoothIterations *= 5;
     }
     ok = Mesh_MeshBoundaries(parent, image, 1, loops, r.boundaryNodes, o, false);
+    if (ok) closeSeam();
     return finish(ok);
 }

@@ -213,20 +213,60 @@ TEST_F(SurfaceDriverTest, SphereOctantMeshedAtItsPoleWithoutDegenerateElements) 
     }
 }
 
-TEST_F(SurfaceDriverTest, WholeCylinderMeshNeverSpansItsSeam) {
+TEST_F(SurfaceDriverTest, WholeCylinderIsMeshedAcrossItsSeamInOnePiece) {
+    // The seam edge is walked up and down; its nodes are made once and the mesh closes around the
+    // cylinder without any element spanning it: mapped quadrilaterals and free triangles.
+    for (const auto [approach, shape] : {std::pair<uint8_t, int32_t>{0, 4}, std::pair<uint8_t, int32_t>{1, 2}}) {
+        SCOPED_TRACE(approach);
+        int32_t handle = 0;
+        const int32_t id = AE::AddFace(AE::CYLINDER, &handle, approach);
+        const int32_t bottom = AE::AddEdge(handle, 0, 0, 1, 0, 8);
+        const int32_t seam = AE::AddEdge(handle, 1, 0, 1, 1, 4);
+        const int32_t top = AE::AddEdge(handle, 0, 1, 1, 1, 8);
+        AE::Get().faces[handle].loop = {bottom, seam, -top, -seam, 0};
+        ASSERT_TRUE(MeshSurfaces({id}, shape));
+        MeshSnapshot m = MeshTest_Read();
+        std::erase_if(m.elements, [&](const auto& kv) { return kv.second.attachTo != id; });
+        if (approach == 0) EXPECT_EQ(m.elements.size(), 32u);
+        const double chord = 2 * 10 * std::sin(AE::PI / 8);   // one division of the circle
+        // Edges used once are the two rims only (8 + 8): the seam is closed.
+        std::map<std::pair<int32_t, int32_t>, int32_t> uses;
+        std::set<int32_t> used;
+        for (const auto& [eid, e] : m.elements) {
+            EXPECT_LT(LongestEdge(m, e), 1.5 * chord) << "element " << eid << " spans the seam";
+            const int corners = e.topology == TOPO_QUAD4 ? 4 : 3;
+            for (int k = 0; k < corners; k++) {
+                const int32_t a = e.node[k], b = e.node[(k + 1) % corners];
+                uses[{std::min(a, b), std::max(a, b)}]++;
+                used.insert(a);
+            }
+        }
+        int32_t rims = 0;
+        for (const auto& [edge, count] : uses) {
+            EXPECT_LE(count, 2);
+            rims += count == 1;
+        }
+        EXPECT_EQ(rims, 16);
+        if (approach == 0) EXPECT_EQ(used.size(), 40u) << "8 around by 5 up, no seam twins";
+        ExpectOrientedOnFace(m, id, 1.0, Radial);
+    }
+}
+
+TEST_F(SurfaceDriverTest, TinyCurveMakesNoNodes) {
+    // A curve 1e-9 of the face long at the foot's right end: no node of its own, one node at the
+    // corner, and the face is still meshed soundly.
     int32_t handle = 0;
-    const int32_t id = AE::AddFace(AE::CYLINDER, &handle);
-    const int32_t bottom = AE::AddEdge(handle, 0, 0, 1, 0, 8);
-    const int32_t seam = AE::AddEdge(handle, 1, 0, 1, 1, 4);
-    const int32_t top = AE::AddEdge(handle, 0, 1, 1, 1, 8);
-    AE::Get().faces[handle].loop = {bottom, seam, -top, -seam, 0};
+    const int32_t id = AE::AddFace(AE::QUARTER_CYLINDER, &handle);
+    AE::Get().faces[handle].loop = {AE::AddEdge(handle, 0, 0, 1, 0, 6), AE::AddEdge(handle, 1, 0, 1, 1e-9, 1),
+                                    AE::AddEdge(handle, 1, 1e-9, 1, 1, 3), AE::AddEdge(handle, 1, 1, 0, 1, 6),
+                                    AE::AddEdge(handle, 0, 1, 0, 0, 3), 0};
     ASSERT_TRUE(MeshSurfaces({id}, 4));
-    const MeshSnapshot m = MeshTest_Read();
-    EXPECT_EQ(m.elements.size(), 32u);
-    const double chord = 2 * 10 * std::sin(AE::PI / 8);   // one division of the circle
-    for (const auto& [eid, e] : m.elements)
-        EXPECT_LT(LongestEdge(m, e), 1.01 * chord) << "element " << eid << " spans the seam";
-    ExpectOrientedOnFace(m, id, 1.0, Radial);
+    MeshSnapshot m = MeshTest_Read();
+    ASSERT_FALSE(m.elements.empty());
+    int32_t atCorner = 0;
+    for (const auto& [nid, n] : m.nodes) atCorner += std::fabs(n.x) < 1e-6 && std::fabs(n.y - 10) < 1e-6 && n.z < 1e-6;
+    EXPECT_EQ(atCorner, 1);
+    ExpectOrientedOnFace(m, id, 1e-3, Radial);
 }
 
 TEST_F(SurfaceDriverTest, ReentrantFourSidedRegionIsNotKeptFolded) {
@@ -259,6 +299,8 @@ TEST_F(SurfaceDriverTest, UnequalSidesAndFreeApproachesFallBackToTheFreeMesher) 
         {{6, 3, 4, 3}, 0, 4},   // sides differ: no grid
         {{6, 3, 6, 3}, 1, 2},   // "Free - Parametric"
         {{5, 4, 5, 4}, 7, 2},   // "Fast Tri - Parametric"
+        {{6, 3, 6, 3}, 2, 4},   // "Free - Planar Projection"
+        {{6, 3, 6, 3}, 8, 2},   // "Fast Tri - Planar Projection"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.approach));
