@@ -78,7 +78,9 @@ TEST(PicPrintEndToEnd, ProgramFilePrintsViewsFilesAndMessagesToPages)
                                              "BMP3:rle8.bmp"});
     ASSERT_EQ(magick.status, 0) << magick.err;
     std::ofstream(dir.File("print.prg"), std::ios::binary) << kProgram;
-    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "print.prg"}, temp.path);
+    TarkoRunOptions options;
+    options.env = {{"TMPDIR", temp.path}};
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "print.prg"}, temp.path, options);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("printed"), std::string::npos) << run.out;
     EXPECT_TRUE(run.err.empty()) << run.err;
