@@ -55,19 +55,21 @@ std::vector<uint32_t> Decoded(const PicBitmapFile& b)
     return pic.px;
 }
 
+// A bitmap file of the picture, then changed by edit.
+struct BitmapCase {
+    const char* name;
+    int bits;
+    DWORD compression;
+    std::function<void(std::vector<uint8_t>&)> edit;
+};
+
 }  // namespace
 
 // Every kind of bitmap the path accepts comes out uncompressed, bottom-up, 40-byte header, with
 // the picture's own pixels; image size and colour count of 0 are computed from the header.
 TEST(PicPrintFiles, BitmapsBecomePlainBlocksWithTheirPixels)
 {
-    struct Case {
-        const char* name;
-        int bits;
-        DWORD compression;
-        std::function<void(std::vector<uint8_t>&)> edit;
-    };
-    const Case cases[] = {
+    const BitmapCase cases[] = {
         {"24-bit", 24, BI_RGB, nullptr},
         {"8-bit, sizes 0", 8, BI_RGB, [](std::vector<uint8_t>& f) { Put<DWORD>(f, 14 + 20, 0); Put<DWORD>(f, 14 + 32, 0);
                                                                        // 256 implied entries: pixels move behind them
@@ -81,7 +83,7 @@ TEST(PicPrintFiles, BitmapsBecomePlainBlocksWithTheirPixels)
         {"RLE4", 4, BI_RLE4, nullptr},
         {"file size 0", 24, BI_RGB, [](std::vector<uint8_t>& f) { Put<DWORD>(f, 2, 0); }},
     };
-    for (const Case& c : cases) {
+    for (const BitmapCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> file = BitmapFile(c.bits, c.compression);
         if (c.edit) c.edit(file);
@@ -103,13 +105,7 @@ TEST(PicPrintFiles, BitmapsBecomePlainBlocksWithTheirPixels)
 // Headers that disagree with what was read: each is refused, nothing is read past the data.
 TEST(PicPrintFiles, BitmapsWhoseHeadersDisagreeAreRefused)
 {
-    struct Case {
-        const char* name;
-        int bits;
-        DWORD compression;
-        std::function<void(std::vector<uint8_t>&)> edit;
-    };
-    const Case cases[] = {
+    const BitmapCase cases[] = {
         {"type", 24, BI_RGB, [](std::vector<uint8_t>& f) { f[0] = 'A'; f[1] = 'N'; }},
         {"truncated", 24, BI_RGB, [](std::vector<uint8_t>& f) { f.resize(f.size() - 20); }},
         {"file size past the end", 24, BI_RGB, [](std::vector<uint8_t>& f) { Put<DWORD>(f, 2, static_cast<DWORD>(f.size() + 1)); }},
@@ -133,7 +129,7 @@ TEST(PicPrintFiles, BitmapsWhoseHeadersDisagreeAreRefused)
          }},
         {"run-length top-down", 8, BI_RLE8, [](std::vector<uint8_t>& f) { Put<int32_t>(f, 22, -7); }},
     };
-    for (const Case& c : cases) {
+    for (const BitmapCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> file = BitmapFile(c.bits, c.compression);
         c.edit(file);
