@@ -157,7 +157,7 @@ bool ChoosePrintToFile(HWND dlg)
     ListingSettings& ls = List_Settings();
     ls.outputFile[0] = '\0';
     if (!Win_IsDlgButtonChecked(dlg, ID_TO_FILE)) return true;
-    char path[FILE_MAX_PATH] = "*.prt";
+    char path[FILE_MAX_PATH] = "";
     if (Dlg_ChooseFile(dlg, path, "*.prt", STR_PRINT_TO, 0, STR_PRINT_FILE_TYPES, DLG_FILE_SAVE, nullptr, nullptr))
         std::snprintf(ls.outputFile, sizeof ls.outputFile, "%s", path);
     return true;
@@ -322,7 +322,6 @@ intptr_t Pic_PrintDialog(HWND owner)
     char path[FILE_MAX_PATH] = "";
     if (ls.whatToPrint == PIC_PRINT_FILE) {
         const bool bitmap = ls.screenResolution;
-        std::snprintf(path, sizeof path, "%s", bitmap ? "*.BMP" : "*.WMF");
         if (!Dlg_ChooseFile(owner, path, bitmap ? "*.BMP" : "*.WMF", STR_PRINT_TITLE,
                             bitmap ? STR_BITMAP_FILE : STR_METAFILE, bitmap ? STR_BITMAP_TYPES : STR_METAFILE_TYPES,
                             DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr))
