@@ -57,6 +57,8 @@ printer = page('printer')
 assert np.array_equal(np.asarray(printer), np.asarray(page('again'))), 'printing twice differs'
 drawn = inked(printer)
 assert abs(drawn.size[0] / drawn.size[1] - w / h) < 0.05, ('printer aspect', drawn.size, view.size)
+import struct
+assert struct.unpack('<HI', open('rle8.bmp', 'rb').read()[28:34]) == (8, 1), 'ImageMagick wrote no RLE8 bitmap'
 close(inked(page('rle')), Image.open('rle8.bmp'), 6, 'run-length bitmap')
 inked(page('meta'))
 text = np.asarray(page('msgs').convert('L'))
