@@ -372,7 +372,11 @@ void Pic_PrintBitmap(const char* path)
         const bool desktop = ls.whatToPrint == PIC_PRINT_DESKTOP;
         HWND window = desktop ? 0 : View_ActiveWindow();
         HBITMAP captured = (desktop || window != 0) ? Pic_CaptureClient(window, desktop) : 0;
-        const bool made = captured != 0 && Pic_BitmapToDib(captured, palette, false, &bmp.block);
+        // The colour adjustments work on a colour table: with either chosen the picture is taken
+        // with the palette's table rather than at a depth without one.
+        const bool table = ls.swapBlackWhite || ls.monochrome;
+        const bool made = captured != 0 && (table ? Pic_BitmapToDibDepth(captured, palette, false, 8, &bmp.block)
+                                                  : Pic_BitmapToDib(captured, palette, false, &bmp.block));
         if (captured != 0) DeleteObject(captured);
         if (!made) {
             Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_RESOURCES);

@@ -1,8 +1,8 @@
 // The built program prints from a program file into print files: the active view as a bitmap
-// and drawn again at printer resolution, a run-length bitmap made by ImageMagick, a placeable
-// metafile, the messages, the desktop and the layout of two view windows. The pages are read
-// back as PNG files and judged against the pictures they came from; a truncated bitmap prints
-// nothing and says why.
+// (as it is, and with black and white swapped) and drawn again at printer resolution, a
+// run-length bitmap made by ImageMagick, a placeable metafile, the messages, the desktop and the
+// layout of two view windows. The pages are read back as PNG files and judged against the
+// pictures they came from; a truncated bitmap prints nothing and says why.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,13 +17,14 @@ namespace {
 const char* kProgram =
     "{FCS}<@1152>view.bmp<OK>#OPT(N)\r\n"
     "{FCS}<@1152>placed.wmf<@1136><DOWN><DOWN><OK>\r\n"
-    "{~1007}<@14001><ON><@14101><ON><@13001><ON><OK><@1152>screen.prt<OK>\r\n"
+    "{~1007}<@12500><PUSH><@13004><OFF><OK><@14001><ON><@14101><ON><@13001><ON><OK><@1152>screen.prt<OK>\r\n"
     "{~1007}<@14002><ON><@14101><ON><@13001><ON><OK><@1152>printer.prt<OK>\r\n"
     "{~1007}<@14002><ON><@14101><ON><@13001><ON><OK><@1152>again.prt<OK>\r\n"
     "{~1007}<@14001><ON><@14103><ON><@13001><ON><OK><@1152>rle.prt<OK><@1152>rle8.bmp<OK>\r\n"
     "{~1007}<@14002><ON><@14103><ON><@13001><ON><OK><@1152>meta.prt<OK><@1152>placed.wmf<OK>\r\n"
     "{~1007}<@14105><ON><@13001><ON><OK><@1152>msgs.prt<OK>\r\n"
     "{~1007}<@14001><ON><@14102><ON><@13001><ON><OK><@1152>desk.prt<OK>\r\n"
+    "{~1007}<@12500><PUSH><@13004><ON><OK><@14001><ON><@14101><ON><@13001><ON><OK><@1152>swap.prt<OK>\r\n"
     "{VN}<A-C><@19000>1<OK>\r\n"
     "{~1007}<@14002><ON><@14104><ON><@13001><ON><OK><@1152>layout.prt<OK>\r\n"
     "#ECHO(printed)\r\n";
@@ -65,6 +66,9 @@ text = np.asarray(page('msgs').convert('L'))
 assert (text < 128).sum() > 200, 'no text on the messages page'
 desk = inked(page('desk'))
 assert desk.size[0] > desk.size[1], ('the desktop is wider than high', desk.size)
+# Swap Black and White: the view's black background comes out white.
+dark = lambda name: (np.asarray(page(name).convert('L')) < 64).sum()
+assert dark('screen') > 10 * dark('swap'), ('swapped page still dark', dark('screen'), dark('swap'))
 layout = page('layout')
 inked(layout)
 assert not np.array_equal(np.asarray(layout), np.asarray(printer)), 'the layout page shows one view only'
