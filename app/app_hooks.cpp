@@ -279,6 +279,7 @@ void App_InstallHooks()
     Msg_InstallWindowSink();
     Msg_SetHeightAsk(Dlg_EnterIntInRange);
     Print_InstallListingHooks();
+    Print_InstallPictureHooks();
     Del_InstallStoreHook();
     Mesh_InstallHardPoints();
 

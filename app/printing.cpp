@@ -21,6 +21,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "views/color_palette.h"
+#include "views/pic_print.h"
 #include "views/view_draw.h"
 
 namespace {
@@ -473,6 +474,7 @@ bool Print_StartPage(HGDIOBJ, const RECT* source, bool startDocument, bool listi
         return false;
     }
     DrawHeaderFooter(dc, l);
+    if (!listing) ls.destination = l.picture;
     if (!listing && !ls.screenResolution) {
         POINT scale{0, 0};
         RECT clip = l.picture;
@@ -495,6 +497,7 @@ bool Print_ClipToPage(const RECT* source, const RECT* sub)
     HDC dc = List_Settings().printerDC;
     if (dc == nullptr) return false;
     Print_ComputePageLayout(source, sub, dc, false, &s_print.layout);
+    List_Settings().destination = s_print.layout.picture;
     POINT scale{0, 0};
     RECT clip = s_print.layout.picture;
     if (Escape(dc, GETSCALINGFACTOR, 0, nullptr, &scale) > 0) {
@@ -575,6 +578,32 @@ void Print_InstallListingHooks()
     static const ListPrinterHooks hooks{ListBeginJob, ListStartPage, ListPrintLine, ListEndJob};
     List_SetPrinterHooks(&hooks);
     List_SetAbortHooks(AbortCheck, AbortPoll);
+}
+
+namespace {
+
+HDC PicGetPrinterDC() { return Print_GetPrinterDC(); }
+void PicDeleteDC(HDC dc) { Print_DeleteDC(dc); }
+bool PicComputePageLayout(const RECT* source, const RECT* sub, HDC dc, PicPageLayout* out)
+{
+    PrintPageLayout l{};
+    if (!Print_ComputePageLayout(source, sub, dc, false, &l)) return false;
+    *out = PicPageLayout{l.page, l.margin, l.picture, l.header, l.footer};
+    return true;
+}
+bool PicBeginJob(const RECT* source, HGDIOBJ palette) { return Print_BeginJob(source, palette, false); }
+void PicEndJob(bool endDocument) { Print_EndJob(endDocument); }
+bool PicClipToPage(const RECT* source, const RECT* sub) { return Print_ClipToPage(source, sub); }
+void PicPageSetup(HWND owner) { Print_PageSetupCmd(owner); }
+void PicPrinterSetup(HWND owner) { Print_SetupCmd(owner); }
+
+}  // namespace
+
+void Print_InstallPictureHooks()
+{
+    static const PicPrintHooks hooks{PicGetPrinterDC, PicDeleteDC,  PicComputePageLayout, PicBeginJob,
+                                     PicEndJob,       PicClipToPage, PicPageSetup,        PicPrinterSetup};
+    Pic_SetPrintHooks(&hooks);
 }
 
 void Print_Reset()

@@ -35,5 +35,7 @@ void Print_SettingsFromPageSetup(const PageSetupSettings& page);
 void Print_SettingsToPageSetup(PageSetupSettings* page);
 // Installs the printer side of listings.
 void Print_InstallListingHooks();
+// Installs the print job of the Print command (views/pic_print.h).
+void Print_InstallPictureHooks();
 
 void Print_Reset();

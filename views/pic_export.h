@@ -55,6 +55,10 @@ bool Pic_WritePlaceableMetafile(const PLACEABLEMETAHEADER& header, const char* p
 HDC Pic_CreateMetafile(HWND window, const char* path);
 void* Pic_CloseMetafile(HDC dc, bool windows);
 
+// A compatible bitmap holding the window's client area, or the whole screen for the desktop; 0
+// when it cannot be made.
+HBITMAP Pic_CaptureClient(HWND window, bool desktop);
+
 // Encodes a bitmap file as a JPEG; false when either cannot be read or written.
 bool Pic_BitmapFileToJpeg(const char* bitmapPath, const char* jpegPath);
 

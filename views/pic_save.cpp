@@ -47,44 +47,6 @@ bool DrawnThroughGl(HWND window)
     return record.render_mode == 1;
 }
 
-// A compatible bitmap holding the window's client area, or the whole screen for the desktop.
-HBITMAP CaptureClient(HWND window, bool desktop)
-{
-    int32_t w = 0, h = 0;
-    HDC src = 0;
-    if (desktop) {
-        w = Win_GetSystemMetrics(SM_CXSCREEN);
-        h = Win_GetSystemMetrics(SM_CYSCREEN);
-    } else {
-        RECT rc{0, 0, 0, 0};
-        Win_GetClientRect(window, &rc);
-        w = rc.right - rc.left;
-        h = rc.bottom - rc.top;
-        src = View_WindowDC(window);
-        if (src == 0) return 0;
-    }
-    if (w <= 0 || h <= 0) return 0;
-    HDC mem = CreateCompatibleDC(src);
-    HBITMAP bmp = CreateCompatibleBitmap(src ? src : mem, w, h);
-    if (mem == 0 || bmp == 0) {
-        if (bmp) DeleteObject(bmp);
-        if (mem) DeleteDC(mem);
-        return 0;
-    }
-    HGDIOBJ old = SelectObject(mem, bmp);
-    if (desktop) {
-        PatBlt(mem, 0, 0, w, h, WHITENESS);
-        HWND main = Shell_MainWindow();
-        RECT wr{0, 0, 0, 0};
-        if (main != 0 && Win_GetWindowRect(main, &wr)) Win_RenderWindow(main, mem, wr.left, wr.top);
-    } else {
-        BitBlt(mem, 0, 0, w, h, src, 0, 0, SRCCOPY);
-    }
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    return bmp;
-}
-
 void SaveFailed() { Msg_Print(MSGF_ERROR | MSGF_BOX, PIC_MSG_SAVE_FAILED); }
 
 // The DIB of one animation frame, with the two frame colours for monochrome frames.
@@ -125,7 +87,7 @@ bool SaveFrames(HWND window, const char* path, PicFormat format)
 bool SaveBitmap(HWND window, bool desktop, const char* path, bool jpeg, bool compress)
 {
     if (!desktop && View_PaintState(window) == 0) View_PaintAnimated(window);
-    HBITMAP bmp = CaptureClient(window, desktop);
+    HBITMAP bmp = Pic_CaptureClient(window, desktop);
     PicDib dib;
     const bool made = bmp != 0 && Pic_BitmapToDib(bmp, 0, compress, &dib);
     if (bmp) DeleteObject(bmp);
@@ -209,6 +171,43 @@ intptr_t CompressionProc(HWND dlg, UINT msg, WPARAM w, LPARAM)
 }
 
 }  // namespace
+
+HBITMAP Pic_CaptureClient(HWND window, bool desktop)
+{
+    int32_t w = 0, h = 0;
+    HDC src = 0;
+    if (desktop) {
+        w = Win_GetSystemMetrics(SM_CXSCREEN);
+        h = Win_GetSystemMetrics(SM_CYSCREEN);
+    } else {
+        RECT rc{0, 0, 0, 0};
+        Win_GetClientRect(window, &rc);
+        w = rc.right - rc.left;
+        h = rc.bottom - rc.top;
+        src = View_WindowDC(window);
+        if (src == 0) return 0;
+    }
+    if (w <= 0 || h <= 0) return 0;
+    HDC mem = CreateCompatibleDC(src);
+    HBITMAP bmp = CreateCompatibleBitmap(src ? src : mem, w, h);
+    if (mem == 0 || bmp == 0) {
+        if (bmp) DeleteObject(bmp);
+        if (mem) DeleteDC(mem);
+        return 0;
+    }
+    HGDIOBJ old = SelectObject(mem, bmp);
+    if (desktop) {
+        PatBlt(mem, 0, 0, w, h, WHITENESS);
+        HWND main = Shell_MainWindow();
+        RECT wr{0, 0, 0, 0};
+        if (main != 0 && Win_GetWindowRect(main, &wr)) Win_RenderWindow(main, mem, wr.left, wr.top);
+    } else {
+        BitBlt(mem, 0, 0, w, h, src, 0, 0, SRCCOPY);
+    }
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    return bmp;
+}
 
 bool Pic_WriteAvi(const char* path, const PicFrames& f, int32_t mode)
 {
@@ -352,7 +351,7 @@ void Pic_CopyToClipboard(HWND)
     }
     if (vs.ClipBoardBitmap || vs.ClipBoardDIB) {
         if (View_PaintState(window) == 0) View_PaintAnimated(window);
-        HBITMAP bmp = CaptureClient(window, false);
+        HBITMAP bmp = Pic_CaptureClient(window, false);
         if (bmp != 0) {
             if (vs.ClipBoardDIB) {
                 PicDib dib;

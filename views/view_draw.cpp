@@ -154,6 +154,11 @@ void View_SetupDrawState(HWND window, HDC dc, ViewDrawState* ds, int32_t viewId,
     ds->view = record;
     RECT rc{0, 0, 0, 0};
     if (window != 0) Win_GetClientRect(window, &rc);
+    if (deviceKind == 2) {
+        // On paper the view fills the place the print job gave its picture.
+        const RECT& d = List_Settings().destination;
+        if (d.right > d.left && d.bottom > d.top) rc = d;
+    }
     if (deviceKind == 1 && dc != 0) {
         const int32_t longer = std::max(rc.right - rc.left, rc.bottom - rc.top);
         ds->deviceScale = longer > 0 ? 16000 / longer : 1;

@@ -79,6 +79,7 @@
 #include "views/view_quick_options.h"
 #include "views/anim_store.h"
 #include "views/pic_export.h"
+#include "views/pic_print.h"
 #include "views/view_redraw.h"
 #include "views/view_rotate.h"
 #include "views/view_windows.h"
@@ -313,6 +314,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1010: Pic_Save(frame->window, false); return true;
     case 1011: Pic_Save(frame->window, true); return true;
     case 1012: Pic_Replay(frame->window); return true;
+    case 1007: Pic_PrintDialog(frame->window); return true;
     case 2007: Anim_ControlDialog(frame->window); return true;
     case 811: Msg_DockWindow(true); return true;
     case 912: Msg_DockWindow(false); return true;
@@ -453,6 +455,7 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
         return true;
     case 2254: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1223, 0); return true;
     case 2282: Pic_CopyToClipboard(frame->window); return true;
+    case 2283: Pic_PrintDialog(frame->window); return true;
     case 2269:
     case 2270: View_ToolbarZoom(id, static_cast<int32_t>((frame->w >> 16) & 0xFFFF)); return true;
     case 2276: View_UnZoom(false); return true;

@@ -58,6 +58,7 @@ struct ListingSettings {
     RECT textRect;
     int32_t pageLineCounter;
     char outputFile[260];  // when not empty the print job goes to this file
+    RECT destination;      // where the picture goes on the page, printer units (set when a job starts)
 };
 
 ListingSettings& List_Settings();
