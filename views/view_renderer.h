@@ -36,6 +36,9 @@ struct ViewRendererEntries {
     bool (*postOverlays)(HWND window, ViewDrawState* ds);
     // The OpenGL renderer of views whose render flag is set (installed when the module loads).
     bool (*glView)(HWND window, ViewDrawState* ds);
+    // Work the paint of a screen window found but must not do while drawing (deleting broken
+    // boundary surfaces); runs once the paint is over, never after printing or picture export.
+    void (*afterPaint)();
 };
 
 void View_SetRenderer(const ViewRendererEntries& entries);

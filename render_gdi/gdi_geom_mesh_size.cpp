@@ -1,0 +1,63 @@
+// Mesh-size marks and labels of one curve.
+#include "render_gdi/gdi_geom_mesh_size.h"
+
+#include <cmath>
+
+#include "core/entity_types.h"
+#include "core/records/curve_record.h"
+#include "geometry/curve_length.h"
+#include "render_gdi/gdi_elem_items.h"
+#include "render_gdi/gdi_primitives.h"
+#include "views/view_draw.h"
+#include "views/view_draw_state.h"
+#include "views/view_projection.h"
+
+namespace {
+
+constexpr int32_t SIZE_SYMBOLS_ONLY = 0, SIZE_AND_BIAS = 1, SIZE_SYMBOLS_AND_COUNT = 3;
+constexpr int32_t MAX_MARKS = 1 << 16;
+
+}  // namespace
+
+bool Gdi_DrawCurveMeshSize(ViewDrawState* ds, int32_t curveId, const CurveRecord* c, const BsplineRecord* b,
+                           uint16_t word, uint32_t color, int32_t style, int32_t labelX, int32_t labelY)
+{
+    if (Gdi_ItemMode(ds, GDI_ITEM_CURVE_MESH_SIZE) == 1) {
+        word = Gdi_ItemWord(ds, GDI_ITEM_CURVE_MESH_SIZE);
+        color = Gdi_DeviceColor(ds, word);
+        style = Gdi_StyleOf(word);
+    }
+    const int32_t mode = Gdi_ItemOption(ds, GDI_ITEM_CURVE_MESH_SIZE);
+    if (mode != SIZE_AND_BIAS) {
+        int32_t n = 0, centre = 0, kind = 0;
+        double bias = 1;
+        double* params = nullptr;
+        const bool own = Curve_MeshDivisions(curveId, c, b, mode == SIZE_SYMBOLS_ONLY, &n, &bias, &centre, &kind, &params);
+        if (mode == SIZE_SYMBOLS_ONLY && !own) return true;
+        bool ok = true;
+        const int32_t m = ds->symbolSize;
+        for (int32_t i = 0; i < n && i < MAX_MARKS && ok; i++) {
+            double p[3], q[3];
+            if (!Curve_DivisionPoint(c, b, i, n, bias, centre, kind, params, p) ||
+                !View_ProjectEntity(ds, DBT_POINT, 0, q, &p[0], &p[1], &p[2])) {
+                ok = false;
+                break;
+            }
+            if (!Gdi_PointInViewBox(ds, q[0], q[1], q[2])) continue;
+            int32_t x, y;
+            View_ModelToScreen(ds, q[0], q[1], &x, &y);
+            const int32_t diamond[10] = {x - m, y, x, y + m, x + m, y, x, y - m, x - m, y};
+            Gdi_Polyline(ds, diamond, 5, color, style);
+        }
+        Curve_FreeDivisions(&params);
+        if (!ok) return false;
+    }
+    if ((mode == SIZE_AND_BIAS || mode == SIZE_SYMBOLS_AND_COUNT) && c->meshDivisions != 0) {
+        const int32_t font = Gdi_ItemOption(ds, VIEW_ITEM_LABELS);
+        const uint16_t labelWord = Gdi_ItemWord(ds, VIEW_ITEM_LABELS);
+        View_DrawIdLabel(ds, 'M', c->meshDivisions & 0xFFFF, labelX, labelY, labelWord, word, font, 2, 2);
+        if (std::fabs(c->meshBias - 1.0) > 1e-15)
+            View_DrawValueLabel(ds, c->meshBias, 8, 5, labelX, labelY, labelWord, word, font, 1, 1);
+    }
+    return true;
+}

@@ -1,0 +1,15 @@
+// Mesh-size marks on curves: a diamond at every division point the mesher will use, and the
+// division count and bias as labels; also the immediate drawing of one curve's marks into the
+// active view while its mesh size is being changed.
+#pragma once
+#include <cstdint>
+
+struct ViewDrawState;
+struct CurveRecord;
+struct BsplineRecord;
+
+constexpr int32_t GDI_ITEM_CURVE_MESH_SIZE = 24;
+
+// False when a division point cannot be evaluated or projected.
+bool Gdi_DrawCurveMeshSize(ViewDrawState* ds, int32_t curveId, const CurveRecord* c, const BsplineRecord* b,
+                           uint16_t colourWord, uint32_t color, int32_t style, int32_t labelX, int32_t labelY);

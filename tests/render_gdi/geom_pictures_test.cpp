@@ -1,0 +1,271 @@
+// Geometry and beams in a view, as pictures and as measured results: a frame of one beam per
+// standard cross-section with stress recovery marks and orientation arrows, a sheet of curves with
+// direction arrows and mesh-size marks, the arc of a curved beam (a half circle when the bend
+// radius is half the chord, nothing when it is less), and a snap grid on a workplane seen edge-on,
+// which is refused as too dense instead of walked point by point.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/records/element_record.h"
+#include "core/records/property_record.h"
+#include "core/records/view_record.h"
+#include "platform/gdi/gdi.h"
+#include "render_gdi/gdi_beam_orient.h"
+#include "render_gdi/gdi_elem_items.h"
+#include "render_gdi/gdi_elements.h"
+#include "render_gdi/gdi_geom_curves.h"
+#include "render_gdi/gdi_geom_mesh_size.h"
+#include "render_gdi/gdi_post_hooks.h"
+#include "render_gdi/gdi_wireframe.h"
+#include "render_gdi/sym_workplane.h"
+#include "tests/render_gdi/picture_compare.h"
+#include "tests/support/fixture_model.h"
+#include "tests/views/views_fixture.h"
+#include "views/view_draw.h"
+#include "views/view_draw_state.h"
+#include "views/view_projection.h"
+#include "views/view_redraw.h"
+
+namespace {
+
+class GeomPictureTest : public ViewsTest {
+protected:
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        View_DrawReset();
+        View_RedrawReset();
+        Gdi_ElementsReset();
+        Gdi_PostHooksReset();
+        Sym_WorkplaneReset();
+        Gdi_InstallRenderer();
+        ASSERT_TRUE(Color_CreatePalette("", ""));
+    }
+    void TearDown() override
+    {
+        View_DrawReset();
+        View_ProjectionReset();
+        ViewsTest::TearDown();
+    }
+    void Open(const std::string& text)
+    {
+        const std::string mod = dir + "/geom.mod";
+        ASSERT_EQ(BuildModelFromText(text, mod), "");
+        ModelDirect_Reset();
+        Db_RegisterAllRecordSizes();
+        DbCacheSettings s;
+        ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s));
+        View_ComputeModelExtents();
+    }
+    static ViewRecord PlainView(double ax, double ay, double az)
+    {
+        ViewRecord v;
+        View_InitDefault(&v, 0);
+        v.rotation[0] = ax, v.rotation[1] = ay, v.rotation[2] = az;
+        for (int32_t item : {VIEW_ITEM_NODE, VIEW_ITEM_POINT, VIEW_ITEM_CSYS, VIEW_ITEM_ORIGIN, VIEW_ITEM_VIEW_AXES})
+            v.item_draw[item] = 0;
+        View_CenterOnModel(&v);
+        return v;
+    }
+    template <typename Draw>
+    static std::vector<uint32_t> Raster(ViewRecord* v, int w, int h, Draw draw)
+    {
+        HDC dc = Dc_CreateRaster(w, h);
+        PatBlt(dc, 0, 0, w, h, BLACKNESS);
+        ViewDrawState ds;
+        View_SetupDrawState(0, dc, &ds, 1, v, 0, false, 0, -1);
+        View_SetupWindowScale(&ds, 0, 0, w, h);
+        draw(&ds);
+        View_EndDraw(0, &ds);
+        int rw, rh;
+        const uint32_t* p = Dc_Pixels(dc, &rw, &rh);
+        std::vector<uint32_t> out(p, p + rw * rh);
+        DeleteDC(dc);
+        return out;
+    }
+    static int32_t Lit(const std::vector<uint32_t>& px)
+    {
+        return static_cast<int32_t>(std::count_if(px.begin(), px.end(), [](uint32_t p) { return (p & 0xFFFFFF) != 0; }));
+    }
+    static void SetSection(int32_t id, int32_t code, std::initializer_list<double> dims)
+    {
+        PropertyRecord p{};
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
+        p.optionB = static_cast<uint8_t>(code);
+        int k = 40;
+        for (double d : dims) p.value[k++] = d;
+        // Stress recovery points at the corners of a 0.3 square.
+        const double c[8] = {0.3, 0.3, 0.3, -0.3, -0.3, -0.3, -0.3, 0.3};
+        for (int i = 0; i < 8; i++) p.value[8 + i] = c[i];
+        key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
+    }
+};
+
+// Fourteen vertical beams in two rows of seven, one per standard shape, oriented along global X.
+std::string FrameText()
+{
+    std::string t = "material 1 E=210000 nu=0.3\n";
+    for (int k = 1; k <= 14; k++) {
+        const std::string x = std::to_string(2.5 * ((k - 1) % 7)), y = std::to_string(3.0 * ((k - 1) / 7));
+        t += "property " + std::to_string(k) + " BEAM 1 1 1 1\n";
+        t += "node " + std::to_string(2 * k - 1) + " " + x + " " + y + " 0\n";
+        t += "node " + std::to_string(2 * k) + " " + x + " " + y + " 2\n";
+        t += "element " + std::to_string(k) + " BEAM Line2 " + std::to_string(k) + " " + std::to_string(2 * k - 1) +
+             " " + std::to_string(2 * k) + " orient=1,0,0\n";
+    }
+    return t;
+}
+
+TEST_F(GeomPictureTest, BeamFrameShowsEveryStandardSectionWithRecoveryMarksAndOrientation)
+{
+    Open(FrameText());
+    // H, Wt, Wb, Tt, Tb, T of each shape (the round and hexagonal ones take H as the radius).
+    const std::vector<std::initializer_list<double>> dims = {
+        {1.2, 0.8, 0, 0, 0, 0},      {1.2, 0.8, 0, 0, 0, 0.15},    {1.2, 0.6, 1.0, 0, 0, 0},
+        {1.2, 0.6, 1.0, 0, 0, 0.15}, {0.6, 0, 0, 0, 0, 0},         {0.6, 0, 0, 0, 0, 0.15},
+        {0.6, 0, 0, 0, 0, 0},        {0.6, 0, 0, 0, 0, 0.15},      {1.2, 0.8, 1.0, 0.15, 0.2, 0.1},
+        {1.2, 0.8, 1.0, 0.15, 0.2, 0.1}, {1.2, 0.8, 0, 0, 0.15, 0.15}, {1.2, 1.0, 0, 0.2, 0, 0.15},
+        {1.2, 0.6, 0.6, 0.15, 0.15, 0.1}, {1.0, 0.6, 1.2, 0, 0, 0.12}};
+    for (int k = 1; k <= 14; k++) SetSection(k, k, dims[k - 1]);
+    ViewRecord v = PlainView(-25, 0, -15);
+    v.other_vector_length = 8;
+    v.item_draw[VIEW_ITEM_ELEMENT] = 1;
+    v.item_color_mode[VIEW_ITEM_ELEMENT] = 1;
+    v.item_color[VIEW_ITEM_ELEMENT] = 124;
+    const std::vector<uint32_t> lines = Raster(&v, 480, 320, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
+    v.item_draw[GDI_ITEM_ELEM_SHAPE] = 1;  // "Show Orientation"
+    v.item_draw[GDI_ITEM_ELEM_YAXIS] = 1;  // "Show Y Axis"
+    v.item_color_mode[GDI_ITEM_ELEM_YAXIS] = 1;
+    v.item_color[GDI_ITEM_ELEM_YAXIS] = 10;
+    v.item_label_mode[GDI_ITEM_ELEM_SHAPE] = 4;  // "Show Stress Recovery"
+    const std::vector<uint32_t> px = Raster(&v, 480, 320, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
+    EXPECT_GT(Lit(px), 3 * Lit(lines));
+    ExpectPicture(px, 480, 320, "geom_beam_sections.png");
+}
+
+TEST_F(GeomPictureTest, CurvedBeamArcIsAHalfCircleOrNothing)
+{
+    Open("material 1 E=1 nu=0.3\nproperty 1 CURVED_BEAM 1 1 1 1\nnode 1 0 0 0\nnode 2 10 0 0\n"
+         "element 1 CURVED_BEAM Line2 1 1 2 orient=0,1,0\n");
+    PropertyRecord p{};
+    int32_t key = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
+    ElementRecord e{};
+    key = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD));
+    ViewRecord v = PlainView(0, 0, 0);
+    struct Case {
+        double radius;
+        bool drawn;
+    } cases[] = {{5, true}, {4.9, false}, {50, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        p.value[17] = c.radius;
+        key = 1;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
+        bool drawn = false;
+        double label[3] = {0, 0, 0}, mid[3], refA[3] = {7, 7, 7}, refB[3];
+        int32_t window[2];
+        const std::vector<uint32_t> px = Raster(&v, 200, 200, [&](ViewDrawState* ds) {
+            double ends[2][3];
+            ASSERT_TRUE(View_ProjectEntity(ds, DBT_NODE, 1, ends[0], nullptr, nullptr, nullptr));
+            ASSERT_TRUE(View_ProjectEntity(ds, DBT_NODE, 2, ends[1], nullptr, nullptr, nullptr));
+            for (int k = 0; k < 3; k++) mid[k] = (ends[0][k] + ends[1][k]) / 2;
+            drawn = Gdi_DrawCurvedBeamArc(ds, &e, ends, 0xFFFFFF, 0, label, window, refA, refB);
+        });
+        EXPECT_EQ(drawn, c.drawn);
+        EXPECT_EQ(Lit(px) > 0, c.drawn);
+        if (!c.drawn) {
+            EXPECT_EQ(refA[0], 7);  // outputs untouched
+            continue;
+        }
+        // The arc's middle lies off the chord's middle by the sagitta R - sqrt(R^2 - (L/2)^2).
+        const double sag = c.radius - std::sqrt(c.radius * c.radius - 25);
+        EXPECT_NEAR(std::hypot(label[0] - mid[0], label[1] - mid[1], label[2] - mid[2]), sag, 1e-9);
+    }
+}
+
+TEST_F(GeomPictureTest, CurveSheetWithDirectionArrowsAndMeshSizeMarks)
+{
+    Open("point 1 0 0 0\npoint 2 4 0 0\npoint 3 6 0 0\npoint 4 8 0 0\npoint 5 7 1 0\npoint 6 6 2 0\n"
+         "point 7 0 2 0\npoint 8 4 3 0\n"
+         "line 1 1 2 mesh=4\narc 2 3 4 5 6\nline 3 7 8 mesh=6 bias=2\n");
+    ViewRecord v = PlainView(0, 0, 0);
+    v.item_draw[VIEW_ITEM_CURVE] = 1;
+    v.item_color_mode[VIEW_ITEM_CURVE] = 1;
+    v.item_color[VIEW_ITEM_CURVE] = 124;
+    v.item_label_mode[VIEW_ITEM_CURVE] = 1;
+    v.item_color_mode[GDI_ITEM_ACCURACY] = 1;  // "Show Arrows"
+    v.item_draw[GDI_ITEM_CURVE_MESH_SIZE] = 1;
+    v.item_label_mode[GDI_ITEM_CURVE_MESH_SIZE] = 3;  // "Symbols and Count"
+    v.item_color_mode[GDI_ITEM_CURVE_MESH_SIZE] = 1;
+    v.item_color[GDI_ITEM_CURVE_MESH_SIZE] = 10;
+    const std::vector<uint32_t> px = Raster(&v, 320, 200, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
+    ExpectPicture(px, 320, 200, "geom_curve_sheet.png");
+}
+
+TEST_F(GeomPictureTest, SurfaceAsGridAndAsFilledCells)
+{
+    // A Coons surface over a square.
+    Open("point 1 0 0 0\npoint 2 4 0 0\npoint 3 4 4 0\npoint 4 0 4 0\nline 1 1 2\nline 2 2 3\nline 3 3 4\nline 4 4 1\nsurface 1 3 1 2 3 4\n");
+    ViewRecord v = PlainView(-30, 0, -20);
+    v.item_draw[VIEW_ITEM_CURVE] = 0;
+    v.item_draw[VIEW_ITEM_SURFACE] = 1;
+    v.item_color_mode[VIEW_ITEM_SURFACE] = 1;
+    v.item_color[VIEW_ITEM_SURFACE] = 60;
+    v.item_label_mode[GDI_ITEM_ACCURACY] = 1;  // the view's own divisions
+    v.surface_divisions = 6;
+    const std::vector<uint32_t> grid = Raster(&v, 200, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
+    ExpectPicture(grid, 200, 160, "geom_surface_grid.png");
+    v.item_draw[GDI_ITEM_FILL] = 1;
+    v.item_draw[GDI_ITEM_FILLED_EDGES] = 1;
+    v.item_color_mode[GDI_ITEM_FILLED_EDGES] = 1;
+    v.item_color[GDI_ITEM_FILLED_EDGES] = 124;
+    const std::vector<uint32_t> cells = Raster(&v, 200, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
+    EXPECT_GT(Lit(cells), 3 * Lit(grid));
+    ExpectPicture(cells, 200, 160, "geom_surface_cells.png");
+    // Division counts of 0 draw nothing; 255 is drawn cell by cell and ends.
+    for (int32_t n : {0, 255}) {
+        v.surface_divisions = static_cast<uint8_t>(n);
+        const std::vector<uint32_t> px = Raster(&v, 200, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
+        EXPECT_EQ(Lit(px) > 0, n > 0) << n;
+    }
+}
+
+ViewWorkplane s_plane;
+
+TEST_F(GeomPictureTest, SnapGridOnAWorkplaneSeenEdgeOnIsRefusedAtOnce)
+{
+    Open("point 1 0 0 0\npoint 2 1 1 1\n");
+    View_GetWorkplane(&s_plane);
+    s_plane.adjustToModel = 0;
+    s_plane.gridStyle = 1;
+    s_plane.xSpacing = s_plane.ySpacing = 1;
+    s_plane.size[0] = s_plane.size[2] = -1e7;
+    s_plane.size[1] = s_plane.size[3] = 1e7;
+    ViewProjectionHooks hooks{};
+    hooks.workplane = [](ViewWorkplane* out) { *out = s_plane; };
+    View_SetProjectionHooks(hooks);
+    for (double tilt : {90.0, 89.9999}) {
+        SCOPED_TRACE(tilt);
+        ViewRecord v = PlainView(tilt, 0, 0);
+        v.item_draw[VIEW_ITEM_GRID] = 1;
+        v.item_color[VIEW_ITEM_GRID] = 10;
+        const int32_t printedBefore = Msg_LineCount();
+        Raster(&v, 200, 160, [](ViewDrawState* ds) {
+            EXPECT_TRUE(Sym_DrawWorkplane(ds, 0, 0));
+            EXPECT_TRUE(Sym_DrawSnapGrid(ds));
+        });
+        EXPECT_GT(Msg_LineCount(), printedBefore);
+        EXPECT_TRUE(Printed("Snap Grid too Dense for Display in View"));
+    }
+}
+
+}  // namespace
