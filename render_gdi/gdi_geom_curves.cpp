@@ -190,7 +190,7 @@ void Gdi_DrawCurveBspline(ViewDrawState* ds, const double (*ctrl)[3], const Curv
     const double dt = 1.0 / n;
     bool outside = false;
     if (BeyondOneEdge(ds, ctrl, count, &outside)) return;
-    if (ds->pointBuffer != nullptr && n < ds->pointBufferSize - 1) {
+    if (ds->pointBuffer != nullptr && n < ds->pointBufferSize - 1 && Spline_AllocWorkArrays()) {
         Spline_SamplePolyline(b, n, ds, ctrl);
         ToBuffer(ds, n, ctrl[count - 1]);
         if (outside) {

@@ -5,13 +5,19 @@
 // which is refused as too dense instead of walked point by point.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/entity_types.h"
+#include "core/records/curve_record.h"
 #include "core/records/element_record.h"
+#include "core/util/vec_math.h"
+#include "geometry/curve_eval.h"
 #include "core/records/property_record.h"
 #include "core/records/view_record.h"
 #include "platform/gdi/gdi.h"
@@ -27,7 +33,9 @@
 #include "tests/support/fixture_model.h"
 #include "tests/views/views_fixture.h"
 #include "views/view_draw.h"
+#include "views/view_caches.h"
 #include "views/view_draw_state.h"
+#include "views/view_geom_constraints.h"
 #include "views/view_projection.h"
 #include "views/view_redraw.h"
 
@@ -67,7 +75,8 @@ protected:
         ViewRecord v;
         View_InitDefault(&v, 0);
         v.rotation[0] = ax, v.rotation[1] = ay, v.rotation[2] = az;
-        for (int32_t item : {VIEW_ITEM_NODE, VIEW_ITEM_POINT, VIEW_ITEM_CSYS, VIEW_ITEM_ORIGIN, VIEW_ITEM_VIEW_AXES})
+        for (int32_t item : {VIEW_ITEM_NODE, VIEW_ITEM_POINT, VIEW_ITEM_CSYS, VIEW_ITEM_ORIGIN, VIEW_ITEM_VIEW_AXES,
+                             VIEW_ITEM_WORKPLANE, VIEW_ITEM_GRID})
             v.item_draw[item] = 0;
         View_CenterOnModel(&v);
         return v;
@@ -80,6 +89,7 @@ protected:
         ViewDrawState ds;
         View_SetupDrawState(0, dc, &ds, 1, v, 0, false, 0, -1);
         View_SetupWindowScale(&ds, 0, 0, w, h);
+        EXPECT_TRUE(View_DrawBackground(0, &ds));  // as a paint does: the point buffer of polylines
         draw(&ds);
         View_EndDraw(0, &ds);
         int rw, rh;
@@ -239,6 +249,36 @@ TEST_F(GeomPictureTest, SurfaceAsGridAndAsFilledCells)
     }
 }
 
+TEST_F(GeomPictureTest, SurfaceSymbolPlacesFillACacheOnce)
+{
+    Open("point 1 0 0 0\npoint 2 4 0 0\npoint 3 4 4 0\npoint 4 0 4 0\nline 1 1 2\nline 2 2 3\nline 3 3 4\n"
+         "line 4 4 1\nsurface 1 3 1 2 3 4\n");
+    ViewRecord v = PlainView(0, 0, 0);
+    Raster(&v, 100, 100, [](ViewDrawState* ds) {
+        ds->modelDiagonal = 4;  // the surface's sides are as long as the diagonal: 5 cells a side
+        ASSERT_TRUE(Sym_SurfaceSymbolPoints(ds, 1));
+    });
+    struct Place {
+        double x, y, z, u, v;
+        uint8_t zero[8];
+    };
+    std::vector<Place> places;
+    for (int32_t id = 1;; id++) {
+        Place p{};
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE_POINTS, DB_SEEK_NONE, 1, &key, &p, DB_ALL_RECORD)) break;
+        places.push_back(p);
+    }
+    ASSERT_EQ(places.size(), 36u);  // 6 by 6 cell centres
+    EXPECT_DOUBLE_EQ(places[0].u, 0.5 / 6);
+    EXPECT_DOUBLE_EQ(places[7].v, 1.5 / 6);
+    // A second call reads the cache: nothing is added.
+    Raster(&v, 100, 100, [](ViewDrawState* ds) { ASSERT_TRUE(Sym_SurfaceSymbolPoints(ds, 1)); });
+    int32_t key = 37;
+    Place extra{};
+    EXPECT_FALSE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE_POINTS, DB_SEEK_NONE, 1, &key, &extra, DB_ALL_RECORD));
+}
+
 ViewWorkplane s_plane;
 
 TEST_F(GeomPictureTest, SnapGridOnAWorkplaneSeenEdgeOnIsRefusedAtOnce)
@@ -266,6 +306,77 @@ TEST_F(GeomPictureTest, SnapGridOnAWorkplaneSeenEdgeOnIsRefusedAtOnce)
         EXPECT_GT(Msg_LineCount(), printedBefore);
         EXPECT_TRUE(Printed("Snap Grid too Dense for Display in View"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Window points the curve drawing put in the point buffer against numpy's Bezier and scipy's
+// B-spline evaluations of the same curves, mapped to the window the same way.
+TEST_F(GeomPictureTest, SplineAndBsplinePointsMatchIndependentEvaluations)
+{
+    Open("point 1 0 0 0\npoint 2 1 3 0\npoint 3 3 -1 0\npoint 4 4 2 0\npoint 5 5 0 0\npoint 6 6 3 0\n"
+         "point 7 8 1 0\n");
+    const double ctrl[7][3] = {{0, 0, 0}, {1, 3, 0}, {3, -1, 0}, {4, 2, 0}, {5, 0, 0}, {6, 3, 0}, {8, 1, 0}};
+    const double knots[11] = {0, 0, 0, 0, 0.3, 0.5, 0.6, 1, 1, 1, 1};
+    auto b = std::make_unique<BsplineRecord>();
+    b->order = 4;
+    b->count = 7;
+    for (int i = 0; i < 7; i++) b->point[i] = i + 1, b->weight[i] = 1;
+    for (int i = 0; i < 11; i++) b->knot[i] = knots[i];
+    b->domainStart = 0, b->domainEnd = 1;
+    CurveRecord c{};
+    c.kind = CURVE_BSPLINE;
+    ViewRecord v = PlainView(0, 0, 0);
+    int32_t n = 0;
+    std::vector<int32_t> bspline, bezier;
+    int32_t bezierCount = 0;
+    Raster(&v, 400, 300, [&](ViewDrawState* ds) {
+        double p[7][3];
+        for (int i = 0; i < 7; i++) ASSERT_TRUE(View_ProjectEntity(ds, DBT_POINT, 0, p[i], &ctrl[i][0], &ctrl[i][1], &ctrl[i][2]));
+        n = Curve_SegmentsPerCircle(7, ds->segmentAngle);
+        Gdi_DrawCurveBspline(ds, p, &c, b.get(), 0xFFFFFF, 0, false);
+        bspline.assign(ds->pointBuffer, ds->pointBuffer + 2 * (n + 1));
+        Gdi_DrawCurveSpline(ds, p, 0xFFFFFF, 0, false);
+        bezierCount = Vec_Round(360.0 / ds->segmentAngle) + 1;
+        bezier.assign(ds->pointBuffer, ds->pointBuffer + 2 * bezierCount);
+    });
+    ASSERT_GT(n, 10);
+    const std::string py = dir + "/eval.py", out = dir + "/eval.txt";
+    FILE* f = std::fopen(py.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f,
+                 "import numpy as np\nfrom scipy.interpolate import BSpline\n"
+                 "c = np.array([[0,0,0],[1,3,0],[3,-1,0],[4,2,0],[5,0,0],[6,3,0],[8,1,0]], float)\n"
+                 "s = BSpline(np.array([0,0,0,0,0.3,0.5,0.6,1,1,1,1.0]), c, 3)\n"
+                 "with open('%s', 'w') as o:\n"
+                 "    for t in np.arange(0, %d + 1) / %d: o.write('%%.17g %%.17g\\n' %% tuple(s(t)[:2]))\n"
+                 "    for t in np.arange(0, %d) / %d:\n"
+                 "        w = np.array([(1-t)**3, 3*t*(1-t)**2, 3*t*t*(1-t), t**3])\n"
+                 "        o.write('%%.17g %%.17g\\n' %% tuple((w @ c[:4])[:2]))\n",
+                 out.c_str(), n, n, bezierCount, bezierCount - 1);
+    std::fclose(f);
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + py).c_str()), 0);
+    f = std::fopen(out.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::vector<double> xy;
+    double x, y;
+    while (std::fscanf(f, "%lf %lf", &x, &y) == 2) xy.push_back(x), xy.push_back(y);
+    std::fclose(f);
+    ASSERT_EQ(xy.size(), static_cast<size_t>(2 * (n + 1 + bezierCount)));
+    Raster(&v, 400, 300, [&](ViewDrawState* ds) {
+        for (int32_t i = 0; i < n + 1 + bezierCount; i++) {
+            const double z = 0;
+            double p[3];
+            ASSERT_TRUE(View_ProjectEntity(ds, DBT_POINT, 0, p, &xy[2 * i], &xy[2 * i + 1], &z));
+            int32_t wx, wy;
+            View_ModelToScreen(ds, p[0], p[1], &wx, &wy);
+            const int32_t* got = i <= n ? &bspline[2 * i] : &bezier[2 * (i - n - 1)];
+            EXPECT_NEAR(got[0], wx, 1) << i;
+            EXPECT_NEAR(got[1], wy, 1) << i;
+        }
+    });
 }
 
 }  // namespace
