@@ -4,6 +4,13 @@
 #include <cmath>
 
 #include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/record_address.h"
+#include "core/records/view_record.h"
+#include "geometry/curve_eval.h"
+#include "platform/gdi/gdi.h"
+#include "render_gdi/gdi_wireframe.h"
+#include "views/view_windows.h"
 #include "core/records/curve_record.h"
 #include "geometry/curve_length.h"
 #include "render_gdi/gdi_elem_items.h"
@@ -60,4 +67,44 @@ bool Gdi_DrawCurveMeshSize(ViewDrawState* ds, int32_t curveId, const CurveRecord
             View_DrawValueLabel(ds, c->meshBias, 8, 5, labelX, labelY, labelWord, word, font, 1, 1);
     }
     return true;
+}
+
+void Gdi_DrawCurveSizesNow(int32_t curveId, int32_t listType, int32_t listSet, bool xorMode)
+{
+    HWND window = View_ActiveWindow();
+    if (window == 0) return;
+    ViewRecord record;
+    ViewDrawState ds;
+    if (View_BeginDraw(window, &ds, &record, true) < 0) return;
+    if (record.item_draw[GDI_ITEM_CURVE_MESH_SIZE]) {
+        // Labels of a live drawing sit on the background colour, in the mark colour.
+        record.item_color_mode[VIEW_ITEM_LABELS] = 2;
+        auto one = [&](int32_t id) {
+            CurveRecord c;
+            BsplineRecord b;
+            if (!Curve_ReadById(id, &c, &b)) return;
+            uint16_t word = c.color;
+            if (record.item_color_mode[VIEW_ITEM_CURVE] == 1) word = static_cast<uint16_t>(record.item_color[VIEW_ITEM_CURVE]);
+            if (record.item_color_mode[VIEW_ITEM_CURVE] == 2) word = Gdi_LayerColor(c.layer, c.color);
+            int32_t lx = 0, ly = 0;
+            double p[3], q[3];
+            if (Curve_EvalPoint(&c, &b, 0.5, p) && View_ProjectEntity(&ds, DBT_POINT, 0, q, &p[0], &p[1], &p[2]))
+                View_ModelToScreen(&ds, q[0], q[1], &lx, &ly);
+            const int old = xorMode && ds.dc != 0 ? SetROP2(ds.dc, R2_XORPEN) : 0;
+            Gdi_DrawCurveMeshSize(&ds, id, &c, c.kind == CURVE_BSPLINE ? &b : nullptr, word, Gdi_DeviceColor(&ds, word),
+                                  Gdi_StyleOf(word), lx, ly);
+            if (xorMode && ds.dc != 0) {
+                Gdi_ReleaseCache(&ds);
+                SetROP2(ds.dc, old);
+            }
+        };
+        if (listSet <= 0) {
+            one(curveId);
+        } else {
+            for (int32_t id = IdList_Next(listType, listSet, -1); !Id_IsNone(id) && id <= ID_MAX;
+                 id = IdList_Next(listType, listSet, id))
+                one(id);
+        }
+    }
+    View_EndDraw(window, &ds);
 }

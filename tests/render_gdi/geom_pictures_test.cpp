@@ -38,6 +38,7 @@
 #include "views/view_geom_constraints.h"
 #include "views/view_projection.h"
 #include "views/view_redraw.h"
+#include "views/view_windows.h"
 
 namespace {
 
@@ -377,6 +378,45 @@ TEST_F(GeomPictureTest, SplineAndBsplinePointsMatchIndependentEvaluations)
             EXPECT_NEAR(got[1], wy, 1) << i;
         }
     });
+}
+
+}  // namespace
+
+namespace {
+
+// The mesh-size command's live marks: drawn straight into the active view, XORed so that the same
+// call again leaves the window as it was; nothing while the view hides mesh sizes.
+TEST_F(GeomPictureTest, LiveMeshSizeMarksXorOnAndOff)
+{
+    Open("point 1 0 0 0\npoint 2 4 0 0\npoint 3 0 2 0\nline 1 1 2 mesh=4\nline 2 1 3\n");
+    ASSERT_TRUE(View_NewViews(1, 0, 0, "sizes"));
+    HWND w = View_ActiveWindow();
+    ASSERT_NE(w, 0);
+    const int32_t viewId = View_IdOfSlot(View_SlotOfWindow(w));
+    ViewRecord v = PlainView(0, 0, 0);
+    v.item_draw[VIEW_ITEM_CURVE] = 1;
+    v.item_draw[GDI_ITEM_CURVE_MESH_SIZE] = 0;
+    ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, viewId, &v));
+    View_Redraw(0, false, false);
+    Win_UpdateWindow(w);
+    auto pixels = [&] {
+        int ww, wh;
+        const uint32_t* p = Dc_Pixels(View_WindowDC(w), &ww, &wh);
+        return std::vector<uint32_t>(p, p + ww * wh);
+    };
+    const std::vector<uint32_t> before = pixels();
+    Gdi_DrawCurveSizesNow(1, 0, 0, true);
+    EXPECT_EQ(pixels(), before) << "the view hides mesh sizes";
+    v.item_draw[GDI_ITEM_CURVE_MESH_SIZE] = 1;
+    v.item_label_mode[GDI_ITEM_CURVE_MESH_SIZE] = 0;  // "Symbols Only"
+    ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, viewId, &v));
+    Gdi_DrawCurveSizesNow(1, 0, 0, true);
+    const std::vector<uint32_t> marked = pixels();
+    EXPECT_NE(marked, before);
+    Gdi_DrawCurveSizesNow(1, 0, 0, true);
+    EXPECT_EQ(pixels(), before) << "a second XOR drawing takes the marks away";
+    Gdi_DrawCurveSizesNow(2, 0, 0, true);  // no size of its own: nothing under "Symbols Only"
+    EXPECT_EQ(pixels(), before);
 }
 
 }  // namespace
