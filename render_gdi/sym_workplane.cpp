@@ -10,6 +10,7 @@
 #include "core/msg/message_output.h"
 #include "core/records/view_record.h"
 #include "core/util/csys_transform.h"
+#include "geometry/surf_definition.h"
 #include "render_gdi/gdi_primitives.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"
@@ -73,7 +74,16 @@ bool Sym_DrawWorkplane(ViewDrawState* ds, uint32_t color, int32_t style)
     s_wp.extents[0] = s_wp.extents[2] = WP_EMPTY;
     s_wp.extents[1] = s_wp.extents[3] = -WP_EMPTY;
     bool sized = false;
-    if (wp.adjustToModel) {
+    double corners[4][3];
+    if (wp.adjustToSurfaces && wp.surface > 0 && Surf_IsPlanar(wp.surface, corners)) {
+        for (const double* c : corners) {
+            double u, v, w;
+            Csys_GlobalToWorkplane(c[0], c[1], c[2], &u, &v, &w);
+            if (std::isfinite(u) && std::isfinite(v)) Grow(u, v);
+        }
+        sized = s_wp.extents[1] - s_wp.extents[0] > WP_MIN_RANGE && s_wp.extents[3] - s_wp.extents[2] > WP_MIN_RANGE;
+    }
+    if (!sized && wp.adjustToModel) {
         const ModelHeader* h = Db_Header();
         const double* b = h != nullptr ? h->extents : nullptr;
         if (b != nullptr) {

@@ -282,6 +282,29 @@ TEST_F(GeomPictureTest, SurfaceSymbolPlacesFillACacheOnce)
 
 ViewWorkplane s_plane;
 
+TEST_F(GeomPictureTest, WorkplaneFitsThePlanarSurfaceItWasPlacedOn)
+{
+    Open("point 1 2 3 0\npoint 2 6 3 0\npoint 3 6 5 0\npoint 4 2 5 0\npoint 5 -20 -20 0\npoint 6 30 30 0\n"
+         "line 1 1 2\nline 2 2 3\nline 3 3 4\nline 4 4 1\nsurface 1 0 1 2 3 4\n");
+    View_GetWorkplane(&s_plane);
+    s_plane.surface = 1;
+    ViewProjectionHooks hooks{};
+    hooks.workplane = [](ViewWorkplane* out) { *out = s_plane; };
+    View_SetProjectionHooks(hooks);
+    ViewRecord v = PlainView(0, 0, 0);
+    struct Case {
+        uint8_t adjustToSurfaces;
+        double extents[4];
+    } cases[] = {{1, {2, 6, 3, 5}}, {0, {-20, 30, -20, 30}}};  // the surface, else the model
+    for (const Case& c : cases) {
+        s_plane.adjustToSurfaces = c.adjustToSurfaces;
+        Raster(&v, 100, 100, [](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawWorkplane(ds, 0, 0)); });
+        double e[4];
+        Sym_WorkplaneExtents(e);
+        for (int k = 0; k < 4; k++) EXPECT_NEAR(e[k], c.extents[k], 1e-9) << int(c.adjustToSurfaces) << " " << k;
+    }
+}
+
 TEST_F(GeomPictureTest, SnapGridOnAWorkplaneSeenEdgeOnIsRefusedAtOnce)
 {
     Open("point 1 0 0 0\npoint 2 1 1 1\n");
