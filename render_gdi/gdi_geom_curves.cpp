@@ -12,6 +12,8 @@
 #include "core/msg/message_output.h"
 #include "core/shell.h"
 #include "core/records/curve_record.h"
+#include "core/records/solid_record.h"
+#include "core/record_address.h"
 #include "core/records/surface_record.h"
 #include "core/records/view_record.h"
 #include "core/util/vec_math.h"
@@ -214,9 +216,32 @@ void Gdi_DrawCurveBspline(ViewDrawState* ds, const double (*ctrl)[3], const Curv
         Sym_Arrow3D(ds, ctrl[count - 2], ctrl[count - 1], color, style, HEAD_ARROW, 0.0);
 }
 
-void Gdi_DrawCurveSolidEdge(ViewDrawState*, const CurveRecord*, int32_t, uint32_t, int32_t)
+void Gdi_DrawCurveSolidEdge(ViewDrawState* ds, const CurveRecord*, int32_t curveId, uint32_t color, int32_t style)
 {
-    // Edge facets come from a solid engine; with none loaded the edge has nothing to draw.
+    // The edge's facet polyline, stored in chunks (sets 1, 2, ...) when its solid was faceted.
+    // Without stored facets only a solid engine could make them; with none loaded nothing is drawn.
+    if (ds->pointBuffer == nullptr || ds->pointBufferSize < 2) return;
+    int32_t used = 0;
+    auto record = std::make_unique<EdgePolylineRecord>();
+    for (int32_t chunk = 1; chunk <= ID_MAX; chunk++) {
+        int32_t key = curveId;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_EDGE_POLYLINE, DB_SEEK_NONE, chunk, &key, record.get(), DB_ALL_RECORD))
+            break;
+        const int32_t n = std::clamp(record->count, 0, EDGE_POLYLINE_POINTS);
+        for (int32_t i = 0; i < n; i++) {
+            double q[3];
+            if (!Project(ds, record->point[i], q)) return;
+            if (used == ds->pointBufferSize) {
+                Gdi_Polyline(ds, ds->pointBuffer, used, color, style);
+                ds->pointBuffer[0] = ds->pointBuffer[2 * (used - 1)];
+                ds->pointBuffer[1] = ds->pointBuffer[2 * (used - 1) + 1];
+                used = 1;
+            }
+            ToBuffer(ds, used++, q);
+        }
+        if (record->last != 0) break;
+    }
+    if (used >= 2) Gdi_Polyline(ds, ds->pointBuffer, used, color, style);
 }
 
 bool Gdi_DrawCurve(ViewDrawState* ds, int32_t curveId, int32_t colourWord)

@@ -25,8 +25,8 @@ void Gdi_DrawCurveArc(ViewDrawState* ds, const double (*pos)[3], int32_t chords,
 void Gdi_DrawCurveSpline(ViewDrawState* ds, const double (*pos)[3], uint32_t color, int32_t style, bool direction);
 void Gdi_DrawCurveBspline(ViewDrawState* ds, const double (*ctrl)[3], const CurveRecord* c, const BsplineRecord* b,
                           uint32_t color, int32_t style, bool direction);
-// Solid-engine edges are drawn from the facets the engine stores; without an engine nothing is
-// drawn and the walk goes on.
+// Solid-engine edges are drawn from their stored facet polyline; an edge without one would need
+// its engine to facet it, and with no engine loaded it is not drawn (the walk goes on).
 void Gdi_DrawCurveSolidEdge(ViewDrawState* ds, const CurveRecord* c, int32_t curveId, uint32_t color, int32_t style);
 
 // The chords of an arc's sweep (degrees) or a full turn at the view's segment angle.

@@ -45,8 +45,12 @@ bool Gdi_DrawCurveMeshSize(ViewDrawState* ds, int32_t curveId, const CurveRecord
         const int32_t m = ds->symbolSize;
         for (int32_t i = 0; i < n && i < MAX_MARKS && ok; i++) {
             double p[3], q[3];
-            if (!Curve_DivisionPoint(c, b, i, n, bias, centre, kind, params, p) ||
-                !View_ProjectEntity(ds, DBT_POINT, 0, q, &p[0], &p[1], &p[2])) {
+            if (!Curve_DivisionPoint(c, b, i, n, bias, centre, kind, params, p)) {
+                // A solid edge is evaluated by its engine: without one it shows no marks.
+                ok = c->kind == CURVE_SOLID_EDGE;
+                break;
+            }
+            if (!View_ProjectEntity(ds, DBT_POINT, 0, q, &p[0], &p[1], &p[2])) {
                 ok = false;
                 break;
             }

@@ -19,6 +19,7 @@
 #include "core/util/vec_math.h"
 #include "geometry/curve_eval.h"
 #include "core/records/property_record.h"
+#include "core/records/solid_record.h"
 #include "core/records/view_record.h"
 #include "platform/gdi/gdi.h"
 #include "render_gdi/gdi_beam_orient.h"
@@ -207,7 +208,37 @@ TEST_F(GeomPictureTest, CurveSheetWithDirectionArrowsAndMeshSizeMarks)
 {
     Open("point 1 0 0 0\npoint 2 4 0 0\npoint 3 6 0 0\npoint 4 8 0 0\npoint 5 7 1 0\npoint 6 6 2 0\n"
          "point 7 0 2 0\npoint 8 4 3 0\n"
+         "point 9 0 4 0\npoint 10 1 6 0\npoint 11 3 3 0\npoint 12 4 5 0\n"
+         "point 13 7 5 0\npoint 14 8 5 0\npoint 15 7 6 0\n"
+         "point 16 0 7 0\npoint 17 1 8 0\npoint 18 2 6.5 0\npoint 19 3 8 0\npoint 20 4 7 0\npoint 21 6 5 0\n"
          "line 1 1 2 mesh=4\narc 2 3 4 5 6\nline 3 7 8 mesh=6 bias=2\n");
+    // A spline, a circle, a B-spline and a solid edge with its stored facet polyline.
+    auto curve = [](int32_t id, int32_t kind, std::initializer_list<int32_t> points) {
+        CurveRecord c{};
+        c.kind = kind;
+        int k = 0;
+        for (int32_t p : points) c.point[k++] = p;
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD));
+    };
+    curve(4, CURVE_SPLINE, {9, 10, 11, 12});
+    curve(5, CURVE_CIRCLE, {13, 14, 15, 0, 21});
+    curve(6, CURVE_BSPLINE, {});
+    curve(7, CURVE_SOLID_EDGE, {});
+    auto b = std::make_unique<BsplineRecord>();
+    b->order = 3, b->count = 5;
+    const double knots[8] = {0, 0, 0, 0.4, 0.6, 1, 1, 1};
+    for (int i = 0; i < 5; i++) b->point[i] = 16 + i, b->weight[i] = 1;
+    for (int i = 0; i < 8; i++) b->knot[i] = knots[i];
+    b->domainEnd = 1;
+    int32_t key = 6;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ENGINE_CURVE, DB_SEEK_NONE, SET_MAIN, &key, b.get(), DB_ALL_RECORD));
+    auto facets = std::make_unique<EdgePolylineRecord>();
+    facets->count = 5;
+    for (int i = 0; i < 5; i++) facets->point[i][0] = 6 + 0.5 * i, facets->point[i][1] = 7.5 + 0.3 * (i % 2);
+    facets->last = 1;
+    key = 7;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_EDGE_POLYLINE, DB_SEEK_NONE, 1, &key, facets.get(), DB_ALL_RECORD));
     ViewRecord v = PlainView(0, 0, 0);
     v.item_draw[VIEW_ITEM_CURVE] = 1;
     v.item_color_mode[VIEW_ITEM_CURVE] = 1;
@@ -218,8 +249,8 @@ TEST_F(GeomPictureTest, CurveSheetWithDirectionArrowsAndMeshSizeMarks)
     v.item_label_mode[GDI_ITEM_CURVE_MESH_SIZE] = 3;  // "Symbols and Count"
     v.item_color_mode[GDI_ITEM_CURVE_MESH_SIZE] = 1;
     v.item_color[GDI_ITEM_CURVE_MESH_SIZE] = 10;
-    const std::vector<uint32_t> px = Raster(&v, 320, 200, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
-    ExpectPicture(px, 320, 200, "geom_curve_sheet.png");
+    const std::vector<uint32_t> px = Raster(&v, 320, 320, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
+    ExpectPicture(px, 320, 320, "geom_curve_sheet.png");
 }
 
 TEST_F(GeomPictureTest, SurfaceAsGridAndAsFilledCells)
