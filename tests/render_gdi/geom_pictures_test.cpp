@@ -20,6 +20,7 @@
 #include "geometry/curve_eval.h"
 #include "core/records/property_record.h"
 #include "core/records/solid_record.h"
+#include "core/records/text_record.h"
 #include "core/records/view_record.h"
 #include "platform/gdi/gdi.h"
 #include "render_gdi/gdi_beam_orient.h"
@@ -27,6 +28,7 @@
 #include "render_gdi/gdi_elements.h"
 #include "render_gdi/gdi_geom_curves.h"
 #include "render_gdi/gdi_geom_mesh_size.h"
+#include "render_gdi/gdi_geom_text.h"
 #include "render_gdi/gdi_post_hooks.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "render_gdi/sym_workplane.h"
@@ -471,6 +473,54 @@ TEST_F(GeomPictureTest, LiveMeshSizeMarksXorOnAndOff)
     EXPECT_EQ(pixels(), before) << "a second XOR drawing takes the marks away";
     Gdi_DrawCurveSizesNow(2, 0, 0, true);  // no size of its own: nothing under "Symbols Only"
     EXPECT_EQ(pixels(), before);
+}
+
+}  // namespace
+
+namespace {
+
+void PutText(int32_t id, bool model, double x, double y, const char* text, bool border, bool pointer, double px,
+             double py)
+{
+    TextRecord t{};
+    t.modelText = model ? 1 : 0;
+    t.origin[0] = x, t.origin[1] = y;
+    t.pointer[0] = px, t.pointer[1] = py;
+    t.allViews = 1;
+    t.drawBorder = border ? 1 : 0;
+    t.drawPointer = pointer ? 1 : 0;
+    std::snprintf(t.text, sizeof t.text, "%s", text);
+    t.textColor = 124, t.borderColor = 10, t.backgroundColor = 0;
+    int32_t key = id;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_TEXT, DB_SEEK_NONE, SET_MAIN, &key, &t, DB_ALL_RECORD));
+}
+
+// Texts: one in the middle of the window with a border and a pointer to its left, one at a model
+// point with two lines and a pointer above; the Text item's "Model Positioned" mode leaves out the
+// window text, and a text of no lines draws only its pointer.
+TEST_F(GeomPictureTest, TextEntitiesWithBorderPointerAndLines)
+{
+    Open("point 1 0 0 0\npoint 2 10 6 0\n");
+    PutText(1, false, 50, 50, "Middle", true, true, 10, 50);
+    PutText(2, true, 7, 2, "two\r\nlines", false, true, 7, 5);
+    PutText(3, false, 20, 80, "", false, true, 30, 90);
+    ViewRecord v = PlainView(0, 0, 0);
+    v.item_draw[VIEW_ITEM_TEXT] = 1;
+    auto draw = [&](int32_t id) {
+        return Raster(&v, 240, 160, [id](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawTextEntity(ds, id, 0)); });
+    };
+    std::vector<uint32_t> all(240 * 160, 0);
+    for (int32_t id : {1, 2, 3}) {
+        const std::vector<uint32_t> one = draw(id);
+        EXPECT_GT(Lit(one), 0) << id;
+        for (size_t i = 0; i < all.size(); i++) all[i] |= one[i];
+    }
+    ExpectPicture(all, 240, 160, "geom_texts.png");
+    v.item_label_mode[VIEW_ITEM_TEXT] = 1;  // "Model Positioned"
+    EXPECT_EQ(Lit(draw(1)), 0);
+    EXPECT_GT(Lit(draw(2)), 0);
+    v.item_label_mode[VIEW_ITEM_TEXT] = 2;  // "View Positioned"
+    EXPECT_EQ(Lit(draw(2)), 0);
 }
 
 }  // namespace
