@@ -524,3 +524,34 @@ TEST_F(GeomPictureTest, TextEntitiesWithBorderPointerAndLines)
 }
 
 }  // namespace
+
+namespace {
+
+// A curved beam drawn by the element drawing as the arc of its bend radius, with its cross-section
+// set square to the arc at both ends; with a radius below half the chord it is drawn straight.
+TEST_F(GeomPictureTest, CurvedBeamElementDrawsItsArcAndEndSections)
+{
+    Open("material 1 E=1 nu=0.3\nproperty 1 CURVED_BEAM 1 1 1 1 0 0 0 0 0 0.4 0.3 0.4 -0.3 -0.4 -0.3 -0.4 0.3\n"
+         "node 1 0 0 0\nnode 2 10 0 0\nelement 1 CURVED_BEAM Line2 1 1 2 orient=0,1,0\n");
+    PropertyRecord p{};
+    int32_t key = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
+    p.value[17] = 6;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
+    ViewRecord v = PlainView(-20, 0, 0);
+    v.item_draw[VIEW_ITEM_ELEMENT] = 1;
+    v.item_color_mode[VIEW_ITEM_ELEMENT] = 1;
+    v.item_color[VIEW_ITEM_ELEMENT] = 124;
+    v.item_draw[GDI_ITEM_ACCURACY] = 1;
+    v.item_label_mode[GDI_ITEM_ELEM_SHAPE] = 3;  // "Show Cross Section"
+    const std::vector<uint32_t> arc = Raster(&v, 240, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
+    ExpectPicture(arc, 240, 160, "geom_curved_beam.png");
+    p.value[17] = 4.9;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
+    const std::vector<uint32_t> straight =
+        Raster(&v, 240, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
+    EXPECT_NE(straight, arc);
+    EXPECT_GT(Lit(straight), 0);
+}
+
+}  // namespace
