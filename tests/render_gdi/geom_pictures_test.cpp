@@ -555,3 +555,50 @@ TEST_F(GeomPictureTest, CurvedBeamElementDrawsItsArcAndEndSections)
 }
 
 }  // namespace
+
+namespace {
+
+// Curves whose definitions are degenerate draw what is defined and end: coincident points, an arc
+// of zero radius, and B-splines whose knots or counts cannot be evaluated.
+TEST_F(GeomPictureTest, DegenerateCurvesDrawWhatIsDefinedAndEnd)
+{
+    Open("point 1 1 1 0\npoint 2 1 1 0\npoint 3 1 1 0\npoint 4 1 1 0\npoint 5 3 2 0\n");
+    struct Case {
+        const char* what;
+        int32_t kind;
+        std::vector<int32_t> points;
+        int32_t order, count;
+        std::vector<double> knots;
+    } cases[] = {
+        {"arc of zero radius", CURVE_ARC, {1, 2, 3, 4}, 0, 0, {}},
+        {"circle of zero radius", CURVE_CIRCLE, {1, 2, 3, 0, 4}, 0, 0, {}},
+        {"spline of one point", CURVE_SPLINE, {1, 2, 3, 4}, 0, 0, {}},
+        {"decreasing knots", CURVE_BSPLINE, {}, 3, 4, {0, 0, 0, 1, 0.5, 1, 1}},
+        {"order above count", CURVE_BSPLINE, {}, 5, 3, {0, 0, 0, 0, 0, 1, 1, 1}},
+        {"count past the record", CURVE_BSPLINE, {}, 3, 500, {0, 0, 0, 1, 1, 1}},
+        {"not-a-number knot", CURVE_BSPLINE, {}, 3, 4, {0, 0, 0, NAN, 1, 1, 1}},
+    };
+    ViewRecord v = PlainView(0, 0, 0);
+    v.item_draw[VIEW_ITEM_CURVE] = 1;
+    v.item_color_mode[GDI_ITEM_ACCURACY] = 1;
+    int32_t id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CurveRecord r{};
+        r.kind = c.kind;
+        for (size_t k = 0; k < c.points.size(); k++) r.point[k] = c.points[k];
+        int32_t key = ++id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD));
+        if (c.kind == CURVE_BSPLINE) {
+            auto b = std::make_unique<BsplineRecord>();
+            b->order = c.order, b->count = c.count;
+            for (int32_t k = 0; k < BSPLINE_MAX_POINTS; k++) b->point[k] = k % 2 == 0 ? 1 : 5, b->weight[k] = 1;
+            for (size_t k = 0; k < c.knots.size(); k++) b->knot[k] = c.knots[k];
+            key = id;
+            ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ENGINE_CURVE, DB_SEEK_NONE, SET_MAIN, &key, b.get(), DB_ALL_RECORD));
+        }
+        Raster(&v, 80, 80, [id](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawCurve(ds, id, 0)); });
+    }
+}
+
+}  // namespace
