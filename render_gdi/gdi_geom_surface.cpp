@@ -69,13 +69,31 @@ bool Gdi_DrawSurface(ViewDrawState* ds, int32_t surfaceId, int32_t cell)
     int32_t nu = s.divisionsS, nv = s.divisionsT;
     if (divMode == SURF_DIV_VIEW) nu = nv = ds->view->surface_divisions;
     if (divMode == SURF_DIV_MESH) {
-        nu = std::max(def.d->edge[0].divisionCount - 1, 1);
-        nv = std::max(def.d->edge[1].divisionCount - 1, 1);
+        nu = std::max(def.d->edge[0].divisionCount, 1);
+        nv = std::max(def.d->edge[1].divisionCount, 1);
     }
     nu = std::clamp(nu, 0, 255), nv = std::clamp(nv, 0, 255);
     const bool arrows = Gdi_ItemMode(ds, GDI_ITEM_ACCURACY) == 1;
+    // A direction whose bounding edges carry a bias takes its grid lines from their biased
+    // division parameters, blended across the surface; an unbiased one is uniform.
+    const SurfaceDefinition* d = def.d;
+    const int32_t left = d->sideCode == 2 ? 2 : 3;
+    const bool biasU = d->sideCode != 2 && (std::fabs(d->edge[0].bias - 1) > 1e-15 || std::fabs(d->edge[2].bias - 1) > 1e-15);
+    const bool biasV = std::fabs(d->edge[1].bias - 1) > 1e-15 || std::fabs(d->edge[left].bias - 1) > 1e-15;
+    auto edgeParam = [](const CurveEvalBlock& e, bool forward, int32_t k, int32_t n) {
+        return Curve_BiasedParamOriented(forward, e.reversed, k, n + 1, e.bias, e.centre, e.geometric, nullptr);
+    };
     auto eval = [&](int32_t i, int32_t j, double out[3]) {
-        Surf_EvalDefinition(def.d, true, static_cast<double>(i) / nu, static_cast<double>(j) / nv, out);
+        double u = static_cast<double>(i) / nu, v = static_cast<double>(j) / nv;
+        if (biasU) {
+            const double u0 = edgeParam(d->edge[0], true, i, nu), u1 = edgeParam(d->edge[2], false, i, nu);
+            u = u0 + (static_cast<double>(j) / nv) * (u1 - u0);
+        }
+        if (biasV) {
+            const double v0 = edgeParam(d->edge[left], false, j, nv), v1 = edgeParam(d->edge[1], true, j, nv);
+            v = v0 + (static_cast<double>(i) / nu) * (v1 - v0);
+        }
+        Surf_EvalDefinition(d, true, u, v, out);
     };
     if (nu >= 1 && nv >= 1) {
         if (cell == 0 && ds->pointBuffer != nullptr && (nu + 2) * (nv + 1) <= GRID_POINT_LIMIT &&

@@ -602,3 +602,41 @@ TEST_F(GeomPictureTest, DegenerateCurvesDrawWhatIsDefinedAndEnd)
 }
 
 }  // namespace
+
+namespace {
+
+// Divisions from the mesh sizes: a bias on the bounding edges of a direction crowds that
+// direction's grid lines the way the mesher will place its nodes.
+TEST_F(GeomPictureTest, SurfaceGridFollowsTheBiasOfItsEdges)
+{
+    // Edge 3 runs from x = 4 back to 0: its bias is the inverse for the same crowding along x.
+    auto grid = [&](const char* bottom, const char* top) {
+        Open(std::string("point 1 0 0 0\npoint 2 4 0 0\npoint 3 4 4 0\npoint 4 0 4 0\nline 1 1 2 mesh=4") + bottom +
+             "\nline 2 2 3 mesh=4\nline 3 3 4 mesh=4" + top + "\nline 4 4 1 mesh=4\nsurface 1 3 1 2 3 4\n");
+        ViewRecord v = PlainView(0, 0, 0);
+        v.item_draw[VIEW_ITEM_CURVE] = 0;
+        v.item_draw[VIEW_ITEM_SURFACE] = 1;
+        v.item_color_mode[VIEW_ITEM_SURFACE] = 1;
+        v.item_color[VIEW_ITEM_SURFACE] = 60;
+        v.item_label_mode[GDI_ITEM_ACCURACY] = 2;  // "Show Mesh Size"
+        return Raster(&v, 160, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
+    };
+    const std::vector<uint32_t> even = grid("", ""), biased = grid(" bias=3", " bias=0.3333333333333333");
+    // Lit columns of the middle row: the x of each vertical grid line.
+    auto columns = [](const std::vector<uint32_t>& px) {
+        std::vector<int> xs;
+        for (int x = 0; x < 160; x++)
+            if ((px[70 * 160 + x] & 0xFFFFFF) != 0) xs.push_back(x);
+        return xs;
+    };
+    const std::vector<int> a = columns(even), b = columns(biased);
+    ASSERT_EQ(a.size(), 5u);
+    ASSERT_EQ(b.size(), 5u);
+    EXPECT_EQ(a.front(), b.front());
+    EXPECT_EQ(a.back(), b.back());
+    // Even steps, then steps growing by the bias (last over first = 3).
+    EXPECT_NEAR(a[1] - a[0], a[4] - a[3], 1);
+    EXPECT_NEAR(static_cast<double>(b[4] - b[3]) / (b[1] - b[0]), 3.0, 0.5);
+}
+
+}  // namespace
