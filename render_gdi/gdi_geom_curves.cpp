@@ -400,9 +400,9 @@ std::vector<int32_t> Gdi_TakeBrokenBoundaries()
 
 void Gdi_DeleteBrokenBoundaries()
 {
-    // Inside a running command the deletion would join that command's undo step: wait for the
-    // next paint outside it.
-    if (s_curves.broken.empty() || Shell_CommandRunning()) return;
+    // Inside a running command the deletion would join that command's undo step, and inside the
+    // paint that follows an undo it would be rolled back with it: wait for a paint outside both.
+    if (s_curves.broken.empty() || Shell_CommandRunning() || Journal_Sandboxed()) return;
     const std::vector<int32_t> ids = Gdi_TakeBrokenBoundaries();
     Journal_Close();
     Journal_BeginCommand(CMD_DELETE_SURFACE, "Delete Geometry Surface");
