@@ -613,6 +613,15 @@ void Pick_ReadWorkplane(CsysWorkplane* out)
     Copy(out->zAxis, w.normal);
 }
 
+namespace {
+
+void Copy4(double out[4], const double in[4])
+{
+    for (int32_t i = 0; i < 4; i++) out[i] = in[i];
+}
+
+}  // namespace
+
 void Pick_ReadViewWorkplane(ViewWorkplane* out)
 {
     const WorkplaneState& w = s_wp.wp;
@@ -622,6 +631,16 @@ void Pick_ReadViewWorkplane(ViewWorkplane* out)
     out->snapMode = w.snap_mode >= 1 && w.snap_mode <= 3 ? static_cast<int32_t>(w.snap_mode) : 0;
     out->xSpacing = w.x_grid;
     out->ySpacing = w.y_grid;
+    // How the views draw the workplane, its rulers and its grid.
+    Copy4(out->size, w.size);
+    out->adjustToModel = w.adjust_to_model;
+    out->adjustToSurfaces = w.adjust_to_surfaces;
+    out->surface = w.surface_id;
+    out->drawXRuler = w.draw_x_ruler;
+    out->drawYRuler = w.draw_y_ruler;
+    out->rulerSpacing = w.ruler_spacing;
+    out->rulerDivisions = w.ruler_divisions;
+    out->gridStyle = w.grid_style;
 }
 
 void Workplane_Reset()

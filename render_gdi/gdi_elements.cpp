@@ -343,6 +343,7 @@ void DrawContactPair(Draw& d)
 }  // namespace
 
 void Gdi_SetElementDecorations(const GdiElementDecorations& d) { s_elements.deco = d; }
+const GdiElementDecorations& Gdi_ElementDecorations() { return s_elements.deco; }
 void Gdi_ElementsReset() { s_elements = ElementsState{}; }
 
 void Gdi_AppendSegment(int32_t* counter, GdiFaceList* face, int32_t s0, int32_t s1, int32_t s2, int32_t s3,

@@ -45,4 +45,5 @@ struct GdiElementDecorations {
     bool (*segmentCentroid)(ViewDrawState* ds, int32_t segment, double out[3]);
 };
 void Gdi_SetElementDecorations(const GdiElementDecorations& d);
+const GdiElementDecorations& Gdi_ElementDecorations();
 void Gdi_ElementsReset();

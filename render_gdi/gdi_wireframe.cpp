@@ -13,6 +13,10 @@
 #include "core/records/point_record.h"
 #include "core/records/view_record.h"
 #include "render_gdi/gdi_axes.h"
+#include "render_gdi/gdi_beam_orient.h"
+#include "render_gdi/gdi_geom_curves.h"
+#include "render_gdi/gdi_geom_surface.h"
+#include "render_gdi/gdi_geom_text.h"
 #include "render_gdi/gdi_elements.h"
 #include "render_gdi/gdi_free_views.h"
 #include "render_gdi/gdi_hidden.h"
@@ -33,7 +37,7 @@
 namespace {
 
 // Group categories of the kinds drawn here.
-enum : int32_t { CAT_CSYS = 0, CAT_POINT = 1, CAT_NODE = 7, CAT_ELEMENT = 8, CAT_CONSTRAINT = 13, CAT_CONTACT = 22 };
+enum : int32_t { CAT_CSYS = 0, CAT_POINT = 1, CAT_CURVE = 2, CAT_SURFACE = 3, CAT_VOLUME = 4, CAT_NODE = 7, CAT_ELEMENT = 8, CAT_CONSTRAINT = 13, CAT_CONTACT = 22 };
 
 uint32_t Device(const ViewDrawState* ds, uint16_t word) { return Color_ToDevice(ds->deviceKind, ds->palette, word); }
 uint16_t ItemColor(const ViewDrawState* ds, int32_t item) { return static_cast<uint16_t>(ds->view->item_color[item]); }
@@ -52,6 +56,9 @@ bool Walk(ViewDrawState* ds, int32_t type, int32_t set, int32_t category, ViewDr
     }
     return View_ForEachInSet(ds, type, set, cb);
 }
+
+// The walk's extra argument is no colour: curves drawn for themselves keep their own.
+bool DrawOwnCurve(ViewDrawState* ds, int32_t id, int32_t) { return Gdi_DrawCurve(ds, id, 0); }
 
 bool Aborted(ViewDrawState* ds) { return View_PollAbort(&ds->abortFlag, ds->pollMode); }
 
@@ -80,8 +87,27 @@ bool Gdi_DrawWireframe(HWND window, ViewDrawState* ds)
 {
     (void)window;
     const ViewRecord* v = ds->view;
-    // Volumes, boundaries, curves, surfaces, solids, contact segments and elements come first;
-    // their drawings join this order as they are built.
+    // Volumes, boundaries, curves, surfaces and (in a drawing of changes) solids come first.
+    if (Drawn(ds, VIEW_ITEM_VOLUME)) {
+        if (!Walk(ds, DBT_VOLUME, SET_MAIN, CAT_VOLUME, Gdi_DrawVolume)) return false;
+        if (Aborted(ds)) return true;
+    }
+    if (Drawn(ds, VIEW_ITEM_BOUNDARY)) {
+        if (!Walk(ds, DBT_SURFACE, SET_MAIN, CAT_SURFACE, Gdi_DrawBoundary)) return false;
+        if (Aborted(ds)) return true;
+    }
+    if (Drawn(ds, VIEW_ITEM_CURVE)) {
+        if (!Walk(ds, DBT_CURVE, SET_MAIN, CAT_CURVE, DrawOwnCurve)) return false;
+        if (Aborted(ds)) return true;
+    }
+    if (Drawn(ds, VIEW_ITEM_SURFACE)) {
+        if (!Walk(ds, DBT_SURFACE, SET_MAIN, CAT_SURFACE, Gdi_DrawSurface)) return false;
+        if (Aborted(ds)) return true;
+    }
+    if (ds->changesOnly && (Drawn(ds, VIEW_ITEM_VOLUME) || Drawn(ds, VIEW_ITEM_CURVE))) {
+        if (!View_ForEachChanged(ds, DBT_SOLID_VOLUME, SET_MAIN, Gdi_DrawSolidEntry)) return false;
+        if (Aborted(ds)) return true;
+    }
     if (Drawn(ds, VIEW_ITEM_CONTACT_SEGMENT)) {
         if (!Walk(ds, DBT_CONTACT_SEGMENT, SET_MAIN, CAT_CONTACT, Gdi_DrawContactSegment)) return false;
         if (Aborted(ds)) return true;
@@ -361,5 +387,8 @@ void Gdi_InstallRenderer()
     e.traces = Gdi_DrawTraces;
     e.workplane = Sym_DrawWorkplane;
     e.snapGrid = Sym_DrawSnapGrid;
+    e.afterPaint = Gdi_DeleteBrokenBoundaries;
+    e.text = Gdi_DrawTextEntity;
     View_SetRenderer(e);
+    Gdi_InstallBeamDecorations();
 }

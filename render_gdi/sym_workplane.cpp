@@ -10,6 +10,7 @@
 #include "core/msg/message_output.h"
 #include "core/records/view_record.h"
 #include "core/util/csys_transform.h"
+#include "geometry/surf_definition.h"
 #include "render_gdi/gdi_primitives.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"
@@ -73,7 +74,16 @@ bool Sym_DrawWorkplane(ViewDrawState* ds, uint32_t color, int32_t style)
     s_wp.extents[0] = s_wp.extents[2] = WP_EMPTY;
     s_wp.extents[1] = s_wp.extents[3] = -WP_EMPTY;
     bool sized = false;
-    if (wp.adjustToModel) {
+    double corners[4][3];
+    if (wp.adjustToSurfaces && wp.surface > 0 && Surf_IsPlanar(wp.surface, corners)) {
+        for (const double* c : corners) {
+            double u, v, w;
+            Csys_GlobalToWorkplane(c[0], c[1], c[2], &u, &v, &w);
+            if (std::isfinite(u) && std::isfinite(v)) Grow(u, v);
+        }
+        sized = s_wp.extents[1] - s_wp.extents[0] > WP_MIN_RANGE && s_wp.extents[3] - s_wp.extents[2] > WP_MIN_RANGE;
+    }
+    if (!sized && wp.adjustToModel) {
         const ModelHeader* h = Db_Header();
         const double* b = h != nullptr ? h->extents : nullptr;
         if (b != nullptr) {
@@ -158,6 +168,7 @@ bool Sym_DrawRuler(ViewDrawState* ds, const double start[3], const double end[3]
     for (int64_t i = 0;; i++) {
         const double t = first + static_cast<double>(i) * s;
         if (t > hi + 1e-8) break;
+        if (i % 100 == 99 && View_PollAbort(&ds->abortFlag, ds->pollMode)) return true;
         const int64_t step = static_cast<int64_t>(std::llround(t / s));
         const bool isMajor = step % divisions == 0;
         const bool isHalf = !isMajor && divisions % 2 == 0 && step % divisions == divisions / 2;
@@ -197,8 +208,8 @@ bool Sym_DrawSnapGrid(ViewDrawState* ds)
         Msg_Print(MSGF_WARNING, MSG_GRID_TOO_DENSE, static_cast<long>(ds->viewId));
         return true;
     }
-    const double gx0 = TowardZero(s_wp.extents[0], sx), gx1 = TowardZero(s_wp.extents[1], sx);
-    const double gy0 = TowardZero(s_wp.extents[2], sy), gy1 = TowardZero(s_wp.extents[3], sy);
+    double gx0 = TowardZero(s_wp.extents[0], sx), gx1 = TowardZero(s_wp.extents[1], sx);
+    double gy0 = TowardZero(s_wp.extents[2], sy), gy1 = TowardZero(s_wp.extents[3], sy);
     const uint16_t word = Word(ds, VIEW_ITEM_GRID);
     const uint32_t color = Device(ds, word);
     const bool perspective = ds->view->item_draw[VIEW_ITEM_PERSPECTIVE] != 0;
@@ -208,25 +219,68 @@ bool Sym_DrawSnapGrid(ViewDrawState* ds)
         View_RotatePoint(g[0], g[1], g[2], out, ds->matrix, perspective, &ds->nearDepth, &ds->vanishDepth,
                          &ds->center[0], &ds->center[1]);
     };
+    // The grid as the window sees it: one grid step along x and along y in window units, taken at
+    // the middle of the workplane. A grid whose projected cell is smaller than 5 by 5 window units
+    // (a fine grid, or a workplane seen nearly edge-on) is too dense to show.
+    const double mx = TowardZero((gx0 + gx1) / 2, sx), my = TowardZero((gy0 + gy1) / 2, sy);
+    double o[3], px[3], py[3];
+    rotate(mx, my, o);
+    rotate(mx + sx, my, px);
+    rotate(mx, my + sy, py);
+    const double ax = (px[0] - o[0]) * k, ay = (px[1] - o[1]) * k, bx = (py[0] - o[0]) * k, by = (py[1] - o[1]) * k;
+    const double det = ax * by - ay * bx;
+    if (!std::isfinite(det) || std::fabs(det) < 25.0) {
+        Msg_Print(MSGF_WARNING, MSG_GRID_TOO_DENSE, static_cast<long>(ds->viewId));
+        return true;
+    }
+    // Only the grid steps whose points can fall in the clip box are walked: the clip box corners
+    // taken back into grid steps about the middle point bound them (one step of margin).
+    double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+    for (int32_t c = 0; c < 4; c++) {
+        const double du = ((c & 1) ? ds->clipBox[1] : ds->clipBox[0]) - o[0];
+        const double dv = ((c & 2) ? ds->clipBox[3] : ds->clipBox[2]) - o[1];
+        const double i = (du * k * by - dv * k * bx) / det, j = (ax * dv * k - ay * du * k) / det;
+        lo[0] = std::min(lo[0], i), hi[0] = std::max(hi[0], i), lo[1] = std::min(lo[1], j), hi[1] = std::max(hi[1], j);
+    }
+    if (!perspective) {
+        gx0 = std::max(gx0, mx + (std::floor(lo[0]) - 1) * sx), gx1 = std::min(gx1, mx + (std::ceil(hi[0]) + 1) * sx);
+        gy0 = std::max(gy0, my + (std::floor(lo[1]) - 1) * sy), gy1 = std::min(gy1, my + (std::ceil(hi[1]) + 1) * sy);
+    }
+    if (gx0 > gx1 + 1e-15 || gy0 > gy1 + 1e-15) return true;
+    // However the projection looks, the walk stays within what a window can show.
+    const double cap = 4.0 * (static_cast<double>(ds->winWidth) / 5 + 2) * (static_cast<double>(ds->winHeight) / 5 + 2);
+    const double nx = std::floor((gx1 - gx0) / sx + 1e-9) + 1, ny = std::floor((gy1 - gy0) / sy + 1e-9) + 1;
+    if (wp.gridStyle == 1 ? nx * ny > cap : nx + ny > cap) {
+        Msg_Print(MSGF_WARNING, MSG_GRID_TOO_DENSE, static_cast<long>(ds->viewId));
+        return true;
+    }
+    const int64_t cols = static_cast<int64_t>(nx), rows = static_cast<int64_t>(ny);
     if (wp.gridStyle == 1) {
-        for (double y = gy0; y <= gy1 + 1e-15; y += sy)
-            for (double x = gx0; x <= gx1 + 1e-15; x += sx) {
+        for (int64_t r = 0; r < rows; r++) {
+            if (View_PollAbort(&ds->abortFlag, ds->pollMode)) return true;
+            const double y = gy0 + static_cast<double>(r) * sy;
+            for (int64_t c = 0; c < cols; c++) {
                 double p[3];
-                rotate(x, y, p);
+                rotate(gx0 + static_cast<double>(c) * sx, y, p);
                 if (!InClip(ds, p)) continue;
                 int32_t wx, wy;
                 View_ModelToScreen(ds, p[0], p[1], &wx, &wy);
                 Gdi_SetPixel(ds, wx, wy, color);
             }
+        }
         return true;
     }
-    for (double x = gx0; x <= gx1 + 1e-15; x += sx) {
+    for (int64_t c = 0; c < cols; c++) {
+        if (c % 100 == 0 && View_PollAbort(&ds->abortFlag, ds->pollMode)) return true;
+        const double x = gx0 + static_cast<double>(c) * sx;
         double a[3], b[3];
         rotate(x, gy0, a);
         rotate(x, gy1, b);
         Gdi_Line3D(ds, a[0], a[1], a[2], b[0], b[1], b[2], color, Gdi_StyleOf(word));
     }
-    for (double y = gy0; y <= gy1 + 1e-15; y += sy) {
+    for (int64_t r = 0; r < rows; r++) {
+        if (r % 100 == 0 && View_PollAbort(&ds->abortFlag, ds->pollMode)) return true;
+        const double y = gy0 + static_cast<double>(r) * sy;
         double a[3], b[3];
         rotate(gx0, y, a);
         rotate(gx1, y, b);

@@ -17,6 +17,7 @@
 #include "core/util/vec_math.h"
 #include "entities/properties/prop_store.h"
 #include "entities/sections/sect_outline.h"
+#include "render_gdi/gdi_beam_section.h"
 #include "render_gdi/gdi_thick.h"
 #include "render_gl/gl_consts.h"
 #include "render_gl/gl_draw_elements.h"
@@ -43,77 +44,14 @@ void Loop(Outline& o, std::initializer_list<std::pair<double, double>> pts)
     o.back().end = true;
 }
 
-// Moves a lower-left built shape so that the centroid of its rectangles (pairs of opposite
-// corners) lies at the origin; false when the rectangles have no area (nothing to centre on).
-bool Centre(Outline& o, std::initializer_list<std::pair<int, int>> rects)
-{
-    double area = 0, cu = 0, cv = 0;
-    for (const auto& r : rects) {
-        const Pt& a = o[r.first];
-        const Pt& b = o[r.second];
-        const double s = std::fabs(b.u - a.u) * std::fabs(b.v - a.v);
-        area += s, cu += s * (a.u + b.u) / 2, cv += s * (a.v + b.v) / 2;
-    }
-    if (!(area > 0) || !std::isfinite(area)) return false;
-    for (Pt& p : o) p.u -= cu / area, p.v -= cv / area;
-    return true;
-}
-
-// The outline of a standard shape; false when it cannot be drawn.
+// The outline of a standard shape, built by the GDI renderer's section routine; false when it
+// cannot be drawn (a flanged shape of no area).
 bool Shape(int32_t code, const double* val, Outline& o)
 {
-    const double H = val[40], Wt = val[41], Wb = val[42], Tt = val[43], Tb = val[44], T = val[45];
-    auto ring = [&](int n, double r) {
-        for (int k = 0; k < n; k++) {
-            const double a = 2 * PI * k / n;
-            o.push_back({r * std::cos(a), r * std::sin(a), k == n - 1});
-        }
-    };
-    switch (code) {
-    case 1: case 2:
-        Loop(o, {{Wt / 2, H / 2}, {-Wt / 2, H / 2}, {-Wt / 2, -H / 2}, {Wt / 2, -H / 2}});
-        if (code == 2) Loop(o, {{Wt / 2 - T, H / 2 - T}, {-Wt / 2 + T, H / 2 - T}, {-Wt / 2 + T, -H / 2 + T}, {Wt / 2 - T, -H / 2 + T}});
-        return true;
-    case 3: case 4: {
-        Loop(o, {{Wt / 2, H / 2}, {-Wt / 2, H / 2}, {-Wb / 2, -H / 2}, {Wb / 2, -H / 2}});
-        const double s = H > 1e-15 ? (Wb - Wt) * T / (2 * H) : 0;
-        if (code == 4)
-            Loop(o, {{Wt / 2 - T + s, H / 2 - T}, {-Wt / 2 + T - s, H / 2 - T}, {-Wb / 2 + T + s, -H / 2 + T}, {Wb / 2 - T - s, -H / 2 + T}});
-        return true;
-    }
-    case 5: case 6:
-        ring(36, H);
-        if (code == 6) ring(36, H - T);
-        return true;
-    case 7: case 8:
-        ring(6, H);
-        if (code == 8) ring(6, H - T / std::sin(PI / 3));
-        return true;
-    case 9:
-        Loop(o, {{0, 0}, {Wb, 0}, {Wb, Tb}, {Wb / 2 + T / 2, Tb}, {Wb / 2 + T / 2, H - Tt}, {Wb / 2 + Wt / 2, H - Tt},
-                 {Wb / 2 + Wt / 2, H}, {Wb / 2 - Wt / 2, H}, {Wb / 2 - Wt / 2, H - Tt}, {Wb / 2 - T / 2, H - Tt},
-                 {Wb / 2 - T / 2, Tb}, {0, Tb}});
-        return Centre(o, {{0, 2}, {3, 9}, {8, 6}});
-    case 10:
-        Loop(o, {{0, 0}, {Wb, 0}, {Wb, Tb}, {T, Tb}, {T, H - Tt}, {Wt, H - Tt}, {Wt, H}, {0, H}});
-        return Centre(o, {{0, 2}, {3, 7}, {4, 6}});
-    case 11:
-        Loop(o, {{0, 0}, {Wt, 0}, {Wt, Tb}, {T, Tb}, {T, H}, {0, H}});
-        return Centre(o, {{0, 2}, {3, 5}});
-    case 12:
-        Loop(o, {{Wt / 2 - T / 2, 0}, {Wt / 2 + T / 2, 0}, {Wt / 2 + T / 2, H - Tt}, {Wt, H - Tt}, {Wt, H}, {0, H},
-                 {0, H - Tt}, {Wt / 2 - T / 2, H - Tt}});
-        return Centre(o, {{0, 2}, {3, 5}});
-    case 13:
-        Loop(o, {{Wt - T, 0}, {Wt - T + Wb, 0}, {Wt - T + Wb, Tb}, {Wt, Tb}, {Wt, H}, {0, H}, {0, H - Tt}, {Wt - T, H - Tt}});
-        return Centre(o, {{0, 2}, {3, 7}, {4, 6}});
-    case 14:
-        Loop(o, {{0, 0}, {Wb / 2 - Wt / 2 + T, 0}, {Wb / 2 - Wt / 2 + T, H - T}, {Wb / 2 + Wt / 2 - T, H - T},
-                 {Wb / 2 + Wt / 2 - T, 0}, {Wb, 0}, {Wb, T}, {Wb / 2 + Wt / 2, T}, {Wb / 2 + Wt / 2, H},
-                 {Wb / 2 - Wt / 2, H}, {Wb / 2 - Wt / 2, T}, {0, T}});
-        return Centre(o, {{0, 10}, {1, 9}, {2, 8}, {3, 7}, {4, 6}});
-    default: return false;
-    }
+    std::vector<GdiSectionPoint> pts;
+    if (!Gdi_SectionShapeOutline(code, val, &pts)) return false;
+    for (const GdiSectionPoint& p : pts) o.push_back({p.u, p.v, p.loopEnd != 0});
+    return true;
 }
 
 void Recovery(const double* v, int32_t first, double nu, double nv, Outline& o, bool close)

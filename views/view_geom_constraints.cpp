@@ -3,19 +3,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
+#include "core/record_address.h"
 #include "core/records/constraint_record.h"
 #include "core/records/curve_record.h"
+#include "core/records/function_record.h"
 #include "core/records/group_record.h"
 #include "core/records/layer_record.h"
 #include "core/records/point_record.h"
+#include "core/records/surface_record.h"
 #include "core/records/view_record.h"
 #include "core/util/vec_math.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
+#include "geometry/surf_definition.h"
+#include "views/view_caches.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
@@ -88,6 +94,111 @@ bool Sym_CurveSymbolPoints(const ViewDrawState* ds, int32_t curveId, int32_t* co
     return true;
 }
 
+namespace {
+
+struct SurfacePointRecord {
+    double x, y, z, u, v;
+    uint8_t zero[8];
+};
+static_assert(sizeof(SurfacePointRecord) == 48);
+
+struct SurfacePointsHead {
+    int32_t reserved;
+    int32_t firstPoint;
+    uint8_t zero[8];
+};
+static_assert(sizeof(SurfacePointsHead) == 16);
+
+constexpr int32_t SURFACE_GRID_MIN = 2, SURFACE_GRID_MAX = 9;
+
+int32_t FirstSurfacePoint(int32_t surfaceId)
+{
+    SurfacePointsHead head{};
+    int32_t key = 1;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE_POINTS_HEAD, DB_SEEK_NONE, surfaceId, &key, &head, DB_ALL_RECORD))
+        return 0;
+    return head.firstPoint;
+}
+
+struct DefinitionHolder {
+    SurfaceDefinition* d = nullptr;
+    int32_t sampleSet = 0;
+    ~DefinitionHolder()
+    {
+        Surf_FreeDefinition(&d);
+        if (sampleSet > 0) Db_DeleteSet(DBT_POINT_LIST, sampleSet);
+    }
+};
+
+}  // namespace
+
+bool Sym_SurfaceSymbolPoints(const ViewDrawState* ds, int32_t surfaceId)
+{
+    if (FirstSurfacePoint(surfaceId) > 0) return true;
+    SurfaceRecord s;
+    if (!Read(DBT_SURFACE, SET_MAIN, surfaceId, &s)) return false;
+    DefinitionHolder def;
+    if (!Surf_LoadDefinition(nullptr, surfaceId, &s, &def.d, false, false, false)) return false;
+    // A face of a solid needs its engine's containment test; with no engine none is inside.
+    if (s.kind == SURF_SOLID_FACE) return false;
+    const bool bounded = s.kind == SURF_BOUNDARY && def.d->kindInEffect == SURF_BOUNDARY;
+    if (bounded) {
+        auto b = std::make_unique<BoundaryRecord>();
+        if (!Read(DBT_BOUNDARY, SET_MAIN, surfaceId, b.get())) return false;
+        const int32_t set = Db_NextSet(1, DBT_POINT_LIST, DB_SEEK_PREV, ID_MAX);
+        if (Id_IsNone(set) || set <= 0) return false;
+        def.sampleSet = set;
+        if (!Surf_SampleBoundaryLoops(b.get(), set, true)) return false;
+    }
+    double p0[3], pu[3], pv[3];
+    Surf_EvalDefinition(def.d, true, 0, 0, p0);
+    Surf_EvalDefinition(def.d, true, 0.01, 0, pu);
+    Surf_EvalDefinition(def.d, true, 0, 0.01, pv);
+    const double du = 100 * Vec_Length(pu[0] - p0[0], pu[1] - p0[1], pu[2] - p0[2]);
+    const double dv = 100 * Vec_Length(pv[0] - p0[0], pv[1] - p0[1], pv[2] - p0[2]);
+    const double diagonal = ds->modelDiagonal > 0 ? ds->modelDiagonal : 1.0;
+    auto count = [&](double d) {
+        const double n = std::isfinite(d) ? std::min(d / diagonal * 10 / 2, 1e6) : SURFACE_GRID_MIN;
+        return std::clamp(Vec_Round(n), SURFACE_GRID_MIN, SURFACE_GRID_MAX);
+    };
+    int32_t nu = count(du), nv = count(dv);
+    double inset = 0.5;
+    for (;;) {
+        int32_t next = 1;
+        const int32_t last = Db_NextId(0, DBT_SURFACE_POINTS, DB_SEEK_PREV, surfaceId, ID_MAX, 1);
+        if (!Id_IsNone(last) && last > 0) next = last + 1;
+        int32_t stored = 0;
+        for (int32_t j = 0; j <= nv; j++) {
+            for (int32_t i = 0; i <= nu; i++) {
+                const double u = (i + inset) / (nu + 2 * inset), v = (j + inset) / (nv + 2 * inset);
+                SurfacePointRecord r{};
+                double p[3];
+                Surf_EvalDefinition(def.d, true, u, v, p);
+                if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) continue;
+                if (bounded && Surf_PointInBoundary(def.sampleSet, def.d, true, p) == 0) continue;
+                r.x = p[0], r.y = p[1], r.z = p[2], r.u = u, r.v = v;
+                int32_t key = next + stored;
+                if (!Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE_POINTS, DB_SEEK_NONE, surfaceId, &key, &r, DB_ALL_RECORD))
+                    return false;
+                if (stored == 0) {
+                    SurfacePointsHead head{};
+                    head.firstPoint = next;
+                    int32_t one = 1;
+                    if (!Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE_POINTS_HEAD, DB_SEEK_NONE, surfaceId, &one, &head,
+                                         DB_ALL_RECORD))
+                        return false;
+                }
+                stored++;
+            }
+        }
+        if (stored > 0) return true;
+        if (nu == SURFACE_GRID_MAX && nv == SURFACE_GRID_MAX) return false;
+        inset /= 2;
+        nu = std::min(nu + 1, SURFACE_GRID_MAX);
+        nv = std::min(nv + 1, SURFACE_GRID_MAX);
+    }
+}
+
 bool Sym_DrawGeomConstraint(ViewDrawState* ds, int32_t id, int32_t which)
 {
     const ViewRecord* v = ds->view;
@@ -111,8 +222,16 @@ bool Sym_DrawGeomConstraint(ViewDrawState* ds, int32_t id, int32_t which)
         for (int32_t i = 0; i < count; i++)
             if (which <= 0 || which == i + 1)
                 Sym_DrawConstraintMarker(ds, places[i][0], places[i][1], places[i][2], r.dof, word);
+    } else if (r.entityType == DBT_SURFACE) {
+        if (!Sym_SurfaceSymbolPoints(ds, r.entity)) return true;
+        const int32_t first = FirstSurfacePoint(r.entity);
+        for (int32_t id = first + (which >= 1 ? which - 1 : 0); id > 0; id++) {
+            SurfacePointRecord p;
+            if (!Read(DBT_SURFACE_POINTS, r.entity, id, &p)) break;
+            Sym_DrawConstraintMarker(ds, p.x, p.y, p.z, r.dof, word);
+            if (which >= 1) break;
+        }
     }
-    // Surfaces show their symbols once their symbol places can be computed.
     return true;
 }
 

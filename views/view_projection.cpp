@@ -69,7 +69,7 @@ void View_ProjectionReset() { s_proj = ProjectionState{}; }
 
 void View_GetWorkplane(ViewWorkplane* wp)
 {
-    *wp = ViewWorkplane{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, VIEW_SNAP_SCREEN, 1.0, 1.0, {0, 12, 0, 12}, 1, 1, 1, 1.0, 4, 0};
+    *wp = ViewWorkplane{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, VIEW_SNAP_SCREEN, 1.0, 1.0, {0, 12, 0, 12}, 1, 1, 1, 1.0, 4, 0, 1, 0};
     if (s_proj.hooks.workplane != nullptr) s_proj.hooks.workplane(wp);
 }
 

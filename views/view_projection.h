@@ -29,6 +29,9 @@ struct ViewWorkplane {
     double rulerSpacing;
     int32_t rulerDivisions;
     int32_t gridStyle;
+    // The surface the workplane was placed on (0 none) and whether a planar one sizes it.
+    uint8_t adjustToSurfaces;
+    int32_t surface;
 };
 
 // What the projection asks of other layers; unset entries give the neutral answers noted.

@@ -350,6 +350,7 @@ void View_DrawWindow(HWND window, HDC metafileDc, HDC printerDc, HGDIOBJ palette
     }
     if (!printed && !quick && quickKind != 2) Win_ValidateRect(window, nullptr);
     View_SetKeyAbort(true);
+    if (deviceKind == 0 && View_Renderer().afterPaint != nullptr) View_Renderer().afterPaint();
 }
 
 bool View_ForEachInSet(ViewDrawState* ds, int32_t type, int32_t set, ViewDrawCallback callback)

@@ -40,6 +40,9 @@ struct ViewRendererEntries {
     // was not), and the slot's count frame lists deleted.
     bool (*glPlayFrame)(int32_t slot, int32_t frame);
     void (*glDeleteFrames)(int32_t slot, int32_t count);
+    // Work the paint of a screen window found but must not do while drawing (deleting broken
+    // boundary surfaces); runs once the paint is over, never after printing or picture export.
+    void (*afterPaint)();
 };
 
 void View_SetRenderer(const ViewRendererEntries& entries);

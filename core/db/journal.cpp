@@ -133,6 +133,7 @@ int32_t Journal_Levels() { return g_journal.levels; }
 int32_t Journal_Available() { return g_journal.available; }
 int32_t Journal_RedoCount() { return g_journal.redoCount; }
 bool Journal_IsOpen() { return g_journal.open; }
+bool Journal_Sandboxed() { return g_journal.sandbox; }
 int32_t Journal_Stamp() { return Journal_CurrentStamp(); }
 void Journal_SetPaintHook(JournalPaintHook paint) { g_journal.paint = paint; }
 void Journal_SetIoHook(JournalIoHook hook) { g_journal.ioHook = hook; }

@@ -57,6 +57,8 @@ int32_t Journal_Levels();
 int32_t Journal_Available();
 int32_t Journal_RedoCount();
 bool Journal_IsOpen();
+// True while a paint after undo or redo runs inside its temporary journal.
+bool Journal_Sandboxed();
 int32_t Journal_Stamp();
 
 // Ends the journal of the closed model: deletes its files and releases the lock on its names.

@@ -1,0 +1,12 @@
+// Surfaces drawn as grids of lines at their divisions or as filled cells (also one cell at a time
+// for the depth list), and solid or volume entries drawn through their curves.
+#pragma once
+#include <cstdint>
+
+struct ViewDrawState;
+
+// cell 0: the whole surface; k > 0: only cell (k - 1) % 256 along u, (k - 1) / 256 along v.
+bool Gdi_DrawSurface(ViewDrawState* ds, int32_t surfaceId, int32_t cell);
+// Volumes draw as volumes; solid bodies need their engine's edge curves, which only a loaded
+// engine can give: without one nothing is drawn and the walk goes on.
+bool Gdi_DrawSolidEntry(ViewDrawState* ds, int32_t id, int32_t extra);
