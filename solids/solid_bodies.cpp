@@ -113,7 +113,7 @@ bool Kernel_LoadBody(int32_t solidId, int32_t* handle, int32_t offset) {
     if (temp[0] != '\0') File_Delete(temp);
     if (!ok) {
         Msg_Print(MSGF_ERROR, 11078, static_cast<long>(solidId), stream);
-        s_solids.unavailable.insert(solidId);
+        Kernel_MarkSolidUnavailable(solidId);
         return false;
     }
     s_solids.unavailable.erase(solidId);
@@ -149,7 +149,7 @@ bool Kernel_LoadAllBodies() {
             if (!refused[engine] && !told && !Kernel_LibraryMissingReported()) Msg_Print(MSGF_ERROR, 10897);
             told = true;
             refused[engine] = true;
-            s_solids.unavailable.insert(id);
+            Kernel_MarkSolidUnavailable(id);
             ok = false;
             continue;
         }
@@ -161,6 +161,7 @@ bool Kernel_LoadAllBodies() {
 
 bool Kernel_SolidUnavailable(int32_t solidId) { return s_solids.unavailable.count(solidId) != 0; }
 bool Kernel_AnySolidUnavailable() { return !s_solids.unavailable.empty(); }
+void Kernel_MarkSolidUnavailable(int32_t solidId) { s_solids.unavailable.insert(solidId); }
 void Kernel_ForgetUnavailable() { s_solids.unavailable.clear(); }
 
 bool Kernel_SaveBody(int32_t solidId, bool write, bool unload) {

@@ -25,6 +25,7 @@ bool Kernel_SaveBody(int32_t solidId, bool write, bool unload);
 // records and streams stay as read, and nothing may treat them as orphans.
 bool Kernel_SolidUnavailable(int32_t solidId);
 bool Kernel_AnySolidUnavailable();
+void Kernel_MarkSolidUnavailable(int32_t solidId);
 void Kernel_ForgetUnavailable();
 
 // The facet buffers of edge tessellation (675 points): allocated and locked, or unlocked and with
