@@ -109,7 +109,8 @@ bool Kernel_LoadBody(int32_t solidId, int32_t* handle, int32_t offset) {
     bool ok = open != nullptr;
     if (ok && engine == 1) ok = TempBodyFile(temp) && File_CopyStreamToFile(stream, Db_RootStorage(), temp);
     int32_t body = 0;
-    if (ok) ok = open(engine == 1 ? temp : stream, &body, offset, Db_RootStorage());
+    // The second engine reads a file: no storage, or it would look for a stream of that name.
+    if (ok) ok = engine == 1 ? open(temp, &body, offset, nullptr) : open(stream, &body, offset, Db_RootStorage());
     if (temp[0] != '\0') File_Delete(temp);
     if (!ok) {
         Msg_Print(MSGF_ERROR, 11078, static_cast<long>(solidId), stream);
@@ -178,7 +179,7 @@ bool Kernel_SaveBody(int32_t solidId, bool write, bool unload) {
         auto close = reinterpret_cast<SolidCloseBodyFn>(Kernel_EngineEntry(engine, SOLID_ORD_CLOSE_BODY));
         if (engine == 1) {
             char temp[APP_MAX_PATH] = "";
-            ok = TempBodyFile(temp) && close(temp, r.bodyHandle, 0.0, 0, unload ? 1 : 0, Db_RootStorage()) &&
+            ok = TempBodyFile(temp) && close(temp, r.bodyHandle, 0.0, 0, unload ? 1 : 0, nullptr) &&
                  File_CopyFileToStream(temp, stream, Db_RootStorage());
             if (temp[0] != '\0') File_Delete(temp);
         } else {

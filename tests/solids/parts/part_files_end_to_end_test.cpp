@@ -94,3 +94,46 @@ TEST(PartFiles, ImportedSolidsSurviveASessionWithoutEngines) {
     EXPECT_EQ(run.out.find("Unable to Load Solid"), std::string::npos) << run.out;
     EXPECT_EQ(Volumes(dir, "out2.mod"), before);
 }
+
+TEST(PartFiles, BodiesOfBothEnginesReloadAndADamagedStreamKeepsItsSolid) {
+    TempFolder dir;
+    ASSERT_EQ(Tool(dir, "enginetool", {BIN + "/libacisengine.so", "block", "10", "20", "30", "--save", dir.File("b.sat")}).status, 0);
+    ASSERT_EQ(Tool(dir, "enginetool", {BIN + "/libparaengine.so", "cylinder", "5", "10", "--save", dir.File("c.x_t")}).status, 0);
+    std::ofstream(dir.File("empty.txt")) << "";
+    ASSERT_EQ(Tool(dir, "dbtool", {"load", "m.mod", "empty.txt"}).status, 0);
+    std::ofstream(dir.File("make.prg")) << "#DELAY(1)\n"
+                                           "{FIG}b.sat<OK><@10002>1<OK>#OPT(Y)\n"
+                                           "{FIG}c.x_t<OK><@10002>1<@10003>2<OK>#OPT(Y)\n"
+                                           "{FS}\n";
+    TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "make.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string made = Volumes(dir, "m.mod");
+    EXPECT_EQ(made.substr(0, made.find('\n')), "b|1|6000.000000000") << made;
+    const std::string streams = BodyStreams(dir, "m.mod");
+    ASSERT_NE(streams.find("1.sat"), std::string::npos) << streams;
+    ASSERT_NE(streams.find("2.x_t"), std::string::npos) << streams;
+
+    // Both bodies load from their streams (the second engine's through a scratch file) and save.
+    std::ofstream(dir.File("save.prg")) << "#DELAY(1)\n{FS}\n";
+    run = RunTarko(dir.path, {"m.mod", "-P", "save.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Loading 2 Part(s)..."), std::string::npos) << run.out;
+    EXPECT_EQ(Volumes(dir, "m.mod"), made);
+
+    // A damaged stream: that solid is reported, keeps its records, and its stream is saved as read.
+    std::ofstream(dir.File("damage.py")) << "import olefile, sys\n"
+                                            "o = olefile.OleFileIO(sys.argv[1], write_mode=True)\n"
+                                            "n = len(o.openstream('2.x_t').read())\n"
+                                            "o.write_stream('2.x_t', b'#' * n)\n"
+                                            "o.close()\n";
+    ASSERT_EQ(Python(dir, {dir.File("damage.py"), dir.File("m.mod")}).status, 0);
+    const std::string damaged = BodyStreams(dir, "m.mod");
+    const std::string damagedLine = damaged.substr(damaged.find("2.x_t"));
+    std::ofstream(dir.File("rebuild.prg")) << "#DELAY(1)\n{~1023}#OPT(N)\n{FS}\n";
+    run = RunTarko(dir.path, {"m.mod", "-P", "rebuild.prg"});
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_NE(run.out.find("Unable to Load Solid 2 from 2.x_t."), std::string::npos) << run.out;
+    const std::string after = BodyStreams(dir, "m.mod");
+    EXPECT_NE(after.find(damagedLine), std::string::npos) << after;
+    EXPECT_EQ(Volumes(dir, "m.mod"), made);
+}
