@@ -196,7 +196,11 @@ bool Kernel_Load(int32_t engine) {
         Journal_Reset(false);
         uint8_t rollback = Core_Settings().UndoLevels > 0 ? 1 : 0;
         ok = Entry<SolidStartFn>(engine, SOLID_ORD_START)(&rollback, s_bind.journal ? 1 : 0);
-        if (ok && rollback == 0) Core_Settings().UndoLevels = 0;   // undo stays off for this run
+        if (ok && rollback == 0 && Core_Settings().UndoLevels > 0) {
+            // The engine cannot roll back: undo stays off for the rest of the run.
+            Core_Settings().UndoLevels = 0;
+            Journal_Start(false);
+        }
     }
     if (!ok) {
         FreeLibrary(engine);

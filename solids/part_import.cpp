@@ -31,7 +31,7 @@ enum : int32_t {
     STR_READ_TITLE = 21849,
     MSG_NO_CONVERTER = 11229,
     MSG_LOG_LINE = 20210,
-    LOG_LINE_CHARS = 160,
+    LOG_LINE_CHARS = 157,   // what one line of the messages window holds (its colour and length bytes aside)
 };
 constexpr int32_t COLOR_TYPES[4] = {DBT_POINT, DBT_CURVE, DBT_SURFACE, DBT_SOLID};
 constexpr int32_t COLOR_CYCLE = 124;
@@ -228,7 +228,7 @@ void Xlate_ShowLog(const char* path, char marker, bool remove) {
     auto flush = [&]() {
         line[used] = '\0';
         const bool plain = marker == '\0' || std::strchr(line, marker) != nullptr;
-        Msg_Print(MSGF_NEWLINE | (plain ? 0 : MSGF_HILITE), MSG_LOG_LINE, line);
+        Msg_Print(plain ? 0 : MSGF_HILITE, MSG_LOG_LINE, line);
         used = 0;
         pending = false;
     };

@@ -53,4 +53,5 @@ void Kernel_ResetEngines()
 {
     for (auto& t : s_engines.tables) t = nullptr;
     Kernel_Select(-1);
+    Kernel_SetGeometrySwitch(true);
 }

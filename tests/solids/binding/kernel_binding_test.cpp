@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/db/db.h"
+#include "core/db/journal.h"
 #include "core/msg/message_output.h"
 #include "core/settings.h"
 #include "solids/kernel_binding.h"
@@ -117,6 +118,17 @@ TEST_F(KernelBinding, AWorkingLibraryIsBoundWholeStartedAndMarked) {
     Kernel_Select(1);
     EXPECT_FALSE(Kernel_RequireParasolid());
     EXPECT_EQ(Count("is not a valid Parasolids object"), 1);
+}
+
+TEST_F(KernelBinding, AnEngineWithoutRollBackMarksTurnsUndoOff) {
+    Kernel_SetLibraryFolder(Folder("norollback").c_str());
+    Core_Settings().UndoLevels = 10;
+    ASSERT_TRUE(Kernel_Load(0));
+    EXPECT_EQ(Core_Settings().UndoLevels, 0);
+    EXPECT_EQ(Journal_Levels(), 0);   // later commands open no undo journal
+    EXPECT_TRUE(Journal_BeginCommand(1032, "next"));
+    EXPECT_FALSE(Journal_IsOpen());
+    Core_Settings().UndoLevels = 10;
 }
 
 TEST_F(KernelBinding, AMissingLibraryIsReportedWithTheLoadersReason) {
