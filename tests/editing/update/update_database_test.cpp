@@ -537,6 +537,19 @@ TEST_F(UpdateTest, OrphanedSolidGeometryIsPurgedOnlyWhenTheUserAgrees) {
     EXPECT_TRUE(asked().empty());
 }
 
+// A solid vertex (point 10) and a face of the engine (surface 20), both without a handle.
+void PutVertexAndFace(uint8_t faceEngine) {
+    PointRecord vertex;
+    Ent_InitPoint(&vertex, 5, 5, 5);
+    vertex.pointKind = POINT_SOLID_VERTEX;
+    ScratchModelTest::Put(DBT_POINT, 1, 10, &vertex);
+    SurfaceRecord face;
+    Ent_InitRecord(DBT_SURFACE, &face);
+    face.kind = SURF_SOLID_FACE;
+    face.engineIndex = faceEngine;
+    ScratchModelTest::Put(DBT_SURFACE, 1, 20, &face);
+}
+
 TEST_F(UpdateTest, SolidGeometryOfAnEngineNotLoadedIsLeftAlone) {
     // Two solids of an engine whose library could not be loaded: every handle is 0, as it is for a
     // body that vanished, but nothing may be purged, asked or deleted.
@@ -548,15 +561,7 @@ TEST_F(UpdateTest, SolidGeometryOfAnEngineNotLoadedIsLeftAlone) {
     Put(DBT_SOLID, 1, 1, &solid);
     solid.engineIndex = ENGINE_ACIS;
     Put(DBT_SOLID, 1, 2, &solid);
-    PointRecord vertex;
-    Ent_InitPoint(&vertex, 5, 5, 5);
-    vertex.pointKind = POINT_SOLID_VERTEX;
-    Put(DBT_POINT, 1, 10, &vertex);
-    SurfaceRecord face;
-    Ent_InitRecord(DBT_SURFACE, &face);
-    face.kind = SURF_SOLID_FACE;
-    face.engineIndex = ENGINE_ACIS;
-    Put(DBT_SURFACE, 1, 20, &face);
+    PutVertexAndFace(ENGINE_ACIS);
     static int bodiesDeleted = 0;
     bodiesDeleted = 0;
     ModelUpdateHooks hooks{};
@@ -587,14 +592,7 @@ TEST_F(UpdateTest, SolidGeometryOfABodyThatCouldNotBeLoadedIsLeftAlone) {
     SolidRecord solid;
     memset(&solid, 0, sizeof solid);
     Put(DBT_SOLID, 1, 1, &solid);
-    PointRecord vertex;
-    Ent_InitPoint(&vertex, 5, 5, 5);
-    vertex.pointKind = POINT_SOLID_VERTEX;
-    Put(DBT_POINT, 1, 10, &vertex);
-    SurfaceRecord face;
-    Ent_InitRecord(DBT_SURFACE, &face);
-    face.kind = SURF_SOLID_FACE;
-    Put(DBT_SURFACE, 1, 20, &face);
+    PutVertexAndFace(ENGINE_PARASOLID);
     Kernel_MarkSolidUnavailable(1);
     asked().clear();
     EXPECT_TRUE(Model_UpdateDatabase(false));
