@@ -41,6 +41,8 @@ struct KernelBindingState {
     bool geometrySwitch = true;
     bool journal = false;
     bool missingReported = false;
+    bool updateSurfaces = false;
+    void (*selectHook)() = nullptr;
     char folder[4096] = "";
     char stem[260] = "";
     LoadedEngine engines[KERNEL_ENGINE_COUNT];
@@ -120,7 +122,15 @@ void BuildStem() {
 
 const SolidEngineTable& Kernel_EntryTable() { return s_bind.entries; }
 
-void Kernel_Select(int32_t engine) { s_bind.current = engine; }
+void Kernel_Select(int32_t engine) {
+    s_bind.current = engine;
+    if (engine != 1) return;
+    s_bind.updateSurfaces = true;
+    if (s_bind.selectHook != nullptr) s_bind.selectHook();
+}
+void Kernel_SetSelectHook(void (*hook)()) { s_bind.selectHook = hook; }
+bool Kernel_UpdateSurfaces() { return s_bind.updateSurfaces; }
+void Kernel_SetUpdateSurfaces(bool on) { s_bind.updateSurfaces = on; }
 int32_t Kernel_Selected() { return s_bind.current; }
 bool Kernel_IsCurrent(int32_t engine) { return engine >= 0 && engine < KERNEL_ENGINE_COUNT && s_bind.current == engine; }
 

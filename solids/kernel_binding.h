@@ -17,7 +17,13 @@ struct SolidEngineTable {
 const SolidEngineTable& Kernel_EntryTable();
 
 // The current engine (0 the first, 1 the second, -1 none). Every engine call goes to it.
+// Selecting the second engine switches the Update Surfaces mode on and runs the select hook (the
+// shell refreshes its surface toolbar page).
 void Kernel_Select(int32_t engine);
+void Kernel_SetSelectHook(void (*hook)());
+// The Update Surfaces mode of the curve-from-surface commands.
+bool Kernel_UpdateSurfaces();
+void Kernel_SetUpdateSurfaces(bool on);
 int32_t Kernel_Selected();
 bool Kernel_IsCurrent(int32_t engine);
 // True with the first engine current; otherwise prints 10972 and is false.

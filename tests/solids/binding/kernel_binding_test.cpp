@@ -142,6 +142,20 @@ TEST_F(KernelBinding, AMissingLibraryIsReportedWithTheLoadersReason) {
     EXPECT_EQ(Kernel_LoadLibrary("paraengine"), nullptr);
 }
 
+TEST_F(KernelBinding, SelectingTheSecondEngineTurnsUpdateSurfacesOn) {
+    static int refreshed = 0;
+    refreshed = 0;
+    Kernel_SetSelectHook([] { ++refreshed; });
+    Kernel_SetUpdateSurfaces(false);
+    Kernel_Select(0);
+    EXPECT_FALSE(Kernel_UpdateSurfaces());
+    EXPECT_EQ(refreshed, 0);
+    Kernel_Select(1);
+    EXPECT_TRUE(Kernel_UpdateSurfaces());
+    EXPECT_EQ(refreshed, 1);
+    Kernel_SetSelectHook(nullptr);
+}
+
 TEST_F(KernelBinding, EngineNamesAndBodyStreams) {
     char name[10];
     const struct {
