@@ -74,6 +74,17 @@ TEST(PartFiles, ImportedSolidsSurviveASessionWithoutEngines) {
     const std::string streams = BodyStreams(dir, "out.mod");
     ASSERT_NE(streams.find("1.x_t"), std::string::npos) << streams;
 
+    // One solid exported alone is one body: read back, it takes the bare title.
+    std::filesystem::copy_file(dir.File("empty.mod"), dir.File("one.mod"));
+    std::ofstream(dir.File("one.prg")) << "#DELAY(1)\n"
+                                          "{FTG}<@14001><SP><OK><@11701>2<@11702>2<OK>one.x_t<OK>\n";
+    run = RunTarko(dir.path, {"out.mod", "-P", "one.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::ofstream(dir.File("one_in.prg")) << "#DELAY(1)\n{FIG}one.x_t<OK><@10002>1<OK>#OPT(Y)\n{FS}\n";
+    run = RunTarko(dir.path, {"one.mod", "-P", "one_in.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(Volumes(dir, "one.mod"), "one|1|" + cylinder.substr(10) + "\n");
+
     // A program without engine libraries beside it keeps every solid and writes its streams back.
     std::filesystem::create_directory(dir.File("bare"));
     std::filesystem::copy_file(BIN + "/tarko", dir.File("bare/tarko"));
