@@ -8,9 +8,11 @@
 
 #include "core/db/db.h"
 #include "core/db/journal.h"
+#include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/settings.h"
 #include "solids/kernel_binding.h"
+#include "solids/part_import.h"
 #include "solids/solid_engine.h"
 #include "tests/support/scratch_model.h"
 
@@ -118,6 +120,16 @@ TEST_F(KernelBinding, AWorkingLibraryIsBoundWholeStartedAndMarked) {
     Kernel_Select(1);
     EXPECT_FALSE(Kernel_RequireParasolid());
     EXPECT_EQ(Count("is not a valid Parasolids object"), 1);
+}
+
+TEST_F(KernelBinding, BodiesOfAFailedLoadAreGivenBackToTheEngine) {
+    Kernel_SetLibraryFolder(Folder("full").c_str());
+    EXPECT_FALSE(Xlate_ImportBody(XLATE_KIND_PARASOLID, (dir + "/any.x_t").c_str(), true, nullptr));
+    auto deleted = reinterpret_cast<SolidGetThickFn>(Kernel_EngineEntry(0, SOLID_ORD_GET_THICK));
+    ASSERT_NE(deleted, nullptr);
+    EXPECT_EQ(deleted(501), 1.0);
+    EXPECT_EQ(deleted(502), 1.0);
+    EXPECT_EQ(Db_Header()->recordCount[DBT_SOLID], 0);
 }
 
 TEST_F(KernelBinding, AnEngineWithoutRollBackMarksTurnsUndoOff) {
