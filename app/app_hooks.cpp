@@ -275,6 +275,7 @@ void App_InstallHooks()
     model.addRecentFile = App_AddRecentFile;
     Model_InstallHooks(model);
     Kernel_InstallModelHooks();
+    Kernel_SetSelectHook(Toolbar_RefreshSurfacePage);   // the second engine changes the surface page
     Status_InstallProgressSink();
     Msg_InstallWindowSink();
     Msg_SetHeightAsk(Dlg_EnterIntInRange);

@@ -45,7 +45,7 @@
 #include "render_gl/gl_module.h"
 #include "render_gl/gl_render_view.h"
 #include "solids/geometry_import.h"
-#include "solids/kernel_load.h"
+#include "solids/kernel_binding.h"
 #include "solids/solid_bodies.h"
 #include "core/records/view_record.h"
 #include "views/view_redraw.h"
@@ -204,6 +204,7 @@ bool InitSteps(bool full, const StartupRequest* request)
     s_init.solidsAvailable = pref.GeomEngine == 1 || pref.GeomEngine == 2;
     Kernel_Select(pref.GeomEngine == 1 ? 0 : pref.GeomEngine == 2 ? 1 : -1);
     Kernel_SetJournalFlag(pref.GeomLogF);
+    Kernel_SetGeometrySwitch(s_init.solidsAvailable);
 
     // 18: neutral-file mode reads the neutral file when it is newer than the model.
     char keptName[FILE_MAX_PATH] = "";

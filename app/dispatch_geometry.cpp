@@ -7,6 +7,10 @@
 #include "interfaces/cad_files/stl_file.h"
 #include "interfaces/cad_files/vrml_export.h"
 #include "solids/geometry_import.h"
+// Part files of the solid engines.
+#include "app/preferences.h"
+#include "solids/kernel_binding.h"
+#include "solids/part_import.h"
 
 namespace {
 bool ImportDxf(const AppTranslateCall* c) { return Dxf_Import(c->path); }
@@ -17,6 +21,19 @@ bool ImportStl(const AppTranslateCall* c)
     return true;
 }
 bool ExportStl(const AppTranslateCall*) { return Stl_Export(); }
+// Part files: the import scale is the preference, which the read options may change.
+bool ImportPart(const AppTranslateCall* c)
+{
+    Xlate_SetImportScale(Pref_Record().AMMGeomScale);
+    const bool ok = Xlate_ImportBody(c->code, c->path, c->scaleGiven, nullptr);
+    Pref_Record().AMMGeomScale = Xlate_ImportScale();
+    return ok;
+}
+bool ExportPart(const AppTranslateCall* c)
+{
+    Kernel_Select(c->code == 1 ? 1 : 0);
+    return Xlate_ExportBodies(c->parent, c->code, c->version, nullptr);
+}
 bool ExportVrml(const AppTranslateCall*)
 {
     Vrml_Export();
@@ -34,8 +51,8 @@ AppTranslateEntry g_App_GeometryImporters[APP_GEOMETRY_CODES] = {
     nullptr, nullptr, nullptr, nullptr, nullptr,
     ImportStl,   // 27 Stl_Import (path)
     nullptr,
-    nullptr,     // 29 Xlate_ImportBody (code, path, scaleGiven, none)
-    nullptr,     // 30 Xlate_ImportBody (code, path, scaleGiven, none)
+    ImportPart,  // 29 Xlate_ImportBody (code, path, scaleGiven, none)
+    ImportPart,  // 30 Xlate_ImportBody (code, path, scaleGiven, none)
     nullptr, nullptr, nullptr,
     nullptr,     // 34 Xlate_ImportStep (code, path, scaleGiven)
     nullptr, nullptr,
@@ -47,8 +64,8 @@ AppTranslateEntry g_App_GeometryImporters[APP_GEOMETRY_CODES] = {
     nullptr,     // 42 Xlate_ImportUg (code, path, scaleGiven)
 };
 AppTranslateEntry g_App_GeometryExporters[APP_GEOMETRY_FORMATS] = {
-    nullptr,  // 0 Xlate_ExportBodies (parent, 0, version, none)
-    nullptr,  // 1 Xlate_ExportBodies (parent, 1, version, none)
+    ExportPart,  // 0 Xlate_ExportBodies (parent, 0, version, none)
+    ExportPart,  // 1 Xlate_ExportBodies (parent, 1, version, none)
     ExportStl,  // 2 Stl_Export ()
     ExportVrml,  // 3 Vrml_Export ()
     nullptr,  // 4 Xlate_ExportStep (parent, 4)

@@ -57,6 +57,7 @@ bool CloseModel(bool exit, bool ask)
     }
     if (save && !Kernel_UnloadAll(true, false, false) && Msg_Ask(MB_YESNO, 15191) != 1) return false;
     Kernel_UnloadAll(false, true, true);
+    if (exit) Kernel_FacetBuffers(false, true);
     CloseViewWindows();
     if (App_NeutralMode() && save) {
         if (Model_FileName()[0] == '\0') {

@@ -34,9 +34,6 @@ const SolidEngine* Kernel_EngineTable(int32_t engine)
     return s_engines.tables[engine];
 }
 
-bool Kernel_IsCurrent(int32_t engine) { return engine >= 0 && engine < KERNEL_ENGINES && Kernel_Selected() == engine; }
-
-bool Kernel_Ensure(bool) { return Kernel_Current() != nullptr; }
 
 bool Kernel_CurveToBSpline(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1,
                            double scale, int32_t* handle)
@@ -56,4 +53,5 @@ void Kernel_ResetEngines()
 {
     for (auto& t : s_engines.tables) t = nullptr;
     Kernel_Select(-1);
+    Kernel_SetGeometrySwitch(true);
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "solids/kernel_binding.h"
+
 struct CurveRecord;
 struct BsplineRecord;
 
@@ -81,7 +83,7 @@ struct SolidEngine {
     bool (*faceDeleteReparam)(int32_t face);
 };
 
-constexpr int32_t KERNEL_ENGINES = 2;
+constexpr int32_t KERNEL_ENGINES = KERNEL_ENGINE_COUNT;
 
 // Binds (or with null unbinds) the entry table of engine 0 or 1.
 void Kernel_RegisterEngine(int32_t engine, const SolidEngine* entries);
@@ -92,9 +94,6 @@ bool Kernel_EngineLoaded(int32_t engine);
 // The table bound for an engine whether or not it is current (null when none is bound): lists an
 // engine made go back to that engine even after another one was selected.
 const SolidEngine* Kernel_EngineTable(int32_t engine);
-bool Kernel_IsCurrent(int32_t engine);
-// True when a solid engine is configured and the current engine is bound; false otherwise.
-bool Kernel_Ensure(bool report);
 // Makes an engine B-spline curve of a program curve through the current engine; false (outputs
 // unchanged) when it cannot be converted.
 bool Kernel_CurveToBSpline(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1,

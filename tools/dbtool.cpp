@@ -6,6 +6,8 @@
 //   dbtool save M                open M through its scratch copy, change one record, save it back
 //   dbtool load M FILE           a new model M filled from the fixture text FILE (tools/fixture_format.md)
 //   dbtool dump M --entities     the entities of M in the fixture text form, on standard output
+//   dbtool dump M --solids       the solids (ID, engine, layer, title) and every solid face with its
+//                                layer, facet vertices and facets, one record a line
 //   dbtool check M               recounts every reference counter without writing; one line per
 //                                wrong counter, missing record and scratch list left; exit 1 if any
 //   dbtool output M [--values] [--view V]
@@ -29,6 +31,8 @@
 #include "core/settings.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "core/records/solid_record.h"
+#include "core/records/surface_record.h"
 #include "editing/update/update_check.h"
 #include "core/records/output_record.h"
 #include "results/output_store.h"
@@ -42,7 +46,7 @@ int Usage() {
     fprintf(stderr,
             "usage: dbtool create MODEL\n"
             "       dbtool fill MODEL nodes|elements COUNT\n"
-            "       dbtool dump MODEL [--entities]\n"
+            "       dbtool dump MODEL [--entities|--solids]\n"
             "       dbtool save MODEL\n"
             "       dbtool load MODEL FIXTURE\n"
             "       dbtool check MODEL\n"
@@ -236,6 +240,42 @@ int DumpEntities(const char* path) {
     return 0;
 }
 
+// The solids and the facets of their faces, for outside judges of their shape.
+int DumpSolids(const char* path) {
+    if (!OpenModel(path)) return 1;
+    auto each = [](int32_t type, int32_t set, auto visit) {
+        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1); id >= 1 && id <= 99999999;
+             id = Db_NextId(0, type, DB_SEEK_NEXT, set, id, 1))
+            visit(id);
+    };
+    each(DBT_SOLID, 1, [](int32_t id) {
+        SolidRecord r{};
+        int32_t at = id;
+        if (Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, 1, &at, &r, 0))
+            printf("solid %d engine %d layer %d title \"%.25s\"\n", id, r.engineIndex, r.layer, r.title);
+    });
+    each(DBT_SURFACE, 1, [&](int32_t id) {
+        SurfaceRecord r{};
+        int32_t at = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, 1, &at, &r, 0) || r.kind != SURF_SOLID_FACE) return;
+        printf("face %d layer %d\n", id, r.layer);
+        each(42, id, [&](int32_t v) {
+            double p[6] = {};
+            int32_t a = v;
+            if (Db_AccessRecord(DB_OP_READ, 42, DB_SEEK_NONE, id, &a, p, 0))
+                printf("vertex %d %d %.17g %.17g %.17g\n", id, v, p[0], p[1], p[2]);
+        });
+        each(43, id, [&](int32_t f) {
+            int32_t t[4] = {};
+            int32_t a = f;
+            if (Db_AccessRecord(DB_OP_READ, 43, DB_SEEK_NONE, id, &a, t, 0))
+                printf("facet %d %d %d %d %d\n", id, f, t[0], t[1], t[2]);
+        });
+    });
+    ModelDirect_Close(false);
+    return 0;
+}
+
 // Works as the program does: a scratch copy is opened, one record changed (the X coordinate of the
 // lowest node, or a new node 1 in a model without nodes) and the model saved over its file.
 int Save(const char* path) {
@@ -332,6 +372,7 @@ int main(int argc, char** argv) {
     if (strcmp(cmd, "check") == 0 && argc == 3) return Check(argv[2]);
     if (strcmp(cmd, "load") == 0 && argc == 4) return Load(argv[2], argv[3]);
     if (strcmp(cmd, "dump") == 0 && argc == 4 && strcmp(argv[3], "--entities") == 0) return DumpEntities(argv[2]);
+    if (strcmp(cmd, "dump") == 0 && argc == 4 && strcmp(argv[3], "--solids") == 0) return DumpSolids(argv[2]);
     if (strcmp(cmd, "output") == 0) {
         bool values = false;
         int32_t view = 0;

@@ -29,7 +29,7 @@
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "engines/common/solid_engine.h"
-#include "solids/kernel_load.h"
+#include "solids/kernel_binding.h"
 #include "solids/solid_bodies.h"
 #include "tools/fixture/fixture.h"
 #include "platform/kernel/frustrum.h"

@@ -29,6 +29,8 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
+#include "editing/update/update_database.h"
+#include "input/msg_ask.h"
 #include "core/db/journal.h"
 #include "core/db/model_file.h"
 #include "core/util/file_util.h"
@@ -290,6 +292,11 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
         Cmd_SetCommandRunning(false);
         Win_PostMessage(App_MainWindow(), WM_CLOSE, 0, 0);
         return true;
+    case 1023: {   // File Rebuild: Yes a full rebuild with compaction, No the reference check only
+        const int32_t answer = Msg_Ask(MB_YESNOCANCEL | MB_DEFBUTTON2, 15032);
+        if (answer >= 0) Model_UpdateDatabase(answer == 1);
+        return true;
+    }
     case 1032: App_ImportGeometryCmd(App_MainWindow(), nullptr, nullptr, 0); return true;
     case 1033: App_ReadModelCmd(App_MainWindow(), false, 0, nullptr); return true;
     case 1034: App_ReadResultsCmd(App_MainWindow(), false, 0, nullptr); return true;

@@ -18,6 +18,7 @@
 #include "core/records/constraint_record.h"
 #include "core/records/load_record.h"
 #include "core/records/solid_record.h"
+#include "solids/solid_bodies.h"
 #include "solids/solid_engine.h"
 
 namespace {
@@ -165,13 +166,16 @@ struct Orphans {
 // Solid geometry with no engine handle is orphaned only when its engine is loaded: while an engine
 // is not loaded (missing library, refused start) none of its bodies is in memory, so every handle
 // is 0 and the geometry must stay as it is. Points carry no engine index; they are judged only when
-// the engines of all solids are loaded.
+// the engines of all solids are loaded. A solid whose body could not be loaded this session (no
+// engine, or a damaged stream) keeps every record: its faces, edges and vertices cannot be told
+// apart from those of other solids, so while one is unavailable no solid geometry is purged.
 void FindOrphans(Orphans* o) {
-    bool allLoaded = true;
+    const bool unavailable = Kernel_AnySolidUnavailable();
+    bool allLoaded = !unavailable;
     for (int32_t id = Update_First(DBT_SOLID, SET_MAIN); !Id_IsNone(id); id = Update_Next(DBT_SOLID, SET_MAIN, id)) {
         SolidRecord r;
         if (!Update_Read(DBT_SOLID, SET_MAIN, id, &r)) continue;
-        if (!Kernel_EngineLoaded(r.engineIndex)) {
+        if (!Kernel_EngineLoaded(r.engineIndex) || Kernel_SolidUnavailable(id)) {
             allLoaded = false;
             continue;
         }
@@ -186,14 +190,14 @@ void FindOrphans(Orphans* o) {
     for (int32_t id = Update_First(DBT_CURVE, SET_MAIN); !Id_IsNone(id); id = Update_Next(DBT_CURVE, SET_MAIN, id)) {
         CurveRecord r;
         if (Update_Read(DBT_CURVE, SET_MAIN, id, &r) && r.kind == CURVE_SOLID_EDGE && r.edgeHandle == 0 &&
-            Kernel_EngineLoaded(r.engineIndex))
+            !unavailable && Kernel_EngineLoaded(r.engineIndex))
             o->curves.push_back(id);
     }
     for (int32_t id = Update_First(DBT_SURFACE, SET_MAIN); !Id_IsNone(id);
          id = Update_Next(DBT_SURFACE, SET_MAIN, id)) {
         SurfaceRecord r;
         if (Update_Read(DBT_SURFACE, SET_MAIN, id, &r) && r.kind == SURF_SOLID_FACE && r.faceHandle == 0 &&
-            Kernel_EngineLoaded(r.engineIndex))
+            !unavailable && Kernel_EngineLoaded(r.engineIndex))
             o->surfaces.push_back(id);
     }
 }

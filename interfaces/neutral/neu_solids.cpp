@@ -20,7 +20,7 @@
 #include "interfaces/neutral/neu_blocks.h"
 #include "interfaces/neutral/neu_fields.h"
 #include "platform/cfb/cfb.h"
-#include "solids/kernel_load.h"
+#include "solids/kernel_binding.h"
 #include "solids/solid_bodies.h"
 
 namespace {

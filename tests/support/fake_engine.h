@@ -241,3 +241,84 @@ struct FakeBoxWithHole {
         return &e;
     }
 };
+
+// The stand-in as a loadable engine library (built from fake_engine_library.cc): its entry table
+// binds every ordinal but FAKE_DROP_ORDINAL (and the one after it), reports FAKE_VERSION, and
+// starts unless FAKE_START_FAILS; the start clears the roll-back flag when FAKE_NO_ROLLBACK. Its
+// model load fails after handing over bodies 501 and 502; Solid_GetThick of a handle tells whether
+// it was deleted.
+#ifdef FAKE_ENGINE_LIBRARY
+#include "platform/lib/lib_entry_table.h"
+
+#ifndef FAKE_DROP_ORDINAL
+#define FAKE_DROP_ORDINAL 0
+#endif
+#ifndef FAKE_VERSION
+#define FAKE_VERSION 7.1
+#endif
+#ifndef FAKE_START_FAILS
+#define FAKE_START_FAILS 0
+#endif
+#ifndef FAKE_NO_ROLLBACK
+#define FAKE_NO_ROLLBACK 0
+#endif
+
+namespace fake_library {
+inline bool Stub() { return false; }
+inline bool Version(double* v, int32_t* major, int32_t* minor, int32_t* point) {
+    *v = FAKE_VERSION;
+    *major = static_cast<int32_t>(FAKE_VERSION);
+    *minor = 0;
+    *point = 0;
+    return true;
+}
+inline const char* Io(SolidTextPrinter, SolidMessagePrinter, SolidRecordCallback, const void*, const char*) {
+    return "fake";
+}
+inline bool Start(uint8_t* rollback, uint8_t) {
+    if (FAKE_NO_ROLLBACK) *rollback = 0;
+    return !FAKE_START_FAILS;
+}
+inline bool End() { return true; }
+inline bool Free(void* block) {
+    std::free(block);
+    return true;
+}
+inline std::vector<int32_t>& Deleted() {
+    static std::vector<int32_t> d;
+    return d;
+}
+inline bool LoadModel(const char*, uint8_t, double, int32_t* bodies, int32_t* count) {
+    bodies[0] = 501;
+    bodies[1] = 502;
+    *count = 2;
+    return false;
+}
+inline bool DeleteEntity(int32_t handle) {
+    Deleted().push_back(handle);
+    return true;
+}
+inline double WasDeleted(int32_t handle) {
+    for (int32_t h : Deleted())
+        if (h == handle) return 1.0;
+    return 0.0;
+}
+inline const LibEntry* Entries() {
+    static LibEntry table[SOLID_ENTRY_COUNT];
+    for (int32_t k = 1; k <= SOLID_ENTRY_COUNT; ++k) table[k - 1] = reinterpret_cast<LibEntry>(&Stub);
+    table[SOLID_ORD_VERSION - 1] = reinterpret_cast<LibEntry>(&Version);
+    table[SOLID_ORD_IO - 1] = reinterpret_cast<LibEntry>(&Io);
+    table[SOLID_ORD_START - 1] = reinterpret_cast<LibEntry>(&Start);
+    table[SOLID_ORD_END - 1] = reinterpret_cast<LibEntry>(&End);
+    table[SOLID_ORD_FREE - 1] = reinterpret_cast<LibEntry>(&Free);
+    table[SOLID_ORD_LOAD_MODEL - 1] = reinterpret_cast<LibEntry>(&LoadModel);
+    table[SOLID_ORD_DELETE_ENTITY - 1] = reinterpret_cast<LibEntry>(&DeleteEntity);
+    table[SOLID_ORD_GET_THICK - 1] = reinterpret_cast<LibEntry>(&WasDeleted);
+    if (FAKE_DROP_ORDINAL > 0) {
+        table[FAKE_DROP_ORDINAL - 1] = nullptr;
+        if (FAKE_DROP_ORDINAL < SOLID_ENTRY_COUNT) table[FAKE_DROP_ORDINAL] = nullptr;
+    }
+    return table;
+}
+}  // namespace fake_library
+#endif

@@ -39,6 +39,7 @@
 #include "platform/cfb/cfb.h"
 #include "results/output_store.h"
 #include "core/records/solid_record.h"
+#include "solids/solid_bodies.h"
 #include "solids/solid_engine.h"
 #include "tests/support/scratch_model.h"
 
@@ -536,6 +537,19 @@ TEST_F(UpdateTest, OrphanedSolidGeometryIsPurgedOnlyWhenTheUserAgrees) {
     EXPECT_TRUE(asked().empty());
 }
 
+// A solid vertex (point 10) and a face of the engine (surface 20), both without a handle.
+void PutVertexAndFace(uint8_t faceEngine) {
+    PointRecord vertex;
+    Ent_InitPoint(&vertex, 5, 5, 5);
+    vertex.pointKind = POINT_SOLID_VERTEX;
+    ScratchModelTest::Put(DBT_POINT, 1, 10, &vertex);
+    SurfaceRecord face;
+    Ent_InitRecord(DBT_SURFACE, &face);
+    face.kind = SURF_SOLID_FACE;
+    face.engineIndex = faceEngine;
+    ScratchModelTest::Put(DBT_SURFACE, 1, 20, &face);
+}
+
 TEST_F(UpdateTest, SolidGeometryOfAnEngineNotLoadedIsLeftAlone) {
     // Two solids of an engine whose library could not be loaded: every handle is 0, as it is for a
     // body that vanished, but nothing may be purged, asked or deleted.
@@ -547,15 +561,7 @@ TEST_F(UpdateTest, SolidGeometryOfAnEngineNotLoadedIsLeftAlone) {
     Put(DBT_SOLID, 1, 1, &solid);
     solid.engineIndex = ENGINE_ACIS;
     Put(DBT_SOLID, 1, 2, &solid);
-    PointRecord vertex;
-    Ent_InitPoint(&vertex, 5, 5, 5);
-    vertex.pointKind = POINT_SOLID_VERTEX;
-    Put(DBT_POINT, 1, 10, &vertex);
-    SurfaceRecord face;
-    Ent_InitRecord(DBT_SURFACE, &face);
-    face.kind = SURF_SOLID_FACE;
-    face.engineIndex = ENGINE_ACIS;
-    Put(DBT_SURFACE, 1, 20, &face);
+    PutVertexAndFace(ENGINE_ACIS);
     static int bodiesDeleted = 0;
     bodiesDeleted = 0;
     ModelUpdateHooks hooks{};
@@ -573,6 +579,30 @@ TEST_F(UpdateTest, SolidGeometryOfAnEngineNotLoadedIsLeftAlone) {
             EXPECT_TRUE(Db_RecordExists(type, 1, id)) << type << "/" << id;
     }
     EXPECT_EQ(bodiesDeleted, 0);
+    Kernel_ResetEngines();
+}
+
+TEST_F(UpdateTest, SolidGeometryOfABodyThatCouldNotBeLoadedIsLeftAlone) {
+    // The engine is loaded, but one solid's body could not be read this session: its solid, faces,
+    // edges and vertices (all with handle 0) stay until a session that can load it.
+    Kernel_ResetEngines();
+    BuildModel();
+    static const SolidEngine engine{};
+    Kernel_RegisterEngine(ENGINE_PARASOLID, &engine);
+    SolidRecord solid;
+    memset(&solid, 0, sizeof solid);
+    Put(DBT_SOLID, 1, 1, &solid);
+    PutVertexAndFace(ENGINE_PARASOLID);
+    Kernel_MarkSolidUnavailable(1);
+    asked().clear();
+    EXPECT_TRUE(Model_UpdateDatabase(false));
+    EXPECT_TRUE(asked().empty());
+    for (auto [type, id] : {std::pair{DBT_SOLID, 1}, {DBT_POINT, 10}, {DBT_SURFACE, 20}})
+        EXPECT_TRUE(Db_RecordExists(type, 1, id)) << type << "/" << id;
+    // Without the mark the same records are orphans, offered for deletion.
+    Kernel_ForgetUnavailable();
+    Model_UpdateDatabase(false);
+    EXPECT_FALSE(asked().empty());
     Kernel_ResetEngines();
 }
 

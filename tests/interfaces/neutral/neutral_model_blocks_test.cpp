@@ -17,7 +17,7 @@
 #include "core/records/view_record.h"
 #include "editing/groups/group_codes.h"
 #include "platform/cfb/cfb.h"
-#include "solids/kernel_load.h"
+#include "solids/kernel_binding.h"
 #include "solids/solid_bodies.h"
 #include "views/view_record_ops.h"
 #include "results/output_store.h"

@@ -1,0 +1,62 @@
+// Part-file export: the selected solids written through the current engine, one body as a part,
+// several as an assembly.
+#include <cstdint>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
+#include "core/msg/app_services.h"
+#include "core/record_address.h"
+#include "core/records/solid_record.h"
+#include "editing/groups/group_codes.h"
+#include "input/file_dialog.h"
+#include "input/select_entities.h"
+#include "solids/kernel_binding.h"
+#include "solids/part_import.h"
+
+namespace {
+enum : int32_t {
+    STR_SELECT_SOLIDS = 25014,
+    STR_WRITE_TITLE = 22069,
+    STR_ACIS_FILTER = 21847,
+    STR_PARASOLID_FILTER = 21848,
+};
+constexpr int32_t EXPORT_LIST = SET_SCRATCH_FIRST;
+}  // namespace
+
+bool Xlate_ExportBodies(HWND owner, int32_t, double version, const char* path) {
+    Db_DeleteSet(DBT_ID_BITS, EXPORT_LIST);
+    Db_DeleteSet(DBT_ID_RANGES, EXPORT_LIST);
+    const int32_t selected =
+        Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_SOLID), DBT_SOLID,
+                           STR_SELECT_SOLIDS, DBT_ID_RANGES, EXPORT_LIST, 1, DBT_ID_BITS, EXPORT_LIST, 1, 1);
+    std::vector<int32_t> bodies;
+    for (int32_t id = selected > 0 ? IdList_Next(DBT_ID_BITS, EXPORT_LIST, -1) : ID_NONE_UP; !Id_IsNone(id);
+         id = IdList_Next(DBT_ID_BITS, EXPORT_LIST, id)) {
+        SolidRecord r;
+        int32_t at = id;
+        if (Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &at, &r, 0) && r.bodyHandle != 0)
+            bodies.push_back(r.bodyHandle);
+    }
+    Db_DeleteSet(DBT_ID_BITS, EXPORT_LIST);
+    Db_DeleteSet(DBT_ID_RANGES, EXPORT_LIST);
+    if (bodies.empty()) return false;
+    char chosen[APP_MAX_PATH] = "";
+    if (path == nullptr || path[0] == '\0') {
+        const bool acis = Kernel_IsCurrent(1);
+        if (!Dlg_ChooseFile(owner, chosen, acis ? "*.sat" : "*.x_t", STR_WRITE_TITLE, 0,
+                            acis ? STR_ACIS_FILTER : STR_PARASOLID_FILTER, DLG_FILE_SAVE, nullptr, nullptr))
+            return false;
+        path = chosen;
+    }
+    if (!Kernel_EnsureInterface()) return false;
+    const int32_t engine = Kernel_Selected();
+    if (bodies.size() == 1) {
+        auto close = reinterpret_cast<SolidCloseBodyFn>(Kernel_EngineEntry(engine, SOLID_ORD_CLOSE_BODY));
+        return close != nullptr && close(path, bodies[0], version, 1, 0, nullptr);
+    }
+    auto assembly = reinterpret_cast<SolidCloseAssemblyFn>(Kernel_EngineEntry(engine, SOLID_ORD_CLOSE_ASSEMBLY));
+    return assembly != nullptr && assembly(path, bodies.data(), static_cast<int32_t>(bodies.size()), version);
+}
