@@ -11,6 +11,7 @@
 #include "platform/gl/gl_device.h"
 #include "platform/win/win.h"
 #include "render_gl/gl_anim.h"
+#include "render_gl/gl_beam.h"
 #include "render_gl/gl_consts.h"
 #include "render_gl/gl_contour.h"
 #include "render_gl/gl_cut.h"
@@ -23,6 +24,7 @@
 #include "render_gl/gl_setup.h"
 #include "render_gl/gl_slots.h"
 #include "results/output_store.h"
+#include "results/post_view_data.h"
 #include "views/anim_store.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"
@@ -99,10 +101,10 @@ void DeformedFaces(const FramePass& p, int32_t a, double f, double contourFactor
         Gl_DrawElementsFlat(ds, 0);
         break;
     case CONTOUR_STYLE_BEAM_DIAGRAM:
-        // The band triangles come from the beam-diagram builder; without it the frame shows the
-        // line elements alone.
+        // The bands follow the frame: deformed ends and, with Animate Contours, scaled values.
         Background();
         Gl_DrawElementsFlat(ds, 0);
+        if (Gl_BuildBeamDiagrams(ds, false, v.output_set)) Gl_DrawValueTriangles(ds);
         break;
     case CONTOUR_STYLE_ISOSURFACE: {
         Background();
@@ -253,8 +255,9 @@ void Gl_BuildAnimationFrames(ViewDrawState* ds, HWND window, bool frameLists)
     GlRenderSwitches& sw = *Gl_Switches();
     Gl_BuildDeformData(ds, v.output_set);
     const bool contours = sw.contourStyle == CONTOUR_STYLE_CONTOUR || sw.contourStyle == CONTOUR_STYLE_CRITERIA ||
-                          sw.contourStyle == CONTOUR_STYLE_SECTION_CUT;
+                          sw.contourStyle == CONTOUR_STYLE_SECTION_CUT || sw.contourStyle == CONTOUR_STYLE_BEAM_DIAGRAM;
     if (contours && !Gl_BuildContourData(ds, 1.0, v.output_set)) sw.contourStyle = CONTOUR_STYLE_NONE;
+    if (sw.contourStyle == CONTOUR_STYLE_BEAM_DIAGRAM && !Post_BuildBeamDiagramData(ds)) sw.contourStyle = CONTOUR_STYLE_NONE;
     PrepareCuts(&p);
     const int32_t frames = std::max<int32_t>(static_cast<uint16_t>(v.anim_frames), 2);
     const bool animateContours = v.item_draw[ITEM_ANIMATE_CONTOURS] != 0;
@@ -293,14 +296,16 @@ bool Gl_BuildMultiSetFrames(ViewDrawState* ds, HWND window, bool frameLists)
             EmptyFrame(p, a);
             continue;
         }
-        sw.contourStyle = style;
-        if (contours && hasContour && !Gl_BuildContourData(ds, 1.0, set)) sw.contourStyle = CONTOUR_STYLE_NONE;
-        if (contours && !hasContour) sw.contourStyle = CONTOUR_STYLE_NONE;
-        // The set's view: cuts and isosurfaces read the frame's output set.
+        // The set's view: contours, bands, cuts and isosurfaces read the frame's output set.
         ViewRecord frameView = v;
         frameView.output_set = set;
         const ViewRecord* keep = ds->view;
         ds->view = &frameView;
+        sw.contourStyle = style;
+        if (contours && hasContour && !Gl_BuildContourData(ds, 1.0, set)) sw.contourStyle = CONTOUR_STYLE_NONE;
+        if (sw.contourStyle == CONTOUR_STYLE_BEAM_DIAGRAM && !Post_BuildBeamDiagramData(ds))
+            sw.contourStyle = CONTOUR_STYLE_NONE;
+        if (contours && !hasContour) sw.contourStyle = CONTOUR_STYLE_NONE;
         PrepareCuts(&p);
         BeginFrame(p, a);
         DrawFrame(p, a, 1.0, 1.0);

@@ -15,6 +15,7 @@
 #include "platform/win/win.h"
 #include "render_gdi/gdi_axes.h"
 #include "render_gl/gl_anim.h"
+#include "render_gl/gl_beam.h"
 #include "render_gl/gl_consts.h"
 #include "render_gl/gl_contour.h"
 #include "render_gl/gl_cut.h"
@@ -27,6 +28,7 @@
 #include "render_gl/gl_render_state.h"
 #include "render_gl/gl_setup.h"
 #include "render_gl/gl_slots.h"
+#include "results/post_view_data.h"
 #include "views/anim_store.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"
@@ -124,6 +126,12 @@ void CompileFaces(ViewDrawState* ds, int32_t list, const float background[3])
     case CONTOUR_STYLE_CRITERIA:
         if (Gl_BuildContourData(ds, 1.0, ds->view->output_set)) Gl_FilterCriteria(ds, 1.0);
         Gl_DrawElementsFlat(ds, 0);
+        break;
+    case CONTOUR_STYLE_BEAM_DIAGRAM:
+        Gl_DrawElementsFlat(ds, 0);
+        if (Gl_BuildContourData(ds, 1.0, ds->view->output_set) && Post_BuildBeamDiagramData(ds) &&
+            Gl_BuildBeamDiagrams(ds, false, ds->view->output_set))
+            Gl_DrawValueTriangles(ds);
         break;
     case CONTOUR_STYLE_ISOSURFACE: {
         const ViewRecord* v = ds->view;

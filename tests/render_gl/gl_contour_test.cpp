@@ -16,7 +16,9 @@
 #include "core/records/output_record.h"
 #include "core/records/post_display_tables.h"
 #include "core/records/view_record.h"
+#include "render_gl/gl_beam.h"
 #include "render_gl/gl_consts.h"
+#include "render_gl/gl_cut.h"
 #include "render_gl/gl_contour.h"
 #include "render_gl/gl_deform.h"
 #include "render_gl/gl_draw_elements.h"
@@ -463,6 +465,52 @@ TEST_F(GlContourPicture, DeformedPlateMovesByTheScaledDeformation)
             for (int k = 0; k < 3; k++) EXPECT_NEAR(moved[k], table[3 * 500 + k], 3);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Beam diagrams over three line elements along X (values drawn along global Y, diagram length 0.5
+// for the largest value 2): element 10 from +2 to -2 crosses at its middle, element 11 has two zero
+// ends, element 12 is a Line3 (counted, no band).
+TEST_F(GlContourTest, BeamDiagramBandsCrossAtTheZeroPoint)
+{
+    Node(1, 0, 0, 0), Node(2, 1, 0, 0), Node(3, 0, 1, 0), Node(4, 1, 1, 0), Node(5, 0.5, 1, 0);
+    Element(10, ELEM_ROD, TOPO_LINE2, {1, 2});
+    Element(11, ELEM_ROD, TOPO_LINE2, {3, 4});
+    Element(12, ELEM_ROD, TOPO_LINE3, {3, 4, 5});
+    Vector(1000, ELEMENTAL, {{10, 2.0}, {11, -2.0}, {12, 0.0}});
+    BuildCache();
+    view.contour_vector = 1000;
+    view.contour_style = CONTOUR_STYLE_BEAM_DIAGRAM;
+    view.item_color_mode[49] = 3;  // along global Y
+    ds.deformLength = 0.5;
+    BeamEndRecord ends[] = {{2.0f, -2.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}};
+    for (int32_t i = 0; i < 3; i++) {
+        int32_t key = 10 + i;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POST_BEAM, 0, ds.viewId, &key, &ends[i], 0));
+    }
+    ASSERT_TRUE(Gl_BuildBeamDiagrams(&ds, false, set));
+    EXPECT_DOUBLE_EQ(view.contour_level_values[0], 2.0);
+    EXPECT_DOUBLE_EQ(view.contour_level_values[11], -2.0);
+    const GlFloatTable& t = *Gl_TriangleList();
+    ASSERT_EQ(t.count, 6 * GL_TRI_VERTEX_FLOATS) << "one element crosses, one is all zero, the Line3 has none";
+    EXPECT_GE(t.capacity, 3 * 6 * GL_TRI_VERTEX_FLOATS) << "room for two triangles of every line element";
+    // (A, DA, Z) and (B, DB, Z): A = (0, 0), DA = (0, 0.5), Z = (0.5, 0); B = (1, 0), DB = (1, -0.5).
+    const double expect[6][4] = {{0, 0, 0, 1000}, {0, 0.5, 0, 1000}, {0.5, 0, 0, 500},
+                                 {1, 0, 0, 0},    {1, -0.5, 0, 0},   {0.5, 0, 0, 500}};
+    for (int v = 0; v < 6; v++) {
+        const float* f = t.data + v * GL_TRI_VERTEX_FLOATS;
+        for (int k = 0; k < 3; k++) EXPECT_NEAR(f[k], expect[v][k], 1e-6) << "vertex " << v;
+        EXPECT_NEAR(f[6], expect[v][3], 1e-3) << "vertex " << v;
+    }
+    // A frame refreshes the range only.
+    view.contour_level_values[0] = 0;
+    ASSERT_TRUE(Gl_BuildBeamDiagrams(&ds, true, set));
+    EXPECT_DOUBLE_EQ(view.contour_level_values[0], 2.0);
+    EXPECT_EQ(t.count, 6 * GL_TRI_VERTEX_FLOATS);
+    Gl_FreeCutTables();
 }
 
 }  // namespace
