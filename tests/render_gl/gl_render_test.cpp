@@ -333,3 +333,101 @@ TEST_F(GlRenderTest, AMinimisedWindowStillDrawsTheViewAxes)
 }
 
 }  // namespace
+
+namespace {
+
+// A 2 x 2 x 2 block of unit bricks with the nodal field f = x + 2y + 3z in output set 1, and a
+// row of four rods along X carrying the nodal value x - 2 (from -2 to 2).
+std::string ResultsBlock()
+{
+    std::string t = "material 1 E=1 nu=0.3\nproperty 1 SOLID 1\n";
+    char line[160];
+    auto id = [](int i, int j, int k) { return 1 + i + 3 * (j + 3 * k); };
+    for (int k = 0; k <= 2; k++)
+        for (int j = 0; j <= 2; j++)
+            for (int i = 0; i <= 2; i++) {
+                std::snprintf(line, sizeof line, "node %d %d %d %d\n", id(i, j, k), i, j, k);
+                t += line;
+            }
+    int e = 0;
+    for (int k = 0; k < 2; k++)
+        for (int j = 0; j < 2; j++)
+            for (int i = 0; i < 2; i++) {
+                std::snprintf(line, sizeof line, "element %d SOLID Brick8 1 %d %d %d %d %d %d %d %d\n", ++e, id(i, j, k),
+                              id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k), id(i, j, k + 1),
+                              id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1));
+                t += line;
+            }
+    t += "outputset 1 title=\"Field\"\noutputvector 1 1000 1 nodal title=\"f\"\n";
+    for (int n = 1; n <= 27; n++) {
+        const int i = (n - 1) % 3, j = (n - 1) / 3 % 3, k = (n - 1) / 9;
+        std::snprintf(line, sizeof line, "outputvalue 1 1000 %d %d\n", n, i + 2 * j + 3 * k);
+        t += line;
+    }
+    return t;
+}
+
+std::string ResultsFrame()
+{
+    std::string t = "material 1 E=1 nu=0.3\nproperty 1 ROD 1 0.1\n";
+    char line[160];
+    for (int n = 1; n <= 5; n++) {
+        std::snprintf(line, sizeof line, "node %d %d 0 0\n", n, n - 1);
+        t += line;
+    }
+    for (int e = 1; e <= 4; e++) {
+        std::snprintf(line, sizeof line, "element %d ROD Line2 1 %d %d\n", e, e, e + 1);
+        t += line;
+    }
+    t += "outputset 1 title=\"Field\"\noutputvector 1 1000 1 nodal title=\"v\"\n";
+    for (int n = 1; n <= 5; n++) {
+        std::snprintf(line, sizeof line, "outputvalue 1 1000 %d %d\n", n, n - 3);
+        t += line;
+    }
+    return t;
+}
+
+}  // namespace
+
+// A section cut, three isosurfaces (the third at the block's highest corner) and a beam diagram
+// drawn through OpenGL, each against its reference picture; the bands stand off the rods.
+TEST_F(GlRenderTest, ResultsStylesMatchTheirReferences)
+{
+    const std::string mod = dir + "/results.mod";
+    auto open = [&](const std::string& text) {
+        ModelDirect_Reset();
+        ASSERT_EQ(BuildModelFromText(text, mod), "");
+        Db_RegisterAllRecordSizes();
+        DbCacheSettings s;
+        ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s));
+        View_ComputeModelExtents();
+        Gl_FreeModelCache();
+    };
+    open(ResultsBlock());
+    ViewRecord v = MeshView(-60, 0, -135);
+    v.display_style = VIEW_STYLE_FULL_HIDDEN;
+    v.item_draw[25] = 1;
+    v.output_set = 1;
+    v.contour_vector = 1000;
+    v.contour_style = CONTOUR_STYLE_SECTION_CUT;
+    v.section_normal[0] = 1, v.section_normal[1] = 0, v.section_normal[2] = 0;
+    v.section_origin[0] = 1, v.section_origin[1] = 1, v.section_origin[2] = 1;
+    ExpectPicture(Draw(&v, true), kW, kH, "gl_block_section_cut.png");
+    v.contour_style = CONTOUR_STYLE_ISOSURFACE;
+    v.item_color[47] = 3;  // three isosurfaces
+    ExpectPicture(Draw(&v, true), kW, kH, "gl_block_isosurfaces.png");
+
+    open(ResultsFrame());
+    ViewRecord f = MeshView(0, 0, 0);
+    f.output_set = 1;
+    f.contour_vector = 1000;
+    f.contour_style = CONTOUR_STYLE_BEAM_DIAGRAM;
+    f.display_style = VIEW_STYLE_FULL_HIDDEN;
+    f.item_color_mode[49] = 3;  // bands along global Y
+    const std::vector<uint32_t> bands = Draw(&f, true);
+    ExpectPicture(bands, kW, kH, "gl_frame_beam_diagram.png");
+    // The band reaches well off the rod axis a quarter of the way along.
+    int rows = 0;
+    for (int r = 0; r < kH; r++) rows += (bands[r * kW + kW / 4] & 0xFFFFFF) != 0;
+    EXPECT_GT(rows, 5);
+}
