@@ -57,6 +57,9 @@
 #include "app/ansys_hooks.h"
 #include "input/msg_ask.h"
 #include "input/select_entities.h"
+#include "input/pick_feedback.h"
+#include "input/pick_nearest.h"
+#include "input/pick_region.h"
 #include "core/msg/message_strings.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "loads/contact/contact_segments.h"
@@ -123,6 +126,7 @@ void App_InstallWorkplaneHooks()
     Csys_SetWorkplaneReader(Pick_ReadWorkplane);
     ViewProjectionHooks projection{};
     projection.workplane = Pick_ReadViewWorkplane;
+    projection.findNearest = Pick_SnapNearest;
     View_SetProjectionHooks(projection);
     WorkplaneShellHooks shell{};
     shell.updateSnapButtons = Toolbar_UpdateSnapButtons;
@@ -159,6 +163,10 @@ void App_InstallInputHooks()
     select.recordPopupHotKey = Cmd_RecordPopupHotKey;
     select.popupItemHelp = App_SelectionPopupHelp;
     select.repaintViews = []() { View_Redraw(0, Cmd_AllViews(), false); };
+    // graphic picking: region outlines, the feedback of the definition dialogs, PickAllInside
+    select.finishRegion = [](HWND, int32_t) { Pick_FinishRegion(); };
+    Pick_InstallFeedbackHooks();
+    Pick_SetAllInsideReader(App_PickAllInside);
     Sel_SetUiHooks(&select);
     PickShellHooks pick{};
     pick.pickAllInside = App_PickAllInside;

@@ -18,6 +18,7 @@
 #include "input/dialog_runner.h"
 #include "input/msg_ask.h"
 #include "input/select_entities.h"
+#include "input/pick_feedback.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
@@ -385,8 +386,10 @@ void RegionPick(HWND dlg, int32_t command)
         }
     };
     Local::Shape() = shape;
+    Pick_BeginRegion(shape);
     const intptr_t r = Dlg_Modal(dlg, REGION_DIALOG, Local::Proc);
     if (r == IDOK && Sel_UiHooks().finishRegion != nullptr) Sel_UiHooks().finishRegion(dlg, shape);
+    Pick_EndRegion();
     Local::Shape() = 0;
 }
 

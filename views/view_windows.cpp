@@ -1,5 +1,6 @@
 // Graphics view windows: the window table and its placement.
 #include "views/view_windows.h"
+#include "views/view_pick.h"
 
 #include "views/anim_store.h"
 
@@ -478,6 +479,13 @@ LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
             Win_DestroyWindow(h);
             return 0;
         }
+        break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+        if (View_PickMouse(h, msg, w, l)) return 0;
         break;
     case WM_PAINT:
         View_OnPaint(h);

@@ -1,0 +1,27 @@
+// Hit tests of the element pickers: the element centre, the element under the cursor, the
+// faces and edges of elements, and materials and properties picked through their elements.
+// No state of its own; the candidate list and mode are the nearest-entity search's.
+#pragma once
+#include <cstdint>
+
+struct ViewDrawState;
+struct ElementRecord;
+
+// Elements (kind 8), or the material (10) or property (11) of the picked element; the element
+// into *element. The ID found or -1; in a region pick the last value added.
+int32_t Pick_Element(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover,
+                     int32_t resultKind, int32_t* element);
+// The face or edge number nearest the cursor, the element into *element; -1 none.
+int32_t Pick_ElementFace(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover,
+                         int32_t* element);
+// The projected centre of an element (view-plane u, v, w); false when no corner can be read.
+bool Pick_ElementScreenCentroid(const ViewDrawState* ds, const ElementRecord* e, double out[3]);
+// Whether the cursor lies over the element; the key (minus the depth there) into *key.
+bool Pick_ElementUnderCursor(const ViewDrawState* ds, const ElementRecord* e, double x, double y, double* key);
+// Strictly inside a convex polygon of view-plane points, by the sign of its own orientation.
+bool Pick_InsideConvexPolygon(const double (*p)[3], int32_t n, double x, double y);
+// Depth of the plane of the first three corners under (x, y); 0 when seen edge-on.
+double Pick_PlaneDepthAtCursor(const double (*p)[3], double x, double y);
+bool Pick_NearSegment(const double a[3], const double b[3], double x, double y, double tolerance, double* depth);
+// The attribute a Type field of the selection dialogs shows for a picked entity; -1 none.
+int32_t Pick_HitAttribute(bool shapeField, int32_t kind, int32_t id);

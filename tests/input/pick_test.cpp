@@ -1,0 +1,382 @@
+// Graphic picks driven through mouse messages posted to a view window on the null back end: the
+// fields a click fills, region picks, candidates, the exclusive-or feedback and the inside tests.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "core/shell.h"
+#include "input/dialog_runner.h"
+#include "input/pick_feedback.h"
+#include "input/pick_field.h"
+#include "input/pick_nearest.h"
+#include "input/pick_region.h"
+#include "input/prg_recorder.h"
+#include "input/select_entities.h"
+#include "input/workplane.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/win_dialog.h"
+#include "tests/views/views_fixture.h"
+#include "views/view_draw.h"
+#include "views/view_draw_state.h"
+#include "views/view_pick.h"
+
+namespace {
+
+const char* kPickDialogs = R"(
+7301 DIALOG 0, 0, 240, 120
+STYLE WS_POPUP | WS_VISIBLE | WS_CAPTION
+CAPTION "Pick"
+BEGIN
+    EDITTEXT 11101, 4, 4, 40, 12
+    EDITTEXT 10011, 4, 20, 40, 12
+    EDITTEXT 10012, 50, 20, 40, 12
+    EDITTEXT 10013, 96, 20, 40, 12
+    EDITTEXT 11801, 140, 20, 40, 12
+    PUSHBUTTON "Button", 3000, 4, 36, 40, 14
+    COMBOBOX 19508, 4, 54, 80, 60, CBS_DROPDOWN | WS_VSCROLL
+    EDITTEXT 11220, 4, 72, 40, 12
+    EDITTEXT 11131, 50, 72, 40, 12
+    DEFPUSHBUTTON "OK", IDOK, 190, 4, 40, 14
+    PUSHBUTTON "Cancel", IDCANCEL, 190, 20, 40, 14
+END
+)";
+
+bool s_running = true;
+
+intptr_t PlainProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG ? 1 : 0; }
+
+std::string Text(HWND dlg, int32_t id)
+{
+    char buf[160] = "";
+    Win_GetDlgItemText(dlg, id, buf, sizeof buf);
+    return buf;
+}
+
+}  // namespace
+
+class PickTest : public ViewsTest {
+protected:
+    HWND view = 0;
+    HWND dlg = 0;
+
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        Pick_FeedbackReset();
+        Pick_FieldReset();
+        Pick_NearestReset();
+        Pick_RegionReset();
+        Sel_Reset();
+        Workplane_Reset();
+        View_PickReset();
+        char err[256];
+        ASSERT_TRUE(Res_LoadScript(kPickDialogs, "pick_test.rc", nullptr, err, sizeof err)) << err;
+        ShellHooks hooks{};
+        hooks.commandRunning = []() { return s_running; };
+        Shell_InstallHooks(hooks);
+        s_running = true;
+        ViewProjectionHooks projection{};
+        projection.workplane = Pick_ReadViewWorkplane;
+        projection.findNearest = Pick_SnapNearest;
+        View_SetProjectionHooks(projection);
+        // a 5 x 5 grid of nodes 1 mm apart in the XY plane, node 12 at (1, 2)
+        for (int32_t j = 0; j < 5; j++)
+            for (int32_t i = 0; i < 5; i++) AddNode(j * 5 + i + 1, i, j, 0, 1);
+        Db_Header()->extentsStale = 1;
+        ViewRecord v;
+        View_InitDefault(&v, 0);
+        v.rotation[0] = v.rotation[1] = v.rotation[2] = 0;
+        v.center[0] = 2;
+        v.center[1] = 2;
+        v.center[2] = 0;
+        v.scale = 0.8;
+        v.show_all_layers = 1;
+        ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+        ASSERT_TRUE(View_CreateWindow(0, true, 0, 0, 0, 0, v.title, true, 2, 1));
+        view = View_WindowOfSlot(0);
+        ASSERT_NE(view, 0u);
+        dlg = Win_CreateDialog(0, Res_FindDialog(7301), PlainProc, 0);
+        ASSERT_NE(dlg, 0u);
+    }
+    void TearDown() override
+    {
+        if (dlg != 0) Win_DestroyWindow(dlg);
+        Shell_ResetHooks();
+        Sel_Reset();
+        ViewsTest::TearDown();
+    }
+    static void AddNode(int32_t id, double x, double y, double z, int32_t layer)
+    {
+        NodeRecord n{};
+        n.x = x;
+        n.y = y;
+        n.z = z;
+        n.layer = layer;
+        ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, id, &n));
+    }
+    // The pixel of a model point in the view.
+    POINT Pixel(double x, double y, double z)
+    {
+        ViewDrawState ds;
+        ViewRecord rec;
+        EXPECT_GE(View_BeginDraw(view, &ds, &rec, true), 0);
+        double uvw[3];
+        View_ProjectEntity(&ds, 3, 0, uvw, &x, &y, &z);
+        int32_t px, py;
+        View_ModelToScreen(&ds, uvw[0], uvw[1], &px, &py);
+        View_EndDraw(view, &ds);
+        return POINT{px, py};
+    }
+    static LPARAM At(POINT p) { return MAKELPARAM(p.x & 0xFFFF, p.y & 0xFFFF); }
+    // Focus a field, then move and click at a pixel through the view's queue.
+    void Click(int32_t field, POINT p, WPARAM keys = 0)
+    {
+        if (field != 0) Win_SetFocus(Win_GetDlgItem(dlg, field));
+        Win_PostMessage(view, WM_MOUSEMOVE, keys, At(p));
+        Win_PostMessage(view, WM_LBUTTONDOWN, keys | VIEW_MK_LBUTTON, At(p));
+        Win_PostMessage(view, WM_LBUTTONUP, keys, At(p));
+        Win_PumpMessages();
+    }
+    void Drag(POINT from, POINT to, WPARAM keys)
+    {
+        Win_SetFocus(Win_GetDlgItem(dlg, 11101));
+        Win_PostMessage(view, WM_MOUSEMOVE, keys, At(from));
+        Win_PostMessage(view, WM_LBUTTONDOWN, keys | VIEW_MK_LBUTTON, At(from));
+        Win_PostMessage(view, WM_MOUSEMOVE, keys | VIEW_MK_LBUTTON, At(to));
+        Win_PostMessage(view, WM_LBUTTONUP, keys, At(to));
+        Win_PumpMessages();
+    }
+    // An open node selection whose entries go to range list (76, 1).
+    static void OpenNodeSelection(int16_t addMode)
+    {
+        SelectionState& s = Sel_State();
+        s.open = 1;
+        s.mode = SEL_MODE_IDS;
+        s.entityType = DBT_NODE;
+        s.rangeType = DBT_ID_RANGES;
+        s.rangeList = 1;
+        s.addMode = addMode;
+    }
+    static std::vector<int32_t> Selected()
+    {
+        Pick_BuildSelectionState(DBT_ID_RANGES, 1);
+        std::vector<int32_t> ids;
+        for (int32_t id = IdList_Next(DBT_ID_BITS, PICK_SET_SELECTED, -1); !Id_IsNone(id);
+             id = IdList_Next(DBT_ID_BITS, PICK_SET_SELECTED, id))
+            ids.push_back(id);
+        return ids;
+    }
+    std::vector<uint32_t> Raster()
+    {
+        HDC dc = View_WindowDC(view);
+        RECT r;
+        Win_GetClientRect(view, &r);
+        std::vector<uint32_t> px;
+        for (int32_t y = 0; y < r.bottom; y += 1)
+            for (int32_t x = 0; x < r.right; x += 1) px.push_back(GetPixel(dc, x, y));
+        return px;
+    }
+};
+
+TEST_F(PickTest, SingleClicksFillFieldsByControlId)
+{
+    const POINT n12 = Pixel(1, 2, 0);
+    Click(11101, n12);
+    EXPECT_EQ(Text(dlg, 11101), "12");
+    EXPECT_TRUE(Pick_FieldFilled());
+
+    // a click on the focused Y field fills X, Y and Z and moves past Z
+    Win_SetDlgItemText(dlg, 11101, "");
+    const POINT p = Pixel(3, 1, 0);
+    Click(10012, p);
+    double x = std::stod(Text(dlg, 10011)), y = std::stod(Text(dlg, 10012)), z = std::stod(Text(dlg, 10013));
+    EXPECT_NEAR(x, 3, 0.05);
+    EXPECT_NEAR(y, 1, 0.05);
+    EXPECT_NEAR(z, 0, 1e-9);
+    EXPECT_EQ(Win_GetDlgCtrlID(Win_GetFocus()), 11801);
+
+    // a button with the focus: the message and nothing written
+    Click(IDOK, n12);
+    EXPECT_TRUE(Printed("Can not Pick."));
+
+    // a load-set combo in a view without a load set stays as it was
+    Win_SetDlgItemText(dlg, 19508, "keep");
+    Click(19508, n12);
+    EXPECT_EQ(Text(dlg, 19508), "keep");
+}
+
+TEST_F(PickTest, NearestNodeRules)
+{
+    // equal distance: the lower ID; a node on the no-pick layer is never taken, even alone nearest
+    AddNode(40, 1, 2, 0, 1);        // same place as node 12
+    AddNode(41, 3.05, 3.05, 0, 9999);
+    Click(11101, Pixel(1, 2, 0));
+    EXPECT_EQ(Text(dlg, 11101), "12");
+    Click(11101, Pixel(3.05, 3.05, 0));
+    EXPECT_EQ(Text(dlg, 11101), "19");
+    // a mouse message for a window that is no view changes nothing
+    EXPECT_FALSE(View_PickMouse(dlg, WM_LBUTTONDOWN, VIEW_MK_LBUTTON, At(Pixel(0, 0, 0))));
+}
+
+TEST_F(PickTest, SnapToNodeWithFullPrecisionAndFlagRotation)
+{
+    Pick_SetSnapMode(SNAP_NODE, false);
+    Pick_Workplane()->full_precision = 1;
+    Click(10011, Pixel(1.1, 2.1, 0));
+    EXPECT_EQ(Text(dlg, 10011), "XND(12)");
+    EXPECT_EQ(Text(dlg, 10012), "YND(12)");
+    EXPECT_EQ(Text(dlg, 10013), "ZND(12)");
+
+    // only X and Y on: X and Y, then Z alone; single coordinate: X, Y, Z, X
+    Pick_SetSnapMode(SNAP_SCREEN, false);
+    Pick_Workplane()->full_precision = 0;
+    struct Step {
+        uint8_t x, y, z;
+    };
+    CoordPickFlags* f = Pick_CoordFlags();
+    *f = CoordPickFlags{1, 1, 0, 0};
+    const std::vector<Step> pairs = {{1, 1, 0}, {0, 0, 1}, {1, 1, 0}};
+    for (const Step& s : pairs) {
+        EXPECT_EQ(f->x, s.x);
+        EXPECT_EQ(f->y, s.y);
+        EXPECT_EQ(f->z, s.z);
+        Click(10011, Pixel(1, 1, 0));
+    }
+    *f = CoordPickFlags{1, 0, 0, 1};
+    const std::vector<Step> singles = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}};
+    for (const Step& s : singles) {
+        EXPECT_EQ(f->x, s.x);
+        EXPECT_EQ(f->y, s.y);
+        EXPECT_EQ(f->z, s.z);
+        Click(10011, Pixel(1, 1, 0));
+    }
+}
+
+TEST_F(PickTest, RegionBoxesEitherWayAndRemoveMode)
+{
+    OpenNodeSelection(1);
+    const POINT a = Pixel(0.5, 0.5, 0), b = Pixel(2, 2, 0);   // node 13 at (2, 2) lies on the edge
+    Drag(a, b, VIEW_MK_SHIFT);
+    std::vector<int32_t> got = Selected();
+    EXPECT_EQ(got, (std::vector<int32_t>{7, 8, 12, 13}));
+    Db_DeleteSet(DBT_ID_RANGES, 1);
+    Drag(b, a, VIEW_MK_SHIFT);
+    EXPECT_EQ(Selected(), got);
+
+    // Remove mode: a box over selected and unselected nodes takes only the selected ones
+    Sel_State().addMode = 0;
+    Drag(Pixel(1.5, -0.5, 0), Pixel(3.5, 1.5, 0), VIEW_MK_SHIFT);   // nodes 3, 4, 8, 9
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{7, 12, 13}));
+    int32_t records = 0;
+    for (int32_t r = Db_NextId(0, DBT_ID_RANGES, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); !Id_IsNone(r);
+         r = Db_NextId(0, DBT_ID_RANGES, DB_SEEK_NEXT, 1, r, 1)) {
+        IdRangeRecord rec{};
+        int32_t key = r;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ID_RANGES, 0, 1, &key, &rec, sizeof rec));
+        if (rec.mode == 0) {
+            EXPECT_EQ(rec.from, 8);   // 3, 4 and 9 were never selected
+        }
+        records++;
+    }
+    EXPECT_GE(records, 2);
+}
+
+TEST_F(PickTest, InsideTestsOfShapes)
+{
+    RubberBandState& rb = Pick_Feedback();
+    // a five-pointed star drawn as one self-crossing outline: tips in, the pentagon out
+    rb.regionActive = 1;
+    const double R = 10;
+    std::vector<std::pair<double, double>> star;
+    for (int k = 0; k < 5; k++) {
+        const double a = M_PI / 2 + k * 4 * M_PI / 5;
+        star.push_back({R * std::cos(a), R * std::sin(a)});
+    }
+    rb.regionCount = 0;
+    for (auto& p : star) {
+        rb.regionPlane[rb.regionCount][0] = p.first;
+        rb.regionPlane[rb.regionCount][1] = p.second;
+        rb.regionCount++;
+    }
+    rb.regionPlane[rb.regionCount][0] = star[0].first;
+    rb.regionPlane[rb.regionCount][1] = star[0].second;
+    rb.regionCount++;
+    rb.planeBox[0] = rb.planeBox[2] = -R;
+    rb.planeBox[1] = rb.planeBox[3] = R;
+    EXPECT_TRUE(Pick_InsideShape(SHAPE_REGION_FREEHAND, 0, 8.5));     // the top tip
+    EXPECT_FALSE(Pick_InsideShape(SHAPE_REGION_FREEHAND, 0, 0));      // the pentagon in the middle
+    EXPECT_FALSE(Pick_InsideShape(SHAPE_REGION_FREEHAND, 9.5, 9.5));  // outside
+    EXPECT_FALSE(Pick_InsideShape(77, 0, 8.5));                       // a code outside the table
+
+    // circles and boxes include their boundary, whichever corner comes first
+    rb.anchors[0].vx = 0;
+    rb.anchors[0].vy = 0;
+    Pick_Cursor().vx = 3;
+    Pick_Cursor().vy = -4;
+    struct Case {
+        int32_t shape;
+        double x, y;
+        bool inside;
+    } cases[] = {
+        {SHAPE_DRAG_CIRCLE, 5, 0, true}, {SHAPE_DRAG_CIRCLE, 5.0001, 0, false}, {SHAPE_DRAG_BOX, 3, -4, true},
+        {SHAPE_DRAG_BOX, 0, 0, true},     {SHAPE_DRAG_BOX, 1, -2, true},          {SHAPE_DRAG_BOX, 1, 0.1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shape << " at " << c.x << ", " << c.y);
+        EXPECT_EQ(Pick_InsideShape(c.shape, c.x, c.y), c.inside);
+    }
+}
+
+TEST_F(PickTest, RegionPointsStopAt998AndPolygonCloses)
+{
+    Pick_BeginRegion(SHAPE_REGION_FREEHAND);
+    for (int32_t i = 0; i < 1000; i++) Pick_AddPolygonPoint(view, 0, MAKELPARAM((i % 2) * 10, (i / 2) * 3));
+    EXPECT_EQ(Pick_Feedback().regionCount, PICK_REGION_MAX_POINTS);
+    Pick_EndRegion();
+
+    Pick_BeginRegion(SHAPE_REGION_POLYGON);
+    Pick_AddPolygonPoint(view, 0, MAKELPARAM(10, 10));
+    Pick_AddPolygonPoint(view, 0, MAKELPARAM(50, 10));
+    Pick_AddPolygonPoint(view, 0, MAKELPARAM(11, 11));   // near the first with two points: added
+    EXPECT_EQ(Pick_Feedback().regionCount, 3);
+    Pick_AddPolygonPoint(view, 0, MAKELPARAM(11, 11));   // now it closes instead
+    EXPECT_EQ(Pick_Feedback().regionCount, 3);
+    Pick_EndRegion();
+}
+
+TEST_F(PickTest, FeedbackDrawnTwiceShowsOnceAndEraseRestores)
+{
+    Win_UpdateWindow(view);
+    const std::vector<uint32_t> before = Raster();
+    Pick_TrackCursor(view, 20, 20, true);
+    Pick_SaveAnchor(0);
+    Pick_SetShape(SHAPE_DRAG_BOX);
+    Pick_DrawShape(true, SHAPE_DRAG_BOX, view, 0, MAKELPARAM(80, 60));
+    const std::vector<uint32_t> once = Raster();
+    EXPECT_NE(once, before);
+    Pick_DrawShape(true, SHAPE_DRAG_BOX, view, 0, MAKELPARAM(80, 60));
+    EXPECT_EQ(Raster(), once);
+    Pick_EraseShape();
+    EXPECT_EQ(Raster(), before);
+    Pick_DrawShape(true, 77, view, 0, MAKELPARAM(80, 60));   // outside the table: nothing drawn
+    EXPECT_EQ(Raster(), before);
+}
+
+TEST_F(PickTest, NearestCurvePointOfAMissingCurveIsRefused)
+{
+    ViewDrawState ds;
+    ViewRecord rec;
+    ASSERT_GE(View_BeginDraw(view, &ds, &rec, true), 0);
+    PickCursor c{};
+    c.x = 7;
+    EXPECT_FALSE(Pick_NearestCurvePoint(&ds, 5, &c));
+    EXPECT_EQ(c.x, 7);
+    View_EndDraw(view, &ds);
+}
