@@ -9,12 +9,14 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/records/element_record.h"
+#include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/shell.h"
 #include "input/dialog_runner.h"
 #include "input/pick_feedback.h"
 #include "input/pick_field.h"
+#include "input/pick_hit.h"
 #include "input/pick_nearest.h"
 #include "input/pick_region.h"
 #include "input/prg_recorder.h"
@@ -379,4 +381,84 @@ TEST_F(PickTest, NearestCurvePointOfAMissingCurveIsRefused)
     EXPECT_FALSE(Pick_NearestCurvePoint(&ds, 5, &c));
     EXPECT_EQ(c.x, 7);
     View_EndDraw(view, &ds);
+}
+
+class PickElementTest : public PickTest {
+protected:
+    void SetUp() override
+    {
+        PickTest::SetUp();
+        // two quads over the same square of the grid, quad 2 nearer the viewer (z = 1)
+        AddNode(101, 1, 1, 1, 1);
+        AddNode(102, 2, 1, 1, 1);
+        AddNode(103, 2, 2, 1, 1);
+        AddNode(104, 1, 2, 1, 1);
+        MaterialRecord m{};
+        std::strcpy(m.title, "Steel");
+        ASSERT_TRUE(Put(DBT_MATERIAL, SET_MAIN, 5, &m));
+        PropertyRecord p{};
+        p.material = 5;
+        ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, 3, &p));
+        ElementRecord e{};
+        e.topology = TOPO_QUAD4;
+        e.elemType = ELEM_PLATE;
+        e.property = 3;
+        e.layer = 1;
+        const int32_t lower[4] = {7, 8, 13, 12}, upper[4] = {101, 102, 103, 104};
+        std::memcpy(e.node, lower, sizeof lower);
+        ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 1, &e));
+        std::memcpy(e.node, upper, sizeof upper);
+        ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 2, &e));
+        // a gap element with no material sits right under the click
+        ElementRecord g{};
+        g.topology = TOPO_LINE2;
+        g.elemType = ELEM_GAP;
+        g.property = 3;
+        g.layer = 1;
+        g.node[0] = 19;
+        g.node[1] = 20;
+        ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 3, &g));
+        Db_Header()->extentsStale = 1;
+    }
+};
+
+TEST_F(PickElementTest, FrontTakesTheNearerQuadAndMaterialFieldsSkipElementsWithout)
+{
+    const POINT middle = Pixel(1.5, 1.5, 0);
+    Pick_SetMode(PICK_FRONT);
+    Click(11131, middle);
+    EXPECT_EQ(Text(dlg, 11131), "2");
+    EXPECT_EQ(Pick_CandidateDialog(), 0u);
+
+    // Query over both: a list of both, the nearer first (taken here without the Select list)
+    Pick_SetMode(PICK_QUERY);
+    ViewDrawState ds;
+    ViewRecord rec;
+    ASSERT_GE(View_BeginDraw(view, &ds, &rec, true), 0);
+    Pick_OnMouseMove(view, 0, At(middle));
+    int32_t element = -1;
+    Pick_Element(&ds, 0, Pick_Cursor().vx, Pick_Cursor().vy, 0, true, 8, &element);
+    EXPECT_EQ(element, 2);
+    View_EndDraw(view, &ds);
+
+    Pick_SetMode(PICK_NORMAL);
+    Click(11220, Pixel(3.5, 3.1, 0));   // nearest the gap element, which has no material
+    EXPECT_EQ(Text(dlg, 11220).substr(0, 3), "5..");
+}
+
+TEST_F(PickTest, RegionPicksAreRecordedAsSelectionKeystrokes)
+{
+    OpenNodeSelection(1);
+    const std::string path = dir + "/region.prg";
+    ASSERT_TRUE(Prg_RecordToFile(path.c_str()));
+    Drag(Pixel(-0.5, -0.5, 0), Pixel(2.5, 0.5, 0), VIEW_MK_SHIFT);   // nodes 1, 2 and 3
+    Prg_StopRecording();
+    Prg_CloseRecording();
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buf[512] = "";
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    EXPECT_NE(std::string(buf).find("<A-I>1<A-T>3<A-B>1<A-M>"), std::string::npos) << buf;
 }
