@@ -131,25 +131,29 @@ int32_t Pick_FindNearest(ViewDrawState* ds, int32_t type, int32_t viewId, int32_
         list = ds->group->listSet[type == DBT_NODE ? GCAT_NODE : GCAT_POINT];
         if (list <= 0) return -1;
     }
+    // Entities of a type mostly carry consecutive IDs: the record after the last one is read
+    // straight away, and only where that fails is the next ID searched.
+    double p[3];
+    int32_t layer = 0;
     auto next = [&](int32_t after) {
         if (grouped) return IdList_Next(DBT_GROUP_LIST, list, after < ID_MIN ? -1 : after);
-        return after < ID_MIN ? Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)
-                              : Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, after, 1);
+        if (after >= ID_MIN && after < ID_MAX && ReadPosition(type, after + 1, p, &layer)) return after + 1;
+        const int32_t id = after < ID_MIN ? Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)
+                                          : Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, after, 1);
+        return Id_IsNone(id) || ReadPosition(type, id, p, &layer) ? id : -id;
     };
+    const int32_t noPick = s_near.noPickLayer;
+    const bool allLayers = ds->view == nullptr || ds->view->show_all_layers != 0;
     int32_t walked = 0;
-    for (int32_t id = next(0); !Id_IsNone(id); id = next(id)) {
+    for (int32_t id = next(0); !Id_IsNone(id < 0 ? -id : id); id = next(id < 0 ? -id : id)) {
         if (hover && ++walked % 100 == 0 && Pick_ShouldAbort(ds)) return -1;
-        double p[3];
-        int32_t layer = 0;
-        if (!ReadPosition(type, id, p, &layer)) continue;
-        if (!Pick_LayerPickable(ds, layer)) continue;
+        if (id < 0) continue;   // a record that cannot be read is passed over
+        if (grouped && !ReadPosition(type, id, p, &layer)) continue;
+        if ((noPick != 0 && layer == noPick) || (!allLayers && !Pick_LayerPickable(ds, layer))) continue;
         if (filterList > 0 && !IdList_Contains(DBT_ID_BITS, filterList, id)) continue;
         double uvw[3];
+        // with the ID given, nodes of a deformed display are projected at their deformed positions
         if (!View_ProjectEntity(ds, type, id, uvw, &p[0], &p[1], &p[2])) continue;
-        if (type == DBT_NODE) {
-            // deformed positions come through the entity path
-            View_ProjectEntity(ds, type, id, uvw, nullptr, nullptr, nullptr);
-        }
         if (shape != 0) {
             if (Pick_InsideShape(shape, uvw[0], uvw[1]) &&
                 Pick_PassesSelectionState(id, sel.rangeType, sel.rangeList, sel.addMode, shape)) {
