@@ -16,6 +16,7 @@
 #include "input/dialog_runner.h"
 #include "input/pick_controls.h"
 #include "input/pick_feedback.h"
+#include "input/pick_highlight.h"
 #include "input/pick_hit.h"
 #include "input/pick_nearest.h"
 #include "input/pick_region.h"
@@ -38,7 +39,7 @@ struct FieldState {
     uint8_t filled = 0;
     HWND focus = 0;
     int32_t loopBody = 0;
-    int32_t quickInfoType = 0;
+    int32_t (*quickInfoType)() = nullptr;
 };
 FieldState s_field;
 
@@ -146,10 +147,27 @@ int32_t Search(const Target& t, int32_t shape, bool hover, int32_t* highlightTyp
     if (!v.ok) return -1;
     double best = PICK_FAR;
     int32_t found = -1;
+    // the filters narrow node and element picks; a free-edge or free-face filter that cannot apply
+    // in this view leaves nothing to pick
+    int32_t filter = 0;
+    if (type == DBT_NODE || (type == DBT_ELEMENT && !t.faceField)) {
+        bool freeEdge, freeFace, constraint, load;
+        Pick_FilterFlags(&freeEdge, &freeFace, &constraint, &load);
+        if (type == DBT_ELEMENT) constraint = false;
+        if (!Pick_BuildFilterList(type, c.viewId, freeEdge, freeFace, constraint, load, &filter)) return -1;
+    }
+    struct FilterGuard {
+        int32_t list;
+        ~FilterGuard()
+        {
+            if (list > 0) Db_DeleteSet(DBT_ID_BITS, list);
+        }
+    } guard{filter};
     switch (type) {
     case DBT_POINT:
     case DBT_NODE:
-        found = Pick_FindNearest(&v.ds, type, c.viewId, c.groupLimit, c.vx, c.vy, &best, shape, hover, true, 0);
+        found = Pick_FindNearest(&v.ds, type, c.viewId, c.groupLimit, c.vx, c.vy, &best, shape, hover, true,
+                                 type == DBT_NODE ? filter : 0);
         *highlightType = type;
         *entity = found;
         return found;
@@ -163,7 +181,7 @@ int32_t Search(const Target& t, int32_t shape, bool hover, int32_t* highlightTyp
             *entity = element;
             return face;
         }
-        found = Pick_Element(&v.ds, c.groupLimit, c.vx, c.vy, shape, hover, kind, entity);
+        found = Pick_Element(&v.ds, c.groupLimit, c.vx, c.vy, shape, hover, kind, entity, filter);
         *highlightType = DBT_ELEMENT;
         return found;
     }
@@ -228,7 +246,8 @@ HWND Pick_RememberedFocus() { return s_field.focus; }
 bool Pick_FieldFilled() { return s_field.filled != 0; }
 void Pick_SetLoopBody(int32_t solidId) { s_field.loopBody = solidId; }
 int32_t Pick_LoopBody() { return s_field.loopBody; }
-void Pick_SetQuickInfoType(int32_t type) { s_field.quickInfoType = type; }
+void Pick_SetQuickInfoTypeReader(int32_t (*reader)()) { s_field.quickInfoType = reader; }
+int32_t Pick_QuickInfoType() { return s_field.quickInfoType != nullptr ? s_field.quickInfoType() : 0; }
 
 double Pick_ClampPercent(double value) { return value < 0 ? 0 : (value > 100 ? 100 : value); }
 
@@ -315,10 +334,11 @@ void Pick_IntoDialogField(bool proceed, int32_t shape, bool hover)
     HWND dlg = 0, control = 0;
     int32_t id = 0;
     Target target;
-    const bool quickInfo = !Shell_CommandRunning() && s_field.quickInfoType != 0;
+    const int32_t quickInfoType = Pick_QuickInfoType();
+    const bool quickInfo = !Shell_CommandRunning() && quickInfoType != 0;
     if (quickInfo) {
         id = PICKCTL_ENTITY_ID;
-        target.entityType = s_field.quickInfoType;
+        target.entityType = quickInfoType;
     } else {
         control = Dlg_FindEntryControl(s_field.focus);
         dlg = control != 0 ? Win_GetParent(control) : 0;
@@ -506,4 +526,9 @@ void Pick_IntoDialogField(bool proceed, int32_t shape, bool hover)
     Win_SendMessage(dlg, WM_COMMAND, PICKCTL_REFRESH, 0);
 }
 
-void Pick_FieldReset() { s_field = FieldState{}; }
+void Pick_FieldReset()
+{
+    auto reader = s_field.quickInfoType;
+    s_field = FieldState{};
+    s_field.quickInfoType = reader;
+}

@@ -31,7 +31,9 @@ double Pick_ClampPercent(double value);
 bool Pick_BeginViewState(ViewDrawState* ds, struct ViewRecord* record, int32_t viewId, bool withPostData);
 void Pick_SetLoopBody(int32_t solidId);
 int32_t Pick_LoopBody();
-// The quick-info entity type (0 none): with no command running, hover passes look for it.
-void Pick_SetQuickInfoType(int32_t type);
+// The quick-info entity type (0 none) that the status bar keeps: with no command running, hover
+// passes look for it. Null reader: none.
+void Pick_SetQuickInfoTypeReader(int32_t (*reader)());
+int32_t Pick_QuickInfoType();
 
 void Pick_FieldReset();

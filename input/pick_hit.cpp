@@ -302,7 +302,7 @@ bool Pick_ElementUnderCursor(const ViewDrawState* ds, const ElementRecord* e, do
 }
 
 int32_t Pick_Element(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover,
-                     int32_t resultKind, int32_t* element)
+                     int32_t resultKind, int32_t* element, int32_t filterList)
 {
     const bool candidates = Pick_Mode() != PICK_NORMAL && shape == 0;
     if (candidates) Pick_ClearCandidates();
@@ -312,6 +312,7 @@ int32_t Pick_Element(ViewDrawState* ds, int32_t groupLimit, double x, double y, 
     int32_t result = -1, resultElement = -1;
     double resultUv[2] = {0, 0};
     const bool walked = ForEachElement(ds, groupLimit, hover, [&](int32_t id, const ElementRecord& e) {
+        if (filterList > 0 && !IdList_Contains(DBT_ID_BITS, filterList, id)) return;
         const int32_t value = ElementValue(e, id, resultKind);
         if (value <= 0) return;
         if (shape != 0) {
@@ -410,6 +411,20 @@ int32_t Pick_ElementFace(ViewDrawState* ds, int32_t groupLimit, double x, double
     if (result > 0 && !hover) Pick_DrawMarker(ds, mark[0], mark[1]);
     *element = resultElement;
     return result;
+}
+
+int32_t Pick_ElementFaceSlots(int32_t topology, int32_t face, int32_t slots[4])
+{
+    FaceDef faces[8];
+    const int32_t n = FaceList(topology, faces);
+    for (int32_t f = 0; f < n; f++) {
+        if (faces[f].number != face) continue;
+        int32_t count = 0;
+        for (int32_t s : faces[f].slots)
+            if (s >= 0) slots[count++] = s;
+        return count;
+    }
+    return 0;
 }
 
 int32_t Pick_HitAttribute(bool shapeField, int32_t kind, int32_t id)

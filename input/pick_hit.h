@@ -10,7 +10,7 @@ struct ElementRecord;
 // Elements (kind 8), or the material (10) or property (11) of the picked element; the element
 // into *element. The ID found or -1; in a region pick the last value added.
 int32_t Pick_Element(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover,
-                     int32_t resultKind, int32_t* element);
+                     int32_t resultKind, int32_t* element, int32_t filterList = 0);
 // The face or edge number nearest the cursor, the element into *element; -1 none.
 int32_t Pick_ElementFace(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover,
                          int32_t* element);
@@ -23,5 +23,7 @@ bool Pick_InsideConvexPolygon(const double (*p)[3], int32_t n, double x, double 
 // Depth of the plane of the first three corners under (x, y); 0 when seen edge-on.
 double Pick_PlaneDepthAtCursor(const double (*p)[3], double x, double y);
 bool Pick_NearSegment(const double a[3], const double b[3], double x, double y, double tolerance, double* depth);
+// The corner slots of face or edge number `face` of a topology; their number, 0 when none.
+int32_t Pick_ElementFaceSlots(int32_t topology, int32_t face, int32_t slots[4]);
 // The attribute a Type field of the selection dialogs shows for a picked entity; -1 none.
 int32_t Pick_HitAttribute(bool shapeField, int32_t kind, int32_t id);

@@ -3,17 +3,22 @@
 
 #include "core/shell.h"
 #include "input/pick_feedback.h"
+#include "input/dialog_runner.h"
 #include "input/pick_field.h"
+#include "input/pick_highlight.h"
 #include "input/pick_nearest.h"
 #include "input/pick_region.h"
 #include "input/select_entities.h"
 #include "platform/win/win.h"
+#include "views/view_redraw.h"
 #include "views/view_windows.h"
 
 namespace {
 
 struct ViewPickState {
     bool dragging = false;   // a Shift or Ctrl drag of a region box or circle is under way
+    HWND pendingDoubleClick = 0;  // a double click outside a command: the next release repaints it
+    ViewShellHooks shell{};
 };
 ViewPickState s_pick;
 
@@ -32,38 +37,49 @@ bool View_PickMouse(HWND view, UINT msg, WPARAM w, LPARAM l)
 {
     if (View_SlotOfWindow(view) < 0) return false;
     RubberBandState& rb = Pick_Feedback();
-    if (HWND list = Pick_CandidateDialog(); list != 0 && (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONUP)) {
-        Win_SendMessage(list, msg, w, l);
-        return true;
-    }
+    const bool running = Shell_CommandRunning();
+    const bool area = Sel_State().open != 0;
+    const int32_t shape = rb.shapeCode;
+    HWND list = Pick_CandidateDialog();
     switch (msg) {
     case WM_MOUSEMOVE:
-        RememberFocus();
-        if (s_pick.dragging) {
-            Pick_OnMouseMove(view, w, l);
-            Pick_DrawShape(true, rb.shapeCode, view, w, l);
-            return true;
-        }
-        if (rb.regionActive && RegionShape(rb.shapeCode)) {
-            if (rb.shapeCode == SHAPE_REGION_FREEHAND && (w & VIEW_MK_LBUTTON) != 0 && rb.regionCount > 0)
-                Pick_AddPolygonPoint(view, w, l);
-            else
-                Pick_DrawShape(true, rb.shapeCode, view, w, l);
-            return true;
+        if (s_pick.shell.hideQuickInfo != nullptr) s_pick.shell.hideQuickInfo(view, msg, w, l);
+        if ((shape == SHAPE_DRAG_BOX && (w & VIEW_MK_SHIFT) == 0) ||
+            (shape == SHAPE_DRAG_CIRCLE && (w & VIEW_MK_CONTROL) == 0)) {
+            // the key was let go: the drag ends without a selection
+            Pick_EraseShape();
+            s_pick.dragging = false;
+            Win_ReleaseCapture();
+        } else if (shape == SHAPE_REGION_FREEHAND && rb.regionActive && (w & VIEW_MK_LBUTTON) != 0 &&
+                   rb.regionCount > 0) {
+            Pick_AddPolygonPoint(view, w, l);
         }
         if (rb.shapeCode != 0) {
-            Pick_OnMouseMove(view, w, l);
+            if (!RegionShape(rb.shapeCode)) Pick_OnMouseMove(view, w, l);
             Pick_DrawShape(true, rb.shapeCode, view, w, l);
         }
-        return false;
+        if (RegionShape(rb.shapeCode) || list != 0) return true;
+        if (running) {
+            RememberFocus();
+            if (Pick_RememberedFocus() != 0) Pick_HighlightUnderCursor(view, msg, w, l, false);
+        } else if (Pick_QuickInfoType() != 0) {
+            Pick_HighlightUnderCursor(view, msg, w, l, false);
+        }
+        return true;
     case WM_LBUTTONDOWN: {
-        if (!Shell_CommandRunning()) return false;
-        if (Sel_State().open && rb.regionActive && RegionShape(rb.shapeCode)) {
+        if (!running) return false;
+        if (area && rb.regionActive && RegionShape(shape)) {
             Pick_AddPolygonPoint(view, w, l);
             return true;
         }
+        Pick_HighlightUnderCursor(view, msg, w, l, true);
+        if (Pick_RememberedFocus() == 0) return true;
+        if (list != 0) {
+            Win_PostMessage(list, msg, w, l);
+            return true;
+        }
         Pick_OnMouseMove(view, w, l);
-        if (Sel_State().open && (w & (VIEW_MK_SHIFT | VIEW_MK_CONTROL)) != 0) {
+        if (area && (w & (VIEW_MK_SHIFT | VIEW_MK_CONTROL)) != 0) {
             Pick_SaveAnchor(0);
             Pick_SetShape((w & VIEW_MK_SHIFT) != 0 ? SHAPE_DRAG_BOX : SHAPE_DRAG_CIRCLE);
             s_pick.dragging = true;
@@ -72,43 +88,89 @@ bool View_PickMouse(HWND view, UINT msg, WPARAM w, LPARAM l)
         }
         const PickMode mode = Pick_Mode();
         const bool alt = (Win_GetKeyState(VK_MENU) & 0x8000) != 0;
-        if (alt && mode != PICK_QUERY) Pick_SetMode(PICK_QUERY);
-        Pick_IntoDialogField(true, 0, false);
-        if (alt) Pick_SetMode(mode);
+        if (alt && mode != PICK_QUERY) {
+            Pick_SetMode(PICK_QUERY);
+            Pick_IntoDialogField(true, 0, false);
+            Pick_SetMode(PICK_NORMAL);   // one Query pick, then Normal
+        } else {
+            Pick_IntoDialogField(true, 0, false);
+        }
         return true;
     }
     case WM_LBUTTONUP:
-        if (s_pick.dragging) {
+        if (!running) {
+            if (s_pick.pendingDoubleClick != 0) {
+                HWND pending = s_pick.pendingDoubleClick;
+                s_pick.pendingDoubleClick = 0;
+                if (Win_IsWindow(pending)) View_OnPaint(pending);
+                return true;
+            }
+            return false;
+        }
+        if (area && shape != 0 && !RegionShape(shape)) {
             s_pick.dragging = false;
             Win_ReleaseCapture();
-            const int32_t shape = rb.shapeCode;
-            Pick_OnMouseMove(view, w, l);
+            if (Pick_RememberedFocus() != 0) {
+                Pick_OnMouseMove(view, w, l);
+                Pick_EraseShape();
+                Pick_IntoDialogField(true, shape, false);
+            }
             Pick_EraseShape();
-            Pick_IntoDialogField(true, shape, false);
-            Pick_SetShape(0);
             return true;
         }
-        if (rb.regionActive && rb.shapeCode == SHAPE_REGION_FREEHAND && rb.regionCount > 2) {
-            Win_PostMessage(Win_GetActiveWindow(), WM_COMMAND, IDOK, 0);
+        if (area && shape == SHAPE_REGION_FREEHAND && rb.regionActive) {
+            Win_SendMessage(Win_GetActiveWindow(), WM_COMMAND, IDOK, 0);
             return true;
         }
         return false;
     case WM_LBUTTONDBLCLK:
-        if (rb.regionActive && rb.shapeCode == SHAPE_REGION_POLYGON) {
-            Win_PostMessage(Win_GetActiveWindow(), WM_COMMAND, IDOK, 0);
+        if (!running) {
+            s_pick.pendingDoubleClick = view;
             return true;
         }
         if (Pick_FieldFilled()) {
-            HWND dlg = Win_GetParent(Pick_RememberedFocus());
-            if (dlg != 0 && Win_IsWindow(dlg)) Win_PostMessage(dlg, WM_COMMAND, IDOK, 0);
+            HWND control = Dlg_FindEntryControl(Pick_RememberedFocus());
+            HWND dlg = control != 0 ? Win_GetParent(control) : 0;
+            if (dlg != 0 && Win_IsWindow(dlg)) Win_SendMessage(dlg, WM_COMMAND, IDOK, 0);
+            return true;
+        }
+        if (area && shape == SHAPE_REGION_POLYGON && rb.regionActive) {
+            Win_SendMessage(Win_GetActiveWindow(), WM_COMMAND, IDOK, 0);
             return true;
         }
         return false;
-    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDOWN: {
+        if (running) Pick_HighlightUnderCursor(view, msg, w, l, true);
+        if ((w & VIEW_MK_SHIFT) != 0) {
+            if (!running && s_pick.shell.toggleTitleBar != nullptr) s_pick.shell.toggleTitleBar(view);
+            return true;
+        }
+        const bool popup = s_pick.shell.popupShowing != nullptr && s_pick.shell.popupShowing();
+        const int32_t x = static_cast<int16_t>(LOWORD(l)), y = static_cast<int16_t>(HIWORD(l));
+        RECT client;
+        Win_GetClientRect(view, &client);
+        if (!popup && list == 0 && x >= client.left && x < client.right && y >= client.top && y < client.bottom &&
+            s_pick.shell.showPopup != nullptr)
+            s_pick.shell.showPopup(view, x, y);
+        return true;
+    }
+    case WM_RBUTTONUP:
+        if (running && list != 0 && (s_pick.shell.popupShowing == nullptr || !s_pick.shell.popupShowing())) {
+            Win_PostMessage(list, msg, w, l);
+            return true;
+        }
         return false;
     default:
         return false;
     }
 }
 
-void View_PickReset() { s_pick = ViewPickState{}; }
+void View_SetShellHooks(const ViewShellHooks* hooks) { s_pick.shell = hooks != nullptr ? *hooks : ViewShellHooks{}; }
+const ViewShellHooks& View_ShellHooks() { return s_pick.shell; }
+
+void View_PickReset()
+{
+    const ViewShellHooks shell = s_pick.shell;
+    s_pick = ViewPickState{};
+    s_pick.shell = shell;
+}
