@@ -8,7 +8,9 @@
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
+#include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
+#include "core/records/load_record.h"
 #include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
@@ -16,6 +18,7 @@
 #include "input/dialog_runner.h"
 #include "input/pick_feedback.h"
 #include "input/pick_field.h"
+#include "input/pick_highlight.h"
 #include "input/pick_hit.h"
 #include "input/pick_nearest.h"
 #include "input/pick_region.h"
@@ -75,6 +78,7 @@ protected:
         Pick_FieldReset();
         Pick_NearestReset();
         Pick_RegionReset();
+        Pick_HighlightReset();
         Sel_Reset();
         Workplane_Reset();
         View_PickReset();
@@ -461,4 +465,140 @@ TEST_F(PickTest, RegionPicksAreRecordedAsSelectionKeystrokes)
     std::fclose(f);
     buf[n] = 0;
     EXPECT_NE(std::string(buf).find("<A-I>1<A-T>3<A-B>1<A-M>"), std::string::npos) << buf;
+}
+
+namespace {
+std::vector<std::vector<int32_t>> s_painted;   // change-log records at each highlight paint
+void CollectPaint()
+{
+    std::vector<int32_t> ids;
+    for (int32_t r = Db_NextId(0, DBT_CHANGE_LOG, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(r);
+         r = Db_NextId(0, DBT_CHANGE_LOG, DB_SEEK_NEXT, SET_MAIN, r, 1)) {
+        int32_t e[4] = {};
+        int32_t key = r;
+        if (Db_AccessRecord(DB_OP_READ, DBT_CHANGE_LOG, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof e)) ids.push_back(e[2]);
+    }
+    s_painted.push_back(ids);
+    Db_ClearChangeLog();
+}
+bool s_track = true;
+}  // namespace
+
+TEST_F(PickTest, PreHighlightRepaintsOnlyTheTwoChangedNodes)
+{
+    s_painted.clear();
+    Pick_HighlightReset();
+    Pick_SetHighlightPaint(CollectPaint);
+    Pick_SetTrackPickReader([]() { return s_track; });
+    Db_ClearChangeLog();
+    Win_SetFocus(Win_GetDlgItem(dlg, 11101));
+    auto move = [&](double x, double y, WPARAM keys) {
+        Win_PostMessage(view, WM_MOUSEMOVE, keys, At(Pixel(x, y, 0)));
+        Win_PumpMessages();
+    };
+    move(1, 2, 0);
+    move(1.05, 2.05, 0);     // the same node: nothing repainted
+    move(2, 2, 0);
+    move(3, 3, VIEW_MK_LBUTTON);   // a button held: the highlight stays
+    ASSERT_EQ(s_painted.size(), 2u);
+    EXPECT_EQ(s_painted[0], (std::vector<int32_t>{12}));
+    EXPECT_EQ(s_painted[1], (std::vector<int32_t>{12, 13}));
+    EXPECT_EQ(Pick_Cursor().highlightId, 13);
+    EXPECT_EQ(Text(dlg, 11101), "");   // hovering writes nothing
+
+    s_track = false;   // TrackPick off: nothing is ever highlighted
+    move(4, 4, 0);
+    EXPECT_EQ(s_painted.size(), 2u);
+    s_track = true;
+    Pick_SetHighlightPaint(nullptr);
+    Pick_SetTrackPickReader(nullptr);
+}
+
+TEST_F(PickTest, ConstraintAndLoadFiltersNarrowNodePicks)
+{
+    NodalConstraintRecord tx{};
+    tx.dof[0] = 1;
+    ASSERT_TRUE(Put(DBT_CONSTRAINT, 1, 12, &tx));
+    NodalConstraintRecord rx{};
+    rx.dof[3] = 1;
+    ASSERT_TRUE(Put(DBT_CONSTRAINT, 1, 18, &rx));
+    PickFilterSettings& f = Pick_Filters();
+    f.constraintAllSets = 0;
+    f.constraintSet = 1;
+    const uint8_t onlyRx[6] = {0, 0, 0, 1, 0, 0};
+    std::memcpy(f.dof, onlyRx, sizeof onlyRx);
+    int32_t list = 0;
+    ASSERT_TRUE(Pick_BuildFilterList(DBT_NODE, 1, false, false, true, false, &list));
+    EXPECT_FALSE(IdList_Contains(DBT_ID_BITS, list, 12));   // constrained in TX only
+    EXPECT_TRUE(IdList_Contains(DBT_ID_BITS, list, 18));
+
+    // Between 10 and 20: a force of (6, 8, 0) passes, one of (0, 0, 25) does not
+    auto force = [&](int32_t id, int32_t node, double x, double y, double z) {
+        LoadRecord r{};
+        r.entity = node;
+        r.kind = 1;
+        r.dir[0] = r.dir[1] = r.dir[2] = 1;
+        r.value[0] = x;
+        r.value[1] = y;
+        r.value[2] = z;
+        ASSERT_TRUE(Put(DBT_LOAD, 2, id, &r));
+    };
+    force(1, 3, 6, 8, 0);
+    force(2, 4, 0, 0, 25);
+    f.loadAllSets = 0;
+    f.loadSet = 2;
+    f.loadType = 1;
+    f.magnitudeMode = 3;
+    f.minimum = 10;
+    f.maximum = 20;
+    Db_DeleteSet(DBT_ID_BITS, list);
+    ASSERT_TRUE(Pick_BuildFilterList(DBT_NODE, 1, false, false, false, true, &list));
+    EXPECT_TRUE(IdList_Contains(DBT_ID_BITS, list, 3));
+    EXPECT_FALSE(IdList_Contains(DBT_ID_BITS, list, 4));
+    Db_DeleteSet(DBT_ID_BITS, list);
+
+    struct Mode {
+        uint8_t mode;
+        double value;
+        bool passes;
+    } modes[] = {{0, -5, true}, {1, 20, true}, {1, 19.9, false}, {2, 10, true}, {2, 10.1, false},
+                 {3, 15, true}, {4, 15, false},  {4, 9.9, true},   {4, 20.1, true}};
+    for (const Mode& m : modes) {
+        f.magnitudeMode = m.mode;
+        EXPECT_EQ(Pick_LoadMagnitudeFilter(m.value), m.passes) << int(m.mode) << " " << m.value;
+    }
+
+    // a free-edge filter in a view without free edges leaves nothing to pick: a beep, no value
+    Pick_SetFreeEdgeFilter(true);
+    EXPECT_FALSE(Pick_BuildFilterList(DBT_NODE, 1, true, false, false, false, &list));
+    Click(11101, Pixel(1, 2, 0));
+    EXPECT_EQ(Text(dlg, 11101), "");
+    Pick_SetFreeEdgeFilter(false);
+    Pick_HighlightReset();
+}
+
+TEST_F(PickTest, WindowProcedureWheelActivationAndReleasedShift)
+{
+    // the wheel posts one zoom command per message, in for a forward turn
+    Win_SendMessage(view, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    Win_SendMessage(view, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<uint16_t>(-120)), 0);
+    std::vector<WPARAM> posted;
+    MSG m;
+    while (Win_PeekMessage(&m, view, WM_COMMAND, WM_COMMAND, PM_REMOVE)) posted.push_back(m.wParam);
+    EXPECT_EQ(posted, (std::vector<WPARAM>{VIEW_CMD_WHEEL_ZOOM_IN, VIEW_CMD_WHEEL_ZOOM_OUT}));
+
+    // a click during a command does not activate the view
+    EXPECT_EQ(Win_SendMessage(view, WM_MOUSEACTIVATE, 0, 0), 3);
+
+    // Shift let go before the button: the box is erased and nothing is selected
+    OpenNodeSelection(1);
+    Win_SetFocus(Win_GetDlgItem(dlg, 11101));
+    const POINT a = Pixel(-0.5, -0.5, 0), b = Pixel(4.5, 4.5, 0);
+    Win_PostMessage(view, WM_MOUSEMOVE, VIEW_MK_SHIFT, At(a));
+    Win_PostMessage(view, WM_LBUTTONDOWN, VIEW_MK_SHIFT | VIEW_MK_LBUTTON, At(a));
+    Win_PostMessage(view, WM_MOUSEMOVE, VIEW_MK_LBUTTON, At(b));
+    Win_PostMessage(view, WM_LBUTTONUP, 0, At(b));
+    Win_PumpMessages();
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(Pick_Feedback().shapeCode, 0);
 }
