@@ -20,6 +20,7 @@
 #include "input/pick_hit.h"
 #include "input/pick_nearest.h"
 #include "input/pick_region.h"
+#include "input/pick_solid_filter.h"
 #include "input/prg_recorder.h"
 #include "input/select_entities.h"
 #include "input/workplane.h"
@@ -65,6 +66,7 @@ struct Target {
     bool more = false;
     bool typeField = false, shapeField = false;
     bool faceField = false;
+    bool definitionSystems = false;   // the CSys field: definition systems of nodes and points
 };
 
 // The field kind of an entity field; false for controls that are not entity fields.
@@ -111,7 +113,10 @@ bool EntityTarget(int32_t id, Target* t)
         t->shapeField = id == PICKCTL_TYPE_423;
         return set(selType, 0, true);
     }
-    if (id == PICKCTL_CSYS || id == PICKCTL_OUTPUT_CSYS) return set(DBT_CSYS, DBT_CSYS, false);
+    if (id == PICKCTL_CSYS || id == PICKCTL_OUTPUT_CSYS) {
+        t->definitionSystems = id == PICKCTL_CSYS;
+        return set(DBT_CSYS, DBT_CSYS, false);
+    }
     if (id == PICKCTL_GROUP || id == PICKCTL_GROUP_B || id == PICKCTL_GROUP_C) return set(DBT_GROUP, DBT_GROUP, false);
     if (InRange(id, PICKCTL_LOAD_SET_FIRST, PICKCTL_LOAD_SET_LAST)) return set(DBT_LOAD_SET, DBT_LOAD_SET, false);
     if (InRange(id, PICKCTL_CONSTRAINT_SET_FIRST, PICKCTL_CONSTRAINT_SET_LAST))
@@ -185,6 +190,15 @@ int32_t Search(const Target& t, int32_t shape, bool hover, int32_t* highlightTyp
         *highlightType = DBT_ELEMENT;
         return found;
     }
+    case DBT_CURVE:
+        found = Pick_Curve(&v.ds, c.groupLimit, c.vx, c.vy, shape, hover, Pick_SolidFilter(), Pick_LoopBody());
+        *highlightType = DBT_CURVE;
+        *entity = found;
+        return found;
+    case DBT_CSYS:
+        return Pick_CoordSys(&v.ds, c.groupLimit, c.vx, c.vy, shape, hover, t.definitionSystems);
+    case DBT_TEXT:
+        return Pick_Text(&v.ds, c.groupLimit, c.px, c.py, shape, hover);
     default:
         return -1;   // kinds whose pickers this build does not offer
     }

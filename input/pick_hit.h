@@ -23,6 +23,19 @@ bool Pick_InsideConvexPolygon(const double (*p)[3], int32_t n, double x, double 
 // Depth of the plane of the first three corners under (x, y); 0 when seen edge-on.
 double Pick_PlaneDepthAtCursor(const double (*p)[3], double x, double y);
 bool Pick_NearSegment(const double a[3], const double b[3], double x, double y, double tolerance, double* depth);
+// Curves: the solid filter offers only solid-engine edges; a loop body only that solid's edges.
+int32_t Pick_Curve(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover,
+                   bool solidFilter, int32_t loopBody);
+// The distance from (x, y) to the polyline that draws a curve and the depth there; false when
+// the curve cannot be read or projected.
+bool Pick_CurveDistance(const ViewDrawState* ds, int32_t curveId, double x, double y, double* distance, double* depth);
+bool Pick_CurveScreenMiddle(const ViewDrawState* ds, int32_t curveId, double out[3]);
+// Coordinate systems: by their origins (from ID 3), or the system of the nearest node or point;
+// the answer may be 0, 1 or 2.
+int32_t Pick_CoordSys(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover,
+                      bool definitionSystems);
+// Texts by their pixel positions.
+int32_t Pick_Text(ViewDrawState* ds, int32_t groupLimit, int32_t px, int32_t py, int32_t shape, bool hover);
 // The corner slots of face or edge number `face` of a topology; their number, 0 when none.
 int32_t Pick_ElementFaceSlots(int32_t topology, int32_t face, int32_t slots[4]);
 // The attribute a Type field of the selection dialogs shows for a picked entity; -1 none.

@@ -9,6 +9,9 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/records/constraint_record.h"
+#include "core/records/csys_record.h"
+#include "core/records/curve_record.h"
+#include "core/records/point_record.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/material_record.h"
@@ -35,7 +38,7 @@
 namespace {
 
 const char* kPickDialogs = R"(
-7301 DIALOG 0, 0, 240, 120
+7301 DIALOG 0, 0, 240, 140
 STYLE WS_POPUP | WS_VISIBLE | WS_CAPTION
 CAPTION "Pick"
 BEGIN
@@ -48,6 +51,11 @@ BEGIN
     COMBOBOX 19508, 4, 54, 80, 60, CBS_DROPDOWN | WS_VSCROLL
     EDITTEXT 11220, 4, 72, 40, 12
     EDITTEXT 11131, 50, 72, 40, 12
+    EDITTEXT 11201, 4, 88, 40, 12
+    EDITTEXT 10201, 50, 88, 40, 12
+    EDITTEXT 10202, 96, 88, 40, 12
+    EDITTEXT 10203, 140, 88, 40, 12
+    COMBOBOX 19501, 4, 104, 80, 60, CBS_DROPDOWN | WS_VSCROLL
     DEFPUSHBUTTON "OK", IDOK, 190, 4, 40, 14
     PUSHBUTTON "Cancel", IDCANCEL, 190, 20, 40, 14
 END
@@ -601,4 +609,39 @@ TEST_F(PickTest, WindowProcedureWheelActivationAndReleasedShift)
     Win_PumpMessages();
     EXPECT_TRUE(Selected().empty());
     EXPECT_EQ(Pick_Feedback().shapeCode, 0);
+}
+
+TEST_F(PickTest, CurvesAndCoordinateSystems)
+{
+    // a line from (0, 4.5) to (4, 4.5) over the grid: a click near it fills the curve and the
+    // triplet after the curve field with the cursor position
+    PointRecord p{};
+    p.layer = 1;
+    p.x = 0;
+    p.y = 4.5;
+    ASSERT_TRUE(Put(DBT_POINT, SET_MAIN, 1, &p));
+    p.x = 4;
+    ASSERT_TRUE(Put(DBT_POINT, SET_MAIN, 2, &p));
+    CurveRecord line{};
+    line.kind = CURVE_LINE;
+    line.point[0] = 1;
+    line.point[1] = 2;
+    line.layer = 1;
+    ASSERT_TRUE(Put(DBT_CURVE, SET_MAIN, 6, &line));
+    Click(11201, Pixel(3, 4.4, 0));
+    EXPECT_EQ(Text(dlg, 11201), "6");
+    EXPECT_NEAR(std::stod(Text(dlg, 10201)), 3, 0.05);
+    EXPECT_NEAR(std::stod(Text(dlg, 10202)), 4.4, 0.05);
+
+    // the origin of system 5 nearer than any node: 5; nearer a node of definition system 0: 0
+    CsysRecord cs{};
+    cs.origin[0] = 2.5;
+    cs.origin[1] = 2.5;
+    cs.layer = 1;
+    std::strcpy(cs.title, "Local");
+    ASSERT_TRUE(Put(DBT_CSYS, SET_MAIN, 5, &cs));
+    Click(19501, Pixel(2.45, 2.5, 0));
+    EXPECT_EQ(Text(dlg, 19501).substr(0, 3), "5..");
+    Click(19501, Pixel(0.05, 0, 0));
+    EXPECT_EQ(Text(dlg, 19501).substr(0, 3), "0..");
 }
