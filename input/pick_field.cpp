@@ -67,6 +67,7 @@ struct Target {
     bool typeField = false, shapeField = false;
     bool faceField = false;
     bool definitionSystems = false;   // the CSys field: definition systems of nodes and points
+    bool withBoundary = false;        // surface fields that offer boundary surfaces
 };
 
 // The field kind of an entity field; false for controls that are not entity fields.
@@ -99,13 +100,16 @@ bool EntityTarget(int32_t id, Target* t)
         t->resultKind = 10;
         return set(DBT_MATERIAL, id == PICKCTL_MATERIAL ? 0 : DBT_MATERIAL, false);
     }
-    if (id == PICKCTL_SURF_OR_BOUNDARY || InRange(id, PICKCTL_SURF_FIRST, PICKCTL_SURF_LAST))
+    if (id == PICKCTL_SURF_OR_BOUNDARY || InRange(id, PICKCTL_SURF_FIRST, PICKCTL_SURF_LAST)) {
+        t->withBoundary = id == PICKCTL_SURF_OR_BOUNDARY;
         return set(DBT_SURFACE, 0, false);
+    }
     if (InRange(id, PICKCTL_VOL_FIRST, PICKCTL_VOL_LAST)) return set(DBT_VOLUME, 0, false);
     if (InRange(id, PICKCTL_TEXT_FIRST, PICKCTL_TEXT_LAST)) return set(DBT_TEXT, DBT_TEXT, false);
     if (InRange(id, PICKCTL_SOLID_FIRST, PICKCTL_SOLID_LAST)) return set(DBT_SOLID, 0, false);
     if (InRange(id, PICKCTL_BOUNDARY_FIRST, PICKCTL_BOUNDARY_LAST)) return set(DBT_BOUNDARY, 0, false);
     if (id == PICKCTL_SOLID_OR_VOLUME) return set(DBT_SOLID_VOLUME, 0, false);
+    t->withBoundary = id == PICKCTL_SEL_ID || id == PICKCTL_SEL_TO || id == PICKCTL_ENTITY_ID;
     if (id == PICKCTL_SEL_ID) return set(selType, 0, true);
     if (id == PICKCTL_SEL_TO || id == PICKCTL_ENTITY_ID) return set(selType, 0, false);
     if (id == PICKCTL_TYPE_45 || id == PICKCTL_TYPE_423) {
@@ -193,6 +197,23 @@ int32_t Search(const Target& t, int32_t shape, bool hover, int32_t* highlightTyp
     case DBT_CURVE:
         found = Pick_Curve(&v.ds, c.groupLimit, c.vx, c.vy, shape, hover, Pick_SolidFilter(), Pick_LoopBody());
         *highlightType = DBT_CURVE;
+        *entity = found;
+        return found;
+    case DBT_SURFACE:
+        found = Pick_Surface(&v.ds, c.groupLimit, c.vx, c.vy, shape, hover, 0,
+                             t.withBoundary);
+        *highlightType = DBT_SURFACE;
+        *entity = found;
+        return found;
+    case DBT_VOLUME:
+    case DBT_SOLID_VOLUME:
+        found = Pick_Volume(&v.ds, c.groupLimit, c.vx, c.vy, shape, hover);
+        *highlightType = type;
+        *entity = found;
+        return found;
+    case DBT_CONTACT_SEGMENT:
+        found = Pick_ContactSegment(&v.ds, c.vx, c.vy, shape, hover);
+        *highlightType = DBT_CONTACT_SEGMENT;
         *entity = found;
         return found;
     case DBT_CSYS:

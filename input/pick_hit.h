@@ -36,6 +36,22 @@ int32_t Pick_CoordSys(ViewDrawState* ds, int32_t groupLimit, double x, double y,
                       bool definitionSystems);
 // Texts by their pixel positions.
 int32_t Pick_Text(ViewDrawState* ds, int32_t groupLimit, int32_t px, int32_t py, int32_t shape, bool hover);
+// Surfaces: restrictList a bit set (DBT_ID_BITS) of the surfaces offered, 0 all; boundary
+// surfaces only withBoundary.
+int32_t Pick_Surface(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover,
+                     int32_t restrictList, bool withBoundary);
+bool Pick_SurfaceScreenCentre(const ViewDrawState* ds, int32_t surfaceId, double out[3]);
+bool Pick_SurfaceUnderCursor(const ViewDrawState* ds, int32_t surfaceId, double x, double y, double* key);
+// Volumes through their faces: the faces of the candidate volumes as a bit set, and the first
+// volume that has a surface among its faces and passes the selection.
+int32_t Pick_Volume(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover);
+int32_t Pick_CollectSolidSurfaces(const ViewDrawState* ds, int32_t groupLimit, int32_t shape);
+int32_t Pick_VolumeOfSurface(int32_t surfaceId, int32_t shape);
+// Contact segments by the centres of their entries (no group limit).
+struct ContactSegmentEntry;
+int32_t Pick_ContactSegment(ViewDrawState* ds, double x, double y, int32_t shape, bool hover);
+bool Pick_SegmentEntryCentre(const ViewDrawState* ds, const ContactSegmentEntry* entry, double out[3]);
+bool Pick_SegmentCentroid(const ViewDrawState* ds, int32_t segmentId, double out[3], double projected[3]);
 // The corner slots of face or edge number `face` of a topology; their number, 0 when none.
 int32_t Pick_ElementFaceSlots(int32_t topology, int32_t face, int32_t slots[4]);
 // The attribute a Type field of the selection dialogs shows for a picked entity; -1 none.

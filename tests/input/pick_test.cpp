@@ -12,6 +12,7 @@
 #include "core/records/csys_record.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
+#include "core/records/surface_record.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/material_record.h"
@@ -51,6 +52,7 @@ BEGIN
     COMBOBOX 19508, 4, 54, 80, 60, CBS_DROPDOWN | WS_VSCROLL
     EDITTEXT 11220, 4, 72, 40, 12
     EDITTEXT 11131, 50, 72, 40, 12
+    EDITTEXT 11251, 96, 72, 40, 12
     EDITTEXT 11201, 4, 88, 40, 12
     EDITTEXT 10201, 50, 88, 40, 12
     EDITTEXT 10202, 96, 88, 40, 12
@@ -644,4 +646,42 @@ TEST_F(PickTest, CurvesAndCoordinateSystems)
     EXPECT_EQ(Text(dlg, 19501).substr(0, 3), "5..");
     Click(19501, Pixel(0.05, 0, 0));
     EXPECT_EQ(Text(dlg, 19501).substr(0, 3), "0..");
+}
+
+TEST_F(PickTest, SurfacesByTheirCentreAndUnderTheCursor)
+{
+    // two flat squares over the grid, the second one higher (nearer the viewer)
+    auto square = [&](int32_t sid, double x0, double z) {
+        const double xy[4][2] = {{x0, 0}, {x0 + 2, 0}, {x0 + 2, 2}, {x0, 2}};
+        for (int32_t k = 0; k < 4; k++) {
+            PointRecord p{};
+            p.layer = 1;
+            p.x = xy[k][0];
+            p.y = xy[k][1];
+            p.z = z;
+            ASSERT_TRUE(Put(DBT_POINT, SET_MAIN, sid * 10 + k, &p));
+        }
+        SurfaceRecord s{};
+        s.kind = SURF_BILINEAR;
+        s.layer = 1;
+        s.divisionsS = s.divisionsT = 2;
+        for (int32_t k = 0; k < 4; k++) {
+            CurveRecord c{};
+            c.kind = CURVE_LINE;
+            c.layer = 1;
+            c.point[0] = sid * 10 + k;
+            c.point[1] = sid * 10 + (k + 1) % 4;
+            ASSERT_TRUE(Put(DBT_CURVE, SET_MAIN, sid * 10 + k, &c));
+            s.curve[k] = sid * 10 + k;
+        }
+        ASSERT_TRUE(Put(DBT_SURFACE, SET_MAIN, sid, &s));
+    };
+    square(1, 0, 0);
+    square(2, 1, 1);
+    Click(11251, Pixel(0.9, 1, 0));
+    EXPECT_EQ(Text(dlg, 11251), "1");
+    Pick_SetMode(PICK_FRONT);
+    Click(11251, Pixel(1.5, 1, 0));   // over both: the higher square
+    EXPECT_EQ(Text(dlg, 11251), "2");
+    Pick_SetMode(PICK_NORMAL);
 }
