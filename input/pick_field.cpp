@@ -389,6 +389,7 @@ void Pick_IntoDialogField(bool proceed, int32_t shape, bool hover)
         }
         id = Win_GetDlgCtrlID(control);
     }
+    Pick_SetServedDialog(dlg);
     PickCursor& c = Pick_Cursor();
     double local[3] = {c.x, c.y, c.z};
     Csys_PointFromGlobal(Def_ActiveCsys(), &local[0], &local[1], &local[2]);

@@ -16,6 +16,7 @@
 #include "editing/groups/group_codes.h"
 #include "input/dialog_runner.h"
 #include "input/pick_feedback.h"
+#include "input/pick_highlight.h"
 #include "input/pick_region.h"
 #include "input/select_entities.h"
 #include "platform/gdi/gdi.h"
@@ -37,6 +38,7 @@ struct NearestState {
     std::vector<PickCandidate> candidates;
     int32_t highlightType = 0;
     HWND listDialog = 0;
+    HWND served = 0;      // the dialog the pick fills, owner of the Select list
     int32_t chosen = 0;   // list position + 1 after OK
 };
 NearestState s_near;
@@ -196,6 +198,7 @@ int32_t Pick_FindNearest(ViewDrawState* ds, int32_t type, int32_t viewId, int32_
 }
 
 void Pick_ClearCandidates() { s_near.candidates.clear(); }
+void Pick_SetServedDialog(HWND dlg) { s_near.served = dlg; }
 void Pick_AddCandidate(const PickCandidate& c) { s_near.candidates.push_back(c); }
 int32_t Pick_CandidateCount() { return static_cast<int32_t>(s_near.candidates.size()); }
 int32_t Pick_CandidateHighlightType() { return s_near.highlightType; }
@@ -212,7 +215,7 @@ int32_t Pick_ChooseCandidate(int32_t entityType, int32_t* entityId, bool hover)
     if (list.size() == 1 || Pick_Mode() == PICK_FRONT || hover) {
         index = 0;
     } else {
-        HWND owner = Dlg_HookState()->currentDialog;
+        HWND owner = s_near.served;
         if (owner != 0 && Win_IsWindow(owner)) {
             s_near.chosen = 0;
             if (Dlg_Modal(owner, DLG_CANDIDATES, Pick_CandidateListProc) == IDOK && s_near.chosen > 0 &&
@@ -240,23 +243,31 @@ intptr_t Pick_CandidateListProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             std::snprintf(text, sizeof text, "%ld", static_cast<long>(c.entityId));
             Win_SendMessage(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
         }
+        Pick_FitCandidateList(dlg);
         Dlg_InitPlacement(dlg, 2, 2);
         Win_SendMessage(box, LB_SETCURSEL, 0, 0);
         s_near.listDialog = dlg;
+        Pick_HighlightCandidate(dlg);
         return 1;
     }
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
+        if (id == CANDIDATE_LIST && HIWORD(w) == LBN_SELCHANGE) {
+            Pick_HighlightCandidate(dlg);
+            return 1;
+        }
         if (id == IDOK || (id == CANDIDATE_LIST && HIWORD(w) == LBN_DBLCLK)) {
             const LRESULT sel = Win_SendMessage(Win_GetDlgItem(dlg, CANDIDATE_LIST), LB_GETCURSEL, 0, 0);
             s_near.chosen = sel >= 0 ? static_cast<int32_t>(sel) + 1 : 0;
             s_near.listDialog = 0;
+            Pick_HighlightUnderCursor(0, 0, 0, 0, true);
             Win_EndDialog(dlg, IDOK);
             return 1;
         }
         if (id == IDCANCEL) {
             s_near.listDialog = 0;
+            Pick_HighlightUnderCursor(0, 0, 0, 0, true);
             Win_EndDialog(dlg, IDCANCEL);
             return 1;
         }
@@ -270,11 +281,52 @@ intptr_t Pick_CandidateListProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const LRESULT n = Win_SendMessage(box, LB_GETCOUNT, 0, 0);
         const LRESULT sel = Win_SendMessage(box, LB_GETCURSEL, 0, 0);
         if (n > 0) Win_SendMessage(box, LB_SETCURSEL, (sel + 1) % n, 0);
+        Pick_HighlightCandidate(dlg);
+        return 1;
+    }
+    case WM_MOUSEWHEEL: {   // towards the user one item up, away one down, no wrapping
+        HWND box = Win_GetDlgItem(dlg, CANDIDATE_LIST);
+        const LRESULT n = Win_SendMessage(box, LB_GETCOUNT, 0, 0);
+        const LRESULT sel = Win_SendMessage(box, LB_GETCURSEL, 0, 0);
+        const LRESULT next = static_cast<int16_t>(HIWORD(w)) < 0 ? sel - 1 : sel + 1;
+        if (next >= 0 && next < n) {
+            Win_SendMessage(box, LB_SETCURSEL, static_cast<WPARAM>(next), 0);
+            Pick_HighlightCandidate(dlg);
+        }
         return 1;
     }
     default:
         return 0;
     }
+}
+
+void Pick_FitCandidateList(HWND dlg)
+{
+    HWND box = Win_GetDlgItem(dlg, CANDIDATE_LIST);
+    if (box == 0) return;
+    const LRESULT n = Win_SendMessage(box, LB_GETCOUNT, 0, 0);
+    constexpr int32_t item = 13;   // the row height of the window layer's list boxes
+    RECT r;
+    Win_GetWindowRect(box, &r);
+    const int32_t height = r.bottom - r.top;
+    const int32_t wanted = static_cast<int32_t>(n * item + 2);
+    if (wanted >= height) return;
+    const int32_t shrink = height - wanted;
+    POINT origin{r.left, r.top};
+    Win_ScreenToClient(dlg, &origin);
+    Win_MoveWindow(box, origin.x, origin.y, r.right - r.left, wanted, false);
+    for (int32_t id : {IDOK, IDCANCEL}) {
+        HWND b = Win_GetDlgItem(dlg, id);
+        if (b == 0) continue;
+        RECT br;
+        Win_GetWindowRect(b, &br);
+        POINT p{br.left, br.top};
+        Win_ScreenToClient(dlg, &p);
+        Win_MoveWindow(b, p.x, p.y - shrink, br.right - br.left, br.bottom - br.top, false);
+    }
+    RECT dr;
+    Win_GetWindowRect(dlg, &dr);
+    Win_MoveWindow(dlg, dr.left, dr.top, dr.right - dr.left, dr.bottom - dr.top - shrink, false);
 }
 
 bool Pick_ShouldAbort(const ViewDrawState* ds)

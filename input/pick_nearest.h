@@ -34,12 +34,16 @@ int32_t Pick_SnapNearest(const ViewDrawState* ds, int32_t type, double u, double
 // Whether an entity on this layer may be picked in the drawing's view.
 bool Pick_LayerPickable(const ViewDrawState* ds, int32_t layer);
 
+// The dialog a pick fills: the Select list runs over it while it exists.
+void Pick_SetServedDialog(HWND dlg);
 void Pick_ClearCandidates();
 void Pick_AddCandidate(const PickCandidate& c);
 int32_t Pick_CandidateCount();
 // The choice among the candidates: the chosen value ID or -1; the entity ID into *entityId.
 int32_t Pick_ChooseCandidate(int32_t entityType, int32_t* entityId, bool hover);
 intptr_t Pick_CandidateListProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+// Shrinks the list to its items and moves OK and Cancel up by as much.
+void Pick_FitCandidateList(HWND dlg);
 // The Select list while it runs (the views forward clicks to it), else 0.
 HWND Pick_CandidateDialog();
 int32_t Pick_CandidateHighlightType();

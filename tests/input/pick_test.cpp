@@ -685,3 +685,20 @@ TEST_F(PickTest, SurfacesByTheirCentreAndUnderTheCursor)
     EXPECT_EQ(Text(dlg, 11251), "2");
     Pick_SetMode(PICK_NORMAL);
 }
+
+TEST_F(PickElementTest, QueryListsBothQuadsNearerFirstAndARightClickMovesOn)
+{
+    // the Select list opens over both quads with the nearer one selected; a right click in the
+    // view moves to the other, a left click takes it
+    Pick_SetMode(PICK_QUERY);
+    const POINT middle = Pixel(1.5, 1.5, 0);
+    Win_SetFocus(Win_GetDlgItem(dlg, 11131));
+    Win_PostMessage(view, WM_MOUSEMOVE, 0, At(middle));
+    Win_PostMessage(view, WM_LBUTTONDOWN, VIEW_MK_LBUTTON, At(middle));
+    Win_PostMessage(view, WM_RBUTTONUP, 0, At(middle));
+    Win_PostMessage(view, WM_LBUTTONDOWN, VIEW_MK_LBUTTON, At(middle));
+    Win_PumpMessages();
+    EXPECT_EQ(Text(dlg, 11131), "1");
+    EXPECT_EQ(Pick_CandidateDialog(), 0u);
+    Pick_SetMode(PICK_NORMAL);
+}
