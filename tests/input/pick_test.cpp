@@ -53,6 +53,8 @@ BEGIN
     EDITTEXT 11220, 4, 72, 40, 12
     EDITTEXT 11131, 50, 72, 40, 12
     EDITTEXT 11251, 96, 72, 40, 12
+    EDITTEXT 19103, 140, 72, 40, 12
+    PUSHBUTTON "More", 12505, 190, 40, 40, 14
     EDITTEXT 11201, 4, 88, 40, 12
     EDITTEXT 10201, 50, 88, 40, 12
     EDITTEXT 10202, 96, 88, 40, 12
@@ -65,7 +67,12 @@ END
 
 bool s_running = true;
 
-intptr_t PlainProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG ? 1 : 0; }
+int32_t s_morePresses = 0;
+intptr_t PlainProc(HWND, UINT msg, WPARAM w, LPARAM)
+{
+    if (msg == WM_COMMAND && LOWORD(w) == 12505) s_morePresses++;
+    return msg == WM_INITDIALOG ? 1 : 0;
+}
 
 std::string Text(HWND dlg, int32_t id)
 {
@@ -701,4 +708,13 @@ TEST_F(PickElementTest, QueryListsBothQuadsNearerFirstAndARightClickMovesOn)
     EXPECT_EQ(Text(dlg, 11131), "1");
     EXPECT_EQ(Pick_CandidateDialog(), 0u);
     Pick_SetMode(PICK_NORMAL);
+}
+
+TEST_F(PickElementTest, TypeFieldOfTheShapeChoiceTakesTopologyPlusOneAndPressesMore)
+{
+    Sel_State().entityType = DBT_ELEMENT;
+    s_morePresses = 0;
+    Click(19103, Pixel(1.5, 1.5, 0));
+    EXPECT_EQ(Text(dlg, 19103), "5");   // a quadrilateral of topology 4
+    EXPECT_EQ(s_morePresses, 1);
 }
