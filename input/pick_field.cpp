@@ -211,6 +211,11 @@ int32_t Search(const Target& t, int32_t shape, bool hover, int32_t* highlightTyp
         *highlightType = type;
         *entity = found;
         return found;
+    case DBT_BOUNDARY:
+        found = Pick_Boundary(&v.ds, c.groupLimit, c.vx, c.vy, shape, hover);
+        *highlightType = DBT_BOUNDARY;
+        *entity = found;
+        return found;
     case DBT_CONTACT_SEGMENT:
         found = Pick_ContactSegment(&v.ds, c.vx, c.vy, shape, hover);
         *highlightType = DBT_CONTACT_SEGMENT;

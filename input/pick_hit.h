@@ -47,6 +47,9 @@ bool Pick_SurfaceUnderCursor(const ViewDrawState* ds, int32_t surfaceId, double 
 int32_t Pick_Volume(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover);
 int32_t Pick_CollectSolidSurfaces(const ViewDrawState* ds, int32_t groupLimit, int32_t shape);
 int32_t Pick_VolumeOfSurface(int32_t surfaceId, int32_t shape);
+// Boundaries by the mean of the projected defining points of their curves.
+int32_t Pick_Boundary(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover);
+bool Pick_BoundaryDistance(const ViewDrawState* ds, int32_t boundaryId, double x, double y, double* distance);
 // Contact segments by the centres of their entries (no group limit).
 struct ContactSegmentEntry;
 int32_t Pick_ContactSegment(ViewDrawState* ds, double x, double y, int32_t shape, bool hover);

@@ -227,9 +227,14 @@ int32_t Pick_Surface(ViewDrawState* ds, int32_t groupLimit, double x, double y, 
                 Pick_AddCandidate(PickCandidate{static_cast<float>(key), id, id, DBT_SURFACE});
             return;
         }
-        double c[3];
-        if (!Pick_SurfaceScreenCentre(ds, id, c)) return;
-        const double d = std::fabs(c[0] - x) + std::fabs(c[1] - y);
+        double d = 0;
+        if (s.kind == SURF_BOUNDARY) {
+            if (!Pick_BoundaryDistance(ds, id, x, y, &d)) return;
+        } else {
+            double c[3];
+            if (!Pick_SurfaceScreenCentre(ds, id, c)) return;
+            d = std::fabs(c[0] - x) + std::fabs(c[1] - y);
+        }
         if (d < best && passes(id, 0)) {
             best = d;
             result = id;
@@ -407,5 +412,109 @@ int32_t Pick_ContactSegment(ViewDrawState* ds, double x, double y, int32_t shape
         }
     }
     if (shape == 0 && result > 0 && !hover) Pick_DrawMarker(ds, mark[0], mark[1]);
+    return result;
+}
+
+namespace {
+
+// The projected defining points of a boundary's curves, walked in order until an empty entry or
+// the curve that closes the boundary; false when a point cannot be projected.
+bool BoundaryPoints(const ViewDrawState* ds, const BoundaryRecord& b, bool regionSlots,
+                    std::vector<std::array<double, 3>>* pts, std::vector<int32_t>* curves)
+{
+    for (int32_t i = 0; i < BOUNDARY_MAX_CURVES && b.curve[i] > 0; i++) {
+        curves->push_back(b.curve[i]);
+        CurveRecord c;
+        BsplineRecord bs{};
+        if (!Curve_ReadById(b.curve[i], &c, &bs)) return false;
+        auto add = [&](int32_t pointId) {
+            std::array<double, 3> p{};
+            if (!ProjectPoint(ds, pointId, p.data())) return false;
+            pts->push_back(p);
+            return true;
+        };
+        if (c.kind == CURVE_BSPLINE) {
+            for (int32_t k = 0; k < bs.count && k < BSPLINE_MAX_POINTS; k++)
+                if (bs.point[k] > 0 && !add(bs.point[k])) return false;
+        } else if (regionSlots) {
+            const int32_t last = Curve_LastPointSlot(c.kind);
+            for (int32_t k = 0; k <= last && k < CURVE_POINT_SLOTS; k++)
+                if (c.point[k] > 0 && !add(c.point[k])) return false;
+        } else {
+            const int32_t first = c.kind == CURVE_ARC || c.kind == CURVE_CIRCLE ? 1 : 0;
+            for (int32_t k = first; k < CURVE_POINT_SLOTS && c.point[k] > 0; k++)
+                if (!add(c.point[k])) return false;
+        }
+        if (b.curveFlags[i] & BND_LOOP_LAST) break;
+    }
+    return !pts->empty();
+}
+
+void MarkBoundaryCurves(const ViewDrawState* ds, const std::vector<int32_t>& curves)
+{
+    for (int32_t c : curves) {
+        double m[3];
+        if (Pick_CurveScreenMiddle(ds, c, m)) Pick_DrawMarker(ds, m[0], m[1]);
+    }
+}
+
+}  // namespace
+
+bool Pick_BoundaryDistance(const ViewDrawState* ds, int32_t boundaryId, double x, double y, double* distance)
+{
+    BoundaryRecord b;
+    if (!Read(DBT_BOUNDARY, SET_MAIN, boundaryId, &b)) return false;
+    std::vector<std::array<double, 3>> pts;
+    std::vector<int32_t> curves;
+    if (!BoundaryPoints(ds, b, false, &pts, &curves)) return false;
+    double mean[2] = {0, 0};
+    for (const auto& p : pts) {
+        mean[0] += p[0];
+        mean[1] += p[1];
+    }
+    mean[0] /= pts.size();
+    mean[1] /= pts.size();
+    *distance = std::hypot(mean[0] - x, mean[1] - y);
+    return true;
+}
+
+int32_t Pick_Boundary(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover)
+{
+    (void)groupLimit;   // boundaries belong to no group category
+    const SelectionState& sel = Sel_State();
+    const bool allInside = Pick_AllInside();
+    double best = PICK_FAR;
+    int32_t result = -1;
+    std::vector<int32_t> resultCurves;
+    int32_t walked = 0;
+    for (int32_t id = Db_NextId(0, DBT_BOUNDARY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_BOUNDARY, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        if (hover && ++walked % 100 == 0 && Pick_ShouldAbort(ds)) return -1;
+        BoundaryRecord b;
+        if (!Read(DBT_BOUNDARY, SET_MAIN, id, &b)) continue;
+        std::vector<std::array<double, 3>> pts;
+        std::vector<int32_t> curves;
+        if (shape != 0) {
+            const bool all = BoundaryPoints(ds, b, true, &pts, &curves);
+            int32_t in = 0;
+            for (const auto& p : pts)
+                if (Pick_InsideShape(shape, p[0], p[1])) in++;
+            const bool take = allInside ? (all && in == static_cast<int32_t>(pts.size())) : in > 0;
+            if (take && Pick_PassesSelectionState(id, sel.rangeType, sel.rangeList, sel.addMode, shape)) {
+                IdList_Add(DBT_ID_BITS, PICK_SET_RESULT, id);
+                result = id;
+                if (!hover) MarkBoundaryCurves(ds, curves);
+            }
+            continue;
+        }
+        double d = 0;
+        if (!Pick_BoundaryDistance(ds, id, x, y, &d)) continue;
+        if (d < best && Pick_PassesSelectionState(id, sel.rangeType, sel.rangeList, sel.addMode, 0)) {
+            best = d;
+            result = id;
+            BoundaryPoints(ds, b, false, &pts, &resultCurves);
+        }
+    }
+    if (shape == 0 && result > 0 && !hover) MarkBoundaryCurves(ds, resultCurves);
     return result;
 }

@@ -54,6 +54,7 @@ BEGIN
     EDITTEXT 11131, 50, 72, 40, 12
     EDITTEXT 11251, 96, 72, 40, 12
     EDITTEXT 19103, 140, 72, 40, 12
+    EDITTEXT 11280, 190, 88, 40, 12
     PUSHBUTTON "More", 12505, 190, 40, 40, 14
     EDITTEXT 11201, 4, 88, 40, 12
     EDITTEXT 10201, 50, 88, 40, 12
@@ -639,6 +640,12 @@ TEST_F(PickTest, CurvesAndCoordinateSystems)
     ASSERT_TRUE(Put(DBT_CURVE, SET_MAIN, 6, &line));
     Click(11201, Pixel(3, 4.4, 0));
     EXPECT_EQ(Text(dlg, 11201), "6");
+    BoundaryRecord b{};
+    b.curve[0] = 6;
+    b.curveFlags[0] = BND_LOOP_LAST;
+    ASSERT_TRUE(Put(DBT_BOUNDARY, SET_MAIN, 4, &b));
+    Click(11280, Pixel(2, 4.4, 0));   // the mean of the line's ends
+    EXPECT_EQ(Text(dlg, 11280), "4");
     EXPECT_NEAR(std::stod(Text(dlg, 10201)), 3, 0.05);
     EXPECT_NEAR(std::stod(Text(dlg, 10202)), 4.4, 0.05);
 
