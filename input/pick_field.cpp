@@ -206,8 +206,11 @@ int32_t Search(const Target& t, int32_t shape, bool hover, int32_t* highlightTyp
         *entity = found;
         return found;
     case DBT_VOLUME:
+    case DBT_SOLID:
     case DBT_SOLID_VOLUME:
-        found = Pick_Volume(&v.ds, c.groupLimit, c.vx, c.vy, shape, hover);
+        found = type == DBT_VOLUME  ? Pick_Volume(&v.ds, c.groupLimit, c.vx, c.vy, shape, hover)
+                : type == DBT_SOLID ? Pick_Solid(&v.ds, c.groupLimit, c.vx, c.vy, shape, hover)
+                                    : Pick_SolidOrVolume(&v.ds, c.groupLimit, c.vx, c.vy, shape, hover);
         *highlightType = type;
         *entity = found;
         return found;

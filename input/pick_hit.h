@@ -42,11 +42,15 @@ int32_t Pick_Surface(ViewDrawState* ds, int32_t groupLimit, double x, double y, 
                      int32_t restrictList, bool withBoundary);
 bool Pick_SurfaceScreenCentre(const ViewDrawState* ds, int32_t surfaceId, double out[3]);
 bool Pick_SurfaceUnderCursor(const ViewDrawState* ds, int32_t surfaceId, double x, double y, double* key);
-// Volumes through their faces: the faces of the candidate volumes as a bit set, and the first
-// volume that has a surface among its faces and passes the selection.
+// Volumes, solids and solid-or-volume entries through their faces: the faces of the candidate
+// owners (type 6, 39 or 53) as a bit set, and the owner of a picked face that passes the selection
+// (a volume: the first that has it among its faces; a solid: the body the engine names).
 int32_t Pick_Volume(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover);
-int32_t Pick_CollectSolidSurfaces(const ViewDrawState* ds, int32_t groupLimit, int32_t shape);
+int32_t Pick_Solid(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover);
+int32_t Pick_SolidOrVolume(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover);
+int32_t Pick_CollectSolidSurfaces(const ViewDrawState* ds, int32_t groupLimit, int32_t ownerType, int32_t shape);
 int32_t Pick_VolumeOfSurface(int32_t surfaceId, int32_t shape);
+int32_t Pick_SolidOfSurface(int32_t surfaceId, int32_t shape);
 // Boundaries by the mean of the projected defining points of their curves.
 int32_t Pick_Boundary(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover);
 bool Pick_BoundaryDistance(const ViewDrawState* ds, int32_t boundaryId, double x, double y, double* distance);

@@ -19,6 +19,10 @@
 #include "editing/groups/group_codes.h"
 #include "geometry/curve_eval.h"
 #include "geometry/surf_definition.h"
+#include "geometry/topology.h"
+#include "core/records/solid_record.h"
+#include "input/pick_solid_filter.h"
+#include "solids/solid_engine.h"
 #include "input/pick_hit.h"
 #include "input/pick_nearest.h"
 #include "input/pick_region.h"
@@ -262,34 +266,82 @@ int32_t Pick_VolumeOfSurface(int32_t surfaceId, int32_t shape)
     return -1;
 }
 
-int32_t Pick_CollectSolidSurfaces(const ViewDrawState* ds, int32_t groupLimit, int32_t shape)
+int32_t Pick_SolidOfSurface(int32_t surfaceId, int32_t shape)
+{
+    SurfaceRecord s;
+    if (!Read(DBT_SURFACE, SET_MAIN, surfaceId, &s) || s.kind != SURF_SOLID_FACE) return -1;
+    const SolidEngine* engine = Kernel_EngineTable(s.engineIndex);
+    if (engine == nullptr || engine->getBodyUsing == nullptr) return -1;
+    const int32_t solid = engine->getBodyUsing(s.faceHandle);
+    if (solid <= 0) return -1;   // the engine cannot name the owner
+    const SelectionState& sel = Sel_State();
+    if (!Pick_PassesSelectionState(solid, sel.rangeType, sel.rangeList, sel.addMode, shape)) return -1;
+    if (Pick_SolidFilter()) {
+        // a solid body is neither a sheet nor a wire
+        SolidRecord r;
+        if (!Read(DBT_SOLID, SET_MAIN, solid, &r)) return -1;
+        if ((engine->isBodySheet != nullptr && engine->isBodySheet(r.bodyHandle)) ||
+            (engine->isBodyWire != nullptr && engine->isBodyWire(r.bodyHandle)))
+            return -1;
+    }
+    return solid;
+}
+
+int32_t Pick_CollectSolidSurfaces(const ViewDrawState* ds, int32_t groupLimit, int32_t ownerType, int32_t shape)
 {
     const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_NEXT, PICK_SET_RESULT);
     const int32_t list = Id_IsNone(set) ? PICK_SET_RESULT + 1 : set;
     Db_DeleteSet(DBT_ID_BITS, list);
     const SelectionState& sel = Sel_State();
+    auto addFaces = [&](int32_t owner) {
+        int32_t flag = 0, count = 0;
+        int32_t* faces = nullptr;
+        if (!Vol_GetSurfaces(owner, &flag, &count, &faces)) return;
+        for (int32_t i = 0; i < count; i++)
+            if (faces[i] > 0) IdList_Add(DBT_ID_BITS, list, faces[i]);
+        Vol_FreeSurfaces(flag, faces);
+    };
+    if (sel.open && sel.addMode == 0 && sel.rangeList > 0) {
+        // Remove mode: only the owners already selected can be taken away
+        Pick_BuildSelectionState(sel.rangeType, sel.rangeList);
+        for (int32_t id = IdList_Next(DBT_ID_BITS, PICK_SET_SELECTED, -1); !Id_IsNone(id);
+             id = IdList_Next(DBT_ID_BITS, PICK_SET_SELECTED, id))
+            addFaces(id);
+        return list;
+    }
     int32_t group = 0;
-    if (groupLimit > 0 && ds->group != nullptr) group = ds->group->listSet[GCAT_VOLUME];
-    for (int32_t v = group > 0 ? IdList_Next(DBT_GROUP_LIST, group, -1)
-                               : Db_NextId(0, DBT_VOLUME, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
-         !Id_IsNone(v);
-         v = group > 0 ? IdList_Next(DBT_GROUP_LIST, group, v) : Db_NextId(0, DBT_VOLUME, DB_SEEK_NEXT, SET_MAIN, v, 1)) {
-        VolumeRecord r;
-        if (!Read(DBT_VOLUME, SET_MAIN, v, &r)) continue;
-        if (shape == 0 && !Pick_PassesSelectionState(v, sel.rangeType, sel.rangeList, sel.addMode, 0)) continue;
-        for (int32_t f : r.surface)
-            if (f > 0) IdList_Add(DBT_ID_BITS, list, f);
+    if (groupLimit > 0 && ds->group != nullptr)
+        group = ds->group->listSet[ownerType == DBT_SOLID ? GCAT_SOLID : GCAT_VOLUME];
+    for (int32_t id = group > 0 ? IdList_Next(DBT_GROUP_LIST, group, -1)
+                                : Db_NextId(0, DBT_SOLID_VOLUME, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+         !Id_IsNone(id);
+         id = group > 0 ? IdList_Next(DBT_GROUP_LIST, group, id)
+                        : Db_NextId(0, DBT_SOLID_VOLUME, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        SolidVolumeEntry e;
+        if (!Read(DBT_SOLID_VOLUME, SET_MAIN, id, &e)) continue;
+        if (ownerType != DBT_SOLID_VOLUME && e.ownerType != ownerType) continue;
+        if (shape == 0 && !Pick_PassesSelectionState(id, sel.rangeType, sel.rangeList, sel.addMode, 0)) continue;
+        addFaces(id);
     }
     return list;
 }
 
-int32_t Pick_Volume(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover)
+int32_t Pick_OwnerOfSurface(int32_t ownerType, int32_t surfaceId, int32_t shape)
 {
-    const int32_t faces = Pick_CollectSolidSurfaces(ds, groupLimit, shape);
+    if (ownerType == DBT_VOLUME) return Pick_VolumeOfSurface(surfaceId, shape);
+    if (ownerType == DBT_SOLID) return Pick_SolidOfSurface(surfaceId, shape);
+    const int32_t v = Pick_VolumeOfSurface(surfaceId, shape);
+    return v > 0 ? v : Pick_SolidOfSurface(surfaceId, shape);
+}
+
+int32_t Pick_Owner(ViewDrawState* ds, int32_t ownerType, int32_t groupLimit, double x, double y, int32_t shape,
+                   bool hover)
+{
+    const int32_t faces = Pick_CollectSolidSurfaces(ds, groupLimit, ownerType, shape);
     int32_t result = -1;
     if (shape == 0) {
         const int32_t surface = Pick_Surface(ds, 0, x, y, 0, hover, faces, false);
-        result = surface > 0 ? Pick_VolumeOfSurface(surface, 0) : -1;
+        result = surface > 0 ? Pick_OwnerOfSurface(ownerType, surface, 0) : -1;
     } else {
         // the faces inside become their owners; only owners stay in the region result
         Pick_Surface(ds, 0, x, y, shape, hover, faces, false);
@@ -298,16 +350,31 @@ int32_t Pick_Volume(ViewDrawState* ds, int32_t groupLimit, double x, double y, i
         IdList_Assign(DBT_ID_BITS, PICK_SET_RESULT, picked);
         Db_DeleteSet(DBT_ID_BITS, PICK_SET_RESULT);
         for (int32_t s = IdList_Next(DBT_ID_BITS, picked, -1); !Id_IsNone(s); s = IdList_Next(DBT_ID_BITS, picked, s)) {
-            const int32_t v = Pick_VolumeOfSurface(s, shape);
-            if (v > 0) {
-                IdList_Add(DBT_ID_BITS, PICK_SET_RESULT, v);
-                result = v;
+            const int32_t owner = Pick_OwnerOfSurface(ownerType, s, shape);
+            if (owner > 0) {
+                IdList_Add(DBT_ID_BITS, PICK_SET_RESULT, owner);
+                result = owner;
             }
         }
         Db_DeleteSet(DBT_ID_BITS, picked);
     }
     Db_DeleteSet(DBT_ID_BITS, faces);
     return result;
+}
+
+int32_t Pick_Volume(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover)
+{
+    return Pick_Owner(ds, DBT_VOLUME, groupLimit, x, y, shape, hover);
+}
+
+int32_t Pick_Solid(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover)
+{
+    return Pick_Owner(ds, DBT_SOLID, groupLimit, x, y, shape, hover);
+}
+
+int32_t Pick_SolidOrVolume(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover)
+{
+    return Pick_Owner(ds, DBT_SOLID_VOLUME, groupLimit, x, y, shape, hover);
 }
 
 bool Pick_SegmentEntryCentre(const ViewDrawState* ds, const ContactSegmentEntry* entry, double out[3])

@@ -55,6 +55,7 @@ BEGIN
     EDITTEXT 11251, 96, 72, 40, 12
     EDITTEXT 19103, 140, 72, 40, 12
     EDITTEXT 11280, 190, 88, 40, 12
+    EDITTEXT 11261, 190, 104, 40, 12
     PUSHBUTTON "More", 12505, 190, 40, 40, 14
     EDITTEXT 11201, 4, 88, 40, 12
     EDITTEXT 10201, 50, 88, 40, 12
@@ -698,6 +699,16 @@ TEST_F(PickTest, SurfacesByTheirCentreAndUnderTheCursor)
     Click(11251, Pixel(1.5, 1, 0));   // over both: the higher square
     EXPECT_EQ(Text(dlg, 11251), "2");
     Pick_SetMode(PICK_NORMAL);
+
+    // a volume is picked through its faces: only the square that is its face counts
+    VolumeRecord v{};
+    v.surface[0] = 2;
+    v.layer = 1;
+    ASSERT_TRUE(Put(DBT_VOLUME, SET_MAIN, 8, &v));
+    SolidVolumeEntry e{DBT_VOLUME, 0};
+    ASSERT_TRUE(Put(DBT_SOLID_VOLUME, SET_MAIN, 8, &e));
+    Click(11261, Pixel(0.9, 1, 0));   // nearer the first square, which belongs to no volume
+    EXPECT_EQ(Text(dlg, 11261), "8");
 }
 
 TEST_F(PickElementTest, QueryListsBothQuadsNearerFirstAndARightClickMovesOn)
