@@ -30,6 +30,7 @@
 #include "input/select_entities.h"
 #include "input/workplane.h"
 #include "platform/gdi/gdi.h"
+#include "platform/win/win_backend.h"
 #include "platform/win/win_dialog.h"
 #include "tests/views/views_fixture.h"
 #include "views/view_draw.h"
@@ -735,4 +736,40 @@ TEST_F(PickElementTest, TypeFieldOfTheShapeChoiceTakesTopologyPlusOneAndPressesM
     Click(19103, Pixel(1.5, 1.5, 0));
     EXPECT_EQ(Text(dlg, 19103), "5");   // a quadrilateral of topology 4
     EXPECT_EQ(s_morePresses, 1);
+}
+
+namespace {
+int32_t PolygonFromPickMenu(HWND, int32_t, int32_t, int32_t menuId, int32_t, int32_t, int32_t)
+{
+    return menuId == 2670 ? 0 : 2674;   // the Pick menu's Polygon
+}
+}  // namespace
+
+TEST_F(PickTest, PickMenuPolygonInTheSelectionDialogSelectsTheNodesInside)
+{
+    SelectUiHooks hooks{};
+    hooks.trackMethodPopup = PolygonFromPickMenu;
+    hooks.finishRegion = [](HWND, int32_t) { Pick_FinishRegion(); };
+    Sel_SetUiHooks(&hooks);
+    Win_DestroyWindow(dlg);
+    dlg = 0;
+    // the user moves over the view (the selection's ID field keeps the focus), chooses Pick,
+    // Polygon, clicks four corners around nodes 7, 8, 12 and 13, double-clicks and presses OK
+    const POINT corners[4] = {Pixel(0.5, 0.5, 0), Pixel(2.5, 0.5, 0), Pixel(2.5, 2.5, 0), Pixel(0.5, 2.5, 0)};
+    WinNull_InputMessage(view, WM_MOUSEMOVE, 0, At(corners[0]));
+    WinNull_InputKeystroke('C', WINKEY_ALT);
+    for (const POINT& p : corners) {
+        WinNull_InputMessage(view, WM_MOUSEMOVE, 0, At(p));
+        WinNull_InputMessage(view, WM_LBUTTONDOWN, VIEW_MK_LBUTTON, At(p));
+        WinNull_InputMessage(view, WM_LBUTTONUP, 0, At(p));
+    }
+    WinNull_InputMessage(view, WM_LBUTTONDBLCLK, VIEW_MK_LBUTTON, At(corners[3]));
+    WinNull_InputKeystroke('O', WINKEY_ALT);
+    const int32_t n = Dlg_SelectEntities(0, SEL_MODE_IDS, 0, 7, DBT_NODE, 0, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1);
+    EXPECT_EQ(n, 4);
+    std::vector<int32_t> got;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, 1, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, 1, id))
+        got.push_back(id);
+    EXPECT_EQ(got, (std::vector<int32_t>{7, 8, 12, 13}));
+    Sel_SetUiHooks(nullptr);
 }
