@@ -57,6 +57,7 @@ BEGIN
     EDITTEXT 19103, 140, 72, 40, 12
     EDITTEXT 11280, 190, 88, 40, 12
     EDITTEXT 11261, 190, 104, 40, 12
+    EDITTEXT 11701, 190, 120, 40, 12
     PUSHBUTTON "More", 12505, 190, 40, 40, 14
     EDITTEXT 11201, 4, 88, 40, 12
     EDITTEXT 10201, 50, 88, 40, 12
@@ -170,9 +171,9 @@ protected:
         Win_PostMessage(view, WM_LBUTTONUP, keys, At(p));
         Win_PumpMessages();
     }
-    void Drag(POINT from, POINT to, WPARAM keys)
+    void Drag(POINT from, POINT to, WPARAM keys, int32_t field = 11101)
     {
-        Win_SetFocus(Win_GetDlgItem(dlg, 11101));
+        Win_SetFocus(Win_GetDlgItem(dlg, field));
         Win_PostMessage(view, WM_MOUSEMOVE, keys, At(from));
         Win_PostMessage(view, WM_LBUTTONDOWN, keys | VIEW_MK_LBUTTON, At(from));
         Win_PostMessage(view, WM_MOUSEMOVE, keys | VIEW_MK_LBUTTON, At(to));
@@ -772,4 +773,62 @@ TEST_F(PickTest, PickMenuPolygonInTheSelectionDialogSelectsTheNodesInside)
         got.push_back(id);
     EXPECT_EQ(got, (std::vector<int32_t>{7, 8, 12, 13}));
     Sel_SetUiHooks(nullptr);
+}
+
+TEST_F(PickTest, CurvesInACircleWithAndWithoutAllInside)
+{
+    // a line from node 13's place (2, 2) far out to (9, 2), points 1 and 2
+    PointRecord p{};
+    p.layer = 1;
+    p.x = 2;
+    p.y = 2;
+    ASSERT_TRUE(Put(DBT_POINT, SET_MAIN, 1, &p));
+    p.x = 9;
+    ASSERT_TRUE(Put(DBT_POINT, SET_MAIN, 2, &p));
+    CurveRecord line{};
+    line.kind = CURVE_LINE;
+    line.layer = 1;
+    line.point[0] = 1;
+    line.point[1] = 2;
+    ASSERT_TRUE(Put(DBT_CURVE, SET_MAIN, 3, &line));
+    struct Case {
+        bool allInside;
+        std::vector<int32_t> selected;
+    } cases[] = {{false, {3}}, {true, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.allInside);
+        Db_DeleteSet(DBT_ID_RANGES, 1);
+        OpenNodeSelection(1);
+        Sel_State().entityType = DBT_CURVE;
+        Pick_SetAllInside(c.allInside);
+        Drag(Pixel(2, 2, 0), Pixel(3, 2, 0), VIEW_MK_CONTROL, 11701);   // a circle of radius 1 about (2, 2)
+        EXPECT_EQ(Selected(), c.selected);
+    }
+    Pick_SetAllInside(false);
+}
+
+TEST_F(PickTest, ZoomBoxCornerKeepsItsPlaceInPercentWhenTheWindowIsResized)
+{
+    Pick_TrackCursor(view, 40, 30, true);
+    Pick_SaveAnchor(0);
+    const double px = Pick_Feedback().anchors[0].percentX, py = Pick_Feedback().anchors[0].percentY;
+    RECT before;
+    Win_GetClientRect(view, &before);
+    RECT w;
+    Win_GetWindowRect(view, &w);
+    Win_MoveWindow(view, w.left, w.top, (w.right - w.left) * 2, (w.bottom - w.top) * 2, false);
+    RECT after;
+    Win_GetClientRect(view, &after);
+    ASSERT_GT(after.right, before.right);
+    int32_t x = 0, y = 0;
+    View_PercentToClient(view, px, py, &x, &y);
+    EXPECT_NEAR(x, px / 100.0 * after.right, 1.0);
+    EXPECT_NEAR(y, py / 100.0 * after.bottom, 1.0);
+    // the drawn box starts at that corner
+    HDC dc = View_WindowDC(view);
+    const COLORREF under = GetPixel(dc, x, y);
+    Pick_DrawShape(true, SHAPE_BOX, view, 0, MAKELPARAM(x + 40, y + 40));
+    EXPECT_NE(GetPixel(dc, x, y), under);
+    Pick_EraseShape();
+    EXPECT_EQ(GetPixel(dc, x, y), under);
 }
