@@ -29,6 +29,9 @@ int32_t Pick_Curve(ViewDrawState* ds, int32_t groupLimit, double x, double y, in
 // The distance from (x, y) to the polyline that draws a curve and the depth there; false when
 // the curve cannot be read or projected.
 bool Pick_CurveDistance(const ViewDrawState* ds, int32_t curveId, double x, double y, double* distance, double* depth);
+// The region test of a solid-engine edge by its stored facet polyline (any or all points inside by
+// PickAllInside); false when no facets are stored.
+bool Pick_EdgeFacetsInside(const ViewDrawState* ds, int32_t curveId, int32_t shape);
 bool Pick_CurveScreenMiddle(const ViewDrawState* ds, int32_t curveId, double out[3]);
 // Coordinate systems: by their origins (from ID 3), or the system of the nearest node or point;
 // the answer may be 0, 1 or 2.

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <array>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -12,6 +14,8 @@
 #include "core/records/group_record.h"
 #include "core/records/node_record.h"
 #include "core/records/point_record.h"
+#include "core/records/solid_record.h"
+#include "solids/solid_engine.h"
 #include "core/records/text_record.h"
 #include "core/records/view_record.h"
 #include "editing/groups/group_codes.h"
@@ -65,14 +69,42 @@ bool ForEachId(const ViewDrawState* ds, int32_t type, int32_t category, int32_t 
     return true;
 }
 
+// The stored facet polyline of a solid-engine edge: chunks of at most 27 points in the sets 1,
+// 2, ... under the curve's ID, the last chunk marked; projected. False when none is stored.
+bool EdgeFacets(const ViewDrawState* ds, int32_t curveId, std::vector<std::array<double, 3>>* out)
+{
+    for (int32_t chunk = 1; chunk <= 100000; chunk++) {
+        EdgePolylineRecord r;
+        int32_t key = curveId;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_EDGE_POLYLINE, DB_SEEK_NONE, chunk, &key, &r, sizeof r)) break;
+        const int32_t n = std::clamp(r.count, 0, EDGE_POLYLINE_POINTS);
+        for (int32_t i = 0; i < n; i++) {
+            std::array<double, 3> p{};
+            View_ProjectEntity(ds, DBT_POINT, 0, p.data(), &r.point[i][0], &r.point[i][1], &r.point[i][2]);
+            out->push_back(p);
+        }
+        if (r.last) break;
+    }
+    return !out->empty();
+}
+
 // The polyline that draws a curve, in view-plane points; false when it cannot be projected.
-bool CurvePolyline(const ViewDrawState* ds, const CurveRecord& c, const BsplineRecord& b, double (*out)[3],
-                   int32_t max, int32_t* count)
+bool CurvePolyline(const ViewDrawState* ds, int32_t curveId, const CurveRecord& c, const BsplineRecord& b,
+                   double (*out)[3], int32_t max, int32_t* count)
 {
     *count = 0;
     if (c.kind == CURVE_LINE || (c.kind == CURVE_SOLID_EDGE && c.point[0] > 0 && c.point[1] > 0)) {
         if (!ProjectPoint(ds, c.point[0], out[0]) || !ProjectPoint(ds, c.point[1], out[1])) return false;
         *count = 2;
+        return true;
+    }
+    if (c.kind == CURVE_SOLID_EDGE && curveId > 0) {
+        std::vector<std::array<double, 3>> facets;
+        if (!EdgeFacets(ds, curveId, &facets)) return false;
+        const int32_t n = std::min<int32_t>(static_cast<int32_t>(facets.size()), max);
+        for (int32_t i = 0; i < n; i++)
+            for (int k = 0; k < 3; k++) out[i][k] = facets[static_cast<size_t>(i)][k];
+        *count = n;
         return true;
     }
     const double step = ds->segmentAngle > 0.09 ? ds->segmentAngle : 10.0;
@@ -116,7 +148,29 @@ int32_t CurveRegionPoints(const ViewDrawState* ds, const CurveRecord& c, const B
     return n;
 }
 
+// With a loop body set: an edge of that solid that lies on one of its internal loops.
+bool OnInternalLoopOf(const CurveRecord& c, int32_t solidId)
+{
+    const SolidEngine* engine = Kernel_EngineTable(c.engineIndex);
+    if (engine == nullptr || engine->getBodyUsing == nullptr || engine->edgeFindInternalLoop == nullptr) return false;
+    int32_t loop = 0;
+    return engine->getBodyUsing(c.edgeHandle) == solidId && engine->edgeFindInternalLoop(c.edgeHandle, &loop);
+}
+
 }  // namespace
+
+bool Pick_EdgeFacetsInside(const ViewDrawState* ds, int32_t curveId, int32_t shape)
+{
+    std::vector<std::array<double, 3>> facets;
+    if (!EdgeFacets(ds, curveId, &facets)) return false;
+    const bool all = Pick_AllInside();
+    for (const auto& p : facets) {
+        const bool in = Pick_InsideShape(shape, p[0], p[1]);
+        if (in && !all) return true;
+        if (!in && all) return false;
+    }
+    return all;
+}
 
 bool Pick_CurveDistance(const ViewDrawState* ds, int32_t curveId, double x, double y, double* distance, double* depth)
 {
@@ -125,7 +179,7 @@ bool Pick_CurveDistance(const ViewDrawState* ds, int32_t curveId, double x, doub
     if (!Curve_ReadById(curveId, &c, &b)) return false;
     static double line[1500][3];
     int32_t n = 0;
-    if (!CurvePolyline(ds, c, b, line, 1500, &n) || n < 2) return false;
+    if (!CurvePolyline(ds, curveId, c, b, line, 1500, &n) || n < 2) return false;
     *distance = PICK_FAR;
     for (int32_t i = 0; i + 1 < n; i++) {
         const double* a = line[i];
@@ -155,7 +209,13 @@ bool Pick_CurveScreenMiddle(const ViewDrawState* ds, int32_t curveId, double out
         return true;
     }
     double p[3];
-    if (!Curve_EvalPoint(&c, &b, 0.5, p)) return false;
+    if (!Curve_EvalPoint(&c, &b, 0.5, p)) {
+        std::vector<std::array<double, 3>> facets;   // an edge the engine cannot evaluate here
+        if (c.kind != CURVE_SOLID_EDGE || !EdgeFacets(ds, curveId, &facets)) return false;
+        const auto& m = facets[facets.size() / 2];
+        for (int k = 0; k < 3; k++) out[k] = m[k];
+        return true;
+    }
     View_ProjectEntity(ds, DBT_POINT, 0, out, &p[0], &p[1], &p[2]);
     return true;
 }
@@ -175,14 +235,20 @@ int32_t Pick_Curve(ViewDrawState* ds, int32_t groupLimit, double x, double y, in
         BsplineRecord b{};
         if (!Curve_ReadById(id, &c, &b) || !Pick_LayerPickable(ds, c.layer)) return;
         if ((solidFilter || loopBody != 0) && c.kind != CURVE_SOLID_EDGE) return;
+        if (loopBody != 0 && !OnInternalLoopOf(c, loopBody)) return;
         if (shape != 0) {
-            double pts[BSPLINE_MAX_POINTS][3];
-            bool all = true;
-            const int32_t n = CurveRegionPoints(ds, c, b, pts, &all);
-            int32_t in = 0;
-            for (int32_t i = 0; i < n; i++)
-                if (Pick_InsideShape(shape, pts[i][0], pts[i][1])) in++;
-            const bool take = allInside ? (all && n > 0 && in == n) : in > 0;
+            bool take = false;
+            if (c.kind == CURVE_SOLID_EDGE && (c.point[0] <= 0 || c.point[1] <= 0)) {
+                take = Pick_EdgeFacetsInside(ds, id, shape);
+            } else {
+                double pts[BSPLINE_MAX_POINTS][3];
+                bool all = true;
+                const int32_t n = CurveRegionPoints(ds, c, b, pts, &all);
+                int32_t in = 0;
+                for (int32_t i = 0; i < n; i++)
+                    if (Pick_InsideShape(shape, pts[i][0], pts[i][1])) in++;
+                take = allInside ? (all && n > 0 && in == n) : in > 0;
+            }
             if (take && Pick_PassesSelectionState(id, sel.rangeType, sel.rangeList, sel.addMode, shape)) {
                 IdList_Add(DBT_ID_BITS, PICK_SET_RESULT, id);
                 result = id;

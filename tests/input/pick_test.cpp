@@ -12,6 +12,7 @@
 #include "core/records/csys_record.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
+#include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
@@ -831,4 +832,37 @@ TEST_F(PickTest, ZoomBoxCornerKeepsItsPlaceInPercentWhenTheWindowIsResized)
     EXPECT_NE(GetPixel(dc, x, y), under);
     Pick_EraseShape();
     EXPECT_EQ(GetPixel(dc, x, y), under);
+}
+
+TEST_F(PickTest, SolidEdgeWithoutEndPointsIsTestedByItsStoredFacets)
+{
+    // an engine edge whose end points are not set: its facet polyline runs from (3.5, 0.5) to
+    // (3.5, 3.5) in two chunks
+    CurveRecord edge{};
+    edge.kind = CURVE_SOLID_EDGE;
+    edge.layer = 1;
+    ASSERT_TRUE(Put(DBT_CURVE, SET_MAIN, 9, &edge));
+    for (int32_t chunk = 1; chunk <= 2; chunk++) {
+        EdgePolylineRecord r{};
+        r.count = 2;
+        r.point[0][0] = r.point[1][0] = 3.5;
+        r.point[0][1] = chunk == 1 ? 0.5 : 2.0;
+        r.point[1][1] = chunk == 1 ? 2.0 : 3.5;
+        r.last = chunk == 2 ? 1 : 0;
+        ASSERT_TRUE(Put(DBT_EDGE_POLYLINE, chunk, 9, &r));
+    }
+    struct Case {
+        bool allInside;
+        std::vector<int32_t> selected;
+    } cases[] = {{false, {9}}, {true, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.allInside);
+        Db_DeleteSet(DBT_ID_RANGES, 1);
+        OpenNodeSelection(1);
+        Sel_State().entityType = DBT_CURVE;
+        Pick_SetAllInside(c.allInside);
+        Drag(Pixel(3, 3, 0), Pixel(4, 4, 0), VIEW_MK_SHIFT, 11701);   // holds only the last facet point
+        EXPECT_EQ(Selected(), c.selected);
+    }
+    Pick_SetAllInside(false);
 }
