@@ -56,6 +56,8 @@ int32_t Pick_VolumeOfSurface(int32_t surfaceId, int32_t shape);
 int32_t Pick_SolidOfSurface(int32_t surfaceId, int32_t shape);
 // Boundaries by the mean of the projected defining points of their curves.
 int32_t Pick_Boundary(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover);
+// Whether the cursor lies inside the projected loops of a boundary; the key from their plane.
+bool Pick_BoundaryUnderCursor(const ViewDrawState* ds, int32_t boundaryId, double x, double y, double* key);
 bool Pick_BoundaryDistance(const ViewDrawState* ds, int32_t boundaryId, double x, double y, double* distance);
 // Contact segments by the centres of their entries (no group limit).
 struct ContactSegmentEntry;

@@ -11,6 +11,7 @@
 #include "core/records/contact_record.h"
 #include "core/records/curve_record.h"
 #include "core/records/element_record.h"
+#include "core/records/function_record.h"
 #include "core/records/group_record.h"
 #include "core/records/node_record.h"
 #include "core/records/point_record.h"
@@ -172,7 +173,7 @@ bool Pick_SurfaceUnderCursor(const ViewDrawState* ds, int32_t surfaceId, double 
         }
         return false;
     }
-    if (s.kind == SURF_BOUNDARY) return false;   // boundary surfaces are tested through their boundary
+    if (s.kind == SURF_BOUNDARY) return Pick_BoundaryUnderCursor(ds, surfaceId, x, y, key);
     const int32_t ns = std::max<int32_t>(1, s.divisionsS), nt = std::max<int32_t>(1, s.divisionsT);
     std::vector<std::array<double, 3>> grid(static_cast<size_t>((ns + 1) * (nt + 1)));
     for (int32_t j = 0; j <= nt; j++)
@@ -527,6 +528,52 @@ void MarkBoundaryCurves(const ViewDrawState* ds, const std::vector<int32_t>& cur
 
 }  // namespace
 
+bool Pick_BoundaryUnderCursor(const ViewDrawState* ds, int32_t boundaryId, double x, double y, double* key)
+{
+    BoundaryRecord b;
+    if (!Read(DBT_BOUNDARY, SET_MAIN, boundaryId, &b)) return false;
+    const int32_t free = Db_NextSet(1, DBT_POINT_LIST, DB_SEEK_NEXT, PICK_SET_RESULT);
+    const int32_t set = Id_IsNone(free) ? PICK_SET_RESULT + 1 : free;
+    bool under = false;
+    if (Surf_SampleBoundaryLoops(&b, set, true)) {
+        // the loops projected into the view plane, each closed by its repeat sample
+        std::vector<std::array<double, 3>> pts;
+        std::vector<int32_t> loopEnds;
+        for (int32_t e = Db_NextId(0, DBT_POINT_LIST, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); !Id_IsNone(e);
+             e = Db_NextId(0, DBT_POINT_LIST, DB_SEEK_NEXT, set, e, 1)) {
+            BoundarySample smp;
+            if (!Read(DBT_POINT_LIST, set, e, &smp)) continue;
+            const double m[3] = {smp.x, smp.y, smp.z};
+            std::array<double, 3> p{};
+            Project(ds, m, p.data());
+            pts.push_back(p);
+            if (smp.marker == -1) loopEnds.push_back(static_cast<int32_t>(pts.size()));
+        }
+        if (loopEnds.empty() || loopEnds.back() != static_cast<int32_t>(pts.size()))
+            loopEnds.push_back(static_cast<int32_t>(pts.size()));
+        int32_t crossings = 0, start = 0;
+        for (int32_t end : loopEnds) {
+            for (int32_t i = start; i + 1 < end; i++) {
+                const auto& a = pts[static_cast<size_t>(i)];
+                const auto& c = pts[static_cast<size_t>(i + 1)];
+                if ((a[1] > y) == (c[1] > y)) continue;
+                const double xe = a[0] + (y - a[1]) * (c[0] - a[0]) / (c[1] - a[1]);
+                if (x < xe) crossings++;
+            }
+            start = end;
+        }
+        if ((crossings & 1) != 0 && pts.size() >= 3) {
+            const double q[3][3] = {{pts[0][0], pts[0][1], pts[0][2]},
+                                    {pts[pts.size() / 3][0], pts[pts.size() / 3][1], pts[pts.size() / 3][2]},
+                                    {pts[2 * pts.size() / 3][0], pts[2 * pts.size() / 3][1], pts[2 * pts.size() / 3][2]}};
+            *key = -Pick_PlaneDepthAtCursor(q, x, y);
+            under = true;
+        }
+    }
+    Db_DeleteSet(DBT_POINT_LIST, set);
+    return under;
+}
+
 bool Pick_BoundaryDistance(const ViewDrawState* ds, int32_t boundaryId, double x, double y, double* distance)
 {
     BoundaryRecord b;
@@ -548,6 +595,8 @@ bool Pick_BoundaryDistance(const ViewDrawState* ds, int32_t boundaryId, double x
 int32_t Pick_Boundary(ViewDrawState* ds, int32_t groupLimit, double x, double y, int32_t shape, bool hover)
 {
     (void)groupLimit;   // boundaries belong to no group category
+    const bool candidates = Pick_Mode() != PICK_NORMAL && shape == 0;
+    if (candidates) Pick_ClearCandidates();
     const SelectionState& sel = Sel_State();
     const bool allInside = Pick_AllInside();
     double best = PICK_FAR;
@@ -574,6 +623,13 @@ int32_t Pick_Boundary(ViewDrawState* ds, int32_t groupLimit, double x, double y,
             }
             continue;
         }
+        if (candidates) {
+            double key = 0;
+            if (Pick_BoundaryUnderCursor(ds, id, x, y, &key) &&
+                Pick_PassesSelectionState(id, sel.rangeType, sel.rangeList, sel.addMode, 0))
+                Pick_AddCandidate(PickCandidate{static_cast<float>(key), id, id, DBT_BOUNDARY});
+            continue;
+        }
         double d = 0;
         if (!Pick_BoundaryDistance(ds, id, x, y, &d)) continue;
         if (d < best && Pick_PassesSelectionState(id, sel.rangeType, sel.rangeList, sel.addMode, 0)) {
@@ -581,6 +637,12 @@ int32_t Pick_Boundary(ViewDrawState* ds, int32_t groupLimit, double x, double y,
             result = id;
             BoundaryPoints(ds, b, false, &pts, &resultCurves);
         }
+    }
+    if (candidates) {
+        result = Pick_CandidateCount() > 0 ? Pick_ChooseCandidate(DBT_BOUNDARY, nullptr, hover) : -1;
+        BoundaryRecord b;
+        std::vector<std::array<double, 3>> pts;
+        if (result > 0 && Read(DBT_BOUNDARY, SET_MAIN, result, &b)) BoundaryPoints(ds, b, false, &pts, &resultCurves);
     }
     if (shape == 0 && result > 0 && !hover) MarkBoundaryCurves(ds, resultCurves);
     return result;

@@ -866,3 +866,40 @@ TEST_F(PickTest, SolidEdgeWithoutEndPointsIsTestedByItsStoredFacets)
     }
     Pick_SetAllInside(false);
 }
+
+TEST_F(PickTest, BoundaryUnderTheCursorInFrontMode)
+{
+    // a square boundary from (0.5, 0.5) to (3.5, 3.5): in Front mode a click inside takes it, one
+    // outside finds nothing
+    const double xy[4][2] = {{0.5, 0.5}, {3.5, 0.5}, {3.5, 3.5}, {0.5, 3.5}};
+    BoundaryRecord b{};
+    for (int32_t k = 0; k < 4; k++) {
+        PointRecord p{};
+        p.layer = 1;
+        p.x = xy[k][0];
+        p.y = xy[k][1];
+        ASSERT_TRUE(Put(DBT_POINT, SET_MAIN, 51 + k, &p));
+    }
+    for (int32_t k = 0; k < 4; k++) {
+        CurveRecord c{};
+        c.kind = CURVE_LINE;
+        c.layer = 1;
+        c.point[0] = 51 + k;
+        c.point[1] = 51 + (k + 1) % 4;
+        ASSERT_TRUE(Put(DBT_CURVE, SET_MAIN, 51 + k, &c));
+        b.curve[k] = 51 + k;
+    }
+    b.curveFlags[0] = BND_LOOP_FIRST;
+    b.curveFlags[3] = BND_LOOP_LAST;
+    b.planeX[0] = 1;
+    b.planeY[1] = 1;
+    b.planeNormal[2] = 1;
+    ASSERT_TRUE(Put(DBT_BOUNDARY, SET_MAIN, 4, &b));
+    Pick_SetMode(PICK_FRONT);
+    Click(11280, Pixel(1, 3, 0));
+    EXPECT_EQ(Text(dlg, 11280), "4");
+    Win_SetDlgItemText(dlg, 11280, "");
+    Click(11280, Pixel(4, 4, 0));
+    EXPECT_EQ(Text(dlg, 11280), "");
+    Pick_SetMode(PICK_NORMAL);
+}
