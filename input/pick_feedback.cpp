@@ -19,6 +19,7 @@
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
 #include "views/view_projection.h"
+#include "views/view_redraw.h"
 #include "views/view_windows.h"
 
 namespace {
@@ -361,6 +362,15 @@ void Pick_SaveAnchor(int32_t n)
 void Pick_DrawShape(bool newShape, int32_t code, HWND view, WPARAM w, LPARAM l)
 {
     if (View_SlotOfWindow(view) < 0) return;
+    HWND first = View_WindowOfSlot(0);
+    if (first != 0 && View_WindowDrawsGl(first)) {
+        // an OpenGL view: its stored picture comes back first and the shape is drawn over it;
+        // nothing is remembered for erasing
+        View_PaintAnimated(first);
+        s_rb.shown = 0;
+        DrawOnce(code, view, l);
+        return;
+    }
     if (newShape) {
         if (s_rb.shown) {
             s_rb.shown = 0;
