@@ -29,6 +29,7 @@
 #include "platform/win/win_dialog.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
+#include "views/view_post_hooks.h"
 #include "views/view_windows.h"
 
 namespace {
@@ -315,10 +316,13 @@ int32_t Pick_ViewSetOfType(const ViewDrawState* ds, int32_t type)
 
 bool Pick_BeginViewState(ViewDrawState* ds, ViewRecord* record, int32_t viewId, bool withPostData)
 {
-    (void)withPostData;  // deformed positions come through the projection of each node
     HWND view = View_WindowOfSlot(View_SlotOfView(viewId));
-    if (view == 0) return false;
-    return View_BeginDraw(view, ds, record, true) >= 0;
+    if (view == 0 || View_BeginDraw(view, ds, record, true) < 0) return false;
+    // a deformed or contoured display: node positions include the deformation
+    const auto prepare = View_PostHooks().prepare;
+    if (withPostData && prepare != nullptr && (record->deform_style != 0 || record->contour_style != 0))
+        prepare(ds, record, 0);
+    return true;
 }
 
 void Pick_WriteField(HWND dlg, int32_t control, int32_t titleType, int32_t value, int32_t shape, bool hover,

@@ -903,3 +903,53 @@ TEST_F(PickTest, BoundaryUnderTheCursorInFrontMode)
     EXPECT_EQ(Text(dlg, 11280), "");
     Pick_SetMode(PICK_NORMAL);
 }
+
+TEST_F(PickTest, DamagedRecordsArePassedOver)
+{
+    // an element of an unknown topology with missing and negative nodes, a solid face whose facet
+    // head promises triangles that are not there, a contact entry with a face number out of range
+    ElementRecord bad{};
+    bad.topology = 77;
+    bad.elemType = ELEM_PLATE;
+    bad.layer = 1;
+    bad.node[0] = -5;
+    bad.node[1] = 999999;
+    ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 1, &bad));
+    ElementRecord quad{};
+    quad.topology = TOPO_QUAD4;
+    quad.elemType = ELEM_PLATE;
+    quad.layer = 1;
+    const int32_t nodes[4] = {1, 2, 7, 6};
+    std::memcpy(quad.node, nodes, sizeof nodes);
+    ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 2, &quad));
+    SurfaceRecord face{};
+    face.kind = SURF_SOLID_FACE;
+    face.layer = 1;
+    ASSERT_TRUE(Put(DBT_SURFACE, SET_MAIN, 3, &face));
+    const int32_t head[4] = {1000000, 0, 0, 0};
+    ASSERT_TRUE(Put(43, 3, 1, head));
+
+    ViewDrawState ds;
+    ViewRecord rec;
+    ASSERT_GE(View_BeginDraw(view, &ds, &rec, true), 0);
+    double uvw[3];
+    const double x = 0.5, y = 0.5, z = 0;
+    View_ProjectEntity(&ds, 3, 0, uvw, &x, &y, &z);
+    for (PickMode mode : {PICK_NORMAL, PICK_FRONT}) {
+        SCOPED_TRACE(int(mode));
+        Pick_SetMode(mode);
+        int32_t element = -1;
+        EXPECT_EQ(Pick_Element(&ds, 0, uvw[0], uvw[1], 0, false, 8, &element), 2);
+        if (mode == PICK_FRONT) {
+            EXPECT_EQ(Pick_Surface(&ds, 0, uvw[0], uvw[1], 0, false, 0, false), -1);
+        }
+        int32_t faceOf = -1;
+        EXPECT_GT(Pick_ElementFace(&ds, 0, uvw[0], uvw[1], 0, false, &faceOf), 0);
+        EXPECT_EQ(faceOf, 2);
+    }
+    Pick_SetMode(PICK_NORMAL);
+    // a group limit whose group cannot be read limits to nothing
+    double best = 0;
+    EXPECT_EQ(Pick_FindNearest(&ds, DBT_NODE, 1, 3, uvw[0], uvw[1], &best, 0, false, false, 0), -1);
+    View_EndDraw(view, &ds);
+}
