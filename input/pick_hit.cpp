@@ -2,6 +2,7 @@
 #include "input/pick_hit.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -18,11 +19,16 @@
 #include "input/pick_nearest.h"
 #include "input/pick_region.h"
 #include "input/pick_types.h"
+#include "core/model_header.h"
+#include "render_gdi/gdi_primitives.h"
+#include "views/color_palette.h"
 #include "input/select_entities.h"
 #include "views/view_draw_state.h"
 #include "views/view_projection.h"
 
 namespace {
+
+constexpr int32_t MODEL_HEADER_SHOW_COLOR = 4618;   // the View Show colour word
 
 bool ReadElement(int32_t id, ElementRecord* e)
 {
@@ -378,22 +384,24 @@ int32_t Pick_ElementFace(ViewDrawState* ds, int32_t groupLimit, double x, double
     double best = PICK_FAR;
     int32_t result = -1, resultElement = -1;
     double mark[2] = {0, 0};
+    double corners[4][3] = {};
+    int32_t cornerCount = 0;
     ForEachElement(ds, groupLimit, hover, [&](int32_t id, const ElementRecord& e) {
         FaceDef faces[8];
         const int32_t n = FaceList(e.topology, faces);
         for (int32_t f = 0; f < n; f++) {
             double sum[2] = {0, 0};
+            double uvw[4][3];
             int32_t count = 0;
             bool ok = true;
             for (int32_t s : faces[f].slots) {
                 if (s < 0) continue;
-                double uvw[3];
-                if (!ProjectNode(ds, e.node[s], uvw)) {
+                if (!ProjectNode(ds, e.node[s], uvw[count])) {
                     ok = false;
                     break;
                 }
-                sum[0] += uvw[0];
-                sum[1] += uvw[1];
+                sum[0] += uvw[count][0];
+                sum[1] += uvw[count][1];
                 count++;
             }
             if (!ok || count == 0) continue;
@@ -405,10 +413,21 @@ int32_t Pick_ElementFace(ViewDrawState* ds, int32_t groupLimit, double x, double
                 resultElement = id;
                 mark[0] = cx;
                 mark[1] = cy;
+                std::memcpy(corners, uvw, sizeof corners);
+                cornerCount = count;
             }
         }
     });
-    if (result > 0 && !hover) Pick_DrawMarker(ds, mark[0], mark[1]);
+    if (result > 0 && !hover) {
+        Pick_DrawMarker(ds, mark[0], mark[1]);
+        // the face (or edge) filled in the View Show colour
+        uint16_t word = 24600;
+        if (const ModelHeader* h = Db_Header())
+            std::memcpy(&word, reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_SHOW_COLOR, sizeof word);
+        const uint32_t color = Color_ToDevice(ds->deviceKind, ds->palette, word);
+        Gdi_Polygon3D(ds, cornerCount, &corners[0][0], color, (word >> 12) & 7, color, ((word >> 8) & 15) % 15, true,
+                      cornerCount > 2);
+    }
     *element = resultElement;
     return result;
 }
