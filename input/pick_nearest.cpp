@@ -24,6 +24,7 @@
 #include "platform/win/win_dialog.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
+#include "views/view_layers.h"
 #include "views/view_projection.h"
 #include "views/view_windows.h"
 
@@ -34,7 +35,6 @@ constexpr int32_t CANDIDATE_LIST = 18500;
 constexpr int32_t DLG_CANDIDATES = 425;
 
 struct NearestState {
-    int32_t noPickLayer = 9999;
     std::vector<PickCandidate> candidates;
     int32_t highlightType = 0;
     HWND listDialog = 0;
@@ -93,8 +93,8 @@ int32_t Pick_SnapNearest(const ViewDrawState* ds, int32_t type, double u, double
     Sel_State().open = open;
     return id;
 }
-void Pick_SetNoPickLayer(int32_t layer) { s_near.noPickLayer = layer; }
-int32_t Pick_NoPickLayer() { return s_near.noPickLayer; }
+// The layer that is never picked is kept by Layer Management.
+int32_t Pick_NoPickLayer() { return View_NoPickLayer(); }
 
 double Pick_Tolerance(const ViewDrawState* ds)
 {
@@ -106,7 +106,8 @@ double Pick_Tolerance(const ViewDrawState* ds)
 
 bool Pick_LayerPickable(const ViewDrawState* ds, int32_t layer)
 {
-    if (s_near.noPickLayer != 0 && layer == s_near.noPickLayer) return false;
+    const int32_t noPick = View_NoPickLayer();
+    if (noPick != 0 && layer == noPick) return false;
     if (ds->view == nullptr || ds->view->show_all_layers != 0) return true;
     return ds->viewId > 0 && IdList_Contains(DBT_VIEW_LAYER_LIST, ds->viewId, layer);
 }
@@ -144,7 +145,7 @@ int32_t Pick_FindNearest(ViewDrawState* ds, int32_t type, int32_t viewId, int32_
                                           : Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, after, 1);
         return Id_IsNone(id) || ReadPosition(type, id, p, &layer) ? id : -id;
     };
-    const int32_t noPick = s_near.noPickLayer;
+    const int32_t noPick = View_NoPickLayer();
     const bool allLayers = ds->view == nullptr || ds->view->show_all_layers != 0;
     int32_t walked = 0;
     for (int32_t id = next(0); !Id_IsNone(id < 0 ? -id : id); id = next(id < 0 ? -id : id)) {

@@ -1,7 +1,8 @@
 // The nearest-entity search of graphic picks: the skeleton every picker follows (walk, layer and
 // group checks, selection state, nearest or candidate, marker), the pickers of points and nodes,
 // the candidate list and its choice (Select list dialog 425), and the early give-up of the hover
-// pass. Owns the candidate list, the pick mode and NoPickLayer.
+// pass. Owns the candidate list and the Select list; the pick mode is kept with the selection and
+// the layer that is never picked by Layer Management.
 #pragma once
 #include <cstdint>
 
@@ -19,7 +20,6 @@ struct PickCandidate {
 
 void Pick_SetMode(PickMode mode);
 PickMode Pick_Mode();
-void Pick_SetNoPickLayer(int32_t layer);
 int32_t Pick_NoPickLayer();
 
 // The pick tolerance of a drawing, in view-plane units.

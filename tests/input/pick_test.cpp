@@ -36,6 +36,7 @@
 #include "tests/views/views_fixture.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
+#include "views/view_layers.h"
 #include "views/view_pick.h"
 
 namespace {
@@ -245,10 +246,12 @@ TEST_F(PickTest, NearestNodeRules)
     // equal distance: the lower ID; a node on the no-pick layer is never taken, even alone nearest
     AddNode(40, 1, 2, 0, 1);        // same place as node 12
     AddNode(41, 3.05, 3.05, 0, 9999);
+    View_SetNoPickLayer(9999);
     Click(11101, Pixel(1, 2, 0));
     EXPECT_EQ(Text(dlg, 11101), "12");
     Click(11101, Pixel(3.05, 3.05, 0));
     EXPECT_EQ(Text(dlg, 11101), "19");
+    View_SetNoPickLayer(0);
     // a mouse message for a window that is no view changes nothing
     EXPECT_FALSE(View_PickMouse(dlg, WM_LBUTTONDOWN, VIEW_MK_LBUTTON, At(Pixel(0, 0, 0))));
 }
