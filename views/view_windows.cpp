@@ -15,6 +15,7 @@
 #include "core/shell.h"
 #include "core/util/vec_math.h"
 #include "input/dialog_runner.h"
+#include "input/pick_feedback.h"
 #include "input/pick_highlight.h"
 #include "input/prg_recorder.h"
 #include "platform/res/res.h"
@@ -537,6 +538,12 @@ LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         break;
     }
     case WM_PAINT:
+        {
+            // a full paint wipes the highlight's XOR marks: forget it, so that no later change
+            // draws a stale one
+            PickCursor& c = Pick_Cursor();
+            c.highlightType = c.highlightSet = c.highlightId = 0;
+        }
         View_OnPaint(h);
         return 0;
     case WM_MOUSEACTIVATE:

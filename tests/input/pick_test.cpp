@@ -511,6 +511,7 @@ bool s_track = true;
 
 TEST_F(PickTest, PreHighlightRepaintsOnlyTheTwoChangedNodes)
 {
+    Win_UpdateWindow(view);   // painted: a later paint would drop the highlight
     s_painted.clear();
     Pick_HighlightReset();
     Pick_SetHighlightPaint(CollectPaint);
