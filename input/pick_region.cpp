@@ -39,7 +39,10 @@ bool InsideOutline(const T (*pts)[2], int32_t count, double x, double y, double 
 
 }  // namespace
 
-bool Pick_InsideShape(int32_t shape, double x, double y)
+namespace {
+
+// The inside test in view-plane coordinates or in pixels (whole numbers held exactly as doubles).
+bool Inside(int32_t shape, double x, double y, bool pixels)
 {
     const RubberBandState& rb = Pick_Feedback();
     const PickCursor& c = Pick_Cursor();
@@ -48,69 +51,43 @@ bool Pick_InsideShape(int32_t shape, double x, double y)
     case SHAPE_REGION_BOX:
     case SHAPE_DRAG_CIRCLE:
     case SHAPE_REGION_CIRCLE: {
+        // dragged shapes run from anchor 0 to the cursor, entered ones through region points 0 and 1
         double ax, ay, bx, by;
         if (shape == SHAPE_DRAG_BOX || shape == SHAPE_DRAG_CIRCLE) {
-            ax = rb.anchors[0].vx;
-            ay = rb.anchors[0].vy;
-            bx = c.vx;
-            by = c.vy;
+            ax = pixels ? rb.anchors[0].px : rb.anchors[0].vx;
+            ay = pixels ? rb.anchors[0].py : rb.anchors[0].vy;
+            bx = pixels ? c.px : c.vx;
+            by = pixels ? c.py : c.vy;
         } else {
             if (rb.regionCount < 2) return false;
-            ax = rb.regionPlane[0][0];
-            ay = rb.regionPlane[0][1];
-            bx = rb.regionPlane[1][0];
-            by = rb.regionPlane[1][1];
-        }
-        if (shape == SHAPE_DRAG_BOX || shape == SHAPE_REGION_BOX)
-            return x >= std::min(ax, bx) && x <= std::max(ax, bx) && y >= std::min(ay, by) && y <= std::max(ay, by);
-        const double r2 = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
-        return (x - ax) * (x - ax) + (y - ay) * (y - ay) <= r2;
-    }
-    case SHAPE_REGION_POLYGON:
-    case SHAPE_REGION_FREEHAND:
-        if (rb.regionCount < 3) return false;
-        if (x < rb.planeBox[0] || x > rb.planeBox[1] || y < rb.planeBox[2] || y > rb.planeBox[3]) return false;
-        return InsideOutline(rb.regionPlane, rb.regionCount, x, y, 1e-8, false);
-    default:
-        return false;
-    }
-}
-
-bool Pick_InsideShapePixels(int32_t shape, int32_t x, int32_t y)
-{
-    const RubberBandState& rb = Pick_Feedback();
-    const PickCursor& c = Pick_Cursor();
-    switch (shape) {
-    case SHAPE_DRAG_BOX:
-    case SHAPE_REGION_BOX:
-    case SHAPE_DRAG_CIRCLE:
-    case SHAPE_REGION_CIRCLE: {
-        int64_t ax, ay, bx, by;
-        if (shape == SHAPE_DRAG_BOX || shape == SHAPE_DRAG_CIRCLE) {
-            ax = rb.anchors[0].px;
-            ay = rb.anchors[0].py;
-            bx = c.px;
-            by = c.py;
-        } else {
-            if (rb.regionCount < 2) return false;
-            ax = rb.regionPixels[0][0];
-            ay = rb.regionPixels[0][1];
-            bx = rb.regionPixels[1][0];
-            by = rb.regionPixels[1][1];
+            ax = pixels ? rb.regionPixels[0][0] : rb.regionPlane[0][0];
+            ay = pixels ? rb.regionPixels[0][1] : rb.regionPlane[0][1];
+            bx = pixels ? rb.regionPixels[1][0] : rb.regionPlane[1][0];
+            by = pixels ? rb.regionPixels[1][1] : rb.regionPlane[1][1];
         }
         if (shape == SHAPE_DRAG_BOX || shape == SHAPE_REGION_BOX)
             return x >= std::min(ax, bx) && x <= std::max(ax, bx) && y >= std::min(ay, by) && y <= std::max(ay, by);
         return (x - ax) * (x - ax) + (y - ay) * (y - ay) <= (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
     }
     case SHAPE_REGION_POLYGON:
-    case SHAPE_REGION_FREEHAND:
+    case SHAPE_REGION_FREEHAND: {
         if (rb.regionCount < 3) return false;
-        if (x < rb.pixelBox[0] || x > rb.pixelBox[1] || y < rb.pixelBox[2] || y > rb.pixelBox[3]) return false;
-        return InsideOutline(rb.regionPixels, rb.regionCount, x, y, 1.0, true);
+        if (pixels) {
+            if (x < rb.pixelBox[0] || x > rb.pixelBox[1] || y < rb.pixelBox[2] || y > rb.pixelBox[3]) return false;
+            return InsideOutline(rb.regionPixels, rb.regionCount, x, y, 1.0, true);
+        }
+        if (x < rb.planeBox[0] || x > rb.planeBox[1] || y < rb.planeBox[2] || y > rb.planeBox[3]) return false;
+        return InsideOutline(rb.regionPlane, rb.regionCount, x, y, 1e-8, false);
+    }
     default:
         return false;
     }
 }
+
+}  // namespace
+
+bool Pick_InsideShape(int32_t shape, double x, double y) { return Inside(shape, x, y, false); }
+bool Pick_InsideShapePixels(int32_t shape, int32_t x, int32_t y) { return Inside(shape, x, y, true); }
 
 bool Pick_BuildSelectionState(int32_t rangeType, int32_t rangeSet)
 {
