@@ -957,3 +957,23 @@ TEST_F(PickTest, DamagedRecordsArePassedOver)
     EXPECT_EQ(Pick_FindNearest(&ds, DBT_NODE, 1, 3, uvw[0], uvw[1], &best, 0, false, false, 0), -1);
     View_EndDraw(view, &ds);
 }
+
+TEST_F(PickElementTest, AltClickInFrontModePicksOnceInQueryAndLeavesNormal)
+{
+    Pick_SetMode(PICK_FRONT);
+    const POINT middle = Pixel(1.5, 1.5, 0);
+    Win_SetFocus(Win_GetDlgItem(dlg, 11131));
+    WinNull_InputKey(VK_MENU, true, true);
+    WinNull_InputMessage(view, WM_MOUSEMOVE, 0, At(middle));
+    WinNull_InputMessage(view, WM_LBUTTONDOWN, VIEW_MK_LBUTTON, At(middle));   // the Select list opens
+    WinNull_InputMessage(view, WM_RBUTTONUP, 0, At(middle));                   // on to the farther quad
+    WinNull_InputMessage(view, WM_LBUTTONDOWN, VIEW_MK_LBUTTON, At(middle));   // taken
+    WinNull_InputKey(VK_MENU, false, false);
+    for (int32_t i = 0; i < 100 && WinNull_PendingInput() > 0; i++) {
+        Win_WaitMessage();
+        Win_PumpMessages();
+    }
+    Win_PumpMessages();
+    EXPECT_EQ(Text(dlg, 11131), "1");   // Front alone would have taken quad 2 without a list
+    EXPECT_EQ(Pick_Mode(), PICK_NORMAL);
+}
