@@ -74,9 +74,11 @@ END
 bool s_running = true;
 
 int32_t s_morePresses = 0;
+std::vector<int32_t> s_buttons;   // OK and Cancel commands the test dialog received
 intptr_t PlainProc(HWND, UINT msg, WPARAM w, LPARAM)
 {
     if (msg == WM_COMMAND && LOWORD(w) == 12505) s_morePresses++;
+    if (msg == WM_COMMAND && (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL)) s_buttons.push_back(LOWORD(w));
     return msg == WM_INITDIALOG ? 1 : 0;
 }
 
@@ -976,4 +978,18 @@ TEST_F(PickElementTest, AltClickInFrontModePicksOnceInQueryAndLeavesNormal)
     Win_PumpMessages();
     EXPECT_EQ(Text(dlg, 11131), "1");   // Front alone would have taken quad 2 without a list
     EXPECT_EQ(Pick_Mode(), PICK_NORMAL);
+}
+
+TEST_F(PickTest, DoubleClickAfterAFilledFieldPressesOkAndProceedOffCancels)
+{
+    s_buttons.clear();
+    Click(11101, Pixel(1, 2, 0));
+    ASSERT_EQ(Text(dlg, 11101), "12");
+    Win_PostMessage(view, WM_LBUTTONDBLCLK, VIEW_MK_LBUTTON, At(Pixel(1, 2, 0)));
+    Win_PumpMessages();
+    // the messages window's right click during a command: only the waiting dialog's Cancel
+    Pick_IntoDialogField(false, 0, false);
+    Win_PumpMessages();
+    EXPECT_EQ(s_buttons, (std::vector<int32_t>{IDOK, IDCANCEL}));
+    EXPECT_EQ(Text(dlg, 11101), "12");
 }
