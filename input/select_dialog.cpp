@@ -19,6 +19,7 @@
 #include "input/msg_ask.h"
 #include "input/select_entities.h"
 #include "input/pick_feedback.h"
+#include "input/pick_highlight.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
@@ -505,6 +506,15 @@ bool InitDialog(HWND dlg)
     Dlg_FocusControl(dlg, FirstField());
     Dlg_Enable(dlg, BTN_METHOD, s.methodsOffered != 0);
     s.backFromPreview = 0;
+    // the ID variants of the node and element methods pick through a filter
+    switch (s.currentMethod) {
+    case 2638: case 2652: Pick_SetFreeEdgeFilter(true); break;
+    case 2639: case 2653: Pick_SetFreeFaceFilter(true); break;
+    case 2640: Pick_SetConstraintFilter(dlg, true); break;
+    case 2641: Pick_SetLoadFilter(dlg, DBT_NODE, true); break;
+    case 2654: Pick_SetLoadFilter(dlg, DBT_ELEMENT, true); break;
+    default: break;
+    }
     return true;
 }
 

@@ -993,3 +993,32 @@ TEST_F(PickTest, DoubleClickAfterAFilledFieldPressesOkAndProceedOffCancels)
     EXPECT_EQ(s_buttons, (std::vector<int32_t>{IDOK, IDCANCEL}));
     EXPECT_EQ(Text(dlg, 11101), "12");
 }
+
+namespace {
+bool s_edgeFilterSeen = false;
+int32_t FreeEdgeMethodThenLook(HWND, int32_t, int32_t, int32_t menuId, int32_t, int32_t, int32_t)
+{
+    if (menuId != 3120) return 2638;   // the method menu: "ID - Free Edge"
+    bool edge, face, constraint, load;  // the Pick menu: look at the filters while the dialog runs
+    Pick_FilterFlags(&edge, &face, &constraint, &load);
+    s_edgeFilterSeen = edge && !face && !constraint && !load;
+    return 0;
+}
+}  // namespace
+
+TEST_F(PickTest, FreeEdgeMethodFiltersPicksWhileTheSelectionRuns)
+{
+    SelectUiHooks hooks{};
+    hooks.trackMethodPopup = FreeEdgeMethodThenLook;
+    Sel_SetUiHooks(&hooks);
+    s_edgeFilterSeen = false;
+    WinNull_InputKeystroke('H', WINKEY_ALT);   // Method: ID - Free Edge, the dialog opens again
+    WinNull_InputKeystroke('C', WINKEY_ALT);   // Pick: the hook looks at the filters
+    WinNull_InputKeystroke(VK_ESCAPE, 0);
+    Dlg_SelectEntities(0, SEL_MODE_IDS_GROUPS, 90, 7, DBT_NODE, 0, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1);
+    EXPECT_TRUE(s_edgeFilterSeen);
+    bool edge = true, face = true, constraint = true, load = true;
+    Pick_FilterFlags(&edge, &face, &constraint, &load);
+    EXPECT_FALSE(edge || face || constraint || load);
+    Sel_SetUiHooks(nullptr);
+}
