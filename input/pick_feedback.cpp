@@ -19,7 +19,6 @@
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
 #include "views/view_projection.h"
-#include "views/view_redraw.h"
 #include "views/view_windows.h"
 
 namespace {
@@ -362,15 +361,8 @@ void Pick_SaveAnchor(int32_t n)
 void Pick_DrawShape(bool newShape, int32_t code, HWND view, WPARAM w, LPARAM l)
 {
     if (View_SlotOfWindow(view) < 0) return;
-    HWND first = View_WindowOfSlot(0);
-    if (first != 0 && View_WindowDrawsGl(first)) {
-        // an OpenGL view: its stored picture comes back first and the shape is drawn over it;
-        // nothing is remembered for erasing
-        View_PaintAnimated(first);
-        s_rb.shown = 0;
-        DrawOnce(code, view, l);
-        return;
-    }
+    // OpenGL views too: their picture is kept in the window's own raster, so the shape is erased
+    // by drawing it again as in any other view
     if (newShape) {
         if (s_rb.shown) {
             s_rb.shown = 0;

@@ -406,13 +406,3 @@ bool View_ForEachFiltered(ViewDrawState* ds, int32_t type, int32_t set, ViewDraw
     }
     return true;
 }
-
-bool View_WindowDrawsGl(HWND window)
-{
-    const int32_t slot = View_SlotOfWindow(window);
-    ViewRecord v;
-    int32_t key = View_IdOfSlot(slot);
-    if (slot < 0 || key <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &v, sizeof v))
-        return false;
-    return DrawsThroughGl(&v, false);
-}

@@ -20,8 +20,6 @@ void View_PaintNow(int32_t viewId, bool allViews, int32_t quickKind);
 void View_ClearChangesAndRedraw(int32_t viewId, bool allViews, bool axesOnly);
 void View_OnPaint(HWND window);
 void View_PaintAnimated(HWND window);
-// Whether the window's view is drawn through OpenGL (its picture is restored, not erased by XOR).
-bool View_WindowDrawsGl(HWND window);
 void View_DrawWindow(HWND window, HDC metafileDc, HDC printerDc, HGDIOBJ palette, bool quick, int32_t quickKind);
 // Paint state of a window: 0 must be drawn, 1 picture stored, 2 drawn.
 int32_t View_PaintState(HWND window);
