@@ -57,6 +57,17 @@
 #include "app/ansys_hooks.h"
 #include "input/msg_ask.h"
 #include "input/select_entities.h"
+#include "input/pick_feedback.h"
+#include "input/pick_nearest.h"
+#include "input/pick_region.h"
+#include "input/pick_highlight.h"
+#include "input/pick_field.h"
+#include "views/view_pick.h"
+#include "input/dialog_runner.h"
+#include "app/commands/cmd_menu_state.h"
+#include "app/commands/cmd_menu_path.h"
+#include "app/commands/cmd_table.h"
+#include "platform/win/win_help.h"
 #include "core/msg/message_strings.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "loads/contact/contact_segments.h"
@@ -123,6 +134,7 @@ void App_InstallWorkplaneHooks()
     Csys_SetWorkplaneReader(Pick_ReadWorkplane);
     ViewProjectionHooks projection{};
     projection.workplane = Pick_ReadViewWorkplane;
+    projection.findNearest = Pick_SnapNearest;
     View_SetProjectionHooks(projection);
     WorkplaneShellHooks shell{};
     shell.updateSnapButtons = Toolbar_UpdateSnapButtons;
@@ -152,6 +164,42 @@ void App_InstallWorkplaneHooks()
     Grp_SetUiHooks(&groups);
 }
 
+// The view windows' commands, menus, help, popup, tooltip and delayed redraw.
+void App_InstallViewWindowHooks()
+{
+    ViewShellHooks v{};
+    v.command = [](HWND, WPARAM w, LPARAM) {
+        const int32_t id = static_cast<int32_t>(LOWORD(w));
+        if (Cmd_HelpMode()) {
+            Cmd_SetHelpMode(false);
+            Help_Show(false, HELP_CONTEXT, static_cast<uintptr_t>(id), true);
+            return true;
+        }
+        return id >= CMD_POPUP_FIRST && id <= 2284 ? Cmd_DispatchPopup(id, Cmd_CurrentPopup())
+                                                   : Cmd_Dispatch(id, App_MainMenu());
+    };
+    v.initMenuPopup = [](HWND h, WPARAM w, LPARAM l) { Cmd_UpdateMenuState(h, WM_INITMENUPOPUP, (HMENU)w, l); };
+    v.menuSelect = [](HWND h, WPARAM w, LPARAM l) {
+        if (!Pref_Record().MenuHelp) return;
+        const bool popupItem = LOWORD(w) > 2200 && Cmd_PopupShowing();
+        const int32_t id = Cmd_MenuSelectId(popupItem ? Cmd_CurrentPopup() : App_MainMenu(), h, w, l);
+        if (id > 0)
+            Status_Update(h, false, popupItem, false, false, id, 0, 0, 0);
+        else if (id == 0)
+            Status_Update(h, false, false, false, false, -1, 0, 0, 0);
+    };
+    v.helpContents = []() { Help_Show(false, HELP_FINDER, 0, true); };
+    v.helpMode = Cmd_HelpMode;
+    v.setHelpMode = Cmd_SetHelpMode;
+    v.armMenuHelp = []() { Help_SetOnMenuArmed(true); };
+    v.showPopup = [](HWND h, int32_t x, int32_t y) { Cmd_ShowWindowPopup(h, x, y, false); };
+    v.popupShowing = Cmd_PopupShowing;
+    v.hideQuickInfo = [](HWND h, UINT msg, WPARAM w, LPARAM l) { Status_HideQuickInfo(h, msg, w, l, false); };
+    v.startRedrawDelay = App_StartViewRedrawDelay;
+    v.toggleTitleBar = [](HWND h) { Dlg_ToggleTitleBar(h, true); };
+    View_SetShellHooks(&v);
+}
+
 void App_InstallInputHooks()
 {
     SelectUiHooks select{};
@@ -159,6 +207,14 @@ void App_InstallInputHooks()
     select.recordPopupHotKey = Cmd_RecordPopupHotKey;
     select.popupItemHelp = App_SelectionPopupHelp;
     select.repaintViews = []() { View_Redraw(0, Cmd_AllViews(), false); };
+    // graphic picking: region outlines, the feedback of the definition dialogs, PickAllInside
+    select.finishRegion = [](HWND, int32_t) { Pick_FinishRegion(); };
+    Pick_InstallFeedbackHooks();
+    Pick_SetAllInsideReader(App_PickAllInside);
+    Pick_SetTrackPickReader([]() { return Pref_Record().TrackPick; });
+    Pick_SetQuickInfoTimer(Status_StartQuickInfoTimer);
+    Pick_SetQuickInfoTypeReader(Status_QuickInfoType);
+    App_InstallViewWindowHooks();
     Sel_SetUiHooks(&select);
     PickShellHooks pick{};
     pick.pickAllInside = App_PickAllInside;

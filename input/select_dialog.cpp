@@ -18,6 +18,8 @@
 #include "input/dialog_runner.h"
 #include "input/msg_ask.h"
 #include "input/select_entities.h"
+#include "input/pick_feedback.h"
+#include "input/pick_highlight.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
@@ -385,8 +387,10 @@ void RegionPick(HWND dlg, int32_t command)
         }
     };
     Local::Shape() = shape;
+    Pick_BeginRegion(shape);
     const intptr_t r = Dlg_Modal(dlg, REGION_DIALOG, Local::Proc);
     if (r == IDOK && Sel_UiHooks().finishRegion != nullptr) Sel_UiHooks().finishRegion(dlg, shape);
+    Pick_EndRegion();
     Local::Shape() = 0;
 }
 
@@ -502,6 +506,15 @@ bool InitDialog(HWND dlg)
     Dlg_FocusControl(dlg, FirstField());
     Dlg_Enable(dlg, BTN_METHOD, s.methodsOffered != 0);
     s.backFromPreview = 0;
+    // the ID variants of the node and element methods pick through a filter
+    switch (s.currentMethod) {
+    case 2638: case 2652: Pick_SetFreeEdgeFilter(true); break;
+    case 2639: case 2653: Pick_SetFreeFaceFilter(true); break;
+    case 2640: Pick_SetConstraintFilter(dlg, true); break;
+    case 2641: Pick_SetLoadFilter(dlg, DBT_NODE, true); break;
+    case 2654: Pick_SetLoadFilter(dlg, DBT_ELEMENT, true); break;
+    default: break;
+    }
     return true;
 }
 

@@ -3,6 +3,8 @@
 // ranges, shows previews and evaluates the entries into the caller's bit set at OK.
 #include "input/select_entities.h"
 
+#include "input/pick_highlight.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -283,6 +285,11 @@ int32_t Dlg_SelectEntities(HWND owner, int32_t mode, int32_t rule, int32_t categ
         const int32_t templateId = idMode ? 44 : s.mode == SEL_MODE_SHAPES ? 423 : 45;
         const intptr_t result = Dlg_Modal(owner, templateId, Sel_DialogProc);
         s.open = 0;
+        // the pick filters of the ID variants end with the dialog
+        Pick_SetFreeEdgeFilter(false);
+        Pick_SetFreeFaceFilter(false);
+        Pick_SetConstraintFilter(0, false);
+        Pick_SetLoadFilter(0, DBT_NODE, false);
         const bool methodWasActive = MethodActive();
         const bool proceed = result == IDOK || result == SEL_RESULT_METHOD || result == SEL_RESULT_PREVIEW;
         if (!proceed) {

@@ -206,4 +206,5 @@ bool View_LayersDialog(HWND parent)
 }
 
 int32_t View_NoPickLayer() { return s_layers.noPick; }
+void View_SetNoPickLayer(int32_t layer) { s_layers.noPick = layer; }
 void View_LayersReset() { s_layers = LayersState{0, 0, {}, false, 0}; }

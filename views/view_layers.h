@@ -10,4 +10,5 @@
 bool View_LayersDialog(HWND parent);
 intptr_t View_LayersDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 int32_t View_NoPickLayer();  // 0 none
+void View_SetNoPickLayer(int32_t layer);
 void View_LayersReset();

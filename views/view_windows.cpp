@@ -1,5 +1,6 @@
 // Graphics view windows: the window table and its placement.
 #include "views/view_windows.h"
+#include "views/view_pick.h"
 
 #include "views/anim_store.h"
 
@@ -14,8 +15,12 @@
 #include "core/shell.h"
 #include "core/util/vec_math.h"
 #include "input/dialog_runner.h"
+#include "input/pick_feedback.h"
+#include "input/pick_highlight.h"
+#include "input/prg_recorder.h"
 #include "platform/res/res.h"
 #include "platform/win/win.h"
+#include "platform/win/win_menu.h"
 #include "render_gl/gl_module.h"
 #include "views/view_caches.h"
 #include "views/view_draw.h"
@@ -454,8 +459,27 @@ void View_ClearWindowTables()
     s_views.count = 0;
 }
 
+namespace {
+constexpr int32_t VIEW_CURSOR_CONTEXT_HELP = 506;
+constexpr UINT VIEW_SC_SIZE = 0xF000, VIEW_SC_MOVE = 0xF010;
+HWND s_maximizing = 0;  // the view whose Maximize was chosen, until its maximised WM_SIZE
+
+void StartRedrawDelay(HWND h)
+{
+    if (View_ShellHooks().startRedrawDelay != nullptr) View_ShellHooks().startRedrawDelay(h);
+}
+
+bool HelpMode() { return View_ShellHooks().helpMode != nullptr && View_ShellHooks().helpMode(); }
+void SetHelpMode(bool on)
+{
+    if (View_ShellHooks().setHelpMode != nullptr) View_ShellHooks().setHelpMode(on);
+}
+}  // namespace
+
 LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
 {
+    const int32_t slot = View_SlotOfWindow(h);
+    const bool running = Shell_CommandRunning();
     switch (msg) {
     case WM_TIMER:
         if (w == VIEW_TIMER_REDRAW_DELAY) {
@@ -464,25 +488,135 @@ LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         }
         break;
     case WM_MOVE:
+        if (slot >= 0) {
+            if (s_views.slots[slot].frameState == 17) {
+                s_views.slots[slot].frameState = 0;
+                if (!Win_IsIconic(h)) StartRedrawDelay(h);
+            }
+            View_StoreWindowPlacement(h);
+        }
+        break;
     case WM_SIZE:
-        View_StoreWindowPlacement(h);
+        if (w == SIZE_MINIMIZED && Shell_MainWindow() != 0) Win_SetActiveWindow(Shell_MainWindow());
+        if (h == s_maximizing && w == SIZE_MAXIMIZED) {
+            s_maximizing = 0;
+            if (Shell_MainMenu() != 0) Win_SetMenu(h, Shell_MainMenu());
+        }
+        if (slot >= 0) {
+            s_views.slots[slot].frameState = 0;
+            View_StoreWindowPlacement(h);
+            if (w != SIZE_MINIMIZED) StartRedrawDelay(h);
+        }
         break;
     case WM_ACTIVATE:
+        Pick_HighlightUnderCursor(h, 0, 0, 0, true);
+        if (Prg_Recording() && slot >= 0) {
+            char text[24];
+            std::snprintf(text, sizeof text, "#WIN(%ld)", static_cast<long>(slot + 1));
+            Prg_WriteText(text);
+        }
         if (LOWORD(w) != WA_INACTIVE) {
             View_StoreWindowPlacement(h);
             View_ActivateWindow(h);
         }
         break;
-    case WM_SYSCOMMAND:
-        if ((w & 0xFFF0) == SC_CLOSE) {
+    case WM_SYSCOMMAND: {
+        const UINT sc = static_cast<UINT>(w) & 0xFFF0;
+        if (sc == VIEW_SC_SIZE) {
+            Win_SetMenu(h, 0);
+        } else if (sc == VIEW_SC_MOVE || sc == SC_MINIMIZE || sc == SC_RESTORE) {
+            Win_SetMenu(h, 0);
+            if (Shell_MainWindow() != 0) Win_SetActiveWindow(Shell_MainWindow());
+        } else if (sc == SC_MAXIMIZE) {
+            s_maximizing = h;
+        } else if (sc == SC_CLOSE) {
+            // restored first, so that the main window gets its menu bar back
+            Win_SendMessage(h, WM_SYSCOMMAND, SC_RESTORE, 0);
             Win_DestroyWindow(h);
             return 0;
         }
         break;
+    }
     case WM_PAINT:
+        {
+            // a full paint wipes the highlight's XOR marks: forget it, so that no later change
+            // draws a stale one
+            PickCursor& c = Pick_Cursor();
+            c.highlightType = c.highlightSet = c.highlightId = 0;
+        }
         View_OnPaint(h);
         return 0;
+    case WM_MOUSEACTIVATE:
+        if (running) return 3;   // activate nothing and keep the click: during a command it picks
+        break;
+    case WM_SETCURSOR:
+        if (HelpMode()) {
+            Win_SetCursor(VIEW_CURSOR_CONTEXT_HELP);
+            return 1;
+        }
+        break;
+    case WM_KEYDOWN:
+        if (w == VK_F1) {
+            if (Win_GetKeyState(VK_SHIFT) & 0x8000) {
+                SetHelpMode(true);
+            } else if (View_ShellHooks().helpContents != nullptr) {
+                View_ShellHooks().helpContents();
+            }
+            return 0;
+        }
+        if (w == VK_ESCAPE && HelpMode()) {
+            SetHelpMode(false);
+            return 0;
+        }
+        if (w == VK_RETURN && Win_GetMenu(h) == 0 && Shell_MainWindow() != 0) {
+            Win_SetActiveWindow(Shell_MainWindow());
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (!running && Shell_MainWindow() != 0) return Win_SendMessage(Shell_MainWindow(), msg, w, l);
+        return 0;
+    case WM_ENTERIDLE:
+        if (w == 2 && (Win_GetKeyState(VK_F1) & 0x8000)) {
+            if (View_ShellHooks().armMenuHelp != nullptr) View_ShellHooks().armMenuHelp();
+            SetHelpMode(true);
+            Win_PostMessage(h, WM_KEYDOWN, VK_RETURN, 0);
+        }
+        return 0;
+    case WM_COMMAND:
+        if (View_ShellHooks().command != nullptr && View_ShellHooks().command(h, w, l)) return 0;
+        break;
+    case WM_INITMENUPOPUP:
+        if (View_ShellHooks().initMenuPopup != nullptr) {
+            View_ShellHooks().initMenuPopup(h, w, l);
+            return 0;
+        }
+        break;
+    case WM_MENUSELECT:
+        if (View_ShellHooks().menuSelect != nullptr) View_ShellHooks().menuSelect(h, w, l);
+        break;
+    case WM_NCRBUTTONDOWN:
+        if (!running && Shell_MainWindow() != 0) {
+            Win_PostMessage(Shell_MainWindow(), WM_COMMAND, VIEW_CMD_WINDOW_DIALOG, 0);
+            return 0;
+        }
+        break;
+    case WM_MOUSEWHEEL:
+        // one zoom step per wheel message, in for a forward turn
+        Win_PostMessage(h, WM_COMMAND,
+                        static_cast<int16_t>(HIWORD(w)) > 0 ? VIEW_CMD_WHEEL_ZOOM_IN : VIEW_CMD_WHEEL_ZOOM_OUT, 0);
+        return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        if (View_PickMouse(h, msg, w, l)) return 0;
+        break;
     case WM_DESTROY:
+        if (Win_GetMenu(h) != 0) Win_SetMenu(h, 0);
+        if (h == s_maximizing) s_maximizing = 0;
         Shell_ViewWindowClosing(h);  // the shell takes back what it lent the window (the tooltip)
         View_CloseWindow(h);
         return 0;

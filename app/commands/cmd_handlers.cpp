@@ -51,6 +51,8 @@
 #include "input/entity_edit.h"
 #include "input/workplane.h"
 #include "input/engine_picklist_sketch.h"
+#include "input/pick_highlight.h"
+#include "input/pick_nearest.h"
 #include "entities/units/units_convert.h"
 #include "geometry/curve_commands.h"
 #include "geometry/surface_commands.h"
@@ -480,6 +482,13 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
     case 2258: Win_PostMessage(App_MainWindow(), WM_COMMAND, 1235, 0); return true;
     case 2220:
     case 2284: Pick_TogglePickInside(); return true;
+    // graphic picking: the pick mode; Query and Front drop the highlight of the active view
+    case 2222: Pick_SetMode(PICK_NORMAL); return true;
+    case 2223:
+    case 2224:
+        Pick_SetMode(id == 2223 ? PICK_QUERY : PICK_FRONT);
+        Pick_HighlightUnderCursor(View_ActiveWindow(), 0, 0, 0, true);
+        return true;
     case 2248: Msg_SetHeightCmd(); return true;
     case 2201: Pick_WorkplaneCmd(App_MainWindow(), 0); return true;
     case 2203:

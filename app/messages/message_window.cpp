@@ -1,6 +1,7 @@
 // The messages-and-lists window: drawing of message lines, repaint from the history, scrolling,
 // selection, clipboard and listing-file copies, docking and placement.
 #include "app/messages/message_window.h"
+#include "input/pick_field.h"
 
 #include <cmath>
 #include <cstdio>
@@ -797,7 +798,10 @@ LRESULT List_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
                 Dlg_ToggleTitleBar(h, true);
             return 0;
         }
-        if (running) return 0;
+        if (running) {
+            Pick_IntoDialogField(false, 0, false);   // cancels the dialog waiting for a pick
+            return 0;
+        }
         Msg_ClearSelection();
         if (!Cmd_PopupShowing()) {
             const int32_t x = static_cast<int16_t>(LOWORD(l)), y = static_cast<int16_t>(HIWORD(l));
