@@ -260,6 +260,17 @@ TEST_P(EngineBlend, ShellsHollowToClosedForms) {
         EXPECT_EQ(g_rec.solids[block], solidId) << what;
         EXPECT_EQ(Faces(block).size(), open ? 11u : 12u) << what;
     }
+    // A block made at model scale 2 (5 kernel units a side), shelled after the model's factor went
+    // back to 1: the second engine divides the wall by the body's factor (walls of 0.5 kernel
+    // units, 424 in model units), the first by the model's and marks the body with it (walls of 1
+    // kernel unit, 5^3 - 3 * 3 * 4 at factor 1).
+    header[4664 / 8] = 2.0;
+    const int32_t scaled = Make(1, 10, 10, 10);
+    header[4664 / 8] = 1.0;
+    const int32_t lid = TopFace(scaled, 5);   // the box in kernel units
+    ASSERT_NE(lid, 0);
+    ASSERT_TRUE(Get<HollowFn>(SOLID_ORD_HOLLOW_BODY)(scaled, &lid, 1, 1.0));
+    ExpectRel(Volume(scaled), GetParam().second ? 424 : 125 - 36, 1e-6, "shell at scale");
     for (double t : {0.0, 6.0}) {
         const int32_t block = Make(1, 10, 10, 10);
         const int32_t top = TopFace(block, 10);
