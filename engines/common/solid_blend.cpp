@@ -101,13 +101,27 @@ int32_t OwnerOfAll(const int32_t* parts, int32_t n, int32_t cls) {
     return body;
 }
 
+// The vertex two edges share, the first edge's start tried first; 0 when none.
+int32_t SharedVertex(int32_t a, int32_t b) {
+    int32_t va[2] = {0, 0}, vb[2] = {0, 0};
+    if (Kn_EdgeVertices(a, va) != KN_OK || Kn_EdgeVertices(b, vb) != KN_OK) return 0;
+    for (int32_t v : va)
+        if (v != 0 && (v == vb[0] || v == vb[1])) return v;
+    return 0;
+}
+
 }  // namespace
 
-bool SolidBlend_BlendEdges(const int32_t* edges, int32_t n, double size, bool chamfer) {
+bool SolidBlend_BlendEdges(const SolidBlendRules& r, const int32_t* edges, int32_t n, double size, bool chamfer) {
     const int32_t body = OwnerOfAll(edges, n, KN_CLASS_EDGE);
     if (body == 0 || !std::isfinite(size) || !(size > 0.0)) return false;
     int32_t result = 0;
-    if (Kn_BlendEdges(body, edges, n, size, chamfer, &result) != KN_OK) return false;
+    const int32_t corner = r.sheetCornerBlend && n == 2 && !chamfer && Kn_BodyType(body) == KN_BODY_SHEET
+                               ? SharedVertex(edges[0], edges[1])
+                               : 0;
+    const int32_t rc = corner != 0 ? Kn_BlendSheetCorner(corner, size, &result)
+                                   : Kn_BlendEdges(body, edges, n, size, chamfer, &result);
+    if (rc != KN_OK) return false;
     if (!Commit(body, result)) return false;
     SolidPrims_Report(body, nullptr);
     return true;

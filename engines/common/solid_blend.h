@@ -6,6 +6,8 @@
 #include <cstdint>
 
 struct SolidBlendRules {
+    // Two fillet edges of one sheet meeting at a vertex round the sheet's corner there.
+    bool sheetCornerBlend = false;
     // The shell's thickness is divided by the body's own scale factor; otherwise by the model's.
     bool shellByBodyScale = false;
     // A refused shell or offset prints message 11105 with the layer's error number and text.
@@ -19,8 +21,8 @@ struct SolidBlendRules {
     bool stitchUsesTolerance = false;
 };
 
-constexpr SolidBlendRules SOLID_BLEND_FIRST_ENGINE = {false, false, true, "Offset Surfaces", false, true};
-constexpr SolidBlendRules SOLID_BLEND_SECOND_ENGINE = {true, true, false, "Offset Surface", true, false};
+constexpr SolidBlendRules SOLID_BLEND_FIRST_ENGINE = {true, false, false, true, "Offset Surfaces", false, true};
+constexpr SolidBlendRules SOLID_BLEND_SECOND_ENGINE = {false, true, true, false, "Offset Surface", true, false};
 
 // Sewing tolerance (kernel units) where the caller gives none.
 constexpr double SOLID_SEW_TOLERANCE = 1e-6;
@@ -28,7 +30,7 @@ constexpr double SOLID_SEW_TOLERANCE = 1e-6;
 // The edges (of one body) filleted with radius size or chamfered with distance size (kernel
 // units), their tangent continuations with them; the body reported. False, nothing changed, when
 // the blend cannot be made.
-bool SolidBlend_BlendEdges(const int32_t* edges, int32_t n, double size, bool chamfer);
+bool SolidBlend_BlendEdges(const SolidBlendRules& r, const int32_t* edges, int32_t n, double size, bool chamfer);
 // The solid hollowed to walls of thickness (model units) inside it, open at the faces (none: a
 // closed cavity); marked with the scale used and reported.
 bool SolidBlend_Hollow(const SolidBlendRules& r, int32_t body, const int32_t* faces, int32_t n, double thickness);

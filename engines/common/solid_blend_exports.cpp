@@ -12,7 +12,8 @@ extern const SolidBlendRules SOLID_ENGINE_BLEND_RULES;
 // The size in kernel units (the caller divided by the body's scale factor); chamfer non-zero
 // chamfers, zero fillets.
 SOLID_BLEND_EXPORT bool Solid_BlendEdges(const int32_t* edges, int32_t n, double size, uint8_t chamfer) {
-    return SolidPrims_Guarded([&] { return SolidBlend_BlendEdges(edges, n, size, chamfer != 0); });
+    return SolidPrims_Guarded(
+        [&] { return SolidBlend_BlendEdges(SOLID_ENGINE_BLEND_RULES, edges, n, size, chamfer != 0); });
 }
 // The faces are left open; the thickness in model units.
 SOLID_BLEND_EXPORT bool Solid_HollowBody(int32_t body, const int32_t* faces, int32_t n, double thickness) {

@@ -304,3 +304,5 @@ int32_t Kn_Sew(const int32_t* bodies, int32_t n, double tolerance, bool makeSoli
 int32_t Kn_DeleteFaces(int32_t body, const int32_t* faces, int32_t n, int32_t* result);
 // A sheet body without the face (which must not be its only one); its pieces may fall apart.
 int32_t Kn_RemoveSheetFace(int32_t face, int32_t* result);
+// The corner of a sheet at vertex rounded with radius in the one planar face that meets there.
+int32_t Kn_BlendSheetCorner(int32_t vertex, double radius, int32_t* result);

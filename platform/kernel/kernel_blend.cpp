@@ -8,6 +8,7 @@
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
+#include <BRepFilletAPI_MakeFillet2d.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepGProp.hxx>
 #include <BRepOffsetAPI_MakeOffsetShape.hxx>
@@ -343,6 +344,61 @@ int32_t Kn_RemoveSheetFace(int32_t face, int32_t* result) {
         if (r.IsNull() || Count(r, TopAbs_FACE) != Count(a, TopAbs_FACE) - 1 || !Valid(r)) return KN_FAILED;
         Kn_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
             Kn_ImagesIn(p, r, TopTools_ListOfShape(), false, out);
+        });
+        return Kn_Finish(r, result);
+    });
+}
+
+int32_t Kn_BlendSheetCorner(int32_t vertex, double radius, int32_t* result) {
+    if (Kn_Class(vertex) != KN_CLASS_VERTEX || result == nullptr) return KN_BAD_HANDLE;
+    const int32_t body = Kn_OwningBody(vertex);
+    if (Kn_BodyType(body) != KN_BODY_SHEET) return KN_FAILED;
+    if (!std::isfinite(radius) || !(radius > 0.0)) return KN_FAILED;
+    return Guard([&]() -> int32_t {
+        const TopoDS_Shape a = Kn_Shape(body);
+        WorkCopy work(a);
+        // The copy's vertex at the same place in the shapes' fixed enumeration order.
+        TopTools_IndexedMapOfShape before, after;
+        TopExp::MapShapes(a, TopAbs_VERTEX, before);
+        TopExp::MapShapes(work.shape, TopAbs_VERTEX, after);
+        const int32_t at = before.FindIndex(Kn_Shape(vertex));
+        if (at < 1 || at > after.Extent()) return KN_FAILED;
+        const TopoDS_Vertex v = TopoDS::Vertex(after(at));
+        // The one planar face at the corner is rounded there; the sheet keeps its other faces.
+        TopTools_IndexedDataMapOfShapeListOfShape vertexFaces;
+        TopExp::MapShapesAndAncestors(work.shape, TopAbs_VERTEX, TopAbs_FACE, vertexFaces);
+        if (!vertexFaces.Contains(v)) return KN_FAILED;
+        TopTools_IndexedMapOfShape faces;
+        for (TopTools_ListOfShape::Iterator it(vertexFaces.FindFromKey(v)); it.More(); it.Next()) faces.Add(it.Value());
+        if (faces.Extent() != 1) return KN_FAILED;
+        const TopoDS_Face f = TopoDS::Face(faces(1));
+        BRepFilletAPI_MakeFillet2d round(f);
+        if (round.Status() != ChFi2d_Ready) return KN_FAILED;
+        round.AddFillet(v, radius);
+        if (round.Status() != ChFi2d_IsDone) return KN_FAILED;
+        round.Build();
+        if (!round.IsDone()) return KN_FAILED;
+        Handle(BRepTools_ReShape) reshape = new BRepTools_ReShape();
+        reshape->Replace(f, round.Shape());
+        const TopoDS_Shape r = reshape->Apply(work.shape);
+        if (!Valid(r)) return KN_FAILED;
+        Kn_CarryAttributes(a, r, [&](const TopoDS_Shape& p, std::vector<TopoDS_Shape>* out) {
+            const TopoDS_Shape q = work.Of(p);
+            if (q.IsSame(f)) {
+                for (TopExp_Explorer ex(r, TopAbs_FACE); ex.More(); ex.Next())
+                    if (ex.Current().IsSame(round.Shape())) out->push_back(ex.Current());
+                return;
+            }
+            // Only the face's edges have a history; asking for any other throws.
+            TopTools_ListOfShape images;
+            if (q.ShapeType() == TopAbs_EDGE) {
+                try {
+                    images = round.Modified(q);
+                } catch (const Standard_Failure&) {
+                    images.Clear();
+                }
+            }
+            Kn_ImagesIn(q, r, images, false, out);
         });
         return Kn_Finish(r, result);
     });

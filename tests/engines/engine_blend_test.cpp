@@ -245,6 +245,28 @@ TEST_P(EngineBlend, RefusedBlendLeavesBodyAndRecords) {
     ExpectRel(Volume(block), 1000, 1e-9, "untouched block");
 }
 
+// Two edges of a square sheet meeting at a corner, filleted: the first engine rounds the corner
+// in the sheet's face (the area drops by (1 - pi/4) r^2); a chamfer of them, and the second
+// engine's fillet, go through the edge blend, which a sheet's boundary refuses.
+TEST_P(EngineBlend, SheetCornerRounds) {
+    const double at[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    int32_t made = 0;
+    ASSERT_EQ(Kn_MakeCutSheet(at, up, X, 1.0, false, &made), KN_OK);
+    const int32_t sheet = Open(made, "square");
+    Faces(sheet);
+    const double lx[3] = {-1, -1, 0}, hx[3] = {1, -1, 0}, ly[3] = {-1, -1, 0}, hy[3] = {-1, 1, 0};
+    const int32_t corner[2] = {Part(g_rec.edges, lx, hx), Part(g_rec.edges, ly, hy)};
+    ASSERT_NE(corner[0], 0);
+    ASSERT_NE(corner[1], 0);
+    const std::string stream = Stream(sheet, "square0");
+    EXPECT_FALSE(Get<BlendFn>(SOLID_ORD_BLEND_EDGES)(corner, 2, 0.5, 1));
+    EXPECT_EQ(Stream(sheet, "square1"), stream);
+    const bool rounded = Get<BlendFn>(SOLID_ORD_BLEND_EDGES)(corner, 2, 0.5, 0);
+    EXPECT_EQ(rounded, !GetParam().second);
+    EXPECT_TRUE(Valid(sheet));
+    ExpectRel(Area(sheet), rounded ? 4 - (1 - PI / 4) * 0.25 : 4, 1e-9, "sheet area");
+}
+
 // Shell of a block 10 x 10 x 10 with walls of 1: open at the top 1000 - 8 * 8 * 9, closed
 // 1000 - 8 * 8 * 8; a wall of 0 or one that eats the body is refused with the body unchanged.
 TEST_P(EngineBlend, ShellsHollowToClosedForms) {
