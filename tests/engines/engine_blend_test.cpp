@@ -395,7 +395,9 @@ TEST_P(EngineBlend, TwoHalfBoxesStitchIntoTheCube) {
 TEST_P(EngineBlend, SixSheetsStitchIntoTheCube) {
     std::vector<int32_t> faces, sheets;
     for (int k = 0; k < 6; ++k) {
-        const int32_t sheet = Open(CubeSide(k), "side" + std::to_string(k));
+        const int32_t side = CubeSide(k);
+        if (k == 2) Kn_AttrSetReal(side, KN_ATTR_TH, 0.25, true);   // a sheet with a wall thickness
+        const int32_t sheet = Open(side, "side" + std::to_string(k));
         sheets.push_back(sheet);
         faces.push_back(Faces(sheet).begin()->first);
     }
@@ -419,6 +421,18 @@ TEST_P(EngineBlend, SixSheetsStitchIntoTheCube) {
     EXPECT_EQ(g_rec.titles[g_rec.solids[made[0]]], "Stitched/Mended Body");
     EXPECT_TRUE(Valid(made[0]));
     ExpectRel(Volume(made[0]), 1.0, 1e-9, "cube");
+    // The thick sheet's thickness went onto its face of the cube, and only there.
+    typedef double (*ThickFn)(int32_t);
+    int32_t thick = 0;
+    for (const auto& [f, id] : Faces(made[0])) {
+        const double t = Get<ThickFn>(SOLID_ORD_GET_THICK)(f);
+        double b[6];
+        ASSERT_TRUE(Box(f, b));
+        const bool y0 = std::fabs(b[1]) < 1e-6 && std::fabs(b[4]) < 1e-6;
+        EXPECT_EQ(t, y0 ? 0.25 : 0.0);
+        thick += t > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(thick, 1);
     // Sheets that do not meet: nothing sewn, nothing changed.
     const int32_t far1 = Open(CubeSide(0, 5), "far1"), far2 = Open(CubeSide(1, 9), "far2");
     const int32_t lone[2] = {Faces(far1).begin()->first, Faces(far2).begin()->first};
