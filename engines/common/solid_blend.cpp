@@ -286,3 +286,58 @@ bool SolidBlend_DeleteSheetFace(const SolidBlendRules& r, int32_t face) {
     if (r.reportAfterFaceRemoval) SolidPrims_Report(body, nullptr);
     return true;
 }
+
+namespace {
+
+// The spans and loop numbers of the data's curve table; false for a table that cannot be read.
+bool Spans(const TrimmedFaceData* d, std::vector<KnCurveSpan>* spans, std::vector<int32_t>* loops) {
+    if (d == nullptr || d->curves == nullptr || d->curveCount < 1) return false;
+    for (int32_t i = 0; i < d->curveCount; ++i) {
+        const TrimCurveEntry& c = d->curves[i];
+        KnCurveSpan s;
+        s.curve = c.curve;
+        s.t0 = c.start;
+        s.t1 = c.end;
+        spans->push_back(s);
+        loops->push_back(c.loop);
+    }
+    return true;
+}
+
+// The new sheet without program IDs handed over with its first face.
+bool HandOver(int32_t made, int32_t* sheet, int32_t* face) {
+    Kn_AttrStrip(made, KN_ATTR_ID);
+    std::vector<int32_t> faces;
+    if (Kn_Parts(made, KN_CLASS_FACE, &faces) != KN_OK || faces.empty()) {
+        Kn_Delete(made);
+        return false;
+    }
+    *sheet = made;
+    *face = faces[0];
+    return true;
+}
+
+}  // namespace
+
+bool SolidBlend_TrimmedPlanarFace(const TrimmedFaceData* data, int32_t* sheet, int32_t* face, double tolerance) {
+    std::vector<KnCurveSpan> spans;
+    std::vector<int32_t> loops;
+    if (sheet == nullptr || face == nullptr || !Spans(data, &spans, &loops)) return false;
+    int32_t made = 0;
+    if (Kn_PlanarFaceFromLoops(spans.data(), loops.data(), static_cast<int32_t>(spans.size()), tolerance, &made) !=
+        KN_OK)
+        return false;
+    return HandOver(made, sheet, face);
+}
+
+bool SolidBlend_BestFitFace(const TrimmedFaceData* data, int32_t* body, int32_t* face, bool useSurface,
+                            int32_t surface) {
+    std::vector<KnCurveSpan> spans;
+    std::vector<int32_t> loops;
+    if (body == nullptr || face == nullptr || !Spans(data, &spans, &loops)) return false;
+    if (useSurface && surface == 0) return false;
+    int32_t made = 0;
+    if (Kn_FaceThroughLoop(spans.data(), static_cast<int32_t>(spans.size()), useSurface ? surface : 0, &made) != KN_OK)
+        return false;
+    return HandOver(made, body, face);
+}

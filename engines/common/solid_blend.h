@@ -50,3 +50,12 @@ bool SolidBlend_StitchSurfaces(const int32_t* faces, int32_t n, uint8_t* sewn, u
 bool SolidBlend_DeleteFaces(const int32_t* faces, int32_t n);
 // The face removed from its sheet body; a body of that face alone has its solid deleted.
 bool SolidBlend_DeleteSheetFace(const SolidBlendRules& r, int32_t face);
+
+struct TrimmedFaceData;
+// A new planar one-face sheet inside the data's loops of curves (each over its parameter range),
+// and its face; nothing reported. False when a loop is open.
+bool SolidBlend_TrimmedPlanarFace(const TrimmedFaceData* data, int32_t* sheet, int32_t* face, double tolerance);
+// A new one-face sheet bounded by the data's curves (one closed loop) on the given surface, or on
+// a surface fitted to them, and its face; nothing reported.
+bool SolidBlend_BestFitFace(const TrimmedFaceData* data, int32_t* body, int32_t* face, bool useSurface,
+                            int32_t surface);

@@ -3,6 +3,7 @@
 // by Solid_IO, the record kinds and payloads, the scale and memory rules, the exported entry table,
 // and the small helpers both engines share.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // Interface version every engine reports; the main program refuses a library below it.
@@ -388,3 +389,26 @@ struct PsTallyEntry {
     double largest;
 };
 void Ps_TallyByKey(PsTallyEntry* entries, int32_t count, int32_t key, double value);
+
+// A surface with its boundary loops as the main program hands it over (the engine reads the
+// fields with a meaning and steps through the caller's curve table).
+struct TrimCurveEntry {
+    int32_t loop;      // loop number: consecutive, the first loop the outer one
+    int32_t curve;     // kernel curve handle
+    double start;      // parameter range on the curve
+    double end;
+};
+static_assert(sizeof(TrimCurveEntry) == 24, "TrimCurveEntry layout");
+struct TrimmedFaceData {
+    int32_t surface;   // kernel surface handle
+    int32_t reserved0;
+    int32_t outerLoops;   // 0 or 1
+    int32_t innerLoops;   // holes
+    int32_t curveCount;
+    double uLow, uHigh, vLow, vHigh;   // parameter box of the face
+    const TrimCurveEntry* curves;
+    int32_t reserved1;
+};
+static_assert(offsetof(TrimmedFaceData, uLow) == 24 && offsetof(TrimmedFaceData, curves) == 56 &&
+                  sizeof(TrimmedFaceData) == 72,
+              "TrimmedFaceData layout");

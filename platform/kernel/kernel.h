@@ -306,3 +306,16 @@ int32_t Kn_DeleteFaces(int32_t body, const int32_t* faces, int32_t n, int32_t* r
 int32_t Kn_RemoveSheetFace(int32_t face, int32_t* result);
 // The corner of a sheet at vertex rounded with radius in the one planar face that meets there.
 int32_t Kn_BlendSheetCorner(int32_t vertex, double radius, int32_t* result);
+// A curve handle (or an edge) over [t0, t1]; its whole interval when the two are equal.
+struct KnCurveSpan {
+    int32_t curve = 0;
+    double t0 = 0.0, t1 = 0.0;
+};
+// A planar one-face sheet inside closed loops of curves (loopOf[i] the loop of span i, the first
+// loop the outer one, the others holes); tolerance the gap mended in the face.
+int32_t Kn_PlanarFaceFromLoops(const KnCurveSpan* spans, const int32_t* loopOf, int32_t n, double tolerance,
+                               int32_t* sheet);
+// A one-face sheet bounded by one closed loop of curves, on the surface of a face or surface
+// handle, or (surface 0) on a surface fitted to the loop. Refused when the loop is open or the
+// face strays more than 1e-4 from a curve.
+int32_t Kn_FaceThroughLoop(const KnCurveSpan* spans, int32_t n, int32_t surface, int32_t* sheet);

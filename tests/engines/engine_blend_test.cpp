@@ -31,6 +31,11 @@ typedef bool (*StitchTwoFn)(int32_t, int32_t, int32_t*, double);
 typedef bool (*StitchFn)(const int32_t*, int32_t, uint8_t*, uint8_t*, int32_t*, double);
 typedef bool (*DeleteFacesFn)(const int32_t*, int32_t);
 typedef bool (*SheetFaceFn)(int32_t, uint8_t);
+typedef bool (*LineFn)(const double*, int32_t*);
+typedef bool (*CircleFn)(const double*, double*, const double*, int32_t*);
+typedef bool (*PlanarFaceFn)(const TrimmedFaceData*, int32_t*, int32_t*, double);
+typedef bool (*BestFitFn)(const TrimmedFaceData*, int32_t*, int32_t*, double, uint8_t, int32_t);
+typedef bool (*ProjectFn)(int32_t, const int32_t*, const double*, double*);
 
 const double PI = std::acos(-1.0);
 
@@ -498,6 +503,76 @@ TEST_P(EngineBlend, SheetFaceRemoval) {
     const int32_t id = g_rec.solids[single];
     ASSERT_TRUE(Get<SheetFaceFn>(SOLID_ORD_DELETE_FACE_FROM_SHEET_BODY)(Faces(single).begin()->first, 0));
     EXPECT_EQ(g_rec.liveSolids.count(id), 0u);
+}
+
+// Faces bounded by curves (first engine; the second refuses both entries): a planar square of
+// side 4 with a round hole of radius 1, and a face fitted through the four straight sides of a
+// skew quadrilateral that keeps to every side within 1e-4. An open loop is refused.
+TEST_P(EngineBlend, FacesBoundedByCurves) {
+    auto line = [&](const double a[3], const double b[3]) {
+        const double pts[6] = {a[0], a[1], a[2], b[0], b[1], b[2]};
+        int32_t c = 0;
+        EXPECT_TRUE(Get<LineFn>(SOLID_ORD_MAKE_B_CURVE_FROM_LINE)(pts, &c));
+        return c;
+    };
+    // Whole curves (start and end equal); loop 1 outer, loop 2 the hole.
+    auto table = [](const std::vector<int32_t>& curves, const std::vector<int32_t>& loops) {
+        std::vector<TrimCurveEntry> t;
+        for (size_t i = 0; i < curves.size(); ++i) t.push_back(TrimCurveEntry{loops[i], curves[i], 0.0, 0.0});
+        return t;
+    };
+    auto data = [](const std::vector<TrimCurveEntry>& t) {
+        TrimmedFaceData d = {};
+        d.outerLoops = 1;
+        d.curveCount = static_cast<int32_t>(t.size());
+        d.curves = t.data();
+        return d;
+    };
+    const double a[3] = {0, 0, 0}, b[3] = {4, 0, 0}, c[3] = {4, 4, 0}, d[3] = {0, 4, 0};
+    double centre[3] = {2, 2, 0}, normal[3] = {0, 0, 1};
+    const double rim[3] = {3, 2, 0};
+    int32_t hole = 0;
+    ASSERT_TRUE(Get<CircleFn>(SOLID_ORD_MAKE_B_CURVE_FROM_CIRCLE)(centre, normal, rim, &hole));
+    const std::vector<int32_t> sides = {line(a, b), line(c, d), line(b, c), line(d, a), hole};   // out of order
+    const std::vector<TrimCurveEntry> holed = table(sides, {1, 1, 1, 1, 2});
+    TrimmedFaceData planar = data(holed);
+    planar.innerLoops = 1;
+    int32_t sheet = 0, face = 0;
+    const bool second = GetParam().second;
+    ASSERT_EQ(Get<PlanarFaceFn>(SOLID_ORD_MAKE_TRIMMED_PLANAR_FACE)(&planar, &sheet, &face, 1e-6), !second);
+    if (!second) {
+        EXPECT_TRUE(Valid(sheet));
+        ExpectRel(Area(sheet), 16 - PI, 1e-6, "square with a hole");
+        EXPECT_EQ(Faces(sheet).begin()->first, face);
+    }
+    const std::vector<TrimCurveEntry> open = table({sides[0], sides[1], sides[2]}, {1, 1, 1});
+    const TrimmedFaceData openData = data(open);
+    EXPECT_FALSE(Get<PlanarFaceFn>(SOLID_ORD_MAKE_TRIMMED_PLANAR_FACE)(&openData, &sheet, &face, 1e-6));
+
+    // A skew quadrilateral: corners alternately at heights 0 and 1.
+    const double p[4][3] = {{0, 0, 0}, {2, 0, 1}, {2, 2, 0}, {0, 2, 1}};
+    const std::vector<int32_t> skew = {line(p[0], p[1]), line(p[1], p[2]), line(p[2], p[3]), line(p[3], p[0])};
+    const std::vector<TrimCurveEntry> loop = table(skew, {1, 1, 1, 1});
+    const TrimmedFaceData fit = data(loop);
+    int32_t body = 0;
+    ASSERT_EQ(Get<BestFitFn>(SOLID_ORD_MAKE_BEST_FIT_FACE)(&fit, &body, &face, 0.0, 0, 0), !second);
+    if (!second) {
+        EXPECT_TRUE(Valid(body));
+        for (int k = 0; k < 4; ++k)
+            for (double t : {0.25, 0.5, 0.75}) {
+                const double* u = p[k];
+                const double* v = p[(k + 1) % 4];
+                const double x[3] = {u[0] + t * (v[0] - u[0]), u[1] + t * (v[1] - u[1]), u[2] + t * (v[2] - u[2])};
+                double q[3];
+                ASSERT_TRUE(Get<ProjectFn>(SOLID_ORD_PROJECT_ONTO_SURFACES)(1, &face, x, q));
+                EXPECT_LT(std::hypot(q[0] - x[0], q[1] - x[1], q[2] - x[2]), 1e-4) << k << " " << t;
+            }
+    }
+    // Three sides, one of them away from the loop.
+    const double far[3] = {9, 9, 9};
+    const std::vector<TrimCurveEntry> broken = table({skew[0], skew[1], line(p[2], far)}, {1, 1, 1});
+    const TrimmedFaceData brokenData = data(broken);
+    EXPECT_FALSE(Get<BestFitFn>(SOLID_ORD_MAKE_BEST_FIT_FACE)(&brokenData, &body, &face, 0.0, 0, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, EngineBlend,
