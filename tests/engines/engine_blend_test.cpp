@@ -149,6 +149,8 @@ protected:
         return periphery;
     }
     bool Valid(int32_t body) { return Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(body); }
+    // An entry the second engine does not build, called through the refusing stub's own type.
+    bool StubRefuses(int32_t ord) const { return !reinterpret_cast<bool (*)()>(e[ord - 1])(); }
     bool Box(int32_t h, double box[6]) { return Get<BoxFn>(SOLID_ORD_BODY_BOX)(h, box); }
     // Faces (handle -> surface ID) and edges of the body as the engine reports them now.
     std::map<int32_t, int32_t> Faces(int32_t body) {
@@ -406,15 +408,14 @@ TEST_P(EngineBlend, SixSheetsStitchIntoTheCube) {
         sheets.push_back(sheet);
         faces.push_back(Faces(sheet).begin()->first);
     }
+    if (GetParam().second) {
+        EXPECT_TRUE(StubRefuses(SOLID_ORD_STITCH_SURFACES));
+        return;
+    }
     const auto before = g_rec.solids;
     uint8_t sewn = 9, mended = 9;
     int32_t count = 0;
-    const bool ok = Get<StitchFn>(SOLID_ORD_STITCH_SURFACES)(faces.data(), 6, &sewn, &mended, &count, 1e-6);
-    if (GetParam().second) {
-        EXPECT_FALSE(ok);
-        return;
-    }
-    ASSERT_TRUE(ok);
+    ASSERT_TRUE(Get<StitchFn>(SOLID_ORD_STITCH_SURFACES)(faces.data(), 6, &sewn, &mended, &count, 1e-6));
     EXPECT_EQ(sewn, 1);
     EXPECT_EQ(mended, 1);
     EXPECT_EQ(count, 1);
@@ -467,13 +468,12 @@ TEST_P(EngineBlend, DeletingHoleFacesHealsThePlate) {
         if (inHole) hole.push_back(f);
     }
     ASSERT_FALSE(hole.empty());
-    g_rec.deletedSurfaces.clear();
-    const bool ok = Get<DeleteFacesFn>(SOLID_ORD_DELETE_FACES)(hole.data(), static_cast<int32_t>(hole.size()));
     if (GetParam().second) {
-        EXPECT_FALSE(ok);
+        EXPECT_TRUE(StubRefuses(SOLID_ORD_DELETE_FACES));
         return;
     }
-    ASSERT_TRUE(ok);
+    g_rec.deletedSurfaces.clear();
+    ASSERT_TRUE(Get<DeleteFacesFn>(SOLID_ORD_DELETE_FACES)(hole.data(), static_cast<int32_t>(hole.size())));
     EXPECT_TRUE(Valid(plate));
     ExpectRel(Volume(plate), 200, 1e-6, "healed plate");
     EXPECT_EQ(g_rec.titles[g_rec.solids[plate]], "DELFAS Body");
@@ -505,10 +505,15 @@ TEST_P(EngineBlend, SheetFaceRemoval) {
     EXPECT_EQ(g_rec.liveSolids.count(id), 0u);
 }
 
-// Faces bounded by curves (first engine; the second refuses both entries): a planar square of
+// Faces bounded by curves (first engine; the second does not build the entries): a planar square of
 // side 4 with a round hole of radius 1, and a face fitted through the four straight sides of a
 // skew quadrilateral that keeps to every side within 1e-4. An open loop is refused.
 TEST_P(EngineBlend, FacesBoundedByCurves) {
+    if (GetParam().second) {
+        EXPECT_TRUE(StubRefuses(SOLID_ORD_MAKE_TRIMMED_PLANAR_FACE));
+        EXPECT_TRUE(StubRefuses(SOLID_ORD_MAKE_BEST_FIT_FACE));
+        return;
+    }
     auto line = [&](const double a[3], const double b[3]) {
         const double pts[6] = {a[0], a[1], a[2], b[0], b[1], b[2]};
         int32_t c = 0;
@@ -538,13 +543,10 @@ TEST_P(EngineBlend, FacesBoundedByCurves) {
     TrimmedFaceData planar = data(holed);
     planar.innerLoops = 1;
     int32_t sheet = 0, face = 0;
-    const bool second = GetParam().second;
-    ASSERT_EQ(Get<PlanarFaceFn>(SOLID_ORD_MAKE_TRIMMED_PLANAR_FACE)(&planar, &sheet, &face, 1e-6), !second);
-    if (!second) {
-        EXPECT_TRUE(Valid(sheet));
-        ExpectRel(Area(sheet), 16 - PI, 1e-6, "square with a hole");
-        EXPECT_EQ(Faces(sheet).begin()->first, face);
-    }
+    ASSERT_TRUE(Get<PlanarFaceFn>(SOLID_ORD_MAKE_TRIMMED_PLANAR_FACE)(&planar, &sheet, &face, 1e-6));
+    EXPECT_TRUE(Valid(sheet));
+    ExpectRel(Area(sheet), 16 - PI, 1e-6, "square with a hole");
+    EXPECT_EQ(Faces(sheet).begin()->first, face);
     const std::vector<TrimCurveEntry> open = table({sides[0], sides[1], sides[2]}, {1, 1, 1});
     const TrimmedFaceData openData = data(open);
     EXPECT_FALSE(Get<PlanarFaceFn>(SOLID_ORD_MAKE_TRIMMED_PLANAR_FACE)(&openData, &sheet, &face, 1e-6));
@@ -555,19 +557,17 @@ TEST_P(EngineBlend, FacesBoundedByCurves) {
     const std::vector<TrimCurveEntry> loop = table(skew, {1, 1, 1, 1});
     const TrimmedFaceData fit = data(loop);
     int32_t body = 0;
-    ASSERT_EQ(Get<BestFitFn>(SOLID_ORD_MAKE_BEST_FIT_FACE)(&fit, &body, &face, 0.0, 0, 0), !second);
-    if (!second) {
-        EXPECT_TRUE(Valid(body));
-        for (int k = 0; k < 4; ++k)
-            for (double t : {0.25, 0.5, 0.75}) {
-                const double* u = p[k];
-                const double* v = p[(k + 1) % 4];
-                const double x[3] = {u[0] + t * (v[0] - u[0]), u[1] + t * (v[1] - u[1]), u[2] + t * (v[2] - u[2])};
-                double q[3];
-                ASSERT_TRUE(Get<ProjectFn>(SOLID_ORD_PROJECT_ONTO_SURFACES)(1, &face, x, q));
-                EXPECT_LT(std::hypot(q[0] - x[0], q[1] - x[1], q[2] - x[2]), 1e-4) << k << " " << t;
-            }
-    }
+    ASSERT_TRUE(Get<BestFitFn>(SOLID_ORD_MAKE_BEST_FIT_FACE)(&fit, &body, &face, 0.0, 0, 0));
+    EXPECT_TRUE(Valid(body));
+    for (int k = 0; k < 4; ++k)
+        for (double t : {0.25, 0.5, 0.75}) {
+            const double* u = p[k];
+            const double* v = p[(k + 1) % 4];
+            const double x[3] = {u[0] + t * (v[0] - u[0]), u[1] + t * (v[1] - u[1]), u[2] + t * (v[2] - u[2])};
+            double q[3];
+            ASSERT_TRUE(Get<ProjectFn>(SOLID_ORD_PROJECT_ONTO_SURFACES)(1, &face, x, q));
+            EXPECT_LT(std::hypot(q[0] - x[0], q[1] - x[1], q[2] - x[2]), 1e-4) << k << " " << t;
+        }
     // Three sides, one of them away from the loop.
     const double far[3] = {9, 9, 9};
     const std::vector<TrimCurveEntry> broken = table({skew[0], skew[1], line(p[2], far)}, {1, 1, 1});
