@@ -139,8 +139,10 @@ int32_t Kn_BlendEdges(int32_t body, const int32_t* edges, int32_t n, double size
             if (!Valid(r)) return KN_FAILED;
             CarryHistory(a, work, r, mk);
         }
-        // A blend that swallowed a face or turned the solid inside out is no blend.
-        if (Count(a, TopAbs_SOLID) > 0 && (VolumeOf(r) <= 0.0 || VolumeOf(r) >= VolumeOf(a))) return KN_FAILED;
+        // A blend that split the solid or turned it inside out is no blend (a concave edge's
+        // fillet adds material, a convex one's removes it: either may be).
+        if (Count(r, TopAbs_SOLID) != Count(a, TopAbs_SOLID) || (Count(a, TopAbs_SOLID) > 0 && VolumeOf(r) <= 0.0))
+            return KN_FAILED;
         return Kn_Finish(r, result);
     });
 }

@@ -228,6 +228,22 @@ TEST_P(EngineBlend, FilletAndChamferRemoveClosedForms) {
     }
 }
 
+// A concave edge filleted adds material: an L of two blocks 10 x 10 x 10 and 10 x 10 x 20 united,
+// its inner vertical edge rounded with r 2 gains (1 - pi/4) r^2 times its length 10.
+TEST_P(EngineBlend, ConcaveFilletAddsMaterial) {
+    const int32_t l = Make(1, 20, 10, 10);
+    const double at[3] = {0, 10, 0};
+    ASSERT_TRUE(Get<BooleanFn>(SOLID_ORD_BOOLEAN)(l, Make(1, 10, 10, 10, at), 1));
+    ExpectRel(Volume(l), 3000, 1e-9, "L");
+    Faces(l);
+    const double lo[3] = {10, 10, 0}, hi[3] = {10, 10, 10};
+    const int32_t inner = Part(g_rec.edges, lo, hi);
+    ASSERT_NE(inner, 0);
+    ASSERT_TRUE(Get<BlendFn>(SOLID_ORD_BLEND_EDGES)(&inner, 1, 2.0, 0));
+    EXPECT_TRUE(Valid(l));
+    ExpectRel(Volume(l), 3000 + (1 - PI / 4) * 4 * 10, 1e-6, "rounded L");
+}
+
 // Blends that cannot be made: false, the body's stream byte-equal and no record traffic at all.
 TEST_P(EngineBlend, RefusedBlendLeavesBodyAndRecords) {
     const int32_t block = Make(1, 10, 10, 10);
