@@ -364,6 +364,19 @@ TEST_P(EngineBlend, OffsetFaceMovesAlongNormal) {
     EXPECT_EQ(g_rec.titles[g_rec.solids[made]], GetParam().second ? "Offset Surface" : "Offset Surfaces");
     ExpectRel(Area(made), 20 * PI, 1e-6, "half side at radius 2");
     EXPECT_TRUE(g_rec.deletedSurfaces.empty());
+    // A block of scale factor 10 (its top at 1 kernel unit): an offset of 2 model units moves the
+    // top face's sheet by 0.2 kernel units.
+    header[4664 / 8] = 10.0;
+    const int32_t block = Make(1, 10, 10, 10);
+    header[4664 / 8] = 1.0;
+    const int32_t top = TopFace(block, 1);
+    ASSERT_NE(top, 0);
+    int32_t lifted = 0;
+    ASSERT_TRUE(Get<OffsetFn>(SOLID_ORD_CREATE_OFFSET_FACE)(top, 2.0, 0, &lifted));
+    double b[6];
+    ASSERT_TRUE(Box(lifted, b));
+    EXPECT_NEAR(b[2], 1.2, 1e-9);
+    EXPECT_NEAR(b[5], 1.2, 1e-9);
     // Through the axis: nothing left of the face.
     g_messages.clear();
     EXPECT_FALSE(Get<OffsetFn>(SOLID_ORD_CREATE_OFFSET_FACE)(side, -3.0, 0, &sheet));
