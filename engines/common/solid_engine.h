@@ -3,6 +3,7 @@
 // by Solid_IO, the record kinds and payloads, the scale and memory rules, the exported entry table,
 // and the small helpers both engines share.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // Interface version every engine reports; the main program refuses a library below it.
@@ -388,3 +389,4 @@ struct PsTallyEntry {
     double largest;
 };
 void Ps_TallyByKey(PsTallyEntry* entries, int32_t count, int32_t key, double value);
+

@@ -356,3 +356,38 @@ int32_t Kn_Thicken(int32_t sheet, double offset, int32_t* result);
 // Whether some face of the body is closed on itself (an edge bounds it twice): the closed-face
 // splitting has work to do.
 bool Kn_HasSeams(int32_t body);
+
+// ---- Blends, shells, offset faces, sewing and face removal (kernel_blend.cpp). Every result is
+// a new body that passes the validity check; the inputs stay. KN_FAILED when the kit refuses.
+// The edges of body filleted with radius size, or chamfered with distance size on both faces;
+// edges that continue them tangentially are blended with them.
+int32_t Kn_BlendEdges(int32_t body, const int32_t* edges, int32_t n, double size, bool chamfer, int32_t* result);
+// The solid hollowed by offset (negative: walls inside the body), open at the n faces; with none,
+// a closed cavity.
+int32_t Kn_Hollow(int32_t body, const int32_t* faces, int32_t n, double offset, int32_t* result);
+// A new sheet of one face: the face moved by distance along its normal. Refused when it collapses.
+int32_t Kn_OffsetFace(int32_t face, double distance, int32_t* sheet);
+// The bodies sewn at the tolerance into new bodies, one per connected shell: sewn when it joins
+// faces of more than one input, unsewn otherwise. With makeSolids a closed shell becomes a solid.
+// Faces keep their attributes; edges and vertices are new.
+int32_t Kn_Sew(const int32_t* bodies, int32_t n, double tolerance, bool makeSolids, std::vector<int32_t>* sewn,
+               std::vector<int32_t>* unsewn);
+// The faces removed from the body and the gap closed by extending their neighbours.
+int32_t Kn_DeleteFaces(int32_t body, const int32_t* faces, int32_t n, int32_t* result);
+// A sheet body without the face (which must not be its only one); its pieces may fall apart.
+int32_t Kn_RemoveSheetFace(int32_t face, int32_t* result);
+// The corner of a sheet at vertex rounded with radius in the one planar face that meets there.
+int32_t Kn_BlendSheetCorner(int32_t vertex, double radius, int32_t* result);
+// A curve handle (or an edge) over [t0, t1]; its whole interval when the two are equal.
+struct KnCurveSpan {
+    int32_t curve = 0;
+    double t0 = 0.0, t1 = 0.0;
+};
+// A planar one-face sheet inside closed loops of curves (loopOf[i] the loop of span i, the first
+// loop the outer one, the others holes); tolerance the gap mended in the face.
+int32_t Kn_PlanarFaceFromLoops(const KnCurveSpan* spans, const int32_t* loopOf, int32_t n, double tolerance,
+                               int32_t* sheet);
+// A one-face sheet bounded by one closed loop of curves, on the surface of a face or surface
+// handle, or (surface 0) on a surface fitted to the loop. Refused when the loop is open or the
+// face strays more than 1e-4 from a curve.
+int32_t Kn_FaceThroughLoop(const KnCurveSpan* spans, int32_t n, int32_t surface, int32_t* sheet);
