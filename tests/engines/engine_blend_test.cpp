@@ -18,6 +18,7 @@
 #include "platform/kernel/frustrum.h"
 #include "platform/kernel/kernel.h"
 #include "platform/lib/library.h"
+#include "tests/engines/engine_session.h"
 
 namespace {
 
@@ -73,62 +74,24 @@ bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void
     }
     return true;
 }
-void Text(int32_t, const char*, ...) {}
 std::vector<int32_t> g_messages;
 void Message(int32_t, int32_t number, ...) { g_messages.push_back(number); }
 
-struct EngineCase {
-    const char* name;
-    const char* path;
-    bool second;
-};
 
 const double X[3] = {1, 0, 0}, Y[3] = {0, 1, 0}, O[3] = {0, 0, 0};
 
-class EngineBlend : public ::testing::TestWithParam<EngineCase> {
+class EngineBlend : public EngineSessionTest {
 protected:
-    LibHandle lib = nullptr;
-    LibEntry e[SOLID_ENTRY_COUNT] = {};
-    std::string dir;
-    double header[4840 / 8] = {};
-
-    template <class F>
-    F Get(int32_t ord) const {
-        return reinterpret_cast<F>(e[ord - 1]);
-    }
     void SetUp() override {
         g_rec = Records{};
         g_messages.clear();
-        char tmpl[] = "/tmp/engineblendXXXXXX";
-        dir = mkdtemp(tmpl);
-        lib = Lib_Load(GetParam().path);
-        ASSERT_NE(lib, nullptr) << Lib_LastError();
-        ASSERT_EQ(Lib_BindEntries(lib, e, SOLID_ENTRY_COUNT), 0);
-        header[4664 / 8] = 1.0;    // model scale factor
-        header[4608 / 8] = 50.0;   // facet quality
-        Kn_Start();
-        Fru_Start();
-        Get<SolidIOFn>(SOLID_ORD_IO)(Text, Message, Record, header, (dir + "/model").c_str());
-        uint8_t rollback = 0;
-        ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
-    }
-    void TearDown() override {
-        Get<SolidEndFn>(SOLID_ORD_END)();
-        Fru_Reset();
-        Kn_End();
-        const std::string cmd = "rm -rf " + dir;
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+        StartSession(Record, Message, 50.0);
     }
 
     // A body of this program's own kernel session handed to the engine through a part file and
     // reported to the program.
     int32_t Open(int32_t body, const std::string& name) {
-        std::string data;
-        EXPECT_EQ(Kn_WriteContainer(&body, 1, false, false, &data), KN_OK);
-        const std::string path = dir + "/" + name + ".part";
-        EXPECT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
-        int32_t handle = 0;
-        EXPECT_TRUE(Get<SolidOpenBodyFn>(SOLID_ORD_OPEN_BODY)(path.c_str(), &handle, 0, nullptr));
+        const int32_t handle = OpenPart(body, name);
         EXPECT_TRUE(Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(handle, nullptr, 0));
         return handle;
     }
@@ -609,9 +572,6 @@ TEST_P(EngineBlend, FacesBoundedByCurves) {
     EXPECT_FALSE(Get<BestFitFn>(SOLID_ORD_MAKE_BEST_FIT_FACE)(&brokenData, &body, &face, 0.0, 0, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothEngines, EngineBlend,
-                         ::testing::Values(EngineCase{"First", TARKO_PARAENGINE, false},
-                                           EngineCase{"Second", TARKO_ACISENGINE, true}),
-                         [](const ::testing::TestParamInfo<EngineCase>& i) { return std::string(i.param.name); });
+ENGINE_TEST_BOTH(EngineBlend);
 
 }  // namespace

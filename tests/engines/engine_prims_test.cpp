@@ -18,6 +18,7 @@
 #include "platform/kernel/frustrum.h"
 #include "platform/kernel/kernel.h"
 #include "platform/lib/library.h"
+#include "tests/engines/engine_session.h"
 
 namespace {
 
@@ -73,64 +74,20 @@ bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void
     }
     return true;
 }
-void Text(int32_t, const char*, ...) {}
 std::vector<int32_t> g_messages;
 void Message(int32_t, int32_t number, ...) { g_messages.push_back(number); }
 
-struct EngineCase {
-    const char* name;
-    const char* path;
-    bool second;
-};
 
 const double X[3] = {1, 0, 0}, Y[3] = {0, 1, 0}, O[3] = {0, 0, 0};
 
-class EnginePrims : public ::testing::TestWithParam<EngineCase> {
+class EnginePrims : public EngineSessionTest {
 protected:
-    LibHandle lib = nullptr;
-    LibEntry e[SOLID_ENTRY_COUNT] = {};
-    std::string dir;
-    double header[4840 / 8] = {};
-
-    template <class F>
-    F Get(int32_t ord) const {
-        return reinterpret_cast<F>(e[ord - 1]);
-    }
     void SetUp() override {
         g_rec = Records{};
-        char tmpl[] = "/tmp/engineprimsXXXXXX";
-        dir = mkdtemp(tmpl);
-        lib = Lib_Load(GetParam().path);
-        ASSERT_NE(lib, nullptr) << Lib_LastError();
-        ASSERT_EQ(Lib_BindEntries(lib, e, SOLID_ENTRY_COUNT), 0);
-        SetModelScale(1.0);
-        header[4608 / 8] = 50.0;   // facet quality; hatch counts at 4600 stay 0
-        // This program's own kernel session (bodies handed over through part files) first.
-        Kn_Start();
-        Fru_Start();
-        Get<SolidIOFn>(SOLID_ORD_IO)(Text, Message, Record, header, (dir + "/model").c_str());
-        uint8_t rollback = 0;
-        ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
+        StartSession(Record, Message, 50.0);
     }
-    void TearDown() override {
-        Get<SolidEndFn>(SOLID_ORD_END)();
-        Fru_Reset();
-        Kn_End();
-        const std::string cmd = "rm -rf " + dir;
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
-    }
-    void SetModelScale(double g) { header[4664 / 8] = g; }
 
-    // A body of this program's own kernel session handed to the engine through a part file.
-    int32_t Open(int32_t body, const std::string& name) {
-        std::string data;
-        EXPECT_EQ(Kn_WriteContainer(&body, 1, false, false, &data), KN_OK);
-        const std::string path = dir + "/" + name + ".part";
-        EXPECT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
-        int32_t handle = 0;
-        EXPECT_TRUE(Get<SolidOpenBodyFn>(SOLID_ORD_OPEN_BODY)(path.c_str(), &handle, 0, nullptr));
-        return handle;
-    }
+    int32_t Open(int32_t body, const std::string& name) { return OpenPart(body, name); }
     // A square sheet of side 2 half in the plane through p with normal n, in the engine.
     int32_t Sheet(const double p[3], const double n[3], double half, const std::string& name) {
         int32_t sheet = 0;
@@ -649,9 +606,6 @@ TEST_P(EnginePrims, ClashMeansTouching) {
     EXPECT_TRUE(Get<PairFn>(SOLID_ORD_CHECK_BODY_BODY_INTERSECTION)(a, Make(1, 1, 1, 1, overlapping)));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothEngines, EnginePrims,
-                         ::testing::Values(EngineCase{"First", TARKO_PARAENGINE, false},
-                                           EngineCase{"Second", TARKO_ACISENGINE, true}),
-                         [](const ::testing::TestParamInfo<EngineCase>& i) { return std::string(i.param.name); });
+ENGINE_TEST_BOTH(EnginePrims);
 
 }  // namespace

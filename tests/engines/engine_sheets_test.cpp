@@ -19,6 +19,7 @@
 #include "platform/kernel/frustrum.h"
 #include "platform/kernel/kernel.h"
 #include "platform/lib/library.h"
+#include "tests/engines/engine_session.h"
 
 namespace {
 
@@ -72,48 +73,14 @@ bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void
     if (kind == SOLID_KIND_SURFACE) g_r.faces.push_back(handle);
     return true;
 }
-void Text(int32_t, const char*, ...) {}
 void Message(int32_t, int32_t, ...) {}
 
-struct EngineCase {
-    const char* name;
-    const char* path;
-    bool second;
-};
 
-class EngineSheets : public ::testing::TestWithParam<EngineCase> {
+class EngineSheets : public EngineSessionTest {
 protected:
-    LibHandle lib = nullptr;
-    LibEntry e[SOLID_ENTRY_COUNT] = {};
-    std::string dir;
-    double header[4840 / 8] = {};
-
-    template <class F>
-    F Get(int32_t ord) const {
-        return reinterpret_cast<F>(e[ord - 1]);
-    }
-    bool Second() const { return GetParam().second; }
     void SetUp() override {
         g_r = Reported{};
-        char tmpl[] = "/tmp/enginesheetsXXXXXX";
-        dir = mkdtemp(tmpl);
-        lib = Lib_Load(GetParam().path);
-        ASSERT_NE(lib, nullptr) << Lib_LastError();
-        ASSERT_EQ(Lib_BindEntries(lib, e, SOLID_ENTRY_COUNT), 0);
-        header[4664 / 8] = 1.0;
-        header[4608 / 8] = 0.5;
-        Get<SolidIOFn>(SOLID_ORD_IO)(Text, Message, Record, header, (dir + "/model").c_str());
-        uint8_t rollback = 0;
-        ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
-        Kn_Start();
-        Fru_Start();
-    }
-    void TearDown() override {
-        Get<SolidEndFn>(SOLID_ORD_END)();
-        Fru_Reset();
-        Kn_End();
-        const std::string cmd = "rm -rf " + dir;
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
+        StartSession(Record, Message, 0.5);
     }
 
     // Curves in the engine's session.
@@ -696,9 +663,6 @@ TEST_P(EngineSheets, IntersectionBringsBodiesToTheModelScale) {
     if (!Second()) EXPECT_NEAR(WireLength(Since(mark)), 4 * PI, 1e-6 * 4 * PI);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothEngines, EngineSheets,
-                         ::testing::Values(EngineCase{"First", TARKO_PARAENGINE, false},
-                                           EngineCase{"Second", TARKO_ACISENGINE, true}),
-                         [](const ::testing::TestParamInfo<EngineCase>& i) { return std::string(i.param.name); });
+ENGINE_TEST_BOTH(EngineSheets);
 
 }  // namespace
