@@ -10,29 +10,11 @@
 #include <vector>
 
 #include "platform/gdi/dib.h"
+#include "tests/support/animated_plate.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
-
-// The committed 4 by 4 plate (100 by 100), stretched along X by a nodal displacement; view 1
-// animates it in four frames without the undeformed model under them.
-std::string AnimatedPlate()
-{
-    std::ifstream in(FixtureModelPath("plate_4x4.txt"), std::ios::binary);
-    std::string t((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    char line[160];
-    t += "outputset 1 title=\"Static\"\n";
-    t += "outputvector 1 1 1 nodal title=\"Total Translation\"\n";
-    t += "outputvector 1 2 1 nodal title=\"T1 Translation\"\n";
-    for (int n = 1; n <= 25; n++) {
-        const double x = 5.0 * ((n - 1) % 5);
-        std::snprintf(line, sizeof line, "outputvalue 1 1 %d %g\noutputvalue 1 2 %d %g\n", n, x, n, x);
-        t += line;
-    }
-    t += "view 1 title=\"Animate\" output=1 deform=1 deformstyle=2 hide=45\n";
-    return t;
-}
 
 // Columns the plate covers in a picture: the first and last column holding a pixel other than
 // the corner's (the background); -1 when there is none.
@@ -55,7 +37,7 @@ TEST(GlAnimEndToEnd, RenderedAnimationSavesSeriesAndAvi)
 {
     if (!std::ifstream("/usr/bin/ffprobe").good()) GTEST_SKIP() << "ffmpeg is not installed (tools/setup.sh)";
     TempFolder dir, temp;
-    ASSERT_EQ(BuildModelFromText(AnimatedPlate(), dir.File("plate.mod")), "");
+    ASSERT_EQ(BuildModelFromText(AnimatedPlate("hide=45"), dir.File("plate.mod")), "");
     std::ofstream(dir.File("gl_anim.prg"), std::ios::binary) << "{VN}<A-C><@19000>1<OK>\r\n"
                                                                "{~2239}\r\n{~2233}\r\n"
                                                                "{FCS}<@1152>seq.bmp<@1136><DOWN><OK>\r\n"

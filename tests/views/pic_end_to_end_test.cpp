@@ -20,6 +20,7 @@
 #include "platform/gdi/dib.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/metafile.h"
+#include "tests/support/animated_plate.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
 
@@ -107,28 +108,6 @@ TEST(PicEndToEnd, ProgramFileSavesBitmapMetafilesAndJpeg)
     DeleteDC(dc);
 }
 
-namespace {
-
-// The committed 4 by 4 plate (100 by 100), stretched along X by a nodal displacement; view 1
-// animates it.
-std::string AnimatedPlate()
-{
-    std::ifstream in(FixtureModelPath("plate_4x4.txt"), std::ios::binary);
-    std::string t((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    char line[160];
-    t += "outputset 1 title=\"Static\"\n";
-    t += "outputvector 1 1 1 nodal title=\"Total Translation\"\n";
-    t += "outputvector 1 2 1 nodal title=\"T1 Translation\"\n";
-    for (int n = 1; n <= 25; n++) {
-        const double x = 5.0 * ((n - 1) % 5);
-        std::snprintf(line, sizeof line, "outputvalue 1 1 %d %g\noutputvalue 1 2 %d %g\n", n, x, n, x);
-        t += line;
-    }
-    t += "view 1 title=\"Animate\" output=1 deform=1 deformstyle=2\n";
-    return t;
-}
-
-}  // namespace
 
 // A copy of the animated view in a new window is drawn frame by frame; saved as an animation
 // bitmap file its frames carry the numbers 1 to n and the count n, and as a series each frame is
