@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_views.h"
 #include "bench/hex_block.h"
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
@@ -73,21 +74,9 @@ int main()
     if (!Out_FinishVector(set, 1000, true, &r)) return 1;
     Db_ClearChangeLog();
 
-    Win_Reset();
-    Res_Reset();
-    View_WindowsReset();
-    WinClassInfo info{CS_OWNDC | CS_DBLCLKS, View_WndProc, 0, 0, 0, 0, 0, "TARKO_Graph"};
-    if (Win_RegisterClass(&info) == 0 || !Color_CreatePalette("", "")) return 1;
-    Gdi_InstallRenderer();
-    Gl_SetModulePath((std::string(TARKO_BINARY_DIR) + "/" GL_MODULE_FILE_NAME).c_str());
-    if (!Gl_LoadModule()) {
-        std::fprintf(stderr, "the OpenGL module does not load\n");
-        return 1;
-    }
-    Gl_InstallViewRenderer();
-    Gl_InitListNumbers();
-    HWND window = Win_CreateWindow(0, "TARKO_Graph", "v", WS_POPUP, 0, 0, kW, kH, 0, 0, nullptr);
-    Gl_SetSlotView(0, 1);
+    if (!BenchViews_Start()) return 1;
+    HWND window = BenchViews_OpenGlWindow(kW, kH);
+    if (window == 0) return 1;
     View_ComputeModelExtents();
     ViewRecord view;
     View_InitDefault(&view, 0);

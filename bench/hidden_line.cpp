@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_views.h"
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/entity_types.h"
@@ -113,12 +114,7 @@ int main()
         }
     Db_ClearChangeLog();
 
-    Win_Reset();
-    Res_Reset();
-    View_WindowsReset();
-    WinClassInfo info{CS_OWNDC | CS_DBLCLKS, View_WndProc, 0, 0, 0, 0, 0, "TARKO_Graph"};
-    if (Win_RegisterClass(&info) == 0 || !Color_CreatePalette("", "")) return 1;
-    Gdi_InstallRenderer();
+    if (!BenchViews_Start()) return 1;
     View_ComputeModelExtents();
     ViewRecord view;
     View_InitDefault(&view, 0);
@@ -145,15 +141,8 @@ int main()
 
     // Mesa: one frame of the OpenGL view renderer makes the window's context, then the skin's
     // triangles are drawn from vertex arrays with the depth test.
-    Gl_SetModulePath((std::string(TARKO_BINARY_DIR) + "/" GL_MODULE_FILE_NAME).c_str());
-    if (!Gl_LoadModule()) {
-        std::fprintf(stderr, "the OpenGL module does not load\n");
-        return 1;
-    }
-    Gl_InstallViewRenderer();
-    Gl_InitListNumbers();
-    HWND window = Win_CreateWindow(0, "TARKO_Graph", "v", WS_POPUP, 0, 0, kW, kH, 0, 0, nullptr);
-    Gl_SetSlotView(0, 1);
+    HWND window = BenchViews_OpenGlWindow(kW, kH);
+    if (window == 0) return 1;
     ViewRecord glView = view;
     glView.display_style = VIEW_STYLE_QUICK_HIDDEN;
     glView.render_mode = 1;
