@@ -42,7 +42,8 @@ namespace {
 
 constexpr int32_t IDD_OPTIONS = 173, IDD_OFFSET_OPTIONS = 439;
 constexpr int32_t IDC_USE_CURRENT = 14001, IDC_MATCH = 14002, IDC_VECTOR = 14101, IDC_NORMALS = 14102,
-                  IDC_THICKNESS = 14103, IDC_PROPERTY = 19507, IDC_LAYERS = 11002, IDC_DELETE = 13002;
+                  IDC_THICKNESS = 14103, IDC_PROPERTY = 19507, IDC_LAYERS = 11002, IDC_DELETE = 13002,
+                  IDC_ADVANCED = 12525;
 constexpr int32_t SELECT_METHOD_IDS = 90, MSG_MULTIPLE_TYPES = 10218, MSG_BAD_PROPERTY = 10219,
                   MSG_ZERO = 10210, TITLE_EXTRUDE_VECTOR = 20828, TITLE_AXIS = 20152, TITLE_REVOLVE = 20855,
                   LABEL_ANGLE = 20856, LABEL_DISTANCE = 20853, TITLE_OFFSET = 21460, LABEL_LENGTH = 20930,
@@ -99,12 +100,28 @@ intptr_t Extr_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Dlg_FillEntityCombo(dlg, IDC_PROPERTY, DBT_PROPERTY);
             Dlg_SetInt(dlg, IDC_LAYERS, 1);
         }
+        // The advanced extrusion: no revolutions, only along a vector.
+        if (o != nullptr && o->sweep == 1) Dlg_ShowEnable(dlg, IDC_ADVANCED, false);
+        else Dlg_Enable(dlg, IDC_ADVANCED, Checked(dlg, IDC_VECTOR));
         return 1;
     }
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
-        if (id == IDOK && o != nullptr && o->sweep == 2) {
+        if ((id == IDC_VECTOR || id == IDC_NORMALS || id == IDC_THICKNESS) && o != nullptr && o->sweep != 1) {
+            Dlg_DefaultHandler(dlg, w, l);
+            Dlg_Enable(dlg, IDC_ADVANCED, Checked(dlg, IDC_VECTOR));
+        } else if (id == IDC_ADVANCED && o != nullptr) {
+            // Taken as they stand; the advanced steps check them.
+            int32_t layers = 1;
+            Dlg_GetInt(dlg, IDC_LAYERS, &layers);
+            char text[64] = {};
+            Dlg_GetText(dlg, IDC_PROPERTY, text, sizeof text);
+            o->useCurrent = Checked(dlg, IDC_USE_CURRENT);
+            o->layers = layers > 0 ? layers : 1;
+            o->property = std::atoi(text);
+            Win_EndDialog(dlg, IDC_ADVANCED);
+        } else if (id == IDOK && o != nullptr && o->sweep == 2) {
             // Offsets: only the method.
             o->useNormals = Checked(dlg, IDC_NORMALS) || Checked(dlg, IDC_THICKNESS);
             o->thicknessCorrection = Checked(dlg, IDC_THICKNESS);
@@ -182,7 +199,24 @@ bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId)
             return false;
         }
     }
-    if (Dlg_Modal(parent, offset ? IDD_OFFSET_OPTIONS : IDD_OPTIONS, Extr_OptionsDlgProc) != IDOK) return true;
+    options.bias = 1.0;
+    options.distance = 1.0;
+    const intptr_t answer = Dlg_Modal(parent, offset ? IDD_OFFSET_OPTIONS : IDD_OPTIONS, Extr_OptionsDlgProc);
+    if (answer == IDC_ADVANCED) {
+        bool parabolic = false;
+        for (int32_t id = IdList_Next(DBT_ID_BITS, L_SEL, -1); !curves && !Id_IsNone(id);
+             id = IdList_Next(DBT_ID_BITS, L_SEL, id)) {
+            ElementRecord e{};
+            int32_t key = id;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e)) return false;
+            if (e.topology != TOPO_TRIA6 && e.topology != TOPO_QUAD8) continue;
+            parabolic = true;
+            for (int32_t c = 0; c < (e.topology == TOPO_TRIA6 ? 3 : 4); ++c)
+                if (e.node[c] > 0 && !IdList_Add(DBT_ID_BITS, L_HALF, e.node[c])) return false;
+        }
+        return Extr_AdvancedExtrusion(parent, &options, parabolic, L_HALF);
+    }
+    if (answer != IDOK) return true;
 
     double base[3], dir[3] = {1, 0, 0}, length = 1.0, angle = 0, distance = 0;
     std::memcpy(base, Db_Header()->lastPosition, sizeof base);

@@ -212,3 +212,48 @@ TEST(CopyProgram, FoldOffsetAlongNormalsAndSquareOfCurvesExtruded)
     EXPECT_EQ(Ids(DBT_ELEMENT).size(), 2u + 2 * 8);
     ModelDirect_Reset();
 }
+
+// The advanced extrusion from the Generation Options: an offset of 5 along Z, then along a vector
+// of 10 in two elements of even spacing; the element layers run from z = 5 to 10 and 10 to 15 while
+// the plates stay; leaving the steps keeps the source elements (No).
+TEST(CopyProgram, AdvancedExtrusionOffsetsThenExtrudesInSteps)
+{
+    const char* model = "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\nproperty 2 SOLID 1\n"
+                        "node 1 0 0 0\nnode 2 1 0 0\nnode 3 2 0 0\nnode 4 0 1 0\nnode 5 1 1 0\nnode 6 2 1 0\n"
+                        "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Quad4 1 2 3 6 5\n";
+    const char* program = "{~1320}<@11701>1<@11702>2<OK><@19507>2<@11002>2<@12525><SP>"
+                          "<@12001><SP><@10011>0<@10012>0<@10013>0<@10021>0<@10022>0<@10023>5<OK>"
+                          "<@12002><SP><@10011>0<@10012>0<@10013>0<@10021>0<@10022>0<@10023>10<OK>"
+                          "<@11002>2<@10502>1<OK><Esc>#OPT(N)\r\n"
+                          "{FS}\r\n#ECHO(program done)\r\n";
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(model, dir.File("adv.mod")), "");
+    std::ofstream(dir.File("adv.prg"), std::ios::binary) << program;
+    const TarkoRun run = RunTarko(dir.path, {"adv.mod", "-P", "adv.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+    const TarkoRun check =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "adv.mod"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("adv.mod").c_str(), &s));
+    EXPECT_EQ(Ids(DBT_ELEMENT).size(), 2u + 4);
+    EXPECT_EQ(Ids(DBT_NODE).size(), 6u + 3 * 6) << "three node layers at z = 5, 10 and 15";
+    std::vector<double> heights;
+    for (int32_t id : Ids(DBT_ELEMENT)) {
+        ElementRecord e{};
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e));
+        if (e.topology != TOPO_BRICK8) continue;
+        NodeRecord b{}, t{};
+        int32_t kb = e.node[0], kt = e.node[4];
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &kb, &b, sizeof b));
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &kt, &t, sizeof t));
+        heights.push_back(b.z), heights.push_back(t.z);
+    }
+    std::sort(heights.begin(), heights.end());
+    EXPECT_EQ(heights, (std::vector<double>{5, 5, 10, 10, 10, 10, 15, 15}));
+    ModelDirect_Reset();
+}
