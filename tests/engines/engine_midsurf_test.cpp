@@ -227,6 +227,28 @@ TEST_P(EngineMidsurf, PlateSheetLiesMidwayWithTheWallThickness) {
     EXPECT_NEAR(area, 5000.0, 0.005 * 5000);
 }
 
+// A model whose geometry is held at half size: the thickness and the search distance stay in
+// model units.
+TEST_P(EngineMidsurf, ScaledBodyKeepsModelUnits) {
+    header[4664 / 8] = 2.0;
+    const int32_t plate = Make(1, 100, 50, 10);
+    // Boxes are in the kernel's units: half the model's.
+    const double topLo[3] = {0, 0, 5}, topHi[3] = {50, 25, 5}, botLo[3] = {0, 0, 0}, botHi[3] = {50, 25, 0};
+    const int32_t top = FaceAt(plate, topLo, topHi), bottom = FaceAt(plate, botLo, botHi);
+    ASSERT_TRUE(top && bottom);
+    const auto opposite = Get<SolidFindOppositeFaceFn>(SOLID_ORD_FIND_OPPOSITE_FACE);
+    EXPECT_EQ(opposite(top, 10.25), Id(bottom));
+    EXPECT_EQ(opposite(top, 9.5), 0);
+    const size_t before = g_rec.solids.size();
+    ASSERT_TRUE(Mid(top, bottom, true));
+    const int32_t sheet = Newest(before);
+    double b[6];
+    ASSERT_TRUE(Box(sheet, b));
+    EXPECT_NEAR(b[2], 2.5, 1e-6);
+    EXPECT_NEAR(Area(sheet), 5000.0, 1e-6 * 5000);   // model units
+    EXPECT_NEAR(Thick(sheet), 10.0, 1e-9);
+}
+
 TEST_P(EngineMidsurf, OppositeFacesAndTheMidSheetTest) {
     const int32_t plate = Make(1, 100, 50, 10);
     const double topLo[3] = {0, 0, 10}, topHi[3] = {100, 50, 10}, botLo[3] = {0, 0, 0}, botHi[3] = {100, 50, 0};
@@ -294,6 +316,9 @@ TEST_P(EngineMidsurf, TubeAndConeWallsGiveRevolvedMidSheets) {
         // The sheet's radius at its ends: its box reaches it along y (the faces cover y > 0).
         EXPECT_NEAR(b[4], c.reach, 1e-4);
         EXPECT_NEAR(Thick(sheet), c.thick, 1e-6);
+        const auto isMid = Get<SolidIsFaceMidSheetFn>(SOLID_ORD_IS_FACE_MID_SHEET);
+        for (const auto& [f, id] : Faces(sheet)) EXPECT_TRUE(isMid(f));
+        EXPECT_FALSE(isMid(outer));
     }
 }
 
