@@ -356,6 +356,30 @@ TEST_P(EngineMidsurf, BracketSheetsNameTheirFaces) {
     }
 }
 
+// A portal: a bar on two legs. The mid plane of the bar's top and one leg's foot crosses both legs;
+// only the piece nearest the top face's first inner sample is kept and reported.
+TEST_P(EngineMidsurf, SeveralPiecesInTheSolidKeepOne) {
+    const double barAt[3] = {0, 0, 50}, rightAt[3] = {90, 0, 0};
+    const int32_t portal = Make(1, 100, 50, 10, barAt);
+    ASSERT_TRUE(Get<BooleanFn>(SOLID_ORD_BOOLEAN)(portal, Make(1, 10, 50, 50), 1));
+    ASSERT_TRUE(Get<BooleanFn>(SOLID_ORD_BOOLEAN)(portal, Make(1, 10, 50, 50, rightAt), 1));
+    ASSERT_TRUE(Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(portal, nullptr, 0));
+    const double topLo[3] = {0, 0, 60}, topHi[3] = {100, 50, 60}, footLo[3] = {0, 0, 0}, footHi[3] = {10, 50, 0};
+    const int32_t top = FaceAt(portal, topLo, topHi), foot = FaceAt(portal, footLo, footHi);
+    ASSERT_TRUE(top && foot);
+    const size_t before = g_rec.solids.size();
+    ASSERT_TRUE(Mid(top, foot, true));
+    EXPECT_EQ(g_rec.solids.size(), before + 1);
+    const int32_t sheet = Newest(before);
+    double b[6];
+    ASSERT_TRUE(Box(sheet, b));
+    EXPECT_NEAR(b[2], 30.0, 1e-6);
+    EXPECT_NEAR(b[3] - b[0], 10.0, 1e-6);   // one leg's section
+    EXPECT_NEAR(Area(sheet), 500.0, 1e-6 * 500);
+    EXPECT_NEAR(Thick(sheet), 60.0, 1e-9);
+    EXPECT_TRUE(Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(sheet));
+}
+
 TEST_P(EngineMidsurf, RefusalsLeaveTheModelUnchanged) {
     const int32_t plate = Make(1, 100, 50, 10);
     const double at[3] = {0, 0, 20};
