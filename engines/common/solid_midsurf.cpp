@@ -427,7 +427,7 @@ bool SolidMid_CreateMidFace(const SolidMidRules& r, int32_t a, int32_t b, bool i
     return true;
 }
 
-int32_t SolidMid_FindOppositeFace(int32_t face, double thickness) {
+int32_t SolidMid_FindOppositeFace(const SolidMidRules& r, int32_t face, double thickness) {
     if (Kn_Class(face) != KN_CLASS_FACE || !std::isfinite(thickness) || !(thickness > 0)) return 0;
     const int32_t body = Kn_OwningBody(face);
     if (body == 0) return 0;
@@ -440,7 +440,8 @@ int32_t SolidMid_FindOppositeFace(int32_t face, double thickness) {
     const bool grid = InsetGrid(face, 10, [&](double u, double v) {
         double p[3], d[3], hit[3];
         if (!InwardRay(face, u, v, p, d)) return false;
-        const int32_t j = FirstHit(body, p, d, tk / 10, 2 * tk, hit);
+        const int32_t j = r.oppositeRayBounded ? FirstHit(body, p, d, tk / 10, 2 * tk, hit)
+                                               : FirstHit(body, p, d, 1e-4, -1.0, hit);
         if (j != 0) Ps_TallyByKey(table.data(), static_cast<int32_t>(table.size()), j, Dist(p, hit));
         return false;
     });
@@ -451,7 +452,7 @@ int32_t SolidMid_FindOppositeFace(int32_t face, double thickness) {
     return chosen == 0 ? 0 : IdOf(chosen);
 }
 
-bool SolidMid_IsFaceMidSheet(int32_t face) {
+bool SolidMid_IsFaceMidSheet(const SolidMidRules& r, int32_t face) {
     if (Kn_Class(face) != KN_CLASS_FACE) return false;
     const int32_t sheetBody = Kn_OwningBody(face);
     int32_t id[2] = {-1, -1};
@@ -491,7 +492,8 @@ bool SolidMid_IsFaceMidSheet(int32_t face) {
         }
         if (desc[0].round && desc[1].round) {
             double p[3], d[3], rr;
-            if (!Ps_FitCylinderToFace(j, p, d, &rr) || std::fabs(rr - desc[k].r) > 1e-8) return false;
+            if (!Ps_FitCylinderToFace(j, p, d, &rr)) return false;
+            if (r.midSheetMeasures && std::fabs(rr - desc[k].r) > 1e-8) return false;
             return Coaxial(desc[k].p, desc[k].d, p, d, 1e-8);
         }
         return false;
@@ -513,6 +515,7 @@ bool SolidMid_IsFaceMidSheet(int32_t face) {
                     dist[k] = desc[0].round && desc[1].round && j != src[k] ? 0.0 : Dist(p, hit);
                 }
             if (found[0] && found[1]) {
+                if (!r.midSheetMeasures) return mid = true;
                 if (dist[0] == 0.0 && dist[1] == 0.0) return mid = true;
                 if (dist[0] > 0 && std::fabs(dist[0] - dist[1]) / dist[0] < 0.01) return mid = true;
             }

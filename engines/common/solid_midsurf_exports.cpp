@@ -13,11 +13,11 @@ SOLID_MID_EXPORT bool Solid_CreateMidFace(int32_t a, int32_t b, uint8_t inSolid)
 }
 SOLID_MID_EXPORT int32_t Solid_FindOppositeFace(int32_t face, double thickness) {
     try {
-        return SolidMid_FindOppositeFace(face, thickness);
+        return SolidMid_FindOppositeFace(SOLID_ENGINE_MID_RULES, face, thickness);
     } catch (const std::exception&) {
         return 0;
     }
 }
 SOLID_MID_EXPORT bool Solid_IsFaceMidSheet(int32_t face) {
-    return SolidPrims_Guarded([&] { return SolidMid_IsFaceMidSheet(face); });
+    return SolidPrims_Guarded([&] { return SolidMid_IsFaceMidSheet(SOLID_ENGINE_MID_RULES, face); });
 }
