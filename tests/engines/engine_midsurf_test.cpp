@@ -227,6 +227,33 @@ TEST_P(EngineMidsurf, PlateSheetLiesMidwayWithTheWallThickness) {
     EXPECT_NEAR(area, 5000.0, 0.005 * 5000);
 }
 
+// A wedge whose top falls from 20 to 10 over its length: the sheet lies on the bisecting plane,
+// where a point's height z and its distance (h - z) cos(a) to the top are equal (h the top's height
+// above it, a the top's slope), and no thickness is stored for faces that are not parallel.
+TEST_P(EngineMidsurf, TaperedWallGivesTheBisectorAndNoThickness) {
+    const int32_t wedge = Make(1, 100, 50, 20);
+    const double len = std::sqrt(100.0 * 100 + 10 * 10);
+    const double down[3] = {100 / len, 0, -10 / len}, corner[3] = {0, 0, 20}, dims[3] = {200, 50, 50};
+    int32_t cutter = 0;
+    ASSERT_TRUE(Get<PrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE)(1, dims, corner, down, Y, &cutter));
+    ASSERT_TRUE(Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(cutter, nullptr, 0));
+    ASSERT_TRUE(Get<BooleanFn>(SOLID_ORD_BOOLEAN)(wedge, cutter, 2));
+    const double topLo[3] = {0, 0, 10}, topHi[3] = {100, 50, 20}, botLo[3] = {0, 0, 0}, botHi[3] = {100, 50, 0};
+    const int32_t top = FaceAt(wedge, topLo, topHi), bottom = FaceAt(wedge, botLo, botHi);
+    ASSERT_TRUE(top && bottom);
+    const size_t before = g_rec.solids.size();
+    ASSERT_TRUE(Mid(top, bottom, true));
+    const int32_t sheet = Newest(before);
+    double b[6];
+    ASSERT_TRUE(Box(sheet, b));
+    const double c = std::cos(std::atan(0.1));
+    EXPECT_NEAR(b[2], 10 * c / (1 + c), 1e-6);
+    EXPECT_NEAR(b[5], 20 * c / (1 + c), 1e-6);
+    EXPECT_NEAR(Area(sheet), 50 * 100 / std::cos(0.5 * std::atan(0.1)), 1e-6 * 5000);
+    EXPECT_DOUBLE_EQ(Thick(sheet), 0.0);
+    EXPECT_TRUE(Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(sheet));
+}
+
 // A model whose geometry is held at half size: the thickness and the search distance stay in
 // model units.
 TEST_P(EngineMidsurf, ScaledBodyKeepsModelUnits) {
