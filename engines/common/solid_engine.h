@@ -366,6 +366,11 @@ typedef bool (*SolidDebugBodyFn)(int32_t body);
 typedef bool (*SolidCheckBodyFn)(int32_t body);
 typedef double (*SolidGetThickFn)(int32_t entity);
 typedef bool (*SolidCloseAssemblyFn)(const char* file, const int32_t* bodies, int32_t count, double version);
+// Mid-surfaces of thin walls: the sheet between two faces (inSolid: cut to the solid), the program
+// ID of the face across a wall no thicker than thickness (model units), the mid-sheet test.
+typedef bool (*SolidCreateMidFaceFn)(int32_t a, int32_t b, uint8_t inSolid);
+typedef int32_t (*SolidFindOppositeFaceFn)(int32_t face, double thickness);
+typedef bool (*SolidIsFaceMidSheetFn)(int32_t face);
 
 // The exported table of one engine: entry k (1 to 136) at entries[k - 1], its name at names[k - 1].
 typedef void (*SolidEntry)();

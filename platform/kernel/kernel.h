@@ -391,3 +391,16 @@ int32_t Kn_PlanarFaceFromLoops(const KnCurveSpan* spans, const int32_t* loopOf, 
 // handle, or (surface 0) on a surface fitted to the loop. Refused when the loop is open or the
 // face strays more than 1e-4 from a curve.
 int32_t Kn_FaceThroughLoop(const KnCurveSpan* spans, int32_t n, int32_t surface, int32_t* sheet);
+
+// ---- Mid-surfaces of thin walls (kernel_midsurf.cpp; kernel units) ----
+// One face a ray meets: the face, the ray parameter (distance from the origin along the unit
+// direction) and the point.
+struct KnRayHit {
+    int32_t face = 0;
+    double t = 0.0;
+    double xyz[3] = {0, 0, 0};
+};
+// The faces of body that the ray from origin along dir meets between the parameters t0 and t1
+// (t1 <= t0: unbounded), nearest first.
+int32_t Kn_RayPick(int32_t body, const double origin[3], const double dir[3], double t0, double t1,
+                   std::vector<KnRayHit>* hits);
