@@ -17,6 +17,7 @@
 #include "platform/kernel/frustrum.h"
 #include "platform/kernel/kernel.h"
 #include "platform/lib/library.h"
+#include "tests/engines/engine_session.h"
 
 namespace {
 
@@ -55,51 +56,18 @@ bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void
     }
     return true;
 }
-void Text(int32_t, const char*, ...) {}
 void Message(int32_t, int32_t, ...) {}
-
-struct EngineCase {
-    const char* name;
-    const char* path;
-    const char* title;
-    bool second;
-};
 
 const double X[3] = {1, 0, 0}, Y[3] = {0, 1, 0}, O[3] = {0, 0, 0};
 
-class EngineMidsurf : public ::testing::TestWithParam<EngineCase> {
+class EngineMidsurf : public EngineSessionTest {
 protected:
-    LibHandle lib = nullptr;
-    LibEntry e[SOLID_ENTRY_COUNT] = {};
-    std::string dir;
-    double header[4840 / 8] = {};
-
-    template <class F>
-    F Get(int32_t ord) const {
-        return reinterpret_cast<F>(e[ord - 1]);
-    }
     void SetUp() override {
         g_rec = Records{};
-        char tmpl[] = "/tmp/enginemidXXXXXX";
-        dir = mkdtemp(tmpl);
-        lib = Lib_Load(GetParam().path);
-        ASSERT_NE(lib, nullptr) << Lib_LastError();
-        ASSERT_EQ(Lib_BindEntries(lib, e, SOLID_ENTRY_COUNT), 0);
-        header[4664 / 8] = 1.0;    // model scale factor
-        header[4608 / 8] = 50.0;   // facet quality
-        Kn_Start();
-        Fru_Start();
-        Get<SolidIOFn>(SOLID_ORD_IO)(Text, Message, Record, header, (dir + "/model").c_str());
-        uint8_t rollback = 0;
-        ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
+        StartSession(Record, Message, 50.0);
     }
-    void TearDown() override {
-        Get<SolidEndFn>(SOLID_ORD_END)();
-        Fru_Reset();
-        Kn_End();
-        const std::string cmd = "rm -rf " + dir;
-        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << cmd;
-    }
+    // The title each engine gives its mid-surface sheets.
+    const char* SheetTitle() const { return Second() ? "Mid-Surface" : "MidPlane Surfaces"; }
     int32_t Make(int32_t kind, double d0, double d1, double d2, const double origin[3] = O) {
         const double d[3] = {d0, d1, d2};
         int32_t body = 0;
@@ -184,7 +152,7 @@ TEST_P(EngineMidsurf, PlateSheetLiesMidwayWithTheWallThickness) {
     ASSERT_TRUE(Mid(top, bottom, true));
     const int32_t sheet = Newest(before);
     ASSERT_NE(sheet, 0);
-    EXPECT_EQ(g_rec.titles[g_rec.solids[sheet]], GetParam().title);
+    EXPECT_EQ(g_rec.titles[g_rec.solids[sheet]], SheetTitle());
     double b[6];
     ASSERT_TRUE(Box(sheet, b));
     EXPECT_NEAR(b[2], 5.0, 1e-6);
@@ -444,10 +412,7 @@ TEST_P(EngineMidsurf, RefusalsLeaveTheModelUnchanged) {
     EXPECT_TRUE(Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(plate));
 }
 
-const EngineCase CASES[] = {{"first", TARKO_PARAENGINE, "MidPlane Surfaces", false},
-                            {"second", TARKO_ACISENGINE, "Mid-Surface", true}};
-INSTANTIATE_TEST_SUITE_P(Engines, EngineMidsurf, ::testing::ValuesIn(CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+ENGINE_TEST_BOTH(EngineMidsurf);
 
 // ---------------------------------------------------------------- circle fits
 
