@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/win/win_defs.h"
+
 struct ViewRecord;
 
 constexpr int32_t VIEW_CMD_TOOLBAR_ROTATE_X = 2266;  // 2267 Y, 2268 Z
@@ -14,6 +16,7 @@ constexpr int32_t VIEW_ORIENT_TOP = 12001;           // 12001..12006 standard, 1
 struct ViewRotateSettings {
     double deltaAngle;
     double orientation[3][3];
+    char names[3][12];  // texts of the three orientation buttons, at most 11 characters
 };
 ViewRotateSettings* View_RotateSettings();
 void View_RotateSettingsReset();
@@ -43,3 +46,8 @@ void View_AlignToWorkplane();
 // Inverts the use-rotation-centre flag of the active model view (and of every other open view
 // under allViews); false without an active view.
 bool View_ToggleRotationCenter(bool allViews);
+
+// The View Rotate dialog (87) on the active view: IDOK, IDCANCEL or the hand-over 12517 (Magnify),
+// 12518 (Zoom), 12519 (Pan); IDOK at once without an open window or a readable active view. The
+// All Views switch is off while it runs; Cancel puts back the three angles the view had.
+int32_t View_RotateDialog(HWND parent);

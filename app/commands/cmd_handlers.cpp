@@ -268,6 +268,9 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 2035: View_AutoscaleVisible(); return true;
     case 2031: View_UnZoom(View_AllViews()); return true;
     case 2017: frame->nextId = ViewDialogChain(View_MagnifyDialog(App_MainWindow())); return true;
+    case 2009: frame->nextId = ViewDialogChain(View_RotateDialog(App_MainWindow())); return true;
+    case 2018: frame->nextId = ViewDialogChain(View_ZoomDialog(App_MainWindow(), false)); return true;
+    case 2020: frame->nextId = ViewDialogChain(View_PanDialog(App_MainWindow())); return true;
     case 2019: View_Center(App_MainWindow()); return true;
     case 2013: View_AlignToWorkplane(); return true;
     case 2036: View_ToggleRotationCenter(View_AllViews()); return true;
@@ -467,6 +470,7 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
     case 2283: Pic_PrintDialog(frame->window); return true;
     case 2269:
     case 2270: View_ToolbarZoom(id, static_cast<int32_t>((frame->w >> 16) & 0xFFFF)); return true;
+    case 2275: View_ZoomDialog(App_MainWindow(), true); return true;
     case 2276: View_UnZoom(false); return true;
     case 2277: View_Center(App_MainWindow()); return true;
     case 2266:
