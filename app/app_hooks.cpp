@@ -63,6 +63,7 @@
 #include "input/pick_highlight.h"
 #include "input/pick_field.h"
 #include "views/view_pick.h"
+#include "views/view_window_dialog.h"
 #include "input/dialog_runner.h"
 #include "app/commands/cmd_menu_state.h"
 #include "app/commands/cmd_menu_path.h"
@@ -196,7 +197,7 @@ void App_InstallViewWindowHooks()
     v.popupShowing = Cmd_PopupShowing;
     v.hideQuickInfo = [](HWND h, UINT msg, WPARAM w, LPARAM l) { Status_HideQuickInfo(h, msg, w, l, false); };
     v.startRedrawDelay = App_StartViewRedrawDelay;
-    v.toggleTitleBar = [](HWND h) { Dlg_ToggleTitleBar(h, true); };
+    v.toggleTitleBar = View_ToggleTitleBar;  // the view keeps the flag and its window is re-created
     View_SetShellHooks(&v);
 }
 
