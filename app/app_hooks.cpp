@@ -63,6 +63,7 @@
 #include "input/pick_highlight.h"
 #include "input/pick_field.h"
 #include "views/view_pick.h"
+#include "views/view_show_dialog.h"
 #include "views/view_window_dialog.h"
 #include "input/dialog_runner.h"
 #include "app/commands/cmd_menu_state.h"
@@ -208,6 +209,7 @@ void App_InstallInputHooks()
     select.recordPopupHotKey = Cmd_RecordPopupHotKey;
     select.popupItemHelp = App_SelectionPopupHelp;
     select.repaintViews = []() { View_Redraw(0, Cmd_AllViews(), false); };
+    select.showSelection = [](HWND owner, int32_t type, int32_t, int32_t set) { View_ShowDialog(owner, type, set); };
     // graphic picking: region outlines, the feedback of the definition dialogs, PickAllInside
     select.finishRegion = [](HWND, int32_t) { Pick_FinishRegion(); };
     Pick_InstallFeedbackHooks();

@@ -77,6 +77,7 @@
 #include "platform/win/win.h"
 #include "views/view_autoscale.h"
 #include "views/view_pan.h"
+#include "views/view_show_dialog.h"
 #include "views/view_window_dialog.h"
 #include "views/view_dynamic_cut.h"
 #include "views/view_layers.h"
@@ -273,6 +274,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 2018: frame->nextId = ViewDialogChain(View_ZoomDialog(App_MainWindow(), false)); return true;
     case 2020: frame->nextId = ViewDialogChain(View_PanDialog(App_MainWindow())); return true;
     case 2025: View_WindowDialog(App_MainWindow()); return true;
+    case 2003: View_ShowDialog(App_MainWindow(), 0, 0); return true;
     case 2019: View_Center(App_MainWindow()); return true;
     case 2013: View_AlignToWorkplane(); return true;
     case 2036: View_ToggleRotationCenter(View_AllViews()); return true;
