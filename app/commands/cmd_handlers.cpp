@@ -77,6 +77,7 @@
 #include "platform/win/win.h"
 #include "views/view_autoscale.h"
 #include "views/view_pan.h"
+#include "views/view_dynamic.h"
 #include "views/view_show_dialog.h"
 #include "views/view_window_dialog.h"
 #include "views/view_dynamic_cut.h"
@@ -275,6 +276,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 2020: frame->nextId = ViewDialogChain(View_PanDialog(App_MainWindow())); return true;
     case 2025: View_WindowDialog(App_MainWindow()); return true;
     case 2003: View_ShowDialog(App_MainWindow(), 0, 0); return true;
+    case 2033: View_DynamicDisplayDialog(App_MainWindow()); return true;
     case 2019: View_Center(App_MainWindow()); return true;
     case 2013: View_AlignToWorkplane(); return true;
     case 2036: View_ToggleRotationCenter(View_AllViews()); return true;
@@ -475,6 +477,7 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
     case 2269:
     case 2270: View_ToolbarZoom(id, static_cast<int32_t>((frame->w >> 16) & 0xFFFF)); return true;
     case 2275: View_ZoomDialog(App_MainWindow(), true); return true;
+    case 2261: View_DynamicDisplayDialog(App_MainWindow()); return true;
     case 2276: View_UnZoom(false); return true;
     case 2277: View_Center(App_MainWindow()); return true;
     case 2266:
