@@ -51,3 +51,12 @@ bool View_ToggleRotationCenter(bool allViews);
 // 12518 (Zoom), 12519 (Pan); IDOK at once without an open window or a readable active view. The
 // All Views switch is off while it runs; Cancel puts back the three angles the view had.
 int32_t View_RotateDialog(HWND parent);
+
+// The input-first commands: the rotation centre (a located point) and axis (a vector whose base
+// becomes the centre) of the active view, and of every other open view under allViews; false when
+// there is no readable active view or the input was cancelled. Align Along Vector and Align By
+// Coord Sys ask for the vector or the system, then align (All Views from the switch).
+bool View_SetRotationCenter(HWND parent, bool allViews);
+bool View_SetRotationAxis(HWND parent, bool allViews);
+void View_AlignToVector(HWND parent);
+void View_AlignToCsys(HWND parent);

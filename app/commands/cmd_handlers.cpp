@@ -277,6 +277,10 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 2025: View_WindowDialog(App_MainWindow()); return true;
     case 2003: View_ShowDialog(App_MainWindow(), 0, 0); return true;
     case 2033: View_DynamicDisplayDialog(App_MainWindow()); return true;
+    case 2037: View_SetRotationCenter(App_MainWindow(), View_AllViews()); return true;
+    case 2038: View_SetRotationAxis(App_MainWindow(), View_AllViews()); return true;
+    case 2011: View_AlignToVector(App_MainWindow()); return true;
+    case 2012: View_AlignToCsys(App_MainWindow()); return true;
     case 2019: View_Center(App_MainWindow()); return true;
     case 2013: View_AlignToWorkplane(); return true;
     case 2036: View_ToggleRotationCenter(View_AllViews()); return true;
