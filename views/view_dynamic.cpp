@@ -14,6 +14,7 @@
 #include "input/dialog_runner.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "platform/win/win_menu.h"
 #include "views/view_autoscale.h"
 #include "views/view_caches.h"
 #include "views/view_draw.h"
@@ -23,11 +24,14 @@
 #include "views/view_projection.h"
 #include "views/view_record_ops.h"
 #include "views/view_redraw.h"
+#include "views/view_rotate.h"
 #include "views/view_windows.h"
 
 namespace {
 
-constexpr int32_t IDD_DYNAMIC = 244, IDC_MODE_FIRST = 14001, IDC_MODE_LAST = 14005;
+constexpr int32_t IDD_DYNAMIC = 244, IDC_MODE_FIRST = 14001, IDC_MODE_LAST = 14005, IDC_OPTIONS = 12001;
+constexpr int32_t IDM_OPTIONS = 3121, CMD_SINGLE_AXIS = 2290, CMD_MODEL_AXES = 2291, CMD_AUTO_CENTER = 2292;
+constexpr int32_t CMD_USE_CENTER = 2036, CMD_SET_CENTER = 2037, CMD_SET_AXIS = 2038;
 constexpr double DEG = 0.017453292519943295;
 constexpr UINT MSG_NC_LBUTTONUP = 0x00A2;
 // Radio buttons 14001..14005 in the order rotate XY, rotate Z, pan, zoom, rotate about the axis.
@@ -278,6 +282,65 @@ bool View_DynamicDrag(HWND window, UINT msg, WPARAM keys, LPARAM position)
 
 namespace {
 
+// Copies the rotation centre settings of the stored view into the working copy.
+void Dyn_ReloadRotationCenter()
+{
+    ViewRecord v;
+    if (!View_ReadRecord(s_run.viewId, &v)) return;
+    s_run.view.use_rotation_center = v.use_rotation_center;
+    std::memcpy(s_run.view.rotation_center, v.rotation_center, sizeof v.rotation_center);
+    std::memcpy(s_run.view.rotation_axis, v.rotation_axis, sizeof v.rotation_axis);
+}
+
+// The Options popup just below its button, checked from the run's options.
+void Options(HWND dlg)
+{
+    const HMENU menu = Win_LoadMenuId(IDM_OPTIONS);
+    const HMENU popup = menu != 0 ? Win_GetSubMenu(menu, 0) : 0;
+    if (popup == 0) {
+        if (menu != 0) Win_DestroyMenu(menu);
+        return;
+    }
+    Win_CheckMenuItem(popup, CMD_SINGLE_AXIS, s_run.singleAxis ? MF_CHECKED : MF_UNCHECKED);
+    Win_CheckMenuItem(popup, CMD_MODEL_AXES, s_run.modelAxes ? MF_CHECKED : MF_UNCHECKED);
+    Win_CheckMenuItem(popup, CMD_USE_CENTER, s_run.view.use_rotation_center != 0 ? MF_CHECKED : MF_UNCHECKED);
+    RECT r{};
+    Win_GetWindowRect(Win_GetDlgItem(dlg, IDC_OPTIONS), &r);
+    const int32_t command = Win_TrackPopupMenu(popup, TPM_RETURNCMD, r.left, r.bottom, dlg);
+    Win_DestroyMenu(menu);
+    switch (command) {
+    case CMD_SINGLE_AXIS: s_run.singleAxis = !s_run.singleAxis; break;
+    case CMD_MODEL_AXES: s_run.modelAxes = !s_run.modelAxes; break;
+    case CMD_AUTO_CENTER: {
+        ModelHeader* h = Db_Header();
+        if (h == nullptr) break;
+        if (h->extentsStale != 0) View_ComputeModelExtents();
+        for (int32_t k = 0; k < 3; k++) s_run.view.center[k] = (h->extents[2 * k] + h->extents[2 * k + 1]) / 2;
+        Dyn_StoreView();
+        break;
+    }
+    case CMD_USE_CENTER:
+        if (View_ToggleRotationCenter(View_AllViews())) Dyn_ReloadRotationCenter();
+        break;
+    case CMD_SET_CENTER:
+    case CMD_SET_AXIS: {
+        // The input dialogs take the mouse for picking while they run.
+        s_run.routing = false;
+        const bool changed = command == CMD_SET_CENTER ? View_SetRotationCenter(dlg, View_AllViews())
+                                                       : View_SetRotationAxis(dlg, View_AllViews());
+        s_run.routing = true;
+        if (!changed) break;
+        Dyn_ReloadRotationCenter();
+        if (command == CMD_SET_AXIS) {
+            Win_CheckRadioButton(dlg, IDC_MODE_FIRST, IDC_MODE_LAST, IDC_MODE_LAST);
+            View_DynamicSettings()->mode = DYN_MODE_ROTATE_AXIS;
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
 intptr_t DynamicProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
@@ -294,6 +357,7 @@ intptr_t DynamicProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
         if (id >= IDC_MODE_FIRST && id <= IDC_MODE_LAST) View_DynamicSettings()->mode = kModeOfButton[id - IDC_MODE_FIRST];
+        if (id == IDC_OPTIONS) Options(dlg);
         if (id == IDOK || id == IDCANCEL) {
             s_run.routing = false;
             s_run.dragging = false;

@@ -7,6 +7,7 @@
 
 #include "core/entity_types.h"
 #include "core/records/curve_record.h"
+#include "core/util/vec_math.h"
 #include "platform/win/win_backend.h"
 #include "tests/views/views_fixture.h"
 #include "views/view_draw.h"
@@ -97,6 +98,35 @@ TEST_F(ViewDynamicTest, RotateDragsTurnByHalfATurnPerBoxSideAtSpeedTwo)
         EXPECT_NEAR(v.rotation[1], c.y, unit);
         EXPECT_NEAR(v.rotation[2], c.z, unit);
     }
+}
+
+TEST_F(ViewDynamicTest, SingleAxisOffTurnsAboutBothScreenAxes)
+{
+    // Options > Single Axis switches it off for this run: a diagonal drag turns about X and Y.
+    Reset();
+    Press('T', WINKEY_ALT);
+    Press('S');
+    WinNull_InputMessage(window, WM_LBUTTONDOWN, VIEW_MK_LBUTTON, At(cx, cy));
+    WinNull_InputMessage(window, WM_MOUSEMOVE, VIEW_MK_LBUTTON, At(cx + w / 8, cy + w / 8));
+    WinNull_InputMessage(window, WM_LBUTTONUP, 0, At(cx + w / 8, cy + w / 8));
+    Press(VK_RETURN);
+    EXPECT_EQ(View_DynamicDisplayDialog(0), IDOK);
+    // Expected: the orientation turned by -45 about screen X, then by -45 about screen Y.
+    const double a = -45.0 * (w / 8) * 8.0 / w * 0.017453292519943295;
+    const double rx[3][3] = {{1, 0, 0}, {0, std::cos(a), -std::sin(a)}, {0, std::sin(a), std::cos(a)}};
+    const double ry[3][3] = {{std::cos(a), 0, std::sin(a)}, {0, 1, 0}, {-std::sin(a), 0, std::cos(a)}};
+    double e[3][3] = {}, m[3][3];
+    for (int32_t i = 0; i < 3; i++)
+        for (int32_t j = 0; j < 3; j++)
+            for (int32_t k = 0; k < 3; k++) e[i][j] += rx[i][k] * ry[k][j];
+    const ViewRecord v = View();
+    Vec_RotationFromAngles(v.rotation[0], v.rotation[1], v.rotation[2], m);
+    for (int32_t i = 0; i < 3; i++)
+        for (int32_t j = 0; j < 3; j++) EXPECT_NEAR(m[i][j], e[i][j], 1e-9) << i << j;
+    // The next run starts with Single Axis on again.
+    Reset();
+    EXPECT_EQ(Drag(w / 8, w / 8, 0, true), IDOK);
+    EXPECT_NEAR(View().rotation[0], 0.0, 1e-9);
 }
 
 TEST_F(ViewDynamicTest, ZoomPanKeysAndCancel)
