@@ -1,6 +1,7 @@
 // Installation of the shell's hooks into core.
 #include "app/app_hooks.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "app/commands/cmd_dispatch.h"
@@ -63,6 +64,8 @@
 #include "input/pick_highlight.h"
 #include "input/pick_field.h"
 #include "views/view_pick.h"
+#include "views/view_dynamic.h"
+#include "views/view_rotate.h"
 #include "views/view_show_dialog.h"
 #include "views/view_window_dialog.h"
 #include "input/dialog_runner.h"
@@ -399,6 +402,20 @@ void App_PushViewSettings()
     v.ClipBoardBitmap = p.ClipBoardBitmap;
     v.ClipBoardDIB = p.ClipBoardDIB;
     v.ClipBoardMeta = p.ClipBoardMeta;
+    // the rotate step, the three preference orientations and the dynamic display
+    ViewRotateSettings& r = *View_RotateSettings();
+    r.deltaAngle = p.DeltaAngle;
+    const char* const names[3] = {p.IsometricName, p.DimetricName, p.TrimetricName};
+    const double angles[3][3] = {{p.IsometricX, p.IsometricY, p.IsometricZ},
+                                 {p.DimetricX, p.DimetricY, p.DimetricZ},
+                                 {p.TrimetricX, p.TrimetricY, p.TrimetricZ}};
+    for (int32_t i = 0; i < 3; i++) {
+        std::snprintf(r.names[i], sizeof r.names[i], "%.11s", names[i]);
+        for (int32_t k = 0; k < 3; k++) r.orientation[i][k] = angles[i][k];
+    }
+    DynamicSettings& d = *View_DynamicSettings();
+    d.redraw = p.ViewDynamic;
+    d.speed = std::fabs(p.ViewDynSpd) < 0.01 ? 1.0 : p.ViewDynSpd;  // a speed near zero reads as 1
     Loads_Settings().ThermOnly = p.ThermOnly;   // the offered load kinds follow the same preference read
     Loads_Settings().GeomLoadEdgeFact = p.GeomLoadEdgeFact;
     Loads_Settings().GeomLoadTriFact = p.GeomLoadTriFact;
