@@ -15,6 +15,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_menu.h"
+#include "views/anim_store.h"
 #include "views/view_autoscale.h"
 #include "views/view_caches.h"
 #include "views/view_draw.h"
@@ -237,6 +238,7 @@ bool View_DynamicDrag(HWND window, UINT msg, WPARAM keys, LPARAM position)
     const int32_t x = static_cast<int16_t>(LOWORD(position)), y = static_cast<int16_t>(HIWORD(position));
     switch (msg) {
     case WM_LBUTTONDOWN:
+        Anim_StopTimer(false);
         if (window != s_run.window || View_WindowOfSlot(0) != window) return true;
         // A fresh mapping for this drag: the working copy may have moved since the last one.
         if (s_run.drawing) View_EndDraw(s_run.window, &s_run.ds);
