@@ -1,6 +1,7 @@
 // Installation of the shell's hooks into core.
 #include "app/app_hooks.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "app/commands/cmd_dispatch.h"
@@ -63,6 +64,10 @@
 #include "input/pick_highlight.h"
 #include "input/pick_field.h"
 #include "views/view_pick.h"
+#include "views/view_dynamic.h"
+#include "views/view_rotate.h"
+#include "views/view_show_dialog.h"
+#include "views/view_window_dialog.h"
 #include "input/dialog_runner.h"
 #include "app/commands/cmd_menu_state.h"
 #include "app/commands/cmd_menu_path.h"
@@ -196,7 +201,7 @@ void App_InstallViewWindowHooks()
     v.popupShowing = Cmd_PopupShowing;
     v.hideQuickInfo = [](HWND h, UINT msg, WPARAM w, LPARAM l) { Status_HideQuickInfo(h, msg, w, l, false); };
     v.startRedrawDelay = App_StartViewRedrawDelay;
-    v.toggleTitleBar = [](HWND h) { Dlg_ToggleTitleBar(h, true); };
+    v.toggleTitleBar = View_ToggleTitleBar;  // the view keeps the flag and its window is re-created
     View_SetShellHooks(&v);
 }
 
@@ -207,6 +212,7 @@ void App_InstallInputHooks()
     select.recordPopupHotKey = Cmd_RecordPopupHotKey;
     select.popupItemHelp = App_SelectionPopupHelp;
     select.repaintViews = []() { View_Redraw(0, Cmd_AllViews(), false); };
+    select.showSelection = [](HWND owner, int32_t type, int32_t, int32_t set) { View_ShowDialog(owner, type, set); };
     // graphic picking: region outlines, the feedback of the definition dialogs, PickAllInside
     select.finishRegion = [](HWND, int32_t) { Pick_FinishRegion(); };
     Pick_InstallFeedbackHooks();
@@ -396,6 +402,20 @@ void App_PushViewSettings()
     v.ClipBoardBitmap = p.ClipBoardBitmap;
     v.ClipBoardDIB = p.ClipBoardDIB;
     v.ClipBoardMeta = p.ClipBoardMeta;
+    // the rotate step, the three preference orientations and the dynamic display
+    ViewRotateSettings& r = *View_RotateSettings();
+    r.deltaAngle = p.DeltaAngle;
+    const char* const names[3] = {p.IsometricName, p.DimetricName, p.TrimetricName};
+    const double angles[3][3] = {{p.IsometricX, p.IsometricY, p.IsometricZ},
+                                 {p.DimetricX, p.DimetricY, p.DimetricZ},
+                                 {p.TrimetricX, p.TrimetricY, p.TrimetricZ}};
+    for (int32_t i = 0; i < 3; i++) {
+        std::snprintf(r.names[i], sizeof r.names[i], "%.11s", names[i]);
+        for (int32_t k = 0; k < 3; k++) r.orientation[i][k] = angles[i][k];
+    }
+    DynamicSettings& d = *View_DynamicSettings();
+    d.redraw = p.ViewDynamic;
+    d.speed = std::fabs(p.ViewDynSpd) < 0.01 ? 1.0 : p.ViewDynSpd;  // a speed near zero reads as 1
     Loads_Settings().ThermOnly = p.ThermOnly;   // the offered load kinds follow the same preference read
     Loads_Settings().GeomLoadEdgeFact = p.GeomLoadEdgeFact;
     Loads_Settings().GeomLoadTriFact = p.GeomLoadTriFact;

@@ -22,3 +22,13 @@ void View_ToolbarPan(int32_t command, int32_t modifier);
 void View_CenterAt(const double point[3], double xPercent, double yPercent, bool allViews);
 // View Center: asks for the point (Locate) or the plot position, then View_CenterAt.
 void View_Center(HWND parent);
+
+// The View Pan dialog (90) on the active view: IDOK, IDCANCEL or the hand-over 12516 (Rotate), 12517
+// (Magnify), 12518 (Zoom); 1 without an open window or a readable active view. Cancel restores
+// every open view from the copy made at its start.
+int32_t View_PanDialog(HWND parent);
+// Reads the dialog's From and To fields (source 1) or its Percent for a direction button (12001
+// right, 12002 left, 12003 up, 12004 down) and, with apply, pans (snap: the From and To points
+// snap); without apply it only checks and restarts the feedback. The All Views switch is taken
+// from the box first. False on a bad field or a failed pan.
+bool View_PanApply(HWND dlg, int32_t source, bool apply, bool snap);

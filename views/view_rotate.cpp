@@ -57,7 +57,8 @@ ViewRotateSettings* View_RotateSettings()
 
 void View_RotateSettingsReset()
 {
-    s_settings = ViewRotateSettings{10.0, {{35.26439, -45, 0}, {-60, 0, -54.73561}, {30, 30, 0}}};
+    s_settings = ViewRotateSettings{10.0, {{35.26439, -45, 0}, {-60, 0, -54.73561}, {30, 30, 0}},
+                                    {"&Isometric", "Dim&etric", "Trimetri&c"}};
     s_settingsSet = true;
 }
 

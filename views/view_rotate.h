@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/win/win_defs.h"
+
 struct ViewRecord;
 
 constexpr int32_t VIEW_CMD_TOOLBAR_ROTATE_X = 2266;  // 2267 Y, 2268 Z
@@ -14,6 +16,7 @@ constexpr int32_t VIEW_ORIENT_TOP = 12001;           // 12001..12006 standard, 1
 struct ViewRotateSettings {
     double deltaAngle;
     double orientation[3][3];
+    char names[3][12];  // texts of the three orientation buttons, at most 11 characters
 };
 ViewRotateSettings* View_RotateSettings();
 void View_RotateSettingsReset();
@@ -43,3 +46,17 @@ void View_AlignToWorkplane();
 // Inverts the use-rotation-centre flag of the active model view (and of every other open view
 // under allViews); false without an active view.
 bool View_ToggleRotationCenter(bool allViews);
+
+// The View Rotate dialog (87) on the active view: IDOK, IDCANCEL or the hand-over 12517 (Magnify),
+// 12518 (Zoom), 12519 (Pan); IDOK at once without an open window or a readable active view. The
+// All Views switch is off while it runs; Cancel puts back the three angles the view had.
+int32_t View_RotateDialog(HWND parent);
+
+// The input-first commands: the rotation centre (a located point) and axis (a vector whose base
+// becomes the centre) of the active view, and of every other open view under allViews; false when
+// there is no readable active view or the input was cancelled. Align Along Vector and Align By
+// Coord Sys ask for the vector or the system, then align (All Views from the switch).
+bool View_SetRotationCenter(HWND parent, bool allViews);
+bool View_SetRotationAxis(HWND parent, bool allViews);
+void View_AlignToVector(HWND parent);
+void View_AlignToCsys(HWND parent);

@@ -1,6 +1,7 @@
 // Graphics view windows: the window table and its placement.
 #include "views/view_windows.h"
 #include "views/view_pick.h"
+#include "views/view_dynamic.h"
 
 #include "views/anim_store.h"
 
@@ -612,6 +613,7 @@ LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
+        if (View_DynamicDrag(h, msg, w, l)) return 0;  // only while the Dynamic Display dialog runs
         if (View_PickMouse(h, msg, w, l)) return 0;
         break;
     case WM_DESTROY:

@@ -38,3 +38,8 @@ bool View_FillViewFactor(double* magnification, double center[3]);
 // 1 without an open window. Cancel restores every open view from the copy made at the start; a
 // copy that cannot be written leaves the dialog closed with the database write message.
 int32_t View_MagnifyDialog(HWND parent);
+// The View Zoom dialog (89), or with toolbar its toolbar form (230, which always zooms in on the
+// active view only and closes once the second corner is picked): IDOK, IDCANCEL or the hand-over
+// 12516 (Rotate), 12517 (Magnify), 12519 (Pan); 1 without an open window or a readable active
+// view. Cancel restores every open view from the copy made at its start.
+int32_t View_ZoomDialog(HWND parent, bool toolbar);

@@ -77,6 +77,9 @@
 #include "platform/win/win.h"
 #include "views/view_autoscale.h"
 #include "views/view_pan.h"
+#include "views/view_dynamic.h"
+#include "views/view_show_dialog.h"
+#include "views/view_window_dialog.h"
 #include "views/view_dynamic_cut.h"
 #include "views/view_layers.h"
 #include "views/view_options.h"
@@ -268,6 +271,16 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 2035: View_AutoscaleVisible(); return true;
     case 2031: View_UnZoom(View_AllViews()); return true;
     case 2017: frame->nextId = ViewDialogChain(View_MagnifyDialog(App_MainWindow())); return true;
+    case 2009: frame->nextId = ViewDialogChain(View_RotateDialog(App_MainWindow())); return true;
+    case 2018: frame->nextId = ViewDialogChain(View_ZoomDialog(App_MainWindow(), false)); return true;
+    case 2020: frame->nextId = ViewDialogChain(View_PanDialog(App_MainWindow())); return true;
+    case 2025: View_WindowDialog(App_MainWindow()); return true;
+    case 2003: View_ShowDialog(App_MainWindow(), 0, 0); return true;
+    case 2033: View_DynamicDisplayDialog(App_MainWindow()); return true;
+    case 2037: View_SetRotationCenter(App_MainWindow(), View_AllViews()); return true;
+    case 2038: View_SetRotationAxis(App_MainWindow(), View_AllViews()); return true;
+    case 2011: View_AlignToVector(App_MainWindow()); return true;
+    case 2012: View_AlignToCsys(App_MainWindow()); return true;
     case 2019: View_Center(App_MainWindow()); return true;
     case 2013: View_AlignToWorkplane(); return true;
     case 2036: View_ToggleRotationCenter(View_AllViews()); return true;
@@ -467,6 +480,8 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
     case 2283: Pic_PrintDialog(frame->window); return true;
     case 2269:
     case 2270: View_ToolbarZoom(id, static_cast<int32_t>((frame->w >> 16) & 0xFFFF)); return true;
+    case 2275: View_ZoomDialog(App_MainWindow(), true); return true;
+    case 2261: View_DynamicDisplayDialog(App_MainWindow()); return true;
     case 2276: View_UnZoom(false); return true;
     case 2277: View_Center(App_MainWindow()); return true;
     case 2266:
