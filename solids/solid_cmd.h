@@ -16,6 +16,7 @@ enum : int32_t {
     PRIM_SPHERE = 4,
 };
 constexpr double SOLID_SIZE_MIN = 1e-8, SOLID_SIZE_MAX = 9.99e30;
+constexpr double SOLID_LENGTH_MIN = 1e-15, SOLID_LENGTH_MAX = 9.99e30;
 
 struct PrimitiveOptions {
     double size[3];      // the third size's sign is its direction along the workplane normal
@@ -51,6 +52,18 @@ bool Kernel_PatternSaveOrCombine(BodyPattern* pattern, int32_t body, int32_t ope
 bool Kernel_BooleanSolids(int32_t operation, int32_t base, const int32_t* tools, int32_t count);
 // Geometry / Solid / Add, Remove, Common: the selections, then Kernel_BooleanSolids.
 bool Kernel_BooleanCmd(HWND owner, int32_t operation);
+
+// Fillets (radius) or chamfers (length) the solid edges among the curves; every edge must belong
+// to one solid (else 10994, nothing changed); 10990 when the engine refuses. The value is
+// remembered as the last blend value. True when the model changed.
+bool Kernel_FilletChamferEdges(bool chamfer, const int32_t* curves, int32_t count, double value);
+// Geometry / Solid / Fillet, Chamfer: with curves the automation form (no dialogs).
+bool Kernel_FilletChamferCmd(HWND owner, bool chamfer, const int32_t* curves, int32_t count, double value);
+double Kernel_LastBlendValue();
+// Hollows a solid to walls of thickness, open at the solid faces among the surfaces (none: false
+// without a message); 11103 when the engine refuses.
+bool Kernel_ShellSolid(int32_t solid, const int32_t* surfaces, int32_t count, double thickness);
+bool Kernel_ShellCmd(HWND owner);
 
 // The solid whose record holds an engine's body; 0 when none.
 int32_t Kernel_SolidOfBody(int32_t engine, int32_t body);

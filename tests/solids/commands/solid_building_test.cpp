@@ -11,7 +11,9 @@
 #include "core/entity_types.h"
 #include "core/model_header.h"
 #include "core/record_address.h"
+#include "core/records/curve_record.h"
 #include "core/records/solid_record.h"
+#include "core/records/surface_record.h"
 #include "engines/common/solid_engine.h"
 #include "input/workplane.h"
 #include "solids/kernel_binding.h"
@@ -266,4 +268,78 @@ TEST_F(SolidBuilding, FailedPatternLeavesNoBodyBehind) {
         if (h != Handle(target)) {
             EXPECT_FALSE(isSolid(h)) << h;
         }
+}
+
+namespace {
+// The solid edges (curve IDs) or faces (surface IDs) whose box matches: NAN entries match anything.
+std::vector<int32_t> EntitiesInBox(int32_t type, const double want[6]) {
+    std::vector<int32_t> ids;
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        int32_t handle = 0;
+        if (type == DBT_CURVE) {
+            CurveRecord c;
+            int32_t key = id;
+            if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c) || c.kind != CURVE_SOLID_EDGE) continue;
+            handle = c.edgeHandle;
+        } else {
+            SurfaceRecord s;
+            int32_t key = id;
+            if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) || s.kind != SURF_SOLID_FACE) continue;
+            handle = s.faceHandle;
+        }
+        double box[6];
+        if (!EngineFn<BoxFn>(SOLID_ORD_BODY_BOX)(handle, box)) continue;
+        bool match = true;
+        for (int i = 0; i < 6; ++i) match = match && (std::isnan(want[i]) || std::fabs(box[i] - want[i]) < 1e-6);
+        if (match) ids.push_back(id);
+    }
+    return ids;
+}
+}  // namespace
+
+// A fillet of radius 1 on one edge of length L removes (1 - pi/4) L; a chamfer of 1 removes L / 2.
+TEST_F(SolidBuilding, FilletAndChamferRemoveTheirCornerVolume) {
+    const double L = 5;
+    for (bool chamfer : {false, true}) {
+        SCOPED_TRACE(chamfer);
+        const int32_t id = Make(PRIM_BLOCK_CORNER, 3, 3, L);
+        const double edge[6] = {0, 0, 0, 0, 0, L};   // the edge along z at the origin
+        const std::vector<int32_t> edges = EntitiesInBox(DBT_CURVE, edge);
+        ASSERT_EQ(edges.size(), 1u);
+        const double value = 1.0;
+        ASSERT_TRUE(Kernel_FilletChamferCmd(0, chamfer, edges.data(), 1, value));
+        const double removed = chamfer ? L / 2 : (1 - PI / 4) * L;
+        EXPECT_NEAR(Volume(id), 9 * L - removed, 1e-6);
+        EXPECT_DOUBLE_EQ(Kernel_LastBlendValue(), value);
+    }
+}
+
+TEST_F(SolidBuilding, EdgesOfTwoSolidsChangeNothing) {
+    const int32_t a = Make(PRIM_BLOCK_CORNER, 2, 2, 2);
+    const int32_t b = Make(PRIM_BLOCK_CORNER, 2, 2, 2, 10, 0);
+    const double atA[6] = {0, 0, 0, 0, 0, 2}, atB[6] = {10, 0, 0, 10, 0, 2};
+    const int32_t pair[2] = {EntitiesInBox(DBT_CURVE, atA).at(0), EntitiesInBox(DBT_CURVE, atB).at(0)};
+    EXPECT_FALSE(Kernel_FilletChamferEdges(false, pair, 2, 0.5));
+    EXPECT_NEAR(Volume(a), 8, 1e-9);
+    EXPECT_NEAR(Volume(b), 8, 1e-9);
+    // Refused values and lists without solid edges change nothing either.
+    EXPECT_FALSE(Kernel_FilletChamferEdges(false, pair, 1, 0.0));
+    EXPECT_FALSE(Kernel_FilletChamferEdges(false, pair, 1, -1.0));
+    const int32_t none[1] = {999};
+    EXPECT_FALSE(Kernel_FilletChamferEdges(false, none, 1, 0.5));
+    EXPECT_NEAR(Volume(a), 8, 1e-9);
+}
+
+// A unit cube shelled to 0.1 with its top open keeps 1 - 0.9 x 0.8 x 0.8.
+TEST_F(SolidBuilding, ShellOpensTheChosenFace) {
+    const int32_t id = Make(PRIM_BLOCK_CORNER, 1, 1, 1);
+    const double top[6] = {0, 0, 1, 1, 1, 1};
+    std::vector<int32_t> faces = EntitiesInBox(DBT_SURFACE, top);
+    ASSERT_EQ(faces.size(), 1u);
+    const int32_t notFaces[1] = {12345};
+    EXPECT_FALSE(Kernel_ShellSolid(id, notFaces, 1, 0.1));   // no solid face: nothing to do
+    EXPECT_FALSE(Kernel_ShellSolid(id, faces.data(), 1, 0.0));
+    ASSERT_TRUE(Kernel_ShellSolid(id, faces.data(), 1, 0.1));
+    EXPECT_NEAR(Volume(id), 1 - 0.9 * 0.8 * 0.8, 1e-6);
 }
