@@ -65,5 +65,11 @@ double Kernel_LastBlendValue();
 bool Kernel_ShellSolid(int32_t solid, const int32_t* surfaces, int32_t count, double thickness);
 bool Kernel_ShellCmd(HWND owner);
 
+// Cuts each solid by the plane (model units): the solid keeps the side behind it, the pieces in
+// front become new solids. A solid without a box ends the run. True when the model changed.
+bool Kernel_SliceSolids(const int32_t* solids, int32_t count, const double origin[3], const double normal[3],
+                        const double axis[3]);
+bool Kernel_SliceSolidCmd(HWND owner);
+
 // The solid whose record holds an engine's body; 0 when none.
 int32_t Kernel_SolidOfBody(int32_t engine, int32_t body);

@@ -374,6 +374,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
         frame->created = Kernel_FilletChamferCmd(App_MainWindow(), id == 1282, nullptr, 0, 0.0);
         return true;
     case 1290: frame->created = Kernel_ShellCmd(App_MainWindow()); return true;
+    case 1273: frame->created = Kernel_SliceSolidCmd(App_MainWindow()); return true;
     case 1229: frame->created = Load_FromOutputCmd(App_MainWindow()); return true;
     case 1294: frame->created = Load_FromFreebodyCmd(App_MainWindow()); return true;
     case 1249: frame->created = Func_DefineCmd(App_MainWindow(), -1) != 0; return true;

@@ -343,3 +343,20 @@ TEST_F(SolidBuilding, ShellOpensTheChosenFace) {
     ASSERT_TRUE(Kernel_ShellSolid(id, faces.data(), 1, 0.1));
     EXPECT_NEAR(Volume(id), 1 - 0.9 * 0.8 * 0.8, 1e-6);
 }
+
+// A tilted plane through (1, 1, 0.5) far from where it was defined still cuts: the solid keeps the
+// side behind the plane and the other side becomes a new solid; the volume is kept.
+TEST_F(SolidBuilding, SliceKeepsTheSideBehindThePlane) {
+    const int32_t id = Make(PRIM_BLOCK_CORNER, 2, 2, 2);
+    const double origin[3] = {50, -40, 0.5}, normal[3] = {0, 0, 2}, axis[3] = {1, 0, 0};
+    ASSERT_TRUE(Kernel_SliceSolids(&id, 1, origin, normal, axis));
+    const std::vector<int32_t> ids = SolidIds();
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_NEAR(Volume(id), 2.0, 1e-6);
+    EXPECT_NEAR(Volume(ids[0] == id ? ids[1] : ids[0]), 6.0, 1e-6);
+    const double miss[3] = {0, 0, 10};
+    EXPECT_FALSE(Kernel_SliceSolids(&id, 1, miss, normal, axis));   // the plane misses the solid
+    const double zero[3] = {0, 0, 0};
+    EXPECT_FALSE(Kernel_SliceSolids(&id, 1, origin, zero, axis));
+    EXPECT_EQ(SolidIds().size(), 2u);
+}
