@@ -142,6 +142,13 @@ intptr_t Kernel_PatternDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         else if (id == IDCANCEL) Win_EndDialog(dlg, IDCANCEL);
         return 1;
     }
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    case WM_DLG_FIELD_LEFT:
+        if (Dlg_CheckArmed() && Dlg_FocusInside(dlg) && s_pattern.pattern != nullptr) {
+            BodyPattern check = *s_pattern.pattern;   // a check only: nothing is taken yet
+            Kernel_PatternReadControls(dlg, &check);
+        }
+        return 1;
     default: return 0;
     }
 }
@@ -225,6 +232,13 @@ intptr_t Kernel_PrimitiveDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
         }
         return 1;
     }
+    case WM_DLG_FOCUS_FIELD: Dlg_FocusField(dlg, static_cast<int32_t>(w), l); return 1;
+    case WM_DLG_FIELD_LEFT:
+        if (Dlg_CheckArmed() && Dlg_FocusInside(dlg) && s_primitive.options != nullptr) {
+            PrimitiveOptions check = *s_primitive.options;   // a check only: nothing is taken yet
+            Kernel_PrimitiveReadControls(dlg, &check);
+        }
+        return 1;
     default: return 0;
     }
 }
