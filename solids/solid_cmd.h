@@ -71,5 +71,10 @@ bool Kernel_SliceSolids(const int32_t* solids, int32_t count, const double origi
                         const double axis[3]);
 bool Kernel_SliceSolidCmd(HWND owner);
 
+// The add-material switch of the extrude and revolve commands (initially on) and command 1281,
+// which inverts it and reports the new state (10978 add, 10979 remove).
+bool Kernel_AddMaterial();
+void Kernel_ToggleRemoveMaterial();
+
 // The solid whose record holds an engine's body; 0 when none.
 int32_t Kernel_SolidOfBody(int32_t engine, int32_t body);

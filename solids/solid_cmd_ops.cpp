@@ -21,6 +21,8 @@ namespace {
 
 enum : int32_t {
     MSG_BOOLEAN_FAILED = 11000,
+    MSG_WILL_ADD = 10978,
+    MSG_WILL_REMOVE = 10979,
     STR_SELECT_BASE = 22060,
     STR_SELECT_TO_ADD = 22061,
     STR_SELECT_TO_REMOVE = 22062,
@@ -31,6 +33,8 @@ enum : int32_t {
 
 typedef bool (*BooleanFn)(int32_t, int32_t, int32_t);
 typedef bool (*PairFn)(int32_t, int32_t);
+
+bool s_addMaterial = true;
 
 struct Body {
     int32_t solid;
@@ -135,4 +139,11 @@ bool Kernel_BooleanCmd(HWND owner, int32_t operation) {
     }
     if (tools.empty()) return false;
     return Kernel_BooleanSolids(operation, base, tools.data(), static_cast<int32_t>(tools.size()));
+}
+
+bool Kernel_AddMaterial() { return s_addMaterial; }
+
+void Kernel_ToggleRemoveMaterial() {
+    s_addMaterial = !s_addMaterial;
+    Msg_Print(MSGF_HILITE, s_addMaterial ? MSG_WILL_ADD : MSG_WILL_REMOVE);
 }

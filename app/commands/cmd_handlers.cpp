@@ -375,6 +375,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
         return true;
     case 1290: frame->created = Kernel_ShellCmd(App_MainWindow()); return true;
     case 1273: frame->created = Kernel_SliceSolidCmd(App_MainWindow()); return true;
+    case 1281: Kernel_ToggleRemoveMaterial(); return true;
     case 1229: frame->created = Load_FromOutputCmd(App_MainWindow()); return true;
     case 1294: frame->created = Load_FromFreebodyCmd(App_MainWindow()); return true;
     case 1249: frame->created = Func_DefineCmd(App_MainWindow(), -1) != 0; return true;

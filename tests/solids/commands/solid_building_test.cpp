@@ -10,6 +10,7 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/model_header.h"
+#include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
 #include "core/records/solid_record.h"
@@ -359,4 +360,27 @@ TEST_F(SolidBuilding, SliceKeepsTheSideBehindThePlane) {
     const double zero[3] = {0, 0, 0};
     EXPECT_FALSE(Kernel_SliceSolids(&id, 1, origin, zero, axis));
     EXPECT_EQ(SolidIds().size(), 2u);
+}
+
+namespace {
+std::vector<std::string> g_printed;
+void Keep(const char*, const char* text) {
+    if (text != nullptr && std::string(text).find("Solid Operations") != std::string::npos) g_printed.push_back(text);
+}
+}  // namespace
+
+TEST(SolidMaterialSwitch, ToggleReportsTheNewState) {
+    g_printed.clear();
+    Msg_SetLogSink(Keep);
+    const bool start = Kernel_AddMaterial();
+    Kernel_ToggleRemoveMaterial();
+    EXPECT_NE(Kernel_AddMaterial(), start);
+    Kernel_ToggleRemoveMaterial();
+    EXPECT_EQ(Kernel_AddMaterial(), start);
+    Msg_SetLogSink(nullptr);
+    ASSERT_EQ(g_printed.size(), 2u);
+    const char* add = "Solid Operations will Add Material to the Active Solid.";
+    const char* remove = "Solid Operations will Remove Material to the Active Solid.";
+    EXPECT_EQ(g_printed[0], start ? remove : add);
+    EXPECT_EQ(g_printed[1], start ? add : remove);
 }
