@@ -8,6 +8,8 @@
 #include "core/entity_types.h"
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
+#include "core/model_header.h"
+#include "entities/sets/set_dialog.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "platform/win/win.h"
@@ -32,6 +34,7 @@ enum : int32_t {
     IDC_KIND_FIRST = 14001,   // Block - Center ... Sphere; None, Rectangular, Radial in the patterns
     IDC_SIZE_FIRST = 10501,
     IDC_SIZE_LABEL_FIRST = 17000,
+    IDC_ACTIVE_SOLID = 12003,
     IDC_PATTERN = 12005,
     IDC_COUNT_X = 11401,
     IDC_COUNT_Y = 11402,
@@ -168,6 +171,7 @@ void Kernel_PrimitiveUpdateControls(HWND dlg, const PrimitiveOptions& o) {
     const bool active = o.activeSolid != 0;
     for (int32_t i = 1; i < 4; ++i) Dlg_Enable(dlg, IDC_OP_FIRST + i, active);
     if (!active) Win_CheckRadioButton(dlg, IDC_OP_FIRST, IDC_OP_FIRST + 3, IDC_OP_FIRST);
+    Dlg_Enable(dlg, IDC_ACTIVE_SOLID, !Id_IsNone(Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1)));
     const bool fresh = Checked(dlg, IDC_OP_FIRST);
     Dlg_Enable(dlg, IDC_TITLE, fresh);
     Dlg_Enable(dlg, IDC_SOLID_LABEL, !fresh);
@@ -221,6 +225,18 @@ intptr_t Kernel_PrimitiveDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
                 Win_CheckRadioButton(dlg, IDC_POSITIVE, IDC_NEGATIVE, IDC_NEGATIVE);
             else if (op == SOLID_OP_NEW || op == SOLID_OP_ADD)
                 Win_CheckRadioButton(dlg, IDC_POSITIVE, IDC_NEGATIVE, IDC_POSITIVE);
+            Kernel_PrimitiveUpdateControls(dlg, *o);
+        } else if (id == IDC_ACTIVE_SOLID) {
+            // Create or activate a solid; the operations follow whether one is now active.
+            Set_CreateActivateDlg(dlg, DBT_SOLID);
+            s_primitive.options = o;
+            SolidRecord r;
+            const int32_t active = Db_Header()->activeId[DBT_SOLID];
+            int32_t key = active;
+            o->activeSolid = !Id_IsNone(active) && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key,
+                                                                   &r, sizeof r)
+                                 ? active
+                                 : 0;
             Kernel_PrimitiveUpdateControls(dlg, *o);
         } else if (id == IDC_PATTERN) {
             Dlg_ModalParam(dlg, IDD_PATTERNS, Kernel_PatternDlgProc, reinterpret_cast<LPARAM>(&o->pattern));
