@@ -25,6 +25,7 @@
 #include "app/preferences_dialog.h"
 #include "app/timed_save.h"
 #include "automation/basic_script.h"
+#include "solids/solid_cmd.h"
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -377,6 +378,17 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1250: frame->created = Load_SetNonlinearOptionsCmd(App_MainWindow()); return true;
     case 1251: frame->created = Load_SetDynamicOptionsCmd(App_MainWindow()); return true;
     case 1289: frame->created = Load_HeatTransferCmd(App_MainWindow()); return true;
+    // Solid menu: building and combining solids.
+    case 1284: frame->created = Kernel_PrimitivesCmd(App_MainWindow()); return true;
+    case 1285: case 1286: case 1287:
+        frame->created = Kernel_BooleanCmd(App_MainWindow(), id - 1284);
+        return true;
+    case 1272: case 1282:
+        frame->created = Kernel_FilletChamferCmd(App_MainWindow(), id == 1282, nullptr, 0, 0.0);
+        return true;
+    case 1290: frame->created = Kernel_ShellCmd(App_MainWindow()); return true;
+    case 1273: frame->created = Kernel_SliceSolidCmd(App_MainWindow()); return true;
+    case 1281: Kernel_ToggleRemoveMaterial(); return true;
     case 1229: frame->created = Load_FromOutputCmd(App_MainWindow()); return true;
     case 1294: frame->created = Load_FromFreebodyCmd(App_MainWindow()); return true;
     case 1249: frame->created = Func_DefineCmd(App_MainWindow(), -1) != 0; return true;

@@ -2,6 +2,8 @@
 // items it sets and a condition over the model's counts and the windows, written as a small
 // expression: kinds ("curve", "2curve" for at least two), "&", "|" and parentheses.
 #include "app/commands/cmd_menu_state.h"
+#include "solids/kernel_binding.h"
+#include "solids/solid_cmd.h"
 
 #include <cstring>
 
@@ -397,6 +399,7 @@ void ApplyMarks(HMENU popup, int32_t first)
         Check(popup, 1019, Prg_Recording());
         break;
     case 1152: Check(popup, 1283, App_ModelessWindow(APP_MODELESS_SKETCH) != 0); break;
+    case 1269: Check(popup, 1281, Kernel_AddMaterial()); break;
     case 2001: Check(popup, 2030, Cmd_AllViews()); break;
     case 2009: Check(popup, 2036, ActiveView(&view) && ViewField<uint8_t>(view, 1480) != 0); break;
     case 2221:
@@ -433,8 +436,12 @@ int32_t Cmd_FirstCommandOf(HMENU popup)
 
 bool Cmd_SolidEngineMissing(int32_t need)
 {
-    // No solid engine is loaded in this build: every engine need is unmet.
-    return need == 1 || need == 2 || need == 3;
+    // Need 1 and 2: that engine is the current one; need 3: an engine is in use at all.
+    const bool inUse = Kernel_GeometrySwitch() && Kernel_Selected() >= 0;
+    if (need == 1) return !(inUse && Kernel_Selected() == 0);
+    if (need == 2) return !(inUse && Kernel_Selected() == 1);
+    if (need == 3) return !inUse;
+    return false;
 }
 
 void Cmd_ApplyThermOnly(HMENU popup, int32_t firstId)

@@ -1,0 +1,81 @@
+// Slicing picked solids by one plane: each body's cutting sheet is sized and placed by its box so
+// that it spans the body wherever the plane was defined.
+#include <cmath>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/record_address.h"
+#include "core/records/solid_record.h"
+#include "editing/groups/group_codes.h"
+#include "engines/common/solid_engine.h"
+#include "input/plane_dialog.h"
+#include "input/select_entities.h"
+#include "solids/kernel_binding.h"
+#include "solids/solid_cmd.h"
+#include "views/view_redraw.h"
+
+namespace {
+
+enum : int32_t {
+    STR_SELECT_TO_SLICE = 22557,
+    STR_SLICE_PLANE = 22002,
+    CATEGORY_PLAIN = 23,
+    SELECTION_LIST = 1,
+};
+
+typedef bool (*BoxFn)(int32_t, double*);
+typedef bool (*CutFn)(int32_t, const double*, const double*, const double*, double);
+
+}  // namespace
+
+bool Kernel_SliceSolids(const int32_t* solids, int32_t count, const double origin[3], const double normal[3],
+                        const double axis[3]) {
+    const double len = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+    if (solids == nullptr || count <= 0 || !(len > 1e-12) || !std::isfinite(len)) return false;
+    const double n[3] = {normal[0] / len, normal[1] / len, normal[2] / len};
+    bool changed = false;
+    for (int32_t i = 0; i < count; ++i) {
+        SolidRecord r;
+        int32_t key = solids[i];
+        if (Id_IsNone(key) || !Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r) ||
+            r.bodyHandle == 0)
+            continue;
+        Kernel_Select(r.engineIndex);
+        auto box = reinterpret_cast<BoxFn>(Kernel_EngineEntry(r.engineIndex, SOLID_ORD_BODY_BOX));
+        auto scaleOf = reinterpret_cast<SolidFindScaleFn>(Kernel_EngineEntry(r.engineIndex, SOLID_ORD_FIND_SCALE));
+        auto cut = reinterpret_cast<CutFn>(Kernel_EngineEntry(r.engineIndex, SOLID_ORD_CUT_SOLID_WITH_PLANE));
+        double b[6];
+        if (box == nullptr || cut == nullptr || !box(r.bodyHandle, b)) break;   // no box: the command ends
+        double scale = scaleOf != nullptr ? scaleOf(r.bodyHandle, SOLID_SCALE_BODY) : 1.0;
+        if (!std::isfinite(scale) || scale <= 0.0) scale = 1.0;
+        const double size = std::hypot(b[3] - b[0], b[4] - b[1], b[5] - b[2]) * scale;
+        double centre[3], along = 0.0;
+        for (int a = 0; a < 3; ++a) {
+            centre[a] = (b[a] + b[a + 3]) / 2 * scale;
+            along += (centre[a] - origin[a]) * n[a];
+        }
+        // Where the line through the centre along the normal meets the plane.
+        double point[3];
+        for (int a = 0; a < 3; ++a) point[a] = centre[a] - along * n[a];
+        if (cut(r.bodyHandle, point, n, axis, size)) changed = true;
+    }
+    if (changed) View_Regenerate();
+    return changed;
+}
+
+bool Kernel_SliceSolidCmd(HWND owner) {
+    if (!Kernel_Ensure(true)) return false;
+    if (Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_SOLID, STR_SELECT_TO_SLICE,
+                           DBT_ID_RANGES, SELECTION_LIST, 1, DBT_ID_BITS, SELECTION_LIST, 1, 1) <= 0)
+        return false;
+    std::vector<int32_t> ids;
+    for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        if (IdList_Contains(DBT_ID_BITS, SELECTION_LIST, id)) ids.push_back(id);
+    if (ids.empty()) return false;
+    double origin[3] = {0, 0, 0}, normal[3] = {0, 0, 1}, axis[3] = {1, 0, 0};
+    if (!Dlg_DefinePlane(owner, STR_SLICE_PLANE, origin, normal, axis)) return false;
+    return Kernel_SliceSolids(ids.data(), static_cast<int32_t>(ids.size()), origin, normal, axis);
+}
