@@ -1,0 +1,196 @@
+// Load figures drawn into a raster: vector loads take only their flagged components, pressures put
+// the head on the face for a positive value, temperatures outside the view are left out, and the
+// draw callbacks skip loads on entities that do not read.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/load_record.h"
+#include "core/records/node_record.h"
+#include "core/records/view_record.h"
+#include "platform/gdi/gdi.h"
+#include "render_gdi/sym_load_draw.h"
+#include "render_gdi/sym_load_figures.h"
+#include "tests/views/views_fixture.h"
+#include "views/color_palette.h"
+#include "views/view_draw.h"
+#include "views/view_draw_state.h"
+#include "views/view_projection.h"
+
+namespace {
+
+constexpr uint16_t kWord = 10;  // the view colour every load item is drawn in
+
+class SymLoadFiguresTest : public ViewsTest {
+protected:
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        View_DrawReset();
+        ASSERT_TRUE(Color_CreatePalette("", ""));
+        View_InitDefault(&view, 0);
+        view.rotation[0] = view.rotation[1] = view.rotation[2] = 0;
+        view.load_set = 1;
+        view.show_all_layers = 1;
+        for (int32_t item : {SYM_ITEM_FORCE, SYM_ITEM_MOMENT, SYM_ITEM_PRESSURE, SYM_ITEM_THERMAL}) {
+            view.item_draw[item] = 1;
+            view.item_color_mode[item] = 1;
+            view.item_color[item] = kWord;
+            view.item_label_mode[item] = 0;
+        }
+        const double corners[4][3] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+        for (int32_t k = 0; k < 4; k++) {
+            NodeRecord n{};
+            n.x = corners[k][0], n.y = corners[k][1], n.z = corners[k][2];
+            ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, k + 1, &n));
+        }
+        ElementRecord e{};
+        e.topology = TOPO_QUAD4;
+        for (int32_t k = 0; k < 4; k++) e.node[k] = k + 1;
+        ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 1, &e));
+        View_ComputeModelExtents();
+        View_CenterOnModel(&view);
+        view.scale *= 0.5;  // room around the plate for the symbols
+    }
+    void TearDown() override
+    {
+        View_DrawReset();
+        ViewsTest::TearDown();
+    }
+    // Pixels of the load colour after one callback call on a fresh 200 by 200 raster.
+    template <typename Draw>
+    std::vector<uint8_t> Drawn(Draw draw)
+    {
+        HDC dc = Dc_CreateRaster(200, 200);
+        PatBlt(dc, 0, 0, 200, 200, BLACKNESS);
+        ViewDrawState ds;
+        View_SetupDrawState(0, dc, &ds, 1, &view, 0, false, 0, -1);
+        View_SetupWindowScale(&ds, 0, 0, 200, 200);
+        draw(&ds);
+        View_ProjectEntity(&ds, DBT_NODE, 1, node1, nullptr, nullptr, nullptr);
+        View_ModelToScreen(&ds, node1[0], node1[1], &node1Win[0], &node1Win[1]);
+        View_EndDraw(0, &ds);
+        const HGDIOBJ palette = Color_Palette();
+        const uint32_t rgb = Color_ToRgb(palette, Color_ToDevice(0, palette, kWord)) & 0xFFFFFF;
+        int w = 0, h = 0;
+        const uint32_t* p = Dc_Pixels(dc, &w, &h);
+        std::vector<uint8_t> out(static_cast<size_t>(w) * h);
+        for (size_t i = 0; i < out.size(); i++) out[i] = (p[i] & 0xFFFFFF) == rgb;
+        DeleteDC(dc);
+        return out;
+    }
+    static int32_t Count(const std::vector<uint8_t>& px) { return static_cast<int32_t>(std::count(px.begin(), px.end(), 1)); }
+    void PutLoad(int32_t id, int32_t kind, std::array<double, 3> v, std::array<uint8_t, 3> flags, int32_t entity = 1)
+    {
+        LoadRecord l{};
+        l.entity = entity, l.kind = kind;
+        for (int k = 0; k < 3; k++) l.value[k] = v[k], l.dir[k] = flags[k];
+        ASSERT_TRUE(Put(DBT_LOAD, 1, id, &l));
+    }
+    ViewRecord view{};
+    double node1[3] = {};
+    int32_t node1Win[2] = {};
+};
+
+TEST_F(SymLoadFiguresTest, VectorLoadsDrawOnlyTheirFlaggedComponents)
+{
+    PutLoad(1, 1, {3, 0, 0}, {1, 1, 1});
+    const std::vector<uint8_t> alongX = Drawn([](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawLoad(ds, 1, 0)); });
+    ASSERT_GT(Count(alongX), 10);
+    struct Case {
+        std::array<double, 3> values;
+        std::array<uint8_t, 3> flags;
+        bool sameAsAlongX;
+        bool nothing;
+    };
+    const Case cases[] = {
+        {{3, 900, 0}, {1, 0, 1}, true, false},   // a stored Y whose flag is clear is not drawn
+        {{7, 0, 0}, {1, 1, 1}, true, false},     // "Uniform": the length does not follow the value
+        {{3, 4, 0}, {0, 0, 0}, false, true},     // no flag: no symbol
+        {{0, 0, 0}, {1, 1, 1}, false, true},     // nothing to show
+        {{0, 4, 0}, {1, 1, 1}, false, false},    // along Y: another picture
+    };
+    for (const Case& c : cases) {
+        PutLoad(1, 1, c.values, c.flags);
+        const std::vector<uint8_t> px = Drawn([](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawLoad(ds, 1, 0)); });
+        if (c.nothing) EXPECT_EQ(Count(px), 0) << c.values[0] << ' ' << c.values[1];
+        else EXPECT_EQ(px == alongX, c.sameAsAlongX) << c.values[0] << ' ' << c.values[1];
+    }
+    // The arrow of +X starts at the node and runs right along its row.
+    int32_t right = 0, left = 0;
+    for (int32_t x = 0; x < 200; x++) {
+        if (!alongX[static_cast<size_t>(node1Win[1]) * 200 + x]) continue;
+        if (x > node1Win[0] + 3) right++;
+        if (x < node1Win[0] - 3) left++;
+    }
+    EXPECT_GT(right, 10);
+    EXPECT_EQ(left, 0);
+}
+
+TEST_F(SymLoadFiguresTest, PressureHeadSitsOnTheFaceOnlyForPositiveValues)
+{
+    view.rotation[0] = 30, view.rotation[1] = 20;  // the arrow along the plate normal shows as a line
+    auto headPixelsNearCentre = [&](double value) {
+        LoadRecord l{};
+        l.entity = 1, l.kind = 42, l.value[0] = value, l.dir[0] = 1;
+        EXPECT_TRUE(Put(DBT_LOAD, 1, 1, &l));
+        int32_t centre[2] = {};
+        const std::vector<uint8_t> px = Drawn([&](ViewDrawState* ds) {
+            EXPECT_TRUE(Sym_DrawLoad(ds, 1, 0));
+            double p[3];
+            const double c[3] = {5, 5, 0};
+            View_ProjectEntity(ds, 0, 0, p, &c[0], &c[1], &c[2]);
+            View_ModelToScreen(ds, p[0], p[1], &centre[0], &centre[1]);
+        });
+        int32_t near = 0;
+        for (int32_t y = centre[1] - 4; y <= centre[1] + 4; y++)
+            for (int32_t x = centre[0] - 4; x <= centre[0] + 4; x++)
+                if (x >= 0 && y >= 0 && x < 200 && y < 200) near += px[static_cast<size_t>(y) * 200 + x];
+        EXPECT_GT(Count(px), 10) << value;
+        return near;
+    };
+    EXPECT_GT(headPixelsNearCentre(5), headPixelsNearCentre(-5) + 4);
+}
+
+TEST_F(SymLoadFiguresTest, TemperaturesOutsideTheViewAreNotDrawnAtAll)
+{
+    TemperatureRecord t{};
+    t.temperature = 100;
+    ASSERT_TRUE(Put(DBT_NODAL_TEMP, 1, 1, &t));
+    EXPECT_GT(Count(Drawn([](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawNodalTemperature(ds, 1, 0)); })), 5);
+    NodeRecord far{};
+    far.x = 1e4;
+    ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, 9, &far));
+    ASSERT_TRUE(Put(DBT_NODAL_TEMP, 1, 9, &t));
+    EXPECT_EQ(Count(Drawn([](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawNodalTemperature(ds, 9, 0)); })), 0);
+    ASSERT_TRUE(Put(DBT_ELEM_TEMP, 1, 1, &t));
+    EXPECT_GT(Count(Drawn([](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawElementTemperature(ds, 1, 0)); })), 5);
+}
+
+TEST_F(SymLoadFiguresTest, LoadsOnMissingEntitiesAreSkippedAndTheWalkGoesOn)
+{
+    PutLoad(1, 1, {3, 4, 0}, {1, 1, 1}, 77);           // missing node
+    PutLoad(2, 42, {5, 0, 0}, {1, 0, 0}, 77);          // missing element
+    PutLoad(3, 42, {5, 0, 0}, {9, 0, 0}, 1);           // a face the plate does not have
+    PutLoad(4, 12, {5, 0, 0}, {1, 0, 0}, 1);           // nonlinear force whose second node is missing
+    TemperatureRecord t{};
+    ASSERT_TRUE(Put(DBT_ELEM_TEMP, 1, 55, &t));        // missing element
+    view.item_draw[SYM_ITEM_NONLINEAR] = 1;
+    const std::vector<uint8_t> px = Drawn([](ViewDrawState* ds) {
+        EXPECT_TRUE(Sym_DrawLoad(ds, 1, 0));
+        EXPECT_TRUE(Sym_DrawLoad(ds, 2, 0));
+        EXPECT_TRUE(Sym_DrawLoad(ds, 3, 0));
+        EXPECT_FALSE(Sym_DrawLoad(ds, 4, 0));          // the one failure the callbacks report
+        EXPECT_TRUE(Sym_DrawLoad(ds, 99, 0));          // no such load
+        EXPECT_TRUE(Sym_DrawElementTemperature(ds, 55, 0));
+        EXPECT_TRUE(Sym_DrawNodalTemperature(ds, 3, 0));
+    });
+    EXPECT_EQ(Count(px), 0);
+}
+
+}  // namespace
