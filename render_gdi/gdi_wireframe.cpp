@@ -21,6 +21,7 @@
 #include "render_gdi/gdi_elements.h"
 #include "render_gdi/gdi_free_views.h"
 #include "render_gdi/gdi_hidden.h"
+#include "render_gdi/gdi_post_overlays.h"
 #include "render_gdi/gdi_primitives.h"
 #include "render_gdi/gdi_section_cut.h"
 #include "render_gdi/gdi_shading.h"
@@ -411,4 +412,5 @@ void Gdi_InstallRenderer()
     e.text = Gdi_DrawTextEntity;
     View_SetRenderer(e);
     Gdi_InstallBeamDecorations();
+    Gdi_InstallPostDecorations();
 }
