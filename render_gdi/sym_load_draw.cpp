@@ -115,6 +115,27 @@ bool DrawNonlinearForce(ViewDrawState* ds, const LoadRecord& l)
     return true;
 }
 
+// End values at their arrow ends, each aligned away from the other end; or the phase between them.
+void DistributedLabels(ViewDrawState* ds, const LoadRecord& l, const double ea[3], const double eb[3])
+{
+    const int32_t mode = ds->view->item_label_mode[SYM_ITEM_DISTRIBUTED];
+    if (mode != 1 && mode != 2) return;
+    const uint16_t word = Sym_LoadColorWord(ds, SYM_ITEM_DISTRIBUTED, l.color, l.layer);
+    const uint16_t labelWord = static_cast<uint16_t>(ds->view->item_color[SYM_ITEM_LABELS]);
+    const int32_t font = ds->view->item_label_mode[SYM_ITEM_LABELS];
+    int32_t ax = 0, ay = 0, bx = 0, by = 0;
+    View_ModelToScreen(ds, ea[0], ea[1], &ax, &ay);
+    View_ModelToScreen(ds, eb[0], eb[1], &bx, &by);
+    if (mode == 2) {
+        View_DrawValueLabel(ds, l.value[SYM_LOAD_PHASE_VALUE], 8, 5, (ax + bx) / 2, (ay + by) / 2, labelWord, word, font,
+                            1, 2);
+        return;
+    }
+    const int32_t hA = ax >= bx ? 2 : 1, vA = ay >= by ? 2 : 1;
+    View_DrawValueIdLabel(ds, std::fabs(l.value[0]), l.function[0], 8, 5, ax, ay, labelWord, word, font, hA, vA);
+    View_DrawValueIdLabel(ds, std::fabs(l.value[1]), l.function[0], 8, 5, bx, by, labelWord, word, font, 3 - hA, 3 - vA);
+}
+
 }  // namespace
 
 bool Sym_AnyMeshLoadDrawn(const ViewDrawState* ds)
@@ -146,6 +167,11 @@ bool Sym_DrawLoad(ViewDrawState* ds, int32_t loadId, int32_t)
             Sym_DrawHeatGeneration(ds, p, l);
     } else if (kind == 12) {
         if (Drawn(ds, SYM_ITEM_NONLINEAR)) return DrawNonlinearForce(ds, l);
+    } else if (kind == 41) {
+        double ea[3], eb[3];
+        if (Drawn(ds, SYM_ITEM_DISTRIBUTED) && Read(DBT_ELEMENT, SET_MAIN, l.entity, &e) &&
+            Sym_DrawDistributedLoad(ds, e, l, ea, eb))
+            DistributedLabels(ds, l, ea, eb);
     } else if (kind == 42) {
         double n[3], corners[4][3];
         int32_t count = 0;

@@ -5,8 +5,14 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
 #include "core/records/load_record.h"
+#include "core/records/node_record.h"
 #include "core/records/view_record.h"
+#include "render_gdi/gdi_beam_orient.h"
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_primitives.h"
 #include "render_gdi/gdi_wireframe.h"
@@ -245,6 +251,47 @@ void Sym_DrawLineThermalLoad(ViewDrawState* ds, const double point[3], const Loa
     const uint16_t word = Sym_LoadColorWord(ds, item, load.color, load.layer);
     Sym_Arrow3D(ds, from, p, Gdi_DeviceColor(ds, word), Gdi_StyleOf(word), head, 0.0);
     Label(ds, item, p, load.value[0], load, word, true, 1, 2);
+}
+
+bool Sym_DrawDistributedLoad(ViewDrawState* ds, const ElementRecord& element, const LoadRecord& load, double endA[3],
+                             double endB[3])
+{
+    if (!Drawn(ds, SYM_ITEM_DISTRIBUTED)) return false;
+    double a[3], b[3];
+    NodeRecord n;
+    for (int32_t k = 0; k < 2; k++) {
+        int32_t key = element.node[k];
+        if (key == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n,
+                                         static_cast<int32_t>(sizeof n)))
+            return false;
+        double* p = k == 0 ? a : b;
+        p[0] = n.x, p[1] = n.y, p[2] = n.z;
+        if (Gdi_Deformed(ds)) View_DeformedPosition(ds, element.node[k], &p[0], &p[1], &p[2]);
+    }
+    if (Drawn(ds, SYM_ITEM_SHRINK)) {
+        const double f = ds->view->shrink_percent / 100.0;
+        for (int i = 0; i < 3; i++) {
+            const double mid = (a[i] + b[i]) / 2;
+            a[i] = mid + (a[i] - mid) * f, b[i] = mid + (b[i] - mid) * f;
+        }
+    }
+    double axis[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    double d[3] = {0, 0, 0};
+    switch (load.dir[0]) {
+    case 1: d[0] = axis[0], d[1] = axis[1], d[2] = axis[2]; break;
+    case 2: Gdi_LineElementAxes(ds, 0, &element, axis, d); break;
+    case 3: Gdi_LineElementAxes(ds, 1, &element, axis, d); break;
+    case 4: case 5: case 6: d[load.dir[0] - 4] = 1; break;
+    default: return false;
+    }
+    const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!(len > 0)) return false;
+    for (double& c : d) c = -c / len;
+    const uint16_t word = Sym_LoadColorWord(ds, SYM_ITEM_DISTRIBUTED, load.color, load.layer);
+    return Sym_DistributedArrows(ds, a, b, d, load.value[0], load.value[1],
+                                 Sym_LoadScaleFactor(ds, load.kind, load.value[0]),
+                                 Sym_LoadScaleFactor(ds, load.kind, load.value[1]), false, ds->view->load_vector_length,
+                                 Gdi_DeviceColor(ds, word), Gdi_StyleOf(word), 1, false, endA, endB);
 }
 
 void Sym_DrawTemperature(ViewDrawState* ds, const double point[3], const TemperatureRecord& temperature)

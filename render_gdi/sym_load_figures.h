@@ -7,6 +7,7 @@
 
 struct ViewDrawState;
 struct LoadRecord;
+struct ElementRecord;
 struct TemperatureRecord;
 
 // The phase of a periodic load is its fifth value.
@@ -47,4 +48,8 @@ void Sym_DrawCornerPressures(ViewDrawState* ds, const double center[3], const do
 // Thermal and pressure loads on line elements and curves: the head figure at the point, pointing
 // down the screen.
 void Sym_DrawLineThermalLoad(ViewDrawState* ds, const double point[3], const LoadRecord& load);
+// Distributed load along a line element: arrows at both ends and between them; the two arrow
+// ends (view-plane) come back for the labels. False when an end node does not read or project.
+bool Sym_DrawDistributedLoad(ViewDrawState* ds, const ElementRecord& element, const LoadRecord& load, double endA[3],
+                             double endB[3]);
 void Sym_DrawTemperature(ViewDrawState* ds, const double point[3], const TemperatureRecord& temperature);

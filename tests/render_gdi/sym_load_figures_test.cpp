@@ -3,6 +3,7 @@
 // draw callbacks skip loads on entities that do not read.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -191,6 +192,46 @@ TEST_F(SymLoadFiguresTest, LoadsOnMissingEntitiesAreSkippedAndTheWalkGoesOn)
         EXPECT_TRUE(Sym_DrawNodalTemperature(ds, 3, 0));
     });
     EXPECT_EQ(Count(px), 0);
+}
+
+TEST_F(SymLoadFiguresTest, DistributedLoadOfOppositeEndSignsStandsOnBothSides)
+{
+    view.item_draw[SYM_ITEM_DISTRIBUTED] = 1;
+    view.item_color_mode[SYM_ITEM_DISTRIBUTED] = 1;
+    view.item_color[SYM_ITEM_DISTRIBUTED] = kWord;
+    view.item_label_mode[SYM_ITEM_DISTRIBUTED] = 0;
+    ElementRecord beam{};
+    beam.topology = TOPO_LINE2, beam.node[0] = 1, beam.node[1] = 2;  // along global X
+    ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 2, &beam));
+    struct Case {
+        double a, b;
+        int32_t aSide, bSide;  // screen side of the arrows at each end: -1 above the beam, +1 below
+    };
+    // Direction code 5 (global Y): a positive value is an arrow pointing up the screen with its head
+    // on the beam, so it stands below; a negative one stands above.
+    const Case cases[] = {{2, -3, 1, -1}, {2, 3, 1, 1}, {-2, -3, -1, -1}};
+    for (const Case& c : cases) {
+        LoadRecord l{};
+        l.entity = 2, l.kind = 41, l.value[0] = c.a, l.value[1] = c.b, l.dir[0] = 5;
+        ASSERT_TRUE(Put(DBT_LOAD, 1, 1, &l));
+        int32_t wa[2] = {}, wb[2] = {};
+        const std::vector<uint8_t> px = Drawn([&](ViewDrawState* ds) {
+            EXPECT_TRUE(Sym_DrawLoad(ds, 1, 0));
+            for (int32_t k = 0; k < 2; k++) {
+                double p[3];
+                View_ProjectEntity(ds, DBT_NODE, k + 1, p, nullptr, nullptr, nullptr);
+                View_ModelToScreen(ds, p[0], p[1], k == 0 ? &wa[0] : &wb[0], k == 0 ? &wa[1] : &wb[1]);
+            }
+        });
+        auto side = [&](const int32_t w[2]) {
+            int32_t above = 0, below = 0;
+            for (int32_t y = 0; y < 200; y++)
+                if (px[static_cast<size_t>(y) * 200 + w[0]] && std::abs(y - w[1]) > 3) (y < w[1] ? above : below)++;
+            return above > below ? -1 : below > above ? 1 : 0;
+        };
+        EXPECT_EQ(side(wa), c.aSide) << c.a << ' ' << c.b;
+        EXPECT_EQ(side(wb), c.bSide) << c.a << ' ' << c.b;
+    }
 }
 
 }  // namespace
