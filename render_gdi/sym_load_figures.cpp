@@ -97,6 +97,35 @@ void LoadArrow(ViewDrawState* ds, int32_t item, const double point[3], const dou
     Label(ds, item, end, value, load, word, phase, 1, 2);
 }
 
+// Heat flux, convection and radiation arrows: half the load length, sized by the first value.
+void ThermalArrow(ViewDrawState* ds, int32_t item, int32_t head, const double point[3], const double direction[3],
+                  const LoadRecord& load)
+{
+    const double k = Sym_LoadScaleFactor(ds, load.kind, load.value[0]);
+    LoadArrow(ds, item, point, direction, ds->view->load_vector_length * k / 2, head, true, load.value[0], load, false);
+}
+
+// A window glyph's place and colours: the projected point, its window position, the colour word,
+// device colour, line style and fill pattern.
+struct Glyph {
+    double p[3];
+    int32_t x, y;
+    uint16_t word;
+    uint32_t color;
+    int32_t style, fill;
+};
+
+bool GlyphAt(ViewDrawState* ds, int32_t item, const double point[3], const LoadRecord& load, Glyph* g)
+{
+    if (!Project(ds, point, g->p)) return false;
+    WindowOf(ds, g->p, &g->x, &g->y);
+    g->word = Sym_LoadColorWord(ds, item, load.color, load.layer);
+    g->color = Gdi_DeviceColor(ds, g->word);
+    g->style = Gdi_StyleOf(g->word);
+    g->fill = ((g->word >> 8) & 15) % 15;
+    return true;
+}
+
 }  // namespace
 
 uint16_t Sym_LoadColorWord(const ViewDrawState* ds, int32_t item, uint16_t own, int32_t layer)
@@ -154,58 +183,40 @@ void Sym_DrawVectorLoad(ViewDrawState* ds, const double point[3], const LoadReco
 
 void Sym_DrawHeatGeneration(ViewDrawState* ds, const double point[3], const LoadRecord& load)
 {
-    if (!Drawn(ds, SYM_ITEM_HEAT_GENERATION)) return;
-    double p[3];
-    if (!Project(ds, point, p)) return;
-    int32_t x = 0, y = 0;
-    WindowOf(ds, p, &x, &y);
-    const int32_t s = ds->symbolSize;
-    const uint16_t word = Sym_LoadColorWord(ds, SYM_ITEM_HEAT_GENERATION, load.color, load.layer);
-    const uint32_t color = Gdi_DeviceColor(ds, word);
-    const int32_t style = Gdi_StyleOf(word);
+    Glyph g;
+    if (!Drawn(ds, SYM_ITEM_HEAT_GENERATION) || !GlyphAt(ds, SYM_ITEM_HEAT_GENERATION, point, load, &g)) return;
+    const int32_t x = g.x, y = g.y, s = ds->symbolSize;
     const int32_t square[8] = {x - 2 * s, y - 2 * s, x + 2 * s, y - 2 * s, x + 2 * s, y + 2 * s, x - 2 * s, y + 2 * s};
-    Gdi_Polygon(ds, 4, square, color, style, color, ((word >> 8) & 15) % 15, true, true, false);
-    Gdi_Line(ds, x - 3 * s, y - 3 * s, x + 3 * s, y + 3 * s, color, style);
-    Gdi_Line(ds, x - 3 * s, y + 3 * s, x + 3 * s, y - 3 * s, color, style);
+    Gdi_Polygon(ds, 4, square, g.color, g.style, g.color, g.fill, true, true, false);
+    Gdi_Line(ds, x - 3 * s, y - 3 * s, x + 3 * s, y + 3 * s, g.color, g.style);
+    Gdi_Line(ds, x - 3 * s, y + 3 * s, x + 3 * s, y - 3 * s, g.color, g.style);
     if (ds->view->item_label_mode[SYM_ITEM_HEAT_GENERATION] == 1)
-        Label(ds, SYM_ITEM_HEAT_GENERATION, p, load.value[0], load, word, false, 1, 2, false);
+        Label(ds, SYM_ITEM_HEAT_GENERATION, g.p, load.value[0], load, g.word, false, 1, 2, false);
 }
 
 void Sym_DrawHeatFlux(ViewDrawState* ds, const double point[3], const double direction[3], const LoadRecord& load)
 {
     if (!Drawn(ds, SYM_ITEM_HEAT_FLUX)) return;
-    const double k = Sym_LoadScaleFactor(ds, load.kind, load.value[0]);
     if (load.kind == 44 || load.kind == 180) {
-        LoadArrow(ds, SYM_ITEM_HEAT_FLUX, point, direction, ds->view->load_vector_length * k / 2, 9, true,
-                  load.value[0], load, false);
+        ThermalArrow(ds, SYM_ITEM_HEAT_FLUX, 9, point, direction, load);
         return;
     }
-    double p[3];
-    if (!Project(ds, point, p)) return;
-    int32_t x = 0, y = 0;
-    WindowOf(ds, p, &x, &y);
-    const int32_t s = ds->symbolSize;
-    const uint16_t word = Sym_LoadColorWord(ds, SYM_ITEM_HEAT_FLUX, load.color, load.layer);
-    const uint32_t color = Gdi_DeviceColor(ds, word);
+    Glyph g;
+    if (!GlyphAt(ds, SYM_ITEM_HEAT_FLUX, point, load, &g)) return;
+    const int32_t x = g.x, y = g.y, s = ds->symbolSize;
     const int32_t diamond[8] = {x, y - 3 * s, x + 3 * s, y, x, y + 3 * s, x - 3 * s, y};
-    Gdi_Polygon(ds, 4, diamond, color, Gdi_StyleOf(word), color, ((word >> 8) & 15) % 15, true, true, false);
-    Label(ds, SYM_ITEM_HEAT_FLUX, p, load.value[0], load, word, false, 1, 2);
+    Gdi_Polygon(ds, 4, diamond, g.color, g.style, g.color, g.fill, true, true, false);
+    Label(ds, SYM_ITEM_HEAT_FLUX, g.p, load.value[0], load, g.word, false, 1, 2);
 }
 
 void Sym_DrawConvection(ViewDrawState* ds, const double point[3], const double direction[3], const LoadRecord& load)
 {
-    if (!Drawn(ds, SYM_ITEM_CONVECTION)) return;
-    const double k = Sym_LoadScaleFactor(ds, load.kind, load.value[0]);
-    LoadArrow(ds, SYM_ITEM_CONVECTION, point, direction, ds->view->load_vector_length * k / 2, 7, true,
-              load.value[0], load, false);
+    if (Drawn(ds, SYM_ITEM_CONVECTION)) ThermalArrow(ds, SYM_ITEM_CONVECTION, 7, point, direction, load);
 }
 
 void Sym_DrawRadiation(ViewDrawState* ds, const double point[3], const double direction[3], const LoadRecord& load)
 {
-    if (!Drawn(ds, SYM_ITEM_RADIATION)) return;
-    const double k = Sym_LoadScaleFactor(ds, load.kind, load.value[0]);
-    LoadArrow(ds, SYM_ITEM_RADIATION, point, direction, ds->view->load_vector_length * k / 2, 8, true,
-              load.value[0], load, false);
+    if (Drawn(ds, SYM_ITEM_RADIATION)) ThermalArrow(ds, SYM_ITEM_RADIATION, 8, point, direction, load);
 }
 
 void Sym_DrawPressure(ViewDrawState* ds, const double point[3], const double direction[3], const LoadRecord& load)
