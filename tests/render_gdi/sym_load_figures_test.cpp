@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 #include <cstdint>
 #include <vector>
 
@@ -15,10 +16,13 @@
 #include "core/records/node_record.h"
 #include "core/records/view_record.h"
 #include "platform/gdi/gdi.h"
+#include "core/records/depth_list_record.h"
+#include "render_gdi/gdi_hidden.h"
 #include "render_gdi/sym_load_draw.h"
 #include "render_gdi/sym_load_figures.h"
 #include "tests/views/views_fixture.h"
 #include "views/color_palette.h"
+#include "views/view_caches.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
 #include "views/view_projection.h"
@@ -232,6 +236,39 @@ TEST_F(SymLoadFiguresTest, DistributedLoadOfOppositeEndSignsStandsOnBothSides)
         EXPECT_EQ(side(wa), c.aSide) << c.a << ' ' << c.b;
         EXPECT_EQ(side(wb), c.bSide) << c.a << ' ' << c.b;
     }
+}
+
+TEST_F(SymLoadFiguresTest, HiddenLineDepthListTakesLoadsAndTemperatures)
+{
+    view.display_style = VIEW_STYLE_QUICK_HIDDEN;
+    PutLoad(1, 1, {3, 4, 0}, {1, 1, 1});             // vector entry
+    PutLoad(2, 1, {3, 4, 0}, {0, 0, 0});             // no flag: no entry
+    PutLoad(3, 42, {5, 0, 0}, {1, 0, 0});            // face 1 of the plate
+    PutLoad(4, 42, {5, 0, 0}, {9, 0, 0});            // no such face: no entry
+    PutLoad(5, 1, {3, 4, 0}, {1, 1, 1}, 77);         // missing node: no entry
+    TemperatureRecord t{};
+    ASSERT_TRUE(Put(DBT_NODAL_TEMP, 1, 2, &t));
+    ASSERT_TRUE(Put(DBT_ELEM_TEMP, 1, 1, &t));
+    HDC dc = Dc_CreateRaster(200, 200);
+    ViewDrawState ds;
+    View_SetupDrawState(0, dc, &ds, 1, &view, 0, false, 0, -1);
+    View_SetupWindowScale(&ds, 0, 0, 200, 200);
+    ASSERT_TRUE(Gdi_BuildDepthList(&ds));
+    View_EndDraw(0, &ds);
+    DeleteDC(dc);
+    std::vector<std::pair<int32_t, int32_t>> symbols;  // (type, id) of the load and temperature entries
+    for (int32_t id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, 1, id, 1)) {
+        DepthEntryRecord e;
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_DEPTH_LIST, DB_SEEK_NONE, 1, &key, &e, sizeof e));
+        if (e.entityType >= GDI_DEPTH_LOAD && e.entityType <= GDI_DEPTH_ELEM_TEMP)
+            symbols.emplace_back(e.entityType, e.entityId);
+    }
+    std::sort(symbols.begin(), symbols.end());
+    const std::vector<std::pair<int32_t, int32_t>> want = {
+        {GDI_DEPTH_LOAD, 1}, {GDI_DEPTH_LOAD, 3}, {GDI_DEPTH_NODAL_TEMP, 2}, {GDI_DEPTH_ELEM_TEMP, 1}};
+    EXPECT_EQ(symbols, want);
 }
 
 }  // namespace
