@@ -23,6 +23,8 @@
 #include "render_gdi/gdi_free_views.h"
 #include "render_gdi/gdi_section_cut.h"
 #include "render_gdi/gdi_wireframe.h"
+#include "render_gdi/sym_load_draw.h"
+#include "render_gdi/sym_load_figures.h"
 #include "results/post_view_data.h"
 #include "views/view_caches.h"
 #include "views/view_draw.h"
@@ -175,6 +177,18 @@ bool Dispatch(ViewDrawState* ds, const DepthEntryRecord& e)
     case GDI_DEPTH_GEOM_CONSTRAINT: Sym_DrawGeomConstraint(ds, e.entityId, piece); return true;
     case GDI_DEPTH_FACET:
         if (v->item_draw[VIEW_ITEM_SURFACE]) Gdi_DrawHiddenSurface(ds, e.entityId, piece);
+        return true;
+    case GDI_DEPTH_LOAD:
+        if (Sym_AnyMeshLoadDrawn(ds)) Sym_DrawLoad(ds, e.entityId, piece);
+        return true;
+    case GDI_DEPTH_GEOM_LOAD:
+        if (Sym_AnyMeshLoadDrawn(ds) || v->item_draw[SYM_ITEM_THERMAL]) Sym_DrawGeomLoad(ds, e.entityId, piece);
+        return true;
+    case GDI_DEPTH_NODAL_TEMP:
+        if (v->item_draw[SYM_ITEM_THERMAL]) Sym_DrawNodalTemperature(ds, e.entityId, piece);
+        return true;
+    case GDI_DEPTH_ELEM_TEMP:
+        if (v->item_draw[SYM_ITEM_THERMAL]) Sym_DrawElementTemperature(ds, e.entityId, piece);
         return true;
     default:
         // Their callbacks check their own gates; results are not looked at.

@@ -15,6 +15,7 @@
 #include "core/records/element_record.h"
 #include "core/records/free_edge_record.h"
 #include "core/records/group_record.h"
+#include "core/records/load_record.h"
 #include "core/records/node_record.h"
 #include "core/records/point_record.h"
 #include "core/records/section_cut_record.h"
@@ -26,6 +27,9 @@
 #include "render_gdi/gdi_elem_segments.h"
 #include "render_gdi/gdi_free_views.h"
 #include "render_gdi/gdi_hidden.h"
+#include "render_gdi/sym_load_draw.h"
+#include "render_gdi/sym_load_figures.h"
+#include "render_gdi/sym_load_scale.h"
 #include "render_gdi/gdi_section_cut.h"
 #include "render_gdi/gdi_thick.h"
 #include "render_gdi/gdi_wireframe.h"
@@ -272,6 +276,132 @@ void AddGeomConstraint(Build* b, int32_t set, int32_t id)
     }
 }
 
+// Items that let loads on nodes and elements into the list (fluid conditions included).
+bool AnyLoadItem(const ViewDrawState* ds)
+{
+    constexpr int32_t kFluidItems[] = {81, 82, 83, 84, 85};
+    if (Sym_AnyMeshLoadDrawn(ds)) return true;
+    for (int32_t item : kFluidItems)
+        if (Drawn(ds, item)) return true;
+    return false;
+}
+
+// The item whose Draw Entity flag lets a load kind on a node or element into the list; -1 none.
+int32_t MeshLoadItem(int32_t kind)
+{
+    switch (kind) {
+    case 1: return SYM_ITEM_FORCE;
+    case 2: return SYM_ITEM_MOMENT;
+    case 3: case 4: return SYM_ITEM_ENFORCED;
+    case 5: case 6: return SYM_ITEM_VELOCITY;
+    case 7: case 8: return SYM_ITEM_ACCELERATION;
+    case 10: case 44: return SYM_ITEM_HEAT_FLUX;
+    case 11: case 47: return SYM_ITEM_HEAT_GENERATION;
+    case 13: case 14: case 42: return SYM_ITEM_PRESSURE;
+    case 15: case 16: case 17: case 18: return 81;
+    case 19: return 82;
+    case 20: return 83;
+    case 21: return 84;
+    case 22: return 85;
+    case 45: return SYM_ITEM_CONVECTION;
+    case 46: return SYM_ITEM_RADIATION;
+    default: return -1;
+    }
+}
+
+bool NodePoint(const ViewDrawState* ds, int32_t id, double p[3])
+{
+    NodeRecord n;
+    if (id == 0 || !ReadRecord(DBT_NODE, SET_MAIN, id, &n, sizeof n)) return false;
+    p[0] = n.x, p[1] = n.y, p[2] = n.z;
+    if (Gdi_Deformed(ds)) View_DeformedPosition(ds, id, &p[0], &p[1], &p[2]);
+    return true;
+}
+
+bool AddMeshLoad(Build* b, int32_t set, int32_t id)
+{
+    ViewDrawState* ds = b->ds;
+    LoadRecord l;
+    if (!ReadRecord(DBT_LOAD, set, id, &l, sizeof l) || !Gdi_LayerVisible(ds, l.layer)) return true;
+    if (ds->groupShown != 0 && !Sym_LoadInGroup(set, id, ds->group)) return true;
+    const int32_t item = MeshLoadItem(l.kind);
+    if (item < 0 || !Drawn(ds, item)) return true;
+    double p[3];
+    if (l.kind >= 1 && l.kind <= 8) {
+        if ((l.dir[0] == 0 && l.dir[1] == 0 && l.dir[2] == 0) || !NodePoint(ds, l.entity, p)) return true;
+        const double d[3] = {l.value[0], l.value[1], l.value[2]};
+        return Gdi_AddDepthVector(ds, &b->counter, GDI_DEPTH_LOAD, id, 1, p, d);
+    }
+    if (l.kind >= 42 && l.kind <= 46) {
+        ElementRecord e;
+        double n[3];
+        if (l.kind == 43 || !ReadRecord(DBT_ELEMENT, SET_MAIN, l.entity, &e, sizeof e) ||
+            !Sym_LoadFaceNodes(ds, e, l.dir[0], p, n, nullptr, nullptr))
+            return true;
+        const double d[3] = {-n[0], -n[1], -n[2]};
+        return Gdi_AddDepthVector(ds, &b->counter, GDI_DEPTH_LOAD, id, 0, p, d);
+    }
+    if (l.kind == 47) {
+        if (!Sym_ElementCenter(ds, l.entity, &p[0], &p[1], &p[2])) return true;
+        return Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_LOAD, id, 0, p);
+    }
+    if (!NodePoint(ds, l.entity, p)) return true;
+    return Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_LOAD, id, 0, p);
+}
+
+// Loads on points: a vector for the directed kinds, a point for the others.
+bool AddGeomLoad(Build* b, int32_t set, int32_t id)
+{
+    ViewDrawState* ds = b->ds;
+    GeometryLoadRecord g;
+    if (!ReadRecord(DBT_GEOM_LOAD, set, id, &g, sizeof g) || g.expanded != 0 || !Gdi_LayerVisible(ds, g.load.layer))
+        return true;
+    if (ds->groupShown != 0 && !Sym_GeomLoadInGroup(set, id, ds->group)) return true;
+    if (g.load.kind < 81 || g.load.kind > 101) return true;
+    PointRecord pt;
+    if (!ReadRecord(DBT_POINT, SET_MAIN, g.load.entity, &pt, sizeof pt)) return true;
+    const double p[3] = {pt.x, pt.y, pt.z};
+    if (g.load.kind <= 88) {
+        if (g.load.dir[0] == 0 && g.load.dir[1] == 0 && g.load.dir[2] == 0) return true;
+        Sym_ToLoadCsys(p, &g);
+        const double d[3] = {g.load.value[0], g.load.value[1], g.load.value[2]};
+        return Gdi_AddDepthVector(ds, &b->counter, GDI_DEPTH_GEOM_LOAD, id, 0, p, d);
+    }
+    return Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_GEOM_LOAD, id, 0, p);
+}
+
+// Loads on nodes and elements, loads on points, then temperatures at nodes and element centres.
+bool AddLoads(Build* b)
+{
+    ViewDrawState* ds = b->ds;
+    const int32_t set = ds->view->load_set;
+    const bool loads = AnyLoadItem(ds), thermal = Drawn(ds, SYM_ITEM_THERMAL);
+    if (loads && !ForEach(b, DBT_LOAD, set, -1, true, [&](int32_t id) { return AddMeshLoad(b, set, id); })) return false;
+    if (b->aborted) return true;
+    if ((loads || thermal) &&
+        !ForEach(b, DBT_GEOM_LOAD, set, -1, true, [&](int32_t id) { return AddGeomLoad(b, set, id); }))
+        return false;
+    if (b->aborted || !thermal) return true;
+    const bool nodal = ForEach(b, DBT_NODAL_TEMP, set, GCAT_NODAL_LOAD, true, [&](int32_t id) {
+        TemperatureRecord t;
+        double p[3];
+        if (!ReadRecord(DBT_NODAL_TEMP, set, id, &t, sizeof t) || !Gdi_LayerVisible(ds, t.layer) ||
+            !NodePoint(ds, id, p))
+            return true;
+        return Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_NODAL_TEMP, id, 0, p);
+    });
+    if (!nodal) return false;
+    if (b->aborted) return true;
+    return ForEach(b, DBT_ELEM_TEMP, set, GCAT_ELEM_LOAD, true, [&](int32_t id) {
+        TemperatureRecord t;
+        double p[3];
+        if (!ReadRecord(DBT_ELEM_TEMP, set, id, &t, sizeof t) || !Gdi_LayerVisible(ds, t.layer) ||
+            !Sym_ElementCenter(ds, id, &p[0], &p[1], &p[2]))
+            return true;
+        return Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_ELEM_TEMP, id, 0, p);
+    });
+}
+
 bool AddSectionPolygons(Build* b)
 {
     ViewDrawState* ds = b->ds;
@@ -397,7 +527,10 @@ bool Gdi_BuildDepthList(ViewDrawState* ds)
             return true;
         });
     }
-    // Loads and temperatures join here when their symbol drawing is built.
+    if (v->load_set > 0) {
+        if (!AddLoads(&b)) return false;
+        if (b.aborted) return true;
+    }
     if (v->contour_style == CONTOUR_STYLE_SECTION_CUT) {
         if (!AddSectionPolygons(&b)) return false;
     } else if (v->contour_style == CONTOUR_STYLE_ISOSURFACE) {

@@ -12,6 +12,7 @@
 #include "core/records/node_record.h"
 #include "core/records/point_record.h"
 #include "core/records/view_record.h"
+#include "editing/groups/group_codes.h"
 #include "render_gdi/gdi_axes.h"
 #include "render_gdi/gdi_beam_orient.h"
 #include "render_gdi/gdi_geom_curves.h"
@@ -20,10 +21,14 @@
 #include "render_gdi/gdi_elements.h"
 #include "render_gdi/gdi_free_views.h"
 #include "render_gdi/gdi_hidden.h"
+#include "render_gdi/gdi_post_overlays.h"
 #include "render_gdi/gdi_primitives.h"
 #include "render_gdi/gdi_section_cut.h"
 #include "render_gdi/gdi_shading.h"
 #include "render_gdi/sym_arrows.h"
+#include "render_gdi/sym_load_draw.h"
+#include "render_gdi/sym_load_figures.h"
+#include "render_gdi/sym_load_scale.h"
 #include "render_gdi/sym_workplane.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"
@@ -67,6 +72,12 @@ bool Read(int32_t type, int32_t set, int32_t id, Record* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, DB_ALL_RECORD);
+}
+
+bool LoadInShownGroup(int32_t set, int32_t id, const ViewDrawState* ds) { return Sym_LoadInGroup(set, id, ds->group); }
+bool GeomLoadInShownGroup(int32_t set, int32_t id, const ViewDrawState* ds)
+{
+    return Sym_GeomLoadInGroup(set, id, ds->group);
 }
 
 }  // namespace
@@ -139,7 +150,17 @@ bool Gdi_DrawWireframe(HWND window, ViewDrawState* ds)
         if (!Walk(ds, DBT_CONSTRAINT_EQ, cset, -1, Gdi_DrawConstraintEquation, Sym_ConstraintEqnInGroup)) return false;
         if (Aborted(ds)) return true;
     }
-    // Temperatures and loads follow here when they are built.
+    const int32_t lset = v->load_set;
+    if (lset > 0 && Drawn(ds, SYM_ITEM_THERMAL)) {
+        if (Walk(ds, DBT_NODAL_TEMP, lset, GCAT_NODAL_LOAD, Sym_DrawNodalTemperature))
+            Walk(ds, DBT_ELEM_TEMP, lset, GCAT_ELEM_LOAD, Sym_DrawElementTemperature);
+        if (Aborted(ds)) return true;
+    }
+    if (lset > 0 && Sym_AnyMeshLoadDrawn(ds)) {
+        if (Walk(ds, DBT_LOAD, lset, -1, Sym_DrawLoad, LoadInShownGroup))
+            Walk(ds, DBT_GEOM_LOAD, lset, -1, Sym_DrawGeomLoad, GeomLoadInShownGroup);
+        if (Aborted(ds)) return true;
+    }
     if (v->contour_style == CONTOUR_STYLE_SECTION_CUT) return Gdi_DrawSectionCuts(ds);
     return true;
 }
@@ -391,4 +412,5 @@ void Gdi_InstallRenderer()
     e.text = Gdi_DrawTextEntity;
     View_SetRenderer(e);
     Gdi_InstallBeamDecorations();
+    Gdi_InstallPostDecorations();
 }

@@ -2,6 +2,7 @@
 // and kept until the view drops them, and the contour copy with the range found in them.
 #include "results/post_view_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/records/view_record.h"
 #include "editing/groups/group_eval.h"
 #include "render_gdi/gdi_section_cut.h"
+#include "render_gdi/sym_load_scale.h"
 #include "results/output_convert.h"
 #include "results/output_store.h"
 #include "results/post_freebody.h"
@@ -294,6 +296,11 @@ bool Post_PrepareViewData(ViewDrawState* ds, ViewRecord* v, int32_t frame)
     }
     if (View_PollAbort(&ds->abortFlag, ds->pollMode)) return false;
     if (!Post_BuildContourData(ds, v)) return false;
+    // Load symbols scaled by magnitude need the largest load of each kind before drawing.
+    if (v->item_label_mode[SYM_ITEM_LOAD_VECTORS] == 1) {
+        Sym_LoadScales(ds);
+        ds->loadMinFraction = std::max(static_cast<double>(v->load_vector_min_scale) / 100.0, 0.01);
+    }
     v->contour_vector_type = static_cast<int16_t>(pd.vectorMode);
     return !View_PollAbort(&ds->abortFlag, ds->pollMode);
 }

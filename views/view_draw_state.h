@@ -72,4 +72,8 @@ struct ViewDrawState {
     int32_t firstOutputSet;           // first output set of the animation or trace
     int32_t currentFrame;             // frame of the animation being drawn
     int32_t savedGroupLists[2];       // the group's curve and surface lists while solids extend them
+
+    // ---- load symbol scaling (filled before a draw when loads are scaled by magnitude)
+    float loadMaxMagnitude[50];       // largest magnitude of each load scale slot; slot 0 unused
+    double loadMinFraction;           // length fraction of a vanishing load: max(Min Scale / 100, 0.01)
 };

@@ -1,0 +1,240 @@
+// Load and temperature draw callbacks.
+#include "render_gdi/sym_load_draw.h"
+
+#include <cmath>
+#include <initializer_list>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/load_record.h"
+#include "core/records/node_record.h"
+#include "core/records/point_record.h"
+#include "core/records/view_record.h"
+#include "render_gdi/gdi_elem_items.h"
+#include "render_gdi/gdi_primitives.h"
+#include "render_gdi/gdi_wireframe.h"
+#include "render_gdi/sym_arrows.h"
+#include "render_gdi/sym_load_figures.h"
+#include "render_gdi/sym_load_scale.h"
+#include "views/view_draw.h"
+#include "views/view_draw_state.h"
+#include "views/view_projection.h"
+
+namespace {
+
+constexpr int32_t ELEM_TYPE_SOLID_FIRST = 25, ELEM_TYPE_SOLID_LAST = 26;
+
+template <typename Record>
+bool Read(int32_t type, int32_t set, int32_t id, Record* r)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, set, &key, r, static_cast<int32_t>(sizeof *r));
+}
+
+bool Drawn(const ViewDrawState* ds, int32_t item) { return ds->view->item_draw[item] != 0; }
+
+bool NodePosition(const ViewDrawState* ds, int32_t id, double p[3])
+{
+    NodeRecord n;
+    if (id == 0 || !Read(DBT_NODE, SET_MAIN, id, &n)) return false;
+    p[0] = n.x, p[1] = n.y, p[2] = n.z;
+    if (Gdi_Deformed(ds)) View_DeformedPosition(ds, id, &p[0], &p[1], &p[2]);
+    return true;
+}
+
+bool Project(const ViewDrawState* ds, const double p[3], double out[3])
+{
+    return View_ProjectEntity(ds, 0, 0, out, &p[0], &p[1], &p[2]);
+}
+
+// Heat flux, convection and radiation on a face: the direction handed to the figure.
+bool ThermalFaceDirection(const ViewDrawState* ds, const ElementRecord& e, const LoadRecord& l, double center[3],
+                          double direction[3])
+{
+    double n[3];
+    if (!Sym_LoadFaceNodes(ds, e, l.dir[0], center, n, nullptr, nullptr)) return false;
+    if (l.kind == 44 && l.option[0] != 0) {
+        // Heat flux in a given direction.
+        double d[3] = {l.value2[0], l.value2[1], l.value2[2]};
+        const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        for (int i = 0; i < 3; i++) direction[i] = len > 0 ? d[i] / len : 0.0;
+        return true;
+    }
+    const bool solid = e.elemType >= ELEM_TYPE_SOLID_FIRST && e.elemType <= ELEM_TYPE_SOLID_LAST;
+    const double sign = l.dir[0] <= 2 && !solid ? 1.0 : -1.0;
+    for (int i = 0; i < 3; i++) direction[i] = sign * n[i];
+    return true;
+}
+
+void DrawFaceThermal(ViewDrawState* ds, const ElementRecord& e, const LoadRecord& l)
+{
+    double center[3];
+    if (l.kind == 45 && l.option[0] != 0) return;   // convection in face form has no figure yet
+    if (e.topology == TOPO_LINE2) {
+        // Line elements show their thermal loads at the centre, pointing down the screen.
+        if (Sym_ElementCenter(ds, l.entity, &center[0], &center[1], &center[2])) Sym_DrawLineThermalLoad(ds, center, l);
+        return;
+    }
+    double d[3];
+    if (!ThermalFaceDirection(ds, e, l, center, d)) return;
+    if (l.kind == 44) Sym_DrawHeatFlux(ds, center, d, l);
+    else if (l.kind == 45) Sym_DrawConvection(ds, center, d, l);
+    else Sym_DrawRadiation(ds, center, d, l);
+}
+
+bool DrawNonlinearForce(ViewDrawState* ds, const LoadRecord& l)
+{
+    const uint16_t word = Sym_LoadColorWord(ds, SYM_ITEM_NONLINEAR, l.color, l.layer);
+    const uint32_t color = Gdi_DeviceColor(ds, word);
+    const int32_t style = Gdi_StyleOf(word);
+    const int32_t ids[3] = {l.entity, l.entity2, l.entity3};
+    const int32_t count = l.entity3 != 0 ? 3 : 2;
+    double p[3][3];
+    for (int32_t k = 0; k < count; k++) {
+        double m[3];
+        if (!NodePosition(ds, ids[k], m) || !Project(ds, m, p[k])) return false;
+    }
+    double s[3];
+    if (count == 3) {
+        for (int i = 0; i < 3; i++) s[i] = (p[0][i] + p[1][i] + p[2][i]) / 3;
+        for (int32_t k = 0; k < 3; k++) Gdi_Line3D(ds, s[0], s[1], s[2], p[k][0], p[k][1], p[k][2], color, style);
+    } else {
+        for (int i = 0; i < 3; i++) s[i] = p[1][i];
+        Gdi_Line3D(ds, s[0], s[1], s[2], p[0][0], p[0][1], p[0][2], color, style);
+    }
+    Sym_Arrow3D(ds, s, p[0], color, style, 1, 0.0);
+    if (ds->view->item_label_mode[SYM_ITEM_NONLINEAR] == 1) {
+        int32_t x = 0, y = 0;
+        View_ModelToScreen(ds, s[0], s[1], &x, &y);
+        View_DrawValueIdLabel(ds, std::fabs(l.value[0]), l.function[0], 8, 5, x + ds->symbolSize, y + ds->symbolSize,
+                              static_cast<uint16_t>(ds->view->item_color[SYM_ITEM_LABELS]), word,
+                              ds->view->item_label_mode[SYM_ITEM_LABELS], 1, 2);
+    }
+    return true;
+}
+
+// End values at their arrow ends, each aligned away from the other end; or the phase between them.
+void DistributedLabels(ViewDrawState* ds, const LoadRecord& l, const double ea[3], const double eb[3])
+{
+    const int32_t mode = ds->view->item_label_mode[SYM_ITEM_DISTRIBUTED];
+    if (mode != 1 && mode != 2) return;
+    const uint16_t word = Sym_LoadColorWord(ds, SYM_ITEM_DISTRIBUTED, l.color, l.layer);
+    const uint16_t labelWord = static_cast<uint16_t>(ds->view->item_color[SYM_ITEM_LABELS]);
+    const int32_t font = ds->view->item_label_mode[SYM_ITEM_LABELS];
+    int32_t ax = 0, ay = 0, bx = 0, by = 0;
+    View_ModelToScreen(ds, ea[0], ea[1], &ax, &ay);
+    View_ModelToScreen(ds, eb[0], eb[1], &bx, &by);
+    if (mode == 2) {
+        View_DrawValueLabel(ds, l.value[SYM_LOAD_PHASE_VALUE], 8, 5, (ax + bx) / 2, (ay + by) / 2, labelWord, word, font,
+                            1, 2);
+        return;
+    }
+    const int32_t hA = ax >= bx ? 2 : 1, vA = ay >= by ? 2 : 1;
+    View_DrawValueIdLabel(ds, std::fabs(l.value[0]), l.function[0], 8, 5, ax, ay, labelWord, word, font, hA, vA);
+    View_DrawValueIdLabel(ds, std::fabs(l.value[1]), l.function[0], 8, 5, bx, by, labelWord, word, font, 3 - hA, 3 - vA);
+}
+
+}  // namespace
+
+bool Sym_AnyMeshLoadDrawn(const ViewDrawState* ds)
+{
+    for (int32_t item : {SYM_ITEM_FORCE, SYM_ITEM_MOMENT, SYM_ITEM_PRESSURE, SYM_ITEM_ACCELERATION, SYM_ITEM_VELOCITY,
+                         SYM_ITEM_NONLINEAR, SYM_ITEM_ENFORCED, SYM_ITEM_HEAT_GENERATION, SYM_ITEM_HEAT_FLUX,
+                         SYM_ITEM_CONVECTION, SYM_ITEM_RADIATION})
+        if (Drawn(ds, item)) return true;
+    return false;
+}
+
+bool Sym_DrawLoad(ViewDrawState* ds, int32_t loadId, int32_t)
+{
+    LoadRecord l;
+    if (ds == nullptr || ds->view == nullptr || !Read(DBT_LOAD, ds->view->load_set, loadId, &l)) return true;
+    if (!Gdi_LayerVisible(ds, l.layer)) return true;
+    double p[3];
+    ElementRecord e;
+    const int32_t kind = l.kind;
+    if (kind >= 1 && kind <= 8) {
+        if (NodePosition(ds, l.entity, p)) Sym_DrawVectorLoad(ds, p, l);
+    } else if (kind == 10) {
+        const double none[3] = {0, 0, 0};
+        if (Drawn(ds, SYM_ITEM_HEAT_FLUX) && NodePosition(ds, l.entity, p)) Sym_DrawHeatFlux(ds, p, none, l);
+    } else if (kind == 11) {
+        if (Drawn(ds, SYM_ITEM_HEAT_GENERATION) && NodePosition(ds, l.entity, p)) Sym_DrawHeatGeneration(ds, p, l);
+    } else if (kind == 47) {
+        if (Drawn(ds, SYM_ITEM_HEAT_GENERATION) && Sym_ElementCenter(ds, l.entity, &p[0], &p[1], &p[2]))
+            Sym_DrawHeatGeneration(ds, p, l);
+    } else if (kind == 12) {
+        if (Drawn(ds, SYM_ITEM_NONLINEAR)) return DrawNonlinearForce(ds, l);
+    } else if (kind == 41) {
+        double ea[3], eb[3];
+        if (Drawn(ds, SYM_ITEM_DISTRIBUTED) && Read(DBT_ELEMENT, SET_MAIN, l.entity, &e) &&
+            Sym_DrawDistributedLoad(ds, e, l, ea, eb))
+            DistributedLabels(ds, l, ea, eb);
+    } else if (kind == 42) {
+        double n[3], corners[4][3];
+        int32_t count = 0;
+        if (!Drawn(ds, SYM_ITEM_PRESSURE) || !Read(DBT_ELEMENT, SET_MAIN, l.entity, &e) ||
+            !Sym_LoadFaceNodes(ds, e, l.dir[0], p, n, corners, &count))
+            return true;
+        if (l.option[0] != 0) {
+            Sym_DrawCornerPressures(ds, p, n, corners, count, l);
+        } else {
+            const double d[3] = {-n[0], -n[1], -n[2]};
+            Sym_DrawPressure(ds, p, d, l);
+        }
+    } else if (kind >= 44 && kind <= 46) {
+        const int32_t item = kind == 44 ? SYM_ITEM_HEAT_FLUX : kind == 45 ? SYM_ITEM_CONVECTION : SYM_ITEM_RADIATION;
+        if (Drawn(ds, item) && Read(DBT_ELEMENT, SET_MAIN, l.entity, &e)) DrawFaceThermal(ds, e, l);
+    }
+    return true;
+}
+
+bool Sym_DrawGeomLoad(ViewDrawState* ds, int32_t loadId, int32_t)
+{
+    GeometryLoadRecord g;
+    if (ds == nullptr || ds->view == nullptr || !Read(DBT_GEOM_LOAD, ds->view->load_set, loadId, &g)) return true;
+    if (!Gdi_LayerVisible(ds, g.load.layer) || g.expanded != 0) return true;
+    const int32_t kind = g.load.kind;
+    if (kind < 81 || kind > 91) return true;
+    PointRecord pt;
+    if (!Read(DBT_POINT, SET_MAIN, g.load.entity, &pt)) return true;
+    double p[3] = {pt.x, pt.y, pt.z};
+    if (kind <= 88) {
+        GeometryLoadRecord copy = g;
+        Sym_ToLoadCsys(p, &copy);
+        Sym_DrawVectorLoad(ds, p, copy.load);
+    } else if (kind == 89) {
+        if (!Drawn(ds, SYM_ITEM_THERMAL)) return true;
+        TemperatureRecord t{};
+        t.temperature = g.load.value[2];
+        t.color = g.load.color, t.layer = g.load.layer, t.function = g.load.function[2];
+        Sym_DrawTemperature(ds, p, t);
+    } else if (kind == 90) {
+        const double none[3] = {0, 0, 0};
+        Sym_DrawHeatFlux(ds, p, none, g.load);
+    } else {
+        Sym_DrawHeatGeneration(ds, p, g.load);
+    }
+    return true;
+}
+
+bool Sym_DrawNodalTemperature(ViewDrawState* ds, int32_t nodeId, int32_t)
+{
+    TemperatureRecord t;
+    if (ds == nullptr || ds->view == nullptr || !Read(DBT_NODAL_TEMP, ds->view->load_set, nodeId, &t)) return true;
+    double p[3];
+    if (Gdi_LayerVisible(ds, t.layer) && NodePosition(ds, nodeId, p)) Sym_DrawTemperature(ds, p, t);
+    return true;
+}
+
+bool Sym_DrawElementTemperature(ViewDrawState* ds, int32_t elementId, int32_t)
+{
+    TemperatureRecord t;
+    if (ds == nullptr || ds->view == nullptr || !Read(DBT_ELEM_TEMP, ds->view->load_set, elementId, &t)) return true;
+    double p[3];
+    if (Gdi_LayerVisible(ds, t.layer) && Sym_ElementCenter(ds, elementId, &p[0], &p[1], &p[2]))
+        Sym_DrawTemperature(ds, p, t);
+    return true;
+}

@@ -1,0 +1,325 @@
+// Load and temperature figures.
+#include "render_gdi/sym_load_figures.h"
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/load_record.h"
+#include "core/records/node_record.h"
+#include "core/records/view_record.h"
+#include "render_gdi/gdi_beam_orient.h"
+#include "render_gdi/gdi_elem_items.h"
+#include "render_gdi/gdi_primitives.h"
+#include "render_gdi/gdi_wireframe.h"
+#include "render_gdi/sym_arrows.h"
+#include "render_gdi/sym_load_scale.h"
+#include "views/view_draw.h"
+#include "views/view_draw_state.h"
+#include "views/view_projection.h"
+
+namespace {
+
+struct VectorKind {
+    int32_t item, head;
+    double length;
+    int32_t alignV;
+};
+
+// Item, head, length factor and label alignment of the vector kinds by their place in a block
+// of eight (force, moment, displacement, rotation, velocity, rotational velocity, acceleration,
+// rotational acceleration).
+const VectorKind kVectorKinds[8] = {
+    {SYM_ITEM_FORCE, 1, 1.0, 2},        {SYM_ITEM_MOMENT, 2, 0.75, 1},      {SYM_ITEM_ENFORCED, 3, 1.0, 2},
+    {SYM_ITEM_ENFORCED, 4, 0.75, 1},    {SYM_ITEM_VELOCITY, 10, 1.0, 2},    {SYM_ITEM_VELOCITY, 11, 0.75, 1},
+    {SYM_ITEM_ACCELERATION, 5, 1.0, 2}, {SYM_ITEM_ACCELERATION, 6, 0.75, 1},
+};
+
+// Place of a vector kind among the eight; -1 for other kinds. Curves and surfaces carry three
+// force and three moment kinds (one per direction method) before the remaining six.
+int32_t VectorPlace(int32_t kind)
+{
+    if (kind >= 1 && kind <= 8) return kind - 1;
+    if (kind >= 81 && kind <= 88) return kind - 81;
+    for (int32_t base : {121, 161}) {
+        const int32_t k = kind - base;
+        if (k >= 0 && k <= 2) return 0;
+        if (k >= 3 && k <= 5) return 1;
+        if (k >= 6 && k <= 11) return k - 4;
+    }
+    return -1;
+}
+
+bool Drawn(const ViewDrawState* ds, int32_t item) { return ds->view->item_draw[item] != 0; }
+
+bool Project(const ViewDrawState* ds, const double p[3], double out[3])
+{
+    return View_ProjectEntity(ds, 0, 0, out, &p[0], &p[1], &p[2]);
+}
+
+void WindowOf(const ViewDrawState* ds, const double projected[3], int32_t* x, int32_t* y)
+{
+    View_ModelToScreen(ds, projected[0], projected[1], x, y);
+}
+
+// The value label (Label Mode 1) or phase label (Label Mode 2, where the figure allows it) of a
+// figure at a projected point, shifted by the symbol size.
+void Label(ViewDrawState* ds, int32_t item, const double projected[3], double value, const LoadRecord& load,
+           uint16_t word, bool phase, int32_t alignH, int32_t alignV, bool shift = true)
+{
+    const int32_t mode = ds->view->item_label_mode[item];
+    if (mode != 1 && !(mode == 2 && phase)) return;
+    int32_t x = 0, y = 0;
+    WindowOf(ds, projected, &x, &y);
+    if (shift) x += ds->symbolSize, y += ds->symbolSize;
+    const uint16_t labelWord = static_cast<uint16_t>(ds->view->item_color[SYM_ITEM_LABELS]);
+    const int32_t font = ds->view->item_label_mode[SYM_ITEM_LABELS];
+    if (mode == 1)
+        View_DrawValueIdLabel(ds, std::fabs(value), load.function[0], 8, 5, x, y, labelWord, word, font, alignH,
+                              alignV);
+    else
+        View_DrawValueLabel(ds, load.value[SYM_LOAD_PHASE_VALUE], 8, 5, x, y, labelWord, word, font, alignH, alignV);
+}
+
+// An arrow of a load figure along direction, percent of the load length, with its label.
+void LoadArrow(ViewDrawState* ds, int32_t item, const double point[3], const double direction[3], double percent,
+               int32_t head, bool headAtEnd, double value, const LoadRecord& load, bool phase)
+{
+    const uint16_t word = Sym_LoadColorWord(ds, item, load.color, load.layer);
+    double end[3];
+    if (!Sym_VectorArrow(ds, point, direction, false, percent, Gdi_DeviceColor(ds, word), Gdi_StyleOf(word), head,
+                         headAtEnd, end))
+        return;
+    Label(ds, item, end, value, load, word, phase, 1, 2);
+}
+
+// Heat flux, convection and radiation arrows: half the load length, sized by the first value.
+void ThermalArrow(ViewDrawState* ds, int32_t item, int32_t head, const double point[3], const double direction[3],
+                  const LoadRecord& load)
+{
+    const double k = Sym_LoadScaleFactor(ds, load.kind, load.value[0]);
+    LoadArrow(ds, item, point, direction, ds->view->load_vector_length * k / 2, head, true, load.value[0], load, false);
+}
+
+// A window glyph's place and colours: the projected point, its window position, the colour word,
+// device colour, line style and fill pattern.
+struct Glyph {
+    double p[3];
+    int32_t x, y;
+    uint16_t word;
+    uint32_t color;
+    int32_t style, fill;
+};
+
+bool GlyphAt(ViewDrawState* ds, int32_t item, const double point[3], const LoadRecord& load, Glyph* g)
+{
+    if (!Project(ds, point, g->p)) return false;
+    WindowOf(ds, g->p, &g->x, &g->y);
+    g->word = Sym_LoadColorWord(ds, item, load.color, load.layer);
+    g->color = Gdi_DeviceColor(ds, g->word);
+    g->style = Gdi_StyleOf(g->word);
+    g->fill = ((g->word >> 8) & 15) % 15;
+    return true;
+}
+
+}  // namespace
+
+uint16_t Sym_LoadColorWord(const ViewDrawState* ds, int32_t item, uint16_t own, int32_t layer)
+{
+    int32_t mode = ds->view->item_color_mode[item];
+    if (mode >= 3 && mode <= 5) mode -= 3;
+    if (mode == 1) return static_cast<uint16_t>(ds->view->item_color[item]);
+    if (mode == 2) return Gdi_LayerColor(layer, own);
+    return own;
+}
+
+void Sym_DrawVectorLoad(ViewDrawState* ds, const double point[3], const LoadRecord& load)
+{
+    const int32_t place = VectorPlace(load.kind);
+    if (place < 0 || (load.dir[0] == 0 && load.dir[1] == 0 && load.dir[2] == 0)) return;
+    const VectorKind& vk = kVectorKinds[place];
+    if (!Drawn(ds, vk.item)) return;
+    // Only flagged components take part, as in the scaling of the symbols.
+    double v[3];
+    for (int k = 0; k < 3; k++) v[k] = load.dir[k] != 0 ? load.value[k] : 0.0;
+    const double m = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (!(m > 0)) return;
+    const double k = Sym_LoadScaleFactor(ds, load.kind, m);
+    for (int pass = 0; pass < 6 && std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) < 1e-8; pass++)
+        for (double& c : v) c *= 1e5;
+    double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (len < 1e-8) {
+        for (int j = 0; j < 3; j++) v[j] = load.dir[j] != 0 ? 1.0 : 0.0;
+        len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    }
+    for (double& c : v) c /= len;
+    const double percent = ds->view->load_vector_length;
+    const int32_t mode = ds->view->item_color_mode[vk.item];
+    const uint16_t word = Sym_LoadColorWord(ds, vk.item, load.color, load.layer);
+    const uint32_t color = Gdi_DeviceColor(ds, word);
+    const int32_t style = Gdi_StyleOf(word);
+    if (mode >= 3 && mode <= 5) {
+        // One arrow per component along its global axis.
+        const bool byMagnitude = ds->view->item_label_mode[SYM_ITEM_LOAD_VECTORS] == 1;
+        for (int j = 0; j < 3; j++) {
+            if (v[j] == 0) continue;
+            double d[3] = {0, 0, 0};
+            d[j] = (v[j] > 0 ? 1.0 : -1.0) * vk.length * k * (byMagnitude ? std::fabs(v[j]) : 1.0);
+            double end[3];
+            if (!Sym_VectorArrow(ds, point, d, false, percent, color, style, vk.head, true, end)) continue;
+            Label(ds, vk.item, end, load.value[j], load, word, true, 1, vk.alignV);
+        }
+        return;
+    }
+    const double d[3] = {v[0] * vk.length * k, v[1] * vk.length * k, v[2] * vk.length * k};
+    double end[3];
+    if (!Sym_VectorArrow(ds, point, d, false, percent, color, style, vk.head, true, end)) return;
+    Label(ds, vk.item, end, m, load, word, true, 1, vk.alignV);
+}
+
+void Sym_DrawHeatGeneration(ViewDrawState* ds, const double point[3], const LoadRecord& load)
+{
+    Glyph g;
+    if (!Drawn(ds, SYM_ITEM_HEAT_GENERATION) || !GlyphAt(ds, SYM_ITEM_HEAT_GENERATION, point, load, &g)) return;
+    const int32_t x = g.x, y = g.y, s = ds->symbolSize;
+    const int32_t square[8] = {x - 2 * s, y - 2 * s, x + 2 * s, y - 2 * s, x + 2 * s, y + 2 * s, x - 2 * s, y + 2 * s};
+    Gdi_Polygon(ds, 4, square, g.color, g.style, g.color, g.fill, true, true, false);
+    Gdi_Line(ds, x - 3 * s, y - 3 * s, x + 3 * s, y + 3 * s, g.color, g.style);
+    Gdi_Line(ds, x - 3 * s, y + 3 * s, x + 3 * s, y - 3 * s, g.color, g.style);
+    if (ds->view->item_label_mode[SYM_ITEM_HEAT_GENERATION] == 1)
+        Label(ds, SYM_ITEM_HEAT_GENERATION, g.p, load.value[0], load, g.word, false, 1, 2, false);
+}
+
+void Sym_DrawHeatFlux(ViewDrawState* ds, const double point[3], const double direction[3], const LoadRecord& load)
+{
+    if (!Drawn(ds, SYM_ITEM_HEAT_FLUX)) return;
+    if (load.kind == 44 || load.kind == 180) {
+        ThermalArrow(ds, SYM_ITEM_HEAT_FLUX, 9, point, direction, load);
+        return;
+    }
+    Glyph g;
+    if (!GlyphAt(ds, SYM_ITEM_HEAT_FLUX, point, load, &g)) return;
+    const int32_t x = g.x, y = g.y, s = ds->symbolSize;
+    const int32_t diamond[8] = {x, y - 3 * s, x + 3 * s, y, x, y + 3 * s, x - 3 * s, y};
+    Gdi_Polygon(ds, 4, diamond, g.color, g.style, g.color, g.fill, true, true, false);
+    Label(ds, SYM_ITEM_HEAT_FLUX, g.p, load.value[0], load, g.word, false, 1, 2);
+}
+
+void Sym_DrawConvection(ViewDrawState* ds, const double point[3], const double direction[3], const LoadRecord& load)
+{
+    if (Drawn(ds, SYM_ITEM_CONVECTION)) ThermalArrow(ds, SYM_ITEM_CONVECTION, 7, point, direction, load);
+}
+
+void Sym_DrawRadiation(ViewDrawState* ds, const double point[3], const double direction[3], const LoadRecord& load)
+{
+    if (Drawn(ds, SYM_ITEM_RADIATION)) ThermalArrow(ds, SYM_ITEM_RADIATION, 8, point, direction, load);
+}
+
+void Sym_DrawPressure(ViewDrawState* ds, const double point[3], const double direction[3], const LoadRecord& load)
+{
+    if (!Drawn(ds, SYM_ITEM_PRESSURE)) return;
+    const double k = Sym_LoadScaleFactor(ds, load.kind, load.value[0]);
+    // A positive pressure pushes on the face: the head sits at the point.
+    LoadArrow(ds, SYM_ITEM_PRESSURE, point, direction, ds->view->load_vector_length * k, 1, !(load.value[0] > 0),
+              load.value[0], load, true);
+}
+
+void Sym_DrawCornerPressures(ViewDrawState* ds, const double center[3], const double normal[3],
+                             const double (*corners)[3], int32_t count, const LoadRecord& load)
+{
+    if (!Drawn(ds, SYM_ITEM_PRESSURE)) return;
+    const double shrink = ds->view->shrink_percent / 100.0;
+    const double d[3] = {-normal[0], -normal[1], -normal[2]};
+    for (int32_t j = 0; j < count && j < 4; j++) {
+        const double value = load.value[j];
+        if (!(std::fabs(value) > 1e-15)) continue;
+        double at[3];
+        for (int i = 0; i < 3; i++) at[i] = center[i] + (corners[j][i] - center[i]) * shrink;
+        const double k = Sym_LoadScaleFactor(ds, load.kind, value);
+        LoadArrow(ds, SYM_ITEM_PRESSURE, at, d, ds->view->load_vector_length * k, 1, value < 0, value, load, true);
+    }
+}
+
+void Sym_DrawLineThermalLoad(ViewDrawState* ds, const double point[3], const LoadRecord& load)
+{
+    int32_t item = 0, head = 0;
+    switch (load.kind) {
+    case 44: case 140: item = SYM_ITEM_HEAT_FLUX, head = 9; break;
+    case 45: case 141: item = SYM_ITEM_CONVECTION, head = 7; break;
+    case 46: case 142: item = SYM_ITEM_RADIATION, head = 8; break;
+    case 138: item = SYM_ITEM_PRESSURE, head = 1; break;
+    default: return;
+    }
+    if (!Drawn(ds, item)) return;
+    double p[3];
+    if (!Project(ds, point, p)) return;
+    const double h = load.kind == 138 ? 2.5 * ds->symbolLength : ds->symbolLength;
+    const double from[3] = {p[0], p[1] + h, p[2]};
+    const uint16_t word = Sym_LoadColorWord(ds, item, load.color, load.layer);
+    Sym_Arrow3D(ds, from, p, Gdi_DeviceColor(ds, word), Gdi_StyleOf(word), head, 0.0);
+    Label(ds, item, p, load.value[0], load, word, true, 1, 2);
+}
+
+bool Sym_DrawDistributedLoad(ViewDrawState* ds, const ElementRecord& element, const LoadRecord& load, double endA[3],
+                             double endB[3])
+{
+    if (!Drawn(ds, SYM_ITEM_DISTRIBUTED)) return false;
+    double a[3], b[3];
+    NodeRecord n;
+    for (int32_t k = 0; k < 2; k++) {
+        int32_t key = element.node[k];
+        if (key == 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n,
+                                         static_cast<int32_t>(sizeof n)))
+            return false;
+        double* p = k == 0 ? a : b;
+        p[0] = n.x, p[1] = n.y, p[2] = n.z;
+        if (Gdi_Deformed(ds)) View_DeformedPosition(ds, element.node[k], &p[0], &p[1], &p[2]);
+    }
+    if (Drawn(ds, SYM_ITEM_SHRINK)) {
+        const double f = ds->view->shrink_percent / 100.0;
+        for (int i = 0; i < 3; i++) {
+            const double mid = (a[i] + b[i]) / 2;
+            a[i] = mid + (a[i] - mid) * f, b[i] = mid + (b[i] - mid) * f;
+        }
+    }
+    double axis[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    double d[3] = {0, 0, 0};
+    switch (load.dir[0]) {
+    case 1: d[0] = axis[0], d[1] = axis[1], d[2] = axis[2]; break;
+    case 2: Gdi_LineElementAxes(ds, 0, &element, axis, d); break;
+    case 3: Gdi_LineElementAxes(ds, 1, &element, axis, d); break;
+    case 4: case 5: case 6: d[load.dir[0] - 4] = 1; break;
+    default: return false;
+    }
+    const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!(len > 0)) return false;
+    for (double& c : d) c = -c / len;
+    const uint16_t word = Sym_LoadColorWord(ds, SYM_ITEM_DISTRIBUTED, load.color, load.layer);
+    return Sym_DistributedArrows(ds, a, b, d, load.value[0], load.value[1],
+                                 Sym_LoadScaleFactor(ds, load.kind, load.value[0]),
+                                 Sym_LoadScaleFactor(ds, load.kind, load.value[1]), false, ds->view->load_vector_length,
+                                 Gdi_DeviceColor(ds, word), Gdi_StyleOf(word), 1, false, endA, endB);
+}
+
+void Sym_DrawTemperature(ViewDrawState* ds, const double point[3], const TemperatureRecord& temperature)
+{
+    double p[3];
+    if (!Project(ds, point, p) || !Gdi_PointInViewBox(ds, p[0], p[1], p[2])) return;
+    int32_t x = 0, y = 0;
+    WindowOf(ds, p, &x, &y);
+    const int32_t r = 4 * ds->symbolSize;
+    const uint16_t word = Sym_LoadColorWord(ds, SYM_ITEM_THERMAL, temperature.color, temperature.layer);
+    const uint32_t color = Gdi_DeviceColor(ds, word);
+    const int32_t style = Gdi_StyleOf(word);
+    Gdi_Line(ds, x - r, y, x, y + r, color, style);
+    Gdi_Line(ds, x, y + r, x + r, y, color, style);
+    Gdi_Line(ds, x + r, y, x - r, y, color, style);
+    if (ds->view->item_label_mode[SYM_ITEM_THERMAL] != 1) return;
+    const uint16_t labelWord = static_cast<uint16_t>(ds->view->item_color[SYM_ITEM_LABELS]);
+    View_DrawValueIdLabel(ds, temperature.temperature, temperature.function, 8, 5, x, y + r, labelWord, word,
+                          ds->view->item_label_mode[SYM_ITEM_LABELS], 0, 1);
+}
