@@ -150,8 +150,8 @@ bool ImportWithRecord(const char* path, const char* program, int32_t missingMsg,
     return ReadTransmit(transmit, nullptr);
 }
 
-// Import of a proprietary part file: the program gets the quoted input and transmit paths (the
-// quotes are the program's to strip; no shell sees them).
+// Import of a proprietary part file: the program gets the input and transmit paths as one
+// argument each (what quoting them on a command line achieves; no shell sees them).
 bool ImportQuoted(const char* path, const char* program, int32_t missingMsg, const char* title, bool proe,
                   bool catia, bool rql) {
     char exe[APP_MAX_PATH];
@@ -160,7 +160,7 @@ bool ImportQuoted(const char* path, const char* program, int32_t missingMsg, con
     if (!Kernel_EnsureInterface() || path == nullptr || path[0] == '\0') return false;
     char transmit[APP_MAX_PATH];
     if (!TempName("XMT", ".x_t", transmit)) return false;
-    std::vector<std::string> words = {exe, std::string("\"") + path + "\"", std::string("\"") + transmit + "\""};
+    std::vector<std::string> words = {exe, path, transmit};
     if (rql) {
         char scale[64];
         std::snprintf(scale, sizeof scale, "%.6f", Xlate_ImportScale());

@@ -205,7 +205,7 @@ TEST_F(XlateLaunch, QuotedPathImportsRemoveStaleFilesAndReportProEExitCodes) {
         }
         setenv("CODE", std::to_string(c.exitValue).c_str(), 1);
         const int32_t from = Msg_LineCount() + 1;
-        EXPECT_FALSE(Xlate_ImportProE(0, File("part.prt").c_str(), 0));
+        EXPECT_FALSE(Xlate_ImportProE(0, File("my part.prt").c_str(), 0));
         unsetenv("CODE");
         EXPECT_EQ(Solids(), 0) << "a stale part file was read as this run's";
         std::ifstream in(programs.File("stale.txt"));
@@ -214,7 +214,7 @@ TEST_F(XlateLaunch, QuotedPathImportsRemoveStaleFilesAndReportProEExitCodes) {
         EXPECT_EQ(left, 7) << "the file at the run's own name was not removed before the run";
         if (c.said != nullptr) {
             EXPECT_NE(Said(from).find(c.said), std::string::npos) << Said(from);
-            EXPECT_NE(Said(from).find(File("part.prt")), std::string::npos);
+            EXPECT_NE(Said(from).find(File("my part.prt")), std::string::npos);
         } else {
             EXPECT_EQ(Said(from).find("Pro/E"), std::string::npos) << Said(from);
         }
@@ -222,17 +222,17 @@ TEST_F(XlateLaunch, QuotedPathImportsRemoveStaleFilesAndReportProEExitCodes) {
     }
     const std::vector<std::string> args = Args();
     ASSERT_EQ(args.size(), 3u);
-    EXPECT_EQ(args[1], "\"" + File("part.prt") + "\"");
-    EXPECT_EQ(args[2].front(), '"');
-    EXPECT_EQ(args[2].substr(args[2].size() - 5), ".x_t\"");
+    EXPECT_EQ(args[1], File("my part.prt"));   // paths with blanks stay one argument each
+    EXPECT_EQ(std::filesystem::path(args[2]).parent_path(), scratch);
+    EXPECT_EQ(std::filesystem::path(args[2]).extension(), ".x_t");
 }
 
 TEST_F(XlateLaunch, CatiaAndRqlReadThePartAndEchoTheLog) {
     // catiaconv leaves its log beside the part file; rqllisten gets the import scale as well.
     const char* writer =
-        "out = sys.argv[2].strip('\"')\n"
+        "out = sys.argv[2]\n"
         "shutil.copy(os.environ['PART'], out)\n"
-        "open(out[:-4] + '.log', 'w').write('translated ' + sys.argv[1].strip('\"') + '\\n')\n";
+        "open(out[:-4] + '.log', 'w').write('translated ' + sys.argv[1] + '\\n')\n";
     FrontEnd("catiaconv", writer);
     FrontEnd("rqllisten", writer);
     setenv("PART", File("block.x_t").c_str(), 1);
