@@ -24,12 +24,11 @@
 #include "solids/solid_bodies.h"
 #include "solids/solid_engine.h"
 #include "solids/xlate_launch.h"
+#include "tests/solids/parts/part_import_fixture.h"
 #include "tests/support/scratch_model.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
-const std::string BIN = TARKO_BINARY_DIR;
-
 // The stand-ins' common head: the record's paths by offset, and the argument vector written to
 // args.txt beside the script (one word a line).
 const char* SCRIPT_HEAD =
@@ -41,37 +40,17 @@ const char* SCRIPT_HEAD =
     "def record(): return open(sys.argv[1], 'rb').read()\n";
 }  // namespace
 
-class XlateLaunch : public ScratchModelTest {
+class XlateLaunch : public PartImport {
 protected:
-    std::string programFolder;
     TempFolder programs;
     std::string scratch;
     void SetUp() override {
-        OpenScratchModel("xlatelaunch", 400);
-        Kernel_ResetLoad();
-        Kernel_ResetEngines();
-        Kernel_SetLibraryFolder(BIN.c_str());
-        programFolder = File_ProgramFolder();
+        PartImport::SetUp();   // restores the program and scratch folders when it tears down
         File_SetProgramFolder(programs.path.c_str());
         scratch = programs.File("scratch");
         std::filesystem::create_directory(scratch);
         std::snprintf(Core_Settings().DiskModelScr, sizeof Core_Settings().DiskModelScr, "%s", scratch.c_str());
-        Xlate_SetImportScale(1.0);
-        ASSERT_EQ(RunBuiltProgram(BIN + "/tools/enginetool", dir,
-                                  {BIN + "/libparaengine.so", "block", "1", "2", "3", "--save", File("block.x_t")})
-                      .status,
-                  0);
     }
-    void TearDown() override {
-        Kernel_UnloadAll(false, true, true);
-        Kernel_SetLibraryFolder("");
-        Kernel_ResetLoad();
-        Kernel_ResetEngines();
-        File_SetProgramFolder(programFolder.c_str());
-        Core_Settings().DiskModelScr[0] = '\0';
-        CloseScratchModel();
-    }
-    std::string File(const std::string& name) const { return dir + "/" + name; }
     void FrontEnd(const std::string& name, const std::string& body) {
         const std::string path = programs.File(name);
         std::ofstream(path) << SCRIPT_HEAD << body;
@@ -88,7 +67,6 @@ protected:
         for (int32_t n = from; n <= Msg_LineCount(); ++n) all += Line(n) + "\n";
         return all;
     }
-    static int32_t Solids() { return Db_Header()->recordCount[DBT_SOLID]; }
     bool ScratchEmpty() const { return std::filesystem::is_empty(scratch); }
 };
 
