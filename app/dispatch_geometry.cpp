@@ -11,6 +11,8 @@
 #include "app/preferences.h"
 #include "solids/kernel_binding.h"
 #include "solids/part_import.h"
+// The translator front ends.
+#include "solids/xlate_launch.h"
 
 namespace {
 bool ImportDxf(const AppTranslateCall* c) { return Dxf_Import(c->path); }
@@ -34,6 +36,19 @@ bool ExportPart(const AppTranslateCall* c)
     Kernel_Select(c->code == 1 ? 1 : 0);
     return Xlate_ExportBodies(c->parent, c->code, c->version, nullptr);
 }
+// Translator front ends: the import scale is the preference (the RQL listener is handed it).
+bool ImportStep(const AppTranslateCall* c) { return Xlate_ImportStep(c->parent, c->path, c->scaleGiven); }
+template <bool (*F)(HWND, const char*, int32_t)>
+bool ImportXlate(const AppTranslateCall* c)
+{
+    Xlate_SetImportScale(Pref_Record().AMMGeomScale);
+    return F(c->parent, c->path, 0);
+}
+bool ExportStep(const AppTranslateCall* c) { return Xlate_ExportStep(c->parent, 4); }
+bool ExportIges(const AppTranslateCall* c)
+{
+    return Iges_ExportViaTranslator(c->parent, static_cast<IgesParams*>(c->igesParams));
+}
 bool ExportVrml(const AppTranslateCall*)
 {
     Vrml_Export();
@@ -47,29 +62,29 @@ AppTranslateEntry g_App_GeometryImporters[APP_GEOMETRY_CODES] = {
     ImportDxf,   // 10 DXF
     ImportIges,  // 11 IGES
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr,     // 21 Xlate_ImportRql (code, path, scaleGiven)
+    ImportXlate<Xlate_ImportRql>,  // 21 Xlate_ImportRql (code, path, scaleGiven)
     nullptr, nullptr, nullptr, nullptr, nullptr,
     ImportStl,   // 27 Stl_Import (path)
     nullptr,
     ImportPart,  // 29 Xlate_ImportBody (code, path, scaleGiven, none)
     ImportPart,  // 30 Xlate_ImportBody (code, path, scaleGiven, none)
     nullptr, nullptr, nullptr,
-    nullptr,     // 34 Xlate_ImportStep (code, path, scaleGiven)
+    ImportStep,  // 34 Xlate_ImportStep (code, path, scaleGiven)
     nullptr, nullptr,
-    nullptr,     // 37 Xlate_ImportCatia (code, path, scaleGiven)
-    nullptr,     // 38 Xlate_ImportProE (code, path, scaleGiven)
-    nullptr,     // 39 Xlate_ImportVda (code, path, scaleGiven)
-    nullptr,     // 40 Xlate_ImportSolidEdge (code, path, scaleGiven)
+    ImportXlate<Xlate_ImportCatia>,  // 37 Xlate_ImportCatia (code, path, scaleGiven)
+    ImportXlate<Xlate_ImportProE>,  // 38 Xlate_ImportProE (code, path, scaleGiven)
+    ImportXlate<Xlate_ImportVda>,  // 39 Xlate_ImportVda (code, path, scaleGiven)
+    ImportXlate<Xlate_ImportSolidEdge>,  // 40 Xlate_ImportSolidEdge (code, path, scaleGiven)
     nullptr,
-    nullptr,     // 42 Xlate_ImportUg (code, path, scaleGiven)
+    ImportXlate<Xlate_ImportUg>,  // 42 Xlate_ImportUg (code, path, scaleGiven)
 };
 AppTranslateEntry g_App_GeometryExporters[APP_GEOMETRY_FORMATS] = {
     ExportPart,  // 0 Xlate_ExportBodies (parent, 0, version, none)
     ExportPart,  // 1 Xlate_ExportBodies (parent, 1, version, none)
     ExportStl,  // 2 Stl_Export ()
     ExportVrml,  // 3 Vrml_Export ()
-    nullptr,  // 4 Xlate_ExportStep (parent, 4)
-    nullptr,  // 5 Iges_ExportViaTranslator (parent, igesParams)
+    ExportStep,  // 4 Xlate_ExportStep (parent, 4)
+    ExportIges,  // 5 Iges_ExportViaTranslator (parent, igesParams)
 };
 
 namespace {

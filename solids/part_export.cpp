@@ -52,11 +52,16 @@ bool Xlate_ExportBodies(HWND owner, int32_t, double version, const char* path) {
         path = chosen;
     }
     if (!Kernel_EnsureInterface()) return false;
+    return Xlate_WriteBodies(path, bodies.data(), static_cast<int32_t>(bodies.size()), version);
+}
+
+bool Xlate_WriteBodies(const char* path, const int32_t* bodies, int32_t count, double version) {
+    if (count <= 0) return false;
     const int32_t engine = Kernel_Selected();
-    if (bodies.size() == 1) {
+    if (count == 1) {
         auto close = reinterpret_cast<SolidCloseBodyFn>(Kernel_EngineEntry(engine, SOLID_ORD_CLOSE_BODY));
         return close != nullptr && close(path, bodies[0], version, 1, 0, nullptr);
     }
     auto assembly = reinterpret_cast<SolidCloseAssemblyFn>(Kernel_EngineEntry(engine, SOLID_ORD_CLOSE_ASSEMBLY));
-    return assembly != nullptr && assembly(path, bodies.data(), static_cast<int32_t>(bodies.size()), version);
+    return assembly != nullptr && assembly(path, bodies, count, version);
 }

@@ -49,6 +49,9 @@ void Xlate_ShowLog(const char* path, char marker, bool remove);
 // Writes the selected solids to a part file of the current engine (one body, or an assembly);
 // version 0 the engine's current one; path null asks. The engine's result.
 bool Xlate_ExportBodies(HWND owner, int32_t kind, double version, const char* path);
+// Writes bodies of the current engine to a part file: one body as a part (program attributes
+// stripped), several as an assembly. The engine's result.
+bool Xlate_WriteBodies(const char* path, const int32_t* bodies, int32_t count, double version);
 
 intptr_t Xlate_ReadOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 intptr_t Xlate_StepOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);

@@ -20,6 +20,8 @@ PACKAGES=(
   # the geometry kit (wrapper libraries and the B-spline comparisons) and the tetrahedral mesher
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libtet1.5-dev tetgen
+  # the translator front ends: the kit's STEP/IGES exchange, and gmsh's Python module to judge them
+  libocct-data-exchange-dev python3-gmsh
   # the display back end, and the virtual display its test runs on
   libx11-dev xvfb xauth
   # the OpenGL module: Mesa's off-screen renderer and the utility library

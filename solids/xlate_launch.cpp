@@ -1,0 +1,396 @@
+// The CAD translator launchers: program check, temporary names, parameter record, the run of the
+// front end from an argument vector, the log echo and the read of the part file it wrote.
+#include "solids/xlate_launch.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
+#include "core/msg/app_services.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/solid_record.h"
+#include "core/settings.h"
+#include "core/shell.h"
+#include "core/util/file_util.h"
+#include "editing/groups/group_codes.h"
+#include "input/dialog_runner.h"
+#include "input/file_dialog.h"
+#include "input/pick_solid_filter.h"
+#include "input/select_entities.h"
+#include "solids/kernel_binding.h"
+#include "solids/part_import.h"
+#include "solids/translator_params.h"
+
+namespace {
+
+enum : int32_t {
+    MSG_NO_STEP = 11226,
+    MSG_NO_IGES = 11271,
+    MSG_PROE_UNREADABLE = 11272,
+    MSG_PROE_NO_SOLIDS = 11273,
+    MSG_NO_CATIA = 11275,
+    MSG_NO_RQL = 11276,
+    MSG_NO_PROE = 11277,
+    MSG_NO_VDA = 11278,
+    MSG_NO_SOLID_EDGE = 11280,
+    MSG_ACIS_SKIPPED = 13022,
+    MSG_NO_PARASOLID_SOLIDS = 13023,
+    MSG_NO_UG = 25400,
+    STR_READ_TITLE = 21849,
+    STR_WRITE_TITLE = 22069,
+    STR_STEP_FILTER = 22462,
+    STR_WRITE_MODEL_TO = 20741,
+    STR_IGES = 20425,
+    STR_IGES_FILTER = 21329,
+    STR_SELECT_SOLIDS = 25014,
+    IDD_STEP_READ_OPTIONS = 411,
+    IDD_ALT_IGES_OPTIONS = 432,
+    IDD_VDA_OPTIONS = 434,
+    IDD_UG_OPTIONS = 436,
+};
+constexpr int32_t EXPORT_LIST = SET_SCRATCH_FIRST;
+constexpr double STEP_TOLERANCE = 1e-8;
+constexpr int32_t PROE_NO_SOLIDS = -2;
+constexpr int32_t PROE_UNREADABLE = -1;
+
+bool Exists(const char* path) {
+    struct stat st;
+    return path[0] != '\0' && ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+bool NonEmpty(const char* path) {
+    struct stat st;
+    return path[0] != '\0' && ::stat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+// A temporary name with the three-letter prefix in the scratch folder (or the system's). With
+// suffix null the name keeps its reserved empty file (a parameter file is written over it);
+// otherwise the reservation is given up and the extension becomes suffix ("" for none), and any
+// file already at the new name is removed so that a file found after the run is this run's.
+bool TempName(const char* prefix, const char* suffix, char* out) {
+    out[0] = '\0';
+    if (App_TempFileName(Core_Settings().DiskModelScr, prefix, 0, out) == 0) return false;
+    if (suffix == nullptr) return true;
+    File_Delete(out);
+    char* dot = std::strrchr(out, '.');
+    char* slash = std::strrchr(out, '/');
+    if (dot != nullptr && (slash == nullptr || dot > slash)) *dot = '\0';
+    const size_t n = std::strlen(out);
+    if (n + std::strlen(suffix) >= static_cast<size_t>(APP_MAX_PATH)) {
+        out[0] = '\0';
+        return false;
+    }
+    std::memcpy(out + n, suffix, std::strlen(suffix) + 1);
+    File_Delete(out);
+    return true;
+}
+
+// path with its extension replaced by suffix (out holds APP_MAX_PATH bytes).
+bool WithSuffix(const char* path, const char* suffix, char* out) {
+    const char* dot = std::strrchr(path, '.');
+    const char* slash = std::strrchr(path, '/');
+    const size_t stem = (dot != nullptr && (slash == nullptr || dot > slash)) ? static_cast<size_t>(dot - path)
+                                                                              : std::strlen(path);
+    const int n = std::snprintf(out, APP_MAX_PATH, "%.*s%s", static_cast<int>(stem), path, suffix);
+    return n > 0 && n < APP_MAX_PATH;
+}
+bool Append(char* path, const char* suffix) {
+    const size_t n = std::strlen(path), m = std::strlen(suffix);
+    if (n + m >= static_cast<size_t>(APP_MAX_PATH)) return false;
+    std::memcpy(path + n, suffix, m + 1);
+    return true;
+}
+
+bool RunFrontEnd(const char* const* argv, const char* title, int32_t* code) {
+    int32_t exitCode = 0;
+    const bool started = File_RunProgram(argv, FILE_RUN_WAIT_QUIET, title, &exitCode);
+    if (code != nullptr) *code = exitCode;
+    return started;
+}
+
+// Reads the part file a front end wrote (when there is one) and deletes it.
+bool ReadTransmit(const char* path, const SolidReadOptions* options) {
+    bool ok = false;
+    if (NonEmpty(path)) ok = Xlate_ImportBody(XLATE_KIND_PARASOLID, path, true, options);
+    File_Delete(path);
+    return ok;
+}
+
+// Import through a parameter record (VDA-FS and Unigraphics): the record's own options dialog,
+// then the run and the read.
+template <class Params>
+bool ImportWithRecord(const char* path, const char* program, int32_t missingMsg, const char* title,
+                      int32_t dialog, DLGPROC proc, Params* p) {
+    char exe[APP_MAX_PATH];
+    if (!Xlate_FindFrontEnd(program, missingMsg, exe)) return false;
+    Kernel_Select(0);
+    if (path == nullptr || path[0] == '\0') return false;
+    if (!Kernel_EnsureInterface()) return false;
+    if (Dlg_ModalParam(Shell_MainWindow(), dialog, proc, reinterpret_cast<LPARAM>(p)) != IDOK) return false;
+    char transmit[APP_MAX_PATH], log[APP_MAX_PATH], params[APP_MAX_PATH];
+    if (!TempName("XMT", ".x_t", transmit) || !WithSuffix(transmit, ".log", log)) return false;
+    File_Delete(log);
+    if (!Xlate_SetParamPaths(&p->head, path, transmit, log) || !TempName("VDP", nullptr, params)) return false;
+    if (!Xlate_WriteParams(params, p, sizeof *p)) {
+        File_Delete(params);
+        return false;
+    }
+    const char* argv[] = {exe, params, nullptr};
+    RunFrontEnd(argv, title, nullptr);
+    File_Delete(params);
+    Xlate_ShowLog(log, '\0', true);
+    return ReadTransmit(transmit, nullptr);
+}
+
+// Import of a proprietary part file: the program gets the input and transmit paths as one
+// argument each (what quoting them on a command line achieves; no shell sees them).
+bool ImportQuoted(const char* path, const char* program, int32_t missingMsg, const char* title, bool proe,
+                  bool catia, bool rql) {
+    char exe[APP_MAX_PATH];
+    if (!Xlate_FindFrontEnd(program, missingMsg, exe)) return false;
+    Kernel_Select(0);
+    if (!Kernel_EnsureInterface() || path == nullptr || path[0] == '\0') return false;
+    char transmit[APP_MAX_PATH];
+    if (!TempName("XMT", ".x_t", transmit)) return false;
+    std::vector<std::string> words = {exe, path, transmit};
+    if (rql) {
+        char scale[64];
+        std::snprintf(scale, sizeof scale, "%.6f", Xlate_ImportScale());
+        words.push_back(scale);
+    }
+    std::vector<const char*> argv;
+    for (const auto& w : words) argv.push_back(w.c_str());
+    argv.push_back(nullptr);
+    int32_t code = 0;
+    const bool ran = RunFrontEnd(argv.data(), title, &code);
+    // An exit status reaches us as one byte: the negative codes arrive as 254 and 255.
+    const int32_t status = static_cast<int8_t>(code & 0xFF);
+    if (proe && ran && (status == PROE_NO_SOLIDS || status == PROE_UNREADABLE))
+        Msg_Print(MSGF_ERROR | MSGF_BOX, status == PROE_NO_SOLIDS ? MSG_PROE_NO_SOLIDS : MSG_PROE_UNREADABLE, path);
+    if (catia) {
+        char log[APP_MAX_PATH];
+        if (WithSuffix(transmit, ".log", log)) Xlate_ShowLog(log, '\0', true);
+    }
+    return ReadTransmit(transmit, nullptr);
+}
+
+}  // namespace
+
+bool Xlate_FindFrontEnd(const char* name, int32_t missingMsg, char* out) {
+    const int n = std::snprintf(out, APP_MAX_PATH, "%s/%s", File_ProgramFolder(), name);
+    if (n <= 0 || n >= APP_MAX_PATH || !Exists(out) || ::access(out, X_OK) != 0) {
+        out[0] = '\0';
+        Msg_Print(MSGF_ERROR | MSGF_BOX, missingMsg);
+        return false;
+    }
+    return true;
+}
+
+bool Xlate_ImportStep(HWND window, const char* path, bool quiet) {
+    char exe[APP_MAX_PATH];
+    if (!Xlate_FindFrontEnd("stepconv", MSG_NO_STEP, exe)) return false;
+    SolidReadOptions o;
+    Xlate_DefaultReadOptions(&o);
+    o.conversionNotOffered = 1;
+    Kernel_Select(0);
+    char chosen[APP_MAX_PATH] = "";
+    if (path == nullptr || path[0] == '\0') {
+        if (!Dlg_ChooseFile(window != 0 ? window : Shell_MainWindow(), chosen, "*.step", STR_READ_TITLE, 0,
+                            STR_STEP_FILTER, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr))
+            return false;
+        path = chosen;
+    }
+    Xlate_TitleFromPath(path, o.title);
+    if (!quiet && Dlg_ModalParam(Shell_MainWindow(), IDD_STEP_READ_OPTIONS, Xlate_ReadOptionsDlgProc,
+                                 reinterpret_cast<LPARAM>(&o)) != IDOK)
+        return false;
+    if (!Kernel_EnsureInterface()) return false;
+
+    StepParams p;
+    Xlate_DefaultStepParams(&p, false);
+    p.head.direction = 1;
+    p.tolerance1 = p.tolerance2 = STEP_TOLERANCE;
+    std::memcpy(p.advanced, o.stepOptions, sizeof p.advanced);
+    char transmit[APP_MAX_PATH], log[APP_MAX_PATH], params[APP_MAX_PATH] = "";
+    if (!TempName("XMT", "", transmit) || !TempName("SPL", "", log)) return false;
+    if (!Xlate_SetParamPaths(&p.head, path, transmit, log) || !TempName("STP", nullptr, params)) return false;
+    // The front end adds the extensions; files of an earlier run there must not pass for this one's.
+    if (!Append(transmit, ".X_T") || !Append(log, ".LOG")) return false;
+    File_Delete(transmit);
+    File_Delete(log);
+    bool ok = false;
+    if (Xlate_WriteParams(params, &p, sizeof p)) {
+        const char* argv[] = {exe, params, nullptr};
+        RunFrontEnd(argv, "STEP Import", nullptr);
+        Xlate_ShowLog(log, ':', true);
+        std::snprintf(o.sourcePath, sizeof o.sourcePath, "%s", path);
+        ok = ReadTransmit(transmit, &o);
+    }
+    File_Delete(params);
+    return ok;
+}
+
+bool Xlate_ImportVda(HWND, const char* path, int32_t) {
+    VdaParams p;
+    Xlate_DefaultVdaParams(&p);
+    p.head.direction = 1;
+    return ImportWithRecord(path, "vdaconv", MSG_NO_VDA, "VDA Import", IDD_VDA_OPTIONS, Xlate_VdaOptionsDlgProc, &p);
+}
+
+bool Xlate_ImportUg(HWND, const char* path, int32_t) {
+    UgParams p;
+    Xlate_DefaultUgParams(&p);
+    p.head.direction = 1;
+    return ImportWithRecord(path, "ugextract", MSG_NO_UG, "Unigraphcis Import", IDD_UG_OPTIONS,
+                            Xlate_UgOptionsDlgProc, &p);
+}
+
+bool Xlate_ImportProE(HWND, const char* path, int32_t) {
+    return ImportQuoted(path, "proeconv", MSG_NO_PROE, "Pro/ENGINEER Import", true, false, false);
+}
+bool Xlate_ImportCatia(HWND, const char* path, int32_t) {
+    return ImportQuoted(path, "catiaconv", MSG_NO_CATIA, "CATIA Import", false, true, false);
+}
+bool Xlate_ImportSolidEdge(HWND, const char* path, int32_t) {
+    return ImportQuoted(path, "sedgeconv", MSG_NO_SOLID_EDGE, "Solid Edge Import", false, false, false);
+}
+bool Xlate_ImportRql(HWND, const char* path, int32_t) {
+    return ImportQuoted(path, "rqllisten", MSG_NO_RQL, "Orvessa RQL Import", false, false, true);
+}
+
+bool Iges_ImportViaTranslator(const char* path) {
+    IgesParams p;
+    Xlate_DefaultIgesParams(&p, false);
+    p.direction = 1;
+    p.readFreeCurves = p.readUntrimmed = p.readTrimmed = p.readSolids = 1;
+    char exe[APP_MAX_PATH];
+    if (!Xlate_FindFrontEnd("igesconv", MSG_NO_IGES, exe)) return false;
+    if (path == nullptr || path[0] == '\0') return false;
+    if (Dlg_ModalParam(Shell_MainWindow(), IDD_ALT_IGES_OPTIONS, Xlate_AltIgesOptionsDlgProc,
+                       reinterpret_cast<LPARAM>(&p)) != IDOK)
+        return false;
+    // The reserved names are empty files: they are removed so that only the front end's own
+    // output can be read afterwards.
+    char transmit[APP_MAX_PATH], log[APP_MAX_PATH], params[APP_MAX_PATH];
+    if (!TempName("IGO", nullptr, transmit)) return false;
+    File_Delete(transmit);
+    if (!TempName("IGL", nullptr, log)) return false;
+    File_Delete(log);
+    if (!Xlate_SetParamPaths(reinterpret_cast<TranslatorParams*>(&p), path, transmit, log) ||
+        !TempName("IGP", nullptr, params))
+        return false;
+    bool ok = false;
+    if (Xlate_WriteParams(params, &p, sizeof p)) {
+        const char* argv[] = {exe, params, nullptr};
+        Kernel_Select(0);
+        RunFrontEnd(argv, "IGES Interface", nullptr);
+        Xlate_ShowLog(log, '\0', true);
+        ok = ReadTransmit(transmit, nullptr);
+    }
+    File_Delete(params);
+    return ok;
+}
+
+bool Iges_ExportViaTranslator(HWND window, IgesParams* p) {
+    char exe[APP_MAX_PATH];
+    if (p == nullptr || !Xlate_FindFrontEnd("igesconv", MSG_NO_IGES, exe)) return false;
+    char iges[APP_MAX_PATH] = "";
+    if (!Dlg_ChooseFile(window, iges, "*.igs", STR_WRITE_MODEL_TO, STR_IGES, STR_IGES_FILTER, DLG_FILE_SAVE, nullptr,
+                        nullptr))
+        return false;
+    char transmit[APP_MAX_PATH], log[APP_MAX_PATH], params[APP_MAX_PATH];
+    if (!TempName("IGI", nullptr, transmit) || !TempName("IGL", nullptr, log)) return false;
+    File_Delete(log);
+    p->direction = 0;
+    if (!Xlate_SetParamPaths(reinterpret_cast<TranslatorParams*>(p), transmit, iges, log)) {
+        File_Delete(transmit);
+        return false;
+    }
+    Kernel_Select(0);
+    if (!Xlate_ExportBodies(window, XLATE_KIND_PARASOLID, 0.0, transmit)) {
+        File_Delete(transmit);
+        return false;
+    }
+    bool ok = false;
+    if (TempName("IGP", nullptr, params) && Xlate_WriteParams(params, p, sizeof *p)) {
+        // The chosen file is replaced: one found after the run is the front end's.
+        File_Delete(iges);
+        const char* argv[] = {exe, params, nullptr};
+        RunFrontEnd(argv, "IGES Interface", nullptr);
+        Xlate_ShowLog(log, '\0', true);
+        ok = NonEmpty(iges);
+    }
+    File_Delete(params);
+    File_Delete(transmit);
+    return ok;
+}
+
+bool Xlate_ExportStep(HWND window, int32_t) {
+    char exe[APP_MAX_PATH];
+    if (!Xlate_FindFrontEnd("stepconv", MSG_NO_STEP, exe)) return false;
+    Db_DeleteSet(DBT_ID_BITS, EXPORT_LIST);
+    Db_DeleteSet(DBT_ID_RANGES, EXPORT_LIST);
+    Pick_SetSolidFilter(true);
+    const int32_t selected =
+        Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_SOLID), DBT_SOLID,
+                           STR_SELECT_SOLIDS, DBT_ID_RANGES, EXPORT_LIST, 1, DBT_ID_BITS, EXPORT_LIST, 1, 1);
+    Pick_SetSolidFilter(false);
+    std::vector<int32_t> bodies;
+    for (int32_t id = selected > 0 ? IdList_Next(DBT_ID_BITS, EXPORT_LIST, -1) : ID_NONE_UP; !Id_IsNone(id);
+         id = IdList_Next(DBT_ID_BITS, EXPORT_LIST, id)) {
+        SolidRecord r;
+        int32_t at = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &at, &r, 0)) continue;
+        if (r.engineIndex == ENGINE_ACIS) {
+            Msg_Print(MSGF_ERROR, MSG_ACIS_SKIPPED, static_cast<long>(id));
+            continue;
+        }
+        if (r.bodyHandle != 0) bodies.push_back(r.bodyHandle);
+    }
+    Db_DeleteSet(DBT_ID_BITS, EXPORT_LIST);
+    Db_DeleteSet(DBT_ID_RANGES, EXPORT_LIST);
+    if (selected <= 0) return false;
+    if (bodies.empty()) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_PARASOLID_SOLIDS);
+        return false;
+    }
+    Kernel_Select(0);
+    char step[APP_MAX_PATH] = "";
+    if (!Dlg_ChooseFile(window, step, "*.stp", STR_WRITE_TITLE, 0, STR_STEP_FILTER, DLG_FILE_SAVE, nullptr, nullptr))
+        return false;
+    if (!Kernel_EnsureInterface()) return false;
+
+    StepParams p;
+    Xlate_DefaultStepParams(&p, true);
+    p.head.direction = 0;
+    p.tolerance1 = p.tolerance2 = STEP_TOLERANCE;
+    std::memset(p.advanced, 0, sizeof p.advanced);
+    char transmit[APP_MAX_PATH], log[APP_MAX_PATH], params[APP_MAX_PATH] = "";
+    if (!TempName("XMT", ".X_T", transmit) || !TempName("SPL", "", log)) return false;
+    if (!Xlate_SetParamPaths(&p.head, transmit, step, log) || !Append(log, ".LOG")) return false;
+    File_Delete(log);
+    if (!TempName("STP", nullptr, params) || !Xlate_WriteParams(params, &p, sizeof p)) {
+        if (params[0] != '\0') File_Delete(params);
+        return false;
+    }
+    if (!Xlate_WriteBodies(transmit, bodies.data(), static_cast<int32_t>(bodies.size()), 0.0)) {
+        File_Delete(transmit);
+        File_Delete(params);
+        return false;
+    }
+    File_Delete(step);
+    const char* argv[] = {exe, params, nullptr};
+    RunFrontEnd(argv, "STEP Export", nullptr);
+    Xlate_ShowLog(log, ':', true);
+    File_Delete(transmit);
+    File_Delete(params);
+    return true;
+}
