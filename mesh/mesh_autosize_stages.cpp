@@ -1,0 +1,294 @@
+// Stages of automatic mesh sizing that work curve by curve or surface by surface: the surface
+// growth fields, the curvature refinement of arcs, and the balancing of mapped surfaces.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/curve_mesh_segments_record.h"
+#include "core/records/curve_record.h"
+#include "core/records/surface_record.h"
+#include "geometry/curve_eval.h"
+#include "geometry/curve_length.h"
+#include "geometry/topology.h"
+#include "mesh/mesh_attributes.h"
+#include "mesh/mesh_autosize.h"
+#include "mesh/mesh_curve_sizes.h"
+#include "mesh/mesh_size_word.h"
+#include "mesh/mesh_surface_driver.h"
+
+namespace {
+
+constexpr double DEG = 0.017453292519943295;
+constexpr double NO_RADIUS = 9.99e30;
+constexpr int32_t KEPT_BITS = CURVE_MESH_BY_LENGTH | static_cast<int32_t>(CURVE_MESH_CENTER_MASK) | CURVE_MESH_KIND_MASK;
+
+bool ReadSurface(int32_t id, SurfaceRecord* s)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
+}
+
+bool ReadCurveRecord(int32_t id, CurveRecord* c)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, c, DB_ALL_RECORD);
+}
+
+bool WriteCurveRecord(int32_t id, CurveRecord* c)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, c, DB_ALL_RECORD);
+}
+
+double ElementRatio(double phiDegrees)
+{
+    if (phiDegrees > 179.9) return 0.5;
+    if (phiDegrees < 0.1) return 0.0;
+    const double phi = phiDegrees * DEG;
+    return (1.0 - std::cos(phi)) / (2.0 * std::sin(phi));
+}
+
+// Keeps the flag bits of the old word around a new count (clamped and reported).
+int32_t WordWithCount(int32_t oldWord, int64_t count)
+{
+    int32_t n = 0;
+    Mesh_ClampCount(count, &n);
+    return n | (oldWord & KEPT_BITS);
+}
+
+}  // namespace
+
+void Mesh_SetSurfaceGrowth(int32_t surfaceSet, double growthFactor, double refinementRatio)
+{
+    for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceSet, -1); id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, surfaceSet, id)) {
+        SurfaceRecord s;
+        if (!ReadSurface(id, &s)) continue;
+        s.meshSize = static_cast<float>(growthFactor);   // the growth factor field
+        s.refineRatio = static_cast<float>(refinementRatio);
+        int32_t key = id;
+        Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD);
+    }
+}
+
+double Mesh_ChordRatio(const double anchor[3], const double other[3], const double centre[3])
+{
+    double c2 = 0.0, r2 = 0.0;
+    for (int i = 0; i < 3; i++) {
+        c2 += (other[i] - anchor[i]) * (other[i] - anchor[i]);
+        r2 += (anchor[i] - centre[i]) * (anchor[i] - centre[i]);
+    }
+    const double radius = std::sqrt(r2), chord = std::sqrt(c2);
+    if (!(radius > 1e-15)) return 0.0;
+    // Longer than the diameter: no arc of this circle has such a chord, so the test must fail.
+    if (chord > 2.0 * radius) return NO_RADIUS;
+    return 0.5 * std::tan(M_PI / 2.0 - std::acos(chord / (2.0 * radius)));
+}
+
+int32_t Mesh_ArcCountForRatio(double angleDegrees, int32_t n, double ratio)
+{
+    if (n <= 0 || !(ratio > 0.0)) return n;
+    while (n < MESHSIZE_MAX_COUNT && ElementRatio(angleDegrees / n) > ratio) n++;
+    return n;
+}
+
+void Mesh_RefineCurvesByCurvature(int32_t curveSet, double elementSize, double ratio)
+{
+    (void)elementSize;
+    if (!(ratio > 0.0)) return;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, curveSet, -1); id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, curveSet, id)) {
+        CurveRecord c;
+        static BsplineRecord b;
+        if (!Curve_ReadById(id, &c, &b)) continue;
+        if (c.kind != CURVE_ARC && c.kind != CURVE_CIRCLE) continue;
+        double n3[3], pc[3], s[3], e[3], angle = 0.0, radius = 0.0;
+        if (!Curve_ArcGeometry(&c, n3, pc, s, e, &angle, &radius)) continue;
+        if (c.kind == CURVE_CIRCLE) angle = 360.0;
+        const int32_t n = Curve_DivisionCount(id, true);
+        if (n <= 0) continue;
+        const int32_t m = Mesh_ArcCountForRatio(angle, n, ratio);
+        if (m == n) continue;
+        int32_t word = 0;
+        Mesh_CombineOptionBits(m, 0, 0, 0, &word);
+        Mesh_SetCurveSize(id, word, 1.0);
+    }
+}
+
+void Mesh_SetCurveCount(int32_t curveId, int32_t n)
+{
+    CurveRecord c;
+    if (!ReadCurveRecord(curveId, &c)) return;
+    CurveMeshSegmentsRecord rec;
+    int32_t key = curveId;
+    if ((c.meshDivisions & CURVE_MESH_CUSTOM) == 0 ||
+        !Db_AccessRecord(DB_OP_READ, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &key, &rec, DB_ALL_RECORD)) {
+        c.meshDivisions = WordWithCount(c.meshDivisions, n);
+        WriteCurveRecord(curveId, &c);
+        return;
+    }
+    static BsplineRecord b;
+    if (!Curve_ReadById(curveId, &c, &b)) return;
+    const int32_t segments = Curve_CustomSegmentCount(&rec);
+    if (segments < 1) return;
+    for (;;) {
+        int32_t points = 0, centre = 0, kind = 0;
+        double bias = 1.0, *params = nullptr;
+        if (!Curve_MeshDivisions(curveId, &c, &b, true, &points, &bias, &centre, &kind, &params)) return;
+        const int32_t m = points - 1;
+        if (m >= n) {
+            Curve_FreeDivisions(&params);
+            return;
+        }
+        // The longest element gets one more element in the interval that holds it.
+        double longest = 0.0, prev[3], cur[3];
+        int32_t at = 0;
+        bool ok = Curve_DivisionPoint(&c, &b, 0, points, bias, centre, kind, params, prev);
+        for (int32_t i = 1; ok && i < points; i++) {
+            ok = Curve_DivisionPoint(&c, &b, i, points, bias, centre, kind, params, cur);
+            const double d = std::sqrt((cur[0] - prev[0]) * (cur[0] - prev[0]) + (cur[1] - prev[1]) * (cur[1] - prev[1]) +
+                                       (cur[2] - prev[2]) * (cur[2] - prev[2]));
+            if (d > longest) {
+                longest = d;
+                at = i - 1;
+            }
+            std::memcpy(prev, cur, sizeof prev);
+        }
+        Curve_FreeDivisions(&params);
+        if (!ok) return;
+        int32_t sum = 0, slot = segments - 1;
+        for (int32_t k = 0; k < segments; k++) {
+            sum += rec.word[k] & CURVE_MESH_COUNT_MASK;
+            if (sum > at) {
+                slot = k;
+                break;
+            }
+        }
+        const int32_t count = rec.word[slot] & CURVE_MESH_COUNT_MASK;
+        if (count >= MESHSIZE_MAX_COUNT) return;
+        rec.word[slot] = (count + 1) | (rec.word[slot] & KEPT_BITS);
+        key = curveId;
+        if (!Db_AccessRecord(DB_OP_WRITE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &key, &rec, DB_ALL_RECORD))
+            return;
+    }
+}
+
+namespace {
+
+struct Side {
+    int64_t count = 0;
+    double length = 0.0;
+    int64_t extra = 0;
+    int32_t first = -1, last = -1;   // loop positions of its curves
+};
+
+// Extra elements of a three-corner surface so that each side is below the sum of the other two
+// and the total is even; false when no such extras are found within a + b + c rounds.
+bool ThreeCornerExtras(Side* s)
+{
+    const int64_t a = s[0].count, b = s[1].count, c = s[2].count;
+    int64_t& ea = s[0].extra;
+    int64_t& eb = s[1].extra;
+    int64_t& ec = s[2].extra;
+    for (int64_t round = 0; round <= a + b + c; round++) {
+        const int64_t d = a + ea, e = b + eb, f = c + ec;
+        if (d + e - f <= 0) (a < b ? ea : eb)++;
+        else if (d + f - e <= 0) (a < c ? ea : ec)++;
+        else if (e + f - d <= 0) (b < c ? eb : ec)++;
+        else if ((d + e + f) % 2 == 0) return true;
+        else if (d < e && d < f) ea++;
+        else if (e < f && e < d) eb++;
+        else ec++;
+    }
+    return false;
+}
+
+void BalanceSurface(int32_t surfaceId, double elementSize)
+{
+    SurfaceRecord s;
+    if (!ReadSurface(surfaceId, &s)) return;
+    const bool mapped = Mesh_IsMappedApproach(&s);
+    if (s.kind == SURF_BOUNDARY && !mapped) return;
+    int32_t flag = 0, loops = 0, count = 0, *list = nullptr;
+    if (!Surf_GetOrientedCurves(surfaceId, &flag, &loops, &count, &list)) return;
+    std::vector<int32_t> loop(list, list + count);
+    Surf_FreeCurves(flag, list);
+    if (loops != 1 || count < 4) return;
+    int32_t* sides = nullptr;
+    if (!Mesh_AssignLoopSides(surfaceId, &s, count, 5.0, loop.data(), &sides, nullptr) || sides == nullptr) return;
+    const int32_t curves = count - 1;
+    std::vector<int32_t> side(sides, sides + count);
+    delete[] sides;
+    const int32_t shape = side[curves - 1];
+    const bool three = shape == 2;
+    if (shape != 3 && !(three && (s.meshApproach == 4 || s.meshApproach == 5))) return;
+
+    Side sd[4];
+    std::vector<int32_t> counts(curves);
+    std::vector<double> lengths(curves);
+    for (int32_t i = 0; i < curves; i++) {
+        const int32_t id = std::abs(loop[i]);
+        CurveRecord c;
+        static BsplineRecord b;
+        if (side[i] < 0 || side[i] > 3 || !Curve_ReadById(id, &c, &b)) return;
+        counts[i] = Curve_DivisionCount(id, true);
+        lengths[i] = Curve_Length(&c, &b, false);
+        Side& t = sd[side[i]];
+        t.count += counts[i];
+        t.length += lengths[i];
+        if (t.first < 0) t.first = i;
+        t.last = i;
+    }
+    if (sd[0].count == 0 || sd[1].count == 0 || sd[2].count == 0 || (!three && sd[3].count == 0)) return;
+
+    if (s.meshApproach == 4) {
+        if (!ThreeCornerExtras(sd)) return;
+    } else {
+        const int pairs[2][2] = {{1, 3}, {0, 2}};
+        for (int p = three ? 1 : 0; p < 2; p++) {
+            Side& x = sd[pairs[p][0]];
+            Side& y = sd[pairs[p][1]];
+            if (x.count == y.count) continue;
+            Side& low = x.count < y.count ? x : y;
+            Side& high = x.count < y.count ? y : x;
+            if (!mapped) {
+                const double v = low.length / static_cast<double>(high.count) / elementSize;
+                if (v > 2.0 || v < 0.5) return;
+            }
+            low.extra = high.count - low.count;
+        }
+    }
+    for (Side& t : sd) {
+        if (t.extra == 0) continue;
+        if (t.first == t.last) {
+            Mesh_SetCurveCount(std::abs(loop[t.first]), static_cast<int32_t>(std::min<int64_t>(t.count + t.extra, MESHSIZE_MAX_COUNT)));
+            continue;
+        }
+        for (int64_t k = 0; k < t.extra; k++) {
+            int32_t best = t.first;
+            double bestGap = NO_RADIUS;
+            for (int32_t i = t.first; i <= t.last; i++) {
+                const double gap = std::fabs(lengths[i] / (counts[i] + 1) - elementSize);
+                if (gap < bestGap) {
+                    bestGap = gap;
+                    best = i;
+                }
+            }
+            counts[best]++;
+        }
+        for (int32_t i = t.first; i <= t.last; i++) Mesh_SetCurveCount(std::abs(loop[i]), counts[i]);
+    }
+}
+
+}  // namespace
+
+void Mesh_BalanceMappedSurfaces(int32_t surfaceSet, double elementSize)
+{
+    for (int pass = 0; pass < 2; pass++)
+        for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceSet, -1); id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, surfaceSet, id))
+            BalanceSurface(id, elementSize);
+}
