@@ -183,7 +183,8 @@ uint8_t Mesh_ComputeSolidSizes(HWND parent, int32_t surfaceSet, uint8_t forSurfa
         return 1;
     }
     if (!silent) {
-        if (g_dialog != nullptr && !g_dialog(parent, forSurfaces != 0, &o)) return 0;
+        const MeshAutoSizeDialogHook dialog = g_dialog != nullptr ? g_dialog : Mesh_RunAutoSizeDialog;
+        if (!dialog(parent, forSurfaces != 0, &o)) return 0;
         Msg_Print(MSGF_HILITE, MSG_COMPUTING_SIZES);
     }
 
