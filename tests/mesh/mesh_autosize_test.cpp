@@ -10,6 +10,7 @@
 #include "core/records/curve_mesh_segments_record.h"
 #include "geometry/curve_length.h"
 #include "mesh/mesh_autosize.h"
+#include "mesh/mesh_autosize_groups.h"
 #include "mesh/mesh_curve_sizes.h"
 #include "tests/geometry/surface_fixture.h"
 
@@ -200,6 +201,76 @@ TEST_F(AutoSizeTest, VertexGradingStartsNearTheSmallNeighbour)
     EXPECT_LE(len[0], 3.0 + 1e-6);
     for (size_t i = 1; i < len.size(); i++) EXPECT_GE(len[i], len[i - 1] - 1e-6) << i;
     for (size_t i = 1; i < len.size(); i++) EXPECT_LE(len[i] / len[i - 1], 3.0 + 1e-6) << i;
+}
+
+}  // namespace
+
+namespace {
+
+class EdgeGroupTest : public AutoSizeTest {
+protected:
+    // Lines of the given lengths along x, each with its count.
+    static std::vector<int32_t> Lines(std::initializer_list<std::pair<double, int32_t>> rows)
+    {
+        std::vector<int32_t> ids;
+        double y = 0;
+        for (const auto& [len, n] : rows) {
+            ids.push_back(Line({0, y, 0}, {len, y, 0}));
+            EXPECT_TRUE(Mesh_SetCurveSize(ids.back(), n, 1.0));
+            y += 1;
+        }
+        return ids;
+    }
+};
+
+TEST_F(EdgeGroupTest, SharedMembersMergeAndCountsSpreadByLength)
+{
+    // a (6) and b+c (2 + 1) form group 0; b+c also forms group 0 of a second list with d (4):
+    // the groups merge, d sets the target 6, and b+c gain 3 in the ratio of their lengths 2 : 1.
+    const std::vector<int32_t> id = Lines({{6, 6}, {4, 2}, {2, 1}, {5, 4}});
+    const int32_t a = id[0], b = id[1], c = id[2], d = id[3];
+    std::vector<EdgeGroupList> lists(2);
+    lists[0].push_back({0, 0, {a}});
+    lists[0].push_back({0, 0, {b, c}});
+    lists[1].push_back({0, 0, {b, c}});
+    lists[1].push_back({0, 0, {d}});
+    lists[1].push_back({0, 0, {d}});   // a repeated member counts once
+    ASSERT_TRUE(Mesh_EqualizeEdgeGroups(&lists));
+    EXPECT_EQ(Count(a), 6);
+    EXPECT_EQ(Count(d), 6);
+    EXPECT_EQ(Count(b), 4);
+    EXPECT_EQ(Count(c), 2);
+    EXPECT_EQ(Count(b) + Count(c), 6) << "the member meets the target exactly";
+}
+
+TEST_F(EdgeGroupTest, FixedMembersSetTheTargetAndConflictsAreReported)
+{
+    // The large group {a, b} (5) + {c, d} (7) settles first: a and b share the 2 extra elements
+    // and are fixed; the single-curve group {a} + {e} then takes a's fixed count though e
+    // carries more.
+    std::vector<int32_t> id = Lines({{1, 3}, {1, 2}, {1, 4}, {1, 3}, {1, 9}});
+    std::vector<EdgeGroupList> lists(1);
+    lists[0].push_back({1, 0, {id[0], id[1]}});
+    lists[0].push_back({1, 0, {id[2], id[3]}});
+    lists[0].push_back({1, 1, {id[0]}});
+    lists[0].push_back({1, 1, {id[4]}});
+    ASSERT_TRUE(Mesh_EqualizeEdgeGroups(&lists));
+    EXPECT_EQ(Count(id[0]), 4);
+    EXPECT_EQ(Count(id[1]), 3);
+    EXPECT_EQ(Count(id[2]) + Count(id[3]), 7);
+    EXPECT_EQ(Count(id[4]), 4);
+
+    // Two fully fixed members that disagree: reported once, their curves left alone.
+    const std::vector<int32_t> f = Lines({{1, 3}, {1, 5}, {1, 7}});
+    const int32_t fixed = 40;
+    IdList_Add(DBT_ID_BITS, fixed, f[0]);
+    IdList_Add(DBT_ID_BITS, fixed, f[1]);
+    const EdgeGroup members[] = {{0, 0, {f[0]}}, {0, 0, {f[1]}}, {0, 0, {f[2]}}};
+    EXPECT_FALSE(Mesh_EqualizeEdgeGroup(members, 3, fixed));
+    EXPECT_EQ(Count(f[0]), 3);
+    EXPECT_EQ(Count(f[1]), 5);
+    EXPECT_EQ(Count(f[2]), 7);
+    Db_DeleteSet(DBT_ID_BITS, fixed);
 }
 
 }  // namespace
