@@ -192,6 +192,7 @@ uint8_t Mesh_ComputeSolidSizes(HWND parent, int32_t surfaceSet, uint8_t forSurfa
     Mesh_SetSurfaceGrowth(surfaceSet, o.growthOn ? o.growthFactor : 0.0,
                           o.surfaceRefinementOn ? o.refinementRatio : 0.0);
     if (o.refinementOn) Mesh_RefineCurvesByCurvature(curves.set, o.elementSize, o.refinementRatio);
+    if (o.maxFeatureElements != 0) Mesh_LimitSmallFeatures(surfaceSet, o.maxFeatureElements, o.maxFeatureSize);
     if (o.vertexRatioOn) Mesh_GradeAtVertices(curves.set, o.elementSize, o.vertexRatio);
     if (o.mappedRefinement) Mesh_BalanceMappedSurfaces(surfaceSet, o.elementSize);
     return 1;

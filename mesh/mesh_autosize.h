@@ -59,6 +59,9 @@ void Mesh_RefineCurvesByCurvature(int32_t curveSet, double elementSize, double r
 double Mesh_ChordRatio(const double anchor[3], const double other[3], const double centre[3]);
 // Elements an arc of the given angle needs so that no element exceeds the ratio, from n up.
 int32_t Mesh_ArcCountForRatio(double angleDegrees, int32_t n, double ratio);
+// Lowers the total count of every loop of a solid face whose perimeter over pi is below the
+// feature size to maxElements (curves of one element stay).
+void Mesh_LimitSmallFeatures(int32_t surfaceSet, int32_t maxElements, double maxFeatureSize);
 void Mesh_BalanceMappedSurfaces(int32_t surfaceSet, double elementSize);
 // Gives the curve n elements, spreading added elements over its custom intervals when it has them.
 void Mesh_SetCurveCount(int32_t curveId, int32_t n);

@@ -21,6 +21,8 @@
 #include "mesh/mesh_curve_sizes.h"
 #include "mesh/mesh_size_word.h"
 #include "mesh/mesh_surface_driver.h"
+#include "solids/kernel_binding.h"
+#include "solids/solid_engine.h"
 
 namespace {
 
@@ -116,6 +118,62 @@ void Mesh_RefineCurvesByCurvature(int32_t curveSet, double elementSize, double r
         int32_t word = 0;
         Mesh_CombineOptionBits(m, 0, 0, 0, &word);
         Mesh_SetCurveSize(id, word, 1.0);
+    }
+}
+
+void Mesh_LimitSmallFeatures(int32_t surfaceSet, int32_t maxElements, double maxFeatureSize)
+{
+    if (maxElements <= 0) return;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceSet, -1); id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, surfaceSet, id)) {
+        SurfaceRecord s;
+        if (!ReadSurface(id, &s) || s.kind != SURF_SOLID_FACE) continue;
+        Kernel_Select(s.engineIndex);
+        const SolidEngine* e = Kernel_Current();
+        int32_t loops = 0, count = 0, *list = nullptr;
+        if (e == nullptr || e->getOrderedFaceCurveList == nullptr ||
+            !e->getOrderedFaceCurveList(s.faceHandle, &loops, &count, &list) || list == nullptr)
+            continue;
+        std::vector<int32_t> entries(list, list + count);
+        if (e->free != nullptr) e->free(list);
+        for (int32_t start = 0; start < count;) {
+            int32_t end = start;
+            while (end < count && entries[end] != 0) end++;
+            std::vector<int32_t> ids, counts;
+            std::vector<double> lengths;
+            int64_t total = 0;
+            double perimeter = 0.0;
+            bool readable = true;
+            for (int32_t i = start; i < end; i++) {
+                const int32_t cid = std::abs(entries[i]);
+                CurveRecord c;
+                static BsplineRecord b;
+                if (!Curve_ReadById(cid, &c, &b)) {
+                    readable = false;   // an unreadable curve leaves the loop alone
+                    break;
+                }
+                ids.push_back(cid);
+                counts.push_back(Curve_DivisionCount(cid, true));
+                lengths.push_back(Curve_Length(&c, &b, false));
+                total += counts.back();
+                perimeter += lengths.back();
+            }
+            start = end + 1;
+            if (!readable || ids.empty() || !(perimeter / M_PI < maxFeatureSize) || total <= maxElements) continue;
+            while (total > maxElements) {
+                int32_t pick = -1;
+                for (size_t k = 0; k < ids.size(); k++)
+                    if (counts[k] > 1 && (pick < 0 || lengths[k] / counts[k] < lengths[pick] / counts[pick]))
+                        pick = static_cast<int32_t>(k);
+                if (pick < 0) break;
+                counts[pick]--;
+                total--;
+            }
+            for (size_t k = 0; k < ids.size(); k++) {
+                CurveRecord c;
+                if (!ReadCurveRecord(ids[k], &c)) continue;
+                Mesh_SetCurveSize(ids[k], WordWithCount(c.meshDivisions, counts[k]), c.meshBias == 0.0f ? 1.0 : c.meshBias);
+            }
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "mesh/mesh_autosize_groups.h"
 #include "mesh/mesh_curve_sizes.h"
 #include "tests/geometry/surface_fixture.h"
+#include "tests/support/analytic_engine.h"
 
 namespace {
 
@@ -271,6 +272,61 @@ TEST_F(EdgeGroupTest, FixedMembersSetTheTargetAndConflictsAreReported)
     EXPECT_EQ(Count(f[1]), 5);
     EXPECT_EQ(Count(f[2]), 7);
     Db_DeleteSet(DBT_ID_BITS, fixed);
+}
+
+}  // namespace
+
+namespace {
+
+class SmallFeatureTest : public AutoSizeTest {
+protected:
+    void SetUp() override
+    {
+        AutoSizeTest::SetUp();
+        AnalyticEngine::Install();
+    }
+    void TearDown() override
+    {
+        Kernel_ResetEngines();
+        AutoSizeTest::TearDown();
+    }
+};
+
+TEST_F(SmallFeatureTest, SmallHoleIsCappedAndTheOuterLoopKept)
+{
+    using AE = AnalyticEngine;
+    struct Case {
+        double holeSide;   // in face parameters (the plane face spans 10 x 10)
+        int32_t want;      // total on the hole after the stage
+    };
+    // A hole of side 1 (perimeter 4, 4/pi = 1.27 below 2) is cut to 6 elements; a hole of side
+    // 2 (8/pi = 2.55) is no small feature and keeps its 16.
+    for (const Case c : {Case{0.1, 6}, Case{0.2, 16}}) {
+        int32_t handle = 0;
+        const int32_t face = AE::AddFace(AE::PLANE, &handle);
+        std::vector<int32_t>& loop = AE::Get().faces[handle].loop;
+        const double outer[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+        for (int k = 0; k < 4; k++) loop.push_back(AE::AddEdge(handle, outer[k][0], outer[k][1], outer[k + 1][0], outer[k + 1][1], 5));
+        loop.push_back(0);
+        const double a = 0.4, b = 0.4 + c.holeSide;
+        const double hole[5][2] = {{a, a}, {a, b}, {b, b}, {b, a}, {a, a}};
+        std::vector<int32_t> holeCurves;
+        for (int k = 0; k < 4; k++) {
+            holeCurves.push_back(AE::AddEdge(handle, hole[k][0], hole[k][1], hole[k + 1][0], hole[k + 1][1], 4));
+            loop.push_back(holeCurves.back());
+        }
+        loop.push_back(0);
+        Db_DeleteSet(DBT_ID_BITS, SURFACES);
+        IdList_Add(DBT_ID_BITS, SURFACES, face);
+        Mesh_LimitSmallFeatures(SURFACES, 6, 2.0);
+        int32_t total = 0;
+        for (int32_t id : holeCurves) {
+            total += Count(id);
+            EXPECT_GE(Count(id), 1);
+        }
+        EXPECT_EQ(total, c.want) << c.holeSide;
+        for (int k = 0; k < 4; k++) EXPECT_EQ(Count(loop[k]), 5);
+    }
 }
 
 }  // namespace
