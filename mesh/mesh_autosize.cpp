@@ -21,6 +21,7 @@
 #include "geometry/topology.h"
 #include "input/msg_ask.h"
 #include "mesh/mesh_curve_sizes.h"
+#include "mesh/mesh_link.h"
 #include "mesh/mesh_size_word.h"
 #include "solids/kernel_binding.h"
 #include "solids/solid_engine.h"
@@ -195,6 +196,8 @@ uint8_t Mesh_ComputeSolidSizes(HWND parent, int32_t surfaceSet, uint8_t forSurfa
     if (o.maxFeatureElements != 0) Mesh_LimitSmallFeatures(surfaceSet, o.maxFeatureElements, o.maxFeatureSize);
     if (o.vertexRatioOn) Mesh_GradeAtVertices(curves.set, o.elementSize, o.vertexRatio);
     if (o.mappedRefinement) Mesh_BalanceMappedSurfaces(surfaceSet, o.elementSize);
+    if (o.adjacentMatching || o.hexMeshing)
+        Mesh_MatchAdjacentSolids(surfaceSet, o.adjacentMatching, o.hexMeshing, o.adjustColours, o.removeSlaving);
     return 1;
 }
 

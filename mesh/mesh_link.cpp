@@ -63,6 +63,33 @@ std::vector<int32_t> SurfaceCurves(int32_t surfaceId)
     return out;
 }
 
+// Distance from p to a curve: the nearest of 64 samples refined by a ternary search between its
+// neighbours (the curve evaluator alone, so solid edges need no projection from their engine).
+double DistanceToCurve(const CurveRecord& c, const BsplineRecord& b, const double p[3])
+{
+    constexpr int32_t N = 64;
+    auto at = [&](double t) {
+        double q[3];
+        return Curve_EvalPoint(&c, &b, t, q) ? Dist(p, q) : NOWHERE;
+    };
+    int32_t best = 0;
+    double bestDist = NOWHERE;
+    for (int32_t k = 0; k <= N; k++) {
+        const double d = at(static_cast<double>(k) / N);
+        if (d < bestDist) {
+            bestDist = d;
+            best = k;
+        }
+    }
+    double lo = std::max(0, best - 1) / static_cast<double>(N), hi = std::min(N, best + 1) / static_cast<double>(N);
+    for (int i = 0; i < 60; i++) {
+        const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        if (at(m1) < at(m2)) hi = m2;
+        else lo = m1;
+    }
+    return std::min(bestDist, at(0.5 * (lo + hi)));
+}
+
 // Distance from p to the nearest of the curves.
 double DistanceToCurves(const std::vector<int32_t>& curves, const double p[3])
 {
@@ -70,10 +97,7 @@ double DistanceToCurves(const std::vector<int32_t>& curves, const double p[3])
     for (int32_t id : curves) {
         CurveRecord c;
         static BsplineRecord b;
-        if (!Curve_ReadById(id, &c, &b)) continue;
-        const double f = Curve_NearestEvenParam(&c, &b, p);
-        double q[3];
-        if (Curve_PointAtFraction(&c, &b, f, q)) best = std::min(best, Dist(p, q));
+        if (Curve_ReadById(id, &c, &b)) best = std::min(best, DistanceToCurve(c, b, p));
     }
     return best;
 }
@@ -127,13 +151,14 @@ bool DivisionTable(const std::vector<int32_t>& curves, std::vector<Division>* ta
         if (!Curve_ReadById(id, &c, &b)) return false;
         int32_t n = 0, centre = 0, kind = 0, p0 = 0, p1 = 0;
         double bias = 1.0, *params = nullptr;
-        if (!Curve_MeshDivisions(id, &c, &b, true, &n, &bias, &centre, &kind, &params) || n < 2 ||
-            !Curve_EndPoints(id, &p0, &p1)) {
+        if (!Curve_EndPoints(id, &p0, &p1)) p0 = p1 = 0;   // ends without points are linked to the curve
+        if (!Curve_MeshDivisions(id, &c, &b, true, &n, &bias, &centre, &kind, &params) || n < 2) {
             Curve_FreeDivisions(&params);
             return false;
         }
         for (int32_t i = 0; i < n; i++) {
-            Division d{i == 0 || i == n - 1 ? DBT_POINT : DBT_CURVE, i == 0 ? p0 : (i == n - 1 ? p1 : id), {0, 0, 0}, false};
+            const int32_t end = i == 0 ? p0 : (i == n - 1 ? p1 : 0);
+            Division d{end != 0 ? DBT_POINT : DBT_CURVE, end != 0 ? end : id, {0, 0, 0}, false};
             if (!Curve_DivisionPoint(&c, &b, i, n, bias, centre, kind, params, d.xyz)) {
                 Curve_FreeDivisions(&params);
                 return false;   // a point that cannot be computed fails the slave
@@ -142,7 +167,8 @@ bool DivisionTable(const std::vector<int32_t>& curves, std::vector<Division>* ta
             // separate points at the same place.
             bool seen = false;
             for (const Division& e : *table)
-                seen = seen || (d.kind == DBT_POINT && e.kind == DBT_POINT && (e.id == d.id || Dist(e.xyz, d.xyz) <= tol));
+                seen = seen || ((i == 0 || i == n - 1) && (d.kind == DBT_POINT && e.kind == DBT_POINT && e.id == d.id)) ||
+                       ((i == 0 || i == n - 1) && Dist(e.xyz, d.xyz) <= tol);
             if (!seen) table->push_back(d);
         }
         Curve_FreeDivisions(&params);
@@ -273,7 +299,7 @@ bool Mesh_MatchFaceEdgeGroups(int32_t masterId, int32_t slaveId, std::vector<std
         if (!Curve_ReadById(id, &c, &b)) return false;
         for (int32_t k = 0; k < SAMPLES; k++) {
             double p[3];
-            if (!Curve_PointAtFraction(&c, &b, static_cast<double>(k) / (SAMPLES - 1), p) ||
+            if (!Curve_EvalPoint(&c, &b, static_cast<double>(k) / (SAMPLES - 1), p) ||
                 DistanceToCurves(master, p) > tol)
                 return false;
         }

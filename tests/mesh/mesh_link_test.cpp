@@ -15,6 +15,9 @@
 #include "mesh/mesh_surface_cmd.h"
 #include "tests/geometry/surface_fixture.h"
 #include "tests/mesh/mesh_readback.h"
+#include "tests/support/analytic_engine.h"
+#include "geometry/curve_length.h"
+#include "solids/solid_engine.h"
 
 namespace {
 
@@ -109,6 +112,75 @@ TEST_F(LinkTest, SlavesThatCannotBeMatchedFailAlone)
         EXPECT_EQ(onSlave, 0u);
         EXPECT_EQ(m.elements.size(), before + 8u) << "the master is meshed all the same";
     }
+}
+
+}  // namespace
+
+namespace {
+
+using AE = AnalyticEngine;
+
+class TouchingSolidsTest : public LinkTest {
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        AE::Install();
+    }
+    void TearDown() override
+    {
+        Kernel_ResetEngines();
+        LinkTest::TearDown();
+    }
+    // A plane face of the solid over the parameter square (u0, v0)-(u1, v1), counts per edge.
+    static int32_t Face(int32_t solid, double u0, double v0, double u1, double v1, int32_t n, bool reversed)
+    {
+        int32_t handle = 0;
+        const int32_t id = AE::AddFace(AE::PLANE, &handle);
+        AE::Get().bodyOf[handle] = solid;
+        double c[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        if (reversed) std::swap(c[1], c[3]);
+        std::vector<int32_t>& loop = AE::Get().faces[handle].loop;
+        for (int k = 0; k < 4; k++) loop.push_back(AE::AddEdge(handle, c[k][0], c[k][1], c[(k + 1) % 4][0], c[(k + 1) % 4][1], n));
+        loop.push_back(0);
+        return id;
+    }
+};
+
+TEST_F(TouchingSolidsTest, SharedFacesAreLinkedSizedAlikeAndMeshNodeForNode)
+{
+    // Solid 1 and solid 2 touch on the square 0..5 x 0..5; solid 1 has another face beside it.
+    const int32_t a = Face(1, 0, 0, 0.5, 0.5, 3, false), b = Face(2, 0, 0, 0.5, 0.5, 5, true);
+    const int32_t other = Face(1, 0.6, 0, 0.9, 0.5, 2, false);
+    for (int32_t s : {a, b, other}) IdList_Add(DBT_ID_BITS, 30, s);
+    ASSERT_EQ(Mesh_MatchAdjacentSolids(30, 1, 0, 1, 1), 1);
+    Db_DeleteSet(DBT_ID_BITS, 30);
+    const SurfaceRecord sa = ReadSurface(a), sb = ReadSurface(b), so = ReadSurface(other);
+    EXPECT_EQ(sa.meshApproach, APPROACH_LINK_TO_SURFACE);
+    EXPECT_EQ(sa.meshCorner[0], b);
+    EXPECT_EQ(sb.meshApproach, 0);
+    EXPECT_EQ(so.meshApproach, 0);
+    EXPECT_EQ(sa.color, 120);
+    EXPECT_EQ(so.color, 0x0C37);
+    for (const auto& [handle, f] : AE::Get().faces)
+        if (handle == sa.faceHandle || handle == sb.faceHandle)
+            for (int32_t c : f.loop)
+                if (c != 0) EXPECT_EQ(Curve_DivisionCount(c, true), 5) << "curve " << c;
+
+    ASSERT_EQ(Mesh({a, b}), 0) << LastLine();
+    const MeshSnapshot m = MeshTest_Read();
+    std::multiset<std::array<long, 2>> onA, onB;
+    size_t ea = 0, eb = 0;
+    for (const auto& [id, e] : m.elements) {
+        (e.attachTo == a ? ea : eb)++;
+        for (int k = 0; k < 4 && e.node[k] != 0; k++) {
+            const NodeRecord& n = m.nodes.at(e.node[k]);
+            (e.attachTo == a ? onA : onB).insert({std::lround(n.x * 1e6), std::lround(n.y * 1e6)});
+        }
+    }
+    EXPECT_EQ(ea, eb);
+    EXPECT_GT(ea, 0u);
+    EXPECT_EQ(onA, onB) << "the two meshes share every position";
 }
 
 }  // namespace
