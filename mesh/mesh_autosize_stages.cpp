@@ -1,5 +1,6 @@
 // Stages of automatic mesh sizing that work curve by curve or surface by surface: the surface
 // growth fields, the curvature refinement of arcs, and the balancing of mapped surfaces.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "core/records/curve_mesh_segments_record.h"
 #include "core/records/curve_record.h"
 #include "core/records/surface_record.h"
+#include "core/util/vec_math.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
 #include "geometry/topology.h"
@@ -99,14 +101,140 @@ int32_t Mesh_ArcCountForRatio(double angleDegrees, int32_t n, double ratio)
     return n;
 }
 
+namespace {
+
+constexpr int32_t SAMPLE_COUNT = 200;
+
+struct Sample {
+    double t;
+    double p[3];
+    double centre[3];
+    bool keep;
+    bool visited;
+};
+struct SampleOrder {
+    int32_t node;
+    double radius;
+};
+
+double Distance(const double a[3], const double b[3])
+{
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+bool IsStraight(const CurveRecord& c, const BsplineRecord& b)
+{
+    double a[3], e[3];
+    if (!Curve_EvalPoint(&c, &b, 0.0, a) || !Curve_EvalPoint(&c, &b, 1.0, e)) return false;
+    const double len = Curve_Length(&c, &b, false);
+    return len > 0.0 && std::fabs(len - Distance(a, e)) <= 1e-9 * len;
+}
+
+// Keeps the samples that curvature and the element size need and writes them as the curve's
+// custom mesh; a curve that would need 160 or more of them keeps its size.
+void RefineSampled(int32_t id, const CurveRecord& c, const BsplineRecord& b, double elementSize, double ratio)
+{
+    static Sample node[SAMPLE_COUNT];
+    static SampleOrder order[SAMPLE_COUNT];
+    for (int32_t i = 0; i < SAMPLE_COUNT; i++) {
+        node[i] = Sample{static_cast<double>(i) / (SAMPLE_COUNT - 1), {0, 0, 0}, {0, 0, 0}, true, false};
+        order[i] = SampleOrder{i, NO_RADIUS};
+        if (!Curve_EvalPoint(&c, &b, node[i].t, node[i].p)) return;
+    }
+    for (int32_t i = 1; i < SAMPLE_COUNT - 1; i++) {
+        if (Vec_Circumcenter(node[i - 1].p, node[i].p, node[i + 1].p, node[i].centre))
+            order[i].radius = Distance(node[i].p, node[i].centre);
+        if (!(order[i].radius < NO_RADIUS)) order[i].radius = NO_RADIUS;
+    }
+    std::memcpy(node[0].centre, node[1].centre, sizeof node[0].centre);
+    order[0].radius = order[1].radius;
+    std::memcpy(node[SAMPLE_COUNT - 1].centre, node[SAMPLE_COUNT - 2].centre, sizeof node[0].centre);
+    order[SAMPLE_COUNT - 1].radius = order[SAMPLE_COUNT - 2].radius;
+    std::stable_sort(order, order + SAMPLE_COUNT, [](const SampleOrder& a, const SampleOrder& b) { return a.radius < b.radius; });
+
+    for (int32_t s = 0; s < SAMPLE_COUNT; s++) {
+        const double R = order[s].radius;
+        int32_t j = order[s].node;
+        if (!node[j].keep) continue;
+        bool pending = false, restarted = false;
+        for (bool again = true; again;) {
+            again = false;
+            node[j].visited = true;
+            for (int32_t d = -1; d <= 1 && !again; d += 2) {
+                int32_t k = j + d;
+                while (k >= 0 && k < SAMPLE_COUNT) {
+                    if (!node[k].keep) {
+                        if (std::abs(k - j) > 1 && !pending && !restarted) {
+                            // Begin again from the last node that passed, with this radius.
+                            pending = true;
+                            node[j].visited = false;
+                            const int32_t back = k - d;
+                            double dir[3], len = 0.0;
+                            for (int a = 0; a < 3; a++) {
+                                dir[a] = node[back].centre[a] - node[back].p[a];
+                                len += dir[a] * dir[a];
+                            }
+                            len = std::sqrt(len);
+                            if (len > 0.0 && R < NO_RADIUS)
+                                for (int a = 0; a < 3; a++) node[back].centre[a] = node[back].p[a] + dir[a] / len * R;
+                            j = back;
+                            again = true;
+                        }
+                        break;
+                    }
+                    if (node[k].visited) break;
+                    if (Distance(node[k].p, node[j].p) > elementSize) break;
+                    if (R < NO_RADIUS && Mesh_ChordRatio(node[j].p, node[k].p, node[j].centre) > ratio) break;
+                    k += d;
+                }
+                if (again) break;
+                const int32_t e = k - d;
+                for (int32_t m = std::min(j, e) + 1; m < std::max(j, e); m++) node[m].keep = false;
+            }
+            if (again) {
+                restarted = true;
+                pending = false;
+            }
+        }
+    }
+    int32_t kept = 0;
+    for (const Sample& n : node) kept += n.keep ? 1 : 0;
+    if (kept >= CURVE_MESH_SEGMENTS_MAX) return;   // a record of more than 160 intervals is refused
+    CurveMeshSegmentsRecord rec;
+    std::memset(&rec, 0, sizeof rec);
+    int32_t slot = 0;
+    for (int32_t i = 1; i < SAMPLE_COUNT; i++) {
+        if (!node[i].keep) continue;
+        rec.word[slot] = 1;
+        rec.bias[slot] = 1.0f;
+        rec.end[slot] = i == SAMPLE_COUNT - 1 ? 1.0f : static_cast<float>(node[i].t);
+        slot++;
+    }
+    int32_t key = id;
+    Db_AccessRecord(DB_OP_DELETE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &key, nullptr, DB_ALL_RECORD);
+    key = id;
+    if (!Db_AccessRecord(DB_OP_WRITE, DBT_CURVE_MESH_SEGMENTS, DB_SEEK_NONE, SET_MAIN, &key, &rec, DB_ALL_RECORD)) return;
+    CurveRecord w = c;
+    w.meshDivisions = (kept - 1) | CURVE_MESH_CUSTOM;
+    WriteCurveRecord(id, &w);
+}
+
+}  // namespace
+
 void Mesh_RefineCurvesByCurvature(int32_t curveSet, double elementSize, double ratio)
 {
-    (void)elementSize;
     if (!(ratio > 0.0)) return;
     for (int32_t id = IdList_Next(DBT_ID_BITS, curveSet, -1); id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, curveSet, id)) {
         CurveRecord c;
         static BsplineRecord b;
-        if (!Curve_ReadById(id, &c, &b)) continue;
+        if (!Curve_ReadById(id, &c, &b) || c.kind == CURVE_LINE) continue;
+        // Splines, and solid edges (whose arcs are not told apart here), follow their curvature
+        // by sampling; a straight solid edge keeps its count.
+        if (c.kind == CURVE_SPLINE || c.kind == CURVE_BSPLINE || c.kind == CURVE_SOLID_EDGE) {
+            if (c.kind == CURVE_SOLID_EDGE && IsStraight(c, b)) continue;
+            RefineSampled(id, c, b, elementSize, ratio);
+            continue;
+        }
         if (c.kind != CURVE_ARC && c.kind != CURVE_CIRCLE) continue;
         double n3[3], pc[3], s[3], e[3], angle = 0.0, radius = 0.0;
         if (!Curve_ArcGeometry(&c, n3, pc, s, e, &angle, &radius)) continue;

@@ -330,3 +330,51 @@ TEST_F(SmallFeatureTest, SmallHoleIsCappedAndTheOuterLoopKept)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AutoSizeTest, SampledSplinesFollowTheElementSizeAndCurvature)
+{
+    struct Case {
+        std::vector<Vec3> ctrl;
+        double size, ratio;
+        bool changed;
+    };
+    const Case cases[] = {
+        {{{0, 0, 0}, {5, 0, 0}, {10, 0, 0}}, 1.0, 0.1, true},    // straight: the chord limit alone
+        {{{0, 0, 0}, {5, 5, 0}, {10, 0, 0}}, 2.0, 0.02, true},   // a bow: curvature adds nodes
+        {{{0, 0, 0}, {5, 0, 0}, {10, 0, 0}}, 0.01, 0.1, false},  // every sample kept: no change
+    };
+    for (const Case& c : cases) {
+        const int32_t id = BSpline(c.ctrl, 3);
+        ASSERT_TRUE(Mesh_SetCurveSize(id, 2, 1.0));
+        Db_DeleteSet(DBT_ID_BITS, CURVES);
+        IdList_Add(DBT_ID_BITS, CURVES, id);
+        Mesh_RefineCurvesByCurvature(CURVES, c.size, c.ratio);
+        if (!c.changed) {
+            EXPECT_EQ(Count(id), 2);
+            continue;
+        }
+        CurveMeshSegmentsRecord rec;
+        ASSERT_TRUE(Mesh_ReadCustomMesh(id, &rec));
+        std::vector<double> t;
+        ASSERT_TRUE(Mesh_CurveNodeParams(id, &t));
+        ASSERT_GE(t.size(), 3u);
+        EXPECT_EQ(t.back(), 1.0);
+        for (size_t i = 1; i + 1 < t.size(); i++)
+            EXPECT_NEAR(t[i] * 199, std::round(t[i] * 199), 1e-3) << "a location of a kept sample";
+        CurveRecord cr;
+        static BsplineRecord b;
+        ASSERT_TRUE(Curve_ReadById(id, &cr, &b));
+        for (size_t i = 1; i < t.size(); i++) {
+            double p[3], q[3];
+            ASSERT_TRUE(Curve_EvalPoint(&cr, &b, t[i - 1], p));
+            ASSERT_TRUE(Curve_EvalPoint(&cr, &b, t[i], q));
+            const double chord = std::sqrt((q[0] - p[0]) * (q[0] - p[0]) + (q[1] - p[1]) * (q[1] - p[1]));
+            EXPECT_LE(chord, c.size + 1e-9) << i;
+        }
+        if (c.ratio < 0.05) EXPECT_GT(t.size(), 12u) << "the bow needs more than its length / size";
+    }
+}
+
+}  // namespace
