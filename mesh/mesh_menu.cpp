@@ -3,6 +3,7 @@
 
 #include "core/entity_types.h"
 #include "mesh/mesh_attr_cmds.h"
+#include "mesh/mesh_autosize.h"
 #include "mesh/mesh_geom_cmds.h"
 #include "mesh/mesh_surface_cmd.h"
 #include "mesh/mesh_volume_cmd.h"
@@ -28,6 +29,8 @@ bool Mesh_RunMenuCommand(int32_t id, HWND owner)
     case 1382: Mesh_SolidAttributesCmd(owner, DBT_SOLID); return true;
     case 1383: Mesh_ApproachCmd(owner); return true;
     case 1365: Mesh_SuppressFeatures(owner, 0); return true;
+    case 1332: Mesh_SizeOnSurfacesCmd(owner); return true;
+    case 1364: Mesh_SizeOnSolidsCmd(owner); return true;
     case 1324: Mesh_PointsCmd(owner); return true;
     case 1325: Mesh_CurvesCmd(owner, 0, 0, 0, 0); return true;
     case 1326: Mesh_SurfacesCmd(owner, 0, 0, 0, 1, 0, 4, nullptr, 1, 0); return true;

@@ -30,6 +30,7 @@
 #include "geometry/topology.h"
 #include "mesh/bmesh_driver.h"
 #include "mesh/mesh_boundary_options.h"
+#include "mesh/mesh_link.h"
 #include "mesh/mesh_map_surface.h"
 #include "solids/solid_bodies.h"
 #include "solids/solid_engine.h"
@@ -448,8 +449,17 @@ bool Mesh_AssignLoopSides(int32_t surfaceId, const SurfaceRecord* s, int32_t cou
 bool Mesh_Surface(HWND parent, int32_t surfaceId, const SurfaceRecord* s, BoundaryMeshOptions* o, int32_t newNodes,
                   int32_t done)
 {
-    (void)done;
     if (!PlanarElementType()) return false;
+    // Linked surfaces copy their master's mesh.
+    if (s->meshApproach == 6) {
+        Kernel_Select(s->engineIndex);
+        return Mesh_LinkedSurfaces(parent, surfaceId, s, o, newNodes, done);
+    }
+    // Only solid faces and boundary surfaces come here; program surfaces have their own road.
+    if (s->kind != SURF_SOLID_FACE && s->kind != SURF_BOUNDARY) {
+        Msg_Print(MSGF_ERROR, MSG_FAILED_SURFACE, static_cast<long>(surfaceId));
+        return false;
+    }
     DriverRun r;
     r.surfaceId = surfaceId;
     r.surface = s;
@@ -489,8 +499,6 @@ bool Mesh_Surface(HWND parent, int32_t surfaceId, const SurfaceRecord* s, Bounda
         r.engine = Kernel_Current();
         if (r.engine == nullptr) return finish(false);
     }
-    // Linked surfaces copy their master's mesh, which this driver does not make.
-    if (approach == 6) return finish(false);
 
     // The two-dimensional space of the loops.
     if (s->kind == SURF_BOUNDARY) {

@@ -453,8 +453,8 @@ TEST_F(SurfaceDriverTest, AttributesGiveTheirPropertyAndOffsetAndLinkedSurfacesC
     IdList_Add(DBT_ID_BITS, 1, plain);
     uint8_t failed = 0;
     ASSERT_TRUE(Mesh_SurfacesCmd(0, DBT_ID_RANGES, 1, 0, 0, 0, 4, &failed, 0, 1));
-    EXPECT_EQ(failed, 1) << "the linked surface waits for its own mesher";
-    EXPECT_NE(LastLine().find("Meshing Failed on Surface " + std::to_string(linked)), std::string::npos) << LastLine();
+    EXPECT_EQ(failed, 1) << "a linked surface away from its master cannot copy it";
+    EXPECT_NE(LastLine().find("Unable to Mesh Slaved Surface " + std::to_string(linked)), std::string::npos) << LastLine();
     const MeshSnapshot m = MeshTest_Read();
     ASSERT_EQ(m.elements.size(), 8u);
     size_t withOffset = 0;

@@ -34,6 +34,7 @@ struct AnalyticEngine {
     std::map<int32_t, Face> faces;
     std::map<int32_t, Edge> edges;
     int32_t next = 100;
+    std::map<int32_t, int32_t> bodyOf;   // face handle -> owning solid ID (unset: none)
     int32_t scalesSet = 0, scalesRemoved = 0;
     bool offerScale = true;   // whether the engine takes parameter scales
 
@@ -236,12 +237,33 @@ struct AnalyticEngine {
         return true;
     }
     static void Free(void* p) { std::free(p); }
+    // The curves of a face's loops (the edge list of the face).
+    static bool CurveList(int32_t face, int32_t* count, int32_t** list)
+    {
+        const auto it = Get().faces.find(face);
+        if (it == Get().faces.end()) return false;
+        std::vector<int32_t> ids;
+        for (int32_t id : it->second.loop)
+            if (id != 0) ids.push_back(std::abs(id));
+        *list = static_cast<int32_t*>(std::malloc((ids.size() + 1) * sizeof(int32_t)));
+        if (*list == nullptr) return false;
+        std::copy(ids.begin(), ids.end(), *list);
+        *count = static_cast<int32_t>(ids.size());
+        return true;
+    }
+    static int32_t BodyUsing(int32_t face)
+    {
+        const auto it = Get().bodyOf.find(face);
+        return it == Get().bodyOf.end() ? -1 : it->second;
+    }
 
     static const SolidEngine* Table()
     {
         static SolidEngine e = [] {
             SolidEngine t{};
             t.free = Free;
+            t.getBodyUsing = BodyUsing;
+            t.getCurveList = CurveList;
             t.uvToXYZ = UvToXyz;
             t.rationalUVtoXYZ = UvToXyz;
             t.xyzToUV = XyzToUv;

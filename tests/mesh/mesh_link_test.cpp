@@ -1,0 +1,186 @@
+// Linked surface meshing of coincident surfaces through the surface command: the slave copies its
+// master node for node with the element order reversed and its normals along its own; slaves that
+// cannot be matched fail alone with their reason, the command going on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "core/lists/id_list.h"
+#include "core/records/property_record.h"
+#include "mesh/mesh_attributes.h"
+#include "mesh/mesh_curve_sizes.h"
+#include "mesh/mesh_link.h"
+#include "mesh/mesh_surface_cmd.h"
+#include "tests/geometry/surface_fixture.h"
+#include "tests/mesh/mesh_readback.h"
+#include "tests/support/analytic_engine.h"
+#include "geometry/curve_length.h"
+#include "solids/solid_engine.h"
+
+namespace {
+
+class LinkTest : public SurfaceTest {
+protected:
+    // A plate over the corners in the given order with the curve counts of its four sides.
+    static int32_t Plate(std::array<Vec3, 4> c, std::array<int32_t, 4> counts)
+    {
+        const int32_t id = Quad(0, c[0], c[1], c[2], c[3]);
+        const SurfaceRecord s = ReadSurface(id);
+        for (int k = 0; k < 4; k++) EXPECT_TRUE(Mesh_SetCurveSize(s.curve[k], counts[k], 1.0));
+        return id;
+    }
+    static void Link(int32_t slave, int32_t master)
+    {
+        SurfaceRecord s = ReadSurface(slave);
+        s.meshApproach = APPROACH_LINK_TO_SURFACE;
+        s.meshCorner[0] = master;
+        int32_t key = slave;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s));
+    }
+    static uint8_t Mesh(std::initializer_list<int32_t> ids)
+    {
+        Db_DeleteSet(DBT_ID_BITS, 1);
+        for (int32_t id : ids) IdList_Add(DBT_ID_BITS, 1, id);
+        uint8_t failed = 0;
+        EXPECT_TRUE(Mesh_SurfacesCmd(0, DBT_ID_RANGES, 1, 0, 0, 0, 4, &failed, 0, 0));
+        return failed;
+    }
+    static std::array<double, 3> Normal(const MeshSnapshot& m, const ElementRecord& e)
+    {
+        const NodeRecord &a = m.nodes.at(e.node[0]), &b = m.nodes.at(e.node[1]), &c = m.nodes.at(e.node[2]);
+        const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
+        return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    }
+};
+
+const std::array<Vec3, 4> kUp = {Vec3{0, 0, 0}, Vec3{4, 0, 0}, Vec3{4, 2, 0}, Vec3{0, 2, 0}};
+const std::array<Vec3, 4> kDown = {Vec3{0, 0, 0}, Vec3{0, 2, 0}, Vec3{4, 2, 0}, Vec3{4, 0, 0}};
+
+TEST_F(LinkTest, CoincidentSlaveCopiesItsMasterNodeForNode)
+{
+    // The slave faces the other way, as the touching face of a neighbouring block does; its
+    // master is listed after it and is meshed first all the same.
+    const int32_t master = Plate(kUp, {4, 2, 4, 2}), slave = Plate(kDown, {2, 4, 2, 4});
+    Link(slave, master);
+    ASSERT_EQ(Mesh({slave, master}), 0) << LastLine();
+    const MeshSnapshot m = MeshTest_Read();
+    std::map<int32_t, const ElementRecord*> ofMaster, ofSlave;
+    for (const auto& [id, e] : m.elements) (e.attachTo == master ? ofMaster : ofSlave)[id] = &e;
+    ASSERT_EQ(ofMaster.size(), 8u);
+    ASSERT_EQ(ofSlave.size(), 8u);
+    // Element k of the slave sits on the same positions as master element k, in reverse order,
+    // through nodes of its own.
+    auto mi = ofMaster.begin();
+    for (auto si = ofSlave.begin(); si != ofSlave.end(); ++si, ++mi) {
+        const ElementRecord &me = *mi->second, &se = *si->second;
+        std::multiset<std::array<double, 2>> a, b;
+        for (int k = 0; k < 4; k++) {
+            const NodeRecord &p = m.nodes.at(me.node[k]), &q = m.nodes.at(se.node[k]);
+            a.insert({std::round(p.x * 1e6), std::round(p.y * 1e6)});
+            b.insert({std::round(q.x * 1e6), std::round(q.y * 1e6)});
+            EXPECT_NE(me.node[k], se.node[k]) << "the slave has its own nodes";
+        }
+        EXPECT_EQ(a, b);
+        EXPECT_GT(Normal(m, me)[2], 0.0);
+        EXPECT_LT(Normal(m, se)[2], 0.0) << "slave element " << si->first << " faces along the slave";
+    }
+}
+
+TEST_F(LinkTest, SlavesThatCannotBeMatchedFailAlone)
+{
+    struct Case {
+        std::array<Vec3, 4> corners;
+        std::array<int32_t, 4> counts;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{Vec3{10, 0, 0}, Vec3{14, 0, 0}, Vec3{14, 2, 0}, Vec3{10, 2, 0}}, {4, 2, 4, 2}, "Unable to match to Surface"},
+        {kDown, {2, 5, 2, 5}, "Unable to link mesh locations"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const int32_t master = Plate(kUp, {4, 2, 4, 2}), slave = Plate(c.corners, c.counts);
+        Link(slave, master);
+        const size_t before = MeshTest_Read().elements.size();
+        EXPECT_EQ(Mesh({master, slave}), 1);
+        EXPECT_NE(LastLine().find(c.message), std::string::npos) << LastLine();
+        const MeshSnapshot m = MeshTest_Read();
+        size_t onSlave = 0;
+        for (const auto& [id, e] : m.elements) onSlave += e.attachTo == slave;
+        EXPECT_EQ(onSlave, 0u);
+        EXPECT_EQ(m.elements.size(), before + 8u) << "the master is meshed all the same";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using AE = AnalyticEngine;
+
+class TouchingSolidsTest : public LinkTest {
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        AE::Install();
+    }
+    void TearDown() override
+    {
+        Kernel_ResetEngines();
+        LinkTest::TearDown();
+    }
+    // A plane face of the solid over the parameter square (u0, v0)-(u1, v1), counts per edge.
+    static int32_t Face(int32_t solid, double u0, double v0, double u1, double v1, int32_t n, bool reversed)
+    {
+        int32_t handle = 0;
+        const int32_t id = AE::AddFace(AE::PLANE, &handle);
+        AE::Get().bodyOf[handle] = solid;
+        double c[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        if (reversed) std::swap(c[1], c[3]);
+        std::vector<int32_t>& loop = AE::Get().faces[handle].loop;
+        for (int k = 0; k < 4; k++) loop.push_back(AE::AddEdge(handle, c[k][0], c[k][1], c[(k + 1) % 4][0], c[(k + 1) % 4][1], n));
+        loop.push_back(0);
+        return id;
+    }
+};
+
+TEST_F(TouchingSolidsTest, SharedFacesAreLinkedSizedAlikeAndMeshNodeForNode)
+{
+    // Solid 1 and solid 2 touch on the square 0..5 x 0..5; solid 1 has another face beside it.
+    const int32_t a = Face(1, 0, 0, 0.5, 0.5, 3, false), b = Face(2, 0, 0, 0.5, 0.5, 5, true);
+    const int32_t other = Face(1, 0.6, 0, 0.9, 0.5, 2, false);
+    for (int32_t s : {a, b, other}) IdList_Add(DBT_ID_BITS, 30, s);
+    ASSERT_EQ(Mesh_MatchAdjacentSolids(30, 1, 0, 1, 1), 1);
+    Db_DeleteSet(DBT_ID_BITS, 30);
+    const SurfaceRecord sa = ReadSurface(a), sb = ReadSurface(b), so = ReadSurface(other);
+    EXPECT_EQ(sa.meshApproach, APPROACH_LINK_TO_SURFACE);
+    EXPECT_EQ(sa.meshCorner[0], b);
+    EXPECT_EQ(sb.meshApproach, 0);
+    EXPECT_EQ(so.meshApproach, 0);
+    EXPECT_EQ(sa.color, 120);
+    EXPECT_EQ(so.color, 0x0C37);
+    for (const auto& [handle, f] : AE::Get().faces)
+        if (handle == sa.faceHandle || handle == sb.faceHandle)
+            for (int32_t c : f.loop)
+                if (c != 0) EXPECT_EQ(Curve_DivisionCount(c, true), 5) << "curve " << c;
+
+    ASSERT_EQ(Mesh({a, b}), 0) << LastLine();
+    const MeshSnapshot m = MeshTest_Read();
+    std::multiset<std::array<long, 2>> onA, onB;
+    size_t ea = 0, eb = 0;
+    for (const auto& [id, e] : m.elements) {
+        (e.attachTo == a ? ea : eb)++;
+        for (int k = 0; k < 4 && e.node[k] != 0; k++) {
+            const NodeRecord& n = m.nodes.at(e.node[k]);
+            (e.attachTo == a ? onA : onB).insert({std::lround(n.x * 1e6), std::lround(n.y * 1e6)});
+        }
+    }
+    EXPECT_EQ(ea, eb);
+    EXPECT_GT(ea, 0u);
+    EXPECT_EQ(onA, onB) << "the two meshes share every position";
+}
+
+}  // namespace
