@@ -149,7 +149,7 @@ TEST_F(ParaEngine, ExportsAllEntriesUnderTheirNames) {
     EXPECT_DOUBLE_EQ(v, 7.1);
     EXPECT_EQ(major, 7);
     // An entry not built yet is a stub that fails (called here through the stub's own type).
-    EXPECT_FALSE(reinterpret_cast<bool (*)()>(eng.e[SOLID_ORD_EXTRUDE_FACE_INTO_SOLID - 1])());
+    EXPECT_FALSE(reinterpret_cast<bool (*)()>(eng.e[SOLID_ORD_EDGE_GET_STATUS - 1])());
 }
 
 TEST_F(ParaEngine, BlockKeepsItsIdsThroughAPartFile) {
