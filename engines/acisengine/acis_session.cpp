@@ -158,3 +158,7 @@ ACIS_NOT_IMPLEMENTED(Solid_SheetSolidIntersect)
 ACIS_NOT_IMPLEMENTED(Solid_EdgeGetStatus)
 ACIS_NOT_IMPLEMENTED(Solid_MakeEllipse)
 ACIS_NOT_IMPLEMENTED(Solid_ConvertBSurfToRevolvedBSurf)
+
+// Copies are not made by this engine yet: it refuses them with the entry's own type, so that the
+// program's typed calls are well defined (the weak stub has no parameters).
+ACIS_EXPORT bool Solid_CopyEntity(const int32_t*, int32_t*, uint8_t) { return false; }

@@ -277,8 +277,8 @@ TEST_P(EngineFacet, HatchLinesAndRefusals) {
     EXPECT_FALSE(Facet(g_r.edges.begin()->first, 10, 1, 1));
     // A copy without program IDs (the first engine copies so): its facets would land in set 0.
     int32_t copy = 0;
-    // the second engine's entry refuses whatever it is given: called through its own type
-    if (GetParam().second) EXPECT_FALSE(reinterpret_cast<bool (*)()>(Get<SolidCopyEntityFn>(SOLID_ORD_COPY_ENTITY))());
+    // the second engine refuses copies
+    if (GetParam().second) EXPECT_FALSE(Get<SolidCopyEntityFn>(SOLID_ORD_COPY_ENTITY)(&body, &copy, 1));
     else if (Get<SolidCopyEntityFn>(SOLID_ORD_COPY_ENTITY)(&body, &copy, 1)) EXPECT_FALSE(Facet(copy, 10, 1, 1));
     EXPECT_EQ(g_r.stores, stores);
     EXPECT_EQ(g_r.sets.size(), before.size());
