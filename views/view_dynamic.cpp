@@ -46,6 +46,7 @@ struct DynamicRun {
     int32_t viewId;
     HWND window;
     ViewRecord view;  // the working copy the drag changes
+    ViewRecord mapping;  // the copy the drag's draw state maps with (it points at it for the whole drag)
     ViewDrawState ds;
     bool drawing;
     int32_t prev[2], cur[2], press[2];
@@ -242,10 +243,8 @@ bool View_DynamicDrag(HWND window, UINT msg, WPARAM keys, LPARAM position)
         if (window != s_run.window || View_WindowOfSlot(0) != window) return true;
         // A fresh mapping for this drag: the working copy may have moved since the last one.
         if (s_run.drawing) View_EndDraw(s_run.window, &s_run.ds);
-        {
-            ViewRecord copy = s_run.view;
-            s_run.drawing = View_BeginDraw(s_run.window, &s_run.ds, &copy, false) >= 0;
-        }
+        s_run.mapping = s_run.view;
+        s_run.drawing = View_BeginDraw(s_run.window, &s_run.ds, &s_run.mapping, false) >= 0;
         if (!s_run.drawing) return true;
         s_run.press[0] = s_run.prev[0] = x;
         s_run.press[1] = s_run.prev[1] = y;

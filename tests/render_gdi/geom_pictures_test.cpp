@@ -106,7 +106,7 @@ protected:
     {
         return static_cast<int32_t>(std::count_if(px.begin(), px.end(), [](uint32_t p) { return (p & 0xFFFFFF) != 0; }));
     }
-    static void SetSection(int32_t id, int32_t code, std::initializer_list<double> dims)
+    static void SetSection(int32_t id, int32_t code, const std::vector<double>& dims)
     {
         PropertyRecord p{};
         int32_t key = id;
@@ -141,7 +141,7 @@ TEST_F(GeomPictureTest, BeamFrameShowsEveryStandardSectionWithRecoveryMarksAndOr
 {
     Open(FrameText());
     // H, Wt, Wb, Tt, Tb, T of each shape (the round and hexagonal ones take H as the radius).
-    const std::vector<std::initializer_list<double>> dims = {
+    const std::vector<std::vector<double>> dims = {
         {1.2, 0.8, 0, 0, 0, 0},      {1.2, 0.8, 0, 0, 0, 0.15},    {1.2, 0.6, 1.0, 0, 0, 0},
         {1.2, 0.6, 1.0, 0, 0, 0.15}, {0.6, 0, 0, 0, 0, 0},         {0.6, 0, 0, 0, 0, 0.15},
         {0.6, 0, 0, 0, 0, 0},        {0.6, 0, 0, 0, 0, 0.15},      {1.2, 0.8, 1.0, 0.15, 0.2, 0.1},
