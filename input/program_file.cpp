@@ -22,6 +22,12 @@
 #include "platform/win/win_menu.h"
 
 constexpr int32_t PRG_MAX_CONSTRUCTS_PER_STEP = 1000;
+static int32_t s_stepSlice = PRG_MAX_CONSTRUCTS_PER_STEP;
+
+void Prg_SetStepSlice(int32_t constructs)
+{
+    s_stepSlice = constructs > 0 ? constructs : PRG_MAX_CONSTRUCTS_PER_STEP;
+}
 
 namespace {
 
@@ -620,7 +626,7 @@ void Prg_Step(HWND owner)
     bool retry = false;
     // A stretch of language commands that types nothing (a #GOTO loop, say) is taken in slices, so
     // the program stays responsive and the user can stop playback between ticks.
-    for (int32_t constructs = 0; constructs < PRG_MAX_CONSTRUCTS_PER_STEP; constructs++) {
+    for (int32_t constructs = 0; constructs < s_stepSlice; constructs++) {
         const PrgResult r = ReadConstruct(owner);
         // A command inside the step may have stopped playback or loaded another text.
         if (s_prg.text == nullptr || s_prg.generation != generation) break;

@@ -45,6 +45,8 @@ const char* Prg_LastFile();    // the last program file started
 bool Prg_LogOpen();
 
 void Prg_Reset();
+// Test hook: the most constructs one step takes (0 restores the default of 1000).
+void Prg_SetStepSlice(int32_t constructs);
 
 // Trim blanks, then one leading and one trailing double quote.
 void Txt_StripQuotes(char* text);
