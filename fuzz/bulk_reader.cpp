@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Msg_SetConsoleEcho(false);
     Nas_ReadBulkSetRangeLimit(10000);  // ranges are legal up to the ID limit; keep each input short
+    Nas_ReadBulkSetShapeSolve(false);   // seconds per shape when instrumented
     std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_bulk_%d.mod", static_cast<int>(getpid()));
     std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_bulk_%d.bdf", static_cast<int>(getpid()));
     return 0;

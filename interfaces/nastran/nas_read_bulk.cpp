@@ -24,6 +24,11 @@
 #include "interfaces/nastran/nas_read_internal.h"
 
 namespace {
+int64_t g_rangeLimit = 0;  // test seams, kept across resets
+bool g_shapeSolve = true;
+}  // namespace
+
+namespace {
 
 constexpr int32_t BULK_SCRATCH_ORDER = 68;
 constexpr int32_t BULK_SCRATCH_MAP = 70;
@@ -437,7 +442,7 @@ void EndSteps(BulkReaderState* s)
     Db_DeleteAllSets(BULK_SCRATCH_DOUBLES);
     Db_DeleteAllSets(BULK_SCRATCH_MAP);
     Model_UpdateDatabase(false);
-    Bulk_UpdateShapeSections();
+    if (g_shapeSolve) Bulk_UpdateShapeSections();
     g_bulkRead.shapeProperties.assign(s->shapeProperties.begin(), s->shapeProperties.end());
     Db_DeleteAllSets(BULK_SCRATCH_BITS);
     if (s->correctionsFailed)
@@ -527,12 +532,9 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     g_bulkRead.state = nullptr;
 }
 
-namespace {
-int64_t g_rangeLimit = 0;
-}  // namespace
-
 void Nas_ReadBulkSetRangeLimit(int64_t maxIds) { g_rangeLimit = maxIds > 0 ? maxIds : 0; }
 int64_t Nas_ReadBulkRangeLimit() { return g_rangeLimit; }
+void Nas_ReadBulkSetShapeSolve(bool solve) { g_shapeSolve = solve; }
 
 void Nas_ReadBulkReset()
 {

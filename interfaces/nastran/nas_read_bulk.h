@@ -13,6 +13,10 @@ void Nas_ReadBulkReset();  // tests: no read in progress, scratch lists emptied
 // The fuzz target sets it so a short deck such as "SPOINT 1 THRU 99999999" ends in bounded time.
 void Nas_ReadBulkSetRangeLimit(int64_t maxIds);
 int64_t Nas_ReadBulkRangeLimit();
+// Test seam: whether shaped beam and bar properties get their section values solved at the end of
+// a read (the default). The fuzz target switches it off: the instrumented section solve takes
+// seconds per shape, and the solver has tests of its own.
+void Nas_ReadBulkSetShapeSolve(bool solve);
 // Corner thicknesses of the last read (element model ID, its property, T1 to T4), kept for the
 // variable-thickness expansion.
 int32_t Nas_ReadBulkThicknessMarkCount();
