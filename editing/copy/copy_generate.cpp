@@ -1,6 +1,8 @@
 // Copy, Rotate, Reflect, Scale and Radial Copy of points, curves, nodes and elements: selection,
 // options, the dependents that travel with the selection, the transformation and the repetitions.
 #include "editing/copy/copy_generate.h"
+#include "editing/copy/copy_solids.h"
+#include "solids/kernel_binding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,6 +136,22 @@ bool AskTransformation(int32_t operation)
     }
 }
 
+// One body worker call for the solids of the list.
+bool CopySolids(int32_t operation, int32_t list, bool useCurrent, int32_t factor)
+{
+    const Transformation& t = g_last;
+    switch (operation) {
+    case COPY_COPY: return Copy_CopyBodies(list, useCurrent, t.base, t.vector, t.length, factor);
+    case COPY_ROTATE: return Copy_RotateBodies(list, useCurrent, t.base, t.vector, t.angle, t.distance, factor);
+    case COPY_REFLECT: return Copy_ReflectBodies(list, useCurrent, t.base, t.vector);
+    case COPY_SCALE: {
+        // A body scales uniformly, by the X factor, about the centre's global position.
+        return Copy_ScaleSolids(list, true, useCurrent, t.base, t.vector[0], t.vector[1], t.vector[2]);
+    }
+    default: return false;
+    }
+}
+
 // One worker call for the points or nodes of the list, with the map when one is given.
 bool TransformPositions(int32_t operation, int32_t type, int32_t list, bool useCurrent, int32_t mapSet,
                         int32_t factor, double trapWidth)
@@ -237,10 +255,8 @@ intptr_t Copy_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titleId)
 {
-    if (kind == DBT_SOLID) {
-        Msg_PrintText(0x140, 0, "Solid copies are not available.");
-        return false;
-    }
+    // Solid bodies are copied in their engine; without one loaded there is nothing to copy with.
+    if (kind == DBT_SOLID && !Kernel_Ensure(true)) return false;
     GenerateOptions options{};
     OptionsScope scope(&options);
     options.kind = kind;
@@ -278,7 +294,7 @@ bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titl
     const int32_t arcSet = std::max<int32_t>(1, Db_NextSet(1, DBT_ARC_OFFSET, DB_SEEK_AT_OR_AFTER, 1));
     for (int32_t j = 1; ok && options.repetitions > 0; ++j, --options.repetitions) {
         const int32_t f = options.updateEvery ? 1 : j;
-        const bool asks = kind == DBT_POINT || kind == DBT_NODE || options.copyRelated;
+        const bool asks = kind == DBT_POINT || kind == DBT_NODE || kind == DBT_SOLID || options.copyRelated;
         if (asks && (j == 1 || options.updateEvery) && !AskTransformation(operation)) {
             ok = false;
             break;
@@ -290,7 +306,9 @@ bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titl
             break;
         }
         const double angle = g_last.angle * f;
-        if (kind == DBT_POINT || kind == DBT_NODE) {
+        if (kind == DBT_SOLID) {
+            ok = CopySolids(operation, LIST_SELECTION, options.useCurrent, f);
+        } else if (kind == DBT_POINT || kind == DBT_NODE) {
             ok = TransformPositions(operation, kind, LIST_SELECTION, options.useCurrent, 0, f, options.trapWidth);
         } else if (options.copyRelated) {
             const int32_t positions = kind == DBT_ELEMENT ? DBT_NODE : DBT_POINT;

@@ -1,0 +1,222 @@
+// Body copies through the first solid engine: moved, turned, mirrored and scaled copies land where
+// the closed forms put them, keep their source's mesh property, and a body's own scale factor
+// divides what the engine is given.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/record_address.h"
+#include "core/records/point_record.h"
+#include "core/records/solid_record.h"
+#include "core/records/surface_record.h"
+#include "editing/copy/copy_solids.h"
+#include "engines/common/solid_engine.h"
+#include "input/workplane.h"
+#include "solids/kernel_binding.h"
+#include "solids/solid_bodies.h"
+#include "solids/solid_cmd.h"
+#include "solids/solid_engine.h"
+#include "tests/support/scratch_model.h"
+
+namespace {
+const std::string BIN = TARKO_BINARY_DIR;
+constexpr int32_t LIST = 5;
+
+typedef bool (*MassFn)(int32_t, double*, double*, double*, double*);
+typedef bool (*BoxFn)(int32_t, double*);
+
+template <class F>
+F EngineFn(int32_t ordinal)
+{
+    return reinterpret_cast<F>(Kernel_EngineEntry(0, ordinal));
+}
+
+class CopySolids : public ScratchModelTest {
+protected:
+    void SetUp() override
+    {
+        OpenScratchModel("copysolids", 200);
+        Kernel_ResetLoad();
+        Kernel_ResetEngines();
+        Kernel_SetLibraryFolder(BIN.c_str());
+        Kernel_SetGeometrySwitch(true);
+        Kernel_Select(0);
+        ASSERT_TRUE(Kernel_Ensure(false));
+        Workplane_Reset();
+        const double quality = 1.0;
+        std::memcpy(reinterpret_cast<uint8_t*>(Db_Header()) + MODEL_HEADER_FACET_QUALITY, &quality, sizeof quality);
+        Db_DeleteSet(DBT_ID_BITS, LIST);
+    }
+    void TearDown() override
+    {
+        Kernel_UnloadAll(false, true, true);
+        Kernel_SetLibraryFolder("");
+        Kernel_ResetLoad();
+        Kernel_ResetEngines();
+        CloseScratchModel();
+    }
+    static std::vector<int32_t> SolidIds()
+    {
+        std::vector<int32_t> ids;
+        for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1))
+            ids.push_back(id);
+        return ids;
+    }
+    static SolidRecord Solid(int32_t id)
+    {
+        SolidRecord r{};
+        int32_t key = id;
+        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) << id;
+        return r;
+    }
+    static std::vector<double> Box(int32_t id)
+    {
+        std::vector<double> b(6, 0.0);
+        EXPECT_TRUE(EngineFn<BoxFn>(SOLID_ORD_BODY_BOX)(Solid(id).bodyHandle, b.data()));
+        return b;
+    }
+    static double Volume(int32_t id)
+    {
+        double amount = 0, c[3], inertia[9], periphery = 0;
+        EXPECT_TRUE(EngineFn<MassFn>(SOLID_ORD_MASS_PROP)(Solid(id).bodyHandle, &amount, c, inertia, &periphery));
+        return amount;
+    }
+    // A 2 x 4 x 1 block from the origin.
+    static int32_t Block()
+    {
+        PrimitiveOptions o;
+        Kernel_PrimitiveDefaults(&o);
+        o.kind = PRIM_BLOCK_CORNER;
+        o.operation = SOLID_OP_NEW;
+        o.size[0] = 2, o.size[1] = 4, o.size[2] = 1;
+        EXPECT_TRUE(Kernel_MakePrimitives(&o));
+        return o.activeSolid;
+    }
+    static int32_t OnlyNewSolid(const std::vector<int32_t>& before)
+    {
+        std::vector<int32_t> now = SolidIds();
+        EXPECT_EQ(now.size(), before.size() + 1);
+        for (int32_t id : now)
+            if (std::find(before.begin(), before.end(), id) == before.end()) return id;
+        return 0;
+    }
+    static void ExpectBox(int32_t id, std::vector<double> expected)
+    {
+        const std::vector<double> b = Box(id);
+        for (int k = 0; k < 6; ++k) EXPECT_NEAR(b[k], expected[k], 1e-6) << "extent " << k;
+    }
+};
+
+}  // namespace
+
+TEST_F(CopySolids, CopiesLandWhereTheTransformPutsThem)
+{
+    const int32_t source = Block();
+    ASSERT_NE(source, 0);
+    ASSERT_TRUE(IdList_Add(DBT_ID_BITS, LIST, source));
+    const double origin[3] = {0, 0, 0}, x[3] = {1, 0, 0}, z[3] = {0, 0, 2}, xNormal[3] = {3, 0, 0};
+
+    // Copy: factor 2 x length 5 along X.
+    std::vector<int32_t> before = SolidIds();
+    ASSERT_TRUE(Copy_CopyBodies(LIST, false, origin, x, 5.0, 2));
+    int32_t copy = OnlyNewSolid(before);
+    EXPECT_STREQ(Solid(copy).title, "Copied Body");
+    ExpectBox(copy, {10, 0, 0, 12, 4, 1});
+    EXPECT_NEAR(Volume(copy), 8.0, 1e-9);
+
+    // Rotate: 90 degrees about Z (an unnormalised axis) through (0, 0, 0), then -5 along the axis.
+    before = SolidIds();
+    ASSERT_TRUE(Copy_RotateBodies(LIST, false, origin, z, 90.0, -5.0, 1));
+    copy = OnlyNewSolid(before);
+    EXPECT_STREQ(Solid(copy).title, "Rotated Body");
+    ExpectBox(copy, {-4, 0, -5, 0, 2, -4});
+
+    // Reflect across the plane x = 1.
+    before = SolidIds();
+    const double plane[3] = {1, 0, 0};
+    ASSERT_TRUE(Copy_ReflectBodies(LIST, false, plane, xNormal));
+    copy = OnlyNewSolid(before);
+    EXPECT_STREQ(Solid(copy).title, "Reflected Body");
+    ExpectBox(copy, {0, 0, 0, 2, 4, 1});
+    EXPECT_NEAR(Volume(copy), 8.0, 1e-9);
+
+    // Scale as a copy by 3 about (10, 0, 0).
+    before = SolidIds();
+    const double centre[3] = {10, 0, 0};
+    ASSERT_TRUE(Copy_ScaleSolids(LIST, true, false, centre, 3.0, 7.0, 7.0));   // Y, Z factors unused
+    copy = OnlyNewSolid(before);
+    EXPECT_STREQ(Solid(copy).title, "Scaled Body");
+    ExpectBox(copy, {-20, 0, 0, -14, 12, 3});
+    EXPECT_NEAR(Volume(copy), 8.0 * 27.0, 1e-6);
+    // The source never moved.
+    ExpectBox(source, {0, 0, 0, 2, 4, 1});
+}
+
+TEST_F(CopySolids, CopiedSolidTakesTheMeshPropertyOfItsSource)
+{
+    const int32_t source = Block();
+    ASSERT_NE(source, 0);
+    SolidVolumeEntry e{};
+    int32_t key = source;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e));
+    e.meshProperty = 7;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SOLID_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e));
+    ASSERT_TRUE(IdList_Add(DBT_ID_BITS, LIST, source));
+    const std::vector<int32_t> before = SolidIds();
+    const double p[3] = {0, 0, 0}, n[3] = {0, 0, 1};
+    ASSERT_TRUE(Copy_ReflectBodies(LIST, false, p, n));
+    const int32_t copy = OnlyNewSolid(before);
+    SolidVolumeEntry c{};
+    key = copy;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SOLID_VOLUME, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c));
+    EXPECT_EQ(c.meshProperty, 7);
+    ExpectBox(copy, {0, 0, -1, 2, 4, 0});
+}
+
+TEST_F(CopySolids, InPlaceScaleMovesBodyAndVertexPoints)
+{
+    const int32_t source = Block();
+    ASSERT_NE(source, 0);
+    ASSERT_TRUE(IdList_Add(DBT_ID_BITS, LIST, source));
+    const std::vector<int32_t> before = SolidIds();
+    const double centre[3] = {0, 0, 0};
+    ASSERT_TRUE(Copy_ScaleSolids(LIST, false, false, centre, 2.0, 1.0, 1.0));
+    EXPECT_EQ(SolidIds().size(), before.size());
+    ExpectBox(source, {0, 0, 0, 4, 8, 2});
+    // Every solid vertex point now lies on a corner of the doubled block.
+    int32_t vertices = 0;
+    for (int32_t id = Db_NextId(0, DBT_POINT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_POINT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        PointRecord p{};
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p));
+        EXPECT_TRUE(p.x == 0 || p.x == 4) << p.x;
+        EXPECT_TRUE(p.y == 0 || p.y == 8) << p.y;
+        EXPECT_TRUE(p.z == 0 || p.z == 2) << p.z;
+        vertices++;
+    }
+    EXPECT_EQ(vertices, 8);
+}
+
+TEST_F(CopySolids, NothingMadeIsAFailure)
+{
+    // A list naming no solid, and a zero rotation axis.
+    ASSERT_TRUE(IdList_Add(DBT_ID_BITS, LIST, 999));
+    const double o[3] = {0, 0, 0}, zero[3] = {0, 0, 0}, x[3] = {1, 0, 0};
+    EXPECT_FALSE(Copy_CopyBodies(LIST, false, o, x, 1.0, 1));
+    const int32_t source = Block();
+    ASSERT_TRUE(IdList_Add(DBT_ID_BITS, LIST, source));
+    const std::vector<int32_t> before = SolidIds();
+    EXPECT_FALSE(Copy_RotateBodies(LIST, false, o, zero, 90.0, 0.0, 1));
+    EXPECT_FALSE(Copy_ReflectBodies(LIST, false, o, zero));
+    EXPECT_EQ(SolidIds().size(), before.size());
+}
