@@ -1,0 +1,465 @@
+// The program-side engine table bound to both real engine libraries: every entry whose export the
+// engine builds is bound and no stand-in is; on a box and a cylinder made through the Solid menu,
+// face parameters round trip, normals and closed directions match the shapes, ordered loops, curve
+// evaluation and lengths, mass properties; and the surface mesh command meshes a real box, its
+// mesh read back by gmsh and meshio.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/record_address.h"
+#include "core/records/curve_record.h"
+#include "core/records/solid_record.h"
+#include "core/records/surface_record.h"
+#include "engines/common/solid_engine.h"
+#include "geometry/curve_eval.h"
+#include "input/workplane.h"
+#include "mesh/mesh_curve_sizes.h"
+#include "mesh/mesh_surface_cmd.h"
+#include "platform/kernel/frustrum.h"
+#include "platform/kernel/kernel.h"
+#include "solids/kernel_bind_thunks.h"
+#include "solids/kernel_binding.h"
+#include "solids/solid_bodies.h"
+#include "solids/solid_cmd.h"
+#include "solids/solid_engine.h"
+#include "tests/mesh/mesh_readback.h"
+#include "tests/support/scratch_model.h"
+
+namespace {
+const std::string BIN = TARKO_BINARY_DIR;
+const double PI = std::acos(-1.0);
+const char* const LIBRARIES[2] = {"libparaengine.so", "libacisengine.so"};
+
+double Dist(const double a[3], const double b[3]) {
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+struct Face {
+    int32_t id, handle;
+};
+struct Edge {
+    int32_t id, handle;
+};
+
+class KernelBind : public ScratchModelTest, public ::testing::WithParamInterface<int32_t> {
+protected:
+    const SolidEngine* e = nullptr;
+
+    void SetUp() override {
+        OpenScratchModel("kernelbind", 200);
+        Kernel_ResetLoad();
+        Kernel_ResetEngines();
+        Kernel_SetLibraryFolder(BIN.c_str());
+        Kernel_SetGeometrySwitch(true);
+        Kernel_Select(GetParam());
+        ASSERT_TRUE(Kernel_Ensure(false));
+        Workplane_Reset();
+        const double quality = 1.0;
+        std::memcpy(reinterpret_cast<uint8_t*>(Db_Header()) + MODEL_HEADER_FACET_QUALITY, &quality, sizeof quality);
+        e = Kernel_Current();
+        ASSERT_NE(e, nullptr);
+    }
+    void TearDown() override {
+        Kernel_UnloadAll(false, true, true);
+        Kernel_SetLibraryFolder("");
+        Kernel_ResetLoad();
+        Kernel_ResetEngines();
+        CloseScratchModel();
+    }
+    static int32_t Make(int32_t kind, double a, double b, double c) {
+        PrimitiveOptions o;
+        Kernel_PrimitiveDefaults(&o);
+        o.kind = kind;
+        o.operation = SOLID_OP_NEW;
+        o.size[0] = a, o.size[1] = b, o.size[2] = c;
+        EXPECT_TRUE(Kernel_MakePrimitives(&o));
+        return o.activeSolid;
+    }
+    static int32_t BodyHandle(int32_t solid) {
+        SolidRecord r;
+        int32_t key = solid;
+        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r));
+        return r.bodyHandle;
+    }
+    static std::vector<Face> Faces() {
+        std::vector<Face> out;
+        for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+            SurfaceRecord s;
+            int32_t key = id;
+            if (Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD) &&
+                s.kind == SURF_SOLID_FACE)
+                out.push_back({id, s.faceHandle});
+        }
+        return out;
+    }
+    static std::vector<Edge> Edges() {
+        std::vector<Edge> out;
+        for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+            CurveRecord c;
+            BsplineRecord b;
+            if (Curve_ReadById(id, &c, &b) && c.kind == CURVE_SOLID_EDGE) out.push_back({id, c.edgeHandle});
+        }
+        return out;
+    }
+    // A list the engine made, copied and handed back through its free entry.
+    std::vector<int32_t> Take(int32_t count, int32_t* list) const {
+        std::vector<int32_t> v(list, list + count);
+        e->free(list);
+        return v;
+    }
+    std::vector<int32_t> FacePoints(int32_t face) const {
+        int32_t count = 0, *list = nullptr;
+        EXPECT_TRUE(e->getPointList(face, &count, &list));
+        return Take(count, list);
+    }
+};
+
+// Each entry is bound exactly when the engine's export is its own (a strong symbol), never when
+// it is the parameterless stand-in: calling that through the entry's type is undefined.
+TEST_P(KernelBind, EveryBuiltExportIsBoundAndNoStandIn) {
+    const std::string nm = "nm -D --defined-only " + BIN + "/" + LIBRARIES[GetParam()];
+    std::map<std::string, char> kind;
+    FILE* p = popen(nm.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char line[512];
+    while (std::fgets(line, sizeof line, p) != nullptr) {
+        char addr[64], type[4], name[400];
+        if (std::sscanf(line, "%63s %3s %399s", addr, type, name) == 3) kind[name] = type[0];
+    }
+    pclose(p);
+    // An engine's own do-nothing entries (declared without parameters) count as stand-ins too.
+    const std::string folder = std::string(TARKO_SOURCE_DIR) + (GetParam() == 0 ? "/engines/paraengine" : "/engines/acisengine");
+    std::set<std::string> notBuilt;
+    FILE* g = popen(("grep -ho 'NOT_IMPLEMENTED(Solid_[A-Za-z0-9]*)' " + folder + "/*.cpp").c_str(), "r");
+    ASSERT_NE(g, nullptr);
+    while (std::fgets(line, sizeof line, g) != nullptr) {
+        std::string s = line;
+        const size_t open = s.find('('), close = s.find(')');
+        if (open != std::string::npos && close != std::string::npos) notBuilt.insert(s.substr(open + 1, close - open - 1));
+    }
+    pclose(g);
+    if (GetParam() == 1) {
+        EXPECT_TRUE(notBuilt.count("Solid_MakeLine")) << "the scan finds the engine's own stand-ins";
+    }
+#define ROW(field, ordinal) {#field, ordinal, e->field != nullptr}
+    const struct {
+        const char* field;
+        int32_t ordinal;
+        bool bound;
+    } rows[] = {
+        ROW(free, SOLID_ORD_FREE), ROW(getBodyUsing, SOLID_ORD_GET_BODY_USING), ROW(isBodyWire, SOLID_ORD_IS_BODY_WIRE),
+        ROW(findScale, SOLID_ORD_FIND_SCALE), ROW(getCurveEndpoints, SOLID_ORD_GET_CURVE_ENDPOINTS),
+        ROW(evalCurve, SOLID_ORD_EVAL_CURVE), ROW(evalCurveTangent, SOLID_ORD_EVAL_CURVE_TANGENT),
+        ROW(xyzToS, SOLID_ORD_XYZ_TO_S), ROW(projectOntoCurve, SOLID_ORD_PROJECT_ONTO_CURVE),
+        ROW(lengthCurve, SOLID_ORD_LENGTH_CURVE), ROW(partialLengthCurve, SOLID_ORD_PARTIAL_LENGTH_CURVE),
+        ROW(findFaceCurveIntersect, SOLID_ORD_FIND_FACE_CURVE_INTERSECT), ROW(copyBCurve, SOLID_ORD_COPY_B_CURVE),
+        ROW(bCurveGetInterval, SOLID_ORD_B_CURVE_GET_INTERVAL), ROW(makeLine, SOLID_ORD_MAKE_LINE),
+        ROW(makeArc, SOLID_ORD_MAKE_ARC), ROW(makeBCurveFromCircle, SOLID_ORD_MAKE_B_CURVE_FROM_CIRCLE),
+        ROW(getCurveList, SOLID_ORD_GET_CURVE_LIST), ROW(getFaceList, SOLID_ORD_GET_FACE_LIST),
+        ROW(getPointList, SOLID_ORD_GET_POINT_LIST), ROW(getOrderedFaceCurveList, SOLID_ORD_GET_ORDERED_FACE_CURVE_LIST),
+        ROW(uvToXYZ, SOLID_ORD_UV_TO_XYZ), ROW(rationalUVtoXYZ, SOLID_ORD_RATIONAL_UV_TO_XYZ),
+        ROW(xyzToUV, SOLID_ORD_XYZ_TO_UV), ROW(evalFaceNormal, SOLID_ORD_EVAL_FACE_NORMAL),
+        ROW(evalFaceTangents, SOLID_ORD_EVAL_FACE_TANGENTS), ROW(faceIsPlanar, SOLID_ORD_FACE_IS_PLANAR),
+        ROW(projectOntoSurfaces, SOLID_ORD_PROJECT_ONTO_SURFACES), ROW(massProp, SOLID_ORD_MASS_PROP),
+        ROW(isBodySheet, SOLID_ORD_IS_BODY_SHEET), ROW(deleteFaceFromSheetBody, SOLID_ORD_DELETE_FACE_FROM_SHEET_BODY),
+        ROW(deleteEntity, SOLID_ORD_DELETE_ENTITY), ROW(getSmallLoopList, SOLID_ORD_GET_SMALL_LOOP_LIST),
+        ROW(loopFindFeature, SOLID_ORD_LOOP_FIND_FEATURE), ROW(edgeFindInternalLoop, SOLID_ORD_EDGE_FIND_INTERNAL_LOOP),
+        ROW(areaFace, SOLID_ORD_AREA_FACE), ROW(splitEdge, SOLID_ORD_SPLIT_EDGE),
+        ROW(projectOntoSolid, SOLID_ORD_PROJECT_ONTO_SOLID), ROW(faceIsClosed, SOLID_ORD_FACE_IS_CLOSED),
+        ROW(faceHasPole, SOLID_ORD_FACE_HAS_POLE), ROW(adjustClosedParam, SOLID_ORD_ADJUST_CLOSED_PARAM),
+        ROW(evalCurveEndTangent, SOLID_ORD_EVAL_CURVE_END_TANGENT), ROW(faceSetReparam, SOLID_ORD_FACE_SET_REPARAM),
+        ROW(faceDeleteReparam, SOLID_ORD_FACE_DELETE_REPARAM),
+    };
+#undef ROW
+    for (const auto& r : rows) {
+        const std::string name = Solid_EntryName(r.ordinal);
+        ASSERT_TRUE(kind.count(name)) << name;
+        const bool strong = kind[name] == 'T' && !notBuilt.count(name);
+        EXPECT_EQ(r.bound, strong) << r.field << " (" << name << " is " << kind[name] << ")";
+        EXPECT_EQ(KernelBind_EngineBuilds(GetParam(), r.ordinal), strong) << name;
+    }
+    EXPECT_EQ(e->curveToBSpline, nullptr);   // no engine export takes a program curve record
+}
+
+// A 2 x 4 x 1 block at the origin: every face planar with an axis normal pointing out of the
+// block, its corners round tripping through their parameters, one loop of four edges in order,
+// edges of lengths 1, 2 and 4 evaluated along their lines, the block's mass properties.
+TEST_P(KernelBind, BoxFacesEdgesAndMass) {
+    const int32_t solid = Make(PRIM_BLOCK_CORNER, 2, 4, 1);
+    ASSERT_NE(solid, 0);
+    const double centre[3] = {1, 2, 0.5};
+    const std::vector<Face> faces = Faces();
+    ASSERT_EQ(faces.size(), 6u);
+    for (const Face& f : faces) {
+        SCOPED_TRACE(testing::Message() << "face " << f.id);
+        double planeNormal[3];
+        ASSERT_TRUE(e->faceIsPlanar(f.handle, planeNormal));
+        const std::vector<int32_t> corners = FacePoints(f.handle);
+        ASSERT_EQ(corners.size(), 4u);
+        double uvSum[2] = {0, 0}, faceCentre[3] = {0, 0, 0};
+        for (int32_t pid : corners) {
+            double p[3], back[3], u = 0, v = 0;
+            ASSERT_TRUE(Curve_ReadPoint(pid, p));
+            ASSERT_TRUE(e->xyzToUV(f.handle, p, &u, &v));
+            ASSERT_TRUE(e->uvToXYZ(f.handle, u, v, back));
+            EXPECT_LT(Dist(p, back), 1e-9);
+            uvSum[0] += u / 4, uvSum[1] += v / 4;
+            for (int k = 0; k < 3; k++) faceCentre[k] += p[k] / 4;
+        }
+        // The mid parameters of a plane's corners are its centre; the normal there points out.
+        double mid[3], n[3], du[3], dv[3];
+        ASSERT_TRUE(e->uvToXYZ(f.handle, uvSum[0], uvSum[1], mid));
+        EXPECT_LT(Dist(mid, faceCentre), 1e-9);
+        ASSERT_TRUE(e->evalFaceNormal(f.handle, uvSum[0], uvSum[1], n));
+        const double out[3] = {faceCentre[0] - centre[0], faceCentre[1] - centre[1], faceCentre[2] - centre[2]};
+        EXPECT_NEAR(Dot(n, out), std::sqrt(Dot(out, out)), 1e-9) << "unit outward axis normal";
+        EXPECT_NEAR(std::fabs(Dot(n, planeNormal)), 1.0, 1e-9);
+        ASSERT_TRUE(e->evalFaceTangents(f.handle, uvSum[0], uvSum[1], du, dv));
+        EXPECT_NEAR(Dot(du, n), 0.0, 1e-9);
+        EXPECT_NEAR(Dot(dv, n), 0.0, 1e-9);
+        uint8_t uClosed = 1, vClosed = 1;
+        double uPeriod = 0, vPeriod = 0;
+        EXPECT_FALSE(e->faceIsClosed(f.handle, &uClosed, &vClosed, &uPeriod, &vPeriod));
+        EXPECT_EQ(uClosed, 0);
+        EXPECT_EQ(vClosed, 0);
+        // One loop of four edges, each starting where the one before it ends.
+        int32_t loops = 0, count = 0, *list = nullptr;
+        ASSERT_TRUE(e->getOrderedFaceCurveList(f.handle, &loops, &count, &list));
+        std::vector<int32_t> ordered = Take(count, list);
+        std::erase(ordered, 0);
+        EXPECT_EQ(loops, 1);
+        ASSERT_EQ(ordered.size(), 4u);
+        std::set<int32_t> shared;
+        for (size_t k = 0; k < 4; k++) {
+            CurveRecord a, b;
+            BsplineRecord ba, bb;
+            ASSERT_TRUE(Curve_ReadById(std::abs(ordered[k]), &a, &ba));
+            ASSERT_TRUE(Curve_ReadById(std::abs(ordered[(k + 1) % 4]), &b, &bb));
+            int32_t pa[2], pb[2];
+            ASSERT_TRUE(e->getCurveEndpoints(a.edgeHandle, pa));
+            ASSERT_TRUE(e->getCurveEndpoints(b.edgeHandle, pb));
+            const bool touch = pa[0] == pb[0] || pa[0] == pb[1] || pa[1] == pb[0] || pa[1] == pb[1];
+            EXPECT_TRUE(touch) << ordered[k] << " then " << ordered[(k + 1) % 4];
+        }
+        double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
+        for (int32_t pid : corners) {
+            double p[3];
+            ASSERT_TRUE(Curve_ReadPoint(pid, p));
+            for (int k = 0; k < 3; k++) lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
+        }
+        double area = 1;
+        for (int k = 0; k < 3; k++)
+            if (hi[k] - lo[k] > 1e-9) area *= hi[k] - lo[k];
+        EXPECT_NEAR(e->areaFace(f.handle, 1), area, 1e-9);
+    }
+    // Edges: four each of lengths 1, 2 and 4, points along the straight segment between the ends.
+    std::map<long, int> lengths;
+    for (const Edge& c : Edges()) {
+        SCOPED_TRACE(testing::Message() << "edge " << c.id);
+        const double length = e->lengthCurve(c.handle);
+        lengths[std::lround(length)]++;
+        int32_t ends[2];
+        ASSERT_TRUE(e->getCurveEndpoints(c.handle, ends));
+        double a[3], b[3], p0[3], p1[3], half[3], t = -1;
+        ASSERT_TRUE(Curve_ReadPoint(ends[0], a));
+        ASSERT_TRUE(Curve_ReadPoint(ends[1], b));
+        ASSERT_TRUE(e->evalCurve(c.handle, 0.0, p0));
+        ASSERT_TRUE(e->evalCurve(c.handle, 1.0, p1));
+        ASSERT_TRUE(e->evalCurve(c.handle, 0.25, half));
+        EXPECT_LT(Dist(p0, a), 1e-9);
+        EXPECT_LT(Dist(p1, b), 1e-9);
+        EXPECT_NEAR(Dist(half, a), 0.25 * length, 1e-9);
+        EXPECT_NEAR(e->partialLengthCurve(c.handle, 0.0, 0.25), 0.25 * length, 1e-9);
+        ASSERT_TRUE(e->xyzToS(c.handle, half, &t));
+        EXPECT_NEAR(t, 0.25, 1e-9);
+        double tangent[3], off[3] = {half[0] + 3, half[1] + 3, half[2] + 3}, onto[3];
+        ASSERT_TRUE(e->evalCurveTangent(c.handle, 0.25, tangent));
+        EXPECT_NEAR(Dot(tangent, tangent), 1.0, 1e-9);
+        ASSERT_TRUE(e->projectOntoCurve(c.handle, off, true, onto));
+        // The foot is on the edge's line; the second engine does not clip it to the edge's ends.
+        const double along[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, rel[3] = {onto[0] - a[0], onto[1] - a[1], onto[2] - a[2]},
+                     toOff[3] = {off[0] - onto[0], off[1] - onto[1], off[2] - onto[2]};
+        const double s = Dot(rel, along) / (length * length);
+        const double foot[3] = {a[0] + s * along[0], a[1] + s * along[1], a[2] + s * along[2]};
+        EXPECT_LT(Dist(foot, onto), 1e-9) << "on the line";
+        if (GetParam() == 0) {
+            EXPECT_LT(Dist(onto, a) + Dist(onto, b), length + 1e-9) << "on the bounded segment";
+        } else {
+            EXPECT_NEAR(Dot(toOff, along), 0.0, 1e-9) << "the perpendicular foot";
+        }
+    }
+    EXPECT_EQ(lengths, (std::map<long, int>{{1, 4}, {2, 4}, {4, 4}}));
+    double volume = 0, cog[3], inertia[9], area = 0;
+    ASSERT_TRUE(e->massProp(BodyHandle(solid), &volume, cog, inertia, &area));
+    EXPECT_NEAR(volume, 8.0, 1e-9);
+    EXPECT_LT(Dist(cog, centre), 1e-9);
+    EXPECT_NEAR(area, 28.0, 1e-9);
+    EXPECT_EQ(e->getBodyUsing(faces[0].handle), solid);
+    EXPECT_FALSE(e->isBodySheet(BodyHandle(solid)));
+    EXPECT_FALSE(e->isBodyWire(BodyHandle(solid)));
+}
+
+// A cylinder of radius 1 and height 2 on the z axis made by the Solid menu: its side comes in two
+// halves (the engines split closed faces of what they make), each with radial outward normals and
+// points round tripping through its parameters; its circles of length 2 pi; its mass properties.
+TEST_P(KernelBind, CylinderSidesCirclesAndMass) {
+    const int32_t solid = Make(PRIM_CYLINDER, 1, 0, 2);
+    ASSERT_NE(solid, 0);
+    int32_t sides = 0;
+    double sideArea = 0;
+    for (const Face& f : Faces()) {
+        double planeNormal[3];
+        if (e->faceIsPlanar(f.handle, planeNormal)) continue;
+        SCOPED_TRACE(testing::Message() << "face " << f.id);
+        sides++;
+        sideArea += e->areaFace(f.handle, 1);
+        for (double a : {0.3, 1.7, 3.1, 4.4, 6.0}) {
+            const double p[3] = {std::cos(a), std::sin(a), 0.7}, radial[3] = {std::cos(a), std::sin(a), 0};
+            double onFace[3];
+            const int32_t mine = f.handle;
+            if (!e->projectOntoSurfaces(1, &mine, p, onFace) || Dist(onFace, p) > 1e-9) continue;   // the other half
+            double u = 0, v = 0, back[3], n[3];
+            ASSERT_TRUE(e->xyzToUV(f.handle, p, &u, &v));
+            ASSERT_TRUE(e->uvToXYZ(f.handle, u, v, back));
+            EXPECT_LT(Dist(p, back), 1e-9) << a;
+            ASSERT_TRUE(e->evalFaceNormal(f.handle, u, v, n));
+            EXPECT_NEAR(Dot(n, radial), 1.0, 1e-9) << a;
+        }
+    }
+    EXPECT_EQ(sides, 2);
+    EXPECT_NEAR(sideArea, 4 * PI, 1e-6);
+    int32_t circles = 0;
+    double circleLength = 0;
+    for (const Edge& c : Edges()) {
+        double a[3], b[3];
+        ASSERT_TRUE(e->evalCurve(c.handle, 0.0, a));
+        ASSERT_TRUE(e->evalCurve(c.handle, 1.0, b));
+        if (std::fabs(a[2] - b[2]) > 1e-9) continue;   // a line along the side
+        circles++;
+        const double length = e->lengthCurve(c.handle);
+        circleLength += length;
+        for (double t : {0.0, 0.2, 0.5, 0.9}) {
+            double p[3];
+            ASSERT_TRUE(e->evalCurve(c.handle, t, p));
+            EXPECT_NEAR(std::hypot(p[0], p[1]), 1.0, 1e-9);
+            EXPECT_NEAR(p[2], a[2], 1e-9);
+        }
+        EXPECT_NEAR(e->partialLengthCurve(c.handle, 0.0, 0.5), length / 2, 1e-6);
+    }
+    EXPECT_GE(circles, 2);
+    EXPECT_NEAR(circleLength, 4 * PI, 1e-6) << "the two circles whole";
+    double volume = 0, cog[3], inertia[9], area = 0;
+    ASSERT_TRUE(e->massProp(BodyHandle(solid), &volume, cog, inertia, &area));
+    EXPECT_NEAR(volume, 2 * PI, 1e-6);
+    EXPECT_NEAR(area, 6 * PI, 1e-6);
+}
+
+// A whole cylinder side as a body brought in from a part file keeps its seam: the face is closed
+// in u with period 2 pi, a period on is the same point, and a parameter next to the seam moves
+// across it to the side of a previous point.
+TEST_P(KernelBind, ClosedCylinderSideFromAPartFile) {
+    ASSERT_EQ(Kn_Start(), KN_OK);
+    ASSERT_EQ(Fru_Start(), FRU_OK);
+    const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
+    int32_t body = 0;
+    ASSERT_EQ(Kn_MakeCylinder(o, z, 1, 2, &body), KN_OK);
+    std::string data;
+    ASSERT_EQ(Kn_WriteContainer(&body, 1, false, false, &data), KN_OK);
+    const std::string path = dir + "/cylinder.part";
+    ASSERT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
+    int32_t handle = 0;
+    auto open = reinterpret_cast<SolidOpenBodyFn>(Kernel_EngineEntry(GetParam(), SOLID_ORD_OPEN_BODY));
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open(path.c_str(), &handle, 0, nullptr));
+    int32_t closedFaces = 0;
+    for (const Face& f : Faces()) {
+        uint8_t uClosed = 0, vClosed = 0;
+        double uPeriod = 0, vPeriod = 0;
+        if (!e->faceIsClosed(f.handle, &uClosed, &vClosed, &uPeriod, &vPeriod)) continue;
+        closedFaces++;
+        EXPECT_EQ(uClosed, 1);
+        EXPECT_EQ(vClosed, 0);
+        EXPECT_NEAR(uPeriod, 2 * PI, 1e-9);
+        for (double a : {0.3, 3.1, 6.0}) {
+            const double p[3] = {std::cos(a), std::sin(a), 0.7}, radial[3] = {std::cos(a), std::sin(a), 0};
+            double u = 0, v = 0, back[3], n[3];
+            ASSERT_TRUE(e->xyzToUV(f.handle, p, &u, &v));
+            ASSERT_TRUE(e->uvToXYZ(f.handle, u, v, back));
+            EXPECT_LT(Dist(p, back), 1e-9) << a;
+            ASSERT_TRUE(e->uvToXYZ(f.handle, u + uPeriod, v, back));
+            EXPECT_LT(Dist(p, back), 1e-9) << a;
+            ASSERT_TRUE(e->evalFaceNormal(f.handle, u, v, n));
+            EXPECT_NEAR(Dot(n, radial), 1.0, 1e-9) << a;
+        }
+        // The seam's start next to a previous point just below the period goes to the period.
+        double u = 0, v = 0.5;
+        int32_t changed = 0;
+        e->adjustClosedParam(f.handle, uPeriod - 0.1, 0.5, &u, &v, &changed);
+        EXPECT_EQ(changed, 1);
+        EXPECT_NEAR(u, uPeriod, 1e-9);
+        EXPECT_NEAR(v, 0.5, 1e-12);
+    }
+    EXPECT_EQ(closedFaces, 1);
+    Kn_End();
+    Fru_Reset();
+}
+
+// The surface mesh command on the six faces of a real engine's 2 x 4 x 1 block with one element
+// per unit length: 28 quadrilaterals over the 30 nodes of the block's surface grid once merged,
+// every node on the block's surface; gmsh reads the mesh and meshio its copy.
+TEST_P(KernelBind, SurfaceMeshOfARealBox) {
+    ASSERT_NE(Make(PRIM_BLOCK_CORNER, 2, 4, 1), 0);
+    for (const Edge& c : Edges()) {
+        const int32_t n = static_cast<int32_t>(std::lround(e->lengthCurve(c.handle)));
+        ASSERT_TRUE(Mesh_SetCurveSize(c.id, n, 1.0));
+    }
+    Db_DeleteSet(DBT_ID_BITS, 1);
+    for (const Face& f : Faces()) IdList_Add(DBT_ID_BITS, 1, f.id);
+    uint8_t failed = 0;
+    ASSERT_TRUE(Mesh_SurfacesCmd(0, DBT_ID_RANGES, 1, 0, 1, 0, 4, &failed, 0, 0));
+    EXPECT_EQ(failed, 0);
+    const MeshSnapshot m = MeshTest_Read();
+    EXPECT_EQ(m.elements.size(), 28u);
+    EXPECT_EQ(m.nodes.size(), 30u);
+    for (const auto& [id, el] : m.elements) EXPECT_EQ(el.topology, TOPO_QUAD4) << id;
+    for (const auto& [id, n] : m.nodes) {
+        const double p[3] = {n.x, n.y, n.z};
+        bool onSurface = false;
+        const double hi[3] = {2, 4, 1};
+        for (int k = 0; k < 3; k++) {
+            EXPECT_GT(p[k], -1e-9);
+            EXPECT_LT(p[k], hi[k] + 1e-9);
+            onSurface = onSurface || std::fabs(p[k]) < 1e-9 || std::fabs(p[k] - hi[k]) < 1e-9;
+        }
+        EXPECT_TRUE(onSurface) << id;
+        EXPECT_LT(std::fabs(p[0] - std::round(p[0])) + std::fabs(p[1] - std::round(p[1])) + std::fabs(p[2] - std::round(p[2])),
+                  1e-9)
+            << "a node of the unit grid";
+    }
+    const std::string ours = dir + "/ours.msh", back = dir + "/back.msh";
+    ASSERT_TRUE(MeshTest_WriteMsh2(m, ours));
+    MeshTest_Shell("gmsh " + ours + " -0 -format msh2 -o " + back + " >/dev/null 2>&1");
+    const std::string counts = MeshTest_Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + back +
+                                              "'); print(len(m.points), sum(len(b.data) for b in m.cells if b.type == 'quad'))\"");
+    EXPECT_EQ(counts.substr(counts.find_first_not_of('\n')), "30 28\n") << "gmsh's copy read by meshio";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, KernelBind, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int32_t>& i) { return std::string(i.param == 0 ? "First" : "Second"); });
+
+}  // namespace
