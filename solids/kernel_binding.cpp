@@ -124,6 +124,7 @@ void BindTable(int32_t engine) {
     Direct(engine, &t.adjustClosedParam, SOLID_ORD_ADJUST_CLOSED_PARAM);
     Direct(engine, &t.evalCurveEndTangent, SOLID_ORD_EVAL_CURVE_END_TANGENT);
     KernelBind_Thunks(engine, &t);
+    KernelBind_Curves(engine, &t);
     Kernel_RegisterEngine(engine, &t);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,10 +21,14 @@
 #include "core/model_header.h"
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
+#include "core/records/point_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "engines/common/solid_engine.h"
+#include "core/lists/entity_store.h"
+#include "engines/common/solid_curves.h"
 #include "geometry/curve_eval.h"
+#include "geometry/curve_offset.h"
 #include "input/workplane.h"
 #include "mesh/mesh_curve_sizes.h"
 #include "mesh/mesh_surface_cmd.h"
@@ -193,7 +198,7 @@ TEST_P(KernelBind, EveryBuiltExportIsBoundAndNoStandIn) {
         EXPECT_EQ(r.bound, strong) << r.field << " (" << name << " is " << kind[name] << ")";
         EXPECT_EQ(KernelBind_EngineBuilds(GetParam(), r.ordinal), strong) << name;
     }
-    EXPECT_EQ(e->curveToBSpline, nullptr);   // no engine export takes a program curve record
+    EXPECT_NE(e->curveToBSpline, nullptr);   // made over the engine's curve makers
 }
 
 // A 2 x 4 x 1 block at the origin: every face planar with an axis normal pointing out of the
@@ -457,6 +462,152 @@ TEST_P(KernelBind, SurfaceMeshOfARealBox) {
     const std::string counts = MeshTest_Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + back +
                                               "'); print(len(m.points), sum(len(b.data) for b in m.cells if b.type == 'quad'))\"");
     EXPECT_EQ(counts.substr(counts.find_first_not_of('\n')), "30 28\n") << "gmsh's copy read by meshio";
+}
+
+int32_t StorePoint(double x, double y, double z) {
+    PointRecord p;
+    Ent_InitPoint(&p, x, y, z);
+    const int32_t id = Db_Header()->nextFreeId[DBT_POINT];
+    EXPECT_TRUE(Ent_StorePoint(id, &p, false, false));
+    return id;
+}
+int32_t StoreCurve(int32_t kind, std::vector<std::array<double, 3>> points, const BsplineRecord* b = nullptr) {
+    int32_t ids[5] = {0, 0, 0, 0, 0};
+    for (size_t k = 0; k < points.size() && k < 5; k++) ids[k] = StorePoint(points[k][0], points[k][1], points[k][2]);
+    CurveRecord c;
+    Ent_InitCurve(&c, kind == CURVE_BSPLINE ? CURVE_LINE : kind, ids[0], ids[1], ids[2], ids[3], ids[4]);
+    c.kind = kind;
+    const int32_t id = Db_Header()->nextFreeId[DBT_CURVE];
+    EXPECT_TRUE(Ent_StoreCurve(id, &c, b, false));
+    return id;
+}
+// The cubic segment P0..P3 (x, z in the plane y = 2) with weights where it crosses z = 1 on its
+// second half.
+std::array<double, 3> CubicCrossing(const double x[4], const double z[4], const double w[4]) {
+    auto at = [&](double t, const double* c) {
+        const double b[4] = {(1 - t) * (1 - t) * (1 - t), 3 * t * (1 - t) * (1 - t), 3 * t * t * (1 - t), t * t * t};
+        double num = 0, den = 0;
+        for (int i = 0; i < 4; i++) num += b[i] * w[i] * c[i], den += b[i] * w[i];
+        return num / den;
+    };
+    double lo = 0.5, hi = 1.0;   // z falls through 1 here
+    for (int k = 0; k < 200; k++) {
+        const double mid = (lo + hi) / 2;
+        (at(mid, z) > 1 ? lo : hi) = mid;
+    }
+    return {at(lo, x), 2.0, 1.0};
+}
+
+// Program curves made into engine curves and cut with the top face (z = 1) of a real block: a
+// line, an arc of 270 degrees that reaches the face only the long way round, a circle, a cubic
+// segment and the same segment as a plain and a rational B-spline.
+TEST_P(KernelBind, ProgramCurvesCutARealFace) {
+    ASSERT_NE(Make(PRIM_BLOCK_CORNER, 2, 4, 1), 0);
+    int32_t top = 0;
+    for (const Face& f : Faces()) {
+        double n[3];
+        if (e->faceIsPlanar(f.handle, n) && std::fabs(n[2]) > 0.5) {
+            double p[3];
+            const int32_t first = FacePoints(f.handle)[0];
+            ASSERT_TRUE(Curve_ReadPoint(first, p));
+            if (p[2] > 0.5) top = f.id;
+        }
+    }
+    ASSERT_NE(top, 0);
+    const double s = std::sqrt(0.5) * 0.5;
+    const double bx[4] = {0.5, 0.5, 1.5, 1.5}, bz[4] = {0.5, 1.5, 1.5, 0.5}, ones[4] = {1, 1, 1, 1}, w[4] = {1, 2, 2, 1};
+    auto bspline = [&](const double* weights) {
+        static BsplineRecord b;
+        std::memset(&b, 0, sizeof b);
+        b.order = 4;
+        b.count = 4;
+        for (int i = 0; i < 4; i++) {
+            b.point[i] = StorePoint(bx[i], 2, bz[i]);
+            b.weight[i] = static_cast<float>(weights[i]);
+        }
+        b.rational = weights == w ? 1 : 0;
+        const double knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+        std::memcpy(b.knot, knots, sizeof knots);
+        b.domainStart = 0;
+        b.domainEnd = 1;
+        return &b;
+    };
+    const struct Case {
+        const char* name;
+        int32_t curve;
+        std::array<double, 3> reference, expected;
+    } cases[] = {
+        {"line", StoreCurve(CURVE_LINE, {{1, 2, -1}, {1, 2, 3}}), {1, 2, 1.2}, {1, 2, 1}},
+        {"arc the long way", StoreCurve(CURVE_ARC, {{1, 2, 1}, {1 + s, 2, 1 + s}, {1, 2, 0.5}, {1 - s, 2, 1 + s}}),
+         {1.6, 2, 1}, {1.5, 2, 1}},
+        {"circle", StoreCurve(CURVE_CIRCLE, {{1, 2, 1}, {1.5, 2, 1}, {1, 2, 1.5}, {0.5, 2, 1}, {1, 2, 0.5}}),
+         {0.4, 2, 1}, {0.5, 2, 1}},
+        {"cubic segment", StoreCurve(CURVE_SPLINE, {{bx[0], 2, bz[0]}, {bx[1], 2, bz[1]}, {bx[2], 2, bz[2]}, {bx[3], 2, bz[3]}}),
+         {1.5, 2, 1}, CubicCrossing(bx, bz, ones)},
+        {"B-spline", StoreCurve(CURVE_BSPLINE, {}, bspline(ones)), {1.5, 2, 1}, CubicCrossing(bx, bz, ones)},
+        {"rational B-spline", StoreCurve(CURVE_BSPLINE, {}, bspline(w)), {1.5, 2, 1}, CubicCrossing(bx, bz, w)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double out[3];
+        ASSERT_TRUE(Surf_IntersectCurve(top, c.curve, c.reference.data(), out));
+        EXPECT_LT(Dist(out, c.expected.data()), 1e-6) << out[0] << " " << out[1] << " " << out[2];
+    }
+}
+
+// The conversion itself: a line at scale 10 is the engine line of a tenth of its length over 0 to
+// 1, a B-spline keeps its record's range, a solid edge and a curve with a missing point fail with
+// the outputs unchanged.
+TEST_P(KernelBind, CurveToBSplineScalesAndRefuses) {
+    auto nurbs = reinterpret_cast<bool (*)(int32_t, BCurveData*)>(Kernel_EngineEntry(GetParam(), SOLID_ORD_CONVERT_EDGE_TO_TARKO_CURVE));
+    ASSERT_NE(nurbs, nullptr);
+    CurveRecord c;
+    BsplineRecord b;
+    ASSERT_TRUE(Curve_ReadById(StoreCurve(CURVE_LINE, {{0, 0, 0}, {10, 0, 0}}), &c, &b));
+    double t0 = 5, t1 = 7;
+    int32_t handle = 0;
+    ASSERT_TRUE(Kernel_CurveToBSpline(&c, &b, &t0, &t1, 10.0, &handle));
+    EXPECT_EQ(t0, 0.0);
+    EXPECT_EQ(t1, 1.0);
+    BCurveData d{};
+    ASSERT_TRUE(nurbs(handle, &d));
+    ASSERT_NE(d.vertices, nullptr);
+    const double start[3] = {0, 0, 0}, end[3] = {1, 0, 0};
+    const int32_t last = d.kind == SOLID_CURVE_KIND_LINE ? 1 : d.vertexCount - 1;
+    const int32_t dim = d.kind == SOLID_CURVE_KIND_LINE ? 3 : d.vertexDim;
+    EXPECT_LT(Dist(d.vertices, start), 1e-12);
+    EXPECT_LT(Dist(d.vertices + dim * last, end), 1e-12);
+    e->free(d.vertices);
+    if (d.kind != SOLID_CURVE_KIND_LINE && d.knots != nullptr) e->free(d.knots);
+
+    BsplineRecord r;
+    std::memset(&r, 0, sizeof r);
+    r.order = 2;
+    r.count = 3;
+    for (int i = 0; i < 3; i++) r.point[i] = StorePoint(i, i * i, 0);
+    const double knots[5] = {0, 0, 0.5, 2, 2};
+    std::memcpy(r.knot, knots, sizeof knots);
+    r.domainStart = 0;
+    r.domainEnd = 2;
+    ASSERT_TRUE(Curve_ReadById(StoreCurve(CURVE_BSPLINE, {}, &r), &c, &b));
+    t0 = 5, t1 = 7;
+    ASSERT_TRUE(Kernel_CurveToBSpline(&c, &b, &t0, &t1, 1.0, &handle));
+    EXPECT_EQ(t0, 0.0);
+    EXPECT_EQ(t1, 2.0);
+
+    // Refusals leave the outputs as they were.
+    CurveRecord edge = c;
+    edge.kind = CURVE_SOLID_EDGE;
+    CurveRecord missing;
+    ASSERT_TRUE(Curve_ReadById(StoreCurve(CURVE_LINE, {{0, 0, 0}, {1, 0, 0}}), &missing, &b));
+    missing.point[1] = 999999;
+    for (const CurveRecord* bad : {&edge, &missing}) {
+        t0 = 5, t1 = 7, handle = 42;
+        EXPECT_FALSE(Kernel_CurveToBSpline(bad, &b, &t0, &t1, 1.0, &handle));
+        EXPECT_EQ(t0, 5.0);
+        EXPECT_EQ(t1, 7.0);
+        EXPECT_EQ(handle, 42);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, KernelBind, ::testing::Values(0, 1),
