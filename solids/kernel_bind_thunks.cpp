@@ -1,5 +1,5 @@
 // Adapters from the program-side solid-engine table to the engine libraries' exports, one set per
-// engine (each calls its own engine's entry by ordinal), and the exports only the first engine has.
+// engine (each calls its own engine's entry by ordinal), and the curve makers only the first engine has.
 #include "solids/kernel_bind_thunks.h"
 
 #include "engines/common/solid_engine.h"
@@ -8,9 +8,9 @@
 
 namespace {
 
-// Exports the second engine leaves as stand-ins: the bare line, the trimmed circle and the edge
-// split are the first engine's own curve operations.
-constexpr int32_t KERNEL_FIRST_ENGINE_ONLY[] = {SOLID_ORD_MAKE_LINE, SOLID_ORD_MAKE_ARC, SOLID_ORD_SPLIT_EDGE};
+// Exports the second engine leaves as stand-ins: the bare line and the trimmed circle are the
+// first engine's own curve makers.
+constexpr int32_t KERNEL_FIRST_ENGINE_ONLY[] = {SOLID_ORD_MAKE_LINE, SOLID_ORD_MAKE_ARC};
 
 template <int32_t E, class F>
 F Export(int32_t ordinal) {

@@ -610,6 +610,43 @@ TEST_P(KernelBind, CurveToBSplineScalesAndRefuses) {
     }
 }
 
+// An edge of a real block split at its middle through the table: the block then has 13 edges,
+// the split edge keeps its ID as one half and the new edge is the other; a point at an end of an
+// edge is refused and nothing changes.
+TEST_P(KernelBind, SplitEdgeKeepsTheIdAndAddsTheOtherHalf) {
+    const int32_t solid = Make(PRIM_BLOCK_CORNER, 2, 4, 1);
+    ASSERT_NE(solid, 0);
+    ASSERT_NE(e->splitEdge, nullptr);
+    Edge longest{0, 0};
+    for (const Edge& c : Edges())
+        if (std::fabs(e->lengthCurve(c.handle) - 4) < 1e-9) longest = c;
+    ASSERT_NE(longest.id, 0);
+    double end[3];
+    ASSERT_TRUE(e->evalCurve(longest.handle, 1.0, end));
+    EXPECT_FALSE(e->splitEdge(longest.handle, end)) << "an end is no split";
+    EXPECT_EQ(Edges().size(), 12u);
+    double mid[3];
+    ASSERT_TRUE(e->evalCurve(longest.handle, 0.5, mid));
+    ASSERT_TRUE(e->splitEdge(longest.handle, mid));
+    const std::vector<Edge> after = Edges();
+    EXPECT_EQ(after.size(), 13u);
+    std::map<long, int> lengths;
+    bool kept = false;
+    for (const Edge& c : after) {
+        const double length = e->lengthCurve(c.handle);
+        lengths[std::lround(length)]++;
+        if (c.id == longest.id) {
+            kept = true;
+            EXPECT_NEAR(length, 2.0, 1e-9);
+        }
+    }
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(lengths, (std::map<long, int>{{1, 4}, {2, 6}, {4, 3}}));
+    double volume = 0, cog[3], inertia[9], area = 0;
+    ASSERT_TRUE(e->massProp(BodyHandle(solid), &volume, cog, inertia, &area));
+    EXPECT_NEAR(volume, 8.0, 1e-9);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEngines, KernelBind, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int32_t>& i) { return std::string(i.param == 0 ? "First" : "Second"); });
 
