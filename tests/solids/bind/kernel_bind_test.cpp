@@ -647,6 +647,88 @@ TEST_P(KernelBind, SplitEdgeKeepsTheIdAndAddsTheOtherHalf) {
     EXPECT_NEAR(volume, 8.0, 1e-9);
 }
 
+// A 10 x 10 x 2 plate with a hole of radius 0.5 through it: the hole's loops are the small
+// loops below a feature size of 2 and none below 0.5, each loop's feature lists the hole's
+// surfaces, and the hole's edges lie on an internal loop.
+TEST_P(KernelBind, SmallLoopsOfAHole) {
+    const int32_t plate = Make(PRIM_BLOCK_CORNER, 10, 10, 2);
+    ASSERT_NE(plate, 0);
+    PrimitiveOptions o;
+    Kernel_PrimitiveDefaults(&o);
+    o.kind = PRIM_CYLINDER;
+    o.operation = SOLID_OP_REMOVE;
+    o.activeSolid = plate;
+    o.size[0] = 0.5, o.size[1] = 0, o.size[2] = 2;
+    o.originX = 5, o.originY = 5;
+    ASSERT_TRUE(Kernel_MakePrimitives(&o));
+    const int32_t body = BodyHandle(plate);
+    int32_t count = -1, *loops = nullptr;
+    EXPECT_FALSE(e->getSmallLoopList(body, 1, 0.5, &count, &loops)) << "a hole of diameter 1 is no feature below 0.5";
+    EXPECT_EQ(count, 0);
+    ASSERT_TRUE(e->getSmallLoopList(body, 1, 2.0, &count, &loops));
+    const std::vector<int32_t> small = Take(count, loops);
+    ASSERT_GE(small.size(), 2u) << "the hole's ends on the two faces";
+    std::set<int32_t> holeFaces;
+    for (const Face& f : Faces()) {
+        double n[3];
+        if (!e->faceIsPlanar(f.handle, n)) holeFaces.insert(f.id);
+    }
+    ASSERT_FALSE(holeFaces.empty());
+    for (int32_t loop : small) {
+        int32_t table[500] = {};
+        ASSERT_TRUE(e->loopFindFeature(loop, 500, table));
+        std::set<int32_t> surfaces;
+        for (int32_t k = 0; k < 500 && table[k] != 0; k++)
+            if (table[k] < 0) surfaces.insert(-table[k]);
+        EXPECT_EQ(surfaces, holeFaces);
+    }
+    int32_t onLoops = 0;
+    for (const Edge& c : Edges()) {
+        double a[3];
+        ASSERT_TRUE(e->evalCurve(c.handle, 0.5, a));
+        int32_t loop = 0;
+        const bool onHole = std::hypot(a[0] - 5, a[1] - 5) < 0.5 + 1e-9;
+        if (onHole && std::fabs(a[2] - 1) > 1e-9) {   // a circle of the hole, not a seam line
+            EXPECT_TRUE(e->edgeFindInternalLoop(c.handle, &loop)) << c.id;
+            onLoops++;
+        }
+    }
+    EXPECT_GE(onLoops, 2);
+}
+
+// Normalised face parameters reach the corners of a block face; a parameter scale set on the face
+// changes its parameters but not its points, and its removal restores them.
+TEST_P(KernelBind, RationalParametersAndFaceReparam) {
+    ASSERT_NE(Make(PRIM_BLOCK_CORNER, 2, 4, 1), 0);
+    const Face f = Faces()[0];
+    std::set<std::array<long, 3>> corners, rational;
+    for (int32_t pid : FacePoints(f.handle)) {
+        double p[3];
+        ASSERT_TRUE(Curve_ReadPoint(pid, p));
+        corners.insert({std::lround(p[0] * 1e6), std::lround(p[1] * 1e6), std::lround(p[2] * 1e6)});
+    }
+    for (double u : {0.0, 1.0})
+        for (double v : {0.0, 1.0}) {
+            double p[3];
+            ASSERT_TRUE(e->rationalUVtoXYZ(f.handle, u, v, p));
+            rational.insert({std::lround(p[0] * 1e6), std::lround(p[1] * 1e6), std::lround(p[2] * 1e6)});
+        }
+    EXPECT_EQ(rational, corners);
+    double p[3];
+    ASSERT_TRUE(Curve_ReadPoint(FacePoints(f.handle)[2], p));
+    double u0 = 0, v0 = 0, u1 = 0, v1 = 0, u2 = 0, v2 = 0, back[3];
+    ASSERT_TRUE(e->xyzToUV(f.handle, p, &u0, &v0));
+    ASSERT_TRUE(e->faceSetReparam(f.handle, 16.0));
+    ASSERT_TRUE(e->xyzToUV(f.handle, p, &u1, &v1));
+    ASSERT_TRUE(e->uvToXYZ(f.handle, u1, v1, back));
+    EXPECT_LT(Dist(p, back), 1e-9);
+    EXPECT_GT(std::fabs(u1 - u0) + std::fabs(v1 - v0), 1e-6) << "the parameters are scaled";
+    ASSERT_TRUE(e->faceDeleteReparam(f.handle));
+    ASSERT_TRUE(e->xyzToUV(f.handle, p, &u2, &v2));
+    EXPECT_NEAR(u2, u0, 1e-9);
+    EXPECT_NEAR(v2, v0, 1e-9);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEngines, KernelBind, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int32_t>& i) { return std::string(i.param == 0 ? "First" : "Second"); });
 
