@@ -729,6 +729,46 @@ TEST_P(KernelBind, RationalParametersAndFaceReparam) {
     EXPECT_NEAR(v2, v0, 1e-9);
 }
 
+// The surface mesh command on a real cylinder (radius 1, height 2; its side in two halves): every
+// face meshes, every node lies on the cylinder's surface, the side's elements on its side, and the
+// meshed area comes near the surface's 6 pi.
+TEST_P(KernelBind, SurfaceMeshOfARealCylinder) {
+    ASSERT_NE(Make(PRIM_CYLINDER, 1, 0, 2), 0);
+    for (const Edge& c : Edges()) {
+        const int32_t n = std::max<int32_t>(2, static_cast<int32_t>(std::lround(4 * e->lengthCurve(c.handle))));
+        ASSERT_TRUE(Mesh_SetCurveSize(c.id, n, 1.0));
+    }
+    Db_DeleteSet(DBT_ID_BITS, 1);
+    for (const Face& f : Faces()) IdList_Add(DBT_ID_BITS, 1, f.id);
+    uint8_t failed = 0;
+    ASSERT_TRUE(Mesh_SurfacesCmd(0, DBT_ID_RANGES, 1, 0, 1, 0, 2, &failed, 0, 0));
+    EXPECT_EQ(failed, 0);
+    const MeshSnapshot m = MeshTest_Read();
+    ASSERT_GT(m.elements.size(), 20u);
+    std::set<int32_t> meshed;
+    double area = 0;
+    for (const auto& [id, el] : m.elements) {
+        meshed.insert(el.attachTo);
+        const int corners = el.topology == TOPO_QUAD4 ? 4 : 3;
+        double n[3] = {0, 0, 0};
+        for (int k = 0; k < corners; k++) {
+            const NodeRecord &p = m.nodes.at(el.node[k]), &q = m.nodes.at(el.node[(k + 1) % corners]);
+            n[0] += p.y * q.z - p.z * q.y;
+            n[1] += p.z * q.x - p.x * q.z;
+            n[2] += p.x * q.y - p.y * q.x;
+        }
+        area += 0.5 * std::sqrt(Dot(n, n));
+    }
+    EXPECT_EQ(meshed.size(), Faces().size()) << "every face meshed";
+    for (const auto& [id, n] : m.nodes) {
+        const double r = std::hypot(n.x, n.y);
+        const bool onSide = std::fabs(r - 1) < 1e-9 && n.z > -1e-9 && n.z < 2 + 1e-9;
+        const bool onCap = (std::fabs(n.z) < 1e-9 || std::fabs(n.z - 2) < 1e-9) && r < 1 + 1e-9;
+        EXPECT_TRUE(onSide || onCap) << id << ": " << n.x << " " << n.y << " " << n.z;
+    }
+    EXPECT_NEAR(area, 6 * PI, 0.05 * 6 * PI) << "chords cut the curved side a little short";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEngines, KernelBind, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int32_t>& i) { return std::string(i.param == 0 ? "First" : "Second"); });
 
