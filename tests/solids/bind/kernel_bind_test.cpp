@@ -420,6 +420,25 @@ TEST_P(KernelBind, ClosedCylinderSideFromAPartFile) {
         EXPECT_NEAR(v, 0.5, 1e-12);
     }
     EXPECT_EQ(closedFaces, 1);
+    // Meshed whole: no element spans the seam, so none is longer than a few of its divisions.
+    for (const Edge& c : Edges()) {
+        const int32_t n = std::max<int32_t>(2, static_cast<int32_t>(std::lround(4 * e->lengthCurve(c.handle))));
+        ASSERT_TRUE(Mesh_SetCurveSize(c.id, n, 1.0));
+    }
+    Db_DeleteSet(DBT_ID_BITS, 1);
+    for (const Face& f : Faces()) IdList_Add(DBT_ID_BITS, 1, f.id);
+    uint8_t failed = 0;
+    ASSERT_TRUE(Mesh_SurfacesCmd(0, DBT_ID_RANGES, 1, 0, 1, 0, 4, &failed, 0, 0));
+    EXPECT_EQ(failed, 0);
+    const MeshSnapshot m = MeshTest_Read();
+    ASSERT_GT(m.elements.size(), 20u);
+    for (const auto& [id, el] : m.elements) {
+        const int corners = el.topology == TOPO_QUAD4 ? 4 : 3;
+        for (int k = 0; k < corners; k++) {
+            const NodeRecord &p = m.nodes.at(el.node[k]), &q = m.nodes.at(el.node[(k + 1) % corners]);
+            EXPECT_LT(std::hypot(p.x - q.x, p.y - q.y, p.z - q.z), 0.8) << "element " << id;
+        }
+    }
     Kn_End();
     Fru_Reset();
 }
