@@ -788,6 +788,29 @@ TEST_P(KernelBind, SurfaceMeshOfARealCylinder) {
     EXPECT_NEAR(area, 6 * PI, 0.05 * 6 * PI) << "chords cut the curved side a little short";
 }
 
+// A cylindrical sheet (two half faces): the body is a sheet and not a wire; deleting one face
+// through the table leaves the other, and the deleted face's surface record goes with it.
+TEST_P(KernelBind, FaceDeletedFromASheetBody) {
+    typedef bool (*CylinderFaceFn)(double*, const double*, double, double*);
+    auto make = reinterpret_cast<CylinderFaceFn>(Kernel_EngineEntry(GetParam(), SOLID_ORD_MAKE_CYLINDRICAL_FACE));
+    ASSERT_NE(make, nullptr);
+    double base[3] = {0, 0, 0}, point[3] = {1, 0, 0};
+    const double axis[3] = {0, 0, 1};
+    ASSERT_TRUE(make(base, axis, 2.0, point));
+    const std::vector<Face> faces = Faces();
+    ASSERT_EQ(faces.size(), 2u);
+    const int32_t solid = e->getBodyUsing(faces[0].handle);
+    ASSERT_GE(solid, 1);
+    const int32_t body = BodyHandle(solid);
+    EXPECT_TRUE(e->isBodySheet(body));
+    EXPECT_FALSE(e->isBodyWire(body));
+    ASSERT_TRUE(e->deleteFaceFromSheetBody(faces[0].handle, 1));
+    const std::vector<Face> left = Faces();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].id, faces[1].id);
+    EXPECT_NEAR(e->areaFace(left[0].handle, 1), 2 * PI, 1e-6);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothEngines, KernelBind, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int32_t>& i) { return std::string(i.param == 0 ? "First" : "Second"); });
 
