@@ -12,6 +12,7 @@
 #include "core/msg/message_output.h"
 #include "core/msg/message_strings.h"
 #include "core/settings.h"
+#include "solids/kernel_bind_thunks.h"
 #include "solids/solid_engine.h"
 
 namespace {
@@ -80,18 +81,50 @@ void PrintText(int32_t flags, const char* format, ...) {
 void FreeThunk0(void* block) { Entry<SolidFreeFn>(0, SOLID_ORD_FREE)(block); }
 void FreeThunk1(void* block) { Entry<SolidFreeFn>(1, SOLID_ORD_FREE)(block); }
 
-// The entries whose program-side signature is the contract's own.
+// Binds an export whose type is the table entry's own; one the engine has not built stays null.
+template <class F>
+void Direct(int32_t engine, F* slot, int32_t ordinal) {
+    *slot = KernelBind_EngineBuilds(engine, ordinal) ? Entry<F>(engine, ordinal) : nullptr;
+}
+
+// The program-side table of a loaded engine: exports of the entry's own type directly, the others
+// through the adapters of kernel_bind_thunks.cpp.
 void BindTable(int32_t engine) {
     SolidEngine& t = s_bind.engines[engine].table;
     t = SolidEngine{};
     t.free = engine == 0 ? FreeThunk0 : FreeThunk1;
-    t.isBodyWire = Entry<bool (*)(int32_t)>(engine, SOLID_ORD_IS_BODY_WIRE);
-    t.isBodySheet = Entry<bool (*)(int32_t)>(engine, SOLID_ORD_IS_BODY_SHEET);
-    t.deleteEntity = Entry<bool (*)(int32_t)>(engine, SOLID_ORD_DELETE_ENTITY);
-    t.findScale = Entry<double (*)(int32_t, int32_t)>(engine, SOLID_ORD_FIND_SCALE);
-    t.projectOntoSurfaces =
-        Entry<bool (*)(int32_t, const int32_t*, const double*, double*)>(engine, SOLID_ORD_PROJECT_ONTO_SURFACES);
-    t.projectOntoSolid = Entry<bool (*)(int32_t, const double*, double*)>(engine, SOLID_ORD_PROJECT_ONTO_SOLID);
+    Direct(engine, &t.getBodyUsing, SOLID_ORD_GET_BODY_USING);
+    Direct(engine, &t.isBodyWire, SOLID_ORD_IS_BODY_WIRE);
+    Direct(engine, &t.findScale, SOLID_ORD_FIND_SCALE);
+    Direct(engine, &t.getCurveEndpoints, SOLID_ORD_GET_CURVE_ENDPOINTS);
+    Direct(engine, &t.evalCurve, SOLID_ORD_EVAL_CURVE);
+    Direct(engine, &t.evalCurveTangent, SOLID_ORD_EVAL_CURVE_TANGENT);
+    Direct(engine, &t.xyzToS, SOLID_ORD_XYZ_TO_S);
+    Direct(engine, &t.lengthCurve, SOLID_ORD_LENGTH_CURVE);
+    Direct(engine, &t.partialLengthCurve, SOLID_ORD_PARTIAL_LENGTH_CURVE);
+    Direct(engine, &t.copyBCurve, SOLID_ORD_COPY_B_CURVE);
+    Direct(engine, &t.bCurveGetInterval, SOLID_ORD_B_CURVE_GET_INTERVAL);
+    Direct(engine, &t.makeLine, SOLID_ORD_MAKE_LINE);
+    Direct(engine, &t.makeArc, SOLID_ORD_MAKE_ARC);
+    Direct(engine, &t.getCurveList, SOLID_ORD_GET_CURVE_LIST);
+    Direct(engine, &t.getFaceList, SOLID_ORD_GET_FACE_LIST);
+    Direct(engine, &t.getPointList, SOLID_ORD_GET_POINT_LIST);
+    Direct(engine, &t.getOrderedFaceCurveList, SOLID_ORD_GET_ORDERED_FACE_CURVE_LIST);
+    Direct(engine, &t.faceIsPlanar, SOLID_ORD_FACE_IS_PLANAR);
+    Direct(engine, &t.projectOntoSurfaces, SOLID_ORD_PROJECT_ONTO_SURFACES);
+    Direct(engine, &t.massProp, SOLID_ORD_MASS_PROP);
+    Direct(engine, &t.isBodySheet, SOLID_ORD_IS_BODY_SHEET);
+    Direct(engine, &t.deleteEntity, SOLID_ORD_DELETE_ENTITY);
+    Direct(engine, &t.loopFindFeature, SOLID_ORD_LOOP_FIND_FEATURE);
+    Direct(engine, &t.edgeFindInternalLoop, SOLID_ORD_EDGE_FIND_INTERNAL_LOOP);
+    Direct(engine, &t.splitEdge, SOLID_ORD_SPLIT_EDGE);
+    Direct(engine, &t.projectOntoSolid, SOLID_ORD_PROJECT_ONTO_SOLID);
+    Direct(engine, &t.faceIsClosed, SOLID_ORD_FACE_IS_CLOSED);
+    Direct(engine, &t.faceHasPole, SOLID_ORD_FACE_HAS_POLE);
+    Direct(engine, &t.adjustClosedParam, SOLID_ORD_ADJUST_CLOSED_PARAM);
+    Direct(engine, &t.evalCurveEndTangent, SOLID_ORD_EVAL_CURVE_END_TANGENT);
+    KernelBind_Thunks(engine, &t);
+    KernelBind_Curves(engine, &t);
     Kernel_RegisterEngine(engine, &t);
 }
 

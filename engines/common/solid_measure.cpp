@@ -126,12 +126,16 @@ bool SolidMeasure_ProjectOntoCurve(const SolidMeasureRules& r, int32_t edge, con
     return true;
 }
 
-bool SolidMeasure_FaceCurveIntersect(int32_t face, int32_t curve, const double interval[2], const double ref[3],
-                                     double out[3]) {
+bool SolidMeasure_FaceCurveIntersect(const SolidMeasureRules& r, int32_t face, int32_t curve, const double interval[2],
+                                     const double ref[3], double out[3]) {
     if (Kn_Class(face) != KN_CLASS_FACE || Kn_OwningBody(face) == 0) return false;
     std::vector<double> points;
-    const bool done = interval != nullptr && ref != nullptr && Finite3(ref) &&
-                      Kn_FaceCurveIntersect(face, curve, interval[0], interval[1], &points);
+    double range[2] = {0.0, 0.0};
+    bool known = interval != nullptr;
+    if (known) range[0] = interval[0], range[1] = interval[1];
+    if (r.faceCurveWhole) known = Kn_CurveInterval(curve, &range[0], &range[1]) == KN_OK;
+    const bool done = known && ref != nullptr && Finite3(ref) &&
+                      Kn_FaceCurveIntersect(face, curve, range[0], range[1], &points);
     // The curve goes in every case once the face is known.
     if (Kn_Class(curve) == KN_CLASS_CURVE) {
         Kn_Delete(curve);

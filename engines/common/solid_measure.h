@@ -16,10 +16,13 @@ struct SolidMeasureRules {
     bool solidByFaces = false;
     // Solid_ProjectOntoCurve gives the foot on the edge's whole curve, not clipped to its ends.
     bool curveFootUnclipped = false;
+    // Solid_FindFaceCurveIntersect meets the whole curve and takes no notice of the interval it is
+    // given (this engine reports every curve's interval as 0 to 1, which is not the kit's).
+    bool faceCurveWhole = false;
 };
 
-constexpr SolidMeasureRules SOLID_MEASURE_FIRST_ENGINE = {false, false, false, false};
-constexpr SolidMeasureRules SOLID_MEASURE_SECOND_ENGINE = {true, true, true, true};
+constexpr SolidMeasureRules SOLID_MEASURE_FIRST_ENGINE = {false, false, false, false, false};
+constexpr SolidMeasureRules SOLID_MEASURE_SECOND_ENGINE = {true, true, true, true, true};
 
 // The failure value of the length entries: no edge, an edge without a curve, a curve the kit
 // cannot measure. A real edge is never of length 0.
@@ -41,8 +44,8 @@ bool SolidMeasure_ProjectOntoSurfaces(int32_t n, const int32_t* faces, const dou
 bool SolidMeasure_ProjectOntoSolid(const SolidMeasureRules& r, int32_t body, const double xyz[3], double out[3]);
 bool SolidMeasure_ProjectOntoCurve(const SolidMeasureRules& r, int32_t edge, const double xyz[3], double out[3]);
 // The intersection of a face with a curve (a curve handle, or the edge of a wire body) over the
-// curve's interval nearest to ref, in kernel units; the first of equally near points wins. The
+// interval given (the whole curve under the faceCurveWhole rule) nearest to ref, in kernel units; the first of equally near points wins. The
 // curve is used up: a curve handle, or the wire body of an edge, is deleted once the face is known
 // to belong to a body. False without a point.
-bool SolidMeasure_FaceCurveIntersect(int32_t face, int32_t curve, const double interval[2], const double ref[3],
-                                     double out[3]);
+bool SolidMeasure_FaceCurveIntersect(const SolidMeasureRules& r, int32_t face, int32_t curve, const double interval[2],
+                                     const double ref[3], double out[3]);

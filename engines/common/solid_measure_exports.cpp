@@ -33,7 +33,8 @@ SOLID_MEASURE_EXPORT bool Solid_ProjectOntoCurve(int32_t edge, const double xyz[
     return xyz != nullptr && out != nullptr && SolidMeasure_ProjectOntoCurve(SOLID_ENGINE_MEASURE_RULES, edge, xyz, out);
 }
 // Kernel units throughout: the caller divides by the body's scale factor before and multiplies after.
+// The second engine meets the whole curve whatever the interval says.
 SOLID_MEASURE_EXPORT bool Solid_FindFaceCurveIntersect(int32_t face, int32_t curve, const double interval[2],
                                                        const double ref[3], double out[3]) {
-    return out != nullptr && SolidMeasure_FaceCurveIntersect(face, curve, interval, ref, out);
+    return out != nullptr && SolidMeasure_FaceCurveIntersect(SOLID_ENGINE_MEASURE_RULES, face, curve, interval, ref, out);
 }

@@ -572,11 +572,8 @@ TEST_P(EngineCurves, SplitEdgeAtAPoint) {
     const std::vector<int32_t> edges = g_edges;
     double mid[3];
     ASSERT_TRUE(Get<EvalFn>(SOLID_ORD_EVAL_CURVE)(edges[0], 0.5, mid));
-    if (GetParam().second) {   // not built by the second engine
-        EXPECT_FALSE(reinterpret_cast<bool (*)()>(Get<SplitFn>(SOLID_ORD_SPLIT_EDGE))());
-        return;
-    }
-    // A point off the edge, an end point and NaN are refused; the body keeps its edges.
+    // A point off the edge (the first engine; the second cuts at the nearest point), an end point
+    // and NaN are refused; the body keeps its edges.
     double off[3] = {mid[0], mid[1], mid[2]};
     off[0] += 0.01;
     off[1] += 0.01;
@@ -585,7 +582,9 @@ TEST_P(EngineCurves, SplitEdgeAtAPoint) {
     ASSERT_TRUE(Get<EvalFn>(SOLID_ORD_EVAL_CURVE)(edges[0], 0.0, end));
     const double nan[3] = {std::nan(""), 0, 0};
     for (const double* p : {static_cast<const double*>(off), static_cast<const double*>(end), nan})
-        EXPECT_FALSE(Get<SplitFn>(SOLID_ORD_SPLIT_EDGE)(edges[0], p));
+        if (p != off || !GetParam().second) {
+            EXPECT_FALSE(Get<SplitFn>(SOLID_ORD_SPLIT_EDGE)(edges[0], p));
+        }
     EXPECT_EQ(Edges(body).size(), 12u);
     EXPECT_TRUE(Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(body));
     // At the middle: one edge more, the body valid and reported again.
