@@ -15,9 +15,11 @@
 #include "core/records/curve_record.h"
 #include "core/records/element_record.h"
 #include "core/records/point_record.h"
+#include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "core/util/vec_math.h"
 #include "editing/copy/copy_curves.h"
+#include "editing/copy/copy_solids.h"
 #include "editing/copy/copy_workers.h"
 #include "editing/groups/group_codes.h"
 #include "editing/modify/mod_move.h"
@@ -33,6 +35,8 @@
 #include "input/vector_dialog.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "solids/kernel_binding.h"
+#include "solids/solid_move.h"
 #include "views/view_caches.h"
 
 namespace {
@@ -184,11 +188,26 @@ void MovePositions(int32_t type, Move move)
     View_InvalidateAllCaches(pt != DBT_NODE, mesh, mesh, mesh, mesh, mesh);
 }
 
-bool RefuseSolids(int32_t type)
+// Solids move in their engines: each selected solid's engine is made current and loaded; a
+// failure ends the command.
+bool EnsureSolidEngines()
 {
-    if (type != DBT_SOLID) return false;
-    Msg_PrintText(0x140, 0, "Solids cannot be moved: no solid engine is available.");
+    for (int32_t id = IdList_Next(DBT_ID_BITS, L_SEL, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, L_SEL, id)) {
+        SolidRecord r;
+        if (!Read(DBT_SOLID, id, &r)) return false;
+        Kernel_Select(r.engineIndex);
+        if (!Kernel_Ensure(true)) return false;
+    }
     return true;
+}
+
+// Runs the engine move on the selected solids and drops every view's display data.
+template <typename Move>
+bool MoveSolids(Move move)
+{
+    const bool ok = EnsureSolidEngines() && move();
+    View_InvalidateAllCaches(true, true, true, true, true, true);
+    return ok;
 }
 
 double* LastPosition() { return Db_Header()->lastPosition; }
@@ -319,7 +338,6 @@ bool Mod_MoveToCmd(HWND owner, int32_t type)
 
 bool Mod_MoveByCmd(HWND owner, int32_t type, bool radial)
 {
-    if (RefuseSolids(type)) return false;
     if (Select(owner, type, PROMPT_MOVE_BY) < 1) return true;
     double base[3], dir[3] = {1, 0, 0}, length = 1.0;
     std::memcpy(base, LastPosition(), sizeof base);
@@ -329,6 +347,11 @@ bool Mod_MoveByCmd(HWND owner, int32_t type, bool radial)
     if (!asked) {
         ClearLists();
         return !radial;
+    }
+    if (type == DBT_SOLID && !radial) {
+        const bool moved = MoveSolids([&] { return Kernel_TranslateSolid(L_SEL, dir[0], dir[1], dir[2], length); });
+        ClearLists();
+        return moved;
     }
     const bool ok = ExpandToPositions(type, true, "moved");
     if (ok)
@@ -342,7 +365,6 @@ bool Mod_MoveByCmd(HWND owner, int32_t type, bool radial)
 
 bool Mod_RotateToCmd(HWND owner, int32_t type)
 {
-    if (RefuseSolids(type)) return false;
     if (Select(owner, type, PROMPT_ROTATE) < 1) return true;
     double base[3], axis[3], r1[3], r2[3];
     if (!AskAxis(owner, base, axis) || !LocateOffAxis(owner, TITLE_FROM, base, axis, r1) ||
@@ -354,6 +376,11 @@ bool Mod_RotateToCmd(HWND owner, int32_t type)
     double angle = Vec_AngleBetween(r1, r2), c[3];
     Vec_Cross(r1, r2, &c[0], &c[1], &c[2]);
     if (Vec_Dot(c, axis) < 0) angle = -angle;
+    if (type == DBT_SOLID) {
+        const bool moved = MoveSolids([&] { return Kernel_RotateSolid(L_SEL, base, axis, angle); });
+        ClearLists();
+        return moved;
+    }
     const bool ok = ExpandToPositions(type, true, "moved");
     if (ok) RotateSelection(type, base, axis, angle, 0);
     ClearLists();
@@ -362,7 +389,6 @@ bool Mod_RotateToCmd(HWND owner, int32_t type)
 
 bool Mod_RotateByCmd(HWND owner, int32_t type)
 {
-    if (RefuseSolids(type)) return false;
     if (Select(owner, type, PROMPT_ROTATE) < 1) return true;
     double base[3], axis[3], angle = 0, distance = 0;
     if (!AskAxis(owner, base, axis) ||
@@ -370,6 +396,14 @@ bool Mod_RotateByCmd(HWND owner, int32_t type)
         (std::fabs(Vec_WrapAngle(angle)) < 1e-15 && Msg_Ask(MB_YESNO | MB_ICONQUESTION, ASK_FULL_TURN) != 1)) {
         ClearLists();
         return true;
+    }
+    if (type == DBT_SOLID) {
+        const bool moved = MoveSolids([&] {
+            const bool turned = Kernel_RotateSolid(L_SEL, base, axis, angle);
+            return distance == 0 ? turned : Kernel_TranslateSolid(L_SEL, axis[0], axis[1], axis[2], distance);
+        });
+        ClearLists();
+        return moved;
     }
     const bool ok = ExpandToPositions(type, true, "moved");
     if (ok) RotateSelection(type, base, axis, angle, distance);
@@ -379,7 +413,6 @@ bool Mod_RotateByCmd(HWND owner, int32_t type)
 
 bool Mod_AlignCmd(HWND owner, int32_t type)
 {
-    if (RefuseSolids(type)) return false;
     if (Select(owner, type, PROMPT_ALIGN) < 1) return true;
     double p1[3], d1[3] = {1, 0, 0}, l1 = 1.0;
     std::memcpy(p1, LastPosition(), sizeof p1);
@@ -400,6 +433,16 @@ bool Mod_AlignCmd(HWND owner, int32_t type)
     double axis[3], angle;
     Mod_AlignRotation(d1, d2, axis, &angle);
     const double t[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+    if (type == DBT_SOLID) {
+        const bool moved = MoveSolids([&] {
+            const double length = Vec_Length(t[0], t[1], t[2]);
+            bool ok = length == 0 || Kernel_TranslateSolid(L_SEL, t[0], t[1], t[2], length);
+            if (angle != 0) ok = Kernel_RotateSolid(L_SEL, p2, axis, angle) && ok;
+            return ok;
+        });
+        ClearLists();
+        return moved;
+    }
     const bool ok = ExpandToPositions(type, true, "moved");
     if (ok) {
         MovePositions(type, [&](int32_t pt, int32_t list) {
@@ -414,7 +457,6 @@ bool Mod_AlignCmd(HWND owner, int32_t type)
 
 bool Mod_ScaleCmd(HWND owner, int32_t type)
 {
-    if (RefuseSolids(type)) return false;
     if (Select(owner, type, PROMPT_SCALE) < 1) return true;
     double centre[3];
     std::memcpy(centre, LastPosition(), sizeof centre);
@@ -423,6 +465,11 @@ bool Mod_ScaleCmd(HWND owner, int32_t type)
         !Dlg_EnterReal(owner, TITLE_SCALE, LABEL_SCALE, &factor)) {
         ClearLists();
         return true;
+    }
+    if (type == DBT_SOLID) {
+        const bool moved = MoveSolids([&] { return Copy_ScaleSolids(L_SEL, false, false, centre, factor, factor, factor); });
+        ClearLists();
+        return moved;
     }
     const double factors[3] = {factor, factor, factor};
     const int32_t csys = Db_Header()->activeId[DBT_CSYS];
@@ -454,6 +501,14 @@ bool Mod_RunMoveMenuCommand(int32_t id, HWND owner)
     case 1408: Mod_ProjectOntoSurfaceCmd(owner, DBT_POINT); return true;
     case 1410: Mod_ProjectOntoSurfaceCmd(owner, DBT_NODE); return true;
     case 1538: Mod_ProjectOntoSolidCmd(owner, DBT_NODE, 0, 0, 0, 0, 0, nullptr, true); return true;
+    default: break;
+    }
+    switch (id) {   // the solid rows
+    case 1515: Mod_MoveByCmd(owner, DBT_SOLID, false); return true;
+    case 1516: Mod_RotateToCmd(owner, DBT_SOLID); return true;
+    case 1517: Mod_RotateByCmd(owner, DBT_SOLID); return true;
+    case 1518: Mod_AlignCmd(owner, DBT_SOLID); return true;
+    case 1519: Mod_ScaleCmd(owner, DBT_SOLID); return true;
     default: break;
     }
     if (id == 1536 || id == 1537) {

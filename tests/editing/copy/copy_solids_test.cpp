@@ -24,6 +24,7 @@
 #include "solids/solid_bodies.h"
 #include "solids/solid_cmd.h"
 #include "solids/solid_engine.h"
+#include "solids/solid_move.h"
 #include "tests/support/scratch_model.h"
 
 namespace {
@@ -219,4 +220,30 @@ TEST_F(CopySolids, NothingMadeIsAFailure)
     EXPECT_FALSE(Copy_RotateBodies(LIST, false, o, zero, 90.0, 0.0, 1));
     EXPECT_FALSE(Copy_ReflectBodies(LIST, false, o, zero));
     EXPECT_EQ(SolidIds().size(), before.size());
+}
+
+TEST_F(CopySolids, MovedAndTurnedSolidsCarryTheirPoints)
+{
+    const int32_t source = Block();
+    ASSERT_NE(source, 0);
+    ASSERT_TRUE(IdList_Add(DBT_ID_BITS, LIST, source));
+    const std::vector<int32_t> before = SolidIds();
+    ASSERT_TRUE(Kernel_TranslateSolid(LIST, 0, 0, 2, 3.0));   // the direction is normalised
+    const double origin[3] = {0, 0, 0}, z[3] = {0, 0, 1};
+    ASSERT_TRUE(Kernel_RotateSolid(LIST, origin, z, 90.0));
+    EXPECT_EQ(SolidIds(), before);
+    ExpectBox(source, {-4, 0, 3, 0, 2, 4});
+    int32_t vertices = 0;
+    for (int32_t id = Db_NextId(0, DBT_POINT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_POINT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        PointRecord p{};
+        int32_t key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p));
+        EXPECT_TRUE(std::fabs(p.x) < 1e-9 || std::fabs(p.x + 4) < 1e-9) << p.x;
+        EXPECT_TRUE(std::fabs(p.y) < 1e-9 || std::fabs(p.y - 2) < 1e-9) << p.y;
+        EXPECT_TRUE(std::fabs(p.z - 3) < 1e-9 || std::fabs(p.z - 4) < 1e-9) << p.z;
+        vertices++;
+    }
+    EXPECT_EQ(vertices, 8);
+    EXPECT_FALSE(Kernel_TranslateSolid(LIST, 0, 0, 0, 1.0));
 }
