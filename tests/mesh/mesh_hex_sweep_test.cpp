@@ -315,7 +315,20 @@ TEST_F(HexSweepTest, ParabolicElementsShareTheirMidsideNodes)
 
 TEST_F(HexSweepTest, TwistedSweepComesOutWithNoInvertedElement)
 {
-    ShellBox(4, false, false, PI / 2);
+    ShellBox(4, false, false, PI);
+    {
+        // Straight interpolation between caps turned half a turn inverts elements; the structured stencil
+        // repairs them.
+        HexSweepGrid g;
+        ASSERT_TRUE(Hex_BuildSweepGridFromElements(0, base, bound, &g));
+        ASSERT_TRUE(Hex_CreateLayers(0, &g));
+        EXPECT_FALSE(Hex_CheckElements(g));
+        std::vector<int32_t> nb;
+        ASSERT_TRUE(Hex_CheckBaseGrid(g, &nb));
+        Hex_SmoothStructured(true, &g, nb);
+        EXPECT_TRUE(Hex_CheckElements(g));
+        Hex_DeleteMesh(&g);
+    }
     HexSweepGrid g;
     ASSERT_TRUE(Sweep(&g));
     int32_t solids = 0;
