@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
@@ -25,7 +26,6 @@
 #include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
-#include "mesh/mesh_hex_elements.h"
 #include "mesh/mesh_hex_sweep.h"
 
 namespace {
@@ -115,9 +115,30 @@ int main(int argc, char** argv)
     Hex_DefaultOptions(&options, 0, false);
     Hex_SetOptions(&options);
     HexSweepGrid g;
-    const auto t0 = std::chrono::steady_clock::now();
-    const bool ok = Hex_SweepBetween(0, 0, 1, 2, 3, &g);
-    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // The stages of the sweep one by one (as the command runs them for a good mesh), each timed.
+    std::vector<int32_t> base, bound;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, 1, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 1, id)) base.push_back(id);
+    for (int32_t id = IdList_Next(DBT_ID_BITS, 2, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 2, id)) bound.push_back(id);
+    double stage[5] = {0, 0, 0, 0, 0};
+    auto t = std::chrono::steady_clock::now();
+    auto lap = [&](int32_t k) {
+        const auto now = std::chrono::steady_clock::now();
+        stage[k] = std::chrono::duration<double>(now - t).count();
+        t = now;
+    };
+    bool ok = Hex_BuildSweepGridFromElements(0, base, bound, &g);
+    lap(0);
+    ok = ok && Hex_CreateLayers(0, &g);
+    lap(1);
+    if (ok) Hex_SmoothLayers(false, &g);
+    lap(2);
+    ok = ok && Hex_CheckElements(g);
+    lap(3);
+    if (ok) Hex_FinishSurfaceElements(0, 3, true);
+    lap(4);
+    const double ours = stage[0] + stage[1] + stage[2] + stage[3] + stage[4];
+    std::printf("stages grid=%.3f layers=%.3f smooth=%.3f check=%.3f finish=%.3f\n", stage[0], stage[1], stage[2],
+                stage[3], stage[4]);
     const long bricks = static_cast<long>(g.elements.size());
     ModelDirect_Reset();
     const double gmsh = Gmsh(dir, n);

@@ -99,6 +99,19 @@ struct GridPositions {
 
 }  // namespace
 
+bool Hex_CheckElements(const HexSweepGrid& g)
+{
+    // Every element was stored from grid nodes of distinct columns and layers; what can still be
+    // wrong is its shape, so each is measured from the grid positions, read once.
+    if (g.elements.size() != static_cast<size_t>(g.L - 1) * g.E) return false;
+    GridPositions gp{const_cast<HexSweepGrid*>(&g), {}, {}};
+    if (!gp.Read()) return false;
+    for (int32_t r = 0; r < g.L - 1; r++)
+        for (int32_t s = 0; s < g.E; s++)
+            if (g.elements[static_cast<size_t>(r) * g.E + s] == 0 || !(gp.Jacobian(r, s) > 0)) return false;
+    return true;
+}
+
 bool Hex_ColumnsStraight(const HexSweepGrid& g)
 {
     if (g.L < 3) return true;

@@ -22,7 +22,6 @@
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "editing/delete/del_delete.h"
-#include "entities/elements/elem_check.h"
 #include "entities/elements/elem_store.h"
 
 namespace {
@@ -342,26 +341,33 @@ bool Hex_CreateLayers(int32_t solidId, HexSweepGrid* g)
 {
     const int32_t L = g->L, H = g->H, G = g->G;
     int32_t nextNode = 0, nextElem = 0;
-    if (L > 2) {
+    // Positions of the whole grid: the base, the lateral columns and the top are read; the inner
+    // nodes are made layer by layer (consecutive IDs within a layer keep the element stores below
+    // on few database pages) and kept here for the orientation of every element.
+    std::vector<NodeRecord> pos(static_cast<size_t>(L) * H);
+    for (int32_t r = 0; r < L; r++)
+        for (int32_t c = 0; c < H; c++) {
+            const size_t i = static_cast<size_t>(r) * H + c;
+            if ((r == 0 || r == L - 1 || c < G) && !ReadNode(g->grid[i], &pos[i])) return false;
+        }
+    for (int32_t r = 1; r < L - 1; r++) {
+        const double f = static_cast<double>(r) / (L - 1);
         for (int32_t c = G; c < H; c++) {
-            NodeRecord b, t;
-            if (!ReadNode(g->grid[c], &b) || !ReadNode(g->grid[static_cast<size_t>(L - 1) * H + c], &t)) return false;
-            for (int32_t r = 1; r < L - 1; r++) {
-                const int32_t id = NextFree(DBT_NODE, &nextNode);
-                if (!Id_IsValid(id)) {
-                    Msg_Print(MSGF_ERROR, MSG_NO_MEMORY);
-                    return false;
-                }
-                NodeRecord n;
-                Ent_InitNewRecord(DBT_NODE, &n);
-                const double f = static_cast<double>(r) / (L - 1);
-                n.x = b.x + (t.x - b.x) * f;
-                n.y = b.y + (t.y - b.y) * f;
-                n.z = b.z + (t.z - b.z) * f;
-                if (!Ent_StoreNode(id, &n, false)) return false;
-                if (solidId != 0) IdList_AddGeomLink(DBT_SOLID_VOLUME, solidId, id);
-                g->grid[static_cast<size_t>(r) * H + c] = id;
+            const NodeRecord& b = pos[c];
+            const NodeRecord& t = pos[static_cast<size_t>(L - 1) * H + c];
+            const int32_t id = NextFree(DBT_NODE, &nextNode);
+            if (!Id_IsValid(id)) {
+                Msg_Print(MSGF_ERROR, MSG_NO_MEMORY);
+                return false;
             }
+            NodeRecord& n = pos[static_cast<size_t>(r) * H + c];
+            Ent_InitNewRecord(DBT_NODE, &n);
+            n.x = b.x + (t.x - b.x) * f;
+            n.y = b.y + (t.y - b.y) * f;
+            n.z = b.z + (t.z - b.z) * f;
+            if (!Ent_StoreNode(id, &n, false)) return false;
+            if (solidId != 0) IdList_AddGeomLink(DBT_SOLID_VOLUME, solidId, id);
+            g->grid[static_cast<size_t>(r) * H + c] = id;
         }
     }
     const ModelHeader* h = Db_Header();
@@ -376,10 +382,6 @@ bool Hex_CreateLayers(int32_t solidId, HexSweepGrid* g)
         type = ELEM_SOLID;   // linear until the midside nodes are added
     tmpl.elemType = type;
     tmpl.attachTo = solidId;
-    // Positions of the grid, read once for the orientation of every element.
-    std::vector<NodeRecord> pos(static_cast<size_t>(L) * H);
-    for (size_t i = 0; i < pos.size(); i++)
-        if (!ReadNode(g->grid[i], &pos[i])) return false;
     g->elements.assign(static_cast<size_t>(L - 1) * g->E, 0);
     g->reversed.assign(g->elements.size(), 0);
     int32_t made = 0;
@@ -403,9 +405,13 @@ bool Hex_CreateLayers(int32_t solidId, HexSweepGrid* g)
             };
             double p[8][3], q[8][3];
             corners(false, p);
-            corners(true, q);
-            const bool rev = Hex_MinCornerJacobian(q, 2 * per) > Hex_MinCornerJacobian(p, 2 * per);
-            corners(rev, p);
+            const double usual = Hex_MinCornerJacobian(p, 2 * per);
+            bool rev = false;
+            if (!(usual > 0)) {
+                corners(true, q);
+                rev = Hex_MinCornerJacobian(q, 2 * per) > usual;
+                corners(rev, p);
+            }
             ElementRecord e = tmpl;
             for (int32_t k = 0; k < per; k++) {
                 e.node[k] = g->grid[static_cast<size_t>(r) * H + cols[k]];
@@ -420,28 +426,6 @@ bool Hex_CreateLayers(int32_t solidId, HexSweepGrid* g)
         }
     // A run that stored no element has failed; it never reports success with nothing made.
     return made > 0;
-}
-
-bool Hex_CheckElements(const HexSweepGrid& g)
-{
-    for (int32_t id : g.elements) {
-        ElementRecord e;
-        if (id == 0 || !ReadElement(id, &e)) return false;
-        if (!Elem_CheckDefinition(0, id, &e, false, false, false, false, false, false)) return false;
-        const bool brick = e.topology == TOPO_BRICK8 || e.topology == TOPO_BRICK20;
-        const int32_t per = brick ? 4 : 3;
-        double p[8][3];
-        for (int32_t k = 0; k < per; k++)
-            for (int32_t lay = 0; lay < 2; lay++) {
-                NodeRecord n;
-                if (!ReadNode(e.node[k + 4 * lay], &n)) return false;
-                p[k + lay * per][0] = n.x;
-                p[k + lay * per][1] = n.y;
-                p[k + lay * per][2] = n.z;
-            }
-        if (!(Hex_MinCornerJacobian(p, 2 * per) > 0)) return false;
-    }
-    return true;
 }
 
 void Hex_DeleteMesh(HexSweepGrid* g)

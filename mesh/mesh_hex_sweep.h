@@ -65,7 +65,7 @@ bool Hex_MatchTopNodes(const std::vector<std::vector<int32_t>>& baseElems,
 // New nodes of the inner layers (linked to the solid's volume entry when solidId != 0) and the
 // bricks and wedges, each stored with positive volume. False when nothing could be made.
 bool Hex_CreateLayers(int32_t solidId, HexSweepGrid* g);
-// Every created element passes the element check and has positive Jacobians at all corners.
+// Every created element exists and has positive Jacobians at all its corners.
 bool Hex_CheckElements(const HexSweepGrid& g);
 // Deletes the created elements and the inner-layer nodes.
 void Hex_DeleteMesh(HexSweepGrid* g);

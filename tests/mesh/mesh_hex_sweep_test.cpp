@@ -225,7 +225,9 @@ TEST_F(HexSweepTest, RefusedInputCreatesNothing)
         EXPECT_FALSE(Sweep(&g));
         EXPECT_EQ(Count(DBT_NODE), nodes);
         EXPECT_EQ(Count(DBT_ELEMENT), elements);   // nothing made, the shell kept
-        if (c.message) EXPECT_NE(LastLine().find(c.message), std::string::npos) << LastLine();
+        if (c.message) {
+            EXPECT_NE(LastLine().find(c.message), std::string::npos) << LastLine();
+        }
     }
 }
 
