@@ -233,3 +233,47 @@ TEST(HexFromElementsProgram, ParabolicCantileverSolvedByCalculix)
 }
 
 }  // namespace
+
+namespace {
+
+// A solid element as the base: the nodes of its top face picked, that face becomes a temporary
+// base element, and two layers are swept up to a single quad; the brick itself stays.
+TEST(HexFromElementsProgram, SolidElementFaceServesAsBase)
+{
+    TempFolder dir;
+    const char* model = R"(title "Brick and cap"
+material 1 E=200000 nu=0.3
+property 1 SOLID 1
+node 1 0 0 0
+node 2 1 0 0
+node 3 1 1 0
+node 4 0 1 0
+node 5 0 0 1
+node 6 1 0 1
+node 7 1 1 1
+node 8 0 1 1
+node 11 0 0 3
+node 12 1 0 3
+node 13 1 1 3
+node 14 0 1 3
+element 1 SOLID Brick8 1 1 2 3 4 5 6 7 8
+element 2 PLOT_PLANAR Quad4 0 11 12 13 14
+)";
+    const char* program = "$ hex mesh from a brick face\n{~1385}<@11701>1<@11702>1<OK><@11701>5<@11702>8<OK>"
+                          "<@11701>2<@11702>2<OK>#OPT(Y)<@11001>2<OK><@19507>1<OK>\n{FS}\n#ECHO(hex mesh done)\n";
+    const MeshSnapshot m = RunAndRead(dir, model, program);
+    ASSERT_EQ(m.elements.size(), 3u);
+    EXPECT_EQ(m.nodes.size(), 16u);
+    int32_t onFace = 0;
+    for (const auto& [id, e] : m.elements) {
+        EXPECT_EQ(e.topology, TOPO_BRICK8) << id;
+        for (int32_t k = 0; k < 8; k++) onFace += e.node[k] >= 5 && e.node[k] <= 8;
+    }
+    EXPECT_EQ(onFace, 8);   // the brick's four and the first new layer's four
+    const std::string ours = dir.File("ours.msh");
+    ASSERT_TRUE(WriteSolidMsh2(m, ours));
+    const std::string qa = MeshTest_Shell(Tool("meshqa") + " " + ours);
+    EXPECT_EQ(MeshTest_Figure(qa, "inverted_hex"), 0) << qa;
+}
+
+}  // namespace
