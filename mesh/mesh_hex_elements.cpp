@@ -30,7 +30,9 @@
 
 namespace {
 
-constexpr int32_t SET_BASE = 1, SET_BOUND = 2, SET_UNION = 3, SET_TEMP = 4, SET_FACE_NODES = 5, SET_MERGE = 6;
+// Sets 1 to 5 as the command's scratch lists; 6 the nodes to merge; 7 the side-ring nodes made here.
+constexpr int32_t SET_BASE = 1, SET_BOUND = 2, SET_UNION = 3, SET_TEMP = 4, SET_FACE_NODES = 5, SET_MERGE = 6,
+                  SET_RING_NODES = 7;
 constexpr int32_t PROMPT_BASE = 22722, PROMPT_BOUND = 22723, PROMPT_FACE_NODES = 22724, PROMPT_BASE_NODE = 22725,
                   PROMPT_TOP_NODE = 22726, PROMPT_LAYERS = 22727, LABEL_LAYERS = 22728, LABEL_ID = 20132;
 constexpr int32_t MSG_HEX_MESHING = 11218, MSG_INVALID = 11212, ASK_KEEP = 15180, ASK_AUTO_MATCH = 15193,
@@ -286,6 +288,7 @@ bool Hex_BuildSideMesh(const std::vector<HexLoopNode>& base, const std::vector<H
             n.z = a[2] + (b[2] - a[2]) * f;
             const int32_t id = FreeId(DBT_NODE);
             if (!Id_IsValid(id) || !Ent_StoreNode(id, &n, false)) return false;
+            IdList_Add(DBT_ID_BITS, SET_RING_NODES, id);
             ring[p] = id;
         }
         for (size_t p = 0; p < count; p++) {
@@ -374,8 +377,8 @@ bool Hex_SweepBetween(HWND parent, int32_t solidId, int32_t baseList, int32_t bo
 
 bool Mesh_HexMeshFromElementsCmd(HWND parent)
 {
-    for (int32_t s = SET_BASE; s <= SET_MERGE; s++) Db_DeleteSet(DBT_ID_BITS, s);
-    bool confirmed = false;
+    for (int32_t s = SET_BASE; s <= SET_RING_NODES; s++) Db_DeleteSet(DBT_ID_BITS, s);
+    bool confirmed = false, kept = false;
     auto select = [&](int32_t set, int32_t prompt) {
         return Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, RULE_IDS, Grp_TypeToCategory(DBT_ELEMENT), DBT_ELEMENT,
                                   prompt, DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) > 0 &&
@@ -393,12 +396,14 @@ bool Mesh_HexMeshFromElementsCmd(HWND parent)
                 confirmed = true;
                 Msg_Print(MSGF_HILITE, MSG_HEX_MESHING);
                 HexSweepGrid g;
-                Hex_SweepBetween(parent, 0, SET_BASE, SET_BOUND, SET_UNION, &g);
+                kept = Hex_SweepBetween(parent, 0, SET_BASE, SET_BOUND, SET_UNION, &g);
             }
         }
     }
     Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, SET_TEMP, 0, false, false);
-    for (int32_t s = SET_BASE; s <= SET_MERGE; s++) {
+    // The side rings belong to the hex mesh; with no mesh kept they would be left as stray nodes.
+    if (!kept) Del_DeleteSelected(DBT_NODE, DBT_ID_BITS, SET_RING_NODES, 0, false, false);
+    for (int32_t s = SET_BASE; s <= SET_RING_NODES; s++) {
         Db_DeleteSet(DBT_ID_BITS, s);
         Db_DeleteSet(DBT_ID_RANGES, s);
     }

@@ -277,3 +277,20 @@ element 2 PLOT_PLANAR Quad4 0 11 12 13 14
 }
 
 }  // namespace
+
+namespace {
+
+// Cancelling the options after the sides were built leaves the model as it was: the caps, no
+// temporary sides and no stray side-ring nodes.
+TEST(HexFromElementsProgram, CancelledOptionsLeaveTheModelAsItWas)
+{
+    TempFolder dir;
+    const char* program = "$ hex mesh cancelled\n{~1385}<@11701>1<@11702>16<OK><@11701>17<@11702>32<OK>#OPT(Y)"
+                          "<@11001>4<OK><Esc>\n{FS}\n#ECHO(hex mesh done)\n";
+    const MeshSnapshot m = RunAndRead(dir, Caps(4, 4, 4, 2), program);
+    EXPECT_EQ(m.elements.size(), 32u);
+    EXPECT_EQ(m.nodes.size(), 50u);
+    for (const auto& [id, e] : m.elements) EXPECT_EQ(e.topology, TOPO_QUAD4) << id;
+}
+
+}  // namespace
