@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -85,33 +86,6 @@ MeshSnapshot RunAndRead(TempFolder& dir, const std::string& model, const std::st
     return m;
 }
 
-// Our Brick20 slots in gmsh's 20-node order (corners, then edges 0-1, 0-3, 0-4, 1-2, 1-5, 2-3,
-// 2-6, 3-7, 4-5, 4-7, 5-6, 6-7); Brick8 as its corners.
-bool WriteSolidMsh2(const MeshSnapshot& m, const std::string& path)
-{
-    static const int32_t OUR_EDGES[][3] = {{8, 0, 1},  {9, 1, 2},  {10, 2, 3}, {11, 3, 0}, {12, 0, 4}, {13, 1, 5},
-                                           {14, 2, 6}, {15, 3, 7}, {16, 4, 5}, {17, 5, 6}, {18, 6, 7}, {19, 7, 4}};
-    static const int32_t GMSH_EDGES[][2] = {{0, 1}, {0, 3}, {0, 4}, {1, 2}, {1, 5}, {2, 3},
-                                            {2, 6}, {3, 7}, {4, 5}, {4, 7}, {5, 6}, {6, 7}};
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (f == nullptr) return false;
-    std::fprintf(f, "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n%zu\n", m.nodes.size());
-    for (const auto& [id, n] : m.nodes) std::fprintf(f, "%d %.17g %.17g %.17g\n", id, n.x, n.y, n.z);
-    std::fprintf(f, "$EndNodes\n$Elements\n%zu\n", m.elements.size());
-    for (const auto& [id, e] : m.elements) {
-        const bool para = e.topology == TOPO_BRICK20;
-        std::fprintf(f, "%d %d 2 1 1", id, para ? 17 : 5);
-        for (int32_t k = 0; k < 8; k++) std::fprintf(f, " %d", e.node[k]);
-        if (para)
-            for (const auto& g : GMSH_EDGES)
-                for (const auto& o : OUR_EDGES)
-                    if ((o[1] == g[0] && o[2] == g[1]) || (o[1] == g[1] && o[2] == g[0])) std::fprintf(f, " %d", e.node[o[0]]);
-        std::fprintf(f, "\n");
-    }
-    std::fprintf(f, "$EndElements\n");
-    return std::fclose(f) == 0;
-}
-
 TEST(HexFromElementsProgram, FourByFourCapsGiveGmshExtrusionCounts)
 {
     TempFolder dir;
@@ -124,11 +98,12 @@ TEST(HexFromElementsProgram, FourByFourCapsGiveGmshExtrusionCounts)
         EXPECT_EQ(e.property, 1) << id;
     }
     const std::string ours = dir.File("ours.msh");
-    ASSERT_TRUE(WriteSolidMsh2(m, ours));
+    ASSERT_TRUE(MeshTest_WriteSolidMsh2(m, ours));
     const std::string qa = MeshTest_Shell(Tool("meshqa") + " " + ours);
     EXPECT_EQ(MeshTest_Figure(qa, "hexes"), 64) << qa;
     EXPECT_EQ(MeshTest_Figure(qa, "inverted_hex"), 0) << qa;
     EXPECT_GT(MeshTest_Figure(qa, "min_scaled_jacobian_hex"), 0.99) << qa;
+    EXPECT_NEAR(MeshTest_GmshWorstJacobianRatio(dir.File("quality.geo"), ours), 1.0, 1e-6) << "gmsh's measure of our bricks";
 
     // gmsh's extrusion of the same square in four recombined layers.
     const std::string geo = dir.File("square.geo"), theirs = dir.File("theirs.msh");
@@ -157,7 +132,7 @@ TEST(HexFromElementsProgram, ParabolicCantileverSolvedByCalculix)
     for (const auto& [id, e] : m.elements) ASSERT_EQ(e.topology, TOPO_BRICK20) << id;
     // Corners 3 x 3 x 21, midsides on the 12 x 21 + 9 x 20 ... edges: counted as unique edges.
     const std::string msh = dir.File("beam.msh"), inp = dir.File("mesh.inp");
-    ASSERT_TRUE(WriteSolidMsh2(m, msh));
+    ASSERT_TRUE(MeshTest_WriteSolidMsh2(m, msh));
     MeshTest_Shell("/usr/bin/python3 -c \"import meshio; meshio.write('" + inp + "', meshio.read('" + msh +
                    "'), file_format='abaqus')\"");
     std::ifstream in(inp);
@@ -271,7 +246,7 @@ element 2 PLOT_PLANAR Quad4 0 11 12 13 14
     }
     EXPECT_EQ(onFace, 8);   // the brick's four and the first new layer's four
     const std::string ours = dir.File("ours.msh");
-    ASSERT_TRUE(WriteSolidMsh2(m, ours));
+    ASSERT_TRUE(MeshTest_WriteSolidMsh2(m, ours));
     const std::string qa = MeshTest_Shell(Tool("meshqa") + " " + ours);
     EXPECT_EQ(MeshTest_Figure(qa, "inverted_hex"), 0) << qa;
 }

@@ -174,6 +174,10 @@ TEST_F(HexSweepTest, ShellBoxesGiveTheLatticeCountsWithPositiveJacobians)
         // The shell elements went with the good mesh.
         EXPECT_EQ(static_cast<int32_t>(m.elements.size()), solids);
         for (const auto& [id, e] : m.elements) EXPECT_EQ(e.topology, tri ? TOPO_WEDGE6 : TOPO_BRICK8);
+        // gmsh's own measure finds the same: every element the right way round.
+        const std::string msh = dir + "/box.msh";
+        ASSERT_TRUE(MeshTest_WriteSolidMsh2(m, msh));
+        EXPECT_NEAR(MeshTest_GmshWorstJacobianRatio(dir + "/quality.geo", msh), 1.0, 1e-6);
     }
 }
 
@@ -334,8 +338,16 @@ TEST_F(HexSweepTest, TwistedSweepComesOutWithNoInvertedElement)
     HexSweepGrid g;
     ASSERT_TRUE(Sweep(&g));
     int32_t solids = 0;
-    EXPECT_GT(MinJacobian(MeshTest_Read(), &solids), 0);
+    const MeshSnapshot m = MeshTest_Read();
+    EXPECT_GT(MinJacobian(m, &solids), 0);
     EXPECT_EQ(solids, 64);
+    // meshqa and gmsh's own measure agree that nothing is inverted.
+    const std::string msh = dir + "/twisted.msh";
+    ASSERT_TRUE(MeshTest_WriteSolidMsh2(m, msh));
+    const std::string qa = MeshTest_Shell(std::string(TARKO_BINARY_DIR) + "/tools/meshqa " + msh);
+    EXPECT_EQ(MeshTest_Figure(qa, "inverted_hex"), 0) << qa;
+    EXPECT_GT(MeshTest_Figure(qa, "min_scaled_jacobian_hex"), 0) << qa;
+    EXPECT_GT(MeshTest_GmshWorstJacobianRatio(dir + "/quality.geo", msh), 0);
 }
 
 }  // namespace
