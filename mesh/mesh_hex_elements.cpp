@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <new>
 #include <vector>
 
 #include "core/db/db.h"
@@ -35,7 +36,7 @@ constexpr int32_t SET_BASE = 1, SET_BOUND = 2, SET_UNION = 3, SET_TEMP = 4, SET_
                   SET_RING_NODES = 7;
 constexpr int32_t PROMPT_BASE = 22722, PROMPT_BOUND = 22723, PROMPT_FACE_NODES = 22724, PROMPT_BASE_NODE = 22725,
                   PROMPT_TOP_NODE = 22726, PROMPT_LAYERS = 22727, LABEL_LAYERS = 22728, LABEL_ID = 20132;
-constexpr int32_t MSG_HEX_MESHING = 11218, MSG_INVALID = 11212, ASK_KEEP = 15180, ASK_AUTO_MATCH = 15193,
+constexpr int32_t MSG_NO_MEMORY = 11188, MSG_HEX_MESHING = 11218, MSG_INVALID = 11212, ASK_KEEP = 15180, ASK_AUTO_MATCH = 15193,
                   MSG_NOT_CLOSED = 11256, MSG_HOLES = 11257, MSG_NO_MATCH = 11258, MSG_NODE_NOT_ON_LOOP = 11259,
                   MSG_PICK_AGAIN = 11260;
 constexpr int32_t RULE_IDS = 90;
@@ -348,10 +349,10 @@ bool Hex_CloseBaseAndTop(HWND parent, int32_t baseList, int32_t boundList)
     return false;
 }
 
-bool Hex_SweepBetween(HWND parent, int32_t solidId, int32_t baseList, int32_t boundList, int32_t unionList,
-                      HexSweepGrid* g)
+namespace {
+
+bool SweepBetween(int32_t solidId, int32_t baseList, int32_t boundList, int32_t unionList, HexSweepGrid* g)
 {
-    (void)parent;
     HexMeshOptions* o = Hex_Options();
     if (!Hex_BuildSweepGridFromElements(solidId, ListMembers(baseList), ListMembers(boundList), g)) return false;
     bool ok = Hex_CreateLayers(solidId, g);
@@ -373,6 +374,25 @@ bool Hex_SweepBetween(HWND parent, int32_t solidId, int32_t baseList, int32_t bo
     Hex_DeleteMesh(g);
     Msg_Print(MSGF_ERROR, MSG_INVALID, static_cast<long>(solidId));
     return false;
+}
+
+}  // namespace
+
+bool Hex_SweepBetween(HWND /*parent*/, int32_t solidId, int32_t baseList, int32_t boundList, int32_t unionList,
+                      HexSweepGrid* g)
+{
+    // A grid too large for memory ends this sweep with the message, not the program; what was
+    // made of the mesh goes again.
+    try {
+        return SweepBetween(solidId, baseList, boundList, unionList, g);
+    } catch (const std::bad_alloc&) {
+        Msg_Print(MSGF_ERROR, MSG_NO_MEMORY);
+        try {
+            Hex_DeleteMesh(g);
+        } catch (const std::bad_alloc&) {
+        }
+        return false;
+    }
 }
 
 bool Mesh_HexMeshFromElementsCmd(HWND parent)

@@ -435,8 +435,12 @@ void Hex_DeleteMesh(HexSweepGrid* g)
         if (id != 0) IdList_Add(DBT_ID_BITS, HEX_DELETE_SET, id);
     Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, HEX_DELETE_SET, 0, false, false);
     Db_DeleteSet(DBT_ID_BITS, HEX_DELETE_SET);
+    if (g->grid.size() < static_cast<size_t>(g->L) * g->H) return;   // the grid was never filled
     for (int32_t r = 1; r < g->L - 1; r++)
-        for (int32_t c = g->G; c < g->H; c++) IdList_Add(DBT_ID_BITS, HEX_DELETE_SET, g->grid[static_cast<size_t>(r) * g->H + c]);
+        for (int32_t c = g->G; c < g->H; c++) {
+            const int32_t node = g->grid[static_cast<size_t>(r) * g->H + c];
+            if (node != 0) IdList_Add(DBT_ID_BITS, HEX_DELETE_SET, node);
+        }
     Del_DeleteSelected(DBT_NODE, DBT_ID_BITS, HEX_DELETE_SET, 0, false, false);
     Db_DeleteSet(DBT_ID_BITS, HEX_DELETE_SET);
     g->elements.clear();
