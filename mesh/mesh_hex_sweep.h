@@ -85,3 +85,20 @@ bool Hex_AddMidsideNodes(int32_t solidId, HexSweepGrid* g);
 // Smallest corner Jacobian determinant of a brick (8 positions) or wedge (6 positions), in the
 // element's corner order; negative or zero for an inverted or flat corner.
 double Hex_MinCornerJacobian(const double (*p)[3], int32_t corners);
+
+// The faces of a solid as the base-face search sees them: one entry per face.
+struct HexFaceEntry {
+    int32_t surfaceId;
+    uint8_t planar;
+    double normal[3];                  // unit normal of a planar face
+    std::vector<int32_t> neighbours;   // surface IDs of the faces that share an edge with it
+    int32_t mark;                      // HEX_FACE_*
+};
+enum : int32_t { HEX_FACE_NONE = 0, HEX_FACE_CAP = 1, HEX_FACE_SIDE = 2 };
+// Marks the cap grown from the start face over coplanar neighbours (normals within a dot product
+// of 0.9999) and, around it, the side faces; the count of side faces in *sides. False when a
+// neighbour is not in the table.
+bool Hex_MarkCapFaces(int32_t start, std::vector<HexFaceEntry>* faces, int32_t* sides);
+// The face's elements form a mapped grid: quadrilaterals only, every corner node used by 1, 2 or 4
+// of them, exactly four used by one, an even number by two.
+bool Hex_IsMappedFaceMesh(int32_t surfaceId);

@@ -351,3 +351,56 @@ TEST_F(HexSweepTest, TwistedSweepComesOutWithNoInvertedElement)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HexSweepTest, CapFacesAndMappedFaceMeshes)
+{
+    // An L-shaped extrusion: two coplanar bottom faces (1, 2) make one cap with six sides around
+    // it; the top (9) is parallel but not a neighbour. A curved face stops the spread.
+    auto face = [](int32_t id, bool planar, double nz, std::vector<int32_t> n) {
+        HexFaceEntry f{};
+        f.surfaceId = id;
+        f.planar = planar;
+        f.normal[2] = nz;
+        f.normal[0] = planar && nz == 0 ? 1 : 0;
+        f.neighbours = std::move(n);
+        return f;
+    };
+    std::vector<HexFaceEntry> faces = {face(1, true, -1, {2, 3, 4, 5}), face(2, true, -1, {1, 6, 7, 8}),
+                                       face(3, true, 0, {1, 9}),        face(4, true, 0, {1, 9}),
+                                       face(5, true, 0, {1, 9}),        face(6, true, 0, {2, 9}),
+                                       face(7, false, 0, {2, 9}),       face(8, true, 0, {2, 9}),
+                                       face(9, true, 1, {3, 4, 5, 6, 7, 8})};
+    int32_t sides = 0;
+    ASSERT_TRUE(Hex_MarkCapFaces(0, &faces, &sides));
+    EXPECT_EQ(sides, 6);
+    EXPECT_EQ(faces[1].mark, HEX_FACE_CAP);
+    EXPECT_EQ(faces[8].mark, HEX_FACE_NONE);
+    faces[0].neighbours.push_back(42);   // a neighbour the table does not hold
+    EXPECT_FALSE(Hex_MarkCapFaces(0, &faces, &sides));
+
+    // Mapped: a 3 x 2 grid of quads on surface 5; a triangle among them spoils it.
+    for (int32_t j = 0; j <= 2; j++)
+        for (int32_t i = 0; i <= 3; i++) Node(1 + i + 4 * j, i, j, 0);
+    std::vector<int32_t> list;
+    for (int32_t j = 0; j < 2; j++)
+        for (int32_t i = 0; i < 3; i++) {
+            const int32_t a = 1 + i + 4 * j;
+            const int32_t id = Face({a, a + 1, a + 5, a + 4}, &list);
+            ElementRecord e;
+            ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, id, &e));
+            e.attachTo = 5;
+            ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, id, &e));
+        }
+    EXPECT_TRUE(Hex_IsMappedFaceMesh(5));
+    EXPECT_FALSE(Hex_IsMappedFaceMesh(6));   // no elements
+    ElementRecord e;
+    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, list.back(), &e));
+    e.topology = TOPO_TRIA3;
+    e.node[3] = 0;
+    ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, list.back(), &e));
+    EXPECT_FALSE(Hex_IsMappedFaceMesh(5));
+}
+
+}  // namespace
