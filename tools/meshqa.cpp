@@ -43,6 +43,7 @@ struct Mesh {
     std::unordered_map<long, V> nodes;
     std::vector<std::array<long, 3>> tri;
     std::vector<std::array<long, 4>> quad, tet;
+    std::vector<std::vector<long>> hex, prism;   // corners only (8 and 6), parabolic ones too
 };
 
 bool Read(const char* path, Mesh* m)
@@ -81,6 +82,10 @@ bool Read(const char* path, Mesh* m)
                 if (type == 2 && count == 3) m->tri.push_back({v[at], v[at + 1], v[at + 2]});
                 else if (type == 3 && count == 4) m->quad.push_back({v[at], v[at + 1], v[at + 2], v[at + 3]});
                 else if (type == 4 && count == 4) m->tet.push_back({v[at], v[at + 1], v[at + 2], v[at + 3]});
+                else if ((type == 5 && count == 8) || (type == 17 && count == 20))
+                    m->hex.push_back(std::vector<long>(v.begin() + at, v.begin() + at + 8));
+                else if ((type == 6 && count == 6) || (type == 18 && count == 15))
+                    m->prism.push_back(std::vector<long>(v.begin() + at, v.begin() + at + 6));
             }
         }
     }
@@ -283,6 +288,38 @@ int main(int argc, char** argv)
     if (!m.tet.empty())
         std::printf(" tets=%zu min_dihedral=%.4f max_radius_edge=%.6g slivers=%ld negative_volumes=%ld", m.tet.size(),
                     minDihedral, maxRadiusEdge, slivers, negative);
+    // Hexahedra and prisms: the smallest scaled Jacobian over the corners (the determinant of the
+    // three unit edge vectors at a corner, 1 for a right corner, <= 0 for an inverted one).
+    for (int kind = 0; kind < 2; kind++) {
+        const auto& list = kind == 0 ? m.hex : m.prism;
+        const int per = kind == 0 ? 4 : 3;
+        double least = 1e300;
+        long bad = 0;
+        for (const auto& e : list) {
+            V p[8];
+            bool ok = true;
+            for (int k = 0; k < 2 * per; k++) ok = ok && at(e[k], &p[k]);
+            if (!ok) {
+                missing++;
+                continue;
+            }
+            double worst = 1e300;
+            for (int i = 0; i < per; i++) {
+                const int next = (i + 1) % per, prev = (i + per - 1) % per;
+                const V corners[2][4] = {{p[i], p[next], p[prev], p[i + per]}, {p[i + per], p[prev + per], p[next + per], p[i]}};
+                for (const auto& c : corners) {
+                    const V a = Sub(c[1], c[0]), b = Sub(c[2], c[0]), d = Sub(c[3], c[0]);
+                    const double l = Len(a) * Len(b) * Len(d);
+                    worst = std::min(worst, l > 0 ? Dot(Cross(a, b), d) / l : 0.0);
+                }
+            }
+            least = std::min(least, worst);
+            if (worst <= 0) bad++;
+        }
+        if (!list.empty())
+            std::printf(" %s=%zu min_scaled_jacobian_%s=%.6f inverted_%s=%ld", kind == 0 ? "hexes" : "prisms", list.size(),
+                        kind == 0 ? "hex" : "prism", least, kind == 0 ? "hex" : "prism", bad);
+    }
     if (missing) std::printf(" missing_nodes=%ld", missing);
     std::printf("\n");
     return missing ? 1 : 0;
