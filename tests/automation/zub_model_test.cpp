@@ -1,0 +1,227 @@
+// Scripts that build the analysis model: nodes and elements with their measures, materials with
+// derived constants and checked indices, TMG values, properties and plies; after every path that
+// replaces a record, the reference counters must agree with a full recount.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/entity_types.h"
+#include "core/records/element_record.h"
+#include "core/records/constraint_record.h"
+#include "core/records/layer_record.h"
+#include "core/records/load_record.h"
+#include "core/records/load_set_record.h"
+#include "core/records/material_record.h"
+#include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "editing/update/update_database.h"
+#include "tests/automation/script_fixture.h"
+
+namespace {
+
+class ModelFunctions : public ScriptTest {
+protected:
+    void SetUp() override { OpenScriptModel("zubmodel"); }
+
+    // Counters of every record of the referable types, as stored.
+    static std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> Counters()
+    {
+        const struct { int32_t type, counters; } referable[] = {
+            {DBT_NODE, 3}, {DBT_ELEMENT, 2}, {DBT_MATERIAL, 1}, {DBT_PROPERTY, 2}, {DBT_CSYS, 7}, {DBT_FUNCTION, 7}};
+        std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> out;
+        for (const auto& r : referable)
+            for (int32_t id = Db_NextId(0, r.type, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id >= 1 && id <= 99999999;
+                 id = Db_NextId(0, r.type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+                int32_t c[7] = {0};
+                int32_t at = id;
+                Db_AccessRecord(DB_OP_READ, r.type, 0, SET_MAIN, &at, c, r.counters * 4);
+                out[{r.type, id}] = std::vector<int32_t>(c, c + r.counters);
+            }
+        return out;
+    }
+    // The counters as they stand must be what Update Database counts from scratch.
+    void ExpectRecountAgrees()
+    {
+        const auto before = Counters();
+        Model_UpdateDatabase(false);
+        const auto after = Counters();
+        for (const auto& [key, want] : after) {
+            const auto it = before.find(key);
+            ASSERT_NE(it, before.end());
+            EXPECT_EQ(it->second, want) << "type " << key.first << " ID " << key.second;
+        }
+    }
+};
+
+// Material 1 (steel), plate property 1, solid property 2, the eight corners of a unit cube.
+const char* const kCube =
+    "Dim m(11) As Double, fl(3) As Single, pv(38) As Single, d(26) As Single\n"
+    "m(0) = 200e9: m(2) = 0.3: m(9) = 7850\n"
+    "r = zub_MatlCreateIsotropic(1, \"steel\", 0, 1, m(0))\n"
+    "pv(0) = 0.01\n"
+    "r = zub_PropCreate(1, \"plate\", 17, 1, 0, 1, fl(0), pv(0))\n"
+    "fl(0) = 1: r = zub_PropCreate(2, \"solid\", 25, 1, 0, 1, fl(0), pv(0))\n"
+    "r = zub_NodeCreate(1, 0, 1, 0, 0, 0, 0, 0): r = zub_NodeCreate(2, 0, 1, 0, 0, 1, 0, 0)\n"
+    "r = zub_NodeCreate(3, 0, 1, 0, 0, 1, 1, 0): r = zub_NodeCreate(4, 0, 1, 0, 0, 0, 1, 0)\n"
+    "r = zub_NodeCreate(5, 0, 1, 0, 0, 0, 0, 1): r = zub_NodeCreate(6, 0, 1, 0, 0, 1, 0, 1)\n"
+    "r = zub_NodeCreate(7, 0, 1, 0, 0, 1, 1, 1): r = zub_NodeCreate(8, 0, 1, 0, 0, 0, 1, 1)\n";
+
+TEST_F(ModelFunctions, NodesElementsAndMeasures)
+{
+    const std::vector<std::string> lines = Run(
+        std::string(kCube) +
+        "Print zub_NodeCreate(-1, 0, 1, 0, 0, 2, 0, 0); \" \"; zub_NodeCreate(-1, 0, 1, 0, 0, 3, 0, 0); \" \"; "
+        "zub_NodeCreate(0, 0, 1, 0, 0, 3, 0, 0); \" \"; zub_NodeCreate(100000000, 0, 1, 0, 0, 3, 0, 0)\n"
+        "d(0) = 17: d(1) = 1: d(2) = 4: d(3) = 1: d(4) = 2: d(5) = 3: d(6) = 4\n"
+        "Print zub_ElemCreate(-1, d(0)); \" \"; zub_ElemGetArea(1)\n"
+        "d(0) = 25: d(1) = 2: d(2) = 8: For k = 0 To 7: d(3 + k) = k + 1: Next\n"
+        "Print zub_ElemCreate(2, d(0)); \" \"; zub_ElemGetVolume(2); \" \"; zub_ElemGetArea(99)\n"
+        "d(0) = 35: Print zub_ElemCreate(3, d(0)); \" \";\n"
+        "d(0) = 25: d(2) = 14: Print zub_ElemCreate(3, d(0)); \" \";\n"
+        "d(2) = 8: d(3) = 1: d(4) = 1: Print zub_ElemCreate(3, d(0)); \" \"; zub_DBExist(8, 3)\n"
+        "d(0) = 17: d(1) = 1: d(2) = 4: d(3) = 5: d(4) = 6: d(5) = 7: d(6) = 8: For k = 7 To 22: d(k) = 0: Next\n"
+        "Print zub_ElemCreate(1, d(0)); \" \"; zub_NodeCreate(9, 3, 1, 0, 0, 2, 2, 2)\n"
+        "Dim v(6) As Double: v(5) = 1\n"
+        "Print zub_ElemOrient(1, v(0)); \" \"; zub_ElemOrient(77, v(0))\n"
+        "Print zub_NodeAttach(1, 6, 1); \" \"; zub_LayerCreate(5, \"abcdefghijklmnopqrstuvwxyz1234\", 7); \" \"; "
+        "zub_LayerCreate(5, \"again\", 7)\n");
+    const std::vector<std::string> expected = {
+        "9 10 0 0", "1 1", "2 1 0", "Element References Node 1 more than One Time.", "0 0 0 0", "-1 -9", "-1 0", "0 -1 0",
+    };
+    EXPECT_EQ(lines, expected);
+    // The replaced element moved its nodes' counters from 1..4 to 5..8; node 9 was replaced.
+    NodeRecord n;
+    ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 9, &n));
+    EXPECT_EQ(n.x, 2);
+    EXPECT_EQ(n.color, 3);
+    LayerRecord layer;
+    ASSERT_TRUE(Get(DBT_LAYER, SET_MAIN, 5, &layer));
+    EXPECT_EQ(std::string(layer.title), "abcdefghijklmnopqrstuvwxy");
+    ExpectRecountAgrees();
+}
+
+TEST_F(ModelFunctions, MaterialsDeriveValuesAndCheckIndices)
+{
+    const std::vector<std::string> lines = Run(
+        std::string(kCube) +
+        "Dim g As Double, i As Long\n"
+        "r = zub_MatlGetRValue(1, 3, g): Print r; \" \"; Int(g / 1e6 + 0.5);\n"
+        "r = zub_MatlGetRValue(1, 5, g): Print \" \"; r; \" \"; Int(g / 1e6 + 0.5)\n"
+        "Print zub_MatlGetRValue(1, 200, g); \" \"; zub_MatlGetRValue(1, -1, g); \" \"; zub_MatlAddRValue(1, 200, 1); \" \"; "
+        "zub_MatlAddIValue(1, 25, 1); \" \"; zub_MatlAddBValue(1, 10, 1); \" \"; zub_MatlAddFunction(1, 50, 0)\n"
+        "Print zub_MatlAddBValue(1, 3, 200); \" \"; zub_MatlGetBValue(1, 3, i); \" \"; i\n"
+        "Print zub_MatlAddFunction(1, 0, 44); \" \"; zub_MatlGetType(1, i); \" \"; i; \" \"; zub_MatlGetType(2, i)\n"
+        "Dim h(32) As Double: h(26) = 2.5: h(27) = -2.5\n"
+        "Print zub_MatlCreateHyper(2, \"rubber\", 0, 1, h(0)); \" \"; zub_MatlGetIValue(2, 0, i); \" \"; i;\n"
+        "Print \" \"; zub_MatlGetIValue(2, 1, i); \" \"; i\n"
+        "Dim o(23) As Double: o(0) = 10: o(1) = 5: o(5) = 0.25: o(6) = 1.5: o(15) = 99\n"
+        "r = zub_MatlCreateOrtho2D(3, \"ortho\", 0, 1, o(0)): r = zub_MatlGetRValue(3, 2, g): Print r; \" \"; g; \" \";\n"
+        "r = zub_MatlGetRValue(3, 41, g): Print g\n"
+        "Print zub_MatlCreateGeneral(4, \"lib\", 0, 1, 12); \" \"; zub_MatlGetSubType(4, i); \" \"; i\n"
+        "m(0) = 100: Print zub_MatlCreateIsotropic(1, \"steel2\", 0, 1, m(0))\n");
+    const std::vector<std::string> expected = {
+        "-1 76923 -1 76923", "0 0 0 0 0 0", "-1 -1 200", "0 -1 0 0", "-1 -1 3 -1 -3", "-1 10 1.5", "-1 -1 12", "-1",
+    };
+    EXPECT_EQ(lines, expected);
+    MaterialRecord m;
+    ASSERT_TRUE(Get(DBT_MATERIAL, SET_MAIN, 1, &m));
+    EXPECT_EQ(m.refCount, 2);   // both properties still name the replaced material
+    EXPECT_EQ(std::string(m.title), "steel2");
+    ExpectRecountAgrees();
+}
+
+TEST_F(ModelFunctions, TmgValuesByTypeAndIndex)
+{
+    const std::vector<std::string> lines = Run(
+        "Dim i As Long, g As Double, c As String\n"
+        "Print zub_TMGGetIValue(1, 106, 0, i); \" \"; zub_TMGGetBValue(1, 107, 0, i); \" \"; zub_TMGPutRValue(1, 109, 0, 1.5); \" \"; "
+        "zub_TMGPutIValue(1, 107, 120, 1)\n"
+        "Print zub_TMGPutIValue(1, 107, 119, 42); \" \"; zub_TMGGetIValue(1, 107, 119, i); \" \"; i; \" \"; zub_TMGGetRValue(1, 107, 0, g); \" \"; g\n"
+        "Print zub_TMGPutRValue(2, 111, 1, 2.5); \" \"; zub_TMGGetRValue(2, 111, 1, g); \" \"; g; \" \"; zub_TMGPutCValue(2, 111, 84, 65); \" \";\n"
+        "r = zub_TMGGetCValue(2, 111, 84, c): Print r; \" \"; c; \" \"; zub_TMGPutBValue(3, 108, 121, 300); \" \"; zub_TMGGetBValue(3, 108, 121, i); \" \"; i\n");
+    const std::vector<std::string> expected = {"0 0 0 0", "-1 -1 42 -1 0", "-1 -1 2.5 -1 -1 A -1 -1 44"};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(ModelFunctions, PropertiesPliesAndReferences)
+{
+    const std::vector<std::string> lines = Run(
+        std::string(kCube) +
+        "r = zub_MatlCreateIsotropic(2, \"alu\", 0, 1, m(0))\n"
+        "Print zub_PropCreate(1, \"again\", 17, 1, 0, 1, fl(0), pv(0)); \" \"; zub_PropCreate(3, \"bad\", 99, 1, 0, 1, fl(0), pv(0))\n"
+        "fl(0) = 0: fl(1) = -3: pv(38) = 2.5\n"
+        "Print zub_PropCreate(4, \"a very long title of forty characters ab\", 21, 1, 0, 1, fl(0), pv(0))\n"
+        "Dim gf(3) As Single, gv(38) As Single, t As Long, mm As Long, th As Double, an As Double\n"
+        "r = zub_PropGet(4, gf(0), gv(0)): Print r; \" \"; gf(1); \" \"; gv(38); \" \"; gv(0)\n"
+        "Print zub_PropAddLamina(4, 91, 1, 1, 0); \" \"; zub_PropAddLamina(4, -1, 1, 1, 0); \" \"; zub_PropAddLamina(1, 1, 1, 1, 0)\n"
+        "Print zub_PropAddLamina(4, 90, 2, 0.5, 45); \" \"; zub_PropAddLamina(4, 90, 1, 0.25, 30); \" \"; zub_PropAddLamina(4, 0, 2, 1, 0)\n"
+        "r = zub_PropGetLamina(4, 90, mm, th, an): Print r; \" \"; mm; \" \"; th; \" \"; an\n"
+        "Print zub_PropPlateMatls(1, 2, 77, 2); \" \"; zub_PropGetType(4, t, mm); \" \"; t; \" \"; mm\n"
+        "gv(0) = 0.02: Print zub_PropPut(1, gf(0), gv(0)); \" \"; zub_PropGet(1, gf(0), gv(0)); \" \"; gv(0)\n");
+    const std::vector<std::string> expected = {
+        "0 0", "4", "-1 -3 2.5 .01", "0 0 0", "-1 -1 -1", "-1 1 .25 30", "-1 -1 21 2", "-1 -1 .02",
+    };
+    EXPECT_EQ(lines, expected);
+    PropertyRecord p;
+    ASSERT_TRUE(Get(DBT_PROPERTY, SET_MAIN, 4, &p));
+    EXPECT_EQ(std::string(p.title), "a very long title of fort");
+    ExpectRecountAgrees();
+}
+
+TEST_F(ModelFunctions, LoadsAndConstraintsOnListedEntities)
+{
+    const std::vector<std::string> lines = Run(
+        "Type LoadVals\n x As Single\n y As Single\n z As Single\n value As Single\n fn As Long\n phase As Single\n"
+        " phasefn As Long\nEnd Type\n"
+        "Type ElemVals\n v1 As Single\n v2 As Single\n u As Long\n value As Single\n fn As Long\n phase As Single\n"
+        " fn2 As Long\n flag As Long\nEnd Type\n"
+        "Type LoadDir\n bx As Double\n by As Double\n bz As Double\n tx As Double\n ty As Double\n tz As Double\n"
+        " u As Double\n curve As Long\n surface As Long\nEnd Type\n" +
+        std::string(kCube) +
+        "Dim lv As LoadVals, ev As ElemVals, ld As LoadDir, dofs(5) As Single\n"
+        "d(0) = 17: d(1) = 1: d(2) = 4: d(3) = 1: d(4) = 2: d(5) = 3: d(6) = 4: r = zub_ElemCreate(1, d(0))\n"
+        "For k = 1 To 4: r = zub_ListAdd(1, k): Next: r = zub_ListAdd(2, 1): r = zub_ListAdd(3, 99)\n"
+        "lv.x = 1: lv.y = 2: lv.z = 3: lv.value = 9\n"
+        "Print zub_LoadNodal(1, 1, 0, lv, 0, ld); \" \"; zub_LoadCreateSet(1, \"a load set title of forty characters abc\")\n"
+        "Print zub_LoadNodal(1, 1, 0, lv, 0, ld); \" \"; zub_LoadNodal(999, 1, 0, lv, 0, ld); \" \"; zub_LoadPoint(1, 1, 0, lv, 0, ld)\n"
+        "ld.tx = 1: ld.ty = 1: Print zub_LoadNodal(1, 2, 0, lv, 1, ld); \" \";\n"
+        "lv.value = 100: Print zub_LoadNodal(9, 1, 0, lv, 0, ld)\n"
+        "ev.value = 5: Print zub_LoadElemental(42, 2, 1, ev); \" \"; zub_LoadElemental(40, 2, 1, ev); \" \"; zub_LoadElemental(46, 2, 1, ev)\n"
+        "dofs(0) = 1: dofs(1) = 1: dofs(2) = 1: dofs(5) = 0.9\n"
+        "Print zub_BCNode(1, 0, dofs(0)); \" \"; zub_BCCreateSet(1, \"fix\"); \" \"; zub_BCNode(1, 0, dofs(0)); \" \"; zub_BCNode(1, 0, dofs(0))\n"
+        "Print zub_BCNode(3, 0, dofs(0)); \" \"; zub_BCCurve(1, 4); \" \"; zub_BCPoint(3, 1)\n");
+    const std::vector<std::string> expected = {"0 -1", "-1 0 0", "-1 -1", "-1 0 -1", "0 -1 -1 -1", "0 0 0"};
+    EXPECT_EQ(lines, expected);
+    LoadRecord l;
+    ASSERT_TRUE(Get(DBT_LOAD, 1, 1, &l));
+    EXPECT_EQ(l.kind, 1);
+    EXPECT_EQ(l.entity, 1);
+    EXPECT_EQ(l.value[0], 1);
+    EXPECT_EQ(l.value[2], 3);
+    EXPECT_EQ(l.dir[1], 1);
+    ASSERT_TRUE(Get(DBT_LOAD, 1, 5, &l));   // node 1 along (1, 1, 0): magnitude 9
+    EXPECT_NEAR(l.value[0], 9 / std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(l.value[1], 9 / std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(l.value[2], 0, 1e-12);
+    ASSERT_TRUE(Get(DBT_LOAD, 1, 6, &l));
+    EXPECT_EQ(l.kind, 42);
+    EXPECT_EQ(l.value[0], 5);
+    TemperatureRecord t;
+    ASSERT_TRUE(Get(DBT_NODAL_TEMP, 1, 3, &t));
+    EXPECT_EQ(t.temperature, 100);
+    LoadSetRecord ls;
+    ASSERT_TRUE(Get(DBT_LOAD_SET, SET_MAIN, 1, &ls));
+    EXPECT_EQ(std::string(ls.title), "a load set title of forty");
+    NodalConstraintRecord c;
+    ASSERT_TRUE(Get(DBT_CONSTRAINT, 1, 4, &c));
+    EXPECT_EQ(std::vector<int>(c.dof, c.dof + 6), (std::vector<int>{1, 1, 1, 0, 0, 0}));
+    NodeRecord n;
+    ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 4, &n));
+    EXPECT_EQ(n.refCount[2], 1);   // constrained twice in one set: counted once
+    ExpectRecountAgrees();
+}
+
+}  // namespace
