@@ -1,5 +1,5 @@
 // The script families that build the analysis model: nodes, elements and layers; properties and
-// printing; materials and TMG data; loads and constraints. Each installs its handlers in the
+// printing; materials and TMG data; loads and constraints; mesh sizes, attributes and meshing. Each installs its handlers in the
 // signature table.
 #pragma once
 #include <cstdint>
@@ -10,6 +10,7 @@ void Api_InstallModelElem();
 void Api_InstallModelProp();
 void Api_InstallModelMatl();
 void Api_InstallModelLoad();
+void Api_InstallModelMesh();
 // Every family of this group.
 void Api_InstallModel();
 

@@ -260,4 +260,5 @@ void Api_InstallModel()
     Api_InstallModelProp();
     Api_InstallModelMatl();
     Api_InstallModelLoad();
+    Api_InstallModelMesh();
 }

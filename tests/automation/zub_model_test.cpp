@@ -17,7 +17,10 @@
 #include "core/records/material_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
+#include "core/lists/entity_store.h"
+#include "core/records/surface_record.h"
 #include "editing/update/update_database.h"
+#include "geometry/surf_store.h"
 #include "tests/automation/script_fixture.h"
 
 namespace {
@@ -221,6 +224,46 @@ TEST_F(ModelFunctions, LoadsAndConstraintsOnListedEntities)
     NodeRecord n;
     ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 4, &n));
     EXPECT_EQ(n.refCount[2], 1);   // constrained twice in one set: counted once
+    ExpectRecountAgrees();
+}
+
+// A plate built by script on a 1 x 1 surface: material, property, attributes, sizes, a mesh of
+// 10 x 10 quadrilaterals, an edge constraint and a pressure.
+TEST_F(ModelFunctions, PlateMeshedLoadedAndConstrained)
+{
+    ASSERT_TRUE(Ent_CreateLine(0, 0, 0, 1, 0, 0, false));
+    ASSERT_TRUE(Ent_CreateLine(1, 0, 0, 1, 1, 0, false));
+    ASSERT_TRUE(Ent_CreateLine(1, 1, 0, 0, 1, 0, false));
+    ASSERT_TRUE(Ent_CreateLine(0, 1, 0, 0, 0, 0, false));
+    int32_t curves[6] = {1, 2, 3, 4, 0, 0};
+    uint8_t reversed[6] = {};
+    SurfaceRecord surface;
+    Surf_InitFromCurves(&surface, 0, curves, reversed);
+    ASSERT_TRUE(Surf_Store(1, &surface, 0, false));
+    const std::vector<std::string> lines = Run(
+        "Type LoadVals\n x As Single\n y As Single\n z As Single\n value As Single\n fn As Long\n phase As Single\n"
+        " phasefn As Long\nEnd Type\n"
+        "Type LoadDir\n bx As Double\n by As Double\n bz As Double\n tx As Double\n ty As Double\n tz As Double\n"
+        " u As Double\n curve As Long\n surface As Long\nEnd Type\n"
+        "Dim m(11) As Double, fl(3) As Single, pv(38) As Single, lv As LoadVals, ld As LoadDir\n"
+        "m(0) = 200e9: m(2) = 0.3: m(9) = 7850: r = zub_MatlCreateIsotropic(1, \"steel\", 0, 1, m(0))\n"
+        "pv(0) = 0.01: r = zub_PropCreate(1, \"plate\", 17, 1, 0, 1, fl(0), pv(0))\n"
+        "r = zub_PropCreate(2, \"beam\", 5, 1, 0, 1, fl(0), pv(0))\n"
+        "Print zub_MAttrSurf(1, 2); \" \"; zub_MAttrSurf(9, 1); \" \"; zub_MAttrSurf(1, 1); \" \"; zub_MAttrSurf(1, 1)\n"
+        "Print zub_MSizeCurve(1, 1, 0, 1, 0, 1); \" \"; zub_MSizeCurve(99, 1, 0.1, 1, 0, 1); \" \"; zub_MSizeSurf(1, 0.1, 1); \" \"; "
+        "zub_MSizeCurve(1, 1, 0.5, 1, 0, 0)\n"
+        "r = zub_ListAdd(1, 1): Print zub_MeshSurface(1, 1); \" \"; zub_InfoNumber(7); \" \"; zub_InfoNumber(8)\n"
+        "r = zub_ListAdd(2, 4): r = zub_BCCreateSet(1, \"edge\"): Print zub_BCCurve(2, 1); \" \";\n"
+        "lv.value = 1000: r = zub_LoadCreateSet(1, \"pressure\"): Print zub_LoadSurface(42, 1, 0, lv, 0, ld)\n");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[lines.size() - 4], "0 0 -1 -1");
+    EXPECT_EQ(lines[lines.size() - 3], "0 0 -1 0");
+    EXPECT_EQ(lines[lines.size() - 2], "-1 121 100");
+    EXPECT_EQ(lines[lines.size() - 1], "-1 -1");
+    PropertyRecord p;
+    ASSERT_TRUE(Get(DBT_PROPERTY, SET_MAIN, 1, &p));
+    EXPECT_EQ(p.refCount[0], 1);    // the surface's attribute, set twice
+    EXPECT_EQ(p.refCount[1], 100);  // the elements
     ExpectRecountAgrees();
 }
 
