@@ -1,6 +1,6 @@
 // The script families that build the analysis model: nodes, elements and layers; properties and
-// printing; materials and TMG data; loads and constraints; mesh sizes, attributes and meshing. Each installs its handlers in the
-// signature table.
+// printing; materials and TMG data; loads and constraints; mesh sizes, attributes and meshing;
+// coincidence checks, variables and vectors. Each installs its handlers in the signature table.
 #pragma once
 #include <cstdint>
 
@@ -11,6 +11,7 @@ void Api_InstallModelProp();
 void Api_InstallModelMatl();
 void Api_InstallModelLoad();
 void Api_InstallModelMesh();
+void Api_InstallModelVec();
 // Every family of this group.
 void Api_InstallModel();
 

@@ -261,4 +261,5 @@ void Api_InstallModel()
     Api_InstallModelMatl();
     Api_InstallModelLoad();
     Api_InstallModelMesh();
+    Api_InstallModelVec();
 }

@@ -2,6 +2,7 @@
 // of a script list (into the active load set) and constraints on listed nodes and geometry (into the
 // active constraint set). Loads go through the load stores; constraints move their counters here.
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -115,14 +116,14 @@ const char* CreateSet(int32_t type, BasArg* a, double* result)
         LoadSetRecord rec;
         Ent_InitRecord(DBT_LOAD_SET, &rec);
         std::memset(rec.title, 0, sizeof rec.title);
-        std::strncpy(rec.title, title, ZUB_SET_TITLE);
+        std::memcpy(rec.title, title, std::min(std::strlen(title), ZUB_SET_TITLE));
         int32_t at = id;
         if (!Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &at, &rec, DB_ALL_RECORD)) return nullptr;
     } else {
         ConstraintSetRecord rec;
         Ent_InitRecord(DBT_CONSTRAINT_SET, &rec);
         std::memset(rec.title, 0, sizeof rec.title);
-        std::strncpy(rec.title, title, ZUB_SET_TITLE);
+        std::memcpy(rec.title, title, std::min(std::strlen(title), ZUB_SET_TITLE));
         int32_t at = id;
         if (!Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &at, &rec, DB_ALL_RECORD)) return nullptr;
     }

@@ -3,6 +3,7 @@
 // Every writer releases the references of the record it replaces and raises those of the new one,
 // as the property store counts them, so the counters stay true on every path.
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 
 #include "automation/api_resolve.h"
@@ -72,8 +73,8 @@ void FillTitle(PropertyRecord* rec, const char* text)
     char title[ZUB_PROP_TITLE_IN + 1];
     std::strncpy(title, text ? text : "", ZUB_PROP_TITLE_IN);
     title[ZUB_PROP_TITLE_IN] = '\0';
-    std::strncpy(rec->title, title, ZUB_PROP_TITLE);
-    rec->title[ZUB_PROP_TITLE] = '\0';
+    std::memset(rec->title, 0, sizeof rec->title);
+    std::memcpy(rec->title, title, std::min(std::strlen(title), ZUB_PROP_TITLE));
 }
 
 const char* PrinCurrentView(BasArg*, double* result)

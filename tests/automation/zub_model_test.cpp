@@ -267,4 +267,33 @@ TEST_F(ModelFunctions, PlateMeshedLoadedAndConstrained)
     ExpectRecountAgrees();
 }
 
+TEST_F(ModelFunctions, VariablesVectorsAndCoincidentNodes)
+{
+    const std::vector<std::string> lines = Run(
+        "Dim v(6) As Double, p1(2) As Double, p2(2) As Double, p3(2) As Double, g As Double, e As String, n As String\n"
+        "v(0) = 1: v(3) = 4: v(4) = 4: r = zub_VecLocate(v(0)): Print r; \" \"; v(3); \" \"; v(4); \" \"; v(6)\n"
+        "p2(0) = 1: p3(1) = 1: Print zub_VecNormal(p1(0), p2(0), p3(0), -5, v(0)); \" \"; v(5); \" \"; v(6)\n"
+        "p3(0) = 2: p3(1) = 0: v(6) = 7: Print zub_VecNormal(p1(0), p2(0), p3(0), 2, v(0)); \" \"; v(6)\n"
+        "p3(0) = -1: Print zub_VecBisect(p1(0), p2(0), p3(0), 2, v(0))\n"
+        "Print zub_VecAxis(p1(0), 0, 5, 0, 3, v(0)); \" \"; v(5); \" \"; v(6)\n"
+        "n = \"my var\": Print zub_VarCreate(n, 2.5, \"\"); \" [\"; n; \"] \"; zub_VarCreate(\"9abc\", 1, \"\")\n"
+        "r = zub_VarGet(\"myvar\", g, e): Print r; \" \"; g; \" \"; e; \" \"; zub_VarGet(\"MYVAR\", g, e)\n"
+        "Print zub_VarCreate(\"myvarX\", 3, \"a+1\"); \" \"; zub_VarGet(\"myvar\", g, e); \" \"; zub_VarGet(\"myvarX\", g, e); \" \"; e\n"
+        "For k = 1 To 3: r = zub_NodeCreate(k, 0, 1, 0, 0, 0, 0, 0): r = zub_ListAdd(1, k): Next\n"
+        "r = zub_NodeCreate(4, 0, 1, 0, 0, 1, 0, 0): r = zub_ListAdd(1, 4)\n"
+        "Print zub_ChkCoincNodes(1, 0, -1); \" \"; zub_InfoNumber(7); \" \"; zub_ChkCoincNodes(5, 0, 0)\n");
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "-1 .6 .8 5");
+    EXPECT_EQ(lines[1], "-1 1 1");
+    EXPECT_EQ(lines[2], "0 7");   // collinear points have no normal
+    EXPECT_EQ(lines[3], "Vectors/Locations are Colinear.");
+    EXPECT_EQ(lines[4], "0");
+    EXPECT_EQ(lines[5], "-1 -1 3");
+    EXPECT_EQ(lines[6], "-1 [my var] 0");   // the script's text stays as it was
+    EXPECT_EQ(lines[7], "-1 2.5 2.5 0");
+    EXPECT_EQ(lines[8], "-1 0 -1 a+1");
+    EXPECT_EQ(lines.back(), "-1 2 0");
+    ExpectRecountAgrees();
+}
+
 }  // namespace
