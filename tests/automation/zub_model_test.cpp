@@ -21,6 +21,7 @@
 #include "core/records/surface_record.h"
 #include "editing/update/update_database.h"
 #include "geometry/surf_store.h"
+#include "interfaces/nastran/nastran_writer.h"
 #include "tests/automation/script_fixture.h"
 
 namespace {
@@ -265,6 +266,19 @@ TEST_F(ModelFunctions, PlateMeshedLoadedAndConstrained)
     EXPECT_EQ(p.refCount[0], 1);    // the surface's attribute, set twice
     EXPECT_EQ(p.refCount[1], 100);  // the elements
     ExpectRecountAgrees();
+
+    // The deck of the plate, read by meshio and solved by CalculiX: clamped at x = 0, pressure 1000.
+    const std::string deck = dir + "/plate.bdf";
+    ASSERT_TRUE(Nas_WriteDeckFile(deck.c_str(), 1, 0, 0, 0, 0));
+    const std::string cmd = "/usr/bin/python3 '" TARKO_SOURCE_DIR "/tests/automation/plate_ccx.py' '" + deck + "' '" +
+                            dir + "' 200e9 0.3 0.01 1000 1 2>&1";
+    std::string out;
+    FILE* judge = popen(cmd.c_str(), "r");
+    ASSERT_NE(judge, nullptr);
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, judge)) out += buf;
+    EXPECT_EQ(pclose(judge), 0) << out;
+    EXPECT_NE(out.find("quads 100 nodes 121"), std::string::npos) << out;
 }
 
 TEST_F(ModelFunctions, VariablesVectorsAndCoincidentNodes)
