@@ -3,6 +3,8 @@
 // replaces a record, the reference counters must agree with a full recount.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -308,6 +310,23 @@ TEST_F(ModelFunctions, VariablesVectorsAndCoincidentNodes)
     EXPECT_EQ(lines[8], "-1 0 -1 a+1");
     EXPECT_EQ(lines.back(), "-1 2 0");
     ExpectRecountAgrees();
+}
+
+// The example plate script through the program itself (headless, -P): exit status 0 and the
+// plate's counts.
+TEST_F(ModelFunctions, PlateExampleRunsInTheProgram)
+{
+    const std::string cmd = "cd '" + dir + "' && TARKO_HEADLESS=1 '" TARKO_BINARY_DIR "/tarko' empty.mod -P '" TARKO_SOURCE_DIR
+                            "/examples/scripts/plate.bas' 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    const int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_NE(out.find("plate: 121 nodes, 100 elements, area 1\n"), std::string::npos) << out;
 }
 
 }  // namespace
