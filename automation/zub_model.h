@@ -1,6 +1,7 @@
 // The script families that build the analysis model: nodes, elements and layers; properties and
 // printing; materials and TMG data; loads and constraints; mesh sizes, attributes and meshing;
-// coincidence checks, variables and vectors. Each installs its handlers in the signature table.
+// coincidence checks, variables and vectors; functions and groups. Each installs its handlers in
+// the signature table.
 #pragma once
 #include <cstdint>
 
@@ -12,6 +13,7 @@ void Api_InstallModelMatl();
 void Api_InstallModelLoad();
 void Api_InstallModelMesh();
 void Api_InstallModelVec();
+void Api_InstallModelGrp();
 // Every family of this group.
 void Api_InstallModel();
 

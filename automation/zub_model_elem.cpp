@@ -262,4 +262,5 @@ void Api_InstallModel()
     Api_InstallModelLoad();
     Api_InstallModelMesh();
     Api_InstallModelVec();
+    Api_InstallModelGrp();
 }

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include "core/entity_types.h"
 #include "core/records/element_record.h"
+#include "core/records/function_record.h"
+#include "core/records/group_record.h"
 #include "core/records/constraint_record.h"
 #include "core/records/layer_record.h"
 #include "core/records/load_record.h"
@@ -22,6 +25,7 @@
 #include "core/lists/entity_store.h"
 #include "core/records/surface_record.h"
 #include "editing/update/update_database.h"
+#include "editing/groups/group_eval.h"
 #include "geometry/surf_store.h"
 #include "interfaces/nastran/nastran_writer.h"
 #include "tests/automation/script_fixture.h"
@@ -327,6 +331,78 @@ TEST_F(ModelFunctions, PlateExampleRunsInTheProgram)
     ASSERT_TRUE(WIFEXITED(status)) << out;
     EXPECT_EQ(WEXITSTATUS(status), 0) << out;
     EXPECT_NE(out.find("plate: 121 nodes, 100 elements, area 1\n"), std::string::npos) << out;
+}
+
+// The members of a group's node category after evaluation.
+std::vector<int32_t> GroupNodes(int32_t group)
+{
+    std::vector<int32_t> out;
+    GroupRecord g{};
+    int32_t at = group;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_GROUP, 0, SET_MAIN, &at, &g, 0) || g.listSet[7] == 0) return out;
+    for (int32_t id = IdList_Next(DBT_GROUP_LIST, g.listSet[7], -1); id >= 1 && id <= 99999999;
+         id = IdList_Next(DBT_GROUP_LIST, g.listSet[7], id))
+        out.push_back(id);
+    return out;
+}
+
+// Rule and list sets that no group names.
+int32_t UnownedSets()
+{
+    std::vector<int32_t> named;
+    for (int32_t id = Db_NextId(0, DBT_GROUP, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id >= 1 && id <= 99999999;
+         id = Db_NextId(0, DBT_GROUP, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        GroupRecord g{};
+        int32_t at = id;
+        Db_AccessRecord(DB_OP_READ, DBT_GROUP, 0, SET_MAIN, &at, &g, 0);
+        for (int32_t r : g.ruleSet) named.push_back(r);
+        for (int32_t l : g.listSet) named.push_back(-l);
+    }
+    int32_t unowned = 0;
+    for (int32_t sign : {1, -1}) {
+        const int32_t type = sign > 0 ? DBT_GROUP_RULE : DBT_GROUP_LIST;
+        for (int32_t s = Db_NextSet(0, type, DB_SEEK_AT_OR_AFTER, 1); s >= 1 && s <= 99999999;
+             s = Db_NextSet(0, type, DB_SEEK_NEXT, s))
+            if (std::find(named.begin(), named.end(), sign * s) == named.end()) ++unowned;
+    }
+    return unowned;
+}
+
+TEST_F(ModelFunctions, FunctionsAndGroupAlgebra)
+{
+    std::vector<std::string> lines = Run(
+        "Print zub_FuncCreate(1, \"table\", 11); \" \"; zub_FuncCreate(1, \"table\", 1); \" \"; zub_FuncCreate(1, \"x\", 1); \" \"; "
+        "zub_FuncAdd(2, 1, 1); \" \"; zub_FuncAdd(1, 1, 10); \" \"; zub_FuncAdd(1, 3, 30); \" \"; zub_FuncAdd(1, 2, 20)\n"
+        "For k = 1 To 6: r = zub_NodeCreate(k, 0, 1, 0, 0, k, 0, 0): Next\n"
+        "For k = 1 To 4: r = zub_ListAdd(1, k): Next: For k = 3 To 6: r = zub_ListAdd(2, k): Next\n"
+        "Print zub_GrpSelectModel(); \" \"; zub_GrpNewGroup(1, \"a\"); \" \"; zub_GrpEntID(7, 1, 1); \" \"; zub_GrpEntID(13, 1, 1); \" \";\n"
+        "Print zub_GrpNewGroup(2, \"b\"); \" \"; zub_GrpEntID(7, 2, 2); \" \"; zub_GrpEvaluate(1, 0); \" \"; zub_GrpEvaluate(9, 0)\n"
+        "Print zub_GrpAnd(1, 2, 3, \"and\"); zub_GrpOr(1, 2, 4, \"or\"); zub_GrpExclusiveOr(1, 2, 5, \"xor\"); "
+        "zub_GrpNot(1, 6, \"not\"); zub_GrpCondense(2, 7, \"condense\"); zub_GrpCopy(1, 8, \"copy\"); zub_GrpAnd(1, 99, 9, \"x\")\n"
+        "Print zub_GrpEntMethod(7, 6, 1, 8); \" \"; zub_GrpEntMethod(7, 41, 1, 8); \" \"; zub_GrpEntMethod(7, 41, 2, 8); \" \"; "
+        "zub_GrpRenumber(8, 2); \" \"; zub_GrpRenumber(8, 0)\n"
+        "Print zub_GrpNewGroup(4, \"or again\"); \" \"; zub_GrpCopy(2, 2, \"b copy\"); \" \"; zub_GrpActivateGroup(2); \" \"; zub_GrpResetRules()\n");
+    const std::vector<std::string> expected = {
+        "0 -1 0 0 -1 -1 -1", "0 -1 -1 0 -1 -1 -1 0", "-1-1-1-1-1-10", "0 -1 -1 0 -1", "-1 -1 -1 -1",
+    };
+    std::erase_if(lines, [](const std::string& l) { return l.rfind("Evaluating Group", 0) == 0; });
+    EXPECT_EQ(lines, expected);
+    FunctionPointRecord fp;
+    ASSERT_TRUE(Get(DBT_FUNCTION_POINT, 1, 2, &fp));
+    EXPECT_EQ(fp.x, 2);
+    ASSERT_TRUE(Get(DBT_FUNCTION_POINT, 1, 3, &fp));
+    EXPECT_EQ(fp.y, 30);
+    // Group algebra over nodes {1..4} and {3..6} of the model's six nodes.
+    const struct { int32_t group; std::vector<int32_t> nodes; } cases[] = {
+        {3, {3, 4}}, {4, {}}, {5, {1, 2, 5, 6}}, {6, {5, 6}}, {7, {3, 4, 5, 6}}, {8, {1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        uint8_t evaluated = 0;
+        Grp_Evaluate(c.group, 1, &evaluated);
+        EXPECT_EQ(GroupNodes(c.group), c.nodes) << "group " << c.group;
+    }
+    EXPECT_EQ(UnownedSets(), 0);
+    ExpectRecountAgrees();
 }
 
 }  // namespace
