@@ -4,6 +4,7 @@
 // replaced gives its old rule and list sets back first, so no set is left without an owner.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "automation/api_lists.h"
@@ -16,12 +17,21 @@
 #include "core/lists/id_list_records.h"
 #include "core/model_header.h"
 #include "core/record_address.h"
+#include "core/msg/message_output.h"
+#include "core/records/element_record.h"
+#include "core/records/free_edge_record.h"
 #include "core/records/function_record.h"
 #include "core/records/group_record.h"
+#include "core/records/material_record.h"
+#include "core/records/property_record.h"
+#include "entities/entity_hooks.h"
+#include "entities/properties/prop_store.h"
 #include "editing/groups/group_codes.h"
 #include "editing/groups/group_commands.h"
 #include "editing/groups/group_eval.h"
 #include "loads/functions/func_points.h"
+#include "platform/res/res.h"
+#include "render_gdi/gdi_free_edges.h"
 
 namespace {
 
@@ -413,6 +423,165 @@ const char* GrpEntMethod(BasArg* a, double* result)
     return nullptr;
 }
 
+
+constexpr int32_t MSG_ENTITY_TITLE = 20046;     // "%s %ld - %s"
+constexpr int32_t MSG_TYPE_ELEMENTS = 22044;    // "%s Elements"
+constexpr int32_t MSG_PEEL_LAYER = 10645;       // "Computing Peel Layer %ld..."
+constexpr int32_t MSG_PEEL_GROUP = 21398;       // "Peel %ld Elements"
+constexpr int32_t MSG_PEEL_CORE = 21399;        // "Peel Core Elements"
+constexpr int32_t DBT_FREE_FACE_TABLE = 66;
+constexpr int32_t ZUB_FREE_TABLE_SET = 99999999;
+
+enum GenerateKind { GEN_PROPERTY, GEN_MATERIAL, GEN_ELEM_TYPE };
+
+// Writes a group with one rule (code rule, one range from..from) under the first free group ID at
+// or after *next; false when a write fails.
+bool WriteOneRuleGroup(int32_t* next, int32_t rule, int32_t from, const char* title)
+{
+    GroupRecord g;
+    Ent_InitRecord(DBT_GROUP, &g);
+    g.evalFlags = GRP_EVAL_PENDING;
+    SetTitle(g.title, sizeof g.title, title);
+    const int32_t rs = NewSet(DBT_GROUP_RULE);
+    if (rs == 0) return false;
+    IdRangeRecord r;
+    std::memset(&r, 0, sizeof r);
+    r.from = from;
+    r.step = 1;
+    r.mode = ZUB_RULE_ADD;
+    int32_t at = 1;
+    if (!Db_AccessRecord(DB_OP_WRITE, DBT_GROUP_RULE, DB_SEEK_NONE, rs, &at, &r, DB_ALL_RECORD)) return false;
+    g.ruleSet[rule] = rs;
+    const int32_t id = Db_NextId(1, DBT_GROUP, DB_SEEK_AT_OR_AFTER, SET_MAIN, *next, 1);
+    if (!ZubModel_IdOk(id) || !WriteGroup(id, &g)) {
+        Db_DeleteSet(DBT_GROUP_RULE, rs);
+        return false;
+    }
+    *next = id;
+    return true;
+}
+
+// One group per listed property or material (its elements), or per element type found among the
+// listed elements. IDs that name nothing make no group.
+const char* Generate(GenerateKind kind, BasArg* a, double* result)
+{
+    *result = -1;
+    if (!Api_ModelOpen() || !ZubModel_IdOk(a[0].l)) return nullptr;
+    bool typeSeen[ELEM_TYPE_COUNT] = {};
+    int32_t next = 1;
+    for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, a[0].l, -1); ZubModel_IdOk(id);
+         id = IdList_Next(DBT_SCRIPT_LIST, a[0].l, id)) {
+        char title[160] = "";
+        char typeName[21];
+        int32_t rule = 0, from = id;
+        if (kind == GEN_ELEM_TYPE) {
+            ElementRecord e;
+            int32_t at = id;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD)) continue;
+            if (e.elemType < 0 || e.elemType >= ELEM_TYPE_COUNT || typeSeen[e.elemType]) continue;
+            typeSeen[e.elemType] = true;
+            rule = GRULE_ELEM_TYPE;
+            from = e.elemType;
+            std::snprintf(title, sizeof title, Res_String(MSG_TYPE_ELEMENTS), Res_String(Prop_TypeNameId(e.elemType)));
+        } else {
+            const int32_t type = kind == GEN_PROPERTY ? DBT_PROPERTY : DBT_MATERIAL;
+            rule = kind == GEN_PROPERTY ? GRULE_ELEM_PROPERTY : GRULE_ELEM_MATERIAL;
+            char name[26] = "";
+            int32_t at = id;
+            if (kind == GEN_PROPERTY) {
+                PropertyRecord p;
+                if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, &p, DB_ALL_RECORD)) continue;
+                std::memcpy(name, p.title, sizeof name - 1);
+            } else {
+                MaterialRecord m;
+                if (!Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, &m, DB_ALL_RECORD)) continue;
+                std::memcpy(name, m.title, sizeof name - 1);
+            }
+            std::snprintf(title, sizeof title, Res_String(MSG_ENTITY_TITLE), Entities_TypeName(type, typeName), (long)id,
+                          name[0] ? name : "Untitled");
+        }
+        if (!WriteOneRuleGroup(&next, rule, from, title)) break;
+    }
+    return nullptr;
+}
+
+const char* GrpGenerateProperty(BasArg* a, double* r) { return Generate(GEN_PROPERTY, a, r); }
+const char* GrpGenerateMaterial(BasArg* a, double* r) { return Generate(GEN_MATERIAL, a, r); }
+const char* GrpGenerateElemType(BasArg* a, double* r) { return Generate(GEN_ELEM_TYPE, a, r); }
+
+// A group whose element ID rule and element list both hold the members of bit set members.
+bool WriteElementGroup(int32_t* next, int32_t members, const char* title)
+{
+    GroupRecord g;
+    Ent_InitRecord(DBT_GROUP, &g);
+    SetTitle(g.title, sizeof g.title, title);
+    const int32_t rs = NewSet(DBT_GROUP_RULE);
+    if (rs == 0 || !IdList_ToRanges(DBT_ID_BITS, members, DBT_GROUP_RULE, rs, ZUB_RULE_ADD)) return false;
+    const int32_t ls = NewSet(DBT_GROUP_LIST);
+    if (ls == 0 || !Db_CopySet(DBT_ID_BITS, members, DBT_GROUP_LIST, ls)) {
+        Db_DeleteSet(DBT_GROUP_RULE, rs);
+        return false;
+    }
+    g.ruleSet[GRULE_ELEM_ID] = rs;
+    g.listSet[GCAT_ELEMENT] = ls;
+    const int32_t id = Db_NextId(1, DBT_GROUP, DB_SEEK_AT_OR_AFTER, SET_MAIN, *next, 1);
+    if (!ZubModel_IdOk(id) || !WriteGroup(id, &g)) {
+        Db_DeleteSet(DBT_GROUP_RULE, rs);
+        Db_DeleteSet(DBT_GROUP_LIST, ls);
+        return false;
+    }
+    *next = id;
+    return true;
+}
+
+// Peels layers of elements that own a free face off the listed elements. The number of layers is
+// bounded by the elements: a pass that finds no free face ends the peeling.
+const char* GrpPeel(BasArg* a, double* result)
+{
+    *result = -1;
+    if (!Api_ModelOpen() || !ZubModel_IdOk(a[0].l)) return nullptr;
+    const bool layerGroups = (a[2].l & 0xFF) != 0, coreGroup = (a[3].l & 0xFF) != 0;
+    const int32_t left = NewScratch(), layer = NewScratch();
+    if (left == 0 || layer == 0) return nullptr;
+    for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, a[0].l, -1); ZubModel_IdOk(id);
+         id = IdList_Next(DBT_SCRIPT_LIST, a[0].l, id))
+        IdList_Add(DBT_ID_BITS, left, id);
+    int32_t next = 1;
+    bool failed = false;
+    for (int32_t n = 1;; ++n) {
+        Msg_Print(MSGF_HILITE, MSG_PEEL_LAYER, (long)n);
+        Db_DeleteSet(DBT_FREE_FACE_TABLE, ZUB_FREE_TABLE_SET);
+        if (!ZubModel_IdOk(IdList_Next(DBT_ID_BITS, left, -1))) break;
+        if (Gdi_BuildFreeFaces(left, ZUB_FREE_TABLE_SET) <= 0) break;
+        Db_DeleteSet(DBT_ID_BITS, layer);
+        for (int32_t f = Db_NextId(0, DBT_FREE_FACE_TABLE, DB_SEEK_AT_OR_AFTER, ZUB_FREE_TABLE_SET, 1, 1);
+             ZubModel_IdOk(f); f = Db_NextId(0, DBT_FREE_FACE_TABLE, DB_SEEK_NEXT, ZUB_FREE_TABLE_SET, f, 1)) {
+            FreeFaceRecord face;
+            int32_t at = f;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE_TABLE, DB_SEEK_NONE, ZUB_FREE_TABLE_SET, &at, &face,
+                                 DB_ALL_RECORD))
+                continue;
+            IdList_Remove(DBT_ID_BITS, left, face.element);
+            IdList_Add(DBT_ID_BITS, layer, face.element);
+        }
+        if (layerGroups) {
+            char title[64];
+            std::snprintf(title, sizeof title, Res_String(MSG_PEEL_GROUP), (long)n);
+            if (!WriteElementGroup(&next, layer, title)) {
+                failed = true;
+                break;
+            }
+        }
+        if (n >= a[1].l) break;
+    }
+    if (!failed && coreGroup && ZubModel_IdOk(IdList_Next(DBT_ID_BITS, left, -1)))
+        WriteElementGroup(&next, left, Res_String(MSG_PEEL_CORE));
+    Db_DeleteSet(DBT_FREE_FACE_TABLE, ZUB_FREE_TABLE_SET);
+    Db_DeleteSet(DBT_ID_BITS, left);
+    Db_DeleteSet(DBT_ID_BITS, layer);
+    return nullptr;
+}
+
 }  // namespace
 
 void Api_InstallModelGrp()
@@ -434,4 +603,8 @@ void Api_InstallModelGrp()
     Api_SetHandler("GrpNot", GrpNot);
     Api_SetHandler("GrpEntID", GrpEntID);
     Api_SetHandler("GrpEntMethod", GrpEntMethod);
+    Api_SetHandler("GrpGenerateProperty", GrpGenerateProperty);
+    Api_SetHandler("GrpGenerateMaterial", GrpGenerateMaterial);
+    Api_SetHandler("GrpGenerateElemType", GrpGenerateElemType);
+    Api_SetHandler("GrpPeel", GrpPeel);
 }

@@ -405,4 +405,45 @@ TEST_F(ModelFunctions, FunctionsAndGroupAlgebra)
     ExpectRecountAgrees();
 }
 
+// A 3 x 3 x 3 block of bricks peeled once: 26 outer elements and a core of one; the groups per
+// element type and per property.
+TEST_F(ModelFunctions, GeneratedGroupsAndPeel)
+{
+    Run(std::string(kCube) +
+        "For k = 0 To 3: For j = 0 To 3: For i = 0 To 3\n"
+        "  r = zub_NodeCreate(100 + 16 * k + 4 * j + i, 0, 1, 0, 0, i, j, k)\n"
+        "Next: Next: Next\n"
+        "d(0) = 25: d(1) = 2: d(2) = 8: e = 0\n"
+        "For k = 0 To 2: For j = 0 To 2: For i = 0 To 2\n"
+        "  b = 100 + 16 * k + 4 * j + i\n"
+        "  d(3) = b: d(4) = b + 1: d(5) = b + 5: d(6) = b + 4\n"
+        "  d(7) = b + 16: d(8) = b + 17: d(9) = b + 21: d(10) = b + 20\n"
+        "  e = e + 1: r = zub_ElemCreate(e, d(0)): r = zub_ListAdd(1, e)\n"
+        "Next: Next: Next\n"
+        "d(0) = 17: d(1) = 1: d(2) = 4: d(3) = 1: d(4) = 2: d(5) = 3: d(6) = 4: For k = 7 To 10: d(k) = 0: Next\n"
+        "r = zub_ElemCreate(28, d(0)): r = zub_ListAdd(2, 1): r = zub_ListAdd(2, 28): r = zub_ListAdd(2, 2)\n"
+        "r = zub_ListAdd(3, 1): r = zub_ListAdd(3, 2): r = zub_ListAdd(3, 77)\n"
+        "Print zub_GrpPeel(1, 1, 1, 1)\n"
+        "Print zub_GrpGenerateElemType(2); \" \"; zub_GrpGenerateProperty(3)\n");
+    const struct { int32_t group; const char* title; size_t elements; } cases[] = {
+        {1, "Peel 1 Elements", 26}, {2, "Peel Core Elements", 1}, {3, "SOLID Elements", 27}, {4, "PLATE Elements", 1},
+        {5, "Property 1 - plate", 1}, {6, "Property 2 - solid", 27},
+    };
+    for (const auto& c : cases) {
+        GroupRecord g{};
+        ASSERT_TRUE(Get(DBT_GROUP, SET_MAIN, c.group, &g)) << c.group;
+        EXPECT_EQ(std::string(g.title), c.title);
+        uint8_t evaluated = 0;
+        ASSERT_TRUE(Grp_Evaluate(c.group, 1, &evaluated));
+        ASSERT_TRUE(Get(DBT_GROUP, SET_MAIN, c.group, &g));
+        size_t n = 0;
+        for (int32_t id = IdList_Next(DBT_GROUP_LIST, g.listSet[8], -1); g.listSet[8] != 0 && id >= 1 && id <= 99999999;
+             id = IdList_Next(DBT_GROUP_LIST, g.listSet[8], id))
+            ++n;
+        EXPECT_EQ(n, c.elements) << c.title;
+    }
+    EXPECT_FALSE(Db_RecordExists(DBT_GROUP, SET_MAIN, 7));
+    EXPECT_EQ(UnownedSets(), 0);
+}
+
 }  // namespace
