@@ -446,4 +446,45 @@ TEST_F(ModelFunctions, GeneratedGroupsAndPeel)
     EXPECT_EQ(UnownedSets(), 0);
 }
 
+// A general beam section computed from a 2 x 1 rectangle: area, both moments of inertia and the
+// torsion constant of the rectangle table (0.229 b h^3 for b / h = 2); the material counts the beam.
+TEST_F(ModelFunctions, BeamSectionFromARectangle)
+{
+    ASSERT_TRUE(Ent_CreateLine(0, 0, 0, 2, 0, 0, false));
+    ASSERT_TRUE(Ent_CreateLine(2, 0, 0, 2, 1, 0, false));
+    ASSERT_TRUE(Ent_CreateLine(2, 1, 0, 0, 1, 0, false));
+    ASSERT_TRUE(Ent_CreateLine(0, 1, 0, 0, 0, 0, false));
+    int32_t curves[6] = {1, 2, 3, 4, 0, 0};
+    uint8_t reversed[6] = {};
+    SurfaceRecord surface;
+    Surf_InitFromCurves(&surface, 0, curves, reversed);
+    ASSERT_TRUE(Surf_Store(1, &surface, 0, false));
+    std::vector<std::string> lines = Run(
+        "Dim m(11) As Double, o(5) As Double, s1(1) As Double, s2(1) As Double, s3(1) As Double, s4(1) As Double\n"
+        "Dim x(1) As Double\n"
+        "m(0) = 200e9: m(2) = 0.3: r = zub_MatlCreateIsotropic(1, \"steel\", 0, 1, m(0))\n"
+        "o(0) = 1: o(1) = 0.5: o(4) = 1: s1(0) = 0.5: s1(1) = 1: x(0) = 7\n"
+        "Print zub_PropBeamXSection(1, \"rect\", 1, 0, 1, 1, o(0), s1(0), s2(0), s3(0), s4(0), x(0)); \" \";\n"
+        "Print zub_PropBeamXSection(2, \"none\", 1, 0, 1, 99, o(0), s1(0), s2(0), s3(0), s4(0), x(0))\n");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "-1 0");
+    PropertyRecord p;
+    ASSERT_TRUE(Get(DBT_PROPERTY, SET_MAIN, 1, &p));
+    EXPECT_EQ(p.propType, 5);
+    EXPECT_EQ(p.optionB, 15);
+    EXPECT_NEAR(p.value[0], 2.0, 1e-6);
+    const double lo = std::min(p.value[1], p.value[2]), hi = std::max(p.value[1], p.value[2]);
+    EXPECT_NEAR(lo, 2.0 / 12, 1e-4);
+    EXPECT_NEAR(hi, 8.0 / 12, 1e-4);
+    EXPECT_NEAR(p.value[4], 0.229 * 2, 0.02 * 0.458);
+    EXPECT_EQ(p.value[8], 0.5);
+    EXPECT_EQ(p.value[52], 7);
+    EXPECT_GE(p.value[54], 1);   // the outline set
+    EXPECT_FALSE(Db_RecordExists(DBT_PROPERTY, SET_MAIN, 2));
+    MaterialRecord m;
+    ASSERT_TRUE(Get(DBT_MATERIAL, SET_MAIN, 1, &m));
+    EXPECT_EQ(m.refCount, 1);
+    ExpectRecountAgrees();
+}
+
 }  // namespace
