@@ -3,6 +3,7 @@
 // set), and the meshing-attribute counters of properties move with every attribute written.
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "automation/api_lists.h"
 #include "automation/api_resolve.h"
@@ -15,17 +16,26 @@
 #include "core/record_address.h"
 #include "core/records/curve_mesh_segments_record.h"
 #include "core/records/curve_record.h"
+#include "core/records/free_edge_record.h"
 #include "core/records/element_record.h"
 #include "core/records/point_record.h"
 #include "core/records/property_record.h"
+#include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "geometry/curve_eval.h"
 #include "geometry/curve_length.h"
+#include "entities/elements/elem_faces.h"
+#include "entities/elements/elem_store.h"
+#include "entities/elements/elem_types.h"
+#include "core/lists/entity_store.h"
 #include "geometry/topology.h"
 #include "mesh/mesh_attributes.h"
+#include "render_gdi/gdi_free_edges.h"
 #include "mesh/mesh_curve_sizes.h"
 #include "mesh/mesh_geom_cmds.h"
 #include "mesh/mesh_surface_cmd.h"
+#include "solids/kernel_binding.h"
+#include "solids/solid_engine.h"
 
 namespace {
 
@@ -136,6 +146,24 @@ int32_t SizeSurf(int32_t surface, double size, int32_t replace)
 const char* SizeSurfFn(BasArg* a, double* result)
 {
     *result = SizeSurf(a[0].l, a[1].d, a[2].l);
+    return nullptr;
+}
+
+// Every face of the solid's body sized as a surface; 0 when the solid is missing or its engine
+// cannot be had.
+const char* SizeSolidFn(BasArg* a, double* result)
+{
+    *result = 0;
+    SolidRecord solid;
+    if (!std::isfinite(a[1].d) || a[1].d <= 0 || !ReadMain(DBT_SOLID, a[0].l, &solid)) return nullptr;
+    Kernel_Select(solid.engineIndex);
+    const SolidEngine* e = Kernel_EnsureInterface() ? Kernel_Current() : nullptr;
+    int32_t count = 0;
+    int32_t* faces = nullptr;
+    if (e == nullptr || e->getFaceList == nullptr || !e->getFaceList(solid.bodyHandle, &count, &faces)) return nullptr;
+    for (int32_t k = 0; k < count; ++k) SizeSurf(faces[k], a[1].d, a[2].l);
+    if (e->free != nullptr) e->free(faces);
+    *result = -1;
     return nullptr;
 }
 
@@ -280,6 +308,125 @@ const char* MeshSurfaceFn(BasArg* a, double* result)
     return nullptr;
 }
 
+
+constexpr int32_t ZUB_NODE_LIST = 2;
+constexpr int32_t DBT_FREE_EDGE_TABLE = 65;
+constexpr int32_t DBT_FREE_FACE_TABLE = 66;
+constexpr int32_t ZUB_FREE_TABLE_SET = 99999999;
+
+bool EdgeType(int32_t t)
+{
+    return t == ELEM_ROD || t == ELEM_TUBE || t == ELEM_LINK || t == ELEM_SPRING || t == ELEM_DOF_SPRING ||
+           t == ELEM_PLOT_ONLY || t == ELEM_STIFFNESS_MATRIX;
+}
+bool FaceType(int32_t t) { return (t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC_PARABOLIC) || t == ELEM_PLOT_PLANAR; }
+
+bool FillBits(int32_t list, int32_t set)
+{
+    Db_DeleteSet(DBT_ID_BITS, set);
+    if (!ZubModel_IdOk(list)) return false;
+    for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, list, -1); ZubModel_IdOk(id);
+         id = IdList_Next(DBT_SCRIPT_LIST, list, id))
+        if (!IdList_Add(DBT_ID_BITS, set, id)) return false;
+    return true;
+}
+
+// The two nodes of a free edge in the direction of the owning planar element's corner ring: kept
+// when they follow each other in the ring (last corner back to the first not counted), else swapped.
+void OrderByOwner(int32_t owner, int32_t* a, int32_t* b)
+{
+    ElementRecord e;
+    int32_t at = owner;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &at, &e, DB_ALL_RECORD)) return;
+    int32_t corners = 0;
+    switch (e.topology) {
+    case TOPO_TRIA3: case TOPO_TRIA6: corners = 3; break;
+    case TOPO_QUAD4: case TOPO_QUAD8: corners = 4; break;
+    default: return;
+    }
+    for (int32_t k = 0; k + 1 < corners; ++k)
+        if (e.node[k] == *a && e.node[k + 1] == *b) return;
+    std::swap(*a, *b);
+}
+
+bool InNodeList(int32_t node) { return node != 0 && IdList_Contains(DBT_ID_BITS, ZUB_NODE_LIST, node); }
+
+bool StoreNew(ElementRecord* rec)
+{
+    const int32_t id = ZubModel_NextFreeId(DBT_ELEMENT);
+    return id != 0 && Elem_Store(id, rec, true, false);
+}
+
+const char* MeshEdgeMembersFn(BasArg* a, double* result)
+{
+    *result = 0;
+    if (!Api_ModelOpen() || !FillBits(a[0].l, ZUB_WORK_LIST) || !FillBits(a[1].l, ZUB_NODE_LIST)) return nullptr;
+    ElementRecord tmpl;
+    Ent_InitRecord(DBT_ELEMENT, &tmpl);
+    Db_DeleteSet(DBT_FREE_EDGE_TABLE, ZUB_FREE_TABLE_SET);
+    Db_DeleteSet(DBT_FREE_FACE_TABLE, ZUB_FREE_TABLE_SET);
+    PropertyRecord prop;
+    if (!ReadMain(DBT_PROPERTY, a[2].l, &prop)) return nullptr;
+    const int32_t type = prop.propType;
+    const double* o = static_cast<const double*>(a[3].ptr);
+    if (!FiniteDoubles(o, 6)) return nullptr;
+    tmpl.property = a[2].l;
+    tmpl.elemType = type;
+    bool ok = true;
+    if (EdgeType(type) || OrientedLine(type)) {
+        if (OrientedLine(type))
+            for (int32_t k = 0; k < 3; ++k) tmpl.orient[k] = o[3 + k] - o[k];
+        tmpl.topology = TOPO_LINE2;
+        if (Gdi_BuildFreeEdges(ZUB_WORK_LIST, ZUB_FREE_TABLE_SET) < 0) return nullptr;
+        for (int32_t f = Db_NextId(0, DBT_FREE_EDGE_TABLE, DB_SEEK_AT_OR_AFTER, ZUB_FREE_TABLE_SET, 1, 1);
+             ok && ZubModel_IdOk(f); f = Db_NextId(0, DBT_FREE_EDGE_TABLE, DB_SEEK_NEXT, ZUB_FREE_TABLE_SET, f, 1)) {
+            FreeEdgeRecord edge;
+            int32_t at = f;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_EDGE_TABLE, DB_SEEK_NONE, ZUB_FREE_TABLE_SET, &at, &edge,
+                                 DB_ALL_RECORD))
+                continue;
+            if (!InNodeList(edge.node[0]) && !InNodeList(edge.node[1])) continue;
+            ElementRecord e = tmpl;
+            e.node[0] = edge.node[0];
+            e.node[1] = edge.node[1];
+            OrderByOwner(edge.element, &e.node[0], &e.node[1]);
+            ok = StoreNew(&e);
+        }
+    } else if (FaceType(type)) {
+        if (Gdi_BuildFreeFaces(ZUB_WORK_LIST, ZUB_FREE_TABLE_SET) < 0) return nullptr;
+        for (int32_t f = Db_NextId(0, DBT_FREE_FACE_TABLE, DB_SEEK_AT_OR_AFTER, ZUB_FREE_TABLE_SET, 1, 1);
+             ok && ZubModel_IdOk(f); f = Db_NextId(0, DBT_FREE_FACE_TABLE, DB_SEEK_NEXT, ZUB_FREE_TABLE_SET, f, 1)) {
+            FreeFaceRecord face;
+            ElementRecord owner;
+            int32_t at = f;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE_TABLE, DB_SEEK_NONE, ZUB_FREE_TABLE_SET, &at, &face,
+                                 DB_ALL_RECORD) ||
+                !ReadMain(DBT_ELEMENT, face.element, &owner))
+                continue;
+            int32_t nodes[ELEM_FACE_NODES];
+            uint8_t edgeFlag = 0, tri = 0, mid = 0;
+            if (!Gdi_ElementFaceNodes(owner, face.face, nodes, 0, 0, &edgeFlag, &tri, &mid)) continue;
+            ElementRecord e = tmpl;
+            e.topology = tri ? (mid ? TOPO_TRIA6 : TOPO_TRIA3) : (mid ? TOPO_QUAD8 : TOPO_QUAD4);
+            for (int32_t k = 0; k < ELEM_FACE_NODES; ++k) e.node[k] = nodes[k];
+            if (e.topology == TOPO_TRIA6) {   // midsides follow the empty fourth corner slot
+                for (int32_t k = 5; k >= 3; --k) e.node[k + 1] = e.node[k];
+                e.node[3] = 0;
+            }
+            bool all = true;
+            for (int32_t k = 0; k < Elem_NodeSlots(e.topology) && all; ++k)
+                if (e.node[k] != 0 && !InNodeList(e.node[k])) all = false;
+            if (all) ok = StoreNew(&e);
+        }
+    } else {
+        return nullptr;
+    }
+    Db_DeleteSet(DBT_FREE_EDGE_TABLE, ZUB_FREE_TABLE_SET);
+    Db_DeleteSet(DBT_FREE_FACE_TABLE, ZUB_FREE_TABLE_SET);
+    if (ok) *result = -1;
+    return nullptr;
+}
+
 }  // namespace
 
 void Api_InstallModelMesh()
@@ -288,6 +435,7 @@ void Api_InstallModelMesh()
     Api_SetHandler("MSizePoint", SizePoint);
     Api_SetHandler("MSizeCurve", SizeCurveFn);
     Api_SetHandler("MSizeSurf", SizeSurfFn);
+    Api_SetHandler("MSizeSolid", SizeSolidFn);
     Api_SetHandler("MAttrPoint", AttrPoint);
     Api_SetHandler("MAttrCurveProp", AttrCurveProp);
     Api_SetHandler("MAttrCurveOffset", AttrCurveOffset);
@@ -296,4 +444,5 @@ void Api_InstallModelMesh()
     Api_SetHandler("MAttrSolid", AttrSolid);
     Api_SetHandler("MeshCurve", MeshCurveFn);
     Api_SetHandler("MeshSurface", MeshSurfaceFn);
+    Api_SetHandler("MeshEdgeMembers", MeshEdgeMembersFn);
 }

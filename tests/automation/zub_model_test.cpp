@@ -487,4 +487,29 @@ TEST_F(ModelFunctions, BeamSectionFromARectangle)
     ExpectRecountAgrees();
 }
 
+// Members on the free edges of a 2 x 1 plate strip (six edges, three of them touching the listed
+// nodes) and on the free faces of one brick (six quadrilaterals).
+TEST_F(ModelFunctions, EdgeAndFaceMembers)
+{
+    const std::vector<std::string> lines = Run(
+        std::string(kCube) +
+        "r = zub_NodeCreate(10, 0, 1, 0, 0, 2, 0, 0): r = zub_NodeCreate(11, 0, 1, 0, 0, 2, 1, 0)\n"
+        "d(0) = 17: d(1) = 1: d(2) = 4: d(3) = 1: d(4) = 2: d(5) = 3: d(6) = 4: r = zub_ElemCreate(1, d(0))\n"
+        "d(3) = 2: d(4) = 10: d(5) = 11: d(6) = 3: r = zub_ElemCreate(2, d(0))\n"
+        "d(0) = 25: d(1) = 2: d(2) = 8: For k = 0 To 7: d(3 + k) = k + 1: Next: r = zub_ElemCreate(3, d(0))\n"
+        "Dim o(5) As Double: pv(0) = 1: r = zub_PropCreate(3, \"rod\", 1, 1, 0, 1, fl(0), pv(0))\n"
+        "r = zub_ListAdd(1, 1): r = zub_ListAdd(1, 2): r = zub_ListAdd(2, 10): r = zub_ListAdd(2, 11)\n"
+        "Print zub_MeshEdgeMembers(1, 2, 3, o(0)); \" \"; zub_InfoNumber(8); \" \"; zub_MeshEdgeMembers(1, 2, 99, o(0))\n"
+        "r = zub_ListAdd(3, 3): For k = 1 To 8: r = zub_ListAdd(4, k): Next\n"
+        "Print zub_MeshEdgeMembers(3, 4, 1, o(0)); \" \"; zub_InfoNumber(8)\n");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "-1 6 0");   // three edges touch nodes 10 and 11
+    EXPECT_EQ(lines.back(), "-1 12");
+    ElementRecord e;
+    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 4, &e));
+    EXPECT_EQ(e.elemType, 1);
+    EXPECT_EQ(e.topology, TOPO_LINE2);
+    ExpectRecountAgrees();
+}
+
 }  // namespace
