@@ -16,6 +16,7 @@
 #include "core/records/function_record.h"
 #include "core/records/group_record.h"
 #include "core/records/constraint_record.h"
+#include "core/records/curve_record.h"
 #include "core/records/layer_record.h"
 #include "core/records/load_record.h"
 #include "core/records/load_set_record.h"
@@ -509,6 +510,54 @@ TEST_F(ModelFunctions, EdgeAndFaceMembers)
     ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 4, &e));
     EXPECT_EQ(e.elemType, 1);
     EXPECT_EQ(e.topology, TOPO_LINE2);
+    ExpectRecountAgrees();
+}
+
+// Curve sizes by count and by size with the four bias kinds, and the attributes of a curve.
+TEST_F(ModelFunctions, CurveSizesAndAttributes)
+{
+    ASSERT_TRUE(Ent_CreateLine(0, 0, 0, 10, 0, 0, false));
+    const std::vector<std::string> lines = Run(
+        "Dim fl(3) As Single, pv(38) As Single, o(5) As Double, ea(6) As Double, eb(6) As Double\n"
+        "Dim ra(5) As Single, rb(5) As Single, m(11) As Double\n"
+        "m(0) = 1: r = zub_MatlCreateIsotropic(1, \"m\", 0, 1, m(0))\n"
+        "r = zub_PropCreate(1, \"rod\", 1, 1, 0, 1, fl(0), pv(0)): r = zub_PropCreate(2, \"beam\", 5, 1, 0, 1, fl(0), pv(0))\n"
+        "r = zub_PropCreate(3, \"plate\", 17, 1, 0, 1, fl(0), pv(0))\n"
+        "Print zub_MSizeCurve(1, 1, 3, 1, 0, 0); zub_MSizeCurve(1, 1, 30, 1, 0, 0); zub_MSizeCurve(1, 0, 0, 1, 0, 1); "
+        "zub_MSizeCurve(1, 1, -1, 1, 0, 1)\n"
+        "o(0) = 1: o(3) = 1: o(4) = 2\n"
+        "Print zub_MAttrCurveProp(1, 1, 0, o(0)); zub_MAttrCurveRelease(1, ra(0), rb(0)); zub_MAttrCurveProp(1, 3, 0, o(0)); "
+        "zub_MAttrCurveProp(1, 2, 0, o(0))\n"
+        "ea(3) = 1: ea(6) = 2: eb(5) = 1: eb(6) = 3: ra(5) = 1.9: rb(0) = 1\n"
+        "Print zub_MAttrCurveOffset(1, 0, ea(0), eb(0)); zub_MAttrCurveRelease(1, ra(0), rb(0))\n");
+    ASSERT_GE(lines.size(), 3u);
+    // Sizes: set; refused without replace; a count below 1 and a size below 0 refused.
+    EXPECT_EQ(lines.front().substr(0, 5), "-1000");
+    // Attributes: a rod; no releases on a rod (message); a plate is no line type (message); a beam.
+    EXPECT_EQ(lines[lines.size() - 2], "-100-1");
+    EXPECT_EQ(lines.back(), "-1-1");
+    CurveRecord c;
+    ASSERT_TRUE(Get(DBT_CURVE, SET_MAIN, 1, &c));
+    EXPECT_EQ(c.meshProperty, 2);
+    EXPECT_EQ(std::vector<double>(c.meshOrient, c.meshOrient + 3), (std::vector<double>{2, 2, 0}));
+    EXPECT_EQ(std::vector<double>(c.meshOffsetA, c.meshOffsetA + 3), (std::vector<double>{2, 0, 0}));
+    EXPECT_EQ(std::vector<double>(c.meshOffsetB, c.meshOffsetB + 3), (std::vector<double>{0, 0, 3}));
+    EXPECT_EQ(c.releaseA[5], 1);
+    EXPECT_EQ(c.releaseB[0], 1);
+    // Bias kinds: the stored factor and the centre bit; by size the count follows the length.
+    const struct { int32_t bysize; double value; int32_t kind; int32_t count; float bias; bool centre; } cases[] = {
+        {1, 3, 0, 3, 2.0f, false}, {1, 30, 1, 1, 0.5f, false}, {1, 1e-6, 2, 65535, 2.0f, true},
+        {0, 7.9, 3, 7, 0.5f, true},
+    };
+    for (const auto& k : cases) {
+        char script[200];
+        std::snprintf(script, sizeof script, "Print zub_MSizeCurve(1, %d, %g, 2, %d, 1)\n", k.bysize, k.value, k.kind);
+        EXPECT_EQ(Run(script).back(), "-1");
+        ASSERT_TRUE(Get(DBT_CURVE, SET_MAIN, 1, &c));
+        EXPECT_EQ(c.meshDivisions & 0xFFFF, k.count) << k.kind;
+        EXPECT_EQ((c.meshDivisions & 0x10000000) != 0, k.centre) << k.kind;
+        EXPECT_FLOAT_EQ(c.meshBias, k.bias) << k.kind;
+    }
     ExpectRecountAgrees();
 }
 
