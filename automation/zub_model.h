@@ -4,7 +4,11 @@
 // the signature table.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
+#include "automation/api_resolve.h"
+#include "core/db/db.h"
+#include "core/record_address.h"
 #include "platform/basic/basic.h"
 
 void Api_InstallModelElem();
@@ -23,3 +27,22 @@ bool ZubModel_IdOk(int32_t id);
 bool ZubModel_FloatToInt(float f, int32_t* out);
 // The next free ID of an entity type in the main set (the header's, or the first free one).
 int32_t ZubModel_NextFreeId(int32_t type);
+// The members of script list list copied into bit set set of DBT_ID_BITS (cleared first): their
+// number, or -1 when the list number is outside 1 to 99999999 or a write fails.
+int32_t ZubModel_FillBits(int32_t list, int32_t set);
+
+// One record of the main set, read whole (cleared first) or written whole.
+template <typename T>
+bool ZubModel_Read(int32_t type, int32_t id, T* rec)
+{
+    if (!Api_ModelOpen() || !ZubModel_IdOk(id)) return false;
+    std::memset(rec, 0, sizeof *rec);
+    int32_t at = id;
+    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, rec, DB_ALL_RECORD);
+}
+template <typename T>
+bool ZubModel_Write(int32_t type, int32_t id, T* rec)
+{
+    int32_t at = id;
+    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &at, rec, DB_ALL_RECORD);
+}

@@ -3,12 +3,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "automation/api_lists.h"
 #include "automation/api_resolve.h"
 #include "automation/zub_model.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
 #include "core/lists/geom_links.h"
+#include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
 #include "core/model_header.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
@@ -24,22 +27,6 @@ constexpr int32_t ZUB_NEW_ID = -1;
 constexpr int32_t ZUB_ELEM_DATA = 27;
 constexpr int32_t ZUB_DATA_ORIENT_NODE = 23;
 constexpr size_t ZUB_LAYER_TITLE = 25;
-
-template <typename T>
-bool ReadMain(int32_t type, int32_t id, T* rec)
-{
-    if (!ZubModel_IdOk(id)) return false;
-    std::memset(rec, 0, sizeof *rec);
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, rec, DB_ALL_RECORD);
-}
-
-template <typename T>
-bool WriteMain(int32_t type, int32_t id, T* rec)
-{
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &at, rec, DB_ALL_RECORD);
-}
 
 // -1 takes the next free ID; any other value must be a storable ID.
 int32_t TargetId(int32_t type, int32_t id)
@@ -89,7 +76,7 @@ const char* NodeCreate(BasArg* a, double* result)
     NodeRecord old;
     // An existing node is replaced under its own ID: its counters and unset fields stay, and the
     // coordinate systems it named give back the references the store raises again.
-    const bool replaced = ReadMain(DBT_NODE, id, &old);
+    const bool replaced = ZubModel_Read(DBT_NODE, id, &old);
     if (replaced) rec = old;
     else Ent_InitRecord(DBT_NODE, &rec);
     rec.x = x;
@@ -124,7 +111,7 @@ const char* ElemCreate(BasArg* a, double* result)
         if (v[k] < 0 || v[k] > ID_MAX) return nullptr;
 
     ElementRecord old;
-    const bool replaced = ReadMain(DBT_ELEMENT, id, &old);
+    const bool replaced = ZubModel_Read(DBT_ELEMENT, id, &old);
     ElementRecord rec;
     if (replaced) rec = old;
     else Ent_InitRecord(DBT_ELEMENT, &rec);
@@ -155,7 +142,7 @@ const char* ElemOrient(BasArg* a, double* result)
     if (!Api_ModelOpen()) return nullptr;
     const int32_t id = a[0].l;
     ElementRecord rec;
-    if (!ReadMain(DBT_ELEMENT, id, &rec)) return nullptr;
+    if (!ZubModel_Read(DBT_ELEMENT, id, &rec)) return nullptr;
     const double* vec = static_cast<const double*>(a[1].ptr);
     if (!OrientedLine(rec.elemType)) {
         *result = -1;
@@ -166,7 +153,7 @@ const char* ElemOrient(BasArg* a, double* result)
     for (int32_t k = 0; k < 3; ++k) rec.orient[k] = vec[3 + k];
     rec.orientNode = 0;
     if (!Elem_CheckDefinition(0, id, &rec, true, false, false, true, false, false)) return nullptr;
-    if (!WriteMain(DBT_ELEMENT, id, &rec)) return nullptr;
+    if (!ZubModel_Write(DBT_ELEMENT, id, &rec)) return nullptr;
     Ref(DBT_NODE, oldNode, -1);
     *result = -1;
     return nullptr;
@@ -218,7 +205,7 @@ const char* LayerCreate(BasArg* a, double* result)
     std::memset(&rec, 0, sizeof rec);
     std::strncpy(rec.title, a[1].text ? a[1].text : "", ZUB_LAYER_TITLE);
     rec.color = (uint16_t)(a[2].l & 0xFFFF);
-    if (WriteMain(DBT_LAYER, id, &rec)) *result = -1;
+    if (ZubModel_Write(DBT_LAYER, id, &rec)) *result = -1;
     return nullptr;
 }
 
@@ -231,6 +218,17 @@ bool ZubModel_FloatToInt(float f, int32_t* out)
     if (!std::isfinite(f) || f >= 2147483648.0f || f < -2147483648.0f) return false;
     *out = (int32_t)f;
     return true;
+}
+
+int32_t ZubModel_FillBits(int32_t list, int32_t set)
+{
+    Db_DeleteSet(DBT_ID_BITS, set);
+    if (!ZubModel_IdOk(list)) return -1;
+    int32_t count = 0;
+    for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, list, -1); ZubModel_IdOk(id);
+         id = IdList_Next(DBT_SCRIPT_LIST, list, id), ++count)
+        if (!IdList_Add(DBT_ID_BITS, set, id)) return -1;
+    return count;
 }
 
 int32_t ZubModel_NextFreeId(int32_t type)

@@ -75,16 +75,12 @@ const char* FuncAdd(BasArg* a, double* result)
 
 bool ReadGroup(int32_t id, GroupRecord* g)
 {
-    if (!Api_ModelOpen() || !ZubModel_IdOk(id)) return false;
-    std::memset(g, 0, sizeof *g);
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &at, g, DB_ALL_RECORD);
+    return ZubModel_Read(DBT_GROUP, id, g);
 }
 
 bool WriteGroup(int32_t id, GroupRecord* g)
 {
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_WRITE, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &at, g, DB_ALL_RECORD);
+    return ZubModel_Write(DBT_GROUP, id, g);
 }
 
 void MarkForEvaluation(GroupRecord* g) { g->evalFlags = (uint8_t)((g->evalFlags & GRP_EVAL_ALWAYS) | GRP_EVAL_PENDING); }

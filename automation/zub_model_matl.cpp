@@ -26,10 +26,7 @@ struct ValueSlot {
 // E, G and Nu of the elastic creators go first and are completed before the other values.
 bool ReadMaterial(int32_t id, MaterialRecord* rec)
 {
-    if (!Api_ModelOpen() || !ZubModel_IdOk(id)) return false;
-    std::memset(rec, 0, sizeof *rec);
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, rec, DB_ALL_RECORD);
+    return ZubModel_Read(DBT_MATERIAL, id, rec);
 }
 
 // Stores the record; an existing material keeps its property counter (properties still name it).

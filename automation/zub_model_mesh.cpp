@@ -48,22 +48,6 @@ constexpr int32_t MSG_NO_RELEASES = 11152;
 constexpr int32_t ZUB_MAX_DIVISIONS = 65535;
 constexpr int32_t ZUB_WORK_LIST = 1;
 
-template <typename T>
-bool ReadMain(int32_t type, int32_t id, T* rec)
-{
-    if (!Api_ModelOpen() || !ZubModel_IdOk(id)) return false;
-    std::memset(rec, 0, sizeof *rec);
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &at, rec, DB_ALL_RECORD);
-}
-
-template <typename T>
-bool WriteMain(int32_t type, int32_t id, T* rec)
-{
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &at, rec, DB_ALL_RECORD);
-}
-
 bool PointType(int32_t t) { return t == ELEM_MASS || t == ELEM_MASS_MATRIX; }
 bool LineType(int32_t t) { return (t >= ELEM_ROD && t <= ELEM_PLOT_ONLY) || t == ELEM_STIFFNESS_MATRIX || t == ELEM_CURVED_TUBE; }
 bool PlaneType(int32_t t) { return (t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC_PARABOLIC) || t == ELEM_PLOT_PLANAR; }
@@ -86,9 +70,9 @@ const char* SizePoint(BasArg* a, double* result)
 {
     *result = 0;
     PointRecord p;
-    if (!std::isfinite(a[1].d) || a[1].d < 0 || !ReadMain(DBT_POINT, a[0].l, &p)) return nullptr;
+    if (!std::isfinite(a[1].d) || a[1].d < 0 || !ZubModel_Read(DBT_POINT, a[0].l, &p)) return nullptr;
     p.meshSize = a[1].d;
-    if (WriteMain(DBT_POINT, a[0].l, &p)) *result = -1;
+    if (ZubModel_Write(DBT_POINT, a[0].l, &p)) *result = -1;
     return nullptr;
 }
 
@@ -155,7 +139,7 @@ const char* SizeSolidFn(BasArg* a, double* result)
 {
     *result = 0;
     SolidRecord solid;
-    if (!std::isfinite(a[1].d) || a[1].d <= 0 || !ReadMain(DBT_SOLID, a[0].l, &solid)) return nullptr;
+    if (!std::isfinite(a[1].d) || a[1].d <= 0 || !ZubModel_Read(DBT_SOLID, a[0].l, &solid)) return nullptr;
     Kernel_Select(solid.engineIndex);
     const SolidEngine* e = Kernel_EnsureInterface() ? Kernel_Current() : nullptr;
     int32_t count = 0;
@@ -173,16 +157,16 @@ const char* AttrOn(int32_t type, bool (*fits)(int32_t), int32_t msg, BasArg* a, 
 {
     *result = 0;
     PropertyRecord prop;
-    if (!ReadMain(DBT_PROPERTY, a[1].l, &prop)) return nullptr;
+    if (!ZubModel_Read(DBT_PROPERTY, a[1].l, &prop)) return nullptr;
     if (!fits(prop.propType)) {
         Refuse(msg);
         return nullptr;
     }
     T rec;
-    if (!ReadMain(type, a[0].l, &rec)) return nullptr;
+    if (!ZubModel_Read(type, a[0].l, &rec)) return nullptr;
     const int32_t old = rec.meshProperty;
     rec.meshProperty = a[1].l;
-    if (!WriteMain(type, a[0].l, &rec)) return nullptr;
+    if (!ZubModel_Write(type, a[0].l, &rec)) return nullptr;
     Mesh_MovePropertyCount(old, a[1].l);
     *result = -1;
     return nullptr;
@@ -206,14 +190,14 @@ const char* AttrCurveProp(BasArg* a, double* result)
 {
     *result = 0;
     PropertyRecord prop;
-    if (!ReadMain(DBT_PROPERTY, a[1].l, &prop)) return nullptr;
+    if (!ZubModel_Read(DBT_PROPERTY, a[1].l, &prop)) return nullptr;
     if (!LineType(prop.propType)) {
         Refuse(MSG_LINE_PROP);
         return nullptr;
     }
     const double* o = static_cast<const double*>(a[3].ptr);
     CurveRecord c;
-    if (!FiniteDoubles(o, 6) || !ReadMain(DBT_CURVE, a[0].l, &c)) return nullptr;
+    if (!FiniteDoubles(o, 6) || !ZubModel_Read(DBT_CURVE, a[0].l, &c)) return nullptr;
     const int32_t old = c.meshProperty;
     const int32_t kind = a[2].l;
     c.meshProperty = a[1].l;
@@ -226,7 +210,7 @@ const char* AttrCurveProp(BasArg* a, double* result)
         }
         c.meshOrient[k] = v;
     }
-    if (!WriteMain(DBT_CURVE, a[0].l, &c)) return nullptr;
+    if (!ZubModel_Write(DBT_CURVE, a[0].l, &c)) return nullptr;
     Mesh_MovePropertyCount(old, a[1].l);
     *result = -1;
     return nullptr;
@@ -237,7 +221,7 @@ const char* AttrCurveOffset(BasArg* a, double* result)
     *result = 0;
     CurveRecord c;
     PropertyRecord prop;
-    if (!ReadMain(DBT_CURVE, a[0].l, &c) || !ReadMain(DBT_PROPERTY, c.meshProperty, &prop)) return nullptr;
+    if (!ZubModel_Read(DBT_CURVE, a[0].l, &c) || !ZubModel_Read(DBT_PROPERTY, c.meshProperty, &prop)) return nullptr;
     const int32_t t = prop.propType;
     if (t != ELEM_BAR && t != ELEM_BEAM && t != ELEM_CURVED_BEAM) {
         Refuse(MSG_NO_OFFSETS);
@@ -257,7 +241,7 @@ const char* AttrCurveOffset(BasArg* a, double* result)
         c.meshOffsetA[1] = ea[1], c.meshOffsetA[2] = ea[2];
         c.meshOffsetB[1] = eb[1], c.meshOffsetB[2] = eb[2];
     }
-    if (WriteMain(DBT_CURVE, a[0].l, &c)) *result = -1;
+    if (ZubModel_Write(DBT_CURVE, a[0].l, &c)) *result = -1;
     return nullptr;
 }
 
@@ -266,7 +250,7 @@ const char* AttrCurveRelease(BasArg* a, double* result)
     *result = 0;
     CurveRecord c;
     PropertyRecord prop;
-    if (!ReadMain(DBT_CURVE, a[0].l, &c) || !ReadMain(DBT_PROPERTY, c.meshProperty, &prop)) return nullptr;
+    if (!ZubModel_Read(DBT_CURVE, a[0].l, &c) || !ZubModel_Read(DBT_PROPERTY, c.meshProperty, &prop)) return nullptr;
     if (prop.propType != ELEM_BAR && prop.propType != ELEM_BEAM) {
         Refuse(MSG_NO_RELEASES);
         return nullptr;
@@ -279,21 +263,17 @@ const char* AttrCurveRelease(BasArg* a, double* result)
         c.releaseA[k] = (uint8_t)va;
         c.releaseB[k] = (uint8_t)vb;
     }
-    if (WriteMain(DBT_CURVE, a[0].l, &c)) *result = -1;
+    if (ZubModel_Write(DBT_CURVE, a[0].l, &c)) *result = -1;
     return nullptr;
 }
 
 // The script list copied into working list 1 (bits) and its ranges (range list 1).
 bool FillWorkingList(int32_t list)
 {
-    if (!Api_ModelOpen() || !ZubModel_IdOk(list)) return false;
-    Db_DeleteSet(DBT_ID_BITS, ZUB_WORK_LIST);
+    if (!Api_ModelOpen()) return false;
     Db_DeleteSet(DBT_ID_RANGES, ZUB_WORK_LIST);
-    int32_t count = 0;
-    for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, list, -1); ZubModel_IdOk(id);
-         id = IdList_Next(DBT_SCRIPT_LIST, list, id), ++count)
-        if (!IdList_Add(DBT_ID_BITS, ZUB_WORK_LIST, id)) return false;
-    return count > 0 && IdList_ToRanges(DBT_ID_BITS, ZUB_WORK_LIST, DBT_ID_RANGES, ZUB_WORK_LIST, 0);
+    return ZubModel_FillBits(list, ZUB_WORK_LIST) > 0 &&
+           IdList_ToRanges(DBT_ID_BITS, ZUB_WORK_LIST, DBT_ID_RANGES, ZUB_WORK_LIST, 0);
 }
 
 const char* MeshCurveFn(BasArg* a, double* result)
@@ -320,16 +300,6 @@ bool EdgeType(int32_t t)
            t == ELEM_PLOT_ONLY || t == ELEM_STIFFNESS_MATRIX;
 }
 bool FaceType(int32_t t) { return (t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC_PARABOLIC) || t == ELEM_PLOT_PLANAR; }
-
-bool FillBits(int32_t list, int32_t set)
-{
-    Db_DeleteSet(DBT_ID_BITS, set);
-    if (!ZubModel_IdOk(list)) return false;
-    for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, list, -1); ZubModel_IdOk(id);
-         id = IdList_Next(DBT_SCRIPT_LIST, list, id))
-        if (!IdList_Add(DBT_ID_BITS, set, id)) return false;
-    return true;
-}
 
 // The two nodes of a free edge in the direction of the owning planar element's corner ring: kept
 // when they follow each other in the ring (last corner back to the first not counted), else swapped.
@@ -360,13 +330,14 @@ bool StoreNew(ElementRecord* rec)
 const char* MeshEdgeMembersFn(BasArg* a, double* result)
 {
     *result = 0;
-    if (!Api_ModelOpen() || !FillBits(a[0].l, ZUB_WORK_LIST) || !FillBits(a[1].l, ZUB_NODE_LIST)) return nullptr;
+    if (!Api_ModelOpen() || ZubModel_FillBits(a[0].l, ZUB_WORK_LIST) < 0 || ZubModel_FillBits(a[1].l, ZUB_NODE_LIST) < 0)
+        return nullptr;
     ElementRecord tmpl;
     Ent_InitRecord(DBT_ELEMENT, &tmpl);
     Db_DeleteSet(DBT_FREE_EDGE_TABLE, ZUB_FREE_TABLE_SET);
     Db_DeleteSet(DBT_FREE_FACE_TABLE, ZUB_FREE_TABLE_SET);
     PropertyRecord prop;
-    if (!ReadMain(DBT_PROPERTY, a[2].l, &prop)) return nullptr;
+    if (!ZubModel_Read(DBT_PROPERTY, a[2].l, &prop)) return nullptr;
     const int32_t type = prop.propType;
     const double* o = static_cast<const double*>(a[3].ptr);
     if (!FiniteDoubles(o, 6)) return nullptr;
@@ -401,7 +372,7 @@ const char* MeshEdgeMembersFn(BasArg* a, double* result)
             int32_t at = f;
             if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE_TABLE, DB_SEEK_NONE, ZUB_FREE_TABLE_SET, &at, &face,
                                  DB_ALL_RECORD) ||
-                !ReadMain(DBT_ELEMENT, face.element, &owner))
+                !ZubModel_Read(DBT_ELEMENT, face.element, &owner))
                 continue;
             int32_t nodes[ELEM_FACE_NODES];
             uint8_t edgeFlag = 0, tri = 0, mid = 0;

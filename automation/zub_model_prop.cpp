@@ -34,10 +34,7 @@ constexpr uint8_t ZUB_SECTION_GENERAL = 15;
 
 bool ReadProp(int32_t id, PropertyRecord* rec)
 {
-    if (!Api_ModelOpen() || !ZubModel_IdOk(id)) return false;
-    std::memset(rec, 0, sizeof *rec);
-    int32_t at = id;
-    return Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &at, rec, DB_ALL_RECORD);
+    return ZubModel_Read(DBT_PROPERTY, id, rec);
 }
 
 // Writes the record; on success the old record's references (when there was one) are released

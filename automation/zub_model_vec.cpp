@@ -33,17 +33,6 @@ constexpr int32_t MSG_COLINEAR = 10026;
 constexpr int32_t ZUB_CHECK_SET = 1, ZUB_MERGE_SET = 2;
 constexpr size_t ZUB_PICK_TITLE = 156;
 
-bool FillBits(int32_t list, int32_t set)
-{
-    Db_DeleteSet(DBT_ID_BITS, set);
-    if (!ZubModel_IdOk(list)) return false;
-    int32_t count = 0;
-    for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, list, -1); ZubModel_IdOk(id);
-         id = IdList_Next(DBT_SCRIPT_LIST, list, id), ++count)
-        if (!IdList_Add(DBT_ID_BITS, set, id)) return false;
-    return count > 0;
-}
-
 // Failure is not reported as success: an empty or missing list, a tolerance that is no number, or
 // a merge that printed an error answers 0.
 const char* Coinc(int32_t type, BasArg* a, double* result)
@@ -51,8 +40,8 @@ const char* Coinc(int32_t type, BasArg* a, double* result)
     *result = 0;
     if (!Api_ModelOpen() || std::isnan(a[2].d)) return nullptr;
     Db_DeleteSet(DBT_ID_BITS, ZUB_MERGE_SET);
-    if (!FillBits(a[0].l, ZUB_CHECK_SET)) return nullptr;
-    if (a[1].l != 0 && !FillBits(a[1].l, ZUB_MERGE_SET)) return nullptr;
+    if (ZubModel_FillBits(a[0].l, ZUB_CHECK_SET) <= 0) return nullptr;
+    if (a[1].l != 0 && ZubModel_FillBits(a[1].l, ZUB_MERGE_SET) <= 0) return nullptr;
     const int32_t errors = Msg_ErrorsPrinted();
     Merge_CoincidentNodesCmd(type, true, ZUB_CHECK_SET, a[1].l != 0 ? ZUB_MERGE_SET : 0, a[2].d);
     *result = Msg_ErrorsPrinted() == errors ? -1 : 0;
