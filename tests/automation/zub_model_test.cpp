@@ -317,21 +317,41 @@ TEST_F(ModelFunctions, VariablesVectorsAndCoincidentNodes)
     ExpectRecountAgrees();
 }
 
-// The example plate script through the program itself (headless, -P): exit status 0 and the
-// plate's counts.
+// The program itself, headless, on a script (-P) with TMPDIR in the test folder (where the printer's
+// pages go): its exit status and what it printed.
+int RunProgram(const std::string& dir, const std::string& script, std::string* out)
+{
+    const std::string cmd = "cd '" + dir + "' && TMPDIR='" + dir + "' TARKO_HEADLESS=1 '" TARKO_BINARY_DIR
+                            "/tarko' empty.mod -P '" + script + "' 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) *out += buf;
+    const int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The example plate script through the program: exit status 0 and the plate's counts.
 TEST_F(ModelFunctions, PlateExampleRunsInTheProgram)
 {
-    const std::string cmd = "cd '" + dir + "' && TARKO_HEADLESS=1 '" TARKO_BINARY_DIR "/tarko' empty.mod -P '" TARKO_SOURCE_DIR
-                            "/examples/scripts/plate.bas' 2>&1";
     std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    const int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status)) << out;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_EQ(RunProgram(dir, TARKO_SOURCE_DIR "/examples/scripts/plate.bas", &out), 0) << out;
     EXPECT_NE(out.find("plate: 121 nodes, 100 elements, area 1\n"), std::string::npos) << out;
+}
+
+// The active view printed once: a page file; a page that cannot be written answers 0.
+TEST_F(ModelFunctions, CurrentViewPrintsAPage)
+{
+    std::ofstream(dir + "/p.bas") << "Print \"print: \"; zub_PrinCurrentView()\n";
+    std::string out;
+    EXPECT_EQ(RunProgram(dir, "p.bas", &out), 0) << out;
+    EXPECT_NE(out.find("print: -1\n"), std::string::npos) << out;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir + "/TARKO_PRINT-001.png"));
+    std::filesystem::remove(dir + "/TARKO_PRINT-001.png");
+    std::filesystem::create_directory(dir + "/TARKO_PRINT-001.png");   // the page cannot be written
+    out.clear();
+    EXPECT_EQ(RunProgram(dir, "p.bas", &out), 2) << out;   // a headless run that printed an error
+    EXPECT_NE(out.find("print: 0\n"), std::string::npos) << out;
 }
 
 // The members of a group's node category after evaluation.
