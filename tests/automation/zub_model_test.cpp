@@ -581,4 +581,25 @@ TEST_F(ModelFunctions, CurveSizesAndAttributes)
     ExpectRecountAgrees();
 }
 
+// Tangent of a line, normal of a flat surface at a point, and the view direction without a view.
+TEST_F(ModelFunctions, VectorsFromGeometry)
+{
+    ASSERT_TRUE(Ent_CreateLine(0, 0, 0, 0, 4, 0, false));
+    ASSERT_TRUE(Ent_CreateLine(0, 4, 0, 3, 4, 0, false));
+    ASSERT_TRUE(Ent_CreateLine(3, 4, 0, 3, 0, 0, false));
+    ASSERT_TRUE(Ent_CreateLine(3, 0, 0, 0, 0, 0, false));
+    int32_t curves[6] = {1, 2, 3, 4, 0, 0};
+    uint8_t reversed[6] = {};
+    SurfaceRecord surface;
+    Surf_InitFromCurves(&surface, 0, curves, reversed);
+    ASSERT_TRUE(Surf_Store(1, &surface, 0, false));
+    const std::vector<std::string> lines = Run(
+        "Dim v(6) As Double, p(2) As Double\n"
+        "p(0) = 0.5: p(1) = 1: r = zub_VecTangent(1, p(0), 0, 0, v(0)): Print r; \" \"; v(4); \" \"; v(6)\n"
+        "Print zub_VecTangent(99, p(0), 1, 0, v(0)); \" \"; zub_VecNormSurf(2, 1, 1, 3, v(0)); \" \"; Abs(v(5)); \" \"; v(6)\n"
+        "r = zub_VecNormView(p(0), 0, 2, v(0)): Print r; \" \"; v(5); \" \"; v(0)\n");
+    const std::vector<std::string> expected = {"-1 -1 1", "0 -1 1 3", "-1 -1 .5"};
+    EXPECT_EQ(lines, expected);
+}
+
 }  // namespace
