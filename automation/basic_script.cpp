@@ -13,6 +13,7 @@
 #include "automation/api_misc.h"
 #include "automation/api_outp.h"
 #include "automation/api_resolve.h"
+#include "automation/zub_model.h"
 #include "core/db/db.h"
 #include "core/db/journal.h"
 #include "core/entity_types.h"
@@ -67,6 +68,8 @@ void Install()
     Api_InstallLists();
     Api_InstallOutp();
     Api_InstallCheck();
+    // The families that build the analysis model.
+    Api_InstallModel();
 }
 
 // A file as named, along the folders of an environment variable, or in the program folder.

@@ -17,8 +17,10 @@ constexpr int32_t ASK_NOT_USUALLY_REQUIRED = 15047;
 // Values of a CONTACT PAIR that hold function IDs (structural and thermal forms).
 const int32_t kContactPairFunctions[] = {46, 53, 104, 105, 106, 107};
 
+int32_t s_delta = 1;   // the step RaiseReferences moves each counter by
+
 void Raise(int32_t type, int32_t id) {
-    if (id != 0) Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, DBT_PROPERTY, 1);
+    if (id != 0) Db_AdjustRefCounts(type, SET_MAIN, id, 0, 1, DBT_PROPERTY, s_delta);
 }
 
 void RaiseFunction(double value) { Raise(DBT_FUNCTION, Vec_Round(value)); }
@@ -109,6 +111,12 @@ bool Prop_Store(int32_t id, const PropertyRecord* record, bool announce) {
         Msg_Print(MSGF_HILITE, MSG_CREATED, Entities_TypeName(DBT_PROPERTY, name), static_cast<long>(id));
     }
     return true;
+}
+
+void Prop_AdjustReferences(const PropertyRecord* record, int32_t delta) {
+    s_delta = delta;
+    RaiseReferences(*record);
+    s_delta = 1;
 }
 
 int32_t Prop_TypeNameId(int32_t type) {

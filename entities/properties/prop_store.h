@@ -19,6 +19,10 @@ enum : int32_t {
 // the write fails or the question is answered No; no counter changes then.
 bool Prop_Store(int32_t id, const PropertyRecord* record, bool announce);
 
+// Moves by delta the counters of every material, coordinate system and function the record names,
+// as the store counts them: writers that replace a property release the old record's with -1.
+void Prop_AdjustReferences(const PropertyRecord* record, int32_t delta);
+
 // Fills blank stress recovery points 2 to 4 from point 1 (and those of end B of a tapered beam).
 void Prop_CompleteValues(PropertyRecord* record);
 
