@@ -1,5 +1,8 @@
 // BASIC scripts: runs and compiles through the engine, the include expansion and the commands.
 #include "automation/basic_script.h"
+#include "automation/zub_file_cmds.h"
+#include "automation/zub_view_options.h"
+#include "automation/zub_view_windows.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +70,10 @@ void Install()
     Api_InstallLists();
     Api_InstallOutp();
     Api_InstallCheck();
+    // Scripts that edit the model, drive the views and handle files.
+    Zub_InstallFile();
+    Zub_InstallViewOptions();
+    Zub_InstallViewWindows();
 }
 
 // A file as named, along the folders of an environment variable, or in the program folder.
