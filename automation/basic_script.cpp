@@ -1,6 +1,7 @@
 // BASIC scripts: runs and compiles through the engine, the include expansion and the commands.
 #include "automation/basic_script.h"
 #include "automation/zub_edit_dup.h"
+#include "automation/zub_edit_elements.h"
 #include "automation/zub_edit_modify.h"
 #include "automation/zub_file_cmds.h"
 #include "automation/zub_view_options.h"
@@ -78,6 +79,7 @@ void Install()
     Zub_InstallViewWindows();
     Zub_InstallEditModify();
     Zub_InstallEditDup();
+    Zub_InstallEditElements();
 }
 
 // A file as named, along the folders of an environment variable, or in the program folder.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -163,6 +164,36 @@ TEST_F(EditFunctions, CopiesReflectionsAndDeletions)
             reflected = true;
     }
     EXPECT_TRUE(reflected);
+}
+
+// Element topology and area after the element functions; refused targets answer 0.
+TEST_F(EditFunctions, ElementOrderReversalAndQuadSplits)
+{
+    auto area = [](int32_t id) {
+        ElementRecord e{};
+        EXPECT_TRUE(Get(DBT_ELEMENT, SET_MAIN, id, &e));
+        const NodeRecord a = Node(e.node[0]), b = Node(e.node[1]), c = Node(e.node[2]);
+        const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
+        const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        return 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    };
+    const std::vector<std::string> lines = Answers(
+        "Print zub_ModElReverse(3, 0, v(0)); \" \"; zub_ModElReverse(3, 1, v(0)); \" \"; zub_ModPropID(3, 77); \" \"; zub_ModElType(3, 77, v(0))\n"
+        "Print zub_ModElOrder(3, 1, 1); \" \"; zub_InfoNumber(7)\n"
+        "Print zub_ModElOrder(3, 0, 0)\n"
+        "Print zub_ModElSplitQuads(3); \" \"; zub_InfoNumber(8)\n");
+    EXPECT_EQ(lines, (std::vector<std::string>{"-1 0 0 0", "-1 9", "-1", "-1 2"}));
+    ElementRecord a{}, b{};
+    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 10, &a));
+    EXPECT_EQ(a.topology, TOPO_TRIA3);
+    int32_t other = 0;
+    for (int32_t id = 1; id < 100 && other == 0; ++id)
+        if (id != 10 && Db_RecordExists(DBT_ELEMENT, SET_MAIN, id)) other = id;
+    ASSERT_NE(other, 0);
+    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, other, &b));
+    EXPECT_EQ(b.topology, TOPO_TRIA3);
+    EXPECT_NEAR(area(10) + area(other), 1.0, 1e-12);  // the unit square's area, split in two
+    for (int32_t k = 4; k < 8; ++k) EXPECT_EQ(a.node[k], 0) << k;
 }
 
 }  // namespace
