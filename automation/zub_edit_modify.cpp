@@ -14,12 +14,17 @@
 #include "core/lists/id_list.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
+#include "core/records/curve_record.h"
 #include "core/records/node_record.h"
 #include "core/records/property_record.h"
 #include "core/records/surface_record.h"
 #include "core/shell.h"
 #include "core/util/vec_math.h"
 #include "editing/modify/mod_attributes.h"
+#include "editing/modify/mod_update_frame.h"
+#include "editing/modify/mod_update_loads.h"
+#include "geometry/curve_eval.h"
+#include "geometry/spline_math.h"
 #include "editing/modify/mod_move.h"
 #include "editing/modify/mod_project.h"
 #include "editing/modify/mod_renumber.h"
@@ -29,6 +34,8 @@ namespace {
 constexpr double YES = -1, NO = 0;
 constexpr int32_t ZUB_MSG_ON_AXIS = 10211;       // "Location must not lie along Vector."
 constexpr int32_t ZUB_MSG_NO_MATERIAL = 10412;   // "%s %ld not Updated. No %s is required for this %s."
+constexpr int32_t ZUB_MSG_EXPANDED = 11128;      // "Unable to modify expanded geometric loads."
+constexpr int32_t ZUB_MSG_ORDER_TOO_HIGH = 10884;  // "Spline Order can not be higher than number of points. ..."
 
 std::vector<int32_t> Members(int32_t list)
 {
@@ -279,10 +286,97 @@ const char* ProjOnSurf(BasArg* a, double* r)
     return nullptr;
 }
 
+// Selection list 1 of the load services: every entity of the type for list 0, else the members.
+bool SelectForLoads(int32_t list, int32_t type)
+{
+    Mod_EndUpdate();
+    if (list == 0) return IdList_AddAllOfType(DBT_ID_BITS, MOD_SELECTION, type);
+    for (int32_t id : Members(list))
+        if (!IdList_Add(DBT_ID_BITS, MOD_SELECTION, id)) return false;
+    return true;
+}
+
+const char* ScaleLoad(BasArg* a, double* r)
+{
+    bool skipped = false;
+    *r = NO;
+    if (SelectForLoads(a[0].l, a[1].l)) *r = Mod_ScaleLoads(a[2].l, a[1].l, 0, a[3].d, a[4].d, &skipped) ? YES : NO;
+    Mod_EndUpdate();
+    if (skipped) Msg_Print(MSGF_ERROR | MSGF_BOX, ZUB_MSG_EXPANDED);
+    return nullptr;
+}
+
+const char* LoadPhase(BasArg* a, double* r)
+{
+    const int32_t type = a[1].l;
+    *r = NO;
+    if (type != DBT_POINT && type != DBT_CURVE && type != DBT_SURFACE && type != DBT_NODE && type != DBT_ELEMENT)
+        return nullptr;
+    Mod_EndUpdate();
+    for (int32_t id : Members(a[0].l)) IdList_Add(DBT_ID_BITS, MOD_SELECTION, id);
+    const bool skipped = Mod_SetLoadPhase(type, a[2].d, false);
+    Mod_EndUpdate();
+    if (skipped) Msg_Print(MSGF_ERROR | MSGF_BOX, ZUB_MSG_EXPANDED);
+    *r = YES;
+    return nullptr;
+}
+
+// The display divisions of the listed surfaces. The faces of solid bodies keep their facets until
+// the body is faceted again.
+const char* SurfDiv(BasArg* a, double* r)
+{
+    for (int32_t id : Members(a[0].l)) {
+        SurfaceRecord s;
+        if (!Read(DBT_SURFACE, id, &s)) continue;
+        s.divisionsS = (uint8_t)a[1].l;
+        s.divisionsT = (uint8_t)a[2].l;
+        Write(DBT_SURFACE, id, &s);
+    }
+    *r = YES;
+    return nullptr;
+}
+
+const char* SplineOrder(BasArg* a, double* r)
+{
+    for (int32_t id : Members(a[0].l)) {
+        BsplineRecord b;
+        if (!Read(DBT_ENGINE_CURVE, id, &b)) continue;
+        int32_t order = a[1].l;
+        if (order > b.count) {
+            Msg_Print(MSGF_ERROR, ZUB_MSG_ORDER_TOO_HIGH, (long)b.count, Shell_EntityTypeName(DBT_CURVE), (long)id);
+            order = b.count;
+        }
+        b.order = order;
+        Spline_UniformKnots(true, &b);
+        Write(DBT_ENGINE_CURVE, id, &b);
+    }
+    *r = YES;
+    return nullptr;
+}
+
+const char* SplineKnots(BasArg* a, double* r)
+{
+    const double* at = static_cast<const double*>(a[1].ptr);
+    for (int32_t id : Members(a[0].l)) {
+        BsplineRecord b;
+        CurveRecord c;
+        if (!Read(DBT_ENGINE_CURVE, id, &b) || !Read(DBT_CURVE, id, &c)) continue;
+        Spline_InsertKnot(&b, Curve_NearestParam(&c, &b, at));
+        Write(DBT_ENGINE_CURVE, id, &b);
+    }
+    *r = YES;
+    return nullptr;
+}
+
 }  // namespace
 
 void Zub_InstallEditModify()
 {
+    Api_SetHandler("ModScaleLoad", ScaleLoad);
+    Api_SetHandler("ModLoadPhase", LoadPhase);
+    Api_SetHandler("ModSurfDiv", SurfDiv);
+    Api_SetHandler("ModSplineOrder", SplineOrder);
+    Api_SetHandler("ModSplineKnots", SplineKnots);
     Api_SetHandler("ModPermBC", PermBC);
     Api_SetHandler("ModMatlID", MatlID);
     Api_SetHandler("ModColor", Color);

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "core/entity_types.h"
+#include "core/model_header.h"
 #include "core/records/element_record.h"
+#include "core/records/load_record.h"
 #include "core/records/node_record.h"
 #include "tests/automation/script_fixture.h"
 
@@ -194,6 +196,33 @@ TEST_F(EditFunctions, ElementOrderReversalAndQuadSplits)
     EXPECT_EQ(b.topology, TOPO_TRIA3);
     EXPECT_NEAR(area(10) + area(other), 1.0, 1e-12);  // the unit square's area, split in two
     for (int32_t k = 4; k < 8; ++k) EXPECT_EQ(a.node[k], 0) << k;
+}
+
+// A nodal force of 3, 4, 0 scaled by 2, then by 1 with 5 added: its length goes 5 -> 10 -> 15
+// along the same direction; an expanded load keeps its values and is reported.
+TEST_F(EditFunctions, LoadScalingKeepsDirectionAndLeavesExpandedLoads)
+{
+    Db_Header()->activeId[DBT_LOAD_SET] = 1;
+    LoadRecord f{};
+    f.entity = 5;
+    f.kind = 1;
+    f.dir[0] = f.dir[1] = f.dir[2] = 1;
+    f.value[0] = 3, f.value[1] = 4;
+    ASSERT_TRUE(Put(DBT_LOAD, 1, 1, &f));
+    LoadRecord expanded = f;
+    expanded.entity = 1;
+    expanded.expanded = 1;
+    ASSERT_TRUE(Put(DBT_LOAD, 1, 2, &expanded));
+    const std::vector<std::string> lines = Answers(
+        "Print zub_ModScaleLoad(2, 7, 1, 2, 0); \" \"; zub_ModScaleLoad(0, 7, 1, 1, 5); \" \"; zub_ModLoadPhase(2, 6, 1)\n");
+    EXPECT_EQ(lines, (std::vector<std::string>{"-1 -1 0"}));
+    LoadRecord got{};
+    ASSERT_TRUE(Get(DBT_LOAD, 1, 1, &got));
+    EXPECT_NEAR(got.value[0], 9, 1e-12);
+    EXPECT_NEAR(got.value[1], 12, 1e-12);
+    ASSERT_TRUE(Get(DBT_LOAD, 1, 2, &got));
+    EXPECT_EQ(got.value[0], 3);
+    EXPECT_TRUE(Printed("Unable to modify expanded geometric loads."));
 }
 
 }  // namespace
