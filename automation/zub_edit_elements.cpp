@@ -8,6 +8,7 @@
 
 #include "automation/api_lists.h"
 #include "automation/api_resolve.h"
+#include "automation/zub_edit_common.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
@@ -34,27 +35,11 @@ constexpr int32_t ZUB_MSG_NOT_UPDATED = 10212;      // "%s %ld not Updated."
 constexpr int32_t ZUB_MSG_TYPE_MISMATCH = 10411;    // "%s %ld not Updated. Selected %s does not match the %s Type."
 constexpr int32_t ZUB_MSG_OFFSETS_ONLY = 11149;     // "%ld Element(s) removed from selection. ..."
 
-std::vector<int32_t> Members(int32_t list)
-{
-    std::vector<int32_t> ids;
-    for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_SCRIPT_LIST, list, id))
-        ids.push_back(id);
-    return ids;
-}
-
+std::vector<int32_t> Members(int32_t list) { return Zub_ListMembers(list); }
 template <typename R>
-bool Read(int32_t type, int32_t id, R* r)
-{
-    std::memset(r, 0, sizeof *r);
-    int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
-}
+bool Read(int32_t type, int32_t id, R* r) { return Zub_ReadRecord(type, id, r); }
 template <typename R>
-bool Write(int32_t type, int32_t id, R* r)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
-}
+bool Write(int32_t type, int32_t id, R* r) { return Zub_WriteRecord(type, id, r); }
 
 void MoveRef(int32_t type, int32_t from, int32_t to)
 {

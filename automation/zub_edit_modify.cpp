@@ -9,6 +9,7 @@
 
 #include "automation/api_lists.h"
 #include "automation/api_resolve.h"
+#include "automation/zub_edit_common.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/id_list.h"
@@ -37,27 +38,11 @@ constexpr int32_t ZUB_MSG_NO_MATERIAL = 10412;   // "%s %ld not Updated. No %s i
 constexpr int32_t ZUB_MSG_EXPANDED = 11128;      // "Unable to modify expanded geometric loads."
 constexpr int32_t ZUB_MSG_ORDER_TOO_HIGH = 10884;  // "Spline Order can not be higher than number of points. ..."
 
-std::vector<int32_t> Members(int32_t list)
-{
-    std::vector<int32_t> ids;
-    for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_SCRIPT_LIST, list, id))
-        ids.push_back(id);
-    return ids;
-}
-
+std::vector<int32_t> Members(int32_t list) { return Zub_ListMembers(list); }
 template <typename R>
-bool Read(int32_t type, int32_t id, R* r)
-{
-    std::memset(r, 0, sizeof *r);
-    int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
-}
+bool Read(int32_t type, int32_t id, R* r) { return Zub_ReadRecord(type, id, r); }
 template <typename R>
-bool Write(int32_t type, int32_t id, R* r)
-{
-    int32_t key = id;
-    return Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
-}
+bool Write(int32_t type, int32_t id, R* r) { return Zub_WriteRecord(type, id, r); }
 
 // The record type behind a colour or layer type argument; 0 for one without the field. A load set
 // has neither, so type 12 is refused rather than reported as done.
@@ -166,25 +151,9 @@ const char* BoundSurf(BasArg* a, double* r)
     return nullptr;
 }
 
-RenumberFixup FixupOf(int32_t type)
-{
-    switch (type) {
-    case DBT_NODE: return Renum_FixNodeRefs;
-    case DBT_ELEMENT: return Renum_FixElementRefs;
-    case DBT_CSYS: return Renum_FixCsysRefs;
-    case DBT_MATERIAL: return Renum_FixMaterialRefs;
-    case DBT_PROPERTY: return Renum_FixPropertyRefs;
-    case DBT_LOAD_SET: return Renum_FixLoadSetRefs;
-    case DBT_CONSTRAINT_SET: return Renum_FixConstraintSetRefs;
-    case DBT_GROUP: return Renum_FixGroupRefs;
-    case DBT_OUTPUT_SET: return Renum_FixOutputSetRefs;
-    default: return nullptr;
-    }
-}
-
 const char* Renumber(BasArg* a, double* r)
 {
-    const RenumberFixup fixup = FixupOf(a[1].l);
+    const RenumberFixup fixup = Renum_FixupOf(a[1].l);
     *r = NO;
     if (fixup == nullptr) return nullptr;
     Db_DeleteSet(DBT_ID_BITS, SET_MAIN);

@@ -186,4 +186,53 @@ TEST_F(ViewWindows, PicturesOfTheActiveViewAreReadableFiles)
     EXPECT_TRUE(std::filesystem::exists(dir + "/g.bmp"));
 }
 
+// A view library of the test's own behind the hooks: save refuses an untitled view and trims
+// the title; load replaces the active view's record (keeping its ID) and its caption.
+std::vector<ViewRecord>& Library()
+{
+    static std::vector<ViewRecord> entries;
+    return entries;
+}
+
+TEST_F(ViewWindows, ViewLibrarySaveAndLoadThroughTheHooks)
+{
+    Library().clear();
+    ZubViewLibraryHooks hooks{};
+    hooks.write = [](const ViewRecord* v) {
+        Library().push_back(*v);
+        return true;
+    };
+    hooks.read = [](int32_t index, ViewRecord* out) {
+        if (index < 0 || index >= (int32_t)Library().size()) return false;
+        *out = Library()[(size_t)index];
+        return true;
+    };
+    Zub_SetViewLibraryHooks(hooks);
+    Open(1);
+    ViewRecord v = View(1);
+    std::snprintf(v.title, sizeof v.title, "%s", "   ");
+    ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+    EXPECT_EQ(Run("Print zub_ViewSave()\n").back(), "0");
+    EXPECT_TRUE(Printed("is Untitled."));
+    std::snprintf(v.title, sizeof v.title, "%s", "  Front  ");
+    v.scale = 7.5;
+    v.display_style = 3;
+    ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+    EXPECT_EQ(Run("Print zub_ViewSave()\n").back(), "1");
+    ASSERT_EQ(Library().size(), 1u);
+    EXPECT_STREQ(Library()[0].title, "Front");
+
+    v.scale = 1;
+    v.display_style = 0;
+    ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+    EXPECT_EQ(Run("Print zub_ViewLoad(1); \" \"; zub_ViewLoad(0)\n").back(), "0 1");
+    const ViewRecord loaded = View(1);
+    EXPECT_EQ(loaded.scale, 7.5);
+    EXPECT_EQ(loaded.display_style, 3);
+    char caption[64] = {};
+    Win_GetWindowText(View_WindowOfSlot(0), caption, sizeof caption);
+    EXPECT_STREQ(caption, "Front");
+    Zub_SetViewLibraryHooks(ZubViewLibraryHooks{});
+}
+
 }  // namespace
