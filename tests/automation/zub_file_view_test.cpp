@@ -63,6 +63,19 @@ TEST_F(FileFunctions, ExecWaitStartsFromAnArgumentVectorAndWaits)
     EXPECT_EQ(One("zub_FileExecWait(\"sleep\", \"0.2\")"), "-1");
 }
 
+// A script run from a script shares the program's thread; a compile error answers 0.
+TEST_F(FileFunctions, ScriptRunAnswersByTheInnerRunsOutcome)
+{
+    std::ofstream(dir + "/inner.bas") << "Print \"inner ran\"\n";
+    std::ofstream(dir + "/broken.bas") << "Print (\n";
+    const std::vector<std::string> lines =
+        Run("Print zub_FileScriptRun(\"inner.bas\")\nPrint zub_FileScriptRun(\"broken.bas\")\n");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), "inner ran");
+    EXPECT_EQ(lines[1], "-1");
+    EXPECT_EQ(lines.back(), "0");
+}
+
 TEST_F(FileFunctions, BadPathsAndCodesAnswerZero)
 {
     const std::string longName(170, 'n');
