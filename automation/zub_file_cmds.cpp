@@ -134,7 +134,7 @@ const char* NastranPost(BasArg* a, double* r)
     return nullptr;
 }
 
-// The interactive deck writers report their outcome in the messages window only.
+// The interactive deck writers: -1 only for a deck written to its end (not when cancelled).
 const char* NastranWrite(BasArg* a, double* r)
 {
     const int32_t code = Zub_NastranDialect(a[0].l);
@@ -142,7 +142,7 @@ const char* NastranWrite(BasArg* a, double* r)
     if (code < 0 || !Api_ModelOpen()) return nullptr;
     uint8_t changed = 0, handed = 0;
     Nas_WriteModel(a[1].l, code, &changed, false, &handed);
-    *r = YES;
+    *r = Nas_LastDeckComplete() ? YES : NO;
     return nullptr;
 }
 
@@ -163,7 +163,7 @@ const char* AbaqusWrite(BasArg* a, double* r)
     if (!Api_ModelOpen()) return nullptr;
     uint8_t changed = 0;
     Abq_WriteDeck(a[0].l, &changed, 0);
-    *r = YES;
+    *r = Abq_LastDeckComplete() ? YES : NO;
     return nullptr;
 }
 
@@ -173,7 +173,7 @@ const char* AnsysWrite(BasArg* a, double* r)
     if (!Api_ModelOpen()) return nullptr;
     uint8_t changed = 0;
     Ans_WriteDeck(0, a[0].l, &changed, 0);
-    *r = YES;
+    *r = Ans_LastDeckComplete() ? YES : NO;
     return nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include "core/records/node_record.h"
 #include "core/records/output_record.h"
 #include "core/records/view_record.h"
+#include "platform/win/win_backend.h"
 #include "tests/automation/script_fixture.h"
 
 namespace {
@@ -74,6 +75,21 @@ TEST_F(FileFunctions, ScriptRunAnswersByTheInnerRunsOutcome)
     EXPECT_EQ(lines.front(), "inner ran");
     EXPECT_EQ(lines[1], "-1");
     EXPECT_EQ(lines.back(), "0");
+}
+
+// A deck writer answers -1 only for a deck written to its end: a cancelled file choice gives 0.
+TEST_F(FileFunctions, DeckWritersAnswerByTheirOutcome)
+{
+    NodeRecord n{};
+    ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, 1, &n));
+    WinNull_Reset();
+    EXPECT_EQ(Run("Print zub_FileNastranWrite(4, 1); \" \"; zub_FileNastranWrite(5, 1)\n").back(), "0 0");
+    WinNull_Reset();
+    WinNull_InputText((dir + "/deck.bdf").c_str());
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    WinNull_InputKeystroke(VK_RETURN, 0);  // the Analysis Control dialog's OK
+    EXPECT_EQ(Run("Print zub_FileNastranWrite(4, 1)\n").back(), "-1");
+    EXPECT_TRUE(std::filesystem::exists(dir + "/deck.bdf"));
 }
 
 TEST_F(FileFunctions, BadPathsAndCodesAnswerZero)
