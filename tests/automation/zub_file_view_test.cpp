@@ -1,6 +1,7 @@
 // The File and view-option script functions: outside programs start from argument vectors, bad
 // paths and codes answer 0, a gmsh deck reads with meshio's counts, the neutral file round trips;
-// view settings land in their record fields and out-of-range values leave the record alone.
+// view settings land in their record fields (read back from the saved file by olefile) and
+// out-of-range values leave the record alone.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "core/records/node_record.h"
 #include "core/records/output_record.h"
 #include "core/records/view_record.h"
+#include "core/db/model_direct.h"
 #include "platform/win/win_backend.h"
 #include "tests/automation/script_fixture.h"
 
@@ -242,6 +244,38 @@ TEST_F(ViewOptions, SettingsLandInTheirFieldsAndRefusalsLeaveTheRecord)
     // The other view was never touched.
     const ViewRecord other = View(2);
     EXPECT_EQ(std::memcmp(&other, &base, sizeof base), 0);
+
+    // An independent reader of the saved model file finds the settings at their record offsets:
+    // view records (type 22, set 1) from the data pages.
+    const int32_t size = Db_RecordSize(DBT_VIEW), perPage = Db_RecordsPerPage(DBT_VIEW);
+    ASSERT_TRUE(ModelDirect_Save());
+    std::ofstream(dir + "/views.py") << R"(import struct, sys, olefile
+ole = olefile.OleFileIO(sys.argv[1])
+data = ole.openstream(['Mod00000', 'DBData']).read()
+size, per = int(sys.argv[2]), int(sys.argv[3])
+for off in range(0, len(data) - 4095, 4096):
+    page = data[off:off + 4096]
+    setno, first, t = struct.unpack_from('<i', page, 4)[0], struct.unpack_from('<i', page, 8)[0], page[16]
+    if t != 22 or setno != 1:
+        continue
+    bits = struct.unpack_from('<64H', page, 20)
+    for s in range(per):
+        if bits[s // 16] & (0x8000 >> (s % 16)) and first + s == 1:
+            r = page[148 + size * s:148 + size * (s + 1)]
+            print(struct.unpack_from('<i', r, 28)[0], struct.unpack_from('<i', r, 36)[0],
+                  struct.unpack_from('<f', r, 272)[0], struct.unpack_from('<d', r, 96)[0],
+                  struct.unpack_from('<H', r, 320)[0], r[1108], r[1304], struct.unpack_from('<d', r, 88)[0],
+                  struct.unpack_from('<i', r, 160)[0], struct.unpack_from('<i', r, 1244)[0])
+)";
+    const std::string out = dir + "/views.txt";
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + dir + "/views.py " + dir + "/model.mod " + std::to_string(size) + " " +
+                           std::to_string(perPage) + " > " + out)
+                              .c_str()),
+              0);
+    std::ifstream in(out);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "10 1 100.0 1.5 65535 254 1 3.0 3 3");
 }
 
 TEST_F(ViewOptions, ItemModesFollowTheirRangesAndLabelsAllSkipsFourItems)
