@@ -1,12 +1,14 @@
 // The view library through the program's own library file: a script saves the active view after
-// the question, changes it, and loads the saved entry back over it.
+// the question, changes it, and loads the saved entry back over it; the library settings.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "automation/api_resolve.h"
+#include "app/preferences.h"
 #include "automation/basic_script.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -59,6 +61,20 @@ TEST_F(ScriptViewLibrary, SavedViewLoadsBackEqual)
     EXPECT_EQ(back.shrink_percent, saved.shrink_percent);
     EXPECT_STREQ(back.title, saved.title);
     EXPECT_EQ(std::memcmp(back.item_label_mode, saved.item_label_mode, sizeof saved.item_label_mode), 0);
+}
+
+// The two library settings land in the preferences and in the program's ini file.
+TEST_F(ScriptViewLibrary, LibrarySettingsAreWrittenToThePreferences)
+{
+    ASSERT_EQ(RunScript("If zub_FilePrefMenu(\"cmds.lib\") <> -1 Then Print \"menu refused\"\n"
+                        "If zub_FilePrefMatlDef(\"steel.lib\") <> -1 Then Print \"material refused\"\n"),
+              0);
+    EXPECT_STREQ(Pref_Record().CommandLib, "cmds.lib");
+    EXPECT_STREQ(Pref_Record().MatlDefLib, "steel.lib");
+    std::ifstream ini(dir.File("TARKO.INI"));
+    const std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("cmds.lib"), std::string::npos) << text;
+    EXPECT_NE(text.find("steel.lib"), std::string::npos) << text;
 }
 
 }  // namespace
