@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +17,8 @@
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
 #include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "entities/elements/elem_orientation.h"
 #include "tests/automation/script_fixture.h"
 
 namespace {
@@ -196,6 +199,46 @@ TEST_F(EditFunctions, ElementOrderReversalAndQuadSplits)
     EXPECT_EQ(b.topology, TOPO_TRIA3);
     EXPECT_NEAR(area(10) + area(other), 1.0, 1e-12);  // the unit square's area, split in two
     for (int32_t k = 4; k < 8; ++k) EXPECT_EQ(a.node[k], 0) << k;
+}
+
+// Rods become beams with the orientation vector given; offsets keep to line elements with
+// offsets; the material-orientation setting is the model's again after the call.
+TEST_F(EditFunctions, LineElementTypesOrientationsAndOffsets)
+{
+    for (int32_t id : {20, 21}) {
+        ElementRecord e{};
+        e.topology = TOPO_LINE2;
+        e.elemType = ELEM_ROD;
+        e.node[0] = id == 20 ? 1 : 2;
+        e.node[1] = id == 20 ? 2 : 3;
+        ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, id, &e));
+    }
+    PropertyRecord beam{};
+    beam.propType = ELEM_BEAM;
+    ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, 7, &beam));
+    MaterialOrientationSetting before{};
+    Elem_GetOrientationSetting(&before);
+    const std::vector<std::string> lines = Answers(
+        "Dim o(6) As Double\n"
+        "r = zub_ListAdd(5, 20) + zub_ListAdd(5, 21) + zub_ListAdd(6, 21) + zub_ListAdd(6, 10)\n"
+        "v(3) = 0: v(4) = 0: v(5) = 1: v(6) = 1\n"
+        "Print zub_ModElType(5, 7, v(0)); \" \"; zub_ModElType(5, 8, v(0))\n"
+        "o(4) = 0.5: o(6) = 2\n"
+        "Print zub_ModElOffset(6, 0, o(0), o(0)); \" \"; zub_ListItemExist(6, 10)\n"
+        "Print zub_ModMatlAngle(3, 3, 0, 0, 30, v(0))\n");
+    EXPECT_EQ(lines, (std::vector<std::string>{"-1 0", "-1 0", "-1"}));
+    ElementRecord e{};
+    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 21, &e));
+    EXPECT_EQ(e.elemType, ELEM_BEAM);
+    EXPECT_EQ(e.property, 7);
+    EXPECT_EQ(e.orientNode, 0);
+    EXPECT_EQ((std::vector<double>{e.orient[0], e.orient[1], e.orient[2]}), (std::vector<double>{0, 0, 1}));
+    EXPECT_NEAR(e.offsetA[1], 2, 1e-12);
+    EXPECT_NEAR(e.offsetB[1], 2, 1e-12);
+    EXPECT_TRUE(Printed("1 Element(s) removed from selection."));
+    MaterialOrientationSetting after{};
+    Elem_GetOrientationSetting(&after);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
 }
 
 // A nodal force of 3, 4, 0 scaled by 2, then by 1 with 5 added: its length goes 5 -> 10 -> 15
