@@ -36,6 +36,10 @@
 #include "app/status_bar.h"
 #include "app/toolbars.h"
 #include "automation/basic_script.h"
+#include "automation/zub_file_cmds.h"
+#include "automation/zub_view_windows.h"
+#include "app/preferences_keys.h"
+#include "app/shutdown.h"
 #include "core/db/model_hooks.h"
 #include "core/shell.h"
 #include "platform/win/win.h"
@@ -376,6 +380,24 @@ void App_InstallHooks()
     App_InstallAnsysHooks();
     Elem_InstallMaterialOrientation();
     Basic_SetStopHook(App_TerminationRequested, App_ScriptRunState);
+    // Script file functions: model restart and the two library settings.
+    ZubFileHooks zubFile{};
+    zubFile.closeModel = App_CloseModel;
+    zubFile.initNewModel = [] { return App_Init(false, nullptr); };
+    zubFile.writeLibrarySetting = [](int32_t which, const char* path) {
+        PreferencesRecord& p = Pref_Record();
+        char* field = which == 0 ? p.CommandLib : p.MatlDefLib;
+        std::snprintf(field, sizeof p.CommandLib, "%s", path);
+        return Pref_WriteString(which == 0 ? IDS_KEY_CommandLib : IDS_KEY_MatlDefLib, path);
+    };
+    Zub_SetFileHooks(zubFile);
+    ZubViewLibraryHooks zubViews{};
+    zubViews.read = [](int32_t index, ViewRecord* out) {
+        int32_t value = 0;
+        return Lib_ReadEntry(0, LIB_KIND_VIEW, out, nullptr, &value, index);
+    };
+    zubViews.write = [](const ViewRecord* view) { return Lib_WriteEntry(LIB_KIND_VIEW, view, nullptr, 0); };
+    Zub_SetViewLibraryHooks(zubViews);
     Post_InstallDrawHooks();
     Lst_SetFontFaceHook(App_ListFontFace);
     View_SetFontFaceHook(App_ListFontFace);

@@ -1,5 +1,11 @@
 // BASIC scripts: runs and compiles through the engine, the include expansion and the commands.
 #include "automation/basic_script.h"
+#include "automation/zub_edit_dup.h"
+#include "automation/zub_edit_elements.h"
+#include "automation/zub_edit_modify.h"
+#include "automation/zub_file_cmds.h"
+#include "automation/zub_view_options.h"
+#include "automation/zub_view_windows.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +76,13 @@ void Install()
     Api_InstallCheck();
     // The families that build the analysis model.
     Api_InstallModel();
+    // Scripts that edit the model, drive the views and handle files.
+    Zub_InstallFile();
+    Zub_InstallViewOptions();
+    Zub_InstallViewWindows();
+    Zub_InstallEditModify();
+    Zub_InstallEditDup();
+    Zub_InstallEditElements();
 }
 
 // A file as named, along the folders of an environment variable, or in the program folder.

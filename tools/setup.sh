@@ -16,6 +16,8 @@ PACKAGES=(
   python3 python3-olefile python3-numpy python3-scipy libgsf-bin
   gmsh python3-meshio python3-ezdxf libgmsh-dev
   imagemagick libwmf-bin fonts-urw-base35 python3-pil ffmpeg
+  # JPEG decoding of saved pictures
+  libjpeg-turbo-progs
   calculix-ccx
   # the geometry kit (wrapper libraries and the B-spline comparisons) and the tetrahedral mesher
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev

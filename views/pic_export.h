@@ -67,6 +67,10 @@ bool Pic_BitmapFileToJpeg(const char* bitmapPath, const char* jpegPath);
 bool Pic_Save(HWND parent, bool desktop);
 void Pic_CopyToClipboard(HWND parent);
 bool Pic_Replay(HWND parent);
+// A picture of a view window without dialogs, for scripts: kind 1 bitmap, 2 Windows metafile,
+// 3 placeable metafile, 4 JPEG. False when nothing was written: another kind, no window, a
+// metafile of a window drawn through OpenGL, or a failed write (reported).
+bool Pic_SaveViewPicture(HWND window, const char* path, int32_t kind);
 
 // The frames of an animating window (the frame store's bitmaps); monochrome and fullCycle
 // describe them.

@@ -412,3 +412,18 @@ bool Pic_Replay(HWND parent)
     return false;
 }
 
+
+bool Pic_SaveViewPicture(HWND window, const char* path, int32_t kind)
+{
+    if (window == 0 || path == nullptr || *path == '\0' || kind < 1 || kind > 4) return false;
+    if ((kind == 2 || kind == 3) && DrawnThroughGl(window)) return false;
+    if (kind == 1 || kind == 4) return SaveBitmap(window, false, path, kind == 4, false);
+    HPALETTE palette = Pic_CopyPalette(Color_Palette());
+    if (palette == 0) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, PIC_MSG_NO_MEMORY);
+        return false;
+    }
+    const bool result = SaveMetafile(window, path, palette, kind == 3);
+    DeleteObject(palette);
+    return result;
+}

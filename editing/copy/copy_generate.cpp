@@ -186,6 +186,54 @@ struct OptionsScope {
     ~OptionsScope() { g_options = nullptr; }
 };
 
+// The dependents that travel with the selection: the nodes of elements, the surfaces, curves and
+// points of geometry.
+bool CollectRelated(int32_t kind)
+{
+    if (kind == DBT_ELEMENT) return CollectElementNodes(LIST_SELECTION, LIST_NODES);
+    bool ok = true;
+    if (kind == DBT_VOLUME) ok = Copy_AddVolumeSurfaces(LIST_SELECTION, LIST_SURFACES);
+    if (ok && kind != DBT_CURVE) ok = Copy_AddSurfaceCurves(kind == DBT_VOLUME ? LIST_SURFACES : LIST_SELECTION, LIST_CURVES);
+    if (ok) ok = CollectCurvePoints(kind == DBT_CURVE ? LIST_SELECTION : LIST_CURVES, LIST_NODES);
+    return ok;
+}
+
+// Repetition j (repetition factor f) of the selection with the transformation in g_last.
+bool CopyOnce(int32_t operation, int32_t kind, const GenerateOptions& options, int32_t j, int32_t f, int32_t arcSet)
+{
+    const bool geometry = kind == DBT_CURVE || kind == DBT_SURFACE || kind == DBT_VOLUME;
+    if (operation == COPY_RADIAL && geometry &&
+        !Copy_RecordArcOffsets(kind, g_last.base, kind == DBT_CURVE ? LIST_SELECTION : LIST_CURVES, arcSet))
+        return false;
+    const double angle = g_last.angle * f;
+    bool ok = true;
+    if (kind == DBT_SOLID) {
+        ok = CopySolids(operation, LIST_SELECTION, options.useCurrent, f);
+    } else if (kind == DBT_POINT || kind == DBT_NODE) {
+        ok = TransformPositions(operation, kind, LIST_SELECTION, options.useCurrent, 0, f, options.trapWidth);
+    } else if (options.copyRelated) {
+        const int32_t positions = kind == DBT_ELEMENT ? DBT_NODE : DBT_POINT;
+        ok = TransformPositions(operation, positions, LIST_NODES, options.useCurrent, LIST_NODES, f, options.trapWidth);
+        if (ok && operation == COPY_RADIAL && kind != DBT_ELEMENT) Copy_RestoreArcOffsets(LIST_NODES, arcSet);
+        if (ok && kind == DBT_ELEMENT)
+            ok = Copy_CopyElements(operation, angle, g_last.vector, LIST_SELECTION, 0, LIST_NODES, options.useCurrent,
+                                   options.reflect);
+        if (ok && kind == DBT_CURVE) ok = Copy_CopyCurves(LIST_SELECTION, LIST_NODES, options.useCurrent, 0);
+        if (ok && (kind == DBT_SURFACE || kind == DBT_VOLUME))
+            ok = Copy_CopyCurves(LIST_CURVES, LIST_NODES, options.useCurrent, LIST_CURVES);
+        if (ok && kind == DBT_SURFACE) ok = Copy_CopySurfaces(LIST_SELECTION, LIST_CURVES, options.useCurrent, 0);
+        if (ok && kind == DBT_VOLUME)
+            ok = Copy_CopySurfaces(LIST_SURFACES, LIST_CURVES, options.useCurrent, LIST_SURFACES) &&
+                 Copy_CopyVolumes(LIST_SELECTION, LIST_SURFACES, options.useCurrent, 0);
+    } else {
+        const int32_t shift = options.nodeOffset == 0 ? j * options.nodeIncrement
+                                                      : (j - 1) * options.nodeIncrement + options.nodeOffset;
+        ok = Copy_CopyElements(operation, angle, g_last.vector, LIST_SELECTION, shift, 0, options.useCurrent,
+                               options.reflect);
+    }
+    return ok;
+}
+
 }  // namespace
 
 GenerateOptions* Copy_CurrentOptions() { return g_options; }
@@ -279,17 +327,7 @@ bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titl
         ClearLists();
         return true;
     }
-    bool ok = true;
-    if (options.copyRelated) {
-        if (kind == DBT_ELEMENT) {
-            ok = CollectElementNodes(LIST_SELECTION, LIST_NODES);
-        } else {
-            if (kind == DBT_VOLUME) ok = Copy_AddVolumeSurfaces(LIST_SELECTION, LIST_SURFACES);
-            if (ok && kind != DBT_CURVE)
-                ok = Copy_AddSurfaceCurves(kind == DBT_VOLUME ? LIST_SURFACES : LIST_SELECTION, LIST_CURVES);
-            if (ok) ok = CollectCurvePoints(kind == DBT_CURVE ? LIST_SELECTION : LIST_CURVES, LIST_NODES);
-        }
-    }
+    bool ok = !options.copyRelated || CollectRelated(kind);
     const bool mesh = kind == DBT_NODE || kind == DBT_ELEMENT;
     const int32_t arcSet = std::max<int32_t>(1, Db_NextSet(1, DBT_ARC_OFFSET, DB_SEEK_AT_OR_AFTER, 1));
     for (int32_t j = 1; ok && options.repetitions > 0; ++j, --options.repetitions) {
@@ -299,38 +337,7 @@ bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titl
             ok = false;
             break;
         }
-        const bool geometry = kind == DBT_CURVE || kind == DBT_SURFACE || kind == DBT_VOLUME;
-        if (operation == COPY_RADIAL && geometry &&
-            !Copy_RecordArcOffsets(kind, g_last.base, kind == DBT_CURVE ? LIST_SELECTION : LIST_CURVES, arcSet)) {
-            ok = false;
-            break;
-        }
-        const double angle = g_last.angle * f;
-        if (kind == DBT_SOLID) {
-            ok = CopySolids(operation, LIST_SELECTION, options.useCurrent, f);
-        } else if (kind == DBT_POINT || kind == DBT_NODE) {
-            ok = TransformPositions(operation, kind, LIST_SELECTION, options.useCurrent, 0, f, options.trapWidth);
-        } else if (options.copyRelated) {
-            const int32_t positions = kind == DBT_ELEMENT ? DBT_NODE : DBT_POINT;
-            ok = TransformPositions(operation, positions, LIST_NODES, options.useCurrent, LIST_NODES, f,
-                                    options.trapWidth);
-            if (ok && operation == COPY_RADIAL && kind != DBT_ELEMENT) Copy_RestoreArcOffsets(LIST_NODES, arcSet);
-            if (ok && kind == DBT_ELEMENT)
-                ok = Copy_CopyElements(operation, angle, g_last.vector, LIST_SELECTION, 0, LIST_NODES,
-                                       options.useCurrent, options.reflect);
-            if (ok && kind == DBT_CURVE) ok = Copy_CopyCurves(LIST_SELECTION, LIST_NODES, options.useCurrent, 0);
-            if (ok && (kind == DBT_SURFACE || kind == DBT_VOLUME))
-                ok = Copy_CopyCurves(LIST_CURVES, LIST_NODES, options.useCurrent, LIST_CURVES);
-            if (ok && kind == DBT_SURFACE) ok = Copy_CopySurfaces(LIST_SELECTION, LIST_CURVES, options.useCurrent, 0);
-            if (ok && kind == DBT_VOLUME)
-                ok = Copy_CopySurfaces(LIST_SURFACES, LIST_CURVES, options.useCurrent, LIST_SURFACES) &&
-                     Copy_CopyVolumes(LIST_SELECTION, LIST_SURFACES, options.useCurrent, 0);
-        } else {
-            const int32_t shift = options.nodeOffset == 0 ? j * options.nodeIncrement
-                                                          : (j - 1) * options.nodeIncrement + options.nodeOffset;
-            ok = Copy_CopyElements(operation, angle, g_last.vector, LIST_SELECTION, shift, 0, options.useCurrent,
-                                   options.reflect);
-        }
+        ok = CopyOnce(operation, kind, options, j, f, arcSet);
     }
     ClearLists();
     Db_DeleteSet(DBT_ARC_OFFSET, arcSet);
@@ -363,4 +370,42 @@ bool Copy_RunMenuCommand(int32_t id, HWND window)
         return true;
     }
     return false;
+}
+
+bool Copy_GenerateList(int32_t operation, int32_t kind, int32_t listType, int32_t listSet, const CopyTransform& t)
+{
+    if (kind != DBT_POINT && kind != DBT_CURVE && kind != DBT_SURFACE && kind != DBT_VOLUME && kind != DBT_NODE &&
+        kind != DBT_ELEMENT)
+        return false;
+    GenerateOptions options{};
+    OptionsScope scope(&options);
+    options.kind = kind;
+    options.reflect = operation == COPY_REFLECT;
+    options.copyRelated = kind != DBT_POINT && kind != DBT_NODE;
+    options.repetitions = 1;
+    const Transformation saved = g_last;
+    g_last = Transformation{};
+    std::memcpy(g_last.base, t.base, sizeof g_last.base);
+    std::memcpy(g_last.vector, t.vector, sizeof g_last.vector);
+    g_last.length = t.length;
+    g_last.angle = t.angle;
+    g_last.distance = t.distance;
+    g_last.csys = t.csys;
+    g_last.baseSet = true;
+    ClearLists();
+    bool ok = true;
+    for (int32_t id = IdList_Next(listType, listSet, -1); ok && !Id_IsNone(id); id = IdList_Next(listType, listSet, id))
+        ok = IdList_Add(DBT_ID_BITS, LIST_SELECTION, id);
+    const bool any = !Id_IsNone(IdList_Next(DBT_ID_BITS, LIST_SELECTION, -1));
+    if (ok && any) ok = IdList_ToRanges(DBT_ID_BITS, LIST_SELECTION, DBT_ID_RANGES, LIST_SELECTION, 0);
+    if (ok && any && kind == DBT_ELEMENT && Copy_HasUnsupportedElements(LIST_SELECTION, true)) ok = false;
+    const int32_t arcSet = std::max<int32_t>(1, Db_NextSet(1, DBT_ARC_OFFSET, DB_SEEK_AT_OR_AFTER, 1));
+    if (ok && any && options.copyRelated) ok = CollectRelated(kind);
+    if (ok && any) ok = CopyOnce(operation, kind, options, 1, 1, arcSet);
+    ClearLists();
+    Db_DeleteSet(DBT_ARC_OFFSET, arcSet);
+    g_last = saved;
+    const bool mesh = kind == DBT_NODE || kind == DBT_ELEMENT;
+    View_InvalidateAllCaches(!mesh, mesh, mesh, mesh, mesh, mesh);
+    return ok;
 }

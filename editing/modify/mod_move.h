@@ -39,6 +39,15 @@ void Mod_RotateOrientations(int32_t elementList, const double axis[3], double an
 // axis perpendicular to d1.
 void Mod_AlignRotation(const double d1[3], const double d2[3], double axis[3], double* angle);
 
+// The Move By, Rotate By and Scale moves without dialogs (scripts): the members of the bit list
+// (listType, listSet) of the entity type, expanded and moved as the commands do. False when the
+// selection is refused or a listed record cannot be read (nothing moved); solids are refused.
+bool Mod_MoveListBy(int32_t listType, int32_t listSet, int32_t type, const double direction[3], double length);
+bool Mod_RotateListBy(int32_t listType, int32_t listSet, int32_t type, const double base[3], const double axis[3],
+                      double angle, double distance);
+bool Mod_ScaleList(int32_t listType, int32_t listSet, int32_t type, int32_t csys, const double base[3],
+                   const double factors[3]);
+
 bool Mod_MoveToCmd(HWND owner, int32_t type);
 bool Mod_MoveByCmd(HWND owner, int32_t type, bool radial);
 bool Mod_RotateToCmd(HWND owner, int32_t type);

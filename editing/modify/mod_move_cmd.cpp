@@ -479,6 +479,58 @@ bool Mod_ScaleCmd(HWND owner, int32_t type)
     return ok;
 }
 
+namespace {
+
+// The selection list filled from a caller's list; false when it is empty or a list write fails.
+bool SelectList(int32_t listType, int32_t listSet)
+{
+    ClearLists();
+    bool any = false;
+    for (int32_t id = IdList_Next(listType, listSet, -1); !Id_IsNone(id); id = IdList_Next(listType, listSet, id)) {
+        if (!IdList_Add(DBT_ID_BITS, L_SEL, id)) return false;
+        any = true;
+    }
+    return any && IdList_ToRanges(DBT_ID_BITS, L_SEL, DBT_ID_RANGES, L_SEL, 0);
+}
+
+template <typename Move>
+bool MoveList(int32_t listType, int32_t listSet, int32_t type, bool elementOrient, const char* verb, Move move)
+{
+    if (RefuseSolids(type) || !SelectList(listType, listSet)) {
+        ClearLists();
+        return false;
+    }
+    const bool ok = ExpandToPositions(type, elementOrient, verb);
+    if (ok) move();
+    ClearLists();
+    return ok;
+}
+
+}  // namespace
+
+bool Mod_MoveListBy(int32_t listType, int32_t listSet, int32_t type, const double direction[3], double length)
+{
+    return MoveList(listType, listSet, type, true, "moved", [&] {
+        MovePositions(type, [&](int32_t pt, int32_t list) {
+            Mod_MoveAlongVector(pt, list, direction[0], direction[1], direction[2], length);
+        });
+    });
+}
+
+bool Mod_RotateListBy(int32_t listType, int32_t listSet, int32_t type, const double base[3], const double axis[3],
+                      double angle, double distance)
+{
+    return MoveList(listType, listSet, type, true, "moved", [&] { RotateSelection(type, base, axis, angle, distance); });
+}
+
+bool Mod_ScaleList(int32_t listType, int32_t listSet, int32_t type, int32_t csys, const double base[3],
+                   const double factors[3])
+{
+    return MoveList(listType, listSet, type, false, "scaled", [&] {
+        MovePositions(type, [&](int32_t pt, int32_t list) { Mod_ScaleCoords(pt, list, csys, base, factors); });
+    });
+}
+
 bool Mod_RunMoveMenuCommand(int32_t id, HWND owner)
 {
     // Rows in menu order: point, curve, surface, volume, coordinate system, node, element.

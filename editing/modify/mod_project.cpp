@@ -90,6 +90,52 @@ bool ReadSurface(int32_t id, SurfaceRecord* s)
 
 }  // namespace
 
+namespace {
+
+bool ProjectableType(int32_t type) { return type == DBT_POINT || type == DBT_NODE || type == DBT_CSYS; }
+
+bool CopyToSelection(int32_t listType, int32_t listSet)
+{
+    ClearSelection();
+    for (int32_t id = IdList_Next(listType, listSet, -1); !Id_IsNone(id); id = IdList_Next(listType, listSet, id))
+        if (!IdList_Add(DBT_ID_BITS, L_SEL, id)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool Mod_ProjectListOntoCurve(int32_t listType, int32_t listSet, int32_t type, int32_t curve)
+{
+    CurveRecord c{};
+    BsplineRecord b{};
+    if (curve <= 0 || !Curve_ReadById(curve, &c, &b)) return false;
+    if (!ProjectableType(type)) return true;
+    struct Scope {
+        ~Scope() { ClearSelection(); }
+    } scope;
+    if (!CopyToSelection(listType, listSet)) return false;
+    auto place = [&](const double at[3], double out[3]) { return Curve_NearestPoint(at, &c, &b, out); };
+    ProjectEach(type, L_SEL, place);
+    View_InvalidateAllCaches(false, true, true, true, true, true);
+    return true;
+}
+
+bool Mod_ProjectListOntoSurface(int32_t listType, int32_t listSet, int32_t type, int32_t surface)
+{
+    SurfaceRecord s{};
+    if (surface <= 0 || !ReadSurface(surface, &s)) return false;
+    if (!ProjectableType(type)) return true;
+    struct Scope {
+        ~Scope() { ClearSelection(); }
+    } scope;
+    if (!CopyToSelection(listType, listSet)) return false;
+    if (s.kind == SURF_SOLID_FACE) Kernel_Select(s.engineIndex);
+    auto place = [&](const double at[3], double out[3]) { return Surf_ProjectPoint(at, 1e-8, surface, &s, out); };
+    ProjectEach(type, L_SEL, place);
+    View_InvalidateAllCaches(false, true, true, true, true, true);
+    return true;
+}
+
 bool Mod_ProjectOntoCurveCmd(HWND owner, int32_t type)
 {
     if (type != DBT_POINT && type != DBT_NODE) return false;

@@ -6,6 +6,11 @@
 
 #include "platform/win/win_defs.h"
 
+// Without dialogs (scripts): the members of bit list (listType, listSet) of type 3, 7 or 9 moved
+// onto the curve or surface. False when the curve or surface cannot be read; other types: nothing.
+bool Mod_ProjectListOntoCurve(int32_t listType, int32_t listSet, int32_t type, int32_t curve);
+bool Mod_ProjectListOntoSurface(int32_t listType, int32_t listSet, int32_t type, int32_t surface);
+
 bool Mod_ProjectOntoCurveCmd(HWND owner, int32_t type);
 bool Mod_ProjectOntoSurfaceCmd(HWND owner, int32_t type);
 // listSet 0: the menu's selection and dialog 437. Otherwise the nodes of bit list listSet onto the

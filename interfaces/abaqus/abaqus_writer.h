@@ -108,6 +108,8 @@ void Abq_CompactNodeList(ElementRecord* element);
 // The writer's entry (File Export with run 0, File Analyze with run 1): asks for the file and the
 // options, writes the deck and starts the solver or the job queue on a complete deck.
 void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run);
+// Whether the last Abq_WriteDeck wrote its deck to the end (false when cancelled or failed).
+bool Abq_LastDeckComplete();
 // The sections in their order; false when one stopped the write or the file failed.
 bool Abq_WriteAllSections();
 // Starts "ABAQUS_EXE" on the deck (job=, input=, interactive as separate words) or hands the deck

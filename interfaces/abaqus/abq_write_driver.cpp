@@ -230,8 +230,15 @@ bool Abq_RunSolver(const char* deckPath, bool run)
     return true;
 }
 
+namespace {
+bool s_lastDeckComplete = false;  // the outcome of the last Abq_WriteDeck
+}  // namespace
+
+bool Abq_LastDeckComplete() { return s_lastDeckComplete; }
+
 void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
 {
+    s_lastDeckComplete = false;
     const bool errorsBefore = Msg_ErrorOccurred();
     Msg_SetErrorOccurred(false);
     ClearScratch();
@@ -277,6 +284,7 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     if (OutFile_Close() != 0) complete = false;
     if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS_OCCURRED);
     ActiveWriterOptions = nullptr;
+    s_lastDeckComplete = complete;
     // Only a deck written to its end goes to the solver or the job queue.
     if (complete)
         Abq_RunSolver(path, run != 0);

@@ -548,8 +548,15 @@ bool Ans_RunSolver(const char* deckPath, bool run, bool heatTransfer, int32_t me
     return true;
 }
 
+namespace {
+bool s_lastDeckComplete = false;  // the outcome of the last Ans_WriteDeck
+}  // namespace
+
+bool Ans_LastDeckComplete() { return s_lastDeckComplete; }
+
 void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChanged, uint8_t run)
 {
+    s_lastDeckComplete = false;
     const bool errorsBefore = Msg_ErrorOccurred();
     Msg_SetErrorOccurred(false);
     AnsysWriterState state;
@@ -603,6 +610,7 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
     Ans_ClearPrePassTables();
     Ans_ClearTransientTables();
     AnsysActiveWriter = nullptr;
+    s_lastDeckComplete = complete;
     // Only a deck written to its end goes to the solver or the job queue.
     if (complete)
         Ans_RunSolver(path, run != 0, heat, memory);

@@ -71,6 +71,8 @@ void Ans_InitWriterState(AnsysWriterState* s, uint8_t restricted, int32_t analys
 
 // The writer's entry: restricted for the linear edition, run from the analysis command.
 void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChanged, uint8_t run);
+// Whether the last Ans_WriteDeck wrote its deck to the end (false when cancelled or failed).
+bool Ans_LastDeckComplete();
 // Headless form of the same for a ready record (revision, title and the options of the three
 // dialogs set by the caller): no dialog, no question about the file; the active load set serves
 // the dynamic types. False when the deck could not be written to its end.

@@ -182,6 +182,8 @@ void NastranWriter_Reset();  // tests: no state, no hooks
 // asked and the deck is complete. Outcome is reported in the messages window.
 void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFlags, bool runRequested,
                     uint8_t* handedToShell);
+// Whether the last Nas_WriteModel wrote its deck to the end (false when it was cancelled or failed).
+bool Nas_LastDeckComplete();
 // Writes the whole deck (executive, case control, bulk data, ENDDATA) to path without dialogs, as
 // the OK of the Analysis Control dialog does with its defaults; for program files and tools.
 // loadSet and constraintSet 0 take the active sets. True when the deck was written to its end.

@@ -1,0 +1,314 @@
+// zub_File*: thin layers over the file commands of the model, the interfaces, the program files,
+// the script engine and the picture export.
+#include "automation/zub_file_cmds.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "automation/api_resolve.h"
+#include "automation/basic_script.h"
+#include "core/analysis_codes.h"
+#include "core/db/db.h"
+#include "core/db/model_file.h"
+#include "core/shell.h"
+#include "core/util/file_util.h"
+#include "input/file_dialog.h"
+#include "input/program_file.h"
+#include "interfaces/abaqus/abaqus_writer.h"
+#include "interfaces/abaqus/abq_fil_reader.h"
+#include "interfaces/ansys/ansys_writer.h"
+#include "interfaces/nastran/nas_f06.h"
+#include "interfaces/nastran/nas_read_bulk.h"
+#include "interfaces/nastran/nastran_writer.h"
+#include "interfaces/neutral/neutral_file.h"
+#include "platform/win/win.h"
+#include "views/pic_export.h"
+#include "views/view_windows.h"
+
+namespace {
+
+// A file or command text longer than this is refused rather than cut into another name.
+constexpr size_t ZUB_FILE_PATH_CHARS = 159;
+constexpr int32_t ZUB_STR_ALL_FILES = 21337;  // "All Files (*.*)|*.*|"
+
+ZubFileHooks s_hooks{};
+
+constexpr double YES = -1, NO = 0;
+
+// Copies a path argument into buf (FILE_MAX_PATH bytes); false when empty or too long.
+bool TakePath(const char* text, char* buf)
+{
+    if (text == nullptr) return false;
+    const size_t n = std::strlen(text);
+    if (n == 0 || n > ZUB_FILE_PATH_CHARS) return false;
+    std::memcpy(buf, text, n + 1);
+    return true;
+}
+
+// A file to be read: as named, along PATH or in the program folder.
+bool FindInput(const char* text, char* found)
+{
+    char name[FILE_MAX_PATH];
+    return TakePath(text, name) && File_FindOnPath(name, found) && found[0] != '\0';
+}
+
+const char* Save(BasArg*, double* r)
+{
+    *r = Api_ModelOpen() && Model_Save(true) ? YES : NO;
+    return nullptr;
+}
+
+const char* SaveAs(BasArg* a, double* r)
+{
+    char path[FILE_MAX_PATH];
+    *r = NO;
+    if (!Api_ModelOpen() || !TakePath(a[0].text, path)) return nullptr;
+    if (!File_FullPath(path)) return nullptr;
+    Model_SetTitle(path, true);
+    *r = Model_Save(true) ? YES : NO;
+    return nullptr;
+}
+
+const char* New(BasArg*, double* r)
+{
+    *r = NO;
+    if (!s_hooks.closeModel || !s_hooks.initNewModel) return nullptr;
+    Db_SetModified(false);
+    if (!s_hooks.closeModel(false)) return nullptr;
+    Model_SetTitle("", false);
+    if (s_hooks.initNewModel()) {
+        *r = YES;
+        return nullptr;
+    }
+    Shell_SetCommandRunning(false);
+    if (HWND main = Shell_MainWindow()) Win_PostMessage(main, WM_CLOSE, 0, 0);
+    return nullptr;
+}
+
+const char* Exit(BasArg*, double* r)
+{
+    Db_SetModified(false);
+    if (HWND main = Shell_MainWindow()) Win_PostMessage(main, WM_CLOSE, 0, 0);
+    *r = YES;
+    return nullptr;
+}
+
+const char* NeutralWrite(BasArg* a, double* r)
+{
+    char path[FILE_MAX_PATH];
+    *r = NO;
+    if (!Api_ModelOpen() || !TakePath(a[0].text, path) || !File_FullPath(path)) return nullptr;
+    *r = Neu_Write(0, PROG_NEUTRAL, nullptr, true, path) ? YES : NO;
+    return nullptr;
+}
+
+const char* NeutralRead(BasArg* a, double* r)
+{
+    char found[FILE_MAX_PATH];
+    *r = NO;
+    if (!Api_ModelOpen() || !FindInput(a[0].text, found)) return nullptr;
+    *r = Neu_Read(found, false, PROG_NEUTRAL, true) ? YES : NO;
+    return nullptr;
+}
+
+const char* NastranRead(BasArg* a, double* r)
+{
+    char found[FILE_MAX_PATH];
+    const int32_t code = Zub_NastranDialect(a[1].l);
+    *r = NO;
+    if (code < 0 || !Api_ModelOpen() || !FindInput(a[0].text, found)) return nullptr;
+    Nas_ReadBulk(code, found);
+    *r = YES;
+    return nullptr;
+}
+
+const char* NastranPost(BasArg* a, double* r)
+{
+    char found[FILE_MAX_PATH];
+    const int32_t code = Zub_NastranDialect(a[1].l);
+    *r = NO;
+    if (code < 0 || !Api_ModelOpen() || !FindInput(a[0].text, found)) return nullptr;
+    uint8_t unattended = 1;
+    Nas_ReadF06(&unattended, code, found);
+    *r = YES;
+    return nullptr;
+}
+
+// The interactive deck writers: -1 only for a deck written to its end (not when cancelled).
+const char* NastranWrite(BasArg* a, double* r)
+{
+    const int32_t code = Zub_NastranDialect(a[0].l);
+    *r = NO;
+    if (code < 0 || !Api_ModelOpen()) return nullptr;
+    uint8_t changed = 0, handed = 0;
+    Nas_WriteModel(a[1].l, code, &changed, false, &handed);
+    *r = Nas_LastDeckComplete() ? YES : NO;
+    return nullptr;
+}
+
+const char* AbaqusRead(BasArg* a, double* r, bool modelMode)
+{
+    char found[FILE_MAX_PATH];
+    *r = NO;
+    if (!Api_ModelOpen() || !FindInput(a[0].text, found)) return nullptr;
+    *r = Abq_ReadResults(true, found, modelMode) ? YES : NO;
+    return nullptr;
+}
+const char* AbaqusModel(BasArg* a, double* r) { return AbaqusRead(a, r, true); }
+const char* AbaqusPost(BasArg* a, double* r) { return AbaqusRead(a, r, false); }
+
+const char* AbaqusWrite(BasArg* a, double* r)
+{
+    *r = NO;
+    if (!Api_ModelOpen()) return nullptr;
+    uint8_t changed = 0;
+    Abq_WriteDeck(a[0].l, &changed, 0);
+    *r = Abq_LastDeckComplete() ? YES : NO;
+    return nullptr;
+}
+
+const char* AnsysWrite(BasArg* a, double* r)
+{
+    *r = NO;
+    if (!Api_ModelOpen()) return nullptr;
+    uint8_t changed = 0;
+    Ans_WriteDeck(0, a[0].l, &changed, 0);
+    *r = Ans_LastDeckComplete() ? YES : NO;
+    return nullptr;
+}
+
+const char* ProgramRun(BasArg* a, double* r)
+{
+    char found[FILE_MAX_PATH];
+    *r = NO;
+    if (!FindInput(a[0].text, found)) return nullptr;
+    *r = Prg_RunCommand(Shell_MainWindow(), found) ? YES : NO;
+    return nullptr;
+}
+
+const char* ScriptRun(BasArg* a, double* r)
+{
+    char found[FILE_MAX_PATH];
+    *r = NO;
+    if (!FindInput(a[0].text, found)) return nullptr;
+    *r = Basic_RunScript(found) == 0 ? YES : NO;
+    return nullptr;
+}
+
+// The program is started from an argument vector, never through a shell: its own path first, then
+// the words of the command line.
+const char* ExecWait(BasArg* a, double* r)
+{
+    char name[FILE_MAX_PATH], found[FILE_MAX_PATH];
+    *r = NO;
+    if (!TakePath(a[0].text, name) || !File_FindOnPath(name, found) || found[0] == '\0') return nullptr;
+    if (a[1].text && std::strlen(a[1].text) > ZUB_FILE_PATH_CHARS) return nullptr;
+    std::vector<std::string> words;
+    if (!Zub_SplitCommandLine(a[1].text ? a[1].text : "", &words)) return nullptr;
+    std::vector<const char*> argv;
+    argv.push_back(found);
+    for (const std::string& w : words) argv.push_back(w.c_str());
+    argv.push_back(nullptr);
+    int32_t exitCode = 0;
+    *r = File_RunProgram(argv.data(), FILE_RUN_WAIT, nullptr, &exitCode) ? YES : NO;
+    return nullptr;
+}
+
+const char* FindFile(BasArg* a, double* r)
+{
+    char path[FILE_MAX_PATH] = "*.";
+    *r = NO;
+    if (!Dlg_ChooseFile(Shell_MainWindow(), path, "*.", 0, 0, ZUB_STR_ALL_FILES, DLG_FILE_OPEN, nullptr, nullptr))
+        return nullptr;
+    *a[0].str = path;
+    *r = YES;
+    return nullptr;
+}
+
+const char* PictSave(BasArg* a, double* r)
+{
+    char path[FILE_MAX_PATH];
+    *r = NO;
+    if (!TakePath(a[0].text, path) || !File_FullPath(path)) return nullptr;
+    *r = Pic_SaveViewPicture(View_ActiveWindow(), path, a[1].l) ? YES : NO;
+    return nullptr;
+}
+
+const char* LibrarySetting(BasArg* a, double* r, int32_t which)
+{
+    char path[FILE_MAX_PATH];
+    *r = NO;
+    if (!s_hooks.writeLibrarySetting || !TakePath(a[0].text, path)) return nullptr;
+    *r = s_hooks.writeLibrarySetting(which, path) ? YES : NO;
+    return nullptr;
+}
+const char* PrefMenu(BasArg* a, double* r) { return LibrarySetting(a, r, 0); }
+const char* PrefMatlDef(BasArg* a, double* r) { return LibrarySetting(a, r, 1); }
+
+}  // namespace
+
+void Zub_SetFileHooks(const ZubFileHooks& hooks) { s_hooks = hooks; }
+
+int32_t Zub_NastranDialect(int32_t code)
+{
+    switch (code) {
+    case 4: return PROG_KZW_NASTRAN;
+    case 11: return PROG_ZYT_NASTRAN;
+    case 13: return PROG_VYR_NASTRAN;
+    case 14: return PROG_COSMIC_NASTRAN;
+    case 22: return PROG_ME_NASTRAN;
+    case 26: return PROG_JEL_NASTRAN;
+    case 31: return PROG_NE_NASTRAN;
+    default: return -1;
+    }
+}
+
+bool Zub_SplitCommandLine(const char* line, std::vector<std::string>* out)
+{
+    out->clear();
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (const char* p = line; *p; ++p) {
+        const char c = *p;
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;  // "" is an empty argument
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (inWord) out->push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quoted) return false;
+    if (inWord) out->push_back(word);
+    return true;
+}
+
+void Zub_InstallFile()
+{
+    Api_SetHandler("FileSave", Save);
+    Api_SetHandler("FileSaveAs", SaveAs);
+    Api_SetHandler("FileNew", New);
+    Api_SetHandler("FileExit", Exit);
+    Api_SetHandler("FileNeutralWrite", NeutralWrite);
+    Api_SetHandler("FileNeutralRead", NeutralRead);
+    Api_SetHandler("FileNastranRead", NastranRead);
+    Api_SetHandler("FileNastranPost", NastranPost);
+    Api_SetHandler("FileNastranWrite", NastranWrite);
+    Api_SetHandler("FileAbaqusRead", AbaqusModel);
+    Api_SetHandler("FileAbaqusPost", AbaqusPost);
+    Api_SetHandler("FileAbaqusWrite", AbaqusWrite);
+    Api_SetHandler("FileAnsysWrite", AnsysWrite);
+    // The LS-DYNA and MARC interfaces are not part of the program yet: their four functions
+    // keep the table's answer 0.
+    Api_SetHandler("FileProgramRun", ProgramRun);
+    Api_SetHandler("FileScriptRun", ScriptRun);
+    Api_SetHandler("FileExecWait", ExecWait);
+    Api_SetHandler("FileFindFile", FindFile);
+    Api_SetHandler("FilePictSave", PictSave);
+    Api_SetHandler("FilePrefMenu", PrefMenu);
+    Api_SetHandler("FilePrefMatlDef", PrefMatlDef);
+}
