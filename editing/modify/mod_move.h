@@ -41,7 +41,7 @@ void Mod_AlignRotation(const double d1[3], const double d2[3], double axis[3], d
 
 // The Move By, Rotate By and Scale moves without dialogs (scripts): the members of the bit list
 // (listType, listSet) of the entity type, expanded and moved as the commands do. False when the
-// selection is refused or a listed record cannot be read (nothing moved); solids are refused.
+// selection is refused or a listed record cannot be read (nothing moved); solids move in their engines.
 bool Mod_MoveListBy(int32_t listType, int32_t listSet, int32_t type, const double direction[3], double length);
 bool Mod_RotateListBy(int32_t listType, int32_t listSet, int32_t type, const double base[3], const double axis[3],
                       double angle, double distance);

@@ -496,7 +496,7 @@ bool SelectList(int32_t listType, int32_t listSet)
 template <typename Move>
 bool MoveList(int32_t listType, int32_t listSet, int32_t type, bool elementOrient, const char* verb, Move move)
 {
-    if (RefuseSolids(type) || !SelectList(listType, listSet)) {
+    if (!SelectList(listType, listSet)) {
         ClearLists();
         return false;
     }
@@ -506,10 +506,23 @@ bool MoveList(int32_t listType, int32_t listSet, int32_t type, bool elementOrien
     return ok;
 }
 
+// The listed solids moved in their engines.
+template <typename Move>
+bool MoveSolidList(int32_t listType, int32_t listSet, Move move)
+{
+    const bool ok = SelectList(listType, listSet) && MoveSolids(move);
+    ClearLists();
+    return ok;
+}
+
 }  // namespace
 
 bool Mod_MoveListBy(int32_t listType, int32_t listSet, int32_t type, const double direction[3], double length)
 {
+    if (type == DBT_SOLID)
+        return MoveSolidList(listType, listSet, [&] {
+            return Kernel_TranslateSolid(L_SEL, direction[0], direction[1], direction[2], length);
+        });
     return MoveList(listType, listSet, type, true, "moved", [&] {
         MovePositions(type, [&](int32_t pt, int32_t list) {
             Mod_MoveAlongVector(pt, list, direction[0], direction[1], direction[2], length);
@@ -520,12 +533,22 @@ bool Mod_MoveListBy(int32_t listType, int32_t listSet, int32_t type, const doubl
 bool Mod_RotateListBy(int32_t listType, int32_t listSet, int32_t type, const double base[3], const double axis[3],
                       double angle, double distance)
 {
+    if (type == DBT_SOLID)
+        return MoveSolidList(listType, listSet, [&] {
+            const bool turned = Kernel_RotateSolid(L_SEL, base, axis, angle);
+            return distance == 0 ? turned : Kernel_TranslateSolid(L_SEL, axis[0], axis[1], axis[2], distance);
+        });
     return MoveList(listType, listSet, type, true, "moved", [&] { RotateSelection(type, base, axis, angle, distance); });
 }
 
 bool Mod_ScaleList(int32_t listType, int32_t listSet, int32_t type, int32_t csys, const double base[3],
                    const double factors[3])
 {
+    // A body scales uniformly, by the first factor, about the base point.
+    if (type == DBT_SOLID)
+        return MoveSolidList(listType, listSet, [&] {
+            return Copy_ScaleSolids(L_SEL, false, false, base, factors[0], factors[0], factors[0]);
+        });
     return MoveList(listType, listSet, type, false, "scaled", [&] {
         MovePositions(type, [&](int32_t pt, int32_t list) { Mod_ScaleCoords(pt, list, csys, base, factors); });
     });

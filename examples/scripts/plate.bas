@@ -46,5 +46,5 @@ Sub Main
     If zub_LoadElemental(42, 2, 1, ev) = 0 Then Print "load refused": Exit Sub
 
     Print "plate: "; zub_InfoNumber(7); " nodes, "; zub_InfoNumber(8); " elements, area "; zub_ElemGetArea(1) * N * N
-    Print "saved: "; zub_FileSave()
+    Print "saved: "; zub_FileSaveAs("plate.mod")
 End Sub
