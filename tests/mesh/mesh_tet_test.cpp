@@ -1,0 +1,359 @@
+// Tetrahedral meshing of closed element shells: the shells are filled by the mesher library and
+// checked face by face (every shell triangle a face of one tetrahedron, every inner face of two),
+// by volume against the divergence theorem, for positive volumes and untouched shell nodes; voids,
+// open shells, bad shell elements, 10-node tetrahedra, and the library's loading faults.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "automation/api_lists.h"
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "core/records/property_record.h"
+#include "entities/elements/elem_closed_surfaces.h"
+#include "mesh/mesh_tet_cmd.h"
+#include "mesh/mesh_tet_options.h"
+#include "mesh/mesh_tet_run.h"
+#include "tests/mesh/tet_shells.h"
+#include "tests/support/scratch_model.h"
+
+namespace {
+
+constexpr int32_t SCRIPT_LIST = 7;
+
+struct Tet {
+    int32_t id;
+    std::array<int32_t, 4> c;
+    std::array<int32_t, 6> m;
+};
+
+class TetMeshTest : public ScratchModelTest {
+protected:
+    std::map<int32_t, std::array<double, 3>> shellNodes;
+    std::vector<std::array<int32_t, 3>> shellTriangles;
+    int32_t nextNode = 1, nextElement = 1;
+
+    void SetUp() override
+    {
+        OpenScratchModel("tetmesh", 2000);
+        PropertyRecord p{};
+        p.material = 1;
+        p.propType = ELEM_SOLID;
+        ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, 1, &p));
+        Db_Header()->activeId[DBT_PROPERTY] = 1;
+        Mesh_SetTetMesherFileName(nullptr);
+    }
+    void TearDown() override
+    {
+        Mesh_FreeMesherLibraries();
+        Mesh_SetTetMesherFileName(nullptr);
+        CloseScratchModel();
+    }
+
+    // Writes the shell as nodes and plot-only planar triangles, all in the script list.
+    void AddShell(const TriShell& s, int32_t surface = 0)
+    {
+        const int32_t base = nextNode;
+        for (auto& p : s.points) {
+            NodeRecord n{};
+            n.x = p[0], n.y = p[1], n.z = p[2];
+            ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, nextNode, &n));
+            shellNodes[nextNode++] = p;
+        }
+        for (auto& t : s.triangles) {
+            ElementRecord e{};
+            e.elemType = ELEM_PLOT_PLANAR;
+            e.topology = TOPO_TRIA3;
+            e.attachTo = surface;
+            for (int k = 0; k < 3; k++) e.node[k] = base + t[k];
+            ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, nextElement, &e));
+            ASSERT_TRUE(IdList_Add(DBT_SCRIPT_LIST, SCRIPT_LIST, nextElement++));
+            shellTriangles.push_back({base + t[0], base + t[1], base + t[2]});
+        }
+    }
+
+    static std::array<double, 3> At(int32_t id)
+    {
+        NodeRecord n{};
+        EXPECT_TRUE(Get(DBT_NODE, SET_MAIN, id, &n)) << id;
+        return {n.x, n.y, n.z};
+    }
+
+    static std::vector<Tet> Tets()
+    {
+        std::vector<Tet> out;
+        for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
+             id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+            ElementRecord e{};
+            if (!Get(DBT_ELEMENT, SET_MAIN, id, &e)) continue;
+            if (e.topology != TOPO_TETRA4 && e.topology != TOPO_TETRA10) continue;
+            out.push_back({id, {e.node[0], e.node[1], e.node[2], e.node[4]},
+                           {e.node[8], e.node[9], e.node[10], e.node[12], e.node[13], e.node[14]}});
+        }
+        return out;
+    }
+
+    static double Volume(const Tet& t)
+    {
+        auto a = At(t.c[0]), b = At(t.c[1]), c = At(t.c[2]), d = At(t.c[3]);
+        double u[3], v[3], w[3];
+        for (int k = 0; k < 3; k++) u[k] = b[k] - a[k], v[k] = c[k] - a[k], w[k] = d[k] - a[k];
+        return (u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
+                u[2] * (v[0] * w[1] - v[1] * w[0])) / 6.0;
+    }
+
+    static bool Printed(const std::string& text)
+    {
+        for (int32_t n = 1; n <= Msg_LineCount(); n++)
+            if (Line(n).find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    // The invariants every filled shell keeps.
+    void CheckMesh(double expectedVolume)
+    {
+        const std::vector<Tet> tets = Tets();
+        ASSERT_FALSE(tets.empty());
+        std::map<std::array<int32_t, 3>, int> faces;
+        double total = 0, smallest = 1e300;
+        for (const Tet& t : tets) {
+            const double v = Volume(t);
+            smallest = std::min(smallest, v);
+            total += v;
+            static constexpr int F[4][3] = {{0, 1, 2}, {0, 1, 3}, {1, 2, 3}, {0, 2, 3}};
+            for (auto& f : F) {
+                std::array<int32_t, 3> key{t.c[f[0]], t.c[f[1]], t.c[f[2]]};
+                std::sort(key.begin(), key.end());
+                faces[key]++;
+            }
+        }
+        EXPECT_GT(smallest, 0.0);
+        EXPECT_NEAR(total, expectedVolume, 1e-9 * std::fabs(expectedVolume));
+        std::set<std::array<int32_t, 3>> shell;
+        for (auto t : shellTriangles) {
+            std::sort(t.begin(), t.end());
+            shell.insert(t);
+            EXPECT_EQ(faces[t], 1) << "shell triangle " << t[0] << " " << t[1] << " " << t[2];
+        }
+        int bad = 0;
+        for (auto& [f, n] : faces)
+            if (!shell.count(f) && n != 2) bad++;
+        EXPECT_EQ(bad, 0) << "inner faces not shared by exactly two tetrahedra";
+        for (auto& [id, p] : shellNodes) EXPECT_EQ(At(id), p) << "shell node " << id << " moved";
+    }
+};
+
+TEST_F(TetMeshTest, ClosedShellsFillWithTetrahedraThatTileTheirVolume)
+{
+    struct Case {
+        const char* name;
+        TriShell shell;
+    };
+    std::vector<Case> cases = {
+        {"box", BoxShell(0, 0, 0, 2, 1, 1, 4, 2, 2)},
+        {"icosphere 3", IcoSphere(3, 1.0)},
+        {"torus", TorusShell(2.0, 0.6, 24, 12)},
+        {"plate 10x10x0.2", BoxShell(0, 0, 0, 10, 10, 0.2, 20, 20, 1)},
+        {"L-bracket", LBracketShell()},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        shellNodes.clear();
+        shellTriangles.clear();
+        nextNode = nextElement = 1;
+        AddShell(c.shell);
+        ASSERT_EQ(MeshSolidFromEl(SCRIPT_LIST, 1), -1);
+        CheckMesh(c.shell.Volume());
+        // The shell's triangles served as the surface and are gone.
+        ElementRecord e{};
+        EXPECT_FALSE(Get(DBT_ELEMENT, SET_MAIN, 1, &e));
+    }
+}
+
+TEST_F(TetMeshTest, ABoxWithASphericalVoidGivesTwoShellsAndNothingInsideTheVoid)
+{
+    TriShell box = BoxShell(-2, -2, -2, 2, 2, 2, 4, 4, 4);
+    TriShell sphere = IcoSphere(2, 1.0);
+    AddShell(box);
+    AddShell(sphere);
+    ASSERT_EQ(MeshSolidFromEl(SCRIPT_LIST, 1), -1);
+    EXPECT_TRUE(Printed("2 independent surfaces located. 1 voids."));
+    CheckMesh(box.Volume() - sphere.Volume());
+    for (const Tet& t : Tets()) {
+        double c[3] = {0, 0, 0};
+        for (int32_t n : t.c) {
+            auto p = At(n);
+            for (int k = 0; k < 3; k++) c[k] += p[k] / 4;
+        }
+        EXPECT_GT(std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]), 0.9) << "tetrahedron " << t.id << " in the void";
+    }
+}
+
+TEST_F(TetMeshTest, TenNodeTetrahedraShareOneMidsideNodePerEdge)
+{
+    TriShell s = IcoSphere(2, 1.0);
+    AddShell(s);
+    ASSERT_EQ(MeshSolidFromEl(SCRIPT_LIST, 1), -1);
+    const std::vector<Tet> tets = Tets();
+    ASSERT_FALSE(tets.empty());
+    static constexpr int E[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+    std::map<std::pair<int32_t, int32_t>, std::set<int32_t>> byEdge;
+    std::set<int32_t> mids;
+    for (const Tet& t : tets)
+        for (int k = 0; k < 6; k++) {
+            const int32_t a = t.c[E[k][0]], b = t.c[E[k][1]], m = t.m[k];
+            ASSERT_NE(m, 0);
+            byEdge[{std::min(a, b), std::max(a, b)}].insert(m);
+            mids.insert(m);
+            auto pa = At(a), pb = At(b), pm = At(m);
+            for (int d = 0; d < 3; d++) EXPECT_NEAR(pm[d], (pa[d] + pb[d]) / 2, 1e-6);
+        }
+    EXPECT_EQ(mids.size(), byEdge.size());
+    for (auto& [edge, m] : byEdge) EXPECT_EQ(m.size(), 1u);
+    ElementRecord e{};
+    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, tets[0].id, &e));
+    EXPECT_EQ(e.elemType, ELEM_SOLID_PARABOLIC);
+    EXPECT_EQ(e.property, 1);
+}
+
+TEST_F(TetMeshTest, AnOpenShellIsRefusedAndNothingIsMeshed)
+{
+    TriShell s = BoxShell(0, 0, 0, 1, 1, 1, 2, 2, 2);
+    s.triangles.pop_back();
+    AddShell(s);
+    EXPECT_EQ(MeshSolidFromEl(SCRIPT_LIST, 1), 0);
+    EXPECT_TRUE(Printed("Elements do not form a closed outer surface. There are free edges."));
+    EXPECT_TRUE(Tets().empty());
+}
+
+TEST_F(TetMeshTest, ShellsAreSortedAndOrientedOutward)
+{
+    // Two separate boxes, one with every triangle turned inward: two regions, all normals out.
+    TriShell a = BoxShell(0, 0, 0, 1, 1, 1, 1, 1, 1), b = BoxShell(3, 0, 0, 4, 1, 1, 1, 1, 1);
+    for (auto& t : b.triangles) std::swap(t[1], t[2]);
+    AddShell(a);
+    AddShell(b);
+    for (int32_t id = 1; id < nextElement; id++) IdList_Add(DBT_ID_BITS, 5, id);
+    uint8_t freeEdges = 1;
+    ASSERT_TRUE(Elem_FindClosedSurfaces(0, 5, 1, &freeEdges, 100, 0, 1));
+    EXPECT_EQ(freeEdges, 0);
+    EXPECT_TRUE(Printed("2 independent surfaces located. 0 voids."));
+    int32_t n1 = 0, n2 = 0;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, 101, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 101, id)) n1++;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, 102, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 102, id)) n2++;
+    EXPECT_EQ(n1, 12);
+    EXPECT_EQ(n2, 12);
+    TriShell now;
+    for (int32_t id = 1; id < nextElement; id++) {
+        ElementRecord e{};
+        ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, id, &e));
+        TriShell one;
+        for (int k = 0; k < 3; k++) one.points.push_back(At(e.node[k]));
+        one.triangles.push_back({0, 1, 2});
+        now.Append(one);
+    }
+    EXPECT_NEAR(now.Volume(), 2.0, 1e-12);   // both boxes outward: volumes add
+}
+
+TEST_F(TetMeshTest, BadShellElementsAreLeftOutOfTheTriangulation)
+{
+    TriShell s = BoxShell(0, 0, 0, 1, 1, 1, 1, 1, 1);
+    AddShell(s);
+    ElementRecord e{};
+    e.elemType = ELEM_PLOT_PLANAR;
+    e.topology = TOPO_TRIA3;
+    const std::array<std::array<int32_t, 3>, 3> bad = {{{0, 1, 2}, {1, 1, 2}, {1, 2, 999}}};
+    for (size_t i = 0; i < bad.size(); i++) {
+        for (int k = 0; k < 3; k++) e.node[k] = bad[i][k];
+        ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 100 + static_cast<int32_t>(i), &e));
+        IdList_Add(DBT_ID_BITS, 3, 100 + static_cast<int32_t>(i));
+    }
+    for (int32_t id = 1; id < nextElement; id++) IdList_Add(DBT_ID_BITS, 3, id);
+    TetShellArrays a;
+    ASSERT_TRUE(Mesh_BuildSurfaceTriangulation(0, 3, 1, &a));
+    EXPECT_EQ(a.nodeCount, 8);
+    EXPECT_EQ(a.triangleCount, 12);
+    EXPECT_TRUE(Printed("Element 100 references a Node that does not exist."));
+    EXPECT_TRUE(Printed("Element 101 references a Node more than once. Skipping."));
+    EXPECT_TRUE(Printed("Element 102 references a Node that does not exist."));
+    Mesh_FreeSurfaceTriangulation(&a);
+}
+
+TEST_F(TetMeshTest, MesherResultsOutsideTheirCountsAreRefused)
+{
+    const int32_t good[8] = {1, 2, 3, 4, 2, 3, 4, 5};
+    const int32_t past[4] = {1, 2, 3, 6};
+    const int32_t zero[4] = {0, 2, 3, 4};
+    EXPECT_EQ(Mesh_CheckTetResult(4, 4, 5, 2, good, true), 0);
+    EXPECT_EQ(Mesh_CheckTetResult(4, 3, 5, 2, good, true), 26300);   // input count differs
+    EXPECT_EQ(Mesh_CheckTetResult(4, 4, 3, 2, good, true), 26300);   // fewer nodes than input
+    EXPECT_EQ(Mesh_CheckTetResult(4, 4, 5, -1, good, true), 26300);
+    EXPECT_EQ(Mesh_CheckTetResult(4, 4, 5, 1, past, true), 26301);   // node past the final count
+    EXPECT_EQ(Mesh_CheckTetResult(4, 4, 5, 1, zero, true), 26301);
+}
+
+TEST_F(TetMeshTest, AMissingLibraryIsReportedAndTheNextRunLoadsItAgain)
+{
+    AddShell(BoxShell(0, 0, 0, 1, 1, 1, 1, 1, 1));
+    Mesh_SetTetMesherFileName("libtetmesh_missing.so");
+    EXPECT_EQ(MeshSolidFromEl(SCRIPT_LIST, 1), 0);
+    EXPECT_TRUE(Printed("Unable to Load Meshing Module."));
+    EXPECT_TRUE(Tets().empty());
+    Mesh_SetTetMesherFileName(nullptr);
+    EXPECT_EQ(MeshSolidFromEl(SCRIPT_LIST, 1), -1);
+    EXPECT_FALSE(Tets().empty());
+}
+
+TEST_F(TetMeshTest, MidsideProjectionBendsTheEdgeByAtMostTheLimit)
+{
+    const double a[3] = {0, 0, 0}, b[3] = {2, 0, 0}, q[3] = {1, 1, 0};
+    double p[3] = {1, 0, 0};
+    Mesh_LimitProjection(a, b, p, q, 1, 10.0);
+    EXPECT_NEAR(std::atan2(p[1], p[0]) * 180 / M_PI, 10.0, 1e-9);
+    EXPECT_NEAR(p[0], 1.0, 1e-12);
+    double free[3] = {1, 0, 0};
+    Mesh_LimitProjection(a, b, free, q, 0, 10.0);
+    EXPECT_EQ(free[1], 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TetMeshTest, ALibraryLackingAnEntryOrTooOldIsRefusedAndUnloaded)
+{
+    AddShell(BoxShell(0, 0, 0, 1, 1, 1, 1, 1, 1));
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"libtetmesh_no3.so", "Unable to Load Function 3 from Solid DLL."},
+        {"libtetmesh_v70.so", "AutoMeshing DLL is from Version 7. You are running Version 7.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Mesh_SetTetMesherFileName(c.file);
+        EXPECT_FALSE(Mesh_LoadTetMesher());
+        EXPECT_TRUE(Printed(c.message));
+    }
+    // Nothing stays loaded: the proper library loads on the next try.
+    Mesh_SetTetMesherFileName(nullptr);
+    EXPECT_TRUE(Mesh_LoadTetMesher());
+    EXPECT_EQ(MeshSolidFromEl(SCRIPT_LIST, 1), -1);
+}
+
+}  // namespace
