@@ -357,3 +357,103 @@ TEST_F(TetMeshTest, ALibraryLackingAnEntryOrTooOldIsRefusedAndUnloaded)
 }
 
 }  // namespace
+
+#include "core/records/material_record.h"
+#include "tests/support/ccx_deck.h"
+
+namespace {
+
+// A unit cube of 4- and of 10-node tetrahedra pulled along z by a uniform traction P on its top,
+// held by symmetry supports on x = 0, y = 0 and z = 0: CalculiX gives the top the displacement
+// P L / (E A).
+TEST_F(TetMeshTest, CalculixStretchesTheMeshedCubeByTheUniaxialAmount)
+{
+    if (std::system("command -v ccx >/dev/null 2>&1") != 0) GTEST_SKIP() << "ccx not installed";
+    const double E = 210000.0, nu = 0.3, P = 100.0;
+    for (const bool parabolic : {false, true}) {
+        SCOPED_TRACE(parabolic ? "C3D10" : "C3D4");
+        TearDown();
+        SetUp();
+        shellNodes.clear();
+        shellTriangles.clear();
+        nextNode = nextElement = 1;
+        MaterialRecord m{};
+        m.value[0] = E;
+        m.value[6] = nu;
+        ASSERT_TRUE(Put(DBT_MATERIAL, SET_MAIN, 1, &m));
+        PropertyRecord p{};
+        p.material = 1;
+        p.propType = parabolic ? ELEM_SOLID_PARABOLIC : ELEM_SOLID;
+        ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, 1, &p));
+        TriShell cube = BoxShell(0, 0, 0, 1, 1, 1, 3, 3, 3);
+        AddShell(cube);
+        const std::vector<std::array<int32_t, 3>> shell = shellTriangles;
+        if (parabolic) {
+            ASSERT_EQ(MeshSolidFromEl(SCRIPT_LIST, 1), -1);
+        } else {
+            // 4-node tetrahedra: the run's options with midside nodes off, as the dialog sets them.
+            TetMeshOptions o;
+            Mesh_InitTetOptions(&o, 0, true, false);
+            o.midsideNodes = 0;
+            Mesh_SetTetOptions(&o);
+            for (int32_t id = 1; id < nextElement; id++) IdList_Add(DBT_ID_BITS, 50, id);
+            int32_t made = 0;
+            ASSERT_TRUE(Mesh_RunTetMesher(0, 50, &made));
+            for (int32_t id = 1; id < nextElement; id++) Db_DeleteFromAllSets(DBT_ELEMENT, id);
+            CheckMesh(cube.Volume());
+        }
+        const std::vector<Tet> tets = Tets();
+        ASSERT_FALSE(tets.empty());
+        // Consistent nodal forces of the traction on the top triangles (corners of linear
+        // triangles take a third each; for 6-node triangles the midside nodes take a third each).
+        std::map<std::pair<int32_t, int32_t>, int32_t> midOf;
+        static constexpr int E6[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+        for (const Tet& t : tets)
+            for (int k = 0; k < 6; k++) {
+                const int32_t a = t.c[E6[k][0]], b = t.c[E6[k][1]];
+                midOf[{std::min(a, b), std::max(a, b)}] = t.m[k];
+            }
+        std::map<int32_t, double> force;
+        for (auto tri : shell) {
+            auto a = At(tri[0]), b = At(tri[1]), c = At(tri[2]);
+            if (std::fabs(a[2] - 1) > 1e-12 || std::fabs(b[2] - 1) > 1e-12 || std::fabs(c[2] - 1) > 1e-12) continue;
+            const double area = 0.5 * std::fabs((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]));
+            for (int k = 0; k < 3; k++) {
+                if (parabolic) {
+                    const int32_t u = tri[k], v = tri[(k + 1) % 3];
+                    force[midOf[{std::min(u, v), std::max(u, v)}]] += P * area / 3;
+                } else {
+                    force[tri[k]] += P * area / 3;
+                }
+            }
+        }
+        std::vector<CcxLoad> loads;
+        for (auto& [node, f] : force) loads.push_back({node, 3, f});
+        std::vector<CcxSupport> supports;
+        std::vector<int32_t> top;
+        std::set<int32_t> used;
+        for (const Tet& t : tets) {
+            used.insert(t.c.begin(), t.c.end());
+            if (parabolic) used.insert(t.m.begin(), t.m.end());
+        }
+        for (int32_t id : used) {
+            auto q = At(id);
+            if (std::fabs(q[0]) < 1e-12) supports.push_back({id, 1, 1});
+            if (std::fabs(q[1]) < 1e-12) supports.push_back({id, 2, 2});
+            if (std::fabs(q[2]) < 1e-12) supports.push_back({id, 3, 3});
+            if (std::fabs(q[2] - 1) < 1e-12) top.push_back(id);
+        }
+        ASSERT_EQ(top.size(), parabolic ? 49u : 16u);
+        ASSERT_FALSE(loads.empty());
+        ASSERT_TRUE(Ccx_WriteDeck(dir, "cube", loads, supports));
+        const CcxResults r = Ccx_Run(dir, "cube");
+        ASSERT_TRUE(r.ok) << r.log;
+        const double expected = P * 1.0 / (E * 1.0);
+        for (int32_t id : top) {
+            ASSERT_TRUE(r.displacement.count(id)) << id;
+            EXPECT_NEAR(r.displacement.at(id)[2], expected, 1e-3 * expected) << "node " << id;
+        }
+    }
+}
+
+}  // namespace
