@@ -1,0 +1,99 @@
+// Solids from Surfaces through the automation entry: the six faces of a unit box are sized,
+// meshed and merged, sorted into one closed shell and filled with tetrahedra whose volumes add
+// up to the box's; the faces' planar elements are gone afterwards.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "automation/api_lists.h"
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "mesh/mesh_tet_cmd.h"
+#include "mesh/mesh_tet_run.h"
+#include "platform/cfb/cfb.h"
+#include "tests/mesh/mesh_readback.h"
+#include "tests/support/fixture_model.h"
+
+namespace {
+
+const char* kBox = R"(title "Box from surfaces"
+material 1 E=2e11 nu=0.3 rho=7800
+property 1 PLATE 1 0.002
+property 2 SOLID 1
+point 1 0 0 0
+point 2 1 0 0
+point 3 1 1 0
+point 4 0 1 0
+point 5 0 0 1
+point 6 1 0 1
+point 7 1 1 1
+point 8 0 1 1
+line 1 1 2 mesh=3 bias=1
+line 2 2 3 mesh=3 bias=1
+line 3 3 4 mesh=3 bias=1
+line 4 4 1 mesh=3 bias=1
+line 5 5 6 mesh=3 bias=1
+line 6 6 7 mesh=3 bias=1
+line 7 7 8 mesh=3 bias=1
+line 8 8 5 mesh=3 bias=1
+line 9 1 5 mesh=3 bias=1
+line 10 2 6 mesh=3 bias=1
+line 11 3 7 mesh=3 bias=1
+line 12 4 8 mesh=3 bias=1
+surface 1 0 1 2 3 4
+surface 2 0 5 6 7 8
+surface 3 0 1 10 5 9 rev=0011
+surface 4 0 2 11 6 10 rev=0011
+surface 5 0 3 12 7 11 rev=0011
+surface 6 0 4 9 8 12 rev=0011
+)";
+
+double TetVolume(const MeshSnapshot& m, const ElementRecord& e)
+{
+    const NodeRecord &a = m.nodes.at(e.node[0]), &b = m.nodes.at(e.node[1]), &c = m.nodes.at(e.node[2]),
+                     &d = m.nodes.at(e.node[4]);
+    const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {c.x - a.x, c.y - a.y, c.z - a.z},
+                 w[3] = {d.x - a.x, d.y - a.y, d.z - a.z};
+    return (u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
+            u[2] * (v[0] * w[1] - v[1] * w[0])) / 6.0;
+}
+
+TEST(TetMeshSurfaces, TheSixFacesOfABoxAreMeshedAndFilled)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(kBox, dir.File("box.mod")), "");
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("box.mod").c_str(), &s));
+    for (int32_t id = 1; id <= 6; id++) IdList_Add(DBT_SCRIPT_LIST, 3, id);
+    EXPECT_EQ(MeshSolidFromSurf(3, 2), -1);
+    const MeshSnapshot m = MeshTest_Read();
+    Mesh_FreeMesherLibraries();
+    ModelDirect_Reset();
+    Cfb_Reset();
+    double total = 0, smallest = 1e300;
+    int32_t tets = 0, others = 0;
+    for (const auto& [id, e] : m.elements) {
+        if (e.topology != TOPO_TETRA10) {
+            others++;
+            continue;
+        }
+        tets++;
+        EXPECT_EQ(e.property, 2);
+        const double v = TetVolume(m, e);
+        smallest = std::min(smallest, v);
+        total += v;
+    }
+    EXPECT_GT(tets, 0);
+    EXPECT_EQ(others, 0) << "the faces' elements are deleted after the run";
+    EXPECT_GT(smallest, 0);
+    EXPECT_NEAR(total, 1.0, 1e-9);
+}
+
+}  // namespace
