@@ -457,3 +457,59 @@ TEST_F(TetMeshTest, CalculixStretchesTheMeshedCubeByTheUniaxialAmount)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TetMeshTest, AMesherShortOfMemoryIsRestartedTwiceThenTheRunFails)
+{
+    AddShell(BoxShell(0, 0, 0, 1, 1, 1, 1, 1, 1));
+    Mesh_SetTetMesherFileName("libtetmesh_nomem.so");
+    EXPECT_EQ(MeshSolidFromEl(SCRIPT_LIST, 1), 0);
+    EXPECT_TRUE(Printed("Meshing failed due to insufficient memory. Attempting Restart 1."));
+    EXPECT_TRUE(Printed("Meshing failed due to insufficient memory. Attempting Restart 2."));
+    EXPECT_FALSE(Printed("Attempting Restart 3."));
+    EXPECT_TRUE(Tets().empty());
+}
+
+TEST_F(TetMeshTest, ClosedSurfaceFaultsAndVoidRegions)
+{
+    // A box inside a box: one region holding both shells, the inner one a void.
+    AddShell(BoxShell(0, 0, 0, 3, 3, 3, 1, 1, 1));
+    AddShell(BoxShell(1, 1, 1, 2, 2, 2, 1, 1, 1));
+    for (int32_t id = 1; id < nextElement; id++) IdList_Add(DBT_ID_BITS, 5, id);
+    uint8_t freeEdges = 1;
+    ASSERT_TRUE(Elem_FindClosedSurfaces(0, 5, 1, &freeEdges, 1000000, 0, 1));
+    EXPECT_EQ(freeEdges, 0);
+    EXPECT_TRUE(Printed("2 independent surfaces located. 1 voids."));
+    int32_t inRegion1 = 0;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, 1000001, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 1000001, id))
+        inRegion1++;
+    EXPECT_EQ(inRegion1, 24);
+    EXPECT_FALSE(Id_IsValid(IdList_Next(DBT_ID_BITS, 1000002, -1)));
+    // The void's normals point into the void: its triangles enclose a negative volume.
+    TriShell inner;
+    for (int32_t id = 13; id <= 24; id++) {
+        ElementRecord e{};
+        ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, id, &e));
+        TriShell one;
+        for (int k = 0; k < 3; k++) one.points.push_back(At(e.node[k]));
+        one.triangles.push_back({0, 1, 2});
+        inner.Append(one);
+    }
+    EXPECT_NEAR(inner.Volume(), -1.0, 1e-12);
+
+    // Three triangles on one edge: refused with the edge's nodes.
+    ElementRecord e{};
+    e.elemType = ELEM_PLOT_PLANAR;
+    e.topology = TOPO_TRIA3;
+    e.node[0] = 1, e.node[1] = 2, e.node[2] = 9;
+    ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 200, &e));
+    Db_DeleteAllSets(DBT_ID_BITS);
+    for (int32_t id = 1; id <= 12; id++) IdList_Add(DBT_ID_BITS, 5, id);
+    IdList_Add(DBT_ID_BITS, 5, 200);
+    ASSERT_TRUE(Elem_FindClosedSurfaces(0, 5, 1, &freeEdges, 1000000, 0, 1));
+    EXPECT_TRUE(Printed("There are too many elements connected to Nodes"));
+    EXPECT_FALSE(Id_IsValid(IdList_Next(DBT_ID_BITS, 1000001, -1)));
+}
+
+}  // namespace

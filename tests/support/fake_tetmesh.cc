@@ -1,6 +1,7 @@
 // A stand-in tetrahedral mesher library for the loading tests: it reports the version it is
 // built with and exports as many entries as asked, so a missing entry and an old library can be
-// shown to the loader. It meshes nothing.
+// shown to the loader. It meshes nothing and answers every mesh call with the result it is built
+// with (99, short of memory, shows the restarts).
 #include <cstdint>
 
 #include "platform/lib/lib_entry_table.h"
@@ -18,8 +19,16 @@ uint8_t Version(double* version)
     *version = FAKE_TETMESH_VERSION;
     return 1;
 }
-void Io() {}
-int32_t Mesh() { return 0; }
+typedef void (*Callback)();
+void Io(Callback, Callback, Callback, Callback, Callback) {}
+#ifndef FAKE_TETMESH_RESULT
+#define FAKE_TETMESH_RESULT 0
+#endif
+int32_t Mesh(int32_t, const float*, int32_t, const int32_t*, const int32_t*, void*, int32_t, uint8_t, double, uint8_t,
+             int32_t)
+{
+    return FAKE_TETMESH_RESULT;
+}
 const LibEntry kEntries[3] = {reinterpret_cast<LibEntry>(&Version), reinterpret_cast<LibEntry>(&Io),
                               reinterpret_cast<LibEntry>(&Mesh)};
 }  // namespace
