@@ -28,6 +28,7 @@
 #include "mesh/mesh_autosize.h"
 #include "mesh/mesh_smooth.h"
 #include "mesh/mesh_surface_cmd.h"
+#include "mesh/mesh_tet_dialogs.h"
 #include "mesh/mesh_tet_options.h"
 #include "mesh/mesh_tet_run.h"
 #include "platform/win/win.h"
@@ -200,9 +201,7 @@ bool Mesh_TetMeshOptionsDialog(HWND window, int32_t solid, uint8_t elementsMode,
             h->activeId[DBT_PROPERTY] = Id_IsValid(id) && Prop_Store(id, &p, false) ? id : 0;
         }
     }
-    // The dialog (283) is not built yet: interactive runs take the defaults, as a program does.
-    (void)list;
-    return true;
+    return list != 0 || Mesh_RunTetMeshDialog(window);
 }
 
 bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode, int32_t fromList, uint8_t list)

@@ -97,3 +97,59 @@ TEST(TetMeshSurfaces, TheSixFacesOfABoxAreMeshedAndFilled)
 }
 
 }  // namespace
+
+#include <fstream>
+
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+// The same box meshed from the menu, headless: the program file picks the six surfaces, accepts
+// the sizing and answers dialog 283 with the solid property; the saved tetrahedra, written as a
+// format-2 file, pass meshqa.
+const char* kProgram = R"($ tetrahedra from surfaces
+{SGO}<@11701>1<@11702>6<OK>#OPT(N)<@19507>2<OK>
+{FS}
+#ECHO(tet mesh done)
+)";
+
+TEST(TetMeshSurfacesProgram, SolidsFromSurfacesFromTheMenuGiveAMeshThatMeshqaPasses)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(kBox, dir.File("box.mod")), "");
+    std::ofstream(dir.File("tet_from_surfaces.prg")) << kProgram;
+    const TarkoRun run = RunTarko(dir.path, {"box.mod", "-P", "tet_from_surfaces.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("tet mesh done"), std::string::npos) << run.out;
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("box.mod").c_str(), &s));
+    const MeshSnapshot m = MeshTest_Read();
+    ModelDirect_Reset();
+    Cfb_Reset();
+    size_t tets = 0;
+    double total = 0;
+    const std::string msh = dir.File("box.msh");
+    {
+        std::ofstream f(msh);
+        f << "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n" << m.nodes.size() << "\n";
+        for (const auto& [id, n] : m.nodes) f << id << " " << n.x << " " << n.y << " " << n.z << "\n";
+        for (const auto& [id, e] : m.elements) tets += e.topology == TOPO_TETRA10 || e.topology == TOPO_TETRA4;
+        f << "$EndNodes\n$Elements\n" << tets << "\n";
+        for (const auto& [id, e] : m.elements) {
+            if (e.topology != TOPO_TETRA10 && e.topology != TOPO_TETRA4) continue;
+            total += TetVolume(m, e);
+            f << id << " 4 2 0 1 " << e.node[0] << " " << e.node[1] << " " << e.node[2] << " " << e.node[4] << "\n";
+        }
+        f << "$EndElements\n";
+    }
+    ASSERT_GT(tets, 0u);
+    EXPECT_NEAR(total, 1.0, 1e-9);
+    const std::string qa = MeshTest_Shell(std::string(TARKO_BINARY_DIR) + "/tools/meshqa " + msh);
+    EXPECT_EQ(MeshTest_Figure(qa, "tets"), static_cast<double>(tets)) << qa;
+    EXPECT_EQ(MeshTest_Figure(qa, "negative_volumes"), 0) << qa;
+    EXPECT_EQ(MeshTest_Figure(qa, "slivers"), 0) << qa;
+    EXPECT_GT(MeshTest_Figure(qa, "min_dihedral"), 5.0) << qa;
+}
+
+}  // namespace
