@@ -58,6 +58,7 @@ struct MesherLibrary {
 };
 MesherLibrary g_tetmesh;
 const char* g_fileName = TETMESH_LIBRARY_FILE;
+char g_path[4096] = "";
 
 void PrintLine(int32_t flags, int32_t, const char* format, ...)
 {
@@ -331,13 +332,20 @@ void FreeAndNull(void** p)
 
 void Mesh_SetTetMesherFileName(const char* fileName) { g_fileName = fileName ? fileName : TETMESH_LIBRARY_FILE; }
 
+void Mesh_SetTetMesherPath(const char* absolutePath)
+{
+    std::snprintf(g_path, sizeof g_path, "%s", absolutePath ? absolutePath : "");
+}
+
 bool Mesh_LoadTetMesher()
 {
     if (g_tetmesh.handle) return true;
     Msg_Print(MSGF_HILITE, MSG_LOADING);
     char path[4096];
     // Only the program's own folder: a bare name would let the search path choose what runs.
-    LibHandle lib = Lib_PathBesideProgram(g_fileName, path, sizeof path) ? Lib_Load(path) : nullptr;
+    LibHandle lib = nullptr;
+    if (g_path[0] != '\0') lib = Lib_Load(g_path);   // refuses a relative path
+    else if (Lib_PathBesideProgram(g_fileName, path, sizeof path)) lib = Lib_Load(path);
     if (!lib) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_LIBRARY);
         return false;

@@ -12,6 +12,9 @@ bool Mesh_LoadTetMesher();
 void Mesh_FreeMesherLibraries();
 // Tests: the library's file name in the program's folder (null: the standard one).
 void Mesh_SetTetMesherFileName(const char* fileName);
+// Developer tools living apart from the program: the library's absolute path (null: beside the
+// program). A relative path is never loaded.
+void Mesh_SetTetMesherPath(const char* absolutePath);
 
 // Meshes the elements of bit-set list `shell` (a closed shell of triangles) with the options of
 // the current run. *newElementList receives the run's new element list. True when a mesh was

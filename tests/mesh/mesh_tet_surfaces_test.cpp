@@ -153,3 +153,28 @@ TEST(TetMeshSurfacesProgram, SolidsFromSurfacesFromTheMenuGiveAMeshThatMeshqaPas
 }
 
 }  // namespace
+
+namespace {
+
+// An outside shell: gmsh's triangulated sphere, turned into a model by msh2fixture.py and dbtool,
+// filled by meshdemo's elements mode and measured by meshqa.
+TEST(TetMeshDemo, AnOutsideSphereShellIsFilledAndPassesMeshqa)
+{
+    if (std::system("command -v gmsh >/dev/null 2>&1") != 0) GTEST_SKIP() << "gmsh not installed";
+    TempFolder dir;
+    std::ofstream(dir.File("s.geo")) << "SetFactory(\"OpenCASCADE\");\nSphere(1) = {0,0,0,1};\n"
+                                         "Mesh.CharacteristicLengthMax = 0.3;\n";
+    const std::string bin = TARKO_BINARY_DIR, src = TARKO_SOURCE_DIR;
+    MeshTest_Shell("gmsh " + dir.File("s.geo") + " -2 -format msh2 -o " + dir.File("s.msh") + " >/dev/null 2>&1");
+    MeshTest_Shell("/usr/bin/python3 " + src + "/tools/peers/msh2fixture.py " + dir.File("s.msh") + " -o " +
+                   dir.File("s.txt") + " --skip-unsupported");
+    MeshTest_Shell(bin + "/tools/dbtool load " + dir.File("s.mod") + " " + dir.File("s.txt") + " >/dev/null 2>&1");
+    const std::string log = MeshTest_Shell(bin + "/tools/meshdemo --tet-elements " + dir.File("s.mod") + " " +
+                                           dir.File("out.msh") + " 2>&1");
+    const std::string qa = MeshTest_Shell(bin + "/tools/meshqa " + dir.File("out.msh"));
+    EXPECT_GT(MeshTest_Figure(qa, "tets"), 100) << log << qa;
+    EXPECT_EQ(MeshTest_Figure(qa, "negative_volumes"), 0) << qa;
+    EXPECT_EQ(MeshTest_Figure(qa, "slivers"), 0) << qa;
+}
+
+}  // namespace

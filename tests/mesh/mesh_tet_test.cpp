@@ -513,3 +513,79 @@ TEST_F(TetMeshTest, ClosedSurfaceFaultsAndVoidRegions)
 }
 
 }  // namespace
+
+#include <fstream>
+
+#include "tests/mesh/mesh_readback.h"
+
+namespace {
+
+// Quality against the tetgen program on the same shell (-pYq1.414): meshqa measures both meshes.
+TEST_F(TetMeshTest, QualityStaysInTheBandOfTheTetgenProgram)
+{
+    if (std::system("command -v tetgen >/dev/null 2>&1") != 0) GTEST_SKIP() << "tetgen not installed";
+    const TriShell s = IcoSphere(3, 1.0);
+    AddShell(s);
+    ASSERT_EQ(MeshSolidFromEl(SCRIPT_LIST, 1), -1);
+    const std::string ours = dir + "/ours.msh", smesh = dir + "/shell.smesh", theirs = dir + "/theirs.msh";
+    {
+        std::ofstream f(ours);
+        f.precision(17);
+        std::set<int32_t> used;
+        const std::vector<Tet> tets = Tets();
+        for (const Tet& t : tets) used.insert(t.c.begin(), t.c.end());
+        f << "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n" << used.size() << "\n";
+        for (int32_t id : used) {
+            auto p = At(id);
+            f << id << " " << p[0] << " " << p[1] << " " << p[2] << "\n";
+        }
+        f << "$EndNodes\n$Elements\n" << tets.size() << "\n";
+        for (const Tet& t : tets) f << t.id << " 4 2 0 1 " << t.c[0] << " " << t.c[1] << " " << t.c[2] << " " << t.c[3] << "\n";
+        f << "$EndElements\n";
+    }
+    {
+        std::ofstream f(smesh);
+        f.precision(17);
+        f << s.points.size() << " 3 0 0\n";
+        for (size_t i = 0; i < s.points.size(); i++)
+            f << i + 1 << " " << s.points[i][0] << " " << s.points[i][1] << " " << s.points[i][2] << "\n";
+        f << s.triangles.size() << " 0\n";
+        for (auto& t : s.triangles) f << "3 " << t[0] + 1 << " " << t[1] + 1 << " " << t[2] + 1 << "\n";
+        f << "0\n0\n";
+    }
+    ASSERT_EQ(std::system(("cd " + dir + " && tetgen -pYq1.414 -Q shell.smesh >/dev/null 2>&1").c_str()), 0);
+    {
+        std::ifstream nodes(dir + "/shell.1.node"), elements(dir + "/shell.1.ele");
+        long n = 0, dim = 0, a = 0, b = 0, m = 0, per = 0, attr = 0;
+        nodes >> n >> dim >> a >> b;
+        std::ofstream f(theirs);
+        f.precision(17);
+        f << "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n" << n << "\n";
+        for (long i = 0; i < n; i++) {
+            long id;
+            double x, y, z;
+            nodes >> id >> x >> y >> z;
+            for (long k = 0; k < a + b; k++) nodes >> x;   // attributes and markers, unused
+            f << id << " " << x << " " << y << " " << z << "\n";
+        }
+        elements >> m >> per >> attr;
+        f << "$EndNodes\n$Elements\n" << m << "\n";
+        for (long i = 0; i < m; i++) {
+            long id, v[4];
+            elements >> id >> v[0] >> v[1] >> v[2] >> v[3];
+            f << id << " 4 2 0 1 " << v[0] << " " << v[1] << " " << v[2] << " " << v[3] << "\n";
+        }
+        f << "$EndElements\n";
+    }
+    const std::string meshqa = std::string(TARKO_BINARY_DIR) + "/tools/meshqa ";
+    const std::string qaOurs = MeshTest_Shell(meshqa + ours), qaTheirs = MeshTest_Shell(meshqa + theirs);
+    EXPECT_EQ(MeshTest_Figure(qaOurs, "negative_volumes"), 0) << qaOurs;
+    EXPECT_EQ(MeshTest_Figure(qaOurs, "slivers"), 0) << qaOurs;
+    // No sliver worse than the program's (a tenth of slack), and the library's radius-edge bound of
+    // 2 (the program was asked for 1.414).
+    EXPECT_GE(MeshTest_Figure(qaOurs, "min_dihedral"), 0.9 * MeshTest_Figure(qaTheirs, "min_dihedral"))
+        << qaOurs << "\n" << qaTheirs;
+    EXPECT_LE(MeshTest_Figure(qaOurs, "max_radius_edge"), 2.0) << qaOurs << "\n" << qaTheirs;
+}
+
+}  // namespace
