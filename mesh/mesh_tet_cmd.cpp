@@ -15,6 +15,7 @@
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/property_record.h"
+#include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "editing/delete/del_delete.h"
 #include "editing/groups/group_codes.h"
@@ -32,6 +33,8 @@
 #include "mesh/mesh_tet_options.h"
 #include "mesh/mesh_tet_run.h"
 #include "platform/win/win.h"
+#include "solids/kernel_binding.h"
+#include "solids/solid_engine.h"
 #include "views/view_redraw.h"
 
 namespace {
@@ -204,15 +207,118 @@ bool Mesh_TetMeshOptionsDialog(HWND window, int32_t solid, uint8_t elementsMode,
     return list != 0 || Mesh_RunTetMeshDialog(window);
 }
 
+namespace {
+
+constexpr int32_t SOLID_LIST = MAIN_LIST + 2, FACE_LIST = MAIN_LIST + 3, ELEMENT_LIST = MAIN_LIST + 5,
+                  PROMPT_SOLIDS = 22032;
+
+// The faces of a solid (surface IDs from its engine) added to bit-set list `list`; false when the
+// solid record, its engine or the face list cannot be reached.
+bool AddSolidFaces(int32_t solid, int32_t list)
+{
+    SolidRecord r;
+    int32_t key = solid;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) return false;
+    Kernel_Select(r.engineIndex);
+    if (!Kernel_EnsureInterface()) return false;
+    const SolidEngine* e = Kernel_Current();
+    int32_t count = 0, *faces = nullptr;
+    if (!e || !e->getFaceList || !e->getFaceList(r.bodyHandle, &count, &faces)) return false;
+    bool ok = true;
+    for (int32_t k = 0; ok && k < count; k++)
+        if (faces[k] > 0) ok = IdList_Add(DBT_ID_BITS, list, faces[k]);
+    if (faces && e->free) e->free(faces);
+    return ok;
+}
+
+// The solid owning every listed surface through its engine; 0 when a surface is not a solid face
+// or has no body, and 0 with *several set when the faces belong to different solids.
+int32_t FindOwningSolid(int32_t surfaceList, bool* several)
+{
+    *several = false;
+    int32_t owner = 0;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, surfaceList, id)) {
+        SurfaceRecord s;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) ||
+            s.kind != SURF_SOLID_FACE)
+            return 0;
+        Kernel_Select(s.engineIndex);
+        const SolidEngine* e = Kernel_Current();
+        const int32_t body = e && e->getBodyUsing ? e->getBodyUsing(s.faceHandle) : -1;
+        if (body <= 0) return 0;
+        if (owner == 0) {
+            owner = body;
+        } else if (body != owner) {
+            *several = true;
+            return 0;
+        }
+    }
+    return owner;
+}
+
+// Owning solids of the listed solid faces into SOLID_LIST.
+void CollectOwningSolids(int32_t surfaceList)
+{
+    for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, surfaceList, id)) {
+        SurfaceRecord s;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) ||
+            s.kind != SURF_SOLID_FACE)
+            continue;
+        Kernel_Select(s.engineIndex);
+        const SolidEngine* e = Kernel_Current();
+        const int32_t body = e && e->getBodyUsing ? e->getBodyUsing(s.faceHandle) : -1;
+        if (body > 0) IdList_Add(DBT_ID_BITS, SOLID_LIST, body);
+    }
+}
+
+int32_t CountList(int32_t set)
+{
+    int32_t n = 0;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, set, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, set, id)) n++;
+    return n;
+}
+
+// The elements of ELEMENT_LIST split, sorted into shells (always with several solids) and meshed
+// shell by shell; false when a step failed.
+bool MeshElementList(HWND window, bool several, uint8_t list)
+{
+    TetMeshOptions* o = Mesh_TetOptions();
+    if (!Elem_SplitQuads(window, ELEMENT_LIST, ELEMENT_LIST, !list)) return false;
+    std::vector<int32_t> shells;
+    if (o->checkSurfaceElements || several) {
+        Msg_Print(MSGF_HILITE, MSG_CHECKING);
+        Db_DeleteSetsAfter(DBT_ID_BITS, ELEMENT_LIST);
+        uint8_t freeEdges = 0;
+        if (!Elem_FindClosedSurfaces(window, ELEMENT_LIST, 1, &freeEdges, SHELL_BASE, 0, 1) || freeEdges) return false;
+        for (int32_t s = Db_NextSet(0, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, SHELL_BASE); s >= SHELL_BASE && s != ID_NONE_UP;
+             s = Db_NextSet(0, DBT_ID_BITS, DB_SEEK_NEXT, s))
+            shells.push_back(s);
+    } else {
+        shells.push_back(ELEMENT_LIST);
+    }
+    for (int32_t shell : shells) {
+        int32_t made = 0;
+        if (!Mesh_RunTetMesher(window, shell, &made) || !TetSmooth(window, made)) return false;
+        DeleteShellElements(shell);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode, int32_t fromList, uint8_t list)
 {
     Db_DeleteAllSets(DBT_ID_BITS);
     Db_DeleteAllSets(DBT_ID_RANGES);
-    if (!surfacesMode && !elementsMode) return false;   // the solids mode needs the solid engines
+    bool several = false;
     int32_t solid = 0;
     if (surfacesMode) {
         if (Select(window, fromList, DBT_SURFACE, PROMPT_SURFACES) < 1) return false;
-    } else {
+        solid = FindOwningSolid(MAIN_LIST, &several);
+        if (several) CollectOwningSolids(MAIN_LIST);
+    } else if (elementsMode) {
         if (Select(window, fromList, DBT_ELEMENT, PROMPT_ELEMENTS) < 1) return false;
         std::vector<int32_t> drop;
         for (int32_t id = IdList_Next(DBT_ID_BITS, MAIN_LIST, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, MAIN_LIST, id)) {
@@ -224,8 +330,27 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         }
         for (int32_t id : drop) IdList_Remove(DBT_ID_BITS, MAIN_LIST, id);
         if (!Id_IsValid(IdList_Next(DBT_ID_BITS, MAIN_LIST, -1))) return false;
+    } else {
+        const ModelHeader* hh = Db_Header();
+        if (hh && hh->recordCount[DBT_SOLID] == 1) {
+            IdList_Add(DBT_ID_BITS, SOLID_LIST, Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1));
+        } else if (fromList != 0) {
+            for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, fromList, -1); Id_IsValid(id);
+                 id = IdList_Next(DBT_SCRIPT_LIST, fromList, id))
+                IdList_Add(DBT_ID_BITS, SOLID_LIST, id);
+        } else if (Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(DBT_SOLID),
+                                      DBT_SOLID, PROMPT_SOLIDS, DBT_ID_RANGES, SOLID_LIST, 1, DBT_ID_BITS, SOLID_LIST,
+                                      1, 1) < 1) {
+            return false;
+        }
+        const int32_t count = CountList(SOLID_LIST);
+        if (count < 1) return false;
+        several = count > 1;
+        solid = IdList_Next(DBT_ID_BITS, SOLID_LIST, -1);
+        for (int32_t s = solid; Id_IsValid(s); s = several ? IdList_Next(DBT_ID_BITS, SOLID_LIST, s) : ID_NONE_UP)
+            if (!AddSolidFaces(s, MAIN_LIST)) return false;
     }
-    if (surfacesMode && !Mesh_ComputeSolidSizes(window, MAIN_LIST, 1, 0, list)) return false;
+    if (!elementsMode && !Mesh_ComputeSolidSizes(window, MAIN_LIST, surfacesMode, several ? 1 : 0, list)) return false;
     TetMeshOptions* o = &g_run;
     Mesh_SetTetOptions(o);
     if (!Mesh_TetMeshOptionsDialog(window, solid, elementsMode, surfacesMode, 0, o, list)) return false;
@@ -237,46 +362,54 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         Win_SetCursor(was == 0 ? IDC_ARROW : was);
         return result;
     };
-    if (surfacesMode) {
+    const auto restoreProperty = [&]() {
+        if (!h) return;
+        h->activeId[DBT_PROPERTY] = property;
+        h->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(elementType);
+    };
+    if (!elementsMode) {
         uint8_t failed = 0;
-        const bool meshed = Mesh_SurfacesForSolid(window, MAIN_LIST, 2, &failed, 1);
+        bool meshed = true;
+        if (several) {
+            for (int32_t s = IdList_Next(DBT_ID_BITS, SOLID_LIST, -1); meshed && Id_IsValid(s);
+                 s = IdList_Next(DBT_ID_BITS, SOLID_LIST, s)) {
+                Db_DeleteSet(DBT_ID_BITS, FACE_LIST);
+                if (!AddSolidFaces(s, FACE_LIST)) return finish(false);
+                meshed = Mesh_SurfacesForSolid(window, FACE_LIST, 2, &failed, 1);
+            }
+        } else {
+            meshed = Mesh_SurfacesForSolid(window, MAIN_LIST, 2, &failed, 1);
+        }
         if (failed) o->checkSurfaceElements = 1;
         if (!meshed) return finish(false);
         if (o->surfaceMeshOnly) return finish(true);
     }
     Msg_Print(MSGF_HILITE, MSG_LOADING);
-    const int32_t elementList = MAIN_LIST + 5;
-    Db_DeleteSet(DBT_ID_BITS, elementList);
-    if (surfacesMode) {
-        for (int32_t s = IdList_Next(DBT_ID_BITS, MAIN_LIST, -1); Id_IsValid(s); s = IdList_Next(DBT_ID_BITS, MAIN_LIST, s))
-            IdList_CollectGeomElements(DBT_SURFACE, s, DBT_ID_BITS, elementList, false, false, false);
-    } else {
-        IdList_AddList(DBT_ID_BITS, MAIN_LIST, elementList);
-    }
-    if (h) {
-        h->activeId[DBT_PROPERTY] = property;
-        h->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(elementType);
-    }
-    if (!Elem_SplitQuads(window, elementList, elementList, !list)) return finish(false);
-    std::vector<int32_t> shells;
-    if (o->checkSurfaceElements) {
-        Msg_Print(MSGF_HILITE, MSG_CHECKING);
-        Db_DeleteSetsAfter(DBT_ID_BITS, elementList);
-        uint8_t freeEdges = 0;
-        if (!Elem_FindClosedSurfaces(window, elementList, 1, &freeEdges, SHELL_BASE, 0, 1) || freeEdges)
-            return finish(false);
-        for (int32_t s = Db_NextSet(0, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, SHELL_BASE); s >= SHELL_BASE && s != ID_NONE_UP;
-             s = Db_NextSet(0, DBT_ID_BITS, DB_SEEK_NEXT, s))
-            shells.push_back(s);
-    } else {
-        shells.push_back(elementList);
-    }
     bool ok = true;
-    for (int32_t shell : shells) {
-        int32_t made = 0;
-        ok = Mesh_RunTetMesher(window, shell, &made) && TetSmooth(window, made);
-        if (!ok) break;
-        DeleteShellElements(shell);
+    if (several) {
+        // One solid after another: a failure stops that solid's shells, the next solid still runs.
+        bool all = true;
+        for (int32_t s = IdList_Next(DBT_ID_BITS, SOLID_LIST, -1); Id_IsValid(s); s = IdList_Next(DBT_ID_BITS, SOLID_LIST, s)) {
+            Db_DeleteSet(DBT_ID_BITS, ELEMENT_LIST);
+            Db_DeleteSet(DBT_ID_BITS, FACE_LIST);
+            if (!AddSolidFaces(s, FACE_LIST)) return finish(false);
+            for (int32_t f = IdList_Next(DBT_ID_BITS, FACE_LIST, -1); Id_IsValid(f); f = IdList_Next(DBT_ID_BITS, FACE_LIST, f))
+                IdList_CollectGeomElements(DBT_SURFACE, f, DBT_ID_BITS, ELEMENT_LIST, false, false, false);
+            o->solid = s;
+            restoreProperty();
+            all = MeshElementList(window, true, list) && all;
+        }
+        ok = all;
+    } else {
+        Db_DeleteSet(DBT_ID_BITS, ELEMENT_LIST);
+        if (elementsMode) {
+            IdList_AddList(DBT_ID_BITS, MAIN_LIST, ELEMENT_LIST);
+        } else {
+            for (int32_t f = IdList_Next(DBT_ID_BITS, MAIN_LIST, -1); Id_IsValid(f); f = IdList_Next(DBT_ID_BITS, MAIN_LIST, f))
+                IdList_CollectGeomElements(DBT_SURFACE, f, DBT_ID_BITS, ELEMENT_LIST, false, false, false);
+        }
+        restoreProperty();
+        ok = MeshElementList(window, false, list);
     }
     if (Grp_AutoAddTarget() != 0) Grp_AutoAddNewEntities(0);
     View_Redraw(0, true);

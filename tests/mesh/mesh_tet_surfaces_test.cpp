@@ -178,3 +178,62 @@ TEST(TetMeshDemo, AnOutsideSphereShellIsFilledAndPassesMeshqa)
 }
 
 }  // namespace
+
+#include <cstdlib>
+
+#include "core/model_header.h"
+#include "core/records/solid_record.h"
+#include "solids/kernel_binding.h"
+#include "solids/solid_engine.h"
+
+namespace {
+
+// A stand-in engine whose one body is bounded by the box's six surfaces.
+constexpr int32_t BODY = 77;
+bool FaceList(int32_t handle, int32_t* count, int32_t** list)
+{
+    if (handle != BODY) return false;
+    *count = 6;
+    *list = static_cast<int32_t*>(std::malloc(6 * sizeof(int32_t)));
+    for (int32_t k = 0; k < 6; k++) (*list)[k] = k + 1;
+    return true;
+}
+int32_t BodyUsing(int32_t) { return 1; }
+
+TEST(TetMeshSolids, TheModelsOnlySolidIsMeshedWithoutASelection)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(kBox, dir.File("solid.mod")), "");
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("solid.mod").c_str(), &s));
+    static SolidEngine engine{};
+    engine.free = std::free;
+    engine.getFaceList = FaceList;
+    engine.getBodyUsing = BodyUsing;
+    Kernel_ResetEngines();
+    Kernel_RegisterEngine(0, &engine);
+    SolidRecord r{};
+    r.bodyHandle = BODY;
+    int32_t id = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &id, &r, sizeof r));
+    ASSERT_EQ(Db_Header()->recordCount[DBT_SOLID], 1);
+    EXPECT_EQ(MeshSolid(0, 2), -1);   // no list: the only solid is taken
+    const MeshSnapshot m = MeshTest_Read();
+    Mesh_FreeMesherLibraries();
+    Kernel_ResetEngines();
+    ModelDirect_Reset();
+    Cfb_Reset();
+    double total = 0;
+    int32_t tets = 0;
+    for (const auto& [eid, e] : m.elements) {
+        if (e.topology != TOPO_TETRA10) continue;
+        tets++;
+        EXPECT_EQ(e.attachTo, 1) << "linked to the solid";
+        total += TetVolume(m, e);
+    }
+    EXPECT_GT(tets, 0);
+    EXPECT_NEAR(total, 1.0, 1e-9);
+}
+
+}  // namespace
