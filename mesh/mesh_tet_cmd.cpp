@@ -330,6 +330,19 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
         }
         for (int32_t id : drop) IdList_Remove(DBT_ID_BITS, MAIN_LIST, id);
         if (!Id_IsValid(IdList_Next(DBT_ID_BITS, MAIN_LIST, -1))) return false;
+        // When every element lies on a surface, the surfaces' solid owns the new tetrahedra.
+        bool allOnSurfaces = true;
+        for (int32_t id = IdList_Next(DBT_ID_BITS, MAIN_LIST, -1); allOnSurfaces && Id_IsValid(id);
+             id = IdList_Next(DBT_ID_BITS, MAIN_LIST, id)) {
+            ElementRecord e;
+            int32_t key = id;
+            if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) {
+                if (e.attachTo > 0) IdList_Add(DBT_ID_BITS, MAIN_LIST + 1, e.attachTo);
+                else allOnSurfaces = false;
+            }
+        }
+        if (allOnSurfaces) solid = FindOwningSolid(MAIN_LIST + 1, &several);
+        Db_DeleteSet(DBT_ID_BITS, MAIN_LIST + 1);
     } else {
         const ModelHeader* hh = Db_Header();
         if (hh && hh->recordCount[DBT_SOLID] == 1) {
@@ -357,6 +370,9 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
     ModelHeader* h = Db_Header();
     const int32_t property = h ? h->activeId[DBT_PROPERTY] : 0;
     const int32_t elementType = h ? h->defaultSubKind[DBT_ELEMENT] : 0;
+    // Only the solids mode takes several solids one after another; the other modes mesh their
+    // selection as one volume, sorted into shells.
+    const bool perSolid = several && !surfacesMode && !elementsMode;
     const int32_t was = Win_SetCursor(IDC_WAIT);
     const auto finish = [&](bool result) {
         Win_SetCursor(was == 0 ? IDC_ARROW : was);
@@ -370,7 +386,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
     if (!elementsMode) {
         uint8_t failed = 0;
         bool meshed = true;
-        if (several) {
+        if (perSolid) {
             for (int32_t s = IdList_Next(DBT_ID_BITS, SOLID_LIST, -1); meshed && Id_IsValid(s);
                  s = IdList_Next(DBT_ID_BITS, SOLID_LIST, s)) {
                 Db_DeleteSet(DBT_ID_BITS, FACE_LIST);
@@ -386,7 +402,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
     }
     Msg_Print(MSGF_HILITE, MSG_LOADING);
     bool ok = true;
-    if (several) {
+    if (perSolid) {
         // One solid after another: a failure stops that solid's shells, the next solid still runs.
         bool all = true;
         for (int32_t s = IdList_Next(DBT_ID_BITS, SOLID_LIST, -1); Id_IsValid(s); s = IdList_Next(DBT_ID_BITS, SOLID_LIST, s)) {
@@ -409,7 +425,7 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
                 IdList_CollectGeomElements(DBT_SURFACE, f, DBT_ID_BITS, ELEMENT_LIST, false, false, false);
         }
         restoreProperty();
-        ok = MeshElementList(window, false, list);
+        ok = MeshElementList(window, several, list);
     }
     if (Grp_AutoAddTarget() != 0) Grp_AutoAddNewEntities(0);
     View_Redraw(0, true);
