@@ -163,6 +163,7 @@ TEST_F(TetMeshTest, ClosedShellsFillWithTetrahedraThatTileTheirVolume)
     std::vector<Case> cases = {
         {"box", BoxShell(0, 0, 0, 2, 1, 1, 4, 2, 2)},
         {"icosphere 3", IcoSphere(3, 1.0)},
+        {"icosphere 4", IcoSphere(4, 1.0)},
         {"torus", TorusShell(2.0, 0.6, 24, 12)},
         {"plate 10x10x0.2", BoxShell(0, 0, 0, 10, 10, 0.2, 20, 20, 1)},
         {"L-bracket", LBracketShell()},
