@@ -19,8 +19,13 @@ uint8_t Version(double* version)
     *version = FAKE_TETMESH_VERSION;
     return 1;
 }
-typedef void (*Callback)();
-void Io(Callback, Callback, Callback, Callback, Callback) {}
+// The callers' callback types, so the entries are called through their own types.
+typedef void (*LineFn)(int32_t, int32_t, const char*, ...);
+typedef void (*NumberFn)(int32_t, int32_t, ...);
+typedef void (*ResultsFn)(int32_t, int32_t, int32_t, const float*, const int32_t*, int32_t, void*);
+typedef void (*ProgressFn)(int32_t);
+typedef void (*MemoryFn)(int32_t*);
+void Io(LineFn, NumberFn, ResultsFn, ProgressFn, MemoryFn) {}
 #ifndef FAKE_TETMESH_RESULT
 #define FAKE_TETMESH_RESULT 0
 #endif
