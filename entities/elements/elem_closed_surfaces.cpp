@@ -31,6 +31,7 @@ struct Face {
     ElementRecord rec{};
     int32_t corners = 0;
     int32_t corner[4] = {0, 0, 0, 0};
+    int32_t original[4] = {0, 0, 0, 0};    // corners as read: the local edges of `neighbour`
     int32_t neighbour[4] = {0, 0, 0, 0};   // index into faces plus 1, negated when inconsistent
     uint8_t flip = 0;                      // 1 when this face runs opposite to the shell's seed
     int32_t shell = 0;
@@ -119,7 +120,7 @@ struct Sorter {
 void Corners(Face& f)
 {
     f.corners = f.rec.topology == TOPO_QUAD4 || f.rec.topology == TOPO_QUAD8 ? 4 : 3;
-    for (int k = 0; k < f.corners; k++) f.corner[k] = f.rec.node[k];
+    for (int k = 0; k < f.corners; k++) f.corner[k] = f.original[k] = f.rec.node[k];
 }
 
 void FaceOrientationOf(const Face& f, const std::vector<int32_t>& nodes, double normal[3], double centroid[3],
@@ -290,7 +291,8 @@ bool Elem_FindClosedSurfaces(HWND, int32_t list, uint8_t orientation, uint8_t* f
                 FaceOrientationOf(face, {}, normal, centroid, s);
                 std::memcpy(r.normal, normal, sizeof normal);
                 std::memcpy(r.centroid, centroid, sizeof centroid);
-                for (int k = 0; k < 4; k++) r.corner[k] = k < face.corners ? face.rec.node[k] : 0;
+                // Corners as read, so that neighbour k stays the one across corners k and k + 1.
+                for (int k = 0; k < 4; k++) r.corner[k] = k < face.corners ? face.original[k] : 0;
                 for (int k = 0; k < 4; k++) {
                     const int32_t m = face.neighbour[k];
                     r.neighbour[k] = m == 0 ? 0 : (m > 0 ? 1 : -1) * s.faces[std::abs(m) - 1].id;

@@ -590,3 +590,40 @@ TEST_F(TetMeshTest, QualityStaysInTheBandOfTheTetgenProgram)
 }
 
 }  // namespace
+
+#include "core/records/element_face_record.h"
+
+namespace {
+
+TEST_F(TetMeshTest, KeptFaceRecordsNameTheirNeighboursAndOutwardNormals)
+{
+    TriShell box = BoxShell(0, 0, 0, 1, 1, 1, 1, 1, 1);
+    for (size_t i = 0; i < box.triangles.size(); i += 2) std::swap(box.triangles[i][1], box.triangles[i][2]);
+    AddShell(box);
+    for (int32_t id = 1; id < nextElement; id++) IdList_Add(DBT_ID_BITS, 5, id);
+    uint8_t freeEdges = 1;
+    ASSERT_TRUE(Elem_FindClosedSurfaces(0, 5, 1, &freeEdges, 0, 1, 1));
+    for (int32_t id = 1; id < nextElement; id++) {
+        ElementFaceRecord r{};
+        ASSERT_TRUE(Get(DBT_ELEMENT_FACE, SET_MAIN, id, &r)) << id;
+        EXPECT_EQ(r.outward, 1);
+        // Each neighbour shares the edge; its sign tells how the two ran before they were turned.
+        for (int k = 0; k < 3; k++) {
+            const int32_t n = std::abs(r.neighbour[k]);
+            ASSERT_GT(n, 0) << "element " << id << " edge " << k;
+            ElementRecord e{};
+            ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, n, &e));
+            const int32_t a = r.corner[k], b = r.corner[(k + 1) % 3];
+            int shared = 0;
+            for (int j = 0; j < 3; j++) shared += e.node[j] == a || e.node[j] == b;
+            EXPECT_EQ(shared, 2) << "element " << id << " edge " << k;
+        }
+        EXPECT_EQ(r.neighbour[3], 0);
+        // The normal (of the element as it is now) points away from the box's centre.
+        const double out = (r.centroid[0] - 0.5) * r.normal[0] + (r.centroid[1] - 0.5) * r.normal[1] +
+                           (r.centroid[2] - 0.5) * r.normal[2];
+        EXPECT_GT(out, 0) << id;
+    }
+}
+
+}  // namespace
