@@ -295,6 +295,9 @@ bool MeshElementList(HWND window, bool several, uint8_t list)
         for (int32_t s = Db_NextSet(0, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, SHELL_BASE); s >= SHELL_BASE && s != ID_NONE_UP;
              s = Db_NextSet(0, DBT_ID_BITS, DB_SEEK_NEXT, s))
             shells.push_back(s);
+        // A fault in the sorting (an edge of three elements, a bad node) leaves no shell: the run
+        // made nothing and says so.
+        if (shells.empty()) return false;
     } else {
         shells.push_back(ELEMENT_LIST);
     }

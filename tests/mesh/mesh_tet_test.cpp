@@ -627,3 +627,32 @@ TEST_F(TetMeshTest, KeptFaceRecordsNameTheirNeighboursAndOutwardNormals)
 }
 
 }  // namespace
+
+namespace {
+
+// Two closed cubes sharing a face (its nodes and triangles): every edge of the shared face is
+// used by four triangles, which no closed shell allows; nothing is meshed.
+TEST_F(TetMeshTest, TwoCubesSharingAFaceAreRefusedAsOneSurface)
+{
+    TriShell both = BoxShell(0, 0, 0, 1, 1, 1, 1, 1, 1);
+    both.Append(BoxShell(1, 0, 0, 2, 1, 1, 1, 1, 1));
+    // Weld coincident points.
+    std::map<std::array<double, 3>, int> at;
+    std::vector<int> to(both.points.size());
+    TriShell welded;
+    for (size_t i = 0; i < both.points.size(); i++) {
+        auto it = at.find(both.points[i]);
+        if (it == at.end()) {
+            it = at.emplace(both.points[i], static_cast<int>(welded.points.size())).first;
+            welded.points.push_back(both.points[i]);
+        }
+        to[i] = it->second;
+    }
+    for (auto t : both.triangles) welded.triangles.push_back({to[t[0]], to[t[1]], to[t[2]]});
+    AddShell(welded);
+    EXPECT_EQ(MeshSolidFromEl(SCRIPT_LIST, 1), 0);
+    EXPECT_TRUE(Printed("There are too many elements connected to Nodes"));
+    EXPECT_TRUE(Tets().empty());
+}
+
+}  // namespace
