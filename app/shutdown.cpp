@@ -20,6 +20,7 @@
 #include "core/msg/unattended_answer.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "mesh/mesh_suppress.h"
+#include "mesh/mesh_tet_run.h"
 #include "platform/win/win.h"
 #include "platform/win/win_help.h"
 #include "render_gl/gl_module.h"
@@ -87,6 +88,7 @@ bool CloseModel(bool exit, bool ask)
     Mesh_ForgetSuppressedSolid();   // its ID would name a solid of the next model
     if (exit) {
         Spline_FreeWorkArrays();
+        Mesh_FreeMesherLibraries();   // loaded once, kept until the program ends
         App_ExitHook();
         if (Win_HelpWindow() != 0) Win_Help(App_MainWindow(), nullptr, HELP_QUIT, 0);
         static const int32_t kClosed[] = {APP_MODELESS_TOOLBOX, APP_MODELESS_CURSOR, APP_MODELESS_SKETCH};

@@ -11,6 +11,7 @@
 #include "mesh/mesh_size_cmds.h"
 #include "mesh/mesh_smooth.h"
 #include "mesh/mesh_suppress.h"
+#include "mesh/mesh_tet_cmd.h"
 #include "solids/edge_members.h"
 
 bool Mesh_RunMenuCommand(int32_t id, HWND owner)
@@ -38,6 +39,9 @@ bool Mesh_RunMenuCommand(int32_t id, HWND owner)
     case 1327: Mesh_VolumesCmd(owner, 0, 0); return true;
     case 1385: Mesh_HexMeshFromElementsCmd(owner); return true;
     case 1338: Mesh_EdgeMembersCmd(owner); return true;
+    case 1340: Mesh_TetMeshSolids(owner, 0, 0, 0, 0); return true;
+    case 1360: Mesh_TetMeshSolids(owner, 1, 0, 0, 0); return true;
+    case 1361: Mesh_TetMeshSolids(owner, 0, 1, 0, 0); return true;
     case 1337: Mesh_SmoothCmd(owner, 0, 0, 0, 0, nullptr, nullptr, nullptr, 0, nullptr, 0, 0, 1); return true;
     default: return false;
     }

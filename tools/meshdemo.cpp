@@ -3,9 +3,14 @@
 // format-2 mesh file, so any planar shape can be meshed without geometry.
 //   meshdemo [--decompose] [--quads] [--smooth N] [--distort F] [--model FILE] in.geo out.msh
 //   meshdemo --from-model FILE out.msh
+//   meshdemo --tet-elements FILE out.msh
 // --model keeps the scratch model at FILE (saved) instead of a temporary one; --distort moves every
 // interior node by up to F times the mean boundary spacing (a fixed pattern) after meshing;
-// --from-model writes the mesh of an existing model.
+// --from-model writes the mesh of an existing model; --tet-elements fills the closed shells that the
+// model's planar elements form with tetrahedra (Solids from Elements, the run's defaults, a solid
+// property made with the first material when there is none), saves the model and writes the
+// tetrahedra, so outside shells (an msh2 file through msh2fixture.py and dbtool load) can be
+// meshed and judged.
 #include <unistd.h>
 
 #include <cmath>
@@ -32,6 +37,10 @@
 #include "core/settings.h"
 #include "mesh/bmesh_driver.h"
 #include "mesh/mesh_boundary_options.h"
+#include "mesh/mesh_tet_cmd.h"
+#include "mesh/mesh_tet_run.h"
+#include "platform/proc/process.h"
+#include "automation/api_lists.h"
 #include "tools/meshdemo/geo_boundary.h"
 #include "tools/tetmeshtool/msh_surface.h"
 
@@ -42,7 +51,8 @@ constexpr int32_t BOUNDARY_NODES = 40;
 int Usage()
 {
     std::fprintf(stderr, "usage: meshdemo [--decompose] [--quads] [--smooth N] [--distort F] [--model FILE] in.geo out.msh\n"
-                         "       meshdemo --from-model FILE out.msh\n");
+                         "       meshdemo --from-model FILE out.msh\n"
+                         "       meshdemo --tet-elements FILE out.msh\n");
     return 2;
 }
 
@@ -65,12 +75,51 @@ bool WriteModelMesh(const char* path)
         ElementRecord e;
         int32_t key = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+        if (e.topology == TOPO_TETRA4 || e.topology == TOPO_TETRA10) {
+            types.push_back(4);
+            for (int k : {0, 1, 2, 4}) conn.push_back(number[e.node[k]]);
+            continue;
+        }
+        if (e.topology != TOPO_TRIA3 && e.topology != TOPO_QUAD4) continue;   // lines and points are not drawn
         const int per = e.topology == TOPO_QUAD4 ? 4 : 3;
         types.push_back(per == 4 ? 3 : 2);
         for (int k = 0; k < per; k++) conn.push_back(number[e.node[k]]);
     }
     std::printf("meshdemo: %zu nodes, %zu elements\n", number.size(), types.size());
     return Msh_WriteMixed(path, static_cast<int32_t>(number.size()), xyz.data(), types, conn);
+}
+
+// Solids from Elements over every planar element of the model, then the model saved.
+int TetElements(const std::string& modelPath, const char* out)
+{
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    if (!ModelDirect_Open(modelPath.c_str(), &settings)) {
+        std::fprintf(stderr, "meshdemo: cannot open model %s\n", modelPath.c_str());
+        return 1;
+    }
+    constexpr int32_t LIST = 1;
+    Db_DeleteSet(DBT_SCRIPT_LIST, LIST);
+    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        IdList_Add(DBT_SCRIPT_LIST, LIST, id);
+    ModelHeader* h = Db_Header();
+    if (h->activeId[DBT_MATERIAL] == 0)
+        h->activeId[DBT_MATERIAL] = Db_NextId(0, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+    if (!Id_IsValid(h->activeId[DBT_MATERIAL])) h->activeId[DBT_MATERIAL] = 0;
+    // The developer tools live one folder below the program and its mesher library.
+    char self[4096];
+    if (Proc_ProgramPath(self, sizeof self)) {
+        std::string folder = std::filesystem::path(self).parent_path().parent_path().string();
+        Mesh_SetTetMesherPath((folder + "/libtetmesh.so").c_str());
+    }
+    const bool meshed = MeshSolidFromEl(LIST, 0) == -1;
+    Mesh_FreeMesherLibraries();
+    Db_DeleteSet(DBT_SCRIPT_LIST, LIST);
+    const bool written = meshed && WriteModelMesh(out);
+    ModelDirect_Close(true);
+    if (!meshed) std::fprintf(stderr, "meshdemo: the elements were not meshed (see the messages)\n");
+    return written ? 0 : 1;
 }
 
 bool Put(int32_t type, int32_t set, int32_t id, void* record)
@@ -85,7 +134,7 @@ int main(int argc, char** argv)
     bool decompose = false, quads = false;
     int32_t smooth = 0;
     double distort = 0;
-    std::string model, fromModel;
+    std::string model, fromModel, tetModel;
     std::vector<std::string> files;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--decompose")) decompose = true;
@@ -93,9 +142,14 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--smooth") && i + 1 < argc) smooth = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--model") && i + 1 < argc) model = argv[++i];
         else if (!std::strcmp(argv[i], "--from-model") && i + 1 < argc) fromModel = argv[++i];
+        else if (!std::strcmp(argv[i], "--tet-elements") && i + 1 < argc) tetModel = argv[++i];
         else if (!std::strcmp(argv[i], "--distort") && i + 1 < argc) distort = std::atof(argv[++i]);
         else if (argv[i][0] == '-') return Usage();
         else files.push_back(argv[i]);
+    }
+    if (!tetModel.empty()) {
+        if (files.size() != 1) return Usage();
+        return TetElements(tetModel, files[0].c_str());
     }
     if (!fromModel.empty()) {
         if (files.size() != 1) return Usage();

@@ -36,6 +36,8 @@ int32_t FormulationWord(int32_t elemType) {
 
 }  // namespace
 
+int32_t Elem_DefaultFormulation(int32_t elemType) { return FormulationWord(elemType); }
+
 static_assert(ELEM_FORMULATION_HEADER_OFFSET + 4 * ELEM_TYPE_COUNT <= MODEL_HEADER_SIZE);
 
 bool Elem_Store(int32_t id, ElementRecord* record, bool orient, bool announce) {

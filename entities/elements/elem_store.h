@@ -15,6 +15,9 @@ constexpr int32_t ELEM_FORMULATION_HEADER_OFFSET = 4676;
 // the write fails. Counters of a record it replaces are the caller's to lower.
 bool Elem_Store(int32_t id, ElementRecord* record, bool orient, bool announce);
 
+// The model's formulation word for elements of the type (0 outside the table).
+int32_t Elem_DefaultFormulation(int32_t elemType);
+
 // Walks node list listSet (ID-table rows in ID order) and adds delta to each node's element
 // counter; with check, a missing node prints 10072 naming the owning element. Gives the entry count.
 int32_t Elem_CheckReferences(int32_t listSet, int32_t delta, bool check, int32_t ownerId);

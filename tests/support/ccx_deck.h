@@ -52,6 +52,8 @@ inline std::string Num(double v) {
 }
 
 inline bool ElementLine(const ElementRecord& e, std::string* type, std::vector<int32_t>* nodes) {
+    // Tetra10: corners, then the midside nodes of edges 1-2, 2-3, 3-1, 1-4, 2-4, 3-4
+    static const int32_t TETRA10[] = {0, 1, 2, 4, 8, 9, 10, 12, 13, 14};
     static const int32_t TETRA[] = {0, 1, 2, 4}, WEDGE[] = {0, 1, 2, 4, 5, 6}, BRICK[] = {0, 1, 2, 3, 4, 5, 6, 7},
                          QUAD[] = {0, 1, 2, 3}, TRIA[] = {0, 1, 2},
                          // CalculiX puts the top edges' midside nodes before the vertical edges'
@@ -60,6 +62,7 @@ inline bool ElementLine(const ElementRecord& e, std::string* type, std::vector<i
     size_t n = 0;
     switch (e.topology) {
     case TOPO_TETRA4: *type = "C3D4"; slots = TETRA; n = 4; break;
+    case TOPO_TETRA10: *type = "C3D10"; slots = TETRA10; n = 10; break;
     case TOPO_WEDGE6: *type = "C3D6"; slots = WEDGE; n = 6; break;
     case TOPO_BRICK8: *type = "C3D8"; slots = BRICK; n = 8; break;
     case TOPO_BRICK20: *type = "C3D20"; slots = BRICK20; n = 20; break;

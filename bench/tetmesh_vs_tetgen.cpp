@@ -1,0 +1,160 @@
+// Tetrahedral meshing overhead: the same closed shells (icospheres of 20480 and 81920 triangles)
+// filled through Mesh_RunTetMesher (the mesher library's call and the store into the model, 4-node
+// tetrahedra) and by the tetgen program on a .smesh of the same triangles with the switches the
+// library sets (plc, surface kept, radius-edge 2, the volume bound of growth ratio 1.5), in one
+// run. The two roads may stop at different tetrahedron counts (the library caps its points by its
+// memory plan), so times are compared per tetrahedron. The last line: tetmesh_vs_tetgen
+// overhead=X, our time per tetrahedron over the program's, minus 1.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "mesh/mesh_tet_options.h"
+#include "mesh/mesh_tet_run.h"
+#include "platform/cfb/cfb.h"
+#include "platform/proc/process.h"
+#include "tests/mesh/tet_shells.h"
+
+namespace {
+
+constexpr double GROWTH = 1.5, RADIUS_EDGE = 2.0;
+constexpr int32_t SHELL_LIST = 3;
+
+double Seconds(std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+double MeanEdge(const TriShell& s)
+{
+    double sum = 0;
+    for (auto& t : s.triangles)
+        for (int k = 0; k < 3; k++) {
+            const auto &a = s.points[t[k]], &b = s.points[t[(k + 1) % 3]];
+            sum += std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+        }
+    return sum / (3.0 * static_cast<double>(s.triangles.size()));
+}
+
+// Our road: a new model holding the shell, one library run storing 4-node tetrahedra.
+bool OurRun(const TriShell& s, const std::string& dir, double* seconds, long* tets)
+{
+    ModelDirect_Reset();
+    Cfb_Reset();
+    IdList_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    if (!ModelDirect_Create((dir + "/bench.mod").c_str(), &settings)) return false;
+    for (size_t i = 0; i < s.points.size(); i++) {
+        NodeRecord n{};
+        n.x = s.points[i][0], n.y = s.points[i][1], n.z = s.points[i][2];
+        int32_t id = static_cast<int32_t>(i) + 1;
+        Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &n, sizeof n);
+    }
+    for (size_t i = 0; i < s.triangles.size(); i++) {
+        ElementRecord e{};
+        e.elemType = ELEM_PLOT_PLANAR;
+        e.topology = TOPO_TRIA3;
+        for (int k = 0; k < 3; k++) e.node[k] = s.triangles[i][k] + 1;
+        int32_t id = static_cast<int32_t>(i) + 1;
+        Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, &e, sizeof e);
+        IdList_Add(DBT_ID_BITS, SHELL_LIST, id);
+    }
+    TetMeshOptions o;
+    Mesh_InitTetOptions(&o, 0, true, false);
+    o.midsideNodes = 0;
+    o.growthRatio = GROWTH;
+    Mesh_SetTetOptions(&o);
+    const auto start = std::chrono::steady_clock::now();
+    int32_t made = 0;
+    const bool ok = Mesh_RunTetMesher(0, SHELL_LIST, &made);
+    *seconds = Seconds(start);
+    *tets = 0;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, made, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, made, id)) (*tets)++;
+    ModelDirect_Reset();
+    Cfb_Reset();
+    return ok;
+}
+
+// The program's road: the same triangles as a .smesh, the same switches.
+bool ProgramRun(const TriShell& s, const std::string& dir, double* seconds, long* tets)
+{
+    const std::string path = dir + "/shell.smesh";
+    {
+        std::ofstream f(path);
+        f.precision(9);
+        f << s.points.size() << " 3 0 0\n";
+        for (size_t i = 0; i < s.points.size(); i++)
+            f << i + 1 << " " << static_cast<float>(s.points[i][0]) << " " << static_cast<float>(s.points[i][1]) << " "
+              << static_cast<float>(s.points[i][2]) << "\n";
+        f << s.triangles.size() << " 0\n";
+        for (auto& t : s.triangles) f << "3 " << t[0] + 1 << " " << t[1] + 1 << " " << t[2] + 1 << "\n";
+        f << "0\n0\n";
+    }
+    const double edge = GROWTH * MeanEdge(s);
+    char switches[96];
+    std::snprintf(switches, sizeof switches, "-pYq%ga%.9gQ", RADIUS_EDGE, edge * edge * edge / (6.0 * std::sqrt(2.0)));
+    const char* argv[] = {"tetgen", switches, path.c_str(), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    ProcId id;
+    int32_t code = -1;
+    const bool ok = Proc_Start(argv, &id) == 0 && Proc_Wait(id, &code) && code == 0;
+    *seconds = Seconds(start);
+    std::ifstream in(dir + "/shell.1.ele");
+    *tets = 0;
+    in >> *tets;
+    return ok;
+}
+
+}  // namespace
+
+int main()
+{
+    Msg_SetConsoleEcho(false);
+    char dir[] = "/tmp/tetmesh_vs_tetgen_XXXXXX";
+    if (!mkdtemp(dir)) return 1;
+    double ours = 0, theirs = 0;
+    for (int level : {5, 6}) {
+        const TriShell s = IcoSphere(level, 1.0);
+        double best[2] = {1e300, 1e300};
+        long count[2] = {0, 0};
+        for (int repeat = 0; repeat < (level == 5 ? 2 : 1); repeat++) {
+            double t = 0;
+            long n = 0;
+            if (!OurRun(s, dir, &t, &n)) {
+                std::fprintf(stderr, "the mesher library failed on level %d\n", level);
+                return 1;
+            }
+            best[0] = std::min(best[0], t), count[0] = n;
+            if (!ProgramRun(s, dir, &t, &n)) {
+                std::fprintf(stderr, "tetgen failed on level %d\n", level);
+                return 1;
+            }
+            best[1] = std::min(best[1], t), count[1] = n;
+        }
+        std::printf("icosphere %d: %zu triangles; library+store %.3f s for %ld tets, tetgen %.3f s for %ld tets\n",
+                    level, s.triangles.size(), best[0], count[0], best[1], count[1]);
+        if (count[0] > 0 && count[1] > 0) {
+            ours += best[0] / static_cast<double>(count[0]);
+            theirs += best[1] / static_cast<double>(count[1]);
+        }
+    }
+    const std::string rm = std::string("rm -rf ") + dir;
+    if (std::system(rm.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", dir);
+    std::printf("tetmesh_vs_tetgen overhead=%.3f\n", theirs > 0 ? ours / theirs - 1.0 : 0.0);
+    return 0;
+}

@@ -1,0 +1,311 @@
+// Closed shells of planar elements.
+#include "entities/elements/elem_closed_surfaces.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/msg/message_output.h"
+#include "core/msg/message_strings.h"
+#include "core/record_address.h"
+#include "core/records/element_face_record.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "entities/elements/elem_reverse.h"
+
+namespace {
+
+constexpr int32_t MSG_DEGENERATE = 11031, MSG_REPEATED_NODE = 11061, MSG_BAD_NODE = 11131, MSG_FREE_EDGES = 10696,
+                  MSG_TOO_MANY = 10697, MSG_SHELLS = 10702;
+constexpr int32_t NODE_ID_LIMIT = 99999999;
+
+struct Face {
+    int32_t id = 0;
+    ElementRecord rec{};
+    int32_t corners = 0;
+    int32_t corner[4] = {0, 0, 0, 0};
+    int32_t original[4] = {0, 0, 0, 0};    // corners as read: the local edges of `neighbour`
+    int32_t neighbour[4] = {0, 0, 0, 0};   // index into faces plus 1, negated when inconsistent
+    uint8_t flip = 0;                      // 1 when this face runs opposite to the shell's seed
+    int32_t shell = 0;
+};
+
+struct EdgeUse {
+    int32_t face[2] = {-1, -1};
+    int32_t local[2] = {0, 0};
+    uint8_t forward[2] = {0, 0};
+};
+
+bool ReadNode(int32_t id, double p[3])
+{
+    NodeRecord n;
+    int32_t key = id;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    p[0] = n.x;
+    p[1] = n.y;
+    p[2] = n.z;
+    return true;
+}
+
+void Sub(const double a[3], const double b[3], double out[3])
+{
+    for (int k = 0; k < 3; k++) out[k] = a[k] - b[k];
+}
+
+void Cross(const double a[3], const double b[3], double out[3])
+{
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// Solid angle of triangle abc seen from p (signed by the triangle's orientation).
+double SolidAngle(const double p[3], const double a[3], const double b[3], const double c[3])
+{
+    double u[3], v[3], w[3], x[3];
+    Sub(a, p, u);
+    Sub(b, p, v);
+    Sub(c, p, w);
+    const double lu = std::sqrt(Dot(u, u)), lv = std::sqrt(Dot(v, v)), lw = std::sqrt(Dot(w, w));
+    Cross(v, w, x);
+    const double num = Dot(u, x);
+    const double den = lu * lv * lw + Dot(u, v) * lw + Dot(u, w) * lv + Dot(v, w) * lu;
+    return 2.0 * std::atan2(num, den);
+}
+
+struct Sorter {
+    std::vector<Face> faces;
+    std::map<int32_t, std::array<double, 3>> coords;
+
+    const double* At(int32_t node) { return coords[node].data(); }
+
+    // Winding number of the shell's faces (as oriented now) around point p: about +-1 inside,
+    // 0 outside, near +-0.5 on the shell itself.
+    double Winding(const std::vector<int32_t>& shell, const double p[3])
+    {
+        double total = 0;
+        for (int32_t f : shell) {
+            const Face& face = faces[f];
+            const int32_t* c = face.corner;
+            total += SolidAngle(p, At(c[0]), At(c[1]), At(c[2]));
+            if (face.corners == 4) total += SolidAngle(p, At(c[0]), At(c[2]), At(c[3]));
+        }
+        return total / (4.0 * M_PI);
+    }
+
+    // Six times the signed volume the shell's faces enclose, as oriented now.
+    double SignedVolume(const std::vector<int32_t>& shell)
+    {
+        double v = 0, x[3];
+        for (int32_t f : shell) {
+            const Face& face = faces[f];
+            for (int32_t t = 0; t < face.corners - 2; t++) {
+                Cross(At(face.corner[t + 1]), At(face.corner[t + 2]), x);
+                v += Dot(At(face.corner[0]), x);
+            }
+        }
+        return v;
+    }
+};
+
+void Corners(Face& f)
+{
+    f.corners = f.rec.topology == TOPO_QUAD4 || f.rec.topology == TOPO_QUAD8 ? 4 : 3;
+    for (int k = 0; k < f.corners; k++) f.corner[k] = f.original[k] = f.rec.node[k];
+}
+
+void FaceOrientationOf(const Face& f, const std::vector<int32_t>& nodes, double normal[3], double centroid[3],
+                       Sorter& s)
+{
+    (void)nodes;
+    double a[3], b[3];
+    Sub(s.At(f.corner[1]), s.At(f.corner[0]), a);
+    Sub(s.At(f.corner[2]), s.At(f.corner[0]), b);
+    Cross(a, b, normal);
+    const double l = std::sqrt(Dot(normal, normal));
+    for (int k = 0; k < 3; k++) normal[k] = l > 0 ? normal[k] / l : 0;
+    for (int k = 0; k < 3; k++) {
+        centroid[k] = 0;
+        for (int c = 0; c < f.corners; c++) centroid[k] += s.At(f.corner[c])[k];
+        centroid[k] /= f.corners;
+    }
+}
+
+}  // namespace
+
+bool Elem_FindClosedSurfaces(HWND, int32_t list, uint8_t orientation, uint8_t* freeEdges, int32_t resultBase,
+                             uint8_t keepFaceRecords, uint8_t checkCorners)
+{
+    Db_DeleteSet(DBT_ELEMENT_FACE, SET_MAIN);
+    uint8_t freeFlag = 0;
+    Sorter s;
+    int32_t dropped = 0;
+    bool fault = false;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
+        Face f;
+        f.id = id;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &f.rec, sizeof f.rec)) continue;
+        const int32_t t = f.rec.topology;
+        if (t != TOPO_TRIA3 && t != TOPO_TRIA6 && t != TOPO_QUAD4 && t != TOPO_QUAD8) continue;
+        Corners(f);
+        bool repeated = false;
+        for (int k = 0; k < f.corners; k++) {
+            if (f.corners == 3) {
+                for (int j = k + 1; j < 3; j++) repeated |= f.corner[k] == f.corner[j];
+            } else {
+                repeated |= f.corner[k] == f.corner[(k + 1) % 4];
+            }
+        }
+        if (checkCorners && repeated) {
+            Msg_Print(MSGF_ERROR, MSG_REPEATED_NODE, static_cast<long>(id));
+            IdList_Remove(DBT_ID_BITS, list, id);
+            dropped++;
+            continue;
+        }
+        for (int k = 0; k < f.corners && !fault; k++) {
+            const int32_t n = f.corner[k];
+            double p[3];
+            if (n < 1 || n > NODE_ID_LIMIT || !ReadNode(n, p)) {
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_BAD_NODE, static_cast<long>(id), static_cast<long>(n));
+                fault = true;
+                break;
+            }
+            s.coords[n] = {p[0], p[1], p[2]};
+        }
+        if (fault) break;
+        s.faces.push_back(f);
+    }
+    if (dropped > 0) Msg_Print(MSGF_ERROR, MSG_DEGENERATE, static_cast<long>(dropped));
+
+    // Edges keyed by (lower node, higher node).
+    std::map<std::pair<int32_t, int32_t>, EdgeUse> edges;
+    for (size_t i = 0; i < s.faces.size() && !fault; i++) {
+        Face& f = s.faces[i];
+        for (int k = 0; k < f.corners; k++) {
+            const int32_t a = f.corner[k], b = f.corner[(k + 1) % f.corners];
+            const std::pair<int32_t, int32_t> key{std::min(a, b), std::max(a, b)};
+            EdgeUse& e = edges[key];
+            const int slot = e.face[0] < 0 ? 0 : (e.face[1] < 0 ? 1 : 2);
+            if (slot == 2) {
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TOO_MANY, static_cast<long>(key.first),
+                          static_cast<long>(key.second));
+                fault = true;
+                break;
+            }
+            e.face[slot] = static_cast<int32_t>(i);
+            e.local[slot] = k;
+            e.forward[slot] = a < b ? 1 : 0;
+        }
+    }
+    if (fault) s.faces.clear();
+    for (auto& [key, e] : edges) {
+        if (e.face[1] < 0) {
+            freeFlag = 1;
+            continue;
+        }
+        const bool consistent = e.forward[0] != e.forward[1];
+        s.faces[e.face[0]].neighbour[e.local[0]] = consistent ? e.face[1] + 1 : -(e.face[1] + 1);
+        s.faces[e.face[1]].neighbour[e.local[1]] = consistent ? e.face[0] + 1 : -(e.face[0] + 1);
+    }
+
+    // Shells: flood fill from the lowest unsorted element, carrying the orientation across edges.
+    std::vector<std::vector<int32_t>> shells;
+    for (size_t seed = 0; seed < s.faces.size(); seed++) {
+        if (s.faces[seed].shell != 0) continue;
+        shells.emplace_back();
+        std::vector<int32_t>& shell = shells.back();
+        const int32_t number = static_cast<int32_t>(shells.size());
+        s.faces[seed].shell = number;
+        std::vector<int32_t> wave{static_cast<int32_t>(seed)};
+        while (!wave.empty()) {
+            std::vector<int32_t> next;
+            for (int32_t f : wave) {
+                shell.push_back(f);
+                for (int k = 0; k < 4; k++) {
+                    const int32_t n = s.faces[f].neighbour[k];
+                    if (n == 0) continue;
+                    Face& g = s.faces[std::abs(n) - 1];
+                    if (g.shell != 0) continue;
+                    g.shell = number;
+                    g.flip = n > 0 ? s.faces[f].flip : static_cast<uint8_t>(1 - s.faces[f].flip);
+                    next.push_back(std::abs(n) - 1);
+                }
+            }
+            wave.swap(next);
+        }
+        std::sort(shell.begin(), shell.end());
+        // Make the shell's orientation consistent in memory, then turn it outward by its volume.
+        for (int32_t f : shell)
+            if (s.faces[f].flip) std::reverse(s.faces[f].corner + 1, s.faces[f].corner + s.faces[f].corners);
+        if (s.SignedVolume(shell) < 0)
+            for (int32_t f : shell) {
+                s.faces[f].flip ^= 1;
+                std::reverse(s.faces[f].corner + 1, s.faces[f].corner + s.faces[f].corners);
+            }
+    }
+
+    // Voids: a shell inside an odd number of earlier shells; its region is the last of them.
+    int32_t voids = 0;
+    for (size_t n = 0; n < shells.size(); n++) {
+        int32_t inside = 0, enclosing = 0;
+        for (size_t k = 0; k < n; k++) {
+            for (int32_t f : shells[n]) {
+                const double w = s.Winding(shells[k], s.At(s.faces[f].corner[0]));
+                if (std::fabs(w) < 0.25) break;
+                if (std::fabs(w) > 0.75) {
+                    inside++;
+                    enclosing = static_cast<int32_t>(k + 1);
+                    break;
+                }
+            }
+        }
+        const bool isVoid = inside % 2 == 1;
+        if (isVoid) voids++;
+        // Outward now (flip set = the record runs inward); the wanted flag per shell kind.
+        const uint8_t want = isVoid ? static_cast<uint8_t>(1 - orientation) : orientation;
+        const int32_t region = isVoid ? enclosing : static_cast<int32_t>(n + 1);
+        for (int32_t f : shells[n]) {
+            Face& face = s.faces[f];
+            const uint8_t outward = static_cast<uint8_t>(1 - face.flip);
+            if (outward != want) {
+                Elem_ReverseNodeOrder(&face.rec, false);
+                int32_t key = face.id;
+                if (!Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &face.rec, sizeof face.rec))
+                    continue;
+            }
+            if (want == 0) std::reverse(face.corner + 1, face.corner + face.corners);
+            if (resultBase != 0) IdList_Add(DBT_ID_BITS, resultBase + region, face.id);
+            if (keepFaceRecords) {
+                ElementFaceRecord r{};
+                double normal[3], centroid[3];
+                FaceOrientationOf(face, {}, normal, centroid, s);
+                std::memcpy(r.normal, normal, sizeof normal);
+                std::memcpy(r.centroid, centroid, sizeof centroid);
+                // Corners as read, so that neighbour k stays the one across corners k and k + 1.
+                for (int k = 0; k < 4; k++) r.corner[k] = k < face.corners ? face.original[k] : 0;
+                for (int k = 0; k < 4; k++) {
+                    const int32_t m = face.neighbour[k];
+                    r.neighbour[k] = m == 0 ? 0 : (m > 0 ? 1 : -1) * s.faces[std::abs(m) - 1].id;
+                }
+                r.outward = want;
+                int32_t key = face.id;
+                const int32_t set = n + 1 == shells.size() ? SET_MAIN : SET_MAIN + static_cast<int32_t>(n + 1);
+                Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT_FACE, DB_SEEK_NONE, set, &key, &r, sizeof r);
+            }
+        }
+    }
+    if (freeEdges) *freeEdges = freeFlag;
+    if (freeFlag) Msg_Print(MSGF_WARNING, MSG_FREE_EDGES);
+    if (shells.size() > 1) Msg_Print(MSGF_WARNING, MSG_SHELLS, static_cast<long>(shells.size()), static_cast<long>(voids));
+    return true;
+}

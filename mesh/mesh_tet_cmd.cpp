@@ -1,0 +1,448 @@
+// The tetrahedral meshing command: selection, options, surface meshing, closed shells, one
+// mesher run per shell, and the steps after each shell.
+#include "mesh/mesh_tet_cmd.h"
+
+#include <vector>
+
+#include "automation/api_lists.h"
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/lists/geom_links.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/property_record.h"
+#include "core/records/solid_record.h"
+#include "core/records/surface_record.h"
+#include "editing/delete/del_delete.h"
+#include "editing/groups/group_codes.h"
+#include "editing/groups/group_commands.h"
+#include "editing/merge/merge_coincident.h"
+#include "editing/modify/elem_split.h"
+#include "entities/elements/elem_closed_surfaces.h"
+#include "entities/materials/matl_edit.h"
+#include "entities/properties/prop_store.h"
+#include "input/select_entities.h"
+#include "mesh/mesh_autosize.h"
+#include "mesh/mesh_smooth.h"
+#include "mesh/mesh_surface_cmd.h"
+#include "mesh/mesh_tet_dialogs.h"
+#include "mesh/mesh_tet_options.h"
+#include "mesh/mesh_tet_run.h"
+#include "platform/win/win.h"
+#include "solids/kernel_binding.h"
+#include "solids/solid_engine.h"
+#include "views/view_redraw.h"
+
+namespace {
+
+constexpr int32_t MAIN_LIST = 1, SHELL_BASE = 1000000, SELECT_METHOD_IDS = 90;
+constexpr int32_t PROMPT_SURFACES = 22031, PROMPT_ELEMENTS = 21496, MSG_MESHING_SURFACES = 11076,
+                  MSG_MERGING = 10493, MSG_CHECKING = 10707, MSG_LOADING = 10710, MSG_SMOOTHING = 10442;
+
+TetMeshOptions g_run;
+
+bool IsPlanarType(int32_t t) { return (t >= ELEM_SHEAR && t <= ELEM_AXISYMMETRIC_PARABOLIC) || t == ELEM_PLOT_PLANAR; }
+
+bool ReadProperty(int32_t id, PropertyRecord* p)
+{
+    int32_t key = id;
+    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, p, sizeof *p);
+}
+
+void SetActiveElementType(int32_t type)
+{
+    if (ModelHeader* h = Db_Header()) h->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(type);
+}
+
+// Copies script list `from` (or bit-set list when it names none) into bit-set list `to`.
+int32_t CopyScriptList(int32_t from, int32_t to)
+{
+    Db_DeleteSet(DBT_ID_BITS, to);
+    int32_t n = 0;
+    for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, from, -1); Id_IsValid(id); id = IdList_Next(DBT_SCRIPT_LIST, from, id))
+        if (IdList_Add(DBT_ID_BITS, to, id)) n++;
+    return n;
+}
+
+int32_t Select(HWND window, int32_t fromList, int32_t entityType, int32_t prompt)
+{
+    if (fromList != 0) return CopyScriptList(fromList, MAIN_LIST);
+    const int32_t n = Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(entityType),
+                                         entityType, prompt, DBT_ID_RANGES, MAIN_LIST, 1, DBT_ID_BITS, MAIN_LIST, 1, 1);
+    return n;
+}
+
+// The planar property for surface meshing: the active one when planar, else a plot-only one.
+void EnsurePlanarProperty()
+{
+    ModelHeader* h = Db_Header();
+    if (!h) return;
+    PropertyRecord p;
+    if (ReadProperty(h->activeId[DBT_PROPERTY], &p) && IsPlanarType(p.propType & 0xff)) {
+        SetActiveElementType(p.propType & 0xff);
+        return;
+    }
+    const int32_t id = Db_NextIdStep(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN,
+                                     h->nextFreeId[DBT_PROPERTY] > 0 ? h->nextFreeId[DBT_PROPERTY] : 1, 1);
+    Ent_InitRecord(DBT_PROPERTY, &p);
+    p.propType = ELEM_PLOT_PLANAR;
+    int32_t key = id;
+    if (Id_IsValid(id) && Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) {
+        h->activeId[DBT_PROPERTY] = id;
+        SetActiveElementType(ELEM_PLOT_PLANAR);
+    }
+}
+
+bool TetSmooth(HWND window, int32_t elementList)
+{
+    const TetMeshOptions& o = *Mesh_TetOptions();
+    if (!o.smoothSolidElements || elementList == 0 || !Id_IsValid(IdList_Next(DBT_ID_BITS, elementList, -1))) return true;
+    Msg_Print(MSGF_HILITE, MSG_SMOOTHING);
+    uint8_t method = 0;
+    double tolerance = o.smoothTolerance;
+    int32_t iterations = 6;
+    const bool ok = Mesh_SmoothCmd(window, elementList, 0, 1, 0, &method, &tolerance, &iterations, 0, nullptr, 0, 0,
+                                   o.detailedStatus);
+    // The smoothing deletes the list it was given: the next store starts a new one.
+    Mesh_TetOptions()->newElementList = 0;
+    return ok;
+}
+
+void DeleteShellElements(int32_t shell)
+{
+    if (!Mesh_TetOptions()->deleteSurfaceElements) return;
+    Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, shell, 0, false, false);
+    Db_DeleteSet(DBT_ID_BITS, shell);
+}
+
+}  // namespace
+
+bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShape, uint8_t* failed,
+                           int32_t showProgress)
+{
+    Msg_Print(MSGF_HILITE, MSG_MESHING_SURFACES);
+    const int32_t listA = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, MAIN_LIST + 1);
+    IdList_Reserve(DBT_ID_BITS, listA);
+    int32_t listB = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, listA + 1);
+    while (Db_NextSet(1, DBT_ID_RANGES, DB_SEEK_AT_OR_AFTER, listB) != listB)
+        listB = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, listB + 1);
+    IdList_Reserve(DBT_ID_BITS, listB);
+    int32_t listC = 0;
+    bool ok = true, unmeshed = false;
+    for (int32_t s = IdList_Next(DBT_ID_BITS, surfaceList, -1); ok && Id_IsValid(s); s = IdList_Next(DBT_ID_BITS, surfaceList, s)) {
+        IdList_CollectGeomElements(DBT_SURFACE, s, DBT_ID_BITS, listA, true, false, false);
+        if (Id_IsValid(IdList_Next(DBT_ID_BITS, listA, -1))) {
+            if (listC == 0) {
+                listC = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, listB + 1);
+                IdList_Reserve(DBT_ID_BITS, listC);
+            }
+            IdList_CollectGeomLinks(DBT_SURFACE, s, DBT_ID_BITS, listC, false, true, false);
+        } else {
+            ok = IdList_Add(DBT_ID_BITS, listB, s);
+            unmeshed = true;
+        }
+    }
+    if (ok && !unmeshed) {
+        if (listC != 0) {
+            Msg_Print(MSGF_HILITE, MSG_MERGING);
+            Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, listC, listC, Merge_DefaultTolerance(), true, false, false,
+                                  false, false, false);
+        }
+    } else if (ok) {
+        IdList_ToRanges(DBT_ID_BITS, listB, DBT_ID_RANGES, listB, 0);
+        EnsurePlanarProperty();
+        ok = Mesh_SurfacesCmd(window, DBT_ID_RANGES, listB, 0, 1, listC, defaultShape, failed, showProgress, 0);
+    }
+    Db_DeleteSet(DBT_ID_BITS, listA);
+    Db_DeleteSet(DBT_ID_BITS, listB);
+    Db_DeleteSet(DBT_ID_RANGES, listB);
+    if (listC != 0) Db_DeleteSet(DBT_ID_BITS, listC);
+    return ok;
+}
+
+bool Mesh_TetMeshOptionsDialog(HWND window, int32_t solid, uint8_t elementsMode, uint8_t surfacesMode,
+                               uint8_t attributesAvailable, TetMeshOptions* o, uint8_t list)
+{
+    Mesh_InitTetOptions(o, solid, elementsMode != 0, surfacesMode != 0);
+    o->attributesAvailable = attributesAvailable;
+    ModelHeader* h = Db_Header();
+    if (!h) return false;
+    PropertyRecord p;
+    const auto isSolid = [](const PropertyRecord& r) {
+        const int32_t t = r.propType & 0xff;
+        return t == ELEM_SOLID || t == ELEM_SOLID_PARABOLIC;
+    };
+    if (ReadProperty(h->activeId[DBT_PROPERTY], &p) && isSolid(p)) {
+        SetActiveElementType(p.propType & 0xff);
+    } else {
+        int32_t found = 0;
+        for (int32_t id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
+             id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_NEXT, SET_MAIN, id, 1))
+            if (ReadProperty(id, &p) && isSolid(p)) {
+                found = id;
+                break;
+            }
+        if (found != 0) {
+            h->activeId[DBT_PROPERTY] = found;
+            SetActiveElementType(p.propType & 0xff);
+        } else {
+            SetActiveElementType(ELEM_SOLID);
+            Ent_InitRecord(DBT_PROPERTY, &p);
+            int32_t material = h->activeId[DBT_MATERIAL];
+            if (material == 0) {
+                int32_t made = 0;
+                if (!Matl_CreateEditCmd(window, 0, &made) || made == 0) return false;
+                material = made;
+            }
+            p.material = material;
+            p.propType = ELEM_SOLID;
+            const int32_t id = Db_NextIdStep(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+            h->activeId[DBT_PROPERTY] = Id_IsValid(id) && Prop_Store(id, &p, false) ? id : 0;
+        }
+    }
+    return list != 0 || Mesh_RunTetMeshDialog(window);
+}
+
+namespace {
+
+constexpr int32_t SOLID_LIST = MAIN_LIST + 2, FACE_LIST = MAIN_LIST + 3, ELEMENT_LIST = MAIN_LIST + 5,
+                  PROMPT_SOLIDS = 22032;
+
+// The faces of a solid (surface IDs from its engine) added to bit-set list `list`; false when the
+// solid record, its engine or the face list cannot be reached.
+bool AddSolidFaces(int32_t solid, int32_t list)
+{
+    SolidRecord r;
+    int32_t key = solid;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) return false;
+    Kernel_Select(r.engineIndex);
+    if (!Kernel_EnsureInterface()) return false;
+    const SolidEngine* e = Kernel_Current();
+    int32_t count = 0, *faces = nullptr;
+    if (!e || !e->getFaceList || !e->getFaceList(r.bodyHandle, &count, &faces)) return false;
+    bool ok = true;
+    for (int32_t k = 0; ok && k < count; k++)
+        if (faces[k] > 0) ok = IdList_Add(DBT_ID_BITS, list, faces[k]);
+    if (faces && e->free) e->free(faces);
+    return ok;
+}
+
+// The solid owning every listed surface through its engine; 0 when a surface is not a solid face
+// or has no body, and 0 with *several set when the faces belong to different solids.
+int32_t FindOwningSolid(int32_t surfaceList, bool* several)
+{
+    *several = false;
+    int32_t owner = 0;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, surfaceList, id)) {
+        SurfaceRecord s;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) ||
+            s.kind != SURF_SOLID_FACE)
+            return 0;
+        Kernel_Select(s.engineIndex);
+        const SolidEngine* e = Kernel_Current();
+        const int32_t body = e && e->getBodyUsing ? e->getBodyUsing(s.faceHandle) : -1;
+        if (body <= 0) return 0;
+        if (owner == 0) {
+            owner = body;
+        } else if (body != owner) {
+            *several = true;
+            return 0;
+        }
+    }
+    return owner;
+}
+
+// Owning solids of the listed solid faces into SOLID_LIST.
+void CollectOwningSolids(int32_t surfaceList)
+{
+    for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, surfaceList, id)) {
+        SurfaceRecord s;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) ||
+            s.kind != SURF_SOLID_FACE)
+            continue;
+        Kernel_Select(s.engineIndex);
+        const SolidEngine* e = Kernel_Current();
+        const int32_t body = e && e->getBodyUsing ? e->getBodyUsing(s.faceHandle) : -1;
+        if (body > 0) IdList_Add(DBT_ID_BITS, SOLID_LIST, body);
+    }
+}
+
+int32_t CountList(int32_t set)
+{
+    int32_t n = 0;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, set, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, set, id)) n++;
+    return n;
+}
+
+// The elements of ELEMENT_LIST split, sorted into shells (always with several solids) and meshed
+// shell by shell; false when a step failed.
+bool MeshElementList(HWND window, bool several, uint8_t list)
+{
+    TetMeshOptions* o = Mesh_TetOptions();
+    if (!Elem_SplitQuads(window, ELEMENT_LIST, ELEMENT_LIST, !list)) return false;
+    std::vector<int32_t> shells;
+    if (o->checkSurfaceElements || several) {
+        Msg_Print(MSGF_HILITE, MSG_CHECKING);
+        Db_DeleteSetsAfter(DBT_ID_BITS, ELEMENT_LIST);
+        uint8_t freeEdges = 0;
+        if (!Elem_FindClosedSurfaces(window, ELEMENT_LIST, 1, &freeEdges, SHELL_BASE, 0, 1) || freeEdges) return false;
+        for (int32_t s = Db_NextSet(0, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, SHELL_BASE); s >= SHELL_BASE && s != ID_NONE_UP;
+             s = Db_NextSet(0, DBT_ID_BITS, DB_SEEK_NEXT, s))
+            shells.push_back(s);
+        // A fault in the sorting (an edge of three elements, a bad node) leaves no shell: the run
+        // made nothing and says so.
+        if (shells.empty()) return false;
+    } else {
+        shells.push_back(ELEMENT_LIST);
+    }
+    for (int32_t shell : shells) {
+        int32_t made = 0;
+        if (!Mesh_RunTetMesher(window, shell, &made) || !TetSmooth(window, made)) return false;
+        DeleteShellElements(shell);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode, int32_t fromList, uint8_t list)
+{
+    Db_DeleteAllSets(DBT_ID_BITS);
+    Db_DeleteAllSets(DBT_ID_RANGES);
+    bool several = false;
+    int32_t solid = 0;
+    if (surfacesMode) {
+        if (Select(window, fromList, DBT_SURFACE, PROMPT_SURFACES) < 1) return false;
+        solid = FindOwningSolid(MAIN_LIST, &several);
+        if (several) CollectOwningSolids(MAIN_LIST);
+    } else if (elementsMode) {
+        if (Select(window, fromList, DBT_ELEMENT, PROMPT_ELEMENTS) < 1) return false;
+        std::vector<int32_t> drop;
+        for (int32_t id = IdList_Next(DBT_ID_BITS, MAIN_LIST, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, MAIN_LIST, id)) {
+            ElementRecord e;
+            int32_t key = id;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) ||
+                !IsPlanarType(e.elemType))
+                drop.push_back(id);
+        }
+        for (int32_t id : drop) IdList_Remove(DBT_ID_BITS, MAIN_LIST, id);
+        if (!Id_IsValid(IdList_Next(DBT_ID_BITS, MAIN_LIST, -1))) return false;
+        // When every element lies on a surface, the surfaces' solid owns the new tetrahedra.
+        bool allOnSurfaces = true;
+        for (int32_t id = IdList_Next(DBT_ID_BITS, MAIN_LIST, -1); allOnSurfaces && Id_IsValid(id);
+             id = IdList_Next(DBT_ID_BITS, MAIN_LIST, id)) {
+            ElementRecord e;
+            int32_t key = id;
+            if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) {
+                if (e.attachTo > 0) IdList_Add(DBT_ID_BITS, MAIN_LIST + 1, e.attachTo);
+                else allOnSurfaces = false;
+            }
+        }
+        if (allOnSurfaces) solid = FindOwningSolid(MAIN_LIST + 1, &several);
+        Db_DeleteSet(DBT_ID_BITS, MAIN_LIST + 1);
+    } else {
+        const ModelHeader* hh = Db_Header();
+        if (hh && hh->recordCount[DBT_SOLID] == 1) {
+            IdList_Add(DBT_ID_BITS, SOLID_LIST, Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1));
+        } else if (fromList != 0) {
+            for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, fromList, -1); Id_IsValid(id);
+                 id = IdList_Next(DBT_SCRIPT_LIST, fromList, id))
+                IdList_Add(DBT_ID_BITS, SOLID_LIST, id);
+        } else if (Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, SELECT_METHOD_IDS, Grp_TypeToCategory(DBT_SOLID),
+                                      DBT_SOLID, PROMPT_SOLIDS, DBT_ID_RANGES, SOLID_LIST, 1, DBT_ID_BITS, SOLID_LIST,
+                                      1, 1) < 1) {
+            return false;
+        }
+        const int32_t count = CountList(SOLID_LIST);
+        if (count < 1) return false;
+        several = count > 1;
+        solid = IdList_Next(DBT_ID_BITS, SOLID_LIST, -1);
+        for (int32_t s = solid; Id_IsValid(s); s = several ? IdList_Next(DBT_ID_BITS, SOLID_LIST, s) : ID_NONE_UP)
+            if (!AddSolidFaces(s, MAIN_LIST)) return false;
+    }
+    if (!elementsMode && !Mesh_ComputeSolidSizes(window, MAIN_LIST, surfacesMode, several ? 1 : 0, list)) return false;
+    TetMeshOptions* o = &g_run;
+    Mesh_SetTetOptions(o);
+    if (!Mesh_TetMeshOptionsDialog(window, solid, elementsMode, surfacesMode, 0, o, list)) return false;
+    ModelHeader* h = Db_Header();
+    const int32_t property = h ? h->activeId[DBT_PROPERTY] : 0;
+    const int32_t elementType = h ? h->defaultSubKind[DBT_ELEMENT] : 0;
+    // Only the solids mode takes several solids one after another; the other modes mesh their
+    // selection as one volume, sorted into shells.
+    const bool perSolid = several && !surfacesMode && !elementsMode;
+    const int32_t was = Win_SetCursor(IDC_WAIT);
+    const auto finish = [&](bool result) {
+        Win_SetCursor(was == 0 ? IDC_ARROW : was);
+        return result;
+    };
+    const auto restoreProperty = [&]() {
+        if (!h) return;
+        h->activeId[DBT_PROPERTY] = property;
+        h->defaultSubKind[DBT_ELEMENT] = static_cast<uint8_t>(elementType);
+    };
+    if (!elementsMode) {
+        uint8_t failed = 0;
+        bool meshed = true;
+        if (perSolid) {
+            for (int32_t s = IdList_Next(DBT_ID_BITS, SOLID_LIST, -1); meshed && Id_IsValid(s);
+                 s = IdList_Next(DBT_ID_BITS, SOLID_LIST, s)) {
+                Db_DeleteSet(DBT_ID_BITS, FACE_LIST);
+                if (!AddSolidFaces(s, FACE_LIST)) return finish(false);
+                meshed = Mesh_SurfacesForSolid(window, FACE_LIST, 2, &failed, 1);
+            }
+        } else {
+            meshed = Mesh_SurfacesForSolid(window, MAIN_LIST, 2, &failed, 1);
+        }
+        if (failed) o->checkSurfaceElements = 1;
+        if (!meshed) return finish(false);
+        if (o->surfaceMeshOnly) return finish(true);
+    }
+    Msg_Print(MSGF_HILITE, MSG_LOADING);
+    bool ok = true;
+    if (perSolid) {
+        // One solid after another: a failure stops that solid's shells, the next solid still runs.
+        bool all = true;
+        for (int32_t s = IdList_Next(DBT_ID_BITS, SOLID_LIST, -1); Id_IsValid(s); s = IdList_Next(DBT_ID_BITS, SOLID_LIST, s)) {
+            Db_DeleteSet(DBT_ID_BITS, ELEMENT_LIST);
+            Db_DeleteSet(DBT_ID_BITS, FACE_LIST);
+            if (!AddSolidFaces(s, FACE_LIST)) return finish(false);
+            for (int32_t f = IdList_Next(DBT_ID_BITS, FACE_LIST, -1); Id_IsValid(f); f = IdList_Next(DBT_ID_BITS, FACE_LIST, f))
+                IdList_CollectGeomElements(DBT_SURFACE, f, DBT_ID_BITS, ELEMENT_LIST, false, false, false);
+            o->solid = s;
+            restoreProperty();
+            all = MeshElementList(window, true, list) && all;
+        }
+        ok = all;
+    } else {
+        Db_DeleteSet(DBT_ID_BITS, ELEMENT_LIST);
+        if (elementsMode) {
+            IdList_AddList(DBT_ID_BITS, MAIN_LIST, ELEMENT_LIST);
+        } else {
+            for (int32_t f = IdList_Next(DBT_ID_BITS, MAIN_LIST, -1); Id_IsValid(f); f = IdList_Next(DBT_ID_BITS, MAIN_LIST, f))
+                IdList_CollectGeomElements(DBT_SURFACE, f, DBT_ID_BITS, ELEMENT_LIST, false, false, false);
+        }
+        restoreProperty();
+        ok = MeshElementList(window, several, list);
+    }
+    if (Grp_AutoAddTarget() != 0) Grp_AutoAddNewEntities(0);
+    View_Redraw(0, true);
+    return finish(ok);
+}
+
+namespace {
+int32_t AutomationRun(int32_t list, int32_t property, uint8_t surfaces, uint8_t elements)
+{
+    if (ModelHeader* h = Db_Header()) h->activeId[DBT_PROPERTY] = property;
+    return Mesh_TetMeshSolids(0, surfaces, elements, list, 1) ? -1 : 0;
+}
+}  // namespace
+
+int32_t MeshSolid(int32_t list, int32_t property) { return AutomationRun(list, property, 0, 0); }
+int32_t MeshSolidFromSurf(int32_t list, int32_t property) { return AutomationRun(list, property, 1, 0); }
+int32_t MeshSolidFromEl(int32_t list, int32_t property) { return AutomationRun(list, property, 0, 1); }

@@ -1,0 +1,32 @@
+// Mesh > Geometry > Solids, Solids from Surfaces and Solids from Elements: fills closed volumes
+// with 4- or 10-node tetrahedra, shell by shell, through the tetrahedral mesher library; and the
+// automation's MeshSolid, MeshSolidFromSurf and MeshSolidFromEl.
+#pragma once
+#include <cstdint>
+
+#include "platform/win/win_defs.h"
+
+struct TetMeshOptions;
+
+// Both modes clear: the solids mode. fromList: the script list (type 101) of the automation
+// entries, 0 to select interactively; list: no options dialog, defaults apply. False when the
+// selection was cancelled or empty, a solid could not be reached, or the closed-shell step
+// failed or found free edges; also when a later step failed (surface meshing, a dialog, the
+// mesher, smoothing), so callers can tell a run that made nothing from one that did.
+bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode, int32_t fromList, uint8_t list);
+
+// Fills the options and the active property (a solid property: the active one, else the lowest
+// one, else a new one with the active material), then runs dialog 283 unless list is set.
+bool Mesh_TetMeshOptionsDialog(HWND window, int32_t solid, uint8_t elementsMode, uint8_t surfacesMode,
+                               uint8_t attributesAvailable, TetMeshOptions* options, uint8_t list);
+
+// Meshes the listed surfaces that carry no elements yet (triangles for defaultShape 2), merging
+// with the nodes of those already meshed; false when that failed or was cancelled.
+bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShape, uint8_t* failed,
+                           int32_t showProgress);
+
+// Automation: make `property` active, then mesh the solids, surfaces or planar elements of script
+// list `list`. -1 done, 0 not.
+int32_t MeshSolid(int32_t list, int32_t property);
+int32_t MeshSolidFromSurf(int32_t list, int32_t property);
+int32_t MeshSolidFromEl(int32_t list, int32_t property);

@@ -1,0 +1,771 @@
+// One run of the tetrahedral mesher library over a closed shell of triangles.
+#include "mesh/mesh_tet_run.h"
+
+#include <sys/sysinfo.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/lists/geom_links.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/msg/message_strings.h"
+#include "core/msg/progress.h"
+#include "core/record_address.h"
+#include "core/records/curve_record.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "core/records/surface_record.h"
+#include "core/util/fields.h"
+#include "core/util/vec_math.h"
+#include "entities/elements/elem_store.h"
+#include "geometry/curve_eval.h"
+#include "geometry/surf_definition.h"
+#include "input/entity_dialogs.h"
+#include "input/msg_ask.h"
+#include "mesh/mesh_tet_abi.h"
+#include "mesh/mesh_tet_options.h"
+#include "platform/lib/library.h"
+
+namespace {
+
+constexpr int32_t MSG_NO_LIBRARY = 10758, MSG_NO_ENTRY = 10948, MSG_OLD_LIBRARY = 10827, MSG_LOADING = 10760,
+                  MSG_ABORTED = 11081, MSG_LOW_MEMORY = 11053, MSG_RESTART = 11052, MSG_BAD_NODE = 11082,
+                  MSG_REPEATED = 11061, MSG_FINISHING = 10713, MSG_SAVING = 11077, MSG_MIDSIDE = 10762,
+                  MSG_MIDSIDE_MOVE = 10763, MSG_BAD_COUNTS = 26300, MSG_BAD_TET_NODE = 26301,
+                  MSG_STORE_FAILED = 26302, ASK_RETRY = 15147, ASK_MEMORY = 15148, TITLE_ALLOCATE = 22150,
+                  LABEL_ALLOCATE = 22151;
+constexpr double REQUIRED_VERSION = 7.1;
+// Library node numbers stay below this, so six edge entries a tetrahedron and the node map fit.
+constexpr int32_t MAX_LIBRARY_NODES = 100000000;
+constexpr int32_t MAX_TETS = 300000000;
+
+struct MesherLibrary {
+    LibHandle handle = nullptr;
+    TetVersionEntry version = nullptr;
+    TetIoEntry io = nullptr;
+    TetMeshEntry mesh = nullptr;
+};
+MesherLibrary g_tetmesh;
+const char* g_fileName = TETMESH_LIBRARY_FILE;
+char g_path[4096] = "";
+
+void PrintLine(int32_t flags, int32_t, const char* format, ...)
+{
+    char text[160];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format ? format : "", args);   // longer lines are cut at 159
+    va_end(args);
+    Msg_PrintText(flags, 0, "%s", text);
+}
+
+void PrintNumber(int32_t flags, int32_t number, ...)
+{
+    const char* format = MsgStr_Find(number);
+    char text[160];
+    va_list args;
+    va_start(args, number);
+    if (format) std::vsnprintf(text, sizeof text, format, args);
+    else std::snprintf(text, sizeof text, "Message %d", number);
+    va_end(args);
+    Msg_PrintText(flags, 0, "%s", text);
+}
+
+void Unload()
+{
+    if (g_tetmesh.handle) Lib_Unload(g_tetmesh.handle);
+    g_tetmesh = MesherLibrary{};
+}
+
+int32_t NextFreeId(int32_t type, int32_t from)
+{
+    return Db_NextIdStep(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, std::max(from, ID_MIN), 1);
+}
+
+int32_t FirstUnusedList(int32_t from) { return Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, from); }
+
+bool ReadNode(int32_t id, NodeRecord* n)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
+}
+
+bool DeleteRecord(int32_t type, int32_t id)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_DELETE, type, DB_SEEK_NONE, SET_MAIN, &key, nullptr, 0);
+}
+
+struct EdgeKey {
+    int32_t lo, hi, tet;
+    uint8_t local;
+};
+
+struct ShellEdge {
+    int32_t lo, hi, surface;
+};
+
+// The surface of the shell edge between node IDs a < b, walking the sorted edges forward only.
+int32_t FindShellEdge(size_t* cursor, const std::vector<ShellEdge>& edges, int32_t a, int32_t b)
+{
+    size_t& c = *cursor;
+    while (c < edges.size() && edges[c].lo < a) c++;
+    while (c < edges.size() && edges[c].lo == a && edges[c].hi < b) c++;
+    if (c < edges.size() && edges[c].lo == a && edges[c].hi == b) return edges[c].surface;
+    return 0;
+}
+
+constexpr int32_t EDGE_ENDS[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+
+// Shared midside nodes: one sort of the six edge entries of every tetrahedron. Written node IDs
+// join `written`; links to make afterwards join `links` (surface, node).
+bool CreateMidsideNodes(const TetMeshOptions& o, const TetShellArrays& a, int32_t nodes, int32_t tets,
+                        const std::vector<double>& coords, const int32_t* tetNodes, std::vector<int32_t>& midside,
+                        std::vector<int32_t>& written, std::vector<std::pair<int32_t, int32_t>>& links)
+{
+    Msg_Print(MSGF_HILITE, MSG_MIDSIDE);
+    if (o.midsideOnSurfaces) Msg_Print(MSGF_HILITE, MSG_MIDSIDE_MOVE);
+    const int32_t n = a.nodeCount;
+    std::vector<ShellEdge> shellEdges;
+    if (a.shellEdges) {
+        shellEdges.resize(static_cast<size_t>(a.triangleCount) * 3);
+        for (size_t i = 0; i < shellEdges.size(); i++)
+            shellEdges[i] = {a.shellEdges[3 * i], a.shellEdges[3 * i + 1], a.shellEdges[3 * i + 2]};
+        std::sort(shellEdges.begin(), shellEdges.end(), [](const ShellEdge& x, const ShellEdge& y) {
+            return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi;
+        });
+        // An edge keeps its surface only when both its triangles lie on that surface.
+        for (size_t i = 0; i < shellEdges.size();) {
+            if (i + 1 < shellEdges.size() && shellEdges[i].lo == shellEdges[i + 1].lo &&
+                shellEdges[i].hi == shellEdges[i + 1].hi && shellEdges[i].surface == shellEdges[i + 1].surface) {
+                i += 2;
+                continue;
+            }
+            shellEdges[i].surface = 0;
+            i++;
+        }
+    }
+    std::vector<EdgeKey> keys(static_cast<size_t>(tets) * 6);
+    for (int32_t t = 0; t < tets; t++)
+        for (int32_t e = 0; e < 6; e++) {
+            const int32_t p = tetNodes[4 * t + EDGE_ENDS[e][0]], q = tetNodes[4 * t + EDGE_ENDS[e][1]];
+            keys[static_cast<size_t>(t) * 6 + e] = {std::min(p, q), std::max(p, q), t, static_cast<uint8_t>(e)};
+        }
+    std::sort(keys.begin(), keys.end(), [](const EdgeKey& x, const EdgeKey& y) {
+        return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi;
+    });
+    midside.assign(static_cast<size_t>(tets) * 6, 0);
+    NodeRecord tmpl;
+    Ent_InitNewRecord(DBT_NODE, &tmpl);
+    int32_t nextId = NextFreeId(DBT_NODE, Db_Header() ? Db_Header()->nextFreeId[DBT_NODE] : 1);
+    size_t cursor = 0;
+    int32_t current = 0;
+    for (size_t i = 0; i < keys.size(); i++) {
+        const EdgeKey& k = keys[i];
+        if (i == 0 || k.lo != keys[i - 1].lo || k.hi != keys[i - 1].hi) {
+            double p[3];
+            for (int d = 0; d < 3; d++)
+                p[d] = 0.5 * (coords[3 * static_cast<size_t>(k.lo - 1) + d] + coords[3 * static_cast<size_t>(k.hi - 1) + d]);
+            int32_t surface = 0;
+            if (k.lo <= n && k.hi <= n && !shellEdges.empty()) {
+                const int32_t ida = a.nodeMap[k.lo - 1], idb = a.nodeMap[k.hi - 1];
+                surface = FindShellEdge(&cursor, shellEdges, std::min(ida, idb), std::max(ida, idb));
+                if (surface != 0 && o.midsideOnSurfaces) {
+                    const float* fa = a.xyz + 3 * static_cast<size_t>(k.lo - 1);
+                    const float* fb = a.xyz + 3 * static_cast<size_t>(k.hi - 1);
+                    Mesh_ProjectNodeOnSurface(fa, fb, p, DBT_SURFACE, surface, o.limitMidsideDistortion,
+                                              o.maxMidsideAngle);
+                }
+            }
+            nextId = NextFreeId(DBT_NODE, nextId);
+            if (!Id_IsValid(nextId)) return false;
+            tmpl.x = p[0];
+            tmpl.y = p[1];
+            tmpl.z = p[2];
+            int32_t key = nextId;
+            if (!Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &tmpl, sizeof tmpl)) return false;
+            written.push_back(nextId);
+            if (surface != 0) links.push_back({surface, nextId});
+            current = nextId++;
+        }
+        midside[static_cast<size_t>(k.tet) * 6 + k.local] = current;
+    }
+    (void)nodes;
+    return true;
+}
+
+// Removes what a failed store wrote, so no half-filled shell remains.
+void RollBack(const std::vector<int32_t>& nodes, const std::vector<int32_t>& elements)
+{
+    for (int32_t id : elements) DeleteRecord(DBT_ELEMENT, id);
+    for (int32_t id : nodes) DeleteRecord(DBT_NODE, id);
+}
+
+double SignedVolume6(const std::vector<double>& x, int32_t a, int32_t b, int32_t c, int32_t d)
+{
+    const double* p = &x[3 * static_cast<size_t>(a - 1)];
+    double u[3], v[3], w[3];
+    for (int k = 0; k < 3; k++) {
+        u[k] = x[3 * static_cast<size_t>(b - 1) + k] - p[k];
+        v[k] = x[3 * static_cast<size_t>(c - 1) + k] - p[k];
+        w[k] = x[3 * static_cast<size_t>(d - 1) + k] - p[k];
+    }
+    return u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) + u[2] * (v[0] * w[1] - v[1] * w[0]);
+}
+
+// Keeps the tetrahedra reached from the material side of the shell triangles without crossing
+// one: a void inside the shell is filled by the mesher like any other closed space. The material
+// side is the side the triangles' normals point away from once the whole shell encloses a
+// positive volume. Leaves the list alone when no tetrahedron touches the shell.
+void KeepMaterialSide(const TetShellArrays& a, const std::vector<double>& x, std::vector<int32_t>* tets)
+{
+    struct FaceKey {
+        int32_t v[3];
+        int32_t tet;
+        int32_t apex;
+    };
+    const size_t count = tets->size() / 4;
+    if (count == 0 || a.triangleCount == 0) return;
+    double shellVolume = 0;
+    for (int32_t i = 0; i < a.triangleCount; i++) {
+        const int32_t* t = a.triangles + 3 * static_cast<size_t>(i);
+        const double* p = &x[3 * static_cast<size_t>(t[0] - 1)];
+        const double* q = &x[3 * static_cast<size_t>(t[1] - 1)];
+        const double* r = &x[3 * static_cast<size_t>(t[2] - 1)];
+        shellVolume += p[0] * (q[1] * r[2] - q[2] * r[1]) - p[1] * (q[0] * r[2] - q[2] * r[0]) +
+                       p[2] * (q[0] * r[1] - q[1] * r[0]);
+    }
+    const double sense = shellVolume < 0 ? -1.0 : 1.0;
+    std::vector<FaceKey> faces(count * 4);
+    static constexpr int32_t F[4][4] = {{0, 1, 2, 3}, {0, 1, 3, 2}, {1, 2, 3, 0}, {0, 2, 3, 1}};
+    for (size_t t = 0; t < count; t++)
+        for (int f = 0; f < 4; f++) {
+            FaceKey& k = faces[4 * t + f];
+            for (int j = 0; j < 3; j++) k.v[j] = (*tets)[4 * t + F[f][j]];
+            std::sort(k.v, k.v + 3);
+            k.tet = static_cast<int32_t>(t);
+            k.apex = (*tets)[4 * t + F[f][3]];
+        }
+    auto less = [](const FaceKey& p, const FaceKey& q) {
+        return p.v[0] != q.v[0] ? p.v[0] < q.v[0] : p.v[1] != q.v[1] ? p.v[1] < q.v[1] : p.v[2] < q.v[2];
+    };
+    auto same = [](const FaceKey& p, const FaceKey& q) { return p.v[0] == q.v[0] && p.v[1] == q.v[1] && p.v[2] == q.v[2]; };
+    std::sort(faces.begin(), faces.end(), less);
+    std::vector<uint8_t> reached(count, 0);
+    std::vector<int32_t> stack;
+    for (int32_t i = 0; i < a.triangleCount; i++) {
+        const int32_t* t = a.triangles + 3 * static_cast<size_t>(i);
+        FaceKey key{{t[0], t[1], t[2]}, 0, 0};
+        std::sort(key.v, key.v + 3);
+        for (auto it = std::lower_bound(faces.begin(), faces.end(), key, less); it != faces.end() && same(*it, key); ++it)
+            if (sense * SignedVolume6(x, t[0], t[1], t[2], it->apex) < 0 && !reached[it->tet]) {
+                reached[it->tet] = 1;
+                stack.push_back(it->tet);
+            }
+    }
+    if (stack.empty()) return;
+    std::vector<std::array<int32_t, 3>> shell(static_cast<size_t>(a.triangleCount));
+    for (int32_t i = 0; i < a.triangleCount; i++) {
+        const int32_t* t = a.triangles + 3 * static_cast<size_t>(i);
+        shell[i] = {t[0], t[1], t[2]};
+        std::sort(shell[i].begin(), shell[i].end());
+    }
+    std::sort(shell.begin(), shell.end());
+    // Neighbours across inner faces: consecutive equal keys of the sorted face list.
+    std::vector<int32_t> across(count * 4, -1);
+    for (size_t i = 0; i + 1 < faces.size(); i++) {
+        if (!same(faces[i], faces[i + 1])) continue;
+        const std::array<int32_t, 3> key{faces[i].v[0], faces[i].v[1], faces[i].v[2]};
+        if (std::binary_search(shell.begin(), shell.end(), key)) continue;
+        const int32_t p = faces[i].tet, q = faces[i + 1].tet;
+        for (int f = 0; f < 4; f++) {
+            if (across[4 * static_cast<size_t>(p) + f] < 0) {
+                across[4 * static_cast<size_t>(p) + f] = q;
+                break;
+            }
+        }
+        for (int f = 0; f < 4; f++) {
+            if (across[4 * static_cast<size_t>(q) + f] < 0) {
+                across[4 * static_cast<size_t>(q) + f] = p;
+                break;
+            }
+        }
+    }
+    while (!stack.empty()) {
+        const int32_t t = stack.back();
+        stack.pop_back();
+        for (int f = 0; f < 4; f++) {
+            const int32_t n = across[4 * static_cast<size_t>(t) + f];
+            if (n >= 0 && !reached[n]) {
+                reached[n] = 1;
+                stack.push_back(n);
+            }
+        }
+    }
+    size_t kept = 0;
+    for (size_t t = 0; t < count; t++)
+        if (reached[t]) {
+            for (int k = 0; k < 4; k++) (*tets)[4 * kept + k] = (*tets)[4 * t + k];
+            kept++;
+        }
+    tets->resize(kept * 4);
+}
+
+void FreeAndNull(void** p)
+{
+    std::free(*p);
+    *p = nullptr;
+}
+
+}  // namespace
+
+void Mesh_SetTetMesherFileName(const char* fileName) { g_fileName = fileName ? fileName : TETMESH_LIBRARY_FILE; }
+
+void Mesh_SetTetMesherPath(const char* absolutePath)
+{
+    std::snprintf(g_path, sizeof g_path, "%s", absolutePath ? absolutePath : "");
+}
+
+bool Mesh_LoadTetMesher()
+{
+    if (g_tetmesh.handle) return true;
+    Msg_Print(MSGF_HILITE, MSG_LOADING);
+    char path[4096];
+    // Only the program's own folder: a bare name would let the search path choose what runs.
+    LibHandle lib = nullptr;
+    if (g_path[0] != '\0') lib = Lib_Load(g_path);   // refuses a relative path
+    else if (Lib_PathBesideProgram(g_fileName, path, sizeof path)) lib = Lib_Load(path);
+    if (!lib) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_LIBRARY);
+        return false;
+    }
+    g_tetmesh.handle = lib;
+    LibEntry entries[3] = {nullptr, nullptr, nullptr};
+    for (int32_t ordinal = 1; ordinal <= 3; ordinal++) {
+        entries[ordinal - 1] = Lib_Entry(lib, ordinal);
+        if (!entries[ordinal - 1]) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_ENTRY, static_cast<long>(ordinal));
+            Unload();
+            return false;
+        }
+    }
+    g_tetmesh.version = reinterpret_cast<TetVersionEntry>(entries[0]);
+    g_tetmesh.io = reinterpret_cast<TetIoEntry>(entries[1]);
+    g_tetmesh.mesh = reinterpret_cast<TetMeshEntry>(entries[2]);
+    double version = 0;
+    if (!g_tetmesh.version(&version)) {
+        Unload();
+        return false;
+    }
+    if (version < REQUIRED_VERSION - 1e-9) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OLD_LIBRARY, version, REQUIRED_VERSION);
+        Unload();
+        return false;
+    }
+    return true;
+}
+
+void Mesh_FreeMesherLibraries() { Unload(); }
+
+double Mesh_RoundCoordinate(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%20.6g", value);
+    double out = value;
+    const char* p = text;
+    while (*p == ' ') p++;
+    Fld_ParseReal(p, value, &out);
+    return out;
+}
+
+void Mesh_FreeSurfaceTriangulation(TetShellArrays* a)
+{
+    FreeAndNull(reinterpret_cast<void**>(&a->xyz));
+    FreeAndNull(reinterpret_cast<void**>(&a->exact));
+    FreeAndNull(reinterpret_cast<void**>(&a->nodeMap));
+    FreeAndNull(reinterpret_cast<void**>(&a->triangles));
+    FreeAndNull(reinterpret_cast<void**>(&a->shellEdges));
+    a->nodeCount = a->triangleCount = a->nodeCapacity = 0;
+}
+
+bool Mesh_BuildSurfaceTriangulation(uint8_t adjustPrecision, int32_t shell, uint8_t midsideNodes, TetShellArrays* out)
+{
+    *out = TetShellArrays{};
+    std::vector<int32_t> elements, nodes;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, shell, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, shell, id)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+        elements.push_back(id);
+        const int32_t corners = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6   ? 3
+                                : e.topology == TOPO_QUAD4 || e.topology == TOPO_QUAD8 ? 4
+                                                                                       : 0;
+        for (int32_t k = 0; k < corners; k++)
+            if (e.node[k] != 0) nodes.push_back(e.node[k]);
+    }
+    std::sort(nodes.begin(), nodes.end());
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+    // Only nodes whose records read are in the shell's node list.
+    std::vector<int32_t> present;
+    std::vector<NodeRecord> records;
+    present.reserve(nodes.size());
+    for (int32_t id : nodes) {
+        NodeRecord n;
+        if (id > 0 && ReadNode(id, &n)) {
+            present.push_back(id);
+            records.push_back(n);
+        }
+    }
+    if (present.size() < 3 || elements.empty()) return false;
+    const size_t nn = present.size(), ne = elements.size();
+    out->xyz = static_cast<float*>(std::malloc(nn * 3 * sizeof(float)));
+    out->exact = static_cast<double*>(std::malloc(nn * 3 * sizeof(double)));
+    out->nodeMap = static_cast<int32_t*>(std::malloc(nn * sizeof(int32_t)));
+    out->triangles = static_cast<int32_t*>(std::malloc(ne * 3 * sizeof(int32_t)));
+    if (midsideNodes) out->shellEdges = static_cast<int32_t*>(std::malloc(ne * 9 * sizeof(int32_t)));
+    if (!out->xyz || !out->exact || !out->nodeMap || !out->triangles || (midsideNodes && !out->shellEdges)) {
+        Mesh_FreeSurfaceTriangulation(out);
+        return false;
+    }
+    out->nodeCount = out->nodeCapacity = static_cast<int32_t>(nn);
+    for (size_t i = 0; i < nn; i++) {
+        out->nodeMap[i] = present[i];
+        const double c[3] = {records[i].x, records[i].y, records[i].z};
+        for (int d = 0; d < 3; d++) {
+            const double v = adjustPrecision ? Mesh_RoundCoordinate(c[d]) : c[d];
+            out->exact[3 * i + d] = c[d];
+            out->xyz[3 * i + d] = static_cast<float>(v);
+        }
+    }
+    auto position = [&](int32_t id) -> int32_t {
+        auto it = std::lower_bound(present.begin(), present.end(), id);
+        return it != present.end() && *it == id ? static_cast<int32_t>(it - present.begin()) : -1;
+    };
+    int32_t count = 0;
+    for (int32_t id : elements) {
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+        const int32_t* c = e.node;
+        if (c[0] <= 0 || c[1] <= 0 || c[2] <= 0) {
+            Msg_Print(MSGF_ERROR, MSG_BAD_NODE, static_cast<long>(id));
+            continue;
+        }
+        if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) {
+            Msg_Print(MSGF_ERROR, MSG_REPEATED, static_cast<long>(id));
+            continue;
+        }
+        const int32_t p[3] = {position(c[0]), position(c[1]), position(c[2])};
+        if (p[0] < 0 || p[1] < 0 || p[2] < 0) {
+            Msg_Print(MSGF_ERROR, MSG_BAD_NODE, static_cast<long>(id));
+            continue;
+        }
+        for (int k = 0; k < 3; k++) out->triangles[3 * count + k] = p[k] + 1;
+        if (midsideNodes)
+            for (int k = 0; k < 3; k++) {
+                const int32_t a = c[k], b = c[(k + 1) % 3];
+                int32_t* s = out->shellEdges + 9 * count + 3 * k;
+                s[0] = std::min(a, b);
+                s[1] = std::max(a, b);
+                s[2] = e.attachTo;
+            }
+        count++;
+    }
+    out->triangleCount = count;
+    return true;
+}
+
+int32_t Mesh_CheckTetResult(int32_t expectedInput, int32_t inputNodes, int32_t nodes, int32_t tets,
+                            const int32_t* tetNodes, bool print)
+{
+    if (inputNodes != expectedInput || nodes < inputNodes || nodes > MAX_LIBRARY_NODES || tets < 0 || tets > MAX_TETS ||
+        (tets > 0 && !tetNodes)) {
+        if (print)
+            Msg_Print(MSGF_ERROR, MSG_BAD_COUNTS, static_cast<long>(nodes), static_cast<long>(inputNodes),
+                      static_cast<long>(tets));
+        return MSG_BAD_COUNTS;
+    }
+    for (int64_t i = 0; i < static_cast<int64_t>(tets) * 4; i++) {
+        const int32_t v = tetNodes[i];
+        if (v < 1 || v > nodes) {
+            if (print)
+                Msg_Print(MSGF_ERROR, MSG_BAD_TET_NODE, static_cast<long>(i / 4 + 1), static_cast<long>(v),
+                          static_cast<long>(nodes));
+            return MSG_BAD_TET_NODE;
+        }
+    }
+    return 0;
+}
+
+void Mesh_StoreTetMesh(int32_t inputNodes, int32_t nodes, int32_t tets, const float* xyz, const int32_t* tetNodes,
+                       int32_t, void* context)
+{
+    auto* ctx = static_cast<TetStoreContext*>(context);
+    TetMeshOptions* o = Mesh_TetOptions();
+    if (!ctx || !ctx->arrays || !o || ctx->stored) {
+        if (ctx) ctx->failed = true;
+        return;
+    }
+    ctx->stored = true;
+    TetShellArrays& a = *ctx->arrays;
+    if (Mesh_CheckTetResult(a.nodeCount, inputNodes, nodes, tets, tetNodes, true) != 0 || (nodes > 0 && !xyz)) {
+        ctx->failed = true;
+        return;
+    }
+    Msg_Print(MSGF_HILITE, MSG_FINISHING);
+    // Corners in the order that gives each tetrahedron a positive volume.
+    std::vector<int32_t> ordered(tetNodes, tetNodes + static_cast<size_t>(tets) * 4);
+    tetNodes = ordered.data();
+    // The node map grows to every library node; shell nodes keep their IDs and their records.
+    int32_t* map = static_cast<int32_t*>(std::realloc(a.nodeMap, static_cast<size_t>(std::max(nodes, 1)) * sizeof(int32_t)));
+    if (!map) {
+        ctx->failed = true;
+        return;
+    }
+    a.nodeMap = map;
+    a.nodeCapacity = nodes;
+    o->nodeMap = map;
+    std::vector<int32_t> writtenNodes, writtenElements;
+    std::vector<std::pair<int32_t, int32_t>> surfaceLinks;
+    std::vector<double> coords(static_cast<size_t>(nodes) * 3);
+    for (int32_t i = 0; i < a.nodeCount; i++)
+        for (int d = 0; d < 3; d++) coords[3 * static_cast<size_t>(i) + d] = a.exact[3 * static_cast<size_t>(i) + d];
+    for (int32_t i = a.nodeCount; i < nodes; i++)
+        for (int d = 0; d < 3; d++) coords[3 * static_cast<size_t>(i) + d] = xyz[3 * static_cast<size_t>(i) + d];
+    for (int32_t t = 0; t < tets; t++) {
+        int32_t* c = ordered.data() + 4 * static_cast<size_t>(t);
+        if (SignedVolume6(coords, c[0], c[1], c[2], c[3]) < 0) std::swap(c[1], c[2]);
+    }
+    // Only the material the shell encloses: tetrahedra filling a void are left out.
+    KeepMaterialSide(a, coords, &ordered);
+    tets = static_cast<int32_t>(ordered.size() / 4);
+    tetNodes = ordered.data();
+    std::vector<uint8_t> used(static_cast<size_t>(nodes), 0);
+    for (int32_t v : ordered) used[v - 1] = 1;
+    NodeRecord tmpl;
+    Ent_InitNewRecord(DBT_NODE, &tmpl);
+    const ModelHeader* h = Db_Header();
+    int32_t nextId = NextFreeId(DBT_NODE, h ? h->nextFreeId[DBT_NODE] : 1);
+    bool ok = true;
+    for (int32_t i = a.nodeCount; ok && i < nodes; i++) {
+        map[i] = 0;
+        if (!used[i]) continue;
+        nextId = NextFreeId(DBT_NODE, nextId);
+        tmpl.x = coords[3 * static_cast<size_t>(i)];
+        tmpl.y = coords[3 * static_cast<size_t>(i) + 1];
+        tmpl.z = coords[3 * static_cast<size_t>(i) + 2];
+        int32_t key = nextId;
+        ok = Id_IsValid(nextId) && Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &tmpl, sizeof tmpl);
+        if (ok) {
+            map[i] = nextId;
+            writtenNodes.push_back(nextId);
+            nextId++;
+        }
+    }
+    const size_t interiorCount = writtenNodes.size();
+    std::vector<int32_t> midside;
+    if (ok && o->midsideNodes)
+        ok = CreateMidsideNodes(*o, a, nodes, tets, coords, tetNodes, midside, writtenNodes, surfaceLinks);
+    if (ok) Msg_Print(MSGF_HILITE, MSG_SAVING);
+    if (ok && o->newElementList == 0) {
+        o->newElementList = FirstUnusedList(1);
+        IdList_Reserve(DBT_ID_BITS, o->newElementList);
+    }
+    ElementRecord e;
+    Ent_InitRecord(DBT_ELEMENT, &e);
+    e.property = h ? h->activeId[DBT_PROPERTY] : 0;
+    e.elemType = o->midsideNodes ? ELEM_SOLID_PARABOLIC : ELEM_SOLID;
+    e.topology = o->midsideNodes ? TOPO_TETRA10 : TOPO_TETRA4;
+    e.formulation = Elem_DefaultFormulation(e.elemType);
+    e.attachTo = o->solid;
+    std::vector<int32_t> uses(static_cast<size_t>(nodes), 0);
+    int32_t elemId = NextFreeId(DBT_ELEMENT, h ? h->nextFreeId[DBT_ELEMENT] : 1);
+    static constexpr int32_t CORNER_SLOT[4] = {0, 1, 2, 4};
+    static constexpr int32_t MID_SLOT[6] = {8, 9, 10, 12, 13, 14};
+    for (int32_t t = 0; ok && t < tets; t++) {
+        std::memset(e.node, 0, sizeof e.node);
+        for (int k = 0; k < 4; k++) {
+            const int32_t lib = tetNodes[4 * t + k];
+            e.node[CORNER_SLOT[k]] = map[lib - 1];
+            uses[lib - 1]++;
+        }
+        if (o->midsideNodes)
+            for (int k = 0; k < 6; k++) e.node[MID_SLOT[k]] = midside[static_cast<size_t>(t) * 6 + k];
+        elemId = NextFreeId(DBT_ELEMENT, elemId);
+        int32_t key = elemId;
+        ok = Id_IsValid(elemId) && Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e);
+        if (ok) {
+            writtenElements.push_back(elemId);
+            elemId++;
+        }
+    }
+    if (!ok) {
+        // A failed write leaves nothing of this shell: earlier shells stay as they were.
+        RollBack(writtenNodes, writtenElements);
+        Msg_Print(MSGF_ERROR, MSG_STORE_FAILED);
+        ctx->failed = true;
+        return;
+    }
+    for (int32_t id : writtenElements) IdList_Add(DBT_ID_BITS, o->newElementList, id);
+    if (o->solid != 0)
+        for (size_t i = 0; i < interiorCount; i++) IdList_AddGeomLink(DBT_SOLID, o->solid, writtenNodes[i]);
+    for (auto& [surface, node] : surfaceLinks) IdList_AddGeomLink(DBT_SURFACE, surface, node);
+    if (o->solid != 0)
+        for (size_t i = interiorCount; i < writtenNodes.size(); i++)
+            if (std::none_of(surfaceLinks.begin(), surfaceLinks.end(), [&](auto& l) { return l.second == writtenNodes[i]; }))
+                IdList_AddGeomLink(DBT_SOLID, o->solid, writtenNodes[i]);
+    // Reference counts once per property and once per node.
+    if (e.property != 0 && !writtenElements.empty())
+        Db_AdjustRefCounts(DBT_PROPERTY, SET_MAIN, e.property, e.property, 1, DBT_ELEMENT,
+                           static_cast<int32_t>(writtenElements.size()));
+    for (int32_t i = 0; i < nodes; i++)
+        if (uses[i] > 0) Db_AdjustRefCounts(DBT_NODE, SET_MAIN, map[i], map[i], 1, DBT_ELEMENT, uses[i]);
+    if (o->midsideNodes) {
+        std::vector<int32_t> mids = midside;
+        std::sort(mids.begin(), mids.end());
+        for (size_t i = 0; i < mids.size();) {
+            size_t j = i;
+            while (j < mids.size() && mids[j] == mids[i]) j++;
+            Db_AdjustRefCounts(DBT_NODE, SET_MAIN, mids[i], mids[i], 1, DBT_ELEMENT, static_cast<int32_t>(j - i));
+            i = j;
+        }
+    }
+}
+
+bool Mesh_RunTetMesher(HWND window, int32_t shell, int32_t* newElementList)
+{
+    TetMeshOptions* o = Mesh_TetOptions();
+    if (!o || !Mesh_LoadTetMesher()) return false;
+    g_tetmesh.io(PrintLine, PrintNumber, Mesh_StoreTetMesh, Mesh_MesherProgressCallback, Mesh_MesherMemoryCallback);
+    TetShellArrays arrays;
+    if (!Mesh_BuildSurfaceTriangulation(o->adjustNodalPrecision, shell, o->midsideNodes, &arrays)) return false;
+    o->nodeMap = arrays.nodeMap;
+    bool ok = false;
+    int32_t restart = 0;
+    for (;;) {
+        TetStoreContext ctx;
+        ctx.arrays = &arrays;
+        const int32_t r =
+            g_tetmesh.mesh(arrays.nodeCount, arrays.xyz, arrays.triangleCount, arrays.triangles, arrays.nodeMap, &ctx,
+                           o->maxElements, o->libraryOption, o->growthRatio, o->detailedStatus, restart);
+        o->nodeMap = arrays.nodeMap;
+        const bool stored = ctx.stored && !ctx.failed;
+        if (r == TETMESH_RESULT_DONE) {
+            ok = stored;
+        } else if (r == TETMESH_RESULT_LOW_MEMORY) {
+            Msg_Print(MSGF_ERROR, MSG_LOW_MEMORY);
+            ok = stored;
+        } else if (r == TETMESH_RESULT_ABORTED) {
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ABORTED);
+        } else if (r == TETMESH_RESULT_NO_MEMORY && !ctx.stored) {
+            if (o->maxElements != 0) {
+                if (Msg_Ask(MB_YESNO, ASK_RETRY) == 1) {
+                    int32_t value = o->maxElements > 99999999 / 2 ? 99999999 : o->maxElements * 2;
+                    if (Dlg_EnterIntInRange(window, o->maxElements, 99999999, TITLE_ALLOCATE, LABEL_ALLOCATE, &value)) {
+                        o->maxElements = value;
+                        continue;
+                    }
+                }
+            } else if (restart < 2) {
+                restart++;
+                Msg_Print(MSGF_ERROR, MSG_RESTART, static_cast<long>(restart));
+                continue;
+            }
+        }
+        break;
+    }
+    if (newElementList) *newElementList = o->newElementList;
+    Mesh_FreeSurfaceTriangulation(&arrays);
+    o->nodeMap = nullptr;
+    return ok;
+}
+
+void Mesh_LimitProjection(const double a[3], const double b[3], double p[3], const double q[3], uint8_t limit,
+                          double limitAngle)
+{
+    if (!limit) {
+        for (int d = 0; d < 3; d++) p[d] = q[d];
+        return;
+    }
+    double pq[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+    const double move = std::sqrt(pq[0] * pq[0] + pq[1] * pq[1] + pq[2] * pq[2]);
+    if (move < 1e-8) return;
+    double ab[3], aq[3], ba[3], bq[3];
+    for (int d = 0; d < 3; d++) {
+        ab[d] = b[d] - a[d];
+        aq[d] = q[d] - a[d];
+        ba[d] = a[d] - b[d];
+        bq[d] = q[d] - b[d];
+    }
+    const double alphaA = Vec_AngleBetween(ab, aq), alphaB = Vec_AngleBetween(ba, bq);
+    if (std::max(alphaA, alphaB) <= limitAngle) {
+        for (int d = 0; d < 3; d++) p[d] = q[d];
+        return;
+    }
+    const double* e = alphaA > alphaB ? a : b;
+    double pe[3] = {e[0] - p[0], e[1] - p[1], e[2] - p[2]};
+    const double theta = Vec_AngleBetween(pe, pq);
+    const double s = std::sin((180.0 - limitAngle - theta) * M_PI / 180.0);
+    if (std::fabs(s) < 1e-8) return;
+    const double lengthPE = std::sqrt(pe[0] * pe[0] + pe[1] * pe[1] + pe[2] * pe[2]);
+    const double step = std::sin(limitAngle * M_PI / 180.0) * lengthPE / s;
+    for (int d = 0; d < 3; d++) p[d] += pq[d] / move * step;
+}
+
+void Mesh_ProjectNodeOnSurface(const float a[3], const float b[3], double p[3], int32_t geometryType,
+                               int32_t geometryId, uint8_t limit, double limitAngle)
+{
+    double q[3];
+    if (geometryType == DBT_SURFACE) {
+        SurfaceRecord s;
+        int32_t key = geometryId;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s)) return;
+        if (!Surf_ProjectPoint(p, 1e-8, geometryId, &s, q)) return;
+    } else if (geometryType == DBT_CURVE) {
+        CurveRecord c;
+        int32_t key = geometryId;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, sizeof c)) return;
+        if (!Curve_EvalPoint(&c, nullptr, Curve_NearestParam(&c, nullptr, p), q)) return;
+    } else {
+        return;
+    }
+    const double da[3] = {a[0], a[1], a[2]}, db[3] = {b[0], b[1], b[2]};
+    Mesh_LimitProjection(da, db, p, q, limit, limitAngle);
+}
+
+void Mesh_MesherProgressCallback(int32_t value)
+{
+    if (value == -1) Status_ShowProgress(false, 0);
+    else if (value == 0) Status_ShowProgress(true, 4);
+    else Status_UpdateProgress(value);
+}
+
+void Mesh_MesherMemoryCheck(int32_t* words, int64_t available)
+{
+    if (!words || *words <= 0) return;
+    const int64_t wanted = static_cast<int64_t>(*words) * 4;
+    if (available >= wanted) return;
+    if (Msg_Ask(MB_YESNO, ASK_MEMORY, static_cast<long>(wanted / 1000000), static_cast<long>(available / 1000000)) == 1)
+        *words = static_cast<int32_t>(std::min<int64_t>(available / 4, INT32_MAX));
+}
+
+void Mesh_MesherMemoryCallback(int32_t* words)
+{
+    struct sysinfo info{};
+    if (sysinfo(&info) != 0) return;
+    const int64_t unit = info.mem_unit ? info.mem_unit : 1;
+    const int64_t half = static_cast<int64_t>(info.totalram) * unit / 2;
+    const int64_t avail = static_cast<int64_t>(info.freeram + info.bufferram + info.freeswap) * unit;
+    Mesh_MesherMemoryCheck(words, std::min(half, avail));
+}

@@ -1,0 +1,239 @@
+// Solids from Surfaces through the automation entry: the six faces of a unit box are sized,
+// meshed and merged, sorted into one closed shell and filled with tetrahedra whose volumes add
+// up to the box's; the faces' planar elements are gone afterwards.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "automation/api_lists.h"
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "mesh/mesh_tet_cmd.h"
+#include "mesh/mesh_tet_run.h"
+#include "platform/cfb/cfb.h"
+#include "tests/mesh/mesh_readback.h"
+#include "tests/support/fixture_model.h"
+
+namespace {
+
+const char* kBox = R"(title "Box from surfaces"
+material 1 E=2e11 nu=0.3 rho=7800
+property 1 PLATE 1 0.002
+property 2 SOLID 1
+point 1 0 0 0
+point 2 1 0 0
+point 3 1 1 0
+point 4 0 1 0
+point 5 0 0 1
+point 6 1 0 1
+point 7 1 1 1
+point 8 0 1 1
+line 1 1 2 mesh=3 bias=1
+line 2 2 3 mesh=3 bias=1
+line 3 3 4 mesh=3 bias=1
+line 4 4 1 mesh=3 bias=1
+line 5 5 6 mesh=3 bias=1
+line 6 6 7 mesh=3 bias=1
+line 7 7 8 mesh=3 bias=1
+line 8 8 5 mesh=3 bias=1
+line 9 1 5 mesh=3 bias=1
+line 10 2 6 mesh=3 bias=1
+line 11 3 7 mesh=3 bias=1
+line 12 4 8 mesh=3 bias=1
+surface 1 0 1 2 3 4
+surface 2 0 5 6 7 8
+surface 3 0 1 10 5 9 rev=0011
+surface 4 0 2 11 6 10 rev=0011
+surface 5 0 3 12 7 11 rev=0011
+surface 6 0 4 9 8 12 rev=0011
+)";
+
+double TetVolume(const MeshSnapshot& m, const ElementRecord& e)
+{
+    const NodeRecord &a = m.nodes.at(e.node[0]), &b = m.nodes.at(e.node[1]), &c = m.nodes.at(e.node[2]),
+                     &d = m.nodes.at(e.node[4]);
+    const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {c.x - a.x, c.y - a.y, c.z - a.z},
+                 w[3] = {d.x - a.x, d.y - a.y, d.z - a.z};
+    return (u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
+            u[2] * (v[0] * w[1] - v[1] * w[0])) / 6.0;
+}
+
+TEST(TetMeshSurfaces, TheSixFacesOfABoxAreMeshedAndFilled)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(kBox, dir.File("box.mod")), "");
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("box.mod").c_str(), &s));
+    for (int32_t id = 1; id <= 6; id++) IdList_Add(DBT_SCRIPT_LIST, 3, id);
+    EXPECT_EQ(MeshSolidFromSurf(3, 2), -1);
+    const MeshSnapshot m = MeshTest_Read();
+    Mesh_FreeMesherLibraries();
+    ModelDirect_Reset();
+    Cfb_Reset();
+    double total = 0, smallest = 1e300;
+    int32_t tets = 0, others = 0;
+    for (const auto& [id, e] : m.elements) {
+        if (e.topology != TOPO_TETRA10) {
+            others++;
+            continue;
+        }
+        tets++;
+        EXPECT_EQ(e.property, 2);
+        const double v = TetVolume(m, e);
+        smallest = std::min(smallest, v);
+        total += v;
+    }
+    EXPECT_GT(tets, 0);
+    EXPECT_EQ(others, 0) << "the faces' elements are deleted after the run";
+    EXPECT_GT(smallest, 0);
+    EXPECT_NEAR(total, 1.0, 1e-9);
+}
+
+}  // namespace
+
+#include <fstream>
+
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+// The same box meshed from the menu, headless: the program file picks the six surfaces, accepts
+// the sizing and answers dialog 283 with the solid property; the saved tetrahedra, written as a
+// format-2 file, pass meshqa.
+const char* kProgram = R"($ tetrahedra from surfaces
+{SGO}<@11701>1<@11702>6<OK>#OPT(N)<@19507>2<OK>
+{FS}
+#ECHO(tet mesh done)
+)";
+
+TEST(TetMeshSurfacesProgram, SolidsFromSurfacesFromTheMenuGiveAMeshThatMeshqaPasses)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(kBox, dir.File("box.mod")), "");
+    std::ofstream(dir.File("tet_from_surfaces.prg")) << kProgram;
+    const TarkoRun run = RunTarko(dir.path, {"box.mod", "-P", "tet_from_surfaces.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("tet mesh done"), std::string::npos) << run.out;
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("box.mod").c_str(), &s));
+    const MeshSnapshot m = MeshTest_Read();
+    ModelDirect_Reset();
+    Cfb_Reset();
+    size_t tets = 0;
+    double total = 0;
+    const std::string msh = dir.File("box.msh");
+    {
+        std::ofstream f(msh);
+        f << "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n" << m.nodes.size() << "\n";
+        for (const auto& [id, n] : m.nodes) f << id << " " << n.x << " " << n.y << " " << n.z << "\n";
+        for (const auto& [id, e] : m.elements) tets += e.topology == TOPO_TETRA10 || e.topology == TOPO_TETRA4;
+        f << "$EndNodes\n$Elements\n" << tets << "\n";
+        for (const auto& [id, e] : m.elements) {
+            if (e.topology != TOPO_TETRA10 && e.topology != TOPO_TETRA4) continue;
+            total += TetVolume(m, e);
+            f << id << " 4 2 0 1 " << e.node[0] << " " << e.node[1] << " " << e.node[2] << " " << e.node[4] << "\n";
+        }
+        f << "$EndElements\n";
+    }
+    ASSERT_GT(tets, 0u);
+    EXPECT_NEAR(total, 1.0, 1e-9);
+    const std::string qa = MeshTest_Shell(std::string(TARKO_BINARY_DIR) + "/tools/meshqa " + msh);
+    EXPECT_EQ(MeshTest_Figure(qa, "tets"), static_cast<double>(tets)) << qa;
+    EXPECT_EQ(MeshTest_Figure(qa, "negative_volumes"), 0) << qa;
+    EXPECT_EQ(MeshTest_Figure(qa, "slivers"), 0) << qa;
+    EXPECT_GT(MeshTest_Figure(qa, "min_dihedral"), 5.0) << qa;
+}
+
+}  // namespace
+
+namespace {
+
+// An outside shell: gmsh's triangulated sphere, turned into a model by msh2fixture.py and dbtool,
+// filled by meshdemo's elements mode and measured by meshqa.
+TEST(TetMeshDemo, AnOutsideSphereShellIsFilledAndPassesMeshqa)
+{
+    if (std::system("command -v gmsh >/dev/null 2>&1") != 0) GTEST_SKIP() << "gmsh not installed";
+    TempFolder dir;
+    std::ofstream(dir.File("s.geo")) << "SetFactory(\"OpenCASCADE\");\nSphere(1) = {0,0,0,1};\n"
+                                         "Mesh.CharacteristicLengthMax = 0.3;\n";
+    const std::string bin = TARKO_BINARY_DIR, src = TARKO_SOURCE_DIR;
+    MeshTest_Shell("gmsh " + dir.File("s.geo") + " -2 -format msh2 -o " + dir.File("s.msh") + " >/dev/null 2>&1");
+    MeshTest_Shell("/usr/bin/python3 " + src + "/tools/peers/msh2fixture.py " + dir.File("s.msh") + " -o " +
+                   dir.File("s.txt") + " --skip-unsupported");
+    MeshTest_Shell(bin + "/tools/dbtool load " + dir.File("s.mod") + " " + dir.File("s.txt") + " >/dev/null 2>&1");
+    const std::string log = MeshTest_Shell(bin + "/tools/meshdemo --tet-elements " + dir.File("s.mod") + " " +
+                                           dir.File("out.msh") + " 2>&1");
+    const std::string qa = MeshTest_Shell(bin + "/tools/meshqa " + dir.File("out.msh"));
+    EXPECT_GT(MeshTest_Figure(qa, "tets"), 100) << log << qa;
+    EXPECT_EQ(MeshTest_Figure(qa, "negative_volumes"), 0) << qa;
+    EXPECT_EQ(MeshTest_Figure(qa, "slivers"), 0) << qa;
+}
+
+}  // namespace
+
+#include <cstdlib>
+
+#include "core/model_header.h"
+#include "core/records/solid_record.h"
+#include "solids/kernel_binding.h"
+#include "solids/solid_engine.h"
+
+namespace {
+
+// A stand-in engine whose one body is bounded by the box's six surfaces.
+constexpr int32_t BODY = 77;
+bool FaceList(int32_t handle, int32_t* count, int32_t** list)
+{
+    if (handle != BODY) return false;
+    *count = 6;
+    *list = static_cast<int32_t*>(std::malloc(6 * sizeof(int32_t)));
+    for (int32_t k = 0; k < 6; k++) (*list)[k] = k + 1;
+    return true;
+}
+int32_t BodyUsing(int32_t) { return 1; }
+
+TEST(TetMeshSolids, TheModelsOnlySolidIsMeshedWithoutASelection)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(kBox, dir.File("solid.mod")), "");
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("solid.mod").c_str(), &s));
+    static SolidEngine engine{};
+    engine.free = std::free;
+    engine.getFaceList = FaceList;
+    engine.getBodyUsing = BodyUsing;
+    Kernel_ResetEngines();
+    Kernel_RegisterEngine(0, &engine);
+    SolidRecord r{};
+    r.bodyHandle = BODY;
+    int32_t id = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &id, &r, sizeof r));
+    ASSERT_EQ(Db_Header()->recordCount[DBT_SOLID], 1);
+    EXPECT_EQ(MeshSolid(0, 2), -1);   // no list: the only solid is taken
+    const MeshSnapshot m = MeshTest_Read();
+    Mesh_FreeMesherLibraries();
+    Kernel_ResetEngines();
+    ModelDirect_Reset();
+    Cfb_Reset();
+    double total = 0;
+    int32_t tets = 0;
+    for (const auto& [eid, e] : m.elements) {
+        if (e.topology != TOPO_TETRA10) continue;
+        tets++;
+        EXPECT_EQ(e.attachTo, 1) << "linked to the solid";
+        total += TetVolume(m, e);
+    }
+    EXPECT_GT(tets, 0);
+    EXPECT_NEAR(total, 1.0, 1e-9);
+}
+
+}  // namespace
