@@ -43,6 +43,7 @@
 #include "entities/elements/elem_commands.h"
 #include "entities/elements/elem_orientation.h"
 #include "entities/entity_hooks.h"
+#include "geometry/surface_commands.h"
 #include "entities/sections/sect_outline.h"
 #include "entities/sets/set_dialog.h"
 #include "entities/units/units_convert.h"
@@ -230,8 +231,8 @@ void App_InstallInputHooks()
     pick.registerSketch = App_RegisterSketch;
     Pick_SetShellHooks(&pick);
     App_InstallWorkplaneHooks();
-    // The sketch's boundary surface: the geometry subsystem's surface boundary command is
-    // connected here (Pick_SetSketchBoundaryCmd) once it is built.
+    // The sketch: curves stored meanwhile go into its scratch boundary, built by the boundary command.
+    Surf_InstallSketchHooks();
 }
 
 // A termination request during a script run stops the script first, then ends the program.

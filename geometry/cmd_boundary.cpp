@@ -441,6 +441,20 @@ intptr_t Surf_BoundaryMappingDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     }
 }
 
+bool Surf_BoundaryFromScratch(int32_t set, int32_t scratchId)
+{
+    BoundaryRecord record;
+    int32_t key = scratchId;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, set, &key, &record, DB_ALL_RECORD)) return false;
+    std::vector<int32_t> all;
+    for (int32_t i = 0; i < BOUNDARY_MAX_CURVES && record.curve[i] != 0; i++) all.push_back(record.curve[i]);
+    if (all.empty()) return false;
+    std::memset(record.curve, 0, sizeof record.curve);
+    std::memset(record.curveFlags, 0, sizeof record.curveFlags);
+    const int32_t id = Db_Header()->nextFreeId[DBT_SURFACE];
+    return Surf_ApplyBoundary(id, {all}, true, &record) == BOUNDARY_STORED;
+}
+
 bool Surf_BoundaryCmd(HWND owner, int32_t editId, int32_t scratchId)
 {
     const int32_t id = editId != 0 ? editId : Db_Header()->nextFreeId[DBT_SURFACE];
@@ -452,16 +466,7 @@ bool Surf_BoundaryCmd(HWND owner, int32_t editId, int32_t scratchId)
         if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, &record, DB_ALL_RECORD)) return false;
         loops = LoopsOf(&record);
     } else if (scratchId != 0) {
-        int32_t key = scratchId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_SCRATCH_FIRST, &key, &record, DB_ALL_RECORD))
-            return false;
-        std::vector<int32_t> all;
-        for (int32_t i = 0; i < BOUNDARY_MAX_CURVES && record.curve[i] != 0; i++) all.push_back(record.curve[i]);
-        loops.push_back(all);
-        std::memset(record.curve, 0, sizeof record.curve);
-        std::memset(record.curveFlags, 0, sizeof record.curveFlags);
-        const BoundaryBuild b = Surf_ApplyBoundary(id, loops, true, &record);
-        return b == BOUNDARY_STORED;
+        return Surf_BoundaryFromScratch(SET_SCRATCH_FIRST, scratchId);
     }
     std::vector<int32_t> outerStart = loops.empty() ? std::vector<int32_t>{} : loops[0];
     for (;;) {

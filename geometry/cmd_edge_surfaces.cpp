@@ -32,6 +32,7 @@ constexpr int32_t MSG_NOT_LOOP = 10432, MSG_TWICE = 10433, ASK_THREE_CORNERS = 1
 constexpr int32_t DLG_EDGE = 211;
 constexpr int32_t F_CURVE1 = 11201, L_CURVE4 = 17003, F_CURVE4 = 11204, B_THREE = 14001, B_FOUR = 14002, G_SHAPE = 16000;
 constexpr int32_t P_CORNER1 = 22970;
+constexpr int32_t P_LOFT_CURVES = 22304;
 
 EdgeCurvesInput* g_edge = nullptr;
 
@@ -299,6 +300,18 @@ bool Surf_LoftEdgeCurves(const EdgeCurvesInput* in)
 
 bool Surf_AlignedLoftCmd(HWND owner, int32_t listSet)
 {
+    if (Surf_UseEngine(SURF_SHEET_LOFTED)) {
+        // The engine lofts through any number of curves, in the order given.
+        std::vector<int32_t> curves;
+        if (listSet == 0) {
+            if (!Surf_SelectIds(owner, DBT_CURVE, P_LOFT_CURVES, &curves)) return false;
+        } else {
+            for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id);
+                 id = IdList_Next(DBT_ID_BITS, listSet, id))
+                curves.push_back(id);
+        }
+        return Surf_EngineLoft(curves);
+    }
     EdgeCurvesInput b{};
     b.mode = 0;
     b.fourSided = 1;

@@ -175,7 +175,9 @@ void Surf_OrientEdgeChain(int32_t count, const int32_t* ids, uint8_t* flags)
     }
 }
 
-bool Surf_ApplyRuled(int32_t curve1, int32_t curve2)
+bool Surf_ApplyRuled(int32_t curve1, int32_t curve2) { return Surf_ApplyRuledWith(curve1, curve2, false); }
+
+bool Surf_ApplyRuledWith(int32_t curve1, int32_t curve2, bool engine)
 {
     CurveRecord c1, c2;
     BsplineRecord b1, b2;
@@ -223,17 +225,17 @@ bool Surf_ApplyRuled(int32_t curve1, int32_t curve2)
     int32_t ids[6] = {curve1, line1, curve2, line2, 0, 0};
     uint8_t flags[6] = {f1, 0, f2, 0, 0, 0};
     Surf_OrientEdgeChain(line2 != 0 ? 4 : 3, ids, flags);
+    if (engine) return Surf_EngineRuled(curve1, curve2, flags[0], flags[2], line1, line2);
     if (Surf_RejectSolidCurves(ids, 4)) return false;
     return StoreSurface(SURF_RULED, ids, flags, true);
 }
 
 bool Surf_RuledCmd(HWND owner, int32_t curve1, int32_t curve2, bool engineAllowed)
 {
-    (void)engineAllowed;   // the engine's faces are made by the engine path alone
     if (curve1 == 0 || curve2 == 0) {
         if (!Curve_LineParamsDialog(owner, T_RULED, false, false, false, &curve1, &curve2, nullptr)) return false;
     }
-    return Surf_ApplyRuled(curve1, curve2);
+    return Surf_ApplyRuledWith(curve1, curve2, engineAllowed && Surf_UseEngine(SURF_SHEET_RULED));
 }
 
 bool Surf_ApplyExtrudeRevolve(bool extrude, const std::vector<int32_t>& curves, const double base[3],
@@ -378,5 +380,6 @@ bool Surf_ExtrudeRevolveCmd(HWND owner, bool extrude)
     }
     Db_DeleteSet(DBT_ID_ORDER, order);
     Db_DeleteSet(DBT_ID_ORDER, scratch);
+    if (Surf_UseEngine(extrude ? SURF_SHEET_EXTRUDED : SURF_SHEET_REVOLVED)) return Surf_EngineExtrudeRevolve(extrude, curves, base, dir, value);
     return Surf_ApplyExtrudeRevolve(extrude, curves, base, dir, value, nullptr);
 }

@@ -8,6 +8,7 @@
 
 struct CurveRecord;
 struct BsplineRecord;
+struct CurveSpan;
 
 // Entries of one engine. Positions are three doubles; handles are the engine's 32-bit handles.
 // A null entry fails like an entry that returns false.
@@ -81,6 +82,22 @@ struct SolidEngine {
     // parameters is the engine's concern.
     bool (*faceSetReparam)(int32_t face, double scale);
     bool (*faceDeleteReparam)(int32_t face);
+    // Sheets made from curves for the surface commands (engine curves; the engine divides the
+    // length and the axis point by the geometry scale factor, angles in degrees). The range of the
+    // profile is its parameter interval, (-1, -1) a whole closed curve. The engine saves and facets
+    // the sheet it makes and reports its records through the record callback.
+    bool (*makeExtrudedFace)(int32_t profile, double t0, double t1, const double point[3], const double direction[3],
+                             double length);
+    bool (*makeRevolvedFace)(int32_t profile, double t0, double t1, const double axisPoint[3], const double axis[3],
+                             double degrees);
+    bool (*createSweep)(int32_t profile, int32_t path);
+    // The ruled sheet between two profiles (the second reversed unless keepSecond is set) and
+    // the lofted sheet through a table of profiles with their ranges.
+    bool (*makeRuledFace)(int32_t first, int32_t second, uint8_t reverseFirst, uint8_t keepSecond, double t0First,
+                          double t1First, double t0Second, double t1Second);
+    bool (*makeLoftedFace)(const CurveSpan* spans, int32_t count);
+    // A sheet through rows of points (engine units): rows of perRow points each.
+    bool (*makeFaceFromPoints)(const double* points, int32_t rows, int32_t perRow);
 };
 
 constexpr int32_t KERNEL_ENGINES = KERNEL_ENGINE_COUNT;

@@ -1,0 +1,197 @@
+// The solid-engine forms of the extruded, revolved and swept surfaces against the recording fake
+// engine: the engine curves handed over (ranges, edges of the current engine only), the vectors
+// and axes of the sheets, the consumed curves on the construction layer, and failure reported
+// when no sheet was made.
+#include <cmath>
+#include <vector>
+
+#include "geometry/surface_commands.h"
+#include "solids/kernel_binding.h"
+#include "solids/kernel_layer.h"
+#include "tests/geometry/surface_fixture.h"
+#include "tests/support/fake_engine.h"
+
+namespace {
+
+class SurfaceEngineTest : public SurfaceTest {
+protected:
+    void SetUp() override {
+        SurfaceTest::SetUp();
+        FakeEngine::Install(0);
+        Kernel_Select(0);
+        Kernel_SetGeometrySwitch(true);
+    }
+    void TearDown() override {
+        Kernel_SetGeometrySwitch(false);
+        Kernel_ResetEngines();
+        SurfaceTest::TearDown();
+    }
+
+public:
+    static int32_t Layer(int32_t curve) {
+        CurveRecord c;
+        BsplineRecord b;
+        Read(curve, &c, &b);
+        return c.layer;
+    }
+    static int32_t Edge(int32_t engine) {
+        const int32_t id = Line({5, 5, 0}, {6, 5, 0});
+        CurveRecord c;
+        BsplineRecord b;
+        Read(id, &c, &b);
+        c.kind = CURVE_SOLID_EDGE;
+        c.engineIndex = static_cast<uint8_t>(engine);
+        c.edgeHandle = FakeEngine::EDGE;
+        int32_t key = id;
+        EXPECT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, 0, SET_MAIN, &key, &c, 0));
+        return id;
+    }
+};
+
+TEST_F(SurfaceEngineTest, ExtrudeHandsEveryCurveToTheEngineAndMovesItToConstruction)
+{
+    ASSERT_TRUE(Surf_UseEngine(SURF_SHEET_EXTRUDED));
+    // An engine without the sheet maker leaves the command on the program's own records.
+    SolidEngine bare{};
+    Kernel_RegisterEngine(1, &bare);
+    Kernel_Select(1);
+    EXPECT_FALSE(Surf_UseEngine(SURF_SHEET_RULED));
+    Kernel_RegisterEngine(1, nullptr);
+    Kernel_Select(0);
+    Kernel_SetGeometrySwitch(false);
+    EXPECT_FALSE(Surf_UseEngine(SURF_SHEET_EXTRUDED));
+    Kernel_SetGeometrySwitch(true);
+    const int32_t line = Line({0, 0, 0}, {1, 0, 0});
+    const int32_t circle = Curve(CURVE_CIRCLE, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}});
+    const int32_t own = Edge(0), foreign = Edge(1);
+    const int32_t surfaces = Db_Header()->nextFreeId[DBT_SURFACE];
+    const double base[3] = {0, 0, 0}, dir[3] = {0, 0, 1};
+    ASSERT_TRUE(Surf_EngineExtrudeRevolve(true, {line, circle, own, foreign}, base, dir, 2.5));
+    const auto& sheets = FakeEngine::Get().sheets;
+    ASSERT_EQ(sheets.size(), 3u) << "the other engine's edge is skipped";
+    EXPECT_EQ(sheets[0].profile, 22);
+    EXPECT_EQ(sheets[0].value, 2.5);
+    EXPECT_EQ(sheets[0].vector[2], 1.0);
+    EXPECT_EQ(sheets[1].t0, -1.0) << "a circle goes whole";
+    EXPECT_EQ(sheets[1].t1, -1.0);
+    EXPECT_EQ(sheets[2].profile, FakeEngine::EDGE) << "an edge of the current engine is used as it is";
+    EXPECT_EQ(sheets[2].t0, 0.0);
+    EXPECT_EQ(sheets[2].t1, 0.0);
+    EXPECT_EQ(Layer(line), Kernel_ConstructionLayer());
+    EXPECT_EQ(Layer(circle), Kernel_ConstructionLayer());
+    EXPECT_NE(Layer(foreign), Kernel_ConstructionLayer());
+    EXPECT_EQ(Db_Header()->nextFreeId[DBT_SURFACE], surfaces) << "the engine's sheets, no program surface";
+}
+
+TEST_F(SurfaceEngineTest, NoSheetMadeIsFailureWithOneMessagePerCurve)
+{
+    const int32_t a = Line({0, 0, 0}, {1, 0, 0}), b = Line({1, 0, 0}, {1, 1, 0});
+    const double base[3] = {0, 0, 0}, axis[3] = {0, 1, 0};
+    FakeEngine::Get().refuseSheets = true;
+    const int32_t lines = Msg_LineCount();
+    EXPECT_FALSE(Surf_EngineExtrudeRevolve(false, {a, b}, base, axis, 90));
+    EXPECT_EQ(Msg_LineCount(), lines + 2);
+    EXPECT_NE(LastLine().find("Error Revolving Curve " + std::to_string(b)), std::string::npos) << LastLine();
+    EXPECT_NE(Layer(a), Kernel_ConstructionLayer()) << "a refused curve stays where it was";
+    EXPECT_FALSE(Surf_EngineExtrudeRevolve(true, {a}, base, axis, 1));
+    EXPECT_NE(LastLine().find("Error Extruding Curve " + std::to_string(a)), std::string::npos);
+    // Nothing convertible: nothing to report, still no sheet.
+    FakeEngine::Get().refuseSheets = false;
+    EXPECT_FALSE(Surf_EngineExtrudeRevolve(true, {Edge(1)}, base, axis, 1));
+    EXPECT_TRUE(FakeEngine::Get().sheets.empty());
+}
+
+TEST_F(SurfaceEngineTest, SweepFollowsThePathFromItsEndNearerTheSection)
+{
+    // A section at the path's far end: the path runs backwards, the extrusion points along -x.
+    const int32_t section = Line({10, 0, 0}, {10, 1, 0});
+    const int32_t path = Line({0, 0.5, 0}, {10, 0.5, 0});
+    ASSERT_TRUE(Surf_ApplyEngineSweep({section}, path));
+    auto& f = FakeEngine::Get();
+    ASSERT_EQ(f.sheets.size(), 1u);
+    EXPECT_EQ(f.sheets[0].kind, "MakeExtrudedFace");
+    EXPECT_EQ(f.sheets[0].profile, 21) << "a line section goes through the engine's line";
+    EXPECT_NEAR(f.sheets[0].vector[0], -1.0, 1e-12);
+    EXPECT_NEAR(f.sheets[0].value, 10.0, 1e-12);
+
+    // A quarter arc path about z: turned about its axis by 90 degrees.
+    f.sheets.clear();
+    const double r = 5;
+    const int32_t arc = Curve(CURVE_ARC, {{0, 0, 0}, {r, 0, 0}, {r * std::sqrt(0.5), r * std::sqrt(0.5), 0}, {0, r, 0}});
+    const int32_t square = Line({r, 0, 0}, {r + 1, 0, 0});
+    ASSERT_TRUE(Surf_ApplyEngineSweep({square}, arc));
+    ASSERT_EQ(f.sheets.size(), 1u);
+    EXPECT_EQ(f.sheets[0].kind, "MakeRevolvedFace");
+    EXPECT_NEAR(f.sheets[0].value, 90.0, 1e-9);
+    EXPECT_NEAR(std::fabs(f.sheets[0].vector[2]), 1.0, 1e-12);
+
+    // A spline path is a sweep; an engine that refuses every sheet fails the command.
+    f.sheets.clear();
+    const int32_t spline = Curve(CURVE_SPLINE, {{r, 0, 0}, {r, 2, 0}, {r, 4, 1}, {r, 6, 3}});
+    ASSERT_TRUE(Surf_ApplyEngineSweep({square}, spline));
+    EXPECT_EQ(f.sheets.back().kind, "CreateSweep");
+    f.refuseSheets = true;
+    EXPECT_FALSE(Surf_ApplyEngineSweep({square}, spline));
+    EXPECT_FALSE(Surf_ApplyEngineSweep({}, spline));
+}
+
+TEST_F(SurfaceEngineTest, RuledSheetReplacesTheJoiningLines)
+{
+    const int32_t c1 = Line({0, 0, 0}, {4, 0, 0});
+    const int32_t c2 = Curve(CURVE_ARC, {{2, 3, 0}, {4, 3, 0}, {2, 5, 0}, {0, 3, 0}});
+    const int32_t firstLine = Db_Header()->nextFreeId[DBT_CURVE];
+    const int32_t surfaces = Db_Header()->nextFreeId[DBT_SURFACE];
+    ASSERT_TRUE(Surf_ApplyRuledWith(c1, c2, true));
+    auto& f = FakeEngine::Get();
+    ASSERT_EQ(f.sheets.size(), 1u);
+    EXPECT_EQ(f.sheets[0].kind, "MakeRuledFace");
+    EXPECT_EQ(f.sheets[0].profile, 21) << "the line through the engine's line";
+    EXPECT_EQ(f.sheets[0].value, 22.0) << "the arc through the B-spline conversion";
+    EXPECT_FALSE(Db_RecordExists(DBT_CURVE, SET_MAIN, firstLine)) << "joining lines deleted";
+    EXPECT_FALSE(Db_RecordExists(DBT_CURVE, SET_MAIN, firstLine + 1));
+    EXPECT_EQ(Layer(c1), Kernel_ConstructionLayer());
+    EXPECT_EQ(Layer(c2), Kernel_ConstructionLayer());
+    EXPECT_EQ(Db_Header()->nextFreeId[DBT_SURFACE], surfaces);
+    ExpectAllCountersRecount();
+
+    // Refused: 13002, no surface, the curves stay on their layer.
+    const int32_t c3 = Line({0, 0, 2}, {4, 0, 2}), c4 = Line({0, 3, 2}, {4, 3, 2});
+    f.refuseSheets = true;
+    EXPECT_FALSE(Surf_ApplyRuledWith(c3, c4, true));
+    EXPECT_NE(LastLine().find("Error creating Ruled Surface."), std::string::npos) << LastLine();
+    EXPECT_NE(Layer(c3), Kernel_ConstructionLayer());
+    // Between curves closing on each other the engine is never asked.
+    f.refuseSheets = false;
+    f.sheets.clear();
+    const int32_t h1 = Curve(CURVE_ARC, {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}, {-1, 0, 5}});
+    const int32_t h2 = Curve(CURVE_ARC, {{0, 0, 5}, {-1, 0, 5}, {0, -1, 5}, {1, 0, 5}});
+    EXPECT_FALSE(Surf_ApplyRuledWith(h1, h2, true));
+    EXPECT_TRUE(f.sheets.empty());
+}
+
+TEST_F(SurfaceEngineTest, LoftTakesEveryCurveInOrderAndReportsARefusal)
+{
+    std::vector<int32_t> curves;
+    for (int k = 0; k < 5; k++) curves.push_back(Line({0, double(k), k * 0.5}, {3, double(k), 0}));
+    const int32_t circle = Curve(CURVE_CIRCLE, {{0, 0, 9}, {1, 0, 9}, {0, 1, 9}, {-1, 0, 9}, {0, -1, 9}});
+    auto& f = FakeEngine::Get();
+    ASSERT_TRUE(Surf_EngineLoft({circle, curves[0], curves[1]}));
+    ASSERT_EQ(f.sheets.size(), 1u);
+    EXPECT_EQ(f.sheets[0].value, 3.0) << "three spans";
+    EXPECT_EQ(f.sheets[0].t0, -1.0) << "the circle's span is whole";
+    EXPECT_EQ(Layer(circle), Kernel_ConstructionLayer());
+
+    // Refused: 13005, then the point loft question; nobody answers Yes, so nothing is made.
+    f.refuseSheets = true;
+    f.sheets.clear();
+    EXPECT_FALSE(Surf_EngineLoft(curves));
+    EXPECT_NE(LastLine().find("Failed to loft surface through curves"), std::string::npos) << LastLine();
+    EXPECT_TRUE(f.sheets.empty());
+    EXPECT_NE(Layer(curves[4]), Kernel_ConstructionLayer());
+    // A curve the engine cannot take ends the loft before the engine is asked.
+    f.refuseSheets = false;
+    EXPECT_FALSE(Surf_EngineLoft({curves[2], Edge(1)}));
+    EXPECT_TRUE(f.sheets.empty());
+}
+
+}  // namespace
