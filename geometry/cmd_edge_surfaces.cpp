@@ -179,6 +179,7 @@ bool Surf_ApplyEdgeSurface(const EdgeCurvesInput* b)
     } else if ((line(0) && line(2)) || (b->fourSided && line(1) && line(3))) {
         kind = SURF_RULED;
     }
+    if (Surf_UseEngine(SURF_SHEET_EDGE)) return Surf_EngineEdgeSurface(b);
     if (Surf_RejectSolidCurves(b->curve, 6)) return false;
     return StoreWithMerge(kind, b->curve, b->reversed);
 }
@@ -228,6 +229,7 @@ bool Surf_ApplyCorners(int32_t count, const double corners[4][3])
     } else if (!make(2, 0, 2)) {
         return false;
     }
+    if (count == 4 && Surf_UseEngine(SURF_SHEET_RULED)) return Surf_EngineCorners(ids);
     const uint8_t flags[6] = {0, 0, 1, 1, 0, 0};
     uint8_t use[6];
     std::memcpy(use, flags, sizeof use);

@@ -26,7 +26,7 @@ namespace {
 
 constexpr int32_t MSG_EXTRUDE_FAILED = 13003, MSG_REVOLVE_FAILED = 13004;
 constexpr int32_t P_SECTION = 21076, T_SWEEP_PATH = 26800;
-constexpr int32_t MSG_RULED_FAILED = 13002, MSG_LOFT_FAILED = 13005, MSG_POINT_LOFT_FAILED = 13006;
+constexpr int32_t MSG_EDGE_FAILED = 13000, MSG_RULED_FAILED = 13002, MSG_LOFT_FAILED = 13005, MSG_POINT_LOFT_FAILED = 13006;
 constexpr int32_t ASK_POINT_LOFT = 18000;
 constexpr int32_t LOFT_POINTS = 20;
 
@@ -92,6 +92,7 @@ bool Surf_UseEngine(SurfEngineSheet sheet)
     case SURF_SHEET_SWEPT: return e->makeExtrudedFace != nullptr || e->makeRevolvedFace != nullptr || e->createSweep != nullptr;
     case SURF_SHEET_RULED: return e->makeRuledFace != nullptr;
     case SURF_SHEET_LOFTED: return e->makeLoftedFace != nullptr;
+    case SURF_SHEET_EDGE: return Kernel_Selected() == 0 && e->makeFaceFromPoints != nullptr && e->makeTriangularFaceFromPoints != nullptr;
     }
     return false;
 }
@@ -265,4 +266,90 @@ bool Surf_EngineLoft(const std::vector<int32_t>& curves)
     }
     for (int32_t id : curves) Kernel_SetCurveLayer(id, true);
     return true;
+}
+
+bool Surf_EngineEdgeSurface(const EdgeCurvesInput* input)
+{
+    const SolidEngine* e = Kernel_Current();
+    if (e == nullptr) return false;
+    constexpr int N = 10;
+    double g[N][N][3];
+    const bool four = input->fourSided != 0 && input->curve[3] != 0;
+    // Side k of the grid from curve `slot`, run forward when `forward` says so.
+    auto side = [&](int slot, bool forward, auto&& at) {
+        CurveRecord c;
+        BsplineRecord b;
+        if (!Curve_ReadById(input->curve[slot], &c, &b)) return false;
+        for (int k = 0; k < N; k++) {
+            const double t = static_cast<double>(k) / (N - 1);
+            if (!Curve_EvalPoint(&c, &b, forward ? t : 1 - t, at(k))) return false;
+        }
+        return true;
+    };
+    const uint8_t* f = input->reversed;
+    if (!side(0, !f[0], [&](int k) { return g[k][0]; }) || !side(1, !f[1], [&](int k) { return g[N - 1][k]; }))
+        return false;
+    if (four) {
+        if (!side(2, f[2] != 0, [&](int k) { return g[k][N - 1]; }) ||
+            !side(3, f[3] != 0, [&](int k) { return g[0][k]; }))
+            return false;
+    } else {
+        if (!side(2, f[2] != 0, [&](int k) { return g[0][k]; })) return false;
+        for (int k = 0; k < N; k++) std::memcpy(g[k][N - 1], g[N - 1][N - 1], sizeof g[k][N - 1]);
+    }
+    // The inside blended from the four sides.
+    for (int i = 1; i < N - 1; i++)
+        for (int j = 1; j < N - 1; j++) {
+            const double u = static_cast<double>(i) / (N - 1), v = static_cast<double>(j) / (N - 1);
+            for (int k = 0; k < 3; k++)
+                g[i][j][k] = (1 - v) * g[i][0][k] + v * g[i][N - 1][k] + (1 - u) * g[0][j][k] + u * g[N - 1][j][k] -
+                             (1 - u) * (1 - v) * g[0][0][k] - (1 - u) * v * g[0][N - 1][k] -
+                             u * (1 - v) * g[N - 1][0][k] - u * v * g[N - 1][N - 1][k];
+        }
+    const double scale = GeomScale();
+    std::vector<double> points;
+    auto put = [&](int i, int j) {
+        for (int k = 0; k < 3; k++) points.push_back(g[i][j][k] / scale);
+    };
+    bool made = false;
+    if (four) {
+        for (int i = 0; i < N; i++)
+            for (int j = 0; j < N; j++) put(i, j);
+        made = e->makeFaceFromPoints != nullptr && e->makeFaceFromPoints(points.data(), N, N);
+    } else {
+        // Rows of 10, 8, 6, 6 and 4 points towards the apex, then the apex.
+        static const std::vector<std::pair<int, std::vector<int>>> ROWS = {
+            {0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}, {2, {0, 1, 3, 4, 5, 6, 8, 9}}, {4, {0, 2, 4, 5, 7, 9}},
+            {6, {0, 2, 4, 5, 7, 9}},             {8, {0, 3, 6, 9}},             {9, {0}}};
+        for (const auto& [column, rows] : ROWS)
+            for (int row : rows) put(row, column);
+        made = e->makeTriangularFaceFromPoints != nullptr &&
+               e->makeTriangularFaceFromPoints(points.data(), static_cast<int32_t>(points.size() / 3));
+    }
+    if (!made) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_EDGE_FAILED);
+        return false;
+    }
+    for (int i = 0; i < 4; i++)
+        if (input->curve[i] != 0) Kernel_SetCurveLayer(input->curve[i], true);
+    return true;
+}
+
+bool Surf_EngineCorners(const int32_t lines[4])
+{
+    const SolidEngine* e = Kernel_Current();
+    if (e == nullptr || e->makeRuledFace == nullptr) return false;
+    int32_t h1 = 0, h3 = 0;
+    double a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+    CurveRecord c1, c3;
+    BsplineRecord s1, s3;
+    if (!Curve_ReadById(lines[0], &c1, &s1) || !Curve_ReadById(lines[2], &c3, &s3) ||
+        !Kernel_CurveToBSpline(&c1, &s1, &a0, &a1, GeomScale(), &h1) ||
+        !Kernel_CurveToBSpline(&c3, &s3, &b0, &b1, GeomScale(), &h3))
+        return false;   // the lines stay
+    // Lines 1 and 3 both run from the first side to the third: neither is reversed.
+    const bool made = e->makeRuledFace(h1, h3, 0, 1, 0.0, 1.0, 0.0, 1.0);
+    for (int i = 0; i < 4; i++)
+        if (lines[i] != 0) Del_DeleteCurveWithPoints(lines[i]);
+    return made;
 }

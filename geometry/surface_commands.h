@@ -193,6 +193,7 @@ enum SurfEngineSheet : int32_t {
     SURF_SHEET_SWEPT,
     SURF_SHEET_RULED,
     SURF_SHEET_LOFTED,
+    SURF_SHEET_EDGE,      // the edge surface through a 10 x 10 grid of points (first engine)
 };
 // Whether a command takes its engine form: an active, loaded engine (Kernel_Ensure) that offers
 // the sheet maker; an engine without it leaves the command on the program's own records.
@@ -220,5 +221,12 @@ bool Surf_EngineRuled(int32_t curve1, int32_t curve2, uint8_t flag1, uint8_t fla
 // answered Yes, the sheet through 20 points of each curve (13006 when that fails too). Consumed
 // curves go to the construction layer.
 bool Surf_EngineLoft(const std::vector<int32_t>& curves);
+// The edge surface as a sheet through a 10 x 10 grid: the edge curves fill its sides, the inside
+// is blended from them (three-sided: the apex closes the last side; 35 of the points). 13000
+// when the engine refuses; the edge curves go to the construction layer.
+bool Surf_EngineEdgeSurface(const EdgeCurvesInput* input);
+// The sheet of four corners: the ruled sheet between edge lines 1 and 3 of the loop; the four edge
+// lines are deleted with their points once the engine was asked.
+bool Surf_EngineCorners(const int32_t lines[4]);
 
 bool Surf_RunMenuCommand(int32_t id, HWND owner, bool* created);

@@ -98,6 +98,8 @@ struct SolidEngine {
     bool (*makeLoftedFace)(const CurveSpan* spans, int32_t count);
     // A sheet through rows of points (engine units): rows of perRow points each.
     bool (*makeFaceFromPoints)(const double* points, int32_t rows, int32_t perRow);
+    // A three-sided sheet through 35 points: rows of 10, 8, 6, 6 and 4 points and the apex.
+    bool (*makeTriangularFaceFromPoints)(const double* points, int32_t count);
 };
 
 constexpr int32_t KERNEL_ENGINES = KERNEL_ENGINE_COUNT;

@@ -3,6 +3,7 @@
 // and axes of the sheets, the consumed curves on the construction layer, and failure reported
 // when no sheet was made.
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "geometry/surface_commands.h"
@@ -192,6 +193,59 @@ TEST_F(SurfaceEngineTest, LoftTakesEveryCurveInOrderAndReportsARefusal)
     f.refuseSheets = false;
     EXPECT_FALSE(Surf_EngineLoft({curves[2], Edge(1)}));
     EXPECT_TRUE(f.sheets.empty());
+}
+
+TEST_F(SurfaceEngineTest, EdgeSurfaceGridAndCornerSheets)
+{
+    // A 3 x 3 square whose sides are straight: the blended grid is the even 10 x 10 lattice, which
+    // it is only when every side was laid the right way round.
+    const int32_t a = Line({0, 0, 0}, {3, 0, 0}), b = Line({3, 3, 0}, {3, 0, 0}), c = Line({3, 3, 0}, {0, 3, 0}),
+                  d = Line({0, 0, 0}, {0, 3, 0});
+    ASSERT_TRUE(Surf_UseEngine(SURF_SHEET_EDGE));
+    ASSERT_TRUE(Surf_ApplyEdgeCurves(4, std::vector<int32_t>{a, b, c, d}.data()));
+    auto& f = FakeEngine::Get();
+    ASSERT_EQ(f.points.size(), 300u);
+    std::set<std::pair<long, long>> lattice;
+    for (size_t i = 0; i < 100; i++) {
+        const double x = f.points[3 * i] * 3, y = f.points[3 * i + 1] * 3;
+        EXPECT_NEAR(x, std::round(x), 1e-9) << "point " << i;
+        EXPECT_NEAR(y, std::round(y), 1e-9) << "point " << i;
+        EXPECT_EQ(f.points[3 * i + 2], 0.0);
+        lattice.insert({std::lround(x), std::lround(y)});
+    }
+    EXPECT_EQ(lattice.size(), 100u);
+    for (int32_t id : {a, b, c, d}) EXPECT_EQ(Layer(id), Kernel_ConstructionLayer());
+    const int32_t surfaces = Db_Header()->nextFreeId[DBT_SURFACE];
+
+    // Three-sided: 35 points inside the triangle, the apex last.
+    const int32_t t1 = Line({0, 0, 1}, {3, 0, 1}), t2 = Line({3, 0, 1}, {0, 3, 1}), t3 = Line({0, 3, 1}, {0, 0, 1});
+    ASSERT_TRUE(Surf_ApplyEdgeCurves(3, std::vector<int32_t>{t1, t2, t3}.data()));
+    ASSERT_EQ(f.points.size(), 105u);
+    for (size_t i = 0; i < 35; i++) {
+        const double x = f.points[3 * i], y = f.points[3 * i + 1];
+        EXPECT_GE(x, -1e-12);
+        EXPECT_GE(y, -1e-12);
+        EXPECT_LE(x + y, 3 + 1e-12) << "point " << i;
+    }
+    EXPECT_EQ(Db_Header()->nextFreeId[DBT_SURFACE], surfaces) << "sheets only";
+
+    // Refused: 13000.
+    f.refusePointSheets = true;
+    const int32_t u1 = Line({0, 0, 2}, {3, 0, 2}), u2 = Line({3, 0, 2}, {0, 3, 2}), u3 = Line({0, 3, 2}, {0, 0, 2});
+    EXPECT_FALSE(Surf_ApplyEdgeCurves(3, std::vector<int32_t>{u1, u2, u3}.data()));
+    EXPECT_NE(LastLine().find("Error Lofting Surface Through Edge Curves."), std::string::npos) << LastLine();
+
+    // Four corners: the ruled sheet of lines 1 and 3, neither reversed; the edge lines are gone.
+    f.sheets.clear();
+    const int32_t curves = Db_Header()->nextFreeId[DBT_CURVE];
+    const double corners[4][3] = {{0, 0, 5}, {2, 0, 5}, {2, 1, 5}, {0, 1, 5}};
+    ASSERT_TRUE(Surf_ApplyCorners(4, corners));
+    ASSERT_EQ(f.sheets.size(), 1u);
+    EXPECT_EQ(f.sheets[0].kind, "MakeRuledFace");
+    EXPECT_EQ(f.sheets[0].point[2], 0.0) << "first not reversed";
+    EXPECT_EQ(f.sheets[0].vector[2], 1.0) << "second kept";
+    for (int32_t id = curves; id < curves + 4; id++) EXPECT_FALSE(Db_RecordExists(DBT_CURVE, SET_MAIN, id));
+    ExpectAllCountersRecount();
 }
 
 }  // namespace

@@ -164,10 +164,20 @@ struct FakeEngine {
         return count > 0 && Sheet3("MakeLoftedFace", spans[0].curve, spans[0].start, spans[0].end, none, none, count);
     }
     bool refusePointSheets = false;
+    std::vector<double> points;   // the points of the last sheet through points
     static bool FromPoints(const double* points, int32_t rows, int32_t perRow) {
         Log("MakeFaceFromPoints");
         if (Get().refusePointSheets) return false;
+        Get().points.assign(points, points + 3 * rows * perRow);
         Sheet sh{"MakeFaceFromPoints", rows, 0, 0, {points[0], points[1], points[2]}, {0, 0, 0}, double(perRow)};
+        Get().sheets.push_back(sh);
+        return true;
+    }
+    static bool Triangular(const double* points, int32_t count) {
+        Log("MakeTriangularFaceFromPoints");
+        if (Get().refusePointSheets) return false;
+        Get().points.assign(points, points + 3 * count);
+        Sheet sh{"MakeTriangularFaceFromPoints", count, 0, 0, {points[0], points[1], points[2]}, {0, 0, 0}, 0};
         Get().sheets.push_back(sh);
         return true;
     }
@@ -202,6 +212,7 @@ struct FakeEngine {
             t.makeRuledFace = Ruled;
             t.makeLoftedFace = Lofted;
             t.makeFaceFromPoints = FromPoints;
+            t.makeTriangularFaceFromPoints = Triangular;
             return t;
         }();
         return &e;
