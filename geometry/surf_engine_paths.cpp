@@ -28,6 +28,8 @@ constexpr int32_t MSG_EXTRUDE_FAILED = 13003, MSG_REVOLVE_FAILED = 13004;
 constexpr int32_t P_SECTION = 21076, T_SWEEP_PATH = 26800;
 constexpr int32_t MSG_EDGE_FAILED = 13000, MSG_RULED_FAILED = 13002, MSG_LOFT_FAILED = 13005, MSG_POINT_LOFT_FAILED = 13006;
 constexpr int32_t ASK_POINT_LOFT = 18000;
+constexpr int32_t MSG_PLANE_FAILED = 13007, MSG_SPHERE_FAILED = 13008;
+constexpr double SAME_RADIUS = 1e-8;
 constexpr int32_t LOFT_POINTS = 20;
 
 double GeomScale()
@@ -92,6 +94,9 @@ bool Surf_UseEngine(SurfEngineSheet sheet)
     case SURF_SHEET_SWEPT: return e->makeExtrudedFace != nullptr || e->makeRevolvedFace != nullptr || e->createSweep != nullptr;
     case SURF_SHEET_RULED: return e->makeRuledFace != nullptr;
     case SURF_SHEET_LOFTED: return e->makeLoftedFace != nullptr;
+    case SURF_SHEET_PLANE: return e->makePlanarSurface != nullptr;
+    case SURF_SHEET_CYLINDER: return e->makeCylindricalFace != nullptr && e->makeConicalFace != nullptr;
+    case SURF_SHEET_SPHERE: return e->makeSphericalSurface != nullptr;
     case SURF_SHEET_EDGE: return Kernel_Selected() == 0 && e->makeFaceFromPoints != nullptr && e->makeTriangularFaceFromPoints != nullptr;
     }
     return false;
@@ -352,4 +357,41 @@ bool Surf_EngineCorners(const int32_t lines[4])
     for (int i = 0; i < 4; i++)
         if (lines[i] != 0) Del_DeleteCurveWithPoints(lines[i]);
     return made;
+}
+
+bool Surf_EnginePlane(const double o[3], const double normal[3], const double xAxis[3], double width, double height)
+{
+    const SolidEngine* e = Kernel_Current();
+    if (e == nullptr || e->makePlanarSurface == nullptr ||
+        !e->makePlanarSurface(o, normal, xAxis, 0.0, nullptr, 1, width, height)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_PLANE_FAILED);
+        return false;
+    }
+    return true;
+}
+
+bool Surf_EngineCylinder(const double base[3], const double axis[3], double height, const double x[3],
+                         const SurfPrimitiveParams* p)
+{
+    const SolidEngine* e = Kernel_Current();
+    if (e == nullptr) return false;
+    double bottom[3], top[3];
+    for (int k = 0; k < 3; k++) {
+        bottom[k] = base[k] + p->radius * x[k];
+        top[k] = base[k] + height * axis[k] + p->topOuter * x[k];
+    }
+    if (std::fabs(p->radius - p->topOuter) >= SAME_RADIUS)
+        return e->makeConicalFace != nullptr &&
+               e->makeConicalFace(base, axis, height, bottom, top, p->radius, p->topOuter);
+    return e->makeCylindricalFace != nullptr && e->makeCylindricalFace(base, axis, height, bottom);
+}
+
+bool Surf_EngineSphere(const double centre[3], const double polar[3], const double x[3], double radius)
+{
+    const SolidEngine* e = Kernel_Current();
+    if (e == nullptr || e->makeSphericalSurface == nullptr || !e->makeSphericalSurface(centre, polar, x, radius)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SPHERE_FAILED);
+        return false;
+    }
+    return true;
 }

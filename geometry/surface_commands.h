@@ -194,6 +194,9 @@ enum SurfEngineSheet : int32_t {
     SURF_SHEET_RULED,
     SURF_SHEET_LOFTED,
     SURF_SHEET_EDGE,      // the edge surface through a 10 x 10 grid of points (first engine)
+    SURF_SHEET_PLANE,
+    SURF_SHEET_CYLINDER,  // cylinders and cones
+    SURF_SHEET_SPHERE,
 };
 // Whether a command takes its engine form: an active, loaded engine (Kernel_Ensure) that offers
 // the sheet maker; an engine without it leaves the command on the program's own records.
@@ -228,5 +231,12 @@ bool Surf_EngineEdgeSurface(const EdgeCurvesInput* input);
 // The sheet of four corners: the ruled sheet between edge lines 1 and 3 of the loop; the four edge
 // lines are deleted with their points once the engine was asked.
 bool Surf_EngineCorners(const int32_t lines[4]);
+// One engine sheet for the plane (13007 when refused), the cylinder or cone (a cone when the outer
+// radii differ by 1e-8 or more; refused silently) and the sphere (13008); angles, caps and tubes
+// do not apply.
+bool Surf_EnginePlane(const double o[3], const double normal[3], const double xAxis[3], double width, double height);
+bool Surf_EngineCylinder(const double base[3], const double axis[3], double height, const double x[3],
+                         const SurfPrimitiveParams* p);
+bool Surf_EngineSphere(const double centre[3], const double polar[3], const double x[3], double radius);
 
 bool Surf_RunMenuCommand(int32_t id, HWND owner, bool* created);

@@ -100,6 +100,17 @@ struct SolidEngine {
     bool (*makeFaceFromPoints)(const double* points, int32_t rows, int32_t perRow);
     // A three-sided sheet through 35 points: rows of 10, 8, 6, 6 and 4 points and the apex.
     bool (*makeTriangularFaceFromPoints)(const double* points, int32_t count);
+    // Sheets of simple shapes. The plane: origin, unit normal and X axis, an offset along the
+    // normal, an optional handle of the bare surface, makeBody 1 for a sheet body, its width and
+    // height. Cylinder and cone: base, unit axis, height and the start point on the bottom rim
+    // (the cone also its top start point and both radii). Sphere: centre, unit polar direction,
+    // X axis and radius.
+    bool (*makePlanarSurface)(const double origin[3], const double normal[3], const double xAxis[3], double offset,
+                              int32_t* handle, int32_t makeBody, double width, double height);
+    bool (*makeCylindricalFace)(const double base[3], const double axis[3], double height, const double start[3]);
+    bool (*makeConicalFace)(const double base[3], const double axis[3], double height, const double bottomStart[3],
+                            const double topStart[3], double bottomRadius, double topRadius);
+    bool (*makeSphericalSurface)(const double centre[3], const double polar[3], const double xAxis[3], double radius);
 };
 
 constexpr int32_t KERNEL_ENGINES = KERNEL_ENGINE_COUNT;

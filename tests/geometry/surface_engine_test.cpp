@@ -248,4 +248,50 @@ TEST_F(SurfaceEngineTest, EdgeSurfaceGridAndCornerSheets)
     ExpectAllCountersRecount();
 }
 
+TEST_F(SurfaceEngineTest, PrimitivesAreOneSheetEachButVolumesKeepTheirOwnSurfaces)
+{
+    auto& f = FakeEngine::Get();
+    const int32_t surfaces = Db_Header()->nextFreeId[DBT_SURFACE];
+    const double o[3] = {1, 2, 3}, z[3] = {0, 0, 2}, x[3] = {1, 0, 0};
+    ASSERT_TRUE(Surf_ApplyPlane(o, z, x, 4, 5));
+    ASSERT_EQ(f.sheets.size(), 1u);
+    EXPECT_EQ(f.sheets[0].kind, "MakePlanarSurface");
+    EXPECT_EQ(f.sheets[0].t0, 4.0);
+    EXPECT_EQ(f.sheets[0].vector[2], 1.0) << "a unit normal";
+
+    SurfPrimitiveParams p = Surf_DefaultPrimitiveParams(false, false);
+    p.radius = 2, p.topOuter = 2 + 5e-9, p.angle = 90, p.tube = 1;
+    ASSERT_TRUE(Surf_ApplyCylinder(o, z, 3, x, &p, nullptr));
+    EXPECT_EQ(f.sheets.back().kind, "MakeCylindricalFace") << "radii within 1e-8: a cylinder, whatever the angle";
+    EXPECT_NEAR(f.sheets.back().point[0], 3.0, 1e-12) << "the bottom start point";
+    p.topOuter = 1;
+    ASSERT_TRUE(Surf_ApplyCylinder(o, z, 3, x, &p, nullptr));
+    EXPECT_EQ(f.sheets.back().kind, "MakeConicalFace");
+    EXPECT_EQ(f.sheets.back().t1, 1.0);
+    SurfPrimitiveParams s = Surf_DefaultPrimitiveParams(true, false);
+    s.radius = 7;
+    ASSERT_TRUE(Surf_ApplySphere(o, z, x, &s, nullptr, nullptr));
+    EXPECT_EQ(f.sheets.back().kind, "MakeSphericalSurface");
+    EXPECT_EQ(f.sheets.back().value, 7.0);
+    EXPECT_EQ(Db_Header()->nextFreeId[DBT_SURFACE], surfaces);
+
+    f.refuseSheets = true;
+    EXPECT_FALSE(Surf_ApplyPlane(o, z, x, 4, 5));
+    EXPECT_NE(LastLine().find("Error creating Planar Surface."), std::string::npos);
+    EXPECT_FALSE(Surf_ApplySphere(o, z, x, &s, nullptr, nullptr));
+    EXPECT_NE(LastLine().find("Error creating Spherical Surface."), std::string::npos);
+    const int32_t lines = Msg_LineCount();
+    EXPECT_FALSE(Surf_ApplyCylinder(o, z, 3, x, &p, nullptr));
+    EXPECT_EQ(Msg_LineCount(), lines) << "a refused cylinder or cone is silent";
+
+    // A volume asks for the program's own surfaces with the engine active.
+    f.sheets.clear();
+    VolumeRecord v{};
+    SurfPrimitiveParams pv = Surf_DefaultPrimitiveParams(false, true);
+    pv.radius = 2, pv.topOuter = 2, pv.angle = 90;
+    ASSERT_TRUE(Surf_ApplyCylinder(o, z, 3, x, &pv, &v));
+    EXPECT_TRUE(f.sheets.empty());
+    EXPECT_NE(v.surface[2], 0);
+}
+
 }  // namespace

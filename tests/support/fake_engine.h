@@ -181,6 +181,20 @@ struct FakeEngine {
         Get().sheets.push_back(sh);
         return true;
     }
+    static bool Plane(const double* o, const double* n, const double*, double, int32_t*, int32_t body, double w,
+                      double h) {
+        return body == 1 && Sheet3("MakePlanarSurface", 0, w, h, o, n, 0);
+    }
+    static bool Cylinder(const double* b, const double* a, double h, const double* start) {
+        return Sheet3("MakeCylindricalFace", 0, 0, 0, start, a, h + 0 * b[0]);
+    }
+    static bool Cone(const double* b, const double* a, double h, const double* bottom, const double*, double rb,
+                     double rt) {
+        return Sheet3("MakeConicalFace", 0, rb, rt, bottom, a, h + 0 * b[0]);
+    }
+    static bool Sphere(const double* c, const double* polar, const double*, double r) {
+        return Sheet3("MakeSphericalSurface", 0, 0, 0, c, polar, r);
+    }
     static void Free(void* p) {
         Log("Free");
         std::free(p);
@@ -213,6 +227,10 @@ struct FakeEngine {
             t.makeLoftedFace = Lofted;
             t.makeFaceFromPoints = FromPoints;
             t.makeTriangularFaceFromPoints = Triangular;
+            t.makePlanarSurface = Plane;
+            t.makeCylindricalFace = Cylinder;
+            t.makeConicalFace = Cone;
+            t.makeSphericalSurface = Sphere;
             return t;
         }();
         return &e;
