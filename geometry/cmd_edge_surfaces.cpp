@@ -19,10 +19,12 @@
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
 #include "geometry/topology.h"
+#include "editing/groups/group_codes.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/locate_dialog.h"
 #include "input/msg_ask.h"
+#include "input/select_entities.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
@@ -305,14 +307,21 @@ bool Surf_AlignedLoftCmd(HWND owner, int32_t listSet)
     if (Surf_UseEngine(SURF_SHEET_LOFTED)) {
         // The engine lofts through any number of curves, in the order given.
         std::vector<int32_t> curves;
+        int32_t set = listSet;
         if (listSet == 0) {
-            if (!Surf_SelectIds(owner, DBT_CURVE, P_LOFT_CURVES, &curves)) return false;
-        } else {
-            for (int32_t id = IdList_Next(DBT_ID_BITS, listSet, -1); Id_IsValid(id);
-                 id = IdList_Next(DBT_ID_BITS, listSet, id))
-                curves.push_back(id);
+            set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
+            if (Id_IsNone(set)) return false;
+            Db_DeleteSet(DBT_ID_RANGES, set);
+            if (Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_CURVE), DBT_CURVE,
+                                   P_LOFT_CURVES, DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) < 1)
+                return false;
         }
-        return Surf_EngineLoft(curves);
+        const bool ordered = Surf_CurvesInEntryOrder(set, &curves);
+        if (listSet == 0) {
+            Db_DeleteSet(DBT_ID_BITS, set);
+            Db_DeleteSet(DBT_ID_RANGES, set);
+        }
+        return ordered && Surf_EngineLoft(curves);
     }
     EdgeCurvesInput b{};
     b.mode = 0;

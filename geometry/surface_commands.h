@@ -74,6 +74,8 @@ bool Surf_RuledCmd(HWND owner, int32_t curve1, int32_t curve2, bool engineAllowe
 bool Surf_ApplyExtrudeRevolve(bool extrude, const std::vector<int32_t>& curves, const double base[3],
                               const double direction[3], double value, std::vector<int32_t>* moved);
 bool Surf_ExtrudeRevolveCmd(HWND owner, bool extrude);
+// The curves of a range list in the order they were entered; false when the order cannot be made.
+bool Surf_CurvesInEntryOrder(int32_t rangeSet, std::vector<int32_t>* curves);
 // The entities chosen in the selection dialog, in ascending ID order; false on Cancel or none.
 bool Surf_SelectIds(HWND owner, int32_t entityType, int32_t prompt, std::vector<int32_t>* out);
 // The extrusion vector (base, direction, its length in value) or the revolution axis and angle.
