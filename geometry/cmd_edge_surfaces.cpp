@@ -232,6 +232,7 @@ bool Surf_ApplyCorners(int32_t count, const double corners[4][3])
         return false;
     }
     if (count == 4 && Surf_UseEngine(SURF_SHEET_RULED)) return Surf_EngineCorners(ids);
+    if (count == 3 && Surf_UseEngine(SURF_SHEET_TRIANGLE)) return Surf_EngineTriangle(ids);
     const uint8_t flags[6] = {0, 0, 1, 1, 0, 0};
     uint8_t use[6];
     std::memcpy(use, flags, sizeof use);

@@ -26,10 +26,11 @@ namespace {
 
 constexpr int32_t MSG_EXTRUDE_FAILED = 13003, MSG_REVOLVE_FAILED = 13004;
 constexpr int32_t P_SECTION = 21076, T_SWEEP_PATH = 26800;
-constexpr int32_t MSG_EDGE_FAILED = 13000, MSG_RULED_FAILED = 13002, MSG_LOFT_FAILED = 13005, MSG_POINT_LOFT_FAILED = 13006;
+constexpr int32_t MSG_EDGE_FAILED = 13000, MSG_TRIANGLE_FAILED = 13001, MSG_RULED_FAILED = 13002, MSG_LOFT_FAILED = 13005, MSG_POINT_LOFT_FAILED = 13006;
 constexpr int32_t ASK_POINT_LOFT = 18000;
 constexpr int32_t MSG_PLANE_FAILED = 13007, MSG_SPHERE_FAILED = 13008;
 constexpr double SAME_RADIUS = 1e-8;
+constexpr double FIT_TOLERANCE = 1e-6;
 constexpr int32_t LOFT_POINTS = 20;
 
 double GeomScale()
@@ -97,7 +98,10 @@ bool Surf_UseEngine(SurfEngineSheet sheet)
     case SURF_SHEET_PLANE: return e->makePlanarSurface != nullptr;
     case SURF_SHEET_CYLINDER: return e->makeCylindricalFace != nullptr && e->makeConicalFace != nullptr;
     case SURF_SHEET_SPHERE: return e->makeSphericalSurface != nullptr;
-    case SURF_SHEET_EDGE: return Kernel_Selected() == 0 && e->makeFaceFromPoints != nullptr && e->makeTriangularFaceFromPoints != nullptr;
+    case SURF_SHEET_EDGE:
+        return Kernel_Selected() == 0 ? e->makeFaceFromPoints != nullptr && e->makeTriangularFaceFromPoints != nullptr
+                                      : e->makeBestFitFace != nullptr;
+    case SURF_SHEET_TRIANGLE: return Kernel_Selected() == 1 && e->makeBestFitFace != nullptr;
     }
     return false;
 }
@@ -275,6 +279,7 @@ bool Surf_EngineLoft(const std::vector<int32_t>& curves)
 
 bool Surf_EngineEdgeSurface(const EdgeCurvesInput* input)
 {
+    if (Kernel_Selected() != 0) return Surf_EngineBestFitEdges(input);
     const SolidEngine* e = Kernel_Current();
     if (e == nullptr) return false;
     constexpr int N = 10;
@@ -394,4 +399,53 @@ bool Surf_EngineSphere(const double centre[3], const double polar[3], const doub
         return false;
     }
     return true;
+}
+
+namespace {
+
+// Entries of the best fit: each curve through the engine's B-spline conversion, range 0 to 1.
+bool FitEntries(const int32_t* curves, int32_t count, int32_t loop, std::vector<TrimCurveEntry>* out)
+{
+    out->clear();
+    for (int32_t i = 0; i < count; i++) {
+        if (curves[i] == 0) continue;
+        CurveRecord c;
+        BsplineRecord b;
+        if (!Curve_ReadById(curves[i], &c, &b)) return false;
+        TrimCurveEntry entry;
+        std::memset(&entry, 0, sizeof entry);
+        double t0 = 0, t1 = 0;
+        if (!Kernel_CurveToBSpline(&c, &b, &t0, &t1, GeomScale(), &entry.curve)) return false;
+        entry.loop = loop;
+        entry.start = 0.0;
+        entry.end = 1.0;
+        out->push_back(entry);
+    }
+    return !out->empty();
+}
+
+}  // namespace
+
+bool Surf_EngineBestFitEdges(const EdgeCurvesInput* input)
+{
+    const SolidEngine* e = Kernel_Current();
+    std::vector<TrimCurveEntry> entries;
+    if (e == nullptr || e->makeBestFitFace == nullptr || !FitEntries(input->curve, 4, 1, &entries)) return false;
+    if (!e->makeBestFitFace(entries.data(), static_cast<int32_t>(entries.size()), FIT_TOLERANCE, "Edge Surface"))
+        return false;
+    for (int i = 0; i < 4; i++)
+        if (input->curve[i] != 0) Kernel_SetCurveLayer(input->curve[i], true);
+    return true;
+}
+
+bool Surf_EngineTriangle(const int32_t lines[3])
+{
+    const SolidEngine* e = Kernel_Current();
+    std::vector<TrimCurveEntry> entries;
+    if (e == nullptr || e->makeBestFitFace == nullptr || !FitEntries(lines, 3, 0, &entries)) return false;
+    const bool made =
+        e->makeBestFitFace(entries.data(), static_cast<int32_t>(entries.size()), FIT_TOLERANCE, "Triangular Face");
+    if (!made) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TRIANGLE_FAILED);
+    for (int i = 0; i < 3; i++) Del_DeleteCurveWithPoints(lines[i]);
+    return made;
 }

@@ -9,6 +9,7 @@
 struct CurveRecord;
 struct BsplineRecord;
 struct CurveSpan;
+struct TrimCurveEntry;
 
 // Entries of one engine. Positions are three doubles; handles are the engine's 32-bit handles.
 // A null entry fails like an entry that returns false.
@@ -111,6 +112,9 @@ struct SolidEngine {
     bool (*makeConicalFace)(const double base[3], const double axis[3], double height, const double bottomStart[3],
                             const double topStart[3], double bottomRadius, double topRadius);
     bool (*makeSphericalSurface)(const double centre[3], const double polar[3], const double xAxis[3], double radius);
+    // The sheet fitted to boundary curves (loop, handle and range of each entry) within a
+    // tolerance, saved under its title and faceted.
+    bool (*makeBestFitFace)(const TrimCurveEntry* entries, int32_t count, double tolerance, const char* title);
 };
 
 constexpr int32_t KERNEL_ENGINES = KERNEL_ENGINE_COUNT;

@@ -294,4 +294,34 @@ TEST_F(SurfaceEngineTest, PrimitivesAreOneSheetEachButVolumesKeepTheirOwnSurface
     EXPECT_NE(v.surface[2], 0);
 }
 
+TEST_F(SurfaceEngineTest, SecondEngineFitsEdgeAndTriangleSheets)
+{
+    FakeEngine::Install(1);
+    Kernel_Select(1);
+    auto& f = FakeEngine::Get();
+    const int32_t a = Line({0, 0, 0}, {3, 0, 0}), b = Line({3, 0, 0}, {3, 3, 0}), c = Line({3, 3, 0}, {0, 3, 0}),
+                  d = Line({0, 3, 0}, {0, 0, 0});
+    ASSERT_TRUE(Surf_ApplyEdgeCurves(4, std::vector<int32_t>{a, b, c, d}.data()));
+    ASSERT_EQ(f.sheets.size(), 1u);
+    EXPECT_EQ(f.sheets[0].kind, "MakeBestFitFace");
+    EXPECT_EQ(f.sheets[0].value, 4.0);
+    EXPECT_EQ(f.sheets[0].t0, 1e-6);
+    EXPECT_EQ(f.sheets[0].point[1], 1.0) << "range 0 to 1";
+    EXPECT_EQ(f.sheets[0].point[2], 1.0) << "edge curves carry tag 1";
+    EXPECT_EQ(f.lastTitle, "Edge Surface");
+    EXPECT_EQ(Layer(c), Kernel_ConstructionLayer());
+
+    const int32_t curves = Db_Header()->nextFreeId[DBT_CURVE];
+    const double corners[4][3] = {{0, 0, 4}, {2, 0, 4}, {0, 2, 4}, {0, 0, 0}};
+    ASSERT_TRUE(Surf_ApplyCorners(3, corners));
+    EXPECT_EQ(f.sheets.back().value, 3.0);
+    EXPECT_EQ(f.sheets.back().point[2], 0.0) << "the triangle's lines carry loop 0";
+    EXPECT_EQ(f.lastTitle, "Triangular Face");
+    for (int32_t id = curves; id < curves + 3; id++) EXPECT_FALSE(Db_RecordExists(DBT_CURVE, SET_MAIN, id));
+    f.refuseSheets = true;
+    EXPECT_FALSE(Surf_ApplyCorners(3, corners));
+    EXPECT_NE(LastLine().find("make sure the Points are Co-Planar"), std::string::npos) << LastLine();
+    ExpectAllCountersRecount();
+}
+
 }  // namespace

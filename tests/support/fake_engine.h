@@ -195,6 +195,13 @@ struct FakeEngine {
     static bool Sphere(const double* c, const double* polar, const double*, double r) {
         return Sheet3("MakeSphericalSurface", 0, 0, 0, c, polar, r);
     }
+    std::string lastTitle;
+    static bool BestFit(const TrimCurveEntry* entries, int32_t count, double tolerance, const char* title) {
+        const double range[3] = {entries[0].start, entries[0].end, static_cast<double>(entries[0].loop)};
+        const double none[3] = {0, 0, 0};
+        Get().lastTitle = title;
+        return Sheet3("MakeBestFitFace", count, tolerance, 0, range, none, count);
+    }
     static void Free(void* p) {
         Log("Free");
         std::free(p);
@@ -231,6 +238,7 @@ struct FakeEngine {
             t.makeCylindricalFace = Cylinder;
             t.makeConicalFace = Cone;
             t.makeSphericalSurface = Sphere;
+            t.makeBestFitFace = BestFit;
             return t;
         }();
         return &e;
