@@ -21,6 +21,7 @@
 #include "solids/kernel_binding.h"
 #include "solids/kernel_layer.h"
 #include "solids/solid_engine.h"
+#include "views/view_redraw.h"
 
 namespace {
 
@@ -235,6 +236,7 @@ bool Surf_EngineRuled(int32_t curve1, int32_t curve2, uint8_t flag1, uint8_t fla
     if (line2 != 0) Del_DeleteCurveWithPoints(line2);
     Kernel_SetCurveLayer(curve1, true);
     Kernel_SetCurveLayer(curve2, true);
+    View_Regenerate(0, true);
     return true;
 }
 
@@ -361,6 +363,7 @@ bool Surf_EngineCorners(const int32_t lines[4])
     const bool made = e->makeRuledFace(h1, h3, 0, 1, 0.0, 1.0, 0.0, 1.0);
     for (int i = 0; i < 4; i++)
         if (lines[i] != 0) Del_DeleteCurveWithPoints(lines[i]);
+    if (made) View_Regenerate(0, true);
     return made;
 }
 
@@ -447,5 +450,6 @@ bool Surf_EngineTriangle(const int32_t lines[3])
         e->makeBestFitFace(entries.data(), static_cast<int32_t>(entries.size()), FIT_TOLERANCE, "Triangular Face");
     if (!made) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TRIANGLE_FAILED);
     for (int i = 0; i < 3; i++) Del_DeleteCurveWithPoints(lines[i]);
+    if (made) View_Regenerate(0, true);
     return made;
 }
