@@ -375,21 +375,7 @@ namespace {
 // The curves chosen in the selection dialog, opening with `start`; false on Cancel.
 bool SelectCurves(HWND owner, int32_t prompt, const std::vector<int32_t>& start, std::vector<int32_t>* out)
 {
-    out->clear();
-    const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
-    if (Id_IsNone(set)) return false;
-    Db_DeleteSet(DBT_ID_BITS, set);
-    Db_DeleteSet(DBT_ID_RANGES, set);
-    for (int32_t id : start) IdList_Add(DBT_ID_BITS, set, id);
-    if (!start.empty()) IdList_ToRanges(DBT_ID_BITS, set, DBT_ID_RANGES, set, IDRANGE_ADD);
-    const int32_t r = Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_CURVE), DBT_CURVE,
-                                         prompt, DBT_ID_RANGES, set, 0, DBT_ID_BITS, set, 1, 1);
-    if (r < 0) return false;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, set, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, set, id))
-        out->push_back(id);
-    Db_DeleteSet(DBT_ID_BITS, set);
-    Db_DeleteSet(DBT_ID_RANGES, set);
-    return true;
+    return Surf_SelectWithStart(owner, DBT_CURVE, prompt, start, out);
 }
 
 std::vector<std::vector<int32_t>> LoopsOf(const BoundaryRecord* r)

@@ -66,8 +66,15 @@ int32_t BodyOfFace(const SurfaceRecord& s)
     return e->getBodyUsing(s.faceHandle);
 }
 
-// Chooses entities of a type, the selection opening with start; false on Cancel.
-bool SelectWithStart(HWND owner, int32_t type, int32_t prompt, const std::vector<int32_t>& start,
+void DeleteScratch(int32_t id)
+{
+    int32_t key = id;
+    Db_AccessRecord(DB_OP_DELETE, DBT_BOUNDARY, DB_SEEK_NONE, SET_SCRATCH_FIRST, &key, nullptr, DB_ALL_RECORD);
+}
+
+}  // namespace
+
+bool Surf_SelectWithStart(HWND owner, int32_t type, int32_t prompt, const std::vector<int32_t>& start,
                      std::vector<int32_t>* out)
 {
     out->clear();
@@ -86,14 +93,6 @@ bool SelectWithStart(HWND owner, int32_t type, int32_t prompt, const std::vector
     Db_DeleteSet(DBT_ID_RANGES, set);
     return r >= 0;
 }
-
-void DeleteScratch(int32_t id)
-{
-    int32_t key = id;
-    Db_AccessRecord(DB_OP_DELETE, DBT_BOUNDARY, DB_SEEK_NONE, SET_SCRATCH_FIRST, &key, nullptr, DB_ALL_RECORD);
-}
-
-}  // namespace
 
 bool Surf_BoundaryCurvesFromSurfaces(const std::vector<int32_t>& surfaces, BoundaryRecord* out)
 {
@@ -257,7 +256,7 @@ void Surf_EditBoundarySurfacesCmd(HWND owner)
     // The underlying surfaces are shown on the active layer while the user chooses.
     for (int32_t id : old) Kernel_SetSurfaceLayer(id, false);
     std::vector<int32_t> chosen;
-    const bool ok = SelectWithStart(owner, DBT_SURFACE, P_COMBINE_OR_REMOVE, old, &chosen);
+    const bool ok = Surf_SelectWithStart(owner, DBT_SURFACE, P_COMBINE_OR_REMOVE, old, &chosen);
     for (int32_t id : old) Kernel_SetSurfaceLayer(id, true);
     if (!ok || chosen.empty()) {
         if (old.empty()) return;

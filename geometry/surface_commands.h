@@ -78,6 +78,9 @@ bool Surf_ExtrudeRevolveCmd(HWND owner, bool extrude);
 bool Surf_CurvesInEntryOrder(int32_t rangeSet, std::vector<int32_t>* curves);
 // The entities chosen in the selection dialog, in ascending ID order; false on Cancel or none.
 bool Surf_SelectIds(HWND owner, int32_t entityType, int32_t prompt, std::vector<int32_t>* out);
+// The same opening with the entities of start chosen; Cancel gives false, an empty choice true.
+bool Surf_SelectWithStart(HWND owner, int32_t entityType, int32_t prompt, const std::vector<int32_t>& start,
+                          std::vector<int32_t>* out);
 // The extrusion vector (base, direction, its length in value) or the revolution axis and angle.
 bool Surf_AskExtrudeRevolve(HWND owner, bool extrude, double base[3], double dir[3], double* value);
 

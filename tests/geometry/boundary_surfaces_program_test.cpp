@@ -4,7 +4,6 @@
 // surface's edges (dbtool's record counts and listing).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -12,17 +11,6 @@
 #include "tests/support/tarko_child.h"
 
 namespace {
-
-std::string Output(const std::string& cmd)
-{
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return out;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p) != nullptr) out += buf;
-    pclose(p);
-    return out;
-}
 
 // A 2 x 1 rectangle (lines 1-4) made a boundary (surface 1); a corner surface over the same
 // rectangle (lines 5-8, surface 2) then goes beneath the boundary.
@@ -47,8 +35,10 @@ TEST(BoundarySurfacesProgram, EditSurfacesPutsASurfaceBeneathAndUpdatesFromIt)
     EXPECT_NE(run.out.find("Unable to Update Boundary 1. It is not defined with underlying surfaces."),
               std::string::npos)
         << run.out;
-    const std::string dbtool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
-    const std::string dump = Output(dbtool + " dump '" + dir.File("scratch.mod") + "'");
+    const TarkoRun dumped =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"dump", "scratch.mod"});
+    ASSERT_EQ(dumped.status, 0) << dumped.err;
+    const std::string& dump = dumped.out;
     EXPECT_NE(dump.find("type 5: 2 records"), std::string::npos) << dump;    // the boundary and the corner surface
     EXPECT_NE(dump.find("type 32: 1 records"), std::string::npos) << dump;
     EXPECT_NE(dump.find("type 48: 1 records"), std::string::npos) << dump;   // one underlying surface
