@@ -47,6 +47,8 @@
 #include "entities/elements/elem_commands.h"
 #include "entities/elements/elem_orientation.h"
 #include "entities/entity_hooks.h"
+#include "geometry/surface_commands.h"
+#include "geometry/text_variable_commands.h"
 #include "entities/sections/sect_outline.h"
 #include "entities/sets/set_dialog.h"
 #include "entities/units/units_convert.h"
@@ -234,8 +236,16 @@ void App_InstallInputHooks()
     pick.registerSketch = App_RegisterSketch;
     Pick_SetShellHooks(&pick);
     App_InstallWorkplaneHooks();
-    // The sketch's boundary surface: the geometry subsystem's surface boundary command is
-    // connected here (Pick_SetSketchBoundaryCmd) once it is built.
+    // The sketch: curves stored meanwhile go into its scratch boundary, built by the boundary command.
+    Surf_InstallSketchHooks();
+    // The text dialog's font list names each entry by the face and size the font table finds.
+    Geom_SetFontNamer([](int32_t font, char* out, size_t size) {
+        char face[FONT_FACE_SIZE] = "";
+        uint8_t pitchFamily = 0;
+        int32_t points = 0;
+        App_FindFontFace(nullptr, font, face, &pitchFamily, &points);
+        std::snprintf(out, size, "%ipt %s", static_cast<int>(points), face);
+    });
 }
 
 // A termination request during a script run stops the script first, then ends the program.

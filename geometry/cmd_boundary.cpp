@@ -375,21 +375,7 @@ namespace {
 // The curves chosen in the selection dialog, opening with `start`; false on Cancel.
 bool SelectCurves(HWND owner, int32_t prompt, const std::vector<int32_t>& start, std::vector<int32_t>* out)
 {
-    out->clear();
-    const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
-    if (Id_IsNone(set)) return false;
-    Db_DeleteSet(DBT_ID_BITS, set);
-    Db_DeleteSet(DBT_ID_RANGES, set);
-    for (int32_t id : start) IdList_Add(DBT_ID_BITS, set, id);
-    if (!start.empty()) IdList_ToRanges(DBT_ID_BITS, set, DBT_ID_RANGES, set, IDRANGE_ADD);
-    const int32_t r = Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_CURVE), DBT_CURVE,
-                                         prompt, DBT_ID_RANGES, set, 0, DBT_ID_BITS, set, 1, 1);
-    if (r < 0) return false;
-    for (int32_t id = IdList_Next(DBT_ID_BITS, set, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, set, id))
-        out->push_back(id);
-    Db_DeleteSet(DBT_ID_BITS, set);
-    Db_DeleteSet(DBT_ID_RANGES, set);
-    return true;
+    return Surf_SelectWithStart(owner, DBT_CURVE, prompt, start, out);
 }
 
 std::vector<std::vector<int32_t>> LoopsOf(const BoundaryRecord* r)
@@ -441,6 +427,20 @@ intptr_t Surf_BoundaryMappingDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     }
 }
 
+bool Surf_BoundaryFromScratch(int32_t set, int32_t scratchId)
+{
+    BoundaryRecord record;
+    int32_t key = scratchId;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, set, &key, &record, DB_ALL_RECORD)) return false;
+    std::vector<int32_t> all;
+    for (int32_t i = 0; i < BOUNDARY_MAX_CURVES && record.curve[i] != 0; i++) all.push_back(record.curve[i]);
+    if (all.empty()) return false;
+    std::memset(record.curve, 0, sizeof record.curve);
+    std::memset(record.curveFlags, 0, sizeof record.curveFlags);
+    const int32_t id = Db_Header()->nextFreeId[DBT_SURFACE];
+    return Surf_ApplyBoundary(id, {all}, true, &record) == BOUNDARY_STORED;
+}
+
 bool Surf_BoundaryCmd(HWND owner, int32_t editId, int32_t scratchId)
 {
     const int32_t id = editId != 0 ? editId : Db_Header()->nextFreeId[DBT_SURFACE];
@@ -452,16 +452,7 @@ bool Surf_BoundaryCmd(HWND owner, int32_t editId, int32_t scratchId)
         if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, &record, DB_ALL_RECORD)) return false;
         loops = LoopsOf(&record);
     } else if (scratchId != 0) {
-        int32_t key = scratchId;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_SCRATCH_FIRST, &key, &record, DB_ALL_RECORD))
-            return false;
-        std::vector<int32_t> all;
-        for (int32_t i = 0; i < BOUNDARY_MAX_CURVES && record.curve[i] != 0; i++) all.push_back(record.curve[i]);
-        loops.push_back(all);
-        std::memset(record.curve, 0, sizeof record.curve);
-        std::memset(record.curveFlags, 0, sizeof record.curveFlags);
-        const BoundaryBuild b = Surf_ApplyBoundary(id, loops, true, &record);
-        return b == BOUNDARY_STORED;
+        return Surf_BoundaryFromScratch(SET_SCRATCH_FIRST, scratchId);
     }
     std::vector<int32_t> outerStart = loops.empty() ? std::vector<int32_t>{} : loops[0];
     for (;;) {

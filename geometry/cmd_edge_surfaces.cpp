@@ -19,10 +19,12 @@
 #include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
 #include "geometry/topology.h"
+#include "editing/groups/group_codes.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/locate_dialog.h"
 #include "input/msg_ask.h"
+#include "input/select_entities.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
@@ -32,6 +34,7 @@ constexpr int32_t MSG_NOT_LOOP = 10432, MSG_TWICE = 10433, ASK_THREE_CORNERS = 1
 constexpr int32_t DLG_EDGE = 211;
 constexpr int32_t F_CURVE1 = 11201, L_CURVE4 = 17003, F_CURVE4 = 11204, B_THREE = 14001, B_FOUR = 14002, G_SHAPE = 16000;
 constexpr int32_t P_CORNER1 = 22970;
+constexpr int32_t P_LOFT_CURVES = 22304;
 
 EdgeCurvesInput* g_edge = nullptr;
 
@@ -178,6 +181,7 @@ bool Surf_ApplyEdgeSurface(const EdgeCurvesInput* b)
     } else if ((line(0) && line(2)) || (b->fourSided && line(1) && line(3))) {
         kind = SURF_RULED;
     }
+    if (Surf_UseEngine(SURF_SHEET_EDGE)) return Surf_EngineEdgeSurface(b);
     if (Surf_RejectSolidCurves(b->curve, 6)) return false;
     return StoreWithMerge(kind, b->curve, b->reversed);
 }
@@ -227,6 +231,8 @@ bool Surf_ApplyCorners(int32_t count, const double corners[4][3])
     } else if (!make(2, 0, 2)) {
         return false;
     }
+    if (count == 4 && Surf_UseEngine(SURF_SHEET_RULED)) return Surf_EngineCorners(ids);
+    if (count == 3 && Surf_UseEngine(SURF_SHEET_TRIANGLE)) return Surf_EngineTriangle(ids);
     const uint8_t flags[6] = {0, 0, 1, 1, 0, 0};
     uint8_t use[6];
     std::memcpy(use, flags, sizeof use);
@@ -299,6 +305,25 @@ bool Surf_LoftEdgeCurves(const EdgeCurvesInput* in)
 
 bool Surf_AlignedLoftCmd(HWND owner, int32_t listSet)
 {
+    if (Surf_UseEngine(SURF_SHEET_LOFTED)) {
+        // The engine lofts through any number of curves, in the order given.
+        std::vector<int32_t> curves;
+        int32_t set = listSet;
+        if (listSet == 0) {
+            set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
+            if (Id_IsNone(set)) return false;
+            Db_DeleteSet(DBT_ID_RANGES, set);
+            if (Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_CURVE), DBT_CURVE,
+                                   P_LOFT_CURVES, DBT_ID_RANGES, set, 1, DBT_ID_BITS, set, 1, 1) < 1)
+                return false;
+        }
+        const bool ordered = Surf_CurvesInEntryOrder(set, &curves);
+        if (listSet == 0) {
+            Db_DeleteSet(DBT_ID_BITS, set);
+            Db_DeleteSet(DBT_ID_RANGES, set);
+        }
+        return ordered && Surf_EngineLoft(curves);
+    }
     EdgeCurvesInput b{};
     b.mode = 0;
     b.fourSided = 1;

@@ -139,6 +139,11 @@ bool Surf_ApplyPlane(const double o[3], const double normal[3], const double xAx
     double x[3] = {xAxis[0], xAxis[1], xAxis[2]}, y[3];
     Cross(normal, x, y);
     if (!Unit(x) || !Unit(y)) return false;
+    if (Surf_UseEngine(SURF_SHEET_PLANE)) {
+        double n[3] = {normal[0], normal[1], normal[2]};
+        if (!Unit(n)) return false;
+        return Surf_EnginePlane(o, n, x, width, height);
+    }
     double ow[3], oh[3], owh[3];
     for (int k = 0; k < 3; k++) {
         ow[k] = o[k] + width * x[k];
@@ -180,6 +185,7 @@ bool Surf_ApplyCylinder(const double base[3], const double axis[3], double heigh
 {
     double a[3] = {axis[0], axis[1], axis[2]};
     if (!Unit(a)) return false;
+    if (volume == nullptr && Surf_UseEngine(SURF_SHEET_CYLINDER)) return Surf_EngineCylinder(base, a, height, x, p);
     const bool tube = p->tube != 0, full = p->angle >= FULL_TURN;
     const bool caps = p->caps != 0 || volume != nullptr;
     int32_t kind = tube ? VOL_BRICK : VOL_WEDGE;
@@ -264,6 +270,8 @@ bool Surf_ApplySphere(const double centre[3], const double polar[3], const doubl
     if (!Unit(P) || !Unit(X)) return false;
     Cross(P, X, N);
     if (!Unit(N)) return false;
+    if (first == nullptr && second == nullptr && Surf_UseEngine(SURF_SHEET_SPHERE))
+        return Surf_EngineSphere(centre, P, X, p->radius);
     const double phi1 = p->angle, phi2 = p->longitudeTo, th1 = p->latitudeFrom, th2 = p->latitudeTo;
     const double dth = th2 - th1;
     const bool full = dth >= FULL_TURN;

@@ -175,7 +175,9 @@ void Surf_OrientEdgeChain(int32_t count, const int32_t* ids, uint8_t* flags)
     }
 }
 
-bool Surf_ApplyRuled(int32_t curve1, int32_t curve2)
+bool Surf_ApplyRuled(int32_t curve1, int32_t curve2) { return Surf_ApplyRuledWith(curve1, curve2, false); }
+
+bool Surf_ApplyRuledWith(int32_t curve1, int32_t curve2, bool engine)
 {
     CurveRecord c1, c2;
     BsplineRecord b1, b2;
@@ -223,17 +225,17 @@ bool Surf_ApplyRuled(int32_t curve1, int32_t curve2)
     int32_t ids[6] = {curve1, line1, curve2, line2, 0, 0};
     uint8_t flags[6] = {f1, 0, f2, 0, 0, 0};
     Surf_OrientEdgeChain(line2 != 0 ? 4 : 3, ids, flags);
+    if (engine) return Surf_EngineRuled(curve1, curve2, flags[0], flags[2], line1, line2);
     if (Surf_RejectSolidCurves(ids, 4)) return false;
     return StoreSurface(SURF_RULED, ids, flags, true);
 }
 
 bool Surf_RuledCmd(HWND owner, int32_t curve1, int32_t curve2, bool engineAllowed)
 {
-    (void)engineAllowed;   // the engine's faces are made by the engine path alone
     if (curve1 == 0 || curve2 == 0) {
         if (!Curve_LineParamsDialog(owner, T_RULED, false, false, false, &curve1, &curve2, nullptr)) return false;
     }
-    return Surf_ApplyRuled(curve1, curve2);
+    return Surf_ApplyRuledWith(curve1, curve2, engineAllowed && Surf_UseEngine(SURF_SHEET_RULED));
 }
 
 bool Surf_ApplyExtrudeRevolve(bool extrude, const std::vector<int32_t>& curves, const double base[3],
@@ -354,6 +356,24 @@ bool Surf_AskExtrudeRevolve(HWND owner, bool extrude, double base[3], double dir
     return Dlg_EnterRealInRange(owner, T_ANGLE, L_ANGLE, 1e-15, 360.0, value);
 }
 
+bool Surf_CurvesInEntryOrder(int32_t rangeSet, std::vector<int32_t>* curves)
+{
+    curves->clear();
+    const int32_t order = Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, 1);
+    const int32_t scratch = Id_IsValid(order) ? Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, order + 1) : order;
+    if (Id_IsNone(scratch) || !IdList_RangesToOrder(DBT_CURVE, DBT_ID_RANGES, rangeSet, order, scratch)) return false;
+    for (int32_t entry = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, order, 1, 1); Id_IsValid(entry);
+         entry = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, order, entry, 1)) {
+        IdOrderEntryRecord r;
+        int32_t key = entry;
+        if (Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, order, &key, &r, DB_ALL_RECORD))
+            curves->push_back(r.entity);
+    }
+    Db_DeleteSet(DBT_ID_ORDER, order);
+    Db_DeleteSet(DBT_ID_ORDER, scratch);
+    return true;
+}
+
 bool Surf_ExtrudeRevolveCmd(HWND owner, bool extrude)
 {
     const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 1);
@@ -365,18 +385,8 @@ bool Surf_ExtrudeRevolveCmd(HWND owner, bool extrude)
     double base[3], dir[3], value = 1.0;
     if (!Surf_AskExtrudeRevolve(owner, extrude, base, dir, &value)) return false;
     // The curves in the order they were entered.
-    const int32_t order = Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, 1);
-    const int32_t scratch = Id_IsValid(order) ? Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, order + 1) : order;
-    if (Id_IsNone(scratch) || !IdList_RangesToOrder(DBT_CURVE, DBT_ID_RANGES, set, order, scratch)) return true;
     std::vector<int32_t> curves;
-    for (int32_t entry = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, order, 1, 1); Id_IsValid(entry);
-         entry = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_NEXT, order, entry, 1)) {
-        IdOrderEntryRecord r;
-        int32_t key = entry;
-        if (Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, order, &key, &r, DB_ALL_RECORD))
-            curves.push_back(r.entity);
-    }
-    Db_DeleteSet(DBT_ID_ORDER, order);
-    Db_DeleteSet(DBT_ID_ORDER, scratch);
+    if (!Surf_CurvesInEntryOrder(set, &curves)) return true;
+    if (Surf_UseEngine(extrude ? SURF_SHEET_EXTRUDED : SURF_SHEET_REVOLVED)) return Surf_EngineExtrudeRevolve(extrude, curves, base, dir, value);
     return Surf_ApplyExtrudeRevolve(extrude, curves, base, dir, value, nullptr);
 }

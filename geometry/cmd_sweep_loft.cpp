@@ -242,6 +242,7 @@ bool Surf_SweepCmd(HWND owner, int32_t sectionList, int32_t pathList)
             out->push_back(id);
         return !out->empty();
     };
+    if (Surf_UseEngine(SURF_SHEET_SWEPT)) return Surf_EngineSweep(owner, sectionList, pathList);
     std::vector<int32_t> section, path;
     if (!collect(sectionList, P_SECTION, &section)) return false;
     if (!collect(pathList, P_PATH, &path)) return false;

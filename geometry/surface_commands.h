@@ -64,6 +64,9 @@ void Surf_OrientEdgeChain(int32_t count, const int32_t* ids, uint8_t* flags);
 // The ruled surface between two curves with one or two joining lines; curves meeting at both
 // ends are refused with 10468.
 bool Surf_ApplyRuled(int32_t curve1, int32_t curve2);
+// As Surf_ApplyRuled; with engine the current engine makes the sheet from the two curves in the
+// directions the joining lines give (Surf_EngineRuled).
+bool Surf_ApplyRuledWith(int32_t curve1, int32_t curve2, bool engine);
 bool Surf_RuledCmd(HWND owner, int32_t curve1, int32_t curve2, bool engineAllowed);
 // One surface per curve, moved along direction by value or turned about the axis through base by
 // value degrees; connected curves share their generators. moved (may be null) receives the moved
@@ -71,8 +74,13 @@ bool Surf_RuledCmd(HWND owner, int32_t curve1, int32_t curve2, bool engineAllowe
 bool Surf_ApplyExtrudeRevolve(bool extrude, const std::vector<int32_t>& curves, const double base[3],
                               const double direction[3], double value, std::vector<int32_t>* moved);
 bool Surf_ExtrudeRevolveCmd(HWND owner, bool extrude);
+// The curves of a range list in the order they were entered; false when the order cannot be made.
+bool Surf_CurvesInEntryOrder(int32_t rangeSet, std::vector<int32_t>* curves);
 // The entities chosen in the selection dialog, in ascending ID order; false on Cancel or none.
 bool Surf_SelectIds(HWND owner, int32_t entityType, int32_t prompt, std::vector<int32_t>* out);
+// The same opening with the entities of start chosen; Cancel gives false, an empty choice true.
+bool Surf_SelectWithStart(HWND owner, int32_t entityType, int32_t prompt, const std::vector<int32_t>& start,
+                          std::vector<int32_t>* out);
 // The extrusion vector (base, direction, its length in value) or the revolution axis and angle.
 bool Surf_AskExtrudeRevolve(HWND owner, bool extrude, double base[3], double dir[3], double* value);
 
@@ -151,5 +159,95 @@ bool Curve_ArcToSplines(const CurveRecord* arc, std::vector<int32_t>* entries, s
 // once when pieces meet at an angle.
 bool Surf_ApplySweep(const std::vector<int32_t>& section, const std::vector<int32_t>& path, bool askTangency);
 bool Surf_SweepCmd(HWND owner, int32_t sectionList, int32_t pathList);
+
+// ---- boundaries over underlying surfaces, and the sketch.
+// Builds the boundary of a scratch boundary's curves (any order; split into loops) under the
+// model's next free surface ID, with the scratch record's mapping settings.
+bool Surf_BoundaryFromScratch(int32_t set, int32_t scratchId);
+// The curves that exactly one of the surfaces lists among its edges, in ascending ID order and
+// without flags; 10436 past 750 curves. False when none is found.
+bool Surf_BoundaryCurvesFromSurfaces(const std::vector<int32_t>& surfaces, BoundaryRecord* out);
+// The boundary's underlying surfaces that still exist, in entry order.
+std::vector<int32_t> Surf_UnderlyingSurfaces(int32_t boundaryId);
+// Lists the surfaces under the boundary: flagged, drawn in the boundary colour, on the
+// construction layer, one boundary reference each.
+bool Surf_AttachUnderlying(int32_t boundaryId, const std::vector<int32_t>& surfaces);
+// Gives every underlying surface back: reference dropped, active layer, default colour.
+void Surf_DetachUnderlying(int32_t boundaryId);
+// The boundary of faces of one solid (11282 otherwise), keeping them as its underlying surfaces.
+bool Surf_ApplyBoundaryFromSurfaces(const std::vector<int32_t>& surfaces, int32_t* boundaryId);
+// Rebuilds the boundary under its own ID from its underlying surfaces (11284 without any); on
+// failure the boundary and its references stay as they were.
+bool Surf_ApplyUpdateBoundary(int32_t boundaryId);
+// Replaces the boundary's underlying surfaces by the given ones.
+bool Surf_ApplyBoundarySurfaces(int32_t boundaryId, const std::vector<int32_t>& surfaces);
+bool Surf_BoundaryFromSurfacesCmd(HWND owner);
+bool Surf_UpdateBoundaryCmd(HWND owner, int32_t boundaryId);
+void Surf_EditBoundarySurfacesCmd(HWND owner);
+// Collects a curve stored while the sketch is open into the sketch's scratch boundary; the 750th
+// finishes the sketch (10983).
+void Surf_SketchAddCurve(int32_t curveId);
+bool Surf_SketchBoundaryCmd(HWND owner, int32_t scratchId);
+// Installs the sketch's curve collection in the curve store and its boundary build in the sketch.
+void Surf_InstallSketchHooks();
+
+// ---- the solid-engine forms (the current engine makes the sheets).
+enum SurfEngineSheet : int32_t {
+    SURF_SHEET_EXTRUDED,
+    SURF_SHEET_REVOLVED,
+    SURF_SHEET_SWEPT,
+    SURF_SHEET_RULED,
+    SURF_SHEET_LOFTED,
+    SURF_SHEET_EDGE,      // the edge surface: a grid of points (first engine) or a best fit (second)
+    SURF_SHEET_PLANE,
+    SURF_SHEET_CYLINDER,  // cylinders and cones
+    SURF_SHEET_SPHERE,
+    SURF_SHEET_TRIANGLE,  // three corners: the best fit to the edge lines (second engine)
+};
+// Whether a command takes its engine form: an active, loaded engine (Kernel_Ensure) that offers
+// the sheet maker; an engine without it leaves the command on the program's own records.
+bool Surf_UseEngine(SurfEngineSheet sheet);
+// An engine curve of a program curve: its handle and range ((-1, -1) for a circle; (0, 0) for an
+// edge of the current engine, used as it is). False when it cannot be converted.
+bool Surf_EngineCurve(int32_t curveId, int32_t* handle, double* t0, double* t1);
+// One sheet per curve, extruded along the unit direction by value or turned about the axis
+// through base by value degrees; a curve that cannot be converted is skipped, a sheet the engine
+// refuses is reported (13003, 13004). Consumed curves go to the construction layer. False when no
+// sheet was made.
+bool Surf_EngineExtrudeRevolve(bool extrude, const std::vector<int32_t>& curves, const double base[3],
+                               const double direction[3], double value);
+// Each cross-section curve swept along the path: extruded along a line, turned about an arc or
+// circle, swept along a spline; the path runs from its end nearer the first section. False when
+// no sheet was made.
+bool Surf_ApplyEngineSweep(const std::vector<int32_t>& sections, int32_t pathId);
+// The sweep command's engine form: always asks for the sections and the path.
+bool Surf_EngineSweep(HWND owner, int32_t sectionList, int32_t pathList);
+// The ruled sheet between two curves with their loop flags; on success the joining lines (0 none)
+// are deleted with their points and both curves go to the construction layer; 13002 when the
+// engine refuses.
+bool Surf_EngineRuled(int32_t curve1, int32_t curve2, uint8_t flag1, uint8_t flag2, int32_t line1, int32_t line2);
+// The lofted sheet through the curves in order; when the engine refuses (13005) and 18000 is
+// answered Yes, the sheet through 20 points of each curve (13006 when that fails too). Consumed
+// curves go to the construction layer.
+bool Surf_EngineLoft(const std::vector<int32_t>& curves);
+// The edge surface as a sheet through a 10 x 10 grid: the edge curves fill its sides, the inside
+// is blended from them (three-sided: the apex closes the last side; 35 of the points). 13000
+// when the engine refuses; the edge curves go to the construction layer.
+bool Surf_EngineEdgeSurface(const EdgeCurvesInput* input);
+// The sheet of four corners: the ruled sheet between edge lines 1 and 3 of the loop; the four edge
+// lines are deleted with their points once the engine was asked.
+bool Surf_EngineCorners(const int32_t lines[4]);
+// The second engine's sheet fitted to the edge curves (tolerance 1e-6, "Edge Surface"), and its
+// three-corner sheet fitted to the three edge lines ("Triangular Face"; 13001 when refused; the
+// lines are deleted once the engine was asked).
+bool Surf_EngineBestFitEdges(const EdgeCurvesInput* input);
+bool Surf_EngineTriangle(const int32_t lines[3]);
+// One engine sheet for the plane (13007 when refused), the cylinder or cone (a cone when the outer
+// radii differ by 1e-8 or more; refused silently) and the sphere (13008); angles, caps and tubes
+// do not apply.
+bool Surf_EnginePlane(const double o[3], const double normal[3], const double xAxis[3], double width, double height);
+bool Surf_EngineCylinder(const double base[3], const double axis[3], double height, const double x[3],
+                         const SurfPrimitiveParams* p);
+bool Surf_EngineSphere(const double centre[3], const double polar[3], const double x[3], double radius);
 
 bool Surf_RunMenuCommand(int32_t id, HWND owner, bool* created);

@@ -26,6 +26,9 @@ bool Surf_RunMenuCommand(int32_t id, HWND owner, bool* created)
     case 1216: r = Vol_ExtrudeRevolveCmd(owner, false); break;
     case 1217: r = Vol_CylinderCmd(owner); break;
     case 1218: r = Vol_SphereCmd(owner); break;
+    case 1386: r = Surf_BoundaryFromSurfacesCmd(owner); break;
+    case 1387: Surf_UpdateBoundaryCmd(owner, 0); break;
+    case 1388: Surf_EditBoundarySurfacesCmd(owner); break;
     case 1454: Surf_EditBoundaryCmd(owner); break;
     case 1521: Surf_MapBoundaryCmd(owner); break;
     default: return Geom_RunTextVariableCommand(id, owner, created);

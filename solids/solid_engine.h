@@ -8,6 +8,8 @@
 
 struct CurveRecord;
 struct BsplineRecord;
+struct CurveSpan;
+struct TrimCurveEntry;
 
 // Entries of one engine. Positions are three doubles; handles are the engine's 32-bit handles.
 // A null entry fails like an entry that returns false.
@@ -81,6 +83,38 @@ struct SolidEngine {
     // parameters is the engine's concern.
     bool (*faceSetReparam)(int32_t face, double scale);
     bool (*faceDeleteReparam)(int32_t face);
+    // Sheets made from curves for the surface commands (engine curves; the engine divides the
+    // length and the axis point by the geometry scale factor, angles in degrees). The range of the
+    // profile is its parameter interval, (-1, -1) a whole closed curve. The engine saves and facets
+    // the sheet it makes and reports its records through the record callback.
+    bool (*makeExtrudedFace)(int32_t profile, double t0, double t1, const double point[3], const double direction[3],
+                             double length);
+    bool (*makeRevolvedFace)(int32_t profile, double t0, double t1, const double axisPoint[3], const double axis[3],
+                             double degrees);
+    bool (*createSweep)(int32_t profile, int32_t path);
+    // The ruled sheet between two profiles (the second reversed unless keepSecond is set) and
+    // the lofted sheet through a table of profiles with their ranges.
+    bool (*makeRuledFace)(int32_t first, int32_t second, uint8_t reverseFirst, uint8_t keepSecond, double t0First,
+                          double t1First, double t0Second, double t1Second);
+    bool (*makeLoftedFace)(const CurveSpan* spans, int32_t count);
+    // A sheet through rows of points (engine units): rows of perRow points each.
+    bool (*makeFaceFromPoints)(const double* points, int32_t rows, int32_t perRow);
+    // A three-sided sheet through 35 points: rows of 10, 8, 6, 6 and 4 points and the apex.
+    bool (*makeTriangularFaceFromPoints)(const double* points, int32_t count);
+    // Sheets of simple shapes. The plane: origin, unit normal and X axis, an offset along the
+    // normal, an optional handle of the bare surface, makeBody 1 for a sheet body, its width and
+    // height. Cylinder and cone: base, unit axis, height and the start point on the bottom rim
+    // (the cone also its top start point and both radii). Sphere: centre, unit polar direction,
+    // X axis and radius.
+    bool (*makePlanarSurface)(const double origin[3], const double normal[3], const double xAxis[3], double offset,
+                              int32_t* handle, int32_t makeBody, double width, double height);
+    bool (*makeCylindricalFace)(const double base[3], const double axis[3], double height, const double start[3]);
+    bool (*makeConicalFace)(const double base[3], const double axis[3], double height, const double bottomStart[3],
+                            const double topStart[3], double bottomRadius, double topRadius);
+    bool (*makeSphericalSurface)(const double centre[3], const double polar[3], const double xAxis[3], double radius);
+    // The sheet fitted to boundary curves (loop, handle and range of each entry) within a
+    // tolerance, saved under its title and faceted.
+    bool (*makeBestFitFace)(const TrimCurveEntry* entries, int32_t count, double tolerance, const char* title);
 };
 
 constexpr int32_t KERNEL_ENGINES = KERNEL_ENGINE_COUNT;

@@ -70,6 +70,8 @@ void Ent_SetNeighbours(const EntNeighbours* neighbours) {
         g_ent.neighbours = EntNeighbours{};
 }
 
+EntNeighbours Ent_GetNeighbours() { return g_ent.neighbours; }
+
 void Ent_Reset() { g_ent = EntState{}; }
 
 bool Ent_StorePoint(int32_t id, const PointRecord* record, bool rememberPosition, bool announce) {

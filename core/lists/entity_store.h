@@ -19,6 +19,8 @@ struct EntNeighbours {
                               int32_t zero);
 };
 void Ent_SetNeighbours(const EntNeighbours* neighbours);   // null: none installed
+// The services installed now: an installer changes its own entries and sets the table back.
+EntNeighbours Ent_GetNeighbours();
 
 // Clears the record to the type's registered size and fills the active defaults (types 3 to 64).
 void Ent_InitRecord(int32_t type, void* record);

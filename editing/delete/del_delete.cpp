@@ -450,7 +450,7 @@ int32_t Del_DeleteSelected(int32_t type, int32_t listType, int32_t listSet, int3
 }
 
 void Del_InstallStoreHook() {
-    EntNeighbours n{};
+    EntNeighbours n = Ent_GetNeighbours();
     n.deleteSelected = DeleteFromStore;
     Ent_SetNeighbours(&n);
     ModelUpdateHooks hooks{};

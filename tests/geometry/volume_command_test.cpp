@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "geometry/surf_store.h"
 #include "geometry/surface_commands.h"
 #include "geometry/vol_definition.h"
 #include "geometry/volume_commands.h"
@@ -87,6 +88,44 @@ TEST_F(VolumeCommandTest, EveryKindFromCornersMapsItsCorners)
         ExpectMapsCorners(v, *k.corners);
     }
     ExpectCountersRecount();
+}
+
+// A side whose bottom edge is an arc while the bottom face is bilinear (it spans the chord): the
+// side's corner and quarter point match no corner of the bottom, so the build fails naming it
+// instead of storing a volume with a zero orientation triple.
+TEST_F(VolumeCommandTest, SideMatchingNoCornerOfTheBottomFailsNamingIt)
+{
+    auto line = [](Vec3 a, Vec3 b) { return Curve(CURVE_LINE, {a, b}); };
+    auto surface = [](int32_t kind, std::vector<int32_t> c, std::vector<uint8_t> r) {
+        int32_t ids[6] = {0, 0, 0, 0, 0, 0};
+        uint8_t rev[6] = {0, 0, 0, 0, 0, 0};
+        for (size_t i = 0; i < c.size(); i++) ids[i] = c[i], rev[i] = r[i];
+        SurfaceRecord rec;
+        Surf_InitFromCurves(&rec, kind, ids, rev);
+        const int32_t id = Db_Header()->nextFreeId[DBT_SURFACE];
+        EXPECT_TRUE(Surf_Store(id, &rec, 0, false));
+        return id;
+    };
+    const Vec3 p0{0, 0, 0}, p1{1, 0, 0}, p2{1, 1, 0}, p3{0, 1, 0}, q0{0, 0, 1}, q1{1, 0, 1}, q2{1, 1, 1}, q3{0, 1, 1};
+    const int32_t arc = Curve(CURVE_ARC, {{0.5, 0.525, 0}, p0, {0.5, -0.2, 0}, p1});
+    const int32_t b1 = line(p1, p2), b2 = line(p2, p3), b3 = line(p3, p0);
+    const int32_t v0 = line(p0, q0), v1 = line(p1, q1), v2 = line(p2, q2), v3 = line(p3, q3);
+    const int32_t t0 = line(q0, q1), t1 = line(q1, q2), t2 = line(q2, q3), t3 = line(q3, q0);
+    const int32_t bottom = surface(SURF_BILINEAR, {arc, b1, b2, b3}, {0, 0, 0, 0});
+    const int32_t side = surface(SURF_COONS, {arc, v1, t0, v0}, {0, 0, 1, 1});
+    const int32_t s2 = surface(SURF_BILINEAR, {b1, v2, t1, v1}, {0, 0, 1, 1});
+    const int32_t s3 = surface(SURF_BILINEAR, {b2, v3, t2, v2}, {0, 0, 1, 1});
+    const int32_t s4 = surface(SURF_BILINEAR, {b3, v0, t3, v3}, {0, 0, 1, 1});
+    const int32_t top = surface(SURF_BILINEAR, {t0, t1, t2, t3}, {0, 0, 0, 0});
+    VolumeRecord v;
+    Vol_NewRecord(&v, VOL_BRICK);
+    const int32_t faces[6] = {bottom, side, s2, s3, s4, top};
+    for (int i = 0; i < 6; i++) v.surface[i] = faces[i];
+    const int32_t before = Volumes();
+    EXPECT_FALSE(Vol_BuildFromSurfaces(&v, true));
+    EXPECT_NE(LastLine().find("Unable to orient"), std::string::npos) << LastLine();
+    EXPECT_NE(LastLine().find(std::to_string(side)), std::string::npos) << LastLine();
+    EXPECT_EQ(Volumes(), before);
 }
 
 TEST_F(VolumeCommandTest, FacesThatDoNotFitAreRefusedAndNothingIsStored)

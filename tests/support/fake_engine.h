@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "solids/solid_bodies.h"
+#include "engines/common/solid_sheets.h"
 #include "solids/solid_engine.h"
 
 struct FakeEngine {
@@ -21,6 +22,15 @@ struct FakeEngine {
     double scale = 1.0;
     double meet[3] = {1, 2, 3};  // where the face meets a curve (engine units)
     std::vector<std::string> calls;
+    // Sheets from curves: each made sheet's profile, range, vector or axis and value; refuseSheets
+    // makes the sheet makers fail.
+    struct Sheet {
+        std::string kind;
+        int32_t profile;
+        double t0, t1, point[3], vector[3], value;
+    };
+    std::vector<Sheet> sheets;
+    bool refuseSheets = false;
 
     static constexpr int32_t EDGE = 7, FACE = 9;
 
@@ -126,6 +136,72 @@ struct FakeEngine {
         *count = 2;
         return true;
     }
+    static bool Sheet3(const char* kind, int32_t profile, double t0, double t1, const double* p, const double* v,
+                       double value) {
+        Log(kind);
+        if (Get().refuseSheets) return false;
+        Sheet sh{kind, profile, t0, t1, {p[0], p[1], p[2]}, {v[0], v[1], v[2]}, value};
+        Get().sheets.push_back(sh);
+        return true;
+    }
+    static bool Extruded(int32_t h, double t0, double t1, const double* p, const double* v, double length) {
+        return Sheet3("MakeExtrudedFace", h, t0, t1, p, v, length);
+    }
+    static bool Revolved(int32_t h, double t0, double t1, const double* p, const double* v, double angle) {
+        return Sheet3("MakeRevolvedFace", h, t0, t1, p, v, angle);
+    }
+    static bool Sweep(int32_t profile, int32_t path) {
+        const double none[3] = {0, 0, 0};
+        return Sheet3("CreateSweep", profile, 0, 0, none, none, path);
+    }
+    static bool Ruled(int32_t a, int32_t b, uint8_t reverseFirst, uint8_t keepSecond, double a0, double a1, double b0,
+                      double b1) {
+        const double p[3] = {a0, a1, static_cast<double>(reverseFirst)}, v[3] = {b0, b1, static_cast<double>(keepSecond)};
+        return Sheet3("MakeRuledFace", a, 0, 0, p, v, b);
+    }
+    static bool Lofted(const CurveSpan* spans, int32_t count) {
+        const double none[3] = {0, 0, 0};
+        return count > 0 && Sheet3("MakeLoftedFace", spans[0].curve, spans[0].start, spans[0].end, none, none, count);
+    }
+    bool refusePointSheets = false;
+    std::vector<double> points;   // the points of the last sheet through points
+    static bool FromPoints(const double* points, int32_t rows, int32_t perRow) {
+        Log("MakeFaceFromPoints");
+        if (Get().refusePointSheets) return false;
+        Get().points.assign(points, points + 3 * rows * perRow);
+        Sheet sh{"MakeFaceFromPoints", rows, 0, 0, {points[0], points[1], points[2]}, {0, 0, 0}, double(perRow)};
+        Get().sheets.push_back(sh);
+        return true;
+    }
+    static bool Triangular(const double* points, int32_t count) {
+        Log("MakeTriangularFaceFromPoints");
+        if (Get().refusePointSheets) return false;
+        Get().points.assign(points, points + 3 * count);
+        Sheet sh{"MakeTriangularFaceFromPoints", count, 0, 0, {points[0], points[1], points[2]}, {0, 0, 0}, 0};
+        Get().sheets.push_back(sh);
+        return true;
+    }
+    static bool Plane(const double* o, const double* n, const double*, double, int32_t*, int32_t body, double w,
+                      double h) {
+        return body == 1 && Sheet3("MakePlanarSurface", 0, w, h, o, n, 0);
+    }
+    static bool Cylinder(const double* b, const double* a, double h, const double* start) {
+        return Sheet3("MakeCylindricalFace", 0, 0, 0, start, a, h + 0 * b[0]);
+    }
+    static bool Cone(const double* b, const double* a, double h, const double* bottom, const double*, double rb,
+                     double rt) {
+        return Sheet3("MakeConicalFace", 0, rb, rt, bottom, a, h + 0 * b[0]);
+    }
+    static bool Sphere(const double* c, const double* polar, const double*, double r) {
+        return Sheet3("MakeSphericalSurface", 0, 0, 0, c, polar, r);
+    }
+    std::string lastTitle;
+    static bool BestFit(const TrimCurveEntry* entries, int32_t count, double tolerance, const char* title) {
+        const double range[3] = {entries[0].start, entries[0].end, static_cast<double>(entries[0].loop)};
+        const double none[3] = {0, 0, 0};
+        Get().lastTitle = title;
+        return Sheet3("MakeBestFitFace", count, tolerance, 0, range, none, count);
+    }
     static void Free(void* p) {
         Log("Free");
         std::free(p);
@@ -151,6 +227,18 @@ struct FakeEngine {
             t.getPointList = List;
             t.getFaceList = List;
             t.free = Free;
+            t.makeExtrudedFace = Extruded;
+            t.makeRevolvedFace = Revolved;
+            t.createSweep = Sweep;
+            t.makeRuledFace = Ruled;
+            t.makeLoftedFace = Lofted;
+            t.makeFaceFromPoints = FromPoints;
+            t.makeTriangularFaceFromPoints = Triangular;
+            t.makePlanarSurface = Plane;
+            t.makeCylindricalFace = Cylinder;
+            t.makeConicalFace = Cone;
+            t.makeSphericalSurface = Sphere;
+            t.makeBestFitFace = BestFit;
             return t;
         }();
         return &e;
