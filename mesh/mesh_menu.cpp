@@ -4,6 +4,7 @@
 #include "core/entity_types.h"
 #include "mesh/mesh_attr_cmds.h"
 #include "mesh/mesh_between.h"
+#include "mesh/mesh_between_ruled.h"
 #include "mesh/mesh_autosize.h"
 #include "mesh/mesh_geom_cmds.h"
 #include "mesh/mesh_surface_cmd.h"
@@ -40,6 +41,7 @@ bool Mesh_RunMenuCommand(int32_t id, HWND owner)
     case 1337: Mesh_SmoothCmd(owner, 0, 0, 0, 0, nullptr, nullptr, nullptr, 0, nullptr, 0, 0, 1); return true;
     // Mesh editing without geometry.
     case 1323: Mesh_Between(owner); return true;
+    case 1328: Mesh_RuledRegionCmd(owner); return true;
     default: return false;
     }
 }

@@ -78,4 +78,25 @@ TEST(BetweenProgram, CornersFromTheMenuMakeAPlateAndARow)
     EXPECT_EQ(counts.substr(counts.find_first_not_of('\n')), "8\n");
 }
 
+// Region: the picked rows 1-2 and 5-6 joined by lines of three nodes and meshed with quads.
+TEST(BetweenProgram, RegionBetweenTwoPickedRowsFromTheMenu)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(std::string(kCorners) + "node 5 0 -10 0\nnode 6 10 -10 0\n", dir.File("r.mod")), "");
+    std::ofstream(dir.File("r.prg")) << "$ region\n{SI}<@11701>1<@11702>2<OK><@11701>5<@11702>6<OK>"
+                                         "<@19507>1<@14002><ON><@14103><ON><@11001>3<OK>\n{FS}\n#ECHO(region done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"r.mod", "-P", "r.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("region done"), std::string::npos) << run.out;
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("r.mod").c_str(), &s));
+    const MeshSnapshot m = MeshTest_Read();
+    ModelDirect_Reset();
+    Cfb_Reset();
+    EXPECT_EQ(m.nodes.size(), 6u + 6) << run.out;
+    ASSERT_EQ(m.elements.size(), 2u) << run.out;
+    for (const auto& [id, e] : m.elements) EXPECT_EQ(e.topology, TOPO_QUAD4);
+}
+
 }  // namespace
