@@ -5,6 +5,7 @@
 #include "mesh/mesh_attr_cmds.h"
 #include "mesh/mesh_between.h"
 #include "mesh/mesh_between_ruled.h"
+#include "mesh/mesh_edit_transition.h"
 #include "mesh/mesh_autosize.h"
 #include "mesh/mesh_geom_cmds.h"
 #include "mesh/mesh_surface_cmd.h"
@@ -42,6 +43,7 @@ bool Mesh_RunMenuCommand(int32_t id, HWND owner)
     // Mesh editing without geometry.
     case 1323: Mesh_Between(owner); return true;
     case 1328: Mesh_RuledRegionCmd(owner); return true;
+    case 1333: Mesh_TransitionCmd(owner); return true;
     default: return false;
     }
 }
