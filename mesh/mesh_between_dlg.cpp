@@ -16,6 +16,7 @@
 #include "input/locate_dialog.h"
 #include "input/msg_ask.h"
 #include "mesh/mesh_between.h"
+#include "mesh/mesh_between_internal.h"
 #include "mesh/mesh_elem_params.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
@@ -33,7 +34,7 @@ constexpr int32_t IDC_LINE = 14101, IDC_TRI = 14102, IDC_QUAD = 14103, IDC_TETRA
 constexpr int32_t IDC_CORNER_TITLE = 17010, IDC_DIR2_LABEL = 17002, IDC_DIR3_LABEL = 17003,
                   IDC_INC_LABEL = 17009, IDC_BIAS_LABEL = 17008;
 constexpr int32_t STR_CORNERS_TITLE = 26600, STR_FIRST_CORNER = 26601;
-constexpr int32_t MSG_TYPE_UNSUPPORTED = 10234, MSG_PARABOLIC_ODD = 10231, ASK_CANCEL = 15070,
+constexpr int32_t ASK_SPLIT = 15072, MSG_TYPE_UNSUPPORTED = 10234, MSG_PARABOLIC_ODD = 10231, ASK_CANCEL = 15070,
                   TITLE_CORNER_1 = 20990;
 constexpr int32_t N_MAX = 99999999;
 
@@ -306,7 +307,10 @@ bool Mesh_Between(HWND parent)
         h->activeId[DBT_CSYS] = csys;
         if (cancelled) break;
         if (backToDialog) continue;
-        ok = Mesh_BetweenGenerate(parent, &request, 0);
+        if (Mesh_BetweenSplitApplies(request, csys) && Msg_Ask(MB_YESNO, ASK_SPLIT) == 1)
+            ok = Mesh_BetweenSplit(parent, request);
+        else
+            ok = Mesh_BetweenGenerate(parent, &request, 0);
         break;
     }
     g_request = previous;

@@ -14,6 +14,7 @@
 #include "core/records/node_record.h"
 #include "core/settings.h"
 #include "mesh/mesh_between.h"
+#include "mesh/mesh_between_internal.h"
 #include "tests/support/scratch_model.h"
 
 namespace {
@@ -201,6 +202,44 @@ TEST_F(BetweenTest, ElementsOnlyModeWalksRegularNodeIds)
     const int32_t last = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_BEFORE, SET_MAIN, 99999999, 1);
     ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, last, &e));
     EXPECT_EQ(std::vector<int32_t>(e.node, e.node + 4), (std::vector<int32_t>{111, 112, 122, 121}));
+}
+
+TEST_F(BetweenTest, AllQuadAndBrickSplitsShareTheirBoundaryNodes)
+{
+    struct SplitCase {
+        const char* what;
+        int32_t corners, shape, n3;
+        std::vector<std::vector<double>> given;
+        int32_t elements;
+    };
+    const std::vector<SplitCase> cases = {
+        {"triangle", 3, TOPO_QUAD4, 0, {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}}, 3 * 4},
+        {"tetrahedron", 4, TOPO_BRICK8, 5, {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {0, 0, 4}}, 4 * 8},
+        {"pyramid", 5, TOPO_BRICK8, 5, {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {2, 2, 3}}, 8 * 8},
+        {"wedge", 6, TOPO_BRICK8, 3, {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {0, 0, 2}, {4, 0, 2}, {0, 4, 2}}, 3 * 4 * 2},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        BetweenRequest r = Request(BETWEEN_BOTH, c.shape, c.corners, 5, 5, c.n3);
+        for (size_t g = 0; g < c.given.size(); g++) Corner(&r, static_cast<int32_t>(g), c.given[g][0], c.given[g][1], c.given[g][2]);
+        ASSERT_TRUE(Mesh_BetweenSplitApplies(r, 0));
+        ASSERT_TRUE(Mesh_BetweenSplit(0, r));
+        EXPECT_EQ(Count(DBT_ELEMENT), c.elements);
+        const std::vector<NodeRecord> nodes = AllNodes();
+        for (size_t i = 0; i < nodes.size(); i++)
+            for (size_t j = i + 1; j < nodes.size(); j++)
+                EXPECT_GT(std::fabs(nodes[i].x - nodes[j].x) + std::fabs(nodes[i].y - nodes[j].y) +
+                              std::fabs(nodes[i].z - nodes[j].z), 1e-6) << "coincident nodes left";
+        if (c.corners == 3) EXPECT_EQ(nodes.size(), 19u);
+    }
+    // Unequal spacing or an even count keeps the region whole.
+    BetweenRequest r = Request(BETWEEN_BOTH, TOPO_QUAD4, 3, 5, 5, 0);
+    r.bias[0] = 2.0;
+    EXPECT_FALSE(Mesh_BetweenSplitApplies(r, 0));
+    r = Request(BETWEEN_BOTH, TOPO_QUAD4, 3, 4, 4, 0);
+    EXPECT_FALSE(Mesh_BetweenSplitApplies(r, 0));
 }
 
 }  // namespace
