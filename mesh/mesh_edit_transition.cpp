@@ -278,6 +278,7 @@ bool Mesh_TransitionCmd(HWND parent)
     Db_DeleteSet(DBT_ID_BITS, CORNER_LIST);
     Db_DeleteAllSets(DBT_BOUNDARY_POINT);
     BoundaryMeshOptions options{};
+    BoundaryMeshOptions* const current = Mesh_CurrentBoundaryOptions();
     Mesh_BoundaryMeshDialog(parent, &options, 4, 0, false, false, nullptr);   // the defaults; the loop store follows them
     TransitionState* previous = g_state;
     g_state = &s;
@@ -320,5 +321,6 @@ bool Mesh_TransitionCmd(HWND parent)
         break;
     }
     g_state = previous;
+    Mesh_SetCurrentBoundaryOptions(current);   // the local block goes out of scope
     return ok;
 }

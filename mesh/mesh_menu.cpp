@@ -6,6 +6,7 @@
 #include "mesh/mesh_between.h"
 #include "mesh/mesh_between_ruled.h"
 #include "mesh/mesh_edit_transition.h"
+#include "mesh/mesh_refine.h"
 #include "mesh/mesh_autosize.h"
 #include "mesh/mesh_geom_cmds.h"
 #include "mesh/mesh_surface_cmd.h"
@@ -44,6 +45,9 @@ bool Mesh_RunMenuCommand(int32_t id, HWND owner)
     case 1323: Mesh_Between(owner); return true;
     case 1328: Mesh_RuledRegionCmd(owner); return true;
     case 1333: Mesh_TransitionCmd(owner); return true;
+    case 1336: Mesh_RefineCmd(owner, REFINE_REFINE); return true;
+    case 1366: Mesh_RefineCmd(owner, REFINE_REMESH); return true;
+    case 1367: Mesh_RefineCmd(owner, REFINE_UNREFINE); return true;
     default: return false;
     }
 }
