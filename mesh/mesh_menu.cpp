@@ -7,6 +7,7 @@
 #include "mesh/mesh_between_ruled.h"
 #include "mesh/mesh_edit_transition.h"
 #include "mesh/mesh_refine.h"
+#include "mesh/mesh_connect.h"
 #include "mesh/mesh_autosize.h"
 #include "mesh/mesh_geom_cmds.h"
 #include "mesh/mesh_surface_cmd.h"
@@ -48,6 +49,10 @@ bool Mesh_RunMenuCommand(int32_t id, HWND owner)
     case 1336: Mesh_RefineCmd(owner, REFINE_REFINE); return true;
     case 1366: Mesh_RefineCmd(owner, REFINE_REMESH); return true;
     case 1367: Mesh_RefineCmd(owner, REFINE_UNREFINE); return true;
+    case 1354: Mesh_ConnectionsCmd(owner, CONN_CLOSEST, 0); return true;
+    case 1374: Mesh_ConnectionsCmd(owner, CONN_UNZIP, 0); return true;
+    case 1375: Mesh_ConnectionsCmd(owner, CONN_COINCIDENT, 0); return true;
+    case 1376: Mesh_ConnectionsCmd(owner, CONN_MULTIPLE, 0); return true;
     default: return false;
     }
 }

@@ -99,4 +99,25 @@ TEST(BetweenProgram, RegionBetweenTwoPickedRowsFromTheMenu)
     for (const auto& [id, e] : m.elements) EXPECT_EQ(e.topology, TOPO_QUAD4);
 }
 
+// Connection > Multiple: one rigid pair, a pair naming one node twice refused, then cancelled.
+TEST(BetweenProgram, MultipleConnectionsFromTheMenu)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(kCorners, dir.File("c.mod")), "");
+    std::ofstream(dir.File("c.prg")) << "$ connections\n{SCM}<@14003><ON><@13001><ON><OK><@11101>1<@11102>2<OK>"
+                                         "<@11101>3<@11102>3<OK>#OPT(PUSH)\n<Esc>\n{FS}\n#ECHO(connections done)\n";
+    const TarkoRun run = RunTarko(dir.path, {"c.mod", "-P", "c.prg"});
+    EXPECT_NE(run.out.find("1 Connection(s) Created."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Node 3 can not be selected more than once."), std::string::npos) << run.out;
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("c.mod").c_str(), &s));
+    const MeshSnapshot m = MeshTest_Read();
+    ModelDirect_Reset();
+    Cfb_Reset();
+    ASSERT_EQ(m.elements.size(), 1u) << run.out;
+    EXPECT_EQ(m.elements.begin()->second.topology, TOPO_RIGID);
+    EXPECT_EQ(m.elements.begin()->second.node[0], 1);
+}
+
 }  // namespace
