@@ -8,6 +8,7 @@
 #include "mesh/mesh_edit_transition.h"
 #include "mesh/mesh_refine.h"
 #include "mesh/mesh_connect.h"
+#include "mesh/mesh_edit_slivers.h"
 #include "mesh/mesh_autosize.h"
 #include "mesh/mesh_geom_cmds.h"
 #include "mesh/mesh_surface_cmd.h"
@@ -49,6 +50,7 @@ bool Mesh_RunMenuCommand(int32_t id, HWND owner)
     case 1336: Mesh_RefineCmd(owner, REFINE_REFINE); return true;
     case 1366: Mesh_RefineCmd(owner, REFINE_REMESH); return true;
     case 1367: Mesh_RefineCmd(owner, REFINE_UNREFINE); return true;
+    case 1368: Mesh_RemoveSliversCmd(owner); return true;
     case 1354: Mesh_ConnectionsCmd(owner, CONN_CLOSEST, 0); return true;
     case 1374: Mesh_ConnectionsCmd(owner, CONN_UNZIP, 0); return true;
     case 1375: Mesh_ConnectionsCmd(owner, CONN_COINCIDENT, 0); return true;
