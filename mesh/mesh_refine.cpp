@@ -438,6 +438,17 @@ uint8_t Mesh_RefineCmd(HWND parent, int32_t mode)
     if (Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_ELEMENT), DBT_ELEMENT,
                            TITLE_ELEMENTS, DBT_ID_RANGES, REFINE_ELEMENTS, 1, DBT_ID_BITS, REFINE_ELEMENTS, 1, 1) < 1)
         return 1;
+    // A selection led by line elements is split instead; planar elements go on to remeshing.
+    for (int32_t id = IdList_Next(DBT_ID_BITS, REFINE_ELEMENTS, -1); Id_IsValid(id);
+         id = IdList_Next(DBT_ID_BITS, REFINE_ELEMENTS, id)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+        const int32_t type = e.elemType & 0xff;
+        if ((type >= 1 && type <= 10) || type == 30 || type == 31)
+            return Refine_SplitLineElements(parent, DBT_ID_BITS, REFINE_ELEMENTS, 0) ? 1 : 0;
+        if ((type >= 11 && type <= 24) || type == 32) break;
+    }
     RefineOptions* previous = g_options;
     g_options = &o;
     const bool run = Dlg_Modal(parent, DLG_REFINE, Refine_OptionsProc) == IDOK;

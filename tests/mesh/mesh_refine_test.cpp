@@ -19,6 +19,7 @@
 #include "mesh/mesh_between.h"
 #include "mesh/mesh_boundary_options.h"
 #include "mesh/mesh_refine.h"
+#include "entities/elements/elem_store.h"
 #include "render_gdi/gdi_free_edges.h"
 #include "tests/support/scratch_model.h"
 
@@ -202,6 +203,45 @@ TEST_F(RefineTest, TwoSeparatePatchesChangeNothing)
     EXPECT_FALSE(Refine_Remesh(0, o, &mesher));
     EXPECT_EQ(Ids(DBT_NODE).size(), nodes);
     EXPECT_EQ(Ids(DBT_ELEMENT).size(), elements);
+}
+
+TEST_F(RefineTest, LineElementSplitsIntoEqualSegmentsWithItsEndsKept)
+{
+    NodeRecord a{}, b{};
+    b.x = 9;
+    ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, 100, &a));
+    ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, 101, &b));
+    ElementRecord bar{};
+    bar.elemType = ELEM_BAR;
+    bar.topology = TOPO_LINE2;
+    bar.node[0] = 100;
+    bar.node[1] = 101;
+    bar.offsetB[1] = 3.0;
+    bar.releaseA[4] = 1;
+    bar.releaseB[5] = 1;
+    ASSERT_TRUE(Elem_Store(500, &bar, false, false));
+    IdList_Add(DBT_ID_BITS, 7, 500);
+    const int32_t firstNew = Db_Header()->nextFreeId[DBT_ELEMENT];
+    ASSERT_TRUE(Refine_SplitLineElements(0, DBT_ID_BITS, 7, 3));
+    ElementRecord s1, s2, s3;
+    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 500, &s1));
+    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, firstNew, &s2));
+    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, firstNew + 1, &s3));
+    EXPECT_EQ(s1.node[0], 100);
+    EXPECT_EQ(s1.node[1], s2.node[0]);
+    EXPECT_EQ(s2.node[1], s3.node[0]);
+    EXPECT_EQ(s3.node[1], 101);
+    EXPECT_NEAR(At(s1.node[1]).x, 3.0, 1e-12);
+    EXPECT_NEAR(At(s2.node[1]).x, 6.0, 1e-12);
+    EXPECT_NEAR(s1.offsetB[1], 1.0, 1e-12);
+    EXPECT_NEAR(s2.offsetA[1], 1.0, 1e-12);
+    EXPECT_NEAR(s3.offsetB[1], 3.0, 1e-12);
+    EXPECT_EQ(s1.releaseA[4], 1);
+    EXPECT_EQ(s2.releaseA[4], 0);
+    EXPECT_EQ(s1.releaseB[5], 0);
+    EXPECT_EQ(s3.releaseB[5], 1);
+    EXPECT_EQ(At(100).refCount[1], 1);
+    EXPECT_EQ(At(101).refCount[1], 1);
 }
 
 }  // namespace
