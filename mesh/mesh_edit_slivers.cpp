@@ -20,6 +20,7 @@
 #include "core/records/node_record.h"
 #include "editing/delete/del_delete.h"
 #include "editing/groups/group_codes.h"
+#include "entities/entity_hooks.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/select_entities.h"
@@ -416,4 +417,98 @@ bool Mesh_RemoveSliversCmd(HWND parent)
         Sliver_RemovePasses(parent, o.elementList, o.weightSet, o.byLength != 0, o.byAngle != 0, o.minLength, o.minAngle);
     if (o.weightSet > 0) Db_DeleteSet(DBT_ID_ORDER, o.weightSet);
     return ok;
+}
+
+// ---- Edge removal: edges picked by their two nodes, collapsed one after another ----
+
+namespace {
+
+constexpr int32_t DLG_DELETE_EDGE = 290;
+constexpr int32_t TITLE_EDGES = 22129, MSG_SAME_TWICE = 10793, MSG_NOT_AN_EDGE = 10794, MSG_NO_COLLAPSE = 11044;
+constexpr int32_t IDC_FROM_NODE = 11101, IDC_TO_NODE = 11102;
+
+SliverOptions* g_edgeOptions = nullptr;
+
+// The element of the list with nodes a and b adjacent among its corners, and that edge's index.
+bool FindEdge(int32_t list, int32_t a, int32_t b, int32_t* element, int32_t* edge)
+{
+    for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
+        ElementRecord e;
+        if (!ReadElement(id, &e) || !IsShell(e)) continue;
+        const int32_t n = CornerCount(e);
+        for (int32_t k = 0; k < n; k++) {
+            const int32_t p = e.node[k], q = e.node[(k + 1) % n];
+            if ((p == a && q == b) || (p == b && q == a)) {
+                *element = id;
+                *edge = k;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+intptr_t Remesh_DeleteEdgeProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    SliverOptions* o = g_edgeOptions;
+    switch (msg) {
+    case WM_INITDIALOG:
+        Dlg_InitPlacement(dlg, 0, 0);
+        return 1;
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDOK) {
+            int32_t a = 0, b = 0;
+            if (Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_FROM_NODE, &a) &&
+                Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_TO_NODE, &b)) {
+                char name[21];
+                if (a == b) {
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SAME_TWICE, Entities_TypeName(DBT_NODE, name));
+                    Win_SetFocus(Win_GetDlgItem(dlg, IDC_FROM_NODE));
+                } else if (!FindEdge(o->elementList, a, b, &o->pickedElement, &o->pickedEdge)) {
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_AN_EDGE, static_cast<long>(a), static_cast<long>(b));
+                    Win_SetFocus(Win_GetDlgItem(dlg, IDC_FROM_NODE));
+                } else {
+                    Win_EndDialog(dlg, IDOK);
+                }
+            }
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        }
+        Dlg_DefaultHandler(dlg, w, l);
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST:
+        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool Mesh_DeleteEdgesCmd(HWND parent)
+{
+    SliverOptions o{};
+    o.elementList = 1;
+    if (Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_ELEMENT), DBT_ELEMENT,
+                           TITLE_EDGES, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1) < 1)
+        return false;
+    if (Mesh_FeatureNodeWeights(parent, o.elementList, &o.weightSet) &&
+        Sliver_Statistics(o.elementList, &o.longest, &o.average, &o.shortest, &o.largestAngle, &o.smallestAngle)) {
+        SliverOptions* previous = g_edgeOptions;
+        g_edgeOptions = &o;
+        while (Dlg_Modal(parent, DLG_DELETE_EDGE, Remesh_DeleteEdgeProc) == IDOK) {
+            int32_t deleted = 0;
+            if (!Mesh_CollapseEdge(o.elementList, o.weightSet, o.pickedElement, o.pickedEdge, &deleted)) {
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_COLLAPSE);
+                break;
+            }
+        }
+        g_edgeOptions = previous;
+    }
+    if (o.weightSet > 0) Db_DeleteSet(DBT_ID_ORDER, o.weightSet);
+    return true;
 }

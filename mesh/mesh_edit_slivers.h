@@ -45,4 +45,8 @@ int32_t Sliver_RemovePasses(HWND window, int32_t elementList, int32_t weightSet,
                             double minLength, double minAngle);
 
 bool Mesh_RemoveSliversCmd(HWND parent);
+// "E&dge Removal...": edges picked by their two nodes (dialog 290) collapsed until cancelled or
+// refused; false only when no element was selected.
+bool Mesh_DeleteEdgesCmd(HWND parent);
+intptr_t Remesh_DeleteEdgeProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 intptr_t Sliver_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);

@@ -51,6 +51,7 @@ bool Mesh_RunMenuCommand(int32_t id, HWND owner)
     case 1366: Mesh_RefineCmd(owner, REFINE_REMESH); return true;
     case 1367: Mesh_RefineCmd(owner, REFINE_UNREFINE); return true;
     case 1368: Mesh_RemoveSliversCmd(owner); return true;
+    case 1369: Mesh_DeleteEdgesCmd(owner); return true;
     case 1354: Mesh_ConnectionsCmd(owner, CONN_CLOSEST, 0); return true;
     case 1374: Mesh_ConnectionsCmd(owner, CONN_UNZIP, 0); return true;
     case 1375: Mesh_ConnectionsCmd(owner, CONN_COINCIDENT, 0); return true;
