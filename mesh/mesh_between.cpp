@@ -18,6 +18,7 @@
 #include "core/records/csys_record.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "core/records/property_record.h"
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
 #include "entities/entity_hooks.h"
@@ -400,6 +401,16 @@ bool GenerateNodes(const BetweenRequest& r, const Corners& c, const int32_t n[3]
 }
 
 }  // namespace
+
+int32_t Mesh_ActiveElementType()
+{
+    const ModelHeader* h = Db_Header();
+    PropertyRecord p;
+    int32_t key = h->activeId[DBT_PROPERTY];
+    if (key > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p))
+        return p.propType & 0xff;
+    return h->defaultSubKind[DBT_ELEMENT];
+}
 
 bool Mesh_BetweenClockwise() { return s_clockwise; }
 void Mesh_SetBetweenClockwise(bool on) { s_clockwise = on; }

@@ -23,6 +23,9 @@ struct BetweenRequest {
     int32_t geometric;      // geometric bias
 };
 
+// The element type new elements get: the active property's, else the header's default.
+int32_t Mesh_ActiveElementType();
+
 // The setting that chooses the direction angles run between corners in curvilinear systems.
 bool Mesh_BetweenClockwise();
 void Mesh_SetBetweenClockwise(bool on);

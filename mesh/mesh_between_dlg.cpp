@@ -45,16 +45,6 @@ constexpr int32_t SHAPE_CODES[] = {0, 2, 4, 6, 7, 8};
 
 BetweenRequest* g_request = nullptr;
 
-int32_t ActiveElemType()
-{
-    const ModelHeader* h = Db_Header();
-    PropertyRecord p;
-    int32_t key = h->activeId[DBT_PROPERTY];
-    if (key > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p))
-        return p.propType & 0xff;
-    return h->defaultSubKind[DBT_ELEMENT];
-}
-
 bool MakesElements(int32_t type) { return (type >= 1 && type <= 26) || (type >= 30 && type <= 32); }
 bool PlaneType(int32_t type) { return (type >= 11 && type <= 24) || type == 32; }
 bool SolidType(int32_t type) { return type == 25 || type == 26; }
@@ -75,7 +65,7 @@ void CheckOne(HWND dlg, const int32_t* ids, int32_t count, int32_t id)
 // Enables the controls for the mode, the element type, the corner count and the system.
 void Arrange(HWND dlg)
 {
-    const int32_t type = ActiveElemType();
+    const int32_t type = Mesh_ActiveElementType();
     if (!MakesElements(type)) {
         Win_CheckRadioButton(dlg, IDC_NODES, IDC_BOTH, IDC_NODES);
         CheckOne(dlg, SHAPE_BUTTONS, 6, IDC_LINE);
@@ -183,7 +173,7 @@ bool ReadDialog(HWND dlg, BetweenRequest* r, bool check)
         r->shape = r->corners == 2 ? 0 : (r->corners <= 4 && !tetra) ? 4 : 8;
     }
     if (!check) return true;
-    const int32_t type = ActiveElemType();
+    const int32_t type = Mesh_ActiveElementType();
     if (r->mode != BETWEEN_NODES && !MakesElements(type)) {
         char name[21];
         Entities_TypeName(DBT_PROPERTY, name);

@@ -45,16 +45,6 @@ constexpr int32_t ID_LIMIT = 99999999;
 
 RuledOptions* g_options = nullptr;
 
-int32_t ActiveElemType()
-{
-    const ModelHeader* h = Db_Header();
-    PropertyRecord p;
-    int32_t key = h->activeId[DBT_PROPERTY];
-    if (key > 0 && Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p))
-        return p.propType & 0xff;
-    return h->defaultSubKind[DBT_ELEMENT];
-}
-
 bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
 
 void UpdateControls(HWND dlg)
@@ -64,7 +54,7 @@ void UpdateControls(HWND dlg)
     Dlg_Enable(dlg, IDC_CLOCKWISE, Csys_Type(csys) == 1 || Csys_Type(csys) == 2);
     const bool nodes = Checked(dlg, IDC_NODES);
     for (int32_t id : {IDC_EP_ELEM_ID, IDC_EP_PROPERTY, IDC_EP_ELEM_PARAM, IDC_EP_NEW_PROP}) Dlg_Enable(dlg, id, !nodes);
-    const int32_t type = ActiveElemType();
+    const int32_t type = Mesh_ActiveElementType();
     const bool plane = (type >= 11 && type <= 24) || type == 32, solid = type == 25 || type == 26;
     if (!nodes && plane && !Checked(dlg, IDC_TRI) && !Checked(dlg, IDC_QUAD)) {
         for (int32_t id : SHAPE_BUTTONS) Win_CheckDlgButton(dlg, id, id == IDC_QUAD ? 1 : 0);
@@ -91,7 +81,7 @@ bool ReadOptions(HWND dlg, RuledOptions* o, bool final)
     o->right = Checked(dlg, IDC_RIGHT) ? 1 : 0;
     o->alternate = Checked(dlg, IDC_ALTERNATE) ? 1 : 0;
     if (!final) return true;
-    const int32_t type = ActiveElemType();
+    const int32_t type = Mesh_ActiveElementType();
     if (o->generate) {
         o->shape = 0;
         for (int32_t k = 0; k < 5; k++)
