@@ -9,6 +9,7 @@
 #include "mesh/mesh_refine.h"
 #include "mesh/mesh_connect.h"
 #include "mesh/mesh_edit_slivers.h"
+#include "mesh/mesh_remesh_regions.h"
 #include "mesh/mesh_autosize.h"
 #include "mesh/mesh_geom_cmds.h"
 #include "mesh/mesh_surface_cmd.h"
@@ -52,6 +53,8 @@ bool Mesh_RunMenuCommand(int32_t id, HWND owner)
     case 1367: Mesh_RefineCmd(owner, REFINE_UNREFINE); return true;
     case 1368: Mesh_RemoveSliversCmd(owner); return true;
     case 1369: Mesh_DeleteEdgesCmd(owner); return true;
+    case 1370: Mesh_AutoRemeshCmd(owner); return true;
+    case 1371: Mesh_EditRegionsCmd(owner); return true;
     case 1354: Mesh_ConnectionsCmd(owner, CONN_CLOSEST, 0); return true;
     case 1374: Mesh_ConnectionsCmd(owner, CONN_UNZIP, 0); return true;
     case 1375: Mesh_ConnectionsCmd(owner, CONN_COINCIDENT, 0); return true;
