@@ -55,6 +55,7 @@ bool Mesh_RunMenuCommand(int32_t id, HWND owner)
     case 1369: Mesh_DeleteEdgesCmd(owner); return true;
     case 1370: Mesh_AutoRemeshCmd(owner); return true;
     case 1371: Mesh_EditRegionsCmd(owner); return true;
+    case 1372: Mesh_RemeshRegionsCmd(owner); return true;
     case 1354: Mesh_ConnectionsCmd(owner, CONN_CLOSEST, 0); return true;
     case 1374: Mesh_ConnectionsCmd(owner, CONN_UNZIP, 0); return true;
     case 1375: Mesh_ConnectionsCmd(owner, CONN_COINCIDENT, 0); return true;

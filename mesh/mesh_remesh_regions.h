@@ -23,6 +23,14 @@ int32_t Remesh_FindRegions(double tolerance, double ratioLimit);
 // neighbours plausible, its region set positive; the first bad record's ID, 0 when all fit.
 int32_t Remesh_CheckFaceTable();
 
+struct BoundaryMeshOptions;
+// The initial mesh size: three times the shortest edge of the well-shaped flat faces, 0 when none.
+double Remesh_DefaultMeshSize();
+// Meshes every region with mesh size h; a region that fails is reported by number and keeps its
+// elements (*failed counts them). The face records of the regions meshed are deleted.
+bool Remesh_MeshRegions(HWND window, double h, BoundaryMeshOptions* options, int32_t* failed);
+
 bool Mesh_AutoRemeshCmd(HWND parent);
+bool Mesh_RemeshRegionsCmd(HWND parent);
 bool Mesh_EditRegionsCmd(HWND parent);
 intptr_t Remesh_EditRegionProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);

@@ -23,6 +23,9 @@
 #include "editing/modify/elem_split.h"
 #include "mesh/mesh_between.h"
 #include "mesh/mesh_remesh_regions.h"
+#include "mesh/mesh_boundary_options.h"
+#include "mesh/bmesh_loops.h"
+#include "render_gdi/gdi_free_edges.h"
 #include "tests/support/scratch_model.h"
 
 namespace {
@@ -117,6 +120,33 @@ TEST_F(RegionsTest, FaceTableCheckFindsARecordUnderAnotherId)
     f.element = first + 1000;
     ASSERT_TRUE(Put(DBT_REMESH_FACE, SET_MAIN, first, &f));
     EXPECT_EQ(Remesh_CheckFaceTable(), first);
+}
+
+TEST_F(RegionsTest, RemeshedBoxStaysClosed)
+{
+    int32_t freeEdges = 0;
+    ASSERT_TRUE(Remesh_LoadFaces(1, &freeEdges));
+    ASSERT_EQ(Remesh_FindRegions(15.0, 5.0), 6);
+    EXPECT_NEAR(Remesh_DefaultMeshSize(), 3.0, 1e-9);
+    BoundaryMeshOptions options{};
+    Mesh_BoundaryMeshDialog(0, &options, 2, 0, false, false, nullptr);
+    int32_t failed = -1;
+    ASSERT_TRUE(Remesh_MeshRegions(0, 0.4, &options, &failed));
+    Mesh_SetCurrentBoundaryOptions(nullptr);
+    BMesh_FreeLoops();
+    EXPECT_EQ(failed, 0);
+    EXPECT_FALSE(Id_IsValid(Db_NextId(0, DBT_REMESH_FACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1)));
+    Db_DeleteSet(DBT_ID_BITS, 20);
+    ASSERT_TRUE(IdList_AddAllOfType(DBT_ID_BITS, 20, DBT_ELEMENT));
+    const int32_t elements = IdList_Count(DBT_ID_BITS, 20, 0, false);
+    EXPECT_GT(elements, 6 * 8) << "finer than the old mesh";
+    EXPECT_EQ(Gdi_BuildFreeEdges(20, 21), 0) << "the shell stays closed";
+    for (int32_t id = IdList_Next(DBT_ID_BITS, 20, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, 20, id)) {
+        ElementRecord e;
+        ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, id, &e));
+        EXPECT_EQ(e.topology, TOPO_TRIA3);
+        EXPECT_GT(e.layer, 3);
+    }
 }
 
 }  // namespace
