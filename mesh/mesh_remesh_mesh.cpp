@@ -282,6 +282,7 @@ bool Mesh_RemeshRegionsCmd(HWND parent)
     bool ok = Mesh_BoundaryMeshDialog(parent, &options, 2, 0, true, false, nullptr);
     int32_t failed = 0;
     ok = ok && Remesh_MeshRegions(parent, h, &options, &failed);
+    if (ok) Remesh_SetElementColourSource(0);
     Mesh_SetCurrentBoundaryOptions(current);
     return ok;
 }

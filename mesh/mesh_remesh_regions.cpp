@@ -4,6 +4,7 @@
 #include "mesh/mesh_remesh_regions.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "core/records/layer_record.h"
 #include "core/records/node_record.h"
 #include "core/records/remesh_face_record.h"
+#include "core/records/view_record.h"
 #include "core/util/vec_math.h"
 #include "editing/groups/group_codes.h"
 #include "editing/modify/elem_split.h"
@@ -33,6 +35,8 @@
 #include "input/select_entities.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "views/view_options.h"
+#include "views/view_quick_options.h"
 
 namespace {
 
@@ -96,6 +100,17 @@ bool AssignLayer(int32_t element, int32_t region, int32_t base)
 }
 
 }  // namespace
+
+void Remesh_SetElementColourSource(uint8_t source)
+{
+    // The element item's colour mode (byte 661 of the view record): 0 own colour, 2 layer colour.
+    constexpr size_t ELEMENT_COLOUR_ITEM = 661 - offsetof(ViewRecord, item_color_mode);
+    const int32_t view = Db_Header()->activeId[DBT_VIEW];
+    ViewRecord r;
+    if (view <= 0 || !View_ReadRecord(view, &r)) return;
+    r.item_color_mode[ELEMENT_COLOUR_ITEM] = source;
+    if (View_WriteRecord(view, &r)) View_QuickStyle(VIEW_QUICK_SOLID);
+}
 
 bool Remesh_FaceGeometry(RemeshFaceRecord* f)
 {
@@ -345,6 +360,7 @@ bool Mesh_AutoRemeshCmd(HWND parent)
     ok = ok && Remesh_LoadFaces(LIST, &freeEdges);
     if (ok && freeEdges > 0 && Msg_Ask(MB_YESNO, ASK_FREE_EDGES) != 1) ok = false;
     ok = ok && Remesh_FindRegions(tolerance, 5.0) >= 0;
+    if (ok) Remesh_SetElementColourSource(2);
     for (int32_t type : {DBT_ID_BITS, DBT_ID_ORDER, 74}) Db_DeleteAllSets(type);
     if (!ok) Db_DeleteAllSets(DBT_REMESH_FACE);
     return ok;

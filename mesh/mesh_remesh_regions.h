@@ -30,6 +30,9 @@ double Remesh_DefaultMeshSize();
 // elements (*failed counts them). The face records of the regions meshed are deleted.
 bool Remesh_MeshRegions(HWND window, double h, BoundaryMeshOptions* options, int32_t* failed);
 
+// Colours the active view's elements by their own colour (0) or their layer's (2).
+void Remesh_SetElementColourSource(uint8_t source);
+
 bool Mesh_AutoRemeshCmd(HWND parent);
 bool Mesh_RemeshRegionsCmd(HWND parent);
 bool Mesh_EditRegionsCmd(HWND parent);
