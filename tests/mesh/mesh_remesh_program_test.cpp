@@ -17,6 +17,8 @@
 #include "core/db/model_direct.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "core/records/remesh_face_record.h"
+#include "mesh/mesh_remesh_regions.h"
 #include "platform/cfb/cfb.h"
 #include "tests/mesh/mesh_readback.h"
 #include "tests/support/fixture_model.h"
@@ -147,6 +149,30 @@ TEST(AutoRemeshProgram, BoxShellRemeshedStaysClosedWithBetterAngles)
     const std::string back = MeshTest_Shell("gmsh " + dir.File("after.msh") + " -0 -format msh2 -o " +
                                             dir.File("back.msh") + " >/dev/null 2>&1 && echo read");
     EXPECT_NE(back.find("read"), std::string::npos);
+}
+
+// The face table built by one run is saved with the model and reads back whole.
+TEST(AutoRemeshProgram, FaceTableSurvivesSaveAndReopen)
+{
+    TempFolder dir;
+    int32_t elements = 0;
+    ASSERT_EQ(BuildModelFromText(BoxText(&elements), dir.File("faces.mod")), "");
+    std::ofstream(dir.File("faces.prg")) << "$ regions\n{SHB}<@11701>1<@11702>" << elements
+                                          << "<OK><@11001>15<OK>#OPT(Y)\n{FS}\n";
+    const TarkoRun run = RunTarko(dir.path, {"faces.mod", "-P", "faces.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("faces.mod").c_str(), &s));
+    int32_t faces = 0;
+    for (int32_t id = Db_NextId(0, DBT_REMESH_FACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_REMESH_FACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, id + 1, 1))
+        faces++;
+    const int32_t bad = Remesh_CheckFaceTable();
+    ModelDirect_Reset();
+    Cfb_Reset();
+    EXPECT_EQ(faces, 2 * elements) << "every quad split in two";
+    EXPECT_EQ(bad, 0);
 }
 
 }  // namespace
