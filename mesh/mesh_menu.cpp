@@ -3,6 +3,13 @@
 
 #include "core/entity_types.h"
 #include "mesh/mesh_attr_cmds.h"
+#include "mesh/mesh_between.h"
+#include "mesh/mesh_between_ruled.h"
+#include "mesh/mesh_edit_transition.h"
+#include "mesh/mesh_refine.h"
+#include "mesh/mesh_connect.h"
+#include "mesh/mesh_edit_slivers.h"
+#include "mesh/mesh_remesh_regions.h"
 #include "mesh/mesh_autosize.h"
 #include "mesh/mesh_geom_cmds.h"
 #include "mesh/mesh_hex_elements.h"
@@ -43,6 +50,22 @@ bool Mesh_RunMenuCommand(int32_t id, HWND owner)
     case 1360: Mesh_TetMeshSolids(owner, 1, 0, 0, 0); return true;
     case 1361: Mesh_TetMeshSolids(owner, 0, 1, 0, 0); return true;
     case 1337: Mesh_SmoothCmd(owner, 0, 0, 0, 0, nullptr, nullptr, nullptr, 0, nullptr, 0, 0, 1); return true;
+    // Mesh editing without geometry.
+    case 1323: Mesh_Between(owner); return true;
+    case 1328: Mesh_RuledRegionCmd(owner); return true;
+    case 1333: Mesh_TransitionCmd(owner); return true;
+    case 1336: Mesh_RefineCmd(owner, REFINE_REFINE); return true;
+    case 1366: Mesh_RefineCmd(owner, REFINE_REMESH); return true;
+    case 1367: Mesh_RefineCmd(owner, REFINE_UNREFINE); return true;
+    case 1368: Mesh_RemoveSliversCmd(owner); return true;
+    case 1369: Mesh_DeleteEdgesCmd(owner); return true;
+    case 1370: Mesh_AutoRemeshCmd(owner); return true;
+    case 1371: Mesh_EditRegionsCmd(owner); return true;
+    case 1372: Mesh_RemeshRegionsCmd(owner); return true;
+    case 1354: Mesh_ConnectionsCmd(owner, CONN_CLOSEST, 0); return true;
+    case 1374: Mesh_ConnectionsCmd(owner, CONN_UNZIP, 0); return true;
+    case 1375: Mesh_ConnectionsCmd(owner, CONN_COINCIDENT, 0); return true;
+    case 1376: Mesh_ConnectionsCmd(owner, CONN_MULTIPLE, 0); return true;
     default: return false;
     }
 }

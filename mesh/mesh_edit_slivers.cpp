@@ -1,0 +1,514 @@
+// Cleanup Slivers: weights that keep nodes on free and sharp edges in place, the mesh statistics
+// of dialog 348, and edge collapses in passes. A collapse reconnects every element of the model
+// that used the node that goes, so no element is left on a node that nothing else uses.
+#include "mesh/mesh_edit_slivers.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
+#include "core/msg/message_output.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "editing/delete/del_delete.h"
+#include "editing/groups/group_codes.h"
+#include "entities/entity_hooks.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_runner.h"
+#include "input/select_entities.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+
+namespace {
+
+constexpr int32_t DLG_SLIVERS = 348;
+constexpr int32_t MSG_CHECKING = 10783, MSG_REMOVING = 10745, TITLE_SELECT = 22115;
+constexpr int32_t IDC_ANGLE_MIN = 30000, IDC_ANGLE_MAX = 30001, IDC_LEN_MIN = 30002, IDC_LEN_AVG = 30003,
+                  IDC_LEN_MAX = 30004, IDC_BY_ANGLE = 13001, IDC_BY_LENGTH = 13002, IDC_MIN_ANGLE = 10501,
+                  IDC_MIN_LENGTH = 10502;
+constexpr double BIG = 9.99e30;
+constexpr int32_t MAX_PASSES = 7;
+
+SliverOptions* g_options = nullptr;
+
+bool ReadElement(int32_t id, ElementRecord* e)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
+}
+
+bool WriteElement(int32_t id, const ElementRecord& e)
+{
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, const_cast<ElementRecord*>(&e), sizeof e);
+}
+
+bool NodePos(int32_t id, double p[3])
+{
+    NodeRecord n;
+    int32_t key = id;
+    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n)) return false;
+    p[0] = n.x;
+    p[1] = n.y;
+    p[2] = n.z;
+    return true;
+}
+
+bool IsShell(const ElementRecord& e) { return e.topology == TOPO_TRIA3 || e.topology == TOPO_QUAD4; }
+int32_t CornerCount(const ElementRecord& e) { return e.topology == TOPO_QUAD4 && e.node[3] != 0 ? 4 : 3; }
+
+void Sub(const double a[3], const double b[3], double out[3])
+{
+    for (int32_t k = 0; k < 3; k++) out[k] = a[k] - b[k];
+}
+void Cross(const double a[3], const double b[3], double out[3])
+{
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+bool Unit(double v[3])
+{
+    const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (l < 1e-300) return false;
+    for (int32_t k = 0; k < 3; k++) v[k] /= l;
+    return true;
+}
+double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// The normal of corners p (3 or 4); a zero vector when degenerate.
+void Normal(const double p[4][3], int32_t corners, double n[3])
+{
+    double u[3], v[3];
+    Sub(p[1], p[0], u);
+    if (corners == 3) {
+        Sub(p[2], p[0], v);
+        Cross(u, v, n);
+        if (!Unit(n)) n[0] = n[1] = n[2] = 0;
+        return;
+    }
+    double a[3], b[3], c[3], d[3];
+    Sub(p[3], p[0], v);
+    Cross(u, v, a);
+    Sub(p[3], p[2], c);
+    Sub(p[1], p[2], d);
+    Cross(c, d, b);
+    if (!Unit(a)) a[0] = a[1] = a[2] = 0;
+    if (!Unit(b)) b[0] = b[1] = b[2] = 0;
+    for (int32_t k = 0; k < 3; k++) n[k] = a[k] + b[k];
+    if (!Unit(n)) n[0] = n[1] = n[2] = 0;
+}
+
+double CornerAngle(const double p[4][3], int32_t corners, int32_t k)
+{
+    double a[3], b[3];
+    Sub(p[(k + 1) % corners], p[k], a);
+    Sub(p[(k + corners - 1) % corners], p[k], b);
+    if (!Unit(a) || !Unit(b)) return 0.0;
+    return std::acos(std::clamp(Dot(a, b), -1.0, 1.0)) * 180.0 / M_PI;
+}
+
+bool Corners(const ElementRecord& e, const int32_t* nodes, double p[4][3])
+{
+    for (int32_t k = 0; k < CornerCount(e); k++)
+        if (!NodePos(nodes[k], p[k])) return false;
+    return true;
+}
+
+int32_t FreeOrderSet()
+{
+    int32_t set = 1;
+    while (Id_IsValid(Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, set, 1, 1))) set++;
+    return set;
+}
+
+int32_t Weight(int32_t set, int32_t node, bool* has)
+{
+    IdOrderEntryRecord r;
+    int32_t key = node;
+    *has = set > 0 && Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, set, &key, &r, sizeof r);
+    return *has ? r.entity : 0;
+}
+
+}  // namespace
+
+bool Sliver_ElementShape(int32_t elementId, int32_t* corners, double lengths[4], double angles[4])
+{
+    ElementRecord e;
+    if (!ReadElement(elementId, &e) || !IsShell(e)) return false;
+    double p[4][3];
+    const int32_t n = CornerCount(e);
+    if (!Corners(e, e.node, p)) return false;
+    *corners = n;
+    for (int32_t k = 0; k < n; k++) {
+        double d[3];
+        Sub(p[(k + 1) % n], p[k], d);
+        lengths[k] = std::sqrt(Dot(d, d));
+        angles[k] = CornerAngle(p, n, k);
+    }
+    return true;
+}
+
+bool Mesh_FeatureNodeWeights(HWND, int32_t elementList, int32_t* weightSet)
+{
+    Msg_Print(MSGF_HILITE, MSG_CHECKING);
+    // Each edge of the list's shell elements, keyed by its sorted node pair, with its faces' normals.
+    std::map<std::pair<int32_t, int32_t>, std::vector<std::array<double, 3>>> edges;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, elementList, id)) {
+        ElementRecord e;
+        double p[4][3];
+        if (!ReadElement(id, &e) || !IsShell(e) || !Corners(e, e.node, p)) continue;
+        const int32_t n = CornerCount(e);
+        std::array<double, 3> normal;
+        Normal(p, n, normal.data());
+        for (int32_t k = 0; k < n; k++) {
+            const int32_t a = e.node[k], b = e.node[(k + 1) % n];
+            edges[{std::min(a, b), std::max(a, b)}].push_back(normal);
+        }
+    }
+    std::map<int32_t, int32_t> weights;
+    for (const auto& [key, normals] : edges) {
+        // A free edge is seen from its one face and adds 3; a sharp edge is seen from both faces
+        // and adds 1 each time; an edge where more than two faces meet counts as free.
+        int32_t add = 0;
+        if (normals.size() == 1 || normals.size() > 2) add = 3;
+        else if (Dot(normals[0].data(), normals[1].data()) < std::cos(30.0 * M_PI / 180.0)) add = 2;
+        if (add == 0) continue;
+        weights[key.first] += add;
+        weights[key.second] += add;
+    }
+    *weightSet = FreeOrderSet();
+    for (const auto& [node, w] : weights) {
+        IdOrderEntryRecord r{};
+        r.entity = w;
+        int32_t key = node;
+        if (!Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, *weightSet, &key, &r, sizeof r)) return false;
+    }
+    return true;
+}
+
+bool Sliver_Statistics(int32_t elementList, double* longest, double* average, double* shortest, double* largest,
+                       double* smallest)
+{
+    *longest = *largest = -BIG;
+    *shortest = *smallest = BIG;
+    double sum = 0;
+    int32_t count = 0;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, elementList, id)) {
+        int32_t n = 0;
+        double lengths[4], angles[4];
+        if (!Sliver_ElementShape(id, &n, lengths, angles)) {
+            IdList_Remove(DBT_ID_BITS, elementList, id);
+            continue;
+        }
+        for (int32_t k = 0; k < n; k++) {
+            sum += lengths[k];
+            count++;
+            *longest = std::max(*longest, lengths[k]);
+            *shortest = std::min(*shortest, lengths[k]);
+            *largest = std::max(*largest, angles[k]);
+            *smallest = std::min(*smallest, angles[k]);
+        }
+    }
+    *average = count > 0 ? sum / count : 0.0;
+    return true;
+}
+
+bool Mesh_CollapseEdge(int32_t elementList, int32_t weightSet, int32_t elementId, int32_t edge, int32_t* deleted)
+{
+    (void)elementList;   // every element of the model that uses the nodes takes part
+    ElementRecord e;
+    if (!ReadElement(elementId, &e) || !IsShell(e)) return false;
+    const int32_t n = CornerCount(e);
+    if (edge < 0 || edge >= n) return false;
+    const int32_t nodeA = e.node[edge], nodeB = e.node[(edge + 1) % n];
+    if (nodeA == nodeB || nodeA <= 0 || nodeB <= 0) return false;
+    // The elements holding A only, B only, and both.
+    std::vector<std::pair<int32_t, ElementRecord>> onlyA, onlyB, both;
+    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, id + 1, 1)) {
+        ElementRecord r;
+        if (!ReadElement(id, &r)) continue;
+        bool hasA = false, hasB = false;
+        for (int32_t k = 0; k < 20; k++) {
+            hasA = hasA || r.node[k] == nodeA;
+            hasB = hasB || r.node[k] == nodeB;
+        }
+        if (hasA && hasB) both.push_back({id, r});
+        else if (hasA) onlyA.push_back({id, r});
+        else if (hasB) onlyB.push_back({id, r});
+    }
+    // Only a triangle or quadrilateral may lose the edge.
+    for (const auto& [id, r] : both)
+        if (!IsShell(r)) return false;
+    // Rate both directions: the mean corner angle at the moved corners, blocked where an element would turn over.
+    auto rate = [&](const std::vector<std::pair<int32_t, ElementRecord>>& moved, int32_t from, int32_t to) {
+        double sum = 0;
+        int32_t count = 0;
+        for (const auto& [id, r] : moved) {
+            if (!IsShell(r)) {
+                // Line and point elements follow the node; anything else could turn inside out unseen.
+                if (r.topology == TOPO_LINE2 || r.topology == TOPO_LINE3 || r.topology == TOPO_POINT1 ||
+                    r.topology == TOPO_RIGID)
+                    continue;
+                return BIG;
+            }
+            const int32_t c = CornerCount(r);
+            int32_t changed[4];
+            int32_t corner = 0;
+            for (int32_t k = 0; k < c; k++) {
+                changed[k] = r.node[k] == from ? to : r.node[k];
+                if (r.node[k] == from) corner = k;
+            }
+            double before[4][3], after[4][3], n0[3], n1[3];
+            if (!Corners(r, r.node, before) || !Corners(r, changed, after)) return BIG;
+            Normal(before, c, n0);
+            Normal(after, c, n1);
+            if (Dot(n0, n1) <= 0) return BIG;
+            sum += CornerAngle(after, c, corner) + CornerAngle(after, c, (corner + c - 1) % c);
+            count += 2;
+        }
+        return count > 0 ? sum / count : 0.0;
+    };
+    const double rateA = rate(onlyA, nodeA, nodeB), rateB = rate(onlyB, nodeB, nodeA);
+    if (rateA >= BIG && rateB >= BIG) return false;
+    int32_t going = rateA < rateB ? nodeA : nodeB;
+    bool hasGoing = false, hasStaying = false;
+    const int32_t wGoing = Weight(weightSet, going, &hasGoing);
+    const int32_t staying0 = going == nodeA ? nodeB : nodeA;
+    const int32_t wStaying = Weight(weightSet, staying0, &hasStaying);
+    if (hasGoing) {
+        if (!hasStaying || wGoing > wStaying) going = staying0;
+        else if (wGoing >= 6 && wStaying >= 6) return false;
+    }
+    if (hasGoing && hasStaying && wGoing >= 6 && wStaying >= 6) return false;
+    const int32_t staying = going == nodeA ? nodeB : nodeA;
+    // The direction chosen by weight must not turn an element over either.
+    if ((going == nodeA ? rateA : rateB) >= BIG) return false;
+    for (auto& [id, r] : both) {
+        if (r.topology == TOPO_TRIA3) {
+            if (Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, 0, id, false, false) > 0) ++*deleted;
+            continue;
+        }
+        int32_t k = 0;
+        while (k < 4 && r.node[k] != going) k++;
+        Db_AdjustRefCounts(DBT_NODE, SET_MAIN, going, going, 1, DBT_ELEMENT, -1);
+        for (; k < 3; k++) r.node[k] = r.node[k + 1];
+        r.node[3] = 0;
+        r.topology = TOPO_TRIA3;
+        WriteElement(id, r);
+    }
+    for (auto& [id, r] : going == nodeA ? onlyA : onlyB) {
+        for (int32_t k = 0; k < 20; k++)
+            if (r.node[k] == going) {
+                r.node[k] = staying;
+                Db_AdjustRefCounts(DBT_NODE, SET_MAIN, going, going, 1, DBT_ELEMENT, -1);
+                Db_AdjustRefCounts(DBT_NODE, SET_MAIN, staying, staying, 1, DBT_ELEMENT, 1);
+            }
+        WriteElement(id, r);
+    }
+    return true;
+}
+
+int32_t Sliver_RemovePasses(HWND, int32_t elementList, int32_t weightSet, bool byLength, bool byAngle, double minLength,
+                            double minAngle)
+{
+    int32_t total = 0;
+    for (int32_t pass = 0; pass < MAX_PASSES; pass++) {
+        int32_t deleted = 0;
+        for (int32_t id = IdList_Next(DBT_ID_BITS, elementList, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, elementList, id)) {
+            int32_t n = 0;
+            double lengths[4], angles[4];
+            if (!Sliver_ElementShape(id, &n, lengths, angles)) continue;
+            if (byLength) {
+                for (int32_t k = 0; k < n; k++)
+                    if (lengths[k] < minLength) {
+                        Mesh_CollapseEdge(elementList, weightSet, id, k, &deleted);
+                        break;
+                    }
+                continue;
+            }
+            if (!byAngle) continue;
+            for (int32_t k = 0; k < n; k++) {
+                if (!(angles[k] < minAngle || angles[k] > 180.0 - minAngle)) continue;
+                int32_t edge = (k + 1) % 3;
+                if (n == 4) {
+                    static const int32_t PAIRS[4][2] = {{1, 2}, {2, 3}, {0, 3}, {0, 1}};
+                    const int32_t a = PAIRS[k][0], b = PAIRS[k][1];
+                    edge = lengths[b] < lengths[a] ? b : a;
+                }
+                Mesh_CollapseEdge(elementList, weightSet, id, edge, &deleted);
+                break;
+            }
+        }
+        total += deleted;
+        if (deleted == 0) break;
+    }
+    Msg_Print(MSGF_HILITE, MSG_REMOVING, static_cast<long>(total));
+    return total;
+}
+
+intptr_t Sliver_OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    SliverOptions* o = g_options;
+    switch (msg) {
+    case WM_INITDIALOG: {
+        Dlg_InitPlacement(dlg, 0, 0);
+        const int32_t ids[] = {IDC_ANGLE_MIN, IDC_ANGLE_MAX, IDC_LEN_MIN, IDC_LEN_AVG, IDC_LEN_MAX};
+        const double values[] = {o->smallestAngle, o->largestAngle, o->shortest, o->average, o->longest};
+        for (int32_t k = 0; k < 5; k++) Dlg_SetReal(dlg, ids[k], values[k], 10, 7);
+        const bool angle = o->smallestAngle < 5.0 || o->largestAngle > 175.0;
+        Win_CheckDlgButton(dlg, IDC_BY_ANGLE, angle ? 1 : 0);
+        Dlg_SetReal(dlg, IDC_MIN_ANGLE, 5.0, 10, 7);
+        Dlg_Enable(dlg, IDC_MIN_ANGLE, angle);
+        Win_CheckDlgButton(dlg, IDC_BY_LENGTH, 1);
+        Dlg_SetReal(dlg, IDC_MIN_LENGTH, 0.2 * o->average, 10, 7);
+        return 1;
+    }
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDC_BY_ANGLE) Dlg_Enable(dlg, IDC_MIN_ANGLE, Win_IsDlgButtonChecked(dlg, IDC_BY_ANGLE) != 0);
+        else if (id == IDC_BY_LENGTH) Dlg_Enable(dlg, IDC_MIN_LENGTH, Win_IsDlgButtonChecked(dlg, IDC_BY_LENGTH) != 0);
+        else if (id == IDOK) {
+            o->byAngle = Win_IsDlgButtonChecked(dlg, IDC_BY_ANGLE) ? 1 : 0;
+            o->byLength = Win_IsDlgButtonChecked(dlg, IDC_BY_LENGTH) ? 1 : 0;
+            if ((!o->byAngle || Dlg_GetRealInRange(1e-15, 180.0, dlg, IDC_MIN_ANGLE, &o->minAngle)) &&
+                (!o->byLength || Dlg_GetRealInRange(1e-15, 9.99e30, dlg, IDC_MIN_LENGTH, &o->minLength)))
+                Win_EndDialog(dlg, IDOK);
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        }
+        Dlg_DefaultHandler(dlg, w, l);
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST:
+        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool Mesh_RemoveSliversCmd(HWND parent)
+{
+    SliverOptions o{};
+    o.elementList = 1;
+    if (Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_ELEMENT), DBT_ELEMENT,
+                           TITLE_SELECT, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1) < 1)
+        return false;
+    bool ok = Mesh_FeatureNodeWeights(parent, o.elementList, &o.weightSet) &&
+              Sliver_Statistics(o.elementList, &o.longest, &o.average, &o.shortest, &o.largestAngle, &o.smallestAngle);
+    if (ok) {
+        SliverOptions* previous = g_options;
+        g_options = &o;
+        ok = Dlg_Modal(parent, DLG_SLIVERS, Sliver_OptionsProc) == IDOK;
+        g_options = previous;
+    }
+    if (ok)
+        Sliver_RemovePasses(parent, o.elementList, o.weightSet, o.byLength != 0, o.byAngle != 0, o.minLength, o.minAngle);
+    if (o.weightSet > 0) Db_DeleteSet(DBT_ID_ORDER, o.weightSet);
+    return ok;
+}
+
+// ---- Edge removal: edges picked by their two nodes, collapsed one after another ----
+
+namespace {
+
+constexpr int32_t DLG_DELETE_EDGE = 290;
+constexpr int32_t TITLE_EDGES = 22129, MSG_SAME_TWICE = 10793, MSG_NOT_AN_EDGE = 10794, MSG_NO_COLLAPSE = 11044;
+constexpr int32_t IDC_FROM_NODE = 11101, IDC_TO_NODE = 11102;
+
+SliverOptions* g_edgeOptions = nullptr;
+
+// The element of the list with nodes a and b adjacent among its corners, and that edge's index.
+bool FindEdge(int32_t list, int32_t a, int32_t b, int32_t* element, int32_t* edge)
+{
+    for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
+        ElementRecord e;
+        if (!ReadElement(id, &e) || !IsShell(e)) continue;
+        const int32_t n = CornerCount(e);
+        for (int32_t k = 0; k < n; k++) {
+            const int32_t p = e.node[k], q = e.node[(k + 1) % n];
+            if ((p == a && q == b) || (p == b && q == a)) {
+                *element = id;
+                *edge = k;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+intptr_t Remesh_DeleteEdgeProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    SliverOptions* o = g_edgeOptions;
+    switch (msg) {
+    case WM_INITDIALOG:
+        Dlg_InitPlacement(dlg, 0, 0);
+        return 1;
+    case WM_COMMAND: {
+        Dlg_CommandHook(dlg, msg, w, l);
+        const int32_t id = LOWORD(w);
+        if (id == IDOK) {
+            int32_t a = 0, b = 0;
+            if (Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_FROM_NODE, &a) &&
+                Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_TO_NODE, &b)) {
+                char name[21];
+                if (a == b) {
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_SAME_TWICE, Entities_TypeName(DBT_NODE, name));
+                    Win_SetFocus(Win_GetDlgItem(dlg, IDC_FROM_NODE));
+                } else if (!FindEdge(o->elementList, a, b, &o->pickedElement, &o->pickedEdge)) {
+                    Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_AN_EDGE, static_cast<long>(a), static_cast<long>(b));
+                    Win_SetFocus(Win_GetDlgItem(dlg, IDC_FROM_NODE));
+                } else {
+                    Win_EndDialog(dlg, IDOK);
+                }
+            }
+        } else if (id == IDCANCEL) {
+            Win_EndDialog(dlg, IDCANCEL);
+        }
+        Dlg_DefaultHandler(dlg, w, l);
+        return 1;
+    }
+    case DLG_FOCUS_REQUEST:
+        Dlg_FocusField(dlg, static_cast<int32_t>(w), l);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool Mesh_DeleteEdgesCmd(HWND parent)
+{
+    SliverOptions o{};
+    o.elementList = 1;
+    if (Dlg_SelectEntities(parent, SEL_MODE_IDS_GROUPS, GRULE_NONE, Grp_TypeToCategory(DBT_ELEMENT), DBT_ELEMENT,
+                           TITLE_EDGES, DBT_ID_RANGES, 1, 1, DBT_ID_BITS, 1, 1, 1) < 1)
+        return false;
+    if (Mesh_FeatureNodeWeights(parent, o.elementList, &o.weightSet) &&
+        Sliver_Statistics(o.elementList, &o.longest, &o.average, &o.shortest, &o.largestAngle, &o.smallestAngle)) {
+        SliverOptions* previous = g_edgeOptions;
+        g_edgeOptions = &o;
+        while (Dlg_Modal(parent, DLG_DELETE_EDGE, Remesh_DeleteEdgeProc) == IDOK) {
+            int32_t deleted = 0;
+            if (!Mesh_CollapseEdge(o.elementList, o.weightSet, o.pickedElement, o.pickedEdge, &deleted)) {
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_COLLAPSE);
+                break;
+            }
+        }
+        g_edgeOptions = previous;
+    }
+    if (o.weightSet > 0) Db_DeleteSet(DBT_ID_ORDER, o.weightSet);
+    return true;
+}
