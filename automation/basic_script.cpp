@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "automation/api_check.h"
+#include "automation/zub_geom.h"
 #include "automation/api_db.h"
 #include "automation/api_lists.h"
 #include "automation/api_misc.h"
@@ -67,6 +68,7 @@ void Install()
     Api_InstallLists();
     Api_InstallOutp();
     Api_InstallCheck();
+    Api_InstallGeom();   // geometry-building families
 }
 
 // A file as named, along the folders of an environment variable, or in the program folder.

@@ -1,0 +1,35 @@
+// Script functions that build geometry: points and lines, arcs and circles. Owns the shared
+// creators the families store through (a failed store leaves none of its points behind) and the
+// install function that hands the families' handlers to the signature table.
+#pragma once
+#include <cstdint>
+
+// Installs the handlers of the geometry-building families.
+void Api_InstallGeom();
+
+// A line between two locations: two new points and a kind-0 curve, announced. 0 when the
+// locations coincide (message 10382) or a store fails; nothing is left behind on failure.
+int32_t Api_CreateLineBetween(int32_t colour, int32_t layer, const double p[3], const double q[3]);
+// An arc by centre, start, a point on it and end: four new points and a kind-1 curve. 0 when two
+// of the locations coincide (message 10391 with announce) or a store fails, leaving nothing behind.
+int32_t Api_CreateArc(int32_t colour, int32_t layer, const double centre[3], const double start[3],
+                      const double on[3], const double end[3], bool announce);
+
+// Shared helpers of the geometry families.
+void Geom_Project(const double in[3], double out[3]);   // onto the workplane along its normal
+const double* Geom_WorkplaneNormal();
+const double* Geom_WorkplaneXAxis();
+bool Geom_Finite(const double* v, int32_t n);           // no NaN or infinity among n values
+void Geom_Rotate(const double point[3], const double base[3], const double axis[3], double degrees, double out[3]);
+// Stores points at the locations under the next free IDs; on a failed store the points already
+// stored are removed and false is returned.
+bool Geom_StorePoints(int32_t count, const double (*loc)[3], int32_t* ids);
+void Geom_RemovePoints(int32_t count, const int32_t* ids);
+bool Geom_ReadPoint(int32_t id, double out[3]);
+// A circle about the centre from the start, its plane and sense fixed by a third location: five
+// new points and a kind-2 curve. 0 when the locations do not fix a circle (message 10391 with
+// announce) or a store fails, leaving nothing behind.
+int32_t Api_CreateCircle(int32_t colour, int32_t layer, const double centre[3], const double start[3],
+                         const double third[3], bool announce);
+// Stores the centre, the start and the three quarter points and the circle on them, no checks.
+int32_t Api_StoreCircle(int32_t colour, int32_t layer, const double (*loc)[3], bool announce);

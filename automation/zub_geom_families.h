@@ -1,0 +1,6 @@
+// The install functions of the geometry-building families, one per source file.
+#pragma once
+
+void Geom_InstallLines();     // zub_PointCreate and the zub_Line functions
+void Geom_InstallArcs();      // the zub_Arc functions
+void Geom_InstallCircles();   // the zub_Circle functions

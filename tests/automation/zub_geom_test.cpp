@@ -1,0 +1,261 @@
+// Scripts that build points, lines, arcs and circles: each construction is compared with its
+// closed-form answer through the stored records, and refused or failed constructions leave the
+// record counts as they were.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
+#include "core/records/curve_record.h"
+#include "core/records/point_record.h"
+#include "geometry/spline_math.h"
+#include "input/param_dialogs.h"
+#include "tests/automation/script_fixture.h"
+
+namespace {
+
+using P3 = std::array<double, 3>;
+
+class GeomScripts : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        OpenScriptModel("zubgeom");
+        ASSERT_TRUE(Spline_AllocWorkArrays());
+        GeomDefaults d;
+        GeomParams_GetDefaults(&d);
+        d.lineLength = 1.0;
+        GeomParams_SetDefaults(d);
+    }
+    void TearDown() override
+    {
+        Spline_FreeWorkArrays();
+        ScriptTest::TearDown();
+    }
+
+    // The locations of a stored curve's points, slot by slot up to the first empty one.
+    static std::vector<P3> CurvePoints(int32_t id, int32_t* kind = nullptr)
+    {
+        CurveRecord c;
+        std::vector<P3> out;
+        if (!Get(DBT_CURVE, SET_MAIN, id, &c)) return out;
+        if (kind) *kind = c.kind;
+        for (int32_t k = 0; k < CURVE_POINT_SLOTS && c.point[k] > 0; ++k) {
+            PointRecord p;
+            if (!Get(DBT_POINT, SET_MAIN, c.point[k], &p)) break;
+            out.push_back({p.x, p.y, p.z});
+        }
+        return out;
+    }
+    static int32_t Count(int32_t type) { return Db_Header()->recordCount[type]; }
+    static double Dist(const P3& a, const P3& b)
+    {
+        return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+    }
+    // Runs the statements (arrays a, b, c of three doubles and t of six are declared) and answers
+    // the value the last one leaves in r.
+    int32_t Build(const std::string& body)
+    {
+        const std::vector<std::string> lines =
+            Run("Dim a(2) As Double, b(2) As Double, c(2) As Double, t(5) As Double, r As Long\n" + body +
+                "\nPrint \"R=\"; r\n");
+        for (const std::string& l : lines)
+            if (l.rfind("R=", 0) == 0) return std::stoi(l.substr(2));
+        ADD_FAILURE() << "no result for " << body;
+        return 0;
+    }
+    void ExpectCurve(const std::string& body, int32_t kind, const std::vector<P3>& want, int32_t newPoints = -1)
+    {
+        if (newPoints < 0) newPoints = (int32_t)want.size();
+        const int32_t curves = Count(DBT_CURVE), points = Count(DBT_POINT);
+        const int32_t id = Build(body);
+        ASSERT_GT(id, 0) << body << "\n" << LastLine();
+        int32_t got = -1;
+        const std::vector<P3> pts = CurvePoints(id, &got);
+        EXPECT_EQ(got, kind) << body;
+        ASSERT_EQ(pts.size(), want.size()) << body;
+        for (size_t k = 0; k < want.size(); ++k)
+            EXPECT_LT(Dist(pts[k], want[k]), 1e-9) << body << " point " << k + 1 << ": " << pts[k][0] << " "
+                                                   << pts[k][1] << " " << pts[k][2];
+        EXPECT_EQ(Count(DBT_CURVE), curves + 1) << body;
+        EXPECT_EQ(Count(DBT_POINT), points + newPoints) << body;
+        EXPECT_EQ(Line(Msg_LineCount() - 1), "Curve " + std::to_string(id) + " Created.") << body;
+    }
+    // A refused construction answers 0, prints the message and stores nothing.
+    void ExpectRefused(const std::string& body, const char* message)
+    {
+        const int32_t curves = Count(DBT_CURVE), points = Count(DBT_POINT);
+        const int32_t lineCount = Msg_LineCount();
+        EXPECT_EQ(Build(body), 0) << body;
+        EXPECT_EQ(Count(DBT_CURVE), curves) << body;
+        EXPECT_EQ(Count(DBT_POINT), points) << body;
+        bool seen = message == nullptr;
+        for (int32_t n = lineCount + 1; n <= Msg_LineCount(); ++n)
+            if (message && Line(n).find(message) != std::string::npos) seen = true;
+        EXPECT_TRUE(seen) << body << ": no \"" << message << "\"";
+    }
+};
+
+const double H = std::sqrt(3.0) / 2;
+
+TEST_F(GeomScripts, LinesAndPointsMatchTheirClosedForms)
+{
+    ExpectCurve("a(0) = 1: a(1) = 2: b(0) = 4: b(1) = 6: b(2) = 3: r = zub_LineEndpoints(5, 1, a, b)", CURVE_LINE,
+                {{1, 2, 0}, {4, 6, 3}});
+    // Two unit circles 5 apart: the tangent nearest (0, 1) runs along y = 1.
+    Build("a(0) = 1: b(0) = 0: b(1) = 1: c(0) = -1: r = zub_ArcPoints(0, 1, a, b, c)");
+    const int32_t arc1 = Db_Header()->nextFreeId[DBT_CURVE] - 1;
+    Build("a(0) = 6: b(0) = 5: b(1) = 1: c(0) = 4: r = zub_ArcPoints(0, 1, a, b, c)");
+    const int32_t arc2 = arc1 + 1;
+    ExpectCurve("a(1) = 1.2: r = zub_LineTangentTangent(0, 1, " + std::to_string(arc1) + ", " +
+                    std::to_string(arc2) + ", a)",
+                CURVE_LINE, {{0, 1, 0}, {5, 1, 0}});
+    // From (2, 0) the tangents touch the unit circle at 60 degrees either side.
+    ExpectCurve("a(0) = 2: r = zub_LinePointTangent(0, 1, a, " + std::to_string(arc1) + ", 1)", CURVE_LINE,
+                {{2, 0, 0}, {0.5, H, 0}});
+    ExpectCurve("a(0) = 2: r = zub_LinePointTangent(0, 1, a, " + std::to_string(arc1) + ", 0)", CURVE_LINE,
+                {{2, 0, 0}, {0.5, -H, 0}});
+    // Offsets of the line from (1, 2, 0) to (4, 6, 3), which is curve 1.
+    ExpectCurve("t(3) = 0: t(4) = 0: t(5) = 2: r = zub_LineOffset(0, 1, t, 3, 1)", CURVE_LINE,
+                {{1, 2, 3}, {4, 6, 6}});
+    Db_Header()->lastPosition[0] = 10;
+    ExpectCurve("a(0) = 0: b(0) = 0: b(1) = 4: r = zub_LineEndpoints(0, 1, a, b)", CURVE_LINE, {{0, 0, 0}, {0, 4, 0}});
+    const int32_t vertical = Db_Header()->nextFreeId[DBT_CURVE] - 1;
+    ExpectCurve("r = zub_LineParallel(0, 1, -2, " + std::to_string(vertical) + ")", CURVE_LINE,
+                {{2, 0, 0}, {2, 4, 0}});
+    // Points off the workplane are projected onto it.
+    ExpectCurve("a(0) = 1: a(2) = 7: r = zub_LineAtAngle(0, 1, 90, a)", CURVE_LINE, {{1, 0, 0}, {1, 1, 0}});
+    ExpectCurve("a(0) = 3: a(1) = 1: r = zub_LinePerp(0, 1, a, " + std::to_string(vertical) + ")", CURVE_LINE,
+                {{3, 1, 0}, {2, 1, 0}});
+    const int32_t points = Count(DBT_POINT);
+    const int32_t p = Build("r = zub_PointCreate(7, 3, 1.5, 2.5, 3.5)");
+    PointRecord rec;
+    ASSERT_TRUE(Get(DBT_POINT, SET_MAIN, p, &rec));
+    EXPECT_EQ(rec.x, 1.5);
+    EXPECT_EQ(rec.z, 3.5);
+    EXPECT_EQ(rec.color, 7);
+    EXPECT_EQ(rec.layer, 3);
+    EXPECT_EQ(Count(DBT_POINT), points + 1);
+    ExpectCurve("r = zub_LinePoints(2, 1, " + std::to_string(p) + ", " + std::to_string(p) + ")", CURVE_LINE,
+                {{1.5, 2.5, 3.5}, {1.5, 2.5, 3.5}}, 0);
+}
+
+TEST_F(GeomScripts, ArcsMatchTheirClosedForms)
+{
+    // centre, start, middle, end
+    ExpectCurve("a(0) = 3: a(1) = 1: b(0) = 1: b(1) = 3: c(0) = -1: c(1) = 1: r = zub_ArcPoints(0, 1, a, b, c)",
+                CURVE_ARC, {{1, 1, 0}, {3, 1, 0}, {1, 3, 0}, {-1, 1, 0}});
+    ExpectCurve("b(0) = 10: r = zub_ArcRadiusSE(0, 1, 5, a, b)", CURVE_ARC,
+                {{5, 0, 0}, {0, 0, 0}, {5, -5, 0}, {10, 0, 0}});
+    ExpectCurve("b(0) = 10: r = zub_ArcRadiusSE(0, 1, -5, a, b)", CURVE_ARC,
+                {{5, 0, 0}, {0, 0, 0}, {5, -5, 0}, {10, 0, 0}});
+    ExpectCurve("a(0) = 1: b(1) = 1: r = zub_ArcAngleSE(0, 1, 90, a, b)", CURVE_ARC,
+                {{0, 0, 0}, {1, 0, 0}, {std::sqrt(0.5), std::sqrt(0.5), 0}, {0, 1, 0}});
+    ExpectCurve("a(0) = 1: b(1) = -1: r = zub_ArcAngleSE(0, 1, -90, a, b)", CURVE_ARC,
+                {{0, 0, 0}, {1, 0, 0}, {std::sqrt(0.5), -std::sqrt(0.5), 0}, {0, -1, 0}});
+    ExpectCurve("b(0) = 2: r = zub_ArcAngleCS(0, 1, 180, a, b)", CURVE_ARC,
+                {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {-2, 0, 0}});
+    ExpectCurve("b(0) = 2: r = zub_ArcChordCS(0, 1, 4, a, b)", CURVE_ARC,
+                {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {-2, 0, 0}});
+    ExpectCurve("b(0) = 2: r = zub_ArcChordCS(0, 1, -2, a, b)", CURVE_ARC,
+                {{0, 0, 0}, {2, 0, 0}, {-std::sqrt(3.0), 1, 0}, {1, -std::sqrt(3.0), 0}});
+    // The end twice as far as the start: the stored end lies on the start's circle.
+    ExpectCurve("b(0) = 1: c(1) = 2: r = zub_ArcCenterSE(0, 1, a, b, c)", CURVE_ARC,
+                {{0, 0, 0}, {1, 0, 0}, {std::sqrt(0.5), std::sqrt(0.5), 0}, {0, 1, 0}});
+    // Leaving (0, 0) along +y towards (2, 0): a half circle about (1, 0) through (1, 1).
+    ExpectCurve("b(0) = 2: t(4) = 1: r = zub_ArcSEDirection(0, 1, a, b, t)", CURVE_ARC,
+                {{1, 0, 0}, {0, 0, 0}, {1, 1, 0}, {2, 0, 0}});
+    EXPECT_EQ(Build("r = zub_ArcCenterPoints(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16)"), 0);
+}
+
+TEST_F(GeomScripts, CirclesMatchTheirClosedForms)
+{
+    ExpectCurve("a(0) = 1: a(1) = 1: r = zub_CircleCenter(0, 1, 2, a)", CURVE_CIRCLE,
+                {{1, 1, 0}, {3, 1, 0}, {1, 3, 0}, {-1, 1, 0}, {1, -1, 0}});
+    ExpectCurve("a(0) = 1: a(1) = 1: r = zub_CircleCenter(0, 1, -2, a)", CURVE_CIRCLE,
+                {{1, 1, 0}, {3, 1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 3, 0}});
+    ExpectCurve("b(0) = 3: b(2) = 5: r = zub_CircleRadius(0, 1, a, b)", CURVE_CIRCLE,
+                {{0, 0, 0}, {3, 0, 0}, {0, 3, 0}, {-3, 0, 0}, {0, -3, 0}});
+    ExpectCurve("a(0) = 3: b(1) = 3: c(0) = -3: r = zub_CirclePointsOnArc(0, 1, a, b, c)", CURVE_CIRCLE,
+                {{0, 0, 0}, {3, 0, 0}, {0, 3, 0}, {-3, 0, 0}, {0, -3, 0}});
+    // Radius 5 through points 6 apart: the centre 4 to the left of the chord's middle.
+    ExpectCurve("b(0) = 6: r = zub_CircleTwoPoints(0, 1, 5, a, b)", CURVE_CIRCLE,
+                {{3, 4, 0}, {0, 0, 0}, {7, 1, 0}, {6, 8, 0}, {-1, 7, 0}});
+    // Two lines 4 apart and the y axis: a circle of radius 2 touches all three.
+    Build("a(1) = -5: b(1) = 5: r = zub_LineEndpoints(0, 1, a, b)");
+    const int32_t yAxis = Db_Header()->nextFreeId[DBT_CURVE] - 1;
+    Build("b(0) = 9: r = zub_LineEndpoints(0, 1, a, b)");
+    const int32_t xAxis = yAxis + 1;
+    ExpectCurve("a(0) = 1.5: a(1) = 1.5: r = zub_CircleTangentTangent(3, 4, " + std::to_string(yAxis) + ", " +
+                    std::to_string(xAxis) + ", 2, a)",
+                CURVE_CIRCLE, {{2, 2, 0}, {0, 2, 0}, {2, 0, 0}, {4, 2, 0}, {2, 4, 0}});
+    CurveRecord c;
+    ASSERT_TRUE(Get(DBT_CURVE, SET_MAIN, Db_Header()->nextFreeId[DBT_CURVE] - 1, &c));
+    EXPECT_EQ(c.color, 3);
+    EXPECT_EQ(c.layer, 4);
+    ExpectCurve("a(0) = 5: a(1) = 1: r = zub_CirclePointTangent(0, 1, " + std::to_string(yAxis) + ", a)",
+                CURVE_CIRCLE, {{5, 1, 0}, {0, 1, 0}, {5, -4, 0}, {10, 1, 0}, {5, 6, 0}});
+    const int32_t circle = Db_Header()->nextFreeId[DBT_CURVE] - 1;
+    ExpectCurve("r = zub_CircleConcentric(0, 1, " + std::to_string(circle) + ", 1)", CURVE_CIRCLE,
+                {{5, 1, 0}, {4, 1, 0}, {5, 0, 0}, {6, 1, 0}, {5, 2, 0}});
+}
+
+TEST_F(GeomScripts, RefusedConstructionsStoreNothing)
+{
+    Build("a(0) = 1: b(1) = 1: c(0) = -1: r = zub_ArcPoints(0, 1, a, b, c)");
+    const std::string arc = std::to_string(Db_Header()->nextFreeId[DBT_CURVE] - 1);
+    Build("b(0) = 3: r = zub_LineEndpoints(0, 1, a, b)");
+    const std::string line = std::to_string(Db_Header()->nextFreeId[DBT_CURVE] - 1);
+    Build("a(1) = 1: b(0) = 3: b(1) = 1: r = zub_LineEndpoints(0, 1, a, b)");
+    const std::string parallel = std::to_string(Db_Header()->nextFreeId[DBT_CURVE] - 1);
+    const struct {
+        std::string body;
+        const char* message;
+    } cases[] = {
+        {"b(0) = 1e-16: r = zub_LineEndpoints(0, 1, a, b)", "Zero Length Line"},
+        {"r = zub_LinePointTangent(0, 1, a, " + line + ", 1)", "is not an arc or circle"},
+        {"a(0) = 0.5: r = zub_LinePointTangent(0, 1, a, " + arc + ", 1)", "Tangent is undefined"},
+        {"r = zub_LineTangentTangent(0, 1, " + arc + ", " + arc + ", a)", "too close together"},
+        {"r = zub_LinePerp(0, 1, a, 999)", nullptr},
+        {"r = zub_LinePoints(0, 1, 1, 999)", nullptr},
+        {"b(0) = 10.000001: r = zub_ArcRadiusSE(0, 1, 5, a, b)", "Radius is too small"},
+        {"b(0) = 1: r = zub_ArcRadiusSE(0, 1, 0, a, b)", "Radius is too small"},
+        {"b(0) = 1: r = zub_ArcRadiusSE(0, 1, 1e31, a, b)", "Radius is too small"},
+        {"r = zub_ArcRadiusSE(0, 1, 5, a, b)", "some of the other defining points are coincident"},
+        {"b(0) = 1: r = zub_ArcAngleSE(0, 1, 720, a, b)", "Angle is too large"},
+        {"b(0) = 1: r = zub_ArcAngleCS(0, 1, 360, a, b)", "some of the other defining points are coincident"},
+        {"b(0) = 1: r = zub_ArcChordCS(0, 1, 2.5, a, b)", "Chord length is too large"},
+        {"b(0) = 1: c(0) = 2: r = zub_ArcPoints(0, 1, a, b, c)", "Points are colinear"},
+        {"b(0) = 2: t(3) = 1: r = zub_ArcSEDirection(0, 1, a, b, t)", "tangent lies along the line"},
+        {"b(0) = 1: c(0) = 3: r = zub_ArcCenterSE(0, 1, a, b, c)", "some of the other defining points"},
+        {"b(0) = 1: r = zub_CircleCenter(0, 1, 0, a)", "some of the other defining points are coincident"},
+        {"b(0) = 10: r = zub_CircleTwoPoints(0, 1, 5, a, b)", "some of the other defining points"},
+        {"b(0) = 10.000001: r = zub_CircleTwoPoints(0, 1, 5, a, b)", "Radius is too small"},
+        {"b(0) = 1: c(0) = 2: r = zub_CirclePointsOnArc(0, 1, a, b, c)", "Points are colinear"},
+        {"a(0) = 1: r = zub_CirclePointTangent(0, 1, " + arc + ", a)", "Radius is too small"},
+        {"r = zub_CirclePointTangent(0, 1, " + arc + ", a)", "some of the other defining points"},
+        {"r = zub_CircleConcentric(0, 1, " + line + ", 2)", nullptr},
+        {"a(1) = 0.5: r = zub_CircleTangentTangent(0, 1, " + line + ", " + parallel + ", 0.25, a)",
+         "actually intersect"},
+    };
+    for (const auto& c : cases) ExpectRefused(c.body, c.message);
+}
+
+// A curve that cannot be stored takes its new points with it.
+TEST_F(GeomScripts, AFailedCurveStoreLeavesNoPoints)
+{
+    const int32_t points = Count(DBT_POINT);
+    Db_Header()->nextFreeId[DBT_CURVE] = 0;
+    EXPECT_EQ(Build("b(0) = 1: r = zub_LineEndpoints(0, 1, a, b)"), 0);
+    EXPECT_EQ(Build("b(0) = 1: c(1) = 1: r = zub_ArcPoints(0, 1, b, c, a)"), 0);
+    EXPECT_EQ(Build("b(0) = 1: r = zub_CircleRadius(0, 1, a, b)"), 0);
+    EXPECT_EQ(Count(DBT_POINT), points);
+    EXPECT_EQ(Count(DBT_CURVE), 0);
+}
+
+}  // namespace
