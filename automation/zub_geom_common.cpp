@@ -167,4 +167,5 @@ void Api_InstallGeom()
     Geom_InstallLines();
     Geom_InstallArcs();
     Geom_InstallCircles();
+    Geom_InstallCoords();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <sstream>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -244,6 +245,75 @@ TEST_F(GeomScripts, RefusedConstructionsStoreNothing)
          "actually intersect"},
     };
     for (const auto& c : cases) ExpectRefused(c.body, c.message);
+}
+
+// Each row runs one coordinate function and prints its result and the location it left.
+TEST_F(GeomScripts, CoordinatesAndTransformsMatchTheirClosedForms)
+{
+    Build("a(0) = 0: b(0) = 4: b(1) = 2: r = zub_LineEndpoints(0, 1, a, b)");   // curve 1
+    Build("a(1) = 2: b(0) = 4: r = zub_LineEndpoints(0, 1, a, b)");             // curve 2, crossing 1 at (2, 1)
+    Build("a(0) = 1: a(1) = 1: r = zub_CircleCenter(0, 1, 2, a)");               // curve 3
+    Build("b(0) = 3: c(0) = 0: c(1) = 3: r = zub_ArcCenterSE(0, 1, a, b, c)");    // curve 4, centre at origin
+    const int32_t pointId = Build("r = zub_PointCreate(0, 1, 7, 8, 9)");
+    const std::string pid = std::to_string(pointId);
+    // Origin (0, 0, 10) with X along global Y: local (1, 0, 0) is global (0, 1, 10).
+    const int32_t csys = Build("a(2) = 10: b(1) = 1: b(2) = 10: c(0) = -1: c(2) = 10: "
+                               "r = zub_CSysCreatePoints(a, b, c, 0)");
+    ASSERT_GT(csys, 0);
+    const int32_t cyl = Build("a(2) = 10: b(1) = 1: b(2) = 10: c(0) = -1: c(2) = 10: "
+                              "r = zub_CSysCreatePoints(a, b, c, 1)");
+    ASSERT_EQ(cyl, csys + 1);
+    const int32_t vec = Build("a(0) = 1: t(3) = 0: t(4) = 1: r = zub_CSysCreateVec(a, t, t)");
+    EXPECT_EQ(vec, 0);   // both directions along Y: no plane
+    const std::string cs = std::to_string(csys), cy = std::to_string(cyl);
+    const struct {
+        std::string body;
+        int32_t result;
+        P3 xyz;
+    } rows[] = {
+        {"r = zub_CoordInWorkplane(2, 3, c)", -1, {2, 3, 0}},
+        {"a(0) = 2: a(1) = 3: a(2) = 4: r = zub_XformWorkplane(a, c)", -1, {2, 3, 4}},
+        {"r = zub_CoordIntersectCurves(1, 2, c)", -1, {2, 1, 0}},
+        {"c(0) = 5: r = zub_CoordIntersectCurves(1, 1, c)", 0, {5, 0, 0}},
+        {"a(0) = 1: a(1) = 4: r = zub_CoordOntoCurve(2, a, c)", -1, {0, 2, 0}},
+        {"r = zub_CoordAlongCurve(1, 50, c)", -1, {2, 1, 0}},
+        {"r = zub_CoordAlongCurve(1, 150, c)", -1, {6, 3, 0}},
+        {"r = zub_CoordAlongCurve(3, 25, c)", -1, {1, 3, 0}},
+        {"r = zub_CoordAlongCurve(4, 50, c)", -1, {3 * std::sqrt(0.5), 3 * std::sqrt(0.5), 0}},
+        {"r = zub_CoordMidpoint(1, c)", -1, {2, 1, 0}},
+        {"r = zub_CoordMidpoint(3, c)", -1, {-1, 1, 0}},
+        {"r = zub_CoordCenter(3, c)", -1, {1, 1, 0}},
+        {"c(2) = 6: r = zub_CoordCenter(1, c)", 0, {0, 0, 6}},
+        {"r = zub_CoordOnPoint(" + pid + ", c)", -1, {7, 8, 9}},
+        {"c(0) = 4: r = zub_CoordOnNode(5, c)", 0, {4, 0, 0}},
+        {"c(0) = 1: r = zub_XformDown(" + cs + ", c)", -1, {0, 1, 10}},
+        {"c(1) = 1: c(2) = 10: r = zub_XformUp(" + cs + ", c)", -1, {1, 0, 0}},
+        {"c(1) = 1: c(2) = 10: r = zub_XformUp(" + cy + ", c)", -1, {1, 0, 0}},
+        {"c(1) = 2: c(2) = 10: r = zub_XformAcross(0, " + cy + ", c)", -1, {2, 0, 0}},
+        {"c(0) = 3: c(1) = 90: r = zub_XformAcross(" + cy + ", " + cs + ", c)", -1, {0, 3, 0}},
+        {"c(0) = 1: c(1) = 2: c(2) = 3: r = zub_XformAcross(0, 0, c)", -1, {1, 2, 3}},
+        {"c(0) = 1: r = zub_XformDown(77, c)", 0, {1, 0, 0}},
+        {"c(0) = 1: r = zub_XformAcross(0, 77, c)", 0, {1, 0, 0}},
+        {"c(0) = 1: c(1) = 2: r = zub_CoordPick(c, \"Where\")", 0, {1, 2, 0}},
+    };
+    for (const auto& row : rows) {
+        const std::vector<std::string> lines = Run(
+            "Dim a(2) As Double, b(2) As Double, c(2) As Double, t(5) As Double, r As Long\n" + row.body +
+            "\nPrint \"R=\"; r; \" \"; c(0); \" \"; c(1); \" \"; c(2)\n");
+        ASSERT_FALSE(lines.empty()) << row.body;
+        std::istringstream in(lines.back().substr(2));
+        int32_t r = 0;
+        P3 got{};
+        in >> r >> got[0] >> got[1] >> got[2];
+        EXPECT_EQ(r, row.result) << row.body;
+        EXPECT_LT(Dist(got, row.xyz), 1e-9) << row.body << ": " << lines.back();
+    }
+    // Refused systems store nothing.
+    const int32_t systems = Count(DBT_CSYS);
+    EXPECT_EQ(Build("b(0) = 1: c(0) = 2: r = zub_CSysCreatePoints(a, b, c, 0)"), 0);
+    EXPECT_EQ(Build("b(0) = 1: c(1) = 2: r = zub_CSysCreatePoints(a, b, c, 3)"), 0);
+    EXPECT_EQ(Count(DBT_CSYS), systems);
+    EXPECT_GT(Build("b(0) = 1: c(1) = 2: r = zub_CSysCreatePoints(a, b, c, 2)"), 0);
 }
 
 // A curve that cannot be stored takes its new points with it.
