@@ -243,6 +243,7 @@ void BeginOuterRun(const char* path)
 
 void EndOuterRun()
 {
+    Api_GeomRunEnded();
     if (Api_ModelOpen()) Db_DeleteAllSets(DBT_SCRIPT_LIST);
     if (s_basic.outerRun) s_basic.outerRun(false);
 }

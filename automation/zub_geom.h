@@ -33,3 +33,8 @@ int32_t Api_CreateCircle(int32_t colour, int32_t layer, const double centre[3], 
                          const double third[3], bool announce);
 // Stores the centre, the start and the three quarter points and the circle on them, no checks.
 int32_t Api_StoreCircle(int32_t colour, int32_t layer, const double (*loc)[3], bool announce);
+// A cubic spline on four control points: four new points and a kind-3 curve; 0 when a store
+// fails, leaving nothing behind.
+int32_t Api_CreateCubicSpline(int32_t colour, int32_t layer, const double (*ctrl)[3], bool announce);
+// Closes the script's spline input list: called when a script run ends.
+void Api_GeomRunEnded();

@@ -162,10 +162,20 @@ int32_t Api_CreateCircle(int32_t colour, int32_t layer, const double centre[3], 
     return Api_StoreCircle(colour, layer, loc, announce);
 }
 
+int32_t Api_CreateCubicSpline(int32_t colour, int32_t layer, const double (*ctrl)[3], bool announce)
+{
+    for (int k = 0; k < 4; ++k)
+        if (!Geom_Finite(ctrl[k], 3)) return 0;
+    int32_t ids[4];
+    if (!Geom_StorePoints(4, ctrl, ids)) return 0;
+    return StoreCurveOnPoints(CURVE_SPLINE, colour, layer, ids, 4, announce);
+}
+
 void Api_InstallGeom()
 {
     Geom_InstallLines();
     Geom_InstallArcs();
     Geom_InstallCircles();
     Geom_InstallCoords();
+    Geom_InstallSplines();
 }

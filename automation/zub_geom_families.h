@@ -5,3 +5,4 @@ void Geom_InstallLines();     // zub_PointCreate and the zub_Line functions
 void Geom_InstallArcs();      // the zub_Arc functions
 void Geom_InstallCircles();   // the zub_Circle functions
 void Geom_InstallCoords();    // the zub_Coord, zub_CSys and zub_Xform functions
+void Geom_InstallSplines();   // the zub_Spline functions

@@ -14,6 +14,7 @@
 #include "core/model_header.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
+#include "geometry/curve_eval.h"
 #include "geometry/spline_math.h"
 #include "input/param_dialogs.h"
 #include "tests/automation/script_fixture.h"
@@ -314,6 +315,130 @@ TEST_F(GeomScripts, CoordinatesAndTransformsMatchTheirClosedForms)
     EXPECT_EQ(Build("b(0) = 1: c(1) = 2: r = zub_CSysCreatePoints(a, b, c, 3)"), 0);
     EXPECT_EQ(Count(DBT_CSYS), systems);
     EXPECT_GT(Build("b(0) = 1: c(1) = 2: r = zub_CSysCreatePoints(a, b, c, 2)"), 0);
+}
+
+// The point of a stored curve at parameter t.
+P3 At(int32_t id, double t)
+{
+    CurveRecord c;
+    static BsplineRecord b;
+    P3 out{};
+    EXPECT_TRUE(Curve_ReadById(id, &c, &b));
+    EXPECT_TRUE(Curve_EvalPoint(&c, &b, t, out.data()));
+    return out;
+}
+
+TEST_F(GeomScripts, SplinesMatchTheirClosedForms)
+{
+    // Four locations taken as they are; a repeated location is refused and not counted.
+    const std::vector<std::string> added = Run(
+        "Dim a(2) As Double\n"
+        "Print zub_SplineAddPoint(a, 0);\n"
+        "Print zub_SplineAddPoint(a, 0);\n"
+        "a(0) = 1: a(1) = 1: a(2) = 5: Print zub_SplineAddPoint(a, 1);\n"
+        "a(0) = 2: a(2) = 0: Print zub_SplineAddPoint(a, 0);\n"
+        "a(0) = 3: a(1) = 0: Print zub_SplineAddPoint(a, 0)\n"
+        "Print \"R=\"; zub_SplineCreate(4, 2, 1)\n");
+    ASSERT_FALSE(added.empty());
+    const int32_t cubic = std::stoi(added.back().substr(2));
+    EXPECT_GT(cubic, 0);
+    int32_t kind = -1;
+    const std::vector<P3> ctrl = CurvePoints(cubic, &kind);
+    EXPECT_EQ(kind, CURVE_SPLINE);
+    const std::vector<P3> wantCtrl = {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}};
+    ASSERT_EQ(ctrl.size(), 4u);
+    for (size_t k = 0; k < 4; ++k) EXPECT_LT(Dist(ctrl[k], wantCtrl[k]), 1e-12) << k;
+    // Five locations make a B-spline through them (the answer is 1); three make nothing.
+    const int32_t curves = Count(DBT_CURVE);
+    EXPECT_EQ(Build("For i = 0 To 4: a(0) = i: a(1) = i * i: r = zub_SplineAddPoint(a, 0): Next i\n"
+                    "r = zub_SplineCreate(0, 1, 0)"),
+              1);
+    const int32_t bs = Db_Header()->nextFreeId[DBT_CURVE] - 1;
+    EXPECT_EQ(Count(DBT_CURVE), curves + 1);
+    EXPECT_LT(Dist(At(bs, 0), P3{0, 0, 0}), 1e-9);
+    EXPECT_LT(Dist(At(bs, 1), P3{4, 16, 0}), 1e-9);
+    const int32_t points = Count(DBT_POINT);
+    EXPECT_EQ(Build("For i = 1 To 3: a(0) = i: r = zub_SplineAddPoint(a, 0): Next i: r = zub_SplineCreate(0, 1, 0)"), 0);
+    // A list left open by one script does not reach the next.
+    Build("For i = 1 To 3: a(0) = i: r = zub_SplineAddPoint(a, 0): Next i");
+    EXPECT_EQ(Build("a(0) = 7: r = zub_SplineAddPoint(a, 0): r = zub_SplineCreate(0, 1, 0)"), 0);
+    EXPECT_EQ(Count(DBT_POINT), points);
+    EXPECT_EQ(Count(DBT_CURVE), curves + 1);
+
+    // Parabola y^2 = 4x (vertex at the origin, focus (1, 0)) up to (4, 4): exact as a cubic.
+    const int32_t para = Build("b(0) = 1: c(0) = 4: c(1) = 4: r = zub_SplineParabola(0, 1, a, b, c)");
+    ASSERT_GT(para, 0);
+    for (double t : {0.0, 0.3, 0.7, 1.0}) {
+        const P3 p = At(para, t);
+        EXPECT_NEAR(p[1] * p[1], 4 * p[0], 1e-9) << t;
+    }
+    EXPECT_LT(Dist(At(para, 1), P3{4, 4, 0}), 1e-9);
+    // Ellipse x^2/9 + y^2/4 = 1: four quadrants meeting at the axis ends, close to the ellipse.
+    const int32_t ell = Build("t(3) = 1: r = zub_SplineEllipse(0, 1, a, t, 3, 2)");
+    ASSERT_GT(ell, 0);
+    const std::vector<P3> axisEnds = {{3, 0, 0}, {0, 2, 0}, {-3, 0, 0}, {0, -2, 0}};
+    for (int q = 0; q < 4; ++q) {
+        EXPECT_LT(Dist(At(ell + q, 0), axisEnds[q]), 1e-9) << q;
+        EXPECT_LT(Dist(At(ell + q, 1), axisEnds[(q + 1) % 4]), 1e-9) << q;
+        const P3 m = At(ell + q, 0.5);
+        EXPECT_NEAR(m[0] * m[0] / 9 + m[1] * m[1] / 4, 1.0, 1e-3) << q;
+    }
+    // Hyperbola x^2 - y^2 = 1 about (-1, 0) (a = 1, asymptotes at 45 degrees): both ends on it.
+    const int32_t hyp = Build("t(3) = 1: c(0) = 1: c(1) = 2: r = zub_SplineHyperbola(0, 1, a, t, c, 1, 45)");
+    ASSERT_GT(hyp, 0);
+    for (double t : {0.0, 1.0}) {
+        const P3 p = At(hyp, t);
+        EXPECT_NEAR((p[0] + 1) * (p[0] + 1) - p[1] * p[1], 1.0, 1e-9) << t;
+    }
+    EXPECT_NEAR(At(hyp, 1)[1], 2.0, 1e-9);
+    // The cubic (1, 0, 0)t^3 + (0, 1, 0)t^2 + (0, 0, 1)t + (1, 1, 1).
+    const int32_t eq = Build("a(0) = 1: b(1) = 1: c(2) = 1: t(0) = 1: t(1) = 1: t(2) = 1\n"
+                             "Dim k(2) As Double: k(0) = 1: k(1) = 1: k(2) = 1: r = zub_SplineEquation(0, 1, a, b, c, k)");
+    ASSERT_GT(eq, 0);
+    for (double t : {0.0, 0.25, 0.5, 1.0})
+        EXPECT_LT(Dist(At(eq, t), P3{1 + t * t * t, 1 + t * t, 1 + t}), 1e-12) << t;
+    // A cubic from (0, 0) leaving along +y to (4, 0) arriving from +y.
+    const int32_t tan = Build("Dim s(5) As Double, e(6) As Double: s(4) = 1: e(0) = 4: e(4) = 1: e(6) = 2\n"
+                              "r = zub_SplineTangents(0, 1, s, e)");
+    const std::vector<P3> tctrl = CurvePoints(tan);
+    ASSERT_EQ(tctrl.size(), 4u);
+    EXPECT_LT(Dist(tctrl[1], P3{0, 2, 0}), 1e-12);
+    EXPECT_LT(Dist(tctrl[2], P3{4, 2, 0}), 1e-12);
+    // Blend, offset and mid-curve of two lines.
+    Build("b(0) = 4: r = zub_LineEndpoints(0, 1, a, b)");
+    const std::string l1 = std::to_string(Db_Header()->nextFreeId[DBT_CURVE] - 1);
+    Build("a(1) = 2: b(0) = 4: b(1) = 2: r = zub_LineEndpoints(0, 1, a, b)");
+    const std::string l2 = std::to_string(Db_Header()->nextFreeId[DBT_CURVE] - 1);
+    const int32_t blend = Build("r = zub_SplineBlend(0, 1, " + l1 + ", 1, " + l2 + ", 1, 1)");
+    ASSERT_GT(blend, 0);
+    EXPECT_LT(Dist(At(blend, 0), P3{4, 0, 0}), 1e-9);
+    EXPECT_LT(Dist(At(blend, 1), P3{4, 2, 0}), 1e-9);
+    const std::vector<P3> bctrl = CurvePoints(blend);
+    EXPECT_LT(Dist(bctrl[1], P3{5, 0, 0}), 1e-9);
+    // The side location is the first point plus (1, 1, 1): the offset leans towards +y and +z.
+    const double s = 3 * std::sqrt(0.5);
+    ExpectCurve("r = zub_SplineOffset(0, 1, " + l1 + ", 3, 1)", CURVE_LINE, {{0, s, s}, {4, s, s}});
+    ExpectCurve("r = zub_SplineMidspline(5, 6, " + l1 + ", " + l2 + ")", CURVE_LINE, {{0, 1, 0}, {4, 1, 0}});
+}
+
+TEST_F(GeomScripts, RefusedSplinesStoreNothing)
+{
+    const struct {
+        std::string body;
+        const char* message;
+    } cases[] = {
+        {"r = zub_SplineAddPoint(a, 0): r = zub_SplineAddPoint(a, 0)", "adjacent coincident points"},
+        {"r = zub_SplineParabola(0, 1, a, a, b)", "Vector is Normal to Workplane"},
+        {"t(3) = 1: r = zub_SplineEllipse(0, 1, a, t, 0, 2)", "is not within Allowable Range"},
+        {"t(3) = 1: r = zub_SplineEllipse(0, 1, a, t, 2, 1e31)", "is not within Allowable Range"},
+        {"t(5) = 1: r = zub_SplineEllipse(0, 1, a, t, 2, 1)", "Vector is Normal to Workplane"},
+        {"t(3) = 1: c(1) = 1: r = zub_SplineHyperbola(0, 1, a, t, c, 1, 90)", "Invalid Angle"},
+        {"t(3) = 1: c(1) = 1: r = zub_SplineHyperbola(0, 1, a, t, c, 0, 30)", "is not within Allowable Range"},
+        {"r = zub_SplineBlend(0, 1, 99, 1, 98, 0, 1)", nullptr},
+        {"r = zub_SplineOffset(0, 1, 99, 1, 1)", nullptr},
+        {"r = zub_SplineMidspline(0, 1, 99, 98)", nullptr},
+    };
+    for (const auto& c : cases) ExpectRefused(c.body, c.message);
 }
 
 // A curve that cannot be stored takes its new points with it.
