@@ -178,4 +178,5 @@ void Api_InstallGeom()
     Geom_InstallCircles();
     Geom_InstallCoords();
     Geom_InstallSplines();
+    Geom_InstallSurfaces();
 }

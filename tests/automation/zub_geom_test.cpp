@@ -14,6 +14,7 @@
 #include "core/model_header.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
+#include "core/records/surface_record.h"
 #include "geometry/curve_eval.h"
 #include "geometry/spline_math.h"
 #include "input/param_dialogs.h"
@@ -439,6 +440,51 @@ TEST_F(GeomScripts, RefusedSplinesStoreNothing)
         {"r = zub_SplineMidspline(0, 1, 99, 98)", nullptr},
     };
     for (const auto& c : cases) ExpectRefused(c.body, c.message);
+}
+
+// A square plate with a round hole, a three-corner surface, extrusions and the ID search.
+TEST_F(GeomScripts, SurfacesFromScriptLists)
+{
+    EXPECT_EQ(Build("r = zub_SuppNextEntity(0, 3, 1, 0)"), ID_NONE_UP);
+    const int32_t boundary = Build(
+        "a(0) = 0: a(1) = 0: b(0) = 10: b(1) = 0: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
+        "a(0) = 10: a(1) = 10: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
+        "b(0) = 0: b(1) = 10: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
+        "a(0) = 0: a(1) = 0: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
+        "c(0) = 5: c(1) = 5: r = zub_CircleCenter(0, 1, 2, c): r = zub_ListAdd(1, r)\n"
+        "r = zub_SurfBoundary(1)");
+    ASSERT_GT(boundary, 0) << LastLine();
+    BoundaryRecord rec;
+    ASSERT_TRUE(Get(DBT_BOUNDARY, SET_MAIN, boundary, &rec));
+    int32_t holes = 0, curves = 0;
+    for (int32_t k = 0; k < BOUNDARY_MAX_CURVES && rec.curve[k] != 0; ++k) {
+        ++curves;
+        if (rec.curveFlags[k] & 0x80) ++holes;
+    }
+    EXPECT_EQ(curves, 5);
+    EXPECT_EQ(holes, 1);
+    EXPECT_EQ(Build("r = zub_SuppNextEntity(0, 3, 1, 0)"), 1);
+    int32_t lowestFree = 1;   // the boundary merged the lines' coincident end points away
+    while (Db_RecordExists(DBT_POINT, SET_MAIN, lowestFree)) ++lowestFree;
+    EXPECT_EQ(Build("r = zub_SuppNextEntity(1, 3, 3, 1)"), lowestFree);
+    // Three corners when the first argument is 0.
+    const int32_t surfaces = Count(DBT_SURFACE);
+    const int32_t corner = Build("Dim d(2) As Double: b(0) = 1: c(1) = 1: r = zub_SurfCorners(0, a, b, c, d)");
+    EXPECT_GT(corner, 0) << LastLine();
+    EXPECT_EQ(Count(DBT_SURFACE), surfaces + 1);
+    // One surface per curve of the list, the answer the first one's ID.
+    const int32_t first = Db_Header()->nextFreeId[DBT_SURFACE];
+    EXPECT_EQ(Build("Dim v(6) As Double: b(0) = 1: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(2, r)\n"
+                    "a(1) = 1: b(1) = 1: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(2, r)\n"
+                    "v(5) = 1: v(6) = 3: r = zub_SurfExtrude(2, v)"),
+              first);
+    EXPECT_EQ(Count(DBT_SURFACE), surfaces + 3);
+    EXPECT_EQ(Build("Dim v(5) As Double: b(0) = 5: b(1) = 5: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(3, r)\n"
+                    "v(4) = 1: r = zub_SurfRevolve(3, v, 90)"),
+              first + 2);
+    // Not a solid face: no area, and nothing to offset.
+    const std::vector<std::string> area = Run("Print \"A=\"; zub_SurfArea(" + std::to_string(boundary) + ")\n");
+    EXPECT_EQ(area.back(), "A=-1");
 }
 
 // A curve that cannot be stored takes its new points with it.
