@@ -38,3 +38,7 @@ int32_t Api_StoreCircle(int32_t colour, int32_t layer, const double (*loc)[3], b
 int32_t Api_CreateCubicSpline(int32_t colour, int32_t layer, const double (*ctrl)[3], bool announce);
 // Closes the script's spline input list: called when a script run ends.
 void Api_GeomRunEnded();
+// Projects a curve onto a solid through the solid's engine, along the face normals or along the
+// direction; -1 when the engine made the projection, else 0.
+int32_t Api_ProjectCurveOntoSolid(int32_t curveId, int32_t solidId, const double direction[3], bool alongNormal,
+                                  uint8_t flag);

@@ -179,4 +179,5 @@ void Api_InstallGeom()
     Geom_InstallCoords();
     Geom_InstallSplines();
     Geom_InstallSurfaces();
+    Geom_InstallCurves();
 }

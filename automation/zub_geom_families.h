@@ -7,3 +7,4 @@ void Geom_InstallCircles();   // the zub_Circle functions
 void Geom_InstallCoords();    // the zub_Coord, zub_CSys and zub_Xform functions
 void Geom_InstallSplines();   // the zub_Spline functions
 void Geom_InstallSurfaces();  // zub_SuppNextEntity and the zub_Surf functions
+void Geom_InstallCurves();    // the zub_Curve functions

@@ -487,6 +487,26 @@ TEST_F(GeomScripts, SurfacesFromScriptLists)
     EXPECT_EQ(area.back(), "A=-1");
 }
 
+// Lengths of any curve; the solid functions need an engine and answer 0 on missing records.
+TEST_F(GeomScripts, CurveLengthsAndMissingSolids)
+{
+    const std::vector<std::string> lines = Run(
+        "Dim a(2) As Double, b(2) As Double, v(5) As Double, r As Long\n"
+        "a(0) = 1: a(1) = 1: b(0) = 4: b(1) = 5: r = zub_LineEndpoints(0, 1, a, b)\n"
+        "Print \"L=\"; zub_CurveLength(r)\n"
+        "r = zub_CircleCenter(0, 1, 2, a): Print \"C=\"; Int(zub_CurveLength(r) * 1000000 + 0.5)\n"
+        "Print \"M=\"; zub_CurveLength(99)\n"
+        "Print \"S=\"; zub_CurveFSSlice(1, 2, 3, 4, 5); zub_CurveFSIntersect(0, 0, 7, 8, 1); "
+        "zub_CurveFSProject(0, 0, 1, 7, 0); zub_CurveFSProjectVector(0, 0, 1, 7, v, 0)\n");
+    std::vector<std::string> printed;
+    for (const std::string& l : lines)
+        if (l.find("Created.") == std::string::npos) printed.push_back(l);
+    const std::vector<std::string> expected = {"L=5",
+                                               "C=" + std::to_string((long)std::floor(4 * M_PI * 1e6 + 0.5)),
+                                               "M=-1", "S=0000"};
+    EXPECT_EQ(printed, expected);
+}
+
 // A curve that cannot be stored takes its new points with it.
 TEST_F(GeomScripts, AFailedCurveStoreLeavesNoPoints)
 {
