@@ -3,6 +3,7 @@
 // install function that hands the families' handlers to the signature table.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // Installs the handlers of the geometry-building families.
 void Api_InstallGeom();
@@ -26,6 +27,8 @@ void Geom_Rotate(const double point[3], const double base[3], const double axis[
 bool Geom_StorePoints(int32_t count, const double (*loc)[3], int32_t* ids);
 void Geom_RemovePoints(int32_t count, const int32_t* ids);
 bool Geom_ReadPoint(int32_t id, double out[3]);
+// The members of a script list in ascending order.
+std::vector<int32_t> Geom_ListMembers(int32_t list);
 // A circle about the centre from the start, its plane and sense fixed by a third location: five
 // new points and a kind-2 curve. 0 when the locations do not fix a circle (message 10391 with
 // announce) or a store fails, leaving nothing behind.

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "automation/api_lists.h"
 #include "automation/zub_geom_families.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
+#include "core/lists/id_list.h"
 #include "core/model_header.h"
+#include "core/record_address.h"
 #include "core/msg/message_output.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
@@ -88,6 +91,15 @@ bool Geom_StorePoints(int32_t count, const double (*loc)[3], int32_t* ids)
         }
     }
     return true;
+}
+
+std::vector<int32_t> Geom_ListMembers(int32_t list)
+{
+    std::vector<int32_t> out;
+    for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, list, -1); id > 0 && id <= ID_MAX;
+         id = IdList_Next(DBT_SCRIPT_LIST, list, id))
+        out.push_back(id);
+    return out;
 }
 
 bool Geom_ReadPoint(int32_t id, double out[3])
@@ -180,4 +192,5 @@ void Api_InstallGeom()
     Geom_InstallSplines();
     Geom_InstallSurfaces();
     Geom_InstallCurves();
+    Geom_InstallSolids();
 }

@@ -8,3 +8,4 @@ void Geom_InstallCoords();    // the zub_Coord, zub_CSys and zub_Xform functions
 void Geom_InstallSplines();   // the zub_Spline functions
 void Geom_InstallSurfaces();  // zub_SuppNextEntity and the zub_Surf functions
 void Geom_InstallCurves();    // the zub_Curve functions
+void Geom_InstallSolids();    // the zub_Solid functions

@@ -36,20 +36,11 @@ typedef bool (*OffsetFaceFn)(int32_t face, double distance, uint8_t report, int3
 
 const double* Loc(const BasArg& a) { return static_cast<const double*>(a.ptr); }
 
-std::vector<int32_t> Members(int32_t list)
-{
-    std::vector<int32_t> out;
-    for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, list, -1); id > 0 && id <= ID_MAX;
-         id = IdList_Next(DBT_SCRIPT_LIST, list, id))
-        out.push_back(id);
-    return out;
-}
-
 // The script list copied into a working bit-set list of the commands.
 void ToWorkList(int32_t list, int32_t set)
 {
     Db_DeleteSet(DBT_ID_BITS, set);
-    for (int32_t id : Members(list)) IdList_Add(DBT_ID_BITS, set, id);
+    for (int32_t id : Geom_ListMembers(list)) IdList_Add(DBT_ID_BITS, set, id);
 }
 
 int32_t NextSurface() { return Db_Header()->nextFreeId[DBT_SURFACE]; }
@@ -66,7 +57,7 @@ const char* SuppNextEntity(BasArg* a, double* result)
 const char* SurfBoundary(BasArg* a, double* result)
 {
     *result = 0;
-    const std::vector<int32_t> curves = Members(a[0].l);
+    const std::vector<int32_t> curves = Geom_ListMembers(a[0].l);
     if (curves.empty()) return nullptr;
     std::vector<std::vector<int32_t>> loops;
     if (!Surf_SplitBoundaryLoops(curves, &loops)) return nullptr;
@@ -89,7 +80,7 @@ int32_t ExtrudeRevolve(bool extrude, int32_t list, const double base[3], const d
     const int32_t id = NextSurface();
     if (list == 0) return Surf_ExtrudeRevolveCmd(Shell_MainWindow(), extrude) ? id : 0;
     if (!Geom_Finite(base, 3) || !Geom_Finite(dir, 3) || !std::isfinite(value)) return 0;
-    const std::vector<int32_t> curves = Members(list);
+    const std::vector<int32_t> curves = Geom_ListMembers(list);
     if (curves.empty()) return 0;
     return Surf_ApplyExtrudeRevolve(extrude, curves, base, dir, value, nullptr) ? id : 0;
 }

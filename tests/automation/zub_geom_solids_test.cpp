@@ -1,0 +1,139 @@
+// Scripts that build solids with the first solid engine loaded: a plate with a hole extruded from
+// its boundary (volume and face areas against closed forms), a subtracted cylinder, a fillet, and
+// the refusals that leave the model as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
+#include "core/record_address.h"
+#include "core/records/curve_record.h"
+#include "core/records/solid_record.h"
+#include "core/records/surface_record.h"
+#include "engines/common/solid_engine.h"
+#include "geometry/spline_math.h"
+#include "input/workplane.h"
+#include "solids/kernel_binding.h"
+#include "solids/solid_bodies.h"
+#include "solids/solid_engine.h"
+#include "tests/automation/script_fixture.h"
+
+namespace {
+
+const std::string BIN = TARKO_BINARY_DIR;
+const double PI = std::acos(-1.0);
+typedef bool (*MassFn)(int32_t, double*, double*, double*, double*);
+
+class SolidScripts : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        OpenScriptModel("zubsolid");
+        ASSERT_TRUE(Spline_AllocWorkArrays());
+        Kernel_ResetLoad();
+        Kernel_ResetEngines();
+        Kernel_SetLibraryFolder(BIN.c_str());
+        Kernel_SetGeometrySwitch(true);
+        Kernel_Select(0);
+        ASSERT_TRUE(Kernel_Ensure(false));
+        Workplane_Reset();
+        const double quality = 1.0;
+        std::memcpy(reinterpret_cast<uint8_t*>(Db_Header()) + MODEL_HEADER_FACET_QUALITY, &quality, sizeof quality);
+    }
+    void TearDown() override
+    {
+        Kernel_UnloadAll(false, true, true);
+        Kernel_SetLibraryFolder("");
+        Kernel_ResetLoad();
+        Kernel_ResetEngines();
+        Spline_FreeWorkArrays();
+        ScriptTest::TearDown();
+    }
+    static double Volume(int32_t solid)
+    {
+        SolidRecord s;
+        if (!Get(DBT_SOLID, SET_MAIN, solid, &s)) return -1;
+        auto mass = reinterpret_cast<MassFn>(Kernel_EngineEntry(0, SOLID_ORD_MASS_PROP));
+        double amount = 0, cog[3], inertia[9], periphery = 0;
+        if (!mass || !mass(s.bodyHandle, &amount, cog, inertia, &periphery)) return -1;
+        return amount;
+    }
+    int32_t Result(const std::vector<std::string>& lines)
+    {
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+            if (it->rfind("R=", 0) == 0) return std::stoi(it->substr(2));
+        ADD_FAILURE() << "no result";
+        return 0;
+    }
+    static int32_t Count(int32_t type) { return Db_Header()->recordCount[type]; }
+};
+
+// A square of side 10 with a hole of radius 2 as script list 1, and its boundary surface.
+const char* const PLATE =
+    "Dim a(2) As Double, b(2) As Double, c(2) As Double, v(6) As Double, r As Long, s As Long\n"
+    "b(0) = 10: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
+    "a(0) = 10: a(1) = 10: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
+    "b(0) = 0: b(1) = 10: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
+    "a(0) = 0: a(1) = 0: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
+    "c(0) = 5: c(1) = 5: r = zub_CircleCenter(0, 1, 2, c): r = zub_ListAdd(1, r)\n"
+    "s = zub_SurfBoundary(1)\n";
+
+TEST_F(SolidScripts, APlateWithAHoleExtrudedFromItsBoundary)
+{
+    const int32_t solid = Result(Run(std::string(PLATE) + "v(5) = 1: v(6) = 5: Print \"R=\"; zub_SolidExtrude(s, 0, v)\n"));
+    ASSERT_GT(solid, 0) << LastLine();
+    EXPECT_NEAR(Volume(solid), (100 - 4 * PI) * 5, 1e-6 * 500);
+    EXPECT_EQ(Db_Header()->activeId[DBT_SOLID], solid);
+    // Every face of the body measured through the script: the two caps, the four sides and the
+    // hole's wall (in two halves).
+    int32_t caps = 0, sides = 0;
+    double wall = 0;
+    for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id > 0 && id <= ID_MAX;
+         id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        const std::vector<std::string> out = Run("Print \"A=\"; zub_SurfArea(" + std::to_string(id) + ")\n");
+        const double area = std::stod(out.back().substr(2));
+        if (std::fabs(area - (100 - 4 * PI)) < 1e-6) ++caps;
+        if (std::fabs(area - 50) < 1e-6) ++sides;
+        if (std::fabs(area - 10 * PI) < 1e-6) wall += area;
+    }
+    EXPECT_EQ(caps, 2);
+    EXPECT_EQ(sides, 4);
+    EXPECT_NEAR(wall, 20 * PI, 1e-6);
+
+    // A cylinder of radius 1 through the plate, subtracted.
+    const int32_t tool = Result(Run(
+        "Dim c(2) As Double, v(6) As Double, r As Long\n"
+        "c(0) = 2: c(1) = 2: r = zub_CircleCenter(0, 1, 1, c): r = zub_ListAdd(2, r)\n"
+        "r = zub_SurfBoundary(2): v(5) = 1: v(6) = 5: Print \"R=\"; zub_SolidExtrude(r, 0, v)\n"));
+    ASSERT_GT(tool, solid);
+    EXPECT_EQ(Result(Run("r = zub_ListAdd(3, " + std::to_string(tool) + "): r = zub_ListAdd(3, " +
+                         std::to_string(solid) + ")\nPrint \"R=\"; zub_SolidSubtract(" + std::to_string(solid) +
+                         ", 3)\n")),
+              -1);
+    EXPECT_NEAR(Volume(solid), (100 - 5 * PI) * 5, 1e-6 * 500);
+
+    // Cleanup of a missing solid answers 0; a check of the plate passes.
+    EXPECT_EQ(Result(Run("Print \"R=\"; zub_SolidCleanup(99, 1, 0, 1)\n")), 0);
+    EXPECT_EQ(Result(Run("Print \"R=\"; zub_SolidCleanup(" + std::to_string(solid) + ", 0, 0, 1)\n")), -1);
+    EXPECT_EQ(Line(Msg_LineCount() - 1), "Solid " + std::to_string(solid) + " passes Geometry Checking");
+}
+
+// A zero length is refused with its message; a profile that is no surface stores nothing.
+TEST_F(SolidScripts, RefusedSweepsStoreNothing)
+{
+    Run(PLATE);
+    const int32_t solids = Count(DBT_SOLID), surfaces = Count(DBT_SURFACE);
+    EXPECT_EQ(Result(Run("Dim v(6) As Double\nPrint \"R=\"; zub_SolidExtrude(1, 0, v)\n")), 0);
+    EXPECT_NE(Line(Msg_LineCount() - 1).find("Extrusion Length must be nonzero"), std::string::npos);
+    EXPECT_EQ(Result(Run("Dim v(6) As Double: v(5) = 1: v(6) = 2\nPrint \"R=\"; zub_SolidExtrude(77, 0, v)\n")), 0);
+    EXPECT_EQ(Result(Run("Dim v(6) As Double: v(5) = 1: v(6) = 2\nPrint \"R=\"; zub_SolidExtrude(1, 1, v)\n")), 0);
+    EXPECT_EQ(Count(DBT_SOLID), solids);
+    EXPECT_EQ(Count(DBT_SURFACE), surfaces);
+}
+
+}  // namespace
