@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/model_header.h"
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
+#include "core/records/point_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "engines/common/solid_engine.h"
@@ -22,6 +24,7 @@
 #include "solids/solid_bodies.h"
 #include "solids/solid_engine.h"
 #include "tests/automation/script_fixture.h"
+#include "tests/support/tarko_child.h"
 
 namespace {
 
@@ -71,6 +74,16 @@ protected:
         return 0;
     }
     static int32_t Count(int32_t type) { return Db_Header()->recordCount[type]; }
+    static int32_t FaceCount()
+    {
+        int32_t n = 0;
+        for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id > 0 && id <= ID_MAX;
+             id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+            SurfaceRecord s;
+            if (Get(DBT_SURFACE, SET_MAIN, id, &s) && s.kind == SURF_SOLID_FACE) ++n;
+        }
+        return n;
+    }
 };
 
 // A square of side 10 with a hole of radius 2 as script list 1, and its boundary surface.
@@ -117,6 +130,26 @@ TEST_F(SolidScripts, APlateWithAHoleExtrudedFromItsBoundary)
               -1);
     EXPECT_NEAR(Volume(solid), (100 - 5 * PI) * 5, 1e-6 * 500);
 
+    // The vertical edge at the corner (10, 0) filleted with radius 2: one face more, and the
+    // corner's square less its quarter circle gone from the section.
+    int32_t edge = 0;
+    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id > 0 && id <= ID_MAX;
+         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        CurveRecord c;
+        PointRecord p, q;
+        if (!Get(DBT_CURVE, SET_MAIN, id, &c) || c.kind != CURVE_SOLID_EDGE) continue;
+        if (!Get(DBT_POINT, SET_MAIN, c.point[0], &p) || !Get(DBT_POINT, SET_MAIN, c.point[1], &q)) continue;
+        if (std::fabs(p.x - 10) + std::fabs(p.y) + std::fabs(q.x - 10) + std::fabs(q.y) < 1e-9 &&
+            std::fabs(std::fabs(p.z - q.z) - 5) < 1e-9)
+            edge = id;
+    }
+    ASSERT_GT(edge, 0);
+    const int32_t faces = FaceCount();
+    EXPECT_EQ(Result(Run("r = zub_ListAdd(4, " + std::to_string(edge) + ")\nPrint \"R=\"; zub_SolidFillet(4, 2)\n")),
+              -1) << LastLine();
+    EXPECT_EQ(FaceCount(), faces + 1);
+    EXPECT_NEAR(Volume(solid), (100 - 5 * PI - (4 - PI)) * 5, 1e-6 * 500);
+
     // Cleanup of a missing solid answers 0; a check of the plate passes.
     EXPECT_EQ(Result(Run("Print \"R=\"; zub_SolidCleanup(99, 1, 0, 1)\n")), 0);
     EXPECT_EQ(Result(Run("Print \"R=\"; zub_SolidCleanup(" + std::to_string(solid) + ", 0, 0, 1)\n")), -1);
@@ -134,6 +167,19 @@ TEST_F(SolidScripts, RefusedSweepsStoreNothing)
     EXPECT_EQ(Result(Run("Dim v(6) As Double: v(5) = 1: v(6) = 2\nPrint \"R=\"; zub_SolidExtrude(1, 1, v)\n")), 0);
     EXPECT_EQ(Count(DBT_SOLID), solids);
     EXPECT_EQ(Count(DBT_SURFACE), surfaces);
+}
+
+// The example bracket headless: lines, an arc, a boundary with two holes, an extrusion and a
+// fillet; the printed volume is the closed form's, 5 * (40 * 20 - (100 - 25 pi) - 18 pi - (4 - pi)).
+TEST(BracketScript, BuildsTheBracketAndPrintsItsVolume)
+{
+    TempFolder dir;
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", TARKO_SOURCE_DIR "/examples/scripts/bracket.bas"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("fillet -1"), std::string::npos) << run.out;
+    char want[64];
+    std::snprintf(want, sizeof want, "volume %.3f", 5 * (696 + 8 * PI));
+    EXPECT_NE(run.out.find(want), std::string::npos) << want << "\n" << run.out;
 }
 
 }  // namespace
