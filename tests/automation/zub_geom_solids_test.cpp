@@ -156,6 +156,25 @@ TEST_F(SolidScripts, APlateWithAHoleExtrudedFromItsBoundary)
     EXPECT_EQ(Line(Msg_LineCount() - 1), "Solid " + std::to_string(solid) + " passes Geometry Checking");
 }
 
+// A rectangle revolved about the Y axis by 400 degrees turns once (a tube of volume 9 pi); the
+// angle is written back into the axis array.
+TEST_F(SolidScripts, ARectangleRevolvedIntoATube)
+{
+    const std::vector<std::string> out = Run(
+        "Dim a(2) As Double, b(2) As Double, x(6) As Double, r As Long, s As Long\n"
+        "a(0) = 1: b(0) = 2: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
+        "a(0) = 2: a(1) = 3: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
+        "b(0) = 1: b(1) = 3: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
+        "a(0) = 1: a(1) = 0: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
+        "s = zub_SurfBoundary(1): x(4) = 1\n"
+        "r = zub_SolidRevolve(s, 400, 0, x): Print \"X=\"; x(6)\n"
+        "Print \"R=\"; r\n");
+    const int32_t solid = Result(out);
+    ASSERT_GT(solid, 0) << LastLine();
+    EXPECT_EQ(out[out.size() - 2], "X=400");
+    EXPECT_NEAR(Volume(solid), 9 * PI, 1e-6 * 30);
+}
+
 // A zero length is refused with its message; a profile that is no surface stores nothing.
 TEST_F(SolidScripts, RefusedSweepsStoreNothing)
 {
