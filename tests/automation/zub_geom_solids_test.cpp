@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,10 @@
 #include "geometry/spline_math.h"
 #include "input/workplane.h"
 #include "solids/kernel_binding.h"
+#include "solids/part_import.h"
 #include "solids/solid_bodies.h"
+#include "platform/kernel/frustrum.h"
+#include "platform/kernel/kernel.h"
 #include "solids/solid_engine.h"
 #include "tests/automation/script_fixture.h"
 #include "tests/support/tarko_child.h"
@@ -74,6 +79,38 @@ protected:
         return 0;
     }
     static int32_t Count(int32_t type) { return Db_Header()->recordCount[type]; }
+    // Writes the solid's body as a part, turns it into a boundary representation, meshes it with
+    // gmsh and sums the tetrahedra's volumes with meshio.
+    void MeshedVolumeMatches(int32_t solid, double volume)
+    {
+        SolidRecord rec;
+        ASSERT_TRUE(Get(DBT_SOLID, SET_MAIN, solid, &rec));
+        const std::string part = dir + "/body.x_t", brep = dir + "/body.brep", msh = dir + "/body.msh";
+        ASSERT_TRUE(Xlate_WriteBodies(part.c_str(), &rec.bodyHandle, 1, 0.0));
+        Fru_Start();
+        std::string data, text;
+        const bool read = Fru_ReadPart(part.c_str(), &data) == FRU_OK && Kn_ContainerToBrep(data.data(), data.size(), &text);
+        Fru_Stop();
+        ASSERT_TRUE(read);
+        std::ofstream(brep, std::ios::binary) << text;
+        if (std::system("command -v gmsh > /dev/null") != 0) GTEST_SKIP() << "gmsh is not installed";
+        ASSERT_EQ(std::system(("gmsh -3 -clcurv 36 '" + brep + "' -o '" + msh + "' -format msh4 > /dev/null 2>&1").c_str()), 0);
+        const std::string py =
+            "/usr/bin/python3 -c \"import meshio, numpy as np\n"
+            "m = meshio.read('" + msh + "'); p = m.points; v = 0.0\n"
+            "for c in m.cells:\n"
+            "    if c.type == 'tetra':\n"
+            "        t = p[c.data]\n"
+            "        v += np.abs(np.einsum('ij,ij->i', t[:,1]-t[:,0], np.cross(t[:,2]-t[:,0], t[:,3]-t[:,0]))).sum() / 6\n"
+            "print(repr(v))\"";
+        FILE* f = popen(py.c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        char buf[128] = "";
+        const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+        buf[n] = '\0';
+        ASSERT_EQ(pclose(f), 0) << buf;
+        EXPECT_NEAR(std::atof(buf), volume, volume * 1e-3) << buf;
+    }
     static int32_t FaceCount()
     {
         int32_t n = 0;
@@ -129,6 +166,8 @@ TEST_F(SolidScripts, APlateWithAHoleExtrudedFromItsBoundary)
                          ", 3)\n")),
               -1);
     EXPECT_NEAR(Volume(solid), (100 - 5 * PI) * 5, 1e-6 * 500);
+    // The body written out and meshed by gmsh: meshio's tetrahedra add up to the same volume.
+    MeshedVolumeMatches(solid, (100 - 5 * PI) * 5);
 
     // The vertical edge at the corner (10, 0) filleted with radius 2: one face more, and the
     // corner's square less its quarter circle gone from the section.
@@ -149,6 +188,7 @@ TEST_F(SolidScripts, APlateWithAHoleExtrudedFromItsBoundary)
               -1) << LastLine();
     EXPECT_EQ(FaceCount(), faces + 1);
     EXPECT_NEAR(Volume(solid), (100 - 5 * PI - (4 - PI)) * 5, 1e-6 * 500);
+    MeshedVolumeMatches(solid, (100 - 5 * PI - (4 - PI)) * 5);
 
     // Cleanup of a missing solid answers 0; a check of the plate passes.
     EXPECT_EQ(Result(Run("Print \"R=\"; zub_SolidCleanup(99, 1, 0, 1)\n")), 0);
