@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/basic/basic.h"
+
 // Installs the handlers of the geometry-building families.
 void Api_InstallGeom();
 
@@ -16,7 +18,17 @@ int32_t Api_CreateLineBetween(int32_t colour, int32_t layer, const double p[3], 
 int32_t Api_CreateArc(int32_t colour, int32_t layer, const double centre[3], const double start[3],
                       const double on[3], const double end[3], bool announce);
 
-// Shared helpers of the geometry families.
+// The three (or more) doubles a script passed by reference.
+inline const double* Geom_Loc(const BasArg& a) { return static_cast<const double*>(a.ptr); }
+// Shared helpers of the geometry families: small vector steps on three doubles.
+void Geom_Sub(const double a[3], const double b[3], double out[3]);
+double Geom_Len(const double v[3]);
+double Geom_Dist(const double a[3], const double b[3]);
+void Geom_Cross(const double a[3], const double b[3], double out[3]);
+void Geom_Normalize(double v[3]);   // unit length; a vector up to 1e-15 long stays as it is
+// The centre of the circle through a, b and c from the bisectors of the chords a-b and b-c in
+// their plane; false when the bisectors do not meet.
+bool Geom_BisectorCentre(const double a[3], const double b[3], const double c[3], double out[3]);
 void Geom_Project(const double in[3], double out[3]);   // onto the workplane along its normal
 const double* Geom_WorkplaneNormal();
 const double* Geom_WorkplaneXAxis();

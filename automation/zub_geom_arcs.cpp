@@ -20,19 +20,6 @@ constexpr int32_t ARC_ERROR_BOX = MSGF_ERROR | MSGF_BOX;
 constexpr double ARC_ZERO = 1e-15;
 constexpr double ARC_FAR = 9.99e30;
 
-const double* Loc(const BasArg& a) { return static_cast<const double*>(a.ptr); }
-
-void Sub(const double a[3], const double b[3], double out[3])
-{
-    for (int k = 0; k < 3; ++k) out[k] = a[k] - b[k];
-}
-
-double Len(const double v[3]) { return Vec_Length(v[0], v[1], v[2]); }
-
-void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
-
-void Normalize(double v[3]) { Vec_Normalize(&v[0], &v[1], &v[2], true); }
-
 int32_t Arc(const BasArg* a, const double c[3], const double s[3], const double p[3], const double e[3])
 {
     return Api_CreateArc(a[0].l, a[1].l, c, s, p, e, true);
@@ -42,20 +29,20 @@ const char* ArcRadiusSE(BasArg* a, double* result)
 {
     *result = 0;
     const double radius = a[2].d;
-    if (!std::isfinite(radius) || !Geom_Finite(Loc(a[3]), 3) || !Geom_Finite(Loc(a[4]), 3)) return nullptr;
+    if (!std::isfinite(radius) || !Geom_Finite(Geom_Loc(a[3]), 3) || !Geom_Finite(Geom_Loc(a[4]), 3)) return nullptr;
     const bool neg = radius < 0;
     const double r = std::fabs(radius);
     double s[3], e[3], u[3];
-    Geom_Project(Loc(a[3]), s);
-    Geom_Project(Loc(a[4]), e);
-    Sub(e, s, u);
-    const double d = Len(u);
+    Geom_Project(Geom_Loc(a[3]), s);
+    Geom_Project(Geom_Loc(a[4]), e);
+    Geom_Sub(e, s, u);
+    const double d = Geom_Len(u);
     if (d / 2 > r || r < ARC_ZERO || r > ARC_FAR) {
         Msg_Print(ARC_ERROR_BOX, MSG_RADIUS_SMALL);
         return nullptr;
     }
     const double half = std::asin(std::fmin(1.0, d / 2 / r)) * VEC_RAD_TO_DEG;
-    Normalize(u);
+    Geom_Normalize(u);
     const double m[3] = {s[0] + r * u[0], s[1] + r * u[1], s[2] + r * u[2]};
     const double* n = Geom_WorkplaneNormal();
     double pc[3], p[3];
@@ -68,16 +55,16 @@ const char* ArcRadiusSE(BasArg* a, double* result)
 const char* ArcCenterSE(BasArg* a, double* result)
 {
     *result = 0;
-    if (!Geom_Finite(Loc(a[2]), 3) || !Geom_Finite(Loc(a[3]), 3) || !Geom_Finite(Loc(a[4]), 3)) return nullptr;
+    if (!Geom_Finite(Geom_Loc(a[2]), 3) || !Geom_Finite(Geom_Loc(a[3]), 3) || !Geom_Finite(Geom_Loc(a[4]), 3)) return nullptr;
     double pc[3], s[3], e[3], cs[3], ce[3], k[3];
-    Geom_Project(Loc(a[2]), pc);
-    Geom_Project(Loc(a[3]), s);
-    Geom_Project(Loc(a[4]), e);
-    Sub(s, pc, cs);
-    Sub(e, pc, ce);
+    Geom_Project(Geom_Loc(a[2]), pc);
+    Geom_Project(Geom_Loc(a[3]), s);
+    Geom_Project(Geom_Loc(a[4]), e);
+    Geom_Sub(s, pc, cs);
+    Geom_Sub(e, pc, ce);
     double ang = Vec_AngleBetween(cs, ce);
     const double* n = Geom_WorkplaneNormal();
-    Cross(cs, ce, k);
+    Geom_Cross(cs, ce, k);
     if (Vec_Dot(k, n) < 0) ang = 360 - ang;
     double p[3], e2[3];
     Geom_Rotate(s, pc, n, ang / 2, p);
@@ -90,22 +77,22 @@ const char* ArcAngleSE(BasArg* a, double* result)
 {
     *result = 0;
     const double angle = a[2].d;
-    if (!std::isfinite(angle) || !Geom_Finite(Loc(a[3]), 3) || !Geom_Finite(Loc(a[4]), 3)) return nullptr;
+    if (!std::isfinite(angle) || !Geom_Finite(Geom_Loc(a[3]), 3) || !Geom_Finite(Geom_Loc(a[4]), 3)) return nullptr;
     const bool neg = angle < 0;
     double big = std::fabs(angle);
     if (big > 360) big = std::fmod(big, 360);
     const double h = big / 2;
     double s[3], e[3], u[3];
-    Geom_Project(Loc(a[3]), s);
-    Geom_Project(Loc(a[4]), e);
+    Geom_Project(Geom_Loc(a[3]), s);
+    Geom_Project(Geom_Loc(a[4]), e);
     if (h > 180 || std::fabs(std::sin(h * VEC_DEG_TO_RAD)) < ARC_ZERO) {
         Msg_Print(ARC_ERROR_BOX, MSG_ANGLE_LARGE);
         return nullptr;
     }
-    Sub(e, s, u);
-    const double d = Len(u);
+    Geom_Sub(e, s, u);
+    const double d = Geom_Len(u);
     const double r = std::fabs((d / 2) / std::sin(h * VEC_DEG_TO_RAD));
-    Normalize(u);
+    Geom_Normalize(u);
     const double m[3] = {s[0] + r * u[0], s[1] + r * u[1], s[2] + r * u[2]};
     const double* n = Geom_WorkplaneNormal();
     double pc[3], p[3];
@@ -119,10 +106,10 @@ const char* ArcAngleCS(BasArg* a, double* result)
 {
     *result = 0;
     const double angle = a[2].d;
-    if (!std::isfinite(angle) || !Geom_Finite(Loc(a[3]), 3) || !Geom_Finite(Loc(a[4]), 3)) return nullptr;
+    if (!std::isfinite(angle) || !Geom_Finite(Geom_Loc(a[3]), 3) || !Geom_Finite(Geom_Loc(a[4]), 3)) return nullptr;
     double pc[3], s[3];
-    Geom_Project(Loc(a[3]), pc);
-    Geom_Project(Loc(a[4]), s);
+    Geom_Project(Geom_Loc(a[3]), pc);
+    Geom_Project(Geom_Loc(a[4]), s);
     const bool neg = angle < 0;
     double big = std::fabs(angle);
     if (big > 360) big = std::fmod(big, 360);
@@ -138,14 +125,14 @@ const char* ArcChordCS(BasArg* a, double* result)
 {
     *result = 0;
     const double chord = a[2].d;
-    if (!std::isfinite(chord) || !Geom_Finite(Loc(a[3]), 3) || !Geom_Finite(Loc(a[4]), 3)) return nullptr;
+    if (!std::isfinite(chord) || !Geom_Finite(Geom_Loc(a[3]), 3) || !Geom_Finite(Geom_Loc(a[4]), 3)) return nullptr;
     double pc[3], s[3], cs[3];
-    Geom_Project(Loc(a[3]), pc);
-    Geom_Project(Loc(a[4]), s);
+    Geom_Project(Geom_Loc(a[3]), pc);
+    Geom_Project(Geom_Loc(a[4]), s);
     const bool neg = chord < 0;
     const double ch = std::fabs(chord);
-    Sub(s, pc, cs);
-    const double r = Len(cs);
+    Geom_Sub(s, pc, cs);
+    const double r = Geom_Len(cs);
     if (r < ARC_ZERO) {
         Msg_Print(ARC_ERROR_BOX, MSG_RADIUS_SMALL);
         return nullptr;
@@ -167,26 +154,14 @@ const char* ArcChordCS(BasArg* a, double* result)
 const char* ArcPoints(BasArg* a, double* result)
 {
     *result = 0;
-    const double *p1 = Loc(a[2]), *p2 = Loc(a[3]), *p3 = Loc(a[4]);
+    const double *p1 = Geom_Loc(a[2]), *p2 = Geom_Loc(a[3]), *p3 = Geom_Loc(a[4]);
     if (!Geom_Finite(p1, 3) || !Geom_Finite(p2, 3) || !Geom_Finite(p3, 3)) return nullptr;
     if (Vec_Collinear(p1, p2, p3)) {
         Msg_Print(ARC_ERROR_BOX, MSG_COLLINEAR);
         return nullptr;
     }
-    double u[3], v[3], n[3], w[3], d1[3], d2[3];
-    Sub(p2, p1, u);
-    Sub(p3, p1, v);
-    Cross(u, v, n);
-    Normalize(n);
-    Cross(n, u, d1);
-    Sub(p3, p2, w);
-    Cross(n, w, d2);
-    const double m1[3] = {(p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2, (p1[2] + p2[2]) / 2};
-    const double m2[3] = {(p2[0] + p3[0]) / 2, (p2[1] + p3[1]) / 2, (p2[2] + p3[2]) / 2};
-    const double m1b[3] = {m1[0] + d1[0], m1[1] + d1[1], m1[2] + d1[2]};
-    const double m2b[3] = {m2[0] + d2[0], m2[1] + d2[1], m2[2] + d2[2]};
     double pc[3];
-    if (!Vec_IntersectLines(m1, m1b, m2, m2b, pc)) return nullptr;
+    if (!Geom_BisectorCentre(p1, p2, p3, pc)) return nullptr;
     *result = Arc(a, pc, p1, p2, p3);
     return nullptr;
 }
@@ -201,24 +176,24 @@ const char* ArcCenterPoints(BasArg*, double* result)
 const char* ArcSEDirection(BasArg* a, double* result)
 {
     *result = 0;
-    const double *s = Loc(a[2]), *e = Loc(a[3]), *tan = Loc(a[4]);
+    const double *s = Geom_Loc(a[2]), *e = Geom_Loc(a[3]), *tan = Geom_Loc(a[4]);
     if (!Geom_Finite(s, 3) || !Geom_Finite(e, 3) || !Geom_Finite(tan, 6)) return nullptr;
     double t[3], se[3], n[3], m[3];
-    Sub(tan + 3, tan, t);
-    Sub(e, s, se);
-    Cross(t, se, n);
-    Cross(n, t, m);
-    double theta = Len(m) > 0 ? Vec_AngleBetween(m, se) : 90.0;
-    const double chord = Len(se);
+    Geom_Sub(tan + 3, tan, t);
+    Geom_Sub(e, s, se);
+    Geom_Cross(t, se, n);
+    Geom_Cross(n, t, m);
+    double theta = Geom_Len(m) > 0 ? Vec_AngleBetween(m, se) : 90.0;
+    const double chord = Geom_Len(se);
     if (chord < ARC_ZERO || std::fabs(std::cos(theta * VEC_DEG_TO_RAD)) < ARC_ZERO) {
         Msg_Print(ARC_ERROR_BOX, MSG_TANGENT_CHORD);
         return nullptr;
     }
     const double r = (chord / 2) / std::cos(theta * VEC_DEG_TO_RAD);
-    Normalize(m);
+    Geom_Normalize(m);
     const double pc[3] = {s[0] + r * m[0], s[1] + r * m[1], s[2] + r * m[2]};
     double k[3];
-    Cross(se, m, k);
+    Geom_Cross(se, m, k);
     if (Vec_Dot(k, n) > 0) theta = -theta;
     double p[3];
     Geom_Rotate(s, pc, n, 90 + theta, p);

@@ -25,19 +25,6 @@ constexpr int32_t CIRCLE_ERROR_BOX = MSGF_ERROR | MSGF_BOX;
 constexpr double CIRCLE_ZERO = 1e-15;
 constexpr double CIRCLE_FAR = 9.99e30;
 
-const double* Loc(const BasArg& a) { return static_cast<const double*>(a.ptr); }
-
-void Sub(const double a[3], const double b[3], double out[3])
-{
-    for (int k = 0; k < 3; ++k) out[k] = a[k] - b[k];
-}
-
-double Len(const double v[3]) { return Vec_Length(v[0], v[1], v[2]); }
-
-void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
-
-void Normalize(double v[3]) { Vec_Normalize(&v[0], &v[1], &v[2], true); }
-
 int32_t Circle(const BasArg* a, const double c[3], const double s[3], const double q[3])
 {
     return Api_CreateCircle(a[0].l, a[1].l, c, s, q, true);
@@ -46,10 +33,10 @@ int32_t Circle(const BasArg* a, const double c[3], const double s[3], const doub
 const char* CircleRadius(BasArg* a, double* result)
 {
     *result = 0;
-    if (!Geom_Finite(Loc(a[2]), 3) || !Geom_Finite(Loc(a[3]), 3)) return nullptr;
+    if (!Geom_Finite(Geom_Loc(a[2]), 3) || !Geom_Finite(Geom_Loc(a[3]), 3)) return nullptr;
     double pc[3], s[3], q[3];
-    Geom_Project(Loc(a[2]), pc);
-    Geom_Project(Loc(a[3]), s);
+    Geom_Project(Geom_Loc(a[2]), pc);
+    Geom_Project(Geom_Loc(a[3]), s);
     Geom_Rotate(s, pc, Geom_WorkplaneNormal(), 90, q);
     *result = Circle(a, pc, s, q);
     return nullptr;
@@ -59,12 +46,12 @@ const char* CircleCenter(BasArg* a, double* result)
 {
     *result = 0;
     const double radius = a[2].d;
-    if (!std::isfinite(radius) || std::fabs(radius) > CIRCLE_FAR || !Geom_Finite(Loc(a[3]), 3)) return nullptr;
+    if (!std::isfinite(radius) || std::fabs(radius) > CIRCLE_FAR || !Geom_Finite(Geom_Loc(a[3]), 3)) return nullptr;
     double pc[3], x[3], q[3];
-    Geom_Project(Loc(a[3]), pc);
+    Geom_Project(Geom_Loc(a[3]), pc);
     const double r = std::fabs(radius);
     std::memcpy(x, Geom_WorkplaneXAxis(), sizeof x);
-    Normalize(x);
+    Geom_Normalize(x);
     const double s[3] = {pc[0] + r * x[0], pc[1] + r * x[1], pc[2] + r * x[2]};
     Geom_Rotate(s, pc, Geom_WorkplaneNormal(), radius < 0 ? -90 : 90, q);
     *result = Circle(a, pc, s, q);
@@ -75,20 +62,20 @@ const char* CircleTwoPoints(BasArg* a, double* result)
 {
     *result = 0;
     const double radius = a[2].d;
-    if (!std::isfinite(radius) || !Geom_Finite(Loc(a[3]), 3) || !Geom_Finite(Loc(a[4]), 3)) return nullptr;
+    if (!std::isfinite(radius) || !Geom_Finite(Geom_Loc(a[3]), 3) || !Geom_Finite(Geom_Loc(a[4]), 3)) return nullptr;
     const bool neg = radius < 0;
     const double r = std::fabs(radius);
     double p1[3], p2[3], u[3];
-    Geom_Project(Loc(a[3]), p1);
-    Geom_Project(Loc(a[4]), p2);
-    Sub(p2, p1, u);
-    const double d = Len(u);
+    Geom_Project(Geom_Loc(a[3]), p1);
+    Geom_Project(Geom_Loc(a[4]), p2);
+    Geom_Sub(p2, p1, u);
+    const double d = Geom_Len(u);
     if (d / 2 > r || r < CIRCLE_ZERO || r > CIRCLE_FAR) {
         Msg_Print(CIRCLE_ERROR_BOX, MSG_RADIUS_SMALL);
         return nullptr;
     }
     const double b = 90 - std::asin(std::fmin(1.0, d / 2 / r)) * VEC_RAD_TO_DEG;
-    Normalize(u);
+    Geom_Normalize(u);
     const double m[3] = {p1[0] + r * u[0], p1[1] + r * u[1], p1[2] + r * u[2]};
     double pc[3];
     Geom_Rotate(m, p1, Geom_WorkplaneNormal(), neg ? -b : b, pc);
@@ -99,26 +86,15 @@ const char* CircleTwoPoints(BasArg* a, double* result)
 const char* CirclePointsOnArc(BasArg* a, double* result)
 {
     *result = 0;
-    const double *p1 = Loc(a[2]), *p2 = Loc(a[3]), *p3 = Loc(a[4]);
+    const double *p1 = Geom_Loc(a[2]), *p2 = Geom_Loc(a[3]), *p3 = Geom_Loc(a[4]);
     if (!Geom_Finite(p1, 3) || !Geom_Finite(p2, 3) || !Geom_Finite(p3, 3)) return nullptr;
     if (Vec_Collinear(p1, p3, p2)) {
         Msg_Print(CIRCLE_ERROR_BOX, MSG_COLLINEAR);
         return nullptr;
     }
-    double u[3], v[3], n[3], w[3], d1[3], d2[3];
-    Sub(p3, p1, u);
-    Sub(p2, p1, v);
-    Cross(u, v, n);
-    Normalize(n);
-    Cross(n, u, d1);
-    Sub(p2, p3, w);
-    Cross(n, w, d2);
-    const double m1[3] = {(p1[0] + p3[0]) / 2, (p1[1] + p3[1]) / 2, (p1[2] + p3[2]) / 2};
-    const double m2[3] = {(p3[0] + p2[0]) / 2, (p3[1] + p2[1]) / 2, (p3[2] + p2[2]) / 2};
-    const double m1b[3] = {m1[0] + d1[0], m1[1] + d1[1], m1[2] + d1[2]};
-    const double m2b[3] = {m2[0] + d2[0], m2[1] + d2[1], m2[2] + d2[2]};
+    // The bisectors of the chords point1-point3 and point3-point2.
     double pc[3];
-    if (!Vec_IntersectLines(m1, m1b, m2, m2b, pc)) return nullptr;
+    if (!Geom_BisectorCentre(p1, p3, p2, pc)) return nullptr;
     *result = Vec_Collinear(pc, p1, p3) ? Circle(a, pc, p1, p2) : Circle(a, pc, p1, p3);
     return nullptr;
 }
@@ -126,7 +102,7 @@ const char* CirclePointsOnArc(BasArg* a, double* result)
 const char* CirclePointTangent(BasArg* a, double* result)
 {
     *result = 0;
-    if (!Geom_Finite(Loc(a[3]), 3)) return nullptr;
+    if (!Geom_Finite(Geom_Loc(a[3]), 3)) return nullptr;
     CurveRecord c;
     BsplineRecord b;
     if (a[2].l <= 0 || !Curve_ReadById(a[2].l, &c, &b)) return nullptr;
@@ -135,32 +111,32 @@ const char* CirclePointTangent(BasArg* a, double* result)
     Geom_ReadPoint(c.point[1], a1);
     Geom_Project(a0, a0);
     Geom_Project(a1, a1);
-    Geom_Project(Loc(a[3]), pc);
+    Geom_Project(Geom_Loc(a[3]), pc);
     const double* n = Geom_WorkplaneNormal();
     if (c.kind == CURVE_LINE) {
         double d[3], u[3], rel[3];
-        Sub(a0, pc, rel);
-        if (Len(rel) < CIRCLE_ZERO) {
+        Geom_Sub(a0, pc, rel);
+        if (Geom_Len(rel) < CIRCLE_ZERO) {
             Msg_Print(CIRCLE_ERROR_BOX, MSG_RADIUS_SMALL);
             return nullptr;
         }
-        Sub(a1, a0, d);
-        Cross(n, d, u);
-        Normalize(u);
+        Geom_Sub(a1, a0, d);
+        Geom_Cross(n, d, u);
+        Geom_Normalize(u);
         const double s = Vec_Dot(u, rel);
         if (s < 0)
             for (double& x : u) x = -x;
         for (int k = 0; k < 3; ++k) t[k] = pc[k] + std::fabs(s) * u[k];
     } else if (c.kind == CURVE_ARC || c.kind == CURVE_CIRCLE) {
         double v[3], ra[3];
-        Sub(a0, pc, v);
-        Sub(a1, a0, ra);
-        const double dc = Len(v), r = Len(ra);
+        Geom_Sub(a0, pc, v);
+        Geom_Sub(a1, a0, ra);
+        const double dc = Geom_Len(v), r = Geom_Len(ra);
         if (std::fabs(dc - r) < CIRCLE_ZERO) {
             Msg_Print(CIRCLE_ERROR_BOX, MSG_RADIUS_SMALL);
             return nullptr;
         }
-        Normalize(v);
+        Geom_Normalize(v);
         for (int k = 0; k < 3; ++k) t[k] = pc[k] + (dc - r) * v[k];
     } else {
         return nullptr;
@@ -177,7 +153,7 @@ const char* CircleTangentTangent(BasArg* a, double* result)
 {
     *result = 0;
     const double radius = a[4].d;
-    const double* nearLoc = Loc(a[5]);
+    const double* nearLoc = Geom_Loc(a[5]);
     if (!std::isfinite(radius) || !Geom_Finite(nearLoc, 3) || a[2].l <= 0 || a[3].l <= 0) return nullptr;
     const int32_t id = Db_Header()->nextFreeId[DBT_CURVE];
     if (!Curve_ApplyCircleTangent(a[2].l, a[3].l, nearLoc, radius)) return nullptr;
@@ -207,10 +183,10 @@ const char* CircleConcentric(BasArg* a, double* result)
     Geom_Project(pa, pa);
     Geom_Project(pb, pb);
     double u[3], v[3];
-    Sub(pa, pc, u);
-    Sub(pb, pc, v);
-    Normalize(u);
-    Normalize(v);
+    Geom_Sub(pa, pc, u);
+    Geom_Sub(pb, pc, v);
+    Geom_Normalize(u);
+    Geom_Normalize(v);
     const double s[3] = {pc[0] + radius * u[0], pc[1] + radius * u[1], pc[2] + radius * u[2]};
     const double q[3] = {pc[0] + radius * v[0], pc[1] + radius * v[1], pc[2] + radius * v[2]};
     *result = Circle(a, pc, s, q);

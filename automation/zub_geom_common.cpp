@@ -51,6 +51,36 @@ int32_t StoreCurveOnPoints(int32_t kind, int32_t colour, int32_t layer, const in
 
 }  // namespace
 
+void Geom_Sub(const double a[3], const double b[3], double out[3])
+{
+    for (int k = 0; k < 3; ++k) out[k] = a[k] - b[k];
+}
+
+double Geom_Len(const double v[3]) { return Vec_Length(v[0], v[1], v[2]); }
+
+double Geom_Dist(const double a[3], const double b[3]) { return Dist(a, b); }
+
+void Geom_Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
+
+void Geom_Normalize(double v[3]) { Vec_Normalize(&v[0], &v[1], &v[2], true); }
+
+bool Geom_BisectorCentre(const double a[3], const double b[3], const double c[3], double out[3])
+{
+    double u[3], v[3], n[3], w[3], d1[3], d2[3];
+    Geom_Sub(b, a, u);
+    Geom_Sub(c, a, v);
+    Geom_Cross(u, v, n);
+    Geom_Normalize(n);
+    Geom_Cross(n, u, d1);
+    Geom_Sub(c, b, w);
+    Geom_Cross(n, w, d2);
+    const double m1[3] = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+    const double m2[3] = {(b[0] + c[0]) / 2, (b[1] + c[1]) / 2, (b[2] + c[2]) / 2};
+    const double m1b[3] = {m1[0] + d1[0], m1[1] + d1[1], m1[2] + d1[2]};
+    const double m2b[3] = {m2[0] + d2[0], m2[1] + d2[1], m2[2] + d2[2]};
+    return Vec_IntersectLines(m1, m1b, m2, m2b, out);
+}
+
 void Geom_Project(const double in[3], double out[3]) { Curve_ProjectToWorkplane(in, out); }
 const double* Geom_WorkplaneNormal() { return Pick_Workplane()->normal; }
 const double* Geom_WorkplaneXAxis() { return Pick_Workplane()->x_axis; }

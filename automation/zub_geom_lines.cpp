@@ -27,19 +27,6 @@ constexpr int32_t LINE_ERROR_BOX = MSGF_ERROR | MSGF_BOX;
 constexpr double LINE_ZERO = 1e-15;
 constexpr double LINE_FAR = 9.99e30;
 
-const double* Loc(const BasArg& a) { return static_cast<const double*>(a.ptr); }
-
-void Sub(const double a[3], const double b[3], double out[3])
-{
-    for (int k = 0; k < 3; ++k) out[k] = a[k] - b[k];
-}
-
-double Dist(const double a[3], const double b[3]) { return Vec_Length(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
-
-void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
-
-void Normalize(double v[3]) { Vec_Normalize(&v[0], &v[1], &v[2], true); }
-
 bool ReadCurve(int32_t id, CurveRecord* c, BsplineRecord* b)
 {
     if (id <= 0) return false;
@@ -71,7 +58,7 @@ const char* PointCreate(BasArg* a, double* result)
 
 const char* LineEndpoints(BasArg* a, double* result)
 {
-    *result = Api_CreateLineBetween(a[0].l, a[1].l, Loc(a[2]), Loc(a[3]));
+    *result = Api_CreateLineBetween(a[0].l, a[1].l, Geom_Loc(a[2]), Geom_Loc(a[3]));
     return nullptr;
 }
 
@@ -101,7 +88,7 @@ int32_t LineAngleToCurve(int32_t colour, int32_t layer, double angle, const doub
     if (!ReadCurve(curveId, &c, &b)) return 0;
     double at[3] = {f[0], f[1], f[2]}, t[3] = {0, 0, 0};
     if (!Curve_TangentAt(false, &c, &b, at, t)) return 0;
-    Normalize(t);
+    Geom_Normalize(t);
     const double len = Curve_LineLengthSetting();
     const double e0[3] = {f[0] + len * t[0], f[1] + len * t[1], f[2] + len * t[2]};
     double e[3];
@@ -111,25 +98,25 @@ int32_t LineAngleToCurve(int32_t colour, int32_t layer, double angle, const doub
 
 const char* LinePerp(BasArg* a, double* result)
 {
-    *result = LineAngleToCurve(a[0].l, a[1].l, 90.0, Loc(a[2]), a[3].l);
+    *result = LineAngleToCurve(a[0].l, a[1].l, 90.0, Geom_Loc(a[2]), a[3].l);
     return nullptr;
 }
 
 const char* LineAngletoCurve(BasArg* a, double* result)
 {
-    *result = LineAngleToCurve(a[0].l, a[1].l, a[2].d, Loc(a[3]), a[4].l);
+    *result = LineAngleToCurve(a[0].l, a[1].l, a[2].d, Geom_Loc(a[3]), a[4].l);
     return nullptr;
 }
 
 const char* LineAtAngle(BasArg* a, double* result)
 {
     *result = 0;
-    const double* xyz = Loc(a[3]);
+    const double* xyz = Geom_Loc(a[3]);
     if (!Geom_Finite(xyz, 3) || !std::isfinite(a[2].d)) return nullptr;
     double f[3], x[3];
     Geom_Project(xyz, f);
     std::memcpy(x, Geom_WorkplaneXAxis(), sizeof x);
-    Normalize(x);
+    Geom_Normalize(x);
     const double len = Curve_LineLengthSetting();
     const double e0[3] = {f[0] + len * x[0], f[1] + len * x[1], f[2] + len * x[2]};
     double e[3];
@@ -149,11 +136,11 @@ const char* LineParallel(BasArg* a, double* result)
     Geom_Project(p1, p1);
     Geom_Project(p2, p2);
     double dir[3], d[3], rel[3];
-    Sub(p2, p1, dir);
-    Cross(dir, Geom_WorkplaneNormal(), d);
-    Normalize(d);
+    Geom_Sub(p2, p1, dir);
+    Geom_Cross(dir, Geom_WorkplaneNormal(), d);
+    Geom_Normalize(d);
     for (double& v : d) v *= dist;
-    Sub(lp, p1, rel);
+    Geom_Sub(lp, p1, rel);
     if (Vec_Dot(d, rel) < 0)
         for (double& v : d) v = -v;
     const double s[3] = {p1[0] + d[0], p1[1] + d[1], p1[2] + d[2]};
@@ -165,14 +152,14 @@ const char* LineParallel(BasArg* a, double* result)
 const char* LineOffset(BasArg* a, double* result)
 {
     *result = 0;
-    const double* base = Loc(a[2]);
+    const double* base = Geom_Loc(a[2]);
     const double dist = a[3].d;
     if (!Geom_Finite(base, 6) || !std::isfinite(dist)) return nullptr;
     double p1[3], p2[3];
     if (!CurveEnds(a[4].l, p1, p2)) return nullptr;
     double d[3];
-    Sub(base + 3, base, d);
-    Normalize(d);
+    Geom_Sub(base + 3, base, d);
+    Geom_Normalize(d);
     for (double& v : d) v *= dist;
     const double s[3] = {p1[0] + d[0], p1[1] + d[1], p1[2] + d[2]};
     const double e[3] = {p2[0] + d[0], p2[1] + d[1], p2[2] + d[2]};
@@ -183,7 +170,7 @@ const char* LineOffset(BasArg* a, double* result)
 const char* LinePointTangent(BasArg* a, double* result)
 {
     *result = 0;
-    const double* xyz = Loc(a[2]);
+    const double* xyz = Geom_Loc(a[2]);
     const int32_t curveId = a[3].l;
     if (!Geom_Finite(xyz, 3)) return nullptr;
     CurveRecord c;
@@ -197,23 +184,23 @@ const char* LinePointTangent(BasArg* a, double* result)
     Geom_ReadPoint(c.point[2], bp);
     if (!Geom_ReadPoint(c.point[0], cp) || !Geom_ReadPoint(c.point[1], ap)) return nullptr;
     double ca[3], cb[3], n[3];
-    Sub(ap, cp, ca);
-    Sub(bp, cp, cb);
-    Cross(ca, cb, n);
+    Geom_Sub(ap, cp, ca);
+    Geom_Sub(bp, cp, cb);
+    Geom_Cross(ca, cb, n);
     Geom_Project(cp, cp);
     Geom_Project(ap, ap);
     Geom_Project(bp, bp);
     Geom_Project(xyz, t);
-    const double dT = Dist(t, cp), r = Dist(ap, cp);
+    const double dT = Geom_Dist(t, cp), r = Geom_Dist(ap, cp);
     if (!(r + LINE_ZERO < dT && dT >= LINE_ZERO)) {
         Msg_Print(LINE_ERROR_BOX, MSG_TANGENT_INSIDE);
         return nullptr;
     }
     const double alpha = 90.0 - std::asin(r / dT) * VEC_RAD_TO_DEG;
     double va[3], vt[3], vb[3];
-    Sub(ap, cp, va);
-    Sub(t, cp, vt);
-    Sub(bp, cp, vb);
+    Geom_Sub(ap, cp, va);
+    Geom_Sub(t, cp, vt);
+    Geom_Sub(bp, cp, vb);
     const double phi = Vec_SignedAngle(va, vt, vb);
     double q[3];
     Geom_Rotate(ap, cp, n, (a[4].l & 0xFF) ? phi + alpha : phi - alpha, q);
@@ -225,7 +212,7 @@ const char* LinePointTangent(BasArg* a, double* result)
 const char* LineTangentTangent(BasArg* a, double* result)
 {
     *result = 0;
-    const double* nearLoc = Loc(a[4]);
+    const double* nearLoc = Geom_Loc(a[4]);
     if (!Geom_Finite(nearLoc, 3)) return nullptr;
     double cc[2][3], aa[2][3], bb[2][3], z[2][3], r[2];
     for (int i = 0; i < 2; ++i) {
@@ -236,10 +223,10 @@ const char* LineTangentTangent(BasArg* a, double* result)
             !Geom_ReadPoint(c.point[2], bb[i]))
             return nullptr;
         double u[3], v[3];
-        Sub(aa[i], cc[i], u);
-        Sub(bb[i], cc[i], v);
+        Geom_Sub(aa[i], cc[i], u);
+        Geom_Sub(bb[i], cc[i], v);
         r[i] = Vec_Length(u[0], u[1], u[2]);
-        Cross(u, v, z[i]);
+        Geom_Cross(u, v, z[i]);
     }
     if (Vec_Dot(z[0], z[1]) < 0)
         for (double& v : z[1]) v = -v;
@@ -248,15 +235,15 @@ const char* LineTangentTangent(BasArg* a, double* result)
         Geom_Project(aa[i], aa[i]);
         Geom_Project(bb[i], bb[i]);
     }
-    const double D = Dist(cc[1], cc[0]);
+    const double D = Geom_Dist(cc[1], cc[0]);
     const double dr = r[0] - r[1];
     if (std::fabs(dr) >= D) {
         Msg_Print(LINE_ERROR_BOX, MSG_TOO_CLOSE);
         return nullptr;
     }
     double u[3];
-    Sub(cc[1], cc[0], u);
-    Normalize(u);
+    Geom_Sub(cc[1], cc[0], u);
+    Geom_Normalize(u);
     const double m0[3] = {cc[0][0] + r[0] * u[0], cc[0][1] + r[0] * u[1], cc[0][2] + r[0] * u[2]};
     const double m1[3] = {cc[1][0] - r[1] * u[0], cc[1][1] - r[1] * u[1], cc[1][2] - r[1] * u[2]};
     double theta = Vec_AngleOf(std::sqrt(D * D - dr * dr), std::fabs(dr));
@@ -277,7 +264,7 @@ const char* LineTangentTangent(BasArg* a, double* result)
         double kp[3];
         Geom_Rotate(m0, cc[0], z[0], angle0[k], kp);
         Geom_Project(kp, kp);
-        const double d = Dist(kp, nearLoc);
+        const double d = Geom_Dist(kp, nearLoc);
         if (d < best) {
             best = d;
             pick = k;

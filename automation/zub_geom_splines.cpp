@@ -55,17 +55,6 @@ void CheckInput()
     if (s_input.count > 0 && !Db_RecordExists(DBT_POINT_LIST, s_input.set, s_input.count)) s_input = SplineInputList{};
 }
 
-const double* Loc(const BasArg& a) { return static_cast<const double*>(a.ptr); }
-
-void Sub(const double a[3], const double b[3], double out[3])
-{
-    for (int k = 0; k < 3; ++k) out[k] = a[k] - b[k];
-}
-
-double Len(const double v[3]) { return Vec_Length(v[0], v[1], v[2]); }
-void Cross(const double a[3], const double b[3], double out[3]) { Vec_Cross(a, b, &out[0], &out[1], &out[2]); }
-void Normalize(double v[3]) { Vec_Normalize(&v[0], &v[1], &v[2], true); }
-
 // The cubic of a quadratic polygon S, Q, E with weight w.
 void ConicControls(const double s[3], const double q[3], const double e[3], double w, double ctrl[4][3])
 {
@@ -95,7 +84,7 @@ bool InRange(double v)
 const char* SplineAddPoint(BasArg* a, double* result)
 {
     *result = 0;
-    const double* xyz = Loc(a[0]);
+    const double* xyz = Geom_Loc(a[0]);
     if (!Geom_Finite(xyz, 3)) return nullptr;
     CheckInput();
     if (s_input.count == 0) {
@@ -208,21 +197,21 @@ const char* SplineCreate(BasArg* a, double* result)
 const char* SplineParabola(BasArg* a, double* result)
 {
     *result = 0;
-    if (!Geom_Finite(Loc(a[2]), 3) || !Geom_Finite(Loc(a[3]), 3) || !Geom_Finite(Loc(a[4]), 3)) return nullptr;
+    if (!Geom_Finite(Geom_Loc(a[2]), 3) || !Geom_Finite(Geom_Loc(a[3]), 3) || !Geom_Finite(Geom_Loc(a[4]), 3)) return nullptr;
     double v[3], f[3], e[3], u[3], w[3], ve[3];
-    Geom_Project(Loc(a[2]), v);
-    Geom_Project(Loc(a[3]), f);
-    Geom_Project(Loc(a[4]), e);
-    Sub(f, v, u);
-    const double fa = Len(u);
+    Geom_Project(Geom_Loc(a[2]), v);
+    Geom_Project(Geom_Loc(a[3]), f);
+    Geom_Project(Geom_Loc(a[4]), e);
+    Geom_Sub(f, v, u);
+    const double fa = Geom_Len(u);
     if (fa == 0) {
         Msg_Print(SPLINE_ERROR_BOX, MSG_NORMAL_TO_WP);
         return nullptr;
     }
-    Normalize(u);
-    Cross(Geom_WorkplaneNormal(), u, w);
-    Normalize(w);
-    Sub(e, v, ve);
+    Geom_Normalize(u);
+    Geom_Cross(Geom_WorkplaneNormal(), u, w);
+    Geom_Normalize(w);
+    Geom_Sub(e, v, ve);
     if (Vec_Dot(w, ve) < 0)
         for (double& x : w) x = -x;
     double x = Vec_Dot(ve, u), y = Vec_Dot(ve, w);
@@ -230,8 +219,8 @@ const char* SplineParabola(BasArg* a, double* result)
     else y = std::sqrt(4 * fa * x);
     const double p[3] = {v[0] + y * w[0] + x * u[0], v[1] + y * w[1] + x * u[1], v[2] + y * w[2] + x * u[2]};
     double pf[3];
-    Sub(p, f, pf);
-    const double d = Len(pf);
+    Geom_Sub(p, f, pf);
+    const double d = Geom_Len(pf);
     const double t[3] = {f[0] - d * u[0], f[1] - d * u[1], f[2] - d * u[2]};
     const double v2[3] = {v[0] + w[0], v[1] + w[1], v[2] + w[2]};
     double q[3];
@@ -249,21 +238,21 @@ const char* SplineEllipse(BasArg* a, double* result)
 {
     *result = 0;
     const double r1 = a[4].d, r2 = a[5].d;
-    const double* axis = Loc(a[3]);
-    if (!Geom_Finite(Loc(a[2]), 3) || !Geom_Finite(axis, 6) || !InRange(r1) || !InRange(r2)) return nullptr;
+    const double* axis = Geom_Loc(a[3]);
+    if (!Geom_Finite(Geom_Loc(a[2]), 3) || !Geom_Finite(axis, 6) || !InRange(r1) || !InRange(r2)) return nullptr;
     double o[3], tip[3], u[3], v[3];
-    Geom_Project(Loc(a[2]), o);
-    const double raw[3] = {Loc(a[2])[0] + axis[3] - axis[0], Loc(a[2])[1] + axis[4] - axis[1],
-                           Loc(a[2])[2] + axis[5] - axis[2]};
+    Geom_Project(Geom_Loc(a[2]), o);
+    const double raw[3] = {Geom_Loc(a[2])[0] + axis[3] - axis[0], Geom_Loc(a[2])[1] + axis[4] - axis[1],
+                           Geom_Loc(a[2])[2] + axis[5] - axis[2]};
     Geom_Project(raw, tip);
-    Sub(tip, o, u);
-    if (Len(u) == 0) {
+    Geom_Sub(tip, o, u);
+    if (Geom_Len(u) == 0) {
         Msg_Print(SPLINE_ERROR_BOX, MSG_NORMAL_TO_WP);
         return nullptr;
     }
-    Normalize(u);
-    Cross(Geom_WorkplaneNormal(), u, v);
-    Normalize(v);
+    Geom_Normalize(u);
+    Geom_Cross(Geom_WorkplaneNormal(), u, v);
+    Geom_Normalize(v);
     if (!StoreConstructionPoint(o)) return nullptr;
     // Quadrant k runs from the end of one semi-axis to the next: +u, +v, -u, -v.
     const double ends[4][3] = {{o[0] + r1 * u[0], o[1] + r1 * u[1], o[2] + r1 * u[2]},
@@ -290,23 +279,23 @@ const char* SplineEllipse(BasArg* a, double* result)
 const char* SplineHyperbola(BasArg* a, double* result)
 {
     *result = 0;
-    const double* axis = Loc(a[3]);
+    const double* axis = Geom_Loc(a[3]);
     const double ha = a[5].d, angleDeg = a[6].d;
-    if (!Geom_Finite(Loc(a[2]), 3) || !Geom_Finite(axis, 6) || !Geom_Finite(Loc(a[4]), 3) || !std::isfinite(ha) ||
+    if (!Geom_Finite(Geom_Loc(a[2]), 3) || !Geom_Finite(axis, 6) || !Geom_Finite(Geom_Loc(a[4]), 3) || !std::isfinite(ha) ||
         !std::isfinite(angleDeg))
         return nullptr;
     double v[3], e[3], tip[3], u[3], w[3], ve[3];
-    Geom_Project(Loc(a[2]), v);
-    Geom_Project(Loc(a[4]), e);
-    const double raw[3] = {Loc(a[2])[0] + axis[3] - axis[0], Loc(a[2])[1] + axis[4] - axis[1],
-                           Loc(a[2])[2] + axis[5] - axis[2]};
+    Geom_Project(Geom_Loc(a[2]), v);
+    Geom_Project(Geom_Loc(a[4]), e);
+    const double raw[3] = {Geom_Loc(a[2])[0] + axis[3] - axis[0], Geom_Loc(a[2])[1] + axis[4] - axis[1],
+                           Geom_Loc(a[2])[2] + axis[5] - axis[2]};
     Geom_Project(raw, tip);
-    Sub(tip, v, u);
-    if (Len(u) == 0) {
+    Geom_Sub(tip, v, u);
+    if (Geom_Len(u) == 0) {
         Msg_Print(SPLINE_ERROR_BOX, MSG_NORMAL_TO_WP);
         return nullptr;
     }
-    Normalize(u);
+    Geom_Normalize(u);
     const double ang = angleDeg * VEC_DEG_TO_RAD;
     if (std::fabs(std::cos(ang)) < SPLINE_ZERO) {
         Msg_Print(SPLINE_ERROR_BOX, MSG_BAD_ANGLE);
@@ -315,9 +304,9 @@ const char* SplineHyperbola(BasArg* a, double* result)
     if (!InRange(ha)) return nullptr;
     const double hb = ha * std::tan(ang);
     const double ecc = std::sqrt(hb * hb / (ha * ha) + 1);
-    Cross(Geom_WorkplaneNormal(), u, w);
-    Normalize(w);
-    Sub(e, v, ve);
+    Geom_Cross(Geom_WorkplaneNormal(), u, w);
+    Geom_Normalize(w);
+    Geom_Sub(e, v, ve);
     if (Vec_Dot(w, ve) < 0)
         for (double& x : w) x = -x;
     double X = Vec_Dot(ve, u) + ha, y = Vec_Dot(ve, w);
@@ -361,11 +350,11 @@ const char* SplineBlend(BasArg* a, double* result)
         if (!Curve_EvalPoint(&c, &b, a[3 + 2 * i].l ? 1.0 : 0.0, e[i])) return nullptr;
         double at[3] = {e[i][0], e[i][1], e[i][2]};
         if (!Curve_TangentAt(true, &c, &b, at, t[i])) return nullptr;
-        Normalize(t[i]);
+        Geom_Normalize(t[i]);
     }
     double d[3];
-    Sub(e[1], e[0], d);
-    const double h = Len(d) / 2;
+    Geom_Sub(e[1], e[0], d);
+    const double h = Geom_Len(d) / 2;
     double ctrl[4][3];
     for (int k = 0; k < 3; ++k) {
         ctrl[0][k] = e[0][k];
@@ -379,7 +368,7 @@ const char* SplineBlend(BasArg* a, double* result)
 
 const char* SplineTangents(BasArg* a, double* result)
 {
-    const double *st = Loc(a[2]), *en = Loc(a[3]);
+    const double *st = Geom_Loc(a[2]), *en = Geom_Loc(a[3]);
     const double s = en[6];
     double ctrl[4][3];
     for (int k = 0; k < 3; ++k) {
@@ -394,7 +383,7 @@ const char* SplineTangents(BasArg* a, double* result)
 
 const char* SplineEquation(BasArg* a, double* result)
 {
-    const double *c3 = Loc(a[2]), *c2 = Loc(a[3]), *c1 = Loc(a[4]), *c0 = Loc(a[5]);
+    const double *c3 = Geom_Loc(a[2]), *c2 = Geom_Loc(a[3]), *c1 = Geom_Loc(a[4]), *c0 = Geom_Loc(a[5]);
     double ctrl[4][3];
     for (int k = 0; k < 3; ++k) {
         ctrl[0][k] = c0[k];

@@ -34,8 +34,6 @@ constexpr int32_t SURF_WORK_LIST = 1;
 typedef double (*AreaFaceFn)(int32_t face, uint8_t accurate);
 typedef bool (*OffsetFaceFn)(int32_t face, double distance, uint8_t report, int32_t* sheet);
 
-const double* Loc(const BasArg& a) { return static_cast<const double*>(a.ptr); }
-
 // The script list copied into a working bit-set list of the commands.
 void ToWorkList(int32_t list, int32_t set)
 {
@@ -87,14 +85,14 @@ int32_t ExtrudeRevolve(bool extrude, int32_t list, const double base[3], const d
 
 const char* SurfExtrude(BasArg* a, double* result)
 {
-    const double* v = Loc(a[1]);
+    const double* v = Geom_Loc(a[1]);
     *result = ExtrudeRevolve(true, a[0].l, v, v + 3, v[6]);
     return nullptr;
 }
 
 const char* SurfRevolve(BasArg* a, double* result)
 {
-    const double* v = Loc(a[1]);
+    const double* v = Geom_Loc(a[1]);
     *result = ExtrudeRevolve(false, a[0].l, v, v + 3, a[2].d);
     return nullptr;
 }
@@ -138,8 +136,8 @@ const char* SurfCorners(BasArg* a, double* result)
     const int32_t count = a[0].l ? 4 : 3;
     double corners[4][3] = {};
     for (int32_t k = 0; k < count; ++k) {
-        if (!Geom_Finite(Loc(a[1 + k]), 3)) return nullptr;
-        std::memcpy(corners[k], Loc(a[1 + k]), sizeof corners[k]);
+        if (!Geom_Finite(Geom_Loc(a[1 + k]), 3)) return nullptr;
+        std::memcpy(corners[k], Geom_Loc(a[1 + k]), sizeof corners[k]);
     }
     const int32_t id = NextSurface();
     if (Surf_ApplyCorners(count, corners)) *result = id;
