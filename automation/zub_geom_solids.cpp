@@ -15,9 +15,11 @@
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
+#include "core/records/curve_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "core/shell.h"
+#include "core/util/vec_math.h"
 #include "engines/common/solid_engine.h"
 #include "solids/kernel_binding.h"
 #include "solids/kernel_boundary_face.h"
@@ -38,6 +40,10 @@ typedef bool (*ExtrudeFn)(const double vec[3], int32_t entity);
 typedef bool (*RevolveFn)(const double point[3], const double axis[3], double angle, int32_t entity);
 typedef bool (*BodyFn)(int32_t body);
 typedef bool (*FacetFn)(int32_t entity, double quality, const void* hatch);
+typedef bool (*PrimitiveFn)(int32_t kind, const double d[3], const double origin[3], const double xdir[3],
+                            const double ydir[3], int32_t* body);
+constexpr int32_t PRIMITIVE_CYLINDER = 2;
+constexpr double SOLID_PERPENDICULAR = 1e-8;
 
 template <class F>
 F Entry(int32_t ordinal)
@@ -48,6 +54,41 @@ F Entry(int32_t ordinal)
 bool ReadSolid(int32_t id, SolidRecord* s)
 {
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &id, s, DB_ALL_RECORD);
+}
+
+// A boundary of one circle extruded along its axis: the cylinder primitive of its radius, the
+// signed length its height. False (nothing made) for any other boundary or direction.
+bool CylinderOfCircle(int32_t boundaryId, const double dir[3], double length, int32_t* body)
+{
+    static BoundaryRecord b;
+    int32_t key = boundaryId;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, &b, DB_ALL_RECORD)) return false;
+    if (b.curve[0] == 0 || b.curve[1] != 0) return false;
+    CurveRecord c;
+    int32_t cid = b.curve[0];
+    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &cid, &c, DB_ALL_RECORD) ||
+        c.kind != CURVE_CIRCLE)
+        return false;
+    double centre[3], start[3], quarter[3], radial[3], radial90[3], axis[3] = {dir[0], dir[1], dir[2]}, ydir[3];
+    if (!Geom_ReadPoint(c.point[0], centre) || !Geom_ReadPoint(c.point[1], start) ||
+        !Geom_ReadPoint(c.point[2], quarter))
+        return false;
+    Geom_Sub(start, centre, radial);
+    Geom_Sub(quarter, centre, radial90);
+    const double radius = Geom_Len(radial);
+    const double size = Geom_Len(axis);
+    Geom_Normalize(radial);
+    Geom_Normalize(radial90);
+    Geom_Normalize(axis);
+    // Along the axis only: square to the start's radius and to the quarter point's. A direction
+    // slanted square to one radius alone is swept, not stood up as a taller right cylinder.
+    if (std::fabs(Vec_Dot(radial, axis)) > SOLID_PERPENDICULAR ||
+        std::fabs(Vec_Dot(radial90, axis)) > SOLID_PERPENDICULAR)
+        return false;
+    Geom_Cross(axis, radial, ydir);
+    const double d[3] = {radius, 0, length * size};
+    auto make = Entry<PrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE);
+    return make && make(PRIMITIVE_CYLINDER, d, centre, radial, ydir, body) && *body != 0;
 }
 
 // Extrudes (revolve false) or revolves the profile; value is the signed length or angle. The
@@ -67,7 +108,10 @@ int32_t SweepProfile(bool revolve, int32_t surfaceId, int32_t mode, const double
     if (!Geom_Finite(base, 3) || !Geom_Finite(dir, 3)) return 0;
     const bool boundary = s.kind == SURF_BOUNDARY;
     int32_t sheet = 0, face = 0;
-    if (boundary) {
+    bool swept = false;
+    if (!revolve && boundary && CylinderOfCircle(surfaceId, dir, value, &sheet)) {
+        swept = true;
+    } else if (boundary) {
         if (!Kernel_BoundaryToFace(surfaceId, &sheet, &face)) return 0;
     } else {
         auto convert = Entry<ConvertFaceFn>(SOLID_ORD_CONVERT_FACE_TO_BODY);
@@ -77,8 +121,9 @@ int32_t SweepProfile(bool revolve, int32_t surfaceId, int32_t mode, const double
     }
     double scale = ModelHeader_GeomScale(Db_Header());
     if (!(scale > 0)) scale = 1.0;
-    bool swept;
-    if (revolve) {
+    if (swept) {
+        // made directly as a cylinder
+    } else if (revolve) {
         const double angle = std::fmin(std::fabs(value), 360.0) * (value < 0 ? -1 : 1) * 0.017453292519943295;
         const double point[3] = {base[0] / scale, base[1] / scale, base[2] / scale};
         auto fn = Entry<RevolveFn>(SOLID_ORD_REVOLVE_FACE_INTO_SOLID);

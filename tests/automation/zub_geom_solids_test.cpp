@@ -161,6 +161,14 @@ TEST_F(SolidScripts, APlateWithAHoleExtrudedFromItsBoundary)
         "c(0) = 2: c(1) = 2: r = zub_CircleCenter(0, 1, 1, c): r = zub_ListAdd(2, r)\n"
         "r = zub_SurfBoundary(2): v(5) = 1: v(6) = 5: Print \"R=\"; zub_SolidExtrude(r, 0, v)\n"));
     ASSERT_GT(tool, solid);
+    EXPECT_NEAR(Volume(tool), PI * 5, 1e-6 * 16);
+    // Slanted square to the start's radius: an oblique cylinder of the same volume.
+    const int32_t slanted = Result(Run(
+        "Dim c(2) As Double, v(6) As Double, r As Long\n"
+        "c(0) = 20: r = zub_CircleCenter(0, 1, 1, c): r = zub_ListAdd(5, r)\n"
+        "r = zub_SurfBoundary(5): v(4) = 1: v(5) = 1: v(6) = 5: Print \"R=\"; zub_SolidExtrude(r, 0, v)\n"));
+    ASSERT_GT(slanted, tool);
+    EXPECT_NEAR(Volume(slanted), PI * 5, 1e-6 * 16);
     EXPECT_EQ(Result(Run("r = zub_ListAdd(3, " + std::to_string(tool) + "): r = zub_ListAdd(3, " +
                          std::to_string(solid) + ")\nPrint \"R=\"; zub_SolidSubtract(" + std::to_string(solid) +
                          ", 3)\n")),
