@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "automation/api_check.h"
+#include "automation/zub_geom.h"
 #include "automation/api_db.h"
 #include "automation/api_lists.h"
 #include "automation/api_misc.h"
@@ -83,6 +84,7 @@ void Install()
     Zub_InstallEditModify();
     Zub_InstallEditDup();
     Zub_InstallEditElements();
+    Api_InstallGeom();   // geometry-building families
 }
 
 // A file as named, along the folders of an environment variable, or in the program folder.
@@ -257,6 +259,7 @@ void BeginOuterRun(const char* path)
 
 void EndOuterRun()
 {
+    Api_GeomRunEnded();
     if (Api_ModelOpen()) Db_DeleteAllSets(DBT_SCRIPT_LIST);
     if (s_basic.outerRun) s_basic.outerRun(false);
 }

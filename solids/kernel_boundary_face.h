@@ -1,0 +1,9 @@
+// A boundary surface's loops of curves as a planar face of the current solid engine: the
+// profile that solids are extruded or revolved from.
+#pragma once
+#include <cstdint>
+
+// Builds a one-face sheet body from the boundary's curves (lines, arcs and circles; holes as inner
+// loops), coordinates divided by the model's geometry scale. False when the boundary cannot be
+// read, holds another kind of curve, or the engine refuses the loops.
+bool Kernel_BoundaryToFace(int32_t boundaryId, int32_t* sheet, int32_t* face);

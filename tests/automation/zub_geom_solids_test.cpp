@@ -1,0 +1,252 @@
+// Scripts that build solids with the first solid engine loaded: a plate with a hole extruded from
+// its boundary (volume and face areas against closed forms), a subtracted cylinder, a fillet, and
+// the refusals that leave the model as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
+#include "core/record_address.h"
+#include "core/records/curve_record.h"
+#include "core/records/point_record.h"
+#include "core/records/solid_record.h"
+#include "core/records/surface_record.h"
+#include "engines/common/solid_engine.h"
+#include "geometry/spline_math.h"
+#include "input/workplane.h"
+#include "solids/kernel_binding.h"
+#include "solids/part_import.h"
+#include "solids/solid_bodies.h"
+#include "platform/kernel/frustrum.h"
+#include "platform/kernel/kernel.h"
+#include "solids/solid_engine.h"
+#include "tests/automation/script_fixture.h"
+#include "tests/support/tarko_child.h"
+
+namespace {
+
+const std::string BIN = TARKO_BINARY_DIR;
+const double PI = std::acos(-1.0);
+typedef bool (*MassFn)(int32_t, double*, double*, double*, double*);
+
+class SolidScripts : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        OpenScriptModel("zubsolid");
+        ASSERT_TRUE(Spline_AllocWorkArrays());
+        Kernel_ResetLoad();
+        Kernel_ResetEngines();
+        Kernel_SetLibraryFolder(BIN.c_str());
+        Kernel_SetGeometrySwitch(true);
+        Kernel_Select(0);
+        ASSERT_TRUE(Kernel_Ensure(false));
+        Workplane_Reset();
+        const double quality = 1.0;
+        std::memcpy(reinterpret_cast<uint8_t*>(Db_Header()) + MODEL_HEADER_FACET_QUALITY, &quality, sizeof quality);
+    }
+    void TearDown() override
+    {
+        Kernel_UnloadAll(false, true, true);
+        Kernel_SetLibraryFolder("");
+        Kernel_ResetLoad();
+        Kernel_ResetEngines();
+        Spline_FreeWorkArrays();
+        ScriptTest::TearDown();
+    }
+    static double Volume(int32_t solid)
+    {
+        SolidRecord s;
+        if (!Get(DBT_SOLID, SET_MAIN, solid, &s)) return -1;
+        auto mass = reinterpret_cast<MassFn>(Kernel_EngineEntry(0, SOLID_ORD_MASS_PROP));
+        double amount = 0, cog[3], inertia[9], periphery = 0;
+        if (!mass || !mass(s.bodyHandle, &amount, cog, inertia, &periphery)) return -1;
+        return amount;
+    }
+    int32_t Result(const std::vector<std::string>& lines)
+    {
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+            if (it->rfind("R=", 0) == 0) return std::stoi(it->substr(2));
+        ADD_FAILURE() << "no result";
+        return 0;
+    }
+    static int32_t Count(int32_t type) { return Db_Header()->recordCount[type]; }
+    // Writes the solid's body as a part, turns it into a boundary representation, meshes it with
+    // gmsh and sums the tetrahedra's volumes with meshio.
+    void MeshedVolumeMatches(int32_t solid, double volume)
+    {
+        SolidRecord rec;
+        ASSERT_TRUE(Get(DBT_SOLID, SET_MAIN, solid, &rec));
+        const std::string part = dir + "/body.x_t", brep = dir + "/body.brep", msh = dir + "/body.msh";
+        ASSERT_TRUE(Xlate_WriteBodies(part.c_str(), &rec.bodyHandle, 1, 0.0));
+        Fru_Start();
+        std::string data, text;
+        const bool read = Fru_ReadPart(part.c_str(), &data) == FRU_OK && Kn_ContainerToBrep(data.data(), data.size(), &text);
+        Fru_Stop();
+        ASSERT_TRUE(read);
+        std::ofstream(brep, std::ios::binary) << text;
+        if (std::system("command -v gmsh > /dev/null") != 0) GTEST_SKIP() << "gmsh is not installed";
+        ASSERT_EQ(std::system(("gmsh -3 -clcurv 36 '" + brep + "' -o '" + msh + "' -format msh4 > /dev/null 2>&1").c_str()), 0);
+        const std::string py =
+            "/usr/bin/python3 -c \"import meshio, numpy as np\n"
+            "m = meshio.read('" + msh + "'); p = m.points; v = 0.0\n"
+            "for c in m.cells:\n"
+            "    if c.type == 'tetra':\n"
+            "        t = p[c.data]\n"
+            "        v += np.abs(np.einsum('ij,ij->i', t[:,1]-t[:,0], np.cross(t[:,2]-t[:,0], t[:,3]-t[:,0]))).sum() / 6\n"
+            "print(repr(v))\"";
+        FILE* f = popen(py.c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        char buf[128] = "";
+        const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+        buf[n] = '\0';
+        ASSERT_EQ(pclose(f), 0) << buf;
+        EXPECT_NEAR(std::atof(buf), volume, volume * 1e-3) << buf;
+    }
+    static int32_t FaceCount()
+    {
+        int32_t n = 0;
+        for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id > 0 && id <= ID_MAX;
+             id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+            SurfaceRecord s;
+            if (Get(DBT_SURFACE, SET_MAIN, id, &s) && s.kind == SURF_SOLID_FACE) ++n;
+        }
+        return n;
+    }
+};
+
+// A square of side 10 with a hole of radius 2 as script list 1, and its boundary surface.
+const char* const PLATE =
+    "Dim a(2) As Double, b(2) As Double, c(2) As Double, v(6) As Double, r As Long, s As Long\n"
+    "b(0) = 10: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
+    "a(0) = 10: a(1) = 10: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
+    "b(0) = 0: b(1) = 10: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
+    "a(0) = 0: a(1) = 0: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
+    "c(0) = 5: c(1) = 5: r = zub_CircleCenter(0, 1, 2, c): r = zub_ListAdd(1, r)\n"
+    "s = zub_SurfBoundary(1)\n";
+
+TEST_F(SolidScripts, APlateWithAHoleExtrudedFromItsBoundary)
+{
+    const int32_t solid = Result(Run(std::string(PLATE) + "v(5) = 1: v(6) = 5: Print \"R=\"; zub_SolidExtrude(s, 0, v)\n"));
+    ASSERT_GT(solid, 0) << LastLine();
+    EXPECT_NEAR(Volume(solid), (100 - 4 * PI) * 5, 1e-6 * 500);
+    EXPECT_EQ(Db_Header()->activeId[DBT_SOLID], solid);
+    // Every face of the body measured through the script: the two caps, the four sides and the
+    // hole's wall (in two halves).
+    int32_t caps = 0, sides = 0;
+    double wall = 0;
+    for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id > 0 && id <= ID_MAX;
+         id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        const std::vector<std::string> out = Run("Print \"A=\"; zub_SurfArea(" + std::to_string(id) + ")\n");
+        const double area = std::stod(out.back().substr(2));
+        if (std::fabs(area - (100 - 4 * PI)) < 1e-6) ++caps;
+        if (std::fabs(area - 50) < 1e-6) ++sides;
+        if (std::fabs(area - 10 * PI) < 1e-6) wall += area;
+    }
+    EXPECT_EQ(caps, 2);
+    EXPECT_EQ(sides, 4);
+    EXPECT_NEAR(wall, 20 * PI, 1e-6);
+
+    // A cylinder of radius 1 through the plate, subtracted.
+    const int32_t tool = Result(Run(
+        "Dim c(2) As Double, v(6) As Double, r As Long\n"
+        "c(0) = 2: c(1) = 2: r = zub_CircleCenter(0, 1, 1, c): r = zub_ListAdd(2, r)\n"
+        "r = zub_SurfBoundary(2): v(5) = 1: v(6) = 5: Print \"R=\"; zub_SolidExtrude(r, 0, v)\n"));
+    ASSERT_GT(tool, solid);
+    EXPECT_NEAR(Volume(tool), PI * 5, 1e-6 * 16);
+    // Slanted square to the start's radius: an oblique cylinder of the same volume.
+    const int32_t slanted = Result(Run(
+        "Dim c(2) As Double, v(6) As Double, r As Long\n"
+        "c(0) = 20: r = zub_CircleCenter(0, 1, 1, c): r = zub_ListAdd(5, r)\n"
+        "r = zub_SurfBoundary(5): v(4) = 1: v(5) = 1: v(6) = 5: Print \"R=\"; zub_SolidExtrude(r, 0, v)\n"));
+    ASSERT_GT(slanted, tool);
+    EXPECT_NEAR(Volume(slanted), PI * 5, 1e-6 * 16);
+    EXPECT_EQ(Result(Run("r = zub_ListAdd(3, " + std::to_string(tool) + "): r = zub_ListAdd(3, " +
+                         std::to_string(solid) + ")\nPrint \"R=\"; zub_SolidSubtract(" + std::to_string(solid) +
+                         ", 3)\n")),
+              -1);
+    EXPECT_NEAR(Volume(solid), (100 - 5 * PI) * 5, 1e-6 * 500);
+    // The body written out and meshed by gmsh: meshio's tetrahedra add up to the same volume.
+    MeshedVolumeMatches(solid, (100 - 5 * PI) * 5);
+
+    // The vertical edge at the corner (10, 0) filleted with radius 2: one face more, and the
+    // corner's square less its quarter circle gone from the section.
+    int32_t edge = 0;
+    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id > 0 && id <= ID_MAX;
+         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        CurveRecord c;
+        PointRecord p, q;
+        if (!Get(DBT_CURVE, SET_MAIN, id, &c) || c.kind != CURVE_SOLID_EDGE) continue;
+        if (!Get(DBT_POINT, SET_MAIN, c.point[0], &p) || !Get(DBT_POINT, SET_MAIN, c.point[1], &q)) continue;
+        if (std::fabs(p.x - 10) + std::fabs(p.y) + std::fabs(q.x - 10) + std::fabs(q.y) < 1e-9 &&
+            std::fabs(std::fabs(p.z - q.z) - 5) < 1e-9)
+            edge = id;
+    }
+    ASSERT_GT(edge, 0);
+    const int32_t faces = FaceCount();
+    EXPECT_EQ(Result(Run("r = zub_ListAdd(4, " + std::to_string(edge) + ")\nPrint \"R=\"; zub_SolidFillet(4, 2)\n")),
+              -1) << LastLine();
+    EXPECT_EQ(FaceCount(), faces + 1);
+    EXPECT_NEAR(Volume(solid), (100 - 5 * PI - (4 - PI)) * 5, 1e-6 * 500);
+    MeshedVolumeMatches(solid, (100 - 5 * PI - (4 - PI)) * 5);
+
+    // Cleanup of a missing solid answers 0; a check of the plate passes.
+    EXPECT_EQ(Result(Run("Print \"R=\"; zub_SolidCleanup(99, 1, 0, 1)\n")), 0);
+    EXPECT_EQ(Result(Run("Print \"R=\"; zub_SolidCleanup(" + std::to_string(solid) + ", 0, 0, 1)\n")), -1);
+    EXPECT_EQ(Line(Msg_LineCount() - 1), "Solid " + std::to_string(solid) + " passes Geometry Checking");
+}
+
+// A rectangle revolved about the Y axis by 400 degrees turns once (a tube of volume 9 pi); the
+// angle is written back into the axis array.
+TEST_F(SolidScripts, ARectangleRevolvedIntoATube)
+{
+    const std::vector<std::string> out = Run(
+        "Dim a(2) As Double, b(2) As Double, x(6) As Double, r As Long, s As Long\n"
+        "a(0) = 1: b(0) = 2: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
+        "a(0) = 2: a(1) = 3: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
+        "b(0) = 1: b(1) = 3: r = zub_LineEndpoints(0, 1, a, b): r = zub_ListAdd(1, r)\n"
+        "a(0) = 1: a(1) = 0: r = zub_LineEndpoints(0, 1, b, a): r = zub_ListAdd(1, r)\n"
+        "s = zub_SurfBoundary(1): x(4) = 1\n"
+        "r = zub_SolidRevolve(s, 400, 0, x): Print \"X=\"; x(6)\n"
+        "Print \"R=\"; r\n");
+    const int32_t solid = Result(out);
+    ASSERT_GT(solid, 0) << LastLine();
+    EXPECT_EQ(out[out.size() - 2], "X=400");
+    EXPECT_NEAR(Volume(solid), 9 * PI, 1e-6 * 30);
+}
+
+// A zero length is refused with its message; a profile that is no surface stores nothing.
+TEST_F(SolidScripts, RefusedSweepsStoreNothing)
+{
+    Run(PLATE);
+    const int32_t solids = Count(DBT_SOLID), surfaces = Count(DBT_SURFACE);
+    EXPECT_EQ(Result(Run("Dim v(6) As Double\nPrint \"R=\"; zub_SolidExtrude(1, 0, v)\n")), 0);
+    EXPECT_NE(Line(Msg_LineCount() - 1).find("Extrusion Length must be nonzero"), std::string::npos);
+    EXPECT_EQ(Result(Run("Dim v(6) As Double: v(5) = 1: v(6) = 2\nPrint \"R=\"; zub_SolidExtrude(77, 0, v)\n")), 0);
+    EXPECT_EQ(Result(Run("Dim v(6) As Double: v(5) = 1: v(6) = 2\nPrint \"R=\"; zub_SolidExtrude(1, 1, v)\n")), 0);
+    EXPECT_EQ(Count(DBT_SOLID), solids);
+    EXPECT_EQ(Count(DBT_SURFACE), surfaces);
+}
+
+// The example bracket headless: lines, an arc, a boundary with two holes, an extrusion and a
+// fillet; the printed volume is the closed form's, 5 * (40 * 20 - (100 - 25 pi) - 18 pi - (4 - pi)).
+TEST(BracketScript, BuildsTheBracketAndPrintsItsVolume)
+{
+    TempFolder dir;
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", TARKO_SOURCE_DIR "/examples/scripts/bracket.bas"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("fillet -1"), std::string::npos) << run.out;
+    char want[64];
+    std::snprintf(want, sizeof want, "volume %.3f", 5 * (696 + 8 * PI));
+    EXPECT_NE(run.out.find(want), std::string::npos) << want << "\n" << run.out;
+}
+
+}  // namespace
