@@ -44,5 +44,5 @@ Sub Main
     Loop
     Print "solid "; solid; " fillet "; edge > 0
     Print "volume "; Format(cap * v(6), "0.000")
-    r = zub_FileSave()
+    r = zub_FileSaveAs("bracket.mod")
 End Sub

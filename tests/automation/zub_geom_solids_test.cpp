@@ -2,6 +2,7 @@
 // its boundary (volume and face areas against closed forms), a subtracted cylinder, a fillet, and
 // the refusals that leave the model as it was.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -247,6 +248,7 @@ TEST(BracketScript, BuildsTheBracketAndPrintsItsVolume)
     char want[64];
     std::snprintf(want, sizeof want, "volume %.3f", 5 * (696 + 8 * PI));
     EXPECT_NE(run.out.find(want), std::string::npos) << want << "\n" << run.out;
+    EXPECT_EQ(access((dir.path + "/bracket.mod").c_str(), R_OK), 0) << "the model was not saved";
 }
 
 }  // namespace
