@@ -156,6 +156,13 @@ bool Units_LoadFactors(const char* path, UnitFactorTable* t) {
         read.Offset(k) = b;
     }
     Txt_Close();
+    // Base factors of 0 or far out of range derive infinite or undefined factors (1 / 0, 0 x inf),
+    // which would spread through every converted value: such a file is refused.
+    for (double v : read.v)
+        if (!std::isfinite(v)) {
+            Refuse(path, t);
+            return false;
+        }
     *t = read;
     return true;
 }

@@ -151,6 +151,11 @@ TEST_F(UnitsTest, BadFilesAreRefusedWithTheTableReset) {
     EXPECT_EQ(good.Factor(UD_DENSITY), 2.5);
     EXPECT_EQ(good.Offset(UD_DENSITY), 0.5);
     EXPECT_DOUBLE_EQ(good.Factor(UD_AREA), 1e6);
+    // A mass factor of 0 derives infinite factors (energy per mass): refused, the table reset.
+    UnitFactorTable zero;
+    for (double& v : zero.v) v = 7.0;
+    EXPECT_FALSE(Units_LoadFactors(File("z.cf", header + "1 0\n1 0\n1 0\n0 0\n1 0\n1 0\n").c_str(), &zero));
+    EXPECT_TRUE(IsReset(zero));
 }
 
 // Fields of each family against their dimension, metres to millimetres and Celsius to Kelvin.
