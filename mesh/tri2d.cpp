@@ -535,6 +535,67 @@ void Mesh_MapVertex(int32_t vertex, double point[3])
     Mesh_MapLocation(S().vertices[vertex].x, S().vertices[vertex].y, point);
 }
 
+namespace {
+
+double Orient(const TriMeshVertex& a, const TriMeshVertex& b, const TriMeshVertex& c)
+{
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// Whether two boundary segments cross at a point inside both or overlap along a line (touching at
+// a point is neither). Loops that cross or fold back leave no region to fill: refinement would run on until the vertex limit. Segments
+// are bucketed in a grid over the boundary's extent so that only near pairs are tested.
+bool LoopsCross(double minX, double minY, double width)
+{
+    const TriMeshState& s = S();
+    const int32_t n = s.segmentCount;
+    const int32_t g = std::clamp(static_cast<int32_t>(std::sqrt(static_cast<double>(n))), 1, 1024);
+    const double cell = width / g;
+    auto index = [&](double v, double lo) {
+        return std::clamp(static_cast<int32_t>((v - lo) / cell), 0, g - 1);
+    };
+    std::vector<std::vector<int32_t>> cells(static_cast<size_t>(g) * g);
+    for (int32_t k = 0; k < n; k++) {
+        const TriMeshVertex &a = s.vertices[s.segments[k].from], &b = s.vertices[s.segments[k].to];
+        const int32_t x0 = index(std::min(a.x, b.x), minX), x1 = index(std::max(a.x, b.x), minX);
+        const int32_t y0 = index(std::min(a.y, b.y), minY), y1 = index(std::max(a.y, b.y), minY);
+        for (int32_t x = x0; x <= x1; x++)
+            for (int32_t y = y0; y <= y1; y++) cells[static_cast<size_t>(x) * g + y].push_back(k);
+    }
+    for (const auto& c : cells)
+        for (size_t i = 0; i < c.size(); i++)
+            for (size_t j = i + 1; j < c.size(); j++) {
+                const TriMeshSegment &p = s.segments[c[i]], &q = s.segments[c[j]];
+                const TriMeshVertex &a = s.vertices[p.from], &b = s.vertices[p.to];
+                const TriMeshVertex &d = s.vertices[q.from], &e = s.vertices[q.to];
+                const int32_t shared = (p.from == q.from) + (p.from == q.to) + (p.to == q.from) + (p.to == q.to);
+                if (shared == 1) {
+                    // Neighbours folding back onto each other (a spike of zero angle) overlap.
+                    const int32_t at = p.from == q.from || p.from == q.to ? p.from : p.to;
+                    const TriMeshVertex& m = s.vertices[at];
+                    const TriMeshVertex& x = at == p.from ? b : a;
+                    const TriMeshVertex& y = at == q.from ? e : d;
+                    if (Orient(m, x, y) == 0 && (x.x - m.x) * (y.x - m.x) + (x.y - m.y) * (y.y - m.y) > 0) return true;
+                    continue;
+                }
+                if (shared != 0) continue;
+                const double o1 = Orient(a, b, d), o2 = Orient(a, b, e);
+                if (o1 * o2 < 0 && Orient(d, e, a) * Orient(d, e, b) < 0) return true;
+                if (o1 == 0 && o2 == 0) {
+                    // Collinear: overlapping in more than a point along the segment's longer axis.
+                    const bool alongX = std::fabs(b.x - a.x) >= std::fabs(b.y - a.y);
+                    const double p0 = alongX ? std::min(a.x, b.x) : std::min(a.y, b.y);
+                    const double p1 = alongX ? std::max(a.x, b.x) : std::max(a.y, b.y);
+                    const double q0 = alongX ? std::min(d.x, e.x) : std::min(d.y, e.y);
+                    const double q1 = alongX ? std::max(d.x, e.x) : std::max(d.y, e.y);
+                    if (std::max(p0, q0) < std::min(p1, q1)) return true;
+                }
+            }
+    return false;
+}
+
+}  // namespace
+
 bool Mesh_TriBegin(const std::vector<std::vector<TriInputPoint>>& loops, int32_t firstLoopSet,
                    const BoundaryRecord* boundary, bool planar, double maxEdgeSize, double maxDeviationRatio)
 {
@@ -617,6 +678,10 @@ bool Mesh_TriBegin(const std::vector<std::vector<TriInputPoint>>& loops, int32_t
                     inside = !inside;
             if (!inside) return false;
         }
+    if (LoopsCross(minX, minY, w)) {
+        Msg_PrintText(MSGF_NEWLINE, 0, "Error meshing, the boundary loops cross or overlap each other.");
+        return false;
+    }
 
     const double cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
     const double corners[4][2] = {{cx - 1.5 * w, cy - 1.5 * w}, {cx + 1.5 * w, cy - 1.5 * w},

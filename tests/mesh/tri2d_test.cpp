@@ -128,10 +128,13 @@ TEST(Tri2dRefused, BadLoopsFailWithoutATriangulation)
         {"hole outside", {Rect(0, 0, 1, 1, 4, 4), Rect(3, 3, 4, 4, 4, 4, false)}},
         {"hole crossing", {Rect(0, 0, 1, 1, 4, 4), Rect(0.5, 0.5, 1.5, 1.5, 4, 4, false)}},
         {"two-point hole", {Rect(0, 0, 1, 1, 4, 4), {{0.4, 0.4}, {0.6, 0.6}}}},
+        // The last edge runs back along the first: sized refinement once ran on for minutes here.
+        {"edge folded back", {{{10, 26}, {26, 26}, {31, 6}, {16, 16}, {15, 26}}}},
+        {"edges overlapping", {{{0, 0}, {4, 0}, {4, 1}, {3, 0}, {1, 0}, {0, 1}}}},
     };
     for (const auto& [name, loops] : bad) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(Mesh_TriBegin(Input(loops), 1, nullptr, true, 0, 0) && Mesh_TriRun());
+        EXPECT_FALSE(Mesh_TriBegin(Input(loops), 1, nullptr, true, 4.0, 0) && Mesh_TriRun());
         Mesh_TriReset();
     }
 }
