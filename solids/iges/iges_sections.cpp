@@ -60,6 +60,7 @@ bool Convert(const IgesDirectoryEntry& e)
     case 110: return Iges_ReadLine();
     case 112: return Iges_ReadParametricSpline();
     case 116: return Iges_ReadPoint();
+    case 126: return Iges_ReadBsplineCurve();
     default: return true;
     }
 }

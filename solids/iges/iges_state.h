@@ -98,6 +98,7 @@ bool Iges_ReadArc();
 bool Iges_ReadPlane();
 bool Iges_ReadParametricSpline();
 bool Iges_ReadCompositeCurve();
+bool Iges_ReadBsplineCurve();
 
 // Dialog 221 and the file chooser (the interactive import).
 int32_t Iges_OptionsDialog(IgesReadOptions* options, double resolution);

@@ -384,3 +384,88 @@ TEST_F(IgesTest, GmshLoadsAsManyEntities)
     EXPECT_EQ(ours, loaded);
     EXPECT_EQ(Count(DBT_CURVE), 4);
 }
+
+// B-spline curves: exact lines, quarter arcs and seven-point circles are recognised when surfaces
+// are not read; everything else is a B-spline curve with its knots, weights and control points.
+TEST_F(IgesTest, BsplineCurvesAndTheirShapes)
+{
+    const double r = std::sqrt(0.5);
+    const std::string w = std::to_string(r);
+    struct Case {
+        const char* name;
+        std::string params;
+        bool surfaces;
+        int kind;            // -1: no curve
+        int points;          // points made
+    };
+    const Case cases[] = {
+        {"line", ",1,1,0,0,1,0,0.,0.,1.,1.,1.,1.,0.,0.,0.,3.,4.,0.,0.,1.", false, CURVE_LINE, 2},
+        {"line on other knots", ",1,1,0,0,1,0,0.,0.,2.,2.,1.,1.,0.,0.,0.,3.,4.,0.,0.,2.", false, CURVE_BSPLINE, 2},
+        {"quarter arc", ",2,2,1,0,0,0,0.,0.,0.,1.,1.,1.,1.," + w + ",1.,1.,0.,0.,1.,1.,0.,0.,1.,0.,0.,1.", false,
+         CURVE_ARC, 4},
+        {"quarter arc with surfaces", ",2,2,1,0,0,0,0.,0.,0.,1.,1.,1.,1.," + w + ",1.,1.,0.,0.,1.,1.,0.,0.,1.,0.,0.,1.",
+         true, CURVE_BSPLINE, 3},
+        {"seven-point circle",
+         ",6,2,1,1,0,0,0.,0.,0.," + std::to_string(1.0 / 3) + "," + std::to_string(1.0 / 3) + "," +
+             std::to_string(2.0 / 3) + "," + std::to_string(2.0 / 3) +
+             ",1.,1.,1.,1.,.5,1.,.5,1.,.5,1.,"
+             // an equilateral triangle's corners and edge midpoints about the unit circle
+             "1.,0.,0.,1.,1.7320508075688772,0.,-.5,.8660254037844386,0.,-2.,0.,0.,-.5,-.8660254037844386,0.,"
+             "1.,-1.7320508075688772,0.,1.,0.,0.,0.,1.",
+         false, CURVE_CIRCLE, 5},
+        {"blank weights", ",1,1,0,0,0,0,0.,0.,1.,1.,,,0.,0.,0.,3.,4.,0.,0.,1.", false, CURVE_BSPLINE, 2},
+        {"111 points", ",110,1,0,0,1,0", false, -1, 0},
+        {"knots past the record", ",100,30,0,0,1,0", false, -1, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        StlTest::TearDown();
+        StlTest::SetUp();
+        IgesReadOptions o;
+        o.surfaces = k.surfaces;
+        const IgesReadCounts c = Read(IgesFile({{126, k.params}}), o);
+        EXPECT_EQ(Count(DBT_POINT), k.points);
+        if (k.kind < 0) {
+            EXPECT_EQ(Count(DBT_CURVE), 0);
+            EXPECT_EQ(c.n[IGES_CNT_BCURVES], 0);
+            EXPECT_TRUE(HasMessage("Skipping B-Spline with too many points, 1"));
+            continue;
+        }
+        EXPECT_EQ(c.n[IGES_CNT_BCURVES], 1);
+        CurveRecord rec{};
+        auto pts = CurvePoints(1, &rec);
+        EXPECT_EQ(rec.kind, k.kind);
+        if (k.kind == CURVE_ARC) {
+            EXPECT_P3(pts[0], 0, 0, 0);
+            EXPECT_NEAR(pts[2][0], r, 1e-6);
+            EXPECT_NEAR(pts[2][1], r, 1e-6);
+        }
+        if (k.kind == CURVE_CIRCLE) {
+            EXPECT_NEAR(pts[0][0], 0, 1e-9);
+            EXPECT_NEAR(pts[0][1], 0, 1e-9);
+            EXPECT_NEAR(std::hypot(pts[2][0], pts[2][1]), 1, 1e-9);
+            EXPECT_NEAR(pts[1][0] * pts[2][0] + pts[1][1] * pts[2][1], 0, 1e-9);
+        }
+        if (k.kind == CURVE_BSPLINE) {
+            BsplineRecord b{};
+            ASSERT_TRUE(Get(DBT_ENGINE_CURVE, SET_MAIN, 1, &b));
+            EXPECT_EQ(b.count, k.points);
+            EXPECT_NE(b.point[0], 0);
+            EXPECT_EQ(b.weight[0], 1.0f);  // blank weights are 1, not a degenerate 0
+        }
+    }
+}
+
+TEST_F(IgesTest, NegativeKnotsMoveWithTheirRange)
+{
+    IgesReadOptions o;
+    o.surfaces = false;
+    Read(IgesFile({{126, ",2,2,0,0,1,0,-1.,-1.,-1.,1.,1.,1.,1.,1.,1.,0.,0.,0.,1.,1.,0.,2.,0.,0.,-1.,1."}}), o);
+    BsplineRecord b{};
+    ASSERT_TRUE(Get(DBT_ENGINE_CURVE, SET_MAIN, 1, &b));
+    EXPECT_EQ(b.knot[0], 0);
+    EXPECT_EQ(b.knot[5], 2);
+    EXPECT_EQ(b.domainStart, 0);
+    EXPECT_EQ(b.domainEnd, 2);
+    EXPECT_EQ(b.rational, 0);
+}
