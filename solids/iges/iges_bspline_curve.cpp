@@ -86,6 +86,22 @@ Shape Recognise(const BsplineRecord& b, const std::vector<P3>& p)
         if (!Vec_IntersectLines(a.data(), a1.data(), bb.data(), b1.data(), z.data())) return s;
         s.kind = CURVE_ARC;
         s.points = {z, p[0], q, p[2]};
+    } else if (b.rational && n == 5 && b.order == 3 && w[0] == 1.0f && w[2] == 1.0f && w[4] == 1.0f &&
+               KnotsAre(b, {0, 0, 0, 0.5, 0.5, 1, 1, 1})) {
+        double first = 0;
+        if (!LegsAgree(p, 4, &first)) return s;
+        const double t1 = Angle(Sub(p[0], p[1]), Sub(p[2], p[1])), t2 = Angle(Sub(p[2], p[3]), Sub(p[4], p[3]));
+        if (std::fabs(t1 - t2) >= SHAPE_TOL) return s;
+        const double ch = std::cos((180.0 - t1) / 2 * VEC_DEG_TO_RAD);
+        if (std::fabs(ch - w[1]) >= SHAPE_TOL || std::fabs(ch - w[3]) >= SHAPE_TOL) return s;
+        const P3 nrm = Unit(Cross(Sub(p[2], p[0]), Sub(p[4], p[0])));
+        const P3 a = Scale(Add(p[2], p[0]), 0.5), bb = Scale(Add(p[4], p[2]), 0.5);
+        const P3 a1 = Add(a, Cross(nrm, Sub(p[2], p[0]))), b1 = Add(bb, Cross(nrm, Sub(p[4], p[2])));
+        P3 z;
+        if (!Vec_IntersectLines(a.data(), a1.data(), bb.data(), b1.data(), z.data())) return s;
+        if (std::fabs(Len(Sub(z, p[0])) - Len(Sub(p[4], z))) >= SHAPE_TOL) return s;
+        s.kind = CURVE_ARC;
+        s.points = {z, p[0], p[2], p[4]};
     } else if (b.rational && n == 7 && b.order == 3) {
         const float ws[7] = {1, 0.5f, 1, 0.5f, 1, 0.5f, 1};
         if (std::memcmp(ws, w, sizeof ws) != 0) return s;

@@ -405,6 +405,10 @@ TEST_F(IgesTest, BsplineCurvesAndTheirShapes)
          CURVE_ARC, 4},
         {"quarter arc with surfaces", ",2,2,1,0,0,0,0.,0.,0.,1.,1.,1.,1.," + w + ",1.,1.,0.,0.,1.,1.,0.,0.,1.,0.,0.,1.",
          true, CURVE_BSPLINE, 3},
+        // A half circle as two quarters: (1,0) (1,1) (0,1) (-1,1) (-1,0).
+        {"five-point arc", ",4,2,1,0,0,0,0.,0.,0.,.5,.5,1.,1.,1.,1.," + w + ",1.," + w +
+             ",1.,1.,0.,0.,1.,1.,0.,0.,1.,0.,-1.,1.,0.,-1.,0.,0.,0.,1.",
+         false, CURVE_ARC, 4},
         {"seven-point circle",
          ",6,2,1,1,0,0,0.,0.,0.," + std::to_string(1.0 / 3) + "," + std::to_string(1.0 / 3) + "," +
              std::to_string(2.0 / 3) + "," + std::to_string(2.0 / 3) +
@@ -437,8 +441,9 @@ TEST_F(IgesTest, BsplineCurvesAndTheirShapes)
         EXPECT_EQ(rec.kind, k.kind);
         if (k.kind == CURVE_ARC) {
             EXPECT_P3(pts[0], 0, 0, 0);
-            EXPECT_NEAR(pts[2][0], r, 1e-6);
-            EXPECT_NEAR(pts[2][1], r, 1e-6);
+            // The point between start and end: the quarter's midpoint, or the half circle's top.
+            EXPECT_NEAR(std::hypot(pts[2][0], pts[2][1]), 1, 1e-6);
+            EXPECT_NEAR(pts[2][0], k.points == 4 && pts[3][0] < 0 ? 0 : r, 1e-6);
         }
         if (k.kind == CURVE_CIRCLE) {
             EXPECT_NEAR(pts[0][0], 0, 1e-9);
