@@ -325,6 +325,7 @@ TEST_F(IgesTest, HostileFilesEndCleanlyAndKeepWhatWasRead)
         {"huge member and segment counts",
          IgesFile({{102, ",2000000000,1,3"}, {112, ",6,3,3,2000000000,0.,1."}, {116, ",1.,1.,1."}}), 1, nullptr},
         {"a value too long for the scanner", IgesFile({{116, "," + std::string(200, '1') + ",0.,0."}}), 0, nullptr},
+        {"blank delimiters declared", IgesFile({{116, ",1.,2.,3."}}, "1H ,1H ,4Htest,8Hpart.igs;"), 1, nullptr},
         {"no sections at all", "just text\n", 0, "Invalid Data in File"},
         {"directory pointer to no parameter line", PointerTo(99), 0,
          nullptr},
