@@ -28,8 +28,6 @@ int32_t ParseColumns(const char* line, int32_t from, int32_t to)
 }
 
 char Cur() { return g_iges->line[g_iges->pos]; }
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 // After a value: blanks, then the record delimiter (stays) or the parameter delimiter (passed).
 bool EndParameter()
 {
@@ -70,7 +68,7 @@ bool ReadToken(char* buf, bool* empty)
     for (;;) {
         if (!Iges_Advance()) break;
         const char c = Cur();
-        if (c == g_iges->recordDelim || c == g_iges->paramDelim || IsBlank(c)) break;
+        if (c == g_iges->recordDelim || c == g_iges->paramDelim || Iges_IsBlank(c)) break;
         if (n >= TOKEN_MAX) return false;
         buf[n++] = c;
     }
@@ -121,12 +119,12 @@ bool Iges_Advance()
 
 bool Iges_SkipBlanks()
 {
-    while (IsBlank(Cur()))
+    while (Iges_IsBlank(Cur()))
         if (!Iges_Advance()) return false;
     // A line whose data is used up continues on the next one.
     while (Cur() == '\0') {
         if (!Iges_Advance()) return false;
-        while (IsBlank(Cur()))
+        while (Iges_IsBlank(Cur()))
             if (!Iges_Advance()) return false;
     }
     return true;

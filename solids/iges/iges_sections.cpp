@@ -34,8 +34,6 @@ bool Handled(int32_t type)
     return std::find(std::begin(TYPES), std::end(TYPES), type) != std::end(TYPES);
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 bool SkipStrings(int32_t n)
 {
     char buf[256];
@@ -91,10 +89,10 @@ bool Iges_ReadGlobalSection()
     if (!Iges_ReadString(text, sizeof text, &first)) return false;
     // A blank cannot separate anything (blanks around values are skipped): such a declaration
     // keeps the default, and so does a record delimiter equal to the parameter delimiter.
-    if (text[0] != '\0' && !IsBlank(first)) s.paramDelim = first;
+    if (text[0] != '\0' && !Iges_IsBlank(first)) s.paramDelim = first;
     first = '\0';
     if (!Iges_ReadString(text, sizeof text, &first)) return false;
-    if (text[0] != '\0' && !IsBlank(first) && first != s.paramDelim) s.recordDelim = first;
+    if (text[0] != '\0' && !Iges_IsBlank(first) && first != s.paramDelim) s.recordDelim = first;
     if (!SkipStrings(1)) return false;
     if (!Iges_ReadString(text, sizeof text, nullptr)) return false;
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_GLOBAL_VALUE, "Filename", text);

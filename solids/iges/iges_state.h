@@ -66,6 +66,8 @@ bool Iges_SkipBlanks();
 bool Iges_ReadInt(int32_t* out, int32_t defaultValue);
 bool Iges_ReadReal(double* out, double defaultValue);
 bool Iges_ReadString(char* buffer, int32_t size, char* firstChar);
+// White space between parameters: blank, tab, line feed, vertical tab, form feed, carriage return.
+inline bool Iges_IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 // The scan position is on the record delimiter: every further parameter takes its default.
 bool Iges_AtRecordEnd();
 
