@@ -1,0 +1,164 @@
+// The IGES import: options, the sections of the file, the attribute and geometry passes, and the
+// work after the file is read (database update, point merge, summary of what was read).
+#include <cstring>
+#include <memory>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/point_record.h"
+#include "core/util/file_util.h"
+#include "core/util/line_reader.h"
+#include "editing/merge/merge_coincident.h"
+#include "editing/update/update_database.h"
+#include "solids/iges/iges_state.h"
+#include "solids/xlate_launch.h"
+
+namespace {
+enum : int32_t {
+    MSG_CANNOT_OPEN = 10004,
+    MSG_READING = 10066,
+    MSG_ERRORS = 10088,
+    MSG_LEFT_HANDED = 10491,
+    MSG_SUMMARY = 10492,
+    MSG_MERGING = 10493,
+    MERGE_LIST = 1,
+    ASK_CANCEL = 0,
+    ASK_READ = 1,
+    ASK_ALTERNATE = 12001,
+};
+
+struct SummaryRow {
+    const char* name;
+    int32_t type;
+};
+// In the order of the counters.
+constexpr SummaryRow SUMMARY[IGES_CNT_KINDS] = {
+    {"Transformation Matrices", 124}, {"Colors", 314}, {"Layers", 406}, {"Circular Arcs", 100},
+    {"Ellipses", 104}, {"Planes", 108}, {"Lines", 110}, {"Parametric Splines", 112}, {"Points", 116},
+    {"Ruled Surfaces", 118}, {"Surfaces of Revolution", 120}, {"Tabulated Cylindrical Surface", 122},
+    {"B-Splines", 126}, {"B-Spline Surface", 128}, {"Trimmed Surface", 144}};
+
+IgesAskOptions g_ask = nullptr;
+
+bool OpenFile(const char* path) { return Txt_Open(path, 0, 0, IGES_LINE_MAX); }
+
+// Both passes over the open file; false when the file could not be opened again.
+bool ReadPasses(const char* path)
+{
+    IgesReaderState& s = *g_iges;
+    if (!s.attributesPresent) {
+        Iges_ReadEntities(false);
+        return true;
+    }
+    if (!Iges_ReadEntities(true)) return true;
+    if (s.transformsPresent && !Iges_MatricesToCsys()) return true;
+    Msg_Print(MSGF_WARNING, MSG_READING);
+    Txt_Close();
+    if (!OpenFile(path)) return false;
+    s.section = IGES_SEC_NONE;
+    s.seq = 0;
+    s.line[0] = '\0';
+    s.pos = 0;
+    Iges_ReadEntities(false);
+    return true;
+}
+
+void MergePoints()
+{
+    Msg_Print(MSGF_WARNING, MSG_MERGING);
+    Db_DeleteSet(DBT_ID_BITS, MERGE_LIST);
+    for (int32_t id = Db_NextId(0, DBT_POINT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_POINT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        PointRecord p;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p)) continue;
+        if (p.pointKind != POINT_SOLID_VERTEX) IdList_Add(DBT_ID_BITS, MERGE_LIST, id);
+    }
+    const IgesReaderState& s = *g_iges;
+    Merge_CheckCoincident(DBT_POINT, DBT_ID_BITS, MERGE_LIST, MERGE_LIST, s.o.tolerance >= 0 ? s.o.tolerance : s.resolution,
+                          true, false, false, false, false, false);
+    Db_DeleteSet(DBT_ID_BITS, MERGE_LIST);
+}
+
+// Steps after the file: the database update, the merge, the summary and the closing message.
+void Finish()
+{
+    const IgesReaderState& s = *g_iges;
+    if (s.leftHanded) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_LEFT_HANDED);
+    Model_UpdateDatabase(false);
+    if (s.o.mergePoints) MergePoints();
+    for (int32_t k = 0; k < IGES_CNT_KINDS; k++)
+        if (s.counts.n[k] != 0) Msg_Print(MSGF_HILITE, MSG_SUMMARY, long(s.counts.n[k]), SUMMARY[k].name, SUMMARY[k].type);
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS);
+}
+
+// One import; options null asks them after the global section.
+bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* counts)
+{
+    auto state = std::make_unique<IgesReaderState>();
+    IgesReaderState& s = *state;
+    s.recordDelim = ';';
+    s.paramDelim = ',';
+    s.modelScale = 1.0;
+    s.weightGradations = 1;
+    if (options != nullptr) s.o = *options;
+    struct Scope {
+        ~Scope()
+        {
+            Txt_Close();
+            g_iges = nullptr;
+        }
+    } scope;
+    g_iges = &s;
+    if (!OpenFile(path)) {
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN, path, Txt_SystemErrorText());
+        return false;
+    }
+    Msg_Print(MSGF_WARNING, MSG_READING);
+    bool ok = Iges_ReadStartSection() && Iges_ReadGlobalSection();
+    if (ok) {
+        if (options == nullptr) {
+            IgesReadOptions asked;
+            const int32_t answer = g_ask != nullptr ? g_ask(&asked, s.resolution) : Iges_OptionsDialog(&asked, s.resolution);
+            if (answer == ASK_CANCEL) return true;
+            if (answer == ASK_ALTERNATE) {
+                Txt_Close();
+                g_iges = nullptr;
+                Iges_ImportViaTranslator(path);
+                return true;
+            }
+            s.o = asked;
+        }
+        if (s.o.tolerance >= 0) s.resolution = s.o.tolerance < 1e-15 ? 1e-15 : s.o.tolerance;
+        ok = Iges_ReadDirectory();
+    }
+    if (ok && !ReadPasses(path)) return true;
+    Txt_Close();
+    Finish();
+    if (counts != nullptr) *counts = s.counts;
+    return true;
+}
+}  // namespace
+
+bool Iges_ReadFile(const char* path, const IgesReadOptions& options, IgesReadCounts* counts)
+{
+    if (counts != nullptr) *counts = IgesReadCounts{};
+    return Run(path, &options, counts);
+}
+
+bool Iges_Import(const char* path)
+{
+    char chosen[4096] = "";
+    if (path == nullptr || *path == '\0') {
+        if (!Iges_ChooseFile(chosen, sizeof chosen)) return true;
+        path = chosen;
+    }
+    return Run(path, nullptr, nullptr);
+}
+
+void Iges_SetOptionsAsker(IgesAskOptions ask) { g_ask = ask; }
+
+void Iges_Reset() { g_ask = nullptr; }

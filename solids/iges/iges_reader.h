@@ -1,0 +1,37 @@
+// The program's own IGES reader: the fixed-column ASCII form read into points, curves, coordinate
+// systems, colours and layers of the current model. It owns the reader state of one import, which
+// lives only while the import runs.
+#pragma once
+#include <cstdint>
+
+// Options of one import (the IGES read options dialog); every import starts from these defaults.
+struct IgesReadOptions {
+    bool colorsAndLayers = true;
+    bool geometryOnly = false;   // directory entries of non-geometry use are passed over
+    bool surfaces = true;
+    bool mergePoints = false;
+    int32_t trimCurves = 0;      // 0 the entity's preference, 1 parameter-space, 2 model-space curves
+    double tolerance = -1.0;     // geometric tolerance; below 0 the file's resolution
+};
+
+// Entities read, per kind, in the order of the summary.
+enum : int32_t {
+    IGES_CNT_MATRICES, IGES_CNT_COLORS, IGES_CNT_LAYERS, IGES_CNT_ARCS, IGES_CNT_CONICS, IGES_CNT_PLANES,
+    IGES_CNT_LINES, IGES_CNT_SPLINES, IGES_CNT_POINTS, IGES_CNT_RULED, IGES_CNT_REVOLVED, IGES_CNT_TABULATED,
+    IGES_CNT_BCURVES, IGES_CNT_BSURFACES, IGES_CNT_TRIMMED, IGES_CNT_KINDS
+};
+struct IgesReadCounts {
+    int32_t n[IGES_CNT_KINDS];
+};
+
+// File > Import geometry and the start-up option: without a path the file is asked for. The read
+// options are asked once the global section is read ("Alternate..." hands the file to the
+// translator front end). False only when the file cannot be opened.
+bool Iges_Import(const char* path);
+// The same import with the options given and no dialogs (program files, tests). counts may be null.
+bool Iges_ReadFile(const char* path, const IgesReadOptions& options, IgesReadCounts* counts);
+// The options dialog's answer: the options, the file's resolution shown as the Geometric Tolerance.
+// Result: 1 read, 0 cancel, 12001 the alternate translator. Installed for headless runs and tests.
+using IgesAskOptions = int32_t (*)(IgesReadOptions* options, double resolution);
+void Iges_SetOptionsAsker(IgesAskOptions ask);  // null: dialog 221
+void Iges_Reset();

@@ -1,0 +1,164 @@
+// IGES sections: the start section echo, the global parameters (delimiters, resolution, scale),
+// the directory entries of the handled entity types, and the two entity passes over the parameter
+// data with their dispatch by entity type.
+#include <algorithm>
+#include <cstring>
+
+#include "core/msg/message_output.h"
+#include "core/util/fields.h"
+#include "solids/iges/iges_state.h"
+
+namespace {
+enum : int32_t {
+    MSG_TEXT = 20210,
+    MSG_GLOBAL_VALUE = 21110,
+};
+constexpr double MIN_RESOLUTION = 1e-15;
+
+int32_t Field(const char* line, int32_t k)
+{
+    char buf[9];
+    const size_t len = strlen(line);
+    int32_t n = 0;
+    for (int32_t c = 8 * (k - 1); c < 8 * k && size_t(c) < len; c++) buf[n++] = line[c];
+    buf[n] = '\0';
+    int32_t v = 0;
+    if (!Fld_ParseInt(buf, 0, &v)) v = 0;
+    return v;
+}
+
+bool Handled(int32_t type)
+{
+    static const int32_t TYPES[] = {100, 102, 104, 108, 110, 112, 116, 118, 120,
+                                    122, 124, 126, 128, 142, 144, 314, 406};
+    return std::find(std::begin(TYPES), std::end(TYPES), type) != std::end(TYPES);
+}
+
+bool SkipStrings(int32_t n)
+{
+    char buf[256];
+    for (int32_t k = 0; k < n; k++)
+        if (!Iges_ReadString(buf, sizeof buf, nullptr)) return false;
+    return true;
+}
+
+bool SkipInts(int32_t n)
+{
+    int32_t v;
+    for (int32_t k = 0; k < n; k++)
+        if (!Iges_ReadInt(&v, 0)) return false;
+    return true;
+}
+
+// Geometry pass dispatch; entity types without a converter here are passed over.
+bool Convert(const IgesDirectoryEntry& e)
+{
+    switch (e.type) {
+    case 100: return Iges_ReadArc();
+    case 102: return Iges_ReadCompositeCurve();
+    case 108: return Iges_ReadPlane();
+    case 110: return Iges_ReadLine();
+    case 112: return Iges_ReadParametricSpline();
+    case 116: return Iges_ReadPoint();
+    case 126: return Iges_ReadBsplineCurve();
+    default: return true;
+    }
+}
+}  // namespace
+
+bool Iges_ReadStartSection()
+{
+    IgesReaderState& s = *g_iges;
+    while (s.section != IGES_SEC_S)
+        if (!Iges_NextLine()) return false;
+    while (s.section == IGES_SEC_S) {
+        Msg_PrintId(MSGF_HILITE | MSGF_NEWLINE, 0, MSG_TEXT, s.line);
+        if (!Iges_NextLine()) return false;
+    }
+    return true;
+}
+
+bool Iges_ReadGlobalSection()
+{
+    IgesReaderState& s = *g_iges;
+    while (s.section != IGES_SEC_G)
+        if (!Iges_NextLine()) return false;
+    s.pos = 0;
+    char text[256];
+    char first = '\0';
+    if (!Iges_ReadString(text, sizeof text, &first)) return false;
+    // A blank cannot separate anything (blanks around values are skipped): such a declaration
+    // keeps the default, and so does a record delimiter equal to the parameter delimiter.
+    if (text[0] != '\0' && !Iges_IsBlank(first)) s.paramDelim = first;
+    first = '\0';
+    if (!Iges_ReadString(text, sizeof text, &first)) return false;
+    if (text[0] != '\0' && !Iges_IsBlank(first) && first != s.paramDelim) s.recordDelim = first;
+    if (!SkipStrings(1)) return false;
+    if (!Iges_ReadString(text, sizeof text, nullptr)) return false;
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_GLOBAL_VALUE, "Filename", text);
+    if (!Iges_ReadString(text, sizeof text, nullptr)) return false;
+    Msg_PrintId(MSGF_NEWLINE, 0, MSG_GLOBAL_VALUE, "From", text);
+    if (!SkipStrings(1) || !SkipInts(5) || !SkipStrings(1)) return false;
+    if (!Iges_ReadReal(&s.modelScale, 1.0) || !SkipInts(1) || !SkipStrings(1)) return false;
+    if (!Iges_ReadInt(&s.weightGradations, 1)) return false;
+    double width = 0;
+    if (!Iges_ReadReal(&width, 0) || !SkipStrings(1)) return false;
+    if (!Iges_ReadReal(&s.resolution, 0) || !Iges_ReadReal(&s.maxCoordinate, 0)) return false;
+    if (!(s.resolution >= MIN_RESOLUTION)) s.resolution = MIN_RESOLUTION;
+    return true;
+}
+
+bool Iges_ReadDirectory()
+{
+    IgesReaderState& s = *g_iges;
+    while (s.section != IGES_SEC_D)
+        if (!Iges_NextLine()) return false;
+    while (s.section == IGES_SEC_D) {
+        IgesDirectoryEntry e{};
+        e.type = Field(s.line, 1);
+        bool keep = Handled(e.type);
+        if (keep) {
+            e.paramPtr = Field(s.line, 2);
+            e.font = Field(s.line, 4);
+            e.level = Field(s.line, 5);
+            e.matrix = Field(s.line, 7);
+            e.de = s.seq;
+            // Read Geometry Only: the second digit of the entity use flag must be 0.
+            if (s.o.geometryOnly && (strlen(s.line) < 70 || s.line[69] != '0')) keep = false;
+        }
+        if (!Iges_NextLine()) return false;
+        if (keep) {
+            e.weight = Field(s.line, 2);
+            e.color = Field(s.line, 3);
+            e.paramLines = Field(s.line, 4);
+            e.form = Field(s.line, 5);
+            if (e.level < 0 || e.matrix != 0 || e.color < 0) s.attributesPresent = true;
+            if (e.matrix != 0) s.transformsPresent = true;
+            if (e.paramPtr > 0) s.directory[e.paramPtr] = e;
+        }
+        if (!Iges_NextLine()) return false;
+    }
+    return true;
+}
+
+bool Iges_ReadEntities(bool attributePass)
+{
+    IgesReaderState& s = *g_iges;
+    for (auto it = s.directory.begin(); it != s.directory.end();) {
+        s.cur = it->second;
+        while (!(s.section == IGES_SEC_P && s.seq == it->first))
+            if (!Iges_NextLine()) return false;
+        s.pos = 0;
+        bool ok = true;
+        if (attributePass) {
+            if (s.cur.type == 124) ok = Iges_ReadTransformMatrix();
+            else if (s.cur.type == 314) ok = Iges_ReadColorDefinition();
+            else if (s.cur.type == 406 && s.cur.form == 1) ok = Iges_ReadLevelProperty();
+        } else {
+            ok = Convert(s.cur);
+        }
+        if (!ok) return false;
+        it = attributePass ? std::next(it) : s.directory.erase(it);
+    }
+    return true;
+}

@@ -1,0 +1,118 @@
+// Services every IGES entity converter uses: colour and layer of the current entry, points placed
+// through the entry's transformation matrix, curve records written with the next free ID, and the
+// registration of curves by DE number.
+#include <climits>
+#include <cmath>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/entity_store.h"
+#include "core/lists/id_list.h"
+#include "core/record_address.h"
+#include "core/records/curve_record.h"
+#include "core/records/point_record.h"
+#include "core/util/csys_transform.h"
+#include "core/util/vec_math.h"
+#include "solids/iges/iges_state.h"
+
+namespace {
+// Palette indices of the IGES colour numbers 1 to 8 (corners of the colour cube).
+constexpr uint16_t COLOR_NUMBER_INDEX[8] = {0, 4, 20, 100, 24, 104, 120, 124};
+// Line styles of the font patterns 2 to 5 (dashed, phantom, centreline, dotted).
+constexpr uint16_t FONT_STYLE[4] = {1, 4, 3, 2};
+constexpr double SAME_TOL = 1e-8;
+}  // namespace
+
+IgesReaderState* g_iges = nullptr;
+
+int32_t Iges_NextFreeId(int32_t type)
+{
+    // Coordinate systems 0 to 2 are built in.
+    return Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, type == DBT_CSYS ? CSYS_FIRST_USER : 1, 1);
+}
+
+void Iges_EntityColor(uint16_t* color)
+{
+    const IgesReaderState& s = *g_iges;
+    if (!s.o.colorsAndLayers) return;
+    const int32_t c = s.cur.color;
+    if (c >= 1 && c <= 8) {
+        *color = COLOR_NUMBER_INDEX[c - 1];
+    } else if (c < 0) {
+        auto it = s.colorIndex.find(c == INT32_MIN ? INT32_MAX : -c);
+        if (it != s.colorIndex.end()) *color = it->second;
+    }
+    if (s.cur.font >= 2 && s.cur.font <= 5) {
+        *color = uint16_t(*color | (FONT_STYLE[s.cur.font - 2] << 12));
+    } else if (s.cur.weight != 0 && s.weightGradations != 0) {
+        const int16_t w = Vec_RoundToShort(double(s.cur.weight) / double(s.weightGradations) * 3.0);
+        if (w >= 1 && w <= 3) *color = uint16_t(*color | (w << 8));
+    }
+}
+
+void Iges_EntityLayer(int32_t* layer)
+{
+    const IgesReaderState& s = *g_iges;
+    if (!s.o.colorsAndLayers) return;  // the active layer the record was filled with
+    if (s.cur.level >= 0) {
+        *layer = s.cur.level;
+        return;
+    }
+    auto it = s.levelOf.find(s.cur.level == INT32_MIN ? INT32_MAX : -s.cur.level);
+    if (it != s.levelOf.end()) *layer = it->second;
+}
+
+void Iges_TransformPoint(int32_t matrixDe, int32_t* csys, double* x, double* y, double* z)
+{
+    *csys = 0;
+    if (matrixDe == 0) return;
+    auto it = g_iges->matrixCsys.find(matrixDe);
+    if (it == g_iges->matrixCsys.end()) return;
+    *csys = it->second;
+    Csys_PointToGlobal(it->second, x, y, z);
+}
+
+namespace {
+bool WritePoint(PointRecord* p, double x, double y, double z)
+{
+    Iges_TransformPoint(g_iges->cur.matrix, &p->defCsys, &x, &y, &z);
+    p->x = x;
+    p->y = y;
+    p->z = z;
+    int32_t id = Iges_NextFreeId(DBT_POINT);
+    return Id_IsValid(id) && Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, p, sizeof *p);
+}
+}  // namespace
+
+bool Iges_CreatePoint(int32_t layer, double x, double y, double z)
+{
+    PointRecord p;
+    Ent_InitRecord(DBT_POINT, &p);
+    p.layer = layer;
+    return WritePoint(&p, x, y, z);
+}
+
+// A point of its own (entity 116): the entity's colour as well as its layer.
+bool Iges_CreateColoredPoint(double x, double y, double z)
+{
+    PointRecord p;
+    Ent_InitRecord(DBT_POINT, &p);
+    Iges_EntityColor(&p.color);
+    Iges_EntityLayer(&p.layer);
+    return WritePoint(&p, x, y, z);
+}
+
+bool Iges_WriteCurve(CurveRecord* curve, int32_t* id)
+{
+    *id = Iges_NextFreeId(DBT_CURVE);
+    return Id_IsValid(*id) && Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, id, curve, sizeof *curve);
+}
+
+void Iges_RegisterCurve(int32_t curveId, int32_t kind) { g_iges->curves[g_iges->cur.de] = {curveId, kind}; }
+
+bool Iges_SameCoordinates(const double* a, const double* b, int32_t n)
+{
+    for (int32_t k = 0; k < 3 * n; k++)
+        if (std::fabs(a[k] - b[k]) > SAME_TOL) return false;
+    return true;
+}

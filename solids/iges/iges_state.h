@@ -1,0 +1,107 @@
+// The IGES reader's state during one import and the services the entity converters share: the
+// scanner over the parameter data, directory entries, scratch tables keyed by DE number, and the
+// creation of points and curves. Internal to solids/iges.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "solids/iges/iges_reader.h"
+
+struct CurveRecord;
+
+struct IgesDirectoryEntry {
+    int32_t type;
+    int32_t font;        // line font pattern
+    int32_t level;       // negative: DE pointer of a level definition
+    int32_t matrix;      // DE pointer of a transformation matrix, 0 none
+    int32_t weight;      // line weight number
+    int32_t color;       // negative: DE pointer of a colour definition
+    int32_t paramLines;
+    int32_t form;
+    int32_t de;          // sequence number of the first directory line
+    int32_t paramPtr;    // sequence number of the first parameter line
+};
+
+constexpr int32_t IGES_LINE_MAX = 160;
+
+enum : uint8_t { IGES_SEC_NONE, IGES_SEC_S, IGES_SEC_G, IGES_SEC_D, IGES_SEC_P, IGES_SEC_T };
+
+// A transformation matrix read in the attribute pass: origin and rotation angles in degrees.
+struct IgesMatrix {
+    double origin[3];
+    double angles[3];
+};
+
+struct IgesReaderState {
+    char line[IGES_LINE_MAX + 1];
+    int32_t pos;
+    bool attributesPresent, transformsPresent, leftHanded, trimmedPresent;
+    IgesReadOptions o;
+    uint8_t section;
+    int32_t seq;
+    int32_t backPointer;
+    char recordDelim, paramDelim;
+    double resolution, maxCoordinate, modelScale;
+    int32_t weightGradations;
+    IgesReadCounts counts;
+    IgesDirectoryEntry cur;
+    // Scratch tables: kept in memory for the import only.
+    std::map<int32_t, IgesDirectoryEntry> directory;   // by parameter data pointer
+    std::map<int32_t, uint16_t> colorIndex;            // colour definition DE -> palette index
+    std::map<int32_t, int32_t> levelOf;                // level property DE -> first level
+    std::map<int32_t, IgesMatrix> matrices;            // matrix parameter pointer -> matrix
+    std::map<int32_t, int32_t> matrixCsys;             // matrix DE -> coordinate system ID
+    struct CurveReg { int32_t id, kind; };
+    std::map<int32_t, CurveReg> curves;                // curve entity DE -> program curve
+    std::map<int32_t, std::vector<int32_t>> composites;  // composite DE -> member DE numbers
+};
+
+extern IgesReaderState* g_iges;
+
+// Lines and the parameter scanner (false when no line could be read or the parameter is malformed).
+bool Iges_NextLine();
+bool Iges_Advance();
+bool Iges_SkipBlanks();
+bool Iges_ReadInt(int32_t* out, int32_t defaultValue);
+bool Iges_ReadReal(double* out, double defaultValue);
+bool Iges_ReadString(char* buffer, int32_t size, char* firstChar);
+// White space between parameters: blank, tab, line feed, vertical tab, form feed, carriage return.
+inline bool Iges_IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+// The scan position is on the record delimiter: every further parameter takes its default.
+bool Iges_AtRecordEnd();
+
+bool Iges_ReadStartSection();
+bool Iges_ReadGlobalSection();
+bool Iges_ReadDirectory();
+bool Iges_ReadEntities(bool attributePass);
+
+void Iges_EntityColor(uint16_t* color);
+void Iges_EntityLayer(int32_t* layer);
+void Iges_TransformPoint(int32_t matrixDe, int32_t* csys, double* x, double* y, double* z);
+bool Iges_CreatePoint(int32_t layer, double x, double y, double z);
+bool Iges_CreateColoredPoint(double x, double y, double z);
+// Writes a curve record with the next free curve ID; *id receives it.
+bool Iges_WriteCurve(CurveRecord* curve, int32_t* id);
+void Iges_RegisterCurve(int32_t curveId, int32_t kind);
+bool Iges_SameCoordinates(const double* a, const double* b, int32_t n);
+int32_t Iges_NextFreeId(int32_t type);
+
+// Attribute pass.
+bool Iges_ReadColorDefinition();
+bool Iges_ReadLevelProperty();
+bool Iges_ReadTransformMatrix();
+bool Iges_MatricesToCsys();
+
+// Geometry pass.
+bool Iges_ReadPoint();
+bool Iges_ReadLine();
+bool Iges_ReadArc();
+bool Iges_ReadPlane();
+bool Iges_ReadParametricSpline();
+bool Iges_ReadCompositeCurve();
+bool Iges_ReadBsplineCurve();
+
+// Dialog 221 and the file chooser (the interactive import).
+int32_t Iges_OptionsDialog(IgesReadOptions* options, double resolution);
+bool Iges_ChooseFile(char* path, int32_t size);

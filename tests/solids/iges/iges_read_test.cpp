@@ -1,0 +1,477 @@
+// The IGES reader: sections and the parameter scanner (delimiters, Hollerith strings over line
+// ends, D exponents), points, lines, arcs, planes and parametric splines, transformation matrices
+// with parents and loops, colours and levels, and hostile files that must end cleanly and keep
+// what was read before the fault.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/msg/message_output.h"
+#include "core/records/csys_record.h"
+#include "core/records/curve_record.h"
+#include "core/records/point_record.h"
+#include "solids/iges/iges_reader.h"
+#include "tests/interfaces/cad_files/stl_fixture.h"
+
+namespace {
+
+struct Entity {
+    int type;
+    std::string params;  // parameter data without the record delimiter
+    int form = 0;
+    int matrix = 0;      // DE number of a transformation matrix
+    int color = 0;
+    int level = 0;
+    int font = 0;
+};
+
+std::string Pad(std::string s, size_t n) { return s.size() >= n ? s.substr(0, n) : s + std::string(n - s.size(), ' '); }
+
+std::string Numbered(const std::string& data, char section, int seq)
+{
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "%c%7d", section, seq);
+    return Pad(data, 72) + tail + "\n";
+}
+
+std::string Field(int v)
+{
+    char b[16];
+    std::snprintf(b, sizeof b, "%8d", v);
+    return b;
+}
+
+// Cuts text into lines of width columns of the given section, after a delimiter where one is near
+// enough (values never run over a line end; long strings do).
+std::string Wrap(const std::string& text, size_t width, char section, int* seq, int backPointer = 0)
+{
+    std::string out;
+    size_t at = 0;
+    do {
+        size_t n = std::min(width, text.size() - at);
+        if (at + n < text.size()) {
+            const size_t cut = text.substr(at, n).find_last_of(",/#;");
+            if (cut != std::string::npos && cut > width / 2) n = cut + 1;
+        }
+        std::string data = Pad(text.substr(at, n), width);
+        if (section == 'P') data = Pad(data, 65) + Pad(Field(backPointer).substr(1), 7);
+        out += Numbered(data, section, ++*seq);
+        at += n;
+    } while (at < text.size());
+    return out;
+}
+
+// A whole file; the DE number of entity k (0-based) is 2k + 1.
+std::string IgesFile(const std::vector<Entity>& entities, const std::string& global = "1H,,1H;,4Htest,8Hpart.igs,6Hsender,3H1.0,32,38,6,308,15,4Htest,1.,2,2HMM,1,0.02,15H20261218.000000,1.E-06,100.;",
+                     char rec = ';', size_t pWidth = 64)
+{
+    int s = 0, g = 0, d = 0, p = 0;
+    std::string S = Wrap("A test model", 72, 'S', &s);
+    std::string G = Wrap(global, 72, 'G', &g);
+    std::string D, P;
+    for (size_t k = 0; k < entities.size(); k++) {
+        const Entity& e = entities[k];
+        const int de = int(2 * k + 1);
+        int before = p;
+        std::string lines = Wrap(std::to_string(e.type) + e.params + rec, pWidth, 'P', &p, de);
+        P += lines;
+        D += Numbered(Field(e.type) + Field(before + 1) + Field(0) + Field(e.font) + Field(e.level) + Field(0) +
+                          Field(e.matrix) + Field(0) + "00000000",
+                      'D', ++d);
+        D += Numbered(Field(e.type) + Field(0) + Field(e.color) + Field(p - before) + Field(e.form) + Field(0) +
+                          Field(0) + Field(0) + Field(0),
+                      'D', ++d);
+    }
+    char t[80];
+    std::snprintf(t, sizeof t, "S%7dG%7dD%7dP%7d", s, g, d, p);
+    return S + G + D + P + Numbered(t, 'T', 1);
+}
+
+// Twelve coefficients of one parametric spline segment: x = a + b t, y = z = 0.
+std::string Segment(double a, double b)
+{
+    std::string s = "," + std::to_string(a) + "," + std::to_string(b);
+    for (int k = 0; k < 10; k++) s += ",0.";
+    return s;
+}
+
+}  // namespace
+
+class IgesTest : public StlTest {
+protected:
+    void SetUp() override
+    {
+        StlTest::SetUp();
+        Iges_Reset();
+    }
+    IgesReadCounts Read(const std::string& text, IgesReadOptions o = {})
+    {
+        IgesReadCounts c{};
+        EXPECT_TRUE(Iges_ReadFile(Write("in.igs", text).c_str(), o, &c));
+        return c;
+    }
+    static bool HasMessage(const std::string& text)
+    {
+        for (int32_t i = 1; i <= Msg_LineCount(); i++)
+            if (Line(i).find(text) != std::string::npos) return true;
+        return false;
+    }
+    static PointRecord PointOf(int32_t id)
+    {
+        PointRecord p{};
+        EXPECT_TRUE(Get(DBT_POINT, SET_MAIN, id, &p));
+        return p;
+    }
+    static std::vector<std::array<double, 3>> CurvePoints(int32_t curveId, CurveRecord* out = nullptr)
+    {
+        CurveRecord c{};
+        EXPECT_TRUE(Get(DBT_CURVE, SET_MAIN, curveId, &c));
+        if (out) *out = c;
+        std::vector<std::array<double, 3>> pts;
+        for (int32_t k = 0; k < 5 && c.point[k] != 0; k++) {
+            const PointRecord p = PointOf(c.point[k]);
+            pts.push_back({p.x, p.y, p.z});
+        }
+        return pts;
+    }
+};
+
+#define EXPECT_P3(p, X, Y, Z)                                                                                        \
+    do {                                                                                                           \
+        EXPECT_NEAR((p)[0], X, 1e-9);                                                                              \
+        EXPECT_NEAR((p)[1], Y, 1e-9);                                                                              \
+        EXPECT_NEAR((p)[2], Z, 1e-9);                                                                              \
+    } while (0)
+
+TEST_F(IgesTest, PointsLinesArcsAndTheSummary)
+{
+    const IgesReadCounts c = Read(IgesFile({
+        {116, ",1.5D+02,2.,-3."},
+        {110, ",0.,0.,0.,1.,2.,3.", 2},            // an unbounded line: the segment between its points
+        {100, ",0.,0.,0.,1.,0.,0.,1."},            // quarter arc
+        {100, ",5.,0.,0.,1.,0.,1.,0."},            // full circle at z = 5
+        {100, ",0.,0.,0.,1.,0.,-1.,0."},           // a half circle: the chord is a diameter
+    }));
+    EXPECT_EQ(c.n[IGES_CNT_POINTS], 1);
+    EXPECT_EQ(c.n[IGES_CNT_LINES], 1);
+    EXPECT_EQ(c.n[IGES_CNT_ARCS], 3);
+    const std::array<double, 3> first = {PointOf(1).x, PointOf(1).y, PointOf(1).z};
+    EXPECT_P3(first, 150, 2, -3);
+    auto line = CurvePoints(1);
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_P3(line[1], 1, 2, 3);
+    CurveRecord rec{};
+    auto arc = CurvePoints(2, &rec);
+    EXPECT_EQ(rec.kind, CURVE_ARC);
+    ASSERT_EQ(arc.size(), 4u);
+    EXPECT_P3(arc[2], std::sqrt(0.5), std::sqrt(0.5), 0);
+    auto circle = CurvePoints(3, &rec);
+    EXPECT_EQ(rec.kind, CURVE_CIRCLE);
+    ASSERT_EQ(circle.size(), 5u);
+    EXPECT_P3(circle[2], 0, 1, 5);
+    EXPECT_P3(circle[3], -1, 0, 5);
+    EXPECT_P3(circle[4], 0, -1, 5);
+    auto half = CurvePoints(4);
+    ASSERT_EQ(half.size(), 4u);
+    EXPECT_P3(half[2], 0, 1, 0);
+    EXPECT_TRUE(HasMessage("1 Points (Type 116) have been read."));
+    EXPECT_TRUE(HasMessage("3 Circular Arcs (Type 100) have been read."));
+    EXPECT_TRUE(HasMessage("Filename: part.igs"));
+    EXPECT_TRUE(HasMessage("A test model"));
+    EXPECT_FALSE(HasMessage("Errors have Occurred"));
+}
+
+TEST_F(IgesTest, OwnDelimitersAndStringsOverLineEnds)
+{
+    // A slash between parameters and a hash ending records; the product name runs over two lines.
+    std::string longName(100, 'x');
+    const std::string global = "1H/,1H#/" + std::to_string(longName.size()) + "H" + longName +
+                               "/8Hpart.igs/1H,/3H1.0/32/38/6/308/15/4Htest/1./2/2HMM/1/0.02/1H /1.E-06/100.#";
+    std::string text = IgesFile({{110, "/1.,1.5D1,0./2.,2.,2."}}, global, '#');
+    const IgesReadCounts c = Read(text);
+    EXPECT_EQ(c.n[IGES_CNT_LINES], 1);
+    auto line = CurvePoints(1);
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_P3(line[0], 0, 0, 0);  // "1.,1.5D1,0." is one unreadable parameter with these delimiters
+    EXPECT_P3(line[1], 0, 0, 0);
+    EXPECT_TRUE(HasMessage("From: ,"));
+    // The same line with proper delimiters, and a record that ends before its last parameters.
+    Read(IgesFile({{110, "/1./15D-1/0./2.", 0}}, global, '#'));
+    auto line2 = CurvePoints(2);
+    ASSERT_EQ(line2.size(), 2u);
+    EXPECT_P3(line2[0], 1, 1.5, 0);
+    EXPECT_P3(line2[1], 2, 0, 0);
+}
+
+TEST_F(IgesTest, PlanesAndParametricSplines)
+{
+    const IgesReadCounts c = Read(IgesFile({
+        {108, ",0.,0.,1.,0.,0,0.,0.,0.,10."},
+        // Three segments, the second of zero length; x = t on each.
+        {112, ",6,3,3,3,0.,1.,1.,2." + Segment(0, 1) + Segment(0, 0) + Segment(1, 1)},
+    }));
+    EXPECT_EQ(c.n[IGES_CNT_PLANES], 1);
+    EXPECT_EQ(c.n[IGES_CNT_SPLINES], 1);
+    // The four sides run round a square of side 10 about the origin.
+    std::vector<std::array<double, 3>> corners;
+    for (int32_t id = 1; id <= 4; id++) {
+        auto side = CurvePoints(id);
+        ASSERT_EQ(side.size(), 2u);
+        EXPECT_P3(side[1], CurvePoints(id % 4 + 1)[0][0], CurvePoints(id % 4 + 1)[0][1], 0);
+        corners.push_back(side[0]);
+    }
+    std::sort(corners.begin(), corners.end());
+    EXPECT_P3(corners[0], -5, -5, 0);
+    EXPECT_P3(corners[1], -5, 5, 0);
+    EXPECT_P3(corners[2], 5, -5, 0);
+    EXPECT_P3(corners[3], 5, 5, 0);
+    EXPECT_EQ(Count(DBT_CURVE), 6);
+    CurveRecord rec{};
+    auto seg = CurvePoints(6, &rec);
+    EXPECT_EQ(rec.kind, CURVE_SPLINE);
+    ASSERT_EQ(seg.size(), 4u);
+    EXPECT_P3(seg[0], 1, 0, 0);
+    EXPECT_P3(seg[1], 1 + 1.0 / 3, 0, 0);
+    EXPECT_P3(seg[3], 2, 0, 0);
+}
+
+TEST_F(IgesTest, MatricesPlacePointsThroughTheirParents)
+{
+    // DE 1: translation (10, 0, 0); DE 3: 90 degrees about Z, itself placed by DE 1;
+    // DE 5 and 7: a pair of matrices that are each other's parent.
+    const std::string shift = ",1.,0.,0.,10.,0.,1.,0.,0.,0.,0.,1.,0.";
+    const std::string turn = ",0.,-1.,0.,0.,1.,0.,0.,0.,0.,0.,1.,0.";
+    const IgesReadCounts c = Read(IgesFile({
+        {124, shift},
+        {124, turn, 0, 1},
+        {124, shift, 0, 7},
+        {124, shift, 0, 5},
+        {116, ",5.,0.,0.", 0, 1},
+        {116, ",1.,0.,0.", 0, 3},
+        {116, ",1.,0.,0.", 0, 5},
+    }));
+    EXPECT_EQ(c.n[IGES_CNT_MATRICES], 4);
+    EXPECT_EQ(Count(DBT_CSYS), 2);
+    const PointRecord a = PointOf(1), b = PointOf(2), looped = PointOf(3);
+    EXPECT_NEAR(a.x, 15, 1e-9);
+    EXPECT_NE(a.defCsys, 0);
+    EXPECT_NEAR(b.x, 10, 1e-9);
+    EXPECT_NEAR(b.y, 1, 1e-9);
+    EXPECT_NE(b.defCsys, a.defCsys);
+    EXPECT_NEAR(looped.x, 1, 1e-12);
+    EXPECT_EQ(looped.defCsys, 0);
+    EXPECT_TRUE(HasMessage("Transformation matrix 5 is placed in itself"));
+}
+
+TEST_F(IgesTest, ColoursLevelsAndLineFonts)
+{
+    const std::vector<Entity> file = {
+        {314, ",100.,0.,0."},
+        {406, ",3,7,8,9", 1},
+        {110, ",0.,0.,0.,1.,0.,0.", 0, 0, 3, 0, 2},     // green, dashed
+        {110, ",0.,0.,0.,1.,0.,0.", 0, 0, -1, -3},      // the colour definition, the level property
+        {110, ",0.,0.,0.,1.,0.,0.", 0, 0, -17, 4},      // a colour definition that does not exist
+    };
+    const IgesReadCounts c = Read(IgesFile(file));
+    EXPECT_EQ(c.n[IGES_CNT_COLORS], 1);
+    EXPECT_EQ(c.n[IGES_CNT_LAYERS], 1);
+    CurveRecord r1{}, r2{}, r3{};
+    CurvePoints(1, &r1);
+    CurvePoints(2, &r2);
+    CurvePoints(3, &r3);
+    EXPECT_EQ(r1.color, 20 | (1 << 12));
+    EXPECT_EQ(r2.color, 4);
+    EXPECT_EQ(r2.layer, 7);
+    EXPECT_EQ(r3.layer, 4);
+    CurveRecord fresh{};
+    Ent_InitRecord(DBT_CURVE, &fresh);
+    EXPECT_EQ(r3.color, fresh.color);
+    // Colours and layers off: the active layer and the default colour.
+    IgesReadOptions off;
+    off.colorsAndLayers = false;
+    Read(IgesFile(file), off);
+    CurveRecord r4{};
+    CurvePoints(4, &r4);
+    EXPECT_EQ(r4.color, fresh.color);
+    EXPECT_EQ(r4.layer, fresh.layer);
+}
+
+TEST_F(IgesTest, HostileFilesEndCleanlyAndKeepWhatWasRead)
+{
+    auto PointerTo = [](int32_t ptr) {
+        std::string t = IgesFile({{116, ",1.,2.,3."}});
+        return t.replace(t.find("D      1") - 72 + 8, 8, Field(ptr));
+    };
+    const std::string good = IgesFile({{116, ",1.,2.,3."}, {116, ",4.,5.,6."}});
+    struct Case {
+        const char* name;
+        std::string text;
+        int points;
+        const char* message;
+    };
+    std::string noLetter = good;
+    noLetter[noLetter.find("P      2")] = ' ';  // the second point's line loses its section letter
+    std::string shortLine = good.substr(0, good.find("P      2") - 20) + "\n";
+    const Case cases[] = {
+        {"line without a section letter", noLetter, 1, "Invalid Data in File"},
+        {"file cut inside an entity", shortLine, 1, "Invalid Data in File"},
+        {"string without its H", IgesFile({{116, ",1.,2.,3."}}, "1H,,1H;,4Xtest;"), 0, "Error in string constant"},
+        {"string count past the file", IgesFile({{116, ",1.,2.,3."}}, "1H,,1H;,99999999999H"), 0, nullptr},
+        {"huge member and segment counts",
+         IgesFile({{102, ",2000000000,1,3"}, {112, ",6,3,3,2000000000,0.,1."}, {116, ",1.,1.,1."}}), 1, nullptr},
+        {"a value too long for the scanner", IgesFile({{116, "," + std::string(200, '1') + ",0.,0."}}), 0, nullptr},
+        {"blank delimiters declared", IgesFile({{116, ",1.,2.,3."}}, "1H ,1H ,4Htest,8Hpart.igs;"), 1, nullptr},
+        {"no sections at all", "just text\n", 0, "Invalid Data in File"},
+        {"directory pointer to no parameter line", PointerTo(99), 0,
+         nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        StlTest::TearDown();
+        StlTest::SetUp();
+        Read(k.text);
+        EXPECT_EQ(Count(DBT_POINT), k.points);
+        if (k.message) {
+            EXPECT_TRUE(HasMessage(k.message));
+        }
+    }
+}
+
+TEST_F(IgesTest, GeometryOnlyPassesOverOtherUses)
+{
+    std::string text = IgesFile({{116, ",1.,2.,3."}, {116, ",4.,5.,6."}});
+    // The second point's entity use flag becomes 01 (annotation).
+    const size_t d3 = text.find("D      3");
+    text[d3 - 3] = '1';
+    IgesReadOptions o;
+    o.geometryOnly = true;
+    EXPECT_EQ(Read(text, o).n[IGES_CNT_POINTS], 1);
+}
+
+// gmsh reads IGES too: the entities it loads from a file of points, lines, arcs and a parametric
+// spline are as many as this reader reports.
+TEST_F(IgesTest, GmshLoadsAsManyEntities)
+{
+    const std::string path = Write("judge.igs", IgesFile({
+        {116, ",1.,2.,3."},
+        {110, ",0.,0.,0.,1.,0.,0."},
+        {100, ",0.,0.,0.,1.,0.,0.,1."},
+        {100, ",1.,0.,0.,2.,0.,2.,0."},
+        {112, ",6,3,3,1,0.,1." + Segment(0, 1)},
+    }));
+    FILE* p = popen(("gmsh " + path + " -0 -nopopup -o " + path + ".geo_unrolled 2>&1").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+    const size_t at = out.find("Total number of loaded entities");
+    if (at == std::string::npos) GTEST_SKIP() << "gmsh did not read the file: " << out;
+    const int loaded = std::atoi(out.c_str() + at + strlen("Total number of loaded entities"));
+    const IgesReadCounts c = Read(IgesFile({
+        {116, ",1.,2.,3."},
+        {110, ",0.,0.,0.,1.,0.,0."},
+        {100, ",0.,0.,0.,1.,0.,0.,1."},
+        {100, ",1.,0.,0.,2.,0.,2.,0."},
+        {112, ",6,3,3,1,0.,1." + Segment(0, 1)},
+    }));
+    int ours = 0;
+    for (int32_t n : c.n) ours += n;
+    EXPECT_EQ(ours, loaded);
+    EXPECT_EQ(Count(DBT_CURVE), 4);
+}
+
+// B-spline curves: exact lines, quarter arcs and seven-point circles are recognised when surfaces
+// are not read; everything else is a B-spline curve with its knots, weights and control points.
+TEST_F(IgesTest, BsplineCurvesAndTheirShapes)
+{
+    const double r = std::sqrt(0.5);
+    const std::string w = std::to_string(r);
+    struct Case {
+        const char* name;
+        std::string params;
+        bool surfaces;
+        int kind;            // -1: no curve
+        int points;          // points made
+    };
+    const Case cases[] = {
+        {"line", ",1,1,0,0,1,0,0.,0.,1.,1.,1.,1.,0.,0.,0.,3.,4.,0.,0.,1.", false, CURVE_LINE, 2},
+        {"line on other knots", ",1,1,0,0,1,0,0.,0.,2.,2.,1.,1.,0.,0.,0.,3.,4.,0.,0.,2.", false, CURVE_BSPLINE, 2},
+        {"quarter arc", ",2,2,1,0,0,0,0.,0.,0.,1.,1.,1.,1.," + w + ",1.,1.,0.,0.,1.,1.,0.,0.,1.,0.,0.,1.", false,
+         CURVE_ARC, 4},
+        {"quarter arc with surfaces", ",2,2,1,0,0,0,0.,0.,0.,1.,1.,1.,1.," + w + ",1.,1.,0.,0.,1.,1.,0.,0.,1.,0.,0.,1.",
+         true, CURVE_BSPLINE, 3},
+        // A half circle as two quarters: (1,0) (1,1) (0,1) (-1,1) (-1,0).
+        {"five-point arc", ",4,2,1,0,0,0,0.,0.,0.,.5,.5,1.,1.,1.,1.," + w + ",1.," + w +
+             ",1.,1.,0.,0.,1.,1.,0.,0.,1.,0.,-1.,1.,0.,-1.,0.,0.,0.,1.",
+         false, CURVE_ARC, 4},
+        {"seven-point circle",
+         ",6,2,1,1,0,0,0.,0.,0.," + std::to_string(1.0 / 3) + "," + std::to_string(1.0 / 3) + "," +
+             std::to_string(2.0 / 3) + "," + std::to_string(2.0 / 3) +
+             ",1.,1.,1.,1.,.5,1.,.5,1.,.5,1.,"
+             // an equilateral triangle's corners and edge midpoints about the unit circle
+             "1.,0.,0.,1.,1.7320508075688772,0.,-.5,.8660254037844386,0.,-2.,0.,0.,-.5,-.8660254037844386,0.,"
+             "1.,-1.7320508075688772,0.,1.,0.,0.,0.,1.",
+         false, CURVE_CIRCLE, 5},
+        {"blank weights", ",1,1,0,0,0,0,0.,0.,1.,1.,,,0.,0.,0.,3.,4.,0.,0.,1.", false, CURVE_BSPLINE, 2},
+        {"111 points", ",110,1,0,0,1,0", false, -1, 0},
+        {"knots past the record", ",100,30,0,0,1,0", false, -1, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        StlTest::TearDown();
+        StlTest::SetUp();
+        IgesReadOptions o;
+        o.surfaces = k.surfaces;
+        const IgesReadCounts c = Read(IgesFile({{126, k.params}}), o);
+        EXPECT_EQ(Count(DBT_POINT), k.points);
+        if (k.kind < 0) {
+            EXPECT_EQ(Count(DBT_CURVE), 0);
+            EXPECT_EQ(c.n[IGES_CNT_BCURVES], 0);
+            EXPECT_TRUE(HasMessage("Skipping B-Spline with too many points, 1"));
+            continue;
+        }
+        EXPECT_EQ(c.n[IGES_CNT_BCURVES], 1);
+        CurveRecord rec{};
+        auto pts = CurvePoints(1, &rec);
+        EXPECT_EQ(rec.kind, k.kind);
+        if (k.kind == CURVE_ARC) {
+            EXPECT_P3(pts[0], 0, 0, 0);
+            // The point between start and end: the quarter's midpoint, or the half circle's top.
+            EXPECT_NEAR(std::hypot(pts[2][0], pts[2][1]), 1, 1e-6);
+            EXPECT_NEAR(pts[2][0], k.points == 4 && pts[3][0] < 0 ? 0 : r, 1e-6);
+        }
+        if (k.kind == CURVE_CIRCLE) {
+            EXPECT_NEAR(pts[0][0], 0, 1e-9);
+            EXPECT_NEAR(pts[0][1], 0, 1e-9);
+            EXPECT_NEAR(std::hypot(pts[2][0], pts[2][1]), 1, 1e-9);
+            EXPECT_NEAR(pts[1][0] * pts[2][0] + pts[1][1] * pts[2][1], 0, 1e-9);
+        }
+        if (k.kind == CURVE_BSPLINE) {
+            BsplineRecord b{};
+            ASSERT_TRUE(Get(DBT_ENGINE_CURVE, SET_MAIN, 1, &b));
+            EXPECT_EQ(b.count, k.points);
+            EXPECT_NE(b.point[0], 0);
+            EXPECT_EQ(b.weight[0], 1.0f);  // blank weights are 1, not a degenerate 0
+        }
+    }
+}
+
+TEST_F(IgesTest, NegativeKnotsMoveWithTheirRange)
+{
+    IgesReadOptions o;
+    o.surfaces = false;
+    Read(IgesFile({{126, ",2,2,0,0,1,0,-1.,-1.,-1.,1.,1.,1.,1.,1.,1.,0.,0.,0.,1.,1.,0.,2.,0.,0.,-1.,1."}}), o);
+    BsplineRecord b{};
+    ASSERT_TRUE(Get(DBT_ENGINE_CURVE, SET_MAIN, 1, &b));
+    EXPECT_EQ(b.knot[0], 0);
+    EXPECT_EQ(b.knot[5], 2);
+    EXPECT_EQ(b.domainStart, 0);
+    EXPECT_EQ(b.domainEnd, 2);
+    EXPECT_EQ(b.rational, 0);
+}
