@@ -1,0 +1,37 @@
+// Choosing the base and top faces of a solid for swept hexahedral sizing: the preference drawn
+// from the faces' shapes, the comparison of candidate pairs, loop turning by side and the report
+// of a solid that cannot be swept.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// The shape of one face of a solid as the base/top search sees it.
+struct SweepFaceShape {
+    int32_t surface;
+    int32_t loops;   // loops left after suppressed ones are dropped
+    int32_t sides;   // sides of its single loop at 15 degrees (0 when it has several loops)
+};
+
+constexpr int32_t MSG_HEX_BLIND_HOLE = 11200;
+constexpr int32_t MSG_HEX_HOLES = 11201;
+constexpr int32_t MSG_HEX_MANY_SIDED = 11202;
+constexpr int32_t MSG_HEX_TRIANGLES = 11203;
+constexpr int32_t MSG_HEX_NO_BASE = 11205;
+constexpr int32_t MSG_HEX_SIZING = 11207;
+
+// Preferred base u and top v (0 = none) from the faces' shapes; returns 0, or the number of the
+// message refusing the solid.
+int32_t Mesh_PreferredSweepFaces(const std::vector<SweepFaceShape>& faces, int32_t* u, int32_t* v);
+
+// True when a candidate (corner value, entry count) is at least as good as the best so far, which
+// it then becomes. Both bests start at 0.
+bool Mesh_BetterSweepCandidate(double value, int32_t count, double* bestValue, int32_t* bestCount);
+
+// Turns the first count - 1 entries of a single loop's curves and sides together so that the run
+// of the side holding curve starts at entry 0. False when the curve is not in the loop.
+bool Mesh_RotateLoopToSide(int32_t curve, int32_t count, int32_t* curves, int32_t* sides);
+
+// Prints the message with the solid ID (error) when report is set; with adjustColours every
+// listed surface takes colour 4.
+void Mesh_ReportHexFailure(int32_t solid, int32_t message, const std::vector<int32_t>& faces, bool adjustColours,
+                           bool report);
