@@ -9,6 +9,7 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/surface_record.h"
+#include "mesh/mesh_attributes.h"
 
 namespace {
 
@@ -89,4 +90,129 @@ void Mesh_ReportHexFailure(int32_t solid, int32_t message, const std::vector<int
         key = id;
         Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD);
     }
+}
+
+namespace {
+
+int32_t PartnerOf(const std::vector<int32_t>& pairs, int32_t face)
+{
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        if (pairs[i] == face) return pairs[i + 1];
+        if (pairs[i + 1] == face) return pairs[i];
+    }
+    return 0;
+}
+
+// The unused record holding face as base or top, -1 when none.
+int32_t HolderOf(const std::vector<SweepFaces>& records, const std::vector<bool>& used, int32_t face)
+{
+    for (size_t r = 0; r < records.size(); r++)
+        if (!used[r] && (records[r].base == face || records[r].top == face)) return static_cast<int32_t>(r);
+    return -1;
+}
+
+// Extends a chain from its last second face across pairs and the sweeps they lead into; stops
+// after a sweep link whose second face is stopAt (when nonzero).
+void FollowChain(const std::vector<SweepFaces>& records, const std::vector<int32_t>& pairs, std::vector<bool>* used,
+                 std::vector<SweepLink>* chain, int32_t stopAt)
+{
+    for (size_t guard = 0; guard <= records.size(); guard++) {
+        const int32_t last = chain->back().second;
+        if (stopAt != 0 && last == stopAt) return;
+        const int32_t p = PartnerOf(pairs, last);
+        if (p == 0) return;
+        chain->push_back({last, p, 0});
+        const int32_t r = HolderOf(records, *used, p);
+        if (r < 0) return;
+        const SweepFaces& s = records[static_cast<size_t>(r)];
+        const bool fromBase = s.base == p;
+        chain->push_back({p, fromBase ? s.top : s.base, fromBase ? s.solid : -s.solid});
+        (*used)[static_cast<size_t>(r)] = true;
+    }
+}
+
+}  // namespace
+
+std::vector<SweepLink> Mesh_ChainSweepFaces(const std::vector<SweepFaces>& records, const std::vector<int32_t>& pairs,
+                                            std::vector<int32_t>* leftover)
+{
+    std::vector<SweepLink> out;
+    std::vector<bool> used(records.size(), false);
+    leftover->clear();
+    // Chains that start at a sweep face touching nothing: from bases, then from tops.
+    for (const bool fromTop : {false, true}) {
+        for (bool added = true; added;) {
+            added = false;
+            for (size_t r = 0; r < records.size(); r++) {
+                if (used[r]) continue;
+                const SweepFaces& s = records[r];
+                const int32_t start = fromTop ? s.top : s.base;
+                if (PartnerOf(pairs, start) != 0) continue;
+                std::vector<SweepLink> chain = {{start, fromTop ? s.base : s.top, fromTop ? -s.solid : s.solid}};
+                used[r] = true;
+                FollowChain(records, pairs, &used, &chain, 0);
+                out.insert(out.end(), chain.begin(), chain.end());
+                added = true;
+            }
+        }
+    }
+    // Rings: every sweep face paired. The ring is cut before the link that would lead back into
+    // the partner of the base it started from.
+    for (size_t r = 0; r < records.size(); r++) {
+        if (used[r]) continue;
+        const int32_t b = records[r].base, bp = PartnerOf(pairs, b);
+        if (bp == 0) continue;
+        bool ring = false;
+        std::vector<bool> seen = used;
+        int32_t face = b;
+        for (size_t guard = 0; guard <= records.size() && !ring; guard++) {
+            const int32_t p = PartnerOf(pairs, face);
+            if (p == 0) break;
+            const int32_t h = HolderOf(records, seen, p);
+            if (h < 0) break;   // a partner no record holds: no chain is started
+            seen[static_cast<size_t>(h)] = true;
+            const SweepFaces& s = records[static_cast<size_t>(h)];
+            face = s.base == p ? s.top : s.base;
+            ring = face == b;
+        }
+        if (!ring) continue;
+        std::vector<SweepLink> chain = {{bp, b, 0}, {b, records[r].top, records[r].solid}};
+        used[r] = true;
+        FollowChain(records, pairs, &used, &chain, bp);
+        if (chain.back().second == bp && chain.back().solid != 0) chain.pop_back();
+        out.insert(out.end(), chain.begin(), chain.end());
+    }
+    for (size_t r = 0; r < records.size(); r++)
+        if (!used[r]) {
+            out.push_back({records[r].base, records[r].top, records[r].solid});
+            leftover->push_back(records[r].solid);
+        }
+    return out;
+}
+
+void Mesh_LinkSweepFaces(const std::vector<int32_t>& pairs, const std::vector<SweepFaces>& records)
+{
+    std::vector<int32_t> leftover;
+    const std::vector<SweepLink> links = Mesh_ChainSweepFaces(records, pairs, &leftover);
+    for (int32_t solid : leftover) Msg_Print(MSGF_ERROR, MSG_HEX_NO_CHAIN, static_cast<long>(solid));
+    auto edit = [](int32_t id, auto change) {
+        SurfaceRecord s;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD)) return;
+        change(&s);
+        key = id;
+        Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD);
+    };
+    for (const SweepLink& l : links)
+        for (int32_t id : {l.first, l.second})
+            edit(id, [](SurfaceRecord* s) {
+                if (s->meshApproach != APPROACH_LINK_TO_SURFACE) return;
+                s->meshApproach = 0;
+                s->meshCorner[0] = 0;
+            });
+    for (const SweepLink& l : links)
+        edit(l.second, [&](SurfaceRecord* s) {
+            s->meshApproach = APPROACH_LINK_TO_SURFACE;
+            s->meshCorner[0] = l.first;
+        });
 }

@@ -35,3 +35,22 @@ bool Mesh_RotateLoopToSide(int32_t curve, int32_t count, int32_t* curves, int32_
 // listed surface takes colour 4.
 void Mesh_ReportHexFailure(int32_t solid, int32_t message, const std::vector<int32_t>& faces, bool adjustColours,
                            bool report);
+
+// A solid's sweep faces, and one link of a sweep chain: second is linked to first (solid 0 for
+// the link across a coincident face pair, negative when the solid is run from its top).
+struct SweepFaces {
+    int32_t base, top, solid;
+};
+struct SweepLink {
+    int32_t first, second, solid;
+};
+constexpr int32_t MSG_HEX_NO_CHAIN = 11234;
+
+// Chains the sweeps of solids through coincident face pairs (2 surface IDs a pair) so that each
+// sweep continues the one before it; rings of paired solids are cut open once. Records that fit
+// no chain are appended as their own link and listed in leftover.
+std::vector<SweepLink> Mesh_ChainSweepFaces(const std::vector<SweepFaces>& records, const std::vector<int32_t>& pairs,
+                                            std::vector<int32_t>* leftover);
+// Writes the chains: every face of a link loses a previous link, then each second face is linked
+// to its first (approach 6). Solids left out of every chain are reported.
+void Mesh_LinkSweepFaces(const std::vector<int32_t>& pairs, const std::vector<SweepFaces>& records);

@@ -3,11 +3,13 @@
 // refusal report with its colouring.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/msg/message_output.h"
 #include "core/records/surface_record.h"
+#include "mesh/mesh_attributes.h"
 #include "mesh/mesh_autosize_hex.h"
 #include "tests/geometry/surface_fixture.h"
 
@@ -85,6 +87,61 @@ TEST_F(HexReportTest, RefusalPrintsAndColoursWhenAsked)
     Mesh_ReportHexFailure(7, MSG_HEX_SIZING, {a, b}, true, false);
     EXPECT_EQ(ReadSurface(a).color, 4);
     EXPECT_EQ(ReadSurface(b).color, 4);
+}
+
+bool operator==(const SweepLink& a, const SweepLink& b) { return a.first == b.first && a.second == b.second && a.solid == b.solid; }
+
+TEST(HexSweepFaces, SweepsChainedThroughCoincidentFaces)
+{
+    // Faces: solid s has base 10s + 1 and top 10s + 2.
+    struct Case {
+        const char* name;
+        std::vector<SweepFaces> records;
+        std::vector<int32_t> pairs;
+        std::vector<SweepLink> links;
+        std::vector<int32_t> leftover;
+    };
+    const std::vector<Case> cases = {
+        {"alone", {{11, 12, 1}}, {}, {{11, 12, 1}}, {}},
+        {"stacked", {{11, 12, 1}, {21, 22, 2}}, {12, 21}, {{11, 12, 1}, {12, 21, 0}, {21, 22, 2}}, {}},
+        {"second upside down", {{11, 12, 1}, {21, 22, 2}}, {12, 22}, {{11, 12, 1}, {12, 22, 0}, {22, 21, -2}}, {}},
+        {"chain found from a top", {{11, 12, 1}, {21, 22, 2}}, {11, 21}, {{12, 11, -1}, {11, 21, 0}, {21, 22, 2}}, {}},
+        // Each top on the other's base: cut open before the link back into the base's partner.
+        {"ring", {{11, 12, 1}, {21, 22, 2}}, {12, 21, 22, 11}, {{22, 11, 0}, {11, 12, 1}, {12, 21, 0}}, {}},
+        {"partners held by no record", {{11, 12, 1}}, {11, 91, 12, 92}, {{11, 12, 1}}, {1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> leftover;
+        const std::vector<SweepLink> links = Mesh_ChainSweepFaces(c.records, c.pairs, &leftover);
+        EXPECT_EQ(links.size(), c.links.size()) << c.name;
+        for (size_t i = 0; i < std::min(links.size(), c.links.size()); i++)
+            EXPECT_TRUE(links[i] == c.links[i]) << c.name << " link " << i << ": " << links[i].first << "->"
+                                                << links[i].second << " (" << links[i].solid << ")";
+        EXPECT_EQ(leftover, c.leftover) << c.name;
+    }
+}
+
+TEST_F(HexReportTest, SweepLinksWrittenAndOldLinksDropped)
+{
+    const int32_t a = Quad(0, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
+    const int32_t b = Quad(0, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1});
+    const int32_t c = Quad(0, {0, 0, 2}, {1, 0, 2}, {1, 1, 2}, {0, 1, 2});
+    // a was linked to c before; now c is the top of a lone solid whose base touches nothing.
+    SurfaceRecord s = ReadSurface(a);
+    s.meshApproach = APPROACH_LINK_TO_SURFACE;
+    s.meshCorner[0] = c;
+    int32_t key = a;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s));
+    Mesh_LinkSweepFaces({}, {{b, c, 5}});
+    EXPECT_EQ(ReadSurface(a).meshApproach, APPROACH_LINK_TO_SURFACE);   // a is in no link: kept
+    EXPECT_EQ(ReadSurface(c).meshApproach, APPROACH_LINK_TO_SURFACE);
+    EXPECT_EQ(ReadSurface(c).meshCorner[0], b);
+    EXPECT_NE(ReadSurface(b).meshApproach, APPROACH_LINK_TO_SURFACE);
+    // Faces in a link lose their earlier link; a solid that fits no chain is reported.
+    Mesh_LinkSweepFaces({a, 90, c, 91}, {{a, c, 6}});
+    EXPECT_EQ(ReadSurface(c).meshCorner[0], a);
+    EXPECT_NE(ReadSurface(a).meshApproach, APPROACH_LINK_TO_SURFACE);
+    EXPECT_NE(LastLine().find("Unable to Automatically Link Surfaces on Solid 6."), std::string::npos) << LastLine();
 }
 
 }  // namespace
