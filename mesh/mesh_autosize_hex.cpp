@@ -1,6 +1,7 @@
 // Base and top choice for swept hexahedral sizing: preferences, candidate comparison, loop turning.
 #include "mesh/mesh_autosize_hex.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -215,4 +216,44 @@ void Mesh_LinkSweepFaces(const std::vector<int32_t>& pairs, const std::vector<Sw
             s->meshApproach = APPROACH_LINK_TO_SURFACE;
             s->meshCorner[0] = l.first;
         });
+}
+
+namespace {
+
+constexpr int32_t KIND_COPY = 5;
+
+const EdgeGroup* SolidMemberHolding(const std::vector<EdgeGroupList>& lists, int32_t curve)
+{
+    for (size_t l = 0; l + 1 < lists.size(); l++)
+        for (const EdgeGroup& m : lists[l])
+            if (m.group != EDGEGROUP_DROPPED && std::find(m.curves.begin(), m.curves.end(), curve) != m.curves.end())
+                return &m;
+    return nullptr;
+}
+
+}  // namespace
+
+void Mesh_AddSharedEdgeGroups(std::vector<EdgeGroupList>* lists)
+{
+    if (lists->empty()) return;
+    EdgeGroupList& pairs = lists->back();
+    int32_t next = 0;
+    for (const EdgeGroup& m : pairs) next = std::max(next, m.group + 1);
+    std::vector<int32_t> handled;
+    const size_t pairCount = pairs.size();
+    for (size_t j = 0; j + 1 < pairCount; j += 2) {
+        if (pairs[j].curves.empty() || pairs[j + 1].curves.empty()) continue;
+        const int32_t first = pairs[j].curves[0];
+        if (std::find(handled.begin(), handled.end(), first) != handled.end()) continue;
+        const EdgeGroup* a = SolidMemberHolding(*lists, first);
+        if (a == nullptr || a->curves.size() < 2) continue;
+        const EdgeGroup* b = SolidMemberHolding(*lists, pairs[j + 1].curves[0]);
+        if (b == nullptr || b->curves.size() != a->curves.size()) continue;
+        EdgeGroup ca{KIND_COPY, next, a->curves}, cb{KIND_COPY, next, b->curves};
+        next++;
+        handled.insert(handled.end(), ca.curves.begin(), ca.curves.end());
+        handled.insert(handled.end(), cb.curves.begin(), cb.curves.end());
+        pairs.push_back(ca);   // a and b point into the solids' lists, not into pairs
+        pairs.push_back(cb);
+    }
 }

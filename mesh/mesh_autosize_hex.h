@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "mesh/mesh_autosize_groups.h"
+
 // The shape of one face of a solid as the base/top search sees it.
 struct SweepFaceShape {
     int32_t surface;
@@ -54,3 +56,9 @@ std::vector<SweepLink> Mesh_ChainSweepFaces(const std::vector<SweepFaces>& recor
 // Writes the chains: every face of a link loses a previous link, then each second face is linked
 // to its first (approach 6). Solids left out of every chain are reported.
 void Mesh_LinkSweepFaces(const std::vector<int32_t>& pairs, const std::vector<SweepFaces>& records);
+
+// Extends the face-pair list (the last of lists; the others are the solids' lists): where both
+// curves runs of a face pair lie in solid members of several curves with equal curve counts,
+// copies of those two members (kind 5) are appended as a new group, so that the solids' sweep
+// runs and the linked runs are equalised together.
+void Mesh_AddSharedEdgeGroups(std::vector<EdgeGroupList>* lists);

@@ -121,6 +121,29 @@ TEST(HexSweepFaces, SweepsChainedThroughCoincidentFaces)
     }
 }
 
+TEST(HexSweepFaces, SharedGroupsCopySolidRunsOfFacePairs)
+{
+    // Solid 1 sweeps along curves {1, 2} (group 0), solid 2 along {5, 6}; a face pair matches
+    // run {1} with run {5} and run {3} with run {7}, whose solid members hold one curve each.
+    std::vector<EdgeGroupList> lists = {
+        {{3, 0, {1, 2}}, {1, 1, {3}}},
+        {{3, 0, {5, 6}}, {1, 1, {7}}},
+        {{0, 0, {1}}, {0, 0, {5}}, {0, 1, {3}}, {0, 1, {7}}, {0, 2, {2}}, {0, 2, {6}}},
+    };
+    Mesh_AddSharedEdgeGroups(&lists);
+    const EdgeGroupList& pairs = lists.back();
+    ASSERT_EQ(pairs.size(), 8u);   // one new group: runs {1, 2} and {5, 6}; the pair of 2 and 6 is then handled
+    EXPECT_EQ(pairs[6].kind, 5);
+    EXPECT_EQ(pairs[6].group, 3);
+    EXPECT_EQ(pairs[6].curves, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(pairs[7].group, 3);
+    EXPECT_EQ(pairs[7].curves, (std::vector<int32_t>{5, 6}));
+    // Unequal curve counts: nothing is added.
+    std::vector<EdgeGroupList> uneven = {{{3, 0, {1, 2}}}, {{3, 0, {5, 6, 8}}}, {{0, 0, {1}}, {0, 0, {5}}}};
+    Mesh_AddSharedEdgeGroups(&uneven);
+    EXPECT_EQ(uneven.back().size(), 2u);
+}
+
 TEST_F(HexReportTest, SweepLinksWrittenAndOldLinksDropped)
 {
     const int32_t a = Quad(0, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
