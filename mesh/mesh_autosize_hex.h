@@ -1,6 +1,6 @@
-// Choosing the base and top faces of a solid for swept hexahedral sizing: the preference drawn
-// from the faces' shapes, the comparison of candidate pairs, loop turning by side and the report
-// of a solid that cannot be swept.
+// Sweep faces for hexahedral sizing: the base/top preference drawn from the faces' shapes, the
+// comparison of candidate pairs, loop turning by side, refusal reports, the chaining of sweeps of
+// touching solids into links, and the edge groups shared between solids and linked face pairs.
 #pragma once
 #include <cstdint>
 #include <vector>
