@@ -1,6 +1,6 @@
 // Linked surface meshing of coincident surfaces: every master boundary node takes the nearest
 // division point of the slave's curves, the interior nodes are copied and projected onto the
-// slave, and the elements are copied with their node order reversed.
+// slave (smoothed when a projection fails), and the elements are copied with their order reversed.
 #include "mesh/mesh_link.h"
 
 #include <algorithm>
@@ -29,6 +29,7 @@
 #include "geometry/surf_definition.h"
 #include "geometry/topology.h"
 #include "input/select_entities.h"
+#include "mesh/mesh_link_smooth.h"
 #include "mesh/mesh_surface_driver.h"
 
 namespace {
@@ -221,6 +222,26 @@ void OrientElements(int32_t surfaceId, int32_t elements)
     }
 }
 
+// Projects the nodes of a list, those of the excluded list left out, onto the surface. False at
+// the first projection that fails (the nodes moved before it stay moved).
+bool ProjectNodes(int32_t nodes, int32_t excluded, int32_t surfaceId, const SurfaceRecord* surface)
+{
+    for (int32_t id = IdList_Next(DBT_ID_BITS, nodes, -1); id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, nodes, id)) {
+        if (IdList_Contains(DBT_ID_BITS, excluded, id)) continue;
+        NodeRecord n;
+        if (!ReadNode(id, &n)) continue;
+        const double p[3] = {n.x, n.y, n.z};
+        double q[3];
+        if (!Surf_ProjectPoint(p, 1e-8, surfaceId, surface, q)) return false;
+        n.x = q[0];
+        n.y = q[1];
+        n.z = q[2];
+        int32_t key = id;
+        Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, DB_ALL_RECORD);
+    }
+    return true;
+}
+
 double GroupTolerance(const std::vector<int32_t>& curves)
 {
     double total = 0.0;
@@ -372,6 +393,8 @@ bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slav
             const int32_t id = CopyNode(mn, best->xyz);
             if (id == 0) return false;
             if (newNodes != 0) IdList_Add(DBT_ID_BITS, newNodes, id);
+            IdList_Add(DBT_ID_BITS, slaveNodes, id);
+            IdList_Add(DBT_ID_BITS, scratch, id);
             IdList_AddGeomLink(best->kind, best->id, id);
             nodeMap[n] = id;
         }
@@ -382,15 +405,13 @@ bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slav
             }
     }
 
-    // Interior nodes: copies of the master's, projected onto the slave.
+    // Interior nodes: copies of the master's, placed on the slave once the elements exist.
     for (int32_t n = IdList_Next(DBT_ID_BITS, masterNodes, -1); n != ID_NONE_UP; n = IdList_Next(DBT_ID_BITS, masterNodes, n)) {
         if (nodeMap.count(n)) continue;
         NodeRecord mn;
         if (!ReadNode(n, &mn)) return false;
         const double p[3] = {mn.x, mn.y, mn.z};
-        double q[3];
-        if (!Surf_ProjectPoint(p, 1e-8, slaveId, slave, q)) std::memcpy(q, p, sizeof q);
-        const int32_t id = CopyNode(mn, q);
+        const int32_t id = CopyNode(mn, p);
         if (id == 0) return false;
         IdList_Add(DBT_ID_BITS, slaveNodes, id);
         IdList_AddGeomLink(DBT_SURFACE, slaveId, id);
@@ -409,6 +430,12 @@ bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slav
         const int32_t id = Db_Header()->nextFreeId[DBT_ELEMENT];
         if (!Elem_Store(id, &r, false, false)) return false;
         IdList_Add(DBT_ID_BITS, slaveElems, id);
+    }
+    // Interior placement: projected onto the slave; where a projection fails the slave mesh is
+    // smoothed over its own boundary instead.
+    if (!ProjectNodes(slaveNodes, scratch, slaveId, slave)) {
+        const LinkSmoothParams smooth{slaveNodes, slaveElems, slaveId, 1000, 100, 0, 0.0};
+        Link_SmoothSlaveMesh(&smooth);
     }
     OrientElements(slaveId, slaveElems);
     return true;
