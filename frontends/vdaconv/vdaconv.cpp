@@ -13,6 +13,7 @@
 #include "frontends/common/fe_frame.h"
 #include "frontends/vdaconv/vda_build.h"
 #include "frontends/vdaconv/vda_reader.h"
+#include "frontends/vdaconv/vda_writer.h"
 #include "frontends/xchg/fe_parts.h"
 #include "platform/kernel/kernel.h"
 
@@ -95,6 +96,42 @@ int Read(const VdaParams& p) {
     return VDACONV_OK;
 }
 
+// Part file -> VDA-FS -> part file: the bodies written as VDA-FS by our writer, read back by our
+// reader and written as a part file at the output path.
+int LoopTest(const VdaParams& p) {
+    std::vector<TopoDS_Shape> bodies;
+    int r = VDA_OK;
+    std::string text, where;
+    int skipped = 0;
+    if (!Fe_ReadPartFile(p.head.inputPath, &bodies)) {
+        Fe_Log("(ERROR): cannot read the part file %s", p.head.inputPath);
+        r = VDA_ERR_OPEN;
+    } else if (!Vda_WriteBodies(bodies, &text, &skipped)) {
+        Fe_Log("(ERROR): no face could be written as VDA-FS");
+        r = VDA_ERR_ENTITY;
+    }
+    if (skipped > 0) Fe_Log("(Warning): %d faces could not be written as VDA-FS", skipped);
+    VdaModel model;
+    std::vector<TopoDS_Shape> back;
+    int failed = 0;
+    if (r == VDA_OK && (r = Vda_Parse(text.data(), text.size(), &model, &where)) != VDA_OK)
+        Fe_Log("(ERROR): the VDA-FS written does not read back (%s)", ErrorText(r));
+    if (r == VDA_OK && (!Vda_BuildBodies(model, VdaBuildOptions(), &back, &failed, nullptr) || back.empty())) {
+        Fe_Log("(ERROR): the VDA-FS written gives no bodies");
+        r = VDA_ERR_ENTITY;
+    }
+    if (r == VDA_OK && !Fe_WritePartFile(back, p.head.outputPath)) {
+        Fe_Log("(ERROR): cannot write %s", p.head.outputPath);
+        r = VDACONV_FAILED;
+    }
+    if (r == VDA_OK) {
+        std::printf("=> Parasolid -> Vda -> Parasolid Loop Test Successful!\n");
+    } else {
+        std::printf("=> Parasolid -> vda -> Parasolid Loop Test Failed!\tError Code %d\n", r);
+    }
+    return r;
+}
+
 }  // namespace
 
 int Vdaconv_Run(const VdaParams& p) {
@@ -109,11 +146,7 @@ int Vdaconv_Run(const VdaParams& p) {
         } else if (work == WORK_READ) {
             result = Read(p);
         } else {
-            // The part file -> VDA-FS -> part file test needs a VDA-FS writer, which this
-            // program does not have yet.
-            result = VDA_ERR_OPEN;
-            Fe_Log("(ERROR): the round-trip test is not available");
-            std::printf("=> Parasolid -> vda -> Parasolid Loop Test Failed!\tError Code %d\n", result);
+            result = LoopTest(p);
         }
     } catch (const Standard_Failure& e) {
         Fe_Log("(FATAL ERROR): %s", e.GetMessageString());

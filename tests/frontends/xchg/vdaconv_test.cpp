@@ -77,6 +77,45 @@ TEST_F(Vdaconv, FixturesGiveTheirAreasAndTheCubeItsVolume) {
     EXPECT_EQ(faces.faces, 6);
 }
 
+TEST_F(Vdaconv, RoundTripThroughVdaFsKeepsAreasAndVolume) {
+    const struct {
+        const char* file;
+        int volumes;
+        double volume, area;
+    } CASES[] = {{"plate_hole.vda", 0, 0, 56}, {"cube.vda", 1, 1, 6}};
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.file);
+        const std::string part = P(std::string(c.file) + ".x_t"), back = P(std::string(c.file) + "_back.x_t");
+        ASSERT_EQ(Vda(VDA + c.file, part), 0);
+        std::string console;
+        ASSERT_EQ(Vda(part, back, &console), 0) << Slurp(P("vda.log"));
+        EXPECT_NE(console.find("=> Parasolid -> Vda -> Parasolid Loop Test Successful!"), std::string::npos);
+        const Measure m = Measured(back);
+        EXPECT_EQ(m.volumes, c.volumes);
+        EXPECT_NEAR(m.area, c.area, 1e-6 * c.area);
+        EXPECT_NEAR(m.volume, c.volume, 1e-6);
+    }
+    // A plate with a round hole, from gmsh's STEP: its rational circles and cylinder are written
+    // as polynomial approximations, so the plate comes back close, not exact.
+    ASSERT_EQ(RunProgram({"/usr/bin/python3", SCRIPT, "make", dir}), 0);
+    StepParams s;
+    std::memset(&s, 0, sizeof s);
+    s.head.direction = 1;
+    std::snprintf(s.head.inputPath, XLATE_PATH_SIZE, "%s", P("plate_hole.step").c_str());
+    std::snprintf(s.head.outputPath, XLATE_PATH_SIZE, "%s", P("plate.x_t").c_str());
+    std::snprintf(s.head.logPath, XLATE_PATH_SIZE, "%s", P("step").c_str());
+    s.advanced[0] = 1;
+    std::ofstream(P("params.stp"), std::ios::binary).write(reinterpret_cast<const char*>(&s), sizeof s);
+    ASSERT_EQ(RunProgram({TARKO_STEPCONV, P("params.stp")}), 1);
+    ASSERT_EQ(Vda(P("plate.x_t"), P("plate_back.x_t")), 0) << Slurp(P("vda.log"));
+    const Measure original = MeasureFile(P("plate_hole.step"));
+    const Measure m = Measured(P("plate_back.x_t"));
+    EXPECT_EQ(m.volumes, 1);
+    EXPECT_EQ(m.faces, original.faces);
+    EXPECT_NEAR(m.area, original.area, 5e-4 * original.area);
+    EXPECT_NEAR(m.volume, original.volume, 2e-3 * original.volume);
+}
+
 TEST_F(Vdaconv, BadFilesFailWithTheirCodeAndNoOutput) {
     const std::string cube = Slurp(VDA + "cube.vda");
     const struct {
