@@ -1,0 +1,81 @@
+// Helpers of the exchange front-end tests: running a program, reading files and measuring a STEP
+// or IGES file with gmsh.
+#pragma once
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace xchg_test {
+
+inline const std::string SCRIPT = std::string(TARKO_FIXTURES) + "/../frontends/xchg/xchg_shapes.py";
+
+inline int RunProgram(const std::vector<std::string>& args, std::string* out = nullptr) {
+    const std::string capture = ::testing::TempDir() + "xchg_run_" + std::to_string(::getpid()) + ".txt";
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&fa);
+    if (out != nullptr) {
+        std::ifstream f(capture);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        *out = ss.str();
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline bool Exists(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0;
+}
+
+inline std::string Slurp(const std::string& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+struct Measure {
+    int volumes = -1, faces = -1;
+    double volume = 0, area = 0;
+};
+
+inline Measure MeasureFile(const std::string& path) {
+    std::string out;
+    Measure m;
+    if (RunProgram({"/usr/bin/python3", SCRIPT, "measure", path}, &out) != 0) return m;
+    const size_t at = out.find_last_of('\n', out.size() >= 2 ? out.size() - 2 : 0);
+    std::sscanf(out.c_str() + (at == std::string::npos ? 0 : at + 1), "%d %d %lf %lf", &m.volumes, &m.faces,
+                &m.volume, &m.area);
+    return m;
+}
+
+// A fresh folder with the shapes gmsh makes.
+inline std::string MakeShapes() {
+    char tmpl[] = "/tmp/xchg_test_XXXXXX";
+    const std::string dir = ::mkdtemp(tmpl);
+    EXPECT_EQ(RunProgram({"/usr/bin/python3", SCRIPT, "make", dir}), 0);
+    return dir;
+}
+
+}  // namespace xchg_test
