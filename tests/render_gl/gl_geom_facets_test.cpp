@@ -1,0 +1,258 @@
+// Surface facets of the OpenGL geometry cache: grid, triangles, boundary flags, lines and the
+// three counters for four- and three-sided surfaces and each grid mode; the normals of a
+// cylindrical patch against numpy's radial directions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "core/records/surface_facet_record.h"
+#include "core/records/view_record.h"
+#include "render_gl/gl_geom_cache.h"
+#include "render_gl/gl_geom_facets.h"
+#include "tests/geometry/surface_fixture.h"
+#include "tests/support/tarko_child.h"
+#include "views/view_draw_state.h"
+
+namespace {
+
+struct Facets {
+    std::map<int32_t, SurfaceGridPoint> points;
+    int32_t first = 0;   // F: the record after the last triangle
+    std::vector<SurfaceFacetRecord> triangles, lines;
+};
+
+Facets ReadFacets(int32_t surfaceId)
+{
+    Facets f;
+    for (int32_t id = Db_NextId(0, DBT_SURFACE_GRID_POINT, DB_SEEK_AT_OR_AFTER, surfaceId, 1, 1); id <= ID_MAX;
+         id = Db_NextId(0, DBT_SURFACE_GRID_POINT, DB_SEEK_NEXT, surfaceId, id, 1)) {
+        SurfaceGridPoint p;
+        int32_t key = id;
+        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE_GRID_POINT, DB_SEEK_NONE, surfaceId, &key, &p, sizeof p));
+        f.points[id] = p;
+    }
+    SurfaceFacetRecord head{};
+    int32_t key = 1;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE_FACET, DB_SEEK_NONE, surfaceId, &key, &head, sizeof head)) return f;
+    f.first = head.point[0];
+    for (int32_t id = 2;; id++) {
+        SurfaceFacetRecord r;
+        key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE_FACET, DB_SEEK_NONE, surfaceId, &key, &r, sizeof r)) break;
+        (id < f.first ? f.triangles : f.lines).push_back(r);
+    }
+    return f;
+}
+
+class GlFacetsTest : public SurfaceTest {
+protected:
+    void SetUp() override {
+        SurfaceTest::SetUp();
+        view.item_label_mode[39] = GL_SURF_DIV_ENTITY;
+        ds.view = &view;
+    }
+    int32_t Square(uint8_t s, uint8_t r) {
+        const int32_t id = Quad(SURF_BILINEAR, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
+        return SetDivisions(id, s, r);
+    }
+    int32_t Triangle(uint8_t s, uint8_t r) {
+        const int32_t a = Line({0, 0, 0}, {3, 0, 0}), b = Line({3, 0, 0}, {0, 2, 0}), c = Line({0, 2, 0}, {0, 0, 0});
+        return SetDivisions(Surface(SURF_COONS, {a, b, c}), s, r);
+    }
+    static int32_t SetDivisions(int32_t id, uint8_t s, uint8_t r) {
+        SurfaceRecord rec = ReadSurface(id);
+        rec.divisionsS = s, rec.divisionsT = r;
+        int32_t key = id;
+        EXPECT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &rec, sizeof rec));
+        return id;
+    }
+    void Build(int32_t id, int32_t counters[3]) {
+        const SurfaceRecord rec = ReadSurface(id);
+        Gl_BuildSurfaceFacets(&ds, id, &rec, &counters[0], &counters[1], &counters[2]);
+    }
+    ViewRecord view{};
+    ViewDrawState ds{};
+};
+
+TEST_F(GlFacetsTest, GridTrianglesLinesAndCountersByShape)
+{
+    struct Case {
+        const char* name;
+        bool three;
+        uint8_t s, r;          // surface bytes
+        int32_t mode, viewDiv; // grid mode and the view's count
+        int32_t points, triangles, rowLines, columnLines;
+        int32_t counters[3];   // boundary, line and triangle vertices
+    };
+    const Case cases[] = {
+        {"one division", false, 1, 1, GL_SURF_DIV_ENTITY, 0, 4, 2, 0, 0, {8, 0, 6}},
+        {"four-sided 3 x 2", false, 3, 2, GL_SURF_DIV_ENTITY, 0, 12, 12, 1, 2, {20, 14, 36}},
+        {"three-sided 3 x 2", true, 3, 2, GL_SURF_DIV_ENTITY, 0, 9, 9, 1, 2, {14, 14, 27}},
+        {"three-sided 1 x 1", true, 1, 1, GL_SURF_DIV_ENTITY, 0, 3, 1, 0, 0, {6, 0, 3}},
+        {"view divisions", false, 7, 7, GL_SURF_DIV_VIEW, 2, 9, 8, 1, 1, {16, 8, 24}},
+        {"zero taken as one", false, 0, 3, GL_SURF_DIV_ENTITY, 0, 8, 6, 2, 0, {16, 4, 18}},
+        {"zero view count", false, 5, 5, GL_SURF_DIV_VIEW, 0, 4, 2, 0, 0, {8, 0, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.item_label_mode[39] = static_cast<uint8_t>(c.mode);
+        view.surface_divisions = static_cast<uint8_t>(c.viewDiv);
+        const int32_t id = c.three ? Triangle(c.s, c.r) : Square(c.s, c.r);
+        int32_t counters[3] = {100, 200, 300};   // added to, never reset
+        Build(id, counters);
+        EXPECT_EQ(counters[0] - 100, c.counters[0]);
+        EXPECT_EQ(counters[1] - 200, c.counters[1]);
+        EXPECT_EQ(counters[2] - 300, c.counters[2]);
+        const Facets f = ReadFacets(id);
+        ASSERT_EQ(static_cast<int32_t>(f.triangles.size()), c.triangles);
+        EXPECT_EQ(f.first, c.triangles + 2);
+        ASSERT_EQ(static_cast<int32_t>(f.lines.size()), c.rowLines + c.columnLines);
+        // Boundary flags and lines agree with the counters.
+        int32_t flagged = 0, segments = 0;
+        for (const auto& t : f.triangles)
+            for (int k = 0; k < 3; k++) {
+                flagged += t.boundary[k];
+                EXPECT_TRUE(f.points.count(t.point[k])) << t.point[k];
+            }
+        for (const auto& l : f.lines) {
+            segments += l.point[1] - l.point[0];
+            for (int32_t p = l.point[0]; p <= l.point[1]; p++) EXPECT_TRUE(f.points.count(p)) << p;
+        }
+        EXPECT_EQ(2 * flagged, c.counters[0]);
+        EXPECT_EQ(2 * segments, c.counters[1]);
+        // Grid points, then one copy of each inner column (rows 0 ... r) for the column lines.
+        int32_t copies = 0;
+        for (size_t i = c.rowLines; i < f.lines.size(); i++) copies += f.lines[i].point[1] - f.lines[i].point[0] + 1;
+        EXPECT_EQ(static_cast<int32_t>(f.points.size()), c.points + copies);
+        // Every normal of a flat surface in z = 0 is the unit z axis, up to one sign.
+        for (const auto& [id2, p] : f.points) EXPECT_NEAR(std::fabs(p.normal[2]), 1.0, 1e-12) << id2;
+    }
+}
+
+TEST_F(GlFacetsTest, OneDivisionFlagsEverySquareEdgeAndThreeSidedFansToTheApex)
+{
+    int32_t n[3] = {0, 0, 0};
+    const int32_t sq = Square(1, 1);
+    Build(sq, n);
+    const Facets a = ReadFacets(sq);
+    ASSERT_EQ(a.triangles.size(), 2u);
+    // (1, 2, 4) with its first two edges on the boundary, (1, 4, 3) with its last two.
+    EXPECT_EQ(std::vector<int32_t>(a.triangles[0].point, a.triangles[0].point + 3), (std::vector<int32_t>{1, 2, 4}));
+    EXPECT_EQ(std::vector<int32_t>(a.triangles[1].point, a.triangles[1].point + 3), (std::vector<int32_t>{1, 4, 3}));
+    EXPECT_EQ(std::vector<int>(a.triangles[0].boundary, a.triangles[0].boundary + 3), (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(std::vector<int>(a.triangles[1].boundary, a.triangles[1].boundary + 3), (std::vector<int>{0, 1, 1}));
+
+    const int32_t tri = Triangle(3, 2);
+    Build(tri, n);
+    const Facets b = ReadFacets(tri);
+    const int32_t apex = 9;
+    ASSERT_EQ(b.triangles.size(), 9u);
+    // The last row: three triangles to the apex, only the outer ones carry a side flag.
+    for (int j = 0; j < 3; j++) {
+        const SurfaceFacetRecord& t = b.triangles[6 + j];
+        EXPECT_EQ(t.point[0], 5 + j);
+        EXPECT_EQ(t.point[2], apex);
+        EXPECT_EQ(t.boundary[1], j == 2 ? 1 : 0);
+        EXPECT_EQ(t.boundary[2], j == 0 ? 1 : 0);
+    }
+    // Row line through points 5 ... 8; column lines copy rows 0, 1 and the apex.
+    EXPECT_EQ(b.lines[0].point[0], 5);
+    EXPECT_EQ(b.lines[0].point[1], 8);
+    for (int c = 0; c < 2; c++) {
+        const SurfaceFacetRecord& l = b.lines[1 + c];
+        EXPECT_EQ(l.point[1] - l.point[0], 2);
+        const int32_t src[3] = {2 + c, 6 + c, apex};
+        for (int i = 0; i < 3; i++)
+            for (int t = 0; t < 3; t++)
+                EXPECT_EQ(b.points.at(l.point[0] + i).xyz[t], b.points.at(src[i]).xyz[t]);
+    }
+    // The apex sits where both slanted edges meet.
+    EXPECT_NEAR(b.points.at(apex).xyz[0], 0.0, 1e-12);
+    EXPECT_NEAR(b.points.at(apex).xyz[1], 2.0, 1e-12);
+
+    // A second call replaces the records rather than adding to them.
+    SetDivisions(tri, 1, 1);
+    Build(tri, n);
+    const Facets c = ReadFacets(tri);
+    EXPECT_EQ(c.triangles.size(), 1u);
+    EXPECT_EQ(c.points.size(), 3u);
+    EXPECT_TRUE(c.lines.empty());
+}
+
+TEST_F(GlFacetsTest, MissingCurveLeavesOldFacetsAndCounters)
+{
+    const int32_t id = Square(2, 2);
+    int32_t n[3] = {0, 0, 0};
+    Build(id, n);
+    const Facets before = ReadFacets(id);
+    SurfaceRecord rec = ReadSurface(id);
+    rec.curve[1] = 987654;   // a damaged model: an edge names a missing curve
+    int32_t m[3] = {0, 0, 0};
+    Gl_BuildSurfaceFacets(&ds, id, &rec, &m[0], &m[1], &m[2]);
+    EXPECT_EQ(m[0] + m[1] + m[2], 0);
+    const Facets after = ReadFacets(id);
+    EXPECT_EQ(after.points.size(), before.points.size());
+    EXPECT_EQ(after.triangles.size(), before.triangles.size());
+}
+
+// A quarter cylinder of radius 1 about z, 8 divisions round and 3 along: interior columns lie on
+// the radial direction; the two edge columns see one side only and take the normal of the chord
+// to their neighbour, half a step inward.
+TEST_F(GlFacetsTest, CylinderNormalsAgreeWithRadialDirections)
+{
+    const double h = std::sqrt(0.5);
+    const int32_t a0 = Curve(CURVE_ARC, {{0, 0, 0}, {1, 0, 0}, {h, h, 0}, {0, 1, 0}});
+    const int32_t l1 = Line({0, 1, 0}, {0, 1, 2});
+    const int32_t a2 = Curve(CURVE_ARC, {{0, 0, 2}, {0, 1, 2}, {h, h, 2}, {1, 0, 2}});
+    const int32_t l3 = Line({1, 0, 2}, {1, 0, 0});
+    const int32_t id = SetDivisions(Surface(SURF_COONS, {a0, l1, a2, l3}), 8, 3);
+    int32_t n[3] = {0, 0, 0};
+    Build(id, n);
+    const Facets f = ReadFacets(id);
+    const std::string csv = std::string(dir) + "/normals.csv";
+    {
+        std::ofstream out(csv);
+        for (int32_t k = 1; k <= 9 * 4; k++) {
+            const SurfaceGridPoint& p = f.points.at(k);
+            out << (k - 1) % 9 << ',' << p.xyz[0] << ',' << p.xyz[1] << ',' << p.xyz[2] << ',' << p.normal[0] << ','
+                << p.normal[1] << ',' << p.normal[2] << '\n';
+        }
+    }
+    const std::string py = std::string(dir) + "/check.py";
+    std::ofstream(py) << R"(import sys, numpy as np
+d = np.loadtxt(sys.argv[1], delimiter=',', ndmin=2)
+j, xyz, nrm = d[:, 0].astype(int), d[:, 1:4], d[:, 4:7]
+s, step = 8, np.pi / 2 / 8
+theta = np.arctan2(xyz[:, 1], xyz[:, 0])
+theta = np.where(j == 0, theta + step / 2, theta)
+theta = np.where(j == s, theta - step / 2, theta)
+radial = np.stack([np.cos(theta), np.sin(theta), np.zeros_like(theta)], axis=1)
+assert np.allclose(np.hypot(xyz[:, 0], xyz[:, 1]), 1.0, atol=1e-9), 'off the cylinder'
+sign = np.sign(np.sum(nrm * radial, axis=1))
+assert np.all(sign == sign[0]), 'normals flip'
+err = np.abs(nrm * sign[0] - radial).max()
+print('max', err)
+sys.exit(0 if err < 1e-3 else 1)
+)";
+    const TarkoRun run = RunBuiltProgram("/usr/bin/python3", dir, {py, csv});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+}
+
+}  // namespace
+
+TEST(GlGeomPalette, PatternAlphaTable)
+{
+    const int expected[15] = {255, 65, 97, 129, 161, 193, 225, 0, 31, 63, 95, 127, 159, 191, 223};
+    for (uint32_t p = 0; p < 15; p++) EXPECT_EQ(Gl_PatternAlpha(p << 8 | 7), expected[p]) << p;
+    EXPECT_EQ(Gl_PatternAlpha(15u << 8), 255);   // 15 wraps to the solid pattern
+    uint8_t r, g, b, a;
+    Gl_PaletteRgba(nullptr, 3u << 8 | 152, &r, &g, &b, &a);   // index 152 wraps to 2
+    uint8_t r2, g2, b2;
+    Gl_PaletteRgb(nullptr, 2, &r2, &g2, &b2);
+    EXPECT_EQ(a, 129);
+    EXPECT_EQ(std::vector<int>({r, g, b}), std::vector<int>({r2, g2, b2}));
+}
