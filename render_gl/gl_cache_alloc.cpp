@@ -5,6 +5,7 @@
 
 #include "core/msg/message_output.h"
 #include "render_gl/gl_cut.h"
+#include "render_gl/gl_geom_cache.h"
 #include "render_gl/gl_model_cache.h"
 #include "render_gl/gl_slots.h"
 
@@ -126,4 +127,5 @@ void Gl_FreeModelCache()
     fr(&c.deformY, &c.deformYHandle), fr(&c.deformZ, &c.deformZHandle);
     s_cache = GlModelCache{};
     Gl_FreeCutTables();
+    Gl_FreeGeomCache();
 }

@@ -12,3 +12,29 @@ uint8_t Gl_PatternAlpha(uint32_t colorWord);
 void Gl_PaletteRgb(const ViewDrawState* ds, uint32_t colorWord, uint8_t* red, uint8_t* green, uint8_t* blue);
 void Gl_PaletteRgba(const ViewDrawState* ds, uint32_t colorWord, uint8_t* red, uint8_t* green, uint8_t* blue,
                     uint8_t* alpha);
+
+// Facet arrays of the surfaces, filled by Gl_BuildSurfaceTable and coloured by Gl_ColorFacets.
+// Vertex entries are 4 floats (x, y, z, surface ID); normals 4 floats (nx, ny, nz, surface ID).
+// Edge vertices hold first the flagged triangle edges, then the polyline segments, two entries
+// a segment. An entry with surface ID 0 ends a walk.
+struct GlGeomCache {
+    float* facetVertices; void* facetVerticesHandle;
+    float* facetNormals; void* facetNormalsHandle;
+    float* edgeVertices; void* edgeVerticesHandle;
+    uint8_t* facetColors; void* facetColorsHandle;   // R, G, B, alpha per facet vertex
+    uint8_t* edgeColors; void* edgeColorsHandle;     // R, G, B per edge vertex
+    int32_t facetFloats;         // floats of facetVertices in use (4 a vertex)
+    int32_t flaggedVertices;     // edge vertices of flagged triangle edges
+    int32_t polylineVertices;    // edge vertices of polylines, after the flagged ones
+    int32_t facetRoom, edgeRoom; // vertices the arrays were allocated for
+};
+
+GlGeomCache* Gl_GeomCache();
+// Allocates the five facet arrays (previous ones freed); false when memory runs out.
+bool Gl_AllocFacetArrays(int32_t polylineVertices, int32_t flaggedVertices, int32_t facetVertices);
+// Counts, allocates and fills the facet arrays of the visible surfaces (program surfaces are
+// faceted anew, solid faces read from their engine's facet records).
+void Gl_BuildSurfaceTable(ViewDrawState* ds);
+// Fills the colour arrays from the surfaces' colours and the view's colour options.
+void Gl_ColorFacets(ViewDrawState* ds);
+void Gl_FreeGeomCache();

@@ -256,3 +256,72 @@ TEST(GlGeomPalette, PatternAlphaTable)
     EXPECT_EQ(a, 129);
     EXPECT_EQ(std::vector<int>({r, g, b}), std::vector<int>({r2, g2, b2}));
 }
+
+namespace {
+
+void PutFacetRecord(int32_t set, int32_t id, int32_t a, int32_t b, int32_t c, uint8_t f0 = 0, uint8_t f1 = 0,
+                    uint8_t f2 = 0)
+{
+    SurfaceFacetRecord f{{a, b, c}, {f0, f1, f2}, 0};
+    int32_t key = id;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE_FACET, DB_SEEK_NONE, set, &key, &f, sizeof f));
+}
+
+void PutVertex(int32_t set, int32_t id, double x, double y, double z)
+{
+    SurfaceGridPoint p{{x, y, z}, {0, 0, 1e-9}};
+    int32_t key = id;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE_GRID_POINT, DB_SEEK_NONE, set, &key, &p, sizeof p));
+}
+
+}  // namespace
+
+// A program surface faceted on the fly beside a solid face whose facet records are partly
+// damaged: the sound ones are drawn, the damaged skipped, and nothing is written past the arrays.
+TEST_F(GlFacetsTest, SurfaceTableReadsProgramSurfacesAndSolidFaces)
+{
+    view.show_all_layers = 1;
+    const int32_t sq = Square(2, 1);
+    SurfaceRecord rec = ReadSurface(sq);
+    rec.color = static_cast<uint16_t>(3 << 8 | 5);   // pattern 3: translucent
+    int32_t key = sq;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &rec, sizeof rec));
+
+    SurfaceRecord face{};
+    face.kind = SURF_SOLID_FACE;
+    face.color = 9;
+    const int32_t fid = sq + 10;
+    key = fid;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &face, sizeof face));
+    for (int i = 1; i <= 4; i++) PutVertex(fid, i, i, 0, 5);
+    PutFacetRecord(fid, 1, 5, 0, 0);            // F = 5: triangles 2 ... 4
+    PutFacetRecord(fid, 2, 1, 2, 3, 1, 0, 0);    // sound, one flagged edge
+    PutFacetRecord(fid, 3, 1, 2, 77, 1, 1, 1);   // a missing vertex: skipped
+    PutFacetRecord(fid, 5, 1, 4, 0);             // polyline 1 ... 4: three segments
+    PutFacetRecord(fid, 6, 3, 4000000, 0);       // polyline past the vertices: skipped
+
+    Gl_BuildSurfaceTable(&ds);
+    const GlGeomCache& g = *Gl_GeomCache();
+    // Square: 4 triangles, 6 boundary edges, one column line of one segment; face: 1 triangle.
+    EXPECT_EQ(g.facetFloats, 4 * (12 + 3));
+    EXPECT_EQ(g.flaggedVertices, 2 * 6 + 2);
+    EXPECT_EQ(g.polylineVertices, 2 * 1 + 2 * 3);
+    EXPECT_LE(g.facetFloats / 4, g.facetRoom);
+    EXPECT_LE(g.flaggedVertices + g.polylineVertices, g.edgeRoom);
+    EXPECT_EQ(g.facetVertices[4 * 12 + 3], static_cast<float>(fid));
+    EXPECT_EQ(g.facetVertices[4 * 12 + 2], 5.0f);
+    EXPECT_EQ(g.facetNormals[4 * 12 + 2], 0.0f);   // 1e-9 is drawn as 0
+    // Polylines follow the flagged edges: the face's runs 1-2, 2-3, 3-4.
+    const float* last = g.edgeVertices + 4 * (g.flaggedVertices + g.polylineVertices - 1);
+    EXPECT_EQ(last[0], 4.0f);
+    EXPECT_EQ(last[3], static_cast<float>(fid));
+
+    Gl_ColorFacets(&ds);
+    EXPECT_EQ(g.facetColors[3], 129);            // the square's pattern
+    EXPECT_EQ(g.facetColors[4 * 12 + 3], 255);   // the face is opaque
+    uint8_t r, gr, b;
+    Gl_PaletteRgb(&ds, 9, &r, &gr, &b);
+    EXPECT_EQ(g.facetColors[4 * 12], r);
+    Gl_FreeGeomCache();
+    EXPECT_EQ(Gl_GeomCache()->facetVertices, nullptr);
+}
