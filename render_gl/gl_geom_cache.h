@@ -27,7 +27,28 @@ struct GlGeomCache {
     int32_t flaggedVertices;     // edge vertices of flagged triangle edges
     int32_t polylineVertices;    // edge vertices of polylines, after the flagged ones
     int32_t facetRoom, edgeRoom; // vertices the arrays were allocated for
+    // Point table, indices 0 ... pointCount-1 in ascending ID order.
+    float* px; void* pxHandle;
+    float* py; void* pyHandle;
+    float* pz; void* pzHandle;
+    int32_t* pointColor; void* pointColorHandle;   // palette index
+    int32_t* pointId; void* pointIdHandle;
+    int32_t* pointMap; void* pointMapHandle;       // point index by ID, -1 none; freed with the curve table
+    int32_t pointCount, pointMapSize;
+    // Curve table: GL_CURVE_CELLS a row; curveCells counts cells.
+    int32_t* curves; void* curvesHandle;
+    int32_t curveCells;
+    int32_t* controlPoints; void* controlPointsHandle;   // point indices of B-spline control points
+    float* knots; void* knotsHandle;
+    int32_t controlUsed, controlRoom, knotUsed, knotRoom;
+    float* divisionPoints; void* divisionPointsHandle;  // x, y, z, curve ID a division
+    int32_t divisionCount;
 };
+
+constexpr int32_t GL_CURVE_CELLS = 8;
+enum : int32_t { GL_CURVE_COLOR = 5, GL_CURVE_KIND = 6, GL_CURVE_ID = 7 };
+constexpr int32_t GL_BSPLINE_POINT_ROOM = 110;   // control points first allowed per curve
+constexpr int32_t GL_BSPLINE_KNOT_ROOM = 120;    // knots first allowed per curve
 
 GlGeomCache* Gl_GeomCache();
 // Allocates the five facet arrays (previous ones freed); false when memory runs out.
@@ -38,3 +59,8 @@ void Gl_BuildSurfaceTable(ViewDrawState* ds);
 // Fills the colour arrays from the surfaces' colours and the view's colour options.
 void Gl_ColorFacets(ViewDrawState* ds);
 void Gl_FreeGeomCache();
+// The point table of the current set, coloured by the view's point colour mode.
+void Gl_BuildPointTable(ViewDrawState* ds);
+// The curve table, the B-spline control-point and knot tables and the curves' division points;
+// frees the point map. Curves naming missing points get index -1 in those cells.
+void Gl_BuildCurveTable(ViewDrawState* ds);

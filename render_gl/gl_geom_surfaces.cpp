@@ -195,18 +195,35 @@ void Free(T** p, void** h)
 
 GlGeomCache* Gl_GeomCache() { return &s_geom; }
 
+namespace {
+
+void FreeFacetArrays()
+{
+    GlGeomCache& g = s_geom;
+    Free(&g.facetVertices, &g.facetVerticesHandle), Free(&g.facetNormals, &g.facetNormalsHandle);
+    Free(&g.edgeVertices, &g.edgeVerticesHandle);
+    Free(&g.facetColors, &g.facetColorsHandle), Free(&g.edgeColors, &g.edgeColorsHandle);
+    g.facetFloats = g.flaggedVertices = g.polylineVertices = g.facetRoom = g.edgeRoom = 0;
+}
+
+}  // namespace
+
 void Gl_FreeGeomCache()
 {
     GlGeomCache& g = s_geom;
     Free(&g.facetVertices, &g.facetVerticesHandle), Free(&g.facetNormals, &g.facetNormalsHandle);
     Free(&g.edgeVertices, &g.edgeVerticesHandle);
     Free(&g.facetColors, &g.facetColorsHandle), Free(&g.edgeColors, &g.edgeColorsHandle);
+    Free(&g.px, &g.pxHandle), Free(&g.py, &g.pyHandle), Free(&g.pz, &g.pzHandle);
+    Free(&g.pointColor, &g.pointColorHandle), Free(&g.pointId, &g.pointIdHandle), Free(&g.pointMap, &g.pointMapHandle);
+    Free(&g.curves, &g.curvesHandle), Free(&g.controlPoints, &g.controlPointsHandle), Free(&g.knots, &g.knotsHandle);
+    Free(&g.divisionPoints, &g.divisionPointsHandle);
     g = GlGeomCache{};
 }
 
 bool Gl_AllocFacetArrays(int32_t polylineVertices, int32_t flaggedVertices, int32_t facetVertices)
 {
-    Gl_FreeGeomCache();
+    FreeFacetArrays();
     GlGeomCache& g = s_geom;
     const int64_t edges = static_cast<int64_t>(polylineVertices) + flaggedVertices;
     bool ok = polylineVertices > 0 && flaggedVertices > 0 && facetVertices > 0 && edges < INT32_MAX;
@@ -220,7 +237,7 @@ bool Gl_AllocFacetArrays(int32_t polylineVertices, int32_t flaggedVertices, int3
     ok = ok && Gl_AllocByteArray(&p, &g.edgeColorsHandle, static_cast<int32_t>(edges), 3);
     g.edgeColors = static_cast<uint8_t*>(p);
     if (!ok) {
-        Gl_FreeGeomCache();
+        FreeFacetArrays();
         return false;
     }
     g.facetRoom = facetVertices;
@@ -241,8 +258,11 @@ void Gl_BuildSurfaceTable(ViewDrawState* ds)
         // Counted from the stored records, so the arrays fit what the fill reads back.
         Count(id, &facet, &flagged, &polyline);
     });
-    if (facet + 1 >= INT32_MAX || flagged + polyline + 2 >= INT32_MAX ||
-        !Gl_AllocFacetArrays(static_cast<int32_t>(polyline + 1), static_cast<int32_t>(flagged + 1),
+    if (facet + 1 >= INT32_MAX || flagged + polyline + 2 >= INT32_MAX) {
+        FreeFacetArrays();
+        return;
+    }
+    if (!Gl_AllocFacetArrays(static_cast<int32_t>(polyline + 1), static_cast<int32_t>(flagged + 1),
                              static_cast<int32_t>(facet + 1)))
         return;
     GlGeomCache& g = s_geom;

@@ -325,3 +325,57 @@ TEST_F(GlFacetsTest, SurfaceTableReadsProgramSurfacesAndSolidFaces)
     Gl_FreeGeomCache();
     EXPECT_EQ(Gl_GeomCache()->facetVertices, nullptr);
 }
+
+// Points by ID with the view's colour mode; curves by kind, a curve naming a missing point, and
+// more B-splines of 110 control points and order 11 than the room first set aside holds.
+TEST_F(GlFacetsTest, PointAndCurveTablesGrowForLargeBsplines)
+{
+    const int32_t line = Line({0, 0, 0}, {1, 0, 0});
+    int32_t brokenId = Line({0, 0, 0}, {0, 1, 0});
+    CurveRecord broken;
+    BsplineRecord none;
+    Read(brokenId, &broken, &none);
+    broken.point[1] = 999999;   // a damaged model: the end point is missing
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &brokenId, &broken, sizeof broken));
+    std::vector<Vec3> ctrl;
+    for (int i = 0; i < 110; i++) ctrl.push_back({double(i), std::sin(i * 0.1), 0});
+    const int32_t big = BSpline(ctrl, 11);
+    CurveRecord bc;
+    auto* bb = new BsplineRecord;
+    Read(big, &bc, bb);
+    ASSERT_EQ(bb->count + bb->order, 121);
+    constexpr int32_t copies = 129;
+    for (int k = 0; k < copies; k++) WriteBack(BSpline({{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 1, 0}}, 2), bb);
+
+    view.item_color_mode[2] = 1;
+    view.item_color[2] = 7;
+    Gl_BuildPointTable(&ds);
+    const GlGeomCache& g = *Gl_GeomCache();
+    ASSERT_EQ(g.pointCount, 4 + 110 + copies * 4);
+    for (int32_t i = 1; i < g.pointCount; i++) EXPECT_LT(g.pointId[i - 1], g.pointId[i]);
+    EXPECT_EQ(g.pointColor[0], 7);
+    EXPECT_EQ(g.px[1], 1.0f);
+
+    Gl_BuildCurveTable(&ds);
+    EXPECT_EQ(g.pointMap, nullptr);   // freed once the curves are built
+    ASSERT_EQ(g.curveCells, GL_CURVE_CELLS * (3 + copies));
+    const int32_t* r0 = g.curves;
+    EXPECT_EQ(r0[GL_CURVE_ID], line);
+    EXPECT_EQ(g.pointId[r0[1]], 2);
+    EXPECT_EQ(g.pointId[g.curves[GL_CURVE_CELLS]], broken.point[0]);
+    const int32_t* rb = g.curves + GL_CURVE_CELLS;
+    EXPECT_EQ(rb[GL_CURVE_ID], brokenId);
+    EXPECT_EQ(rb[1], -1);
+    EXPECT_EQ(g.controlUsed, 110 * (1 + copies));
+    EXPECT_EQ(g.knotUsed, 121 * (1 + copies));
+    EXPECT_LE(g.knotUsed, g.knotRoom);
+    const int32_t* last = g.curves + GL_CURVE_CELLS * (2 + copies);
+    EXPECT_EQ(last[GL_CURVE_KIND], CURVE_BSPLINE);
+    EXPECT_EQ(last[4], 11);
+    ASSERT_EQ(last[3] - last[2] + 1, 121);
+    ASSERT_EQ(last[1] - last[0] + 1, 110);
+    for (int i = 0; i < 121; i++) EXPECT_EQ(g.knots[last[2] + i], static_cast<float>(bb->knot[i])) << i;
+    for (int i = 0; i < 110; i++) EXPECT_EQ(g.pointId[g.controlPoints[last[0] + i]], bb->point[i]) << i;
+    delete bb;
+    Gl_FreeGeomCache();
+}
