@@ -174,23 +174,6 @@ void FillPolylines(int32_t surfaceId, int64_t flagged, int64_t* polyline)
     });
 }
 
-template <typename T>
-bool AllocFloats(T** p, void** h, int64_t entries, int64_t width)
-{
-    void* v = *p;
-    const bool ok = Gl_AllocArray(&v, h, entries, width);
-    *p = static_cast<T*>(v);
-    return ok;
-}
-
-template <typename T>
-void Free(T** p, void** h)
-{
-    void* v = *p;
-    Gl_FreeArray(&v, h);
-    *p = nullptr;
-}
-
 }  // namespace
 
 GlGeomCache* Gl_GeomCache() { return &s_geom; }
@@ -200,9 +183,9 @@ namespace {
 void FreeFacetArrays()
 {
     GlGeomCache& g = s_geom;
-    Free(&g.facetVertices, &g.facetVerticesHandle), Free(&g.facetNormals, &g.facetNormalsHandle);
-    Free(&g.edgeVertices, &g.edgeVerticesHandle);
-    Free(&g.facetColors, &g.facetColorsHandle), Free(&g.edgeColors, &g.edgeColorsHandle);
+    Gl_FreeTable(&g.facetVertices, &g.facetVerticesHandle), Gl_FreeTable(&g.facetNormals, &g.facetNormalsHandle);
+    Gl_FreeTable(&g.edgeVertices, &g.edgeVerticesHandle);
+    Gl_FreeTable(&g.facetColors, &g.facetColorsHandle), Gl_FreeTable(&g.edgeColors, &g.edgeColorsHandle);
     g.facetFloats = g.flaggedVertices = g.polylineVertices = g.facetRoom = g.edgeRoom = 0;
 }
 
@@ -211,13 +194,13 @@ void FreeFacetArrays()
 void Gl_FreeGeomCache()
 {
     GlGeomCache& g = s_geom;
-    Free(&g.facetVertices, &g.facetVerticesHandle), Free(&g.facetNormals, &g.facetNormalsHandle);
-    Free(&g.edgeVertices, &g.edgeVerticesHandle);
-    Free(&g.facetColors, &g.facetColorsHandle), Free(&g.edgeColors, &g.edgeColorsHandle);
-    Free(&g.px, &g.pxHandle), Free(&g.py, &g.pyHandle), Free(&g.pz, &g.pzHandle);
-    Free(&g.pointColor, &g.pointColorHandle), Free(&g.pointId, &g.pointIdHandle), Free(&g.pointMap, &g.pointMapHandle);
-    Free(&g.curves, &g.curvesHandle), Free(&g.controlPoints, &g.controlPointsHandle), Free(&g.knots, &g.knotsHandle);
-    Free(&g.divisionPoints, &g.divisionPointsHandle);
+    Gl_FreeTable(&g.facetVertices, &g.facetVerticesHandle), Gl_FreeTable(&g.facetNormals, &g.facetNormalsHandle);
+    Gl_FreeTable(&g.edgeVertices, &g.edgeVerticesHandle);
+    Gl_FreeTable(&g.facetColors, &g.facetColorsHandle), Gl_FreeTable(&g.edgeColors, &g.edgeColorsHandle);
+    Gl_FreeTable(&g.px, &g.pxHandle), Gl_FreeTable(&g.py, &g.pyHandle), Gl_FreeTable(&g.pz, &g.pzHandle);
+    Gl_FreeTable(&g.pointColor, &g.pointColorHandle), Gl_FreeTable(&g.pointId, &g.pointIdHandle), Gl_FreeTable(&g.pointMap, &g.pointMapHandle);
+    Gl_FreeTable(&g.curves, &g.curvesHandle), Gl_FreeTable(&g.controlPoints, &g.controlPointsHandle), Gl_FreeTable(&g.knots, &g.knotsHandle);
+    Gl_FreeTable(&g.divisionPoints, &g.divisionPointsHandle);
     g = GlGeomCache{};
 }
 
@@ -227,9 +210,9 @@ bool Gl_AllocFacetArrays(int32_t polylineVertices, int32_t flaggedVertices, int3
     GlGeomCache& g = s_geom;
     const int64_t edges = static_cast<int64_t>(polylineVertices) + flaggedVertices;
     bool ok = polylineVertices > 0 && flaggedVertices > 0 && facetVertices > 0 && edges < INT32_MAX;
-    ok = ok && AllocFloats(&g.facetVertices, &g.facetVerticesHandle, facetVertices, 4);
-    ok = ok && AllocFloats(&g.facetNormals, &g.facetNormalsHandle, facetVertices, 4);
-    ok = ok && AllocFloats(&g.edgeVertices, &g.edgeVerticesHandle, edges, 4);
+    ok = ok && Gl_AllocTable(&g.facetVertices, &g.facetVerticesHandle, facetVertices, 4);
+    ok = ok && Gl_AllocTable(&g.facetNormals, &g.facetNormalsHandle, facetVertices, 4);
+    ok = ok && Gl_AllocTable(&g.edgeVertices, &g.edgeVerticesHandle, edges, 4);
     void* p = nullptr;
     ok = ok && Gl_AllocByteArray(&p, &g.facetColorsHandle, facetVertices, 4);
     g.facetColors = static_cast<uint8_t*>(p);

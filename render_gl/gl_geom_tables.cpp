@@ -25,32 +25,6 @@ constexpr int32_t PALETTE_ENTRIES = 150;
 constexpr int32_t ITEM_POINT = 2, ITEM_CURVE = 3, ITEM_CURVE_MESH_SIZE = 24;
 constexpr int32_t DIVISIONS_MAX = 100000;   // division points kept per curve
 
-template <typename T>
-bool Alloc(T** p, void** h, int64_t count)
-{
-    void* v = *p;
-    const bool ok = Gl_AllocArray(&v, h, count, 1);
-    *p = static_cast<T*>(v);
-    return ok;
-}
-
-template <typename T>
-bool Resize(T** p, void** h, int64_t count)
-{
-    void* v = *p;
-    const bool ok = Gl_ResizeArray(&v, h, count, 1);
-    *p = static_cast<T*>(v);
-    return ok;
-}
-
-template <typename T>
-void Free(T** p, void** h)
-{
-    void* v = *p;
-    Gl_FreeArray(&v, h);
-    *p = nullptr;
-}
-
 int32_t ColorIndex(uint16_t word) { return (word & 0xFF) % PALETTE_ENTRIES; }
 
 uint16_t ItemWord(const ViewDrawState* ds, int32_t item, uint16_t own, int32_t layer)
@@ -74,7 +48,7 @@ bool Ensure(T** p, void** h, int32_t used, int32_t more, int32_t* room)
 {
     if (static_cast<int64_t>(used) + more <= *room) return true;
     const int64_t want = std::max<int64_t>(static_cast<int64_t>(used) + more, *room + *room / 2 + 1);
-    if (want >= INT32_MAX || !Resize(p, h, want)) return false;
+    if (want >= INT32_MAX || !Gl_ResizeTable(p, h, want)) return false;
     *room = static_cast<int32_t>(want);
     return true;
 }
@@ -84,19 +58,19 @@ bool Ensure(T** p, void** h, int32_t used, int32_t more, int32_t* room)
 void Gl_BuildPointTable(ViewDrawState* ds)
 {
     GlGeomCache& g = *Gl_GeomCache();
-    Free(&g.px, &g.pxHandle), Free(&g.py, &g.pyHandle), Free(&g.pz, &g.pzHandle);
-    Free(&g.pointColor, &g.pointColorHandle), Free(&g.pointId, &g.pointIdHandle), Free(&g.pointMap, &g.pointMapHandle);
+    Gl_FreeTable(&g.px, &g.pxHandle), Gl_FreeTable(&g.py, &g.pyHandle), Gl_FreeTable(&g.pz, &g.pzHandle);
+    Gl_FreeTable(&g.pointColor, &g.pointColorHandle), Gl_FreeTable(&g.pointId, &g.pointIdHandle), Gl_FreeTable(&g.pointMap, &g.pointMapHandle);
     g.pointCount = g.pointMapSize = 0;
     const ModelHeader* h = Db_Header();
     const int32_t count = std::max(0, h->recordCount[DBT_POINT]);
     const int32_t highest = std::clamp(h->highestId[DBT_POINT], 0, ID_MAX);
-    bool ok = Alloc(&g.px, &g.pxHandle, count + 1) && Alloc(&g.py, &g.pyHandle, count + 1) &&
-              Alloc(&g.pz, &g.pzHandle, count + 1) && Alloc(&g.pointColor, &g.pointColorHandle, count + 1) &&
-              Alloc(&g.pointId, &g.pointIdHandle, count + 1) && Alloc(&g.pointMap, &g.pointMapHandle, highest + 1);
+    bool ok = Gl_AllocTable(&g.px, &g.pxHandle, count + 1) && Gl_AllocTable(&g.py, &g.pyHandle, count + 1) &&
+              Gl_AllocTable(&g.pz, &g.pzHandle, count + 1) && Gl_AllocTable(&g.pointColor, &g.pointColorHandle, count + 1) &&
+              Gl_AllocTable(&g.pointId, &g.pointIdHandle, count + 1) && Gl_AllocTable(&g.pointMap, &g.pointMapHandle, highest + 1);
     if (!ok) {
-        Free(&g.px, &g.pxHandle), Free(&g.py, &g.pyHandle), Free(&g.pz, &g.pzHandle);
-        Free(&g.pointColor, &g.pointColorHandle), Free(&g.pointId, &g.pointIdHandle);
-        Free(&g.pointMap, &g.pointMapHandle);
+        Gl_FreeTable(&g.px, &g.pxHandle), Gl_FreeTable(&g.py, &g.pyHandle), Gl_FreeTable(&g.pz, &g.pzHandle);
+        Gl_FreeTable(&g.pointColor, &g.pointColorHandle), Gl_FreeTable(&g.pointId, &g.pointIdHandle);
+        Gl_FreeTable(&g.pointMap, &g.pointMapHandle);
         return;
     }
     g.pointMapSize = highest + 1;
@@ -119,19 +93,19 @@ void Gl_BuildPointTable(ViewDrawState* ds)
 void Gl_BuildCurveTable(ViewDrawState* ds)
 {
     GlGeomCache& g = *Gl_GeomCache();
-    Free(&g.curves, &g.curvesHandle), Free(&g.controlPoints, &g.controlPointsHandle), Free(&g.knots, &g.knotsHandle);
-    Free(&g.divisionPoints, &g.divisionPointsHandle);
+    Gl_FreeTable(&g.curves, &g.curvesHandle), Gl_FreeTable(&g.controlPoints, &g.controlPointsHandle), Gl_FreeTable(&g.knots, &g.knotsHandle);
+    Gl_FreeTable(&g.divisionPoints, &g.divisionPointsHandle);
     g.curveCells = g.controlUsed = g.controlRoom = g.knotUsed = g.knotRoom = g.divisionCount = 0;
     const int32_t count = std::max(0, Db_Header()->recordCount[DBT_CURVE]);
     const int64_t rows = static_cast<int64_t>(count) + 1;
     int32_t divisionRoom = 1;
-    if (Alloc(&g.controlPoints, &g.controlPointsHandle, rows * GL_BSPLINE_POINT_ROOM))
+    if (Gl_AllocTable(&g.controlPoints, &g.controlPointsHandle, rows * GL_BSPLINE_POINT_ROOM))
         g.controlRoom = static_cast<int32_t>(std::min<int64_t>(rows * GL_BSPLINE_POINT_ROOM, INT32_MAX - 1));
-    if (Alloc(&g.knots, &g.knotsHandle, rows * GL_BSPLINE_KNOT_ROOM))
+    if (Gl_AllocTable(&g.knots, &g.knotsHandle, rows * GL_BSPLINE_KNOT_ROOM))
         g.knotRoom = static_cast<int32_t>(std::min<int64_t>(rows * GL_BSPLINE_KNOT_ROOM, INT32_MAX - 1));
-    if (!Alloc(&g.divisionPoints, &g.divisionPointsHandle, 4)) divisionRoom = 0;
-    if (!Alloc(&g.curves, &g.curvesHandle, rows * GL_CURVE_CELLS)) {
-        Free(&g.pointMap, &g.pointMapHandle);
+    if (!Gl_AllocTable(&g.divisionPoints, &g.divisionPointsHandle, 4)) divisionRoom = 0;
+    if (!Gl_AllocTable(&g.curves, &g.curvesHandle, rows * GL_CURVE_CELLS)) {
+        Gl_FreeTable(&g.pointMap, &g.pointMapHandle);
         g.pointMapSize = 0;
         return;
     }
@@ -201,8 +175,8 @@ void Gl_BuildCurveTable(ViewDrawState* ds)
         std::free(b);
     }
     g.curveCells = row * GL_CURVE_CELLS;
-    if (g.controlUsed > 0 && Resize(&g.controlPoints, &g.controlPointsHandle, g.controlUsed)) g.controlRoom = g.controlUsed;
-    if (g.knotUsed > 0 && Resize(&g.knots, &g.knotsHandle, g.knotUsed)) g.knotRoom = g.knotUsed;
-    Free(&g.pointMap, &g.pointMapHandle);
+    if (g.controlUsed > 0 && Gl_ResizeTable(&g.controlPoints, &g.controlPointsHandle, g.controlUsed)) g.controlRoom = g.controlUsed;
+    if (g.knotUsed > 0 && Gl_ResizeTable(&g.knots, &g.knotsHandle, g.knotUsed)) g.knotRoom = g.knotUsed;
+    Gl_FreeTable(&g.pointMap, &g.pointMapHandle);
     g.pointMapSize = 0;
 }
