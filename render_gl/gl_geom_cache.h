@@ -64,3 +64,8 @@ void Gl_BuildPointTable(ViewDrawState* ds);
 // The curve table, the B-spline control-point and knot tables and the curves' division points;
 // frees the point map. Curves naming missing points get index -1 in those cells.
 void Gl_BuildCurveTable(ViewDrawState* ds);
+
+// Surface triangles: opaque runs first, then the translucent runs without depth writes.
+void Gl_DrawSurfaces(const ViewDrawState* ds);
+// Flagged triangle edges (shaded styles with facet edges on) and the boundary polylines.
+void Gl_DrawSurfaceEdges(const ViewDrawState* ds);

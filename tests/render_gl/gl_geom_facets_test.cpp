@@ -3,6 +3,7 @@
 // cylindrical patch against numpy's radial directions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -11,7 +12,10 @@
 
 #include "core/records/surface_facet_record.h"
 #include "core/records/view_record.h"
+#include "render_gl/gl_consts.h"
 #include "render_gl/gl_geom_cache.h"
+#include "render_gl/gl_module.h"
+#include "render_gl/gl_render_state.h"
 #include "render_gl/gl_geom_facets.h"
 #include "tests/geometry/surface_fixture.h"
 #include "tests/support/tarko_child.h"
@@ -377,5 +381,106 @@ TEST_F(GlFacetsTest, PointAndCurveTablesGrowForLargeBsplines)
     for (int i = 0; i < 121; i++) EXPECT_EQ(g.knots[last[2] + i], static_cast<float>(bb->knot[i])) << i;
     for (int i = 0; i < 110; i++) EXPECT_EQ(g.pointId[g.controlPoints[last[0] + i]], bb->point[i]) << i;
     delete bb;
+    Gl_FreeGeomCache();
+}
+
+namespace {
+
+// A module table that records what the drawers ask for, with no OpenGL behind it.
+struct Recorder {
+    bool depthWrites = true;
+    int32_t verticesWithDepth = 0, verticesWithoutDepth = 0, colors = 0, arraysDrawn = 0, lineVertices = 0;
+    std::vector<int> alphas;
+};
+Recorder g_rec;
+
+class RecordingModule {
+public:
+    RecordingModule() : saved(g_glModule) {
+        g_rec = Recorder{};
+        GlModuleTable& gl = g_glModule;
+        gl.GL_EnableClientState = [](uint32_t) {};
+        gl.GL_DisableClientState = [](uint32_t) {};
+        gl.GL_Enable = [](uint32_t) {};
+        gl.GL_Disable = [](uint32_t) {};
+        gl.GL_Begin = [](uint32_t) {};
+        gl.GL_End = [] {};
+        gl.GL_Normal3f = [](float, float, float) {};
+        gl.GL_DepthMask = [](int32_t on) { g_rec.depthWrites = on != 0; };
+        gl.GL_Color4b = [](uint32_t, uint32_t, uint32_t, uint32_t a) { g_rec.colors++, g_rec.alphas.push_back(int(a)); };
+        gl.GL_Color3b = [](uint32_t, uint32_t, uint32_t) {};
+        gl.GL_Vertex3f = [](float, float, float) {
+            (g_rec.depthWrites ? g_rec.verticesWithDepth : g_rec.verticesWithoutDepth)++;
+        };
+        gl.GL_ColorPointer = [](int32_t, uint32_t, int32_t, const void*) {};
+        gl.GL_VertexPointer = [](int32_t, uint32_t, int32_t, const void*) {};
+        gl.GL_DrawArrays = [](uint32_t, int32_t, int32_t count) { g_rec.arraysDrawn++, g_rec.lineVertices += count; };
+    }
+    ~RecordingModule() { g_glModule = saved; }
+
+private:
+    GlModuleTable saved;
+};
+
+}  // namespace
+
+// Opaque surfaces are drawn with depth writes, translucent ones after them without; a model
+// whose every surface is hollow (pattern 7) is drawn wholly in the translucent pass.
+TEST_F(GlFacetsTest, TranslucentRunsAreDrawnAfterOpaqueOnesWithoutDepthWrites)
+{
+    view.show_all_layers = 1;
+    view.item_draw[25] = 1;   // the surfaces take their own colours
+    auto colour = [](int32_t id, uint16_t word) {
+        SurfaceRecord rec = ReadSurface(id);
+        rec.color = word;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, &rec, sizeof rec));
+    };
+    const int32_t a = Square(2, 2), b = Square(1, 1), c = Square(1, 2);
+    struct Case {
+        const char* name;
+        uint16_t words[3];
+        int32_t withDepth, withoutDepth;
+    };
+    const Case cases[] = {
+        {"all solid", {5, 6, 7}, 3 * (8 + 2 + 4), 0},
+        {"middle translucent", {5, 3 << 8 | 6, 7}, 3 * (8 + 4), 3 * 2},
+        {"all hollow", {7 << 8 | 5, 7 << 8 | 6, 7 << 8 | 7}, 0, 3 * (8 + 2 + 4)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        colour(a, k.words[0]), colour(b, k.words[1]), colour(c, k.words[2]);
+        Gl_BuildSurfaceTable(&ds);
+        Gl_ColorFacets(&ds);
+        RecordingModule module;
+        Gl_DrawSurfaces(&ds);
+        EXPECT_EQ(g_rec.verticesWithDepth, k.withDepth);
+        EXPECT_EQ(g_rec.verticesWithoutDepth, k.withoutDepth);
+        EXPECT_TRUE(g_rec.depthWrites);   // switched on again at the end
+        EXPECT_EQ(g_rec.colors, (k.withDepth + k.withoutDepth) / 3);
+    }
+    EXPECT_TRUE(std::all_of(g_rec.alphas.begin(), g_rec.alphas.end(), [](int x) { return x == 0; }));
+
+    // Edges: flagged triangle edges only in the shaded styles with facet edges on; boundary
+    // polylines unless the shaded styles hide them.
+    Gl_Switches()->vertexArrays = 1;
+    const GlGeomCache& g = *Gl_GeomCache();
+    struct EdgeCase {
+        int32_t style, facetEdges, hideBoundary, expected;
+    };
+    const EdgeCase edges[] = {
+        {0, 1, 1, g.polylineVertices},
+        {2, 1, 0, g.flaggedVertices + g.polylineVertices},
+        {2, 1, 1, g.flaggedVertices},
+        {3, 0, 1, 0},
+    };
+    for (const EdgeCase& e : edges) {
+        view.display_style = e.style;
+        view.item_draw[26] = static_cast<uint8_t>(e.facetEdges);
+        view.item_label_mode[77] = static_cast<uint8_t>(e.hideBoundary);
+        RecordingModule module;
+        Gl_DrawSurfaceEdges(&ds);
+        EXPECT_EQ(g_rec.lineVertices, e.expected) << e.style << e.facetEdges << e.hideBoundary;
+    }
+    Gl_Switches()->vertexArrays = 0;
     Gl_FreeGeomCache();
 }
