@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "core/records/surface_facet_record.h"
@@ -17,6 +18,7 @@
 #include "render_gl/gl_module.h"
 #include "render_gl/gl_render_state.h"
 #include "render_gl/gl_geom_facets.h"
+#include "render_gl/gl_geom_workplane.h"
 #include "tests/geometry/surface_fixture.h"
 #include "tests/support/tarko_child.h"
 #include "views/view_draw_state.h"
@@ -483,4 +485,43 @@ TEST_F(GlFacetsTest, TranslucentRunsAreDrawnAfterOpaqueOnesWithoutDepthWrites)
     }
     Gl_Switches()->vertexArrays = 0;
     Gl_FreeGeomCache();
+}
+
+// Ruler ticks: every 2 with spacing 10 and 5 divisions (no middle ticks), a middle tick with 4,
+// -1e-12 labelled 0, ticks on the step grid for positive and negative starts, and no ticks for
+// a spacing or a division count that would never advance.
+TEST(GlWorkplaneTicks, StepsLabelsAndMiddleTicks)
+{
+    struct Case {
+        double tmin, tmax, spacing;
+        int32_t divisions;
+        std::vector<double> values;
+        std::string kinds;   // S short, M middle, L labelled
+    };
+    const Case cases[] = {
+        {-10, 10, 10, 5, {-10, -8, -6, -4, -2, 0, 2, 4, 6, 8, 10}, "LSSSSLSSSSL"},
+        {-3, 12, 10, 5, {-2, 0, 2, 4, 6, 8, 10, 12}, "SLSSSSLS"},
+        {0.5, 10, 10, 5, {2, 4, 6, 8, 10}, "SSSSL"},
+        {0, 10, 10, 4, {0, 2.5, 5, 7.5, 10}, "LSMSL"},
+        {-1e-12, 5, 10, 2, {-1e-12, 5}, "LM"},
+        {0, 10, 0, 5, {}, ""},
+        {0, 10, -1, 5, {}, ""},
+        {0, 10, 10, 0, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tmin << " " << c.spacing << "/" << c.divisions);
+        const std::vector<GlRulerTick> t = Gl_WorkplaneTicks(c.tmin, c.tmax, c.spacing, c.divisions);
+        ASSERT_EQ(t.size(), c.values.size());
+        std::string kinds;
+        for (size_t i = 0; i < t.size(); i++) {
+            EXPECT_NEAR(t[i].value, c.values[i], 1e-9);
+            kinds += "SML"[t[i].kind];
+        }
+        EXPECT_EQ(kinds, c.kinds);
+    }
+    const std::vector<GlRulerTick> z = Gl_WorkplaneTicks(-1e-12, 5, 10, 2);
+    ASSERT_FALSE(z.empty());
+    EXPECT_EQ(std::string(z[0].label).find('-'), std::string::npos) << z[0].label;
+    EXPECT_NEAR(std::atof(z[0].label), 0.0, 0.0);
+    EXPECT_NEAR(std::atof(Gl_WorkplaneTicks(0, 10, 10, 5).back().label), 10.0, 1e-9);
 }
