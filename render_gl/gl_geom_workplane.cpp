@@ -5,12 +5,15 @@
 #include <cstring>
 
 #include "core/records/view_record.h"
+#include "core/util/csys_transform.h"
 #include "core/util/txt_format.h"
 #include "core/util/vec_math.h"
+#include "render_gdi/sym_workplane.h"
 #include "render_gl/gl_consts.h"
 #include "render_gl/gl_module.h"
 #include "render_gl/gl_slots.h"
 #include "views/view_draw_state.h"
+#include "views/view_projection.h"
 
 namespace {
 
@@ -110,6 +113,36 @@ bool Gl_DrawWorkplaneRuler(const ViewDrawState* ds, const double start[3], const
             Color(ds, labelWord);
             Text(top, t.label);
         }
+    }
+    return true;
+}
+
+bool Gl_DrawWorkplane(const ViewDrawState* ds, int32_t colorIndex)
+{
+    Sym_ComputeWorkplaneExtents();
+    if (ds->view == nullptr || ds->view->item_draw[ITEM_WORKPLANE] == 0) return true;
+    double e[4];
+    Sym_WorkplaneExtents(e);
+    const double uv[4][2] = {{e[0], e[2]}, {e[1], e[2]}, {e[1], e[3]}, {e[0], e[3]}};
+    double c[4][3];
+    for (int i = 0; i < 4; i++) Csys_WorkplaneToGlobal(uv[i][0], uv[i][1], 0.0, &c[i][0], &c[i][1], &c[i][2]);
+    const GlModuleTable& gl = g_glModule;
+    Color(ds, static_cast<uint32_t>(colorIndex));
+    gl.GL_Begin(GLC_LINE_LOOP);
+    for (const double* p : c) gl.GL_Vertex3d(p[0], p[1], p[2]);
+    gl.GL_End();
+    if (ds->view->item_label_mode[ITEM_WORKPLANE] != 0) return true;   // rulers skipped
+    ViewWorkplane wp;
+    View_GetWorkplane(&wp);
+    const double spacing = wp.rulerSpacing;
+    const int32_t divisions = wp.rulerDivisions;
+    if (wp.drawXRuler) {
+        if (e[3] >= TICK_EPS) Gl_DrawWorkplaneRuler(ds, c[0], c[1], c[3], true, e[1] > TICK_EPS, e[0], e[1], spacing, divisions);
+        else Gl_DrawWorkplaneRuler(ds, c[3], c[2], c[0], true, e[1] > TICK_EPS, e[0], e[1], spacing, divisions);
+    }
+    if (wp.drawYRuler) {
+        if (e[1] >= TICK_EPS) Gl_DrawWorkplaneRuler(ds, c[0], c[3], c[1], false, e[3] > TICK_EPS, e[2], e[3], spacing, divisions);
+        else Gl_DrawWorkplaneRuler(ds, c[1], c[2], c[0], false, e[3] > TICK_EPS, e[2], e[3], spacing, divisions);
     }
     return true;
 }

@@ -23,3 +23,7 @@ std::vector<GlRulerTick> Gl_WorkplaneTicks(double tmin, double tmax, double spac
 bool Gl_DrawWorkplaneRuler(const ViewDrawState* ds, const double start[3], const double end[3],
                            const double reference[3], bool xRuler, bool labelAtEnd, double tmin, double tmax,
                            double spacing, int32_t divisions);
+
+// The workplane rectangle in the palette colour of the index, with its rulers unless the view
+// skips them; the extents are those the GDI workplane drawer shares.
+bool Gl_DrawWorkplane(const ViewDrawState* ds, int32_t colorIndex);

@@ -19,6 +19,8 @@
 #include "render_gl/gl_render_state.h"
 #include "render_gl/gl_geom_facets.h"
 #include "render_gl/gl_geom_workplane.h"
+#include "render_gdi/sym_workplane.h"
+#include "views/view_projection.h"
 #include "tests/geometry/surface_fixture.h"
 #include "tests/support/tarko_child.h"
 #include "views/view_draw_state.h"
@@ -392,6 +394,8 @@ namespace {
 struct Recorder {
     bool depthWrites = true;
     int32_t verticesWithDepth = 0, verticesWithoutDepth = 0, colors = 0, arraysDrawn = 0, lineVertices = 0;
+    int32_t lineBegins = 0, loopVertices = 0, texts = 0;
+    uint32_t mode = 0;
     std::vector<int> alphas;
 };
 Recorder g_rec;
@@ -405,7 +409,12 @@ public:
         gl.GL_DisableClientState = [](uint32_t) {};
         gl.GL_Enable = [](uint32_t) {};
         gl.GL_Disable = [](uint32_t) {};
-        gl.GL_Begin = [](uint32_t) {};
+        gl.GL_Begin = [](uint32_t m) { g_rec.mode = m, g_rec.lineBegins += m == GLC_LINES ? 1 : 0; };
+        gl.GL_Vertex3d = [](double, double, double) { g_rec.loopVertices += g_rec.mode == GLC_LINE_LOOP ? 1 : 0; };
+        gl.GL_Color3f = [](float, float, float) {};
+        gl.GL_RasterPos3i = [](double, double, double) {};
+        gl.GL_ListBase = [](uint32_t) {};
+        gl.GL_CallLists = [](int32_t, uint32_t, const void*) { g_rec.texts++; };
         gl.GL_End = [] {};
         gl.GL_Normal3f = [](float, float, float) {};
         gl.GL_DepthMask = [](int32_t on) { g_rec.depthWrites = on != 0; };
@@ -524,4 +533,38 @@ TEST(GlWorkplaneTicks, StepsLabelsAndMiddleTicks)
     EXPECT_EQ(std::string(z[0].label).find('-'), std::string::npos) << z[0].label;
     EXPECT_NEAR(std::atof(z[0].label), 0.0, 0.0);
     EXPECT_NEAR(std::atof(Gl_WorkplaneTicks(0, 10, 10, 5).back().label), 10.0, 1e-9);
+}
+
+// The workplane outline, then per ruler its axis line, letter, ticks and labels; nothing of the
+// rulers when the view skips them.
+TEST_F(GlFacetsTest, WorkplaneDrawsOutlineAndRulers)
+{
+    ViewWorkplane wp;
+    View_GetWorkplane(&wp);
+    view.item_draw[34] = 1;
+    ds.symbolLength = 1.0;
+    {
+        RecordingModule module;
+        ASSERT_TRUE(Gl_DrawWorkplane(&ds, 3));
+        double e[4];
+        Sym_WorkplaneExtents(e);
+        const auto tx = Gl_WorkplaneTicks(e[0], e[1], wp.rulerSpacing, wp.rulerDivisions);
+        const auto ty = Gl_WorkplaneTicks(e[2], e[3], wp.rulerSpacing, wp.rulerDivisions);
+        ASSERT_FALSE(tx.empty());
+        int32_t labels = 0;
+        for (const auto* t : {&tx, &ty})
+            for (const GlRulerTick& k : *t) labels += k.kind == GL_TICK_LABELLED ? 1 : 0;
+        EXPECT_EQ(g_rec.loopVertices, 4);
+        EXPECT_EQ(g_rec.lineBegins, 2 + static_cast<int32_t>(tx.size() + ty.size()));
+        EXPECT_EQ(g_rec.texts, 2 + labels);
+    }
+    view.item_label_mode[34] = 1;
+    RecordingModule module;
+    Gl_DrawWorkplane(&ds, 3);
+    EXPECT_EQ(g_rec.loopVertices, 4);
+    EXPECT_EQ(g_rec.lineBegins, 0);
+    view.item_draw[34] = 0;
+    RecordingModule off;
+    Gl_DrawWorkplane(&ds, 3);
+    EXPECT_EQ(g_rec.loopVertices, 0);
 }
