@@ -69,3 +69,8 @@ void Gl_BuildCurveTable(ViewDrawState* ds);
 void Gl_DrawSurfaces(const ViewDrawState* ds);
 // Flagged triangle edges (shaded styles with facet edges on) and the boundary polylines.
 void Gl_DrawSurfaceEdges(const ViewDrawState* ds);
+// Every visible point of the point table as a point in its palette colour.
+void Gl_DrawPoints(const ViewDrawState* ds);
+// Whether a geometric entity shows in the window: in the clipping group's list of its category
+// (when the window clips to a group) and on a shown layer.
+bool Gl_GeometryVisible(const ViewDrawState* ds, int32_t groupCategory, int32_t id, int32_t layer);

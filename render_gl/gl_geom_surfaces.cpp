@@ -59,9 +59,7 @@ void EachSurface(const ViewDrawState* ds, Fn fn)
         int32_t key = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s)) continue;
         if (s.kind == SURF_BOUNDARY) continue;
-        const bool shown = ds->view == nullptr || ds->view->show_all_layers != 0 ||
-                           (ds->viewId > 0 && IdList_Contains(DBT_VIEW_LAYER_LIST, ds->viewId, s.layer));
-        if (!shown) continue;
+        if (!Gl_GeometryVisible(ds, -1, id, s.layer)) continue;   // the group list is walked already
         fn(id, s);
     }
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/lists/id_list.h"
+#include "core/records/group_record.h"
 #include "core/records/surface_facet_record.h"
 #include "core/records/view_record.h"
 #include "render_gl/gl_consts.h"
@@ -567,4 +569,38 @@ TEST_F(GlFacetsTest, WorkplaneDrawsOutlineAndRulers)
     RecordingModule off;
     Gl_DrawWorkplane(&ds, 3);
     EXPECT_EQ(g_rec.loopVertices, 0);
+}
+
+// Points on hidden layers, or outside the group the window clips to, are not drawn.
+TEST_F(GlFacetsTest, PointsFollowLayersAndTheClippingGroup)
+{
+    const int32_t a = Pt(0, 0), b = Pt(1, 0), c = Pt(2, 0);
+    PointRecord p;
+    int32_t key = c;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p));
+    p.layer = 77;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p));
+    Gl_BuildPointTable(&ds);
+    view.show_all_layers = 0;
+    ds.viewId = 1;
+    PointRecord pa;
+    int32_t ka = a;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &ka, &pa, sizeof pa));
+    ASSERT_TRUE(IdList_Add(DBT_VIEW_LAYER_LIST, ds.viewId, pa.layer));
+    {
+        RecordingModule module;
+        Gl_DrawPoints(&ds);
+        EXPECT_EQ(g_rec.verticesWithDepth, 2);   // c's layer is hidden
+    }
+    GroupRecord group{};
+    group.listSet[1] = 4242;
+    ASSERT_TRUE(IdList_Add(DBT_GROUP_LIST, 4242, b));
+    ds.group = &group;
+    ds.groupShown = 1;
+    RecordingModule module;
+    Gl_DrawPoints(&ds);
+    EXPECT_EQ(g_rec.verticesWithDepth, 1);
+    ds.group = nullptr;
+    ds.groupShown = 0;
+    Gl_FreeGeomCache();
 }
