@@ -66,9 +66,8 @@ double TowardZero(double value, double spacing)
 void Sym_WorkplaneReset() { s_wp = WorkplaneModule{}; }
 void Sym_WorkplaneExtents(double out[4]) { std::copy(s_wp.extents, s_wp.extents + 4, out); }
 
-bool Sym_DrawWorkplane(ViewDrawState* ds, uint32_t color, int32_t style)
+void Sym_ComputeWorkplaneExtents()
 {
-    if (ds->firstPass) return true;
     ViewWorkplane wp;
     View_GetWorkplane(&wp);
     s_wp.extents[0] = s_wp.extents[2] = WP_EMPTY;
@@ -96,6 +95,14 @@ bool Sym_DrawWorkplane(ViewDrawState* ds, uint32_t color, int32_t style)
         }
     }
     if (!sized) std::copy(wp.size, wp.size + 4, s_wp.extents);
+}
+
+bool Sym_DrawWorkplane(ViewDrawState* ds, uint32_t color, int32_t style)
+{
+    if (ds->firstPass) return true;
+    ViewWorkplane wp;
+    View_GetWorkplane(&wp);
+    Sym_ComputeWorkplaneExtents();
     if (!ds->view->item_draw[VIEW_ITEM_WORKPLANE]) return true;
     const double x0 = s_wp.extents[0], x1 = s_wp.extents[1], y0 = s_wp.extents[2], y1 = s_wp.extents[3];
     double k[4][3], p[4][3];

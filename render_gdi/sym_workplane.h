@@ -12,5 +12,8 @@ bool Sym_DrawRuler(ViewDrawState* ds, const double start[3], const double end[3]
 bool Sym_DrawSnapGrid(ViewDrawState* ds);
 // x min, x max, y min, y max in workplane coordinates.
 void Sym_WorkplaneExtents(double out[4]);
+// Works the extents out anew: the planar surface the workplane was placed on, the model's size
+// or the fixed size, as the snap options ask.
+void Sym_ComputeWorkplaneExtents();
 
 void Sym_WorkplaneReset();

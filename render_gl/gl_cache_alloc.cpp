@@ -5,6 +5,7 @@
 
 #include "core/msg/message_output.h"
 #include "render_gl/gl_cut.h"
+#include "render_gl/gl_geom_cache.h"
 #include "render_gl/gl_model_cache.h"
 #include "render_gl/gl_slots.h"
 
@@ -41,24 +42,6 @@ bool Allocate(void** pointer, void** handle, int64_t count, int64_t width, int64
     *handle = block;
     *pointer = static_cast<char*>(block) + HEAD;
     return true;
-}
-
-template <typename T>
-bool Alloc(T** pointer, void** handle, int64_t count)
-{
-    void* p = *pointer;
-    const bool ok = Gl_AllocArray(&p, handle, count, 1);
-    *pointer = static_cast<T*>(p);
-    return ok;
-}
-
-template <typename T>
-bool Resize(T** pointer, void** handle, int64_t count)
-{
-    void* p = *pointer;
-    const bool ok = Gl_ResizeArray(&p, handle, count, 1);
-    *pointer = static_cast<T*>(p);
-    return ok;
 }
 
 }  // namespace
@@ -100,7 +83,7 @@ bool Gl_ResizeArray(void** pointer, void** handle, int64_t count, int64_t width)
 bool Gl_AllocNodeArrays(int32_t count, bool resize)
 {
     GlModelCache& c = s_cache;
-    auto one = [&](auto** p, void** h) { return resize ? Resize(p, h, count) : Alloc(p, h, count); };
+    auto one = [&](auto** p, void** h) { return resize ? Gl_ResizeTable(p, h, count) : Gl_AllocTable(p, h, count); };
     return one(&c.x, &c.xHandle) && one(&c.y, &c.yHandle) && one(&c.z, &c.zHandle) &&
            one(&c.colorIndex, &c.colorIndexHandle) && one(&c.work, &c.workHandle) &&
            one(&c.nodeId, &c.nodeIdHandle);
@@ -109,21 +92,18 @@ bool Gl_AllocNodeArrays(int32_t count, bool resize)
 void Gl_FreeModelCache()
 {
     GlModelCache& c = s_cache;
-    auto fr = [](auto** p, void** h) {
-        void* v = *p;
-        Gl_FreeArray(&v, h);
-        *p = nullptr;
-    };
-    fr(&c.x, &c.xHandle), fr(&c.y, &c.yHandle), fr(&c.z, &c.zHandle);
-    fr(&c.colorIndex, &c.colorIndexHandle), fr(&c.work, &c.workHandle), fr(&c.nodeId, &c.nodeIdHandle);
-    fr(&c.direct, &c.directHandle), fr(&c.overflow, &c.overflowHandle);
-    fr(&c.rows, &c.rowsHandle), fr(&c.extra, &c.extraHandle);
-    fr(&c.cornerValues, &c.cornerValuesHandle), fr(&c.cornerLevels, &c.cornerLevelsHandle);
-    fr(&c.cornerTexCoords, &c.cornerTexCoordsHandle);
-    fr(&c.faceRows, &c.faceRowsHandle), fr(&c.faceNumbers, &c.faceNumbersHandle);
-    fr(&c.shellTop, &c.shellTopHandle), fr(&c.shellBottom, &c.shellBottomHandle);
-    fr(&c.nodeValues, &c.nodeValuesHandle), fr(&c.deformX, &c.deformXHandle);
-    fr(&c.deformY, &c.deformYHandle), fr(&c.deformZ, &c.deformZHandle);
+    Gl_FreeTable(&c.x, &c.xHandle), Gl_FreeTable(&c.y, &c.yHandle), Gl_FreeTable(&c.z, &c.zHandle);
+    Gl_FreeTable(&c.colorIndex, &c.colorIndexHandle), Gl_FreeTable(&c.work, &c.workHandle);
+    Gl_FreeTable(&c.nodeId, &c.nodeIdHandle);
+    Gl_FreeTable(&c.direct, &c.directHandle), Gl_FreeTable(&c.overflow, &c.overflowHandle);
+    Gl_FreeTable(&c.rows, &c.rowsHandle), Gl_FreeTable(&c.extra, &c.extraHandle);
+    Gl_FreeTable(&c.cornerValues, &c.cornerValuesHandle), Gl_FreeTable(&c.cornerLevels, &c.cornerLevelsHandle);
+    Gl_FreeTable(&c.cornerTexCoords, &c.cornerTexCoordsHandle);
+    Gl_FreeTable(&c.faceRows, &c.faceRowsHandle), Gl_FreeTable(&c.faceNumbers, &c.faceNumbersHandle);
+    Gl_FreeTable(&c.shellTop, &c.shellTopHandle), Gl_FreeTable(&c.shellBottom, &c.shellBottomHandle);
+    Gl_FreeTable(&c.nodeValues, &c.nodeValuesHandle), Gl_FreeTable(&c.deformX, &c.deformXHandle);
+    Gl_FreeTable(&c.deformY, &c.deformYHandle), Gl_FreeTable(&c.deformZ, &c.deformZHandle);
     s_cache = GlModelCache{};
     Gl_FreeCutTables();
+    Gl_FreeGeomCache();
 }

@@ -34,24 +34,6 @@ bool Read(int32_t type, int32_t id, Record* r)
     return Id_IsValid(id) && Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, r, DB_ALL_RECORD);
 }
 
-template <typename T>
-bool Alloc(T** pointer, void** handle, int64_t count, int64_t width)
-{
-    void* p = *pointer;
-    const bool ok = Gl_AllocArray(&p, handle, count, width);
-    *pointer = static_cast<T*>(p);
-    return ok;
-}
-
-template <typename T>
-bool Resize(T** pointer, void** handle, int64_t count, int64_t width)
-{
-    void* p = *pointer;
-    const bool ok = Gl_ResizeArray(&p, handle, count, width);
-    *pointer = static_cast<T*>(p);
-    return ok;
-}
-
 uint16_t NodeColor(const ViewRecord* v, const NodeRecord& n)
 {
     uint16_t word = n.color;
@@ -108,7 +90,7 @@ bool AppendOverflow(GlModelCache& c, int32_t id, int32_t index)
 {
     int32_t at = c.overflow[0];
     if (at + 2 > c.overflowCells) {  // the pair would start at the next multiple of the step
-        if (!Resize(&c.overflow, &c.overflowHandle, c.overflowCells + GL_OVERFLOW_STEP, 1)) return false;
+        if (!Gl_ResizeTable(&c.overflow, &c.overflowHandle, c.overflowCells + GL_OVERFLOW_STEP, 1)) return false;
         c.overflowCells += GL_OVERFLOW_STEP;
     }
     c.overflow[at] = id;
@@ -251,8 +233,8 @@ bool Gl_BuildNodeTable(ViewDrawState* ds)
     c.lowestNodeId = count > 0 ? lowest : 0;
     c.directSize = static_cast<int32_t>(std::min(span, cap));
     c.overflowCells = GL_OVERFLOW_STEP;
-    if (!Alloc(&c.direct, &c.directHandle, c.directSize, 1) ||
-        !Alloc(&c.overflow, &c.overflowHandle, c.overflowCells, 1) || !Gl_AllocNodeArrays(count + 1, false)) {
+    if (!Gl_AllocTable(&c.direct, &c.directHandle, c.directSize, 1) ||
+        !Gl_AllocTable(&c.overflow, &c.overflowHandle, c.overflowCells, 1) || !Gl_AllocNodeArrays(count + 1, false)) {
         c.directSize = 0;
         return false;
     }
@@ -285,11 +267,11 @@ bool Gl_BuildElementTable(ViewDrawState* ds)
     const bool cornersOnly = CornersOnly(ds->view);
     const int32_t offset = cornersOnly ? CORNERS_ONLY_OFFSET : 0;
     const int32_t count = std::max(0, Db_Header()->recordCount[DBT_ELEMENT]);
-    if (!Alloc(&c.extra, &c.extraHandle, count + 1, GL_EXTRA_CELLS) ||
-        !Alloc(&c.cornerValues, &c.cornerValuesHandle, count + 1, GL_CORNER_CELLS) ||
-        !Alloc(&c.cornerLevels, &c.cornerLevelsHandle, count + 1, GL_CORNER_CELLS) ||
-        !Alloc(&c.cornerTexCoords, &c.cornerTexCoordsHandle, count + 1, GL_CORNER_CELLS) ||
-        !Alloc(&c.rows, &c.rowsHandle, count + 1, GL_ROW_CELLS))
+    if (!Gl_AllocTable(&c.extra, &c.extraHandle, count + 1, GL_EXTRA_CELLS) ||
+        !Gl_AllocTable(&c.cornerValues, &c.cornerValuesHandle, count + 1, GL_CORNER_CELLS) ||
+        !Gl_AllocTable(&c.cornerLevels, &c.cornerLevelsHandle, count + 1, GL_CORNER_CELLS) ||
+        !Gl_AllocTable(&c.cornerTexCoords, &c.cornerTexCoordsHandle, count + 1, GL_CORNER_CELLS) ||
+        !Gl_AllocTable(&c.rows, &c.rowsHandle, count + 1, GL_ROW_CELLS))
         return false;
     for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
@@ -304,8 +286,8 @@ bool Gl_BuildElementTable(ViewDrawState* ds)
     }
     c.midsideShown = cornersOnly ? 0 : 1;
     c.windowCornersOnly = cornersOnly ? 1 : 0;
-    return Resize(&c.extra, &c.extraHandle, c.extraRows, GL_EXTRA_CELLS) &&
-           Resize(&c.rows, &c.rowsHandle, static_cast<int64_t>(c.rowCount) * GL_ROW_CELLS + 1, 1);
+    return Gl_ResizeTable(&c.extra, &c.extraHandle, c.extraRows, GL_EXTRA_CELLS) &&
+           Gl_ResizeTable(&c.rows, &c.rowsHandle, static_cast<int64_t>(c.rowCount) * GL_ROW_CELLS + 1, 1);
 }
 
 void Gl_RefreshElementColors(ViewDrawState* ds)

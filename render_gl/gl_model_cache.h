@@ -87,6 +87,32 @@ bool Gl_ResizeArray(void** pointer, void** handle, int64_t count, int64_t width)
 bool Gl_AllocDoubleArray(void** pointer, void** handle, int64_t count, int64_t width);
 bool Gl_AllocNodeArrays(int32_t count, bool resize);
 
+// The same for typed table pointers: count x width cells; the free clears both variables.
+template <typename T>
+bool Gl_AllocTable(T** pointer, void** handle, int64_t count, int64_t width = 1)
+{
+    void* p = *pointer;
+    const bool ok = Gl_AllocArray(&p, handle, count, width);
+    *pointer = static_cast<T*>(p);
+    return ok;
+}
+template <typename T>
+bool Gl_ResizeTable(T** pointer, void** handle, int64_t count, int64_t width = 1)
+{
+    void* p = *pointer;
+    const bool ok = Gl_ResizeArray(&p, handle, count, width);
+    *pointer = static_cast<T*>(p);
+    return ok;
+}
+void Gl_FreeArray(void** pointer, void** handle);
+template <typename T>
+void Gl_FreeTable(T** pointer, void** handle)
+{
+    void* p = *pointer;
+    Gl_FreeArray(&p, handle);
+    *pointer = nullptr;
+}
+
 // Builders, in the order a render calls them.
 bool Gl_BuildNodeTable(ViewDrawState* ds);
 bool Gl_BuildElementTable(ViewDrawState* ds);
