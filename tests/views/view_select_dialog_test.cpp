@@ -1,0 +1,120 @@
+// View Select driven by keystrokes: styles stored into the view when their data exists, OK held
+// back when it does not, Cancel restoring the view, and the style rules without output data.
+#include <cstdio>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/records/output_record.h"
+#include "core/records/view_record.h"
+#include "platform/win/win_backend.h"
+#include "results/output_store.h"
+#include "tests/views/views_fixture.h"
+#include "views/view_options.h"
+#include "views/view_select_dialog.h"
+
+namespace {
+
+void Press(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
+
+}  // namespace
+
+class ViewSelectDialogTest : public ViewsTest {
+protected:
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        View_SetAllViews(false);
+    }
+    static void Open(int32_t id, int32_t set, int32_t deformVector)
+    {
+        ViewRecord v;
+        View_InitDefault(&v, 0);
+        std::snprintf(v.title, sizeof v.title, "View %d", id);
+        v.output_set = set;
+        v.deform_vector = deformVector;
+        ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, id, &v));
+        ASSERT_TRUE(View_CreateWindow(0, true, 0, 0, 0, 0, v.title, true, 2, id));
+    }
+    static ViewRecord Stored(int32_t id)
+    {
+        ViewRecord v{};
+        EXPECT_TRUE(Get(DBT_VIEW, SET_MAIN, id, &v));
+        return v;
+    }
+};
+
+TEST_F(ViewSelectDialogTest, StoresStylesWhoseDataExists)
+{
+    const int32_t set = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "S");
+    ASSERT_NE(Out_CreateVectorOfKind(set, 1, 0, OUT_KIND_NODAL, "V"), 0);
+    Open(1, set, 1);
+    Press('D', WINKEY_ALT);  // Deform
+    Press('Q', WINKEY_ALT);  // Quick Hidden Line
+    Press(VK_RETURN);
+    EXPECT_EQ(View_SelectDialog(0), IDOK);
+    EXPECT_EQ(Stored(1).deform_style, DEFORM_STYLE_DEFORM);
+    EXPECT_EQ(Stored(1).display_style, VIEW_STYLE_QUICK_HIDDEN);
+
+    // a contour without a contour vector: OK stays disabled, Cancel leaves the view as it was
+    Press('R', WINKEY_ALT);
+    Press(VK_RETURN);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
+    EXPECT_EQ(Stored(1).contour_style, CONTOUR_STYLE_NONE);
+    EXPECT_EQ(Stored(1).deform_style, DEFORM_STYLE_DEFORM);
+
+    // Cancel after a valid change restores it too
+    Press('N', WINKEY_ALT);  // None - Model Only
+    Press(VK_ESCAPE);
+    EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
+    EXPECT_EQ(Stored(1).deform_style, DEFORM_STYLE_DEFORM);
+}
+
+TEST_F(ViewSelectDialogTest, WithoutOutputOnlyModelStyles)
+{
+    Open(1, 0, 0);
+    Press('D', WINKEY_ALT);  // disabled without output sets
+    Press('X', WINKEY_ALT);  // XY vs ID: disabled as well
+    Press(VK_RETURN);
+    EXPECT_EQ(View_SelectDialog(0), IDOK);
+    EXPECT_EQ(Stored(1).deform_style, DEFORM_STYLE_NONE);
+    EXPECT_EQ(Stored(1).display_style, VIEW_STYLE_DRAW_MODEL);
+}
+
+TEST_F(ViewSelectDialogTest, StyleRules)
+{
+    struct Case {
+        const char* what;
+        int32_t style, deform, contour, render, skip;
+        bool output;
+        int32_t wantStyle, wantDeform, wantContour, wantSkip;
+    };
+    const Case cases[] = {
+        {"no output: XY and post styles go", 7, 1, 1, 0, 0, false, 0, 0, 0, 0},
+        {"render on wireframe drops post styles", 1, 2, 1, 1, 1, true, 1, 0, 0, 0},
+        {"render rules out vector and trace", 2, 4, 1, 1, 0, true, 2, 0, 1, 0},
+        {"skip kept for animate with a contour", 2, 2, 1, 0, 1, true, 2, 2, 1, 1},
+        {"skip dropped for animate alone", 2, 2, 0, 0, 1, true, 2, 2, 0, 0},
+        {"skip kept for trace", 0, 5, 0, 0, 1, true, 0, 5, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewRecord v;
+        View_InitDefault(&v, 0);
+        v.display_style = c.style;
+        v.deform_style = c.deform;
+        v.contour_style = c.contour;
+        v.render_mode = static_cast<uint8_t>(c.render);
+        v.skip_deformation = static_cast<uint8_t>(c.skip);
+        View_ApplySelectRules(&v, c.output, true);
+        EXPECT_EQ(v.display_style, c.wantStyle);
+        EXPECT_EQ(v.deform_style, c.wantDeform);
+        EXPECT_EQ(v.contour_style, c.wantContour);
+        EXPECT_EQ(v.skip_deformation, c.wantSkip);
+    }
+    ViewRecord v;
+    View_InitDefault(&v, 0);
+    v.display_style = VIEW_STYLE_XY_OF_FUNCTION;
+    View_ApplySelectRules(&v, true, false);
+    EXPECT_EQ(v.display_style, VIEW_STYLE_DRAW_MODEL);
+}
