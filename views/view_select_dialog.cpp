@@ -104,8 +104,7 @@ void ApplyRules(HWND dlg)
     }
     Dlg_Enable(dlg, IDC_SKIP, SkipAllowed(&s_sel.view));
     Dlg_Enable(dlg, IDC_RENDER, Gl_ModuleLoaded());
-    // the data dialogs are not offered here yet: the buffer's data is chosen by the quick commands
-    Dlg_Enable(dlg, IDC_MODEL_DATA, false);
+    // the output data dialogs are not offered here yet: the quick commands choose the data
     Dlg_Enable(dlg, IDC_XY_DATA, false);
     Dlg_Enable(dlg, IDC_POST_DATA, false);
 }
@@ -164,6 +163,26 @@ void Store()
 
 }  // namespace
 
+ViewRecord* View_SelectEdited() { return &s_sel.view; }
+int32_t View_SelectEditedId() { return s_sel.viewId; }
+
+void View_SelectStoreAll(int32_t viewId, ViewRecord* buffer, const std::function<void(ViewRecord*)>& put)
+{
+    put(buffer);
+    View_WriteRecord(viewId, buffer);
+    if (View_AllViews()) {
+        for (int32_t slot = View_WindowCount() - 1; slot >= 1; slot--) {
+            const int32_t id = View_IdOfSlot(slot);
+            if (id == viewId || Win_IsIconic(View_WindowOfSlot(slot))) continue;
+            ViewRecord v;
+            if (!View_ReadRecord(id, &v)) continue;
+            put(&v);
+            View_WriteRecord(id, &v);
+        }
+    }
+    View_ReadRecord(viewId, buffer);
+}
+
 void View_ApplySelectRules(ViewRecord* v, bool haveOutput, bool haveFunction)
 {
     if (!haveFunction && v->display_style == VIEW_STYLE_XY_OF_FUNCTION) v->display_style = VIEW_STYLE_DRAW_MODEL;
@@ -210,6 +229,22 @@ intptr_t View_SelectDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             ApplyRules(dlg);
             s_sel.postSettingsChanged = true;
             Check(dlg, false);
+        } else if (id == IDC_MODEL_DATA) {
+            ReadControls(dlg, &s_sel.view);
+            const ViewRecord chosen = s_sel.view;
+            Win_ShowWindow(dlg, SW_HIDE);
+            if (View_ModelDataDialog(dlg, false)) s_sel.modelChanged = true;
+            // the store re-reads the buffer: the styles chosen here are not stored yet
+            s_sel.view.display_style = chosen.display_style;
+            s_sel.view.deform_style = chosen.deform_style;
+            s_sel.view.contour_style = chosen.contour_style;
+            s_sel.view.skip_deformation = chosen.skip_deformation;
+            s_sel.view.render_mode = chosen.render_mode;
+            Win_CheckDlgButton(dlg, IDC_ALL_VIEWS, View_AllViews());
+            ShowControls(dlg, &s_sel.view);
+            ApplyRules(dlg);
+            Check(dlg, false);
+            Win_ShowWindow(dlg, SW_SHOW);
         } else if (id == IDC_ALL_VIEWS) {
             View_SetAllViews(Checked(dlg, IDC_ALL_VIEWS));
         } else if (id == IDOK) {

@@ -3,6 +3,7 @@
 // the chosen styles have the data they need. Cancel restores every open view.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "platform/win/win_defs.h"
 
@@ -17,3 +18,18 @@ intptr_t View_SelectDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 // wireframe style) no XY style, deformation or contour; Render rules out Vector and Trace; Skip
 // Deformation only where it means something.
 void View_ApplySelectRules(ViewRecord* view, bool haveOutput, bool haveFunction);
+
+// The scratch set of the data dialogs' own backup of the open views.
+constexpr int32_t VIEW_SUB_SCRATCH_SET = 99999998;
+
+// The view the selection dialogs work on while View Select runs (its buffer and ID).
+ViewRecord* View_SelectEdited();
+int32_t View_SelectEditedId();
+// Stores a dialog's values: put changes the buffer, which is written as view viewId; with All
+// Views every other open, non-minimised view (last slot down to 1) gets the same change. The buffer
+// is read back from the model at the end.
+void View_SelectStoreAll(int32_t viewId, ViewRecord* buffer, const std::function<void(ViewRecord*)>& put);
+
+// Select Model Data for View (94): load set, constraint set, group and function. forActiveView:
+// on the active view (the popup command), else on View Select's edited view. True after OK.
+bool View_ModelDataDialog(HWND owner, bool forActiveView);

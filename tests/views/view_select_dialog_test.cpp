@@ -1,9 +1,13 @@
 // View Select driven by keystrokes: styles stored into the view when their data exists, OK held
 // back when it does not, Cancel restoring the view, and the style rules without output data.
 #include <cstdio>
+#include <string>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/records/function_record.h"
+#include "core/records/group_record.h"
+#include "core/records/load_set_record.h"
 #include "core/records/output_record.h"
 #include "core/records/view_record.h"
 #include "platform/win/win_backend.h"
@@ -117,4 +121,47 @@ TEST_F(ViewSelectDialogTest, StyleRules)
     v.display_style = VIEW_STYLE_XY_OF_FUNCTION;
     View_ApplySelectRules(&v, true, false);
     EXPECT_EQ(v.display_style, VIEW_STYLE_DRAW_MODEL);
+}
+
+TEST_F(ViewSelectDialogTest, ModelDataStoresChoicesAndRefusesMissingFunction)
+{
+    LoadSetRecord loads{};
+    ASSERT_TRUE(Put(DBT_LOAD_SET, SET_MAIN, 3, &loads));
+    FunctionRecord function{};
+    ASSERT_TRUE(Put(DBT_FUNCTION, SET_MAIN, 7, &function));
+    GroupRecord group{};
+    ASSERT_TRUE(Put(DBT_GROUP, SET_MAIN, 5, &group));
+    Open(1, 0, 0);
+    Open(2, 0, 0);
+    {
+        ViewRecord v = Stored(2);
+        v.load_set = 0;
+        v.group = 5;
+        ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 2, &v));
+    }
+    EXPECT_EQ(Stored(2).group, 5);
+    // a function that does not exist: the field reader's message, the dialog stays; Cancel
+    Press('F', WINKEY_ALT);
+    WinNull_InputText("8");
+    Press(VK_RETURN);
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(View_ModelDataDialog(0, true));
+    EXPECT_NE(LastLine().find(" 8 "), std::string::npos) << LastLine();
+    EXPECT_EQ(Stored(2).function_id, 0);
+    EXPECT_EQ(Stored(2).group, 5);
+
+    // load set "None" -> "Select" set 3, the function 7; the view showing group 5 keeps it
+    Press('L', WINKEY_ALT);
+    Press(VK_DOWN);
+    Press(VK_TAB);
+    WinNull_InputText("3");
+    Press('F', WINKEY_ALT);
+    WinNull_InputText("7");
+    Press(VK_RETURN);
+    EXPECT_TRUE(View_ModelDataDialog(0, true));
+    const ViewRecord v = Stored(2);
+    EXPECT_EQ(v.load_set, 3);
+    EXPECT_EQ(v.function_id, 7);
+    EXPECT_EQ(v.group, 5);
+    EXPECT_EQ(Stored(1).load_set, -1) << "without All Views only the active view";
 }
