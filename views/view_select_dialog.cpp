@@ -104,9 +104,37 @@ void ApplyRules(HWND dlg)
     }
     Dlg_Enable(dlg, IDC_SKIP, SkipAllowed(&s_sel.view));
     Dlg_Enable(dlg, IDC_RENDER, Gl_ModuleLoaded());
-    // the output data dialogs are not offered here yet: the quick commands choose the data
+    // the XY curve dialog is not offered here yet
     Dlg_Enable(dlg, IDC_XY_DATA, false);
-    Dlg_Enable(dlg, IDC_POST_DATA, false);
+    Dlg_Enable(dlg, IDC_POST_DATA, post);
+}
+
+bool Check(HWND dlg, bool report);
+
+// Hides View Select, runs a data dialog on its buffer and shows it again with the styles chosen
+// so far (the data dialog's store re-reads the buffer).
+void RunDataDialog(HWND dlg, int32_t button)
+{
+    ReadControls(dlg, &s_sel.view);
+    const ViewRecord chosen = s_sel.view;
+    Win_ShowWindow(dlg, SW_HIDE);
+    if (button == IDC_MODEL_DATA) {
+        if (View_ModelDataDialog(dlg, false)) s_sel.modelChanged = true;
+    } else {
+        bool changed = false;
+        if (View_PostDataDialog(dlg, false, &changed)) s_sel.postSettingsChanged = true;
+        if (changed) s_sel.postDataChanged = true;
+    }
+    s_sel.view.display_style = chosen.display_style;
+    s_sel.view.deform_style = chosen.deform_style;
+    s_sel.view.contour_style = chosen.contour_style;
+    s_sel.view.skip_deformation = chosen.skip_deformation;
+    s_sel.view.render_mode = chosen.render_mode;
+    Win_CheckDlgButton(dlg, IDC_ALL_VIEWS, View_AllViews());
+    ShowControls(dlg, &s_sel.view);
+    ApplyRules(dlg);
+    Check(dlg, false);
+    Win_ShowWindow(dlg, SW_SHOW);
 }
 
 // The data check on the buffer: shows the hint and enables OK; with report prints the message.
@@ -229,22 +257,8 @@ intptr_t View_SelectDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             ApplyRules(dlg);
             s_sel.postSettingsChanged = true;
             Check(dlg, false);
-        } else if (id == IDC_MODEL_DATA) {
-            ReadControls(dlg, &s_sel.view);
-            const ViewRecord chosen = s_sel.view;
-            Win_ShowWindow(dlg, SW_HIDE);
-            if (View_ModelDataDialog(dlg, false)) s_sel.modelChanged = true;
-            // the store re-reads the buffer: the styles chosen here are not stored yet
-            s_sel.view.display_style = chosen.display_style;
-            s_sel.view.deform_style = chosen.deform_style;
-            s_sel.view.contour_style = chosen.contour_style;
-            s_sel.view.skip_deformation = chosen.skip_deformation;
-            s_sel.view.render_mode = chosen.render_mode;
-            Win_CheckDlgButton(dlg, IDC_ALL_VIEWS, View_AllViews());
-            ShowControls(dlg, &s_sel.view);
-            ApplyRules(dlg);
-            Check(dlg, false);
-            Win_ShowWindow(dlg, SW_SHOW);
+        } else if (id == IDC_MODEL_DATA || id == IDC_POST_DATA) {
+            RunDataDialog(dlg, id);
         } else if (id == IDC_ALL_VIEWS) {
             View_SetAllViews(Checked(dlg, IDC_ALL_VIEWS));
         } else if (id == IDOK) {

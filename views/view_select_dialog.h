@@ -33,3 +33,8 @@ void View_SelectStoreAll(int32_t viewId, ViewRecord* buffer, const std::function
 // Select Model Data for View (94): load set, constraint set, group and function. forActiveView:
 // on the active view (the popup command), else on View Select's edited view. True after OK.
 bool View_ModelDataDialog(HWND owner, bool forActiveView);
+
+// Select PostProcessing Data (93): output set, final output set, deformation and contour vectors
+// and the set increment, for the deformed and contour styles of the view (or those chosen in View
+// Select). postDataChanged: set after OK when the output set or deformation vector changed.
+bool View_PostDataDialog(HWND owner, bool forActiveView, bool* postDataChanged);

@@ -571,6 +571,12 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
         return true;
     case 2281: View_QuickOptionsDialog(App_MainWindow()); return true;
     case 2280: View_SelectDialog(App_MainWindow()); return true;
+    case 2218: {
+        bool changed = false;
+        if (View_PostDataDialog(App_MainWindow(), true, &changed))
+            View_Regenerate(0, View_AllViews(), false, changed, true, false, true, true);
+        return true;
+    }
     case 2217:
         if (View_ModelDataDialog(App_MainWindow(), true)) View_Regenerate(0, View_AllViews(), true, true, true, true, true, true);
         return true;

@@ -165,3 +165,39 @@ TEST_F(ViewSelectDialogTest, ModelDataStoresChoicesAndRefusesMissingFunction)
     EXPECT_EQ(v.group, 5);
     EXPECT_EQ(Stored(1).load_set, -1) << "without All Views only the active view";
 }
+
+TEST_F(ViewSelectDialogTest, PostDataChosenFromViewSelect)
+{
+    const int32_t set = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "S");
+    for (int32_t id : {1, 60031}) ASSERT_NE(Out_CreateVectorOfKind(set, id, 0, OUT_KIND_NODAL, "V"), 0);
+    Open(1, 0, 0);
+    ViewRecord before = Stored(1);
+    before.deform_vector = 0;
+    before.contour_vector = 0;
+    ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &before));
+
+    // a contour vector the set does not hold: the reader's message, Cancel keeps the view
+    Press('U', WINKEY_ALT);  // Deformed and Contour Data...
+    Press('C', WINKEY_ALT);
+    WinNull_InputText("7033");
+    Press(VK_RETURN);
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
+    EXPECT_NE(LastLine().find("7033"), std::string::npos) << LastLine();
+    EXPECT_EQ(Stored(1).output_set, 0);
+
+    // Deform and Contour with the data the dialog offers: the active set, vector 1 and 60031
+    Press('D', WINKEY_ALT);
+    Press('R', WINKEY_ALT);
+    Press('U', WINKEY_ALT);
+    Press(VK_RETURN);
+    Press(VK_RETURN);
+    EXPECT_EQ(View_SelectDialog(0), IDOK);
+    const ViewRecord v = Stored(1);
+    EXPECT_EQ(v.output_set, set);
+    EXPECT_EQ(v.deform_vector, 1);
+    EXPECT_EQ(v.contour_vector, 60031);
+    EXPECT_EQ(v.deform_style, DEFORM_STYLE_DEFORM);
+    EXPECT_EQ(v.contour_style, CONTOUR_STYLE_CONTOUR);
+}
