@@ -38,3 +38,6 @@ bool View_ModelDataDialog(HWND owner, bool forActiveView);
 // and the set increment, for the deformed and contour styles of the view (or those chosen in View
 // Select). postDataChanged: set after OK when the output set or deformation vector changed.
 bool View_PostDataDialog(HWND owner, bool forActiveView, bool* postDataChanged);
+
+// Trace Locations (293) on the data dialog's buffer of view viewId: all nodes, one node or a group.
+bool View_TraceLocationsDialog(HWND owner, int32_t viewId, ViewRecord* view);

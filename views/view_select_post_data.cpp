@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int32_t IDD_POST_DATA = 93, IDC_ALL_VIEWS = 13500, IDC_INCREMENT = 11402;
+constexpr int32_t IDC_TRACE = 12001;
 constexpr int32_t IDC_OUTPUT_SET = 19002, IDC_FINAL_SET = 19003, IDC_DEFORM_VECTOR = 19004, IDC_CONTOUR_VECTOR = 19005;
 
 struct PostDataState {
@@ -122,6 +123,10 @@ intptr_t PostDataProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             OutputSetChosen(dlg);
         } else if (id == IDC_DEFORM_VECTOR && code == CBN_SELCHANGE) {
             s_pd.changed = true;
+        } else if (id == IDC_TRACE) {
+            Win_ShowWindow(dlg, SW_HIDE);
+            View_TraceLocationsDialog(dlg, s_pd.viewId, s_pd.view);
+            Win_ShowWindow(dlg, SW_SHOW);
         } else if (id == IDC_ALL_VIEWS) {
             View_SetAllViews(Win_IsDlgButtonChecked(dlg, IDC_ALL_VIEWS) != 0);
         } else if (id == IDOK) {

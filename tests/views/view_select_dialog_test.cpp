@@ -8,6 +8,7 @@
 #include "core/records/function_record.h"
 #include "core/records/group_record.h"
 #include "core/records/load_set_record.h"
+#include "core/records/node_record.h"
 #include "core/records/output_record.h"
 #include "core/records/view_record.h"
 #include "platform/win/win_backend.h"
@@ -200,4 +201,37 @@ TEST_F(ViewSelectDialogTest, PostDataChosenFromViewSelect)
     EXPECT_EQ(v.contour_vector, 60031);
     EXPECT_EQ(v.deform_style, DEFORM_STYLE_DEFORM);
     EXPECT_EQ(v.contour_style, CONTOUR_STYLE_CONTOUR);
+}
+
+TEST_F(ViewSelectDialogTest, TraceLocationsNeedAnExistingNode)
+{
+    const int32_t set = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "S");
+    ASSERT_NE(Out_CreateVectorOfKind(set, 1, 0, OUT_KIND_NODAL, "V"), 0);
+    NodeRecord node{};
+    ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, 4, &node));
+    Open(1, set, 1);
+    Press('U', WINKEY_ALT);  // Deformed and Contour Data...
+    Press('L', WINKEY_ALT);  // Trace Locations...
+    Press('I', WINKEY_ALT);
+    Press(VK_TAB);
+    WinNull_InputText("9");
+    Press(VK_RETURN);
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
+    EXPECT_NE(LastLine().find(" 9 "), std::string::npos) << LastLine();
+    EXPECT_EQ(Stored(1).trace_mode, 0);
+
+    Press('U', WINKEY_ALT);
+    Press('L', WINKEY_ALT);
+    Press('I', WINKEY_ALT);
+    Press(VK_TAB);
+    WinNull_InputText("4");
+    Press(VK_RETURN);
+    Press(VK_RETURN);
+    Press(VK_RETURN);
+    EXPECT_EQ(View_SelectDialog(0), IDOK);
+    EXPECT_EQ(Stored(1).trace_mode, 1);
+    EXPECT_EQ(Stored(1).trace_id, 4);
 }
