@@ -41,3 +41,7 @@ bool View_PostDataDialog(HWND owner, bool forActiveView, bool* postDataChanged);
 
 // Trace Locations (293) on the data dialog's buffer of view viewId: all nodes, one node or a group.
 bool View_TraceLocationsDialog(HWND owner, int32_t viewId, ViewRecord* view);
+
+// Contour Vector Options (294) on a data dialog's buffer: the vectors of outputSet whose
+// components a Vector contour draws, their type and frame.
+bool View_ContourVectorOptionsDialog(HWND owner, int32_t viewId, ViewRecord* view, int32_t outputSet);

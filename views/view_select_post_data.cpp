@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int32_t IDD_POST_DATA = 93, IDC_ALL_VIEWS = 13500, IDC_INCREMENT = 11402;
-constexpr int32_t IDC_TRACE = 12001;
+constexpr int32_t IDC_TRACE = 12001, IDC_VECTORS = 12002;
 constexpr int32_t IDC_OUTPUT_SET = 19002, IDC_FINAL_SET = 19003, IDC_DEFORM_VECTOR = 19004, IDC_CONTOUR_VECTOR = 19005;
 
 struct PostDataState {
@@ -76,6 +76,7 @@ void Init(HWND dlg)
     Dlg_SetInt(dlg, IDC_INCREMENT, v->anim_set_step > 0 ? v->anim_set_step : 1);
     Dlg_Enable(dlg, IDC_FINAL_SET, MultiSet());
     Dlg_Enable(dlg, IDC_INCREMENT, MultiSet());
+    Dlg_Enable(dlg, IDC_VECTORS, s_pd.outputSet > 0);
     Win_SetFocus(Win_GetDlgItem(dlg, IDC_OUTPUT_SET));
 }
 
@@ -87,6 +88,7 @@ void OutputSetChosen(HWND dlg)
         s_pd.outputSet = set;
         FillVectors(dlg);
     }
+    Dlg_Enable(dlg, IDC_VECTORS, s_pd.outputSet > 0);
 }
 
 bool ReadAndStore(HWND dlg)
@@ -123,6 +125,10 @@ intptr_t PostDataProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             OutputSetChosen(dlg);
         } else if (id == IDC_DEFORM_VECTOR && code == CBN_SELCHANGE) {
             s_pd.changed = true;
+        } else if (id == IDC_VECTORS) {
+            Win_ShowWindow(dlg, SW_HIDE);
+            View_ContourVectorOptionsDialog(dlg, s_pd.viewId, s_pd.view, s_pd.outputSet);
+            Win_ShowWindow(dlg, SW_SHOW);
         } else if (id == IDC_TRACE) {
             Win_ShowWindow(dlg, SW_HIDE);
             View_TraceLocationsDialog(dlg, s_pd.viewId, s_pd.view);

@@ -145,6 +145,7 @@ TEST_F(ViewSelectDialogTest, ModelDataStoresChoicesAndRefusesMissingFunction)
     Press('F', WINKEY_ALT);
     WinNull_InputText("8");
     Press(VK_RETURN);
+    Press(VK_ESCAPE);  // the message box
     Press(VK_ESCAPE);
     EXPECT_FALSE(View_ModelDataDialog(0, true));
     EXPECT_NE(LastLine().find(" 8 "), std::string::npos) << LastLine();
@@ -182,6 +183,7 @@ TEST_F(ViewSelectDialogTest, PostDataChosenFromViewSelect)
     Press('C', WINKEY_ALT);
     WinNull_InputText("7033");
     Press(VK_RETURN);
+    Press(VK_ESCAPE);  // the message box
     Press(VK_ESCAPE);
     Press(VK_ESCAPE);
     EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
@@ -216,6 +218,7 @@ TEST_F(ViewSelectDialogTest, TraceLocationsNeedAnExistingNode)
     Press(VK_TAB);
     WinNull_InputText("9");
     Press(VK_RETURN);
+    Press(VK_ESCAPE);  // the message box
     Press(VK_ESCAPE);
     Press(VK_ESCAPE);
     Press(VK_ESCAPE);
@@ -234,4 +237,47 @@ TEST_F(ViewSelectDialogTest, TraceLocationsNeedAnExistingNode)
     EXPECT_EQ(View_SelectDialog(0), IDOK);
     EXPECT_EQ(Stored(1).trace_mode, 1);
     EXPECT_EQ(Stored(1).trace_id, 4);
+}
+
+TEST_F(ViewSelectDialogTest, ContourVectorsOfOneKind)
+{
+    const int32_t set = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "S");
+    ASSERT_NE(Out_CreateVectorOfKind(set, 1, 0, OUT_KIND_NODAL, "V"), 0);
+    ASSERT_NE(Out_CreateVectorOfKind(set, 300001, 0, OUT_KIND_ELEMENTAL, "E"), 0);
+    Open(1, set, 1);
+    Press('U', WINKEY_ALT);  // Deformed and Contour Data...
+    Press('R', WINKEY_ALT);  // Contour Vectors...
+    Press(VK_RETURN);        // no component of vector 1
+    Press(VK_ESCAPE);        // the message box
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
+    EXPECT_TRUE(Printed("You must select at least one component vector."));
+
+    Press('U', WINKEY_ALT);
+    Press('R', WINKEY_ALT);
+    Press('1', WINKEY_ALT);
+    WinNull_InputText("1");
+    Press('2', WINKEY_ALT);
+    WinNull_InputText("300001");
+    Press(VK_RETURN);  // nodal and elemental together
+    Press(VK_ESCAPE);  // the message box
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
+    EXPECT_TRUE(Printed("All selected vectors must be either Nodal or Elemental."));
+    EXPECT_EQ(Stored(1).contour_vector1[0], 0);
+
+    Press('U', WINKEY_ALT);
+    Press('R', WINKEY_ALT);
+    Press('1', WINKEY_ALT);
+    WinNull_InputText("1");
+    Press(VK_RETURN);
+    Press(VK_RETURN);
+    Press(VK_RETURN);
+    EXPECT_EQ(View_SelectDialog(0), IDOK);
+    EXPECT_EQ(Stored(1).contour_vector1[0], 1);
+    EXPECT_EQ(Stored(1).contour_vector2[0], 0);
 }
