@@ -5,6 +5,7 @@
 #include "core/model_header.h"
 #include "core/record_address.h"
 #include "core/records/view_record.h"
+#include "core/shell.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
@@ -109,6 +110,7 @@ bool ReadAndStore(HWND dlg)
         v->contour_vector = contour;
         v->anim_set_step = step;
     });
+    Shell_SyncOutputSet();  // the status bar shows the active view's output set
     return true;
 }
 
