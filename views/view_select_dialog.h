@@ -45,3 +45,8 @@ bool View_TraceLocationsDialog(HWND owner, int32_t viewId, ViewRecord* view);
 // Contour Vector Options (294) on a data dialog's buffer: the vectors of outputSet whose
 // components a Vector contour draws, their type and frame.
 bool View_ContourVectorOptionsDialog(HWND owner, int32_t viewId, ViewRecord* view, int32_t outputSet);
+
+// View FreeBody Options (372) on a data dialog's buffer of view viewId.
+bool View_FreebodyOptionsDialog(HWND owner, int32_t viewId, ViewRecord* view);
+// The view popup's "Freebody...": the options of the active view, which must have an output set.
+void View_FreebodyDialog(HWND owner);

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int32_t IDD_POST_DATA = 93, IDC_ALL_VIEWS = 13500, IDC_INCREMENT = 11402;
-constexpr int32_t IDC_TRACE = 12001, IDC_VECTORS = 12002;
+constexpr int32_t IDC_TRACE = 12001, IDC_VECTORS = 12002, IDC_FREEBODY = 12003;
 constexpr int32_t IDC_OUTPUT_SET = 19002, IDC_FINAL_SET = 19003, IDC_DEFORM_VECTOR = 19004, IDC_CONTOUR_VECTOR = 19005;
 
 struct PostDataState {
@@ -130,6 +130,13 @@ intptr_t PostDataProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDC_VECTORS) {
             Win_ShowWindow(dlg, SW_HIDE);
             View_ContourVectorOptionsDialog(dlg, s_pd.viewId, s_pd.view, s_pd.outputSet);
+            Win_ShowWindow(dlg, SW_SHOW);
+        } else if (id == IDC_FREEBODY) {
+            // the freebody options look at the output set typed here
+            int32_t set = 0;
+            if (!Dlg_IsBlank(dlg, IDC_OUTPUT_SET) && Dlg_GetIntInRange(0, ID_MAX, dlg, IDC_OUTPUT_SET, &set)) s_pd.view->output_set = set;
+            Win_ShowWindow(dlg, SW_HIDE);
+            View_FreebodyOptionsDialog(dlg, s_pd.viewId, s_pd.view);
             Win_ShowWindow(dlg, SW_SHOW);
         } else if (id == IDC_TRACE) {
             Win_ShowWindow(dlg, SW_HIDE);

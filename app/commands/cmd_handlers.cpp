@@ -571,6 +571,7 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
         return true;
     case 2281: View_QuickOptionsDialog(App_MainWindow()); return true;
     case 2280: View_SelectDialog(App_MainWindow()); return true;
+    case 2251: View_FreebodyDialog(App_MainWindow()); return true;
     case 2218: {
         bool changed = false;
         if (View_PostDataDialog(App_MainWindow(), true, &changed))

@@ -1,6 +1,7 @@
 // View Select driven by keystrokes: styles stored into the view when their data exists, OK held
 // back when it does not, Cancel restoring the view, and the style rules without output data.
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "core/db/db.h"
@@ -280,4 +281,53 @@ TEST_F(ViewSelectDialogTest, ContourVectorsOfOneKind)
     EXPECT_EQ(View_SelectDialog(0), IDOK);
     EXPECT_EQ(Stored(1).contour_vector1[0], 1);
     EXPECT_EQ(Stored(1).contour_vector2[0], 0);
+}
+
+TEST_F(ViewSelectDialogTest, FreebodyOptions)
+{
+    // the popup without an output set in the view: the message and no dialog
+    Open(1, 0, 0);
+    View_FreebodyDialog(0);
+    EXPECT_TRUE(Printed("You must choose an Output Set before using this command."));
+
+    const int32_t plain = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "P");
+    ASSERT_NE(Out_CreateVectorOfKind(plain, 1, 0, OUT_KIND_NODAL, "V"), 0);
+    const int32_t loads = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "L");
+    ASSERT_NE(Out_CreateVectorOfKind(loads, 85000, 0, OUT_KIND_ELEMENTAL, "F"), 0);
+    auto start = [&](int32_t set, std::initializer_list<int32_t> flags, std::initializer_list<int32_t> options) {
+        ViewRecord v = Stored(1);
+        v.output_set = set;
+        for (int32_t k = 0; k < 7; k++) v.freebody_flags[k] = 0;
+        for (int32_t k = 0; k < 12; k++) v.freebody_options[k] = 0;
+        for (int32_t k : flags) v.freebody_flags[k] = 1;
+        for (int32_t k : options) v.freebody_options[k] = 1;
+        ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+    };
+
+    // no element loads in the set: the three element-load kinds are cleared
+    start(plain, {0, 1, 4, 5, 6}, {0});
+    Press(VK_RETURN);
+    View_FreebodyDialog(0);
+    ViewRecord v = Stored(1);
+    EXPECT_EQ(v.freebody_flags[1], 1);
+    for (int32_t k : {4, 5, 6}) EXPECT_EQ(v.freebody_flags[k], 0) << k;
+
+    // shown with no load kind: refused, nothing stored
+    start(loads, {0}, {0});
+    Press(VK_RETURN);
+    Press(VK_ESCAPE);  // the message box
+    Press(VK_ESCAPE);
+    View_FreebodyDialog(0);
+    EXPECT_TRUE(Printed("You must select at least one type of load for a Freebody Display."));
+
+    // total summed loads clear the other kinds, all internal nodes and the summation
+    start(loads, {0, 1, 2, 6}, {0, 2, 3});
+    Press(VK_RETURN);
+    View_FreebodyDialog(0);
+    v = Stored(1);
+    for (int32_t k : {1, 2}) EXPECT_EQ(v.freebody_flags[k], 0) << k;
+    EXPECT_EQ(v.freebody_flags[6], 1);
+    EXPECT_EQ(v.freebody_options[2], 0);
+    EXPECT_EQ(v.freebody_options[3], 0);
+    EXPECT_EQ(v.freebody_options[0], 1);
 }
