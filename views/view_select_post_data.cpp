@@ -22,6 +22,7 @@ namespace {
 
 constexpr int32_t IDD_POST_DATA = 93, IDC_ALL_VIEWS = 13500, IDC_INCREMENT = 11402;
 constexpr int32_t IDC_TRACE = 12001, IDC_VECTORS = 12002, IDC_FREEBODY = 12003;
+constexpr int32_t IDC_CATEGORY = 19000, IDC_TYPE = 19001, IDC_CORNERS = 13001;
 constexpr int32_t IDC_OUTPUT_SET = 19002, IDC_FINAL_SET = 19003, IDC_DEFORM_VECTOR = 19004, IDC_CONTOUR_VECTOR = 19005;
 
 struct PostDataState {
@@ -41,12 +42,35 @@ void ShowEntity(HWND dlg, int32_t combo, int32_t type, int32_t set, int32_t id)
     else Win_SetDlgItemText(dlg, combo, "");
 }
 
+int32_t Selection(HWND dlg, int32_t combo)
+{
+    const intptr_t k = Win_SendDlgItemMessage(dlg, combo, CB_GETCURSEL, 0, 0);
+    return k > 0 ? static_cast<int32_t>(k) : 0;
+}
+
+// The two vector lists of the current set through the category, type and corner filters.
 void FillVectors(HWND dlg)
 {
+    const int32_t category = Selection(dlg, IDC_CATEGORY), idClass = Selection(dlg, IDC_TYPE);
+    const bool corners = Win_IsDlgButtonChecked(dlg, IDC_CORNERS) != 0;
     for (int32_t combo : {IDC_DEFORM_VECTOR, IDC_CONTOUR_VECTOR}) {
+        // the chosen vector stays in the field while the list changes
+        char text[DLG_TEXT_SIZE] = "";
+        Dlg_GetText(dlg, combo, text, sizeof text);
         Win_SendDlgItemMessage(dlg, combo, CB_RESETCONTENT, 0, 0);
-        if (s_pd.outputSet > 0) Dlg_FillOutputVectorCombo(dlg, combo, s_pd.outputSet, 0, 0, false);
+        if (s_pd.outputSet > 0) Dlg_FillOutputVectorCombo(dlg, combo, s_pd.outputSet, category, idClass, corners);
+        Win_SetDlgItemText(dlg, combo, text);
     }
+}
+
+void FillFilters(HWND dlg)
+{
+    static const char* const CATEGORIES[7] = {"Any Output", "Displacement", "Velocity/Accel", "Force", "Stress", "Strain", "Temperature"};
+    static const char* const TYPES[4] = {"Value or Magnitude", "Phase", "Real Component", "Imaginary Component"};
+    for (int32_t k = 0; k < 7; k++) Dlg_AddListItem(dlg, IDC_CATEGORY, -1, CATEGORIES[k], k == 0, false);
+    for (int32_t k = 0; k < 4; k++) Dlg_AddListItem(dlg, IDC_TYPE, -1, TYPES[k], k == 0, false);
+    Win_SendDlgItemMessage(dlg, IDC_CATEGORY, CB_SETCURSEL, 0, 0);
+    Win_SendDlgItemMessage(dlg, IDC_TYPE, CB_SETCURSEL, 0, 0);
 }
 
 // A combo holding 0 (or nothing) or an existing entity; false with the reader's message.
@@ -69,6 +93,7 @@ void Init(HWND dlg)
     if (contour == 0 && v->output_set == 0) contour = View_DefaultContourVector(s_pd.outputSet);
     Dlg_FillEntityCombo(dlg, IDC_OUTPUT_SET, DBT_OUTPUT_SET);
     Dlg_FillEntityCombo(dlg, IDC_FINAL_SET, DBT_OUTPUT_SET);
+    FillFilters(dlg);
     FillVectors(dlg);
     ShowEntity(dlg, IDC_OUTPUT_SET, DBT_OUTPUT_SET, SET_MAIN, s_pd.outputSet);
     ShowEntity(dlg, IDC_FINAL_SET, DBT_OUTPUT_SET, SET_MAIN, v->anim_final_set);
@@ -125,6 +150,8 @@ intptr_t PostDataProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         if (id == IDC_OUTPUT_SET && (code == CBN_SELCHANGE || code == CBN_EDITCHANGE)) {
             if (code == CBN_SELCHANGE) Dlg_ComboSelToText(dlg, IDC_OUTPUT_SET);
             OutputSetChosen(dlg);
+        } else if (((id == IDC_CATEGORY || id == IDC_TYPE) && code == CBN_SELCHANGE) || id == IDC_CORNERS) {
+            FillVectors(dlg);
         } else if (id == IDC_DEFORM_VECTOR && code == CBN_SELCHANGE) {
             s_pd.changed = true;
         } else if (id == IDC_VECTORS) {
