@@ -26,6 +26,7 @@
 #include "platform/win/win_menu.h"
 #include "platform/win/win_paint.h"
 #include "views/view_caches.h"
+#include "views/view_post_quick.h"
 #include "views/view_redraw.h"
 #include "views/view_windows.h"
 
@@ -271,6 +272,9 @@ void OnMenuCommand(HWND h, WPARAM w, LPARAM l)
                 View_Redraw(0, true);
             }
         }
+    } else if (cmd == CMD_VIEW_ACTIVE_GROUP) {
+        View_ToggleActiveGroup();
+        return;
     } else if (cmd == CMD_QUICK_INFO_OFF) {
         s_bar.quickInfoType = 0;
     } else if (cmd > CMD_QUICK_INFO_OFF && cmd <= CMD_QUICK_INFO_OFF + 13) {

@@ -88,7 +88,9 @@
 #include "views/anim_store.h"
 #include "views/pic_export.h"
 #include "views/pic_print.h"
+#include "views/view_post_quick.h"
 #include "views/view_redraw.h"
+#include "views/view_select_dialog.h"
 #include "views/view_rotate.h"
 #include "views/view_windows.h"
 #include "views/view_zoom.h"
@@ -255,6 +257,14 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 805: View_ActivateNext(1); return true;
     case 806: View_ActivateNext(-1); return true;
     case 812: View_FitWindows(); return true;
+    // quick post-processing commands
+    case 818: case 819: case 820: View_SetDeformedStyle(id - 818); return true;
+    case 821: case 822: case 823: View_SetContourStyle(id - 821); return true;
+    case 824: View_StepOutput(1, 0); return true;
+    case 825: View_StepOutput(-1, 0); return true;
+    case 826: View_StepOutput(0, 1); return true;
+    case 827: View_StepOutput(0, -1); return true;
+    case 2004: View_SelectDialog(App_MainWindow()); return true;
     case 2021: View_ActivateDialog(App_MainWindow()); return true;
     case 2022: frame->created = View_NewDialog(App_MainWindow()); return true;
     case 2027: View_Tile(); return true;
@@ -560,6 +570,17 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
         View_OptionsDialog(App_MainWindow());
         return true;
     case 2281: View_QuickOptionsDialog(App_MainWindow()); return true;
+    case 2280: View_SelectDialog(App_MainWindow()); return true;
+    case 2251: View_FreebodyDialog(App_MainWindow()); return true;
+    case 2218: {
+        bool changed = false;
+        if (View_PostDataDialog(App_MainWindow(), true, &changed))
+            View_Regenerate(0, View_AllViews(), false, changed, true, false, true, true);
+        return true;
+    }
+    case 2217:
+        if (View_ModelDataDialog(App_MainWindow(), true)) View_Regenerate(0, View_AllViews(), true, true, true, true, true, true);
+        return true;
     case 2279: View_LayersDialog(App_MainWindow()); return true;
     default:
         Cmd_Unavailable(id);
