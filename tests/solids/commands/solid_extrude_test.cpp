@@ -1,0 +1,231 @@
+// Extrude and Revolve of the Solid menu with the real first engine loaded: volumes of swept
+// boundaries against closed forms (a plate with a hole, both directions, the circle's cylinder,
+// a torus and half a torus), Thru All through the active solid, and the refused profiles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "automation/zub_geom.h"
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
+#include "core/record_address.h"
+#include "core/records/curve_record.h"
+#include "core/records/solid_record.h"
+#include "core/records/surface_record.h"
+#include "engines/common/solid_engine.h"
+#include "geometry/spline_math.h"
+#include "geometry/surface_commands.h"
+#include "input/workplane.h"
+#include "solids/kernel_binding.h"
+#include "solids/kernel_layer.h"
+#include "solids/solid_bodies.h"
+#include "solids/solid_cmd.h"
+#include "solids/solid_cmd_extrude.h"
+#include "solids/solid_engine.h"
+#include "tests/support/scratch_model.h"
+
+namespace {
+const std::string BIN = TARKO_BINARY_DIR;
+const double PI = std::acos(-1.0);
+typedef bool (*MassFn)(int32_t, double*, double*, double*, double*);
+typedef bool (*BoxFn)(int32_t, double*);
+}  // namespace
+
+class SolidExtrude : public ScratchModelTest {
+protected:
+    void SetUp() override {
+        OpenScratchModel("solidextrude", 200);
+        ASSERT_TRUE(Spline_AllocWorkArrays());
+        Kernel_ResetLoad();
+        Kernel_ResetEngines();
+        Kernel_SetLibraryFolder(BIN.c_str());
+        Kernel_SetGeometrySwitch(true);
+        Kernel_Select(0);
+        ASSERT_TRUE(Kernel_Ensure(false));
+        Workplane_Reset();
+        const double quality = 1.0;
+        std::memcpy(reinterpret_cast<uint8_t*>(Db_Header()) + MODEL_HEADER_FACET_QUALITY, &quality, sizeof quality);
+        if (!Kernel_AddMaterial()) Kernel_ToggleRemoveMaterial();
+    }
+    void TearDown() override {
+        Kernel_UnloadAll(false, true, true);
+        Kernel_SetLibraryFolder("");
+        Kernel_ResetLoad();
+        Kernel_ResetEngines();
+        Spline_FreeWorkArrays();
+        CloseScratchModel();
+    }
+    static int32_t Handle(int32_t solid) {
+        SolidRecord r;
+        int32_t key = solid;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) return 0;
+        return r.bodyHandle;
+    }
+    static double Volume(int32_t solid) {
+        double amount = 0, c[3], inertia[9], periphery = 0;
+        auto mass = reinterpret_cast<MassFn>(Kernel_EngineEntry(0, SOLID_ORD_MASS_PROP));
+        EXPECT_TRUE(mass(Handle(solid), &amount, c, inertia, &periphery)) << solid;
+        return amount;
+    }
+    static std::vector<double> Box(int32_t solid) {
+        std::vector<double> b(6, 0.0);
+        auto box = reinterpret_cast<BoxFn>(Kernel_EngineEntry(0, SOLID_ORD_BODY_BOX));
+        EXPECT_TRUE(box(Handle(solid), b.data()));
+        return b;
+    }
+    static int32_t Line(double x0, double y0, double x1, double y1) {
+        const double p[3] = {x0, y0, 0}, q[3] = {x1, y1, 0};
+        return Api_CreateLineBetween(0, 1, p, q);
+    }
+    // A circle in the XY plane.
+    static int32_t Circle(double x, double y, double r) {
+        const double c[3] = {x, y, 0}, s[3] = {x + r, y, 0}, t[3] = {x, y + r, 0};
+        return Api_CreateCircle(0, 1, c, s, t, false);
+    }
+    static int32_t Boundary(const std::vector<int32_t>& curves) {
+        std::vector<std::vector<int32_t>> loops;
+        EXPECT_TRUE(Surf_SplitBoundaryLoops(curves, &loops));
+        BoundaryRecord record;
+        std::memset(&record, 0, sizeof record);
+        const int32_t id = Db_Header()->nextFreeId[DBT_SURFACE];
+        EXPECT_EQ(Surf_ApplyBoundary(id, loops, false, &record), BOUNDARY_STORED);
+        return id;
+    }
+    // The 10 x 10 square with a hole of radius 2 in its middle.
+    static int32_t Plate() {
+        return Boundary({Line(0, 0, 10, 0), Line(10, 0, 10, 10), Line(10, 10, 0, 10), Line(0, 10, 0, 0),
+                         Circle(5, 5, 2)});
+    }
+    static ExtrudeOptions Options(int32_t profile, bool revolve, double length, bool positive = true,
+                                  bool negative = false) {
+        ExtrudeOptions o;
+        Kernel_ExtrudeDefaults(&o, revolve);
+        o.profileId = profile;
+        o.profileType = DBT_BOUNDARY;
+        o.length = length;
+        o.positive = positive;
+        o.negative = negative;
+        o.lengthMode = EXTRUDE_TO_DEPTH;
+        if (revolve) o.axisDir[1] = 1.0;   // the Y axis through the origin
+        return o;
+    }
+    static int32_t Sweep(ExtrudeOptions o) {
+        EXPECT_TRUE(Kernel_ExtrudeCheckProfile(0, &o, true));
+        EXPECT_TRUE(Kernel_ExtrudeRevolve(&o));
+        return o.activeSolid;
+    }
+};
+
+TEST_F(SolidExtrude, PlateWithAHoleExtrudedOneWayAndBoth) {
+    const int32_t plate = Plate();
+    const double once = 5 * (100 - 4 * PI);
+    const int32_t one = Sweep(Options(plate, false, 5));
+    ASSERT_GT(one, 0);
+    EXPECT_NEAR(Volume(one), once, 1e-6 * once);
+    const std::vector<double> b = Box(one);
+    EXPECT_NEAR(b[2], 0, 1e-6);   // the engine pads its boxes by 1e-7
+    EXPECT_NEAR(b[5], 5, 1e-6);   // the engine pads its boxes by 1e-7
+    // The boundary went to the construction layer with its curves.
+    SurfaceRecord s;
+    int32_t key = plate;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s));
+    EXPECT_EQ(s.layer, Kernel_ConstructionLayer());
+    char title[26];
+    SolidRecord r;
+    key = one;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r));
+    std::memcpy(title, r.title, sizeof title);
+    title[25] = '\0';
+    EXPECT_EQ(std::string(title).rfind("Extruded ", 0), 0u) << title;
+
+    ExtrudeOptions both = Options(plate, false, 5, true, true);
+    both.newSolid = 1;
+    const int32_t two = Sweep(both);
+    ASSERT_GT(two, one);
+    EXPECT_NEAR(Volume(two), 2 * once, 2e-6 * once);
+    const std::vector<double> c = Box(two);
+    EXPECT_NEAR(c[2], -5, 1e-6);   // the engine pads its boxes by 1e-7
+    EXPECT_NEAR(c[5], 5, 1e-6);   // the engine pads its boxes by 1e-7
+}
+
+TEST_F(SolidExtrude, SingleCircleBecomesACylinderEachWay) {
+    const struct {
+        bool positive, negative;
+        double low, high;
+    } cases[] = {{true, false, 0, 2}, {false, true, -2, 0}, {true, true, -2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.positive << c.negative);
+        ExtrudeOptions o = Options(Boundary({Circle(0, 0, 1)}), false, 2, c.positive, c.negative);
+        o.newSolid = 1;
+        const int32_t id = Sweep(o);
+        ASSERT_GT(id, 0);
+        const double length = c.positive && c.negative ? 4 : 2;
+        EXPECT_NEAR(Volume(id), PI * length, 1e-6 * PI * length);
+        const std::vector<double> b = Box(id);
+        EXPECT_NEAR(b[2], c.low, 1e-6);   // the engine pads its boxes by 1e-7
+        EXPECT_NEAR(b[5], c.high, 1e-6);   // the engine pads its boxes by 1e-7
+    }
+}
+
+TEST_F(SolidExtrude, RevolvedCircleMakesATorusAndHalfOfOne) {
+    const int32_t ring = Boundary({Circle(3, 0, 1)});
+    const int32_t full = Sweep(Options(ring, true, 360));
+    ASSERT_GT(full, 0);
+    EXPECT_NEAR(Volume(full), 6 * PI * PI, 1e-6 * 6 * PI * PI);
+
+    ExtrudeOptions half = Options(Boundary({Circle(3, 0, 1)}), true, 90, true, true);
+    half.newSolid = 1;
+    const int32_t id = Sweep(half);
+    ASSERT_GT(id, full);
+    EXPECT_NEAR(Volume(id), 3 * PI * PI, 1e-6 * 3 * PI * PI);
+    // 90 degrees each way about Y from the XY plane: the half of positive X kept, centred on it.
+    const std::vector<double> b = Box(id);
+    EXPECT_NEAR(b[0], 0, 1e-6);
+    EXPECT_NEAR(b[3], 4, 1e-6);
+    EXPECT_NEAR(b[2], -4, 1e-6);
+    EXPECT_NEAR(b[5], 4, 1e-6);
+}
+
+TEST_F(SolidExtrude, ThruAllRemovesAHoleThroughTheActiveSolid) {
+    PrimitiveOptions block;
+    Kernel_PrimitiveDefaults(&block);
+    block.kind = PRIM_BLOCK_CORNER;
+    block.operation = SOLID_OP_NEW;
+    block.size[0] = 4, block.size[1] = 4, block.size[2] = 3;
+    ASSERT_TRUE(Kernel_MakePrimitives(&block));
+    const int32_t solid = block.activeSolid;
+    Kernel_ToggleRemoveMaterial();
+    ExtrudeOptions o = Options(Boundary({Line(1, 1, 2, 1), Line(2, 1, 2, 2), Line(2, 2, 1, 2), Line(1, 2, 1, 1)}),
+                               false, 1);
+    o.lengthMode = EXTRUDE_THRU_ALL;
+    ASSERT_EQ(o.activeSolid, solid);
+    ASSERT_EQ(o.newSolid, 0);
+    EXPECT_EQ(Sweep(o), solid);
+    EXPECT_NEAR(Volume(solid), 48 - 3, 1e-6 * 45);
+    EXPECT_EQ(Db_Header()->recordCount[DBT_SOLID], 1);
+}
+
+TEST_F(SolidExtrude, RefusedProfilesChangeNothing) {
+    ExtrudeOptions o = Options(0, false, 1);
+    EXPECT_FALSE(Kernel_ExtrudeCheckProfile(0, &o, false));   // no boundary
+    o.profileId = 4242;
+    EXPECT_FALSE(Kernel_ExtrudeCheckProfile(0, &o, false));
+    // A boundary that is not flat.
+    const double a[3] = {0, 0, 0}, b[3] = {4, 0, 0}, c[3] = {4, 4, 3}, d[3] = {0, 4, 0};
+    const int32_t bent = Boundary({Api_CreateLineBetween(0, 1, a, b), Api_CreateLineBetween(0, 1, b, c),
+                                   Api_CreateLineBetween(0, 1, c, d), Api_CreateLineBetween(0, 1, d, a)});
+    o.profileId = bent;
+    EXPECT_FALSE(Kernel_ExtrudeCheckProfile(0, &o, false));
+    // Lengths out of range are refused before anything is made.
+    ExtrudeOptions flat = Options(Boundary({Circle(0, 0, 1)}), false, 0.0);
+    ASSERT_TRUE(Kernel_ExtrudeCheckProfile(0, &flat, false));
+    EXPECT_FALSE(Kernel_ExtrudeRevolve(&flat));
+    ExtrudeOptions turn = Options(Boundary({Circle(3, 0, 1)}), true, 400);
+    ASSERT_TRUE(Kernel_ExtrudeCheckProfile(0, &turn, false));
+    EXPECT_FALSE(Kernel_ExtrudeRevolve(&turn));
+    EXPECT_EQ(Db_Header()->recordCount[DBT_SOLID], 0);
+}
