@@ -1,6 +1,7 @@
 // Extrude and Revolve of the Solid menu with the real first engine loaded: volumes of swept
 // boundaries against closed forms (a plate with a hole, both directions, the circle's cylinder,
-// a torus and half a torus), Thru All through the active solid, and the refused profiles.
+// a torus and half a torus), Thru All through the active solid, the refused profiles, and the
+// curve helpers (the arc test, a boundary's reach, solid edges as program curves).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +26,8 @@
 #include "solids/solid_bodies.h"
 #include "solids/solid_cmd.h"
 #include "solids/solid_cmd_extrude.h"
+#include "solids/solid_cmd_helpers.h"
+#include "geometry/curve_eval.h"
 #include "solids/solid_engine.h"
 #include "tests/support/scratch_model.h"
 
@@ -228,4 +231,120 @@ TEST_F(SolidExtrude, RefusedProfilesChangeNothing) {
     ASSERT_TRUE(Kernel_ExtrudeCheckProfile(0, &turn, false));
     EXPECT_FALSE(Kernel_ExtrudeRevolve(&turn));
     EXPECT_EQ(Db_Header()->recordCount[DBT_SOLID], 0);
+}
+
+TEST_F(SolidExtrude, ArcTestAndBoundaryReach) {
+    const double c[3] = {0, 0, 0}, s[3] = {2, 0, 0}, m[3] = {std::sqrt(2.0), std::sqrt(2.0), 0}, e[3] = {0, 2, 0};
+    const double t[3] = {0, 2, 0};
+    const double knee[4][3] = {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {2, 2, 0}};
+    const struct {
+        const char* what;
+        int32_t curve;
+        bool arc;
+    } cases[] = {
+        {"quarter arc", Api_CreateArc(0, 1, c, s, m, e, false), true},
+        {"line", Line(0, 0, 3, 1), false},
+        {"closed circle", Api_CreateCircle(0, 1, c, s, t, false), false},
+        {"bent spline", Api_CreateCubicSpline(0, 1, knee, false), false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_GT(k.curve, 0);
+        CurveRecord rec;
+        static BsplineRecord b;
+        ASSERT_TRUE(Curve_ReadById(k.curve, &rec, &b));
+        EXPECT_EQ(Kernel_CurveIsArc(&rec, &b), k.arc);
+    }
+
+    const int32_t plate = Plate();
+    static BoundaryRecord record;
+    int32_t key = plate;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, DB_SEEK_NONE, SET_MAIN, &key, &record, DB_ALL_RECORD));
+    const struct {
+        double from[3];
+        double reach;
+    } reaches[] = {
+        {{5, 5, 0}, std::sqrt(50.0)},   // the corners
+        {{0, 0, 0}, std::sqrt(200.0)},
+        {{5, 5, 3}, std::sqrt(59.0)},
+        {{-10, 5, 0}, std::sqrt(400.0 + 25.0)},
+    };
+    for (const auto& r : reaches) {
+        double d = -1;
+        Kernel_BoundaryReach(&record, r.from, &d);
+        EXPECT_NEAR(d, r.reach, 1e-9);
+    }
+    BoundaryRecord empty;
+    std::memset(&empty, 0, sizeof empty);
+    double d = -1;
+    Kernel_BoundaryReach(&empty, c, &d);
+    EXPECT_EQ(d, 0.0);
+}
+
+TEST_F(SolidExtrude, SolidEdgesBecomeProgramCurvesAndStayOnTheirLayer) {
+    PrimitiveOptions block;
+    Kernel_PrimitiveDefaults(&block);
+    block.kind = PRIM_CYLINDER;
+    block.operation = SOLID_OP_NEW;
+    block.size[0] = 1, block.size[2] = 2;
+    ASSERT_TRUE(Kernel_MakePrimitives(&block));
+    Kernel_InitPattern(&block.pattern);   // a pattern is used up by its run
+    block.kind = PRIM_BLOCK_CORNER;
+    block.operation = SOLID_OP_NEW;
+    block.size[0] = 2, block.size[1] = 4, block.size[2] = 1;
+    block.originX = 5;
+    ASSERT_TRUE(Kernel_MakePrimitives(&block));
+    int32_t straight = 0, round = 0;
+    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id > 0 && id <= ID_MAX;
+         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        CurveRecord rec;
+        static BsplineRecord b;
+        ASSERT_TRUE(Curve_ReadById(id, &rec, &b));
+        if (rec.kind != CURVE_SOLID_EDGE) continue;
+        if (rec.point[0] > 0 && rec.point[1] > 0 && straight == 0) straight = id;
+        else if (rec.point[0] <= 0 && round == 0) round = id;
+    }
+    ASSERT_GT(straight, 0);
+    ASSERT_GT(round, 0);
+    // A solid edge keeps its layer.
+    CurveRecord before;
+    static BsplineRecord bb;
+    ASSERT_TRUE(Curve_ReadById(straight, &before, &bb));
+    EXPECT_FALSE(Kernel_SetCurveLayer(straight, true));
+    CurveRecord after;
+    ASSERT_TRUE(Curve_ReadById(straight, &after, &bb));
+    EXPECT_EQ(after.layer, before.layer);
+
+    // A straight edge with known ends: a line between them.
+    double p[3], q[3];
+    ASSERT_TRUE(Curve_ReadPoint(before.point[0], p));
+    ASSERT_TRUE(Curve_ReadPoint(before.point[1], q));
+    int32_t next = Db_Header()->nextFreeId[DBT_CURVE];
+    ASSERT_TRUE(Kernel_EdgeToCurve(straight, 0));
+    CurveRecord line;
+    ASSERT_TRUE(Curve_ReadById(next, &line, &bb));
+    EXPECT_EQ(line.kind, CURVE_LINE);
+    double a[3], z[3];
+    ASSERT_TRUE(Curve_ReadPoint(line.point[0], a));
+    ASSERT_TRUE(Curve_ReadPoint(line.point[1], z));
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(a[k], p[k]);
+        EXPECT_EQ(z[k], q[k]);
+    }
+
+    // A rim edge of the cylinder: an arc when it is one, else a B-spline, on the circle of radius 1.
+    next = Db_Header()->nextFreeId[DBT_CURVE];
+    ASSERT_TRUE(Kernel_EdgeToCurve(round, 0));
+    CurveRecord rim;
+    static BsplineRecord rb;
+    ASSERT_TRUE(Curve_ReadById(next, &rim, &rb));
+    EXPECT_TRUE(rim.kind == CURVE_ARC || rim.kind == CURVE_BSPLINE) << rim.kind;
+    EXPECT_LE(rb.count, BSPLINE_MAX_POINTS);
+    for (double t : {0.0, 0.3, 0.7}) {
+        double r[3];
+        ASSERT_TRUE(Curve_EvalPoint(&rim, &rb, t, r));
+        EXPECT_NEAR(std::hypot(r[0], r[1]), 1.0, 1e-6) << t;
+    }
+    EXPECT_FALSE(Kernel_EdgeToCurve(0, 0));
+    EXPECT_FALSE(Kernel_EdgeToCurve(next, 0));   // not an edge
 }
