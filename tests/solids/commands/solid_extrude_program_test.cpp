@@ -1,0 +1,50 @@
+// Extrude from a program file: a square boundary extruded as a boss on a block through the
+// Extrusion Options dialog, then a radial pattern of four holes removed, saved; the volume judged
+// from the stored facets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include "tests/support/tarko_child.h"
+
+namespace {
+const std::string BIN = TARKO_BINARY_DIR;
+
+double Volume(const TempFolder& dir, const std::string& model, std::string* line) {
+    const TarkoRun dump = RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"dump", model, "--solids"});
+    std::ofstream(dir.File(model + ".solids")) << dump.out;
+    *line = RunBuiltProgram("/usr/bin/python3", dir.path,
+                            {std::string(TARKO_SOURCE_DIR) + "/tests/solids/parts/solid_volumes.py",
+                             dir.File(model + ".solids")})
+                .out;
+    const size_t bar = line->rfind('|');
+    return bar == std::string::npos ? -1.0 : std::stod(line->substr(bar + 1));
+}
+}  // namespace
+
+TEST(SolidExtrudeProgram, BossExtrudedOnABlockThenHolesRemoved) {
+    TempFolder dir;
+    std::ofstream(dir.File("empty.txt")) << "";
+    ASSERT_EQ(RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
+    // The square 1..3 x 1..3 at Z 0 (lines 1-4) as boundary 1; the block 4 x 4 x 1 below Z 0; the
+    // boundary extruded 2 up and added; then cylinders of radius 0.25 through the block removed,
+    // four about (2, 2) starting at (3.5, 2).
+    std::ofstream(dir.File("boss.prg"))
+        << "#DELAY(1)\n"
+           "{~1164}<@10011>1<@10012>1<@10013>0<OK><@10011>3<@10012>3<@10013>0<OK>\n"
+           "{~1334}<@11701>1<@11702>4<OK><Esc>\n"
+           "{~1284}<@14002><SP><@14202><SP><@10501>4<@10502>4<@10503>1<OK>\n"
+           "{~1270}<@14002><SP><@14101><SP><@14201><SP><@10501>2<OK>\n"
+           "{~1284}<@14103><SP><@10171>3.5<@10172>2<@14003><SP><@10501>0.25<@10503>1"
+           "<@12005><PUSH><@14003><SP><@10171>2<@10172>2<@11403>4<@10503>360<OK><OK>\n"
+           "{FS}\n#ECHO(made)\n";
+    const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "boss.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
+    const double exact = 16 + 8 - 4 * M_PI * 0.25 * 0.25;
+    std::string line;
+    EXPECT_NEAR(Volume(dir, "m.mod", &line), exact, 1e-5 * exact) << line << run.out;
+    EXPECT_EQ(line.rfind("Primitive|", 0), 0u) << "one solid: " << line;
+}
