@@ -48,3 +48,24 @@ TEST(SolidExtrudeProgram, BossExtrudedOnABlockThenHolesRemoved) {
     EXPECT_NEAR(Volume(dir, "m.mod", &line), exact, 1e-5 * exact) << line << run.out;
     EXPECT_EQ(line.rfind("Primitive|", 0), 0u) << "one solid: " << line;
 }
+
+TEST(SolidExtrudeProgram, UndoTakesTheExtrusionBack) {
+    TempFolder dir;
+    std::ofstream(dir.File("empty.txt")) << "";
+    ASSERT_EQ(RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
+    std::ofstream(dir.File("undo.prg"))
+        << "#DELAY(1)\n"
+           "{~1164}<@10011>1<@10012>1<@10013>0<OK><@10011>3<@10012>3<@10013>0<OK>\n"
+           "{~1334}<@11701>1<@11702>4<OK><Esc>\n"
+           "{~1284}<@14002><SP><@14202><SP><@10501>4<@10502>4<@10503>1<OK>\n"
+           "{~1270}<@14002><SP><@14101><SP><@14201><SP><@10501>2<OK>\n"
+           "{~1101}\n"
+           "{FS}\n";
+    const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "undo.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::string line;
+    EXPECT_NEAR(Volume(dir, "m.mod", &line), 16.0, 1e-5 * 16) << line << run.out;
+    // The profile boundary is kept.
+    const TarkoRun dumped = RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"dump", "m.mod"});
+    EXPECT_NE(dumped.out.find("type 32: 1 records"), std::string::npos) << dumped.out;
+}
