@@ -69,3 +69,25 @@ TEST(SolidExtrudeProgram, UndoTakesTheExtrusionBack) {
     const TarkoRun dumped = RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"dump", "m.mod"});
     EXPECT_NE(dumped.out.find("type 32: 1 records"), std::string::npos) << dumped.out;
 }
+
+TEST(SolidExtrudeProgram, RevolveBothWaysAboutAnAxis) {
+    TempFolder dir;
+    std::ofstream(dir.File("empty.txt")) << "";
+    ASSERT_EQ(RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
+    // The rectangle 2..4 x 1..3 turned 90 degrees each way about the Y axis: half of a ring of
+    // radii 2 and 4 and height 2.
+    std::ofstream(dir.File("turn.prg"))
+        << "#DELAY(1)\n"
+           "{~1164}<@10011>2<@10012>1<@10013>0<OK><@10011>4<@10012>3<@10013>0<OK>\n"
+           "{~1334}<@11701>1<@11702>4<OK><Esc>\n"
+           "{~1271}<@10011>0<@10012>0<@10013>0<@10021>0<@10022>1<@10023>0<OK>"
+           "<@13002><SP><@14201><SP><@10501>90<OK>\n"
+           "{FS}\n";
+    const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "turn.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
+    std::string line;
+    const double exact = 0.5 * M_PI * (16 - 4) * 2;
+    EXPECT_NEAR(Volume(dir, "m.mod", &line), exact, 1e-5 * exact) << line << run.out;
+    EXPECT_EQ(line.rfind("Revolved Boundary 1|", 0), 0u) << line;
+}
