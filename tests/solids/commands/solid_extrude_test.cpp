@@ -29,6 +29,7 @@
 #include "solids/solid_cmd_helpers.h"
 #include "geometry/curve_eval.h"
 #include "solids/solid_engine.h"
+#include "tests/support/gmsh_volume.h"
 #include "tests/support/scratch_model.h"
 
 namespace {
@@ -129,6 +130,12 @@ TEST_F(SolidExtrude, PlateWithAHoleExtrudedOneWayAndBoth) {
     const int32_t one = Sweep(Options(plate, false, 5));
     ASSERT_GT(one, 0);
     EXPECT_NEAR(Volume(one), once, 1e-6 * once);
+    if (GmshAvailable()) {
+        std::string why;
+        int32_t volumes = 0;
+        EXPECT_NEAR(GmshBodyVolume(Handle(one), dir, &why, &volumes), once, 1e-6 * once) << why;
+        EXPECT_EQ(volumes, 1) << why;
+    }
     const std::vector<double> b = Box(one);
     EXPECT_NEAR(b[2], 0, 1e-6);   // the engine pads its boxes by 1e-7
     EXPECT_NEAR(b[5], 5, 1e-6);   // the engine pads its boxes by 1e-7
