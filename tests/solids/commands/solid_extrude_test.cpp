@@ -355,3 +355,59 @@ TEST_F(SolidExtrude, SolidEdgesBecomeProgramCurvesAndStayOnTheirLayer) {
     EXPECT_FALSE(Kernel_EdgeToCurve(0, 0));
     EXPECT_FALSE(Kernel_EdgeToCurve(next, 0));   // not an edge
 }
+
+// A bracket: a block, a boss extruded onto it, four holes removed as a radial pattern and one
+// corner edge filleted, its volume measured by gmsh.
+TEST_F(SolidExtrude, BracketJudgedByGmsh) {
+    PrimitiveOptions o;
+    Kernel_PrimitiveDefaults(&o);
+    o.kind = PRIM_BLOCK_CORNER;
+    o.operation = SOLID_OP_NEW;
+    o.size[0] = 4, o.size[1] = 4, o.size[2] = 1;
+    ASSERT_TRUE(Kernel_MakePrimitives(&o));
+    const int32_t solid = o.activeSolid;
+
+    const double c[4][3] = {{1, 1, 1}, {3, 1, 1}, {3, 3, 1}, {1, 3, 1}};
+    std::vector<int32_t> square;
+    for (int k = 0; k < 4; ++k) square.push_back(Api_CreateLineBetween(0, 1, c[k], c[(k + 1) % 4]));
+    ExtrudeOptions boss = Options(Boundary(square), false, 2);
+    ASSERT_EQ(boss.activeSolid, solid);
+    ASSERT_TRUE(Kernel_ExtrudeCheckProfile(0, &boss, true));
+    if (boss.normal[2] < 0) boss.positive = 0, boss.negative = 1;   // upwards whichever way the loop runs
+    ASSERT_TRUE(Kernel_ExtrudeRevolve(&boss));
+
+    PrimitiveOptions holes;
+    Kernel_PrimitiveDefaults(&holes);
+    holes.kind = PRIM_CYLINDER;
+    holes.operation = SOLID_OP_REMOVE;
+    holes.size[0] = 0.25, holes.size[2] = 1;
+    holes.originX = 3.5, holes.originY = 2;
+    holes.pattern.kind = PATTERN_RADIAL;
+    holes.pattern.centreX = 2, holes.pattern.centreY = 2;
+    holes.pattern.radialCount = 4;
+    holes.pattern.totalAngle = 360;
+    ASSERT_TRUE(Kernel_MakePrimitives(&holes));
+
+    // The vertical edge at the origin.
+    int32_t corner = 0;
+    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id > 0 && id <= ID_MAX && !corner;
+         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        CurveRecord rec;
+        static BsplineRecord b;
+        double p[3], q[3];
+        if (Curve_ReadById(id, &rec, &b) && rec.kind == CURVE_SOLID_EDGE && Curve_ReadPoint(rec.point[0], p) &&
+            Curve_ReadPoint(rec.point[1], q) && std::hypot(p[0], p[1]) < 1e-9 && std::hypot(q[0], q[1]) < 1e-9)
+            corner = id;
+    }
+    ASSERT_GT(corner, 0);
+    ASSERT_TRUE(Kernel_FilletChamferEdges(false, &corner, 1, 0.5));
+
+    const double exact = 16 + 8 - 4 * PI * 0.25 * 0.25 - (1 - PI / 4) * 0.25;
+    EXPECT_NEAR(Volume(solid), exact, 1e-6 * exact);
+    EXPECT_EQ(Db_Header()->recordCount[DBT_SOLID], 1);
+    if (!GmshAvailable()) GTEST_SKIP() << "gmsh is not available";
+    std::string why;
+    int32_t volumes = 0;
+    EXPECT_NEAR(GmshBodyVolume(Handle(solid), dir, &why, &volumes), exact, 1e-6 * exact) << why;
+    EXPECT_EQ(volumes, 1) << why;
+}
