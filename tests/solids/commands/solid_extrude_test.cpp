@@ -30,56 +30,20 @@
 #include "geometry/curve_eval.h"
 #include "solids/solid_engine.h"
 #include "tests/support/gmsh_volume.h"
+#include "tests/solids/commands/solid_fixture.h"
 #include "tests/support/scratch_model.h"
 
-namespace {
-const std::string BIN = TARKO_BINARY_DIR;
-const double PI = std::acos(-1.0);
-typedef bool (*MassFn)(int32_t, double*, double*, double*, double*);
-typedef bool (*BoxFn)(int32_t, double*);
-}  // namespace
 
-class SolidExtrude : public ScratchModelTest {
+class SolidExtrude : public SolidBuilding {
 protected:
     void SetUp() override {
-        OpenScratchModel("solidextrude", 200);
+        SolidBuilding::SetUp();
         ASSERT_TRUE(Spline_AllocWorkArrays());
-        Kernel_ResetLoad();
-        Kernel_ResetEngines();
-        Kernel_SetLibraryFolder(BIN.c_str());
-        Kernel_SetGeometrySwitch(true);
-        Kernel_Select(0);
-        ASSERT_TRUE(Kernel_Ensure(false));
-        Workplane_Reset();
-        const double quality = 1.0;
-        std::memcpy(reinterpret_cast<uint8_t*>(Db_Header()) + MODEL_HEADER_FACET_QUALITY, &quality, sizeof quality);
         if (!Kernel_AddMaterial()) Kernel_ToggleRemoveMaterial();
     }
     void TearDown() override {
-        Kernel_UnloadAll(false, true, true);
-        Kernel_SetLibraryFolder("");
-        Kernel_ResetLoad();
-        Kernel_ResetEngines();
         Spline_FreeWorkArrays();
-        CloseScratchModel();
-    }
-    static int32_t Handle(int32_t solid) {
-        SolidRecord r;
-        int32_t key = solid;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) return 0;
-        return r.bodyHandle;
-    }
-    static double Volume(int32_t solid) {
-        double amount = 0, c[3], inertia[9], periphery = 0;
-        auto mass = reinterpret_cast<MassFn>(Kernel_EngineEntry(0, SOLID_ORD_MASS_PROP));
-        EXPECT_TRUE(mass(Handle(solid), &amount, c, inertia, &periphery)) << solid;
-        return amount;
-    }
-    static std::vector<double> Box(int32_t solid) {
-        std::vector<double> b(6, 0.0);
-        auto box = reinterpret_cast<BoxFn>(Kernel_EngineEntry(0, SOLID_ORD_BODY_BOX));
-        EXPECT_TRUE(box(Handle(solid), b.data()));
-        return b;
+        SolidBuilding::TearDown();
     }
     static int32_t Line(double x0, double y0, double x1, double y1) {
         const double p[3] = {x0, y0, 0}, q[3] = {x1, y1, 0};
