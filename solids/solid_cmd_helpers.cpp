@@ -1,9 +1,10 @@
 // Curve helpers of the solid commands: the arc test, program arcs handed to the engine, engine
-// edges stored as program curves, and the reach of a boundary.
+// edges stored as program curves, the reach of a boundary, and free edges.
 #include "solids/solid_cmd_helpers.h"
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -16,6 +17,8 @@
 #include "engines/common/solid_curves.h"
 #include "engines/common/solid_engine.h"
 #include "geometry/curve_eval.h"
+#include "geometry/topology.h"
+#include "views/view_show_dialog.h"
 #include "solids/kernel_binding.h"
 
 namespace {
@@ -196,4 +199,33 @@ void Kernel_BoundaryReach(const BoundaryRecord* boundary, const double point[3],
             if (Curve_EvalPoint(&c, &b, t, p)) *distance = std::fmax(*distance, Dist(p, point));
         }
     }
+}
+
+int32_t Kernel_MarkFreeEdges(int32_t id)
+{
+    int32_t flag = 0, count = 0;
+    int32_t* surfaces = nullptr;
+    if (!Vol_GetSurfaces(id, &flag, &count, &surfaces)) return -1;
+    std::map<int32_t, int32_t> uses;   // curve ID -> surfaces it bounds
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t cflag = 0, n = 0;
+        int32_t* curves = nullptr;
+        if (surfaces[i] <= 0 || !Surf_GetCurves(surfaces[i], &cflag, &n, &curves)) continue;
+        for (int32_t k = 0; k < n; ++k)
+            if (curves[k] > 0) ++uses[curves[k]];
+        Surf_FreeCurves(cflag, curves);
+    }
+    Vol_FreeSurfaces(flag, surfaces);
+    const uint16_t colour = static_cast<uint16_t>(View_ShowSettings()->color);
+    int32_t marked = 0;
+    for (const auto& [curve, n] : uses) {
+        if (n != 1) continue;
+        CurveRecord c;
+        int32_t key = curve;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD)) continue;
+        c.color = colour;
+        key = curve;
+        if (Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD)) ++marked;
+    }
+    return marked;
 }

@@ -1,6 +1,6 @@
 // Helpers between the solid engines and the program's own curves: whether a curve is a circular
 // arc, a program arc as an engine curve, engine edges as program lines, arcs and B-splines, and
-// how far a boundary reaches from a point.
+// how far a boundary reaches from a point, and the free edges of a volume or solid.
 #pragma once
 #include <cstdint>
 
@@ -21,3 +21,6 @@ bool Kernel_EdgeToCurve(int32_t curveId, int32_t edgeHandle);
 // The largest distance from point of the boundary's curves, sampled at both ends of a line and in
 // steps of 0.05 on other kinds; 0 for an empty boundary.
 void Kernel_BoundaryReach(const BoundaryRecord* boundary, const double point[3], double* distance);
+// Gives every curve that bounds only one surface of the volume or solid (its free edges) the
+// View Show colour; the number of curves marked, -1 when the surfaces cannot be listed.
+int32_t Kernel_MarkFreeEdges(int32_t id);

@@ -26,7 +26,9 @@
 #include "solids/solid_bodies.h"
 #include "solids/solid_cmd.h"
 #include "solids/solid_cmd_extrude.h"
+#include "solids/kernel_boundary_face.h"
 #include "solids/solid_cmd_helpers.h"
+#include "views/view_show_dialog.h"
 #include "geometry/curve_eval.h"
 #include "solids/solid_engine.h"
 #include "tests/support/gmsh_volume.h"
@@ -374,4 +376,31 @@ TEST_F(SolidExtrude, BracketJudgedByGmsh) {
     int32_t volumes = 0;
     EXPECT_NEAR(GmshBodyVolume(Handle(solid), dir, &why, &volumes), exact, 1e-6 * exact) << why;
     EXPECT_EQ(volumes, 1) << why;
+}
+
+TEST_F(SolidExtrude, FreeEdgesAreThoseOfOneFaceOnly) {
+    const int32_t block = Make(PRIM_BLOCK_CORNER, 2, 2, 1);
+    ASSERT_GT(block, 0);
+    EXPECT_EQ(Kernel_MarkFreeEdges(block), 0);   // closed: every edge bounds two faces
+
+    int32_t sheet = 0, face = 0;
+    ASSERT_TRUE(Kernel_BoundaryToFace(Boundary({Line(5, 0, 7, 0), Line(7, 0, 7, 2), Line(7, 2, 5, 2), Line(5, 2, 5, 0)}),
+                                      &sheet, &face));
+    BodyPattern once;
+    Kernel_InitPattern(&once);
+    int32_t made = 0;
+    ASSERT_TRUE(Kernel_PatternSaveOrCombine(&once, sheet, SOLID_OP_NEW, &made, "Sheet"));
+    ASSERT_GT(made, block);
+    View_ShowSettings()->color = 1234;
+    EXPECT_EQ(Kernel_MarkFreeEdges(made), 4);
+    int32_t coloured = 0;
+    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id > 0 && id <= ID_MAX;
+         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        CurveRecord rec;
+        static BsplineRecord b;
+        if (Curve_ReadById(id, &rec, &b) && rec.color == 1234) ++coloured;
+    }
+    EXPECT_EQ(coloured, 4);
+    EXPECT_EQ(Kernel_MarkFreeEdges(4242), -1);
+    View_ShowSettingsReset();
 }
