@@ -9,6 +9,9 @@
 #include "core/db/db.h"
 #include "core/entity_types.h"
 #include "core/lists/entity_store.h"
+#include "core/lists/id_list.h"
+#include "core/lists/id_list_records.h"
+#include "core/record_address.h"
 #include "core/model_header.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
@@ -16,6 +19,7 @@
 #include "core/records/surface_record.h"
 #include "engines/common/solid_curves.h"
 #include "engines/common/solid_engine.h"
+#include "editing/delete/del_delete.h"
 #include "geometry/curve_eval.h"
 #include "geometry/topology.h"
 #include "views/view_show_dialog.h"
@@ -228,4 +232,33 @@ int32_t Kernel_MarkFreeEdges(int32_t id)
         if (Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD)) ++marked;
     }
     return marked;
+}
+
+int32_t Kernel_ConvertWireEdges()
+{
+    constexpr int32_t WIRE_LIST = SET_MAIN;
+    Db_DeleteSet(DBT_ID_BITS, WIRE_LIST);
+    Kernel_Select(0);
+    auto usingOf = Entry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
+    auto isWire = Entry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_WIRE);
+    if (usingOf == nullptr || isWire == nullptr) return 0;
+    bool any = false;
+    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        CurveRecord c;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD) ||
+            c.kind != CURVE_SOLID_EDGE || c.edgeHandle == 0 || c.engineIndex != 0)
+            continue;
+        const int32_t solid = usingOf(c.edgeHandle);
+        SolidRecord r;
+        key = solid;
+        if (solid <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD) ||
+            !isWire(r.bodyHandle))
+            continue;
+        if (Kernel_EdgeToCurve(0, c.edgeHandle) && IdList_Add(DBT_ID_BITS, WIRE_LIST, solid)) any = true;
+    }
+    const int32_t deleted = any ? Del_DeleteSelected(DBT_SOLID, DBT_ID_BITS, WIRE_LIST, 0, false, false) : 0;
+    Db_DeleteSet(DBT_ID_BITS, WIRE_LIST);
+    return deleted;
 }

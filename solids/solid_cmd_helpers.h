@@ -24,3 +24,6 @@ void Kernel_BoundaryReach(const BoundaryRecord* boundary, const double point[3],
 // Gives every curve that bounds only one surface of the volume or solid (its free edges) the
 // View Show colour; the number of curves marked, -1 when the surfaces cannot be listed.
 int32_t Kernel_MarkFreeEdges(int32_t id);
+// After curves were made from surfaces: every first-engine edge curve on a wire body becomes a
+// program curve and those wire solids are deleted; the number of solids deleted.
+int32_t Kernel_ConvertWireEdges();

@@ -320,6 +320,11 @@ TEST_F(SolidExtrude, SolidEdgesBecomeProgramCurvesAndStayOnTheirLayer) {
     }
     EXPECT_FALSE(Kernel_EdgeToCurve(0, 0));
     EXPECT_FALSE(Kernel_EdgeToCurve(next, 0));   // not an edge
+    // No wire body among them: nothing converted, no solid deleted.
+    const int32_t curves = Db_Header()->recordCount[DBT_CURVE];
+    EXPECT_EQ(Kernel_ConvertWireEdges(), 0);
+    EXPECT_EQ(Db_Header()->recordCount[DBT_SOLID], 2);
+    EXPECT_EQ(Db_Header()->recordCount[DBT_CURVE], curves);
 }
 
 // A bracket: a block, a boss extruded onto it, four holes removed as a radial pattern and one
