@@ -227,6 +227,11 @@ TEST_F(SolidExtrude, ArcTestAndBoundaryReach) {
         static BsplineRecord b;
         ASSERT_TRUE(Curve_ReadById(k.curve, &rec, &b));
         EXPECT_EQ(Kernel_CurveIsArc(&rec, &b), k.arc);
+        if (k.arc) {
+            int32_t handle = 0;
+            EXPECT_TRUE(Kernel_ArcToBCurve(&rec, &b, &handle));
+            EXPECT_NE(handle, 0);
+        }
     }
 
     const int32_t plate = Plate();
