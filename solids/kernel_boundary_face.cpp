@@ -1,5 +1,6 @@
 // Boundary surfaces as engine faces: each curve becomes an engine curve, the loops a trimmed
-// planar face, or a best-fit face when the boundary is not flat.
+// planar face (for the second engine B-splines trimming a square plane), or a best-fit face when
+// the boundary is not flat.
 #include "solids/kernel_boundary_face.h"
 
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "geometry/surface_commands.h"
 #include "solids/solid_engine.h"
 #include "solids/kernel_binding.h"
+#include "solids/solid_cmd_helpers.h"
 
 namespace {
 
@@ -32,6 +34,11 @@ typedef bool (*PlanarFaceFn)(const TrimmedFaceData* data, int32_t* sheet, int32_
 typedef bool (*BestFitFn)(const TrimmedFaceData* data, int32_t* body, int32_t* face, double tolerance,
                           uint8_t useSurface, int32_t surface);
 typedef bool (*IntervalFn)(int32_t curve, double* t0, double* t1);
+typedef bool (*PlaneFn)(double origin[3], double normal[3], double dir[3], double size, int32_t* plane, uint8_t sheet,
+                        double width, double height);
+typedef bool (*TrimmedFaceFn)(const TrimmedFaceRecord* record, int32_t* body, int32_t* face, double tolerance);
+constexpr int32_t ENGINE_SECOND = 1;   // no bare lines, arcs or planar trimmed faces: B-splines on a plane
+constexpr double SECOND_TOLERANCE = 1e-6;
 typedef bool (*CopyCurveFn)(int32_t source, int32_t* curve, double* t0, double* t1);
 typedef int32_t (*BodyUsingFn)(int32_t handle);
 typedef bool (*BodyTestFn)(int32_t body);
@@ -89,6 +96,12 @@ bool EngineCurve(int32_t curveId, double scale, TrimCurveEntry* e)
     auto interval = Entry<IntervalFn>(SOLID_ORD_B_CURVE_GET_INTERVAL);
     bool ok = false;
     if (c.kind == CURVE_SOLID_EDGE) return EdgeCurve(c, e);
+    if (Kernel_Selected() == ENGINE_SECOND) {
+        if (!Kernel_CurveToBSpline(&c, &b, &e->start, &e->end, scale, handle)) return false;
+        if (c.kind == CURVE_CIRCLE) e->start = 0.0, e->end = 1.0;
+        else if (interval != nullptr) interval(*handle, &e->start, &e->end);
+        return true;
+    }
     if (c.kind == CURVE_LINE) {
         double pts[6];
         auto line = Entry<LineFn>(SOLID_ORD_MAKE_B_CURVE_FROM_LINE);
@@ -137,6 +150,32 @@ bool Kernel_BoundaryToFace(int32_t boundaryId, int32_t* sheet, int32_t* face)
     }
     double origin[3], normal[3], axis[3];
     const bool flat = Surf_BoundaryPlane(&record, origin, normal, axis);
+    if (ok && !entries.empty() && flat && Kernel_Selected() == ENGINE_SECOND) {
+        // A square plane as wide as the boundary reaches, trimmed by the loops.
+        double reach = 0, across[3], up[3] = {0, 1, 0};
+        Kernel_BoundaryReach(&record, origin, &reach);
+        auto cross = [](const double a[3], const double b[3], double o[3]) {
+            o[0] = a[1] * b[2] - a[2] * b[1], o[1] = a[2] * b[0] - a[0] * b[2], o[2] = a[0] * b[1] - a[1] * b[0];
+        };
+        cross(up, normal, across);
+        if (across[0] * across[0] + across[1] * across[1] + across[2] * across[2] < 1e-24) {
+            const double z[3] = {0, 0, 1};
+            cross(z, normal, across);
+        }
+        int32_t plane = 0;
+        auto makePlane = Entry<PlaneFn>(SOLID_ORD_MAKE_PLANAR_SURFACE);
+        auto trimmed = Entry<TrimmedFaceFn>(SOLID_ORD_MAKE_TRIMMED_FACE);
+        if (makePlane == nullptr || trimmed == nullptr || !makePlane(origin, normal, across, reach, &plane, 0, 0, 0))
+            return false;
+        TrimmedFaceRecord face2;
+        std::memset(&face2, 0, sizeof face2);
+        face2.face = plane;
+        face2.outerLoops = 1;
+        face2.innerLoops = loop - 1;
+        face2.curveCount = static_cast<int32_t>(entries.size());
+        face2.curves = entries.data();
+        return trimmed(&face2, sheet, face, SECOND_TOLERANCE);
+    }
     auto planar = Entry<PlanarFaceFn>(SOLID_ORD_MAKE_TRIMMED_PLANAR_FACE);
     auto bestFit = Entry<BestFitFn>(SOLID_ORD_MAKE_BEST_FIT_FACE);
     if (ok && !entries.empty() && (flat ? planar != nullptr : bestFit != nullptr)) {

@@ -414,3 +414,20 @@ TEST_F(SolidExtrude, FreeEdgesAreThoseOfOneFaceOnly) {
     EXPECT_EQ(Kernel_MarkFreeEdges(4242), -1);
     View_ShowSettingsReset();
 }
+
+TEST_F(SolidExtrude, SecondEngineExtrudesAPlateWithAHole) {
+    Kernel_Select(1);
+    ASSERT_TRUE(Kernel_Ensure(false));
+    const int32_t plate = Plate();
+    const int32_t id = Sweep(Options(plate, false, 5));
+    ASSERT_GT(id, 0);
+    SolidRecord r;
+    int32_t key = id;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r));
+    EXPECT_EQ(r.engineIndex, 1);
+    double amount = 0, c[3], inertia[9], periphery = 0;
+    auto mass = reinterpret_cast<MassFn>(Kernel_EngineEntry(1, SOLID_ORD_MASS_PROP));
+    ASSERT_TRUE(mass(r.bodyHandle, &amount, c, inertia, &periphery));
+    const double once = 5 * (100 - 4 * PI);
+    EXPECT_NEAR(amount, once, 1e-6 * once);
+}
