@@ -431,3 +431,25 @@ TEST_F(SolidExtrude, SecondEngineExtrudesAPlateWithAHole) {
     const double once = 5 * (100 - 4 * PI);
     EXPECT_NEAR(amount, once, 1e-6 * once);
 }
+
+TEST_F(SolidExtrude, SolidFaceExtrudedOntoItsSolid) {
+    const int32_t block = Make(PRIM_BLOCK_CORNER, 2, 2, 1);
+    ASSERT_GT(block, 0);
+    int32_t top = 0;
+    for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id > 0 && id <= ID_MAX && !top;
+         id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        ExtrudeOptions probe = Options(id, false, 1);
+        probe.profileType = DBT_SURFACE;
+        if (Kernel_ExtrudeCheckProfile(0, &probe, false) && std::fabs(probe.origin[2] - 1) < 1e-9 &&
+            std::fabs(std::fabs(probe.normal[2]) - 1) < 1e-9)
+            top = id;
+    }
+    ASSERT_GT(top, 0);
+    ExtrudeOptions o = Options(top, false, 1);
+    o.profileType = DBT_SURFACE;
+    o.direction[2] = 1;   // up, whichever way the face's normal points
+    ASSERT_EQ(o.newSolid, 0);
+    EXPECT_EQ(Sweep(o), block);
+    EXPECT_NEAR(Volume(block), 8, 1e-6 * 8);
+    EXPECT_EQ(Db_Header()->recordCount[DBT_SOLID], 1);
+}
