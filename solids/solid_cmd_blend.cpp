@@ -14,6 +14,7 @@
 #include "core/records/surface_record.h"
 #include "editing/groups/group_codes.h"
 #include "engines/common/solid_engine.h"
+#include "input/pick_solid_filter.h"
 #include "input/entity_dialogs.h"
 #include "input/select_entities.h"
 #include "solids/kernel_binding.h"
@@ -152,10 +153,12 @@ bool Kernel_ShellSolid(int32_t solidId, const int32_t* surfaces, int32_t count, 
 bool Kernel_FilletChamferCmd(HWND owner, bool chamfer, const int32_t* curves, int32_t count, double value) {
     if (!Kernel_Ensure(true)) return false;
     if (curves != nullptr) return Kernel_FilletChamferEdges(chamfer, curves, count, value);
-    if (Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_CURVE,
-                           chamfer ? STR_SELECT_TO_CHAMFER : STR_SELECT_TO_FILLET, DBT_ID_RANGES, SELECTION_LIST, 1,
-                           DBT_ID_BITS, SELECTION_LIST, 1, 1) <= 0)
-        return false;
+    Pick_SetSolidFilter(true);   // picks offer solid edges only
+    const int32_t picked = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_CURVE,
+                                              chamfer ? STR_SELECT_TO_CHAMFER : STR_SELECT_TO_FILLET, DBT_ID_RANGES,
+                                              SELECTION_LIST, 1, DBT_ID_BITS, SELECTION_LIST, 1, 1);
+    Pick_SetSolidFilter(false);
+    if (picked <= 0) return false;
     const std::vector<int32_t> ids = Selected(DBT_CURVE);
     if (ids.empty()) return false;
     double v = s_lastBlend;
@@ -167,11 +170,14 @@ bool Kernel_FilletChamferCmd(HWND owner, bool chamfer, const int32_t* curves, in
 
 bool Kernel_ShellCmd(HWND owner) {
     if (!Kernel_Ensure(true)) return false;
+    Pick_SetSolidFilter(true);
     const int32_t solid = Dlg_SelectEntity(owner, DBT_SOLID, STR_SELECT_BASE, 0, Db_Header()->activeId[DBT_SOLID], 0);
-    if (solid <= 0) return false;
-    if (Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_SURFACE, STR_SELECT_TO_PIERCE,
-                           DBT_ID_RANGES, SELECTION_LIST, 1, DBT_ID_BITS, SELECTION_LIST, 1, 1) <= 0)
-        return false;
+    const int32_t picked = solid <= 0 ? 0
+                                      : Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_SURFACE,
+                                                           STR_SELECT_TO_PIERCE, DBT_ID_RANGES, SELECTION_LIST, 1,
+                                                           DBT_ID_BITS, SELECTION_LIST, 1, 1);
+    Pick_SetSolidFilter(false);
+    if (picked <= 0) return false;
     const std::vector<int32_t> ids = Selected(DBT_SURFACE);
     double thickness = s_lastBlend;   // the shell offers the blend value but does not change it
     if (!Dlg_EnterRealInRange(owner, STR_SHELL_TITLE, STR_THICKNESS, SOLID_LENGTH_MIN, SOLID_LENGTH_MAX, &thickness))

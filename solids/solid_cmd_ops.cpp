@@ -11,6 +11,7 @@
 #include "core/records/solid_record.h"
 #include "engines/common/solid_engine.h"
 #include "editing/groups/group_codes.h"
+#include "input/pick_solid_filter.h"
 #include "input/entity_dialogs.h"
 #include "input/select_entities.h"
 #include "solids/kernel_binding.h"
@@ -120,19 +121,25 @@ bool Kernel_BooleanCmd(HWND owner, int32_t operation) {
     const int32_t active = Db_Header()->activeId[DBT_SOLID];
     int32_t base = 0;
     if (operation != SOLID_OP_ADD) {
+        Pick_SetSolidFilter(true);
         base = Dlg_SelectEntity(owner, DBT_SOLID, STR_SELECT_BASE, 0, active, 0);
+        Pick_SetSolidFilter(false);
         if (base <= 0) return false;
     }
     std::vector<int32_t> tools;
     if (operation == SOLID_OP_COMMON) {
+        Pick_SetSolidFilter(true);
         const int32_t tool = Dlg_SelectEntity(owner, DBT_SOLID, STR_SELECT_TO_INTERSECT, 0, active, 0);
+        Pick_SetSolidFilter(false);
         if (tool <= 0) return false;
         tools.push_back(tool);
     } else {
         const int32_t title = operation == SOLID_OP_ADD ? STR_SELECT_TO_ADD : STR_SELECT_TO_REMOVE;
-        if (Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_SOLID, title, DBT_ID_RANGES,
-                               SELECTION_LIST, 1, DBT_ID_BITS, SELECTION_LIST, 1, 1) <= 0)
-            return false;
+        Pick_SetSolidFilter(true);
+        const int32_t picked = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_SOLID, title,
+                                                  DBT_ID_RANGES, SELECTION_LIST, 1, DBT_ID_BITS, SELECTION_LIST, 1, 1);
+        Pick_SetSolidFilter(false);
+        if (picked <= 0) return false;
         for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
              id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1))
             if (IdList_Contains(DBT_ID_BITS, SELECTION_LIST, id)) tools.push_back(id);

@@ -10,6 +10,7 @@
 #include "core/records/solid_record.h"
 #include "editing/groups/group_codes.h"
 #include "engines/common/solid_engine.h"
+#include "input/pick_solid_filter.h"
 #include "input/plane_dialog.h"
 #include "input/select_entities.h"
 #include "solids/kernel_binding.h"
@@ -67,9 +68,12 @@ bool Kernel_SliceSolids(const int32_t* solids, int32_t count, const double origi
 
 bool Kernel_SliceSolidCmd(HWND owner) {
     if (!Kernel_Ensure(true)) return false;
-    if (Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_SOLID, STR_SELECT_TO_SLICE,
-                           DBT_ID_RANGES, SELECTION_LIST, 1, DBT_ID_BITS, SELECTION_LIST, 1, 1) <= 0)
-        return false;
+    Pick_SetSolidFilter(true);
+    const int32_t picked = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_SOLID,
+                                              STR_SELECT_TO_SLICE, DBT_ID_RANGES, SELECTION_LIST, 1, DBT_ID_BITS,
+                                              SELECTION_LIST, 1, 1);
+    Pick_SetSolidFilter(false);
+    if (picked <= 0) return false;
     std::vector<int32_t> ids;
     for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1))

@@ -26,6 +26,7 @@
 #include "app/timed_save.h"
 #include "automation/basic_script.h"
 #include "solids/solid_cmd.h"
+#include "solids/solid_cmd_extrude.h"
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -399,6 +400,9 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1290: frame->created = Kernel_ShellCmd(App_MainWindow()); return true;
     case 1273: frame->created = Kernel_SliceSolidCmd(App_MainWindow()); return true;
     case 1281: Kernel_ToggleRemoveMaterial(); return true;
+    case 1270: case 1271:
+        frame->created = Kernel_ExtrudeRevolveCmd(App_MainWindow(), id == 1271);
+        return true;
     case 1229: frame->created = Load_FromOutputCmd(App_MainWindow()); return true;
     case 1294: frame->created = Load_FromFreebodyCmd(App_MainWindow()); return true;
     case 1249: frame->created = Func_DefineCmd(App_MainWindow(), -1) != 0; return true;

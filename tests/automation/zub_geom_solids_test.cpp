@@ -30,6 +30,7 @@
 #include "platform/kernel/kernel.h"
 #include "solids/solid_engine.h"
 #include "tests/automation/script_fixture.h"
+#include "tests/support/gmsh_volume.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -80,37 +81,14 @@ protected:
         return 0;
     }
     static int32_t Count(int32_t type) { return Db_Header()->recordCount[type]; }
-    // Writes the solid's body as a part, turns it into a boundary representation, meshes it with
-    // gmsh and sums the tetrahedra's volumes with meshio.
+    // The solid's volume as gmsh meshes it, against the closed form.
     void MeshedVolumeMatches(int32_t solid, double volume)
     {
         SolidRecord rec;
         ASSERT_TRUE(Get(DBT_SOLID, SET_MAIN, solid, &rec));
-        const std::string part = dir + "/body.x_t", brep = dir + "/body.brep", msh = dir + "/body.msh";
-        ASSERT_TRUE(Xlate_WriteBodies(part.c_str(), &rec.bodyHandle, 1, 0.0));
-        Fru_Start();
-        std::string data, text;
-        const bool read = Fru_ReadPart(part.c_str(), &data) == FRU_OK && Kn_ContainerToBrep(data.data(), data.size(), &text);
-        Fru_Stop();
-        ASSERT_TRUE(read);
-        std::ofstream(brep, std::ios::binary) << text;
-        if (std::system("command -v gmsh > /dev/null") != 0) GTEST_SKIP() << "gmsh is not installed";
-        ASSERT_EQ(std::system(("gmsh -3 -clcurv 36 '" + brep + "' -o '" + msh + "' -format msh4 > /dev/null 2>&1").c_str()), 0);
-        const std::string py =
-            "/usr/bin/python3 -c \"import meshio, numpy as np\n"
-            "m = meshio.read('" + msh + "'); p = m.points; v = 0.0\n"
-            "for c in m.cells:\n"
-            "    if c.type == 'tetra':\n"
-            "        t = p[c.data]\n"
-            "        v += np.abs(np.einsum('ij,ij->i', t[:,1]-t[:,0], np.cross(t[:,2]-t[:,0], t[:,3]-t[:,0]))).sum() / 6\n"
-            "print(repr(v))\"";
-        FILE* f = popen(py.c_str(), "r");
-        ASSERT_NE(f, nullptr);
-        char buf[128] = "";
-        const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
-        buf[n] = '\0';
-        ASSERT_EQ(pclose(f), 0) << buf;
-        EXPECT_NEAR(std::atof(buf), volume, volume * 1e-3) << buf;
+        if (!GmshAvailable()) GTEST_SKIP() << "gmsh is not available";
+        std::string why;
+        EXPECT_NEAR(GmshBodyVolume(rec.bodyHandle, dir, &why), volume, volume * 1e-3) << why;
     }
     static int32_t FaceCount()
     {

@@ -1,6 +1,7 @@
 // The Solid menu from a program file: a block, then a radial pattern of four holes removed from
-// it through the Primitives and Patterns dialogs, saved, reopened and saved again; the volume
-// judged from the stored facets.
+// it through the Primitives and Patterns dialogs, saved, reopened and saved again; a boss extruded
+// onto a block, undone, and a rectangle revolved both ways through the Extrusion Options dialog;
+// the volumes judged from the stored facets.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +22,13 @@ double Volume(const TempFolder& dir, const std::string& model, std::string* line
                 .out;
     const size_t bar = line->rfind('|');
     return bar == std::string::npos ? -1.0 : std::stod(line->substr(bar + 1));
+}
+// Runs the program text on a fresh empty model m.mod in the folder.
+TarkoRun RunOnEmptyModel(const TempFolder& dir, const std::string& name, const std::string& program) {
+    std::ofstream(dir.File("empty.txt")) << "";
+    EXPECT_EQ(RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
+    std::ofstream(dir.File(name)) << program;
+    return RunTarko(dir.path, {"m.mod", "-P", name});
 }
 }  // namespace
 
@@ -48,4 +56,63 @@ TEST(SolidMenu, BlockWithAPatternOfHolesFromAProgramFile) {
     run = RunTarko(dir.path, {"m.mod", "-P", "again.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NEAR(Volume(dir, "m.mod", &line), exact, 1e-5 * exact) << line;
+}
+
+// The square 1..3 x 1..3 at Z 0 (lines 1-4) as boundary 1; the block 4 x 4 x 1 below Z 0; the
+// boundary extruded 2 up and added.
+const char* const BOSS_ON_BLOCK =
+    "#DELAY(1)\n"
+    "{~1164}<@10011>1<@10012>1<@10013>0<OK><@10011>3<@10012>3<@10013>0<OK>\n"
+    "{~1334}<@11701>1<@11702>4<OK><Esc>\n"
+    "{~1284}<@14002><SP><@14202><SP><@10501>4<@10502>4<@10503>1<OK>\n"
+    "{~1270}<@14002><SP><@14101><SP><@14201><SP><@10501>2<OK>\n";
+
+TEST(SolidExtrudeProgram, BossExtrudedOnABlockThenHolesRemoved) {
+    TempFolder dir;
+    // The boss on the block, then cylinders of radius 0.25 through the block removed, four about
+    // (2, 2) starting at (3.5, 2).
+    const TarkoRun run = RunOnEmptyModel(dir, "boss.prg",
+                                         std::string(BOSS_ON_BLOCK) +
+                                         "{~1284}<@14103><SP><@10171>3.5<@10172>2<@14003><SP><@10501>0.25<@10503>1"
+                                         "<@12005><PUSH><@14003><SP><@10171>2<@10172>2<@11403>4<@10503>360<OK><OK>\n"
+                                         "{FS}\n#ECHO(made)\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
+    const double exact = 16 + 8 - 4 * M_PI * 0.25 * 0.25;
+    std::string line;
+    EXPECT_NEAR(Volume(dir, "m.mod", &line), exact, 1e-5 * exact) << line << run.out;
+    EXPECT_EQ(line.rfind("Primitive|", 0), 0u) << "one solid: " << line;
+}
+
+TEST(SolidExtrudeProgram, UndoTakesTheExtrusionBack) {
+    TempFolder dir;
+    const TarkoRun run = RunOnEmptyModel(dir, "undo.prg",
+                                         std::string(BOSS_ON_BLOCK) +
+                                         "{~1101}\n"
+                                         "{FS}\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::string line;
+    EXPECT_NEAR(Volume(dir, "m.mod", &line), 16.0, 1e-5 * 16) << line << run.out;
+    // The profile boundary is kept.
+    const TarkoRun dumped = RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"dump", "m.mod"});
+    EXPECT_NE(dumped.out.find("type 32: 1 records"), std::string::npos) << dumped.out;
+}
+
+TEST(SolidExtrudeProgram, RevolveBothWaysAboutAnAxis) {
+    TempFolder dir;
+    // The rectangle 2..4 x 1..3 turned 90 degrees each way about the Y axis: half of a ring of
+    // radii 2 and 4 and height 2.
+    const TarkoRun run = RunOnEmptyModel(dir, "turn.prg",
+                                         "#DELAY(1)\n"
+                                         "{~1164}<@10011>2<@10012>1<@10013>0<OK><@10011>4<@10012>3<@10013>0<OK>\n"
+                                         "{~1334}<@11701>1<@11702>4<OK><Esc>\n"
+                                         "{~1271}<@10011>0<@10012>0<@10013>0<@10021>0<@10022>1<@10023>0<OK>"
+                                         "<@13002><SP><@14201><SP><@10501>90<OK>\n"
+                                         "{FS}\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
+    std::string line;
+    const double exact = 0.5 * M_PI * (16 - 4) * 2;
+    EXPECT_NEAR(Volume(dir, "m.mod", &line), exact, 1e-5 * exact) << line << run.out;
+    EXPECT_EQ(line.rfind("Revolved Boundary 1|", 0), 0u) << line;
 }
