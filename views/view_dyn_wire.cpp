@@ -18,9 +18,14 @@
 #include "editing/groups/group_codes.h"
 #include "geometry/curve_eval.h"
 #include "platform/win/win.h"
+#include "core/lists/id_list.h"
+#include "core/record_address.h"
+#include "core/records/free_edge_record.h"
+#include "render_gdi/gdi_free_views.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "views/color_palette.h"
 #include "views/view_draw.h"
+#include "views/view_caches.h"
 #include "views/view_draw_state.h"
 #include "views/view_projection.h"
 #include "views/view_redraw.h"
@@ -74,6 +79,74 @@ bool AddElement(ViewDrawState* ds, int32_t id, int32_t)
     int32_t nodes[4];
     if (!ElementNodes(e, kSlots, count, nodes)) return true;
     return Dyn_AddPolyline(w, ds, DYN_ITEMS_NODES, count, nodes, nullptr, false);
+}
+
+// Node slots of each face of the solid topologies (faces from 1), -1 past the last slot.
+bool FaceSlots(int32_t topology, int32_t face, int32_t slots[4], int32_t* count)
+{
+    static constexpr int32_t kTetra[4][3] = {{0, 1, 2}, {0, 4, 1}, {1, 4, 2}, {2, 4, 0}};
+    static constexpr int32_t kWedge[5][4] = {{0, 1, 2, -1}, {4, 6, 5, -1}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 4, 0}};
+    static constexpr int32_t kBrick[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1},
+                                             {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
+    if ((topology == TOPO_TETRA4 || topology == TOPO_TETRA10) && face >= 1 && face <= 4) {
+        for (int32_t i = 0; i < 3; i++) slots[i] = kTetra[face - 1][i];
+        *count = 3;
+        return true;
+    }
+    if ((topology == TOPO_WEDGE6 || topology == TOPO_WEDGE15) && face >= 1 && face <= 5) {
+        *count = face <= 2 ? 3 : 4;
+        for (int32_t i = 0; i < *count; i++) slots[i] = kWedge[face - 1][i];
+        return true;
+    }
+    if ((topology == TOPO_BRICK8 || topology == TOPO_BRICK20) && face >= 1 && face <= 6) {
+        for (int32_t i = 0; i < 4; i++) slots[i] = kBrick[face - 1][i];
+        *count = 4;
+        return true;
+    }
+    return false;
+}
+
+// One face of a solid element as a closed outline; false when it did not fit.
+bool AddElementFace(DynamicWireframe* w, const ViewDrawState* ds, int32_t element, int32_t face)
+{
+    ElementRecord e;
+    int32_t key = element;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, DB_ALL_RECORD)) return true;
+    int32_t slots[4], count = 0, nodes[4];
+    if (!FaceSlots(e.topology, face, slots, &count) || !ElementNodes(e, slots, count, nodes)) return true;
+    return Dyn_AddPolyline(w, ds, DYN_ITEMS_NODES, count, nodes, nullptr, false);
+}
+
+// The view's free faces, read by consecutive IDs until one is missing or a face does not fit.
+// False when the table could not be built.
+bool AddFreeFaces(DynamicWireframe* w, ViewDrawState* ds)
+{
+    bool aborted = false;
+    if (!Gdi_EnsureFreeTable(ds, true, &aborted)) return false;
+    if (aborted) return true;
+    for (int32_t id = 1;; id++) {
+        FreeFaceRecord f;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, ds->viewId, &key, &f, sizeof f)) break;
+        if (!AddElementFace(w, ds, f.element, f.face)) break;
+    }
+    return true;
+}
+
+// The view's free edges as two-node lines, in ID order. False when the table could not be built.
+bool AddFreeEdges(DynamicWireframe* w, ViewDrawState* ds)
+{
+    bool aborted = false;
+    if (!Gdi_EnsureFreeTable(ds, false, &aborted)) return false;
+    if (aborted) return true;
+    for (int32_t id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_AT_OR_AFTER, ds->viewId, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_FREE_EDGE, DB_SEEK_NEXT, ds->viewId, id, 1)) {
+        FreeEdgeRecord r;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_EDGE, DB_SEEK_NONE, ds->viewId, &key, &r, sizeof r)) continue;
+        if (!Dyn_AddPolyline(w, ds, DYN_ITEMS_NODES, 2, r.node, nullptr, false)) break;
+    }
+    return true;
 }
 
 // Segments of a full circle for a radius against the model diagonal.
@@ -245,9 +318,20 @@ bool Dyn_Build(DynamicWireframe* w, ViewDrawState* ds, bool elements, bool curve
     s_building = w;
     w->baseDiagonal = ds->modelDiagonal > 0 ? ds->modelDiagonal : 1.0;
     bool ok = true;
-    if (elements) {
+    const int32_t style = ds->view != nullptr ? ds->view->display_style : 0;
+    if (style == VIEW_STYLE_FREE_EDGE) {
+        // Free edges only: no element outlines and no curves.
+        ok = AddFreeEdges(w, ds);
+        elements = curves = false;
+    } else if (style == VIEW_STYLE_FREE_FACE) {
+        ok = AddFreeFaces(w, ds);
+        elements = false;
+    }
+    if (ok && elements) {
         Walk(ds, DBT_ELEMENT, GCAT_ELEMENT, AddElement);
         ok = !View_PollAbort(&ds->abortFlag, ds->pollMode);
+        // Solid elements show through their free faces.
+        if (ok && w->solidSeen && !w->full) ok = AddFreeFaces(w, ds);
     }
     if (ok && curves && !w->full) {
         int32_t saved[2] = {0, 0};

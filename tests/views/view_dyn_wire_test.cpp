@@ -236,3 +236,35 @@ TEST_F(ViewDynWireTest, WithoutTheOpenGlModuleNoViewTakesTheOpenGlDrag)
     ASSERT_TRUE(Get(DBT_VIEW, SET_MAIN, 1, &after));
     EXPECT_EQ(std::memcmp(&v, &after, sizeof v), 0);
 }
+
+TEST_F(ViewDynWireTest, SolidsShowTheirFreeFacesAndAFreeFaceViewOnlyThose)
+{
+    // A unit brick (nodes 11..18) beside the rectangle.
+    for (int32_t i = 0; i < 8; i++) {
+        NodeRecord n{};
+        n.x = 2 + (((i + 1) / 2) % 2);
+        n.y = (i / 2) % 2;
+        n.z = i / 4;
+        ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, 11 + i, &n));
+    }
+    ElementRecord b{};
+    b.topology = TOPO_BRICK8;
+    for (int32_t i = 0; i < 8; i++) b.node[i] = 11 + i;
+    ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 2, &b));
+    View_ComputeModelExtents();
+    struct Case {
+        int32_t style;
+        int32_t polylines, vertices;
+    } cases[] = {{0, 1 + 6, 4 + 8}, {VIEW_STYLE_FREE_FACE, 6, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        view.display_style = c.style;
+        if (open) View_EndDraw(window, &ds);
+        Begin();
+        Dyn_Reset(&wire, 1000, 100);
+        ASSERT_TRUE(Dyn_Build(&wire, &ds, true, false));
+        EXPECT_EQ(wire.polylines, c.polylines);
+        EXPECT_EQ(wire.vertices, c.vertices);
+        EXPECT_EQ(wire.sizes.back(), 4);
+    }
+}
