@@ -220,6 +220,33 @@ void Dyn_StoreView()
     View_Redraw(s_run.viewId, false, false);
 }
 
+// The press of a drag: a fresh mapping from the working copy (it may have moved since the last
+// drag), the press point, the capture, the mode by the keys held, and the centre and scale saved.
+void StartPress(HWND window, int32_t x, int32_t y, WPARAM keys)
+{
+    s_run.mapping = s_run.view;
+    View_SetupProjection(&s_run.ds, &s_run.mapping, s_run.ds.winLeft, s_run.ds.winTop, s_run.ds.winRight,
+                         s_run.ds.winBottom);
+    s_run.press[0] = s_run.prev[0] = x;
+    s_run.press[1] = s_run.prev[1] = y;
+    s_run.dragging = true;
+    Win_SetCapture(window);
+    s_run.mode = View_DynamicModeForKeys((keys & VIEW_MK_SHIFT) != 0, (keys & VIEW_MK_CONTROL) != 0,
+                                         (Win_GetKeyState(VK_MENU) & 0x8000) != 0, View_DynamicSettings()->mode);
+    std::memcpy(s_run.savedCenter, s_run.view.center, sizeof s_run.savedCenter);
+    s_run.savedScale = s_run.view.scale;
+    s_run.rotated = s_run.panned = s_run.zoomed = false;
+}
+
+// The moves queued meanwhile are dropped, so the drag never lags behind the mouse and a flood of
+// them costs no memory.
+void DropQueuedMoves(HWND window)
+{
+    MSG m;
+    while (Win_PeekMessage(&m, window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
+    }
+}
+
 // The rotation centre in view coordinates of the press mapping, or the no-centre mark.
 void GlRotationCentre(double out[3])
 {
@@ -375,18 +402,7 @@ bool View_DynamicDragGl(HWND window, UINT msg, WPARAM keys, LPARAM position, boo
     switch (msg) {
     case WM_LBUTTONDOWN: {
         if (window != s_run.window || View_WindowOfSlot(0) != window) return true;
-        s_run.mapping = s_run.view;
-        View_SetupProjection(&s_run.ds, &s_run.mapping, s_run.ds.winLeft, s_run.ds.winTop, s_run.ds.winRight,
-                             s_run.ds.winBottom);
-        s_run.press[0] = s_run.prev[0] = x;
-        s_run.press[1] = s_run.prev[1] = y;
-        s_run.dragging = true;
-        Win_SetCapture(window);
-        s_run.mode = View_DynamicModeForKeys((keys & VIEW_MK_SHIFT) != 0, (keys & VIEW_MK_CONTROL) != 0,
-                                             (Win_GetKeyState(VK_MENU) & 0x8000) != 0, View_DynamicSettings()->mode);
-        std::memcpy(s_run.savedCenter, s_run.view.center, sizeof s_run.savedCenter);
-        s_run.savedScale = s_run.view.scale;
-        s_run.rotated = s_run.panned = s_run.zoomed = false;
+        StartPress(window, x, y, keys);
         std::memcpy(s_run.glAngles, s_run.view.rotation, sizeof s_run.glAngles);
         // The centre's offset from the rotation centre in view axes, put back after the turn.
         double m[3][3];
@@ -401,9 +417,7 @@ bool View_DynamicDragGl(HWND window, UINT msg, WPARAM keys, LPARAM position, boo
         if (!s_run.dragging) return true;
         s_run.cur[0] = x, s_run.cur[1] = y;
         Dyn_DragStepGl(false);
-        MSG m;
-        while (Win_PeekMessage(&m, window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
-        }
+        DropQueuedMoves(window);
         s_run.prev[0] = x, s_run.prev[1] = y;
         return true;
     }
@@ -441,19 +455,7 @@ bool View_DynamicDrag(HWND window, UINT msg, WPARAM keys, LPARAM position)
         Anim_StopTimer(false);
         if (window != s_run.window || View_WindowOfSlot(0) != window) return true;
         if (!s_run.drawing) return true;
-        // A fresh mapping for this drag: the working copy may have moved since the last one.
-        s_run.mapping = s_run.view;
-        View_SetupProjection(&s_run.ds, &s_run.mapping, s_run.ds.winLeft, s_run.ds.winTop, s_run.ds.winRight,
-                             s_run.ds.winBottom);
-        s_run.press[0] = s_run.prev[0] = x;
-        s_run.press[1] = s_run.prev[1] = y;
-        s_run.dragging = true;
-        Win_SetCapture(window);
-        s_run.mode = View_DynamicModeForKeys((keys & VIEW_MK_SHIFT) != 0, (keys & VIEW_MK_CONTROL) != 0,
-                                             (Win_GetKeyState(VK_MENU) & 0x8000) != 0, View_DynamicSettings()->mode);
-        std::memcpy(s_run.savedCenter, s_run.view.center, sizeof s_run.savedCenter);
-        s_run.savedScale = s_run.view.scale;
-        s_run.rotated = s_run.panned = s_run.zoomed = false;
+        StartPress(window, x, y, keys);
         return true;
     case WM_MOUSEMOVE: {
         if (!s_run.dragging) return true;
@@ -466,11 +468,7 @@ bool View_DynamicDrag(HWND window, UINT msg, WPARAM keys, LPARAM position)
             s_run.framed = true;
             s_run.lastFrame = now;
         }
-        // The moves queued meanwhile are dropped, so the drag never lags behind the mouse and a flood
-        // of them costs no memory.
-        MSG m;
-        while (Win_PeekMessage(&m, window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
-        }
+        DropQueuedMoves(window);
         s_run.prev[0] = x, s_run.prev[1] = y;
         return true;
     }
