@@ -15,11 +15,14 @@
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "platform/win/win_menu.h"
+#include "render_gl/gl_cut.h"
+#include "render_gl/gl_module.h"
 #include "views/anim_store.h"
 #include "views/view_autoscale.h"
 #include "views/view_caches.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
+#include "views/view_dyn_wire.h"
 #include "views/view_options.h"
 #include "views/view_pick.h"
 #include "views/view_projection.h"
@@ -35,6 +38,7 @@ constexpr int32_t IDM_OPTIONS = 3121, CMD_SINGLE_AXIS = 2290, CMD_MODEL_AXES = 2
 constexpr int32_t CMD_USE_CENTER = 2036, CMD_SET_CENTER = 2037, CMD_SET_AXIS = 2038;
 constexpr double DEG = 0.017453292519943295;
 constexpr UINT MSG_NC_LBUTTONUP = 0x00A2;
+constexpr uint32_t DYN_FRAME_MS = 10;
 // Radio buttons 14001..14005 in the order rotate XY, rotate Z, pan, zoom, rotate about the axis.
 constexpr int32_t kModeOfButton[5] = {DYN_MODE_ROTATE_XY, DYN_MODE_ROTATE_Z, DYN_MODE_PAN, DYN_MODE_ZOOM,
                                       DYN_MODE_ROTATE_AXIS};
@@ -54,6 +58,13 @@ struct DynamicRun {
     bool rotated, panned, zoomed, dragging, routing;
     int32_t mode;
     bool singleAxis, modelAxes;
+    DynamicWireframe wire;  // the quick picture that follows the mouse
+    bool framed;            // a frame was drawn in this run; lastFrame is its tick
+    uint32_t lastFrame;
+    bool gl;                // the view is drawn through OpenGL: the steps go to its dynamic frames
+    bool glOwnRun;          // the OpenGL drag set up this run itself (outside the dialog)
+    double glAngles[3];     // the orientation the OpenGL frames turn
+    double glOffset[3];     // the centre's offset from the rotation centre in view axes, at the press
 };
 DynamicRun s_run;
 
@@ -185,6 +196,14 @@ void Dyn_DragStep()
         for (int32_t i = 0; i < 3; i++)
             v.center[i] = v.rotation_center[i] + m[i][0] * d[0] + m[i][1] * d[1] + m[i][2] * d[2];
     }
+    // The quick picture follows: turned vertices after a rotation, then the new window mapping.
+    if (rotates) {
+        double matrix[9];
+        View_BuildMatrix(v.rotation, matrix);
+        Dyn_Transform(&s_run.wire, matrix);
+    }
+    Dyn_UpdateMapping(&s_run.wire, &s_run.ds, &v);
+    Dyn_Project(&s_run.wire);
 }
 
 // Writes the dragged rotation, centre and scale into the stored view and repaints it.
@@ -199,6 +218,129 @@ void Dyn_StoreView()
     if (s_run.rotated || ((s_run.panned || s_run.zoomed) && stored.item_draw[VIEW_ITEM_PERSPECTIVE] != 0))
         View_InvalidateCaches(s_run.viewId, false, true, false, false, false, false);
     View_Redraw(s_run.viewId, false, false);
+}
+
+// The press of a drag: a fresh mapping from the working copy (it may have moved since the last
+// drag), the press point, the capture, the mode by the keys held, and the centre and scale saved.
+void StartPress(HWND window, int32_t x, int32_t y, WPARAM keys)
+{
+    s_run.mapping = s_run.view;
+    View_SetupProjection(&s_run.ds, &s_run.mapping, s_run.ds.winLeft, s_run.ds.winTop, s_run.ds.winRight,
+                         s_run.ds.winBottom);
+    s_run.press[0] = s_run.prev[0] = x;
+    s_run.press[1] = s_run.prev[1] = y;
+    s_run.dragging = true;
+    Win_SetCapture(window);
+    s_run.mode = View_DynamicModeForKeys((keys & VIEW_MK_SHIFT) != 0, (keys & VIEW_MK_CONTROL) != 0,
+                                         (Win_GetKeyState(VK_MENU) & 0x8000) != 0, View_DynamicSettings()->mode);
+    std::memcpy(s_run.savedCenter, s_run.view.center, sizeof s_run.savedCenter);
+    s_run.savedScale = s_run.view.scale;
+    s_run.rotated = s_run.panned = s_run.zoomed = false;
+}
+
+// The moves queued meanwhile are dropped, so the drag never lags behind the mouse and a flood of
+// them costs no memory.
+void DropQueuedMoves(HWND window)
+{
+    MSG m;
+    while (Win_PeekMessage(&m, window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
+    }
+}
+
+// The rotation centre in view coordinates of the press mapping, or the no-centre mark.
+void GlRotationCentre(double out[3])
+{
+    out[0] = out[1] = out[2] = GL_NO_ROTATION_CENTRE;
+    if (s_run.view.use_rotation_center == 0) return;
+    double c[3] = {s_run.view.rotation_center[0], s_run.view.rotation_center[1], s_run.view.rotation_center[2]};
+    View_ProjectEntity(&s_run.ds, 0, 0, out, &c[0], &c[1], &c[2]);
+}
+
+// Turns the kept OpenGL orientation about the rotation axis (a model direction).
+void Dyn_RotateAboutAxisGl(double angle)
+{
+    double keep[3];
+    std::memcpy(keep, s_run.view.rotation, sizeof keep);
+    std::memcpy(s_run.view.rotation, s_run.glAngles, sizeof keep);
+    Dyn_RotateAboutAxis(angle);
+    std::memcpy(s_run.glAngles, s_run.view.rotation, sizeof keep);
+    std::memcpy(s_run.view.rotation, keep, sizeof keep);
+}
+
+// One step of an OpenGL drag: the turn, move or zoom handed to the renderer as one frame.
+void Dyn_DragStepGl(bool final)
+{
+    ViewRecord& v = s_run.view;
+    const double k = std::fabs(View_DynamicSettings()->speed);
+    const double w = BoxShort();
+    const int32_t dx = s_run.prev[0] - s_run.cur[0], dy = s_run.prev[1] - s_run.cur[1];
+    const int32_t larger = std::abs(dx) >= std::abs(dy) ? dx : dy;
+    double rc[3];
+    GlRotationCentre(rc);
+    switch (s_run.mode) {
+    case DYN_MODE_ROTATE_XY: {
+        s_run.rotated = true;
+        // Only the larger of the two moves turns (the horizontal one on a tie).
+        const float deg[2] = {std::abs(dx) >= std::abs(dy) ? 0.0f : static_cast<float>(dy * 140.0 * k / w),
+                              std::abs(dx) >= std::abs(dy) ? static_cast<float>(dx * 140.0 * k / w) : 0.0f};
+        Gl_DynamicRotateXYFrame(s_run.viewId, deg, s_run.ds.center, s_run.glAngles, rc, final);
+        break;
+    }
+    case DYN_MODE_ROTATE_Z: {
+        s_run.rotated = true;
+        const double cx = s_run.ds.winLeft + s_run.ds.winWidth / 2, cy = s_run.ds.winTop + s_run.ds.winHeight / 2;
+        const double c[3] = {s_run.cur[0] - cx, s_run.cur[1] - cy, 0}, p[3] = {s_run.prev[0] - cx, s_run.prev[1] - cy, 0};
+        double angle = 0;
+        if ((std::fabs(c[0]) > 1 || std::fabs(c[1]) > 1) && (std::fabs(p[0]) > 1 || std::fabs(p[1]) > 1)) {
+            angle = Vec_AngleBetween(c, p);
+            if (c[0] * p[1] - c[1] * p[0] > 0) angle = -angle;
+        }
+        if (std::fabs(angle) <= 1e-8) angle = 0;
+        Gl_DynamicRotateZFrame(s_run.viewId, static_cast<float>(angle), s_run.ds.center, s_run.glAngles, rc, final);
+        break;
+    }
+    case DYN_MODE_ROTATE_AXIS:
+        s_run.rotated = true;
+        Dyn_RotateAboutAxisGl(larger * 140.0 * k / w);
+        Gl_DynamicRotateAxisFrame(s_run.viewId, s_run.ds.center, s_run.glAngles, rc, final);
+        break;
+    case DYN_MODE_PAN: {
+        s_run.panned = true;
+        double a[3], b[3], centre[3];
+        int32_t picked = 0;
+        View_ScreenToModel3D(&s_run.ds, false, s_run.press[0], s_run.press[1], 0, &a[0], &a[1], &a[2], &picked);
+        View_ScreenToModel3D(&s_run.ds, false, s_run.cur[0], s_run.cur[1], 0, &b[0], &b[1], &b[2], &picked);
+        for (int32_t i = 0; i < 3; i++) v.center[i] = s_run.savedCenter[i] + a[i] - b[i];
+        View_ProjectEntity(&s_run.ds, 0, 0, centre, &v.center[0], &v.center[1], &v.center[2]);
+        Gl_DynamicPanFrame(s_run.viewId, centre, s_run.glAngles, final);
+        break;
+    }
+    case DYN_MODE_ZOOM:
+        s_run.zoomed = true;
+        v.scale = View_DynamicZoomScale(s_run.savedScale, s_run.cur[1] - s_run.press[1], s_run.ds.winHeight,
+                                        View_DynamicSettings()->speed);
+        Gl_DynamicZoomFrame(s_run.viewId, s_run.ds.center, s_run.glAngles,
+                            static_cast<float>(s_run.savedScale > 0 ? v.scale / s_run.savedScale : 1.0), final, final);
+        break;
+    default: break;
+    }
+}
+
+// The end of an OpenGL drag: the turned orientation (the rotation centre kept in place) is stored.
+void Dyn_EndDragGl()
+{
+    ViewRecord& v = s_run.view;
+    if (s_run.mode == DYN_MODE_ROTATE_XY || s_run.mode == DYN_MODE_ROTATE_Z || s_run.mode == DYN_MODE_ROTATE_AXIS) {
+        if (v.use_rotation_center != 0) {
+            double m[3][3];
+            Vec_RotationFromAngles(v.rotation[0], v.rotation[1], v.rotation[2], m);
+            for (int32_t i = 0; i < 3; i++)
+                v.center[i] = v.rotation_center[i] + m[i][0] * s_run.glOffset[0] + m[i][1] * s_run.glOffset[1] +
+                              m[i][2] * s_run.glOffset[2];
+        }
+        s_run.rotated = true;
+    }
+    Dyn_StoreView();
 }
 
 }  // namespace
@@ -233,38 +375,100 @@ double View_DynamicZoomScale(double savedScale, double e, double h, double speed
 
 bool View_DynamicRouting() { return s_run.routing; }
 
+bool View_DynamicDragGl(HWND window, UINT msg, WPARAM keys, LPARAM position, bool start)
+{
+    if (start) {
+        // A drag of an OpenGL view outside the dialog: a run of its own from the active view.
+        if (s_run.routing || s_run.dragging || !Gl_DrawsViews() || View_WindowCount() <= 0) return false;
+        ViewRecord v;
+        const int32_t id = View_IdOfSlot(0);
+        if (id <= 0 || View_WindowOfSlot(0) != window || !View_ReadRecord(id, &v) || v.render_mode != 1) return false;
+        if (s_run.drawing) View_EndDraw(s_run.window, &s_run.ds);
+        s_run = DynamicRun{};
+        s_run.singleAxis = true;
+        s_run.viewId = id;
+        s_run.window = window;
+        s_run.view = v;
+        s_run.gl = s_run.glOwnRun = true;
+        s_run.mapping = s_run.view;
+        s_run.drawing = View_BeginDraw(s_run.window, &s_run.ds, &s_run.mapping, false) >= 0;
+        if (!s_run.drawing) {
+            s_run.gl = s_run.glOwnRun = false;
+            return false;
+        }
+    }
+    if (!s_run.gl || !s_run.drawing) return false;
+    const int32_t x = static_cast<int16_t>(LOWORD(position)), y = static_cast<int16_t>(HIWORD(position));
+    switch (msg) {
+    case WM_LBUTTONDOWN: {
+        if (window != s_run.window || View_WindowOfSlot(0) != window) return true;
+        StartPress(window, x, y, keys);
+        std::memcpy(s_run.glAngles, s_run.view.rotation, sizeof s_run.glAngles);
+        // The centre's offset from the rotation centre in view axes, put back after the turn.
+        double m[3][3];
+        Vec_RotationFromAngles(s_run.view.rotation[0], s_run.view.rotation[1], s_run.view.rotation[2], m);
+        const double o[3] = {s_run.view.center[0] - s_run.view.rotation_center[0],
+                             s_run.view.center[1] - s_run.view.rotation_center[1],
+                             s_run.view.center[2] - s_run.view.rotation_center[2]};
+        for (int32_t i = 0; i < 3; i++) s_run.glOffset[i] = m[0][i] * o[0] + m[1][i] * o[1] + m[2][i] * o[2];
+        return true;
+    }
+    case WM_MOUSEMOVE: {
+        if (!s_run.dragging) return true;
+        s_run.cur[0] = x, s_run.cur[1] = y;
+        Dyn_DragStepGl(false);
+        DropQueuedMoves(window);
+        s_run.prev[0] = x, s_run.prev[1] = y;
+        return true;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case MSG_NC_LBUTTONUP:
+        if (!s_run.dragging) return true;
+        s_run.cur[0] = x, s_run.cur[1] = y;
+        s_run.dragging = false;
+        Win_ReleaseCapture();
+        Dyn_DragStepGl(true);
+        std::memcpy(s_run.view.rotation, s_run.glAngles, sizeof s_run.glAngles);
+        Dyn_EndDragGl();
+        if (s_run.glOwnRun) {
+            View_EndDraw(s_run.window, &s_run.ds);
+            s_run.drawing = s_run.gl = s_run.glOwnRun = false;
+        }
+        return true;
+    default: return false;
+    }
+}
+
 bool View_DynamicDrag(HWND window, UINT msg, WPARAM keys, LPARAM position)
 {
+    // An OpenGL drag started outside the dialog keeps the mouse until its button is released.
+    if (s_run.glOwnRun) return View_DynamicDragGl(window, msg, keys, position, false);
     if (!s_run.routing) return false;
+    if (s_run.gl) {
+        if (msg == WM_LBUTTONDOWN) Anim_StopTimer(false);
+        return View_DynamicDragGl(window, msg, keys, position, false);
+    }
     const int32_t x = static_cast<int16_t>(LOWORD(position)), y = static_cast<int16_t>(HIWORD(position));
     switch (msg) {
     case WM_LBUTTONDOWN:
         Anim_StopTimer(false);
         if (window != s_run.window || View_WindowOfSlot(0) != window) return true;
-        // A fresh mapping for this drag: the working copy may have moved since the last one.
-        if (s_run.drawing) View_EndDraw(s_run.window, &s_run.ds);
-        s_run.mapping = s_run.view;
-        s_run.drawing = View_BeginDraw(s_run.window, &s_run.ds, &s_run.mapping, false) >= 0;
         if (!s_run.drawing) return true;
-        s_run.press[0] = s_run.prev[0] = x;
-        s_run.press[1] = s_run.prev[1] = y;
-        s_run.dragging = true;
-        Win_SetCapture(window);
-        s_run.mode = View_DynamicModeForKeys((keys & VIEW_MK_SHIFT) != 0, (keys & VIEW_MK_CONTROL) != 0,
-                                             (Win_GetKeyState(VK_MENU) & 0x8000) != 0, View_DynamicSettings()->mode);
-        std::memcpy(s_run.savedCenter, s_run.view.center, sizeof s_run.savedCenter);
-        s_run.savedScale = s_run.view.scale;
-        s_run.rotated = s_run.panned = s_run.zoomed = false;
+        StartPress(window, x, y, keys);
         return true;
     case WM_MOUSEMOVE: {
         if (!s_run.dragging) return true;
         s_run.cur[0] = x, s_run.cur[1] = y;
         Dyn_DragStep();
-        // The moves queued meanwhile are dropped, so the drag never lags behind the mouse and a flood
-        // of them costs no memory.
-        MSG m;
-        while (Win_PeekMessage(&m, window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
+        // At most one frame per tick interval: a burst of moves delivered one by one costs one
+        // picture, and the release draws the view in full anyway.
+        if (const uint32_t now = Win_GetTickCount(); !s_run.framed || now - s_run.lastFrame >= DYN_FRAME_MS) {
+            Dyn_Draw(&s_run.wire, s_run.window, &s_run.ds);
+            s_run.framed = true;
+            s_run.lastFrame = now;
         }
+        DropQueuedMoves(window);
         s_run.prev[0] = x, s_run.prev[1] = y;
         return true;
     }
@@ -351,6 +555,7 @@ intptr_t DynamicProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         for (int32_t i = 0; i < 5; i++)
             if (kModeOfButton[i] == View_DynamicSettings()->mode) button = IDC_MODE_FIRST + i;
         Win_CheckRadioButton(dlg, IDC_MODE_FIRST, IDC_MODE_LAST, button);
+        if (!s_run.gl) Dyn_Draw(&s_run.wire, s_run.window, &s_run.ds);
         s_run.routing = true;
         return 1;
     }
@@ -382,6 +587,7 @@ int32_t View_DynamicDisplayDialog(HWND parent)
         return 1;
     }
     if (View_WindowCount() <= 0) return 1;
+    if (s_run.drawing) View_EndDraw(s_run.window, &s_run.ds);  // an OpenGL drag left unfinished
     s_run = DynamicRun{};
     s_run.singleAxis = true;
     s_run.viewId = View_IdOfSlot(0);
@@ -391,11 +597,34 @@ int32_t View_DynamicDisplayDialog(HWND parent)
         View_DropViewTableCopy(VIEW_SCRATCH_SET);
         return 1;
     }
-    const intptr_t result = Dlg_Modal(parent, IDD_DYNAMIC, DynamicProc);
+    // The draw state of the run: its device, palette and the mapping each drag starts from.
+    s_run.mapping = s_run.view;
+    s_run.drawing = View_BeginDraw(s_run.window, &s_run.ds, &s_run.mapping, false) >= 0;
+    intptr_t result = 1;
+    bool ran = false;
+    if (s_run.drawing) {
+        // Sources: what the view draws, else whatever the model has, so the picture is never empty.
+        bool elements = s_run.view.item_draw[VIEW_ITEM_ELEMENT] != 0, curves = s_run.view.item_draw[VIEW_ITEM_CURVE] != 0;
+        const bool hasElements = h->recordCount[DBT_ELEMENT] > 0, hasCurves = h->recordCount[DBT_CURVE] > 0;
+        if (hasElements && !hasCurves && !elements) elements = true;
+        else if (hasCurves && !hasElements && !curves) curves = true;
+        if (!elements && !curves) (hasCurves ? curves : elements) = true;
+        int32_t vertexCap = 0, polylineCap = 0;
+        Dyn_Capacity(h->recordCount[DBT_NODE], h->recordCount[DBT_ELEMENT], h->recordCount[DBT_POINT],
+                     h->recordCount[DBT_CURVE], elements, curves, &vertexCap, &polylineCap);
+        Dyn_Reset(&s_run.wire, vertexCap, polylineCap);
+        // An OpenGL view turns through the renderer's frames and needs no quick wireframe.
+        s_run.gl = s_run.view.render_mode == 1 && Gl_DrawsViews();
+        if (s_run.gl || (Dyn_CreateSurface(&s_run.wire, s_run.window, &s_run.ds, View_DynamicSettings()->redraw) &&
+                         Dyn_Build(&s_run.wire, &s_run.ds, elements, curves)))
+            result = Dlg_Modal(parent, IDD_DYNAMIC, DynamicProc), ran = true;
+        Dyn_DeleteSurface(&s_run.wire);
+    }
     s_run.routing = false;
     if (s_run.drawing) View_EndDraw(s_run.window, &s_run.ds);
     s_run.drawing = false;
-    if (result != IDOK) {
+    Dyn_Reset(&s_run.wire, 0, 0);
+    if (ran && result != IDOK) {
         View_CopyViewTable(SET_MAIN, VIEW_SCRATCH_SET);
         View_InvalidateCaches(s_run.viewId, true, true, true, true, true, true);
         View_Redraw(s_run.viewId, false, false);

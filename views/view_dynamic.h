@@ -33,3 +33,7 @@ bool View_DynamicRouting();
 // The Dynamic Display dialog (244) on the active view: IDOK or IDCANCEL (every open view restored);
 // 1 when it cannot run (message 10989 without elements and curves).
 int32_t View_DynamicDisplayDialog(HWND parent);
+// The drag of a view drawn through OpenGL: each step is one frame of the renderer, the view record
+// is written at the release. With start set a run of its own is first set up from the active view
+// (a drag outside the dialog); false when the view is not drawn through OpenGL or no run exists.
+bool View_DynamicDragGl(HWND window, UINT msg, WPARAM keys, LPARAM position, bool start);

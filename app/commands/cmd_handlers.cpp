@@ -54,6 +54,7 @@
 #include "input/workplane.h"
 #include "input/engine_picklist_sketch.h"
 #include "input/pick_highlight.h"
+#include "input/select_entities.h"
 #include "input/pick_nearest.h"
 #include "entities/units/units_convert.h"
 #include "geometry/curve_commands.h"
@@ -506,7 +507,14 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
     case 2283: Pic_PrintDialog(frame->window); return true;
     case 2269:
     case 2270: View_ToolbarZoom(id, static_cast<int32_t>((frame->w >> 16) & 0xFFFF)); return true;
-    case 2275: View_ZoomDialog(App_MainWindow(), true); return true;
+    case 2275: {
+        // The toolbar zoom's corner picks must not become area picks of an open selection dialog.
+        const uint8_t selecting = Sel_State().open;
+        Sel_State().open = 0;
+        View_ZoomDialog(App_MainWindow(), true);
+        Sel_State().open = selecting;
+        return true;
+    }
     case 2261: View_DynamicDisplayDialog(App_MainWindow()); return true;
     case 2276: View_UnZoom(false); return true;
     case 2277: View_Center(App_MainWindow()); return true;
