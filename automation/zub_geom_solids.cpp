@@ -22,6 +22,8 @@
 #include "core/util/vec_math.h"
 #include "engines/common/solid_engine.h"
 #include "solids/kernel_binding.h"
+#include "solids/cmd_repair.h"
+#include "solids/cmd_stitch.h"
 #include "solids/kernel_boundary_face.h"
 #include "solids/solid_cmd.h"
 #include "solids/solid_cmd_pattern.h"
@@ -240,16 +242,18 @@ const char* SolidChamfer(BasArg* a, double* result)
     return nullptr;
 }
 
-// Sewing surfaces and exploding solids wait for their solid commands: both answer 0.
-const char* SolidStitch(BasArg*, double* result)
+// Stitching sews the listed surfaces; exploding takes the one given solid. Each answers -1 when
+// the model changed, else 0.
+const char* SolidStitch(BasArg* a, double* result)
 {
-    *result = 0;
+    const std::vector<int32_t> ids = Geom_ListMembers(a[0].l);
+    *result = !ids.empty() && Kernel_StitchCmd(Shell_MainWindow(), ids.data(), static_cast<int32_t>(ids.size())) ? -1 : 0;
     return nullptr;
 }
 
-const char* SolidExplode(BasArg*, double* result)
+const char* SolidExplode(BasArg* a, double* result)
 {
-    *result = 0;
+    *result = a[0].l >= 1 && Kernel_ExplodeCmd(Shell_MainWindow(), a[0].l) ? -1 : 0;
     return nullptr;
 }
 

@@ -26,6 +26,8 @@
 #include "app/timed_save.h"
 #include "automation/basic_script.h"
 #include "solids/solid_cmd.h"
+#include "solids/cmd_repair.h"
+#include "solids/cmd_stitch.h"
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -389,6 +391,9 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1290: frame->created = Kernel_ShellCmd(App_MainWindow()); return true;
     case 1273: frame->created = Kernel_SliceSolidCmd(App_MainWindow()); return true;
     case 1281: Kernel_ToggleRemoveMaterial(); return true;
+    // Solid menu: stitching surfaces and exploding solids.
+    case 1274: frame->created = Kernel_StitchCmd(App_MainWindow(), nullptr, 0); return true;
+    case 1143: frame->created = Kernel_ExplodeCmd(App_MainWindow(), 0); return true;
     case 1229: frame->created = Load_FromOutputCmd(App_MainWindow()); return true;
     case 1294: frame->created = Load_FromFreebodyCmd(App_MainWindow()); return true;
     case 1249: frame->created = Func_DefineCmd(App_MainWindow(), -1) != 0; return true;

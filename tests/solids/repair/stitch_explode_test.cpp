@@ -1,0 +1,141 @@
+// Exploding and stitching on the real engines: a unit block explodes into six sheets of total
+// area 6 that stitch back into one solid of volume 1; stitches that cannot succeed (one surface,
+// faces that do not touch) and explodes of a referenced solid leave the model as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/solid_record.h"
+#include "core/records/surface_record.h"
+#include "input/workplane.h"
+#include "solids/cmd_repair.h"
+#include "solids/cmd_stitch.h"
+#include "solids/kernel_binding.h"
+#include "solids/solid_bodies.h"
+#include "solids/solid_cmd.h"
+#include "solids/solid_engine.h"
+#include "tests/support/scratch_model.h"
+
+namespace {
+const std::string BIN = TARKO_BINARY_DIR;
+
+struct Counts {
+    int32_t solids = 0, surfaces = 0, curves = 0;
+    bool operator==(const Counts& o) const { return solids == o.solids && surfaces == o.surfaces && curves == o.curves; }
+};
+
+class StitchExplode : public ScratchModelTest, public ::testing::WithParamInterface<int32_t> {
+protected:
+    void SetUp() override {
+        OpenScratchModel("stitch", 400);
+        Kernel_ResetLoad();
+        Kernel_ResetEngines();
+        Kernel_SetLibraryFolder(BIN.c_str());
+        Kernel_SetGeometrySwitch(true);
+        Kernel_Select(GetParam());
+        ASSERT_TRUE(Kernel_Ensure(false));
+        Workplane_Reset();
+        const double quality = 1.0;
+        std::memcpy(reinterpret_cast<uint8_t*>(Db_Header()) + MODEL_HEADER_FACET_QUALITY, &quality, sizeof quality);
+    }
+    void TearDown() override {
+        Kernel_UnloadAll(false, true, true);
+        Kernel_SetLibraryFolder("");
+        Kernel_ResetLoad();
+        Kernel_ResetEngines();
+        CloseScratchModel();
+    }
+    static int32_t Block(double x) {
+        PrimitiveOptions o;
+        Kernel_PrimitiveDefaults(&o);
+        o.kind = PRIM_BLOCK_CORNER;
+        o.operation = SOLID_OP_NEW;
+        o.size[0] = o.size[1] = o.size[2] = 1.0;
+        o.originX = x, o.originY = 0.0;
+        EXPECT_TRUE(Kernel_MakePrimitives(&o));
+        return o.activeSolid;
+    }
+    static std::vector<int32_t> Ids(int32_t type) {
+        std::vector<int32_t> out;
+        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
+            out.push_back(id);
+        return out;
+    }
+    static Counts Count() {
+        return {int32_t(Ids(DBT_SOLID).size()), int32_t(Ids(DBT_SURFACE).size()), int32_t(Ids(DBT_CURVE).size())};
+    }
+    static SurfaceRecord Surface(int32_t id) {
+        SurfaceRecord s{};
+        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &id, &s, DB_ALL_RECORD));
+        return s;
+    }
+    static SolidRecord Solid(int32_t id) {
+        SolidRecord r{};
+        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &id, &r, sizeof r));
+        return r;
+    }
+    // Volume of a solid body through the engine's mass properties.
+    static double Amount(int32_t handle) {
+        double amount = 0, centroid[3], moments[9], periphery = 0;
+        EXPECT_TRUE(Kernel_Current()->massProp(handle, &amount, centroid, moments, &periphery));
+        return amount;
+    }
+};
+
+TEST_P(StitchExplode, BlockExplodesIntoSixSheetsThatStitchBackIntoAUnitSolid) {
+    const int32_t block = Block(0.0);
+    ASSERT_TRUE(Kernel_ExplodeSolid(block));
+    EXPECT_EQ(Ids(DBT_SOLID).size(), 6u);
+    double area = 0;
+    for (int32_t id : Ids(DBT_SURFACE)) area += Kernel_Current()->areaFace(Surface(id).faceHandle, 1);
+    EXPECT_NEAR(area, 6.0, 1e-6);
+
+    const std::vector<int32_t> sheets = Ids(DBT_SURFACE);
+    ASSERT_TRUE(Kernel_StitchSurfaceList(sheets.data(), int32_t(sheets.size()), KERNEL_STITCH_TOLERANCE));
+    const std::vector<int32_t> solids = Ids(DBT_SOLID);
+    ASSERT_EQ(solids.size(), 1u);
+    EXPECT_NEAR(Amount(Solid(solids[0]).bodyHandle), 1.0, 1e-6);
+}
+
+TEST_P(StitchExplode, StitchesThatCannotSucceedLeaveTheModelAsItWas) {
+    const int32_t a = Block(0.0), b = Block(5.0);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    const std::vector<int32_t> faces = Ids(DBT_SURFACE);
+    const Counts before = Count();
+    // One surface, the same surface twice: not enough to stitch.
+    const int32_t twice[2] = {faces[0], faces[0]};
+    EXPECT_FALSE(Kernel_StitchSurfaceList(twice, 2, KERNEL_STITCH_TOLERANCE));
+    EXPECT_TRUE(Count() == before);
+    // Faces of two blocks 4 apart: the copies made for the stitch go again, the blocks stay.
+    const int32_t apart[2] = {faces.front(), faces.back()};
+    EXPECT_FALSE(Kernel_StitchSurfaceList(apart, 2, KERNEL_STITCH_TOLERANCE));
+    EXPECT_TRUE(Count() == before);
+    EXPECT_NEAR(Amount(Solid(a).bodyHandle), 1.0, 1e-6);
+}
+
+TEST_P(StitchExplode, ReferencedSolidIsNotExploded) {
+    const int32_t block = Block(0.0);
+    // A load on one of its faces.
+    int32_t face = Ids(DBT_SURFACE).front();
+    SurfaceRecord s = Surface(face);
+    s.refCount[3] = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &face, &s, DB_ALL_RECORD));
+    ASSERT_GT(block, 0);
+    const Counts before = Count();
+    EXPECT_FALSE(Kernel_ExplodeSolid(block));
+    EXPECT_TRUE(Count() == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StitchExplode, ::testing::Values(0, 1));
+
+}  // namespace
