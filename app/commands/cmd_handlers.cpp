@@ -27,6 +27,7 @@
 #include "automation/basic_script.h"
 #include "solids/solid_cmd.h"
 #include "solids/cmd_repair.h"
+#include "solids/cmd_repair_ops.h"
 #include "solids/cmd_stitch.h"
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
@@ -391,9 +392,14 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1290: frame->created = Kernel_ShellCmd(App_MainWindow()); return true;
     case 1273: frame->created = Kernel_SliceSolidCmd(App_MainWindow()); return true;
     case 1281: Kernel_ToggleRemoveMaterial(); return true;
-    // Solid menu: stitching surfaces and exploding solids.
+    // Solid menu: stitching surfaces, exploding and repairing solids.
     case 1274: frame->created = Kernel_StitchCmd(App_MainWindow(), nullptr, 0); return true;
     case 1143: frame->created = Kernel_ExplodeCmd(App_MainWindow(), 0); return true;
+    case 1288: frame->created = Kernel_CleanupCmd(App_MainWindow()); return true;
+    case 1140: frame->created = Kernel_SliceMatchCmd(App_MainWindow()); return true;
+    case 1141: frame->created = Kernel_SliceAlongFaceCmd(App_MainWindow()); return true;
+    case 1142: frame->created = Kernel_EmbedCmd(App_MainWindow()); return true;
+    case 1144: frame->created = Kernel_EmbedFaceCmd(App_MainWindow()); return true;
     case 1229: frame->created = Load_FromOutputCmd(App_MainWindow()); return true;
     case 1294: frame->created = Load_FromFreebodyCmd(App_MainWindow()); return true;
     case 1249: frame->created = Func_DefineCmd(App_MainWindow(), -1) != 0; return true;

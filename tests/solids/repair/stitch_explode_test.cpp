@@ -16,7 +16,9 @@
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "input/workplane.h"
+#include "geometry/surf_definition.h"
 #include "solids/cmd_repair.h"
+#include "solids/cmd_repair_ops.h"
 #include "solids/cmd_stitch.h"
 #include "solids/kernel_binding.h"
 #include "solids/solid_bodies.h"
@@ -53,15 +55,37 @@ protected:
         Kernel_ResetEngines();
         CloseScratchModel();
     }
-    static int32_t Block(double x) {
+    // A corner block at (x, 0, 0), new or added to the solid into.
+    static int32_t Block(double x, double a = 1.0, double b = 1.0, double c = 1.0, int32_t into = 0, double y = 0.0) {
         PrimitiveOptions o;
         Kernel_PrimitiveDefaults(&o);
         o.kind = PRIM_BLOCK_CORNER;
-        o.operation = SOLID_OP_NEW;
-        o.size[0] = o.size[1] = o.size[2] = 1.0;
-        o.originX = x, o.originY = 0.0;
+        o.operation = into != 0 ? SOLID_OP_ADD : SOLID_OP_NEW;
+        o.activeSolid = into;
+        o.size[0] = a, o.size[1] = b, o.size[2] = c;
+        o.originX = x, o.originY = y;
         EXPECT_TRUE(Kernel_MakePrimitives(&o));
         return o.activeSolid;
+    }
+    // The face of the solid whose middle is nearest the point.
+    static int32_t SurfaceAt(int32_t solid, double x, double y, double z) {
+        int32_t best = 0, count = 0, *list = nullptr;
+        double bestD = 1e30;
+        EXPECT_TRUE(Kernel_Current()->getFaceList(Solid(solid).bodyHandle, &count, &list));
+        const std::vector<int32_t> faces(list, list + count);
+        Kernel_Current()->free(list);
+        for (int32_t id : faces) {
+            double p[3];
+            if (!Surf_EvalPoint(id, true, 0.5, 0.5, p)) continue;
+            const double d = std::hypot(p[0] - x, p[1] - y, p[2] - z);
+            if (d < bestD) best = id, bestD = d;
+        }
+        return best;
+    }
+    static double TotalVolume() {
+        double v = 0;
+        for (int32_t id : Ids(DBT_SOLID)) v += Amount(Solid(id).bodyHandle);
+        return v;
     }
     static std::vector<int32_t> Ids(int32_t type) {
         std::vector<int32_t> out;
@@ -134,6 +158,41 @@ TEST_P(StitchExplode, ReferencedSolidIsNotExploded) {
     const Counts before = Count();
     EXPECT_FALSE(Kernel_ExplodeSolid(block));
     EXPECT_TRUE(Count() == before);
+}
+
+TEST_P(StitchExplode, EmbedNeedsTwoSolidsAndSliceAlongFacePartsABossFromItsBlock) {
+    const int32_t base = Block(0.0, 3.0, 1.0, 1.0);
+    const Counts before = Count();
+    EXPECT_FALSE(Kernel_EmbedSolid(base, base));
+    EXPECT_TRUE(Count() == before);
+
+    // A 2 x 2 x 1 block with a 0.5 square boss standing 0.5 above its top face.
+    const int32_t block = Block(5.0, 2.0, 2.0, 1.0);
+    ASSERT_EQ(Block(5.75, 0.5, 0.5, 1.5, block, 0.75), block);
+    const int32_t top = SurfaceAt(block, 5.0 + 1.0, 1.0, 1.0);
+    ASSERT_GT(top, 0);
+    const size_t solids = Ids(DBT_SOLID).size();
+    ASSERT_TRUE(Kernel_SliceAlongFace(top));
+    EXPECT_EQ(Ids(DBT_SOLID).size(), solids + 1);
+    EXPECT_NEAR(TotalVolume(), 3.0 + 4.0 + 0.125, 1e-6);
+}
+
+TEST_P(StitchExplode, RestitchDropsASliverFaceOrKeepsTheOriginal) {
+    // A unit block with a 1e-4 step along y over its lower half: the step's top is a sliver.
+    const int32_t block = Block(0.0);
+    ASSERT_EQ(Block(0.0, 1.0, 1.0 + 1e-4, 0.5, block), block);
+    const double volume = TotalVolume();
+    const Counts before = Count();
+    // A tolerance far below the step cannot close the body: the original stays, nothing is left.
+    EXPECT_FALSE(Kernel_RestitchBodyWith(block, 1e-9));
+    EXPECT_TRUE(Count() == before);
+    EXPECT_NEAR(Amount(Solid(block).bodyHandle), volume, 1e-9);
+    if (GetParam() != 0) return;   // sliver removal re-stitches through the first engine only
+    ASSERT_TRUE(Kernel_RestitchBodyWith(block, 5e-4));
+    const std::vector<int32_t> solids = Ids(DBT_SOLID);
+    ASSERT_EQ(solids.size(), 1u);
+    EXPECT_NE(solids[0], block);
+    EXPECT_NEAR(Amount(Solid(solids[0]).bodyHandle), 1.0, 1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StitchExplode, ::testing::Values(0, 1));
