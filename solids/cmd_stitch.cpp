@@ -3,6 +3,7 @@
 #include "solids/cmd_stitch.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/db/db.h"
@@ -123,6 +124,17 @@ bool StitchPairwise(const std::vector<int32_t>& faces, double tolerance) {
         if (!joined) bodies.erase(bodies.begin());
     }
     if (results.empty()) return false;
+    // The engine keeps a joined body's handle without reporting it: saving it again brings its
+    // faces and edges into the model.
+    for (int32_t body : results) {
+        SolidRecord r;
+        if (ReadSolid(Kernel_SolidOfBody(Kernel_Selected(), body), &r)) {
+            char title[SOLID_TITLE_SIZE];
+            std::memcpy(title, r.title, sizeof title);
+            title[sizeof title - 1] = 0;
+            Kernel_SaveFacetedBody(body, title);
+        }
+    }
     View_Regenerate();
     for (int32_t body : results) ReportNewSolid(Kernel_SolidOfBody(Kernel_Selected(), body));
     return true;

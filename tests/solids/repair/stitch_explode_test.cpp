@@ -24,6 +24,8 @@
 #include "solids/solid_bodies.h"
 #include "solids/solid_cmd.h"
 #include "solids/solid_engine.h"
+#include "solids/solid_move.h"
+#include "core/lists/id_list.h"
 #include "tests/support/scratch_model.h"
 
 namespace {
@@ -128,6 +130,33 @@ TEST_P(StitchExplode, BlockExplodesIntoSixSheetsThatStitchBackIntoAUnitSolid) {
     const std::vector<int32_t> solids = Ids(DBT_SOLID);
     ASSERT_EQ(solids.size(), 1u);
     EXPECT_NEAR(Amount(Solid(solids[0]).bodyHandle), 1.0, 1e-6);
+}
+
+TEST_P(StitchExplode, AGapStitchesOnlyWithinTheTolerance) {
+    ASSERT_TRUE(Kernel_ExplodeSolid(Block(0.0)));
+    // The top sheet lifted by 1e-4.
+    int32_t top = 0;
+    for (int32_t id : Ids(DBT_SOLID))
+        if (SurfaceAt(id, 0.5, 0.5, 1.0) != 0) {
+            double p[3];
+            if (Surf_EvalPoint(SurfaceAt(id, 0.5, 0.5, 1.0), true, 0.5, 0.5, p) && std::fabs(p[2] - 1.0) < 1e-9) top = id;
+        }
+    ASSERT_GT(top, 0);
+    constexpr int32_t MOVE_LIST = 7;
+    IdList_Add(DBT_ID_BITS, MOVE_LIST, top);
+    ASSERT_TRUE(Kernel_TranslateSolid(MOVE_LIST, 0.0, 0.0, 1.0, 1e-4));
+    // Within 1e-6 the gap stays open: no closed solid, the lifted sheet is not sewn on.
+    std::vector<int32_t> sheets = Ids(DBT_SURFACE);
+    Kernel_StitchSurfaceList(sheets.data(), int32_t(sheets.size()), 1e-6);
+    ASSERT_GE(Ids(DBT_SOLID).size(), 2u);
+    for (int32_t id : Ids(DBT_SOLID)) EXPECT_TRUE(Kernel_Current()->isBodySheet(Solid(id).bodyHandle));
+    // Within 1e-3 it closes into one solid (the gap tolerance belongs to the first engine's stitch).
+    if (GetParam() != 0) return;
+    sheets = Ids(DBT_SURFACE);
+    ASSERT_TRUE(Kernel_StitchSurfaceList(sheets.data(), int32_t(sheets.size()), 1e-3));
+    const std::vector<int32_t> solids = Ids(DBT_SOLID);
+    ASSERT_EQ(solids.size(), 1u);
+    EXPECT_NEAR(Amount(Solid(solids[0]).bodyHandle), 1.0, 2e-4);
 }
 
 TEST_P(StitchExplode, StitchesThatCannotSucceedLeaveTheModelAsItWas) {
