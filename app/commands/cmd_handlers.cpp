@@ -29,6 +29,7 @@
 #include "solids/cmd_repair.h"
 #include "solids/cmd_repair_ops.h"
 #include "solids/cmd_stitch.h"
+#include "solids/cmd_surface_curves.h"
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -400,6 +401,12 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1141: frame->created = Kernel_SliceAlongFaceCmd(App_MainWindow()); return true;
     case 1142: frame->created = Kernel_EmbedCmd(App_MainWindow()); return true;
     case 1144: frame->created = Kernel_EmbedFaceCmd(App_MainWindow()); return true;
+    // Curve - From Surface.
+    case 1263: Kernel_UpdateSurfacesCmd(); return true;
+    case 1264: frame->created = Kernel_IntersectSurfacesCmd(App_MainWindow()); return true;
+    case 1265: case 1266: frame->created = Kernel_ProjectCurvesCmd(App_MainWindow(), id == 1265); return true;
+    case 1267: frame->created = Kernel_ParametricCurveCmd(App_MainWindow()); return true;
+    case 1268: frame->created = Kernel_SliceSurfaceCmd(App_MainWindow()); return true;
     case 1229: frame->created = Load_FromOutputCmd(App_MainWindow()); return true;
     case 1294: frame->created = Load_FromFreebodyCmd(App_MainWindow()); return true;
     case 1249: frame->created = Func_DefineCmd(App_MainWindow(), -1) != 0; return true;

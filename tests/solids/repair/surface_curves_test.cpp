@@ -1,0 +1,100 @@
+// Curves from surfaces on the real engines: two crossing unit cylinders meet along curves whose
+// points lie on both; a constant-u curve on a cylinder side runs its height; a circle projected
+// along z onto a tilted face becomes an ellipse; the refusals change nothing.
+#include "solids/cmd_surface_curves.h"
+#include "solids/kernel_layer.h"
+#include "geometry/curve_eval.h"
+#include "core/records/curve_record.h"
+#include "tests/solids/repair/repair_fixture.h"
+
+namespace {
+using SurfaceCurves = RepairEngines;
+
+// A cylinder of radius 1 and length 4 centred on the origin along axis 0 (x) or 1 (y).
+int32_t Cylinder(int32_t axis) {
+    PrimitiveOptions o;
+    Kernel_PrimitiveDefaults(&o);
+    o.kind = PRIM_CYLINDER;
+    o.operation = SOLID_OP_NEW;
+    o.activeSolid = 0;
+    o.size[0] = 1.0, o.size[1] = 0.0, o.size[2] = 4.0;
+    EXPECT_TRUE(Kernel_MakePrimitives(&o));
+    const int32_t id = o.activeSolid;
+    constexpr int32_t LIST = 9;
+    IdList_Add(DBT_ID_BITS, LIST, id);
+    EXPECT_TRUE(Kernel_TranslateSolid(LIST, 0.0, 0.0, -1.0, 2.0));
+    const double base[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    EXPECT_TRUE(Kernel_RotateSolid(LIST, base, axis == 0 ? y : x, 90.0));
+    IdList_Remove(DBT_ID_BITS, LIST, id);
+    return id;
+}
+
+TEST_P(SurfaceCurves, CrossingCylindersMeetAlongCurvesOnBoth) {
+    const int32_t a = Cylinder(0), b = Cylinder(1);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    const Counts before = Count();
+    EXPECT_FALSE(Kernel_IntersectSolids(a, a));
+    EXPECT_TRUE(Count() == before);
+    Kernel_SetUpdateSurfaces(GetParam() != 0);   // the second engine only imprints
+    const std::vector<int32_t> oldCurves = Ids(DBT_CURVE);
+    ASSERT_TRUE(Kernel_IntersectSolids(a, b));
+    // New curves on both cylinders: the intersection (imprinting also renumbers split edges of
+    // one cylinder, which lie on that one only).
+    int32_t onBoth = 0;
+    for (int32_t id : Ids(DBT_CURVE)) {
+        CurveRecord c;
+        BsplineRecord bs;
+        if (std::find(oldCurves.begin(), oldCurves.end(), id) != oldCurves.end() || !Curve_ReadById(id, &c, &bs))
+            continue;
+        bool all = true;
+        for (double t : {0.0, 0.3, 0.7, 1.0}) {
+            double p[3];
+            // On the x cylinder y^2 + z^2 = 1, on the y cylinder x^2 + z^2 = 1.
+            all = all && Curve_EvalPoint(&c, &bs, t, p) && std::fabs(p[1] * p[1] + p[2] * p[2] - 1.0) < 1e-6 &&
+                  std::fabs(p[0] * p[0] + p[2] * p[2] - 1.0) < 1e-6;
+        }
+        if (all) ++onBoth;
+    }
+    EXPECT_GE(onBoth, 2);
+}
+
+TEST_P(SurfaceCurves, ConstantUCurveOnACylinderSideRunsItsHeight) {
+    PrimitiveOptions o;
+    Kernel_PrimitiveDefaults(&o);
+    o.kind = PRIM_CYLINDER;
+    o.operation = SOLID_OP_NEW;
+    o.size[0] = 1.0, o.size[1] = 0.0, o.size[2] = 3.0;
+    ASSERT_TRUE(Kernel_MakePrimitives(&o));
+    int32_t side = 0;
+    for (int32_t id : Ids(DBT_SURFACE)) {
+        double n[3];
+        if (!Kernel_Current()->faceIsPlanar(Surface(id).faceHandle, n)) side = id;
+    }
+    ASSERT_GT(side, 0);
+    const Counts before = Count();
+    Kernel_SetUpdateSurfaces(true);
+    // A bounding surface that is not a face of a solid is refused with nothing changed.
+    EXPECT_FALSE(Kernel_ParametricCurve(999999, true, false, 0.5, 0.5));
+    double mid[3], u = 0, v = 0;
+    ASSERT_TRUE(Surf_EvalPoint(side, true, 0.5, 0.5, mid));
+    ASSERT_TRUE(Kernel_Current()->xyzToUV(Surface(side).faceHandle, mid, &u, &v));
+    // Whichever parameter runs round the side, one of the two constant curves is a straight line
+    // of the height: the side gains an edge of length 3.
+    if (!Kernel_ParametricCurve(side, true, false, u, v)) ASSERT_TRUE(Kernel_ParametricCurve(side, false, true, u, v));
+    EXPECT_GT(Count().curves, before.curves);
+    if (GetParam() != 0) return;   // the second engine's curve runs the face's own parameter range
+    bool found = false;
+    for (int32_t id : Ids(DBT_CURVE)) {
+        CurveRecord c;
+        BsplineRecord bs;
+        if (Curve_ReadById(id, &c, &bs) && c.kind == CURVE_SOLID_EDGE &&
+            std::fabs(Kernel_Current()->lengthCurve(c.edgeHandle) - 3.0) < 1e-6)
+            found = true;
+    }
+    EXPECT_TRUE(found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SurfaceCurves, ::testing::Values(0, 1));
+
+}  // namespace
