@@ -26,6 +26,7 @@
 #include "app/timed_save.h"
 #include "automation/basic_script.h"
 #include "solids/solid_cmd.h"
+#include "solids/cmd_midsurface.h"
 #include "solids/cmd_repair.h"
 #include "solids/cmd_repair_ops.h"
 #include "solids/cmd_stitch.h"
@@ -401,6 +402,12 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1141: frame->created = Kernel_SliceAlongFaceCmd(App_MainWindow()); return true;
     case 1142: frame->created = Kernel_EmbedCmd(App_MainWindow()); return true;
     case 1144: frame->created = Kernel_EmbedFaceCmd(App_MainWindow()); return true;
+    // Surface offset and mid-surfaces.
+    case 1293: frame->created = Kernel_OffsetSurfaceCmd(App_MainWindow()); return true;
+    case 1131: case 1132: frame->created = Kernel_MidsurfaceSingleCmd(App_MainWindow(), id == 1131); return true;
+    case 1133: frame->created = Kernel_MidsurfaceTrimToSolidCmd(App_MainWindow()); return true;
+    case 1135: frame->created = Kernel_ExtractMidsurfaces(App_MainWindow()); return true;
+    case 1139: frame->created = Kernel_MidsurfaceAttributesCmd(App_MainWindow()); return true;
     // Curve - From Surface.
     case 1263: Kernel_UpdateSurfacesCmd(); return true;
     case 1264: frame->created = Kernel_IntersectSurfacesCmd(App_MainWindow()); return true;

@@ -1,0 +1,33 @@
+// Mid-surfaces of thin-walled solids and offset sheets: single mid-surfaces between two faces,
+// the automatic extraction over many faces (opposite faces within a target thickness, duplicates
+// removed, sheets imprinted with each other, left-over faces removed), trimming a sheet to a
+// solid, and plate properties from the wall thickness the engine recorded on each sheet.
+#pragma once
+#include <cstdint>
+
+#include "platform/win/win_defs.h"
+
+constexpr double MIDSURFACE_THICKNESS_FACTOR = 1.025;
+constexpr double MIDSURFACE_DUPLICATE_TOLERANCE = 1e-8;
+
+// Offsets each solid face (surface IDs) by offset into a new sheet; 11084 for a surface that is
+// not a solid face (the loop ends), 13009 for one the engine refuses. True when the last succeeded.
+bool Kernel_OffsetSurfaces(const int32_t* surfaces, int32_t count, double offset);
+bool Kernel_OffsetSurfaceCmd(HWND owner);
+// The mid-surface between two solid faces (inSolid: of one solid body, cut to it); 13024, 13027,
+// 13028 or 13029 for unsuitable picks, nothing changed. On success both faces go to the
+// construction layer.
+bool Kernel_MidsurfaceSingle(int32_t first, int32_t second, bool inSolid);
+bool Kernel_MidsurfaceSingleCmd(HWND owner, bool inSolid);
+// Trims a sheet solid to a solid.
+bool Kernel_MidsurfaceTrimToSolid(int32_t sheet, int32_t solid);
+bool Kernel_MidsurfaceTrimToSolidCmd(HWND owner);
+// Automatic: mid-surfaces of the faces (of the first face's solid body) whose walls are no
+// thicker than target (13025 when target <= 0). The new sheets are titled "Mid-Surface". True
+// when any sheet was made.
+bool Kernel_ExtractMidsurfacesOf(const int32_t* surfaces, int32_t count, double target);
+bool Kernel_ExtractMidsurfaces(HWND owner);
+// Gives every sheet face among the surfaces a plate property of its own with material and the
+// sheet's (or face's) thickness; true when any property was written.
+bool Kernel_MidsurfaceAssignAttributes(const int32_t* surfaces, int32_t count, int32_t material);
+bool Kernel_MidsurfaceAttributesCmd(HWND owner);
