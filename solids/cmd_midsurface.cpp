@@ -221,12 +221,25 @@ bool Kernel_MidsurfaceTrimToSolidCmd(HWND owner) {
     return solid > 0 && Kernel_MidsurfaceTrimToSolid(sheet, solid);
 }
 
-bool Kernel_ExtractMidsurfacesOf(const int32_t* surfaces, int32_t count, double target) {
-    if (!(target > 0.0) || !std::isfinite(target)) {
+namespace {
+
+// Automatic (a solid of the current engine, then imprint, clean-up and save) or Generate (faces
+// of either engine's body, the mid-surfaces alone).
+bool Extract(const int32_t* surfaces, int32_t count, double target, bool automatic) {
+    if (automatic && (!(target > 0.0) || !std::isfinite(target))) {
         Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_THICKNESS);
         return false;
     }
+    if (!std::isfinite(target)) return false;
     const double thickness = target * MIDSURFACE_THICKNESS_FACTOR;
+    if (!automatic)
+        for (int32_t i = 0; surfaces != nullptr && i < count; ++i) {
+            SurfaceRecord s;
+            if (IsSolidFace(surfaces[i], &s)) {
+                Kernel_Select(s.engineIndex);
+                break;
+            }
+        }
     const int32_t engine = Kernel_Selected();
     const SolidEngine* e = Kernel_EngineTable(engine);
     // The solid faces of the current engine on the first such face's body.
@@ -245,7 +258,7 @@ bool Kernel_ExtractMidsurfacesOf(const int32_t* surfaces, int32_t count, double 
     }
     if (kept.empty() || e == nullptr) return false;
     auto isSolid = Entry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID);
-    if (isSolid == nullptr || !isSolid(body)) {
+    if (automatic && (isSolid == nullptr || !isSolid(body))) {
         Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_NOT_A_SOLID);
         return false;
     }
@@ -311,6 +324,10 @@ bool Kernel_ExtractMidsurfacesOf(const int32_t* surfaces, int32_t count, double 
     }
     sheets.clear();
     for (const Measure& m : kept2) sheets.push_back(m.id);
+    if (!automatic) {
+        View_Regenerate();
+        return !sheets.empty();
+    }
 
     Progress("Intersecting Mid-Surfaces...");
     auto imprint = Entry<ImprintFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES);
@@ -357,6 +374,24 @@ bool Kernel_ExtractMidsurfacesOf(const int32_t* surfaces, int32_t count, double 
     }
     View_Regenerate();
     return any;
+}
+
+}  // namespace
+
+bool Kernel_ExtractMidsurfacesOf(const int32_t* surfaces, int32_t count, double target) {
+    return Extract(surfaces, count, target, true);
+}
+bool Kernel_MidsurfaceGenerate(const int32_t* surfaces, int32_t count, double offset) {
+    return Extract(surfaces, count, offset, false);
+}
+
+bool Kernel_MidsurfaceGenerateCmd(HWND owner) {
+    if (!Kernel_Ensure(true)) return false;
+    std::vector<int32_t> ids;
+    if (!SelectSurfaces(owner, STR_SELECT_MIDSURFACE, &ids)) return false;
+    double offset = 0.0;
+    if (!Dlg_EnterReal(owner, STR_OFFSET_TITLE, STR_OFFSET_VALUE, &offset)) return false;
+    return Kernel_MidsurfaceGenerate(ids.data(), static_cast<int32_t>(ids.size()), offset);
 }
 
 bool Kernel_ExtractMidsurfaces(HWND owner) {

@@ -27,6 +27,17 @@ bool Kernel_MidsurfaceTrimToSolidCmd(HWND owner);
 // when any sheet was made.
 bool Kernel_ExtractMidsurfacesOf(const int32_t* surfaces, int32_t count, double target);
 bool Kernel_ExtractMidsurfaces(HWND owner);
+// Generate: the mid-surfaces alone (faces of either engine, one body, no solid check), offset
+// times the factor as the wall limit; true when any sheet was made.
+bool Kernel_MidsurfaceGenerate(const int32_t* surfaces, int32_t count, double offset);
+bool Kernel_MidsurfaceGenerateCmd(HWND owner);
+// Intersect: every pair of the sheets (and, when allowed, solids) of the surfaces imprinted with
+// each other. Cleanup: sheet faces no longer between their source faces moved to a new layer
+// "Mid-Surfaces to Delete" (none: no layer). True when the model changed.
+bool Kernel_MidsurfaceIntersect(const int32_t* surfaces, int32_t count, bool solidsToo);
+bool Kernel_MidsurfaceIntersectCmd(HWND owner);
+bool Kernel_MidsurfaceCleanup(const int32_t* surfaces, int32_t count);
+bool Kernel_MidsurfaceCleanupCmd(HWND owner);
 // Gives every sheet face among the surfaces a plate property of its own with material and the
 // sheet's (or face's) thickness; true when any property was written.
 bool Kernel_MidsurfaceAssignAttributes(const int32_t* surfaces, int32_t count, int32_t material);

@@ -407,6 +407,9 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1131: case 1132: frame->created = Kernel_MidsurfaceSingleCmd(App_MainWindow(), id == 1131); return true;
     case 1133: frame->created = Kernel_MidsurfaceTrimToSolidCmd(App_MainWindow()); return true;
     case 1135: frame->created = Kernel_ExtractMidsurfaces(App_MainWindow()); return true;
+    case 1136: frame->created = Kernel_MidsurfaceGenerateCmd(App_MainWindow()); return true;
+    case 1137: frame->created = Kernel_MidsurfaceIntersectCmd(App_MainWindow()); return true;
+    case 1138: frame->created = Kernel_MidsurfaceCleanupCmd(App_MainWindow()); return true;
     case 1139: frame->created = Kernel_MidsurfaceAttributesCmd(App_MainWindow()); return true;
     // Curve - From Surface.
     case 1263: Kernel_UpdateSurfacesCmd(); return true;

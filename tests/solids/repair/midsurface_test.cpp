@@ -55,6 +55,26 @@ TEST_P(Midsurfaces, PlateGivesOneMidSheetWhosePropertyCarriesItsThickness) {
     EXPECT_EQ(assigned, 1);   // the sheet's face; the plate's own faces are not on a sheet
 }
 
+TEST_P(Midsurfaces, LBracketGivesTwoSheetsThatIntersectAndCleanupKeepsTheirMidFaces) {
+    const int32_t l = Block(0.0, 100.0, 50.0, 2.0);
+    ASSERT_EQ(Block(0.0, 2.0, 50.0, 100.0, l), l);
+    const std::vector<int32_t> faces = Ids(DBT_SURFACE);
+    ASSERT_TRUE(Kernel_ExtractMidsurfacesOf(faces.data(), int32_t(faces.size()), 2.5));
+    std::vector<int32_t> sheets;
+    for (int32_t id : Ids(DBT_SOLID))
+        if (id != l) sheets.push_back(id);
+    ASSERT_GE(sheets.size(), 2u);
+    auto thick = reinterpret_cast<SolidGetThickFn>(Kernel_EngineEntry(GetParam(), SOLID_ORD_GET_THICK));
+    for (int32_t id : sheets) EXPECT_NEAR(thick(Solid(id).bodyHandle), 2.0, 1e-9) << id;
+    // Intersecting the sheets again and cleaning up keeps every sheet.
+    std::vector<int32_t> sheetFaces;
+    for (int32_t id : Ids(DBT_SURFACE))
+        if (std::find(faces.begin(), faces.end(), id) == faces.end()) sheetFaces.push_back(id);
+    Kernel_MidsurfaceIntersect(sheetFaces.data(), int32_t(sheetFaces.size()), false);
+    Kernel_MidsurfaceCleanup(sheetFaces.data(), int32_t(sheetFaces.size()));
+    EXPECT_EQ(Ids(DBT_SOLID).size(), sheets.size() + 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Midsurfaces, ::testing::Values(0, 1));
 
 }  // namespace
