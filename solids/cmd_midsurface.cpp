@@ -66,38 +66,17 @@ typedef bool (*ImprintFn)(int32_t a, int32_t b, int32_t reserved, uint8_t inPlac
 typedef bool (*DeleteSheetFaceFn)(int32_t face, uint8_t flag);
 typedef bool (*FacetFn)(int32_t body, double quality, const void* hatch);
 
-template <class F>
-F Entry(int32_t ordinal) {
-    return reinterpret_cast<F>(Kernel_EngineEntry(Kernel_Selected(), ordinal));
-}
-bool ReadSolid(int32_t id, SolidRecord* r) {
-    int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
-}
-bool ReadSurface(int32_t id, SurfaceRecord* s) {
-    int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
-}
+bool ReadSolid(int32_t id, SolidRecord* r) { return Kernel_ReadSolidRecord(id, r); }
+bool ReadSurface(int32_t id, SurfaceRecord* s) { return Kernel_ReadSurfaceRecord(id, s); }
 bool IsSolidFace(int32_t id, SurfaceRecord* s) { return ReadSurface(id, s) && s->kind == SURF_SOLID_FACE; }
 // The solid that owns a face of the current engine; 0 when none.
 int32_t OwnerOf(int32_t face, SolidRecord* r) {
-    auto bodyUsing = Entry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
+    auto bodyUsing = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
     const int32_t id = bodyUsing != nullptr ? bodyUsing(face) : 0;
     return ReadSolid(id, r) ? id : 0;
 }
-std::vector<int32_t> Selection(int32_t type) {
-    std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        if (IdList_Contains(DBT_ID_BITS, SELECTION_LIST, id)) ids.push_back(id);
-    return ids;
-}
 bool SelectSurfaces(HWND owner, int32_t title, std::vector<int32_t>* ids) {
-    if (Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_SURFACE, title, DBT_ID_RANGES,
-                           SELECTION_LIST, 1, DBT_ID_BITS, SELECTION_LIST, 1, 1) <= 0)
-        return false;
-    *ids = Selection(DBT_SURFACE);
-    return !ids->empty();
+    return Kernel_SelectIds(owner, DBT_SURFACE, title, ids);
 }
 std::vector<int32_t> AllIds(int32_t type) {
     std::vector<int32_t> out;
@@ -134,7 +113,7 @@ bool Kernel_OffsetSurfaces(const int32_t* surfaces, int32_t count, double offset
             break;
         }
         Kernel_Select(s.engineIndex);
-        auto offsetFace = Entry<OffsetFn>(SOLID_ORD_CREATE_OFFSET_FACE);
+        auto offsetFace = KernelEntry<OffsetFn>(SOLID_ORD_CREATE_OFFSET_FACE);
         last = std::isfinite(offset) && offsetFace != nullptr && offsetFace(s.faceHandle, offset, 1, nullptr);
         if (!last) Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_OFFSET_FAILED);
     }
@@ -174,13 +153,13 @@ bool Kernel_MidsurfaceSingle(int32_t first, int32_t second, bool inSolid) {
             Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_TWO_SOLIDS);
             return false;
         }
-        auto isSolid = Entry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID);
+        auto isSolid = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID);
         if (isSolid == nullptr || !isSolid(ra.bodyHandle)) {
             Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_NOT_A_SOLID);
             return false;
         }
     }
-    auto mid = Entry<SolidCreateMidFaceFn>(SOLID_ORD_CREATE_MID_FACE);
+    auto mid = KernelEntry<SolidCreateMidFaceFn>(SOLID_ORD_CREATE_MID_FACE);
     if (mid == nullptr || !mid(a.faceHandle, b.faceHandle, inSolid ? 1 : 0)) return false;
     Kernel_SetSurfaceLayer(first, true);
     Kernel_SetSurfaceLayer(second, true);
@@ -202,9 +181,9 @@ bool Kernel_MidsurfaceTrimToSolid(int32_t sheet, int32_t solid) {
     SolidRecord a, b;
     if (!ReadSolid(sheet, &a) || !ReadSolid(solid, &b) || a.engineIndex != b.engineIndex) return false;
     Kernel_Select(a.engineIndex);
-    auto isSheet = Entry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
-    auto isSolid = Entry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID);
-    auto trim = Entry<PairFn>(SOLID_ORD_SHEET_SOLID_INTERSECT);
+    auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
+    auto isSolid = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID);
+    auto trim = KernelEntry<PairFn>(SOLID_ORD_SHEET_SOLID_INTERSECT);
     if (isSheet == nullptr || isSolid == nullptr || trim == nullptr || !isSheet(a.bodyHandle) ||
         !isSolid(b.bodyHandle))
         return false;
@@ -257,7 +236,7 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
         if (r.bodyHandle == body) kept.push_back({surfaces[i], s.faceHandle, 0.0});
     }
     if (kept.empty() || e == nullptr) return false;
-    auto isSolid = Entry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID);
+    auto isSolid = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID);
     if (automatic && (isSolid == nullptr || !isSolid(body))) {
         Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_NOT_A_SOLID);
         return false;
@@ -270,8 +249,8 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
     const std::vector<int32_t> oldSurfaces = AllIds(DBT_SURFACE), oldSolids = AllIds(DBT_SOLID);
 
     Progress("Extracting Mid-Surfaces...");
-    auto opposite = Entry<SolidFindOppositeFaceFn>(SOLID_ORD_FIND_OPPOSITE_FACE);
-    auto mid = Entry<SolidCreateMidFaceFn>(SOLID_ORD_CREATE_MID_FACE);
+    auto opposite = KernelEntry<SolidFindOppositeFaceFn>(SOLID_ORD_FIND_OPPOSITE_FACE);
+    auto mid = KernelEntry<SolidCreateMidFaceFn>(SOLID_ORD_CREATE_MID_FACE);
     const int32_t total = static_cast<int32_t>(kept.size());
     Status_ShowProgress(true, total);
     while (!kept.empty() && opposite != nullptr && mid != nullptr) {
@@ -292,7 +271,7 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
         }
     }
     Status_ShowProgress(false, 0);
-    auto isSheet = Entry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
+    auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
     std::vector<int32_t> sheets;
     for (int32_t id : AllIds(DBT_SOLID)) {
         SolidRecord r;
@@ -330,7 +309,7 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
     }
 
     Progress("Intersecting Mid-Surfaces...");
-    auto imprint = Entry<ImprintFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES);
+    auto imprint = KernelEntry<ImprintFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES);
     for (size_t i = 0; imprint != nullptr && i < sheets.size(); ++i)
         for (size_t j = i + 1; j < sheets.size(); ++j) {
             SolidRecord a, b;
@@ -338,7 +317,7 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
         }
 
     Progress("Identifying Unnecessary Mid-Surfaces...");
-    auto midSheet = Entry<SolidIsFaceMidSheetFn>(SOLID_ORD_IS_FACE_MID_SHEET);
+    auto midSheet = KernelEntry<SolidIsFaceMidSheetFn>(SOLID_ORD_IS_FACE_MID_SHEET);
     std::vector<int32_t> unnecessary;
     for (int32_t id : AllIds(DBT_SURFACE)) {
         SurfaceRecord s;
@@ -349,7 +328,7 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
         if (midSheet != nullptr && !midSheet(s.faceHandle)) unnecessary.push_back(id);
     }
     Progress("Deleting Unnecessary Mid-Surfaces...");
-    auto removeFace = Entry<DeleteSheetFaceFn>(SOLID_ORD_DELETE_FACE_FROM_SHEET_BODY);
+    auto removeFace = KernelEntry<DeleteSheetFaceFn>(SOLID_ORD_DELETE_FACE_FROM_SHEET_BODY);
     for (int32_t pass = 0; pass < DELETE_PASSES && removeFace != nullptr; ++pass)
         for (int32_t id : unnecessary) {
             SurfaceRecord s;
@@ -357,9 +336,9 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
         }
 
     // The new sheets take the model's scale, the title "Mid-Surface" and fresh facets.
-    auto setScale = Entry<SolidSetScaleFn>(SOLID_ORD_SET_SCALE);
-    auto save = Entry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
-    auto facet = Entry<FacetFn>(SOLID_ORD_FACET_BODY);
+    auto setScale = KernelEntry<SolidSetScaleFn>(SOLID_ORD_SET_SCALE);
+    auto save = KernelEntry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
+    auto facet = KernelEntry<FacetFn>(SOLID_ORD_FACET_BODY);
     const ModelHeader* h = Db_Header();
     bool any = false;
     for (int32_t id : AllIds(DBT_SOLID)) {
@@ -416,8 +395,8 @@ bool Kernel_MidsurfaceAssignAttributes(const int32_t* surfaces, int32_t count, i
         SolidRecord r;
         if (!IsSolidFace(surfaces[i], &s)) continue;
         Kernel_Select(s.engineIndex);
-        auto thick = Entry<SolidGetThickFn>(SOLID_ORD_GET_THICK);
-        auto isSheet = Entry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
+        auto thick = KernelEntry<SolidGetThickFn>(SOLID_ORD_GET_THICK);
+        auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
         if (OwnerOf(s.faceHandle, &r) == 0 || isSheet == nullptr || !isSheet(r.bodyHandle)) continue;
         double t = thick != nullptr ? thick(r.bodyHandle) : 0.0;
         if (!(t != 0.0) && thick != nullptr) t = thick(s.faceHandle);

@@ -19,6 +19,7 @@
 #include "input/select_entities.h"
 #include "platform/win/win_defs.h"
 #include "solids/cmd_midsurface.h"
+#include "solids/cmd_repair_sheet.h"
 #include "solids/kernel_binding.h"
 #include "views/view_redraw.h"
 
@@ -36,14 +37,7 @@ enum : int32_t {
 typedef int32_t (*BodyUsingFn)(int32_t handle);
 typedef bool (*ImprintFn)(int32_t a, int32_t b, int32_t reserved, uint8_t inPlace);
 
-template <class F>
-F Entry(int32_t ordinal) {
-    return reinterpret_cast<F>(Kernel_EngineEntry(Kernel_Selected(), ordinal));
-}
-bool ReadSolid(int32_t id, SolidRecord* r) {
-    int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
-}
+bool ReadSolid(int32_t id, SolidRecord* r) { return Kernel_ReadSolidRecord(id, r); }
 bool ReadFace(int32_t id, SurfaceRecord* s) {
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD) &&
@@ -51,21 +45,15 @@ bool ReadFace(int32_t id, SurfaceRecord* s) {
 }
 // The solid of a face of the current engine and whether its body is a sheet.
 int32_t OwnerOf(int32_t face, SolidRecord* r, bool* sheet) {
-    auto bodyUsing = Entry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
-    auto isSheet = Entry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
+    auto bodyUsing = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
+    auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
     const int32_t id = bodyUsing != nullptr ? bodyUsing(face) : 0;
     if (!ReadSolid(id, r)) return 0;
     *sheet = isSheet != nullptr && isSheet(r->bodyHandle);
     return id;
 }
 bool Select(HWND owner, int32_t title, std::vector<int32_t>* ids) {
-    if (Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_SURFACE, title, DBT_ID_RANGES,
-                           SELECTION_LIST, 1, DBT_ID_BITS, SELECTION_LIST, 1, 1) <= 0)
-        return false;
-    for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        if (IdList_Contains(DBT_ID_BITS, SELECTION_LIST, id)) ids->push_back(id);
-    return !ids->empty();
+    return Kernel_SelectIds(owner, DBT_SURFACE, title, ids);
 }
 
 // solidsToo: 1 take solids, 0 skip them, -1 ask at the first one.
@@ -91,7 +79,7 @@ bool Intersect(const int32_t* surfaces, int32_t count, int32_t solidsToo) {
         }
         bodies.push_back(r.bodyHandle);
     }
-    auto imprint = Entry<ImprintFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES);
+    auto imprint = KernelEntry<ImprintFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES);
     bool any = false;
     const int32_t pairs = static_cast<int32_t>(bodies.size());
     Status_ShowProgress(true, pairs);
@@ -118,7 +106,7 @@ bool Kernel_MidsurfaceIntersectCmd(HWND owner) {
 }
 
 bool Kernel_MidsurfaceCleanup(const int32_t* surfaces, int32_t count) {
-    auto midSheet = Entry<SolidIsFaceMidSheetFn>(SOLID_ORD_IS_FACE_MID_SHEET);
+    auto midSheet = KernelEntry<SolidIsFaceMidSheetFn>(SOLID_ORD_IS_FACE_MID_SHEET);
     int32_t layer = 0;
     Status_ShowProgress(true, count);
     for (int32_t i = 0; surfaces != nullptr && i < count; ++i) {

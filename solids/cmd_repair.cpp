@@ -47,19 +47,9 @@ constexpr double SLIVER_RATIO = 1000.0;
 typedef bool (*StitchAllFn)(const int32_t* faces, int32_t n, uint8_t* sewn, uint8_t* mended, int32_t* count,
                             double tolerance);
 
-template <class F>
-F Entry(int32_t ordinal) {
-    return reinterpret_cast<F>(Kernel_EngineEntry(Kernel_Selected(), ordinal));
-}
 
-bool ReadSolid(int32_t id, SolidRecord* r) {
-    int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
-}
-bool ReadSurface(int32_t id, SurfaceRecord* s) {
-    int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
-}
+bool ReadSolid(int32_t id, SolidRecord* r) { return Kernel_ReadSolidRecord(id, r); }
+bool ReadSurface(int32_t id, SurfaceRecord* s) { return Kernel_ReadSurfaceRecord(id, s); }
 bool Contains(const std::vector<int32_t>& v, int32_t x) {
     for (int32_t y : v)
         if (y == x) return true;
@@ -81,7 +71,7 @@ std::vector<int32_t> FaceIds(int32_t body) {
     return TakeList(ok, count, list);
 }
 double BodyScale(int32_t body) {
-    auto scaleOf = Entry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
+    auto scaleOf = KernelEntry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
     const double s = scaleOf != nullptr ? scaleOf(body, SOLID_SCALE_BODY) : 1.0;
     return std::isfinite(s) && s > 0.0 ? s : 1.0;
 }
@@ -133,13 +123,8 @@ bool Kernel_ExplodeSolid(int32_t solid) {
 bool Kernel_ExplodeCmd(HWND owner, int32_t solid) {
     if (!Kernel_Ensure(true)) return false;
     if (solid >= 1) return Kernel_ExplodeSolid(solid);
-    if (Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_SOLID, STR_SELECT_TO_EXPLODE,
-                           DBT_ID_RANGES, SELECTION_LIST, 1, DBT_ID_BITS, SELECTION_LIST, 1, 1) <= 0)
-        return false;
     std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        if (IdList_Contains(DBT_ID_BITS, SELECTION_LIST, id)) ids.push_back(id);
+    if (!Kernel_SelectIds(owner, DBT_SOLID, STR_SELECT_TO_EXPLODE, &ids)) return false;
     bool changed = false;
     for (int32_t id : ids) changed = Kernel_ExplodeSolid(id) || changed;
     return changed;
@@ -200,9 +185,9 @@ bool Kernel_RestitchBodyWith(int32_t solid, double tolerance) {
         if (face != 0) faces.push_back(face);
         else Kernel_DeleteSolids({sheet});
     }
-    auto stitch = Entry<StitchAllFn>(SOLID_ORD_STITCH_SURFACES);
-    auto check = Entry<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY);
-    auto isSolid = Entry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID);
+    auto stitch = KernelEntry<StitchAllFn>(SOLID_ORD_STITCH_SURFACES);
+    auto check = KernelEntry<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY);
+    auto isSolid = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID);
     if (!faces.empty() && stitch != nullptr) {
         Msg_PrintId(MSGF_HILITE | MSGF_NEWLINE, 0, MSG_STITCH_TOLERANCE, RESTITCH_FACTOR * tolerance);
         uint8_t sewn = 0, mended = 0;

@@ -24,6 +24,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "solids/cmd_repair.h"
+#include "solids/cmd_repair_sheet.h"
 #include "solids/kernel_binding.h"
 #include "solids/solid_engine.h"
 #include "views/view_redraw.h"
@@ -69,32 +70,15 @@ typedef int32_t (*BodyUsingFn)(int32_t handle);
 CleanupOptions s_cleanup = {1, 1, 0, 0};
 EmbedFaceOptions s_embed = {1, {0, 0, 0}, EMBED_AUTOMATIC, 0};
 
-template <class F>
-F Entry(int32_t ordinal) {
-    return reinterpret_cast<F>(Kernel_EngineEntry(Kernel_Selected(), ordinal));
-}
-bool ReadSolid(int32_t id, SolidRecord* r) {
-    int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
-}
-bool ReadSurface(int32_t id, SurfaceRecord* s) {
-    int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
-}
-std::vector<int32_t> Selected(int32_t type) {
-    std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        if (IdList_Contains(DBT_ID_BITS, SELECTION_LIST, id)) ids.push_back(id);
-    return ids;
-}
+bool ReadSolid(int32_t id, SolidRecord* r) { return Kernel_ReadSolidRecord(id, r); }
+bool ReadSurface(int32_t id, SurfaceRecord* s) { return Kernel_ReadSurfaceRecord(id, s); }
 bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
 
 // The solid of a solid face's surface, its engine made current; 0 when none.
 int32_t SolidOfSurface(int32_t surface, SurfaceRecord* s, SolidRecord* r) {
     if (!ReadSurface(surface, s) || s->kind != SURF_SOLID_FACE) return 0;
     Kernel_Select(s->engineIndex);
-    auto bodyUsing = Entry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
+    auto bodyUsing = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
     const int32_t solid = bodyUsing != nullptr ? bodyUsing(s->faceHandle) : 0;
     return ReadSolid(solid, r) ? solid : 0;
 }
@@ -110,8 +94,8 @@ bool Kernel_CleanupSolids(const int32_t* solids, int32_t count, const CleanupOpt
         if (!ReadSolid(solids[i], &r) || r.bodyHandle == 0) continue;
         Kernel_Select(r.engineIndex);
         if (o.removeRedundant) {
-            auto clean = Entry<BodyFn>(SOLID_ORD_CLEANUP_BODY);
-            auto facet = Entry<FacetFn>(SOLID_ORD_FACET_BODY);
+            auto clean = KernelEntry<BodyFn>(SOLID_ORD_CLEANUP_BODY);
+            auto facet = KernelEntry<FacetFn>(SOLID_ORD_FACET_BODY);
             if (clean != nullptr && clean(r.bodyHandle)) {
                 changed = true;
                 const ModelHeader* h = Db_Header();
@@ -127,7 +111,7 @@ bool Kernel_CleanupSolids(const int32_t* solids, int32_t count, const CleanupOpt
             if (restitched) continue;   // the original solid is gone
         }
         if (o.checkGeometry) {
-            auto check = Entry<BodyFn>(SOLID_ORD_CHECK_BODY);
+            auto check = KernelEntry<BodyFn>(SOLID_ORD_CHECK_BODY);
             const bool passed = check != nullptr && check(r.bodyHandle);
             Msg_PrintId(MSGF_NEWLINE, 0, passed ? MSG_CHECK_PASSED : MSG_CHECK_FAILED,
                         Shell_EntityTypeName(DBT_SOLID), (long)solids[i]);
@@ -163,11 +147,8 @@ intptr_t Kernel_CleanupDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM) {
 
 bool Kernel_CleanupCmd(HWND owner) {
     if (!Kernel_Ensure(true)) return false;
-    if (Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_SOLID, STR_SELECT_CLEANUP,
-                           DBT_ID_RANGES, SELECTION_LIST, 1, DBT_ID_BITS, SELECTION_LIST, 1, 1) <= 0)
-        return false;
-    const std::vector<int32_t> ids = Selected(DBT_SOLID);
-    if (ids.empty()) return false;
+    std::vector<int32_t> ids;
+    if (!Kernel_SelectIds(owner, DBT_SOLID, STR_SELECT_CLEANUP, &ids)) return false;
     // Sliver removal re-stitches through the first engine only.
     for (int32_t id : ids) {
         SolidRecord r;
@@ -184,7 +165,7 @@ bool Kernel_SliceAlongFace(int32_t surface) {
     SurfaceRecord s;
     SolidRecord r;
     if (SolidOfSurface(surface, &s, &r) == 0) return false;
-    auto cut = Entry<CutWithFaceFn>(SOLID_ORD_CUT_SOLID_WITH_FACE);
+    auto cut = KernelEntry<CutWithFaceFn>(SOLID_ORD_CUT_SOLID_WITH_FACE);
     return cut != nullptr && cut(r.bodyHandle, s.faceHandle);
 }
 
@@ -203,7 +184,7 @@ bool Kernel_EmbedSolid(int32_t base, int32_t tool) {
     // Bodies of two engines cannot meet in one operation.
     if (!ReadSolid(base, &b) || !ReadSolid(tool, &t) || b.engineIndex != t.engineIndex) return false;
     Kernel_Select(b.engineIndex);
-    auto op = Entry<BooleanFn>(SOLID_ORD_BOOLEAN);
+    auto op = KernelEntry<BooleanFn>(SOLID_ORD_BOOLEAN);
     if (op == nullptr || !op(b.bodyHandle, t.bodyHandle, BOOLEAN_EMBED)) return false;
     View_Regenerate();
     return true;
@@ -228,7 +209,7 @@ bool Kernel_EmbedFace(int32_t surface, const double direction[3], double distanc
     SurfaceRecord s;
     SolidRecord r;
     if (SolidOfSurface(surface, &s, &r) == 0 || !std::isfinite(distance) || distance == 0.0) return false;
-    auto split = Entry<FaceSplitFn>(SOLID_ORD_FACE_SPLIT);
+    auto split = KernelEntry<FaceSplitFn>(SOLID_ORD_FACE_SPLIT);
     if (split == nullptr || !split(s.faceHandle, direction, distance, curves, method)) return false;
     View_Regenerate();
     return true;
@@ -287,8 +268,8 @@ bool Kernel_EmbedFaceCmd(HWND owner) {
         if (!Dlg_DefineVector(owner, STR_EMBED_DIRECTION, false, &length, point, dir)) return false;
         distance = length;
     } else {
-        auto box = Entry<BoxFn>(SOLID_ORD_BODY_BOX);
-        auto scaleOf = Entry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
+        auto box = KernelEntry<BoxFn>(SOLID_ORD_BODY_BOX);
+        auto scaleOf = KernelEntry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
         double b[6];
         if (box == nullptr || !box(r.bodyHandle, b)) return false;
         const double scale = scaleOf != nullptr ? scaleOf(r.bodyHandle, SOLID_SCALE_BODY) : 1.0;

@@ -3,6 +3,9 @@
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
+#include "core/lists/id_list.h"
+#include "editing/groups/group_codes.h"
+#include "input/select_entities.h"
 #include "core/model_header.h"
 #include "core/record_address.h"
 #include "core/records/solid_record.h"
@@ -18,27 +21,44 @@ namespace {
 typedef bool (*ConvertFaceFn)(int32_t face, int32_t* sheet);
 typedef bool (*FacetFn)(int32_t body, double quality, const void* hatch);
 
-template <class F>
-F Entry(int32_t ordinal) {
-    return reinterpret_cast<F>(Kernel_EngineEntry(Kernel_Selected(), ordinal));
-}
+constexpr int32_t CATEGORY_PLAIN = 23, SELECTION_LIST = 1;
 
-bool ReadSolid(int32_t id, SolidRecord* r) {
-    int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
-}
+bool ReadSolid(int32_t id, SolidRecord* r) { return Kernel_ReadSolidRecord(id, r); }
 
 }  // namespace
 
+bool Kernel_ReadSolidRecord(int32_t id, SolidRecord* r) {
+    int32_t key = id;
+    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
+}
+bool Kernel_ReadSurfaceRecord(int32_t id, SurfaceRecord* s) {
+    int32_t key = id;
+    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
+}
+std::vector<int32_t> Kernel_SelectedIds(int32_t type) {
+    std::vector<int32_t> ids;
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        if (IdList_Contains(DBT_ID_BITS, SELECTION_LIST, id)) ids.push_back(id);
+    return ids;
+}
+bool Kernel_SelectIds(HWND owner, int32_t type, int32_t title, std::vector<int32_t>* ids) {
+    if (Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, type, title, DBT_ID_RANGES,
+                           SELECTION_LIST, 1, DBT_ID_BITS, SELECTION_LIST, 1, 1) <= 0)
+        return false;
+    *ids = Kernel_SelectedIds(type);
+    return !ids->empty();
+}
+
 int32_t Kernel_SaveFacetedBody(int32_t body, const char* title) {
-    auto save = Entry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
-    auto del = Entry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY);
+    auto save = KernelEntry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
+    auto del = KernelEntry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY);
     if (body == 0) return 0;
     if (save == nullptr || !save(body, title, 0)) {
         if (del != nullptr) del(body);
         return 0;
     }
-    if (auto facet = Entry<FacetFn>(SOLID_ORD_FACET_BODY)) {
+    if (auto facet = KernelEntry<FacetFn>(SOLID_ORD_FACET_BODY)) {
         const ModelHeader* h = Db_Header();
         facet(body, ModelHeader_FacetQuality(h), reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_HATCH_COUNTS);
     }
@@ -69,10 +89,10 @@ int32_t Kernel_OnlyFaceOf(int32_t solid, int32_t* surfaceId) {
 bool Kernel_FaceToSheet(int32_t face, double scale, const char* title, int32_t* solid, int32_t* sheetFace) {
     *solid = 0;
     *sheetFace = 0;
-    auto convert = Entry<ConvertFaceFn>(SOLID_ORD_CONVERT_FACE_TO_BODY);
+    auto convert = KernelEntry<ConvertFaceFn>(SOLID_ORD_CONVERT_FACE_TO_BODY);
     int32_t sheet = 0;
     if (convert == nullptr || !convert(face, &sheet) || sheet == 0) return false;
-    if (auto setScale = Entry<SolidSetScaleFn>(SOLID_ORD_SET_SCALE)) setScale(sheet, scale);
+    if (auto setScale = KernelEntry<SolidSetScaleFn>(SOLID_ORD_SET_SCALE)) setScale(sheet, scale);
     *solid = Kernel_SaveFacetedBody(sheet, title);
     if (*solid == 0) return false;
     *sheetFace = Kernel_OnlyFaceOf(*solid, nullptr);

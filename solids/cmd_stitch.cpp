@@ -45,19 +45,9 @@ typedef bool (*StitchAllFn)(const int32_t* faces, int32_t n, uint8_t* sewn, uint
 typedef int32_t (*BodyUsingFn)(int32_t handle);
 typedef bool (*StitchTwoFn)(int32_t a, int32_t b, int32_t* out, double tolerance);
 
-template <class F>
-F Entry(int32_t ordinal) {
-    return reinterpret_cast<F>(Kernel_EngineEntry(Kernel_Selected(), ordinal));
-}
 
-bool ReadSurface(int32_t id, SurfaceRecord* s) {
-    int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
-}
-bool ReadSolid(int32_t id, SolidRecord* r) {
-    int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
-}
+bool ReadSurface(int32_t id, SurfaceRecord* s) { return Kernel_ReadSurfaceRecord(id, s); }
+bool ReadSolid(int32_t id, SolidRecord* r) { return Kernel_ReadSolidRecord(id, r); }
 bool Contains(const std::vector<int32_t>& v, int32_t x) {
     for (int32_t y : v)
         if (y == x) return true;
@@ -68,8 +58,8 @@ bool Contains(const std::vector<int32_t>& v, int32_t x) {
 void ReportNewSolid(int32_t id) {
     SolidRecord r;
     if (!ReadSolid(id, &r)) return;
-    auto isSheet = Entry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
-    auto check = Entry<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY);
+    auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
+    auto check = KernelEntry<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY);
     const bool sheet = isSheet != nullptr && isSheet(r.bodyHandle);
     Msg_PrintText(MSGF_NEWLINE, 0, sheet ? "Created Sheet Solid %ld." : "Created Solid %ld.", (long)id);
     const bool passed = check != nullptr && check(r.bodyHandle);
@@ -79,7 +69,7 @@ void ReportNewSolid(int32_t id) {
 
 // The first engine: every face in one call.
 bool StitchAll(const std::vector<int32_t>& faces, double tolerance, const std::vector<int32_t>& before) {
-    auto stitch = Entry<StitchAllFn>(SOLID_ORD_STITCH_SURFACES);
+    auto stitch = KernelEntry<StitchAllFn>(SOLID_ORD_STITCH_SURFACES);
     uint8_t sewn = 0, mended = 0;
     int32_t regions = 0;
     if (stitch == nullptr ||
@@ -99,8 +89,8 @@ bool StitchAll(const std::vector<int32_t>& faces, double tolerance, const std::v
 // The second engine: the first body of the list takes each later one that joins it; a body that
 // joins none leaves the list. True when any pair joined.
 bool StitchPairwise(const std::vector<int32_t>& faces, double tolerance) {
-    auto stitchTwo = Entry<StitchTwoFn>(SOLID_ORD_STITCH_TWO_BODIES);
-    auto bodyUsing = Entry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
+    auto stitchTwo = KernelEntry<StitchTwoFn>(SOLID_ORD_STITCH_TWO_BODIES);
+    auto bodyUsing = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
     if (stitchTwo == nullptr || bodyUsing == nullptr) return false;
     std::vector<int32_t> bodies, results;
     for (int32_t f : faces) {
@@ -160,9 +150,9 @@ bool Kernel_StitchSurfaceList(const int32_t* surfaces, int32_t count, double tol
         Msg_PrintId(MSGF_ERROR | MSGF_BOX, 0, MSG_TOO_FEW);
         return false;
     }
-    auto bodyUsing = Entry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
-    auto isSheet = Entry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
-    auto scaleOf = Entry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
+    auto bodyUsing = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
+    auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
+    auto scaleOf = KernelEntry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
     std::vector<int32_t> faces, made, boundaries;
     bool ok = true;
     for (int32_t id : usable) {
@@ -214,13 +204,8 @@ bool Kernel_StitchSurfaceList(const int32_t* surfaces, int32_t count, double tol
 bool Kernel_StitchCmd(HWND owner, const int32_t* surfaces, int32_t count) {
     if (!Kernel_Ensure(true)) return false;
     if (surfaces != nullptr) return Kernel_StitchSurfaceList(surfaces, count, KERNEL_STITCH_TOLERANCE);
-    if (Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_SURFACE, STR_SELECT_SURFACES,
-                           DBT_ID_RANGES, SELECTION_LIST, 1, DBT_ID_BITS, SELECTION_LIST, 1, 1) <= 0)
-        return false;
     std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        if (IdList_Contains(DBT_ID_BITS, SELECTION_LIST, id)) ids.push_back(id);
+    if (!Kernel_SelectIds(owner, DBT_SURFACE, STR_SELECT_SURFACES, &ids)) return false;
     if (ids.empty()) return false;
     double tolerance = KERNEL_STITCH_TOLERANCE;
     if (Kernel_Selected() == 0) {

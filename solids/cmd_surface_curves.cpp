@@ -28,6 +28,7 @@
 #include "input/vector_dialog.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "solids/cmd_repair_sheet.h"
 #include "solids/kernel_binding.h"
 #include "solids/kernel_layer.h"
 #include "solids/solid_engine.h"
@@ -71,25 +72,15 @@ struct ParametricOptions {
 };
 ParametricOptions s_parametric = {1, 0};
 
-template <class F>
-F Entry(int32_t ordinal) {
-    return reinterpret_cast<F>(Kernel_EngineEntry(Kernel_Selected(), ordinal));
-}
-bool ReadSolid(int32_t id, SolidRecord* r) {
-    int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
-}
-bool ReadSurface(int32_t id, SurfaceRecord* s) {
-    int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, DB_ALL_RECORD);
-}
+bool ReadSolid(int32_t id, SolidRecord* r) { return Kernel_ReadSolidRecord(id, r); }
+bool ReadSurface(int32_t id, SurfaceRecord* s) { return Kernel_ReadSurfaceRecord(id, s); }
 uint8_t InPlace() { return Kernel_UpdateSurfaces() ? 1 : 0; }
 bool Changed(bool ok) {
     if (ok) View_Regenerate();
     return ok;
 }
 double BodyScale(int32_t body) {
-    auto scaleOf = Entry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
+    auto scaleOf = KernelEntry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
     const double s = scaleOf != nullptr ? scaleOf(body, SOLID_SCALE_BODY) : 1.0;
     return std::isfinite(s) && s > 0.0 ? s : 1.0;
 }
@@ -115,7 +106,7 @@ bool Kernel_IntersectSolids(int32_t first, int32_t second) {
     }
     if (!ReadSolid(first, &a) || !ReadSolid(second, &b) || a.engineIndex != b.engineIndex) return false;
     Kernel_Select(a.engineIndex);
-    auto intersect = Entry<IntersectFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES);
+    auto intersect = KernelEntry<IntersectFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES);
     return Changed(intersect != nullptr && intersect(a.bodyHandle, b.bodyHandle, 0, InPlace()));
 }
 
@@ -144,7 +135,7 @@ bool Kernel_ProjectCurves(int32_t solid, const int32_t* curves, int32_t count, b
     }
     Kernel_Select(r.engineIndex);
     const double scale = BodyScale(r.bodyHandle);
-    auto del = Entry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY);
+    auto del = KernelEntry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY);
     std::vector<int32_t> handles, temporary;
     for (int32_t i = 0; i < count; ++i) {
         CurveRecord c;
@@ -169,7 +160,7 @@ bool Kernel_ProjectCurves(int32_t solid, const int32_t* curves, int32_t count, b
     }
     bool ok = false;
     if (!handles.empty()) {
-        auto project = Entry<ProjectFn>(SOLID_ORD_PROJECT_CURVES_ONTO_FACE);
+        auto project = KernelEntry<ProjectFn>(SOLID_ORD_PROJECT_CURVES_ONTO_FACE);
         const double none[3] = {0, 0, 1};
         ok = project != nullptr && project(handles.data(), r.bodyHandle, static_cast<int32_t>(handles.size()),
                                            InPlace(), alongVector ? 1 : 0, alongVector ? vec : none);
@@ -193,10 +184,7 @@ bool Kernel_ProjectCurvesCmd(HWND owner, bool normal) {
     if (Dlg_SelectEntities(owner, SEL_MODE_IDS_GROUPS, GRULE_NONE, CATEGORY_PLAIN, DBT_CURVE, STR_CURVES_TO_PROJECT,
                            DBT_ID_RANGES, SELECTION_LIST, 1, DBT_ID_BITS, SELECTION_LIST, 1, 1) <= 0)
         return false;
-    std::vector<int32_t> ids;
-    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
-         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1))
-        if (IdList_Contains(DBT_ID_BITS, SELECTION_LIST, id)) ids.push_back(id);
+    const std::vector<int32_t> ids = Kernel_SelectedIds(DBT_CURVE);
     if (ids.empty()) return false;
     double vec[3] = {0, 0, 1}, base[3] = {0, 0, 0}, length = 1.0;
     if (!normal && !Dlg_DefineVector(owner, STR_PROJECT_VECTOR, false, &length, base, vec)) return false;
@@ -212,7 +200,7 @@ bool Kernel_ParametricCurve(int32_t surface, bool doU, bool doV, double u, doubl
     }
     if (!doU && !doV) return false;
     Kernel_Select(s.engineIndex);
-    auto make = Entry<ConstantParamFn>(SOLID_ORD_MAKE_CONSTANT_PARAMETER_CURVE);
+    auto make = KernelEntry<ConstantParamFn>(SOLID_ORD_MAKE_CONSTANT_PARAMETER_CURVE);
     return Changed(make != nullptr && make(s.faceHandle, doU ? 1 : 0, doV ? 1 : 0, u, v, InPlace()));
 }
 
@@ -281,7 +269,7 @@ bool Kernel_SliceSurface(int32_t solid, const double origin[3], const double nor
     SolidRecord r;
     if (!ReadSolid(solid, &r)) return false;
     Kernel_Select(r.engineIndex);
-    auto cut = Entry<CutSurfaceFn>(SOLID_ORD_CUT_SURFACE_WITH_PLANE);
+    auto cut = KernelEntry<CutSurfaceFn>(SOLID_ORD_CUT_SURFACE_WITH_PLANE);
     return Changed(cut != nullptr && cut(r.bodyHandle, origin, normal, axis, InPlace()));
 }
 
