@@ -12,6 +12,7 @@
 #include "core/msg/message_output.h"
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
+#include "core/records/point_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "core/shell.h"
@@ -55,6 +56,8 @@ enum : int32_t {
     STR_PARAMETRIC_LOCATION = 22037,
     STR_SLICE_BODY = 22025,
     STR_CUTTING_PLANE = 22094,
+    STR_TRIM_SURFACE = 25022,
+    STR_TRIM_CURVES = 25023,
     CATEGORY_PLAIN = 23,
     SELECTION_LIST = 1,
     ENGINE_SECOND = 1,
@@ -64,6 +67,10 @@ typedef bool (*IntersectFn)(int32_t a, int32_t b, int32_t reserved, uint8_t inPl
 typedef bool (*ProjectFn)(const int32_t* curves, int32_t body, int32_t count, uint8_t inPlace, uint8_t alongVector,
                           const double vec[3]);
 typedef bool (*ConstantParamFn)(int32_t face, uint8_t doU, uint8_t doV, double u, double v, uint8_t inPlace);
+typedef bool (*CutSolidFn)(int32_t body, const double point[3], const double normal[3], const double axis[3],
+                           double size);
+typedef bool (*BoxFn)(int32_t body, double* box);
+typedef int32_t (*BodyUsingFn)(int32_t handle);
 typedef bool (*CutSurfaceFn)(int32_t body, const double point[3], const double normal[3], const double* axis,
                              uint8_t inPlace);
 
@@ -281,4 +288,98 @@ bool Kernel_SliceSurfaceCmd(HWND owner) {
     double origin[3] = {0, 0, 0}, normal[3] = {0, 0, 1}, axis[3] = {1, 0, 0};
     if (!Dlg_DefinePlane(owner, STR_CUTTING_PLANE, origin, normal, axis)) return false;
     return Kernel_SliceSurface(solid, origin, normal, axis);
+}
+
+namespace {
+
+bool ReadPoint(int32_t id, double out[3]) {
+    PointRecord p;
+    int32_t key = id;
+    if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD)) return false;
+    out[0] = p.x, out[1] = p.y, out[2] = p.z;
+    return true;
+}
+
+// The end points of a line, or of a solid edge of the current engine whose both ends are known.
+bool StraightEnds(const CurveRecord& c, double p1[3], double p2[3]) {
+    if (c.kind == CURVE_LINE) return ReadPoint(c.point[0], p1) && ReadPoint(c.point[1], p2);
+    if (c.kind != CURVE_SOLID_EDGE || !Kernel_IsCurrent(c.engineIndex)) return false;
+    const SolidEngine* e = Kernel_EngineTable(c.engineIndex);
+    int32_t ends[2] = {0, 0};
+    return e != nullptr && e->getCurveEndpoints != nullptr && e->getCurveEndpoints(c.edgeHandle, ends) &&
+           ReadPoint(ends[0], p1) && ReadPoint(ends[1], p2);
+}
+
+}  // namespace
+
+bool Kernel_MidsurfaceTrimWithCurves(int32_t surface, const int32_t* curves, int32_t count) {
+    SurfaceRecord s;
+    SolidRecord r;
+    if (!ReadSurface(surface, &s) || s.kind != SURF_SOLID_FACE) return false;
+    Kernel_Select(s.engineIndex);
+    auto bodyUsing = KernelEntry<BodyUsingFn>(SOLID_ORD_GET_BODY_USING);
+    if (bodyUsing == nullptr || !ReadSolid(bodyUsing(s.faceHandle), &r)) return false;
+    const SolidEngine* e = Kernel_EngineTable(s.engineIndex);
+    bool any = false;
+    for (int32_t i = 0; curves != nullptr && i < count; ++i) {
+        CurveRecord c;
+        BsplineRecord b;
+        if (!Curve_ReadById(curves[i], &c, &b)) continue;
+        double p1[3], p2[3];
+        if (StraightEnds(c, p1, p2)) {
+            double d[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+            const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            const double m[3] = {(p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2, (p1[2] + p2[2]) / 2};
+            double u = 0, v = 0, n[3];
+            if (!(len > 0.0) || e == nullptr || e->xyzToUV == nullptr || e->evalFaceNormal == nullptr ||
+                !e->xyzToUV(s.faceHandle, m, &u, &v) || !e->evalFaceNormal(s.faceHandle, u, v, n))
+                continue;
+            for (double& x : d) x /= len;
+            double normal[3] = {d[1] * n[2] - d[2] * n[1], d[2] * n[0] - d[0] * n[2], d[0] * n[1] - d[1] * n[0]};
+            if (s.engineIndex == ENGINE_SECOND) {
+                // The second engine cuts the whole body with a plane as large as the body.
+                auto box = KernelEntry<BoxFn>(SOLID_ORD_BODY_BOX);
+                auto cut = KernelEntry<CutSolidFn>(SOLID_ORD_CUT_SOLID_WITH_PLANE);
+                double bx[6];
+                if (box == nullptr || cut == nullptr || !box(r.bodyHandle, bx)) break;
+                const double size = std::hypot(bx[3] - bx[0], bx[4] - bx[1], bx[5] - bx[2]) * BodyScale(r.bodyHandle);
+                any = cut(r.bodyHandle, p1, normal, d, size) || any;
+            } else {
+                auto cut = KernelEntry<CutSurfaceFn>(SOLID_ORD_CUT_SURFACE_WITH_PLANE);
+                any = (cut != nullptr && cut(r.bodyHandle, p1, normal, d, 1)) || any;
+            }
+            continue;
+        }
+        int32_t h = 0;
+        bool temporary = false;
+        if (c.kind == CURVE_SOLID_EDGE) {
+            if (c.engineIndex != s.engineIndex) {
+                Msg_PrintId(MSGF_ERROR | MSGF_NEWLINE, 0, MSG_OTHER_MODELER, Shell_EntityTypeName(DBT_CURVE),
+                            (long)curves[i]);
+                continue;
+            }
+            h = c.edgeHandle;
+        } else {
+            const double g = ModelHeader_GeomScale(Db_Header());
+            double t0 = 0, t1 = 1;
+            if (!Kernel_CurveToBSpline(&c, &b, &t0, &t1, g > 0.0 && std::isfinite(g) ? g : 1.0, &h) || h == 0) continue;
+            temporary = true;
+        }
+        auto project = KernelEntry<ProjectFn>(SOLID_ORD_PROJECT_CURVES_ONTO_FACE);
+        const double up[3] = {0, 0, 1};
+        any = (project != nullptr && project(&h, r.bodyHandle, 1, 1, 1, up)) || any;
+        auto del = KernelEntry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY);
+        if (temporary && del != nullptr) del(h);
+    }
+    return Changed(any);
+}
+
+bool Kernel_MidsurfaceTrimWithCurveCmd(HWND owner) {
+    if (!Kernel_Ensure(true)) return false;
+    Pick_SetSolidFilter(false);
+    const int32_t surface = Dlg_SelectEntity(owner, DBT_SURFACE, STR_TRIM_SURFACE, 0, 0, 0);
+    if (surface <= 0) return false;
+    std::vector<int32_t> ids;
+    if (!Kernel_SelectIds(owner, DBT_CURVE, STR_TRIM_CURVES, &ids)) return false;
+    return Kernel_MidsurfaceTrimWithCurves(surface, ids.data(), static_cast<int32_t>(ids.size()));
 }

@@ -28,3 +28,7 @@ intptr_t Kernel_ParametricCurveDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 // The section of a solid's body by a plane.
 bool Kernel_SliceSurface(int32_t solid, const double origin[3], const double normal[3], const double axis[3]);
 bool Kernel_SliceSurfaceCmd(HWND owner);
+// Mid-surface Trim with Curve: each line (or straight solid edge) cuts the surface's body by the
+// plane through it normal to the face; any other curve is imprinted along z. True when any cut.
+bool Kernel_MidsurfaceTrimWithCurves(int32_t surface, const int32_t* curves, int32_t count);
+bool Kernel_MidsurfaceTrimWithCurveCmd(HWND owner);

@@ -406,6 +406,7 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1293: frame->created = Kernel_OffsetSurfaceCmd(App_MainWindow()); return true;
     case 1131: case 1132: frame->created = Kernel_MidsurfaceSingleCmd(App_MainWindow(), id == 1131); return true;
     case 1133: frame->created = Kernel_MidsurfaceTrimToSolidCmd(App_MainWindow()); return true;
+    case 1134: frame->created = Kernel_MidsurfaceTrimWithCurveCmd(App_MainWindow()); return true;
     case 1135: frame->created = Kernel_ExtractMidsurfaces(App_MainWindow()); return true;
     case 1136: frame->created = Kernel_MidsurfaceGenerateCmd(App_MainWindow()); return true;
     case 1137: frame->created = Kernel_MidsurfaceIntersectCmd(App_MainWindow()); return true;
