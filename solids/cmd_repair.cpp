@@ -36,6 +36,7 @@ enum : int32_t {
     MSG_STILL_REFERENCED = 27500,
     MSG_EXPLODE_FAILED = 27501,
     MSG_RESTITCH_REFUSED = 27502,
+    MSG_ORIGINAL_IN_USE = 27503,
     CATEGORY_PLAIN = 23,
     SELECTION_LIST = 1,
 };
@@ -215,7 +216,13 @@ bool Kernel_RestitchBodyWith(int32_t solid, double tolerance) {
         return false;
     }
     Kernel_DeleteSolids(made);
-    Del_DeleteSelected(DBT_SOLID, 0, 0, solid, false, false);
+    if (Del_DeleteSelected(DBT_SOLID, 0, 0, solid, false, false) == 0) {
+        // The original is still in use: it stays and its replacement goes.
+        Kernel_DeleteSolids(created);
+        Msg_PrintId(MSGF_ERROR | MSGF_NEWLINE, 0, MSG_ORIGINAL_IN_USE, (long)solid);
+        View_Regenerate();
+        return false;
+    }
     Msg_PrintId(MSGF_NEWLINE, 0, MSG_REPLACED, (long)replacement, (long)solid);
     View_Regenerate();
     return true;
