@@ -5,6 +5,8 @@
 #include "solids/kernel_layer.h"
 #include "geometry/curve_eval.h"
 #include "core/records/curve_record.h"
+#include "core/records/point_record.h"
+#include "core/lists/entity_store.h"
 #include "tests/solids/repair/repair_fixture.h"
 
 namespace {
@@ -93,6 +95,59 @@ TEST_P(SurfaceCurves, ConstantUCurveOnACylinderSideRunsItsHeight) {
             found = true;
     }
     EXPECT_TRUE(found);
+}
+
+int32_t StorePoint(double x, double y, double z) {
+    PointRecord p;
+    Ent_InitPoint(&p, x, y, z);
+    const int32_t id = Db_Header()->nextFreeId[DBT_POINT];
+    EXPECT_TRUE(Ent_StorePoint(id, &p, false, false));
+    return id;
+}
+
+TEST_P(SurfaceCurves, CircleProjectedAlongZOntoATiltedPlaneIsAnEllipse) {
+    // A plane through the origin tilted 30 degrees about x, as a sheet.
+    const double deg = std::acos(-1.0) / 180.0, tilt = 30.0 * deg;
+    double origin[3] = {0, 0, 0}, normal[3] = {0, -std::sin(tilt), std::cos(tilt)}, xAxis[3] = {1, 0, 0};
+    typedef bool (*PlaneFn)(double*, double*, double*, double, int32_t*, uint8_t, double, double);
+    auto plane = reinterpret_cast<PlaneFn>(Kernel_EngineEntry(GetParam(), SOLID_ORD_MAKE_PLANAR_SURFACE));
+    ASSERT_NE(plane, nullptr);
+    int32_t handle = 0;
+    ASSERT_TRUE(plane(origin, normal, xAxis, 10.0, &handle, 1, 10.0, 10.0));
+    const std::vector<int32_t> solids = Ids(DBT_SOLID);
+    ASSERT_EQ(solids.size(), 1u);
+    // A circle of radius 1 about the z axis at z = 5.
+    CurveRecord c;
+    Ent_InitCurve(&c, CURVE_CIRCLE, StorePoint(0, 0, 5), StorePoint(1, 0, 5), StorePoint(0, 1, 5), StorePoint(-1, 0, 5),
+                  StorePoint(0, -1, 5));
+    const int32_t circle = Db_Header()->nextFreeId[DBT_CURVE];
+    ASSERT_TRUE(Ent_StoreCurve(circle, &c, nullptr, false));
+    const std::vector<int32_t> oldCurves = Ids(DBT_CURVE);
+    Kernel_SetUpdateSurfaces(GetParam() != 0);
+    const double down[3] = {0, 0, -1};
+    ASSERT_TRUE(Kernel_ProjectCurves(solids[0], &circle, 1, true, down));
+    // The projection keeps x and y: its points lie on the plane, half-axes 1 along x and
+    // 1 / cos 30 along the tilted direction.
+    double maxX = 0, maxTilted = 0;
+    int32_t samples = 0;
+    for (int32_t id : Ids(DBT_CURVE)) {
+        CurveRecord k;
+        BsplineRecord b;
+        if (std::find(oldCurves.begin(), oldCurves.end(), id) != oldCurves.end() || !Curve_ReadById(id, &k, &b))
+            continue;
+        for (int32_t i = 0; i <= 20; ++i) {
+            double p[3];
+            if (!Curve_EvalPoint(&k, &b, i / 20.0, p)) continue;
+            if (std::hypot(p[0], p[1] * std::cos(tilt)) > 1.0 + 1e-6) continue;   // an edge of the sheet itself
+            EXPECT_NEAR(p[2], p[1] * std::tan(tilt), 1e-6);
+            maxX = std::max(maxX, std::fabs(p[0]));
+            maxTilted = std::max(maxTilted, std::hypot(p[1], p[2]));
+            ++samples;
+        }
+    }
+    ASSERT_GT(samples, 0);
+    EXPECT_NEAR(maxX, 1.0, 1e-2);
+    EXPECT_NEAR(maxTilted, 1.0 / std::cos(tilt), 1e-2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SurfaceCurves, ::testing::Values(0, 1));
