@@ -105,8 +105,11 @@ bool Kernel_CleanupSolids(const int32_t* solids, int32_t count, const CleanupOpt
             }
         }
         if (o.removeSlivers && o.sliverAvailable && r.engineIndex == 0) {
-            const bool restitched = sliverTolerance > 0.0 ? Kernel_RestitchBodyWith(solids[i], sliverTolerance)
-                                                          : Kernel_RestitchBody(solids[i]);
+            // Positive: that tolerance; negative: the body's default; 0: asked for.
+            const bool restitched =
+                sliverTolerance > 0.0   ? Kernel_RestitchBodyWith(solids[i], sliverTolerance)
+                : sliverTolerance < 0.0 ? Kernel_RestitchBodyWith(solids[i], Kernel_RestitchTolerance(r.bodyHandle))
+                                        : Kernel_RestitchBody(solids[i]);
             changed = restitched || changed;
             if (restitched) continue;   // the original solid is gone
         }

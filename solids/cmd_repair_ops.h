@@ -17,8 +17,9 @@ static_assert(sizeof(CleanupOptions) == 4);
 // The remembered options (sliver removal available, redundant geometry on, slivers and check off).
 CleanupOptions* Kernel_CleanupOptions();
 // Cleans up each solid as the options ask: redundant geometry removed and the body faceted again,
-// slivers re-stitched away at tolerance (first engine only), the geometry check printed
-// (22560/22561). True when any body changed.
+// slivers re-stitched away (first engine only) at sliverTolerance (negative: the body's default
+// merge tolerance; 0: asked for), the geometry check printed (22560/22561). True when any body
+// changed.
 bool Kernel_CleanupSolids(const int32_t* solids, int32_t count, const CleanupOptions& o, double sliverTolerance);
 bool Kernel_CleanupCmd(HWND owner);
 intptr_t Kernel_CleanupDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);

@@ -83,7 +83,9 @@ TEST_P(SurfaceCurves, ConstantUCurveOnACylinderSideRunsItsHeight) {
     ASSERT_TRUE(Kernel_Current()->xyzToUV(Surface(side).faceHandle, mid, &u, &v));
     // Whichever parameter runs round the side, one of the two constant curves is a straight line
     // of the height: the side gains an edge of length 3.
-    if (!Kernel_ParametricCurve(side, true, false, u, v)) ASSERT_TRUE(Kernel_ParametricCurve(side, false, true, u, v));
+    if (!Kernel_ParametricCurve(side, true, false, u, v)) {
+        ASSERT_TRUE(Kernel_ParametricCurve(side, false, true, u, v));
+    }
     EXPECT_GT(Count().curves, before.curves);
     if (GetParam() != 0) return;   // the second engine's curve runs the face's own parameter range
     bool found = false;
