@@ -22,6 +22,9 @@
 #include "core/util/vec_math.h"
 #include "engines/common/solid_engine.h"
 #include "solids/kernel_binding.h"
+#include "solids/cmd_repair.h"
+#include "solids/cmd_repair_ops.h"
+#include "solids/cmd_stitch.h"
 #include "solids/kernel_boundary_face.h"
 #include "solids/solid_cmd.h"
 #include "solids/solid_cmd_pattern.h"
@@ -31,15 +34,11 @@ namespace {
 
 constexpr int32_t MSG_ZERO_LENGTH = 10988;
 constexpr int32_t MSG_BOOLEAN_FAILED = 11000;
-constexpr int32_t MSG_CHECK_PASSED = 22560;
-constexpr int32_t MSG_CHECK_FAILED = 22561;
 constexpr double SOLID_ZERO = 1e-15;
 
 typedef bool (*ConvertFaceFn)(int32_t face, int32_t* sheet);
 typedef bool (*ExtrudeFn)(const double vec[3], int32_t entity);
 typedef bool (*RevolveFn)(const double point[3], const double axis[3], double angle, int32_t entity);
-typedef bool (*BodyFn)(int32_t body);
-typedef bool (*FacetFn)(int32_t entity, double quality, const void* hatch);
 typedef bool (*PrimitiveFn)(int32_t kind, const double d[3], const double origin[3], const double xdir[3],
                             const double ydir[3], int32_t* body);
 constexpr int32_t PRIMITIVE_CYLINDER = 2;
@@ -240,40 +239,33 @@ const char* SolidChamfer(BasArg* a, double* result)
     return nullptr;
 }
 
-// Sewing surfaces and exploding solids wait for their solid commands: both answer 0.
-const char* SolidStitch(BasArg*, double* result)
+// Stitching sews the listed surfaces; exploding takes the one given solid. Each answers -1 when
+// the model changed, else 0.
+const char* SolidStitch(BasArg* a, double* result)
 {
-    *result = 0;
+    const std::vector<int32_t> ids = Geom_ListMembers(a[0].l);
+    *result = !ids.empty() && Kernel_StitchCmd(Shell_MainWindow(), ids.data(), static_cast<int32_t>(ids.size())) ? -1 : 0;
     return nullptr;
 }
 
-const char* SolidExplode(BasArg*, double* result)
+const char* SolidExplode(BasArg* a, double* result)
 {
-    *result = 0;
+    *result = a[0].l >= 1 && Kernel_ExplodeCmd(Shell_MainWindow(), a[0].l) ? -1 : 0;
     return nullptr;
 }
 
-// A missing solid answers 0: there is nothing to clean up or check.
+// A missing solid answers 0: there is nothing to clean up or check. Slivers are re-stitched at
+// the body's default merge tolerance.
 const char* SolidCleanup(BasArg* a, double* result)
 {
     *result = 0;
     if (!Kernel_Ensure(true)) return nullptr;
     SolidRecord s;
     if (!ReadSolid(a[0].l, &s)) return nullptr;
-    Kernel_Select(s.engineIndex);
-    if (a[1].l & 0xFF) {
-        auto clean = Entry<BodyFn>(SOLID_ORD_CLEANUP_BODY);
-        auto facet = Entry<FacetFn>(SOLID_ORD_FACET_BODY);
-        const ModelHeader* h = Db_Header();
-        if (clean && clean(s.bodyHandle) && facet)
-            facet(s.bodyHandle, ModelHeader_FacetQuality(h), reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_HATCH_COUNTS);
-    }
-    if (a[3].l & 0xFF) {
-        auto check = Entry<BodyFn>(SOLID_ORD_CHECK_BODY);
-        const bool passed = check && check(s.bodyHandle);
-        Msg_PrintId(MSGF_NEWLINE, 0, passed ? MSG_CHECK_PASSED : MSG_CHECK_FAILED, Shell_EntityTypeName(DBT_SOLID),
-                    (long)a[0].l);
-    }
+    CleanupOptions o = {1, static_cast<uint8_t>((a[1].l & 0xFF) != 0), static_cast<uint8_t>((a[2].l & 0xFF) != 0),
+                        static_cast<uint8_t>((a[3].l & 0xFF) != 0)};
+    const int32_t id = a[0].l;
+    Kernel_CleanupSolids(&id, 1, o, -1.0);
     *result = -1;
     return nullptr;
 }

@@ -70,6 +70,10 @@ bool Kernel_ShellCmd(HWND owner);
 bool Kernel_SliceSolids(const int32_t* solids, int32_t count, const double origin[3], const double normal[3],
                         const double axis[3]);
 bool Kernel_SliceSolidCmd(HWND owner);
+// Slice Match: the same with the engine's matching cut, in the current engine.
+bool Kernel_SliceSolidsMatching(const int32_t* solids, int32_t count, const double origin[3], const double normal[3],
+                                const double axis[3]);
+bool Kernel_SliceMatchCmd(HWND owner);
 
 // The add-material switch of the extrude and revolve commands (initially on) and command 1281,
 // which inverts it and reports the new state (10978 add, 10979 remove).

@@ -29,10 +29,9 @@ enum : int32_t {
 typedef bool (*BoxFn)(int32_t, double*);
 typedef bool (*CutFn)(int32_t, const double*, const double*, const double*, double);
 
-}  // namespace
-
-bool Kernel_SliceSolids(const int32_t* solids, int32_t count, const double origin[3], const double normal[3],
-                        const double axis[3]) {
+// matching: the engine's matching cut in the current engine, which is not switched per solid.
+bool SliceWith(bool matching, const int32_t* solids, int32_t count, const double origin[3], const double normal[3],
+               const double axis[3]) {
     const double len = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
     if (solids == nullptr || count <= 0 || !(len > 1e-12) || !std::isfinite(len)) return false;
     const double n[3] = {normal[0] / len, normal[1] / len, normal[2] / len};
@@ -43,10 +42,14 @@ bool Kernel_SliceSolids(const int32_t* solids, int32_t count, const double origi
         if (Id_IsNone(key) || !Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r) ||
             r.bodyHandle == 0)
             continue;
-        Kernel_Select(r.engineIndex);
-        auto box = reinterpret_cast<BoxFn>(Kernel_EngineEntry(r.engineIndex, SOLID_ORD_BODY_BOX));
-        auto scaleOf = reinterpret_cast<SolidFindScaleFn>(Kernel_EngineEntry(r.engineIndex, SOLID_ORD_FIND_SCALE));
-        auto cut = reinterpret_cast<CutFn>(Kernel_EngineEntry(r.engineIndex, SOLID_ORD_CUT_SOLID_WITH_PLANE));
+        // A body of the other engine is never handed to the current one.
+        if (matching && !Kernel_IsCurrent(r.engineIndex)) continue;
+        if (!matching) Kernel_Select(r.engineIndex);
+        const int32_t engine = Kernel_Selected();
+        auto box = reinterpret_cast<BoxFn>(Kernel_EngineEntry(engine, SOLID_ORD_BODY_BOX));
+        auto scaleOf = reinterpret_cast<SolidFindScaleFn>(Kernel_EngineEntry(engine, SOLID_ORD_FIND_SCALE));
+        auto cut = reinterpret_cast<CutFn>(Kernel_EngineEntry(
+            engine, matching ? SOLID_ORD_CUT_SOLID_WITH_PLANE_LOCAL : SOLID_ORD_CUT_SOLID_WITH_PLANE));
         double b[6];
         if (box == nullptr || cut == nullptr || !box(r.bodyHandle, b)) break;   // no box: the command ends
         double scale = scaleOf != nullptr ? scaleOf(r.bodyHandle, SOLID_SCALE_BODY) : 1.0;
@@ -66,7 +69,7 @@ bool Kernel_SliceSolids(const int32_t* solids, int32_t count, const double origi
     return changed;
 }
 
-bool Kernel_SliceSolidCmd(HWND owner) {
+bool PickAndSlice(HWND owner, bool matching) {
     if (!Kernel_Ensure(true)) return false;
     Pick_SetSolidFilter(true);
     const int32_t picked = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_SOLID,
@@ -81,5 +84,18 @@ bool Kernel_SliceSolidCmd(HWND owner) {
     if (ids.empty()) return false;
     double origin[3] = {0, 0, 0}, normal[3] = {0, 0, 1}, axis[3] = {1, 0, 0};
     if (!Dlg_DefinePlane(owner, STR_SLICE_PLANE, origin, normal, axis)) return false;
-    return Kernel_SliceSolids(ids.data(), static_cast<int32_t>(ids.size()), origin, normal, axis);
+    return SliceWith(matching, ids.data(), static_cast<int32_t>(ids.size()), origin, normal, axis);
 }
+
+}  // namespace
+
+bool Kernel_SliceSolids(const int32_t* solids, int32_t count, const double origin[3], const double normal[3],
+                        const double axis[3]) {
+    return SliceWith(false, solids, count, origin, normal, axis);
+}
+bool Kernel_SliceSolidsMatching(const int32_t* solids, int32_t count, const double origin[3], const double normal[3],
+                                const double axis[3]) {
+    return SliceWith(true, solids, count, origin, normal, axis);
+}
+bool Kernel_SliceSolidCmd(HWND owner) { return PickAndSlice(owner, false); }
+bool Kernel_SliceMatchCmd(HWND owner) { return PickAndSlice(owner, true); }

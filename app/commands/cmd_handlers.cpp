@@ -27,6 +27,11 @@
 #include "automation/basic_script.h"
 #include "solids/solid_cmd.h"
 #include "solids/solid_cmd_extrude.h"
+#include "solids/cmd_midsurface.h"
+#include "solids/cmd_repair.h"
+#include "solids/cmd_repair_ops.h"
+#include "solids/cmd_stitch.h"
+#include "solids/cmd_surface_curves.h"
 #include "core/analysis_codes.h"
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -404,6 +409,30 @@ bool Cmd_RunHandler(int32_t id, CmdFrame* frame)
     case 1270: case 1271:
         frame->created = Kernel_ExtrudeRevolveCmd(App_MainWindow(), id == 1271);
         return true;
+    // Solid menu: stitching surfaces, exploding and repairing solids.
+    case 1274: frame->created = Kernel_StitchCmd(App_MainWindow(), nullptr, 0); return true;
+    case 1143: frame->created = Kernel_ExplodeCmd(App_MainWindow(), 0); return true;
+    case 1288: frame->created = Kernel_CleanupCmd(App_MainWindow()); return true;
+    case 1140: frame->created = Kernel_SliceMatchCmd(App_MainWindow()); return true;
+    case 1141: frame->created = Kernel_SliceAlongFaceCmd(App_MainWindow()); return true;
+    case 1142: frame->created = Kernel_EmbedCmd(App_MainWindow()); return true;
+    case 1144: frame->created = Kernel_EmbedFaceCmd(App_MainWindow()); return true;
+    // Surface offset and mid-surfaces.
+    case 1293: frame->created = Kernel_OffsetSurfaceCmd(App_MainWindow()); return true;
+    case 1131: case 1132: frame->created = Kernel_MidsurfaceSingleCmd(App_MainWindow(), id == 1131); return true;
+    case 1133: frame->created = Kernel_MidsurfaceTrimToSolidCmd(App_MainWindow()); return true;
+    case 1134: frame->created = Kernel_MidsurfaceTrimWithCurveCmd(App_MainWindow()); return true;
+    case 1135: frame->created = Kernel_ExtractMidsurfaces(App_MainWindow()); return true;
+    case 1136: frame->created = Kernel_MidsurfaceGenerateCmd(App_MainWindow()); return true;
+    case 1137: frame->created = Kernel_MidsurfaceIntersectCmd(App_MainWindow()); return true;
+    case 1138: frame->created = Kernel_MidsurfaceCleanupCmd(App_MainWindow()); return true;
+    case 1139: frame->created = Kernel_MidsurfaceAttributesCmd(App_MainWindow()); return true;
+    // Curve - From Surface.
+    case 1263: Kernel_UpdateSurfacesCmd(); return true;
+    case 1264: frame->created = Kernel_IntersectSurfacesCmd(App_MainWindow()); return true;
+    case 1265: case 1266: frame->created = Kernel_ProjectCurvesCmd(App_MainWindow(), id == 1265); return true;
+    case 1267: frame->created = Kernel_ParametricCurveCmd(App_MainWindow()); return true;
+    case 1268: frame->created = Kernel_SliceSurfaceCmd(App_MainWindow()); return true;
     case 1229: frame->created = Load_FromOutputCmd(App_MainWindow()); return true;
     case 1294: frame->created = Load_FromFreebodyCmd(App_MainWindow()); return true;
     case 1249: frame->created = Func_DefineCmd(App_MainWindow(), -1) != 0; return true;

@@ -3,6 +3,7 @@
 // expression: kinds ("curve", "2curve" for at least two), "&", "|" and parentheses.
 #include "app/commands/cmd_menu_state.h"
 #include "solids/kernel_binding.h"
+#include "solids/cmd_surface_curves.h"
 #include "solids/solid_cmd.h"
 
 #include <cstring>
@@ -400,6 +401,7 @@ void ApplyMarks(HMENU popup, int32_t first)
         break;
     case 1152: Check(popup, 1283, App_ModelessWindow(APP_MODELESS_SKETCH) != 0); break;
     case 1269: Check(popup, 1281, Kernel_AddMaterial()); break;
+    case 1263: Check(popup, 1263, Kernel_UpdateSurfacesChecked()); break;
     case 2001: Check(popup, 2030, Cmd_AllViews()); break;
     case 2009: Check(popup, 2036, ActiveView(&view) && ViewField<uint8_t>(view, 1480) != 0); break;
     case 2221:

@@ -181,6 +181,34 @@ TEST_F(SolidScripts, APlateWithAHoleExtrudedFromItsBoundary)
     EXPECT_EQ(Result(Run("Print \"R=\"; zub_SolidCleanup(99, 1, 0, 1)\n")), 0);
     EXPECT_EQ(Result(Run("Print \"R=\"; zub_SolidCleanup(" + std::to_string(solid) + ", 0, 0, 1)\n")), -1);
     EXPECT_EQ(Line(Msg_LineCount() - 1), "Solid " + std::to_string(solid) + " passes Geometry Checking");
+
+    // Explode turns the plate into one sheet per face; stitching those sheets closes it again.
+    const auto countSolids = [] {
+        int32_t n = 0;
+        for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1))
+            ++n;
+        return n;
+    };
+    const int32_t solidsBefore = countSolids();
+    const int32_t plateFaces = FaceCount();
+    const int32_t firstSheetFace = Db_Header()->nextFreeId[DBT_SURFACE];
+    EXPECT_EQ(Result(Run("Print \"R=\"; zub_SolidExplode(" + std::to_string(solid) + ")\n")), -1) << LastLine();
+    EXPECT_EQ(FaceCount(), plateFaces);
+    std::string script;
+    for (int32_t id = Db_NextId(0, DBT_SURFACE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_SURFACE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        SurfaceRecord sr;
+        if (id >= firstSheetFace && Get(DBT_SURFACE, SET_MAIN, id, &sr) && sr.kind == SURF_SOLID_FACE)   // the sheets
+            script += "r = zub_ListAdd(5, " + std::to_string(id) + ")\n";
+    }
+    EXPECT_EQ(Result(Run(script + "Print \"R=\"; zub_SolidStitch(5)\n")), -1) << LastLine();
+    int32_t last = 0;
+    for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        last = id;
+    EXPECT_EQ(countSolids(), solidsBefore);
+    EXPECT_NEAR(Volume(last), (100 - 5 * PI - (4 - PI)) * 5, 1e-6 * 500);
 }
 
 // A rectangle revolved about the Y axis by 400 degrees turns once (a tube of volume 9 pi); the

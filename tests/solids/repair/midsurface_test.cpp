@@ -1,0 +1,80 @@
+// Mid-surfaces on the real engines: a 100 x 50 x 2 plate gives by Automatic one sheet at z = 1 of
+// area 5000 and thickness 2, which Assign Mesh Attributes turns into a plate property of
+// thickness 2; bad picks and thicknesses change nothing.
+#include "solids/cmd_midsurface.h"
+#include "core/records/property_record.h"
+#include "core/records/element_record.h"
+#include "tests/solids/repair/repair_fixture.h"
+
+namespace {
+using Midsurfaces = RepairEngines;
+
+TEST_P(Midsurfaces, PlateGivesOneMidSheetWhosePropertyCarriesItsThickness) {
+    const int32_t plate = Block(0.0, 100.0, 50.0, 2.0);
+    ASSERT_GT(plate, 0);
+    const std::vector<int32_t> faces = Ids(DBT_SURFACE);
+    const Counts before = Count();
+    EXPECT_FALSE(Kernel_ExtractMidsurfacesOf(faces.data(), int32_t(faces.size()), 0.0));
+    EXPECT_FALSE(Kernel_ExtractMidsurfacesOf(faces.data(), int32_t(faces.size()), -1.0));
+    EXPECT_FALSE(Kernel_MidsurfaceSingle(faces[0], faces[0], true));
+    EXPECT_TRUE(Count() == before);
+
+    ASSERT_TRUE(Kernel_ExtractMidsurfacesOf(faces.data(), int32_t(faces.size()), 2.5));
+    std::vector<int32_t> sheets;
+    for (int32_t id : Ids(DBT_SOLID))
+        if (id != plate) sheets.push_back(id);
+    ASSERT_EQ(sheets.size(), 1u);
+    const int32_t body = Solid(sheets[0]).bodyHandle;
+    EXPECT_TRUE(Kernel_Current()->isBodySheet(body));
+    double area = 0, centre[3], moments[9], periphery = 0;
+    ASSERT_TRUE(Kernel_Current()->massProp(body, &area, centre, moments, &periphery));
+    EXPECT_NEAR(centre[2], 1.0, 1e-9);
+    double faceArea = 0;
+    int32_t count = 0, *list = nullptr;
+    ASSERT_TRUE(Kernel_Current()->getFaceList(body, &count, &list));
+    for (int32_t i = 0; i < count; ++i) faceArea += Kernel_Current()->areaFace(Surface(list[i]).faceHandle, 1);
+    Kernel_Current()->free(list);
+    EXPECT_NEAR(faceArea, 5000.0, 1e-6);
+    auto thick = reinterpret_cast<SolidGetThickFn>(Kernel_EngineEntry(GetParam(), SOLID_ORD_GET_THICK));
+    ASSERT_NE(thick, nullptr);
+    EXPECT_NEAR(thick(body), 2.0, 1e-9);
+
+    const std::vector<int32_t> all = Ids(DBT_SURFACE);
+    ASSERT_TRUE(Kernel_MidsurfaceAssignAttributes(all.data(), int32_t(all.size()), 1));
+    int32_t assigned = 0;
+    for (int32_t id : all) {
+        const SurfaceRecord s = Surface(id);
+        if (s.meshProperty == 0) continue;
+        PropertyRecord p;
+        int32_t key = s.meshProperty;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, DB_ALL_RECORD));
+        EXPECT_EQ(p.propType & 0xff, ELEM_PLATE);
+        EXPECT_NEAR(p.value[0], 2.0, 1e-9);
+        ++assigned;
+    }
+    EXPECT_EQ(assigned, 1);   // the sheet's face; the plate's own faces are not on a sheet
+}
+
+TEST_P(Midsurfaces, LBracketGivesTwoSheetsThatIntersectAndCleanupKeepsTheirMidFaces) {
+    const int32_t l = Block(0.0, 100.0, 50.0, 2.0);
+    ASSERT_EQ(Block(0.0, 2.0, 50.0, 100.0, l), l);
+    const std::vector<int32_t> faces = Ids(DBT_SURFACE);
+    ASSERT_TRUE(Kernel_ExtractMidsurfacesOf(faces.data(), int32_t(faces.size()), 2.5));
+    std::vector<int32_t> sheets;
+    for (int32_t id : Ids(DBT_SOLID))
+        if (id != l) sheets.push_back(id);
+    ASSERT_GE(sheets.size(), 2u);
+    auto thick = reinterpret_cast<SolidGetThickFn>(Kernel_EngineEntry(GetParam(), SOLID_ORD_GET_THICK));
+    for (int32_t id : sheets) EXPECT_NEAR(thick(Solid(id).bodyHandle), 2.0, 1e-9) << id;
+    // Intersecting the sheets again and cleaning up keeps every sheet.
+    std::vector<int32_t> sheetFaces;
+    for (int32_t id : Ids(DBT_SURFACE))
+        if (std::find(faces.begin(), faces.end(), id) == faces.end()) sheetFaces.push_back(id);
+    Kernel_MidsurfaceIntersect(sheetFaces.data(), int32_t(sheetFaces.size()), false);
+    Kernel_MidsurfaceCleanup(sheetFaces.data(), int32_t(sheetFaces.size()));
+    EXPECT_EQ(Ids(DBT_SOLID).size(), sheets.size() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Midsurfaces, ::testing::Values(0, 1));
+
+}  // namespace
