@@ -34,6 +34,7 @@
 #include "mesh/mesh_curve_sizes.h"
 #include "mesh/mesh_geom_cmds.h"
 #include "mesh/mesh_surface_cmd.h"
+#include "mesh/mesh_tet_cmd.h"
 #include "solids/kernel_binding.h"
 #include "solids/solid_engine.h"
 
@@ -282,6 +283,26 @@ const char* MeshCurveFn(BasArg* a, double* result)
     return nullptr;
 }
 
+// Tetrahedral meshing of the script list's solids, of the volume its surfaces enclose, or of the
+// closed shell its elements form, with the property given.
+const char* MeshSolidFn(BasArg* a, double* result)
+{
+    *result = Api_ModelOpen() ? MeshSolid(a[0].l, a[1].l) : 0;
+    return nullptr;
+}
+
+const char* MeshSolidFromSurfFn(BasArg* a, double* result)
+{
+    *result = Api_ModelOpen() ? MeshSolidFromSurf(a[0].l, a[1].l) : 0;
+    return nullptr;
+}
+
+const char* MeshSolidFromElFn(BasArg* a, double* result)
+{
+    *result = Api_ModelOpen() ? MeshSolidFromEl(a[0].l, a[1].l) : 0;
+    return nullptr;
+}
+
 const char* MeshSurfaceFn(BasArg* a, double* result)
 {
     *result = FillWorkingList(a[0].l) ? MeshSurface(ZUB_WORK_LIST, a[1].l) : 0;
@@ -413,6 +434,9 @@ void Api_InstallModelMesh()
     Api_SetHandler("MAttrCurveRelease", AttrCurveRelease);
     Api_SetHandler("MAttrSurf", AttrSurf);
     Api_SetHandler("MAttrSolid", AttrSolid);
+    Api_SetHandler("MeshSolid", MeshSolidFn);
+    Api_SetHandler("MeshSolidFromSurf", MeshSolidFromSurfFn);
+    Api_SetHandler("MeshSolidFromEl", MeshSolidFromElFn);
     Api_SetHandler("MeshCurve", MeshCurveFn);
     Api_SetHandler("MeshSurface", MeshSurfaceFn);
     Api_SetHandler("MeshEdgeMembers", MeshEdgeMembersFn);

@@ -603,3 +603,38 @@ TEST_F(ModelFunctions, VectorsFromGeometry)
 }
 
 }  // namespace
+
+// A closed shell of twelve plot-only triangles around the unit cube, filled with tetrahedra by
+// script (the solid property's ten-node tetrahedra): their corners tile the cube's volume.
+TEST_F(ModelFunctions, ClosedElementShellIsFilledWithTetrahedra)
+{
+    std::string text = std::string(kCube) + "Dim t(35) As Long\n";
+    const int32_t tri[12][3] = {{1, 4, 3}, {1, 3, 2}, {5, 6, 7}, {5, 7, 8}, {1, 2, 6}, {1, 6, 5},
+                                {4, 8, 7}, {4, 7, 3}, {1, 5, 8}, {1, 8, 4}, {2, 3, 7}, {2, 7, 6}};
+    for (int k = 0; k < 12; k++)
+        text += "d(0) = 32: d(1) = 0: d(2) = 2: d(3) = " + std::to_string(tri[k][0]) + ": d(4) = " +
+                std::to_string(tri[k][1]) + ": d(5) = " + std::to_string(tri[k][2]) + "\n" +
+                "r = zub_ElemCreate(" + std::to_string(k + 1) + ", d(0)): r = zub_ListAdd(1, " +
+                std::to_string(k + 1) + ")\n";
+    text += "Print zub_MeshSolidFromEl(1, 2); \" \"; zub_MeshSolidFromEl(77, 2)\n";
+    const std::vector<std::string> lines = Run(text);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "-1 0");
+    double volume = 0;
+    int32_t tets = 0;
+    for (int32_t id = 13; id < 10000; id++) {
+        ElementRecord e;
+        if (!Get(DBT_ELEMENT, SET_MAIN, id, &e) || (e.topology != TOPO_TETRA4 && e.topology != TOPO_TETRA10)) continue;
+        tets++;
+        NodeRecord n[4];
+        const int32_t corner[4] = {0, 1, 2, 4};   // a tetrahedron's corner slots
+        for (int k = 0; k < 4; k++) ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, e.node[corner[k]], &n[k]));
+        const double a[3] = {n[1].x - n[0].x, n[1].y - n[0].y, n[1].z - n[0].z};
+        const double b[3] = {n[2].x - n[0].x, n[2].y - n[0].y, n[2].z - n[0].z};
+        const double c[3] = {n[3].x - n[0].x, n[3].y - n[0].y, n[3].z - n[0].z};
+        volume += std::fabs(a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                            a[2] * (b[0] * c[1] - b[1] * c[0])) / 6;
+    }
+    EXPECT_GT(tets, 0);
+    EXPECT_NEAR(volume, 1.0, 1e-9);
+}
