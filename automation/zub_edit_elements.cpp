@@ -25,6 +25,7 @@
 #include "editing/modify/mod_update_line.h"
 #include "entities/elements/elem_beam_orientation.h"
 #include "entities/elements/elem_check.h"
+#include "entities/elements/elem_closed_surfaces.h"
 #include "entities/elements/elem_orientation.h"
 #include "entities/elements/elem_reverse.h"
 
@@ -33,6 +34,7 @@ namespace {
 constexpr double YES = -1, NO = 0;
 constexpr int32_t ZUB_MSG_NOT_UPDATED = 10212;      // "%s %ld not Updated."
 constexpr int32_t ZUB_MSG_TYPE_MISMATCH = 10411;    // "%s %ld not Updated. Selected %s does not match the %s Type."
+constexpr int32_t MSG_NON_PLANAR_DESELECTED = 10890;   // "%ld Non-Planar Elements Deselected."
 constexpr int32_t ZUB_MSG_OFFSETS_ONLY = 11149;     // "%ld Element(s) removed from selection. ..."
 
 std::vector<int32_t> Members(int32_t list) { return Zub_ListMembers(list); }
@@ -219,13 +221,31 @@ const char* ElOffset(BasArg* a, double* r)
     return nullptr;
 }
 
-// Modes 0 (reverse) and 3 (align with a direction). The closed-surface modes 1 and 2 need a
-// search of closed element surfaces that the program does not have yet: they answer 0.
+// Modes 0 (reverse), 3 (align with a direction), and 1 and 2: the planar elements of the list
+// oriented over the closed surfaces they form, normals out of (1) or into (2) each surface.
 const char* ElReverse(BasArg* a, double* r)
 {
     const double* v = static_cast<const double*>(a[2].ptr);
     *r = NO;
-    if (a[1].l == 1 || a[1].l == 2) return nullptr;
+    if (a[1].l == 1 || a[1].l == 2) {
+        Db_DeleteAllSets(DBT_ID_BITS);
+        const int32_t set = 1;
+        long others = 0;
+        for (int32_t id : Members(a[0].l)) {
+            ElementRecord e;
+            if (!Read(DBT_ELEMENT, id, &e)) continue;
+            const bool planar = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6 || e.topology == TOPO_QUAD4 ||
+                                e.topology == TOPO_QUAD8;
+            if (!planar) others++;
+            else if (!IdList_Add(DBT_ID_BITS, set, id)) return nullptr;
+        }
+        if (others > 0) Msg_Print(0x10, MSG_NON_PLANAR_DESELECTED, others);
+        uint8_t freeEdges = 0;
+        Elem_FindClosedSurfaces(0, set, a[1].l == 1 ? 1 : 0, &freeEdges, 0, 0, 0);
+        Db_DeleteAllSets(DBT_ID_BITS);
+        *r = YES;
+        return nullptr;
+    }
     for (int32_t id : Members(a[0].l)) {
         ElementRecord e;
         if (!Read(DBT_ELEMENT, id, &e)) continue;

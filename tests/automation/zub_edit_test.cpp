@@ -187,7 +187,7 @@ TEST_F(EditFunctions, ElementOrderReversalAndQuadSplits)
         "Print zub_ModElOrder(3, 1, 1); \" \"; zub_InfoNumber(7)\n"
         "Print zub_ModElOrder(3, 0, 0)\n"
         "Print zub_ModElSplitQuads(3); \" \"; zub_InfoNumber(8)\n");
-    EXPECT_EQ(lines, (std::vector<std::string>{"-1 0 0 0", "-1 9", "-1", "-1 2"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"-1 -1 0 0", "-1 9", "-1", "-1 2"}));
     ElementRecord a{}, b{};
     ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 10, &a));
     EXPECT_EQ(a.topology, TOPO_TRIA3);

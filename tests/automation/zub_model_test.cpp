@@ -638,3 +638,36 @@ TEST_F(ModelFunctions, ClosedElementShellIsFilledWithTetrahedra)
     EXPECT_GT(tets, 0);
     EXPECT_NEAR(volume, 1.0, 1e-9);
 }
+
+// The same shell with three triangles turned inward: oriented outward (mode 1) every triangle
+// faces out, so the shell's signed volume is +1; into the shell (mode 2) it is -1.
+TEST_F(ModelFunctions, ClosedShellNormalsAreOrientedByScript)
+{
+    std::string text = std::string(kCube) + "Dim v(6) As Double\n";
+    const int32_t tri[12][3] = {{1, 3, 4}, {1, 3, 2}, {5, 6, 7}, {5, 8, 7}, {1, 2, 6}, {1, 6, 5},
+                                {4, 8, 7}, {4, 3, 7}, {1, 5, 8}, {1, 8, 4}, {2, 3, 7}, {2, 7, 6}};
+    for (int k = 0; k < 12; k++)
+        text += "d(0) = 32: d(1) = 0: d(2) = 2: d(3) = " + std::to_string(tri[k][0]) + ": d(4) = " +
+                std::to_string(tri[k][1]) + ": d(5) = " + std::to_string(tri[k][2]) + "\n" +
+                "r = zub_ElemCreate(" + std::to_string(k + 1) + ", d(0)): r = zub_ListAdd(1, " +
+                std::to_string(k + 1) + ")\n";
+    auto signedVolume = [&] {
+        double volume = 0;
+        for (int32_t id = 1; id <= 12; id++) {
+            ElementRecord e;
+            NodeRecord n[3];
+            if (!Get(DBT_ELEMENT, SET_MAIN, id, &e)) return 99.0;
+            for (int k = 0; k < 3; k++)
+                if (!Get(DBT_NODE, SET_MAIN, e.node[k], &n[k])) return 99.0;
+            volume += (n[0].x * (n[1].y * n[2].z - n[1].z * n[2].y) - n[0].y * (n[1].x * n[2].z - n[1].z * n[2].x) +
+                       n[0].z * (n[1].x * n[2].y - n[1].y * n[2].x)) / 6;
+        }
+        return volume;
+    };
+    std::vector<std::string> lines = Run(text + "Print zub_ModElReverse(1, 1, v(0))\n");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "-1");
+    EXPECT_NEAR(signedVolume(), 1.0, 1e-12);
+    lines = Run("Dim v(6) As Double\nFor k = 1 To 12: r = zub_ListAdd(1, k): Next\nPrint zub_ModElReverse(1, 2, v(0))\n");
+    EXPECT_NEAR(signedVolume(), -1.0, 1e-12);
+}
