@@ -2,7 +2,6 @@
 // to three holes, coordinates on a coarse grid so that coincidences and collinear runs are common).
 // It must refuse or give a valid triangulation: every triangle of positive area, every boundary
 // segment an edge of a triangle of the region.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -10,6 +9,15 @@
 #include <vector>
 
 #include "mesh/tri2d.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Refinement near a very small corner angle, or along a boundary edge far longer than the size,
+    // can go on to the vertex limit; a low limit keeps every input quick under the fuzzer's
+    // instrumentation while the limit's own path is fuzzed.
+    Mesh_TriSetLimitFactor(30);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,17 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                         static_cast<int32_t>(loop.size() + 1)});
         node++;
     }
-    // Sized refinement splits interior edges only: callers divide the boundary to the size first,
-    // and a boundary edge far longer than the size would make refinement run to the vertex limit
-    // (a fraction of a second normally, minutes under the fuzzer's instrumentation).
-    constexpr double SIZE = 4.0;
-    bool divided = true;
-    for (const auto& loop : in)
-        for (size_t k = 0; k < loop.size(); k++) {
-            const TriInputPoint &a = loop[k], &b = loop[(k + 1) % loop.size()];
-            if (std::hypot(a.x - b.x, a.y - b.y) > SIZE) divided = false;
-        }
-    if (Mesh_TriBegin(in, 1, nullptr, true, sized && divided ? SIZE : 0.0, 0) && Mesh_TriRun()) {
+    if (Mesh_TriBegin(in, 1, nullptr, true, sized ? 4.0 : 0.0, 0) && Mesh_TriRun()) {
         const TriMeshState& s = *Mesh_TriState();
         std::set<std::pair<int32_t, int32_t>> edges;
         for (int32_t t = 0; t < s.triangleCount; t++) {

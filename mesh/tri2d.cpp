@@ -175,6 +175,15 @@ void QueueSlots(std::map<int32_t, std::pair<int32_t, int32_t>>& queue, std::set<
 
 TriMeshState* Mesh_TriState() { return &g_tri.state; }
 
+namespace {
+int32_t g_limitFactor = 1000;
+}  // namespace
+
+void Mesh_TriSetLimitFactor(int32_t factor)
+{
+    g_limitFactor = factor > 0 ? factor : 1000;
+}
+
 void Mesh_TriReset()
 {
     g_tri = TriModule{};
@@ -542,6 +551,15 @@ double Orient(const TriMeshVertex& a, const TriMeshVertex& b, const TriMeshVerte
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
 
+// Whether x lies on segment p-q strictly between its ends.
+bool OnInside(const TriMeshVertex& p, const TriMeshVertex& q, const TriMeshVertex& x)
+{
+    if (Orient(p, q, x) != 0) return false;
+    const double along = (x.x - p.x) * (q.x - p.x) + (x.y - p.y) * (q.y - p.y);
+    const double length2 = (q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y);
+    return along > 0 && along < length2;
+}
+
 // Whether two boundary segments cross at a point inside both or overlap along a line (touching at
 // a point is neither). Loops that cross or fold back leave no region to fill: refinement would run on until the vertex limit. Segments
 // are bucketed in a grid over the boundary's extent so that only near pairs are tested.
@@ -581,6 +599,8 @@ bool LoopsCross(double minX, double minY, double width)
                 if (shared != 0) continue;
                 const double o1 = Orient(a, b, d), o2 = Orient(a, b, e);
                 if (o1 * o2 < 0 && Orient(d, e, a) * Orient(d, e, b) < 0) return true;
+                // A corner lying inside another segment (a T-junction) leaves a zero angle there.
+                if (OnInside(a, b, d) || OnInside(a, b, e) || OnInside(d, e, a) || OnInside(d, e, b)) return true;
                 if (o1 == 0 && o2 == 0) {
                     // Collinear: overlapping in more than a point along the segment's longer axis.
                     const bool alongX = std::fabs(b.x - a.x) >= std::fabs(b.y - a.y);
@@ -610,7 +630,7 @@ bool Mesh_TriBegin(const std::vector<std::vector<TriInputPoint>>& loops, int32_t
     const int32_t n = static_cast<int32_t>(n64);
     s.boundaryCount = n;
     s.triangleCapacity = s.vertexCapacity = n < 500 ? n * 100 : n * 10;
-    s.triangleLimit = s.vertexLimit = n * 1000;
+    s.triangleLimit = s.vertexLimit = n * g_limitFactor;
     s.growthStep = std::max(1000, s.triangleCapacity);
     s.firstLoopSet = firstLoopSet;
     s.boundary = boundary;
@@ -679,7 +699,7 @@ bool Mesh_TriBegin(const std::vector<std::vector<TriInputPoint>>& loops, int32_t
             if (!inside) return false;
         }
     if (LoopsCross(minX, minY, w)) {
-        Msg_PrintText(MSGF_NEWLINE, 0, "Error meshing, the boundary loops cross or overlap each other.");
+        Msg_PrintText(MSGF_NEWLINE, 0, "Error meshing, the boundary loops cross, touch or overlap each other.");
         return false;
     }
 

@@ -89,6 +89,9 @@ bool Mesh_TriBegin(const std::vector<std::vector<TriInputPoint>>& loops, int32_t
 bool Mesh_TriRun();
 TriMeshState* Mesh_TriState();
 void Mesh_TriReset();
+// Test hook: the vertices (and triangles) a run may make per boundary point; 0 restores the
+// default of 1000. Kept across resets.
+void Mesh_TriSetLimitFactor(int32_t factor);
 
 bool Mesh_InsertPoint(int32_t vertex);
 int32_t Mesh_LocatePoint(int32_t vertex);

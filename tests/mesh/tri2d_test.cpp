@@ -131,6 +131,7 @@ TEST(Tri2dRefused, BadLoopsFailWithoutATriangulation)
         // The last edge runs back along the first: sized refinement once ran on for minutes here.
         {"edge folded back", {{{10, 26}, {26, 26}, {31, 6}, {16, 16}, {15, 26}}}},
         {"edges overlapping", {{{0, 0}, {4, 0}, {4, 1}, {3, 0}, {1, 0}, {0, 1}}}},
+        {"corner on an edge", {{{6, 31}, {27, 1}, {24, 0}, {0, 0}, {1, 26}, {16, 0}, {0, 31}}}},
     };
     for (const auto& [name, loops] : bad) {
         SCOPED_TRACE(name);
