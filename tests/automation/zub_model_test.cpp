@@ -604,18 +604,25 @@ TEST_F(ModelFunctions, VectorsFromGeometry)
 
 }  // namespace
 
-// A closed shell of twelve plot-only triangles around the unit cube, filled with tetrahedra by
-// script (the solid property's ten-node tetrahedra): their corners tile the cube's volume.
-TEST_F(ModelFunctions, ClosedElementShellIsFilledWithTetrahedra)
+// The cube's nodes and twelve plot-only triangles (elements 1-12, also in script list 1).
+std::string ShellScript(const int32_t (&tri)[12][3])
 {
-    std::string text = std::string(kCube) + "Dim t(35) As Long\n";
-    const int32_t tri[12][3] = {{1, 4, 3}, {1, 3, 2}, {5, 6, 7}, {5, 7, 8}, {1, 2, 6}, {1, 6, 5},
-                                {4, 8, 7}, {4, 7, 3}, {1, 5, 8}, {1, 8, 4}, {2, 3, 7}, {2, 7, 6}};
+    std::string text = kCube;
     for (int k = 0; k < 12; k++)
         text += "d(0) = 32: d(1) = 0: d(2) = 2: d(3) = " + std::to_string(tri[k][0]) + ": d(4) = " +
                 std::to_string(tri[k][1]) + ": d(5) = " + std::to_string(tri[k][2]) + "\n" +
                 "r = zub_ElemCreate(" + std::to_string(k + 1) + ", d(0)): r = zub_ListAdd(1, " +
                 std::to_string(k + 1) + ")\n";
+    return text;
+}
+
+// A closed shell of twelve plot-only triangles around the unit cube, filled with tetrahedra by
+// script (the solid property's ten-node tetrahedra): their corners tile the cube's volume.
+TEST_F(ModelFunctions, ClosedElementShellIsFilledWithTetrahedra)
+{
+    const int32_t tri[12][3] = {{1, 4, 3}, {1, 3, 2}, {5, 6, 7}, {5, 7, 8}, {1, 2, 6}, {1, 6, 5},
+                                {4, 8, 7}, {4, 7, 3}, {1, 5, 8}, {1, 8, 4}, {2, 3, 7}, {2, 7, 6}};
+    std::string text = ShellScript(tri);
     text += "Print zub_MeshSolidFromEl(1, 2); \" \"; zub_MeshSolidFromEl(77, 2)\n";
     const std::vector<std::string> lines = Run(text);
     ASSERT_FALSE(lines.empty());
@@ -643,14 +650,9 @@ TEST_F(ModelFunctions, ClosedElementShellIsFilledWithTetrahedra)
 // faces out, so the shell's signed volume is +1; into the shell (mode 2) it is -1.
 TEST_F(ModelFunctions, ClosedShellNormalsAreOrientedByScript)
 {
-    std::string text = std::string(kCube) + "Dim v(6) As Double\n";
     const int32_t tri[12][3] = {{1, 3, 4}, {1, 3, 2}, {5, 6, 7}, {5, 8, 7}, {1, 2, 6}, {1, 6, 5},
                                 {4, 8, 7}, {4, 3, 7}, {1, 5, 8}, {1, 8, 4}, {2, 3, 7}, {2, 7, 6}};
-    for (int k = 0; k < 12; k++)
-        text += "d(0) = 32: d(1) = 0: d(2) = 2: d(3) = " + std::to_string(tri[k][0]) + ": d(4) = " +
-                std::to_string(tri[k][1]) + ": d(5) = " + std::to_string(tri[k][2]) + "\n" +
-                "r = zub_ElemCreate(" + std::to_string(k + 1) + ", d(0)): r = zub_ListAdd(1, " +
-                std::to_string(k + 1) + ")\n";
+    std::string text = ShellScript(tri) + "Dim v(6) As Double\n";
     auto signedVolume = [&] {
         double volume = 0;
         for (int32_t id = 1; id <= 12; id++) {
