@@ -186,7 +186,9 @@ bool Kernel_RestitchBodyWith(int32_t solid, double tolerance) {
         if (face != 0) faces.push_back(face);
         else Kernel_DeleteSolids({sheet});
     }
-    auto stitch = KernelEntry<StitchAllFn>(SOLID_ORD_STITCH_SURFACES);
+    // Only the first engine sews many faces in one call; the second engine's export of that entry is
+    // a do-nothing stand-in of another type, so with it nothing is sewn and the original stays.
+    auto stitch = Kernel_Selected() == 0 ? KernelEntry<StitchAllFn>(SOLID_ORD_STITCH_SURFACES) : nullptr;
     auto check = KernelEntry<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY);
     auto isSolid = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID);
     if (!faces.empty() && stitch != nullptr) {
