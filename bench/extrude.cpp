@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/gmsh_extrude.h"
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/entity_types.h"
@@ -66,26 +67,6 @@ bool BuildPlate(const std::string& dir, int32_t n)
     return IdList_AddAllOfType(DBT_ID_BITS, 1, DBT_ELEMENT) && IdList_AddAllOfType(DBT_ID_BITS, 2, DBT_NODE);
 }
 
-double Gmsh(const std::string& dir, int32_t n)
-{
-    const std::string geo = dir + "/plate.geo", log = dir + "/gmsh.log";
-    std::ofstream(geo) << "Point(1)={0,0,0};Point(2)={" << n << ",0,0};Point(3)={" << n << "," << n
-                       << ",0};Point(4)={0," << n << ",0};\n"
-                       << "Line(1)={1,2};Line(2)={2,3};Line(3)={3,4};Line(4)={4,1};\n"
-                       << "Curve Loop(1)={1,2,3,4};Plane Surface(1)={1};\n"
-                       << "Transfinite Curve{1,2,3,4}=" << n + 1 << ";Transfinite Surface{1};Recombine Surface{1};\n"
-                       << "Extrude{0,0," << LAYERS << "}{Surface{1};Layers{" << LAYERS << "};Recombine;}\n";
-    const std::string cmd = "gmsh -3 -nt 1 -o " + dir + "/plate.msh " + geo + " > " + log + " 2>&1";
-    if (std::system(cmd.c_str()) != 0) return -1;
-    std::ifstream f(log);
-    std::string line;
-    while (std::getline(f, line)) {
-        const size_t at = line.find("Done meshing 3D (Wall ");
-        if (at != std::string::npos) return std::atof(line.c_str() + at + 22);
-    }
-    return -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -107,7 +88,7 @@ int main(int argc, char** argv)
         ++bricks;
     bricks -= static_cast<long>(n) * n;
     ModelDirect_Reset();
-    const double gmsh = Gmsh(dir, n);
+    const double gmsh = Bench_GmshExtrudeSquare(dir, n, LAYERS);
     std::system((std::string("rm -rf ") + dir).c_str());
     std::printf("\nextrude quads=%ld bricks=%ld ours_s=%.3f gmsh_s=%.3f ratio=%.2f%s\n", static_cast<long>(n) * n,
                 bricks, ours, gmsh, gmsh > 0 && ours > 0 ? gmsh / ours : 0.0, ok ? "" : " (sweep failed)");

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/gmsh_extrude.h"
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
 #include "core/entity_types.h"
@@ -81,26 +82,6 @@ bool BuildShell(const std::string& dir, int32_t n)
     return ok;
 }
 
-double Gmsh(const std::string& dir, int32_t n)
-{
-    const std::string geo = dir + "/block.geo", log = dir + "/gmsh.log";
-    std::ofstream(geo) << "Point(1)={0,0,0};Point(2)={" << n << ",0,0};Point(3)={" << n << "," << n
-                       << ",0};Point(4)={0," << n << ",0};\n"
-                       << "Line(1)={1,2};Line(2)={2,3};Line(3)={3,4};Line(4)={4,1};\n"
-                       << "Curve Loop(1)={1,2,3,4};Plane Surface(1)={1};\n"
-                       << "Transfinite Curve{1,2,3,4}=" << n + 1 << ";Transfinite Surface{1};Recombine Surface{1};\n"
-                       << "Extrude{0,0," << n << "}{Surface{1};Layers{" << n << "};Recombine;}\n";
-    const std::string cmd = "gmsh -3 -nt 1 -o " + dir + "/block.msh " + geo + " > " + log + " 2>&1";
-    if (std::system(cmd.c_str()) != 0) return -1;
-    std::ifstream f(log);
-    std::string line;
-    while (std::getline(f, line)) {
-        const size_t at = line.find("Done meshing 3D (Wall ");
-        if (at != std::string::npos) return std::atof(line.c_str() + at + 22);
-    }
-    return -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -141,7 +122,7 @@ int main(int argc, char** argv)
                 stage[3], stage[4]);
     const long bricks = static_cast<long>(g.elements.size());
     ModelDirect_Reset();
-    const double gmsh = Gmsh(dir, n);
+    const double gmsh = Bench_GmshExtrudeSquare(dir, n, n);
     std::system((std::string("rm -rf ") + dir).c_str());
     const double cube = static_cast<double>(n) * n * n;
     const double oursRate = ours > 0 ? bricks / ours : 0, gmshRate = gmsh > 0 ? cube / gmsh : 0;
