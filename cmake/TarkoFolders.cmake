@@ -19,7 +19,12 @@ function(tarko_folder_library NAME DIR)
   set(TARKO_FOLDER_LIBRARIES ${TARKO_FOLDER_LIBRARIES} ${NAME} PARENT_SCOPE)
 endfunction()
 
-# One test program per folder under tests/ that holds .cpp files: tests/core/util -> test_core_util.
+# One test program per folder under tests/ that holds .cpp files: tests/mesh -> test_mesh, and
+# tests/solids/parts -> test_solids_parts; the folders of the groups named in TARKO_TEST_GROUPS share
+# one program (tests/app/help and tests/app/fonts -> test_app). Each program links most of the
+# system, so fewer, larger programs keep a build tree small; every test still runs in a process of
+# its own.
+set(TARKO_TEST_GROUPS app core editing entities input interfaces platform solids tools)
 function(tarko_add_test_folders ROOT)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${ROOT}/*.cpp)
   set(dirs "")
@@ -28,11 +33,24 @@ function(tarko_add_test_folders ROOT)
     list(APPEND dirs ${d})
   endforeach()
   list(REMOVE_DUPLICATES dirs)
+  set(names "")
   foreach(d ${dirs})
     file(RELATIVE_PATH rel ${ROOT} ${d})
-    string(REPLACE "/" "_" name "test_${rel}")
+    string(REGEX REPLACE "/.*" "" top "${rel}")
+    if(top IN_LIST TARKO_TEST_GROUPS)
+      set(name test_${top})
+    else()
+      string(REPLACE "/" "_" name "test_${rel}")
+    endif()
     file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
-    add_executable(${name} ${srcs})
+    list(APPEND srcs_${name} ${srcs})
+    list(APPEND names ${name})
+    set(rel_${name} ${rel})
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  foreach(name ${names})
+    set(rel ${rel_${name}})
+    add_executable(${name} ${srcs_${name}})
     # Tests of the bottom tiers link only those tiers, so a call upward fails to link.
     if(rel MATCHES "^(core|platform)(/|$)")
       set(links tarko_core)
@@ -43,7 +61,7 @@ function(tarko_add_test_folders ROOT)
     endif()
     target_link_libraries(${name} PRIVATE ${links} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE TARKO_FIXTURES="${ROOT}/fixtures")
-    if((name STREQUAL "test_app_startup" OR name STREQUAL "test_input_prg" OR name STREQUAL "test_views" OR name STREQUAL "test_loads") AND TARGET tarko)
+    if((name STREQUAL "test_app" OR name STREQUAL "test_input" OR name STREQUAL "test_views" OR name STREQUAL "test_loads") AND TARGET tarko)
       add_dependencies(${name} tarko)  # its tests start the built program
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

@@ -125,7 +125,7 @@ TEST(Process, EnvironmentAndOwnPath)
     EXPECT_FALSE(Proc_GetEnv("TARKO_PROC_TEST", out, sizeof out));
     char self[1024];
     ASSERT_TRUE(Proc_ProgramPath(self, sizeof self));
-    EXPECT_NE(std::string(self).find("test_platform_proc"), std::string::npos);
+    EXPECT_NE(std::string(self).find("test_platform"), std::string::npos);
 }
 
 TEST(SysFile, ShareModesReportInUse)
