@@ -375,6 +375,8 @@ double View_DynamicZoomScale(double savedScale, double e, double h, double speed
 
 bool View_DynamicRouting() { return s_run.routing; }
 
+bool View_DynamicGlDragRuns() { return s_run.glOwnRun; }
+
 bool View_DynamicDragGl(HWND window, UINT msg, WPARAM keys, LPARAM position, bool start)
 {
     if (start) {
@@ -423,14 +425,17 @@ bool View_DynamicDragGl(HWND window, UINT msg, WPARAM keys, LPARAM position, boo
     }
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
+    case WM_RBUTTONDOWN:
     case MSG_NC_LBUTTONUP:
-        if (!s_run.dragging) return true;
-        s_run.cur[0] = x, s_run.cur[1] = y;
-        s_run.dragging = false;
-        Win_ReleaseCapture();
-        Dyn_DragStepGl(true);
-        std::memcpy(s_run.view.rotation, s_run.glAngles, sizeof s_run.glAngles);
-        Dyn_EndDragGl();
+        if (s_run.dragging) {
+            s_run.cur[0] = x, s_run.cur[1] = y;
+            s_run.dragging = false;
+            Win_ReleaseCapture();
+            Dyn_DragStepGl(true);
+            std::memcpy(s_run.view.rotation, s_run.glAngles, sizeof s_run.glAngles);
+            Dyn_EndDragGl();
+        }
+        // A run of its own ends with its button, whether or not the press began a drag.
         if (s_run.glOwnRun) {
             View_EndDraw(s_run.window, &s_run.ds);
             s_run.drawing = s_run.gl = s_run.glOwnRun = false;

@@ -37,3 +37,6 @@ int32_t View_DynamicDisplayDialog(HWND parent);
 // is written at the release. With start set a run of its own is first set up from the active view
 // (a drag outside the dialog); false when the view is not drawn through OpenGL or no run exists.
 bool View_DynamicDragGl(HWND window, UINT msg, WPARAM keys, LPARAM position, bool start);
+// Whether an OpenGL drag started outside the dialog runs: from the left press that began it to the
+// release or a right press (the view windows' OpenGL drag flag).
+bool View_DynamicGlDragRuns();

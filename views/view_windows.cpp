@@ -613,7 +613,17 @@ LRESULT View_WndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-        if (View_DynamicDrag(h, msg, w, l)) return 0;  // only while the Dynamic Display dialog runs
+        if (msg == WM_RBUTTONDOWN && !running && View_DynamicGlDragRuns()) {
+            // a right press ends an OpenGL drag, then opens the menu as it always does
+            View_DynamicDragGl(h, msg, w, l, false);
+        } else if (View_DynamicDrag(h, msg, w, l)) {
+            return 0;  // the Dynamic Display dialog runs, or an OpenGL drag takes its moves and release
+        }
+        // Outside a command a left press turns a view drawn through OpenGL at once, unless the
+        // window plays stored (not live) animation frames.
+        if (msg == WM_LBUTTONDOWN && !running && (!Anim_IsAnimating(false) || Anim_HasGlFrames(h)) &&
+            View_DynamicDragGl(h, msg, w, l, true))
+            return 0;
         if (View_PickMouse(h, msg, w, l)) return 0;
         break;
     case WM_DESTROY:
