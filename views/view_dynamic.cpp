@@ -17,6 +17,7 @@
 #include "platform/win/win_menu.h"
 #include "render_gl/gl_cut.h"
 #include "render_gl/gl_module.h"
+#include "render_gl/gl_slots.h"
 #include "views/anim_store.h"
 #include "views/view_autoscale.h"
 #include "views/view_caches.h"
@@ -217,7 +218,14 @@ void Dyn_StoreView()
     View_WriteRecord(s_run.viewId, &stored);
     if (s_run.rotated || ((s_run.panned || s_run.zoomed) && stored.item_draw[VIEW_ITEM_PERSPECTIVE] != 0))
         View_InvalidateCaches(s_run.viewId, false, true, false, false, false, false);
-    View_Redraw(s_run.viewId, false, false);
+    // A window playing its animation through OpenGL lists only takes its lists back; any other is
+    // drawn in full at once.
+    const HWND active = View_WindowOfSlot(0);
+    if (active == 0) return;
+    if (Anim_IsAnimating(false) && Anim_HasGlFrames(active))
+        Gl_SelectSlotState(0);
+    else
+        View_DrawWindow(active, nullptr, nullptr, nullptr, false, 0);
 }
 
 // The press of a drag: a fresh mapping from the working copy (it may have moved since the last
