@@ -24,6 +24,7 @@
 #include "editing/copy/copy_extrude.h"
 #include "editing/copy/copy_workers.h"
 #include "editing/groups/group_codes.h"
+#include "editing/modify/mod_move.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
@@ -45,7 +46,7 @@ constexpr int32_t SELECT_METHOD_IDS = 90;
 constexpr int32_t TITLE_COPY_VECTOR = 20824, TITLE_AXIS = 20152, TITLE_PER_REPETITION = 20854,
                   LABEL_ANGLE = 20856, LABEL_DISTANCE = 20853, TITLE_PLANE = 20825, TITLE_SCALE_ABOUT = 20159,
                   TITLE_RADIAL_ABOUT = 21613, TITLE_RADIAL = 21614, LABEL_LENGTH = 20930, ASK_FULL_TURN = 15059,
-                  ASK_ZERO_INCREMENT = 15106, LABEL_SCALE = 20161;
+                  ASK_ZERO_INCREMENT = 15106;
 constexpr int32_t LIST_SELECTION = 1, LIST_NODES = 2, LIST_CURVES = 3, LIST_SURFACES = 4;
 constexpr int32_t DBT_ARC_OFFSET = 71;
 
@@ -96,7 +97,7 @@ bool CollectCurvePoints(int32_t curves, int32_t points)
 }
 
 // Asks for the transformation of one repetition; false when a dialog is cancelled or refused.
-bool AskTransformation(int32_t operation)
+bool AskTransformation(int32_t operation, int32_t kind)
 {
     HWND owner = Shell_MainWindow();
     Transformation& t = g_last;
@@ -122,12 +123,8 @@ bool AskTransformation(int32_t operation)
     }
     case COPY_SCALE: {
         if (!Dlg_Locate(owner, 0, TITLE_SCALE_ABOUT, &t.base[0], &t.base[1], &t.base[2], nullptr)) return false;
-        // The scale factors: one value applied to the three directions of the global system.
-        double factor = t.vector[0];
-        if (!Dlg_EnterReal(owner, TITLE_PER_REPETITION, LABEL_SCALE, &factor)) return false;
-        t.csys = 0;
-        t.vector[0] = t.vector[1] = t.vector[2] = factor;
-        return true;
+        // The coordinate system the factors apply in and the three factors.
+        return Mod_AskScale(owner, kind, &t.csys, &t.vector[0], &t.vector[1], &t.vector[2]);
     }
     case COPY_RADIAL:
         if (!Dlg_Locate(owner, 0, TITLE_RADIAL_ABOUT, &t.base[0], &t.base[1], &t.base[2], nullptr)) return false;
@@ -333,7 +330,7 @@ bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titl
     for (int32_t j = 1; ok && options.repetitions > 0; ++j, --options.repetitions) {
         const int32_t f = options.updateEvery ? 1 : j;
         const bool asks = kind == DBT_POINT || kind == DBT_NODE || kind == DBT_SOLID || options.copyRelated;
-        if (asks && (j == 1 || options.updateEvery) && !AskTransformation(operation)) {
+        if (asks && (j == 1 || options.updateEvery) && !AskTransformation(operation, kind)) {
             ok = false;
             break;
         }

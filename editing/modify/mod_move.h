@@ -48,6 +48,10 @@ bool Mod_RotateListBy(int32_t listType, int32_t listSet, int32_t type, const dou
 bool Mod_ScaleList(int32_t listType, int32_t listSet, int32_t type, int32_t csys, const double base[3],
                    const double factors[3]);
 
+// The Scale dialog (167): the coordinate system (starting at the active one) and the three factors
+// (starting at 1). For solids only the X factor is asked and Y and Z take it. False on Cancel.
+bool Mod_AskScale(HWND owner, int32_t kind, int32_t* csys, double* fx, double* fy, double* fz);
+
 bool Mod_MoveToCmd(HWND owner, int32_t type);
 bool Mod_MoveByCmd(HWND owner, int32_t type, bool radial);
 bool Mod_RotateToCmd(HWND owner, int32_t type);

@@ -46,8 +46,7 @@ constexpr int32_t PROMPT_MOVE_BY = 20157, TITLE_MOVE_VECTOR = 20861, TITLE_RADIA
                   TITLE_RADIAL = 22687, LABEL_LENGTH = 20930, PROMPT_ROTATE = 20151, TITLE_AXIS = 20152,
                   TITLE_FROM = 20153, TITLE_TO = 20154, TITLE_ROTATE_BY = 20865, LABEL_ANGLE = 20856,
                   LABEL_DISTANCE = 20853, ASK_FULL_TURN = 15059, MSG_ON_AXIS = 10211, PROMPT_ALIGN = 20884,
-                  TITLE_ALIGN_FROM = 20885, TITLE_ALIGN_TO = 20886, PROMPT_SCALE = 20158, TITLE_SCALE_ABOUT = 20159,
-                  TITLE_SCALE = 20866, LABEL_SCALE = 20161;
+                  TITLE_ALIGN_FROM = 20885, TITLE_ALIGN_TO = 20886, PROMPT_SCALE = 20158, TITLE_SCALE_ABOUT = 20159;
 // Bit lists: the selection, the dependents of moved systems, scratch, and the positions to move.
 constexpr int32_t L_SEL = 1, L_SYSTEMS = 2, L_POINTS = 3, L_NODES = 4, L_SCRATCH1 = 5, L_SCRATCH2 = 6, L_POS = 7,
                   L_CURVES = 8, L_SURFACES = 9;
@@ -460,19 +459,20 @@ bool Mod_ScaleCmd(HWND owner, int32_t type)
     if (Select(owner, type, PROMPT_SCALE) < 1) return true;
     double centre[3];
     std::memcpy(centre, LastPosition(), sizeof centre);
-    double factor = 1.0;
+    int32_t csys = 0;
+    double factors[3] = {1, 1, 1};
     if (!Dlg_Locate(owner, 0, TITLE_SCALE_ABOUT, &centre[0], &centre[1], &centre[2], nullptr) ||
-        !Dlg_EnterReal(owner, TITLE_SCALE, LABEL_SCALE, &factor)) {
+        !Mod_AskScale(owner, type, &csys, &factors[0], &factors[1], &factors[2])) {
         ClearLists();
         return true;
     }
     if (type == DBT_SOLID) {
-        const bool moved = MoveSolids([&] { return Copy_ScaleSolids(L_SEL, false, false, centre, factor, factor, factor); });
+        const bool moved = MoveSolids([&] {
+            return Copy_ScaleSolids(L_SEL, false, false, centre, factors[0], factors[1], factors[2]);
+        });
         ClearLists();
         return moved;
     }
-    const double factors[3] = {factor, factor, factor};
-    const int32_t csys = Db_Header()->activeId[DBT_CSYS];
     const bool ok = ExpandToPositions(type, false, "scaled");
     if (ok) MovePositions(type, [&](int32_t pt, int32_t list) { Mod_ScaleCoords(pt, list, csys, centre, factors); });
     ClearLists();
