@@ -20,6 +20,7 @@
 #include "core/records/node_record.h"
 #include "core/records/point_record.h"
 #include "editing/modify/mod_move.h"
+#include "editing/modify/mod_pairs.h"
 #include "editing/update/update_check.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
@@ -240,6 +241,37 @@ TEST_F(MoveInPlace, AReferenceCycleEndsTheExpansion)
     Mod_TransformCoords(true, LIST, DBT_CSYS, SYSTEMS);   // the frame walk ends too
     Mod_TransformCoords(false, LIST, DBT_CSYS, SYSTEMS);
     for (int32_t set = LIST; set <= S2; ++set) Db_DeleteSet(DBT_ID_BITS, set);
+}
+
+// A pair list is searched in key order by either member; a deleted pair is no longer found.
+TEST_F(MoveInPlace, PairedIdsFoundByEitherMemberInKeyOrder)
+{
+    Open("node 1 0 0 0\n");
+    constexpr int32_t PAIRS = 21;
+    const int32_t pairs[][3] = {{1, 5, 7}, {2, 7, 9}, {4, 9, 5}};   // key, first, second
+    for (const auto& p : pairs) {
+        int32_t words[4] = {p[1], p[2], 0, 0};
+        int32_t key = p[0];
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, 0, PAIRS, &key, words, sizeof words));
+    }
+    const struct {
+        int32_t value;
+        bool found;
+        int32_t other, key;
+    } cases[] = {{7, true, 5, 1}, {9, true, 7, 2}, {5, true, 7, 1}, {8, false, -1, -1}, {0, false, -1, -1}};
+    for (const auto& c : cases) {
+        int32_t other = -1, key = -1;
+        EXPECT_EQ(Mod_FindPairedId(PAIRS, c.value, &other, &key), c.found) << c.value;
+        EXPECT_EQ(other, c.other) << c.value;
+        EXPECT_EQ(key, c.key) << c.value;
+    }
+    int32_t other = 0, key = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_ID_ORDER, 0, PAIRS, &key, nullptr, 0));
+    ASSERT_TRUE(Mod_FindPairedId(PAIRS, 5, &other, &key));
+    EXPECT_EQ(other, 9);
+    EXPECT_EQ(key, 4);
+    Db_DeleteSet(DBT_ID_ORDER, PAIRS);
+    EXPECT_FALSE(Mod_FindPairedId(PAIRS, 5, &other, &key)) << "an empty set holds no pair";
 }
 
 }  // namespace
