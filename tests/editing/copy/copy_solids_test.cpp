@@ -19,7 +19,9 @@
 #include "core/records/point_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
+#include "editing/copy/copy_generate.h"
 #include "editing/copy/copy_solids.h"
+#include "editing/copy/copy_workers.h"
 #include "editing/modify/mod_move.h"
 #include "engines/common/solid_engine.h"
 #include "input/workplane.h"
@@ -325,5 +327,73 @@ TEST_F(CopySolids, EdgesAndFacesMoveTheirSheetBodiesOrAreDropped)
         ExpectBox(sheets[k], expected);
     }
     ExpectBox(block, {0, 0, 0, 2, 4, 1});
+    Db_DeleteSet(DBT_ID_BITS, LIST);
+}
+
+// Copies of a body's face and edge: the face travels as a one-face sheet copied in the engine and
+// the edge as a program curve copied with its points; the temporary sheet and curve made for the
+// run are gone afterwards. A radial copy of a face copies nothing and says why.
+TEST_F(CopySolids, FacesAndEdgesOfBodiesCopiedAsSheetsAndCurves)
+{
+    const int32_t block = Block();
+    auto count = [](int32_t type) {
+        int32_t n = 0;
+        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
+            ++n;
+        return n;
+    };
+    const CopyTransform along{{0, 0, 0}, {1, 0, 0}, 10, 0, 0, 0};
+
+    const int32_t face = OwnedEntity(DBT_SURFACE, block);
+    ASSERT_GT(face, 0);
+    std::vector<int32_t> before = SolidIds();
+    Db_DeleteSet(DBT_ID_BITS, LIST);
+    IdList_Add(DBT_ID_BITS, LIST, face);
+    ASSERT_TRUE(Copy_GenerateList(COPY_COPY, DBT_SURFACE, DBT_ID_BITS, LIST, along));
+    const int32_t sheet = OnlyNewSolid(before);
+    ASSERT_GT(sheet, 0);
+    const std::vector<double> b = Box(sheet);
+    const double size[3] = {2, 4, 1};
+    int flat = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double lo = k == 0 ? 10 : 0, extent = b[k + 3] - b[k];
+        EXPECT_GE(b[k], lo - 1e-6) << k;
+        EXPECT_LE(b[k + 3], lo + size[k] + 1e-6) << k;
+        if (std::fabs(extent) < 1e-6) ++flat;
+        else EXPECT_NEAR(extent, size[k], 1e-6) << k;
+    }
+    EXPECT_EQ(flat, 1) << "one face of the block, moved by 10 along X";
+    for (int32_t id : SolidIds()) EXPECT_STRNE(Solid(id).title, "Temporary") << id;
+
+    const int32_t edge = OwnedEntity(DBT_CURVE, block);
+    ASSERT_GT(edge, 0);
+    const int32_t curves = count(DBT_CURVE), points = count(DBT_POINT);
+    Db_DeleteSet(DBT_ID_BITS, LIST);
+    IdList_Add(DBT_ID_BITS, LIST, edge);
+    ASSERT_TRUE(Copy_GenerateList(COPY_COPY, DBT_CURVE, DBT_ID_BITS, LIST, along));
+    EXPECT_EQ(count(DBT_CURVE), curves + 1) << "the copy stays, the converted edge goes";
+    EXPECT_EQ(count(DBT_POINT), points + 2);
+    int32_t last = 0;
+    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        last = id;
+    CurveRecord copy{};
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &last, &copy, sizeof copy));
+    EXPECT_EQ(copy.kind, CURVE_LINE);
+    for (int32_t p : {copy.point[0], copy.point[1]}) {
+        PointRecord r{};
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, 0, SET_MAIN, &p, &r, sizeof r)) << p;
+        EXPECT_GE(r.x, 10 - 1e-6) << p;
+        EXPECT_LE(r.x, 12 + 1e-6) << p;
+    }
+
+    before = SolidIds();
+    Db_DeleteSet(DBT_ID_BITS, LIST);
+    IdList_Add(DBT_ID_BITS, LIST, face);
+    const CopyTransform radial{{0, 0, 0}, {1, 0, 0}, 3, 0, 0, 0};
+    EXPECT_FALSE(Copy_GenerateList(COPY_RADIAL, DBT_SURFACE, DBT_ID_BITS, LIST, radial));
+    EXPECT_EQ(LastLine(), "Advanced Geometry Surfaces cannot be copied radially.");
+    EXPECT_EQ(SolidIds(), before);
     Db_DeleteSet(DBT_ID_BITS, LIST);
 }
