@@ -17,12 +17,7 @@ namespace {
 
 constexpr int32_t IDD_SCALE = 167, IDC_SCALE_CSYS = 19501, IDC_FACTOR = 10001, IDC_FACTOR_LABEL = 30000;
 
-struct ScaleAnswer {
-    int32_t kind;   // entity type; solids take one factor
-    int32_t csys;
-    double factor[3];
-};
-ScaleAnswer* g_answer = nullptr;   // the answer of the open dialog
+ScaleOptions* g_answer = nullptr;   // the options of the open dialog
 
 // The factor labels for the kind of the system named in the combo (rectangular when it names none).
 void SetFactorLabels(HWND dlg)
@@ -36,17 +31,19 @@ void SetFactorLabels(HWND dlg)
     Dlg_SetCoordLabels(dlg, IDC_FACTOR_LABEL, IDC_FACTOR_LABEL + 1, IDC_FACTOR_LABEL + 2, kind, false);
 }
 
-intptr_t ScaleDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+}  // namespace
+
+intptr_t Mod_ScaleDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
-    if (msg == WM_INITDIALOG && l != 0) g_answer = reinterpret_cast<ScaleAnswer*>(l);
-    ScaleAnswer* a = g_answer;
+    if (msg == WM_INITDIALOG && l != 0) g_answer = reinterpret_cast<ScaleOptions*>(l);
+    ScaleOptions* a = g_answer;
     if (a == nullptr) return 0;
     switch (msg) {
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
         Dlg_FillEntityCombo(dlg, IDC_SCALE_CSYS, DBT_CSYS);
         Dlg_SetInt(dlg, IDC_SCALE_CSYS, a->csys);
-        const bool one = a->kind == DBT_SOLID;
+        const bool one = a->singleFactor != 0;
         for (int32_t k = 0; k < 3; ++k) {
             Dlg_SetReal(dlg, IDC_FACTOR + k, a->factor[k], 10, 7);
             if (k > 0) {
@@ -67,7 +64,7 @@ intptr_t ScaleDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             int32_t csys = 0;
             double f[3] = {1, 1, 1};
             if (!Dlg_GetEntityId(0, DBT_CSYS, SET_MAIN, dlg, IDC_SCALE_CSYS, &csys)) return 1;
-            const int32_t count = a->kind == DBT_SOLID ? 1 : 3;
+            const int32_t count = a->singleFactor != 0 ? 1 : 3;
             for (int32_t k = 0; k < count; ++k)
                 if (!Dlg_GetReal(dlg, IDC_FACTOR + k, &f[k])) return 1;
             if (count == 1) f[1] = f[2] = f[0];
@@ -87,14 +84,12 @@ intptr_t ScaleDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     }
 }
 
-}  // namespace
-
 bool Mod_AskScale(HWND owner, int32_t kind, int32_t* csys, double* fx, double* fy, double* fz)
 {
     const ModelHeader* h = Db_Header();
-    ScaleAnswer a{kind, h != nullptr ? h->activeId[DBT_CSYS] : 0, {1.0, 1.0, 1.0}};
-    ScaleAnswer* previous = g_answer;
-    const bool ok = Dlg_ModalParam(owner, IDD_SCALE, ScaleDlgProc, reinterpret_cast<LPARAM>(&a)) == IDOK;
+    ScaleOptions a{kind == DBT_SOLID, {0, 0, 0}, h != nullptr ? h->activeId[DBT_CSYS] : 0, {1.0, 1.0, 1.0}};
+    ScaleOptions* previous = g_answer;
+    const bool ok = Dlg_ModalParam(owner, IDD_SCALE, Mod_ScaleDlgProc, reinterpret_cast<LPARAM>(&a)) == IDOK;
     g_answer = previous;
     if (!ok) return false;
     if (csys != nullptr) *csys = a.csys;
