@@ -24,6 +24,7 @@
 #include "core/records/surface_record.h"
 #include "core/util/vec_math.h"
 #include "editing/delete/del_delete.h"
+#include "editing/modify/mod_pairs.h"
 #include "input/entity_dialogs.h"
 #include "mesh/bmesh_driver.h"
 #include "mesh/bmesh_loops.h"
@@ -86,22 +87,35 @@ bool CutEdge(int32_t a, int32_t b, double length, double h, EdgeNodes* cache, st
 }
 
 // Loops of the region's boundary: node sequences, the loop with the largest plane extent first.
-bool ChainLoops(std::vector<std::pair<int32_t, int32_t>> segments, std::vector<std::vector<int32_t>>* loops)
+// The segments go into a pair list; each step takes the lowest-numbered remaining segment at the
+// current node and deletes it. False when a loop does not close or the list cannot be written.
+bool ChainLoops(const std::vector<std::pair<int32_t, int32_t>>& segments, std::vector<std::vector<int32_t>>* loops)
 {
-    while (!segments.empty()) {
-        std::vector<int32_t> loop = {segments.front().first};
-        int32_t current = segments.front().second;
-        segments.erase(segments.begin());
-        while (current != loop.front()) {
-            loop.push_back(current);
-            auto it = std::find_if(segments.begin(), segments.end(),
-                                   [&](const auto& s) { return s.first == current || s.second == current; });
-            if (it == segments.end()) return false;
-            current = it->first == current ? it->second : it->first;
-            segments.erase(it);
-        }
-        loops->push_back(loop);
+    const int32_t set = Db_NextSet(1, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, 1);
+    if (set < 1) return false;
+    bool ok = true;
+    for (size_t k = 0; ok && k < segments.size(); ++k) {
+        int32_t words[4] = {segments[k].first, segments[k].second, 0, 0};
+        int32_t key = static_cast<int32_t>(k) + 1;
+        ok = Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, DB_SEEK_NONE, set, &key, words, sizeof words);
     }
+    auto take = [&](int32_t key) { return Db_AccessRecord(DB_OP_DELETE, DBT_ID_ORDER, DB_SEEK_NONE, set, &key, nullptr, 0); };
+    for (int32_t first = ok ? Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, set, 1, 1) : 0; ok && Id_IsValid(first);
+         first = Db_NextId(0, DBT_ID_ORDER, DB_SEEK_AT_OR_AFTER, set, 1, 1)) {
+        int32_t words[4] = {0, 0, 0, 0}, key = first;
+        ok = Db_AccessRecord(DB_OP_READ, DBT_ID_ORDER, DB_SEEK_NONE, set, &key, words, sizeof words) && take(first);
+        std::vector<int32_t> loop = {words[0]};
+        int32_t current = words[1];
+        while (ok && current != loop.front()) {
+            loop.push_back(current);
+            int32_t other = 0, segment = 0;
+            ok = Mod_FindPairedId(set, current, &other, &segment) && take(segment);
+            current = other;
+        }
+        if (ok) loops->push_back(loop);
+    }
+    Db_DeleteSet(DBT_ID_ORDER, set);
+    if (!ok) return false;
     auto extent = [](const std::vector<int32_t>& loop) {
         double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
         for (int32_t n : loop) {

@@ -26,6 +26,7 @@
 #include "editing/groups/group_codes.h"
 #include "editing/merge/merge_coincident.h"
 #include "entities/elements/elem_types.h"
+#include "entities/properties/prop_edit.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
@@ -43,7 +44,7 @@ namespace {
 constexpr int32_t IDD_OPTIONS = 173, IDD_OFFSET_OPTIONS = 439;
 constexpr int32_t IDC_USE_CURRENT = 14001, IDC_MATCH = 14002, IDC_VECTOR = 14101, IDC_NORMALS = 14102,
                   IDC_THICKNESS = 14103, IDC_PROPERTY = 19507, IDC_LAYERS = 11002, IDC_DELETE = 13002,
-                  IDC_ADVANCED = 12525;
+                  IDC_ADVANCED = 12525, IDC_NEW_PROPERTY = 12512;
 constexpr int32_t SELECT_METHOD_IDS = 90, MSG_MULTIPLE_TYPES = 10218, MSG_BAD_PROPERTY = 10219,
                   MSG_ZERO = 10210, TITLE_EXTRUDE_VECTOR = 20828, TITLE_AXIS = 20152, TITLE_REVOLVE = 20855,
                   LABEL_ANGLE = 20856, LABEL_DISTANCE = 20853, TITLE_OFFSET = 21460, LABEL_LENGTH = 20930,
@@ -76,6 +77,16 @@ int32_t SelectionClass()
 }
 
 }  // namespace
+
+bool Extr_NewProperty(HWND dlg, int32_t comboId)
+{
+    int32_t stored = 0;
+    if (!Prop_CreateEditCmd(dlg, 0, &stored) || stored <= 0 || !Db_RecordExists(DBT_PROPERTY, SET_MAIN, stored))
+        return false;
+    Dlg_FillEntityCombo(dlg, comboId, DBT_PROPERTY);
+    Dlg_SetInt(dlg, comboId, stored);
+    return true;
+}
 
 intptr_t Extr_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
@@ -111,6 +122,8 @@ intptr_t Extr_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         if ((id == IDC_VECTOR || id == IDC_NORMALS || id == IDC_THICKNESS) && o != nullptr && o->sweep != 1) {
             Dlg_DefaultHandler(dlg, w, l);
             Dlg_Enable(dlg, IDC_ADVANCED, Checked(dlg, IDC_VECTOR));
+        } else if (id == IDC_NEW_PROPERTY) {
+            Extr_NewProperty(dlg, IDC_PROPERTY);
         } else if (id == IDC_ADVANCED && o != nullptr) {
             // Taken as they stand; the advanced steps check them.
             int32_t layers = 1;

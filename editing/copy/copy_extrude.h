@@ -27,6 +27,9 @@ struct ExtrudeOptions {
 };
 
 intptr_t Extr_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+// "New Property..." of the sweep dialogs: the property editor makes a new property, which the
+// property combo then lists and shows. False when the editor was cancelled or stored nothing.
+bool Extr_NewProperty(HWND dlg, int32_t comboId);
 // mode 0 extrude elements, 1 revolve elements, 2 extrude curves, 3 revolve curves, 4 offset elements
 // in place (along a vector or the normals).
 bool Copy_ExtrudeRevolveCmd(HWND parent, int32_t mode, int32_t titleId);

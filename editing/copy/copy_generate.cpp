@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -17,13 +18,17 @@
 #include "core/record_address.h"
 #include "core/records/curve_record.h"
 #include "core/records/element_record.h"
+#include "core/records/surface_record.h"
 #include "core/shell.h"
 #include "core/util/csys_transform.h"
 #include "core/util/vec_math.h"
+#include "engines/common/solid_engine.h"
 #include "editing/copy/copy_curves.h"
 #include "editing/copy/copy_extrude.h"
 #include "editing/copy/copy_workers.h"
+#include "editing/delete/del_delete.h"
 #include "editing/groups/group_codes.h"
+#include "editing/modify/mod_move.h"
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/entity_dialogs.h"
@@ -34,6 +39,9 @@
 #include "input/vector_dialog.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "solids/cmd_repair_sheet.h"
+#include "solids/solid_cmd_helpers.h"
+#include "solids/solid_engine.h"
 #include "views/view_caches.h"
 
 namespace {
@@ -45,8 +53,11 @@ constexpr int32_t SELECT_METHOD_IDS = 90;
 constexpr int32_t TITLE_COPY_VECTOR = 20824, TITLE_AXIS = 20152, TITLE_PER_REPETITION = 20854,
                   LABEL_ANGLE = 20856, LABEL_DISTANCE = 20853, TITLE_PLANE = 20825, TITLE_SCALE_ABOUT = 20159,
                   TITLE_RADIAL_ABOUT = 21613, TITLE_RADIAL = 21614, LABEL_LENGTH = 20930, ASK_FULL_TURN = 15059,
-                  ASK_ZERO_INCREMENT = 15106, LABEL_SCALE = 20161;
+                  ASK_ZERO_INCREMENT = 15106;
 constexpr int32_t LIST_SELECTION = 1, LIST_NODES = 2, LIST_CURVES = 3, LIST_SURFACES = 4;
+// Bodies copied in their engines (solids, and sheets made of solid faces); the temporary sheets and
+// program curves made for this run, deleted when it ends; the curves made of solid edges.
+constexpr int32_t LIST_BODIES = 5, LIST_TEMP_SOLIDS = 6, LIST_TEMP_CURVES = 7, LIST_CONVERTED = 8;
 constexpr int32_t DBT_ARC_OFFSET = 71;
 
 GenerateOptions* g_options = nullptr;
@@ -96,7 +107,7 @@ bool CollectCurvePoints(int32_t curves, int32_t points)
 }
 
 // Asks for the transformation of one repetition; false when a dialog is cancelled or refused.
-bool AskTransformation(int32_t operation)
+bool AskTransformation(int32_t operation, int32_t kind)
 {
     HWND owner = Shell_MainWindow();
     Transformation& t = g_last;
@@ -122,12 +133,8 @@ bool AskTransformation(int32_t operation)
     }
     case COPY_SCALE: {
         if (!Dlg_Locate(owner, 0, TITLE_SCALE_ABOUT, &t.base[0], &t.base[1], &t.base[2], nullptr)) return false;
-        // The scale factors: one value applied to the three directions of the global system.
-        double factor = t.vector[0];
-        if (!Dlg_EnterReal(owner, TITLE_PER_REPETITION, LABEL_SCALE, &factor)) return false;
-        t.csys = 0;
-        t.vector[0] = t.vector[1] = t.vector[2] = factor;
-        return true;
+        // The coordinate system the factors apply in and the three factors.
+        return Mod_AskScale(owner, kind, &t.csys, &t.vector[0], &t.vector[1], &t.vector[2]);
     }
     case COPY_RADIAL:
         if (!Dlg_Locate(owner, 0, TITLE_RADIAL_ABOUT, &t.base[0], &t.base[1], &t.base[2], nullptr)) return false;
@@ -181,6 +188,114 @@ void ClearLists()
     for (int32_t set : {LIST_NODES, LIST_CURVES, LIST_SURFACES}) Db_DeleteSet(DBT_ID_ORDER, set);
 }
 
+bool ListEmpty(int32_t list) { return Id_IsNone(IdList_Next(DBT_ID_BITS, list, -1)); }
+
+std::vector<int32_t> Members(int32_t list)
+{
+    std::vector<int32_t> ids;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id))
+        ids.push_back(id);
+    return ids;
+}
+
+// Solid edges among the selected curves become program curves, which are copied instead and
+// deleted when the run ends; an edge that cannot be converted, or any edge in a radial copy, is
+// dropped with a line. False when a list cannot be written.
+bool ConvertSolidEdges(int32_t operation)
+{
+    bool converted = false;
+    for (int32_t id : Members(LIST_SELECTION)) {
+        CurveRecord c{};
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &key, &c, sizeof c) || c.kind != CURVE_SOLID_EDGE)
+            continue;
+        IdList_Remove(DBT_ID_BITS, LIST_SELECTION, id);
+        if (operation == COPY_RADIAL) {
+            Msg_PrintText(0x100, 0, "Curves from Solids or Surfaces cannot be copied radially.");
+            continue;
+        }
+        Kernel_Select(c.engineIndex);
+        const int32_t made = Db_Header()->nextFreeId[DBT_CURVE];
+        const bool fresh = Id_IsValid(made) && !Db_RecordExists(DBT_CURVE, SET_MAIN, made);
+        if (!fresh || !Kernel_Ensure(true) || !Kernel_EdgeToCurve(id, 0) ||
+            !Db_RecordExists(DBT_CURVE, SET_MAIN, made)) {
+            Msg_PrintText(0x100, 0, "Solid Curve %ld could not be converted", static_cast<long>(id));
+            continue;
+        }
+        if (!IdList_Add(DBT_ID_BITS, LIST_TEMP_CURVES, made) || !IdList_Add(DBT_ID_BITS, LIST_CONVERTED, made))
+            return false;
+        converted = true;
+    }
+    return !converted || IdList_AddList(DBT_ID_BITS, LIST_CONVERTED, LIST_SELECTION);
+}
+
+// Faces of solid bodies among the selected surfaces become one-face sheets (saved as "Temporary"
+// solids with their body's scale), whose bodies are copied instead and deleted when the run ends;
+// a face the engine cannot convert stays. Radial copies drop the faces with a line, and boundary
+// surfaces bounded by solid edges are dropped with a line. False when a list cannot be written.
+bool ConvertSolidFaces(int32_t operation)
+{
+    for (int32_t id : Members(LIST_SELECTION)) {
+        SurfaceRecord s{};
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &key, &s, sizeof s)) continue;
+        if (s.kind == SURF_SOLID_FACE) {
+            if (operation == COPY_RADIAL) {
+                Msg_PrintText(0x100, 0, "Advanced Geometry Surfaces cannot be copied radially.");
+                IdList_Remove(DBT_ID_BITS, LIST_SELECTION, id);
+                continue;
+            }
+            Kernel_Select(s.engineIndex);
+            const SolidEngine* e = Kernel_Ensure(true) ? Kernel_Current() : nullptr;
+            if (e == nullptr) continue;
+            const double scale = e->findScale != nullptr ? e->findScale(s.faceHandle, SOLID_SCALE_FACE) : 1.0;
+            int32_t solid = 0, face = 0;
+            if (!Kernel_FaceToSheet(s.faceHandle, std::isfinite(scale) && scale > 0 ? scale : 1.0, "Temporary", &solid,
+                                    &face))
+                continue;
+            if (!IdList_Add(DBT_ID_BITS, LIST_TEMP_SOLIDS, solid) || !IdList_Add(DBT_ID_BITS, LIST_BODIES, solid))
+                return false;
+            IdList_Remove(DBT_ID_BITS, LIST_SELECTION, id);
+        } else if (s.kind == SURF_BOUNDARY) {
+            BoundaryRecord b{};
+            key = id;
+            if (!Db_AccessRecord(DB_OP_READ, DBT_BOUNDARY, 0, SET_MAIN, &key, &b, sizeof b)) continue;
+            for (int32_t c : b.curve) {
+                CurveRecord r{};
+                int32_t at = c;
+                if (c <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &at, &r, sizeof r) ||
+                    r.kind != CURVE_SOLID_EDGE)
+                    continue;
+                Msg_PrintText(0x100, 0, "Boundary Surface %ld containing Solid Curves cannot be copied.",
+                              static_cast<long>(id));
+                IdList_Remove(DBT_ID_BITS, LIST_SELECTION, id);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+// The temporary sheets and curves of this run deleted, then the lists cleared.
+void FinishRun()
+{
+    for (int32_t id : Members(LIST_TEMP_SOLIDS)) Del_DeleteSolid(id);
+    for (int32_t id : Members(LIST_TEMP_CURVES)) Del_DeleteCurveWithPoints(id);
+    ClearLists();
+}
+
+// Curves and surfaces of solid bodies taken care of; the selection rebuilt as ranges. False when a
+// radial copy has nothing left to copy or a list fails.
+bool PrepareSelection(int32_t operation, int32_t kind)
+{
+    if (kind == DBT_CURVE && !ConvertSolidEdges(operation)) return false;
+    if (kind == DBT_SURFACE && !ConvertSolidFaces(operation)) return false;
+    if (kind != DBT_CURVE && kind != DBT_SURFACE) return true;
+    if (operation == COPY_RADIAL && ListEmpty(LIST_SELECTION)) return false;
+    Db_DeleteSet(DBT_ID_RANGES, LIST_SELECTION);
+    return ListEmpty(LIST_SELECTION) || IdList_ToRanges(DBT_ID_BITS, LIST_SELECTION, DBT_ID_RANGES, LIST_SELECTION, 0);
+}
+
 struct OptionsScope {
     explicit OptionsScope(GenerateOptions* o) { g_options = o; }
     ~OptionsScope() { g_options = nullptr; }
@@ -207,6 +322,8 @@ bool CopyOnce(int32_t operation, int32_t kind, const GenerateOptions& options, i
         return false;
     const double angle = g_last.angle * f;
     bool ok = true;
+    if (kind == DBT_SURFACE && !ListEmpty(LIST_BODIES)) ok = CopySolids(operation, LIST_BODIES, options.useCurrent, f);
+    if (!ok || (kind == DBT_SURFACE && ListEmpty(LIST_SELECTION))) return ok;
     if (kind == DBT_SOLID) {
         ok = CopySolids(operation, LIST_SELECTION, options.useCurrent, f);
     } else if (kind == DBT_POINT || kind == DBT_NODE) {
@@ -322,24 +439,28 @@ bool Copy_GenerateCmd(HWND parent, int32_t operation, int32_t kind, int32_t titl
         ClearLists();
         return false;
     }
+    if (!PrepareSelection(operation, kind)) {
+        FinishRun();
+        return false;
+    }
     const int32_t dialog = kind == DBT_NODE || kind == DBT_ELEMENT ? IDD_OPTIONS_MESH : IDD_OPTIONS_GEOMETRY;
     if (Dlg_Modal(parent, dialog, Copy_OptionsDlgProc) != IDOK) {
-        ClearLists();
+        FinishRun();
         return true;
     }
-    bool ok = !options.copyRelated || CollectRelated(kind);
+    bool ok = !options.copyRelated || ListEmpty(LIST_SELECTION) || CollectRelated(kind);
     const bool mesh = kind == DBT_NODE || kind == DBT_ELEMENT;
     const int32_t arcSet = std::max<int32_t>(1, Db_NextSet(1, DBT_ARC_OFFSET, DB_SEEK_AT_OR_AFTER, 1));
     for (int32_t j = 1; ok && options.repetitions > 0; ++j, --options.repetitions) {
         const int32_t f = options.updateEvery ? 1 : j;
         const bool asks = kind == DBT_POINT || kind == DBT_NODE || kind == DBT_SOLID || options.copyRelated;
-        if (asks && (j == 1 || options.updateEvery) && !AskTransformation(operation)) {
+        if (asks && (j == 1 || options.updateEvery) && !AskTransformation(operation, kind)) {
             ok = false;
             break;
         }
         ok = CopyOnce(operation, kind, options, j, f, arcSet);
     }
-    ClearLists();
+    FinishRun();
     Db_DeleteSet(DBT_ARC_OFFSET, arcSet);
     View_InvalidateAllCaches(!mesh, mesh, mesh, mesh, mesh, mesh);
     return ok;
@@ -392,17 +513,21 @@ bool Copy_GenerateList(int32_t operation, int32_t kind, int32_t listType, int32_
     g_last.distance = t.distance;
     g_last.csys = t.csys;
     g_last.baseSet = true;
+    // The caller's list is read before the run's own lists are cleared, since it may be one of them.
+    std::vector<int32_t> ids;
+    for (int32_t id = IdList_Next(listType, listSet, -1); !Id_IsNone(id); id = IdList_Next(listType, listSet, id))
+        ids.push_back(id);
     ClearLists();
     bool ok = true;
-    for (int32_t id = IdList_Next(listType, listSet, -1); ok && !Id_IsNone(id); id = IdList_Next(listType, listSet, id))
-        ok = IdList_Add(DBT_ID_BITS, LIST_SELECTION, id);
+    for (size_t k = 0; ok && k < ids.size(); ++k) ok = IdList_Add(DBT_ID_BITS, LIST_SELECTION, ids[k]);
     const bool any = !Id_IsNone(IdList_Next(DBT_ID_BITS, LIST_SELECTION, -1));
     if (ok && any) ok = IdList_ToRanges(DBT_ID_BITS, LIST_SELECTION, DBT_ID_RANGES, LIST_SELECTION, 0);
     if (ok && any && kind == DBT_ELEMENT && Copy_HasUnsupportedElements(LIST_SELECTION, true)) ok = false;
+    if (ok && any) ok = PrepareSelection(operation, kind);
     const int32_t arcSet = std::max<int32_t>(1, Db_NextSet(1, DBT_ARC_OFFSET, DB_SEEK_AT_OR_AFTER, 1));
-    if (ok && any && options.copyRelated) ok = CollectRelated(kind);
+    if (ok && any && options.copyRelated && !ListEmpty(LIST_SELECTION)) ok = CollectRelated(kind);
     if (ok && any) ok = CopyOnce(operation, kind, options, 1, 1, arcSet);
-    ClearLists();
+    FinishRun();
     Db_DeleteSet(DBT_ARC_OFFSET, arcSet);
     g_last = saved;
     const bool mesh = kind == DBT_NODE || kind == DBT_ELEMENT;

@@ -208,6 +208,8 @@ intptr_t Extr_AdvancedDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         if (id == IDC_OFFSET) {
             AskVector(dlg, TITLE_OFFSET, o->offsetBase, o->offsetVector);
             Extr_ShowAdvancedVectors(dlg);
+        } else if (id == IDC_NEW_PROPERTY) {
+            Extr_NewProperty(dlg, IDC_PROPERTY);
         } else if (id == IDC_RESET_OFFSET) {
             std::memset(o->offsetBase, 0, sizeof o->offsetBase);
             std::memset(o->offsetVector, 0, sizeof o->offsetVector);

@@ -19,6 +19,8 @@
 #include "core/records/property_record.h"
 #include "editing/copy/copy_workers.h"
 #include "entities/elements/elem_check.h"
+#include "entities/elements/elem_mass.h"
+#include "entities/elements/elem_reverse.h"
 #include "entities/elements/elem_store.h"
 
 namespace {
@@ -30,8 +32,22 @@ int32_t LayerNode(int32_t layer, int32_t node)
     return copy == node ? 0 : copy;   // a node the layer lacks
 }
 
+// A solid swept against its source's normal comes out inside out (its top face below its base):
+// its node order is reversed so that it has a positive volume, as solvers require.
+void OrientSolid(ElementRecord* e)
+{
+    int32_t fourth = 0;
+    switch (e->topology) {
+    case TOPO_TETRA4: case TOPO_TETRA10: case TOPO_WEDGE6: case TOPO_WEDGE15: fourth = 2; break;
+    case TOPO_BRICK8: case TOPO_BRICK20: fourth = 3; break;
+    default: return;
+    }
+    if (Elem_TetraSignedVolume(e, 0, 1, fourth, 4) < 0) Elem_ReverseNodeOrder(e, false);
+}
+
 bool StoreNew(ElementRecord* e, int32_t* made)
 {
+    OrientSolid(e);
     const int32_t id = Copy_NewId(DBT_ELEMENT);
     if (id <= 0) return false;
     if (!Elem_CheckDefinition(0, id, e, false, false, false, false, false, true)) return true;

@@ -48,6 +48,20 @@ bool Mod_RotateListBy(int32_t listType, int32_t listSet, int32_t type, const dou
 bool Mod_ScaleList(int32_t listType, int32_t listSet, int32_t type, int32_t csys, const double base[3],
                    const double factors[3]);
 
+// What the Scale dialog (167) shows and answers: with the single-factor flag (solids) only X is
+// offered and Y and Z take its value.
+struct ScaleOptions {
+    uint8_t singleFactor;
+    uint8_t unused1[3];
+    int32_t csys;
+    double factor[3];
+};
+// The dialog's procedure; WM_INITDIALOG carries the options, filled on OK.
+intptr_t Mod_ScaleDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
+// The Scale dialog: the coordinate system (starting at the active one) and the three factors
+// (starting at 1). For solids only the X factor is asked and Y and Z take it. False on Cancel.
+bool Mod_AskScale(HWND owner, int32_t kind, int32_t* csys, double* fx, double* fy, double* fz);
+
 bool Mod_MoveToCmd(HWND owner, int32_t type);
 bool Mod_MoveByCmd(HWND owner, int32_t type, bool radial);
 bool Mod_RotateToCmd(HWND owner, int32_t type);

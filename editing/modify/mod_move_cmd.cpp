@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -36,6 +37,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "solids/kernel_binding.h"
+#include "solids/solid_engine.h"
 #include "solids/solid_move.h"
 #include "views/view_caches.h"
 
@@ -46,11 +48,10 @@ constexpr int32_t PROMPT_MOVE_BY = 20157, TITLE_MOVE_VECTOR = 20861, TITLE_RADIA
                   TITLE_RADIAL = 22687, LABEL_LENGTH = 20930, PROMPT_ROTATE = 20151, TITLE_AXIS = 20152,
                   TITLE_FROM = 20153, TITLE_TO = 20154, TITLE_ROTATE_BY = 20865, LABEL_ANGLE = 20856,
                   LABEL_DISTANCE = 20853, ASK_FULL_TURN = 15059, MSG_ON_AXIS = 10211, PROMPT_ALIGN = 20884,
-                  TITLE_ALIGN_FROM = 20885, TITLE_ALIGN_TO = 20886, PROMPT_SCALE = 20158, TITLE_SCALE_ABOUT = 20159,
-                  TITLE_SCALE = 20866, LABEL_SCALE = 20161;
+                  TITLE_ALIGN_FROM = 20885, TITLE_ALIGN_TO = 20886, PROMPT_SCALE = 20158, TITLE_SCALE_ABOUT = 20159;
 // Bit lists: the selection, the dependents of moved systems, scratch, and the positions to move.
 constexpr int32_t L_SEL = 1, L_SYSTEMS = 2, L_POINTS = 3, L_NODES = 4, L_SCRATCH1 = 5, L_SCRATCH2 = 6, L_POS = 7,
-                  L_CURVES = 8, L_SURFACES = 9;
+                  L_CURVES = 8, L_SURFACES = 9, L_SOLIDS = 10;
 
 void ClearLists()
 {
@@ -73,9 +74,37 @@ bool Read(int32_t type, int32_t id, R* r)
     return Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &key, r, sizeof *r);
 }
 
-// The selection as the points or nodes that carry its coordinates, in L_POS. Solid vertices,
-// edges and faces are dropped with a line each (their bodies move only in a solid engine).
-// elementOrient: add the orientation nodes of beam-type elements. False: refused or unreadable.
+// An edge or face of a solid body leaves the selection when it is expanded: dropped with a line,
+// or its whole body goes on the solid list and moves in its engine. face: a surface (else a
+// curve). An edge of a sheet body is dropped and a face of one moves its body; an edge or face of a
+// solid body is dropped; an edge of a wire body moves its body. Bodies of the second engine cannot
+// be asked and are dropped (their vertex points never move without their body). False only when
+// the solid list cannot be written.
+bool SolidOwned(bool face, int32_t id, uint8_t engine, int32_t handle, const char* verb)
+{
+    const char* what = face ? "Surface" : "Curve";
+    Kernel_Select(engine);
+    if (!Kernel_RequireParasolid()) return true;
+    const SolidEngine* e = Kernel_Current();
+    const int32_t solid = handle != 0 && e != nullptr && e->getBodyUsing != nullptr ? e->getBodyUsing(handle) : -1;
+    SolidRecord body;
+    if (solid < ID_MIN || !Read(DBT_SOLID, solid, &body)) {
+        Msg_PrintText(0x100, 0, "%s %ld cannot be %s: no solid engine holds its body.", what, static_cast<long>(id),
+                      verb);
+        return true;
+    }
+    const bool sheet = e->isBodySheet != nullptr && e->isBodySheet(body.bodyHandle);
+    const bool wire = !sheet && e->isBodyWire != nullptr && e->isBodyWire(body.bodyHandle);
+    if ((face && sheet) || wire) return IdList_Add(DBT_ID_BITS, L_SOLIDS, solid);
+    Msg_PrintText(0x100, 0, "%s %ld from %s %ld cannot be %s.", what, static_cast<long>(id), sheet ? "Surface" : "Solid",
+                  static_cast<long>(solid), verb);
+    return true;
+}
+
+// The selection as the points or nodes that carry its coordinates, in L_POS. Solid vertices are
+// dropped with a line each; edges and faces of solid bodies are dropped or put their bodies on the
+// solid list (SolidOwned). elementOrient: add the orientation nodes of beam-type elements.
+// False: refused or unreadable.
 bool ExpandToPositions(int32_t type, bool elementOrient, const char* verb)
 {
     Db_DeleteSet(DBT_ID_BITS, L_POS);
@@ -110,11 +139,7 @@ bool ExpandToPositions(int32_t type, bool elementOrient, const char* verb)
         if (!each(surfaces, [&](int32_t id) {
                 SurfaceRecord s;
                 if (!Read(DBT_SURFACE, id, &s)) return false;
-                if (s.kind == SURF_SOLID_FACE) {
-                    Msg_PrintText(0x100, 0, "Surface %ld cannot be %s: no solid engine holds its body.",
-                                  static_cast<long>(id), verb);
-                    return true;
-                }
+                if (s.kind == SURF_SOLID_FACE) return SolidOwned(true, id, s.engineIndex, s.faceHandle, verb);
                 if (s.kind == SURF_BOUNDARY) {
                     BoundaryRecord b;
                     if (!Read(DBT_BOUNDARY, id, &b)) return false;
@@ -136,11 +161,7 @@ bool ExpandToPositions(int32_t type, bool elementOrient, const char* verb)
         return each(curves, [&](int32_t id) {
             CurveRecord c;
             if (!Read(DBT_CURVE, id, &c)) return false;
-            if (c.kind == CURVE_SOLID_EDGE) {
-                Msg_PrintText(0x100, 0, "Curve %ld cannot be %s: no solid engine holds its body.",
-                              static_cast<long>(id), verb);
-                return true;
-            }
+            if (c.kind == CURVE_SOLID_EDGE) return SolidOwned(false, id, c.engineIndex, c.edgeHandle, verb);
             return Copy_AddCurvePoints(id, L_POS);
         });
     }
@@ -188,11 +209,11 @@ void MovePositions(int32_t type, Move move)
     View_InvalidateAllCaches(pt != DBT_NODE, mesh, mesh, mesh, mesh, mesh);
 }
 
-// Solids move in their engines: each selected solid's engine is made current and loaded; a
+// Solids move in their engines: each listed solid's engine is made current and loaded; a
 // failure ends the command.
-bool EnsureSolidEngines()
+bool EnsureSolidEngines(int32_t list)
 {
-    for (int32_t id = IdList_Next(DBT_ID_BITS, L_SEL, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, L_SEL, id)) {
+    for (int32_t id = IdList_Next(DBT_ID_BITS, list, -1); !Id_IsNone(id); id = IdList_Next(DBT_ID_BITS, list, id)) {
         SolidRecord r;
         if (!Read(DBT_SOLID, id, &r)) return false;
         Kernel_Select(r.engineIndex);
@@ -201,12 +222,31 @@ bool EnsureSolidEngines()
     return true;
 }
 
-// Runs the engine move on the selected solids and drops every view's display data.
+// Runs the engine move, move(list), on the listed solids and drops every view's display data.
 template <typename Move>
-bool MoveSolids(Move move)
+bool MoveSolids(int32_t list, Move move)
 {
-    const bool ok = EnsureSolidEngines() && move();
+    const bool ok = EnsureSolidEngines(list) && move(list);
     View_InvalidateAllCaches(true, true, true, true, true, true);
+    return ok;
+}
+
+// One move of the selection: selected solids move in their engines (moveBodies(list)); any other
+// type moves the positions it expands to (movePositions()), then the bodies the expansion put on
+// the solid list. The lists are cleared afterwards.
+template <typename MovePositionsFn, typename MoveBodiesFn>
+bool RunMove(int32_t type, bool elementOrient, const char* verb, MovePositionsFn movePositions,
+             MoveBodiesFn moveBodies)
+{
+    bool ok = false;
+    if (type == DBT_SOLID) {
+        ok = MoveSolids(L_SEL, moveBodies);
+    } else {
+        ok = ExpandToPositions(type, elementOrient, verb);
+        if (ok) movePositions();
+        if (ok && Id_IsValid(IdList_Next(DBT_ID_BITS, L_SOLIDS, -1))) ok = MoveSolids(L_SOLIDS, moveBodies);
+    }
+    ClearLists();
     return ok;
 }
 
@@ -236,6 +276,13 @@ bool AskAxis(HWND owner, double base[3], double axis[3])
         return false;
     }
     return true;
+}
+
+// Bodies turned about the axis, then moved by distance along it.
+bool TurnAndShiftBodies(int32_t list, const double base[3], const double axis[3], double angle, double distance)
+{
+    const bool turned = Kernel_RotateSolid(list, base, axis, angle);
+    return distance == 0 ? turned : Kernel_TranslateSolid(list, axis[0], axis[1], axis[2], distance) && turned;
 }
 
 void RotateSelection(int32_t type, const double base[3], const double axis[3], double angle, double distance)
@@ -348,19 +395,20 @@ bool Mod_MoveByCmd(HWND owner, int32_t type, bool radial)
         ClearLists();
         return !radial;
     }
-    if (type == DBT_SOLID && !radial) {
-        const bool moved = MoveSolids([&] { return Kernel_TranslateSolid(L_SEL, dir[0], dir[1], dir[2], length); });
+    if (type == DBT_SOLID && radial) {
         ClearLists();
-        return moved;
+        return false;
     }
-    const bool ok = ExpandToPositions(type, true, "moved");
-    if (ok)
-        MovePositions(type, [&](int32_t pt, int32_t list) {
-            if (radial) Mod_MoveRadially(pt, list, base[0], base[1], base[2], length);
-            else Mod_MoveAlongVector(pt, list, dir[0], dir[1], dir[2], length);
-        });
-    ClearLists();
-    return ok;
+    // A radial move has no body form: bodies listed by the expansion stay where they are.
+    return RunMove(
+        type, true, "moved",
+        [&] {
+            MovePositions(type, [&](int32_t pt, int32_t list) {
+                if (radial) Mod_MoveRadially(pt, list, base[0], base[1], base[2], length);
+                else Mod_MoveAlongVector(pt, list, dir[0], dir[1], dir[2], length);
+            });
+        },
+        [&](int32_t list) { return radial || Kernel_TranslateSolid(list, dir[0], dir[1], dir[2], length); });
 }
 
 bool Mod_RotateToCmd(HWND owner, int32_t type)
@@ -376,15 +424,9 @@ bool Mod_RotateToCmd(HWND owner, int32_t type)
     double angle = Vec_AngleBetween(r1, r2), c[3];
     Vec_Cross(r1, r2, &c[0], &c[1], &c[2]);
     if (Vec_Dot(c, axis) < 0) angle = -angle;
-    if (type == DBT_SOLID) {
-        const bool moved = MoveSolids([&] { return Kernel_RotateSolid(L_SEL, base, axis, angle); });
-        ClearLists();
-        return moved;
-    }
-    const bool ok = ExpandToPositions(type, true, "moved");
-    if (ok) RotateSelection(type, base, axis, angle, 0);
-    ClearLists();
-    return ok;
+    return RunMove(
+        type, true, "moved", [&] { RotateSelection(type, base, axis, angle, 0); },
+        [&](int32_t list) { return Kernel_RotateSolid(list, base, axis, angle); });
 }
 
 bool Mod_RotateByCmd(HWND owner, int32_t type)
@@ -397,18 +439,9 @@ bool Mod_RotateByCmd(HWND owner, int32_t type)
         ClearLists();
         return true;
     }
-    if (type == DBT_SOLID) {
-        const bool moved = MoveSolids([&] {
-            const bool turned = Kernel_RotateSolid(L_SEL, base, axis, angle);
-            return distance == 0 ? turned : Kernel_TranslateSolid(L_SEL, axis[0], axis[1], axis[2], distance);
-        });
-        ClearLists();
-        return moved;
-    }
-    const bool ok = ExpandToPositions(type, true, "moved");
-    if (ok) RotateSelection(type, base, axis, angle, distance);
-    ClearLists();
-    return ok;
+    return RunMove(
+        type, true, "moved", [&] { RotateSelection(type, base, axis, angle, distance); },
+        [&](int32_t list) { return TurnAndShiftBodies(list, base, axis, angle, distance); });
 }
 
 bool Mod_AlignCmd(HWND owner, int32_t type)
@@ -433,26 +466,21 @@ bool Mod_AlignCmd(HWND owner, int32_t type)
     double axis[3], angle;
     Mod_AlignRotation(d1, d2, axis, &angle);
     const double t[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
-    if (type == DBT_SOLID) {
-        const bool moved = MoveSolids([&] {
+    return RunMove(
+        type, true, "moved",
+        [&] {
+            MovePositions(type, [&](int32_t pt, int32_t list) {
+                Mod_MoveAlongVector(pt, list, t[0], t[1], t[2], Vec_Length(t[0], t[1], t[2]));
+                if (angle != 0) Mod_RotateCoords(pt, list, p2, axis, angle, 0);
+            });
+            if (type == DBT_ELEMENT && angle != 0) Mod_RotateOrientations(L_SEL, axis, angle);
+        },
+        [&](int32_t list) {
             const double length = Vec_Length(t[0], t[1], t[2]);
-            bool ok = length == 0 || Kernel_TranslateSolid(L_SEL, t[0], t[1], t[2], length);
-            if (angle != 0) ok = Kernel_RotateSolid(L_SEL, p2, axis, angle) && ok;
+            bool ok = length == 0 || Kernel_TranslateSolid(list, t[0], t[1], t[2], length);
+            if (angle != 0) ok = Kernel_RotateSolid(list, p2, axis, angle) && ok;
             return ok;
         });
-        ClearLists();
-        return moved;
-    }
-    const bool ok = ExpandToPositions(type, true, "moved");
-    if (ok) {
-        MovePositions(type, [&](int32_t pt, int32_t list) {
-            Mod_MoveAlongVector(pt, list, t[0], t[1], t[2], Vec_Length(t[0], t[1], t[2]));
-            if (angle != 0) Mod_RotateCoords(pt, list, p2, axis, angle, 0);
-        });
-        if (type == DBT_ELEMENT && angle != 0) Mod_RotateOrientations(L_SEL, axis, angle);
-    }
-    ClearLists();
-    return ok;
 }
 
 bool Mod_ScaleCmd(HWND owner, int32_t type)
@@ -460,98 +488,76 @@ bool Mod_ScaleCmd(HWND owner, int32_t type)
     if (Select(owner, type, PROMPT_SCALE) < 1) return true;
     double centre[3];
     std::memcpy(centre, LastPosition(), sizeof centre);
-    double factor = 1.0;
+    int32_t csys = 0;
+    double factors[3] = {1, 1, 1};
     if (!Dlg_Locate(owner, 0, TITLE_SCALE_ABOUT, &centre[0], &centre[1], &centre[2], nullptr) ||
-        !Dlg_EnterReal(owner, TITLE_SCALE, LABEL_SCALE, &factor)) {
+        !Mod_AskScale(owner, type, &csys, &factors[0], &factors[1], &factors[2])) {
         ClearLists();
         return true;
     }
-    if (type == DBT_SOLID) {
-        const bool moved = MoveSolids([&] { return Copy_ScaleSolids(L_SEL, false, false, centre, factor, factor, factor); });
-        ClearLists();
-        return moved;
-    }
-    const double factors[3] = {factor, factor, factor};
-    const int32_t csys = Db_Header()->activeId[DBT_CSYS];
-    const bool ok = ExpandToPositions(type, false, "scaled");
-    if (ok) MovePositions(type, [&](int32_t pt, int32_t list) { Mod_ScaleCoords(pt, list, csys, centre, factors); });
-    ClearLists();
-    return ok;
+    return RunMove(
+        type, false, "scaled",
+        [&] { MovePositions(type, [&](int32_t pt, int32_t list) { Mod_ScaleCoords(pt, list, csys, centre, factors); }); },
+        [&](int32_t list) { return Copy_ScaleSolids(list, false, false, centre, factors[0], factors[1], factors[2]); });
 }
 
 namespace {
 
-// The selection list filled from a caller's list; false when it is empty or a list write fails.
+// The selection list filled from a caller's list (read before the command's lists are cleared,
+// since it may be one of them); false when it is empty or a list write fails.
 bool SelectList(int32_t listType, int32_t listSet)
 {
+    std::vector<int32_t> ids;
+    for (int32_t id = IdList_Next(listType, listSet, -1); !Id_IsNone(id); id = IdList_Next(listType, listSet, id))
+        ids.push_back(id);
     ClearLists();
-    bool any = false;
-    for (int32_t id = IdList_Next(listType, listSet, -1); !Id_IsNone(id); id = IdList_Next(listType, listSet, id)) {
+    for (int32_t id : ids)
         if (!IdList_Add(DBT_ID_BITS, L_SEL, id)) return false;
-        any = true;
-    }
-    return any && IdList_ToRanges(DBT_ID_BITS, L_SEL, DBT_ID_RANGES, L_SEL, 0);
-}
-
-template <typename Move>
-bool MoveList(int32_t listType, int32_t listSet, int32_t type, bool elementOrient, const char* verb, Move move)
-{
-    if (!SelectList(listType, listSet)) {
-        ClearLists();
-        return false;
-    }
-    const bool ok = ExpandToPositions(type, elementOrient, verb);
-    if (ok) move();
-    ClearLists();
-    return ok;
-}
-
-// The listed solids moved in their engines.
-template <typename Move>
-bool MoveSolidList(int32_t listType, int32_t listSet, Move move)
-{
-    const bool ok = SelectList(listType, listSet) && MoveSolids(move);
-    ClearLists();
-    return ok;
+    return !ids.empty() && IdList_ToRanges(DBT_ID_BITS, L_SEL, DBT_ID_RANGES, L_SEL, 0);
 }
 
 }  // namespace
 
 bool Mod_MoveListBy(int32_t listType, int32_t listSet, int32_t type, const double direction[3], double length)
 {
-    if (type == DBT_SOLID)
-        return MoveSolidList(listType, listSet, [&] {
-            return Kernel_TranslateSolid(L_SEL, direction[0], direction[1], direction[2], length);
-        });
-    return MoveList(listType, listSet, type, true, "moved", [&] {
-        MovePositions(type, [&](int32_t pt, int32_t list) {
-            Mod_MoveAlongVector(pt, list, direction[0], direction[1], direction[2], length);
-        });
-    });
+    if (!SelectList(listType, listSet)) {
+        ClearLists();
+        return false;
+    }
+    return RunMove(
+        type, true, "moved",
+        [&] {
+            MovePositions(type, [&](int32_t pt, int32_t list) {
+                Mod_MoveAlongVector(pt, list, direction[0], direction[1], direction[2], length);
+            });
+        },
+        [&](int32_t list) { return Kernel_TranslateSolid(list, direction[0], direction[1], direction[2], length); });
 }
 
 bool Mod_RotateListBy(int32_t listType, int32_t listSet, int32_t type, const double base[3], const double axis[3],
                       double angle, double distance)
 {
-    if (type == DBT_SOLID)
-        return MoveSolidList(listType, listSet, [&] {
-            const bool turned = Kernel_RotateSolid(L_SEL, base, axis, angle);
-            return distance == 0 ? turned : Kernel_TranslateSolid(L_SEL, axis[0], axis[1], axis[2], distance);
-        });
-    return MoveList(listType, listSet, type, true, "moved", [&] { RotateSelection(type, base, axis, angle, distance); });
+    if (!SelectList(listType, listSet)) {
+        ClearLists();
+        return false;
+    }
+    return RunMove(
+        type, true, "moved", [&] { RotateSelection(type, base, axis, angle, distance); },
+        [&](int32_t list) { return TurnAndShiftBodies(list, base, axis, angle, distance); });
 }
 
 bool Mod_ScaleList(int32_t listType, int32_t listSet, int32_t type, int32_t csys, const double base[3],
                    const double factors[3])
 {
+    if (!SelectList(listType, listSet)) {
+        ClearLists();
+        return false;
+    }
     // A body scales uniformly, by the first factor, about the base point.
-    if (type == DBT_SOLID)
-        return MoveSolidList(listType, listSet, [&] {
-            return Copy_ScaleSolids(L_SEL, false, false, base, factors[0], factors[0], factors[0]);
-        });
-    return MoveList(listType, listSet, type, false, "scaled", [&] {
-        MovePositions(type, [&](int32_t pt, int32_t list) { Mod_ScaleCoords(pt, list, csys, base, factors); });
-    });
+    return RunMove(
+        type, false, "scaled",
+        [&] { MovePositions(type, [&](int32_t pt, int32_t list) { Mod_ScaleCoords(pt, list, csys, base, factors); }); },
+        [&](int32_t list) { return Copy_ScaleSolids(list, false, false, base, factors[0], factors[0], factors[0]); });
 }
 
 bool Mod_RunMoveMenuCommand(int32_t id, HWND owner)

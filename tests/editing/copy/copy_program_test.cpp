@@ -15,6 +15,7 @@
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
 #include "core/records/point_record.h"
+#include "core/records/property_record.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
 #include "tests/support/tarko_child.h"
@@ -130,6 +131,51 @@ TEST(CopyProgram, PlateExtrudedToBricksThenCopiedByRotation)
     EXPECT_EQ(bricks, 4 + 4 * 4);
     EXPECT_EQ(Ids(DBT_ELEMENT).size(), 22u);
     EXPECT_EQ(Ids(DBT_NODE).size(), 18u + 4 * 18) << "two node layers, then four rotated copies of all 18";
+    ModelDirect_Reset();
+}
+
+// The model holds no solid property: "New Property..." of the Generation Options opens the
+// property editor, where the type is set to Solid and property 7 is defined; the options then show
+// it, and the plates are extruded into bricks of property 7.
+TEST(CopyProgram, NewPropertyMadeFromTheSweepOptions)
+{
+    const char* model = "material 1 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\n"
+                        "node 1 1 0 0\nnode 2 2 0 0\nnode 3 3 0 0\nnode 4 1 1 0\nnode 5 2 1 0\nnode 6 3 1 0\n"
+                        "element 1 PLATE Quad4 1 1 2 5 4\nelement 2 PLATE Quad4 1 2 3 6 5\n";
+    const char* program =
+        "{~1320}<@11701>1<@11702>2<OK><@12512><SP><@12501><SP><@14025><ON><OK>"
+        "<@11500>7<@11430>swept<@19506>1<OK><@11002>2<OK>"
+        "<@10011>0<@10012>0<@10013>0<@10021>0<@10022>0<@10023>10<OK>\r\n"
+        "{FS}\r\n#ECHO(program done)\r\n";
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText(model, dir.File("plate.mod")), "");
+    std::ofstream(dir.File("sweep.prg"), std::ios::binary) << program;
+    const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "sweep.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
+    const TarkoRun check =
+        RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "plate.mod"});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+
+    Cfb_Reset();
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings s;
+    ASSERT_TRUE(ModelDirect_Open(dir.File("plate.mod").c_str(), &s));
+    PropertyRecord p{};
+    int32_t key = 7;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, 0, SET_MAIN, &key, &p, sizeof p));
+    EXPECT_EQ(p.propType & 0xff, ELEM_SOLID);
+    EXPECT_EQ(p.material, 1);
+    int bricks = 0;
+    for (int32_t id : Ids(DBT_ELEMENT)) {
+        ElementRecord e{};
+        key = id;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e));
+        if (e.topology != TOPO_BRICK8) continue;
+        ++bricks;
+        EXPECT_EQ(e.property, 7) << id;
+    }
+    EXPECT_EQ(bricks, 4);
     ModelDirect_Reset();
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,12 +15,17 @@
 #include "core/lists/id_list.h"
 #include "core/model_header.h"
 #include "core/record_address.h"
+#include "core/records/curve_record.h"
 #include "core/records/point_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
+#include "editing/copy/copy_generate.h"
 #include "editing/copy/copy_solids.h"
+#include "editing/copy/copy_workers.h"
+#include "editing/modify/mod_move.h"
 #include "engines/common/solid_engine.h"
 #include "input/workplane.h"
+#include "solids/cmd_repair.h"
 #include "solids/kernel_binding.h"
 #include "solids/solid_bodies.h"
 #include "solids/solid_cmd.h"
@@ -246,4 +252,148 @@ TEST_F(CopySolids, MovedAndTurnedSolidsCarryTheirPoints)
     }
     EXPECT_EQ(vertices, 8);
     EXPECT_FALSE(Kernel_TranslateSolid(LIST, 0, 0, 0, 1.0));
+}
+
+namespace {
+
+// The first curve or surface record of the kind whose engine entity belongs to the solid.
+int32_t OwnedEntity(int32_t type, int32_t solid)
+{
+    const SolidEngine* e = Kernel_Current();
+    for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        int32_t key = id, handle = 0;
+        if (type == DBT_CURVE) {
+            CurveRecord c{};
+            if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &key, &c, sizeof c) || c.kind != CURVE_SOLID_EDGE)
+                continue;
+            handle = c.edgeHandle;
+        } else {
+            SurfaceRecord s{};
+            if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, 0, SET_MAIN, &key, &s, sizeof s) || s.kind != SURF_SOLID_FACE)
+                continue;
+            handle = s.faceHandle;
+        }
+        if (handle != 0 && e->getBodyUsing(handle) == solid) return id;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// Moving edges and faces of bodies: an edge or face of a solid body and an edge of a sheet body are
+// dropped with a line each and nothing moves; a face of a sheet body moves its whole body.
+TEST_F(CopySolids, EdgesAndFacesMoveTheirSheetBodiesOrAreDropped)
+{
+    const int32_t block = Block();
+    const int32_t exploded = Block();
+    std::vector<int32_t> before = SolidIds();
+    ASSERT_TRUE(Kernel_ExplodeSolid(exploded));
+    std::vector<int32_t> sheets;
+    for (int32_t id : SolidIds())
+        if (std::find(before.begin(), before.end(), id) == before.end()) sheets.push_back(id);
+    ASSERT_EQ(sheets.size(), 6u);
+    std::vector<std::vector<double>> boxes;
+    for (int32_t id : sheets) boxes.push_back(Box(id));
+
+    const double x[3] = {1, 0, 0};
+    const struct {
+        int32_t type, solid;
+        const char* line;   // the line printed, %ld the entity and the solid
+    } dropped[] = {{DBT_CURVE, block, "Curve %ld from Solid %ld cannot be moved."},
+                   {DBT_SURFACE, block, "Surface %ld from Solid %ld cannot be moved."},
+                   {DBT_CURVE, sheets[0], "Curve %ld from Surface %ld cannot be moved."}};
+    for (const auto& d : dropped) {
+        const int32_t id = OwnedEntity(d.type, d.solid);
+        ASSERT_GT(id, 0) << d.line;
+        Db_DeleteSet(DBT_ID_BITS, LIST);
+        IdList_Add(DBT_ID_BITS, LIST, id);
+        EXPECT_TRUE(Mod_MoveListBy(DBT_ID_BITS, LIST, d.type, x, 5));
+        char want[128];
+        std::snprintf(want, sizeof want, d.line, static_cast<long>(id), static_cast<long>(d.solid));
+        EXPECT_EQ(LastLine(), want);
+        ExpectBox(block, {0, 0, 0, 2, 4, 1});
+        for (size_t k = 0; k < sheets.size(); ++k) ExpectBox(sheets[k], boxes[k]);
+    }
+
+    const int32_t face = OwnedEntity(DBT_SURFACE, sheets[2]);
+    ASSERT_GT(face, 0);
+    Db_DeleteSet(DBT_ID_BITS, LIST);
+    IdList_Add(DBT_ID_BITS, LIST, face);
+    EXPECT_TRUE(Mod_MoveListBy(DBT_ID_BITS, LIST, DBT_SURFACE, x, 5));
+    for (size_t k = 0; k < sheets.size(); ++k) {
+        std::vector<double> expected = boxes[k];
+        if (k == 2) expected[0] += 5, expected[3] += 5;
+        ExpectBox(sheets[k], expected);
+    }
+    ExpectBox(block, {0, 0, 0, 2, 4, 1});
+    Db_DeleteSet(DBT_ID_BITS, LIST);
+}
+
+// Copies of a body's face and edge: the face travels as a one-face sheet copied in the engine and
+// the edge as a program curve copied with its points; the temporary sheet and curve made for the
+// run are gone afterwards. A radial copy of a face copies nothing and says why.
+TEST_F(CopySolids, FacesAndEdgesOfBodiesCopiedAsSheetsAndCurves)
+{
+    const int32_t block = Block();
+    auto count = [](int32_t type) {
+        int32_t n = 0;
+        for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, type, DB_SEEK_NEXT, SET_MAIN, id, 1))
+            ++n;
+        return n;
+    };
+    const CopyTransform along{{0, 0, 0}, {1, 0, 0}, 10, 0, 0, 0};
+
+    const int32_t face = OwnedEntity(DBT_SURFACE, block);
+    ASSERT_GT(face, 0);
+    std::vector<int32_t> before = SolidIds();
+    Db_DeleteSet(DBT_ID_BITS, LIST);
+    IdList_Add(DBT_ID_BITS, LIST, face);
+    ASSERT_TRUE(Copy_GenerateList(COPY_COPY, DBT_SURFACE, DBT_ID_BITS, LIST, along));
+    const int32_t sheet = OnlyNewSolid(before);
+    ASSERT_GT(sheet, 0);
+    const std::vector<double> b = Box(sheet);
+    const double size[3] = {2, 4, 1};
+    int flat = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double lo = k == 0 ? 10 : 0, extent = b[k + 3] - b[k];
+        EXPECT_GE(b[k], lo - 1e-6) << k;
+        EXPECT_LE(b[k + 3], lo + size[k] + 1e-6) << k;
+        if (std::fabs(extent) < 1e-6) ++flat;
+        else EXPECT_NEAR(extent, size[k], 1e-6) << k;
+    }
+    EXPECT_EQ(flat, 1) << "one face of the block, moved by 10 along X";
+    for (int32_t id : SolidIds()) EXPECT_STRNE(Solid(id).title, "Temporary") << id;
+
+    const int32_t edge = OwnedEntity(DBT_CURVE, block);
+    ASSERT_GT(edge, 0);
+    const int32_t curves = count(DBT_CURVE), points = count(DBT_POINT);
+    Db_DeleteSet(DBT_ID_BITS, LIST);
+    IdList_Add(DBT_ID_BITS, LIST, edge);
+    ASSERT_TRUE(Copy_GenerateList(COPY_COPY, DBT_CURVE, DBT_ID_BITS, LIST, along));
+    EXPECT_EQ(count(DBT_CURVE), curves + 1) << "the copy stays, the converted edge goes";
+    EXPECT_EQ(count(DBT_POINT), points + 2);
+    int32_t last = 0;
+    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        last = id;
+    CurveRecord copy{};
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_CURVE, 0, SET_MAIN, &last, &copy, sizeof copy));
+    EXPECT_EQ(copy.kind, CURVE_LINE);
+    for (int32_t p : {copy.point[0], copy.point[1]}) {
+        PointRecord r{};
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, 0, SET_MAIN, &p, &r, sizeof r)) << p;
+        EXPECT_GE(r.x, 10 - 1e-6) << p;
+        EXPECT_LE(r.x, 12 + 1e-6) << p;
+    }
+
+    before = SolidIds();
+    Db_DeleteSet(DBT_ID_BITS, LIST);
+    IdList_Add(DBT_ID_BITS, LIST, face);
+    const CopyTransform radial{{0, 0, 0}, {1, 0, 0}, 3, 0, 0, 0};
+    EXPECT_FALSE(Copy_GenerateList(COPY_RADIAL, DBT_SURFACE, DBT_ID_BITS, LIST, radial));
+    EXPECT_EQ(LastLine(), "Advanced Geometry Surfaces cannot be copied radially.");
+    EXPECT_EQ(SolidIds(), before);
+    Db_DeleteSet(DBT_ID_BITS, LIST);
 }

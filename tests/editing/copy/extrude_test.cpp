@@ -4,6 +4,7 @@
 // and extrusions along normals across a fold, and curves swept along their node chains.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,13 @@ ElementRecord Element(int32_t id)
     ElementRecord e{};
     EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &id, &e, sizeof e));
     return e;
+}
+
+NodeRecord NodeAt(int32_t id)
+{
+    NodeRecord n{};
+    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &id, &n, sizeof n));
+    return n;
 }
 
 std::map<int32_t, int> TopologyCounts()
@@ -197,6 +205,84 @@ TEST_F(Sweep, AFullRevolutionLeavesTheSeamToTheMerge)
     ExpectClean();
 }
 
+// A thick ring: four plates across the wall (radius 1 to 2, height 1, their normals against the
+// turn, so the bricks are made right way out) revolved a full turn in 24 layers; the merge closes
+// the seam, meshio finds 96 hexahedra and no two nodes together, and
+// CalculiX solves an inner pressure with only symmetry supports (a ring left open at the seam would
+// be a mechanism). The inner wall moves out as the closed form of a free-ended thick cylinder says
+// and by the same amount all round.
+TEST_F(Sweep, ARevolvedRingClosedByTheMergeCarriesAnInnerPressure)
+{
+    std::string model = std::string(kMaterials);
+    for (int32_t k = 0; k <= 4; ++k) {
+        const double r = 1 + 0.25 * k;
+        model += "node " + std::to_string(k + 1) + " " + std::to_string(r) + " 0 0\n";
+        model += "node " + std::to_string(k + 11) + " " + std::to_string(r) + " 0 1\n";
+    }
+    for (int32_t k = 1; k <= 4; ++k)
+        model += "element " + std::to_string(k) + " PLATE Quad4 1 " + std::to_string(k) + " " + std::to_string(k + 1) +
+                 " " + std::to_string(k + 11) + " " + std::to_string(k + 10) + "\n";
+    Open(model);
+    const double base[3] = {0, 0, 0}, z[3] = {0, 0, 1};
+    SweepAll(true, base, z, 0, 360, 24, 2);
+    Db_DeleteSet(DBT_ID_BITS, NODES);
+    for (int32_t id : Ids(DBT_NODE)) IdList_Add(DBT_ID_BITS, NODES, id);
+    ASSERT_TRUE(Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, NODES, NODES, Merge_DefaultTolerance(), true, false,
+                                      false, false, false, false));
+    Db_DeleteSet(DBT_ID_BITS, NODES);
+    EXPECT_EQ(TopologyCounts(), (std::map<int32_t, int>{{TOPO_QUAD4, 4}, {TOPO_BRICK8, 96}}));
+    EXPECT_EQ(Ids(DBT_NODE).size(), 240u) << "ten nodes in each of 24 sections";
+    ExpectClean();
+    for (int32_t id : {1, 2, 3, 4}) Db_DeleteFromAllSets(DBT_ELEMENT, id);   // the bricks alone in the deck
+
+    // Supports on the symmetry planes only: z at the base, y on the +X half plane, x on the +Y one.
+    const double p = 10, a = 1, b = 2, E = 210000, nu = 0.3;
+    std::vector<CcxSupport> supports;
+    std::vector<int32_t> inner;
+    for (int32_t id : Ids(DBT_NODE)) {
+        const NodeRecord n = NodeAt(id);
+        if (std::fabs(n.z) < 1e-9) supports.push_back({id, 3, 3});
+        if (std::fabs(n.y) < 1e-9 && n.x > 0) supports.push_back({id, 2, 2});
+        if (std::fabs(n.x) < 1e-9 && n.y > 0) supports.push_back({id, 1, 1});
+        if (std::fabs(std::hypot(n.x, n.y) - a) < 1e-9) inner.push_back(id);
+    }
+    ASSERT_EQ(inner.size(), 48u);
+    // The brick face whose four corners lie on the inner wall.
+    static const int32_t kFaces[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
+    std::vector<CcxPressure> pressures;
+    for (int32_t id : Ids(DBT_ELEMENT)) {
+        const ElementRecord e = Element(id);
+        for (int32_t f = 0; f < 6; ++f) {
+            bool onInner = true;
+            for (int32_t slot : kFaces[f]) {
+                const NodeRecord n = NodeAt(e.node[slot]);
+                onInner = onInner && std::fabs(std::hypot(n.x, n.y) - a) < 1e-9;
+            }
+            if (onInner) pressures.push_back({id, f + 1, p});
+        }
+    }
+    ASSERT_EQ(pressures.size(), 24u);
+    ASSERT_TRUE(Ccx_WriteDeck(dir, "ring", {}, supports, pressures));
+    EXPECT_EQ(MeshioSummary(dir + "/ring.inp"), "hexahedron 96\nclose 0\n");
+    const CcxResults r = Ccx_Run(dir, "ring");
+    ASSERT_TRUE(r.ok) << r.log;
+    EXPECT_EQ(r.log.find("singular"), std::string::npos) << r.log;
+    // Free-ended thick cylinder: u(a) = (a / E) p (a^2 (1 - nu) + b^2 (1 + nu)) / (b^2 - a^2).
+    const double expected = a / E * p * (a * a * (1 - nu) + b * b * (1 + nu)) / (b * b - a * a);
+    double lo = 1e30, hi = -1e30;
+    for (int32_t id : inner) {
+        const NodeRecord n = NodeAt(id);
+        ASSERT_EQ(r.displacement.count(id), 1u) << id;
+        const std::vector<double>& u = r.displacement.at(id);
+        const double radial = (u[0] * n.x + u[1] * n.y) / a;
+        lo = std::min(lo, radial);
+        hi = std::max(hi, radial);
+    }
+    EXPECT_NEAR(lo, expected, 0.05 * expected);
+    EXPECT_NEAR(hi, expected, 0.05 * expected);
+    EXPECT_LT(hi - lo, 0.02 * expected) << "the same all round: the seam carries the hoop force";
+}
+
 // Solids revolved about Z with corners on the axis: what is left of each layer's wedge or brick.
 TEST_F(Sweep, SolidsWithCornersOnTheAxisCollapseByTheNumberOfEdgesThere)
 {
@@ -239,13 +325,6 @@ namespace {
 // hanging down (normal +X); nodes 2 and 3 lie on the fold.
 const char* kFold = "node 1 0 0 0\nnode 2 1 0 0\nnode 3 1 1 0\nnode 4 0 1 0\nnode 5 1 0 -1\nnode 6 1 1 -1\n"
                     "element 1 PLATE Quad4 1 1 2 3 4\nelement 2 PLATE Quad4 1 2 5 6 3\n";
-
-NodeRecord NodeAt(int32_t id)
-{
-    NodeRecord n{};
-    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &id, &n, sizeof n));
-    return n;
-}
 
 }  // namespace
 

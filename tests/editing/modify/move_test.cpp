@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "core/records/node_record.h"
 #include "core/records/point_record.h"
 #include "editing/modify/mod_move.h"
+#include "editing/modify/mod_pairs.h"
 #include "editing/update/update_check.h"
 #include "platform/cfb/cfb.h"
 #include "tests/support/fixture_model.h"
@@ -240,6 +243,101 @@ TEST_F(MoveInPlace, AReferenceCycleEndsTheExpansion)
     Mod_TransformCoords(true, LIST, DBT_CSYS, SYSTEMS);   // the frame walk ends too
     Mod_TransformCoords(false, LIST, DBT_CSYS, SYSTEMS);
     for (int32_t set = LIST; set <= S2; ++set) Db_DeleteSet(DBT_ID_BITS, set);
+}
+
+// A pair list is searched in key order by either member; a deleted pair is no longer found.
+TEST_F(MoveInPlace, PairedIdsFoundByEitherMemberInKeyOrder)
+{
+    Open("node 1 0 0 0\n");
+    constexpr int32_t PAIRS = 21;
+    const int32_t pairs[][3] = {{1, 5, 7}, {2, 7, 9}, {4, 9, 5}};   // key, first, second
+    for (const auto& p : pairs) {
+        int32_t words[4] = {p[1], p[2], 0, 0};
+        int32_t key = p[0];
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ID_ORDER, 0, PAIRS, &key, words, sizeof words));
+    }
+    const struct {
+        int32_t value;
+        bool found;
+        int32_t other, key;
+    } cases[] = {{7, true, 5, 1}, {9, true, 7, 2}, {5, true, 7, 1}, {8, false, -1, -1}, {0, false, -1, -1}};
+    for (const auto& c : cases) {
+        int32_t other = -1, key = -1;
+        EXPECT_EQ(Mod_FindPairedId(PAIRS, c.value, &other, &key), c.found) << c.value;
+        EXPECT_EQ(other, c.other) << c.value;
+        EXPECT_EQ(key, c.key) << c.value;
+    }
+    int32_t other = 0, key = 1;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_DELETE, DBT_ID_ORDER, 0, PAIRS, &key, nullptr, 0));
+    ASSERT_TRUE(Mod_FindPairedId(PAIRS, 5, &other, &key));
+    EXPECT_EQ(other, 9);
+    EXPECT_EQ(key, 4);
+    Db_DeleteSet(DBT_ID_ORDER, PAIRS);
+    EXPECT_FALSE(Mod_FindPairedId(PAIRS, 5, &other, &key)) << "an empty set holds no pair";
+}
+
+// Rotate and Align of points judged by scipy's rotation matrices: each case turns three points about
+// an axis through a base point (Rotate) or carries them from one vector onto another (Align: the
+// move by P2 - P1, then the turn that takes D1 onto D2 about P2); scipy rebuilds the matrix from the
+// axis and angle and finds the same positions.
+TEST_F(MoveInPlace, RotateAndAlignAgreeWithScipyRotationMatrices)
+{
+    struct Case {
+        double base[3], axis[3], angle;   // Rotate
+        bool align;
+        double p1[3], d1[3], p2[3], d2[3];   // Align
+    };
+    const Case cases[] = {
+        {{1, 1, 0}, {0, 0, 1}, 90, false, {}, {}, {}, {}},
+        {{-2, 0.5, 3}, {1, -2, 0.5}, 47.5, false, {}, {}, {}, {}},
+        {{0, 0, 0}, {3, 1, -2}, -160, false, {}, {}, {}, {}},
+        {{}, {}, 0, true, {0, 0, 0}, {1, 0, 0}, {1, 2, 3}, {0, 1, 1}},
+        {{}, {}, 0, true, {1, -1, 2}, {0.3, 2, -1}, {-4, 0, 1}, {-0.3, -2, 1}},
+    };
+    const std::string script = dir + "/judge.py", data = dir + "/cases.txt", out = dir + "/judge.txt";
+    std::ofstream cases_out(data);
+    cases_out.precision(17);
+    for (const Case& c : cases) {
+        Open("point 1 1 2 3\npoint 2 -1 0.5 4\npoint 3 0 0 0\n");
+        ListOf(LIST, {1, 2, 3});
+        double base[3], axis[3], angle = c.angle, shift[3] = {0, 0, 0};
+        for (int i = 0; i < 3; ++i) base[i] = c.base[i], axis[i] = c.axis[i];
+        if (c.align) {
+            Mod_AlignRotation(c.d1, c.d2, axis, &angle);
+            for (int i = 0; i < 3; ++i) shift[i] = c.p2[i] - c.p1[i], base[i] = c.p2[i];
+            Mod_MoveAlongVector(DBT_POINT, LIST, shift[0], shift[1], shift[2],
+                                std::sqrt(shift[0] * shift[0] + shift[1] * shift[1] + shift[2] * shift[2]));
+        }
+        Mod_RotateCoords(DBT_POINT, LIST, base, axis, angle, 0);
+        cases_out << base[0] << " " << base[1] << " " << base[2] << " " << axis[0] << " " << axis[1] << " " << axis[2]
+                  << " " << angle << " " << shift[0] << " " << shift[1] << " " << shift[2];
+        for (int32_t id = 1; id <= 3; ++id) {
+            PointRecord p{};
+            int32_t key = id;
+            ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, 0, SET_MAIN, &key, &p, sizeof p));
+            cases_out << " " << p.x << " " << p.y << " " << p.z;
+        }
+        cases_out << "\n";
+        ExpectClean();
+    }
+    cases_out.close();
+    std::ofstream(script) << "import numpy as np\nfrom scipy.spatial.transform import Rotation\n"
+                             "src = np.array([[1, 2, 3], [-1, 0.5, 4], [0, 0, 0]], float)\nworst = 0.0\n"
+                             "for line in open('" << data << "'):\n"
+                             "    v = [float(t) for t in line.split()]\n"
+                             "    base, axis, angle, shift = np.array(v[0:3]), np.array(v[3:6]), v[6], np.array(v[7:10])\n"
+                             "    got = np.array(v[10:19]).reshape(3, 3)\n"
+                             "    r = Rotation.from_rotvec(np.radians(angle) * axis / np.linalg.norm(axis)).as_matrix()\n"
+                             "    want = (src + shift - base) @ r.T + base\n"
+                             "    worst = max(worst, float(np.abs(got - want).max()))\n"
+                             "print('worst %.3g' % worst)\n";
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " > " + out + " 2>&1").c_str()), 0);
+    std::ifstream in(out);
+    std::string word;
+    double worst = 1;
+    in >> word >> worst;
+    EXPECT_EQ(word, "worst");
+    EXPECT_LT(worst, 1e-9);
 }
 
 }  // namespace
