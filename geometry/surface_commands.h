@@ -202,7 +202,7 @@ enum SurfEngineSheet : int32_t {
     SURF_SHEET_PLANE,
     SURF_SHEET_CYLINDER,  // cylinders and cones
     SURF_SHEET_SPHERE,
-    SURF_SHEET_TRIANGLE,  // three corners: the best fit to the edge lines (second engine)
+    SURF_SHEET_TRIANGLE,  // three corners: a plane trimmed by the lines (first engine), their best fit (second)
 };
 // Whether a command takes its engine form: an active, loaded engine (Kernel_Ensure) that offers
 // the sheet maker; an engine without it leaves the command on the program's own records.
@@ -237,9 +237,10 @@ bool Surf_EngineEdgeSurface(const EdgeCurvesInput* input);
 // The sheet of four corners: the ruled sheet between edge lines 1 and 3 of the loop; the four edge
 // lines are deleted with their points once the engine was asked.
 bool Surf_EngineCorners(const int32_t lines[4]);
-// The second engine's sheet fitted to the edge curves (tolerance 1e-6, "Edge Surface"), and its
-// three-corner sheet fitted to the three edge lines ("Triangular Face"; 13001 when refused; the
-// lines are deleted once the engine was asked).
+// The second engine's sheet fitted to the edge curves (tolerance 1e-6, "Edge Surface"), and the
+// three-corner sheet ("Triangular Face"): the first engine trims the plane of the corners along
+// the lines laid on it, the second fits a sheet to the lines; 13001 when refused; the lines are
+// deleted once the engine was asked for the face, kept when an earlier step failed.
 bool Surf_EngineBestFitEdges(const EdgeCurvesInput* input);
 bool Surf_EngineTriangle(const int32_t lines[3]);
 // One engine sheet for the plane (13007 when refused), the cylinder or cone (a cone when the outer
