@@ -20,6 +20,7 @@
 #include "input/msg_ask.h"
 #include "solids/kernel_binding.h"
 #include "solids/kernel_layer.h"
+#include "solids/solid_cmd_helpers.h"
 #include "solids/solid_engine.h"
 #include "views/view_redraw.h"
 
@@ -84,6 +85,19 @@ bool RuledProfile(int32_t curveId, int32_t* handle, double* t0, double* t1)
     return Surf_EngineCurve(curveId, handle, t0, t1);
 }
 
+// A solid edge of the current engine that is a circular arc as an engine arc through its start,
+// middle and end (*arc 0 for any other curve); false when such an arc cannot be made.
+bool ArcEdgeCurve(int32_t curveId, int32_t* arc)
+{
+    *arc = 0;
+    CurveRecord c;
+    BsplineRecord b;
+    if (!Curve_ReadById(curveId, &c, &b) || c.kind != CURVE_SOLID_EDGE || !Kernel_IsCurrent(c.engineIndex) ||
+        c.edgeHandle == 0 || !Kernel_CurveIsArc(&c, &b))
+        return true;
+    return Kernel_ArcToBCurve(&c, &b, arc) && *arc != 0;
+}
+
 }  // namespace
 
 bool Surf_UseEngine(SurfEngineSheet sheet)
@@ -139,7 +153,13 @@ bool Surf_EngineExtrudeRevolve(bool extrude, const std::vector<int32_t>& curves,
     for (int32_t id : curves) {
         int32_t handle = 0;
         double t0 = 0, t1 = 0;
-        if (!Surf_EngineCurve(id, &handle, &t0, &t1)) continue;   // not convertible: skipped
+        int32_t arc = 0;
+        if (!ArcEdgeCurve(id, &arc)) return false;
+        if (arc != 0) {
+            handle = arc;   // a circular edge goes as an engine arc over the edge's own range
+        } else if (!Surf_EngineCurve(id, &handle, &t0, &t1)) {
+            continue;   // not convertible: skipped
+        }
         const bool ok = extrude ? e->makeExtrudedFace != nullptr &&
                                       e->makeExtrudedFace(handle, t0, t1, base, direction, value)
                                 : e->makeRevolvedFace != nullptr &&
@@ -161,8 +181,16 @@ bool Surf_ApplyEngineSweep(const std::vector<int32_t>& sections, int32_t pathId)
     CurveRecord path, first;
     BsplineRecord pathB, firstB;
     if (!Curve_ReadById(pathId, &path, &pathB) || !Curve_ReadById(sections.front(), &first, &firstB)) return false;
-    // A path edge of a solid would first become a program curve; without that conversion it is refused.
-    if (path.kind == CURVE_SOLID_EDGE || path.kind < CURVE_LINE || path.kind > CURVE_BSPLINE) return false;
+    // An edge of a solid as the path becomes a program curve for the sweep's length, deleted again
+    // with its points when the sweep ends.
+    if (path.kind == CURVE_SOLID_EDGE) {
+        const int32_t temporary = Db_Header()->nextFreeId[DBT_CURVE];
+        if (!Kernel_IsCurrent(path.engineIndex) || !Kernel_EdgeToCurve(pathId, 0)) return false;
+        const bool made = Db_RecordExists(DBT_CURVE, SET_MAIN, temporary) && Surf_ApplyEngineSweep(sections, temporary);
+        Del_DeleteCurveWithPoints(temporary);
+        return made;
+    }
+    if (path.kind < CURVE_LINE || path.kind > CURVE_BSPLINE) return false;
 
     // The path runs from its end nearer the first cross section.
     double m[3], p0[3], p1[3];

@@ -212,13 +212,13 @@ bool Surf_UseEngine(SurfEngineSheet sheet);
 bool Surf_EngineCurve(int32_t curveId, int32_t* handle, double* t0, double* t1);
 // One sheet per curve, extruded along the unit direction by value or turned about the axis
 // through base by value degrees; a curve that cannot be converted is skipped, a sheet the engine
-// refuses is reported (13003, 13004). Consumed curves go to the construction layer. False when no
-// sheet was made.
+// refuses is reported (13003, 13004); a circular solid edge goes as an engine arc (false when that
+// arc cannot be made). Consumed curves go to the construction layer. False when no sheet was made.
 bool Surf_EngineExtrudeRevolve(bool extrude, const std::vector<int32_t>& curves, const double base[3],
                                const double direction[3], double value);
 // Each cross-section curve swept along the path: extruded along a line, turned about an arc or
-// circle, swept along a spline; the path runs from its end nearer the first section. False when
-// no sheet was made.
+// circle, swept along a spline; the path runs from its end nearer the first section; a solid edge
+// as the path is a temporary program curve while the sweep runs. False when no sheet was made.
 bool Surf_ApplyEngineSweep(const std::vector<int32_t>& sections, int32_t pathId);
 // The sweep command's engine form: always asks for the sections and the path.
 bool Surf_EngineSweep(HWND owner, int32_t sectionList, int32_t pathList);

@@ -14,6 +14,7 @@
 #include "solids/kernel_bind_thunks.h"
 #include "solids/kernel_binding.h"
 #include "solids/solid_bodies.h"
+#include "solids/solid_cmd_helpers.h"
 #include "solids/solid_engine.h"
 #include "tests/geometry/surface_fixture.h"
 
@@ -201,6 +202,58 @@ TEST_P(KernelSheets, EachSurfaceCommandMakesASheetOfItsShape) {
         ASSERT_TRUE(e->projectOntoSurfaces(static_cast<int32_t>(faces.size()), faces.data(), probe, onSheet));
         EXPECT_LT(std::hypot(onSheet[0] - probe[0], onSheet[1] - probe[1], onSheet[2] - probe[2]), 1e-6);
     }
+}
+
+// Edges of an engine sheet used again: a quarter-circle edge extruded (as an engine arc) and a
+// straight edge as a sweep path (a program curve while the sweep runs, removed after it).
+TEST_P(KernelSheets, SolidEdgesAsProfileAndPath) {
+    const double z[3] = {0, 0, 1}, origin[3] = {0, 0, 0};
+    ASSERT_TRUE(Surf_EngineExtrudeRevolve(false, {Line({1, 0, 0}, {1, 0, 2})}, origin, z, 90));
+    int32_t arc = 0, straight = 0;
+    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        CurveRecord c;
+        BsplineRecord b;
+        double p0[3], p1[3];
+        if (!Curve_ReadById(id, &c, &b) || c.kind != CURVE_SOLID_EDGE || !e->evalCurve(c.edgeHandle, 0, p0) ||
+            !e->evalCurve(c.edgeHandle, 1, p1))
+            continue;
+        if (std::fabs(p0[2]) < 1e-9 && std::fabs(p1[2]) < 1e-9) arc = id;
+        if (std::fabs(p0[2] - p1[2]) > 1.9) straight = id;
+    }
+    ASSERT_NE(arc, 0);
+    ASSERT_NE(straight, 0);
+    CurveRecord c;
+    BsplineRecord b;
+    ASSERT_TRUE(Curve_ReadById(arc, &c, &b));
+    ASSERT_TRUE(Kernel_CurveIsArc(&c, &b));
+
+    auto area = [&](int32_t first) {
+        double sum = 0;
+        for (int32_t f : FacesFrom(first)) sum += e->areaFace(f, 1);
+        return sum;
+    };
+    int32_t first = Db_Header()->nextFreeId[DBT_SURFACE];
+    ASSERT_TRUE(Surf_EngineExtrudeRevolve(true, {arc}, origin, z, 1));
+    EXPECT_NEAR(area(first), PI / 2, 1e-6);
+
+    first = Db_Header()->nextFreeId[DBT_SURFACE];
+    const int32_t section = Line({3, 0, 0}, {4, 0, 0});
+    int32_t lines = 0;
+    auto countLines = [&] {
+        int32_t n = 0;
+        for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+            CurveRecord r;
+            BsplineRecord rb;
+            n += Curve_ReadById(id, &r, &rb) && r.kind == CURVE_LINE;
+        }
+        return n;
+    };
+    lines = countLines();
+    ASSERT_TRUE(Surf_ApplyEngineSweep({section}, straight));
+    EXPECT_NEAR(area(first), 2.0, 1e-9);
+    EXPECT_EQ(countLines(), lines) << "the path's program curve is gone again";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, KernelSheets, ::testing::Values(0, 1),
