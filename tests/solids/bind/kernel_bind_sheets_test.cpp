@@ -1,6 +1,6 @@
-// The surface commands' engine forms on both real engine libraries: every sheet maker the engine
-// builds is bound (the stand-ins are not), and each command's sheet has the area of its shape and
-// passes through a point of it, read back through the engine's own face entries.
+// The surface commands' engine forms on both real engine libraries: each command's sheet has the
+// area of its shape and passes through a point of it, read back through the engine's own face
+// entries; edges of a sheet serve again as a profile and as a sweep path.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +11,6 @@
 #include "core/model_header.h"
 #include "core/records/solid_record.h"
 #include "geometry/surface_commands.h"
-#include "solids/kernel_bind_thunks.h"
 #include "solids/kernel_binding.h"
 #include "solids/solid_bodies.h"
 #include "solids/solid_cmd_helpers.h"
@@ -58,35 +57,17 @@ protected:
     }
 };
 
-// Every sheet entry is bound exactly when the engine builds its export.
-TEST_P(KernelSheets, SheetMakersBoundWhereTheEngineBuildsThem) {
-    const struct {
-        const char* field;
-        bool bound;
-        int32_t ordinal;
-    } rows[] = {
-        {"makeExtrudedFace", e->makeExtrudedFace != nullptr, SOLID_ORD_MAKE_EXTRUDED_FACE},
-        {"makeRevolvedFace", e->makeRevolvedFace != nullptr, SOLID_ORD_MAKE_REVOLVED_FACE},
-        {"createSweep", e->createSweep != nullptr, SOLID_ORD_CREATE_SWEEP},
-        {"makeRuledFace", e->makeRuledFace != nullptr, SOLID_ORD_MAKE_RULED_FACE},
-        {"makeLoftedFace", e->makeLoftedFace != nullptr, SOLID_ORD_MAKE_LOFTED_FACE},
-        {"makeFaceFromPoints", e->makeFaceFromPoints != nullptr, SOLID_ORD_MAKE_FACE_FROM_POINTS},
-        {"makeTriangularFaceFromPoints", e->makeTriangularFaceFromPoints != nullptr,
-         SOLID_ORD_MAKE_TRIANGULAR_FACE_FROM_POINTS},
-        {"makePlanarSurface", e->makePlanarSurface != nullptr, SOLID_ORD_MAKE_PLANAR_SURFACE},
-        {"makeCylindricalFace", e->makeCylindricalFace != nullptr, SOLID_ORD_MAKE_CYLINDRICAL_FACE},
-        {"makeConicalFace", e->makeConicalFace != nullptr, SOLID_ORD_MAKE_CONICAL_FACE},
-        {"makeSphericalSurface", e->makeSphericalSurface != nullptr, SOLID_ORD_MAKE_SPHERICAL_SURFACE},
-        {"makeBestFitFace", e->makeBestFitFace != nullptr, SOLID_ORD_MAKE_BEST_FIT_FACE},
-        {"makeSPCurveFrom3D", e->makeSPCurveFrom3D != nullptr, SOLID_ORD_MAKE_SP_CURVE_FROM_3D},
-        {"makeBCurveFromLine", e->makeBCurveFromLine != nullptr, SOLID_ORD_MAKE_B_CURVE_FROM_LINE},
-    };
-    for (const auto& r : rows) EXPECT_EQ(r.bound, KernelBind_EngineBuilds(GetParam(), r.ordinal)) << r.field;
+// Which engine builds what beyond the symbol scan of the binding test: the cone and the sheets
+// through points are the first engine's, and only its trimmed face cuts a bare plane.
+TEST_P(KernelSheets, FirstEngineOnlySheetMakers) {
     const bool first = GetParam() == 0;
     EXPECT_EQ(e->makeConicalFace != nullptr, first);
     EXPECT_EQ(e->makeFaceFromPoints != nullptr, first);
-    EXPECT_EQ(e->makeTrimmedFace != nullptr, first) << "the trimmed face of a bare plane";
-    EXPECT_NE(e->makeSphericalSurface, nullptr);
+    EXPECT_EQ(e->makeTriangularFaceFromPoints != nullptr, first);
+    EXPECT_EQ(e->makeSPCurveFrom3D != nullptr, first);
+    EXPECT_EQ(e->makeTrimmedFace != nullptr, first);
+    EXPECT_NE(e->makeBestFitFace, nullptr);
+    EXPECT_NE(e->makeBCurveFromLine, nullptr);
 }
 
 struct SheetCase {
