@@ -20,6 +20,7 @@
 #include "input/msg_ask.h"
 #include "solids/kernel_binding.h"
 #include "solids/kernel_layer.h"
+#include "solids/solid_cmd_helpers.h"
 #include "solids/solid_engine.h"
 #include "views/view_redraw.h"
 
@@ -46,17 +47,18 @@ double Distance(const double a[3], const double b[3])
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-// A line as an engine curve from its end points in engine units.
+// A line as a straight engine curve from its end points in engine units.
 bool LineToEngine(const CurveRecord& c, const BsplineRecord& b, int32_t* handle, double* t0, double* t1)
 {
     const SolidEngine* e = Kernel_Current();
-    double p0[3], p1[3];
-    if (e == nullptr || e->makeLine == nullptr || !Curve_EvalPoint(&c, &b, 0, p0) || !Curve_EvalPoint(&c, &b, 1, p1))
+    double ends[6];
+    if (e == nullptr || e->makeBCurveFromLine == nullptr || !Curve_EvalPoint(&c, &b, 0, ends) ||
+        !Curve_EvalPoint(&c, &b, 1, ends + 3))
         return false;
     const double scale = GeomScale();
-    for (int k = 0; k < 3; k++) p0[k] /= scale, p1[k] /= scale;
+    for (double& v : ends) v /= scale;
     *t0 = 0, *t1 = 1;
-    return e->makeLine(handle, p0, p1);
+    return e->makeBCurveFromLine(ends, handle);
 }
 
 // A profile of the ruled sheet: a line through the engine's line (range (0, 0)), an edge of the
@@ -83,6 +85,19 @@ bool RuledProfile(int32_t curveId, int32_t* handle, double* t0, double* t1)
     return Surf_EngineCurve(curveId, handle, t0, t1);
 }
 
+// A solid edge of the current engine that is a circular arc as an engine arc through its start,
+// middle and end (*arc 0 for any other curve); false when such an arc cannot be made.
+bool ArcEdgeCurve(int32_t curveId, int32_t* arc)
+{
+    *arc = 0;
+    CurveRecord c;
+    BsplineRecord b;
+    if (!Curve_ReadById(curveId, &c, &b) || c.kind != CURVE_SOLID_EDGE || !Kernel_IsCurrent(c.engineIndex) ||
+        c.edgeHandle == 0 || !Kernel_CurveIsArc(&c, &b))
+        return true;
+    return Kernel_ArcToBCurve(&c, &b, arc) && *arc != 0;
+}
+
 }  // namespace
 
 bool Surf_UseEngine(SurfEngineSheet sheet)
@@ -97,12 +112,16 @@ bool Surf_UseEngine(SurfEngineSheet sheet)
     case SURF_SHEET_RULED: return e->makeRuledFace != nullptr;
     case SURF_SHEET_LOFTED: return e->makeLoftedFace != nullptr;
     case SURF_SHEET_PLANE: return e->makePlanarSurface != nullptr;
-    case SURF_SHEET_CYLINDER: return e->makeCylindricalFace != nullptr && e->makeConicalFace != nullptr;
+    // An engine without the cone sheet refuses cones rather than handing them to the own records.
+    case SURF_SHEET_CYLINDER: return e->makeCylindricalFace != nullptr;
     case SURF_SHEET_SPHERE: return e->makeSphericalSurface != nullptr;
     case SURF_SHEET_EDGE:
         return Kernel_Selected() == 0 ? e->makeFaceFromPoints != nullptr && e->makeTriangularFaceFromPoints != nullptr
                                       : e->makeBestFitFace != nullptr;
-    case SURF_SHEET_TRIANGLE: return Kernel_Selected() == 1 && e->makeBestFitFace != nullptr;
+    case SURF_SHEET_TRIANGLE:
+        return Kernel_Selected() == 0 ? e->makePlanarSurface != nullptr && e->bCurveGetInterval != nullptr &&
+                                            e->makeSPCurveFrom3D != nullptr && e->makeTrimmedFace != nullptr
+                                      : e->makeBestFitFace != nullptr;
     }
     return false;
 }
@@ -134,7 +153,13 @@ bool Surf_EngineExtrudeRevolve(bool extrude, const std::vector<int32_t>& curves,
     for (int32_t id : curves) {
         int32_t handle = 0;
         double t0 = 0, t1 = 0;
-        if (!Surf_EngineCurve(id, &handle, &t0, &t1)) continue;   // not convertible: skipped
+        int32_t arc = 0;
+        if (!ArcEdgeCurve(id, &arc)) return false;
+        if (arc != 0) {
+            handle = arc;   // a circular edge goes as an engine arc over the edge's own range
+        } else if (!Surf_EngineCurve(id, &handle, &t0, &t1)) {
+            continue;   // not convertible: skipped
+        }
         const bool ok = extrude ? e->makeExtrudedFace != nullptr &&
                                       e->makeExtrudedFace(handle, t0, t1, base, direction, value)
                                 : e->makeRevolvedFace != nullptr &&
@@ -156,8 +181,16 @@ bool Surf_ApplyEngineSweep(const std::vector<int32_t>& sections, int32_t pathId)
     CurveRecord path, first;
     BsplineRecord pathB, firstB;
     if (!Curve_ReadById(pathId, &path, &pathB) || !Curve_ReadById(sections.front(), &first, &firstB)) return false;
-    // A path edge of a solid would first become a program curve; without that conversion it is refused.
-    if (path.kind == CURVE_SOLID_EDGE || path.kind < CURVE_LINE || path.kind > CURVE_BSPLINE) return false;
+    // An edge of a solid as the path becomes a program curve for the sweep's length, deleted again
+    // with its points when the sweep ends.
+    if (path.kind == CURVE_SOLID_EDGE) {
+        const int32_t temporary = Db_Header()->nextFreeId[DBT_CURVE];
+        if (!Kernel_IsCurrent(path.engineIndex) || !Kernel_EdgeToCurve(pathId, 0)) return false;
+        const bool made = Db_RecordExists(DBT_CURVE, SET_MAIN, temporary) && Surf_ApplyEngineSweep(sections, temporary);
+        Del_DeleteCurveWithPoints(temporary);
+        return made;
+    }
+    if (path.kind < CURVE_LINE || path.kind > CURVE_BSPLINE) return false;
 
     // The path runs from its end nearer the first cross section.
     double m[3], p0[3], p1[3];
@@ -427,6 +460,52 @@ bool FitEntries(const int32_t* curves, int32_t count, int32_t loop, std::vector<
     return !out->empty();
 }
 
+// The bare engine plane of three corners: through the first line's start, its normal the cross
+// product of the first line and the second line's end, its X axis along the first line.
+bool CornerPlane(const int32_t lines[3], int32_t* plane)
+{
+    const SolidEngine* e = Kernel_Current();
+    CurveRecord c1, c2;
+    BsplineRecord s1, s2;
+    double p0[3], p1[3], p2[3];
+    if (e == nullptr || e->makePlanarSurface == nullptr || !Curve_ReadById(lines[0], &c1, &s1) ||
+        !Curve_ReadById(lines[1], &c2, &s2) || !Curve_EvalPoint(&c1, &s1, 0, p0) || !Curve_EvalPoint(&c1, &s1, 1, p1) ||
+        !Curve_EvalPoint(&c2, &s2, 1, p2))
+        return false;
+    const double a[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
+    const double b[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
+    double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    double x[3] = {a[0], a[1], a[2]};
+    if (!SolidSheet_Unit(n) || !SolidSheet_Unit(x)) return false;   // corners in one line: no plane
+    return e->makePlanarSurface(p0, n, x, 0.0, plane, 0, 0.0, 0.0);
+}
+
+// Each line as curves on the plane (loop 0, range 0 to 1), in line order.
+bool PlaneEntries(int32_t plane, const int32_t lines[3], std::vector<TrimCurveEntry>* out)
+{
+    const SolidEngine* e = Kernel_Current();
+    out->clear();
+    for (int i = 0; i < 3; i++) {
+        CurveRecord c;
+        BsplineRecord b;
+        int32_t handle = 0, count = 0, on[SOLID_SP_CURVES_MAX] = {};
+        double t0 = 0, t1 = 0;
+        if (!Curve_ReadById(lines[i], &c, &b) || !Kernel_CurveToBSpline(&c, &b, &t0, &t1, GeomScale(), &handle) ||
+            !e->bCurveGetInterval(handle, &t0, &t1) ||
+            !e->makeSPCurveFrom3D(plane, handle, &count, on, t0, t1, FIT_TOLERANCE) || count < 1 ||
+            count > SOLID_SP_CURVES_MAX)
+            return false;
+        for (int32_t k = 0; k < count; k++) {
+            TrimCurveEntry entry;
+            std::memset(&entry, 0, sizeof entry);
+            entry.curve = on[k];
+            entry.end = 1.0;
+            out->push_back(entry);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool Surf_EngineBestFitEdges(const EdgeCurvesInput* input)
@@ -444,10 +523,21 @@ bool Surf_EngineBestFitEdges(const EdgeCurvesInput* input)
 bool Surf_EngineTriangle(const int32_t lines[3])
 {
     const SolidEngine* e = Kernel_Current();
+    if (e == nullptr) return false;
     std::vector<TrimCurveEntry> entries;
-    if (e == nullptr || e->makeBestFitFace == nullptr || !FitEntries(lines, 3, 0, &entries)) return false;
-    const bool made =
-        e->makeBestFitFace(entries.data(), static_cast<int32_t>(entries.size()), FIT_TOLERANCE, "Triangular Face");
+    bool made = false;
+    if (Kernel_Selected() == 0) {
+        // The first engine trims a bare plane through the corners along the lines laid on it.
+        int32_t plane = 0;
+        if (!CornerPlane(lines, &plane) || !PlaneEntries(plane, lines, &entries)) return false;
+        made = e->makeTrimmedFace != nullptr &&
+               e->makeTrimmedFace(plane, entries.data(), static_cast<int32_t>(entries.size()), FIT_TOLERANCE,
+                                  "Triangular Face");
+    } else {
+        if (e->makeBestFitFace == nullptr || !FitEntries(lines, 3, 0, &entries)) return false;
+        made = e->makeBestFitFace(entries.data(), static_cast<int32_t>(entries.size()), FIT_TOLERANCE,
+                                  "Triangular Face");
+    }
     if (!made) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_TRIANGLE_FAILED);
     for (int i = 0; i < 3; i++) Del_DeleteCurveWithPoints(lines[i]);
     if (made) View_Regenerate(0, true);

@@ -202,7 +202,7 @@ enum SurfEngineSheet : int32_t {
     SURF_SHEET_PLANE,
     SURF_SHEET_CYLINDER,  // cylinders and cones
     SURF_SHEET_SPHERE,
-    SURF_SHEET_TRIANGLE,  // three corners: the best fit to the edge lines (second engine)
+    SURF_SHEET_TRIANGLE,  // three corners: a plane trimmed by the lines (first engine), their best fit (second)
 };
 // Whether a command takes its engine form: an active, loaded engine (Kernel_Ensure) that offers
 // the sheet maker; an engine without it leaves the command on the program's own records.
@@ -212,13 +212,13 @@ bool Surf_UseEngine(SurfEngineSheet sheet);
 bool Surf_EngineCurve(int32_t curveId, int32_t* handle, double* t0, double* t1);
 // One sheet per curve, extruded along the unit direction by value or turned about the axis
 // through base by value degrees; a curve that cannot be converted is skipped, a sheet the engine
-// refuses is reported (13003, 13004). Consumed curves go to the construction layer. False when no
-// sheet was made.
+// refuses is reported (13003, 13004); a circular solid edge goes as an engine arc (false when that
+// arc cannot be made). Consumed curves go to the construction layer. False when no sheet was made.
 bool Surf_EngineExtrudeRevolve(bool extrude, const std::vector<int32_t>& curves, const double base[3],
                                const double direction[3], double value);
 // Each cross-section curve swept along the path: extruded along a line, turned about an arc or
-// circle, swept along a spline; the path runs from its end nearer the first section. False when
-// no sheet was made.
+// circle, swept along a spline; the path runs from its end nearer the first section; a solid edge
+// as the path is a temporary program curve while the sweep runs. False when no sheet was made.
 bool Surf_ApplyEngineSweep(const std::vector<int32_t>& sections, int32_t pathId);
 // The sweep command's engine form: always asks for the sections and the path.
 bool Surf_EngineSweep(HWND owner, int32_t sectionList, int32_t pathList);
@@ -237,9 +237,10 @@ bool Surf_EngineEdgeSurface(const EdgeCurvesInput* input);
 // The sheet of four corners: the ruled sheet between edge lines 1 and 3 of the loop; the four edge
 // lines are deleted with their points once the engine was asked.
 bool Surf_EngineCorners(const int32_t lines[4]);
-// The second engine's sheet fitted to the edge curves (tolerance 1e-6, "Edge Surface"), and its
-// three-corner sheet fitted to the three edge lines ("Triangular Face"; 13001 when refused; the
-// lines are deleted once the engine was asked).
+// The second engine's sheet fitted to the edge curves (tolerance 1e-6, "Edge Surface"), and the
+// three-corner sheet ("Triangular Face"): the first engine trims the plane of the corners along
+// the lines laid on it, the second fits a sheet to the lines; 13001 when refused; the lines are
+// deleted once the engine was asked for the face, kept when an earlier step failed.
 bool Surf_EngineBestFitEdges(const EdgeCurvesInput* input);
 bool Surf_EngineTriangle(const int32_t lines[3]);
 // One engine sheet for the plane (13007 when refused), the cylinder or cone (a cone when the outer

@@ -9,8 +9,11 @@
 namespace {
 
 // Exports the second engine leaves as stand-ins: the bare line and the trimmed circle are the
-// first engine's own curve makers.
-constexpr int32_t KERNEL_FIRST_ENGINE_ONLY[] = {SOLID_ORD_MAKE_LINE, SOLID_ORD_MAKE_ARC};
+// first engine's own curve makers; so are the cone sheet, the sheets through points, curves on
+// surfaces and the trimmed faces of a surface.
+constexpr int32_t KERNEL_FIRST_ENGINE_ONLY[] = {
+    SOLID_ORD_MAKE_LINE, SOLID_ORD_MAKE_ARC, SOLID_ORD_MAKE_CONICAL_FACE, SOLID_ORD_MAKE_FACE_FROM_POINTS,
+    SOLID_ORD_MAKE_TRIANGULAR_FACE_FROM_POINTS, SOLID_ORD_MAKE_SP_CURVE_FROM_3D, SOLID_ORD_MAKE_TRIMMED_PLANAR_FACE};
 
 template <int32_t E, class F>
 F Export(int32_t ordinal) {

@@ -125,6 +125,7 @@ void BindTable(int32_t engine) {
     Direct(engine, &t.evalCurveEndTangent, SOLID_ORD_EVAL_CURVE_END_TANGENT);
     KernelBind_Thunks(engine, &t);
     KernelBind_Curves(engine, &t);
+    KernelBind_Sheets(engine, &t);
     Kernel_RegisterEngine(engine, &t);
 }
 

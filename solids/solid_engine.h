@@ -115,9 +115,20 @@ struct SolidEngine {
     // The sheet fitted to boundary curves (loop, handle and range of each entry) within a
     // tolerance, saved under its title and faceted.
     bool (*makeBestFitFace)(const TrimCurveEntry* entries, int32_t count, double tolerance, const char* title);
+    // A straight engine curve from a start and an end point (engine units), the profile of a
+    // line in the ruled and swept sheets.
+    bool (*makeBCurveFromLine)(const double points[6], int32_t* curve);
+    // The three-cornered sheet of the first engine: a space curve (its range t0 to t1) laid on a
+    // bare plane as at most SOLID_SP_CURVES_MAX curves on the surface, and the face of that plane
+    // inside one loop of such curves, saved under its title and faceted.
+    bool (*makeSPCurveFrom3D)(int32_t surface, int32_t curve, int32_t* count, int32_t* curves, double t0, double t1,
+                              double tolerance);
+    bool (*makeTrimmedFace)(int32_t surface, const TrimCurveEntry* entries, int32_t count, double tolerance,
+                            const char* title);
 };
 
 constexpr int32_t KERNEL_ENGINES = KERNEL_ENGINE_COUNT;
+constexpr int32_t SOLID_SP_CURVES_MAX = 10;
 
 // Binds (or with null unbinds) the entry table of engine 0 or 1.
 void Kernel_RegisterEngine(int32_t engine, const SolidEngine* entries);

@@ -17,8 +17,10 @@ struct SolidFacetRules {
     // Solid_FacetBody's hatch counts are two bytes; without this rule two 32-bit integers.
     bool hatchBytes = false;
 };
+// Both engines read the hatch counts as bytes: every caller hands over the model header's division
+// bytes, and four of them read as two integers would ask for hundreds of millions of iso lines.
 constexpr SolidFacetRules SOLID_FACET_FIRST_ENGINE = {true, false, true, true};
-constexpr SolidFacetRules SOLID_FACET_SECOND_ENGINE = {false, true, false, false};
+constexpr SolidFacetRules SOLID_FACET_SECOND_ENGINE = {false, true, false, true};
 
 // The angle tolerance of a facet quality q (percent): 2 acos(1 - q/100) radians.
 double SolidFacet_Angle(double quality);

@@ -137,11 +137,10 @@ protected:
         }
         return Open(b, kind, scale);
     }
+    // Both engines read the hatch counts as the model header holds them: two bytes.
     bool Facet(int32_t entity, double q, int32_t hu, int32_t hv) {
         const uint8_t bytes[2] = {static_cast<uint8_t>(hu), static_cast<uint8_t>(hv)};
-        const int32_t ints[2] = {hu, hv};
-        return Get<FacetBodyFn>(SOLID_ORD_FACET_BODY)(entity, q, GetParam().second ? static_cast<const void*>(ints)
-                                                                                   : static_cast<const void*>(bytes));
+        return Get<FacetBodyFn>(SOLID_ORD_FACET_BODY)(entity, q, bytes);
     }
     // Triangles of one face's set, as three node positions each.
     static std::vector<std::array<P3, 3>> Triangles(const FaceSet& s) {

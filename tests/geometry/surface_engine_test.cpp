@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/surface_commands.h"
+#include "platform/win/win_backend.h"
 #include "solids/kernel_binding.h"
 #include "solids/kernel_layer.h"
 #include "tests/geometry/surface_fixture.h"
@@ -189,6 +190,32 @@ TEST_F(SurfaceEngineTest, LoftTakesEveryCurveInOrderAndReportsARefusal)
     EXPECT_NE(LastLine().find("Failed to loft surface through curves"), std::string::npos) << LastLine();
     EXPECT_TRUE(f.sheets.empty());
     EXPECT_NE(Layer(curves[4]), Kernel_ConstructionLayer());
+    // Yes (Enter on the error box, Enter on the question): the sheet through 20 points of each
+    // curve, row by row.
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    ASSERT_TRUE(Surf_EngineLoft(curves));
+    ASSERT_EQ(f.sheets.size(), 1u);
+    EXPECT_EQ(f.sheets[0].kind, "MakeFaceFromPoints");
+    EXPECT_EQ(f.sheets[0].profile, 5) << "one row per curve";
+    EXPECT_EQ(f.sheets[0].value, 20.0);
+    ASSERT_EQ(f.points.size(), 5u * 20 * 3);
+    const struct {
+        size_t index;
+        Vec3 at;
+    } rows[] = {{0, {0, 0, 0}}, {19, {3, 0, 0}}, {20, {0, 1, 0.5}}, {99, {3, 4, 0}}, {90, {30.0 / 19, 4, 2 - 20.0 / 19}}};
+    for (const auto& r : rows)
+        for (int k = 0; k < 3; k++) EXPECT_NEAR(f.points[3 * r.index + k], r.at[k], 1e-12) << r.index;
+    EXPECT_EQ(Layer(curves[4]), Kernel_ConstructionLayer());
+    // Yes, and the point sheet refused too: 13006, false.
+    f.refusePointSheets = true;
+    f.sheets.clear();
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    WinNull_InputKeystroke(VK_RETURN, 0);
+    EXPECT_FALSE(Surf_EngineLoft({curves[0], curves[1]}));
+    EXPECT_NE(LastLine().find("Point Loft also Failed."), std::string::npos) << LastLine();
+    EXPECT_TRUE(f.sheets.empty());
+    f.refusePointSheets = false;
     // A curve the engine cannot take ends the loft before the engine is asked.
     f.refuseSheets = false;
     EXPECT_FALSE(Surf_EngineLoft({curves[2], Edge(1)}));
@@ -245,6 +272,43 @@ TEST_F(SurfaceEngineTest, EdgeSurfaceGridAndCornerSheets)
     EXPECT_EQ(f.sheets[0].point[2], 0.0) << "first not reversed";
     EXPECT_EQ(f.sheets[0].vector[2], 1.0) << "second kept";
     for (int32_t id = curves; id < curves + 4; id++) EXPECT_FALSE(Db_RecordExists(DBT_CURVE, SET_MAIN, id));
+    ExpectAllCountersRecount();
+}
+
+// The first engine's three corners: the bare plane through the first corner, its normal from the
+// first two lines, each line laid on it, and the plane trimmed along the three curves on it.
+TEST_F(SurfaceEngineTest, FirstEngineTrimsThePlaneOfThreeCorners)
+{
+    auto& f = FakeEngine::Get();
+    ASSERT_TRUE(Surf_UseEngine(SURF_SHEET_TRIANGLE));
+    const int32_t curves = Db_Header()->nextFreeId[DBT_CURVE];
+    const double corners[4][3] = {{1, 0, 4}, {1, 2, 4}, {3, 0, 4}, {0, 0, 0}};
+    ASSERT_TRUE(Surf_ApplyCorners(3, corners));
+    const double expected[3][3] = {{1, 0, 4}, {0, 0, -1}, {0, 1, 0}};   // origin, unit normal, X axis
+    for (int r = 0; r < 3; r++)
+        for (int k = 0; k < 3; k++) EXPECT_NEAR(f.plane[r][k], expected[r][k], 1e-12) << r << " " << k;
+    ASSERT_EQ(f.sheets.size(), 1u);
+    EXPECT_EQ(f.sheets[0].kind, "MakeTrimmedFace");
+    EXPECT_EQ(f.sheets[0].profile, FakeEngine::PLANE);
+    EXPECT_EQ(f.sheets[0].value, 3.0) << "one curve on the plane per line";
+    EXPECT_EQ(f.sheets[0].point[1], 1.0) << "range 0 to 1";
+    EXPECT_EQ(f.sheets[0].point[2], 103.0) << "the lines' curves in order";
+    EXPECT_EQ(f.sheets[0].t0, 1e-6);
+    EXPECT_EQ(f.lastTitle, "Triangular Face");
+    for (int32_t id = curves; id < curves + 3; id++) EXPECT_FALSE(Db_RecordExists(DBT_CURVE, SET_MAIN, id));
+
+    // A refused plane fails before the face: the lines stay. A refused face is reported and the
+    // lines go all the same.
+    f.refusePlane = true;
+    const int32_t before = Db_Header()->nextFreeId[DBT_CURVE];
+    EXPECT_FALSE(Surf_ApplyCorners(3, corners));
+    for (int32_t id = before; id < before + 3; id++) EXPECT_TRUE(Db_RecordExists(DBT_CURVE, SET_MAIN, id));
+    f.refusePlane = false;
+    f.refuseSheets = true;
+    const int32_t last = Db_Header()->nextFreeId[DBT_CURVE];
+    EXPECT_FALSE(Surf_ApplyCorners(3, corners));
+    EXPECT_NE(LastLine().find("make sure the Points are Co-Planar"), std::string::npos) << LastLine();
+    for (int32_t id = last; id < last + 3; id++) EXPECT_FALSE(Db_RecordExists(DBT_CURVE, SET_MAIN, id));
     ExpectAllCountersRecount();
 }
 

@@ -93,11 +93,14 @@ const char* kBracket = R"($ bracket
 {FS}
 )";
 
+// The program's own surfaces: the run has the solid engine switched off (with an engine the
+// extrusion makes engine sheets instead; see the next test).
 TEST(SurfaceProgram, BracketWithVariableThicknessAndNote)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText("title \"Bracket\"\n", dir.File("scratch.mod")), "");
     WriteFile(dir.File("bracket.prg"), kBracket);
+    WriteFile(dir.File("TARKO.INI"), "[TARKO]\nGeomEngine=0\n");
     const TarkoRun run = RunTarko(dir.path, {"scratch.mod", "-P", "bracket.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const std::string dump = Dump(dir.File("scratch.mod"));
@@ -119,6 +122,24 @@ print('ZMAX %.6f' % m.points[:, 2].max())
     const TarkoRun z = RunBuiltProgram("/usr/bin/python3", dir.path, {"z.py"});
     ASSERT_EQ(z.status, 0) << z.err;
     EXPECT_NE(z.out.find("ZMAX 0.500000"), std::string::npos) << z.out;
+}
+
+// The same bracket with the first solid engine (the default): the four sides become engine sheets
+// (one sheet body each, their faces as surface records) and the extruded lines go to the
+// construction layer; the boundary, note and variable are the program's own as before.
+TEST(SurfaceProgram, BracketSidesBecomeEngineSheets)
+{
+    TempFolder dir;
+    ASSERT_EQ(BuildModelFromText("title \"Bracket\"\n", dir.File("scratch.mod")), "");
+    WriteFile(dir.File("bracket.prg"), kBracket);
+    const TarkoRun run = RunTarko(dir.path, {"scratch.mod", "-P", "bracket.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string dump = Dump(dir.File("scratch.mod"));
+    EXPECT_NE(dump.find("type 39: 4 records"), std::string::npos) << dump;   // four sheet bodies
+    EXPECT_NE(dump.find("type 5: 5 records"), std::string::npos) << dump;    // the boundary and four faces
+    EXPECT_NE(dump.find("type 21: 1 records"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("type 27: 1 records"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("type 32: 1 records"), std::string::npos) << dump;
 }
 
 // A quarter-disc revolved about Z into a wedge volume (Geometry, Volume, Cylinder: radius 2,

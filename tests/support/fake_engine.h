@@ -94,6 +94,11 @@ struct FakeEngine {
         *curve = 21;
         return true;
     }
+    static bool LineCurve(const double*, int32_t* curve) {
+        Log("MakeBCurveFromLine");
+        *curve = 21;
+        return true;
+    }
     static bool ToBSpline(const CurveRecord*, const BsplineRecord*, double*, double*, double, int32_t* h) {
         Log("CurveToBSpline");
         *h = 22;
@@ -181,9 +186,39 @@ struct FakeEngine {
         Get().sheets.push_back(sh);
         return true;
     }
-    static bool Plane(const double* o, const double* n, const double*, double, int32_t*, int32_t body, double w,
-                      double h) {
-        return body == 1 && Sheet3("MakePlanarSurface", 0, w, h, o, n, 0);
+    // A bare plane (no sheet body) is handle PLANE; its origin, normal and X axis are kept.
+    static constexpr int32_t PLANE = 30;
+    double plane[3][3] = {};
+    bool refusePlane = false;
+    static bool Plane(const double* o, const double* n, const double* x, double, int32_t* handle, int32_t body,
+                      double w, double h) {
+        if (body == 1) return Sheet3("MakePlanarSurface", 0, w, h, o, n, 0);
+        Log("MakePlanarSurface(bare)");
+        if (Get().refusePlane || handle == nullptr) return false;
+        for (int k = 0; k < 3; k++) Get().plane[0][k] = o[k], Get().plane[1][k] = n[k], Get().plane[2][k] = x[k];
+        *handle = PLANE;
+        return true;
+    }
+    static bool Interval(int32_t, double* t0, double* t1) {
+        Log("BCurveGetInterval");
+        *t0 = 0, *t1 = 1;
+        return true;
+    }
+    // Each space curve lies on the plane as one curve on the surface, handles 101, 102, ...
+    int32_t onSurface = 0;
+    static bool OnSurface(int32_t surface, int32_t, int32_t* count, int32_t* curves, double, double, double) {
+        Log("MakeSPCurveFrom3D");
+        if (surface != PLANE) return false;
+        *count = 1;
+        curves[0] = 101 + Get().onSurface++;
+        return true;
+    }
+    static bool Trimmed(int32_t surface, const TrimCurveEntry* entries, int32_t count, double tolerance,
+                        const char* title) {
+        const double range[3] = {entries[0].start, entries[0].end, static_cast<double>(entries[count - 1].curve)};
+        const double none[3] = {0, 0, 0};
+        Get().lastTitle = title;
+        return Sheet3("MakeTrimmedFace", surface, tolerance, 0, range, none, count);
     }
     static bool Cylinder(const double* b, const double* a, double h, const double* start) {
         return Sheet3("MakeCylindricalFace", 0, 0, 0, start, a, h + 0 * b[0]);
@@ -217,6 +252,7 @@ struct FakeEngine {
             t.partialLengthCurve = Partial;
             t.findScale = Scale;
             t.makeLine = MakeLine;
+            t.makeBCurveFromLine = LineCurve;
             t.curveToBSpline = ToBSpline;
             t.findFaceCurveIntersect = FaceCurve;
             t.uvToXYZ = UvToXyz;
@@ -239,6 +275,9 @@ struct FakeEngine {
             t.makeConicalFace = Cone;
             t.makeSphericalSurface = Sphere;
             t.makeBestFitFace = BestFit;
+            t.bCurveGetInterval = Interval;
+            t.makeSPCurveFrom3D = OnSurface;
+            t.makeTrimmedFace = Trimmed;
             return t;
         }();
         return &e;

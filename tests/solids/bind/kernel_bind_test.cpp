@@ -189,6 +189,14 @@ TEST_P(KernelBind, EveryBuiltExportIsBoundAndNoStandIn) {
         ROW(faceHasPole, SOLID_ORD_FACE_HAS_POLE), ROW(adjustClosedParam, SOLID_ORD_ADJUST_CLOSED_PARAM),
         ROW(evalCurveEndTangent, SOLID_ORD_EVAL_CURVE_END_TANGENT), ROW(faceSetReparam, SOLID_ORD_FACE_SET_REPARAM),
         ROW(faceDeleteReparam, SOLID_ORD_FACE_DELETE_REPARAM),
+        ROW(makeExtrudedFace, SOLID_ORD_MAKE_EXTRUDED_FACE), ROW(makeRevolvedFace, SOLID_ORD_MAKE_REVOLVED_FACE),
+        ROW(createSweep, SOLID_ORD_CREATE_SWEEP), ROW(makeRuledFace, SOLID_ORD_MAKE_RULED_FACE),
+        ROW(makeLoftedFace, SOLID_ORD_MAKE_LOFTED_FACE), ROW(makeFaceFromPoints, SOLID_ORD_MAKE_FACE_FROM_POINTS),
+        ROW(makeTriangularFaceFromPoints, SOLID_ORD_MAKE_TRIANGULAR_FACE_FROM_POINTS),
+        ROW(makePlanarSurface, SOLID_ORD_MAKE_PLANAR_SURFACE), ROW(makeCylindricalFace, SOLID_ORD_MAKE_CYLINDRICAL_FACE),
+        ROW(makeConicalFace, SOLID_ORD_MAKE_CONICAL_FACE), ROW(makeSphericalSurface, SOLID_ORD_MAKE_SPHERICAL_SURFACE),
+        ROW(makeBestFitFace, SOLID_ORD_MAKE_BEST_FIT_FACE), ROW(makeSPCurveFrom3D, SOLID_ORD_MAKE_SP_CURVE_FROM_3D),
+        ROW(makeBCurveFromLine, SOLID_ORD_MAKE_B_CURVE_FROM_LINE),
     };
 #undef ROW
     for (const auto& r : rows) {
