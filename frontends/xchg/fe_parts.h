@@ -1,6 +1,7 @@
 // The exchange front ends' side of the part file: shapes read by an exchange reader become bodies
-// of a part file, and a part file's bodies become shapes for an exchange writer. Over the kernel
-// layer's container, so there is one part-file reader and writer.
+// of a part file, and a part file's bodies become shapes for an exchange writer. Over the engines'
+// part-file code (the file layer's header around the kernel layer's container), so the front ends
+// read what the program and its engines write, and there is one part-file reader and writer.
 #pragma once
 #include <TopoDS_Shape.hxx>
 
@@ -21,7 +22,8 @@ bool Fe_ShapeValid(const TopoDS_Shape& shape);
 // Writes the shapes as bodies of a part file at finalPath, through a temporary name beside it:
 // nothing appears there unless the whole file was written. False with no bodies.
 bool Fe_WritePartFile(const std::vector<TopoDS_Shape>& shapes, const char* finalPath);
-// Reads every body of a part file (the container checked, its shape section read apart);
+// Reads every body of a part file, with or without the file header (the container checked, its
+// shape section read apart);
 // false, with shapes empty, on an unreadable or damaged file or one without bodies.
 bool Fe_ReadPartFile(const char* path, std::vector<TopoDS_Shape>* shapes);
 
