@@ -432,6 +432,36 @@ TEST_F(SolidExtrude, SecondEngineExtrudesAPlateWithAHole) {
     EXPECT_NEAR(amount, once, 1e-6 * once);
 }
 
+// A boundary drawn on a block's top edges makes a face with the block's own engine; with the other
+// engine current the edges cannot be used, and the face fails without anything made. (An
+// extrusion onto the block selects the block's engine first, so there the edges are usable.)
+TEST_F(SolidExtrude, BoundaryOnEdgesOfTheOtherEngineMakesNoFace) {
+    const int32_t block = Make(PRIM_BLOCK_CORNER, 2, 2, 1);
+    ASSERT_GT(block, 0);
+    std::vector<int32_t> top;
+    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id > 0 && id <= ID_MAX;
+         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        CurveRecord rec;
+        static BsplineRecord b;
+        double p[3], q[3];
+        if (Curve_ReadById(id, &rec, &b) && rec.kind == CURVE_SOLID_EDGE && Curve_ReadPoint(rec.point[0], p) &&
+            Curve_ReadPoint(rec.point[1], q) && std::fabs(p[2] - 1) < 1e-9 && std::fabs(q[2] - 1) < 1e-9)
+            top.push_back(id);
+    }
+    ASSERT_EQ(top.size(), 4u);
+    const int32_t boundary = Boundary(top);
+    int32_t sheet = 0, face = 0;
+    EXPECT_TRUE(Kernel_BoundaryToFace(boundary, &sheet, &face));
+    EXPECT_NE(face, 0);
+
+    Kernel_Select(1);
+    ASSERT_TRUE(Kernel_Ensure(false));
+    sheet = face = 0;
+    EXPECT_FALSE(Kernel_BoundaryToFace(boundary, &sheet, &face));
+    EXPECT_EQ(sheet, 0);
+    EXPECT_EQ(Db_Header()->recordCount[DBT_SOLID], 1);
+}
+
 TEST_F(SolidExtrude, SolidFaceExtrudedOntoItsSolid) {
     const int32_t block = Make(PRIM_BLOCK_CORNER, 2, 2, 1);
     ASSERT_GT(block, 0);
