@@ -1,6 +1,7 @@
 // STEP files through the File menu from a program file: a box gmsh wrote is read through the STEP
 // front end (File > Import > Geometry, its read options answered) and written back through File >
-// Export > Geometry; gmsh measures the file the program wrote.
+// Export > Geometry; gmsh measures the file the program wrote. A selection of only the second
+// engine's solids is refused before anything runs.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -45,4 +46,30 @@ TEST(StepProgram, BoxReadAndWrittenThroughTheFileMenu) {
     EXPECT_EQ(m.faces, 6);
     EXPECT_NEAR(m.volume, 6.0, 1e-9 * 6);
     EXPECT_NEAR(m.area, 22.0, 1e-9 * 22);
+}
+
+TEST(StepProgram, SecondEngineSolidsAreSkippedAndNothingRuns) {
+    TempFolder dir;
+    const std::string tool = BIN + "/tools/enginetool";
+    ASSERT_EQ(RunBuiltProgram(tool, dir.path, {BIN + "/libacisengine.so", "block", "1", "2", "3", "--save", "b.sat"}).status,
+              0);
+    ASSERT_EQ(RunBuiltProgram(tool, dir.path, {BIN + "/libparaengine.so", "block", "1", "1", "1", "--save", "p.x_t"}).status,
+              0);
+    std::ofstream(dir.File("empty.txt")) << "";
+    ASSERT_EQ(RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
+    // Solid 1 of the second engine, solid 2 of the first; only solid 1 is chosen for STEP.
+    std::ofstream(dir.File("skip.prg")) << "#DELAY(1)\n"
+                                           "{FIG}b.sat<OK><@10002>1<OK>#OPT(Y)\n"
+                                           "{FIG}p.x_t<OK><@10002>1<OK>#OPT(Y)\n"
+                                           "{FTG}<@14005><SP><OK><@11701>1<@11702>1<OK>#OPT(PUSH)\n"
+                                           "#ECHO(after)\n";
+    const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "skip.prg"});
+    const size_t skipped = run.out.find("ACIS Solid 1 being skipped");
+    const size_t none = run.out.find("No Parasolid Solids selected for output to STEP.");
+    ASSERT_NE(skipped, std::string::npos) << run.out << run.err;
+    ASSERT_NE(none, std::string::npos) << run.out << run.err;
+    EXPECT_LT(skipped, none);
+    EXPECT_NE(run.out.find("after"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("no input left"), std::string::npos) << "no file was asked for: " << run.err;
+    EXPECT_EQ(run.out.find("Input:"), std::string::npos) << "the front end ran: " << run.out;
 }
