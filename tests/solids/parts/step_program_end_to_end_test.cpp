@@ -1,10 +1,12 @@
 // STEP files through the File menu from a program file: a box gmsh wrote is read through the STEP
 // front end (File > Import > Geometry, its read options answered) and written back through File >
-// Export > Geometry; gmsh measures the file the program wrote. A selection of only the second
-// engine's solids is refused before anything runs.
+// Export > Geometry; gmsh measures the file the program wrote. The other translators the same
+// way: a VDA-FS cube, a second-engine block converted on import, a box written as IGES. A
+// selection of only the second engine's solids is refused before anything runs.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -46,6 +48,47 @@ TEST(StepProgram, BoxReadAndWrittenThroughTheFileMenu) {
     EXPECT_EQ(m.faces, 6);
     EXPECT_NEAR(m.volume, 6.0, 1e-9 * 6);
     EXPECT_NEAR(m.area, 22.0, 1e-9 * 22);
+}
+
+TEST(StepProgram, OtherTranslatorsThroughTheFileMenu) {
+    const std::string toStep = "{FTG}<@14005><SP><OK><@12503><SP><OK>out.step<OK>\n";
+    const struct {
+        const char* what;
+        std::string program;   // after the model's import
+        const char* written;
+        double volume, area;
+    } CASES[] = {
+        // VDA Read Options with solids asked for (off by default): six faces joined into a cube.
+        {"vda", "{FIG}cube.vda<OK><@13004><SP><OK>\n" + toStep, "out.step", 1, 6},
+        // A block of the second engine converted to the first on import, so that it can be STEP.
+        {"conversion", "{FIG}b.sat<OK><@10002>1<@10011><SP><OK>#OPT(Y)\n" + toStep, "out.step", 6, 22},
+        // The IGES format of the export dialog: file name first, then the solids.
+        {"iges",
+         "{FIG}box.step<OK><@10002>1<OK>#OPT(Y)\n{FTG}<@14006><SP><OK>out.igs<OK><@12503><SP><OK>\n", "out.igs",
+         6, 22},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {SHAPES, "make", dir.path}).status, 0);
+        ASSERT_EQ(RunBuiltProgram(BIN + "/tools/enginetool", dir.path,
+                                  {BIN + "/libacisengine.so", "block", "1", "2", "3", "--save", "b.sat"})
+                      .status,
+                  0);
+        std::filesystem::copy_file(std::string(TARKO_FIXTURES) + "/vda/cube.vda", dir.File("cube.vda"));
+        std::ofstream(dir.File("empty.txt")) << "";
+        ASSERT_EQ(RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
+        std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n" << c.program << "#ECHO(written)\n";
+        const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "run.prg"});
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("written"), std::string::npos) << run.out;
+        EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
+        const StepMeasure m = Measure(dir, c.written);
+        EXPECT_EQ(m.volumes, 1) << run.out;
+        EXPECT_EQ(m.faces, 6);
+        EXPECT_NEAR(m.volume, c.volume, 1e-9 * c.volume);
+        EXPECT_NEAR(m.area, c.area, 1e-9 * c.area);
+    }
 }
 
 TEST(StepProgram, SecondEngineSolidsAreSkippedAndNothingRuns) {
