@@ -65,16 +65,21 @@ bool Fe_WritePartFile(const std::vector<TopoDS_Shape>& shapes, const char* final
         const int32_t h = Kn_NewBody(body);
         if (h != 0) bodies.push_back(h);
     }
-    if (bodies.empty()) return false;
+    return Fe_WritePartBodies(bodies, finalPath) == KN_OK;
+}
+
+int32_t Fe_WritePartBodies(const std::vector<int32_t>& bodies, const char* finalPath) {
+    if (bodies.empty()) return KN_FAILED;
     char temp[FE_PATH_SIZE];
-    if (!Fe_BeginOutput(finalPath, temp)) return false;
+    if (!Fe_BeginOutput(finalPath, temp)) return KN_RECEIVE_IO;
     // The engines' own writer: the same header and container as the part files the program
     // writes, in the text form.
     Fru_Start();
-    const bool ok = SolidParts_Write(temp, nullptr, bodies.data(), static_cast<int32_t>(bodies.size()),
-                                     bodies.size() > 1, false, 0.0) == KN_OK;
+    const int32_t rc = SolidParts_Write(temp, nullptr, bodies.data(), static_cast<int32_t>(bodies.size()),
+                                        bodies.size() > 1, false, 0.0);
     Fru_Stop();
-    return Fe_FinishOutput(temp, finalPath, ok);
+    if (!Fe_FinishOutput(temp, finalPath, rc == KN_OK)) return rc == KN_OK ? KN_RECEIVE_IO : rc;
+    return KN_OK;
 }
 
 bool Fe_ReadPartFile(const char* path, std::vector<TopoDS_Shape>* shapes) {

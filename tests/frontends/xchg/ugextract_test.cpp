@@ -107,7 +107,7 @@ TEST_F(UgReader, DamagedFilesGiveTheirCodes) {
     EXPECT_TRUE(g_received.empty());
 }
 
-TEST_F(UgReader, ExtractorReportsFailuresAndReadsNoOutsideData) {
+TEST_F(UgReader, ExtractorReportsFailuresAndWritesOnlyBodiesItCanRead) {
     auto run = [&](const std::string& file, std::string* console) {
         UgParams p;
         std::memset(&p, 0, sizeof p);
@@ -139,6 +139,28 @@ TEST_F(UgReader, ExtractorReportsFailuresAndReadsNoOutsideData) {
     }
     EXPECT_EQ(RunProgram({TARKO_UGEXTRACT}), 0);
     EXPECT_EQ(RunProgram({TARKO_UGEXTRACT, P("params.ugp"), "more"}), 0);
+
+    // A section that holds bodies of ours is received and written as a part file the STEP front
+    // end reads.
+    const std::string bin = TARKO_BINARY_DIR;
+    ASSERT_EQ(RunProgram({bin + "/tools/enginetool", bin + "/libparaengine.so", "block", "1", "2", "3", "--save",
+                          P("block.x_t")}),
+              0);
+    ASSERT_EQ(RunProgram({"/usr/bin/python3", UG_SCRIPT, dir, P("block.x_t")}), 0);
+    std::string console;
+    EXPECT_EQ(run("ours", &console), 0);
+    EXPECT_NE(console.find("1 Parasolid entities read."), std::string::npos) << console;
+    ASSERT_TRUE(Exists(P("out.x_t"))) << console;
+    StepParams s;
+    std::memset(&s, 0, sizeof s);
+    std::snprintf(s.head.inputPath, XLATE_PATH_SIZE, "%s", P("out.x_t").c_str());
+    std::snprintf(s.head.outputPath, XLATE_PATH_SIZE, "%s", P("out.step").c_str());
+    std::snprintf(s.head.logPath, XLATE_PATH_SIZE, "%s", P("step").c_str());
+    std::ofstream(P("params.stp"), std::ios::binary).write(reinterpret_cast<const char*>(&s), sizeof s);
+    ASSERT_EQ(RunProgram({TARKO_STEPCONV, P("params.stp")}), 1);
+    const Measure m = MeasureFile(P("out.step"));
+    EXPECT_EQ(m.volumes, 1);
+    EXPECT_NEAR(m.volume, 6.0, 1e-9);
 }
 
 }  // namespace
