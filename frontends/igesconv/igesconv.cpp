@@ -144,7 +144,7 @@ int Export(const IgesParams& p) {
 }  // namespace
 
 int Igesconv_Run(const IgesParams& p) {
-    std::FILE* log = Fe_OpenLog(p.logPath, "Can't open log file %s");
+    std::FILE* log = Fe_OpenLog(p.logPath, "Can't open log file");
     Fe_SetLog(log);
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
     IGESControl_Controller::Init();

@@ -143,7 +143,7 @@ int LoopTest(const VdaParams& p) {
 int Vdaconv_Run(const VdaParams& p) {
     const Work work = WorkOf(p.head.inputPath);
     if (work == WORK_NONE) return VDACONV_OK;
-    std::FILE* log = Fe_OpenLog(p.head.logPath, "vdaconv: cannot open the log file %s");
+    std::FILE* log = Fe_OpenLog(p.head.logPath, "%s: Can't open ParaVda Message file");
     Fe_SetLog(log);
     int result = VDACONV_FAILED;
     try {
