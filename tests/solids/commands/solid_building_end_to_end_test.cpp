@@ -6,17 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "core/db/db.h"
 #include "core/db/model_direct.h"
-#include "core/entity_types.h"
-#include "core/record_address.h"
-#include "core/records/curve_record.h"
-#include "geometry/curve_eval.h"
 #include "platform/cfb/cfb.h"
+#include "tests/frontends/xchg/xchg_test_util.h"
+#include "tests/solids/commands/solid_edges.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -132,19 +129,10 @@ int32_t EdgeOnZAxis(const std::string& model) {
     Db_RegisterAllRecordSizes();
     DbCacheSettings settings;
     if (!ModelDirect_Open(model.c_str(), &settings)) return 0;
-    int32_t found = 0;
-    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id > 0 && id <= ID_MAX && !found;
-         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
-        CurveRecord rec;
-        static BsplineRecord b;
-        double p[3], q[3];
-        if (Curve_ReadById(id, &rec, &b) && rec.kind == CURVE_SOLID_EDGE && Curve_ReadPoint(rec.point[0], p) &&
-            Curve_ReadPoint(rec.point[1], q) && std::hypot(p[0], p[1]) < 1e-9 && std::hypot(q[0], q[1]) < 1e-9)
-            found = id;
-    }
+    const std::vector<int32_t> found = SolidEdgesWhere(SolidEdgeOnZAxis);
     ModelDirect_Reset();
     Cfb_Reset();
-    return found;
+    return found.empty() ? 0 : found[0];
 }
 }  // namespace
 
@@ -172,15 +160,8 @@ TEST(SolidMenu, FilletedBracketReopenedAndWrittenAsStep) {
     run = RunTarko(dir.path, {"m.mod", "-P", "export.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
-    const TarkoRun gmsh = RunBuiltProgram(
-        "/usr/bin/python3", dir.path,
-        {std::string(TARKO_SOURCE_DIR) + "/tests/frontends/xchg/xchg_shapes.py", "measure", dir.File("bracket.step")});
-    int volumes = 0, faces = 0;
-    double volume = 0, area = 0;
-    const size_t last = gmsh.out.find_last_of('\n', gmsh.out.size() >= 2 ? gmsh.out.size() - 2 : 0);
-    const char* line = gmsh.out.c_str() + (last == std::string::npos ? 0 : last + 1);
-    ASSERT_EQ(std::sscanf(line, "%d %d %lf %lf", &volumes, &faces, &volume, &area), 4) << gmsh.out << run.out;
+    const xchg_test::Measure m = xchg_test::MeasureFile(dir.File("bracket.step"));
     const double exact = 16 + 8 - 4 * M_PI * 0.25 * 0.25 - (1 - M_PI / 4) * 0.25;
-    EXPECT_EQ(volumes, 1);
-    EXPECT_NEAR(volume, exact, 1e-6 * exact);
+    EXPECT_EQ(m.volumes, 1) << run.out;
+    EXPECT_NEAR(m.volume, exact, 1e-6 * exact);
 }

@@ -5,34 +5,23 @@
 // selection of only the second engine's solids is refused before anything runs.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/frontends/xchg/xchg_test_util.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
+using xchg_test::Measure;
+using xchg_test::MeasureFile;
 const std::string BIN = TARKO_BINARY_DIR;
-const std::string SHAPES = std::string(TARKO_SOURCE_DIR) + "/tests/frontends/xchg/xchg_shapes.py";
 
-struct StepMeasure {
-    int volumes = -1, faces = -1;
-    double volume = 0, area = 0;
-};
-StepMeasure Measure(const TempFolder& dir, const std::string& file) {
-    StepMeasure m;
-    const TarkoRun run = RunBuiltProgram("/usr/bin/python3", dir.path, {SHAPES, "measure", dir.File(file)});
-    const size_t last = run.out.find_last_of('\n', run.out.size() >= 2 ? run.out.size() - 2 : 0);
-    std::sscanf(run.out.c_str() + (last == std::string::npos ? 0 : last + 1), "%d %d %lf %lf", &m.volumes, &m.faces,
-                &m.volume, &m.area);
-    return m;
-}
 }  // namespace
 
 TEST(StepProgram, BoxReadAndWrittenThroughTheFileMenu) {
     TempFolder dir;
-    ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {SHAPES, "make", dir.path}).status, 0);
+    ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {xchg_test::SCRIPT, "make", dir.path}).status, 0);
     std::ofstream(dir.File("empty.txt")) << "";
     ASSERT_EQ(RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"load", "empty.mod", "empty.txt"}).status, 0);
     std::ofstream(dir.File("step_roundtrip.prg")) << "#DELAY(1)\n"
@@ -43,7 +32,7 @@ TEST(StepProgram, BoxReadAndWrittenThroughTheFileMenu) {
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
     EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
-    const StepMeasure m = Measure(dir, "out.step");
+    const Measure m = MeasureFile(dir.File("out.step"));
     EXPECT_EQ(m.volumes, 1) << run.out;
     EXPECT_EQ(m.faces, 6);
     EXPECT_NEAR(m.volume, 6.0, 1e-9 * 6);
@@ -70,7 +59,7 @@ TEST(StepProgram, OtherTranslatorsThroughTheFileMenu) {
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.what);
         TempFolder dir;
-        ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {SHAPES, "make", dir.path}).status, 0);
+        ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {xchg_test::SCRIPT, "make", dir.path}).status, 0);
         ASSERT_EQ(RunBuiltProgram(BIN + "/tools/enginetool", dir.path,
                                   {BIN + "/libacisengine.so", "block", "1", "2", "3", "--save", "b.sat"})
                       .status,
@@ -83,7 +72,7 @@ TEST(StepProgram, OtherTranslatorsThroughTheFileMenu) {
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_NE(run.out.find("written"), std::string::npos) << run.out;
         EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
-        const StepMeasure m = Measure(dir, c.written);
+        const Measure m = MeasureFile(dir.File(c.written));
         EXPECT_EQ(m.volumes, 1) << run.out;
         EXPECT_EQ(m.faces, 6);
         EXPECT_NEAR(m.volume, c.volume, 1e-9 * c.volume);
