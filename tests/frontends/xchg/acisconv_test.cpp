@@ -17,6 +17,7 @@ class Acisconv : public ::testing::Test {
 protected:
     static std::string dir;
     static void SetUpTestSuite() { dir = MakeShapes(); }
+    static void TearDownTestSuite() { RemoveFolder(dir); }
     std::string P(const std::string& name) const { return dir + "/" + name; }
 
     int Step(bool importing, const std::string& in, const std::string& out) {

@@ -23,6 +23,7 @@ using namespace xchg_test;
 class Igesconv : public ::testing::Test {
 protected:
     static std::string dir;
+    static void TearDownTestSuite() { RemoveFolder(dir); }
     static void SetUpTestSuite() {
         dir = MakeShapes();
         // The same shapes as IGES written by the kit itself (gmsh writes no IGES).

@@ -18,6 +18,7 @@ protected:
     static void SetUpTestSuite() {
         dir = MakeShapes();
     }
+    static void TearDownTestSuite() { RemoveFolder(dir); }
     std::string P(const char* name) const { return dir + "/" + name; }
 
     // Runs stepconv on a record; the default read options keep every class and stitch.

@@ -36,6 +36,7 @@ protected:
         dir = ::mkdtemp(tmpl);
         ASSERT_EQ(RunProgram({"/usr/bin/python3", UG_SCRIPT, dir}), 0);
     }
+    static void TearDownTestSuite() { RemoveFolder(dir); }
     std::string P(const std::string& name) const { return dir + "/" + name; }
     // The payload files of the sections read, in the order received.
     std::vector<std::string> Expected(const std::string& file, std::initializer_list<int> ids) const {

@@ -24,6 +24,7 @@ protected:
         char tmpl[] = "/tmp/vdaconv_test_XXXXXX";
         dir = ::mkdtemp(tmpl);
     }
+    void TearDown() override { RemoveFolder(dir); }
     std::string P(const std::string& name) const { return dir + "/" + name; }
 
     // keys non-null: run on a terminal on which they were typed.

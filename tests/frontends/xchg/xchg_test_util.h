@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -40,6 +41,7 @@ inline int RunProgram(const std::vector<std::string>& args, std::string* out = n
         ss << f.rdbuf();
         *out = ss.str();
     }
+    ::unlink(capture.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -76,6 +78,7 @@ inline int RunOnTerminal(const std::vector<std::string>& args, const std::string
     posix_spawn_file_actions_destroy(&fa);
     ::close(master);
     if (out != nullptr) *out = Slurp(capture);
+    ::unlink(capture.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -94,7 +97,13 @@ inline Measure MeasureFile(const std::string& path) {
     return m;
 }
 
-// A fresh folder with the shapes gmsh makes.
+// Removes a test's own folder under /tmp with everything in it.
+inline void RemoveFolder(const std::string& dir) {
+    std::error_code ec;
+    if (dir.rfind("/tmp/", 0) == 0 && dir.size() > 5) std::filesystem::remove_all(dir, ec);
+}
+
+// A fresh folder with the shapes gmsh makes (RemoveFolder when the suite ends).
 inline std::string MakeShapes() {
     char tmpl[] = "/tmp/xchg_test_XXXXXX";
     const std::string dir = ::mkdtemp(tmpl);
