@@ -141,6 +141,17 @@ TEST_F(UgReader, ExtractorReportsFailuresAndWritesOnlyBodiesItCanRead) {
     EXPECT_EQ(RunProgram({TARKO_UGEXTRACT}), 0);
     EXPECT_EQ(RunProgram({TARKO_UGEXTRACT, P("params.ugp"), "more"}), 0);
 
+    // No temporary folder to extract the sections into (code 5); the record is the last run's.
+    {
+        std::string console;
+        run("le", nullptr);
+        EXPECT_EQ(RunProgram({"/usr/bin/env", "TMPDIR=" + P("no_such_folder"), TARKO_UGEXTRACT, P("params.ugp")},
+                             &console),
+                  1);
+        EXPECT_NE(console.find("Error: Unable to access TEMP directory. Exiting..."), std::string::npos) << console;
+        EXPECT_FALSE(Exists(P("out.x_t")));
+    }
+
     // A section that holds bodies of ours is received and written as a part file the STEP front
     // end reads.
     const std::string bin = TARKO_BINARY_DIR;
