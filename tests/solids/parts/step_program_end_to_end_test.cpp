@@ -1,8 +1,8 @@
 // STEP files through the File menu from a program file: a box gmsh wrote is read through the STEP
 // front end (File > Import > Geometry, its read options answered) and written back through File >
 // Export > Geometry; gmsh measures the file the program wrote. The other translators the same
-// way: a VDA-FS cube, a second-engine block converted on import, a box written as IGES. A
-// selection of only the second engine's solids is refused before anything runs.
+// way: a VDA-FS cube, a second-engine block converted on import, a box written as IGES and read
+// back. A selection of only the second engine's solids is refused before anything runs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,6 +55,12 @@ TEST(StepProgram, OtherTranslatorsThroughTheFileMenu) {
         {"iges",
          "{FIG}box.step<OK><@10002>1<OK>#OPT(Y)\n{FTG}<@14006><SP><OK>out.igs<OK><@12503><SP><OK>\n", "out.igs",
          6, 22},
+        // That IGES file read back through the IGES reader's "Alternate..." (the front end), and
+        // the solid it gave (solid 2) written as STEP.
+        {"iges back",
+         "{FIG}box.step<OK><@10002>1<OK>#OPT(Y)\n{FTG}<@14006><SP><OK>box.igs<OK><@12503><SP><OK>\n"
+         "{FIG}box.igs<OK><@12001><PUSH><OK>\n{FTG}<@14005><SP><OK><@11701>2<@11702>2<OK>out.step<OK>\n",
+         "out.step", 6, 22},
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.what);
