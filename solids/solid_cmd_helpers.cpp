@@ -69,11 +69,12 @@ bool StoreLine(const double a[3], const double b[3])
 }
 
 // The engine's B-spline in model units as a kind-4 curve; false (nothing stored) past the record's
-// capacity.
+// capacity, or when the engine's arrays do not hold what their counts say.
 bool StoreBspline(const BCurveData& d, double scale)
 {
     const int32_t order = d.degree + 1, count = d.vertexCount;
     if (count < 2 || order < 2 || count > BSPLINE_MAX_POINTS || count + order > BSPLINE_MAX_KNOTS) return false;
+    if (d.vertices == nullptr || d.knots == nullptr || d.knotCount != count + order) return false;
     static BsplineRecord b;
     std::memset(&b, 0, sizeof b);
     b.rational = d.rational;

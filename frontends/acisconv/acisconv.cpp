@@ -11,48 +11,17 @@
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <gp_Trsf.hxx>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "frontends/common/fe_frame.h"
+#include "frontends/common/fe_keys.h"
 #include "frontends/xchg/fe_parts.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
-
-constexpr int ACISCONV_ESC = 27;
-
-// Standard input in single-key mode while the run lasts, when it is a terminal.
-class KeyPoll {
-public:
-    KeyPoll() {
-        terminal_ = ::isatty(0) == 1 && ::tcgetattr(0, &saved_) == 0;
-        if (!terminal_) return;
-        termios raw = saved_;
-        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-        raw.c_cc[VMIN] = 0;
-        raw.c_cc[VTIME] = 0;
-        terminal_ = ::tcsetattr(0, TCSANOW, &raw) == 0;
-    }
-    ~KeyPoll() {
-        if (terminal_) ::tcsetattr(0, TCSANOW, &saved_);
-    }
-    bool EscPressed() const {
-        if (!terminal_) return false;
-        pollfd fd{0, POLLIN, 0};
-        unsigned char key = 0;
-        return ::poll(&fd, 1, 0) == 1 && ::read(0, &key, 1) == 1 && key == ACISCONV_ESC;
-    }
-
-private:
-    termios saved_{};
-    bool terminal_ = false;
-};
 
 bool Checked(const TopoDS_Shape& s, bool stringent) {
     try {
@@ -62,10 +31,19 @@ bool Checked(const TopoDS_Shape& s, bool stringent) {
     }
 }
 
-void Progress(int body, int bodies, const char* stage, int done, int total) {
-    std::printf("\rModel %1d of %1d,  Lump %1d of %1d,   %s  %4d%%", 1, 1, body, bodies, stage,
-                total > 0 ? done * 100 / total : 0);
+// The progress line, rewritten in place: the body (model) and its solids (lumps, handled
+// together), then the stage with its percentage where it has one.
+// total < 0 for a stage without a percentage.
+void Progress(int body, int bodies, int lumps, const char* stage, int done, int total) {
+    std::printf("\rModel %1d of %1d,  Lump %1d of %1d,   %s", body, bodies, lumps, lumps, stage);
+    if (total >= 0) std::printf("%4d%%", total > 0 ? done * 100 / total : 0);
     std::fflush(stdout);
+}
+
+int Lumps(const TopoDS_Shape& s) {
+    int n = 0;
+    for (TopExp_Explorer e(s, TopAbs_SOLID); e.More(); e.Next()) ++n;
+    return n > 0 ? n : 1;
 }
 
 int Finish(int status, int failedFaces, int allFaces) {
@@ -102,14 +80,15 @@ int Convert(const AcisParams& p) {
         return Finish(0, 0, 0);
     }
     const bool toFirst = p.head.direction != 0;
-    KeyPoll keys;
     std::vector<TopoDS_Shape> out;
     int failedFaces = 0, allFaces = 0;
     const int n = static_cast<int>(bodies.size());
     for (int i = 0; i < n; ++i) {
-        if (keys.EscPressed()) return Finish(-1, 0, 0);
-        Progress(i + 1, n, "Converting...", i, n);
+        if (Fe_EscPressed()) return Finish(-1, 0, 0);
         TopoDS_Shape s = bodies[i];
+        const int lumps = Lumps(s);
+        Progress(i + 1, n, lumps, "Pre-processing...      ", 0, -1);
+        Progress(i + 1, n, lumps, "Converting...  ", i, n);
         if (p.scale != 1.0) {
             gp_Trsf t;
             t.SetScale(gp_Pnt(0, 0, 0), p.scale);
@@ -121,7 +100,8 @@ int Convert(const AcisParams& p) {
             s = unify.Shape();
         }
         if (p.heal) {
-            Progress(i + 1, n, "Healing...   ", i, n);
+            if (Fe_EscPressed()) return Finish(-1, 0, 0);
+            Progress(i + 1, n, lumps, "Healing...     ", i, n);
             Handle(ShapeFix_Shape) fix = new ShapeFix_Shape(s);
             fix->Perform();
             s = fix->Shape();
@@ -150,7 +130,7 @@ int Convert(const AcisParams& p) {
             out.push_back(s);   // kept as it is, invalid
         }
     }
-    Progress(n, n, "Post-processing...", n, n);
+    Progress(n, n, n > 0 ? Lumps(bodies[n - 1]) : 1, "Post-processing...     ", 0, -1);
     if (out.empty() || !Fe_WritePartFile(out, p.head.outputPath)) {
         Fe_Log("Error: nothing was written to %s", p.head.outputPath);
         return Finish(0, 0, 0);
@@ -171,9 +151,12 @@ int Acisconv_Run(const AcisParams& p) {
         } else {
             std::printf("\nInvoking ParacisLib (press Esc to abort)..... \n\n");
             std::fflush(stdout);
+            Fe_KeysBegin();
             result = Convert(p);
+            Fe_KeysEnd();
         }
     } catch (const Standard_Failure& e) {
+        Fe_KeysEnd();
         Fe_Log("Error: %s", e.GetMessageString());
         result = Finish(0, 0, 0);
     }

@@ -64,8 +64,17 @@ bool Fe_BeginOutput(const char* finalPath, char* out) {
         out[0] = '\0';
         return false;
     }
+    // mkstemp makes the file private to its owner; the output is the user's file and gets the mode
+    // any new file of the user gets.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const bool shared = ::fchmod(fd, 0666 & ~mask) == 0;
     ::close(fd);
-    return true;
+    if (!shared) {
+        ::unlink(out);
+        out[0] = '\0';
+    }
+    return shared;
 }
 
 bool Fe_FinishOutput(const char* tempPath, const char* finalPath, bool ok) {

@@ -23,6 +23,7 @@
 #include <TopoDS_Compound.hxx>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "frontends/common/fe_frame.h"
@@ -122,6 +123,10 @@ int Export(const IgesParams& p) {
     char system[64];
     std::snprintf(system, sizeof system, IGESCONV_SYSTEM_FORM, IGESCONV_VERSION);
     global.SetSystemId(new TCollection_HAsciiString(system));
+    // The file name of the global section is the file's own name, not the kit's placeholder (the
+    // file is written under a temporary name first).
+    const char* slash = std::strrchr(p.outputPath, '/');
+    global.SetFileName(new TCollection_HAsciiString(slash != nullptr ? slash + 1 : p.outputPath));
     writer.Model()->SetGlobalSection(global);
     if (failed > 0) {
         std::printf("Warning: Refer log file for conversion problems\n");
@@ -144,7 +149,7 @@ int Export(const IgesParams& p) {
 }  // namespace
 
 int Igesconv_Run(const IgesParams& p) {
-    std::FILE* log = Fe_OpenLog(p.logPath, "Can't open log file %s");
+    std::FILE* log = Fe_OpenLog(p.logPath, "Can't open log file");
     Fe_SetLog(log);
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
     IGESControl_Controller::Init();

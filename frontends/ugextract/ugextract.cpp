@@ -14,6 +14,7 @@
 #include "core/records/translator_params_record.h"
 #include "frontends/common/fe_frame.h"
 #include "frontends/ugextract/ug_prt_reader.h"
+#include "frontends/xchg/fe_parts.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
@@ -49,25 +50,6 @@ int32_t ReceiveSection(const char* path, std::vector<int32_t>* parts) {
     const size_t line = end == std::string::npos ? std::string::npos : data.find('\n', end);
     if (line == std::string::npos) return KN_RECEIVE_CORRUPT;
     return Kn_ReadContainer(data.data() + line + 1, data.size() - line - 1, parts, true);
-}
-
-bool WriteParts(const std::vector<int32_t>& parts, const char* finalPath, int32_t* code) {
-    std::string data;
-    *code = Kn_WriteContainer(parts.data(), static_cast<int32_t>(parts.size()), parts.size() > 1, false, &data);
-    if (*code != KN_OK) return false;
-    char temp[FE_PATH_SIZE];
-    if (!Fe_BeginOutput(finalPath, temp)) {
-        *code = KN_RECEIVE_IO;
-        return false;
-    }
-    std::FILE* f = std::fopen(temp, "wb");
-    bool ok = f != nullptr && std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    if (f != nullptr) ok = std::fclose(f) == 0 && ok;
-    if (!Fe_FinishOutput(temp, finalPath, ok)) {
-        *code = KN_RECEIVE_IO;
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -114,9 +96,9 @@ int Ug_ExtractorMain(int argc, char** argv) {
                 if (compressed)
                     Say("Warning: The file contained data in 'compressed' form, so all data was imported.\n");
                 Say("%d Parasolid entities read.\n", static_cast<int>(parts.size()));
-                int32_t code = 0;
+                int32_t code = KN_OK;
                 if (!parts.empty()) {
-                    if (WriteParts(parts, p.head.outputPath, &code)) {
+                    if ((code = Fe_WritePartBodies(parts, p.head.outputPath)) == KN_OK) {
                         Say("%d entities written\n", static_cast<int>(parts.size()));
                     } else {
                         std::printf("Error writing Parasolid file \"%s\". Error code: %d", p.head.outputPath,

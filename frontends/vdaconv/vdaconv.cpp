@@ -1,5 +1,6 @@
 // The VDA-FS import of vdaconv: read the file, build the bodies the options ask for, write them as
-// a part file (through a temporary name, renamed into place only when written whole).
+// a part file (through a temporary name, renamed into place only when written whole). Esc pressed
+// on a terminal stops the conversion.
 #include "frontends/vdaconv/vdaconv.h"
 
 #include <Standard_Failure.hxx>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "frontends/common/fe_frame.h"
+#include "frontends/common/fe_keys.h"
 #include "frontends/vdaconv/vda_build.h"
 #include "frontends/vdaconv/vda_reader.h"
 #include "frontends/vdaconv/vda_writer.h"
@@ -62,6 +64,10 @@ int Read(const VdaParams& p) {
         int failed = 0;
         int shown = -1;
         const bool built = Vda_BuildBodies(model, o, &bodies, &failed, [&](int done, int total) {
+            if (Fe_EscPressed()) {
+                std::printf("\n");
+                return false;
+            }
             // about a hundred progress lines at most
             const int step = total / 100 + 1;
             if (done == total || done / step != shown) {
@@ -137,18 +143,21 @@ int LoopTest(const VdaParams& p) {
 int Vdaconv_Run(const VdaParams& p) {
     const Work work = WorkOf(p.head.inputPath);
     if (work == WORK_NONE) return VDACONV_OK;
-    std::FILE* log = Fe_OpenLog(p.head.logPath, "vdaconv: cannot open the log file %s");
+    std::FILE* log = Fe_OpenLog(p.head.logPath, "%s: Can't open ParaVda Message file");
     Fe_SetLog(log);
     int result = VDACONV_FAILED;
     try {
         if (Kn_Start() != KN_OK) {
             Fe_Log("(FATAL ERROR): the kernel did not start");
         } else if (work == WORK_READ) {
+            Fe_KeysBegin();
             result = Read(p);
+            Fe_KeysEnd();
         } else {
             result = LoopTest(p);
         }
     } catch (const Standard_Failure& e) {
+        Fe_KeysEnd();
         Fe_Log("(FATAL ERROR): %s", e.GetMessageString());
         result = VDACONV_FAILED;
     }

@@ -6,14 +6,19 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 
-#include <cstdarg>
+#include <sys/stat.h>
 
+#include <cstdarg>
+#include <cstdint>
+
+#include "engines/common/solid_parts.h"
 #include "frontends/common/fe_frame.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/frustrum.h"
 #include "platform/kernel/kernel_internal.h"
 
 namespace {
-constexpr size_t FE_MAX_PART_FILE = size_t(1) << 31;   // larger part files are refused
+constexpr uint64_t FE_MAX_PART_FILE = uint64_t(1) << 31;   // larger part files are refused
 std::FILE* s_log = nullptr;
 }  // namespace
 
@@ -60,31 +65,36 @@ bool Fe_WritePartFile(const std::vector<TopoDS_Shape>& shapes, const char* final
         const int32_t h = Kn_NewBody(body);
         if (h != 0) bodies.push_back(h);
     }
-    if (bodies.empty()) return false;
-    std::string data;
-    if (Kn_WriteContainer(bodies.data(), static_cast<int32_t>(bodies.size()), bodies.size() > 1, false, &data) !=
-        KN_OK)
-        return false;
+    return Fe_WritePartBodies(bodies, finalPath) == KN_OK;
+}
+
+int32_t Fe_WritePartBodies(const std::vector<int32_t>& bodies, const char* finalPath) {
+    if (bodies.empty()) return KN_FAILED;
     char temp[FE_PATH_SIZE];
-    if (!Fe_BeginOutput(finalPath, temp)) return false;
-    std::FILE* f = std::fopen(temp, "wb");
-    bool ok = f != nullptr && std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    if (f != nullptr) ok = std::fclose(f) == 0 && ok;
-    return Fe_FinishOutput(temp, finalPath, ok);
+    if (!Fe_BeginOutput(finalPath, temp)) return KN_RECEIVE_IO;
+    // The engines' own writer: the same header and container as the part files the program
+    // writes, in the text form.
+    Fru_Start();
+    const int32_t rc = SolidParts_Write(temp, nullptr, bodies.data(), static_cast<int32_t>(bodies.size()),
+                                        bodies.size() > 1, false, 0.0);
+    Fru_Stop();
+    if (!Fe_FinishOutput(temp, finalPath, rc == KN_OK)) return rc == KN_OK ? KN_RECEIVE_IO : rc;
+    return KN_OK;
 }
 
 bool Fe_ReadPartFile(const char* path, std::vector<TopoDS_Shape>* shapes) {
     shapes->clear();
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return false;
-    std::string data;
-    char buf[65536];
-    size_t n;
-    while (data.size() < FE_MAX_PART_FILE && (n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    const bool read = !std::ferror(f) && data.size() < FE_MAX_PART_FILE;
-    std::fclose(f);
+    struct stat st;
+    if (path == nullptr || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<uint64_t>(st.st_size) >= FE_MAX_PART_FILE)
+        return false;
+    // The engines' own reader: a part file with or without the file layer's header, its shape
+    // section read in a child process.
     std::vector<int32_t> bodies;
-    if (!read || Kn_ReadContainer(data.data(), data.size(), &bodies, true) != KN_OK) return false;
+    Fru_Start();
+    const int32_t rc = SolidParts_Read(path, nullptr, &bodies);
+    Fru_Stop();
+    if (rc != KN_OK) return false;
     for (int32_t b : bodies) {
         const TopoDS_Shape s = Kn_Shape(b);
         if (!s.IsNull()) shapes->push_back(s);

@@ -1,9 +1,11 @@
 // The exchange front ends' side of the part file: shapes read by an exchange reader become bodies
-// of a part file, and a part file's bodies become shapes for an exchange writer. Over the kernel
-// layer's container, so there is one part-file reader and writer.
+// of a part file, and a part file's bodies become shapes for an exchange writer. Over the engines'
+// part-file code (the file layer's header around the kernel layer's container), so the front ends
+// read what the program and its engines write, and there is one part-file reader and writer.
 #pragma once
 #include <TopoDS_Shape.hxx>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,7 +23,11 @@ bool Fe_ShapeValid(const TopoDS_Shape& shape);
 // Writes the shapes as bodies of a part file at finalPath, through a temporary name beside it:
 // nothing appears there unless the whole file was written. False with no bodies.
 bool Fe_WritePartFile(const std::vector<TopoDS_Shape>& shapes, const char* finalPath);
-// Reads every body of a part file (the container checked, its shape section read apart);
+// The same for bodies already in the kernel layer; a KN_* code (KN_RECEIVE_IO when the file
+// cannot be made or put in place).
+int32_t Fe_WritePartBodies(const std::vector<int32_t>& bodies, const char* finalPath);
+// Reads every body of a part file, with or without the file header (the container checked, its
+// shape section read apart);
 // false, with shapes empty, on an unreadable or damaged file or one without bodies.
 bool Fe_ReadPartFile(const char* path, std::vector<TopoDS_Shape>* shapes);
 

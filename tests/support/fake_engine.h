@@ -373,8 +373,9 @@ struct FakeBoxWithHole {
 // binds every ordinal but FAKE_DROP_ORDINAL (and the one after it), reports FAKE_VERSION, and
 // starts unless FAKE_START_FAILS; the start clears the roll-back flag when FAKE_NO_ROLLBACK. Its
 // model load fails after handing over bodies 501 and 502; Solid_GetThick of a handle tells whether
-// it was deleted.
+// it was deleted. Its edge conversion hands back B-splines sized by the edge handle.
 #ifdef FAKE_ENGINE_LIBRARY
+#include "engines/common/solid_curves.h"
 #include "platform/lib/lib_entry_table.h"
 
 #ifndef FAKE_DROP_ORDINAL
@@ -430,6 +431,31 @@ inline double WasDeleted(int32_t handle) {
         if (h == handle) return 1.0;
     return 0.0;
 }
+// The edge conversion hands back a B-spline whose size the edge handle gives: points * 100 +
+// degree, e.g. 11103 for 111 points of degree 3; a degree of 0 stands for degree 3 with one knot
+// fewer than points + order.
+inline bool ConvertEdge(int32_t edge, BCurveData* d) {
+    const int32_t points = edge / 100, degree = edge % 100 == 0 ? 3 : edge % 100;
+    if (points < 2 || points > 1000) return false;
+    d->kind = SOLID_CURVE_KIND_BSPLINE;
+    d->degree = degree;
+    d->vertexCount = points;
+    d->vertexDim = 3;
+    d->knotCount = points + degree + 1 - (edge % 100 == 0 ? 1 : 0);
+    d->vertices = static_cast<double*>(std::malloc(sizeof(double) * 3 * points));
+    d->knots = static_cast<double*>(std::malloc(sizeof(double) * d->knotCount));
+    for (int32_t i = 0; i < points; ++i) {
+        d->vertices[3 * i] = i;
+        d->vertices[3 * i + 1] = d->vertices[3 * i + 2] = 0;
+    }
+    // Clamped knots: degree + 1 zeros, the inner ones evenly spaced, degree + 1 ones.
+    for (int32_t k = 0; k < d->knotCount; ++k) {
+        const int32_t inner = k - degree;
+        const int32_t spans = points - degree;
+        d->knots[k] = inner <= 0 ? 0.0 : inner >= spans ? 1.0 : static_cast<double>(inner) / spans;
+    }
+    return true;
+}
 inline const LibEntry* Entries() {
     static LibEntry table[SOLID_ENTRY_COUNT];
     for (int32_t k = 1; k <= SOLID_ENTRY_COUNT; ++k) table[k - 1] = reinterpret_cast<LibEntry>(&Stub);
@@ -441,6 +467,7 @@ inline const LibEntry* Entries() {
     table[SOLID_ORD_LOAD_MODEL - 1] = reinterpret_cast<LibEntry>(&LoadModel);
     table[SOLID_ORD_DELETE_ENTITY - 1] = reinterpret_cast<LibEntry>(&DeleteEntity);
     table[SOLID_ORD_GET_THICK - 1] = reinterpret_cast<LibEntry>(&WasDeleted);
+    table[SOLID_ORD_CONVERT_EDGE_TO_TARKO_CURVE - 1] = reinterpret_cast<LibEntry>(&ConvertEdge);
     if (FAKE_DROP_ORDINAL > 0) {
         table[FAKE_DROP_ORDINAL - 1] = nullptr;
         if (FAKE_DROP_ORDINAL < SOLID_ENTRY_COUNT) table[FAKE_DROP_ORDINAL] = nullptr;

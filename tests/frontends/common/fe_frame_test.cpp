@@ -1,6 +1,7 @@
 // The front ends' frame: which records are taken, the log note, and the output that appears at
 // its place only when the run succeeded.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -86,6 +87,11 @@ TEST(FrontEndFrame, OutputAppearsOnlyOnSuccessAndReplacesAnOldOne) {
         EXPECT_EQ(Fe_FinishOutput(temp, out.c_str(), c.ok), c.inPlace);
         EXPECT_EQ(std::filesystem::exists(out), c.inPlace);
         EXPECT_FALSE(std::filesystem::exists(temp));
+        if (c.inPlace) {   // the mode of any new file of the user, not a private one
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            EXPECT_EQ(std::filesystem::status(out).permissions(), std::filesystem::perms(0666 & ~mask));
+        }
         std::error_code ec;
         std::filesystem::remove(out, ec);
     }

@@ -17,6 +17,7 @@ class Acisconv : public ::testing::Test {
 protected:
     static std::string dir;
     static void SetUpTestSuite() { dir = MakeShapes(); }
+    static void TearDownTestSuite() { RemoveFolder(dir); }
     std::string P(const std::string& name) const { return dir + "/" + name; }
 
     int Step(bool importing, const std::string& in, const std::string& out) {
@@ -31,7 +32,7 @@ protected:
         return RunProgram({TARKO_STEPCONV, P("params.stp")});
     }
     int Acis(uint8_t direction, const std::string& in, const std::string& out, double scale,
-             std::string* console = nullptr) {
+             std::string* console = nullptr, const char* keys = nullptr) {
         AcisParams p;
         std::memset(&p, 0, sizeof p);
         p.head.direction = direction;
@@ -41,6 +42,7 @@ protected:
         p.scale = scale;
         p.cleanup = p.heal = p.check = p.facesIfNoSolid = 1;
         std::ofstream(P("params.acp"), std::ios::binary).write(reinterpret_cast<const char*>(&p), sizeof p);
+        if (keys != nullptr) return RunOnTerminal({TARKO_ACISCONV, P("params.acp")}, keys, console);
         return RunProgram({TARKO_ACISCONV, P("params.acp")}, console);
     }
 };
@@ -60,6 +62,29 @@ TEST_F(Acisconv, ConvertsEitherWayWithItsScale) {
         EXPECT_EQ(m.volumes, 1);
         EXPECT_EQ(m.faces, original.faces);
         EXPECT_NEAR(m.volume, 8 * original.volume, 1e-6 * m.volume);
+    }
+}
+
+// The progress line names the body and its solids; Esc typed on the terminal interrupts the run
+// before anything is written, any other key is ignored.
+TEST_F(Acisconv, ProgressCountsBodiesAndEscInterrupts) {
+    ASSERT_EQ(Step(true, P("box.step"), P("esc_box.x_t")), 1);
+    const struct {
+        const char* keys;
+        int code;
+        const char* line;
+    } CASES[] = {{"\x1b", 0, "Conversion interrupted"}, {"q", 1, "Body converted successfully"}};
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.line);
+        ::unlink(P("esc_out.sat").c_str());
+        std::string console;
+        EXPECT_EQ(Acis(0, P("esc_box.x_t"), P("esc_out.sat"), 1.0, &console, c.keys), c.code);
+        EXPECT_NE(console.find(c.line), std::string::npos) << console;
+        EXPECT_EQ(Exists(P("esc_out.sat")), c.code == 1);
+        if (c.code == 1) {
+            EXPECT_NE(console.find("\rModel 1 of 1,  Lump 1 of 1,   Healing...        0%"), std::string::npos) << console;
+            EXPECT_NE(console.find("Post-processing...     "), std::string::npos) << console;
+        }
     }
 }
 

@@ -23,6 +23,7 @@ using namespace xchg_test;
 class Igesconv : public ::testing::Test {
 protected:
     static std::string dir;
+    static void TearDownTestSuite() { RemoveFolder(dir); }
     static void SetUpTestSuite() {
         dir = MakeShapes();
         // The same shapes as IGES written by the kit itself (gmsh writes no IGES).
@@ -78,6 +79,8 @@ TEST_F(Igesconv, ExportAndImportKeepFacesAndAreas) {
         ASSERT_EQ(Iges(false, P(name + ".X_T"), P(name + "_out.igs")), 0);
         ASSERT_TRUE(Exists(P(name + "_out.igs")));
         EXPECT_NE(Slurp(P(name + "_out.igs")).find("TARKO Version 7.10"), std::string::npos);
+        const std::string file = name + "_out.igs";   // the global section names the file itself
+        EXPECT_NE(Slurp(P(file)).find(std::to_string(file.size()) + "H" + file), std::string::npos);
         const Measure written = MeasureFile(P(name + "_out.igs"));
         EXPECT_EQ(written.faces, original.faces);
         EXPECT_NEAR(written.area, original.area, 1e-6 * original.area);

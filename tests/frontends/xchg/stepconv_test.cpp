@@ -18,6 +18,7 @@ protected:
     static void SetUpTestSuite() {
         dir = MakeShapes();
     }
+    static void TearDownTestSuite() { RemoveFolder(dir); }
     std::string P(const char* name) const { return dir + "/" + name; }
 
     // Runs stepconv on a record; the default read options keep every class and stitch.
@@ -62,6 +63,25 @@ TEST_F(Stepconv, BoxAndPlateSurviveImportAndExport) {
             EXPECT_NEAR(b.volume, 6.0, 1e-9);
         }
     }
+}
+
+// The part files of the program's engines carry the file header; the front end reads them, and
+// writes its own with the same header.
+TEST_F(Stepconv, ReadsAndWritesThePartFilesOfTheEngines) {
+    const std::string tools = std::string(TARKO_BINARY_DIR) + "/tools/enginetool";
+    ASSERT_EQ(RunProgram({tools, std::string(TARKO_BINARY_DIR) + "/libparaengine.so", "block", "1", "2", "3", "--save",
+                          P("engine_block.x_t")}),
+              0);
+    ASSERT_EQ(Slurp(P("engine_block.x_t")).rfind("**ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0), 0u);
+    ASSERT_EQ(Convert(false, P("engine_block.x_t"), P("engine_block.step"), P("eng")), 1);
+    const Measure m = MeasureFile(P("engine_block.step"));
+    EXPECT_EQ(m.volumes, 1);
+    EXPECT_NEAR(m.volume, 6.0, 1e-9);
+
+    ASSERT_EQ(Convert(true, P("box.step"), P("box_header"), P("hdr")), 1);
+    const std::string written = Slurp(P("box_header.X_T"));
+    EXPECT_EQ(written.rfind("**ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0), 0u);
+    EXPECT_NE(written.find("APPL=TARKO Version 7.10;"), std::string::npos);
 }
 
 TEST_F(Stepconv, FreeFacesAreStitchedIntoASolidOnlyWhenAsked) {

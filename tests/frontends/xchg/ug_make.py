@@ -3,6 +3,8 @@
 #   <name>_<id>.bin   the data bytes of each data section as the reader should extract them
 # Sections (id, layer, status): 7 layer 1 shown, 8 layer 2 blanked, 9 layer 300, 10 not in the
 # layer table, 11 too small to hold a body; 3 is not a data section. The mask shows layers 1, 2.
+# Given a part file of ours as well (ug_make.py DIR PART), ours.prt carries its bodies in section 7
+# (compressed: a plain section must hold the outside kernel's own mark).
 import os
 import struct
 import sys
@@ -14,11 +16,21 @@ HEADER = b"**ABCDEFGHIJKLMNOPQRSTUVWXYZ**\nSCH=TEST;\n" + END_LINE
 SECTIONS = [(7, 1, 0), (8, 2, 4), (9, 300, 0), (10, None, 0)]
 
 
-def payload(sid):
+def payload(sid, ours=None):
+    if ours is not None and sid == 7:
+        return ours
     return b"PS\x00\x00TRANSMIT FILE created for section %d\n" % sid + bytes(range(256)) * (sid - 5)
 
 
-def make(folder, name, little=True, compressed=False, layer_table=True, mask=True, bodies=True, mark=None):
+# The data of a part file after its header.
+def container(path):
+    data = open(path, "rb").read()
+    at = data.find(b"**END_OF_HEADER")
+    return data if at < 0 else data[data.index(b"\n", at) + 1:]
+
+
+def make(folder, name, little=True, compressed=False, layer_table=True, mask=True, bodies=True, mark=None,
+         ours=None):
     e = "<" if little else ">"
     out = bytearray(mark or (b"\x0d\x01UGII" if little else b"\x01\x0dUGII"))
     out += b"\x00" * (544 - len(out))
@@ -34,7 +46,7 @@ def make(folder, name, little=True, compressed=False, layer_table=True, mask=Tru
             out += data
             blocks.append((sid, len(data), at))
             continue
-        p = payload(sid)
+        p = payload(sid, ours)
         body = zlib.compress(p) if compressed else p
         word = len(HEADER) | (0x80 << 24 if compressed else 0)
         out += struct.pack(e + "Ii", word, len(body)) + HEADER + body
@@ -73,3 +85,5 @@ if __name__ == "__main__":
     make(d, "notable", layer_table=False)
     make(d, "nobodies", bodies=False)
     make(d, "notug", mark=b"\x00\x01UGII")
+    if len(sys.argv) > 2:
+        make(d, "ours", compressed=True, ours=container(sys.argv[2]))

@@ -36,6 +36,7 @@ protected:
         dir = ::mkdtemp(tmpl);
         ASSERT_EQ(RunProgram({"/usr/bin/python3", UG_SCRIPT, dir}), 0);
     }
+    static void TearDownTestSuite() { RemoveFolder(dir); }
     std::string P(const std::string& name) const { return dir + "/" + name; }
     // The payload files of the sections read, in the order received.
     std::vector<std::string> Expected(const std::string& file, std::initializer_list<int> ids) const {
@@ -107,7 +108,7 @@ TEST_F(UgReader, DamagedFilesGiveTheirCodes) {
     EXPECT_TRUE(g_received.empty());
 }
 
-TEST_F(UgReader, ExtractorReportsFailuresAndReadsNoOutsideData) {
+TEST_F(UgReader, ExtractorReportsFailuresAndWritesOnlyBodiesItCanRead) {
     auto run = [&](const std::string& file, std::string* console) {
         UgParams p;
         std::memset(&p, 0, sizeof p);
@@ -139,6 +140,39 @@ TEST_F(UgReader, ExtractorReportsFailuresAndReadsNoOutsideData) {
     }
     EXPECT_EQ(RunProgram({TARKO_UGEXTRACT}), 0);
     EXPECT_EQ(RunProgram({TARKO_UGEXTRACT, P("params.ugp"), "more"}), 0);
+
+    // No temporary folder to extract the sections into (code 5); the record is the last run's.
+    {
+        std::string console;
+        run("le", nullptr);
+        EXPECT_EQ(RunProgram({"/usr/bin/env", "TMPDIR=" + P("no_such_folder"), TARKO_UGEXTRACT, P("params.ugp")},
+                             &console),
+                  1);
+        EXPECT_NE(console.find("Error: Unable to access TEMP directory. Exiting..."), std::string::npos) << console;
+        EXPECT_FALSE(Exists(P("out.x_t")));
+    }
+
+    // A section that holds bodies of ours is received and written as a part file the STEP front
+    // end reads.
+    const std::string bin = TARKO_BINARY_DIR;
+    ASSERT_EQ(RunProgram({bin + "/tools/enginetool", bin + "/libparaengine.so", "block", "1", "2", "3", "--save",
+                          P("block.x_t")}),
+              0);
+    ASSERT_EQ(RunProgram({"/usr/bin/python3", UG_SCRIPT, dir, P("block.x_t")}), 0);
+    std::string console;
+    EXPECT_EQ(run("ours", &console), 0);
+    EXPECT_NE(console.find("1 Parasolid entities read."), std::string::npos) << console;
+    ASSERT_TRUE(Exists(P("out.x_t"))) << console;
+    StepParams s;
+    std::memset(&s, 0, sizeof s);
+    std::snprintf(s.head.inputPath, XLATE_PATH_SIZE, "%s", P("out.x_t").c_str());
+    std::snprintf(s.head.outputPath, XLATE_PATH_SIZE, "%s", P("out.step").c_str());
+    std::snprintf(s.head.logPath, XLATE_PATH_SIZE, "%s", P("step").c_str());
+    std::ofstream(P("params.stp"), std::ios::binary).write(reinterpret_cast<const char*>(&s), sizeof s);
+    ASSERT_EQ(RunProgram({TARKO_STEPCONV, P("params.stp")}), 1);
+    const Measure m = MeasureFile(P("out.step"));
+    EXPECT_EQ(m.volumes, 1);
+    EXPECT_NEAR(m.volume, 6.0, 1e-9);
 }
 
 }  // namespace

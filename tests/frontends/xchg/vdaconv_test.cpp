@@ -24,9 +24,12 @@ protected:
         char tmpl[] = "/tmp/vdaconv_test_XXXXXX";
         dir = ::mkdtemp(tmpl);
     }
+    void TearDown() override { RemoveFolder(dir); }
     std::string P(const std::string& name) const { return dir + "/" + name; }
 
-    int Vda(const std::string& in, const std::string& out, std::string* console = nullptr, bool solids = true) {
+    // keys non-null: run on a terminal on which they were typed.
+    int Vda(const std::string& in, const std::string& out, std::string* console = nullptr, bool solids = true,
+            const char* keys = nullptr) {
         VdaParams p;
         std::memset(&p, 0, sizeof p);
         p.head.direction = 1;
@@ -36,6 +39,7 @@ protected:
         p.readFreeCurves = p.readUntrimmed = p.readTrimmed = 1;
         p.readSolids = solids ? 1 : 0;
         std::ofstream(P("params.vdp"), std::ios::binary).write(reinterpret_cast<const char*>(&p), sizeof p);
+        if (keys != nullptr) return RunOnTerminal({TARKO_VDACONV, P("params.vdp")}, keys, console);
         return RunProgram({TARKO_VDACONV, P("params.vdp")}, console);
     }
     // The part file as gmsh measures it after stepconv writes it as STEP.
@@ -75,6 +79,21 @@ TEST_F(Vdaconv, FixturesGiveTheirAreasAndTheCubeItsVolume) {
     const Measure faces = Measured(P("faces.x_t"));
     EXPECT_EQ(faces.volumes, 0);
     EXPECT_EQ(faces.faces, 6);
+}
+
+TEST_F(Vdaconv, EscOnTheTerminalStopsTheConversionAndWritesNothing) {
+    const struct {
+        const char* keys;
+        int code;
+    } CASES[] = {{"\x1b", VDA_ERR_ABORT}, {"q", 0}};
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.code);
+        ::unlink(P("cube.x_t").c_str());
+        std::string console;
+        EXPECT_EQ(Vda(VDA + "cube.vda", P("cube.x_t"), &console, true, c.keys), c.code) << console;
+        EXPECT_EQ(Exists(P("cube.x_t")), c.code == 0);
+        EXPECT_EQ(console.find("=> Vda Read Failed!\tError Code 7") != std::string::npos, c.code != 0) << console;
+    }
 }
 
 TEST_F(Vdaconv, RoundTripThroughVdaFsKeepsAreasAndVolume) {

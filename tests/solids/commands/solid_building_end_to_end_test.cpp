@@ -1,13 +1,19 @@
 // The Solid menu from a program file: a block, then a radial pattern of four holes removed from
 // it through the Primitives and Patterns dialogs, saved, reopened and saved again; a boss extruded
 // onto a block, undone, and a rectangle revolved both ways through the Extrusion Options dialog;
-// the volumes judged from the stored facets.
+// the volumes judged from the stored facets. A bracket (block, boss, holes) filleted in a later
+// session, reopened and written as STEP, judged by gmsh.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <string>
 
+#include "core/db/db.h"
+#include "core/db/model_direct.h"
+#include "platform/cfb/cfb.h"
+#include "tests/frontends/xchg/xchg_test_util.h"
+#include "tests/solids/commands/solid_edges.h"
 #include "tests/support/tarko_child.h"
 
 namespace {
@@ -115,4 +121,47 @@ TEST(SolidExtrudeProgram, RevolveBothWaysAboutAnAxis) {
     const double exact = 0.5 * M_PI * (16 - 4) * 2;
     EXPECT_NEAR(Volume(dir, "m.mod", &line), exact, 1e-5 * exact) << line << run.out;
     EXPECT_EQ(line.rfind("Revolved Boundary 1|", 0), 0u) << line;
+}
+
+namespace {
+// The solid edge of a saved model whose ends both lie on the Z axis, or 0.
+int32_t EdgeOnZAxis(const std::string& model) {
+    Db_RegisterAllRecordSizes();
+    DbCacheSettings settings;
+    if (!ModelDirect_Open(model.c_str(), &settings)) return 0;
+    const std::vector<int32_t> found = SolidEdgesWhere(SolidEdgeOnZAxis);
+    ModelDirect_Reset();
+    Cfb_Reset();
+    return found.empty() ? 0 : found[0];
+}
+}  // namespace
+
+// Block with a boss and four holes, saved; in a second session the corner edge on the Z axis
+// (picked by its ID) is filleted and the model saved; in a third the solid is written as STEP.
+TEST(SolidMenu, FilletedBracketReopenedAndWrittenAsStep) {
+    TempFolder dir;
+    TarkoRun run = RunOnEmptyModel(dir, "make.prg",
+                                   std::string(BOSS_ON_BLOCK) +
+                                   "{~1284}<@14103><SP><@10171>3.5<@10172>2<@14003><SP><@10501>0.25<@10503>1"
+                                   "<@12005><PUSH><@14003><SP><@10171>2<@10172>2<@11403>4<@10503>360<OK><OK>\n"
+                                   "{FS}\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const int32_t edge = EdgeOnZAxis(dir.File("m.mod"));
+    ASSERT_GT(edge, 0) << run.out;
+
+    const std::string id = std::to_string(edge);
+    std::ofstream(dir.File("fillet.prg")) << "#DELAY(1)\n{~1272}<@11701>" << id << "<@11702>" << id
+                                          << "<OK><@11001>0.5<OK>\n{FS}\n";
+    run = RunTarko(dir.path, {"m.mod", "-P", "fillet.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
+
+    std::ofstream(dir.File("export.prg")) << "#DELAY(1)\n{FTG}<@14005><SP><OK><@12503><SP><OK>bracket.step<OK>\n";
+    run = RunTarko(dir.path, {"m.mod", "-P", "export.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
+    const xchg_test::Measure m = xchg_test::MeasureFile(dir.File("bracket.step"));
+    const double exact = 16 + 8 - 4 * M_PI * 0.25 * 0.25 - (1 - M_PI / 4) * 0.25;
+    EXPECT_EQ(m.volumes, 1) << run.out;
+    EXPECT_NEAR(m.volume, exact, 1e-6 * exact);
 }

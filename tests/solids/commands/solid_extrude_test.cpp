@@ -32,6 +32,7 @@
 #include "geometry/curve_eval.h"
 #include "solids/solid_engine.h"
 #include "tests/support/gmsh_volume.h"
+#include "tests/solids/commands/solid_edges.h"
 #include "tests/solids/commands/solid_fixture.h"
 #include "tests/support/scratch_model.h"
 
@@ -365,16 +366,8 @@ TEST_F(SolidExtrude, BracketJudgedByGmsh) {
     ASSERT_TRUE(Kernel_MakePrimitives(&holes));
 
     // The vertical edge at the origin.
-    int32_t corner = 0;
-    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); id > 0 && id <= ID_MAX && !corner;
-         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
-        CurveRecord rec;
-        static BsplineRecord b;
-        double p[3], q[3];
-        if (Curve_ReadById(id, &rec, &b) && rec.kind == CURVE_SOLID_EDGE && Curve_ReadPoint(rec.point[0], p) &&
-            Curve_ReadPoint(rec.point[1], q) && std::hypot(p[0], p[1]) < 1e-9 && std::hypot(q[0], q[1]) < 1e-9)
-            corner = id;
-    }
+    const std::vector<int32_t> onAxis = SolidEdgesWhere(SolidEdgeOnZAxis);
+    int32_t corner = onAxis.empty() ? 0 : onAxis[0];
     ASSERT_GT(corner, 0);
     ASSERT_TRUE(Kernel_FilletChamferEdges(false, &corner, 1, 0.5));
 
@@ -430,6 +423,28 @@ TEST_F(SolidExtrude, SecondEngineExtrudesAPlateWithAHole) {
     ASSERT_TRUE(mass(r.bodyHandle, &amount, c, inertia, &periphery));
     const double once = 5 * (100 - 4 * PI);
     EXPECT_NEAR(amount, once, 1e-6 * once);
+}
+
+// A boundary drawn on a block's top edges makes a face with the block's own engine; with the other
+// engine current the edges cannot be used, and the face fails without anything made. (An
+// extrusion onto the block selects the block's engine first, so there the edges are usable.)
+TEST_F(SolidExtrude, BoundaryOnEdgesOfTheOtherEngineMakesNoFace) {
+    const int32_t block = Make(PRIM_BLOCK_CORNER, 2, 2, 1);
+    ASSERT_GT(block, 0);
+    const std::vector<int32_t> top =
+        SolidEdgesWhere([](const double* p, const double* q) { return std::fabs(p[2] - 1) < 1e-9 && std::fabs(q[2] - 1) < 1e-9; });
+    ASSERT_EQ(top.size(), 4u);
+    const int32_t boundary = Boundary(top);
+    int32_t sheet = 0, face = 0;
+    EXPECT_TRUE(Kernel_BoundaryToFace(boundary, &sheet, &face));
+    EXPECT_NE(face, 0);
+
+    Kernel_Select(1);
+    ASSERT_TRUE(Kernel_Ensure(false));
+    sheet = face = 0;
+    EXPECT_FALSE(Kernel_BoundaryToFace(boundary, &sheet, &face));
+    EXPECT_EQ(sheet, 0);
+    EXPECT_EQ(Db_Header()->recordCount[DBT_SOLID], 1);
 }
 
 TEST_F(SolidExtrude, SolidFaceExtrudedOntoItsSolid) {
