@@ -351,6 +351,10 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
         if (facet != nullptr)
             facet(r.bodyHandle, ModelHeader_FacetQuality(h), reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_HATCH_COUNTS);
     }
+    std::vector<int32_t> madeSurfaces;
+    for (int32_t id : AllIds(DBT_SURFACE))
+        if (!Contains(oldSurfaces, id)) madeSurfaces.push_back(id);
+    if (!madeSurfaces.empty()) Kernel_MidsurfaceGroup(madeSurfaces.data(), static_cast<int32_t>(madeSurfaces.size()));
     View_Regenerate();
     return any;
 }
