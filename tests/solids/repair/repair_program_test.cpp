@@ -1,11 +1,16 @@
-// Explode, Stitch and Cleanup from their menu rows, headless from a program file: a 2 x 4 x 1
-// block explodes into six sheets, which stitch back (gap tolerance from its dialog) into one
-// solid that passes the geometry check of the Cleanup dialog; the volume is judged from the
-// stored facets.
+// Solid repair and curves from surfaces through their menu rows, headless from program files: a
+// 2 x 4 x 1 block explodes into six sheets, which stitch back (gap tolerance from its dialog) into
+// one solid that passes the geometry check of the Cleanup dialog, its volume judged from the stored
+// facets; two overlapping cylinders intersected with Update Surfaces off leave program lines where
+// their sides meet and no wire body.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/tarko_child.h"
 
@@ -42,4 +47,58 @@ TEST(RepairProgram, BlockExplodedStitchedAndCheckedFromTheMenu) {
     const size_t bar = line.rfind('|');
     ASSERT_NE(bar, std::string::npos) << line;
     EXPECT_NEAR(std::stod(line.substr(bar + 1)), 8.0, 1e-6) << line;
+}
+
+TEST(RepairProgram, IntersectWithUpdateSurfacesOffLeavesProgramLinesWhereTwoCylindersMeet) {
+    TempFolder dir;
+    std::ofstream(dir.File("empty.txt")) << "";
+    ASSERT_EQ(RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
+    // Cylinders of radius 1 and height 1 about (0, 0) and (1, 0); Intersect repeats until Esc.
+    std::ofstream(dir.File("meet.prg"))
+        << "#DELAY(1)\n"
+           "{ESP}<@14101><SP><@14003><SP><@10171>0<@10172>0<@10501>1<@10503>1<OK>\n"
+           "{ESP}<@14101><SP><@14003><SP><@10171>1<@10172>0<@10501>1<@10503>1<OK>\n"
+           "{~1264}<@11701>1<OK><@11701>2<OK><Esc>\n"
+           "{FS}\n#ECHO(intersected)\n";
+    const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "meet.prg"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("intersected"), std::string::npos) << run.out;
+
+    const TarkoRun dump = RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"dump", "m.mod"});
+    EXPECT_NE(dump.out.find("type 39: 2 records"), std::string::npos) << dump.out;   // the wire bodies went
+    const TarkoRun entities = RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"dump", "m.mod", "--entities"});
+    std::map<int, std::vector<double>> points;
+    std::vector<std::pair<int, int>> lines;
+    std::istringstream in(entities.out);
+    std::string word;
+    for (std::string row; std::getline(in, row);) {
+        std::istringstream r(row);
+        r >> word;
+        if (word == "point") {
+            int id = 0;
+            std::vector<double> p(3);
+            r >> id >> p[0] >> p[1] >> p[2];
+            points[id] = p;
+        } else if (word == "line") {
+            int id = 0, a = 0, b = 0;
+            r >> id >> a >> b;
+            lines.emplace_back(a, b);
+        }
+    }
+    // The sides meet along x = 0.5, y = +-sqrt(3)/2, from z = 0 to 1.
+    ASSERT_EQ(lines.size(), 2u) << entities.out;
+    double ySum = 0;
+    for (const auto& [a, b] : lines) {
+        const std::vector<double>&p = points[a], &q = points[b];
+        ASSERT_EQ(p.size(), 3u);
+        ASSERT_EQ(q.size(), 3u);
+        for (const std::vector<double>* e : {&p, &q}) {
+            EXPECT_NEAR((*e)[0], 0.5, 1e-9);
+            EXPECT_NEAR(std::fabs((*e)[1]), std::sqrt(0.75), 1e-9);
+        }
+        EXPECT_NEAR(std::fabs(q[2] - p[2]), 1.0, 1e-9);
+        ySum += p[1];
+    }
+    EXPECT_NEAR(ySum, 0.0, 1e-9);
 }
