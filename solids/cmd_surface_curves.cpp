@@ -122,8 +122,9 @@ bool Kernel_IntersectSolids(int32_t first, int32_t second) {
     }
     if (!ReadSolid(first, &a) || !ReadSolid(second, &b) || a.engineIndex != b.engineIndex) return false;
     Kernel_Select(a.engineIndex);
+    if (InPlace()) return Changed(Kernel_ImprintEachOther(a.bodyHandle, b.bodyHandle));
     auto intersect = KernelEntry<IntersectFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES);
-    return Changed(intersect != nullptr && intersect(a.bodyHandle, b.bodyHandle, 0, InPlace()));
+    return Changed(intersect != nullptr && intersect(a.bodyHandle, b.bodyHandle, 0, 0));
 }
 
 bool Kernel_IntersectSurfacesCmd(HWND owner) {

@@ -4,7 +4,9 @@
 #include "solids/cmd_midsurface.h"
 #include "core/records/property_record.h"
 #include "core/records/element_record.h"
+#include "core/records/curve_record.h"
 #include "core/records/group_record.h"
+#include "geometry/curve_eval.h"
 #include "editing/groups/group_codes.h"
 #include "editing/groups/group_eval.h"
 #include "solids/kernel_group_topology.h"
@@ -100,6 +102,32 @@ TEST_P(Midsurfaces, LBracketGivesTwoSheetsThatIntersectAndCleanupKeepsTheirMidFa
     Kernel_MidsurfaceIntersect(sheetFaces.data(), int32_t(sheetFaces.size()), false);
     Kernel_MidsurfaceCleanup(sheetFaces.data(), int32_t(sheetFaces.size()));
     EXPECT_EQ(Ids(DBT_SOLID).size(), sheets.size() + 1);
+    // The sheets meet along the line x = 1, z = 1: each has an edge there, and no piece of either
+    // is left beyond the other.
+    std::vector<int32_t> meeting;
+    for (int32_t sheet : sheets) {
+        int32_t count = 0, *list = nullptr;
+        ASSERT_TRUE(Kernel_Current()->getCurveList(Solid(sheet).bodyHandle, &count, &list));
+        const std::vector<int32_t> edges(list, list + count);
+        Kernel_Current()->free(list);
+        for (int32_t id : edges) {
+            CurveRecord c;
+            BsplineRecord b;
+            if (!Curve_ReadById(id, &c, &b)) continue;
+            bool along = true;
+            for (double t : {0.0, 0.5, 1.0}) {
+                double p[3];
+                along = along && Curve_EvalPoint(&c, &b, t, p) && std::fabs(p[0] - 1.0) < 1e-6 &&
+                        std::fabs(p[2] - 1.0) < 1e-6;
+            }
+            if (along && std::find(meeting.begin(), meeting.end(), sheet) == meeting.end()) meeting.push_back(sheet);
+        }
+    }
+    EXPECT_EQ(meeting.size(), 2u);
+    auto midSheet = reinterpret_cast<SolidIsFaceMidSheetFn>(Kernel_EngineEntry(GetParam(), SOLID_ORD_IS_FACE_MID_SHEET));
+    ASSERT_NE(midSheet, nullptr);
+    for (int32_t id : sheets)
+        for (int32_t f : FacesOf(Solid(id).bodyHandle)) EXPECT_TRUE(midSheet(Surface(f).faceHandle)) << f;
 }
 
 TEST_P(Midsurfaces, OffsetAndSingleMakeSheetsAndRefuseUnsuitablePicks) {
