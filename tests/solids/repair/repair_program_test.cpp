@@ -16,22 +16,31 @@
 
 namespace {
 const std::string BIN = TARKO_BINARY_DIR;
+
+// Runs the program on a new empty model m.mod in the folder; the run must end cleanly with every
+// dialog answered and the program's closing echo printed.
+TarkoRun RunOnEmptyModel(const TempFolder& dir, const std::string& program, const char* echo) {
+    std::ofstream(dir.File("empty.txt")) << "";
+    EXPECT_EQ(RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
+    std::ofstream(dir.File("run.prg")) << program;
+    const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "run.prg"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find(echo), std::string::npos) << run.out;
+    return run;
+}
 }  // namespace
 
 TEST(RepairProgram, BlockExplodedStitchedAndCheckedFromTheMenu) {
     TempFolder dir;
-    std::ofstream(dir.File("empty.txt")) << "";
-    ASSERT_EQ(RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
-    std::ofstream(dir.File("repair.prg")) << "#DELAY(1)\n"
-                                             "{ESP}<@14002><SP><@10501>2<@10502>4<@10503>1<OK>\n"
-                                             "{~1143}<@11701>1<@11702>1<OK>\n"
-                                             "{~1274}<@11701>1<@11702>100<OK><@11001>1e-5<OK>\n"
-                                             "{~1288}<@11701>1<@11702>100<OK><@13003><ON><OK>\n"
-                                             "{FS}\n#ECHO(repair done)\n";
-    const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "repair.prg"});
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
-    EXPECT_NE(run.out.find("repair done"), std::string::npos) << run.out;
+    const TarkoRun run = RunOnEmptyModel(dir,
+                                         "#DELAY(1)\n"
+                                         "{ESP}<@14002><SP><@10501>2<@10502>4<@10503>1<OK>\n"
+                                         "{~1143}<@11701>1<@11702>1<OK>\n"
+                                         "{~1274}<@11701>1<@11702>100<OK><@11001>1e-5<OK>\n"
+                                         "{~1288}<@11701>1<@11702>100<OK><@13003><ON><OK>\n"
+                                         "{FS}\n#ECHO(repair done)\n",
+                                         "repair done");
     EXPECT_NE(run.out.find("Exploded Solid 1 into 6 surfaces."), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Surfaces successfully stitched."), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("passes Geometry Checking"), std::string::npos) << run.out;
@@ -51,20 +60,14 @@ TEST(RepairProgram, BlockExplodedStitchedAndCheckedFromTheMenu) {
 
 TEST(RepairProgram, IntersectWithUpdateSurfacesOffLeavesProgramLinesWhereTwoCylindersMeet) {
     TempFolder dir;
-    std::ofstream(dir.File("empty.txt")) << "";
-    ASSERT_EQ(RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
     // Cylinders of radius 1 and height 1 about (0, 0) and (1, 0); Intersect repeats until Esc.
-    std::ofstream(dir.File("meet.prg"))
-        << "#DELAY(1)\n"
-           "{ESP}<@14101><SP><@14003><SP><@10171>0<@10172>0<@10501>1<@10503>1<OK>\n"
-           "{ESP}<@14101><SP><@14003><SP><@10171>1<@10172>0<@10501>1<@10503>1<OK>\n"
-           "{~1264}<@11701>1<OK><@11701>2<OK><Esc>\n"
-           "{FS}\n#ECHO(intersected)\n";
-    const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "meet.prg"});
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(run.err.find("no input left"), std::string::npos) << run.err;
-    EXPECT_NE(run.out.find("intersected"), std::string::npos) << run.out;
-
+    RunOnEmptyModel(dir,
+                    "#DELAY(1)\n"
+                    "{ESP}<@14101><SP><@14003><SP><@10171>0<@10172>0<@10501>1<@10503>1<OK>\n"
+                    "{ESP}<@14101><SP><@14003><SP><@10171>1<@10172>0<@10501>1<@10503>1<OK>\n"
+                    "{~1264}<@11701>1<OK><@11701>2<OK><Esc>\n"
+                    "{FS}\n#ECHO(intersected)\n",
+                    "intersected");
     const TarkoRun dump = RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"dump", "m.mod"});
     EXPECT_NE(dump.out.find("type 39: 2 records"), std::string::npos) << dump.out;   // the wire bodies went
     const TarkoRun entities = RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"dump", "m.mod", "--entities"});

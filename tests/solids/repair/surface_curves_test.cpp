@@ -19,6 +19,15 @@ protected:
         RepairEngines::SetUp();
         ASSERT_TRUE(Spline_AllocWorkArrays());
     }
+    // A 10 x 10 sheet centred at the origin in the plane of the normal (first side along x).
+    void MakeSheet(double nx, double ny, double nz) {
+        double origin[3] = {0, 0, 0}, normal[3] = {nx, ny, nz}, xAxis[3] = {1, 0, 0};
+        typedef bool (*PlaneFn)(double*, double*, double*, double, int32_t*, uint8_t, double, double);
+        auto plane = reinterpret_cast<PlaneFn>(Kernel_EngineEntry(GetParam(), SOLID_ORD_MAKE_PLANAR_SURFACE));
+        ASSERT_NE(plane, nullptr);
+        int32_t handle = 0;
+        ASSERT_TRUE(plane(origin, normal, xAxis, 10.0, &handle, 1, 10.0, 10.0));
+    }
 };
 
 // A cylinder of radius 1 and length 4 centred on the origin along axis 0 (x) or 1 (y).
@@ -129,12 +138,7 @@ int32_t StorePoint(double x, double y, double z) {
 TEST_P(SurfaceCurves, CircleProjectedAlongZOntoATiltedPlaneIsAnEllipse) {
     // A plane through the origin tilted 30 degrees about x, as a sheet.
     const double deg = std::acos(-1.0) / 180.0, tilt = 30.0 * deg;
-    double origin[3] = {0, 0, 0}, normal[3] = {0, -std::sin(tilt), std::cos(tilt)}, xAxis[3] = {1, 0, 0};
-    typedef bool (*PlaneFn)(double*, double*, double*, double, int32_t*, uint8_t, double, double);
-    auto plane = reinterpret_cast<PlaneFn>(Kernel_EngineEntry(GetParam(), SOLID_ORD_MAKE_PLANAR_SURFACE));
-    ASSERT_NE(plane, nullptr);
-    int32_t handle = 0;
-    ASSERT_TRUE(plane(origin, normal, xAxis, 10.0, &handle, 1, 10.0, 10.0));
+    ASSERT_NO_FATAL_FAILURE(MakeSheet(0, -std::sin(tilt), std::cos(tilt)));
     const std::vector<int32_t> solids = Ids(DBT_SOLID);
     ASSERT_EQ(solids.size(), 1u);
     // A circle of radius 1 about the z axis at z = 5.
@@ -173,12 +177,7 @@ TEST_P(SurfaceCurves, CircleProjectedAlongZOntoATiltedPlaneIsAnEllipse) {
 
 TEST_P(SurfaceCurves, TrimWithALineAcrossASheetSplitsIt) {
     // A 10 x 10 sheet in the plane z = 0 and a line across it along y at x = 1.
-    double origin[3] = {0, 0, 0}, normal[3] = {0, 0, 1}, xAxis[3] = {1, 0, 0};
-    typedef bool (*PlaneFn)(double*, double*, double*, double, int32_t*, uint8_t, double, double);
-    auto plane = reinterpret_cast<PlaneFn>(Kernel_EngineEntry(GetParam(), SOLID_ORD_MAKE_PLANAR_SURFACE));
-    ASSERT_NE(plane, nullptr);
-    int32_t handle = 0;
-    ASSERT_TRUE(plane(origin, normal, xAxis, 10.0, &handle, 1, 10.0, 10.0));
+    ASSERT_NO_FATAL_FAILURE(MakeSheet(0, 0, 1));
     const std::vector<int32_t> faces = Ids(DBT_SURFACE);
     ASSERT_EQ(faces.size(), 1u);
     CurveRecord c;
