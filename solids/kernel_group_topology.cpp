@@ -27,23 +27,23 @@ int32_t Take(bool ok, int32_t flag, int32_t count, int32_t* list, int32_t* ids, 
     return n;
 }
 
+// Whether the record of the type and ID exists and is of the kind.
+template <class Record>
+bool IsKind(int32_t type, int32_t id, int32_t kind) {
+    Record r;
+    int32_t key = id;
+    return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD) && r.kind == kind;
+}
+
 int32_t FaceCurves(int32_t surfaceId, int32_t* ids, int32_t capacity) {
-    SurfaceRecord s;
-    int32_t key = surfaceId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD) ||
-        s.kind != SURF_SOLID_FACE)
-        return -1;
+    if (!IsKind<SurfaceRecord>(DBT_SURFACE, surfaceId, SURF_SOLID_FACE)) return -1;
     int32_t flag = 0, count = 0, *list = nullptr;
     const bool ok = Surf_GetCurves(surfaceId, &flag, &count, &list);
     return Take(ok, flag, count, list, ids, capacity, Surf_FreeCurves);
 }
 
 int32_t EdgePoints(int32_t curveId, int32_t* ids, int32_t capacity) {
-    CurveRecord c;
-    int32_t key = curveId;
-    if (!Db_AccessRecord(DB_OP_READ, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, &key, &c, DB_ALL_RECORD) ||
-        c.kind != CURVE_SOLID_EDGE)
-        return -1;
+    if (!IsKind<CurveRecord>(DBT_CURVE, curveId, CURVE_SOLID_EDGE)) return -1;
     int32_t flag = 0, count = 0, *list = nullptr;
     const bool ok = Curve_GetPoints(curveId, false, &flag, &count, &list);
     return Take(ok, flag, count, list, ids, capacity, Curve_FreePoints);
