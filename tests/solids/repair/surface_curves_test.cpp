@@ -199,6 +199,28 @@ TEST_P(SurfaceCurves, TrimWithALineAcrossASheetSplitsIt) {
     EXPECT_NEAR(areas[1], 60.0, 1e-6);
 }
 
+int32_t s_pageRefreshes = 0;
+void CountRefresh() { ++s_pageRefreshes; }
+
+TEST_P(SurfaceCurves, UpdateSurfacesTogglesOnTheFirstEngineOnlyAndRefreshesTheToolbarPage) {
+    Kernel_SetUpdateSurfacesHook(CountRefresh);
+    s_pageRefreshes = 0;
+    Kernel_SetUpdateSurfaces(GetParam() != 0);   // the second engine keeps it on
+    const bool before = Kernel_UpdateSurfaces();
+    Kernel_UpdateSurfacesCmd();
+    if (GetParam() == 0) {
+        EXPECT_NE(Kernel_UpdateSurfaces(), before);
+        EXPECT_EQ(s_pageRefreshes, 1);
+        EXPECT_EQ(Kernel_UpdateSurfacesChecked(), Kernel_UpdateSurfaces());
+    } else {
+        // 11100: not for the second engine; nothing changes and the menu shows the check mark.
+        EXPECT_EQ(Kernel_UpdateSurfaces(), before);
+        EXPECT_EQ(s_pageRefreshes, 0);
+        EXPECT_TRUE(Kernel_UpdateSurfacesChecked());
+    }
+    Kernel_SetUpdateSurfacesHook(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SurfaceCurves, ::testing::Values(0, 1));
 
 }  // namespace
