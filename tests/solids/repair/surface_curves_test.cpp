@@ -199,6 +199,30 @@ TEST_P(SurfaceCurves, TrimWithALineAcrossASheetSplitsIt) {
     EXPECT_NEAR(areas[1], 60.0, 1e-6);
 }
 
+TEST_P(SurfaceCurves, SliceAtHalfHeightGivesFourLinesRoundABlock) {
+    const int32_t block = Block(0.0);
+    ASSERT_GT(block, 0);
+    Kernel_SetUpdateSurfaces(GetParam() != 0);   // first engine: wire bodies made into program lines
+    const std::vector<int32_t> oldCurves = Ids(DBT_CURVE);
+    const double origin[3] = {0, 0, 0.5}, normal[3] = {0, 0, 1}, axis[3] = {1, 0, 0};
+    ASSERT_TRUE(Kernel_SliceSurface(block, origin, normal, axis));
+    EXPECT_EQ(Ids(DBT_SOLID).size(), 1u);
+    int32_t atHalf = 0;
+    for (int32_t id : Ids(DBT_CURVE)) {
+        CurveRecord c;
+        BsplineRecord b;
+        if (std::find(oldCurves.begin(), oldCurves.end(), id) != oldCurves.end() || !Curve_ReadById(id, &c, &b))
+            continue;
+        double p[3], q[3];
+        if (Curve_EvalPoint(&c, &b, 0.0, p) && Curve_EvalPoint(&c, &b, 1.0, q) && std::fabs(p[2] - 0.5) < 1e-9 &&
+            std::fabs(q[2] - 0.5) < 1e-9 && std::fabs(std::hypot(q[0] - p[0], q[1] - p[1]) - 1.0) < 1e-9) {
+            ++atHalf;
+            if (GetParam() == 0) EXPECT_EQ(c.kind, CURVE_LINE) << id;
+        }
+    }
+    EXPECT_EQ(atHalf, 4);
+}
+
 int32_t s_pageRefreshes = 0;
 void CountRefresh() { ++s_pageRefreshes; }
 
