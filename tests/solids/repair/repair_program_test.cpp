@@ -2,7 +2,8 @@
 // 2 x 4 x 1 block explodes into six sheets, which stitch back (gap tolerance from its dialog) into
 // one solid that passes the geometry check of the Cleanup dialog, its volume judged from the stored
 // facets; two overlapping cylinders intersected with Update Surfaces off leave program lines where
-// their sides meet and no wire body.
+// their sides meet and no wire body; a plate gets a mid-sheet from Single in Solid and an offset
+// sheet, which Midsurface Cleanup moves to a layer of its own.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -104,4 +105,56 @@ TEST(RepairProgram, IntersectWithUpdateSurfacesOffLeavesProgramLinesWhereTwoCyli
         ySum += p[1];
     }
     EXPECT_NEAR(ySum, 0.0, 1e-9);
+}
+
+TEST(RepairProgram, SingleInSolidOffsetAndCleanupOfAPlateFromTheMenu) {
+    TempFolder dir;
+    // A 100 x 50 x 2 block (its bottom face is surface 5, its top 6); the mid-sheet between them,
+    // the top offset by 1, then Cleanup over every surface. Single and Offset repeat until Esc.
+    const TarkoRun run =
+        RunOnEmptyModel(dir,
+                        "#DELAY(1)\n"
+                        "{ESP}<@14101><SP><@14002><SP><@10171>0<@10172>0<@10501>100<@10502>50<@10503>2<OK>\n"
+                        "{~1131}<@11701>6<OK><@11701>5<OK><Esc>\n"
+                        "{~1293}<@11701>6<@11702>6<OK><@11001>1<OK><Esc>\n"
+                        "{~1138}<@11701>1<@11702>100<OK>\n"
+                        "{FS}\n#ECHO(mid rows done)\n",
+                        "mid rows done");
+    EXPECT_NE(run.out.find("Removable surfaces being moved to Layer"), std::string::npos) << run.out;
+
+    // Per face of the stored solids: its layer and the heights of its facet vertices.
+    const TarkoRun dump = RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"dump", "m.mod", "--solids"});
+    std::map<int, int> layer;
+    std::map<int, std::vector<double>> heights;
+    int solids = 0;
+    std::istringstream in(dump.out);
+    for (std::string row; std::getline(in, row);) {
+        std::istringstream r(row);
+        std::string word;
+        r >> word;
+        if (word == "solid") {
+            ++solids;
+        } else if (word == "face") {
+            int id = 0, l = 0;
+            r >> id >> word >> l;
+            layer[id] = l;
+        } else if (word == "vertex") {
+            int face = 0, index = 0;
+            double x = 0, y = 0, z = 0;
+            r >> face >> index >> x >> y >> z;
+            heights[face].push_back(z);
+        }
+    }
+    EXPECT_EQ(solids, 3) << dump.out;
+    ASSERT_EQ(layer.size(), 8u) << dump.out;
+    // The picked faces went to the construction layer; the mid-sheet (face 7) lies at z = 1 and
+    // stays; the offset sheet (face 8) lies at z = 3 and, not being a mid-sheet, was moved.
+    EXPECT_EQ(layer[5], 9999);
+    EXPECT_EQ(layer[6], 9999);
+    for (double z : heights[7]) EXPECT_NEAR(z, 1.0, 1e-9);
+    for (double z : heights[8]) EXPECT_NEAR(z, 3.0, 1e-9);
+    EXPECT_FALSE(heights[7].empty());
+    EXPECT_FALSE(heights[8].empty());
+    EXPECT_EQ(layer[7], layer[1]);
+    EXPECT_NE(layer[8], layer[7]);
 }
