@@ -85,6 +85,8 @@
 #include "loads/expansion/expand_lists.h"
 #include "loads/loads_hooks.h"
 #include "results/post_contour_fill.h"
+#include "solids/cmd_surface_curves.h"
+#include "solids/kernel_group_topology.h"
 #include "solids/solid_bodies.h"
 #include "views/view_redraw.h"
 #include "views/view_options.h"
@@ -352,6 +354,8 @@ void App_InstallHooks()
     Model_InstallHooks(model);
     Kernel_InstallModelHooks();
     Kernel_SetSelectHook(Toolbar_RefreshSurfacePage);   // the second engine changes the surface page
+    Kernel_SetUpdateSurfacesHook(Toolbar_RefreshSurfacePage);   // so does the Update Surfaces switch
+    Kernel_InstallGroupTopology();   // group rules over solid faces and edges
     Status_InstallProgressSink();
     Msg_InstallWindowSink();
     Msg_SetHeightAsk(Dlg_EnterIntInRange);

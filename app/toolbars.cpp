@@ -15,6 +15,7 @@
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_paint.h"
+#include "solids/kernel_binding.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ constexpr const char* TOOLBAR_CLASS = "TARKO_Toolbar";
 constexpr int32_t BORDER = 4, IMAGE_SIZE = 25, OVERLAP = 0;
 constexpr int32_t PAGE_CURVES_FIRST = 612, PAGE_CURVES_LAST = 616;
 constexpr int32_t PAGE_SURFACE_CURVES = 615, PAGE_SOLIDS = 618;
+constexpr int32_t UPDATE_SURFACES_BUTTON = 7;   // on the surface-curves page
 constexpr int32_t BUTTON_ROTATION_DIRECTION = 5, BUTTON_SNAP_FIRST = 18, BUTTON_PICK_INSIDE = 22;
 constexpr int32_t BUTTON_COPY = 23, BUTTON_PRINT = 24, PRESS_RETRIES = 10;
 constexpr int32_t HELP_VIEW = 5051, TIP_VIEW = 5101, HELP_BASE = 5000, HELP_PAGE = 5300;
@@ -531,6 +533,8 @@ void Toolbar_ShowPage(int32_t page)
         Define(1, i, d, help, TIP_PAGE_BASE + PAGE_TIPS[page - TOOLBAR_PAGE_MAIN][i]);
     }
     if (def->curveButtons) b.state[2 + page - PAGE_CURVES_FIRST] |= TBS_LATCHED | TBS_ALTERNATE;
+    // The Update Surfaces button shows its other image while the switch is on.
+    if (page == PAGE_SURFACE_CURVES && Kernel_UpdateSurfaces()) b.state[UPDATE_SURFACES_BUTTON] |= TBS_ALTERNATE;
     if (b.window != 0) Win_InvalidateRect(b.window, nullptr, true);
 }
 

@@ -62,7 +62,6 @@ enum : int32_t {
 typedef bool (*OffsetFn)(int32_t face, double distance, uint8_t report, int32_t* sheet);
 typedef int32_t (*BodyUsingFn)(int32_t handle);
 typedef bool (*PairFn)(int32_t a, int32_t b);
-typedef bool (*ImprintFn)(int32_t a, int32_t b, int32_t reserved, uint8_t inPlace);
 typedef bool (*DeleteSheetFaceFn)(int32_t face, uint8_t flag);
 typedef bool (*FacetFn)(int32_t body, double quality, const void* hatch);
 
@@ -309,11 +308,10 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
     }
 
     Progress("Intersecting Mid-Surfaces...");
-    auto imprint = KernelEntry<ImprintFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES);
-    for (size_t i = 0; imprint != nullptr && i < sheets.size(); ++i)
+    for (size_t i = 0; i < sheets.size(); ++i)
         for (size_t j = i + 1; j < sheets.size(); ++j) {
             SolidRecord a, b;
-            if (ReadSolid(sheets[i], &a) && ReadSolid(sheets[j], &b)) imprint(a.bodyHandle, b.bodyHandle, 0, 1);
+            if (ReadSolid(sheets[i], &a) && ReadSolid(sheets[j], &b)) Kernel_ImprintEachOther(a.bodyHandle, b.bodyHandle);
         }
 
     Progress("Identifying Unnecessary Mid-Surfaces...");
@@ -351,6 +349,10 @@ bool Extract(const int32_t* surfaces, int32_t count, double target, bool automat
         if (facet != nullptr)
             facet(r.bodyHandle, ModelHeader_FacetQuality(h), reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_HATCH_COUNTS);
     }
+    std::vector<int32_t> madeSurfaces;
+    for (int32_t id : AllIds(DBT_SURFACE))
+        if (!Contains(oldSurfaces, id)) madeSurfaces.push_back(id);
+    if (!madeSurfaces.empty()) Kernel_MidsurfaceGroup(madeSurfaces.data(), static_cast<int32_t>(madeSurfaces.size()));
     View_Regenerate();
     return any;
 }

@@ -27,6 +27,9 @@ bool Kernel_MidsurfaceTrimToSolidCmd(HWND owner);
 // when any sheet was made.
 bool Kernel_ExtractMidsurfacesOf(const int32_t* surfaces, int32_t count, double target);
 bool Kernel_ExtractMidsurfaces(HWND owner);
+// The group "Midsurfaces" (next free group ID): the surfaces, the curves on them and those
+// curves' points. The group ID, 0 when it cannot be written.
+int32_t Kernel_MidsurfaceGroup(const int32_t* surfaces, int32_t count);
 // Generate: the mid-surfaces alone (faces of either engine, one body, no solid check), offset
 // times the factor as the wall limit; true when any sheet was made.
 bool Kernel_MidsurfaceGenerate(const int32_t* surfaces, int32_t count, double offset);

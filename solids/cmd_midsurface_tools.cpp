@@ -35,7 +35,6 @@ enum : int32_t {
 };
 
 typedef int32_t (*BodyUsingFn)(int32_t handle);
-typedef bool (*ImprintFn)(int32_t a, int32_t b, int32_t reserved, uint8_t inPlace);
 
 bool ReadSolid(int32_t id, SolidRecord* r) { return Kernel_ReadSolidRecord(id, r); }
 bool ReadFace(int32_t id, SurfaceRecord* s) {
@@ -79,13 +78,12 @@ bool Intersect(const int32_t* surfaces, int32_t count, int32_t solidsToo) {
         }
         bodies.push_back(r.bodyHandle);
     }
-    auto imprint = KernelEntry<ImprintFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES);
     bool any = false;
     const int32_t pairs = static_cast<int32_t>(bodies.size());
     Status_ShowProgress(true, pairs);
-    for (size_t i = 0; imprint != nullptr && i < bodies.size(); ++i) {
+    for (size_t i = 0; i < bodies.size(); ++i) {
         Status_UpdateProgress(static_cast<int32_t>(i));
-        for (size_t j = i + 1; j < bodies.size(); ++j) any = imprint(bodies[i], bodies[j], 0, 1) || any;
+        for (size_t j = i + 1; j < bodies.size(); ++j) any = Kernel_ImprintEachOther(bodies[i], bodies[j]) || any;
     }
     Status_ShowProgress(false, 0);
     View_Regenerate();

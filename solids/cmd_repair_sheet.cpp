@@ -115,3 +115,12 @@ std::vector<int32_t> Kernel_SolidsOfEngine(int32_t engine) {
     }
     return out;
 }
+
+bool Kernel_ImprintEachOther(int32_t a, int32_t b) {
+    typedef bool (*ImprintFn)(int32_t first, int32_t second, int32_t reserved, uint8_t inPlace);
+    auto imprint = KernelEntry<ImprintFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES);
+    if (imprint == nullptr || a == b) return false;
+    const bool first = imprint(a, b, 0, 1);
+    const bool second = Kernel_IsCurrent(0) && imprint(b, a, 0, 1);
+    return first || second;
+}

@@ -36,5 +36,9 @@ int32_t Kernel_SaveFacetedBody(int32_t body, const char* title);
 void Kernel_DeleteSolids(const std::vector<int32_t>& solids);
 // The face handle of a surface's single-face solid: its first surface's record; 0 when none.
 int32_t Kernel_OnlyFaceOf(int32_t solid, int32_t* surfaceId);
+// Imprints two bodies of the current engine with each other (their intersection curves split the
+// faces of both). The first engine's imprint marks only the body it is given first, so it is
+// asked again the other way round. True when either body was imprinted.
+bool Kernel_ImprintEachOther(int32_t a, int32_t b);
 // The solid IDs of the current engine that exist now.
 std::vector<int32_t> Kernel_SolidsOfEngine(int32_t engine);

@@ -23,6 +23,7 @@
 #include "solids/kernel_binding.h"
 #include "solids/kernel_boundary_face.h"
 #include "solids/solid_cmd.h"
+#include "solids/solid_cmd_helpers.h"
 #include "solids/solid_engine.h"
 #include "views/view_redraw.h"
 
@@ -54,10 +55,12 @@ bool Contains(const std::vector<int32_t>& v, int32_t x) {
     return false;
 }
 
-// The created line and the body check of one new solid.
+// The free edges of one new solid take the highlight colour; then its created line and its body
+// check.
 void ReportNewSolid(int32_t id) {
     SolidRecord r;
     if (!ReadSolid(id, &r)) return;
+    Kernel_MarkFreeEdges(id);
     auto isSheet = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SHEET);
     auto check = KernelEntry<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY);
     const bool sheet = isSheet != nullptr && isSheet(r.bodyHandle);

@@ -32,6 +32,7 @@
 #include "solids/cmd_repair_sheet.h"
 #include "solids/kernel_binding.h"
 #include "solids/kernel_layer.h"
+#include "solids/solid_cmd_helpers.h"
 #include "solids/solid_engine.h"
 #include "views/view_redraw.h"
 #include "views/view_temp_draw.h"
@@ -78,13 +79,18 @@ struct ParametricOptions {
     uint8_t u, v;
 };
 ParametricOptions s_parametric = {1, 0};
+void (*s_switchHook)() = nullptr;   // the shell redraws the toolbar page showing the switch
 
 bool ReadSolid(int32_t id, SolidRecord* r) { return Kernel_ReadSolidRecord(id, r); }
 bool ReadSurface(int32_t id, SurfaceRecord* s) { return Kernel_ReadSurfaceRecord(id, s); }
 uint8_t InPlace() { return Kernel_UpdateSurfaces() ? 1 : 0; }
+// After a success: with the switch off the engine made wire bodies, whose edges become program
+// curves (and the wire solids go); then the views are rebuilt.
 bool Changed(bool ok) {
-    if (ok) View_Regenerate();
-    return ok;
+    if (!ok) return false;
+    if (!Kernel_UpdateSurfaces()) Kernel_ConvertWireEdges();
+    View_Regenerate();
+    return true;
 }
 double BodyScale(int32_t body) {
     auto scaleOf = KernelEntry<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
@@ -101,7 +107,10 @@ void Kernel_UpdateSurfacesCmd() {
     }
     if (!Kernel_Ensure(true)) return;
     Kernel_SetUpdateSurfaces(!Kernel_UpdateSurfaces());
+    if (s_switchHook != nullptr) s_switchHook();
 }
+
+void Kernel_SetUpdateSurfacesHook(void (*hook)()) { s_switchHook = hook; }
 
 bool Kernel_UpdateSurfacesChecked() { return Kernel_UpdateSurfaces() || Kernel_Selected() == ENGINE_SECOND; }
 
@@ -113,8 +122,9 @@ bool Kernel_IntersectSolids(int32_t first, int32_t second) {
     }
     if (!ReadSolid(first, &a) || !ReadSolid(second, &b) || a.engineIndex != b.engineIndex) return false;
     Kernel_Select(a.engineIndex);
+    if (InPlace()) return Changed(Kernel_ImprintEachOther(a.bodyHandle, b.bodyHandle));
     auto intersect = KernelEntry<IntersectFn>(SOLID_ORD_FIND_FACE_FACE_INTERSECTION_CURVES);
-    return Changed(intersect != nullptr && intersect(a.bodyHandle, b.bodyHandle, 0, InPlace()));
+    return Changed(intersect != nullptr && intersect(a.bodyHandle, b.bodyHandle, 0, 0));
 }
 
 bool Kernel_IntersectSurfacesCmd(HWND owner) {

@@ -7,8 +7,10 @@
 
 #include "platform/win/win_defs.h"
 
-// 1263: inverts the switch (11100 with the second engine current, nothing changed).
+// 1263: inverts the switch (11100 with the second engine current, nothing changed) and runs the
+// switch hook, which the shell sets to redraw the toolbar page that shows the switch.
 void Kernel_UpdateSurfacesCmd();
+void Kernel_SetUpdateSurfacesHook(void (*hook)());
 // Whether the menu entry shows its check mark: the switch on or the second engine current.
 bool Kernel_UpdateSurfacesChecked();
 

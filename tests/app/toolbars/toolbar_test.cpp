@@ -20,6 +20,7 @@
 #include "platform/win/win.h"
 #include "platform/win/win_backend.h"
 #include "platform/win/win_paint.h"
+#include "solids/kernel_binding.h"
 #include "tests/support/shell_fixture.h"
 #include "tests/support/tarko_child.h"
 
@@ -90,6 +91,14 @@ TEST_F(Toolbars, CurvesReopenTheLastCurvePage)
     Press(1, 5, 0);  // "Switch to Surface Toolbar"
     EXPECT_EQ(Toolbar_Page(), 615);
     EXPECT_EQ(Toolbar_ButtonCommand(1, 7), 1263);
+    // "Update Surfaces" shows its other image while the switch is on.
+    EXPECT_FALSE(Toolbar_ButtonState(1, 7) & TBS_ALTERNATE);
+    Kernel_SetUpdateSurfaces(true);
+    Toolbar_RefreshSurfacePage();
+    EXPECT_TRUE(Toolbar_ButtonState(1, 7) & TBS_ALTERNATE);
+    Kernel_SetUpdateSurfaces(false);
+    Toolbar_RefreshSurfacePage();
+    EXPECT_FALSE(Toolbar_ButtonState(1, 7) & TBS_ALTERNATE);
     Press(1, 0, 0);  // "Main Toolbar"
     EXPECT_EQ(Toolbar_Page(), TOOLBAR_PAGE_MAIN);
     Press(1, 5, 0);

@@ -1,7 +1,11 @@
 // Exploding and stitching on the real engines: a unit block explodes into six sheets of total
 // area 6 that stitch back into one solid of volume 1; stitches that cannot succeed (one surface,
 // faces that do not touch) and explodes of a referenced solid leave the model as it was.
+#include "core/records/curve_record.h"
+#include "geometry/curve_eval.h"
+#include "solids/cmd_repair_sheet.h"
 #include "tests/solids/repair/repair_fixture.h"
+#include "views/view_show_dialog.h"
 
 namespace {
 using StitchExplode = RepairEngines;
@@ -19,6 +23,84 @@ TEST_P(StitchExplode, BlockExplodesIntoSixSheetsThatStitchBackIntoAUnitSolid) {
     const std::vector<int32_t> solids = Ids(DBT_SOLID);
     ASSERT_EQ(solids.size(), 1u);
     EXPECT_NEAR(Amount(Solid(solids[0]).bodyHandle), 1.0, 1e-6);
+}
+
+TEST_P(StitchExplode, OpenBoxStitchesIntoASheetWhoseFourRimEdgesTakeTheHighlightColour) {
+    constexpr uint16_t HIGHLIGHT = 123;
+    View_ShowSettings()->color = HIGHLIGHT;
+    ASSERT_TRUE(Kernel_ExplodeSolid(Block(0.0)));
+    // Every sheet but the top one.
+    std::vector<int32_t> sheets;
+    for (int32_t id : Ids(DBT_SURFACE)) {
+        double p[3];
+        if (Surf_EvalPoint(id, true, 0.5, 0.5, p) && std::fabs(p[2] - 1.0) > 1e-9) sheets.push_back(id);
+    }
+    ASSERT_EQ(sheets.size(), 5u);
+    const std::vector<int32_t> oldSolids = Ids(DBT_SOLID);
+    ASSERT_TRUE(Kernel_StitchSurfaceList(sheets.data(), int32_t(sheets.size()), KERNEL_STITCH_TOLERANCE));
+    int32_t box = 0;
+    for (int32_t id : Ids(DBT_SOLID))
+        if (Kernel_Current()->getFaceList != nullptr) {
+            int32_t n = 0, *list = nullptr;
+            if (Kernel_Current()->getFaceList(Solid(id).bodyHandle, &n, &list)) {
+                if (n == 5) box = id;
+                Kernel_Current()->free(list);
+            }
+        }
+    ASSERT_GT(box, 0);
+    EXPECT_TRUE(Kernel_Current()->isBodySheet(Solid(box).bodyHandle));
+    // The rim at z = 1: four edges, each bounding one face; the others keep their colour.
+    int32_t rim = 0, marked = 0;
+    for (int32_t id : Ids(DBT_CURVE)) {
+        CurveRecord c;
+        BsplineRecord b;
+        ASSERT_TRUE(Curve_ReadById(id, &c, &b));
+        if (Kernel_Current()->getBodyUsing(c.edgeHandle) != box) continue;
+        double p[3];
+        const bool atTop = Curve_EvalPoint(&c, &b, 0.5, p) && std::fabs(p[2] - 1.0) < 1e-9;
+        rim += atTop ? 1 : 0;
+        if (c.color == HIGHLIGHT) {
+            ++marked;
+            EXPECT_TRUE(atTop) << id;
+        }
+    }
+    EXPECT_EQ(rim, 4);
+    EXPECT_EQ(marked, 4);
+}
+
+TEST_P(StitchExplode, SurfacesOfTheOtherEngineAreSkipped) {
+    const int32_t engine = GetParam(), other = 1 - engine;
+    ASSERT_TRUE(Kernel_ExplodeSolid(Block(0.0)));
+    const std::vector<int32_t> mine = Ids(DBT_SURFACE);
+    Kernel_Select(other);
+    ASSERT_TRUE(Kernel_Ensure(false));
+    ASSERT_GT(Block(5.0), 0);
+    Kernel_Select(engine);
+    std::vector<int32_t> foreign;
+    for (int32_t id : Ids(DBT_SURFACE))
+        if (std::find(mine.begin(), mine.end(), id) == mine.end()) foreign.push_back(id);
+    ASSERT_EQ(foreign.size(), 6u);
+    // Two foreign surfaces alone: both skipped, too few left, nothing changed.
+    const Counts before = Count();
+    EXPECT_FALSE(Kernel_StitchSurfaceList(foreign.data(), 2, KERNEL_STITCH_TOLERANCE));
+    EXPECT_TRUE(Count() == before);
+    // Mixed in with the six sheets: the sheets still close into the unit solid.
+    std::vector<int32_t> mixed = {foreign[0]};
+    mixed.insert(mixed.end(), mine.begin(), mine.end());
+    mixed.push_back(foreign[1]);
+    ASSERT_TRUE(Kernel_StitchSurfaceList(mixed.data(), int32_t(mixed.size()), KERNEL_STITCH_TOLERANCE));
+    int32_t closed = 0;
+    auto isSolid = reinterpret_cast<SolidBodyTestFn>(Kernel_EngineEntry(engine, SOLID_ORD_IS_BODY_SOLID));
+    ASSERT_NE(isSolid, nullptr);
+    for (int32_t id : Kernel_SolidsOfEngine(engine)) {
+        Kernel_Select(engine);
+        if (isSolid(Solid(id).bodyHandle)) {
+            ++closed;
+            EXPECT_NEAR(Amount(Solid(id).bodyHandle), 1.0, 1e-6);
+        }
+    }
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(Kernel_SolidsOfEngine(other).size(), 1u);
 }
 
 TEST_P(StitchExplode, AGapStitchesOnlyWithinTheTolerance) {

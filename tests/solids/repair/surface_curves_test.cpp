@@ -4,13 +4,31 @@
 #include "solids/cmd_surface_curves.h"
 #include "solids/kernel_layer.h"
 #include "geometry/curve_eval.h"
+#include "geometry/spline_math.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
 #include "core/lists/entity_store.h"
 #include "tests/solids/repair/repair_fixture.h"
 
 namespace {
-using SurfaceCurves = RepairEngines;
+// With the switch off the curves come back as program B-splines, evaluated in the program's own
+// work arrays.
+class SurfaceCurves : public RepairEngines {
+protected:
+    void SetUp() override {
+        RepairEngines::SetUp();
+        ASSERT_TRUE(Spline_AllocWorkArrays());
+    }
+    // A 10 x 10 sheet centred at the origin in the plane of the normal (first side along x).
+    void MakeSheet(double nx, double ny, double nz) {
+        double origin[3] = {0, 0, 0}, normal[3] = {nx, ny, nz}, xAxis[3] = {1, 0, 0};
+        typedef bool (*PlaneFn)(double*, double*, double*, double, int32_t*, uint8_t, double, double);
+        auto plane = reinterpret_cast<PlaneFn>(Kernel_EngineEntry(GetParam(), SOLID_ORD_MAKE_PLANAR_SURFACE));
+        ASSERT_NE(plane, nullptr);
+        int32_t handle = 0;
+        ASSERT_TRUE(plane(origin, normal, xAxis, 10.0, &handle, 1, 10.0, 10.0));
+    }
+};
 
 // A cylinder of radius 1 and length 4 centred on the origin along axis 0 (x) or 1 (y).
 int32_t Cylinder(int32_t axis) {
@@ -59,6 +77,16 @@ TEST_P(SurfaceCurves, CrossingCylindersMeetAlongCurvesOnBoth) {
         if (all) ++onBoth;
     }
     EXPECT_GE(onBoth, 2);
+    if (GetParam() != 0) return;
+    // With the switch off the engine's wire bodies became program curves and went again: the two
+    // cylinders are the only solids and none of the new curves is a solid edge.
+    EXPECT_EQ(Ids(DBT_SOLID).size(), 2u);
+    for (int32_t id : Ids(DBT_CURVE)) {
+        CurveRecord c;
+        BsplineRecord bs;
+        if (std::find(oldCurves.begin(), oldCurves.end(), id) == oldCurves.end() && Curve_ReadById(id, &c, &bs))
+            EXPECT_NE(c.kind, CURVE_SOLID_EDGE) << id;
+    }
 }
 
 TEST_P(SurfaceCurves, ConstantUCurveOnACylinderSideRunsItsHeight) {
@@ -110,12 +138,7 @@ int32_t StorePoint(double x, double y, double z) {
 TEST_P(SurfaceCurves, CircleProjectedAlongZOntoATiltedPlaneIsAnEllipse) {
     // A plane through the origin tilted 30 degrees about x, as a sheet.
     const double deg = std::acos(-1.0) / 180.0, tilt = 30.0 * deg;
-    double origin[3] = {0, 0, 0}, normal[3] = {0, -std::sin(tilt), std::cos(tilt)}, xAxis[3] = {1, 0, 0};
-    typedef bool (*PlaneFn)(double*, double*, double*, double, int32_t*, uint8_t, double, double);
-    auto plane = reinterpret_cast<PlaneFn>(Kernel_EngineEntry(GetParam(), SOLID_ORD_MAKE_PLANAR_SURFACE));
-    ASSERT_NE(plane, nullptr);
-    int32_t handle = 0;
-    ASSERT_TRUE(plane(origin, normal, xAxis, 10.0, &handle, 1, 10.0, 10.0));
+    ASSERT_NO_FATAL_FAILURE(MakeSheet(0, -std::sin(tilt), std::cos(tilt)));
     const std::vector<int32_t> solids = Ids(DBT_SOLID);
     ASSERT_EQ(solids.size(), 1u);
     // A circle of radius 1 about the z axis at z = 5.
@@ -150,6 +173,76 @@ TEST_P(SurfaceCurves, CircleProjectedAlongZOntoATiltedPlaneIsAnEllipse) {
     ASSERT_GT(samples, 0);
     EXPECT_NEAR(maxX, 1.0, 1e-2);
     EXPECT_NEAR(maxTilted, 1.0 / std::cos(tilt), 1e-2);
+}
+
+TEST_P(SurfaceCurves, TrimWithALineAcrossASheetSplitsIt) {
+    // A 10 x 10 sheet in the plane z = 0 and a line across it along y at x = 1.
+    ASSERT_NO_FATAL_FAILURE(MakeSheet(0, 0, 1));
+    const std::vector<int32_t> faces = Ids(DBT_SURFACE);
+    ASSERT_EQ(faces.size(), 1u);
+    CurveRecord c;
+    Ent_InitCurve(&c, CURVE_LINE, StorePoint(1, -3, 0), StorePoint(1, 3, 0), 0, 0, 0);
+    const int32_t line = Db_Header()->nextFreeId[DBT_CURVE];
+    ASSERT_TRUE(Ent_StoreCurve(line, &c, nullptr, false));
+    // Curves that are not there cut nothing.
+    const int32_t missing = 99999;
+    const Counts before = Count();
+    EXPECT_FALSE(Kernel_MidsurfaceTrimWithCurves(faces[0], &missing, 1));
+    EXPECT_TRUE(Count() == before);
+    ASSERT_TRUE(Kernel_MidsurfaceTrimWithCurves(faces[0], &line, 1));
+    // The sheet (-5 to 5 both ways) is parted at x = 1 into faces of areas 60 and 40.
+    std::vector<double> areas;
+    for (int32_t id : Ids(DBT_SURFACE)) areas.push_back(Kernel_Current()->areaFace(Surface(id).faceHandle, 1));
+    std::sort(areas.begin(), areas.end());
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_NEAR(areas[0], 40.0, 1e-6);
+    EXPECT_NEAR(areas[1], 60.0, 1e-6);
+}
+
+TEST_P(SurfaceCurves, SliceAtHalfHeightGivesFourLinesRoundABlock) {
+    const int32_t block = Block(0.0);
+    ASSERT_GT(block, 0);
+    Kernel_SetUpdateSurfaces(GetParam() != 0);   // first engine: wire bodies made into program lines
+    const std::vector<int32_t> oldCurves = Ids(DBT_CURVE);
+    const double origin[3] = {0, 0, 0.5}, normal[3] = {0, 0, 1}, axis[3] = {1, 0, 0};
+    ASSERT_TRUE(Kernel_SliceSurface(block, origin, normal, axis));
+    EXPECT_EQ(Ids(DBT_SOLID).size(), 1u);
+    int32_t atHalf = 0;
+    for (int32_t id : Ids(DBT_CURVE)) {
+        CurveRecord c;
+        BsplineRecord b;
+        if (std::find(oldCurves.begin(), oldCurves.end(), id) != oldCurves.end() || !Curve_ReadById(id, &c, &b))
+            continue;
+        double p[3], q[3];
+        if (Curve_EvalPoint(&c, &b, 0.0, p) && Curve_EvalPoint(&c, &b, 1.0, q) && std::fabs(p[2] - 0.5) < 1e-9 &&
+            std::fabs(q[2] - 0.5) < 1e-9 && std::fabs(std::hypot(q[0] - p[0], q[1] - p[1]) - 1.0) < 1e-9) {
+            ++atHalf;
+            if (GetParam() == 0) EXPECT_EQ(c.kind, CURVE_LINE) << id;
+        }
+    }
+    EXPECT_EQ(atHalf, 4);
+}
+
+int32_t s_pageRefreshes = 0;
+void CountRefresh() { ++s_pageRefreshes; }
+
+TEST_P(SurfaceCurves, UpdateSurfacesTogglesOnTheFirstEngineOnlyAndRefreshesTheToolbarPage) {
+    Kernel_SetUpdateSurfacesHook(CountRefresh);
+    s_pageRefreshes = 0;
+    Kernel_SetUpdateSurfaces(GetParam() != 0);   // the second engine keeps it on
+    const bool before = Kernel_UpdateSurfaces();
+    Kernel_UpdateSurfacesCmd();
+    if (GetParam() == 0) {
+        EXPECT_NE(Kernel_UpdateSurfaces(), before);
+        EXPECT_EQ(s_pageRefreshes, 1);
+        EXPECT_EQ(Kernel_UpdateSurfacesChecked(), Kernel_UpdateSurfaces());
+    } else {
+        // 11100: not for the second engine; nothing changes and the menu shows the check mark.
+        EXPECT_EQ(Kernel_UpdateSurfaces(), before);
+        EXPECT_EQ(s_pageRefreshes, 0);
+        EXPECT_TRUE(Kernel_UpdateSurfacesChecked());
+    }
+    Kernel_SetUpdateSurfacesHook(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SurfaceCurves, ::testing::Values(0, 1));
