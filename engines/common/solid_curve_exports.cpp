@@ -197,6 +197,7 @@ SOLID_CURVE_EXPORT bool Solid_ConvertEdgeToTARKOCurve(int32_t edge, BCurveData* 
     out->rational = c.rational ? 1 : 0;
     out->vertices = v;
     out->knots = k;
+    out->knotCount = static_cast<int32_t>(c.knots.size());   // the full sequence, repeated knots written out
     out->periodic = 0;   // always handed back clamped and non-periodic
     out->closed = c.closed ? 1 : 0;
     return true;
