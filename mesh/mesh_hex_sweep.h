@@ -69,8 +69,9 @@ bool Hex_CreateLayers(int32_t solidId, HexSweepGrid* g);
 bool Hex_CheckElements(const HexSweepGrid& g);
 // Deletes the created elements and the inner-layer nodes.
 void Hex_DeleteMesh(HexSweepGrid* g);
-// With the success flag and delete surface elements set, deletes the listed elements (the bit-set
-// list elementList); without success nothing is deleted.
+// Only with delete surface elements set: with a bit-set list (elementList) and the success flag,
+// deletes its elements; with a solid instead (elementList 0), the elements on all its faces are
+// deleted on success and recoloured (colour 4) on failure.
 void Hex_FinishSurfaceElements(int32_t solidId, int32_t elementList, bool success);
 
 // Smoothing and midside nodes.

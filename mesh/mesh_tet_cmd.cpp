@@ -2,6 +2,7 @@
 // mesher run per shell, and the steps after each shell.
 #include "mesh/mesh_tet_cmd.h"
 
+#include <set>
 #include <vector>
 
 #include "automation/api_lists.h"
@@ -119,6 +120,48 @@ void DeleteShellElements(int32_t shell)
     Db_DeleteSet(DBT_ID_BITS, shell);
 }
 
+// The nodes on the edges and vertices of a solid face into bit-set list `list`. The edges are the engine's, not
+// listed in the surface record, so the surface's own links do not reach the nodes on them; without
+// these a face meshed earlier would not be merged with the faces meshed now along their edges.
+void AddFaceEdgeNodes(int32_t surfaceId, int32_t list)
+{
+    SurfaceRecord s;
+    int32_t key = surfaceId;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) || s.kind != SURF_SOLID_FACE)
+        return;
+    Kernel_Select(s.engineIndex);
+    const SolidEngine* e = Kernel_Current();
+    if (e == nullptr) return;
+    const struct {
+        bool (*entry)(int32_t, int32_t*, int32_t**);
+        int32_t type;
+    } kinds[] = {{e->getCurveList, DBT_CURVE}, {e->getPointList, DBT_POINT}};
+    for (const auto& kind : kinds) {
+        int32_t count = 0, *ids = nullptr;
+        if (kind.entry == nullptr || !kind.entry(s.faceHandle, &count, &ids)) continue;
+        for (int32_t k = 0; k < count; k++)
+            if (ids[k] > 0) IdList_CollectGeomLinks(kind.type, ids[k], DBT_ID_BITS, list, false, true, false);
+        if (ids != nullptr && e->free != nullptr) e->free(ids);
+    }
+}
+
+// The surfaces that planar elements are meshed on. A face's own node links miss the nodes on its
+// edges, so a face whose every element touches its boundary (a small disc) would otherwise count
+// as unmeshed and be meshed a second time over its first mesh.
+std::set<int32_t> FacesCarryingElements()
+{
+    std::set<int32_t> faces;
+    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) && e.attachTo > 0 &&
+            IsPlanarType(e.elemType))
+            faces.insert(e.attachTo);
+    }
+    return faces;
+}
+
 }  // namespace
 
 bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShape, uint8_t* failed,
@@ -133,14 +176,16 @@ bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShap
     IdList_Reserve(DBT_ID_BITS, listB);
     int32_t listC = 0;
     bool ok = true, unmeshed = false;
+    const std::set<int32_t> carrying = FacesCarryingElements();
     for (int32_t s = IdList_Next(DBT_ID_BITS, surfaceList, -1); ok && Id_IsValid(s); s = IdList_Next(DBT_ID_BITS, surfaceList, s)) {
         IdList_CollectGeomElements(DBT_SURFACE, s, DBT_ID_BITS, listA, true, false, false);
-        if (Id_IsValid(IdList_Next(DBT_ID_BITS, listA, -1))) {
+        if (carrying.count(s) != 0 || Id_IsValid(IdList_Next(DBT_ID_BITS, listA, -1))) {
             if (listC == 0) {
                 listC = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, listB + 1);
                 IdList_Reserve(DBT_ID_BITS, listC);
             }
             IdList_CollectGeomLinks(DBT_SURFACE, s, DBT_ID_BITS, listC, false, true, false);
+            AddFaceEdgeNodes(s, listC);
         } else {
             ok = IdList_Add(DBT_ID_BITS, listB, s);
             unmeshed = true;

@@ -1,0 +1,342 @@
+// "&HexMesh Solids..." on bodies of the real first engine: a 4 x 4 x 4 box, an extruded L, a
+// cylinder swept from a free-quadrilateral base and a triangular prism swept into wedges give
+// the counts of an extrusion of their base (for the box, gmsh's own extrusion of the square), no
+// inverted element by meshqa and gmsh, and no surface element left; a solid whose lateral faces
+// are no mapped grids gets nothing and keeps its surface mesh, recoloured.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "automation/api_lists.h"
+#include "automation/zub_geom.h"
+#include "core/lists/entity_store.h"
+#include "core/lists/geom_links.h"
+#include "entities/elements/elem_store.h"
+#include "core/lists/id_list.h"
+#include "core/records/point_record.h"
+#include "core/records/property_record.h"
+#include "entities/properties/prop_store.h"
+#include "geometry/curve_eval.h"
+#include "geometry/spline_math.h"
+#include "geometry/surface_commands.h"
+#include "mesh/mesh_attributes.h"
+#include "mesh/mesh_curve_sizes.h"
+#include "mesh/mesh_hex_solids.h"
+#include "mesh/mesh_hex_sweep.h"
+#include "mesh/mesh_tet_cmd.h"
+#include "solids/kernel_layer.h"
+#include "solids/solid_cmd_extrude.h"
+#include "tests/mesh/mesh_readback.h"
+#include "tests/solids/commands/solid_fixture.h"
+
+namespace {
+
+constexpr int32_t SCRIPT_SOLIDS = 7, FACE_SET = 9;
+
+struct Counts {
+    int32_t bricks = 0, wedges = 0, planar = 0, nodes = 0;
+};
+
+Counts Count(const MeshSnapshot& m)
+{
+    Counts c;
+    c.nodes = static_cast<int32_t>(m.nodes.size());
+    for (const auto& [id, e] : m.elements) {
+        c.bricks += e.topology == TOPO_BRICK8;
+        c.wedges += e.topology == TOPO_WEDGE6;
+        c.planar += e.topology >= TOPO_TRIA3 && e.topology <= TOPO_QUAD8;
+    }
+    return c;
+}
+
+}  // namespace
+
+class HexSolids : public SolidBuilding {
+protected:
+    std::string dir;
+    void SetUp() override {
+        SolidBuilding::SetUp();
+        ASSERT_TRUE(Spline_AllocWorkArrays());
+        if (!Kernel_AddMaterial()) Kernel_ToggleRemoveMaterial();
+        PropertyRecord p;
+        Ent_InitRecord(DBT_PROPERTY, &p);
+        p.propType = ELEM_SOLID;
+        ASSERT_TRUE(Prop_Store(1, &p, false));
+        Db_Header()->activeId[DBT_PROPERTY] = 1;
+        dir = ::testing::TempDir() + "hexsolids_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        MeshTest_Shell("mkdir -p " + dir);
+    }
+    void TearDown() override {
+        Spline_FreeWorkArrays();
+        SolidBuilding::TearDown();
+    }
+    static int32_t Line(double x0, double y0, double x1, double y1) {
+        const double p[3] = {x0, y0, 0}, q[3] = {x1, y1, 0};
+        return Api_CreateLineBetween(0, 1, p, q);
+    }
+    // A closed polygon in the XY plane extruded by height along Z.
+    static int32_t Prism(const std::vector<std::pair<double, double>>& corners, double height) {
+        std::vector<int32_t> curves;
+        for (size_t k = 0; k < corners.size(); k++) {
+            const auto& a = corners[k];
+            const auto& b = corners[(k + 1) % corners.size()];
+            curves.push_back(Line(a.first, a.second, b.first, b.second));
+        }
+        std::vector<std::vector<int32_t>> loops;
+        EXPECT_TRUE(Surf_SplitBoundaryLoops(curves, &loops));
+        BoundaryRecord record;
+        std::memset(&record, 0, sizeof record);
+        const int32_t id = Db_Header()->nextFreeId[DBT_SURFACE];
+        EXPECT_EQ(Surf_ApplyBoundary(id, loops, false, &record), BOUNDARY_STORED);
+        ExtrudeOptions o;
+        Kernel_ExtrudeDefaults(&o, false);
+        o.profileId = id;
+        o.profileType = DBT_BOUNDARY;
+        o.length = height;
+        o.positive = true;
+        o.negative = false;
+        o.lengthMode = EXTRUDE_TO_DEPTH;
+        EXPECT_TRUE(Kernel_ExtrudeCheckProfile(0, &o, true));
+        EXPECT_TRUE(Kernel_ExtrudeRevolve(&o));
+        return o.activeSolid;
+    }
+    static int32_t Primitive(int32_t kind, double a, double b, double c) {
+        PrimitiveOptions o;
+        Kernel_PrimitiveDefaults(&o);
+        o.kind = kind;
+        o.operation = SOLID_OP_NEW;
+        o.size[0] = a, o.size[1] = b, o.size[2] = c;
+        EXPECT_TRUE(Kernel_MakePrimitives(&o));
+        return o.activeSolid;
+    }
+    // Every solid edge divided into elements of about 1 / perUnit (at least minimum).
+    static void SizeEdges(double perUnit, int32_t minimum) {
+        const SolidEngine* e = Kernel_Current();
+        for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+            CurveRecord c;
+            BsplineRecord b;
+            if (!Curve_ReadById(id, &c, &b) || c.kind != CURVE_SOLID_EDGE) continue;
+            const int32_t n = std::max<int32_t>(minimum, static_cast<int32_t>(std::lround(perUnit * e->lengthCurve(c.edgeHandle))));
+            ASSERT_TRUE(Mesh_SetCurveSize(id, n, 1.0));
+        }
+    }
+    // The planar faces of a solid whose normal runs along Z: bottom first.
+    static std::vector<int32_t> Caps(int32_t solid) {
+        std::vector<int32_t> faces, caps;
+        EXPECT_TRUE(Hex_SolidFaces(solid, &faces));
+        const SolidEngine* e = Kernel_Current();
+        std::vector<std::pair<double, int32_t>> byHeight;
+        for (int32_t f : faces) {
+            SurfaceRecord s;
+            int32_t key = f;
+            double n[3];
+            EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s));
+            if (!e->faceIsPlanar(s.faceHandle, n) || std::fabs(std::fabs(n[2]) - 1) > 1e-9) continue;
+            double p[3];
+            double u = 0, v = 0;
+            EXPECT_TRUE(e->uvToXYZ(s.faceHandle, u, v, p));
+            byHeight.push_back({p[2], f});
+        }
+        std::sort(byHeight.begin(), byHeight.end());
+        for (const auto& [z, f] : byHeight) caps.push_back(f);
+        return caps;
+    }
+    // The top takes the base's mesh ("Matched - Link to Surface").
+    static void Link(int32_t top, int32_t base) {
+        SurfaceRecord s;
+        int32_t key = top;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s));
+        s.meshApproach = APPROACH_LINK_TO_SURFACE;
+        s.meshCorner[0] = base;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s));
+    }
+    static void MeshFaces(const std::vector<int32_t>& faces, int32_t shape) {
+        Db_DeleteSet(DBT_ID_BITS, FACE_SET);
+        for (int32_t f : faces) IdList_Add(DBT_ID_BITS, FACE_SET, f);
+        uint8_t failed = 0;
+        ModelHeader* h = Db_Header();
+        const int32_t property = h->activeId[DBT_PROPERTY];
+        ASSERT_TRUE(Mesh_SurfacesForSolid(0, FACE_SET, shape, &failed, 0));
+        EXPECT_EQ(failed, 0);
+        h->activeId[DBT_PROPERTY] = property;
+        Db_DeleteSet(DBT_ID_BITS, FACE_SET);
+    }
+    // The top cap given a copy of the base cap's mesh, lifted by dz, as a linked face's mesh would
+    // be: the same elements on the top surface, their nodes tied to it.
+    static void CopyCapMesh(int32_t base, int32_t top, double dz) {
+        const MeshSnapshot m = MeshTest_Read();
+        int32_t nextNode = m.nodes.rbegin()->first + 1, nextElement = m.elements.rbegin()->first + 1;
+        std::map<int32_t, int32_t> copy;
+        for (const auto& [id, e] : m.elements) {
+            if (e.attachTo != base) continue;
+            ElementRecord t = e;
+            t.attachTo = top;
+            const int32_t corners = e.topology == TOPO_TRIA3 ? 3 : 4;
+            for (int32_t k = 0; k < corners; k++) {
+                auto [it, fresh] = copy.insert({e.node[k], nextNode});
+                if (fresh) {
+                    NodeRecord n = m.nodes.at(e.node[k]);
+                    n.z += dz;
+                    ASSERT_TRUE(Ent_StoreNode(nextNode, &n, false));
+                    ASSERT_TRUE(IdList_AddGeomLink(DBT_SURFACE, top, nextNode));
+                    nextNode++;
+                }
+                t.node[k] = it->second;
+            }
+            ASSERT_TRUE(Elem_Store(nextElement++, &t, false, false));
+        }
+    }
+    static bool Run(const std::vector<int32_t>& solids) {
+        Db_DeleteSet(DBT_SCRIPT_LIST, SCRIPT_SOLIDS);
+        for (int32_t s : solids) IdList_Add(DBT_SCRIPT_LIST, SCRIPT_SOLIDS, s);
+        HexMeshOptions o;
+        Hex_DefaultOptions(&o, 0, false);
+        return Mesh_HexMeshSolids(0, SCRIPT_SOLIDS, &o);
+    }
+    // meshqa and gmsh's own measure of the solid elements: nothing inverted.
+    void ExpectPositiveJacobians(const MeshSnapshot& m, const char* name) {
+        const std::string msh = dir + "/" + name + ".msh";
+        MeshSnapshot solidsOnly = m;
+        for (auto it = solidsOnly.elements.begin(); it != solidsOnly.elements.end();)
+            it = it->second.topology == TOPO_BRICK8 || it->second.topology == TOPO_WEDGE6 ? std::next(it)
+                                                                                          : solidsOnly.elements.erase(it);
+        ASSERT_TRUE(MeshTest_WriteSolidMsh2(solidsOnly, msh));
+        const std::string qa = MeshTest_Shell(std::string(TARKO_BINARY_DIR) + "/tools/meshqa " + msh);
+        for (const char* key : {"inverted_hex", "inverted_prism"}) {
+            const double n = MeshTest_Figure(qa, key);
+            if (!std::isnan(n)) {
+                EXPECT_EQ(n, 0) << name << " " << key << " " << qa;
+            }
+        }
+        EXPECT_FALSE(std::isnan(MeshTest_Figure(qa, "inverted_hex")) && std::isnan(MeshTest_Figure(qa, "inverted_prism")))
+            << qa;
+        for (const char* key : {"min_scaled_jacobian_hex", "min_scaled_jacobian_prism"}) {
+            const double j = MeshTest_Figure(qa, key);
+            if (!std::isnan(j)) {
+                EXPECT_GT(j, 0) << name << " " << key << " " << qa;
+            }
+        }
+        EXPECT_GT(MeshTest_GmshWorstJacobianRatio(dir + "/" + name + ".geo", msh), 0) << name;
+    }
+};
+
+// The box's faces all carry 4 x 4 grids: the base is a face with four side faces, and the sweep
+// gives what gmsh's extrusion of the 4 x 4 square in four layers gives.
+TEST_F(HexSolids, BoxFourCubedMatchesGmshExtrusion) {
+    const int32_t box = Primitive(PRIM_BLOCK_CORNER, 4, 4, 4);
+    ASSERT_NE(box, 0);
+    SizeEdges(1.0, 1);
+    ASSERT_TRUE(Run({box}));
+    const MeshSnapshot m = MeshTest_Read();
+    const Counts c = Count(m);
+    EXPECT_EQ(c.bricks, 64);
+    EXPECT_EQ(c.nodes, 125);
+    EXPECT_EQ(c.planar, 0) << "the surface quadrilaterals are deleted after a good mesh";
+    for (const auto& [id, e] : m.elements) EXPECT_EQ(e.attachTo, box) << id;
+    // gmsh's extrusion of the same square.
+    std::ofstream(dir + "/square.geo") << "Point(1)={0,0,0};Point(2)={4,0,0};Point(3)={4,4,0};Point(4)={0,4,0};\n"
+                                          "Line(1)={1,2};Line(2)={2,3};Line(3)={3,4};Line(4)={4,1};\n"
+                                          "Curve Loop(1)={1,2,3,4};Plane Surface(1)={1};\n"
+                                          "Transfinite Curve{1,2,3,4}=5;Transfinite Surface{1};Recombine Surface{1};\n"
+                                          "Extrude{0,0,4}{Surface{1};Layers{4};Recombine;}\n";
+    MeshTest_Shell("gmsh -3 -format msh22 -o " + dir + "/square.msh " + dir + "/square.geo > /dev/null 2>&1");
+    const std::string counts = MeshTest_Shell("/usr/bin/python3 -c \"import meshio; m = meshio.read('" + dir +
+                                              "/square.msh'); print(len(m.points), sum(len(c.data) for c in m.cells if c.type == 'hexahedron'))\"");
+    EXPECT_NE(counts.find("125 64\n"), std::string::npos) << counts;
+    ExpectPositiveJacobians(m, "box");
+}
+
+// Extruded shapes whose top carries a copy of the base's mesh, as a top linked to its base does:
+// the base's own mesh (free quadrilaterals, or triangles for the prism) is swept, so the counts are
+// those of an extrusion of that base: elements x layers solid elements, nodes x (layers + 1) nodes.
+TEST_F(HexSolids, ExtrudedShapesSweepTheirBase) {
+    struct Case {
+        const char* name;
+        int kind;   // 0 polygon, 1 cylinder
+        std::vector<std::pair<double, double>> corners;
+        double height;
+        int32_t layers;
+        int32_t preMeshShape;   // the shape the base cap is meshed with beforehand (2 triangles)
+        bool wedges;
+    };
+    const Case cases[] = {
+        {"l_shape", 0, {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}}, 3, 3, 4, false},
+        {"cylinder", 1, {}, 3, 3, 4, false},
+        {"triangle", 0, {{0, 0}, {3, 0}, {0, 3}}, 3, 3, 2, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        const int32_t solid = k.kind == 1 ? Primitive(PRIM_CYLINDER, 1.5, 0, 3) : Prism(k.corners, k.height);
+        ASSERT_NE(solid, 0);
+        SizeEdges(1.0, 3);
+        const std::vector<int32_t> caps = Caps(solid);
+        ASSERT_EQ(caps.size(), 2u);
+        MeshFaces({caps[0]}, k.preMeshShape);
+        std::set<int32_t> baseNodes;
+        int32_t baseElements = 0;
+        for (const auto& [id, e] : MeshTest_Read().elements) {
+            if (e.attachTo != caps[0]) continue;
+            baseElements++;
+            for (int32_t n = 0; n < (e.topology == TOPO_TRIA3 ? 3 : 4); n++) baseNodes.insert(e.node[n]);
+        }
+        ASSERT_GT(baseElements, 3);
+        CopyCapMesh(caps[0], caps[1], k.height);
+        ASSERT_TRUE(Run({solid}));
+        const MeshSnapshot m = MeshTest_Read();
+        const Counts c = Count(m);
+        EXPECT_EQ(c.planar, 0);
+        // An extrusion of the base through the layers (one element per unit of height).
+        EXPECT_EQ(c.bricks + c.wedges, baseElements * k.layers);
+        EXPECT_EQ(c.nodes, static_cast<int32_t>(baseNodes.size()) * (k.layers + 1));
+        EXPECT_EQ(k.wedges ? c.bricks : c.wedges, 0);
+        ExpectPositiveJacobians(m, k.name);
+    }
+}
+
+// A box whose vertical edges are divided unequally has lateral faces that are no mapped grids:
+// 11187 or 11190, no solid element, no new node, and the surface mesh stays (recoloured).
+TEST_F(HexSolids, UnmappedLateralFacesKeepTheSurfaceMesh) {
+    const int32_t box = Primitive(PRIM_BLOCK_CORNER, 4, 4, 4);
+    ASSERT_NE(box, 0);
+    SizeEdges(1.0, 1);
+    // One vertical edge of the box gets three divisions instead of four.
+    const SolidEngine* e = Kernel_Current();
+    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        CurveRecord c;
+        BsplineRecord b;
+        if (!Curve_ReadById(id, &c, &b) || c.kind != CURVE_SOLID_EDGE) continue;
+        int32_t ends[2];
+        ASSERT_TRUE(e->getCurveEndpoints(c.edgeHandle, ends));
+        PointRecord p, q;
+        int32_t k0 = ends[0], k1 = ends[1];
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &k0, &p, sizeof p));
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &k1, &q, sizeof q));
+        if (std::fabs(p.z - q.z) > 1 && std::fabs(p.x) < 1e-9 && std::fabs(p.y) < 1e-9) {
+            ASSERT_TRUE(Mesh_SetCurveSize(id, 3, 1.0));
+            break;
+        }
+    }
+    Run({box});
+    const MeshSnapshot m = MeshTest_Read();
+    const Counts c = Count(m);
+    EXPECT_EQ(c.bricks + c.wedges, 0);
+    EXPECT_GT(c.planar, 0);
+    for (const auto& [id, el] : m.elements) EXPECT_EQ(el.color, 4) << id;
+    // Only surface nodes: every node is used by a surface element.
+    std::set<int32_t> used;
+    for (const auto& [id, el] : m.elements)
+        for (int32_t k = 0; k < 4; k++)
+            if (el.node[k] > 0) used.insert(el.node[k]);
+    EXPECT_EQ(used.size(), m.nodes.size());
+}
