@@ -269,3 +269,29 @@ TEST(HexFromElementsProgram, CancelledOptionsLeaveTheModelAsItWas)
 }
 
 }  // namespace
+
+// "&HexMesh Solids..." headless: a 4 x 4 x 4 block made through the Primitives dialog, the default
+// mesh size 1, and the command on the model's only solid (taken without a selection) with the
+// solid property chosen in its dialog: gmsh's extrusion counts, no inverted brick, no surface
+// element left.
+TEST(HexSolidsProgram, BlockFromThePrimitivesDialog)
+{
+    TempFolder dir;
+    const std::string model = "title \"Block\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n";
+    const std::string program = "#DELAY(1)\n{ESP}<@14002><SP><@10501>4<@10502>4<@10503>4<OK>\n{SMD}<@10501>1<@10502>1<OK>\n"
+                                "{~1384}<@19507>1<OK>\n{FS}\n#ECHO(hex mesh done)\n";
+    const MeshSnapshot m = RunAndRead(dir, model, program);
+    ASSERT_EQ(m.elements.size(), 64u);
+    EXPECT_EQ(m.nodes.size(), 125u);
+    for (const auto& [id, e] : m.elements) {
+        EXPECT_EQ(e.topology, TOPO_BRICK8) << id;
+        EXPECT_EQ(e.property, 1) << id;
+        EXPECT_EQ(e.attachTo, 1) << id;
+    }
+    const std::string ours = dir.File("block.msh");
+    ASSERT_TRUE(MeshTest_WriteSolidMsh2(m, ours));
+    const std::string qa = MeshTest_Shell(Tool("meshqa") + " " + ours);
+    EXPECT_EQ(MeshTest_Figure(qa, "hexes"), 64) << qa;
+    EXPECT_EQ(MeshTest_Figure(qa, "inverted_hex"), 0) << qa;
+    EXPECT_GT(MeshTest_Figure(qa, "min_scaled_jacobian_hex"), 0.99) << qa;
+}
