@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <new>
 
 #include "automation/api_lists.h"
@@ -17,6 +18,7 @@
 #include "core/msg/progress.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
+#include "core/records/node_record.h"
 #include "core/records/solid_record.h"
 #include "core/records/surface_record.h"
 #include "editing/groups/group_codes.h"
@@ -32,6 +34,7 @@
 #include "mesh/mesh_tet_cmd.h"
 #include "mesh/mesh_tet_dialogs.h"
 #include "mesh/mesh_tet_options.h"
+#include "mesh/mesh_tet_run.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "solids/kernel_binding.h"
@@ -44,7 +47,7 @@ namespace {
 // surface elements of the solid being swept; the merge list of linked faces.
 constexpr int32_t SET_SOLIDS = 3, SET_FACES = 4, SET_BASE = 5, SET_BOUND = 6, SET_UNION = 7, SET_MERGE = 8;
 constexpr int32_t PROMPT_SOLIDS = 22032, MSG_NOT_TRUE_SOLID = 11211, MSG_SPLIT = 11186, MSG_HEX_MESHING = 11218,
-                  MSG_MERGING = 10493, MSG_NO_MEMORY = 11188;
+                  MSG_MERGING = 10493, MSG_NO_MEMORY = 11188, MSG_MOVING_MIDSIDE = 10763;
 constexpr int32_t DLG_SOLID_OPTIONS = 284, IDC_ADJUST_PRECISION = 13012, RULE_IDS = 90;
 constexpr int32_t SHAPE_QUADS = 4;
 
@@ -288,6 +291,67 @@ void Hex_MergeLinkedFaces(const std::vector<int32_t>& solids)
         Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, SET_MERGE, SET_MERGE, Merge_DefaultTolerance(), true, false, false,
                               false, false, false);
     Db_DeleteSet(DBT_ID_BITS, SET_MERGE);
+}
+
+void Hex_MoveMidsideNodesOntoFaces(int32_t solidId, const std::vector<HexMidside>& midsides)
+{
+    const HexMeshOptions* o = Hex_Options();
+    std::vector<std::pair<int32_t, int32_t>> elements;
+    if (o == nullptr || midsides.empty() || !Hex_SolidFaceElements(solidId, &elements)) return;
+    Msg_Print(MSGF_HILITE, MSG_MOVING_MIDSIDE);
+    // Every side of a surface element, by its corner pair, gives the face it lies on.
+    std::map<std::pair<int32_t, int32_t>, int32_t> edgeFace;
+    for (const auto& [id, face] : elements) {
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+        const int32_t corners = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6 ? 3 : 4;
+        for (int32_t k = 0; k < corners; k++) {
+            const int32_t a = e.node[k], b = e.node[(k + 1) % corners];
+            edgeFace[{std::min(a, b), std::max(a, b)}] = face;
+        }
+    }
+    std::map<int32_t, std::vector<int32_t>> faceCurves;
+    const SolidEngine* engine = Kernel_Current();
+    auto curvesOf = [&](int32_t face) -> const std::vector<int32_t>& {
+        auto [it, fresh] = faceCurves.insert({face, {}});
+        SurfaceRecord s;
+        int32_t count = 0, *list = nullptr;
+        if (fresh && engine != nullptr && engine->getCurveList != nullptr && ReadSurface(face, &s) &&
+            engine->getCurveList(s.faceHandle, &count, &list))
+            it->second = TakeList(engine, count, list);
+        return it->second;
+    };
+    auto read = [](int32_t id, NodeRecord* n) {
+        int32_t key = id;
+        return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
+    };
+    for (const HexMidside& m : midsides) {
+        const auto at = edgeFace.find({std::min(m.a, m.b), std::max(m.a, m.b)});
+        if (at == edgeFace.end()) continue;
+        int32_t type = DBT_SURFACE, geometry = at->second;
+        for (int32_t curve : curvesOf(at->second)) {
+            int32_t foundType = 0, foundId = 0;
+            if (curve > 0 && IdList_FindGeomLink(DBT_CURVE, curve, m.a, true, &foundType, &foundId) != 0 &&
+                IdList_FindGeomLink(DBT_CURVE, curve, m.b, true, &foundType, &foundId) != 0) {
+                type = DBT_CURVE;
+                geometry = curve;
+                break;
+            }
+        }
+        NodeRecord na, nb, n;
+        if (!read(m.a, &na) || !read(m.b, &nb) || !read(m.node, &n)) continue;
+        const float a[3] = {static_cast<float>(na.x), static_cast<float>(na.y), static_cast<float>(na.z)};
+        const float b[3] = {static_cast<float>(nb.x), static_cast<float>(nb.y), static_cast<float>(nb.z)};
+        double p[3] = {n.x, n.y, n.z};
+        Mesh_ProjectNodeOnSurface(a, b, p, type, geometry, o->limitMidsideDistortion, o->maxMidsideAngle);
+        n.x = p[0];
+        n.y = p[1];
+        n.z = p[2];
+        int32_t key = m.node;
+        Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n);
+        IdList_AddGeomLink(type, geometry, m.node);
+    }
 }
 
 intptr_t Hex_AdvancedOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)

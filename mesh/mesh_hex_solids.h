@@ -34,6 +34,16 @@ bool Hex_CollectBaseFromFaces(int32_t solidId, const std::vector<int32_t>& baseF
 // solid, with their masters.
 void Hex_MergeLinkedFaces(const std::vector<int32_t>& solids);
 
+// A midside node and the two corner nodes of its edge.
+struct HexMidside {
+    int32_t node, a, b;
+};
+// Moves the midside nodes on the solid's faces onto their geometry: onto the edge curve that holds
+// both corners, else onto the face whose surface elements have that edge (bending the edge by at
+// most the options' angle when limit midside distortion is set). Nodes of edges inside the volume
+// are left.
+void Hex_MoveMidsideNodesOntoFaces(int32_t solidId, const std::vector<HexMidside>& midsides);
+
 // Dialog 284 "Solid Automeshing Options" over the run's hexahedral options; the OK writes them.
 intptr_t Hex_AdvancedOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
 bool Hex_RunAdvancedOptions(HWND parent);

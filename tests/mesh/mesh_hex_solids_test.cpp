@@ -194,11 +194,12 @@ protected:
             ASSERT_TRUE(Elem_Store(nextElement++, &t, false, false));
         }
     }
-    static bool Run(const std::vector<int32_t>& solids) {
+    static bool Run(const std::vector<int32_t>& solids, void (*adjust)(HexMeshOptions*) = nullptr) {
         Db_DeleteSet(DBT_SCRIPT_LIST, SCRIPT_SOLIDS);
         for (int32_t s : solids) IdList_Add(DBT_SCRIPT_LIST, SCRIPT_SOLIDS, s);
         HexMeshOptions o;
         Hex_DefaultOptions(&o, 0, false);
+        if (adjust != nullptr) adjust(&o);
         return Mesh_HexMeshSolids(0, SCRIPT_SOLIDS, &o);
     }
     // meshqa and gmsh's own measure of the solid elements: nothing inverted.
@@ -206,8 +207,10 @@ protected:
         const std::string msh = dir + "/" + name + ".msh";
         MeshSnapshot solidsOnly = m;
         for (auto it = solidsOnly.elements.begin(); it != solidsOnly.elements.end();)
-            it = it->second.topology == TOPO_BRICK8 || it->second.topology == TOPO_WEDGE6 ? std::next(it)
-                                                                                          : solidsOnly.elements.erase(it);
+            it = it->second.topology == TOPO_BRICK8 || it->second.topology == TOPO_WEDGE6 ||
+                         it->second.topology == TOPO_BRICK20
+                     ? std::next(it)
+                     : solidsOnly.elements.erase(it);
         ASSERT_TRUE(MeshTest_WriteSolidMsh2(solidsOnly, msh));
         const std::string qa = MeshTest_Shell(std::string(TARKO_BINARY_DIR) + "/tools/meshqa " + msh);
         for (const char* key : {"inverted_hex", "inverted_prism"}) {
@@ -339,4 +342,59 @@ TEST_F(HexSolids, UnmappedLateralFacesKeepTheSurfaceMesh) {
         for (int32_t k = 0; k < 4; k++)
             if (el.node[k] > 0) used.insert(el.node[k]);
     EXPECT_EQ(used.size(), m.nodes.size());
+}
+
+// Brick20 on a cylinder with midside nodes moved onto the geometry: one midside node per distinct
+// edge, shared by every brick on it, and those of the edges on the curved side on the cylinder.
+TEST_F(HexSolids, ParabolicCylinderMidsidesSharedAndOnTheCurvedFace) {
+    const double R = 1.5;
+    const int32_t solid = Primitive(PRIM_CYLINDER, R, 0, 3);
+    ASSERT_NE(solid, 0);
+    SizeEdges(1.0, 3);
+    const std::vector<int32_t> caps = Caps(solid);
+    ASSERT_EQ(caps.size(), 2u);
+    MeshFaces({caps[0]}, 4);
+    CopyCapMesh(caps[0], caps[1], 3);
+    ASSERT_TRUE(Run({solid}, [](HexMeshOptions* o) {
+        o->midsideNodes = 1;
+        o->midsideOnSurfaces = 1;
+        o->limitMidsideDistortion = 0;
+    }));
+    const MeshSnapshot m = MeshTest_Read();
+    static const int32_t EDGES[][3] = {{8, 0, 1},  {9, 1, 2},  {10, 2, 3}, {11, 3, 0}, {12, 0, 4}, {13, 1, 5},
+                                       {14, 2, 6}, {15, 3, 7}, {16, 4, 5}, {17, 5, 6}, {18, 6, 7}, {19, 7, 4}};
+    std::map<std::pair<int32_t, int32_t>, std::set<int32_t>> midsideOf;
+    int32_t bricks = 0, curvedEdges = 0;
+    auto radius = [&](int32_t id) { return std::hypot(m.nodes.at(id).x, m.nodes.at(id).y); };
+    auto angle = [&](int32_t id) { return std::atan2(m.nodes.at(id).y, m.nodes.at(id).x); };
+    for (const auto& [id, e] : m.elements) {
+        ASSERT_EQ(e.topology, TOPO_BRICK20) << id;
+        bricks++;
+        for (const auto& edge : EDGES) {
+            const int32_t a = e.node[edge[1]], b = e.node[edge[2]], mid = e.node[edge[0]];
+            ASSERT_GT(mid, 0);
+            midsideOf[{std::min(a, b), std::max(a, b)}].insert(mid);
+            double turn = std::fabs(angle(a) - angle(b));
+            turn = std::min(turn, 2 * PI - turn);
+            // An edge along the curved side: both corners on it, one division of the rim apart.
+            if (std::fabs(radius(a) - R) < 1e-9 && std::fabs(radius(b) - R) < 1e-9 && turn > 1e-6 && turn < PI / 4) {
+                curvedEdges++;
+                EXPECT_NEAR(radius(mid), R, 1e-6) << "midside " << mid << " of " << a << "-" << b;
+            }
+        }
+    }
+    ASSERT_GT(bricks, 0);
+    EXPECT_GT(curvedEdges, 0);
+    std::set<int32_t> all;
+    for (const auto& [edge, mids] : midsideOf) {
+        EXPECT_EQ(mids.size(), 1u) << "edge " << edge.first << "-" << edge.second << " has several midside nodes";
+        all.insert(mids.begin(), mids.end());
+    }
+    EXPECT_EQ(all.size(), midsideOf.size());
+    // Corners and midside nodes only: nothing else was left behind.
+    std::set<int32_t> used = all;
+    for (const auto& [id, e] : m.elements)
+        for (int32_t k = 0; k < 8; k++) used.insert(e.node[k]);
+    EXPECT_EQ(used.size(), m.nodes.size());
+    ExpectPositiveJacobians(m, "parabolic");
 }
