@@ -283,7 +283,10 @@ void Hex_MergeLinkedFaces(const std::vector<int32_t>& solids)
             if (!ReadSurface(f, &s) || !LinkedTo(s, &master) ||
                 std::find(faces.begin(), faces.end(), master) != faces.end())
                 continue;
-            for (int32_t id : {f, master}) IdList_CollectGeomLinks(DBT_SURFACE, id, DBT_ID_BITS, SET_MERGE, false, true, false);
+            for (int32_t id : {f, master}) {
+                IdList_CollectGeomLinks(DBT_SURFACE, id, DBT_ID_BITS, SET_MERGE, false, true, false);
+                Mesh_AddFaceEdgeNodes(id, SET_MERGE);
+            }
             any = true;
         }
     }

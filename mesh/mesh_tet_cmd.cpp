@@ -120,10 +120,29 @@ void DeleteShellElements(int32_t shell)
     Db_DeleteSet(DBT_ID_BITS, shell);
 }
 
-// The nodes on the edges and vertices of a solid face into bit-set list `list`. The edges are the engine's, not
-// listed in the surface record, so the surface's own links do not reach the nodes on them; without
-// these a face meshed earlier would not be merged with the faces meshed now along their edges.
-void AddFaceEdgeNodes(int32_t surfaceId, int32_t list)
+// The surfaces that planar elements are meshed on. A face's own node links miss the nodes on its
+// edges, so a face whose every element touches its boundary (a small disc) would otherwise count
+// as unmeshed and be meshed a second time over its first mesh.
+std::set<int32_t> FacesCarryingElements()
+{
+    std::set<int32_t> faces;
+    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) && e.attachTo > 0 &&
+            IsPlanarType(e.elemType))
+            faces.insert(e.attachTo);
+    }
+    return faces;
+}
+
+}  // namespace
+
+// The edges are the engine's, not listed in the surface record, so the surface's own links do not
+// reach the nodes on them; without these a face meshed earlier would not be merged with the faces
+// meshed now along their edges.
+void Mesh_AddFaceEdgeNodes(int32_t surfaceId, int32_t list)
 {
     SurfaceRecord s;
     int32_t key = surfaceId;
@@ -144,25 +163,6 @@ void AddFaceEdgeNodes(int32_t surfaceId, int32_t list)
         if (ids != nullptr && e->free != nullptr) e->free(ids);
     }
 }
-
-// The surfaces that planar elements are meshed on. A face's own node links miss the nodes on its
-// edges, so a face whose every element touches its boundary (a small disc) would otherwise count
-// as unmeshed and be meshed a second time over its first mesh.
-std::set<int32_t> FacesCarryingElements()
-{
-    std::set<int32_t> faces;
-    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
-         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
-        ElementRecord e;
-        int32_t key = id;
-        if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) && e.attachTo > 0 &&
-            IsPlanarType(e.elemType))
-            faces.insert(e.attachTo);
-    }
-    return faces;
-}
-
-}  // namespace
 
 bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShape, uint8_t* failed,
                            int32_t showProgress)
@@ -185,7 +185,7 @@ bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShap
                 IdList_Reserve(DBT_ID_BITS, listC);
             }
             IdList_CollectGeomLinks(DBT_SURFACE, s, DBT_ID_BITS, listC, false, true, false);
-            AddFaceEdgeNodes(s, listC);
+            Mesh_AddFaceEdgeNodes(s, listC);
         } else {
             ok = IdList_Add(DBT_ID_BITS, listB, s);
             unmeshed = true;

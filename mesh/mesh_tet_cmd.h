@@ -20,6 +20,9 @@ bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode,
 bool Mesh_TetMeshOptionsDialog(HWND window, int32_t solid, uint8_t elementsMode, uint8_t surfacesMode,
                                uint8_t attributesAvailable, TetMeshOptions* options, uint8_t list);
 
+// The nodes on the edges and vertices of solid face surfaceId into bit-set list `list` (a solid
+// face's own node links do not reach them).
+void Mesh_AddFaceEdgeNodes(int32_t surfaceId, int32_t list);
 // Meshes the listed surfaces that carry no elements yet (triangles for defaultShape 2), merging
 // with the nodes of those already meshed; false when that failed or was cancelled.
 bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShape, uint8_t* failed,

@@ -107,9 +107,11 @@ protected:
         EXPECT_TRUE(Kernel_ExtrudeRevolve(&o));
         return o.activeSolid;
     }
-    static int32_t Primitive(int32_t kind, double a, double b, double c) {
+    static int32_t Primitive(int32_t kind, double a, double b, double c, double originX = 0) {
         PrimitiveOptions o;
         Kernel_PrimitiveDefaults(&o);
+        o.originX = originX;
+        o.originY = 0;
         o.kind = kind;
         o.operation = SOLID_OP_NEW;
         o.size[0] = a, o.size[1] = b, o.size[2] = c;
@@ -128,8 +130,8 @@ protected:
             ASSERT_TRUE(Mesh_SetCurveSize(id, n, 1.0));
         }
     }
-    // The planar faces of a solid whose normal runs along Z: bottom first.
-    static std::vector<int32_t> Caps(int32_t solid) {
+    // The planar faces of a solid whose normal runs along Z (axis 2) or another axis: lowest first.
+    static std::vector<int32_t> Caps(int32_t solid, int32_t axis = 2) {
         std::vector<int32_t> faces, caps;
         EXPECT_TRUE(Hex_SolidFaces(solid, &faces));
         const SolidEngine* e = Kernel_Current();
@@ -139,11 +141,11 @@ protected:
             int32_t key = f;
             double n[3];
             EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s));
-            if (!e->faceIsPlanar(s.faceHandle, n) || std::fabs(std::fabs(n[2]) - 1) > 1e-9) continue;
+            if (!e->faceIsPlanar(s.faceHandle, n) || std::fabs(std::fabs(n[axis]) - 1) > 1e-9) continue;
             double p[3];
             double u = 0, v = 0;
             EXPECT_TRUE(e->uvToXYZ(s.faceHandle, u, v, p));
-            byHeight.push_back({p[2], f});
+            byHeight.push_back({p[axis], f});
         }
         std::sort(byHeight.begin(), byHeight.end());
         for (const auto& [z, f] : byHeight) caps.push_back(f);
@@ -397,4 +399,44 @@ TEST_F(HexSolids, ParabolicCylinderMidsidesSharedAndOnTheCurvedFace) {
         for (int32_t k = 0; k < 8; k++) used.insert(e.node[k]);
     EXPECT_EQ(used.size(), m.nodes.size());
     ExpectPositiveJacobians(m, "parabolic");
+}
+
+// Two 2 x 2 x 2 blocks side by side, the face of the second on the shared plane linked to the
+// first's: both are swept, and only with "Merge Nodes on Slaved Surfaces" do the nodes of the
+// shared plane become one set (45 nodes instead of 54).
+TEST_F(HexSolids, LinkedFacesOfTwoSolidsMergedWhenAsked) {
+    for (const bool merge : {true, false}) {
+        SCOPED_TRACE(merge ? "merge" : "keep");
+        TearDown();
+        SetUp();
+        const int32_t first = Primitive(PRIM_BLOCK_CORNER, 2, 2, 2), second = Primitive(PRIM_BLOCK_CORNER, 2, 2, 2, 2);
+        ASSERT_NE(first, 0);
+        ASSERT_NE(second, first);
+        SizeEdges(1.0, 1);
+        const std::vector<int32_t> a = Caps(first, 0), b = Caps(second, 0);
+        ASSERT_EQ(a.size(), 2u);
+        ASSERT_EQ(b.size(), 2u);
+        Link(b[0], a[1]);   // the second's face at x = 2 takes the first's mesh
+        ASSERT_TRUE(Run({first, second}, merge ? [](HexMeshOptions* o) { o->mergeSlavedNodes = 1; }
+                                               : [](HexMeshOptions* o) { o->mergeSlavedNodes = 0; }));
+        const MeshSnapshot m = MeshTest_Read();
+        const Counts c = Count(m);
+        EXPECT_EQ(c.bricks, 16);
+        EXPECT_EQ(c.planar, 0);
+        EXPECT_EQ(c.nodes, merge ? 45 : 54);
+        if (merge) ExpectPositiveJacobians(m, "pair");
+    }
+}
+
+// "Surface Mesh Only": the faces are meshed and the command stops, reporting that the hexahedral
+// stage did not run.
+TEST_F(HexSolids, SurfaceMeshOnlyStopsAfterTheFaces) {
+    const int32_t box = Primitive(PRIM_BLOCK_CORNER, 4, 4, 4);
+    ASSERT_NE(box, 0);
+    SizeEdges(1.0, 1);
+    EXPECT_FALSE(Run({box}, [](HexMeshOptions* o) { o->surfaceMeshOnly = 1; }));
+    const Counts c = Count(MeshTest_Read());
+    EXPECT_EQ(c.bricks + c.wedges, 0);
+    EXPECT_EQ(c.planar, 96);
+    EXPECT_EQ(c.nodes, 98);
 }
