@@ -274,13 +274,17 @@ TEST(HexFromElementsProgram, CancelledOptionsLeaveTheModelAsItWas)
 // mesh size 1, and the command on the model's only solid (taken without a selection) with the
 // solid property chosen in its dialog: gmsh's extrusion counts, no inverted brick, no surface
 // element left.
+std::string BlockProgram(const std::string& hexDialog)
+{
+    return "#DELAY(1)\n{ESP}<@14002><SP><@10501>4<@10502>4<@10503>4<OK>\n{SMD}<@10501>1<@10502>1<OK>\n{~1384}" +
+           hexDialog + "\n{FS}\n#ECHO(hex mesh done)\n";
+}
+const char* const BLOCK_MODEL = "title \"Block\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n";
+
 TEST(HexSolidsProgram, BlockFromThePrimitivesDialog)
 {
     TempFolder dir;
-    const std::string model = "title \"Block\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n";
-    const std::string program = "#DELAY(1)\n{ESP}<@14002><SP><@10501>4<@10502>4<@10503>4<OK>\n{SMD}<@10501>1<@10502>1<OK>\n"
-                                "{~1384}<@19507>1<OK>\n{FS}\n#ECHO(hex mesh done)\n";
-    const MeshSnapshot m = RunAndRead(dir, model, program);
+    const MeshSnapshot m = RunAndRead(dir, BLOCK_MODEL, BlockProgram("<@19507>1<OK>"));
     ASSERT_EQ(m.elements.size(), 64u);
     EXPECT_EQ(m.nodes.size(), 125u);
     for (const auto& [id, e] : m.elements) {
@@ -294,4 +298,20 @@ TEST(HexSolidsProgram, BlockFromThePrimitivesDialog)
     EXPECT_EQ(MeshTest_Figure(qa, "hexes"), 64) << qa;
     EXPECT_EQ(MeshTest_Figure(qa, "inverted_hex"), 0) << qa;
     EXPECT_GT(MeshTest_Figure(qa, "min_scaled_jacobian_hex"), 0.99) << qa;
+}
+
+// The further options (dialog 284) opened from the command's dialog: with "Delete Surface
+// Elements" switched off there, the 96 face quadrilaterals stay beside the 64 bricks.
+TEST(HexSolidsProgram, FurtherOptionsKeepTheSurfaceElements)
+{
+    TempFolder dir;
+    const MeshSnapshot m = RunAndRead(dir, BLOCK_MODEL, BlockProgram("<@19507>1<@12004><PUSH><@13008><OFF><OK><OK>"));
+    int32_t bricks = 0, quads = 0;
+    for (const auto& [id, e] : m.elements) {
+        bricks += e.topology == TOPO_BRICK8;
+        quads += e.topology == TOPO_QUAD4;
+    }
+    EXPECT_EQ(bricks, 64);
+    EXPECT_EQ(quads, 96);
+    EXPECT_EQ(m.nodes.size(), 125u);
 }
