@@ -37,6 +37,7 @@
 #include "mesh/mesh_tet_run.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "solids/cmd_repair_sheet.h"
 #include "solids/kernel_binding.h"
 #include "solids/solid_engine.h"
 #include "views/view_redraw.h"
@@ -53,17 +54,8 @@ constexpr int32_t SHAPE_QUADS = 4;
 
 using AttachedFacesFn = bool (*)(int32_t entity, int32_t* count, uint8_t* twoSided, int32_t** ids);
 
-bool ReadSolid(int32_t id, SolidRecord* r)
-{
-    int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
-}
-
-bool ReadSurface(int32_t id, SurfaceRecord* s)
-{
-    int32_t key = id;
-    return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, s, sizeof *s);
-}
+bool ReadSolid(int32_t id, SolidRecord* r) { return Kernel_ReadSolidRecord(id, r); }
+bool ReadSurface(int32_t id, SurfaceRecord* s) { return Kernel_ReadSurfaceRecord(id, s); }
 
 // Reads a solid and makes its engine current and loaded; false when either fails.
 bool SelectSolidEngine(int32_t solidId, SolidRecord* r)
@@ -86,7 +78,7 @@ bool IsSolidBody(int32_t solidId)
 {
     SolidRecord r;
     if (!SelectSolidEngine(solidId, &r)) return false;
-    const auto test = reinterpret_cast<SolidBodyTestFn>(Kernel_EngineEntry(Kernel_Selected(), SOLID_ORD_IS_BODY_SOLID));
+    const auto test = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID);
     return test != nullptr && test(r.bodyHandle);
 }
 
@@ -172,8 +164,7 @@ bool Hex_FindBaseFaces(int32_t solidId, std::vector<int32_t>* baseFaces)
         return true;
     }
     const SolidEngine* e = Kernel_Current();
-    const auto attached =
-        reinterpret_cast<AttachedFacesFn>(Kernel_EngineEntry(Kernel_Selected(), SOLID_ORD_GET_ATTACHED_FACE_LIST));
+    const auto attached = KernelEntry<AttachedFacesFn>(SOLID_ORD_GET_ATTACHED_FACE_LIST);
     std::vector<HexFaceEntry> table(ids.size());
     std::vector<int32_t> loops(ids.size(), 0);
     std::vector<uint8_t> band(ids.size(), 0);
