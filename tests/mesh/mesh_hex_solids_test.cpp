@@ -31,6 +31,7 @@
 #include "mesh/mesh_hex_solids.h"
 #include "mesh/mesh_hex_sweep.h"
 #include "mesh/mesh_tet_cmd.h"
+#include "solids/cmd_repair_sheet.h"
 #include "solids/kernel_layer.h"
 #include "solids/solid_cmd_extrude.h"
 #include "tests/mesh/mesh_readback.h"
@@ -439,4 +440,32 @@ TEST_F(HexSolids, SurfaceMeshOnlyStopsAfterTheFaces) {
     EXPECT_EQ(c.bricks + c.wedges, 0);
     EXPECT_EQ(c.planar, 96);
     EXPECT_EQ(c.nodes, 98);
+}
+
+// A sheet (one face of the box copied into a body of its own) is no true solid: alone it ends the
+// command with nothing meshed; beside the box it is skipped and the box is still swept.
+TEST_F(HexSolids, SheetBodiesAreSkipped) {
+    for (const bool withBox : {false, true}) {
+        SCOPED_TRACE(withBox ? "with the box" : "alone");
+        TearDown();
+        SetUp();
+        const int32_t box = Primitive(PRIM_BLOCK_CORNER, 4, 4, 4);
+        ASSERT_NE(box, 0);
+        std::vector<int32_t> faces;
+        ASSERT_TRUE(Hex_SolidFaces(box, &faces));
+        SurfaceRecord s;
+        ASSERT_TRUE(Kernel_ReadSurfaceRecord(faces[0], &s));
+        int32_t sheet = 0, sheetFace = 0;
+        ASSERT_TRUE(Kernel_FaceToSheet(s.faceHandle, 1.0, "sheet", &sheet, &sheetFace));
+        ASSERT_NE(sheet, 0);
+        SizeEdges(1.0, 1);
+        const size_t before = MeshTest_Read().elements.size();
+        const bool ran = Run(withBox ? std::vector<int32_t>{box, sheet} : std::vector<int32_t>{sheet});
+        const Counts c = Count(MeshTest_Read());
+        EXPECT_EQ(ran, withBox);
+        EXPECT_EQ(c.bricks, withBox ? 64 : 0);
+        if (!withBox) {
+            EXPECT_EQ(MeshTest_Read().elements.size(), before);
+        }
+    }
 }
