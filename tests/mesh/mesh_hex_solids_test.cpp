@@ -1,8 +1,9 @@
 // "&HexMesh Solids..." on bodies of the real first engine: a 4 x 4 x 4 box, an extruded L, a
-// cylinder swept from a free-quadrilateral base and a triangular prism swept into wedges give
-// the counts of an extrusion of their base (for the box, gmsh's own extrusion of the square), no
-// inverted element by meshqa and gmsh, and no surface element left; a solid whose lateral faces
-// are no mapped grids gets nothing and keeps its surface mesh, recoloured.
+// cylinder swept from a free-quadrilateral base and a triangular prism swept into wedges give the
+// counts of gmsh's extrusion of the same base, no inverted element by meshqa and gmsh, and no
+// surface element left; parabolic bricks share their midside nodes and put them on the curved
+// face; linked faces of two solids are merged when asked; a solid whose lateral faces are no
+// mapped grids gets nothing and keeps its surface mesh, recoloured; sheets are skipped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -197,6 +198,29 @@ protected:
             ASSERT_TRUE(Elem_Store(nextElement++, &t, false, false));
         }
     }
+    // gmsh's extrusion of the mesh on one face (merged as a discrete surface) by height along Z in
+    // recombined layers: "nodes volumes" as meshio reads them back.
+    std::string GmshExtrusionOf(int32_t face, double height, int32_t layers, const char* name) {
+        MeshSnapshot m = MeshTest_Read(), base;
+        for (const auto& [id, e] : m.elements) {
+            if (e.attachTo != face) continue;
+            ElementRecord copy = e;
+            copy.attachTo = 1;
+            base.elements[id] = copy;
+            for (int32_t k = 0; k < (e.topology == TOPO_TRIA3 ? 3 : 4); k++) base.nodes[e.node[k]] = m.nodes.at(e.node[k]);
+        }
+        const std::string msh = dir + "/" + name + "_base.msh", geo = dir + "/" + name + "_extrude.geo",
+                          out = dir + "/" + name + "_extruded.msh";
+        EXPECT_TRUE(MeshTest_WriteMsh2(base, msh));
+        std::ofstream(geo) << "Merge \"" << msh << "\";\nExtrude{0,0," << height << "}{Surface{1};Layers{" << layers
+                           << "};Recombine;}\n";
+        MeshTest_Shell("gmsh -3 -save_all -format msh22 -o " + out + " " + geo + " > /dev/null 2>&1");
+        const std::string counts = MeshTest_Shell(
+            "/usr/bin/python3 -c \"import meshio; m = meshio.read('" + out +
+            "'); print(len(m.points), sum(len(c.data) for c in m.cells if c.type in ('hexahedron', 'wedge')))\"");
+        const size_t at = counts.find_first_not_of('\n');
+        return at == std::string::npos ? counts : counts.substr(at);
+    }
     static bool Run(const std::vector<int32_t>& solids, void (*adjust)(HexMeshOptions*) = nullptr) {
         Db_DeleteSet(DBT_SCRIPT_LIST, SCRIPT_SOLIDS);
         for (int32_t s : solids) IdList_Add(DBT_SCRIPT_LIST, SCRIPT_SOLIDS, s);
@@ -262,7 +286,8 @@ TEST_F(HexSolids, BoxFourCubedMatchesGmshExtrusion) {
 
 // Extruded shapes whose top carries a copy of the base's mesh, as a top linked to its base does:
 // the base's own mesh (free quadrilaterals, or triangles for the prism) is swept, so the counts are
-// those of an extrusion of that base: elements x layers solid elements, nodes x (layers + 1) nodes.
+// those of an extrusion of that base (elements x layers solid elements, nodes x (layers + 1)
+// nodes), the same as gmsh's extrusion of that base mesh.
 TEST_F(HexSolids, ExtrudedShapesSweepTheirBase) {
     struct Case {
         const char* name;
@@ -296,6 +321,7 @@ TEST_F(HexSolids, ExtrudedShapesSweepTheirBase) {
             for (int32_t n = 0; n < (e.topology == TOPO_TRIA3 ? 3 : 4); n++) baseNodes.insert(e.node[n]);
         }
         ASSERT_GT(baseElements, 3);
+        const std::string gmsh = GmshExtrusionOf(caps[0], k.height, k.layers, k.name);
         CopyCapMesh(caps[0], caps[1], k.height);
         ASSERT_TRUE(Run({solid}));
         const MeshSnapshot m = MeshTest_Read();
@@ -305,6 +331,8 @@ TEST_F(HexSolids, ExtrudedShapesSweepTheirBase) {
         EXPECT_EQ(c.bricks + c.wedges, baseElements * k.layers);
         EXPECT_EQ(c.nodes, static_cast<int32_t>(baseNodes.size()) * (k.layers + 1));
         EXPECT_EQ(k.wedges ? c.bricks : c.wedges, 0);
+        EXPECT_EQ(gmsh, std::to_string(c.nodes) + " " + std::to_string(c.bricks + c.wedges) + "\n")
+            << "gmsh's extrusion of the same base";
         ExpectPositiveJacobians(m, k.name);
     }
 }
