@@ -11,6 +11,7 @@
 #include "mesh/mesh_elem_params.h"
 #include "mesh/mesh_hex_solids.h"
 #include "mesh/mesh_hex_sweep.h"
+#include "mesh/mesh_tet_cmd.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
@@ -106,6 +107,7 @@ bool Hex_InitOptions(HWND parent, int32_t firstSolid, bool attributesOffered, He
 {
     Hex_DefaultOptions(o, firstSolid, attributesOffered);
     Hex_SetOptions(o);
+    if (!Mesh_EnsureSolidProperty(parent, true)) return false;
     if (noDialog) return ActiveTypeIsSolid();
     return Dlg_Modal(parent, DLG_HEX_OPTIONS, Hex_OptionsDlgProc) == IDOK;
 }

@@ -46,7 +46,8 @@ HexMeshOptions* Hex_Options();
 void Hex_SetOptions(HexMeshOptions* options);
 void Hex_DefaultOptions(HexMeshOptions* o, int32_t firstSolid, bool attributesOffered);
 
-// Makes sure a solid property (type 25 or 26) is active, then runs dialog 295 unless noDialog;
+// Makes sure a solid property (type 25 or 26) is active (the model's first one when the active
+// property is not solid, a new one when there is none), then runs dialog 295 unless noDialog;
 // true on OK (or without the dialog).
 bool Hex_InitOptions(HWND parent, int32_t firstSolid, bool attributesOffered, HexMeshOptions* o, bool noDialog);
 intptr_t Hex_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);

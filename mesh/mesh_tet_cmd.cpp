@@ -209,11 +209,8 @@ bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShap
     return ok;
 }
 
-bool Mesh_TetMeshOptionsDialog(HWND window, int32_t solid, uint8_t elementsMode, uint8_t surfacesMode,
-                               uint8_t attributesAvailable, TetMeshOptions* o, uint8_t list)
+bool Mesh_EnsureSolidProperty(HWND window, bool reuseExisting)
 {
-    Mesh_InitTetOptions(o, solid, elementsMode != 0, surfacesMode != 0);
-    o->attributesAvailable = attributesAvailable;
     ModelHeader* h = Db_Header();
     if (!h) return false;
     PropertyRecord p;
@@ -223,32 +220,41 @@ bool Mesh_TetMeshOptionsDialog(HWND window, int32_t solid, uint8_t elementsMode,
     };
     if (ReadProperty(h->activeId[DBT_PROPERTY], &p) && isSolid(p)) {
         SetActiveElementType(p.propType & 0xff);
-    } else {
-        int32_t found = 0;
-        for (int32_t id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
-             id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            if (ReadProperty(id, &p) && isSolid(p)) {
-                found = id;
-                break;
-            }
-        if (found != 0) {
-            h->activeId[DBT_PROPERTY] = found;
-            SetActiveElementType(p.propType & 0xff);
-        } else {
-            SetActiveElementType(ELEM_SOLID);
-            Ent_InitRecord(DBT_PROPERTY, &p);
-            int32_t material = h->activeId[DBT_MATERIAL];
-            if (material == 0) {
-                int32_t made = 0;
-                if (!Matl_CreateEditCmd(window, 0, &made) || made == 0) return false;
-                material = made;
-            }
-            p.material = material;
-            p.propType = ELEM_SOLID;
-            const int32_t id = Db_NextIdStep(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
-            h->activeId[DBT_PROPERTY] = Id_IsValid(id) && Prop_Store(id, &p, false) ? id : 0;
-        }
+        return true;
     }
+    int32_t found = 0;
+    for (int32_t id = reuseExisting ? Db_NextId(0, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1) : ID_NONE_UP;
+         Id_IsValid(id); id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        if (ReadProperty(id, &p) && isSolid(p)) {
+            found = id;
+            break;
+        }
+    if (found != 0) {
+        h->activeId[DBT_PROPERTY] = found;
+        SetActiveElementType(p.propType & 0xff);
+        return true;
+    }
+    SetActiveElementType(ELEM_SOLID);
+    Ent_InitRecord(DBT_PROPERTY, &p);
+    int32_t material = h->activeId[DBT_MATERIAL];
+    if (material == 0) {
+        int32_t made = 0;
+        if (!Matl_CreateEditCmd(window, 0, &made) || made == 0) return false;
+        material = made;
+    }
+    p.material = material;
+    p.propType = ELEM_SOLID;
+    const int32_t id = Db_NextIdStep(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+    h->activeId[DBT_PROPERTY] = Id_IsValid(id) && Prop_Store(id, &p, false) ? id : 0;
+    return true;
+}
+
+bool Mesh_TetMeshOptionsDialog(HWND window, int32_t solid, uint8_t elementsMode, uint8_t surfacesMode,
+                               uint8_t attributesAvailable, TetMeshOptions* o, uint8_t list)
+{
+    Mesh_InitTetOptions(o, solid, elementsMode != 0, surfacesMode != 0);
+    o->attributesAvailable = attributesAvailable;
+    if (!Mesh_EnsureSolidProperty(window, true)) return false;
     return list != 0 || Mesh_RunTetMeshDialog(window);
 }
 

@@ -22,7 +22,9 @@
 #include "entities/elements/elem_store.h"
 #include "core/lists/id_list.h"
 #include "core/records/point_record.h"
+#include "core/records/material_record.h"
 #include "core/records/property_record.h"
+#include "entities/materials/matl_store.h"
 #include "entities/properties/prop_store.h"
 #include "geometry/curve_eval.h"
 #include "geometry/spline_math.h"
@@ -496,4 +498,33 @@ TEST_F(HexSolids, SheetBodiesAreSkipped) {
             EXPECT_EQ(MeshTest_Read().elements.size(), before);
         }
     }
+}
+
+// The options start from a solid property: the active one when solid, else the model's first
+// solid property, else a new one of type 25 with the active material, made active.
+TEST_F(HexSolids, OptionsMakeASolidPropertyActive) {
+    ModelHeader* h = Db_Header();
+    HexMeshOptions o;
+    h->activeId[DBT_PROPERTY] = 0;
+    ASSERT_TRUE(Hex_InitOptions(0, 0, false, &o, true));
+    EXPECT_EQ(h->activeId[DBT_PROPERTY], 1) << "the existing solid property is taken";
+    // No solid property left: a new one with the active material.
+    PropertyRecord planar;
+    Ent_InitRecord(DBT_PROPERTY, &planar);
+    planar.propType = ELEM_PLOT_PLANAR;
+    ASSERT_TRUE(Prop_Store(1, &planar, false));
+    MaterialRecord material;
+    Ent_InitRecord(DBT_MATERIAL, &material);
+    ASSERT_TRUE(Matl_Store(7, &material, nullptr, false, false));
+    h->activeId[DBT_MATERIAL] = 7;
+    h->activeId[DBT_PROPERTY] = 1;
+    ASSERT_TRUE(Hex_InitOptions(0, 0, false, &o, true));
+    const int32_t made = h->activeId[DBT_PROPERTY];
+    ASSERT_NE(made, 1);
+    PropertyRecord p;
+    int32_t key = made;
+    ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &p, sizeof p));
+    EXPECT_EQ(p.propType & 0xff, ELEM_SOLID);
+    EXPECT_EQ(p.material, 7);
+    Hex_SetOptions(nullptr);
 }
