@@ -123,14 +123,11 @@ TEST(HexFromElementsProgram, FourByFourCapsGiveGmshExtrusionCounts)
     EXPECT_NEAR(MeshTest_Figure(qaTheirs, "min_scaled_jacobian_hex"), MeshTest_Figure(qa, "min_scaled_jacobian_hex"), 1e-6);
 }
 
-TEST(HexFromElementsProgram, ParabolicCantileverSolvedByCalculix)
+// Clamps the parabolic beam m (length L along X, a 1 x 1 section) at x = 0, loads its tip face
+// along -Z with P shared by its 21 nodes, goes through meshio to an Abaqus deck that CalculiX
+// solves, and checks the mean tip deflection against PL^3/3EI within 2 percent.
+void ExpectCantileverTipDeflection(const TempFolder& dir, const MeshSnapshot& m, double L, double E, double P)
 {
-    TempFolder dir;
-    const double L = 20, E = 200000, P = 1;
-    const MeshSnapshot m = RunAndRead(dir, Caps(2, 1, L, 0), Program(2, 20, true));
-    ASSERT_EQ(m.elements.size(), 80u);
-    for (const auto& [id, e] : m.elements) ASSERT_EQ(e.topology, TOPO_BRICK20) << id;
-    // Corners 3 x 3 x 21, midsides on the 12 x 21 + 9 x 20 ... edges: counted as unique edges.
     const std::string msh = dir.File("beam.msh"), inp = dir.File("mesh.inp");
     ASSERT_TRUE(MeshTest_WriteSolidMsh2(m, msh));
     MeshTest_Shell("/usr/bin/python3 -c \"import meshio; meshio.write('" + inp + "', meshio.read('" + msh +
@@ -205,6 +202,17 @@ TEST(HexFromElementsProgram, ParabolicCantileverSolvedByCalculix)
     ASSERT_EQ(count, 21) << MeshTest_Shell("grep -n -A2 \"^\\*\" " + dir.File("beam.inp") + " | head -4; grep -B3 -A6 ERROR " + dir.File("ccx.log"));
     const double beam = P * L * L * L / (3 * E * (1.0 / 12));
     EXPECT_NEAR(-sum / count / beam, 1.0, 0.02) << "tip " << -sum / count << " beam theory " << beam;
+}
+
+TEST(HexFromElementsProgram, ParabolicCantileverSolvedByCalculix)
+{
+    TempFolder dir;
+    const double L = 20, E = 200000, P = 1;
+    const MeshSnapshot m = RunAndRead(dir, Caps(2, 1, L, 0), Program(2, 20, true));
+    ASSERT_EQ(m.elements.size(), 80u);
+    for (const auto& [id, e] : m.elements) ASSERT_EQ(e.topology, TOPO_BRICK20) << id;
+    // Corners 3 x 3 x 21, midsides on the 12 x 21 + 9 x 20 ... edges: counted as unique edges.
+    ExpectCantileverTipDeflection(dir, m, L, E, P);
 }
 
 }  // namespace
@@ -314,4 +322,18 @@ TEST(HexSolidsProgram, FurtherOptionsKeepTheSurfaceElements)
     EXPECT_EQ(bricks, 64);
     EXPECT_EQ(quads, 96);
     EXPECT_EQ(m.nodes.size(), 125u);
+}
+
+// Parabolic bricks from the solids command: a 20 x 1 x 1 block at the default size 0.5 swept
+// with "Midside Nodes" into 160 Brick20, solved by CalculiX as a cantilever.
+TEST(HexSolidsProgram, ParabolicBlockSolvedByCalculix)
+{
+    TempFolder dir;
+    const std::string program = "#DELAY(1)\n{ESP}<@14002><SP><@10501>20<@10502>1<@10503>1<OK>\n"
+                                "{SMD}<@10501>0.5<@10502>1<OK>\n{~1384}<@19507>1<@13001><ON><OK>\n{FS}\n"
+                                "#ECHO(hex mesh done)\n";
+    const MeshSnapshot m = RunAndRead(dir, BLOCK_MODEL, program);
+    ASSERT_EQ(m.elements.size(), 160u);
+    for (const auto& [id, e] : m.elements) ASSERT_EQ(e.topology, TOPO_BRICK20) << id;
+    ExpectCantileverTipDeflection(dir, m, 20, 200000, 1);
 }
