@@ -9,14 +9,17 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "mesh/mesh_elem_params.h"
+#include "mesh/mesh_hex_solids.h"
 #include "mesh/mesh_hex_sweep.h"
+#include "mesh/mesh_tet_cmd.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
 namespace {
 
 constexpr int32_t DLG_HEX_OPTIONS = 295;
-constexpr int32_t IDC_MIDSIDE = 13001, IDC_MERGE_SLAVED = 13002, IDC_ALTERNATE = 13003, IDC_SURFACE_ONLY = 13010;
+constexpr int32_t IDC_MIDSIDE = 13001, IDC_MERGE_SLAVED = 13002, IDC_ALTERNATE = 13003, IDC_SURFACE_ONLY = 13010,
+                  IDC_OPTIONS = 12004;
 constexpr int32_t MSG_BAD_PROPERTY_TYPE = 10191;
 
 bool ActiveTypeIsSolid()
@@ -40,6 +43,7 @@ void InitDialog(HWND dlg, const HexMeshOptions& o)
     Win_CheckDlgButton(dlg, IDC_SURFACE_ONLY, o.surfaceMeshOnly);
     Dlg_Enable(dlg, IDC_SURFACE_ONLY, o.surfaceMeshOnlyOffered != 0);
     Dlg_Enable(dlg, IDC_MIDSIDE, o.surfaceMeshOnly == 0);
+    Win_SetFocus(Win_GetDlgItem(dlg, o.surfaceMeshOnlyOffered != 0 ? IDC_SURFACE_ONLY : IDOK));
 }
 
 bool ReadDialog(HWND dlg, HexMeshOptions* o, bool store)
@@ -68,7 +72,7 @@ intptr_t Hex_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG:
         InitDialog(dlg, *o);
-        return 1;
+        return 0;   // the focus was set here
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
@@ -78,6 +82,10 @@ intptr_t Hex_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id == IDC_SURFACE_ONLY) {
             Dlg_Enable(dlg, IDC_MIDSIDE, Win_IsDlgButtonChecked(dlg, IDC_SURFACE_ONLY) == 0);
+        } else if (id == IDC_OPTIONS) {
+            Win_ShowWindow(dlg, SW_HIDE);
+            Hex_RunAdvancedOptions(dlg);
+            Win_ShowWindow(dlg, SW_SHOW);
         } else {
             Mesh_ElemParamButton(dlg, id);
         }
@@ -99,6 +107,7 @@ bool Hex_InitOptions(HWND parent, int32_t firstSolid, bool attributesOffered, He
 {
     Hex_DefaultOptions(o, firstSolid, attributesOffered);
     Hex_SetOptions(o);
+    if (!Mesh_EnsureSolidProperty(parent, true)) return false;
     if (noDialog) return ActiveTypeIsSolid();
     return Dlg_Modal(parent, DLG_HEX_OPTIONS, Hex_OptionsDlgProc) == IDOK;
 }

@@ -16,6 +16,7 @@
 #include "core/record_address.h"
 #include "core/records/element_record.h"
 #include "core/records/node_record.h"
+#include "mesh/mesh_hex_solids.h"
 #include "mesh/mesh_hex_sweep.h"
 
 namespace {
@@ -309,6 +310,8 @@ bool Hex_AddMidsideNodes(int32_t solidId, HexSweepGrid* g)
         p[2] = n.z;
         return true;
     };
+    // The midside nodes that may lie on the boundary of the volume, with their edge's ends.
+    std::vector<HexMidside> outer;
     // A new node halfway between two grid nodes; 0 on failure.
     auto midpoint = [&](int32_t a, int32_t b, bool inner) {
         double pa[3], pb[3];
@@ -323,6 +326,7 @@ bool Hex_AddMidsideNodes(int32_t solidId, HexSweepGrid* g)
         n.z = (pa[2] + pb[2]) / 2;
         if (!Ent_StoreNode(id, &n, false)) return 0;
         if (inner && solidId != 0) IdList_AddGeomLink(DBT_SOLID_VOLUME, solidId, id);
+        if (!inner) outer.push_back({id, a, b});
         return id;
     };
     auto gridNode = [&](int32_t r, int32_t c) { return g->grid[static_cast<size_t>(r) * H + c]; };
@@ -378,5 +382,7 @@ bool Hex_AddMidsideNodes(int32_t solidId, HexSweepGrid* g)
         }
         below.swap(above);
     }
+    const HexMeshOptions* o = Hex_Options();
+    if (o != nullptr && o->midsideOnSurfaces != 0 && solidId != 0) Hex_MoveMidsideNodesOntoFaces(solidId, outer);
     return true;
 }

@@ -23,12 +23,14 @@
 #include "core/records/property_record.h"
 #include "editing/delete/del_delete.h"
 #include "entities/elements/elem_store.h"
+#include "mesh/mesh_hex_solids.h"
 
 namespace {
 
 constexpr int32_t MSG_NOT_MAPPED = 11187, MSG_NO_MEMORY = 11188, MSG_TOP_MISMATCH = 11189, MSG_LAYERS = 11190;
 // Bit set of the elements and nodes a discarded mesh removes.
 constexpr int32_t HEX_DELETE_SET = 61;
+constexpr uint16_t HEX_FAILED_COLOR = 4;
 
 HexMeshOptions* g_options = nullptr;
 
@@ -446,8 +448,29 @@ void Hex_DeleteMesh(HexSweepGrid* g)
     g->elements.clear();
 }
 
-void Hex_FinishSurfaceElements(int32_t /*solidId*/, int32_t elementList, bool success)
+void Hex_FinishSurfaceElements(int32_t solidId, int32_t elementList, bool success)
 {
-    if (g_options == nullptr || g_options->deleteSurfaceElements == 0 || !success || elementList == 0) return;
-    Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, elementList, 0, false, false);
+    if (g_options == nullptr || g_options->deleteSurfaceElements == 0) return;
+    if (elementList != 0) {
+        if (success) Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, elementList, 0, false, false);
+        return;
+    }
+    std::vector<std::pair<int32_t, int32_t>> elements;
+    if (solidId == 0 || !Hex_SolidFaceElements(solidId, &elements)) return;
+    Db_DeleteSet(DBT_ID_BITS, HEX_DELETE_SET);
+    for (const auto& [id, face] : elements) IdList_Add(DBT_ID_BITS, HEX_DELETE_SET, id);
+    if (success) {
+        Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, HEX_DELETE_SET, 0, false, false);
+    } else {
+        // The surface mesh of a solid that could not be swept stays, marked in the failure colour.
+        for (int32_t id = IdList_Next(DBT_ID_BITS, HEX_DELETE_SET, -1); Id_IsValid(id);
+             id = IdList_Next(DBT_ID_BITS, HEX_DELETE_SET, id)) {
+            ElementRecord e;
+            int32_t key = id;
+            if (!ReadElement(id, &e) || e.topology < TOPO_TRIA3 || e.topology > TOPO_QUAD8) continue;
+            e.color = HEX_FAILED_COLOR;
+            Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e);
+        }
+    }
+    Db_DeleteSet(DBT_ID_BITS, HEX_DELETE_SET);
 }

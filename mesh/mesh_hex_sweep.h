@@ -46,7 +46,8 @@ HexMeshOptions* Hex_Options();
 void Hex_SetOptions(HexMeshOptions* options);
 void Hex_DefaultOptions(HexMeshOptions* o, int32_t firstSolid, bool attributesOffered);
 
-// Makes sure a solid property (type 25 or 26) is active, then runs dialog 295 unless noDialog;
+// Makes sure a solid property (type 25 or 26) is active (the model's first one when the active
+// property is not solid, a new one when there is none), then runs dialog 295 unless noDialog;
 // true on OK (or without the dialog).
 bool Hex_InitOptions(HWND parent, int32_t firstSolid, bool attributesOffered, HexMeshOptions* o, bool noDialog);
 intptr_t Hex_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l);
@@ -69,8 +70,9 @@ bool Hex_CreateLayers(int32_t solidId, HexSweepGrid* g);
 bool Hex_CheckElements(const HexSweepGrid& g);
 // Deletes the created elements and the inner-layer nodes.
 void Hex_DeleteMesh(HexSweepGrid* g);
-// With the success flag and delete surface elements set, deletes the listed elements (the bit-set
-// list elementList); without success nothing is deleted.
+// Only with delete surface elements set: with a bit-set list (elementList) and the success flag,
+// deletes its elements; with a solid instead (elementList 0), the elements on all its faces are
+// deleted on success and recoloured (colour 4) on failure.
 void Hex_FinishSurfaceElements(int32_t solidId, int32_t elementList, bool success);
 
 // Smoothing and midside nodes.

@@ -13,6 +13,7 @@
 #include "mesh/mesh_autosize.h"
 #include "mesh/mesh_geom_cmds.h"
 #include "mesh/mesh_hex_elements.h"
+#include "mesh/mesh_hex_solids.h"
 #include "mesh/mesh_surface_cmd.h"
 #include "mesh/mesh_volume_cmd.h"
 #include "mesh/mesh_size_cmds.h"
@@ -44,6 +45,7 @@ bool Mesh_RunMenuCommand(int32_t id, HWND owner)
     case 1325: Mesh_CurvesCmd(owner, 0, 0, 0, 0); return true;
     case 1326: Mesh_SurfacesCmd(owner, 0, 0, 0, 1, 0, 4, nullptr, 1, 0); return true;
     case 1327: Mesh_VolumesCmd(owner, 0, 0); return true;
+    case 1384: Mesh_HexMeshSolids(owner); return true;
     case 1385: Mesh_HexMeshFromElementsCmd(owner); return true;
     case 1338: Mesh_EdgeMembersCmd(owner); return true;
     case 1340: Mesh_TetMeshSolids(owner, 0, 0, 0, 0); return true;

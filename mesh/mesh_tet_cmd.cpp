@@ -2,6 +2,7 @@
 // mesher run per shell, and the steps after each shell.
 #include "mesh/mesh_tet_cmd.h"
 
+#include <set>
 #include <vector>
 
 #include "automation/api_lists.h"
@@ -119,7 +120,49 @@ void DeleteShellElements(int32_t shell)
     Db_DeleteSet(DBT_ID_BITS, shell);
 }
 
+// The surfaces that planar elements are meshed on. A face's own node links miss the nodes on its
+// edges, so a face whose every element touches its boundary (a small disc) would otherwise count
+// as unmeshed and be meshed a second time over its first mesh.
+std::set<int32_t> FacesCarryingElements()
+{
+    std::set<int32_t> faces;
+    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) && e.attachTo > 0 &&
+            IsPlanarType(e.elemType))
+            faces.insert(e.attachTo);
+    }
+    return faces;
+}
+
 }  // namespace
+
+// The edges are the engine's, not listed in the surface record, so the surface's own links do not
+// reach the nodes on them; without these a face meshed earlier would not be merged with the faces
+// meshed now along their edges.
+void Mesh_AddFaceEdgeNodes(int32_t surfaceId, int32_t list)
+{
+    SurfaceRecord s;
+    int32_t key = surfaceId;
+    if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, sizeof s) || s.kind != SURF_SOLID_FACE)
+        return;
+    Kernel_Select(s.engineIndex);
+    const SolidEngine* e = Kernel_Current();
+    if (e == nullptr) return;
+    const struct {
+        bool (*entry)(int32_t, int32_t*, int32_t**);
+        int32_t type;
+    } kinds[] = {{e->getCurveList, DBT_CURVE}, {e->getPointList, DBT_POINT}};
+    for (const auto& kind : kinds) {
+        int32_t count = 0, *ids = nullptr;
+        if (kind.entry == nullptr || !kind.entry(s.faceHandle, &count, &ids)) continue;
+        for (int32_t k = 0; k < count; k++)
+            if (ids[k] > 0) IdList_CollectGeomLinks(kind.type, ids[k], DBT_ID_BITS, list, false, true, false);
+        if (ids != nullptr && e->free != nullptr) e->free(ids);
+    }
+}
 
 bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShape, uint8_t* failed,
                            int32_t showProgress)
@@ -133,14 +176,16 @@ bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShap
     IdList_Reserve(DBT_ID_BITS, listB);
     int32_t listC = 0;
     bool ok = true, unmeshed = false;
+    const std::set<int32_t> carrying = FacesCarryingElements();
     for (int32_t s = IdList_Next(DBT_ID_BITS, surfaceList, -1); ok && Id_IsValid(s); s = IdList_Next(DBT_ID_BITS, surfaceList, s)) {
         IdList_CollectGeomElements(DBT_SURFACE, s, DBT_ID_BITS, listA, true, false, false);
-        if (Id_IsValid(IdList_Next(DBT_ID_BITS, listA, -1))) {
+        if (carrying.count(s) != 0 || Id_IsValid(IdList_Next(DBT_ID_BITS, listA, -1))) {
             if (listC == 0) {
                 listC = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, listB + 1);
                 IdList_Reserve(DBT_ID_BITS, listC);
             }
             IdList_CollectGeomLinks(DBT_SURFACE, s, DBT_ID_BITS, listC, false, true, false);
+            Mesh_AddFaceEdgeNodes(s, listC);
         } else {
             ok = IdList_Add(DBT_ID_BITS, listB, s);
             unmeshed = true;
@@ -164,11 +209,8 @@ bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShap
     return ok;
 }
 
-bool Mesh_TetMeshOptionsDialog(HWND window, int32_t solid, uint8_t elementsMode, uint8_t surfacesMode,
-                               uint8_t attributesAvailable, TetMeshOptions* o, uint8_t list)
+bool Mesh_EnsureSolidProperty(HWND window, bool reuseExisting)
 {
-    Mesh_InitTetOptions(o, solid, elementsMode != 0, surfacesMode != 0);
-    o->attributesAvailable = attributesAvailable;
     ModelHeader* h = Db_Header();
     if (!h) return false;
     PropertyRecord p;
@@ -178,32 +220,41 @@ bool Mesh_TetMeshOptionsDialog(HWND window, int32_t solid, uint8_t elementsMode,
     };
     if (ReadProperty(h->activeId[DBT_PROPERTY], &p) && isSolid(p)) {
         SetActiveElementType(p.propType & 0xff);
-    } else {
-        int32_t found = 0;
-        for (int32_t id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
-             id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_NEXT, SET_MAIN, id, 1))
-            if (ReadProperty(id, &p) && isSolid(p)) {
-                found = id;
-                break;
-            }
-        if (found != 0) {
-            h->activeId[DBT_PROPERTY] = found;
-            SetActiveElementType(p.propType & 0xff);
-        } else {
-            SetActiveElementType(ELEM_SOLID);
-            Ent_InitRecord(DBT_PROPERTY, &p);
-            int32_t material = h->activeId[DBT_MATERIAL];
-            if (material == 0) {
-                int32_t made = 0;
-                if (!Matl_CreateEditCmd(window, 0, &made) || made == 0) return false;
-                material = made;
-            }
-            p.material = material;
-            p.propType = ELEM_SOLID;
-            const int32_t id = Db_NextIdStep(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
-            h->activeId[DBT_PROPERTY] = Id_IsValid(id) && Prop_Store(id, &p, false) ? id : 0;
-        }
+        return true;
     }
+    int32_t found = 0;
+    for (int32_t id = reuseExisting ? Db_NextId(0, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1) : ID_NONE_UP;
+         Id_IsValid(id); id = Db_NextId(0, DBT_PROPERTY, DB_SEEK_NEXT, SET_MAIN, id, 1))
+        if (ReadProperty(id, &p) && isSolid(p)) {
+            found = id;
+            break;
+        }
+    if (found != 0) {
+        h->activeId[DBT_PROPERTY] = found;
+        SetActiveElementType(p.propType & 0xff);
+        return true;
+    }
+    SetActiveElementType(ELEM_SOLID);
+    Ent_InitRecord(DBT_PROPERTY, &p);
+    int32_t material = h->activeId[DBT_MATERIAL];
+    if (material == 0) {
+        int32_t made = 0;
+        if (!Matl_CreateEditCmd(window, 0, &made) || made == 0) return false;
+        material = made;
+    }
+    p.material = material;
+    p.propType = ELEM_SOLID;
+    const int32_t id = Db_NextIdStep(1, DBT_PROPERTY, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+    h->activeId[DBT_PROPERTY] = Id_IsValid(id) && Prop_Store(id, &p, false) ? id : 0;
+    return true;
+}
+
+bool Mesh_TetMeshOptionsDialog(HWND window, int32_t solid, uint8_t elementsMode, uint8_t surfacesMode,
+                               uint8_t attributesAvailable, TetMeshOptions* o, uint8_t list)
+{
+    Mesh_InitTetOptions(o, solid, elementsMode != 0, surfacesMode != 0);
+    o->attributesAvailable = attributesAvailable;
+    if (!Mesh_EnsureSolidProperty(window, true)) return false;
     return list != 0 || Mesh_RunTetMeshDialog(window);
 }
 

@@ -15,11 +15,19 @@ struct TetMeshOptions;
 // mesher, smoothing), so callers can tell a run that made nothing from one that did.
 bool Mesh_TetMeshSolids(HWND window, uint8_t surfacesMode, uint8_t elementsMode, int32_t fromList, uint8_t list);
 
+// Makes a solid property (type 25 or 26) the active one: the active property when it is solid;
+// with reuseExisting, else the model's first solid property; else a new one of type 25 with the
+// active material (the material editor runs first when none is active). False when that editor
+// was cancelled; with no material stored the active property becomes 0.
+bool Mesh_EnsureSolidProperty(HWND window, bool reuseExisting);
 // Fills the options and the active property (a solid property: the active one, else the lowest
 // one, else a new one with the active material), then runs dialog 283 unless list is set.
 bool Mesh_TetMeshOptionsDialog(HWND window, int32_t solid, uint8_t elementsMode, uint8_t surfacesMode,
                                uint8_t attributesAvailable, TetMeshOptions* options, uint8_t list);
 
+// The nodes on the edges and vertices of solid face surfaceId into bit-set list `list` (a solid
+// face's own node links do not reach them).
+void Mesh_AddFaceEdgeNodes(int32_t surfaceId, int32_t list);
 // Meshes the listed surfaces that carry no elements yet (triangles for defaultShape 2), merging
 // with the nodes of those already meshed; false when that failed or was cancelled.
 bool Mesh_SurfacesForSolid(HWND window, int32_t surfaceList, int32_t defaultShape, uint8_t* failed,

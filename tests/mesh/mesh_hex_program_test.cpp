@@ -123,14 +123,11 @@ TEST(HexFromElementsProgram, FourByFourCapsGiveGmshExtrusionCounts)
     EXPECT_NEAR(MeshTest_Figure(qaTheirs, "min_scaled_jacobian_hex"), MeshTest_Figure(qa, "min_scaled_jacobian_hex"), 1e-6);
 }
 
-TEST(HexFromElementsProgram, ParabolicCantileverSolvedByCalculix)
+// Clamps the parabolic beam m (length L along X, a 1 x 1 section) at x = 0, loads its tip face
+// along -Z with P shared by its 21 nodes, goes through meshio to an Abaqus deck that CalculiX
+// solves, and checks the mean tip deflection against PL^3/3EI within 2 percent.
+void ExpectCantileverTipDeflection(const TempFolder& dir, const MeshSnapshot& m, double L, double E, double P)
 {
-    TempFolder dir;
-    const double L = 20, E = 200000, P = 1;
-    const MeshSnapshot m = RunAndRead(dir, Caps(2, 1, L, 0), Program(2, 20, true));
-    ASSERT_EQ(m.elements.size(), 80u);
-    for (const auto& [id, e] : m.elements) ASSERT_EQ(e.topology, TOPO_BRICK20) << id;
-    // Corners 3 x 3 x 21, midsides on the 12 x 21 + 9 x 20 ... edges: counted as unique edges.
     const std::string msh = dir.File("beam.msh"), inp = dir.File("mesh.inp");
     ASSERT_TRUE(MeshTest_WriteSolidMsh2(m, msh));
     MeshTest_Shell("/usr/bin/python3 -c \"import meshio; meshio.write('" + inp + "', meshio.read('" + msh +
@@ -207,6 +204,17 @@ TEST(HexFromElementsProgram, ParabolicCantileverSolvedByCalculix)
     EXPECT_NEAR(-sum / count / beam, 1.0, 0.02) << "tip " << -sum / count << " beam theory " << beam;
 }
 
+TEST(HexFromElementsProgram, ParabolicCantileverSolvedByCalculix)
+{
+    TempFolder dir;
+    const double L = 20, E = 200000, P = 1;
+    const MeshSnapshot m = RunAndRead(dir, Caps(2, 1, L, 0), Program(2, 20, true));
+    ASSERT_EQ(m.elements.size(), 80u);
+    for (const auto& [id, e] : m.elements) ASSERT_EQ(e.topology, TOPO_BRICK20) << id;
+    // Corners 3 x 3 x 21, midsides on the 12 x 21 + 9 x 20 ... edges: counted as unique edges.
+    ExpectCantileverTipDeflection(dir, m, L, E, P);
+}
+
 }  // namespace
 
 namespace {
@@ -269,3 +277,63 @@ TEST(HexFromElementsProgram, CancelledOptionsLeaveTheModelAsItWas)
 }
 
 }  // namespace
+
+// "&HexMesh Solids..." headless: a 4 x 4 x 4 block made through the Primitives dialog, the default
+// mesh size 1, and the command on the model's only solid (taken without a selection) with the
+// solid property chosen in its dialog: gmsh's extrusion counts, no inverted brick, no surface
+// element left.
+std::string BlockProgram(const std::string& hexDialog)
+{
+    return "#DELAY(1)\n{ESP}<@14002><SP><@10501>4<@10502>4<@10503>4<OK>\n{SMD}<@10501>1<@10502>1<OK>\n{~1384}" +
+           hexDialog + "\n{FS}\n#ECHO(hex mesh done)\n";
+}
+const char* const BLOCK_MODEL = "title \"Block\"\nmaterial 1 E=200000 nu=0.3\nproperty 1 SOLID 1\n";
+
+TEST(HexSolidsProgram, BlockFromThePrimitivesDialog)
+{
+    TempFolder dir;
+    const MeshSnapshot m = RunAndRead(dir, BLOCK_MODEL, BlockProgram("<@19507>1<OK>"));
+    ASSERT_EQ(m.elements.size(), 64u);
+    EXPECT_EQ(m.nodes.size(), 125u);
+    for (const auto& [id, e] : m.elements) {
+        EXPECT_EQ(e.topology, TOPO_BRICK8) << id;
+        EXPECT_EQ(e.property, 1) << id;
+        EXPECT_EQ(e.attachTo, 1) << id;
+    }
+    const std::string ours = dir.File("block.msh");
+    ASSERT_TRUE(MeshTest_WriteSolidMsh2(m, ours));
+    const std::string qa = MeshTest_Shell(Tool("meshqa") + " " + ours);
+    EXPECT_EQ(MeshTest_Figure(qa, "hexes"), 64) << qa;
+    EXPECT_EQ(MeshTest_Figure(qa, "inverted_hex"), 0) << qa;
+    EXPECT_GT(MeshTest_Figure(qa, "min_scaled_jacobian_hex"), 0.99) << qa;
+}
+
+// The further options (dialog 284) opened from the command's dialog: with "Delete Surface
+// Elements" switched off there, the 96 face quadrilaterals stay beside the 64 bricks.
+TEST(HexSolidsProgram, FurtherOptionsKeepTheSurfaceElements)
+{
+    TempFolder dir;
+    const MeshSnapshot m = RunAndRead(dir, BLOCK_MODEL, BlockProgram("<@19507>1<@12004><PUSH><@13008><OFF><OK><OK>"));
+    int32_t bricks = 0, quads = 0;
+    for (const auto& [id, e] : m.elements) {
+        bricks += e.topology == TOPO_BRICK8;
+        quads += e.topology == TOPO_QUAD4;
+    }
+    EXPECT_EQ(bricks, 64);
+    EXPECT_EQ(quads, 96);
+    EXPECT_EQ(m.nodes.size(), 125u);
+}
+
+// Parabolic bricks from the solids command: a 20 x 1 x 1 block at the default size 0.5 swept
+// with "Midside Nodes" into 160 Brick20, solved by CalculiX as a cantilever.
+TEST(HexSolidsProgram, ParabolicBlockSolvedByCalculix)
+{
+    TempFolder dir;
+    const std::string program = "#DELAY(1)\n{ESP}<@14002><SP><@10501>20<@10502>1<@10503>1<OK>\n"
+                                "{SMD}<@10501>0.5<@10502>1<OK>\n{~1384}<@19507>1<@13001><ON><OK>\n{FS}\n"
+                                "#ECHO(hex mesh done)\n";
+    const MeshSnapshot m = RunAndRead(dir, BLOCK_MODEL, program);
+    ASSERT_EQ(m.elements.size(), 160u);
+    for (const auto& [id, e] : m.elements) ASSERT_EQ(e.topology, TOPO_BRICK20) << id;
+    ExpectCantileverTipDeflection(dir, m, 20, 200000, 1);
+}

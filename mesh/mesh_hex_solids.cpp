@@ -1,0 +1,482 @@
+// Swept hexahedral meshing of solids: the solids chosen, their faces meshed with quadrilaterals,
+// the base faces found through the engine's face adjacency, each solid swept from its base through
+// the mesh of its other faces, and the nodes of faces linked across solids merged at the end.
+#include "mesh/mesh_hex_solids.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <new>
+
+#include "automation/api_lists.h"
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/lists/geom_links.h"
+#include "core/lists/id_list.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/msg/progress.h"
+#include "core/record_address.h"
+#include "core/records/element_record.h"
+#include "core/records/node_record.h"
+#include "core/records/solid_record.h"
+#include "core/records/surface_record.h"
+#include "editing/groups/group_codes.h"
+#include "editing/groups/group_commands.h"
+#include "editing/merge/merge_coincident.h"
+#include "input/dialog_fields.h"
+#include "input/dialog_runner.h"
+#include "input/pick_solid_filter.h"
+#include "input/select_entities.h"
+#include "mesh/mesh_attributes.h"
+#include "mesh/mesh_hex_elements.h"
+#include "mesh/mesh_hex_sweep.h"
+#include "mesh/mesh_tet_cmd.h"
+#include "mesh/mesh_tet_dialogs.h"
+#include "mesh/mesh_tet_options.h"
+#include "mesh/mesh_tet_run.h"
+#include "platform/win/win.h"
+#include "platform/win/win_dialog.h"
+#include "solids/cmd_repair_sheet.h"
+#include "solids/kernel_binding.h"
+#include "solids/solid_engine.h"
+#include "views/view_redraw.h"
+
+namespace {
+
+// Scratch lists of the command: the solids, one solid's faces, and the base, bounding and all
+// surface elements of the solid being swept; the merge list of linked faces.
+constexpr int32_t SET_SOLIDS = 3, SET_FACES = 4, SET_BASE = 5, SET_BOUND = 6, SET_UNION = 7, SET_MERGE = 8;
+constexpr int32_t PROMPT_SOLIDS = 22032, MSG_NOT_TRUE_SOLID = 11211, MSG_SPLIT = 11186, MSG_HEX_MESHING = 11218,
+                  MSG_MERGING = 10493, MSG_NO_MEMORY = 11188, MSG_MOVING_MIDSIDE = 10763;
+constexpr int32_t DLG_SOLID_OPTIONS = 284, IDC_ADJUST_PRECISION = 13012, RULE_IDS = 90;
+constexpr int32_t SHAPE_QUADS = 4;
+
+using AttachedFacesFn = bool (*)(int32_t entity, int32_t* count, uint8_t* twoSided, int32_t** ids);
+
+bool ReadSolid(int32_t id, SolidRecord* r) { return Kernel_ReadSolidRecord(id, r); }
+bool ReadSurface(int32_t id, SurfaceRecord* s) { return Kernel_ReadSurfaceRecord(id, s); }
+
+// Reads a solid and makes its engine current and loaded; false when either fails.
+bool SelectSolidEngine(int32_t solidId, SolidRecord* r)
+{
+    if (!ReadSolid(solidId, r)) return false;
+    Kernel_Select(r->engineIndex);
+    return Kernel_EnsureInterface() && Kernel_Current() != nullptr;
+}
+
+// An engine list copied out and handed back through the engine's free entry.
+std::vector<int32_t> TakeList(const SolidEngine* e, int32_t count, int32_t* list)
+{
+    std::vector<int32_t> out;
+    if (list != nullptr && count > 0) out.assign(list, list + count);
+    if (list != nullptr && e->free != nullptr) e->free(list);
+    return out;
+}
+
+bool IsSolidBody(int32_t solidId)
+{
+    SolidRecord r;
+    if (!SelectSolidEngine(solidId, &r)) return false;
+    const auto test = KernelEntry<SolidBodyTestFn>(SOLID_ORD_IS_BODY_SOLID);
+    return test != nullptr && test(r.bodyHandle);
+}
+
+std::vector<int32_t> Members(int32_t set)
+{
+    std::vector<int32_t> out;
+    for (int32_t id = IdList_Next(DBT_ID_BITS, set, -1); Id_IsValid(id); id = IdList_Next(DBT_ID_BITS, set, id))
+        out.push_back(id);
+    return out;
+}
+
+bool LinkedTo(const SurfaceRecord& s, int32_t* master)
+{
+    *master = s.meshCorner[0];
+    return s.meshApproach == APPROACH_LINK_TO_SURFACE && s.meshCorner[0] > 0;
+}
+
+void ClearLists()
+{
+    for (int32_t s = SET_SOLIDS; s <= SET_MERGE; s++) {
+        Db_DeleteSet(DBT_ID_BITS, s);
+        Db_DeleteSet(DBT_ID_RANGES, s);
+    }
+}
+
+// One solid swept from its base faces; false when no mesh was kept (the message is printed and,
+// with delete surface elements set, the solid's surface elements are recoloured).
+bool SweepSolid(HWND window, int32_t solid)
+{
+    std::vector<int32_t> base;
+    if (!Hex_FindBaseFaces(solid, &base)) {
+        Msg_Print(MSGF_ERROR, MSG_SPLIT, static_cast<long>(solid));
+        Hex_FinishSurfaceElements(solid, 0, false);
+        return false;
+    }
+    // The solid's own meshing property when the run uses the meshing attributes.
+    const HexMeshOptions* o = Hex_Options();
+    int32_t property = 0;
+    if (o != nullptr && o->useAttributes != 0 && Mesh_EntityProperty(DBT_SOLID_VOLUME, solid, &property) && property > 0)
+        if (ModelHeader* h = Db_Header()) h->activeId[DBT_PROPERTY] = property;
+    bool kept = false;
+    if (Hex_CollectBaseFromFaces(solid, base, SET_BASE, SET_BOUND, SET_UNION)) {
+        HexSweepGrid g;
+        kept = Hex_SweepBetween(window, solid, SET_BASE, SET_BOUND, SET_UNION, &g);
+    }
+    if (!kept) Hex_FinishSurfaceElements(solid, 0, false);
+    for (int32_t s : {SET_BASE, SET_BOUND, SET_UNION}) Db_DeleteSet(DBT_ID_BITS, s);
+    return kept;
+}
+
+}  // namespace
+
+bool Hex_SolidFaces(int32_t solidId, std::vector<int32_t>* faces)
+{
+    faces->clear();
+    SolidRecord r;
+    if (!SelectSolidEngine(solidId, &r)) return false;
+    const SolidEngine* e = Kernel_Current();
+    int32_t count = 0, *list = nullptr;
+    if (e->getFaceList == nullptr || !e->getFaceList(r.bodyHandle, &count, &list)) return false;
+    for (int32_t f : TakeList(e, count, list))
+        if (f > 0) faces->push_back(f);
+    return true;
+}
+
+bool Hex_FindBaseFaces(int32_t solidId, std::vector<int32_t>* baseFaces)
+{
+    baseFaces->clear();
+    std::vector<int32_t> ids;
+    if (!Hex_SolidFaces(solidId, &ids) || ids.empty()) return false;
+    // A face linked to a master face of the same solid takes the master's mesh: it is the base.
+    int32_t linked = 0, linkedCount = 0;
+    for (int32_t id : ids) {
+        SurfaceRecord s;
+        int32_t master = 0;
+        if (ReadSurface(id, &s) && LinkedTo(s, &master) && std::find(ids.begin(), ids.end(), master) != ids.end()) {
+            linked = id;
+            linkedCount++;
+        }
+    }
+    if (linkedCount == 1) {
+        baseFaces->push_back(linked);
+        return true;
+    }
+    const SolidEngine* e = Kernel_Current();
+    const auto attached = KernelEntry<AttachedFacesFn>(SOLID_ORD_GET_ATTACHED_FACE_LIST);
+    std::vector<HexFaceEntry> table(ids.size());
+    std::vector<int32_t> loops(ids.size(), 0);
+    std::vector<uint8_t> band(ids.size(), 0);
+    for (size_t k = 0; k < ids.size(); k++) {
+        HexFaceEntry& f = table[k];
+        f.surfaceId = ids[k];
+        f.planar = 0;
+        f.normal[0] = f.normal[1] = f.normal[2] = 0;
+        f.mark = HEX_FACE_NONE;
+        SurfaceRecord s;
+        if (!ReadSurface(ids[k], &s)) return false;
+        int32_t count = 0, *list = nullptr;
+        if (e->getOrderedFaceCurveList != nullptr && e->getOrderedFaceCurveList(s.faceHandle, &loops[k], &count, &list))
+            TakeList(e, count, list);
+        // A face closed around itself (a cylinder's side) has its two rims as loops and a mesh
+        // without corners: neither makes it a base.
+        uint8_t uClosed = 0, vClosed = 0;
+        double uPeriod = 0, vPeriod = 0;
+        if (e->faceIsClosed != nullptr && e->faceIsClosed(s.faceHandle, &uClosed, &vClosed, &uPeriod, &vPeriod))
+            band[k] = uClosed != 0 || vClosed != 0 ? 1 : 0;
+        double n[3] = {0, 0, 0};
+        if (e->faceIsPlanar != nullptr && e->faceIsPlanar(s.faceHandle, n)) {
+            const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            if (len > 0) {
+                f.planar = 1;
+                for (int32_t d = 0; d < 3; d++) f.normal[d] = n[d] / len;
+            }
+        }
+        uint8_t twoSided = 1;
+        count = 0;
+        list = nullptr;
+        if (attached != nullptr && attached(s.faceHandle, &count, &twoSided, &list)) {
+            for (int32_t nb : TakeList(e, count, list))
+                if (nb > 0 && nb != ids[k]) f.neighbours.push_back(nb);
+            if (twoSided == 0) return false;
+        }
+    }
+    int32_t start = -1;
+    for (size_t k = 0; k < ids.size() && start < 0; k++)
+        if (loops[k] > 1 && band[k] == 0) start = static_cast<int32_t>(k);
+    for (size_t k = 0; k < ids.size() && start < 0; k++)
+        if (band[k] == 0 && !Hex_IsMappedFaceMesh(ids[k])) start = static_cast<int32_t>(k);
+    // The cap with the most side faces; planar faces first: a curved side face (half of a
+    // cylinder's side) counts the real caps among its own sides and would otherwise win.
+    for (int32_t planar = 1; planar >= 0 && start < 0; planar--) {
+        int32_t best = -1;
+        for (size_t k = 0; k < ids.size(); k++) {
+            int32_t sides = 0;
+            if (table[k].planar == planar && Hex_MarkCapFaces(static_cast<int32_t>(k), &table, &sides) && sides > best) {
+                best = sides;
+                start = static_cast<int32_t>(k);
+            }
+        }
+    }
+    int32_t sides = 0;
+    if (start < 0 || !Hex_MarkCapFaces(start, &table, &sides)) return false;
+    for (const HexFaceEntry& f : table)
+        if (f.mark == HEX_FACE_CAP) baseFaces->push_back(f.surfaceId);
+    return !baseFaces->empty();
+}
+
+bool Hex_SolidFaceElements(int32_t solidId, std::vector<std::pair<int32_t, int32_t>>* elements)
+{
+    elements->clear();
+    std::vector<int32_t> faces;
+    if (!Hex_SolidFaces(solidId, &faces)) return false;
+    std::sort(faces.begin(), faces.end());
+    // Read from the elements themselves: the nodes on a face's edges belong to the edges, so a
+    // face's own node links miss the elements along its boundary.
+    for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
+         id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        ElementRecord e;
+        int32_t key = id;
+        if (Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e) &&
+            e.topology >= TOPO_TRIA3 && e.topology <= TOPO_QUAD8 && e.attachTo > 0 &&
+            std::binary_search(faces.begin(), faces.end(), e.attachTo))
+            elements->push_back({id, e.attachTo});
+    }
+    return true;
+}
+
+bool Hex_CollectBaseFromFaces(int32_t solidId, const std::vector<int32_t>& baseFaces, int32_t baseList,
+                              int32_t boundList, int32_t unionList)
+{
+    for (int32_t s : {baseList, boundList, unionList}) Db_DeleteSet(DBT_ID_BITS, s);
+    std::vector<std::pair<int32_t, int32_t>> elements;
+    if (!Hex_SolidFaceElements(solidId, &elements)) return false;
+    for (const auto& [id, face] : elements) {
+        const bool isBase = std::find(baseFaces.begin(), baseFaces.end(), face) != baseFaces.end();
+        if (!IdList_Add(DBT_ID_BITS, isBase ? baseList : boundList, id) || !IdList_Add(DBT_ID_BITS, unionList, id))
+            return false;
+    }
+    return Id_IsValid(IdList_Next(DBT_ID_BITS, baseList, -1)) && Id_IsValid(IdList_Next(DBT_ID_BITS, boundList, -1));
+}
+
+void Hex_MergeLinkedFaces(const std::vector<int32_t>& solids)
+{
+    Msg_Print(MSGF_HILITE, MSG_MERGING);
+    Db_DeleteSet(DBT_ID_BITS, SET_MERGE);
+    bool any = false;
+    for (int32_t solid : solids) {
+        std::vector<int32_t> faces;
+        if (!Hex_SolidFaces(solid, &faces)) continue;
+        for (int32_t f : faces) {
+            SurfaceRecord s;
+            int32_t master = 0;
+            if (!ReadSurface(f, &s) || !LinkedTo(s, &master) ||
+                std::find(faces.begin(), faces.end(), master) != faces.end())
+                continue;
+            for (int32_t id : {f, master}) {
+                IdList_CollectGeomLinks(DBT_SURFACE, id, DBT_ID_BITS, SET_MERGE, false, true, false);
+                Mesh_AddFaceEdgeNodes(id, SET_MERGE);
+            }
+            any = true;
+        }
+    }
+    if (any)
+        Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, SET_MERGE, SET_MERGE, Merge_DefaultTolerance(), true, false, false,
+                              false, false, false);
+    Db_DeleteSet(DBT_ID_BITS, SET_MERGE);
+}
+
+void Hex_MoveMidsideNodesOntoFaces(int32_t solidId, const std::vector<HexMidside>& midsides)
+{
+    const HexMeshOptions* o = Hex_Options();
+    std::vector<std::pair<int32_t, int32_t>> elements;
+    if (o == nullptr || midsides.empty() || !Hex_SolidFaceElements(solidId, &elements)) return;
+    Msg_Print(MSGF_HILITE, MSG_MOVING_MIDSIDE);
+    // Every side of a surface element, by its corner pair, gives the face it lies on.
+    std::map<std::pair<int32_t, int32_t>, int32_t> edgeFace;
+    for (const auto& [id, face] : elements) {
+        ElementRecord e;
+        int32_t key = id;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e)) continue;
+        const int32_t corners = e.topology == TOPO_TRIA3 || e.topology == TOPO_TRIA6 ? 3 : 4;
+        for (int32_t k = 0; k < corners; k++) {
+            const int32_t a = e.node[k], b = e.node[(k + 1) % corners];
+            edgeFace[{std::min(a, b), std::max(a, b)}] = face;
+        }
+    }
+    std::map<int32_t, std::vector<int32_t>> faceCurves;
+    const SolidEngine* engine = Kernel_Current();
+    auto curvesOf = [&](int32_t face) -> const std::vector<int32_t>& {
+        auto [it, fresh] = faceCurves.insert({face, {}});
+        SurfaceRecord s;
+        int32_t count = 0, *list = nullptr;
+        if (fresh && engine != nullptr && engine->getCurveList != nullptr && ReadSurface(face, &s) &&
+            engine->getCurveList(s.faceHandle, &count, &list))
+            it->second = TakeList(engine, count, list);
+        return it->second;
+    };
+    auto read = [](int32_t id, NodeRecord* n) {
+        int32_t key = id;
+        return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
+    };
+    for (const HexMidside& m : midsides) {
+        const auto at = edgeFace.find({std::min(m.a, m.b), std::max(m.a, m.b)});
+        if (at == edgeFace.end()) continue;
+        int32_t type = DBT_SURFACE, geometry = at->second;
+        for (int32_t curve : curvesOf(at->second)) {
+            int32_t foundType = 0, foundId = 0;
+            if (curve > 0 && IdList_FindGeomLink(DBT_CURVE, curve, m.a, true, &foundType, &foundId) != 0 &&
+                IdList_FindGeomLink(DBT_CURVE, curve, m.b, true, &foundType, &foundId) != 0) {
+                type = DBT_CURVE;
+                geometry = curve;
+                break;
+            }
+        }
+        NodeRecord na, nb, n;
+        if (!read(m.a, &na) || !read(m.b, &nb) || !read(m.node, &n)) continue;
+        const float a[3] = {static_cast<float>(na.x), static_cast<float>(na.y), static_cast<float>(na.z)};
+        const float b[3] = {static_cast<float>(nb.x), static_cast<float>(nb.y), static_cast<float>(nb.z)};
+        double p[3] = {n.x, n.y, n.z};
+        Mesh_ProjectNodeOnSurface(a, b, p, type, geometry, o->limitMidsideDistortion, o->maxMidsideAngle);
+        n.x = p[0];
+        n.y = p[1];
+        n.z = p[2];
+        int32_t key = m.node;
+        Db_AccessRecord(DB_OP_WRITE, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &n, sizeof n);
+        IdList_AddGeomLink(type, geometry, m.node);
+    }
+}
+
+intptr_t Hex_AdvancedOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+{
+    // The tetrahedral options dialog serves both meshers; the sweep has no nodal precision step.
+    const intptr_t r = Mesh_TetOptionsDlgProc(dlg, msg, w, l);
+    if (msg == WM_INITDIALOG) Dlg_Enable(dlg, IDC_ADJUST_PRECISION, false);
+    return r;
+}
+
+bool Hex_RunAdvancedOptions(HWND parent)
+{
+    HexMeshOptions* o = Hex_Options();
+    if (o == nullptr) return false;
+    TetMeshOptions t{};
+    t.checkSurfaceElements = o->checkSurfaceElements;
+    t.deleteSurfaceElements = o->deleteSurfaceElements;
+    t.smoothSolidElements = o->smoothSolidElements;
+    t.midsideOnSurfaces = o->midsideOnSurfaces;
+    t.detailedStatus = o->detailedStatus;
+    t.smoothTolerance = o->smoothTolerance;
+    t.limitMidsideDistortion = o->limitMidsideDistortion;
+    t.maxMidsideAngle = o->maxMidsideAngle;
+    t.maxElements = o->maxElements;
+    TetMeshOptions* was = Mesh_TetOptions();
+    Mesh_SetTetOptions(&t);
+    const bool ok = Dlg_Modal(parent, DLG_SOLID_OPTIONS, Hex_AdvancedOptionsDlgProc) == IDOK;
+    Mesh_SetTetOptions(was);
+    if (!ok) return false;
+    o->checkSurfaceElements = t.checkSurfaceElements;
+    o->deleteSurfaceElements = t.deleteSurfaceElements;
+    o->smoothSolidElements = t.smoothSolidElements;
+    o->midsideOnSurfaces = t.midsideOnSurfaces;
+    o->detailedStatus = t.detailedStatus;
+    o->smoothTolerance = t.smoothTolerance;
+    o->limitMidsideDistortion = t.limitMidsideDistortion;
+    o->maxMidsideAngle = t.maxMidsideAngle;
+    o->maxElements = t.maxElements;
+    return true;
+}
+
+bool Mesh_HexMeshSolids(HWND window, int32_t fromList, const HexMeshOptions* preset)
+{
+    ClearLists();
+    uint8_t attributes = 0;
+    const ModelHeader* header = Db_Header();
+    if (header == nullptr) return false;
+    if (fromList != 0) {
+        for (int32_t id = IdList_Next(DBT_SCRIPT_LIST, fromList, -1); Id_IsValid(id); id = IdList_Next(DBT_SCRIPT_LIST, fromList, id))
+            IdList_Add(DBT_ID_BITS, SET_SOLIDS, id);
+        Mesh_CheckAttributesPresent(DBT_ID_BITS, SET_SOLIDS, 0, 0, DBT_SOLID_VOLUME, &attributes);
+    } else if (header->recordCount[DBT_SOLID] == 1) {
+        const int32_t only = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
+        IdList_Add(DBT_ID_BITS, SET_SOLIDS, only);
+        int32_t property = 0;
+        attributes = Mesh_EntityProperty(DBT_SOLID_VOLUME, only, &property) && property > 0 ? 1 : 0;
+    } else {
+        Pick_SetSolidFilter(true);
+        const int32_t n = Dlg_SelectEntities(window, SEL_MODE_IDS_GROUPS, RULE_IDS, Grp_TypeToCategory(DBT_SOLID), DBT_SOLID,
+                                             PROMPT_SOLIDS, DBT_ID_RANGES, SET_SOLIDS, 1, DBT_ID_BITS, SET_SOLIDS, 1, 1);
+        Pick_SetSolidFilter(false);
+        if (n < 1) return false;
+        Mesh_CheckAttributesPresent(DBT_ID_BITS, SET_SOLIDS, DBT_ID_RANGES, SET_SOLIDS, DBT_SOLID_VOLUME, &attributes);
+    }
+    std::vector<int32_t> solids = Members(SET_SOLIDS);
+    if (solids.empty()) {
+        ClearLists();
+        return false;
+    }
+    HexMeshOptions options;
+    const bool ok = Hex_InitOptions(window, solids.front(), attributes != 0, &options, fromList != 0);
+    if (ok && preset != nullptr && fromList != 0) {
+        options = *preset;
+        options.firstSolid = solids.front();
+        options.attributesOffered = attributes;
+    }
+    if (!ok) {
+        Hex_SetOptions(nullptr);
+        ClearLists();
+        return false;
+    }
+    ModelHeader* h = Db_Header();
+    const int32_t property = h->activeId[DBT_PROPERTY];
+    const uint8_t elementType = h->defaultSubKind[DBT_ELEMENT];
+    const int32_t selected = static_cast<int32_t>(solids.size());
+    const int32_t was = Win_SetCursor(IDC_WAIT);
+    Status_ShowProgress(true, 2 * selected);
+    const auto finish = [&](bool result) {
+        Status_ShowProgress(false, 0);
+        Win_SetCursor(was == 0 ? IDC_ARROW : was);
+        Hex_SetOptions(nullptr);
+        ClearLists();
+        View_Redraw(0, true);
+        return result;
+    };
+    // Surface stage: the faces of every true solid meshed with quadrilaterals; faces that carry
+    // elements already keep them.
+    std::vector<int32_t> kept;
+    int32_t done = 0;
+    for (int32_t solid : solids) {
+        Status_UpdateProgress(++done);
+        SolidRecord r;
+        if (!SelectSolidEngine(solid, &r)) return finish(false);
+        if (!IsSolidBody(solid)) {
+            Msg_Print(MSGF_ERROR, MSG_NOT_TRUE_SOLID, static_cast<long>(solid));
+            if (selected == 1) return finish(false);
+            continue;
+        }
+        std::vector<int32_t> faces;
+        if (!Hex_SolidFaces(solid, &faces)) return finish(false);
+        Db_DeleteSet(DBT_ID_BITS, SET_FACES);
+        for (int32_t f : faces) IdList_Add(DBT_ID_BITS, SET_FACES, f);
+        uint8_t failed = 0;
+        if (!Mesh_SurfacesForSolid(window, SET_FACES, SHAPE_QUADS, &failed, 0)) return finish(false);
+        kept.push_back(solid);
+    }
+    Db_DeleteSet(DBT_ID_BITS, SET_FACES);
+    if (kept.empty() || options.surfaceMeshOnly != 0) return finish(false);
+    Msg_Print(MSGF_HILITE, MSG_HEX_MESHING);
+    done = selected;
+    for (int32_t solid : kept) {
+        Status_UpdateProgress(++done);
+        // Each solid starts from the property of the dialog, whatever the last one's attributes chose.
+        h->activeId[DBT_PROPERTY] = property;
+        h->defaultSubKind[DBT_ELEMENT] = elementType;
+        try {
+            SweepSolid(window, solid);
+        } catch (const std::bad_alloc&) {
+            Msg_Print(MSGF_ERROR, MSG_NO_MEMORY);
+        }
+    }
+    if (options.mergeSlavedNodes != 0 && selected > 1) Hex_MergeLinkedFaces(kept);
+    return finish(true);
+}
