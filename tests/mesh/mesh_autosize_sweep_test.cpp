@@ -1,6 +1,7 @@
 // Base and top search and the sweep edge groups of the hex sizing stage, on face topologies of
-// extruded shapes: bricks, triangular and L-shaped prisms, a prism whose sides are split into two
-// layers, a pyramid, and holed faces that are not opposite each other.
+// extruded shapes (bricks, triangular and L-shaped prisms, prisms whose sides are split into
+// layers, a pyramid, holed faces) and on real engine solids: a block whose uneven counts are
+// equalised with its top linked to its base, and a plate swept between the faces of its hole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +10,25 @@
 #include <string>
 #include <vector>
 
+#include <cstring>
+
+#include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/record_address.h"
+#include "core/records/surface_record.h"
+#include "geometry/curve_length.h"
+#include "input/workplane.h"
+#include "mesh/mesh_attributes.h"
+#include "mesh/mesh_autosize.h"
 #include "mesh/mesh_autosize_sweep.h"
+#include "platform/kernel/kernel.h"
+#include "solids/kernel_binding.h"
+#include "solids/solid_bodies.h"
+#include "solids/solid_cmd.h"
+#include "solids/solid_engine.h"
+#include "tests/support/scratch_model.h"
 
 namespace {
 
@@ -206,3 +225,143 @@ TEST(HexSweepGroups, RingsAndSidesOfAnExtrusion)
     EXPECT_FALSE(Mesh_BuildSweepEdgeGroupsIn(holed.faces, 1, 2, 0, {}, {}, &list));
     EXPECT_TRUE(list.empty());
 }
+
+// The stage on solids of both real engines: a block and a plate with a through hole.
+namespace {
+
+const char* const ENGINE_NAMES[2] = {"First", "Second"};
+
+class HexSweepEngine : public ScratchModelTest, public ::testing::WithParamInterface<int32_t> {
+protected:
+    void SetUp() override
+    {
+        OpenScratchModel("hexsweep", 200);
+        Kernel_ResetLoad();
+        Kernel_ResetEngines();
+        Kernel_SetLibraryFolder(TARKO_BINARY_DIR);
+        Kernel_SetGeometrySwitch(true);
+        Kernel_Select(GetParam());
+        ASSERT_TRUE(Kernel_Ensure(false));
+        Workplane_Reset();
+        const double quality = 1.0;
+        std::memcpy(reinterpret_cast<uint8_t*>(Db_Header()) + MODEL_HEADER_FACET_QUALITY, &quality, sizeof quality);
+    }
+    void TearDown() override
+    {
+        Kernel_UnloadAll(false, true, true);
+        Kernel_SetLibraryFolder("");
+        Kernel_ResetLoad();
+        Kernel_ResetEngines();
+        CloseScratchModel();
+    }
+    static int32_t Block(double a, double b, double c)
+    {
+        PrimitiveOptions o;
+        Kernel_PrimitiveDefaults(&o);
+        o.kind = PRIM_BLOCK_CORNER;
+        o.operation = SOLID_OP_NEW;
+        o.size[0] = a, o.size[1] = b, o.size[2] = c;
+        EXPECT_TRUE(Kernel_MakePrimitives(&o));
+        return o.activeSolid;
+    }
+    static SurfaceRecord Surface(int32_t id)
+    {
+        SurfaceRecord s{};
+        int32_t key = id;
+        EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD));
+        return s;
+    }
+    static const SweepTopoFace* Find(const std::vector<SweepTopoFace>& faces, int32_t id)
+    {
+        for (const auto& f : faces)
+            if (f.surface == id) return &f;
+        return nullptr;
+    }
+};
+
+bool Holds(const SweepTopoFace* f, int32_t curve)
+{
+    for (const auto& loop : f->loops)
+        if (std::find(loop.begin(), loop.end(), curve) != loop.end()) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_P(HexSweepEngine, BlockTopLinkedToBaseAndRingsEqualised)
+{
+    const int32_t solid = Block(2, 4, 1);
+    ASSERT_NE(solid, 0);
+    std::vector<SweepTopoFace> faces;
+    ASSERT_TRUE(Mesh_ReadSweepFaces(solid, &faces));
+    ASSERT_EQ(faces.size(), 6u);
+    for (const auto& f : faces) EXPECT_EQ(f.sides, (std::vector<int32_t>{0, 1, 2, 3})) << f.surface;
+
+    int32_t base = 0, top = 0;
+    ASSERT_TRUE(Mesh_FindSweepFaces(solid, {}, false, true, &base, &top));
+    const SweepTopoFace* b = Find(faces, base);
+    const SweepTopoFace* t = Find(faces, top);
+    ASSERT_TRUE(b != nullptr && t != nullptr);
+    EXPECT_EQ(base, faces[0].surface);
+    for (int32_t c : b->loops[0]) EXPECT_FALSE(Holds(t, c)) << "the top is opposite the base";
+
+    // Uneven counts: one curve of the sweep direction 7, one base curve 5, the rest 3.
+    std::set<int32_t> all, sweep;
+    for (const auto& f : faces)
+        for (int32_t c : f.loops[0]) all.insert(c);
+    for (int32_t c : all) {
+        Mesh_SetCurveCount(c, 3);
+        if (!Holds(b, c) && !Holds(t, c)) sweep.insert(c);
+    }
+    ASSERT_EQ(sweep.size(), 4u);
+    Mesh_SetCurveCount(*sweep.begin(), 7);
+    const int32_t refined = b->loops[0][0];
+    Mesh_SetCurveCount(refined, 5);
+
+    Msg_SetErrorOccurred(false);
+    Mesh_SizeForHexSweep({solid}, {}, true);
+    EXPECT_FALSE(Msg_ErrorOccurred()) << "a block sized this way sweeps";
+    const SurfaceRecord ts = Surface(top);
+    EXPECT_EQ(ts.meshApproach, APPROACH_LINK_TO_SURFACE);
+    EXPECT_EQ(ts.meshCorner[0], base);
+    EXPECT_EQ(Surface(base).meshApproach, 0);
+    for (int32_t c : sweep) EXPECT_EQ(Curve_DivisionCount(c, true), 7) << "sweep curve " << c;
+    // The top curve over the refined base curve: on the side face holding both.
+    int32_t over = 0;
+    for (const auto& f : faces)
+        if (f.surface != base && Holds(&f, refined))
+            for (int32_t c : f.loops[0])
+                if (Holds(t, c)) over = c;
+    ASSERT_NE(over, 0);
+    EXPECT_EQ(Curve_DivisionCount(over, true), 5);
+    // Every side face now has equal opposite sides.
+    EXPECT_TRUE(Mesh_CheckSweepMapping({{base, top, solid}}));
+    EXPECT_FALSE(Msg_ErrorOccurred());
+}
+
+TEST_P(HexSweepEngine, PlateWithAThroughHoleSweepsBetweenItsHoledFaces)
+{
+    const int32_t plate = Block(10, 10, 2);
+    ASSERT_NE(plate, 0);
+    PrimitiveOptions o;
+    Kernel_PrimitiveDefaults(&o);
+    o.kind = PRIM_CYLINDER;
+    o.operation = SOLID_OP_REMOVE;
+    o.activeSolid = plate;
+    o.size[0] = 0.5, o.size[1] = 0, o.size[2] = 2;
+    o.originX = 5, o.originY = 5;
+    ASSERT_TRUE(Kernel_MakePrimitives(&o));
+    std::vector<SweepTopoFace> faces;
+    ASSERT_TRUE(Mesh_ReadSweepFaces(plate, &faces));
+    std::set<int32_t> holed;
+    for (const auto& f : faces)
+        if (f.loops.size() == 2) holed.insert(f.surface);
+    ASSERT_EQ(holed.size(), 2u);
+    int32_t base = 0, top = 0;
+    ASSERT_TRUE(Mesh_FindSweepFaces(plate, {}, true, true, &base, &top));
+    EXPECT_EQ((std::set<int32_t>{base, top}), holed);
+    EXPECT_NE(Surface(base).color, 4) << "colours only change on refusal";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, HexSweepEngine, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int32_t>& i) { return std::string(ENGINE_NAMES[i.param]); });
