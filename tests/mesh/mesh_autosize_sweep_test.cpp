@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -23,6 +25,13 @@
 #include "mesh/mesh_attributes.h"
 #include "mesh/mesh_autosize.h"
 #include "mesh/mesh_autosize_sweep.h"
+#include "mesh/mesh_curve_sizes.h"
+#include "mesh/mesh_surface_cmd.h"
+#include "core/lists/id_list.h"
+#include "core/records/element_record.h"
+#include "geometry/curve_eval.h"
+#include "geometry/topology.h"
+#include "tests/mesh/mesh_readback.h"
 #include "platform/kernel/kernel.h"
 #include "solids/kernel_binding.h"
 #include "solids/solid_bodies.h"
@@ -365,3 +374,112 @@ TEST_P(HexSweepEngine, PlateWithAThroughHoleSweepsBetweenItsHoledFaces)
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, HexSweepEngine, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int32_t>& i) { return std::string(ENGINE_NAMES[i.param]); });
+
+namespace {
+
+// The centre of a face's corners.
+std::array<double, 3> FaceCentre(const SweepTopoFace& f)
+{
+    std::array<double, 3> c{0, 0, 0};
+    int32_t n = 0;
+    for (int32_t curve : f.loops[0]) {
+        int32_t a = 0, b = 0;
+        double p[3];
+        if (!Curve_EndPoints(curve, &a, &b) || !Curve_ReadPoint(a, p)) continue;
+        for (int k = 0; k < 3; k++) c[k] += p[k];
+        n++;
+    }
+    for (double& x : c) x /= std::max(n, 1);
+    return c;
+}
+
+std::array<double, 3> ElementNormal(const MeshSnapshot& m, const ElementRecord& e)
+{
+    const NodeRecord &a = m.nodes.at(e.node[0]), &b = m.nodes.at(e.node[1]), &c = m.nodes.at(e.node[2]);
+    const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
+    return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+}
+
+}  // namespace
+
+// The top of a block linked to its base is meshed as the base's copy across the block: every
+// node moved by the block's height, the element order reversed so that both meshes face out.
+// Counts on the top's curves that do not add up to the base's nodes refuse the copy.
+TEST_P(HexSweepEngine, TopMeshedAsACopyOfTheBaseAcrossTheSolid)
+{
+    for (const bool mismatch : {false, true}) {
+        SCOPED_TRACE(mismatch ? "top curve refined alone" : "counts agree");
+        const int32_t solid = Block(3, 2, 1);
+        ASSERT_NE(solid, 0);
+        std::vector<SweepTopoFace> faces;
+        ASSERT_TRUE(Mesh_ReadSweepFaces(solid, &faces));
+        int32_t base = 0, top = 0;
+        ASSERT_TRUE(Mesh_FindSweepFaces(solid, {}, false, true, &base, &top));
+        const SweepTopoFace* b = Find(faces, base);
+        const SweepTopoFace* t = Find(faces, top);
+        std::set<int32_t> curves;
+        for (const auto& f : faces)
+            for (int32_t c : f.loops[0]) curves.insert(c);
+        for (int32_t c : curves) {
+            CurveRecord cr;
+            static BsplineRecord br;
+            ASSERT_TRUE(Curve_ReadById(c, &cr, &br));
+            ASSERT_TRUE(Mesh_SetCurveSize(c, static_cast<int32_t>(std::lround(2 * Curve_Length(&cr, &br, false))), 1.0));
+        }
+        if (mismatch) ASSERT_TRUE(Mesh_SetCurveSize(t->loops[0][0], 9, 1.0));
+        SurfaceRecord ts = Surface(top);
+        ts.meshApproach = APPROACH_LINK_TO_SURFACE;
+        ts.meshCorner[0] = base;
+        int32_t key = top;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &ts, DB_ALL_RECORD));
+        Db_DeleteSet(DBT_ID_BITS, 1);
+        IdList_Add(DBT_ID_BITS, 1, top);   // the master is meshed first on the slave's call
+        uint8_t failed = 0;
+        Msg_SetErrorOccurred(false);
+        ASSERT_TRUE(Mesh_SurfacesCmd(0, DBT_ID_RANGES, 1, 0, 0, 0, 4, &failed, 0, 0));
+        const MeshSnapshot m = MeshTest_Read();
+        std::vector<const ElementRecord*> onBase, onTop;
+        for (const auto& [id, e] : m.elements) (e.attachTo == base ? onBase : onTop).push_back(&e);
+        ASSERT_FALSE(onBase.empty());
+        if (mismatch) {
+            EXPECT_EQ(failed, 1);
+            EXPECT_TRUE(Msg_ErrorOccurred()) << "the size mismatch is reported";
+            std::string said;
+            char line[MSG_HISTORY_RECORD_SIZE] = {};
+            for (int32_t k = 1; k <= Msg_LineCount(); k++)
+                if (Msg_ReadHistoryLine(k, line)) said += std::string(line) + "\n";
+            EXPECT_NE(said.find("Surface " + std::to_string(top) + ". Mesh size does not match Master Surface " +
+                                std::to_string(base)),
+                      std::string::npos)
+                << said;
+            EXPECT_TRUE(onTop.empty());
+        } else {
+            EXPECT_EQ(failed, 0);
+            ASSERT_EQ(onTop.size(), onBase.size());
+            const auto cb = FaceCentre(*b), ct = FaceCentre(*t);
+            const double d[3] = {ct[0] - cb[0], ct[1] - cb[1], ct[2] - cb[2]};
+            // Element k of the top is element k of the base moved by d, its nodes reversed.
+            for (size_t k = 0; k < onBase.size(); k++) {
+                const ElementRecord &eb = *onBase[k], &et = *onTop[k];
+                ASSERT_EQ(eb.topology, et.topology);
+                const int corners = eb.topology == TOPO_QUAD4 ? 4 : 3;
+                std::vector<std::array<double, 3>> pb, pt;
+                for (int j = 0; j < corners; j++) {
+                    const NodeRecord& nb = m.nodes.at(eb.node[j]);
+                    const NodeRecord& nt = m.nodes.at(et.node[j]);
+                    pb.push_back({nb.x + d[0], nb.y + d[1], nb.z + d[2]});
+                    pt.push_back({nt.x, nt.y, nt.z});
+                }
+                std::sort(pb.begin(), pb.end());
+                std::sort(pt.begin(), pt.end());
+                for (int j = 0; j < corners; j++)
+                    for (int a = 0; a < 3; a++) EXPECT_NEAR(pb[j][a], pt[j][a], 1e-9) << "element " << k;
+                const auto nb = ElementNormal(m, eb), nt = ElementNormal(m, et);
+                EXPECT_LT(nb[0] * d[0] + nb[1] * d[1] + nb[2] * d[2], 0.0) << "the base faces away from the top";
+                EXPECT_GT(nt[0] * d[0] + nt[1] * d[1] + nt[2] * d[2], 0.0) << "the top faces out of the block";
+            }
+        }
+        TearDown();
+        SetUp();
+    }
+}
