@@ -17,6 +17,7 @@
 #include "geometry/topology.h"
 #include "mesh/mesh_attributes.h"
 #include "mesh/mesh_link.h"
+#include "mesh/mesh_link_solid.h"
 #include "mesh/mesh_surface_driver.h"
 
 namespace {
@@ -437,7 +438,17 @@ bool Mesh_CheckSweepMapping(const std::vector<SweepFaces>& records)
         std::vector<SweepTopoFace> faces;
         if (!Mesh_ReadSweepFaces(r.solid, &faces)) continue;
         bool ok = true;
+        // The edge chains walked from each base vertex to its top partner carry one total.
+        SurfaceRecord bs, ts;
+        std::map<int32_t, int32_t> pointMap, edgeMap;
+        if (ReadSurface(r.base, &bs) && ReadSurface(r.top, &ts) &&
+            Link_MatchFaceVertices(r.solid, r.base, &bs, r.top, &ts, &pointMap, &edgeMap)) {
+            std::map<int32_t, int32_t> totals;
+            for (const auto& [edge, from] : edgeMap) totals[from] += Curve_DivisionCount(edge, true);
+            for (const auto& [from, total] : totals) ok = ok && total == totals.begin()->second;
+        }
         for (const SweepTopoFace& f : faces) {
+            if (!ok) break;
             if (f.surface == r.base || f.surface == r.top) continue;
             SurfaceRecord s;
             if (ReadSurface(f.surface, &s) && s.underlying != 0) continue;

@@ -346,6 +346,13 @@ TEST_P(HexSweepEngine, BlockTopLinkedToBaseAndRingsEqualised)
     // Every side face now has equal opposite sides.
     EXPECT_TRUE(Mesh_CheckSweepMapping({{base, top, solid}}));
     EXPECT_FALSE(Msg_ErrorOccurred());
+    for (const auto& f : faces) EXPECT_NE(Surface(f.surface).color, 4);
+
+    // One ring left uneven: the solid is reported and its faces recoloured.
+    Mesh_SetCurveCount(*sweep.begin(), 4);
+    EXPECT_TRUE(Mesh_CheckSweepMapping({{base, top, solid}}));
+    EXPECT_TRUE(Msg_ErrorOccurred());
+    for (const auto& f : faces) EXPECT_EQ(Surface(f.surface).color, 4) << f.surface;
 }
 
 TEST_P(HexSweepEngine, PlateWithAThroughHoleSweepsBetweenItsHoledFaces)
