@@ -490,3 +490,60 @@ TEST_P(HexSweepEngine, TopMeshedAsACopyOfTheBaseAcrossTheSolid)
         SetUp();
     }
 }
+
+namespace {
+
+bool HexOptions(HWND, bool, AutoSizeOptions* o)
+{
+    o->elementSize = 0.4;
+    o->hexMeshing = 1;
+    o->adjacentMatching = 0;
+    o->adjustColours = 1;
+    return true;
+}
+
+}  // namespace
+
+// Sizing with hex meshing on, then meshing every face: the top is the base's copy, and the merged
+// surface mesh of the block is closed (every element side is shared by two elements).
+TEST_P(HexSweepEngine, SizedForHexThenMeshedTheBlockIsClosed)
+{
+    const int32_t solid = Block(3, 2, 1.3);
+    ASSERT_NE(solid, 0);
+    std::vector<SweepTopoFace> faces;
+    ASSERT_TRUE(Mesh_ReadSweepFaces(solid, &faces));
+    Db_DeleteSet(DBT_ID_BITS, 5);
+    for (const auto& f : faces) IdList_Add(DBT_ID_BITS, 5, f.surface);
+    Mesh_SetAutoSizeDialogHook(&HexOptions);
+    const uint8_t sized = Mesh_ComputeSolidSizes(0, 5, 0, 0, 0);
+    Mesh_SetAutoSizeDialogHook(nullptr);
+    ASSERT_EQ(sized, 1);
+    int32_t linked = 0, master = 0;
+    for (const auto& f : faces) {
+        const SurfaceRecord s = Surface(f.surface);
+        if (s.meshApproach == APPROACH_LINK_TO_SURFACE) linked = f.surface, master = s.meshCorner[0];
+    }
+    ASSERT_NE(linked, 0) << "the top is linked to the base";
+
+    Db_DeleteSet(DBT_ID_BITS, 1);
+    for (const auto& f : faces) IdList_Add(DBT_ID_BITS, 1, f.surface);
+    uint8_t failed = 0;
+    ASSERT_TRUE(Mesh_SurfacesCmd(0, DBT_ID_RANGES, 1, 0, 1, 0, 4, &failed, 0, 0));
+    EXPECT_EQ(failed, 0);
+    const MeshSnapshot m = MeshTest_Read();
+    std::map<int32_t, int32_t> perFace;
+    std::map<std::pair<int32_t, int32_t>, int32_t> sides;
+    for (const auto& [id, e] : m.elements) {
+        perFace[e.attachTo]++;
+        const int corners = e.topology == TOPO_QUAD4 ? 4 : 3;
+        for (int k = 0; k < corners; k++) {
+            const int32_t a = e.node[k], b = e.node[(k + 1) % corners];
+            sides[{std::min(a, b), std::max(a, b)}]++;
+        }
+    }
+    EXPECT_EQ(perFace[linked], perFace[master]);
+    EXPECT_EQ(perFace.size(), 6u);
+    int32_t free = 0;
+    for (const auto& [side, uses] : sides) free += uses != 2;
+    EXPECT_EQ(free, 0) << "element sides not shared by exactly two elements";
+}
