@@ -16,6 +16,7 @@
 #include "geometry/curve_length.h"
 #include "geometry/topology.h"
 #include "mesh/mesh_attributes.h"
+#include "mesh/mesh_autosize_transfer.h"
 #include "mesh/mesh_link.h"
 #include "mesh/mesh_link_solid.h"
 #include "mesh/mesh_surface_driver.h"
@@ -505,5 +506,6 @@ void Mesh_SizeForHexSweep(const std::vector<int32_t>& solids, const std::vector<
     lists.push_back(std::move(pairList));
     Mesh_AddSharedEdgeGroups(&lists);
     Mesh_EqualizeEdgeGroups(&lists);
+    if (!pairs.empty()) Mesh_TransferCustomMeshPoints(lists.back());
     Mesh_CheckSweepMapping(records);
 }

@@ -19,6 +19,7 @@
 #include "mesh/mesh_attributes.h"
 #include "mesh/mesh_autosize_groups.h"
 #include "mesh/mesh_autosize_sweep.h"
+#include "mesh/mesh_autosize_transfer.h"
 #include "mesh/mesh_link.h"
 #include "solids/kernel_binding.h"
 #include "solids/solid_engine.h"
@@ -117,6 +118,7 @@ void SizeLinkedFaces(const std::vector<int32_t>& pairs)
         }
     }
     Mesh_EqualizeEdgeGroups(&lists);
+    if (!pairs.empty()) Mesh_TransferCustomMeshPoints(lists[0]);
 }
 
 }  // namespace
