@@ -53,12 +53,37 @@ bool BuildChain(const std::vector<int32_t>& curves, std::vector<CurveChainEntry>
     return Mesh_ChainCurvePairs(chain);
 }
 
-// The curve takes its mesh locations from the given curves.
+// True when the source curve lies along the curve (its ends and middle within the tolerance), so
+// that its nodes may be projected onto it; a curve elsewhere on the run would add stray points.
+bool LiesAlong(int32_t source, int32_t curve, double tol)
+{
+    CurveRecord sc, c;
+    static BsplineRecord sb, b;
+    if (!Curve_ReadById(std::abs(source), &sc, &sb) || !Curve_ReadById(std::abs(curve), &c, &b)) return false;
+    for (double q : {0.0, 0.5, 1.0}) {
+        double p[3], on[3];
+        if (!Curve_PointAtFraction(&sc, &sb, q, p) || !Curve_NearestPoint(p, &c, &b, on) || Distance(p, on) > tol)
+            return false;
+    }
+    return true;
+}
+
+// The curve takes its mesh locations from those of the given curves that lie along it.
 void MatchFrom(int32_t curve, const std::vector<int32_t>& sources)
 {
+    const double tol = Merge_DefaultTolerance();
     const int32_t set = Db_NextSet(1, DBT_ID_BITS, DB_SEEK_AT_OR_AFTER, 3);
     IdList_Reserve(DBT_ID_BITS, set);
-    for (int32_t s : sources) IdList_Add(DBT_ID_BITS, set, std::abs(s));
+    bool any = false;
+    for (int32_t s : sources)
+        if (LiesAlong(s, curve, tol)) {
+            IdList_Add(DBT_ID_BITS, set, std::abs(s));
+            any = true;
+        }
+    if (!any) {
+        Db_DeleteSet(DBT_ID_BITS, set);
+        return;
+    }
     Mesh_MatchCurveMesh(curve, set);
     Db_DeleteSet(DBT_ID_BITS, set);
 }
@@ -140,8 +165,11 @@ void TransferRuns(const std::vector<int32_t>& fCurves, const std::vector<int32_t
         if (Curve_ReadPoint(f0Point, f0) && Curve_ReadPoint(eFirstPoint, eFirst) && Curve_ReadPoint(eLastPoint, eLast) &&
             Distance(f0, eLast) < Distance(f0, eFirst))
             Mesh_ReverseCurveChain(&e);
+        // A run closed on itself (a whole loop) has no free start to count from: its curves only
+        // take the locations of the curves along them.
+        const int32_t fLast = f.back().reversed ? f.back().start : f.back().end;
         int32_t p = 0;
-        for (size_t i = 0; i + 1 < f.size(); i++) {
+        for (size_t i = 0; i + 1 < f.size() && fLast != f0Point; i++) {
             p += f[i].count;
             const int32_t v = f[i].reversed ? f[i].start : f[i].end;
             int32_t running = 0;
@@ -150,9 +178,17 @@ void TransferRuns(const std::vector<int32_t>& fCurves, const std::vector<int32_t
             for (size_t j = 0; j < e.size(); j++) {
                 running += e[j].count;
                 if (running == p) {
-                    // The vertex already falls on a vertex of E: moving it would change other spacing.
-                    ReportBlocked(f[i].curve, e[j].curve);
-                    atVertex = true;
+                    // The count reaches F's vertex at a vertex of E: fine where the two vertices
+                    // coincide; elsewhere moving it would change other spacing.
+                    const int32_t ev = e[j].reversed ? e[j].start : e[j].end;
+                    double evx[3], fvx[3];
+                    const bool same = ev == v || (Curve_ReadPoint(ev, evx) && Curve_ReadPoint(v, fvx) &&
+                                                  Distance(evx, fvx) <= Merge_DefaultTolerance());
+                    if (!same) {
+                        ReportBlocked(f[i].curve, e[j].curve);
+                        atVertex = true;
+                    }
+                    split = e.size();
                     break;
                 }
                 if (running > p) {

@@ -547,3 +547,81 @@ TEST_P(HexSweepEngine, SizedForHexThenMeshedTheBlockIsClosed)
     for (const auto& [side, uses] : sides) free += uses != 2;
     EXPECT_EQ(free, 0) << "element sides not shared by exactly two elements";
 }
+
+// Two blocks side by side share the face x = 2. Sized for hex meshing and meshed, the shared
+// faces are linked and carry nodes at the same places, and each block's own faces form a closed
+// mesh.
+TEST_P(HexSweepEngine, TouchingBlocksShareTheirFaceMesh)
+{
+    const int32_t a = Block(2, 2, 1);
+    PrimitiveOptions o;
+    Kernel_PrimitiveDefaults(&o);
+    o.kind = PRIM_BLOCK_CORNER;
+    o.operation = SOLID_OP_NEW;
+    o.activeSolid = 0;
+    o.size[0] = 3, o.size[1] = 2, o.size[2] = 1;
+    o.originX = 2;
+    ASSERT_TRUE(Kernel_MakePrimitives(&o));
+    const int32_t b = o.activeSolid;
+    ASSERT_TRUE(a != 0 && b != 0 && a != b);
+    std::vector<SweepTopoFace> fa, fb;
+    ASSERT_TRUE(Mesh_ReadSweepFaces(a, &fa));
+    ASSERT_TRUE(Mesh_ReadSweepFaces(b, &fb));
+    Db_DeleteSet(DBT_ID_BITS, 5);
+    for (const auto* list : {&fa, &fb})
+        for (const auto& f : *list) IdList_Add(DBT_ID_BITS, 5, f.surface);
+    Mesh_SetAutoSizeDialogHook(&HexOptions);
+    const uint8_t sized = Mesh_ComputeSolidSizes(0, 5, 0, 1, 0);
+    Mesh_SetAutoSizeDialogHook(nullptr);
+    ASSERT_EQ(sized, 1);
+
+    Db_DeleteSet(DBT_ID_BITS, 1);
+    for (const auto* list : {&fa, &fb})
+        for (const auto& f : *list) IdList_Add(DBT_ID_BITS, 1, f.surface);
+    uint8_t failed = 0;
+    ASSERT_TRUE(Mesh_SurfacesCmd(0, DBT_ID_RANGES, 1, 0, 1, 0, 4, &failed, 0, 0));
+    EXPECT_EQ(failed, 0);
+    const MeshSnapshot m = MeshTest_Read();
+
+    // The faces at x = 2: one of each block, linked one way or the other, with one set of nodes.
+    auto atX2 = [&](const std::vector<SweepTopoFace>& faces) {
+        for (const auto& f : faces) {
+            const auto c = FaceCentre(f);
+            if (std::fabs(c[0] - 2.0) < 1e-9) return f.surface;
+        }
+        return 0;
+    };
+    const int32_t sa = atX2(fa), sb = atX2(fb);
+    ASSERT_TRUE(sa != 0 && sb != 0);
+    const SurfaceRecord ra = Surface(sa), rb = Surface(sb);
+    EXPECT_TRUE((ra.meshApproach == APPROACH_LINK_TO_SURFACE && ra.meshCorner[0] == sb) ||
+                (rb.meshApproach == APPROACH_LINK_TO_SURFACE && rb.meshCorner[0] == sa));
+    // Node for node: the same positions on both faces (interior copies are left for the merge
+    // of the solid meshes).
+    std::map<int32_t, std::set<std::array<long, 3>>> placesOf;
+    for (const auto& [id, e] : m.elements)
+        for (int32_t n : e.node)
+            if (n > 0) {
+                const NodeRecord& r = m.nodes.at(n);
+                placesOf[e.attachTo].insert({std::lround(r.x * 1e6), std::lround(r.y * 1e6), std::lround(r.z * 1e6)});
+            }
+    ASSERT_GT(placesOf[sa].size(), 4u);
+    EXPECT_EQ(placesOf[sa], placesOf[sb]);
+
+    for (const auto* list : {&fa, &fb}) {
+        std::set<int32_t> own;
+        for (const auto& f : *list) own.insert(f.surface);
+        std::map<std::pair<int32_t, int32_t>, int32_t> sides;
+        for (const auto& [id, e] : m.elements) {
+            if (!own.count(e.attachTo)) continue;
+            const int corners = e.topology == TOPO_QUAD4 ? 4 : 3;
+            for (int k = 0; k < corners; k++) {
+                const int32_t p = e.node[k], q = e.node[(k + 1) % corners];
+                sides[{std::min(p, q), std::max(p, q)}]++;
+            }
+        }
+        int32_t open = 0;
+        for (const auto& [side, uses] : sides) open += uses != 2;
+        EXPECT_EQ(open, 0) << "a block's faces form a closed mesh";
+    }
+}

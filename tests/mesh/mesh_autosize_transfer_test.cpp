@@ -114,14 +114,24 @@ TEST_F(TransferTest, LongerRunSplitAtTheShorterRunsVertex)
 
 TEST_F(TransferTest, VertexOnAVertexIsReportedAndNothingMoves)
 {
+    // Where the vertices coincide nothing needs moving and nothing is reported.
+    {
+        const int32_t a0 = Pt(0, 9), a3 = Pt(3, 9), a10 = Pt(10, 9), b0 = Pt(0, 9), b3 = Pt(3, 9), b10 = Pt(10, 9);
+        const int32_t g1 = LineIds(a0, a3), g2 = LineIds(a3, a10), h1 = LineIds(b0, b3), h2 = LineIds(b3, b10);
+        for (int32_t c : {g1, g2, h1, h2}) ASSERT_TRUE(Mesh_SetCurveSize(c, c == g1 || c == h1 ? 3 : 7, 1.0));
+        Msg_SetErrorOccurred(false);
+        Mesh_TransferCustomMeshPoints({{0, 0, {g1, g2}}, {0, 0, {h1, h2}}});
+        EXPECT_FALSE(Msg_ErrorOccurred());
+    }
+    // F's vertex at x = 3 is reached after 3 elements of E, at E's vertex x = 5.
     const int32_t p0 = Pt(0, 0), p3 = Pt(3, 0), p10 = Pt(10, 0);
-    const int32_t q0 = Pt(0, 0), q3 = Pt(3, 0), q10 = Pt(10, 0);
-    const int32_t f1 = LineIds(p0, p3), f2 = LineIds(p3, p10), e1 = LineIds(q0, q3), e2 = LineIds(q3, q10);
+    const int32_t q0 = Pt(0, 0), q5 = Pt(5, 0), q10 = Pt(10, 0);
+    const int32_t f1 = LineIds(p0, p3), f2 = LineIds(p3, p10), e1 = LineIds(q0, q5), e2 = LineIds(q5, q10);
     for (int32_t c : {f1, f2, e1, e2}) ASSERT_TRUE(Mesh_SetCurveSize(c, c == f1 || c == e1 ? 3 : 7, 1.0));
     Msg_SetErrorOccurred(false);
     Mesh_TransferCustomMeshPoints({{0, 0, {f1, f2}}, {0, 0, {e1, e2}}});
     EXPECT_TRUE(Msg_ErrorOccurred());
-    for (int32_t c : {e1, e2}) {
+    for (int32_t c : {e1, e2, f1, f2}) {
         CurveRecord cr;
         static BsplineRecord b;
         ASSERT_TRUE(Curve_ReadById(c, &cr, &b));
