@@ -313,6 +313,20 @@ TEST_P(HexSweepEngine, BlockTopLinkedToBaseAndRingsEqualised)
     ASSERT_TRUE(b != nullptr && t != nullptr);
     EXPECT_EQ(base, faces[0].surface);
     for (int32_t c : b->loops[0]) EXPECT_FALSE(Holds(t, c)) << "the top is opposite the base";
+    {
+        // A top that already has a mapped approach serves as the base instead.
+        SurfaceRecord ts = Surface(top);
+        ts.meshApproach = APPROACH_MAPPED_FOUR_CORNER;
+        int32_t key = top;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &ts, DB_ALL_RECORD));
+        int32_t b2 = 0, t2 = 0;
+        ASSERT_TRUE(Mesh_FindSweepFaces(solid, {}, false, true, &b2, &t2));
+        EXPECT_EQ(b2, top);
+        EXPECT_EQ(t2, base);
+        ts.meshApproach = 0;
+        key = top;
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &ts, DB_ALL_RECORD));
+    }
 
     // Uneven counts: one curve of the sweep direction 7, one base curve 5, the rest 3.
     std::set<int32_t> all, sweep;
@@ -502,6 +516,23 @@ bool HexOptions(HWND, bool, AutoSizeOptions* o)
     return true;
 }
 
+// Element sides of the faces listed that are not shared by exactly two of their elements.
+int32_t OpenSides(const MeshSnapshot& m, const std::set<int32_t>& faces)
+{
+    std::map<std::pair<int32_t, int32_t>, int32_t> sides;
+    for (const auto& [id, e] : m.elements) {
+        if (!faces.count(e.attachTo)) continue;
+        const int corners = e.topology == TOPO_QUAD4 ? 4 : 3;
+        for (int k = 0; k < corners; k++) {
+            const int32_t p = e.node[k], q = e.node[(k + 1) % corners];
+            sides[{std::min(p, q), std::max(p, q)}]++;
+        }
+    }
+    int32_t open = 0;
+    for (const auto& [side, uses] : sides) open += uses != 2;
+    return open;
+}
+
 }  // namespace
 
 // Sizing with hex meshing on, then meshing every face: the top is the base's copy, and the merged
@@ -532,20 +563,11 @@ TEST_P(HexSweepEngine, SizedForHexThenMeshedTheBlockIsClosed)
     EXPECT_EQ(failed, 0);
     const MeshSnapshot m = MeshTest_Read();
     std::map<int32_t, int32_t> perFace;
-    std::map<std::pair<int32_t, int32_t>, int32_t> sides;
-    for (const auto& [id, e] : m.elements) {
-        perFace[e.attachTo]++;
-        const int corners = e.topology == TOPO_QUAD4 ? 4 : 3;
-        for (int k = 0; k < corners; k++) {
-            const int32_t a = e.node[k], b = e.node[(k + 1) % corners];
-            sides[{std::min(a, b), std::max(a, b)}]++;
-        }
-    }
+    std::set<int32_t> all;
+    for (const auto& [id, e] : m.elements) perFace[e.attachTo]++, all.insert(e.attachTo);
     EXPECT_EQ(perFace[linked], perFace[master]);
     EXPECT_EQ(perFace.size(), 6u);
-    int32_t free = 0;
-    for (const auto& [side, uses] : sides) free += uses != 2;
-    EXPECT_EQ(free, 0) << "element sides not shared by exactly two elements";
+    EXPECT_EQ(OpenSides(m, all), 0) << "element sides not shared by exactly two elements";
 }
 
 // Two blocks side by side share the face x = 2. Sized for hex meshing and meshed, the shared
@@ -611,17 +633,6 @@ TEST_P(HexSweepEngine, TouchingBlocksShareTheirFaceMesh)
     for (const auto* list : {&fa, &fb}) {
         std::set<int32_t> own;
         for (const auto& f : *list) own.insert(f.surface);
-        std::map<std::pair<int32_t, int32_t>, int32_t> sides;
-        for (const auto& [id, e] : m.elements) {
-            if (!own.count(e.attachTo)) continue;
-            const int corners = e.topology == TOPO_QUAD4 ? 4 : 3;
-            for (int k = 0; k < corners; k++) {
-                const int32_t p = e.node[k], q = e.node[(k + 1) % corners];
-                sides[{std::min(p, q), std::max(p, q)}]++;
-            }
-        }
-        int32_t open = 0;
-        for (const auto& [side, uses] : sides) open += uses != 2;
-        EXPECT_EQ(open, 0) << "a block's faces form a closed mesh";
+        EXPECT_EQ(OpenSides(m, own), 0) << "a block's faces form a closed mesh";
     }
 }
