@@ -29,7 +29,9 @@
 #include "geometry/surf_definition.h"
 #include "geometry/topology.h"
 #include "input/select_entities.h"
+#include "mesh/mesh_link_planar.h"
 #include "mesh/mesh_link_smooth.h"
+#include "mesh/mesh_link_solid.h"
 #include "mesh/mesh_surface_driver.h"
 
 namespace {
@@ -183,18 +185,6 @@ bool ReadNode(int32_t id, NodeRecord* n)
     return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, DB_ALL_RECORD);
 }
 
-// A new node copied from a master node, its counters cleared, at xyz; 0 on failure.
-int32_t CopyNode(const NodeRecord& master, const double xyz[3])
-{
-    NodeRecord n = master;
-    std::memset(n.refCount, 0, sizeof n.refCount);
-    n.x = xyz[0];
-    n.y = xyz[1];
-    n.z = xyz[2];
-    const int32_t id = Db_Header()->nextFreeId[DBT_NODE];
-    return Ent_StoreNode(id, &n, false) ? id : 0;
-}
-
 // Element normals turned to agree with the slave surface's normal.
 void OrientElements(int32_t surfaceId, int32_t elements)
 {
@@ -301,6 +291,17 @@ void CollectSurfaceElements(int32_t surfaceId, int32_t set)
 
 }  // namespace
 
+int32_t Link_CopyNode(const NodeRecord& master, const double xyz[3])
+{
+    NodeRecord n = master;
+    std::memset(n.refCount, 0, sizeof n.refCount);
+    n.x = xyz[0];
+    n.y = xyz[1];
+    n.z = xyz[2];
+    const int32_t id = Db_Header()->nextFreeId[DBT_NODE];
+    return Ent_StoreNode(id, &n, false) ? id : 0;
+}
+
 bool Mesh_MatchFaceEdgeGroups(int32_t masterId, int32_t slaveId, std::vector<std::vector<int32_t>>* groups)
 {
     groups->clear();
@@ -330,6 +331,50 @@ bool Mesh_MatchFaceEdgeGroups(int32_t masterId, int32_t slaveId, std::vector<std
     return true;
 }
 
+// The interior nodes copied from the master's, the elements copied with their order reversed, the
+// interior placed on the slave and the elements turned to the slave's normal.
+static bool CopyInterior(int32_t masterId, int32_t slaveId, const SurfaceRecord* slave, int32_t masterNodes, int32_t masterElems,
+                  int32_t slaveNodes, int32_t slaveElems, int32_t scratch, bool sameSolid,
+                  std::map<int32_t, int32_t>* nodeMap)
+{
+    // Interior nodes: copies of the master's, placed on the slave once the elements exist.
+    for (int32_t n = IdList_Next(DBT_ID_BITS, masterNodes, -1); n != ID_NONE_UP; n = IdList_Next(DBT_ID_BITS, masterNodes, n)) {
+        if (nodeMap->count(n)) continue;
+        NodeRecord mn;
+        if (!ReadNode(n, &mn)) return false;
+        const double p[3] = {mn.x, mn.y, mn.z};
+        const int32_t id = Link_CopyNode(mn, p);
+        if (id == 0) return false;
+        IdList_Add(DBT_ID_BITS, slaveNodes, id);
+        IdList_AddGeomLink(DBT_SURFACE, slaveId, id);
+        (*nodeMap)[n] = id;
+    }
+    for (int32_t e = IdList_Next(DBT_ID_BITS, masterElems, -1); e != ID_NONE_UP; e = IdList_Next(DBT_ID_BITS, masterElems, e)) {
+        ElementRecord r;
+        int32_t key = e;
+        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) continue;
+        for (int32_t& n : r.node) {
+            const auto it = nodeMap->find(n);
+            if (n > 0 && it != nodeMap->end()) n = it->second;
+        }
+        Elem_ReverseNodeOrder(&r, false);
+        r.attachTo = slaveId;
+        const int32_t id = Db_Header()->nextFreeId[DBT_ELEMENT];
+        if (!Elem_Store(id, &r, false, false)) return false;
+        IdList_Add(DBT_ID_BITS, slaveElems, id);
+    }
+    // Interior placement: by the frame change between two planar faces of one solid, else
+    // projected onto the slave; where that fails the slave mesh is smoothed over its own boundary.
+    const bool placed = sameSolid ? Link_MapPlanarNodes(*nodeMap, scratch, masterId, slaveId)
+                                  : ProjectNodes(slaveNodes, scratch, slaveId, slave);
+    if (!placed) {
+        const LinkSmoothParams smooth{slaveNodes, slaveElems, slaveId, 1000, 100, 0, 0.0};
+        Link_SmoothSlaveMesh(&smooth);
+    }
+    OrientElements(slaveId, slaveElems);
+    return true;
+}
+
 bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slave, BoundaryMeshOptions* options,
                          int32_t newNodes, int32_t done)
 {
@@ -344,12 +389,14 @@ bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slav
         Msg_Print(MSGF_ERROR, MSG_CIRCULAR, static_cast<long>(slaveId), static_cast<long>(masterId));
         return false;
     }
+    int32_t solid = 0;
+    const bool sameSolid = Link_SameSolid(&master, slave, &solid);
     Lists l(std::max(newNodes, done));
     const int32_t masterElems = l.sets[0], masterNodes = l.sets[1], slaveNodes = l.sets[2], slaveElems = l.sets[3],
                   scratch = l.sets[4];
     CollectSurfaceElements(masterId, masterElems);
     if (IdList_Next(DBT_ID_BITS, masterElems, -1) == ID_NONE_UP) {
-        if (!Mesh_Surface(parent, masterId, &master, options, 0, done)) return false;
+        if (!Mesh_Surface(parent, masterId, &master, options, sameSolid ? newNodes : 0, done)) return false;
         CollectSurfaceElements(masterId, masterElems);
         if (IdList_Next(DBT_ID_BITS, masterElems, -1) == ID_NONE_UP) return false;
         if (done != 0) IdList_Add(DBT_ID_BITS, done, masterId);
@@ -362,13 +409,24 @@ bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slav
             if (n > 0) IdList_Add(DBT_ID_BITS, masterNodes, n);
     }
 
+    std::map<int32_t, int32_t> nodeMap;
+    if (sameSolid) {
+        // Faces of one solid: vertices paired along its edges, the boundary nodes made chain by
+        // chain at the slave's own division points (scratch holds the paired master nodes).
+        std::map<int32_t, int32_t> pointMap;
+        if (!Link_MatchFaceVertices(solid, masterId, &master, slaveId, slave, &pointMap, nullptr) ||
+            !Link_MapBoundaryNodes(masterId, slaveId, pointMap, masterNodes, &nodeMap, newNodes, slaveNodes, scratch))
+            return false;
+        return CopyInterior(masterId, slaveId, slave, masterNodes, masterElems, slaveNodes, slaveElems, scratch, true,
+                            &nodeMap);
+    }
+
     // Boundary: each master boundary node takes the nearest division point of the slave curves.
     std::vector<std::vector<int32_t>> groups;
     if (!Mesh_MatchFaceEdgeGroups(masterId, slaveId, &groups)) {
         Msg_Print(MSGF_ERROR, MSG_CANNOT_MATCH, static_cast<long>(slaveId), static_cast<long>(masterId));
         return false;
     }
-    std::map<int32_t, int32_t> nodeMap;
     const std::vector<int32_t> boundary = BoundaryNodes(masterElems);
     for (size_t g = 0; g + 1 < groups.size(); g += 2) {
         std::vector<Division> table;
@@ -390,7 +448,7 @@ bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slav
             }
             if (best == nullptr) continue;
             best->taken = true;
-            const int32_t id = CopyNode(mn, best->xyz);
+            const int32_t id = Link_CopyNode(mn, best->xyz);
             if (id == 0) return false;
             if (newNodes != 0) IdList_Add(DBT_ID_BITS, newNodes, id);
             IdList_Add(DBT_ID_BITS, slaveNodes, id);
@@ -405,38 +463,6 @@ bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slav
             }
     }
 
-    // Interior nodes: copies of the master's, placed on the slave once the elements exist.
-    for (int32_t n = IdList_Next(DBT_ID_BITS, masterNodes, -1); n != ID_NONE_UP; n = IdList_Next(DBT_ID_BITS, masterNodes, n)) {
-        if (nodeMap.count(n)) continue;
-        NodeRecord mn;
-        if (!ReadNode(n, &mn)) return false;
-        const double p[3] = {mn.x, mn.y, mn.z};
-        const int32_t id = CopyNode(mn, p);
-        if (id == 0) return false;
-        IdList_Add(DBT_ID_BITS, slaveNodes, id);
-        IdList_AddGeomLink(DBT_SURFACE, slaveId, id);
-        nodeMap[n] = id;
-    }
-    for (int32_t e = IdList_Next(DBT_ID_BITS, masterElems, -1); e != ID_NONE_UP; e = IdList_Next(DBT_ID_BITS, masterElems, e)) {
-        ElementRecord r;
-        int32_t key = e;
-        if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &r, DB_ALL_RECORD)) continue;
-        for (int32_t& n : r.node) {
-            const auto it = nodeMap.find(n);
-            if (n > 0 && it != nodeMap.end()) n = it->second;
-        }
-        Elem_ReverseNodeOrder(&r, false);
-        r.attachTo = slaveId;
-        const int32_t id = Db_Header()->nextFreeId[DBT_ELEMENT];
-        if (!Elem_Store(id, &r, false, false)) return false;
-        IdList_Add(DBT_ID_BITS, slaveElems, id);
-    }
-    // Interior placement: projected onto the slave; where a projection fails the slave mesh is
-    // smoothed over its own boundary instead.
-    if (!ProjectNodes(slaveNodes, scratch, slaveId, slave)) {
-        const LinkSmoothParams smooth{slaveNodes, slaveElems, slaveId, 1000, 100, 0, 0.0};
-        Link_SmoothSlaveMesh(&smooth);
-    }
-    OrientElements(slaveId, slaveElems);
-    return true;
+    return CopyInterior(masterId, slaveId, slave, masterNodes, masterElems, slaveNodes, slaveElems, scratch, false,
+                        &nodeMap);
 }

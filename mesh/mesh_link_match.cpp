@@ -18,6 +18,8 @@
 #include "geometry/topology.h"
 #include "mesh/mesh_attributes.h"
 #include "mesh/mesh_autosize_groups.h"
+#include "mesh/mesh_autosize_sweep.h"
+#include "mesh/mesh_autosize_transfer.h"
 #include "mesh/mesh_link.h"
 #include "solids/kernel_binding.h"
 #include "solids/solid_engine.h"
@@ -116,6 +118,7 @@ void SizeLinkedFaces(const std::vector<int32_t>& pairs)
         }
     }
     Mesh_EqualizeEdgeGroups(&lists);
+    if (!pairs.empty()) Mesh_TransferCustomMeshPoints(lists[0]);
 }
 
 }  // namespace
@@ -171,7 +174,6 @@ uint8_t Mesh_MatchAdjacentSolids(int32_t surfaceSet, uint8_t adjacentMatching, u
                                  uint8_t removeSlaving)
 {
     (void)adjacentMatching;
-    (void)hexMeshing;   // swept sizing of the hex mesher is not built; the face pairs are sized alike
     std::vector<FaceEntry> faces;
     for (int32_t id = IdList_Next(DBT_ID_BITS, surfaceSet, -1); id != ID_NONE_UP; id = IdList_Next(DBT_ID_BITS, surfaceSet, id)) {
         SurfaceRecord s;
@@ -216,6 +218,13 @@ uint8_t Mesh_MatchAdjacentSolids(int32_t surfaceSet, uint8_t adjacentMatching, u
             break;
         }
     }
-    SizeLinkedFaces(pairs);
+    if (hexMeshing) {
+        std::vector<int32_t> solids;
+        for (const FaceEntry& f : faces)
+            if (f.solid > 0) solids.push_back(f.solid);
+        Mesh_SizeForHexSweep(solids, pairs, adjustColours != 0);
+    } else {
+        SizeLinkedFaces(pairs);
+    }
     return 1;
 }
