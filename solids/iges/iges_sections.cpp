@@ -61,6 +61,9 @@ bool Convert(const IgesDirectoryEntry& e)
     case 112: return Iges_ReadParametricSpline();
     case 116: return Iges_ReadPoint();
     case 126: return Iges_ReadBsplineCurve();
+    case 128: return g_iges->o.surfaces ? Iges_ReadBsplineSurface() : true;
+    case 142: return g_iges->o.surfaces ? Iges_ReadCurveOnSurface() : true;
+    case 144: return g_iges->o.surfaces ? Iges_ReadTrimmedSurface() : true;
     default: return true;
     }
 }

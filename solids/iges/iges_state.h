@@ -55,6 +55,20 @@ struct IgesReaderState {
     struct CurveReg { int32_t id, kind; };
     std::map<int32_t, CurveReg> curves;                // curve entity DE -> program curve
     std::map<int32_t, std::vector<int32_t>> composites;  // composite DE -> member DE numbers
+    // Surfaces (Read Surfaces on): the engine is asked once per import.
+    bool engineTested = false, engineAvailable = false;
+    struct Surface {
+        int32_t handle;      // engine surface
+        int32_t cls;         // surface class
+        int32_t trimCount;   // trimmed faces made on copies of it
+        double range[4];     // u start, v start, u end, v end
+    };
+    std::map<int32_t, Surface> surfaces;               // surface entity DE -> engine surface
+    struct CurveOnSurface { int32_t surface, paramCurve, modelCurve, preference; };
+    std::map<int32_t, CurveOnSurface> curvesOnSurface; // 142 DE -> its pointers
+    struct Trimmed { int32_t surface, outer; std::vector<int32_t> inner; };
+    std::map<int32_t, Trimmed> trimmed;                // 144 DE -> its boundaries
+    int32_t highestTrimmed = 0;
 };
 
 extern IgesReaderState* g_iges;
@@ -101,6 +115,16 @@ bool Iges_ReadPlane();
 bool Iges_ReadParametricSpline();
 bool Iges_ReadCompositeCurve();
 bool Iges_ReadBsplineCurve();
+bool Iges_ReadBsplineSurface();
+bool Iges_ReadCurveOnSurface();
+bool Iges_ReadTrimmedSurface();
+
+// Surfaces through the solid engine: whether it can be used (asked once per import), the sheets
+// over the surfaces no trimmed face used, and the release of every surface still held.
+bool Iges_EngineReady();
+void Iges_CreateTrimmedSurfaces();
+void Iges_CreateUntrimmedSurfaces();
+void Iges_ReleaseSurfaces();
 
 // Dialog 221 and the file chooser (the interactive import).
 int32_t Iges_OptionsDialog(IgesReadOptions* options, double resolution);
