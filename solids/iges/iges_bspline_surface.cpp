@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/db/db.h"
-#include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "engines/common/solid_curves.h"
 #include "engines/common/solid_engine.h"
@@ -43,12 +42,6 @@ bool ReadReals(std::vector<double>* out, int64_t count)
     return true;
 }
 
-double GeometryScale()
-{
-    const ModelHeader* h = Db_Header();
-    const double f = h != nullptr ? ModelHeader_GeomScale(h) : 1.0;
-    return f > 0.0 && std::isfinite(f) ? f : 1.0;
-}
 }  // namespace
 
 bool Iges_EngineReady()
@@ -97,7 +90,7 @@ bool Iges_ReadBsplineSurface()
     same = true;
     for (int32_t j = 0; j < nu && same; j++) same = Iges_SameCoordinates(at(j, 0), at(j, nv - 1), 1);
     vClosed = vClosed || same;
-    const double scale = GeometryScale();
+    const double scale = Iges_GeometryScale();
     for (double v : xyz)
         if (!(std::fabs(v / scale) <= SIZE_BOX)) {
             Msg_PrintText(MSGF_NEWLINE, 0, "Surface %ld being skipped, outside of Parasolid Box.", long(s.cur.de));

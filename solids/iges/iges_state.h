@@ -125,6 +125,15 @@ bool Iges_EngineReady();
 void Iges_CreateTrimmedSurfaces();
 void Iges_CreateUntrimmedSurfaces();
 void Iges_ReleaseSurfaces();
+// One trimmed surface (by its DE number) made a sheet body; true when it was saved.
+bool Iges_TrimSurface(int32_t de);
+// Sheet helpers: a sheet over a parameter box (u low, v low, u high, v high) saved under its
+// title; a new body marked, saved and tessellated (deleted when the model did not take it);
+// the removal of an engine entity.
+bool Iges_SheetOverBox(int32_t surface, const double range[4], const char* title);
+bool Iges_FinishSheet(int32_t body, const char* title);
+void Iges_DeleteEntity(int32_t handle);
+double Iges_GeometryScale();
 
 // Dialog 221 and the file chooser (the interactive import).
 int32_t Iges_OptionsDialog(IgesReadOptions* options, double resolution);

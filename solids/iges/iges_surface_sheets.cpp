@@ -1,6 +1,7 @@
 // Sheet bodies from the IGES reader's surface table once the file is read: trimmed surfaces on
 // copies of their surfaces, then a whole sheet for every surface no trimmed face used; the
 // surfaces themselves are released from the engine at the end of the import.
+#include <cmath>
 #include <cstdio>
 
 #include "core/db/db.h"
@@ -21,26 +22,28 @@ F Entry(int32_t ordinal)
     return reinterpret_cast<F>(Kernel_EngineEntry(0, ordinal));
 }
 
-double GeometryScale()
+}  // namespace
+
+double Iges_GeometryScale()
 {
     const ModelHeader* h = Db_Header();
     const double f = h != nullptr ? ModelHeader_GeomScale(h) : 1.0;
-    return f > 0.0 ? f : 1.0;
+    return f > 0.0 && std::isfinite(f) ? f : 1.0;
 }
 
-void DeleteEntity(int32_t handle)
+void Iges_DeleteEntity(int32_t handle)
 {
     if (auto del = Entry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY)) del(handle);
 }
 
 // Marks, saves under its title and tessellates a new sheet body; a body the model did not take
 // is deleted again.
-bool FinishSheet(int32_t body, const char* title)
+bool Iges_FinishSheet(int32_t body, const char* title)
 {
-    if (auto setScale = Entry<SolidSetScaleFn>(SOLID_ORD_SET_SCALE)) setScale(body, GeometryScale());
+    if (auto setScale = Entry<SolidSetScaleFn>(SOLID_ORD_SET_SCALE)) setScale(body, Iges_GeometryScale());
     auto save = Entry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
     if (save == nullptr || !save(body, title, 0)) {
-        DeleteEntity(body);
+        Iges_DeleteEntity(body);
         return false;
     }
     const ModelHeader* h = Db_Header();
@@ -50,35 +53,15 @@ bool FinishSheet(int32_t body, const char* title)
 }
 
 // A sheet over the box (u low, v low, u high, v high) of a surface.
-bool SheetOverBox(int32_t surface, const double range[4], const char* title)
+bool Iges_SheetOverBox(int32_t surface, const double range[4], const char* title)
 {
     auto make = Entry<BodyFromBSurfFn>(SOLID_ORD_MAKE_BODY_FROM_B_SURF);
     double box[4] = {range[0], range[1], range[2], range[3]};
     int32_t body = 0;
     if (make == nullptr || !make(surface, box, &body)) return false;
-    return FinishSheet(body, title);
+    return Iges_FinishSheet(body, title);
 }
 
-// One trimmed surface on a copy of its surface. A trimmed surface without any boundary is the
-// whole surface.
-bool TrimSurface(int32_t de)
-{
-    IgesReaderState& s = *g_iges;
-    const auto t = s.trimmed.find(de);
-    if (t == s.trimmed.end()) return false;
-    const auto surf = s.surfaces.find(t->second.surface);
-    if (surf == s.surfaces.end()) {
-        Msg_PrintText(MSGF_NEWLINE, 0, "Underlying Surface %ld not available.", long(t->second.surface));
-        return false;
-    }
-    if (t->second.outer != 0 || !t->second.inner.empty()) return false;
-    // The sheet over a box leaves its surface as it is, so the stored surface serves every
-    // trimmed surface on it.
-    char title[64];
-    std::snprintf(title, sizeof title, "IGES 144 - %ld", long(de));
-    return SheetOverBox(surf->second.handle, surf->second.range, title);
-}
-}  // namespace
 
 void Iges_CreateTrimmedSurfaces()
 {
@@ -86,7 +69,7 @@ void Iges_CreateTrimmedSurfaces()
     Status_ShowProgress(true, s.highestTrimmed);
     for (const auto& [de, t] : s.trimmed) {
         Status_UpdateProgress(de);
-        if (TrimSurface(de)) {
+        if (Iges_TrimSurface(de)) {
             s.surfaces[t.surface].trimCount++;
             s.counts.n[IGES_CNT_TRIMMED]++;
             Msg_PrintText(MSGF_NEWLINE, 0, "Created Trimmed Surface %ld", long(de));
@@ -106,7 +89,7 @@ void Iges_CreateUntrimmedSurfaces()
         if (e.trimCount == 0) {
             char title[64];
             std::snprintf(title, sizeof title, "IGES Untr Surf %ld", long(de));
-            if (SheetOverBox(e.handle, e.range, title)) {
+            if (Iges_SheetOverBox(e.handle, e.range, title)) {
                 // The sheet's face stands on this surface: it is the body's now.
                 Msg_PrintText(MSGF_NEWLINE, 0, "Created Untrimmed Surface %ld", long(de));
                 it = s.surfaces.erase(it);
@@ -114,7 +97,7 @@ void Iges_CreateUntrimmedSurfaces()
             }
             Msg_PrintText(MSGF_NEWLINE, 0, "Failed to Create Untrimmed Surface %ld", long(de));
         }
-        DeleteEntity(e.handle);
+        Iges_DeleteEntity(e.handle);
         it = s.surfaces.erase(it);
     }
 }
@@ -122,6 +105,6 @@ void Iges_CreateUntrimmedSurfaces()
 void Iges_ReleaseSurfaces()
 {
     IgesReaderState& s = *g_iges;
-    for (const auto& [de, e] : s.surfaces) DeleteEntity(e.handle);
+    for (const auto& [de, e] : s.surfaces) Iges_DeleteEntity(e.handle);
     s.surfaces.clear();
 }

@@ -122,6 +122,29 @@ protected:
         }
         return out;
     }
+    // The area of each surface gmsh reads from an IGES file, in its order.
+    std::vector<double> GmshAreas(const std::string& path)
+    {
+        const std::string script = File("judge.py");
+        Write("judge.py",
+              "import gmsh, sys\n"
+              "gmsh.initialize()\n"
+              "gmsh.option.setNumber('General.Terminal', 0)\n"
+              "gmsh.open(sys.argv[1])\n"
+              "for d, t in sorted(gmsh.model.getEntities(2)):\n"
+              "    print('AREA %.9f' % gmsh.model.occ.getMass(d, t))\n"
+              "gmsh.finalize()\n");
+        const std::string cmd = "/usr/bin/python3 " + script + " " + path + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        if (p == nullptr) return {};
+        std::vector<double> theirs;
+        char line[512];
+        double a;
+        while (std::fgets(line, sizeof line, p) != nullptr)
+            if (std::sscanf(line, "AREA %lf", &a) == 1) theirs.push_back(a);
+        pclose(p);
+        return theirs;
+    }
     static bool HasMessage(const std::string& text)
     {
         for (int32_t i = 1; i <= Msg_LineCount(); i++)
@@ -281,24 +304,62 @@ TEST_F(IgesSurfaceTest, AreasAgreeWithGmsh)
     Read(IgesFile({{128, QuarterCylinder().Params()}, {128, tilted.Params()}}));
     const auto sheets = Sheets();
     ASSERT_EQ(sheets.size(), 2u);
-    const std::string script = File("judge.py");
-    Write("judge.py",
-          "import gmsh, sys\n"
-          "gmsh.initialize()\n"
-          "gmsh.option.setNumber('General.Terminal', 0)\n"
-          "gmsh.open(sys.argv[1])\n"
-          "for d, t in sorted(gmsh.model.getEntities(2)):\n"
-          "    print('AREA %.9f' % gmsh.model.occ.getMass(d, t))\n"
-          "gmsh.finalize()\n");
-    const std::string cmd = "/usr/bin/python3 " + script + " " + path + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::vector<double> theirs;
-    char line[512];
-    double a;
-    while (std::fgets(line, sizeof line, p) != nullptr)
-        if (std::sscanf(line, "AREA %lf", &a) == 1) theirs.push_back(a);
-    pclose(p);
+    const std::vector<double> theirs = GmshAreas(path);
     ASSERT_EQ(theirs.size(), sheets.size());
     for (size_t k = 0; k < theirs.size(); k++) EXPECT_NEAR(sheets[k].area, theirs[k], 1e-3 * theirs[k]) << k;
+}
+
+// A 3 x 2 plate with a round hole of radius 0.5: the outer boundary a composite of four lines,
+// the hole a circle, both as model-space curves on the surface; a free line lies beside it.
+// Whether embedded or imprinted, the sheet's area is the plate's less the hole's, as gmsh
+// reads the same file.
+TEST_F(IgesSurfaceTest, TrimmedPlateWithAHole)
+{
+    struct Case {
+        const char* name;
+        bool rational;
+        int preference;
+        int32_t trimCurves;
+    };
+    const Case cases[] = {
+        {"model-space preference", false, 2, 0},
+        {"parameter-space preference falls back to imprinting", false, 1, 0},
+        {"rational surface imprinted", true, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseScratchModel();
+        OpenScratchModel("igeshole", 2000);
+        Surf plate = Plate();
+        if (c.rational) plate.prop[2] = 0;
+        const std::string pref = std::to_string(c.preference);
+        const std::string text = IgesFile({
+            {128, plate.Params()},                                 // 1
+            {110, ",0.,0.,0.,3.,0.,0."},                           // 3
+            {110, ",3.,0.,0.,3.,2.,0."},                           // 5
+            {110, ",3.,2.,0.,0.,2.,0."},                           // 7
+            {110, ",0.,2.,0.,0.,0.,0."},                           // 9
+            {102, ",4,3,5,7,9"},                                   // 11
+            {142, ",1,1,0,11," + pref},                            // 13
+            {100, ",0.,1.5,1.,2.,1.,2.,1."},                       // 15
+            {142, ",1,1,0,15," + pref},                            // 17
+            {144, ",1,1,1,13,17"},                                 // 19
+            {110, ",0.,0.,5.,1.,0.,5."},                           // 21
+        });
+        IgesReadOptions o;
+        o.trimCurves = c.trimCurves;
+        const IgesReadCounts n = Read(text, o);
+        EXPECT_EQ(n.n[IGES_CNT_TRIMMED], 1);
+        EXPECT_EQ(n.n[IGES_CNT_LINES], 5);
+        const auto sheets = Sheets();
+        ASSERT_EQ(sheets.size(), 1u);
+        EXPECT_EQ(sheets[0].title, "IGES 144 - 19");
+        EXPECT_NEAR(sheets[0].area, 6.0 - M_PI / 4, 1e-3 * 6.0);
+        EXPECT_TRUE(HasMessage("Created Trimmed Surface 19"));
+        if (c.rational) continue;
+        const std::string path = Write("hole.igs", text);
+        const std::vector<double> theirs = GmshAreas(path);
+        ASSERT_EQ(theirs.size(), 1u);
+        EXPECT_NEAR(sheets[0].area, theirs[0], 1e-3 * theirs[0]);
+    }
 }
