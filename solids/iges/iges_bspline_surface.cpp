@@ -161,6 +161,8 @@ bool Iges_ReadCurveOnSurface()
         !Iges_ReadInt(&c.preference, 0))
         return false;
     s.curvesOnSurface[s.cur.de] = c;
+    s.constructionCurves.push_back(c.paramCurve);
+    s.constructionCurves.push_back(c.modelCurve);
     return true;
 }
 

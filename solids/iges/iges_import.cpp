@@ -140,7 +140,10 @@ bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* count
     Txt_Close();
     // Surfaces read before a failing entity still become sheets.
     if (s.o.surfaces && s.engineAvailable) {
-        if (s.trimmedPresent) Iges_CreateTrimmedSurfaces();
+        if (s.trimmedPresent) {
+            Iges_CreateTrimmedSurfaces();
+            Iges_RemoveConstructionGeometry();
+        }
         Iges_CreateUntrimmedSurfaces();
     }
     Finish();

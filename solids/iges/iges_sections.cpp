@@ -126,6 +126,8 @@ bool Iges_ReadDirectory()
             e.level = Field(s.line, 5);
             e.matrix = Field(s.line, 7);
             e.de = s.seq;
+            // Status digits 3 and 4: the subordinate switch, 1 or 3 physically dependent.
+            e.dependent = strlen(s.line) >= 68 && (s.line[67] == '1' || s.line[67] == '3');
             // Read Geometry Only: the second digit of the entity use flag must be 0.
             if (s.o.geometryOnly && (strlen(s.line) < 70 || s.line[69] != '0')) keep = false;
         }

@@ -21,6 +21,7 @@ struct IgesDirectoryEntry {
     int32_t form;
     int32_t de;          // sequence number of the first directory line
     int32_t paramPtr;    // sequence number of the first parameter line
+    bool dependent;      // status: physically dependent on a parent entity
 };
 
 constexpr int32_t IGES_LINE_MAX = 160;
@@ -52,7 +53,7 @@ struct IgesReaderState {
     std::map<int32_t, int32_t> levelOf;                // level property DE -> first level
     std::map<int32_t, IgesMatrix> matrices;            // matrix parameter pointer -> matrix
     std::map<int32_t, int32_t> matrixCsys;             // matrix DE -> coordinate system ID
-    struct CurveReg { int32_t id, kind; };
+    struct CurveReg { int32_t id, kind; bool dependent; };
     std::map<int32_t, CurveReg> curves;                // curve entity DE -> program curve
     std::map<int32_t, std::vector<int32_t>> composites;  // composite DE -> member DE numbers
     // Surfaces (Read Surfaces on): the engine is asked once per import.
@@ -69,6 +70,7 @@ struct IgesReaderState {
     struct Trimmed { int32_t surface, outer; std::vector<int32_t> inner; };
     std::map<int32_t, Trimmed> trimmed;                // 144 DE -> its boundaries
     int32_t highestTrimmed = 0;
+    std::vector<int32_t> constructionCurves;           // curve DEs the curves on surfaces use
 };
 
 extern IgesReaderState* g_iges;
@@ -125,6 +127,8 @@ bool Iges_EngineReady();
 void Iges_CreateTrimmedSurfaces();
 void Iges_CreateUntrimmedSurfaces();
 void Iges_ReleaseSurfaces();
+// Removes the curves that only served the surfaces (and their points); free wireframe stays.
+void Iges_RemoveConstructionGeometry();
 // One trimmed surface (by its DE number) made a sheet body; true when it was saved.
 bool Iges_TrimSurface(int32_t de);
 // Sheet helpers: a sheet over a parameter box (u low, v low, u high, v high) saved under its

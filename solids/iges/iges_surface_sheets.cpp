@@ -3,11 +3,13 @@
 // surfaces themselves are released from the engine at the end of the import.
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "core/db/db.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/progress.h"
+#include "editing/delete/del_delete.h"
 #include "engines/common/solid_engine.h"
 #include "solids/iges/iges_state.h"
 #include "solids/kernel_binding.h"
@@ -107,4 +109,28 @@ void Iges_ReleaseSurfaces()
     IgesReaderState& s = *g_iges;
     for (const auto& [de, e] : s.surfaces) Iges_DeleteEntity(e.handle);
     s.surfaces.clear();
+}
+
+void Iges_RemoveConstructionGeometry()
+{
+    IgesReaderState& s = *g_iges;
+    // The curves the curves on surfaces name, through the members of composites (nested ones too,
+    // each composite once).
+    std::set<int32_t> used;
+    std::vector<int32_t> pending = s.constructionCurves;
+    while (!pending.empty()) {
+        const int32_t de = pending.back();
+        pending.pop_back();
+        if (de <= 0 || !used.insert(de).second) continue;
+        const auto c = s.composites.find(de);
+        if (c != s.composites.end()) pending.insert(pending.end(), c->second.begin(), c->second.end());
+    }
+    for (auto it = s.curves.begin(); it != s.curves.end();) {
+        if (it->second.dependent || used.count(it->first) != 0) {
+            Del_DeleteCurveWithPoints(it->second.id);
+            it = s.curves.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }

@@ -16,6 +16,7 @@ struct Entity {
     int color = 0;
     int level = 0;
     int font = 0;
+    std::string status = "00000000";
 };
 
 inline std::string Pad(std::string s, size_t n) { return s.size() >= n ? s.substr(0, n) : s + std::string(n - s.size(), ' '); }
@@ -69,7 +70,7 @@ inline std::string IgesFile(const std::vector<Entity>& entities, const std::stri
         std::string lines = Wrap(std::to_string(e.type) + e.params + rec, pWidth, 'P', &p, de);
         P += lines;
         D += Numbered(Field(e.type) + Field(before + 1) + Field(0) + Field(e.font) + Field(e.level) + Field(0) +
-                          Field(e.matrix) + Field(0) + "00000000",
+                          Field(e.matrix) + Field(0) + e.status,
                       'D', ++d);
         D += Numbered(Field(e.type) + Field(0) + Field(e.color) + Field(p - before) + Field(e.form) + Field(0) +
                           Field(0) + Field(0) + Field(0),

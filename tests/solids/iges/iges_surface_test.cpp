@@ -11,6 +11,7 @@
 
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/records/point_record.h"
 #include "core/records/solid_record.h"
 #include "engines/common/solid_engine.h"
 #include "solids/iges/iges_reader.h"
@@ -320,11 +321,14 @@ TEST_F(IgesSurfaceTest, TrimmedPlateWithAHole)
         bool rational;
         int preference;
         int32_t trimCurves;
+        const char* freeLineStatus;
+        int freePoints;   // program points left: the free line's, unless it is marked dependent
     };
     const Case cases[] = {
-        {"model-space preference", false, 2, 0},
-        {"parameter-space preference falls back to imprinting", false, 1, 0},
-        {"rational surface imprinted", true, 0, 2},
+        {"model-space preference", false, 2, 0, "00000000", 2},
+        {"parameter-space preference falls back to imprinting", false, 1, 0, "00000000", 2},
+        {"rational surface imprinted", true, 0, 2, "00000000", 2},
+        {"a physically dependent line goes too", false, 2, 0, "00010000", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,7 +348,7 @@ TEST_F(IgesSurfaceTest, TrimmedPlateWithAHole)
             {100, ",0.,1.5,1.,2.,1.,2.,1."},                       // 15
             {142, ",1,1,0,15," + pref},                            // 17
             {144, ",1,1,1,13,17"},                                 // 19
-            {110, ",0.,0.,5.,1.,0.,5."},                           // 21
+            {110, ",0.,0.,5.,1.,0.,5.", 0, 0, 0, 0, 0, c.freeLineStatus},   // 21
         });
         IgesReadOptions o;
         o.trimCurves = c.trimCurves;
@@ -356,6 +360,20 @@ TEST_F(IgesSurfaceTest, TrimmedPlateWithAHole)
         EXPECT_EQ(sheets[0].title, "IGES 144 - 19");
         EXPECT_NEAR(sheets[0].area, 6.0 - M_PI / 4, 1e-3 * 6.0);
         EXPECT_TRUE(HasMessage("Created Trimmed Surface 19"));
+        // The boundary curves served the surface only: they and their points are gone. Left are
+        // the free line's points and the plate's four control points (made as points because the
+        // surface is entity 1).
+        int32_t points = 0, corners = 0;
+        for (int32_t id = Db_NextId(0, DBT_POINT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_POINT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+            PointRecord p{};
+            if (!Get(DBT_POINT, SET_MAIN, id, &p) || p.pointKind == POINT_SOLID_VERTEX) continue;
+            if (p.z == 5.0) points++;
+            else if (p.z == 0.0 && (p.x == 0.0 || p.x == 3.0) && (p.y == 0.0 || p.y == 2.0)) corners++;
+            else ADD_FAILURE() << "point " << id << " at " << p.x << ", " << p.y << ", " << p.z;
+        }
+        EXPECT_EQ(points, c.freePoints);
+        EXPECT_EQ(corners, 4);
         if (c.rational) continue;
         const std::string path = Write("hole.igs", text);
         const std::vector<double> theirs = GmshAreas(path);
