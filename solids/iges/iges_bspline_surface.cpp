@@ -32,12 +32,15 @@ F Entry(int32_t ordinal)
     return reinterpret_cast<F>(Kernel_EngineEntry(0, ordinal));
 }
 
+// Grows with what the record holds, so that a count the data does not back costs nothing.
 bool ReadReals(std::vector<double>* out, int64_t count)
 {
-    out->resize(static_cast<size_t>(count));
+    out->clear();
     for (int64_t k = 0; k < count; k++) {
+        double v = 0.0;
         // Values missing from the record cannot be defaulted: the entity is passed over.
-        if (Iges_AtRecordEnd() || !Iges_ReadReal(&(*out)[static_cast<size_t>(k)], 0.0)) return false;
+        if (Iges_AtRecordEnd() || !Iges_ReadReal(&v, 0.0)) return false;
+        out->push_back(v);
     }
     return true;
 }
