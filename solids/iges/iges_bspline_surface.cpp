@@ -137,19 +137,8 @@ bool Iges_ReadBsplineSurface()
         auto rescale = Entry<ScaleBCurveFn>(SOLID_ORD_SCALE_B_CURVE);
         if (rescale != nullptr) rescale(&surface, 1.0 / scale, s.resolution);
     }
-    IgesReaderState::Surface entry{};
-    entry.handle = surface;
-    entry.cls = !rational ? CLASS_POLYNOMIAL : (uClosed || vClosed) ? CLASS_RATIONAL_CLOSED : CLASS_RATIONAL;
-    entry.range[0] = range[0];
-    entry.range[1] = range[2];
-    entry.range[2] = range[1];
-    entry.range[3] = range[3];
-    auto old = s.surfaces.find(s.cur.de);
-    if (old != s.surfaces.end()) {
-        // Two entities cannot share a DE number; the older surface is not referred to any more.
-        if (auto del = Entry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY)) del(old->second.handle);
-    }
-    s.surfaces[s.cur.de] = entry;
+    const int32_t cls = !rational ? CLASS_POLYNOMIAL : (uClosed || vClosed) ? CLASS_RATIONAL_CLOSED : CLASS_RATIONAL;
+    Iges_EnterSurface(s.cur.de, surface, cls, range[0], range[2], range[1], range[3]);
     s.counts.n[IGES_CNT_BSURFACES]++;
     return true;
 }

@@ -60,6 +60,8 @@ bool Convert(const IgesDirectoryEntry& e)
     case 110: return Iges_ReadLine();
     case 112: return Iges_ReadParametricSpline();
     case 116: return Iges_ReadPoint();
+    case 120: return Iges_ReadSurfaceOfRevolution();
+    case 122: return Iges_ReadTabulatedCylinder();
     case 126: return Iges_ReadBsplineCurve();
     case 128: return g_iges->o.surfaces ? Iges_ReadBsplineSurface() : true;
     case 142: return g_iges->o.surfaces ? Iges_ReadCurveOnSurface() : true;

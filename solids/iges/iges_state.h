@@ -120,6 +120,8 @@ bool Iges_ReadBsplineCurve();
 bool Iges_ReadBsplineSurface();
 bool Iges_ReadCurveOnSurface();
 bool Iges_ReadTrimmedSurface();
+bool Iges_ReadSurfaceOfRevolution();
+bool Iges_ReadTabulatedCylinder();
 
 // Surfaces through the solid engine: whether it can be used (asked once per import), the sheets
 // over the surfaces no trimmed face used, and the release of every surface still held.
@@ -137,6 +139,8 @@ bool Iges_TrimSurface(int32_t de);
 bool Iges_SheetOverBox(int32_t surface, const double range[4], const char* title);
 bool Iges_FinishSheet(int32_t body, const char* title);
 void Iges_DeleteEntity(int32_t handle);
+// Enters an engine surface in the surface table with its class and parameter box.
+void Iges_EnterSurface(int32_t de, int32_t handle, int32_t cls, double u0, double v0, double u1, double v1);
 double Iges_GeometryScale();
 
 // Dialog 221 and the file chooser (the interactive import).

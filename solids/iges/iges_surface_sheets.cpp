@@ -33,6 +33,15 @@ double Iges_GeometryScale()
     return f > 0.0 && std::isfinite(f) ? f : 1.0;
 }
 
+void Iges_EnterSurface(int32_t de, int32_t handle, int32_t cls, double u0, double v0, double u1, double v1)
+{
+    IgesReaderState& s = *g_iges;
+    // Two entities cannot share a DE number; a surface entered before is not referred to any more.
+    const auto old = s.surfaces.find(de);
+    if (old != s.surfaces.end()) Iges_DeleteEntity(old->second.handle);
+    s.surfaces[de] = {handle, cls, 0, {u0, v0, u1, v1}};
+}
+
 void Iges_DeleteEntity(int32_t handle)
 {
     if (auto del = Entry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY)) del(handle);

@@ -381,3 +381,51 @@ TEST_F(IgesSurfaceTest, TrimmedPlateWithAHole)
         EXPECT_NEAR(sheets[0].area, theirs[0], 1e-3 * theirs[0]);
     }
 }
+
+// Surfaces swept from curves read before them: a line turned about the z axis between the start
+// and terminate angles, and tabulated cylinders along their generatrix. Entities: 1 the axis or
+// directrix, 3 the generatrix (a line at x = 2 along z), 5 the surface.
+TEST_F(IgesSurfaceTest, RevolvedAndTabulatedSurfaces)
+{
+    struct Case {
+        const char* name;
+        int type;
+        std::string first, params;
+        bool surfaces;
+        int sheets;
+        double area;
+        bool judge;   // gmsh reads the same file
+    };
+    const std::string axis = ",0.,0.,0.,0.,0.,1.";
+    const std::string quarterArc = ",0.,0.,0.,2.,0.,0.,2.";
+    const Case cases[] = {
+        {"quarter turn", 120, axis, ",1,3,0.,1.5707963267948966", true, 1, 3 * M_PI, true},
+        {"from a quarter to a half turn", 120, axis, ",1,3,1.5707963267948966,3.141592653589793", true, 1, 3 * M_PI, true},
+        {"whole turn", 120, axis, ",1,3,0.,6.283185307179586", true, 1, 12 * M_PI, false},
+        {"unknown generatrix", 120, axis, ",1,9,0.,1.", true, 0, 0, false},
+        {"tabulated along a line", 122, ",0.,0.,0.,1.,0.,0.", ",1,0.,0.,5.", true, 1, 5.0, true},
+        {"tabulated along an arc", 122, quarterArc, ",1,2.,0.,3.", true, 1, 3 * M_PI, true},
+        {"tabulated, surfaces off", 122, ",0.,0.,0.,1.,0.,0.", ",1,0.,0.,5.", false, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseScratchModel();
+        OpenScratchModel("igesswept", 2000);
+        const std::string text = IgesFile({{c.first == quarterArc ? 100 : 110, c.first},
+                                           {110, ",2.,0.,0.,2.,0.,3."},
+                                           {c.type, c.params}});
+        IgesReadOptions o;
+        o.surfaces = c.surfaces;
+        const IgesReadCounts n = Read(text, o);
+        EXPECT_EQ(n.n[c.type == 120 ? IGES_CNT_REVOLVED : IGES_CNT_TABULATED], c.sheets);
+        const auto sheets = Sheets();
+        ASSERT_EQ(int(sheets.size()), c.sheets);
+        if (c.sheets == 0) continue;
+        EXPECT_EQ(sheets[0].title, "IGES Untr Surf 5");
+        EXPECT_NEAR(sheets[0].area, c.area, 1e-3 * c.area);
+        if (!c.judge) continue;
+        const std::vector<double> theirs = GmshAreas(Write("swept.igs", text));
+        ASSERT_EQ(theirs.size(), 1u);
+        EXPECT_NEAR(sheets[0].area, theirs[0], 1e-3 * theirs[0]);
+    }
+}
