@@ -143,6 +143,19 @@ void Iges_DeleteEntity(int32_t handle);
 void Iges_EnterSurface(int32_t de, int32_t handle, int32_t cls, double u0, double v0, double u1, double v1);
 double Iges_GeometryScale();
 
+// Edge-loop trimming: boundary pieces (a program curve with its end points in its own direction)
+// chained into one closed loop within the tolerance; order receives the pieces in chain order and
+// each piece's reversed flag and meeting ends are set. False when a piece cannot be attached.
+struct IgesChainPiece {
+    int32_t curveId;
+    double start[3], end[3];
+    bool reversed;
+};
+bool Iges_ChainPieces(std::vector<IgesChainPiece>* pieces, double tolerance, std::vector<int32_t>* order);
+// Moves the end points of a line, cubic spline or B-spline curve; arcs and circles stay.
+bool Iges_SetCurveEnds(int32_t curveId, const double start[3], const double end[3]);
+bool Iges_TrimSurfaceByEdges(int32_t de);
+
 // Dialog 221 and the file chooser (the interactive import).
 int32_t Iges_OptionsDialog(IgesReadOptions* options, double resolution);
 bool Iges_ChooseFile(char* path, int32_t size);

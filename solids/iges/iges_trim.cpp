@@ -164,5 +164,5 @@ bool Iges_TrimSurface(int32_t de)
         imprint = true;
         w = REP_MODEL;
     }
-    return false;
+    return Iges_TrimSurfaceByEdges(de);
 }
