@@ -84,6 +84,11 @@ bool Iges_ReadBsplineSurface()
         return true;
     if (s.cur.de == 1)
         for (int64_t k = 0; k < n; k++) Iges_CreatePoint(1, xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
+    // The entity's transformation places the surface in model space, as it does its curves.
+    for (int64_t k = 0; k < n; k++) {
+        int32_t csys = 0;
+        Iges_TransformPoint(s.cur.matrix, &csys, &xyz[3 * k], &xyz[3 * k + 1], &xyz[3 * k + 2]);
+    }
     // File order: the u index runs fastest; point (j, i) is at i * nu + j.
     auto at = [&](int32_t j, int32_t i) { return &xyz[3 * (size_t(i) * nu + j)]; };
     bool uClosed = prop[0] == 1, vClosed = prop[1] == 1;

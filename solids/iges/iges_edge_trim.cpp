@@ -121,7 +121,10 @@ bool Iges_TrimSurfaceByEdges(int32_t de)
     std::vector<IgesChainPiece> pieces;
     for (const int32_t member : members) {
         const auto reg = s.curves.find(member);
-        if (reg == s.curves.end() || !Curve_ReadById(reg->second.id, curve.get(), bspline.get())) return false;
+        // A piece that lives in the engine only has no program points to move.
+        if (reg == s.curves.end() || reg->second.engineCurve != 0 ||
+            !Curve_ReadById(reg->second.id, curve.get(), bspline.get()))
+            return false;
         IgesChainPiece p{};
         p.curveId = reg->second.id;
         if (!Curve_EvalPoint(curve.get(), bspline.get(), 0.0, p.start) ||

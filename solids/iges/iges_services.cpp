@@ -110,7 +110,7 @@ bool Iges_WriteCurve(CurveRecord* curve, int32_t* id)
 
 void Iges_RegisterCurve(int32_t curveId, int32_t kind)
 {
-    g_iges->curves[g_iges->cur.de] = {curveId, kind, g_iges->cur.dependent};
+    g_iges->curves[g_iges->cur.de] = {curveId, kind, g_iges->cur.dependent, 0};
 }
 
 bool Iges_SameCoordinates(const double* a, const double* b, int32_t n)

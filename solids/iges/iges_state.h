@@ -53,7 +53,11 @@ struct IgesReaderState {
     std::map<int32_t, int32_t> levelOf;                // level property DE -> first level
     std::map<int32_t, IgesMatrix> matrices;            // matrix parameter pointer -> matrix
     std::map<int32_t, int32_t> matrixCsys;             // matrix DE -> coordinate system ID
-    struct CurveReg { int32_t id, kind; bool dependent; };
+    struct CurveReg {
+        int32_t id, kind;   // the program curve (0 when the curve lives in the engine only)
+        bool dependent;
+        int32_t engineCurve;   // an engine curve made directly from the file, 0 none
+    };
     std::map<int32_t, CurveReg> curves;                // curve entity DE -> program curve
     std::map<int32_t, std::vector<int32_t>> composites;  // composite DE -> member DE numbers
     // Surfaces (Read Surfaces on): the engine is asked once per import.
@@ -117,6 +121,9 @@ bool Iges_ReadPlane();
 bool Iges_ReadParametricSpline();
 bool Iges_ReadCompositeCurve();
 bool Iges_ReadBsplineCurve();
+// A B-spline curve too large for the program's record, made an engine curve (Read Surfaces on);
+// the scanner stands after the entity's property flags.
+bool Iges_ReadLargeBsplineCurve(int64_t count, int64_t order, const int32_t prop[4]);
 bool Iges_ReadBsplineSurface();
 bool Iges_ReadCurveOnSurface();
 bool Iges_ReadTrimmedSurface();

@@ -136,7 +136,7 @@ void Iges_RemoveConstructionGeometry()
     }
     for (auto it = s.curves.begin(); it != s.curves.end();) {
         if (it->second.dependent || used.count(it->first) != 0) {
-            Del_DeleteCurveWithPoints(it->second.id);
+            if (it->second.id != 0) Del_DeleteCurveWithPoints(it->second.id);
             it = s.curves.erase(it);
         } else {
             ++it;

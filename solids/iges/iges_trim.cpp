@@ -19,6 +19,7 @@ typedef bool (*SPCurveFrom3DFn)(int32_t surface, int32_t curve, int32_t* count, 
                                 double end, double tolerance);
 typedef bool (*TrimmedFaceFn)(const TrimmedFaceData* data, int32_t* body, int32_t* face, double tolerance);
 typedef bool (*ImprintFaceFn)(const TrimmedFaceData* data, int32_t* body, double tolerance);
+typedef bool (*IntervalFn)(int32_t curve, double* t0, double* t1);
 
 // One boundary piece may become this many curves on the surface.
 constexpr int32_t CURVES_PER_PIECE = 10;
@@ -83,10 +84,17 @@ bool CollectModelCurves(const IgesReaderState::Trimmed& t, int32_t surface, bool
         if (cos == s.curvesOnSurface.end() || cos->second.modelCurve == 0) return false;
         for (const int32_t piece : Pieces(cos->second.modelCurve)) {
             const auto reg = s.curves.find(piece);
-            if (reg == s.curves.end() || !Curve_ReadById(reg->second.id, curve.get(), bspline.get())) return false;
+            if (reg == s.curves.end()) return false;
             double t0 = 0.0, t1 = 1.0;
-            int32_t handle = 0;
-            if (!Kernel_CurveToBSpline(curve.get(), bspline.get(), &t0, &t1, scale, &handle)) return false;
+            int32_t handle = reg->second.engineCurve;
+            if (handle != 0) {
+                // A curve the file gave the engine directly: its own interval.
+                auto interval = Entry<IntervalFn>(SOLID_ORD_B_CURVE_GET_INTERVAL);
+                if (interval == nullptr || !interval(handle, &t0, &t1)) return false;
+            } else if (!Curve_ReadById(reg->second.id, curve.get(), bspline.get()) ||
+                       !Kernel_CurveToBSpline(curve.get(), bspline.get(), &t0, &t1, scale, &handle)) {
+                return false;
+            }
             if (imprint) {
                 TrimCurveEntry e{};
                 e.loop = loop;

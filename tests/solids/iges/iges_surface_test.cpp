@@ -107,6 +107,7 @@ protected:
     struct Sheet {
         std::string title;
         double area;
+        double centroid[3];
     };
     static std::vector<Sheet> Sheets()
     {
@@ -119,7 +120,8 @@ protected:
             if (!Db_AccessRecord(DB_OP_READ, DBT_SOLID, DB_SEEK_NONE, SET_MAIN, &key, &r, sizeof r)) continue;
             double amount = 0, c[3], inertia[9], periphery = 0;
             EXPECT_TRUE(mass != nullptr && mass(r.bodyHandle, &amount, c, inertia, &periphery));
-            out.push_back({std::string(r.title, strnlen(r.title, sizeof r.title)), periphery});   // a sheet: its area
+            // A sheet: its area and the centroid of its area.
+            out.push_back({std::string(r.title, strnlen(r.title, sizeof r.title)), periphery, {c[0], c[1], c[2]}});
         }
         return out;
     }
@@ -428,4 +430,43 @@ TEST_F(IgesSurfaceTest, RevolvedAndTabulatedSurfaces)
         ASSERT_EQ(theirs.size(), 1u);
         EXPECT_NEAR(sheets[0].area, theirs[0], 1e-3 * theirs[0]);
     }
+}
+
+// The plate's bottom side is one B-spline of 121 points, too large for the program's curve
+// record: it becomes an engine curve that trims the surface with the three other sides. Every
+// entity is moved by 10 along x through one transformation matrix, the surface as well as its
+// curves.
+TEST_F(IgesSurfaceTest, LargeBoundaryCurveAndAMatrix)
+{
+    std::string bottom = ",120,1,0,1,0,0";
+    bottom += ",0.,0.";
+    for (int k = 1; k < 120; k++) bottom += "," + Num(k / 120.0);
+    bottom += ",1.,1.";
+    for (int k = 0; k < 121; k++) bottom += ",1.";
+    for (int k = 0; k <= 120; k++) bottom += "," + Num(k / 40.0) + ",0.,0.";
+    bottom += ",0.,1.,0.,0.,1.";
+    IgesReadOptions o;
+    o.trimCurves = 2;
+    const IgesReadCounts n = Read(IgesFile({
+                                      {124, ",1.,0.,0.,10.,0.,1.,0.,0.,0.,0.,1.,0."},   // 1
+                                      {128, Plate().Params(), 0, 1},                   // 3
+                                      {126, bottom, 0, 1},                             // 5
+                                      {110, ",3.,0.,0.,3.,2.,0.", 0, 1},               // 7
+                                      {110, ",3.,2.,0.,0.,2.,0.", 0, 1},               // 9
+                                      {110, ",0.,2.,0.,0.,0.,0.", 0, 1},               // 11
+                                      {102, ",4,5,7,9,11"},                            // 13
+                                      {142, ",1,3,0,13,2"},                            // 15
+                                      {100, ",0.,1.5,1.,2.,1.,2.,1.", 0, 1},           // 17
+                                      {142, ",1,3,0,17,2"},                            // 19
+                                      {144, ",3,1,1,15,19"},                           // 21
+                                  }),
+                                  o);
+    EXPECT_EQ(n.n[IGES_CNT_BCURVES], 1);
+    EXPECT_EQ(n.n[IGES_CNT_TRIMMED], 1);
+    const auto sheets = Sheets();
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0].title, "IGES 144 - 21");
+    EXPECT_NEAR(sheets[0].area, 6.0 - M_PI / 4, 6e-3);
+    EXPECT_NEAR(sheets[0].centroid[0], 11.5, 1e-3);
+    EXPECT_NEAR(sheets[0].centroid[1], 1.0, 1e-3);
 }
