@@ -60,6 +60,7 @@ bool Convert(const IgesDirectoryEntry& e)
     case 110: return Iges_ReadLine();
     case 112: return Iges_ReadParametricSpline();
     case 116: return Iges_ReadPoint();
+    case 118: return Iges_ReadRuledSurface();
     case 120: return Iges_ReadSurfaceOfRevolution();
     case 122: return Iges_ReadTabulatedCylinder();
     case 126: return Iges_ReadBsplineCurve();

@@ -127,6 +127,7 @@ bool Iges_ReadLargeBsplineCurve(int64_t count, int64_t order, const int32_t prop
 bool Iges_ReadBsplineSurface();
 bool Iges_ReadCurveOnSurface();
 bool Iges_ReadTrimmedSurface();
+bool Iges_ReadRuledSurface();
 bool Iges_ReadSurfaceOfRevolution();
 bool Iges_ReadTabulatedCylinder();
 

@@ -15,6 +15,7 @@
 #include "core/records/csys_record.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
+#include "core/records/surface_record.h"
 #include "solids/iges/iges_reader.h"
 #include "tests/solids/iges/iges_fixture.h"
 #include "tests/interfaces/cad_files/stl_fixture.h"
@@ -393,4 +394,50 @@ TEST_F(IgesTest, NegativeKnotsMoveWithTheirRange)
     EXPECT_EQ(b.domainStart, 0);
     EXPECT_EQ(b.domainEnd, 2);
     EXPECT_EQ(b.rational, 0);
+}
+
+// A ruled surface between two parallel lines of one direction: DIRFLG 0 runs the second line
+// backwards, 1 forwards, and the two new lines join the matching ends. A curve the reader never
+// made leaves nothing.
+TEST_F(IgesTest, RuledSurfaces)
+{
+    struct Case {
+        const char* name;
+        std::string params;
+        int surfaces;
+        uint8_t reversed2;
+        std::array<double, 3> line1End;   // line 1 runs from the first line's end to here
+    };
+    const Case cases[] = {
+        {"DIRFLG 0", ",1,3,0,0", 1, 1, {3, 2, 0}},
+        {"DIRFLG 1", ",1,3,1,0", 1, 0, {0, 2, 0}},
+        {"unknown second curve", ",1,9,1,0", 0, 0, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseScratchModel();
+        OpenScratchModel("igesruled", 2000);
+        IgesReadOptions o;
+        o.surfaces = false;
+        const IgesReadCounts n =
+            Read(IgesFile({{110, ",0.,0.,0.,3.,0.,0."}, {110, ",0.,2.,0.,3.,2.,0."}, {118, c.params}}), o);
+        EXPECT_EQ(n.n[IGES_CNT_RULED], c.surfaces);
+        SurfaceRecord r{};
+        const bool made = Get(DBT_SURFACE, SET_MAIN, 1, &r);
+        ASSERT_EQ(made, c.surfaces == 1);
+        if (!made) continue;
+        EXPECT_EQ(r.kind, SURF_RULED);
+        EXPECT_EQ(r.curve[0], 1);
+        EXPECT_EQ(r.curve[2], 2);
+        EXPECT_EQ(r.reversed[2], c.reversed2);
+        const auto line1 = CurvePoints(r.curve[1]);
+        const auto line2 = CurvePoints(r.curve[3]);
+        ASSERT_EQ(line1.size(), 2u);
+        ASSERT_EQ(line2.size(), 2u);
+        EXPECT_P3(line1[0], 3, 0, 0);
+        EXPECT_P3(line1[1], c.line1End[0], c.line1End[1], c.line1End[2]);
+        EXPECT_P3(line2[1], 0, 0, 0);
+        // The second new line closes the loop from the other end of the second curve.
+        EXPECT_P3(line2[0], c.reversed2 ? 0.0 : 3.0, 2, 0);
+    }
 }
