@@ -1,7 +1,7 @@
 // Fuzz target: bytes as an IGES file through the line and parameter scanner, the directory, both
 // entity passes and the converters, into a new scratch model. The first byte picks the options.
-// Inputs are capped so that every one ends well within a second. Surfaces go to the stand-in
-// engine library (every maker refuses), or to none when it was not built.
+// Inputs are capped so that every one ends well within a second. No solid engine can be loaded
+// (its folder does not exist): surfaces end the geometry pass as they do without an engine.
 #include <unistd.h>
 
 #include <cstdint>
@@ -25,11 +25,7 @@ constexpr size_t MAX_INPUT = 48 * 1024;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Msg_SetConsoleEcho(false);
-#ifdef TARKO_FAKE_ENGINE_DIR
-    Kernel_SetLibraryFolder(TARKO_FAKE_ENGINE_DIR);
-#else
     Kernel_SetLibraryFolder("/nonexistent/tarko-fuzz-engines");
-#endif
     Kernel_SetGeometrySwitch(true);
     std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_iges_%d.mod", static_cast<int>(getpid()));
     std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_iges_%d.igs", static_cast<int>(getpid()));
