@@ -129,6 +129,8 @@ bool Iges_ReadCurveOnSurface();
 bool Iges_ReadTrimmedSurface();
 bool Iges_ReadRuledSurface();
 bool Iges_ReadSurfaceOfRevolution();
+// The program's revolved surface of entity 120 (Read Surfaces off); angles in radians.
+bool Iges_MakeRevolvedSurface(int32_t axisDe, int32_t generatrixDe, double sa, double ta);
 bool Iges_ReadTabulatedCylinder();
 
 // Surfaces through the solid engine: whether it can be used (asked once per import), the sheets

@@ -56,8 +56,7 @@ bool Iges_ReadSurfaceOfRevolution()
     if (!Iges_ReadInt(&type, 0) || !Iges_ReadInt(&axisDe, 0) || !Iges_ReadInt(&generatrixDe, 0) ||
         !Iges_ReadReal(&sa, 0.0) || !Iges_ReadReal(&ta, 0.0))
         return false;
-    // The program's own revolved surface (Read Surfaces off) is not made here.
-    if (!s.o.surfaces) return true;
+    if (!s.o.surfaces) return Iges_MakeRevolvedSurface(axisDe, generatrixDe, sa, ta);
     ProgramCurve axis, generatrix;
     if (!ReadRegistered(axisDe, &axis) || !ReadRegistered(generatrixDe, &generatrix)) return true;
     if (!Iges_EngineReady()) return false;

@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/records/csys_record.h"
 #include "core/records/curve_record.h"
@@ -439,5 +441,68 @@ TEST_F(IgesTest, RuledSurfaces)
         EXPECT_P3(line2[1], 0, 0, 0);
         // The second new line closes the loop from the other end of the second curve.
         EXPECT_P3(line2[0], c.reversed2 ? 0.0 : 3.0, 2, 0);
+    }
+}
+
+// Surfaces of revolution with Read Surfaces off: a line at x = 2 turned about the z axis. Start
+// angle 0 keeps the generatrix itself as the start edge; the end edge is a turned copy; the
+// revolution takes its share of 16 divisions per turn (2 at least). A B-spline generatrix turns
+// through its control points.
+TEST_F(IgesTest, ProgramSurfacesOfRevolution)
+{
+    struct Case {
+        const char* name;
+        std::string generatrix;   // entity 3
+        int generatrixType;
+        std::string params;
+        uint8_t divisions;
+        std::array<double, 3> startFirst, endFirst;   // first point of the start and end edges
+    };
+    const Case cases[] = {
+        {"half turn", ",2.,0.,0.,2.,0.,3.", 110, ",1,3,0.,3.141592653589793", 8, {2, 0, 0}, {-2, 0, 0}},
+        {"a tenth of a radian", ",2.,0.,0.,2.,0.,3.", 110, ",1,3,0.,0.1", 2, {2, 0, 0}, {2 * std::cos(0.1), 2 * std::sin(0.1), 0}},
+        {"B-spline from a quarter to a half turn", ",2,2,0,0,1,0,0.,0.,0.,1.,1.,1.,1.,1.,1.,2.,0.,0.,3.,0.,1.,2.,0.,3.,0.,1.",
+         126, ",1,3,1.5707963267948966,3.141592653589793", 4, {0, 2, 0}, {-2, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseScratchModel();
+        OpenScratchModel("igesrev", 2000);
+        uint8_t* counts = reinterpret_cast<uint8_t*>(Db_Header()) + MODEL_HEADER_HATCH_COUNTS;
+        counts[0] = 3;
+        counts[1] = 4;
+        counts[2] = 16;
+        IgesReadOptions o;
+        o.surfaces = false;
+        const IgesReadCounts n = Read(
+            IgesFile({{110, ",0.,0.,0.,0.,0.,1."}, {c.generatrixType, c.generatrix}, {120, c.params}}), o);
+        EXPECT_EQ(n.n[IGES_CNT_REVOLVED], 1);
+        SurfaceRecord r{};
+        ASSERT_TRUE(Get(DBT_SURFACE, SET_MAIN, 1, &r));
+        EXPECT_EQ(r.kind, SURF_REVOLVED);
+        EXPECT_EQ(r.divisionsS, c.divisions);
+        EXPECT_EQ(r.divisionsT, 4);
+        EXPECT_EQ(r.reversed[1], 1);
+        EXPECT_EQ(r.reversed[2], 1);
+        if (std::string(c.name) == "half turn") {
+            EXPECT_EQ(r.curve[3], 2);   // the generatrix itself
+        }
+        auto first = [&](int32_t curveId) {
+            CurveRecord cr{};
+            EXPECT_TRUE(Get(DBT_CURVE, SET_MAIN, curveId, &cr));
+            if (cr.kind != CURVE_BSPLINE) return CurvePoints(curveId).at(0);
+            auto b = std::make_unique<BsplineRecord>();
+            EXPECT_TRUE(Get(DBT_ENGINE_CURVE, SET_MAIN, curveId, b.get()));
+            const PointRecord p = PointOf(b->point[0]);
+            return std::array<double, 3>{p.x, p.y, p.z};
+        };
+        const auto s = first(r.curve[3]), e = first(r.curve[1]);
+        EXPECT_P3(s, c.startFirst[0], c.startFirst[1], c.startFirst[2]);
+        EXPECT_P3(e, c.endFirst[0], c.endFirst[1], c.endFirst[2]);
+        // The arcs run about the axis from the start edge's ends.
+        const auto arc = CurvePoints(r.curve[2]);
+        ASSERT_EQ(arc.size(), 4u);
+        EXPECT_P3(arc[0], 0, 0, 0);
+        EXPECT_P3(arc[1], c.startFirst[0], c.startFirst[1], c.startFirst[2]);
     }
 }
