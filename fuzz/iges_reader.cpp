@@ -1,6 +1,7 @@
 // Fuzz target: bytes as an IGES file through the line and parameter scanner, the directory, both
 // entity passes and the converters, into a new scratch model. The first byte picks the options.
-// Inputs are capped so that every one ends well within a second.
+// Inputs are capped so that every one ends well within a second. No solid engine can be loaded
+// (its folder does not exist): surfaces end the geometry pass as they do without an engine.
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "platform/cfb/cfb.h"
 #include "platform/win/win_backend.h"
 #include "solids/iges/iges_reader.h"
+#include "solids/kernel_binding.h"
 
 namespace {
 char g_model[64];
@@ -23,6 +25,8 @@ constexpr size_t MAX_INPUT = 48 * 1024;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Msg_SetConsoleEcho(false);
+    Kernel_SetLibraryFolder("/nonexistent/tarko-fuzz-engines");
+    Kernel_SetGeometrySwitch(true);
     std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_iges_%d.mod", static_cast<int>(getpid()));
     std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_iges_%d.igs", static_cast<int>(getpid()));
     return 0;

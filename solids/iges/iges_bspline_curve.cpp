@@ -166,6 +166,9 @@ bool Iges_ReadBsplineCurve()
     b->periodic = prop[3] != 0 && b->closed;
     // A curve that does not fit the record (too many points, or knots past its knot array) is
     // left out with its message; so is one that cannot be a curve at all.
+    if ((n > BSPLINE_MAX_POINTS || n + order > BSPLINE_MAX_KNOTS) && s.o.surfaces && n >= 2 && order >= 2 &&
+        order <= n)
+        return Iges_ReadLargeBsplineCurve(n, order, prop);
     if (n > BSPLINE_MAX_POINTS || n + order > BSPLINE_MAX_KNOTS) {
         Msg_PrintText(MSGF_NEWLINE, 0, "Skipping B-Spline with too many points, %ld", long(s.cur.de));
         return true;

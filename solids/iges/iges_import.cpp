@@ -109,6 +109,7 @@ bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* count
         ~Scope()
         {
             Txt_Close();
+            if (g_iges != nullptr) Iges_ReleaseSurfaces();
             g_iges = nullptr;
         }
     } scope;
@@ -137,6 +138,14 @@ bool Run(const char* path, const IgesReadOptions* options, IgesReadCounts* count
     }
     if (ok && !ReadPasses(path)) return true;
     Txt_Close();
+    // Surfaces read before a failing entity still become sheets.
+    if (s.o.surfaces && s.engineAvailable) {
+        if (s.trimmedPresent) {
+            Iges_CreateTrimmedSurfaces();
+            Iges_RemoveConstructionGeometry();
+        }
+        Iges_CreateUntrimmedSurfaces();
+    }
     Finish();
     if (counts != nullptr) *counts = s.counts;
     return true;

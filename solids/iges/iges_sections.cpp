@@ -60,7 +60,13 @@ bool Convert(const IgesDirectoryEntry& e)
     case 110: return Iges_ReadLine();
     case 112: return Iges_ReadParametricSpline();
     case 116: return Iges_ReadPoint();
+    case 118: return Iges_ReadRuledSurface();
+    case 120: return Iges_ReadSurfaceOfRevolution();
+    case 122: return Iges_ReadTabulatedCylinder();
     case 126: return Iges_ReadBsplineCurve();
+    case 128: return g_iges->o.surfaces ? Iges_ReadBsplineSurface() : true;
+    case 142: return g_iges->o.surfaces ? Iges_ReadCurveOnSurface() : true;
+    case 144: return g_iges->o.surfaces ? Iges_ReadTrimmedSurface() : true;
     default: return true;
     }
 }
@@ -123,6 +129,8 @@ bool Iges_ReadDirectory()
             e.level = Field(s.line, 5);
             e.matrix = Field(s.line, 7);
             e.de = s.seq;
+            // Status digits 3 and 4: the subordinate switch, 1 or 3 physically dependent.
+            e.dependent = strlen(s.line) >= 68 && (s.line[67] == '1' || s.line[67] == '3');
             // Read Geometry Only: the second digit of the entity use flag must be 0.
             if (s.o.geometryOnly && (strlen(s.line) < 70 || s.line[69] != '0')) keep = false;
         }

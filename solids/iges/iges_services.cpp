@@ -108,7 +108,10 @@ bool Iges_WriteCurve(CurveRecord* curve, int32_t* id)
     return Id_IsValid(*id) && Db_AccessRecord(DB_OP_WRITE, DBT_CURVE, DB_SEEK_NONE, SET_MAIN, id, curve, sizeof *curve);
 }
 
-void Iges_RegisterCurve(int32_t curveId, int32_t kind) { g_iges->curves[g_iges->cur.de] = {curveId, kind}; }
+void Iges_RegisterCurve(int32_t curveId, int32_t kind)
+{
+    g_iges->curves[g_iges->cur.de] = {curveId, kind, g_iges->cur.dependent, 0};
+}
 
 bool Iges_SameCoordinates(const double* a, const double* b, int32_t n)
 {

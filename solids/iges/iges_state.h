@@ -21,6 +21,7 @@ struct IgesDirectoryEntry {
     int32_t form;
     int32_t de;          // sequence number of the first directory line
     int32_t paramPtr;    // sequence number of the first parameter line
+    bool dependent;      // status: physically dependent on a parent entity
 };
 
 constexpr int32_t IGES_LINE_MAX = 160;
@@ -52,9 +53,28 @@ struct IgesReaderState {
     std::map<int32_t, int32_t> levelOf;                // level property DE -> first level
     std::map<int32_t, IgesMatrix> matrices;            // matrix parameter pointer -> matrix
     std::map<int32_t, int32_t> matrixCsys;             // matrix DE -> coordinate system ID
-    struct CurveReg { int32_t id, kind; };
+    struct CurveReg {
+        int32_t id, kind;   // the program curve (0 when the curve lives in the engine only)
+        bool dependent;
+        int32_t engineCurve;   // an engine curve made directly from the file, 0 none
+    };
     std::map<int32_t, CurveReg> curves;                // curve entity DE -> program curve
     std::map<int32_t, std::vector<int32_t>> composites;  // composite DE -> member DE numbers
+    // Surfaces (Read Surfaces on): the engine is asked once per import.
+    bool engineTested = false, engineAvailable = false;
+    struct Surface {
+        int32_t handle;      // engine surface
+        int32_t cls;         // surface class
+        int32_t trimCount;   // trimmed faces made on copies of it
+        double range[4];     // u start, v start, u end, v end
+    };
+    std::map<int32_t, Surface> surfaces;               // surface entity DE -> engine surface
+    struct CurveOnSurface { int32_t surface, paramCurve, modelCurve, preference; };
+    std::map<int32_t, CurveOnSurface> curvesOnSurface; // 142 DE -> its pointers
+    struct Trimmed { int32_t surface, outer; std::vector<int32_t> inner; };
+    std::map<int32_t, Trimmed> trimmed;                // 144 DE -> its boundaries
+    int32_t highestTrimmed = 0;
+    std::vector<int32_t> constructionCurves;           // curve DEs the curves on surfaces use
 };
 
 extern IgesReaderState* g_iges;
@@ -101,6 +121,50 @@ bool Iges_ReadPlane();
 bool Iges_ReadParametricSpline();
 bool Iges_ReadCompositeCurve();
 bool Iges_ReadBsplineCurve();
+// A B-spline curve too large for the program's record, made an engine curve (Read Surfaces on);
+// the scanner stands after the entity's property flags.
+bool Iges_ReadLargeBsplineCurve(int64_t count, int64_t order, const int32_t prop[4]);
+bool Iges_ReadBsplineSurface();
+bool Iges_ReadCurveOnSurface();
+bool Iges_ReadTrimmedSurface();
+bool Iges_ReadRuledSurface();
+bool Iges_ReadSurfaceOfRevolution();
+// The program's revolved surface of entity 120 (Read Surfaces off); angles in radians.
+bool Iges_MakeRevolvedSurface(int32_t axisDe, int32_t generatrixDe, double sa, double ta);
+bool Iges_ReadTabulatedCylinder();
+
+// Surfaces through the solid engine: whether it can be used (asked once per import), the sheets
+// over the surfaces no trimmed face used, and the release of every surface still held.
+bool Iges_EngineReady();
+void Iges_CreateTrimmedSurfaces();
+void Iges_CreateUntrimmedSurfaces();
+void Iges_ReleaseSurfaces();
+// Removes the curves that only served the surfaces (and their points); free wireframe stays.
+void Iges_RemoveConstructionGeometry();
+// One trimmed surface (by its DE number) made a sheet body; true when it was saved.
+bool Iges_TrimSurface(int32_t de);
+// Sheet helpers: a sheet over a parameter box (u low, v low, u high, v high) saved under its
+// title; a new body marked, saved and tessellated (deleted when the model did not take it);
+// the removal of an engine entity.
+bool Iges_SheetOverBox(int32_t surface, const double range[4], const char* title);
+bool Iges_FinishSheet(int32_t body, const char* title);
+void Iges_DeleteEntity(int32_t handle);
+// Enters an engine surface in the surface table with its class and parameter box.
+void Iges_EnterSurface(int32_t de, int32_t handle, int32_t cls, double u0, double v0, double u1, double v1);
+double Iges_GeometryScale();
+
+// Edge-loop trimming: boundary pieces (a program curve with its end points in its own direction)
+// chained into one closed loop within the tolerance; order receives the pieces in chain order and
+// each piece's reversed flag and meeting ends are set. False when a piece cannot be attached.
+struct IgesChainPiece {
+    int32_t curveId;
+    double start[3], end[3];
+    bool reversed;
+};
+bool Iges_ChainPieces(std::vector<IgesChainPiece>* pieces, double tolerance, std::vector<int32_t>* order);
+// Moves the end points of a line, cubic spline or B-spline curve; arcs and circles stay.
+bool Iges_SetCurveEnds(int32_t curveId, const double start[3], const double end[3]);
+bool Iges_TrimSurfaceByEdges(int32_t de);
 
 // Dialog 221 and the file chooser (the interactive import).
 int32_t Iges_OptionsDialog(IgesReadOptions* options, double resolution);

@@ -8,99 +8,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/records/csys_record.h"
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
+#include "core/records/surface_record.h"
 #include "solids/iges/iges_reader.h"
+#include "tests/solids/iges/iges_fixture.h"
 #include "tests/interfaces/cad_files/stl_fixture.h"
 
-namespace {
-
-struct Entity {
-    int type;
-    std::string params;  // parameter data without the record delimiter
-    int form = 0;
-    int matrix = 0;      // DE number of a transformation matrix
-    int color = 0;
-    int level = 0;
-    int font = 0;
-};
-
-std::string Pad(std::string s, size_t n) { return s.size() >= n ? s.substr(0, n) : s + std::string(n - s.size(), ' '); }
-
-std::string Numbered(const std::string& data, char section, int seq)
-{
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "%c%7d", section, seq);
-    return Pad(data, 72) + tail + "\n";
-}
-
-std::string Field(int v)
-{
-    char b[16];
-    std::snprintf(b, sizeof b, "%8d", v);
-    return b;
-}
-
-// Cuts text into lines of width columns of the given section, after a delimiter where one is near
-// enough (values never run over a line end; long strings do).
-std::string Wrap(const std::string& text, size_t width, char section, int* seq, int backPointer = 0)
-{
-    std::string out;
-    size_t at = 0;
-    do {
-        size_t n = std::min(width, text.size() - at);
-        if (at + n < text.size()) {
-            const size_t cut = text.substr(at, n).find_last_of(",/#;");
-            if (cut != std::string::npos && cut > width / 2) n = cut + 1;
-        }
-        std::string data = Pad(text.substr(at, n), width);
-        if (section == 'P') data = Pad(data, 65) + Pad(Field(backPointer).substr(1), 7);
-        out += Numbered(data, section, ++*seq);
-        at += n;
-    } while (at < text.size());
-    return out;
-}
-
-// A whole file; the DE number of entity k (0-based) is 2k + 1.
-std::string IgesFile(const std::vector<Entity>& entities, const std::string& global = "1H,,1H;,4Htest,8Hpart.igs,6Hsender,3H1.0,32,38,6,308,15,4Htest,1.,2,2HMM,1,0.02,15H20261218.000000,1.E-06,100.;",
-                     char rec = ';', size_t pWidth = 64)
-{
-    int s = 0, g = 0, d = 0, p = 0;
-    std::string S = Wrap("A test model", 72, 'S', &s);
-    std::string G = Wrap(global, 72, 'G', &g);
-    std::string D, P;
-    for (size_t k = 0; k < entities.size(); k++) {
-        const Entity& e = entities[k];
-        const int de = int(2 * k + 1);
-        int before = p;
-        std::string lines = Wrap(std::to_string(e.type) + e.params + rec, pWidth, 'P', &p, de);
-        P += lines;
-        D += Numbered(Field(e.type) + Field(before + 1) + Field(0) + Field(e.font) + Field(e.level) + Field(0) +
-                          Field(e.matrix) + Field(0) + "00000000",
-                      'D', ++d);
-        D += Numbered(Field(e.type) + Field(0) + Field(e.color) + Field(p - before) + Field(e.form) + Field(0) +
-                          Field(0) + Field(0) + Field(0),
-                      'D', ++d);
-    }
-    char t[80];
-    std::snprintf(t, sizeof t, "S%7dG%7dD%7dP%7d", s, g, d, p);
-    return S + G + D + P + Numbered(t, 'T', 1);
-}
-
-// Twelve coefficients of one parametric spline segment: x = a + b t, y = z = 0.
-std::string Segment(double a, double b)
-{
-    std::string s = "," + std::to_string(a) + "," + std::to_string(b);
-    for (int k = 0; k < 10; k++) s += ",0.";
-    return s;
-}
-
-}  // namespace
+using namespace igesfx;
 
 class IgesTest : public StlTest {
 protected:
@@ -474,4 +396,113 @@ TEST_F(IgesTest, NegativeKnotsMoveWithTheirRange)
     EXPECT_EQ(b.domainStart, 0);
     EXPECT_EQ(b.domainEnd, 2);
     EXPECT_EQ(b.rational, 0);
+}
+
+// A ruled surface between two parallel lines of one direction: DIRFLG 0 runs the second line
+// backwards, 1 forwards, and the two new lines join the matching ends. A curve the reader never
+// made leaves nothing.
+TEST_F(IgesTest, RuledSurfaces)
+{
+    struct Case {
+        const char* name;
+        std::string params;
+        int surfaces;
+        uint8_t reversed2;
+        std::array<double, 3> line1End;   // line 1 runs from the first line's end to here
+    };
+    const Case cases[] = {
+        {"DIRFLG 0", ",1,3,0,0", 1, 1, {3, 2, 0}},
+        {"DIRFLG 1", ",1,3,1,0", 1, 0, {0, 2, 0}},
+        {"unknown second curve", ",1,9,1,0", 0, 0, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseScratchModel();
+        OpenScratchModel("igesruled", 2000);
+        IgesReadOptions o;
+        o.surfaces = false;
+        const IgesReadCounts n =
+            Read(IgesFile({{110, ",0.,0.,0.,3.,0.,0."}, {110, ",0.,2.,0.,3.,2.,0."}, {118, c.params}}), o);
+        EXPECT_EQ(n.n[IGES_CNT_RULED], c.surfaces);
+        SurfaceRecord r{};
+        const bool made = Get(DBT_SURFACE, SET_MAIN, 1, &r);
+        ASSERT_EQ(made, c.surfaces == 1);
+        if (!made) continue;
+        EXPECT_EQ(r.kind, SURF_RULED);
+        EXPECT_EQ(r.curve[0], 1);
+        EXPECT_EQ(r.curve[2], 2);
+        EXPECT_EQ(r.reversed[2], c.reversed2);
+        const auto line1 = CurvePoints(r.curve[1]);
+        const auto line2 = CurvePoints(r.curve[3]);
+        ASSERT_EQ(line1.size(), 2u);
+        ASSERT_EQ(line2.size(), 2u);
+        EXPECT_P3(line1[0], 3, 0, 0);
+        EXPECT_P3(line1[1], c.line1End[0], c.line1End[1], c.line1End[2]);
+        EXPECT_P3(line2[1], 0, 0, 0);
+        // The second new line closes the loop from the other end of the second curve.
+        EXPECT_P3(line2[0], c.reversed2 ? 0.0 : 3.0, 2, 0);
+    }
+}
+
+// Surfaces of revolution with Read Surfaces off: a line at x = 2 turned about the z axis. Start
+// angle 0 keeps the generatrix itself as the start edge; the end edge is a turned copy; the
+// revolution takes its share of 16 divisions per turn (2 at least). A B-spline generatrix turns
+// through its control points.
+TEST_F(IgesTest, ProgramSurfacesOfRevolution)
+{
+    struct Case {
+        const char* name;
+        std::string generatrix;   // entity 3
+        int generatrixType;
+        std::string params;
+        uint8_t divisions;
+        std::array<double, 3> startFirst, endFirst;   // first point of the start and end edges
+    };
+    const Case cases[] = {
+        {"half turn", ",2.,0.,0.,2.,0.,3.", 110, ",1,3,0.,3.141592653589793", 8, {2, 0, 0}, {-2, 0, 0}},
+        {"a tenth of a radian", ",2.,0.,0.,2.,0.,3.", 110, ",1,3,0.,0.1", 2, {2, 0, 0}, {2 * std::cos(0.1), 2 * std::sin(0.1), 0}},
+        {"B-spline from a quarter to a half turn", ",2,2,0,0,1,0,0.,0.,0.,1.,1.,1.,1.,1.,1.,2.,0.,0.,3.,0.,1.,2.,0.,3.,0.,1.",
+         126, ",1,3,1.5707963267948966,3.141592653589793", 4, {0, 2, 0}, {-2, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseScratchModel();
+        OpenScratchModel("igesrev", 2000);
+        uint8_t* counts = reinterpret_cast<uint8_t*>(Db_Header()) + MODEL_HEADER_HATCH_COUNTS;
+        counts[0] = 3;
+        counts[1] = 4;
+        counts[2] = 16;
+        IgesReadOptions o;
+        o.surfaces = false;
+        const IgesReadCounts n = Read(
+            IgesFile({{110, ",0.,0.,0.,0.,0.,1."}, {c.generatrixType, c.generatrix}, {120, c.params}}), o);
+        EXPECT_EQ(n.n[IGES_CNT_REVOLVED], 1);
+        SurfaceRecord r{};
+        ASSERT_TRUE(Get(DBT_SURFACE, SET_MAIN, 1, &r));
+        EXPECT_EQ(r.kind, SURF_REVOLVED);
+        EXPECT_EQ(r.divisionsS, c.divisions);
+        EXPECT_EQ(r.divisionsT, 4);
+        EXPECT_EQ(r.reversed[1], 1);
+        EXPECT_EQ(r.reversed[2], 1);
+        if (std::string(c.name) == "half turn") {
+            EXPECT_EQ(r.curve[3], 2);   // the generatrix itself
+        }
+        auto first = [&](int32_t curveId) {
+            CurveRecord cr{};
+            EXPECT_TRUE(Get(DBT_CURVE, SET_MAIN, curveId, &cr));
+            if (cr.kind != CURVE_BSPLINE) return CurvePoints(curveId).at(0);
+            auto b = std::make_unique<BsplineRecord>();
+            EXPECT_TRUE(Get(DBT_ENGINE_CURVE, SET_MAIN, curveId, b.get()));
+            const PointRecord p = PointOf(b->point[0]);
+            return std::array<double, 3>{p.x, p.y, p.z};
+        };
+        const auto s = first(r.curve[3]), e = first(r.curve[1]);
+        EXPECT_P3(s, c.startFirst[0], c.startFirst[1], c.startFirst[2]);
+        EXPECT_P3(e, c.endFirst[0], c.endFirst[1], c.endFirst[2]);
+        // The arcs run about the axis from the start edge's ends.
+        const auto arc = CurvePoints(r.curve[2]);
+        ASSERT_EQ(arc.size(), 4u);
+        EXPECT_P3(arc[0], 0, 0, 0);
+        EXPECT_P3(arc[1], c.startFirst[0], c.startFirst[1], c.startFirst[2]);
+    }
 }

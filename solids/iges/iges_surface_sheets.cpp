@@ -1,0 +1,145 @@
+// Sheet bodies from the IGES reader's surface table once the file is read: trimmed surfaces on
+// copies of their surfaces, then a whole sheet for every surface no trimmed face used; the
+// surfaces themselves are released from the engine at the end of the import.
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "core/db/db.h"
+#include "core/model_header.h"
+#include "core/msg/message_output.h"
+#include "core/msg/progress.h"
+#include "editing/delete/del_delete.h"
+#include "engines/common/solid_engine.h"
+#include "solids/iges/iges_state.h"
+#include "solids/kernel_binding.h"
+
+namespace {
+typedef bool (*BodyFromBSurfFn)(int32_t surface, double box[4], int32_t* body);
+typedef bool (*FacetBodyFn)(int32_t body, double quality, const void* hatch);
+
+template <class F>
+F Entry(int32_t ordinal)
+{
+    return reinterpret_cast<F>(Kernel_EngineEntry(0, ordinal));
+}
+
+}  // namespace
+
+double Iges_GeometryScale()
+{
+    const ModelHeader* h = Db_Header();
+    const double f = h != nullptr ? ModelHeader_GeomScale(h) : 1.0;
+    return f > 0.0 && std::isfinite(f) ? f : 1.0;
+}
+
+void Iges_EnterSurface(int32_t de, int32_t handle, int32_t cls, double u0, double v0, double u1, double v1)
+{
+    IgesReaderState& s = *g_iges;
+    // Two entities cannot share a DE number; a surface entered before is not referred to any more.
+    const auto old = s.surfaces.find(de);
+    if (old != s.surfaces.end()) Iges_DeleteEntity(old->second.handle);
+    s.surfaces[de] = {handle, cls, 0, {u0, v0, u1, v1}};
+}
+
+void Iges_DeleteEntity(int32_t handle)
+{
+    if (auto del = Entry<SolidDeleteEntityFn>(SOLID_ORD_DELETE_ENTITY)) del(handle);
+}
+
+// Marks, saves under its title and tessellates a new sheet body; a body the model did not take
+// is deleted again.
+bool Iges_FinishSheet(int32_t body, const char* title)
+{
+    if (auto setScale = Entry<SolidSetScaleFn>(SOLID_ORD_SET_SCALE)) setScale(body, Iges_GeometryScale());
+    auto save = Entry<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY);
+    if (save == nullptr || !save(body, title, 0)) {
+        Iges_DeleteEntity(body);
+        return false;
+    }
+    const ModelHeader* h = Db_Header();
+    if (auto facet = Entry<FacetBodyFn>(SOLID_ORD_FACET_BODY))
+        facet(body, ModelHeader_FacetQuality(h), reinterpret_cast<const uint8_t*>(h) + MODEL_HEADER_HATCH_COUNTS);
+    return true;
+}
+
+// A sheet over the box (u low, v low, u high, v high) of a surface.
+bool Iges_SheetOverBox(int32_t surface, const double range[4], const char* title)
+{
+    auto make = Entry<BodyFromBSurfFn>(SOLID_ORD_MAKE_BODY_FROM_B_SURF);
+    double box[4] = {range[0], range[1], range[2], range[3]};
+    int32_t body = 0;
+    if (make == nullptr || !make(surface, box, &body)) return false;
+    return Iges_FinishSheet(body, title);
+}
+
+
+void Iges_CreateTrimmedSurfaces()
+{
+    IgesReaderState& s = *g_iges;
+    Status_ShowProgress(true, s.highestTrimmed);
+    for (const auto& [de, t] : s.trimmed) {
+        Status_UpdateProgress(de);
+        if (Iges_TrimSurface(de)) {
+            s.surfaces[t.surface].trimCount++;
+            s.counts.n[IGES_CNT_TRIMMED]++;
+            Msg_PrintText(MSGF_NEWLINE, 0, "Created Trimmed Surface %ld", long(de));
+        } else {
+            Msg_PrintText(MSGF_NEWLINE, 0, "Failed to Create Trimmed Surface %ld", long(de));
+        }
+    }
+    Status_ShowProgress(false, 0);
+}
+
+void Iges_CreateUntrimmedSurfaces()
+{
+    IgesReaderState& s = *g_iges;
+    for (auto it = s.surfaces.begin(); it != s.surfaces.end();) {
+        const int32_t de = it->first;
+        const IgesReaderState::Surface& e = it->second;
+        if (e.trimCount == 0) {
+            char title[64];
+            std::snprintf(title, sizeof title, "IGES Untr Surf %ld", long(de));
+            if (Iges_SheetOverBox(e.handle, e.range, title)) {
+                // The sheet's face stands on this surface: it is the body's now.
+                Msg_PrintText(MSGF_NEWLINE, 0, "Created Untrimmed Surface %ld", long(de));
+                it = s.surfaces.erase(it);
+                continue;
+            }
+            Msg_PrintText(MSGF_NEWLINE, 0, "Failed to Create Untrimmed Surface %ld", long(de));
+        }
+        Iges_DeleteEntity(e.handle);
+        it = s.surfaces.erase(it);
+    }
+}
+
+void Iges_ReleaseSurfaces()
+{
+    IgesReaderState& s = *g_iges;
+    for (const auto& [de, e] : s.surfaces) Iges_DeleteEntity(e.handle);
+    s.surfaces.clear();
+}
+
+void Iges_RemoveConstructionGeometry()
+{
+    IgesReaderState& s = *g_iges;
+    // The curves the curves on surfaces name, through the members of composites (nested ones too,
+    // each composite once).
+    std::set<int32_t> used;
+    std::vector<int32_t> pending = s.constructionCurves;
+    while (!pending.empty()) {
+        const int32_t de = pending.back();
+        pending.pop_back();
+        if (de <= 0 || !used.insert(de).second) continue;
+        const auto c = s.composites.find(de);
+        if (c != s.composites.end()) pending.insert(pending.end(), c->second.begin(), c->second.end());
+    }
+    for (auto it = s.curves.begin(); it != s.curves.end();) {
+        if (it->second.dependent || used.count(it->first) != 0) {
+            if (it->second.id != 0) Del_DeleteCurveWithPoints(it->second.id);
+            it = s.curves.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

@@ -1,0 +1,123 @@
+// IGES surfaces swept from curves the file gave before them, as engine surfaces in the reader's
+// surface table: the surface of revolution (120) turned from its start to its terminate angle, and
+// the tabulated cylinder (122) along its generatrix.
+#include <cmath>
+#include <memory>
+
+#include "core/msg/message_output.h"
+#include "core/records/curve_record.h"
+#include "engines/common/solid_engine.h"
+#include "geometry/curve_eval.h"
+#include "solids/iges/iges_state.h"
+#include "solids/kernel_binding.h"
+#include "solids/solid_engine.h"
+
+namespace {
+typedef bool (*RevSurfFn)(int32_t profile, const double point[3], const double dir[3], int32_t* surface);
+typedef bool (*TabulatedSurfFn)(int32_t curve, const double vec[3], int32_t* surface);
+
+enum : int32_t { CLASS_REVOLVED = 2, CLASS_TABULATED = 3 };
+enum : int32_t { KIND_LINE = 0, KIND_ARC = 1, KIND_BSPLINE = 4 };
+
+template <class F>
+F Entry(int32_t ordinal)
+{
+    return reinterpret_cast<F>(Kernel_EngineEntry(0, ordinal));
+}
+
+struct ProgramCurve {
+    std::unique_ptr<CurveRecord> curve = std::make_unique<CurveRecord>();
+    std::unique_ptr<BsplineRecord> bspline = std::make_unique<BsplineRecord>();
+};
+
+// The program curve the reader made for a curve entity; false when it made none.
+bool ReadRegistered(int32_t de, ProgramCurve* out)
+{
+    const IgesReaderState& s = *g_iges;
+    const auto reg = s.curves.find(de);
+    return reg != s.curves.end() && Curve_ReadById(reg->second.id, out->curve.get(), out->bspline.get());
+}
+
+// An engine curve of a program curve, in engine units, with its parameter interval.
+bool ToEngine(const ProgramCurve& c, double* t0, double* t1, int32_t* handle)
+{
+    *t0 = 0.0;
+    *t1 = 1.0;
+    return Kernel_CurveToBSpline(c.curve.get(), c.bspline.get(), t0, t1, Iges_GeometryScale(), handle);
+}
+
+}  // namespace
+
+bool Iges_ReadSurfaceOfRevolution()
+{
+    IgesReaderState& s = *g_iges;
+    int32_t type, axisDe, generatrixDe;
+    double sa, ta;
+    if (!Iges_ReadInt(&type, 0) || !Iges_ReadInt(&axisDe, 0) || !Iges_ReadInt(&generatrixDe, 0) ||
+        !Iges_ReadReal(&sa, 0.0) || !Iges_ReadReal(&ta, 0.0))
+        return false;
+    if (!s.o.surfaces) return Iges_MakeRevolvedSurface(axisDe, generatrixDe, sa, ta);
+    ProgramCurve axis, generatrix;
+    if (!ReadRegistered(axisDe, &axis) || !ReadRegistered(generatrixDe, &generatrix)) return true;
+    if (!Iges_EngineReady()) return false;
+    double a0[3], a1[3], dir[3];
+    if (!Curve_EvalPoint(axis.curve.get(), axis.bspline.get(), 0.0, a0) ||
+        !Curve_EvalPoint(axis.curve.get(), axis.bspline.get(), 1.0, a1))
+        return false;
+    for (int c = 0; c < 3; c++) dir[c] = a1[c] - a0[c];
+    const double len = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
+    if (!(len > 0.0) || !std::isfinite(len)) return false;
+    for (double& d : dir) d /= len;
+    const double scale = Iges_GeometryScale();
+    for (double& a : a0) a /= scale;
+    double t0, t1;
+    int32_t profile = 0;
+    if (!ToEngine(generatrix, &t0, &t1, &profile)) return false;
+    auto make = Entry<RevSurfFn>(SOLID_ORD_MAKE_REV_SURF);
+    int32_t surface = 0;
+    if (make == nullptr || !make(profile, a0, dir, &surface)) {
+        Msg_PrintText(MSGF_NEWLINE, 0, "Failed to Create Revolved Surface %ld", long(s.cur.de));
+        return false;
+    }
+    // The angle runs along u from the generatrix, the generatrix's own parameter along v: the
+    // sheet covers the turn from the start angle to the terminate angle.
+    Iges_EnterSurface(s.cur.de, surface, CLASS_REVOLVED, sa, t0, ta, t1);
+    s.counts.n[IGES_CNT_REVOLVED]++;
+    Msg_PrintText(MSGF_NEWLINE, 0, "Created Revolved Surface %ld", long(s.cur.de));
+    return true;
+}
+
+bool Iges_ReadTabulatedCylinder()
+{
+    IgesReaderState& s = *g_iges;
+    if (!s.o.surfaces) return true;
+    if (!Iges_EngineReady()) return false;
+    int32_t type, directrixDe;
+    if (!Iges_ReadInt(&type, 0) || type != 122 || !Iges_ReadInt(&directrixDe, 0)) return false;
+    ProgramCurve directrix;
+    if (!ReadRegistered(directrixDe, &directrix)) return false;
+    const int32_t kind = directrix.curve->kind;
+    if (kind != KIND_LINE && kind != KIND_ARC && kind != KIND_BSPLINE) return false;
+    double p0[3], end[3];
+    if (!Curve_EvalPoint(directrix.curve.get(), directrix.bspline.get(), 0.0, p0)) return false;
+    for (double& e : end)
+        if (!Iges_ReadReal(&e, 0.0)) return false;
+    double d[3];
+    const double scale = Iges_GeometryScale();
+    for (int c = 0; c < 3; c++) d[c] = (end[c] - p0[c]) / scale;
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    double t0, t1;
+    int32_t curve = 0;
+    if (!ToEngine(directrix, &t0, &t1, &curve)) return false;
+    auto make = Entry<TabulatedSurfFn>(SOLID_ORD_MAKE_TABULATED_SURF);
+    int32_t surface = 0;
+    if (make == nullptr || !make(curve, d, &surface)) {
+        Msg_PrintText(MSGF_NEWLINE, 0, "Failed to Create Tabulated Cylindrical Surface %ld", long(s.cur.de));
+        return false;
+    }
+    // The directrix's parameter along u, the distance along the generatrix along v.
+    Iges_EnterSurface(s.cur.de, surface, CLASS_TABULATED, t0, 0.0, t1, length);
+    s.counts.n[IGES_CNT_TABULATED]++;
+    Msg_PrintText(MSGF_NEWLINE, 0, "Created Tabulated Cylindrical Surface %ld", long(s.cur.de));
+    return true;
+}

@@ -1,0 +1,176 @@
+// One IGES trimmed surface made a sheet body: a surface without boundaries is the whole surface;
+// otherwise the model-space boundary curves (single curves or composite members) become engine
+// curves that are embedded in the surface and bound the face, or are imprinted on it.
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "core/msg/message_output.h"
+#include "core/records/curve_record.h"
+#include "engines/common/solid_engine.h"
+#include "engines/common/solid_sheets.h"
+#include "geometry/curve_eval.h"
+#include "solids/iges/iges_state.h"
+#include "solids/kernel_binding.h"
+#include "solids/solid_engine.h"
+
+namespace {
+typedef bool (*SPCurveFrom3DFn)(int32_t surface, int32_t curve, int32_t* count, int32_t* curves, double start,
+                                double end, double tolerance);
+typedef bool (*TrimmedFaceFn)(const TrimmedFaceData* data, int32_t* body, int32_t* face, double tolerance);
+typedef bool (*ImprintFaceFn)(const TrimmedFaceData* data, int32_t* body, double tolerance);
+typedef bool (*IntervalFn)(int32_t curve, double* t0, double* t1);
+
+// One boundary piece may become this many curves on the surface.
+constexpr int32_t CURVES_PER_PIECE = 10;
+
+enum : int32_t { REP_PARAMETER = 0, REP_MODEL = 1 };
+
+template <class F>
+F Entry(int32_t ordinal)
+{
+    return reinterpret_cast<F>(Kernel_EngineEntry(0, ordinal));
+}
+
+// The pieces of a boundary curve: a composite's members in list order, else the curve itself.
+std::vector<int32_t> Pieces(int32_t curveDe)
+{
+    const IgesReaderState& s = *g_iges;
+    const auto c = s.composites.find(curveDe);
+    if (c != s.composites.end()) return c->second;
+    return {curveDe};
+}
+
+// Which curves of the curves on the surface to use; -1 when the preference is not one IGES knows.
+int32_t Representation(const IgesReaderState::Trimmed& t, int32_t cls)
+{
+    const IgesReaderState& s = *g_iges;
+    int32_t w = REP_PARAMETER;
+    if (s.o.trimCurves == 1) {
+        w = REP_PARAMETER;
+    } else if (s.o.trimCurves == 2) {
+        w = REP_MODEL;
+    } else {
+        const int32_t first = t.outer > 0 ? t.outer : t.inner.empty() ? 0 : t.inner.front();
+        if (first != 0) {
+            const auto c = s.curvesOnSurface.find(first);
+            const int32_t pref = c == s.curvesOnSurface.end() ? 0 : c->second.preference;
+            if (pref < 0 || pref > 3) return -1;
+            w = pref == 2 ? REP_MODEL : REP_PARAMETER;
+        }
+    }
+    // Only B-spline surfaces (classes 0 and 5) keep a parameter-space choice.
+    if (cls != 0 && cls != 5) w = REP_MODEL;
+    return w;
+}
+
+// The engine curves of the boundaries in loop order (outer 0, then the inner ones), embedded in
+// the surface or, for imprinting, as they are. False when a boundary cannot be used.
+bool CollectModelCurves(const IgesReaderState::Trimmed& t, int32_t surface, bool imprint,
+                        std::vector<TrimCurveEntry>* entries)
+{
+    const IgesReaderState& s = *g_iges;
+    auto embed = Entry<SPCurveFrom3DFn>(SOLID_ORD_MAKE_SP_CURVE_FROM_3D);
+    const double scale = Iges_GeometryScale();
+    const double tolerance = s.resolution / scale;
+    std::vector<int32_t> boundaries;
+    if (t.outer > 0) boundaries.push_back(t.outer);
+    boundaries.insert(boundaries.end(), t.inner.begin(), t.inner.end());
+    int32_t loop = t.outer > 0 ? 0 : 1;
+    auto curve = std::make_unique<CurveRecord>();
+    auto bspline = std::make_unique<BsplineRecord>();
+    for (const int32_t boundary : boundaries) {
+        const auto cos = s.curvesOnSurface.find(boundary);
+        if (cos == s.curvesOnSurface.end() || cos->second.modelCurve == 0) return false;
+        for (const int32_t piece : Pieces(cos->second.modelCurve)) {
+            const auto reg = s.curves.find(piece);
+            if (reg == s.curves.end()) return false;
+            double t0 = 0.0, t1 = 1.0;
+            int32_t handle = reg->second.engineCurve;
+            if (handle != 0) {
+                // A curve the file gave the engine directly: its own interval.
+                auto interval = Entry<IntervalFn>(SOLID_ORD_B_CURVE_GET_INTERVAL);
+                if (interval == nullptr || !interval(handle, &t0, &t1)) return false;
+            } else if (!Curve_ReadById(reg->second.id, curve.get(), bspline.get()) ||
+                       !Kernel_CurveToBSpline(curve.get(), bspline.get(), &t0, &t1, scale, &handle)) {
+                return false;
+            }
+            if (imprint) {
+                TrimCurveEntry e{};
+                e.loop = loop;
+                e.curve = handle;
+                e.start = t0;
+                e.end = t1;
+                entries->push_back(e);
+                continue;
+            }
+            int32_t count = 0, made[CURVES_PER_PIECE] = {};
+            if (embed == nullptr || !embed(surface, handle, &count, made, t0, t1, tolerance) || count < 1 ||
+                count > CURVES_PER_PIECE)
+                return false;
+            for (int32_t k = 0; k < count; k++) {
+                TrimCurveEntry e{};
+                e.loop = loop;
+                e.curve = made[k];
+                e.start = 0.0;
+                e.end = 1.0;
+                entries->push_back(e);
+            }
+        }
+        loop++;
+    }
+    return true;
+}
+}  // namespace
+
+bool Iges_TrimSurface(int32_t de)
+{
+    IgesReaderState& s = *g_iges;
+    const auto found = s.trimmed.find(de);
+    if (found == s.trimmed.end()) return false;
+    const IgesReaderState::Trimmed& t = found->second;
+    const auto surf = s.surfaces.find(t.surface);
+    if (surf == s.surfaces.end()) {
+        Msg_PrintText(MSGF_NEWLINE, 0, "Underlying Surface %ld not available.", long(t.surface));
+        return false;
+    }
+    const IgesReaderState::Surface& e = surf->second;
+    char title[64];
+    std::snprintf(title, sizeof title, "IGES 144 - %ld", long(de));
+    // The sheet makers leave their surface as it is, so the stored surface serves every trimmed
+    // surface on it.
+    if (t.outer <= 0 && t.inner.empty()) return Iges_SheetOverBox(e.handle, e.range, title);
+    int32_t w = Representation(t, e.cls);
+    if (w < 0) return false;
+    bool imprint = e.cls == 7 || (e.cls == 5 && s.o.trimCurves == 2);
+    TrimmedFaceData d{};
+    d.surface = e.handle;
+    d.outerLoops = t.outer > 0 ? 1 : 0;
+    d.innerLoops = static_cast<int32_t>(t.inner.size());
+    d.uLow = e.range[0];
+    d.uHigh = e.range[2];
+    d.vLow = e.range[1];
+    d.vHigh = e.range[3];
+    const double tolerance = s.resolution / Iges_GeometryScale();
+    for (int attempt = 0; attempt < 2; attempt++) {
+        std::vector<TrimCurveEntry> entries;
+        // Parameter-space boundaries have no engine form here; the model-space curves follow.
+        if (w == REP_MODEL && CollectModelCurves(t, e.handle, imprint, &entries) && !entries.empty()) {
+            d.curveCount = static_cast<int32_t>(entries.size());
+            d.curves = entries.data();
+            int32_t body = 0, face = 0;
+            if (imprint) {
+                auto make = Entry<ImprintFaceFn>(SOLID_ORD_MAKE_IMPRINT_TRIMMED_FACE);
+                if (make != nullptr && make(&d, &body, tolerance)) return Iges_FinishSheet(body, title);
+                Msg_PrintText(MSGF_NEWLINE, 0, "Failing Imprint Trim ");
+            } else {
+                auto make = Entry<TrimmedFaceFn>(SOLID_ORD_MAKE_TRIMMED_FACE);
+                if (make != nullptr && make(&d, &body, &face, tolerance)) return Iges_FinishSheet(body, title);
+            }
+        }
+        if (imprint) break;
+        imprint = true;
+        w = REP_MODEL;
+    }
+    return Iges_TrimSurfaceByEdges(de);
+}
