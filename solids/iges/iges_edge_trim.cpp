@@ -102,14 +102,10 @@ bool Iges_SetCurveEnds(int32_t curveId, const double start[3], const double end[
 bool Iges_TrimSurfaceByEdges(int32_t de)
 {
     IgesReaderState& s = *g_iges;
-    const auto found = s.trimmed.find(de);
-    if (found == s.trimmed.end()) return false;
-    const IgesReaderState::Trimmed& t = found->second;
-    const auto surf = s.surfaces.find(t.surface);
-    if (surf == s.surfaces.end()) {
-        Msg_PrintText(MSGF_NEWLINE, 0, "Underlying Surface %ld not available.", long(t.surface));
-        return false;
-    }
+    const IgesReaderState::Trimmed* found = nullptr;
+    const IgesReaderState::Surface* surface = nullptr;
+    if (!Iges_FindTrimmed(de, &found, &surface)) return false;
+    const IgesReaderState::Trimmed& t = *found;
     if (t.outer <= 0) return false;
     const auto cos = s.curvesOnSurface.find(t.outer);
     if (cos == s.curvesOnSurface.end() || cos->second.modelCurve == 0) return false;
@@ -156,14 +152,14 @@ bool Iges_TrimSurfaceByEdges(int32_t de)
         entries.push_back(e);
     }
     TrimmedFaceData d{};
-    d.surface = surf->second.handle;
+    d.surface = surface->handle;
     d.outerLoops = 1;
     d.innerLoops = static_cast<int32_t>(t.inner.size());
     d.curveCount = static_cast<int32_t>(entries.size());
     d.curves = entries.data();
     auto fit = reinterpret_cast<BestFitFn>(Kernel_EngineEntry(0, SOLID_ORD_MAKE_BEST_FIT_FACE));
     int32_t body = 0, face = 0;
-    if (fit == nullptr || !fit(&d, &body, &face, s.resolution, 1, surf->second.handle)) return false;
+    if (fit == nullptr || !fit(&d, &body, &face, s.resolution, 1, surface->handle)) return false;
     if (!Iges_FinishSheet(body, "Edge Surface")) return false;
     Msg_PrintText(MSGF_NEWLINE, 0, "Successfully used New3DTrim on Surface %ld.", long(de));
     return true;

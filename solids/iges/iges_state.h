@@ -143,6 +143,9 @@ void Iges_ReleaseSurfaces();
 void Iges_RemoveConstructionGeometry();
 // One trimmed surface (by its DE number) made a sheet body; true when it was saved.
 bool Iges_TrimSurface(int32_t de);
+// The trimmed surface entity de and its underlying surface from the reader's tables; false when
+// either is missing (a missing underlying surface is reported).
+bool Iges_FindTrimmed(int32_t de, const IgesReaderState::Trimmed** trimmed, const IgesReaderState::Surface** surface);
 // Sheet helpers: a sheet over a parameter box (u low, v low, u high, v high) saved under its
 // title; a new body marked, saved and tessellated (deleted when the model did not take it);
 // the removal of an engine entity.

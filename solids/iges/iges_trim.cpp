@@ -123,18 +123,29 @@ bool CollectModelCurves(const IgesReaderState::Trimmed& t, int32_t surface, bool
 }
 }  // namespace
 
-bool Iges_TrimSurface(int32_t de)
+bool Iges_FindTrimmed(int32_t de, const IgesReaderState::Trimmed** trimmed, const IgesReaderState::Surface** surface)
 {
     IgesReaderState& s = *g_iges;
     const auto found = s.trimmed.find(de);
     if (found == s.trimmed.end()) return false;
-    const IgesReaderState::Trimmed& t = found->second;
-    const auto surf = s.surfaces.find(t.surface);
+    const auto surf = s.surfaces.find(found->second.surface);
     if (surf == s.surfaces.end()) {
-        Msg_PrintText(MSGF_NEWLINE, 0, "Underlying Surface %ld not available.", long(t.surface));
+        Msg_PrintText(MSGF_NEWLINE, 0, "Underlying Surface %ld not available.", long(found->second.surface));
         return false;
     }
-    const IgesReaderState::Surface& e = surf->second;
+    *trimmed = &found->second;
+    *surface = &surf->second;
+    return true;
+}
+
+bool Iges_TrimSurface(int32_t de)
+{
+    IgesReaderState& s = *g_iges;
+    const IgesReaderState::Trimmed* found = nullptr;
+    const IgesReaderState::Surface* surface = nullptr;
+    if (!Iges_FindTrimmed(de, &found, &surface)) return false;
+    const IgesReaderState::Trimmed& t = *found;
+    const IgesReaderState::Surface& e = *surface;
     char title[64];
     std::snprintf(title, sizeof title, "IGES 144 - %ld", long(de));
     // The sheet makers leave their surface as it is, so the stored surface serves every trimmed

@@ -456,6 +456,8 @@ inline bool ConvertEdge(int32_t edge, BCurveData* d) {
     }
     return true;
 }
+// No edge belongs to a body here, so the model's scale applies to every converted edge.
+inline int32_t BodyUsing(int32_t) { return 0; }
 inline const LibEntry* Entries() {
     static LibEntry table[SOLID_ENTRY_COUNT];
     for (int32_t k = 1; k <= SOLID_ENTRY_COUNT; ++k) table[k - 1] = reinterpret_cast<LibEntry>(&Stub);
@@ -468,6 +470,7 @@ inline const LibEntry* Entries() {
     table[SOLID_ORD_DELETE_ENTITY - 1] = reinterpret_cast<LibEntry>(&DeleteEntity);
     table[SOLID_ORD_GET_THICK - 1] = reinterpret_cast<LibEntry>(&WasDeleted);
     table[SOLID_ORD_CONVERT_EDGE_TO_TARKO_CURVE - 1] = reinterpret_cast<LibEntry>(&ConvertEdge);
+    table[SOLID_ORD_GET_BODY_USING - 1] = reinterpret_cast<LibEntry>(&BodyUsing);
     if (FAKE_DROP_ORDINAL > 0) {
         table[FAKE_DROP_ORDINAL - 1] = nullptr;
         if (FAKE_DROP_ORDINAL < SOLID_ENTRY_COUNT) table[FAKE_DROP_ORDINAL] = nullptr;
