@@ -431,9 +431,12 @@ bool View_DynamicDragGl(HWND window, UINT msg, WPARAM keys, LPARAM position, boo
         s_run.prev[0] = x, s_run.prev[1] = y;
         return true;
     }
+    case WM_RBUTTONDOWN:
+        // A right press ends only a run of its own; in the dialog it is not the drag's.
+        if (!s_run.glOwnRun) return false;
+        [[fallthrough]];
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_RBUTTONDOWN:
     case MSG_NC_LBUTTONUP:
         if (s_run.dragging) {
             s_run.cur[0] = x, s_run.cur[1] = y;
