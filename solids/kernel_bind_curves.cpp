@@ -1,4 +1,5 @@
-// Program curves as engine curves: the table entry behind Kernel_CurveToBSpline, one per engine,
+// Program curves as engine curves: the table entries behind Kernel_CurveToBSpline and its
+// parameter-space twin Kernel_CurveToUVBSpline, one per engine,
 // over that engine's curve makers (B-spline from data, arc, circle, Bezier segment) and its memory.
 #include <cmath>
 #include <cstring>
@@ -56,9 +57,11 @@ struct Curves {
         Release(d->knots);
         return ok;
     }
-    static bool Line(const CurveRecord* c, double scale, int32_t* handle) {
+    // flat: a curve of a surface's parameter space, its x and y the parameters (z taken as 0).
+    static bool Line(const CurveRecord* c, double scale, int32_t* handle, bool flat = false) {
         double a[3], b[3];
         if (!Scaled(c->point[0], scale, a) || !Scaled(c->point[1], scale, b)) return false;
+        if (flat) a[2] = b[2] = 0.0;
         BCurveData d{};
         d.degree = 1;
         d.vertexCount = 2;
@@ -77,7 +80,8 @@ struct Curves {
         }
         return Make(&d, handle);
     }
-    static bool BSpline(const BsplineRecord* b, double scale, double* t0, double* t1, int32_t* handle) {
+    static bool BSpline(const BsplineRecord* b, double scale, double* t0, double* t1, int32_t* handle,
+                        bool flat = false) {
         const int32_t n = b->count, order = b->order;
         if (n < 2 || n > BSPLINE_MAX_POINTS || order < 2 || order > n || n + order > BSPLINE_MAX_KNOTS) return false;
         const int32_t dim = b->rational ? 4 : 3;
@@ -99,6 +103,7 @@ struct Curves {
             double p[3];
             ok = Scaled(b->point[i], scale, p);
             if (!ok) break;
+            if (flat) p[2] = 0.0;
             if (i == 0) std::memcpy(first, p, sizeof p);
             if (i == n - 1) std::memcpy(last, p, sizeof p);
             const double w = b->rational ? static_cast<double>(b->weight[i]) : 1.0;
@@ -107,7 +112,8 @@ struct Curves {
         }
         if (ok) {
             for (int32_t i = 0; i < n + order; ++i) d.knots[i] = b->knot[i];
-            if (Distance(first, last) <= KERNEL_CLOSED_GAP) d.closed = 1;
+            // A parameter-space curve is closed only as its record says.
+            if (!flat && Distance(first, last) <= KERNEL_CLOSED_GAP) d.closed = 1;
         } else {
             Release(d.vertices);
             Release(d.knots);
@@ -178,6 +184,26 @@ struct Curves {
         *handle = made;
         return true;
     }
+    // A curve of a surface's parameter space (x and y read as u and v, nothing scaled): lines,
+    // arcs and B-splines; circles and cubic segments have no such form.
+    static bool ToUVBSpline(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1,
+                            int32_t* handle) {
+        if (curve == nullptr || t0 == nullptr || t1 == nullptr || handle == nullptr) return false;
+        double a = 0.0, b = 1.0;
+        int32_t made = 0;
+        bool ok = false;
+        switch (curve->kind) {
+        case CURVE_LINE: ok = Line(curve, 1.0, &made, true); break;
+        case CURVE_ARC: ok = Arc(curve, 1.0, &a, &b, &made); break;
+        case CURVE_BSPLINE: ok = bspline != nullptr && BSpline(bspline, 1.0, &a, &b, &made, true); break;
+        default: return false;
+        }
+        if (!ok) return false;
+        *t0 = a;
+        *t1 = b;
+        *handle = made;
+        return true;
+    }
 };
 
 constexpr int32_t KERNEL_CURVE_MAKERS[] = {SOLID_ORD_ALLOC, SOLID_ORD_FREE, SOLID_ORD_MAKE_B_CURVE,
@@ -189,8 +215,15 @@ constexpr int32_t KERNEL_CURVE_MAKERS[] = {SOLID_ORD_ALLOC, SOLID_ORD_FREE, SOLI
 void KernelBind_Curves(int32_t engine, SolidEngine* table) {
     if (table == nullptr) return;
     table->curveToBSpline = nullptr;
+    table->curveToUVBSpline = nullptr;
     for (int32_t ordinal : KERNEL_CURVE_MAKERS)
         if (!KernelBind_EngineBuilds(engine, ordinal)) return;
-    if (engine == 0) table->curveToBSpline = Curves<0>::ToBSpline;
-    if (engine == 1) table->curveToBSpline = Curves<1>::ToBSpline;
+    if (engine == 0) {
+        table->curveToBSpline = Curves<0>::ToBSpline;
+        table->curveToUVBSpline = Curves<0>::ToUVBSpline;
+    }
+    if (engine == 1) {
+        table->curveToBSpline = Curves<1>::ToBSpline;
+        table->curveToUVBSpline = Curves<1>::ToUVBSpline;
+    }
 }

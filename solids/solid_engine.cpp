@@ -49,6 +49,20 @@ bool Kernel_CurveToBSpline(const CurveRecord* curve, const BsplineRecord* bsplin
     return true;
 }
 
+bool Kernel_CurveToUVBSpline(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1,
+                             int32_t* handle)
+{
+    const SolidEngine* e = Kernel_Current();
+    if (e == nullptr || e->curveToUVBSpline == nullptr) return false;
+    double a = *t0, b = *t1;
+    int32_t h = 0;
+    if (!e->curveToUVBSpline(curve, bspline, &a, &b, &h)) return false;
+    *t0 = a;
+    *t1 = b;
+    *handle = h;
+    return true;
+}
+
 void Kernel_ResetEngines()
 {
     for (auto& t : s_engines.tables) t = nullptr;

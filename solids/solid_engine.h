@@ -38,6 +38,9 @@ struct SolidEngine {
     // coordinates divided by scale; writes the handle and the curve's interval.
     bool (*curveToBSpline)(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1,
                            double scale, int32_t* handle);
+    // Behind Kernel_CurveToUVBSpline: the same for a curve of a surface's parameter space.
+    bool (*curveToUVBSpline)(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1,
+                             int32_t* handle);
     // Topology lists: arrays of the program's IDs (-1 for an entity without one) in engine memory,
     // released through this engine's free entry.
     bool (*getCurveList)(int32_t handle, int32_t* count, int32_t** list);
@@ -143,4 +146,9 @@ const SolidEngine* Kernel_EngineTable(int32_t engine);
 // unchanged) when it cannot be converted.
 bool Kernel_CurveToBSpline(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1,
                            double scale, int32_t* handle);
+// The engine curve of a program curve that lies in a surface's parameter space: its x and y are
+// the parameters u and v, nothing is scaled. Lines, arcs and B-splines only; false (outputs
+// unchanged) otherwise.
+bool Kernel_CurveToUVBSpline(const CurveRecord* curve, const BsplineRecord* bspline, double* t0, double* t1,
+                             int32_t* handle);
 void Kernel_ResetEngines();   // tests: no engine bound or selected

@@ -1,6 +1,8 @@
-// One IGES trimmed surface made a sheet body: a surface without boundaries is the whole surface;
-// otherwise the model-space boundary curves (single curves or composite members) become engine
-// curves that are embedded in the surface and bound the face, or are imprinted on it.
+// One IGES trimmed surface made a sheet body: a surface without boundaries is the whole surface,
+// a parameter-space rectangle the box it encloses; otherwise the boundary curves (single curves or
+// composite members, in the surface's parameters or in model space) become engine curves that are
+// embedded in the surface and bound the face, or are imprinted on it.
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "solids/solid_engine.h"
 
 namespace {
+typedef bool (*SPCurveFn)(int32_t surface, int32_t curve, int32_t* count, int32_t* curves);
 typedef bool (*SPCurveFrom3DFn)(int32_t surface, int32_t curve, int32_t* count, int32_t* curves, double start,
                                 double end, double tolerance);
 typedef bool (*TrimmedFaceFn)(const TrimmedFaceData* data, int32_t* body, int32_t* face, double tolerance);
@@ -64,13 +67,15 @@ int32_t Representation(const IgesReaderState::Trimmed& t, int32_t cls)
     return w;
 }
 
-// The engine curves of the boundaries in loop order (outer 0, then the inner ones), embedded in
-// the surface or, for imprinting, as they are. False when a boundary cannot be used.
-bool CollectModelCurves(const IgesReaderState::Trimmed& t, int32_t surface, bool imprint,
-                        std::vector<TrimCurveEntry>* entries)
+// The engine curves of the boundaries in loop order (outer 0, then the inner ones): parameter-space
+// curves embedded in the surface by their u and v, model-space curves embedded in it or, for
+// imprinting, as they are. False when a boundary cannot be used.
+bool CollectCurves(const IgesReaderState::Trimmed& t, int32_t surface, int32_t w, bool imprint,
+                   std::vector<TrimCurveEntry>* entries)
 {
     const IgesReaderState& s = *g_iges;
-    auto embed = Entry<SPCurveFrom3DFn>(SOLID_ORD_MAKE_SP_CURVE_FROM_3D);
+    auto embed3d = Entry<SPCurveFrom3DFn>(SOLID_ORD_MAKE_SP_CURVE_FROM_3D);
+    auto embed2d = Entry<SPCurveFn>(SOLID_ORD_MAKE_SP_CURVE);
     const double scale = Iges_GeometryScale();
     const double tolerance = s.resolution / scale;
     std::vector<int32_t> boundaries;
@@ -81,8 +86,10 @@ bool CollectModelCurves(const IgesReaderState::Trimmed& t, int32_t surface, bool
     auto bspline = std::make_unique<BsplineRecord>();
     for (const int32_t boundary : boundaries) {
         const auto cos = s.curvesOnSurface.find(boundary);
-        if (cos == s.curvesOnSurface.end() || cos->second.modelCurve == 0) return false;
-        for (const int32_t piece : Pieces(cos->second.modelCurve)) {
+        if (cos == s.curvesOnSurface.end()) return false;
+        const int32_t chosen = w == REP_PARAMETER ? cos->second.paramCurve : cos->second.modelCurve;
+        if (chosen == 0) return false;
+        for (const int32_t piece : Pieces(chosen)) {
             const auto reg = s.curves.find(piece);
             if (reg == s.curves.end()) return false;
             double t0 = 0.0, t1 = 1.0;
@@ -91,8 +98,11 @@ bool CollectModelCurves(const IgesReaderState::Trimmed& t, int32_t surface, bool
                 // A curve the file gave the engine directly: its own interval.
                 auto interval = Entry<IntervalFn>(SOLID_ORD_B_CURVE_GET_INTERVAL);
                 if (interval == nullptr || !interval(handle, &t0, &t1)) return false;
-            } else if (!Curve_ReadById(reg->second.id, curve.get(), bspline.get()) ||
-                       !Kernel_CurveToBSpline(curve.get(), bspline.get(), &t0, &t1, scale, &handle)) {
+            } else if (!Curve_ReadById(reg->second.id, curve.get(), bspline.get())) {
+                return false;
+            } else if (w == REP_PARAMETER ? !Kernel_CurveToUVBSpline(curve.get(), bspline.get(), &t0, &t1, &handle)
+                                          : !Kernel_CurveToBSpline(curve.get(), bspline.get(), &t0, &t1, scale,
+                                                                   &handle)) {
                 return false;
             }
             if (imprint) {
@@ -105,9 +115,10 @@ bool CollectModelCurves(const IgesReaderState::Trimmed& t, int32_t surface, bool
                 continue;
             }
             int32_t count = 0, made[CURVES_PER_PIECE] = {};
-            if (embed == nullptr || !embed(surface, handle, &count, made, t0, t1, tolerance) || count < 1 ||
-                count > CURVES_PER_PIECE)
-                return false;
+            const bool embedded = w == REP_PARAMETER
+                                      ? embed2d != nullptr && embed2d(surface, handle, &count, made)
+                                      : embed3d != nullptr && embed3d(surface, handle, &count, made, t0, t1, tolerance);
+            if (!embedded || count < 1 || count > CURVES_PER_PIECE) return false;
             for (int32_t k = 0; k < count; k++) {
                 TrimCurveEntry e{};
                 e.loop = loop;
@@ -118,6 +129,48 @@ bool CollectModelCurves(const IgesReaderState::Trimmed& t, int32_t surface, bool
             }
         }
         loop++;
+    }
+    return true;
+}
+
+// An outer boundary of four straight parameter-space segments along the axes: the box they
+// enclose (u low, v low, u high, v high). False when the boundary is anything else.
+bool RectangleBox(int32_t paramCurve, double box[4])
+{
+    const IgesReaderState& s = *g_iges;
+    constexpr double EQ = 1e-8;
+    const auto members = s.composites.find(paramCurve);
+    if (members == s.composites.end() || members->second.size() != 4) return false;
+    double x[4], y[4], ex[4], ey[4];
+    auto curve = std::make_unique<CurveRecord>();
+    auto bspline = std::make_unique<BsplineRecord>();
+    for (size_t k = 0; k < 4; k++) {
+        const auto reg = s.curves.find(members->second[k]);
+        if (reg == s.curves.end() || reg->second.id == 0 ||
+            !Curve_ReadById(reg->second.id, curve.get(), bspline.get()) || curve->kind != CURVE_BSPLINE ||
+            bspline->count != 2)
+            return false;
+        double a[3], b[3];
+        if (!Curve_ReadPoint(bspline->point[0], a) || !Curve_ReadPoint(bspline->point[1], b) || a[2] != 0.0 ||
+            b[2] != 0.0)
+            return false;
+        x[k] = a[0];
+        y[k] = a[1];
+        ex[k] = b[0];
+        ey[k] = b[1];
+    }
+    // Each segment starts where the one before it ends, the fourth ending at the first's start.
+    for (size_t k = 0; k < 4; k++) {
+        const size_t before = (k + 3) % 4;
+        if (std::fabs(x[k] - ex[before]) >= EQ || std::fabs(y[k] - ey[before]) >= EQ) return false;
+    }
+    auto eq = [](double p, double q) { return std::fabs(p - q) < EQ; };
+    if (eq(x[0], x[3]) && eq(x[1], x[2]) && eq(y[0], y[1]) && eq(y[2], y[3])) {
+        box[0] = x[0], box[1] = y[0], box[2] = x[2], box[3] = y[2];
+    } else if (eq(x[0], x[1]) && eq(x[2], x[3]) && eq(y[0], y[3]) && eq(y[1], y[2])) {
+        box[0] = x[1], box[1] = y[1], box[2] = x[3], box[3] = y[3];
+    } else {
+        return false;
     }
     return true;
 }
@@ -163,10 +216,17 @@ bool Iges_TrimSurface(int32_t de)
     d.vLow = e.range[1];
     d.vHigh = e.range[3];
     const double tolerance = s.resolution / Iges_GeometryScale();
+    if (w == REP_PARAMETER && e.cls != 2 && e.cls != 8 && t.inner.empty() && t.outer > 0) {
+        // An axis-parallel rectangle of the parameter space is a sheet over that box.
+        const auto cos = s.curvesOnSurface.find(t.outer);
+        double box[4];
+        if (cos != s.curvesOnSurface.end() && RectangleBox(cos->second.paramCurve, box) &&
+            Iges_SheetOverBox(e.handle, box, title))
+            return true;
+    }
     for (int attempt = 0; attempt < 2; attempt++) {
         std::vector<TrimCurveEntry> entries;
-        // Parameter-space boundaries have no engine form here; the model-space curves follow.
-        if (w == REP_MODEL && CollectModelCurves(t, e.handle, imprint, &entries) && !entries.empty()) {
+        if (CollectCurves(t, e.handle, w, imprint, &entries) && !entries.empty()) {
             d.curveCount = static_cast<int32_t>(entries.size());
             d.curves = entries.data();
             int32_t body = 0, face = 0;

@@ -11,6 +11,7 @@
 
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
+#include "core/records/curve_record.h"
 #include "core/records/point_record.h"
 #include "core/records/solid_record.h"
 #include "engines/common/solid_engine.h"
@@ -469,4 +470,80 @@ TEST_F(IgesSurfaceTest, LargeBoundaryCurveAndAMatrix)
     EXPECT_NEAR(sheets[0].area, 6.0 - M_PI / 4, 6e-3);
     EXPECT_NEAR(sheets[0].centroid[0], 11.5, 1e-3);
     EXPECT_NEAR(sheets[0].centroid[1], 1.0, 1e-3);
+}
+
+// Boundaries given in the surface's parameters only (no model-space curves): a plate whose u and
+// v are its x and y. The outer boundary is four lines, or four straight B-spline segments that
+// make an axis-parallel rectangle; the hole two half arcs about (1.5, 1) of radius 0.5, or one
+// whole circle, which has no parameter-space form, so that trimmed surface fails and the plate
+// stays whole. Entities: 1 the plate, 3 to 9 the outer pieces, 11 their composite, 13 and 15 the
+// hole's pieces, 17 their composite, 19 and 21 the curves on the surface, 23 the trimmed surface.
+TEST_F(IgesSurfaceTest, ParameterSpaceBoundaries)
+{
+    auto line = [](double x0, double y0, double x1, double y1) {
+        return Entity{110, "," + Num(x0) + "," + Num(y0) + ",0.," + Num(x1) + "," + Num(y1) + ",0."};
+    };
+    auto segment = [](double x0, double y0, double x1, double y1) {
+        return Entity{126, ",1,1,1,0,1,0,0.,0.,1.,1.,1.,1.," + Num(x0) + "," + Num(y0) + ",0.," + Num(x1) + "," +
+                               Num(y1) + ",0.,0.,1."};
+    };
+    const std::vector<Entity> lines = {line(0, 0, 3, 0), line(3, 0, 3, 2), line(3, 2, 0, 2), line(0, 2, 0, 0)};
+    const std::vector<Entity> rectangle = {segment(.5, .5, 2.5, .5), segment(2.5, .5, 2.5, 1.5),
+                                           segment(2.5, 1.5, .5, 1.5), segment(.5, 1.5, .5, .5)};
+    const Entity top{100, ",0.,1.5,1.,2.,1.,1.,1."}, bottom{100, ",0.,1.5,1.,1.,1.,2.,1."};
+    const Entity circle{100, ",0.,1.5,1.,2.,1.,2.,1."};
+    struct Case {
+        const char* name;
+        std::vector<Entity> outer;
+        Entity hole[2];
+        std::string holes;        // the composite's members
+        std::string trimmed;
+        const char* title;
+        double area;
+        bool judge;               // gmsh reads the same file
+    };
+    const Case cases[] = {
+        {"plate with a hole", lines, {top, bottom}, ",2,13,15", ",1,1,1,19,21", "IGES 144 - 23", 6.0 - M_PI / 4, true},
+        {"rectangle", rectangle, {top, bottom}, ",2,13,15", ",1,1,0,19", "IGES 144 - 23", 2.0, true},
+        {"whole circle", lines, {circle, bottom}, ",1,13", ",1,1,1,19,21", "IGES Untr Surf 1", 6.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseScratchModel();
+        OpenScratchModel("igesuv", 2000);
+        Surf plate = Plate();
+        plate.uKnots = {0, 0, 3, 3};
+        plate.vKnots = {0, 0, 2, 2};
+        plate.range = {0, 3, 0, 2};
+        std::vector<Entity> file{{128, plate.Params()}};
+        file.insert(file.end(), c.outer.begin(), c.outer.end());
+        file.push_back({102, ",4,3,5,7,9"});
+        file.push_back(c.hole[0]);
+        file.push_back(c.hole[1]);
+        file.push_back({102, c.holes});
+        file.push_back({142, ",1,1,11,0,1"});
+        file.push_back({142, ",1,1,17,0,1"});
+        file.push_back({144, c.trimmed});
+        const std::string text = IgesFile(file);
+        Read(text);
+        const auto sheets = Sheets();
+        ASSERT_EQ(sheets.size(), 1u);
+        EXPECT_EQ(sheets[0].title, c.title);
+        EXPECT_NEAR(sheets[0].area, c.area, 1e-3 * c.area);
+        if (!c.judge) {
+            EXPECT_TRUE(HasMessage("Failed to Create Trimmed Surface 23"));
+            continue;
+        }
+        EXPECT_TRUE(HasMessage("Created Trimmed Surface 23"));
+        // The parameter-space curves served the surface only.
+        for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+            CurveRecord k{};
+            ASSERT_TRUE(Get(DBT_CURVE, SET_MAIN, id, &k));
+            EXPECT_EQ(k.kind, CURVE_SOLID_EDGE) << id;   // the sheet's edges only
+        }
+        const std::vector<double> theirs = GmshAreas(Write("uv.igs", text));
+        ASSERT_EQ(theirs.size(), 1u);
+        EXPECT_NEAR(sheets[0].area, theirs[0], 1e-3 * theirs[0]);
+    }
 }
