@@ -13,6 +13,7 @@
 
 #include "app/app_entry.h"
 #include "app/help.h"
+#include "app/iges_hooks.h"
 #include "app/translate.h"
 #include "platform/win/win_help.h"
 #include "results/output_listings.h"
@@ -392,6 +393,7 @@ void App_InstallHooks()
     Xdb_InstallHooks(xdb);
     App_InstallAbaqusHooks();
     App_InstallAnsysHooks();
+    App_InstallIgesHooks();
     Elem_InstallMaterialOrientation();
     Basic_SetStopHook(App_TerminationRequested, App_ScriptRunState);
     // Script file functions: model restart and the two library settings.

@@ -214,7 +214,10 @@ bool Iges_ReadBsplineCurve()
         b->domainStart += shift;
         b->domainEnd += shift;
     }
-    if (!b->rational && n > 10 && s.o.mergePoints) Spline_RemoveKnots(b.get(), s.resolution);
+    // A range inside the knots: the curve becomes the piece between them (the first control
+    // points stay in the model); the record stays as read when the piece cannot be made.
+    Iges_CutToRange(&c, b.get());
+    if (!b->rational && b->count > 10 && s.o.mergePoints) Spline_RemoveKnots(b.get(), s.resolution);
     const int32_t id = Iges_NextFreeId(DBT_CURVE);
     if (!Id_IsValid(id) || !Ent_StoreCurve(id, &c, b.get(), false)) return false;
     Iges_RegisterCurve(id, CURVE_BSPLINE);

@@ -1,6 +1,6 @@
 // The last way to make an IGES trimmed surface: its outer boundary's model-space pieces chained
-// into one closed loop whose meeting ends are made to coincide, and a face of the surface fitted
-// to that loop by the engine.
+// into one closed loop whose meeting ends are made to coincide (arcs become B-spline curves for
+// that), and a face of the surface fitted to that loop by the engine.
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -134,6 +134,9 @@ bool Iges_TrimSurfaceByEdges(int32_t de)
     std::vector<TrimCurveEntry> entries;
     for (const int32_t k : order) {
         const IgesChainPiece& p = pieces[size_t(k)];
+        // An arc cannot move its ends; as a B-spline curve of the same ID it can.
+        if (Curve_ReadById(p.curveId, curve.get(), bspline.get()) && curve->kind == KIND_ARC)
+            Iges_ArcToBspline(p.curveId);
         if (!Iges_SetCurveEnds(p.curveId, p.start, p.end) || !Curve_ReadById(p.curveId, curve.get(), bspline.get()))
             return false;
         TrimCurveEntry e{};

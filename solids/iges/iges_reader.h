@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+struct NlibBsplineRecord;
+
 // Options of one import (the IGES read options dialog); every import starts from these defaults.
 struct IgesReadOptions {
     bool colorsAndLayers = true;
@@ -35,3 +37,14 @@ bool Iges_ReadFile(const char* path, const IgesReadOptions& options, IgesReadCou
 using IgesAskOptions = int32_t (*)(IgesReadOptions* options, double resolution);
 void Iges_SetOptionsAsker(IgesAskOptions ask);  // null: dialog 221
 void Iges_Reset();
+
+// The arc and B-spline approximation library, which the program links and installs: arcs of the
+// edge-loop trimming become B-spline curves through it, and B-spline curves read with a range
+// inside their knots become the piece of that range. Without it both steps are passed over.
+struct IgesSplineLibrary {
+    int32_t (*convertArc)(const double* centre, const double* start, const double* end, const double* normal,
+                          double radius, double sweep, NlibBsplineRecord* out);
+    int32_t (*interior)(const NlibBsplineRecord* in, NlibBsplineRecord* out);
+    void (*freeArray)(void* block);
+};
+void Iges_SetSplineLibrary(const IgesSplineLibrary& library);

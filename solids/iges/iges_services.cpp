@@ -92,6 +92,18 @@ bool Iges_CreatePoint(int32_t layer, double x, double y, double z)
     return WritePoint(&p, x, y, z);
 }
 
+bool Iges_CreateModelPoint(int32_t layer, double x, double y, double z)
+{
+    PointRecord p;
+    Ent_InitRecord(DBT_POINT, &p);
+    p.layer = layer;
+    p.x = x;
+    p.y = y;
+    p.z = z;
+    int32_t id = Iges_NextFreeId(DBT_POINT);
+    return Id_IsValid(id) && Db_AccessRecord(DB_OP_WRITE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &id, &p, sizeof p);
+}
+
 // A point of its own (entity 116): the entity's colour as well as its layer.
 bool Iges_CreateColoredPoint(double x, double y, double z)
 {

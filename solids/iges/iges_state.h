@@ -9,6 +9,8 @@
 #include "solids/iges/iges_reader.h"
 
 struct CurveRecord;
+struct BsplineRecord;
+struct NlibBsplineRecord;
 
 struct IgesDirectoryEntry {
     int32_t type;
@@ -74,7 +76,9 @@ struct IgesReaderState {
     struct Trimmed { int32_t surface, outer; std::vector<int32_t> inner; };
     std::map<int32_t, Trimmed> trimmed;                // 144 DE -> its boundaries
     int32_t highestTrimmed = 0;
-    std::vector<int32_t> constructionCurves;           // curve DEs the curves on surfaces use
+    std::vector<int32_t> constructionCurves;           // curve DEs the curves on surfaces and sheets use
+    std::map<int32_t, std::vector<int32_t>> conicPoints;  // conic DE -> the points made to place it
+    std::vector<int32_t> dependentPoints;              // points whose entity is physically dependent
 };
 
 extern IgesReaderState* g_iges;
@@ -101,6 +105,8 @@ void Iges_EntityLayer(int32_t* layer);
 void Iges_TransformPoint(int32_t matrixDe, int32_t* csys, double* x, double* y, double* z);
 bool Iges_CreatePoint(int32_t layer, double x, double y, double z);
 bool Iges_CreateColoredPoint(double x, double y, double z);
+// A point already in model space: written as it is, on the layer given.
+bool Iges_CreateModelPoint(int32_t layer, double x, double y, double z);
 // Writes a curve record with the next free curve ID; *id receives it.
 bool Iges_WriteCurve(CurveRecord* curve, int32_t* id);
 void Iges_RegisterCurve(int32_t curveId, int32_t kind);
@@ -117,6 +123,8 @@ bool Iges_MatricesToCsys();
 bool Iges_ReadPoint();
 bool Iges_ReadLine();
 bool Iges_ReadArc();
+// An ellipse (conic arc) made an engine curve for the trimmed surfaces (Read Surfaces on).
+bool Iges_ReadConic();
 bool Iges_ReadPlane();
 bool Iges_ReadParametricSpline();
 bool Iges_ReadCompositeCurve();
@@ -168,6 +176,18 @@ bool Iges_ChainPieces(std::vector<IgesChainPiece>* pieces, double tolerance, std
 // Moves the end points of a line, cubic spline or B-spline curve; arcs and circles stay.
 bool Iges_SetCurveEnds(int32_t curveId, const double start[3], const double end[3]);
 bool Iges_TrimSurfaceByEdges(int32_t de);
+
+// B-spline records from the approximation library's results (iges_spline_library.cpp). The
+// library's control points are in model space; the new points take the curve's layer. False when
+// the result has more than the record holds or a point cannot be written.
+bool Iges_FillBspline(CurveRecord* curve, BsplineRecord* bspline, const NlibBsplineRecord* lib);
+// The piece of a B-spline curve between its start and end parameter when these lie inside its
+// knots: the record is refilled with the library's cubic (new control points). False, and the
+// record unchanged, when the range is the whole curve or the library cannot make the piece.
+bool Iges_CutToRange(CurveRecord* curve, BsplineRecord* bspline);
+// Replaces an arc curve by a B-spline curve of the same ID (new points); false when the curve is
+// not an arc or the library cannot convert it.
+bool Iges_ArcToBspline(int32_t curveId);
 
 // Dialog 221 and the file chooser (the interactive import).
 int32_t Iges_OptionsDialog(IgesReadOptions* options, double resolution);

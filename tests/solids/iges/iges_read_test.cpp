@@ -18,11 +18,28 @@
 #include "core/records/curve_record.h"
 #include "core/records/point_record.h"
 #include "core/records/surface_record.h"
+#include "geometry/curve_eval.h"
+#include "geometry/spline_math.h"
 #include "solids/iges/iges_reader.h"
+#include "solids/iges/iges_state.h"
 #include "tests/solids/iges/iges_fixture.h"
 #include "tests/interfaces/cad_files/stl_fixture.h"
+#include "wrappers/arcspline/arcspline.h"
 
 using namespace igesfx;
+
+namespace {
+// The approximation library as the program installs it.
+void InstallSplineLibrary()
+{
+    ASSERT_TRUE(Spline_AllocWorkArrays());   // for the evaluation of the results
+    IgesSplineLibrary library{};
+    library.convertArc = NLIB_ConvertArcToBSpline;
+    library.interior = NLIB_GetInteriorBSpline;
+    library.freeArray = NLIB_FreeArray;
+    Iges_SetSplineLibrary(library);
+}
+}  // namespace
 
 class IgesTest : public StlTest {
 protected:
@@ -48,6 +65,11 @@ protected:
         PointRecord p{};
         EXPECT_TRUE(Get(DBT_POINT, SET_MAIN, id, &p));
         return p;
+    }
+    static std::array<double, 3> Xyz(int32_t id)
+    {
+        const PointRecord p = PointOf(id);
+        return {p.x, p.y, p.z};
     }
     static std::vector<std::array<double, 3>> CurvePoints(int32_t curveId, CurveRecord* out = nullptr)
     {
@@ -396,6 +418,87 @@ TEST_F(IgesTest, NegativeKnotsMoveWithTheirRange)
     EXPECT_EQ(b.domainStart, 0);
     EXPECT_EQ(b.domainEnd, 2);
     EXPECT_EQ(b.rational, 0);
+}
+
+// A quadratic through (0,0) (1,2) (2,0) read with a range: a range inside the knots makes the
+// curve the piece of that range (its middle is (1,1)); knots moved to start at 0 take the range
+// with them, a matrix places the piece once, and a range the curve does not cover keeps it whole.
+TEST_F(IgesTest, BsplineRangesCutThePiece)
+{
+    InstallSplineLibrary();
+    struct Case {
+        const char* name;
+        const char* knots;
+        const char* range;
+        bool matrix;              // moved by 10 along x
+        int count;                // control points; 0: the library's piece
+        double last[2];           // the curve's end
+    };
+    const Case cases[] = {
+        {"whole range", "0.,0.,0.,1.,1.,1.", "0.,1.", false, 3, {2, 0}},
+        {"first half", "0.,0.,0.,1.,1.,1.", "0.,.5", false, 0, {1, 1}},
+        {"moved knots, whole range", "-1.,-1.,-1.,1.,1.,1.", "-1.,1.", false, 3, {2, 0}},
+        {"moved knots, first half", "-1.,-1.,-1.,1.,1.,1.", "-1.,0.", false, 0, {1, 1}},
+        {"first half under a matrix", "0.,0.,0.,1.,1.,1.", "0.,.5", true, 0, {11, 1}},
+        {"range past the knots", "0.,0.,0.,1.,1.,1.", "0.,2.", false, 3, {2, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        StlTest::TearDown();
+        StlTest::SetUp();
+        IgesReadOptions o;
+        o.surfaces = false;
+        const std::string params = std::string(",2,2,0,0,1,0,") + k.knots + ",1.,1.,1.,0.,0.,0.,1.,2.,0.,2.,0.,0.," + k.range;
+        std::vector<Entity> file;
+        if (k.matrix) file.push_back({124, ",1.,0.,0.,10.,0.,1.,0.,0.,0.,0.,1.,0."});
+        file.push_back({126, params, 0, k.matrix ? 1 : 0});
+        Read(IgesFile(file), o);
+        CurveRecord c{};
+        BsplineRecord b{};
+        ASSERT_TRUE(Curve_ReadById(1, &c, &b));
+        ASSERT_EQ(c.kind, CURVE_BSPLINE);
+        if (k.count > 0) EXPECT_EQ(b.count, k.count);
+        else EXPECT_EQ(b.order, 4);   // the library's cubic
+        const double x0 = k.matrix ? 10 : 0;
+        EXPECT_P3(Xyz(b.point[0]), x0, 0, 0);
+        const PointRecord last = PointOf(b.point[b.count - 1]);
+        EXPECT_NEAR(last.x, k.last[0], 1e-6);
+        EXPECT_NEAR(last.y, k.last[1], 1e-6);
+        if (k.count == 0) {
+            // The piece's middle is the quadratic's point at a quarter: (0.5, 0.75).
+            double mid[3];
+            ASSERT_TRUE(Curve_EvalPoint(&c, &b, 0.5, mid));
+            EXPECT_NEAR(mid[0], x0 + 0.5, 1e-5);
+            EXPECT_NEAR(mid[1], 0.75, 1e-5);
+        }
+    }
+}
+
+// An arc of the edge-loop trimming becomes a B-spline curve of the same ID through the library: the
+// same ends and the same circle. Other curves are left alone.
+TEST_F(IgesTest, ArcsBecomeBsplinesOfTheSameId)
+{
+    InstallSplineLibrary();
+    IgesReadOptions o;
+    o.surfaces = false;
+    Read(IgesFile({{100, ",0.,1.,2.,3.,2.,1.,4."}, {110, ",0.,0.,0.,1.,1.,1."}}), o);   // centre (1,2), radius 2
+    ASSERT_TRUE(Iges_ArcToBspline(1));
+    CurveRecord c{};
+    BsplineRecord b{};
+    ASSERT_TRUE(Curve_ReadById(1, &c, &b));
+    ASSERT_EQ(c.kind, CURVE_BSPLINE);
+    ASSERT_GE(b.count, 4);
+    EXPECT_P3(Xyz(b.point[0]), 3, 2, 0);
+    EXPECT_P3(Xyz(b.point[b.count - 1]), 1, 4, 0);
+    for (double t : {0.1, 0.25, 0.5, 0.9}) {
+        double p[3];
+        ASSERT_TRUE(Curve_EvalPoint(&c, &b, t, p));
+        EXPECT_NEAR(std::hypot(p[0] - 1, p[1] - 2), 2, 1e-5) << t;
+        EXPECT_GT(p[0], 1 - 1e-9);   // the quarter from (3,2) to (1,4), not the long way
+    }
+    EXPECT_FALSE(Iges_ArcToBspline(2));
+    ASSERT_TRUE(Curve_ReadById(2, &c, &b));
+    EXPECT_EQ(c.kind, CURVE_LINE);
 }
 
 // A ruled surface between two parallel lines of one direction: DIRFLG 0 runs the second line
