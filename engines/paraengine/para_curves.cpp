@@ -63,9 +63,11 @@ PARA_EXPORT bool Solid_MakeEllipse(double centre[3], double major[3], double sec
     if (curve == nullptr || !Finite3(centre) || !Finite3(major) || !Finite3(second) || !Finite3(start) ||
         !Finite3(end))
         return false;
+    // A model whose geometry scale factor was never set works in kernel units, as the other
+    // entries take it.
     const void* header = Solid_Registration().header;
-    const double g = header != nullptr ? ModelHeader_GeomScale(header) : 1.0;
-    if (!(g > 0.0) || !std::isfinite(g)) return false;
+    const double raw = header != nullptr ? ModelHeader_GeomScale(header) : 1.0;
+    const double g = raw > 0.0 && std::isfinite(raw) ? raw : 1.0;
     for (int i = 0; i < 3; ++i) {
         centre[i] /= g;
         start[i] /= g;

@@ -61,8 +61,12 @@ bool Iges_ReadPoint()
     int32_t type = 0;
     double p[3];
     if (!Iges_ReadInt(&type, 0) || !ReadReals(p, 3)) return false;
-    g_iges->counts.n[IGES_CNT_POINTS]++;
-    return Iges_CreateColoredPoint(p[0], p[1], p[2]);
+    IgesReaderState& s = *g_iges;
+    s.counts.n[IGES_CNT_POINTS]++;
+    const int32_t id = Iges_NextFreeId(DBT_POINT);
+    if (!Iges_CreateColoredPoint(p[0], p[1], p[2])) return false;
+    if (s.o.surfaces && s.cur.dependent) s.dependentPoints.push_back(id);
+    return true;
 }
 
 bool Iges_ReadLine()

@@ -56,6 +56,7 @@ bool Convert(const IgesDirectoryEntry& e)
     switch (e.type) {
     case 100: return Iges_ReadArc();
     case 102: return Iges_ReadCompositeCurve();
+    case 104: return g_iges->o.surfaces ? Iges_ReadConic() : true;
     case 108: return Iges_ReadPlane();
     case 110: return Iges_ReadLine();
     case 112: return Iges_ReadParametricSpline();

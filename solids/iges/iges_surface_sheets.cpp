@@ -6,6 +6,8 @@
 #include <set>
 
 #include "core/db/db.h"
+#include "core/entity_types.h"
+#include "core/record_address.h"
 #include "core/model_header.h"
 #include "core/msg/message_output.h"
 #include "core/msg/progress.h"
@@ -134,12 +136,22 @@ void Iges_RemoveConstructionGeometry()
         const auto c = s.composites.find(de);
         if (c != s.composites.end()) pending.insert(pending.end(), c->second.begin(), c->second.end());
     }
+    auto deletePoint = [](int32_t id) {
+        int32_t key = id;
+        Db_AccessRecord(DB_OP_DELETE, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &key, nullptr, 0);
+    };
     for (auto it = s.curves.begin(); it != s.curves.end();) {
         if (it->second.dependent || used.count(it->first) != 0) {
             if (it->second.id != 0) Del_DeleteCurveWithPoints(it->second.id);
+            // A conic lives in the engine; the points that placed it go with it.
+            const auto placed = s.conicPoints.find(it->first);
+            if (placed != s.conicPoints.end())
+                for (const int32_t id : placed->second) deletePoint(id);
             it = s.curves.erase(it);
         } else {
             ++it;
         }
     }
+    for (const int32_t id : s.dependentPoints) deletePoint(id);
+    s.dependentPoints.clear();
 }

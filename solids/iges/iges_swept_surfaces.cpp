@@ -57,6 +57,9 @@ bool Iges_ReadSurfaceOfRevolution()
         !Iges_ReadReal(&sa, 0.0) || !Iges_ReadReal(&ta, 0.0))
         return false;
     if (!s.o.surfaces) return Iges_MakeRevolvedSurface(axisDe, generatrixDe, sa, ta);
+    // The engine sheet stands on its own: the axis and generatrix served it only.
+    s.constructionCurves.push_back(axisDe);
+    s.constructionCurves.push_back(generatrixDe);
     ProgramCurve axis, generatrix;
     if (!ReadRegistered(axisDe, &axis) || !ReadRegistered(generatrixDe, &generatrix)) return true;
     if (!Iges_EngineReady()) return false;
@@ -94,6 +97,7 @@ bool Iges_ReadTabulatedCylinder()
     if (!Iges_EngineReady()) return false;
     int32_t type, directrixDe;
     if (!Iges_ReadInt(&type, 0) || type != 122 || !Iges_ReadInt(&directrixDe, 0)) return false;
+    s.constructionCurves.push_back(directrixDe);
     ProgramCurve directrix;
     if (!ReadRegistered(directrixDe, &directrix)) return false;
     const int32_t kind = directrix.curve->kind;

@@ -547,3 +547,74 @@ TEST_F(IgesSurfaceTest, ParameterSpaceBoundaries)
         EXPECT_NEAR(sheets[0].area, theirs[0], 1e-3 * theirs[0]);
     }
 }
+
+// Conic arcs become engine curves that trim: a whole ellipse of semi-axes 0.6 and 0.4 moved by a
+// matrix to (1.5, 1) cuts a hole out of the 3 x 2 plate, whichever of its axes is the longer. A
+// parabola makes nothing. The clean-up takes the points that placed the conic and a physically
+// dependent point, and leaves the independent one. Entities: 1 the plate, 3 to 9 its sides, 11
+// their composite, 13 its curve on the surface, 15 the matrix, 17 the conic, 19 its curve on the
+// surface, 21 the trimmed surface, 23 and 25 the points at z = 7.
+TEST_F(IgesSurfaceTest, ConicArcsAsEngineCurves)
+{
+    struct Case {
+        const char* name;
+        std::string conic;
+        int ellipses;
+        double area;
+    };
+    const Case cases[] = {
+        {"wide ellipse", "," + Num(1 / 0.36) + ",0.," + Num(1 / 0.16) + ",0.,0.,-1.,0.,.6,0.,.6,0.", 1,
+         6.0 - 0.24 * M_PI},
+        {"tall ellipse", "," + Num(1 / 0.16) + ",0.," + Num(1 / 0.36) + ",0.,0.,-1.,0.,.4,0.,.4,0.", 1,
+         6.0 - 0.24 * M_PI},
+        {"parabola", ",1.,0.,0.,0.,-1.,0.,0.,0.,0.,1.,1.", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseScratchModel();
+        OpenScratchModel("igesconic", 2000);
+        IgesReadOptions o;
+        o.trimCurves = 2;
+        const IgesReadCounts n = Read(IgesFile({
+                                          {128, Plate().Params()},                              // 1
+                                          {110, ",0.,0.,0.,3.,0.,0."},                          // 3
+                                          {110, ",3.,0.,0.,3.,2.,0."},                          // 5
+                                          {110, ",3.,2.,0.,0.,2.,0."},                          // 7
+                                          {110, ",0.,2.,0.,0.,0.,0."},                          // 9
+                                          {102, ",4,3,5,7,9"},                                  // 11
+                                          {142, ",1,1,0,11,2"},                                 // 13
+                                          {124, ",1.,0.,0.,1.5,0.,1.,0.,1.,0.,0.,1.,0."},       // 15
+                                          {104, c.conic, 1, 15},                                // 17
+                                          {142, ",1,1,0,17,2"},                                 // 19
+                                          {144, ",1,1,1,13,19"},                                // 21
+                                          {116, ",0.,0.,7."},                                   // 23
+                                          {116, ",1.,0.,7.", 0, 0, 0, 0, 0, "00010000"},        // 25
+                                      }),
+                                      o);
+        EXPECT_EQ(n.n[IGES_CNT_CONICS], c.ellipses);
+        const auto sheets = Sheets();
+        ASSERT_EQ(sheets.size(), 1u);
+        if (c.ellipses == 0) {
+            EXPECT_TRUE(HasMessage("Failed to Create Trimmed Surface 21"));
+            continue;
+        }
+        EXPECT_EQ(sheets[0].title, "IGES 144 - 21");
+        EXPECT_NEAR(sheets[0].area, c.area, 1e-3 * c.area);
+        EXPECT_NEAR(sheets[0].centroid[0], 1.5, 1e-3);
+        EXPECT_NEAR(sheets[0].centroid[1], 1.0, 1e-3);
+        // Left: the independent point and the plate's corners.
+        int32_t free = 0;
+        for (int32_t id = Db_NextId(0, DBT_POINT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_POINT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+            PointRecord p{};
+            if (!Get(DBT_POINT, SET_MAIN, id, &p) || p.pointKind == POINT_SOLID_VERTEX) continue;
+            if (p.z == 7.0) {
+                EXPECT_EQ(p.x, 0.0);
+                free++;
+            } else if (!(p.z == 0.0 && (p.x == 0.0 || p.x == 3.0) && (p.y == 0.0 || p.y == 2.0))) {
+                ADD_FAILURE() << "point " << id << " at " << p.x << ", " << p.y << ", " << p.z;
+            }
+        }
+        EXPECT_EQ(free, 1);
+    }
+}
