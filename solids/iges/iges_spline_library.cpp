@@ -103,14 +103,16 @@ bool Iges_ArcToBspline(int32_t curveId)
         FreeResult(&out);
         return false;
     }
-    Del_DeleteCurveWithPoints(curveId);
-    Ent_InitRecord(DBT_CURVE, curve.get());
-    curve->kind = CURVE_BSPLINE;
+    // The new curve's points first: the arc goes only once its replacement is complete.
+    auto made = std::make_unique<CurveRecord>();
+    Ent_InitRecord(DBT_CURVE, made.get());
+    made->kind = CURVE_BSPLINE;
     std::memset(bspline.get(), 0, sizeof *bspline);
-    bool ok = Iges_FillBspline(curve.get(), bspline.get(), &out);
+    const bool ok = Iges_FillBspline(made.get(), bspline.get(), &out);
     FreeResult(&out);
     if (!ok) return false;
     bspline->domainStart = bspline->knot[0];
     bspline->domainEnd = bspline->knot[bspline->count + bspline->order - 1];
-    return Ent_StoreCurve(curveId, curve.get(), bspline.get(), false);
+    Del_DeleteCurveWithPoints(curveId);
+    return Ent_StoreCurve(curveId, made.get(), bspline.get(), false);
 }

@@ -618,3 +618,25 @@ TEST_F(IgesSurfaceTest, ConicArcsAsEngineCurves)
         EXPECT_EQ(free, 1);
     }
 }
+
+// A file with a trimmed surface is cleaned up after it: the axis and generatrix of an engine
+// surface of revolution go with the construction curves, a free line stays. Entities: 1 the axis,
+// 3 the generatrix, 5 the surface of revolution, 7 a plate, 9 its trimmed surface, 11 the line.
+TEST_F(IgesSurfaceTest, SweptSurfacesTakeTheirCurvesAlong)
+{
+    Read(IgesFile({{110, ",0.,0.,0.,0.,0.,1."},
+                   {110, ",2.,0.,0.,2.,0.,3."},
+                   {120, ",1,3,0.,1.5707963267948966"},
+                   {128, Plate().Params()},
+                   {144, ",7,0,0,0"},
+                   {110, ",0.,0.,5.,1.,0.,5."}}));
+    EXPECT_EQ(Sheets().size(), 2u);
+    std::vector<int32_t> kept;
+    for (int32_t id = Db_NextId(0, DBT_CURVE, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
+         id = Db_NextId(0, DBT_CURVE, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
+        CurveRecord k{};
+        ASSERT_TRUE(Get(DBT_CURVE, SET_MAIN, id, &k));
+        if (k.kind != CURVE_SOLID_EDGE) kept.push_back(k.kind);
+    }
+    EXPECT_EQ(kept, std::vector<int32_t>{CURVE_LINE});
+}
