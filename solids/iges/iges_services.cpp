@@ -27,8 +27,14 @@ IgesReaderState* g_iges = nullptr;
 
 int32_t Iges_NextFreeId(int32_t type)
 {
+    // The reader only adds records while it reads, so the search goes on from the last ID it
+    // handed out instead of from the first (which made a large file's import quadratic).
     // Coordinate systems 0 to 2 are built in.
-    return Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, type == DBT_CSYS ? CSYS_FIRST_USER : 1, 1);
+    const int32_t first = type == DBT_CSYS ? CSYS_FIRST_USER : 1;
+    int32_t* from = g_iges != nullptr ? &g_iges->freeIdFrom[type] : nullptr;
+    const int32_t id = Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, from != nullptr && *from > first ? *from : first, 1);
+    if (from != nullptr && id > 0) *from = id;
+    return id;
 }
 
 void Iges_EntityColor(uint16_t* color)

@@ -62,6 +62,7 @@ struct IgesReaderState {
     };
     std::map<int32_t, CurveReg> curves;                // curve entity DE -> program curve
     std::map<int32_t, std::vector<int32_t>> composites;  // composite DE -> member DE numbers
+    std::map<int32_t, int32_t> freeIdFrom;             // record type -> ID below which none is free
     // Surfaces (Read Surfaces on): the engine is asked once per import.
     bool engineTested = false, engineAvailable = false;
     struct Surface {
