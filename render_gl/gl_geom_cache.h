@@ -71,6 +71,12 @@ void Gl_DrawSurfaces(const ViewDrawState* ds);
 void Gl_DrawSurfaceEdges(const ViewDrawState* ds);
 // Every visible point of the point table as a point in its palette colour.
 void Gl_DrawPoints(const ViewDrawState* ds);
+// Every visible curve of the curve table (splines and B-splines through the module's NURBS
+// entries, solid edges as facet polylines stored on first use), with its division points and,
+// when the view shows beam cross-sections, the section of its mesh property.
+void Gl_DrawCurves(ViewDrawState* ds);
+// The coordinate systems on shown layers as red, green and blue axes of the symbol length.
+bool Gl_DrawCoordSystems(const ViewDrawState* ds);
 // Whether a geometric entity shows in the window: in the clipping group's list of its category
 // (when the window clips to a group) and on a shown layer.
 bool Gl_GeometryVisible(const ViewDrawState* ds, int32_t groupCategory, int32_t id, int32_t layer);

@@ -23,6 +23,7 @@
 #include "render_gl/gl_draw_elements.h"
 #include "render_gl/gl_draw_nodes.h"
 #include "render_gl/gl_elem_layout.h"
+#include "render_gl/gl_geom_cache.h"
 #include "render_gl/gl_model_cache.h"
 #include "render_gl/gl_module.h"
 #include "render_gl/gl_render_state.h"
@@ -88,6 +89,63 @@ void CallAt(int32_t list, float z)
     gl.GL_Translatef(0, 0, z);
     gl.GL_CallList(static_cast<uint32_t>(list));
     gl.GL_PopMatrix();
+}
+
+// The geometry lists: surface facet edges as lines, surfaces filled in the background colour,
+// curves as lines and points at the node point size.
+void CompileGeometry(ViewDrawState* ds, const GlSlotState* s, const float background[3])
+{
+    const GlModuleTable& gl = g_glModule;
+    gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_FACET_EDGES]), GLC_COMPILE);
+    gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_LINE);
+    Gl_DrawSurfaceEdges(ds);
+    gl.GL_EndList();
+    gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_FACETS]), GLC_COMPILE);
+    gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
+    gl.GL_Color3f(background[0], background[1], background[2]);
+    Gl_DrawSurfaces(ds);
+    gl.GL_EndList();
+    gl.GL_PointSize(0.5);
+    gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_CURVES]), GLC_COMPILE);
+    gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_LINE);
+    Gl_DrawCurves(ds);
+    gl.GL_EndList();
+    gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_POINTS]), GLC_COMPILE);
+    gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
+    gl.GL_PointSize(2.0 * ds->deviceScale);
+    Gl_DrawPoints(ds);
+    gl.GL_EndList();
+    gl.GL_PointSize(0.5);
+}
+
+// A list at depth z, without the depth test when the view's render options ask.
+void CallOver(const ViewRecord* v, int32_t list, float z)
+{
+    const bool over = v->item_draw[ITEM_RENDER_OPTIONS] != 0;
+    if (over) g_glModule.GL_Disable(GLC_DEPTH_TEST);
+    CallAt(list, z);
+    if (over) g_glModule.GL_Enable(GLC_DEPTH_TEST);
+}
+
+// The geometry lists: facet edges and points in the Draw Model style, shaded surfaces with their
+// edges over them in the others, and the curves just in front of the elements.
+void DrawGeometry(const ViewDrawState* ds, const GlSlotState* s, bool elementsDrawn)
+{
+    const GlModuleTable& gl = g_glModule;
+    const ViewRecord* v = ds->view;
+    const bool drawModel = v->display_style == VIEW_STYLE_DRAW_MODEL;
+    const bool surfaces = v->item_draw[VIEW_ITEM_SURFACE] != 0;
+    if (surfaces && drawModel) gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_FACET_EDGES]));
+    if (v->item_draw[VIEW_ITEM_POINT] != 0 && drawModel) {
+        gl.GL_PointSize(2.0 * ds->deviceScale);
+        gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_POINTS]));
+        gl.GL_PointSize(0.5);
+    }
+    if (surfaces && !drawModel) {
+        gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_FACETS]));
+        CallOver(v, s->lists[GL_LIST_FACET_EDGES], s->depthOffset / 250.0f);
+    }
+    if (v->item_draw[ITEM_CURVE] != 0) CallOver(v, s->lists[GL_LIST_CURVES], s->depthUnit / (elementsDrawn ? 50.0f : 500.0f));
 }
 
 // The faces list of one pass: the contour-style switch of the element faces.
@@ -326,6 +384,17 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
         if (nodeElem) sw.deformBuilt = 0;
         sw.deformBuilt = Gl_BuildDeformData(ds, v->output_set) ? 1 : 0;
         if (Aborted(ds)) return abandon();
+        // Geometry caches: surface facets when the window's surface flag asks, points and curves
+        // always, then the facet colours.
+        if (s->rebuild.surface != 0 || Gl_GeomCache()->facetVertices == nullptr) {
+            Gl_BuildSurfaceTable(ds);
+            if (Aborted(ds)) return abandon();
+        }
+        Gl_BuildPointTable(ds);
+        Gl_BuildCurveTable(ds);
+        if (Aborted(ds)) return abandon();
+        Gl_ColorFacets(ds);
+        if (Aborted(ds)) return abandon();
     }
 
     // Phase 3: the model transformation.
@@ -410,6 +479,7 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
             Gl_DrawNodes(ds);
             gl.GL_EndList();
         }
+        if (rebuild && style != VIEW_STYLE_FREE_EDGE) CompileGeometry(ds, s, bg);
         if (rebuild && style != VIEW_STYLE_FREE_EDGE) {
             if (style != VIEW_STYLE_DRAW_MODEL && elementsDrawn) {
                 cache.windowCornersOnly = v->item_color_mode[VIEW_ITEM_RENDER_OPTIONS] != 0;
@@ -482,6 +552,7 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
             }
             gl.GL_PopMatrix();
         }
+        if (style != VIEW_STYLE_FREE_EDGE) DrawGeometry(ds, s, elementsDrawn);
         if (style != VIEW_STYLE_FREE_EDGE && nodesShown) gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_NODES]));
         // Contact segments of a Draw Model view, in wide lines (the draw state holds their arc buffer).
         if (style == VIEW_STYLE_DRAW_MODEL && v->item_draw[VIEW_ITEM_CONTACT_SEGMENT] != 0) {
@@ -502,6 +573,7 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
         if (offscreen) Gl_EndOffscreen(window, ds, saved);
         return false;
     }
+    if (v->item_draw[VIEW_ITEM_CSYS] != 0) Gl_DrawCoordSystems(ds);
     gl.GL_Flush();
     SwapBuffers(dc);
     if (axes && offscreen) Gdi_DrawViewAxes(window, ds);
