@@ -594,7 +594,7 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
             gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
         }
         gl.GL_MatrixMode(GLC_PROJECTION);
-        s->currentLists[0] = s->currentLists[1] = 0;
+        if (style != VIEW_STYLE_FREE_EDGE) s->currentLists[0] = s->currentLists[1] = 0;
         if ((style == VIEW_STYLE_FREE_FACE || style == VIEW_STYLE_DRAW_MODEL) && elementsDrawn) {
             DrawOutlines(ds, s, edgeWord);
         } else if (style != VIEW_STYLE_FREE_EDGE && elementsDrawn && !offscreen &&
