@@ -20,8 +20,11 @@
 #include "core/records/constraint_record.h"
 #include "core/records/element_record.h"
 #include "core/records/load_record.h"
+#include "core/records/group_record.h"
 #include "core/records/node_record.h"
+#include "core/records/point_record.h"
 #include "core/records/view_record.h"
+#include "editing/groups/group_codes.h"
 #include "platform/gdi/png_io.h"
 #include "render_gl/gl_consts.h"
 #include "render_gl/gl_slots.h"
@@ -197,6 +200,7 @@ protected:
     void ClearLoads() {
         Db_DeleteSet(DBT_LOAD, 1);
         Db_DeleteSet(DBT_NODAL_TEMP, 1);
+        Db_DeleteSet(DBT_GEOM_LOAD, 1);
         Db_DeleteSet(DBT_CONSTRAINT, 1);
         Db_DeleteSet(DBT_CONSTRAINT_EQ, 1);
     }
@@ -437,6 +441,62 @@ TEST_F(GlSymTest, ConstraintsAndEquations)
     const auto moved = Picture(-30, 30);
     EXPECT_GT(Drawn(moved), 20);
     EXPECT_GT(Extent(moved)[2], Extent(atRest)[2] + 5);
+}
+
+// A force on a point draws like the same force on a node there; an expanded record (already
+// carried by the mesh) draws nothing.
+TEST_F(GlSymTest, PointForcesDrawLikeNodalForces)
+{
+    AddLoad(1, 1, 1, 1, 2, 0.5);
+    const auto nodal = Picture(-30, 30);
+    ClearLoads();
+    PointRecord pt{};
+    pt.layer = 1;
+    ASSERT_TRUE(Put(DBT_POINT, SET_MAIN, 1, &pt));
+    GeometryLoadRecord g{};
+    g.load.kind = 81;
+    g.load.entity = 1;
+    g.load.value[0] = 1, g.load.value[1] = 2, g.load.value[2] = 0.5;
+    g.load.dir[0] = g.load.dir[1] = g.load.dir[2] = 1;
+    g.load.layer = 1;
+    g.load.color = 2;
+    ASSERT_TRUE(Put(DBT_GEOM_LOAD, 1, 1, &g));
+    EXPECT_EQ(Picture(-30, 30), nodal);
+    g.expanded = 1;
+    ASSERT_TRUE(Put(DBT_GEOM_LOAD, 1, 1, &g));
+    EXPECT_EQ(Drawn(Picture(-30, 30)), 0);
+}
+
+// With a group shown only loads of its members draw: a force on a member node does, one on
+// another node does not, a fluid condition on a member never does (no group holds it), and a
+// temperature walks the group's list of loaded nodes.
+TEST_F(GlSymTest, ShownGroupFiltersTheLoads)
+{
+    Node(2, 0.8, 0.8, 0);
+    GroupRecord group{};
+    group.listSet[GCAT_NODAL_LOAD] = 7;
+    ASSERT_TRUE(IdList_Add(DBT_GROUP_LIST, 7, 1));
+    ds.groupShown = 1;
+    ds.group = &group;
+    AddLoad(1, 1, 1, 1, 0, 0);
+    const auto member = Picture();
+    EXPECT_GT(Drawn(member), 40);
+    ClearLoads();
+    AddLoad(1, 1, 2, 1, 0, 0);
+    EXPECT_EQ(Drawn(Picture()), 0);
+    ClearLoads();
+    AddLoad(1, 13, 1, 1, 0, 0);
+    EXPECT_EQ(Drawn(Picture()), 0);
+    ClearLoads();
+    TemperatureRecord t{};
+    t.temperature = 20;
+    t.layer = 1;
+    ASSERT_TRUE(Put(DBT_NODAL_TEMP, 1, 1, &t));
+    ASSERT_TRUE(Put(DBT_NODAL_TEMP, 1, 2, &t));
+    Window(48);
+    const auto e = Extent(Picture());
+    EXPECT_LT(e[3], kSize / 2 + 20);  // node 2 (far right of the centre) has no glyph
+    EXPECT_GT(e[1], 0);
 }
 
 }  // namespace
