@@ -407,17 +407,18 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
             if (v->item_label_mode[ITEM_ELEMENT_SHAPE] != 0) Gl_BuildShellThickness(ds);
             else Gl_FreeShellThickness(ds);
             if (Aborted(ds)) return abandon();
-            // Load and constraint symbols: compiled here, replayed by every later paint.
-            if (v->item_label_mode[SYM_ITEM_LOAD_VECTORS] == 1) {
-                Sym_LoadScales(ds);
-                ds->loadMinFraction = std::max(static_cast<double>(v->load_vector_min_scale) / 100.0, 0.01);
-            }
-            Gl_DrawLoadSymbols(ds);
-            if (Aborted(ds)) return abandon();
-            Gl_DrawGeomLoadSymbols(ds);
-            if (Aborted(ds)) return abandon();
-            Gl_DrawConstraintSymbols(ds);
         }
+        // Load and constraint symbols: compiled here, replayed by every later paint. A rebuild
+        // makes a new context, whose lists start empty, so they are compiled on every rebuild.
+        if (v->item_label_mode[SYM_ITEM_LOAD_VECTORS] == 1) {
+            Sym_LoadScales(ds);
+            ds->loadMinFraction = std::max(static_cast<double>(v->load_vector_min_scale) / 100.0, 0.01);
+        }
+        Gl_DrawLoadSymbols(ds);
+        if (Aborted(ds)) return abandon();
+        Gl_DrawGeomLoadSymbols(ds);
+        if (Aborted(ds)) return abandon();
+        Gl_DrawConstraintSymbols(ds);
         // Geometry caches: the surface facets when surfaces changed, points and curves always.
         if (s->rebuild.surface != 0 || Gl_GeomCache()->facetVertices == nullptr) {
             Gl_BuildSurfaceTable(ds);

@@ -38,6 +38,8 @@ void Gl_SymColor(const ViewDrawState* ds, int32_t option, uint16_t own, int32_t 
 bool Gl_SymDeformed(const ViewDrawState* ds);
 // Node position, deformed when the symbols are; false when the node does not read.
 bool Gl_SymNodePosition(const ViewDrawState* ds, int32_t nodeId, bool deformed, double p[3]);
+// The display list of the kind in the window slot that shows the view; 0 when none shows it.
+int32_t Gl_SymSlotList(const ViewDrawState* ds, int32_t kind);
 // Whether a record of the layer shows in the view.
 bool Gl_SymLayerShown(const ViewDrawState* ds, int32_t layer);
 // The black outline of filled primitives: polygon mode line, the projection shifted toward the

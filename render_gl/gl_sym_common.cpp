@@ -21,13 +21,19 @@
 
 namespace {
 
-float DepthOffsetOfView(int32_t viewId)
+const GlSlotState* SlotOfView(int32_t viewId)
 {
     for (int32_t s = 0; s < GL_WINDOW_SLOTS; s++) {
         const GlSlotState* slot = Gl_Slot(s);
-        if (slot != nullptr && viewId > 0 && slot->viewId == viewId) return slot->depthOffset;
+        if (slot != nullptr && viewId > 0 && slot->viewId == viewId) return slot;
     }
-    return 0.0f;
+    return nullptr;
+}
+
+float DepthOffsetOfView(int32_t viewId)
+{
+    const GlSlotState* slot = SlotOfView(viewId);
+    return slot != nullptr ? slot->depthOffset : 0.0f;
 }
 
 }  // namespace
@@ -74,6 +80,12 @@ bool Gl_SymNodePosition(const ViewDrawState* ds, int32_t nodeId, bool deformed, 
     p[0] = n.x, p[1] = n.y, p[2] = n.z;
     if (deformed) View_DeformedPosition(ds, nodeId, &p[0], &p[1], &p[2]);
     return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+int32_t Gl_SymSlotList(const ViewDrawState* ds, int32_t kind)
+{
+    const GlSlotState* slot = SlotOfView(ds->viewId);
+    return slot != nullptr && kind >= 0 && kind < GL_LIST_KINDS ? slot->lists[kind] : 0;
 }
 
 bool Gl_SymLayerShown(const ViewDrawState* ds, int32_t layer) { return Gdi_LayerVisible(ds, layer); }

@@ -148,21 +148,12 @@ void Equations(const ViewDrawState* ds, int32_t set)
     gl.GL_Disable(GLC_LINE_STIPPLE);
 }
 
-int32_t SlotList(const ViewDrawState* ds, int32_t kind)
-{
-    for (int32_t s = 0; s < GL_WINDOW_SLOTS; s++) {
-        const GlSlotState* slot = Gl_Slot(s);
-        if (slot != nullptr && ds->viewId > 0 && slot->viewId == ds->viewId) return slot->lists[kind];
-    }
-    return 0;
-}
-
 }  // namespace
 
 void Gl_DrawConstraintSymbols(ViewDrawState* ds)
 {
     if (ds == nullptr || ds->view == nullptr) return;
-    const int32_t list = SlotList(ds, GL_LIST_CONSTRAINTS);
+    const int32_t list = Gl_SymSlotList(ds, GL_LIST_CONSTRAINTS);
     if (list <= 0) return;
     const GlModuleTable& gl = g_glModule;
     gl.GL_NewList(static_cast<uint32_t>(list), GLC_COMPILE);

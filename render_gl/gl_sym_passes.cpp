@@ -53,15 +53,6 @@ void ForEachId(int32_t type, int32_t set, Fn fn)
 bool Drawn(const ViewDrawState* ds, int32_t option) { return ds->view->item_draw[option] != 0; }
 bool GroupShown(const ViewDrawState* ds) { return ds->groupShown != 0 && ds->group != nullptr; }
 
-int32_t SlotList(const ViewDrawState* ds, int32_t kind)
-{
-    for (int32_t s = 0; s < GL_WINDOW_SLOTS; s++) {
-        const GlSlotState* slot = Gl_Slot(s);
-        if (slot != nullptr && ds->viewId > 0 && slot->viewId == ds->viewId) return slot->lists[kind];
-    }
-    return 0;
-}
-
 // The y value of the function's first point; 0 when it has none.
 double FirstFunctionValue(int32_t function)
 {
@@ -228,7 +219,7 @@ void DrawGeomLoad(const ViewDrawState* ds, const GeometryLoadRecord& copy)
 void Gl_DrawLoadSymbols(ViewDrawState* ds)
 {
     if (ds == nullptr || ds->view == nullptr) return;
-    const int32_t list = SlotList(ds, GL_LIST_LOADS);
+    const int32_t list = Gl_SymSlotList(ds, GL_LIST_LOADS);
     if (list <= 0) return;
     const GlModuleTable& gl = g_glModule;
     gl.GL_NewList(static_cast<uint32_t>(list), GLC_COMPILE);
@@ -249,7 +240,7 @@ void Gl_DrawLoadSymbols(ViewDrawState* ds)
 void Gl_DrawGeomLoadSymbols(ViewDrawState* ds)
 {
     if (ds == nullptr || ds->view == nullptr) return;
-    const int32_t list = SlotList(ds, GL_LIST_GEOMETRY_LOADS);
+    const int32_t list = Gl_SymSlotList(ds, GL_LIST_GEOMETRY_LOADS);
     if (list <= 0) return;
     const GlModuleTable& gl = g_glModule;
     gl.GL_NewList(static_cast<uint32_t>(list), GLC_COMPILE);

@@ -224,6 +224,12 @@ TEST_F(GlLayersTest, FreeEdgeCompilesOnEveryPaintSymbolsOnlyOnRebuild)
     EXPECT_EQ(Compiled(GL_LIST_LOADS), 1);
     EXPECT_EQ(Compiled(GL_LIST_CONSTRAINTS), 1);
 
+    // A rebuild for another reason than the mesh makes a new context: the symbols come again.
+    Gl_MarkDirty(1, false, true, GL_DIRTY_SURFACE);
+    Paint(&v, false);
+    EXPECT_EQ(Compiled(GL_LIST_LOADS), 2);
+    EXPECT_EQ(Compiled(GL_LIST_CONSTRAINTS), 2);
+
     // Another style replays its lists: nothing is compiled on a paint with valid lists.
     ViewRecord hidden = View(VIEW_STYLE_FULL_HIDDEN, CONTOUR_STYLE_NONE);
     Paint(&hidden, true);
