@@ -1,10 +1,13 @@
 // The OpenGL view render sequence: set-up, cache rebuild, model transformation, list building,
-// drawing and completion. Pieces other views layers add (geometry, nodes, symbols, cuts) join the
-// sequence at their places as they are built.
+// drawing and completion, with the layers besides the elements at their places: load and
+// constraint symbols, geometry (surfaces, facet edges, curves, points), nodes, the Free Edge
+// style, beam diagrams, section cuts with their clip plane, isosurfaces, curves through nodes,
+// the workplane, face vectors and coordinate systems.
 #include "render_gl/gl_render_view.h"
 
 #include <algorithm>
 #include <cfenv>
+#include <cmath>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -14,6 +17,9 @@
 #include "platform/gl/gl_device.h"
 #include "platform/win/win.h"
 #include "render_gdi/gdi_axes.h"
+#include "render_gdi/gdi_elem_items.h"
+#include "render_gdi/sym_load_scale.h"
+#include "render_gdi/sym_workplane.h"
 #include "render_gl/gl_anim.h"
 #include "render_gl/gl_beam.h"
 #include "render_gl/gl_consts.h"
@@ -24,11 +30,14 @@
 #include "render_gl/gl_draw_nodes.h"
 #include "render_gl/gl_elem_layout.h"
 #include "render_gl/gl_geom_cache.h"
+#include "render_gl/gl_geom_workplane.h"
 #include "render_gl/gl_model_cache.h"
 #include "render_gl/gl_module.h"
+#include "render_gl/gl_node_curves.h"
 #include "render_gl/gl_render_state.h"
 #include "render_gl/gl_setup.h"
 #include "render_gl/gl_slots.h"
+#include "render_gl/gl_sym.h"
 #include "results/post_view_data.h"
 #include "views/anim_store.h"
 #include "views/color_palette.h"
@@ -43,7 +52,10 @@
 namespace {
 
 enum : int32_t {
+    ITEM_CSYS = 1,
+    ITEM_POINT = 2,
     ITEM_CURVE = 3,
+    ITEM_SURFACE = 4,
     ITEM_ELEMENT = 9,
     ITEM_ELEMENT_SHAPE = 12,
     ITEM_FILL = 25,
@@ -51,6 +63,9 @@ enum : int32_t {
     ITEM_SHADING = 28,
     ITEM_VIEW_AXES = 32,
     ITEM_UNDEFORMED = 45,
+    ITEM_WORKPLANE = 34,
+    ITEM_GRID = 35,
+    ITEM_ISOSURFACE = 76,
     ITEM_RENDER_OPTIONS = 77,
     ITEM_CONTOUR_TYPE = 80,
 };
@@ -89,63 +104,6 @@ void CallAt(int32_t list, float z)
     gl.GL_Translatef(0, 0, z);
     gl.GL_CallList(static_cast<uint32_t>(list));
     gl.GL_PopMatrix();
-}
-
-// The geometry lists: surface facet edges as lines, surfaces filled in the background colour,
-// curves as lines and points at the node point size.
-void CompileGeometry(ViewDrawState* ds, const GlSlotState* s, const float background[3])
-{
-    const GlModuleTable& gl = g_glModule;
-    gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_FACET_EDGES]), GLC_COMPILE);
-    gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_LINE);
-    Gl_DrawSurfaceEdges(ds);
-    gl.GL_EndList();
-    gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_FACETS]), GLC_COMPILE);
-    gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
-    gl.GL_Color3f(background[0], background[1], background[2]);
-    Gl_DrawSurfaces(ds);
-    gl.GL_EndList();
-    gl.GL_PointSize(0.5);
-    gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_CURVES]), GLC_COMPILE);
-    gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_LINE);
-    Gl_DrawCurves(ds);
-    gl.GL_EndList();
-    gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_POINTS]), GLC_COMPILE);
-    gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
-    gl.GL_PointSize(2.0 * ds->deviceScale);
-    Gl_DrawPoints(ds);
-    gl.GL_EndList();
-    gl.GL_PointSize(0.5);
-}
-
-// A list at depth z, without the depth test when the view's render options ask.
-void CallOver(const ViewRecord* v, int32_t list, float z)
-{
-    const bool over = v->item_draw[ITEM_RENDER_OPTIONS] != 0;
-    if (over) g_glModule.GL_Disable(GLC_DEPTH_TEST);
-    CallAt(list, z);
-    if (over) g_glModule.GL_Enable(GLC_DEPTH_TEST);
-}
-
-// The geometry lists: facet edges and points in the Draw Model style, shaded surfaces with their
-// edges over them in the others, and the curves just in front of the elements.
-void DrawGeometry(const ViewDrawState* ds, const GlSlotState* s, bool elementsDrawn)
-{
-    const GlModuleTable& gl = g_glModule;
-    const ViewRecord* v = ds->view;
-    const bool drawModel = v->display_style == VIEW_STYLE_DRAW_MODEL;
-    const bool surfaces = v->item_draw[VIEW_ITEM_SURFACE] != 0;
-    if (surfaces && drawModel) gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_FACET_EDGES]));
-    if (v->item_draw[VIEW_ITEM_POINT] != 0 && drawModel) {
-        gl.GL_PointSize(2.0 * ds->deviceScale);
-        gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_POINTS]));
-        gl.GL_PointSize(0.5);
-    }
-    if (surfaces && !drawModel) {
-        gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_FACETS]));
-        CallOver(v, s->lists[GL_LIST_FACET_EDGES], s->depthOffset / 250.0f);
-    }
-    if (v->item_draw[ITEM_CURVE] != 0) CallOver(v, s->lists[GL_LIST_CURVES], s->depthUnit / (elementsDrawn ? 50.0f : 500.0f));
 }
 
 // The faces list of one pass: the contour-style switch of the element faces.
@@ -250,6 +208,77 @@ void DrawOutlines(ViewDrawState* ds, GlSlotState* s, int32_t edgeWord)
 }
 
 bool Aborted(ViewDrawState* ds) { return View_PollAbort(&ds->abortFlag, ds->pollMode); }
+
+// Any load item whose symbols replay the load lists (the fluid items do not count).
+bool AnyLoadShown(const ViewRecord* v)
+{
+    for (int32_t item : {14, 15, 16, 17, 18, 19, 66, 67, 68, 69, 71, 72, 73})
+        if (v->item_draw[item] != 0) return true;
+    return false;
+}
+
+// A symbol list at depth z. Symbol lists leave the matrix mode changed (their outlines shift the
+// projection), so the projection is selected again before the pop.
+void CallSymbolList(int32_t list, float z)
+{
+    const GlModuleTable& gl = g_glModule;
+    gl.GL_MatrixMode(GLC_PROJECTION);
+    gl.GL_PushMatrix();
+    gl.GL_Translatef(0, 0, z);
+    gl.GL_CallList(static_cast<uint32_t>(list));
+    gl.GL_MatrixMode(GLC_PROJECTION);
+    gl.GL_PopMatrix();
+}
+
+// The geometry lists of the window: facet edges, shaded facets, curves and points.
+void CompileGeometryLists(ViewDrawState* ds, const GlSlotState* s, const float background[3])
+{
+    const GlModuleTable& gl = g_glModule;
+    const float nodeSize = static_cast<float>(2.0 * (ds->deviceScale > 1 ? ds->deviceScale : 1));
+    gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_FACET_EDGES]), GLC_COMPILE);
+    gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_LINE);
+    Gl_DrawSurfaceEdges(ds);
+    gl.GL_EndList();
+    gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_FACETS]), GLC_COMPILE);
+    gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
+    gl.GL_Color3f(background[0], background[1], background[2]);
+    Gl_DrawSurfaces(ds);
+    gl.GL_EndList();
+    gl.GL_PointSize(0.5);
+    gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_CURVES]), GLC_COMPILE);
+    gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_LINE);
+    Gl_DrawCurves(ds);
+    gl.GL_EndList();
+    gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_POINTS]), GLC_COMPILE);
+    gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
+    gl.GL_PointSize(nodeSize);
+    Gl_DrawPoints(ds);
+    gl.GL_EndList();
+    gl.GL_PointSize(0.5);
+}
+
+// The section plane of a Section Cut picture clips everything on its far side; any other style
+// turns the clip plane off. The plane stands a little toward the kept side of the view's point.
+void ApplySectionClip(const ViewRecord* v, GlSlotState* s, int32_t contourStyle)
+{
+    const GlModuleTable& gl = g_glModule;
+    if (contourStyle != CONTOUR_STYLE_SECTION_CUT) {
+        gl.GL_Disable(GLC_CLIP_PLANE0);
+        return;
+    }
+    const double shift = s->depthUnit / 100000.0;
+    double d = 0;
+    for (int i = 0; i < 3; i++) {
+        const double n = v->section_normal[i];
+        d += n * (v->section_origin[i] + (n >= 0 ? shift : -shift));
+    }
+    double plane[4] = {v->section_normal[0], v->section_normal[1], v->section_normal[2], d};
+    for (double& c : plane)
+        if (!std::isfinite(c)) c = 0;
+    for (int i = 0; i < 4; i++) s->sectionPlane[i] = plane[i];
+    gl.GL_ClipPlane(GLC_CLIP_PLANE0, plane);
+    gl.GL_Enable(GLC_CLIP_PLANE0);
+}
 
 // An animated view: its frames are drawn and kept (as display lists with the RenRotAnim
 // preference when they fit beside the label-font lists, else as bitmaps) and the timer plays them.
@@ -378,14 +407,18 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
             else Gl_FreeShellThickness(ds);
             if (Aborted(ds)) return abandon();
         }
-        Gl_RefreshElementColors(ds);
+        // Load and constraint symbols: compiled here, replayed by every later paint. A rebuild
+        // makes a new context, whose lists start empty, so they are compiled on every rebuild.
+        if (v->item_label_mode[SYM_ITEM_LOAD_VECTORS] == 1) {
+            Sym_LoadScales(ds);
+            ds->loadMinFraction = std::max(static_cast<double>(v->load_vector_min_scale) / 100.0, 0.01);
+        }
+        Gl_DrawLoadSymbols(ds);
         if (Aborted(ds)) return abandon();
-        // Deformation of the picture's output set, before its contour data (phase 6).
-        if (nodeElem) sw.deformBuilt = 0;
-        sw.deformBuilt = Gl_BuildDeformData(ds, v->output_set) ? 1 : 0;
+        Gl_DrawGeomLoadSymbols(ds);
         if (Aborted(ds)) return abandon();
-        // Geometry caches: surface facets when the window's surface flag asks, points and curves
-        // always, then the facet colours.
+        Gl_DrawConstraintSymbols(ds);
+        // Geometry caches: the surface facets when surfaces changed, points and curves always.
         if (s->rebuild.surface != 0 || Gl_GeomCache()->facetVertices == nullptr) {
             Gl_BuildSurfaceTable(ds);
             if (Aborted(ds)) return abandon();
@@ -393,7 +426,13 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
         Gl_BuildPointTable(ds);
         Gl_BuildCurveTable(ds);
         if (Aborted(ds)) return abandon();
+        Gl_RefreshElementColors(ds);
+        if (Aborted(ds)) return abandon();
         Gl_ColorFacets(ds);
+        if (Aborted(ds)) return abandon();
+        // Deformation of the picture's output set, before its contour data (phase 6).
+        if (nodeElem) sw.deformBuilt = 0;
+        sw.deformBuilt = Gl_BuildDeformData(ds, v->output_set) ? 1 : 0;
         if (Aborted(ds)) return abandon();
     }
 
@@ -451,6 +490,8 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
         if (style == VIEW_STYLE_FREE_EDGE) {
             gl.GL_ClearColor(bg[0], bg[1], bg[2], 0);
             gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
+            const int32_t freeList = s->lists[GL_LIST_FREE_EDGES];
+            gl.GL_NewList(static_cast<uint32_t>(freeList), GLC_COMPILE_AND_EXECUTE);
             gl.GL_Disable(GLC_LIGHTING);
             gl.GL_Begin(GLC_LINES);
             Gl_DrawFreeEdges(ds, true);
@@ -463,6 +504,11 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
                 gl.GL_End();
                 gl.GL_PointSize(0.5);
             }
+            gl.GL_EndList();
+            s->currentLists[0] = freeList;
+            s->currentLists[1] = s->currentLists[2] = s->currentLists[3] = 0;
+            gl.GL_Flush();
+            if (shading) gl.GL_Enable(GLC_LIGHTING);
             if (Aborted(ds)) return abandon();
         }
 
@@ -479,7 +525,11 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
             Gl_DrawNodes(ds);
             gl.GL_EndList();
         }
-        if (rebuild && style != VIEW_STYLE_FREE_EDGE) CompileGeometry(ds, s, bg);
+        if (rebuild && style != VIEW_STYLE_FREE_EDGE) {
+            CompileGeometryLists(ds, s, bg);
+            if (style != VIEW_STYLE_DRAW_MODEL) s->section = sw.contourStyle == CONTOUR_STYLE_SECTION_CUT ? 1 : 0;
+        }
+        if (style != VIEW_STYLE_FREE_EDGE) ApplySectionClip(v, s, sw.contourStyle);
         if (rebuild && style != VIEW_STYLE_FREE_EDGE) {
             if (style != VIEW_STYLE_DRAW_MODEL && elementsDrawn) {
                 cache.windowCornersOnly = v->item_color_mode[VIEW_ITEM_RENDER_OPTIONS] != 0;
@@ -509,6 +559,33 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
                 }
                 if (deformedLists) CompileFaces(ds, s->lists[GL_LIST_DEFORMED], bg);
             }
+            if (v->item_draw[ITEM_CURVE] != 0) {
+                gl.GL_NewList(static_cast<uint32_t>(s->lists[GL_LIST_NODE_CURVES]), GLC_COMPILE);
+                Gl_DrawCurvesThroughNodes(ds);
+                gl.GL_EndList();
+            }
+        }
+
+        // Phase 6, step 5: with the dynamic-isosurface mode an IsoSurface picture is the live
+        // frame alone, drawn over the edge and curve lists at the view's stored value.
+        const bool dynamicIso = style != VIEW_STYLE_FREE_EDGE && style != VIEW_STYLE_DRAW_MODEL &&
+                                sw.contourStyle == CONTOUR_STYLE_ISOSURFACE && v->item_label_mode[ITEM_ISOSURFACE] != 0 &&
+                                sw.deformStyle != DEFORM_STYLE_ANIMATE && sw.deformStyle != DEFORM_STYLE_ANIMATE_MULTISET;
+        if (dynamicIso) {
+            Gl_PrepareIsoSurface(ds, v->item_draw[ITEM_ISOSURFACE] != 0 ? v->deform_vector : v->contour_vector);
+            HDC keep = ds->dc;
+            ds->dc = dc;
+            const bool drawn = Gl_DynamicIsoSurfaceFrame(ds, v->isosurface_value);
+            ds->dc = keep;
+            if (!drawn) return fail();
+            gl.GL_Disable(GLC_CLIP_PLANE0);
+            gl.GL_Disable(GLC_CULL_FACE);
+            gl.GL_Disable(GLC_DEPTH_TEST);
+            s->rebuild = GlRebuildFlags{};
+            s->listsValid = 1;
+            s->hasContext = 1;
+            if (offscreen && !Gl_EndOffscreen(window, ds, saved)) return false;
+            return true;
         }
 
         // Phase 7: drawing.
@@ -517,7 +594,7 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
             gl.GL_Clear(GLC_COLOR_BUFFER_BIT | GLC_DEPTH_BUFFER_BIT);
         }
         gl.GL_MatrixMode(GLC_PROJECTION);
-        s->currentLists[0] = s->currentLists[1] = 0;
+        if (style != VIEW_STYLE_FREE_EDGE) s->currentLists[0] = s->currentLists[1] = 0;
         if ((style == VIEW_STYLE_FREE_FACE || style == VIEW_STYLE_DRAW_MODEL) && elementsDrawn) {
             DrawOutlines(ds, s, edgeWord);
         } else if (style != VIEW_STYLE_FREE_EDGE && elementsDrawn && !offscreen &&
@@ -552,8 +629,61 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
             }
             gl.GL_PopMatrix();
         }
-        if (style != VIEW_STYLE_FREE_EDGE) DrawGeometry(ds, s, elementsDrawn);
+        if (style != VIEW_STYLE_FREE_EDGE) {
+            // Geometry: facet edges and points in Draw Model, shaded facets with their edges
+            // otherwise, curves over both.
+            gl.GL_MatrixMode(GLC_PROJECTION);
+            const bool drawModel = style == VIEW_STYLE_DRAW_MODEL;
+            const bool surfaces = v->item_draw[ITEM_SURFACE] != 0;
+            const bool overDepth = v->item_draw[ITEM_RENDER_OPTIONS] != 0;
+            const float nodeSize = static_cast<float>(2.0 * (ds->deviceScale > 1 ? ds->deviceScale : 1));
+            int32_t first = 0, second = 0;
+            if (surfaces && drawModel) {
+                gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_FACET_EDGES]));
+                first = s->lists[GL_LIST_FACET_EDGES];
+            }
+            if (v->item_draw[ITEM_POINT] != 0 && drawModel) {
+                gl.GL_PointSize(nodeSize);
+                gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_POINTS]));
+                gl.GL_PointSize(0.5);
+            }
+            if (surfaces && !drawModel) {
+                gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_FACETS]));
+                first = s->lists[GL_LIST_FACETS];
+                if (overDepth) gl.GL_Disable(GLC_DEPTH_TEST);
+                CallAt(s->lists[GL_LIST_FACET_EDGES], s->depthOffset / 250.0f);
+                if (overDepth) gl.GL_Enable(GLC_DEPTH_TEST);
+                second = s->lists[GL_LIST_FACET_EDGES];
+            }
+            if (v->item_draw[ITEM_CURVE] != 0) {
+                if (overDepth) gl.GL_Disable(GLC_DEPTH_TEST);
+                CallAt(s->lists[GL_LIST_CURVES], s->depthUnit / (elementsDrawn ? 50.0f : 500.0f));
+                if (overDepth) gl.GL_Enable(GLC_DEPTH_TEST);
+                if (second == 0) second = s->lists[GL_LIST_CURVES];
+                // Curves through the nodes follow a deformed mesh.
+                if (sw.deformStyle == DEFORM_STYLE_DEFORM && elementsDrawn && !drawModel) {
+                    CallAt(s->lists[GL_LIST_NODE_CURVES], s->depthUnit + s->depthOffset / 150.0f);
+                    first = s->lists[GL_LIST_NODE_CURVES];
+                }
+            }
+            s->currentLists[2] = first, s->currentLists[3] = second;
+        }
         if (style != VIEW_STYLE_FREE_EDGE && nodesShown) gl.GL_CallList(static_cast<uint32_t>(s->lists[GL_LIST_NODES]));
+        if (style != VIEW_STYLE_FREE_EDGE) {
+            // Loads and constraints, unlit, over the model (at the deformed depth in a Deform view).
+            gl.GL_Disable(GLC_LIGHTING);
+            const float z = sw.deformStyle == DEFORM_STYLE_DEFORM ? s->depthUnit : 0.0f;
+            if (AnyLoadShown(v)) {
+                CallSymbolList(s->lists[GL_LIST_LOADS], z);
+                CallSymbolList(s->lists[GL_LIST_GEOMETRY_LOADS], z);
+            }
+            if (v->item_draw[VIEW_ITEM_CONSTRAINT] != 0 || v->item_draw[VIEW_ITEM_CONSTRAINT_EQ] != 0) {
+                gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
+                CallSymbolList(s->lists[GL_LIST_CONSTRAINTS], z);
+            }
+            gl.GL_MatrixMode(GLC_PROJECTION);
+            if (shading) gl.GL_Enable(GLC_LIGHTING);
+        }
         // Contact segments of a Draw Model view, in wide lines (the draw state holds their arc buffer).
         if (style == VIEW_STYLE_DRAW_MODEL && v->item_draw[VIEW_ITEM_CONTACT_SEGMENT] != 0) {
             gl.GL_LineWidth(3);
@@ -564,6 +694,8 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
 
     // Phase 8: overlays and completion.
     gl.GL_Disable(GLC_LIGHTING);
+    const bool workplane = v->item_draw[ITEM_WORKPLANE] != 0 || v->item_draw[ITEM_GRID] != 0;
+    if (workplane) Gl_DrawWorkplane(ds, static_cast<uint16_t>(v->item_color[ITEM_WORKPLANE]));
     const bool axes = v->item_draw[ITEM_VIEW_AXES] != 0 || Win_IsIconic(window);
     // On screen the axes are drawn through OpenGL before the swap; into a picture they are drawn
     // by GDI, so after the flush that copies the OpenGL picture into the bitmap.
@@ -573,10 +705,15 @@ bool Gl_RenderView(HWND window, ViewDrawState* ds)
         if (offscreen) Gl_EndOffscreen(window, ds, saved);
         return false;
     }
-    if (v->item_draw[VIEW_ITEM_CSYS] != 0) Gl_DrawCoordSystems(ds);
+    if (v->item_draw[ITEM_CSYS] != 0) Gl_DrawCoordSystems(ds);
     gl.GL_Flush();
     SwapBuffers(dc);
     if (axes && offscreen) Gdi_DrawViewAxes(window, ds);
+    if (workplane) {
+        // The workplane once more over the finished picture, with its ruler labels.
+        const uint16_t word = static_cast<uint16_t>(v->item_color[ITEM_WORKPLANE]);
+        Sym_DrawWorkplane(ds, Gdi_DeviceColor(ds, word), (word >> 12) & 7);
+    }
     gl.GL_PointSize(0.5);
     gl.GL_Disable(GLC_CLIP_PLANE0);
     gl.GL_Disable(GLC_CULL_FACE);

@@ -107,7 +107,8 @@ protected:
     static ViewRecord AnimatedView(int32_t style) {
         ViewRecord v;
         View_InitDefault(&v, 0);
-        for (int32_t item : {VIEW_ITEM_NODE, VIEW_ITEM_POINT, VIEW_ITEM_CURVE, VIEW_ITEM_CSYS, VIEW_ITEM_VIEW_AXES})
+        for (int32_t item : {VIEW_ITEM_NODE, VIEW_ITEM_POINT, VIEW_ITEM_CURVE, VIEW_ITEM_CSYS, VIEW_ITEM_VIEW_AXES,
+                             VIEW_ITEM_WORKPLANE})
             v.item_draw[item] = 0;
         v.item_draw[VIEW_ITEM_ELEMENT] = 1;
         v.item_draw[28] = 0;  // unlit: flat colours

@@ -104,7 +104,8 @@ TEST_F(GlCutWindowTest, DynamicFramesMoveTheCutAndBecomeTheOverlay)
     Model(&set);
     ViewRecord v;
     View_InitDefault(&v, 0);
-    for (int32_t item : {VIEW_ITEM_NODE, VIEW_ITEM_POINT, VIEW_ITEM_CURVE, VIEW_ITEM_CSYS, VIEW_ITEM_VIEW_AXES})
+    for (int32_t item : {VIEW_ITEM_NODE, VIEW_ITEM_POINT, VIEW_ITEM_CURVE, VIEW_ITEM_SURFACE, VIEW_ITEM_CSYS,
+                         VIEW_ITEM_VIEW_AXES, VIEW_ITEM_WORKPLANE})
         v.item_draw[item] = 0;
     v.item_draw[26] = 0;  // no element edges over the cut
     v.output_set = set;

@@ -101,7 +101,8 @@ protected:
         ViewRecord v;
         View_InitDefault(&v, 0);
         v.rotation[0] = ax, v.rotation[1] = ay, v.rotation[2] = az;
-        for (int32_t item : {VIEW_ITEM_NODE, VIEW_ITEM_POINT, VIEW_ITEM_CURVE, VIEW_ITEM_CSYS, VIEW_ITEM_VIEW_AXES})
+        for (int32_t item : {VIEW_ITEM_NODE, VIEW_ITEM_POINT, VIEW_ITEM_CURVE, VIEW_ITEM_CSYS, VIEW_ITEM_VIEW_AXES,
+                             VIEW_ITEM_WORKPLANE})
             v.item_draw[item] = 0;
         v.item_draw[VIEW_ITEM_ELEMENT] = 1;
         v.item_color_mode[VIEW_ITEM_ELEMENT] = 1;

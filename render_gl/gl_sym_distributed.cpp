@@ -1,0 +1,132 @@
+// Distributed loads on line elements in the OpenGL view: four arrows at the ends and third points
+// pointing into the element along the load direction, their lengths running from the value at
+// end A to the value at end B, and the line through their tails.
+#include <algorithm>
+#include <cmath>
+
+#include "core/records/element_record.h"
+#include "core/records/load_record.h"
+#include "core/records/view_record.h"
+#include "core/util/vec_math.h"
+#include "render_gdi/gdi_beam_orient.h"
+#include "render_gdi/sym_load_scale.h"
+#include "render_gl/gl_consts.h"
+#include "render_gl/gl_module.h"
+#include "render_gl/gl_sym.h"
+#include "views/view_draw_state.h"
+
+namespace {
+
+constexpr int32_t OPTION_DISTRIBUTED = 71;
+constexpr int32_t OPTION_SHRINK = 23;
+constexpr double ARROW_MIN = 1e-8;
+
+void V(const double p[3]) { g_glModule.GL_Vertex3d(p[0], p[1], p[2]); }
+
+struct Head {
+    double s[3], q[3][3];
+};
+
+void HeadStrip(const void* arg)
+{
+    const Head& h = *static_cast<const Head*>(arg);
+    const GlModuleTable& gl = g_glModule;
+    gl.GL_Begin(GL_SYM_TRIANGLE_STRIP);
+    V(h.s), V(h.q[0]), V(h.q[1]), V(h.q[2]), V(h.s), V(h.q[0]);
+    gl.GL_End();
+}
+
+}  // namespace
+
+void Gl_DrawDistributedLoad(const ViewDrawState* ds, const ElementRecord& element, const LoadRecord& load)
+{
+    if (ds == nullptr || ds->view == nullptr) return;
+    const ViewRecord* v = ds->view;
+    const int32_t code = load.dir[0];
+    if (code < 1 || code > 6) return;  // no direction to draw along
+    const double valueA = load.value[0], valueB = load.value[1];
+    if (!std::isfinite(valueA) || !std::isfinite(valueB)) return;
+    const bool deformed = Gl_SymDeformed(ds);
+    double e0[3], e1[3];
+    if (!Gl_SymNodePosition(ds, element.node[0], deformed, e0) || !Gl_SymNodePosition(ds, element.node[1], deformed, e1))
+        return;
+    if (v->item_draw[OPTION_SHRINK] != 0) {
+        const double f = v->shrink_percent / 100.0;
+        for (int i = 0; i < 3; i++) {
+            const double m = (e0[i] + e1[i]) / 2;
+            e0[i] = m + (e0[i] - m) * f, e1[i] = m + (e1[i] - m) * f;
+        }
+    }
+    double g[3] = {e1[0] - e0[0], e1[1] - e0[1], e1[2] - e0[2]};
+    double d[3] = {0, 0, 0};
+    switch (code) {
+    case 1: d[0] = g[0], d[1] = g[1], d[2] = g[2]; break;
+    case 2: Gdi_LineElementAxes(ds, 0, &element, g, d); break;
+    case 3: Gdi_LineElementAxes(ds, 1, &element, g, d); break;
+    default: d[code - 4] = 1; break;
+    }
+    const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!(dl > 0) || !std::isfinite(dl)) return;
+    for (double& c : d) c /= dl;
+
+    const double size = Gl_SymSize(ds);
+    const double base = size / 100.0 / 2.0 * (ds->symbolLength * 2.5);
+    double lA = valueA < 0 ? -base : base, lB = valueB < 0 ? -base : base;
+    double R;
+    if (v->item_label_mode[SYM_ITEM_LOAD_VECTORS] == 1) {
+        lA *= Sym_LoadScaleFactor(ds, load.kind, valueA);
+        lB *= Sym_LoadScaleFactor(ds, load.kind, valueB);
+        const int32_t slot = Sym_LoadScaleSlot(load.kind);
+        R = slot > 0 ? ds->loadMaxMagnitude[slot] : 0.0;
+        if (!(R > 0)) R = std::max(std::fabs(valueA), std::fabs(valueB));
+    } else if (std::fabs(valueA) <= std::fabs(valueB)) {
+        lA *= valueB != 0 ? std::fabs(valueA / valueB) : 0.0;
+        R = valueB;
+    } else {
+        lB *= std::fabs(valueB / valueA);
+        R = valueA;
+    }
+    // Either end long enough draws the row (a load of 0 at one end shows like its reverse).
+    if (!(std::fabs(lA) > ARROW_MIN) && !(std::fabs(lB) > ARROW_MIN)) return;
+    if (R == 0 || !std::isfinite(R)) return;
+
+    const double D = Gl_SymViewDiagonal(ds), S = Gl_SymDeviceScale(ds);
+    const double q[4] = {valueA, valueA + (valueB - valueA) * 0.33, valueB + (valueA - valueB) * 0.33, valueB};
+    double tails[4][3];
+    const GlModuleTable& gl = g_glModule;
+    for (int32_t k = 0; k < 4; k++) {
+        Head h{};
+        double U[3];
+        const double l = lA + (lB - lA) * k / 3.0;
+        for (int i = 0; i < 3; i++) {
+            h.s[i] = e0[i] + (e1[i] - e0[i]) * k / 3.0;
+            U[i] = -d[i] * l;
+            tails[k][i] = h.s[i] + U[i];
+        }
+        Gl_SymColor(ds, OPTION_DISTRIBUTED, load.color, load.layer);
+        gl.GL_Begin(GLC_LINES);
+        V(h.s), V(tails[k]);
+        gl.GL_End();
+        const double ul = std::sqrt(U[0] * U[0] + U[1] * U[1] + U[2] * U[2]);
+        if (!(ul > 0)) continue;  // a station of zero length has no head
+        const double hs = q[k] / R * (D / 300.0) * (size / 100.0) * S;
+        const double u2[3] = {0.2 * U[0], 0.2 * U[1], 0.2 * U[2]};
+        const double cosZ = u2[2] / (0.2 * ul);
+        const bool alongZ = std::fabs(cosZ) > std::cos(5.0 * VEC_DEG_TO_RAD);
+        double w[3];
+        if (alongZ) w[0] = 0, w[1] = u2[2], w[2] = -u2[1];  // u2 x (1, 0, 0)
+        else w[0] = u2[1], w[1] = -u2[0], w[2] = 0;          // u2 x (0, 0, 1)
+        const double wl = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+        if (!(wl > 0)) continue;
+        for (int i = 0; i < 3; i++) h.q[0][i] = h.s[i] + u2[i] + 0.8 * hs * w[i] / wl;
+        for (int32_t r = 1; r < 3; r++)
+            Vec_RotateAboutAxis(120.0 * r, h.s, U, h.q[0], &h.q[r][0], &h.q[r][1], &h.q[r][2]);
+        gl.GL_PolygonMode(GLC_FRONT_AND_BACK, GLC_FILL);
+        HeadStrip(&h);
+        Gl_SymOutline(ds, HeadStrip, &h);
+    }
+    Gl_SymColor(ds, OPTION_DISTRIBUTED, load.color, load.layer);
+    gl.GL_Begin(GLC_LINE_STRIP);
+    for (const auto& t : tails) V(t);
+    gl.GL_End();
+}
