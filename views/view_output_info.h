@@ -21,6 +21,8 @@ enum : int32_t {
     VIEW_STR_PROGRAM_LAST = 34333,
     VIEW_STR_EMPTY = 34340,          // "EMPTY"
     VIEW_STR_ID = 34341,             // "&ID" (the location label without a vector)
+    VIEW_STR_DIRECTION_TITLE = 34342,  // " - Define Vector Display Direction"
+    VIEW_STR_INTERFACE_TITLE = 34343,  // " - Specify Location to Compute Interface Load"
 };
 
 // String number of the name of the program that produced an output set (its source code).

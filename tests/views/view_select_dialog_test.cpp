@@ -331,3 +331,112 @@ TEST_F(ViewSelectDialogTest, FreebodyOptions)
     EXPECT_EQ(v.freebody_options[3], 0);
     EXPECT_EQ(v.freebody_options[0], 1);
 }
+
+TEST_F(ViewSelectDialogTest, SectionCutFieldsOnlyForSectionCut)
+{
+    const int32_t set = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "S");
+    ASSERT_NE(Out_CreateVectorOfKind(set, 1, 0, OUT_KIND_NODAL, "V"), 0);
+    Open(1, set, 1);
+    {
+        ViewRecord v = Stored(1);
+        v.contour_style = CONTOUR_STYLE_SECTION_CUT;
+        v.contour_vector = 1;
+        v.section_count = 4;
+        v.section_spacing = 0.5;
+        ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+    }
+    // Contour Sections with a count of 100: the reader's message, nothing stored
+    Press('C', WINKEY_ALT);  // the Contour field, then Cut Model, which shares the key
+    Press('C', WINKEY_ALT);
+    Press(VK_DOWN);          // Contour Sections
+    Press('B', WINKEY_ALT);
+    WinNull_InputText("100");
+    Press(VK_RETURN);
+    Press(VK_ESCAPE);  // the message box
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(View_PostDataDialog(0, true, nullptr));
+    EXPECT_TRUE(Printed("100"));
+    EXPECT_EQ(Stored(1).section_contour_mode, 0);
+    EXPECT_EQ(Stored(1).section_count, 4);
+
+    Press('C', WINKEY_ALT);
+    Press('C', WINKEY_ALT);
+    Press(VK_DOWN);
+    Press('B', WINKEY_ALT);
+    WinNull_InputText("12");
+    Press('G', WINKEY_ALT);
+    WinNull_InputText("2.5");
+    Press(VK_RETURN);
+    EXPECT_TRUE(View_PostDataDialog(0, true, nullptr));
+    ViewRecord v = Stored(1);
+    EXPECT_EQ(v.section_contour_mode, 1);
+    EXPECT_EQ(v.section_count, 12);
+    EXPECT_DOUBLE_EQ(v.section_spacing, 2.5);
+
+    // another contour style leaves the section fields as they are
+    v.contour_style = CONTOUR_STYLE_CONTOUR;
+    ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+    Press('C', WINKEY_ALT);  // the Contour field now: Cut Model is disabled
+    WinNull_InputText("1");
+    Press(VK_RETURN);
+    EXPECT_TRUE(View_PostDataDialog(0, true, nullptr));
+    EXPECT_EQ(Stored(1).section_count, 12);
+    EXPECT_EQ(Stored(1).contour_vector, 1);
+}
+
+TEST_F(ViewSelectDialogTest, ContourVectorColorsAndDirection)
+{
+    const int32_t set = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "S");
+    ASSERT_NE(Out_CreateVectorOfKind(set, 1, 0, OUT_KIND_NODAL, "V"), 0);
+    Open(1, set, 1);
+    // a colour above 30588: the reader's message, nothing stored
+    Press('U', WINKEY_ALT);  // Deformed and Contour Data...
+    Press('R', WINKEY_ALT);  // Contour Vectors...
+    Press('1', WINKEY_ALT);
+    WinNull_InputText("1");
+    Press('3', WINKEY_ALT);
+    Press(VK_TAB);  // the first column's colour (rows 2 and 3 are off for Standard Vectors)
+    WinNull_InputText("30589");
+    Press(VK_RETURN);
+    Press(VK_ESCAPE);  // the message box
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
+    EXPECT_TRUE(Printed("30589"));
+    EXPECT_EQ(Stored(1).contour_vector1[0], 0);
+
+    // Single Value without a direction is refused; Display Direction starts the vector dialog
+    // along Z, and OK there gives the direction that OK then stores with the colour
+    {
+        ViewRecord v = Stored(1);
+        v.contour_vector_type = 1;
+        for (double& d : v.contour_vector_direction) d = 0;
+        ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+    }
+    Press('U', WINKEY_ALT);
+    Press('R', WINKEY_ALT);
+    Press('1', WINKEY_ALT);
+    WinNull_InputText("1");
+    Press('3', WINKEY_ALT);
+    Press(VK_TAB);
+    WinNull_InputText("12");
+    Press(VK_RETURN);
+    Press(VK_ESCAPE);  // the direction message
+    Press('3', WINKEY_ALT);
+    for (int32_t k = 0; k < 7; k++) Press(VK_TAB);  // three colours and their palettes, the hide box
+    Press(VK_TAB);                                   // Display Direction...
+    Press(VK_RETURN);
+    Press(VK_RETURN);  // the vector dialog
+    Press('O', WINKEY_ALT);
+    Press(VK_RETURN);
+    Press(VK_RETURN);
+    EXPECT_EQ(View_SelectDialog(0), IDOK);
+    EXPECT_TRUE(Printed("You must specify a Display Direction Vector with Single Value Contour Vectors."));
+    const ViewRecord v = Stored(1);
+    EXPECT_EQ(v.contour_vector1[0], 1);
+    EXPECT_EQ(v.contour_vector_type, 1);
+    EXPECT_EQ(v.item_color[75], 12);
+    EXPECT_DOUBLE_EQ(v.contour_vector_direction[2], 1.0);
+    EXPECT_DOUBLE_EQ(v.contour_vector_direction[0], 0.0);
+}
