@@ -11,7 +11,9 @@
 #include "core/records/node_record.h"
 #include "core/records/output_record.h"
 #include "core/records/view_record.h"
+#include "platform/res/res.h"
 #include "platform/win/win_backend.h"
+#include "platform/win/win_dialog.h"
 #include "results/output_store.h"
 #include "tests/views/views_fixture.h"
 #include "views/view_options.h"
@@ -23,6 +25,15 @@ namespace {
 void Press(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
 void Alt(char key) { Press(static_cast<uint32_t>(key), WINKEY_ALT); }
 void Type(const char* text) { WinNull_InputText(text); }
+
+intptr_t PlainProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG ? 1 : 0; }
+
+std::string Text(HWND dlg, int32_t id)
+{
+    char text[80] = "";
+    Win_GetDlgItemText(dlg, id, text, sizeof text);
+    return text;
+}
 
 std::string String(int32_t id)
 {
@@ -250,4 +261,44 @@ TEST_F(ViewXyDataDialogTest, ProgramNames)
     for (const Case& c : cases) EXPECT_EQ(String(View_ProgramNameId(c.code)), c.name) << c.code;
     EXPECT_NE(View_ProgramNameId(1), View_ProgramNameId(0));
     EXPECT_NE(View_ProgramNameId(9), View_ProgramNameId(0));
+}
+
+TEST_F(ViewXyDataDialogTest, OutputPanel)
+{
+    const int32_t set = Out_CreateSet(1, 18, 2.5, "Panel");
+    const int32_t data = Out_CreateVectorOfKind(set, 7, 0, OUT_KIND_NODAL, "Values");
+    ASSERT_NE(data, 0);
+    const int32_t ids[2] = {3, 4};
+    const float values[2] = {9.0f, -1.5f};
+    ASSERT_TRUE(Out_PutIdValuePairs(2, data, ids, values));
+    OutputVectorRecord r;
+    ASSERT_TRUE(Out_ReadVector(set, 7, &r));
+    ASSERT_TRUE(Out_FinishVector(set, 7, true, &r));
+    ASSERT_NE(Out_CreateVectorOfKind(set, 8, 0, OUT_KIND_NODAL, "Nothing"), 0);
+
+    HWND dlg = Win_CreateDialog(0, Res_FindDialog(146), PlainProc, 0);
+    ASSERT_NE(dlg, HWND{});
+    View_ShowOutputInfo(dlg, set);
+    EXPECT_EQ(Text(dlg, VIEW_INFO_PROGRAM), "Tessmar*STRESS (Corvane)");
+    EXPECT_EQ(Text(dlg, VIEW_INFO_ANALYSIS), "1") << "without the shell's names the type's number";
+    EXPECT_NE(Text(dlg, VIEW_INFO_VALUE).find("2.5"), std::string::npos) << Text(dlg, VIEW_INFO_VALUE);
+
+    EXPECT_EQ(View_ShowVectorInfo(dlg, VIEW_INFO_VECTOR_ROW, set, 7), OUT_KIND_NODAL);
+    EXPECT_EQ(Text(dlg, VIEW_INFO_VECTOR_ROW), "Node");
+    EXPECT_NE(Text(dlg, VIEW_INFO_VECTOR_ROW + 1).find('9'), std::string::npos);
+    EXPECT_EQ(Text(dlg, VIEW_INFO_VECTOR_ROW + 2), "3");
+    EXPECT_NE(Text(dlg, VIEW_INFO_VECTOR_ROW + 3).find("-1.5"), std::string::npos);
+    EXPECT_EQ(Text(dlg, VIEW_INFO_VECTOR_ROW + 4), "4");
+
+    // a vector without values shows EMPTY, one that is not there clears the row, and so does a
+    // set that cannot be read
+    View_ShowVectorInfo(dlg, VIEW_INFO_VECTOR_ROW, set, 8);
+    EXPECT_EQ(Text(dlg, VIEW_INFO_VECTOR_ROW), "EMPTY");
+    for (int32_t k = 1; k < 5; k++) EXPECT_EQ(Text(dlg, VIEW_INFO_VECTOR_ROW + k), "") << k;
+    EXPECT_EQ(View_ShowVectorInfo(dlg, VIEW_INFO_VECTOR_ROW, set, 99), 0);
+    EXPECT_EQ(Text(dlg, VIEW_INFO_VECTOR_ROW), "");
+    View_ShowOutputInfo(dlg, 999);
+    EXPECT_EQ(Text(dlg, VIEW_INFO_PROGRAM), "");
+    EXPECT_EQ(Text(dlg, VIEW_INFO_VALUE), "");
+    Win_DestroyWindow(dlg);
 }
