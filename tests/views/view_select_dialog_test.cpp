@@ -440,3 +440,34 @@ TEST_F(ViewSelectDialogTest, ContourVectorColorsAndDirection)
     EXPECT_DOUBLE_EQ(v.contour_vector_direction[2], 1.0);
     EXPECT_DOUBLE_EQ(v.contour_vector_direction[0], 0.0);
 }
+
+TEST_F(ViewSelectDialogTest, FreebodyLengthOutOfRangeStoresNothing)
+{
+    const int32_t set = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "L");
+    ASSERT_NE(Out_CreateVectorOfKind(set, 85000, 0, OUT_KIND_ELEMENTAL, "F"), 0);
+    Open(1, set, 0);
+    ViewRecord v = Stored(1);
+    v.freebody_flags[0] = v.freebody_flags[1] = 1;
+    v.freebody_options[0] = 1;
+    v.freebody_length_max = 20;
+    v.freebody_group = -1;  // the group key then reaches "Active", the first of the radios
+    ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+    for (const char* length : {"150", "-1"}) {
+        SCOPED_TRACE(length);
+        Press('G', WINKEY_ALT);       // the group radios
+        Press(VK_TAB, WINKEY_SHIFT);  // back to the maximum length
+        WinNull_InputText(length);
+        Press(VK_RETURN);
+        Press(VK_ESCAPE);  // the message box
+        Press(VK_ESCAPE);
+        View_FreebodyDialog(0);
+        EXPECT_NE(LastLine().find(length), std::string::npos) << LastLine();
+        EXPECT_EQ(Stored(1).freebody_length_max, 20);
+    }
+    Press('G', WINKEY_ALT);
+    Press(VK_TAB, WINKEY_SHIFT);
+    WinNull_InputText("60");
+    Press(VK_RETURN);
+    View_FreebodyDialog(0);
+    EXPECT_EQ(Stored(1).freebody_length_max, 60);
+}
