@@ -343,6 +343,7 @@ TEST_F(ViewSelectDialogTest, SectionCutFieldsOnlyForSectionCut)
         v.contour_vector = 1;
         v.section_count = 4;
         v.section_spacing = 0.5;
+        for (double& n : v.section_normal) n = 0;  // no plane yet
         ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
     }
     // Contour Sections with a count of 100: the reader's message, nothing stored
@@ -372,6 +373,18 @@ TEST_F(ViewSelectDialogTest, SectionCutFieldsOnlyForSectionCut)
     EXPECT_EQ(v.section_contour_mode, 1);
     EXPECT_EQ(v.section_count, 12);
     EXPECT_DOUBLE_EQ(v.section_spacing, 2.5);
+    EXPECT_DOUBLE_EQ(v.section_normal[2], 0.0);
+
+    // Define Section: the plane dialog starts from a null normal along Z; OK there keeps the
+    // plane in the buffer, and OK stores it
+    Press('I', WINKEY_ALT);
+    Press(VK_RETURN);        // the plane dialog
+    Press('O', WINKEY_ALT);  // back on the output set; Enter is OK
+    Press(VK_RETURN);
+    EXPECT_TRUE(View_PostDataDialog(0, true, nullptr));
+    v = Stored(1);
+    EXPECT_DOUBLE_EQ(v.section_normal[2], 1.0);
+    EXPECT_EQ(v.section_count, 12);
 
     // another contour style leaves the section fields as they are
     v.contour_style = CONTOUR_STYLE_CONTOUR;
