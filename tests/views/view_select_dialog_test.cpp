@@ -484,3 +484,39 @@ TEST_F(ViewSelectDialogTest, FreebodyLengthOutOfRangeStoresNothing)
     View_FreebodyDialog(0);
     EXPECT_EQ(Stored(1).freebody_length_max, 60);
 }
+
+TEST_F(ViewSelectDialogTest, CancelledDataDialogTakesBackWhatItsOptionsStored)
+{
+    const int32_t set = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "S");
+    ASSERT_NE(Out_CreateVectorOfKind(set, 1, 0, OUT_KIND_NODAL, "V"), 0);
+    Open(1, set, 1);
+    // Vector contour; its first vector chosen in Contour Vectors... (stored at once), then the
+    // data dialog is cancelled: View Select no longer sees the vector and keeps OK disabled
+    Press('R', WINKEY_ALT);  // Contour
+    for (int32_t k = 0; k < 5; k++) Press(VK_DOWN);  // to Vector
+    Press('U', WINKEY_ALT);
+    Press('R', WINKEY_ALT);
+    Press('1', WINKEY_ALT);
+    WinNull_InputText("1");
+    Press(VK_RETURN);
+    Press(VK_ESCAPE);  // the data dialog
+    Press(VK_RETURN);  // OK is disabled
+    Press(VK_ESCAPE);
+    EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
+    EXPECT_EQ(Stored(1).contour_style, CONTOUR_STYLE_NONE);
+    EXPECT_EQ(Stored(1).contour_vector1[0], 0);
+
+    // Model Data confirmed inside View Select, then View Select cancelled: the load set comes back
+    LoadSetRecord loads{};
+    ASSERT_TRUE(Put(DBT_LOAD_SET, SET_MAIN, 3, &loads));
+    Press('E', WINKEY_ALT);  // Model Data...
+    Press('L', WINKEY_ALT);
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    Press(VK_TAB);
+    WinNull_InputText("3");
+    Press(VK_RETURN);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
+    EXPECT_EQ(Stored(1).load_set, -1);
+}
