@@ -520,3 +520,35 @@ TEST_F(ViewSelectDialogTest, CancelledDataDialogTakesBackWhatItsOptionsStored)
     EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
     EXPECT_EQ(Stored(1).load_set, -1);
 }
+
+TEST_F(ViewSelectDialogTest, StandardVectorsListTheStandardIdsOnly)
+{
+    const int32_t set = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "S");
+    // 5000 is no standard vector; 7827 is a ply beyond the first missing ply pair (7626/7627)
+    for (int32_t id : {1, 5000, 7026, 7427, 7827, 60016})
+        ASSERT_NE(Out_CreateVectorOfKind(set, id, 0, OUT_KIND_ELEMENTAL, "V"), 0);
+    Open(1, set, 1);
+    struct Case {
+        int32_t type, downs, want;
+    };
+    // Standard Vectors: None, 1, 7026, 7427, 60016; Single Value: the set's listed vectors, 7827
+    // among them (the first press selects None)
+    const Case cases[] = {{0, 5, 60016}, {0, 4, 7427}, {1, 5, 7827}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.want);
+        ViewRecord v = Stored(1);
+        v.contour_vector_type = static_cast<int16_t>(c.type);
+        v.contour_vector_direction[2] = 1;
+        v.contour_vector1[0] = 0;
+        ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+        Press('U', WINKEY_ALT);
+        Press('R', WINKEY_ALT);
+        Press('1', WINKEY_ALT);
+        for (int32_t k = 0; k < c.downs; k++) Press(VK_DOWN);
+        Press(VK_RETURN);
+        Press(VK_RETURN);
+        Press(VK_RETURN);
+        EXPECT_EQ(View_SelectDialog(0), IDOK);
+        EXPECT_EQ(Stored(1).contour_vector1[0], c.want);
+    }
+}
