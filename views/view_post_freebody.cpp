@@ -8,11 +8,14 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
+#include "input/locate_dialog.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "results/output_store.h"
+#include "views/color_palette.h"
 #include "views/view_caches.h"
 #include "views/view_options.h"
+#include "views/view_output_info.h"
 #include "views/view_record_ops.h"
 #include "views/view_redraw.h"
 #include "views/view_select_dialog.h"
@@ -26,7 +29,7 @@ constexpr int32_t IDC_ALL_NODES = 13008, IDC_MIN_BOX = 13009, IDC_COMPONENTS = 1
 constexpr int32_t IDC_FORCES = 13012, IDC_MOMENTS = 13013, IDC_X = 13014, IDC_INTERFACE = 13018;
 constexpr int32_t IDC_MIN_VALUE = 11401, IDC_LENGTH_MIN = 11402, IDC_LENGTH_MAX = 11403, IDC_COLOR = 11501;
 constexpr int32_t IDC_CSYS = 19501, IDC_GROUP_COMBO = 19502, IDC_GROUP_FIRST = 14001;
-constexpr int32_t IDC_FREEBODY = 12001, IDC_NONE = 12002;
+constexpr int32_t IDC_FREEBODY = 12001, IDC_NONE = 12002, IDC_LOCATION = 12003, IDC_PALETTE = 12004;
 // Controls of freebody_options[0..11], in order.
 constexpr int32_t OPTION_CONTROLS[12] = {13012, 13013, 13008, 13011, 13009, 13010, 13014, 13015, 13016, 13017, 13018, 13019};
 constexpr int32_t MSG_NO_LOAD_KIND = 27707, MSG_NO_FORCE_MOMENT = 27708, MSG_NO_DIRECTION = 27709;
@@ -37,6 +40,7 @@ struct FreebodyState {
     int32_t viewId;
     ViewRecord* view;
     bool elementLoads;  // the output set holds element loads (or the view has no set)
+    double interfacePoint[3];  // as "Location..." left it
 };
 FreebodyState s_fb;
 
@@ -64,7 +68,10 @@ void ApplyRules(HWND dlg)
     for (int32_t id = IDC_X; id <= IDC_X + 2; id++) Dlg_Enable(dlg, id, components);
     const bool summation = show && On(dlg, IDC_SUMMATION);
     Dlg_Enable(dlg, IDC_INTERFACE, summation);
-    Dlg_Enable(dlg, IDC_COLOR, summation && On(dlg, IDC_INTERFACE));
+    const bool interfaceLoad = summation && On(dlg, IDC_INTERFACE);
+    Dlg_Enable(dlg, IDC_COLOR, interfaceLoad);
+    Dlg_Enable(dlg, IDC_LOCATION, interfaceLoad);
+    Dlg_Enable(dlg, IDC_PALETTE, interfaceLoad);
     Dlg_Enable(dlg, IDC_LENGTH_MIN, show);
     Dlg_Enable(dlg, IDC_LENGTH_MAX, show);
     for (int32_t k = 0; k < 3; k++) Dlg_Enable(dlg, IDC_GROUP_FIRST + k, show);
@@ -92,6 +99,7 @@ void Init(HWND dlg)
     Win_CheckRadioButton(dlg, IDC_GROUP_FIRST, IDC_GROUP_FIRST + 2, IDC_GROUP_FIRST + (group > 0 ? 2 : group == -1 ? 0 : 1));
     if (group > 0) Dlg_SetEntityTitle(dlg, IDC_GROUP_COMBO, DBT_GROUP, SET_MAIN, group);
     Dlg_SetInt(dlg, IDC_COLOR, v->freebody_total_color);
+    for (int32_t k = 0; k < 3; k++) s_fb.interfacePoint[k] = v->freebody_interface_point[k];
     ApplyRules(dlg);
 }
 
@@ -137,6 +145,7 @@ bool ReadAndStore(HWND dlg)
         v->freebody_length_min = r.freebody_length_min;
         v->freebody_length_max = r.freebody_length_max;
         v->freebody_total_color = r.freebody_total_color;
+        for (int32_t k = 0; k < 3; k++) v->freebody_interface_point[k] = s_fb.interfacePoint[k];
     });
     // the freebody arrows live in the post-processing cache of every stored view
     const int32_t count = View_WindowCount();
@@ -167,6 +176,14 @@ intptr_t FreebodyProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             for (int32_t k : {13002, 13003, 13004, 13006}) Set(dlg, k, true);
             Set(dlg, IDC_INTERNAL, false);
             ApplyRules(dlg);
+        } else if (id == IDC_LOCATION) {
+            double* p = s_fb.interfacePoint;
+            Win_ShowWindow(dlg, SW_HIDE);
+            Dlg_Locate(dlg, 0, VIEW_STR_INTERFACE_TITLE, &p[0], &p[1], &p[2], nullptr);
+            Win_ShowWindow(dlg, SW_SHOW);
+        } else if (id == IDC_PALETTE) {
+            // the palette starts on the stored colour
+            Dlg_SetInt(dlg, IDC_COLOR, Color_Pick(dlg, static_cast<uint16_t>(s_fb.view->freebody_total_color)));
         } else if (id == IDC_NONE) {
             for (int32_t k = IDC_APPLIED; k <= IDC_TOTAL; k++) Set(dlg, k, false);
             ApplyRules(dlg);

@@ -1,6 +1,7 @@
 // Contour Vector Options (294): which output vectors' components a Vector contour draws as
 // arrows, their type, frame and display direction.
 #include <cmath>
+#include <cstdlib>
 
 #include "core/db/db.h"
 #include "core/entity_types.h"
@@ -11,10 +12,13 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
+#include "input/vector_dialog.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "render_gl/gl_slots.h"
 #include "results/output_store.h"
+#include "views/color_palette.h"
+#include "views/view_output_info.h"
 #include "views/view_options.h"
 #include "views/view_select_dialog.h"
 
@@ -24,7 +28,13 @@ constexpr int32_t IDD_VECTOR_OPTIONS = 294, IDC_HIDE = 13001, IDC_ALL_VIEWS = 13
 constexpr int32_t IDC_TYPE_FIRST = 14001, IDC_AXES_FIRST = 14101, IDC_AXES_CSYS = 14105;
 constexpr int32_t IDC_COMPONENT_FIRST = 19101;  // column c (vector 1-3), row r: first + 3 c + r
 constexpr int32_t MSG_NO_COMPONENT = 27704, MSG_NO_DIRECTION = 27705, MSG_MIXED_KINDS = 27706;
-constexpr int32_t TYPE_SINGLE_VALUE = 1, TYPE_2D = 2, TYPE_3D = 3;
+constexpr int32_t TYPE_STANDARD = 0, TYPE_SINGLE_VALUE = 1, TYPE_2D = 2, TYPE_3D = 3;
+constexpr int32_t IDC_COLOR_FIRST = 11501, IDC_PALETTE_FIRST = 12501, IDC_DIRECTION = 12504;
+constexpr int32_t STR_NONE_IGNORE = 21191, COLOR_MAX = 30588, ITEM_CONTOUR_VECTOR = 75;
+// Standard elemental vectors offered for a Standard Vectors contour, in list order.
+constexpr int32_t STANDARD_VECTORS[15] = {1, 5, 11, 15, 21, 25, 32, 36, 41, 45, 51, 55, 106, 151, 155};
+constexpr int32_t STANDARD_TAIL[6] = {60016, 60017, 60018, 60056, 60057, 60058};
+constexpr int32_t PLY_PAIRS[2] = {7026, 7071};  // each with the next ID; plies 200 apart
 
 struct VectorOptionsState {
     int32_t viewId, outputSet;
@@ -44,6 +54,53 @@ int32_t CheckedIndex(HWND dlg, int32_t first, int32_t count)
 
 int32_t RowsOf(int32_t type) { return type == TYPE_3D ? 3 : type == TYPE_2D ? 2 : 1; }
 
+int16_t* ColorOf(ViewRecord* v, int32_t c)
+{
+    return c == 0 ? &v->item_color[ITEM_CONTOUR_VECTOR] : c == 1 ? &v->contour_vector2_color : &v->contour_vector3_color;
+}
+
+double Length(const double* d) { return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]); }
+
+// Adds vector id of the output set as a line when it exists; true when it does.
+bool AddVector(HWND dlg, int32_t combo, int32_t id)
+{
+    if (!Out_VectorExists(s_vo.outputSet, id)) return false;
+    char text[DLG_TEXT_SIZE];
+    if (Dlg_FormatEntityTitle(text, DBT_OUTPUT_VECTOR, s_vo.outputSet, id)) Dlg_AddListItem(dlg, combo, -1, text, false, false);
+    return true;
+}
+
+// The list of one component combo: "None - Ignore", then the standard vectors (row 1 of Standard
+// Vectors) or every vector of the output set. The text in the field stays.
+void FillComponent(HWND dlg, int32_t control, bool standard)
+{
+    char text[DLG_TEXT_SIZE] = "";
+    Dlg_GetText(dlg, control, text, sizeof text);
+    Win_SendDlgItemMessage(dlg, control, CB_RESETCONTENT, 0, 0);
+    Dlg_AddListItemRes(dlg, control, 0, STR_NONE_IGNORE, false, true);
+    if (s_vo.outputSet > 0 && !standard) {
+        Dlg_FillOutputVectorCombo(dlg, control, s_vo.outputSet, 0, -1, false);
+    } else if (s_vo.outputSet > 0) {
+        for (int32_t id : STANDARD_VECTORS) AddVector(dlg, control, id);
+        for (int32_t pair : PLY_PAIRS) {
+            // plies below and at the first few positions always, further ones while found
+            for (int32_t j = -2;; j++) {
+                const int32_t id = pair + 400 + 200 * j;
+                const bool first = AddVector(dlg, control, id);
+                const bool second = AddVector(dlg, control, id + 1);
+                if (j >= 1 && !first && !second) break;
+            }
+        }
+        for (int32_t id : STANDARD_TAIL) AddVector(dlg, control, id);
+    }
+    Win_SetDlgItemText(dlg, control, text);
+}
+
+void FillRowOne(HWND dlg, int32_t type)
+{
+    for (int32_t c = 0; c < 3; c++) FillComponent(dlg, Component(c, 0), type == TYPE_STANDARD);
+}
+
 void ApplyRules(HWND dlg)
 {
     const int32_t type = CheckedIndex(dlg, IDC_TYPE_FIRST, 4);
@@ -51,6 +108,33 @@ void ApplyRules(HWND dlg)
         for (int32_t r = 0; r < 3; r++) Dlg_Enable(dlg, Component(c, r), r < RowsOf(type));
     for (int32_t k = 0; k < 5; k++) Dlg_Enable(dlg, IDC_AXES_FIRST + k, type != TYPE_SINGLE_VALUE);
     Dlg_Enable(dlg, IDC_CSYS, type != TYPE_SINGLE_VALUE && Win_IsDlgButtonChecked(dlg, IDC_AXES_CSYS) != 0);
+    Dlg_Enable(dlg, IDC_DIRECTION, type == TYPE_SINGLE_VALUE);
+}
+
+// "Display Direction...": the vector dialog on the buffer's direction (a null one starts along Z).
+void EditDirection(HWND dlg)
+{
+    double* d = s_vo.view->contour_vector_direction;
+    if (Length(d) < 1e-8) {
+        d[0] = d[1] = 0;
+        d[2] = 1;
+    }
+    double base[3] = {0, 0, 0}, direction[3] = {d[0], d[1], d[2]}, length = 1;
+    Win_ShowWindow(dlg, SW_HIDE);
+    if (Dlg_DefineVector(dlg, VIEW_STR_DIRECTION_TITLE, true, &length, base, direction))
+        for (int32_t k = 0; k < 3; k++) d[k] = direction[k];
+    Win_ShowWindow(dlg, SW_SHOW);
+}
+
+// "Palette..." under column c: the palette on the field's colour.
+void PickColor(HWND dlg, int32_t c)
+{
+    int32_t color = 0;
+    char text[DLG_TEXT_SIZE] = "";
+    Dlg_GetText(dlg, IDC_COLOR_FIRST + c, text, sizeof text);
+    color = std::atoi(text);
+    if (color < 0 || color > COLOR_MAX) color = 0;
+    Dlg_SetInt(dlg, IDC_COLOR_FIRST + c, Color_Pick(dlg, static_cast<uint16_t>(color)));
 }
 
 void Init(HWND dlg)
@@ -65,12 +149,14 @@ void Init(HWND dlg)
     Dlg_FillEntityCombo(dlg, IDC_CSYS, DBT_CSYS);
     if (axes >= 0) Dlg_SetInt(dlg, IDC_CSYS, axes);
     Win_CheckDlgButton(dlg, IDC_HIDE, v->contour_vector_hide != 0);
-    for (int32_t c = 0; c < 3; c++)
+    for (int32_t c = 0; c < 3; c++) {
         for (int32_t r = 0; r < 3; r++) {
-            if (s_vo.outputSet > 0) Dlg_FillOutputVectorCombo(dlg, Component(c, r), s_vo.outputSet, 0, -1, false);
+            FillComponent(dlg, Component(c, r), r == 0 && type == TYPE_STANDARD);
             const int32_t id = Column(v, c)[r];
             if (id > 0) Dlg_SetEntityTitle(dlg, Component(c, r), DBT_OUTPUT_VECTOR, s_vo.outputSet, id);
         }
+        Dlg_SetInt(dlg, IDC_COLOR_FIRST + c, *ColorOf(v, c));
+    }
     ApplyRules(dlg);
 }
 
@@ -84,6 +170,9 @@ bool ReadComponent(HWND dlg, int32_t control, int32_t* id)
 
 bool ReadAndStore(HWND dlg)
 {
+    int32_t colors[3] = {};
+    for (int32_t c = 0; c < 3; c++)
+        if (!Dlg_GetIntInRange(0, COLOR_MAX, dlg, IDC_COLOR_FIRST + c, &colors[c])) return false;
     const int32_t type = CheckedIndex(dlg, IDC_TYPE_FIRST, 4);
     int32_t axes = -1 - CheckedIndex(dlg, IDC_AXES_FIRST, 4);
     if (type != TYPE_SINGLE_VALUE && Win_IsDlgButtonChecked(dlg, IDC_AXES_CSYS) != 0 &&
@@ -98,7 +187,7 @@ bool ReadAndStore(HWND dlg)
         return false;
     }
     const double* d = s_vo.view->contour_vector_direction;
-    if (type == TYPE_SINGLE_VALUE && std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) < 1e-8) {
+    if (type == TYPE_SINGLE_VALUE && Length(d) < 1e-8) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_DIRECTION);
         return false;
     }
@@ -115,7 +204,10 @@ bool ReadAndStore(HWND dlg)
             kind = vector.entityKind;
         }
     const bool hide = Win_IsDlgButtonChecked(dlg, IDC_HIDE) != 0;
+    const double direction[3] = {d[0], d[1], d[2]};
     View_SelectStoreAll(s_vo.viewId, s_vo.view, [&](ViewRecord* v) {
+        for (int32_t k = 0; k < 3; k++) v->contour_vector_direction[k] = direction[k];
+        for (int32_t c = 0; c < 3; c++) *ColorOf(v, c) = static_cast<int16_t>(colors[c]);
         v->contour_vector_hide = hide ? 1 : 0;
         v->contour_vector_type = static_cast<int16_t>(type);
         v->contour_vector_axes = axes;
@@ -140,8 +232,15 @@ intptr_t VectorOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             if (ReadAndStore(dlg)) Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
-        } else if ((id >= IDC_TYPE_FIRST && id < IDC_TYPE_FIRST + 4) || (id >= IDC_AXES_FIRST && id <= IDC_AXES_CSYS)) {
+        } else if (id >= IDC_TYPE_FIRST && id < IDC_TYPE_FIRST + 4) {
+            FillRowOne(dlg, CheckedIndex(dlg, IDC_TYPE_FIRST, 4));
             ApplyRules(dlg);
+        } else if (id >= IDC_AXES_FIRST && id <= IDC_AXES_CSYS) {
+            ApplyRules(dlg);
+        } else if (id == IDC_DIRECTION) {
+            EditDirection(dlg);
+        } else if (id >= IDC_PALETTE_FIRST && id < IDC_PALETTE_FIRST + 3) {
+            PickColor(dlg, id - IDC_PALETTE_FIRST);
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
@@ -160,5 +259,11 @@ bool View_ContourVectorOptionsDialog(HWND owner, int32_t viewId, ViewRecord* vie
     s_vo.viewId = viewId;
     s_vo.view = view;
     s_vo.outputSet = outputSet;
-    return Dlg_Modal(owner, IDD_VECTOR_OPTIONS, VectorOptionsProc) == IDOK;
+    // Display Direction edits the buffer: Cancel puts the direction back
+    double saved[3];
+    for (int32_t k = 0; k < 3; k++) saved[k] = view->contour_vector_direction[k];
+    const bool ok = Dlg_Modal(owner, IDD_VECTOR_OPTIONS, VectorOptionsProc) == IDOK;
+    if (!ok)
+        for (int32_t k = 0; k < 3; k++) view->contour_vector_direction[k] = saved[k];
+    return ok;
 }

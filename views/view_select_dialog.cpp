@@ -104,8 +104,7 @@ void ApplyRules(HWND dlg)
     }
     Dlg_Enable(dlg, IDC_SKIP, SkipAllowed(&s_sel.view));
     Dlg_Enable(dlg, IDC_RENDER, Gl_ModuleLoaded());
-    // the XY curve dialog is not offered here yet
-    Dlg_Enable(dlg, IDC_XY_DATA, false);
+    Dlg_Enable(dlg, IDC_XY_DATA, post);
     Dlg_Enable(dlg, IDC_POST_DATA, post);
 }
 
@@ -120,6 +119,8 @@ void RunDataDialog(HWND dlg, int32_t button)
     Win_ShowWindow(dlg, SW_HIDE);
     if (button == IDC_MODEL_DATA) {
         if (View_ModelDataDialog(dlg, false)) s_sel.modelChanged = true;
+    } else if (button == IDC_XY_DATA) {
+        if (View_XyDataDialog(dlg, false)) s_sel.postSettingsChanged = true;
     } else {
         bool changed = false;
         if (View_PostDataDialog(dlg, false, &changed)) s_sel.postSettingsChanged = true;
@@ -257,7 +258,7 @@ intptr_t View_SelectDialogProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             ApplyRules(dlg);
             s_sel.postSettingsChanged = true;
             Check(dlg, false);
-        } else if (id == IDC_MODEL_DATA || id == IDC_POST_DATA) {
+        } else if (id == IDC_MODEL_DATA || id == IDC_XY_DATA || id == IDC_POST_DATA) {
             RunDataDialog(dlg, id);
         } else if (id == IDC_ALL_VIEWS) {
             View_SetAllViews(Checked(dlg, IDC_ALL_VIEWS));

@@ -39,6 +39,11 @@ bool View_ModelDataDialog(HWND owner, bool forActiveView);
 // Select). postDataChanged: set after OK when the output set or deformation vector changed.
 bool View_PostDataDialog(HWND owner, bool forActiveView, bool* postDataChanged);
 
+// Select XY Curve Data (146): output set, vector and location of the nine curves, the position
+// axis and system, group and range of sets, for the view's XY style (or the one chosen in View
+// Select; a model style counts as XY vs ID). True after OK.
+bool View_XyDataDialog(HWND owner, bool forActiveView);
+
 // Trace Locations (293) on the data dialog's buffer of view viewId: all nodes, one node or a group.
 bool View_TraceLocationsDialog(HWND owner, int32_t viewId, ViewRecord* view);
 

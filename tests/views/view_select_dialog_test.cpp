@@ -331,3 +331,224 @@ TEST_F(ViewSelectDialogTest, FreebodyOptions)
     EXPECT_EQ(v.freebody_options[3], 0);
     EXPECT_EQ(v.freebody_options[0], 1);
 }
+
+TEST_F(ViewSelectDialogTest, SectionCutFieldsOnlyForSectionCut)
+{
+    const int32_t set = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "S");
+    ASSERT_NE(Out_CreateVectorOfKind(set, 1, 0, OUT_KIND_NODAL, "V"), 0);
+    Open(1, set, 1);
+    {
+        ViewRecord v = Stored(1);
+        v.contour_style = CONTOUR_STYLE_SECTION_CUT;
+        v.contour_vector = 1;
+        v.section_count = 4;
+        v.section_spacing = 0.5;
+        for (double& n : v.section_normal) n = 0;  // no plane yet
+        ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+    }
+    // Contour Sections with a count of 100: the reader's message, nothing stored
+    Press('C', WINKEY_ALT);  // the Contour field, then Cut Model, which shares the key
+    Press('C', WINKEY_ALT);
+    Press(VK_DOWN);          // Contour Sections
+    Press('B', WINKEY_ALT);
+    WinNull_InputText("100");
+    Press(VK_RETURN);
+    Press(VK_ESCAPE);  // the message box
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(View_PostDataDialog(0, true, nullptr));
+    EXPECT_TRUE(Printed("100"));
+    EXPECT_EQ(Stored(1).section_contour_mode, 0);
+    EXPECT_EQ(Stored(1).section_count, 4);
+
+    Press('C', WINKEY_ALT);
+    Press('C', WINKEY_ALT);
+    Press(VK_DOWN);
+    Press('B', WINKEY_ALT);
+    WinNull_InputText("12");
+    Press('G', WINKEY_ALT);
+    WinNull_InputText("2.5");
+    Press(VK_RETURN);
+    EXPECT_TRUE(View_PostDataDialog(0, true, nullptr));
+    ViewRecord v = Stored(1);
+    EXPECT_EQ(v.section_contour_mode, 1);
+    EXPECT_EQ(v.section_count, 12);
+    EXPECT_DOUBLE_EQ(v.section_spacing, 2.5);
+    EXPECT_DOUBLE_EQ(v.section_normal[2], 0.0);
+
+    // Define Section: the plane dialog starts from a null normal along Z; OK there keeps the
+    // plane in the buffer, and OK stores it
+    Press('I', WINKEY_ALT);
+    Press(VK_RETURN);        // the plane dialog
+    Press('O', WINKEY_ALT);  // back on the output set; Enter is OK
+    Press(VK_RETURN);
+    EXPECT_TRUE(View_PostDataDialog(0, true, nullptr));
+    v = Stored(1);
+    EXPECT_DOUBLE_EQ(v.section_normal[2], 1.0);
+    EXPECT_EQ(v.section_count, 12);
+
+    // another contour style leaves the section fields as they are
+    v.contour_style = CONTOUR_STYLE_CONTOUR;
+    ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+    Press('C', WINKEY_ALT);  // the Contour field now: Cut Model is disabled
+    WinNull_InputText("1");
+    Press(VK_RETURN);
+    EXPECT_TRUE(View_PostDataDialog(0, true, nullptr));
+    EXPECT_EQ(Stored(1).section_count, 12);
+    EXPECT_EQ(Stored(1).contour_vector, 1);
+}
+
+TEST_F(ViewSelectDialogTest, ContourVectorColorsAndDirection)
+{
+    const int32_t set = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "S");
+    ASSERT_NE(Out_CreateVectorOfKind(set, 1, 0, OUT_KIND_NODAL, "V"), 0);
+    Open(1, set, 1);
+    // a colour above 30588: the reader's message, nothing stored
+    Press('U', WINKEY_ALT);  // Deformed and Contour Data...
+    Press('R', WINKEY_ALT);  // Contour Vectors...
+    Press('1', WINKEY_ALT);
+    WinNull_InputText("1");
+    Press('3', WINKEY_ALT);
+    Press(VK_TAB);  // the first column's colour (rows 2 and 3 are off for Standard Vectors)
+    WinNull_InputText("30589");
+    Press(VK_RETURN);
+    Press(VK_ESCAPE);  // the message box
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
+    EXPECT_TRUE(Printed("30589"));
+    EXPECT_EQ(Stored(1).contour_vector1[0], 0);
+
+    // Single Value without a direction is refused; Display Direction starts the vector dialog
+    // along Z, and OK there gives the direction that OK then stores with the colour
+    {
+        ViewRecord v = Stored(1);
+        v.contour_vector_type = 1;
+        for (double& d : v.contour_vector_direction) d = 0;
+        ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+    }
+    Press('U', WINKEY_ALT);
+    Press('R', WINKEY_ALT);
+    Press('1', WINKEY_ALT);
+    WinNull_InputText("1");
+    Press('3', WINKEY_ALT);
+    Press(VK_TAB);
+    WinNull_InputText("12");
+    Press(VK_RETURN);
+    Press(VK_ESCAPE);  // the direction message
+    Press('3', WINKEY_ALT);
+    for (int32_t k = 0; k < 7; k++) Press(VK_TAB);  // three colours and their palettes, the hide box
+    Press(VK_TAB);                                   // Display Direction...
+    Press(VK_RETURN);
+    Press(VK_RETURN);  // the vector dialog
+    Press('O', WINKEY_ALT);
+    Press(VK_RETURN);
+    Press(VK_RETURN);
+    EXPECT_EQ(View_SelectDialog(0), IDOK);
+    EXPECT_TRUE(Printed("You must specify a Display Direction Vector with Single Value Contour Vectors."));
+    const ViewRecord v = Stored(1);
+    EXPECT_EQ(v.contour_vector1[0], 1);
+    EXPECT_EQ(v.contour_vector_type, 1);
+    EXPECT_EQ(v.item_color[75], 12);
+    EXPECT_DOUBLE_EQ(v.contour_vector_direction[2], 1.0);
+    EXPECT_DOUBLE_EQ(v.contour_vector_direction[0], 0.0);
+}
+
+TEST_F(ViewSelectDialogTest, FreebodyLengthOutOfRangeStoresNothing)
+{
+    const int32_t set = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "L");
+    ASSERT_NE(Out_CreateVectorOfKind(set, 85000, 0, OUT_KIND_ELEMENTAL, "F"), 0);
+    Open(1, set, 0);
+    ViewRecord v = Stored(1);
+    v.freebody_flags[0] = v.freebody_flags[1] = 1;
+    v.freebody_options[0] = 1;
+    v.freebody_length_max = 20;
+    v.freebody_group = -1;  // the group key then reaches "Active", the first of the radios
+    ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+    for (const char* length : {"150", "-1"}) {
+        SCOPED_TRACE(length);
+        Press('G', WINKEY_ALT);       // the group radios
+        Press(VK_TAB, WINKEY_SHIFT);  // back to the maximum length
+        WinNull_InputText(length);
+        Press(VK_RETURN);
+        Press(VK_ESCAPE);  // the message box
+        Press(VK_ESCAPE);
+        View_FreebodyDialog(0);
+        EXPECT_NE(LastLine().find(length), std::string::npos) << LastLine();
+        EXPECT_EQ(Stored(1).freebody_length_max, 20);
+    }
+    Press('G', WINKEY_ALT);
+    Press(VK_TAB, WINKEY_SHIFT);
+    WinNull_InputText("60");
+    Press(VK_RETURN);
+    View_FreebodyDialog(0);
+    EXPECT_EQ(Stored(1).freebody_length_max, 60);
+}
+
+TEST_F(ViewSelectDialogTest, CancelledDataDialogTakesBackWhatItsOptionsStored)
+{
+    const int32_t set = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "S");
+    ASSERT_NE(Out_CreateVectorOfKind(set, 1, 0, OUT_KIND_NODAL, "V"), 0);
+    Open(1, set, 1);
+    // Vector contour; its first vector chosen in Contour Vectors... (stored at once), then the
+    // data dialog is cancelled: View Select no longer sees the vector and keeps OK disabled
+    Press('R', WINKEY_ALT);  // Contour
+    for (int32_t k = 0; k < 5; k++) Press(VK_DOWN);  // to Vector
+    Press('U', WINKEY_ALT);
+    Press('R', WINKEY_ALT);
+    Press('1', WINKEY_ALT);
+    WinNull_InputText("1");
+    Press(VK_RETURN);
+    Press(VK_ESCAPE);  // the data dialog
+    Press(VK_RETURN);  // OK is disabled
+    Press(VK_ESCAPE);
+    EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
+    EXPECT_EQ(Stored(1).contour_style, CONTOUR_STYLE_NONE);
+    EXPECT_EQ(Stored(1).contour_vector1[0], 0);
+
+    // Model Data confirmed inside View Select, then View Select cancelled: the load set comes back
+    LoadSetRecord loads{};
+    ASSERT_TRUE(Put(DBT_LOAD_SET, SET_MAIN, 3, &loads));
+    Press('E', WINKEY_ALT);  // Model Data...
+    Press('L', WINKEY_ALT);
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    Press(VK_TAB);
+    WinNull_InputText("3");
+    Press(VK_RETURN);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
+    EXPECT_EQ(Stored(1).load_set, -1);
+}
+
+TEST_F(ViewSelectDialogTest, StandardVectorsListTheStandardIdsOnly)
+{
+    const int32_t set = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "S");
+    // 5000 is no standard vector; 7827 is a ply beyond the first missing ply pair (7626/7627)
+    for (int32_t id : {1, 5000, 7026, 7427, 7827, 60016})
+        ASSERT_NE(Out_CreateVectorOfKind(set, id, 0, OUT_KIND_ELEMENTAL, "V"), 0);
+    Open(1, set, 1);
+    struct Case {
+        int32_t type, downs, want;
+    };
+    // Standard Vectors: None, 1, 7026, 7427, 60016; Single Value: the set's listed vectors, 7827
+    // among them (the first press selects None)
+    const Case cases[] = {{0, 5, 60016}, {0, 4, 7427}, {1, 5, 7827}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.want);
+        ViewRecord v = Stored(1);
+        v.contour_vector_type = static_cast<int16_t>(c.type);
+        v.contour_vector_direction[2] = 1;
+        v.contour_vector1[0] = 0;
+        ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
+        Press('U', WINKEY_ALT);
+        Press('R', WINKEY_ALT);
+        Press('1', WINKEY_ALT);
+        for (int32_t k = 0; k < c.downs; k++) Press(VK_DOWN);
+        Press(VK_RETURN);
+        Press(VK_RETURN);
+        Press(VK_RETURN);
+        EXPECT_EQ(View_SelectDialog(0), IDOK);
+        EXPECT_EQ(Stored(1).contour_vector1[0], c.want);
+    }
+}
