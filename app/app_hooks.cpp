@@ -14,6 +14,7 @@
 #include "app/app_entry.h"
 #include "app/help.h"
 #include "app/iges_hooks.h"
+#include "views/view_output_info.h"
 #include "app/translate.h"
 #include "platform/win/win_help.h"
 #include "results/output_listings.h"
@@ -394,6 +395,7 @@ void App_InstallHooks()
     App_InstallAbaqusHooks();
     App_InstallAnsysHooks();
     App_InstallIgesHooks();
+    View_SetAnalysisNameHook([](int32_t t) { return App_AnalysisTypeNameId(t, true); });
     Elem_InstallMaterialOrientation();
     Basic_SetStopHook(App_TerminationRequested, App_ScriptRunState);
     // Script file functions: model restart and the two library settings.

@@ -619,6 +619,9 @@ bool Cmd_RunPopupHandler(int32_t id, CmdFrame* frame)
             View_Regenerate(0, View_AllViews(), false, changed, true, false, true, true);
         return true;
     }
+    case 2219:
+        if (View_XyDataDialog(App_MainWindow(), true)) View_Regenerate(0, View_AllViews(), false, false, true, false, false, false);
+        return true;
     case 2217:
         if (View_ModelDataDialog(App_MainWindow(), true)) View_Regenerate(0, View_AllViews(), true, true, true, true, true, true);
         return true;
