@@ -15,11 +15,14 @@
 #include "core/records/constraint_record.h"
 #include "core/records/contact_record.h"
 #include "core/records/group_record.h"
+#include "core/records/load_record.h"
 #include "core/records/output_record.h"
 #include "core/records/view_record.h"
 #include "platform/gdi/gdi.h"
 #include "render_gdi/gdi_axes.h"
 #include "render_gdi/gdi_wireframe.h"
+#include "render_gdi/sym_load_draw.h"
+#include "render_gdi/sym_load_figures.h"
 #include "render_gdi/sym_workplane.h"
 #include "tests/render_gdi/picture_compare.h"
 #include "tests/support/fixture_model.h"
@@ -344,6 +347,37 @@ TEST_F(RenderOverlaysTest, ConstraintsOnPointsAndCurvesShowTrianglesAtTheirPlace
     // The wireframe walks them with the view's constraint set.
     const std::vector<uint32_t> all = DrawRaster(&v, 200, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
     EXPECT_EQ(Count(all, Rgb(12)), three);
+}
+
+TEST_F(RenderOverlaysTest, LoadsOnCurvesDrawAtEachPlaceOrOnlyTheAskedPiece)
+{
+    // The same line as above has three places; a force on it draws one arrow at each.
+    ViewRecord v = FixtureView();
+    v.load_set = 1;
+    v.item_draw[SYM_ITEM_FORCE] = 1, v.item_color_mode[SYM_ITEM_FORCE] = 1, v.item_color[SYM_ITEM_FORCE] = 12;
+    v.item_label_mode[SYM_ITEM_FORCE] = 0;
+    GeometryLoadRecord g{};
+    g.load.entity = 1, g.load.kind = 121, g.load.value[1] = 1;
+    g.load.dir[0] = g.load.dir[1] = g.load.dir[2] = 1;
+    g.dirMethod = LOAD_DIR_COMPONENTS;
+    ASSERT_TRUE(Put(DBT_GEOM_LOAD, 1, 1, &g));
+    auto piece = [&](int32_t n) {
+        return Count(DrawRaster(&v, 200, 160, [n](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawGeomLoad(ds, 1, n)); }),
+                     Rgb(12));
+    };
+    const int32_t all = piece(0);
+    int32_t sum = 0;
+    for (int32_t n = 1; n <= 3; n++) {
+        const int32_t one = piece(n);
+        EXPECT_GT(one, 5) << n;
+        EXPECT_LT(one, all) << n;
+        sum += one;
+    }
+    EXPECT_NEAR(sum, all, 3);
+    EXPECT_EQ(piece(4), 0);
+    g.expanded = 1;   // shown by its loads on the mesh instead
+    ASSERT_TRUE(Put(DBT_GEOM_LOAD, 1, 1, &g));
+    EXPECT_EQ(piece(0), 0);
 }
 
 TEST_F(RenderOverlaysTest, PrintedDrawingsGetTheirBorderOnePixelInside)
