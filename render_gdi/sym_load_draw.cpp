@@ -30,7 +30,6 @@
 namespace {
 
 constexpr int32_t ELEM_TYPE_SOLID_FIRST = 25, ELEM_TYPE_SOLID_LAST = 26;
-constexpr int32_t SYM_CURVE_PLACES = 10;   // the most places Sym_CurveSymbolPoints gives
 
 template <typename Record>
 bool Read(int32_t type, int32_t set, int32_t id, Record* r)
@@ -212,6 +211,20 @@ void GeomLoadAt(ViewDrawState* ds, const GeometryLoadRecord& g, const double p[3
 
 }  // namespace
 
+int32_t Sym_FirstSurfacePlace(int32_t surfaceId)
+{
+    int32_t head[4] = {};   // record 1: [1] the record ID of the first place
+    return Read(DBT_SURFACE_POINTS_HEAD, surfaceId, 1, &head) && head[1] > 0 ? head[1] : 0;
+}
+
+bool Sym_SurfacePlace(int32_t surfaceId, int32_t place, double p[3])
+{
+    double rec[6];   // position first
+    if (!Read(DBT_SURFACE_POINTS, surfaceId, place, &rec)) return false;
+    p[0] = rec[0], p[1] = rec[1], p[2] = rec[2];
+    return true;
+}
+
 bool Sym_AnyMeshLoadDrawn(const ViewDrawState* ds)
 {
     for (int32_t item : {SYM_ITEM_FORCE, SYM_ITEM_MOMENT, SYM_ITEM_PRESSURE, SYM_ITEM_ACCELERATION, SYM_ITEM_VELOCITY,
@@ -280,19 +293,18 @@ bool Sym_DrawGeomLoad(ViewDrawState* ds, int32_t loadId, int32_t piece)
         const double p[3] = {pt.x, pt.y, pt.z};
         GeomLoadAt(ds, g, p);
     } else if (kind >= 121 && kind <= 153) {
-        double places[SYM_CURVE_PLACES][3];
+        double places[SYM_GEOM_LOAD_PLACES][3];
         int32_t count = 0;
         if (!Sym_CurveSymbolPoints(ds, g.load.entity, &count, places)) return true;
-        for (int32_t i = 0; i < count && i < SYM_CURVE_PLACES; i++)
+        for (int32_t i = 0; i < count && i < SYM_GEOM_LOAD_PLACES; i++)
             if (piece <= 0 || piece == i + 1) GeomLoadAt(ds, g, places[i]);
     } else if (kind >= 161 && kind <= 193) {
         const int32_t surface = g.load.entity;
         if (!Sym_SurfaceSymbolPoints(ds, surface)) return true;
-        int32_t head[4] = {};
-        if (!Read(DBT_SURFACE_POINTS_HEAD, surface, 1, &head) || head[1] <= 0) return true;
-        for (int32_t id = head[1] + (piece >= 1 ? piece - 1 : 0); !Id_IsNone(id); id++) {
-            double place[6];   // position first, then the surface parameters
-            if (!Read(DBT_SURFACE_POINTS, surface, id, &place)) break;
+        // A piece names the place's record (as the depth list does); 0 walks them all.
+        for (int32_t id = piece >= 1 ? piece : Sym_FirstSurfacePlace(surface); id > 0 && !Id_IsNone(id); id++) {
+            double place[3];
+            if (!Sym_SurfacePlace(surface, id, place)) break;
             GeomLoadAt(ds, g, place);
             if (piece >= 1) break;
         }

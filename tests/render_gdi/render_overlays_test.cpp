@@ -14,12 +14,14 @@
 #include "core/msg/listing.h"
 #include "core/records/constraint_record.h"
 #include "core/records/contact_record.h"
+#include "core/records/depth_list_record.h"
 #include "core/records/group_record.h"
 #include "core/records/load_record.h"
 #include "core/records/output_record.h"
 #include "core/records/view_record.h"
 #include "platform/gdi/gdi.h"
 #include "render_gdi/gdi_axes.h"
+#include "render_gdi/gdi_hidden.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "render_gdi/sym_load_draw.h"
 #include "render_gdi/sym_load_figures.h"
@@ -27,6 +29,7 @@
 #include "tests/render_gdi/picture_compare.h"
 #include "tests/support/fixture_model.h"
 #include "tests/views/views_fixture.h"
+#include "views/view_caches.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
 #include "views/view_geom_constraints.h"
@@ -375,6 +378,26 @@ TEST_F(RenderOverlaysTest, LoadsOnCurvesDrawAtEachPlaceOrOnlyTheAskedPiece)
     }
     EXPECT_NEAR(sum, all, 3);
     EXPECT_EQ(piece(4), 0);
+
+    // A hidden-line view enters one vector per place, pieces 1 to 3, and draws the same arrows.
+    ViewRecord hidden = v;
+    hidden.display_style = VIEW_STYLE_QUICK_HIDDEN;
+    hidden.item_draw[VIEW_ITEM_SURFACE] = 0;
+    std::vector<int32_t> pieces;
+    const std::vector<uint32_t> seen = DrawRaster(&hidden, 200, 160, [&](ViewDrawState* ds) {
+        ASSERT_TRUE(Gdi_BuildDepthList(ds));
+        for (int32_t id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); Id_IsValid(id);
+             id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, 1, id, 1)) {
+            DepthEntryRecord e;
+            ASSERT_TRUE(Get(DBT_DEPTH_LIST, 1, id, &e));
+            if (e.entityType == GDI_DEPTH_GEOM_LOAD) pieces.push_back(e.piece);
+        }
+    });
+    std::sort(pieces.begin(), pieces.end());
+    EXPECT_EQ(pieces, (std::vector<int32_t>{1, 2, 3}));
+    const std::vector<uint32_t> drawn =
+        DrawRaster(&hidden, 200, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawHiddenView(0, ds)); });
+    EXPECT_NEAR(Count(drawn, Rgb(12)), all, 3);
     g.expanded = 1;   // shown by its loads on the mesh instead
     ASSERT_TRUE(Put(DBT_GEOM_LOAD, 1, 1, &g));
     EXPECT_EQ(piece(0), 0);
