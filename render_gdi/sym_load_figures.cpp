@@ -288,6 +288,18 @@ bool Sym_DrawDistributedLoad(ViewDrawState* ds, const ElementRecord& element, co
             a[i] = mid + (a[i] - mid) * f, b[i] = mid + (b[i] - mid) * f;
         }
     }
+    if (Drawn(ds, GDI_ITEM_ELEM_OFFSETS)) {
+        // Offset ends: where the element is drawn, back in model coordinates.
+        bool offset = false;
+        for (int i = 0; i < 3; i++) offset = offset || element.offsetA[i] != 0 || element.offsetB[i] != 0;
+        double pts[ELEM_NODE_SLOTS][3] = {}, ends[2][3];
+        ElementRecord copy = element;
+        if (offset && Project(ds, a, pts[0]) && Project(ds, b, pts[1]) &&
+            Gdi_DrawElementOffsets(ds, &copy, pts, ends, 0, 0, false)) {
+            View_ViewToModel(ds, ends[0], &a[0], &a[1], &a[2]);
+            View_ViewToModel(ds, ends[1], &b[0], &b[1], &b[2]);
+        }
+    }
     double axis[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     double d[3] = {0, 0, 0};
     switch (load.dir[0]) {

@@ -17,6 +17,7 @@
 #include "core/records/view_record.h"
 #include "platform/gdi/gdi.h"
 #include "core/records/depth_list_record.h"
+#include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_hidden.h"
 #include "render_gdi/sym_load_draw.h"
 #include "render_gdi/sym_load_figures.h"
@@ -316,6 +317,38 @@ TEST_F(SymLoadFiguresTest, DistributedLoadOfOppositeEndSignsStandsOnBothSides)
         EXPECT_EQ(side(wa), c.aSide) << c.a << ' ' << c.b;
         EXPECT_EQ(side(wb), c.bSide) << c.a << ' ' << c.b;
     }
+}
+
+TEST_F(SymLoadFiguresTest, DistributedLoadStandsOnTheOffsetEnds)
+{
+    // A bar offset by 5 along Y carries the same arrows as a bar drawn 5 higher without offsets.
+    view.item_draw[SYM_ITEM_DISTRIBUTED] = 1, view.item_color_mode[SYM_ITEM_DISTRIBUTED] = 1;
+    view.item_color[SYM_ITEM_DISTRIBUTED] = kWord, view.item_label_mode[SYM_ITEM_DISTRIBUTED] = 0;
+    view.item_draw[GDI_ITEM_ELEM_OFFSETS] = 1;
+    for (int32_t k = 0; k < 2; k++) {
+        NodeRecord n{};
+        n.x = 10.0 * k, n.y = 5;
+        ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, 5 + k, &n));
+    }
+    ElementRecord bar{};
+    bar.elemType = ELEM_BAR, bar.topology = TOPO_LINE2, bar.node[0] = 1, bar.node[1] = 2;
+    bar.offsetA[1] = bar.offsetB[1] = 5;
+    ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 2, &bar));
+    ElementRecord plain = bar;
+    plain.node[0] = 5, plain.node[1] = 6;
+    plain.offsetA[1] = plain.offsetB[1] = 0;
+    ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 3, &plain));
+    auto arrows = [&](int32_t element) {
+        LoadRecord l{};
+        l.entity = element, l.kind = 41, l.value[0] = 2, l.value[1] = 1, l.dir[0] = 5;
+        EXPECT_TRUE(Put(DBT_LOAD, 1, 1, &l));
+        return Drawn([](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawLoad(ds, 1, 0)); });
+    };
+    const std::vector<uint8_t> offset = arrows(2), moved = arrows(3);
+    EXPECT_GT(Count(offset), 10);
+    EXPECT_EQ(offset, moved);
+    view.item_draw[GDI_ITEM_ELEM_OFFSETS] = 0;   // offsets not shown: the arrows stay on the nodes
+    EXPECT_NE(arrows(2), moved);
 }
 
 TEST_F(SymLoadFiguresTest, HiddenLineDepthListTakesLoadsAndTemperatures)
