@@ -279,6 +279,30 @@ TEST_F(VectorPlotTest, MissingElementCentreStopsThePlot)
     EXPECT_EQ(Count(px, kWord1), 0);
 }
 
+TEST_F(VectorPlotTest, HiddenWithTheirElementsTheElementDrawingPlotsThem)
+{
+    // Elemental vectors at the element's centroid, nodal ones at each of its nodes.
+    Node(1, 0, 0), Node(2, 10, 0), Node(3, 10, 10), Node(4, 0, 10);
+    Element(1, ELEM_PLATE, TOPO_QUAD4, {1, 2, 3, 4});
+    view.item_draw[VIEW_ITEM_NODE] = 0;
+    view.item_draw[VIEW_ITEM_ELEMENT] = 1;
+    view.item_color_mode[VIEW_ITEM_ELEMENT] = 1;
+    view.item_color[VIEW_ITEM_ELEMENT] = 124;
+    Gdi_InstallRenderer();
+    auto wireframe = [&](bool hide) {
+        view.contour_vector_hide = hide ? 1 : 0;
+        return Count(Raster(100, 100, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); }), kWord1);
+    };
+    Post_DrawData()->contour.entityKind = OUT_KIND_ELEMENTAL;
+    Vectors(1, {1}, {{1, 0, 0}});
+    const int32_t elemental = wireframe(true);
+    EXPECT_GT(elemental, 5);
+    EXPECT_EQ(wireframe(false), 0);   // not hidden: drawn after the model, not with the element
+    Post_DrawData()->contour.entityKind = OUT_KIND_NODAL;
+    for (int32_t n = 2; n <= 4; n++) Vectors(n, {1}, {{1, 0, 0}});
+    EXPECT_GT(wireframe(true), 3 * elemental);   // four arrows, some pixels shared with edges
+}
+
 // Principal stresses of a 2 x 2 plate mesh: tension along x (vector 1, heads out) and compression
 // along y (vector 2, heads in), centred dual arrows at the element centres, drawn by the view's
 // overlay entry the renderer installs.
