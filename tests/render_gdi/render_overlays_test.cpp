@@ -403,6 +403,36 @@ TEST_F(RenderOverlaysTest, LoadsOnCurvesDrawAtEachPlaceOrOnlyTheAskedPiece)
     EXPECT_EQ(piece(0), 0);
 }
 
+TEST_F(RenderOverlaysTest, LoadsOnSurfacesDrawAtEachPlaceOrOnlyTheAskedPlace)
+{
+    // Heat generation on the bottom face of the shell: a crossed square at each symbol place.
+    ViewRecord v = FixtureView();
+    v.load_set = 1;
+    v.item_draw[SYM_ITEM_HEAT_GENERATION] = 1, v.item_color_mode[SYM_ITEM_HEAT_GENERATION] = 1;
+    v.item_color[SYM_ITEM_HEAT_GENERATION] = 12, v.item_label_mode[SYM_ITEM_HEAT_GENERATION] = 0;
+    GeometryLoadRecord g{};
+    g.load.entity = 1, g.load.kind = 177, g.load.value[0] = 4;
+    ASSERT_TRUE(Put(DBT_GEOM_LOAD, 1, 1, &g));
+    int32_t first = 0, places = 0;
+    const int32_t all = Count(DrawRaster(&v, 200, 160, [&](ViewDrawState* ds) {
+                                  EXPECT_TRUE(Sym_DrawGeomLoad(ds, 1, 0));
+                                  first = Sym_FirstSurfacePlace(1);
+                                  double p[3];
+                                  while (Sym_SurfacePlace(1, first + places, p)) places++;
+                              }),
+                              Rgb(12));
+    ASSERT_GT(first, 0);
+    ASSERT_GT(places, 1);
+    const int32_t one = Count(
+        DrawRaster(&v, 200, 160, [&](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawGeomLoad(ds, 1, first + 1)); }), Rgb(12));
+    EXPECT_GT(one, 10);
+    EXPECT_LT(one, all);
+    EXPECT_EQ(Count(DrawRaster(&v, 200, 160,
+                               [&](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawGeomLoad(ds, 1, first + places)); }),
+                    Rgb(12)),
+              0);   // past the last place
+}
+
 TEST_F(RenderOverlaysTest, PrintedDrawingsGetTheirBorderOnePixelInside)
 {
     ViewRecord v = FixtureView();
