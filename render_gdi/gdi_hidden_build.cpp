@@ -21,6 +21,8 @@
 #include "core/records/section_cut_record.h"
 #include "core/records/view_record.h"
 #include "editing/groups/group_codes.h"
+#include "geometry/surf_definition.h"
+#include "loads/loads/load_direction.h"
 #include "loads/contact/contact_segments.h"
 #include "results/post_tables.h"
 #include "render_gdi/gdi_elem_items.h"
@@ -349,7 +351,33 @@ bool AddMeshLoad(Build* b, int32_t set, int32_t id)
     return Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_LOAD, id, 0, p);
 }
 
-// Loads on points: a vector for the directed kinds, a point for the others.
+// One place of a load on geometry: a vector for the directed kinds (from a fresh copy of the
+// record at each place), along the surface normal for the face kinds on surfaces, else a point.
+bool AddGeomLoadPlace(Build* b, int32_t id, const GeometryLoadRecord& g, int32_t piece, const double p[3])
+{
+    ViewDrawState* ds = b->ds;
+    const int32_t kind = g.load.kind;
+    const auto entry = static_cast<int16_t>(piece);
+    const bool vector = (kind >= 81 && kind <= 88) || (kind >= 121 && kind <= 132) || (kind >= 161 && kind <= 172);
+    if (vector) {
+        GeometryLoadRecord copy = g;
+        if ((copy.load.dir[0] == 0 && copy.load.dir[1] == 0 && copy.load.dir[2] == 0) ||
+            !Load_ResolveDirection(&copy, p, nullptr))
+            return true;
+        Sym_ToLoadCsys(p, &copy);
+        const double d[3] = {copy.load.value[0], copy.load.value[1], copy.load.value[2]};
+        return Gdi_AddDepthVector(ds, &b->counter, GDI_DEPTH_GEOM_LOAD, id, entry, p, d);
+    }
+    if (kind == 178 || (kind >= 180 && kind <= 182)) {
+        double n[3];
+        if (!Surf_NormalNearPoint(g.load.entity, true, p, n)) return true;
+        return Gdi_AddDepthVector(ds, &b->counter, GDI_DEPTH_GEOM_LOAD, id, entry, p, n);
+    }
+    return Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_GEOM_LOAD, id, entry, p);
+}
+
+// Loads on geometry: on points one entry (piece 0); on curves one per symbol place (piece = its
+// number from 1); on surfaces one per symbol place (piece = its record ID).
 bool AddGeomLoad(Build* b, int32_t set, int32_t id)
 {
     ViewDrawState* ds = b->ds;
@@ -357,17 +385,28 @@ bool AddGeomLoad(Build* b, int32_t set, int32_t id)
     if (!ReadRecord(DBT_GEOM_LOAD, set, id, &g, sizeof g) || g.expanded != 0 || !Gdi_LayerVisible(ds, g.load.layer))
         return true;
     if (ds->groupShown != 0 && !Sym_GeomLoadInGroup(set, id, ds->group)) return true;
-    if (g.load.kind < 81 || g.load.kind > 101) return true;
-    PointRecord pt;
-    if (!ReadRecord(DBT_POINT, SET_MAIN, g.load.entity, &pt, sizeof pt)) return true;
-    const double p[3] = {pt.x, pt.y, pt.z};
-    if (g.load.kind <= 88) {
-        if (g.load.dir[0] == 0 && g.load.dir[1] == 0 && g.load.dir[2] == 0) return true;
-        Sym_ToLoadCsys(p, &g);
-        const double d[3] = {g.load.value[0], g.load.value[1], g.load.value[2]};
-        return Gdi_AddDepthVector(ds, &b->counter, GDI_DEPTH_GEOM_LOAD, id, 0, p, d);
+    const int32_t kind = g.load.kind;
+    if (kind >= 81 && kind <= 101) {
+        PointRecord pt;
+        if (!ReadRecord(DBT_POINT, SET_MAIN, g.load.entity, &pt, sizeof pt)) return true;
+        const double p[3] = {pt.x, pt.y, pt.z};
+        return AddGeomLoadPlace(b, id, g, 0, p);
     }
-    return Gdi_AddDepthPoint(ds, &b->counter, GDI_DEPTH_GEOM_LOAD, id, 0, p);
+    if (kind >= 121 && kind <= 153) {
+        double places[SYM_GEOM_LOAD_PLACES][3];
+        int32_t count = 0;
+        if (!Sym_CurveSymbolPoints(ds, g.load.entity, &count, places)) return true;
+        for (int32_t k = 0; k < count && k < SYM_GEOM_LOAD_PLACES; k++)
+            if (!AddGeomLoadPlace(b, id, g, k + 1, places[k])) return false;
+        return true;
+    }
+    if (kind < 161 || kind > 193 || !Sym_SurfaceSymbolPoints(ds, g.load.entity)) return true;
+    for (int32_t place = Sym_FirstSurfacePlace(g.load.entity); place > 0 && place <= INT16_MAX; place++) {
+        double p[3];
+        if (!Sym_SurfacePlace(g.load.entity, place, p)) break;
+        if (!AddGeomLoadPlace(b, id, g, place, p)) return false;
+    }
+    return true;
 }
 
 // Loads on nodes and elements, loads on points, then temperatures at nodes and element centres.

@@ -22,6 +22,7 @@
 #include "render_gdi/gdi_free_views.h"
 #include "render_gdi/gdi_hidden.h"
 #include "render_gdi/gdi_post_overlays.h"
+#include "render_gdi/gdi_vector_plot.h"
 #include "render_gdi/gdi_primitives.h"
 #include "render_gdi/gdi_section_cut.h"
 #include "render_gdi/gdi_shading.h"
@@ -413,4 +414,5 @@ void Gdi_InstallRenderer()
     View_SetRenderer(e);
     Gdi_InstallBeamDecorations();
     Gdi_InstallPostDecorations();
+    Gdi_InstallVectorPlot();
 }

@@ -8,18 +8,23 @@
 #include "core/entity_types.h"
 #include "core/record_address.h"
 #include "core/records/element_record.h"
+#include "core/records/function_record.h"
 #include "core/records/load_record.h"
 #include "core/records/node_record.h"
 #include "core/records/point_record.h"
 #include "core/records/view_record.h"
+#include "geometry/surf_definition.h"
+#include "loads/loads/load_direction.h"
 #include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_primitives.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "render_gdi/sym_arrows.h"
 #include "render_gdi/sym_load_figures.h"
 #include "render_gdi/sym_load_scale.h"
+#include "views/view_caches.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
+#include "views/view_geom_constraints.h"
 #include "views/view_projection.h"
 
 namespace {
@@ -34,6 +39,15 @@ bool Read(int32_t type, int32_t set, int32_t id, Record* r)
 }
 
 bool Drawn(const ViewDrawState* ds, int32_t item) { return ds->view->item_draw[item] != 0; }
+
+// First point's value of a function; 0 when it has none.
+double FirstFunctionValue(int32_t function)
+{
+    if (function == 0) return 0;
+    const int32_t first = Db_NextId(0, DBT_FUNCTION_POINT, DB_SEEK_AT_OR_AFTER, function, ID_MIN, 1);
+    FunctionPointRecord fp;
+    return !Id_IsNone(first) && Read(DBT_FUNCTION_POINT, function, first, &fp) ? fp.y : 0.0;
+}
 
 bool NodePosition(const ViewDrawState* ds, int32_t id, double p[3])
 {
@@ -56,7 +70,12 @@ bool ThermalFaceDirection(const ViewDrawState* ds, const ElementRecord& e, const
     double n[3];
     if (!Sym_LoadFaceNodes(ds, e, l.dir[0], center, n, nullptr, nullptr)) return false;
     if (l.kind == 44 && l.option[0] != 0) {
-        // Heat flux in a given direction.
+        // Heat flux in a given direction: by functions when the sixth names one (their values as
+        // they are), else the stored direction vector made unit.
+        if (l.function2[0] != 0) {
+            for (int i = 0; i < 3; i++) direction[i] = FirstFunctionValue(l.function2[i]);
+            return true;
+        }
         double d[3] = {l.value2[0], l.value2[1], l.value2[2]};
         const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         for (int i = 0; i < 3; i++) direction[i] = len > 0 ? d[i] / len : 0.0;
@@ -70,8 +89,13 @@ bool ThermalFaceDirection(const ViewDrawState* ds, const ElementRecord& e, const
 
 void DrawFaceThermal(ViewDrawState* ds, const ElementRecord& e, const LoadRecord& l)
 {
-    double center[3];
-    if (l.kind == 45 && l.option[0] != 0) return;   // convection in face form has no figure yet
+    double center[3] = {0, 0, 0};
+    if (l.kind == 45 && l.option[0] != 0) {
+        double n[3];
+        if (e.topology == TOPO_LINE2 || Sym_LoadFaceNodes(ds, e, l.dir[0], center, n, nullptr, nullptr))
+            Sym_DrawElementFaceLoad(ds, e, center, l);
+        return;
+    }
     if (e.topology == TOPO_LINE2) {
         // Line elements show their thermal loads at the centre, pointing down the screen.
         if (Sym_ElementCenter(ds, l.entity, &center[0], &center[1], &center[2])) Sym_DrawLineThermalLoad(ds, center, l);
@@ -136,7 +160,70 @@ void DistributedLabels(ViewDrawState* ds, const LoadRecord& l, const double ea[3
     View_DrawValueIdLabel(ds, std::fabs(l.value[1]), l.function[0], 8, 5, bx, by, labelWord, word, font, 3 - hA, 3 - vA);
 }
 
+// The symbol of a load on geometry at one of its places. Vector loads start from the stored
+// record at every place, since the direction and system steps change it.
+void GeomLoadAt(ViewDrawState* ds, const GeometryLoadRecord& g, const double p[3])
+{
+    const int32_t kind = g.load.kind;
+    const double none[3] = {0, 0, 0};
+    const bool vector = (kind >= 81 && kind <= 88) || (kind >= 121 && kind <= 132) || (kind >= 161 && kind <= 172);
+    if (vector) {
+        GeometryLoadRecord copy = g;
+        if (!Load_ResolveDirection(&copy, p, nullptr)) return;
+        Sym_ToLoadCsys(p, &copy);
+        Sym_DrawVectorLoad(ds, p, copy.load);
+        return;
+    }
+    switch (kind) {
+    case 89: case 133: case 139: case 173: case 179: {
+        if (!Drawn(ds, SYM_ITEM_THERMAL)) return;
+        TemperatureRecord t{};
+        t.temperature = g.load.value[2];
+        t.color = g.load.color, t.layer = g.load.layer, t.function = g.load.function[2];
+        Sym_DrawTemperature(ds, p, t);
+        return;
+    }
+    case 90: case 134: case 135: case 136: case 174: case 175: case 176: Sym_DrawHeatFlux(ds, p, none, g.load); return;
+    case 91: case 137: case 143: case 177: case 183: Sym_DrawHeatGeneration(ds, p, g.load); return;
+    case 138: case 140: case 141: case 142: Sym_DrawLineThermalLoad(ds, p, g.load); return;
+    case 178: case 180: case 181: case 182: {
+        const int32_t item = kind == 178   ? SYM_ITEM_PRESSURE
+                             : kind == 180 ? SYM_ITEM_HEAT_FLUX
+                             : kind == 181 ? SYM_ITEM_CONVECTION
+                                           : SYM_ITEM_RADIATION;
+        double n[3];
+        if (!Drawn(ds, item) || !Surf_NormalNearPoint(g.load.entity, false, p, n)) return;
+        if (kind == 178) Sym_DrawPressure(ds, p, n, g.load);
+        else if (kind == 180) Sym_DrawHeatFlux(ds, p, n, g.load);
+        else {
+            // The back side of the surface takes the other normal.
+            if (g.load.dir[0] == 2) n[0] = -n[0], n[1] = -n[1], n[2] = -n[2];
+            if (kind == 181) Sym_DrawConvection(ds, p, n, g.load);
+            else Sym_DrawRadiation(ds, p, n, g.load);
+        }
+        return;
+    }
+    default: break;
+    }
+    const int32_t item = Sym_FluidItem(kind);
+    if (item >= 0 && Drawn(ds, item)) Sym_DrawFluidLoad(ds, item, p, g.load);
+}
+
 }  // namespace
+
+int32_t Sym_FirstSurfacePlace(int32_t surfaceId)
+{
+    int32_t head[4] = {};   // record 1: [1] the record ID of the first place
+    return Read(DBT_SURFACE_POINTS_HEAD, surfaceId, 1, &head) && head[1] > 0 ? head[1] : 0;
+}
+
+bool Sym_SurfacePlace(int32_t surfaceId, int32_t place, double p[3])
+{
+    double rec[6];   // position first
+    if (!Read(DBT_SURFACE_POINTS, surfaceId, place, &rec)) return false;
+    p[0] = rec[0], p[1] = rec[1], p[2] = rec[2];
+    return true;
+}
 
 bool Sym_AnyMeshLoadDrawn(const ViewDrawState* ds)
 {
@@ -167,6 +254,9 @@ bool Sym_DrawLoad(ViewDrawState* ds, int32_t loadId, int32_t)
             Sym_DrawHeatGeneration(ds, p, l);
     } else if (kind == 12) {
         if (Drawn(ds, SYM_ITEM_NONLINEAR)) return DrawNonlinearForce(ds, l);
+    } else if (kind >= 13 && kind <= 22) {
+        const int32_t item = Sym_FluidItem(kind);
+        if (item >= 0 && Drawn(ds, item) && NodePosition(ds, l.entity, p)) Sym_DrawFluidLoad(ds, item, p, l);
     } else if (kind == 41) {
         double ea[3], eb[3];
         if (Drawn(ds, SYM_ITEM_DISTRIBUTED) && Read(DBT_ELEMENT, SET_MAIN, l.entity, &e) &&
@@ -191,31 +281,33 @@ bool Sym_DrawLoad(ViewDrawState* ds, int32_t loadId, int32_t)
     return true;
 }
 
-bool Sym_DrawGeomLoad(ViewDrawState* ds, int32_t loadId, int32_t)
+bool Sym_DrawGeomLoad(ViewDrawState* ds, int32_t loadId, int32_t piece)
 {
     GeometryLoadRecord g;
     if (ds == nullptr || ds->view == nullptr || !Read(DBT_GEOM_LOAD, ds->view->load_set, loadId, &g)) return true;
     if (!Gdi_LayerVisible(ds, g.load.layer) || g.expanded != 0) return true;
     const int32_t kind = g.load.kind;
-    if (kind < 81 || kind > 91) return true;
-    PointRecord pt;
-    if (!Read(DBT_POINT, SET_MAIN, g.load.entity, &pt)) return true;
-    double p[3] = {pt.x, pt.y, pt.z};
-    if (kind <= 88) {
-        GeometryLoadRecord copy = g;
-        Sym_ToLoadCsys(p, &copy);
-        Sym_DrawVectorLoad(ds, p, copy.load);
-    } else if (kind == 89) {
-        if (!Drawn(ds, SYM_ITEM_THERMAL)) return true;
-        TemperatureRecord t{};
-        t.temperature = g.load.value[2];
-        t.color = g.load.color, t.layer = g.load.layer, t.function = g.load.function[2];
-        Sym_DrawTemperature(ds, p, t);
-    } else if (kind == 90) {
-        const double none[3] = {0, 0, 0};
-        Sym_DrawHeatFlux(ds, p, none, g.load);
-    } else {
-        Sym_DrawHeatGeneration(ds, p, g.load);
+    if (kind >= 81 && kind <= 101) {
+        PointRecord pt;
+        if (!Read(DBT_POINT, SET_MAIN, g.load.entity, &pt)) return true;
+        const double p[3] = {pt.x, pt.y, pt.z};
+        GeomLoadAt(ds, g, p);
+    } else if (kind >= 121 && kind <= 153) {
+        double places[SYM_GEOM_LOAD_PLACES][3];
+        int32_t count = 0;
+        if (!Sym_CurveSymbolPoints(ds, g.load.entity, &count, places)) return true;
+        for (int32_t i = 0; i < count && i < SYM_GEOM_LOAD_PLACES; i++)
+            if (piece <= 0 || piece == i + 1) GeomLoadAt(ds, g, places[i]);
+    } else if (kind >= 161 && kind <= 193) {
+        const int32_t surface = g.load.entity;
+        if (!Sym_SurfaceSymbolPoints(ds, surface)) return true;
+        // A piece names the place's record (as the depth list does); 0 walks them all.
+        for (int32_t id = piece >= 1 ? piece : Sym_FirstSurfacePlace(surface); id > 0 && !Id_IsNone(id); id++) {
+            double place[3];
+            if (!Sym_SurfacePlace(surface, id, place)) break;
+            GeomLoadAt(ds, g, place);
+            if (piece >= 1) break;
+        }
     }
     return true;
 }

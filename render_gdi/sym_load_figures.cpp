@@ -2,6 +2,7 @@
 #include "render_gdi/sym_load_figures.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -14,6 +15,7 @@
 #include "core/records/view_record.h"
 #include "render_gdi/gdi_beam_orient.h"
 #include "render_gdi/gdi_elem_items.h"
+#include "render_gdi/gdi_elem_points.h"
 #include "render_gdi/gdi_primitives.h"
 #include "render_gdi/gdi_wireframe.h"
 #include "render_gdi/sym_arrows.h"
@@ -286,6 +288,18 @@ bool Sym_DrawDistributedLoad(ViewDrawState* ds, const ElementRecord& element, co
             a[i] = mid + (a[i] - mid) * f, b[i] = mid + (b[i] - mid) * f;
         }
     }
+    if (Drawn(ds, GDI_ITEM_ELEM_OFFSETS)) {
+        // Offset ends: where the element is drawn, back in model coordinates.
+        bool offset = false;
+        for (int i = 0; i < 3; i++) offset = offset || element.offsetA[i] != 0 || element.offsetB[i] != 0;
+        double pts[ELEM_NODE_SLOTS][3] = {}, ends[2][3];
+        ElementRecord copy = element;
+        if (offset && Project(ds, a, pts[0]) && Project(ds, b, pts[1]) &&
+            Gdi_DrawElementOffsets(ds, &copy, pts, ends, 0, 0, false)) {
+            View_ViewToModel(ds, ends[0], &a[0], &a[1], &a[2]);
+            View_ViewToModel(ds, ends[1], &b[0], &b[1], &b[2]);
+        }
+    }
     double axis[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     double d[3] = {0, 0, 0};
     switch (load.dir[0]) {
@@ -322,4 +336,148 @@ void Sym_DrawTemperature(ViewDrawState* ds, const double point[3], const Tempera
     const uint16_t labelWord = static_cast<uint16_t>(ds->view->item_color[SYM_ITEM_LABELS]);
     View_DrawValueIdLabel(ds, temperature.temperature, temperature.function, 8, 5, x, y + r, labelWord, word,
                           ds->view->item_label_mode[SYM_ITEM_LABELS], 0, 1);
+}
+
+int32_t Sym_FluidItem(int32_t kind)
+{
+    const int32_t glyph = Sym_FluidGlyph(kind);
+    if (glyph < 0) return -1;
+    static const int32_t kItems[10] = {SYM_ITEM_PRESSURE,      SYM_ITEM_PRESSURE,      SYM_ITEM_FLUID_TRACKING,
+                                       SYM_ITEM_FLUID_TRACKING, SYM_ITEM_FLUID_TRACKING, SYM_ITEM_FLUID_TRACKING,
+                                       SYM_ITEM_UNKNOWN,       SYM_ITEM_SLIP_WALL,     SYM_ITEM_FAN_CURVE,
+                                       SYM_ITEM_PERIODIC};
+    return kItems[glyph];
+}
+
+int32_t Sym_FluidGlyph(int32_t kind)
+{
+    for (int32_t base : {13, 92, 144, 184})
+        if (kind >= base && kind <= base + 9) return kind - base;
+    return -1;
+}
+
+void Sym_DrawFluidLoad(ViewDrawState* ds, int32_t item, const double point[3], const LoadRecord& load)
+{
+    const int32_t glyph = Sym_FluidGlyph(load.kind);
+    Glyph g;
+    if (glyph < 0 || item < 0 || !GlyphAt(ds, item, point, load, &g)) return;
+    const int32_t x = g.x, y = g.y, s = ds->symbolSize;
+    const int32_t a = 3 * s, b = 5 * s + ds->deviceScale, f = 5 * s;
+    auto line = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) { Gdi_Line(ds, x0, y0, x1, y1, g.color, g.style); };
+    auto outline = [&](int32_t n, const int32_t* pts) {
+        Gdi_Polygon(ds, n, pts, g.color, g.style, g.color, 0, true, false, false);
+    };
+    auto square = [&](int32_t cx, int32_t cy) {
+        const int32_t pts[8] = {cx - a, cy - a, cx + a, cy - a, cx + a, cy + a, cx - a, cy + a};
+        outline(4, pts);
+    };
+    bool label = true;
+    switch (glyph) {
+    case 0: case 1: {
+        const int32_t tri[6] = {x - a, y + a, x + a, y + a, x, y - a};
+        outline(3, tri);
+        line(x, y + a, x, y + b);
+        line(x, y - a, x, y - b);
+        if (glyph == 1) line(x - a, y - a, x + a, y - a);
+        break;
+    }
+    case 2: square(x, y), line(x, y - a, x, y + a); break;
+    case 3:
+        square(x, y);
+        line(x, y - a, x, y - b), line(x, y + a, x, y + b), line(x - a, y, x - b, y), line(x + a, y, x + b, y);
+        break;
+    case 4: square(x, y), line(x, y - a, x, y - b); break;
+    case 5: square(x, y), line(x - a, y, x + a, y), label = false; break;
+    case 6:
+        for (int32_t h : {a, f}) {
+            const int32_t diamond[8] = {x, y - h, x + h, y, x, y + h, x - h, y};
+            outline(4, diamond);
+        }
+        label = false;
+        break;
+    case 7:
+        line(x - a, y + f, x + a, y + f), line(x - a, y - f, x + a, y - f), line(x, y - f, x, y + f);
+        label = false;
+        break;
+    case 8:
+        square(x, y);
+        line(x - a, y - a, x - b, y - b), line(x + a, y - a, x + b, y - b);
+        line(x + a, y + a, x + b, y + b), line(x - a, y + a, x - b, y + b);
+        break;
+    default: {
+        // Periodic: a short shaft along the global axis of the condition, a square at its end.
+        double d[3] = {0, 0, 0}, end[3];
+        d[load.option[1] <= 2 ? load.option[1] : 0] = 1;
+        if (Sym_VectorArrow(ds, point, d, false, 20, g.color, g.style, 0, true, end)) {
+            int32_t ex = 0, ey = 0;
+            WindowOf(ds, end, &ex, &ey);
+            square(ex, ey);
+        }
+        label = false;
+        break;
+    }
+    }
+    if (!label || ds->view->item_label_mode[item] != 1) return;
+    const uint16_t labelWord = static_cast<uint16_t>(ds->view->item_color[SYM_ITEM_LABELS]);
+    View_DrawValueIdLabel(ds, std::fabs(load.value[0]), load.function[0], 8, 5, x + a + ds->deviceScale, y + f,
+                          labelWord, g.word, ds->view->item_label_mode[SYM_ITEM_LABELS], 1, 2);
+}
+
+void Sym_DrawElementFaceLoad(ViewDrawState* ds, const ElementRecord& element, const double center[3],
+                             const LoadRecord& load)
+{
+    if (!Drawn(ds, SYM_ITEM_CONVECTION)) return;
+    const uint16_t word = Sym_LoadColorWord(ds, SYM_ITEM_CONVECTION, load.color, load.layer);
+    const uint32_t color = Gdi_DeviceColor(ds, word);
+    const int32_t style = Gdi_StyleOf(word);
+    if (element.topology == TOPO_LINE2) {
+        // A line beside the element with a hook at its second end.
+        double p[ELEM_NODE_SLOTS][3] = {};
+        int32_t w[ELEM_NODE_SLOTS][2] = {};
+        for (int32_t k = 0; k < 2; k++) {
+            if (!Gdi_ProjectNode(ds, element.node[k], p[k])) return;
+            WindowOf(ds, p[k], &w[k][0], &w[k][1]);
+        }
+        if (Drawn(ds, SYM_ITEM_SHRINK)) {
+            const double mid[3] = {(p[0][0] + p[1][0]) / 2, (p[0][1] + p[1][1]) / 2, (p[0][2] + p[1][2]) / 2};
+            Gdi_ShrinkElement(ds, 1, mid, p, w);
+        }
+        const int32_t e0x = w[0][0], e0y = w[0][1], e1x = w[1][0], e1y = w[1][1];
+        const int32_t fx = e1x + (e0x - e1x) / 5, fy = e1y + (e0y - e1y) / 5;
+        const int32_t u = ds->deviceScale;
+        int32_t dx = 0, dy = 0;
+        if (std::abs(e1y - e0y) > std::abs(e1x - e0x)) dx = e1x > e0x ? -3 * u : 3 * u;
+        else dy = e1y > e0y ? -3 * u : 3 * u;
+        Gdi_Line(ds, e0x + dx, e0y + dy, e1x + dx, e1y + dy, color, style);
+        Gdi_Line(ds, e1x + dx, e1y + dy, fx + 2 * dx, fy + 2 * dy, color, style);
+        Label(ds, SYM_ITEM_CONVECTION, p[1], load.value[0], load, word, false, 1, 2);
+        return;
+    }
+    double n[4][3];
+    const bool tria = element.topology == TOPO_TRIA3 || element.topology == TOPO_TRIA6;
+    for (int32_t k = 0; k < (tria ? 3 : 4); k++) {
+        NodeRecord r;
+        int32_t key = element.node[k];
+        if (key == 0 ||
+            !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, &r, static_cast<int32_t>(sizeof r)))
+            return;
+        n[k][0] = r.x, n[k][1] = r.y, n[k][2] = r.z;
+        if (Gdi_Deformed(ds)) View_DeformedPosition(ds, element.node[k], &n[k][0], &n[k][1], &n[k][2]);
+    }
+    double m1[3], m2[3], d[3];
+    for (int i = 0; i < 3; i++) {
+        m1[i] = (n[0][i] + n[1][i]) / 2;
+        m2[i] = tria ? n[2][i] : (n[2][i] + n[3][i]) / 2;
+        d[i] = m2[i] - m1[i];
+    }
+    const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!(len > 0)) return;
+    const double side = std::sqrt((n[2][0] - n[1][0]) * (n[2][0] - n[1][0]) + (n[2][1] - n[1][1]) * (n[2][1] - n[1][1]) +
+                                  (n[2][2] - n[1][2]) * (n[2][2] - n[1][2]));
+    double base[3];
+    for (int i = 0; i < 3; i++) d[i] = d[i] / len * 0.6 * side, base[i] = center[i] - d[i] / 2;
+    const double k = Sym_LoadScaleFactor(ds, load.kind, load.value[0]);
+    double end[3];
+    if (!Sym_VectorArrow(ds, base, d, true, ds->view->load_vector_length * k, color, style, 1, true, end)) return;
+    Label(ds, SYM_ITEM_CONVECTION, end, load.value[0], load, word, false, 1, 2);
 }

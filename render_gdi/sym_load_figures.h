@@ -1,7 +1,7 @@
 // The figures that stand for loads and temperatures: arrows for vector loads, pressures, heat
-// flux, convection and radiation, a crossed square for heat generation and a triangle for
-// temperatures. Each takes its colour and label from the view's settings of its load item and
-// its length from the view's symbol length and the load's magnitude.
+// flux, convection and radiation, a crossed square for heat generation, a triangle for
+// temperatures and window glyphs for fluid conditions. Each takes its colour and label from the
+// view's settings of its load item and its length from the symbol length and the load's magnitude.
 #pragma once
 #include <cstdint>
 
@@ -30,6 +30,11 @@ enum : int32_t {
     SYM_ITEM_DISTRIBUTED = 71,
     SYM_ITEM_VELOCITY = 72,
     SYM_ITEM_NONLINEAR = 73,
+    SYM_ITEM_FLUID_TRACKING = 81,
+    SYM_ITEM_UNKNOWN = 82,
+    SYM_ITEM_SLIP_WALL = 83,
+    SYM_ITEM_FAN_CURVE = 84,
+    SYM_ITEM_PERIODIC = 85,
 };
 
 // The colour word of a load figure by the item's Color Mode (1 view colour, 2 layer colour,
@@ -52,4 +57,15 @@ void Sym_DrawLineThermalLoad(ViewDrawState* ds, const double point[3], const Loa
 // ends (view-plane) come back for the labels. False when an end node does not read or project.
 bool Sym_DrawDistributedLoad(ViewDrawState* ds, const ElementRecord& element, const LoadRecord& load, double endA[3],
                              double endB[3]);
+// Fluid boundary conditions: the glyph (0-9) of a fluid kind on a node, point, curve or surface
+// and the item that governs it; -1 for other kinds.
+int32_t Sym_FluidGlyph(int32_t kind);
+int32_t Sym_FluidItem(int32_t kind);
+// The window glyph of a fluid condition at the point, in the colours of the given item (the
+// callers test whether it is drawn).
+void Sym_DrawFluidLoad(ViewDrawState* ds, int32_t item, const double point[3], const LoadRecord& load);
+// Convection in face form: an arrow across a planar or solid element's face from its first edge
+// towards the opposite one, or a hooked line beside a line element.
+void Sym_DrawElementFaceLoad(ViewDrawState* ds, const ElementRecord& element, const double center[3],
+                             const LoadRecord& load);
 void Sym_DrawTemperature(ViewDrawState* ds, const double point[3], const TemperatureRecord& temperature);

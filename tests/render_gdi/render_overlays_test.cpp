@@ -14,16 +14,22 @@
 #include "core/msg/listing.h"
 #include "core/records/constraint_record.h"
 #include "core/records/contact_record.h"
+#include "core/records/depth_list_record.h"
 #include "core/records/group_record.h"
+#include "core/records/load_record.h"
 #include "core/records/output_record.h"
 #include "core/records/view_record.h"
 #include "platform/gdi/gdi.h"
 #include "render_gdi/gdi_axes.h"
+#include "render_gdi/gdi_hidden.h"
 #include "render_gdi/gdi_wireframe.h"
+#include "render_gdi/sym_load_draw.h"
+#include "render_gdi/sym_load_figures.h"
 #include "render_gdi/sym_workplane.h"
 #include "tests/render_gdi/picture_compare.h"
 #include "tests/support/fixture_model.h"
 #include "tests/views/views_fixture.h"
+#include "views/view_caches.h"
 #include "views/view_draw.h"
 #include "views/view_draw_state.h"
 #include "views/view_geom_constraints.h"
@@ -344,6 +350,87 @@ TEST_F(RenderOverlaysTest, ConstraintsOnPointsAndCurvesShowTrianglesAtTheirPlace
     // The wireframe walks them with the view's constraint set.
     const std::vector<uint32_t> all = DrawRaster(&v, 200, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawWireframe(0, ds)); });
     EXPECT_EQ(Count(all, Rgb(12)), three);
+}
+
+TEST_F(RenderOverlaysTest, LoadsOnCurvesDrawAtEachPlaceOrOnlyTheAskedPiece)
+{
+    // The same line as above has three places; a force on it draws one arrow at each.
+    ViewRecord v = FixtureView();
+    v.load_set = 1;
+    v.item_draw[SYM_ITEM_FORCE] = 1, v.item_color_mode[SYM_ITEM_FORCE] = 1, v.item_color[SYM_ITEM_FORCE] = 12;
+    v.item_label_mode[SYM_ITEM_FORCE] = 0;
+    GeometryLoadRecord g{};
+    g.load.entity = 1, g.load.kind = 121, g.load.value[1] = 1;
+    g.load.dir[0] = g.load.dir[1] = g.load.dir[2] = 1;
+    g.dirMethod = LOAD_DIR_COMPONENTS;
+    ASSERT_TRUE(Put(DBT_GEOM_LOAD, 1, 1, &g));
+    auto piece = [&](int32_t n) {
+        return Count(DrawRaster(&v, 200, 160, [n](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawGeomLoad(ds, 1, n)); }),
+                     Rgb(12));
+    };
+    const int32_t all = piece(0);
+    int32_t sum = 0;
+    for (int32_t n = 1; n <= 3; n++) {
+        const int32_t one = piece(n);
+        EXPECT_GT(one, 5) << n;
+        EXPECT_LT(one, all) << n;
+        sum += one;
+    }
+    EXPECT_NEAR(sum, all, 3);
+    EXPECT_EQ(piece(4), 0);
+
+    // A hidden-line view enters one vector per place, pieces 1 to 3, and draws the same arrows.
+    ViewRecord hidden = v;
+    hidden.display_style = VIEW_STYLE_QUICK_HIDDEN;
+    hidden.item_draw[VIEW_ITEM_SURFACE] = 0;
+    std::vector<int32_t> pieces;
+    const std::vector<uint32_t> seen = DrawRaster(&hidden, 200, 160, [&](ViewDrawState* ds) {
+        ASSERT_TRUE(Gdi_BuildDepthList(ds));
+        for (int32_t id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_AT_OR_AFTER, 1, ID_MIN, 1); Id_IsValid(id);
+             id = Db_NextId(0, DBT_DEPTH_LIST, DB_SEEK_NEXT, 1, id, 1)) {
+            DepthEntryRecord e;
+            ASSERT_TRUE(Get(DBT_DEPTH_LIST, 1, id, &e));
+            if (e.entityType == GDI_DEPTH_GEOM_LOAD) pieces.push_back(e.piece);
+        }
+    });
+    std::sort(pieces.begin(), pieces.end());
+    EXPECT_EQ(pieces, (std::vector<int32_t>{1, 2, 3}));
+    const std::vector<uint32_t> drawn =
+        DrawRaster(&hidden, 200, 160, [](ViewDrawState* ds) { EXPECT_TRUE(Gdi_DrawHiddenView(0, ds)); });
+    EXPECT_NEAR(Count(drawn, Rgb(12)), all, 3);
+    g.expanded = 1;   // shown by its loads on the mesh instead
+    ASSERT_TRUE(Put(DBT_GEOM_LOAD, 1, 1, &g));
+    EXPECT_EQ(piece(0), 0);
+}
+
+TEST_F(RenderOverlaysTest, LoadsOnSurfacesDrawAtEachPlaceOrOnlyTheAskedPlace)
+{
+    // Heat generation on the bottom face of the shell: a crossed square at each symbol place.
+    ViewRecord v = FixtureView();
+    v.load_set = 1;
+    v.item_draw[SYM_ITEM_HEAT_GENERATION] = 1, v.item_color_mode[SYM_ITEM_HEAT_GENERATION] = 1;
+    v.item_color[SYM_ITEM_HEAT_GENERATION] = 12, v.item_label_mode[SYM_ITEM_HEAT_GENERATION] = 0;
+    GeometryLoadRecord g{};
+    g.load.entity = 1, g.load.kind = 177, g.load.value[0] = 4;
+    ASSERT_TRUE(Put(DBT_GEOM_LOAD, 1, 1, &g));
+    int32_t first = 0, places = 0;
+    const int32_t all = Count(DrawRaster(&v, 200, 160, [&](ViewDrawState* ds) {
+                                  EXPECT_TRUE(Sym_DrawGeomLoad(ds, 1, 0));
+                                  first = Sym_FirstSurfacePlace(1);
+                                  double p[3];
+                                  while (Sym_SurfacePlace(1, first + places, p)) places++;
+                              }),
+                              Rgb(12));
+    ASSERT_GT(first, 0);
+    ASSERT_GT(places, 1);
+    const int32_t one = Count(
+        DrawRaster(&v, 200, 160, [&](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawGeomLoad(ds, 1, first + 1)); }), Rgb(12));
+    EXPECT_GT(one, 10);
+    EXPECT_LT(one, all);
+    EXPECT_EQ(Count(DrawRaster(&v, 200, 160,
+                               [&](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawGeomLoad(ds, 1, first + places)); }),
+                    Rgb(12)),
+              0);   // past the last place
 }
 
 TEST_F(RenderOverlaysTest, PrintedDrawingsGetTheirBorderOnePixelInside)

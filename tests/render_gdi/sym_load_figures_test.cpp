@@ -17,6 +17,7 @@
 #include "core/records/view_record.h"
 #include "platform/gdi/gdi.h"
 #include "core/records/depth_list_record.h"
+#include "render_gdi/gdi_elem_items.h"
 #include "render_gdi/gdi_hidden.h"
 #include "render_gdi/sym_load_draw.h"
 #include "render_gdi/sym_load_figures.h"
@@ -198,6 +199,86 @@ TEST_F(SymLoadFiguresTest, LoadsOnMissingEntitiesAreSkippedAndTheWalkGoesOn)
     EXPECT_EQ(Count(px), 0);
 }
 
+TEST_F(SymLoadFiguresTest, FluidConditionsDrawTheirGlyphsAroundTheNode)
+{
+    for (int32_t item : {SYM_ITEM_FLUID_TRACKING, SYM_ITEM_UNKNOWN, SYM_ITEM_SLIP_WALL, SYM_ITEM_FAN_CURVE,
+                         SYM_ITEM_PERIODIC}) {
+        view.item_draw[item] = 1, view.item_color_mode[item] = 1, view.item_color[item] = kWord;
+        view.item_label_mode[item] = 0;
+    }
+    struct Case {
+        int32_t kind, item;
+    } cases[] = {{13, SYM_ITEM_PRESSURE},       {14, SYM_ITEM_PRESSURE},   {15, SYM_ITEM_FLUID_TRACKING},
+                 {16, SYM_ITEM_FLUID_TRACKING}, {17, SYM_ITEM_FLUID_TRACKING}, {18, SYM_ITEM_FLUID_TRACKING},
+                 {19, SYM_ITEM_UNKNOWN},        {20, SYM_ITEM_SLIP_WALL},  {21, SYM_ITEM_FAN_CURVE},
+                 {22, SYM_ITEM_PERIODIC}};
+    std::vector<std::vector<uint8_t>> seen;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Sym_FluidItem(c.kind), c.item) << c.kind;
+        EXPECT_EQ(Sym_FluidItem(c.kind + 79), c.item) << c.kind + 79;   // the same glyph on points
+        LoadRecord l{};
+        l.entity = 1, l.kind = c.kind, l.value[0] = 2;
+        l.option[1] = 2;   // a periodic condition along global Z: seen end on from the top
+        ASSERT_TRUE(Put(DBT_LOAD, 1, 1, &l));
+        int32_t s = 0;
+        const std::vector<uint8_t> px = Drawn([&](ViewDrawState* ds) {
+            EXPECT_TRUE(Sym_DrawLoad(ds, 1, 0));
+            s = ds->symbolSize;
+        });
+        ASSERT_GT(Count(px), 4) << c.kind;
+        // Every glyph stays within 5 symbol sizes and a pixel of the node, centred on it.
+        int32_t minX = 200, maxX = -1, minY = 200, maxY = -1;
+        for (int32_t y = 0; y < 200; y++)
+            for (int32_t x = 0; x < 200; x++)
+                if (px[static_cast<size_t>(y) * 200 + x]) {
+                    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+                }
+        const int32_t reach = 5 * s + 2;
+        EXPECT_LE(std::max(node1Win[0] - minX, maxX - node1Win[0]), reach) << c.kind;
+        EXPECT_LE(std::max(node1Win[1] - minY, maxY - node1Win[1]), reach) << c.kind;
+        EXPECT_LE(std::abs((node1Win[0] - minX) - (maxX - node1Win[0])), 1) << c.kind;
+        for (const std::vector<uint8_t>& other : seen) EXPECT_NE(px, other) << c.kind;   // ten different glyphs
+        seen.push_back(px);
+        view.item_draw[c.item] = 0;
+        EXPECT_EQ(Count(Drawn([](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawLoad(ds, 1, 0)); })), 0) << c.kind;
+        view.item_draw[c.item] = 1;
+    }
+}
+
+TEST_F(SymLoadFiguresTest, ConvectionInFaceFormCrossesTheFaceFromItsFirstEdge)
+{
+    view.item_draw[SYM_ITEM_CONVECTION] = 1, view.item_color_mode[SYM_ITEM_CONVECTION] = 1;
+    view.item_color[SYM_ITEM_CONVECTION] = kWord, view.item_label_mode[SYM_ITEM_CONVECTION] = 0;
+    view.load_vector_length = 100;
+    LoadRecord l{};
+    l.entity = 1, l.kind = 45, l.value[0] = 3, l.dir[0] = 1, l.option[0] = 1;
+    ASSERT_TRUE(Put(DBT_LOAD, 1, 1, &l));
+    int32_t from[2] = {}, to[2] = {};
+    const std::vector<uint8_t> px = Drawn([&](ViewDrawState* ds) {
+        EXPECT_TRUE(Sym_DrawLoad(ds, 1, 0));
+        // 0.6 of the side, centred on the face, from edge 1-2 towards edge 3-4.
+        const double a[3] = {5, 2, 0}, b[3] = {5, 8, 0};
+        double p[3];
+        View_ProjectEntity(ds, 0, 0, p, &a[0], &a[1], &a[2]);
+        View_ModelToScreen(ds, p[0], p[1], &from[0], &from[1]);
+        View_ProjectEntity(ds, 0, 0, p, &b[0], &b[1], &b[2]);
+        View_ModelToScreen(ds, p[0], p[1], &to[0], &to[1]);
+    });
+    int32_t minY = 200, maxY = -1, shaft = 0;
+    for (int32_t y = 0; y < 200; y++)
+        for (int32_t x = 0; x < 200; x++)
+            if (px[static_cast<size_t>(y) * 200 + x]) {
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+                shaft += x == from[0];
+            }
+    EXPECT_NEAR(maxY, from[1], 1);
+    EXPECT_NEAR(minY, to[1], 1);
+    EXPECT_GE(shaft, from[1] - to[1] - 1);
+    l.option[0] = 0;   // without the face form: the convection arrow along the face normal
+    ASSERT_TRUE(Put(DBT_LOAD, 1, 1, &l));
+    EXPECT_NE(Drawn([](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawLoad(ds, 1, 0)); }), px);
+}
+
 TEST_F(SymLoadFiguresTest, DistributedLoadOfOppositeEndSignsStandsOnBothSides)
 {
     view.item_draw[SYM_ITEM_DISTRIBUTED] = 1;
@@ -236,6 +317,38 @@ TEST_F(SymLoadFiguresTest, DistributedLoadOfOppositeEndSignsStandsOnBothSides)
         EXPECT_EQ(side(wa), c.aSide) << c.a << ' ' << c.b;
         EXPECT_EQ(side(wb), c.bSide) << c.a << ' ' << c.b;
     }
+}
+
+TEST_F(SymLoadFiguresTest, DistributedLoadStandsOnTheOffsetEnds)
+{
+    // A bar offset by 5 along Y carries the same arrows as a bar drawn 5 higher without offsets.
+    view.item_draw[SYM_ITEM_DISTRIBUTED] = 1, view.item_color_mode[SYM_ITEM_DISTRIBUTED] = 1;
+    view.item_color[SYM_ITEM_DISTRIBUTED] = kWord, view.item_label_mode[SYM_ITEM_DISTRIBUTED] = 0;
+    view.item_draw[GDI_ITEM_ELEM_OFFSETS] = 1;
+    for (int32_t k = 0; k < 2; k++) {
+        NodeRecord n{};
+        n.x = 10.0 * k, n.y = 5;
+        ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, 5 + k, &n));
+    }
+    ElementRecord bar{};
+    bar.elemType = ELEM_BAR, bar.topology = TOPO_LINE2, bar.node[0] = 1, bar.node[1] = 2;
+    bar.offsetA[1] = bar.offsetB[1] = 5;
+    ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 2, &bar));
+    ElementRecord plain = bar;
+    plain.node[0] = 5, plain.node[1] = 6;
+    plain.offsetA[1] = plain.offsetB[1] = 0;
+    ASSERT_TRUE(Put(DBT_ELEMENT, SET_MAIN, 3, &plain));
+    auto arrows = [&](int32_t element) {
+        LoadRecord l{};
+        l.entity = element, l.kind = 41, l.value[0] = 2, l.value[1] = 1, l.dir[0] = 5;
+        EXPECT_TRUE(Put(DBT_LOAD, 1, 1, &l));
+        return Drawn([](ViewDrawState* ds) { EXPECT_TRUE(Sym_DrawLoad(ds, 1, 0)); });
+    };
+    const std::vector<uint8_t> offset = arrows(2), moved = arrows(3);
+    EXPECT_GT(Count(offset), 10);
+    EXPECT_EQ(offset, moved);
+    view.item_draw[GDI_ITEM_ELEM_OFFSETS] = 0;   // offsets not shown: the arrows stay on the nodes
+    EXPECT_NE(arrows(2), moved);
 }
 
 TEST_F(SymLoadFiguresTest, HiddenLineDepthListTakesLoadsAndTemperatures)
