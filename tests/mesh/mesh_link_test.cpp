@@ -253,19 +253,23 @@ protected:
         double t = 0.0;
         return EdgeParam(edge, p, &t) && AE::EvalEdge(edge, t, out);
     }
-    static int32_t Polygon(int32_t solid, std::vector<std::array<double, 2>> corners, int32_t n)
+    using Loop = std::vector<std::array<double, 2>>;
+    static int32_t Polygon(int32_t solid, const std::vector<Loop>& loops, int32_t n)
     {
         int32_t handle = 0;
         const int32_t id = AE::AddFace(AE::PLANE, &handle);
         AE::Get().bodyOf[handle] = solid;
         std::vector<int32_t>& loop = AE::Get().faces[handle].loop;
-        for (size_t k = 0; k < corners.size(); k++) {
-            const auto &p = corners[k], &q = corners[(k + 1) % corners.size()];
-            loop.push_back(AE::AddEdge(handle, p[0], p[1], q[0], q[1], n));
+        for (const Loop& corners : loops) {
+            for (size_t k = 0; k < corners.size(); k++) {
+                const auto &p = corners[k], &q = corners[(k + 1) % corners.size()];
+                loop.push_back(AE::AddEdge(handle, p[0], p[1], q[0], q[1], n));
+            }
+            loop.push_back(0);
         }
-        loop.push_back(0);
         return id;
     }
+    static int32_t Polygon(int32_t solid, const Loop& corners, int32_t n) { return Polygon(solid, std::vector<Loop>{corners}, n); }
     // The two free ends of a run (ends used once), rounded, in order.
     static std::vector<std::array<long, 2>> RunEnds(const std::vector<int32_t>& curves)
     {
@@ -296,16 +300,19 @@ TEST_F(FacePairTest, RunsPairTheCurvesBetweenMatchedVertices)
     const std::vector<std::array<double, 2>> split = {{0, 0}, {0.15, 0}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}};
     const std::vector<std::array<double, 2>> splitElsewhere = {{0.5, 0.5}, {0, 0.5}, {0, 0}, {0.35, 0}, {0.5, 0}};
     const std::vector<std::array<double, 2>> beside = {{0.6, 0}, {1.1, 0}, {1.1, 0.5}, {0.6, 0.5}};
+    const std::vector<std::array<double, 2>> hole = {{0.2, 0.2}, {0.2, 0.3}, {0.3, 0.3}, {0.3, 0.2}};
+    const std::vector<std::array<double, 2>> holeTurned = {{0.3, 0.3}, {0.2, 0.3}, {0.2, 0.2}, {0.3, 0.2}};
     struct Case {
         const char* name;
-        std::vector<std::array<double, 2>> a, b;
+        std::vector<Loop> a, b;
         size_t groups;
-        std::vector<size_t> curvesOfA;   // per group, in order
+        size_t longest;   // curves in the longest run
     } cases[] = {
-        {"same corners, turned the other way", square, turned, 4, {1, 1, 1, 1}},
-        {"a side split on one face", split, turned, 4, {}},
-        {"each face split at its own place", split, splitElsewhere, 4, {}},
-        {"side by side", square, beside, 0, {}},
+        {"same corners, turned the other way", {square}, {turned}, 4, 1},
+        {"a side split on one face", {split}, {turned}, 4, 2},
+        {"each face split at its own place", {split}, {splitElsewhere}, 4, 2},
+        {"a hole, the slave's loops listed hole first", {split, hole}, {holeTurned, turned}, 8, 2},
+        {"side by side", {square}, {beside}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,7 +327,7 @@ TEST_F(FacePairTest, RunsPairTheCurvesBetweenMatchedVertices)
             EXPECT_EQ(RunEnds(list[g].curves), RunEnds(list[g + 1].curves)) << "group " << g / 2;
             longest = std::max({longest, list[g].curves.size(), list[g + 1].curves.size()});
         }
-        if (c.groups > 0) EXPECT_EQ(longest, c.a.size() == 5 ? 2u : 1u);
+        EXPECT_EQ(longest, c.longest);
     }
 }
 
