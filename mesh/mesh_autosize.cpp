@@ -29,6 +29,9 @@
 namespace {
 
 constexpr int32_t MSG_COMPUTING_SIZES = 11075;
+constexpr int32_t MSG_NO_LENGTH = 34000;
+constexpr int32_t MSG_NO_CURVES = 34001;
+constexpr int32_t MSG_NO_FACES = 34002;
 constexpr int32_t TITLE_SET_SIZE = 20835;
 constexpr int32_t SET_SELECTED_SOLID_FACES = 2;
 constexpr double DEFAULT_DIVISOR = 6.0;
@@ -71,7 +74,7 @@ void InitialSizing(int32_t curveSet, const AutoSizeOptions& o)
         if (!Curve_ReadById(id, &c, &b)) continue;
         const double len = Curve_Length(&c, &b, true);
         if (!(len > 0.0)) {
-            Msg_PrintText(MSGF_ERROR, 0, "Curve %ld has no length; its size is left unchanged.", static_cast<long>(id));
+            Msg_Print(MSGF_ERROR, MSG_NO_LENGTH, static_cast<long>(id));
             continue;
         }
         int32_t n = Vec_Round(len / o.elementSize);
@@ -180,7 +183,7 @@ uint8_t Mesh_ComputeSolidSizes(HWND parent, int32_t surfaceSet, uint8_t forSurfa
     o.refinementRatio = 0.1;
     o.vertexRatio = 3.0;
     if (!(o.elementSize > 0.0)) {
-        Msg_PrintText(MSGF_ERROR, 0, "The selected surfaces have no curves to size.");
+        Msg_Print(MSGF_ERROR, MSG_NO_CURVES);
         return 1;
     }
     if (!silent) {
@@ -226,7 +229,7 @@ uint8_t Mesh_SizeOnSolidsCmd(HWND parent)
         const SolidEngine* e = Kernel_Current();
         int32_t count = 0, *faces = nullptr;
         if (e == nullptr || e->getFaceList == nullptr || !e->getFaceList(s.bodyHandle, &count, &faces) || count < 1) {
-            Msg_PrintText(MSGF_ERROR, 0, "Solid %ld has no faces; it is left unsized.", static_cast<long>(id));
+            Msg_Print(MSGF_ERROR, MSG_NO_FACES, static_cast<long>(id));
             continue;
         }
         for (int32_t i = 0; i < count; i++) {

@@ -486,23 +486,9 @@ void Mesh_SizeForHexSweep(const std::vector<int32_t>& solids, const std::vector<
     }
     Mesh_LinkSweepFaces(pairs, records);
 
-    // The face-pair list: the coinciding runs of each pair, as two members of one group.
+    // The face-pair list: the matched runs of each pair, as two members of one group.
     EdgeGroupList pairList;
-    bool built = true;
-    int32_t group = 0;
-    for (size_t p = 0; p + 1 < pairs.size() && built; p += 2) {
-        std::vector<std::vector<int32_t>> runs;
-        if (!Mesh_MatchFaceEdgeGroups(pairs[p + 1], pairs[p], &runs)) {
-            built = false;
-            break;
-        }
-        for (size_t k = 0; k + 1 < runs.size(); k += 2) {
-            pairList.push_back({0, group, Sorted(runs[k])});
-            pairList.push_back({0, group, Sorted(runs[k + 1])});
-            group++;
-        }
-    }
-    if (!built) return;
+    if (!pairs.empty() && !Mesh_MatchFaceEdgeGroups(pairs, &pairList)) return;
     lists.push_back(std::move(pairList));
     Mesh_AddSharedEdgeGroups(&lists);
     Mesh_EqualizeEdgeGroups(&lists);

@@ -42,6 +42,41 @@ int32_t ElementCount(int32_t id)
     return ok ? std::max(n - 1, 0) : 0;
 }
 
+int32_t StartOf(const CurveChainEntry& e) { return e.reversed ? e.end : e.start; }
+int32_t EndOf(const CurveChainEntry& e) { return e.reversed ? e.start : e.end; }
+
+// Two runs closed on themselves (whole loops) have no free end to count from: both chains are
+// turned to start at a vertex they share (by ID or position) and E made to leave it along F's
+// first curve. False when they share no vertex.
+bool AlignClosedChains(std::vector<CurveChainEntry>* f, std::vector<CurveChainEntry>* e)
+{
+    const double tol = Merge_DefaultTolerance();
+    for (size_t k = 0; k < f->size(); k++) {
+        const int32_t v = StartOf((*f)[k]);
+        double vx[3];
+        const bool placed = Curve_ReadPoint(v, vx);
+        for (size_t j = 0; j < e->size(); j++) {
+            const int32_t w = StartOf((*e)[j]);
+            double wx[3];
+            if (w != v && !(placed && Curve_ReadPoint(w, wx) && Distance(vx, wx) <= tol)) continue;
+            std::rotate(f->begin(), f->begin() + static_cast<std::ptrdiff_t>(k), f->end());
+            std::rotate(e->begin(), e->begin() + static_cast<std::ptrdiff_t>(j), e->end());
+            // The middle of F's first curve lies along E's first curve, or along its last when E
+            // runs the other way round.
+            CurveRecord fc, first, last;
+            static BsplineRecord fb, firstB, lastB;
+            double mid[3], a[3], b[3];
+            if (Curve_ReadById(f->front().curve, &fc, &fb) && Curve_PointAtFraction(&fc, &fb, 0.5, mid) &&
+                Curve_ReadById(e->front().curve, &first, &firstB) && Curve_ReadById(e->back().curve, &last, &lastB) &&
+                Curve_NearestPoint(mid, &first, &firstB, a) && Curve_NearestPoint(mid, &last, &lastB, b) &&
+                Distance(mid, b) < Distance(mid, a))
+                Mesh_ReverseCurveChain(e);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool BuildChain(const std::vector<int32_t>& curves, std::vector<CurveChainEntry>* chain)
 {
     chain->clear();
@@ -158,18 +193,18 @@ void TransferRuns(const std::vector<int32_t>& fCurves, const std::vector<int32_t
     if (fCurves.size() > 1) {
         std::vector<CurveChainEntry> f, e;
         if (!BuildChain(fCurves, &f) || !BuildChain(eCurves, &e)) return;
-        double f0[3], eFirst[3], eLast[3];
-        const int32_t f0Point = f[0].reversed ? f[0].end : f[0].start;
-        const int32_t eFirstPoint = e.front().reversed ? e.front().end : e.front().start;
-        const int32_t eLastPoint = e.back().reversed ? e.back().start : e.back().end;
-        if (Curve_ReadPoint(f0Point, f0) && Curve_ReadPoint(eFirstPoint, eFirst) && Curve_ReadPoint(eLastPoint, eLast) &&
-            Distance(f0, eLast) < Distance(f0, eFirst))
-            Mesh_ReverseCurveChain(&e);
-        // A run closed on itself (a whole loop) has no free start to count from: its curves only
-        // take the locations of the curves along them.
-        const int32_t fLast = f.back().reversed ? f.back().start : f.back().end;
+        const bool fClosed = StartOf(f.front()) == EndOf(f.back()), eClosed = StartOf(e.front()) == EndOf(e.back());
+        bool split = fClosed == eClosed;
+        if (!fClosed) {
+            double f0[3], eFirst[3], eLast[3];
+            if (Curve_ReadPoint(StartOf(f.front()), f0) && Curve_ReadPoint(StartOf(e.front()), eFirst) &&
+                Curve_ReadPoint(EndOf(e.back()), eLast) && Distance(f0, eLast) < Distance(f0, eFirst))
+                Mesh_ReverseCurveChain(&e);
+        } else if (split) {
+            split = AlignClosedChains(&f, &e);
+        }
         int32_t p = 0;
-        for (size_t i = 0; i + 1 < f.size() && fLast != f0Point; i++) {
+        for (size_t i = 0; split && i + 1 < f.size(); i++) {
             p += f[i].count;
             const int32_t v = f[i].reversed ? f[i].start : f[i].end;
             int32_t running = 0;

@@ -41,7 +41,6 @@ constexpr int32_t MSG_CIRCULAR = 11215;
 constexpr int32_t MSG_CANNOT_MATCH = 11254;
 constexpr int32_t MSG_UNTAKEN = 11216;
 constexpr int32_t MAX_CHAIN = 1000;
-constexpr int32_t SAMPLES = 5;
 constexpr double NOWHERE = 9.99e30;
 
 bool ReadSurface(int32_t id, SurfaceRecord* s)
@@ -91,18 +90,6 @@ double DistanceToCurve(const CurveRecord& c, const BsplineRecord& b, const doubl
         else lo = m1;
     }
     return std::min(bestDist, at(0.5 * (lo + hi)));
-}
-
-// Distance from p to the nearest of the curves.
-double DistanceToCurves(const std::vector<int32_t>& curves, const double p[3])
-{
-    double best = NOWHERE;
-    for (int32_t id : curves) {
-        CurveRecord c;
-        static BsplineRecord b;
-        if (Curve_ReadById(id, &c, &b)) best = std::min(best, DistanceToCurve(c, b, p));
-    }
-    return best;
 }
 
 // A master surface must not lead back to the slave through its own links.
@@ -302,33 +289,15 @@ int32_t Link_CopyNode(const NodeRecord& master, const double xyz[3])
     return Ent_StoreNode(id, &n, false) ? id : 0;
 }
 
-bool Mesh_MatchFaceEdgeGroups(int32_t masterId, int32_t slaveId, std::vector<std::vector<int32_t>>* groups)
+double Link_DistanceToCurves(const std::vector<int32_t>& curves, const double p[3])
 {
-    groups->clear();
-    const std::vector<int32_t> master = SurfaceCurves(masterId), slave = SurfaceCurves(slaveId);
-    if (master.empty() || slave.empty()) return false;
-    double total = 0.0;
-    for (int32_t id : master) {
+    double best = NOWHERE;
+    for (int32_t id : curves) {
         CurveRecord c;
         static BsplineRecord b;
-        if (Curve_ReadById(id, &c, &b)) total += Curve_Length(&c, &b, true);
+        if (Curve_ReadById(id, &c, &b)) best = std::min(best, DistanceToCurve(c, b, p));
     }
-    const double tol = 1e-5 * total;
-    // Every slave curve must run along the master's boundary (checked at a few points).
-    for (int32_t id : slave) {
-        CurveRecord c;
-        static BsplineRecord b;
-        if (!Curve_ReadById(id, &c, &b)) return false;
-        for (int32_t k = 0; k < SAMPLES; k++) {
-            double p[3];
-            if (!Curve_EvalPoint(&c, &b, static_cast<double>(k) / (SAMPLES - 1), p) ||
-                DistanceToCurves(master, p) > tol)
-                return false;
-        }
-    }
-    groups->push_back(master);
-    groups->push_back(slave);
-    return true;
+    return best;
 }
 
 // The interior nodes copied from the master's, the elements copied with their order reversed, the
@@ -421,22 +390,25 @@ bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slav
                             &nodeMap);
     }
 
-    // Boundary: each master boundary node takes the nearest division point of the slave curves.
-    std::vector<std::vector<int32_t>> groups;
-    if (!Mesh_MatchFaceEdgeGroups(masterId, slaveId, &groups)) {
+    // Boundary, run by run: each master boundary node along the run's master curves takes the
+    // nearest division point of the slave run. A node at a vertex where two runs meet is placed
+    // by both; the second finds its slave node already there and keeps it.
+    EdgeGroupList runs;
+    if (!Mesh_MatchFaceEdgeGroups({masterId, slaveId}, &runs)) {
         Msg_Print(MSGF_ERROR, MSG_CANNOT_MATCH, static_cast<long>(slaveId), static_cast<long>(masterId));
         return false;
     }
     const std::vector<int32_t> boundary = BoundaryNodes(masterElems);
-    for (size_t g = 0; g + 1 < groups.size(); g += 2) {
+    for (size_t g = 0; g + 1 < runs.size(); g += 2) {
+        const std::vector<int32_t> &masterRun = runs[g].curves, &slaveRun = runs[g + 1].curves;
         std::vector<Division> table;
-        if (!DivisionTable(groups[g + 1], &table)) return false;
+        if (!DivisionTable(slaveRun, &table)) return false;
+        const double tol = GroupTolerance(masterRun);
         for (int32_t n : boundary) {
-            if (nodeMap.count(n)) continue;
             NodeRecord mn;
             if (!ReadNode(n, &mn)) return false;
             const double p[3] = {mn.x, mn.y, mn.z};
-            if (DistanceToCurves(groups[g], p) > GroupTolerance(groups[g])) continue;
+            if (Link_DistanceToCurves(masterRun, p) > tol) continue;
             Division* best = nullptr;
             double bestDist = NOWHERE;
             for (Division& d : table) {
@@ -448,6 +420,12 @@ bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slav
             }
             if (best == nullptr) continue;
             best->taken = true;
+            const auto placed = nodeMap.find(n);
+            NodeRecord sn;
+            if (placed != nodeMap.end() && ReadNode(placed->second, &sn)) {
+                const double q[3] = {sn.x, sn.y, sn.z};
+                if (Dist(q, best->xyz) <= GroupTolerance(slaveRun)) continue;
+            }
             const int32_t id = Link_CopyNode(mn, best->xyz);
             if (id == 0) return false;
             if (newNodes != 0) IdList_Add(DBT_ID_BITS, newNodes, id);

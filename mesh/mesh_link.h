@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "mesh/mesh_autosize_groups.h"
 #include "platform/win/win_defs.h"
 
 struct BoundaryMeshOptions;
@@ -16,9 +17,13 @@ struct SurfaceRecord;
 bool Mesh_LinkedSurfaces(HWND parent, int32_t slaveId, const SurfaceRecord* slave, BoundaryMeshOptions* options,
                          int32_t newNodes, int32_t done);
 
-// Edge groups of two coincident faces: member 2k the master's curves, member 2k+1 the slave's
-// curves that run along them. False when some slave curve lies along no master curve.
-bool Mesh_MatchFaceEdgeGroups(int32_t masterId, int32_t slaveId, std::vector<std::vector<int32_t>>* groups);
+// Edge groups of face pairs (pairs holds surface IDs two by two, A then B): the faces' vertices
+// are matched and each run of A's curves between consecutive matched vertices becomes a member
+// (kind 0) of a new group with the run of B's curves between their partners, A's run first. A pair
+// that cannot be matched adds nothing. True when at least one pair was grouped.
+bool Mesh_MatchFaceEdgeGroups(const std::vector<int32_t>& pairs, EdgeGroupList* list);
+// Distance from a point to the nearest of the curves (9.99e30 when none can be read).
+double Link_DistanceToCurves(const std::vector<int32_t>& curves, const double p[3]);
 
 // Pairs coincident solid faces of different solids among the surfaces of a bit-set list, links
 // the first of each pair to the second and makes the counts of their coinciding curves agree.

@@ -81,42 +81,39 @@ struct FaceEntry {
     bool matched;
 };
 
-// Curves of the slave and the master that end at the same places become single-curve members of
-// one group each.
+constexpr int32_t SAMPLES = 5;
+
+// Every curve of face a runs along the boundary of face b (checked at a few points each).
+bool BoundaryLiesAlong(int32_t a, int32_t b)
+{
+    const std::vector<int32_t> on = CurvesOf(a), along = CurvesOf(b);
+    if (on.empty() || along.empty()) return false;
+    double total = 0.0;
+    for (int32_t id : along) {
+        CurveRecord c;
+        static BsplineRecord bs;
+        if (Curve_ReadById(id, &c, &bs)) total += Curve_Length(&c, &bs, true);
+    }
+    const double tol = 1e-5 * total;
+    for (int32_t id : on) {
+        CurveRecord c;
+        static BsplineRecord bs;
+        if (!Curve_ReadById(id, &c, &bs)) return false;
+        for (int32_t k = 0; k < SAMPLES; k++) {
+            double p[3];
+            if (!Curve_EvalPoint(&c, &bs, static_cast<double>(k) / (SAMPLES - 1), p) || Link_DistanceToCurves(along, p) > tol)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Face-pair sizing: the runs of each pair grouped, the groups made consistent and the mesh
+// locations of the paired runs made to coincide.
 void SizeLinkedFaces(const std::vector<int32_t>& pairs)
 {
     std::vector<EdgeGroupList> lists(1);
-    int32_t group = 0;
-    for (size_t p = 0; p + 1 < pairs.size(); p += 2) {
-        std::vector<std::vector<int32_t>> groups;
-        if (!Mesh_MatchFaceEdgeGroups(pairs[p + 1], pairs[p], &groups) || groups.size() < 2) continue;
-        for (int32_t s : groups[1]) {
-            CurveRecord sc;
-            static BsplineRecord sb;
-            double s0[3], s1[3];
-            if (!Curve_ReadById(s, &sc, &sb) || !Curve_PointAtFraction(&sc, &sb, 0.0, s0) ||
-                !Curve_PointAtFraction(&sc, &sb, 1.0, s1))
-                continue;
-            const double len = Curve_Length(&sc, &sb, true), tol = 1e-5 * std::max(len, 1e-12);
-            for (int32_t m : groups[0]) {
-                CurveRecord mc;
-                static BsplineRecord mb;
-                double m0[3], m1[3];
-                if (!Curve_ReadById(m, &mc, &mb) || !Curve_PointAtFraction(&mc, &mb, 0.0, m0) ||
-                    !Curve_PointAtFraction(&mc, &mb, 1.0, m1))
-                    continue;
-                auto near = [&](const double* a, const double* b) {
-                    return std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]) <= tol;
-                };
-                if ((near(s0, m0) && near(s1, m1)) || (near(s0, m1) && near(s1, m0))) {
-                    lists[0].push_back({0, group, {m}});
-                    lists[0].push_back({0, group, {s}});
-                    group++;
-                    break;
-                }
-            }
-        }
-    }
+    if (!pairs.empty() && !Mesh_MatchFaceEdgeGroups(pairs, &lists[0])) return;
     Mesh_EqualizeEdgeGroups(&lists);
     if (!pairs.empty()) Mesh_TransferCustomMeshPoints(lists[0]);
 }
@@ -166,8 +163,7 @@ bool Mesh_FacesCoincide(int32_t a, int32_t b)
             return false;
     }
     // Each face's boundary runs along the other's.
-    std::vector<std::vector<int32_t>> groups;
-    return Mesh_MatchFaceEdgeGroups(a, b, &groups) && Mesh_MatchFaceEdgeGroups(b, a, &groups);
+    return BoundaryLiesAlong(a, b) && BoundaryLiesAlong(b, a);
 }
 
 uint8_t Mesh_MatchAdjacentSolids(int32_t surfaceSet, uint8_t adjacentMatching, uint8_t hexMeshing, uint8_t adjustColours,

@@ -75,18 +75,6 @@ bool OrientedEnds(int32_t edge, int32_t* start, int32_t* end)
     return true;
 }
 
-// A face's oriented loops with suppressed loops dropped; loops gets their number.
-bool OrientedLoops(int32_t surfaceId, std::vector<int32_t>* list, int32_t* loops)
-{
-    int32_t flag = 0, count = 0, *raw = nullptr;
-    if (!Surf_GetOrientedCurves(surfaceId, &flag, loops, &count, &raw)) return false;
-    list->assign(raw, raw + count);
-    Surf_FreeCurves(flag, raw);
-    if (*loops > 1 && !Mesh_DropSuppressedLoops(loops, &count, list->data())) return false;
-    list->resize(static_cast<size_t>(count));
-    return true;
-}
-
 std::vector<int32_t> EdgesAt(const SolidEngine* e, int32_t point, bool* ok)
 {
     std::vector<int32_t> out;
@@ -96,6 +84,17 @@ std::vector<int32_t> EdgesAt(const SolidEngine* e, int32_t point, bool* ok)
 }
 
 }  // namespace
+
+bool Link_OrientedLoops(int32_t surfaceId, std::vector<int32_t>* list, int32_t* loops)
+{
+    int32_t flag = 0, count = 0, *raw = nullptr;
+    if (!Surf_GetOrientedCurves(surfaceId, &flag, loops, &count, &raw)) return false;
+    list->assign(raw, raw + count);
+    Surf_FreeCurves(flag, raw);
+    if (*loops > 1 && !Mesh_DropSuppressedLoops(loops, &count, list->data())) return false;
+    list->resize(static_cast<size_t>(count));
+    return true;
+}
 
 bool Link_SameSolid(const SurfaceRecord* a, const SurfaceRecord* b, int32_t* solid)
 {
@@ -118,7 +117,7 @@ bool Link_FollowFaceSide(int32_t vertex, int32_t* edge, const int32_t faces[2])
         SurfaceRecord s;
         int32_t key = faces[k];
         if (!Db_AccessRecord(DB_OP_READ, DBT_SURFACE, DB_SEEK_NONE, SET_MAIN, &key, &s, DB_ALL_RECORD)) continue;
-        if (!OrientedLoops(faces[k], &loop, &loops) || loops != 1 || loop.size() < 4) continue;
+        if (!Link_OrientedLoops(faces[k], &loop, &loops) || loops != 1 || loop.size() < 4) continue;
         int32_t* table = nullptr;
         const int32_t count = static_cast<int32_t>(loop.size());
         if (!Mesh_AssignLoopSides(faces[k], &s, count, 15.0, loop.data(), &table, nullptr) || table == nullptr) continue;
@@ -155,7 +154,7 @@ bool Link_MatchFaceVertices(int32_t solid, int32_t masterId, const SurfaceRecord
     (void)slave;
     std::vector<int32_t> mList, sList;
     int32_t mLoops = 0, sLoops = 0;
-    if (!OrientedLoops(masterId, &mList, &mLoops) || !OrientedLoops(slaveId, &sList, &sLoops) || mLoops != sLoops)
+    if (!Link_OrientedLoops(masterId, &mList, &mLoops) || !Link_OrientedLoops(slaveId, &sList, &sLoops) || mLoops != sLoops)
         return false;
     Kernel_Select(master->engineIndex);
     const SolidEngine* e = Kernel_Current();
@@ -284,7 +283,7 @@ bool Link_MapBoundaryNodes(int32_t masterId, int32_t slaveId, const std::map<int
 {
     std::vector<int32_t> m, s;
     int32_t mLoops = 0, sLoops = 0;
-    if (!OrientedLoops(masterId, &m, &mLoops) || !OrientedLoops(slaveId, &s, &sLoops) || mLoops != sLoops) return false;
+    if (!Link_OrientedLoops(masterId, &m, &mLoops) || !Link_OrientedLoops(slaveId, &s, &sLoops) || mLoops != sLoops) return false;
     Link_AlignLoops(m, &s, pointMap, &EndPointsOf);
     Link_ReverseLoops(&s);
     const int32_t scratch =

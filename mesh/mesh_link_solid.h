@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <vector>
 
 struct NodeRecord;
 struct SurfaceRecord;
@@ -33,6 +34,10 @@ bool Link_MapBoundaryNodes(int32_t masterId, int32_t slaveId, const std::map<int
 
 // A new node copied from a master node, its counters cleared, at xyz; 0 on failure.
 int32_t Link_CopyNode(const NodeRecord& master, const double xyz[3]);
+
+// A face's oriented edge list (signed curve IDs, each loop ended by a 0) with its suppressed loops
+// dropped; loops gets their number. False when the list cannot be had or the outer loop would go.
+bool Link_OrientedLoops(int32_t surfaceId, std::vector<int32_t>* list, int32_t* loops);
 
 // True when both surfaces are faces of one solid body of one engine; solid gets its ID.
 bool Link_SameSolid(const SurfaceRecord* a, const SurfaceRecord* b, int32_t* solid);

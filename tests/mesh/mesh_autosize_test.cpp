@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/db/db.h"
 #include "core/lists/id_list.h"
+#include "core/msg/message_output.h"
 #include "core/records/curve_mesh_segments_record.h"
 #include "geometry/curve_length.h"
 #include "mesh/mesh_autosize.h"
@@ -375,6 +377,44 @@ TEST_F(AutoSizeTest, SampledSplinesFollowTheElementSizeAndCurvature)
         }
         if (c.ratio < 0.05) EXPECT_GT(t.size(), 12u) << "the bow needs more than its length / size";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Bad input: a curve without length is reported and left unsized while the others are sized;
+// a group spreading a count beyond the largest count clamps it, reports the clamp and leaves the
+// word's flag bits clear.
+TEST_F(EdgeGroupTest, BadCurvesAndOverlargeCountsAreReportedNotWritten)
+{
+    auto printed = [](const char* text) {
+        for (int32_t i = 1; i <= Msg_LineCount(); i++)
+            if (ScratchModelTest::Line(i).find(text) != std::string::npos) return true;
+        return false;
+    };
+    const int32_t s = Quad(SURF_BILINEAR, {0, 0, 0}, {6, 0, 0}, {6, 3, 0}, {6, 3, 0});
+    IdList_Add(DBT_ID_BITS, SURFACES, s);
+    Msg_SetErrorOccurred(false);
+    ASSERT_EQ(Mesh_ComputeSolidSizes(0, SURFACES, 1, 0, 1), 1);
+    EXPECT_TRUE(Msg_ErrorOccurred());
+    EXPECT_TRUE(printed("has no length; its size is left unchanged."));
+    const SurfaceRecord sr = ReadSurface(s);
+    EXPECT_EQ(Count(sr.curve[2]), 0) << "the curve without length stays unsized";
+    EXPECT_GT(Count(sr.curve[0]), 0);
+    EXPECT_GT(Count(sr.curve[1]), 0);
+
+    const std::vector<int32_t> id = Lines({{1, 60000}, {1, 60000}, {1, 5}});
+    std::vector<EdgeGroupList> lists(1);
+    lists[0].push_back({0, 0, {id[0], id[1]}});
+    lists[0].push_back({0, 0, {id[2]}});
+    Mesh_EqualizeEdgeGroups(&lists);
+    CurveRecord c;
+    static BsplineRecord b;
+    ASSERT_TRUE(Curve_ReadById(id[2], &c, &b));
+    EXPECT_EQ(c.meshDivisions & CURVE_MESH_COUNT_MASK, 65535);
+    EXPECT_EQ(c.meshDivisions & ~CURVE_MESH_COUNT_MASK & ~CURVE_MESH_BY_LENGTH, 0) << "no count spilled into the flags";
+    EXPECT_TRUE(printed("65535"));
 }
 
 }  // namespace

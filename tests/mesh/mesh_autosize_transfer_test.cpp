@@ -138,3 +138,38 @@ TEST_F(TransferTest, VertexOnAVertexIsReportedAndNothingMoves)
         EXPECT_EQ(cr.meshDivisions & CURVE_MESH_CUSTOM, 0) << c;
     }
 }
+
+// Two runs that close on themselves (whole loops around the square 0..4): F's vertex at x = 1
+// lies inside E's curve 0..3, and F runs the other way round from E in the second case. The
+// chains are started at a vertex both runs share, E's curve is split there and F's next curve
+// takes E's locations.
+TEST_F(TransferTest, ClosedRunsSplitLikeOpenOnes)
+{
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "F runs clockwise" : "F runs the way E does");
+        const double y = turned ? 10.0 : 0.0;
+        const int32_t p0 = Pt(0, y), p1 = Pt(1, y), p4 = Pt(4, y), p44 = Pt(4, y + 4), p04 = Pt(0, y + 4);
+        auto line = [&](int32_t a, int32_t b) { return turned ? LineIds(b, a) : LineIds(a, b); };
+        const std::vector<int32_t> f = {line(p0, p1), line(p1, p4), line(p4, p44), line(p44, p04), line(p04, p0)};
+        const int32_t q0 = Pt(0, y), q3 = Pt(3, y), q4 = Pt(4, y), q44 = Pt(4, y + 4), q04 = Pt(0, y + 4), q02 = Pt(0, y + 2);
+        const std::vector<int32_t> e = {LineIds(q0, q3), LineIds(q3, q4), LineIds(q4, q44),
+                                        LineIds(q44, q04), LineIds(q04, q02), LineIds(q02, q0)};
+        const int32_t fCounts[] = {2, 2, 4, 4, 4}, eCounts[] = {3, 1, 4, 4, 2, 2};
+        for (size_t i = 0; i < f.size(); i++) ASSERT_TRUE(Mesh_SetCurveSize(f[i], fCounts[i], 1.0));
+        for (size_t i = 0; i < e.size(); i++) ASSERT_TRUE(Mesh_SetCurveSize(e[i], eCounts[i], 1.0));
+        Msg_SetErrorOccurred(false);
+        Mesh_TransferCustomMeshPoints({{0, 0, f}, {0, 0, e}});
+        EXPECT_FALSE(Msg_ErrorOccurred());
+        CurveMeshSegmentsRecord rec;
+        ASSERT_TRUE(Mesh_ReadCustomMesh(e[0], &rec));
+        EXPECT_EQ(rec.word[0] & CURVE_MESH_COUNT_MASK, 2);
+        EXPECT_NEAR(rec.end[0], 1.0 / 3.0, 1e-6);
+        EXPECT_EQ(rec.word[1] & CURVE_MESH_COUNT_MASK, 1);
+        const std::vector<double> split = NodeX(e[0]), next = NodeX(f[1]);
+        const std::vector<double> wantSplit = {0, 0.5, 1, 3}, wantNext = {1, 3, 4};
+        ASSERT_EQ(split.size(), wantSplit.size());
+        ASSERT_EQ(next.size(), wantNext.size());
+        for (size_t i = 0; i < split.size(); i++) EXPECT_NEAR(split[i], wantSplit[i], 1e-5);
+        for (size_t i = 0; i < next.size(); i++) EXPECT_NEAR(next[i], wantNext[i], 1e-5);
+    }
+}

@@ -3,9 +3,13 @@
 // cannot be matched fail alone with their reason, the command going on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/lists/id_list.h"
 #include "core/records/property_record.h"
@@ -114,6 +118,34 @@ TEST_F(LinkTest, SlavesThatCannotBeMatchedFailAlone)
     }
 }
 
+// A slave moved off its master along the normal (the far face of a plate) has no vertex on the
+// master: its vertices pair through their projections, and it is meshed as the master's copy
+// moved across, its elements facing its own way.
+TEST_F(LinkTest, SlaveMovedAlongTheNormalCopiesItsMaster)
+{
+    std::array<Vec3, 4> far = kDown;
+    for (Vec3& c : far) c[2] = 3.0;
+    const int32_t master = Plate(kUp, {4, 2, 4, 2}), slave = Plate(far, {2, 4, 2, 4});
+    Link(slave, master);
+    ASSERT_EQ(Mesh({master, slave}), 0) << LastLine();
+    const MeshSnapshot m = MeshTest_Read();
+    std::multiset<std::array<long, 3>> onMaster, onSlave;
+    size_t slaveElements = 0;
+    for (const auto& [id, e] : m.elements) {
+        if (e.attachTo == slave) {
+            slaveElements++;
+            EXPECT_LT(Normal(m, e)[2], 0.0) << "slave element " << id;
+        }
+        for (int k = 0; k < 4; k++) {
+            const NodeRecord& n = m.nodes.at(e.node[k]);
+            (e.attachTo == master ? onMaster : onSlave)
+                .insert({std::lround(n.x * 1e6), std::lround(n.y * 1e6), std::lround((e.attachTo == master ? n.z + 3 : n.z) * 1e6)});
+        }
+    }
+    EXPECT_EQ(slaveElements, 8u);
+    EXPECT_EQ(onMaster, onSlave);
+}
+
 }  // namespace
 
 namespace {
@@ -181,6 +213,159 @@ TEST_F(TouchingSolidsTest, SharedFacesAreLinkedSizedAlikeAndMeshNodeForNode)
     EXPECT_EQ(ea, eb);
     EXPECT_GT(ea, 0u);
     EXPECT_EQ(onA, onB) << "the two meshes share every position";
+}
+
+}  // namespace
+
+namespace {
+
+// Faces of the stand-in engine given as polygons in the plane's parameters (the plane is ten
+// times its parameters): each corner starts an edge of the given count.
+class FacePairTest : public TouchingSolidsTest {
+protected:
+    // The stand-in engine with the projection onto an edge that the location transfer uses (the
+    // plane's edges are straight).
+    void SetUp() override
+    {
+        TouchingSolidsTest::SetUp();
+        static SolidEngine table = [] {
+            SolidEngine t = *AE::Table();
+            t.projectOntoCurve = ProjectOntoEdge;
+            t.xyzToS = EdgeParam;
+            return t;
+        }();
+        Kernel_ResetEngines();
+        Kernel_RegisterEngine(0, &table);
+        Kernel_Select(1);
+    }
+    static bool EdgeParam(int32_t edge, const double p[3], double* t)
+    {
+        const auto it = AE::Get().edges.find(edge);
+        if (it == AE::Get().edges.end()) return false;
+        const AE::Edge& e = it->second;
+        const double r = AE::Get().faces[e.face].r;
+        const double a[2] = {r * e.u0, r * e.v0}, d[2] = {r * (e.u1 - e.u0), r * (e.v1 - e.v0)};
+        *t = std::clamp(((p[0] - a[0]) * d[0] + (p[1] - a[1]) * d[1]) / (d[0] * d[0] + d[1] * d[1]), 0.0, 1.0);
+        return true;
+    }
+    static bool ProjectOntoEdge(int32_t edge, const double p[3], bool, double out[3])
+    {
+        double t = 0.0;
+        return EdgeParam(edge, p, &t) && AE::EvalEdge(edge, t, out);
+    }
+    using Loop = std::vector<std::array<double, 2>>;
+    static int32_t Polygon(int32_t solid, const std::vector<Loop>& loops, int32_t n)
+    {
+        int32_t handle = 0;
+        const int32_t id = AE::AddFace(AE::PLANE, &handle);
+        AE::Get().bodyOf[handle] = solid;
+        std::vector<int32_t>& loop = AE::Get().faces[handle].loop;
+        for (const Loop& corners : loops) {
+            for (size_t k = 0; k < corners.size(); k++) {
+                const auto &p = corners[k], &q = corners[(k + 1) % corners.size()];
+                loop.push_back(AE::AddEdge(handle, p[0], p[1], q[0], q[1], n));
+            }
+            loop.push_back(0);
+        }
+        return id;
+    }
+    static int32_t Polygon(int32_t solid, const Loop& corners, int32_t n) { return Polygon(solid, std::vector<Loop>{corners}, n); }
+    // The two free ends of a run (ends used once), rounded, in order.
+    static std::vector<std::array<long, 2>> RunEnds(const std::vector<int32_t>& curves)
+    {
+        std::map<std::array<long, 2>, int32_t> uses;
+        for (int32_t c : curves) {
+            CurveRecord r;
+            static BsplineRecord b;
+            EXPECT_TRUE(Curve_ReadById(c, &r, &b));
+            for (double t : {0.0, 1.0}) {
+                double p[3];
+                EXPECT_TRUE(Curve_PointAtFraction(&r, &b, t, p));
+                uses[{std::lround(p[0] * 1e4), std::lround(p[1] * 1e4)}]++;
+            }
+        }
+        std::vector<std::array<long, 2>> out;
+        for (const auto& [p, n] : uses)
+            if (n % 2 == 1) out.push_back(p);
+        return out;
+    }
+};
+
+// The runs between matched vertices: a vertex that lies inside a side of the other face has no
+// partner, so the curves on either side of it form one run against the other face's single side.
+TEST_F(FacePairTest, RunsPairTheCurvesBetweenMatchedVertices)
+{
+    const std::vector<std::array<double, 2>> square = {{0, 0}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}};
+    const std::vector<std::array<double, 2>> turned = {{0, 0}, {0, 0.5}, {0.5, 0.5}, {0.5, 0}};
+    const std::vector<std::array<double, 2>> split = {{0, 0}, {0.15, 0}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}};
+    const std::vector<std::array<double, 2>> splitElsewhere = {{0.5, 0.5}, {0, 0.5}, {0, 0}, {0.35, 0}, {0.5, 0}};
+    const std::vector<std::array<double, 2>> beside = {{0.6, 0}, {1.1, 0}, {1.1, 0.5}, {0.6, 0.5}};
+    const std::vector<std::array<double, 2>> hole = {{0.2, 0.2}, {0.2, 0.3}, {0.3, 0.3}, {0.3, 0.2}};
+    const std::vector<std::array<double, 2>> holeTurned = {{0.3, 0.3}, {0.2, 0.3}, {0.2, 0.2}, {0.3, 0.2}};
+    struct Case {
+        const char* name;
+        std::vector<Loop> a, b;
+        size_t groups;
+        size_t longest;   // curves in the longest run
+    } cases[] = {
+        {"same corners, turned the other way", {square}, {turned}, 4, 1},
+        {"a side split on one face", {split}, {turned}, 4, 2},
+        {"each face split at its own place", {split}, {splitElsewhere}, 4, 2},
+        {"a hole, the slave's loops listed hole first", {split, hole}, {holeTurned, turned}, 8, 2},
+        {"side by side", {square}, {beside}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t a = Polygon(1, c.a, 2), b = Polygon(2, c.b, 2);
+        EdgeGroupList list;
+        ASSERT_EQ(Mesh_MatchFaceEdgeGroups({a, b}, &list), c.groups > 0);
+        ASSERT_EQ(list.size(), 2 * c.groups);
+        size_t longest = 0;
+        for (size_t g = 0; g + 1 < list.size(); g += 2) {
+            EXPECT_EQ(list[g].group, list[g + 1].group);
+            EXPECT_EQ(list[g].kind, 0);
+            EXPECT_EQ(RunEnds(list[g].curves), RunEnds(list[g + 1].curves)) << "group " << g / 2;
+            longest = std::max({longest, list[g].curves.size(), list[g + 1].curves.size()});
+        }
+        EXPECT_EQ(longest, c.longest);
+    }
+}
+
+// A face whose side is split where its neighbour's is not: the pair is linked, the run of two
+// curves and the single side get one total, the single side takes the run's locations, and the
+// two meshes share every position.
+TEST_F(FacePairTest, SplitSideSizedAndMeshedNodeForNode)
+{
+    const int32_t a = Polygon(1, {{0, 0}, {0.15, 0}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}}, 3);
+    const int32_t b = Polygon(2, {{0, 0}, {0, 0.5}, {0.5, 0.5}, {0.5, 0}}, 3);
+    for (int32_t s : {a, b}) IdList_Add(DBT_ID_BITS, 30, s);
+    ASSERT_EQ(Mesh_MatchAdjacentSolids(30, 1, 0, 0, 1), 1);
+    Db_DeleteSet(DBT_ID_BITS, 30);
+    ASSERT_EQ(ReadSurface(a).meshApproach, APPROACH_LINK_TO_SURFACE);
+    ASSERT_EQ(ReadSurface(a).meshCorner[0], b);
+    const std::vector<int32_t>& la = AE::Get().faces[ReadSurface(a).faceHandle].loop;
+    const std::vector<int32_t>& lb = AE::Get().faces[ReadSurface(b).faceHandle].loop;
+    const int32_t bottom = lb[3];   // (0.5, 0) to (0, 0)
+    auto elements = [](int32_t curve) {
+        std::vector<double> t;
+        EXPECT_TRUE(Mesh_CurveNodeParams(curve, &t));
+        return t.size() - 1;
+    };
+    EXPECT_EQ(elements(la[0]) + elements(la[1]), elements(bottom));
+    CurveRecord cb;
+    static BsplineRecord bb;
+    ASSERT_TRUE(Curve_ReadById(bottom, &cb, &bb));
+    EXPECT_NE(cb.meshDivisions & CURVE_MESH_CUSTOM, 0) << "the single side takes the run's locations";
+
+    ASSERT_EQ(Mesh({a, b}), 0) << LastLine();
+    const MeshSnapshot m = MeshTest_Read();
+    std::set<std::array<long, 2>> onA, onB;
+    for (const auto& [id, e] : m.elements)
+        for (int32_t n : e.node)
+            if (n > 0) (e.attachTo == a ? onA : onB).insert({std::lround(m.nodes.at(n).x * 1e6), std::lround(m.nodes.at(n).y * 1e6)});
+    EXPECT_GT(onA.size(), 8u);
+    EXPECT_EQ(onA, onB);
+    EXPECT_TRUE(onB.count({1500000, 0})) << "a node at the split vertex";
 }
 
 }  // namespace
