@@ -23,6 +23,7 @@
 #include "tests/support/tarko_child.h"
 #include "views/view_caches.h"
 #include "views/view_draw.h"
+#include "views/view_draw.h"
 #include "views/view_draw_state.h"
 #include "views/view_redraw.h"
 #include "views/view_renderer.h"
@@ -102,6 +103,8 @@ protected:
             Gl_MarkDirty(1, false, true, GL_DIRTY_ALL);
             EXPECT_TRUE(Gl_RenderView(window, &ds));
         } else {
+            // The GDI path draws the workplane with the background, before the picture.
+            EXPECT_TRUE(View_DrawBackground(window, &ds));
             EXPECT_TRUE(View_Renderer().wireframe(window, &ds));
         }
         View_EndDraw(window, &ds);
@@ -138,17 +141,24 @@ protected:
 
 }  // namespace
 
-// Points, curves and surface boundaries, from the top and turned.
+// Points, curves and surface boundaries, from the top and turned, and once with the workplane and
+// its rulers.
 TEST_F(GlGeomRenderTest, DrawModelGeometryAgreesWithTheGdiRenderer)
 {
-    for (double turn : {0.0, 30.0}) {
+    struct Case {
+        double turn;
+        bool workplane;
+    };
+    for (const Case c : {Case{0.0, false}, Case{30.0, false}, Case{0.0, true}}) {
+        const double turn = c.turn;
         SCOPED_TRACE(turn);
+        SCOPED_TRACE(c.workplane ? "with the workplane" : "without the workplane");
         ViewRecord v;
         View_InitDefault(&v, 0);
         v.display_style = VIEW_STYLE_DRAW_MODEL;
         for (int32_t item : {VIEW_ITEM_NODE, VIEW_ITEM_CSYS, VIEW_ITEM_VIEW_AXES}) v.item_draw[item] = 0;
         for (int32_t item : {VIEW_ITEM_POINT, VIEW_ITEM_CURVE, VIEW_ITEM_SURFACE}) v.item_draw[item] = 1;
-        v.item_draw[34] = 0;
+        v.item_draw[34] = c.workplane ? 1 : 0;
         v.rotation[0] = turn, v.rotation[2] = turn;
         View_CenterOnModel(&v);
         const std::string gl = Draw(&v, true), gdi = Draw(&v, false);
