@@ -74,25 +74,12 @@ bool OrientedEnds(int32_t edge, int32_t* start, int32_t* end)
     return true;
 }
 
-std::vector<std::pair<size_t, size_t>> LoopRanges(const std::vector<int32_t>& list)
-{
-    std::vector<std::pair<size_t, size_t>> out;
-    size_t begin = 0;
-    for (size_t i = 0; i < list.size(); i++)
-        if (list[i] == 0) {
-            out.push_back({begin, i});
-            begin = i + 1;
-        }
-    if (begin < list.size()) out.push_back({begin, list.size()});
-    return out;
-}
-
 // Each curve of a loop of three or more made to run towards the vertex it shares with the next
 // one, so that the signs agree with the joins whatever the surface's own flags say (a loop of one
 // or two curves keeps its signs).
 bool JoinSigns(std::vector<int32_t>* list)
 {
-    for (const auto& [begin, end] : LoopRanges(*list)) {
+    for (const auto& [begin, end] : Link_LoopRanges(*list)) {
         const size_t n = end - begin;
         if (n < 3) continue;
         for (size_t k = 0; k < n; k++) {
@@ -239,7 +226,7 @@ using PointMap = std::map<int32_t, int32_t>;
 bool WalkRuns(std::vector<int32_t> a, std::vector<int32_t> b, const PointMap& aToB, const PointMap& bToA, int32_t* group,
               EdgeGroupList* out)
 {
-    const auto loopsA = LoopRanges(a), loopsB = LoopRanges(b);
+    const auto loopsA = Link_LoopRanges(a), loopsB = Link_LoopRanges(b);
     if (loopsA.size() != loopsB.size()) return false;
     auto partnerOf = [](const PointMap& m, int32_t p) {
         const auto it = m.find(p);

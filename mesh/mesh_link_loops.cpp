@@ -3,10 +3,7 @@
 
 #include <cstdlib>
 
-namespace {
-
-// The loops of a list as [begin, end) ranges, end on the 0 (or the list's end).
-std::vector<std::pair<size_t, size_t>> Loops(const std::vector<int32_t>& list)
+std::vector<std::pair<size_t, size_t>> Link_LoopRanges(const std::vector<int32_t>& list)
 {
     std::vector<std::pair<size_t, size_t>> out;
     size_t begin = 0;
@@ -18,8 +15,6 @@ std::vector<std::pair<size_t, size_t>> Loops(const std::vector<int32_t>& list)
     if (begin < list.size()) out.push_back({begin, list.size()});
     return out;
 }
-
-}  // namespace
 
 bool Link_RotateLoop(std::vector<int32_t>* list, size_t position)
 {
@@ -34,7 +29,7 @@ bool Link_RotateLoop(std::vector<int32_t>* list, size_t position)
 
 void Link_ReverseLoops(std::vector<int32_t>* list)
 {
-    for (const auto& [begin, end] : Loops(*list)) {
+    for (const auto& [begin, end] : Link_LoopRanges(*list)) {
         for (size_t i = begin, j = end; i < j; i++, j--) std::swap((*list)[i], (*list)[j - 1]);
         for (size_t i = begin; i < end; i++) (*list)[i] = -(*list)[i];
     }
@@ -44,7 +39,7 @@ bool Link_AlignLoops(const std::vector<int32_t>& master, std::vector<int32_t>* s
                      const std::map<int32_t, int32_t>& pointMap,
                      bool (*endPoints)(int32_t curve, int32_t* first, int32_t* second))
 {
-    const auto masterLoops = Loops(master), slaveLoops = Loops(*slave);
+    const auto masterLoops = Link_LoopRanges(master), slaveLoops = Link_LoopRanges(*slave);
     if (masterLoops.size() < 2) return true;
     std::vector<int32_t> out;
     for (const auto& [begin, end] : masterLoops) {

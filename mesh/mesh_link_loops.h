@@ -4,7 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
+
+// The loops of a list as [begin, end) ranges, end on the 0 (or the list's end).
+std::vector<std::pair<size_t, size_t>> Link_LoopRanges(const std::vector<int32_t>& list);
 
 // From position to the next 0 the entries move one place towards the start and the first goes to
 // the place before the 0. False when position is past the list or on a 0.

@@ -195,6 +195,20 @@ void Store()
 ViewRecord* View_SelectEdited() { return &s_sel.view; }
 int32_t View_SelectEditedId() { return s_sel.viewId; }
 
+bool View_DataDialogTarget(bool forActiveView, ViewRecord* own, int32_t* viewId, ViewRecord** view)
+{
+    if (!forActiveView) {
+        *viewId = s_sel.viewId;
+        *view = &s_sel.view;
+        return true;
+    }
+    if (View_WindowCount() <= 0) return false;
+    *viewId = View_IdOfSlot(0);
+    if (!View_ReadRecord(*viewId, own)) return false;
+    *view = own;
+    return true;
+}
+
 void View_SelectStoreAll(int32_t viewId, ViewRecord* buffer, const std::function<void(ViewRecord*)>& put)
 {
     put(buffer);

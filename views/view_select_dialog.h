@@ -25,6 +25,9 @@ constexpr int32_t VIEW_SUB_SCRATCH_SET = 99999998;
 // The view the selection dialogs work on while View Select runs (its buffer and ID).
 ViewRecord* View_SelectEdited();
 int32_t View_SelectEditedId();
+// The view a data dialog edits: the active view, read into own (false without an open view or when
+// it cannot be read), or View Select's buffer.
+bool View_DataDialogTarget(bool forActiveView, ViewRecord* own, int32_t* viewId, ViewRecord** view);
 // Stores a dialog's values: put changes the buffer, which is written as view viewId; with All
 // Views every other open, non-minimised view (last slot down to 1) gets the same change. The buffer
 // is read back from the model at the end.

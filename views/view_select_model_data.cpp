@@ -117,15 +117,7 @@ intptr_t ModelDataProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 bool View_ModelDataDialog(HWND owner, bool forActiveView)
 {
     ViewRecord own;
-    if (forActiveView) {
-        if (View_WindowCount() <= 0) return false;
-        s_md.viewId = View_IdOfSlot(0);
-        if (!View_ReadRecord(s_md.viewId, &own)) return false;
-        s_md.view = &own;
-    } else {
-        s_md.viewId = View_SelectEditedId();
-        s_md.view = View_SelectEdited();
-    }
+    if (!View_DataDialogTarget(forActiveView, &own, &s_md.viewId, &s_md.view)) return false;
     if (!View_CopyViewTable(VIEW_SUB_SCRATCH_SET, SET_MAIN)) {
         View_DropViewTableCopy(VIEW_SUB_SCRATCH_SET);
         return false;

@@ -244,15 +244,7 @@ intptr_t PostDataProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 bool View_PostDataDialog(HWND owner, bool forActiveView, bool* postDataChanged)
 {
     ViewRecord own;
-    if (forActiveView) {
-        if (View_WindowCount() <= 0) return false;
-        s_pd.viewId = View_IdOfSlot(0);
-        if (!View_ReadRecord(s_pd.viewId, &own)) return false;
-        s_pd.view = &own;
-    } else {
-        s_pd.viewId = View_SelectEditedId();
-        s_pd.view = View_SelectEdited();
-    }
+    if (!View_DataDialogTarget(forActiveView, &own, &s_pd.viewId, &s_pd.view)) return false;
     s_pd.deformStyle = s_pd.view->deform_style;
     s_pd.contourStyle = s_pd.view->contour_style;
     s_pd.changed = false;

@@ -246,15 +246,7 @@ intptr_t XyDataProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 bool View_XyDataDialog(HWND owner, bool forActiveView)
 {
     ViewRecord own;
-    if (forActiveView) {
-        if (View_WindowCount() <= 0) return false;
-        s_xy.viewId = View_IdOfSlot(0);
-        if (!View_ReadRecord(s_xy.viewId, &own)) return false;
-        s_xy.view = &own;
-    } else {
-        s_xy.viewId = View_SelectEditedId();
-        s_xy.view = View_SelectEdited();
-    }
+    if (!View_DataDialogTarget(forActiveView, &own, &s_xy.viewId, &s_xy.view)) return false;
     // the view's (or View Select's chosen) style; a model style plots against IDs
     const int32_t style = s_xy.view->display_style;
     s_xy.style = style < VIEW_STYLE_XY_VS_ID ? VIEW_STYLE_XY_VS_ID : style;

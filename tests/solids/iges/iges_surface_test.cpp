@@ -76,6 +76,16 @@ Surf QuarterCylinder()
     s.points = {2, 0, 0, 2, 2, 0, 0, 2, 0, 2, 0, 3, 2, 2, 3, 0, 2, 3};
     return s;
 }
+// A flat 3 x 2 B-spline patch in z = 0, x along u and y along v.
+const char* const FLAT_PLATE =
+    ",1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,3.,0.,0.,0.,2.,0.,3.,2.,0.,0.,1.,0.,1.";
+
+std::string LineFrom(double x0, double y0, double x1, double y1)
+{
+    char b[128];
+    std::snprintf(b, sizeof b, ",%g,%g,0.,%g,%g,0.", x0, y0, x1, y1);
+    return b;
+}
 }  // namespace
 
 class IgesSurfaceTest : public StlTest {
@@ -639,4 +649,55 @@ TEST_F(IgesSurfaceTest, SweptSurfacesTakeTheirCurvesAlong)
         if (k.kind != CURVE_SOLID_EDGE) kept.push_back(k.kind);
     }
     EXPECT_EQ(kept, std::vector<int32_t>{CURVE_LINE});
+}
+
+// An outer boundary that is a composite curve stored out of loop order, or with a piece running
+// backwards, through the whole import: the sheet is the face the four pieces enclose, not the
+// whole surface.
+// The boundary is the rectangle 0.5 <= x <= 2.5, 0.5 <= y <= 1.5 inside the plate: a bottom,
+// b right, c top, d left. Entities: 1 the plate, 3 to 9 the sides, 11 the right side backwards,
+// 13 the composite, 15 the curve on the surface, 17 the trimmed surface.
+TEST_F(IgesSurfaceTest, PiecesInAnyOrderBoundTheSheet)
+{
+    const struct {
+        const char* name;
+        const char* members;
+        int32_t trimCurves;
+    } cases[] = {
+        {"in loop order", ",4,3,5,7,9", 2},
+        {"stored a, c, b, d", ",4,3,7,5,9", 2},
+        {"stored a, c, b, d, imprinted", ",4,3,7,5,9", 1},
+        {"right side backwards", ",4,3,11,7,9", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseScratchModel();
+        OpenScratchModel("igesorder", 2000);
+        const std::string text = IgesFile({
+            {128, FLAT_PLATE},
+            {110, LineFrom(0.5, 0.5, 2.5, 0.5)},
+            {110, LineFrom(2.5, 0.5, 2.5, 1.5)},
+            {110, LineFrom(2.5, 1.5, 0.5, 1.5)},
+            {110, LineFrom(0.5, 1.5, 0.5, 0.5)},
+            {110, LineFrom(2.5, 1.5, 2.5, 0.5)},
+            {102, c.members},
+            {142, ",1,1,0,13,2"},
+            {144, ",1,1,0,15"},
+        });
+        IgesReadOptions o;
+        o.trimCurves = c.trimCurves;
+        IgesReadCounts n{};
+        ASSERT_TRUE(Iges_ReadFile(Write("in.igs", text).c_str(), o, &n));
+        EXPECT_EQ(n.n[IGES_CNT_TRIMMED], 1);
+        std::vector<std::string> titles;
+        std::vector<double> areas;
+        for (const Sheet& s : Sheets()) {
+            titles.push_back(s.title);
+            areas.push_back(s.area);
+            EXPECT_NEAR(s.centroid[0], 1.5, 1e-6);
+            EXPECT_NEAR(s.centroid[1], 1.0, 1e-6);
+        }
+        ASSERT_EQ(titles, std::vector<std::string>{"IGES 144 - 17"});
+        EXPECT_NEAR(areas[0], 2.0, 2e-3);
+    }
 }
