@@ -109,6 +109,8 @@ int main()
     view.rotation[0] = -50, view.rotation[1] = 0, view.rotation[2] = -30;
     view.item_draw[VIEW_ITEM_NODE] = 0;
     view.item_draw[VIEW_ITEM_VIEW_AXES] = 0;
+    // The plain loop draws triangles only: no workplane and no snap grid either.
+    view.item_draw[VIEW_ITEM_WORKPLANE] = view.item_draw[VIEW_ITEM_GRID] = 0;
     view.item_draw[VIEW_ITEM_ELEMENT] = 1;
     view.item_draw[28] = 1;  // Shading
     view.display_style = VIEW_STYLE_QUICK_HIDDEN;
