@@ -5,8 +5,16 @@
 #include "solids/iges/iges_reader.h"
 #include "wrappers/arcspline/arcspline.h"
 
+// Weak: the program links the library, while the test programs that carry the shell need not
+// load it (and its kit) at all; without it the reader leaves ranges and arcs as read.
+#pragma weak NLIB_ConvertArcToBSpline
+#pragma weak NLIB_GetInteriorBSpline
+#pragma weak NLIB_FreeArray
+
 void App_InstallIgesHooks()
 {
+    if (&NLIB_ConvertArcToBSpline == nullptr || &NLIB_GetInteriorBSpline == nullptr || &NLIB_FreeArray == nullptr)
+        return;
     IgesSplineLibrary library{};
     library.convertArc = NLIB_ConvertArcToBSpline;
     library.interior = NLIB_GetInteriorBSpline;
