@@ -3,6 +3,23 @@
 
 set(TARKO_FOLDER_LIBRARIES "")
 
+# The standard headers most library files include, and those of the test programs.
+set(TARKO_LIBRARY_PCH <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <map> <string> <vector>)
+set(TARKO_TEST_PCH <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
+    <filesystem> <fstream> <functional> <map> <set> <sstream> <string> <vector> <unistd.h> <sys/stat.h>)
+
+# The first target of a kind (libraries, tests) compiles the precompiled header of the list named
+# LIST; the others of that kind take its file, compiled with the same options.
+function(tarko_share_pch TARGET LIST)
+  get_property(owner GLOBAL PROPERTY ${LIST}_OWNER)
+  if(owner)
+    target_precompile_headers(${TARGET} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${TARGET} PRIVATE ${${LIST}})
+    set_property(GLOBAL PROPERTY ${LIST}_OWNER ${TARGET})
+  endif()
+endfunction()
+
 # A static library of every .cpp under DIR, except program entry files (*_main.cpp) and the files
 # an optional third argument (a regular expression) leaves out.
 function(tarko_folder_library NAME DIR)
@@ -16,6 +33,9 @@ function(tarko_folder_library NAME DIR)
   endif()
   add_library(${NAME} STATIC ${srcs})
   target_link_libraries(${NAME} PUBLIC Threads::Threads)
+  if(TARKO_PCH)
+    tarko_share_pch(${NAME} TARKO_LIBRARY_PCH)
+  endif()
   set(TARKO_FOLDER_LIBRARIES ${TARKO_FOLDER_LIBRARIES} ${NAME} PARENT_SCOPE)
 endfunction()
 
@@ -48,6 +68,16 @@ function(tarko_add_test_folders ROOT)
     set(rel_${name} ${rel})
   endforeach()
   list(REMOVE_DUPLICATES names)
+  # The test programs' precompiled header is compiled once, by a target with only the definitions
+  # every test program has: the compiler refuses the file where one was defined that is not now.
+  if(TARKO_PCH)
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/test_pch.cpp CONTENT "// The test programs' precompiled header.\n")
+    add_library(tarko_test_pch OBJECT ${CMAKE_BINARY_DIR}/generated/test_pch.cpp)
+    target_link_libraries(tarko_test_pch PRIVATE GTest::gtest)
+    target_compile_definitions(tarko_test_pch PRIVATE TARKO_FIXTURES="${ROOT}/fixtures")
+    target_compile_options(tarko_test_pch PRIVATE -O0)
+    tarko_share_pch(tarko_test_pch TARKO_TEST_PCH)
+  endif()
   foreach(name ${names})
     set(rel ${rel_${name}})
     add_executable(${name} ${srcs_${name}})
@@ -61,6 +91,16 @@ function(tarko_add_test_folders ROOT)
     endif()
     target_link_libraries(${name} PRIVATE ${links} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE TARKO_FIXTURES="${ROOT}/fixtures")
+    # The tests' own code is compiled without optimisation: it is assertions and set-up, most of
+    # the build's time went on optimising their expansions, and the system they call keeps its own.
+    target_compile_options(${name} PRIVATE -O0)
+    if(TARKO_PCH)
+      tarko_share_pch(${name} TARKO_TEST_PCH)
+    endif()
+    if(TARKO_UNITY_TESTS)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+      set_property(GLOBAL APPEND PROPERTY TARKO_UNITY_TEST_TARGETS ${name})
+    endif()
     if((name STREQUAL "test_app" OR name STREQUAL "test_input" OR name STREQUAL "test_views" OR name STREQUAL "test_loads") AND TARGET tarko)
       add_dependencies(${name} tarko)  # its tests start the built program
     endif()
@@ -79,3 +119,25 @@ function(tarko_add_programs DIR PREFIX)
     target_link_libraries(${PREFIX}${stem} PRIVATE ${ARGN})
   endforeach()
 endfunction()
+
+# Test programs compile their files in batches. A file whose own helpers share a name with another
+# test file's (listed in tests/unity_alone.txt), and every source a test program takes from outside
+# tests/, is compiled on its own. Run once the whole tree is read, when every test program has all
+# its sources.
+function(tarko_mark_unity_alone)
+  get_property(targets GLOBAL PROPERTY TARKO_UNITY_TEST_TARGETS)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/tests/unity_alone.txt alone REGEX "^[^#]")
+  list(TRANSFORM alone PREPEND ${CMAKE_SOURCE_DIR}/)
+  foreach(t ${targets})
+    get_target_property(srcs ${t} SOURCES)
+    foreach(f ${srcs})
+      if(NOT IS_ABSOLUTE ${f})
+        set(f ${CMAKE_SOURCE_DIR}/${f})
+      endif()
+      if(NOT f MATCHES "^${CMAKE_SOURCE_DIR}/tests/" OR f IN_LIST alone)
+        set_source_files_properties(${f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarko_mark_unity_alone)

@@ -15,26 +15,41 @@ jobs=${TARKO_JOBS:-$(nproc)}
 fuzz_total=${TARKO_FUZZ_TOTAL_SECONDS:-300}
 fuzz_min=${TARKO_FUZZ_MIN_SECONDS:-10}
 
-# Phase times, printed however the run ends, so that growth shows in every log.
+# Phase times, wall and processor (user and system time of everything the phase ran), printed
+# however the run ends, so that growth shows in every log.
 phases=()
 phase_name=""
 phase_start=0
+phase_cpu=0
 run_start=$(date +%s)
+# Processor seconds used so far by the commands this script has run and waited for (in cpu). The
+# shell's own "times" is read in this shell: a command substitution would report its own children.
+times_file=$(mktemp)
+cpu=0
+children_cpu() {
+  times >"$times_file"
+  cpu=$(tail -n 1 "$times_file" | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } printf "%d", t }')
+}
 phase() {
   local now
   now=$(date +%s)
-  if [ -n "$phase_name" ]; then phases+=("$(printf '%-34s %5ds' "$phase_name" $((now - phase_start)))"); fi
+  children_cpu
+  if [ -n "$phase_name" ]; then
+    phases+=("$(printf '%-34s %5ds  %6ds cpu' "$phase_name" $((now - phase_start)) $((cpu - phase_cpu)))")
+  fi
   phase_name=$1
   phase_start=$now
+  phase_cpu=$cpu
   [ -n "$phase_name" ] && echo "== $phase_name"
   return 0
 }
 report() {
   local status=$?
   phase ""
-  echo "== phase times"
+  echo "== phase times (wall, processor)"
   for p in "${phases[@]}"; do echo "   $p"; done
-  printf '   %-34s %5ds\n' "total" $(($(date +%s) - run_start))
+  printf '   %-34s %5ds  %6ds cpu\n' "total" $(($(date +%s) - run_start)) "$cpu"
+  rm -f "$times_file"
   if command -v ccache >/dev/null 2>&1; then
     echo "   ccache, all runs so far: $(ccache -s 2>/dev/null | grep -m 1 -E "^ *Hits:" | tr -s " " || true)"
   fi
