@@ -111,6 +111,14 @@ int32_t Db_NextSetId(int32_t type, int32_t set, bool up);
 bool Db_SeekSet(int32_t type, int32_t set);   // moves the type's set cursor; true when the set exists
 bool Db_ValidateDirectory(int32_t* badPart);   // checks a directory read from a file
 
+// The per-type statistics of the model header are kept for the main set of these types.
+inline bool Db_KeepsStatistics(int32_t type) { return type >= 3 && type <= 59; }
+
+// Header (db_header_check.cpp): brings every count and ID of a header taken over from a file in
+// line with the directory just read and its pages; false (the bad type in *badType) when a page
+// cannot be read.
+bool Db_CheckHeader(int32_t* badType);
+
 // Cache (db_cache.cpp)
 bool Db_AddCacheBlock();
 void Db_TouchCacheBlock(int32_t block);

@@ -9,7 +9,6 @@
 namespace {
 
 inline bool InRange(int64_t v) { return v >= ID_MIN && v <= ID_MAX; }
-inline bool KeepsStatistics(int32_t type) { return type >= 3 && type <= 59; }
 inline bool LogsChanges(int32_t type) {
     return (type >= 3 && type <= 21) || type == 32 || type == 39 || type == 58;
 }
@@ -68,8 +67,9 @@ bool WriteRecord(int32_t type, int32_t set, int32_t id, const void* buffer, int3
     }
 
     ModelHeader* mh = g_db.header;
-    if (set == SET_MAIN && KeepsStatistics(type)) {
-        if (!existed) mh->recordCount[type]++;
+    if (set == SET_MAIN && Db_KeepsStatistics(type)) {
+        // No more records than IDs: a count at that bound stays there rather than overflow.
+        if (!existed && mh->recordCount[type] < ID_MAX) mh->recordCount[type]++;
         if (g_db.tracking) {
             if (id > mh->highestId[type]) mh->highestId[type] = id;
             if (id < mh->lowestId[type]) mh->lowestId[type] = id;
@@ -127,7 +127,7 @@ bool DeleteRecord(int32_t type, int32_t set, int32_t id) {
     if (h->usedCount == 0) Db_RemovePage(type, set, id);
 
     ModelHeader* mh = g_db.header;
-    if (set == SET_MAIN && KeepsStatistics(type)) {
+    if (set == SET_MAIN && Db_KeepsStatistics(type)) {
         if (mh->recordCount[type] > 0) mh->recordCount[type]--;
         if (g_db.tracking) {
             if (id >= mh->highestId[type]) mh->highestId[type] = Db_NextId(0, type, DB_SEEK_PREV, set, id, 1);
@@ -314,7 +314,7 @@ bool Db_AccessRecord(int32_t op, int32_t type, int32_t searchMode, int32_t set, 
     case DB_OP_DELETE_SET: {
         if (!Db_RemoveSet(type, set)) return false;
         ModelHeader* mh = g_db.header;
-        if (set == SET_MAIN && KeepsStatistics(type)) {
+        if (set == SET_MAIN && Db_KeepsStatistics(type)) {
             mh->recordCount[type] = 0;
             if (g_db.tracking) {
                 mh->highestId[type] = 0;

@@ -348,6 +348,14 @@ bool Db_ReadWriteDirectory(bool allocate, bool read, bool write) {
                 ok = false;
             }
         }
+        if (ok) {
+            // The header's counts and IDs are taken over only as far as the directory bears them out.
+            int32_t badType = 0;
+            if (!Db_CheckHeader(&badType)) {
+                Msg_Print(MSGF_ERROR, 11244, (long)badType);
+                ok = false;
+            }
+        }
         if (!ok) {
             // Never leave a half-read directory behind.
             memset(g_db.types, 0, sizeof g_db.types);

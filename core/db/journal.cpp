@@ -208,6 +208,10 @@ bool Journal_BeginCommand(int32_t id, const char* title) {
         Journal_SyncEngines(Journal_CurrentStamp(), false, true);
         return true;
     }
+    if (Journal_CurrentStamp() >= JOURNAL_STAMP_MAX) {
+        Journal_Reset(true);  // the stamps are used up: the command runs unjournalled
+        return true;
+    }
     int32_t stamp = Journal_CurrentStamp() + 1;
     Journal_SetStamp(stamp);
     if (g_journal.redoCount > 0) {

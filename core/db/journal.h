@@ -10,6 +10,9 @@
 #include "core/model_header.h"
 
 constexpr int32_t JOURNAL_TITLE_BYTES = 80;
+// The highest command stamp: one below the int32 limit, so that the sandboxed redraw's step above
+// the current stamp never overflows. Commands begun at it run unjournalled.
+constexpr int32_t JOURNAL_STAMP_MAX = INT32_MAX - 1;
 
 // The head of a journal file; the model header, the type table, the set nodes and the page nodes
 // follow it, then the page images of 4096 bytes each.

@@ -208,8 +208,8 @@ bool Journal_ApplyFile(bool writeReverse, JournalFile* journal, JournalFile* rev
         memcpy(h.windowViews, g_db.header->windowViews, sizeof h.windowViews);
         h.journalStamp = *g_db.stampCell;
         InstallDirectory(h, img.types, img.sets.data(), img.head.setCount, img.pages.data(), img.head.pageCount);
-        int32_t badPart = 0;
-        if (!Db_ValidateDirectory(&badPart)) {
+        int32_t badPart = 0, badType = 0;
+        if (!Db_ValidateDirectory(&badPart) || !Db_CheckHeader(&badType)) {
             InstallDirectory(before.header, before.types, before.sets.data(), before.setCount, before.pages.data(),
                              before.pageCount);
             ok = false;
@@ -295,6 +295,8 @@ bool Journal_Redo() {
 
 void Journal_RedrawSandboxed() {
     if (!g_journal.paint || !g_db.data) return;
+    // A stamp past the last one a command can begin leaves no step for the sandbox.
+    if (Journal_CurrentStamp() > JOURNAL_STAMP_MAX) return;
     // The command's journal is set aside while the painting is journalled into a file of its own.
     JournalFile aside = g_journal.file;
     const bool asideOpen = g_journal.open;

@@ -35,6 +35,27 @@ TEST_F(JournalTest, FileNamesFollowTheSlot) {
     EXPECT_EQ(std::string(name).rfind(TempDir() + "/", 0), 0u) << name;
 }
 
+TEST_F(JournalTest, StampsUsedUpLeaveCommandsUnjournalled) {
+    NewModel();
+    Db_Header()->journalStamp = JOURNAL_STAMP_MAX;
+    Command(3000, "a", [] { ASSERT_TRUE(Write(DBT_NODE, 1, 1)); });
+    Journal_Close();
+    EXPECT_EQ(Journal_Stamp(), JOURNAL_STAMP_MAX);
+    EXPECT_FALSE(Undo());
+    std::vector<uint8_t> r(Db_RecordSize(DBT_NODE));
+    int32_t id = 1;
+    EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &id, r.data(), 0));
+    // One past the last stamp (set by hand) leaves no step for the sandboxed redraw either.
+    static int32_t painted;
+    painted = 0;
+    Journal_SetPaintHook([] { painted++; });
+    Db_Header()->journalStamp = INT32_MAX;
+    Journal_RedrawSandboxed();
+    EXPECT_EQ(painted, 0);
+    EXPECT_EQ(Journal_Stamp(), INT32_MAX);
+    Journal_SetPaintHook(nullptr);
+}
+
 TEST_F(JournalTest, UndoAndRedoAcrossAllLevels) {
     NewModel();
     std::vector<Snapshot> states{Snap()};

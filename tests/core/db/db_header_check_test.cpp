@@ -1,0 +1,152 @@
+// Damaged model headers: a count or ID of the header that no sound model holds is brought in line
+// with the directory when the model opens, or the model is refused with the database's message.
+// Every model that opens takes a new node, saves, reopens and passes dbtool's reference check.
+#include "tests/core/db/db_fixture.h"
+
+#include <cstddef>
+#include <sys/stat.h>
+
+#include "core/db/journal.h"
+#include "core/records/node_record.h"
+
+namespace {
+
+constexpr int32_t NODES = 50;
+
+// A node as dbtool writes one: the header's defaults, layer 1.
+bool WriteNode(int32_t id) {
+    const ModelHeader* h = Db_Header();
+    NodeRecord n;
+    memset(&n, 0, sizeof n);
+    n.outCsys = h->nodeOutputCsys;
+    n.defCsys = h->activeId[DBT_CSYS];
+    n.x = id;
+    n.layer = 1;
+    return Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &id, &n, 0);
+}
+
+// The "DBInfo" stream of a closed model file: read whole, or one int32 in it overwritten.
+bool HeaderOfFile(const std::string& path, ModelHeader* out, const int32_t* patch = nullptr, size_t at = 0) {
+    CfbStorage* root = nullptr;
+    CfbStorage* sub = nullptr;
+    CfbStream* info = nullptr;
+    size_t got = 0;
+    bool ok = Cfb_OpenFile(path.c_str(), CFB_OPEN_READWRITE, &root) == CFB_OK &&
+              Cfb_OpenStorage(root, DB_SUBSTORAGE, &sub) == CFB_OK &&
+              Cfb_OpenStream(sub, DB_STREAM_INFO, &info) == CFB_OK;
+    if (ok && patch) ok = Cfb_WriteStream(info, at, patch, sizeof *patch) == CFB_OK;
+    if (ok && out) ok = Cfb_ReadStream(info, 0, out, sizeof *out, &got) == CFB_OK && got == sizeof *out;
+    if (info) Cfb_CloseStream(info);
+    if (sub) Cfb_CloseStorage(sub);
+    if (ok && patch) ok = Cfb_Flush(root) == CFB_OK;
+    if (root) Cfb_CloseStorage(root);
+    return ok;
+}
+
+std::string s_log;
+void KeepLog(const char*, const char* text) { s_log += text ? text : ""; }
+
+constexpr size_t Cell(size_t array, int32_t type) { return array + sizeof(int32_t) * (size_t)type; }
+
+}  // namespace
+
+class DbHeaderCheckTest : public DbTest {};
+
+TEST_F(DbHeaderCheckTest, DamagedCountsAndIdsAreMendedOrRefused) {
+    const std::string tool = std::string(TARKO_BINARY_DIR) + "/tools/dbtool";
+    struct stat st;
+    const bool haveTool = stat(tool.c_str(), &st) == 0;
+    const size_t COUNT = offsetof(ModelHeader, recordCount), HIGH = offsetof(ModelHeader, highestId),
+                 LOW = offsetof(ModelHeader, lowestId), NEXT = offsetof(ModelHeader, nextFreeId),
+                 STEP = offsetof(ModelHeader, idIncrement), ACTIVE = offsetof(ModelHeader, activeId);
+    const size_t NONE = SIZE_MAX;
+    struct Case {
+        const char* name;
+        size_t at;
+        int32_t value;
+        bool opens;
+        int32_t after;   // the field once open
+    } cases[] = {
+        {"sound model", NONE, 0, true, 0},
+        {"node count at the int32 limit", Cell(COUNT, DBT_NODE), INT32_MAX, true, NODES},
+        {"negative node count", Cell(COUNT, DBT_NODE), -1, true, NODES},
+        {"element count without elements", Cell(COUNT, DBT_ELEMENT), INT32_MAX, true, 0},
+        {"negative count of a type without statistics", Cell(COUNT, DBT_CHANGE_LOG), -4, true, 0},
+        {"highest node ID at the int32 limit", Cell(HIGH, DBT_NODE), INT32_MAX, true, NODES},
+        {"negative highest node ID", Cell(HIGH, DBT_NODE), -5, true, NODES},
+        {"lowest node ID above the highest", Cell(LOW, DBT_NODE), 1000, true, 1},
+        {"lowest element ID without elements", Cell(LOW, DBT_ELEMENT), 3, true, ID_NONE_UP},
+        {"next free node ID past the last ID", Cell(NEXT, DBT_NODE), ID_MAX + 1, true, NODES + 1},
+        {"next free node ID at the int32 limit", Cell(NEXT, DBT_NODE), INT32_MAX, true, NODES + 1},
+        {"negative next free node ID", Cell(NEXT, DBT_NODE), -7, true, NODES + 1},
+        {"next free coordinate system zero", Cell(NEXT, DBT_CSYS), 0, true, CSYS_FIRST_USER},
+        {"zero node increment", Cell(STEP, DBT_NODE), 0, true, 1},
+        {"negative node increment", Cell(STEP, DBT_NODE), -3, true, 1},
+        {"huge node increment", Cell(STEP, DBT_NODE), INT32_MAX, true, ID_MAX},
+        {"active coordinate system at the int32 limit", Cell(ACTIVE, DBT_CSYS), INT32_MAX, true, 0},
+        {"negative active layer", Cell(ACTIVE, DBT_LAYER), -1, true, 0},
+        {"node output system at the int32 limit", offsetof(ModelHeader, nodeOutputCsys), INT32_MAX, true, 0},
+        {"negative window view", offsetof(ModelHeader, windowViews), -1, true, 0},
+        {"output data-set counter at the int32 limit", offsetof(ModelHeader, highestOutputSet), INT32_MAX, true, ID_MAX},
+        {"journal stamp at the int32 limit", offsetof(ModelHeader, journalStamp), INT32_MAX, true, JOURNAL_STAMP_MAX},
+        {"negative journal stamp", offsetof(ModelHeader, journalStamp), -1, true, 0},
+        {"set node count at the int32 limit", offsetof(ModelHeader, setNodeCount), INT32_MAX, false, 0},
+        {"negative page node count", offsetof(ModelHeader, pageNodeCount), -1, false, 0},
+        {"page node count past the directory", offsetof(ModelHeader, pageNodeCount), 1000, false, 0},
+        {"free page list past the pages", offsetof(ModelHeader, freePageHead), 1000, false, 0},
+        {"free set list at a negative node", offsetof(ModelHeader, freeSetHead), -5, false, 0},
+    };
+    int32_t n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelDirect_Reset();
+        Db_RegisterAllRecordSizes();
+        path = dir + "/case" + std::to_string(n++) + ".mod";
+        Create();
+        for (int32_t id = 1; id <= NODES; id++) ASSERT_TRUE(WriteNode(id));
+        ASSERT_TRUE(ModelDirect_Close(true));
+        ModelHeader stored;
+        ASSERT_TRUE(HeaderOfFile(path, &stored, c.at == NONE ? nullptr : &c.value, c.at));
+
+        s_log.clear();
+        Msg_SetLogSink(KeepLog);
+        const bool opened = ModelDirect_Open(path.c_str(), nullptr);
+        Msg_SetLogSink(nullptr);
+        ASSERT_EQ(opened, c.opens) << s_log;
+        if (!opened) {
+            EXPECT_NE(s_log.find("Unable to Load Database"), std::string::npos) << s_log;
+            continue;
+        }
+        const ModelHeader* h = Db_Header();
+        if (c.at == NONE) {
+            EXPECT_EQ(memcmp(h, &stored, sizeof stored), 0);   // a sound header is taken over unchanged
+        } else {
+            int32_t field;
+            memcpy(&field, reinterpret_cast<const uint8_t*>(h) + c.at, sizeof field);
+            EXPECT_EQ(field, c.after);
+        }
+        EXPECT_EQ(h->recordCount[DBT_NODE], NODES);
+        EXPECT_EQ(h->lowestId[DBT_NODE], 1);
+        EXPECT_EQ(h->highestId[DBT_NODE], NODES);
+        const int32_t id = Db_NextId(1, DBT_NODE, DB_SEEK_AT_OR_AFTER, SET_MAIN, h->nextFreeId[DBT_NODE], 1);
+        ASSERT_EQ(id, NODES + 1);
+        ASSERT_TRUE(WriteNode(id));
+        ASSERT_TRUE(Reopen());
+        EXPECT_EQ(Db_Header()->recordCount[DBT_NODE], NODES + 1);
+        EXPECT_EQ(Db_Header()->highestId[DBT_NODE], NODES + 1);
+        ASSERT_TRUE(ModelDirect_Close(false));
+        if (haveTool) {
+            const std::string cmd = tool + " check '" + path + "' > /dev/null 2>&1";
+            EXPECT_EQ(system(cmd.c_str()), 0) << cmd;
+        }
+    }
+    if (!haveTool) GTEST_SKIP() << "dbtool is not built: the reference check was not run";
+}
+
+// A count kept at the number of IDs stays there when one more record is written.
+TEST_F(DbHeaderCheckTest, CountAtTheIdLimitDoesNotOverflow) {
+    Create();
+    Db_Header()->recordCount[DBT_NODE] = ID_MAX;
+    ASSERT_TRUE(WriteNode(1));
+    EXPECT_EQ(Db_Header()->recordCount[DBT_NODE], ID_MAX);
+}
