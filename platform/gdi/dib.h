@@ -99,6 +99,12 @@ bool Dib_WriteFile(const char* path, const uint8_t* dib, size_t len, WORD type =
 // Draws a decoded picture into a box of a context (source rows counted from the top).
 BOOL Dib_Draw(HDC hdc, int x, int y, int w, int h, const DibPicture& pic, int sx, int sy, int sw, int sh,
               DWORD rop);
+// The same with the source rows counted from the bottom, as metafile records give them. The
+// numbers come from a file: any beyond +-DIB_COORD_MAX draws nothing (FALSE), so that the sums
+// the drawing makes of them stay within int.
+constexpr int DIB_COORD_MAX = 1 << 27;
+BOOL Dib_DrawFromBottom(HDC hdc, int x, int y, int w, int h, const DibPicture& pic, int sx, int syBottom, int sw,
+                        int sh, DWORD rop);
 
 // A DIB section: a bitmap of the header's size (negative height: the same size) whose pixels the
 // caller addresses directly through *bits while it stays alive. Our bitmaps hold 32-bit pixels,
