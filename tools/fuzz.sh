@@ -4,8 +4,8 @@
 # the tests' fuzz phase over a scratch folder seeded with fuzz/corpus/TARGET, prints the inputs run
 # and the coverage at the start and at the end, and merges what the run found into
 # fuzz/corpus/TARGET, minimised again: the inputs written by hand stay, and of the fuzzer's own (old
-# and new, none larger than the file cap) only those that add coverage, the smallest first while
-# the folder stays within its cap. The short runs of tools/test.sh then start where the last deep
+# and new, none larger than the file cap) a small set that reaches the same code, the smallest
+# first while the folder stays within its cap. The short runs of tools/test.sh then start where the last deep
 # run ended; commit the folder to keep it.
 #   tools/fuzz.sh TARGET [MINUTES]   TARGET as in fuzz/TARGET.cpp; MINUTES defaults to 10
 #   TARKO_FUZZ_FILE_BYTES=N          the largest input kept (default 4096)
@@ -92,7 +92,7 @@ fi
 
 # The corpus is minimised again with the finds no larger than the file cap: the inputs written by
 # hand (any name but the fuzzer's 40 hex digits) all stay, and of the fuzzer's own, old and new,
-# only those that reach code the others do not (coverage without counters), the smallest first.
+# a small set that reaches all the code they reach (coverage without counters), the smallest first.
 found=$(find "$run/new" -type f | wc -l)
 find "$run/new" -type f -size +"${file_cap}"c -delete
 mkdir -p "$run/merged" "$run/old" "$seeds"
@@ -101,8 +101,8 @@ for f in "$seeds"/*; do
   [ -f "$f" ] || continue
   if is_ours "$f"; then cp -p "$f" "$run/old/"; else cp -p "$f" "$run/merged/"; fi
 done
-if ! env "${fuzz_env[@]}" "$bin" -merge=1 -use_counters=0 "${fuzz_options[@]}" "$run/merged" "$run/old" "$run/new" \
-  >"$run/merge.log" 2>&1; then
+if ! env "${fuzz_env[@]}" "$bin" -set_cover_merge=1 -use_counters=0 "${fuzz_options[@]}" \
+  "$run/merged" "$run/old" "$run/new" >"$run/merge.log" 2>&1; then
   echo "-- the merge failed; its log: $run/merge.log; the corpus was left as it is"
   exit 1
 fi
@@ -127,5 +127,6 @@ done < <(for f in "$run"/merged/*; do
 done | sort -n)
 files=$(find "$seeds" -maxdepth 1 -type f | wc -l)
 echo "-- $found inputs found; the fuzzer's inputs kept in the corpus: $kept, $capped left out by the cap"
-echo "-- $seeds: $before_files files before, $files now, $total bytes (cap $corpus_cap, files at most $file_cap bytes)"
+echo "-- $seeds: $before_files files before, $files now, $total bytes" \
+  "(cap $corpus_cap, files at most $file_cap bytes)"
 rm -rf "$run"
