@@ -396,6 +396,19 @@ TEST_F(GdiMeta, EnhancedMetafilePictureOutOfRangeDrawsNothing) {
     DeleteEnhMetaFile(copy);
     DeleteEnhMetaFile(mf);
   }
+  // Numbers in range whose box, played 64 times as big, maps beyond what an int holds.
+  std::vector<uint8_t> far = good;
+  const int32_t x = -(1 << 27), w = 1 << 27;
+  std::memcpy(far.data() + at + 24, &x, 4);
+  std::memcpy(far.data() + at + 72, &w, 4);
+  mf = SetEnhMetaFileBits((UINT)far.size(), far.data());
+  ASSERT_NE(mf, nullptr);
+  HDC big = Dc_CreateRaster(2560, 1920);
+  RECT bigBox{0, 0, 2560, 1920};
+  PlayEnhMetaFile(big, mf, &bigBox);
+  EXPECT_EQ(CountColor(big, RGB(255, 0, 0), 0, 0, 2560, 1920), 0);
+  EXPECT_EQ(CountColor(big, 0, 0, 0, 2560, 1920), 1280 * 1920);
+  DeleteEnhMetaFile(mf);
 }
 
 }  // namespace
