@@ -20,6 +20,7 @@
 #include "core/records/node_record.h"
 #include "interfaces/abaqus/abq_fil_reader.h"
 #include "platform/cfb/cfb.h"
+#include "platform/win/win.h"
 
 namespace {
 char g_model[64];
@@ -40,6 +41,7 @@ bool NewModel()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     Abq_FilPresetDefaultAnswer(1);
     std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_abqfil_%d.mod", static_cast<int>(getpid()));

@@ -3,9 +3,11 @@
 // reading or writing past a buffer, and leave the model's nodes and elements as they were.
 #include "fuzz/ansys_results_harness.h"
 #include "interfaces/ansys/ans_res_reader.h"
+#include "platform/win/win.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Ans_ResPresetDefaultAnswer(1);
     AnsFuzz_Init("ansys44_results", "dat");
     return 0;

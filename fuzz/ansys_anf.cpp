@@ -12,6 +12,7 @@
 #include "core/util/line_reader.h"
 #include "interfaces/ansys/ansys_reader.h"
 #include "platform/cfb/cfb.h"
+#include "platform/win/win.h"
 #include "platform/win/win_backend.h"
 
 namespace {
@@ -21,6 +22,7 @@ char g_file[64];
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_anf_%d.mod", static_cast<int>(getpid()));
     std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_anf_%d.anf", static_cast<int>(getpid()));

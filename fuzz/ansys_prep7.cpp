@@ -13,6 +13,7 @@
 #include "core/util/line_reader.h"
 #include "interfaces/ansys/ansys_reader.h"
 #include "platform/cfb/cfb.h"
+#include "platform/win/win.h"
 #include "platform/win/win_backend.h"
 
 namespace {
@@ -22,6 +23,7 @@ char g_file[64];
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_ans_%d.mod", static_cast<int>(getpid()));
     std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_ans_%d.cdb", static_cast<int>(getpid()));

@@ -12,9 +12,11 @@
 #include "automation/basic_script.h"
 #include "core/msg/message_output.h"
 #include "core/util/file_util.h"
+#include "platform/win/win.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "core/util/line_reader.h"
 #include "interfaces/nastran/nas_read_bulk.h"
 #include "platform/cfb/cfb.h"
+#include "platform/win/win.h"
 #include "platform/win/win_backend.h"
 #include "platform/win/win_defs.h"
 
@@ -25,6 +26,7 @@ const int32_t CODES[] = {0, 1, 13, 14, 22, 24, 26, 35};
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     Nas_ReadBulkSetRangeLimit(10000);  // ranges are legal up to the ID limit; keep each input short
     Nas_ReadBulkSetShapeSolve(false);   // seconds per shape when instrumented

@@ -14,6 +14,7 @@
 #include "core/record_address.h"
 #include "core/util/line_reader.h"
 #include "platform/cfb/cfb.h"
+#include "platform/win/win.h"
 #include "results/output_csv.h"
 
 namespace {
@@ -23,6 +24,7 @@ char g_file[64];
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_csv_%d.mod", static_cast<int>(getpid()));
     std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_csv_%d.csv", static_cast<int>(getpid()));

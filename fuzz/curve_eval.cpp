@@ -24,6 +24,7 @@
 #include "geometry/curve_offset.h"
 #include "geometry/spline_math.h"
 #include "mesh/mesh_curve_sizes.h"
+#include "platform/win/win.h"
 
 namespace {
 
@@ -64,6 +65,11 @@ bool OpenScratch() {
 void Write(int32_t type, int32_t id, void* rec) { Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, 1, &id, rec, 0); }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     if (!OpenScratch()) return 0;

@@ -19,6 +19,7 @@
 #include "geometry/curve_commands.h"
 #include "geometry/curve_eval.h"
 #include "geometry/spline_math.h"
+#include "platform/win/win.h"
 
 namespace {
 
@@ -64,6 +65,11 @@ bool OpenScratch() {
 void Write(int32_t type, int32_t id, void* rec) { Db_AccessRecord(DB_OP_WRITE, type, DB_SEEK_NONE, SET_MAIN, &id, rec, 0); }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     if (!OpenScratch()) return 0;

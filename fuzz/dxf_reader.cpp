@@ -11,6 +11,7 @@
 #include "core/msg/message_output.h"
 #include "interfaces/cad_files/dxf_file.h"
 #include "platform/cfb/cfb.h"
+#include "platform/win/win.h"
 #include "platform/win/win_backend.h"
 
 namespace {
@@ -20,6 +21,7 @@ char g_file[64];
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_dxf_%d.mod", static_cast<int>(getpid()));
     std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_dxf_%d.dxf", static_cast<int>(getpid()));

@@ -7,9 +7,11 @@
 
 #include "core/msg/message_output.h"
 #include "input/expr_eval.h"
+#include "platform/win/win.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "core/util/line_reader.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "platform/cfb/cfb.h"
+#include "platform/win/win.h"
 #include "results/solver_messages.h"
 
 namespace {
@@ -23,6 +24,7 @@ void NoBinaryRead(const char*, int32_t) {}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_f06_%d.mod", static_cast<int>(getpid()));
     std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_f06_%d.f06", static_cast<int>(getpid()));

@@ -15,6 +15,7 @@
 #include "core/msg/message_output.h"
 #include "core/records/output_record.h"
 #include "core/util/line_reader.h"
+#include "platform/win/win.h"
 
 namespace {
 char g_file[64];
@@ -22,6 +23,7 @@ char g_file[64];
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     Db_RegisterAllRecordSizes();
     App_InstallLibraryBlocks();

@@ -12,6 +12,7 @@
 #include "core/msg/message_output.h"
 #include "core/util/line_reader.h"
 #include "platform/cfb/cfb.h"
+#include "platform/win/win.h"
 #include "platform/win/win_backend.h"
 #include "solids/iges/iges_reader.h"
 #include "solids/kernel_binding.h"
@@ -24,6 +25,7 @@ constexpr size_t MAX_INPUT = 48 * 1024;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     Kernel_SetLibraryFolder("/nonexistent/tarko-fuzz-engines");
     Kernel_SetGeometrySwitch(true);

@@ -13,6 +13,7 @@
 #include "core/msg/message_output.h"
 #include "core/util/fields.h"
 #include "core/util/line_reader.h"
+#include "platform/win/win.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ char g_path[64];
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     std::snprintf(g_path, sizeof g_path, "/tmp/tarko_fuzz_lr_%d.txt", static_cast<int>(getpid()));
     return 0;

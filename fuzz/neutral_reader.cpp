@@ -13,6 +13,7 @@
 #include "interfaces/neutral/neu_fields.h"
 #include "interfaces/neutral/neutral_file.h"
 #include "platform/cfb/cfb.h"
+#include "platform/win/win.h"
 
 namespace {
 char g_model[64];
@@ -21,6 +22,7 @@ char g_file[64];
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_neu_%d.mod", static_cast<int>(getpid()));
     std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_neu_%d.neu", static_cast<int>(getpid()));

@@ -19,6 +19,7 @@
 #include "core/records/node_record.h"
 #include "interfaces/nastran/op2_reader.h"
 #include "platform/cfb/cfb.h"
+#include "platform/win/win.h"
 
 namespace {
 char g_model[64];
@@ -29,6 +30,7 @@ void Put(int32_t type, int32_t id, void* rec) { Db_AccessRecord(DB_OP_WRITE, typ
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     // Nonlinear blocks are read, so that their layouts are reached too.
     Op2_PresetNonlinearAnswer(1);

@@ -8,10 +8,12 @@
 #include "core/entity_types.h"
 #include "core/msg/message_output.h"
 #include "core/records/output_record.h"
+#include "platform/win/win.h"
 #include "results/output_format.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     return 0;
 }

@@ -10,7 +10,14 @@
 #include <unistd.h>
 
 #include "platform/gdi/gdi.h"
+#include "platform/win/win.h"
 #include "views/color_palette.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -11,6 +11,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     // A #GOTO loop never ends by itself: the player takes it in slices, and a small slice keeps the
     // fuzzer's bounded number of steps quick.

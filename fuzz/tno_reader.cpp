@@ -11,6 +11,7 @@
 #include "core/msg/message_output.h"
 #include "interfaces/nastran/nas_f06.h"
 #include "platform/cfb/cfb.h"
+#include "platform/win/win.h"
 
 namespace {
 char g_model[64];
@@ -19,6 +20,7 @@ char g_file[64];
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_tno_%d.mod", static_cast<int>(getpid()));
     std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_tno_%d.tno", static_cast<int>(getpid()));

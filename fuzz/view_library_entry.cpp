@@ -16,6 +16,7 @@
 #include "core/msg/message_output.h"
 #include "core/records/view_record.h"
 #include "platform/cfb/cfb.h"
+#include "platform/win/win.h"
 
 namespace {
 char g_model[64];
@@ -24,6 +25,7 @@ char g_file[64];
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_vlib_%d.mod", static_cast<int>(getpid()));
     std::snprintf(g_file, sizeof g_file, "/tmp/tarko_fuzz_vlib_%d.zub", static_cast<int>(getpid()));

@@ -18,6 +18,7 @@
 #include "core/records/node_record.h"
 #include "interfaces/nastran/zyt_reader.h"
 #include "platform/cfb/cfb.h"
+#include "platform/win/win.h"
 
 namespace {
 char g_model[64];
@@ -30,6 +31,7 @@ void Put(int32_t type, int32_t id, void* rec) { Db_AccessRecord(DB_OP_WRITE, typ
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Win_SetHeadlessQuiet(true);  // headless boxes answered as before, without a line each
     Msg_SetConsoleEcho(false);
     std::snprintf(g_model, sizeof g_model, "/tmp/tarko_fuzz_zyt_%d.mod", static_cast<int>(getpid()));
     std::snprintf(g_deck, sizeof g_deck, "/tmp/tarko_fuzz_zyt_%d.nas", static_cast<int>(getpid()));

@@ -65,11 +65,10 @@ ctest --test-dir build -j "$jobs" --output-on-failure --no-tests=error
 
 if [ "${TARKO_QUICK:-0}" = "1" ]; then exit 0; fi
 
-# The sanitizer build takes the release build's resource compiler: the generated tables are the
-# same, and the compiler need not be built and run a second time under the sanitizers.
+# The sanitizer build's configuration and the fuzz runs' options are shared with tools/fuzz.sh.
+source tools/fuzz_common.sh
 phase "sanitizer build (clang)"
-CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARKO_SANITIZE=ON \
-  -DTARKO_FUZZ=ON -DTARKO_BENCH=OFF -DTARKO_HOST_RESCOMP="$PWD/build/rescomp" >/dev/null
+configure_sanitizer_build
 cmake --build build-asan -j "$jobs"
 phase "sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -101,8 +100,8 @@ if [ "$count" -gt 0 ]; then
     [ -d "$seeds" ] || seeds=""
     echo "-- $name for ${seconds}s"
     # The fuzzer stops itself at its time; the outer limit only catches a target that will not stop.
-    timeout -k 10 $((seconds + 30)) "$f" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=0 "$work" $seeds 2>&1 | tail -n 3
+    env "${fuzz_env[@]}" timeout -k 10 $((seconds + 30)) "$f" -max_total_time="$seconds" \
+      "${fuzz_options[@]}" -print_final_stats=0 "$work" $seeds 2>&1 | tail -n 3
     rm -rf "$work"
   done
 fi

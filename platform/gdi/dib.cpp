@@ -3,6 +3,7 @@
 #include "platform/gdi/dib.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -563,9 +564,20 @@ BOOL Dib_Draw(HDC hdc, int x, int y, int w, int h, const DibPicture& pic, int sx
     return TRUE;
   }
   POINT d0 = Dc_MapPt(dc, x, y), d1 = Dc_MapPt(dc, x + w, y + h);
+  // A box mapped far beyond any raster (the mapping clamps to int) is not drawn: its size would
+  // not fit an int.
+  for (int v : {d0.x, d0.y, d1.x, d1.y})
+    if (v < -DIB_COORD_MAX || v > DIB_COORD_MAX) return FALSE;
   Ras_Blit(dc, d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, r, sx, sy, sw, sh, rop, Dc_Resolve(dc, dc->s.bk),
            Dc_Resolve(dc, dc->s.text));
   return TRUE;
+}
+
+BOOL Dib_DrawFromBottom(HDC hdc, int x, int y, int w, int h, const DibPicture& pic, int sx, int syBottom, int sw,
+                        int sh, DWORD rop) {
+  for (int v : {x, y, w, h, sx, syBottom, sw, sh})
+    if (v < -DIB_COORD_MAX || v > DIB_COORD_MAX) return FALSE;
+  return Dib_Draw(hdc, x, y, w, h, pic, sx, pic.height - syBottom - sh, sw, sh, rop);
 }
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* bi, UINT, void** bits, void* section, DWORD offset) {

@@ -96,9 +96,18 @@ bool Dib_Encode(const uint32_t* px, int width, int height, int bitCount, DWORD c
 bool Dib_WriteFile(const char* path, const uint8_t* dib, size_t len, WORD type = BMP_TYPE_BM,
                    WORD reserved1 = 0, WORD reserved2 = 0, bool append = false);
 
-// Draws a decoded picture into a box of a context (source rows counted from the top).
+// The reach of a picture's box and source (pixels, numbers from files): within it, the sums the
+// drawing makes of them stay within int.
+constexpr int DIB_COORD_MAX = 1 << 27;
+
+// Draws a decoded picture into a box of a context (source rows counted from the top); a box that
+// maps beyond +-DIB_COORD_MAX pixels draws nothing (FALSE).
 BOOL Dib_Draw(HDC hdc, int x, int y, int w, int h, const DibPicture& pic, int sx, int sy, int sw, int sh,
               DWORD rop);
+// The same with the source rows counted from the bottom, as metafile records give them; any
+// number beyond +-DIB_COORD_MAX draws nothing (FALSE).
+BOOL Dib_DrawFromBottom(HDC hdc, int x, int y, int w, int h, const DibPicture& pic, int sx, int syBottom, int sw,
+                        int sh, DWORD rop);
 
 // A DIB section: a bitmap of the header's size (negative height: the same size) whose pixels the
 // caller addresses directly through *bits while it stays alive. Our bitmaps hold 32-bit pixels,

@@ -143,7 +143,7 @@ bool DrawPacked(HDC hdc, const uint8_t* r, uint32_t ob, uint32_t cb, uint32_t ob
   packed.insert(packed.end(), r + obits, r + obits + cbits);
   DibPicture pic;
   if (!Dib_DecodePacked(packed.data(), packed.size(), cb, &pic)) return false;
-  return Dib_Draw(hdc, x, y, w, h, pic, sx, pic.height - syBottom - sh, sw, sh, rop) != 0;
+  return Dib_DrawFromBottom(hdc, x, y, w, h, pic, sx, syBottom, sw, sh, rop) != 0;
 }
 
 // The clip the context had when the picture began: region records only narrow it.

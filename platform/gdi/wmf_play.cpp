@@ -155,7 +155,7 @@ bool DrawDib(HDC hdc, const uint8_t* dib, size_t n, int x, int y, int w, int h, 
              DWORD rop) {
   DibPicture pic;
   if (!Dib_DecodePacked(dib, n, 0, &pic)) return false;
-  return Dib_Draw(hdc, x, y, w, h, pic, sx, pic.height - syBottom - sh, sw, sh, rop) != 0;
+  return Dib_DrawFromBottom(hdc, x, y, w, h, pic, sx, syBottom, sw, sh, rop) != 0;
 }
 
 }  // namespace

@@ -123,7 +123,10 @@ void Win_MessageBeep(uint32_t type);
 // ---- headless answers
 // A dialog or message box that waits with no input left is answered by the layer, which names
 // it on standard error and records it: the run's exit status then becomes 3.
+// Quiet (for programs that meet boxes by the thousand, such as the fuzz targets): the answers and
+// their count stay the same, but no line is printed. Win_Reset leaves the setting as it is.
 void Win_NoteHeadlessAnswer(const char* what, const char* answer);
+void Win_SetHeadlessQuiet(bool quiet);
 int32_t Win_HeadlessAnswerCount();
 int32_t Win_ExitStatus();  // 3 after a headless answer, else 0
 

@@ -20,6 +20,7 @@ struct HeadlessState {
     int32_t answers = 0;
 };
 HeadlessState hs;
+bool g_headlessQuiet = false;  // outside HeadlessState: a reset keeps it
 
 void SetKey(uint8_t* table, uint32_t vk, bool down) {
     vk &= 0xFF;
@@ -217,10 +218,15 @@ void Win_InputReset() { in = InputState(); }
 // ---------------------------------------------------------------- headless answers
 
 void Win_NoteHeadlessAnswer(const char* what, const char* answer) {
-    fprintf(stderr, "headless: no input left for %s: answered %s\n", what ? what : "a window", answer ? answer : "Cancel");
-    fflush(stderr);
+    if (!g_headlessQuiet) {
+        fprintf(stderr, "headless: no input left for %s: answered %s\n", what ? what : "a window",
+                answer ? answer : "Cancel");
+        fflush(stderr);
+    }
     hs.answers++;
 }
+
+void Win_SetHeadlessQuiet(bool quiet) { g_headlessQuiet = quiet; }
 
 int32_t Win_HeadlessAnswerCount() { return hs.answers; }
 int32_t Win_ExitStatus() { return hs.answers > 0 ? 3 : 0; }

@@ -349,4 +349,66 @@ TEST_F(GdiMeta, EnhancedMetafileKeepsItsClipRegion) {
   EXPECT_EQ(CountColor(part, 0, 0, 0, 40, 30), 10 * 28);
 }
 
+// A picture record whose source or destination numbers are far out of range (from a damaged
+// file) draws nothing, and the records around it still play.
+TEST_F(GdiMeta, EnhancedMetafilePictureOutOfRangeDrawsNothing) {
+  Dc_SetScreen(1000, 1000, 254);
+  RECT frame{0, 0, 400, 300};
+  HDC rec = CreateEnhMetaFile(nullptr, nullptr, &frame, nullptr);
+  uint32_t dibPx[4] = {RGB(255, 0, 0), RGB(255, 0, 0), RGB(255, 0, 0), RGB(255, 0, 0)};
+  std::vector<uint8_t> dib;
+  Dib_Encode(dibPx, 2, 2, 24, BI_RGB, nullptr, 0, &dib);
+  StretchDIBits(rec, 0, 0, 20, 30, 0, 0, 2, 2, dib.data() + 40, (const BITMAPINFO*)dib.data(), DIB_RGB_COLORS,
+                SRCCOPY);
+  RECT right{20, 0, 40, 30};
+  FillRect(rec, &right, (HBRUSH)GetStockObject(BLACK_BRUSH));
+  HENHMETAFILE mf = CloseEnhMetaFile(rec);
+  ASSERT_NE(mf, nullptr);
+  std::vector<uint8_t> good(GetEnhMetaFileBits(mf, 0, nullptr));
+  ASSERT_EQ(GetEnhMetaFileBits(mf, (UINT)good.size(), good.data()), good.size());
+  DeleteEnhMetaFile(mf);
+  size_t at = 0;
+  while (at + 8 <= good.size() && (good[at] | good[at + 1] << 8) != EMR_STRETCHDIBITS)
+    at += good[at + 4] | good[at + 5] << 8 | good[at + 6] << 16 | (uint32_t)good[at + 7] << 24;
+  ASSERT_LT(at + 80, good.size());
+  RECT box{0, 0, 40, 30};
+  HDC out = Dc_CreateRaster(40, 30);
+  ASSERT_TRUE(PlayEnhMetaFile(out, mf = SetEnhMetaFileBits((UINT)good.size(), good.data()), &box));
+  EXPECT_EQ(CountColor(out, RGB(255, 0, 0), 0, 0, 40, 30), 20 * 30);
+  DeleteEnhMetaFile(mf);
+  // Offsets in the record: destination x, y, source x, y (from the bottom), w, h; destination w, h.
+  struct Case { size_t field; int32_t value; };
+  const Case cases[] = {{36, -2147483647}, {36, 2147483000}, {44, -2147483647}, {24, 2147483640},
+                        {72, 2147483640}, {32, -(1 << 28)}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bad = good;
+    std::memcpy(bad.data() + at + c.field, &c.value, 4);
+    mf = SetEnhMetaFileBits((UINT)bad.size(), bad.data());
+    ASSERT_NE(mf, nullptr) << c.field;
+    HDC dc = Dc_CreateRaster(40, 30);
+    PlayEnhMetaFile(dc, mf, &box);
+    EXPECT_EQ(CountColor(dc, RGB(255, 0, 0), 0, 0, 40, 30), 0) << c.field;
+    EXPECT_EQ(CountColor(dc, 0, 0, 0, 40, 30), 20 * 30) << c.field;
+    HDC again = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+    PlayEnhMetaFile(again, mf, &box);
+    HENHMETAFILE copy = CloseEnhMetaFile(again);
+    EXPECT_NE(copy, nullptr) << c.field;
+    DeleteEnhMetaFile(copy);
+    DeleteEnhMetaFile(mf);
+  }
+  // Numbers in range whose box, played 64 times as big, maps beyond what an int holds.
+  std::vector<uint8_t> far = good;
+  const int32_t x = -(1 << 27), w = 1 << 27;
+  std::memcpy(far.data() + at + 24, &x, 4);
+  std::memcpy(far.data() + at + 72, &w, 4);
+  mf = SetEnhMetaFileBits((UINT)far.size(), far.data());
+  ASSERT_NE(mf, nullptr);
+  HDC big = Dc_CreateRaster(2560, 1920);
+  RECT bigBox{0, 0, 2560, 1920};
+  PlayEnhMetaFile(big, mf, &bigBox);
+  EXPECT_EQ(CountColor(big, RGB(255, 0, 0), 0, 0, 2560, 1920), 0);
+  EXPECT_EQ(CountColor(big, 0, 0, 0, 2560, 1920), 1280 * 1920);
+  DeleteEnhMetaFile(mf);
+}
+
 }  // namespace

@@ -289,6 +289,24 @@ TEST_F(DialogTest, HeadlessAnswersAreCancelOrNoAndSetExitStatus) {
     EXPECT_TRUE(Win_IsWindowEnabled(main));
 }
 
+TEST_F(DialogTest, QuietHeadlessAnswersAreTheSameWithoutALine) {
+    Win_SetHeadlessQuiet(true);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Win_MessageBox(main, "Save file before closing?", "TARKO", MB_YESNO), IDNO);
+    EXPECT_EQ(Win_MessageBox(main, "Done.", "TARKO", MB_OK), IDOK);
+    EXPECT_EQ(Win_DialogBoxNamed(main, "Stubborn", StubbornProc, 0), IDCANCEL);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("headless:"), std::string::npos) << err;
+    EXPECT_EQ(Win_HeadlessAnswerCount(), 3);
+    EXPECT_EQ(Win_ExitStatus(), 3);
+
+    Win_SetHeadlessQuiet(false);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Win_MessageBox(main, "Done.", "TARKO", MB_OK), IDOK);
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("headless: no input left for message box"), std::string::npos) << err;
+}
+
 TEST_F(DialogTest, MessageBoxKeys) {
     struct Case { uint32_t type; std::vector<std::pair<uint32_t, uint32_t>> keys; int32_t answer; };
     const Case cases[] = {
