@@ -3,8 +3,10 @@
 
 set(TARKO_FOLDER_LIBRARIES "")
 
-# The standard headers most library files include, and those of the test programs.
+# The standard headers most library files include, and those of the benchmarks and the tests.
 set(TARKO_LIBRARY_PCH <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <map> <string> <vector>)
+set(TARKO_BENCH_PCH <benchmark/benchmark.h> <chrono> <cmath> <cstdio> <cstdlib> <cstring> <filesystem>
+    <fstream> <string> <vector> <unistd.h>)
 set(TARKO_TEST_PCH <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
     <filesystem> <fstream> <functional> <map> <set> <sstream> <string> <vector> <unistd.h> <sys/stat.h>)
 
