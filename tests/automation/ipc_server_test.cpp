@@ -36,7 +36,7 @@
 
 namespace {
 
-std::vector<uint8_t> U32s(std::initializer_list<uint32_t> words)
+std::vector<uint8_t> IpcServerU32s(std::initializer_list<uint32_t> words)
 {
     std::vector<uint8_t> out;
     for (uint32_t w : words) Ipc_PutU32(&out, w);
@@ -157,10 +157,10 @@ protected:
 
 TEST_F(IpcServer, DbRequestsAnswerCountAndRecordBlocks)
 {
-    EXPECT_EQ(Request("DB", "7,1,1,-1").data, U32s({4, 1, 5}));
-    EXPECT_EQ(Request("DB", "7,1,1,0").data, U32s({0, (uint32_t)Db_RecordSize(DBT_NODE)}));
+    EXPECT_EQ(Request("DB", "7,1,1,-1").data, IpcServerU32s({4, 1, 5}));
+    EXPECT_EQ(Request("DB", "7,1,1,0").data, IpcServerU32s({0, (uint32_t)Db_RecordSize(DBT_NODE)}));
     // From a missing ID the block starts at the next used one.
-    std::vector<uint8_t> two = U32s({2, (uint32_t)Db_RecordSize(DBT_NODE), 4});
+    std::vector<uint8_t> two = IpcServerU32s({2, (uint32_t)Db_RecordSize(DBT_NODE), 4});
     const std::vector<uint8_t> n4 = NodeBytes(4), n5 = NodeBytes(5);
     two.insert(two.end(), n4.begin(), n4.end());
     Ipc_PutU32(&two, 5);
@@ -181,21 +181,21 @@ TEST_F(IpcServer, DbRequestsAnswerCountAndRecordBlocks)
 
 TEST_F(IpcServer, NextAndDeleteTopics)
 {
-    EXPECT_EQ(Request("DBNEXT", "0,7,1,2").data, U32s({4}));
-    EXPECT_EQ(Request("DBNEXT", "1,7,1,1").data, U32s({3}));
-    EXPECT_EQ(Request("DBNEXT", "0,7,1,5").data, U32s({2147483647}));
+    EXPECT_EQ(Request("DBNEXT", "0,7,1,2").data, IpcServerU32s({4}));
+    EXPECT_EQ(Request("DBNEXT", "1,7,1,1").data, IpcServerU32s({3}));
+    EXPECT_EQ(Request("DBNEXT", "0,7,1,5").data, IpcServerU32s({2147483647}));
     EXPECT_EQ(Request("DBNEXT", "0,2,1,1").status, IPC_STATUS_NONE);
 
     NodeRecord n{};
     ASSERT_TRUE(Put(DBT_NODE, 7, 1, &n));
     ASSERT_TRUE(Put(DBT_NODE, 8, 1, &n));
-    EXPECT_EQ(Request("DBDEL", "7,1,2").data, U32s({1}));
+    EXPECT_EQ(Request("DBDEL", "7,1,2").data, IpcServerU32s({1}));
     EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 2));
-    EXPECT_EQ(Request("DBDEL", "7,7,-1").data, U32s({1}));
+    EXPECT_EQ(Request("DBDEL", "7,7,-1").data, IpcServerU32s({1}));
     EXPECT_FALSE(Db_RecordExists(DBT_NODE, 7, 1));
     EXPECT_TRUE(Db_RecordExists(DBT_NODE, 8, 1));
     EXPECT_EQ(Request("DBDEL", "112,1,1").status, IPC_STATUS_NONE);
-    EXPECT_EQ(Request("DBDEL", "7,-1,-1").data, U32s({1}));
+    EXPECT_EQ(Request("DBDEL", "7,-1,-1").data, IpcServerU32s({1}));
     EXPECT_FALSE(Db_RecordExists(DBT_NODE, 8, 1));
     EXPECT_FALSE(Db_RecordExists(DBT_NODE, SET_MAIN, 4));
 }
@@ -237,10 +237,10 @@ TEST_F(IpcServer, InfoAnswersAndPokes)
     const Answer path = Request("INFO", "3");
     ASSERT_EQ(path.data.size(), 260u);
     EXPECT_STREQ(reinterpret_cast<const char*>(path.data.data()), Model_FileName());
-    EXPECT_EQ(Request("INFO", "2").data, U32s({(uint32_t)getpid()}));
-    EXPECT_EQ(Request("INFO", "0").data, U32s({0}));
+    EXPECT_EQ(Request("INFO", "2").data, IpcServerU32s({(uint32_t)getpid()}));
+    EXPECT_EQ(Request("INFO", "0").data, IpcServerU32s({0}));
     EXPECT_EQ(Request("INFO", "8").status, IPC_STATUS_NONE);
-    EXPECT_EQ(Request("INFO", "7,44").data, U32s({0, 1}));  // no such group
+    EXPECT_EQ(Request("INFO", "7,44").data, IpcServerU32s({0, 1}));  // no such group
 
     // A group of two nodes and one element, listed category by category.
     GroupRecord g{};
@@ -251,8 +251,8 @@ TEST_F(IpcServer, InfoAnswersAndPokes)
     ASSERT_TRUE(Put(DBT_GROUP, SET_MAIN, 3, &g));
     const bool nodesFirst = Grp_TypeToCategory(DBT_NODE) < Grp_TypeToCategory(DBT_ELEMENT);
     const std::vector<uint8_t> expected =
-        nodesFirst ? U32s({0, 4, DBT_NODE, 2, DBT_NODE, 5, DBT_ELEMENT, 9})
-                   : U32s({0, 4, DBT_ELEMENT, 9, DBT_NODE, 2, DBT_NODE, 5});
+        nodesFirst ? IpcServerU32s({0, 4, DBT_NODE, 2, DBT_NODE, 5, DBT_ELEMENT, 9})
+                   : IpcServerU32s({0, 4, DBT_ELEMENT, 9, DBT_NODE, 2, DBT_NODE, 5});
     EXPECT_EQ(Request("INFO", "7,3").data, expected);
 
     EXPECT_EQ(Poke("INFO", "2", Text("100%s%n done")), IPC_STATUS_ACK);
@@ -405,7 +405,7 @@ TEST_F(IpcServer, BadFramesCloseTheConnectionAndChangeNothing)
     std::vector<uint8_t> shortData = good;
     shortData[shortData.size() - 4] = 5;  // data of 5 bytes said, none there
     const std::vector<std::vector<uint8_t>> frames = {
-        U32s({IPC_FRAME_MAX + 1, 1}), unknown, noNul, shortData, U32s({3, 0}),
+        IpcServerU32s({IPC_FRAME_MAX + 1, 1}), unknown, noNul, shortData, IpcServerU32s({3, 0}),
     };
     const int32_t before = Db_Header()->recordCount[DBT_NODE];
     for (const std::vector<uint8_t>& f : frames) {
@@ -417,7 +417,7 @@ TEST_F(IpcServer, BadFramesCloseTheConnectionAndChangeNothing)
     EXPECT_TRUE(Raw({0x10, 0, 0}, true).empty());
     EXPECT_EQ(Db_Header()->recordCount[DBT_NODE], before);
     EXPECT_FALSE(Dde_ConversationActive());
-    EXPECT_EQ(Request("DB", "7,1,1,-1").data, U32s({4, 1, 5}));
+    EXPECT_EQ(Request("DB", "7,1,1,-1").data, IpcServerU32s({4, 1, 5}));
 }
 
 TEST(IpcFolder, AFolderNotPrivateIsRefused)

@@ -319,7 +319,7 @@ TEST_F(ModelFunctions, VariablesVectorsAndCoincidentNodes)
 
 // The program itself, headless, on a script (-P) with TMPDIR in the test folder (where the printer's
 // pages go): its exit status and what it printed.
-int RunProgram(const std::string& dir, const std::string& script, std::string* out)
+int ZubModelRunProgram(const std::string& dir, const std::string& script, std::string* out)
 {
     const std::string cmd = "cd '" + dir + "' && TMPDIR='" + dir + "' TARKO_HEADLESS=1 '" TARKO_BINARY_DIR
                             "/tarko' empty.mod -P '" + script + "' 2>&1";
@@ -335,7 +335,7 @@ int RunProgram(const std::string& dir, const std::string& script, std::string* o
 TEST_F(ModelFunctions, PlateExampleRunsInTheProgram)
 {
     std::string out;
-    EXPECT_EQ(RunProgram(dir, TARKO_SOURCE_DIR "/examples/scripts/plate.bas", &out), 0) << out;
+    EXPECT_EQ(ZubModelRunProgram(dir, TARKO_SOURCE_DIR "/examples/scripts/plate.bas", &out), 0) << out;
     EXPECT_NE(out.find("plate: 121 nodes, 100 elements, area 1\n"), std::string::npos) << out;
 }
 
@@ -344,13 +344,13 @@ TEST_F(ModelFunctions, CurrentViewPrintsAPage)
 {
     std::ofstream(dir + "/p.bas") << "Print \"print: \"; zub_PrinCurrentView()\n";
     std::string out;
-    EXPECT_EQ(RunProgram(dir, "p.bas", &out), 0) << out;
+    EXPECT_EQ(ZubModelRunProgram(dir, "p.bas", &out), 0) << out;
     EXPECT_NE(out.find("print: -1\n"), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::is_regular_file(dir + "/TARKO_PRINT-001.png"));
     std::filesystem::remove(dir + "/TARKO_PRINT-001.png");
     std::filesystem::create_directory(dir + "/TARKO_PRINT-001.png");   // the page cannot be written
     out.clear();
-    EXPECT_EQ(RunProgram(dir, "p.bas", &out), 2) << out;   // a headless run that printed an error
+    EXPECT_EQ(ZubModelRunProgram(dir, "p.bas", &out), 2) << out;   // a headless run that printed an error
     EXPECT_NE(out.find("print: 0\n"), std::string::npos) << out;
 }
 

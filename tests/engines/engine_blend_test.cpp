@@ -53,7 +53,7 @@ struct Records {
 };
 Records g_rec;
 
-bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void* data) {
+bool EngineBlendRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void* data) {
     ++g_rec.calls;
     if (op == SOLID_OP_STORE) {
         if (*id == SOLID_NEW_ID) *id = ++g_rec.next;
@@ -75,7 +75,7 @@ bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void
     return true;
 }
 std::vector<int32_t> g_messages;
-void Message(int32_t, int32_t number, ...) { g_messages.push_back(number); }
+void EngineBlendMessage(int32_t, int32_t number, ...) { g_messages.push_back(number); }
 
 
 const double X[3] = {1, 0, 0}, Y[3] = {0, 1, 0}, O[3] = {0, 0, 0};
@@ -85,7 +85,7 @@ protected:
     void SetUp() override {
         g_rec = Records{};
         g_messages.clear();
-        StartSession(Record, Message, 50.0);
+        StartSession(EngineBlendRecord, EngineBlendMessage, 50.0);
     }
 
     // A body of this program's own kernel session handed to the engine through a part file and

@@ -82,11 +82,11 @@ double Dist(const double a[3], const double b[3]) {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-void Text(int32_t, const char*, ...) {}
-void Message(int32_t, int32_t, ...) {}
+void EngineCurvesText(int32_t, const char*, ...) {}
+void EngineCurvesMessage(int32_t, int32_t, ...) {}
 int32_t g_stores = 0, g_next = 0;
 std::vector<int32_t> g_edges, g_faces;   // edge and face handles reported
-bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void*) {
+bool EngineCurvesRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void*) {
     if (op == SOLID_OP_STORE) ++g_stores;
     if (op == SOLID_OP_STORE && kind == SOLID_KIND_CURVE) g_edges.push_back(handle);
     if (op == SOLID_OP_STORE && kind == SOLID_KIND_SURFACE) g_faces.push_back(handle);
@@ -94,13 +94,13 @@ bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void
     return true;
 }
 
-struct EngineCase {
+struct EngineCurvesEngineCase {
     const char* name;
     const char* path;
     bool second;
 };
 
-class EngineCurves : public ::testing::TestWithParam<EngineCase> {
+class EngineCurves : public ::testing::TestWithParam<EngineCurvesEngineCase> {
 protected:
     LibHandle lib = nullptr;
     LibEntry e[SOLID_ENTRY_COUNT] = {};
@@ -121,7 +121,7 @@ protected:
         ASSERT_NE(lib, nullptr) << Lib_LastError();
         ASSERT_EQ(Lib_BindEntries(lib, e, SOLID_ENTRY_COUNT), 0);
         header[4664 / 8] = 1.0;
-        Get<SolidIOFn>(SOLID_ORD_IO)(Text, Message, Record, header, (dir + "/model").c_str());
+        Get<SolidIOFn>(SOLID_ORD_IO)(EngineCurvesText, EngineCurvesMessage, EngineCurvesRecord, header, (dir + "/model").c_str());
         uint8_t rollback = 0;
         ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
         Kn_Start();
@@ -650,8 +650,8 @@ TEST_P(EngineCurves, ConstantParameterCurvesOfACylinder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, EngineCurves,
-                         ::testing::Values(EngineCase{"First", TARKO_PARAENGINE, false},
-                                           EngineCase{"Second", TARKO_ACISENGINE, true}),
-                         [](const ::testing::TestParamInfo<EngineCase>& i) { return std::string(i.param.name); });
+                         ::testing::Values(EngineCurvesEngineCase{"First", TARKO_PARAENGINE, false},
+                                           EngineCurvesEngineCase{"Second", TARKO_ACISENGINE, true}),
+                         [](const ::testing::TestParamInfo<EngineCurvesEngineCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -53,7 +53,7 @@ struct Reported {
 };
 Reported g_r;
 
-bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void*) {
+bool EngineEvalRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void*) {
     if (op != SOLID_OP_STORE) return true;
     if (*id == SOLID_NEW_ID) *id = ++g_r.next;
     if (kind == SOLID_KIND_SURFACE) g_r.faces[handle] = *id;
@@ -61,21 +61,21 @@ bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void
     if (kind == SOLID_KIND_POINT) g_r.vertices[handle] = *id;
     return true;
 }
-void Text(int32_t, const char*, ...) {}
-void Message(int32_t, int32_t, ...) {}
+void EngineEvalText(int32_t, const char*, ...) {}
+void EngineEvalMessage(int32_t, int32_t, ...) {}
 
-struct EngineCase {
+struct EngineEvalEngineCase {
     const char* name;
     const char* path;
     bool second;   // the second engine's conventions
 };
 
-double Dist(const double a[3], const double b[3]) {
+double EngineEvalDist(const double a[3], const double b[3]) {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-class EngineEval : public ::testing::TestWithParam<EngineCase> {
+class EngineEval : public ::testing::TestWithParam<EngineEvalEngineCase> {
 protected:
     LibHandle lib = nullptr;
     LibEntry e[SOLID_ENTRY_COUNT] = {};
@@ -94,7 +94,7 @@ protected:
         ASSERT_NE(lib, nullptr) << Lib_LastError();
         ASSERT_EQ(Lib_BindEntries(lib, e, SOLID_ENTRY_COUNT), 0);
         header[4664 / 8] = 1.0;
-        Get<SolidIOFn>(SOLID_ORD_IO)(Text, Message, Record, header, (dir + "/model").c_str());
+        Get<SolidIOFn>(SOLID_ORD_IO)(EngineEvalText, EngineEvalMessage, EngineEvalRecord, header, (dir + "/model").c_str());
         uint8_t rollback = 0;
         ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
         Kn_Start();
@@ -210,19 +210,19 @@ TEST_P(EngineEval, RoundTripsOnEveryFaceKind) {
                 ASSERT_TRUE(Get<XYZtoUVFn>(SOLID_ORD_RATIONAL_UV_TO_UV)(f, fr, uv));
                 ASSERT_TRUE(Get<UVtoXYZFn>(SOLID_ORD_UV_TO_XYZ)(f, uv, p));
                 ASSERT_TRUE(Get<UVtoXYZFn>(SOLID_ORD_RATIONAL_UV_TO_XYZ)(f, fr, atFraction));
-                EXPECT_LT(Dist(p, atFraction), 1e-9 * s.scale);
+                EXPECT_LT(EngineEvalDist(p, atFraction), 1e-9 * s.scale);
                 uint8_t inside = 0;
                 double contained[3] = {0, 0, 0};
                 ASSERT_TRUE(Get<ContainmentFn>(SOLID_ORD_EVAL_FACE_CONTAINMENT)(f, 1, fr, &inside, contained));
                 if (!inside) continue;   // a fraction of the box outside the face (a cone's triangle)
                 ++inner;
-                EXPECT_LT(Dist(contained, p), 1e-9 * s.scale);
+                EXPECT_LT(EngineEvalDist(contained, p), 1e-9 * s.scale);
                 ASSERT_TRUE(Get<XYZtoUVFn>(SOLID_ORD_XYZ_TO_UV)(f, p, back));
                 ASSERT_TRUE(Get<UVtoXYZFn>(SOLID_ORD_UV_TO_XYZ)(f, back, q));
-                EXPECT_LT(Dist(p, q), 1e-9 * s.scale);
+                EXPECT_LT(EngineEvalDist(p, q), 1e-9 * s.scale);
                 ASSERT_TRUE(Get<XYZtoUVFn>(SOLID_ORD_SURFACE_XYZ_TO_UV)(f, p, back));
                 ASSERT_TRUE(Get<UVtoXYZFn>(SOLID_ORD_UV_TO_XYZ)(f, back, q));
-                EXPECT_LT(Dist(p, q), 1e-9 * s.scale);
+                EXPECT_LT(EngineEvalDist(p, q), 1e-9 * s.scale);
                 double nrm[3], du[3], dv[3];
                 ASSERT_TRUE(Get<NormalFn>(SOLID_ORD_EVAL_FACE_NORMAL)(f, uv, nrm));
                 EXPECT_NEAR(Dot(nrm, nrm), 1.0, 1e-12);
@@ -274,7 +274,7 @@ TEST_P(EngineEval, PolesClosureAndPlanarityFollowTheEngineConventions) {
     apexUV[inU ? 0 : 1] = pole;
     ASSERT_TRUE(Get<UVtoXYZFn>(SOLID_ORD_UV_TO_XYZ)(cone, apexUV, apex));
     const double top[3] = {0, 0, 9};
-    EXPECT_LT(Dist(apex, top), 1e-9);
+    EXPECT_LT(EngineEvalDist(apex, top), 1e-9);
     // A frustum has none.
     ASSERT_EQ(Kn_MakeCone(o, z, 6, 2, 9, &b), KN_OK);
     Open(b, "frustum");
@@ -324,7 +324,7 @@ TEST_P(EngineEval, PolesClosureAndPlanarityFollowTheEngineConventions) {
     EXPECT_NEAR(up, M_PI, 1e-12);
     uv[0] = 0.5;
     ASSERT_TRUE(Get<UVtoXYZFn>(SOLID_ORD_UV_TO_XYZ)(side, uv, q));
-    EXPECT_LT(Dist(p, q), 1e-12);
+    EXPECT_LT(EngineEvalDist(p, q), 1e-12);
     double back[2];
     ASSERT_TRUE(Get<XYZtoUVFn>(SOLID_ORD_XYZ_TO_UV)(side, q, back));
     EXPECT_NEAR(back[0], 0.5, 1e-9);
@@ -443,7 +443,7 @@ TEST_P(EngineEval, EdgeFractionsTangentsAndNearestPoints) {
             ASSERT_TRUE(Get<EndpointsFn>(SOLID_ORD_GET_CURVE_ENDPOINTS)(edge, ends));
             EXPECT_NE(ends[0], ends[1]);
             ASSERT_TRUE(Get<CurveFn>(SOLID_ORD_EVAL_CURVE_TANGENT)(edge, 0.5, dir));
-            const double len = Dist(a, end);
+            const double len = EngineEvalDist(a, end);
             for (int k = 0; k < 3; ++k) EXPECT_NEAR(dir[k], (end[k] - a[k]) / len, 1e-12);
             ASSERT_TRUE(Get<EndTangentFn>(SOLID_ORD_EVAL_CURVE_END_TANGENT)(edge, 1, q));
             for (int k = 0; k < 3; ++k) EXPECT_NEAR(q[k], dir[k], 1e-12);
@@ -466,7 +466,7 @@ TEST_P(EngineEval, EdgeFractionsTangentsAndNearestPoints) {
         double a[3], end[3], near[3], t = -1;
         ASSERT_TRUE(Get<CurveFn>(SOLID_ORD_EVAL_CURVE)(edge, 0.0, a));
         ASSERT_TRUE(Get<CurveFn>(SOLID_ORD_EVAL_CURVE)(edge, 1.0, end));
-        if (Dist(a, end) > 1e-9) continue;   // the seam
+        if (EngineEvalDist(a, end) > 1e-9) continue;   // the seam
         ++circles;
         ASSERT_TRUE(Get<CurveFn>(SOLID_ORD_EVAL_CURVE)(edge, 0.999, near));
         ASSERT_TRUE(Get<XYZtoSFn>(SOLID_ORD_XYZ_TO_S)(edge, near, &t));
@@ -659,15 +659,15 @@ TEST_P(EngineEval, GmshNodesProjectOntoTheFaces) {
         for (const auto& [f, id] : g_r.faces) {
             double uv[2], q[3];
             if (!Get<XYZtoUVFn>(SOLID_ORD_XYZ_TO_UV)(f, p, uv) || !Get<UVtoXYZFn>(SOLID_ORD_UV_TO_XYZ)(f, uv, q)) continue;
-            best = std::min(best, Dist(p, q));
+            best = std::min(best, EngineEvalDist(p, q));
         }
         EXPECT_LT(best, 1e-6) << "node " << tag;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, EngineEval,
-                         ::testing::Values(EngineCase{"First", TARKO_PARAENGINE, false},
-                                           EngineCase{"Second", TARKO_ACISENGINE, true}),
-                         [](const ::testing::TestParamInfo<EngineCase>& i) { return std::string(i.param.name); });
+                         ::testing::Values(EngineEvalEngineCase{"First", TARKO_PARAENGINE, false},
+                                           EngineEvalEngineCase{"Second", TARKO_ACISENGINE, true}),
+                         [](const ::testing::TestParamInfo<EngineEvalEngineCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -24,48 +24,48 @@ namespace {
 typedef bool (*FacetBodyFn)(int32_t, double, const void*);
 typedef bool (*FacetCurveFn)(int32_t, double, double, int32_t, double*, double*, int32_t*);
 typedef double (*AreaFn)(int32_t, uint8_t);
-typedef bool (*XYZtoUVFn)(int32_t, const double*, double*);
-typedef bool (*UVtoXYZFn)(int32_t, const double*, double*);
+typedef bool (*EngineFacetXYZtoUVFn)(int32_t, const double*, double*);
+typedef bool (*EngineFacetUVtoXYZFn)(int32_t, const double*, double*);
 
-const double PI = std::acos(-1.0);
+const double ENGINE_FACET_PI = std::acos(-1.0);
 
 struct FaceSet {
     std::map<int32_t, SolidFacetVertexPayload> nodes;
     std::map<int32_t, SolidFacetPayload> facets;
     int32_t deletes = 0;
 };
-struct Reported {
+struct EngineFacetReported {
     std::map<int32_t, int32_t> faces, edges;   // handle -> program ID
     std::map<int32_t, FaceSet> sets;          // facet records by face ID
     int32_t next = 0, stores = 0;
 };
-Reported g_r;
+EngineFacetReported g_engine_facet_r;
 
-bool Record(int32_t op, int32_t kind, int32_t handle, int32_t set, int32_t* id, void* data) {
+bool EngineFacetRecord(int32_t op, int32_t kind, int32_t handle, int32_t set, int32_t* id, void* data) {
     if (op == SOLID_OP_DELETE && kind == SOLID_KIND_FACET) {
-        g_r.sets[*id] = FaceSet();
-        ++g_r.sets[*id].deletes;
+        g_engine_facet_r.sets[*id] = FaceSet();
+        ++g_engine_facet_r.sets[*id].deletes;
         return true;
     }
     if (op != SOLID_OP_STORE) return true;
-    ++g_r.stores;
+    ++g_engine_facet_r.stores;
     if (kind == SOLID_KIND_FACET_VERTEX) {
-        g_r.sets[set].nodes[*id] = *static_cast<SolidFacetVertexPayload*>(data);
+        g_engine_facet_r.sets[set].nodes[*id] = *static_cast<SolidFacetVertexPayload*>(data);
         return true;
     }
     if (kind == SOLID_KIND_FACET) {
-        g_r.sets[set].facets[*id] = *static_cast<SolidFacetPayload*>(data);
+        g_engine_facet_r.sets[set].facets[*id] = *static_cast<SolidFacetPayload*>(data);
         return true;
     }
-    if (*id == SOLID_NEW_ID) *id = ++g_r.next;
-    if (kind == SOLID_KIND_SURFACE) g_r.faces[handle] = *id;
-    if (kind == SOLID_KIND_CURVE) g_r.edges[handle] = *id;
+    if (*id == SOLID_NEW_ID) *id = ++g_engine_facet_r.next;
+    if (kind == SOLID_KIND_SURFACE) g_engine_facet_r.faces[handle] = *id;
+    if (kind == SOLID_KIND_CURVE) g_engine_facet_r.edges[handle] = *id;
     return true;
 }
-void Text(int32_t, const char*, ...) {}
-void Message(int32_t, int32_t, ...) {}
+void EngineFacetText(int32_t, const char*, ...) {}
+void EngineFacetMessage(int32_t, int32_t, ...) {}
 
-struct EngineCase {
+struct EngineFacetEngineCase {
     const char* name;
     const char* path;
     bool second;
@@ -76,10 +76,10 @@ P3 Sub(const double a[3], const double b[3]) { return {a[0] - b[0], a[1] - b[1],
 P3 Cross(const P3& a, const P3& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
-double Dot(const P3& a, const P3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-double Norm(const P3& a) { return std::sqrt(Dot(a, a)); }
+double EngineFacetDot(const P3& a, const P3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Norm(const P3& a) { return std::sqrt(EngineFacetDot(a, a)); }
 
-class EngineFacet : public ::testing::TestWithParam<EngineCase> {
+class EngineFacet : public ::testing::TestWithParam<EngineFacetEngineCase> {
 protected:
     LibHandle lib = nullptr;
     LibEntry e[SOLID_ENTRY_COUNT] = {};
@@ -91,14 +91,14 @@ protected:
         return reinterpret_cast<F>(e[ord - 1]);
     }
     void SetUp() override {
-        g_r = Reported{};
+        g_engine_facet_r = EngineFacetReported{};
         char tmpl[] = "/tmp/enginefacetXXXXXX";
         dir = mkdtemp(tmpl);
         lib = Lib_Load(GetParam().path);
         ASSERT_NE(lib, nullptr) << Lib_LastError();
         ASSERT_EQ(Lib_BindEntries(lib, e, SOLID_ENTRY_COUNT), 0);
         header[4664 / 8] = 1.0;
-        Get<SolidIOFn>(SOLID_ORD_IO)(Text, Message, Record, header, (dir + "/model").c_str());
+        Get<SolidIOFn>(SOLID_ORD_IO)(EngineFacetText, EngineFacetMessage, EngineFacetRecord, header, (dir + "/model").c_str());
         uint8_t rollback = 0;
         ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
         Kn_Start();
@@ -116,8 +116,8 @@ protected:
         EXPECT_EQ(Kn_WriteContainer(&body, 1, false, false, &data), KN_OK);
         const std::string path = dir + "/" + name + ".part";
         EXPECT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
-        g_r.faces.clear();
-        g_r.edges.clear();
+        g_engine_facet_r.faces.clear();
+        g_engine_facet_r.edges.clear();
         int32_t handle = 0;
         EXPECT_TRUE(Get<SolidOpenBodyFn>(SOLID_ORD_OPEN_BODY)(path.c_str(), &handle, 0, nullptr));
         if (scale != 1.0) EXPECT_EQ(Get<SolidSetScaleFn>(SOLID_ORD_SET_SCALE)(handle, scale), 0);
@@ -170,17 +170,17 @@ TEST_P(EngineFacet, FacetsFollowEachFace) {
             for (double q : {5.0, 95.0}) {
                 const std::string what = std::string(kind) + " q " + std::to_string(q) + " scale " + std::to_string(scale);
                 const int32_t body = Shape(kind, scale);
-                g_r.sets.clear();
+                g_engine_facet_r.sets.clear();
                 ASSERT_TRUE(Facet(body, q, 0, 0)) << what;
-                ASSERT_EQ(g_r.sets.size(), g_r.faces.size()) << what;
+                ASSERT_EQ(g_engine_facet_r.sets.size(), g_engine_facet_r.faces.size()) << what;
                 const double centre[3] = {std::string(kind) == "block" ? 5.0 : 0.0,
                                           std::string(kind) == "block" ? 10.0 : 0.0,
                                           std::string(kind) == "block" ? 15.0 : std::string(kind) == "cylinder" ? 5.0 : 0.0};
                 const double deflection = 1e-3 * (std::string(kind) == "block" ? std::sqrt(1400.0)
                                                   : std::string(kind) == "cylinder" ? std::sqrt(300.0)
                                                                                     : std::sqrt(1200.0));
-                for (const auto& [face, id] : g_r.faces) {
-                    const FaceSet& s = g_r.sets.at(id);
+                for (const auto& [face, id] : g_engine_facet_r.faces) {
+                    const FaceSet& s = g_engine_facet_r.sets.at(id);
                     EXPECT_EQ(s.deletes, 1) << what;
                     const auto tris = Triangles(s);
                     ASSERT_FALSE(tris.empty()) << what;
@@ -191,19 +191,19 @@ TEST_P(EngineFacet, FacetsFollowEachFace) {
                         const P3 mid = {(t[0][0] + t[1][0] + t[2][0]) / 3 - centre[0],
                                         (t[0][1] + t[1][1] + t[2][1]) / 3 - centre[1],
                                         (t[0][2] + t[1][2] + t[2][2]) / 3 - centre[2]};
-                        EXPECT_GT(Dot(n, mid), 0) << what << " triangle turned inward";
+                        EXPECT_GT(EngineFacetDot(n, mid), 0) << what << " triangle turned inward";
                     }
                     const double exact = Get<AreaFn>(SOLID_ORD_AREA_FACE)(face, 1);
                     EXPECT_NEAR(area, exact, 0.01 * exact) << what;
                     for (const auto& [nid, v] : s.nodes) {
                         double uv[2], on[3];
-                        ASSERT_TRUE(Get<XYZtoUVFn>(SOLID_ORD_XYZ_TO_UV)(face, v.xyz, uv)) << what;
-                        ASSERT_TRUE(Get<UVtoXYZFn>(SOLID_ORD_UV_TO_XYZ)(face, uv, on)) << what;
+                        ASSERT_TRUE(Get<EngineFacetXYZtoUVFn>(SOLID_ORD_XYZ_TO_UV)(face, v.xyz, uv)) << what;
+                        ASSERT_TRUE(Get<EngineFacetUVtoXYZFn>(SOLID_ORD_UV_TO_XYZ)(face, uv, on)) << what;
                         EXPECT_LE(Norm(Sub(v.xyz, on)), deflection * scale * 1.01 + 1e-9) << what;
                         const P3 n = {v.normal[0], v.normal[1], v.normal[2]};
                         if (Norm(n) == 0) continue;   // a line's node
                         EXPECT_NEAR(Norm(n), 1.0, 1e-9) << what;
-                        EXPECT_GT(Dot(n, Sub(v.xyz, centre)), -1e-9) << what << " normal turned inward";
+                        EXPECT_GT(EngineFacetDot(n, Sub(v.xyz, centre)), -1e-9) << what << " normal turned inward";
                     }
                     EXPECT_EQ(s.facets.at(1).vertex[0], static_cast<int32_t>(s.facets.size()) + 1) << what;
                 }
@@ -246,12 +246,12 @@ TEST_P(EngineFacet, HatchLinesAndRefusals) {
         return n;
     };
     int32_t bare = 0;
-    for (const auto& [id, s] : g_r.sets) bare += lines(s);
+    for (const auto& [id, s] : g_engine_facet_r.sets) bare += lines(s);
     EXPECT_EQ(bare == 0, GetParam().second);   // the first engine draws its edges
     ASSERT_TRUE(Facet(body, 10, 4, 2));
     int32_t hatched = 0;
-    for (const auto& [face, id] : g_r.faces) {
-        const FaceSet& s = g_r.sets.at(id);
+    for (const auto& [face, id] : g_engine_facet_r.faces) {
+        const FaceSet& s = g_engine_facet_r.sets.at(id);
         hatched += lines(s);
         for (const auto& [fid, f] : s.facets) {
             if (fid == 1 || f.vertex[2] != 0) continue;
@@ -259,29 +259,29 @@ TEST_P(EngineFacet, HatchLinesAndRefusals) {
             for (int32_t n = f.vertex[0]; n <= f.vertex[1]; ++n) {
                 const SolidFacetVertexPayload& v = s.nodes.at(n);
                 double uv[2], on[3];
-                ASSERT_TRUE(Get<XYZtoUVFn>(SOLID_ORD_XYZ_TO_UV)(face, v.xyz, uv));
-                ASSERT_TRUE(Get<UVtoXYZFn>(SOLID_ORD_UV_TO_XYZ)(face, uv, on));
+                ASSERT_TRUE(Get<EngineFacetXYZtoUVFn>(SOLID_ORD_XYZ_TO_UV)(face, v.xyz, uv));
+                ASSERT_TRUE(Get<EngineFacetUVtoXYZFn>(SOLID_ORD_UV_TO_XYZ)(face, uv, on));
                 EXPECT_LT(Norm(Sub(v.xyz, on)), 1e-6);
             }
         }
     }
     EXPECT_GT(hatched, bare);
 
-    const int32_t stores = g_r.stores;
-    const auto before = g_r.sets;
+    const int32_t stores = g_engine_facet_r.stores;
+    const auto before = g_engine_facet_r.sets;
     EXPECT_FALSE(Facet(body, 101, 1, 1));
     EXPECT_FALSE(Facet(body, -1, 1, 1));
     EXPECT_FALSE(Facet(body, std::numeric_limits<double>::quiet_NaN(), 1, 1));
     EXPECT_FALSE(Facet(0, 10, 1, 1));
-    EXPECT_FALSE(Facet(g_r.edges.begin()->first, 10, 1, 1));
+    EXPECT_FALSE(Facet(g_engine_facet_r.edges.begin()->first, 10, 1, 1));
     // A copy without program IDs (the first engine copies so): its facets would land in set 0.
     int32_t copy = 0;
     // the second engine refuses copies
     if (GetParam().second) EXPECT_FALSE(Get<SolidCopyEntityFn>(SOLID_ORD_COPY_ENTITY)(&body, &copy, 1));
     else if (Get<SolidCopyEntityFn>(SOLID_ORD_COPY_ENTITY)(&body, &copy, 1)) EXPECT_FALSE(Facet(copy, 10, 1, 1));
-    EXPECT_EQ(g_r.stores, stores);
-    EXPECT_EQ(g_r.sets.size(), before.size());
-    for (const auto& [id, s] : before) EXPECT_EQ(g_r.sets.at(id).facets.size(), s.facets.size());
+    EXPECT_EQ(g_engine_facet_r.stores, stores);
+    EXPECT_EQ(g_engine_facet_r.sets.size(), before.size());
+    for (const auto& [id, s] : before) EXPECT_EQ(g_engine_facet_r.sets.at(id).facets.size(), s.facets.size());
 }
 
 // Edge polylines: a circle's points lie on it in model units, a straight edge gives its two ends,
@@ -291,7 +291,7 @@ TEST_P(EngineFacet, EdgePolylines) {
     const auto curve = Get<FacetCurveFn>(SOLID_ORD_FACET_CURVE);
     std::vector<double> pts(3 * 675), params(675);
     int32_t circles = 0, straight = 0;
-    for (const auto& [edge, id] : g_r.edges) {
+    for (const auto& [edge, id] : g_engine_facet_r.edges) {
         int32_t count = 0;
         const double value = GetParam().second ? 0.5 : 5.0;
         ASSERT_TRUE(curve(edge, value, 10.0, 675, pts.data(), params.data(), &count));
@@ -310,7 +310,7 @@ TEST_P(EngineFacet, EdgePolylines) {
     if (!GetParam().second) {
         // The kit's polyline of a circle at quality 0.5 needs more than 16 points: uniform samples,
         // steps of the angle along the radius (about 32) capped at the 16 allowed, ends included.
-        for (const auto& [edge, id] : g_r.edges) {
+        for (const auto& [edge, id] : g_engine_facet_r.edges) {
             int32_t count = 0;
             ASSERT_TRUE(curve(edge, 0.5, 10.0, 16, pts.data(), nullptr, &count));
             if (count == 2) continue;
@@ -321,13 +321,13 @@ TEST_P(EngineFacet, EdgePolylines) {
     }
     int32_t count = -1;
     EXPECT_FALSE(curve(0, 5.0, 10.0, 675, pts.data(), params.data(), &count));
-    EXPECT_FALSE(curve(g_r.edges.begin()->first, 5.0, 10.0, 1, pts.data(), params.data(), &count));
+    EXPECT_FALSE(curve(g_engine_facet_r.edges.begin()->first, 5.0, 10.0, 1, pts.data(), params.data(), &count));
     EXPECT_EQ(count, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, EngineFacet,
-                         ::testing::Values(EngineCase{"First", TARKO_PARAENGINE, false},
-                                           EngineCase{"Second", TARKO_ACISENGINE, true}),
-                         [](const ::testing::TestParamInfo<EngineCase>& i) { return std::string(i.param.name); });
+                         ::testing::Values(EngineFacetEngineCase{"First", TARKO_PARAENGINE, false},
+                                           EngineFacetEngineCase{"Second", TARKO_ACISENGINE, true}),
+                         [](const ::testing::TestParamInfo<EngineFacetEngineCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

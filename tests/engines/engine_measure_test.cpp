@@ -21,48 +21,48 @@ namespace {
 
 typedef double (*LengthFn)(int32_t);
 typedef double (*PartialFn)(int32_t, double, double);
-typedef double (*AreaFn)(int32_t, uint8_t);
-typedef bool (*MassFn)(int32_t, double*, double*, double*, double*);
-typedef bool (*BoxFn)(int32_t, double*);
+typedef double (*EngineMeasureAreaFn)(int32_t, uint8_t);
+typedef bool (*EngineMeasureMassFn)(int32_t, double*, double*, double*, double*);
+typedef bool (*EngineMeasureBoxFn)(int32_t, double*);
 typedef bool (*OntoSurfacesFn)(int32_t, const int32_t*, const double*, double*);
 typedef bool (*OntoSolidFn)(int32_t, const double*, double*);
 typedef bool (*OntoCurveFn)(int32_t, const double*, uint8_t, double*);
-typedef bool (*CurveFn)(int32_t, double, double*);
-typedef bool (*PlanarFn)(int32_t, double*);
+typedef bool (*EngineMeasureCurveFn)(int32_t, double, double*);
+typedef bool (*EngineMeasurePlanarFn)(int32_t, double*);
 typedef bool (*IntersectFn)(int32_t, int32_t, const double*, const double*, double*);
 
-const double PI = std::acos(-1.0);
+const double ENGINE_MEASURE_PI = std::acos(-1.0);
 
-struct Reported {
+struct EngineMeasureReported {
     std::map<int32_t, int32_t> faces, edges;
     int32_t next = 0;
 };
-Reported g_r;
+EngineMeasureReported g_engine_measure_r;
 
-bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void*) {
+bool EngineMeasureRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void*) {
     if (op != SOLID_OP_STORE) return true;
-    if (*id == SOLID_NEW_ID) *id = ++g_r.next;
-    if (kind == SOLID_KIND_SURFACE) g_r.faces[handle] = *id;
-    if (kind == SOLID_KIND_CURVE) g_r.edges[handle] = *id;
+    if (*id == SOLID_NEW_ID) *id = ++g_engine_measure_r.next;
+    if (kind == SOLID_KIND_SURFACE) g_engine_measure_r.faces[handle] = *id;
+    if (kind == SOLID_KIND_CURVE) g_engine_measure_r.edges[handle] = *id;
     return true;
 }
-void Text(int32_t, const char*, ...) {}
-void Message(int32_t, int32_t, ...) {}
+void EngineMeasureText(int32_t, const char*, ...) {}
+void EngineMeasureMessage(int32_t, int32_t, ...) {}
 
-struct EngineCase {
+struct EngineMeasureEngineCase {
     const char* name;
     const char* path;
     bool second;
 };
 
-double Dist(const double a[3], const double b[3]) {
+double EngineMeasureDist(const double a[3], const double b[3]) {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
-void ExpectRel(double got, double want, const std::string& what) {
+void EngineMeasureExpectRel(double got, double want, const std::string& what) {
     EXPECT_NEAR(got, want, 1e-6 * std::fmax(1.0, std::fabs(want))) << what;
 }
 
-class EngineMeasure : public ::testing::TestWithParam<EngineCase> {
+class EngineMeasure : public ::testing::TestWithParam<EngineMeasureEngineCase> {
 protected:
     LibHandle lib = nullptr;
     LibEntry e[SOLID_ENTRY_COUNT] = {};
@@ -74,14 +74,14 @@ protected:
         return reinterpret_cast<F>(e[ord - 1]);
     }
     void SetUp() override {
-        g_r = Reported{};
+        g_engine_measure_r = EngineMeasureReported{};
         char tmpl[] = "/tmp/enginemeasureXXXXXX";
         dir = mkdtemp(tmpl);
         lib = Lib_Load(GetParam().path);
         ASSERT_NE(lib, nullptr) << Lib_LastError();
         ASSERT_EQ(Lib_BindEntries(lib, e, SOLID_ENTRY_COUNT), 0);
         header[4664 / 8] = 1.0;
-        Get<SolidIOFn>(SOLID_ORD_IO)(Text, Message, Record, header, (dir + "/model").c_str());
+        Get<SolidIOFn>(SOLID_ORD_IO)(EngineMeasureText, EngineMeasureMessage, EngineMeasureRecord, header, (dir + "/model").c_str());
         uint8_t rollback = 0;
         ASSERT_TRUE(Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
         Kn_Start();
@@ -100,8 +100,8 @@ protected:
         EXPECT_EQ(Kn_WriteContainer(&body, 1, false, false, &data), KN_OK);
         const std::string path = dir + "/" + name + ".part";
         EXPECT_EQ(Fru_WritePart(path.c_str(), FRU_FORMAT_TEXT, data, "SCH=TEST;"), FRU_OK);
-        g_r.faces.clear();
-        g_r.edges.clear();
+        g_engine_measure_r.faces.clear();
+        g_engine_measure_r.edges.clear();
         int32_t handle = 0;
         EXPECT_TRUE(Get<SolidOpenBodyFn>(SOLID_ORD_OPEN_BODY)(path.c_str(), &handle, 0, nullptr));
         if (scale != 1.0) EXPECT_EQ(Get<SolidSetScaleFn>(SOLID_ORD_SET_SCALE)(handle, scale), 0);
@@ -138,19 +138,19 @@ protected:
         return Open(b, kind + std::to_string(static_cast<int>(scale * 10)), scale);
     }
     bool Mass(int32_t entity, double* amount, double cog[3], double inertia[9], double* periphery) {
-        return Get<MassFn>(SOLID_ORD_MASS_PROP)(entity, amount, cog, inertia, periphery);
+        return Get<EngineMeasureMassFn>(SOLID_ORD_MASS_PROP)(entity, amount, cog, inertia, periphery);
     }
     void Ends(int32_t edge, double a[3], double b[3]) {
-        ASSERT_TRUE(Get<CurveFn>(SOLID_ORD_EVAL_CURVE)(edge, 0.0, a));
-        ASSERT_TRUE(Get<CurveFn>(SOLID_ORD_EVAL_CURVE)(edge, 1.0, b));
+        ASSERT_TRUE(Get<EngineMeasureCurveFn>(SOLID_ORD_EVAL_CURVE)(edge, 0.0, a));
+        ASSERT_TRUE(Get<EngineMeasureCurveFn>(SOLID_ORD_EVAL_CURVE)(edge, 1.0, b));
     }
     // A straight edge of the reported block between the given end points in program units (either
     // way round).
     int32_t EdgeBetween(const double p[3], const double q[3]) {
-        for (const auto& [edge, id] : g_r.edges) {
+        for (const auto& [edge, id] : g_engine_measure_r.edges) {
             double a[3], b[3];
             Ends(edge, a, b);
-            if ((Dist(a, p) < 1e-9 && Dist(b, q) < 1e-9) || (Dist(a, q) < 1e-9 && Dist(b, p) < 1e-9)) return edge;
+            if ((EngineMeasureDist(a, p) < 1e-9 && EngineMeasureDist(b, q) < 1e-9) || (EngineMeasureDist(a, q) < 1e-9 && EngineMeasureDist(b, p) < 1e-9)) return edge;
         }
         return 0;
     }
@@ -165,9 +165,9 @@ TEST_P(EngineMeasure, MassPropertiesMatchClosedForms) {
     };
     const Case cases[] = {
         {"block", 6000, 2200, {5, 10, 15}},
-        {"cylinder", 250 * PI, 150 * PI, {0, 0, 5}},
-        {"cone", 100 * PI, 90 * PI, {0, 0, 3}},
-        {"sphere", 36 * PI, 36 * PI, {0, 0, 0}},
+        {"cylinder", 250 * ENGINE_MEASURE_PI, 150 * ENGINE_MEASURE_PI, {0, 0, 5}},
+        {"cone", 100 * ENGINE_MEASURE_PI, 90 * ENGINE_MEASURE_PI, {0, 0, 3}},
+        {"sphere", 36 * ENGINE_MEASURE_PI, 36 * ENGINE_MEASURE_PI, {0, 0, 0}},
         {"sheet", 0, 16, {2, 2, 0}},
     };
     for (double scale : {1.0, 2.5}) {
@@ -176,18 +176,18 @@ TEST_P(EngineMeasure, MassPropertiesMatchClosedForms) {
             const int32_t body = Shape(c.kind, scale);
             double amount = -1, cog[3], inertia[9], periphery = -1;
             ASSERT_TRUE(Mass(body, &amount, cog, inertia, &periphery)) << what;
-            ExpectRel(amount, c.volume, what + " volume");
-            ExpectRel(periphery, c.area, what + " area");
-            for (int i = 0; i < 3; ++i) ExpectRel(cog[i], c.centre[i], what + " centre");
+            EngineMeasureExpectRel(amount, c.volume, what + " volume");
+            EngineMeasureExpectRel(periphery, c.area, what + " area");
+            for (int i = 0; i < 3; ++i) EngineMeasureExpectRel(cog[i], c.centre[i], what + " centre");
             if (std::string(c.kind) == "block") {
                 // I = V (b^2 + c^2) / 12 about each axis through the centre; no products.
                 const double want[9] = {6000 * (400 + 900) / 12.0, 0, 0, 0, 6000 * (100 + 900) / 12.0, 0,
                                         0, 0, 6000 * (100 + 400) / 12.0};
-                for (int i = 0; i < 9; ++i) ExpectRel(inertia[i], want[i], what + " inertia");
+                for (int i = 0; i < 9; ++i) EngineMeasureExpectRel(inertia[i], want[i], what + " inertia");
             }
             double sum = 0;
-            for (const auto& [face, id] : g_r.faces) sum += Get<AreaFn>(SOLID_ORD_AREA_FACE)(face, 1);
-            ExpectRel(sum, c.area, what + " summed face areas");
+            for (const auto& [face, id] : g_engine_measure_r.faces) sum += Get<EngineMeasureAreaFn>(SOLID_ORD_AREA_FACE)(face, 1);
+            EngineMeasureExpectRel(sum, c.area, what + " summed face areas");
         }
     }
 }
@@ -218,21 +218,21 @@ TEST_P(EngineMeasure, MassPropertiesRefuseWhatTheyCannotMeasure) {
     EXPECT_EQ(amount, -7);
     EXPECT_EQ(cog[0], -7);
     int32_t top = 0;
-    for (const auto& [face, id] : g_r.faces) {
+    for (const auto& [face, id] : g_engine_measure_r.faces) {
         double n[3];
-        if (Get<PlanarFn>(SOLID_ORD_FACE_IS_PLANAR)(face, n) && n[2] > 0.999) top = face;
+        if (Get<EngineMeasurePlanarFn>(SOLID_ORD_FACE_IS_PLANAR)(face, n) && n[2] > 0.999) top = face;
     }
     ASSERT_NE(top, 0);
     if (GetParam().second) {
         ASSERT_TRUE(Mass(top, &amount, cog, inertia, &periphery));
         EXPECT_EQ(amount, 0);
-        ExpectRel(periphery, 200, "top face area");
+        EngineMeasureExpectRel(periphery, 200, "top face area");
         const double want[3] = {5, 10, 30};
-        EXPECT_LT(Dist(cog, want), 1e-6);
+        EXPECT_LT(EngineMeasureDist(cog, want), 1e-6);
     } else {
         EXPECT_FALSE(Mass(top, &amount, cog, inertia, &periphery));
     }
-    EXPECT_EQ(Get<AreaFn>(SOLID_ORD_AREA_FACE)(0, 1), 0.0);
+    EXPECT_EQ(Get<EngineMeasureAreaFn>(SOLID_ORD_AREA_FACE)(0, 1), 0.0);
 }
 
 // Whole and partial lengths of straight and circular edges, scaled; an edge that cannot be
@@ -243,21 +243,21 @@ TEST_P(EngineMeasure, LengthsOfWholeAndPartialEdges) {
     const double o[3] = {0, 0, 0}, x[3] = {10, 0, 0};   // program units
     const int32_t edge = EdgeBetween(o, x);
     ASSERT_NE(edge, 0);
-    ExpectRel(Get<LengthFn>(SOLID_ORD_LENGTH_CURVE)(edge), 10, "edge length");
+    EngineMeasureExpectRel(Get<LengthFn>(SOLID_ORD_LENGTH_CURVE)(edge), 10, "edge length");
     const auto partial = Get<PartialFn>(SOLID_ORD_PARTIAL_LENGTH_CURVE);
-    ExpectRel(partial(edge, 0.25, 0.75), 5, "middle half");
-    ExpectRel(partial(edge, 0.0, 1.0), 10, "whole edge");
+    EngineMeasureExpectRel(partial(edge, 0.25, 0.75), 5, "middle half");
+    EngineMeasureExpectRel(partial(edge, 0.0, 1.0), 10, "whole edge");
     EXPECT_EQ(partial(edge, 0.5, 0.5), 0.0);
-    ExpectRel(partial(edge, 0.75, 0.25), GetParam().second ? 5 : 0, "fractions the other way");
+    EngineMeasureExpectRel(partial(edge, 0.75, 0.25), GetParam().second ? 5 : 0, "fractions the other way");
     EXPECT_EQ(partial(edge, std::numeric_limits<double>::quiet_NaN(), 1.0), 0.0);
     EXPECT_EQ(Get<LengthFn>(SOLID_ORD_LENGTH_CURVE)(0), 0.0);
     EXPECT_EQ(Get<LengthFn>(SOLID_ORD_LENGTH_CURVE)(edge + 100000), 0.0);
 
     Shape("cylinder", 1.0);
     int32_t circles = 0;
-    for (const auto& [e, id] : g_r.edges) {
+    for (const auto& [e, id] : g_engine_measure_r.edges) {
         const double l = Get<LengthFn>(SOLID_ORD_LENGTH_CURVE)(e);
-        if (std::fabs(l - 10 * PI) < 1e-6) ++circles;
+        if (std::fabs(l - 10 * ENGINE_MEASURE_PI) < 1e-6) ++circles;
     }
     EXPECT_EQ(circles, 2);
 }
@@ -266,10 +266,10 @@ TEST_P(EngineMeasure, LengthsOfWholeAndPartialEdges) {
 TEST_P(EngineMeasure, BoxInKernelUnits) {
     const int32_t body = Shape("block", 2.0);
     double box[6] = {};
-    ASSERT_TRUE(Get<BoxFn>(SOLID_ORD_BODY_BOX)(body, box));
+    ASSERT_TRUE(Get<EngineMeasureBoxFn>(SOLID_ORD_BODY_BOX)(body, box));
     const double want[6] = {0, 0, 0, 5, 10, 15};
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], want[i], 1e-7) << i;
-    EXPECT_FALSE(Get<BoxFn>(SOLID_ORD_BODY_BOX)(0, box));
+    EXPECT_FALSE(Get<EngineMeasureBoxFn>(SOLID_ORD_BODY_BOX)(0, box));
 }
 
 // Nearest points on faces, the body and edges in program units at scale 2; points inside the
@@ -278,23 +278,23 @@ TEST_P(EngineMeasure, ProjectionsOntoFacesBodiesAndEdges) {
     const double scale = 2.0;
     const int32_t body = Shape("block", scale);
     std::vector<int32_t> faces;
-    for (const auto& [face, id] : g_r.faces) faces.push_back(face);
+    for (const auto& [face, id] : g_engine_measure_r.faces) faces.push_back(face);
     const double above[3] = {5, 10, 40}, onTop[3] = {5, 10, 30};
     double out[3] = {};
     ASSERT_TRUE(Get<OntoSurfacesFn>(SOLID_ORD_PROJECT_ONTO_SURFACES)(static_cast<int32_t>(faces.size()), faces.data(),
                                                                      above, out));
-    EXPECT_LT(Dist(out, onTop), 1e-7);
+    EXPECT_LT(EngineMeasureDist(out, onTop), 1e-7);
     ASSERT_TRUE(Get<OntoSolidFn>(SOLID_ORD_PROJECT_ONTO_SOLID)(body, above, out));
-    EXPECT_LT(Dist(out, onTop), 1e-7);
-    EXPECT_NEAR(Dist(above, out), 10, 1e-7);
+    EXPECT_LT(EngineMeasureDist(out, onTop), 1e-7);
+    EXPECT_NEAR(EngineMeasureDist(above, out), 10, 1e-7);
 
     const double inside[3] = {3, 10, 15};
     ASSERT_TRUE(Get<OntoSolidFn>(SOLID_ORD_PROJECT_ONTO_SOLID)(body, inside, out));
     if (GetParam().second) {
         const double wall[3] = {0, 10, 15};   // the nearest face, x = 0
-        EXPECT_LT(Dist(out, wall), 1e-7);
+        EXPECT_LT(EngineMeasureDist(out, wall), 1e-7);
     } else {
-        EXPECT_LT(Dist(out, inside), 1e-7);
+        EXPECT_LT(EngineMeasureDist(out, inside), 1e-7);
     }
 
     const double o[3] = {0, 0, 0}, x[3] = {10, 0, 0};   // program units
@@ -304,7 +304,7 @@ TEST_P(EngineMeasure, ProjectionsOntoFacesBodiesAndEdges) {
     for (uint8_t exact : {0, 1}) {
         ASSERT_TRUE(Get<OntoCurveFn>(SOLID_ORD_PROJECT_ONTO_CURVE)(edge, beyond, exact, out));
         const double end[3] = {10, 0, 0}, foot[3] = {14, 0, 0};
-        EXPECT_LT(Dist(out, GetParam().second ? foot : end), 1e-7);
+        EXPECT_LT(EngineMeasureDist(out, GetParam().second ? foot : end), 1e-7);
     }
 
     const double nan[3] = {std::numeric_limits<double>::quiet_NaN(), 0, 0};
@@ -330,9 +330,9 @@ TEST_P(EngineMeasure, FaceCurveIntersectionNearestToReference) {
     ASSERT_EQ(Kn_MakeCylinder(base, z, 5, 10, &cyl), KN_OK);
     Open(cyl, "cylinder");
     int32_t side = 0;
-    for (const auto& [face, id] : g_r.faces) {
+    for (const auto& [face, id] : g_engine_measure_r.faces) {
         double n[3];
-        if (!Get<PlanarFn>(SOLID_ORD_FACE_IS_PLANAR)(face, n)) side = face;
+        if (!Get<EngineMeasurePlanarFn>(SOLID_ORD_FACE_IS_PLANAR)(face, n)) side = face;
     }
     ASSERT_NE(side, 0);
     const auto intersect = Get<IntersectFn>(SOLID_ORD_FIND_FACE_CURVE_INTERSECT);
@@ -341,7 +341,7 @@ TEST_P(EngineMeasure, FaceCurveIntersectionNearestToReference) {
         const double ref[3] = {x, 0, 0}, want[3] = {x > 0 ? 5.0 : -5.0, 0, 0};
         double out[3] = {};
         ASSERT_TRUE(intersect(side, line, interval, ref, out));
-        EXPECT_LT(Dist(out, want), 1e-7);
+        EXPECT_LT(EngineMeasureDist(out, want), 1e-7);
     }
     const double ref[3] = {0, 0, 0};
     double out[3] = {-7, -7, -7};
@@ -351,8 +351,8 @@ TEST_P(EngineMeasure, FaceCurveIntersectionNearestToReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, EngineMeasure,
-                         ::testing::Values(EngineCase{"First", TARKO_PARAENGINE, false},
-                                           EngineCase{"Second", TARKO_ACISENGINE, true}),
-                         [](const ::testing::TestParamInfo<EngineCase>& i) { return std::string(i.param.name); });
+                         ::testing::Values(EngineMeasureEngineCase{"First", TARKO_PARAENGINE, false},
+                                           EngineMeasureEngineCase{"Second", TARKO_ACISENGINE, true}),
+                         [](const ::testing::TestParamInfo<EngineMeasureEngineCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -21,14 +21,14 @@
 
 namespace {
 
-typedef bool (*PrimitiveFn)(int32_t, const double*, const double*, const double*, const double*, int32_t*);
-typedef bool (*BooleanFn)(int32_t, int32_t, int32_t);
-typedef bool (*MassFn)(int32_t, double*, double*, double*, double*);
-typedef bool (*BoxFn)(int32_t, double*);
+typedef bool (*EngineMidsurfPrimitiveFn)(int32_t, const double*, const double*, const double*, const double*, int32_t*);
+typedef bool (*EngineMidsurfBooleanFn)(int32_t, int32_t, int32_t);
+typedef bool (*EngineMidsurfMassFn)(int32_t, double*, double*, double*, double*);
+typedef bool (*EngineMidsurfBoxFn)(int32_t, double*);
 
-const double PI = std::acos(-1.0);
+const double ENGINE_MIDSURF_PI = std::acos(-1.0);
 
-struct Records {
+struct EngineMidsurfRecords {
     int32_t next = 0;
     int32_t calls = 0;
     std::map<int32_t, int32_t> solids;          // body handle -> solid ID
@@ -36,42 +36,42 @@ struct Records {
     std::map<int32_t, int32_t> faceIds;         // face handle -> surface ID (last store)
     std::map<int32_t, int32_t> faceOf;          // surface ID -> face handle
 };
-Records g_rec;
+EngineMidsurfRecords g_engine_midsurf_rec;
 
-bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void* data) {
-    ++g_rec.calls;
+bool EngineMidsurfRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void* data) {
+    ++g_engine_midsurf_rec.calls;
     if (op == SOLID_OP_QUERY && kind == SOLID_KIND_SURFACE) {
-        const auto it = g_rec.faceOf.find(handle);
-        if (it == g_rec.faceOf.end()) return false;
+        const auto it = g_engine_midsurf_rec.faceOf.find(handle);
+        if (it == g_engine_midsurf_rec.faceOf.end()) return false;
         *id = it->second;
         return true;
     }
     if (op == SOLID_OP_STORE) {
-        if (*id == SOLID_NEW_ID) *id = ++g_rec.next;
+        if (*id == SOLID_NEW_ID) *id = ++g_engine_midsurf_rec.next;
         if (kind == SOLID_KIND_SOLID) {
-            g_rec.solids[handle] = *id;
-            if (data != nullptr) g_rec.titles[*id] = static_cast<const char*>(data);
+            g_engine_midsurf_rec.solids[handle] = *id;
+            if (data != nullptr) g_engine_midsurf_rec.titles[*id] = static_cast<const char*>(data);
         }
-        if (kind == SOLID_KIND_SURFACE) g_rec.faceIds[handle] = *id, g_rec.faceOf[*id] = handle;
+        if (kind == SOLID_KIND_SURFACE) g_engine_midsurf_rec.faceIds[handle] = *id, g_engine_midsurf_rec.faceOf[*id] = handle;
     }
     return true;
 }
-void Message(int32_t, int32_t, ...) {}
+void EngineMidsurfMessage(int32_t, int32_t, ...) {}
 
-const double X[3] = {1, 0, 0}, Y[3] = {0, 1, 0}, O[3] = {0, 0, 0};
+const double EngineMidsurfX[3] = {1, 0, 0}, EngineMidsurfY[3] = {0, 1, 0}, EngineMidsurfO[3] = {0, 0, 0};
 
 class EngineMidsurf : public EngineSessionTest {
 protected:
     void SetUp() override {
-        g_rec = Records{};
-        StartSession(Record, Message, 50.0);
+        g_engine_midsurf_rec = EngineMidsurfRecords{};
+        StartSession(EngineMidsurfRecord, EngineMidsurfMessage, 50.0);
     }
     // The title each engine gives its mid-surface sheets.
     const char* SheetTitle() const { return Second() ? "Mid-Surface" : "MidPlane Surfaces"; }
-    int32_t Make(int32_t kind, double d0, double d1, double d2, const double origin[3] = O) {
+    int32_t Make(int32_t kind, double d0, double d1, double d2, const double origin[3] = EngineMidsurfO) {
         const double d[3] = {d0, d1, d2};
         int32_t body = 0;
-        if (!Get<PrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE)(kind, d, origin, X, Y, &body)) return 0;
+        if (!Get<EngineMidsurfPrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE)(kind, d, origin, EngineMidsurfX, EngineMidsurfY, &body)) return 0;
         EXPECT_TRUE(Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(body, nullptr, 0));
         return body;
     }
@@ -80,16 +80,16 @@ protected:
         const int32_t body = Make(kind, outer[0], outer[1], outer[2]);
         const double below[3] = {0, 0, -1};
         const int32_t hole = Make(kind, inner[0], inner[1], inner[2], below);
-        EXPECT_TRUE(Get<BooleanFn>(SOLID_ORD_BOOLEAN)(body, hole, 2));
+        EXPECT_TRUE(Get<EngineMidsurfBooleanFn>(SOLID_ORD_BOOLEAN)(body, hole, 2));
         EXPECT_TRUE(Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(body, nullptr, 0));
         return body;
     }
     std::map<int32_t, int32_t> Faces(int32_t body) {
-        g_rec.faceIds.clear();
+        g_engine_midsurf_rec.faceIds.clear();
         EXPECT_TRUE(Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(body, nullptr, 0));
-        return g_rec.faceIds;
+        return g_engine_midsurf_rec.faceIds;
     }
-    bool Box(int32_t h, double b[6]) { return Get<BoxFn>(SOLID_ORD_BODY_BOX)(h, b); }
+    bool Box(int32_t h, double b[6]) { return Get<EngineMidsurfBoxFn>(SOLID_ORD_BODY_BOX)(h, b); }
     // The first face whose box matches lo and hi per axis (NAN: any).
     int32_t FaceAt(int32_t body, const double lo[3], const double hi[3]) {
         for (const auto& [f, id] : Faces(body)) {
@@ -104,10 +104,10 @@ protected:
         }
         return 0;
     }
-    int32_t Id(int32_t face) { return g_rec.faceIds.count(face) ? g_rec.faceIds[face] : 0; }
+    int32_t Id(int32_t face) { return g_engine_midsurf_rec.faceIds.count(face) ? g_engine_midsurf_rec.faceIds[face] : 0; }
     double Area(int32_t body) {
         double amount = -1, c[3], inertia[9], periphery = -1;
-        EXPECT_TRUE(Get<MassFn>(SOLID_ORD_MASS_PROP)(body, &amount, c, inertia, &periphery));
+        EXPECT_TRUE(Get<EngineMidsurfMassFn>(SOLID_ORD_MASS_PROP)(body, &amount, c, inertia, &periphery));
         return periphery;
     }
     bool Mid(int32_t a, int32_t b, bool inSolid) {
@@ -115,9 +115,9 @@ protected:
     }
     // The body of the newest solid, 0 when none was reported since `before` solids.
     int32_t Newest(size_t before) {
-        if (g_rec.solids.size() <= before) return 0;
+        if (g_engine_midsurf_rec.solids.size() <= before) return 0;
         int32_t body = 0, best = -1;
-        for (const auto& [h, id] : g_rec.solids)
+        for (const auto& [h, id] : g_engine_midsurf_rec.solids)
             if (id > best) best = id, body = h;
         return body;
     }
@@ -148,11 +148,11 @@ TEST_P(EngineMidsurf, PlateSheetLiesMidwayWithTheWallThickness) {
     ASSERT_NE(top, 0);
     ASSERT_NE(bottom, 0);
     const int32_t idTop = Id(top), idBottom = Id(bottom);
-    const size_t before = g_rec.solids.size();
+    const size_t before = g_engine_midsurf_rec.solids.size();
     ASSERT_TRUE(Mid(top, bottom, true));
     const int32_t sheet = Newest(before);
     ASSERT_NE(sheet, 0);
-    EXPECT_EQ(g_rec.titles[g_rec.solids[sheet]], SheetTitle());
+    EXPECT_EQ(g_engine_midsurf_rec.titles[g_engine_midsurf_rec.solids[sheet]], SheetTitle());
     double b[6];
     ASSERT_TRUE(Box(sheet, b));
     EXPECT_NEAR(b[2], 5.0, 1e-6);
@@ -167,7 +167,7 @@ TEST_P(EngineMidsurf, PlateSheetLiesMidwayWithTheWallThickness) {
     EXPECT_EQ(f2, idBottom);
 
     // Untrimmed, the sheet still lies at mid height; the second engine stores no thickness then.
-    const size_t count = g_rec.solids.size();
+    const size_t count = g_engine_midsurf_rec.solids.size();
     ASSERT_TRUE(Mid(bottom, top, false));
     const int32_t loose = Newest(count);
     ASSERT_TRUE(Box(loose, b));
@@ -203,13 +203,13 @@ TEST_P(EngineMidsurf, TaperedWallGivesTheBisectorAndNoThickness) {
     const double len = std::sqrt(100.0 * 100 + 10 * 10);
     const double down[3] = {100 / len, 0, -10 / len}, corner[3] = {0, 0, 20}, dims[3] = {200, 50, 50};
     int32_t cutter = 0;
-    ASSERT_TRUE(Get<PrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE)(1, dims, corner, down, Y, &cutter));
+    ASSERT_TRUE(Get<EngineMidsurfPrimitiveFn>(SOLID_ORD_MAKE_PRIMITIVE)(1, dims, corner, down, EngineMidsurfY, &cutter));
     ASSERT_TRUE(Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(cutter, nullptr, 0));
-    ASSERT_TRUE(Get<BooleanFn>(SOLID_ORD_BOOLEAN)(wedge, cutter, 2));
+    ASSERT_TRUE(Get<EngineMidsurfBooleanFn>(SOLID_ORD_BOOLEAN)(wedge, cutter, 2));
     const double topLo[3] = {0, 0, 10}, topHi[3] = {100, 50, 20}, botLo[3] = {0, 0, 0}, botHi[3] = {100, 50, 0};
     const int32_t top = FaceAt(wedge, topLo, topHi), bottom = FaceAt(wedge, botLo, botHi);
     ASSERT_TRUE(top && bottom);
-    const size_t before = g_rec.solids.size();
+    const size_t before = g_engine_midsurf_rec.solids.size();
     ASSERT_TRUE(Mid(top, bottom, true));
     const int32_t sheet = Newest(before);
     double b[6];
@@ -234,7 +234,7 @@ TEST_P(EngineMidsurf, ScaledBodyKeepsModelUnits) {
     const auto opposite = Get<SolidFindOppositeFaceFn>(SOLID_ORD_FIND_OPPOSITE_FACE);
     EXPECT_EQ(opposite(top, 10.25), Id(bottom));
     EXPECT_EQ(opposite(top, 9.5), 0);
-    const size_t before = g_rec.solids.size();
+    const size_t before = g_engine_midsurf_rec.solids.size();
     ASSERT_TRUE(Mid(top, bottom, true));
     const int32_t sheet = Newest(before);
     double b[6];
@@ -258,7 +258,7 @@ TEST_P(EngineMidsurf, OppositeFacesAndTheMidSheetTest) {
     EXPECT_EQ(opposite(side, 10.25), 0); // 100 across: no wall
     EXPECT_EQ(opposite(0, 10.25), 0);
 
-    const size_t before = g_rec.solids.size();
+    const size_t before = g_engine_midsurf_rec.solids.size();
     ASSERT_TRUE(Mid(top, bottom, true));
     const auto sheetFaces = Faces(Newest(before));
     ASSERT_EQ(sheetFaces.size(), 1u);
@@ -294,7 +294,7 @@ TEST_P(EngineMidsurf, TubeAndConeWallsGiveRevolvedMidSheets) {
         }
         ASSERT_NE(outer, 0);
         ASSERT_NE(innerFace, 0);
-        const size_t before = g_rec.solids.size();
+        const size_t before = g_engine_midsurf_rec.solids.size();
         ASSERT_TRUE(Mid(outer, innerFace, false));
         double b[6];
         // Untrimmed, the sheet reaches a tenth of the faces' length beyond each end.
@@ -320,7 +320,7 @@ TEST_P(EngineMidsurf, TubeAndConeWallsGiveRevolvedMidSheets) {
 TEST_P(EngineMidsurf, BracketSheetsNameTheirFaces) {
     // An L of a 100 x 40 x 5 foot and a 5 x 40 x 60 upright.
     const int32_t bracket = Make(1, 100, 40, 5);
-    ASSERT_TRUE(Get<BooleanFn>(SOLID_ORD_BOOLEAN)(bracket, Make(1, 5, 40, 60), 1));
+    ASSERT_TRUE(Get<EngineMidsurfBooleanFn>(SOLID_ORD_BOOLEAN)(bracket, Make(1, 5, 40, 60), 1));
     ASSERT_TRUE(Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(bracket, nullptr, 0));
     const double footTopLo[3] = {5, 0, 5}, footTopHi[3] = {100, 40, 5}, botLo[3] = {ANY, 0, 0}, botHi[3] = {100, 40, 0};
     const double inLo[3] = {5, 0, 5}, inHi[3] = {5, 40, 60}, outLo[3] = {0, 0, ANY}, outHi[3] = {0, 40, 60};
@@ -336,7 +336,7 @@ TEST_P(EngineMidsurf, BracketSheetsNameTheirFaces) {
     } pairs[] = {{footTop, bottom, 2.5, 2.5}, {inner, outer, 0, 60}};
     for (const Pair& p : pairs) {
         const int32_t idA = Id(p.a), idB = Id(p.b);
-        const size_t before = g_rec.solids.size();
+        const size_t before = g_engine_midsurf_rec.solids.size();
         ASSERT_TRUE(Mid(p.a, p.b, true));
         const int32_t sheet = Newest(before);
         double b[6];
@@ -356,15 +356,15 @@ TEST_P(EngineMidsurf, BracketSheetsNameTheirFaces) {
 TEST_P(EngineMidsurf, SeveralPiecesInTheSolidKeepOne) {
     const double barAt[3] = {0, 0, 50}, rightAt[3] = {90, 0, 0};
     const int32_t portal = Make(1, 100, 50, 10, barAt);
-    ASSERT_TRUE(Get<BooleanFn>(SOLID_ORD_BOOLEAN)(portal, Make(1, 10, 50, 50), 1));
-    ASSERT_TRUE(Get<BooleanFn>(SOLID_ORD_BOOLEAN)(portal, Make(1, 10, 50, 50, rightAt), 1));
+    ASSERT_TRUE(Get<EngineMidsurfBooleanFn>(SOLID_ORD_BOOLEAN)(portal, Make(1, 10, 50, 50), 1));
+    ASSERT_TRUE(Get<EngineMidsurfBooleanFn>(SOLID_ORD_BOOLEAN)(portal, Make(1, 10, 50, 50, rightAt), 1));
     ASSERT_TRUE(Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(portal, nullptr, 0));
     const double topLo[3] = {0, 0, 60}, topHi[3] = {100, 50, 60}, footLo[3] = {0, 0, 0}, footHi[3] = {10, 50, 0};
     const int32_t top = FaceAt(portal, topLo, topHi), foot = FaceAt(portal, footLo, footHi);
     ASSERT_TRUE(top && foot);
-    const size_t before = g_rec.solids.size();
+    const size_t before = g_engine_midsurf_rec.solids.size();
     ASSERT_TRUE(Mid(top, foot, true));
-    EXPECT_EQ(g_rec.solids.size(), before + 1);
+    EXPECT_EQ(g_engine_midsurf_rec.solids.size(), before + 1);
     const int32_t sheet = Newest(before);
     double b[6];
     ASSERT_TRUE(Box(sheet, b));
@@ -399,15 +399,15 @@ TEST_P(EngineMidsurf, RefusalsLeaveTheModelUnchanged) {
     } cases[] = {{"different bodies", top, otherBottom}, {"a sheet's face", sheetFace, bottom},
                  {"not facing", top, side}, {"same face", top, top}, {"no face", 0, bottom}};
     double volume = 0, c[3], inertia[9], periphery;
-    ASSERT_TRUE(Get<MassFn>(SOLID_ORD_MASS_PROP)(plate, &volume, c, inertia, &periphery));
+    ASSERT_TRUE(Get<EngineMidsurfMassFn>(SOLID_ORD_MASS_PROP)(plate, &volume, c, inertia, &periphery));
     for (const Case& k : cases) {
-        const int32_t calls = g_rec.calls;
+        const int32_t calls = g_engine_midsurf_rec.calls;
         EXPECT_FALSE(Mid(k.a, k.b, true)) << k.what;
         EXPECT_FALSE(Mid(k.a, k.b, false)) << k.what;
-        EXPECT_EQ(g_rec.calls, calls) << k.what;
+        EXPECT_EQ(g_engine_midsurf_rec.calls, calls) << k.what;
     }
     double after = 0;
-    ASSERT_TRUE(Get<MassFn>(SOLID_ORD_MASS_PROP)(plate, &after, c, inertia, &periphery));
+    ASSERT_TRUE(Get<EngineMidsurfMassFn>(SOLID_ORD_MASS_PROP)(plate, &after, c, inertia, &periphery));
     EXPECT_NEAR(after, volume, 1e-9 * volume);
     EXPECT_TRUE(Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(plate));
 }
@@ -453,7 +453,7 @@ TEST(MidsurfFit, RecognisesCylindersAndConesInEitherDirection) {
         p[0] = u, p[1] = v, p[2] = 0;
         return true;
     };
-    const double angleU[4] = {0, PI / 2, 0, 20}, angleV[4] = {0, 20, 0, PI / 2};
+    const double angleU[4] = {0, ENGINE_MIDSURF_PI / 2, 0, 20}, angleV[4] = {0, 20, 0, ENGINE_MIDSURF_PI / 2};
     double pt[3], d[3], r = 0, half = 0;
     for (bool inU : {false, true}) {
         ASSERT_TRUE(SolidMid_FitCylinder(cylinder(inU), inU ? angleU : angleV, pt, d, &r)) << inU;

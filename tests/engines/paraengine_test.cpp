@@ -20,24 +20,24 @@
 
 namespace {
 
-struct Rec {
+struct ParaengineRec {
     int32_t kind, handle, id;
     std::vector<double> xyz;
     int32_t p0 = 0, p1 = 0;
 };
 
-struct Harness {
-    std::vector<Rec> records;
+struct ParaengineHarness {
+    std::vector<ParaengineRec> records;
     std::vector<int32_t> messages;
     int32_t next = 0;
     bool refuse = false;
 };
-Harness g_h;
+ParaengineHarness g_paraengine_h;
 
-bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void* data) {
-    if (op != SOLID_OP_STORE || g_h.refuse) return false;
-    if (*id == SOLID_NEW_ID) *id = ++g_h.next;
-    Rec r{kind, handle, *id, {}};
+bool ParaengineRecord(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void* data) {
+    if (op != SOLID_OP_STORE || g_paraengine_h.refuse) return false;
+    if (*id == SOLID_NEW_ID) *id = ++g_paraengine_h.next;
+    ParaengineRec r{kind, handle, *id, {}};
     if (kind == SOLID_KIND_POINT) {
         const auto* p = static_cast<const SolidPointPayload*>(data);
         r.xyz.assign(p->xyz, p->xyz + 3);
@@ -45,11 +45,11 @@ bool Record(int32_t op, int32_t kind, int32_t handle, int32_t, int32_t* id, void
         r.p0 = static_cast<const SolidCurvePayload*>(data)->points[0];
         r.p1 = static_cast<const SolidCurvePayload*>(data)->points[1];
     }
-    g_h.records.push_back(r);
+    g_paraengine_h.records.push_back(r);
     return true;
 }
-void Text(int32_t, const char*, ...) {}
-void Message(int32_t, int32_t number, ...) { g_h.messages.push_back(number); }
+void ParaengineText(int32_t, const char*, ...) {}
+void ParaengineMessage(int32_t, int32_t number, ...) { g_paraengine_h.messages.push_back(number); }
 
 struct Engine {
     LibHandle lib = nullptr;
@@ -73,13 +73,13 @@ protected:
     double header[4840 / 8] = {};
 
     void SetUp() override {
-        g_h = Harness{};
+        g_paraengine_h = ParaengineHarness{};
         dir = TempDir();
         eng.lib = Lib_Load(TARKO_PARAENGINE);
         ASSERT_NE(eng.lib, nullptr) << Lib_LastError();
         ASSERT_EQ(Lib_BindEntries(eng.lib, eng.e, SOLID_ENTRY_COUNT), 0);
         header[4664 / 8] = 1.0;
-        eng.Get<SolidIOFn>(SOLID_ORD_IO)(Text, Message, Record, header, (dir + "/model").c_str());
+        eng.Get<SolidIOFn>(SOLID_ORD_IO)(ParaengineText, ParaengineMessage, ParaengineRecord, header, (dir + "/model").c_str());
         uint8_t rollback = 1;
         ASSERT_TRUE(eng.Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
         Kn_Start();
@@ -117,12 +117,12 @@ protected:
     }
     int32_t Count(int32_t kind) const {
         int32_t n = 0;
-        for (const Rec& r : g_h.records) n += r.kind == kind;
+        for (const ParaengineRec& r : g_paraengine_h.records) n += r.kind == kind;
         return n;
     }
     std::set<int32_t> Ids(int32_t kind) const {
         std::set<int32_t> s;
-        for (const Rec& r : g_h.records)
+        for (const ParaengineRec& r : g_paraengine_h.records)
             if (r.kind == kind) s.insert(r.id);
         return s;
     }
@@ -162,7 +162,7 @@ TEST_F(ParaEngine, BlockKeepsItsIdsThroughAPartFile) {
     EXPECT_EQ(Count(SOLID_KIND_SURFACE), 6);
     EXPECT_EQ(Count(SOLID_KIND_SOLID), 1);
     std::map<int32_t, std::pair<int32_t, int32_t>> curves;
-    for (const Rec& r : g_h.records)
+    for (const ParaengineRec& r : g_paraengine_h.records)
         if (r.kind == SOLID_KIND_CURVE) {
             EXPECT_TRUE(r.p0 > 0 && r.p1 > 0 && r.p0 != r.p1);
             curves[r.id] = {r.p0, r.p1};
@@ -172,30 +172,30 @@ TEST_F(ParaEngine, BlockKeepsItsIdsThroughAPartFile) {
     const std::string saved = dir + "/saved.x_t";
     ASSERT_TRUE(eng.Get<SolidCloseBodyFn>(SOLID_ORD_CLOSE_BODY)(saved.c_str(), body, 0.0, 0, 1, nullptr));
     EXPECT_EQ(Slurp(saved).compare(0, 2, "**"), 0);
-    g_h.records.clear();
+    g_paraengine_h.records.clear();
     int32_t again = 0;
     ASSERT_TRUE(eng.Get<SolidOpenBodyFn>(SOLID_ORD_OPEN_BODY)(saved.c_str(), &again, 0, nullptr));
     EXPECT_EQ(Ids(SOLID_KIND_POINT), points);
     EXPECT_EQ(Ids(SOLID_KIND_SURFACE), faces);
-    for (const Rec& r : g_h.records)
+    for (const ParaengineRec& r : g_paraengine_h.records)
         if (r.kind == SOLID_KIND_CURVE) {
             EXPECT_EQ(curves[r.id], std::make_pair(r.p0, r.p1)) << r.id;
         }
     EXPECT_EQ(Count(SOLID_KIND_SOLID), 1);
-    EXPECT_EQ(g_h.next, 8 + 12 + 6 + 1);   // no new IDs were asked for
+    EXPECT_EQ(g_paraengine_h.next, 8 + 12 + 6 + 1);   // no new IDs were asked for
 
     // A part file read as an import keeps the IDs it carries too.
-    g_h.records.clear();
+    g_paraengine_h.records.clear();
     const int32_t imported = Load(saved);
     ASSERT_TRUE(eng.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(imported, nullptr, 0));
     EXPECT_EQ(Ids(SOLID_KIND_SURFACE), faces);
-    EXPECT_EQ(g_h.next, 8 + 12 + 6 + 1);
+    EXPECT_EQ(g_paraengine_h.next, 8 + 12 + 6 + 1);
 
     // Offset: every ID moves by it.
-    g_h.records.clear();
+    g_paraengine_h.records.clear();
     int32_t moved = 0;
     ASSERT_TRUE(eng.Get<SolidOpenBodyFn>(SOLID_ORD_OPEN_BODY)(saved.c_str(), &moved, 1000, nullptr));
-    for (const Rec& r : g_h.records) EXPECT_GT(r.id, 1000);
+    for (const ParaengineRec& r : g_paraengine_h.records) EXPECT_GT(r.id, 1000);
 }
 
 TEST_F(ParaEngine, ClosedFacesAreSplitOnRead) {
@@ -228,7 +228,7 @@ TEST_F(ParaEngine, ScaleMarksAndAttributes) {
     auto findScale = eng.Get<SolidFindScaleFn>(SOLID_ORD_FIND_SCALE);
     ASSERT_TRUE(eng.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(body, nullptr, 0));
     int32_t face = 0, edge = 0;
-    for (const Rec& r : g_h.records) {
+    for (const ParaengineRec& r : g_paraengine_h.records) {
         if (r.kind == SOLID_KIND_SURFACE) face = r.handle;
         if (r.kind == SOLID_KIND_CURVE) edge = r.handle;
         if (r.kind == SOLID_KIND_POINT) {
@@ -272,9 +272,9 @@ TEST_F(ParaEngine, CheckpointsRestoreBodiesAndAttributes) {
     EXPECT_TRUE(eng.Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(a));
     EXPECT_DOUBLE_EQ(findScale(a, SOLID_SCALE_BODY), 2.0);
     EXPECT_FALSE(eng.Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(copy));
-    g_h.records.clear();
+    g_paraengine_h.records.clear();
     ASSERT_TRUE(eng.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(a, nullptr, 0));
-    EXPECT_EQ(g_h.next, 8 + 12 + 6 + 1);   // the body kept its IDs
+    EXPECT_EQ(g_paraengine_h.next, 8 + 12 + 6 + 1);   // the body kept its IDs
     // Forward again to slot 1 (slot c with the flag).
     ASSERT_TRUE(goTo(9, 0, 1, 1));
     EXPECT_FALSE(eng.Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(a));
@@ -297,17 +297,17 @@ TEST_F(ParaEngine, CopyWithoutIdsGetsNewIds) {
     int32_t copy = 0;
     ASSERT_TRUE(eng.Get<SolidCopyEntityFn>(SOLID_ORD_COPY_ENTITY)(&a, &copy, 1));
     EXPECT_TRUE(eng.Get<SolidCheckBodyFn>(SOLID_ORD_CHECK_BODY)(copy));
-    g_h.records.clear();
+    g_paraengine_h.records.clear();
     ASSERT_TRUE(eng.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(copy, nullptr, 0));
     for (int32_t id : Ids(SOLID_KIND_SURFACE)) EXPECT_EQ(first.count(id), 0u);
-    g_h.records.clear();
+    g_paraengine_h.records.clear();
     ASSERT_TRUE(eng.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(a, nullptr, 0));
     EXPECT_EQ(Ids(SOLID_KIND_SURFACE), first);
 }
 
 TEST_F(ParaEngine, RefusedRecordMakesSaveBodyFail) {
     const int32_t a = Load(Part("block", {1, 1, 1}));
-    g_h.refuse = true;
+    g_paraengine_h.refuse = true;
     EXPECT_FALSE(eng.Get<SolidSaveBodyFn>(SOLID_ORD_SAVE_BODY)(a, nullptr, 0));
 }
 
@@ -329,14 +329,14 @@ TEST_F(ParaEngine, BodyStreamInTheModelStorage) {
     EXPECT_EQ(text.compare(81, 80, Fru_HeaderLine(1)), 0);
     EXPECT_NE(text.find("\nKEY=Solid;\nFILE=Solid;\n"), std::string::npos);
     EXPECT_NE(text.find("\nAPPL=TARKO Version 7.10;\n"), std::string::npos);
-    g_h.records.clear();
+    g_paraengine_h.records.clear();
     int32_t b = 0;
     ASSERT_TRUE(eng.Get<SolidOpenBodyFn>(SOLID_ORD_OPEN_BODY)("7.x_t", &b, 0, root));
     EXPECT_EQ(Ids(SOLID_KIND_POINT), points);
     // A stream that is not there: message 11079 and no body.
-    g_h.messages.clear();
+    g_paraengine_h.messages.clear();
     EXPECT_FALSE(eng.Get<SolidOpenBodyFn>(SOLID_ORD_OPEN_BODY)("8.x_t", &b, 0, root));
-    EXPECT_EQ(g_h.messages, std::vector<int32_t>{11079});
+    EXPECT_EQ(g_paraengine_h.messages, std::vector<int32_t>{11079});
     Cfb_CloseStorage(root);
 }
 
@@ -371,21 +371,21 @@ TEST_F(ParaEngine, BadPartFilesGiveTheReadMessageAndNoBody) {
     for (const Case& c : cases) {
         const std::string path = dir + "/bad.x_t";
         std::ofstream(path, std::ios::binary) << c.data;
-        g_h.messages.clear();
+        g_paraengine_h.messages.clear();
         std::vector<int32_t> bodies(SOLID_MAX_LOADED_BODIES);
         int32_t count = 7;
         EXPECT_FALSE(load(path.c_str(), 0, 1.0, bodies.data(), &count)) << c.name;
         EXPECT_EQ(count, 0) << c.name;
-        EXPECT_EQ(g_h.messages, std::vector<int32_t>{c.message}) << c.name;
+        EXPECT_EQ(g_paraengine_h.messages, std::vector<int32_t>{c.message}) << c.name;
         int32_t body = 0;
         EXPECT_FALSE(eng.Get<SolidOpenBodyFn>(SOLID_ORD_OPEN_BODY)(path.c_str(), &body, 0, nullptr)) << c.name;
     }
     // A container written without the header lines is read from its first byte.
     const std::string bare = dir + "/bare.x_t";
     std::ofstream(bare, std::ios::binary) << good;
-    g_h.messages.clear();
+    g_paraengine_h.messages.clear();
     Load(bare);
-    EXPECT_TRUE(g_h.messages.empty());
+    EXPECT_TRUE(g_paraengine_h.messages.empty());
 }
 
 TEST_F(ParaEngine, JournalGoesBesideTheStemOrTheStartFails) {
@@ -395,12 +395,12 @@ TEST_F(ParaEngine, JournalGoesBesideTheStemOrTheStartFails) {
     eng.Get<SolidEndFn>(SOLID_ORD_END)();
     EXPECT_EQ(access((dir + "/TARKOJOU.J_T").c_str(), F_OK), 0);
     // A stem without a folder never puts the log into the current folder.
-    eng.Get<SolidIOFn>(SOLID_ORD_IO)(Text, Message, Record, header, "model");
-    g_h.messages.clear();
+    eng.Get<SolidIOFn>(SOLID_ORD_IO)(ParaengineText, ParaengineMessage, ParaengineRecord, header, "model");
+    g_paraengine_h.messages.clear();
     EXPECT_FALSE(eng.Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 1));
-    EXPECT_EQ(g_h.messages, std::vector<int32_t>{11042});
+    EXPECT_EQ(g_paraengine_h.messages, std::vector<int32_t>{11042});
     EXPECT_NE(access("TARKOJOU.J_T", F_OK), 0);
-    eng.Get<SolidIOFn>(SOLID_ORD_IO)(Text, Message, Record, header, (dir + "/model").c_str());
+    eng.Get<SolidIOFn>(SOLID_ORD_IO)(ParaengineText, ParaengineMessage, ParaengineRecord, header, (dir + "/model").c_str());
     ASSERT_TRUE(eng.Get<SolidStartFn>(SOLID_ORD_START)(&rollback, 0));
 }
 

@@ -28,9 +28,9 @@ extern "C" bool Solid_SaveBody(int32_t body, const char*, int32_t) {
 namespace {
 
 std::vector<std::string> g_traffic;
-int32_t g_next = 0;
+int32_t g_solid_ids_next = 0;
 
-bool Record(int32_t op, int32_t kind, int32_t handle, int32_t set, int32_t* id, void* data) {
+bool SolidIdsRecord(int32_t op, int32_t kind, int32_t handle, int32_t set, int32_t* id, void* data) {
     char line[160];
     std::snprintf(line, sizeof line, "op %d kind %d handle %d set %d id %d", op, kind, handle, set, *id);
     std::string s = line;
@@ -60,9 +60,9 @@ void Number(int32_t body) {
         std::vector<int32_t> parts;
         Kn_Parts(body, cls, &parts);
         for (int32_t h : parts)
-            if (SolidIds_Get(h) == -1) SolidIds_SetIfAbsent(h, ++g_next);
+            if (SolidIds_Get(h) == -1) SolidIds_SetIfAbsent(h, ++g_solid_ids_next);
     }
-    SolidIds_SetIfAbsent(body, ++g_next);
+    SolidIds_SetIfAbsent(body, ++g_solid_ids_next);
 }
 
 std::vector<int32_t> Parts(int32_t body, int32_t cls) {
@@ -106,7 +106,7 @@ struct Case {
 // Runs a case under one engine's rules in a fresh session; the traffic of the bracket.
 std::vector<std::string> RunCase(const Case& c, const SolidIdRules& rules) {
     Kn_Start();
-    g_next = 0;
+    g_solid_ids_next = 0;
     g_traffic.clear();
     int32_t tool = 0;
     const int32_t target = c.build(&tool);
@@ -131,7 +131,7 @@ std::vector<std::string> RunCase(const Case& c, const SolidIdRules& rules) {
 
 class SolidIds : public ::testing::Test {
 protected:
-    void SetUp() override { Solid_Registration().record = Record; }
+    void SetUp() override { Solid_Registration().record = SolidIdsRecord; }
     void TearDown() override {
         Solid_Registration().record = nullptr;
         Kn_End();

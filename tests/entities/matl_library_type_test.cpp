@@ -18,7 +18,7 @@
 
 namespace {
 
-intptr_t PlainProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG ? 1 : 0; }
+intptr_t MatlLibraryTypePlainProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG ? 1 : 0; }
 
 std::vector<std::string> Lines(const std::vector<char>& b) {
     std::vector<std::string> out;
@@ -141,7 +141,7 @@ TEST_F(MatlLibraryTypeTest, PageStepsThroughThirtyEntriesAndChecksBounds) {
     UseFile(text);
     Matl_EditState().subType = 7;
     Matl_EditState().rec.value[125] = 6.5;
-    HWND dlg = Win_CreateDialog(0, Res_FindDialog(MATL_DLG_LIBRARY), PlainProc, 0);
+    HWND dlg = Win_CreateDialog(0, Res_FindDialog(MATL_DLG_LIBRARY), MatlLibraryTypePlainProc, 0);
     ASSERT_NE(dlg, HWND(0));
     char buf[64];
     Matl_FillLibraryPage(dlg, -1, 0);
@@ -168,7 +168,7 @@ TEST_F(MatlLibraryTypeTest, PageStepsThroughThirtyEntriesAndChecksBounds) {
     // The bounded entry refuses 11.
     UseFile("[9]\nName=B\nR5,1,10=\"Bounded\"\n");
     Matl_EditState().subType = 9;
-    dlg = Win_CreateDialog(0, Res_FindDialog(MATL_DLG_LIBRARY), PlainProc, 0);
+    dlg = Win_CreateDialog(0, Res_FindDialog(MATL_DLG_LIBRARY), MatlLibraryTypePlainProc, 0);
     Matl_FillLibraryPage(dlg, -1, 0);
     Win_SetDlgItemText(dlg, 10501, "11");
     int32_t id = 1;

@@ -11,7 +11,7 @@
 
 namespace {
 
-intptr_t PlainProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG ? 1 : 0; }
+intptr_t MatlOptionsPlainProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG ? 1 : 0; }
 
 class MatlOptionsTest : public InputTest {
 protected:
@@ -28,7 +28,7 @@ protected:
         Matl_EditReset();
         InputTest::TearDown();
     }
-    static HWND Open(int32_t dialog) { return Win_CreateDialog(0, Res_FindDialog(dialog), PlainProc, 0); }
+    static HWND Open(int32_t dialog) { return Win_CreateDialog(0, Res_FindDialog(dialog), MatlOptionsPlainProc, 0); }
 };
 
 TEST_F(MatlOptionsTest, FunctionReferencesMustShareOneFunctionType) {

@@ -17,13 +17,13 @@
 
 namespace {
 
-const char* kPlate = R"(title "Plate"
+const char* kPropEndToEndPlate = R"(title "Plate"
 node 1 0 0 0
 node 2 10 0 0
 )";
 
 // The property page starts on the active type: the type dialog switches it to PLATE.
-const char* kProgram = R"($ a steel material and a plate property made of it, then both edited
+const char* kPropEndToEndProgram = R"($ a steel material and a plate property made of it, then both edited
 {~1222}<@11401>Steel<@11300>200000<@11306>0.3<@11321>7.85E-9<OK><Esc>
 {~1223}<@12501><PUSH><@14017><ON><OK><@11430>Plate 5mm<@19506>1<@10501>5<@10505>0.001<OK><Esc>
 {~1457}<@11701>1<@11702>1<OK><@11322>0.02<OK>
@@ -34,8 +34,8 @@ const char* kProgram = R"($ a steel material and a plate property made of it, th
 
 TEST(PropertyEndToEnd, MenuRowsCreateAndEditAMaterialAndAPlate) {
     TempFolder dir;
-    ASSERT_EQ(BuildModelFromText(kPlate, dir.File("plate.mod")), "");
-    std::ofstream(dir.File("matprop.prg")) << kProgram;
+    ASSERT_EQ(BuildModelFromText(kPropEndToEndPlate, dir.File("plate.mod")), "");
+    std::ofstream(dir.File("matprop.prg")) << kPropEndToEndProgram;
     const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "matprop.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("properties done"), std::string::npos) << run.out;

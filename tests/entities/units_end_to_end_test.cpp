@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* kProgram = R"($ a coordinate system on the workplane (the repeated dialog cancelled), then metres to millimetres
+const char* kUnitsEndToEndProgram = R"($ a coordinate system on the workplane (the repeated dialog cancelled), then metres to millimetres
 {MY}<@11401>Pivot<@14108><ON><OK><Esc>
 {TO}<@10501>1000<@12503><PUSH><OK><A-Y>
 {FS}
@@ -26,7 +26,7 @@ const char* kProgram = R"($ a coordinate system on the workplane (the repeated d
 TEST(UnitsEndToEnd, CoordinateSystemAndConversionFromAProgramFile) {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", dir.File("plate.mod")), "");
-    std::ofstream(dir.File("units.prg")) << kProgram;
+    std::ofstream(dir.File("units.prg")) << kUnitsEndToEndProgram;
     TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "units.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("Coordinate System 3 Created."), std::string::npos) << run.out;

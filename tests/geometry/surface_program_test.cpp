@@ -14,9 +14,9 @@
 
 namespace {
 
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+void SurfaceProgramWriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
-std::string Output(const std::string& cmd)
+std::string SurfaceProgramOutput(const std::string& cmd)
 {
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
@@ -27,9 +27,9 @@ std::string Output(const std::string& cmd)
     return out;
 }
 
-std::string Dump(const std::string& model)
+std::string SurfaceProgramDump(const std::string& model)
 {
-    return Output(std::string(TARKO_BINARY_DIR) + "/tools/dbtool dump '" + model + "'");
+    return SurfaceProgramOutput(std::string(TARKO_BINARY_DIR) + "/tools/dbtool dump '" + model + "'");
 }
 
 // A 10 x 6 rectangle (lines 1-4) and a 2 x 2 square inside it (lines 5-8), selected together.
@@ -44,10 +44,10 @@ TEST(SurfaceProgram, PlateWithHoleBecomesOneBoundary)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText("title \"Plate\"\n", dir.File("scratch.mod")), "");
-    WriteFile(dir.File("plate.prg"), kPlate);
+    SurfaceProgramWriteFile(dir.File("plate.prg"), kPlate);
     const TarkoRun run = RunTarko(dir.path, {"scratch.mod", "-P", "plate.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    const std::string dump = Dump(dir.File("scratch.mod"));
+    const std::string dump = SurfaceProgramDump(dir.File("scratch.mod"));
     EXPECT_NE(dump.find("type 4: 8 records"), std::string::npos) << dump;
     EXPECT_NE(dump.find("type 5: 1 records"), std::string::npos) << dump;
     EXPECT_NE(dump.find("type 32: 1 records"), std::string::npos) << dump;
@@ -72,10 +72,10 @@ TEST(SurfaceProgram, HoleOutsideAnsweredNoWritesNoBoundary)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText("title \"Plate\"\n", dir.File("scratch.mod")), "");
-    WriteFile(dir.File("outside.prg"), kOutside);
+    SurfaceProgramWriteFile(dir.File("outside.prg"), kOutside);
     const TarkoRun run = RunTarko(dir.path, {"scratch.mod", "-P", "outside.prg"});
     EXPECT_EQ(run.out.find("Boundary 1 Created."), std::string::npos) << run.out << run.err;
-    const std::string dump = Dump(dir.File("scratch.mod"));
+    const std::string dump = SurfaceProgramDump(dir.File("scratch.mod"));
     EXPECT_NE(dump.find("type 4: 8 records"), std::string::npos) << dump;
     EXPECT_EQ(dump.find("type 32:"), std::string::npos) << dump;
 }
@@ -99,11 +99,11 @@ TEST(SurfaceProgram, BracketWithVariableThicknessAndNote)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText("title \"Bracket\"\n", dir.File("scratch.mod")), "");
-    WriteFile(dir.File("bracket.prg"), kBracket);
-    WriteFile(dir.File("TARKO.INI"), "[TARKO]\nGeomEngine=0\n");
+    SurfaceProgramWriteFile(dir.File("bracket.prg"), kBracket);
+    SurfaceProgramWriteFile(dir.File("TARKO.INI"), "[TARKO]\nGeomEngine=0\n");
     const TarkoRun run = RunTarko(dir.path, {"scratch.mod", "-P", "bracket.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    const std::string dump = Dump(dir.File("scratch.mod"));
+    const std::string dump = SurfaceProgramDump(dir.File("scratch.mod"));
     EXPECT_NE(dump.find("type 5: 5 records"), std::string::npos) << dump;    // boundary and four sides
     EXPECT_NE(dump.find("type 21: 1 records"), std::string::npos) << dump;   // the note
     EXPECT_NE(dump.find("type 27: 1 records"), std::string::npos) << dump;   // THICK
@@ -115,7 +115,7 @@ TEST(SurfaceProgram, BracketWithVariableThicknessAndNote)
     ASSERT_EQ(sample.status, 0) << sample.err;
     const TarkoRun check = RunBuiltProgram("/usr/bin/gmsh", dir.path, {"-check", "s.msh", "-v", "2"});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
-    WriteFile(dir.File("z.py"), R"(import meshio
+    SurfaceProgramWriteFile(dir.File("z.py"), R"(import meshio
 m = meshio.read('s.msh')
 print('ZMAX %.6f' % m.points[:, 2].max())
 )");
@@ -131,10 +131,10 @@ TEST(SurfaceProgram, BracketSidesBecomeEngineSheets)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText("title \"Bracket\"\n", dir.File("scratch.mod")), "");
-    WriteFile(dir.File("bracket.prg"), kBracket);
+    SurfaceProgramWriteFile(dir.File("bracket.prg"), kBracket);
     const TarkoRun run = RunTarko(dir.path, {"scratch.mod", "-P", "bracket.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    const std::string dump = Dump(dir.File("scratch.mod"));
+    const std::string dump = SurfaceProgramDump(dir.File("scratch.mod"));
     EXPECT_NE(dump.find("type 39: 4 records"), std::string::npos) << dump;   // four sheet bodies
     EXPECT_NE(dump.find("type 5: 5 records"), std::string::npos) << dump;    // the boundary and four faces
     EXPECT_NE(dump.find("type 21: 1 records"), std::string::npos) << dump;
@@ -154,17 +154,17 @@ TEST(SurfaceProgram, QuarterCylinderVolumeHasTheAnalyticVolume)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText("title \"Quarter\"\n", dir.File("scratch.mod")), "");
-    WriteFile(dir.File("quarter.prg"), kQuarterCylinder);
+    SurfaceProgramWriteFile(dir.File("quarter.prg"), kQuarterCylinder);
     const TarkoRun run = RunTarko(dir.path, {"scratch.mod", "-P", "quarter.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    const std::string dump = Dump(dir.File("scratch.mod"));
+    const std::string dump = SurfaceProgramDump(dir.File("scratch.mod"));
     EXPECT_NE(dump.find("type 6: 1 records"), std::string::npos) << dump;
     const std::string geomtool = std::string(TARKO_BINARY_DIR) + "/tools/geomtool";
     const TarkoRun sample = RunBuiltProgram(geomtool, dir.path, {"sample", "scratch.mod", "volume", "1", "24", "v.msh"});
     ASSERT_EQ(sample.status, 0) << sample.err;
     // The wedge's axis edge is a collapsed side of the sampled grid, so gmsh would flag its
     // repeated nodes; meshio reads the file as it is.
-    WriteFile(dir.File("vol.py"), R"(import meshio, numpy as np
+    SurfaceProgramWriteFile(dir.File("vol.py"), R"(import meshio, numpy as np
 m = meshio.read('v.msh')
 p = m.points
 total = 0.0

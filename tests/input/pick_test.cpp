@@ -75,7 +75,7 @@ bool s_running = true;
 
 int32_t s_morePresses = 0;
 std::vector<int32_t> s_buttons;   // OK and Cancel commands the test dialog received
-intptr_t PlainProc(HWND, UINT msg, WPARAM w, LPARAM)
+intptr_t PickPlainProc(HWND, UINT msg, WPARAM w, LPARAM)
 {
     if (msg == WM_COMMAND && LOWORD(w) == 12505) s_morePresses++;
     if (msg == WM_COMMAND && (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL)) s_buttons.push_back(LOWORD(w));
@@ -133,7 +133,7 @@ protected:
         ASSERT_TRUE(View_CreateWindow(0, true, 0, 0, 0, 0, v.title, true, 2, 1));
         view = View_WindowOfSlot(0);
         ASSERT_NE(view, 0u);
-        dlg = Win_CreateDialog(0, Res_FindDialog(7301), PlainProc, 0);
+        dlg = Win_CreateDialog(0, Res_FindDialog(7301), PickPlainProc, 0);
         ASSERT_NE(dlg, 0u);
     }
     void TearDown() override

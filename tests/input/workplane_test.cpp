@@ -34,7 +34,7 @@ protected:
     }
 };
 
-void ExpectVec(const double v[3], double x, double y, double z, const char* what)
+void WorkplaneExpectVec(const double v[3], double x, double y, double z, const char* what)
 {
     EXPECT_NEAR(v[0], x, 1e-12) << what;
     EXPECT_NEAR(v[1], y, 1e-12) << what;
@@ -93,11 +93,11 @@ TEST_F(WorkplaneTest, PreviousTwiceReturnsAndRotateTurnsTheAxes)
     Type("3");
     Enter();
     Pick_WorkplaneCmd(0, 12004);
-    ExpectVec(Wp().origin, 0, 0, 3, "offset");
+    WorkplaneExpectVec(Wp().origin, 0, 0, 3, "offset");
     Pick_WorkplaneCmd(0, 12007);
-    ExpectVec(Wp().origin, 0, 0, 0, "previous");
+    WorkplaneExpectVec(Wp().origin, 0, 0, 0, "previous");
     Pick_WorkplaneCmd(0, 12007);
-    ExpectVec(Wp().origin, 0, 0, 3, "previous twice");
+    WorkplaneExpectVec(Wp().origin, 0, 0, 3, "previous twice");
 
     // Rotate 90 degrees about global Z through the origin: X turns into Y
     Pick_WorkplaneCmd(0, 12007);
@@ -106,9 +106,9 @@ TEST_F(WorkplaneTest, PreviousTwiceReturnsAndRotateTurnsTheAxes)
     Enter();           // the axis
     Enter();           // the angle, 90 by default
     Pick_WorkplaneCmd(0, 12006);
-    ExpectVec(Wp().x_axis, 0, 1, 0, "rotated x");
-    ExpectVec(Wp().y_axis, -1, 0, 0, "rotated y");
-    ExpectVec(Wp().normal, 0, 0, 1, "rotated normal");
+    WorkplaneExpectVec(Wp().x_axis, 0, 1, 0, "rotated x");
+    WorkplaneExpectVec(Wp().y_axis, -1, 0, 0, "rotated y");
+    WorkplaneExpectVec(Wp().normal, 0, 0, 1, "rotated normal");
 
     // Global plane ZX through the management dialog: y = normal x axis
     Dlg_InputMethodState()->planeMethod = PLANE_LOCATE;
@@ -117,9 +117,9 @@ TEST_F(WorkplaneTest, PreviousTwiceReturnsAndRotateTurnsTheAxes)
     Alt('P');
     Enter();
     Pick_WorkplaneCmd(0, 0);
-    ExpectVec(Wp().normal, 0, 1, 0, "zx normal");
-    ExpectVec(Wp().x_axis, 0, 0, 1, "zx x");
-    ExpectVec(Wp().y_axis, 1, 0, 0, "zx y");
+    WorkplaneExpectVec(Wp().normal, 0, 1, 0, "zx normal");
+    WorkplaneExpectVec(Wp().x_axis, 0, 0, 1, "zx x");
+    WorkplaneExpectVec(Wp().y_axis, 1, 0, 0, "zx y");
     EXPECT_EQ(Dlg_InputMethodState()->planeMethod, PLANE_LOCATE);  // the forced method given back
 }
 
@@ -148,8 +148,8 @@ TEST_F(WorkplaneTest, AlignRefusesDirectionsAlongOrAgainstTheNormal)
     Enter();
     Pick_WorkplaneCmd(0, 12010);
     const double h = std::sqrt(0.5);
-    ExpectVec(Wp().x_axis, h, h, 0, "aligned x");
-    ExpectVec(Wp().y_axis, -h, h, 0, "aligned y");
+    WorkplaneExpectVec(Wp().x_axis, h, h, 0, "aligned x");
+    WorkplaneExpectVec(Wp().y_axis, -h, h, 0, "aligned y");
     char buf[MSG_HISTORY_RECORD_SIZE];
     bool refused = false;
     for (int32_t i = 1; i <= Msg_LineCount(); i++)

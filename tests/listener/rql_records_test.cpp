@@ -14,11 +14,11 @@
 
 namespace {
 
-const char* EXPORT_FIELDS = "\n\n0 n\n0 a\nb\nc\n0 d\n0 0 0 0 0 0 0 0 0 0\n0 0 0 0 s\ns\ns\n\n";
+const char* RQL_RECORDS_EXPORT_FIELDS = "\n\n0 n\n0 a\nb\nc\n0 d\n0 0 0 0 0 0 0 0 0 0\n0 0 0 0 s\ns\ns\n\n";
 
-std::string Stream(const std::string& records, const std::string& dtd = "")
+std::string RqlRecordsStream(const std::string& records, const std::string& dtd = "")
 {
-    return RqlHead("8.0.1", dtd) + "<ExportPkg>" + EXPORT_FIELDS + records + "</ExportPkg>\n";
+    return RqlHead("8.0.1", dtd) + "<ExportPkg>" + RQL_RECORDS_EXPORT_FIELDS + records + "</ExportPkg>\n";
 }
 
 // The field lines that the dump printed for the first record with this begin tag, trimmed and
@@ -112,7 +112,7 @@ TEST(RqlRecords, FamiliesReadTheirOddFields)
         records += c.text;
     for (int flags : {0, static_cast<int>(RQL_DUMP_TREE)}) {
         int result = -1;
-        std::string dump = RqlDumpText(Stream(records), flags, &result);
+        std::string dump = RqlDumpText(RqlRecordsStream(records), flags, &result);
         EXPECT_EQ(result, 0) << dump;
         for (const FamilyCase& c : cases)
             EXPECT_EQ(FieldsOf(dump, c.tag), c.fields) << c.tag << (flags ? " (tree)" : " (streaming)");
@@ -121,7 +121,7 @@ TEST(RqlRecords, FamiliesReadTheirOddFields)
 
 TEST(RqlRecords, StreamingAndTreeShowTheSameEvents)
 {
-    const std::string s = Stream(
+    const std::string s = RqlRecordsStream(
         "<PtPkg>\n\npart\n1 2\nx\ny\nz\n5 w\n1 2 3 4 5 6\n2 1 2 3 4 5 6 7 8 9 10 11 12\n\n"
         "<NlPkg>\n\n2 a\n1 2 3 b\n1 2 3 4 5 1 2 3 4 5 6 9 0 0 0\n\n<PrTr>\n\n1 2\n\n<Geom>\n<GFaces>\n\n1\n\n"
         "<GFa>\n\n1 2 3 4 5 6 7 8\n\n<NRSurf>\n\n3 3 0 0 0 1 0 0 0 0 0 2 4\n0 0 1 1\n1 0 0 0 0 0 2 4\n0 0 1 1\n"
@@ -184,7 +184,7 @@ TEST(RqlRecords, NurbsCountingExamples)
     std::string surfaceVertices;
     for (int k = 0; k < 24; ++k)
         surfaceVertices += std::to_string(100 + k) + (k == 23 ? "\n" : " ");
-    const std::string s = Stream("<NRCurv>\n\n3 3 3 0 0 1 2 3 4 5 6 4 8\n0.5 0.25 1\n1 2 3 4 5 6 7 8 9 10 11 12\n"
+    const std::string s = RqlRecordsStream("<NRCurv>\n\n3 3 3 0 0 1 2 3 4 5 6 4 8\n0.5 0.25 1\n1 2 3 4 5 6 7 8 9 10 11 12\n"
                                  "50 0 0 0 1 1 1 1\n\n</NRCurv>\n"
                                  "<NRSurf>\n\n3 4 1 0 0 2 0 0 0 0 0 3 6\n0 0 0 1 1 1\n1 0 0 0 0 0 2 4\n0 0 1 1\n" +
                                  surfaceVertices + "\n</NRSurf>\n");
@@ -210,7 +210,7 @@ TEST(RqlRecords, NurbsCountingExamples)
 
 TEST(RqlRecords, BeginAnswersSkipAndStop)
 {
-    const std::string s = Stream("<PrTr>\n\n1 2\n\n<PrTr>\n\n3 4\n\n</PrTr>\n</PrTr>\n<Geom>\n</Geom>\n<Topo>\n</Topo>\n");
+    const std::string s = RqlRecordsStream("<PrTr>\n\n1 2\n\n<PrTr>\n\n3 4\n\n</PrTr>\n</PrTr>\n<Geom>\n</Geom>\n<Topo>\n</Topo>\n");
     const int classes[] = {3601, 2001, 2003, 2017};
     {
         // Streaming: answer 1 for <PrTr> skips it whole, nested one included.
@@ -258,7 +258,7 @@ TEST(RqlRecords, PcdataRecordsHaveNoProcessLines)
 {
     const std::string dtd = "<!DOCTYPE ExportPkg [\n<!ELEMENT PrTr (#PCDATA)>\n]>\n";
     int result = -1;
-    std::string dump = RqlDumpText(Stream("<PrTr>\n5 6\n</PrTr>\n", dtd), 0, &result);
+    std::string dump = RqlDumpText(RqlRecordsStream("<PrTr>\n5 6\n</PrTr>\n", dtd), 0, &result);
     EXPECT_EQ(result, 0) << dump;
     EXPECT_EQ(FieldsOf(dump, "<PrTr>"), "int 5|int 6");
 }

@@ -27,19 +27,19 @@
 
 namespace {
 
-using Pts = std::vector<std::pair<double, double>>;
+using FuncDialogPts = std::vector<std::pair<double, double>>;
 
 class FuncDialogTest : public ScratchModelTest {
 protected:
     void SetUp() override { OpenScratchModel("funcdlg", 200); }
     void TearDown() override { CloseScratchModel(); }
-    static void Fill(const Pts& pts) {
+    static void Fill(const FuncDialogPts& pts) {
         Func_ClearWorkList();
         int32_t id = 0;
         for (const auto& [x, y] : pts) ASSERT_TRUE(Func_InsertWorkPoint(x, y, &id));
     }
-    static Pts Work() {
-        Pts out;
+    static FuncDialogPts Work() {
+        FuncDialogPts out;
         const int32_t n = Func_WorkPointCount();
         for (int32_t id = 1; id <= n; id++) {
             double x = 0, y = 0;
@@ -48,8 +48,8 @@ protected:
         }
         return out;
     }
-    static Pts FunctionPoints(int32_t f) {
-        Pts out;
+    static FuncDialogPts FunctionPoints(int32_t f) {
+        FuncDialogPts out;
         for (int32_t id = Db_NextId(0, DBT_FUNCTION_POINT, 3, f, 1, 1); id <= ID_MAX;
              id = Db_NextId(0, DBT_FUNCTION_POINT, 1, f, id, 1)) {
             FunctionPointRecord p{};
@@ -62,13 +62,13 @@ protected:
 };
 
 TEST_F(FuncDialogTest, RampsAndRangeEditsOfTheWorkingList) {
-    const Pts three{{0, 1}, {1, 2}, {2, 3}};
+    const FuncDialogPts three{{0, 1}, {1, 2}, {2, 3}};
     struct Case {
         const char* name;
-        Pts before;
+        FuncDialogPts before;
         std::function<bool()> edit;
         bool result;
-        Pts after;
+        FuncDialogPts after;
     };
     int32_t last = 0;
     const Case cases[] = {
@@ -96,7 +96,7 @@ TEST_F(FuncDialogTest, RampsAndRangeEditsOfTheWorkingList) {
         const int32_t lines = Msg_LineCount();
         EXPECT_EQ(c.edit(), c.result);
         if (!c.result) EXPECT_EQ(Line(lines + 1), "No entries found within specified range.");
-        const Pts got = Work();
+        const FuncDialogPts got = Work();
         ASSERT_EQ(got.size(), c.after.size());
         for (size_t i = 0; i < got.size(); i++) {
             EXPECT_DOUBLE_EQ(got[i].first, c.after[i].first) << i;
@@ -127,10 +127,10 @@ TEST_F(FuncDialogTest, ClipboardTextRoundTripsAndReadsForeignText) {
     // Wide numbers: the text grows with them instead of being cut at a fixed size per line.
     Fill({{-1.2345678901234e-12, -9.87654321e+300}, {0.5, -7}});
     Func_CopyToClipboard();
-    const Pts wide = Work();
+    const FuncDialogPts wide = Work();
     Func_ClearWorkList();
     Func_PasteFromClipboard();
-    const Pts back = Work();
+    const FuncDialogPts back = Work();
     ASSERT_EQ(back.size(), 2u);
     EXPECT_NEAR(back[0].first / wide[0].first, 1.0, 1e-5);
     EXPECT_NEAR(back[0].second / wide[0].second, 1.0, 1e-5);
@@ -145,8 +145,8 @@ TEST_F(FuncDialogTest, ClipboardTextRoundTripsAndReadsForeignText) {
     ASSERT_TRUE(Win_SetClipboardText(py.out.c_str()));
     Func_ClearWorkList();
     Func_PasteFromClipboard();
-    const Pts pasted = Work();
-    const Pts want{{0.125, 3e8}, {1, 7}, {2.5, -1e-3}};
+    const FuncDialogPts pasted = Work();
+    const FuncDialogPts want{{0.125, 3e8}, {1, 7}, {2.5, -1e-3}};
     ASSERT_EQ(pasted.size(), want.size()) << py.out;
     for (size_t i = 0; i < want.size(); i++) {
         EXPECT_DOUBLE_EQ(pasted[i].first, want[i].first);
@@ -158,7 +158,7 @@ TEST_F(FuncDialogTest, PointTextSkipsWhatDoesNotParse) {
     struct Case {
         const char* name;
         std::string text;
-        Pts want;
+        FuncDialogPts want;
     };
     const Case cases[] = {
         {"comma, blank, one number", "0,1\n2 5\n7\n", {{0, 1}, {2, 5}, {7, 0}}},
@@ -172,10 +172,10 @@ TEST_F(FuncDialogTest, PointTextSkipsWhatDoesNotParse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Pts got;
+        FuncDialogPts got;
         Func_ParsePointText(c.text.data(), static_cast<int32_t>(c.text.size()),
                             [](double x, double y, void* p) {
-                                static_cast<Pts*>(p)->emplace_back(x, y);
+                                static_cast<FuncDialogPts*>(p)->emplace_back(x, y);
                                 return true;
                             },
                             &got);
@@ -215,11 +215,11 @@ TEST_F(FuncDialogTest, FrequencyTableMatchesNumpyReference) {
          "pts.sort(key=lambda p: p[0])\n"
          "for x, y in pts: print(repr(float(x)), int(y))\n"});
     ASSERT_EQ(py.status, 0) << py.err;
-    Pts want;
+    FuncDialogPts want;
     std::istringstream lines(py.out);
     double x = 0, y = 0;
     while (lines >> x >> y) want.emplace_back(x, y);
-    const Pts got = FunctionPoints(f);
+    const FuncDialogPts got = FunctionPoints(f);
     ASSERT_EQ(want.size(), 15u);
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < got.size(); i++) {
@@ -228,7 +228,7 @@ TEST_F(FuncDialogTest, FrequencyTableMatchesNumpyReference) {
     }
     // One point per mode when n is 1.
     const int32_t g = Func_BuildFreqTable(1, 5, 1, 8.0);
-    EXPECT_EQ(FunctionPoints(g), (Pts{{10, 0}, {20, 0}, {45, 0}}));
+    EXPECT_EQ(FunctionPoints(g), (FuncDialogPts{{10, 0}, {20, 0}, {45, 0}}));
 }
 
 }  // namespace

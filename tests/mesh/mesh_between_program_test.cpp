@@ -27,7 +27,7 @@ node 3 10 10 0
 node 4 0 10 0
 )";
 
-const char* kProgram = R"($ between corners
+const char* kMeshBetweenProgram = R"($ between corners
 {SB}<@19507>1<@14003><ON><@14303><ON><@14103><ON><@11001>5<@11002>3<@11111>1<@11112>2<@11113>3<@11114>4<OK>
 {SB}<@14001><ON><@14301><ON><@11001>6<OK><@10011>0<@10012>20<@10013>0<OK><@10011>10<@10012>20<@10013>0<OK>
 {FS}
@@ -38,7 +38,7 @@ TEST(BetweenProgram, CornersFromTheMenuMakeAPlateAndARow)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(kCorners, dir.File("b.mod")), "");
-    std::ofstream(dir.File("b.prg")) << kProgram;
+    std::ofstream(dir.File("b.prg")) << kMeshBetweenProgram;
     const TarkoRun run = RunTarko(dir.path, {"b.mod", "-P", "b.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("between done"), std::string::npos) << run.out;

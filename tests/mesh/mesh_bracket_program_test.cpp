@@ -46,20 +46,20 @@ surface 3 0 8 9 10 4
 )";
 
 // Default size 2.5 (at least 3 elements), then the three surfaces in quads with the merge.
-const char* kProgram = R"($ bracket
+const char* kMeshBracketProgram = R"($ bracket
 {SMD}<@10501>2.5<@10502>3<OK>
 {SGF}<@11701>1<@11702>3<OK><@19507>1<@14002><ON><@14103><ON><@13002><ON><OK>
 {FS}
 #ECHO(bracket meshed)
 )";
 
-std::string Tool(const char* name) { return std::string(TARKO_BINARY_DIR) + "/tools/" + name; }
+std::string MeshBracketProgramTool(const char* name) { return std::string(TARKO_BINARY_DIR) + "/tools/" + name; }
 
 TEST(BracketMeshProgram, SizedPlatesMeshedFromTheMenuPassGmshAndMeshqa)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(kBracket, dir.File("bracket.mod")), "");
-    std::ofstream(dir.File("mesh_surfaces.prg")) << kProgram;
+    std::ofstream(dir.File("mesh_surfaces.prg")) << kMeshBracketProgram;
     const TarkoRun run = RunTarko(dir.path, {"bracket.mod", "-P", "mesh_surfaces.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("bracket meshed"), std::string::npos) << run.out;
@@ -89,7 +89,7 @@ TEST(BracketMeshProgram, SizedPlatesMeshedFromTheMenuPassGmshAndMeshqa)
                                               "'); print(len(m.points), sum(len(c.data) for c in m.cells if c.type == 'quad'))\"");
     ASSERT_FALSE(counts.empty());
     EXPECT_EQ(counts.substr(counts.find_first_not_of('\n')), "125 96\n") << "gmsh's copy read by meshio";
-    const std::string qa = MeshTest_Shell(Tool("meshqa") + " " + back);
+    const std::string qa = MeshTest_Shell(MeshBracketProgramTool("meshqa") + " " + back);
     EXPECT_EQ(MeshTest_Figure(qa, "quads"), 96) << qa;
     EXPECT_GT(MeshTest_Figure(qa, "min_scaled_jacobian"), 0.99) << qa;
 }

@@ -48,7 +48,7 @@ node 4 0 10 0
 )";
 
 // A walk cancelled on its second edge, then the square walked by number, by size and closed.
-const char* kProgram = R"($ transition
+const char* kMeshEditTransitionProgram = R"($ transition
 {ST}<@11101>1<@11102>2<@11001>4<OK><Esc>
 {ST}<@11101>1<@11102>2<@11001>4<OK><@11102>3<@11001>4<OK><@11102>4<@10502>2.5<OK><@11001>4<@12513><PUSH><@19507>1<OK>
 {FS}
@@ -59,7 +59,7 @@ TEST(TransitionProgram, CancelledWalkKeepsCornersAndClosedWalkMeshesTheSquare)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(kSquare, dir.File("t.mod")), "");
-    std::ofstream(dir.File("t.prg")) << kProgram;
+    std::ofstream(dir.File("t.prg")) << kMeshEditTransitionProgram;
     const TarkoRun run = RunTarko(dir.path, {"t.mod", "-P", "t.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("transition done"), std::string::npos) << run.out;

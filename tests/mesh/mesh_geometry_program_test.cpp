@@ -31,7 +31,7 @@
 
 namespace {
 
-const char* kSquare = R"(title "Geometry mesh"
+const char* kMeshGeometryProgramSquare = R"(title "Geometry mesh"
 material 1 E=2e11 nu=0.3 rho=7800
 property 1 ROD 1 0.01
 property 2 MASS 0 1.5
@@ -45,7 +45,7 @@ line 3 3 4 mesh=4 bias=1
 line 4 4 1 mesh=2 bias=1
 )";
 
-const char* kProgram = R"($ geometry mesh
+const char* kMeshGeometryProgram = R"($ geometry mesh
 {SGP}<@11701>1<@11702>4<OK><@19507>2<@14002><ON><OK>
 {SGU}<@11701>1<@11702>4<OK><@19507>1<@14002><ON><OK>
 {FS}
@@ -71,8 +71,8 @@ void WriteMsh2(const Mesh& m, const std::string& path)
 TEST(GeometryMeshProgram, PointsAndCurvesFromTheMenuReachGmsh)
 {
     TempFolder dir;
-    ASSERT_EQ(BuildModelFromText(kSquare, dir.File("square.mod")), "");
-    std::ofstream(dir.File("mesh.prg")) << kProgram;
+    ASSERT_EQ(BuildModelFromText(kMeshGeometryProgramSquare, dir.File("square.mod")), "");
+    std::ofstream(dir.File("mesh.prg")) << kMeshGeometryProgram;
     const TarkoRun run = RunTarko(dir.path, {"square.mod", "-P", "mesh.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("geometry mesh done"), std::string::npos) << run.out;
@@ -127,7 +127,7 @@ protected:
     TempFolder dir;
     void SetUp() override
     {
-        const std::string text = std::string(kSquare) + "property 3 BEAM 1 0.01\n";
+        const std::string text = std::string(kMeshGeometryProgramSquare) + "property 3 BEAM 1 0.01\n";
         ASSERT_EQ(BuildModelFromText(text, dir.File("c.mod")), "");
         Db_RegisterAllRecordSizes();
         DbCacheSettings s;

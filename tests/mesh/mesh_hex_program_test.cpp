@@ -26,7 +26,7 @@
 
 namespace {
 
-std::string Tool(const char* name) { return std::string(TARKO_BINARY_DIR) + "/tools/" + name; }
+std::string MeshHexProgramTool(const char* name) { return std::string(TARKO_BINARY_DIR) + "/tools/" + name; }
 
 // Two n x n caps of PLOT_PLANAR quads: the base in the plane across the sweep at 0, the top at
 // length, its nodes numbered from the far corner. axis 2 sweeps along Z, axis 0 along X.
@@ -99,7 +99,7 @@ TEST(HexFromElementsProgram, FourByFourCapsGiveGmshExtrusionCounts)
     }
     const std::string ours = dir.File("ours.msh");
     ASSERT_TRUE(MeshTest_WriteSolidMsh2(m, ours));
-    const std::string qa = MeshTest_Shell(Tool("meshqa") + " " + ours);
+    const std::string qa = MeshTest_Shell(MeshHexProgramTool("meshqa") + " " + ours);
     EXPECT_EQ(MeshTest_Figure(qa, "hexes"), 64) << qa;
     EXPECT_EQ(MeshTest_Figure(qa, "inverted_hex"), 0) << qa;
     EXPECT_GT(MeshTest_Figure(qa, "min_scaled_jacobian_hex"), 0.99) << qa;
@@ -118,7 +118,7 @@ TEST(HexFromElementsProgram, FourByFourCapsGiveGmshExtrusionCounts)
         "'); print(len(m.points), sum(len(c.data) for c in m.cells if c.type == 'hexahedron'))\"");
     ASSERT_FALSE(counts.empty());
     EXPECT_EQ(counts.substr(counts.find_first_not_of('\n')), "125 64\n");
-    const std::string qaTheirs = MeshTest_Shell(Tool("meshqa") + " " + theirs);
+    const std::string qaTheirs = MeshTest_Shell(MeshHexProgramTool("meshqa") + " " + theirs);
     EXPECT_EQ(MeshTest_Figure(qaTheirs, "hexes"), 64) << qaTheirs;
     EXPECT_NEAR(MeshTest_Figure(qaTheirs, "min_scaled_jacobian_hex"), MeshTest_Figure(qa, "min_scaled_jacobian_hex"), 1e-6);
 }
@@ -255,7 +255,7 @@ element 2 PLOT_PLANAR Quad4 0 11 12 13 14
     EXPECT_EQ(onFace, 8);   // the brick's four and the first new layer's four
     const std::string ours = dir.File("ours.msh");
     ASSERT_TRUE(MeshTest_WriteSolidMsh2(m, ours));
-    const std::string qa = MeshTest_Shell(Tool("meshqa") + " " + ours);
+    const std::string qa = MeshTest_Shell(MeshHexProgramTool("meshqa") + " " + ours);
     EXPECT_EQ(MeshTest_Figure(qa, "inverted_hex"), 0) << qa;
 }
 
@@ -302,7 +302,7 @@ TEST(HexSolidsProgram, BlockFromThePrimitivesDialog)
     }
     const std::string ours = dir.File("block.msh");
     ASSERT_TRUE(MeshTest_WriteSolidMsh2(m, ours));
-    const std::string qa = MeshTest_Shell(Tool("meshqa") + " " + ours);
+    const std::string qa = MeshTest_Shell(MeshHexProgramTool("meshqa") + " " + ours);
     EXPECT_EQ(MeshTest_Figure(qa, "hexes"), 64) << qa;
     EXPECT_EQ(MeshTest_Figure(qa, "inverted_hex"), 0) << qa;
     EXPECT_GT(MeshTest_Figure(qa, "min_scaled_jacobian_hex"), 0.99) << qa;

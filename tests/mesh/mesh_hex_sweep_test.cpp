@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
+constexpr double MESH_HEX_SWEEP_PI = 3.14159265358979323846;
 
 class HexSweepTest : public ScratchModelTest {
 public:
@@ -321,7 +321,7 @@ TEST_F(HexSweepTest, ParabolicElementsShareTheirMidsideNodes)
 
 TEST_F(HexSweepTest, TwistedSweepComesOutWithNoInvertedElement)
 {
-    ShellBox(4, false, false, PI);
+    ShellBox(4, false, false, MESH_HEX_SWEEP_PI);
     {
         // Straight interpolation between caps turned half a turn inverts elements; the structured stencil
         // repairs them.

@@ -79,7 +79,7 @@ std::string BoxText(int32_t* elements)
 }
 
 // Triangles and quads (quads split along 0-2 for the angle check) as a format-2 file.
-void WriteMsh2(const MeshSnapshot& m, const std::string& path)
+void MeshRemeshProgramWriteMsh2(const MeshSnapshot& m, const std::string& path)
 {
     std::ofstream f(path);
     f << "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n" << m.nodes.size() << "\n";
@@ -122,7 +122,7 @@ TEST(AutoRemeshProgram, BoxShellRemeshedStaysClosedWithBetterAngles)
     TempFolder dir;
     int32_t elements = 0;
     ASSERT_EQ(BuildModelFromText(BoxText(&elements), dir.File("shell.mod")), "");
-    WriteMsh2(g_before, dir.File("before.msh"));
+    MeshRemeshProgramWriteMsh2(g_before, dir.File("before.msh"));
     ASSERT_EQ(FreeEdges(g_before), 0);
     std::ofstream(dir.File("autoremesh.prg"))
         << "$ autoremesh\n{SHB}<@11701>1<@11702>" << elements << "<OK><@11001>15<OK>#OPT(Y)\n"
@@ -138,7 +138,7 @@ TEST(AutoRemeshProgram, BoxShellRemeshedStaysClosedWithBetterAngles)
     Cfb_Reset();
     EXPECT_EQ(FreeEdges(after), 0);
     for (const auto& [id, e] : after.elements) EXPECT_EQ(e.topology, TOPO_TRIA3);
-    WriteMsh2(after, dir.File("after.msh"));
+    MeshRemeshProgramWriteMsh2(after, dir.File("after.msh"));
 
     const std::string meshqa = std::string(TARKO_BINARY_DIR) + "/tools/meshqa ";
     const double oldAngle = MinAngle(MeshTest_Shell(meshqa + dir.File("before.msh")));

@@ -28,13 +28,13 @@
 
 namespace {
 
-using AE = AnalyticEngine;
+using MESH_SURFACE_DRIVER_AE = AnalyticEngine;
 
 class SurfaceDriverTest : public SurfaceTest {
 protected:
     void SetUp() override {
         SurfaceTest::SetUp();
-        AE::Install();
+        MESH_SURFACE_DRIVER_AE::Install();
     }
     void TearDown() override {
         Kernel_ResetEngines();
@@ -42,15 +42,15 @@ protected:
     }
     // A face of the shape bounded by straight parameter edges through the corners (u, v) with
     // the given divisions; a negative division count reuses the previous edge reversed (a seam).
-    int32_t Face(AE::Shape shape, std::vector<std::array<double, 2>> corners, std::vector<int32_t> divisions,
+    int32_t Face(MESH_SURFACE_DRIVER_AE::Shape shape, std::vector<std::array<double, 2>> corners, std::vector<int32_t> divisions,
                  uint8_t approach = 0) {
         int32_t handle = 0;
-        const int32_t id = AE::AddFace(shape, &handle, approach);
-        std::vector<int32_t>& loop = AE::Get().faces[handle].loop;
+        const int32_t id = MESH_SURFACE_DRIVER_AE::AddFace(shape, &handle, approach);
+        std::vector<int32_t>& loop = MESH_SURFACE_DRIVER_AE::Get().faces[handle].loop;
         for (size_t k = 0; k < corners.size(); k++) {
             const auto& a = corners[k];
             const auto& b = corners[(k + 1) % corners.size()];
-            loop.push_back(AE::AddEdge(handle, a[0], a[1], b[0], b[1], divisions[k]));
+            loop.push_back(MESH_SURFACE_DRIVER_AE::AddEdge(handle, a[0], a[1], b[0], b[1], divisions[k]));
         }
         loop.push_back(0);
         return id;
@@ -119,7 +119,7 @@ protected:
 };
 
 // The smallest corner angle (degrees) of the face's elements.
-double MinAngle(const MeshSnapshot& m, int32_t surfaceId)
+double MeshSurfaceDriverMinAngle(const MeshSnapshot& m, int32_t surfaceId)
 {
     double least = 180;
     for (const auto& [eid, e] : m.elements) {
@@ -131,7 +131,7 @@ double MinAngle(const MeshSnapshot& m, int32_t surfaceId)
             const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, w[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
             const double d = (u[0] * w[0] + u[1] * w[1] + u[2] * w[2]) /
                              std::sqrt((u[0] * u[0] + u[1] * u[1] + u[2] * u[2]) * (w[0] * w[0] + w[1] * w[1] + w[2] * w[2]));
-            least = std::min(least, std::acos(std::clamp(d, -1.0, 1.0)) * 180 / AE::PI);
+            least = std::min(least, std::acos(std::clamp(d, -1.0, 1.0)) * 180 / MESH_SURFACE_DRIVER_AE::PI);
         }
     }
     return least;
@@ -140,7 +140,7 @@ double MinAngle(const MeshSnapshot& m, int32_t surfaceId)
 TEST_F(SurfaceDriverTest, QuarterCylinderAndConeGetTheirMappedGrids) {
     // The cone narrows from radius 10 at z = 0 to 5 at z = 20: its outward normal leans up by
     // 5/20 against the radial direction.
-    for (const AE::Shape shape : {AE::QUARTER_CYLINDER, AE::CONE}) {
+    for (const MESH_SURFACE_DRIVER_AE::Shape shape : {MESH_SURFACE_DRIVER_AE::QUARTER_CYLINDER, MESH_SURFACE_DRIVER_AE::CONE}) {
         SCOPED_TRACE(static_cast<int>(shape));
         const int32_t id = Face(shape, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {6, 3, 6, 3});
         ASSERT_TRUE(MeshSurfaces({id}, 4));
@@ -155,12 +155,12 @@ TEST_F(SurfaceDriverTest, QuarterCylinderAndConeGetTheirMappedGrids) {
         EXPECT_EQ(used.size(), 28u);
         for (int32_t n : used) {
             const NodeRecord& p = m.nodes.at(n);
-            EXPECT_NEAR(std::hypot(p.x, p.y), shape == AE::CONE ? 10 - 0.25 * p.z : 10.0, 1e-9) << n;
+            EXPECT_NEAR(std::hypot(p.x, p.y), shape == MESH_SURFACE_DRIVER_AE::CONE ? 10 - 0.25 * p.z : 10.0, 1e-9) << n;
         }
         ExpectOrientedOnFace(m, id, 1.0, [shape](const double c[3], double o[3]) {
             o[0] = c[0];
             o[1] = c[1];
-            o[2] = shape == AE::CONE ? 0.25 * std::hypot(c[0], c[1]) : 0;
+            o[2] = shape == MESH_SURFACE_DRIVER_AE::CONE ? 0.25 * std::hypot(c[0], c[1]) : 0;
         });
     }
 }
@@ -169,11 +169,11 @@ TEST_F(SurfaceDriverTest, SideSplitIntoTwoCurvesStillMapsByTheLoopsTurns) {
     // The foot in two curves of 2 and 4 divisions (no turn between them) against a top of 6; the
     // loop listed from the middle of the foot is turned to start at a corner.
     int32_t handle = 0;
-    const int32_t id = AE::AddFace(AE::QUARTER_CYLINDER, &handle);
-    const int32_t footA = AE::AddEdge(handle, 0, 0, 1.0 / 3, 0, 2), footB = AE::AddEdge(handle, 1.0 / 3, 0, 1, 0, 4);
-    const int32_t right = AE::AddEdge(handle, 1, 0, 1, 1, 3), top = AE::AddEdge(handle, 1, 1, 0, 1, 6);
-    const int32_t left = AE::AddEdge(handle, 0, 1, 0, 0, 3);
-    AE::Get().faces[handle].loop = {footB, right, top, left, footA, 0};
+    const int32_t id = MESH_SURFACE_DRIVER_AE::AddFace(MESH_SURFACE_DRIVER_AE::QUARTER_CYLINDER, &handle);
+    const int32_t footA = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 0, 0, 1.0 / 3, 0, 2), footB = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1.0 / 3, 0, 1, 0, 4);
+    const int32_t right = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 0, 1, 1, 3), top = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 1, 0, 1, 6);
+    const int32_t left = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 0, 1, 0, 0, 3);
+    MESH_SURFACE_DRIVER_AE::Get().faces[handle].loop = {footB, right, top, left, footA, 0};
     ASSERT_TRUE(MeshSurfaces({id}, 4));
     const MeshSnapshot m = MeshTest_Read();
     EXPECT_EQ(m.elements.size(), 18u) << "a 6 by 3 grid";
@@ -190,7 +190,7 @@ TEST_F(SurfaceDriverTest, SphereOctantMeshedAtItsPoleWithoutDegenerateElements) 
     };
     for (const Case c : {Case{2, 0}, Case{4, 0}, Case{2, 1}}) {
         SCOPED_TRACE(c.shape * 10 + c.approach);
-        const int32_t id = Face(AE::SPHERE_OCTANT, {{0, 1}, {0, 0}, {1, 0}}, {4, 4, 4}, c.approach);
+        const int32_t id = Face(MESH_SURFACE_DRIVER_AE::SPHERE_OCTANT, {{0, 1}, {0, 0}, {1, 0}}, {4, 4, 4}, c.approach);
         ASSERT_TRUE(MeshSurfaces({id}, c.shape));
         MeshSnapshot m = MeshTest_Read();
         std::erase_if(m.elements, [&](const auto& kv) { return kv.second.attachTo != id; });
@@ -205,7 +205,7 @@ TEST_F(SurfaceDriverTest, SphereOctantMeshedAtItsPoleWithoutDegenerateElements) 
         ExpectOrientedOnFace(m, id, 0.5, [](const double ctr[3], double o[3]) {
             for (int i = 0; i < 3; i++) o[i] = ctr[i];
         });
-        EXPECT_GT(MinAngle(m, id), 15.0);
+        EXPECT_GT(MeshSurfaceDriverMinAngle(m, id), 15.0);
         // The pole is one node of the mesh.
         int32_t atPole = 0;
         for (int32_t n : used) atPole += std::fabs(m.nodes.at(n).z - 10.0) < 1e-9 ? 1 : 0;
@@ -219,16 +219,16 @@ TEST_F(SurfaceDriverTest, WholeCylinderIsMeshedAcrossItsSeamInOnePiece) {
     for (const auto [approach, shape] : {std::pair<uint8_t, int32_t>{0, 4}, std::pair<uint8_t, int32_t>{1, 2}}) {
         SCOPED_TRACE(approach);
         int32_t handle = 0;
-        const int32_t id = AE::AddFace(AE::CYLINDER, &handle, approach);
-        const int32_t bottom = AE::AddEdge(handle, 0, 0, 1, 0, 8);
-        const int32_t seam = AE::AddEdge(handle, 1, 0, 1, 1, 4);
-        const int32_t top = AE::AddEdge(handle, 0, 1, 1, 1, 8);
-        AE::Get().faces[handle].loop = {bottom, seam, -top, -seam, 0};
+        const int32_t id = MESH_SURFACE_DRIVER_AE::AddFace(MESH_SURFACE_DRIVER_AE::CYLINDER, &handle, approach);
+        const int32_t bottom = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 0, 0, 1, 0, 8);
+        const int32_t seam = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 0, 1, 1, 4);
+        const int32_t top = MESH_SURFACE_DRIVER_AE::AddEdge(handle, 0, 1, 1, 1, 8);
+        MESH_SURFACE_DRIVER_AE::Get().faces[handle].loop = {bottom, seam, -top, -seam, 0};
         ASSERT_TRUE(MeshSurfaces({id}, shape));
         MeshSnapshot m = MeshTest_Read();
         std::erase_if(m.elements, [&](const auto& kv) { return kv.second.attachTo != id; });
         if (approach == 0) EXPECT_EQ(m.elements.size(), 32u);
-        const double chord = 2 * 10 * std::sin(AE::PI / 8);   // one division of the circle
+        const double chord = 2 * 10 * std::sin(MESH_SURFACE_DRIVER_AE::PI / 8);   // one division of the circle
         // Edges used once are the two rims only (8 + 8): the seam is closed.
         std::map<std::pair<int32_t, int32_t>, int32_t> uses;
         std::set<int32_t> used;
@@ -256,10 +256,10 @@ TEST_F(SurfaceDriverTest, TinyCurveMakesNoNodes) {
     // A curve 1e-9 of the face long at the foot's right end: no node of its own, one node at the
     // corner, and the face is still meshed soundly.
     int32_t handle = 0;
-    const int32_t id = AE::AddFace(AE::QUARTER_CYLINDER, &handle);
-    AE::Get().faces[handle].loop = {AE::AddEdge(handle, 0, 0, 1, 0, 6), AE::AddEdge(handle, 1, 0, 1, 1e-9, 1),
-                                    AE::AddEdge(handle, 1, 1e-9, 1, 1, 3), AE::AddEdge(handle, 1, 1, 0, 1, 6),
-                                    AE::AddEdge(handle, 0, 1, 0, 0, 3), 0};
+    const int32_t id = MESH_SURFACE_DRIVER_AE::AddFace(MESH_SURFACE_DRIVER_AE::QUARTER_CYLINDER, &handle);
+    MESH_SURFACE_DRIVER_AE::Get().faces[handle].loop = {MESH_SURFACE_DRIVER_AE::AddEdge(handle, 0, 0, 1, 0, 6), MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 0, 1, 1e-9, 1),
+                                    MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 1e-9, 1, 1, 3), MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 1, 0, 1, 6),
+                                    MESH_SURFACE_DRIVER_AE::AddEdge(handle, 0, 1, 0, 0, 3), 0};
     ASSERT_TRUE(MeshSurfaces({id}, 4));
     MeshSnapshot m = MeshTest_Read();
     ASSERT_FALSE(m.elements.empty());
@@ -272,7 +272,7 @@ TEST_F(SurfaceDriverTest, TinyCurveMakesNoNodes) {
 TEST_F(SurfaceDriverTest, ReentrantFourSidedRegionIsNotKeptFolded) {
     // A dart: four sides, one corner re-entrant; the interpolated grid folds there, so whatever
     // is kept (smoothed grid or free mesh) covers the dart once with sound elements.
-    const int32_t id = Face(AE::PLANE, {{0, 0}, {1, 0}, {0.3, 0.3}, {0, 1}}, {4, 4, 4, 4});
+    const int32_t id = Face(MESH_SURFACE_DRIVER_AE::PLANE, {{0, 0}, {1, 0}, {0.3, 0.3}, {0, 1}}, {4, 4, 4, 4});
     ASSERT_TRUE(MeshSurfaces({id}, 4));
     MeshSnapshot m = MeshTest_Read();
     std::erase_if(m.elements, [&](const auto& kv) { return kv.second.attachTo != id; });
@@ -304,7 +304,7 @@ TEST_F(SurfaceDriverTest, UnequalSidesAndFreeApproachesFallBackToTheFreeMesher) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.approach));
-        const int32_t id = Face(AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, c.divisions, c.approach);
+        const int32_t id = Face(MESH_SURFACE_DRIVER_AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, c.divisions, c.approach);
         ASSERT_TRUE(MeshSurfaces({id}, c.shape));
         MeshSnapshot m = MeshTest_Read();
         std::erase_if(m.elements, [&](const auto& kv) { return kv.second.attachTo != id; });
@@ -322,7 +322,7 @@ TEST_F(SurfaceDriverTest, UnequalSidesAndFreeApproachesFallBackToTheFreeMesher) 
 }
 
 TEST_F(SurfaceDriverTest, FaceWithoutAnEngineFailsAloneAndMakesNothing) {
-    const int32_t face = Face(AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {4, 2, 4, 2});
+    const int32_t face = Face(MESH_SURFACE_DRIVER_AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {4, 2, 4, 2});
     Kernel_ResetEngines();
     Db_DeleteSet(DBT_ID_BITS, 1);
     IdList_Add(DBT_ID_BITS, 1, face);
@@ -347,7 +347,7 @@ TEST_F(SurfaceDriverTest, ThreeCornerApproachSplitsIntoThreeGridsOrFallsBackWith
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.divisions[2] + 10 * c.divisions[0]);
-        const int32_t id = Face(AE::PLANE, {{0, 0}, {1, 0}, {0, 1}}, c.divisions, 4);
+        const int32_t id = Face(MESH_SURFACE_DRIVER_AE::PLANE, {{0, 0}, {1, 0}, {0, 1}}, c.divisions, 4);
         ASSERT_TRUE(MeshSurfaces({id}, 4));
         MeshSnapshot m = MeshTest_Read();
         std::erase_if(m.elements, [&](const auto& kv) { return kv.second.attachTo != id; });
@@ -379,7 +379,7 @@ TEST_F(SurfaceDriverTest, ParabolicPropertyGetsItsMappedGridConvertedAfterwards)
     int32_t key = 1;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_PROPERTY, DB_SEEK_NONE, SET_MAIN, &key, &prop, sizeof prop));
     Db_Header()->activeId[DBT_PROPERTY] = 1;
-    const int32_t id = Face(AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {6, 3, 6, 3});
+    const int32_t id = Face(MESH_SURFACE_DRIVER_AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {6, 3, 6, 3});
     ASSERT_TRUE(MeshSurfaces({id}, 4));
     const MeshSnapshot m = MeshTest_Read();
     ASSERT_EQ(m.elements.size(), 18u) << "the 6 by 3 grid of corners, not of corners and midsides";
@@ -399,23 +399,23 @@ TEST_F(SurfaceDriverTest, StretchedFaceIsRescaledForItsFreeMeshAndTheScaleRemove
     // A quarter cylinder 200 high: about 16 around against 200 up in the same unit parameters.
     double angle[2] = {0, 0};
     for (int offer = 0; offer < 2; offer++) {
-        AE::Get().offerScale = offer == 1;
+        MESH_SURFACE_DRIVER_AE::Get().offerScale = offer == 1;
         int32_t handle = 0;
-        const int32_t id = AE::AddFace(AE::QUARTER_CYLINDER, &handle, 1);
-        AE::Get().faces[handle].h = 200;
-        std::vector<int32_t>& loop = AE::Get().faces[handle].loop;
-        loop = {AE::AddEdge(handle, 0, 0, 1, 0, 4), AE::AddEdge(handle, 1, 0, 1, 1, 40), AE::AddEdge(handle, 1, 1, 0, 1, 4),
-                AE::AddEdge(handle, 0, 1, 0, 0, 40), 0};
+        const int32_t id = MESH_SURFACE_DRIVER_AE::AddFace(MESH_SURFACE_DRIVER_AE::QUARTER_CYLINDER, &handle, 1);
+        MESH_SURFACE_DRIVER_AE::Get().faces[handle].h = 200;
+        std::vector<int32_t>& loop = MESH_SURFACE_DRIVER_AE::Get().faces[handle].loop;
+        loop = {MESH_SURFACE_DRIVER_AE::AddEdge(handle, 0, 0, 1, 0, 4), MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 0, 1, 1, 40), MESH_SURFACE_DRIVER_AE::AddEdge(handle, 1, 1, 0, 1, 4),
+                MESH_SURFACE_DRIVER_AE::AddEdge(handle, 0, 1, 0, 0, 40), 0};
         ASSERT_TRUE(MeshSurfaces({id}, 2));
         MeshSnapshot m = MeshTest_Read();
         std::erase_if(m.elements, [&](const auto& kv) { return kv.second.attachTo != id; });
-        angle[offer] = MinAngle(m, id);
-        EXPECT_EQ(AE::Get().faces[handle].vScale, 1.0) << "the scale lives only while the face is meshed";
+        angle[offer] = MeshSurfaceDriverMinAngle(m, id);
+        EXPECT_EQ(MESH_SURFACE_DRIVER_AE::Get().faces[handle].vScale, 1.0) << "the scale lives only while the face is meshed";
         ExpectOrientedOnFace(m, id, 1e-3, Radial);
     }
-    EXPECT_GE(AE::Get().scalesSet, 1);
-    EXPECT_LE(AE::Get().scalesSet, 2);
-    EXPECT_EQ(AE::Get().scalesRemoved, 1);
+    EXPECT_GE(MESH_SURFACE_DRIVER_AE::Get().scalesSet, 1);
+    EXPECT_LE(MESH_SURFACE_DRIVER_AE::Get().scalesSet, 2);
+    EXPECT_EQ(MESH_SURFACE_DRIVER_AE::Get().scalesRemoved, 1);
     EXPECT_GT(angle[1], 25.0) << "rescaled";
     EXPECT_GT(angle[1], angle[0] + 5.0) << "unscaled " << angle[0];
 }
@@ -479,14 +479,14 @@ TEST_F(SurfaceDriverTest, SuppressedHoleIsMeshedOverAndSuppressedOutlineFails) {
     for (const Case c : {Case{false, false, 96}, Case{true, false, 100}, Case{false, true, 0}}) {
         SCOPED_TRACE(c.area);
         int32_t handle = 0;
-        const int32_t id = AE::AddFace(AE::PLANE, &handle, 1);
-        std::vector<int32_t>& loop = AE::Get().faces[handle].loop;
+        const int32_t id = MESH_SURFACE_DRIVER_AE::AddFace(MESH_SURFACE_DRIVER_AE::PLANE, &handle, 1);
+        std::vector<int32_t>& loop = MESH_SURFACE_DRIVER_AE::Get().faces[handle].loop;
         const double outer[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, inner[4][2] = {{.4, .4}, {.4, .6}, {.6, .6}, {.6, .4}};
         std::vector<int32_t> outline, hole;
         for (int k = 0; k < 4; k++)
-            outline.push_back(AE::AddEdge(handle, outer[k][0], outer[k][1], outer[(k + 1) % 4][0], outer[(k + 1) % 4][1], 10));
+            outline.push_back(MESH_SURFACE_DRIVER_AE::AddEdge(handle, outer[k][0], outer[k][1], outer[(k + 1) % 4][0], outer[(k + 1) % 4][1], 10));
         for (int k = 0; k < 4; k++)
-            hole.push_back(AE::AddEdge(handle, inner[k][0], inner[k][1], inner[(k + 1) % 4][0], inner[(k + 1) % 4][1], 2));
+            hole.push_back(MESH_SURFACE_DRIVER_AE::AddEdge(handle, inner[k][0], inner[k][1], inner[(k + 1) % 4][0], inner[(k + 1) % 4][1], 2));
         loop = outline;
         loop.push_back(0);
         loop.insert(loop.end(), hole.begin(), hole.end());
@@ -574,7 +574,7 @@ std::string QuarterCylinderGeo(int32_t around, int32_t up, bool mapped)
     return g;
 }
 
-std::string Tool(const char* name) { return std::string(TARKO_BINARY_DIR) + "/tools/" + name; }
+std::string MeshSurfaceDriverTool(const char* name) { return std::string(TARKO_BINARY_DIR) + "/tools/" + name; }
 
 TEST_F(SurfaceDriverTest, CurvedFaceMeshesReadByGmshAndMeshioAndComparableToGmsh) {
     struct Case {
@@ -585,7 +585,7 @@ TEST_F(SurfaceDriverTest, CurvedFaceMeshesReadByGmshAndMeshioAndComparableToGmsh
     const Case cases[] = {{0, 4, 6, 3, "quad"}, {1, 2, 8, 8, "triangle"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
-        const int32_t id = Face(AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {c.around, c.up, c.around, c.up},
+        const int32_t id = Face(MESH_SURFACE_DRIVER_AE::QUARTER_CYLINDER, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {c.around, c.up, c.around, c.up},
                                 c.approach);
         ASSERT_TRUE(MeshSurfaces({id}, c.shape));
         MeshSnapshot m = MeshTest_Read();
@@ -607,8 +607,8 @@ TEST_F(SurfaceDriverTest, CurvedFaceMeshesReadByGmshAndMeshioAndComparableToGmsh
             << "gmsh's copy read by meshio";
         std::ofstream(geo) << QuarterCylinderGeo(c.around, c.up, c.approach == 0);
         MeshTest_Shell("gmsh " + geo + " -2 -nt 1 -format msh2 -o " + theirs + " >/dev/null 2>&1");
-        const std::string qaOurs = MeshTest_Shell(Tool("meshqa") + " " + ours);
-        const std::string qaTheirs = MeshTest_Shell(Tool("meshqa") + " " + theirs);
+        const std::string qaOurs = MeshTest_Shell(MeshSurfaceDriverTool("meshqa") + " " + ours);
+        const std::string qaTheirs = MeshTest_Shell(MeshSurfaceDriverTool("meshqa") + " " + theirs);
         if (c.shape == 4) {
             EXPECT_GT(MeshTest_Figure(qaOurs, "min_scaled_jacobian"), 0) << qaOurs;
             EXPECT_EQ(MeshTest_Figure(qaOurs, "quads"), MeshTest_Figure(qaTheirs, "quads")) << qaTheirs;
@@ -617,7 +617,7 @@ TEST_F(SurfaceDriverTest, CurvedFaceMeshesReadByGmshAndMeshioAndComparableToGmsh
             const double ourCount = MeshTest_Figure(qaOurs, "triangles"), gmshCount = MeshTest_Figure(qaTheirs, "triangles");
             const double ourAngle = MeshTest_Figure(qaOurs, "min_angle"), gmshAngle = MeshTest_Figure(qaTheirs, "min_angle");
             // About 2.31 A / h^2 triangles for the boundary's spacing h.
-            const double area = 0.5 * AE::PI * 10 * 20, h = 0.5 * (0.5 * AE::PI * 10 / c.around + 20.0 / c.up);
+            const double area = 0.5 * MESH_SURFACE_DRIVER_AE::PI * 10 * 20, h = 0.5 * (0.5 * MESH_SURFACE_DRIVER_AE::PI * 10 / c.around + 20.0 / c.up);
             EXPECT_GT(ourCount, 0.6 * 2.31 * area / (h * h)) << qaOurs;
             EXPECT_LT(ourCount, 1.6 * 2.31 * area / (h * h)) << qaOurs;
             EXPECT_NEAR(ourCount, gmshCount, 0.35 * gmshCount) << qaOurs << qaTheirs;

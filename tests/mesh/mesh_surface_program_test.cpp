@@ -28,7 +28,7 @@
 namespace {
 
 // Two 10 x 10 plates side by side sharing line 2; a triangle above them on lines 6, 8, 9.
-const char* kPlates = R"(title "Surface mesh"
+const char* kMeshSurfaceProgramPlates = R"(title "Surface mesh"
 material 1 E=2e11 nu=0.3 rho=7800
 property 1 PLATE 1 0.002
 point 1 0 0 0
@@ -53,16 +53,16 @@ surface 2 0 5 6 7 2 rev=0001
 surface 3 3 8 9 10 0
 )";
 
-const char* kProgram = R"($ surface mesh
+const char* kMeshSurfaceProgram = R"($ surface mesh
 {SGF}<@11701>1<@11702>2<OK><@19507>1<@14002><ON><@14103><ON><@13002><ON><OK>
 {FS}
 #ECHO(surface mesh done)
 )";
 
-using Mesh = MeshSnapshot;
+using MeshSurfaceProgramMesh = MeshSnapshot;
 
 // Signed area (z component) of a planar polygon element.
-double Area(const Mesh& m, const ElementRecord& e)
+double MeshSurfaceProgramArea(const MeshSurfaceProgramMesh& m, const ElementRecord& e)
 {
     const int32_t corners = e.topology == TOPO_QUAD4 ? 4 : 3;
     double a = 0;
@@ -76,8 +76,8 @@ double Area(const Mesh& m, const ElementRecord& e)
 TEST(SurfaceMeshProgram, AdjacentPlatesShareTheirCurveAfterTheMerge)
 {
     TempFolder dir;
-    ASSERT_EQ(BuildModelFromText(kPlates, dir.File("plates.mod")), "");
-    std::ofstream(dir.File("mesh.prg")) << kProgram;
+    ASSERT_EQ(BuildModelFromText(kMeshSurfaceProgramPlates, dir.File("plates.mod")), "");
+    std::ofstream(dir.File("mesh.prg")) << kMeshSurfaceProgram;
     const TarkoRun run = RunTarko(dir.path, {"plates.mod", "-P", "mesh.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("surface mesh done"), std::string::npos) << run.out;
@@ -85,7 +85,7 @@ TEST(SurfaceMeshProgram, AdjacentPlatesShareTheirCurveAfterTheMerge)
     Db_RegisterAllRecordSizes();
     DbCacheSettings s;
     ASSERT_TRUE(ModelDirect_Open(dir.File("plates.mod").c_str(), &s));
-    const Mesh m = MeshTest_Read();
+    const MeshSurfaceProgramMesh m = MeshTest_Read();
     ModelDirect_Reset();
     Cfb_Reset();
     // 5 x 5 grid nodes each; the 5 on line 2 merged.
@@ -96,7 +96,7 @@ TEST(SurfaceMeshProgram, AdjacentPlatesShareTheirCurveAfterTheMerge)
         ASSERT_EQ(e.topology, TOPO_QUAD4);
         EXPECT_EQ(e.property, 1);
         EXPECT_TRUE(e.attachTo == 1 || e.attachTo == 2);
-        const double a = Area(m, e);
+        const double a = MeshSurfaceProgramArea(m, e);
         EXPECT_NEAR(a, 6.25, 1e-9) << "element " << id;
         total += a;
     }
@@ -122,7 +122,7 @@ TEST(SurfaceMeshProgram, AdjacentPlatesShareTheirCurveAfterTheMerge)
 TEST(SurfaceMeshAutomation, ThreeSidedSurfaceClosesOnItsApex)
 {
     TempFolder dir;
-    ASSERT_EQ(BuildModelFromText(kPlates, dir.File("tri.mod")), "");
+    ASSERT_EQ(BuildModelFromText(kMeshSurfaceProgramPlates, dir.File("tri.mod")), "");
     Db_RegisterAllRecordSizes();
     DbCacheSettings s;
     ASSERT_TRUE(ModelDirect_Open(dir.File("tri.mod").c_str(), &s));
@@ -130,7 +130,7 @@ TEST(SurfaceMeshAutomation, ThreeSidedSurfaceClosesOnItsApex)
     Db_DeleteSet(DBT_ID_BITS, 1);
     IdList_Add(DBT_ID_BITS, 1, 3);
     EXPECT_EQ(MeshSurface(1, 1), -1);
-    const Mesh m = MeshTest_Read();
+    const MeshSurfaceProgramMesh m = MeshTest_Read();
     ModelDirect_Reset();
     Cfb_Reset();
     // Rows of 5, 5, 5, 5 nodes and the apex: 3 rows of quads and one row of triangles.
@@ -139,7 +139,7 @@ TEST(SurfaceMeshAutomation, ThreeSidedSurfaceClosesOnItsApex)
     double total = 0;
     for (const auto& [id, e] : m.elements) {
         (e.topology == TOPO_QUAD4 ? quads : triangles)++;
-        const double a = Area(m, e);
+        const double a = MeshSurfaceProgramArea(m, e);
         EXPECT_NE(a, 0) << "element " << id;
         total += a;
     }
@@ -152,7 +152,7 @@ TEST(SurfaceMeshAutomation, ThreeSidedSurfaceClosesOnItsApex)
 TEST(SurfaceMeshHardPoints, GridHonoursMovedAndInsertedPoints)
 {
     TempFolder dir;
-    ASSERT_EQ(BuildModelFromText(std::string(kPlates) + "point 8 3.4 2.6 0\npoint 9 0.6 0.5 0\npoint 10 40 40 0\n",
+    ASSERT_EQ(BuildModelFromText(std::string(kMeshSurfaceProgramPlates) + "point 8 3.4 2.6 0\npoint 9 0.6 0.5 0\npoint 10 40 40 0\n",
                                  dir.File("hard.mod")),
               "");
     Db_RegisterAllRecordSizes();
@@ -170,7 +170,7 @@ TEST(SurfaceMeshHardPoints, GridHonoursMovedAndInsertedPoints)
     Db_DeleteSet(DBT_ID_BITS, 1);
     IdList_Add(DBT_ID_BITS, 1, 1);
     EXPECT_EQ(MeshSurface(1, 1), -1);
-    const Mesh m = MeshTest_Read();
+    const MeshSurfaceProgramMesh m = MeshTest_Read();
     ModelDirect_Reset();
     Cfb_Reset();
     auto nodeAt = [&](double x, double y) {
@@ -183,7 +183,7 @@ TEST(SurfaceMeshHardPoints, GridHonoursMovedAndInsertedPoints)
     EXPECT_FALSE(nodeAt(2.5, 2.5)) << "the node nearest point 8 moved onto it";
     double total = 0;
     for (const auto& [id, e] : m.elements) {
-        const double a = Area(m, e);
+        const double a = MeshSurfaceProgramArea(m, e);
         EXPECT_GT(a, 0) << "element " << id;
         total += a;
     }
@@ -231,7 +231,7 @@ surface 1 0 1 2 3 4
         Db_RegisterAllRecordSizes();
         DbCacheSettings s;
         ASSERT_TRUE(ModelDirect_Open(dir.File("plate.mod").c_str(), &s));
-        const Mesh m = MeshTest_Read();
+        const MeshSurfaceProgramMesh m = MeshTest_Read();
         ModelDirect_Reset();
         Cfb_Reset();
         ASSERT_FALSE(m.elements.empty());
@@ -249,7 +249,7 @@ surface 1 0 1 2 3 4
         }
         double total = 0;
         for (const auto& [id, e] : m.elements) {
-            const double a = Area(m, e);
+            const double a = MeshSurfaceProgramArea(m, e);
             EXPECT_GT(a, 0) << "element " << id << " turned over";
             total += a;
         }

@@ -107,7 +107,7 @@ namespace {
 // The same box meshed from the menu, headless: the program file picks the six surfaces, accepts
 // the sizing and answers dialog 283 with the solid property; the saved tetrahedra, written as a
 // format-2 file, pass meshqa.
-const char* kProgram = R"($ tetrahedra from surfaces
+const char* kMeshTetSurfacesProgram = R"($ tetrahedra from surfaces
 {SGO}<@11701>1<@11702>6<OK>#OPT(N)<@19507>2<OK>
 {FS}
 #ECHO(tet mesh done)
@@ -117,7 +117,7 @@ TEST(TetMeshSurfacesProgram, SolidsFromSurfacesFromTheMenuGiveAMeshThatMeshqaPas
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(kBox, dir.File("box.mod")), "");
-    std::ofstream(dir.File("tet_from_surfaces.prg")) << kProgram;
+    std::ofstream(dir.File("tet_from_surfaces.prg")) << kMeshTetSurfacesProgram;
     const TarkoRun run = RunTarko(dir.path, {"box.mod", "-P", "tet_from_surfaces.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("tet mesh done"), std::string::npos) << run.out;

@@ -55,16 +55,16 @@ surface 6 0 9 8 12 4 rev=0110
 volume 1 0 1 2 3 4 5 6 orient=000,000,000,000,000,001
 )";
 
-const char* kProgram = R"($ volume mesh
+const char* kMeshVolumeProgram = R"($ volume mesh
 {SGV}<@11701>1<@11702>1<OK><@19507>1<@14002><ON><@14106><ON><OK>
 {FS}
 #ECHO(volume mesh done)
 )";
 
-using Mesh = MeshSnapshot;
+using MeshVolumeProgramMesh = MeshSnapshot;
 
 // Volume of a brick with straight edges as six tetrahedra around its 0-6 diagonal.
-double BrickVolume(const Mesh& m, const ElementRecord& e)
+double BrickVolume(const MeshVolumeProgramMesh& m, const ElementRecord& e)
 {
     auto p = [&](int32_t k) { return m.nodes.at(e.node[k]); };
     auto tet = [&](int32_t a, int32_t b, int32_t c, int32_t d) {
@@ -81,7 +81,7 @@ TEST(VolumeMeshProgram, CubeGivesSixtyFourPositiveBricks)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(kCube, dir.File("cube.mod")), "");
-    std::ofstream(dir.File("mesh.prg")) << kProgram;
+    std::ofstream(dir.File("mesh.prg")) << kMeshVolumeProgram;
     const TarkoRun run = RunTarko(dir.path, {"cube.mod", "-P", "mesh.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("volume mesh done"), std::string::npos) << run.out;
@@ -89,7 +89,7 @@ TEST(VolumeMeshProgram, CubeGivesSixtyFourPositiveBricks)
     Db_RegisterAllRecordSizes();
     DbCacheSettings s;
     ASSERT_TRUE(ModelDirect_Open(dir.File("cube.mod").c_str(), &s));
-    const Mesh m = MeshTest_Read();
+    const MeshVolumeProgramMesh m = MeshTest_Read();
     EXPECT_EQ(m.nodes.size(), 125u);
     ASSERT_EQ(m.elements.size(), 64u);
     double total = 0;
@@ -106,7 +106,7 @@ TEST(VolumeMeshProgram, CubeGivesSixtyFourPositiveBricks)
     Db_DeleteSet(DBT_ID_BITS, 3);
     IdList_Add(DBT_ID_BITS, 3, 1);
     ASSERT_TRUE(Mesh_VolumesCmd(0, DBT_ID_RANGES, 3));
-    const Mesh again = MeshTest_Read();
+    const MeshVolumeProgramMesh again = MeshTest_Read();
     EXPECT_EQ(again.nodes.size(), 250u);
     EXPECT_EQ(again.elements.size(), 64u);
     ModelDirect_Reset();

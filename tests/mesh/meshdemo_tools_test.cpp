@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string Tool(const char* name) { return std::string(TARKO_BINARY_DIR) + "/tools/" + name; }
+std::string MeshdemoToolsTool(const char* name) { return std::string(TARKO_BINARY_DIR) + "/tools/" + name; }
 
 // A 4 x 2 plate, 16 and 8 divisions, with a 1 x 1 square hole of 4 divisions a side.
 std::string PlateGeo()
@@ -75,7 +75,7 @@ TEST(MeshTools, DemoMeshesAPlateThatGmshReadsAndQaMeasures)
         if (*road[1]) args.push_back(road[1]);
         args.push_back("plate.geo");
         args.push_back(msh);
-        const TarkoRun demo = RunBuiltProgram(Tool("meshdemo"), dir.path, args);
+        const TarkoRun demo = RunBuiltProgram(MeshdemoToolsTool("meshdemo"), dir.path, args);
         ASSERT_EQ(demo.status, 0) << demo.out << demo.err;
         const int ours = ElementCount(dir.File(msh));
         ASSERT_GT(ours, 0);
@@ -84,7 +84,7 @@ TEST(MeshTools, DemoMeshesAPlateThatGmshReadsAndQaMeasures)
         ASSERT_EQ(gmsh.status, 0) << gmsh.err;
         EXPECT_EQ(ElementCount(dir.File("again.msh")), ours);
 
-        const TarkoRun qa = RunBuiltProgram(Tool("meshqa"), dir.path, {msh});
+        const TarkoRun qa = RunBuiltProgram(MeshdemoToolsTool("meshqa"), dir.path, {msh});
         ASSERT_EQ(qa.status, 0) << qa.out << qa.err;
         // The same figures recomputed from the file by a separate reader.
         std::ofstream(dir.File("check.py")) << R"(import math, sys
@@ -126,9 +126,9 @@ TEST(MeshTools, QaAgreesWithNumpyAndGmshQuality)
 {
     TempFolder dir;
     std::ofstream(dir.File("plate.geo")) << PlateGeo();
-    ASSERT_EQ(RunBuiltProgram(Tool("meshdemo"), dir.path, {"plate.geo", "ours_tri.msh"}).status, 0);
-    ASSERT_EQ(RunBuiltProgram(Tool("meshdemo"), dir.path, {"--quads", "plate.geo", "ours_quad.msh"}).status, 0);
-    const TarkoRun geo = RunBuiltProgram(Tool("meshqa"), dir.path, {"--geo", "boundary.geo", "ours_tri.msh"});
+    ASSERT_EQ(RunBuiltProgram(MeshdemoToolsTool("meshdemo"), dir.path, {"plate.geo", "ours_tri.msh"}).status, 0);
+    ASSERT_EQ(RunBuiltProgram(MeshdemoToolsTool("meshdemo"), dir.path, {"--quads", "plate.geo", "ours_quad.msh"}).status, 0);
+    const TarkoRun geo = RunBuiltProgram(MeshdemoToolsTool("meshqa"), dir.path, {"--geo", "boundary.geo", "ours_tri.msh"});
     ASSERT_EQ(geo.status, 0) << geo.err;
     const TarkoRun tri = RunBuiltProgram("/usr/bin/gmsh", dir.path,
                                          {"-2", "-algo", "del2d", "-format", "msh2", "-o", "gmsh_tri.msh", "boundary.geo"});
@@ -142,7 +142,7 @@ TEST(MeshTools, QaAgreesWithNumpyAndGmshQuality)
                                           {"-2", "-format", "msh2", "-o", "gmsh_quad.msh", "recombined.geo"});
     ASSERT_EQ(quad.status, 0) << quad.err;
     // gmsh's mesh has exactly our boundary: written again, the same .geo comes out.
-    ASSERT_EQ(RunBuiltProgram(Tool("meshqa"), dir.path, {"--geo", "again.geo", "gmsh_tri.msh"}).status, 0);
+    ASSERT_EQ(RunBuiltProgram(MeshdemoToolsTool("meshqa"), dir.path, {"--geo", "again.geo", "gmsh_tri.msh"}).status, 0);
     auto text = [&](const char* name) {
         std::ifstream f(dir.File(name));
         std::stringstream s;
@@ -156,7 +156,7 @@ TEST(MeshTools, QaAgreesWithNumpyAndGmshQuality)
 
     const TarkoRun check = RunBuiltProgram(
         "/usr/bin/python3", dir.path,
-        {std::string(TARKO_SOURCE_DIR) + "/tests/mesh/meshqa_check.py", Tool("meshqa"), "/usr/bin/gmsh", "ours_tri.msh",
+        {std::string(TARKO_SOURCE_DIR) + "/tests/mesh/meshqa_check.py", MeshdemoToolsTool("meshqa"), "/usr/bin/gmsh", "ours_tri.msh",
          "ours_quad.msh", "gmsh_tri.msh", "gmsh_quad.msh"});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     EXPECT_NE(check.out.find("gmsh ICN"), std::string::npos) << check.out;
@@ -169,7 +169,7 @@ TEST(MeshTools, DemoRefusesABadBoundaryFile)
     std::ofstream(dir.File("open.geo")) << "Point(1) = {0, 0, 0};\nPoint(2) = {1, 0, 0};\nPoint(3) = {0, 1, 0};\n"
                                            "Line(1) = {1, 2};\nLine(2) = {2, 3};\nCurve Loop(1) = {1, 2};\n"
                                            "Plane Surface(1) = {1};\n";
-    const TarkoRun demo = RunBuiltProgram(Tool("meshdemo"), dir.path, {"open.geo", "out.msh"});
+    const TarkoRun demo = RunBuiltProgram(MeshdemoToolsTool("meshdemo"), dir.path, {"open.geo", "out.msh"});
     EXPECT_EQ(demo.status, 1);
     EXPECT_NE(demo.err.find("not closed"), std::string::npos) << demo.err;
 }
@@ -184,16 +184,16 @@ TEST(MeshTools, ProgramFileSmoothsADistortedMesh)
 {
     TempFolder dir;
     std::ofstream(dir.File("plate.geo")) << PlateGeo();
-    const TarkoRun demo = RunBuiltProgram(Tool("meshdemo"), dir.path, {"--distort", "0.3", "--model", "plate.mod", "plate.geo", "before.msh"});
+    const TarkoRun demo = RunBuiltProgram(MeshdemoToolsTool("meshdemo"), dir.path, {"--distort", "0.3", "--model", "plate.mod", "plate.geo", "before.msh"});
     ASSERT_EQ(demo.status, 0) << demo.out << demo.err;
     std::ofstream(dir.File("smooth.prg")) << "{SS}<A-S><OK><OK>\r\n{FS}\r\n";
     const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "smooth.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("Smoothing Completed"), std::string::npos) << run.out;
-    const TarkoRun back = RunBuiltProgram(Tool("meshdemo"), dir.path, {"--from-model", "plate.mod", "after.msh"});
+    const TarkoRun back = RunBuiltProgram(MeshdemoToolsTool("meshdemo"), dir.path, {"--from-model", "plate.mod", "after.msh"});
     ASSERT_EQ(back.status, 0) << back.err;
-    const TarkoRun before = RunBuiltProgram(Tool("meshqa"), dir.path, {"before.msh"});
-    const TarkoRun after = RunBuiltProgram(Tool("meshqa"), dir.path, {"after.msh"});
+    const TarkoRun before = RunBuiltProgram(MeshdemoToolsTool("meshqa"), dir.path, {"before.msh"});
+    const TarkoRun after = RunBuiltProgram(MeshdemoToolsTool("meshqa"), dir.path, {"after.msh"});
     ASSERT_EQ(before.status, 0);
     ASSERT_EQ(after.status, 0);
     EXPECT_EQ(Field(before.out, "triangles"), Field(after.out, "triangles"));

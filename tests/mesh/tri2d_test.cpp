@@ -43,7 +43,7 @@ std::vector<std::vector<TriInputPoint>> Input(const Loops& loops)
 }
 
 // Runs the in-memory core and checks every invariant of the result.
-Result Mesh(const Loops& loops, double maxEdge = 0)
+Result Tri2dMesh(const Loops& loops, double maxEdge = 0)
 {
     Result r;
     if (!Mesh_TriBegin(Input(loops), 1, nullptr, true, maxEdge, 0) || !Mesh_TriRun()) {
@@ -98,7 +98,7 @@ TEST(Tri2dShapes, EveryShapeMeshesWithTheInvariantsHolding)
     cases.push_back({"square sized 0.05", {Rect(0, 0, 1, 1, 4, 4)}, 0.05});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result r = Mesh(c.loops, c.maxEdge);
+        const Result r = Tri2dMesh(c.loops, c.maxEdge);
         EXPECT_TRUE(r.ok);
         EXPECT_GT(r.triangles, 0);
     }
@@ -106,12 +106,12 @@ TEST(Tri2dShapes, EveryShapeMeshesWithTheInvariantsHolding)
 
 TEST(Tri2dShapes, QualityPassLiftsTheMinimumAngleOfASquare)
 {
-    const Result r = Mesh({Rect(0, 0, 1, 1, 20, 20)});
+    const Result r = Tri2dMesh({Rect(0, 0, 1, 1, 20, 20)});
     ASSERT_TRUE(r.ok);
     EXPECT_GT(r.minAngle, 20.0);
     // Size refinement splits interior edges down to 1.5 times the size, adding triangles.
-    const Result coarse = Mesh({Rect(0, 0, 1, 1, 4, 4)});
-    const Result fine = Mesh({Rect(0, 0, 1, 1, 4, 4)}, 0.05);
+    const Result coarse = Tri2dMesh({Rect(0, 0, 1, 1, 4, 4)});
+    const Result fine = Tri2dMesh({Rect(0, 0, 1, 1, 4, 4)}, 0.05);
     EXPECT_GT(fine.triangles, 4 * coarse.triangles);
 }
 

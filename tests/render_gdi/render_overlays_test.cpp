@@ -143,14 +143,14 @@ protected:
 };
 
 // The fixed-size workplane (0 to 12 both ways, labels every 1 with 4 divisions) in a top view.
-ViewWorkplane s_plane;
+ViewWorkplane s_render_overlays_plane;
 
 TEST_F(RenderOverlaysTest, WorkplaneWithRulersFromItsFixedSize)
 {
-    View_GetWorkplane(&s_plane);
-    s_plane.adjustToModel = 0;
+    View_GetWorkplane(&s_render_overlays_plane);
+    s_render_overlays_plane.adjustToModel = 0;
     ViewProjectionHooks hooks{};
-    hooks.workplane = [](ViewWorkplane* out) { *out = s_plane; };
+    hooks.workplane = [](ViewWorkplane* out) { *out = s_render_overlays_plane; };
     View_SetProjectionHooks(hooks);
     ViewRecord v = FixtureView();
     v.center[0] = v.center[1] = 6;
@@ -176,11 +176,11 @@ TEST_F(RenderOverlaysTest, WorkplaneWithRulersFromItsFixedSize)
 
 TEST_F(RenderOverlaysTest, SnapGridTooDenseIsReportedAndNotDrawn)
 {
-    View_GetWorkplane(&s_plane);
-    s_plane.gridStyle = 1;
-    s_plane.xSpacing = s_plane.ySpacing = 0.001;
+    View_GetWorkplane(&s_render_overlays_plane);
+    s_render_overlays_plane.gridStyle = 1;
+    s_render_overlays_plane.xSpacing = s_render_overlays_plane.ySpacing = 0.001;
     ViewProjectionHooks hooks{};
-    hooks.workplane = [](ViewWorkplane* out) { *out = s_plane; };
+    hooks.workplane = [](ViewWorkplane* out) { *out = s_render_overlays_plane; };
     View_SetProjectionHooks(hooks);
     ViewRecord v = FixtureView();
     v.item_draw[VIEW_ITEM_GRID] = 1;
@@ -191,7 +191,7 @@ TEST_F(RenderOverlaysTest, SnapGridTooDenseIsReportedAndNotDrawn)
     });
     EXPECT_TRUE(Printed("Snap Grid too Dense for Display in View 1.")) << Line(Msg_LineCount());
     EXPECT_EQ(Count(dense, Rgb(10)), 0);
-    s_plane.xSpacing = s_plane.ySpacing = 0.5;  // the model is 2 wide: a few dots apart
+    s_render_overlays_plane.xSpacing = s_render_overlays_plane.ySpacing = 0.5;  // the model is 2 wide: a few dots apart
     const std::vector<uint32_t> dots = DrawRaster(&v, 200, 160, [](ViewDrawState* ds) {
         View_DrawBackground(0, ds);
         View_DrawOverlays(0, ds);

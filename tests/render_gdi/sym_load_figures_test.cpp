@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr uint16_t kWord = 10;  // the view colour every load item is drawn in
+constexpr uint16_t kSymLoadFiguresWord = 10;  // the view colour every load item is drawn in
 
 class SymLoadFiguresTest : public ViewsTest {
 protected:
@@ -46,7 +46,7 @@ protected:
         for (int32_t item : {SYM_ITEM_FORCE, SYM_ITEM_MOMENT, SYM_ITEM_PRESSURE, SYM_ITEM_THERMAL}) {
             view.item_draw[item] = 1;
             view.item_color_mode[item] = 1;
-            view.item_color[item] = kWord;
+            view.item_color[item] = kSymLoadFiguresWord;
             view.item_label_mode[item] = 0;
         }
         const double corners[4][3] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
@@ -82,7 +82,7 @@ protected:
         View_ModelToScreen(&ds, node1[0], node1[1], &node1Win[0], &node1Win[1]);
         View_EndDraw(0, &ds);
         const HGDIOBJ palette = Color_Palette();
-        const uint32_t rgb = Color_ToRgb(palette, Color_ToDevice(0, palette, kWord)) & 0xFFFFFF;
+        const uint32_t rgb = Color_ToRgb(palette, Color_ToDevice(0, palette, kSymLoadFiguresWord)) & 0xFFFFFF;
         int w = 0, h = 0;
         const uint32_t* p = Dc_Pixels(dc, &w, &h);
         std::vector<uint8_t> out(static_cast<size_t>(w) * h);
@@ -203,7 +203,7 @@ TEST_F(SymLoadFiguresTest, FluidConditionsDrawTheirGlyphsAroundTheNode)
 {
     for (int32_t item : {SYM_ITEM_FLUID_TRACKING, SYM_ITEM_UNKNOWN, SYM_ITEM_SLIP_WALL, SYM_ITEM_FAN_CURVE,
                          SYM_ITEM_PERIODIC}) {
-        view.item_draw[item] = 1, view.item_color_mode[item] = 1, view.item_color[item] = kWord;
+        view.item_draw[item] = 1, view.item_color_mode[item] = 1, view.item_color[item] = kSymLoadFiguresWord;
         view.item_label_mode[item] = 0;
     }
     struct Case {
@@ -248,7 +248,7 @@ TEST_F(SymLoadFiguresTest, FluidConditionsDrawTheirGlyphsAroundTheNode)
 TEST_F(SymLoadFiguresTest, ConvectionInFaceFormCrossesTheFaceFromItsFirstEdge)
 {
     view.item_draw[SYM_ITEM_CONVECTION] = 1, view.item_color_mode[SYM_ITEM_CONVECTION] = 1;
-    view.item_color[SYM_ITEM_CONVECTION] = kWord, view.item_label_mode[SYM_ITEM_CONVECTION] = 0;
+    view.item_color[SYM_ITEM_CONVECTION] = kSymLoadFiguresWord, view.item_label_mode[SYM_ITEM_CONVECTION] = 0;
     view.load_vector_length = 100;
     LoadRecord l{};
     l.entity = 1, l.kind = 45, l.value[0] = 3, l.dir[0] = 1, l.option[0] = 1;
@@ -283,7 +283,7 @@ TEST_F(SymLoadFiguresTest, DistributedLoadOfOppositeEndSignsStandsOnBothSides)
 {
     view.item_draw[SYM_ITEM_DISTRIBUTED] = 1;
     view.item_color_mode[SYM_ITEM_DISTRIBUTED] = 1;
-    view.item_color[SYM_ITEM_DISTRIBUTED] = kWord;
+    view.item_color[SYM_ITEM_DISTRIBUTED] = kSymLoadFiguresWord;
     view.item_label_mode[SYM_ITEM_DISTRIBUTED] = 0;
     ElementRecord beam{};
     beam.topology = TOPO_LINE2, beam.node[0] = 1, beam.node[1] = 2;  // along global X
@@ -323,7 +323,7 @@ TEST_F(SymLoadFiguresTest, DistributedLoadStandsOnTheOffsetEnds)
 {
     // A bar offset by 5 along Y carries the same arrows as a bar drawn 5 higher without offsets.
     view.item_draw[SYM_ITEM_DISTRIBUTED] = 1, view.item_color_mode[SYM_ITEM_DISTRIBUTED] = 1;
-    view.item_color[SYM_ITEM_DISTRIBUTED] = kWord, view.item_label_mode[SYM_ITEM_DISTRIBUTED] = 0;
+    view.item_color[SYM_ITEM_DISTRIBUTED] = kSymLoadFiguresWord, view.item_label_mode[SYM_ITEM_DISTRIBUTED] = 0;
     view.item_draw[GDI_ITEM_ELEM_OFFSETS] = 1;
     for (int32_t k = 0; k < 2; k++) {
         NodeRecord n{};

@@ -49,7 +49,7 @@ std::string Block()
 // the plane, uniform over the cut. The contour colours run from magenta (low) through blue, cyan,
 // green and yellow to red (high), so the median hue of the cut's pixels (saturated: not black,
 // white or grey) falls as the plane moves up.
-const char* kCheck = R"(
+const char* kGlCutEndToEndCheck = R"(
 import colorsys, numpy as np
 from PIL import Image
 hues = []
@@ -78,7 +78,7 @@ TEST(GlCutEndToEnd, DynamicCuttingPlaneMovesTheCutInTheSavedPictures)
            "{~2061}<@10501>20<@20001><OK>\r\n{FCS}<@1152>cut2.bmp<OK>#OPT(N)\r\n"
            "{~2061}<@10501>30<@20001><OK>\r\n{FCS}<@1152>cut3.bmp<OK>#OPT(N)\r\n"
            "#ECHO(cuts saved)\r\n";
-    std::ofstream(dir.File("check.py")) << kCheck;
+    std::ofstream(dir.File("check.py")) << kGlCutEndToEndCheck;
     TarkoRunOptions options;
     options.env.push_back({"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"});
     options.env.push_back({"LP_NUM_THREADS", "0"});

@@ -38,7 +38,7 @@ struct BlockCase {
     const char* name;
     const char* geo;
 };
-void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+void GlCutMeshPrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 
 const BlockCase kBlocks[] = {
     {"hex", "Point(1) = {0, 0, 0};\nl[] = Extrude {10, 0, 0} {Point{1}; Layers{5};};\n"

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kSize = 96;
+constexpr int kGlCutWindowSize = 96;
 
 class GlCutWindowTest : public GlTest {
 protected:
@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(Load());
         Gl_InstallViewRenderer();
         Gl_InitListNumbers();
-        window = Win_CreateWindow(0, "TARKO_Graph", "v", WS_POPUP, 0, 0, kSize, kSize, 0, 0, nullptr);
+        window = Win_CreateWindow(0, "TARKO_Graph", "v", WS_POPUP, 0, 0, kGlCutWindowSize, kGlCutWindowSize, 0, 0, nullptr);
         ASSERT_NE(window, 0);
         Gl_SetSlotView(0, 1);
     }
@@ -120,7 +120,7 @@ TEST_F(GlCutWindowTest, DynamicFramesMoveTheCutAndBecomeTheOverlay)
     HDC dc = Win_GetDC(window);
     ViewDrawState ds;
     View_SetupDrawState(window, dc, &ds, 1, &v, 0, false, 0, -1);
-    View_SetupWindowScale(&ds, 0, 0, kSize, kSize);
+    View_SetupWindowScale(&ds, 0, 0, kGlCutWindowSize, kGlCutWindowSize);
     ASSERT_TRUE(Gl_RenderView(window, &ds));
     ds.groupShown = 0;
 
@@ -148,7 +148,7 @@ TEST_F(GlCutWindowTest, DynamicFramesMoveTheCutAndBecomeTheOverlay)
     Gl_TriangleList()->count = 0;
     ViewDrawState again;
     View_SetupDrawState(window, dc, &again, 1, &v, 0, false, 0, -1);
-    View_SetupWindowScale(&again, 0, 0, kSize, kSize);
+    View_SetupWindowScale(&again, 0, 0, kGlCutWindowSize, kGlCutWindowSize);
     ASSERT_TRUE(Gl_RenderView(window, &again));
     EXPECT_EQ(Gl_TriangleList()->count, 0);
     EXPECT_EQ(Columns(dc), pictures[2]);
@@ -156,7 +156,7 @@ TEST_F(GlCutWindowTest, DynamicFramesMoveTheCutAndBecomeTheOverlay)
     // A rebuild draws the view's own cut again and forgets the live one.
     Gl_MarkDirty(1, false, true, GL_DIRTY_ALL);
     View_SetupDrawState(window, dc, &again, 1, &v, 0, false, 0, -1);
-    View_SetupWindowScale(&again, 0, 0, kSize, kSize);
+    View_SetupWindowScale(&again, 0, 0, kGlCutWindowSize, kGlCutWindowSize);
     ASSERT_TRUE(Gl_RenderView(window, &again));
     EXPECT_EQ(Gl_Slot(0)->currentLists[2], 0);
     View_EndDraw(window, &again);

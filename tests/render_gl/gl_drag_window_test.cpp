@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kSize = 96;
+constexpr int kGlDragWindowSize = 96;
 
 LPARAM At(int x, int y) { return static_cast<LPARAM>((y << 16) | (x & 0xFFFF)); }
 
@@ -46,7 +46,7 @@ protected:
         View_InitDefault(&v, 0);
         v.render_mode = renderMode;
         ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
-        ASSERT_TRUE(View_CreateWindow(0, false, 0, 0, kSize, kSize, v.title, false, 0, 1));
+        ASSERT_TRUE(View_CreateWindow(0, false, 0, 0, kGlDragWindowSize, kGlDragWindowSize, v.title, false, 0, 1));
         window = View_WindowOfSlot(View_SlotOfView(1));
         ASSERT_NE(window, 0);
         Gl_SetSlotView(0, 1);

@@ -402,9 +402,9 @@ struct Recorder {
 };
 Recorder g_rec;
 
-class RecordingModule {
+class GlGeomFacetsRecordingModule {
 public:
-    RecordingModule() : saved(g_glModule) {
+    GlGeomFacetsRecordingModule() : saved(g_glModule) {
         g_rec = Recorder{};
         GlModuleTable& gl = g_glModule;
         gl.GL_EnableClientState = [](uint32_t) {};
@@ -429,7 +429,7 @@ public:
         gl.GL_VertexPointer = [](int32_t, uint32_t, int32_t, const void*) {};
         gl.GL_DrawArrays = [](uint32_t, int32_t, int32_t count) { g_rec.arraysDrawn++, g_rec.lineVertices += count; };
     }
-    ~RecordingModule() { g_glModule = saved; }
+    ~GlGeomFacetsRecordingModule() { g_glModule = saved; }
 
 private:
     GlModuleTable saved;
@@ -464,7 +464,7 @@ TEST_F(GlFacetsTest, TranslucentRunsAreDrawnAfterOpaqueOnesWithoutDepthWrites)
         colour(a, k.words[0]), colour(b, k.words[1]), colour(c, k.words[2]);
         Gl_BuildSurfaceTable(&ds);
         Gl_ColorFacets(&ds);
-        RecordingModule module;
+        GlGeomFacetsRecordingModule module;
         Gl_DrawSurfaces(&ds);
         EXPECT_EQ(g_rec.verticesWithDepth, k.withDepth);
         EXPECT_EQ(g_rec.verticesWithoutDepth, k.withoutDepth);
@@ -490,7 +490,7 @@ TEST_F(GlFacetsTest, TranslucentRunsAreDrawnAfterOpaqueOnesWithoutDepthWrites)
         view.display_style = e.style;
         view.item_draw[26] = static_cast<uint8_t>(e.facetEdges);
         view.item_label_mode[77] = static_cast<uint8_t>(e.hideBoundary);
-        RecordingModule module;
+        GlGeomFacetsRecordingModule module;
         Gl_DrawSurfaceEdges(&ds);
         EXPECT_EQ(g_rec.lineVertices, e.expected) << e.style << e.facetEdges << e.hideBoundary;
     }
@@ -546,7 +546,7 @@ TEST_F(GlFacetsTest, WorkplaneDrawsOutlineAndRulers)
     view.item_draw[34] = 1;
     ds.symbolLength = 1.0;
     {
-        RecordingModule module;
+        GlGeomFacetsRecordingModule module;
         ASSERT_TRUE(Gl_DrawWorkplane(&ds, 3));
         double e[4];
         Sym_WorkplaneExtents(e);
@@ -561,12 +561,12 @@ TEST_F(GlFacetsTest, WorkplaneDrawsOutlineAndRulers)
         EXPECT_EQ(g_rec.texts, 2 + labels);
     }
     view.item_label_mode[34] = 1;
-    RecordingModule module;
+    GlGeomFacetsRecordingModule module;
     Gl_DrawWorkplane(&ds, 3);
     EXPECT_EQ(g_rec.loopVertices, 4);
     EXPECT_EQ(g_rec.lineBegins, 0);
     view.item_draw[34] = 0;
-    RecordingModule off;
+    GlGeomFacetsRecordingModule off;
     Gl_DrawWorkplane(&ds, 3);
     EXPECT_EQ(g_rec.loopVertices, 0);
 }
@@ -588,7 +588,7 @@ TEST_F(GlFacetsTest, PointsFollowLayersAndTheClippingGroup)
     ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_POINT, DB_SEEK_NONE, SET_MAIN, &ka, &pa, sizeof pa));
     ASSERT_TRUE(IdList_Add(DBT_VIEW_LAYER_LIST, ds.viewId, pa.layer));
     {
-        RecordingModule module;
+        GlGeomFacetsRecordingModule module;
         Gl_DrawPoints(&ds);
         EXPECT_EQ(g_rec.verticesWithDepth, 2);   // c's layer is hidden
     }
@@ -597,7 +597,7 @@ TEST_F(GlFacetsTest, PointsFollowLayersAndTheClippingGroup)
     ASSERT_TRUE(IdList_Add(DBT_GROUP_LIST, 4242, b));
     ds.group = &group;
     ds.groupShown = 1;
-    RecordingModule module;
+    GlGeomFacetsRecordingModule module;
     Gl_DrawPoints(&ds);
     EXPECT_EQ(g_rec.verticesWithDepth, 1);
     ds.group = nullptr;

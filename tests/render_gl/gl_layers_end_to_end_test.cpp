@@ -18,7 +18,7 @@ namespace {
 
 // Render on, then Solid (the view is Full Hidden Line: it stays so, filled and shaded) and
 // Wireframe (Draw Model), each saved as a bitmap.
-const char* kProgram =
+const char* kGlLayersEndToEndProgram =
     "{~2239}\r\n"
     "{~2233}\r\n{FCS}<@1152>hidden.bmp<OK>#OPT(N)\r\n"
     "{~2231}\r\n{FCS}<@1152>model.bmp<OK>#OPT(N)\r\n"
@@ -41,7 +41,7 @@ TEST(GlLayersEndToEnd, RenderedLayersAreSavedAndMatchTheirReferences)
 {
     TempFolder dir, temp;
     ASSERT_EQ(BuildModelFromFixture("gl_layers_bracket.txt", dir.File("bracket.mod")), "");
-    std::ofstream(dir.File("gl_layers.prg"), std::ios::binary) << kProgram;
+    std::ofstream(dir.File("gl_layers.prg"), std::ios::binary) << kGlLayersEndToEndProgram;
     TarkoRunOptions options;
     options.env.push_back({"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"});
     options.env.push_back({"LP_NUM_THREADS", "0"});

@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int kSize = 96;
+constexpr int kGlLayersSize = 96;
 
 // What the render asked of the module: lists compiled, clip planes set, capabilities switched.
 struct Calls {
@@ -81,7 +81,7 @@ protected:
         ASSERT_TRUE(Load());
         Gl_InstallViewRenderer();
         Gl_InitListNumbers();
-        window = Win_CreateWindow(0, "TARKO_Graph", "v", WS_POPUP, 0, 0, kSize, kSize, 0, 0, nullptr);
+        window = Win_CreateWindow(0, "TARKO_Graph", "v", WS_POPUP, 0, 0, kGlLayersSize, kGlLayersSize, 0, 0, nullptr);
         ASSERT_NE(window, 0);
         Gl_SetSlotView(0, 1);
         g_real = g_glModule;
@@ -155,7 +155,7 @@ protected:
         HDC dc = Win_GetDC(window);
         ViewDrawState ds;
         View_SetupDrawState(window, dc, &ds, 1, v, 0, false, 0, -1);
-        View_SetupWindowScale(&ds, 0, 0, kSize, kSize);
+        View_SetupWindowScale(&ds, 0, 0, kGlLayersSize, kGlLayersSize);
         EXPECT_TRUE(Gl_RenderView(window, &ds));
         View_EndDraw(window, &ds);
     }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kSize = 64;  // the raster fixture's size
+constexpr int kGlPictureSize = 64;  // the raster fixture's size
 
 class GlPictureTest : public GlRasterTest {
 protected:
@@ -29,7 +29,7 @@ protected:
 
 void Ortho(const GlModuleTable& gl)
 {
-    gl.GL_Viewport(0, 0, kSize, kSize);
+    gl.GL_Viewport(0, 0, kGlPictureSize, kGlPictureSize);
     gl.GL_MatrixMode(GLC_PROJECTION);
     gl.GL_LoadIdentity();
     gl.GL_Ortho(-1, 1, -1, 1, -10, 10);
@@ -104,22 +104,22 @@ TEST_F(GlPictureTest, ScenesDrawnThroughTheTableMatchTheirReferences)
     const std::vector<uint32_t> blank = Picture(dc);
     EXPECT_TRUE(std::all_of(blank.begin(), blank.end(), [&](uint32_t p) { return p == blank[0]; }));
     ASSERT_TRUE(SwapBuffers(dc));
-    ExpectPicture(Picture(dc), kSize, kSize, "gl_lit_triangle.png");
+    ExpectPicture(Picture(dc), kGlPictureSize, kGlPictureSize, "gl_lit_triangle.png");
 
     DrawTexturedQuad(g_glModule);
     ASSERT_TRUE(SwapBuffers(dc));
-    ExpectPicture(Picture(dc), kSize, kSize, "gl_textured_quad.png");
+    ExpectPicture(Picture(dc), kGlPictureSize, kGlPictureSize, "gl_textured_quad.png");
     // Rows are flipped into the raster: the ramp runs blue (left) to red (right) in the middle row.
     const std::vector<uint32_t> px = Picture(dc);
-    EXPECT_GT(GetBValue(px[32 * kSize + 10]), 200);
-    EXPECT_GT(GetRValue(px[32 * kSize + 53]), 200);
-    EXPECT_EQ(px[2 * kSize + 2] & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_GT(GetBValue(px[32 * kGlPictureSize + 10]), 200);
+    EXPECT_GT(GetRValue(px[32 * kGlPictureSize + 53]), 200);
+    EXPECT_EQ(px[2 * kGlPictureSize + 2] & 0xFFFFFF, 0xFFFFFFu);
 }
 
 TEST_F(GlPictureTest, AMemoryContextShowsItsPictureAtEveryFlush)
 {
     HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bmp = CreateBitmap(kSize, kSize, 1, 32, nullptr);
+    HBITMAP bmp = CreateBitmap(kGlPictureSize, kGlPictureSize, 1, 32, nullptr);
     SelectObject(memory, bmp);
     ASSERT_TRUE(Gl_ChoosePixelFormat(memory, true));
     GlContextHandle mctx = g_glModule.GL_CreateContext(memory);
@@ -127,7 +127,7 @@ TEST_F(GlPictureTest, AMemoryContextShowsItsPictureAtEveryFlush)
     ASSERT_NE(g_glModule.GL_MakeCurrent(memory, mctx), 0);
     DrawTexturedQuad(g_glModule);
     g_glModule.GL_Flush();
-    ExpectPicture(Picture(memory), kSize, kSize, "gl_textured_quad.png");
+    ExpectPicture(Picture(memory), kGlPictureSize, kGlPictureSize, "gl_textured_quad.png");
     EXPECT_NE(g_glModule.GL_DeleteContext(mctx), 0);
     DeleteDC(memory);
     DeleteObject(bmp);
@@ -151,10 +151,10 @@ TEST_F(GlPictureTest, LabelGlyphListsDrawText)
     const auto ink = std::count_if(px.begin(), px.end(), [](uint32_t p) { return (p & 0xFF) < 128; });
     EXPECT_GT(ink, 30);
     // Text sits on the middle row and goes right from the left edge.
-    int left = kSize, top = kSize, bottom = 0;
-    for (int y = 0; y < kSize; y++)
-        for (int x = 0; x < kSize; x++)
-            if ((px[y * kSize + x] & 0xFF) < 128) {
+    int left = kGlPictureSize, top = kGlPictureSize, bottom = 0;
+    for (int y = 0; y < kGlPictureSize; y++)
+        for (int x = 0; x < kGlPictureSize; x++)
+            if ((px[y * kGlPictureSize + x] & 0xFF) < 128) {
                 left = std::min(left, x);
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
@@ -241,7 +241,7 @@ TEST_F(GlTest, DisplayContextsDrawTheSamePictures)
     if (const char* folder = std::getenv("TARKO_GLX_CHILD")) {
         ASSERT_TRUE(WinX11_Open(nullptr));
         ASSERT_TRUE(Load());
-        HDC dc = Dc_CreateRaster(kSize, kSize);
+        HDC dc = Dc_CreateRaster(kGlPictureSize, kGlPictureSize);
         ASSERT_TRUE(Gl_ChoosePixelFormat(dc, false));
         ASSERT_EQ(GetPixelFormat(dc), 1);  // the display's format comes first
         GlContextHandle ctx = g_glModule.GL_CreateContext(dc);
@@ -284,7 +284,7 @@ TEST_F(GlTest, DisplayContextsDrawTheSamePictures)
             pclose(p);
         }
         const long differing = std::strtol(out.c_str(), nullptr, 10);
-        EXPECT_LE(differing, kSize * kSize / 100) << name << ": " << out;
+        EXPECT_LE(differing, kGlPictureSize * kGlPictureSize / 100) << name << ": " << out;
     }
     (void)std::system(("rm -rf '" + folder + "'").c_str());
 }

@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int kW = 160, kH = 160;
+constexpr int kGlRenderW = 160, kGlRenderH = 160;
 
 // Share of pixels of a that have no pixel within one pixel in b of a colour within 10 % (either
 // way round): line work may land a pixel aside between the two renderers, colours may not.
@@ -48,19 +48,19 @@ double Mismatch(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
     };
     auto oneWay = [&](const std::vector<uint32_t>& x, const std::vector<uint32_t>& y) {
         int bad = 0;
-        for (int r = 0; r < kH; r++)
-            for (int c = 0; c < kW; c++) {
+        for (int r = 0; r < kGlRenderH; r++)
+            for (int c = 0; c < kGlRenderW; c++) {
                 bool found = false;
                 for (int dr = -1; dr <= 1 && !found; dr++)
                     for (int dc = -1; dc <= 1 && !found; dc++) {
                         const int rr = r + dr, cc = c + dc;
-                        if (rr >= 0 && rr < kH && cc >= 0 && cc < kW) found = close(x[r * kW + c], y[rr * kW + cc]);
+                        if (rr >= 0 && rr < kGlRenderH && cc >= 0 && cc < kGlRenderW) found = close(x[r * kGlRenderW + c], y[rr * kGlRenderW + cc]);
                     }
                 bad += !found;
             }
         return bad;
     };
-    return std::max(oneWay(a, b), oneWay(b, a)) / static_cast<double>(kW * kH);
+    return std::max(oneWay(a, b), oneWay(b, a)) / static_cast<double>(kGlRenderW * kGlRenderH);
 }
 
 class GlRenderTest : public GlTest {
@@ -77,7 +77,7 @@ protected:
         ASSERT_TRUE(Load());
         Gl_InstallViewRenderer();
         Gl_InitListNumbers();
-        window = Win_CreateWindow(0, "TARKO_Graph", "v", WS_POPUP, 0, 0, kW, kH, 0, 0, nullptr);
+        window = Win_CreateWindow(0, "TARKO_Graph", "v", WS_POPUP, 0, 0, kGlRenderW, kGlRenderH, 0, 0, nullptr);
         ASSERT_NE(window, 0);
         Gl_SetSlotView(0, 1);
     }
@@ -112,12 +112,12 @@ protected:
     }
     // Through OpenGL into a picture (the export path: every call rebuilds), or through GDI.
     std::vector<uint32_t> Draw(ViewRecord* v, bool gl) {
-        HDC dc = Dc_CreateRaster(kW, kH);
-        PatBlt(dc, 0, 0, kW, kH, BLACKNESS);
+        HDC dc = Dc_CreateRaster(kGlRenderW, kGlRenderH);
+        PatBlt(dc, 0, 0, kGlRenderW, kGlRenderH, BLACKNESS);
         ViewDrawState ds;
         v->render_mode = gl ? 1 : 0;
         View_SetupDrawState(window, dc, &ds, 1, v, gl ? 2 : 0, false, 0, -1);
-        View_SetupWindowScale(&ds, 0, 0, kW, kH);
+        View_SetupWindowScale(&ds, 0, 0, kGlRenderW, kGlRenderH);
         if (gl) {
             Gl_MarkDirty(1, false, true, GL_DIRTY_ALL);
             EXPECT_TRUE(Gl_RenderView(window, &ds));
@@ -137,7 +137,7 @@ protected:
         ViewDrawState ds;
         v->render_mode = 1;
         View_SetupDrawState(window, dc, &ds, 1, v, 0, false, 0, -1);
-        View_SetupWindowScale(&ds, 0, 0, kW, kH);
+        View_SetupWindowScale(&ds, 0, 0, kGlRenderW, kGlRenderH);
         ds.abortFlag = abort;
         const bool ok = Gl_RenderView(window, &ds);
         if (result) *result = ok;
@@ -187,7 +187,7 @@ TEST_F(GlRenderTest, EveryStyleOverEveryTopologyMatchesItsReference)
         v.display_style = c.style;
         v.item_draw[25] = c.fill;
         v.item_draw[26] = c.fill;
-        ExpectPicture(Draw(&v, true), kW, kH, c.name);
+        ExpectPicture(Draw(&v, true), kGlRenderW, kGlRenderH, c.name);
     }
 }
 
@@ -242,7 +242,7 @@ TEST_F(GlRenderTest, PlatesShowTheirThicknessWhenTheShapeOptionAsks)
         v.item_label_mode[12] = shape;
         const std::vector<uint32_t> px = Draw(&v, true);
         int rows = 0;
-        for (int r = 0; r < kH; r++) rows += (px[r * kW + kW / 2] & 0xFFFFFF) != 0;
+        for (int r = 0; r < kGlRenderH; r++) rows += (px[r * kGlRenderW + kGlRenderW / 2] & 0xFFFFFF) != 0;
         return rows;
     };
     const int flat = height(0), thick = height(1);
@@ -260,7 +260,7 @@ TEST_F(GlRenderTest, FreeEdgeStyleDrawsTheFreeEdgesAndTheirNodes)
     v.item_draw[VIEW_ITEM_NODE] = 1;
     v.item_color_mode[VIEW_ITEM_FREE_EDGE] = 1;
     Db_DeleteSet(DBT_FREE_EDGE, 1);
-    ExpectPicture(Draw(&v, true), kW, kH, "gl_plate_free_edges.png");
+    ExpectPicture(Draw(&v, true), kGlRenderW, kGlRenderH, "gl_plate_free_edges.png");
 }
 
 // One beam along x seen from above, drawn with its section: the band it covers in the picture's
@@ -316,7 +316,7 @@ TEST_F(GlRenderTest, BeamSectionsSweepTheirOutlines)
         ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, &e, sizeof e));
         const std::vector<uint32_t> px = Draw(&v, true);
         int rows = 0;
-        for (int r = 0; r < kH; r++) rows += (px[r * kW + kW / 2] & 0xFFFFFF) != 0;
+        for (int r = 0; r < kGlRenderH; r++) rows += (px[r * kGlRenderW + kGlRenderW / 2] & 0xFFFFFF) != 0;
         if (c.drawn) EXPECT_GT(rows, 4) << c.name;
         else EXPECT_EQ(rows, 0) << c.name;
     }
@@ -413,10 +413,10 @@ TEST_F(GlRenderTest, ResultsStylesMatchTheirReferences)
     v.contour_style = CONTOUR_STYLE_SECTION_CUT;
     v.section_normal[0] = 1, v.section_normal[1] = 0, v.section_normal[2] = 0;
     v.section_origin[0] = 1, v.section_origin[1] = 1, v.section_origin[2] = 1;
-    ExpectPicture(Draw(&v, true), kW, kH, "gl_block_section_cut.png");
+    ExpectPicture(Draw(&v, true), kGlRenderW, kGlRenderH, "gl_block_section_cut.png");
     v.contour_style = CONTOUR_STYLE_ISOSURFACE;
     v.item_color[47] = 3;  // three isosurfaces
-    ExpectPicture(Draw(&v, true), kW, kH, "gl_block_isosurfaces.png");
+    ExpectPicture(Draw(&v, true), kGlRenderW, kGlRenderH, "gl_block_isosurfaces.png");
 
     open(ResultsFrame());
     ViewRecord f = MeshView(0, 0, 0);
@@ -426,9 +426,9 @@ TEST_F(GlRenderTest, ResultsStylesMatchTheirReferences)
     f.display_style = VIEW_STYLE_FULL_HIDDEN;
     f.item_color_mode[49] = 3;  // bands along global Y
     const std::vector<uint32_t> bands = Draw(&f, true);
-    ExpectPicture(bands, kW, kH, "gl_frame_beam_diagram.png");
+    ExpectPicture(bands, kGlRenderW, kGlRenderH, "gl_frame_beam_diagram.png");
     // The band reaches well off the rod axis a quarter of the way along.
     int rows = 0;
-    for (int r = 0; r < kH; r++) rows += (bands[r * kW + kW / 4] & 0xFFFFFF) != 0;
+    for (int r = 0; r < kGlRenderH; r++) rows += (bands[r * kGlRenderW + kGlRenderW / 4] & 0xFFFFFF) != 0;
     EXPECT_GT(rows, 5);
 }

@@ -15,7 +15,7 @@
 namespace {
 
 // Render on, then Wireframe, Hidden and Solid, each saved as a bitmap.
-const char* kProgram =
+const char* kGlStylesEndToEndProgram =
     "{~2239}\r\n"
     "{~2231}\r\n{FCS}<@1152>wire.bmp<OK>#OPT(N)\r\n"
     "{~2232}\r\n{FCS}<@1152>hidden.bmp<OK>#OPT(N)\r\n"
@@ -23,7 +23,7 @@ const char* kProgram =
     "#ECHO(styles saved)\r\n";
 
 // Per bitmap: the share of pixels unlike the corner (the background), and a digest.
-const char* kCheck = R"(
+const char* kGlStylesEndToEndCheck = R"(
 from PIL import Image
 import hashlib
 for name in ('wire.bmp', 'hidden.bmp', 'solid.bmp'):
@@ -41,8 +41,8 @@ TEST(GlStylesEndToEnd, RenderedStylesAreSavedAndTheProgramExitsClean)
 {
     TempFolder dir, temp;
     ASSERT_EQ(BuildModelFromFixture("brick_2x2x2.txt", dir.File("block.mod")), "");
-    std::ofstream(dir.File("gl_styles.prg"), std::ios::binary) << kProgram;
-    std::ofstream(dir.File("check.py")) << kCheck;
+    std::ofstream(dir.File("gl_styles.prg"), std::ios::binary) << kGlStylesEndToEndProgram;
+    std::ofstream(dir.File("check.py")) << kGlStylesEndToEndCheck;
     // In sanitizer builds the leak check is off for this child: Mesa's renderer state lives until the
     // process ends and is allocated from the OpenGL module, unloaded by then, so no suppression by
     // library name can match it. Every other check of the sanitizers stays on.

@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int kSize = 96;
+constexpr int kGlSymSize = 96;
 
 // Deformation of one node as the view stores it (set = view ID).
 constexpr int32_t DBT_NODE_DEFORMATION = 82;
@@ -51,13 +51,13 @@ void ExpectLikeReference(const std::vector<uint32_t>& px, const std::string& nam
     const std::string ref = std::string(TARKO_FIXTURES) + "/render/" + name;
     const char* update = std::getenv("TARKO_UPDATE_REFERENCES");
     if (update != nullptr && update[0] == '1') {
-        ASSERT_TRUE(Png_Write(ref.c_str(), px.data(), kSize, kSize)) << ref;
+        ASSERT_TRUE(Png_Write(ref.c_str(), px.data(), kGlSymSize, kGlSymSize)) << ref;
         return;
     }
     const std::string dir = std::string(TARKO_BINARY_DIR) + "/render_test_out";
     mkdir(dir.c_str(), 0755);
     const std::string got = dir + "/" + name;
-    ASSERT_TRUE(Png_Write(got.c_str(), px.data(), kSize, kSize));
+    ASSERT_TRUE(Png_Write(got.c_str(), px.data(), kGlSymSize, kGlSymSize));
     const std::string cmd = "compare -metric AE -fuzz 2% '" + got + "' '" + ref + "' null: 2>&1";
     std::string out;
     if (FILE* p = popen(cmd.c_str(), "r")) {
@@ -68,7 +68,7 @@ void ExpectLikeReference(const std::vector<uint32_t>& px, const std::string& nam
     char* end = nullptr;
     const double differ = std::strtod(out.c_str(), &end);
     ASSERT_NE(end, out.c_str()) << name << ": compare said " << out;
-    EXPECT_LE(differ, 0.005 * kSize * kSize) << name << ": " << differ << " pixels differ; picture in " << got;
+    EXPECT_LE(differ, 0.005 * kGlSymSize * kGlSymSize) << name << ": " << differ << " pixels differ; picture in " << got;
 }
 
 class GlSymTest : public GlTest {
@@ -82,7 +82,7 @@ protected:
         GlTest::SetUp();
         ASSERT_TRUE(Color_CreatePalette("", ""));
         ASSERT_TRUE(Load());
-        dc = Dc_CreateRaster(kSize, kSize);
+        dc = Dc_CreateRaster(kGlSymSize, kGlSymSize);
         ASSERT_TRUE(Gl_ChoosePixelFormat(dc, false));
         ctx = g_glModule.GL_CreateContext(dc);
         ASSERT_NE(ctx, nullptr);
@@ -113,8 +113,8 @@ protected:
     }
     // The view-plane window `width` model units wide and high (the symbols size themselves by it).
     void Window(double width) {
-        ds.winWidth = ds.winHeight = kSize;
-        ds.xScale = ds.yScale = kSize / width;
+        ds.winWidth = ds.winHeight = kGlSymSize;
+        ds.xScale = ds.yScale = kGlSymSize / width;
     }
     static void Node(int32_t id, double x, double y, double z, int32_t layer = 1) {
         NodeRecord n{};
@@ -160,7 +160,7 @@ protected:
         Gl_DrawGeomLoadSymbols(&ds);
         Gl_DrawConstraintSymbols(&ds);
         const GlModuleTable& gl = g_glModule;
-        gl.GL_Viewport(0, 0, kSize, kSize);
+        gl.GL_Viewport(0, 0, kGlSymSize, kGlSymSize);
         gl.GL_MatrixMode(GLC_PROJECTION);
         gl.GL_LoadIdentity();
         gl.GL_Ortho(-1, 1, -1, 1, -10, 10);
@@ -190,10 +190,10 @@ protected:
     }
     // Rows (top 0) and columns of the drawn pixels: min row, max row, min column, max column.
     static std::array<int, 4> Extent(const std::vector<uint32_t>& px) {
-        std::array<int, 4> e{kSize, -1, kSize, -1};
-        for (int r = 0; r < kSize; r++)
-            for (int c = 0; c < kSize; c++)
-                if ((px[r * kSize + c] & 0xFFFFFF) != 0xFFFFFF)
+        std::array<int, 4> e{kGlSymSize, -1, kGlSymSize, -1};
+        for (int r = 0; r < kGlSymSize; r++)
+            for (int c = 0; c < kGlSymSize; c++)
+                if ((px[r * kGlSymSize + c] & 0xFFFFFF) != 0xFFFFFF)
                     e[0] = std::min(e[0], r), e[1] = std::max(e[1], r), e[2] = std::min(e[2], c), e[3] = std::max(e[3], c);
         return e;
     }
@@ -260,7 +260,7 @@ TEST_F(GlSymTest, FaceLoadsMatchTheirPictures)
 TEST_F(GlSymTest, PressureSideFollowsTheSign)
 {
     Plate();
-    const int centre = kSize / 2;
+    const int centre = kGlSymSize / 2;
     for (double value : {2.5, 0.0, -2.5}) {
         SCOPED_TRACE(value);
         ClearLoads();
@@ -272,7 +272,7 @@ TEST_F(GlSymTest, PressureSideFollowsTheSign)
         EXPECT_GT(e[1], centre + 20);
         auto width = [&](int row) {
             int n = 0;
-            for (int c = 0; c < kSize; c++) n += (px[row * kSize + c] & 0xFFFFFF) != 0xFFFFFF;
+            for (int c = 0; c < kGlSymSize; c++) n += (px[row * kGlSymSize + c] & 0xFFFFFF) != 0xFFFFFF;
             return n;
         };
         const int nearFace = std::max(width(e[0] + 2), width(e[0] + 4));
@@ -356,12 +356,12 @@ TEST_F(GlSymTest, DistributedLoadsMatchTheirPictures)
     const auto px = Picture();
     // The tallest drawn run of the columns around an end.
     auto endHeight = [&](double x) {
-        const int at = static_cast<int>((1 + x) / 2 * kSize);
+        const int at = static_cast<int>((1 + x) / 2 * kGlSymSize);
         int best = 0;
         for (int col = at - 2; col <= at + 2; col++) {
-            int top = kSize, bottom = -1;
-            for (int r = 0; r < kSize; r++)
-                if ((px[r * kSize + col] & 0xFFFFFF) != 0xFFFFFF) top = std::min(top, r), bottom = std::max(bottom, r);
+            int top = kGlSymSize, bottom = -1;
+            for (int r = 0; r < kGlSymSize; r++)
+                if ((px[r * kGlSymSize + col] & 0xFFFFFF) != 0xFFFFFF) top = std::min(top, r), bottom = std::max(bottom, r);
             best = std::max(best, bottom - top);
         }
         return best;
@@ -495,7 +495,7 @@ TEST_F(GlSymTest, ShownGroupFiltersTheLoads)
     ASSERT_TRUE(Put(DBT_NODAL_TEMP, 1, 2, &t));
     Window(48);
     const auto e = Extent(Picture());
-    EXPECT_LT(e[3], kSize / 2 + 20);  // node 2 (far right of the centre) has no glyph
+    EXPECT_LT(e[3], kGlSymSize / 2 + 20);  // node 2 (far right of the centre) has no glyph
     EXPECT_GT(e[1], 0);
 }
 

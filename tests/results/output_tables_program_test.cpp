@@ -34,7 +34,7 @@ std::string PlateModel()
     return t;
 }
 
-const char* kProgram =
+const char* kOutputTablesProgram =
     "{LS}<@13003><SP><@12001><SP>report.lst<OK><OK>\r\n"
     "{FTM}<@14012><SP><OK>\r\nplate.csv<OK>\r\n<@19514>1<@19516>300000<@19517>300002<OK>\r\n<A-S><OK>\r\n"
     "{FIR}<@14012><SP><OK>plate.csv<OK>\r\n<@14002><ON><@14101><ON><OK>\r\n"
@@ -44,7 +44,7 @@ const char* kProgram =
     "<A-S><OK>\r\n"
     "{FS}\r\n#ECHO(program done)\r\n";
 
-const char* kCheck =
+const char* kOutputTablesProgramCheck =
     "import csv, sys, re\n"
     "import numpy as np\n"
     "rows = list(csv.reader(open('plate.csv', newline='')))\n"
@@ -75,11 +75,11 @@ TEST(OutputTablesProgram, ExportReadBackAndListFromAProgramFile)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(PlateModel(), dir.File("plate_results.mod")), "");
-    std::ofstream(dir.File("report.prg"), std::ios::binary) << kProgram;
+    std::ofstream(dir.File("report.prg"), std::ios::binary) << kOutputTablesProgram;
     const TarkoRun run = RunTarko(dir.path, {"plate_results.mod", "-P", "report.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
-    std::ofstream(dir.File("check.py")) << kCheck;
+    std::ofstream(dir.File("check.py")) << kOutputTablesProgramCheck;
     const TarkoRun check = RunBuiltProgram("/usr/bin/python3", dir.path, {"check.py"});
     EXPECT_EQ(check.status, 0) << check.out << check.err << run.out;
 }

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int32_t VIEW = 5;
+constexpr int32_t POST_VIEW_DATA_VIEW = 5;
 
 class ViewDataTest : public OutTest {
 protected:
@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(Color_CreatePalette("", ""));
         View_InitDefault(&view, 0);
         ds.view = &view;
-        ds.viewId = VIEW;
+        ds.viewId = POST_VIEW_DATA_VIEW;
         ds.palette = Color_Palette();
         ds.frameFactor = 1.0;
         view.item_color[VIEW_ITEM_CONTOUR_LEVELS] = 10;
@@ -88,7 +88,7 @@ public:
         ASSERT_TRUE(Out_FinishVector(set, vectorId, true, &r));
     }
     template <typename T>
-    static bool Table(int32_t type, int32_t id, T* out, int32_t tableSet = VIEW)
+    static bool Table(int32_t type, int32_t id, T* out, int32_t tableSet = POST_VIEW_DATA_VIEW)
     {
         int32_t at = id;
         return Db_AccessRecord(DB_OP_READ, type, DB_SEEK_NONE, tableSet, &at, out, sizeof *out);
@@ -123,7 +123,7 @@ TEST_F(ViewDataTest, DeformationWithoutComponentsTakesTheDefaultDirection)
     EXPECT_FLOAT_EQ(r.y, -3.0f);
     EXPECT_FLOAT_EQ(r.z, 0.0f);
     OutputVectorRecord copy{};
-    EXPECT_TRUE(Table(DBT_POST_VECTOR_COPY, VIEW, &copy, POST_COPY_DEFORM));
+    EXPECT_TRUE(Table(DBT_POST_VECTOR_COPY, POST_VIEW_DATA_VIEW, &copy, POST_COPY_DEFORM));
     EXPECT_FLOAT_EQ(copy.absMax, 3.0f);
 }
 
@@ -174,14 +174,14 @@ TEST_F(ViewDataTest, ContourOfElementalVectorConvertsAndLeavesNoValuesBehind)
     }
     EXPECT_EQ(DataSetCount(), before);  // the temporary nodal vector is gone
     OutputVectorRecord copy{};
-    ASSERT_TRUE(Table(DBT_POST_VECTOR_COPY, VIEW, &copy, POST_COPY_CONTOUR));
+    ASSERT_TRUE(Table(DBT_POST_VECTOR_COPY, POST_VIEW_DATA_VIEW, &copy, POST_COPY_CONTOUR));
     EXPECT_EQ(copy.dataSet, 0);
     EXPECT_DOUBLE_EQ(view.criteria_max, 20.0);
     EXPECT_DOUBLE_EQ(view.criteria_min, 10.0);
 
     // Criteria of a nodal vector: element values, keyed by element.
     Post_ViewDataReset();
-    Db_DeleteSet(DBT_POST_CONTOUR, VIEW);
+    Db_DeleteSet(DBT_POST_CONTOUR, POST_VIEW_DATA_VIEW);
     Db_DeleteSet(DBT_POST_VECTOR_COPY, POST_COPY_CONTOUR);
     PutKind(1, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}}, DBT_NODE);
     view.contour_style = CONTOUR_STYLE_CRITERIA;
@@ -427,7 +427,7 @@ protected:
                     Node(NodeId(i, j, k), double(i) / N, double(j) / N, double(k) / N);
                     const float x = static_cast<float>(double(i) / N);
                     int32_t at = NodeId(i, j, k);
-                    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POST_CONTOUR, DB_SEEK_NONE, VIEW, &at,
+                    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POST_CONTOUR, DB_SEEK_NONE, POST_VIEW_DATA_VIEW, &at,
                                                 const_cast<float*>(&x), sizeof x));
                 }
         view.contour_style = CONTOUR_STYLE_ISOSURFACE;
@@ -439,8 +439,8 @@ protected:
     {
         double area = 0;
         *facets = 0;
-        for (int32_t id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_AT_OR_AFTER, VIEW, 1, 1); !Id_IsNone(id);
-             id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_NEXT, VIEW, id, 1)) {
+        for (int32_t id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_AT_OR_AFTER, POST_VIEW_DATA_VIEW, 1, 1); !Id_IsNone(id);
+             id = Db_NextId(0, DBT_POST_ISO, DB_SEEK_NEXT, POST_VIEW_DATA_VIEW, id, 1)) {
             IsoFacetRecord r{};
             EXPECT_TRUE(Table(DBT_POST_ISO, id, &r));
             const int32_t n = r.vertexCode == 4 ? 4 : 3;
@@ -519,7 +519,7 @@ TEST_F(ViewDataTest, AutoGroupRangeOverTheGroupsNodes)
         Node(n, n, 0, 0);
         const float value = n <= 4 ? static_cast<float>(n) : 10.0f * n;
         int32_t at = n;
-        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POST_CONTOUR, DB_SEEK_NONE, VIEW, &at, const_cast<float*>(&value),
+        ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POST_CONTOUR, DB_SEEK_NONE, POST_VIEW_DATA_VIEW, &at, const_cast<float*>(&value),
                                     sizeof value));
     }
     Element(1, ELEM_PLATE, TOPO_QUAD4, {1, 2, 3, 4});
@@ -567,7 +567,7 @@ TEST_F(IsoTest, BrickFacetsMatchNumpyMarchingTetrahedra)
                     const double x = double(ii) / N, y = double(jj) / N, z = double(kk) / N;
                     const float value = static_cast<float>(x + 0.6 * y * y - 0.3 * z);
                     int32_t at = n;
-                    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POST_CONTOUR, DB_SEEK_NONE, VIEW, &at,
+                    ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_POST_CONTOUR, DB_SEEK_NONE, POST_VIEW_DATA_VIEW, &at,
                                                 const_cast<float*>(&value), sizeof value));
                     char line[128];
                     std::snprintf(line, sizeof line, "%.17g %.17g %.17g %.9g ", x, y, z, value);
@@ -579,8 +579,8 @@ TEST_F(IsoTest, BrickFacetsMatchNumpyMarchingTetrahedra)
     ASSERT_TRUE(Post_BuildIsoSurfaces(&ds));
     int32_t facets = 0;
     double area = 0;
-    for (int32_t f = Db_NextId(0, DBT_POST_ISO, DB_SEEK_AT_OR_AFTER, VIEW, 1, 1); !Id_IsNone(f);
-         f = Db_NextId(0, DBT_POST_ISO, DB_SEEK_NEXT, VIEW, f, 1)) {
+    for (int32_t f = Db_NextId(0, DBT_POST_ISO, DB_SEEK_AT_OR_AFTER, POST_VIEW_DATA_VIEW, 1, 1); !Id_IsNone(f);
+         f = Db_NextId(0, DBT_POST_ISO, DB_SEEK_NEXT, POST_VIEW_DATA_VIEW, f, 1)) {
         IsoFacetRecord r{};
         ASSERT_TRUE(Table(DBT_POST_ISO, f, &r));
         const int32_t n = r.vertexCode == 4 ? 4 : 3;

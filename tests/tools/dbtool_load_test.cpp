@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string Dbtool() { return std::string(TARKO_BINARY_DIR) + "/tools/dbtool"; }
+std::string DbtoolLoadDbtool() { return std::string(TARKO_BINARY_DIR) + "/tools/dbtool"; }
 
 std::string ReadAll(const std::string& path)
 {
@@ -32,7 +32,7 @@ TEST(DbtoolLoad, RefusedFixtureNamesFileAndLineAndLeavesNoModel)
 {
     TempFolder dir;
     std::ofstream(dir.File("bad.txt")) << "# a plate\r\nnode 1 0 0 0\r\nnode 2 1 0 0\r\nnode 2 1 1 0\r\n";
-    const TarkoRun run = RunBuiltProgram(Dbtool(), dir.path, {"load", "m.mod", "bad.txt"});
+    const TarkoRun run = RunBuiltProgram(DbtoolLoadDbtool(), dir.path, {"load", "m.mod", "bad.txt"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "bad.txt:4: node 2 is defined twice\n");
     EXPECT_EQ(FilesIn(dir.path), 1) << "only the fixture itself";
@@ -40,12 +40,12 @@ TEST(DbtoolLoad, RefusedFixtureNamesFileAndLineAndLeavesNoModel)
     // An existing model stays as it was; a good fixture then replaces it.
     ASSERT_EQ(BuildModelFromText("node 1 0 0 0\n", dir.File("m.mod")), "");
     const std::string before = ReadAll(dir.File("m.mod"));
-    const TarkoRun again = RunBuiltProgram(Dbtool(), dir.path, {"load", "m.mod", "bad.txt"});
+    const TarkoRun again = RunBuiltProgram(DbtoolLoadDbtool(), dir.path, {"load", "m.mod", "bad.txt"});
     EXPECT_EQ(again.status, 2);
     EXPECT_EQ(ReadAll(dir.File("m.mod")), before);
     EXPECT_EQ(FilesIn(dir.path), 2);
 
-    const TarkoRun missing = RunBuiltProgram(Dbtool(), dir.path, {"load", "n.mod", "gone.txt"});
+    const TarkoRun missing = RunBuiltProgram(DbtoolLoadDbtool(), dir.path, {"load", "n.mod", "gone.txt"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("gone.txt"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.File("n.mod")));
@@ -56,11 +56,11 @@ TEST(DbtoolLoad, DumpOfAModelOutsideTheFormSaysSoAndFails)
     TempFolder dir;
     // dbtool fill makes plates on property 1 that no record defines: still dumpable, and the
     // text names the property, so loading it back is refused at the first element.
-    const TarkoRun create = RunBuiltProgram(Dbtool(), dir.path, {"create", "f.mod"});
+    const TarkoRun create = RunBuiltProgram(DbtoolLoadDbtool(), dir.path, {"create", "f.mod"});
     ASSERT_EQ(create.status, 0);
-    ASSERT_EQ(RunBuiltProgram(Dbtool(), dir.path, {"fill", "f.mod", "nodes", "8"}).status, 0);
-    ASSERT_EQ(RunBuiltProgram(Dbtool(), dir.path, {"fill", "f.mod", "elements", "2"}).status, 0);
-    const TarkoRun dump = RunBuiltProgram(Dbtool(), dir.path, {"dump", "f.mod", "--entities"});
+    ASSERT_EQ(RunBuiltProgram(DbtoolLoadDbtool(), dir.path, {"fill", "f.mod", "nodes", "8"}).status, 0);
+    ASSERT_EQ(RunBuiltProgram(DbtoolLoadDbtool(), dir.path, {"fill", "f.mod", "elements", "2"}).status, 0);
+    const TarkoRun dump = RunBuiltProgram(DbtoolLoadDbtool(), dir.path, {"dump", "f.mod", "--entities"});
     EXPECT_EQ(dump.status, 0) << dump.err;
     EXPECT_NE(dump.out.find("element 1 PLATE Quad4 1 1 2 3 4"), std::string::npos) << dump.out;
     const std::string err = BuildModelFromText(dump.out, dir.File("g.mod"));

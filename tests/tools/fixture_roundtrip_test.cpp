@@ -16,7 +16,7 @@ namespace {
 
 const char* const kFixtures[] = {"plate_4x4.txt", "brick_2x2x2.txt", "mixed.txt", "beam_frame.txt"};
 
-std::string Dbtool() { return std::string(TARKO_BINARY_DIR) + "/tools/dbtool"; }
+std::string FixtureRoundtripDbtool() { return std::string(TARKO_BINARY_DIR) + "/tools/dbtool"; }
 
 TEST(FixtureRoundTrip, EachFixtureLoadsDumpsAndLoadsAgainToEqualRecords)
 {
@@ -25,7 +25,7 @@ TEST(FixtureRoundTrip, EachFixtureLoadsDumpsAndLoadsAgainToEqualRecords)
         TempFolder dir;
         const std::string a = dir.File("a.mod"), b = dir.File("b.mod");
         ASSERT_EQ(BuildModelFromFixture(name, a), "");
-        const TarkoRun dump = RunBuiltProgram(Dbtool(), dir.path, {"dump", a, "--entities"});
+        const TarkoRun dump = RunBuiltProgram(FixtureRoundtripDbtool(), dir.path, {"dump", a, "--entities"});
         ASSERT_EQ(dump.status, 0) << dump.err;
         ASSERT_EQ(BuildModelFromText(dump.out, b), "") << dump.out;
 
@@ -45,7 +45,7 @@ TEST(FixtureRoundTrip, EachFixtureLoadsDumpsAndLoadsAgainToEqualRecords)
                                            << std::get<2>(key);
         }
         // The second dump is the first, word for word.
-        const TarkoRun again = RunBuiltProgram(Dbtool(), dir.path, {"dump", b, "--entities"});
+        const TarkoRun again = RunBuiltProgram(FixtureRoundtripDbtool(), dir.path, {"dump", b, "--entities"});
         EXPECT_EQ(again.out, dump.out);
     }
 }

@@ -74,7 +74,7 @@ std::vector<uint8_t> OutsideRgb(const TempFolder& dir, const std::string& file, 
     return ReadAll(out);
 }
 
-std::vector<uint8_t> Rgb(const std::vector<uint32_t>& px)
+std::vector<uint8_t> PicExportRgb(const std::vector<uint32_t>& px)
 {
     std::vector<uint8_t> rgb;
     for (uint32_t c : px) {
@@ -186,7 +186,7 @@ TEST_F(PicExport, BitmapFilesAreReadByOutsideReaders)
 {
     TempFolder dir;
     HBITMAP bmp = Bands(37, 21);  // odd sizes exercise row padding and run ends
-    const std::vector<uint8_t> source = Rgb(Pixels(bmp));
+    const std::vector<uint8_t> source = PicExportRgb(Pixels(bmp));
     HBITMAP mono = CreateBitmap(37, 21, 1, 1, nullptr);
     {
         HDC dc = CreateCompatibleDC(0);
@@ -230,7 +230,7 @@ TEST_F(PicExport, BitmapFilesAreReadByOutsideReaders)
 
         DibPicture ours;
         ASSERT_TRUE(Dib_ReadFile(dir.File(c.file).c_str(), &ours)) << c.file;
-        const std::vector<uint8_t> want = Rgb(ours.px);
+        const std::vector<uint8_t> want = PicExportRgb(ours.px);
         if (c.exact && c.bitmap == bmp) {
             EXPECT_EQ(want, source) << c.file;
         }
@@ -320,7 +320,7 @@ TEST_F(PicExport, AviVideosHoldEveryFrameAtFifteenASecond)
     const int w = 32, h = 16;
     Frames frames(3, w, h);
     std::vector<std::vector<uint8_t>> rgb;
-    for (HBITMAP b : frames.bitmaps) rgb.push_back(Rgb(Pixels(b)));
+    for (HBITMAP b : frames.bitmaps) rgb.push_back(PicExportRgb(Pixels(b)));
     struct Case {
         const char* file;
         int32_t mode;

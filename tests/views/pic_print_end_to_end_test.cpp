@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* kProgram =
+const char* kPicPrintEndToEndProgram =
     "{FCS}<@1152>view.bmp<OK>#OPT(N)\r\n"
     "{FCS}<@1152>placed.wmf<@1136><DOWN><DOWN><OK>\r\n"
     "{~1007}<@12500><PUSH><@13004><OFF><OK><@14001><ON><@14101><ON><@13001><ON><OK><@1152>screen.prt<OK>\r\n"
@@ -31,7 +31,7 @@ const char* kProgram =
 
 // Each page is the printable area of a US letter page at 600 dpi. The picture is found as the box of what is not
 // white, and compared at a small size with the picture it was made from.
-const char* kCheck = R"(
+const char* kPicPrintEndToEndCheck = R"(
 import numpy as np
 from PIL import Image
 def page(name):
@@ -86,7 +86,7 @@ TEST(PicPrintEndToEnd, ProgramFilePrintsViewsFilesAndMessagesToPages)
                                             {"-size", "120x80", "gradient:red-blue", "-colors", "16", "-compress", "RLE",
                                              "BMP3:rle8.bmp"});
     ASSERT_EQ(magick.status, 0) << magick.err;
-    std::ofstream(dir.File("print.prg"), std::ios::binary) << kProgram;
+    std::ofstream(dir.File("print.prg"), std::ios::binary) << kPicPrintEndToEndProgram;
     TarkoRunOptions options;
     options.env = {{"TMPDIR", temp.path}};
     const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "print.prg"}, temp.path, options);
@@ -95,7 +95,7 @@ TEST(PicPrintEndToEnd, ProgramFilePrintsViewsFilesAndMessagesToPages)
     EXPECT_TRUE(run.err.empty()) << run.err;
     // The temporary copy of the placeable metafile is gone.
     EXPECT_TRUE(std::filesystem::is_empty(temp.path));
-    std::ofstream(dir.File("check.py")) << kCheck;
+    std::ofstream(dir.File("check.py")) << kPicPrintEndToEndCheck;
     const TarkoRun check = RunBuiltProgram("/usr/bin/python3", dir.path, {"check.py"});
     EXPECT_EQ(check.out, "ok\n") << check.out << check.err;
 }

@@ -48,7 +48,7 @@ void Put(std::vector<uint8_t>& f, size_t at, T v)
     std::memcpy(f.data() + at, &v, sizeof v);
 }
 
-std::vector<uint32_t> Decoded(const PicBitmapFile& b)
+std::vector<uint32_t> PicPrintFilesDecoded(const PicBitmapFile& b)
 {
     DibPicture pic;
     EXPECT_TRUE(Dib_DecodePacked(b.block.data(), b.block.size(), b.pixelOffset, &pic));
@@ -89,7 +89,7 @@ TEST(PicPrintFiles, BitmapsBecomePlainBlocksWithTheirPixels)
         if (c.edit) c.edit(file);
         PicBitmapFile b{};
         ASSERT_TRUE(Pic_ReadBitmapFile(file.data(), file.size(), &b));
-        const std::vector<uint32_t> before = Decoded(b);
+        const std::vector<uint32_t> before = PicPrintFilesDecoded(b);
         ASSERT_TRUE(Pic_DecompressDib(b.file, 0, &b));
         BITMAPINFOHEADER bi;
         std::memcpy(&bi, b.block.data(), sizeof bi);
@@ -97,7 +97,7 @@ TEST(PicPrintFiles, BitmapsBecomePlainBlocksWithTheirPixels)
         EXPECT_EQ(bi.biCompression, static_cast<DWORD>(BI_RGB));
         EXPECT_EQ(bi.biWidth, 10);
         EXPECT_EQ(bi.biHeight, 7);
-        EXPECT_EQ(Decoded(b), before);
+        EXPECT_EQ(PicPrintFilesDecoded(b), before);
         EXPECT_EQ(before, Picture());
     }
 }

@@ -33,7 +33,7 @@ void ExpectSavedPictures(const TempFolder& dir, std::initializer_list<const char
     }
 }
 
-bool ReadFrontView(const std::string& path, ViewRecord* v)
+bool ViewDialogsProgramReadFrontView(const std::string& path, ViewRecord* v)
 {
     ModelDirect_Reset();
     Cfb_Reset();
@@ -62,7 +62,7 @@ TEST(ViewDialogsProgram, AlignRotateMagnifyPanAndAutoscaleVisible)
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("orient done"), std::string::npos) << run.out;
     ViewRecord v;
-    ASSERT_TRUE(ReadFrontView(dir.File("block.mod"), &v));
+    ASSERT_TRUE(ViewDialogsProgramReadFrontView(dir.File("block.mod"), &v));
     EXPECT_NEAR(v.rotation[0], -170.0, 1e-9);
     EXPECT_NEAR(v.rotation[1], 20.0, 1e-9);
     EXPECT_NEAR(v.rotation[2], 30.0, 1e-9);
@@ -77,7 +77,7 @@ TEST(ViewDialogsProgram, AlignRotateMagnifyPanAndAutoscaleVisible)
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("fit done"), std::string::npos) << run.out;
     ViewRecord fitted;
-    ASSERT_TRUE(ReadFrontView(dir.File("block.mod"), &fitted));
+    ASSERT_TRUE(ViewDialogsProgramReadFrontView(dir.File("block.mod"), &fitted));
     EXPECT_NE(fitted.scale, 2.0);
     for (int32_t k = 0; k < 3; k++) EXPECT_DOUBLE_EQ(fitted.rotation[k], v.rotation[k]);
     ExpectSavedPictures(dir, {"aligned", "rotated", "magnified", "panned", "fitted"});

@@ -24,14 +24,14 @@
 
 namespace {
 
-void Press(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
+void ViewOptionsPress(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
 void Type(const char* text)
 {
     for (const char* p = text; *p; p++) {
         const char c = *p;
-        if (c >= 'a' && c <= 'z') Press(static_cast<uint32_t>(c - 32));
-        else if (c >= 'A' && c <= 'Z') Press(static_cast<uint32_t>(c), WINKEY_SHIFT);
-        else if (c >= '0' && c <= '9') Press(static_cast<uint32_t>(c));
+        if (c >= 'a' && c <= 'z') ViewOptionsPress(static_cast<uint32_t>(c - 32));
+        else if (c >= 'A' && c <= 'Z') ViewOptionsPress(static_cast<uint32_t>(c), WINKEY_SHIFT);
+        else if (c >= '0' && c <= '9') ViewOptionsPress(static_cast<uint32_t>(c));
         else WinNull_InputChar(static_cast<unsigned char>(c));
     }
 }
@@ -271,17 +271,17 @@ TEST_F(ViewOptionsTest, CancelAfterApplyRestoresEveryOpenView)
     Open(1);
     const ViewRecord v1 = Stored(1), v2 = Stored(2);
     // All Views on, the label prefix of "Label Parameters" toggled, Apply, then Cancel.
-    Press('V', WINKEY_ALT);
-    Press('X', WINKEY_ALT);
-    Press('A', WINKEY_ALT);
-    Press(VK_ESCAPE);
+    ViewOptionsPress('V', WINKEY_ALT);
+    ViewOptionsPress('X', WINKEY_ALT);
+    ViewOptionsPress('A', WINKEY_ALT);
+    ViewOptionsPress(VK_ESCAPE);
     View_OptionsDialog(0);
     const ViewRecord a1 = Stored(1), a2 = Stored(2);
     EXPECT_EQ(std::memcmp(&v1, &a1, sizeof v1), 0);
     EXPECT_EQ(std::memcmp(&v2, &a2, sizeof v2), 0);
     // The same with OK keeps the change in both.
-    Press('X', WINKEY_ALT);
-    Press(VK_RETURN);
+    ViewOptionsPress('X', WINKEY_ALT);
+    ViewOptionsPress(VK_RETURN);
     View_OptionsDialog(0);
     EXPECT_NE(Stored(1).item_draw[0], v1.item_draw[0]);
     EXPECT_NE(Stored(2).item_draw[0], v2.item_draw[0]);
@@ -536,20 +536,20 @@ TEST_F(ViewOptionsTest, TitlesAndPositionDialogs)
     View_SetWorkingCopy(&v, 1);
     Type("Abcdefghijklmnopqrstuvwxy");
     Type("Z12345");
-    Press(VK_RETURN);
+    ViewOptionsPress(VK_RETURN);
     ASSERT_TRUE(View_XYTitlesDialog(0));
     EXPECT_STREQ(v.xy_title, "Abcdefghijklmnopqrstuvwxy");  // 31 typed, the first 25 kept
     EXPECT_FALSE(View_XYTitlesDialog(0));  // no input: Cancel puts the titles back
     EXPECT_STREQ(v.xy_title, "Abcdefghijklmnopqrstuvwxy");
     double x = 5, y = 90;
-    Press(VK_TAB);  // to Y, its text selected
+    ViewOptionsPress(VK_TAB);  // to Y, its text selected
     Type("100");
-    Press(VK_TAB, WINKEY_SHIFT);
+    ViewOptionsPress(VK_TAB, WINKEY_SHIFT);
     Type("100.5");
-    Press(VK_RETURN);  // refused
-    Press(VK_RETURN);  // closes the box; X comes back selected
+    ViewOptionsPress(VK_RETURN);  // refused
+    ViewOptionsPress(VK_RETURN);  // closes the box; X comes back selected
     Type("0");
-    Press(VK_RETURN);
+    ViewOptionsPress(VK_RETURN);
     EXPECT_TRUE(View_SelectPositionDialog(0, &x, &y, 21707));
     EXPECT_EQ(x, 0.0);
     EXPECT_EQ(y, 100.0);
@@ -734,15 +734,15 @@ TEST_F(ViewOptionsTest, LayersMoveAndCancel)
     Open(1);
     ASSERT_TRUE(IdList_Add(DBT_VIEW_LAYER_LIST, 1, 2));
     // Show All -> then Cancel: the list stays as it was and the working list is gone.
-    Press('W', WINKEY_ALT);
-    Press(VK_ESCAPE);
+    ViewOptionsPress('W', WINKEY_ALT);
+    ViewOptionsPress(VK_ESCAPE);
     EXPECT_FALSE(View_LayersDialog(0));
     EXPECT_FALSE(IdList_Contains(DBT_VIEW_LAYER_LIST, 1, 1));
     EXPECT_TRUE(Id_IsNone(IdList_Next(DBT_VIEW_LAYER_LIST, 2, -1)));
     // Show All ->, visible layers only, OK: every layer in the list.
-    Press('W', WINKEY_ALT);
-    Press('B', WINKEY_ALT);
-    Press(VK_RETURN);
+    ViewOptionsPress('W', WINKEY_ALT);
+    ViewOptionsPress('B', WINKEY_ALT);
+    ViewOptionsPress(VK_RETURN);
     EXPECT_TRUE(View_LayersDialog(0));
     for (int32_t id = 1; id <= 3; id++) EXPECT_TRUE(IdList_Contains(DBT_VIEW_LAYER_LIST, 1, id)) << id;
     EXPECT_EQ(Stored(1).show_all_layers, 0);
@@ -760,9 +760,9 @@ TEST_F(ViewOptionsTest, SetLevelsKeepsMaximumAndMinimumInEveryView)
     Win_CheckDlgButton(dlg, 13500, 1);
     SelectItem(2, 9);  // Contour/Criteria Levels, "Set Levels..."
     Type("3");         // the levels dialog opens on the first level field
-    Press(VK_TAB);
+    ViewOptionsPress(VK_TAB);
     Type("5");
-    Press(VK_RETURN);
+    ViewOptionsPress(VK_RETURN);
     Command(12500);
     for (int32_t id : {1, 2}) {
         const ViewRecord v = Stored(id);

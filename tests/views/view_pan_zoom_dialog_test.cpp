@@ -16,15 +16,15 @@
 
 namespace {
 
-void Press(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
+void ViewPanZoomDialogPress(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
 
 // Types the four position fields, the first reached by its label's key.
 void TypeFour(uint32_t firstKey, const char* const texts[4])
 {
-    Press(firstKey, WINKEY_ALT);
+    ViewPanZoomDialogPress(firstKey, WINKEY_ALT);
     for (int32_t k = 0; k < 4; k++) {
         WinNull_InputText(texts[k]);
-        if (k < 3) Press(VK_TAB);
+        if (k < 3) ViewPanZoomDialogPress(VK_TAB);
     }
 }
 
@@ -74,8 +74,8 @@ TEST_F(ViewPanZoomDialogTest, PanStepsAndTypedPositions)
     Open(1);
     const ViewRecord start = View(1);
     // The width of a tenth of the window in model units, from the Right step.
-    Press('I', WINKEY_ALT);
-    Press(VK_RETURN);
+    ViewPanZoomDialogPress('I', WINKEY_ALT);
+    ViewPanZoomDialogPress(VK_RETURN);
     ASSERT_EQ(View_PanDialog(0), IDOK);
     const double tenth = start.center[0] - View(1).center[0];
     EXPECT_GT(tenth, 0.1);
@@ -96,10 +96,10 @@ TEST_F(ViewPanZoomDialogTest, PanStepsAndTypedPositions)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reset(1, start);
-        Press('P', WINKEY_ALT);
+        ViewPanZoomDialogPress('P', WINKEY_ALT);
         WinNull_InputText(c.percent);
-        Press(c.key, WINKEY_ALT);
-        Press(VK_RETURN);
+        ViewPanZoomDialogPress(c.key, WINKEY_ALT);
+        ViewPanZoomDialogPress(VK_RETURN);
         EXPECT_EQ(View_PanDialog(0), IDOK);
         const ViewRecord v = View(1);
         // The window may not be square: a vertical tenth is measured by the window's aspect.
@@ -111,13 +111,13 @@ TEST_F(ViewPanZoomDialogTest, PanStepsAndTypedPositions)
     Reset(1, start);
     const char* const fromTo[4] = {"40", "50", "60", "50"};
     TypeFour('F', fromTo);
-    Press(VK_RETURN);
+    ViewPanZoomDialogPress(VK_RETURN);
     EXPECT_EQ(View_PanDialog(0), IDOK);
     EXPECT_NEAR(View(1).center[0], start.center[0] - 2 * tenth, 0.02);
     Reset(1, start);
     const char* const same[4] = {"30", "70", "30", "70"};
     TypeFour('F', same);
-    Press(VK_RETURN);
+    ViewPanZoomDialogPress(VK_RETURN);
     EXPECT_EQ(View_PanDialog(0), IDOK);
     for (int32_t k = 0; k < 3; k++) {
         EXPECT_NEAR(View(1).center[k], start.center[k], 1e-9);
@@ -142,10 +142,10 @@ TEST_F(ViewPanZoomDialogTest, RefusedInputKeepsTheDialogOpenAndMovesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Press(c.field, WINKEY_ALT);
+        ViewPanZoomDialogPress(c.field, WINKEY_ALT);
         WinNull_InputText(c.text);
-        if (c.button == VK_RETURN) Press(VK_RETURN);
-        else Press(c.button, WINKEY_ALT);
+        if (c.button == VK_RETURN) ViewPanZoomDialogPress(VK_RETURN);
+        else ViewPanZoomDialogPress(c.button, WINKEY_ALT);
         // Headless, the open dialog ends with Cancel once the input runs out.
         EXPECT_EQ(c.run(), IDCANCEL);
         const ViewRecord v = View(1);
@@ -154,7 +154,7 @@ TEST_F(ViewPanZoomDialogTest, RefusedInputKeepsTheDialogOpenAndMovesNothing)
     // A box of no width gives "Invalid Area Selected." and no zoom (never a division by zero).
     const char* const flat[4] = {"20", "20", "20", "80"};
     TypeFour('1', flat);
-    Press(VK_RETURN);
+    ViewPanZoomDialogPress(VK_RETURN);
     EXPECT_EQ(View_ZoomDialog(0, false), IDCANCEL);
     EXPECT_TRUE(Printed("Invalid Area Selected."));
     const ViewRecord v = View(1);
@@ -178,9 +178,9 @@ TEST_F(ViewPanZoomDialogTest, ZoomDialogAndToolbarForm)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reset(1, start);
-        if (c.out) Press('Z', WINKEY_ALT);
+        if (c.out) ViewPanZoomDialogPress('Z', WINKEY_ALT);
         TypeFour('1', c.corners);
-        Press(VK_RETURN);
+        ViewPanZoomDialogPress(VK_RETURN);
         EXPECT_EQ(View_ZoomDialog(0, false), IDOK);
         EXPECT_NEAR(View(1).scale, c.scale, 1e-12);
         for (int32_t k = 0; k < 3; k++) EXPECT_NEAR(View(1).center[k], start.center[k], 0.05);
@@ -188,7 +188,7 @@ TEST_F(ViewPanZoomDialogTest, ZoomDialogAndToolbarForm)
     // The hand-over buttons zoom first (here the whole window: no change of scale).
     for (auto [key, code] : {std::pair<uint32_t, int32_t>{'R', 12516}, {'G', 12517}, {'P', 12519}}) {
         Reset(1, start);
-        Press(key, WINKEY_ALT);
+        ViewPanZoomDialogPress(key, WINKEY_ALT);
         EXPECT_EQ(View_ZoomDialog(0, false), code);
         EXPECT_NEAR(View(1).scale, 2.0, 1e-12);
     }
@@ -199,7 +199,7 @@ TEST_F(ViewPanZoomDialogTest, ZoomDialogAndToolbarForm)
     Reset(1, start);
     const char* const quarter[4] = {"25", "25", "75", "75"};
     TypeFour('1', quarter);
-    Press(VK_TAB);
+    ViewPanZoomDialogPress(VK_TAB);
     EXPECT_EQ(View_ZoomDialog(0, true), IDOK);
     EXPECT_NEAR(View(2).scale, 4.0, 1e-12);
     EXPECT_NEAR(View(1).scale, 2.0, 1e-12);
@@ -213,17 +213,17 @@ TEST_F(ViewPanZoomDialogTest, CancelRestoresEveryOpenView)
     View_SetAllViews(true);
     const ViewRecord one = View(1), two = View(2);
     // Apply several pans and zooms under All Views, then Cancel.
-    Press('I', WINKEY_ALT);
-    Press('U', WINKEY_ALT);
-    Press('A', WINKEY_ALT);
-    Press(VK_ESCAPE);
+    ViewPanZoomDialogPress('I', WINKEY_ALT);
+    ViewPanZoomDialogPress('U', WINKEY_ALT);
+    ViewPanZoomDialogPress('A', WINKEY_ALT);
+    ViewPanZoomDialogPress(VK_ESCAPE);
     EXPECT_EQ(View_PanDialog(0), IDCANCEL);
     const char* const quarter[4] = {"25", "25", "75", "75"};
     TypeFour('1', quarter);
-    Press('A', WINKEY_ALT);
+    ViewPanZoomDialogPress('A', WINKEY_ALT);
     TypeFour('1', quarter);
-    Press('A', WINKEY_ALT);
-    Press(VK_ESCAPE);
+    ViewPanZoomDialogPress('A', WINKEY_ALT);
+    ViewPanZoomDialogPress(VK_ESCAPE);
     EXPECT_EQ(View_ZoomDialog(0, false), IDCANCEL);
     for (auto [id, before] : {std::pair<int32_t, ViewRecord>{1, one}, {2, two}}) {
         SCOPED_TRACE(id);
@@ -232,7 +232,7 @@ TEST_F(ViewPanZoomDialogTest, CancelRestoresEveryOpenView)
     }
     // The same under OK keeps what was applied, in both views.
     TypeFour('1', quarter);
-    Press(VK_RETURN);
+    ViewPanZoomDialogPress(VK_RETURN);
     EXPECT_EQ(View_ZoomDialog(0, false), IDOK);
     EXPECT_NEAR(View(1).scale, 4.0, 1e-12);
     EXPECT_NEAR(View(2).scale, 4.0, 1e-12);

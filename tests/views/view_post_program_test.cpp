@@ -55,7 +55,7 @@ bool WriteModel(const std::string& path)
     return saved;
 }
 
-bool ReadView(const std::string& path, ViewRecord* v)
+bool ViewPostProgramReadView(const std::string& path, ViewRecord* v)
 {
     ModelDirect_Reset();
     Cfb_Reset();
@@ -81,7 +81,7 @@ TEST(ViewPostProgram, ViewSelectChoosesSetVectorsAndCurves)
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("post done"), std::string::npos) << run.out;
     ViewRecord v;
-    ASSERT_TRUE(ReadView(dir.File("post.mod"), &v));
+    ASSERT_TRUE(ViewPostProgramReadView(dir.File("post.mod"), &v));
     EXPECT_EQ(v.deform_style, DEFORM_STYLE_DEFORM);
     EXPECT_EQ(v.contour_style, CONTOUR_STYLE_CONTOUR);
     EXPECT_EQ(v.output_set, 2);
@@ -95,7 +95,7 @@ TEST(ViewPostProgram, ViewSelectChoosesSetVectorsAndCurves)
     run = RunTarko(dir.path, {"post.mod", "-P", "xy.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("xy done"), std::string::npos) << run.out;
-    ASSERT_TRUE(ReadView(dir.File("post.mod"), &v));
+    ASSERT_TRUE(ViewPostProgramReadView(dir.File("post.mod"), &v));
     EXPECT_EQ(v.display_style, VIEW_STYLE_XY_VS_ID);
     EXPECT_EQ(v.xy_output_set[0], 1);
     EXPECT_EQ(v.xy_vector[0], 7033);

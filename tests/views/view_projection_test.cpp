@@ -14,7 +14,7 @@ namespace {
 
 // numpy rebuilds each view from its angles, centre, scale, window box and perspective and checks
 // our view-plane point, window position and the way back to the model.
-const char* kCheck = R"PY(
+const char* kViewProjectionCheck = R"PY(
 import sys, numpy as np
 def rot(a, b, c):
     a, b, c = np.radians([a, b, c])
@@ -135,7 +135,7 @@ TEST_F(ViewsTest, ProjectionAgreesWithNumpy)
     }
     out.close();
     const std::string script = dir + "/check.py";
-    std::ofstream(script) << kCheck;
+    std::ofstream(script) << kViewProjectionCheck;
     const std::string result = RunCommand("/usr/bin/python3 '" + script + "' '" + data + "' 2>&1");
     EXPECT_NE(result.find("bad 0"), std::string::npos) << result;
 }

@@ -29,7 +29,7 @@ struct Options {
 };
 
 template <typename T>
-void At(std::vector<uint8_t>& b, size_t off, T v)
+void ViewRecordAt(std::vector<uint8_t>& b, size_t off, T v)
 {
     std::memcpy(b.data() + off, &v, sizeof v);
 }
@@ -39,56 +39,56 @@ std::vector<uint8_t> Expected(const Options& o)
 {
     std::vector<uint8_t> b(1536, 0);
     std::memcpy(b.data(), "Default XY View", 15);
-    At<double>(b, 88, 1.0);
-    At<double>(b, 96, o.aspect);
+    ViewRecordAt<double>(b, 88, 1.0);
+    ViewRecordAt<double>(b, 96, o.aspect);
     b[120] = 1;
-    At<int16_t>(b, 122, 2);
+    ViewRecordAt<int16_t>(b, 122, 2);
     b[124] = 1;
-    At<int32_t>(b, 128, -1);
-    At<int32_t>(b, 132, -1);
+    ViewRecordAt<int32_t>(b, 128, -1);
+    ViewRecordAt<int32_t>(b, 132, -1);
     const float floats[][2] = {{264, 2.0f}, {268, 1.0f}, {272, 70.0f}, {276, 0.5f}, {284, 25.0f}, {300, 5.0f},
                                {304, 90.0f}, {308, 10.0f}, {312, 10.0f}, {316, 1.0f}, {1116, 100.0f},
                                {1120, 100.0f}, {1308, 1000.0f}, {1344, 25.0f}, {1348, 100.0f}};
-    for (const auto& f : floats) At<float>(b, static_cast<size_t>(f[0]), f[1]);
-    At<int16_t>(b, 320, 4);
-    At<int16_t>(b, 322, 1);
-    At<int16_t>(b, 450, 5);
+    for (const auto& f : floats) ViewRecordAt<float>(b, static_cast<size_t>(f[0]), f[1]);
+    ViewRecordAt<int16_t>(b, 320, 4);
+    ViewRecordAt<int16_t>(b, 322, 1);
+    ViewRecordAt<int16_t>(b, 450, 5);
     const int16_t keys[6] = {0x0004, 0x4018, 0x0014, 0x4078, int16_t(o.altContPal ? 110 : 100),
                              int16_t(o.altContPal ? 0x4032 : 0x4068)};
-    for (int k = 0; k < 6; k++) At<int16_t>(b, 454 + 2 * k, keys[k]);
-    for (int k = 0; k < 9; k++) At<float>(b, 520 + 4 * k, 1.0f);
+    for (int k = 0; k < 6; k++) ViewRecordAt<int16_t>(b, 454 + 2 * k, keys[k]);
+    for (int k = 0; k < 9; k++) ViewRecordAt<float>(b, 520 + 4 * k, 1.0f);
     const bool few = o.colors >= 1 && o.colors <= 15;
     for (int i = 0; i < 90; i++) {
         b[652 + i] = kMode[i];
-        At<int16_t>(b, 742 + 2 * i, int16_t(few ? (i == 33 ? 0 : 124) : kColor[i]));
+        ViewRecordAt<int16_t>(b, 742 + 2 * i, int16_t(few ? (i == 33 ? 0 : 124) : kColor[i]));
         b[922 + i] = kDraw[i];
         b[1012 + i] = kLabel[i];
     }
-    At<int16_t>(b, 742 + 2 * 47, 16);
+    ViewRecordAt<int16_t>(b, 742 + 2 * 47, 16);
     if (o.wpNewView) b[922 + 34] = 0;
     b[652 + 77] = o.renMidside ? 0 : 1;
-    At<int32_t>(b, 1104, 1);
+    ViewRecordAt<int32_t>(b, 1104, 1);
     b[1108] = 7;
-    At<double>(b, 1152, 1.0);
+    ViewRecordAt<double>(b, 1152, 1.0);
     b[1160] = 1;
-    At<double>(b, 1208, 1.0);
-    At<double>(b, 1216, 1.0);
-    At<int16_t>(b, 1224, 1);
-    At<int32_t>(b, 1232, 4000000);
-    At<double>(b, 1296, 1.0);
-    At<int16_t>(b, 1376, 14);
-    At<int16_t>(b, 1378, 110);
+    ViewRecordAt<double>(b, 1208, 1.0);
+    ViewRecordAt<double>(b, 1216, 1.0);
+    ViewRecordAt<int16_t>(b, 1224, 1);
+    ViewRecordAt<int32_t>(b, 1232, 4000000);
+    ViewRecordAt<double>(b, 1296, 1.0);
+    ViewRecordAt<int16_t>(b, 1376, 14);
+    ViewRecordAt<int16_t>(b, 1378, 110);
     const uint8_t fb[7] = {0, 1, 1, 1, 0, 1, 0};
     const uint8_t fo[12] = {1, 1, 0, 1, 1, 0, 1, 1, 1, 0, 0, 1};
     const uint8_t br[6] = {0, 1, 1, 0, 0, 1};
     std::memcpy(b.data() + 1380, fb, 7);
     std::memcpy(b.data() + 1392, fo, 12);
     std::memcpy(b.data() + 1464, br, 6);
-    At<double>(b, 1408, 1e-8);
-    At<double>(b, 1416, 25.0);
-    At<double>(b, 1424, 100.0);
-    At<int16_t>(b, 1456, 20);
-    At<double>(b, 1472, 20.0);
+    ViewRecordAt<double>(b, 1408, 1e-8);
+    ViewRecordAt<double>(b, 1416, 25.0);
+    ViewRecordAt<double>(b, 1424, 100.0);
+    ViewRecordAt<int16_t>(b, 1456, 20);
+    ViewRecordAt<double>(b, 1472, 20.0);
     return b;
 }
 

@@ -13,13 +13,13 @@
 
 namespace {
 
-void Press(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
+void ViewRotateDialogPress(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
 
 // Focuses the angle field after scroll bar key (Alt+X, Y or Z) and types text over it.
-void Type(uint32_t bar, const char* text)
+void ViewRotateDialogType(uint32_t bar, const char* text)
 {
-    Press(bar, WINKEY_ALT);
-    Press(VK_TAB);
+    ViewRotateDialogPress(bar, WINKEY_ALT);
+    ViewRotateDialogPress(VK_TAB);
     WinNull_InputText(text);
 }
 
@@ -82,10 +82,10 @@ TEST_F(ViewRotateDialogTest, ScrollArrowsTurnAboutTheBarsAxis)
         ViewRecord v = View(1);
         std::memcpy(v.rotation, zero, sizeof zero);
         ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
-        if (c.screen) Press('S', WINKEY_ALT);
-        Press(c.bar, WINKEY_ALT);
-        Press(c.key);
-        Press(VK_RETURN);
+        if (c.screen) ViewRotateDialogPress('S', WINKEY_ALT);
+        ViewRotateDialogPress(c.bar, WINKEY_ALT);
+        ViewRotateDialogPress(c.key);
+        ViewRotateDialogPress(VK_RETURN);
         EXPECT_EQ(View_RotateDialog(0), IDOK);
         const ViewRecord r = View(1);
         // A half turn may come back as another triple of the same orientation.
@@ -100,9 +100,9 @@ TEST_F(ViewRotateDialogTest, ScrollArrowsTurnAboutTheBarsAxis)
     const double iso[3] = {35.26439, -45, 0};
     std::memcpy(v.rotation, iso, sizeof iso);
     ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
-    Press('X', WINKEY_ALT);
-    Press(VK_RIGHT);
-    Press(VK_RETURN);
+    ViewRotateDialogPress('X', WINKEY_ALT);
+    ViewRotateDialogPress(VK_RIGHT);
+    ViewRotateDialogPress(VK_RETURN);
     EXPECT_EQ(View_RotateDialog(0), IDOK);
     const ViewRecord r = View(1);
     int32_t changed = 0;
@@ -114,8 +114,8 @@ TEST_F(ViewRotateDialogTest, TypedAnglesOrientationsAndHandOver)
 {
     Open(1, 10, 20, 30);
     // Typed angles are wrapped into -180..180.
-    Type('X', "190");
-    Press(VK_RETURN);
+    ViewRotateDialogType('X', "190");
+    ViewRotateDialogPress(VK_RETURN);
     EXPECT_EQ(View_RotateDialog(0), IDOK);
     ExpectAngles(1, -170, 20, 30);
 
@@ -131,19 +131,19 @@ TEST_F(ViewRotateDialogTest, TypedAnglesOrientationsAndHandOver)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Press('W', WINKEY_ALT);  // Redraw cleared
-        Press(c.key, WINKEY_ALT);
-        Press(VK_RETURN);
+        ViewRotateDialogPress('W', WINKEY_ALT);  // Redraw cleared
+        ViewRotateDialogPress(c.key, WINKEY_ALT);
+        ViewRotateDialogPress(VK_RETURN);
         EXPECT_EQ(View_RotateDialog(0), IDOK);
         ExpectAngles(1, c.x, c.y, c.z);
     }
     // After a preference orientation the arrows turn by 90: a left arrow on Z about the screen axis
     // takes each row (a, b, c) of the orientation matrix to (b, -a, c).
-    Press('I', WINKEY_ALT);
-    Press('S', WINKEY_ALT);
-    Press('Z', WINKEY_ALT);
-    Press(VK_LEFT);
-    Press(VK_RETURN);
+    ViewRotateDialogPress('I', WINKEY_ALT);
+    ViewRotateDialogPress('S', WINKEY_ALT);
+    ViewRotateDialogPress('Z', WINKEY_ALT);
+    ViewRotateDialogPress(VK_LEFT);
+    ViewRotateDialogPress(VK_RETURN);
     EXPECT_EQ(View_RotateDialog(0), IDOK);
     double iso[3][3], m[3][3];
     Vec_RotationFromAngles(35.26439, -45, 0, iso);
@@ -160,8 +160,8 @@ TEST_F(ViewRotateDialogTest, TypedAnglesOrientationsAndHandOver)
     v.rotation[0] = 0, v.rotation[1] = 0, v.rotation[2] = -90;
     ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
     for (auto [key, code] : {std::pair<uint32_t, int32_t>{'G', 12517}, {'M', 12518}, {'P', 12519}}) {
-        Type('Y', "45");
-        Press(key, WINKEY_ALT);
+        ViewRotateDialogType('Y', "45");
+        ViewRotateDialogPress(key, WINKEY_ALT);
         EXPECT_EQ(View_RotateDialog(0), code);
         ExpectAngles(1, 0, 45, -90);
     }
@@ -179,29 +179,29 @@ TEST_F(ViewRotateDialogTest, BadInputAndCancelRestoreOnlyTheAngles)
 
     // Beyond the readable range: the dialog stays open and nothing is applied; headless it ends
     // with Cancel once the input runs out.
-    Type('X', "1e31");
-    Press(VK_RETURN);
+    ViewRotateDialogType('X', "1e31");
+    ViewRotateDialogPress(VK_RETURN);
     EXPECT_EQ(View_RotateDialog(0), IDCANCEL);
     ExpectAngles(1, 10, 20, 30);
     const char* bad[] = {"abc", "1e31"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
-        Press('D', WINKEY_ALT);
+        ViewRotateDialogPress('D', WINKEY_ALT);
         WinNull_InputText(text);
-        Press('Z', WINKEY_ALT);
-        Press(VK_RIGHT);
-        Press(VK_RETURN);
+        ViewRotateDialogPress('Z', WINKEY_ALT);
+        ViewRotateDialogPress(VK_RIGHT);
+        ViewRotateDialogPress(VK_RETURN);
         EXPECT_EQ(View_RotateDialog(0), IDCANCEL);
         ExpectAngles(1, 10, 20, 30);
     }
 
     // Several turns, then Cancel: the start angles come back; other fields and views untouched,
     // and All Views is on again afterwards.
-    Press('Z', WINKEY_ALT);
-    Press(VK_RIGHT);
-    Press(VK_RIGHT);
-    Press('B', WINKEY_ALT);
-    Press(VK_ESCAPE);
+    ViewRotateDialogPress('Z', WINKEY_ALT);
+    ViewRotateDialogPress(VK_RIGHT);
+    ViewRotateDialogPress(VK_RIGHT);
+    ViewRotateDialogPress('B', WINKEY_ALT);
+    ViewRotateDialogPress(VK_ESCAPE);
     EXPECT_EQ(View_RotateDialog(0), IDCANCEL);
     ExpectAngles(1, 10, 20, 30);
     EXPECT_DOUBLE_EQ(View(1).scale, 3.0);

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Expected {
+struct ViewRotateExpected {
     const char* name;
     double m[9];
 };
@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, id, &v));
     }
     // The orientation matrix of the stored angles against the expected one.
-    static void ExpectMatrix(int32_t id, const Expected& e)
+    static void ExpectMatrix(int32_t id, const ViewRotateExpected& e)
     {
         SCOPED_TRACE(e.name);
         const ViewRecord v = View(id);
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(ViewRotateTest, OrientationsGiveTheirMatrices)
 {
-    const Expected cases[] = {
+    const ViewRotateExpected cases[] = {
     {"orientation 12001", {1.000000000000, 0.000000000000, 0.000000000000, 0.000000000000, 1.000000000000, 0.000000000000, 0.000000000000, 0.000000000000, 1.000000000000}},
     {"orientation 12002", {0.000000000000, 0.000000000000, 1.000000000000, -0.000000000000, 1.000000000000, 0.000000000000, -1.000000000000, -0.000000000000, 0.000000000000}},
     {"orientation 12003", {1.000000000000, 0.000000000000, -0.000000000000, -0.000000000000, 0.000000000000, -1.000000000000, 0.000000000000, 1.000000000000, 0.000000000000}},
@@ -95,12 +95,12 @@ TEST_F(ViewRotateTest, OrientationsGiveTheirMatrices)
 
 TEST_F(ViewRotateTest, RotationGoesThroughTheMatrix)
 {
-    const Expected screen[] = {
+    const ViewRotateExpected screen[] = {
     {"screen 0 by -10 from top", {1.000000000000, 0.000000000000, 0.000000000000, 0.000000000000, 0.984807753012, 0.173648177667, 0.000000000000, -0.173648177667, 0.984807753012}},
     {"screen 1 by -10 from top", {0.984807753012, 0.000000000000, -0.173648177667, 0.000000000000, 1.000000000000, 0.000000000000, 0.173648177667, 0.000000000000, 0.984807753012}},
     {"screen 2 by -10 from top", {0.984807753012, 0.173648177667, 0.000000000000, -0.173648177667, 0.984807753012, 0.000000000000, 0.000000000000, 0.000000000000, 1.000000000000}},
     };
-    const Expected model[] = {
+    const ViewRotateExpected model[] = {
     {"model 0 by -10 from isometric", {0.707106781187, -0.408248293661, 0.577350266929, -0.122787803969, 0.733200587828, 0.668834847482, -0.696364240320, -0.543829227545, 0.468323196170}},
     {"model 1 by -10 from isometric", {0.819152044289, -0.331154512521, 0.468323197348, 0.000000000000, 0.816496577731, 0.577350273711, -0.573576436351, -0.472937656981, 0.668834840803}},
     {"model 2 by -10 from isometric", {0.696364240320, -0.260262941957, 0.668834841981, -0.122787803969, 0.874983732287, 0.468323204026, -0.707106781187, -0.408248293661, 0.577350266929}},
@@ -151,10 +151,10 @@ TEST_F(ViewRotateTest, ToolbarRotateStepsAndTypedAngles)
 
 TEST_F(ViewRotateTest, AlignToCoordinateSystemsAndVectors)
 {
-    const Expected csys[] = {
+    const ViewRotateExpected csys[] = {
     {"csys 30 20 10", {0.925416578398, -0.163175911167, 0.342020143326, 0.318795777597, 0.823172944646, -0.469846310393, -0.204874128703, 0.543838142482, 0.813797681349}},
     };
-    const Expected vectors[] = {
+    const ViewRotateExpected vectors[] = {
     {"vector (0, 0, -1)", {-1.000000000000, 0.000000000000, -0.000000000000, -0.000000000000, -1.000000000000, 0.000000000000, -0.000000000000, 0.000000000000, 1.000000000000}},
     {"vector (0, 1, 0)", {0.000000000000, 1.000000000000, 0.000000000000, 0.000000000000, 0.000000000000, -1.000000000000, -1.000000000000, 0.000000000000, -0.000000000000}},
     {"vector (1, 2, 3)", {0.948683298051, 0.169030850946, -0.267261241912, 0.000000000000, -0.845154254729, -0.534522483825, -0.316227766017, 0.507092552837, -0.801783725737}},

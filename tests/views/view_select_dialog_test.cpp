@@ -20,7 +20,7 @@
 
 namespace {
 
-void Press(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
+void ViewSelectDialogPress(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
 
 }  // namespace
 
@@ -54,24 +54,24 @@ TEST_F(ViewSelectDialogTest, StoresStylesWhoseDataExists)
     const int32_t set = Out_CreateSet(0, OSRC_THIS_PROGRAM, 0, "S");
     ASSERT_NE(Out_CreateVectorOfKind(set, 1, 0, OUT_KIND_NODAL, "V"), 0);
     Open(1, set, 1);
-    Press('D', WINKEY_ALT);  // Deform
-    Press('Q', WINKEY_ALT);  // Quick Hidden Line
-    Press(VK_RETURN);
+    ViewSelectDialogPress('D', WINKEY_ALT);  // Deform
+    ViewSelectDialogPress('Q', WINKEY_ALT);  // Quick Hidden Line
+    ViewSelectDialogPress(VK_RETURN);
     EXPECT_EQ(View_SelectDialog(0), IDOK);
     EXPECT_EQ(Stored(1).deform_style, DEFORM_STYLE_DEFORM);
     EXPECT_EQ(Stored(1).display_style, VIEW_STYLE_QUICK_HIDDEN);
 
     // a contour without a contour vector: OK stays disabled, Cancel leaves the view as it was
-    Press('R', WINKEY_ALT);
-    Press(VK_RETURN);
-    Press(VK_ESCAPE);
+    ViewSelectDialogPress('R', WINKEY_ALT);
+    ViewSelectDialogPress(VK_RETURN);
+    ViewSelectDialogPress(VK_ESCAPE);
     EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
     EXPECT_EQ(Stored(1).contour_style, CONTOUR_STYLE_NONE);
     EXPECT_EQ(Stored(1).deform_style, DEFORM_STYLE_DEFORM);
 
     // Cancel after a valid change restores it too
-    Press('N', WINKEY_ALT);  // None - Model Only
-    Press(VK_ESCAPE);
+    ViewSelectDialogPress('N', WINKEY_ALT);  // None - Model Only
+    ViewSelectDialogPress(VK_ESCAPE);
     EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
     EXPECT_EQ(Stored(1).deform_style, DEFORM_STYLE_DEFORM);
 }
@@ -79,9 +79,9 @@ TEST_F(ViewSelectDialogTest, StoresStylesWhoseDataExists)
 TEST_F(ViewSelectDialogTest, WithoutOutputOnlyModelStyles)
 {
     Open(1, 0, 0);
-    Press('D', WINKEY_ALT);  // disabled without output sets
-    Press('X', WINKEY_ALT);  // XY vs ID: disabled as well
-    Press(VK_RETURN);
+    ViewSelectDialogPress('D', WINKEY_ALT);  // disabled without output sets
+    ViewSelectDialogPress('X', WINKEY_ALT);  // XY vs ID: disabled as well
+    ViewSelectDialogPress(VK_RETURN);
     EXPECT_EQ(View_SelectDialog(0), IDOK);
     EXPECT_EQ(Stored(1).deform_style, DEFORM_STYLE_NONE);
     EXPECT_EQ(Stored(1).display_style, VIEW_STYLE_DRAW_MODEL);
@@ -143,24 +143,24 @@ TEST_F(ViewSelectDialogTest, ModelDataStoresChoicesAndRefusesMissingFunction)
     }
     EXPECT_EQ(Stored(2).group, 5);
     // a function that does not exist: the field reader's message, the dialog stays; Cancel
-    Press('F', WINKEY_ALT);
+    ViewSelectDialogPress('F', WINKEY_ALT);
     WinNull_InputText("8");
-    Press(VK_RETURN);
-    Press(VK_ESCAPE);  // the message box
-    Press(VK_ESCAPE);
+    ViewSelectDialogPress(VK_RETURN);
+    ViewSelectDialogPress(VK_ESCAPE);  // the message box
+    ViewSelectDialogPress(VK_ESCAPE);
     EXPECT_FALSE(View_ModelDataDialog(0, true));
     EXPECT_NE(LastLine().find(" 8 "), std::string::npos) << LastLine();
     EXPECT_EQ(Stored(2).function_id, 0);
     EXPECT_EQ(Stored(2).group, 5);
 
     // load set "None" -> "Select" set 3, the function 7; the view showing group 5 keeps it
-    Press('L', WINKEY_ALT);
-    Press(VK_DOWN);
-    Press(VK_TAB);
+    ViewSelectDialogPress('L', WINKEY_ALT);
+    ViewSelectDialogPress(VK_DOWN);
+    ViewSelectDialogPress(VK_TAB);
     WinNull_InputText("3");
-    Press('F', WINKEY_ALT);
+    ViewSelectDialogPress('F', WINKEY_ALT);
     WinNull_InputText("7");
-    Press(VK_RETURN);
+    ViewSelectDialogPress(VK_RETURN);
     EXPECT_TRUE(View_ModelDataDialog(0, true));
     const ViewRecord v = Stored(2);
     EXPECT_EQ(v.load_set, 3);
@@ -180,23 +180,23 @@ TEST_F(ViewSelectDialogTest, PostDataChosenFromViewSelect)
     ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &before));
 
     // a contour vector the set does not hold: the reader's message, Cancel keeps the view
-    Press('U', WINKEY_ALT);  // Deformed and Contour Data...
-    Press('C', WINKEY_ALT);
+    ViewSelectDialogPress('U', WINKEY_ALT);  // Deformed and Contour Data...
+    ViewSelectDialogPress('C', WINKEY_ALT);
     WinNull_InputText("7033");
-    Press(VK_RETURN);
-    Press(VK_ESCAPE);  // the message box
-    Press(VK_ESCAPE);
-    Press(VK_ESCAPE);
+    ViewSelectDialogPress(VK_RETURN);
+    ViewSelectDialogPress(VK_ESCAPE);  // the message box
+    ViewSelectDialogPress(VK_ESCAPE);
+    ViewSelectDialogPress(VK_ESCAPE);
     EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
     EXPECT_NE(LastLine().find("7033"), std::string::npos) << LastLine();
     EXPECT_EQ(Stored(1).output_set, 0);
 
     // Deform and Contour with the data the dialog offers: the active set, vector 1 and 60031
-    Press('D', WINKEY_ALT);
-    Press('R', WINKEY_ALT);
-    Press('U', WINKEY_ALT);
-    Press(VK_RETURN);
-    Press(VK_RETURN);
+    ViewSelectDialogPress('D', WINKEY_ALT);
+    ViewSelectDialogPress('R', WINKEY_ALT);
+    ViewSelectDialogPress('U', WINKEY_ALT);
+    ViewSelectDialogPress(VK_RETURN);
+    ViewSelectDialogPress(VK_RETURN);
     EXPECT_EQ(View_SelectDialog(0), IDOK);
     const ViewRecord v = Stored(1);
     EXPECT_EQ(v.output_set, set);
@@ -213,28 +213,28 @@ TEST_F(ViewSelectDialogTest, TraceLocationsNeedAnExistingNode)
     NodeRecord node{};
     ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, 4, &node));
     Open(1, set, 1);
-    Press('U', WINKEY_ALT);  // Deformed and Contour Data...
-    Press('L', WINKEY_ALT);  // Trace Locations...
-    Press('I', WINKEY_ALT);
-    Press(VK_TAB);
+    ViewSelectDialogPress('U', WINKEY_ALT);  // Deformed and Contour Data...
+    ViewSelectDialogPress('L', WINKEY_ALT);  // Trace Locations...
+    ViewSelectDialogPress('I', WINKEY_ALT);
+    ViewSelectDialogPress(VK_TAB);
     WinNull_InputText("9");
-    Press(VK_RETURN);
-    Press(VK_ESCAPE);  // the message box
-    Press(VK_ESCAPE);
-    Press(VK_ESCAPE);
-    Press(VK_ESCAPE);
+    ViewSelectDialogPress(VK_RETURN);
+    ViewSelectDialogPress(VK_ESCAPE);  // the message box
+    ViewSelectDialogPress(VK_ESCAPE);
+    ViewSelectDialogPress(VK_ESCAPE);
+    ViewSelectDialogPress(VK_ESCAPE);
     EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
     EXPECT_NE(LastLine().find(" 9 "), std::string::npos) << LastLine();
     EXPECT_EQ(Stored(1).trace_mode, 0);
 
-    Press('U', WINKEY_ALT);
-    Press('L', WINKEY_ALT);
-    Press('I', WINKEY_ALT);
-    Press(VK_TAB);
+    ViewSelectDialogPress('U', WINKEY_ALT);
+    ViewSelectDialogPress('L', WINKEY_ALT);
+    ViewSelectDialogPress('I', WINKEY_ALT);
+    ViewSelectDialogPress(VK_TAB);
     WinNull_InputText("4");
-    Press(VK_RETURN);
-    Press(VK_RETURN);
-    Press(VK_RETURN);
+    ViewSelectDialogPress(VK_RETURN);
+    ViewSelectDialogPress(VK_RETURN);
+    ViewSelectDialogPress(VK_RETURN);
     EXPECT_EQ(View_SelectDialog(0), IDOK);
     EXPECT_EQ(Stored(1).trace_mode, 1);
     EXPECT_EQ(Stored(1).trace_id, 4);
@@ -246,38 +246,38 @@ TEST_F(ViewSelectDialogTest, ContourVectorsOfOneKind)
     ASSERT_NE(Out_CreateVectorOfKind(set, 1, 0, OUT_KIND_NODAL, "V"), 0);
     ASSERT_NE(Out_CreateVectorOfKind(set, 300001, 0, OUT_KIND_ELEMENTAL, "E"), 0);
     Open(1, set, 1);
-    Press('U', WINKEY_ALT);  // Deformed and Contour Data...
-    Press('R', WINKEY_ALT);  // Contour Vectors...
-    Press(VK_RETURN);        // no component of vector 1
-    Press(VK_ESCAPE);        // the message box
-    Press(VK_ESCAPE);
-    Press(VK_ESCAPE);
-    Press(VK_ESCAPE);
+    ViewSelectDialogPress('U', WINKEY_ALT);  // Deformed and Contour Data...
+    ViewSelectDialogPress('R', WINKEY_ALT);  // Contour Vectors...
+    ViewSelectDialogPress(VK_RETURN);        // no component of vector 1
+    ViewSelectDialogPress(VK_ESCAPE);        // the message box
+    ViewSelectDialogPress(VK_ESCAPE);
+    ViewSelectDialogPress(VK_ESCAPE);
+    ViewSelectDialogPress(VK_ESCAPE);
     EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
     EXPECT_TRUE(Printed("You must select at least one component vector."));
 
-    Press('U', WINKEY_ALT);
-    Press('R', WINKEY_ALT);
-    Press('1', WINKEY_ALT);
+    ViewSelectDialogPress('U', WINKEY_ALT);
+    ViewSelectDialogPress('R', WINKEY_ALT);
+    ViewSelectDialogPress('1', WINKEY_ALT);
     WinNull_InputText("1");
-    Press('2', WINKEY_ALT);
+    ViewSelectDialogPress('2', WINKEY_ALT);
     WinNull_InputText("300001");
-    Press(VK_RETURN);  // nodal and elemental together
-    Press(VK_ESCAPE);  // the message box
-    Press(VK_ESCAPE);
-    Press(VK_ESCAPE);
-    Press(VK_ESCAPE);
+    ViewSelectDialogPress(VK_RETURN);  // nodal and elemental together
+    ViewSelectDialogPress(VK_ESCAPE);  // the message box
+    ViewSelectDialogPress(VK_ESCAPE);
+    ViewSelectDialogPress(VK_ESCAPE);
+    ViewSelectDialogPress(VK_ESCAPE);
     EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
     EXPECT_TRUE(Printed("All selected vectors must be either Nodal or Elemental."));
     EXPECT_EQ(Stored(1).contour_vector1[0], 0);
 
-    Press('U', WINKEY_ALT);
-    Press('R', WINKEY_ALT);
-    Press('1', WINKEY_ALT);
+    ViewSelectDialogPress('U', WINKEY_ALT);
+    ViewSelectDialogPress('R', WINKEY_ALT);
+    ViewSelectDialogPress('1', WINKEY_ALT);
     WinNull_InputText("1");
-    Press(VK_RETURN);
-    Press(VK_RETURN);
-    Press(VK_RETURN);
+    ViewSelectDialogPress(VK_RETURN);
+    ViewSelectDialogPress(VK_RETURN);
+    ViewSelectDialogPress(VK_RETURN);
     EXPECT_EQ(View_SelectDialog(0), IDOK);
     EXPECT_EQ(Stored(1).contour_vector1[0], 1);
     EXPECT_EQ(Stored(1).contour_vector2[0], 0);
@@ -306,7 +306,7 @@ TEST_F(ViewSelectDialogTest, FreebodyOptions)
 
     // no element loads in the set: the three element-load kinds are cleared
     start(plain, {0, 1, 4, 5, 6}, {0});
-    Press(VK_RETURN);
+    ViewSelectDialogPress(VK_RETURN);
     View_FreebodyDialog(0);
     ViewRecord v = Stored(1);
     EXPECT_EQ(v.freebody_flags[1], 1);
@@ -314,15 +314,15 @@ TEST_F(ViewSelectDialogTest, FreebodyOptions)
 
     // shown with no load kind: refused, nothing stored
     start(loads, {0}, {0});
-    Press(VK_RETURN);
-    Press(VK_ESCAPE);  // the message box
-    Press(VK_ESCAPE);
+    ViewSelectDialogPress(VK_RETURN);
+    ViewSelectDialogPress(VK_ESCAPE);  // the message box
+    ViewSelectDialogPress(VK_ESCAPE);
     View_FreebodyDialog(0);
     EXPECT_TRUE(Printed("You must select at least one type of load for a Freebody Display."));
 
     // total summed loads clear the other kinds, all internal nodes and the summation
     start(loads, {0, 1, 2, 6}, {0, 2, 3});
-    Press(VK_RETURN);
+    ViewSelectDialogPress(VK_RETURN);
     View_FreebodyDialog(0);
     v = Stored(1);
     for (int32_t k : {1, 2}) EXPECT_EQ(v.freebody_flags[k], 0) << k;
@@ -347,27 +347,27 @@ TEST_F(ViewSelectDialogTest, SectionCutFieldsOnlyForSectionCut)
         ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
     }
     // Contour Sections with a count of 100: the reader's message, nothing stored
-    Press('C', WINKEY_ALT);  // the Contour field, then Cut Model, which shares the key
-    Press('C', WINKEY_ALT);
-    Press(VK_DOWN);          // Contour Sections
-    Press('B', WINKEY_ALT);
+    ViewSelectDialogPress('C', WINKEY_ALT);  // the Contour field, then Cut Model, which shares the key
+    ViewSelectDialogPress('C', WINKEY_ALT);
+    ViewSelectDialogPress(VK_DOWN);          // Contour Sections
+    ViewSelectDialogPress('B', WINKEY_ALT);
     WinNull_InputText("100");
-    Press(VK_RETURN);
-    Press(VK_ESCAPE);  // the message box
-    Press(VK_ESCAPE);
+    ViewSelectDialogPress(VK_RETURN);
+    ViewSelectDialogPress(VK_ESCAPE);  // the message box
+    ViewSelectDialogPress(VK_ESCAPE);
     EXPECT_FALSE(View_PostDataDialog(0, true, nullptr));
     EXPECT_TRUE(Printed("100"));
     EXPECT_EQ(Stored(1).section_contour_mode, 0);
     EXPECT_EQ(Stored(1).section_count, 4);
 
-    Press('C', WINKEY_ALT);
-    Press('C', WINKEY_ALT);
-    Press(VK_DOWN);
-    Press('B', WINKEY_ALT);
+    ViewSelectDialogPress('C', WINKEY_ALT);
+    ViewSelectDialogPress('C', WINKEY_ALT);
+    ViewSelectDialogPress(VK_DOWN);
+    ViewSelectDialogPress('B', WINKEY_ALT);
     WinNull_InputText("12");
-    Press('G', WINKEY_ALT);
+    ViewSelectDialogPress('G', WINKEY_ALT);
     WinNull_InputText("2.5");
-    Press(VK_RETURN);
+    ViewSelectDialogPress(VK_RETURN);
     EXPECT_TRUE(View_PostDataDialog(0, true, nullptr));
     ViewRecord v = Stored(1);
     EXPECT_EQ(v.section_contour_mode, 1);
@@ -377,10 +377,10 @@ TEST_F(ViewSelectDialogTest, SectionCutFieldsOnlyForSectionCut)
 
     // Define Section: the plane dialog starts from a null normal along Z; OK there keeps the
     // plane in the buffer, and OK stores it
-    Press('I', WINKEY_ALT);
-    Press(VK_RETURN);        // the plane dialog
-    Press('O', WINKEY_ALT);  // back on the output set; Enter is OK
-    Press(VK_RETURN);
+    ViewSelectDialogPress('I', WINKEY_ALT);
+    ViewSelectDialogPress(VK_RETURN);        // the plane dialog
+    ViewSelectDialogPress('O', WINKEY_ALT);  // back on the output set; Enter is OK
+    ViewSelectDialogPress(VK_RETURN);
     EXPECT_TRUE(View_PostDataDialog(0, true, nullptr));
     v = Stored(1);
     EXPECT_DOUBLE_EQ(v.section_normal[2], 1.0);
@@ -389,9 +389,9 @@ TEST_F(ViewSelectDialogTest, SectionCutFieldsOnlyForSectionCut)
     // another contour style leaves the section fields as they are
     v.contour_style = CONTOUR_STYLE_CONTOUR;
     ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
-    Press('C', WINKEY_ALT);  // the Contour field now: Cut Model is disabled
+    ViewSelectDialogPress('C', WINKEY_ALT);  // the Contour field now: Cut Model is disabled
     WinNull_InputText("1");
-    Press(VK_RETURN);
+    ViewSelectDialogPress(VK_RETURN);
     EXPECT_TRUE(View_PostDataDialog(0, true, nullptr));
     EXPECT_EQ(Stored(1).section_count, 12);
     EXPECT_EQ(Stored(1).contour_vector, 1);
@@ -403,18 +403,18 @@ TEST_F(ViewSelectDialogTest, ContourVectorColorsAndDirection)
     ASSERT_NE(Out_CreateVectorOfKind(set, 1, 0, OUT_KIND_NODAL, "V"), 0);
     Open(1, set, 1);
     // a colour above 30588: the reader's message, nothing stored
-    Press('U', WINKEY_ALT);  // Deformed and Contour Data...
-    Press('R', WINKEY_ALT);  // Contour Vectors...
-    Press('1', WINKEY_ALT);
+    ViewSelectDialogPress('U', WINKEY_ALT);  // Deformed and Contour Data...
+    ViewSelectDialogPress('R', WINKEY_ALT);  // Contour Vectors...
+    ViewSelectDialogPress('1', WINKEY_ALT);
     WinNull_InputText("1");
-    Press('3', WINKEY_ALT);
-    Press(VK_TAB);  // the first column's colour (rows 2 and 3 are off for Standard Vectors)
+    ViewSelectDialogPress('3', WINKEY_ALT);
+    ViewSelectDialogPress(VK_TAB);  // the first column's colour (rows 2 and 3 are off for Standard Vectors)
     WinNull_InputText("30589");
-    Press(VK_RETURN);
-    Press(VK_ESCAPE);  // the message box
-    Press(VK_ESCAPE);
-    Press(VK_ESCAPE);
-    Press(VK_ESCAPE);
+    ViewSelectDialogPress(VK_RETURN);
+    ViewSelectDialogPress(VK_ESCAPE);  // the message box
+    ViewSelectDialogPress(VK_ESCAPE);
+    ViewSelectDialogPress(VK_ESCAPE);
+    ViewSelectDialogPress(VK_ESCAPE);
     EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
     EXPECT_TRUE(Printed("30589"));
     EXPECT_EQ(Stored(1).contour_vector1[0], 0);
@@ -427,23 +427,23 @@ TEST_F(ViewSelectDialogTest, ContourVectorColorsAndDirection)
         for (double& d : v.contour_vector_direction) d = 0;
         ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
     }
-    Press('U', WINKEY_ALT);
-    Press('R', WINKEY_ALT);
-    Press('1', WINKEY_ALT);
+    ViewSelectDialogPress('U', WINKEY_ALT);
+    ViewSelectDialogPress('R', WINKEY_ALT);
+    ViewSelectDialogPress('1', WINKEY_ALT);
     WinNull_InputText("1");
-    Press('3', WINKEY_ALT);
-    Press(VK_TAB);
+    ViewSelectDialogPress('3', WINKEY_ALT);
+    ViewSelectDialogPress(VK_TAB);
     WinNull_InputText("12");
-    Press(VK_RETURN);
-    Press(VK_ESCAPE);  // the direction message
-    Press('3', WINKEY_ALT);
-    for (int32_t k = 0; k < 7; k++) Press(VK_TAB);  // three colours and their palettes, the hide box
-    Press(VK_TAB);                                   // Display Direction...
-    Press(VK_RETURN);
-    Press(VK_RETURN);  // the vector dialog
-    Press('O', WINKEY_ALT);
-    Press(VK_RETURN);
-    Press(VK_RETURN);
+    ViewSelectDialogPress(VK_RETURN);
+    ViewSelectDialogPress(VK_ESCAPE);  // the direction message
+    ViewSelectDialogPress('3', WINKEY_ALT);
+    for (int32_t k = 0; k < 7; k++) ViewSelectDialogPress(VK_TAB);  // three colours and their palettes, the hide box
+    ViewSelectDialogPress(VK_TAB);                                   // Display Direction...
+    ViewSelectDialogPress(VK_RETURN);
+    ViewSelectDialogPress(VK_RETURN);  // the vector dialog
+    ViewSelectDialogPress('O', WINKEY_ALT);
+    ViewSelectDialogPress(VK_RETURN);
+    ViewSelectDialogPress(VK_RETURN);
     EXPECT_EQ(View_SelectDialog(0), IDOK);
     EXPECT_TRUE(Printed("You must specify a Display Direction Vector with Single Value Contour Vectors."));
     const ViewRecord v = Stored(1);
@@ -467,20 +467,20 @@ TEST_F(ViewSelectDialogTest, FreebodyLengthOutOfRangeStoresNothing)
     ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
     for (const char* length : {"150", "-1"}) {
         SCOPED_TRACE(length);
-        Press('G', WINKEY_ALT);       // the group radios
-        Press(VK_TAB, WINKEY_SHIFT);  // back to the maximum length
+        ViewSelectDialogPress('G', WINKEY_ALT);       // the group radios
+        ViewSelectDialogPress(VK_TAB, WINKEY_SHIFT);  // back to the maximum length
         WinNull_InputText(length);
-        Press(VK_RETURN);
-        Press(VK_ESCAPE);  // the message box
-        Press(VK_ESCAPE);
+        ViewSelectDialogPress(VK_RETURN);
+        ViewSelectDialogPress(VK_ESCAPE);  // the message box
+        ViewSelectDialogPress(VK_ESCAPE);
         View_FreebodyDialog(0);
         EXPECT_NE(LastLine().find(length), std::string::npos) << LastLine();
         EXPECT_EQ(Stored(1).freebody_length_max, 20);
     }
-    Press('G', WINKEY_ALT);
-    Press(VK_TAB, WINKEY_SHIFT);
+    ViewSelectDialogPress('G', WINKEY_ALT);
+    ViewSelectDialogPress(VK_TAB, WINKEY_SHIFT);
     WinNull_InputText("60");
-    Press(VK_RETURN);
+    ViewSelectDialogPress(VK_RETURN);
     View_FreebodyDialog(0);
     EXPECT_EQ(Stored(1).freebody_length_max, 60);
 }
@@ -492,16 +492,16 @@ TEST_F(ViewSelectDialogTest, CancelledDataDialogTakesBackWhatItsOptionsStored)
     Open(1, set, 1);
     // Vector contour; its first vector chosen in Contour Vectors... (stored at once), then the
     // data dialog is cancelled: View Select no longer sees the vector and keeps OK disabled
-    Press('R', WINKEY_ALT);  // Contour
-    for (int32_t k = 0; k < 5; k++) Press(VK_DOWN);  // to Vector
-    Press('U', WINKEY_ALT);
-    Press('R', WINKEY_ALT);
-    Press('1', WINKEY_ALT);
+    ViewSelectDialogPress('R', WINKEY_ALT);  // Contour
+    for (int32_t k = 0; k < 5; k++) ViewSelectDialogPress(VK_DOWN);  // to Vector
+    ViewSelectDialogPress('U', WINKEY_ALT);
+    ViewSelectDialogPress('R', WINKEY_ALT);
+    ViewSelectDialogPress('1', WINKEY_ALT);
     WinNull_InputText("1");
-    Press(VK_RETURN);
-    Press(VK_ESCAPE);  // the data dialog
-    Press(VK_RETURN);  // OK is disabled
-    Press(VK_ESCAPE);
+    ViewSelectDialogPress(VK_RETURN);
+    ViewSelectDialogPress(VK_ESCAPE);  // the data dialog
+    ViewSelectDialogPress(VK_RETURN);  // OK is disabled
+    ViewSelectDialogPress(VK_ESCAPE);
     EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
     EXPECT_EQ(Stored(1).contour_style, CONTOUR_STYLE_NONE);
     EXPECT_EQ(Stored(1).contour_vector1[0], 0);
@@ -509,14 +509,14 @@ TEST_F(ViewSelectDialogTest, CancelledDataDialogTakesBackWhatItsOptionsStored)
     // Model Data confirmed inside View Select, then View Select cancelled: the load set comes back
     LoadSetRecord loads{};
     ASSERT_TRUE(Put(DBT_LOAD_SET, SET_MAIN, 3, &loads));
-    Press('E', WINKEY_ALT);  // Model Data...
-    Press('L', WINKEY_ALT);
-    Press(VK_DOWN);
-    Press(VK_DOWN);
-    Press(VK_TAB);
+    ViewSelectDialogPress('E', WINKEY_ALT);  // Model Data...
+    ViewSelectDialogPress('L', WINKEY_ALT);
+    ViewSelectDialogPress(VK_DOWN);
+    ViewSelectDialogPress(VK_DOWN);
+    ViewSelectDialogPress(VK_TAB);
     WinNull_InputText("3");
-    Press(VK_RETURN);
-    Press(VK_ESCAPE);
+    ViewSelectDialogPress(VK_RETURN);
+    ViewSelectDialogPress(VK_ESCAPE);
     EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
     EXPECT_EQ(Stored(1).load_set, -1);
 }
@@ -541,13 +541,13 @@ TEST_F(ViewSelectDialogTest, StandardVectorsListTheStandardIdsOnly)
         v.contour_vector_direction[2] = 1;
         v.contour_vector1[0] = 0;
         ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
-        Press('U', WINKEY_ALT);
-        Press('R', WINKEY_ALT);
-        Press('1', WINKEY_ALT);
-        for (int32_t k = 0; k < c.downs; k++) Press(VK_DOWN);
-        Press(VK_RETURN);
-        Press(VK_RETURN);
-        Press(VK_RETURN);
+        ViewSelectDialogPress('U', WINKEY_ALT);
+        ViewSelectDialogPress('R', WINKEY_ALT);
+        ViewSelectDialogPress('1', WINKEY_ALT);
+        for (int32_t k = 0; k < c.downs; k++) ViewSelectDialogPress(VK_DOWN);
+        ViewSelectDialogPress(VK_RETURN);
+        ViewSelectDialogPress(VK_RETURN);
+        ViewSelectDialogPress(VK_RETURN);
         EXPECT_EQ(View_SelectDialog(0), IDOK);
         EXPECT_EQ(Stored(1).contour_vector1[0], c.want);
     }

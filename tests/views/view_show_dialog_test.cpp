@@ -13,7 +13,7 @@
 
 namespace {
 
-void Press(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
+void ViewShowDialogPress(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
 
 }  // namespace
 
@@ -49,20 +49,20 @@ TEST_F(ViewShowDialogTest, KindsFollowTheModelAndTheDialogReadsTheSettings)
 {
     // Empty model: every kind is disabled, so none can be chosen and OK gives Coord Sys.
     View_ShowSettings()->kind = 5;
-    Press('N', WINKEY_ALT);
-    Press(VK_RETURN);
+    ViewShowDialogPress('N', WINKEY_ALT);
+    ViewShowDialogPress(VK_RETURN);
     EXPECT_TRUE(View_ShowDialog(0, 0, 0));  // the selection then ends headless with Cancel
     EXPECT_EQ(View_ShowSettings()->kind, 0);
 
     // With nodes, Node can be chosen; the colour, mode and flags are read on OK.
     AddNodes(3);
-    Press('N', WINKEY_ALT);
-    Press('R', WINKEY_ALT);  // Entity Color
-    Press('B', WINKEY_ALT);  // erase first
-    Press('L', WINKEY_ALT);  // label off
-    Press('C', WINKEY_ALT);
+    ViewShowDialogPress('N', WINKEY_ALT);
+    ViewShowDialogPress('R', WINKEY_ALT);  // Entity Color
+    ViewShowDialogPress('B', WINKEY_ALT);  // erase first
+    ViewShowDialogPress('L', WINKEY_ALT);  // label off
+    ViewShowDialogPress('C', WINKEY_ALT);
     WinNull_InputText("30588");
-    Press(VK_RETURN);
+    ViewShowDialogPress(VK_RETURN);
     EXPECT_TRUE(View_ShowDialog(0, 0, 0));
     const ViewShowSettings s = *View_ShowSettings();
     EXPECT_EQ(s.kind, 5);
@@ -73,10 +73,10 @@ TEST_F(ViewShowDialogTest, KindsFollowTheModelAndTheDialogReadsTheSettings)
 
     // A colour beyond 30588 keeps the dialog open (headless it then ends with Cancel); what was read
     // when the focus left the Show Color button stays, the bad colour never does.
-    Press('S', WINKEY_ALT);
-    Press('C', WINKEY_ALT);
+    ViewShowDialogPress('S', WINKEY_ALT);
+    ViewShowDialogPress('C', WINKEY_ALT);
     WinNull_InputText("30589");
-    Press(VK_RETURN);
+    ViewShowDialogPress(VK_RETURN);
     EXPECT_TRUE(View_ShowDialog(0, 0, 0));
     EXPECT_TRUE(Printed("30589"));
     EXPECT_EQ(View_ShowSettings()->colorMode, 1);

@@ -12,7 +12,7 @@
 
 namespace {
 
-void Press(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
+void ViewWindowDialogPress(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
 
 bool HasCaption(HWND h) { return (Win_GetWindowLong(h, GWL_STYLE) & WS_CAPTION) == WS_CAPTION; }
 
@@ -53,14 +53,14 @@ TEST_F(ViewWindowDialogTest, OkStoresAndRecreatesCancelAndBadColourChangeNothing
     Open(2);
     Open(1);
     const HWND before = View_WindowOfSlot(0);
-    Press('T', WINKEY_ALT);
+    ViewWindowDialogPress('T', WINKEY_ALT);
     WinNull_InputText("  Front side  ");
-    Press('B', WINKEY_ALT);  // title bar off
-    Press('H', WINKEY_ALT);  // thin border
-    Press('S', WINKEY_ALT);  // solid
-    Press('C', WINKEY_ALT);
+    ViewWindowDialogPress('B', WINKEY_ALT);  // title bar off
+    ViewWindowDialogPress('H', WINKEY_ALT);  // thin border
+    ViewWindowDialogPress('S', WINKEY_ALT);  // solid
+    ViewWindowDialogPress('C', WINKEY_ALT);
     WinNull_InputText("30588");
-    Press(VK_RETURN);
+    ViewWindowDialogPress(VK_RETURN);
     View_WindowDialog(0);
     const ViewRecord v = View(1);
     EXPECT_STREQ(v.title, "Front side");
@@ -81,13 +81,13 @@ TEST_F(ViewWindowDialogTest, OkStoresAndRecreatesCancelAndBadColourChangeNothing
     const char* colours[] = {nullptr, "30589", "-1"};
     for (const char* colour : colours) {
         SCOPED_TRACE(colour != nullptr ? colour : "Cancel");
-        Press('A', WINKEY_ALT);
+        ViewWindowDialogPress('A', WINKEY_ALT);
         if (colour != nullptr) {
-            Press('C', WINKEY_ALT);
+            ViewWindowDialogPress('C', WINKEY_ALT);
             WinNull_InputText(colour);
-            Press(VK_RETURN);
+            ViewWindowDialogPress(VK_RETURN);
         } else {
-            Press(VK_ESCAPE);
+            ViewWindowDialogPress(VK_ESCAPE);
         }
         View_WindowDialog(0);
         const ViewRecord after = View(1);
@@ -102,12 +102,12 @@ TEST_F(ViewWindowDialogTest, AllViewsRecreatesEveryWindowOnceWithoutLosingOne)
     for (int32_t id = N; id >= 1; id--) Open(id);
     HWND old[N];
     for (int32_t s = 0; s < N; s++) old[s] = View_WindowOfSlot(s);
-    Press('V', WINKEY_ALT);
-    Press('B', WINKEY_ALT);
-    Press('N', WINKEY_ALT);
-    Press('C', WINKEY_ALT);
+    ViewWindowDialogPress('V', WINKEY_ALT);
+    ViewWindowDialogPress('B', WINKEY_ALT);
+    ViewWindowDialogPress('N', WINKEY_ALT);
+    ViewWindowDialogPress('C', WINKEY_ALT);
     WinNull_InputText("12");
-    Press(VK_RETURN);
+    ViewWindowDialogPress(VK_RETURN);
     View_WindowDialog(0);
     ASSERT_EQ(View_WindowCount(), N);
     for (int32_t s = 0; s < N; s++) {

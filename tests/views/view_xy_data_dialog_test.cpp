@@ -22,9 +22,9 @@
 
 namespace {
 
-void Press(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
-void Alt(char key) { Press(static_cast<uint32_t>(key), WINKEY_ALT); }
-void Type(const char* text) { WinNull_InputText(text); }
+void ViewXyDataDialogPress(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
+void Alt(char key) { ViewXyDataDialogPress(static_cast<uint32_t>(key), WINKEY_ALT); }
+void ViewXyDataDialogType(const char* text) { WinNull_InputText(text); }
 
 intptr_t PlainProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG ? 1 : 0; }
 
@@ -82,9 +82,9 @@ protected:
     static void Curve(const char* set, const char* vector)
     {
         Alt('O');
-        Type(set);
+        ViewXyDataDialogType(set);
         Alt('T');
-        Type(vector);
+        ViewXyDataDialogType(vector);
     }
     int32_t setA = 0, setB = 0;
 };
@@ -97,15 +97,15 @@ TEST_F(ViewXyDataDialogTest, CurvesOfXyVsSetStoreOneByOne)
     std::snprintf(b, sizeof b, "%d", setB);
     Curve(a, "1");
     Alt('I');
-    Type("3");
+    ViewXyDataDialogType("3");
     Alt('2');  // curve 2: curve 1 is stored first
     Curve(b, "1");
     Alt('I');
-    Type("4");
+    ViewXyDataDialogType("4");
     Alt('5');
     Alt('1');  // back to curve 1, then Delete Curve empties it
     Alt('C');
-    Press(VK_RETURN);
+    ViewXyDataDialogPress(VK_RETURN);
     EXPECT_TRUE(View_XyDataDialog(0, true));
     const ViewRecord v = Stored(1);
     EXPECT_EQ(v.xy_output_set[0], 0);
@@ -128,14 +128,14 @@ TEST_F(ViewXyDataDialogTest, FailingFieldKeepsTheCurveAndCancelTakesBackSwitches
     // switch to curve 3 is refused with the reader's message; Cancel takes curve 1 back as well
     Curve(a, "1");
     Alt('I');
-    Type("3");
+    ViewXyDataDialogType("3");
     Alt('2');
     Curve(a, "1");
     Alt('I');
-    Type("9");
+    ViewXyDataDialogType("9");
     Alt('3');
-    Press(VK_ESCAPE);  // the message box
-    Press(VK_ESCAPE);
+    ViewXyDataDialogPress(VK_ESCAPE);  // the message box
+    ViewXyDataDialogPress(VK_ESCAPE);
     EXPECT_FALSE(View_XyDataDialog(0, true));
     EXPECT_NE(LastLine().find(" 9 "), std::string::npos) << LastLine();
     EXPECT_EQ(Stored(1).xy_output_set[0], 0);
@@ -167,21 +167,21 @@ TEST_F(ViewXyDataDialogTest, FieldsOutOfRangeStoreNothing)
         Curve(c.set, c.vector);
         if (c.fieldKey == 'G') {
             Alt('G');  // the group radios: from None to Select, then its combo
-            Press(VK_DOWN);
-            Press(VK_TAB);
-            Type(c.value);
+            ViewXyDataDialogPress(VK_DOWN);
+            ViewXyDataDialogPress(VK_TAB);
+            ViewXyDataDialogType(c.value);
         } else if (c.fieldKey == 'I') {
             Alt('I');
-            Type(c.value);
-            Press(VK_TAB);  // From 2, To 1
-            Type("2");
-            Press(VK_TAB);
-            Type("1");
+            ViewXyDataDialogType(c.value);
+            ViewXyDataDialogPress(VK_TAB);  // From 2, To 1
+            ViewXyDataDialogType("2");
+            ViewXyDataDialogPress(VK_TAB);
+            ViewXyDataDialogType("1");
         }
         const int32_t lines = Msg_LineCount();
-        Press(VK_RETURN);
-        Press(VK_ESCAPE);  // the message box
-        Press(VK_ESCAPE);
+        ViewXyDataDialogPress(VK_RETURN);
+        ViewXyDataDialogPress(VK_ESCAPE);  // the message box
+        ViewXyDataDialogPress(VK_ESCAPE);
         EXPECT_FALSE(View_XyDataDialog(0, true));
         EXPECT_GT(Msg_LineCount(), lines);
         if (c.printed != nullptr) EXPECT_NE(LastLine().find(c.printed), std::string::npos) << LastLine();
@@ -204,16 +204,16 @@ TEST_F(ViewXyDataDialogTest, PositionAxisAndSystem)
     // a coordinate system that does not exist is refused; system 1 always exists
     Curve("1", "1");
     Alt('Z');
-    Press(VK_TAB);
-    Type("12");
-    Press(VK_RETURN);
-    Press(VK_ESCAPE);  // the message box; the reader refocuses the system
-    Type("1");
+    ViewXyDataDialogPress(VK_TAB);
+    ViewXyDataDialogType("12");
+    ViewXyDataDialogPress(VK_RETURN);
+    ViewXyDataDialogPress(VK_ESCAPE);  // the message box; the reader refocuses the system
+    ViewXyDataDialogType("1");
     Alt('G');
-    Press(VK_DOWN);
-    Press(VK_TAB);
-    Type("5");
-    Press(VK_RETURN);
+    ViewXyDataDialogPress(VK_DOWN);
+    ViewXyDataDialogPress(VK_TAB);
+    ViewXyDataDialogType("5");
+    ViewXyDataDialogPress(VK_RETURN);
     EXPECT_TRUE(View_XyDataDialog(0, true));
     EXPECT_TRUE(Printed(" 12 "));
     for (int32_t id : {1, 2}) {
@@ -233,8 +233,8 @@ TEST_F(ViewXyDataDialogTest, FromViewSelectWithTheChosenStyle)
     Alt('X');  // XY vs ID
     Alt('Y');  // XY Data...
     Curve("2", "1");
-    Press(VK_RETURN);
-    Press(VK_RETURN);
+    ViewXyDataDialogPress(VK_RETURN);
+    ViewXyDataDialogPress(VK_RETURN);
     EXPECT_EQ(View_SelectDialog(0), IDOK);
     const ViewRecord v = Stored(1);
     EXPECT_EQ(v.display_style, VIEW_STYLE_XY_VS_ID);
@@ -244,8 +244,8 @@ TEST_F(ViewXyDataDialogTest, FromViewSelectWithTheChosenStyle)
     // Cancel of View Select takes back what the curve dialog stored
     Alt('Y');
     Alt('C');  // Delete Curve
-    Press(VK_RETURN);
-    Press(VK_ESCAPE);
+    ViewXyDataDialogPress(VK_RETURN);
+    ViewXyDataDialogPress(VK_ESCAPE);
     EXPECT_EQ(View_SelectDialog(0), IDCANCEL);
     EXPECT_EQ(Stored(1).xy_output_set[0], 2);
 }

@@ -212,7 +212,7 @@ TEST_F(ViewZoomTest, MagnifyUnderAllViewsSavesEachPosition)
 
 namespace {
 
-void Press(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
+void ViewZoomPress(uint32_t vk, uint32_t mods = 0) { WinNull_InputKeystroke(vk, mods); }
 
 }  // namespace
 
@@ -236,25 +236,25 @@ TEST_F(ViewZoomTest, MagnifyDialogStepsChainAndCancel)
         ViewRecord v = View(1);
         v.scale = c.start;
         ASSERT_TRUE(Put(DBT_VIEW, SET_MAIN, 1, &v));
-        Press(c.key, WINKEY_ALT);
-        Press(VK_RETURN);
+        ViewZoomPress(c.key, WINKEY_ALT);
+        ViewZoomPress(VK_RETURN);
         EXPECT_EQ(View_MagnifyDialog(0), IDOK);
         EXPECT_NEAR(View(1).scale, c.scale, 1e-6);
         EXPECT_DOUBLE_EQ(View(1).saved_scale, c.start);
     }
     // All Views, two steps, Cancel: every open view as it was at the start.
     const ViewRecord one = View(1), two = View(2);
-    Press('V', WINKEY_ALT);
-    Press('U', WINKEY_ALT);
-    Press('F', WINKEY_ALT);
-    Press(VK_ESCAPE);
+    ViewZoomPress('V', WINKEY_ALT);
+    ViewZoomPress('U', WINKEY_ALT);
+    ViewZoomPress('F', WINKEY_ALT);
+    ViewZoomPress(VK_ESCAPE);
     EXPECT_EQ(View_MagnifyDialog(0), IDCANCEL);
     ViewRecord a = View(1), b = View(2);
     EXPECT_EQ(std::memcmp(&one, &a, sizeof a), 0);
     EXPECT_EQ(std::memcmp(&two, &b, sizeof b), 0);
     // The hand-over to Zoom keeps what was applied.
-    Press('U', WINKEY_ALT);
-    Press('M', WINKEY_ALT);
+    ViewZoomPress('U', WINKEY_ALT);
+    ViewZoomPress('M', WINKEY_ALT);
     EXPECT_EQ(View_MagnifyDialog(0), 12518);
     EXPECT_NEAR(View(1).scale, one.scale * 1.1, 1e-6);
     View_SetAllViews(false);

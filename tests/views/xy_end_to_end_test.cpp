@@ -63,7 +63,7 @@ bool WriteResultsModel(const std::string& path)
     return saved;
 }
 
-bool ReadView(const std::string& path, ViewRecord* v)
+bool XyEndToEndReadView(const std::string& path, ViewRecord* v)
 {
     ModelDirect_Reset();
     Cfb_Reset();
@@ -89,7 +89,7 @@ TEST(XyEndToEnd, ProgramDrawsAndSavesAnXyView)
     EXPECT_NE(run.out.find("xy done"), std::string::npos) << run.out;
 
     ViewRecord v;
-    ASSERT_TRUE(ReadView(dir.File("results.mod"), &v));
+    ASSERT_TRUE(XyEndToEndReadView(dir.File("results.mod"), &v));
     EXPECT_EQ(v.display_style, VIEW_STYLE_XY_VS_ID);
     // Frame in percent of the window, ranges in axis space: node IDs 1 to 10, values up to 200.
     EXPECT_GT(v.xy_plot_ranges[0], 0);

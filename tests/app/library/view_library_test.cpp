@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path)
+std::string ViewLibraryReadAll(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     std::stringstream s;
@@ -61,7 +61,7 @@ TEST_F(ViewLibrary, SavedViewReadsBackByteForByte)
     const ViewRecord saved = Sample();
     WinNull_InputKeystroke(VK_RETURN, 0);  // "OK to Save ... to Library ...?"
     ASSERT_TRUE(Lib_WriteEntry(LIB_KIND_VIEW, &saved, nullptr, 0));
-    const std::string text = ReadAll(dir.File("view.zub"));
+    const std::string text = ViewLibraryReadAll(dir.File("view.zub"));
     EXPECT_EQ(text.find("TARKO Version 7.1 View Library"), 0u) << text.substr(0, 80);
     EXPECT_NE(text.find("Saved View"), std::string::npos);
     ViewRecord back{};
@@ -76,7 +76,7 @@ TEST_F(ViewLibrary, ShortAndForeignEntriesAreRefused)
     const ViewRecord saved = Sample();
     WinNull_InputKeystroke(VK_RETURN, 0);
     ASSERT_TRUE(Lib_WriteEntry(LIB_KIND_VIEW, &saved, nullptr, 0));
-    const std::string text = ReadAll(dir.File("view.zub"));
+    const std::string text = ViewLibraryReadAll(dir.File("view.zub"));
     const std::string header = text.substr(0, text.find('\n') + 1);
     const std::string entry = text.substr(header.size());
     struct Case {

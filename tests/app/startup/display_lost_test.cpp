@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path)
+std::string DisplayLostReadAll(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     std::stringstream s;
@@ -41,8 +41,8 @@ TEST(DisplayLost, EndsTheRunAsAfterClosingTheMainWindow)
         "wait $program; echo $? >status.txt\n";
     std::ofstream(dir.File("run.sh")) << script;
     ASSERT_EQ(std::system(("/bin/sh '" + dir.File("run.sh") + "'").c_str()), 0);
-    const std::string err = ReadAll(dir.File("err.txt"));
-    EXPECT_EQ(ReadAll(dir.File("status.txt")), "0\n") << err << ReadAll(dir.File("out.txt"));
+    const std::string err = DisplayLostReadAll(dir.File("err.txt"));
+    EXPECT_EQ(DisplayLostReadAll(dir.File("status.txt")), "0\n") << err << DisplayLostReadAll(dir.File("out.txt"));
     EXPECT_NE(err.find("The display was lost; the program ends."), std::string::npos) << err;
     EXPECT_EQ(err.find("No display could be opened"), std::string::npos) << err;
 }

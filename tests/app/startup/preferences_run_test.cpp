@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string ReadText(const std::string& path)
+std::string PreferencesRunReadText(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     std::stringstream s;
@@ -50,12 +50,12 @@ TEST(PreferencesRun, SavedPreferencesHoldOnlyChangedValuesAndComeBack)
     TarkoRun run = RunTarko(dir.path, {"model.mod", "-P", "prefs.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     ASSERT_NE(run.out.find("saved"), std::string::npos) << run.out;
-    EXPECT_EQ(PythonSection(ini, "TARKO"), "UndoLevels=20") << ReadText(ini);
+    EXPECT_EQ(PythonSection(ini, "TARKO"), "UndoLevels=20") << PreferencesRunReadText(ini);
     EXPECT_EQ(PythonSection(ini, "KeyDef"), "lq=1024");
 
     // The next run starts with 20: saved again unchanged, the value is still there.
     WriteTextFile(dir.File("again.prg"), "{FF}<OK>\r\n#OPT(Y)\r\n#ECHO(again)\r\n");
     run = RunTarko(dir.path, {"model.mod", "-P", "again.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(PythonSection(ini, "TARKO"), "UndoLevels=20") << ReadText(ini);
+    EXPECT_EQ(PythonSection(ini, "TARKO"), "UndoLevels=20") << PreferencesRunReadText(ini);
 }

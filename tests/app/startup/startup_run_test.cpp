@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path)
+std::string StartupRunReadAll(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     std::stringstream s;
@@ -42,14 +42,14 @@ TEST(StartupRun, ModelArgumentOpensTheModelAndAddsItToRecentFiles)
 {
     RunFolder dir;
     ASSERT_TRUE(WriteMarkerModel(dir.File("part.mod"), 7));
-    const std::string before = ReadAll(dir.File("part.mod"));
+    const std::string before = StartupRunReadAll(dir.File("part.mod"));
     // Without an extension the name gets ".mod".
     TarkoRun run = RunTarko(dir.path, {"part", "-NOSPL"});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_TRUE(HasBanner(run));
-    EXPECT_NE(ReadAll(dir.File("TARKO.INI")).find(dir.File("part.mod")), std::string::npos);
+    EXPECT_NE(StartupRunReadAll(dir.File("TARKO.INI")).find(dir.File("part.mod")), std::string::npos);
     // Nothing changed it, and a headless end saves nothing.
-    EXPECT_EQ(ReadAll(dir.File("part.mod")), before);
+    EXPECT_EQ(StartupRunReadAll(dir.File("part.mod")), before);
     EXPECT_TRUE(ReadMarkerModel(dir.File("part.mod"), 7, nullptr));
 }
 
@@ -57,11 +57,11 @@ TEST(StartupRun, ReadOnlyModelIsOpenedThroughAScratchCopyAndLeftAlone)
 {
     RunFolder dir;
     ASSERT_TRUE(WriteMarkerModel(dir.File("ro.mod"), 3));
-    const std::string before = ReadAll(dir.File("ro.mod"));
+    const std::string before = StartupRunReadAll(dir.File("ro.mod"));
     TarkoRun run = RunTarko(dir.path, {"-R", dir.File("ro.mod")});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_TRUE(HasBanner(run));
-    EXPECT_EQ(ReadAll(dir.File("ro.mod")), before);
+    EXPECT_EQ(StartupRunReadAll(dir.File("ro.mod")), before);
 }
 
 TEST(StartupRun, MissingModelStartsANewModelAndWritesNothing)
@@ -81,7 +81,7 @@ TEST(StartupRun, FileThatIsNoModelIsRefusedAndANewModelStarts)
     EXPECT_EQ(run.status, 2) << run.out << run.err;
     EXPECT_NE(run.out.find("Invalid Version"), std::string::npos) << run.out;
     EXPECT_TRUE(HasBanner(run));
-    EXPECT_EQ(ReadAll(dir.File("junk.mod")), "this is not a model file");
+    EXPECT_EQ(StartupRunReadAll(dir.File("junk.mod")), "this is not a model file");
 }
 
 TEST(StartupRun, StartUpActionsRunAfterTheBanner)

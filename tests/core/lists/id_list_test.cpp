@@ -8,7 +8,7 @@
 
 namespace {
 
-using Ids = std::vector<int32_t>;
+using IdListIds = std::vector<int32_t>;
 
 class IdListTest : public ListsTest {};
 
@@ -23,8 +23,8 @@ TEST_F(IdListTest, BitsOfFifteenAndSixteenLieInTwoRecords) {
     ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 1, 16));
     EXPECT_EQ(Bits(1, 1).member, 0x0001);
     EXPECT_EQ(Bits(1, 2).member, 0x8000);
-    EXPECT_EQ(Used(DBT_ID_BITS, 1), (Ids{1, 2}));
-    EXPECT_EQ(Members(DBT_ID_BITS, 1), (Ids{15, 16}));
+    EXPECT_EQ(Used(DBT_ID_BITS, 1), (IdListIds{1, 2}));
+    EXPECT_EQ(Members(DBT_ID_BITS, 1), (IdListIds{15, 16}));
     EXPECT_TRUE(IdList_Contains(DBT_ID_BITS, 1, 16));
     EXPECT_FALSE(IdList_Contains(DBT_ID_BITS, 1, 17));
 }
@@ -41,7 +41,7 @@ TEST_F(IdListTest, ExclusionMarkLastsUntilCounted) {
     EXPECT_EQ(IdList_Count(DBT_ID_BITS, 1, DBT_NODE, false), 1);
     EXPECT_EQ(Bits(1, 2).exclude, 0);
     ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 1, 20));
-    EXPECT_EQ(Members(DBT_ID_BITS, 1), (Ids{20, 21}));
+    EXPECT_EQ(Members(DBT_ID_BITS, 1), (IdListIds{20, 21}));
 }
 
 TEST_F(IdListTest, RemovingLastMemberDeletesOnlyAnUnmarkedRecord) {
@@ -50,7 +50,7 @@ TEST_F(IdListTest, RemovingLastMemberDeletesOnlyAnUnmarkedRecord) {
     ASSERT_TRUE(IdList_Exclude(DBT_ID_BITS, 1, 50));   // record 4 carries a mark
     ASSERT_TRUE(IdList_Remove(DBT_ID_BITS, 1, 33));
     ASSERT_TRUE(IdList_Remove(DBT_ID_BITS, 1, 49));
-    EXPECT_EQ(Used(DBT_ID_BITS, 1), (Ids{4}));
+    EXPECT_EQ(Used(DBT_ID_BITS, 1), (IdListIds{4}));
     EXPECT_FALSE(IdList_Remove(DBT_ID_BITS, 1, 100));  // no record there
 }
 
@@ -60,7 +60,7 @@ TEST_F(IdListTest, WalkNeverReturnsIdZeroNorTheReservationMarker) {
     ASSERT_TRUE(IdList_Reserve(DBT_ID_BITS, 1));
     EXPECT_EQ(IdList_Next(DBT_ID_BITS, 1, -1), ID_NONE_UP);
     ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 1, 99999999));
-    EXPECT_EQ(Members(DBT_ID_BITS, 1), (Ids{99999999}));
+    EXPECT_EQ(Members(DBT_ID_BITS, 1), (IdListIds{99999999}));
 }
 
 TEST_F(IdListTest, ReservedEmptyListHoldsItsSetUntilCounted) {
@@ -83,21 +83,21 @@ TEST_F(IdListTest, SetOperationsKeepExclusionMarks) {
     ASSERT_TRUE(IdList_Exclude(DBT_ID_BITS, 2, 2));
     ASSERT_TRUE(IdList_Add(DBT_ID_BITS, 2, 7));
     ASSERT_TRUE(IdList_AddList(DBT_ID_BITS, 1, 2));
-    EXPECT_EQ(Members(DBT_ID_BITS, 2), (Ids{1, 3, 7, 40}));
+    EXPECT_EQ(Members(DBT_ID_BITS, 2), (IdListIds{1, 3, 7, 40}));
 
     ASSERT_TRUE(IdList_Assign(DBT_ID_BITS, 1, 3));
-    EXPECT_EQ(Members(DBT_ID_BITS, 3), (Ids{1, 2, 3, 40}));
+    EXPECT_EQ(Members(DBT_ID_BITS, 3), (IdListIds{1, 2, 3, 40}));
     ASSERT_TRUE(IdList_Assign(DBT_ID_BITS, 3, 3));   // onto itself: nothing lost
-    EXPECT_EQ(Members(DBT_ID_BITS, 3), (Ids{1, 2, 3, 40}));
+    EXPECT_EQ(Members(DBT_ID_BITS, 3), (IdListIds{1, 2, 3, 40}));
 
     EXPECT_EQ(IdList_FirstCommon(DBT_ID_BITS, 2, 3), 1);
     ASSERT_TRUE(IdList_Subtract(DBT_ID_BITS, 3, 2));
-    EXPECT_EQ(Members(DBT_ID_BITS, 3), (Ids{2}));
+    EXPECT_EQ(Members(DBT_ID_BITS, 3), (IdListIds{2}));
     EXPECT_EQ(IdList_FirstCommon(DBT_ID_BITS, 2, 3), 0);
 
     Make(DBT_NODE, {5, 6, 900});
     ASSERT_TRUE(IdList_AddAllOfType(DBT_ID_BITS, 4, DBT_NODE));
-    EXPECT_EQ(Members(DBT_ID_BITS, 4), (Ids{5, 6, 900}));
+    EXPECT_EQ(Members(DBT_ID_BITS, 4), (IdListIds{5, 6, 900}));
 }
 
 std::vector<IdRangeRecord> Ranges(int32_t type, int32_t set) {
@@ -148,7 +148,7 @@ TEST_F(IdListTest, BitSetsBecomeRunsOfRanges) {
 struct EvalCase {
     const char* name;
     std::vector<IdRangeRecord> ranges;
-    Ids order;   // the selected IDs in entry order
+    IdListIds order;   // the selected IDs in entry order
 };
 
 class EvalTest : public ListsTest, public ::testing::WithParamInterface<EvalCase> {};
@@ -161,7 +161,7 @@ TEST_P(EvalTest, RangesSelectExistingNodesInEntryOrder) {
         ASSERT_TRUE(IdList_Append(DBT_ID_RANGES, 1, &id, &r));
     }
     ASSERT_TRUE(IdList_RangesToOrder(DBT_NODE, DBT_ID_RANGES, 1, 5, 6));
-    Ids got;
+    IdListIds got;
     for (int32_t e : Used(DBT_ID_ORDER, 5)) {
         IdOrderEntryRecord rec;
         Get(DBT_ID_ORDER, 5, e, &rec);
@@ -171,7 +171,7 @@ TEST_P(EvalTest, RangesSelectExistingNodesInEntryOrder) {
     EXPECT_TRUE(Used(DBT_ID_ORDER, 6).empty());   // the scratch set is gone
 
     ASSERT_TRUE(IdList_RangesToSequence(DBT_NODE, DBT_ID_RANGES, 1, 7, 6));
-    Ids seq;
+    IdListIds seq;
     for (int32_t e : Used(DBT_ID_SEQUENCE, 7)) {
         IdSequenceRecord rec;
         Get(DBT_ID_SEQUENCE, 7, e, &rec);
@@ -232,7 +232,7 @@ TEST_F(IdListTest, OrderListsAndBitSetsConvert) {
     Get(DBT_ID_ORDER, 4, 3, &e);
     EXPECT_EQ(e.entity, 30);
     ASSERT_TRUE(IdList_OrderToBits(4, DBT_ID_BITS, 2, true));
-    EXPECT_EQ(Members(DBT_ID_BITS, 2), (Ids{10, 20, 30}));
+    EXPECT_EQ(Members(DBT_ID_BITS, 2), (IdListIds{10, 20, 30}));
 }
 
 struct SortEntry {
@@ -306,7 +306,7 @@ TEST_F(IdListTest, SortInMemoryRenumbersFromOneAndHandsBackTheBlock) {
     }
     IdSortBlock* block = reinterpret_cast<IdSortBlock*>(1);
     IdList_Sort(DBT_ID_SORT, 1, false, false, false, false, &block);
-    EXPECT_EQ(Used(DBT_ID_SORT, 1), (Ids{1, 2, 3}));
+    EXPECT_EQ(Used(DBT_ID_SORT, 1), (IdListIds{1, 2, 3}));
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->count, 3);
     IdSortRecord first;
@@ -346,7 +346,7 @@ TEST_F(IdListTest, NodeRangesBecomeTableRowsFillingGaps) {
     }
     const uint8_t dof[6] = {1, 1, 1, 0, 0, 0};
     ASSERT_TRUE(IdList_NodeRangesToTable(DBT_ID_RANGES, 1, 4, 0.5, dof));
-    EXPECT_EQ(Used(DBT_ID_TABLE, 4), (Ids{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Used(DBT_ID_TABLE, 4), (IdListIds{1, 2, 3, 4, 5}));
     IdTableRecord t;
     Get(DBT_ID_TABLE, 4, 1, &t);
     EXPECT_EQ(t.node, 20);
@@ -358,7 +358,7 @@ TEST_F(IdListTest, NodeRangesBecomeTableRowsFillingGaps) {
     EXPECT_TRUE(Used(DBT_ID_ORDER, 2).empty());
 
     ASSERT_TRUE(IdList_TableToBits(4, DBT_ID_BITS, 1, true));
-    EXPECT_EQ(Members(DBT_ID_BITS, 1), (Ids{11, 12, 13, 20, 99}));
+    EXPECT_EQ(Members(DBT_ID_BITS, 1), (IdListIds{11, 12, 13, 20, 99}));
     ASSERT_TRUE(IdList_TableToRanges(4, DBT_ID_RANGES, 8));
     EXPECT_EQ(Ranges(DBT_ID_RANGES, 8).size(), 5u);   // one range per row, no merging
 }

@@ -39,7 +39,7 @@ bool Put(int32_t type, int32_t set, int32_t id, const T& r)
 {
     return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<T*>(&r), sizeof r);
 }
-std::vector<int32_t> Ids(int32_t type)
+std::vector<int32_t> CheckIds(int32_t type)
 {
     std::vector<int32_t> out;
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
@@ -227,8 +227,8 @@ TEST_F(CheckTest, CoincidentCurvesMergeIntoTheFirst)
     const int32_t curves = 6;
     for (int32_t id = 1; id <= 7; ++id) IdList_Add(DBT_ID_BITS, curves, id);
     Merge_CoincidentCurvesCmd(true, curves);
-    EXPECT_EQ(Ids(DBT_CURVE), (std::vector<int32_t>{1, 5, 6, 7}));
-    EXPECT_EQ(Ids(DBT_POINT).size(), 4u) << "points 5 and 6 merged into 1 and 2";
+    EXPECT_EQ(CheckIds(DBT_CURVE), (std::vector<int32_t>{1, 5, 6, 7}));
+    EXPECT_EQ(CheckIds(DBT_POINT).size(), 4u) << "points 5 and 6 merged into 1 and 2";
     ASSERT_TRUE(Get(DBT_SURFACE, SET_MAIN, 1, &s));
     EXPECT_EQ(s.curve[0], 1);
     EXPECT_NE(s.reversed[0], flagBefore) << "the edge runs against the kept curve";

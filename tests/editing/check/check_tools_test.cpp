@@ -49,12 +49,12 @@ bool MassProp(int32_t body, double* volume, double cg[3], double* inertia, doubl
 }
 
 template <typename T>
-bool Put(int32_t type, int32_t id, const T& r)
+bool CheckToolsPut(int32_t type, int32_t id, const T& r)
 {
     return Db_AccessRecord(DB_OP_WRITE, type, 0, SET_MAIN, &id, const_cast<T*>(&r), sizeof r);
 }
 template <typename T>
-bool Get(int32_t type, int32_t id, T* out)
+bool CheckToolsGet(int32_t type, int32_t id, T* out)
 {
     std::memset(out, 0, sizeof *out);
     return Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &id, out, sizeof *out);
@@ -106,10 +106,10 @@ TEST_F(CheckToolsTest, SolidFacesAreSummedOtherSurfacesReported)
     face.kind = SURF_SOLID_FACE;
     face.faceHandle = 9;
     plain.kind = 0;
-    ASSERT_TRUE(Put(DBT_SURFACE, 1, face));
+    ASSERT_TRUE(CheckToolsPut(DBT_SURFACE, 1, face));
     face.faceHandle = 4;
-    ASSERT_TRUE(Put(DBT_SURFACE, 2, face));
-    ASSERT_TRUE(Put(DBT_SURFACE, 3, plain));
+    ASSERT_TRUE(CheckToolsPut(DBT_SURFACE, 2, face));
+    ASSERT_TRUE(CheckToolsPut(DBT_SURFACE, 3, plain));
     for (int32_t id : {1, 2, 3}) IdList_Add(DBT_ID_BITS, 4, id);
     EXPECT_DOUBLE_EQ(Check_ListSurfaceAreas(4), 3.5);
     EXPECT_NE(Printed().find("ID        1          Area =          2.5"), std::string::npos) << Printed();
@@ -128,9 +128,9 @@ TEST_F(CheckToolsTest, MassPropertiesAndTheMassElement)
 {
     SolidRecord solid{};
     solid.bodyHandle = 3;
-    ASSERT_TRUE(Put(DBT_SOLID, 1, solid));
+    ASSERT_TRUE(CheckToolsPut(DBT_SOLID, 1, solid));
     solid.bodyHandle = 5;   // the engine cannot evaluate this one
-    ASSERT_TRUE(Put(DBT_SOLID, 2, solid));
+    ASSERT_TRUE(CheckToolsPut(DBT_SOLID, 2, solid));
 
     SolidMassProperties m{};
     EXPECT_FALSE(Check_PrintSolidProperties(2, &m));
@@ -141,18 +141,18 @@ TEST_F(CheckToolsTest, MassPropertiesAndTheMassElement)
 
     EXPECT_EQ(Check_MakeMassElement(m, 0.0, 0), 0) << "density 0: the node only";
     NodeRecord n;
-    ASSERT_TRUE(Get(DBT_NODE, 1, &n));
+    ASSERT_TRUE(CheckToolsGet(DBT_NODE, 1, &n));
     EXPECT_DOUBLE_EQ(n.z, 3.0);
     EXPECT_FALSE(Db_RecordExists(DBT_PROPERTY, SET_MAIN, 1));
 
     const int32_t element = Check_MakeMassElement(m, 0.5, 0);
     ASSERT_GT(element, 0);
     ElementRecord e;
-    ASSERT_TRUE(Get(DBT_ELEMENT, element, &e));
+    ASSERT_TRUE(CheckToolsGet(DBT_ELEMENT, element, &e));
     EXPECT_EQ(e.elemType, ELEM_MASS);
     EXPECT_EQ(e.topology, TOPO_POINT1);
     PropertyRecord p;
-    ASSERT_TRUE(Get(DBT_PROPERTY, e.property, &p));
+    ASSERT_TRUE(CheckToolsGet(DBT_PROPERTY, e.property, &p));
     EXPECT_DOUBLE_EQ(p.value[7], 4.0) << "mass = density x volume";
     EXPECT_DOUBLE_EQ(p.value[1], 0.5 * 1) << "I11";
     EXPECT_DOUBLE_EQ(p.value[2], 0.5 * 4) << "I21";

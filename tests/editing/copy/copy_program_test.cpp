@@ -29,13 +29,13 @@ const char* kModel =
 
 // Elements 1-2 copied 3 times along Z by 2 (selection, Generation Options, the vector from base
 // to tip); then node 1 moved by 5 along an unnormalised X direction.
-const char* kProgram =
+const char* kCopyProgram =
     "{~1306}<@11701>1<@11702>2<OK><@11002>3<OK>"
     "<@10011>0<@10012>0<@10013>0<@10021>0<@10022>0<@10023>2<OK>\r\n"
     "{~1419}<@11701>1<@11702>1<OK><@10011>0<@10012>0<@10013>0<@10021>5<@10022>0<@10023>0<OK>\r\n"
     "{FS}\r\n#ECHO(program done)\r\n";
 
-std::vector<int32_t> Ids(int32_t type)
+std::vector<int32_t> CopyProgramIds(int32_t type)
 {
     std::vector<int32_t> out;
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); !Id_IsNone(id);
@@ -50,7 +50,7 @@ TEST(CopyProgram, ElementsCopiedThreeTimesAlongAVectorAndANodeMoved)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromText(kModel, dir.File("model.mod")), "");
-    std::ofstream(dir.File("copy.prg"), std::ios::binary) << kProgram;
+    std::ofstream(dir.File("copy.prg"), std::ios::binary) << kCopyProgram;
     const TarkoRun run = RunTarko(dir.path, {"model.mod", "-P", "copy.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
@@ -62,8 +62,8 @@ TEST(CopyProgram, ElementsCopiedThreeTimesAlongAVectorAndANodeMoved)
     Db_RegisterAllRecordSizes();
     DbCacheSettings s;
     ASSERT_TRUE(ModelDirect_Open(dir.File("model.mod").c_str(), &s));
-    EXPECT_EQ(Ids(DBT_ELEMENT).size(), 8u);
-    const std::vector<int32_t> nodes = Ids(DBT_NODE);
+    EXPECT_EQ(CopyProgramIds(DBT_ELEMENT).size(), 8u);
+    const std::vector<int32_t> nodes = CopyProgramIds(DBT_NODE);
     ASSERT_EQ(nodes.size(), 24u);
     std::vector<int> perLevel(4, 0);
     for (int32_t id : nodes) {
@@ -78,7 +78,7 @@ TEST(CopyProgram, ElementsCopiedThreeTimesAlongAVectorAndANodeMoved)
     }
     EXPECT_EQ(perLevel, (std::vector<int>{6, 6, 6, 6}));
     // Every copy uses nodes of one level only.
-    for (int32_t id : Ids(DBT_ELEMENT)) {
+    for (int32_t id : CopyProgramIds(DBT_ELEMENT)) {
         ElementRecord e{};
         int32_t key = id;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e));
@@ -122,15 +122,15 @@ TEST(CopyProgram, PlateExtrudedToBricksThenCopiedByRotation)
     DbCacheSettings s;
     ASSERT_TRUE(ModelDirect_Open(dir.File("plate.mod").c_str(), &s));
     int bricks = 0;
-    for (int32_t id : Ids(DBT_ELEMENT)) {
+    for (int32_t id : CopyProgramIds(DBT_ELEMENT)) {
         ElementRecord e{};
         int32_t key = id;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e));
         bricks += e.topology == TOPO_BRICK8;
     }
     EXPECT_EQ(bricks, 4 + 4 * 4);
-    EXPECT_EQ(Ids(DBT_ELEMENT).size(), 22u);
-    EXPECT_EQ(Ids(DBT_NODE).size(), 18u + 4 * 18) << "two node layers, then four rotated copies of all 18";
+    EXPECT_EQ(CopyProgramIds(DBT_ELEMENT).size(), 22u);
+    EXPECT_EQ(CopyProgramIds(DBT_NODE).size(), 18u + 4 * 18) << "two node layers, then four rotated copies of all 18";
     ModelDirect_Reset();
 }
 
@@ -167,7 +167,7 @@ TEST(CopyProgram, NewPropertyMadeFromTheSweepOptions)
     EXPECT_EQ(p.propType & 0xff, ELEM_SOLID);
     EXPECT_EQ(p.material, 1);
     int bricks = 0;
-    for (int32_t id : Ids(DBT_ELEMENT)) {
+    for (int32_t id : CopyProgramIds(DBT_ELEMENT)) {
         ElementRecord e{};
         key = id;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e));
@@ -202,9 +202,9 @@ TEST(CopyProgram, SurfaceCopiedWithItsCurvesAndPoints)
     Db_RegisterAllRecordSizes();
     DbCacheSettings s;
     ASSERT_TRUE(ModelDirect_Open(dir.File("geo.mod").c_str(), &s));
-    EXPECT_EQ(Ids(DBT_SURFACE).size(), 3u);
-    EXPECT_EQ(Ids(DBT_CURVE).size(), 12u);
-    const std::vector<int32_t> points = Ids(DBT_POINT);
+    EXPECT_EQ(CopyProgramIds(DBT_SURFACE).size(), 3u);
+    EXPECT_EQ(CopyProgramIds(DBT_CURVE).size(), 12u);
+    const std::vector<int32_t> points = CopyProgramIds(DBT_POINT);
     ASSERT_EQ(points.size(), 12u);
     double maxY = 0;
     for (int32_t id : points) {
@@ -254,8 +254,8 @@ TEST(CopyProgram, FoldOffsetAlongNormalsAndSquareOfCurvesExtruded)
     for (int32_t id : {1, 2, 3, 4}) EXPECT_NEAR(node(id).z, 2.0, 1e-9) << "node " << id;
     for (int32_t id : {2, 3, 5, 6}) EXPECT_NEAR(node(id).x, 3.0, 1e-9) << "node " << id;
     // The band: 8 nodes around the square in three rings, 8 plates in each of two layers.
-    EXPECT_EQ(Ids(DBT_NODE).size(), 6u + 3 * 8);
-    EXPECT_EQ(Ids(DBT_ELEMENT).size(), 2u + 2 * 8);
+    EXPECT_EQ(CopyProgramIds(DBT_NODE).size(), 6u + 3 * 8);
+    EXPECT_EQ(CopyProgramIds(DBT_ELEMENT).size(), 2u + 2 * 8);
     ModelDirect_Reset();
 }
 
@@ -285,10 +285,10 @@ TEST(CopyProgram, AdvancedExtrusionOffsetsThenExtrudesInSteps)
     Db_RegisterAllRecordSizes();
     DbCacheSettings s;
     ASSERT_TRUE(ModelDirect_Open(dir.File("adv.mod").c_str(), &s));
-    EXPECT_EQ(Ids(DBT_ELEMENT).size(), 2u + 4);
-    EXPECT_EQ(Ids(DBT_NODE).size(), 6u + 3 * 6) << "three node layers at z = 5, 10 and 15";
+    EXPECT_EQ(CopyProgramIds(DBT_ELEMENT).size(), 2u + 4);
+    EXPECT_EQ(CopyProgramIds(DBT_NODE).size(), 6u + 3 * 6) << "three node layers at z = 5, 10 and 15";
     std::vector<double> heights;
-    for (int32_t id : Ids(DBT_ELEMENT)) {
+    for (int32_t id : CopyProgramIds(DBT_ELEMENT)) {
         ElementRecord e{};
         int32_t key = id;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e));

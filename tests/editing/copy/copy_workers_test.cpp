@@ -32,17 +32,17 @@
 
 namespace {
 
-constexpr int32_t LIST = 4, MAP = 5;
+constexpr int32_t COPY_WORKERS_LIST = 4, MAP = 5;
 
 template <typename T>
-T Get(int32_t type, int32_t id)
+T CopyWorkersGet(int32_t type, int32_t id)
 {
     T r{};
     EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, type, 0, SET_MAIN, &id, &r, sizeof r)) << type << " " << id;
     return r;
 }
 
-std::vector<int32_t> Ids(int32_t type)
+std::vector<int32_t> CopyWorkersIds(int32_t type)
 {
     std::vector<int32_t> out;
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
@@ -53,8 +53,8 @@ std::vector<int32_t> Ids(int32_t type)
 
 void ListOf(const std::vector<int32_t>& ids)
 {
-    Db_DeleteSet(DBT_ID_BITS, LIST);
-    for (int32_t id : ids) IdList_Add(DBT_ID_BITS, LIST, id);
+    Db_DeleteSet(DBT_ID_BITS, COPY_WORKERS_LIST);
+    for (int32_t id : ids) IdList_Add(DBT_ID_BITS, COPY_WORKERS_LIST, id);
 }
 
 class CopyWorkers : public ::testing::Test {
@@ -90,7 +90,7 @@ protected:
     }
     static void ExpectClean()
     {
-        for (int32_t set : {LIST}) Db_DeleteSet(DBT_ID_BITS, set);
+        for (int32_t set : {COPY_WORKERS_LIST}) Db_DeleteSet(DBT_ID_BITS, set);
         Db_DeleteSet(DBT_ID_ORDER, MAP);
         std::vector<std::string> problems;
         EXPECT_TRUE(Model_CheckConsistency(&problems));
@@ -100,10 +100,10 @@ protected:
     {
         double p[3];
         if (type == DBT_NODE) {
-            const NodeRecord n = Get<NodeRecord>(DBT_NODE, id);
+            const NodeRecord n = CopyWorkersGet<NodeRecord>(DBT_NODE, id);
             p[0] = n.x, p[1] = n.y, p[2] = n.z;
         } else {
-            const PointRecord n = Get<PointRecord>(DBT_POINT, id);
+            const PointRecord n = CopyWorkersGet<PointRecord>(DBT_POINT, id);
             p[0] = n.x, p[1] = n.y, p[2] = n.z;
         }
         EXPECT_NEAR(p[0], x, 1e-9) << type << " " << id;
@@ -125,24 +125,24 @@ TEST_F(CopyWorkers, PlacementsOfEveryOperationPerRepetition)
     };
     const Case cases[] = {
         {"copy by 2 along X, three repetitions", DBT_NODE,
-         [&](int32_t f) { return Copy_CopyPointsOrNodes(DBT_NODE, LIST, o, x, 2.0, false, 0, f); },
+         [&](int32_t f) { return Copy_CopyPointsOrNodes(DBT_NODE, COPY_WORKERS_LIST, o, x, 2.0, false, 0, f); },
          {{5, 4, 0}, {7, 4, 0}, {9, 4, 0}}},
         {"rotate 90 about an unnormalised Z with 1 along it", DBT_NODE,
-         [&](int32_t f) { return Copy_RotatePointsOrNodes(DBT_NODE, LIST, o, z, 90, 1, false, 0, f); },
+         [&](int32_t f) { return Copy_RotatePointsOrNodes(DBT_NODE, COPY_WORKERS_LIST, o, z, 90, 1, false, 0, f); },
          {{-4, 3, 1}, {-3, -4, 2}}},
         {"scale (2, 1, 1) about x=1 is the factor times f", DBT_POINT,
          [&](int32_t f) {
              const double c[3] = {1, 0, 0}, k[3] = {2, 1, 1};
-             return Copy_ScalePointsOrNodes(DBT_POINT, LIST, 0, c, k, false, 0, f);
+             return Copy_ScalePointsOrNodes(DBT_POINT, COPY_WORKERS_LIST, 0, c, k, false, 0, f);
          },
          {{5, 4, 0}, {9, 4, 0}, {13, 4, 0}}},
         {"radial by 5 from the origin", DBT_POINT,
-         [&](int32_t f) { return Copy_RadialPointsOrNodes(DBT_POINT, LIST, o, x, 5, false, 0, f); },
+         [&](int32_t f) { return Copy_RadialPointsOrNodes(DBT_POINT, COPY_WORKERS_LIST, o, x, 5, false, 0, f); },
          {{6, 8, 0}, {9, 12, 0}}},
         {"radial about the entity itself lands on it", DBT_NODE,
          [&](int32_t f) {
              const double c[3] = {3, 4, 0};
-             return Copy_RadialPointsOrNodes(DBT_NODE, LIST, c, x, 5, false, 0, f);
+             return Copy_RadialPointsOrNodes(DBT_NODE, COPY_WORKERS_LIST, c, x, 5, false, 0, f);
          },
          {{3, 4, 0}}},
     };
@@ -151,7 +151,7 @@ TEST_F(CopyWorkers, PlacementsOfEveryOperationPerRepetition)
         Open("point 1 3 4 0\nnode 1 3 4 0\n");
         ListOf({1});
         for (int32_t f = 1; f <= static_cast<int32_t>(c.expected.size()); ++f) ASSERT_TRUE(c.run(f));
-        const std::vector<int32_t> ids = Ids(c.type);
+        const std::vector<int32_t> ids = CopyWorkersIds(c.type);
         ASSERT_EQ(ids.size(), c.expected.size() + 1);
         for (size_t k = 0; k < c.expected.size(); ++k)
             ExpectAt(c.type, ids[k + 1], c.expected[k][0], c.expected[k][1], c.expected[k][2]);
@@ -164,8 +164,8 @@ TEST_F(CopyWorkers, ScaleInACylindricalSystemScalesTheRadiusOnly)
     Open("csys 5 cyl 0 0 0 0 0 0\nnode 1 0 2 7\n");
     ListOf({1});
     const double centre[3] = {0, 0, 0}, factors[3] = {3, 1, 1};
-    ASSERT_TRUE(Copy_ScalePointsOrNodes(DBT_NODE, LIST, 5, centre, factors, false, 0, 1));
-    ExpectAt(DBT_NODE, Ids(DBT_NODE).back(), 0, 6, 7);
+    ASSERT_TRUE(Copy_ScalePointsOrNodes(DBT_NODE, COPY_WORKERS_LIST, 5, centre, factors, false, 0, 1));
+    ExpectAt(DBT_NODE, CopyWorkersIds(DBT_NODE).back(), 0, 6, 7);
     ExpectClean();
 }
 
@@ -174,8 +174,8 @@ TEST_F(CopyWorkers, ReflectionTrapsNodesOnThePlaneAndMapsThemToThemselves)
     Open("node 1 0 0 0\nnode 2 0.0005 1 0\nnode 3 1 1 0\n");
     ListOf({1, 2, 3});
     const double p[3] = {0, 0, 0}, n[3] = {1, 0, 0};
-    ASSERT_TRUE(Copy_ReflectPointsOrNodes(DBT_NODE, LIST, p, n, 0.001, false, MAP));
-    EXPECT_EQ(Ids(DBT_NODE).size(), 4u);
+    ASSERT_TRUE(Copy_ReflectPointsOrNodes(DBT_NODE, COPY_WORKERS_LIST, p, n, 0.001, false, MAP));
+    EXPECT_EQ(CopyWorkersIds(DBT_NODE).size(), 4u);
     EXPECT_EQ(Copy_MapLookup(MAP, 1), 1);
     EXPECT_EQ(Copy_MapLookup(MAP, 2), 2);
     const int32_t copy = Copy_MapLookup(MAP, 3);
@@ -193,21 +193,21 @@ TEST_F(CopyWorkers, ReflectedQuadReversesAndMassOffsetIsMirrored)
          "element 1 PLATE Quad4 1 1 2 3 4\nelement 2 MASS Point1 2 1\n");
     ListOf({1, 2, 3, 4});
     const double p[3] = {0, 0, 0}, n[3] = {0, 0, 1};
-    ASSERT_TRUE(Copy_ReflectPointsOrNodes(DBT_NODE, LIST, p, n, 0, false, MAP));
+    ASSERT_TRUE(Copy_ReflectPointsOrNodes(DBT_NODE, COPY_WORKERS_LIST, p, n, 0, false, MAP));
     ListOf({1, 2});
-    ASSERT_TRUE(Copy_CopyElements(COPY_REFLECT, 0, n, LIST, 0, MAP, false, true));
-    const std::vector<int32_t> elements = Ids(DBT_ELEMENT);
+    ASSERT_TRUE(Copy_CopyElements(COPY_REFLECT, 0, n, COPY_WORKERS_LIST, 0, MAP, false, true));
+    const std::vector<int32_t> elements = CopyWorkersIds(DBT_ELEMENT);
     ASSERT_EQ(elements.size(), 4u);
-    const ElementRecord quad = Get<ElementRecord>(DBT_ELEMENT, elements[2]);
+    const ElementRecord quad = CopyWorkersGet<ElementRecord>(DBT_ELEMENT, elements[2]);
     const int32_t expected[4] = {Copy_MapLookup(MAP, 2), Copy_MapLookup(MAP, 1), Copy_MapLookup(MAP, 4),
                                  Copy_MapLookup(MAP, 3)};
     for (int k = 0; k < 4; ++k) EXPECT_EQ(quad.node[k], expected[k]) << k;
     // An offset with one nonzero component still changes under the reflection: a new property.
-    const ElementRecord mass = Get<ElementRecord>(DBT_ELEMENT, elements[3]);
+    const ElementRecord mass = CopyWorkersGet<ElementRecord>(DBT_ELEMENT, elements[3]);
     ASSERT_NE(mass.property, 2);
-    const PropertyRecord mirrored = Get<PropertyRecord>(DBT_PROPERTY, mass.property);
+    const PropertyRecord mirrored = CopyWorkersGet<PropertyRecord>(DBT_PROPERTY, mass.property);
     EXPECT_DOUBLE_EQ(mirrored.value[10], -5);
-    EXPECT_DOUBLE_EQ(Get<PropertyRecord>(DBT_PROPERTY, 2).value[10], 5) << "source property untouched";
+    EXPECT_DOUBLE_EQ(CopyWorkersGet<PropertyRecord>(DBT_PROPERTY, 2).value[10], 5) << "source property untouched";
     ExpectClean();
 }
 
@@ -221,8 +221,8 @@ TEST_F(CopyWorkers, ShiftedElementsAndRotatedBarOrientation)
          "element 1 PLATE Quad4 1 1 2 3 4\n");
     ListOf({1});
     const double none[3] = {0, 0, 0};
-    ASSERT_TRUE(Copy_CopyElements(COPY_COPY, 0, none, LIST, 10, 0, false, false));
-    const ElementRecord copy = Get<ElementRecord>(DBT_ELEMENT, Ids(DBT_ELEMENT).back());
+    ASSERT_TRUE(Copy_CopyElements(COPY_COPY, 0, none, COPY_WORKERS_LIST, 10, 0, false, false));
+    const ElementRecord copy = CopyWorkersGet<ElementRecord>(DBT_ELEMENT, CopyWorkersIds(DBT_ELEMENT).back());
     EXPECT_EQ(copy.node[0], 11);
     EXPECT_EQ(copy.node[3], 14);
     ExpectClean();
@@ -241,12 +241,12 @@ TEST_F(CopyWorkers, CurvesFollowMappedPointsAndKeepUnmappedOnes)
     Open("point 1 0 0 0\npoint 2 1 0 0\npoint 3 2 0 0\nline 1 1 2\nline 2 2 3\n");
     ListOf({1, 2});   // points 1 and 2 only: the second curve keeps point 3
     const double o[3] = {0, 0, 0}, y[3] = {0, 1, 0};
-    ASSERT_TRUE(Copy_CopyPointsOrNodes(DBT_POINT, LIST, o, y, 1, false, MAP, 1));
+    ASSERT_TRUE(Copy_CopyPointsOrNodes(DBT_POINT, COPY_WORKERS_LIST, o, y, 1, false, MAP, 1));
     ListOf({1, 2});
-    ASSERT_TRUE(Copy_CopyCurves(LIST, MAP, false, 0));
-    const std::vector<int32_t> curves = Ids(DBT_CURVE);
+    ASSERT_TRUE(Copy_CopyCurves(COPY_WORKERS_LIST, MAP, false, 0));
+    const std::vector<int32_t> curves = CopyWorkersIds(DBT_CURVE);
     ASSERT_EQ(curves.size(), 4u);
-    const CurveRecord a = Get<CurveRecord>(DBT_CURVE, curves[2]), b = Get<CurveRecord>(DBT_CURVE, curves[3]);
+    const CurveRecord a = CopyWorkersGet<CurveRecord>(DBT_CURVE, curves[2]), b = CopyWorkersGet<CurveRecord>(DBT_CURVE, curves[3]);
     EXPECT_EQ(a.point[0], Copy_MapLookup(MAP, 1));
     EXPECT_EQ(a.point[1], Copy_MapLookup(MAP, 2));
     EXPECT_EQ(b.point[0], Copy_MapLookup(MAP, 2));
@@ -263,9 +263,9 @@ TEST_F(CopyWorkers, RadialCopiesKeepArcsRound)
     constexpr int32_t ARCS = 6;
     const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0};
     ListOf({1, 2});
-    ASSERT_TRUE(Copy_RecordArcOffsets(DBT_CURVE, o, LIST, ARCS));
+    ASSERT_TRUE(Copy_RecordArcOffsets(DBT_CURVE, o, COPY_WORKERS_LIST, ARCS));
     ListOf({1, 2, 3, 4, 5, 6, 7, 8});
-    ASSERT_TRUE(Copy_RadialPointsOrNodes(DBT_POINT, LIST, o, x, 2, false, MAP, 1));
+    ASSERT_TRUE(Copy_RadialPointsOrNodes(DBT_POINT, COPY_WORKERS_LIST, o, x, 2, false, MAP, 1));
     Copy_RestoreArcOffsets(MAP, ARCS);
     ExpectAt(DBT_POINT, Copy_MapLookup(MAP, 1), 0, 0, 0);
     ExpectAt(DBT_POINT, Copy_MapLookup(MAP, 2), 3, 0, 0);   // concentric: radius 1 -> 3
@@ -275,9 +275,9 @@ TEST_F(CopyWorkers, RadialCopiesKeepArcsRound)
     ExpectAt(DBT_POINT, Copy_MapLookup(MAP, 8), 11, 0, 0);
     Db_DeleteSet(71, ARCS);
     ListOf({2});
-    EXPECT_FALSE(Copy_RecordArcOffsets(DBT_SURFACE, o, LIST, ARCS)) << "arc centred away from the copy centre";
+    EXPECT_FALSE(Copy_RecordArcOffsets(DBT_SURFACE, o, COPY_WORKERS_LIST, ARCS)) << "arc centred away from the copy centre";
     ListOf({1});
-    EXPECT_TRUE(Copy_RecordArcOffsets(DBT_SURFACE, o, LIST, ARCS));
+    EXPECT_TRUE(Copy_RecordArcOffsets(DBT_SURFACE, o, COPY_WORKERS_LIST, ARCS));
     Db_DeleteSet(71, ARCS);
     ExpectClean();
 }
@@ -289,8 +289,8 @@ TEST_F(CopyWorkers, NoFreeIdFailsWithoutDamage)
     Db_Header()->nextFreeId[DBT_NODE] = 99999998;
     ListOf({99999998});
     const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0};
-    EXPECT_FALSE(Copy_CopyPointsOrNodes(DBT_NODE, LIST, o, x, 1, false, 0, 1));
-    EXPECT_EQ(Ids(DBT_NODE).size(), 2u);
+    EXPECT_FALSE(Copy_CopyPointsOrNodes(DBT_NODE, COPY_WORKERS_LIST, o, x, 1, false, 0, 1));
+    EXPECT_EQ(CopyWorkersIds(DBT_NODE).size(), 2u);
     ExpectClean();
 }
 

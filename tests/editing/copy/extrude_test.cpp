@@ -38,7 +38,7 @@ namespace {
 
 constexpr int32_t ELEMS = 1, NODES = 2, COLLAPSED = 3;
 
-std::vector<int32_t> Ids(int32_t type)
+std::vector<int32_t> ExtrudeIds(int32_t type)
 {
     std::vector<int32_t> out;
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); Id_IsValid(id);
@@ -64,7 +64,7 @@ NodeRecord NodeAt(int32_t id)
 std::map<int32_t, int> TopologyCounts()
 {
     std::map<int32_t, int> out;
-    for (int32_t id : Ids(DBT_ELEMENT)) ++out[Element(id).topology];
+    for (int32_t id : ExtrudeIds(DBT_ELEMENT)) ++out[Element(id).topology];
     return out;
 }
 
@@ -117,7 +117,7 @@ protected:
                   int32_t layers, int32_t property)
     {
         for (int32_t set : {ELEMS, NODES, COLLAPSED}) Db_DeleteSet(DBT_ID_BITS, set);
-        for (int32_t id : Ids(DBT_ELEMENT)) {
+        for (int32_t id : ExtrudeIds(DBT_ELEMENT)) {
             IdList_Add(DBT_ID_BITS, ELEMS, id);
             for (int32_t n : Element(id).node)
                 if (n > 0) IdList_Add(DBT_ID_BITS, NODES, n);
@@ -148,7 +148,7 @@ TEST_F(Sweep, ThreeQuadsInFourLayersMakeTwelveBricksThatCalculixSolves)
     const double base[3] = {0, 0, 0}, z[3] = {0, 0, 1};
     SweepAll(false, base, z, 4, 0, 4, 2);
     EXPECT_EQ(TopologyCounts(), (std::map<int32_t, int>{{TOPO_QUAD4, 3}, {TOPO_BRICK8, 12}}));
-    EXPECT_EQ(Ids(DBT_NODE).size(), 40u) << "four new layers of eight nodes";
+    EXPECT_EQ(ExtrudeIds(DBT_NODE).size(), 40u) << "four new layers of eight nodes";
     ExpectClean();
 
     // The bricks alone (the source plates dropped from the deck's model), clamped at the base,
@@ -156,7 +156,7 @@ TEST_F(Sweep, ThreeQuadsInFourLayersMakeTwelveBricksThatCalculixSolves)
     for (int32_t id : {1, 2, 3}) Db_DeleteFromAllSets(DBT_ELEMENT, id);
     std::vector<CcxSupport> supports;
     std::vector<CcxLoad> loads;
-    for (int32_t id : Ids(DBT_NODE)) {
+    for (int32_t id : ExtrudeIds(DBT_NODE)) {
         NodeRecord n{};
         int32_t key = id;
         ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n));
@@ -178,8 +178,8 @@ TEST_F(Sweep, ALineTouchingTheAxisRevolvesIntoTrianglesSharingTheAxisNode)
     const double base[3] = {0, 0, 0}, z[3] = {0, 0, 1};
     SweepAll(true, base, z, 0, 90, 3, 1);
     EXPECT_EQ(TopologyCounts(), (std::map<int32_t, int>{{TOPO_LINE2, 1}, {TOPO_TRIA3, 3}}));
-    EXPECT_EQ(Ids(DBT_NODE).size(), 5u) << "the axis copies merged into node 1";
-    for (int32_t id : Ids(DBT_ELEMENT)) {
+    EXPECT_EQ(ExtrudeIds(DBT_NODE).size(), 5u) << "the axis copies merged into node 1";
+    for (int32_t id : ExtrudeIds(DBT_ELEMENT)) {
         const ElementRecord e = Element(id);
         if (e.topology != TOPO_TRIA3) continue;
         EXPECT_EQ(e.node[0], 1) << id;
@@ -195,13 +195,13 @@ TEST_F(Sweep, AFullRevolutionLeavesTheSeamToTheMerge)
     const double base[3] = {0, 0, 0}, z[3] = {0, 0, 1};
     SweepAll(true, base, z, 0, 360, 8, 1);
     EXPECT_EQ(TopologyCounts()[TOPO_QUAD4], 16);
-    EXPECT_EQ(Ids(DBT_NODE).size(), 27u) << "the last layer lies on the source nodes, still apart";
+    EXPECT_EQ(ExtrudeIds(DBT_NODE).size(), 27u) << "the last layer lies on the source nodes, still apart";
     Db_DeleteSet(DBT_ID_BITS, NODES);
-    for (int32_t id : Ids(DBT_NODE)) IdList_Add(DBT_ID_BITS, NODES, id);
+    for (int32_t id : ExtrudeIds(DBT_NODE)) IdList_Add(DBT_ID_BITS, NODES, id);
     ASSERT_TRUE(Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, NODES, NODES, Merge_DefaultTolerance(), true, false,
                                       false, false, false, false));
     Db_DeleteSet(DBT_ID_BITS, NODES);
-    EXPECT_EQ(Ids(DBT_NODE).size(), 24u) << "the ring closed";
+    EXPECT_EQ(ExtrudeIds(DBT_NODE).size(), 24u) << "the ring closed";
     ExpectClean();
 }
 
@@ -226,12 +226,12 @@ TEST_F(Sweep, ARevolvedRingClosedByTheMergeCarriesAnInnerPressure)
     const double base[3] = {0, 0, 0}, z[3] = {0, 0, 1};
     SweepAll(true, base, z, 0, 360, 24, 2);
     Db_DeleteSet(DBT_ID_BITS, NODES);
-    for (int32_t id : Ids(DBT_NODE)) IdList_Add(DBT_ID_BITS, NODES, id);
+    for (int32_t id : ExtrudeIds(DBT_NODE)) IdList_Add(DBT_ID_BITS, NODES, id);
     ASSERT_TRUE(Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, NODES, NODES, Merge_DefaultTolerance(), true, false,
                                       false, false, false, false));
     Db_DeleteSet(DBT_ID_BITS, NODES);
     EXPECT_EQ(TopologyCounts(), (std::map<int32_t, int>{{TOPO_QUAD4, 4}, {TOPO_BRICK8, 96}}));
-    EXPECT_EQ(Ids(DBT_NODE).size(), 240u) << "ten nodes in each of 24 sections";
+    EXPECT_EQ(ExtrudeIds(DBT_NODE).size(), 240u) << "ten nodes in each of 24 sections";
     ExpectClean();
     for (int32_t id : {1, 2, 3, 4}) Db_DeleteFromAllSets(DBT_ELEMENT, id);   // the bricks alone in the deck
 
@@ -239,7 +239,7 @@ TEST_F(Sweep, ARevolvedRingClosedByTheMergeCarriesAnInnerPressure)
     const double p = 10, a = 1, b = 2, E = 210000, nu = 0.3;
     std::vector<CcxSupport> supports;
     std::vector<int32_t> inner;
-    for (int32_t id : Ids(DBT_NODE)) {
+    for (int32_t id : ExtrudeIds(DBT_NODE)) {
         const NodeRecord n = NodeAt(id);
         if (std::fabs(n.z) < 1e-9) supports.push_back({id, 3, 3});
         if (std::fabs(n.y) < 1e-9 && n.x > 0) supports.push_back({id, 2, 2});
@@ -250,7 +250,7 @@ TEST_F(Sweep, ARevolvedRingClosedByTheMergeCarriesAnInnerPressure)
     // The brick face whose four corners lie on the inner wall.
     static const int32_t kFaces[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {0, 4, 5, 1}, {1, 5, 6, 2}, {2, 6, 7, 3}, {3, 7, 4, 0}};
     std::vector<CcxPressure> pressures;
-    for (int32_t id : Ids(DBT_ELEMENT)) {
+    for (int32_t id : ExtrudeIds(DBT_ELEMENT)) {
         const ElementRecord e = Element(id);
         for (int32_t f = 0; f < 6; ++f) {
             bool onInner = true;
@@ -375,7 +375,7 @@ TEST_F(Sweep, ExtrusionAlongNormalsBuildsBricksOnBothFaces)
     Db_BuildDirectIndex(DBT_NODE);
     ASSERT_TRUE(Extr_MakeElementLayers(false, false, COLLAPSED, DBT_ID_BITS, ELEMS, false, 2, 2));
     EXPECT_EQ(TopologyCounts(), (std::map<int32_t, int>{{TOPO_QUAD4, 2}, {TOPO_BRICK8, 4}}));
-    EXPECT_EQ(Ids(DBT_NODE).size(), 7u + 2 * 6) << "node 7 has no vector and no copies";
+    EXPECT_EQ(ExtrudeIds(DBT_NODE).size(), 7u + 2 * 6) << "node 7 has no vector and no copies";
     for (int32_t set : {ELEMS, NODES, COLLAPSED}) Db_DeleteSet(DBT_ID_BITS, set);
     Db_DeleteAllSets(DBT_SWEEP_VECTOR);
     ExpectClean();
@@ -415,9 +415,9 @@ TEST_F(Sweep, CurvesSweptIntoPlatesFollowTheirChains)
         ASSERT_TRUE(Extr_CopyLayers(false, NODES, base, z, 4, 0, 0, layers, false));
         ASSERT_TRUE(Extr_MakeCurveElements(false, order, false, COLLAPSED, layers, 1));
         EXPECT_EQ(TopologyCounts()[TOPO_QUAD4], c.quads);
-        EXPECT_EQ(Ids(DBT_NODE).size(), c.nodes);
+        EXPECT_EQ(ExtrudeIds(DBT_NODE).size(), c.nodes);
         // Every quad is a unit-height panel of the band (no quad bridges the chains' gap).
-        for (int32_t id : Ids(DBT_ELEMENT)) {
+        for (int32_t id : ExtrudeIds(DBT_ELEMENT)) {
             const ElementRecord e = Element(id);
             const NodeRecord a = NodeAt(e.node[0]), b = NodeAt(e.node[1]), t = NodeAt(e.node[3]);
             EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), 5.0 - (c.curves.size() == 2 && a.x >= 20 ? 5.0 / 3 : 0),
@@ -452,8 +452,8 @@ TEST_F(Sweep, ParabolicPlatesExtrudeIntoTwentyNodeBricksThatCalculixSolves)
     ASSERT_TRUE(Extr_CopyLayers(false, NODES, base, z, 4, 0, 0, 2, false, HALF));
     ASSERT_TRUE(Extr_MakeElementLayers(false, false, COLLAPSED, DBT_ID_BITS, ELEMS, false, 2, 2));
     EXPECT_EQ(TopologyCounts(), (std::map<int32_t, int>{{TOPO_QUAD8, 2}, {TOPO_BRICK20, 4}}));
-    EXPECT_EQ(Ids(DBT_NODE).size(), 13u + 2 * 13 + 2 * 6);
-    for (int32_t id : Ids(DBT_ELEMENT)) {
+    EXPECT_EQ(ExtrudeIds(DBT_NODE).size(), 13u + 2 * 13 + 2 * 6);
+    for (int32_t id : ExtrudeIds(DBT_ELEMENT)) {
         const ElementRecord e = Element(id);
         if (e.topology != TOPO_BRICK20) continue;
         for (int s = 0; s < 4; s++) {
@@ -468,7 +468,7 @@ TEST_F(Sweep, ParabolicPlatesExtrudeIntoTwentyNodeBricksThatCalculixSolves)
     for (int32_t id : {1, 2}) Db_DeleteFromAllSets(DBT_ELEMENT, id);
     std::vector<CcxSupport> supports;
     std::vector<CcxLoad> loads;
-    for (int32_t id : Ids(DBT_NODE)) {
+    for (int32_t id : ExtrudeIds(DBT_NODE)) {
         const NodeRecord n = NodeAt(id);
         if (std::fabs(n.z) < 1e-12) supports.push_back({id, 1, 3});
         if (std::fabs(n.z - 4) < 1e-12) loads.push_back({id, 3, 10.0});

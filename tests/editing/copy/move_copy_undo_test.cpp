@@ -25,9 +25,9 @@ const char* kFixture =
     "element 2 PLATE Quad4 1 5 7 9 10\nelement 3 PLATE Quad4 1 7 11 12 9\n"
     "element 4 BEAM Line2 3 5 11 orient=0,1,0\n";
 
-constexpr int32_t LIST = 40, NODES = 41, COLLAPSED = 42;
+constexpr int32_t MOVE_COPY_UNDO_LIST = 40, MOVE_COPY_UNDO_NODES = 41, MOVE_COPY_UNDO_COLLAPSED = 42;
 
-void ListOf(int32_t set, std::initializer_list<int32_t> ids)
+void MoveCopyUndoListOf(int32_t set, std::initializer_list<int32_t> ids)
 {
     Db_DeleteSet(DBT_ID_BITS, set);
     for (int32_t id : ids) IdList_Add(DBT_ID_BITS, set, id);
@@ -46,54 +46,54 @@ TEST_F(MoveCopyUndoTest, MovesCopiesAndSweepsAreTakenBackWhole)
     } cases[] = {
         {"move nodes", [] {
              const double d[3] = {0, 0, 1};
-             ListOf(LIST, {5, 7});
-             EXPECT_TRUE(Mod_MoveListBy(DBT_ID_BITS, LIST, DBT_NODE, d, 2.5));
-             Db_DeleteSet(DBT_ID_BITS, LIST);
+             MoveCopyUndoListOf(MOVE_COPY_UNDO_LIST, {5, 7});
+             EXPECT_TRUE(Mod_MoveListBy(DBT_ID_BITS, MOVE_COPY_UNDO_LIST, DBT_NODE, d, 2.5));
+             Db_DeleteSet(DBT_ID_BITS, MOVE_COPY_UNDO_LIST);
          }},
         {"rotate elements", [] {
              const double base[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
-             ListOf(LIST, {2, 4});
-             EXPECT_TRUE(Mod_RotateListBy(DBT_ID_BITS, LIST, DBT_ELEMENT, base, axis, 30, 1));
-             Db_DeleteSet(DBT_ID_BITS, LIST);
+             MoveCopyUndoListOf(MOVE_COPY_UNDO_LIST, {2, 4});
+             EXPECT_TRUE(Mod_RotateListBy(DBT_ID_BITS, MOVE_COPY_UNDO_LIST, DBT_ELEMENT, base, axis, 30, 1));
+             Db_DeleteSet(DBT_ID_BITS, MOVE_COPY_UNDO_LIST);
          }},
         {"scale curves in a cylindrical system", [] {
              const double base[3] = {0, 0, 0}, f[3] = {2, 1.5, 3};
-             ListOf(LIST, {1, 2});
-             EXPECT_TRUE(Mod_ScaleList(DBT_ID_BITS, LIST, DBT_CURVE, 3, base, f));
-             Db_DeleteSet(DBT_ID_BITS, LIST);
+             MoveCopyUndoListOf(MOVE_COPY_UNDO_LIST, {1, 2});
+             EXPECT_TRUE(Mod_ScaleList(DBT_ID_BITS, MOVE_COPY_UNDO_LIST, DBT_CURVE, 3, base, f));
+             Db_DeleteSet(DBT_ID_BITS, MOVE_COPY_UNDO_LIST);
          }},
         {"copy elements", [] {
              const CopyTransform t{{0, 0, 0}, {0, 0, 1}, 2, 0, 0, 0};
-             ListOf(LIST, {2, 3, 4});
-             EXPECT_TRUE(Copy_GenerateList(COPY_COPY, DBT_ELEMENT, DBT_ID_BITS, LIST, t));
-             Db_DeleteSet(DBT_ID_BITS, LIST);
+             MoveCopyUndoListOf(MOVE_COPY_UNDO_LIST, {2, 3, 4});
+             EXPECT_TRUE(Copy_GenerateList(COPY_COPY, DBT_ELEMENT, DBT_ID_BITS, MOVE_COPY_UNDO_LIST, t));
+             Db_DeleteSet(DBT_ID_BITS, MOVE_COPY_UNDO_LIST);
          }},
         {"reflect elements", [] {
              const CopyTransform t{{0, 0, 0}, {1, 0, 0}, 0, 0, 0, 0};
-             ListOf(LIST, {2, 3});
-             EXPECT_TRUE(Copy_GenerateList(COPY_REFLECT, DBT_ELEMENT, DBT_ID_BITS, LIST, t));
-             Db_DeleteSet(DBT_ID_BITS, LIST);
+             MoveCopyUndoListOf(MOVE_COPY_UNDO_LIST, {2, 3});
+             EXPECT_TRUE(Copy_GenerateList(COPY_REFLECT, DBT_ELEMENT, DBT_ID_BITS, MOVE_COPY_UNDO_LIST, t));
+             Db_DeleteSet(DBT_ID_BITS, MOVE_COPY_UNDO_LIST);
          }},
         {"rotate a copy of curves", [] {
              const CopyTransform t{{0, 0, 0}, {0, 0, 1}, 0, 45, 0.5, 0};
-             ListOf(LIST, {1, 2});
-             EXPECT_TRUE(Copy_GenerateList(COPY_ROTATE, DBT_CURVE, DBT_ID_BITS, LIST, t));
-             Db_DeleteSet(DBT_ID_BITS, LIST);
+             MoveCopyUndoListOf(MOVE_COPY_UNDO_LIST, {1, 2});
+             EXPECT_TRUE(Copy_GenerateList(COPY_ROTATE, DBT_CURVE, DBT_ID_BITS, MOVE_COPY_UNDO_LIST, t));
+             Db_DeleteSet(DBT_ID_BITS, MOVE_COPY_UNDO_LIST);
          }},
         {"scale a copy of points", [] {
              const CopyTransform t{{1, 0, 0}, {2, 3, 1}, 0, 0, 0, 0};
-             ListOf(LIST, {2, 3});
-             EXPECT_TRUE(Copy_GenerateList(COPY_SCALE, DBT_POINT, DBT_ID_BITS, LIST, t));
-             Db_DeleteSet(DBT_ID_BITS, LIST);
+             MoveCopyUndoListOf(MOVE_COPY_UNDO_LIST, {2, 3});
+             EXPECT_TRUE(Copy_GenerateList(COPY_SCALE, DBT_POINT, DBT_ID_BITS, MOVE_COPY_UNDO_LIST, t));
+             Db_DeleteSet(DBT_ID_BITS, MOVE_COPY_UNDO_LIST);
          }},
         {"extrude plates into bricks", [] {
              const double base[3] = {0, 0, 0}, z[3] = {0, 0, 1};
-             ListOf(LIST, {2, 3});
-             ListOf(NODES, {5, 7, 9, 10, 11, 12});
-             Db_DeleteSet(DBT_ID_BITS, COLLAPSED);
-             EXPECT_TRUE(Extr_CopyLayers(false, NODES, base, z, 3, 0, 0, 3, false));
-             EXPECT_TRUE(Extr_MakeElementLayers(false, false, COLLAPSED, DBT_ID_BITS, LIST, false, 3, 2));
-             for (int32_t set : {LIST, NODES, COLLAPSED}) Db_DeleteSet(DBT_ID_BITS, set);
+             MoveCopyUndoListOf(MOVE_COPY_UNDO_LIST, {2, 3});
+             MoveCopyUndoListOf(MOVE_COPY_UNDO_NODES, {5, 7, 9, 10, 11, 12});
+             Db_DeleteSet(DBT_ID_BITS, MOVE_COPY_UNDO_COLLAPSED);
+             EXPECT_TRUE(Extr_CopyLayers(false, MOVE_COPY_UNDO_NODES, base, z, 3, 0, 0, 3, false));
+             EXPECT_TRUE(Extr_MakeElementLayers(false, false, MOVE_COPY_UNDO_COLLAPSED, DBT_ID_BITS, MOVE_COPY_UNDO_LIST, false, 3, 2));
+             for (int32_t set : {MOVE_COPY_UNDO_LIST, MOVE_COPY_UNDO_NODES, MOVE_COPY_UNDO_COLLAPSED}) Db_DeleteSet(DBT_ID_BITS, set);
          }},
     };
     int32_t command = 1300;

@@ -23,7 +23,7 @@ namespace {
 
 // Elements 2 (5 7 9 10) and 4 (7 30 20 9); forces on 9 and 20, a temperature on 10, node 5
 // constrained; a nodal displacement vector with a value at every node and an elemental stress vector.
-const char* kModel =
+const char* kDeleteProgramModel =
     "material 1 E=70000 nu=0.3\nproperty 1 PLATE 1 1.0\n"
     "point 1 0 0 0\n"
     "node 5 0 0 0\nnode 7 1 0 0\nnode 9 1 1 0\nnode 10 0 1 0\nnode 20 2 1 0\nnode 30 2 0 0\n"
@@ -38,7 +38,7 @@ const char* kModel =
 // nodes 1 to 4 attached to point 1 (choosing "Attach To" moves the geometry choice from "Any" to
 // "Point"); forces deleted on every node; stress vectors deleted by
 // category; element 4 deleted with Delete Mesh, its properties kept.
-const char* kProgram =
+const char* kDeleteProgram =
     "{~1488}#OPT(Y)<@11701>5<@11702>10<OK><@11001>1<OK>\r\n"
     "{~1529}<@11701>2<@11702>2<OK><@11001>100<OK>\r\n"
     "{~1526}<@11701>1<@11702>4<OK><@14001><ON><@11151>1<OK>\r\n"
@@ -47,7 +47,7 @@ const char* kProgram =
     "{~1637}<@11701>4<@11702>4<OK>#OPT(N)\r\n"
     "{FS}\r\n#ECHO(program done)\r\n";
 
-std::vector<int32_t> Ids(int32_t type, int32_t set)
+std::vector<int32_t> DeleteProgramIds(int32_t type, int32_t set)
 {
     std::vector<int32_t> out;
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
@@ -61,8 +61,8 @@ std::vector<int32_t> Ids(int32_t type, int32_t set)
 TEST(DeleteProgram, RenumberRecolourAttachAndDeleteLeaveACleanSavedModel)
 {
     TempFolder dir;
-    ASSERT_EQ(BuildModelFromText(kModel, dir.File("model.mod")), "");
-    std::ofstream(dir.File("delete.prg"), std::ios::binary) << kProgram;
+    ASSERT_EQ(BuildModelFromText(kDeleteProgramModel, dir.File("model.mod")), "");
+    std::ofstream(dir.File("delete.prg"), std::ios::binary) << kDeleteProgram;
     const TarkoRun run = RunTarko(dir.path, {"model.mod", "-P", "delete.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
@@ -78,23 +78,23 @@ TEST(DeleteProgram, RenumberRecolourAttachAndDeleteLeaveACleanSavedModel)
     DbCacheSettings s;
     ASSERT_TRUE(ModelDirect_Open(dir.File("model.mod").c_str(), &s));
     // 5, 7, 9, 10 became 1 to 4; 20 and 30 went with element 4.
-    EXPECT_EQ(Ids(DBT_NODE, SET_MAIN), (std::vector<int32_t>{1, 2, 3, 4}));
-    EXPECT_EQ(Ids(DBT_ELEMENT, SET_MAIN), std::vector<int32_t>{2});
+    EXPECT_EQ(DeleteProgramIds(DBT_NODE, SET_MAIN), (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(DeleteProgramIds(DBT_ELEMENT, SET_MAIN), std::vector<int32_t>{2});
     ElementRecord e{};
     int32_t key = 2;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, 0));
     EXPECT_EQ(std::vector<int32_t>(e.node, e.node + 4), (std::vector<int32_t>{1, 2, 3, 4}));
     EXPECT_EQ((e.color >> 8) & 0xF, 4) << "100 % transparency";
-    EXPECT_TRUE(Ids(DBT_LOAD, 1).empty()) << "both forces";
-    EXPECT_EQ(Ids(DBT_NODAL_TEMP, 1), std::vector<int32_t>{4}) << "the temperature of old node 10 stays";
-    EXPECT_EQ(Ids(DBT_CONSTRAINT, 1), std::vector<int32_t>{1});
-    EXPECT_EQ(Ids(DBT_PROPERTY, SET_MAIN), std::vector<int32_t>{1});
-    EXPECT_EQ(Ids(DBT_OUTPUT_VECTOR, 1), std::vector<int32_t>{1});
+    EXPECT_TRUE(DeleteProgramIds(DBT_LOAD, 1).empty()) << "both forces";
+    EXPECT_EQ(DeleteProgramIds(DBT_NODAL_TEMP, 1), std::vector<int32_t>{4}) << "the temperature of old node 10 stays";
+    EXPECT_EQ(DeleteProgramIds(DBT_CONSTRAINT, 1), std::vector<int32_t>{1});
+    EXPECT_EQ(DeleteProgramIds(DBT_PROPERTY, SET_MAIN), std::vector<int32_t>{1});
+    EXPECT_EQ(DeleteProgramIds(DBT_OUTPUT_VECTOR, 1), std::vector<int32_t>{1});
     OutputVectorRecord v{};
     key = 1;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_OUTPUT_VECTOR, 0, 1, &key, &v, 0));
     // Values follow the renumbered nodes; those of element 4's nodes went with Delete Mesh.
-    EXPECT_EQ(Ids(DBT_OUTPUT_DATA, v.dataSet), (std::vector<int32_t>{1, 4}));
+    EXPECT_EQ(DeleteProgramIds(DBT_OUTPUT_DATA, v.dataSet), (std::vector<int32_t>{1, 4}));
     for (int32_t n : {1, 2, 3, 4}) EXPECT_GT(IdList_FindGeomLink(DBT_POINT, 1, n, false, nullptr, nullptr), 0) << n;
     ModelDirect_Reset();
 }

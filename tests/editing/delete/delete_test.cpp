@@ -34,12 +34,12 @@
 
 namespace {
 
-constexpr int32_t LIST = 4;
+constexpr int32_t DELETE_LIST = 4;
 
 // Points 1-3 make the lines 1-3 of surface 1; points 4, 5 make the unused line 4; point 6 is
 // alone. Node 5 is used by both elements, node 30 by nothing; csys 3 holds node 30, csys 4 nothing;
 // property 2 (with material 2) and material 3 are unused. Load set 1 loads node 9, constraint set 1 holds node 5.
-const char* kFixture =
+const char* kDeleteFixture =
     "csys 3 rect 0 0 0 0 0 0\ncsys 4 rect 1 0 0 0 0 0\n"
     "material 1 E=70000 nu=0.3\nmaterial 2 E=1 nu=0.3\nmaterial 3 E=1 nu=0.3\n"
     "property 1 PLATE 1 1.0\nproperty 2 PLATE 2 1.0\n"
@@ -98,7 +98,7 @@ protected:
         ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 200));
         Msg_SetLogSink(KeepLine);
         LastText().clear();
-        ASSERT_EQ(BuildModelFromText(kFixture, dir + "/model.mod"), "");
+        ASSERT_EQ(BuildModelFromText(kDeleteFixture, dir + "/model.mod"), "");
         DbCacheSettings s;
         ASSERT_TRUE(ModelDirect_Open((dir + "/model.mod").c_str(), &s));
         ExpectClean();
@@ -117,8 +117,8 @@ protected:
         for (const std::string& p : problems) ADD_FAILURE() << p;
     }
     static void List(std::initializer_list<int32_t> ids) {
-        Db_DeleteSet(DBT_ID_BITS, LIST);
-        for (int32_t id : ids) ASSERT_TRUE(IdList_Add(DBT_ID_BITS, LIST, id));
+        Db_DeleteSet(DBT_ID_BITS, DELETE_LIST);
+        for (int32_t id : ids) ASSERT_TRUE(IdList_Add(DBT_ID_BITS, DELETE_LIST, id));
     }
 };
 
@@ -178,14 +178,14 @@ TEST_F(DeleteTest, ListsCountMissingIdsAsNeitherAndReleaseInOrder)
 {
     // Element 4 first frees node 20; a missing ID (99) is passed over.
     List({2, 4, 99});
-    EXPECT_EQ(Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, LIST, 0, false, true), 2);
+    EXPECT_EQ(Del_DeleteSelected(DBT_ELEMENT, DBT_ID_BITS, DELETE_LIST, 0, false, true), 2);
     EXPECT_NE(LastLine().find("2 "), std::string::npos);
     EXPECT_EQ(Counter(DBT_NODE, 5, 1), 0);
     List({5, 7, 9, 20, 77});
     // Node 9 still carries a load and node 5 a constraint.
-    EXPECT_EQ(Del_DeleteSelected(DBT_NODE, DBT_ID_BITS, LIST, 0, false, true), 2);
+    EXPECT_EQ(Del_DeleteSelected(DBT_NODE, DBT_ID_BITS, DELETE_LIST, 0, false, true), 2);
     EXPECT_NE(LastLine().find("2 NonDeleteable"), std::string::npos) << LastLine();
-    Db_DeleteSet(DBT_ID_BITS, LIST);
+    Db_DeleteSet(DBT_ID_BITS, DELETE_LIST);
     ExpectClean();
     // A single missing ID deletes and reports nothing.
     LastText().clear();
@@ -295,18 +295,18 @@ TEST_F(DeleteTest, ElementsGoWithTheNodesPropertiesAndMaterialsOnlyTheyUsed)
 {
     // Element 4 alone: node 20 goes, nodes shared with element 2 and property 1 stay.
     List({4});
-    Del_DeleteElementsWithDependents(LIST, true, true, true);
+    Del_DeleteElementsWithDependents(DELETE_LIST, true, true, true);
     EXPECT_FALSE(Exists(DBT_ELEMENT, 4));
     EXPECT_FALSE(Exists(DBT_NODE, 20));
     EXPECT_TRUE(Exists(DBT_NODE, 5));
     EXPECT_TRUE(Exists(DBT_PROPERTY, 1));
     // Element 2 without the dependents: its nodes and property stay.
     List({2});
-    Del_DeleteElementsWithDependents(LIST, false, false, false);
+    Del_DeleteElementsWithDependents(DELETE_LIST, false, false, false);
     EXPECT_TRUE(Exists(DBT_NODE, 7));
     EXPECT_TRUE(Exists(DBT_PROPERTY, 1));
     EXPECT_EQ(Counter(DBT_PROPERTY, 1, 1), 0);
-    Db_DeleteSet(DBT_ID_BITS, LIST);
+    Db_DeleteSet(DBT_ID_BITS, DELETE_LIST);
     ExpectClean();
 }
 

@@ -28,7 +28,7 @@
 
 namespace {
 
-const char* kFixture =
+const char* kDeleteUndoFixture =
     "csys 3 rect 0 0 0 0 0 0\n"
     "material 1 E=70000 nu=0.3\nproperty 1 PLATE 1 1.0\n"
     "node 5 0 0 0\nnode 7 1 0 0\nnode 9 1 1 0\nnode 10 0 1 0 3\n"
@@ -39,7 +39,7 @@ const char* kFixture =
 
 class DeleteUndoTest : public UndoModelTest {
 protected:
-    void SetUp() override { OpenUndoModel("delundo", kFixture); }
+    void SetUp() override { OpenUndoModel("delundo", kDeleteUndoFixture); }
 };
 
 TEST_F(DeleteUndoTest, EachCommandIsTakenBackWhole)

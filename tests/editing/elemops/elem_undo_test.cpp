@@ -34,7 +34,7 @@
 
 namespace {
 
-const char* kFixture =
+const char* kElemUndoFixture =
     "csys 3 rect 0 0 0 0 0 0\n"
     "material 1 E=70000 nu=0.3\nproperty 1 PLATE 1 1.0\nproperty 2 BEAM 1 1.0\n"
     "node 5 0 0 0\nnode 7 1 0 0\nnode 9 1 1 0\nnode 10 0 1 0 3\nnode 11 2 0 0\nnode 12 2 1 0\n"
@@ -44,7 +44,7 @@ const char* kFixture =
 
 class ElemUndoTest : public UndoModelTest {
 protected:
-    void SetUp() override { OpenUndoModel("elemundo", kFixture); }
+    void SetUp() override { OpenUndoModel("elemundo", kElemUndoFixture); }
 };
 
 void Select(std::initializer_list<int32_t> ids)

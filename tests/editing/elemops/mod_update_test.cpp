@@ -25,7 +25,7 @@
 
 namespace {
 
-const char* kModel =
+const char* kModUpdateModel =
     "csys 5 rect 0 0 0 0 0 0\ncsys 6 rect 1 0 0 0 0 0 ref=5\ncsys 7 rect 2 0 0 0 0 0 ref=6\n"
     "material 1 E=1 nu=0.3\nmaterial 2 E=2 nu=0.3\n"
     "property 1 PLATE 1 1.0\nproperty 2 GAP 0\nproperty 3 BEAM 1 1.0\nproperty 4 MEMBRANE 1 1.0\n"
@@ -46,7 +46,7 @@ CsysRecord Csys(int32_t id)
 
 TEST_F(ElemOpsTest, CoordinateSystemReferencesRefuseEveryCycle)
 {
-    Load(kModel);
+    Load(kModUpdateModel);
     const struct {
         int32_t system, reference;
         bool changed;
@@ -72,7 +72,7 @@ TEST_F(ElemOpsTest, CoordinateSystemReferencesRefuseEveryCycle)
 
 TEST_F(ElemOpsTest, NodeReferencesMoveTheirCountsAndAnUnchangedValueWritesNothing)
 {
-    Load(kModel);
+    Load(kModUpdateModel);
     const int32_t before5 = Csys(5).refCount[1];
     EXPECT_TRUE(Mod_SetCsysReference(DBT_NODE, MOD_REF_OUTPUT, 1, 5));
     EXPECT_EQ(Node(1).outCsys, 5);
@@ -86,7 +86,7 @@ TEST_F(ElemOpsTest, NodeReferencesMoveTheirCountsAndAnUnchangedValueWritesNothin
 
 TEST_F(ElemOpsTest, PropertyAndMaterialUpdatesCheckTheTypes)
 {
-    Load(kModel);
+    Load(kModUpdateModel);
     PropertyRecord p{};
     int32_t id = 2;
     EXPECT_FALSE(Mod_SetPropertyReference(DBT_PROPERTY, 2, 2, 0));   // a GAP takes no material
@@ -102,7 +102,7 @@ TEST_F(ElemOpsTest, PropertyAndMaterialUpdatesCheckTheTypes)
 
 TEST_F(ElemOpsTest, ElementTypeUpdatesKeepTheOrderAndAskForAnOrientation)
 {
-    Load(kModel);
+    Load(kModUpdateModel);
     bool needs = true;
     ASSERT_TRUE(Mod_SetElementType(1, 4, ELEM_MEMBRANE, &needs));
     EXPECT_FALSE(needs);
@@ -120,7 +120,7 @@ TEST_F(ElemOpsTest, ElementTypeUpdatesKeepTheOrderAndAskForAnOrientation)
 
 TEST_F(ElemOpsTest, DefaultAndDerivedOrientationsOfLineElements)
 {
-    Load(kModel);
+    Load(kModUpdateModel);
     const struct {
         int32_t a, b;
         double v[3];
@@ -151,7 +151,7 @@ TEST_F(ElemOpsTest, DefaultAndDerivedOrientationsOfLineElements)
 
 TEST_F(ElemOpsTest, ForceScalingActsOnTheLengthAlongTheLoadedComponents)
 {
-    Load(kModel);
+    Load(kModUpdateModel);
     Db_Header()->activeId[DBT_LOAD_SET] = 1;
     List({3, 4}, MOD_SELECTION);
     const struct {
@@ -193,7 +193,7 @@ TEST_F(ElemOpsTest, ForceScalingActsOnTheLengthAlongTheLoadedComponents)
 
 TEST_F(ElemOpsTest, LoadPhaseReachesDynamicLoadsOnly)
 {
-    Load(kModel);
+    Load(kModUpdateModel);
     Db_Header()->activeId[DBT_LOAD_SET] = 1;
     PutFaceLoad(1, 13, 44, 1, 1, 2.0);   // heat flux on an element: thermal, never phased here
     PutFaceLoad(1, 14, 42, 1, 1, 2.0);

@@ -21,7 +21,7 @@
 
 namespace {
 
-const char* kModel =
+const char* kUpdateProgramModel =
     "material 1 E=210000 nu=0.3\nproperty 1 BEAM 1 1.0\nproperty 2 BEAM 1 2.0\nproperty 3 PLATE 1 1.0\n"
     "node 1 0 0 0\nnode 2 10 0 0\nnode 3 20 0 0\nnode 100 0 5 0\n"
     "node 11 0 0 5\nnode 12 1 0 5\nnode 13 1 1 5\nnode 14 0 1 5\n"
@@ -32,7 +32,7 @@ const char* kModel =
 // Orientation by node 100; offset (0, 0, 0.5) at end A located from its node, end B the same;
 // releases RX at both ends; property 2 for element 1; element 3 to parabolic with midside nodes;
 // element 2 reversed; element 3 split; node 1 fixed in TX and RZ; the force on node 3 grown by 5.
-const char* kProgram =
+const char* kUpdateProgram =
     "{~1502}<@11701>1<@11702>2<OK><@14001><ON><@11101>100<OK>\r\n"
     "{~1503}<@11701>1<@11702>2<OK><@13003><ON><OK><@10021>0<@10022>0<@10023>0.5<OK>\r\n"
     "{~1504}<@11701>1<@11702>2<OK><@13004><ON><@13010><ON><OK>\r\n"
@@ -52,7 +52,7 @@ bool Open(const std::string& path)
     return ModelDirect_Open(path.c_str(), &s);
 }
 
-ElementRecord Read(int32_t id)
+ElementRecord UpdateProgramRead(int32_t id)
 {
     ElementRecord e{};
     EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &id, &e, sizeof e)) << id;
@@ -64,8 +64,8 @@ ElementRecord Read(int32_t id)
 TEST(UpdateProgram, OrientationOffsetsReleasesPropertyAndOrderOfABeamModel)
 {
     TempFolder dir;
-    ASSERT_EQ(BuildModelFromText(kModel, dir.File("beam.mod")), "");
-    std::ofstream(dir.File("update.prg"), std::ios::binary) << kProgram;
+    ASSERT_EQ(BuildModelFromText(kUpdateProgramModel, dir.File("beam.mod")), "");
+    std::ofstream(dir.File("update.prg"), std::ios::binary) << kUpdateProgram;
     const TarkoRun run = RunTarko(dir.path, {"beam.mod", "-P", "update.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
@@ -76,10 +76,10 @@ TEST(UpdateProgram, OrientationOffsetsReleasesPropertyAndOrderOfABeamModel)
     EXPECT_NE(dump.out.find("Tria6"), std::string::npos) << dump.out;
 
     ASSERT_TRUE(Open(dir.File("beam.mod")));
-    EXPECT_EQ(Read(2).node[0], 3);   // reversed
-    EXPECT_EQ(Read(2).node[1], 2);
+    EXPECT_EQ(UpdateProgramRead(2).node[0], 3);   // reversed
+    EXPECT_EQ(UpdateProgramRead(2).node[1], 2);
     for (int32_t id : {1, 2}) {
-        const ElementRecord e = Read(id);
+        const ElementRecord e = UpdateProgramRead(id);
         EXPECT_EQ(e.orientNode, 100) << id;
         EXPECT_EQ(e.offsetA[2], 0.5) << id;
         EXPECT_EQ(e.offsetB[2], 0.5) << id;
@@ -87,10 +87,10 @@ TEST(UpdateProgram, OrientationOffsetsReleasesPropertyAndOrderOfABeamModel)
         EXPECT_EQ(e.releaseB[3], 1) << id;
         EXPECT_EQ(e.releaseA[0], 0) << id;
     }
-    EXPECT_EQ(Read(1).property, 2);
-    EXPECT_EQ(Read(2).property, 1);
+    EXPECT_EQ(UpdateProgramRead(1).property, 2);
+    EXPECT_EQ(UpdateProgramRead(2).property, 1);
     // Converted to Quad8, then split into two Tria6 around a centre node.
-    const ElementRecord plate = Read(3), second = Read(4);
+    const ElementRecord plate = UpdateProgramRead(3), second = UpdateProgramRead(4);
     EXPECT_EQ(plate.topology, TOPO_TRIA6);
     EXPECT_EQ(second.topology, TOPO_TRIA6);
     for (int32_t k = 4; k < 7; ++k) EXPECT_NE(plate.node[k], 0) << k;

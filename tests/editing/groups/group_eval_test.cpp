@@ -12,21 +12,21 @@
 
 namespace {
 
-using R = GroupModelTest::Range;
+using GroupEvalR = GroupModelTest::Range;
 
 struct RuleCase {
     const char* name;
     int32_t rule;
-    std::vector<R> ranges;
+    std::vector<GroupEvalR> ranges;
     int32_t category;
     std::vector<int32_t> expected;
 };
 
 class GroupEval : public GroupModelTest {
 protected:
-    std::vector<int32_t> EvalOne(int32_t rule, const std::vector<R>& ranges, int32_t category) {
+    std::vector<int32_t> EvalOne(int32_t rule, const std::vector<GroupEvalR>& ranges, int32_t category) {
         GroupRecord g{};
-        for (const R& r : ranges) AddRule(&g, rule, {r});
+        for (const GroupEvalR& r : ranges) AddRule(&g, rule, {r});
         g.evalFlags = GRP_EVAL_PENDING;
         WriteGroup(1, &g);
         uint8_t evaluated = 0;

@@ -10,7 +10,7 @@
 
 namespace {
 
-void PutPoint(int32_t id, double x, double y, double z, double meshSize = 0, int32_t prop = 0)
+void ListsPointsPropertiesPutPoint(int32_t id, double x, double y, double z, double meshSize = 0, int32_t prop = 0)
 {
     PointRecord p{};
     p.x = x, p.y = y, p.z = z;
@@ -28,9 +28,9 @@ TEST_F(ListsTest, PointsInTheirOwnAndARotatedSystem)
     c.angles[2] = 90.0;  // about global Z: local X along global Y
     c.kind = 0;
     ASSERT_TRUE(WriteRecord(DBT_CSYS, 1, 7, &c));
-    PutPoint(1, 1, 1, 0, 0.5, 2);
-    PutPoint(2, 0, 0, -5);
-    PutPoint(3, 2, 0, 3);
+    ListsPointsPropertiesPutPoint(1, 1, 1, 0, 0.5, 2);
+    ListsPointsPropertiesPutPoint(2, 0, 0, -5);
+    ListsPointsPropertiesPutPoint(3, 2, 0, 3);
     Db_Header()->recordCount[DBT_POINT] = 3;
     struct Case {
         const char* name;

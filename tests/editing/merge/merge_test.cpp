@@ -39,29 +39,29 @@ namespace {
 
 constexpr int32_t CHECK = 4, OTHER = 5;
 
-std::string& Printed()
+std::string& MergePrinted()
 {
     static std::string text;
     return text;
 }
-void KeepLines(const char*, const char* text)
+void MergeKeepLines(const char*, const char* text)
 {
-    if (text != nullptr) Printed() += std::string(text) + "\n";
+    if (text != nullptr) MergePrinted() += std::string(text) + "\n";
 }
 
 template <typename T>
-bool Get(int32_t type, int32_t set, int32_t id, T* out)
+bool MergeGet(int32_t type, int32_t set, int32_t id, T* out)
 {
     std::memset(out, 0, sizeof *out);
     return Db_AccessRecord(DB_OP_READ, type, 0, set, &id, out, sizeof *out);
 }
 template <typename T>
-bool Put(int32_t type, int32_t set, int32_t id, const T& r)
+bool MergePut(int32_t type, int32_t set, int32_t id, const T& r)
 {
     return Db_AccessRecord(DB_OP_WRITE, type, 0, set, &id, const_cast<T*>(&r), sizeof r);
 }
 
-std::vector<int32_t> Ids(int32_t type, int32_t set = SET_MAIN)
+std::vector<int32_t> MergeIds(int32_t type, int32_t set = SET_MAIN)
 {
     std::vector<int32_t> out;
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1); Id_IsValid(id);
@@ -70,7 +70,7 @@ std::vector<int32_t> Ids(int32_t type, int32_t set = SET_MAIN)
     return out;
 }
 
-void ListOf(int32_t set, const std::vector<int32_t>& ids)
+void MergeListOf(int32_t set, const std::vector<int32_t>& ids)
 {
     Db_DeleteSet(DBT_ID_BITS, set);
     for (int32_t id : ids) IdList_Add(DBT_ID_BITS, set, id);
@@ -106,8 +106,8 @@ protected:
         std::filesystem::remove(mod);
         ASSERT_EQ(BuildModelFromText(fixture.empty() ? "title empty\n" : fixture, mod), "");
         ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 400));
-        Msg_SetLogSink(KeepLines);
-        Printed().clear();
+        Msg_SetLogSink(MergeKeepLines);
+        MergePrinted().clear();
         DbCacheSettings s;
         ASSERT_TRUE(ModelDirect_Open(mod.c_str(), &s));
     }
@@ -144,9 +144,9 @@ struct EdgeCase {
 void StoreCsysOnNode(int32_t node, int32_t csys)
 {
     NodeRecord n;
-    ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, node, &n));
+    ASSERT_TRUE(MergeGet(DBT_NODE, SET_MAIN, node, &n));
     n.outCsys = csys;
-    ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, node, n));
+    ASSERT_TRUE(MergePut(DBT_NODE, SET_MAIN, node, n));
     Db_AdjustRefCounts(DBT_CSYS, SET_MAIN, csys, csys, 1, DBT_NODE, 1);
 }
 
@@ -154,13 +154,13 @@ void StoreContactSegment(int32_t id, std::initializer_list<int32_t> nodes)
 {
     ContactSegmentRecord s{};
     s.outputType = DBT_NODE;
-    ASSERT_TRUE(Put(DBT_CONTACT_SEGMENT, SET_MAIN, id, s));
+    ASSERT_TRUE(MergePut(DBT_CONTACT_SEGMENT, SET_MAIN, id, s));
     int32_t k = 1;
     for (int32_t n : nodes) {
         ContactSegmentEntry e{};
         e.entityType = DBT_NODE;
         e.entity = n;
-        ASSERT_TRUE(Put(DBT_CONTACT_ENTRY, id, k++, e));
+        ASSERT_TRUE(MergePut(DBT_CONTACT_ENTRY, id, k++, e));
         Db_AdjustRefCounts(DBT_NODE, SET_MAIN, n, n, 1, DBT_ELEMENT, 1);
     }
 }
@@ -197,9 +197,9 @@ TEST_F(MergeTest, EdgeCasesOfTheSearchAndItsRules)
         {"a solid vertex never merges, even when all are recorded", "point 1 0 0 0\npoint 2 0.1 0 0\n",
          [] {
              PointRecord p;
-             Get(DBT_POINT, SET_MAIN, 2, &p);
+             MergeGet(DBT_POINT, SET_MAIN, 2, &p);
              p.pointKind = POINT_SOLID_VERTEX;
-             Put(DBT_POINT, SET_MAIN, 2, p);
+             MergePut(DBT_POINT, SET_MAIN, 2, p);
          },
          DBT_POINT, {1, 2}, {}, true, true, {1, 2}, "Not Merged, Point 2"},
         {"two lists: the merge list's entity goes even with the lower ID", "node 1 0 0 0\nnode 9 0.1 0 0\n", nullptr,
@@ -209,18 +209,18 @@ TEST_F(MergeTest, EdgeCasesOfTheSearchAndItsRules)
          [] {
              for (int32_t id : {1, 3}) {
                  NodeRecord n;
-                 Get(DBT_NODE, SET_MAIN, id, &n);
+                 MergeGet(DBT_NODE, SET_MAIN, id, &n);
                  n.x = id == 1 ? std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::infinity();
-                 Put(DBT_NODE, SET_MAIN, id, n);
+                 MergePut(DBT_NODE, SET_MAIN, id, n);
              }
          },
          DBT_NODE, {1, 2, 3}, {}, true, false, {1, 2, 3}, "No Coincident Nodes Found."},
         {"far from the origin, on the lists", "node 1 1000000 0 0\nnode 2 1000000.0000000001 0 0\n",
          [] {
              NodeRecord n;
-             Get(DBT_NODE, SET_MAIN, 2, &n);
+             MergeGet(DBT_NODE, SET_MAIN, 2, &n);
              n.x = 1e6 + 1e-9;
-             Put(DBT_NODE, SET_MAIN, 2, n);
+             MergePut(DBT_NODE, SET_MAIN, 2, n);
          },
          DBT_NODE, {1, 2}, {}, true, false, {1}, "1 Node(s) Merged."},
     };
@@ -228,15 +228,15 @@ TEST_F(MergeTest, EdgeCasesOfTheSearchAndItsRules)
         SCOPED_TRACE(c.name);
         Open(c.fixture);
         if (c.patch) c.patch();
-        ListOf(CHECK, c.check);
-        if (!c.other.empty()) ListOf(OTHER, c.other);
+        MergeListOf(CHECK, c.check);
+        if (!c.other.empty()) MergeListOf(OTHER, c.other);
         const bool far = std::string(c.name).find("far") != std::string::npos;
         const double tolerance = far ? 1e-8 : TOL;
         EXPECT_TRUE(Merge_CheckCoincident(c.type, DBT_ID_BITS, CHECK, c.other.empty() ? CHECK : OTHER, tolerance, true,
                                           false, false, c.list, false, c.recordAll));
-        EXPECT_EQ(Ids(c.type), c.survivors);
+        EXPECT_EQ(MergeIds(c.type), c.survivors);
         if (c.printed[0] != '\0') {
-            EXPECT_NE(Printed().find(c.printed), std::string::npos) << Printed();
+            EXPECT_NE(MergePrinted().find(c.printed), std::string::npos) << MergePrinted();
         }
         ExpectClean();
     }
@@ -247,12 +247,12 @@ TEST_F(MergeTest, FarFromTheOriginInMemory)
 {
     Open("node 1 1000000 0 0\nnode 2 1000000 0 0\n");
     NodeRecord n;
-    ASSERT_TRUE(Get(DBT_NODE, SET_MAIN, 2, &n));
+    ASSERT_TRUE(MergeGet(DBT_NODE, SET_MAIN, 2, &n));
     n.x = 1e6 + 1e-9;
-    ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, 2, n));
-    ListOf(CHECK, {1, 2});
+    ASSERT_TRUE(MergePut(DBT_NODE, SET_MAIN, 2, n));
+    MergeListOf(CHECK, {1, 2});
     EXPECT_TRUE(Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, CHECK, CHECK, 1e-8, true, false, false, false, false, false));
-    EXPECT_EQ(Ids(DBT_NODE), std::vector<int32_t>{1});
+    EXPECT_EQ(MergeIds(DBT_NODE), std::vector<int32_t>{1});
     ExpectClean();
 }
 
@@ -265,26 +265,26 @@ TEST_F(MergeTest, NodeMergeCarriesEveryReference)
          "constraintset 1\nconstraint 1 1 100000\nconstraint 1 4 000001\n"
          "loadset 1\nload 1 force 4 10 - -\nload 1 temperature 1 100\nload 1 temperature 4 200\n");
     StoreContactSegment(6, {4, 5});
-    ListOf(CHECK, {1, 2, 3, 4, 5});
+    MergeListOf(CHECK, {1, 2, 3, 4, 5});
     EXPECT_TRUE(Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, CHECK, CHECK, 0.001, true, false, false, false, false,
                                       false));
-    EXPECT_EQ(Ids(DBT_NODE), (std::vector<int32_t>{1, 2, 3, 5}));
+    EXPECT_EQ(MergeIds(DBT_NODE), (std::vector<int32_t>{1, 2, 3, 5}));
     ElementRecord e;
-    ASSERT_TRUE(Get(DBT_ELEMENT, SET_MAIN, 11, &e));
+    ASSERT_TRUE(MergeGet(DBT_ELEMENT, SET_MAIN, 11, &e));
     EXPECT_EQ(e.node[0], 1);
     NodalConstraintRecord c;
-    ASSERT_TRUE(Get(DBT_CONSTRAINT, 1, 1, &c));
+    ASSERT_TRUE(MergeGet(DBT_CONSTRAINT, 1, 1, &c));
     EXPECT_EQ(std::vector<int>(c.dof, c.dof + 6), (std::vector<int>{1, 0, 0, 0, 0, 1}));
     EXPECT_FALSE(Db_RecordExists(DBT_CONSTRAINT, 1, 4));
     NodalTemperatureRecord t;
-    ASSERT_TRUE(Get(DBT_NODAL_TEMP, 1, 1, &t));
+    ASSERT_TRUE(MergeGet(DBT_NODAL_TEMP, 1, 1, &t));
     EXPECT_DOUBLE_EQ(t.temperature, 150.0);
     EXPECT_FALSE(Db_RecordExists(DBT_NODAL_TEMP, 1, 4));
     LoadRecord l;
-    ASSERT_TRUE(Get(DBT_LOAD, 1, 1, &l));
+    ASSERT_TRUE(MergeGet(DBT_LOAD, 1, 1, &l));
     EXPECT_EQ(l.entity, 1);
     ContactSegmentEntry entry;
-    ASSERT_TRUE(Get(DBT_CONTACT_ENTRY, 6, 1, &entry));
+    ASSERT_TRUE(MergeGet(DBT_CONTACT_ENTRY, 6, 1, &entry));
     EXPECT_EQ(entry.entity, 1) << "contact entries name the survivor";
     ExpectClean();
 }
@@ -298,26 +298,26 @@ TEST_F(MergeTest, PointMergeMovesCurvesLoadsAndConstraints)
     g.load.kind = 81;
     g.load.entity = 3;
     g.load.value[0] = 5;
-    ASSERT_TRUE(Put(DBT_GEOM_LOAD, 1, 1, g));
+    ASSERT_TRUE(MergePut(DBT_GEOM_LOAD, 1, 1, g));
     Db_AdjustRefCounts(DBT_POINT, SET_MAIN, 3, 3, 1, DBT_GEOM_LOAD, 1);
     GeometryConstraintRecord gc{};
     gc.dof[0] = 1;
     gc.entity = 3;
     gc.entityType = DBT_POINT;
-    ASSERT_TRUE(Put(DBT_GEOM_CONSTRAINT, 1, 1, gc));
+    ASSERT_TRUE(MergePut(DBT_GEOM_CONSTRAINT, 1, 1, gc));
     Db_AdjustRefCounts(DBT_POINT, SET_MAIN, 3, 3, 1, DBT_GEOM_CONSTRAINT, 1);
     ExpectClean();
 
-    ListOf(CHECK, {1, 2, 3, 4});
+    MergeListOf(CHECK, {1, 2, 3, 4});
     EXPECT_TRUE(Merge_CheckCoincident(DBT_POINT, DBT_ID_BITS, CHECK, CHECK, 0.001, true, false, false, true, false,
                                       false));
-    EXPECT_EQ(Ids(DBT_POINT), (std::vector<int32_t>{1, 2, 4}));
+    EXPECT_EQ(MergeIds(DBT_POINT), (std::vector<int32_t>{1, 2, 4}));
     CurveRecord line;
-    ASSERT_TRUE(Get(DBT_CURVE, SET_MAIN, 2, &line));
+    ASSERT_TRUE(MergeGet(DBT_CURVE, SET_MAIN, 2, &line));
     EXPECT_EQ(line.point[0], 1);
-    ASSERT_TRUE(Get(DBT_GEOM_LOAD, 1, 1, &g));
+    ASSERT_TRUE(MergeGet(DBT_GEOM_LOAD, 1, 1, &g));
     EXPECT_EQ(g.load.entity, 1);
-    ASSERT_TRUE(Get(DBT_GEOM_CONSTRAINT, 1, 1, &gc));
+    ASSERT_TRUE(MergeGet(DBT_GEOM_CONSTRAINT, 1, 1, &gc));
     EXPECT_EQ(gc.entity, 1);
     ExpectClean();
 }
@@ -326,13 +326,13 @@ TEST_F(MergeTest, PointMergeMovesCurvesLoadsAndConstraints)
 TEST_F(MergeTest, GroupsOfKeptAndMergedNodes)
 {
     Open("node 1 0 0 0\nnode 2 0.0001 0 0\nnode 3 5 0 0\nnode 4 5.0001 0 0\n");
-    ListOf(CHECK, {1, 2, 3, 4});
+    MergeListOf(CHECK, {1, 2, 3, 4});
     EXPECT_TRUE(Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, CHECK, CHECK, 0.001, false, true, true, true, false,
                                       false));
-    EXPECT_EQ(Ids(DBT_NODE).size(), 4u);
-    EXPECT_EQ(Ids(DBT_GROUP).size(), 2u);
-    EXPECT_EQ(std::count(Printed().begin(), Printed().end(), '\n') > 2, true);
-    EXPECT_NE(Printed().find("Coincident Node List"), std::string::npos);
+    EXPECT_EQ(MergeIds(DBT_NODE).size(), 4u);
+    EXPECT_EQ(MergeIds(DBT_GROUP).size(), 2u);
+    EXPECT_EQ(std::count(MergePrinted().begin(), MergePrinted().end(), '\n') > 2, true);
+    EXPECT_NE(MergePrinted().find("Coincident Node List"), std::string::npos);
     ExpectClean();
 }
 
@@ -376,7 +376,7 @@ void StoreCloud(const Cloud& c)
     for (size_t i = 0; i < c.ids.size(); ++i) {
         NodeRecord n{};
         n.x = c.xyz[3 * i], n.y = c.xyz[3 * i + 1], n.z = c.xyz[3 * i + 2];
-        ASSERT_TRUE(Put(DBT_NODE, SET_MAIN, c.ids[i], n));
+        ASSERT_TRUE(MergePut(DBT_NODE, SET_MAIN, c.ids[i], n));
         IdList_Add(DBT_ID_BITS, CHECK, c.ids[i]);
     }
 }
@@ -396,7 +396,7 @@ TEST_F(MergeTest, BothSearchesAgreeOnRandomClouds)
             // Listing sends the search to the database lists; without it, it runs in memory.
             ASSERT_TRUE(Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, CHECK, CHECK, tolerance, true, false, false,
                                               pass == 1, false, false));
-            survivors[pass] = Ids(DBT_NODE);
+            survivors[pass] = MergeIds(DBT_NODE);
             ExpectClean();
         }
         EXPECT_LT(survivors[0].size(), cloud.ids.size());
@@ -455,7 +455,7 @@ print(len(taken)); print(' '.join(str(v) for v in sorted(int(ids[k]) for k in ra
 
         ASSERT_TRUE(Merge_CheckCoincident(DBT_NODE, DBT_ID_BITS, CHECK, CHECK, tolerance, true, false, false, false,
                                           false, false));
-        const std::vector<int32_t> survivors = Ids(DBT_NODE);
+        const std::vector<int32_t> survivors = MergeIds(DBT_NODE);
         EXPECT_GT(merged, 0u);
         EXPECT_EQ(cloud.ids.size() - survivors.size(), merged);
         EXPECT_EQ(survivors, expected);

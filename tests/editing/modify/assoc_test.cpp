@@ -23,11 +23,11 @@
 
 namespace {
 
-constexpr int32_t LIST = 3;
+constexpr int32_t ASSOC_LIST = 3;
 
 // Surface 1 over lines 1-4 of the unit square (points 1-4); nodes 1-4 at its corners, 5-10 inside;
 // plate element 1 on nodes 1-4, mass element 2 on node 5.
-const char* kFixture =
+const char* kAssocFixture =
     "material 1 E=70000 nu=0.3\nproperty 1 PLATE 1 1.0\nproperty 2 MASS 0 1.0\n"
     "point 1 0 0 0\npoint 2 1 0 0\npoint 3 1 1 0\npoint 4 0 1 0\n"
     "line 1 1 2\nline 2 2 3\nline 3 3 4\nline 4 4 1\n"
@@ -50,12 +50,12 @@ protected:
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
         ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 200));
-        ASSERT_EQ(BuildModelFromText(kFixture, dir + "/model.mod"), "");
+        ASSERT_EQ(BuildModelFromText(kAssocFixture, dir + "/model.mod"), "");
         DbCacheSettings s;
         ASSERT_TRUE(ModelDirect_Open((dir + "/model.mod").c_str(), &s));
     }
     void TearDown() override {
-        Db_DeleteSet(DBT_ID_BITS, LIST);
+        Db_DeleteSet(DBT_ID_BITS, ASSOC_LIST);
         std::vector<std::string> problems;
         EXPECT_TRUE(Model_CheckConsistency(&problems));
         for (const std::string& p : problems) ADD_FAILURE() << p;
@@ -66,8 +66,8 @@ protected:
         if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
     static void List(std::initializer_list<int32_t> ids) {
-        Db_DeleteSet(DBT_ID_BITS, LIST);
-        for (int32_t id : ids) ASSERT_TRUE(IdList_Add(DBT_ID_BITS, LIST, id));
+        Db_DeleteSet(DBT_ID_BITS, ASSOC_LIST);
+        for (int32_t id : ids) ASSERT_TRUE(IdList_Add(DBT_ID_BITS, ASSOC_LIST, id));
     }
     static bool On(int32_t type, int32_t id, int32_t node) {
         return IdList_FindGeomLink(type, id, node, false, nullptr, nullptr) > 0;
@@ -84,7 +84,7 @@ protected:
     }
     static int32_t Apply(int32_t type, bool attach, int32_t geomType, int32_t geomId, bool allNodes, bool nodes = false) {
         AssocOptions o{type, attach, geomType, geomId, allNodes};
-        return Mod_ApplyAssociativity(o, LIST, nodes);
+        return Mod_ApplyAssociativity(o, ASSOC_LIST, nodes);
     }
 };
 

@@ -30,7 +30,7 @@
 
 namespace {
 
-const char* kModel =
+const char* kModifyProgramModel =
     "material 1 E=1 nu=0.3\nmaterial 2 E=1 nu=0.3\nmaterial 3 E=1 nu=0.3\nmaterial 4 E=1 nu=0.3\n"
     "material 5 E=1 nu=0.3\nproperty 1 PLATE 1 1.0\n"
     "node 5 0 0 0\nnode 7 1 0 0\nnode 9 1 1 0\nnode 10 0 1 0\n"
@@ -42,7 +42,7 @@ const char* kModel =
 // Forces on every node go to layer 7 (dialog 162, then the layer list); nodal constraints on every
 // node too (dialog 163); materials 1-5 keep the palette's colour but randomised (No); the nodal
 // constraint of node 7 deleted (dialog 130, then the selection); property 1 offset to 50.
-const char* kProgram =
+const char* kModifyProgram =
     "{~1485}<@13002><ON><@14001><ON><@13504><ON><OK><@19101>7<OK>\r\n"
     "{~1486}<@13001><ON><@13504><ON><OK><@19101>7<OK>\r\n"
     "{~1470}<@11701>1<@11702>5<OK><@11401><ENTER>#OPT(N)\r\n"
@@ -51,14 +51,14 @@ const char* kProgram =
     "{FS}\r\n#ECHO(program done)\r\n";
 
 template <typename R>
-R Read(int32_t type, int32_t set, int32_t id)
+R ModifyProgramRead(int32_t type, int32_t set, int32_t id)
 {
     R r{};
     EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, type, 0, set, &id, &r, 0)) << type << " " << set << " " << id;
     return r;
 }
 
-std::vector<int32_t> Ids(int32_t type, int32_t set)
+std::vector<int32_t> ModifyProgramIds(int32_t type, int32_t set)
 {
     std::vector<int32_t> out;
     for (int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, 1, 1); !Id_IsNone(id);
@@ -67,7 +67,7 @@ std::vector<int32_t> Ids(int32_t type, int32_t set)
     return out;
 }
 
-bool Open(const std::string& path)
+bool ModifyProgramOpen(const std::string& path)
 {
     Cfb_Reset();
     Db_RegisterAllRecordSizes();
@@ -80,18 +80,18 @@ bool Open(const std::string& path)
 TEST(ModifyProgram, LayersByTypeRandomColoursDeletionByTypeAndOffsetRenumbering)
 {
     TempFolder dir;
-    ASSERT_EQ(BuildModelFromText(kModel, dir.File("model.mod")), "");
-    ASSERT_TRUE(Open(dir.File("model.mod")));
+    ASSERT_EQ(BuildModelFromText(kModifyProgramModel, dir.File("model.mod")), "");
+    ASSERT_TRUE(ModifyProgramOpen(dir.File("model.mod")));
     LayerRecord layer{};
     std::strcpy(layer.title, "Loads");
     int32_t key = 7;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LAYER, 0, SET_MAIN, &key, &layer, 0));
-    const int32_t temperatureLayer = Read<TemperatureRecord>(DBT_NODAL_TEMP, 1, 9).layer;
+    const int32_t temperatureLayer = ModifyProgramRead<TemperatureRecord>(DBT_NODAL_TEMP, 1, 9).layer;
     ASSERT_NE(temperatureLayer, 7);
     ASSERT_TRUE(ModelDirect_Close(true));
     ModelDirect_Reset();
 
-    std::ofstream(dir.File("modify.prg"), std::ios::binary) << kProgram;
+    std::ofstream(dir.File("modify.prg"), std::ios::binary) << kModifyProgram;
     const TarkoRun run = RunTarko(dir.path, {"model.mod", "-P", "modify.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;
@@ -99,27 +99,27 @@ TEST(ModifyProgram, LayersByTypeRandomColoursDeletionByTypeAndOffsetRenumbering)
         RunBuiltProgram(std::string(TARKO_BINARY_DIR) + "/tools/dbtool", dir.path, {"check", "model.mod"});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
 
-    ASSERT_TRUE(Open(dir.File("model.mod")));
-    EXPECT_EQ(Read<LoadRecord>(DBT_LOAD, 1, 1).layer, 7);
-    EXPECT_EQ(Read<TemperatureRecord>(DBT_NODAL_TEMP, 1, 9).layer, temperatureLayer) << "not a force";
-    EXPECT_EQ(Ids(DBT_CONSTRAINT, 1), std::vector<int32_t>{5});
-    EXPECT_EQ(Read<NodalConstraintRecord>(DBT_CONSTRAINT, 1, 5).layer, 7);
+    ASSERT_TRUE(ModifyProgramOpen(dir.File("model.mod")));
+    EXPECT_EQ(ModifyProgramRead<LoadRecord>(DBT_LOAD, 1, 1).layer, 7);
+    EXPECT_EQ(ModifyProgramRead<TemperatureRecord>(DBT_NODAL_TEMP, 1, 9).layer, temperatureLayer) << "not a force";
+    EXPECT_EQ(ModifyProgramIds(DBT_CONSTRAINT, 1), std::vector<int32_t>{5});
+    EXPECT_EQ(ModifyProgramRead<NodalConstraintRecord>(DBT_CONSTRAINT, 1, 5).layer, 7);
 
     // The run's active view, or none (background 0) when the run opened no view window.
     const int32_t viewId = Db_Header()->windowViews[0];
     const uint16_t background =
-        viewId > 0 ? static_cast<uint16_t>(Read<ViewRecord>(DBT_VIEW, SET_MAIN, viewId).background_color) : 0;
+        viewId > 0 ? static_cast<uint16_t>(ModifyProgramRead<ViewRecord>(DBT_VIEW, SET_MAIN, viewId).background_color) : 0;
     std::set<uint16_t> colors;
     for (int32_t m = 1; m <= 5; ++m) {
-        const uint16_t c = Read<MaterialRecord>(DBT_MATERIAL, SET_MAIN, m).color;
+        const uint16_t c = ModifyProgramRead<MaterialRecord>(DBT_MATERIAL, SET_MAIN, m).color;
         EXPECT_LT(c, 124) << m;
         EXPECT_TRUE(Color_Contrasts(c, background)) << m << ": " << c << " on " << background;
         colors.insert(c);
     }
     EXPECT_GT(colors.size(), 1u) << "randomised, not one colour";
 
-    EXPECT_EQ(Ids(DBT_PROPERTY, SET_MAIN), std::vector<int32_t>{50});
-    EXPECT_EQ(Read<ElementRecord>(DBT_ELEMENT, SET_MAIN, 2).property, 50);
+    EXPECT_EQ(ModifyProgramIds(DBT_PROPERTY, SET_MAIN), std::vector<int32_t>{50});
+    EXPECT_EQ(ModifyProgramRead<ElementRecord>(DBT_ELEMENT, SET_MAIN, 2).property, 50);
     ModelDirect_Reset();
 }
 

@@ -17,12 +17,12 @@
 
 namespace {
 
-const char* kModel = "node 1 1 1 1\nnode 2 2 0 3\nnode 3 1 1 0\nnode 4 2 0 0\nnode 5 9 9 9\n";
+const char* kMoveProgramModel = "node 1 1 1 1\nnode 2 2 0 3\nnode 3 1 1 0\nnode 4 2 0 0\nnode 5 9 9 9\n";
 
 // Node 1 moved to (5, 6, 7) (all three components); node 2 turned about Z from +X to +Y; node 3
 // turned 90 degrees about Z and moved 2 along it; node 4 carried from the X axis at the origin onto
 // the direction +Z at (1, 1, 1).
-const char* kProgram =
+const char* kMoveProgram =
     "{~1413}<@11701>1<@11702>1<OK><@10011>5<@10012>6<@10013>7<OK><OK>\r\n"
     "{~1426}<@11701>2<@11702>2<OK><@10011>0<@10012>0<@10013>0<@10021>0<@10022>0<@10023>1<OK>"
     "<@10011>1<@10012>0<@10013>0<OK><@10011>0<@10012>1<@10013>0<OK>\r\n"
@@ -37,8 +37,8 @@ const char* kProgram =
 TEST(MoveProgram, MoveToRotateToRotateByAndAlignOfNodes)
 {
     TempFolder dir;
-    ASSERT_EQ(BuildModelFromText(kModel, dir.File("model.mod")), "");
-    std::ofstream(dir.File("move.prg"), std::ios::binary) << kProgram;
+    ASSERT_EQ(BuildModelFromText(kMoveProgramModel, dir.File("model.mod")), "");
+    std::ofstream(dir.File("move.prg"), std::ios::binary) << kMoveProgram;
     const TarkoRun run = RunTarko(dir.path, {"model.mod", "-P", "move.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;

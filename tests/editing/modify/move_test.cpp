@@ -29,15 +29,15 @@
 
 namespace {
 
-constexpr int32_t LIST = 11, SYSTEMS = 12, POINTS = 13, NODES = 14, S1 = 15, S2 = 16;
+constexpr int32_t MOVE_LIST = 11, SYSTEMS = 12, POINTS = 13, MOVE_NODES = 14, S1 = 15, S2 = 16;
 
-void ListOf(int32_t set, const std::vector<int32_t>& ids)
+void MoveListOf(int32_t set, const std::vector<int32_t>& ids)
 {
     Db_DeleteSet(DBT_ID_BITS, set);
     for (int32_t id : ids) IdList_Add(DBT_ID_BITS, set, id);
 }
 
-std::vector<double> NodeAt(int32_t id)
+std::vector<double> MoveNodeAt(int32_t id)
 {
     NodeRecord n{};
     EXPECT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &id, &n, sizeof n)) << id;
@@ -102,7 +102,7 @@ protected:
     }
     static void ExpectClean()
     {
-        for (int32_t set = LIST; set <= S2; ++set) Db_DeleteSet(DBT_ID_BITS, set);
+        for (int32_t set = MOVE_LIST; set <= S2; ++set) Db_DeleteSet(DBT_ID_BITS, set);
         std::vector<std::string> problems;
         EXPECT_TRUE(Model_CheckConsistency(&problems));
         for (const std::string& p : problems) ADD_FAILURE() << p;
@@ -112,15 +112,15 @@ protected:
 TEST_F(MoveInPlace, AlongAVectorAndRadially)
 {
     Open("node 1 1 2 3\nnode 2 3 4 0\nnode 3 0 0 0\n");
-    ListOf(LIST, {1});
-    Mod_MoveAlongVector(DBT_NODE, LIST, 0, 0, 2, 5);   // the direction is normalised
-    ExpectNear(NodeAt(1), {1, 2, 8}, "unit direction times length");
-    Mod_MoveAlongVector(DBT_NODE, LIST, 0, 0, 0, 5);
-    ExpectNear(NodeAt(1), {1, 2, 8}, "a zero direction moves nothing");
-    ListOf(LIST, {2, 3});
-    Mod_MoveRadially(DBT_NODE, LIST, 0, 0, 0, 5);
-    ExpectNear(NodeAt(2), {6, 8, 0}, "radially away from the centre");
-    ExpectNear(NodeAt(3), {0, 0, 0}, "a node at the centre stays");
+    MoveListOf(MOVE_LIST, {1});
+    Mod_MoveAlongVector(DBT_NODE, MOVE_LIST, 0, 0, 2, 5);   // the direction is normalised
+    ExpectNear(MoveNodeAt(1), {1, 2, 8}, "unit direction times length");
+    Mod_MoveAlongVector(DBT_NODE, MOVE_LIST, 0, 0, 0, 5);
+    ExpectNear(MoveNodeAt(1), {1, 2, 8}, "a zero direction moves nothing");
+    MoveListOf(MOVE_LIST, {2, 3});
+    Mod_MoveRadially(DBT_NODE, MOVE_LIST, 0, 0, 0, 5);
+    ExpectNear(MoveNodeAt(2), {6, 8, 0}, "radially away from the centre");
+    ExpectNear(MoveNodeAt(3), {0, 0, 0}, "a node at the centre stays");
     ExpectClean();
 }
 
@@ -129,15 +129,15 @@ TEST_F(MoveInPlace, AlongAVectorAndRadially)
 TEST_F(MoveInPlace, MoveToSetsOnlyTheFlaggedComponents)
 {
     Open("csys 5 cyl 0 0 0 0 0 0\nnode 1 1 2 3\nnode 2 4 5 6\nnode 3 2 0 7\n");
-    ListOf(LIST, {1, 2});
+    MoveListOf(MOVE_LIST, {1, 2});
     const bool onlyX[3] = {true, false, false}, onlyT[3] = {false, true, false};
     const double x9[3] = {9, 0, 0}, t90[3] = {0, 90, 0};
-    Mod_SetCoords(DBT_NODE, LIST, 0, onlyX, x9);
-    ExpectNear(NodeAt(1), {9, 2, 3}, "first node");
-    ExpectNear(NodeAt(2), {9, 5, 6}, "second node");
-    ListOf(LIST, {3});
-    Mod_SetCoords(DBT_NODE, LIST, 5, onlyT, t90);
-    ExpectNear(NodeAt(3), {0, 2, 7}, "turned to 90 degrees");
+    Mod_SetCoords(DBT_NODE, MOVE_LIST, 0, onlyX, x9);
+    ExpectNear(MoveNodeAt(1), {9, 2, 3}, "first node");
+    ExpectNear(MoveNodeAt(2), {9, 5, 6}, "second node");
+    MoveListOf(MOVE_LIST, {3});
+    Mod_SetCoords(DBT_NODE, MOVE_LIST, 5, onlyT, t90);
+    ExpectNear(MoveNodeAt(3), {0, 2, 7}, "turned to 90 degrees");
     ExpectClean();
 }
 
@@ -151,13 +151,13 @@ TEST_F(MoveInPlace, RotationsAgreeWithTheAxisAngleFormula)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
         Open("node 1 1 2 3\n");
-        ListOf(LIST, {1});
+        MoveListOf(MOVE_LIST, {1});
         const double base[3] = {1, 1, 0};
-        Mod_RotateCoords(DBT_NODE, LIST, base, c.axis.data(), c.angle, c.distance);
+        Mod_RotateCoords(DBT_NODE, MOVE_LIST, base, c.axis.data(), c.angle, c.distance);
         std::vector<double> want = Rotated({0, 1, 3}, c.axis, c.angle);
         const double n = std::sqrt(c.axis[0] * c.axis[0] + c.axis[1] * c.axis[1] + c.axis[2] * c.axis[2]);
         for (int i = 0; i < 3; ++i) want[i] += base[i] + c.distance * c.axis[i] / n;
-        ExpectNear(NodeAt(1), want, "rotated node");
+        ExpectNear(MoveNodeAt(1), want, "rotated node");
         ExpectClean();
     }
 }
@@ -188,10 +188,10 @@ TEST_F(MoveInPlace, ScaleInACylindricalSystemScalesRadiusAndAngle)
     ASSERT_TRUE(Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n));
     n.x = r * std::cos(t), n.y = r * std::sin(t);
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_NODE, 0, SET_MAIN, &key, &n, sizeof n));
-    ListOf(LIST, {1});
+    MoveListOf(MOVE_LIST, {1});
     const double centre[3] = {0, 0, 0}, factors[3] = {3, 2, 1};
-    Mod_ScaleCoords(DBT_NODE, LIST, 5, centre, factors);
-    ExpectNear(NodeAt(1), {6 * std::cos(2 * t), 6 * std::sin(2 * t), 4}, "radius 6 at 60 degrees");
+    Mod_ScaleCoords(DBT_NODE, MOVE_LIST, 5, centre, factors);
+    ExpectNear(MoveNodeAt(1), {6 * std::cos(2 * t), 6 * std::sin(2 * t), 4}, "radius 6 at 60 degrees");
     ExpectClean();
 }
 
@@ -201,28 +201,28 @@ TEST_F(MoveInPlace, AMovedSystemCarriesItsDependents)
 {
     Open("csys 5 rect 0 0 0 0 0 0\ncsys 6 rect 1 0 0 0 0 0 ref=5\ncsys 7 rect 1 1 0 0 0 0 ref=6\n"
          "csys 8 rect 0 0 0 0 0 0\nnode 1 2 0 0 5\nnode 2 1 1 1 7\nnode 3 2 0 0 8\n");
-    ListOf(LIST, {5});
-    ASSERT_TRUE(Mod_ExpandMoveSelection(LIST, SYSTEMS, POINTS, NODES, S1, S2));
+    MoveListOf(MOVE_LIST, {5});
+    ASSERT_TRUE(Mod_ExpandMoveSelection(MOVE_LIST, SYSTEMS, POINTS, MOVE_NODES, S1, S2));
     for (int32_t id : {6, 7}) EXPECT_TRUE(IdList_Contains(DBT_ID_BITS, SYSTEMS, id)) << id;
     EXPECT_FALSE(IdList_Contains(DBT_ID_BITS, SYSTEMS, 8));
     EXPECT_FALSE(IdList_Contains(DBT_ID_BITS, SYSTEMS, 5)) << "the moved system is not its own dependent";
-    EXPECT_TRUE(IdList_Contains(DBT_ID_BITS, NODES, 1));
-    EXPECT_TRUE(IdList_Contains(DBT_ID_BITS, NODES, 2));
-    EXPECT_FALSE(IdList_Contains(DBT_ID_BITS, NODES, 3));
+    EXPECT_TRUE(IdList_Contains(DBT_ID_BITS, MOVE_NODES, 1));
+    EXPECT_TRUE(IdList_Contains(DBT_ID_BITS, MOVE_NODES, 2));
+    EXPECT_FALSE(IdList_Contains(DBT_ID_BITS, MOVE_NODES, 3));
 
-    const std::vector<double> before2 = NodeAt(2);
-    Mod_TransformCoords(true, LIST, DBT_NODE, NODES);
-    Mod_TransformCoords(true, LIST, DBT_CSYS, SYSTEMS);
+    const std::vector<double> before2 = MoveNodeAt(2);
+    Mod_TransformCoords(true, MOVE_LIST, DBT_NODE, MOVE_NODES);
+    Mod_TransformCoords(true, MOVE_LIST, DBT_CSYS, SYSTEMS);
     const double base[3] = {0, 0, 0}, z[3] = {0, 0, 1};
-    Mod_RotateCoords(DBT_CSYS, LIST, base, z, 90, 10);
-    Mod_TransformCoords(false, LIST, DBT_CSYS, SYSTEMS);
-    Mod_TransformCoords(false, LIST, DBT_NODE, NODES);
+    Mod_RotateCoords(DBT_CSYS, MOVE_LIST, base, z, 90, 10);
+    Mod_TransformCoords(false, MOVE_LIST, DBT_CSYS, SYSTEMS);
+    Mod_TransformCoords(false, MOVE_LIST, DBT_NODE, MOVE_NODES);
 
-    ExpectNear(NodeAt(1), {0, 2, 10}, "node defined in the moved system");
+    ExpectNear(MoveNodeAt(1), {0, 2, 10}, "node defined in the moved system");
     std::vector<double> want2 = Rotated(before2, {0, 0, 1}, 90);
     want2[2] += 10;
-    ExpectNear(NodeAt(2), want2, "node defined two systems down the chain");
-    ExpectNear(NodeAt(3), {2, 0, 0}, "node of an unrelated system stays");
+    ExpectNear(MoveNodeAt(2), want2, "node defined two systems down the chain");
+    ExpectNear(MoveNodeAt(3), {2, 0, 0}, "node of an unrelated system stays");
     const CsysRecord c6 = CsysOf(6);
     ExpectNear({c6.origin[0], c6.origin[1], c6.origin[2]}, {0, 1, 10}, "dependent origin");
     EXPECT_NEAR(CsysOf(6).angles[2], 90, 1e-9);
@@ -236,13 +236,13 @@ TEST_F(MoveInPlace, AReferenceCycleEndsTheExpansion)
     c.refCsys = 7;   // 6 -> 7 -> 6, both hanging off nothing that is moved
     int32_t key = 6;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_CSYS, 0, SET_MAIN, &key, &c, sizeof c));
-    ListOf(LIST, {7});
-    ASSERT_TRUE(Mod_ExpandMoveSelection(LIST, SYSTEMS, POINTS, NODES, S1, S2));
+    MoveListOf(MOVE_LIST, {7});
+    ASSERT_TRUE(Mod_ExpandMoveSelection(MOVE_LIST, SYSTEMS, POINTS, MOVE_NODES, S1, S2));
     EXPECT_TRUE(IdList_Contains(DBT_ID_BITS, SYSTEMS, 6));
     EXPECT_FALSE(IdList_Contains(DBT_ID_BITS, SYSTEMS, 7));
-    Mod_TransformCoords(true, LIST, DBT_CSYS, SYSTEMS);   // the frame walk ends too
-    Mod_TransformCoords(false, LIST, DBT_CSYS, SYSTEMS);
-    for (int32_t set = LIST; set <= S2; ++set) Db_DeleteSet(DBT_ID_BITS, set);
+    Mod_TransformCoords(true, MOVE_LIST, DBT_CSYS, SYSTEMS);   // the frame walk ends too
+    Mod_TransformCoords(false, MOVE_LIST, DBT_CSYS, SYSTEMS);
+    for (int32_t set = MOVE_LIST; set <= S2; ++set) Db_DeleteSet(DBT_ID_BITS, set);
 }
 
 // A pair list is searched in key order by either member; a deleted pair is no longer found.
@@ -299,16 +299,16 @@ TEST_F(MoveInPlace, RotateAndAlignAgreeWithScipyRotationMatrices)
     cases_out.precision(17);
     for (const Case& c : cases) {
         Open("point 1 1 2 3\npoint 2 -1 0.5 4\npoint 3 0 0 0\n");
-        ListOf(LIST, {1, 2, 3});
+        MoveListOf(MOVE_LIST, {1, 2, 3});
         double base[3], axis[3], angle = c.angle, shift[3] = {0, 0, 0};
         for (int i = 0; i < 3; ++i) base[i] = c.base[i], axis[i] = c.axis[i];
         if (c.align) {
             Mod_AlignRotation(c.d1, c.d2, axis, &angle);
             for (int i = 0; i < 3; ++i) shift[i] = c.p2[i] - c.p1[i], base[i] = c.p2[i];
-            Mod_MoveAlongVector(DBT_POINT, LIST, shift[0], shift[1], shift[2],
+            Mod_MoveAlongVector(DBT_POINT, MOVE_LIST, shift[0], shift[1], shift[2],
                                 std::sqrt(shift[0] * shift[0] + shift[1] * shift[1] + shift[2] * shift[2]));
         }
-        Mod_RotateCoords(DBT_POINT, LIST, base, axis, angle, 0);
+        Mod_RotateCoords(DBT_POINT, MOVE_LIST, base, axis, angle, 0);
         cases_out << base[0] << " " << base[1] << " " << base[2] << " " << axis[0] << " " << axis[1] << " " << axis[2]
                   << " " << angle << " " << shift[0] << " " << shift[1] << " " << shift[2];
         for (int32_t id = 1; id <= 3; ++id) {

@@ -34,11 +34,11 @@
 
 namespace {
 
-constexpr int32_t LIST = 3;   // the caller's bit-set list
+constexpr int32_t RENUMBER_LIST = 3;   // the caller's bit-set list
 
 // Nodes 5, 7, 9, 10 and 20; elements 2 (5 7 9 10) and 4 (7 9 20 10); node 5 constrained,
 // node 9 loaded and heated.
-const char* kFixture =
+const char* kRenumberFixture =
     "material 1 E=70000 nu=0.3\n"
     "property 1 PLATE 1 1.0\n"
     "node 5 0 0 0\nnode 7 1 0 0\nnode 9 1 1 0\nnode 10 0 1 0\nnode 20 2 1 0\n"
@@ -66,13 +66,13 @@ protected:
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
         ASSERT_TRUE(Msg_CreateHistoryFileIn(dir.c_str(), 200));
-        ASSERT_EQ(BuildModelFromText(kFixture, dir + "/model.mod"), "");
+        ASSERT_EQ(BuildModelFromText(kRenumberFixture, dir + "/model.mod"), "");
         DbCacheSettings s;
         ASSERT_TRUE(ModelDirect_Open((dir + "/model.mod").c_str(), &s));
     }
     void TearDown() override {
         // Every case ends with the model's references and counters true and no scratch left.
-        Db_DeleteSet(DBT_ID_BITS, LIST);
+        Db_DeleteSet(DBT_ID_BITS, RENUMBER_LIST);
         std::vector<std::string> problems;
         EXPECT_TRUE(Model_CheckConsistency(&problems));
         for (const std::string& p : problems) ADD_FAILURE() << p;
@@ -85,8 +85,8 @@ protected:
     }
 
     static void List(std::initializer_list<int32_t> ids) {
-        Db_DeleteSet(DBT_ID_BITS, LIST);
-        for (int32_t id : ids) ASSERT_TRUE(IdList_Add(DBT_ID_BITS, LIST, id));
+        Db_DeleteSet(DBT_ID_BITS, RENUMBER_LIST);
+        for (int32_t id : ids) ASSERT_TRUE(IdList_Add(DBT_ID_BITS, RENUMBER_LIST, id));
     }
     static std::vector<int32_t> Ids(int32_t type, int32_t set) {
         std::vector<int32_t> out;
@@ -132,7 +132,7 @@ protected:
         o.ascending = ascending ? 1 : 0;
         o.constantOffset = offset ? 1 : 0;
         o.verify = verify ? 1 : 0;
-        return Renum_Run(&o, fixup, LIST);
+        return Renum_Run(&o, fixup, RENUMBER_LIST);
     }
     template <typename R>
     static R Read(int32_t type, int32_t set, int32_t id) {
@@ -174,7 +174,7 @@ TEST_F(RenumberTest, NodesGetNewIdsFromTheStartAndEveryReferenceFollows)
         SetUp();
         const NodeRecord before5 = [] { NodeRecord n{}; int32_t k = 5; Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, 1, &k, &n, 0); return n; }();
         List(c.list);
-        ASSERT_TRUE(Mod_RenumberCmd(0, DBT_NODE, Renum_FixNodeRefs, LIST, c.start));
+        ASSERT_TRUE(Mod_RenumberCmd(0, DBT_NODE, Renum_FixNodeRefs, RENUMBER_LIST, c.start));
         auto to = [&](int32_t old) { auto it = c.map.find(old); return it == c.map.end() ? old : it->second; };
         std::vector<int32_t> expectNodes;
         for (int32_t n : {5, 7, 9, 10, 20, 40}) expectNodes.push_back(to(n));
@@ -193,7 +193,7 @@ TEST_F(RenumberTest, NodesGetNewIdsFromTheStartAndEveryReferenceFollows)
         EXPECT_EQ(Load(1, 1).entity, to(9));
         ExpectNoScratchLeft(DBT_NODE);
         EXPECT_TRUE(Ids(DBT_ID_ORDER, 2).empty()) << "the entry-order list of the selection is gone";
-        Db_DeleteSet(DBT_ID_RANGES, LIST);
+        Db_DeleteSet(DBT_ID_RANGES, RENUMBER_LIST);
         TearDown();
     }
 }
@@ -211,7 +211,7 @@ TEST_F(RenumberTest, ElementsRenumberAndOnlyElementLoadsFollow)
     id = 11;
     ASSERT_TRUE(Db_AccessRecord(DB_OP_WRITE, DBT_LOAD, 0, 1, &id, &l, 0));
     List({2, 4});
-    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_ELEMENT, Renum_FixElementRefs, LIST, 100));
+    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_ELEMENT, Renum_FixElementRefs, RENUMBER_LIST, 100));
     EXPECT_EQ(Ids(DBT_ELEMENT, SET_MAIN), (std::vector<int32_t>{100, 101}));
     EXPECT_EQ(Element(101).node[1], 20);
     EXPECT_EQ(Load(1, 10).entity, 100);
@@ -231,7 +231,7 @@ TEST_F(RenumberTest, MaterialsRenumberAndPropertiesAndConvectionLoadsFollow)
     Db_AdjustRefCounts(DBT_ELEMENT, SET_MAIN, 2, 0, 1, DBT_LOAD, 1);
     Db_AdjustRefCounts(DBT_MATERIAL, SET_MAIN, 1, 0, 1, DBT_PROPERTY, 1);
     List({1});
-    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_MATERIAL, Renum_FixMaterialRefs, LIST, 40));
+    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_MATERIAL, Renum_FixMaterialRefs, RENUMBER_LIST, 40));
     EXPECT_EQ(Ids(DBT_MATERIAL, SET_MAIN), (std::vector<int32_t>{40}));
     PropertyRecord p{};
     id = 1;
@@ -259,7 +259,7 @@ TEST_F(RenumberTest, FailuresLeaveTheModelAsItWas)
         const Dump before = DumpModel();
         List({5, 7, 9, 10});
         Renum_FailWriteBackAfter(c.failAfter);
-        EXPECT_FALSE(Mod_RenumberCmd(0, DBT_NODE, Renum_FixNodeRefs, LIST, c.start));
+        EXPECT_FALSE(Mod_RenumberCmd(0, DBT_NODE, Renum_FixNodeRefs, RENUMBER_LIST, c.start));
         Renum_FailWriteBackAfter(-1);
         EXPECT_TRUE(DumpModel() == before);
         ExpectNoScratchLeft(DBT_NODE);
@@ -298,7 +298,7 @@ TEST_F(RenumberTest, SortOrderIncrementAndOffsetDecideTheNewIds)
             for (int32_t id : c.list) {
                 IdRangeRecord r{id, 0, 1, IDRANGE_ADD, 0};
                 int32_t at = -1;
-                ASSERT_TRUE(IdList_Append(DBT_ID_RANGES, LIST, &at, &r));
+                ASSERT_TRUE(IdList_Append(DBT_ID_RANGES, RENUMBER_LIST, &at, &r));
             }
         ASSERT_TRUE(Run(DBT_NODE, Renum_FixNodeRefs, c.start, c.method, c.ascending, c.offset, c.increment));
         auto to = [&](int32_t old) { auto it = c.map.find(old); return it == c.map.end() ? old : it->second; };
@@ -361,7 +361,7 @@ TEST_F(RenumberTest, NodeRenumberingCarriesOutputValuesAndGroupRules)
         Write(DBT_GROUP_RULE, 10 + g, 1, IdRangeRecord{5, 10, 1, IDRANGE_ADD, 0});
     }
     List({5, 7, 9});
-    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_NODE, Renum_FixNodeRefs, LIST, 1));
+    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_NODE, Renum_FixNodeRefs, RENUMBER_LIST, 1));
 
     const OutputVectorRecord after = Read<OutputVectorRecord>(DBT_OUTPUT_VECTOR, 1, 1);
     EXPECT_EQ(after.maxId, 3);
@@ -412,27 +412,27 @@ TEST_F(RenumberTest, SetLikeTypesCoordinateSystemsAndPropertiesCarryTheirReferen
     Write(DBT_VIEW, SET_MAIN, 1, view);
 
     List({1});
-    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_CONSTRAINT_SET, Renum_FixConstraintSetRefs, LIST, 5));
+    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_CONSTRAINT_SET, Renum_FixConstraintSetRefs, RENUMBER_LIST, 5));
     EXPECT_EQ(Ids(DBT_CONSTRAINT, 5), std::vector<int32_t>{5});
     EXPECT_EQ(Read<ViewRecord>(DBT_VIEW, SET_MAIN, 1).constraint_set, 5);
     EXPECT_EQ(Db_Header()->activeId[DBT_CONSTRAINT_SET], 5);
 
-    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_OUTPUT_SET, Renum_FixOutputSetRefs, LIST, 4));
+    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_OUTPUT_SET, Renum_FixOutputSetRefs, RENUMBER_LIST, 4));
     EXPECT_EQ(Ids(DBT_OUTPUT_VECTOR, 4), std::vector<int32_t>{3});
     EXPECT_TRUE(Ids(DBT_OUTPUT_VECTOR, 1).empty());
     EXPECT_EQ(Read<ViewRecord>(DBT_VIEW, SET_MAIN, 1).output_set, 4);
 
-    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_GROUP, Renum_FixGroupRefs, LIST, 7));
+    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_GROUP, Renum_FixGroupRefs, RENUMBER_LIST, 7));
     EXPECT_EQ(Ids(DBT_GROUP, SET_MAIN), (std::vector<int32_t>{2, 7}));
     EXPECT_EQ(Read<ViewRecord>(DBT_VIEW, SET_MAIN, 1).group, 7);
     EXPECT_EQ(Db_Header()->activeId[DBT_GROUP], 7);
 
-    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_PROPERTY, Renum_FixPropertyRefs, LIST, 6));
+    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_PROPERTY, Renum_FixPropertyRefs, RENUMBER_LIST, 6));
     EXPECT_EQ(Element(2).property, 6);
     EXPECT_EQ(Element(4).property, 6);
 
     List({3});
-    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_CSYS, Renum_FixCsysRefs, LIST, 8));
+    ASSERT_TRUE(Mod_RenumberCmd(0, DBT_CSYS, Renum_FixCsysRefs, RENUMBER_LIST, 8));
     EXPECT_EQ(Read<NodeRecord>(DBT_NODE, SET_MAIN, 40).defCsys, 8);
     ExpectNoScratchLeft(DBT_CSYS);
 }

@@ -22,12 +22,12 @@
 namespace {
 
 // Node 1 at radius 2 and 30 degrees, height 1 (global cylindrical system 1).
-const char* kModel = "node 1 1.7320508075688772 1 1\nnode 2 2 2 1\nnode 3 5 5 5\n";
+const char* kScaleProgramModel = "node 1 1.7320508075688772 1 1\nnode 2 2 2 1\nnode 3 5 5 5\n";
 
 // Modify > Scale > Node (1446): node 1, about the origin, in system 1 with X = 3, Y = 2, Z left at 1.
 // Copy > Scale > Node (1346): node 2, Generation Options as they come, about (1, 1, 0), in the
 // global rectangular system with 2, 3 and 1.
-const char* kProgram =
+const char* kScaleProgram =
     "{~1446}<@11701>1<@11702>1<OK><@10011>0<@10012>0<@10013>0<OK><@19501>1<@10001>3<@10002>2<OK>\r\n"
     "{~1346}<@11701>2<@11702>2<OK><OK><@10011>1<@10012>1<@10013>0<OK>"
     "<@19501>0<@10001>2<@10002>3<@10003>1<OK>\r\n"
@@ -38,8 +38,8 @@ const char* kProgram =
 TEST(ScaleProgram, SeparateFactorsInTheChosenSystemForModifyAndCopy)
 {
     TempFolder dir;
-    ASSERT_EQ(BuildModelFromText(kModel, dir.File("model.mod")), "");
-    std::ofstream(dir.File("scale.prg"), std::ios::binary) << kProgram;
+    ASSERT_EQ(BuildModelFromText(kScaleProgramModel, dir.File("model.mod")), "");
+    std::ofstream(dir.File("scale.prg"), std::ios::binary) << kScaleProgram;
     const TarkoRun run = RunTarko(dir.path, {"model.mod", "-P", "scale.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("program done"), std::string::npos) << run.out;

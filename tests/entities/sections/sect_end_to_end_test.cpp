@@ -18,7 +18,7 @@
 namespace {
 
 // Elements 1 to 16 of the 100 x 100 plate, the y axis offered (global X) accepted.
-const char* kProgram = R"($ section properties of the plate mesh
+const char* kSectEndToEndProgram = R"($ section properties of the plate mesh
 {~1723}<@11701>1<@11702>16<OK><OK>
 #ECHO(section done)
 )";
@@ -27,7 +27,7 @@ TEST(SectionEndToEnd, MeshPropertiesOfASquarePlate)
 {
     TempFolder dir;
     ASSERT_EQ(BuildModelFromFixture("plate_4x4.txt", dir.File("plate.mod")), "");
-    std::ofstream(dir.File("section.prg")) << kProgram;
+    std::ofstream(dir.File("section.prg")) << kSectEndToEndProgram;
     const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "section.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("section done"), std::string::npos) << run.out;

@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
+constexpr double SECT_SOLVER_PI = 3.14159265358979323846;
 
 // Solver values of one shape, in sketch axes (orientation 0, shear centre and warping on).
-SectionWork Solve(int32_t shape, std::initializer_list<double> dims) { return ShapeWork(shape, dims, 0, true); }
+SectionWork SectSolverSolve(int32_t shape, std::initializer_list<double> dims) { return ShapeWork(shape, dims, 0, true); }
 
 // A structured grid of nx x nz quadrilaterals (or 2 triangles each) over [0, w] x [0, h].
 SectionMesh Grid(int32_t nx, int32_t nz, double w, double h, bool triangles = false, bool clockwise = false)
@@ -55,7 +55,7 @@ TEST(SectionSolver, RectangleTorsionMatchesSaintVenantTable)
     const double ratio[] = {1, 1.5, 2, 3, 4, 10};
     const double beta[] = {0.141, 0.196, 0.229, 0.263, 0.281, 0.312};
     for (int32_t k = 0; k < 6; k++) {
-        const SectionWork w = Solve(SHAPE_RECT_BAR, {1, ratio[k]});
+        const SectionWork w = SectSolverSolve(SHAPE_RECT_BAR, {1, ratio[k]});
         EXPECT_NEAR(w.result[SR_J] / (ratio[k] * beta[k]), 1.0, 0.02) << "a/b " << ratio[k];
         // Symmetric: the shear centre is the centroid.
         EXPECT_EQ(w.result[SR_SCY_C], 0.0);
@@ -103,26 +103,26 @@ TEST(SectionSolver, UnitSquareOfFourQuadsAndItsMirrorImage)
 TEST(SectionSolver, ThinWalledAndShearValues)
 {
     // Thin tube: J = 2 pi r^3 t with r the mean radius.
-    const SectionWork tube = Solve(SHAPE_CIRC_TUBE, {1, 0, 0, 0, 0, 0.05});
-    EXPECT_NEAR(tube.result[SR_J] / (2 * PI * std::pow(0.975, 3) * 0.05), 1, 0.01);
+    const SectionWork tube = SectSolverSolve(SHAPE_CIRC_TUBE, {1, 0, 0, 0, 0, 0.05});
+    EXPECT_NEAR(tube.result[SR_J] / (2 * SECT_SOLVER_PI * std::pow(0.975, 3) * 0.05), 1, 0.01);
     // Solid circle: J = pi R^4 / 2, shear area 6 (1 + nu) / (7 + 6 nu) A; the area stays exact.
-    const SectionWork circle = Solve(SHAPE_CIRC_BAR, {1});
-    EXPECT_NEAR(circle.result[SR_J] / (PI / 2), 1, 0.01);
-    EXPECT_NEAR(circle.prop.value[0], PI, 1e-12);
-    EXPECT_NEAR(circle.prop.value[5] / PI, 7.8 / 8.8, 0.01);
-    EXPECT_NEAR(circle.prop.value[6] / PI, 7.8 / 8.8, 0.01);
+    const SectionWork circle = SectSolverSolve(SHAPE_CIRC_BAR, {1});
+    EXPECT_NEAR(circle.result[SR_J] / (SECT_SOLVER_PI / 2), 1, 0.01);
+    EXPECT_NEAR(circle.prop.value[0], SECT_SOLVER_PI, 1e-12);
+    EXPECT_NEAR(circle.prop.value[5] / SECT_SOLVER_PI, 7.8 / 8.8, 0.01);
+    EXPECT_NEAR(circle.prop.value[6] / SECT_SOLVER_PI, 7.8 / 8.8, 0.01);
     // Rectangle: 10 (1 + nu) / (12 + 11 nu) A.
-    const SectionWork rect = Solve(SHAPE_RECT_BAR, {2, 1});
+    const SectionWork rect = SectSolverSolve(SHAPE_RECT_BAR, {2, 1});
     EXPECT_NEAR(rect.prop.value[5] / 2, 13 / 15.3, 0.01);
     EXPECT_NEAR(rect.prop.value[6] / 2, 13 / 15.3, 0.01);
     // I-beam: warping constant If h^2 / 2 with If one flange's inertia about the web, h between
     // flange centres (Iy h^2 / 4 with Iy both flanges).
-    const SectionWork ib = Solve(SHAPE_I_BEAM, {10, 6, 6, 0.3, 0.3, 0.2});
+    const SectionWork ib = SectSolverSolve(SHAPE_I_BEAM, {10, 6, 6, 0.3, 0.3, 0.2});
     const double Iy = 2 * 0.3 * 216 / 12, h = 9.7;
     EXPECT_NEAR(ib.result[SR_WARP] / (Iy * h * h / 4), 1, 0.02);
     EXPECT_NEAR(ib.prop.value[18], ib.result[SR_WARP], 1e-9);
     // Channel: shear centre 3 b^2 tf / (6 b tf + h tw) outside the web's centre line.
-    const SectionWork ch = Solve(SHAPE_CHANNEL, {10, 4, 4, 0.2, 0.2, 0.2});
+    const SectionWork ch = SectSolverSolve(SHAPE_CHANNEL, {10, 4, 4, 0.2, 0.2, 0.2});
     const double b = 3.9, hc = 9.8, e = 3 * b * b * 0.2 / (6 * b * 0.2 + hc * 0.2);
     const double scx = ch.result[SR_CY] + ch.result[SR_SCY_C];
     EXPECT_NEAR((0.1 - scx) / e, 1, 0.03);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
+constexpr double SECT_VALUES_PI = 3.14159265358979323846;
 
 // Exact values of one shape (no solver): the property copy after the computation.
 PropertyRecord Exact(int32_t shape, std::initializer_list<double> dims, int32_t orientation, SectionWork* out = nullptr)
@@ -64,9 +64,9 @@ TEST(SectionValues, StandardShapesMatchHandFormulas)
         {"rectangle 2 x 1", SHAPE_RECT_BAR, {2, 1}, 2, 1.0 / 6, 2.0 / 3},
         {"rectangle 4 x 2", SHAPE_RECT_BAR, {4, 2}, 8, 4 * 8 / 12.0, 2 * 64 / 12.0},
         {"rect tube", SHAPE_RECT_TUBE, {4, 2, 0, 0, 0, 0.5}, 8 - 3, (4 * 8 - 3 * 1) / 12.0, (2 * 64 - 1 * 27) / 12.0},
-        {"circle", SHAPE_CIRC_BAR, {R}, PI * R * R, PI * std::pow(R, 4) / 4, PI * std::pow(R, 4) / 4},
-        {"tube", SHAPE_CIRC_TUBE, {R, 0, 0, 0, 0, t}, PI * (R * R - r * r), PI * (std::pow(R, 4) - std::pow(r, 4)) / 4,
-         PI * (std::pow(R, 4) - std::pow(r, 4)) / 4},
+        {"circle", SHAPE_CIRC_BAR, {R}, SECT_VALUES_PI * R * R, SECT_VALUES_PI * std::pow(R, 4) / 4, SECT_VALUES_PI * std::pow(R, 4) / 4},
+        {"tube", SHAPE_CIRC_TUBE, {R, 0, 0, 0, 0, t}, SECT_VALUES_PI * (R * R - r * r), SECT_VALUES_PI * (std::pow(R, 4) - std::pow(r, 4)) / 4,
+         SECT_VALUES_PI * (std::pow(R, 4) - std::pow(r, 4)) / 4},
         {"hexagon", SHAPE_HEX_BAR, {1}, 3 * std::sqrt(3.0) / 2, 5 * std::sqrt(3.0) / 16, 5 * std::sqrt(3.0) / 16},
         {"I-beam", SHAPE_I_BEAM, {10, 6, 8, 1.5, 2, 1}, 31.5, 112.875, 430.3983},
         {"channel", SHAPE_CHANNEL, {10, 4, 6, 1, 2, 0.5}, cA, cxx, cyy},

@@ -71,7 +71,7 @@ std::map<int32_t, std::string> DumpVariables()
 }
 
 // The null back end delivers one queued input each time the layer waits for input.
-void DeliverAllInput()
+void RecordReplayDeliverAllInput()
 {
     for (int32_t i = 0; i < 1000 && WinNull_PendingInput() > 0; i++) {
         Win_WaitMessage();
@@ -94,7 +94,7 @@ TEST_F(RecordReplay, ReplayingARecordedSessionGivesTheSameModel)
     WinNull_InputText("7.5 $#EXIT()<{x}\\y");
     WinNull_InputKeystroke(VK_RETURN, 0);
     WinNull_InputKeystroke('N', 0);
-    DeliverAllInput();
+    RecordReplayDeliverAllInput();
     Prg_StopRecording();
     const std::map<int32_t, std::string> recorded = DumpVariables();
     ASSERT_EQ(recorded.size(), 2u);
@@ -165,7 +165,7 @@ TEST_F(RecordReplay, AbortRetryIgnoreAnswersReplay)
     WinNull_InputKeystroke('R', 0);
     WinNull_InputKeystroke('I', 0);
     WinNull_InputKeystroke('A', 0);
-    DeliverAllInput();
+    RecordReplayDeliverAllInput();
     Prg_StopRecording();
     EXPECT_NE(ReadFile(file).find("{FE}#OPT(R)#OPT(I)#OPT(A)"), std::string::npos) << ReadFile(file);
     for (int32_t& a : g_abortRetryIgnore) a = 99;

@@ -15,7 +15,7 @@
 
 namespace {
 
-size_t Count(const std::string& text, const std::string& what)
+size_t AbqContactDeckCount(const std::string& text, const std::string& what)
 {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -107,8 +107,8 @@ TEST_F(AbqContactDeckTest, BezierSurfaceVerticesAndPatches)
         const std::string text = Run(Abq_WriteRigidSurfaceGroups);
         const std::string vertex = text.substr(text.find("*VERTEX\n") + 8);
         const std::string patch = vertex.substr(vertex.find("*PATCH\n") + 7);
-        EXPECT_EQ(Count(vertex, "\n") - Count(patch, "\n") - 1, c.vertices) << text;
-        EXPECT_EQ(Count(patch, "\n"), c.patches) << text;
+        EXPECT_EQ(AbqContactDeckCount(vertex, "\n") - AbqContactDeckCount(patch, "\n") - 1, c.vertices) << text;
+        EXPECT_EQ(AbqContactDeckCount(patch, "\n"), c.patches) << text;
         EXPECT_NE(text.find("*RIGID SURFACE, REF NODE = 1,NAME=RS_1, TYPE=BEZIER\n"), std::string::npos) << text;
     }
 }

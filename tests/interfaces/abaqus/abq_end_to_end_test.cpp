@@ -20,14 +20,14 @@
 
 namespace {
 
-int Count(const std::string& text, const std::string& what)
+int AbqEndToEndCount(const std::string& text, const std::string& what)
 {
     int n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
 }
 
-std::string ReadFile(const std::string& path)
+std::string AbqEndToEndReadFile(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     std::stringstream s;
@@ -53,11 +53,11 @@ TEST(AbqEndToEnd, ProgramFileExportsTheBracketThroughTheDeckDialogs)
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
 
-    const std::string deck = ReadFile(dir.File("bracket.inp"));
-    EXPECT_EQ(Count(deck, "\n*STEP"), 3) << deck;
-    EXPECT_EQ(Count(deck, "*END STEP\n"), 3) << deck;
+    const std::string deck = AbqEndToEndReadFile(dir.File("bracket.inp"));
+    EXPECT_EQ(AbqEndToEndCount(deck, "\n*STEP"), 3) << deck;
+    EXPECT_EQ(AbqEndToEndCount(deck, "*END STEP\n"), 3) << deck;
     EXPECT_LT(deck.find("*BOUNDARY\n"), deck.find("*STEP")) << deck;
-    const std::string plain = ReadFile(dir.File("nosteps.inp"));
+    const std::string plain = AbqEndToEndReadFile(dir.File("nosteps.inp"));
     EXPECT_EQ(plain.find("*STEP"), std::string::npos) << plain;
     EXPECT_EQ(plain.find("*END STEP"), std::string::npos) << plain;
     // Dialog 235 asked for reduced-integration solids and hybrid line elements in the second deck.
@@ -82,7 +82,7 @@ TEST(AbqEndToEnd, ProgramFileExportsTheBracketThroughTheDeckDialogs)
     std::getline(out, line);
     EXPECT_EQ(line, "OUT_CONT OUT_ROD P1 P2");
     // The fixture's nodes in ID order are the deck's points in order.
-    std::istringstream fixture(ReadFile(FixtureModelPath("bracket.txt")));
+    std::istringstream fixture(AbqEndToEndReadFile(FixtureModelPath("bracket.txt")));
     int nodes = 0;
     while (std::getline(fixture, line)) {
         if (line.rfind("node ", 0) != 0) continue;
@@ -113,7 +113,7 @@ TEST(AbqEndToEnd, ProgramFileAnalysisDeckSolvesTheCantilever)
                                                     "<@14302><SP><OK>\n<Esc>\n#ECHO(exported)\n";
     const TarkoRun run = RunTarko(dir.path, {"cantilever.mod", "-P", "analyze_abaqus.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    const std::string deck = ReadFile(dir.File("cantilever.inp"));
+    const std::string deck = AbqEndToEndReadFile(dir.File("cantilever.inp"));
     ASSERT_NE(deck.find("*MATERIAL, NAME=M1\n"), std::string::npos) << deck;
     ASSERT_NE(deck.find("*STATIC\n"), std::string::npos) << deck;
     ASSERT_NE(deck.find("*ELEMENT, TYPE=C3D20R, ELSET=P1\n"), std::string::npos) << deck;
@@ -121,9 +121,9 @@ TEST(AbqEndToEnd, ProgramFileAnalysisDeckSolvesTheCantilever)
     std::ofstream(dir.File("solve.inp")) << Ccx_FilterDeck(deck, &changes);
     for (const std::string& c : changes) std::printf("ccx filter: %s\n", c.c_str());
     const TarkoRun solve = RunBuiltProgram("/bin/sh", dir.path, {"-c", "ccx solve > solve.log 2>&1"});
-    ASSERT_EQ(solve.status, 0) << ReadFile(dir.File("solve.log"));
+    ASSERT_EQ(solve.status, 0) << AbqEndToEndReadFile(dir.File("solve.log"));
     // The tip's deflection: the mean of the far face's corner nodes against PL^3/3EI.
-    const std::string dat = ReadFile(dir.File("solve.dat"));
+    const std::string dat = AbqEndToEndReadFile(dir.File("solve.dat"));
     const size_t table = dat.find("displacements (vx,vy,vz)");
     ASSERT_NE(table, std::string::npos) << dat;
     std::istringstream lines(dat.substr(table));

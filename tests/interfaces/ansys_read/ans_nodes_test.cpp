@@ -6,8 +6,8 @@
 #include "tests/interfaces/ansys_read/ans_fixture.h"
 
 namespace {
-constexpr double PI = 3.14159265358979323846;
-double Rad(double d) { return d * PI / 180.0; }
+constexpr double ANS_NODES_PI = 3.14159265358979323846;
+double Rad(double d) { return d * ANS_NODES_PI / 180.0; }
 }  // namespace
 
 TEST_F(AnsReadTest, NodesInTheGlobalSystems)

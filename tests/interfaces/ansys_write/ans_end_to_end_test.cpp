@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path)
+std::string AnsEndToEndReadFile(const std::string& path)
 {
     std::ifstream f(path, std::ios::binary);
     std::stringstream s;
@@ -28,7 +28,7 @@ TEST(AnsEndToEnd, ProgramFileExportsTheFrameThroughDialog192)
     TempFolder dir;
     // The fixture's fourth section value is a product of inertia, which a deck leaves out with an
     // error message; here the 1406 is the torsional constant it stands for.
-    std::string text = ReadFile(FixtureModelPath("beam_frame.txt"));
+    std::string text = AnsEndToEndReadFile(FixtureModelPath("beam_frame.txt"));
     const std::string section = "833.333333333333 1406";
     ASSERT_NE(text.find(section), std::string::npos);
     text.replace(text.find(section), section.size(), "833.333333333333 0 1406");
@@ -41,7 +41,7 @@ TEST(AnsEndToEnd, ProgramFileExportsTheFrameThroughDialog192)
     const TarkoRun run = RunTarko(dir.path, {"frame.mod", "-P", "export_ansys.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("exported"), std::string::npos) << run.out;
-    const std::string deck = ReadFile(dir.File("frame.ans"));
+    const std::string deck = AnsEndToEndReadFile(dir.File("frame.ans"));
     ASSERT_FALSE(deck.empty()) << run.out << run.err;
     EXPECT_NE(deck.find("/TITLE,Portal frame\n"), std::string::npos) << deck;
     EXPECT_NE(deck.find("ANTYPE,STATIC,NEW\n"), std::string::npos) << deck;
@@ -90,7 +90,7 @@ TEST(AnsEndToEnd, RenumberingInsideTheCommandIsUndone)
                                           "{~1101}\n{FS}\n#ECHO(done)\n";
     const TarkoRun run = RunTarko(dir.path, {"ids.mod", "-P", "ids.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    const std::string deck = ReadFile(dir.File("ids.ans"));
+    const std::string deck = AnsEndToEndReadFile(dir.File("ids.ans"));
     EXPECT_NE(deck.find("LOCAL,11,0,1.,0.,0.,"), std::string::npos) << deck;
     EXPECT_EQ(deck.find("LOCAL,5,"), std::string::npos) << deck;
     EXPECT_EQ(deck.find("1000001"), std::string::npos) << deck;
@@ -119,7 +119,7 @@ TEST(AnsEndToEnd, StaticDeckWithALoadStepPerLoadSet)
     const TarkoRun run = RunTarko(dir.path, {"bracket.mod", "-P", "analyze_ansys.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("written"), std::string::npos) << run.out;
-    const std::string deck = ReadFile(dir.File("bracket.ans"));
+    const std::string deck = AnsEndToEndReadFile(dir.File("bracket.ans"));
     ASSERT_FALSE(deck.empty()) << run.out << run.err;
     EXPECT_NE(deck.find("D,17,UX  ,0.0\n"), std::string::npos) << deck;
     const size_t first = deck.find("F,29,FX,100.\n");

@@ -51,7 +51,7 @@ Snapshot Take()
     return s;
 }
 
-void WriteDump(const std::string& path)
+void AnsRoundTripWriteDump(const std::string& path)
 {
     std::ofstream out(path);
     out.precision(17);
@@ -105,7 +105,7 @@ TEST_P(AnsRoundTrip, ReadBackEqualsTheModelAndTheIndependentParseAgrees)
         EXPECT_NEAR(it->second[0], values[0], 1e-6 * (1 + std::fabs(values[0]))) << "property " << id;
     }
     const std::string dump = dir + "/model.txt";
-    WriteDump(dump);
+    AnsRoundTripWriteDump(dump);
     const std::string script = std::string(TARKO_FIXTURES) + "/../support/ansys_geometry_check.py";
     const TarkoRun run = RunBuiltProgram("/usr/bin/python3", dir, {script, DeckPath(), dump});
     EXPECT_EQ(run.status, 0) << run.out << run.err;

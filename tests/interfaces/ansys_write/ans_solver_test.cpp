@@ -16,7 +16,7 @@
 
 namespace {
 
-int g_posted = 0;
+int g_ans_solver_posted = 0;
 
 class AnsSolverTest : public ::testing::Test {
 protected:
@@ -42,9 +42,9 @@ protected:
         setenv("ANSYS_EXE", (dir + "/fake ansys").c_str(), 1);
         unsetenv("FAKE_NO_RESULTS");
         unsetenv("FAKE_EXIT");
-        g_posted = 0;
+        g_ans_solver_posted = 0;
         AnsWriterHooks hooks{};
-        hooks.postAnalysisExit = [](int32_t code) { g_posted = code; };
+        hooks.postAnalysisExit = [](int32_t code) { g_ans_solver_posted = code; };
         Ans_InstallWriterHooks(hooks);
     }
     void TearDown() override
@@ -85,7 +85,7 @@ TEST_F(AnsSolverTest, ArgumentVectorJobRecordAndCompletionMessage)
     EXPECT_EQ(std::string(job->jobPath), deck);
     EXPECT_EQ(std::string(job->resultsPath), dir + "/my deck;x.rst");
     EXPECT_EQ(job->byMessage, 1);
-    EXPECT_EQ(g_posted, 1);
+    EXPECT_EQ(g_ans_solver_posted, 1);
 }
 
 TEST_F(AnsSolverTest, NoMemoryOptionWithoutMemory)
@@ -105,7 +105,7 @@ TEST_F(AnsSolverTest, RelativeMissingOrOverlongProgramStartsNothing)
         EXPECT_FALSE(Ans_RunSolver((dir + "/d.ans").c_str(), true, false, 0));
         EXPECT_FALSE(std::filesystem::exists(dir + "/log.txt"));
         EXPECT_EQ(Job_Pending(), nullptr);
-        EXPECT_EQ(g_posted, 0);
+        EXPECT_EQ(g_ans_solver_posted, 0);
     }
     EXPECT_TRUE(Printed("Unable to Run Analysis.")) ;
 }
@@ -119,7 +119,7 @@ TEST_F(AnsSolverTest, StaleResultsAreNotTakenAndAFailedRunIsReported)
     EXPECT_EQ(LogWords().size(), 6u);   // the solver ran
     EXPECT_FALSE(std::filesystem::exists(dir + "/old.rst"));
     EXPECT_EQ(Job_Pending(), nullptr);
-    EXPECT_EQ(g_posted, 0);
+    EXPECT_EQ(g_ans_solver_posted, 0);
     EXPECT_TRUE(Printed("exit code 3"));
     EXPECT_TRUE(Printed("No results"));
 }

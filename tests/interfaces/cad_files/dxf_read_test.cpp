@@ -299,7 +299,7 @@ std::string FaceRecord(int a, int b, int c, int d = 0)
     if (d != 0) s += Groups({{74, std::to_string(d)}});
     return s;
 }
-std::string Mesh(int m, int n, int vertices)
+std::string DxfReadMesh(int m, int n, int vertices)
 {
     std::string s = Groups({{0, "POLYLINE"}, {70, "16"}, {71, std::to_string(m)}, {72, std::to_string(n)}});
     for (int k = 0; k < vertices; k++) s += Vertex(k % 4, k / 4, 64);
@@ -322,10 +322,10 @@ TEST_F(DxfTest, PolylinesMeshesFacesAndTraces)
     };
     const Case cases[] = {
         {"polyface 1, -2, 3 draws 1-2 and 3-1", polyface, 2},
-        {"3 x 4 polygon mesh", Mesh(3, 4, 12), 17},
-        {"11 vertices for 3 x 4 make nothing", Mesh(3, 4, 11), 0},
-        {"negative counts make nothing", Mesh(-3, -4, 12), 0},
-        {"counts whose product overflows make nothing", Mesh(65536, 65536, 0), 0},
+        {"3 x 4 polygon mesh", DxfReadMesh(3, 4, 12), 17},
+        {"11 vertices for 3 x 4 make nothing", DxfReadMesh(3, 4, 11), 0},
+        {"negative counts make nothing", DxfReadMesh(-3, -4, 12), 0},
+        {"counts whose product overflows make nothing", DxfReadMesh(65536, 65536, 0), 0},
         {"open polyline of three vertices", Groups({{0, "POLYLINE"}, {70, "0"}}) + Vertex(0, 0) + Vertex(1, 0) +
                                                 Vertex(1, 1) + Groups({{0, "SEQEND"}}),
          2},

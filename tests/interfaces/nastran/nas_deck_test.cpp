@@ -16,6 +16,7 @@
 #include "platform/res/res.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
+#include "tests/interfaces/nastran/nas_deck_helpers.h"
 #include "tests/interfaces/nastran/nas_fixture.h"
 
 namespace {
@@ -117,8 +118,6 @@ std::string RunJudge(const std::string& deck, const std::string& expectation, bo
     const int status = pclose(p);
     return status == 0 ? "" : out + " (status " + std::to_string(status) + ")";
 }
-
-using NasDeckTest = NasModelTest;
 
 TEST_F(NasDeckTest, EveryDialectIsReadByOutsideReaders)
 {

@@ -28,7 +28,7 @@
 
 namespace {
 
-int g_posted = 0;
+int g_nas_launch_posted = 0;
 
 class NasLaunchTest : public ::testing::Test {
 protected:
@@ -53,9 +53,9 @@ protected:
         setenv("FAKE_LOG", (dir + "/log.txt").c_str(), 1);
         setenv("FAKE_EXT", ".f06", 1);
         for (const char* v : {"FAKE_NO_RESULTS", "FAKE_EXIT", "KZWNAST_EXE", "NENAST_EXE", "NASTDIR"}) unsetenv(v);
-        g_posted = 0;
+        g_nas_launch_posted = 0;
         NasWriterHooks hooks{};
-        hooks.postAnalysisExit = [](int32_t code) { g_posted = code; };
+        hooks.postAnalysisExit = [](int32_t code) { g_nas_launch_posted = code; };
         Nas_InstallHooks(hooks);
     }
     void TearDown() override
@@ -97,7 +97,7 @@ TEST_F(NasLaunchTest, KzwDirectRunPassesTheDeckAsOneWordAndLeavesTheJobRecord)
     EXPECT_EQ(std::string(job->jobPath), deck);
     EXPECT_EQ(std::string(job->resultsPath), dir + "/my deck;x.f06");
     EXPECT_EQ(job->byMessage, 1);
-    EXPECT_EQ(g_posted, 1);
+    EXPECT_EQ(g_nas_launch_posted, 1);
     EXPECT_TRUE(Printed("Starting " + dir + "/fake solver"));
 }
 
@@ -128,13 +128,13 @@ TEST_F(NasLaunchTest, ExitCodesAndMissingResults)
                           Case{"0", false, false, "No results"}}) {
         SCOPED_TRACE(c.exit);
         Job_Reset();
-        g_posted = 0;
+        g_nas_launch_posted = 0;
         setenv("FAKE_EXIT", c.exit, 1);
         if (c.results) unsetenv("FAKE_NO_RESULTS");
         else setenv("FAKE_NO_RESULTS", "1", 1);
         EXPECT_EQ(Nas_RunKzwNastranDirect(deck.c_str(), true), c.ok);
         EXPECT_EQ(Job_Pending() != nullptr, c.ok);
-        EXPECT_EQ(g_posted, c.ok ? 1 : 0);
+        EXPECT_EQ(g_nas_launch_posted, c.ok ? 1 : 0);
         if (c.message) EXPECT_TRUE(Printed(c.message));
     }
 }

@@ -11,10 +11,10 @@
 
 namespace {
 
-const char* const PAGE = "1    LAMINATE RUN                              DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
+const char* const F06_LAMINATES_PAGE = "1    LAMINATE RUN                              DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
                          "     LAMINATE RUN\n"
                          "0                                                                                                            SUBCASE 1\n";
-const char* const END = "                        * * * *  END OF JOB  * * * *\n";
+const char* const F06_LAMINATES_END = "                        * * * *  END OF JOB  * * * *\n";
 
 class F06LaminatesTest : public F06ReadTest {
 protected:
@@ -48,14 +48,14 @@ TEST_F(F06LaminatesTest, PlyStressesWithMaximumShear)
     AddElement(5);
     AddElement(6);
     const std::string text =
-        std::string(PAGE) +
+        std::string(F06_LAMINATES_PAGE) +
         "                   S T R E S S E S   I N   L A Y E R E D   C O M P O S I T E   E L E M E N T S   ( Q U A D 4 )\n"
         "   ELEMENT  PLY  STRESSES IN FIBER AND MATRIX DIRECTIONS    INTER-LAMINAR  STRESSES  PRINCIPAL STRESSES (ZERO SHEAR)      MAX\n"
         "     ID      ID    NORMAL-1     NORMAL-2     SHEAR-12     SHEAR XZ-MAT  SHEAR YZ-MAT  ANGLE    MAJOR        MINOR        SHEAR\n"
         "0       5    1   1.00E+01   2.00E+00   3.00E+00   4.00E-01   5.00E-01   6.00E+01   1.10E+01   1.20E+00   4.90E+00\n"
         "        5    2   2.00E+01   3.00E+00   4.00E+00   5.00E-01   6.00E-01   7.00E+01   2.10E+01   2.20E+00   5.90E+00\n"
         "        6    1  -1.00E+01   1.00E+00   0.00E+00   0.00E+00   0.00E+00   0.00E+00   1.00E+00  -1.00E+01   5.50E+00\n" +
-        END;
+        F06_LAMINATES_END;
     Read(Write("plies.f06", text));
     const int32_t set = OnlySet();
     Expect(set, 7620, 5, 10.0);    // ply 1 normal-1
@@ -91,9 +91,9 @@ TEST_F(F06LaminatesTest, FailureIndicesByTheoryAndPlyCount)
         }
         return t;
     };
-    const std::string text = std::string(PAGE) + table("HILL", 7, {0.5, 0.6, 0.7}, {0.01, 0.02}, 0.7) +
+    const std::string text = std::string(F06_LAMINATES_PAGE) + table("HILL", 7, {0.5, 0.6, 0.7}, {0.01, 0.02}, 0.7) +
                              table("TSAI-WU", 7, {0.25, 0.35, 0.45}, {0.03, 0.04}, 0.45) + table("HILL", 9, {0.9}, {}, 0.9) +
-                             END;
+                             F06_LAMINATES_END;
     Read(Write("failure.f06", text));
     const int32_t set = OnlySet();
     Expect(set, 7690, 7, 0.5);
@@ -115,7 +115,7 @@ TEST_F(F06LaminatesTest, FailureIndicesByTheoryAndPlyCount)
 TEST_F(F06LaminatesTest, SymmetricLaminateDoublesItsPlies)
 {
     AddLaminateElement(11, 5, 2, true);
-    std::string text = std::string(PAGE) +
+    std::string text = std::string(F06_LAMINATES_PAGE) +
                        "   F A I L U R E   I N D I C E S   F O R   L A Y E R E D   C O M P O S I T E   E L E M E N T S   ( T R I A 3 )\n"
                        "     ID      THEORY    ID\n"
                        "0      11     HOFFMAN    1      0.1000\n";
@@ -128,7 +128,7 @@ TEST_F(F06LaminatesTest, SymmetricLaminateDoublesItsPlies)
         std::snprintf(line, sizeof line, "                                                 %10.4f\n", n < 4 ? 0.01 * n : 0.4);
         text += line;
     }
-    text += END;
+    text += F06_LAMINATES_END;
     Read(Write("symmetric.f06", text));
     const int32_t set = OnlySet();
     Expect(set, 7492 + 200 * 4, 11, 0.4);   // ply 4 under the second theory's offset
@@ -143,12 +143,12 @@ TEST_F(F06LaminatesTest, BondDialectPliesStarsAndMaximum)
     // The maximum stands from the 61st character of the phrase on.
     std::snprintf(maxLine, sizeof maxLine, "   HILL  %-60s%10.4f\n", "FAILURE THEORY WAS USED", 0.35);
     const std::string text =
-        std::string(PAGE) +
+        std::string(F06_LAMINATES_PAGE) +
         "                   S T R E S S E S   I N   L A Y E R E D   C O M P O S I T E   E L E M E N T S   ( Q U A D 4 )\n"
         "   ELEMENT  PLY   NORMAL-1   NORMAL-2   SHEAR-12   FAIL-INDEX   SHEAR-1Z   SHEAR-2Z   BOND-INDEX\n"
         "0       8    1   1.0E+00   2.0E+00   3.0E+00   1.0E-01   4.0E+00   5.0E+00   1.0E-02\n"
         "             2   1.5E+00   2.5E+00   3.5E+00   2.0E-01*  4.5E+00   5.5E+00   2.0E-02\n" +
-        maxLine + END;
+        maxLine + F06_LAMINATES_END;
     Read(Write("bonds.f06", text), PROG_VYR_NASTRAN);
     const int32_t set = OnlySet();
     Expect(set, 7620, 8, 1.0);

@@ -12,11 +12,11 @@
 
 namespace {
 
-const char* const PAGE = "1    NONLINEAR RUN                             DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
+const char* const F06_NONLINEAR_PAGE = "1    NONLINEAR RUN                             DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
                          "     NONLINEAR RUN\n"
                          "0                                                                                                            SUBCASE 1\n";
-const char* const END = "                        * * * *  END OF JOB  * * * *\n";
-const double NONE = std::nan("");
+const char* const F06_NONLINEAR_END = "                        * * * *  END OF JOB  * * * *\n";
+const double F06_NONLINEAR_NONE = std::nan("");
 
 class F06NonlinearTest : public F06ReadTest {
 protected:
@@ -72,7 +72,7 @@ TEST_F(F06NonlinearTest, NonlinearQuestionDecidesWhichRodTableIsRead)
         Nas_F06Reset();
         DeleteOutput();
         Nas_F06PresetAnswer(15111, answer);
-        Read(Write("rod.f06", std::string(PAGE) + NONLINEAR_ROD + LINEAR_ROD + END));
+        Read(Write("rod.f06", std::string(F06_NONLINEAR_PAGE) + NONLINEAR_ROD + LINEAR_ROD + F06_NONLINEAR_END));
         ASSERT_EQ(Sets().size(), 1u);
         const int32_t set = FirstSet();
         if (answer == 1) {
@@ -82,7 +82,7 @@ TEST_F(F06NonlinearTest, NonlinearQuestionDecidesWhichRodTableIsRead)
             EXPECT_TRUE(Printed("Reading ROD"));
             EXPECT_TRUE(Printed("STRAINS, Case 1."));
         } else {
-            Check(set, {{3183, 7, 99.0}, {3285, 7, NONE}});
+            Check(set, {{3183, 7, 99.0}, {3285, 7, F06_NONLINEAR_NONE}});
         }
     }
 }
@@ -91,7 +91,7 @@ TEST_F(F06NonlinearTest, NonlinearQuestionDecidesWhichRodTableIsRead)
 TEST_F(F06NonlinearTest, NonlinearBeamBlockFillsBothEnds)
 {
     AddElementOf(5, 0);
-    std::string text = std::string(PAGE) +
+    std::string text = std::string(F06_NONLINEAR_PAGE) +
                        "          N O N L I N E A R   S T R E S S E S   I N   B E A M   E L E M E N T S      ( C B E A M )\n"
                        "   ELEMENT   GRID   POINT   STRESS   EQUIVALENT   TOTAL   PLASTIC   CREEP\n";
     const char* points = "CDEF";
@@ -103,7 +103,7 @@ TEST_F(F06NonlinearTest, NonlinearBeamBlockFillsBothEnds)
             else if (p == 0) text += "             12   C" + v + "\n";
             else text += std::string("                  ") + points[p] + v + "\n";
         }
-    text += std::string(" \n") + END;
+    text += std::string(" \n") + F06_NONLINEAR_END;
     Nas_F06PresetAnswer(15111, 1);
     Read(Write("beam.f06", text));
     const int32_t set = FirstSet();
@@ -119,7 +119,7 @@ TEST_F(F06NonlinearTest, NonlinearPlatesWithAndWithoutZAndPlaneStrain)
     AddElementOf(2, 17);
     AddElementOf(3, 19);
     const std::string text =
-        std::string(PAGE) +
+        std::string(F06_NONLINEAR_PAGE) +
         "          N O N L I N E A R   S T R E S S E S   I N   Q U A D R I L A T E R A L   E L E M E N T S    ( Q U A D 4 )\n"
         "   ELEMENT   FIBRE   STRESSES/ TOTAL STRAINS   EQUIVALENT   EFF. STRAIN   EFF. CREEP\n"
         "0      1  -0.5   1.0   2.0   3.0   4.0   5.0   6.0   7.0\n"
@@ -133,7 +133,7 @@ TEST_F(F06NonlinearTest, NonlinearPlatesWithAndWithoutZAndPlaneStrain)
         "       3   1.0   2.0   3.0   4.0   5.0   6.0   7.0\n"
         "              11.0   12.0   13.0   14.0\n"
         " \n" +
-        END;
+        F06_NONLINEAR_END;
     Nas_F06PresetAnswer(15111, 1);
     Read(Write("plate.f06", text));
     const int32_t set = FirstSet();
@@ -155,7 +155,7 @@ TEST_F(F06NonlinearTest, NonlinearSolidSortedByElementFollowsItsSteps)
     AddElementOf(9, 0);
     Nas_F06PresetAnswer(15111, 1);
     Nas_F06PresetAnswer(15054, 1);
-    std::string text = std::string(PAGE) + "      ELEMENT-ID =         9\n" +
+    std::string text = std::string(F06_NONLINEAR_PAGE) + "      ELEMENT-ID =         9\n" +
                        "          N O N L I N E A R   S T R E S S E S   I N   T E T R A H E D R O N   E L E M E N T S   ( T E T R A )\n"
                        "      TIME   GRID/POINT   STRESSES   EQUIVALENT   PLASTIC   CREEP\n";
     for (int step = 1; step <= 2; ++step) {
@@ -168,14 +168,14 @@ TEST_F(F06NonlinearTest, NonlinearSolidSortedByElementFollowsItsSteps)
             text += "   21.0 22.0 23.0 24.0 25.0 26.0\n";
         }
     }
-    text += std::string(" \n") + END;
+    text += std::string(" \n") + F06_NONLINEAR_END;
     Read(Write("solid.f06", text));
     const auto sets = Sets();
     ASSERT_EQ(sets.size(), 2u);
     const int32_t first = sets.begin()->first, second = std::next(sets.begin())->first;
     EXPECT_NEAR(sets.at(second).value, 2.0, 1e-12);
     Check(first, {{60010, 9, 100.1}, {60031, 9, 7.0}, {60072, 9, 8.0}, {60073, 9, 9.0}, {60050, 9, 11.0},
-                  {60055, 9, 16.0}, {70010, 9, 100.1}, {70410, 9, 100.3}, {70610, 9, NONE},
+                  {60055, 9, 16.0}, {70010, 9, 100.1}, {70410, 9, 100.3}, {70610, 9, F06_NONLINEAR_NONE},
                   {70810, 9, 100.4}, {70850, 9, 21.0}});
     Check(second, {{60010, 9, 200.1}, {70810, 9, 200.4}});
     EXPECT_EQ(VectorTitle(first, 60031), "Solid Equiv Stress");
@@ -198,8 +198,8 @@ TEST_F(F06NonlinearTest, HyperelasticPointsGoToCornersAndCentres)
         {"QUAD4FD", false, 4,
          {{plateX, 4, 2.5}, {7020 + 93400, 4, 1.0}, {7020 + 93400 + 50000, 4, 2.0},
           {7020 + 93400 + 150000, 4, 3.0}, {7020 + 93400 + 100000, 4, 4.0}}},
-        {"PENTA6FD", true, 6, {{solidX, 4, 3.5}, {70010, 4, NONE}}},
-        {"TRIA3FD", false, 1, {{plateX, 4, 1.0}, {7020 + 93400, 4, NONE}}},
+        {"PENTA6FD", true, 6, {{solidX, 4, 3.5}, {70010, 4, F06_NONLINEAR_NONE}}},
+        {"TRIA3FD", false, 1, {{plateX, 4, 1.0}, {7020 + 93400, 4, F06_NONLINEAR_NONE}}},
         {"H E X A F D", true, 27,
          {{solidX, 4, 14.0}, {70010, 4, 27.0}, {70010 + 200, 4, 25.0}, {70010 + 1200, 4, 1.0},
           {70010 + 1400, 4, 3.0}}},
@@ -210,7 +210,7 @@ TEST_F(F06NonlinearTest, HyperelasticPointsGoToCornersAndCentres)
         Nas_F06Reset();
         DeleteOutput();
         Nas_F06PresetAnswer(15111, 1);
-        std::string text = std::string(PAGE) + "     N O N L I N E A R   S T R E S S E S   I N   H Y P E R E L A S T I C   E L E M E N T S  ( " +
+        std::string text = std::string(F06_NONLINEAR_PAGE) + "     N O N L I N E A R   S T R E S S E S   I N   H Y P E R E L A S T I C   E L E M E N T S  ( " +
                            c.word + " )\n   ELEMENT   GAUSS   STRESSES   PRESSURE   VOL. STRAIN\n";
         const int32_t first = c.solid ? 8 : 6, second = c.solid ? 6 : 4;
         for (int k = 1; k <= c.points; ++k) {
@@ -221,7 +221,7 @@ TEST_F(F06NonlinearTest, HyperelasticPointsGoToCornersAndCentres)
             for (int v = 0; v < second; ++v) strains += "  " + std::to_string(200 + v) + ".0";
             text += strains + "\n";
         }
-        text += std::string(" \n") + END;
+        text += std::string(" \n") + F06_NONLINEAR_END;
         Read(Write("hyper.f06", text));
         const int32_t set = FirstSet();
         ASSERT_NE(set, 0);
@@ -231,10 +231,10 @@ TEST_F(F06NonlinearTest, HyperelasticPointsGoToCornersAndCentres)
     Nas_F06Reset();
     DeleteOutput();
     Nas_F06PresetAnswer(15111, 0);
-    Read(Write("hyper_no.f06", std::string(PAGE) +
+    Read(Write("hyper_no.f06", std::string(F06_NONLINEAR_PAGE) +
                                    "     N O N L I N E A R   S T R E S S E S   I N   H Y P E R E L A S T I C   E L E M E N T S  ( TRIA3FD )\n"
                                    "   ELEMENT   GAUSS\n0      4   GAUS   1  1.0 2.0 3.0 4.0 5.0 6.0\n   7.0 8.0 9.0 1.0\n" +
-                                   END));
+                                   F06_NONLINEAR_END));
     EXPECT_EQ(Sets().size(), 0u);
 }
 
@@ -244,12 +244,12 @@ TEST_F(F06NonlinearTest, CosmicIhexAndComplexSolidTables)
 {
     AddElementOf(6, 0, {61, 62, 63, 64, 65, 66, 67, 68});
     {
-        const std::string text = std::string(PAGE) +
+        const std::string text = std::string(F06_NONLINEAR_PAGE) +
                                  "          S T R E S S E S   I N   H E X A H E D R O N   S O L I D   E L E M E N T S   ( H E X A )\n"
                                  "   ELEMENT   NORMAL-X   NORMAL-Y   NORMAL-Z   SHEAR-YZ   SHEAR-ZX   SHEAR-XY   OCTAHEDRAL   MEAN\n"
                                  "0      6   1.0   2.0   3.0   4.0   5.0   6.0   7.0   8.0\n"
                                  " \n" +
-                                 END;
+                                 F06_NONLINEAR_END;
         Read(Write("cosmic.f06", text), PROG_COSMIC_NASTRAN);
         const int32_t set = FirstSet();
         Check(set, {{60010, 6, 1.0}, {60012, 6, 3.0}, {60014, 6, 4.0}, {60015, 6, 5.0}, {60013, 6, 6.0},
@@ -260,7 +260,7 @@ TEST_F(F06NonlinearTest, CosmicIhexAndComplexSolidTables)
         Nas_F06Reset();
         DeleteOutput();
         Nas_F06PresetAnswer(15054, 1);
-        std::string text = std::string(PAGE) +
+        std::string text = std::string(F06_NONLINEAR_PAGE) +
                            "          S T R E S S E S   I N   I S O P A R A M E T R I C   S O L I D   E L E M E N T S   ( C I H E X 1 )\n"
                            "   ELEMENT   POINT   NORMAL   SHEAR   PRINCIPAL   DIR. COSINES   MEAN   MAX SHEAR\n";
         for (const int32_t point : {0, 63, 99}) {
@@ -269,19 +269,19 @@ TEST_F(F06NonlinearTest, CosmicIhexAndComplexSolidTables)
             text += "                Y  6.0  YZ  7.0   B  8.0  LY 0.1 0.2 0.3\n";
             text += "                Z  9.0  ZX  10.0   C  11.0  LZ 0.4 0.5 0.6\n";
         }
-        text += std::string(" \n") + END;
+        text += std::string(" \n") + F06_NONLINEAR_END;
         Read(Write("ihex.f06", text));
         const int32_t set = FirstSet();
         Check(set, {{60010, 6, 1.5}, {60013, 6, 2.0}, {60016, 6, 3.0}, {60029, 6, 4.0}, {60028, 6, 5.0},
                     {60011, 6, 6.0}, {60015, 6, 10.0}, {70010 + 400, 6, 63.5}, {70028 + 400, 6, 5.0},
-                    {70010 + 200, 6, NONE}});
+                    {70010 + 200, 6, F06_NONLINEAR_NONE}});
         EXPECT_EQ(VectorTitle(set, 60028), "Solid Max Shear Stress");
     }
     {
         Nas_F06Reset();
         DeleteOutput();
         Nas_F06PresetAnswer(15054, 1);
-        std::string text = std::string(PAGE) +
+        std::string text = std::string(F06_NONLINEAR_PAGE) +
                            "          C O M P L E X   S T R E S S E S   I N   H E X A H E D R O N   S O L I D   E L E M E N T S   ( H E X A )\n"
                            "                                                          (REAL/IMAGINARY)\n"
                            "   ELEMENT   GRID   NORMAL-X   NORMAL-Y   NORMAL-Z   SHEAR-XY   SHEAR-YZ   SHEAR-ZX\n"
@@ -292,7 +292,7 @@ TEST_F(F06NonlinearTest, CosmicIhexAndComplexSolidTables)
             text += "   6" + std::to_string(c) + "   " + std::to_string(10 * c) + ".0   2.0   3.0   4.0   5.0   6.0\n";
             text += "   " + std::to_string(10 * c) + ".5   2.5   3.5   4.5   5.5   6.5\n";
         }
-        text += std::string(" \n") + END;
+        text += std::string(" \n") + F06_NONLINEAR_END;
         Read(Write("complex.f06", text));
         const int32_t set = FirstSet();
         Check(set, {{2060010, 6, 1.0}, {3060010, 6, 1.5}, {3060015, 6, 6.5}, {2070010, 6, 10.0},
@@ -317,7 +317,7 @@ TEST_F(F06NonlinearTest, TruncatedNonlinearTablesEndQuietly)
         Nas_F06Reset();
         DeleteOutput();
         Nas_F06PresetAnswer(15111, 1);
-        Read(Write("cut.f06", std::string(PAGE) + body));
+        Read(Write("cut.f06", std::string(F06_NONLINEAR_PAGE) + body));
         const int32_t set = FirstSet();
         EXPECT_TRUE(std::isnan(Value(set, 7020, 1)));
         EXPECT_TRUE(std::isnan(Value(set, 3139, 1)));

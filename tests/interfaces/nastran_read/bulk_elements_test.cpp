@@ -8,7 +8,7 @@
 namespace {
 
 // Grid 1 + i + 3j + 9k at (i, j, k), for i, j, k from 0 to 2.
-std::string Grids(int32_t first, int32_t last)
+std::string BulkElementsGrids(int32_t first, int32_t last)
 {
     std::string out;
     for (int32_t id = first; id <= last; ++id) {
@@ -54,7 +54,7 @@ std::vector<IdTableRecord> NodeList(int32_t set)
 // the element got), one with zero thicknesses is not.
 TEST_F(BulkReadTest, SolidAndShellSlots)
 {
-    ReadDeck("BEGIN BULK\n" + Grids(1, 27) +
+    ReadDeck("BEGIN BULK\n" + BulkElementsGrids(1, 27) +
              Card({"CTETRA", "1", "7", "1", "2", "4", "10"}) +
              Card({"CTETRA", "2", "7", "1", "3", "7", "19", "2", "5", "+T2"}) +
              Card({"+T2", "4", "10", "11", "13"}) +
@@ -107,7 +107,7 @@ TEST_F(BulkReadTest, SolidAndShellSlots)
 // given as an integer; pins and offsets from the continuation; CBEND needs GEOM 3.
 TEST_F(BulkReadTest, LineElementOrientationsPinsAndOffsets)
 {
-    ReadDeck("BEGIN BULK\n" + Grids(1, 9) + Card({"GRID", "20", "", "0.", "0.", "0.", "1"}) +
+    ReadDeck("BEGIN BULK\n" + BulkElementsGrids(1, 9) + Card({"GRID", "20", "", "0.", "0.", "0.", "1"}) +
              Card({"BAROR", "", "4", "", "", "3"}) +
              Card({"CBAR", "1", "4", "1", "2", "0.", "1.", "0.", "", "+B1"}) +
              Card({"+B1", "123", "456", "0.", "0.", "1.", "0.", "0.", "2."}) +
@@ -155,7 +155,7 @@ TEST_F(BulkReadTest, MadePropertiesAndGroundNodes)
     pelas.propType = ELEM_DOF_SPRING;
     pelas.value[0] = 100.0;
     ASSERT_TRUE(Put(DBT_PROPERTY, SET_MAIN, 50, &pelas));
-    ReadDeck("BEGIN BULK\n" + Grids(1, 4) +
+    ReadDeck("BEGIN BULK\n" + BulkElementsGrids(1, 4) +
              Card({"CONROD", "1", "1", "2", "3", "2.", "1.", "", "0.5"}) +
              Card({"CONROD", "2", "2", "3", "3", "2.", "1.", "", "0.5"}) +
              Card({"CONROD", "3", "3", "4", "3", "2.", "1.", "", "0.7"}) +
@@ -205,7 +205,7 @@ TEST_F(BulkReadTest, MadePropertiesAndGroundNodes)
 // an RBE3 with weights and components, an RBAR turned round, an RBAR the model cannot hold.
 TEST_F(BulkReadTest, RigidElementsAndTheirNodeLists)
 {
-    std::string deck = "BEGIN BULK\n" + Grids(1, 30) +
+    std::string deck = "BEGIN BULK\n" + BulkElementsGrids(1, 30) +
                        Card({"RBE2", "1", "1", "123456", "2", "3", "4", "5", "6", "+R1"}) +
                        Card({"+R1", "7", "8", "9", "10", "11", "12", "13", "14", "+R2"}) +
                        Card({"+R2", "15", "16", "17", "18", "19", "20", "21", "22", "+R3"}) +
@@ -250,7 +250,7 @@ TEST_F(BulkReadTest, RigidElementsAndTheirNodeLists)
 // that the model does not use; answered No, it overwrites the first. A deck read again overwrites.
 TEST_F(BulkReadTest, DuplicateElementIds)
 {
-    const std::string deck = "BEGIN BULK\n" + Grids(1, 9) + Card({"CQUAD4", "5", "1", "1", "2", "5", "4"}) +
+    const std::string deck = "BEGIN BULK\n" + BulkElementsGrids(1, 9) + Card({"CQUAD4", "5", "1", "1", "2", "5", "4"}) +
                              Card({"CQUAD4", "5", "1", "2", "3", "6", "5"}) +
                              Card({"CTRIA3", "7", "1", "4", "5", "8"}) + "ENDDATA\n";
     // Element 8 (the deck's highest plus one) is taken by the model already.
@@ -286,7 +286,7 @@ TEST_F(BulkReadTest, DuplicateElementIds)
 // beyond the model's range cannot be written and ends the read.
 TEST_F(BulkReadTest, ElementsNamingWhatIsMissing)
 {
-    ReadDeck("BEGIN BULK\n" + Grids(1, 9) + Card({"CQUAD4", "1", "1", "1", "2", "999", "4"}) +
+    ReadDeck("BEGIN BULK\n" + BulkElementsGrids(1, 9) + Card({"CQUAD4", "1", "1", "1", "2", "999", "4"}) +
              Card({"CTRIA3", "2", "1", "1", "2", "5"}) + "ENDDATA\n");
     EXPECT_TRUE(Printed("Bad Geometry Element 1."));
     EXPECT_FALSE(Printed("Bad Geometry Element 2."));

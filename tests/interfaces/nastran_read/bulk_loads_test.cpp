@@ -157,7 +157,7 @@ namespace {
 
 // Two bricks side by side (1: x 0..1, 2: x 1..2), a quadrilateral, a tetrahedron and an axisymmetric
 // triangle (grids 1 to 12 on a 3 x 2 x 2 lattice, then more).
-std::string Mesh()
+std::string BulkLoadsMesh()
 {
     std::string out;
     for (int32_t k = 0; k < 2; ++k)
@@ -180,7 +180,7 @@ std::string Mesh()
 
 TEST_F(BulkReadTest, ElementPressures)
 {
-    ReadDeck("BEGIN BULK\n" + Mesh() +
+    ReadDeck("BEGIN BULK\n" + BulkLoadsMesh() +
              Card({"PLOAD4", "5", "1", "2.0", "", "", "", "1", "8"}) +       // brick face with grids 1 and 8
              Card({"PLOAD4", "5", "3", "2.0", "3.0", "2.0", "2.0"}) +       // varying, a plate: face 1
              Card({"PLOAD4", "5", "1", "2.0", "", "", "", "1", "12"}) +      // grids that name no face
@@ -238,7 +238,7 @@ TEST_F(BulkReadTest, ElementPressures)
 // is clipped to them.
 TEST_F(BulkReadTest, ElementTemperatures)
 {
-    ReadDeck("BEGIN BULK\n" + Mesh() + Card({"TEMPP1", "3", "1", "100.0", "", "", "", "", "", "+T"}) +
+    ReadDeck("BEGIN BULK\n" + BulkLoadsMesh() + Card({"TEMPP1", "3", "1", "100.0", "", "", "", "", "", "+T"}) +
              Card({"+T", "2", "THRU", "4", "", "", "", "", "", "+U"}) + Card({"+U", "3", "THRU", "99999999"}) +
              Card({"TEMPRB", "4", "2", "50.0", "", "", "", "", "", "+V"}) + Card({"+V", "1.", "2."}) + "ENDDATA\n");
     for (int32_t id : {1, 2, 3, 4}) EXPECT_NEAR(Temperature(DBT_ELEM_TEMP, 3, id), 100.0, 1e-12) << id;

@@ -9,7 +9,7 @@
 
 namespace {
 
-PropertyRecord Prop(int32_t id)
+PropertyRecord BulkPropertiesProp(int32_t id)
 {
     PropertyRecord p{};
     EXPECT_TRUE(ScratchModelTest::Get(DBT_PROPERTY, SET_MAIN, id, &p)) << "property " << id;
@@ -23,7 +23,7 @@ struct Slot {
 
 void ExpectSlots(int32_t id, const std::vector<Slot>& slots)
 {
-    const PropertyRecord p = Prop(id);
+    const PropertyRecord p = BulkPropertiesProp(id);
     for (const Slot& s : slots) EXPECT_NEAR(p.value[s.slot], s.value, 1e-9) << "property " << id << " slot " << s.slot;
 }
 
@@ -79,17 +79,17 @@ TEST_F(BulkReadTest, PropertyFamiliesFillTheirSlots)
         {22, ELEM_GAP, 0, {{0, 0.1}, {6, 5.}, {1, 1e6}, {2, 1.}, {3, 2.}, {4, 0.3}, {5, 0.2}, {11, 1.}, {12, 2.}, {13, 3.}}},
     };
     for (const Case& c : cases) {
-        const PropertyRecord p = Prop(c.id);
+        const PropertyRecord p = BulkPropertiesProp(c.id);
         EXPECT_EQ(p.propType, c.type) << "property " << c.id;
         if (c.material) EXPECT_EQ(p.material, c.material) << "property " << c.id;
         ExpectSlots(c.id, c.slots);
     }
-    const PropertyRecord shell = Prop(10);
+    const PropertyRecord shell = BulkPropertiesProp(10);
     EXPECT_EQ(shell.materialSlot[0], 3);
     EXPECT_EQ(shell.materialSlot[1], 4);
     EXPECT_EQ(shell.materialSlot[2], 6);
-    EXPECT_EQ(Prop(19).optionA, 1);  // CORDM blank: the element system
-    EXPECT_EQ(Prop(20).optionA, 0);
+    EXPECT_EQ(BulkPropertiesProp(19).optionA, 1);  // CORDM blank: the element system
+    EXPECT_EQ(BulkPropertiesProp(20).optionA, 0);
     EXPECT_TRUE(Printed("22 Property(s) Translated."));
 }
 
@@ -102,9 +102,9 @@ TEST_F(BulkReadTest, PshearSecondPropertyByDialect)
         f << deck;
     }
     Nas_ReadBulk(14, File("p.nas").c_str());
-    EXPECT_NEAR(Prop(2).value[0], 0.4, 1e-12);
-    EXPECT_EQ(Prop(2).material, 3);
-    EXPECT_EQ(Prop(1).value[8], 0.0);
+    EXPECT_NEAR(BulkPropertiesProp(2).value[0], 0.4, 1e-12);
+    EXPECT_EQ(BulkPropertiesProp(2).material, 3);
+    EXPECT_EQ(BulkPropertiesProp(1).value[8], 0.0);
 }
 
 // PBEAM: only line 1 gives both shear areas A; an end-B station equal to end A is not a taper, a
@@ -122,9 +122,9 @@ TEST_F(BulkReadTest, BeamStationsAndTaper)
              Card({"PBEAM", "4", "2", "2.0", "", "", "", "", "", "+H"}) + Card({"+H", "YES", "1.0"}) +
              "ENDDATA\n");
     ExpectSlots(1, {{0, 2.}, {5, 2.}, {6, 2.}, {4, 0.5}, {7, 0.1}});
-    EXPECT_EQ(Prop(2).optionA, 0);
+    EXPECT_EQ(BulkPropertiesProp(2).optionA, 0);
     ExpectSlots(2, {{20, 0.}, {24, 0.}});
-    const PropertyRecord p = Prop(3);
+    const PropertyRecord p = BulkPropertiesProp(3);
     EXPECT_EQ(p.optionA, 1);
     ExpectSlots(3, {{8, 1.}, {15, 8.}, {20, 4.}, {21, 2.}, {24, 1.}, {28, 9.}, {35, 16.}, {5, 1.6}, {6, 1.4},
                     {18, 0.01}, {38, 0.02}, {16, 0.1}, {17, 0.2}, {36, 0.3}, {37, 0.4}});
@@ -143,7 +143,7 @@ TEST_F(BulkReadTest, LaminatePlies)
         deck += Card({label.c_str(), "3", "0.01", "1.", "", "3", "0.01", "2.", "", next.c_str()});
     }
     ReadDeck(deck + "ENDDATA\n");
-    const PropertyRecord p = Prop(1);
+    const PropertyRecord p = BulkPropertiesProp(1);
     EXPECT_EQ(p.propType, ELEM_LAMINATE);
     EXPECT_EQ(p.optionA, 3);
     EXPECT_EQ(p.optionB, 1);
@@ -152,7 +152,7 @@ TEST_F(BulkReadTest, LaminatePlies)
     EXPECT_EQ(p.materialSlot[2], 2);
     EXPECT_EQ(p.materialSlot[3], 0);
     ExpectSlots(1, {{0, -0.2}, {1, 0.1}, {3, 20.}, {10, 0.1}, {11, 0.}, {12, 0.1}, {13, 45.}, {14, 0.2}, {15, 45.}});
-    const PropertyRecord big = Prop(2);
+    const PropertyRecord big = BulkPropertiesProp(2);
     EXPECT_EQ(big.materialSlot[PROP_MATERIAL_SLOTS - 1], 3);
     EXPECT_NEAR(big.value[9 + 2 * 90], 2.0, 1e-12);
     EXPECT_TRUE(Printed("Too Many Plys for Laminate 2."));
@@ -195,14 +195,14 @@ TEST_F(BulkReadTest, BeamLibraryShapes)
         {12, 1, {{40, 3.}, {41, 2.}, {7, 0.4}}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Prop(c.id).optionB, c.shape) << "property " << c.id;
+        EXPECT_EQ(BulkPropertiesProp(c.id).optionB, c.shape) << "property " << c.id;
         ExpectSlots(c.id, c.slots);
     }
-    EXPECT_EQ(Prop(8).optionB, 0);
+    EXPECT_EQ(BulkPropertiesProp(8).optionB, 0);
     // The section values come from the shapes: a rod of radius 0.5 and a 2 by 3 bar.
-    EXPECT_NEAR(Prop(1).value[0], 3.14159265358979 * 0.25, 1e-9);
-    EXPECT_NEAR(Prop(12).value[0], 6.0, 1e-9);
-    EXPECT_NEAR(Prop(12).value[1] + Prop(12).value[2], 2.0 * 27.0 / 12.0 + 3.0 * 8.0 / 12.0, 1e-9);
+    EXPECT_NEAR(BulkPropertiesProp(1).value[0], 3.14159265358979 * 0.25, 1e-9);
+    EXPECT_NEAR(BulkPropertiesProp(12).value[0], 6.0, 1e-9);
+    EXPECT_NEAR(BulkPropertiesProp(12).value[1] + BulkPropertiesProp(12).value[2], 2.0 * 27.0 / 12.0 + 3.0 * 8.0 / 12.0, 1e-9);
     EXPECT_EQ(CountPrinted("Box shape only supports constant thickness for Property 4."), 1);
     EXPECT_EQ(CountPrinted("Hex shape only supports a constant radius for Property"), 1);
     EXPECT_TRUE(Printed("Hex shape only supports a constant radius for Property 6."));
@@ -221,8 +221,8 @@ TEST_F(BulkReadTest, RenumberedShapePropertyIsListedByItsNewId)
     Answer(true);
     ReadDeck("BEGIN BULK\n" + Card({"PSHELL", "5", "2", "0.1"}) +
              Card({"PBARL", "5", "2", "", "ROD", "", "", "", "", "+1"}) + Card({"+1", "0.5"}) + "ENDDATA\n");
-    EXPECT_EQ(Prop(5).propType, ELEM_MEMBRANE);
-    EXPECT_EQ(Prop(6).optionB, 5);
+    EXPECT_EQ(BulkPropertiesProp(5).propType, ELEM_MEMBRANE);
+    EXPECT_EQ(BulkPropertiesProp(6).optionB, 5);
     ASSERT_EQ(Nas_ReadBulkShapePropertyCount(), 1);
     EXPECT_EQ(Nas_ReadBulkShapeProperty(0), 6);
 }

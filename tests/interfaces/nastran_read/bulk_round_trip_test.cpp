@@ -53,7 +53,7 @@ load 1 displacement 3 - 0.01 -
 load 1 temperature 10 40
 )";
 
-struct Snapshot {
+struct BulkRoundTripSnapshot {
     std::map<int32_t, PropertyRecord> properties;
     std::map<int32_t, MaterialRecord> materials;
     std::vector<LoadRecord> loads;
@@ -73,9 +73,9 @@ std::map<int32_t, T> All(int32_t type)
     return out;
 }
 
-Snapshot Take()
+BulkRoundTripSnapshot BulkRoundTripTake()
 {
-    Snapshot s;
+    BulkRoundTripSnapshot s;
     s.properties = All<PropertyRecord>(DBT_PROPERTY);
     s.materials = All<MaterialRecord>(DBT_MATERIAL);
     const int32_t set = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
@@ -134,10 +134,10 @@ protected:
 
 TEST_F(BulkRoundTripTest, WrittenDeckReadsBackToTheSameRecords)
 {
-    const Snapshot before = Take();
+    const BulkRoundTripSnapshot before = BulkRoundTripTake();
     const std::string first = WriteDeck("first.nas");
     ReadIntoNewModel(first, "second.mod");
-    const Snapshot after = Take();
+    const BulkRoundTripSnapshot after = BulkRoundTripTake();
 
     ASSERT_EQ(after.properties.size(), before.properties.size());
     for (const auto& [id, p] : before.properties) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
+constexpr double OP2_LISTING_ELEMENTS_PI = 3.14159265358979323846;
 
 // A plane stress state at one fibre and the values both files print for it.
 struct PlaneStress {
@@ -29,7 +29,7 @@ PlaneStress MakePlane(float fibre, float sx, float sy, float txy) {
     const double c = 0.5 * ((double)sx + sy), h = 0.5 * ((double)sx - sy);
     const double r = std::sqrt(h * h + (double)txy * txy);
     const double major = c + r, minor = c - r;
-    const double angle = 0.5 * std::atan2(2.0 * txy, (double)sx - sy) * 180.0 / PI;
+    const double angle = 0.5 * std::atan2(2.0 * txy, (double)sx - sy) * 180.0 / OP2_LISTING_ELEMENTS_PI;
     const double vm = std::sqrt(major * major - major * minor + minor * minor);
     return {fibre, sx, sy, txy, (float)angle, (float)major, (float)minor, (float)vm};
 }
@@ -88,7 +88,7 @@ std::string SolidRows(const char* place, const SolidStress& s) {
 
 bool Agree(double a, double b) { return std::fabs(a - b) <= 5e-6 * std::fmax(std::fabs(a), std::fabs(b)) + 1e-6; }
 
-const char* const PAGE = "1    ELEMENT PAIR RUN                      DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
+const char* const OP2_LISTING_ELEMENTS_PAGE = "1    ELEMENT PAIR RUN                      DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
                          "     ELEMENT PAIR RUN\n"
                          "0                                                                                                            SUBCASE 1\n"
                          " \n";
@@ -114,7 +114,7 @@ TEST_F(Op2ReadTest, ListingAndOutput2ElementStressesOfTheSameNumbersAgree)
     for (int32_t e : trias) putElement(e, {0, 1, 2}, 101);
     for (int32_t e : tetras) putElement(e, {0, 1, 2, 4}, 201);
 
-    std::string listing = PAGE;
+    std::string listing = OP2_LISTING_ELEMENTS_PAGE;
     Op2Writer w;
     w.Start();
     w.BeginBlock("OES1X");

@@ -29,7 +29,7 @@ struct PairCase {
     std::vector<PairTable> tables;
 };
 
-const char* const PAGE = "1    PAIR CHECK RUN                        DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
+const char* const OP2_LISTING_PAIR_PAGE = "1    PAIR CHECK RUN                        DECEMBER  17, 2026  KZW.NASTRAN  12/17/26   PAGE     1\n"
                          "     PAIR CHECK RUN\n";
 
 std::string ListingRow(int32_t grid, float scale)
@@ -42,7 +42,7 @@ std::string ListingRow(int32_t grid, float scale)
 }
 
 // Relative agreement to 6 significant digits.
-bool Agree(double a, double b) { return std::fabs(a - b) <= 5e-6 * std::fmax(std::fabs(a), std::fabs(b)) + 1e-30; }
+bool Op2ListingPairAgree(double a, double b) { return std::fabs(a - b) <= 5e-6 * std::fmax(std::fabs(a), std::fabs(b)) + 1e-30; }
 
 }  // namespace
 
@@ -67,7 +67,7 @@ TEST_F(Op2ReadTest, ListingAndOutput2OfTheSameNumbersAgree)
     const int32_t vectorIds[] = {2, 3, 4, 6, 7, 8, 42, 43, 44, 46, 47, 48, 52, 53, 54, 56, 57, 58};
     for (const std::vector<PairCase>& run : runs) {
         SCOPED_TRACE(run.front().tables.front().title);
-        std::string listing = PAGE;
+        std::string listing = OP2_LISTING_PAIR_PAGE;
         Op2Writer w;
         w.Start();
         for (const PairCase& c : run) {
@@ -103,7 +103,7 @@ TEST_F(Op2ReadTest, ListingAndOutput2OfTheSameNumbersAgree)
             SCOPED_TRACE("sets " + std::to_string(fromListing) + " and " + std::to_string(fromOp2));
             const OutputSetRecord a = Set(fromListing), b = Set(fromOp2);
             EXPECT_EQ(a.analysisType, b.analysisType);
-            EXPECT_TRUE(Agree(a.value, b.value)) << a.value << " " << b.value;
+            EXPECT_TRUE(Op2ListingPairAgree(a.value, b.value)) << a.value << " " << b.value;
             if (a.analysisType == ATYPE_STATIC) {
                 EXPECT_EQ(SetTitle(fromListing), SetTitle(fromOp2));
             }
@@ -114,7 +114,7 @@ TEST_F(Op2ReadTest, ListingAndOutput2OfTheSameNumbersAgree)
                 ++vectors;
                 EXPECT_EQ(VectorTitle(fromListing, v), VectorTitle(fromOp2, v));
                 for (int32_t g : grids) {
-                    EXPECT_TRUE(Agree(Value(fromListing, v, g), Value(fromOp2, v, g)))
+                    EXPECT_TRUE(Op2ListingPairAgree(Value(fromListing, v, g), Value(fromOp2, v, g)))
                         << "vector " << v << " grid " << g << ": " << Value(fromListing, v, g) << " "
                         << Value(fromOp2, v, g);
                 }

@@ -22,7 +22,7 @@ std::vector<uint32_t> Pixels(HDC dc) {
   return std::vector<uint32_t>(p, p + (size_t)w * h);
 }
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
+std::vector<uint8_t> MetafileReadAll(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
@@ -149,7 +149,7 @@ TEST_F(GdiMeta, RecordedWindowsMetafilePlaysLikeDirectDrawing) {
   ASSERT_TRUE(PlayMetaFile(half, mf));
   EXPECT_EQ(Px(half, 20, 15), RGB(250, 160, 0));
   // The header counts what is in the file.
-  std::vector<uint8_t> bits = ReadAll(path);
+  std::vector<uint8_t> bits = MetafileReadAll(path);
   METAHEADER mh;
   memcpy(&mh, bits.data(), sizeof mh);
   EXPECT_EQ(mh.mtType, 2);
@@ -173,7 +173,7 @@ TEST_F(GdiMeta, OutsideRendererDrawsOurMetafileAlike) {
   // A placeable header gives the picture its size: kW x kH units at 72 units per inch.
   PLACEABLEMETAHEADER ph{PLACEABLE_KEY, 0, 0, 0, kW, kH, 72, 0, 0};
   ph.checksum = Wmf_PlaceableChecksum(&ph);
-  std::vector<uint8_t> body = ReadAll(tmp), all(sizeof ph);
+  std::vector<uint8_t> body = MetafileReadAll(tmp), all(sizeof ph);
   memcpy(all.data(), &ph, sizeof ph);
   all.insert(all.end(), body.begin(), body.end());
   std::ofstream(path, std::ios::binary).write((const char*)all.data(), (std::streamsize)all.size());
@@ -292,7 +292,7 @@ TEST_F(GdiMeta, EnhancedMetafilePlaysIntoItsBox) {
   ENHMETAHEADER h;
   ASSERT_EQ(GetEnhMetaFileHeader(mf, sizeof h, &h), sizeof h);
   EXPECT_EQ(h.rclFrame.right, kW * 10);
-  EXPECT_EQ(h.nBytes, ReadAll(path).size());
+  EXPECT_EQ(h.nBytes, MetafileReadAll(path).size());
   EXPECT_GE(h.nHandles, 4);
   HDC played = Dc_CreateRaster(kW, kH);
   RECT box{0, 0, kW, kH};
@@ -305,7 +305,7 @@ TEST_F(GdiMeta, EnhancedMetafilePlaysIntoItsBox) {
   EXPECT_EQ(Px(big, 10 + 2 * 20, 10 + 2 * 15), RGB(250, 160, 0));
   EXPECT_EQ(Px(big, 5, 5), 0xFFFFFFu);
   // Damaged copies are refused.
-  std::vector<uint8_t> good = ReadAll(path);
+  std::vector<uint8_t> good = MetafileReadAll(path);
   ASSERT_TRUE(Emf_Check(good.data(), good.size()));
   std::vector<uint8_t> bad = good;
   bad[40] = 0;  // signature

@@ -19,8 +19,8 @@
 
 namespace {
 
-const std::string BIN = TARKO_BINARY_DIR;
-const double PI = std::acos(-1.0);
+const std::string KERNEL_BIND_SHEETS_BIN = TARKO_BINARY_DIR;
+const double KERNEL_BIND_SHEETS_PI = std::acos(-1.0);
 
 class KernelSheets : public SurfaceTest, public ::testing::WithParamInterface<int32_t> {
 protected:
@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         SurfaceTest::SetUp();
         Kernel_ResetLoad();
-        Kernel_SetLibraryFolder(BIN.c_str());
+        Kernel_SetLibraryFolder(KERNEL_BIND_SHEETS_BIN.c_str());
         Kernel_SetGeometrySwitch(true);
         Kernel_Select(GetParam());
         ASSERT_TRUE(Kernel_Ensure(false));
@@ -91,9 +91,9 @@ TEST_P(KernelSheets, EachSurfaceCommandMakesASheetOfItsShape) {
              const int32_t circle = Curve(CURVE_CIRCLE, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}});
              return Surf_EngineExtrudeRevolve(true, {circle}, origin, z, 2);
          },
-         4 * PI, 1e-6, {c1, s1, 1.5}},
+         4 * KERNEL_BIND_SHEETS_PI, 1e-6, {c1, s1, 1.5}},
         {"revolved line", false, [&] { return Surf_EngineExtrudeRevolve(false, {K::Line({1, 0, 0}, {1, 0, 2})}, origin, z, 90); },
-         PI, 1e-6, {std::sqrt(0.5), std::sqrt(0.5), 1}},
+         KERNEL_BIND_SHEETS_PI, 1e-6, {std::sqrt(0.5), std::sqrt(0.5), 1}},
         {"ruled", false,
          [&] { return Surf_EngineRuled(K::Line({0, 0, 0}, {2, 0, 0}), K::Line({0, 1, 1}, {2, 1, 1}), 0, 1, 0, 0); },
          2 * std::sqrt(2.0), 1e-9, {1, 0.5, 0.5}},
@@ -123,21 +123,21 @@ TEST_P(KernelSheets, EachSurfaceCommandMakesASheetOfItsShape) {
              p.radius = p.topOuter = 2;
              return Surf_ApplyCylinder(origin, z, 3, x, &p, nullptr);
          },
-         12 * PI, 1e-6, {2 * c1, 2 * s1, 1.5}},
+         12 * KERNEL_BIND_SHEETS_PI, 1e-6, {2 * c1, 2 * s1, 1.5}},
         {"cone", true,
          [&] {
              SurfPrimitiveParams p = Surf_DefaultPrimitiveParams(false, false);
              p.radius = 2, p.topOuter = 1;
              return Surf_ApplyCylinder(origin, z, 3, x, &p, nullptr);
          },
-         3 * PI * std::sqrt(10.0), 1e-6, {1.5 * c1, 1.5 * s1, 1.5}},
+         3 * KERNEL_BIND_SHEETS_PI * std::sqrt(10.0), 1e-6, {1.5 * c1, 1.5 * s1, 1.5}},
         {"sphere", false,
          [&] {
              SurfPrimitiveParams p = Surf_DefaultPrimitiveParams(true, false);
              p.radius = 2;
              return Surf_ApplySphere(origin, z, x, &p, nullptr, nullptr);
          },
-         16 * PI, 1e-6, {r3, r3, r3}},
+         16 * KERNEL_BIND_SHEETS_PI, 1e-6, {r3, r3, r3}},
         {"four-sided edge surface", false,
          [&] {
              const int32_t ids[4] = {K::Line({0, 0, 0}, {3, 0, 0}), K::Line({3, 0, 0}, {3, 3, 0}), K::Line({3, 3, 0}, {0, 3, 0}),
@@ -216,7 +216,7 @@ TEST_P(KernelSheets, SolidEdgesAsProfileAndPath) {
     };
     int32_t first = Db_Header()->nextFreeId[DBT_SURFACE];
     ASSERT_TRUE(Surf_EngineExtrudeRevolve(true, {arc}, origin, z, 1));
-    EXPECT_NEAR(area(first), PI / 2, 1e-6);
+    EXPECT_NEAR(area(first), KERNEL_BIND_SHEETS_PI / 2, 1e-6);
 
     first = Db_Header()->nextFreeId[DBT_SURFACE];
     const int32_t section = Line({3, 0, 0}, {4, 0, 0});

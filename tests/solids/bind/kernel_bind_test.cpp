@@ -43,8 +43,8 @@
 #include "tests/support/scratch_model.h"
 
 namespace {
-const std::string BIN = TARKO_BINARY_DIR;
-const double PI = std::acos(-1.0);
+const std::string KERNEL_BIND_BIN = TARKO_BINARY_DIR;
+const double KERNEL_BIND_PI = std::acos(-1.0);
 const char* const LIBRARIES[2] = {"libparaengine.so", "libacisengine.so"};
 
 double Dist(const double a[3], const double b[3]) {
@@ -67,7 +67,7 @@ protected:
         OpenScratchModel("kernelbind", 200);
         Kernel_ResetLoad();
         Kernel_ResetEngines();
-        Kernel_SetLibraryFolder(BIN.c_str());
+        Kernel_SetLibraryFolder(KERNEL_BIND_BIN.c_str());
         Kernel_SetGeometrySwitch(true);
         Kernel_Select(GetParam());
         ASSERT_TRUE(Kernel_Ensure(false));
@@ -137,7 +137,7 @@ protected:
 // Each entry is bound exactly when the engine's export is its own (a strong symbol), never when
 // it is the parameterless stand-in: calling that through the entry's type is undefined.
 TEST_P(KernelBind, EveryBuiltExportIsBoundAndNoStandIn) {
-    const std::string nm = "nm -D --defined-only " + BIN + "/" + LIBRARIES[GetParam()];
+    const std::string nm = "nm -D --defined-only " + KERNEL_BIND_BIN + "/" + LIBRARIES[GetParam()];
     std::map<std::string, char> kind;
     FILE* p = popen(nm.c_str(), "r");
     ASSERT_NE(p, nullptr);
@@ -355,7 +355,7 @@ TEST_P(KernelBind, CylinderSidesCirclesAndMass) {
         }
     }
     EXPECT_EQ(sides, 2);
-    EXPECT_NEAR(sideArea, 4 * PI, 1e-6);
+    EXPECT_NEAR(sideArea, 4 * KERNEL_BIND_PI, 1e-6);
     int32_t circles = 0;
     double circleLength = 0;
     for (const Edge& c : Edges()) {
@@ -375,11 +375,11 @@ TEST_P(KernelBind, CylinderSidesCirclesAndMass) {
         EXPECT_NEAR(e->partialLengthCurve(c.handle, 0.0, 0.5), length / 2, 1e-6);
     }
     EXPECT_GE(circles, 2);
-    EXPECT_NEAR(circleLength, 4 * PI, 1e-6) << "the two circles whole";
+    EXPECT_NEAR(circleLength, 4 * KERNEL_BIND_PI, 1e-6) << "the two circles whole";
     double volume = 0, cog[3], inertia[9], area = 0;
     ASSERT_TRUE(e->massProp(BodyHandle(solid), &volume, cog, inertia, &area));
-    EXPECT_NEAR(volume, 2 * PI, 1e-6);
-    EXPECT_NEAR(area, 6 * PI, 1e-6);
+    EXPECT_NEAR(volume, 2 * KERNEL_BIND_PI, 1e-6);
+    EXPECT_NEAR(area, 6 * KERNEL_BIND_PI, 1e-6);
 }
 
 // A whole cylinder side as a body brought in from a part file keeps its seam: the face is closed
@@ -407,7 +407,7 @@ TEST_P(KernelBind, ClosedCylinderSideFromAPartFile) {
         closedFaces++;
         EXPECT_EQ(uClosed, 1);
         EXPECT_EQ(vClosed, 0);
-        EXPECT_NEAR(uPeriod, 2 * PI, 1e-9);
+        EXPECT_NEAR(uPeriod, 2 * KERNEL_BIND_PI, 1e-9);
         for (double a : {0.3, 3.1, 6.0}) {
             const double p[3] = {std::cos(a), std::sin(a), 0.7}, radial[3] = {std::cos(a), std::sin(a), 0};
             double u = 0, v = 0, back[3], n[3];
@@ -793,7 +793,7 @@ TEST_P(KernelBind, SurfaceMeshOfARealCylinder) {
         const bool onCap = (std::fabs(n.z) < 1e-9 || std::fabs(n.z - 2) < 1e-9) && r < 1 + 1e-9;
         EXPECT_TRUE(onSide || onCap) << id << ": " << n.x << " " << n.y << " " << n.z;
     }
-    EXPECT_NEAR(area, 6 * PI, 0.05 * 6 * PI) << "chords cut the curved side a little short";
+    EXPECT_NEAR(area, 6 * KERNEL_BIND_PI, 0.05 * 6 * KERNEL_BIND_PI) << "chords cut the curved side a little short";
 }
 
 // A cylindrical sheet (two half faces): the body is a sheet and not a wire; deleting one face
@@ -816,7 +816,7 @@ TEST_P(KernelBind, FaceDeletedFromASheetBody) {
     const std::vector<Face> left = Faces();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].id, faces[1].id);
-    EXPECT_NEAR(e->areaFace(left[0].handle, 1), 2 * PI, 1e-6);
+    EXPECT_NEAR(e->areaFace(left[0].handle, 1), 2 * KERNEL_BIND_PI, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, KernelBind, ::testing::Values(0, 1),

@@ -17,10 +17,10 @@
 #include "tests/support/tarko_child.h"
 
 namespace {
-const std::string BIN = TARKO_BINARY_DIR;
+const std::string SOLID_BUILDING_END_TO_END_BIN = TARKO_BINARY_DIR;
 
 double Volume(const TempFolder& dir, const std::string& model, std::string* line) {
-    const TarkoRun dump = RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"dump", model, "--solids"});
+    const TarkoRun dump = RunBuiltProgram(SOLID_BUILDING_END_TO_END_BIN + "/tools/dbtool", dir.path, {"dump", model, "--solids"});
     std::ofstream(dir.File(model + ".solids")) << dump.out;
     *line = RunBuiltProgram("/usr/bin/python3", dir.path,
                             {std::string(TARKO_SOURCE_DIR) + "/tests/solids/parts/solid_volumes.py",
@@ -32,7 +32,7 @@ double Volume(const TempFolder& dir, const std::string& model, std::string* line
 // Runs the program text on a fresh empty model m.mod in the folder.
 TarkoRun RunOnEmptyModel(const TempFolder& dir, const std::string& name, const std::string& program) {
     std::ofstream(dir.File("empty.txt")) << "";
-    EXPECT_EQ(RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
+    EXPECT_EQ(RunBuiltProgram(SOLID_BUILDING_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
     std::ofstream(dir.File(name)) << program;
     return RunTarko(dir.path, {"m.mod", "-P", name});
 }
@@ -41,7 +41,7 @@ TarkoRun RunOnEmptyModel(const TempFolder& dir, const std::string& name, const s
 TEST(SolidMenu, BlockWithAPatternOfHolesFromAProgramFile) {
     TempFolder dir;
     std::ofstream(dir.File("empty.txt")) << "";
-    ASSERT_EQ(RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
+    ASSERT_EQ(RunBuiltProgram(SOLID_BUILDING_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
     // Block - Corner 2 x 4 x 1; then cylinders of radius 0.25 removed (height turned back to
     // Positive), four about (1, 2) starting at (1.5, 2).
     std::ofstream(dir.File("make.prg"))
@@ -100,7 +100,7 @@ TEST(SolidExtrudeProgram, UndoTakesTheExtrusionBack) {
     std::string line;
     EXPECT_NEAR(Volume(dir, "m.mod", &line), 16.0, 1e-5 * 16) << line << run.out;
     // The profile boundary is kept.
-    const TarkoRun dumped = RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"dump", "m.mod"});
+    const TarkoRun dumped = RunBuiltProgram(SOLID_BUILDING_END_TO_END_BIN + "/tools/dbtool", dir.path, {"dump", "m.mod"});
     EXPECT_NE(dumped.out.find("type 32: 1 records"), std::string::npos) << dumped.out;
 }
 

@@ -267,14 +267,14 @@ TEST_F(SolidBuilding, SliceKeepsTheSideBehindThePlane) {
 
 namespace {
 std::vector<std::string> g_printed;
-void Keep(const char*, const char* text) {
+void SolidBuildingKeep(const char*, const char* text) {
     if (text != nullptr && std::string(text).find("Solid Operations") != std::string::npos) g_printed.push_back(text);
 }
 }  // namespace
 
 TEST(SolidMaterialSwitch, ToggleReportsTheNewState) {
     g_printed.clear();
-    Msg_SetLogSink(Keep);
+    Msg_SetLogSink(SolidBuildingKeep);
     const bool start = Kernel_AddMaterial();
     Kernel_ToggleRemoveMaterial();
     EXPECT_NE(Kernel_AddMaterial(), start);

@@ -1,4 +1,4 @@
-// Edge members: Line2 members along free edges with the owning elements' circulation and the
+// EdgeMembersEdge members: Line2 members along free edges with the owning elements' circulation and the
 // limiting node list, plate members on the free faces of solids, and the property type classes.
 #include <set>
 #include <utility>
@@ -10,7 +10,7 @@
 
 namespace {
 
-using Edge = std::pair<int32_t, int32_t>;
+using EdgeMembersEdge = std::pair<int32_t, int32_t>;
 
 class EdgeMembersTest : public StlTest {
 protected:
@@ -68,14 +68,14 @@ TEST_F(EdgeMembersTest, QuadPatchLimitedByNodesFollowsCirculation)
     t.orient[0] = 0;
     t.orient[2] = 1;
     EXPECT_EQ(Mesh_MakeEdgeMembers(1, 2, t, 2), 4);
-    std::set<Edge> made;
+    std::set<EdgeMembersEdge> made;
     for (const ElementRecord& e : After(4)) {
         EXPECT_EQ(e.topology, TOPO_LINE2);
         EXPECT_EQ(e.elemType, ELEM_BEAM);
         EXPECT_EQ(e.orient[2], 1.0);
         made.insert({e.node[0], e.node[1]});
     }
-    EXPECT_EQ(made, (std::set<Edge>{{1, 2}, {2, 3}, {3, 6}, {4, 1}}));
+    EXPECT_EQ(made, (std::set<EdgeMembersEdge>{{1, 2}, {2, 3}, {3, 6}, {4, 1}}));
     EXPECT_FALSE(Id_IsValid(Db_NextSet(0, DBT_FREE_EDGE, DB_SEEK_AT_OR_AFTER, 1)));
 }
 
@@ -89,9 +89,9 @@ TEST_F(EdgeMembersTest, TriangleClosingEdgeAndParabolicCorners)
     List(1, {1});
     List(2, {1, 2, 3});
     EXPECT_EQ(Mesh_MakeEdgeMembers(1, 2, Template(ELEM_ROD), 1), 3);
-    std::set<Edge> made;
+    std::set<EdgeMembersEdge> made;
     for (const ElementRecord& e : After(1)) made.insert({e.node[0], e.node[1]});
-    EXPECT_EQ(made, (std::set<Edge>{{1, 2}, {2, 3}, {3, 1}}));
+    EXPECT_EQ(made, (std::set<EdgeMembersEdge>{{1, 2}, {2, 3}, {3, 1}}));
 
     for (int32_t id = 11; id <= 18; id++) PutNode(id, id, 5, 0);
     PutElement(10, ELEM_PLATE_PARABOLIC, TOPO_QUAD8, {14, 13, 12, 11, 18, 17, 16, 15});
@@ -102,7 +102,7 @@ TEST_F(EdgeMembersTest, TriangleClosingEdgeAndParabolicCorners)
     made.clear();
     for (const ElementRecord& e : After(1))
         if (e.topology == TOPO_LINE2 && e.node[0] > 10) made.insert({e.node[0], e.node[1]});
-    EXPECT_EQ(made, (std::set<Edge>{{14, 13}, {13, 12}, {12, 11}, {11, 14}}));
+    EXPECT_EQ(made, (std::set<EdgeMembersEdge>{{14, 13}, {13, 12}, {12, 11}, {11, 14}}));
 }
 
 // A plate property on a Brick8 block makes its six free faces; a node left out of the limiting

@@ -16,7 +16,7 @@
 #include "tests/support/tarko_child.h"
 
 namespace {
-const std::string BIN = TARKO_BINARY_DIR;
+const std::string IGES_END_TO_END_BIN = TARKO_BINARY_DIR;
 
 // Records of an entity type in `dbtool dump`, 0 when the type has none.
 int Records(const std::string& dump, int type)
@@ -39,7 +39,7 @@ TEST(IgesEndToEnd, PlateWithAHoleReadThroughTheFileMenu)
     TempFolder dir;
     std::filesystem::copy_file(std::string(TARKO_FIXTURES) + "/iges/plate_hole.igs", dir.File("plate_hole.igs"));
     std::ofstream(dir.File("empty.txt")) << "";
-    ASSERT_EQ(RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"load", "empty.mod", "empty.txt"}).status, 0);
+    ASSERT_EQ(RunBuiltProgram(IGES_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "empty.mod", "empty.txt"}).status, 0);
     // Read Surfaces is on when the dialog opens; 3-D Trim Curves is chosen.
     std::ofstream(dir.File("iges_import.prg")) << "#DELAY(1)\n"
                                                   "{FIG}plate_hole.igs<OK><@13007><SP><OK>\n"
@@ -52,7 +52,7 @@ TEST(IgesEndToEnd, PlateWithAHoleReadThroughTheFileMenu)
     EXPECT_EQ(run.out.find("Fail"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("7 Trimmed Surface (Type 144) have been read."), std::string::npos) << run.out;
 
-    const std::string dump = RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"dump", "empty.mod"}).out;
+    const std::string dump = RunBuiltProgram(IGES_END_TO_END_BIN + "/tools/dbtool", dir.path, {"dump", "empty.mod"}).out;
     // One sheet per trimmed surface, each on its own surface. The sheets are not stitched, so
     // every sheet keeps its own edge curves and vertex points; the boundary curves the file gave
     // served the surfaces only and are gone.
@@ -65,7 +65,7 @@ TEST(IgesEndToEnd, PlateWithAHoleReadThroughTheFileMenu)
     // The reader's scratch tables are gone.
     for (int scratch : {68, 69, 71}) EXPECT_EQ(Records(dump, scratch), 0) << scratch << "\n" << dump;
 
-    const TarkoRun solids = RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"dump", "empty.mod", "--solids"});
+    const TarkoRun solids = RunBuiltProgram(IGES_END_TO_END_BIN + "/tools/dbtool", dir.path, {"dump", "empty.mod", "--solids"});
     EXPECT_EQ(Occurrences(solids.out, "title \"IGES 144 - "), 7u) << solids.out;
 
     // gmsh reads the same file into as many surfaces.

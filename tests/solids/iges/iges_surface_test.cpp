@@ -25,8 +25,8 @@
 using namespace igesfx;
 
 namespace {
-const std::string BIN = TARKO_BINARY_DIR;
-typedef bool (*MassFn)(int32_t, double*, double*, double*, double*);
+const std::string IGES_SURFACE_BIN = TARKO_BINARY_DIR;
+typedef bool (*IgesSurfaceMassFn)(int32_t, double*, double*, double*, double*);
 
 std::string Num(double v)
 {
@@ -80,7 +80,7 @@ Surf QuarterCylinder()
 const char* const FLAT_PLATE =
     ",1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,3.,0.,0.,0.,2.,0.,3.,2.,0.,0.,1.,0.,1.";
 
-std::string LineFrom(double x0, double y0, double x1, double y1)
+std::string IgesSurfaceLineFrom(double x0, double y0, double x1, double y1)
 {
     char b[128];
     std::snprintf(b, sizeof b, ",%g,%g,0.,%g,%g,0.", x0, y0, x1, y1);
@@ -96,7 +96,7 @@ protected:
         Iges_Reset();
         Kernel_ResetLoad();
         Kernel_ResetEngines();
-        Kernel_SetLibraryFolder(BIN.c_str());
+        Kernel_SetLibraryFolder(IGES_SURFACE_BIN.c_str());
         Kernel_SetGeometrySwitch(true);
         Kernel_Select(0);
         ASSERT_TRUE(Kernel_Ensure(false));
@@ -123,7 +123,7 @@ protected:
     static std::vector<Sheet> Sheets()
     {
         std::vector<Sheet> out;
-        auto mass = reinterpret_cast<MassFn>(Kernel_EngineEntry(0, SOLID_ORD_MASS_PROP));
+        auto mass = reinterpret_cast<IgesSurfaceMassFn>(Kernel_EngineEntry(0, SOLID_ORD_MASS_PROP));
         for (int32_t id = Db_NextId(0, DBT_SOLID, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
              id = Db_NextId(0, DBT_SOLID, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
             SolidRecord r;
@@ -675,11 +675,11 @@ TEST_F(IgesSurfaceTest, PiecesInAnyOrderBoundTheSheet)
         OpenScratchModel("igesorder", 2000);
         const std::string text = IgesFile({
             {128, FLAT_PLATE},
-            {110, LineFrom(0.5, 0.5, 2.5, 0.5)},
-            {110, LineFrom(2.5, 0.5, 2.5, 1.5)},
-            {110, LineFrom(2.5, 1.5, 0.5, 1.5)},
-            {110, LineFrom(0.5, 1.5, 0.5, 0.5)},
-            {110, LineFrom(2.5, 1.5, 2.5, 0.5)},
+            {110, IgesSurfaceLineFrom(0.5, 0.5, 2.5, 0.5)},
+            {110, IgesSurfaceLineFrom(2.5, 0.5, 2.5, 1.5)},
+            {110, IgesSurfaceLineFrom(2.5, 1.5, 0.5, 1.5)},
+            {110, IgesSurfaceLineFrom(0.5, 1.5, 0.5, 0.5)},
+            {110, IgesSurfaceLineFrom(2.5, 1.5, 2.5, 0.5)},
             {102, c.members},
             {142, ",1,1,0,13,2"},
             {144, ",1,1,0,15"},

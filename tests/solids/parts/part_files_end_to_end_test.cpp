@@ -11,10 +11,10 @@
 #include "tests/support/tarko_child.h"
 
 namespace {
-const std::string BIN = TARKO_BINARY_DIR;
+const std::string PART_FILES_END_TO_END_BIN = TARKO_BINARY_DIR;
 
 TarkoRun Tool(const TempFolder& dir, const std::string& tool, const std::vector<std::string>& args) {
-    return RunBuiltProgram(BIN + "/tools/" + tool, dir.path, args);
+    return RunBuiltProgram(PART_FILES_END_TO_END_BIN + "/tools/" + tool, dir.path, args);
 }
 TarkoRun Python(const TempFolder& dir, const std::vector<std::string>& args) {
     return RunBuiltProgram("/usr/bin/python3", dir.path, args);
@@ -38,8 +38,8 @@ std::string BodyStreams(const TempFolder& dir, const std::string& model) {
 
 TEST(PartFiles, ImportedSolidsSurviveASessionWithoutEngines) {
     TempFolder dir;
-    ASSERT_EQ(Tool(dir, "enginetool", {BIN + "/libparaengine.so", "block", "10", "20", "30", "--save", dir.File("b.x_t")}).status, 0);
-    ASSERT_EQ(Tool(dir, "enginetool", {BIN + "/libparaengine.so", "cylinder", "5", "10", "--save", dir.File("c.x_t")}).status, 0);
+    ASSERT_EQ(Tool(dir, "enginetool", {PART_FILES_END_TO_END_BIN + "/libparaengine.so", "block", "10", "20", "30", "--save", dir.File("b.x_t")}).status, 0);
+    ASSERT_EQ(Tool(dir, "enginetool", {PART_FILES_END_TO_END_BIN + "/libparaengine.so", "cylinder", "5", "10", "--save", dir.File("c.x_t")}).status, 0);
     std::ofstream(dir.File("empty.txt")) << "";
     ASSERT_EQ(Tool(dir, "dbtool", {"load", "empty.mod", "empty.txt"}).status, 0);
     std::filesystem::copy_file(dir.File("empty.mod"), dir.File("two.mod"));
@@ -87,7 +87,7 @@ TEST(PartFiles, ImportedSolidsSurviveASessionWithoutEngines) {
 
     // A program without engine libraries beside it keeps every solid and writes its streams back.
     std::filesystem::create_directory(dir.File("bare"));
-    std::filesystem::copy_file(BIN + "/tarko", dir.File("bare/tarko"));
+    std::filesystem::copy_file(PART_FILES_END_TO_END_BIN + "/tarko", dir.File("bare/tarko"));
     std::filesystem::copy_file(dir.File("out.mod"), dir.File("out2.mod"));
     std::ofstream(dir.File("rebuild.prg")) << "#DELAY(1)\n{~1023}#OPT(N)\n{FS}\n#ECHO(rebuilt)\n";
     run = RunBuiltProgram(dir.File("bare/tarko"), dir.path, {"out2.mod", "-P", "rebuild.prg"});
@@ -108,8 +108,8 @@ TEST(PartFiles, ImportedSolidsSurviveASessionWithoutEngines) {
 
 TEST(PartFiles, BodiesOfBothEnginesReloadAndADamagedStreamKeepsItsSolid) {
     TempFolder dir;
-    ASSERT_EQ(Tool(dir, "enginetool", {BIN + "/libacisengine.so", "block", "10", "20", "30", "--save", dir.File("b.sat")}).status, 0);
-    ASSERT_EQ(Tool(dir, "enginetool", {BIN + "/libparaengine.so", "cylinder", "5", "10", "--save", dir.File("c.x_t")}).status, 0);
+    ASSERT_EQ(Tool(dir, "enginetool", {PART_FILES_END_TO_END_BIN + "/libacisengine.so", "block", "10", "20", "30", "--save", dir.File("b.sat")}).status, 0);
+    ASSERT_EQ(Tool(dir, "enginetool", {PART_FILES_END_TO_END_BIN + "/libparaengine.so", "cylinder", "5", "10", "--save", dir.File("c.x_t")}).status, 0);
     std::ofstream(dir.File("empty.txt")) << "";
     ASSERT_EQ(Tool(dir, "dbtool", {"load", "m.mod", "empty.txt"}).status, 0);
     std::ofstream(dir.File("make.prg")) << "#DELAY(1)\n"

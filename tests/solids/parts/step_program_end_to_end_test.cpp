@@ -15,7 +15,7 @@
 namespace {
 using xchg_test::Measure;
 using xchg_test::MeasureFile;
-const std::string BIN = TARKO_BINARY_DIR;
+const std::string STEP_PROGRAM_END_TO_END_BIN = TARKO_BINARY_DIR;
 
 }  // namespace
 
@@ -23,7 +23,7 @@ TEST(StepProgram, BoxReadAndWrittenThroughTheFileMenu) {
     TempFolder dir;
     ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {xchg_test::SCRIPT, "make", dir.path}).status, 0);
     std::ofstream(dir.File("empty.txt")) << "";
-    ASSERT_EQ(RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"load", "empty.mod", "empty.txt"}).status, 0);
+    ASSERT_EQ(RunBuiltProgram(STEP_PROGRAM_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "empty.mod", "empty.txt"}).status, 0);
     std::ofstream(dir.File("step_roundtrip.prg")) << "#DELAY(1)\n"
                                                      "{FIG}box.step<OK><@10002>1<OK>#OPT(Y)\n"
                                                      "{FTG}<@14005><SP><OK><@12503><SP><OK>out.step<OK>\n"
@@ -66,13 +66,13 @@ TEST(StepProgram, OtherTranslatorsThroughTheFileMenu) {
         SCOPED_TRACE(c.what);
         TempFolder dir;
         ASSERT_EQ(RunBuiltProgram("/usr/bin/python3", dir.path, {xchg_test::SCRIPT, "make", dir.path}).status, 0);
-        ASSERT_EQ(RunBuiltProgram(BIN + "/tools/enginetool", dir.path,
-                                  {BIN + "/libacisengine.so", "block", "1", "2", "3", "--save", "b.sat"})
+        ASSERT_EQ(RunBuiltProgram(STEP_PROGRAM_END_TO_END_BIN + "/tools/enginetool", dir.path,
+                                  {STEP_PROGRAM_END_TO_END_BIN + "/libacisengine.so", "block", "1", "2", "3", "--save", "b.sat"})
                       .status,
                   0);
         std::filesystem::copy_file(std::string(TARKO_FIXTURES) + "/vda/cube.vda", dir.File("cube.vda"));
         std::ofstream(dir.File("empty.txt")) << "";
-        ASSERT_EQ(RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
+        ASSERT_EQ(RunBuiltProgram(STEP_PROGRAM_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
         std::ofstream(dir.File("run.prg")) << "#DELAY(1)\n" << c.program << "#ECHO(written)\n";
         const TarkoRun run = RunTarko(dir.path, {"m.mod", "-P", "run.prg"});
         EXPECT_EQ(run.status, 0) << run.out << run.err;
@@ -88,13 +88,13 @@ TEST(StepProgram, OtherTranslatorsThroughTheFileMenu) {
 
 TEST(StepProgram, SecondEngineSolidsAreSkippedAndNothingRuns) {
     TempFolder dir;
-    const std::string tool = BIN + "/tools/enginetool";
-    ASSERT_EQ(RunBuiltProgram(tool, dir.path, {BIN + "/libacisengine.so", "block", "1", "2", "3", "--save", "b.sat"}).status,
+    const std::string tool = STEP_PROGRAM_END_TO_END_BIN + "/tools/enginetool";
+    ASSERT_EQ(RunBuiltProgram(tool, dir.path, {STEP_PROGRAM_END_TO_END_BIN + "/libacisengine.so", "block", "1", "2", "3", "--save", "b.sat"}).status,
               0);
-    ASSERT_EQ(RunBuiltProgram(tool, dir.path, {BIN + "/libparaengine.so", "block", "1", "1", "1", "--save", "p.x_t"}).status,
+    ASSERT_EQ(RunBuiltProgram(tool, dir.path, {STEP_PROGRAM_END_TO_END_BIN + "/libparaengine.so", "block", "1", "1", "1", "--save", "p.x_t"}).status,
               0);
     std::ofstream(dir.File("empty.txt")) << "";
-    ASSERT_EQ(RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
+    ASSERT_EQ(RunBuiltProgram(STEP_PROGRAM_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "m.mod", "empty.txt"}).status, 0);
     // Solid 1 of the second engine, solid 2 of the first; only solid 1 is chosen for STEP.
     std::ofstream(dir.File("skip.prg")) << "#DELAY(1)\n"
                                            "{FIG}b.sat<OK><@10002>1<OK>#OPT(Y)\n"

@@ -13,7 +13,7 @@
 #include "tests/support/tarko_child.h"
 
 namespace {
-const std::string BIN = TARKO_BINARY_DIR;
+const std::string MIDSURFACE_END_TO_END_BIN = TARKO_BINARY_DIR;
 
 // Imports plate.step at scale 1 (faces 1 to 6), mid-surfaces them at target 2.5 (the sheet's face
 // is 7), gives face 7 a steel plate property, sizes it at 10, meshes it with quadrilaterals and
@@ -29,7 +29,7 @@ const char* const MIDSURFACE_PROGRAM =
     "{FS}\n"
     "#ECHO(plate done)\n";
 
-std::string ReadAll(const std::string& path) {
+std::string MidsurfaceEndToEndReadAll(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
     s << in.rdbuf();
@@ -47,7 +47,7 @@ TEST(MidsurfaceEndToEnd, SteelPlateFromStepIsMidSurfacedMeshedAndSolvedAsAShell)
                "gmsh.write('plate.step')\ngmsh.finalize()\n"});
     ASSERT_EQ(made.status, 0) << made.out << made.err;
     std::ofstream(dir.File("empty.txt")) << "";
-    ASSERT_EQ(RunBuiltProgram(BIN + "/tools/dbtool", dir.path, {"load", "plate.mod", "empty.txt"}).status, 0);
+    ASSERT_EQ(RunBuiltProgram(MIDSURFACE_END_TO_END_BIN + "/tools/dbtool", dir.path, {"load", "plate.mod", "empty.txt"}).status, 0);
     std::ofstream(dir.File("midsurface.prg")) << MIDSURFACE_PROGRAM;
     const TarkoRun run = RunTarko(dir.path, {"plate.mod", "-P", "midsurface.prg"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -56,7 +56,7 @@ TEST(MidsurfaceEndToEnd, SteelPlateFromStepIsMidSurfacedMeshedAndSolvedAsAShell)
     EXPECT_NE(run.out.find("Extracting Mid-Surfaces..."), std::string::npos) << run.out;
 
     // The sheet's plate property carries the wall thickness into the deck.
-    const std::string deck = ReadAll(dir.File("plate.nas"));
+    const std::string deck = MidsurfaceEndToEndReadAll(dir.File("plate.nas"));
     const size_t shell = deck.find("\nPSHELL");
     ASSERT_NE(shell, std::string::npos) << deck;
     EXPECT_EQ(std::stod(deck.substr(shell + 1 + 24, 8)), 2.0) << deck.substr(shell + 1, 80);

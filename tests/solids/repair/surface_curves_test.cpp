@@ -127,7 +127,7 @@ TEST_P(SurfaceCurves, ConstantUCurveOnACylinderSideRunsItsHeight) {
     EXPECT_TRUE(found);
 }
 
-int32_t StorePoint(double x, double y, double z) {
+int32_t SurfaceCurvesStorePoint(double x, double y, double z) {
     PointRecord p;
     Ent_InitPoint(&p, x, y, z);
     const int32_t id = Db_Header()->nextFreeId[DBT_POINT];
@@ -143,8 +143,8 @@ TEST_P(SurfaceCurves, CircleProjectedAlongZOntoATiltedPlaneIsAnEllipse) {
     ASSERT_EQ(solids.size(), 1u);
     // A circle of radius 1 about the z axis at z = 5.
     CurveRecord c;
-    Ent_InitCurve(&c, CURVE_CIRCLE, StorePoint(0, 0, 5), StorePoint(1, 0, 5), StorePoint(0, 1, 5), StorePoint(-1, 0, 5),
-                  StorePoint(0, -1, 5));
+    Ent_InitCurve(&c, CURVE_CIRCLE, SurfaceCurvesStorePoint(0, 0, 5), SurfaceCurvesStorePoint(1, 0, 5), SurfaceCurvesStorePoint(0, 1, 5), SurfaceCurvesStorePoint(-1, 0, 5),
+                  SurfaceCurvesStorePoint(0, -1, 5));
     const int32_t circle = Db_Header()->nextFreeId[DBT_CURVE];
     ASSERT_TRUE(Ent_StoreCurve(circle, &c, nullptr, false));
     const std::vector<int32_t> oldCurves = Ids(DBT_CURVE);
@@ -181,7 +181,7 @@ TEST_P(SurfaceCurves, TrimWithALineAcrossASheetSplitsIt) {
     const std::vector<int32_t> faces = Ids(DBT_SURFACE);
     ASSERT_EQ(faces.size(), 1u);
     CurveRecord c;
-    Ent_InitCurve(&c, CURVE_LINE, StorePoint(1, -3, 0), StorePoint(1, 3, 0), 0, 0, 0);
+    Ent_InitCurve(&c, CURVE_LINE, SurfaceCurvesStorePoint(1, -3, 0), SurfaceCurvesStorePoint(1, 3, 0), 0, 0, 0);
     const int32_t line = Db_Header()->nextFreeId[DBT_CURVE];
     ASSERT_TRUE(Ent_StoreCurve(line, &c, nullptr, false));
     // Curves that are not there cut nothing.

@@ -32,24 +32,24 @@ struct Captured {
 };
 Captured g_cap;
 
-void Line(int32_t, int32_t, const char*, ...);
-void Line(int32_t, int32_t, const char* format, ...)
+void TetmeshMeshesLine(int32_t, int32_t, const char*, ...);
+void TetmeshMeshesLine(int32_t, int32_t, const char* format, ...)
 {
     va_list a;
     va_start(a, format);
     g_cap.lines.emplace_back(va_arg(a, const char*));
     va_end(a);
 }
-void ByNumber(int32_t, int32_t, ...) {}
-void Results(int32_t inputNodes, int32_t nodes, int32_t tets, const float* xyz, const int32_t* tetNodes,
+void TetmeshMeshesByNumber(int32_t, int32_t, ...) {}
+void TetmeshMeshesResults(int32_t inputNodes, int32_t nodes, int32_t tets, const float* xyz, const int32_t* tetNodes,
              int32_t, void*)
 {
     g_cap.inputNodes = inputNodes;
     g_cap.xyz.assign(xyz, xyz + 3 * static_cast<size_t>(nodes));
     g_cap.tets.assign(tetNodes, tetNodes + 4 * static_cast<size_t>(tets));
 }
-void Progress(int32_t v) { g_cap.progress.push_back(v); }
-void Memory(int32_t* words)
+void TetmeshMeshesProgress(int32_t v) { g_cap.progress.push_back(v); }
+void TetmeshMeshesMemory(int32_t* words)
 {
     if (g_cap.wordsAnswer)
         *words = g_cap.wordsAnswer;
@@ -96,7 +96,7 @@ protected:
 
     int32_t Mesh(const MshSurface& s, int32_t elems = 0, double ratio = 1.5)
     {
-        MeshGHS_IO(Line, ByNumber, Results, Progress, Memory);
+        MeshGHS_IO(TetmeshMeshesLine, TetmeshMeshesByNumber, TetmeshMeshesResults, TetmeshMeshesProgress, TetmeshMeshesMemory);
         return MeshGHS_Mesh(static_cast<int32_t>(s.ids.size()), s.xyz.data(),
                             static_cast<int32_t>(s.tri.size() / 3), s.tri.data(), s.ids.data(),
                             nullptr, elems, 0, ratio, 0, 0);
