@@ -38,6 +38,10 @@ function(tarko_folder_library NAME DIR)
   if(TARKO_PCH)
     tarko_share_pch(${NAME} TARKO_LIBRARY_PCH)
   endif()
+  if(TARKO_UNITY_LIBS)
+    set_target_properties(${NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    set_property(GLOBAL APPEND PROPERTY TARKO_UNITY_TARGETS ${NAME})
+  endif()
   set(TARKO_FOLDER_LIBRARIES ${TARKO_FOLDER_LIBRARIES} ${NAME} PARENT_SCOPE)
 endfunction()
 
@@ -101,6 +105,7 @@ function(tarko_add_test_folders ROOT)
     endif()
     if(TARKO_UNITY_TESTS)
       set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+      set_property(GLOBAL APPEND PROPERTY TARKO_UNITY_TARGETS ${name})
       set_property(GLOBAL APPEND PROPERTY TARKO_UNITY_TEST_TARGETS ${name})
     endif()
     if((name STREQUAL "test_app" OR name STREQUAL "test_input" OR name STREQUAL "test_views" OR name STREQUAL "test_loads") AND TARGET tarko)
@@ -122,13 +127,14 @@ function(tarko_add_programs DIR PREFIX)
   endforeach()
 endfunction()
 
-# Test programs compile their files in batches. A file whose own helpers share a name with another
-# test file's (listed in tests/unity_alone.txt), and every source a test program takes from outside
-# tests/, is compiled on its own. Run once the whole tree is read, when every test program has all
-# its sources.
+# Libraries and test programs compile their files in batches, so file-local names must differ
+# within a library and within a test program. A file listed in cmake/unity_alone.txt is compiled on
+# its own, and so is every source a test program takes from outside tests/. Run once the whole tree
+# is read, when every target has all its sources.
 function(tarko_mark_unity_alone)
-  get_property(targets GLOBAL PROPERTY TARKO_UNITY_TEST_TARGETS)
-  file(STRINGS ${CMAKE_SOURCE_DIR}/tests/unity_alone.txt alone REGEX "^[^#]")
+  get_property(targets GLOBAL PROPERTY TARKO_UNITY_TARGETS)
+  get_property(test_targets GLOBAL PROPERTY TARKO_UNITY_TEST_TARGETS)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/unity_alone.txt alone REGEX "^[^#]")
   list(TRANSFORM alone PREPEND ${CMAKE_SOURCE_DIR}/)
   foreach(t ${targets})
     get_target_property(srcs ${t} SOURCES)
@@ -136,7 +142,7 @@ function(tarko_mark_unity_alone)
       if(NOT IS_ABSOLUTE ${f})
         set(f ${CMAKE_SOURCE_DIR}/${f})
       endif()
-      if(NOT f MATCHES "^${CMAKE_SOURCE_DIR}/tests/" OR f IN_LIST alone)
+      if(f IN_LIST alone OR (t IN_LIST test_targets AND NOT f MATCHES "^${CMAKE_SOURCE_DIR}/tests/"))
         set_source_files_properties(${f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       endif()
     endforeach()
