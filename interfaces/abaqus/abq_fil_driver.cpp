@@ -308,7 +308,7 @@ bool ChoosePath(bool modelMode, char* path)
 {
     path[0] = '\0';
     return Dlg_ChooseFile(Shell_MainWindow(), path, "*.fil", modelMode ? ABQ_STR_READ_MODEL : ABQ_STR_READ_OUTPUT,
-                          ABQ_STR_PROGRAM, ABQ_STR_FILTER, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr);
+                          ABQ_STR_PROGRAM, ABQ_FIL_STR_FILTER, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
 void Finish(AbqResultsState* s)
@@ -318,7 +318,7 @@ void Finish(AbqResultsState* s)
     if (s->buildModel || s->modelMode) {
         failed = Abq_CheckImportedModel();
         Model_UpdateDatabase(false);
-        Msg_Print(MSGF_WARNING, ABQ_MSG_TRANSLATED, (long)s->groupsCreated, Shell_EntityTypeName(DBT_GROUP));
+        Msg_Print(MSGF_WARNING, ABQ_FIL_MSG_TRANSLATED, (long)s->groupsCreated, Shell_EntityTypeName(DBT_GROUP));
     }
     if (!s->modelMode && s->firstOutputSet >= 1) {
         for (int32_t set = Db_NextId(0, DBT_OUTPUT_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, s->firstOutputSet, 1);

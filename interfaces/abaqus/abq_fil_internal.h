@@ -15,7 +15,7 @@ constexpr int32_t ABQ_FIL_PROGRAM = 16;           // output sets carry the ABAQU
 // Message and string numbers of the reader.
 enum : int32_t {
     ABQ_MSG_CREATING = 10157,       // "Creating %s %ld..."
-    ABQ_MSG_TRANSLATED = 10068,     // "%ld %s(s) Translated."
+    ABQ_FIL_MSG_TRANSLATED = 10068,     // "%ld %s(s) Translated."
     ABQ_MSG_CORRECTIONS = 10070,    // "Corrections to Some %ss Failed. Correct Model."
     ABQ_MSG_BAD_GEOMETRY = 10065,
     ABQ_MSG_CHECKING = 10692,       // "Checking Model..."
@@ -39,7 +39,7 @@ enum : int32_t {
     ABQ_STR_READ_OUTPUT = 20746,
     ABQ_STR_READ_MODEL = 20740,
     ABQ_STR_PROGRAM = 21143,
-    ABQ_STR_FILTER = 26087,
+    ABQ_FIL_STR_FILTER = 26087,
 };
 
 struct AbqResultsState {

@@ -218,7 +218,7 @@ void Run(int32_t action, int32_t pass)
     }
 }
 
-bool Dispatch(const AbqKeyword* table, size_t rows, int32_t pass)
+bool DispatchKeyword(const AbqKeyword* table, size_t rows, int32_t pass)
 {
     const char* key = Abq_Field(0);
     for (size_t i = 0; i < rows; ++i)
@@ -232,7 +232,7 @@ bool Dispatch(const AbqKeyword* table, size_t rows, int32_t pass)
 template <size_t N>
 bool DispatchTable(const AbqKeyword (&table)[N], int32_t pass)
 {
-    return Dispatch(table, N, pass);
+    return DispatchKeyword(table, N, pass);
 }
 
 // One pass over the deck; false when the deck cannot be opened.

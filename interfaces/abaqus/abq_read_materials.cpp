@@ -64,7 +64,7 @@ int32_t Dependencies(int32_t materialId)
 }
 
 // Reads one data set (values and temperature): 1 read, 0 a keyword line (pending), -1 the end.
-int32_t ReadSet(const TableLayout& t, int32_t fieldVariables, std::vector<double>* values, double* temperature)
+int32_t ReadMaterialSet(const TableLayout& t, int32_t fieldVariables, std::vector<double>* values, double* temperature)
 {
     const int32_t total = t.count + 1;
     const int32_t lines = (total + 7) / 8;
@@ -105,8 +105,8 @@ void ReadTemperatureTable(MaterialWork* w, const TableLayout& t)
     const int32_t fieldVariables = Dependencies(w->id);
     std::vector<double> first, next;
     double t0 = 0.0, t1 = 0.0;
-    if (ReadSet(t, fieldVariables, &first, &t0) <= 0) return;
-    const int32_t got = ReadSet(t, fieldVariables, &next, &t1);
+    if (ReadMaterialSet(t, fieldVariables, &first, &t0) <= 0) return;
+    const int32_t got = ReadMaterialSet(t, fieldVariables, &next, &t1);
     if (got <= 0 || t1 - t0 <= ABQ_TEMP_STEP) {
         for (int32_t k = 0; k < t.count; ++k) w->m.value[t.slots[k]] = first[k];
         if (t.storeTemperature) w->m.value[ABQ_VALUE_TEMPERATURE] = t0;
@@ -127,7 +127,7 @@ void ReadTemperatureTable(MaterialWork* w, const TableLayout& t)
     }
     w->extraUsed = true;
     double last = t1;
-    while (r->goOn && ReadSet(t, fieldVariables, &next, &t1) > 0) {
+    while (r->goOn && ReadMaterialSet(t, fieldVariables, &next, &t1) > 0) {
         if (t1 - last <= ABQ_TEMP_STEP) return;   // not increasing: the set is dropped
         for (int32_t k = 0; k < t.count; ++k)
             if (!Abq_AddFunctionPoint(functions[k], t1, next[k])) return;

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int32_t ABQ_LIST_NODES = 7;
+constexpr int32_t ABQ_MPC_LIST_NODES = 7;
 
 struct MpcKind {
     const char* test1;

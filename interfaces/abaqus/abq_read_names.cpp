@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t ABQ_TABLE_STEP = 50;
 
 // The highest ID of the type in the main set, 0 when there is none.
-int32_t LastUsed(int32_t type)
+int32_t LastUsedName(int32_t type)
 {
     const int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, SET_MAIN, ID_MAX, 1);
     return Id_IsNone(id) ? 0 : id;
@@ -95,7 +95,7 @@ void Abq_NumberNames()
     int32_t k = 1;
     for (AbqName& n : r->names[ABQ_NAMES_ORIENTATION]) n.id = k++;
     if (!r->names[ABQ_NAMES_TRANSFORM].empty()) {
-        int32_t id = LastUsed(DBT_CSYS) + 1;
+        int32_t id = LastUsedName(DBT_CSYS) + 1;
         if (id < CSYS_FIRST_USER) id = CSYS_FIRST_USER;
         for (AbqName& n : r->names[ABQ_NAMES_TRANSFORM]) n.id = id++;
         r->nextCsysId = id;
@@ -103,7 +103,7 @@ void Abq_NumberNames()
     const int32_t afterMaterials = NumberFree(ABQ_NAMES_MATERIAL, DBT_MATERIAL, 1);
     NumberFree(ABQ_NAMES_BEAM_MATERIAL, DBT_MATERIAL, afterMaterials);
     if (!r->names[ABQ_NAMES_AMPLITUDE].empty()) {
-        int32_t id = LastUsed(DBT_FUNCTION) + 1;
+        int32_t id = LastUsedName(DBT_FUNCTION) + 1;
         for (AbqName& n : r->names[ABQ_NAMES_AMPLITUDE]) n.id = id++;
         r->nextFunctionId = id;
     }
@@ -111,9 +111,9 @@ void Abq_NumberNames()
     nextGroup = NumberFree(ABQ_NAMES_ELSET, DBT_GROUP, nextGroup);
     NumberFree(ABQ_NAMES_RIGID_SURFACE, DBT_GROUP, nextGroup);
     NumberFree(ABQ_NAMES_SURFACE, DBT_CONTACT_SEGMENT, 1);
-    if (r->nextFunctionId == 0) r->nextFunctionId = LastUsed(DBT_FUNCTION) + 1;
+    if (r->nextFunctionId == 0) r->nextFunctionId = LastUsedName(DBT_FUNCTION) + 1;
     if (r->nextCsysId == 0) {
-        r->nextCsysId = LastUsed(DBT_CSYS) + 1;
+        r->nextCsysId = LastUsedName(DBT_CSYS) + 1;
         if (r->nextCsysId < CSYS_FIRST_USER) r->nextCsysId = CSYS_FIRST_USER;
     }
 }

@@ -17,12 +17,12 @@
 namespace {
 
 constexpr double ABQ_ZERO = 1e-15;
-constexpr int32_t SETTING_ORDER = 0, SETTING_VOLUMETRIC_ORDER = 1, SETTING_NONLINEAR = 2, SETTING_HARDENING = 3,
-                  SETTING_CRITERION = 4, SETTING_DP_HARDENING = 10;
+constexpr int32_t SETTING_ORDER = 0, SETTING_VOLUMETRIC_ORDER = 1, SETTING_NONLINEAR = 2, PLASTIC_SETTING_HARDENING = 3,
+                  PLASTIC_SETTING_CRITERION = 4, PLASTIC_SETTING_DP_HARDENING = 10;
 constexpr int32_t SLOT_STRESS_STRAIN = 5, SLOT_YIELD_RATIO = 9;
 constexpr int32_t VALUE_YIELD = 85, VALUE_YIELD_SOIL = 89, VALUE_TEMPERATURE = 51;
 
-double ParamReal(const char* field)
+double PlasticParamReal(const char* field)
 {
     double v = 0.0;
     Fld_ParseReal(Abq_ParamValue(field), 0.0, &v);
@@ -47,7 +47,7 @@ struct PlasticWork {
     bool blockHasRate = false;
 };
 
-std::string Title(const char* format, int32_t id)
+std::string PlasticTableTitle(const char* format, int32_t id)
 {
     char t[32];
     std::snprintf(t, sizeof t, format, static_cast<long>(id));
@@ -64,13 +64,13 @@ void ReadParameters(PlasticWork* w)
         const char* f = Abq_Field(i);
         const char v = Abq_ParamValue(f)[0];
         if (Abq_ParamIs(f, "HARD")) {
-            if (v == 'I') w->m->intSetting[SETTING_HARDENING] = 0;
-            else if (v == 'K') w->m->intSetting[SETTING_HARDENING] = 1;
-            else if (v == 'C') w->m->intSetting[SETTING_HARDENING] = 2;
+            if (v == 'I') w->m->intSetting[PLASTIC_SETTING_HARDENING] = 0;
+            else if (v == 'K') w->m->intSetting[PLASTIC_SETTING_HARDENING] = 1;
+            else if (v == 'C') w->m->intSetting[PLASTIC_SETTING_HARDENING] = 2;
         } else if (Abq_ParamIs(f, "TYP")) {
-            if (v == 'C') w->m->intSetting[SETTING_DP_HARDENING] = 1;
-            else if (v == 'T') w->m->intSetting[SETTING_DP_HARDENING] = 2;
-            else if (v == 'S') w->m->intSetting[SETTING_DP_HARDENING] = 3;
+            if (v == 'C') w->m->intSetting[PLASTIC_SETTING_DP_HARDENING] = 1;
+            else if (v == 'T') w->m->intSetting[PLASTIC_SETTING_DP_HARDENING] = 2;
+            else if (v == 'S') w->m->intSetting[PLASTIC_SETTING_DP_HARDENING] = 3;
         } else if (Abq_ParamIs(f, "DEP")) {
             Msg_Print(MSGF_ERROR, ABQ_MSG_DEPENDENCIES, 1L * w->id);
             char text[FLD_FIELD_CHARS];
@@ -80,7 +80,7 @@ void ReadParameters(PlasticWork* w)
             if (v == 'P') Msg_Print(MSGF_ERROR, ABQ_MSG_DATA_PARAMETERS, 1L * w->id);
             if (v == 'P' || v == 'S') w->columns = 4;
         } else if (Abq_ParamIs(f, "RATE")) {
-            w->blockRate = ParamReal(f);
+            w->blockRate = PlasticParamReal(f);
             w->blockHasRate = true;
         }
     }
@@ -90,10 +90,10 @@ void ReadParameters(PlasticWork* w)
 bool EnterCurve(PlasticWork* w)
 {
     if (w->tempTable == 0) {
-        w->tempTable = Abq_MakeFunction(Title("Temp Str/St Mat %ld", w->id).c_str(), FUNC_FUNCTION_VS_TEMP);
+        w->tempTable = Abq_MakeFunction(PlasticTableTitle("Temp Str/St Mat %ld", w->id).c_str(), FUNC_FUNCTION_VS_TEMP);
         if (w->tempTable == 0) return false;
         if (w->block == 0) {
-            w->yieldTable = Abq_MakeFunction(Title("Temp Yield Mat %ld", w->id).c_str(), FUNC_VS_TEMPERATURE);
+            w->yieldTable = Abq_MakeFunction(PlasticTableTitle("Temp Yield Mat %ld", w->id).c_str(), FUNC_VS_TEMPERATURE);
             if (w->yieldTable == 0) return false;
         }
     }
@@ -125,7 +125,7 @@ bool DataLine(PlasticWork* w)
     const double temperature = Abq_FieldReal(w->columns - 1, 0.0);
     if (w->firstLine) {
         if (std::fabs(stress) < ABQ_ZERO) stress = 1.0;
-        w->m->value[w->m->intSetting[SETTING_CRITERION] < 2 ? VALUE_YIELD : VALUE_YIELD_SOIL] = stress;
+        w->m->value[w->m->intSetting[PLASTIC_SETTING_CRITERION] < 2 ? VALUE_YIELD : VALUE_YIELD_SOIL] = stress;
         w->firstYield = stress;
         w->firstLine = false;
         w->blockStart = false;
@@ -147,7 +147,7 @@ bool DataLine(PlasticWork* w)
             return true;
         }
         if (w->curve == 0) {
-            w->curve = Abq_MakeFunction(Title("Stress/Strn Mat %ld", w->id).c_str(), FUNC_STRESS_VS_PLASTIC_STRAIN);
+            w->curve = Abq_MakeFunction(PlasticTableTitle("Stress/Strn Mat %ld", w->id).c_str(), FUNC_STRESS_VS_PLASTIC_STRAIN);
             if (w->curve == 0) return false;
         }
         w->lastStrain = strain;
@@ -195,7 +195,7 @@ bool Abq_ReadPlastic(MaterialRecord* m, int32_t materialId)
                 const int32_t earlier = FinishBlock(&w);
                 if (earlier != 0) {
                     if (w.rateTable == 0) {
-                        w.rateTable = Abq_MakeFunction(Title("Strn Rate Mat %ld", w.id).c_str(),
+                        w.rateTable = Abq_MakeFunction(PlasticTableTitle("Strn Rate Mat %ld", w.id).c_str(),
                                                        FUNC_FUNCTION_VS_STRAIN_RATE);
                         if (w.rateTable == 0) return false;
                     }
@@ -290,7 +290,7 @@ bool ReadTestData(MaterialRecord* m, int32_t materialId)
             if (Abq_KeywordIs(Abq_Field(0), k.key, false)) kind = &k;
         if (kind == nullptr) return true;   // pending for the material loop
         r->linePending = 0;
-        const int32_t f = Abq_MakeFunction(Title("Test Data Mat %ld", materialId).c_str(), FUNC_STRESS_VS_STRAIN);
+        const int32_t f = Abq_MakeFunction(PlasticTableTitle("Test Data Mat %ld", materialId).c_str(), FUNC_STRESS_VS_STRAIN);
         if (f == 0) return false;
         m->function[m->matlType == MATL_HYPERELASTIC ? kind->slot5 : kind->slot6] = f;
         while ((got = Abq_NextDataLine()) > 0) {

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int32_t ABQ_LIST_NODES = 7;
+constexpr int32_t ABQ_SECTION_LIST_NODES = 7;
 
 struct SectionStart {
     int32_t id = -1;
@@ -349,9 +349,9 @@ bool Abq_ReadNodalThickness()
             GroupRecord g;
             int32_t key = Abq_FindName(ABQ_NAMES_NSET, Abq_Field(0));
             if (key < 1 || !Db_AccessRecord(DB_OP_READ, DBT_GROUP, DB_SEEK_NONE, SET_MAIN, &key, &g, sizeof g)) continue;
-            if (g.listSet[ABQ_LIST_NODES] <= 0) continue;
-            for (int32_t n = IdList_Next(DBT_GROUP_LIST, g.listSet[ABQ_LIST_NODES], -1); !Id_IsNone(n);
-                 n = IdList_Next(DBT_GROUP_LIST, g.listSet[ABQ_LIST_NODES], n))
+            if (g.listSet[ABQ_SECTION_LIST_NODES] <= 0) continue;
+            for (int32_t n = IdList_Next(DBT_GROUP_LIST, g.listSet[ABQ_SECTION_LIST_NODES], -1); !Id_IsNone(n);
+                 n = IdList_Next(DBT_GROUP_LIST, g.listSet[ABQ_SECTION_LIST_NODES], n))
                 r->nodalThickness[n] = t;
         }
         if (got < 0) return false;

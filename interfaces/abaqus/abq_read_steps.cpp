@@ -22,7 +22,7 @@
 
 namespace {
 
-int32_t LastUsed(int32_t type, int32_t set)
+int32_t LastUsedStepId(int32_t type, int32_t set)
 {
     const int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
     return Id_IsNone(id) ? 0 : id;
@@ -40,7 +40,7 @@ bool StepSet(int32_t which)
         return true;
     }
     const int32_t type = which == 0 ? DBT_LOAD_SET : DBT_CONSTRAINT_SET;
-    int32_t id = LastUsed(type, SET_MAIN) + 1;
+    int32_t id = LastUsedStepId(type, SET_MAIN) + 1;
     bool ok = false;
     if (which == 0) {
         LoadSetRecord s;
@@ -291,7 +291,7 @@ bool Abq_ReadEquation()
 {
     AbqInputReader* r = Abq_Reader();
     if (!StepSet(1)) return false;
-    int32_t nextId = LastUsed(DBT_CONSTRAINT_EQ, r->stepConstraintSet) + 1;
+    int32_t nextId = LastUsedStepId(DBT_CONSTRAINT_EQ, r->stepConstraintSet) + 1;
     ConstraintEquationRecord eq;
     int32_t terms = 0, wanted = 0;
     bool dropped = false, missing = false;

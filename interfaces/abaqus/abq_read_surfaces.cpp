@@ -26,11 +26,11 @@
 
 namespace {
 
-constexpr double ABQ_PI = 3.14159265358979323846;
+constexpr double ABQ_SURFACE_PI = 3.14159265358979323846;
 constexpr int32_t LIST_CSYS = 0, LIST_CURVES = 2, LIST_NODES = 7;
 constexpr int32_t RULE_CSYS = 0, RULE_CURVES = 6, RULE_NODES = 17;
 
-int32_t LastUsed(int32_t type, int32_t set)
+int32_t LastUsedSurfaceId(int32_t type, int32_t set)
 {
     const int32_t id = Db_NextId(0, type, DB_SEEK_AT_OR_BEFORE, set, ID_MAX, 1);
     return Id_IsNone(id) ? 0 : id;
@@ -71,7 +71,7 @@ double AngleAbout(const double c[3], const double p[3], double radius)
     if (s > 1.0) s = 1.0;
     if (s < -1.0) s = -1.0;
     double a = std::asin(s);
-    if (p[0] - c[0] < 0.0) a = ABQ_PI - a;
+    if (p[0] - c[0] < 0.0) a = ABQ_SURFACE_PI - a;
     return a;
 }
 
@@ -230,8 +230,8 @@ int32_t ReadProfile(RigidWork* w)
             const double rr = std::hypot(ls[0] - lp[0], ls[1] - lp[1]);
             double a0 = AngleAbout(lp, ls, rr), a1 = AngleAbout(lp, le, std::hypot(le[0] - lp[0], le[1] - lp[1]));
             double d = a1 - a0;
-            while (d <= 0.0) d += 2.0 * ABQ_PI;
-            while (d > 2.0 * ABQ_PI) d -= 2.0 * ABQ_PI;
+            while (d <= 0.0) d += 2.0 * ABQ_SURFACE_PI;
+            while (d > 2.0 * ABQ_SURFACE_PI) d -= 2.0 * ABQ_SURFACE_PI;
             const double am = a0 + 0.5 * d;
             double mid[3];
             ToGlobal(w->csys, lp[0] + rr * std::cos(am), lp[1] + rr * std::sin(am), mid);
@@ -252,7 +252,7 @@ int32_t ReadProfile(RigidWork* w)
 
 int32_t NextEntry(int32_t segment)
 {
-    return LastUsed(DBT_CONTACT_ENTRY, segment) + 1;
+    return LastUsedSurfaceId(DBT_CONTACT_ENTRY, segment) + 1;
 }
 
 void AddEntry(int32_t segment, int32_t type, int32_t id, int32_t face)
@@ -266,7 +266,7 @@ void AddEntry(int32_t segment, int32_t type, int32_t id, int32_t face)
 }
 
 
-bool Planar(const ElementRecord& e) { return e.topology >= TOPO_TRIA3 && e.topology <= TOPO_QUAD8; }
+bool PlanarSurface(const ElementRecord& e) { return e.topology >= TOPO_TRIA3 && e.topology <= TOPO_QUAD8; }
 
 // A surface data line of *SURFACE DEFINITION.
 void SurfaceLine(int32_t segment, ContactSegmentRecord* s, int32_t modelLevel)
@@ -301,7 +301,7 @@ void SurfaceLine(int32_t segment, ContactSegmentRecord* s, int32_t modelLevel)
                 const char* d = std::strchr(label, 'S') + 1;
                 face = *d ? std::atoi(d) : 1;
                 if (face < 1) face = 1;
-                if (Planar(e)) face += 2;
+                if (PlanarSurface(e)) face += 2;
             }
             AddEntry(segment, 8, el, face);
             continue;
@@ -391,8 +391,8 @@ bool Abq_ReadRigidSurface(int32_t pass)
     if (pass == 0) {
         for (int32_t i = 1; i < Abq_FieldCount(); ++i)
             if (Abq_ParamIs(Abq_Field(i), "NA")) Abq_RegisterName(ABQ_NAMES_RIGID_SURFACE, Abq_ParamValue(Abq_Field(i)));
-        if (r->nextPointId == 0) r->nextPointId = LastUsed(DBT_POINT, SET_MAIN) + 1;
-        if (r->nextCurveId == 0) r->nextCurveId = LastUsed(DBT_CURVE, SET_MAIN) + 1;
+        if (r->nextPointId == 0) r->nextPointId = LastUsedSurfaceId(DBT_POINT, SET_MAIN) + 1;
+        if (r->nextCurveId == 0) r->nextCurveId = LastUsedSurfaceId(DBT_CURVE, SET_MAIN) + 1;
         return true;
     }
     for (;;) {

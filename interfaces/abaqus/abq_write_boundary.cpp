@@ -34,7 +34,7 @@ constexpr int32_t LOAD_NODAL_VELOCITY = 5;
 constexpr int32_t LOAD_NODAL_ROT_VELOCITY = 6;
 constexpr const char* const RELEASE_TEXT[8] = {"", "T", "M1", "M1-T", "M2", "M2-T", "M1-M2", "ALLM"};
 
-const char* R(double v) { return Txt_FormatReal(v, 10, 6); }
+const char* BoundaryReal(double v) { return Txt_FormatReal(v, 10, 6); }
 
 // Constraints on geometry reach the deck as the nodal constraints of their expansion; a set whose
 // constraints on geometry could not all be expanded is named as written incomplete.
@@ -137,7 +137,7 @@ void WriteBoundary(uint8_t equations, int32_t constraintSet, uint8_t* headerPend
         for (int k = 0; k < CONSTRAINT_EQ_TERMS; ++k) {
             if (eq.node[k] == 0) continue;
             OutFile_Printf(onLine == 0 ? "%ld,%i,%s" : ",%ld,%i,%s", static_cast<long>(eq.node[k]), eq.dof[k],
-                           R(eq.coefficient[k]));
+                           BoundaryReal(eq.coefficient[k]));
             if (++onLine == 4) {
                 OutFile_Printf("\n");
                 onLine = 0;
@@ -166,11 +166,11 @@ void Abq_WriteInitialConditions(int32_t loadSet)
     int32_t at = loadSet;
     if (loadSet > 0 && Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, &ls, sizeof ls) &&
         ls.thermalBodyLoad) {
-        OutFile_Printf("*PHYSICAL CONSTANTS, ABSOLUTE ZERO = %s", R(ls.absoluteOffset));
-        if (std::fabs(ls.stefanBoltzmann) > 1e-15) OutFile_Printf(", STEFAN BOLTZMANN = %s", R(ls.stefanBoltzmann));
+        OutFile_Printf("*PHYSICAL CONSTANTS, ABSOLUTE ZERO = %s", BoundaryReal(ls.absoluteOffset));
+        if (std::fabs(ls.stefanBoltzmann) > 1e-15) OutFile_Printf(", STEFAN BOLTZMANN = %s", BoundaryReal(ls.stefanBoltzmann));
         OutFile_Printf("\n");
         Abq_WriteAllNodeSet();
-        OutFile_Printf("*INITIAL CONDITIONS, TYPE=TEMPERATURE\n%5s,%10s\n", "N_ALL", R(ls.defaultTemperature));
+        OutFile_Printf("*INITIAL CONDITIONS, TYPE=TEMPERATURE\n%5s,%10s\n", "N_ALL", BoundaryReal(ls.defaultTemperature));
     }
     if (loadSet <= 0) return;
     bool first = true;
@@ -181,7 +181,7 @@ void Abq_WriteInitialConditions(int32_t loadSet)
         if (!Db_AccessRecord(DB_OP_READ, DBT_NODAL_TEMP, DB_SEEK_NONE, loadSet, &at, &t, sizeof t)) continue;
         if (first) OutFile_Printf("*INITIAL CONDITIONS, TYPE=TEMPERATURE\n");
         first = false;
-        OutFile_Printf("%5ld,%10s\n", static_cast<long>(id), R(t.temperature));
+        OutFile_Printf("%5ld,%10s\n", static_cast<long>(id), BoundaryReal(t.temperature));
     }
     std::map<int32_t, std::array<double, 6>> velocity;
     for (int32_t id = Db_NextId(0, DBT_LOAD, DB_SEEK_AT_OR_AFTER, loadSet, ID_MIN, 1); !Id_IsNone(id);

@@ -33,7 +33,7 @@ constexpr int32_t MSG_AXISYMMETRIC = 11174;
 constexpr int32_t MSG_BEAMS = 11175;
 constexpr int32_t SET_WRITTEN_GROUPS = 20;
 
-const char* R(double v) { return Abq_Real(v); }
+const char* ContactReal(double v) { return Abq_Real(v); }
 const char* R84(double v) { return Abq_RealW(v, 8, 4); }
 bool Explicit() { return ActiveWriterOptions->explicitDeck != 0; }
 bool TwoD() { return ActiveWriterOptions->planarModel || ActiveWriterOptions->axisymmetricModel; }
@@ -239,7 +239,7 @@ void Abq_WriteContactFriction(const double* v, bool alwaysAnisotropic)
         default: break;
         }
     }
-    if (v[25] != 0) OutFile_Printf(", TAUMAX = %s", R(v[25]));
+    if (v[25] != 0) OutFile_Printf(", TAUMAX = %s", ContactReal(v[25]));
     int32_t form = 0;   // 1 exponential decay, 2 anisotropic
     if (v[2] != 0 && v[25] == 0 && coefficients) {
         OutFile_Printf(", EXPONENTIAL DECAY");
@@ -250,11 +250,11 @@ void Abq_WriteContactFriction(const double* v, bool alwaysAnisotropic)
     }
     OutFile_Printf("\n");
     if (!coefficients) return;
-    OutFile_Printf("%10s", R(v[0]));
+    OutFile_Printf("%10s", ContactReal(v[0]));
     if (form == 2)
-        OutFile_Printf(",%10s\n", R(v[1]));
+        OutFile_Printf(",%10s\n", ContactReal(v[1]));
     else if (form == 1)
-        OutFile_Printf(",%10s,%10s\n", R(v[2]), R(v[3]));
+        OutFile_Printf(",%10s,%10s\n", ContactReal(v[2]), ContactReal(v[3]));
     else
         OutFile_Printf("\n");
 }
@@ -262,15 +262,15 @@ void Abq_WriteContactFriction(const double* v, bool alwaysAnisotropic)
 void Abq_WriteGapFriction(const double* v)
 {
     if (v[10] != 0)
-        OutFile_Printf("%10s\n", R(v[10]));
+        OutFile_Printf("%10s\n", ContactReal(v[10]));
     else
         OutFile_Printf("\n");
     if (v[4] != 0 && v[5] != 0)
-        OutFile_Printf("*FRICTION, ANISOTROPIC\n%10s,%10s\n", R(v[4]), R(v[5]));
+        OutFile_Printf("*FRICTION, ANISOTROPIC\n%10s,%10s\n", ContactReal(v[4]), ContactReal(v[5]));
     else if (v[4] != 0)
-        OutFile_Printf("*FRICTION\n%10s\n", R(v[4]));
+        OutFile_Printf("*FRICTION\n%10s\n", ContactReal(v[4]));
     else if (v[5] != 0)
-        OutFile_Printf("*FRICTION\n%10s\n", R(v[5]));
+        OutFile_Printf("*FRICTION\n%10s\n", ContactReal(v[5]));
 }
 
 void Abq_WriteContactSegments()
@@ -342,7 +342,7 @@ void Abq_WriteSurfaceInteractions()
         }
         if (!ex) {
             if (p.value[21] > 0)
-                OutFile_Printf("%10s\n", R(p.value[21]));
+                OutFile_Printf("%10s\n", ContactReal(p.value[21]));
             else
                 OutFile_Printf("\n");
         }
@@ -443,8 +443,8 @@ void Abq_WriteSlideLines()
             PropertyRecord p;
             if (!Abq_ReadProperty(pid, &p) || p.propType != 9) continue;
             OutFile_Printf("*INTERFACE, ELSET=SL_%s\n", label.c_str());
-            OutFile_Printf("%10s,%10s,%10s,%10s\n", R(p.value[10]), R(p.value[7]), R(p.value[8]), R(p.value[9]));
-            if (p.value[4] != 0) OutFile_Printf("*FRICTION\n%10s\n", R(p.value[4]));
+            OutFile_Printf("%10s,%10s,%10s,%10s\n", ContactReal(p.value[10]), ContactReal(p.value[7]), ContactReal(p.value[8]), ContactReal(p.value[9]));
+            if (p.value[4] != 0) OutFile_Printf("*FRICTION\n%10s\n", ContactReal(p.value[4]));
             break;
         }
         ++n;

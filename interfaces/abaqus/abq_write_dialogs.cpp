@@ -16,6 +16,7 @@
 #include "input/entity_dialogs.h"
 #include "core/lists/id_list.h"
 #include "interfaces/abaqus/abaqus_writer.h"
+#include "interfaces/dialog_buttons.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
@@ -30,7 +31,7 @@ constexpr int32_t TITLE_CHARS = 159;
 
 enum : int32_t {
     // 393
-    IDC_TITLE = 11401, IDC_KINEMATIC = 13001, IDC_INITIAL = 13002, IDC_GROUPS = 13003, IDC_TITLES = 13005,
+    IDC_ABQ_TITLE = 11401, IDC_KINEMATIC = 13001, IDC_ABQ_INITIAL = 13002, IDC_GROUPS = 13003, IDC_TITLES = 13005,
     IDC_CONSTRAINT_SETS = 19511, IDC_LOAD_SETS = 19508, IDC_RIGID_SURFACES = 12001, IDC_OVERRIDES = 12002,
     // 235
     IDE_TITLE = 11402, IDE_HYBRID_LINE = 13001, IDE_CUBIC = 13002, IDE_TIE = 13013, IDE_THICK = 13003,
@@ -47,9 +48,6 @@ enum : int32_t {
     IDS_NODAL_HEAT = 13017, IDS_CONTACT_OUT = 13019, IDS_ELEMENT_HEAT = 13018,
 };
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
-void Check(HWND dlg, int32_t id, bool on) { Win_CheckDlgButton(dlg, id, on ? 1 : 0); }
-
 void SelectSet(HWND dlg, int32_t combo, int32_t type, int32_t id)
 {
     char text[DLG_TEXT_SIZE];
@@ -57,9 +55,9 @@ void SelectSet(HWND dlg, int32_t combo, int32_t type, int32_t id)
 }
 
 // A check box with its set combo: the set read only when the box is on, then it must exist.
-bool ReadSet(HWND dlg, bool validate, int32_t box, int32_t combo, int32_t type, uint8_t* on, int32_t* id)
+bool ReadDialogSet(HWND dlg, bool validate, int32_t box, int32_t combo, int32_t type, uint8_t* on, int32_t* id)
 {
-    *on = Checked(dlg, box) ? 1 : 0;
+    *on = DlgButton_IsChecked(dlg, box) ? 1 : 0;
     if (!*on || !validate) return true;
     return Dlg_GetEntityId(0, type, SET_MAIN, dlg, combo, id);
 }
@@ -139,7 +137,7 @@ intptr_t ElementOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                      {IDE_CONTACT, o->contactElements}, {IDE_PLANE_STRESS, o->planeStrainAsStress},
                      {IDE_KINEMATIC, o->writeKinematicSet}, {IDE_INITIAL, o->writeInitialConditions},
                      {IDE_GROUPS, o->groupsAsSets}, {IDE_PRE54, o->pre54Format}};
-        for (const auto& b : boxes) Check(dlg, b.id, b.value != 0);
+        for (const auto& b : boxes) DlgButton_SetChecked(dlg, b.id, b.value != 0);
         if (o->integrationPoints != 0) Dlg_SetInt(dlg, IDE_POINTS, o->integrationPoints);
         Win_CheckRadioButton(dlg, IDE_STANDARD, IDE_REDUCED_SOLID, IDE_STANDARD);
         Dlg_FillEntityCombo(dlg, IDC_CONSTRAINT_SETS, DBT_CONSTRAINT_SET);
@@ -163,9 +161,9 @@ intptr_t ElementOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDE_CONTACT_PAIRS) {
             ChooseContactPair(dlg);
         } else if (id == IDE_KINEMATIC) {
-            Dlg_Enable(dlg, IDC_CONSTRAINT_SETS, Checked(dlg, IDE_KINEMATIC));
+            Dlg_Enable(dlg, IDC_CONSTRAINT_SETS, DlgButton_IsChecked(dlg, IDE_KINEMATIC));
         } else if (id == IDE_INITIAL) {
-            Dlg_Enable(dlg, IDC_LOAD_SETS, Checked(dlg, IDE_INITIAL));
+            Dlg_Enable(dlg, IDC_LOAD_SETS, DlgButton_IsChecked(dlg, IDE_INITIAL));
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;
@@ -180,10 +178,10 @@ intptr_t ElementOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 void ShowKinematicChoices(HWND dlg)
 {
     const AbqWriteOptions* o = ActiveWriterOptions;
-    Win_SetWindowText(Win_GetDlgItem(dlg, IDC_TITLE), o->title);
-    Check(dlg, IDC_KINEMATIC, o->writeKinematicSet != 0);
-    Check(dlg, IDC_INITIAL, o->writeInitialConditions != 0);
-    Check(dlg, IDC_GROUPS, o->groupsAsSets != 0);
+    Win_SetWindowText(Win_GetDlgItem(dlg, IDC_ABQ_TITLE), o->title);
+    DlgButton_SetChecked(dlg, IDC_KINEMATIC, o->writeKinematicSet != 0);
+    DlgButton_SetChecked(dlg, IDC_ABQ_INITIAL, o->writeInitialConditions != 0);
+    DlgButton_SetChecked(dlg, IDC_GROUPS, o->groupsAsSets != 0);
     Dlg_Enable(dlg, IDC_CONSTRAINT_SETS, o->writeKinematicSet != 0);
     Dlg_Enable(dlg, IDC_LOAD_SETS, o->writeInitialConditions != 0);
     SelectSet(dlg, IDC_CONSTRAINT_SETS, DBT_CONSTRAINT_SET, o->kinematicConstraintSet);
@@ -196,12 +194,12 @@ intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 1, 1);
-        Dlg_LimitText(dlg, IDC_TITLE, TITLE_CHARS + 1);
-        Check(dlg, IDC_TITLES, o->titlesAsSetNames != 0);
+        Dlg_LimitText(dlg, IDC_ABQ_TITLE, TITLE_CHARS + 1);
+        DlgButton_SetChecked(dlg, IDC_TITLES, o->titlesAsSetNames != 0);
         Dlg_FillEntityCombo(dlg, IDC_CONSTRAINT_SETS, DBT_CONSTRAINT_SET);
         Dlg_FillEntityCombo(dlg, IDC_LOAD_SETS, DBT_LOAD_SET);
         ShowKinematicChoices(dlg);
-        Dlg_FocusControl(dlg, IDC_TITLE);
+        Dlg_FocusControl(dlg, IDC_ABQ_TITLE);
         return 0;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
@@ -211,9 +209,9 @@ intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id == IDC_KINEMATIC) {
-            Dlg_Enable(dlg, IDC_CONSTRAINT_SETS, Checked(dlg, IDC_KINEMATIC));
-        } else if (id == IDC_INITIAL) {
-            Dlg_Enable(dlg, IDC_LOAD_SETS, Checked(dlg, IDC_INITIAL));
+            Dlg_Enable(dlg, IDC_CONSTRAINT_SETS, DlgButton_IsChecked(dlg, IDC_KINEMATIC));
+        } else if (id == IDC_ABQ_INITIAL) {
+            Dlg_Enable(dlg, IDC_LOAD_SETS, DlgButton_IsChecked(dlg, IDC_ABQ_INITIAL));
         } else if (id == IDC_RIGID_SURFACES) {
             const int32_t group = Dlg_SelectEntity(dlg, DBT_GROUP, PROMPT_RIGID_SURFACE, 0, 0, 1);
             if (group > 0 && Abq_CheckCurveRigidSurface(group))
@@ -227,7 +225,7 @@ intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                 } else {
                     *o = before;
                 }
-                Dlg_FocusControl(dlg, IDC_TITLE);
+                Dlg_FocusControl(dlg, IDC_ABQ_TITLE);
             }
         }
         Dlg_DefaultHandler(dlg, w, l);
@@ -333,7 +331,7 @@ intptr_t StepProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         std::snprintf(caption, sizeof caption, "ABAQUS STEP Definition - Step %ld", static_cast<long>(o->stepNumber));
         Win_SetWindowText(dlg, caption);
         o->stabilizeContact = 0;
-        Check(dlg, IDS_CONSTRAINT, o->stepConstraints != 0);
+        DlgButton_SetChecked(dlg, IDS_CONSTRAINT, o->stepConstraints != 0);
         Dlg_FillEntityCombo(dlg, IDC_CONSTRAINT_SETS, DBT_CONSTRAINT_SET);
         SelectSet(dlg, IDC_CONSTRAINT_SETS, DBT_CONSTRAINT_SET, o->stepConstraintSet);
         Dlg_Enable(dlg, IDC_CONSTRAINT_SETS, o->stepConstraints != 0);
@@ -345,7 +343,7 @@ intptr_t StepProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Win_CheckRadioButton(dlg, IDS_LOADS_NEW, IDS_LOADS_NEW + 1, IDS_LOADS_NEW + o->loadOp);
         Win_CheckRadioButton(dlg, IDS_CONSTRAINTS_NEW, IDS_CONSTRAINTS_NEW + 1, IDS_CONSTRAINTS_NEW + o->constraintOp);
         Win_CheckRadioButton(dlg, IDS_DEST_FIRST, IDS_DEST_FIRST + 2, IDS_DEST_FIRST + o->outputDestination);
-        for (const StepBox& b : STEP_BOXES) Check(dlg, b.id, o->*b.field != 0);
+        for (const StepBox& b : STEP_BOXES) DlgButton_SetChecked(dlg, b.id, o->*b.field != 0);
         FillTypes(dlg);
         FillNumbers(dlg);
         Abq_UpdateStepFields(dlg);
@@ -362,13 +360,13 @@ intptr_t StepProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if ((id == IDS_TYPE && HIWORD(w) == CBN_SELCHANGE) || id == IDS_PERTURBATION) {
             Abq_UpdateStepFields(dlg);
         } else if (id == IDS_CONSTRAINT) {
-            Dlg_Enable(dlg, IDC_CONSTRAINT_SETS, Checked(dlg, IDS_CONSTRAINT));
+            Dlg_Enable(dlg, IDC_CONSTRAINT_SETS, DlgButton_IsChecked(dlg, IDS_CONSTRAINT));
         } else if (id >= IDS_LOAD && id <= IDS_NO_LOADS) {
-            Dlg_Enable(dlg, IDC_LOAD_SETS, Checked(dlg, IDS_LOAD));
+            Dlg_Enable(dlg, IDC_LOAD_SETS, DlgButton_IsChecked(dlg, IDS_LOAD));
         } else if (id == IDS_AUTO_CONTACT) {
-            Dlg_Enable(dlg, IDS_STABILIZE, !Checked(dlg, IDS_AUTO_CONTACT));
+            Dlg_Enable(dlg, IDS_STABILIZE, !DlgButton_IsChecked(dlg, IDS_AUTO_CONTACT));
         } else if (id == IDS_STABILIZE) {
-            Dlg_Enable(dlg, IDS_AUTO_CONTACT, !Checked(dlg, IDS_STABILIZE));
+            Dlg_Enable(dlg, IDS_AUTO_CONTACT, !DlgButton_IsChecked(dlg, IDS_STABILIZE));
         } else if (id == IDS_INCLUDE) {
             Abq_CopyIncludeFile(dlg);
         }
@@ -385,15 +383,15 @@ intptr_t StepProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 bool Abq_ReadOptions(HWND dlg, bool validate)
 {
     AbqWriteOptions* o = ActiveWriterOptions;
-    ReadTitle(dlg, IDC_TITLE);
-    if (!ReadSet(dlg, validate, IDC_KINEMATIC, IDC_CONSTRAINT_SETS, DBT_CONSTRAINT_SET, &o->writeKinematicSet,
+    ReadTitle(dlg, IDC_ABQ_TITLE);
+    if (!ReadDialogSet(dlg, validate, IDC_KINEMATIC, IDC_CONSTRAINT_SETS, DBT_CONSTRAINT_SET, &o->writeKinematicSet,
                  &o->kinematicConstraintSet))
         return false;
-    if (!ReadSet(dlg, validate, IDC_INITIAL, IDC_LOAD_SETS, DBT_LOAD_SET, &o->writeInitialConditions,
+    if (!ReadDialogSet(dlg, validate, IDC_ABQ_INITIAL, IDC_LOAD_SETS, DBT_LOAD_SET, &o->writeInitialConditions,
                  &o->initialConditionLoadSet))
         return false;
-    o->groupsAsSets = Checked(dlg, IDC_GROUPS) ? 1 : 0;
-    o->titlesAsSetNames = Checked(dlg, IDC_TITLES) ? 1 : 0;
+    o->groupsAsSets = DlgButton_IsChecked(dlg, IDC_GROUPS) ? 1 : 0;
+    o->titlesAsSetNames = DlgButton_IsChecked(dlg, IDC_TITLES) ? 1 : 0;
     return true;
 }
 
@@ -411,7 +409,7 @@ bool Abq_ReadElementOptions(HWND dlg, bool validate)
                  {IDE_CONTACT, &AbqWriteOptions::contactElements},
                  {IDE_PLANE_STRESS, &AbqWriteOptions::planeStrainAsStress}, {IDE_GROUPS, &AbqWriteOptions::groupsAsSets},
                  {IDE_PRE54, &AbqWriteOptions::pre54Format}};
-    for (const auto& b : boxes) o->*b.field = Checked(dlg, b.id) ? 1 : 0;
+    for (const auto& b : boxes) o->*b.field = DlgButton_IsChecked(dlg, b.id) ? 1 : 0;
     int32_t points = 0;
     if (!Dlg_IsBlank(dlg, IDE_POINTS)) {
         if (!Dlg_GetInt(dlg, IDE_POINTS, &points)) return false;
@@ -422,12 +420,12 @@ bool Abq_ReadElementOptions(HWND dlg, bool validate)
         }
     }
     o->integrationPoints = points;
-    o->solidIncompatibleModes = Checked(dlg, IDE_INCOMPATIBLE) ? 1 : 0;
-    o->solidReducedIntegration = Checked(dlg, IDE_REDUCED_SOLID) ? 1 : 0;
-    if (!ReadSet(dlg, validate, IDE_KINEMATIC, IDC_CONSTRAINT_SETS, DBT_CONSTRAINT_SET, &o->writeKinematicSet,
+    o->solidIncompatibleModes = DlgButton_IsChecked(dlg, IDE_INCOMPATIBLE) ? 1 : 0;
+    o->solidReducedIntegration = DlgButton_IsChecked(dlg, IDE_REDUCED_SOLID) ? 1 : 0;
+    if (!ReadDialogSet(dlg, validate, IDE_KINEMATIC, IDC_CONSTRAINT_SETS, DBT_CONSTRAINT_SET, &o->writeKinematicSet,
                  &o->kinematicConstraintSet))
         return false;
-    return ReadSet(dlg, validate, IDE_INITIAL, IDC_LOAD_SETS, DBT_LOAD_SET, &o->writeInitialConditions,
+    return ReadDialogSet(dlg, validate, IDE_INITIAL, IDC_LOAD_SETS, DBT_LOAD_SET, &o->writeInitialConditions,
                    &o->initialConditionLoadSet);
 }
 
@@ -460,7 +458,7 @@ void Abq_UpdateStepFields(HWND dlg)
     };
     switch (t) {
     case 1:
-        if (Checked(dlg, IDS_PERTURBATION))
+        if (DlgButton_IsChecked(dlg, IDS_PERTURBATION))
             for (int32_t f : fields) Dlg_Enable(dlg, f, false);
         break;
     case 2:
@@ -503,14 +501,14 @@ void Abq_UpdateStepFields(HWND dlg)
 bool Abq_ReadStepDialog(HWND dlg, bool validate)
 {
     AbqWriteOptions* o = ActiveWriterOptions;
-    o->stepConstraints = Checked(dlg, IDS_CONSTRAINT) ? 1 : 0;
+    o->stepConstraints = DlgButton_IsChecked(dlg, IDS_CONSTRAINT) ? 1 : 0;
     const int32_t type = SelectedType(dlg);
     if (type == 0) return false;
     o->analysisType = type;
     if (validate && o->stepConstraints &&
         !Dlg_GetEntityId(0, DBT_CONSTRAINT_SET, SET_MAIN, dlg, IDC_CONSTRAINT_SETS, &o->stepConstraintSet))
         return false;
-    o->loadSelection = static_cast<uint8_t>(Checked(dlg, IDS_ALL_LOADS) ? 1 : Checked(dlg, IDS_NO_LOADS) ? 2 : 0);
+    o->loadSelection = static_cast<uint8_t>(DlgButton_IsChecked(dlg, IDS_ALL_LOADS) ? 1 : DlgButton_IsChecked(dlg, IDS_NO_LOADS) ? 2 : 0);
     if (validate) {
         if (o->loadSelection != 0) o->stepLoadSet = 0;
         else if (!Dlg_GetEntityId(0, DBT_LOAD_SET, SET_MAIN, dlg, IDC_LOAD_SETS, &o->stepLoadSet)) return false;
@@ -519,7 +517,7 @@ bool Abq_ReadStepDialog(HWND dlg, bool validate)
     o->loadOp = static_cast<uint8_t>(Dlg_GetRadio(dlg, IDS_LOADS_NEW, IDS_LOADS_NEW + 1, 0));
     o->constraintOp = static_cast<uint8_t>(Dlg_GetRadio(dlg, IDS_CONSTRAINTS_NEW, IDS_CONSTRAINTS_NEW + 1, 0));
     o->outputDestination = static_cast<uint8_t>(Dlg_GetRadio(dlg, IDS_DEST_FIRST, IDS_DEST_FIRST + 2, 0));
-    for (const StepBox& b : STEP_BOXES) o->*b.field = Checked(dlg, b.id) ? 1 : 0;
+    for (const StepBox& b : STEP_BOXES) o->*b.field = DlgButton_IsChecked(dlg, b.id) ? 1 : 0;
     if (!validate) return true;
     if (o->outSectionForces || o->outStress || o->outStrain || o->outEnergyDensity || o->outElementTemperature ||
         o->outElementHeatFlux)

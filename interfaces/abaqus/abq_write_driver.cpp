@@ -47,7 +47,7 @@ struct AbqDriverModule {
 };
 AbqDriverModule g_abqDriver;
 
-void ClearScratch()
+void ClearWriteScratch()
 {
     Db_DeleteAllSets(DBT_ID_BITS);
     Db_DeleteAllSets(DBT_ID_ORDER);
@@ -99,7 +99,7 @@ int32_t ActiveOrZero(int32_t type)
     return h != nullptr ? h->activeId[type] : 0;
 }
 
-bool ChooseDeck(bool run, char* path, bool* append)
+bool ChooseWriteDeck(bool run, char* path, bool* append)
 {
     return Deck_ChooseFile(run, "ABA", ".inp", "*.inp", STR_ABAQUS, STR_FILTER_INP, path, append);
 }
@@ -155,7 +155,7 @@ bool Abq_WriteAllSections()
 
 bool Abq_WriteMeshDeck(const char* path, int32_t analysisType, const AbqWriteOptions* options)
 {
-    ClearScratch();
+    ClearWriteScratch();
     AbqWriteOptions o;
     if (options != nullptr) {
         o = *options;
@@ -171,7 +171,7 @@ bool Abq_WriteMeshDeck(const char* path, int32_t analysisType, const AbqWriteOpt
         return false;
     }
     bool complete = Abq_WriteAllSections();
-    ClearScratch();
+    ClearWriteScratch();
     if (OutFile_Error() != 0) {
         complete = false;
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRITE_FAILED, path, Txt_SystemErrorText());
@@ -241,7 +241,7 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
     s_lastDeckComplete = false;
     const bool errorsBefore = Msg_ErrorOccurred();
     Msg_SetErrorOccurred(false);
-    ClearScratch();
+    ClearWriteScratch();
     AbqWriteOptions o;
     Abq_InitOptions(&o, analysisType, ActiveOrZero(DBT_CONSTRAINT_SET), ActiveOrZero(DBT_LOAD_SET));
     ActiveWriterOptions = &o;
@@ -256,27 +256,27 @@ void Abq_WriteDeck(int32_t analysisType, uint8_t* modelChanged, uint8_t run)
         go = Nas_CheckPlanarModel(Shell_MainWindow(), &flipped, true, true, true, true, 3, 3, true);
         if (flipped && modelChanged != nullptr) *modelChanged = 1;
     }
-    go = go && ChooseDeck(run != 0, path, &append);
+    go = go && ChooseWriteDeck(run != 0, path, &append);
     if (go) {
         Abq_ScanElementKinds();
         go = Abq_OptionsDialog(Shell_MainWindow()) == IDOK;
     }
     if (!go) {
-        ClearScratch();
+        ClearWriteScratch();
         ActiveWriterOptions = nullptr;
         if (errorsBefore) Msg_SetErrorOccurred(true);
         return;
     }
     if (!OutFile_Open(path, append)) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(OutFile_Error()));
-        ClearScratch();
+        ClearWriteScratch();
         ActiveWriterOptions = nullptr;
         if (errorsBefore) Msg_SetErrorOccurred(true);
         return;
     }
     bool complete = Abq_WriteAllSections();
     if (complete) complete = WriteSteps();
-    ClearScratch();
+    ClearWriteScratch();
     if (OutFile_Error() != 0) {
         complete = false;
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRITE_FAILED, path, Txt_SystemErrorText());

@@ -23,7 +23,7 @@ constexpr int32_t MSG_PLOT_ONLY_KIND = 10541, MSG_SINGLE_REFERENCE = 10542, MSG_
 constexpr int32_t MSG_RIGID_SURFACE = 10544, MSG_SLIDE_LINE = 10545, MSG_SLIDE_ELEMENTS = 10546;
 constexpr int32_t MSG_SLIDE_NODES = 10547, MSG_SLIDE_GAP = 10548, MSG_MIXED_DIMENSIONS = 10862;
 constexpr int32_t MSG_MULTIPLE_NODES = 10861, MSG_NO_NODES = 10865, MSG_RIGID_STRUCTURAL = 10867;
-constexpr int32_t MSG_CONTACT_ELEMENTS = 10869, MSG_UNSUPPORTED = 10870, MSG_LINEAR_PARABOLIC = 10871;
+constexpr int32_t MSG_CONTACT_ELEMENTS = 10869, MSG_UNSUPPORTED = 10870, MSG_GROUP_LINEAR_PARABOLIC = 10871;
 constexpr int32_t MSG_NO_MASTER_ELEMENTS = 10906, MSG_NODES_IGNORED = 10907, MSG_RIGID_BODY = 10908;
 constexpr int32_t MSG_CONTACT_STRUCTURAL = 10909, MSG_NEITHER = 10913, MSG_LINE_MASTER = 10914;
 constexpr int32_t MSG_LINE_MIXED = 10915, MSG_2D_3D = 10916, MSG_CURVE_SURFACE = 11176;
@@ -102,7 +102,7 @@ bool Abq_CheckSurfaceElements(const GroupRecord* g, bool rigid, bool master, boo
     }
     if (!rigid && threeD) o->smallSliding = 1;
     if (linear && parabolic) {
-        Msg_Print(BOX, MSG_LINEAR_PARABOLIC);
+        Msg_Print(BOX, MSG_GROUP_LINEAR_PARABOLIC);
         return false;
     }
     if ((twoD && threeD) || (twoD && axi) || (axi && threeD)) {

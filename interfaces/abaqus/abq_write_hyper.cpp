@@ -26,7 +26,7 @@ constexpr int32_t MSG_OTHER_NOT_SUPPORTED = 13508;
 constexpr int32_t MSG_NEED_LATERAL = 13509;
 constexpr int32_t MSG_LATERAL_TYPES = 13510;
 
-const char* R(double v) { return Abq_Real(v); }
+const char* HyperReal(double v) { return Abq_Real(v); }
 
 // Test-data lines: stress then strain (the type "vs. Stress" holds them the other way round).
 void TestData(int32_t functionId)
@@ -36,16 +36,16 @@ void TestData(int32_t functionId)
     if (!Abq_ReadFunction(functionId, &type, &pts)) return;
     for (const FunctionPointRecord& p : pts) {
         if (type == FUNC_VS_STRESS)
-            OutFile_Printf("%10s,%10s\n", R(p.x), R(p.y));
+            OutFile_Printf("%10s,%10s\n", HyperReal(p.x), HyperReal(p.y));
         else
-            OutFile_Printf("%10s,%10s\n", R(p.y), R(p.x));
+            OutFile_Printf("%10s,%10s\n", HyperReal(p.y), HyperReal(p.x));
     }
 }
 
 void ExpansionLine(const MaterialRecord& m)
 {
     if (m.value[MATL_V_A11] != 0)
-        OutFile_Printf("*EXPANSION\n%10s,%10s\n", R(m.value[MATL_V_A11]), R(m.value[ABQM_V_REF_TEMP]));
+        OutFile_Printf("*EXPANSION\n%10s,%10s\n", HyperReal(m.value[MATL_V_A11]), HyperReal(m.value[ABQM_V_REF_TEMP]));
 }
 
 void OgdenOrFoam(int32_t id, const MaterialRecord& m, bool foam)
@@ -98,7 +98,7 @@ void OgdenOrFoam(int32_t id, const MaterialRecord& m, bool foam)
             // The stresses of both functions, each with the nominal and lateral strain at it.
             std::vector<int32_t> both = {nominal, lat};
             Abq_TemperatureTable({1.0, 1.0}, both, 0.0, [](const double* x, double sigma) {
-                OutFile_Printf("%10s,%10s,%10s\n", R(sigma), R(x[0]), R(x[1]));
+                OutFile_Printf("%10s,%10s,%10s\n", HyperReal(sigma), HyperReal(x[0]), HyperReal(x[1]));
             });
         }
     } else {
@@ -113,7 +113,7 @@ void OgdenOrFoam(int32_t id, const MaterialRecord& m, bool foam)
         int32_t onLine = 0;
         for (size_t k = 0; k < terms.size(); ++k) {
             if (onLine > 0) OutFile_Printf(",");
-            OutFile_Printf(" %s", R(terms[k]));
+            OutFile_Printf(" %s", HyperReal(terms[k]));
             if (++onLine == 8) {
                 OutFile_Printf("\n");
                 onLine = 0;
@@ -140,7 +140,7 @@ void CapHardening(int32_t functionId)
         if (!Abq_ReadFunction(static_cast<int32_t>(std::lround(p.y)), &ct, &curve)) continue;
         for (const FunctionPointRecord& q : curve) {
             const double s = ct == FUNC_VS_STRESS ? q.x : q.y, e = ct == FUNC_VS_STRESS ? q.y : q.x;
-            OutFile_Printf("%10s,%10s,%10s\n", R(s), R(e), R(p.x));
+            OutFile_Printf("%10s,%10s,%10s\n", HyperReal(s), HyperReal(e), HyperReal(p.x));
         }
     }
 }
@@ -151,7 +151,7 @@ void Permeability(const MaterialRecord& m)
     const int32_t* fs = m.function;
     const double w = v[ABQM_V_SPECIFIC_WEIGHT];
     auto specific = [w]() {
-        if (w != 0) OutFile_Printf(", SPECIFIC=%s", R(w));
+        if (w != 0) OutFile_Printf(", SPECIFIC=%s", HyperReal(w));
         OutFile_Printf("\n");
     };
     const int32_t form = m.intSetting[ABQM_SET_ORDER];
@@ -163,7 +163,7 @@ void Permeability(const MaterialRecord& m)
         int32_t type = 0;
         std::vector<FunctionPointRecord> pts;
         if (Abq_ReadFunction(f, &type, &pts))
-            for (const FunctionPointRecord& p : pts) OutFile_Printf("%10s,%10s\n", R(p.y), R(p.x));
+            for (const FunctionPointRecord& p : pts) OutFile_Printf("%10s,%10s\n", HyperReal(p.y), HyperReal(p.x));
         return;
     }
     if (form != 0) return;
@@ -183,28 +183,28 @@ void Permeability(const MaterialRecord& m)
         std::vector<int32_t> fn = {fs[16], fs[19], fs[17], fs[20], fs[21], fs[18], fs[22]};
         if (Abq_AnyFunction(fn))
             Abq_TemperatureTable(vals, fn, ref, [](const double* x, double t) {
-                OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", R(x[0]), R(x[1]), R(x[2]), R(x[3]), R(x[4]), R(x[5]),
-                               R(x[6]), R(t));
+                OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", HyperReal(x[0]), HyperReal(x[1]), HyperReal(x[2]), HyperReal(x[3]), HyperReal(x[4]), HyperReal(x[5]),
+                               HyperReal(x[6]), HyperReal(t));
             });
         else
-            OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", R(k[0]), R(k[3]), R(k[1]), R(k[4]), R(k[5]),
-                           R(k[2]), R(k[6]));
+            OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", HyperReal(k[0]), HyperReal(k[3]), HyperReal(k[1]), HyperReal(k[4]), HyperReal(k[5]),
+                           HyperReal(k[2]), HyperReal(k[6]));
     } else if (kind == 1) {
         std::vector<int32_t> fn = {fs[16], fs[17], fs[18], fs[22]};
         if (Abq_AnyFunction(fn))
             Abq_TemperatureTable({k[0], k[1], k[2], k[6]}, fn, ref, [](const double* x, double t) {
-                OutFile_Printf("%10s,%10s,%10s,%10s,%10s\n", R(x[0]), R(x[1]), R(x[2]), R(x[3]), R(t));
+                OutFile_Printf("%10s,%10s,%10s,%10s,%10s\n", HyperReal(x[0]), HyperReal(x[1]), HyperReal(x[2]), HyperReal(x[3]), HyperReal(t));
             });
         else
-            OutFile_Printf("%10s,%10s,%10s,%10s\n", R(k[0]), R(k[1]), R(k[2]), R(k[6]));
+            OutFile_Printf("%10s,%10s,%10s,%10s\n", HyperReal(k[0]), HyperReal(k[1]), HyperReal(k[2]), HyperReal(k[6]));
     } else {
         std::vector<int32_t> fn = {fs[16], fs[22]};
         if (Abq_AnyFunction(fn))
             Abq_TemperatureTable({k[0], k[6]}, fn, ref, [](const double* x, double t) {
-                OutFile_Printf("%10s,%10s,%10s\n", R(x[0]), R(x[1]), R(t));
+                OutFile_Printf("%10s,%10s,%10s\n", HyperReal(x[0]), HyperReal(x[1]), HyperReal(t));
             });
         else
-            OutFile_Printf("%10s,%10s\n", R(k[0]), R(k[6]));
+            OutFile_Printf("%10s,%10s\n", HyperReal(k[0]), HyperReal(k[6]));
     }
 }
 
@@ -227,22 +227,22 @@ void Cap(int32_t id, const MaterialRecord& m, MaterialFunctionRecord* f)
     std::vector<int32_t> fn = {fs[5], fs[6], fs[7], fs[8], fs[9], fs[10]};
     if (Abq_AnyFunction(fn))
         Abq_TemperatureTable({c[0], c[1], c[2], c[3], c[4], c[5]}, fn, v[ABQM_V_REF_TEMP], [](const double* x, double t) {
-            OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", R(x[0]), R(x[1]), R(x[2]), R(x[3]), R(x[4]), R(x[5]),
-                           R(t));
+            OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", HyperReal(x[0]), HyperReal(x[1]), HyperReal(x[2]), HyperReal(x[3]), HyperReal(x[4]), HyperReal(x[5]),
+                           HyperReal(t));
         });
     else
-        OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,        0\n", R(c[0]), R(c[1]), R(c[2]), R(c[3]), R(c[4]),
-                       R(c[5]));
+        OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,        0\n", HyperReal(c[0]), HyperReal(c[1]), HyperReal(c[2]), HyperReal(c[3]), HyperReal(c[4]),
+                       HyperReal(c[5]));
     if (fs[11] != 0) CapHardening(fs[11]);
     const double kg = v[ABQM_V_GRAIN_BULK], kf = v[ABQM_V_FLUID_BULK];
     if (kg != 0 || kf != 0) {
         OutFile_Printf("*POROUS BULK MODULI\n");
         if (fs[12] != 0 || fs[13] != 0)
             Abq_TemperatureTable({kg, kf}, {fs[12], fs[13]}, v[ABQM_V_REF_TEMP], [](const double* x, double t) {
-                OutFile_Printf("%10s,%10s,%10s\n", R(x[0]), R(x[1]), R(t));
+                OutFile_Printf("%10s,%10s,%10s\n", HyperReal(x[0]), HyperReal(x[1]), HyperReal(t));
             });
         else
-            OutFile_Printf("%10s,%10s\n", R(kg), R(kf));
+            OutFile_Printf("%10s,%10s\n", HyperReal(kg), HyperReal(kf));
     }
     Permeability(m);
 }
@@ -284,33 +284,33 @@ void Abq_WriteHyperelastic(int32_t materialId, const MaterialRecord& m, const Ma
             }
         }
         OutFile_Printf(", N=%ld\n", static_cast<long>(n));
-        auto c = [&](int32_t i, int32_t j) { return R(m.value[Abqm_PolySlot(i, j)]); };
+        auto c = [&](int32_t i, int32_t j) { return HyperReal(m.value[Abqm_PolySlot(i, j)]); };
         switch (n) {
-        case 1: OutFile_Printf("%10s,%10s,%10s\n", c(1, 0), c(0, 1), R(d[0])); break;
+        case 1: OutFile_Printf("%10s,%10s,%10s\n", c(1, 0), c(0, 1), HyperReal(d[0])); break;
         case 2:
-            OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", c(1, 0), c(0, 1), c(2, 0), c(1, 1), c(0, 2), R(d[0]),
-                           R(d[1]));
+            OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", c(1, 0), c(0, 1), c(2, 0), c(1, 1), c(0, 2), HyperReal(d[0]),
+                           HyperReal(d[1]));
             break;
         case 3:
             OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", c(1, 0), c(0, 1), c(2, 0), c(1, 1), c(0, 2), c(3, 0), c(2, 1),
                            c(1, 2));
-            OutFile_Printf("%s,%s,%s,%s\n", c(0, 3), R(d[0]), R(d[1]), R(d[2]));
+            OutFile_Printf("%s,%s,%s,%s\n", c(0, 3), HyperReal(d[0]), HyperReal(d[1]), HyperReal(d[2]));
             break;
         case 4:
             OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", c(1, 0), c(0, 1), c(2, 0), c(1, 1), c(0, 2), c(3, 0), c(2, 1),
                            c(1, 2));
-            OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", c(0, 3), c(4, 0), c(3, 1), c(2, 2), c(1, 3), c(0, 4), R(d[0]),
-                           R(d[1]));
-            OutFile_Printf("%s,%s\n", R(d[2]), R(d[3]));
+            OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", c(0, 3), c(4, 0), c(3, 1), c(2, 2), c(1, 3), c(0, 4), HyperReal(d[0]),
+                           HyperReal(d[1]));
+            OutFile_Printf("%s,%s\n", HyperReal(d[2]), HyperReal(d[3]));
             break;
         default:
             OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", c(1, 0), c(0, 1), c(2, 0), c(1, 1), c(0, 2), c(3, 0), c(2, 1),
                            c(1, 2));
             OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", c(0, 3), c(4, 0), c(3, 1), c(2, 2), c(1, 3), c(0, 4), c(5, 0),
                            c(4, 1));
-            OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", c(3, 2), c(2, 3), c(1, 4), c(0, 5), R(d[0]), R(d[1]), R(d[2]),
-                           R(d[3]));
-            OutFile_Printf("%s\n", R(d[4]));
+            OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", c(3, 2), c(2, 3), c(1, 4), c(0, 5), HyperReal(d[0]), HyperReal(d[1]), HyperReal(d[2]),
+                           HyperReal(d[3]));
+            OutFile_Printf("%s\n", HyperReal(d[4]));
             break;
         }
     }

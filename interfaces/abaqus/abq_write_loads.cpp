@@ -38,11 +38,11 @@ constexpr int32_t MSG_HEAT_FACE = 10691;
 constexpr double DEG = 0.017453292519943295;
 constexpr double TWO_PI = 6.283185307179586;
 
-const char* R(double v) { return Abq_Real(v); }
+const char* LoadReal(double v) { return Abq_Real(v); }
 const char* Op() { return ActiveWriterOptions->loadOp == 1 ? "MOD" : "NEW"; }
 const char* ConstraintOp() { return ActiveWriterOptions->constraintOp == 1 ? "MOD" : "NEW"; }
 bool Frequency() { return ActiveWriterOptions->analysisType == 4; }
-bool TwoD() { return ActiveWriterOptions->planarModel || ActiveWriterOptions->axisymmetricModel; }
+bool TwoDLoads() { return ActiveWriterOptions->planarModel || ActiveWriterOptions->axisymmetricModel; }
 bool Heat() { return ActiveWriterOptions->analysisType == 20 || ActiveWriterOptions->analysisType == 21; }
 const char* Amp(int32_t f) { return Abq_EntityName(DBT_FUNCTION, f, 0); }
 // The amplitude a load names: none for a function that is not written as an amplitude.
@@ -75,7 +75,7 @@ template <typename Fn> void EachLoad(int32_t loadSet, Fn fn)
     }
 }
 
-bool ReadNode(int32_t id, NodeRecord* n)
+bool ReadLoadNode(int32_t id, NodeRecord* n)
 {
     int32_t at = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &at, n, sizeof *n);
@@ -124,7 +124,7 @@ void Abq_WriteNodalForces(int32_t loadSet, uint8_t* pending)
     EachLoad(loadSet, [&](int32_t id, const LoadRecord& r) {
         if (r.kind != 1 && r.kind != 2) return true;
         NodeRecord n;
-        if (!ReadNode(r.entity, &n) || !FiniteLoad(id, loadSet, r)) return true;
+        if (!ReadLoadNode(r.entity, &n) || !FiniteLoad(id, loadSet, r)) return true;
         double v[3];
         bool acts[3];
         OutputComponents(r, n, v, acts);
@@ -145,7 +145,7 @@ void Abq_WriteNodalForces(int32_t loadSet, uint8_t* pending)
             }
             for (int i = 0; i < 3; ++i)
                 if (v[i] != 0 && acts[i])
-                    OutFile_Printf("%5ld,%5i,%10s\n", static_cast<long>(r.entity), dofBase + i, R(v[i] * factor));
+                    OutFile_Printf("%5ld,%5i,%10s\n", static_cast<long>(r.entity), dofBase + i, LoadReal(v[i] * factor));
         };
         if (Frequency()) {
             const double phi = r.value[4] * DEG;
@@ -164,12 +164,12 @@ void Abq_WriteNodalHeatFluxes(int32_t loadSet, uint8_t* pending)
     EachLoad(loadSet, [&](int32_t id, const LoadRecord& r) {
         if (r.kind != 10) return true;
         NodeRecord n;
-        if (!ReadNode(r.entity, &n) || !FiniteLoad(id, loadSet, r)) return true;
+        if (!ReadLoadNode(r.entity, &n) || !FiniteLoad(id, loadSet, r)) return true;
         *pending = 0;
         const int32_t f = AmpOf(r.function[0]);
         if (k.Needs(f))
             f ? OutFile_Printf("*CFLUX, AMPLITUDE=AM%s, OP=%s\n", Amp(f), Op()) : OutFile_Printf("*CFLUX, OP=%s\n", Op());
-        OutFile_Printf("%5ld,%5i,%10s\n", static_cast<long>(r.entity), 11, R(r.value[0]));
+        OutFile_Printf("%5ld,%5i,%10s\n", static_cast<long>(r.entity), 11, LoadReal(r.value[0]));
         return true;
     });
 }
@@ -197,12 +197,12 @@ void Abq_WriteBodyLoads(const LoadSetRecord& ls, uint8_t* distributedPending)
             }
         }
         if (g > 1e-15)
-            OutFile_Printf("%5s,%5s,%10s,%10s,%10s,%10s\n", "E_ALL", "GRAV", R(g), R(ls.accel[0] / g), R(ls.accel[1] / g),
-                           R(ls.accel[2] / g));
+            OutFile_Printf("%5s,%5s,%10s,%10s,%10s,%10s\n", "E_ALL", "GRAV", LoadReal(g), LoadReal(ls.accel[0] / g), LoadReal(ls.accel[1] / g),
+                           LoadReal(ls.accel[2] / g));
         if (a > 1e-15)
-            OutFile_Printf("%5s,%5s, %s, %s, %s, %s, %s, %s, %s\n", "E_ALL", "ROTA", R(a), R(ls.rotCenter[0]),
-                           R(ls.rotCenter[1]), R(ls.rotCenter[2]), R(ls.rotAccel[0] / a), R(ls.rotAccel[1] / a),
-                           R(ls.rotAccel[2] / a));
+            OutFile_Printf("%5s,%5s, %s, %s, %s, %s, %s, %s, %s\n", "E_ALL", "ROTA", LoadReal(a), LoadReal(ls.rotCenter[0]),
+                           LoadReal(ls.rotCenter[1]), LoadReal(ls.rotCenter[2]), LoadReal(ls.rotAccel[0] / a), LoadReal(ls.rotAccel[1] / a),
+                           LoadReal(ls.rotAccel[2] / a));
     }
     if (ls.velocityBodyLoad) {
         const double l = len(ls.rotVelocity);
@@ -213,9 +213,9 @@ void Abq_WriteBodyLoads(const LoadSetRecord& ls, uint8_t* distributedPending)
         }
         const double w = (TWO_PI * l) * (TWO_PI * l);
         const double d = l > 0 ? l : 1.0;
-        OutFile_Printf("%5s,%5s, %s, %s, %s, %s, %s, %s, %s\n", "E_ALL", "CENTRIF", R(w), R(ls.rotCenter[0]),
-                       R(ls.rotCenter[1]), R(ls.rotCenter[2]), R(ls.rotVelocity[0] / d), R(ls.rotVelocity[1] / d),
-                       R(ls.rotVelocity[2] / d));
+        OutFile_Printf("%5s,%5s, %s, %s, %s, %s, %s, %s, %s\n", "E_ALL", "CENTRIF", LoadReal(w), LoadReal(ls.rotCenter[0]),
+                       LoadReal(ls.rotCenter[1]), LoadReal(ls.rotCenter[2]), LoadReal(ls.rotVelocity[0] / d), LoadReal(ls.rotVelocity[1] / d),
+                       LoadReal(ls.rotVelocity[2] / d));
     }
 }
 
@@ -232,7 +232,7 @@ void Abq_WritePrescribedMotion(int32_t loadSet, uint8_t* pending)
     EachLoad(loadSet, [&](int32_t id, const LoadRecord& r) {
         if (r.kind < 3 || r.kind > 8) return true;
         NodeRecord n;
-        if (!ReadNode(r.entity, &n) || !FiniteLoad(id, loadSet, r)) return true;
+        if (!ReadLoadNode(r.entity, &n) || !FiniteLoad(id, loadSet, r)) return true;
         *pending = 0;
         double v[3];
         bool acts[3];
@@ -283,7 +283,7 @@ void Abq_WritePrescribedMotion(int32_t loadSet, uint8_t* pending)
                               : OutFile_Printf("*BOUNDARY, TYPE=%s, OP=%s, LOAD CASE=%i\n", TYPE[kind], ConstraintOp(),
                                                loadCase);
                     }
-                    OutFile_Printf("%5ld,%5i,    ,%10s\n", static_cast<long>(node), d + 1, R(a.value[d] * factor));
+                    OutFile_Printf("%5ld,%5i,    ,%10s\n", static_cast<long>(node), d + 1, LoadReal(a.value[d] * factor));
                 }
             };
             if (Frequency()) {
@@ -314,12 +314,12 @@ void Abq_WriteNodalTemperatures(int32_t loadSet, uint8_t* pending)
             if (k.Needs(f))
                 f ? OutFile_Printf("*BOUNDARY, AMPLITUDE=AM%s, OP=%s\n", Amp(f), ConstraintOp())
                   : OutFile_Printf("*BOUNDARY, OP=%s\n", ConstraintOp());
-            OutFile_Printf("%5ld,%5i,   ,%10s\n", static_cast<long>(id), 11, R(t.temperature));
+            OutFile_Printf("%5ld,%5i,   ,%10s\n", static_cast<long>(id), 11, LoadReal(t.temperature));
         } else {
             if (k.Needs(f))
                 f ? OutFile_Printf("*TEMPERATURE, AMPLITUDE=AM%s, OP=%s\n", Amp(f), Op())
                   : OutFile_Printf("*TEMPERATURE, OP=%s\n", Op());
-            OutFile_Printf("%5ld,%10s\n", static_cast<long>(id), R(t.temperature));
+            OutFile_Printf("%5ld,%10s\n", static_cast<long>(id), LoadReal(t.temperature));
         }
     }
 }
@@ -378,16 +378,16 @@ void Abq_WriteDistributedLoads(int32_t loadSet, uint8_t* pending)
                         Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(face), elementName, el);
                         return true;
                     }
-                    cases(x, [&](double p) { OutFile_Printf("%5ld,%5s,%10s\n", el, "P", R(face == 1 ? p : -p)); });
+                    cases(x, [&](double p) { OutFile_Printf("%5ld,%5s,%10s\n", el, "P", LoadReal(face == 1 ? p : -p)); });
                 } else {
                     if (!PlaneType(e.elemType)) {
                         Msg_Print(MSGF_ERROR, MSG_PRESSURE_FACE, static_cast<long>(face), elementName, el);
                         return true;
                     }
-                    cases(x, [&](double p) { OutFile_Printf("%5ld,%s%-4i,%10s\n", el, "P", face - 2, R(p)); });
+                    cases(x, [&](double p) { OutFile_Printf("%5ld,%s%-4i,%10s\n", el, "P", face - 2, LoadReal(p)); });
                 }
             } else {
-                cases(x, [&](double p) { OutFile_Printf("%5ld,%s%-4i,%10s\n", el, "P", face, R(p)); });
+                cases(x, [&](double p) { OutFile_Printf("%5ld,%s%-4i,%10s\n", el, "P", face, LoadReal(p)); });
             }
             return true;
         }
@@ -406,7 +406,7 @@ void Abq_WriteDistributedLoads(int32_t loadSet, uint8_t* pending)
         switch (r.dir[0]) {
         case 1: Msg_Print(MSGF_ERROR, MSG_LOCAL_X, el); return true;
         case 2:
-            if (TwoD()) {
+            if (TwoDLoads()) {
                 Msg_Print(MSGF_ERROR, MSG_2D_LOCAL_Y, el);
                 return true;
             }
@@ -416,7 +416,7 @@ void Abq_WriteDistributedLoads(int32_t loadSet, uint8_t* pending)
         case 4: label = "PX"; break;
         case 5: label = "PY"; break;
         case 6:
-            if (TwoD()) {
+            if (TwoDLoads()) {
                 Msg_Print(MSGF_ERROR, MSG_2D_GLOBAL_Z, el);
                 return true;
             }
@@ -427,7 +427,7 @@ void Abq_WriteDistributedLoads(int32_t loadSet, uint8_t* pending)
             Msg_Print(MSGF_ERROR, ABQ_MSG_BAD_DIRECTION, el, static_cast<long>(r.dir[0]));
             return true;
         }
-        cases(x, [&](double p) { OutFile_Printf("%5ld, %s, %10s\n", el, label, R(p)); });
+        cases(x, [&](double p) { OutFile_Printf("%5ld, %s, %10s\n", el, label, LoadReal(p)); });
         return true;
     });
 }
@@ -458,9 +458,9 @@ void Abq_WriteHeatLoads(int32_t loadSet, uint8_t* fluxPending, uint8_t* filmPend
             if (k.Needs(f1, 44))
                 f1 ? OutFile_Printf("*DFLUX, AMPLITUDE=AM%s, OP=%s\n", Amp(f1), Op()) : OutFile_Printf("*DFLUX, OP=%s\n", Op());
             if (r.kind == 44)
-                OutFile_Printf("%5ld,%1s%-4ld,%10s\n", el, "S", n, R(r.value[0]));
+                OutFile_Printf("%5ld,%1s%-4ld,%10s\n", el, "S", n, LoadReal(r.value[0]));
             else
-                OutFile_Printf("%5ld,%2s,%10s\n", el, "BF", R(r.value[0]));
+                OutFile_Printf("%5ld,%2s,%10s\n", el, "BF", LoadReal(r.value[0]));
             break;
         case 45: {
             *filmPending = 0;
@@ -476,7 +476,7 @@ void Abq_WriteHeatLoads(int32_t loadSet, uint8_t* fluxPending, uint8_t* filmPend
                 else
                     OutFile_Printf("*FILM, AMPLITUDE=AM%s, OP=%s\n", Amp(f3), Op());
             }
-            OutFile_Printf("%5ld,%s%-4ld,%10s,%10s\n", el, "F", n, R(r.value[2]), R(r.value[0]));
+            OutFile_Printf("%5ld,%s%-4ld,%10s,%10s\n", el, "F", n, LoadReal(r.value[2]), LoadReal(r.value[0]));
             break;
         }
         case 46: {
@@ -489,7 +489,7 @@ void Abq_WriteHeatLoads(int32_t loadSet, uint8_t* fluxPending, uint8_t* filmPend
             if (k.Needs(f1, 46))
                 f1 ? OutFile_Printf("*RADIATE, ZERO=%8s, AMPLITUDE=AM%s, OP=%s\n", Abq_RealW(zero, 8, 4), Amp(f1), Op())
                    : OutFile_Printf("*RADIATE, ZERO=%8s, OP=%s\n", Abq_RealW(zero, 8, 4), Op());
-            OutFile_Printf("%5ld,%s%-4ld,%10s,%12s\n", el, "R", n, R(r.value[2]),
+            OutFile_Printf("%5ld,%s%-4ld,%10s,%12s\n", el, "R", n, LoadReal(r.value[2]),
                            Abq_RealW(ls.stefanBoltzmann * r.value[0], 12, 8));
             break;
         }

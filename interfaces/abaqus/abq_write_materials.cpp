@@ -30,7 +30,7 @@ constexpr int32_t SET_TABLE_FUNCS = 5;   // DBT_ID_BITS: the functions of the ta
 constexpr int32_t SET_TABLE_TEMPS = 6;   // DBT_ID_BITS and DBT_ID_SORT: the collected temperatures
 constexpr int32_t ATYPE_EXPLICIT = 9;
 
-const char* R(double v) { return Txt_FormatReal(v, 10, 6); }
+const char* MaterialReal(double v) { return Txt_FormatReal(v, 10, 6); }
 
 void ClearTableLists()
 {
@@ -71,7 +71,7 @@ void WriteIsotropicElastic(const MaterialRecord& m, const MaterialFunctionRecord
                          v[ABQM_V_REF_TEMP], [](const double* x, double t) {
                              double e[3] = {x[0], 0, 0}, g[3] = {x[1], 0, 0}, nu[3] = {x[2], 0, 0};
                              Matl_CompleteElastic(e, g, nu);
-                             OutFile_Printf("%10s,%10s,%10s\n", R(e[0]), R(nu[0]), R(t));
+                             OutFile_Printf("%10s,%10s,%10s\n", MaterialReal(e[0]), MaterialReal(nu[0]), MaterialReal(t));
                          });
 }
 
@@ -84,7 +84,7 @@ void Abq_WriteIsotropicExpansion(int32_t materialId, const MaterialRecord& m, co
     const double ref = m.value[ABQM_V_REF_TEMP];
     SingleValueBlock("*EXPANSION, TYPE=ISO\n", a, f.function[MATL_V_A11], materialId,
                      [ref](double v, double t, bool constant) {
-                         OutFile_Printf("%10s,%10s\n", R(v), R(constant ? ref : t));
+                         OutFile_Printf("%10s,%10s\n", MaterialReal(v), MaterialReal(constant ? ref : t));
                      });
 }
 
@@ -103,7 +103,7 @@ void Abq_WriteConductivity(int32_t materialId, const MaterialRecord& m, const Ma
         if (v[K11] == 0) return;
         SingleValueBlock("*CONDUCTIVITY, TYPE=ISO\n", v[K11], fn[K11], materialId,
                          [ref](double x, double t, bool constant) {
-                             OutFile_Printf("%10s,%10s\n", R(x), R(constant ? ref : t));
+                             OutFile_Printf("%10s,%10s\n", MaterialReal(x), MaterialReal(constant ? ref : t));
                          });
         return;
     case MATL_ORTHO_2D:
@@ -111,7 +111,7 @@ void Abq_WriteConductivity(int32_t materialId, const MaterialRecord& m, const Ma
         OutFile_Printf("*CONDUCTIVITY, TYPE=ORTHO\n");
         Abq_TemperatureTable({v[K11], v[K22], v[K33]}, {fn[K11], fn[K22], fn[K33]}, ref,
                              [](const double* x, double t) {
-                                 OutFile_Printf("%10s,%10s,%10s,%10s\n", R(x[0]), R(x[1]), R(x[2]), R(t));
+                                 OutFile_Printf("%10s,%10s,%10s,%10s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(x[2]), MaterialReal(t));
                              });
         return;
     case MATL_ANISO_2D:
@@ -121,8 +121,8 @@ void Abq_WriteConductivity(int32_t materialId, const MaterialRecord& m, const Ma
         Abq_TemperatureTable({v[K11], v[K12], v[K22], v[K13], v[K23], v[K33]},
                              {fn[K11], fn[K12], fn[K22], fn[K13], fn[K23], fn[K33]}, ref,
                              [](const double* x, double t) {
-                                 OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", R(x[0]), R(x[1]), R(x[2]),
-                                                R(x[3]), R(x[4]), R(x[5]), R(t));
+                                 OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(x[2]),
+                                                MaterialReal(x[3]), MaterialReal(x[4]), MaterialReal(x[5]), MaterialReal(t));
                              });
         return;
     default: return;
@@ -141,14 +141,14 @@ void WriteOrthotropic2D(const MaterialRecord& m, const MaterialFunctionRecord& f
                          {fn[MATL_V_E1], fn[MATL_V_E2], fn[MATL_V_NU12], fn[MATL_V_G12], fn[MATL_V_G13],
                           fn[MATL_V_G23]},
                          ref, [](const double* x, double t) {
-                             OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", R(x[0]), R(x[1]), R(x[2]), R(x[3]),
-                                            R(x[4]), R(x[5]), R(t));
+                             OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(x[2]), MaterialReal(x[3]),
+                                            MaterialReal(x[4]), MaterialReal(x[5]), MaterialReal(t));
                          });
     const int32_t A11 = MATL_V_A11, A22 = MATL_V_A11 + 3;
     if (v[A11] == 0 && v[A22] == 0) return;
     OutFile_Printf("*EXPANSION, TYPE=ORTHO\n");
     Abq_TemperatureTable({v[A11], v[A22]}, {fn[A11], fn[A22]}, ref, [](const double* x, double t) {
-        OutFile_Printf("%10s,%10s,%10s,%10s\n", R(x[0]), R(x[1]), R(0.0), R(t));
+        OutFile_Printf("%10s,%10s,%10s,%10s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(0.0), MaterialReal(t));
     });
 }
 
@@ -167,15 +167,15 @@ void WriteOrthotropic3D(const MaterialRecord& m, const MaterialFunctionRecord& f
         funcs.push_back(fn[k]);
     }
     Abq_TemperatureTable(vals, funcs, ref, [](const double* x, double t) {
-        OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", R(x[0]), R(x[1]), R(x[2]), R(x[3]), R(x[4]), R(x[5]), R(x[6]),
-                       R(x[7]));
-        OutFile_Printf("%s,%s\n", R(x[8]), R(t));
+        OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(x[2]), MaterialReal(x[3]), MaterialReal(x[4]), MaterialReal(x[5]), MaterialReal(x[6]),
+                       MaterialReal(x[7]));
+        OutFile_Printf("%s,%s\n", MaterialReal(x[8]), MaterialReal(t));
     });
     const int32_t A11 = MATL_V_A11, A22 = MATL_V_A11 + 3, A33 = MATL_V_A11 + 5;
     if (v[A11] == 0 && v[A22] == 0 && v[A33] == 0) return;
     OutFile_Printf("*EXPANSION, TYPE=ORTHO\n");
     Abq_TemperatureTable({v[A11], v[A22], v[A33]}, {fn[A11], fn[A22], fn[A33]}, ref, [](const double* x, double t) {
-        OutFile_Printf("%10s,%10s,%10s,%10s\n", R(x[0]), R(x[1]), R(x[2]), R(t));
+        OutFile_Printf("%10s,%10s,%10s,%10s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(x[2]), MaterialReal(t));
     });
 }
 
@@ -211,11 +211,11 @@ void WriteAnisotropic(const MaterialRecord& m, const MaterialFunctionRecord& f, 
     }
     OutFile_Printf("*ELASTIC, TYPE=ANISOTROPIC\n");
     Abq_TemperatureTable(vals, funcs, ref, [](const double* x, double t) {
-        OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", R(x[0]), R(x[1]), R(x[2]), R(x[3]), R(x[4]), R(x[5]), R(x[6]),
-                       R(x[7]));
-        OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", R(x[8]), R(x[9]), R(x[10]), R(x[11]), R(x[12]), R(x[13]),
-                       R(x[14]), R(x[15]));
-        OutFile_Printf("%s,%s,%s,%s,%s,%s\n", R(x[16]), R(x[17]), R(x[18]), R(x[19]), R(x[20]), R(t));
+        OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(x[2]), MaterialReal(x[3]), MaterialReal(x[4]), MaterialReal(x[5]), MaterialReal(x[6]),
+                       MaterialReal(x[7]));
+        OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", MaterialReal(x[8]), MaterialReal(x[9]), MaterialReal(x[10]), MaterialReal(x[11]), MaterialReal(x[12]), MaterialReal(x[13]),
+                       MaterialReal(x[14]), MaterialReal(x[15]));
+        OutFile_Printf("%s,%s,%s,%s,%s,%s\n", MaterialReal(x[16]), MaterialReal(x[17]), MaterialReal(x[18]), MaterialReal(x[19]), MaterialReal(x[20]), MaterialReal(t));
     });
     const int32_t A11 = MATL_V_A11, A12 = A11 + 1, A13 = A11 + 2, A22 = A11 + 3, A23 = A11 + 4, A33 = A11 + 5;
     if (plane) {
@@ -223,8 +223,8 @@ void WriteAnisotropic(const MaterialRecord& m, const MaterialFunctionRecord& f, 
         OutFile_Printf("*EXPANSION, TYPE=ANISO\n");
         Abq_TemperatureTable({v[A11], v[A22], v[A12]}, {fn[A11], fn[A22], fn[A12]}, ref,
                              [](const double* x, double t) {
-                                 OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", R(x[0]), R(x[1]), R(0.0),
-                                                R(x[2]), R(0.0), R(0.0), R(t));
+                                 OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(0.0),
+                                                MaterialReal(x[2]), MaterialReal(0.0), MaterialReal(0.0), MaterialReal(t));
                              });
         return;
     }
@@ -232,8 +232,8 @@ void WriteAnisotropic(const MaterialRecord& m, const MaterialFunctionRecord& f, 
     OutFile_Printf("*EXPANSION, TYPE=ANISO\n");
     Abq_TemperatureTable({v[A11], v[A22], v[A33], v[A12], v[A13], v[A23]},
                          {fn[A11], fn[A22], fn[A33], fn[A12], fn[A13], fn[A23]}, ref, [](const double* x, double t) {
-                             OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", R(x[0]), R(x[1]), R(x[2]), R(x[3]),
-                                            R(x[4]), R(x[5]), R(t));
+                             OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s,%10s\n", MaterialReal(x[0]), MaterialReal(x[1]), MaterialReal(x[2]), MaterialReal(x[3]),
+                                            MaterialReal(x[4]), MaterialReal(x[5]), MaterialReal(t));
                          });
 }
 
@@ -247,22 +247,22 @@ void WriteTail(int32_t id, const MaterialRecord& m, const MaterialFunctionRecord
     if (rho != 0) {
         SingleValueBlock("*DENSITY\n", rho, f.function[ABQM_V_DENSITY], id, [](double x, double t, bool constant) {
             if (constant)
-                OutFile_Printf("%10s\n", R(x));
+                OutFile_Printf("%10s\n", MaterialReal(x));
             else
-                OutFile_Printf("%10s,%10s\n", R(x), R(t));
+                OutFile_Printf("%10s,%10s\n", MaterialReal(x), MaterialReal(t));
         });
         const double c = v[ABQM_V_SPECIFIC_HEAT];
         if (c != 0)
             SingleValueBlock("*SPECIFIC HEAT\n", c, f.function[ABQM_V_SPECIFIC_HEAT], id,
                              [ref](double x, double t, bool constant) {
-                                 OutFile_Printf("%10s,%10s\n", R(x), R(constant ? ref : t));
+                                 OutFile_Printf("%10s,%10s\n", MaterialReal(x), MaterialReal(constant ? ref : t));
                              });
     }
-    if (v[ABQM_V_DAMPING] != 0 && !expl) OutFile_Printf("*DAMPING, COMPOSITE=%s\n", R(v[ABQM_V_DAMPING] / 2));
+    if (v[ABQM_V_DAMPING] != 0 && !expl) OutFile_Printf("*DAMPING, COMPOSITE=%s\n", MaterialReal(v[ABQM_V_DAMPING] / 2));
     if (!expl && v[ABQM_V_LATENT_HEAT] != 0) {
         const double ts = v[ABQM_V_SOLIDUS];
-        OutFile_Printf("*LATENT HEAT\n%10s, %10s, %10s\n", R(v[ABQM_V_LATENT_HEAT]), R(ts),
-                       R(ts + v[ABQM_V_MELT_RANGE]));
+        OutFile_Printf("*LATENT HEAT\n%10s, %10s, %10s\n", MaterialReal(v[ABQM_V_LATENT_HEAT]), MaterialReal(ts),
+                       MaterialReal(ts + v[ABQM_V_MELT_RANGE]));
     }
     if (!expl) Abq_WriteConductivity(id, m, f);
     const int32_t nonlinear = m.intSetting[ABQM_SET_NONLINEAR];

@@ -35,7 +35,7 @@ AbqNamesModule g_abqNames;
 bool SkipComments() { return g_abqNames.hooks.skipComments && g_abqNames.hooks.skipComments(); }
 
 // The title of an entity of the types that may name themselves; false when it cannot be read.
-bool ReadTitle(int32_t type, int32_t id, char* title)
+bool ReadModelTitle(int32_t type, int32_t id, char* title)
 {
     int32_t key = id;
     title[0] = '\0';
@@ -147,7 +147,7 @@ const char* Abq_EntityName(int32_t entityType, int32_t id, int32_t slot)
                         entityType == DBT_GROUP || entityType == DBT_FUNCTION;
     if (o->titlesAsSetNames && titled) {
         char title[TITLE_SIZE];
-        if (ReadTitle(entityType, id, title)) {
+        if (ReadModelTitle(entityType, id, title)) {
             for (char* c = title; *c; ++c)
                 if (*c == ' ') *c = '_';
             if (TitleMakesName(title, slot)) {

@@ -52,7 +52,7 @@ bool HasRoom()
     return g_abqOrient.stored < g_abqOrient.capacity;
 }
 
-bool ReadNode(int32_t id, double p[3])
+bool ReadNodePosition(int32_t id, double p[3])
 {
     NodeRecord n;
     int32_t at = id;
@@ -85,7 +85,7 @@ bool Near(const double a[3], const double b[3], double tol)
 
 // Planar element types that carry an orientation: membranes, plates, plane strain, laminates and
 // axisymmetric elements.
-bool IsPlanar(int32_t type)
+bool IsPlanarOrientType(int32_t type)
 {
     return type == ELEM_MEMBRANE || type == ELEM_MEMBRANE_PARABOLIC || (type >= ELEM_PLATE && type <= ELEM_AXISYMMETRIC_PARABOLIC);
 }
@@ -188,7 +188,7 @@ bool Abq_PlanarAxes(const ElementRecord* e, int32_t elementId, double angle, dou
 {
     (void)elementId;
     double n1[3], n2[3], n3[3];
-    if (!ReadNode(e->node[0], n1) || !ReadNode(e->node[1], n2) || !ReadNode(e->node[2], n3)) return false;
+    if (!ReadNodePosition(e->node[0], n1) || !ReadNodePosition(e->node[1], n2) || !ReadNodePosition(e->node[2], n3)) return false;
     double d2[3], d3[3], n[3];
     Sub(n2, n1, d2);
     Sub(n3, n1, d3);
@@ -229,7 +229,7 @@ int32_t Abq_FindOrAddOrientation(int32_t propertyId, const double axis[3], doubl
 
 int32_t Abq_PlanarOrientation(const ElementRecord* e, int32_t elementId, bool offsetForm)
 {
-    if (!IsPlanar(e->elemType)) return 0;
+    if (!IsPlanarOrientType(e->elemType)) return 0;
     const double angle = e->materialAngleSet ? e->orient[0] : 0.0;
     double first[3], second[3];
     if (!Abq_PlanarAxes(e, elementId, angle, first, second)) return 0;
@@ -250,11 +250,11 @@ int32_t Abq_PlanarOrientation(const ElementRecord* e, int32_t elementId, bool of
 bool Abq_BeamAxes(const ElementRecord* e, double x[3], double y[3], double z[3])
 {
     double n1[3], n2[3], v[3];
-    if (!ReadNode(e->node[0], n1) || !ReadNode(e->node[1], n2)) return false;
+    if (!ReadNodePosition(e->node[0], n1) || !ReadNodePosition(e->node[1], n2)) return false;
     Sub(n2, n1, x);
     if (e->orientNode != 0) {
         double o[3];
-        if (!ReadNode(e->orientNode, o)) return false;
+        if (!ReadNodePosition(e->orientNode, o)) return false;
         Sub(o, n1, v);
     } else {
         for (int k = 0; k < 3; ++k) v[k] = e->orient[k];
@@ -309,7 +309,7 @@ int32_t Abq_BeamOrientation(int32_t elementId, const ElementRecord* e)
 int32_t Abq_PipeOrientation(const ElementRecord* e)
 {
     double n1[3], n2[3], d[3];
-    if (!ReadNode(e->node[0], n1) || !ReadNode(e->node[1], n2)) return 0;
+    if (!ReadNodePosition(e->node[0], n1) || !ReadNodePosition(e->node[1], n2)) return 0;
     Sub(n2, n1, d);
     Normalize(d);
     if (std::fabs(d[0]) < 0.2 && std::fabs(d[1]) < 0.2) {
@@ -326,7 +326,7 @@ int32_t Abq_ElbowOrientation(int32_t elementId, const ElementRecord* e)
     double point[3] = {0, 0, 0};
     PropertyRecord p;
     double n1[3], n2[3];
-    if (ReadProperty(e->property, &p) && ReadNode(e->node[0], n1) && ReadNode(e->node[1], n2)) {
+    if (ReadProperty(e->property, &p) && ReadNodePosition(e->node[0], n1) && ReadNodePosition(e->node[1], n2)) {
         const double r = p.value[17];
         double chord[3];
         Sub(n2, n1, chord);
@@ -335,7 +335,7 @@ int32_t Abq_ElbowOrientation(int32_t elementId, const ElementRecord* e)
         bool plane = false;
         if (e->orientNode != 0) {
             double on[3];
-            if (ReadNode(e->orientNode, on)) {
+            if (ReadNodePosition(e->orientNode, on)) {
                 Sub(on, n1, third);
                 plane = true;
             }

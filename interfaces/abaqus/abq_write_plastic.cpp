@@ -24,7 +24,7 @@ constexpr int32_t MSG_CREEP_D = 10902;
 constexpr int32_t MSG_CREEP_K_FORM = 10903;
 constexpr int32_t MSG_CREEP_SKIPPED = 10904;
 
-const char* R(double v) { return Abq_Real(v); }
+const char* PlasticReal(double v) { return Abq_Real(v); }
 
 int32_t Nearest(double y) { return static_cast<int32_t>(std::lround(y)); }
 
@@ -45,7 +45,7 @@ struct Header {
     {
         // A rate line always names a parameter; Mohr-Coulomb never reaches it.
         OutFile_Printf("*%s, %s = %s, RATE = %s\n", keyword, parameter != nullptr ? parameter : "", value != nullptr ? value : "",
-                       R(rate));
+                       PlasticReal(rate));
     }
 };
 
@@ -63,9 +63,9 @@ void CurvePoints(double e, const std::vector<FunctionPointRecord>& pts, int32_t 
             continue;
         }
         if (withT)
-            OutFile_Printf("%10s,%10s,%10s\n", R(s), R(ep), R(t));
+            OutFile_Printf("%10s,%10s,%10s\n", PlasticReal(s), PlasticReal(ep), PlasticReal(t));
         else
-            OutFile_Printf("%10s, %10s\n", R(s), R(ep));
+            OutFile_Printf("%10s, %10s\n", PlasticReal(s), PlasticReal(ep));
         written = true;
     }
 }
@@ -129,20 +129,20 @@ bool Abq_WritePlasticity(const MaterialRecord& m)
     const bool kinematic = !mohr && criterion != 3 && hardening == 1;
     Header h{};
     if (criterion == 3) {
-        OutFile_Printf("*DRUCKER PRAGER\n%10s,%10s", R(beta), R(kRatio));
-        OutFile_Printf(",%10s\n", R(psi != 0 ? psi : beta));
+        OutFile_Printf("*DRUCKER PRAGER\n%10s,%10s", PlasticReal(beta), PlasticReal(kRatio));
+        OutFile_Printf(",%10s\n", PlasticReal(psi != 0 ? psi : beta));
         if (ssId == 0) {
-            OutFile_Printf("*DRUCKER PRAGER HARDENING, TYPE = SHEAR\n%10s, 0.0\n", R(y0));
+            OutFile_Printf("*DRUCKER PRAGER HARDENING, TYPE = SHEAR\n%10s, 0.0\n", PlasticReal(y0));
             return true;
         }
         const int32_t dp = m.intSetting[ABQM_SET_DP_HARDENING];
         h = {o->pre54Format ? "YIELD" : "DRUCKER PRAGER HARDENING", "TYPE",
              dp == 1 ? "COMPRESSION" : dp == 2 ? "TENSION" : "SHEAR"};
     } else if (mohr) {
-        OutFile_Printf("*MOHR COULOMB\n%10s", R(beta));
-        OutFile_Printf(",%10s\n", R(psi != 0 ? psi : beta));
+        OutFile_Printf("*MOHR COULOMB\n%10s", PlasticReal(beta));
+        OutFile_Printf(",%10s\n", PlasticReal(psi != 0 ? psi : beta));
         if (ssId == 0) {
-            OutFile_Printf("*MOHR COULOMB HARDENING\n%10s, 0.0\n", R(y0));
+            OutFile_Printf("*MOHR COULOMB HARDENING\n%10s, 0.0\n", PlasticReal(y0));
             return true;
         }
         h = {"MOHR COULOMB HARDENING", nullptr, nullptr};
@@ -156,7 +156,7 @@ bool Abq_WritePlasticity(const MaterialRecord& m)
         if (Curve(ssType)) {
             h.Write();
             double y = RaiseYield(y0);
-            OutFile_Printf("%10s,       0.0\n", R(y));
+            OutFile_Printf("%10s,       0.0\n", PlasticReal(y));
             CurvePoints(e, ss, ssType, &y, kinematic, ssId, false, 0);
             return true;
         }
@@ -164,7 +164,7 @@ bool Abq_WritePlasticity(const MaterialRecord& m)
             h.Write();
             for (const FunctionPointRecord& p : ss) {
                 double y = Func_Interpolate(static_cast<float>(p.x), y0, ydId);
-                OutFile_Printf("%10s,       0.0,%10s\n", R(y), R(p.x));
+                OutFile_Printf("%10s,       0.0,%10s\n", PlasticReal(y), PlasticReal(p.x));
                 int32_t ct = 0;
                 std::vector<FunctionPointRecord> curve;
                 const int32_t cid = Nearest(p.y);
@@ -193,7 +193,7 @@ bool Abq_WritePlasticity(const MaterialRecord& m)
                 if (!Abq_ReadFunction(cid, &ct, &curve)) continue;
                 if (Curve(ct)) {
                     double y = yRate;
-                    OutFile_Printf("%10s,       0.0\n", R(y));
+                    OutFile_Printf("%10s,       0.0\n", PlasticReal(y));
                     CurvePoints(e, curve, ct, &y, false, cid, false, 0);
                 } else if (ct == FUNC_FUNCTION_VS_TEMP) {
                     for (const FunctionPointRecord& q : curve) {
@@ -221,7 +221,7 @@ bool Abq_WritePlasticity(const MaterialRecord& m)
                             }
                         }
                         y = RaiseYield(y);
-                        OutFile_Printf("%10s,       0.0,%10s\n", R(y), R(t));
+                        OutFile_Printf("%10s,       0.0,%10s\n", PlasticReal(y), PlasticReal(t));
                         int32_t it = 0;
                         std::vector<FunctionPointRecord> inner;
                         const int32_t iid = Nearest(q.y);
@@ -241,20 +241,20 @@ bool Abq_WritePlasticity(const MaterialRecord& m)
     }
     if (ydId == 0) {
         h.Write();
-        OutFile_Printf("%10s,       0.0\n", R(y0));
+        OutFile_Printf("%10s,       0.0\n", PlasticReal(y0));
         return true;
     }
     if (!ydRead) return true;
     if (ydType == FUNC_VS_TEMPERATURE) {
         h.Write();
-        OutFile_Printf("%10s,       0.0\n", R(y0));
-        for (const FunctionPointRecord& p : yd) OutFile_Printf("%10s,       0.0,%10s\n", R(y0 * p.y), R(p.x));
+        OutFile_Printf("%10s,       0.0\n", PlasticReal(y0));
+        for (const FunctionPointRecord& p : yd) OutFile_Printf("%10s,       0.0,%10s\n", PlasticReal(y0 * p.y), PlasticReal(p.x));
         return true;
     }
     if (ydType == FUNC_VS_STRAIN_RATE) {
         for (const FunctionPointRecord& p : yd) {
             h.WriteRate(p.x);
-            OutFile_Printf("%10s,       0.0\n", R(y0 * p.y));
+            OutFile_Printf("%10s,       0.0\n", PlasticReal(y0 * p.y));
         }
         return true;
     }
@@ -274,7 +274,7 @@ bool Abq_WriteCreep(const MaterialRecord& m)
             Msg_Print(MSGF_ERROR, MSG_CREEP_D);
             return false;
         }
-        OutFile_Printf("*CREEP, LAW=TIME\n%10s,%10s,%10s\n", R(a), R(b), R(d));
+        OutFile_Printf("*CREEP, LAW=TIME\n%10s,%10s,%10s\n", PlasticReal(a), PlasticReal(b), PlasticReal(d));
         return true;
     }
     if (m.intSetting[ABQM_SET_CREEP_K_FORM] == 1) {
@@ -282,6 +282,6 @@ bool Abq_WriteCreep(const MaterialRecord& m)
         return false;
     }
     if (a != 0 || b != 0 || cc != 0 || d != 0) Msg_Print(MSGF_WARNING, MSG_CREEP_SKIPPED);
-    OutFile_Printf("*CREEP, LAW=HYPERB\n%10s,%10s,%10s\n", R(e), R(f), R(g));
+    OutFile_Printf("*CREEP, LAW=HYPERB\n%10s,%10s,%10s\n", PlasticReal(e), PlasticReal(f), PlasticReal(g));
     return true;
 }

@@ -32,11 +32,11 @@ namespace {
 
 constexpr int32_t MSG_ARC_180 = 10549;
 constexpr int32_t MSG_LINES_ARCS = 10550;
-constexpr int32_t MSG_MULTIPLE_BODIES = 10872;
+constexpr int32_t MSG_SURFACE_MULTIPLE_BODIES = 10872;
 constexpr int32_t MSG_GROUP_MULTIPLE_BODIES = 10873;
 
-const char* R(double v) { return Abq_Real(v); }
-bool TwoD() { return ActiveWriterOptions->planarModel || ActiveWriterOptions->axisymmetricModel; }
+const char* SurfaceReal(double v) { return Abq_Real(v); }
+bool TwoDSurface() { return ActiveWriterOptions->planarModel || ActiveWriterOptions->axisymmetricModel; }
 
 // The first node of the group's node rules (the reference node), 0 when they give none.
 int32_t ReferenceNode(const GroupRecord& g)
@@ -95,25 +95,25 @@ void WriteProfile(const std::vector<ChainCurve>& chain, bool local, const double
     double start[3];
     if (!Curve_EvalPoint(&chain.front().c, &chain.front().b, chain.front().reversed ? 1.0 : 0.0, start)) return;
     place(start);
-    OutFile_Printf("START,%10s,%10s\n", R(start[0]), R(start[1]));
+    OutFile_Printf("START,%10s,%10s\n", SurfaceReal(start[0]), SurfaceReal(start[1]));
     for (const ChainCurve& cc : chain) {
         if (cc.c.kind == CURVE_LINE) {
             double p[3];
             if (!Curve_EvalPoint(&cc.c, &cc.b, cc.reversed ? 0.0 : 1.0, p)) continue;
             place(p);
-            OutFile_Printf("LINE ,%10s,%10s\n", R(p[0]), R(p[1]));
+            OutFile_Printf("LINE ,%10s,%10s\n", SurfaceReal(p[0]), SurfaceReal(p[1]));
         } else {
             double n[3], pc[3], s[3], e[3], angle = 0, radius = 0;
             if (!Curve_ArcGeometry(&cc.c, n, pc, s, e, &angle, &radius)) continue;
             double* far = cc.reversed ? s : e;
             place(far);
             place(pc);
-            OutFile_Printf("CIRCL,%10s,%10s,%10s,%10s\n", R(far[0]), R(far[1]), R(pc[0]), R(pc[1]));
+            OutFile_Printf("CIRCL,%10s,%10s,%10s,%10s\n", SurfaceReal(far[0]), SurfaceReal(far[1]), SurfaceReal(pc[0]), SurfaceReal(pc[1]));
         }
     }
 }
 
-void NodesTenToALine(const std::vector<int32_t>& nodes, int32_t except)
+void SurfaceNodesTenToALine(const std::vector<int32_t>& nodes, int32_t except)
 {
     int32_t onLine = 0;
     for (int32_t n : nodes) {
@@ -136,7 +136,7 @@ void StructuralLines(const std::vector<int32_t>& elements)
         const int32_t t = e.elemType;
         if (t == 10 || t == 32) continue;
         if (t == 1 || t == 2 || t == 3 || t == 5)
-            OutFile_Printf(TwoD() ? "%ld, SPOS\n" : "%ld, S1\n", static_cast<long>(id));
+            OutFile_Printf(TwoDSurface() ? "%ld, SPOS\n" : "%ld, S1\n", static_cast<long>(id));
         else if (t == 13 || t == 14 || t == 17 || t == 18 || t == 21 || t == 22)
             OutFile_Printf("%ld,SPOS\n", static_cast<long>(id));
         else
@@ -177,7 +177,7 @@ void BezierSurface(const GroupRecord& g)
             if (three && j == nv && i > 0) break;
             double p[3];
             Surf_EvalDefinition(def, true, static_cast<double>(i) / nu, static_cast<double>(j) / nv, p);
-            OutFile_Printf("%5ld,%10s,%10s,%10s\n", vertex++, R(p[0]), R(p[1]), R(p[2]));
+            OutFile_Printf("%5ld,%10s,%10s,%10s\n", vertex++, SurfaceReal(p[0]), SurfaceReal(p[1]), SurfaceReal(p[2]));
         }
     Surf_FreeDefinition(&def);
     OutFile_Printf("*PATCH\n");
@@ -224,9 +224,9 @@ void Abq_WriteRigidSurfaces()
             if (fatal) return;
             if (ok) {
                 OutFile_Printf("*RIGID SURFACE, NAME=RS%ld, REF NODE=%ld, TYPE= %s\n", G, static_cast<long>(r),
-                               TwoD() ? "SEGMENTS" : "CYLINDER");
+                               TwoDSurface() ? "SEGMENTS" : "CYLINDER");
                 double origin[3] = {0, 0, 0}, axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-                if (!TwoD()) {
+                if (!TwoDSurface()) {
                     const std::vector<int32_t> systems = Abq_GroupMembers(g, DBT_CSYS);
                     double angles[3] = {0, 0, 0};
                     CsysRecord cs{};
@@ -260,11 +260,11 @@ void Abq_WriteRigidSurfaces()
                     }
                     Cross(db, da, c);
                     for (int i = 0; i < 3; ++i) c[i] = origin[i] + c[i] / len;
-                    OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s\n", R(origin[0]), R(origin[1]), R(origin[2]), R(a[0]),
-                                   R(a[1]), R(a[2]));
-                    OutFile_Printf("%10s,%10s,%10s\n", R(c[0]), R(c[1]), R(c[2]));
+                    OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s\n", SurfaceReal(origin[0]), SurfaceReal(origin[1]), SurfaceReal(origin[2]), SurfaceReal(a[0]),
+                                   SurfaceReal(a[1]), SurfaceReal(a[2]));
+                    OutFile_Printf("%10s,%10s,%10s\n", SurfaceReal(c[0]), SurfaceReal(c[1]), SurfaceReal(c[2]));
                 }
-                WriteProfile(chain, !TwoD(), origin, axes);
+                WriteProfile(chain, !TwoDSurface(), origin, axes);
                 if (o->explicitDeck) OutFile_Printf("*RIGID BODY, REF NODE = %ld\n\n", static_cast<long>(r));
             }
         }
@@ -284,7 +284,7 @@ void Abq_WriteRigidSurfaces()
                 OutFile_Printf("*SURFACE INTERACTION, NAME=RS%ld%ld\n", G, C);
                 if (!o->explicitDeck) {
                     if (p.value[21] > 0)
-                        OutFile_Printf("%10s\n", R(p.value[21]));
+                        OutFile_Printf("%10s\n", SurfaceReal(p.value[21]));
                     else
                         OutFile_Printf("\n");
                 }
@@ -352,7 +352,7 @@ void Abq_WriteRigidSurfaceGroups()
                     StructuralLines(elements);
             } else {
                 OutFile_Printf("*CONTACT NODE SET, NAME = RSS%s\n", L);
-                NodesTenToALine(nodes, r);
+                SurfaceNodesTenToALine(nodes, r);
             }
         }
         OutFile_Printf(pre54 ? "*INTERFACE, ELSET=RS_%s\n" : "*SURFACE INTERACTION, NAME=RS_%s\n", L);
@@ -362,7 +362,7 @@ void Abq_WriteRigidSurfaceGroups()
         if (haveGap) {
             for (int i = 0; i < 3; ++i) direction[i] = gap.value[7 + i];
             if (pre54) {
-                if (gap.value[4] != 0) OutFile_Printf("*FRICTION\n%10s\n", R(gap.value[4]));
+                if (gap.value[4] != 0) OutFile_Printf("*FRICTION\n%10s\n", SurfaceReal(gap.value[4]));
             } else {
                 Abq_WriteGapFriction(gap.value);
             }
@@ -375,11 +375,11 @@ void Abq_WriteRigidSurfaceGroups()
             if (ok) {
                 OutFile_Printf("*RIGID SURFACE, ");
                 if (!pre54) OutFile_Printf("REF NODE = %ld,", static_cast<long>(r));
-                OutFile_Printf("%s=RS_%s, TYPE=%s\n", key, L, TwoD() ? "SEGMENTS" : "CYLINDER");
+                OutFile_Printf("%s=RS_%s, TYPE=%s\n", key, L, TwoDSurface() ? "SEGMENTS" : "CYLINDER");
                 const double origin[3] = {0, 0, 0};
                 double axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
                 bool write = true;
-                if (!TwoD()) {
+                if (!TwoDSurface()) {
                     double p0[3], t[3];
                     const ChainCurve& c0 = chain.front();
                     write = Curve_EvalPoint(&c0.c, &c0.b, c0.reversed ? 1.0 : 0.0, p0) &&
@@ -391,11 +391,11 @@ void Abq_WriteRigidSurfaceGroups()
                             for (int k = 0; k < 3; ++k) axes[i][k] = rows[i][k];
                         double c[3];
                         Cross(direction, t, c);
-                        OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s\n", R(0), R(0), R(0), R(t[0]), R(t[1]), R(t[2]));
-                        OutFile_Printf("%10s,%10s,%10s\n", R(c[0]), R(c[1]), R(c[2]));
+                        OutFile_Printf("%10s,%10s,%10s,%10s,%10s,%10s\n", SurfaceReal(0), SurfaceReal(0), SurfaceReal(0), SurfaceReal(t[0]), SurfaceReal(t[1]), SurfaceReal(t[2]));
+                        OutFile_Printf("%10s,%10s,%10s\n", SurfaceReal(c[0]), SurfaceReal(c[1]), SurfaceReal(c[2]));
                     }
                 }
-                if (write) WriteProfile(chain, !TwoD(), origin, axes);
+                if (write) WriteProfile(chain, !TwoDSurface(), origin, axes);
             }
         } else {
             OutFile_Printf("*RIGID SURFACE, ");
@@ -455,7 +455,7 @@ void Abq_WriteGroupRigidBodies()
                 shared = true;
                 other = bodyOf[id];
             } else if (bodyOf[id] != other) {
-                Msg_Print(MSGF_ERROR, MSG_MULTIPLE_BODIES, static_cast<long>(id), static_cast<long>(gid));
+                Msg_Print(MSGF_ERROR, MSG_SURFACE_MULTIPLE_BODIES, static_cast<long>(id), static_cast<long>(gid));
                 written = true;
             }
         }
@@ -475,7 +475,7 @@ void Abq_WriteGroupRigidBodies()
             StructuralLines(elements);
         } else {
             OutFile_Printf("*CONTACT NODE SET, NAME = RBS%s\n", L);
-            NodesTenToALine(Abq_GroupMembers(g, DBT_NODE), r);
+            SurfaceNodesTenToALine(Abq_GroupMembers(g, DBT_NODE), r);
         }
         OutFile_Printf("*CONTACT PAIR, INTERACTION=RB_%s\nRBS%s", L, L);
         OutFile_Printf(", RB_%s\n", shared ? Abq_EntityName(0, other, 0) : L);

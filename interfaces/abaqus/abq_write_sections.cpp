@@ -35,7 +35,7 @@ constexpr int32_t MSG_TORSION = 10455;
 constexpr int32_t MSG_MASS_PARTIAL = 10537;
 constexpr int32_t MSG_BEAM_2D_OFFSETS = 10912;
 constexpr int32_t MSG_BEAM_2D_ORIENTATION = 10917;
-constexpr int32_t MSG_SHAPE = 11178;
+constexpr int32_t MSG_SECTION_SHAPE = 11178;
 constexpr int32_t MSG_NODE_THICKNESS = 13560;
 constexpr int32_t LAMINATE_PLIES = 90;
 
@@ -50,7 +50,7 @@ bool ReadMaterial(int32_t id, MaterialRecord* m)
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &at, m, sizeof *m);
 }
 
-const char* R(double v) { return Txt_FormatReal(v, 10, 6); }
+const char* SectionReal(double v) { return Txt_FormatReal(v, 10, 6); }
 
 void Warn(int32_t msg, int32_t propertyId)
 {
@@ -64,7 +64,7 @@ void NonstructuralMass(const PropertyRecord& p, int32_t id, int32_t index)
 
 bool Unoriented(int32_t id) { return IdList_Contains(DBT_ID_BITS, ABQ_SET_NO_ORIENT_PROPS, id); }
 
-bool TwoD()
+bool TwoDSection()
 {
     const AbqWriteOptions* o = ActiveWriterOptions;
     return o->planarModel || o->axisymmetricModel;
@@ -73,12 +73,12 @@ bool TwoD()
 // The first section direction: fixed across the plane in a 2-D deck, else the beam's y axis.
 void SectionDirection(int32_t propertyId, const double y[3])
 {
-    if (TwoD()) {
+    if (TwoDSection()) {
         OutFile_Printf("        0,        0,       -1\n");
         if (std::fabs(y[0]) > 1e-15 || std::fabs(y[1]) > 1e-15 || std::fabs(y[2] + 1.0) > 1e-8)
             Msg_Print(MSGF_ERROR, MSG_BEAM_2D_ORIENTATION, static_cast<long>(propertyId));
     } else {
-        OutFile_Printf("%10s,%10s,%10s\n", R(y[0]), R(y[1]), R(y[2]));
+        OutFile_Printf("%10s,%10s,%10s\n", SectionReal(y[0]), SectionReal(y[1]), SectionReal(y[2]));
     }
 }
 
@@ -97,7 +97,7 @@ void SpringLines(const PropertyRecord& p, int32_t id, const char* header, bool d
         OutFile_Printf("*SPRING, %s\n", header);
         if (dofLine) OutFile_Printf("%5i,%5i\n", p.optionC, p.optionD);
         else OutFile_Printf(" \n");
-        OutFile_Printf("%10s\n", R(k));
+        OutFile_Printf("%10s\n", SectionReal(k));
         if (c != 0.0) {
             Warn(MSG_COMBINED_SPRING, id);
             Warn(MSG_DAMPING, id);
@@ -106,7 +106,7 @@ void SpringLines(const PropertyRecord& p, int32_t id, const char* header, bool d
         OutFile_Printf("*DASHPOT, %s\n", header);
         if (dofLine) OutFile_Printf("%5i,%5i\n", p.optionC, p.optionD);
         else OutFile_Printf(" \n");
-        OutFile_Printf("%10s\n", R(c));
+        OutFile_Printf("%10s\n", SectionReal(c));
     }
 }
 
@@ -121,12 +121,12 @@ void PlanarSections(const PropertyRecord& p, int32_t id)
         OutFile_Printf("*%s, ELSET=P%s_%s, ORIENTATION=O%s_%s, MATERIAL=M%s\n", keyword,
                        Abq_EntityName(DBT_PROPERTY, id, 0), Abq_EntityName(0, n, 1), Abq_EntityName(DBT_PROPERTY, id, 2),
                        Abq_EntityName(0, n, 3), Abq_EntityName(DBT_MATERIAL, p.material, 4));
-        if (!axi) OutFile_Printf("%10s\n", R(p.value[0]));
+        if (!axi) OutFile_Printf("%10s\n", SectionReal(p.value[0]));
     }
     if (Unoriented(id)) {
         OutFile_Printf("*%s, ELSET=P%s, MATERIAL=M%s\n", keyword, Abq_EntityName(DBT_PROPERTY, id, 0),
                        Abq_EntityName(DBT_MATERIAL, p.material, 1));
-        if (!axi) OutFile_Printf("%10s\n", R(p.value[0]));
+        if (!axi) OutFile_Printf("%10s\n", SectionReal(p.value[0]));
     }
     if (!axi) NonstructuralMass(p, id, 7);
 }
@@ -149,7 +149,7 @@ void PlateSections(const PropertyRecord& p, int32_t id)
     Txt_CopyBounded(pointsText, points, sizeof pointsText);
     if (Unoriented(id)) {
         OutFile_Printf("*SHELL SECTION, ELSET=P%s, MATERIAL=M%s%s\n%10s,%10s\n", Abq_EntityName(DBT_PROPERTY, id, 0),
-                       Abq_EntityName(DBT_MATERIAL, p.material, 1), nodal ? ", NODAL THICKNESS" : "", R(t1),
+                       Abq_EntityName(DBT_MATERIAL, p.material, 1), nodal ? ", NODAL THICKNESS" : "", SectionReal(t1),
                        pointsText);
     }
     const int32_t entries = Abq_PropertyEntryCount(id);
@@ -167,7 +167,7 @@ void PlateSections(const PropertyRecord& p, int32_t id)
         } else if (nodal) {
             OutFile_Printf(",\n NODAL THICKNESS");
         }
-        OutFile_Printf("\n%10s,%10s\n", R(t1), pointsText);
+        OutFile_Printf("\n%10s,%10s\n", SectionReal(t1), pointsText);
     }
     NonstructuralMass(p, id, 7);
 }
@@ -183,8 +183,8 @@ void PlyLines(const PropertyRecord& p)
         double angle = p.value[9 + 2 * k];
         if (angle > 90.0) angle -= 180.0;
         else if (angle < -90.0) angle += 180.0;
-        OutFile_Printf("%s, %s, M%s, %s\n", R(p.value[8 + 2 * k]), pointsText,
-                       Abq_EntityName(DBT_MATERIAL, material, 0), R(angle));
+        OutFile_Printf("%s, %s, M%s, %s\n", SectionReal(p.value[8 + 2 * k]), pointsText,
+                       Abq_EntityName(DBT_MATERIAL, material, 0), SectionReal(angle));
     }
 }
 
@@ -227,14 +227,14 @@ void DofSpringSections(const PropertyRecord& p, int32_t id)
 void GapSection(const PropertyRecord& p, int32_t id)
 {
     OutFile_Printf("*GAP, ELSET=P%s\n", Abq_EntityName(DBT_PROPERTY, id, 0));
-    OutFile_Printf("%10s", R(p.value[0]));
+    OutFile_Printf("%10s", SectionReal(p.value[0]));
     double d[3] = {p.value[7], p.value[8], p.value[9]};
     const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    if (len > 0.0) OutFile_Printf(",%10s,%10s,%10s", R(d[0] / len), R(d[1] / len), R(d[2] / len));
+    if (len > 0.0) OutFile_Printf(",%10s,%10s,%10s", SectionReal(d[0] / len), SectionReal(d[1] / len), SectionReal(d[2] / len));
     OutFile_Printf("\n");
     const double f1 = p.value[4], f2 = p.value[5];
-    if (f1 != 0.0 && f2 != 0.0) OutFile_Printf("*FRICTION, ANISOTROPIC\n%10s,%10s\n", R(f1), R(f2));
-    else if (f1 != 0.0 || f2 != 0.0) OutFile_Printf("*FRICTION\n%10s\n", R(f1 != 0.0 ? f1 : f2));
+    if (f1 != 0.0 && f2 != 0.0) OutFile_Printf("*FRICTION, ANISOTROPIC\n%10s,%10s\n", SectionReal(f1), SectionReal(f2));
+    else if (f1 != 0.0 || f2 != 0.0) OutFile_Printf("*FRICTION\n%10s\n", SectionReal(f1 != 0.0 ? f1 : f2));
 }
 
 void SolidSection(const PropertyRecord& p, int32_t id)
@@ -253,7 +253,7 @@ void MassSection(const PropertyRecord& p, int32_t id)
     const bool inertia = v[1] != 0.0 || v[3] != 0.0 || v[6] != 0.0;
     const bool products = v[2] != 0.0 || v[4] != 0.0 || v[5] != 0.0 || v[8] != 0.0 || v[9] != 0.0 || v[10] != 0.0;
     if (v[7] != 0.0) {
-        OutFile_Printf("*MASS, ELSET=P%s\n%10s\n", Abq_EntityName(DBT_PROPERTY, id, 0), R(v[7]));
+        OutFile_Printf("*MASS, ELSET=P%s\n%10s\n", Abq_EntityName(DBT_PROPERTY, id, 0), SectionReal(v[7]));
         const bool directional = (v[11] != 0.0 && std::fabs(v[11] - v[7]) > 1e-15) ||
                                  (v[12] != 0.0 && std::fabs(v[12] - v[7]) > 1e-15);
         if (directional || inertia || products) Warn(MSG_MASS_PARTIAL, id);
@@ -263,7 +263,7 @@ void MassSection(const PropertyRecord& p, int32_t id)
     OutFile_Printf("*ROTARY INERTIA, ELSET=P%s", Abq_EntityName(DBT_PROPERTY, id, 0));
     if (p.csys != 0) OutFile_Printf(", ORIENTATION=S%s\n", Abq_EntityName(DBT_CSYS, p.csys, 1));
     else OutFile_Printf("\n");
-    OutFile_Printf("%10s,%10s,%10s\n", R(v[1]), R(v[3]), R(v[6]));
+    OutFile_Printf("%10s,%10s,%10s\n", SectionReal(v[1]), SectionReal(v[3]), SectionReal(v[6]));
     if (products) Warn(MSG_MASS_PARTIAL, id);
 }
 
@@ -271,12 +271,12 @@ void PipeSections(const PropertyRecord& p, int32_t id)
 {
     const double radius = p.value[0] / 2.0, wall = (p.value[0] - p.value[1]) / 2.0;
     OutFile_Printf("*BEAM SECTION, SECTION=PIPE, ELSET=P%s_0, MATERIAL=M%s\n%10s,%10s\n",
-                   Abq_EntityName(DBT_PROPERTY, id, 0), Abq_EntityName(DBT_MATERIAL, p.material, 1), R(radius), R(wall));
+                   Abq_EntityName(DBT_PROPERTY, id, 0), Abq_EntityName(DBT_MATERIAL, p.material, 1), SectionReal(radius), SectionReal(wall));
     NonstructuralMass(p, id, 7);
     if (IdList_Contains(DBT_ID_BITS, ABQ_SET_PIPE_ALONG_Z, id))
         OutFile_Printf("*BEAM SECTION, SECTION=PIPE, ELSET=P%s_1, MATERIAL=M%s\n%10s,%10s\n%10s,%10s,%10s\n",
-                       Abq_EntityName(DBT_PROPERTY, id, 0), Abq_EntityName(DBT_MATERIAL, p.material, 1), R(radius),
-                       R(wall), R(1.0), R(0.0), R(0.0));
+                       Abq_EntityName(DBT_PROPERTY, id, 0), Abq_EntityName(DBT_MATERIAL, p.material, 1), SectionReal(radius),
+                       SectionReal(wall), SectionReal(1.0), SectionReal(0.0), SectionReal(0.0));
 }
 
 bool HasFunctions(int32_t materialId, MaterialFunctionRecord* f)
@@ -289,7 +289,7 @@ void ElasticLines(const MaterialRecord& m, bool withFunctions, const MaterialFun
 {
     const double e = m.value[MATL_V_E1], g = m.value[MATL_V_G12], nu = m.value[MATL_V_NU12], a = m.value[MATL_V_A11];
     if (!withFunctions) {
-        OutFile_Printf("%10s,%10s,%10s\n", R(e), R(g), R(a));
+        OutFile_Printf("%10s,%10s,%10s\n", SectionReal(e), SectionReal(g), SectionReal(a));
         return;
     }
     const int32_t fe = f.function[MATL_V_E1], fg = f.function[MATL_V_G12], fa = f.function[MATL_V_A11];
@@ -309,7 +309,7 @@ void ElasticLines(const MaterialRecord& m, bool withFunctions, const MaterialFun
         double gt[3] = {0, 0, 0};
         double nut[3] = {nu, 0, 0};
         Matl_CompleteElastic(et, gt, nut);
-        OutFile_Printf("%10s,%10s,%10s,%10s\n", R(et[0]), R(gt[0]), R(Func_Interpolate(t, a, fa)), R(t));
+        OutFile_Printf("%10s,%10s,%10s,%10s\n", SectionReal(et[0]), SectionReal(gt[0]), SectionReal(Func_Interpolate(t, a, fa)), SectionReal(t));
     }
     Db_DeleteSet(DBT_ID_BITS, ABQ_SET_SCRATCH);
     Db_DeleteSet(DBT_ID_SORT, ABQ_SET_SCRATCH);
@@ -339,7 +339,7 @@ void Abq_WriteBeamGeneralSection(int32_t propertyId, int32_t entry, const Proper
     if (m.value[51] != 0.0) OutFile_Printf(", ZERO=%s", Txt_FormatReal(m.value[51], 10, 6));
     OutFile_Printf("\n");
     const double* v = p->value;
-    OutFile_Printf("%10s,%10s,%10s,%10s,%10s\n", R(v[0]), R(v[2]), R(v[3]), R(v[1]), R(v[4]));
+    OutFile_Printf("%10s,%10s,%10s,%10s,%10s\n", SectionReal(v[0]), SectionReal(v[2]), SectionReal(v[3]), SectionReal(v[1]), SectionReal(v[4]));
     SectionDirection(propertyId, b->y);
     ElasticLines(m, functions, f);
     PropertyRecord completed = *p;
@@ -347,15 +347,15 @@ void Abq_WriteBeamGeneralSection(int32_t propertyId, int32_t entry, const Proper
     const double* c = completed.value;
     if (std::fabs(c[8] - c[16]) > 1e-15 || std::fabs(c[9] - c[16]) > 1e-15) {
         OutFile_Printf("*SECTION POINTS\n");
-        OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", R(c[8] - c[16]), R(c[9] - c[17]), R(c[10] - c[16]),
-                       R(c[11] - c[17]), R(c[12] - c[16]), R(c[13] - c[17]), R(c[14] - c[16]), R(c[15] - c[17]));
+        OutFile_Printf("%s,%s,%s,%s,%s,%s,%s,%s\n", SectionReal(c[8] - c[16]), SectionReal(c[9] - c[17]), SectionReal(c[10] - c[16]),
+                       SectionReal(c[11] - c[17]), SectionReal(c[12] - c[16]), SectionReal(c[13] - c[17]), SectionReal(c[14] - c[16]), SectionReal(c[15] - c[17]));
     }
     if (b->offsetY != 0.0 || b->offsetZ != 0.0 || c[16] != 0.0 || c[17] != 0.0) {
-        if (TwoD()) {
+        if (TwoDSection()) {
             Msg_Print(MSGF_ERROR, MSG_BEAM_2D_OFFSETS);
         } else {
-            OutFile_Printf("*CENTROID\n%10s,%10s\n", R(b->offsetY + c[16]), R(b->offsetZ + c[17]));
-            OutFile_Printf("*SHEAR CENTER\n%10s,%10s\n", R(b->offsetY), R(b->offsetZ));
+            OutFile_Printf("*CENTROID\n%10s,%10s\n", SectionReal(b->offsetY + c[16]), SectionReal(b->offsetZ + c[17]));
+            OutFile_Printf("*SHEAR CENTER\n%10s,%10s\n", SectionReal(b->offsetY), SectionReal(b->offsetZ));
         }
     }
 }
@@ -417,7 +417,7 @@ void Abq_WriteBeamSection(int32_t propertyId, int32_t entry, const PropertyRecor
     default: break;
     }
     if (name == nullptr) {
-        Msg_Print(MSGF_ERROR, MSG_SHAPE, static_cast<long>(propertyId));
+        Msg_Print(MSGF_ERROR, MSG_SECTION_SHAPE, static_cast<long>(propertyId));
         return;
     }
     OutFile_Printf("*BEAM SECTION, SECTION=%s, ELSET=P%s_%s, MATERIAL=M%s\n", name,
@@ -433,10 +433,10 @@ void Abq_WriteElbowSection(int32_t propertyId, int32_t entry, const PropertyReco
     OutFile_Printf("*BEAM SECTION, SECTION=ELBOW, ELSET=P%s_%s, MATERIAL=M%s\n",
                    Abq_EntityName(DBT_PROPERTY, propertyId, 0), Abq_EntityName(0, entry, 1),
                    Abq_EntityName(DBT_MATERIAL, p->material, 2));
-    OutFile_Printf("%10s,%10s,%10s\n", R(p->value[0] / 2.0), R((p->value[0] - p->value[1]) / 2.0), R(p->value[17]));
+    OutFile_Printf("%10s,%10s,%10s\n", SectionReal(p->value[0] / 2.0), SectionReal((p->value[0] - p->value[1]) / 2.0), SectionReal(p->value[17]));
     for (const AbqElbowEntry& b : Abq_ElbowEntries())
         if (b.number == entry) {
-            OutFile_Printf("%10s, %10s, %10s\n", R(b.point[0]), R(b.point[1]), R(b.point[2]));
+            OutFile_Printf("%10s, %10s, %10s\n", SectionReal(b.point[0]), SectionReal(b.point[1]), SectionReal(b.point[2]));
             OutFile_Printf("%10i,%10i,%10i\n", 3, 16, 5);
         }
 }
@@ -458,7 +458,7 @@ void Abq_WriteSections()
         switch (p.propType) {
         case ELEM_ROD:
             OutFile_Printf("*SOLID SECTION, ELSET=P%s, MATERIAL=M%s\n%10s\n", Abq_EntityName(DBT_PROPERTY, id, 0),
-                           Abq_EntityName(DBT_MATERIAL, p.material, 1), R(p.value[0]));
+                           Abq_EntityName(DBT_MATERIAL, p.material, 1), SectionReal(p.value[0]));
             if (p.value[4] != 0.0) Warn(MSG_TORSION, id);
             NonstructuralMass(p, id, 7);
             break;
@@ -539,7 +539,7 @@ void Abq_WriteNodalThickness()
         }
     }
     if (!thickness.empty()) OutFile_Printf("*NODAL THICKNESS\n");
-    for (const auto& [node, t] : thickness) OutFile_Printf(" %8ld, %10s\n", static_cast<long>(node), R(t));
+    for (const auto& [node, t] : thickness) OutFile_Printf(" %8ld, %10s\n", static_cast<long>(node), SectionReal(t));
 }
 
 void Abq_ClearSections() { g_abqSections = AbqSectionsModule{}; }

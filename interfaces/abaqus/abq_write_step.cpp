@@ -24,14 +24,14 @@
 
 namespace {
 
-constexpr int32_t STR_UNTITLED = 20110;
+constexpr int32_t STR_STEP_UNTITLED = 20110;
 constexpr int32_t STR_INCLUDE_TITLE = 20744;
-constexpr int32_t STR_FILTER_INP = 21331;
+constexpr int32_t STR_STEP_FILTER_INP = 21331;
 const char* const OUTPUT_SETS[ABQ_OUTPUT_SETS] = {"OUT_ROD", "OUT_BEAM", "OUT_PIPE", "OUT_SPRG", "OUT_PLT", "OUT_CONT"};
 
-const char* R(double v) { return Txt_FormatReal(v, 10, 6); }
+const char* StepReal(double v) { return Txt_FormatReal(v, 10, 6); }
 // An optional real: the empty field for 0.
-const char* Opt(double v) { return v == 0 ? "" : R(v); }
+const char* Opt(double v) { return v == 0 ? "" : StepReal(v); }
 
 LoadSetRecord ReadLoadSet(int32_t id)
 {
@@ -45,8 +45,8 @@ LoadSetRecord ReadLoadSet(int32_t id)
 void FourIncrements()
 {
     const AbqWriteOptions* o = ActiveWriterOptions;
-    OutFile_Printf("%10s,%10s,%10s,%10s\n", R(o->initialIncrement), R(o->timePeriod), R(o->minIncrement),
-                   R(o->maxIncrement));
+    OutFile_Printf("%10s,%10s,%10s,%10s\n", StepReal(o->initialIncrement), StepReal(o->timePeriod), StepReal(o->minIncrement),
+                   StepReal(o->maxIncrement));
 }
 
 bool Go() { return ActiveWriterOptions->keepGoing == 1 && OutFile_Error() == 0; }
@@ -97,12 +97,12 @@ void Abq_WriteProcedure(int32_t loadSet, uint8_t firstStep)
         if (ls.dynFormulation == 2) {
             OutFile_Printf("*MODAL DYNAMIC");
             if (o->initialConditionLoadSet != 0) OutFile_Printf(", CONTINUE = YES");
-            OutFile_Printf("\n%10s,%10s\n", R(o->initialIncrement), R(o->timePeriod));
+            OutFile_Printf("\n%10s,%10s\n", StepReal(o->initialIncrement), StepReal(o->timePeriod));
             o->modalStep = 1;
         } else if (ls.dynFormulation == 1) {
             OutFile_Printf("*DYNAMIC");
             if (ls.nlUseLoadTol)
-                OutFile_Printf(", HAFTOL = %10s\n", R(ls.nlLoadTol));
+                OutFile_Printf(", HAFTOL = %10s\n", StepReal(ls.nlLoadTol));
             else
                 OutFile_Printf("\n");
             FourIncrements();
@@ -113,14 +113,14 @@ void Abq_WriteProcedure(int32_t loadSet, uint8_t firstStep)
         OutFile_Printf("*STEADY STATE DYNAMICS");
         if (ls.dynFormulation == 1) OutFile_Printf(", DIRECT");
         if (o->minFrequency != 0 || o->maxFrequency != 0) {
-            OutFile_Printf("\n%10s,%10s", R(o->minFrequency), Opt(o->maxFrequency));
+            OutFile_Printf("\n%10s,%10s", StepReal(o->minFrequency), Opt(o->maxFrequency));
             if (o->eigenCount != 0) OutFile_Printf(",%5s", Txt_FormatInt(o->eigenCount));
         }
         OutFile_Printf("\n");
         int32_t type = 0;
         std::vector<FunctionPointRecord> pts;
         if (ls.freqFunction != 0 && Abq_ReadFunction(ls.freqFunction, &type, &pts))
-            for (const FunctionPointRecord& p : pts) OutFile_Printf("%10s\n", R(p.x));
+            for (const FunctionPointRecord& p : pts) OutFile_Printf("%10s\n", StepReal(p.x));
         o->modalStep = ls.dynFormulation == 1 ? 0 : 1;
         break;
     }
@@ -130,9 +130,9 @@ void Abq_WriteProcedure(int32_t loadSet, uint8_t firstStep)
         break;
     case 9:
         OutFile_Printf("*DYNAMIC, EXPLICIT");
-        if (o->initialIncrement != 0) OutFile_Printf(",SCALE FACTOR = %s", R(o->initialIncrement));
-        OutFile_Printf("\n         ,%10s", R(o->timePeriod));
-        if (o->maxIncrement > 1e-15) OutFile_Printf(",         ,%10s", R(o->maxIncrement));
+        if (o->initialIncrement != 0) OutFile_Printf(",SCALE FACTOR = %s", StepReal(o->initialIncrement));
+        OutFile_Printf("\n         ,%10s", StepReal(o->timePeriod));
+        if (o->maxIncrement > 1e-15) OutFile_Printf(",         ,%10s", StepReal(o->maxIncrement));
         OutFile_Printf("\n");
         break;
     case 10:
@@ -144,11 +144,11 @@ void Abq_WriteProcedure(int32_t loadSet, uint8_t firstStep)
     case 21:
         OutFile_Printf(o->analysisType == 20 ? "*HEAT TRANSFER, STEADY STATE" : "*HEAT TRANSFER");
         if (ls.nlUseDispTol)
-            OutFile_Printf(", DELTMX=%10s\n", R(ls.nlDispTol));
+            OutFile_Printf(", DELTMX=%10s\n", StepReal(ls.nlDispTol));
         else if (ls.nlUseLoadTol)
-            OutFile_Printf(", DELTMX=%10s\n", R(ls.nlLoadTol));
+            OutFile_Printf(", DELTMX=%10s\n", StepReal(ls.nlLoadTol));
         else if (ls.nlUseWorkTol)
-            OutFile_Printf(", DELTMX=%10s\n", R(ls.nlWorkTol));
+            OutFile_Printf(", DELTMX=%10s\n", StepReal(ls.nlWorkTol));
         else
             OutFile_Printf("\n");
         FourIncrements();
@@ -358,7 +358,7 @@ void Abq_WriteLoadStep(uint8_t* firstStep)
     std::memcpy(title, ls.title, 26);
     title[26] = '\0';
     title[25] = '\0';
-    if (Txt_IsEmpty(title)) Msg_LoadString(STR_UNTITLED, title, 26);
+    if (Txt_IsEmpty(title)) Msg_LoadString(STR_STEP_UNTITLED, title, 26);
     Abq_CleanDataLine(title, sizeof title);
     OutFile_Printf("** Load Step %ld -------------------------------------------------------\n",
                    static_cast<long>(o->stepNumber));
@@ -430,7 +430,7 @@ void Abq_CopyIncludeFile(HWND parent)
 {
     char path[260] = "";
     bool append = false;
-    if (!Dlg_ChooseFile(parent, path, "*.inp", STR_INCLUDE_TITLE, 0, STR_FILTER_INP, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, &append))
+    if (!Dlg_ChooseFile(parent, path, "*.inp", STR_INCLUDE_TITLE, 0, STR_STEP_FILTER_INP, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, &append))
         return;
     FILE* f = std::fopen(path, "rb");
     if (f == nullptr) return;

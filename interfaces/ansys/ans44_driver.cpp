@@ -55,7 +55,7 @@ void FreeBuffers()
     s->slots = nullptr;
 }
 
-bool AllocateBuffers(bool internal)
+bool AllocateAns44Buffers(bool internal)
 {
     Ans44ResultsState* s = g_Ans44;
     if (internal) s->block = new (std::nothrow) uint8_t[ANS44_BLOCK_BYTES + 24];
@@ -337,7 +337,7 @@ int32_t Ans_ReadResults44(uint8_t* confirmed, const char* path)
             break;
         }
         s->internalForm = form == 1 ? 1 : 0;
-        if (!AllocateBuffers(s->internalForm)) break;
+        if (!AllocateAns44Buffers(s->internalForm)) break;
         if (!OpenForm()) {
             FreeBuffers();
             result = -1;

@@ -18,7 +18,7 @@
 
 namespace {
 
-enum : int32_t { OUT_DISP = 1, OUT_FORCE = 3, OUT_STRESS = 4, OUT_STRAIN = 5 };
+enum : int32_t { OUT_DISP = 1, ANS44_OUT_FORCE = 3, ANS44_OUT_STRESS = 4, ANS44_OUT_STRAIN = 5 };
 
 // The vector of a slot, titled from the format.
 void V(int32_t slot, int32_t id, int32_t outputType, const char* format, ...)
@@ -53,7 +53,7 @@ void Ans44_EndForceVectors(int32_t routine)
     static const char kDir[6] = {'X', 'Y', 'Z', 'X', 'Y', 'Z'};
     for (int32_t slot = 0; slot < 12; slot++) {
         const int32_t k = slot % 6;
-        V(slot, base + slot, OUT_FORCE, "%s End%c %c %s", prefix, slot < 6 ? 'A' : 'B', kDir[k], k < 3 ? "Force" : "Moment");
+        V(slot, base + slot, ANS44_OUT_FORCE, "%s End%c %c %s", prefix, slot < 6 ? 'A' : 'B', kDir[k], k < 3 ? "Force" : "Moment");
     }
 }
 
@@ -123,7 +123,7 @@ void Ans44_CornerPrincipalVectors(int32_t firstSlot, const char* prefix, const c
             for (int32_t m = 0; m < 5; m++) {
                 char format[64];
                 std::snprintf(format, sizeof format, "%%s%%i %%s %s", kNames[m]);
-                V(firstSlot + 20 * (shift + 2) + 5 * (c - 1) + m, kIds[m] + 200 * shift + 50000 * (c - 1), OUT_STRESS, format,
+                V(firstSlot + 20 * (shift + 2) + 5 * (c - 1) + m, kIds[m] + 200 * shift + 50000 * (c - 1), ANS44_OUT_STRESS, format,
                   prefix, c, layers[layer]);
             }
     }
@@ -135,7 +135,7 @@ void CentroidPrincipal(int32_t slot, int32_t shift, const char* prefix, const ch
 {
     static const int32_t kIds[5] = {7426, 7428, 7427, 7432, 7433};
     static const char* const kNames[5] = {"MaxPrin Stress", "IntPrin Stress", "MinPrin Stress", "Stress Intens", "Equiv Stress"};
-    for (int32_t m = 0; m < 5; m++) V(slot + m, kIds[m] + 200 * shift, OUT_STRESS, "%s %s %s", prefix, layer, kNames[m]);
+    for (int32_t m = 0; m < 5; m++) V(slot + m, kIds[m] + 200 * shift, ANS44_OUT_STRESS, "%s %s %s", prefix, layer, kNames[m]);
 }
 
 void Plate63()
@@ -147,10 +147,10 @@ void Plate63()
     static const int32_t kCornerIds[4] = {100620, 100621, 100623, 100622};
     static const char* const kNames[4] = {"X Norm Stress", "Y Norm Stress", "XYShear Stress", "Z Norm Stress"};
     for (const Layer& l : kLayers) {
-        for (int32_t k = 0; k < 4; k++) V(16 + 4 * l.shift + k, kIds[k] + 200 * l.shift, OUT_STRESS, "%s %s %s", "Plate", l.name, kNames[k]);
+        for (int32_t k = 0; k < 4; k++) V(16 + 4 * l.shift + k, kIds[k] + 200 * l.shift, ANS44_OUT_STRESS, "%s %s %s", "Plate", l.name, kNames[k]);
         for (int32_t c = 1; c <= 4; c++)
             for (int32_t k = 0; k < 4; k++)
-                V(52 + 16 * l.shift + 4 * (c - 1) + k, kCornerIds[k] + 200 * l.shift + 50000 * (c - 1), OUT_STRESS, "%s%i %s %s",
+                V(52 + 16 * l.shift + 4 * (c - 1) + k, kCornerIds[k] + 200 * l.shift + 50000 * (c - 1), ANS44_OUT_STRESS, "%s%i %s %s",
                   "Plt C", c, l.name, kNames[k]);
         CentroidPrincipal(138 + 5 * l.shift, l.shift, "Plate", l.name);
     }
@@ -169,13 +169,13 @@ void Plate93()
                                           "XZShear Strain", "MaxPrin Strain", "IntPrin Strain", "MinPrin Strain"};
     static const int32_t kTailIds[14] = {7426, 7428, 7427, 7432, 7433, 7465, 7466, 7467, 7468, 7469, 7470, 7471, 7473, 7472};
     for (const Layer& l : kLayers) {
-        for (int32_t k = 0; k < 6; k++) V(20 + 6 * l.shift + k, 7420 + k + 200 * l.shift, OUT_STRESS, "%s %s %s", "Plate", l.name, kNames[k]);
+        for (int32_t k = 0; k < 6; k++) V(20 + 6 * l.shift + k, 7420 + k + 200 * l.shift, ANS44_OUT_STRESS, "%s %s %s", "Plate", l.name, kNames[k]);
         for (int32_t c = 1; c <= 4; c++)
             for (int32_t k = 0; k < 6; k++)
-                V(74 + 24 * l.shift + 6 * (c - 1) + k, 100620 + k + 200 * l.shift + 50000 * (c - 1), OUT_STRESS, "%s%i %s %s", "Plt C",
+                V(74 + 24 * l.shift + 6 * (c - 1) + k, 100620 + k + 200 * l.shift + 50000 * (c - 1), ANS44_OUT_STRESS, "%s%i %s %s", "Plt C",
                   c, l.name, kNames[k]);
         for (int32_t m = 0; m < 14; m++)
-            V(194 + 18 * l.shift + m, kTailIds[m] + 200 * l.shift, m < 5 ? OUT_STRESS : OUT_STRAIN, "%s %s %s", "Plate", l.name, kTail[m]);
+            V(194 + 18 * l.shift + m, kTailIds[m] + 200 * l.shift, m < 5 ? ANS44_OUT_STRESS : ANS44_OUT_STRAIN, "%s %s %s", "Plate", l.name, kTail[m]);
     }
     Ans44_CornerPrincipalVectors(98, "Plt C", kLayerNames);
 }
@@ -193,18 +193,18 @@ void Laminate53(int32_t plies)
     static const Layer kTwo[2] = {{"Bot", 0}, {"Top", -2}};
     for (int32_t index = 0; index < 2; index++) {
         const Layer& l = kTwo[index];
-        for (int32_t k = 0; k < 4; k++) V((index == 0 ? 6 : 10) + k, kIds[k] + 200 * l.shift, OUT_STRESS, "Lam %s %s", l.name, kNames[k]);
+        for (int32_t k = 0; k < 4; k++) V((index == 0 ? 6 : 10) + k, kIds[k] + 200 * l.shift, ANS44_OUT_STRESS, "Lam %s %s", l.name, kNames[k]);
         for (int32_t c = 1; c <= 3; c++) {
             for (int32_t k = 0; k < 4; k++)
-                V(14 + 12 * index + 4 * (c - 1) + k, kCornerIds[k] + 200 * l.shift + 50000 * (c - 1), OUT_STRESS, "LamC%i %s %s", c,
+                V(14 + 12 * index + 4 * (c - 1) + k, kCornerIds[k] + 200 * l.shift + 50000 * (c - 1), ANS44_OUT_STRESS, "LamC%i %s %s", c,
                   l.name, kNames[k]);
             for (int32_t m = 0; m < 5; m++)
-                V(38 + 15 * index + 5 * (c - 1) + m, kPrinIds[m] + 200 * l.shift + 50000 * (c - 1), OUT_STRESS, "LamC%i %s %s", c,
+                V(38 + 15 * index + 5 * (c - 1) + m, kPrinIds[m] + 200 * l.shift + 50000 * (c - 1), ANS44_OUT_STRESS, "LamC%i %s %s", c,
                   l.name, kPrin[m]);
         }
         static const int32_t kCentroidIds[5] = {7426, 7428, 7427, 7432, 7433};
         for (int32_t m = 0; m < 5; m++)
-            V((index == 0 ? 68 : 73) + m, kCentroidIds[m] + 200 * l.shift, OUT_STRESS, "Lam %s %s", l.name, kPrin[m]);
+            V((index == 0 ? 68 : 73) + m, kCentroidIds[m] + 200 * l.shift, ANS44_OUT_STRESS, "Lam %s %s", l.name, kPrin[m]);
     }
     static const Item kPly[] = {
         {0, 7420, 4, "Lam %i Bot X Norm Stress"},  {1, 7421, 4, "Lam %i Bot Y Norm Stress"}, {2, 7423, 4, "Lam %i Bot XYShear Stress"},
@@ -232,60 +232,60 @@ void Laminate91(int32_t plies)
     static const char* const kStrain[6] = {"X Norm Strain", "Y Norm Strain", "Z Norm Strain", "XYShear Strain", "YZShear Strain", "XZShear Strain"};
     for (int32_t p = 1; p <= plies; p++) {
         for (int32_t k = 0; k < 6; k++) {
-            V(80 * p - 10 + k, 7420 + k + 200 * p, OUT_STRESS, "Lam %i %s", p, kStress[k]);
-            V(80 * p + 20 + k, 7465 + k + 200 * p, OUT_STRAIN, "Lam %i %s", p, kStrain[k]);
+            V(80 * p - 10 + k, 7420 + k + 200 * p, ANS44_OUT_STRESS, "Lam %i %s", p, kStress[k]);
+            V(80 * p + 20 + k, 7465 + k + 200 * p, ANS44_OUT_STRAIN, "Lam %i %s", p, kStrain[k]);
             for (int32_t c = 1; c <= 4; c++) {
-                V(80 * p - 4 + 6 * (c - 1) + k, 100620 + k + 200 * p + 50000 * (c - 1), OUT_STRESS, "LamC%i %i %s", c, p, kStress[k]);
-                V(80 * p + 26 + 6 * (c - 1) + k, 100665 + k + 200 * p + 50000 * (c - 1), OUT_STRAIN, "LamC%i %i %s", c, p, kStrain[k]);
+                V(80 * p - 4 + 6 * (c - 1) + k, 100620 + k + 200 * p + 50000 * (c - 1), ANS44_OUT_STRESS, "LamC%i %i %s", c, p, kStress[k]);
+                V(80 * p + 26 + 6 * (c - 1) + k, 100665 + k + 200 * p + 50000 * (c - 1), ANS44_OUT_STRAIN, "LamC%i %i %s", c, p, kStrain[k]);
             }
         }
-        V(80 * p + 50, 7440 + 200 * p, OUT_STRESS, "Lam %i XZInterlam Stress", p);
-        V(80 * p + 51, 7441 + 200 * p, OUT_STRESS, "Lam %i YZInterlam Stress", p);
+        V(80 * p + 50, 7440 + 200 * p, ANS44_OUT_STRESS, "Lam %i XZInterlam Stress", p);
+        V(80 * p + 51, 7441 + 200 * p, ANS44_OUT_STRESS, "Lam %i YZInterlam Stress", p);
     }
 }
 
-void Planar(int32_t routine)
+void Ans44Planar(int32_t routine)
 {
     const bool r2 = routine == 2;
     const int32_t xy = r2 ? 3 : 2, z = r2 ? 2 : 3, block = r2 ? 7 : 10, perCorner = r2 ? 6 : 4, corners = r2 ? 3 : 4;
     const int32_t b = routine == 42 ? 26 : 42, c0 = routine == 2 ? 57 : routine == 42 ? 46 : 82;
     const int32_t d = routine == 2 ? 62 : routine == 42 ? 77 : 117;
-    V(0, 7220, OUT_STRESS, "2D X Normal Stress");
-    V(1, 7221, OUT_STRESS, "2D Y Normal Stress");
-    V(xy, 7223, OUT_STRESS, "2D XY Shear Stress");
-    V(z, 7222, OUT_STRESS, "2D Z Normal Stress");
+    V(0, 7220, ANS44_OUT_STRESS, "2D X Normal Stress");
+    V(1, 7221, ANS44_OUT_STRESS, "2D Y Normal Stress");
+    V(xy, 7223, ANS44_OUT_STRESS, "2D XY Shear Stress");
+    V(z, 7222, ANS44_OUT_STRESS, "2D Z Normal Stress");
     static const int32_t kPrinIds[5] = {100426, 100428, 100427, 100432, 100433};
     static const char* const kPrin[5] = {"MaxPrin Stress", "IntPrin Stress", "MinPrin Stress", "Stress Intens", "Equiv Stress"};
     for (int32_t c = 1; c <= corners; c++) {
         const int32_t at = block + perCorner * (c - 1), shift = 50000 * (c - 1);
-        V(at, 100420 + shift, OUT_STRESS, "2D C%i X Normal Stress", c);
-        V(at + 1, 100421 + shift, OUT_STRESS, "2D C%i Y Normal Stress", c);
-        V(at + xy, 100423 + shift, OUT_STRESS, "2D C%i XY Shear Stress", c);
-        V(at + z, 100422 + shift, OUT_STRESS, "2D C%i Z Normal Stress", c);
-        for (int32_t m = 0; m < 5; m++) V(b + 5 * (c - 1) + m, kPrinIds[m] + shift, OUT_STRESS, "2D C%i %s", c, kPrin[m]);
+        V(at, 100420 + shift, ANS44_OUT_STRESS, "2D C%i X Normal Stress", c);
+        V(at + 1, 100421 + shift, ANS44_OUT_STRESS, "2D C%i Y Normal Stress", c);
+        V(at + xy, 100423 + shift, ANS44_OUT_STRESS, "2D C%i XY Shear Stress", c);
+        V(at + z, 100422 + shift, ANS44_OUT_STRESS, "2D C%i Z Normal Stress", c);
+        for (int32_t m = 0; m < 5; m++) V(b + 5 * (c - 1) + m, kPrinIds[m] + shift, ANS44_OUT_STRESS, "2D C%i %s", c, kPrin[m]);
     }
     static const int32_t kCentroid[5] = {7226, 7228, 7227, 7232, 7233};
-    for (int32_t m = 0; m < 5; m++) V(c0 + m, kCentroid[m], OUT_STRESS, "2D %s", kPrin[m]);
-    V(d, 7265, OUT_STRAIN, "2D X Normal Strain");
-    V(d + 1, 7266, OUT_STRAIN, "2D Y Normal Strain");
-    V(d + xy, 7268, OUT_STRAIN, "2D XY Shear Strain");
-    V(d + z, 7267, OUT_STRAIN, "2D Z Normal Strain");
+    for (int32_t m = 0; m < 5; m++) V(c0 + m, kCentroid[m], ANS44_OUT_STRESS, "2D %s", kPrin[m]);
+    V(d, 7265, ANS44_OUT_STRAIN, "2D X Normal Strain");
+    V(d + 1, 7266, ANS44_OUT_STRAIN, "2D Y Normal Strain");
+    V(d + xy, 7268, ANS44_OUT_STRAIN, "2D XY Shear Strain");
+    V(d + z, 7267, ANS44_OUT_STRAIN, "2D Z Normal Strain");
     if (r2) {
-        V(68, 7271, OUT_STRAIN, "2D MaxPrin Strain");
-        V(69, 7273, OUT_STRAIN, "2D IntPrin Strain");
-        V(70, 7272, OUT_STRAIN, "2D MinPrin Strain");
+        V(68, 7271, ANS44_OUT_STRAIN, "2D MaxPrin Strain");
+        V(69, 7273, ANS44_OUT_STRAIN, "2D IntPrin Strain");
+        V(70, 7272, ANS44_OUT_STRAIN, "2D MinPrin Strain");
     }
 }
 
 void Solid()
 {
     static const char* const kNames[6] = {"X Normal Stress", "Y Normal Stress", "Z Normal Stress", "XY Shear Stress", "YZ Shear Stress", "ZX Shear Stress"};
-    for (int32_t k = 0; k < 6; k++) V(k, 60010 + k, OUT_STRESS, "Solid %s", kNames[k]);
+    for (int32_t k = 0; k < 6; k++) V(k, 60010 + k, ANS44_OUT_STRESS, "Solid %s", kNames[k]);
     static const int32_t kPrinIds[5] = {70016, 70018, 70017, 70030, 70031};
     static const char* const kPrin[5] = {"Max Prin Stress", "Int Prin Stress", "Min Prin Stress", "Stress Intens", "Equiv Stress"};
     for (int32_t c = 1; c <= 8; c++) {
-        for (int32_t k = 0; k < 6; k++) V(12 + 6 * (c - 1) + k, 70010 + k + 200 * (c - 1), OUT_STRESS, "SolC%i %s", c, kNames[k]);
-        for (int32_t m = 0; m < 5; m++) V(60 + 5 * (c - 1) + m, kPrinIds[m] + 200 * (c - 1), OUT_STRESS, "SolC%i %s", c, kPrin[m]);
+        for (int32_t k = 0; k < 6; k++) V(12 + 6 * (c - 1) + k, 70010 + k + 200 * (c - 1), ANS44_OUT_STRESS, "SolC%i %s", c, kNames[k]);
+        for (int32_t m = 0; m < 5; m++) V(60 + 5 * (c - 1) + m, kPrinIds[m] + 200 * (c - 1), ANS44_OUT_STRESS, "SolC%i %s", c, kPrin[m]);
     }
     static const Item kTail[] = {
         {100, 60016, 4, "Solid Max Prin Stress"}, {101, 60018, 4, "Solid Int Prin Stress"}, {102, 60017, 4, "Solid Min Prin Stress"},
@@ -399,7 +399,7 @@ bool Ans44_ReadLaminate53(int32_t elementId, bool changed) { return ReadKind(53,
 bool Ans44_ReadLaminate91(int32_t elementId, bool changed) { return ReadKind(91, elementId, changed, FillLaminate91); }
 bool Ans44_ReadPlanar(int32_t elementId, bool changed, int32_t routine)
 {
-    return ReadKind(routine, elementId, changed, Planar);
+    return ReadKind(routine, elementId, changed, Ans44Planar);
 }
 bool Ans44_ReadSolid(int32_t elementId, bool changed) { return ReadKind(45, elementId, changed, FillSolid); }
 

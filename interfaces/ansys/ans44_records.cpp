@@ -95,7 +95,7 @@ void Field(int32_t start, int32_t width, char* out)
 
 // One text group of item kind `kind` with its items from `position` (a word index for integers, a
 // real index for reals); the number of items read into *count.
-bool ReadGroup(int32_t kind, int32_t position, int32_t* count)
+bool ReadAns44Group(int32_t kind, int32_t position, int32_t* count)
 {
     Ans44ResultsState* s = g_Ans44;
     if (!Ans44_NextLine()) return false;
@@ -146,7 +146,7 @@ bool ReadGroup(int32_t kind, int32_t position, int32_t* count)
 bool ReadText(int32_t groups, int32_t firstKind, int32_t secondKind, int32_t* length)
 {
     int32_t first = 0, second = 0;
-    if (!ReadGroup(firstKind, 0, &first)) return false;
+    if (!ReadAns44Group(firstKind, 0, &first)) return false;
     if (groups < 2) {
         const int64_t n = (firstKind == ANS44_REALS || firstKind == ANS44_SKIP_REALS) ? 2LL * first : first;
         *length = n > INT32_MAX ? INT32_MAX : (int32_t)n;
@@ -155,7 +155,7 @@ bool ReadText(int32_t groups, int32_t firstKind, int32_t secondKind, int32_t* le
     // Integers then reals: the first real is real n; reals then integers: integers from 2n.
     const bool realsFirst = firstKind == ANS44_REALS || firstKind == ANS44_SKIP_REALS;
     const int64_t position = realsFirst ? 2LL * first : first;
-    if (!ReadGroup(secondKind, position > INT32_MAX ? INT32_MAX : (int32_t)position, &second)) return false;
+    if (!ReadAns44Group(secondKind, position > INT32_MAX ? INT32_MAX : (int32_t)position, &second)) return false;
     const int64_t n = 2LL * ((int64_t)first + second);
     *length = n > INT32_MAX ? INT32_MAX : (int32_t)n;
     return true;

@@ -26,14 +26,14 @@
 
 namespace {
 
-constexpr int32_t ANSWER_ASK = -1;
-constexpr int32_t SCRATCH_ORDER = 68, SCRATCH_LIST = 69, SCRATCH_TYPE_71 = 71;
+constexpr int32_t ANS5_ANSWER_ASK = -1;
+constexpr int32_t ANS5_SCRATCH_ORDER = 68, SCRATCH_LIST = 69, ANS5_SCRATCH_TYPE_71 = 71;
 
-struct Answers {
+struct Ans5Answers {
     std::map<int32_t, int32_t> preset;
-    int32_t fallback = ANSWER_ASK;
+    int32_t fallback = ANS5_ANSWER_ASK;
 };
-Answers s_answers;
+Ans5Answers s_ans5Answers;
 
 constexpr int32_t kBrickRoutines[] = {5, 30, 45, 46, 58, 64, 65, 69, 70, 73, 80, 86, 90, 95, 96, 107};
 constexpr int32_t kTetRoutines[] = {72, 87, 92, 98};
@@ -54,14 +54,14 @@ struct KindRow {
 constexpr KindRow kKinds[] = {{0, 1, false}, {2, 2, false}, {3, 4, true}, {6, 4, true},
                               {4, 3, false}, {5, 3, false}, {8, 6, false}};
 
-void ClearScratch()
+void ClearAns5Scratch()
 {
-    Db_DeleteSet(SCRATCH_TYPE_71, SET_MAIN);
-    Db_DeleteAllSets(SCRATCH_ORDER);
+    Db_DeleteSet(ANS5_SCRATCH_TYPE_71, SET_MAIN);
+    Db_DeleteAllSets(ANS5_SCRATCH_ORDER);
     Db_DeleteAllSets(SCRATCH_LIST);
 }
 
-bool ChoosePath(char* path)
+bool ChooseAns5Path(char* path)
 {
     path[0] = '\0';
     return Dlg_ChooseFile(Shell_MainWindow(), path, "*.rst", ANS_STR_READ_OUTPUT, ANS_STR_PROGRAM5,
@@ -223,7 +223,7 @@ bool ReadTables(const int32_t* header)
     return true;
 }
 
-bool ReadSets(const int32_t* header)
+bool ReadAns5Sets(const int32_t* header)
 {
     Ans5ReaderState* s = g_Ans5;
     const int32_t dofs = header[5];
@@ -256,13 +256,13 @@ bool ReadSets(const int32_t* header)
     return true;
 }
 
-void Finish()
+void FinishAns5()
 {
     Ans5ReaderState* s = g_Ans5;
     if (Progress_On()) Status_ShowProgress(false, 0);
     File_Close(s->file);
     s->file = FILE_INVALID_HANDLE;
-    ClearScratch();
+    ClearAns5Scratch();
     Ans5_FreeBuffers();
     Ans_CleanupSetsFrom(s->firstOutputSet);
 }
@@ -301,15 +301,15 @@ void Ans_ReadResultsReset()
     Ans_ResResetAnswers();
 }
 
-void Ans_ResPresetAnswer(int32_t msgId, int32_t answer) { s_answers.preset[msgId] = answer; }
-void Ans_ResPresetDefaultAnswer(int32_t answer) { s_answers.fallback = answer; }
-void Ans_ResResetAnswers() { s_answers = Answers{}; }
+void Ans_ResPresetAnswer(int32_t msgId, int32_t answer) { s_ans5Answers.preset[msgId] = answer; }
+void Ans_ResPresetDefaultAnswer(int32_t answer) { s_ans5Answers.fallback = answer; }
+void Ans_ResResetAnswers() { s_ans5Answers = Ans5Answers{}; }
 
 int32_t Ans_ResAsk(int32_t msgId, const char* argument)
 {
-    const auto it = s_answers.preset.find(msgId);
-    if (it != s_answers.preset.end()) return it->second;
-    if (s_answers.fallback != ANSWER_ASK) return s_answers.fallback;
+    const auto it = s_ans5Answers.preset.find(msgId);
+    if (it != s_ans5Answers.preset.end()) return it->second;
+    if (s_ans5Answers.fallback != ANS5_ANSWER_ASK) return s_ans5Answers.fallback;
     return argument != nullptr ? Msg_Ask(MB_YESNO, msgId, argument) : Msg_Ask(MB_YESNO, msgId);
 }
 
@@ -322,11 +322,11 @@ void Ans_ReadResults(bool pathGiven, const char* path)
         return;
     }
     g_Ans5 = s;
-    ClearScratch();
+    ClearAns5Scratch();
     for (;;) {
         if (pathGiven) {
             std::snprintf(s->path, sizeof s->path, "%s", path != nullptr ? path : "");
-        } else if (!ChoosePath(s->path)) {
+        } else if (!ChooseAns5Path(s->path)) {
             break;
         }
         if (!AllocateBuffers()) break;
@@ -349,11 +349,11 @@ void Ans_ReadResults(bool pathGiven, const char* path)
             Ans5_FreeBuffers();
             continue;
         }
-        if (headersRead && ReadTables(header)) ReadSets(header);
-        Finish();
+        if (headersRead && ReadTables(header)) ReadAns5Sets(header);
+        FinishAns5();
         break;
     }
-    ClearScratch();
+    ClearAns5Scratch();
     g_Ans5 = nullptr;
     delete s;
 }

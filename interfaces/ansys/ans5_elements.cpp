@@ -123,7 +123,7 @@ constexpr Named kBeamPtA[4] = {{3139, "Beam EndA Pt1 Stress"}, {3140, "Beam EndA
                                {3141, "Beam EndA Pt3 Stress"}, {3142, "Beam EndA Pt4 Stress"}};
 constexpr Named kBeamPtB[4] = {{3151, "Beam EndB Pt1 Stress"}, {3152, "Beam EndB Pt2 Stress"},
                                {3153, "Beam EndB Pt3 Stress"}, {3154, "Beam EndB Pt4 Stress"}};
-constexpr Named kShear[25] = {
+constexpr Named kAns5Shear[25] = {
     {6009, "Shear C13 Diag Force"},    {6010, "Shear C24 Diag Force"},    {6001, "Shear C1 Force from C4"},
     {6002, "Shear C1 Force from C2"},  {6003, "Shear C2 Force from C1"},  {6004, "Shear C2 Force from C3"},
     {6005, "Shear C3 Force from C2"},  {6006, "Shear C3 Force from C4"},  {6007, "Shear C4 Force from C3"},
@@ -150,7 +150,7 @@ int32_t Corners(int32_t topology, bool* gap)
 }
 
 bool IsPlanarThermal(int32_t t) { return t == 17 || t == 19 || t == 20 || t == 23 || t == 24; }
-bool IsSolid(int32_t t) { return t == 25 || t == 26; }
+bool IsSolidElementType(int32_t t) { return t == 25 || t == 26; }
 
 // Corner positions of a record for K corners with m items from first: how many record values the
 // corners need (a moved tetrahedron takes its fifth corner from the fourth position).
@@ -199,8 +199,8 @@ bool Ans5_ReadElementForces(int32_t position, int32_t elementId, int32_t, int32_
         count = need = 2;
         break;
     case 11:
-        Slots(0, kShear, 14, ANS_OUT_FORCE);
-        Slots(14, kShear + 14, 11, ANS_OUT_STRESS);
+        Slots(0, kAns5Shear, 14, ANS_OUT_FORCE);
+        Slots(14, kAns5Shear + 14, 11, ANS_OUT_STRESS);
         count = need = 25;
         break;
     case 17: Slots(0, kPlate, 6, ANS_OUT_FORCE); count = need = 6; break;
@@ -262,7 +262,7 @@ bool Ans5_ReadElementHeatFlow(int32_t position, int32_t elementId, int32_t topol
         Ans5_AverageCorners(1, 1, k, k, 0, k, false);
         return Ans5_StoreSlots(elementId, k + 1);
     }
-    if (IsSolid(type)) {
+    if (IsSolidElementType(type)) {
         const bool moved = Ans5_TetMoves(elementId, gap);
         if (n < CornerNeed(k, 1, 0, moved)) return Ans5_SkipLayout(elementId, n);
         for (int32_t i = 0; i < k; i++) {
@@ -317,7 +317,7 @@ bool ReadThermalTriples(const ThermalTriple& t, int32_t position, int32_t elemen
         Ans5_AverageCorners(3, 3, k, k, 0, 3 * k, false);
         return Ans5_StoreSlots(elementId, 3 * k + 3);
     }
-    if (IsSolid(type)) {
+    if (IsSolidElementType(type)) {
         const bool moved = Ans5_TetMoves(elementId, gap);
         if (n < CornerNeed(k, 3, 0, moved)) return Ans5_SkipLayout(elementId, n);
         for (int32_t i = 0; i < k; i++)

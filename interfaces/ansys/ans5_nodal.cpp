@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double BIG_VALUE = 1e29;
+constexpr double ANS5_BIG_VALUE = 1e29;
 
 struct DofRow {
     int32_t code, vectorId, outputType;
@@ -98,9 +98,9 @@ bool Ans5_ReadNodalSolution(int32_t position, int32_t nodes, int32_t dofs)
         if (n > known) continue;
         const int32_t nodeId = s->nodeIds[(size_t)n];
         for (int32_t k = 0; k < dofs; k++) {
-            if (slots[k] == 0 || !(std::fabs(row[k]) > BIG_VALUE)) continue;
+            if (slots[k] == 0 || !(std::fabs(row[k]) > ANS5_BIG_VALUE)) continue;
             row[k] = 0.0;
-            if (!s->largeReported) Msg_Print(MSGF_ERROR, ANS_MSG_BIG_VALUE, BIG_VALUE);
+            if (!s->largeReported) Msg_Print(MSGF_ERROR, ANS_MSG_BIG_VALUE, ANS5_BIG_VALUE);
             s->largeReported = 1;
         }
         const int32_t system = IndexSystem(n);

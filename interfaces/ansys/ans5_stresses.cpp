@@ -88,7 +88,7 @@ void FamilySlots(const Family& f, int32_t firstItem, int32_t items, int32_t base
     }
 }
 
-int32_t Corners(int32_t topology, bool* gap)
+int32_t StressCorners(int32_t topology, bool* gap)
 {
     uint8_t g = 0;
     const int32_t k = Elem_CornerSlots(topology, &g);
@@ -96,16 +96,16 @@ int32_t Corners(int32_t topology, bool* gap)
     return k < 0 ? 0 : (k > 20 ? 20 : k);
 }
 
-int32_t CornerNeed(int32_t corners, int32_t m, bool moved)
+int32_t StressCornerNeed(int32_t corners, int32_t m, bool moved)
 {
     const int32_t last = (moved && corners == 5) ? 3 : corners - 1;
     return m * (last + 1);
 }
 
 bool IsPlate(int32_t t) { return t >= 13 && t <= 18; }
-bool IsPlanar(int32_t t) { return t == 19 || t == 20 || t == 23 || t == 24; }
+bool IsPlanarStressType(int32_t t) { return t == 19 || t == 20 || t == 23 || t == 24; }
 bool IsLaminate(int32_t t) { return t == 21 || t == 22; }
-bool IsSolid(int32_t t) { return t == 25 || t == 26; }
+bool IsSolidStressType(int32_t t) { return t == 25 || t == 26; }
 
 void NoteLeftover(int32_t elementId, int32_t leftover)
 {
@@ -141,7 +141,7 @@ int32_t TensorLayout(const Tensor& t, int32_t m, int32_t elementId, int32_t topo
     Ans5ReaderState* s = g_Ans5;
     const int32_t n = s->valueCount;
     bool gap = false;
-    int32_t k = Corners(topology, &gap);
+    int32_t k = StressCorners(topology, &gap);
     bool fits = true;
     if (IsPlate(type)) {
         if (k > 4) k = 4;
@@ -157,7 +157,7 @@ int32_t TensorLayout(const Tensor& t, int32_t m, int32_t elementId, int32_t topo
         Ans5_AverageCorners(m, 6, k, k, 4 * m, 8 * m + 6, false);
         return 8 * m + 12;
     }
-    if (IsPlanar(type)) {
+    if (IsPlanarStressType(type)) {
         Require(m * k, n, &fits);
         if (!fits || m * k + 6 > ANS5_SLOTS) return -1;
         for (int32_t i = 0; i < k; i++) FamilySlots(*t.planar, 0, m, m * i, i, 50000, 0, t.outputType);
@@ -187,9 +187,9 @@ int32_t TensorLayout(const Tensor& t, int32_t m, int32_t elementId, int32_t topo
         }
         return count;
     }
-    if (IsSolid(type)) {
+    if (IsSolidStressType(type)) {
         const bool moved = Ans5_TetMoves(elementId, gap);
-        Require(CornerNeed(k, m, moved), n, &fits);
+        Require(StressCornerNeed(k, m, moved), n, &fits);
         if (!fits || m * k + 6 > ANS5_SLOTS) return -1;
         for (int32_t i = 0; i < k; i++) FamilySlots(*t.solid, 0, m, m * i, i, 200, 0, t.outputType);
         if (gap && k > 3)
@@ -209,7 +209,7 @@ void EndSlots(int32_t base, const int32_t* ids, const char* const* titles, int32
         if (base + i >= 0 && base + i < ANS5_SLOTS) s->slots[base + i] = Ans5_Vector(ids[i], outputType, "%s", titles[i]);
 }
 
-bool Finish(int32_t elementId, int32_t count)
+bool FinishStresses(int32_t elementId, int32_t count)
 {
     if (count < 0) {
         std::memset(g_Ans5->slots, 0, sizeof(int32_t) * ANS5_SLOTS);
@@ -241,17 +241,17 @@ bool Ans5_ReadElementStresses(int32_t position, int32_t elementId, int32_t topol
                                            "Beam EndB -ZBend Stress"};
     switch (type) {
     case 1:
-        if (n < 1) return Finish(elementId, -1);
+        if (n < 1) return FinishStresses(elementId, -1);
         s->slots[0] = Ans5_Vector(3183, ANS_OUT_STRESS, "%s", "Rod Axial Stress");
-        return Finish(elementId, 1);
+        return FinishStresses(elementId, 1);
     case 2: case 5:
-        if (n < 10) return Finish(elementId, -1);
+        if (n < 10) return FinishStresses(elementId, -1);
         EndSlots(0, type == 2 ? kBarA : kBeamA, type == 2 ? kBarAT : kBeamAT, 5, ANS_OUT_STRESS);
         EndSlots(n - 5, type == 2 ? kBarB : kBeamB, type == 2 ? kBarBT : kBeamBT, 5, ANS_OUT_STRESS);
-        return Finish(elementId, n);
+        return FinishStresses(elementId, n);
     default: break;
     }
-    return Finish(elementId, TensorLayout(kStress, m, elementId, topology, type));
+    return FinishStresses(elementId, TensorLayout(kStress, m, elementId, topology, type));
 }
 
 bool Ans5_ReadElementStrains(int32_t position, int32_t elementId, int32_t topology, int32_t type)
@@ -259,7 +259,7 @@ bool Ans5_ReadElementStrains(int32_t position, int32_t elementId, int32_t topolo
     if (position < 1) return true;
     if (!Ans5_LoadElementRecord(position)) return false;
     if (type < 13 || type > 26) return true;
-    return Finish(elementId, TensorLayout(kStrain, 6, elementId, topology, type));
+    return FinishStresses(elementId, TensorLayout(kStrain, 6, elementId, topology, type));
 }
 
 bool Ans5_ReadElementExtraStresses(int32_t position, int32_t elementId, int32_t topology, int32_t type)
@@ -271,7 +271,7 @@ bool Ans5_ReadElementExtraStresses(int32_t position, int32_t elementId, int32_t 
     const bool early = s->revision < 5.3999 - 1e-9;
     switch (type) {
     case 2: case 5: {
-        if (n < 4) return Finish(elementId, -1);
+        if (n < 4) return FinishStresses(elementId, -1);
         static const int32_t kBar[4] = {3109, 3110, 3111, 3112}, kBeam[4] = {3164, 3165, 3166, 3167};
         static const char* const kBarT[4] = {"Bar EndA Max Stress", "Bar EndA Min Stress", "Bar EndB Max Stress",
                                              "Bar EndB Min Stress"};
@@ -281,10 +281,10 @@ bool Ans5_ReadElementExtraStresses(int32_t position, int32_t elementId, int32_t 
         const char* const* titles = type == 2 ? kBarT : kBeamT;
         EndSlots(0, ids, titles, 2, ANS_OUT_STRESS);
         EndSlots(n - 2, ids + 2, titles + 2, 2, ANS_OUT_STRESS);
-        return Finish(elementId, n);
+        return FinishStresses(elementId, n);
     }
     case 3: case 31: {
-        if (n < 93) return Finish(elementId, -1);
+        if (n < 93) return FinishStresses(elementId, -1);
         // Positions 80 and 87 both name 3213: the vector keeps the first title, the later value wins.
         static const int32_t kIds[13] = {3213, 3224, 3209, 3206, 3217, 3211, 3212, 3213, 3214, 3205, 3210, 3216, 3221};
         static const char* const kTitles[13] = {
@@ -294,47 +294,47 @@ bool Ans5_ReadElementExtraStresses(int32_t position, int32_t elementId, int32_t 
             "Pipe EndA MaxBend Stress",  "Pipe EndA Shear Stress",  "Pipe EndB MaxBend Stress",
             "Pipe EndB Shear Stress"};
         EndSlots(80, kIds, kTitles, 13, ANS_OUT_STRESS);
-        return Finish(elementId, 93);
+        return FinishStresses(elementId, 93);
     }
     case 6: case 7:
-        if (n < 1) return Finish(elementId, -1);
+        if (n < 1) return FinishStresses(elementId, -1);
         s->slots[0] = Ans5_Vector(3029, ANS_OUT_DISP, "%s", "Spring Stretch");
-        return Finish(elementId, 1);
+        return FinishStresses(elementId, 1);
     case 9:
-        if (n < 7) return Finish(elementId, -1);
+        if (n < 7) return FinishStresses(elementId, -1);
         s->slots[2] = Ans5_Vector(3230, ANS_OUT_DISP, "%s", "Gap Gap Distance");
         s->slots[5] = Ans5_Vector(3231, ANS_OUT_DISP, "%s", "Gap Gap Y Distance");
         s->slots[6] = Ans5_Vector(3232, ANS_OUT_DISP, "%s", "Gap Gap Z Distance");
-        return Finish(elementId, 7);
+        return FinishStresses(elementId, 7);
     default: break;
     }
     if (!early) return true;
     bool gap = false;
-    int32_t k = Corners(topology, &gap);
-    const bool planarLike = IsPlanar(type) || (type >= 13 && type <= 16 && n < 40);
+    int32_t k = StressCorners(topology, &gap);
+    const bool planarLike = IsPlanarStressType(type) || (type >= 13 && type <= 16 && n < 40);
     if (planarLike) {
         if (k > 4) k = 4;
-        if (n < 5 * k) return Finish(elementId, -1);
+        if (n < 5 * k) return FinishStresses(elementId, -1);
         for (int32_t i = 0; i < k; i++) FamilySlots(kPlanarStress, 6, 5, 5 * i, i, 50000, 0, ANS_OUT_STRESS);
-        return Finish(elementId, 20);
+        return FinishStresses(elementId, 20);
     }
     if (IsPlate(type)) {
         if (k > 4) k = 4;
-        if (n < 20 + 5 * k) return Finish(elementId, -1);
+        if (n < 20 + 5 * k) return FinishStresses(elementId, -1);
         for (int32_t i = 0; i < k; i++) {
             FamilySlots(kTopStress, 6, 5, 5 * i, i, 50000, 0, ANS_OUT_STRESS);
             FamilySlots(kBotStress, 6, 5, 20 + 5 * i, i, 50000, 0, ANS_OUT_STRESS);
         }
-        return Finish(elementId, 40);
+        return FinishStresses(elementId, 40);
     }
-    if (IsSolid(type)) {
+    if (IsSolidStressType(type)) {
         const bool moved = Ans5_TetMoves(elementId, gap);
-        if (n < CornerNeed(k, 5, moved) || 5 * k > ANS5_SLOTS) return Finish(elementId, -1);
+        if (n < StressCornerNeed(k, 5, moved) || 5 * k > ANS5_SLOTS) return FinishStresses(elementId, -1);
         for (int32_t i = 0; i < k; i++) FamilySlots(kSolidCornerStress, 6, 5, 5 * i, i, 200, 0, ANS_OUT_STRESS);
         if (gap && k > 3)
             for (int32_t j = 15; j < 20; j++) s->slots[j] = 0;
         Ans5_MoveTetCorner(elementId, 5, 0, gap);
-        return Finish(elementId, 5 * k);
+        return FinishStresses(elementId, 5 * k);
     }
     return true;
 }

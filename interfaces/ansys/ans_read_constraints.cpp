@@ -31,7 +31,7 @@ int32_t ExactDof(const char* label)
     return 0;
 }
 
-bool WriteRigid(const ElementRecord* e)
+bool WriteAnsRigid(const ElementRecord* e)
 {
     AnsReaderState* s = Ans_State();
     const int32_t id = Db_NextId(1, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, s->lastRigidElement < 1 ? 1 : s->lastRigidElement, 1);
@@ -312,7 +312,7 @@ void Ans_CreateRigidElements()
         std::snprintf(text, sizeof text, "%6d", r.dofCode);
         for (int32_t i = 0; i < 6; ++i)
             if (text[i] != ' ' && text[i] != '0') e.releaseA[i] = 1;
-        if (!WriteRigid(&e)) {
+        if (!WriteAnsRigid(&e)) {
             s->ok = 0;
             return;
         }
@@ -338,7 +338,7 @@ void Ans_CreateCoupledElements()
                 s->ok = 0;
                 return;
             }
-        if (!WriteRigid(&e)) {
+        if (!WriteAnsRigid(&e)) {
             s->ok = 0;
             return;
         }

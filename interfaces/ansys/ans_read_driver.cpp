@@ -46,7 +46,7 @@ void Node(int32_t) { Ans_ReadNode(); }
 void NodeBlock(int32_t) { Ans_ReadNodeBlock(); }
 void NodeModify(int32_t) { Ans_ReadNodeModify(); }
 void NodeRotation(int32_t) { Ans_ReadNodeRotation(); }
-void ElementType(int32_t) { Ans_ReadElementType(); }
+void ReadElementType(int32_t) { Ans_ReadElementType(); }
 void Keyopt(int32_t) { Ans_ReadKeyopt(); }
 void Element(int32_t en) { Ans_ReadElement(en != 0, 0); }
 void ElementBlock(int32_t) { Ans_ReadElementBlock(); }
@@ -106,7 +106,7 @@ void Displacement(int32_t)
 void Master(int32_t) { Ans_ReadConstraint(true); }
 void ElementPressure(int32_t) { Ans_ReadPressure(false); }
 void Temperature(int32_t element) { Ans_ReadTemperature(0, element ? DBT_ELEM_TEMP : DBT_NODAL_TEMP); }
-void BodyLoad(int32_t selector) { Ans_ReadBodyLoad(selector); }
+void AnsBodyLoad(int32_t selector) { Ans_ReadBodyLoad(selector); }
 
 void NextLoadCase(int32_t needs5)
 {
@@ -125,24 +125,24 @@ void NumberStart(int32_t)
     if (std::strcmp(Ans_Field(1), "ELEM") == 0) s->lastElement = Ans_FieldInt(2, s->lastElement);
 }
 
-void Dispatch(int32_t pass);
+void DispatchCommand(int32_t pass);
 
 void MaterialShift(int32_t)
 {
     FieldTable* t = Fld_Table();
     for (int32_t i = 0; i < 7; ++i) std::memcpy(t->field[i], t->field[i + 1], FLD_FIELD_CHARS);
     t->field[7][0] = '\0';
-    Dispatch(1);
+    DispatchCommand(1);
 }
 void MaterialData(int32_t)
 {
-    if (Ans_RewriteMaterialCommand(true)) Dispatch(1);
+    if (Ans_RewriteMaterialCommand(true)) DispatchCommand(1);
 }
 void Component(int32_t) { Ans_ReadComponent(); }
 
 const AnsCommand PASS1[] = {
     {"N", Node, 0}, {"NBLOCK", NodeBlock, 0}, {"NMODIF", NodeModify, 0}, {"NROTAT", NodeRotation, 0},
-    {"ET", ElementType, 0}, {"KEYOPT", Keyopt, 0}, {"EN", Element, 1}, {"E", Element, 0},
+    {"ET", ReadElementType, 0}, {"KEYOPT", Keyopt, 0}, {"EN", Element, 1}, {"E", Element, 0},
     {"EBLOCK", ElementBlock, 0}, {"EMORE", Emore, 0}, {"CP", Coupled, 0}, {"CSYS", Csys, 0},
     {"ESYS", Esys, 0}, {"MAT", Attribute, 0}, {"REAL", Attribute, 1}, {"TYPE", Attribute, 2},
     {"EX", Material, M(0, 0)}, {"EY", Material, M(1, 1)}, {"EZ", Material, M(2, 2)},
@@ -155,8 +155,8 @@ const AnsCommand PASS1[] = {
     {"SFE", SurfaceElement, 0}, {"SFBEAM", BeamPressure, 0}, {"BF", BodyForce, 0}, {"BFE", BodyForce, 1},
     {"BFUNIF", BodyForceUniform, 0}, {"F", Force, 0}, {"CERIG", RigidRegion, 0}, {"CE", Equation, 0},
     {"D", Displacement, 0}, {"M", Master, 0}, {"EP", ElementPressure, 0}, {"T", Temperature, 0},
-    {"TE", Temperature, 1}, {"CGLOC", BodyLoad, 0}, {"ACEL", BodyLoad, 1}, {"DCGOMG", BodyLoad, 2},
-    {"CGOMGA", BodyLoad, 3}, {"TUNIF", BodyLoad, 4},
+    {"TE", Temperature, 1}, {"CGLOC", AnsBodyLoad, 0}, {"ACEL", AnsBodyLoad, 1}, {"DCGOMG", AnsBodyLoad, 2},
+    {"CGOMGA", AnsBodyLoad, 3}, {"TUNIF", AnsBodyLoad, 4},
     {"LWRITE", NextLoadCase, 0}, {"SOLVE", NextLoadCase, 1}, {"LSWRITE", NextLoadCase, 1},
     {"NUMSTR", NumberStart, 0}, {"MP", MaterialShift, 0}, {"MPDATA", MaterialData, 0},
     {"CMBLOCK", Component, 0},
@@ -167,7 +167,7 @@ const AnsCommand PASS1[] = {
 // A line inside a dispatch that dispatches again (MP, MPDATA) stops there: MP,MP,... loops no more.
 int32_t g_depth = 0;
 
-void Dispatch(int32_t pass)
+void DispatchCommand(int32_t pass)
 {
     if (g_depth > 2) {
         Ans_SkipLine(true);
@@ -195,7 +195,7 @@ void Dispatch(int32_t pass)
     --g_depth;
 }
 
-bool ChooseDeck(char* path)
+bool ChooseAnsReadDeck(char* path)
 {
     path[0] = '\0';
     return Dlg_ChooseFile(Shell_MainWindow(), path, "*.ans", ANS_STR_READ_FROM, ANS_STR_ANSYS, ANS_STR_FILTER,
@@ -203,7 +203,7 @@ bool ChooseDeck(char* path)
 }
 
 // One pass over the deck; false when the file cannot be opened.
-bool ReadPass(const char* path, int32_t pass)
+bool ReadAnsPass(const char* path, int32_t pass)
 {
     AnsReaderState* s = g_ans.state;
     Txt_SetProgressPart(pass + 1, 2);
@@ -222,7 +222,7 @@ bool ReadPass(const char* path, int32_t pass)
             if (pass == 1) Ans_SkipLine(true);
             continue;
         }
-        Dispatch(pass);
+        DispatchCommand(pass);
         if (Ans_TakeBadFieldMark()) Msg_Print(MSGF_ERROR, ANS_MSG_BAD_FIELD, s->line);
         if (!s->ok) {
             Msg_Print(MSGF_ERROR, ANS_MSG_ABORTING, s->line);
@@ -233,7 +233,7 @@ bool ReadPass(const char* path, int32_t pass)
     return true;
 }
 
-void EndSteps(AnsReaderState* s)
+void EndAnsSteps(AnsReaderState* s)
 {
     Ans_CompleteMaterials();
     Ans_CreateRigidElements();
@@ -264,7 +264,7 @@ void Ans_ReadModel(int32_t revision, const char* givenPath)
     if (g_ans.state != nullptr) return;  // no read inside a read
     char path[FILE_MAX_PATH];
     if (givenPath == nullptr || givenPath[0] == '\0') {
-        if (!ChooseDeck(path)) return;
+        if (!ChooseAnsReadDeck(path)) return;
     } else {
         std::strncpy(path, givenPath, sizeof path - 1);
         path[sizeof path - 1] = '\0';
@@ -282,11 +282,11 @@ void Ans_ReadModel(int32_t revision, const char* givenPath)
     g_depth = 0;
     bool opened = false;
     for (int32_t pass = 0; pass < 2; ++pass) {
-        if (!ReadPass(path, pass)) break;  // pass 1 unopenable: what pass 0 read is still completed
+        if (!ReadAnsPass(path, pass)) break;  // pass 1 unopenable: what pass 0 read is still completed
         opened = true;
         if (!state.ok) break;
     }
-    if (opened) EndSteps(&state);
+    if (opened) EndAnsSteps(&state);
     Txt_Close();
     g_ans.skippedElements = state.nSkippedElements;
     g_ans.state = nullptr;

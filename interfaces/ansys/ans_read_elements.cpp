@@ -60,7 +60,7 @@ bool NodePosition(int32_t id, double p[3])
     return true;
 }
 
-void Sub(const double a[3], const double b[3], double out[3])
+void SubElementVectors(const double a[3], const double b[3], double out[3])
 {
     for (int32_t i = 0; i < 3; ++i) out[i] = a[i] - b[i];
 }
@@ -134,15 +134,15 @@ bool LineOrientation(ElementRecord* e, int32_t t, const int32_t* nodes, double a
     double p1[3], p2[3];
     if (!NodePosition(nodes[1], p1) || !NodePosition(nodes[2], p2)) return false;
     double a[3];
-    Sub(p2, p1, a);
+    SubElementVectors(p2, p1, a);
     double v[3];
     double k[3];
     if (nodes[3] > 0 && NodePosition(nodes[3], k)) {
         double toK[3];
         if (t == ELEM_CURVED_TUBE) {
-            Sub(p1, k, v);
+            SubElementVectors(p1, k, v);
         } else {
-            Sub(k, p1, toK);
+            SubElementVectors(k, p1, toK);
             Vec_Cross(toK, a, &v[0], &v[1], &v[2]);
         }
     } else {
@@ -169,7 +169,7 @@ bool LineOrientation(ElementRecord* e, int32_t t, const int32_t* nodes, double a
         const double tip[3] = {p1[0] + r[0], p1[1] + r[1], p1[2] + r[2]};
         double q[3];
         Vec_RotateAboutAxis(angle, p1, unit, tip, &q[0], &q[1], &q[2]);
-        Sub(q, p1, v);
+        SubElementVectors(q, p1, v);
     }
     if (!Unit(v)) return false;
     for (int32_t i = 0; i < 3; ++i) e->orient[i] = v[i];
@@ -233,8 +233,8 @@ bool EsysAngle(const ElementRecord* e, double* angle)
     for (int32_t i = 0; i < 3; ++i)
         if (!NodePosition(e->node[i], p[i])) return false;
     double a[3], b[3], normal[3];
-    Sub(p[1], p[0], a);
-    Sub(p[2], p[0], b);
+    SubElementVectors(p[1], p[0], a);
+    SubElementVectors(p[2], p[0], b);
     Vec_Cross(a, b, &normal[0], &normal[1], &normal[2]);
     const double* axis = s->esysMatrix[0];
     const double between = Vec_AngleBetween(axis, normal);
@@ -243,7 +243,7 @@ bool EsysAngle(const ElementRecord* e, double* angle)
     double q[3];
     if (!Vec_IntersectLinePlane(tip, normal, p[0], normal, &q[0], &q[1], &q[2])) return false;
     double toQ[3];
-    Sub(q, p[0], toQ);
+    SubElementVectors(q, p[0], toQ);
     *angle = Vec_SignedAngle(a, toQ, normal);
     return true;
 }
@@ -318,7 +318,7 @@ void SettleBrick20(ElementRecord* e, int32_t n[21], bool reordered)
     for (int32_t i = 0; i < 20; ++i) e->node[i] = n[i + 1];
 }
 
-bool Store(int32_t number, ElementRecord* e, bool check)
+bool StoreAnsElement(int32_t number, ElementRecord* e, bool check)
 {
     AnsReaderState* s = Ans_State();
     if (check && !Elem_CheckDefinition(0, number, e, true, false, true, true, false, false)) {
@@ -330,7 +330,7 @@ bool Store(int32_t number, ElementRecord* e, bool check)
     return s->ok != 0;
 }
 
-void Attribute(int32_t value, int32_t* current, uint8_t* given)
+void ElementAttribute(int32_t value, int32_t* current, uint8_t* given)
 {
     if (value != *current) {
         *current = value;
@@ -387,7 +387,7 @@ void MakeElement(AnsElementLine& l)
         e.node[1] = n[2];
         double p1[3], p2[3], d[3], v[3] = {0, 1, 0};
         if (NodePosition(n[1], p1) && NodePosition(n[2], p2)) {
-            Sub(p2, p1, d);
+            SubElementVectors(p2, p1, d);
             if (Vec_Length(d[0], d[1], d[2]) > 1e-15) {
                 const double z[3] = {0, 0, 1}, y[3] = {0, 1, 0};
                 Vec_Cross(z, d, &v[0], &v[1], &v[2]);
@@ -513,7 +513,7 @@ void MakeElement(AnsElementLine& l)
         }
         break;
     }
-    if (!Store(l.number, &e, check)) return;
+    if (!StoreAnsElement(l.number, &e, check)) return;
     ++s->nElements;
     if (!check) {
         s->emoreElement = l.number;
@@ -557,9 +557,9 @@ bool Ans_ReadElement(bool en, int32_t blockFields)
     ClearLine(&l, blockFields == 0);
     if (blockFields != 0) {
         if (Ans_FieldInt(0, 0) == -1) return false;
-        Attribute(Ans_FieldInt(0, 0), &s->mat, &s->matGiven);
-        Attribute(Ans_FieldInt(1, 0), &s->type, &s->typeGiven);
-        Attribute(Ans_FieldInt(2, 0), &s->real, &s->realGiven);
+        ElementAttribute(Ans_FieldInt(0, 0), &s->mat, &s->matGiven);
+        ElementAttribute(Ans_FieldInt(1, 0), &s->type, &s->typeGiven);
+        ElementAttribute(Ans_FieldInt(2, 0), &s->real, &s->realGiven);
         const int32_t esys = Ans_FieldInt(4, 0);
         if (esys != s->esys) {
             char esysText[16];
@@ -602,9 +602,9 @@ bool Ans_ReadElement(bool en, int32_t blockFields)
             return true;
         }
         l.number = Ans_FieldInt(s->revision >= 55 ? 9 : 7, 0);
-        Attribute(Ans_FieldInt(4, 0), &s->mat, &s->matGiven);
-        Attribute(Ans_FieldInt(5, 0), &s->type, &s->typeGiven);
-        Attribute(Ans_FieldInt(6, 0), &s->real, &s->realGiven);
+        ElementAttribute(Ans_FieldInt(4, 0), &s->mat, &s->matGiven);
+        ElementAttribute(Ans_FieldInt(5, 0), &s->type, &s->typeGiven);
+        ElementAttribute(Ans_FieldInt(6, 0), &s->real, &s->realGiven);
         const int32_t esys = Ans_FieldInt(8, 0);
         l.reordered = true;
         l.single = false;
@@ -620,9 +620,9 @@ bool Ans_ReadElement(bool en, int32_t blockFields)
         }
     } else if (tag == 1) {
         l.number = Ans_FieldInt(6, 0);
-        Attribute(Ans_FieldInt(3, 0), &s->mat, &s->matGiven);
-        Attribute(Ans_FieldInt(4, 0), &s->type, &s->typeGiven);
-        Attribute(Ans_FieldInt(5, 0), &s->real, &s->realGiven);
+        ElementAttribute(Ans_FieldInt(3, 0), &s->mat, &s->matGiven);
+        ElementAttribute(Ans_FieldInt(4, 0), &s->type, &s->typeGiven);
+        ElementAttribute(Ans_FieldInt(5, 0), &s->real, &s->realGiven);
         const int32_t esys = Ans_FieldInt(7, 0);
         l.reordered = true;
         l.single = false;
@@ -712,6 +712,6 @@ void Ans_ReadEmore()
             n[i] = 0;
         }
     const int32_t number = s->emoreElement;
-    Store(number, &e, complete);
+    StoreAnsElement(number, &e, complete);
     if (complete) s->emoreElement = 0;
 }

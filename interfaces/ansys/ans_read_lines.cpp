@@ -12,7 +12,7 @@
 
 namespace {
 
-char g_empty[1] = "";
+char g_ansEmpty[1] = "";
 
 void TrimInPlace(char* text)
 {
@@ -38,8 +38,8 @@ bool Ans_TakeBadFieldMark()
 char* Ans_Field(int32_t i)
 {
     if (i < 0 || i >= FLD_MAX_FIELDS) {
-        g_empty[0] = '\0';
-        return g_empty;
+        g_ansEmpty[0] = '\0';
+        return g_ansEmpty;
     }
     return Fld_Table()->field[i];
 }

@@ -40,7 +40,7 @@ LoadRecord NewLoad(int32_t entity, int32_t kind)
     return l;
 }
 
-bool ReadElement(int32_t id, ElementRecord* e)
+bool ReadLoadElement(int32_t id, ElementRecord* e)
 {
     int32_t key = id;
     return !Id_IsNone(id) && Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
@@ -265,7 +265,7 @@ void Ans_ReadPressure(bool sfe)
         if (end != id) Msg_Print(MSGF_ERROR, ANS_MSG_RANGE_SKIPPED, 1L * end, "EP", 1L * id);
     }
     ElementRecord e;
-    if (!ReadElement(id, &e)) return;
+    if (!ReadLoadElement(id, &e)) return;
     const int32_t modelFace = Ans_MapFaceNumber(face, e.topology, e.elemType & 0xff);
     if (modelFace < 1 || modelFace > 6) return;
     if (!Ready()) return;
@@ -324,7 +324,7 @@ void Ans_ReadSurfaceLoad(int32_t kind)
     }
     std::memcpy(s->line, command, sizeof command);
     ElementRecord e;
-    if (!ReadElement(id, &e)) return;
+    if (!ReadLoadElement(id, &e)) return;
     const int32_t modelFace = Ans_MapFaceNumber(face, e.topology, e.elemType & 0xff);
     if (modelFace < 1 || modelFace > 6) return;
     if (!Ready()) return;

@@ -21,13 +21,13 @@
 
 namespace {
 
-constexpr double ANS_PI = 3.14159265358979323846;
+constexpr double ANS_NODES_PI = 3.14159265358979323846;
 
 void Trig(const double angles[3], double s[3], double c[3])
 {
     for (int32_t i = 0; i < 3; ++i) {
-        s[i] = std::sin(angles[i] * ANS_PI / 180.0);
-        c[i] = std::cos(angles[i] * ANS_PI / 180.0);
+        s[i] = std::sin(angles[i] * ANS_NODES_PI / 180.0);
+        c[i] = std::cos(angles[i] * ANS_NODES_PI / 180.0);
     }
 }
 

@@ -126,7 +126,7 @@ int32_t OptionValue(int8_t opt, const AnsElementType& t, int32_t revision)
     }
 }
 
-bool Holds(int8_t opt, int16_t lo, int16_t hi, const AnsElementType& t, int32_t revision)
+bool HoldsType(int8_t opt, int16_t lo, int16_t hi, const AnsElementType& t, int32_t revision)
 {
     if (opt == OPT_NONE) return true;
     const int32_t v = OptionValue(opt, t, revision);
@@ -206,7 +206,7 @@ int32_t Ans_MapElementType(int32_t itype, int32_t* variant, int32_t* formulation
         const AnsElementType& t = it->second;
         for (const TypeRow& r : TYPE_TABLE) {
             if (r.number != t.number) continue;
-            if (!Holds(r.opt1, r.lo1, r.hi1, t, s->revision) || !Holds(r.opt2, r.lo2, r.hi2, t, s->revision)) continue;
+            if (!HoldsType(r.opt1, r.lo1, r.hi1, t, s->revision) || !HoldsType(r.opt2, r.lo2, r.hi2, t, s->revision)) continue;
             *variant = r.variant < 0 ? t.option1 : r.variant;
             if (r.form >= 0) *formulation = r.form;
             if (r.thermal) s->thermal = 1;

@@ -21,7 +21,7 @@ AnsysWriterState* AnsysActiveWriter = nullptr;
 
 namespace {
 
-constexpr int32_t STR_UNTITLED = 20110;
+constexpr int32_t STR_ANS_UNTITLED = 20110;
 constexpr double PI = 3.14159265358979323846;
 
 struct AnsWriterModule {
@@ -84,7 +84,7 @@ void Ans_SetRevisionLimits(AnsysWriterState* s)
 void Ans_WriteEntityComment(int32_t entityType, int32_t id, char* title)
 {
     if (title != nullptr && title[0] == '\0') {
-        Msg_LoadString(STR_UNTITLED, title, 26);
+        Msg_LoadString(STR_ANS_UNTITLED, title, 26);
     }
     if (Ans_SkipComments()) return;
     char clean[27];

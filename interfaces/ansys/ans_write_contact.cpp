@@ -48,7 +48,7 @@ struct ContactModule {
 };
 
 // A real of the two real-constant lines: exactly 0 gives an empty field.
-const char* Field(double v) { return v == 0.0 ? "" : Ans_Real(v); }
+const char* ContactField(double v) { return v == 0.0 ? "" : Ans_Real(v); }
 
 bool IsFree(int32_t type, int32_t id) { return !Db_RecordExists(type, SET_MAIN, id); }
 
@@ -170,7 +170,7 @@ bool WriteTargets(ContactModule& m, int32_t pairId, int32_t segment, TypePlan* p
     return true;
 }
 
-int32_t Key(const PropertyRecord* p, int32_t index)
+int32_t ContactKey(const PropertyRecord* p, int32_t index)
 {
     if (p == nullptr || !std::isfinite(p->value[index])) return 0;
     return static_cast<int32_t>(std::lround(p->value[index]));
@@ -242,8 +242,8 @@ bool WriteContacts(ContactModule& m, int32_t pairId, int32_t segment, const Prop
             continue;
         }
         const bool detect = code == 171 || code == 173;
-        const std::array<int32_t, 8> keys = {Key(p, 124), detect ? Key(p, 125) : 0, Key(p, 126), Key(p, 131),
-                                             Key(p, 127), Key(p, 130), Key(p, 128), Key(p, 129)};
+        const std::array<int32_t, 8> keys = {ContactKey(p, 124), detect ? ContactKey(p, 125) : 0, ContactKey(p, 126), ContactKey(p, 131),
+                                             ContactKey(p, 127), ContactKey(p, 130), ContactKey(p, 128), ContactKey(p, 129)};
         std::vector<ContactType>& types = m.contactTypes[code];
         int32_t number = 0;
         for (const ContactType& t : types)
@@ -318,10 +318,10 @@ void Ans_WriteContactPairs()
             if (p->value[0] != 0.0 && std::isfinite(p->value[0]))
                 OutFile_Printf("MPDATA,MU,%ld, ,%s\n", static_cast<long>(material), Ans_Real(p->value[0]));
             const double* v = p->value;
-            OutFile_Printf("%s,%ld,%s,%s,%s,%s,%s,%s\n", "R", static_cast<long>(real), "0.", "0.", Field(v[118]),
-                           Field(v[120]), Field(v[115]), Field(v[121]));
-            OutFile_Printf("%s,%ld,%i,%s,%s,%s,%s,%s\n", "RMODIF", static_cast<long>(real), 7, Field(v[117]),
-                           Field(v[116]), Field(v[123]), Field(v[122]), Field(v[119]));
+            OutFile_Printf("%s,%ld,%s,%s,%s,%s,%s,%s\n", "R", static_cast<long>(real), "0.", "0.", ContactField(v[118]),
+                           ContactField(v[120]), ContactField(v[115]), ContactField(v[121]));
+            OutFile_Printf("%s,%ld,%i,%s,%s,%s,%s,%s\n", "RMODIF", static_cast<long>(real), 7, ContactField(v[117]),
+                           ContactField(v[116]), ContactField(v[123]), ContactField(v[122]), ContactField(v[119]));
         }
         OutFile_Printf("REAL, %ld\n", static_cast<long>(real));
         s->currentReal = real;

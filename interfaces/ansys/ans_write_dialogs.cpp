@@ -12,6 +12,7 @@
 #include "input/entity_dialogs.h"
 #include "interfaces/ansys/ans_write_dialogs.h"
 #include "interfaces/ansys/ans_write_internal.h"
+#include "interfaces/dialog_buttons.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
@@ -34,10 +35,7 @@ enum : int32_t {
     IDR_VELO_REL = 14101, IDR_VELO_ABS = 14102, IDR_ACEL_REL = 14201, IDR_ACEL_ABS = 14202,
 };
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
-void Check(HWND dlg, int32_t id, bool on) { Win_CheckDlgButton(dlg, id, on ? 1 : 0); }
-
-intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
+intptr_t AnsOptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     AnsysWriterState* s = AnsysActiveWriter;
     switch (msg) {
@@ -46,10 +44,10 @@ intptr_t OptionsProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         Dlg_LimitText(dlg, IDO_TITLE, ANS_TITLE_SIZE);
         Win_CheckRadioButton(dlg, IDO_REV4, IDO_REV5, IDO_REV5);
         Dlg_Enable(dlg, IDO_REV4, !(s->heatTransfer || s->dynamic || s->nonlinear));
-        Check(dlg, IDO_AUTO_SOLVE, true);
+        DlgButton_SetChecked(dlg, IDO_AUTO_SOLVE, true);
         Dlg_Enable(dlg, IDO_AUTO_SOLVE, !s->dynamic);
-        Check(dlg, IDO_ITERATIVE, false);
-        Check(dlg, IDO_LARGE_DEFORMATION, false);
+        DlgButton_SetChecked(dlg, IDO_ITERATIVE, false);
+        DlgButton_SetChecked(dlg, IDO_LARGE_DEFORMATION, false);
         Win_ShowWindow(Win_GetDlgItem(dlg, IDO_LARGE_DEFORMATION), s->nonlinear ? SW_SHOW : SW_HIDE);
         Dlg_Enable(dlg, IDO_LARGE_DEFORMATION, s->nonlinear != 0);
         Dlg_FocusControl(dlg, IDO_TITLE);
@@ -75,8 +73,8 @@ void EnableDynamic(HWND dlg)
 {
     const AnsysWriterState* s = AnsysActiveWriter;
     const bool modal = s->analysisType == 2;
-    Dlg_Enable(dlg, IDD_SET, modal && Checked(dlg, IDD_MASTER));
-    const bool autoOn = modal && Checked(dlg, IDD_AUTO);
+    Dlg_Enable(dlg, IDD_SET, modal && DlgButton_IsChecked(dlg, IDD_MASTER));
+    const bool autoOn = modal && DlgButton_IsChecked(dlg, IDD_AUTO);
     for (int32_t id : {IDD_COUNT_LABEL, IDD_COUNT, IDD_EXCLUDE}) Dlg_Enable(dlg, id, autoOn);
 }
 
@@ -90,8 +88,8 @@ intptr_t DynamicProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         char text[DLG_TEXT_SIZE];
         if (s->masterDofSet > 0 && Dlg_FormatEntityTitle(text, DBT_CONSTRAINT_SET, SET_MAIN, s->masterDofSet))
             Dlg_SelectComboString(dlg, IDD_SET, text);
-        Check(dlg, IDD_MASTER, s->analysisType == 2);
-        Check(dlg, IDD_EXCLUDE, true);
+        DlgButton_SetChecked(dlg, IDD_MASTER, s->analysisType == 2);
+        DlgButton_SetChecked(dlg, IDD_EXCLUDE, true);
         if (s->revision == 5) {
             Dlg_SetInt(dlg, IDD_MODES, s->analysisType == 7 ? 1 : 10);
         } else {
@@ -137,8 +135,8 @@ const int32_t RANDOM_ROWS[3][3] = {{IDR_DISP, IDR_DISP_REL, IDR_DISP_ABS},
 void EnableRandom(HWND dlg)
 {
     for (const auto& row : RANDOM_ROWS) {
-        Dlg_Enable(dlg, row[1], Checked(dlg, row[0]));
-        Dlg_Enable(dlg, row[2], Checked(dlg, row[0]));
+        Dlg_Enable(dlg, row[1], DlgButton_IsChecked(dlg, row[0]));
+        Dlg_Enable(dlg, row[2], DlgButton_IsChecked(dlg, row[0]));
     }
 }
 
@@ -151,7 +149,7 @@ intptr_t RandomProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 1, 1);
         for (int k = 0; k < 3; ++k) {
-            Check(dlg, RANDOM_ROWS[k][0], *requests[k] != 0);
+            DlgButton_SetChecked(dlg, RANDOM_ROWS[k][0], *requests[k] != 0);
             Win_CheckRadioButton(dlg, RANDOM_ROWS[k][1], RANDOM_ROWS[k][2],
                                  *relative[k] ? RANDOM_ROWS[k][1] : RANDOM_ROWS[k][2]);
         }
@@ -162,8 +160,8 @@ intptr_t RandomProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
             for (int k = 0; k < 3; ++k) {
-                *requests[k] = Checked(dlg, RANDOM_ROWS[k][0]) ? 1 : 0;
-                *relative[k] = Checked(dlg, RANDOM_ROWS[k][1]) ? 1 : 0;
+                *requests[k] = DlgButton_IsChecked(dlg, RANDOM_ROWS[k][0]) ? 1 : 0;
+                *relative[k] = DlgButton_IsChecked(dlg, RANDOM_ROWS[k][1]) ? 1 : 0;
             }
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
@@ -183,31 +181,31 @@ intptr_t RandomProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 bool Ans_ReadOptions(HWND dlg)
 {
     AnsysWriterState* s = AnsysActiveWriter;
-    const int32_t revision = Checked(dlg, IDO_REV4) ? 4 : 5;
+    const int32_t revision = DlgButton_IsChecked(dlg, IDO_REV4) ? 4 : 5;
     int32_t memory = 0;
     if (!Dlg_IsBlank(dlg, IDO_MEMORY) && !Dlg_GetIntInRange(0, INT_HIGHEST, dlg, IDO_MEMORY, &memory)) return false;
     s->revision = revision;
-    s->autoSolve = Checked(dlg, IDO_AUTO_SOLVE) ? 1 : 0;
-    s->iterativeSolver = Checked(dlg, IDO_ITERATIVE) ? 1 : 0;
+    s->autoSolve = DlgButton_IsChecked(dlg, IDO_AUTO_SOLVE) ? 1 : 0;
+    s->iterativeSolver = DlgButton_IsChecked(dlg, IDO_ITERATIVE) ? 1 : 0;
     s->memoryMb = memory;
     char title[ANS_TITLE_SIZE + 1] = "";
     Dlg_GetText(dlg, IDO_TITLE, title, sizeof title);
     Txt_CopyBounded(s->title, title, ANS_TITLE_SIZE);
-    if (s->nonlinear) s->largeDeformation = Checked(dlg, IDO_LARGE_DEFORMATION) ? 1 : 0;
+    if (s->nonlinear) s->largeDeformation = DlgButton_IsChecked(dlg, IDO_LARGE_DEFORMATION) ? 1 : 0;
     return true;
 }
 
 bool Ans_ReadDynamicOptions(HWND dlg, bool validate)
 {
     AnsysWriterState* s = AnsysActiveWriter;
-    s->masterDofEnabled = Checked(dlg, IDD_MASTER) ? 1 : 0;
-    s->autoDofEnabled = Checked(dlg, IDD_AUTO) ? 1 : 0;
+    s->masterDofEnabled = DlgButton_IsChecked(dlg, IDD_MASTER) ? 1 : 0;
+    s->autoDofEnabled = DlgButton_IsChecked(dlg, IDD_AUTO) ? 1 : 0;
     if (!validate) return true;
     if (s->masterDofEnabled && !Dlg_GetEntityId(0, DBT_CONSTRAINT_SET, SET_MAIN, dlg, IDD_SET, &s->masterDofSet))
         return false;
     if (s->autoDofEnabled) {
         if (!Dlg_GetIntInRange(1, INT_HIGHEST, dlg, IDD_COUNT, &s->masterDofCount)) return false;
-        s->excludeRotationalDof = Checked(dlg, IDD_EXCLUDE) ? 1 : 0;
+        s->excludeRotationalDof = DlgButton_IsChecked(dlg, IDD_EXCLUDE) ? 1 : 0;
     }
     if (s->revision == 4) return true;
     if (s->analysisType == 4) {
@@ -225,10 +223,10 @@ bool Ans_ReadDynamicOptions(HWND dlg, bool validate)
         if (!Dlg_GetRealInRange(0.0, 9.99e30, dlg, IDD_LOW, &s->lowFrequency)) return false;
         if (!Dlg_GetRealInRange(s->lowFrequency, 9.99e30, dlg, IDD_HIGH, &s->highFrequency)) return false;
     }
-    s->elementResults = Checked(dlg, IDD_ELEMENT_RESULTS) ? 1 : 0;
+    s->elementResults = DlgButton_IsChecked(dlg, IDD_ELEMENT_RESULTS) ? 1 : 0;
     return true;
 }
 
-intptr_t Ans_OptionsDialog(HWND owner) { return Dlg_Modal(owner, ANS_IDD_OPTIONS, OptionsProc); }
+intptr_t Ans_OptionsDialog(HWND owner) { return Dlg_Modal(owner, ANS_IDD_OPTIONS, AnsOptionsProc); }
 intptr_t Ans_DynamicOptionsDialog(HWND owner) { return Dlg_Modal(owner, ANS_IDD_DYNAMIC, DynamicProc); }
 intptr_t Ans_RandomOutputDialog(HWND owner) { return Dlg_Modal(owner, ANS_IDD_RANDOM_OUTPUT, RandomProc); }

@@ -40,7 +40,7 @@ namespace {
 constexpr int32_t STR_ANSYS = 20418;
 constexpr int32_t STR_FILTER_ANS = 21298;
 constexpr int32_t STR_SELECT_TEMPERATURES = 21378;
-constexpr int32_t PATH_SIZE = 260;
+constexpr int32_t ANS_PATH_SIZE = 260;
 constexpr int32_t RENUMBER_LIST = 1;   // DBT_ID_BITS scratch list of the ID check
 
 // What one deck's passes share: the load set chosen and the mode-superposition pass structure.
@@ -53,7 +53,7 @@ struct DeckRun {
     bool dialogs = true;   // false: the record's options serve, no dialog is shown
 };
 
-int32_t ActiveOrZero(int32_t type)
+int32_t ActiveSetOrZero(int32_t type)
 {
     const ModelHeader* h = Db_Header();
     return h != nullptr ? h->activeId[type] : 0;
@@ -217,7 +217,7 @@ bool WriteBoundaryConditions(const DeckRun& run)
 {
     AnsysWriterState* s = AnsysActiveWriter;
     if (s->heatTransfer) {
-        int32_t set = ActiveOrZero(DBT_LOAD_SET);
+        int32_t set = ActiveSetOrZero(DBT_LOAD_SET);
         if (CountOf(DBT_LOAD_SET) == 0) return true;
         if (run.dialogs) {
             set = Dlg_SelectEntity(Shell_MainWindow(), DBT_LOAD_SET, STR_SELECT_TEMPERATURES, 0, set, 1);
@@ -226,7 +226,7 @@ bool WriteBoundaryConditions(const DeckRun& run)
         return Ans_WriteTemperatureConstraints(set);
     }
     if (run.modeSuperposition && s->analysisType != 2) return true;
-    return Ans_WriteConstraintSet(true, ActiveOrZero(DBT_CONSTRAINT_SET));
+    return Ans_WriteConstraintSet(true, ActiveSetOrZero(DBT_CONSTRAINT_SET));
 }
 
 // The loads of a load step by analysis type; false stops the deck.
@@ -369,7 +369,7 @@ bool WriteDeckBody(DeckRun& run)
     }
 }
 
-bool ChooseDeck(bool run, char* path, bool* append)
+bool ChooseAnsWriteDeck(bool run, char* path, bool* append)
 {
     return Deck_ChooseFile(run, "ANS", ".ans", "*.ans", STR_ANSYS, STR_FILTER_ANS, path, append);
 }
@@ -388,7 +388,7 @@ bool ChooseLoadSet(DeckRun& run, bool dialogs)
         return DynamicOptions(dialogs);
     }
     if (type != 3 && type != 4 && type != 7 && type != 12) return true;
-    run.loadSetId = ActiveOrZero(DBT_LOAD_SET);
+    run.loadSetId = ActiveSetOrZero(DBT_LOAD_SET);
     if (run.loadSetId == 0) run.loadSetId = Db_NextId(0, DBT_LOAD_SET, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1);
     if (Id_IsNone(run.loadSetId)) {
         run.loadSetId = 0;
@@ -498,19 +498,19 @@ bool Ans_RunSolver(const char* deckPath, bool run, bool heatTransfer, int32_t me
     // Only an absolute path to an executable file is started: a relative name would be looked up
     // in whatever folder the program happens to run in.
     struct stat st;
-    const bool usable = std::strlen(program) < PATH_SIZE && program[0] == '/' && stat(program, &st) == 0 &&
+    const bool usable = std::strlen(program) < ANS_PATH_SIZE && program[0] == '/' && stat(program, &st) == 0 &&
                         S_ISREG(st.st_mode) && access(program, X_OK) == 0;
     if (!usable) {
         Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_NO_SOLVER, program);
         return false;
     }
     if (!run && Msg_Ask(MB_YESNO, ANS_ASK_BEGIN_SOLUTION) != 1) return false;
-    char job[PATH_SIZE];
+    char job[ANS_PATH_SIZE];
     Txt_CopyBounded(job, deckPath, sizeof job);
     char* slash = std::strrchr(job, '/');
     char* dot = std::strrchr(job, '.');
     if (dot != nullptr && (slash == nullptr || dot > slash)) *dot = '\0';
-    char listing[PATH_SIZE + 8], results[PATH_SIZE + 8], memory[16];
+    char listing[ANS_PATH_SIZE + 8], results[ANS_PATH_SIZE + 8], memory[16];
     std::snprintf(listing, sizeof listing, "%s.prt", job);
     std::snprintf(results, sizeof results, "%s%s", job, heatTransfer ? ".rth" : ".rst");
     // A results file left from an earlier run must not be read as this run's.
@@ -538,7 +538,7 @@ bool Ans_RunSolver(const char* deckPath, bool run, bool heatTransfer, int32_t me
     if (record == nullptr) return false;
     record->runKind = PROG_ANSYS5;
     Txt_CopyBounded(record->jobPath, deckPath, JOB_PATH_CHARS);
-    char absolute[PATH_SIZE + 8];
+    char absolute[ANS_PATH_SIZE + 8];
     Txt_CopyBounded(absolute, results, sizeof absolute);
     File_FullPath(absolute);
     Txt_CopyBounded(record->resultsPath, absolute, JOB_PATH_CHARS);
@@ -549,18 +549,18 @@ bool Ans_RunSolver(const char* deckPath, bool run, bool heatTransfer, int32_t me
 }
 
 namespace {
-bool s_lastDeckComplete = false;  // the outcome of the last Ans_WriteDeck
+bool s_ansLastDeckComplete = false;  // the outcome of the last Ans_WriteDeck
 }  // namespace
 
-bool Ans_LastDeckComplete() { return s_lastDeckComplete; }
+bool Ans_LastDeckComplete() { return s_ansLastDeckComplete; }
 
 void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChanged, uint8_t run)
 {
-    s_lastDeckComplete = false;
+    s_ansLastDeckComplete = false;
     const bool errorsBefore = Msg_ErrorOccurred();
     Msg_SetErrorOccurred(false);
     AnsysWriterState state;
-    Ans_InitWriterState(&state, restricted, analysisType, ActiveOrZero(DBT_CONSTRAINT_SET));
+    Ans_InitWriterState(&state, restricted, analysisType, ActiveSetOrZero(DBT_CONSTRAINT_SET));
     state.revision = 0;
     AnsysActiveWriter = &state;
     Db_DeleteAllSets(DBT_ID_BITS);
@@ -585,9 +585,9 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
     }
     Ans_SetRevisionLimits(&state);
     if (!Ans_CheckIdLimits(modelChanged, state.revision)) return stop();
-    char path[PATH_SIZE] = "";
+    char path[ANS_PATH_SIZE] = "";
     bool append = false;
-    if (!ChooseDeck(run != 0, path, &append)) return stop();
+    if (!ChooseAnsWriteDeck(run != 0, path, &append)) return stop();
     DeckRun deck;
     Ans_SetStepDialogs(true);
     if (!ChooseLoadSet(deck, true)) return stop();
@@ -602,7 +602,7 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
     }
     if (OutFile_Close() != 0) complete = false;
     Db_DeleteAllSets(DBT_ID_BITS);
-    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_MSG_ERRORS_OCCURRED);
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, ANS_WRITE_MSG_ERRORS_OCCURRED);
     const bool heat = state.heatTransfer != 0;
     const int32_t memory = state.memoryMb;
     Ans_ClearNodeMarks(false);
@@ -610,7 +610,7 @@ void Ans_WriteDeck(uint8_t restricted, int32_t analysisType, uint8_t* modelChang
     Ans_ClearPrePassTables();
     Ans_ClearTransientTables();
     AnsysActiveWriter = nullptr;
-    s_lastDeckComplete = complete;
+    s_ansLastDeckComplete = complete;
     // Only a deck written to its end goes to the solver or the job queue.
     if (complete)
         Ans_RunSolver(path, run != 0, heat, memory);

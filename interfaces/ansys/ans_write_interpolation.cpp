@@ -17,7 +17,7 @@
 
 namespace {
 
-std::vector<IdTableRecord> Entries(int32_t list)
+std::vector<IdTableRecord> InterpolationEntries(int32_t list)
 {
     std::vector<IdTableRecord> out;
     if (list <= 0) return out;
@@ -78,7 +78,7 @@ void Ans_WriteInterpolationElements()
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
         if (!Ans_ReadElement(id, &e) || e.elemType != ELEM_RIGID || e.releaseB[0] == 0) continue;
-        const std::vector<IdTableRecord> entries = Entries(e.nodeListA);
+        const std::vector<IdTableRecord> entries = InterpolationEntries(e.nodeListA);
         // Weights that are not numbers, or all zero, leave the reference node undefined.
         bool weighted = !entries.empty() && e.node[0] != 0;
         double total = 0.0;

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr double TWO_PI = 6.283185307179586;
+constexpr double ANS_TWO_PI = 6.283185307179586;
 
 bool ReadLoad(int32_t set, int32_t id, LoadRecord* r)
 {
@@ -128,8 +128,8 @@ void Ans_WriteBodyLoads(const LoadSetRecord& ls)
                        Ans_Real(-ls.rotAccel[2]));
     }
     if (rotation)
-        OutFile_Printf("CGOMGA,%s,%s,%s\n", Ans_Real(ls.rotVelocity[0] * TWO_PI), Ans_Real(ls.rotVelocity[1] * TWO_PI),
-                       Ans_Real(ls.rotVelocity[2] * TWO_PI));
+        OutFile_Printf("CGOMGA,%s,%s,%s\n", Ans_Real(ls.rotVelocity[0] * ANS_TWO_PI), Ans_Real(ls.rotVelocity[1] * ANS_TWO_PI),
+                       Ans_Real(ls.rotVelocity[2] * ANS_TWO_PI));
 }
 
 bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritten)
@@ -189,7 +189,7 @@ bool Ans_WriteNodalLoads(int32_t loadSet, int32_t kind, bool* displacementWritte
             const double value = slot.value[k];
             if (value == 0.0) continue;
             // Phases on the axes (90, 180 degrees) give exact parts, not the residue of the cosine.
-            const double phase = slot.phase[k] * TWO_PI / 360.0;
+            const double phase = slot.phase[k] * ANS_TWO_PI / 360.0;
             double cosine = std::cos(phase), sine = std::sin(phase);
             if (std::fabs(cosine) < 1e-12) cosine = 0.0;
             if (std::fabs(sine) < 1e-12) sine = 0.0;

@@ -21,11 +21,11 @@
 namespace {
 
 enum : int32_t { SET_ORDER = 1, SET_NONLINEAR = 2, SET_HARDENING = 3, SET_CRITERION = 4 };
-enum : int32_t { SLOT_STRESS_STRAIN = 5, SLOT_YIELD = 9 };
+enum : int32_t { ANS_SLOT_STRESS_STRAIN = 5, SLOT_YIELD = 9 };
 
 using Point = FunctionPointRecord;
 
-bool ReadFunction(int32_t id, FunctionRecord* f)
+bool ReadMaterialFunction(int32_t id, FunctionRecord* f)
 {
     int32_t at = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &at, f, sizeof *f);
@@ -62,18 +62,18 @@ struct MaterialPass {
     int32_t id, number;
 };
 
-void Property(const MaterialPass& p, const char* label, int32_t index, double value)
+void MaterialProperty(const MaterialPass& p, const char* label, int32_t index, double value)
 {
     Ans_WriteMaterialProperty(label, p.id, p.number, value, p.functions[index]);
 }
 
-void Property(const MaterialPass& p, const char* label, int32_t index) { Property(p, label, index, p.m->value[index]); }
+void MaterialProperty(const MaterialPass& p, const char* label, int32_t index) { MaterialProperty(p, label, index, p.m->value[index]); }
 
 // The points of a curve of a nonlinear table, converted by the curve's type.
-std::vector<Point> CurvePoints(const MaterialPass& p, int32_t curve, int32_t named)
+std::vector<Point> MaterialCurvePoints(const MaterialPass& p, int32_t curve, int32_t named)
 {
     FunctionRecord f{};
-    const bool have = ReadFunction(curve, &f);
+    const bool have = ReadMaterialFunction(curve, &f);
     const int32_t type = have ? f.funcType : -1;
     if (type != FUNC_VS_STRESS && type != FUNC_STRESS_VS_STRAIN && type != FUNC_FUNCTION_VS_TEMP &&
         type != FUNC_STRESS_VS_PLASTIC_STRAIN)
@@ -94,14 +94,14 @@ std::vector<Point> CurvePoints(const MaterialPass& p, int32_t curve, int32_t nam
 
 void WriteCurveTable(const MaterialPass& p, const char* label)
 {
-    const int32_t curve = p.m->function[SLOT_STRESS_STRAIN];
+    const int32_t curve = p.m->function[ANS_SLOT_STRESS_STRAIN];
     FunctionRecord f{};
-    if (ReadFunction(curve, &f) && f.funcType == FUNC_FUNCTION_VS_TEMP) {
+    if (ReadMaterialFunction(curve, &f) && f.funcType == FUNC_FUNCTION_VS_TEMP) {
         const std::vector<Point> temps = Points(curve);
         size_t largest = 0;
         std::vector<std::vector<Point>> curves;
         for (const Point& t : temps) {
-            curves.push_back(CurvePoints(p, static_cast<int32_t>(std::lround(t.y)), curve));
+            curves.push_back(MaterialCurvePoints(p, static_cast<int32_t>(std::lround(t.y)), curve));
             largest = std::max(largest, curves.back().size());
         }
         OutFile_Printf("TB,%4s,%ld,%ld,", label, static_cast<long>(p.number), static_cast<long>(temps.size()));
@@ -112,7 +112,7 @@ void WriteCurveTable(const MaterialPass& p, const char* label)
         }
         return;
     }
-    const std::vector<Point> points = CurvePoints(p, curve, curve);
+    const std::vector<Point> points = MaterialCurvePoints(p, curve, curve);
     OutFile_Printf("TB,%4s,%ld,1,%ld\n", label, static_cast<long>(p.number), static_cast<long>(points.size()));
     OutFile_Printf(std::string(label) == "MELAS" ? "TBTEMP, %s\n" : "TBTEMP,%s\n", Ans_Real(p.m->value[51]));
     for (const Point& q : points) OutFile_Printf("TBPT, DEFI, %s, %s\n", Ans_Real(q.x), Ans_Real(q.y));
@@ -124,13 +124,13 @@ void WriteNonlinearTables(const MaterialPass& p)
     const int32_t kind = m.intSetting[SET_NONLINEAR];
     const int32_t criterion = m.intSetting[SET_CRITERION];
     const bool kinematic = m.intSetting[SET_HARDENING] == 1;
-    if (kind == 1 && m.function[SLOT_STRESS_STRAIN] != 0) {
+    if (kind == 1 && m.function[ANS_SLOT_STRESS_STRAIN] != 0) {
         WriteCurveTable(p, "MELAS");
     } else if (kind == 2) {
         if (criterion >= 2) {
             OutFile_Printf("TB,DP,%ld\n", static_cast<long>(p.number));
             OutFile_Printf("TBDATA,1,%s,%s,%s\n", Ans_Real(m.value[85] / 2), Ans_Real(m.value[86]), Ans_Real(m.value[87]));
-        } else if (m.function[SLOT_STRESS_STRAIN] != 0) {
+        } else if (m.function[ANS_SLOT_STRESS_STRAIN] != 0) {
             WriteCurveTable(p, kinematic ? "KINH" : "MISO");
         }
     } else if (kind == 3) {
@@ -143,7 +143,7 @@ void WriteNonlinearTables(const MaterialPass& p)
         const char* label = kinematic ? "BKIN" : "BISO";
         const int32_t yield = m.function[SLOT_YIELD];
         FunctionRecord f{};
-        const bool have = ReadFunction(yield, &f);
+        const bool have = ReadMaterialFunction(yield, &f);
         const std::vector<Point> points = have ? Points(yield) : std::vector<Point>{};
         const bool table = have && f.funcType == FUNC_VS_TEMPERATURE && !points.empty();
         if (yield != 0 && !table)
@@ -176,8 +176,8 @@ void WriteHyperelastic(const MaterialPass& p)
     std::memcpy(title, m.title, sizeof title);
     title[sizeof title - 1] = '\0';
     Ans_WriteEntityComment(DBT_MATERIAL, p.id, title);
-    if (Big(m.value[36])) Property(p, "ALPX", 36);
-    Property(p, "DENS", 49);
+    if (Big(m.value[36])) MaterialProperty(p, "ALPX", 36);
+    MaterialProperty(p, "DENS", 49);
     OutFile_Printf("MP,REFT,%ld,%s\n", static_cast<long>(p.number), Ans_Real(m.value[51]));
     double nu = m.value[79] > 1e-15 ? 0.5 - (m.value[64] + m.value[59]) / (2 * m.value[79]) : 0.49999;
     if (nu == 0.5) nu = 0.49999;
@@ -214,14 +214,14 @@ void WriteLinear(const MaterialPass& p, bool* firstMaterial)
         *firstMaterial = false;
     }
     const int32_t type = m.matlType;
-    Property(p, "EX", 0);
-    if (v[3] != 0.0) Property(p, "GXY", 3);
+    MaterialProperty(p, "EX", 0);
+    if (v[3] != 0.0) MaterialProperty(p, "GXY", 3);
     double nu = v[6];
     if (type != MATL_ISOTROPIC && Big(v[0])) nu *= v[1] / v[0];
-    Property(p, "NUXY", 6, nu);
+    MaterialProperty(p, "NUXY", 6, nu);
     const bool expansion = Big(v[36]) || Big(v[39]) || Big(v[41]);
-    if (expansion) Property(p, "ALPX", 36);
-    Property(p, "DENS", 49);
+    if (expansion) MaterialProperty(p, "ALPX", 36);
+    MaterialProperty(p, "DENS", 49);
     if (s->revision == 4) {
         if (std::fabs(v[51] - s->referenceTemperature) > 1e-8)
             Msg_Print(MSGF_ERROR, ANS_MSG_REFERENCE_LOST, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(p.id));
@@ -231,26 +231,26 @@ void WriteLinear(const MaterialPass& p, bool* firstMaterial)
     if (type == MATL_ANISO_2D || type == MATL_ANISO_3D)
         Msg_Print(MSGF_ERROR, ANS_MSG_ANISOTROPIC, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(p.id));
     if (type == MATL_ORTHO_2D || type == MATL_ANISO_2D) {
-        Property(p, "EY", 1);
-        Property(p, "GYZ", 4);
-        Property(p, "GXZ", 5);
-        if (expansion) Property(p, "ALPY", 39);
+        MaterialProperty(p, "EY", 1);
+        MaterialProperty(p, "GYZ", 4);
+        MaterialProperty(p, "GXZ", 5);
+        if (expansion) MaterialProperty(p, "ALPY", 39);
     } else if (type == MATL_ORTHO_3D || type == MATL_ANISO_3D) {
-        Property(p, "EY", 1);
-        Property(p, "EZ", 2);
-        Property(p, "GYZ", 4);
-        Property(p, "GXZ", 5);
+        MaterialProperty(p, "EY", 1);
+        MaterialProperty(p, "EZ", 2);
+        MaterialProperty(p, "GYZ", 4);
+        MaterialProperty(p, "GXZ", 5);
         double nu23 = v[7], nu13 = v[8];
         if (Big(v[1]))
             nu23 *= v[2] / v[1];
         else if (Big(v[0]))
             nu23 *= v[2] / v[0];
         if (Big(v[0])) nu13 *= v[2] / v[0];
-        Property(p, "NUYZ", 7, nu23);
-        Property(p, "NUXZ", 8, nu13);
+        MaterialProperty(p, "NUYZ", 7, nu23);
+        MaterialProperty(p, "NUXZ", 8, nu13);
         if (expansion) {
-            Property(p, "ALPY", 39);
-            Property(p, "ALPZ", 41);
+            MaterialProperty(p, "ALPY", 39);
+            MaterialProperty(p, "ALPZ", 41);
         }
     }
 }
@@ -264,14 +264,14 @@ void WriteThermal(const MaterialPass& p)
     const double* v = m.value;
     const int32_t type = m.matlType;
     if (Big(v[42]) || Big(v[45]) || Big(v[47])) {
-        Property(p, "KXX", 42);
+        MaterialProperty(p, "KXX", 42);
         if (type >= MATL_ORTHO_2D && type <= MATL_ANISO_3D) {
-            Property(p, "KYY", 45);
-            Property(p, "KZZ", 47);
+            MaterialProperty(p, "KYY", 45);
+            MaterialProperty(p, "KZZ", 47);
         }
     }
-    if (Big(v[50]) && (type != MATL_HYPERELASTIC || s->revision == 5)) Property(p, "DAMP", 50, v[50] / 2);
-    if (Big(v[48])) Property(p, "C", 48);
+    if (Big(v[50]) && (type != MATL_HYPERELASTIC || s->revision == 5)) MaterialProperty(p, "DAMP", 50, v[50] / 2);
+    if (Big(v[48])) MaterialProperty(p, "C", 48);
 }
 
 // The failure criterion of theory 3 (Tsai-Wu) or 4 (maximum strain) from the allowables 52 to 56.
@@ -353,7 +353,7 @@ void Ans_WriteMaterialProperty(const char* label, int32_t materialId, int32_t nu
     FunctionRecord f{};
     std::vector<Point> points;
     if (function != 0) {
-        if (!ReadFunction(function, &f)) {
+        if (!ReadMaterialFunction(function, &f)) {
             Msg_Print(MSGF_ERROR, ANS_MSG_MISSING_FUNCTION, static_cast<long>(function),
                       Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(materialId));
             function = 0;
@@ -429,5 +429,5 @@ void Ans_WriteMaterials()
             if (!s->restrictedForm && s->revision == 5) WriteNonlinearTables(pass);
         }
     }
-    if (any) Msg_Print(MSGF_WARNING, ANS_MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_MATERIAL));
+    if (any) Msg_Print(MSGF_WARNING, ANS_WRITE_MSG_TRANSLATED, count, Shell_EntityTypeName(DBT_MATERIAL));
 }

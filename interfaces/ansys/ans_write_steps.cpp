@@ -25,7 +25,7 @@ namespace {
 constexpr int32_t SELECT_LIST = 1;   // DBT_ID_BITS scratch list of the chosen load sets
 constexpr int32_t CATEGORY_PLAIN = 23, SELECT_RULE_NONE = 90;   // the selection dialog's plain ID mode
 
-bool ReadLoadSet(int32_t id, LoadSetRecord* ls)
+bool ReadStepLoadSet(int32_t id, LoadSetRecord* ls)
 {
     int32_t at = id;
     return Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &at, ls, sizeof *ls);
@@ -139,7 +139,7 @@ void Ans_WriteExpansion(int32_t loadSet)
     AnsysWriterState* s = AnsysActiveWriter;
     const char* results = s->elementResults ? "YES" : "NO";
     LoadSetRecord ls{};
-    if (loadSet > 0) ReadLoadSet(loadSet, &ls);
+    if (loadSet > 0) ReadStepLoadSet(loadSet, &ls);
     switch (s->analysisType) {
     case 2: case 7:
         if (s->revision != 5) return;
@@ -188,7 +188,7 @@ bool Ans_WriteStaticLoadSteps(int32_t loadSet, bool* firstStep)
         Expand_RemoveExpanded(set, true);
         const bool expanded = Expand_GeometricLoads(set, -1, false, true);
         LoadSetRecord ls{};
-        ReadLoadSet(set, &ls);
+        ReadStepLoadSet(set, &ls);
         auto undo = [&]() {
             if (expanded) Expand_RemoveExpanded(set, true);
         };
@@ -247,7 +247,7 @@ bool Ans_WriteRandomLoadSteps()
     std::set<std::pair<int32_t, int32_t>> enforced;   // (node, DOF) enforced by the previous set
     for (int32_t set : sets) {
         LoadSetRecord ls{};
-        ReadLoadSet(set, &ls);
+        ReadStepLoadSet(set, &ls);
         const int32_t table = ls.psdFunction;
         FunctionRecord f{};
         int32_t at = table;

@@ -25,21 +25,21 @@
 
 namespace {
 
-struct Slots {
+struct TransientSlots {
     double value[6] = {};
     int32_t function[6] = {};
     std::string table[6];   // the table name once written
 };
 
 struct TransientModule {
-    std::map<int32_t, Slots> forces, displacements, pressures;   // by node or element; pressures by face - 1
-    std::map<int32_t, Slots> beams;                              // faces 1-3 end I in 0-2, end J in 3-5
+    std::map<int32_t, TransientSlots> forces, displacements, pressures;   // by node or element; pressures by face - 1
+    std::map<int32_t, TransientSlots> beams;                              // faces 1-3 end I in 0-2, end J in 3-5
     std::set<std::string> names;                                 // table names of this deck
 };
 TransientModule g_tr;
 
 // The function's points that are numbers.
-std::vector<FunctionPointRecord> Points(int32_t function)
+std::vector<FunctionPointRecord> TransientPoints(int32_t function)
 {
     std::vector<FunctionPointRecord> out;
     for (const FunctionPointRecord& p : Ans_FunctionPoints(function))
@@ -47,7 +47,7 @@ std::vector<FunctionPointRecord> Points(int32_t function)
     return out;
 }
 
-std::string Base36(int32_t id)
+std::string TransientBase36(int32_t id)
 {
     static const char DIGITS[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     unsigned long v = static_cast<unsigned long>(id);
@@ -63,7 +63,7 @@ std::string Base36(int32_t id)
 // another table takes a suffix.
 std::string IssueName(const char* prefix, int32_t id, int32_t digit)
 {
-    std::string name = prefix + Base36(id) + std::to_string(digit);
+    std::string name = prefix + TransientBase36(id) + std::to_string(digit);
     if (g_tr.names.count(name) != 0) {
         for (int32_t n = 2;; ++n) {
             const std::string alt = name + "_" + std::to_string(n);
@@ -79,9 +79,9 @@ std::string IssueName(const char* prefix, int32_t id, int32_t digit)
 
 // "*DIM" of a table of the function's points with y times the value; the name, or "" when the
 // function has no usable points (the plain value is then written).
-std::string WriteTable(const char* prefix, int32_t id, int32_t digit, int32_t function, double value)
+std::string WriteTransientTable(const char* prefix, int32_t id, int32_t digit, int32_t function, double value)
 {
-    const std::vector<FunctionPointRecord> points = Points(function);
+    const std::vector<FunctionPointRecord> points = TransientPoints(function);
     if (points.empty()) return "";
     const std::string name = IssueName(prefix, id, digit);
     OutFile_Printf("*DIM,%s,TABLE,%ld,1\n", name.c_str(), static_cast<long>(points.size()));
@@ -93,14 +93,14 @@ std::string WriteTable(const char* prefix, int32_t id, int32_t digit, int32_t fu
     return name;
 }
 
-bool Finite(const double* v, int32_t n)
+bool FiniteValue(const double* v, int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)
         if (!std::isfinite(v[i])) return false;
     return true;
 }
 
-void SumNodal(const LoadRecord& r, std::map<int32_t, Slots>& into, bool displacement)
+void SumNodal(const LoadRecord& r, std::map<int32_t, TransientSlots>& into, bool displacement)
 {
     NodeRecord n;
     int32_t at = r.entity;
@@ -116,7 +116,7 @@ void SumNodal(const LoadRecord& r, std::map<int32_t, Slots>& into, bool displace
                 Msg_Print(MSGF_ERROR, ANS_MSG_ZERO_DISPLACEMENT, static_cast<long>(r.entity));
                 return;
             }
-    Slots& s = into[r.entity];
+    TransientSlots& s = into[r.entity];
     const int32_t base = (r.kind == 2 || r.kind == 4) ? 3 : 0;
     for (int32_t p = 0; p < 3; ++p) {
         if (v[p] == 0.0) continue;
@@ -154,7 +154,7 @@ void Ans_GatherTransientLoads(int32_t loadSet, bool full)
         if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, DB_SEEK_NONE, loadSet, &at, &r, sizeof r)) continue;
         const bool nodal = r.kind >= 1 && r.kind <= 4;
         if (!nodal && r.kind != 41 && r.kind != 42) continue;
-        if (!Finite(r.value, 4)) {
+        if (!FiniteValue(r.value, 4)) {
             Msg_Print(MSGF_ERROR, ANS_MSG_NOT_FINITE, Shell_EntityTypeName(nodal ? DBT_NODE : DBT_ELEMENT),
                       static_cast<long>(r.entity));
             continue;
@@ -177,7 +177,7 @@ void Ans_GatherTransientLoads(int32_t loadSet, bool full)
                           Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(r.entity));
                 continue;
             }
-            Slots& s = g_tr.pressures[r.entity];
+            TransientSlots& s = g_tr.pressures[r.entity];
             s.value[face - 1] += r.value[0];
             if (r.function[0] != 0 && s.function[face - 1] != 0 && s.function[face - 1] != r.function[0])
                 Msg_Print(MSGF_ERROR, ANS_MSG_MULTIPLE_FUNCTIONS_ELEMENT, static_cast<long>(r.entity), face);
@@ -188,7 +188,7 @@ void Ans_GatherTransientLoads(int32_t loadSet, bool full)
             Msg_Print(MSGF_ERROR, ANS_MSG_DISTRIBUTED, static_cast<long>(r.entity));
             continue;
         }
-        Slots& b = g_tr.beams[r.entity];
+        TransientSlots& b = g_tr.beams[r.entity];
         int32_t face = 0;
         double sign = -1.0;
         switch (r.dir[0]) {
@@ -204,18 +204,18 @@ void Ans_GatherTransientLoads(int32_t loadSet, bool full)
     // The tables of every slot that follows a function.
     for (auto& [node, s] : g_tr.forces)
         for (int32_t k = 0; k < 6; ++k)
-            if (s.value[k] != 0.0 && s.function[k] != 0) s.table[k] = WriteTable("NF", node, k, s.function[k], s.value[k]);
+            if (s.value[k] != 0.0 && s.function[k] != 0) s.table[k] = WriteTransientTable("NF", node, k, s.function[k], s.value[k]);
     for (auto& [node, s] : g_tr.displacements)
         for (int32_t k = 0; k < 6; ++k)
-            if (s.value[k] != 0.0 && s.function[k] != 0) s.table[k] = WriteTable("ND", node, k, s.function[k], s.value[k]);
+            if (s.value[k] != 0.0 && s.function[k] != 0) s.table[k] = WriteTransientTable("ND", node, k, s.function[k], s.value[k]);
     for (auto& [elem, s] : g_tr.pressures)
         for (int32_t k = 0; k < 6; ++k)
-            if (s.value[k] != 0.0 && s.function[k] != 0) s.table[k] = WriteTable("EP", elem, k, s.function[k], s.value[k]);
+            if (s.value[k] != 0.0 && s.function[k] != 0) s.table[k] = WriteTransientTable("EP", elem, k, s.function[k], s.value[k]);
     for (auto& [elem, b] : g_tr.beams)
         for (int32_t f = 0; f < 3; ++f) {
             if (b.function[f] == 0) continue;
-            if (b.value[f] != 0.0) b.table[f] = WriteTable("DL1", elem, f, b.function[f], b.value[f]);
-            if (b.value[f + 3] != 0.0) b.table[f + 3] = WriteTable("DL2", elem, f, b.function[f], b.value[f + 3]);
+            if (b.value[f] != 0.0) b.table[f] = WriteTransientTable("DL1", elem, f, b.function[f], b.value[f]);
+            if (b.value[f + 3] != 0.0) b.table[f + 3] = WriteTransientTable("DL2", elem, f, b.function[f], b.value[f + 3]);
         }
 }
 

@@ -71,7 +71,7 @@ int32_t ReleaseCode(const uint8_t r[6], int32_t elementId, int32_t end)
     return 0;
 }
 
-bool Any(int32_t word, int32_t bits) { return (word & bits) != 0; }
+bool AnyTypeUses(int32_t word, int32_t bits) { return (word & bits) != 0; }
 
 void Unsupported(int32_t elementId)
 {
@@ -84,16 +84,16 @@ void Unsupported(int32_t elementId)
 const char* PlaneChoice(int32_t kind, int32_t key1, int32_t word, long* k)
 {
     const bool parabolic = kind == ELEM_PLANE_STRAIN_PARABOLIC || kind == ELEM_AXISYMMETRIC_PARABOLIC;
-    if (Any(word, ANS_FORM_STANDARD)) {
+    if (AnyTypeUses(word, ANS_FORM_STANDARD)) {
         *k = 0;
         return parabolic ? "PLANE183" : "PLANE182";
     }
-    if (Any(word, ANS_FORM_REDUCED)) {
+    if (AnyTypeUses(word, ANS_FORM_REDUCED)) {
         *k = 1;
         return parabolic ? "PLANE183" : "PLANE182";
     }
     const bool keyTest = kind == ELEM_PLANE_STRAIN ? key1 == 2 : key1 != 0;
-    if (Any(word, ANS_FORM_INCOMPATIBLE) && Any(word, ANS_FORM_HYBRID) && keyTest) {
+    if (AnyTypeUses(word, ANS_FORM_INCOMPATIBLE) && AnyTypeUses(word, ANS_FORM_HYBRID) && keyTest) {
         *k = 0;
         return parabolic ? "VISCO108" : "VISCO106";
     }
@@ -224,7 +224,7 @@ bool Ans_ElementTypeKeys(const ElementRecord* e, int32_t kind, int32_t elementId
             *key1 = e->topology == TOPO_TETRA10 ? 1 : 0;
         } else if (e->topology == TOPO_TETRA10) {
             const bool hyper = Hyper(e);
-            if (!Any(e->formulation, ANS_FORM_STANDARD | ANS_FORM_REDUCED) && !hyper)
+            if (!AnyTypeUses(e->formulation, ANS_FORM_STANDARD | ANS_FORM_REDUCED) && !hyper)
                 *key1 = s->tetraAsSolid92 ? 1 : 0;
             else
                 *key1 = hyper ? 10 : 1;
@@ -238,7 +238,7 @@ bool Ans_ElementTypeKeys(const ElementRecord* e, int32_t kind, int32_t elementId
         if (Hyper(e)) {
             *key1 = 10;
         } else {
-            *key1 = Any(e->formulation, ANS_FORM_TWIST) ? 3 : 2;
+            *key1 = AnyTypeUses(e->formulation, ANS_FORM_TWIST) ? 3 : 2;
             *key2 = e->formulation;
         }
         break;
@@ -337,8 +337,8 @@ bool Ans_WriteElementType(int32_t number, int32_t key1, int32_t key2, int32_t ki
     case ELEM_PLATE:
         if (heat) et("SHELL57", "SHELL57");
         else if (!r5) et("63", "63");
-        else if (Any(key2, ANS_FORM_STANDARD | ANS_FORM_REDUCED))
-            OutFile_Printf("ET,%ld,%s, , ,%ld\n", n, "SHELL181", Any(key2, ANS_FORM_STANDARD) ? 2L : 0L);
+        else if (AnyTypeUses(key2, ANS_FORM_STANDARD | ANS_FORM_REDUCED))
+            OutFile_Printf("ET,%ld,%s, , ,%ld\n", n, "SHELL181", AnyTypeUses(key2, ANS_FORM_STANDARD) ? 2L : 0L);
         else if (Ans_UsesNonlinearMaterial(elementId)) et("SHELL43", "SHELL43");
         else et("SHELL63", "SHELL63");
         break;
@@ -428,10 +428,10 @@ bool Ans_WriteElementType(int32_t number, int32_t key1, int32_t key2, int32_t ki
         } else if (r5) {
             const char* name = "SOLID45";
             int k = 0;
-            if (Any(key2, ANS_FORM_STANDARD)) name = "SOLID185";
-            else if (Any(key2, ANS_FORM_SIX_DOF)) name = "SOLID73";
-            else if (Any(key2, ANS_FORM_REDUCED)) { name = "SOLID185"; k = 1; }
-            else if (Any(key2, ANS_FORM_INCOMPATIBLE) && Any(key2, ANS_FORM_HYBRID)) name = "VISCO107";
+            if (AnyTypeUses(key2, ANS_FORM_STANDARD)) name = "SOLID185";
+            else if (AnyTypeUses(key2, ANS_FORM_SIX_DOF)) name = "SOLID73";
+            else if (AnyTypeUses(key2, ANS_FORM_REDUCED)) { name = "SOLID185"; k = 1; }
+            else if (AnyTypeUses(key2, ANS_FORM_INCOMPATIBLE) && AnyTypeUses(key2, ANS_FORM_HYBRID)) name = "VISCO107";
             OutFile_Printf("ET,%ld,%s", n, name);
             if (k != 0) OutFile_Printf(", ,%1i", k);
             OutFile_Printf("\n");
@@ -449,10 +449,10 @@ bool Ans_WriteElementType(int32_t number, int32_t key1, int32_t key2, int32_t ki
         } else if (key1 != 0) {
             if (!r5) et("92", "92");
             else if (key1 == 10) et("HYPER158", "HYPER158");
-            else if (Any(key2, ANS_FORM_STANDARD | ANS_FORM_REDUCED)) et("SOLID187", "SOLID187");
+            else if (AnyTypeUses(key2, ANS_FORM_STANDARD | ANS_FORM_REDUCED)) et("SOLID187", "SOLID187");
             else et("SOLID92", "SOLID92");
         } else {
-            et(Any(key2, ANS_FORM_REDUCED) ? "SOLID186" : "SOLID95", "95");
+            et(AnyTypeUses(key2, ANS_FORM_REDUCED) ? "SOLID186" : "SOLID95", "95");
             if (Ans_UsesHyperelasticMaterial(DBT_ELEMENT, elementId)) Msg_Print(MSGF_ERROR, ANS_MSG_HYPER_PARABOLIC);
         }
         break;

@@ -16,9 +16,9 @@
 namespace {
 
 constexpr double ANS_SINGULAR = 0.99999999;
-constexpr double ANS_PI = 3.14159265358979323846;
+constexpr double ANS_SHARED_PI = 3.14159265358979323846;
 
-double Rad(double degrees) { return degrees * ANS_PI / 180.0; }
+double Rad(double degrees) { return degrees * ANS_SHARED_PI / 180.0; }
 double Sign90(double v) { return v > 0.0 ? 90.0 : -90.0; }
 
 }  // namespace

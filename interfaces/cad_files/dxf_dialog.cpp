@@ -8,6 +8,7 @@
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"
 #include "interfaces/cad_files/dxf_file.h"
+#include "interfaces/dialog_buttons.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "solids/geometry_import.h"
@@ -34,11 +35,9 @@ enum : int32_t {
     MSG_CANNOT_OPEN = 10004,
 };
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
-
 void UpdateControls(HWND dlg)
 {
-    const bool colors = Checked(dlg, IDC_COLORS), merge = Checked(dlg, IDC_MERGE);
+    const bool colors = DlgButton_IsChecked(dlg, IDC_COLORS), merge = DlgButton_IsChecked(dlg, IDC_MERGE);
     Dlg_Enable(dlg, IDC_FIRST_LAYER, colors);
     Dlg_Enable(dlg, IDC_FIRST_LAYER_LABEL, colors);
     Dlg_Enable(dlg, IDC_DISTANCE, merge);
@@ -73,14 +72,14 @@ intptr_t Dxf_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             UpdateControls(dlg);
         } else if (id == IDOK) {
             DxfReadOptions o;
-            o.readText = Checked(dlg, IDC_TEXT);
-            o.facesAsElements = Checked(dlg, IDC_FACES);
-            o.meshesAsElements = Checked(dlg, IDC_MESHES);
-            o.readBlocks = Checked(dlg, IDC_BLOCKS);
-            o.traceBoundaries = Checked(dlg, IDC_TRACE_BOUNDARY);
-            o.traceCenterlines = Checked(dlg, IDC_TRACE_CENTER);
-            o.colorsAndLayers = Checked(dlg, IDC_COLORS);
-            o.mergePoints = Checked(dlg, IDC_MERGE);
+            o.readText = DlgButton_IsChecked(dlg, IDC_TEXT);
+            o.facesAsElements = DlgButton_IsChecked(dlg, IDC_FACES);
+            o.meshesAsElements = DlgButton_IsChecked(dlg, IDC_MESHES);
+            o.readBlocks = DlgButton_IsChecked(dlg, IDC_BLOCKS);
+            o.traceBoundaries = DlgButton_IsChecked(dlg, IDC_TRACE_BOUNDARY);
+            o.traceCenterlines = DlgButton_IsChecked(dlg, IDC_TRACE_CENTER);
+            o.colorsAndLayers = DlgButton_IsChecked(dlg, IDC_COLORS);
+            o.mergePoints = DlgButton_IsChecked(dlg, IDC_MERGE);
             if (o.colorsAndLayers && !Dlg_GetIntInRange(1, 99999999, dlg, IDC_FIRST_LAYER, &o.firstLayer)) return 1;
             if (o.mergePoints && !Dlg_GetReal(dlg, IDC_DISTANCE, &o.minDistance)) return 1;
             Dxf_Options() = o;

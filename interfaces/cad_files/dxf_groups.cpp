@@ -15,9 +15,9 @@ const char SENTINEL[22] = {'A', 'u', 't', 'o', 'C', 'A', 'D', ' ', 'B', 'i', 'n'
                            'D', 'X', 'F', '\r', '\n', 26, 0};
 constexpr size_t MAX_TEXT = 255;
 
-enum Kind { KIND_STRING, KIND_REAL, KIND_INT, KIND_COMMENT, KIND_UNKNOWN };
+enum GroupKind { KIND_STRING, KIND_REAL, KIND_INT, KIND_COMMENT, KIND_UNKNOWN };
 
-Kind KindOf(int32_t c)
+GroupKind GroupKindOf(int32_t c)
 {
     if ((c >= 0 && c <= 9) || c == 100 || c == 102 || c == 105 || (c >= 300 && c <= 369) || (c >= 390 && c <= 399) ||
         (c >= 410 && c <= 419) || (c >= 1000 && c <= 1009))
@@ -32,7 +32,7 @@ Kind KindOf(int32_t c)
 }
 
 // The next text line (line end removed, cut at 255 characters); false at the end.
-bool Line(DxfGroupReader* r, std::string* out)
+bool GroupLine(DxfGroupReader* r, std::string* out)
 {
     if (r->pos >= r->size) return false;
     out->clear();
@@ -76,7 +76,7 @@ bool ReadBinary(DxfGroupReader* r, DxfGroup* g)
             code = w[0] | w[1] << 8;
         }
         g->code = code;
-        switch (KindOf(code)) {
+        switch (GroupKindOf(code)) {
         case KIND_COMMENT: {
             std::string skip;
             if (!BinaryString(r, &skip)) return false;
@@ -119,12 +119,12 @@ bool ReadAscii(DxfGroupReader* r, DxfGroup* g)
 {
     for (;;) {
         std::string codeLine, value;
-        if (!Line(r, &codeLine)) return false;
-        if (!Line(r, &value)) return false;  // cut inside the group
+        if (!GroupLine(r, &codeLine)) return false;
+        if (!GroupLine(r, &value)) return false;  // cut inside the group
         int32_t code = 0;
         if (Fld_SplitFields(codeLine.c_str()) > 0 && !Fld_ParseInt(Fld_Table()->field[0], 0, &code)) code = -1;
         g->code = code;
-        switch (KindOf(code)) {
+        switch (GroupKindOf(code)) {
         case KIND_COMMENT: continue;
         case KIND_STRING: g->text = value; return true;
         case KIND_REAL: {

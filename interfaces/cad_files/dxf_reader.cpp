@@ -101,14 +101,14 @@ bool SkipEntity(DxfReadState& s)
     return false;
 }
 
-void Normalize(double v[3])
+void NormalizeDxf(double v[3])
 {
     const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (l > 0)
         for (int k = 0; k < 3; k++) v[k] /= l;
 }
 
-void Cross(const double a[3], const double b[3], double out[3])
+void CrossDxf(const double a[3], const double b[3], double out[3])
 {
     out[0] = a[1] * b[2] - a[2] * b[1];
     out[1] = a[2] * b[0] - a[0] * b[2];
@@ -120,16 +120,16 @@ void SetOcs(double ocs[3][3], const double extrusion[3])
 {
     double n[3] = {extrusion[0], extrusion[1], extrusion[2]};
     if (n[0] == 0 && n[1] == 0 && n[2] == 0) n[2] = 1;
-    Normalize(n);
+    NormalizeDxf(n);
     double x[3], y[3];
     const double yAxis[3] = {0, 1, 0}, zAxis[3] = {0, 0, 1};
     if (std::fabs(n[0]) < 1.0 / 64 && std::fabs(n[1]) < 1.0 / 64)
-        Cross(yAxis, n, x);
+        CrossDxf(yAxis, n, x);
     else
-        Cross(zAxis, n, x);
-    Normalize(x);
-    Cross(n, x, y);
-    Normalize(y);
+        CrossDxf(zAxis, n, x);
+    NormalizeDxf(x);
+    CrossDxf(n, x, y);
+    NormalizeDxf(y);
     for (int k = 0; k < 3; k++) {
         ocs[0][k] = x[k];
         ocs[1][k] = y[k];
@@ -268,7 +268,7 @@ bool ReadLine(DxfReadState& s)
     ApplyInsert(s, tb);
     if (!Line(s, ta, tb)) return false;
     if (std::fabs(thickness) > TINY) {
-        Normalize(ext);
+        NormalizeDxf(ext);
         double ra[3], rb[3];
         for (int k = 0; k < 3; k++) {
             ra[k] = a[k] + thickness * ext[k];
@@ -532,7 +532,7 @@ bool BulgeArc(DxfReadState& s, const double a[3], const double b[3], double bulg
     if (c < TINY) return true;
     for (double& x : d) x /= c;
     double left[3];
-    Cross(n, d, left);
+    CrossDxf(n, d, left);
     const double sagitta = bulge * c / 2, h = (c / 2) * (1 - bulge * bulge) / (2 * bulge);
     double centre[3], middle[3];
     for (int k = 0; k < 3; k++) {
@@ -666,7 +666,7 @@ bool ReadPolyline(DxfReadState& s)
     }
     const bool closed = (flags & 1) != 0;
     const bool thick = std::fabs(thickness) > TINY;
-    Normalize(ext);
+    NormalizeDxf(ext);
     const size_t pairs = v.size() < 2 ? 0 : closed ? v.size() : v.size() - 1;
     for (size_t k = 0; k < pairs; k++) {
         const DxfVertex& a = v[k];
@@ -695,7 +695,7 @@ bool ReadPolyline(DxfReadState& s)
 }
 
 // TEXT: a model text at its OCS position; carets: "^ " keeps the caret, "^x" drops both.
-bool ReadText(DxfReadState& s)
+bool ReadDxfText(DxfReadState& s)
 {
     TextRecord t;
     Geom_NewText(&t, "");
@@ -948,7 +948,7 @@ bool WalkSection(DxfReadState& s, const std::string& section)
             else if (name == "3DFACE") ok = ReadFace(s, false);
             else if (name == "SOLID") ok = ReadFace(s, true);
             else if (name == "TRACE") ok = ReadTrace(s);
-            else if (name == "TEXT" && s.o.readText) ok = ReadText(s);
+            else if (name == "TEXT" && s.o.readText) ok = ReadDxfText(s);
             else if (name == "POLYLINE") ok = ReadPolyline(s);
             else if (name == "INSERT" && s.o.readBlocks) ok = ReadInsert(s);
             else if (name == "ENDBLK" && s.o.readBlocks) ok = EndBlock(s);
@@ -960,7 +960,7 @@ bool WalkSection(DxfReadState& s, const std::string& section)
     return false;
 }
 
-void Finish(DxfReadState& s)
+void FinishDxf(DxfReadState& s)
 {
     // New program layers take the DXF name and colour; existing ones stay as they are.
     for (size_t k = 0; k < s.layers.size(); k++) {
@@ -1023,7 +1023,7 @@ bool Dxf_ReadFile(const char* path, const DxfReadOptions& options, DxfReadCounts
         reading = WalkSection(s, name);
     }
     if (!s.counts.sectionFound) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SECTION, path);
-    Finish(s);
+    FinishDxf(s);
     if (counts) *counts = s.counts;
     return true;
 }

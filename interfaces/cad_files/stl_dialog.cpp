@@ -7,6 +7,7 @@
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"
 #include "interfaces/cad_files/stl_file.h"
+#include "interfaces/dialog_buttons.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 
@@ -15,23 +16,21 @@ namespace {
 enum : int32_t {
     IDD_STL_READ = 302,
     IDC_SKIP_SHORT = 13001,
-    IDC_MERGE = 13002,
+    IDC_STL_MERGE = 13002,
     IDC_CLOSE_GAPS = 13003,
     IDC_MIN_LENGTH = 10501,
     IDC_MIN_LENGTH_LABEL = 17000,
-    STR_READ_FROM = 20740,
+    STR_STL_READ_FROM = 20740,
     STR_STL_TITLE = 21492,
     STR_STL_FILTER = 21493,
 };
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
-
-void UpdateControls(HWND dlg)
+void UpdateStlControls(HWND dlg)
 {
-    const bool skip = Checked(dlg, IDC_SKIP_SHORT);
+    const bool skip = DlgButton_IsChecked(dlg, IDC_SKIP_SHORT);
     Dlg_Enable(dlg, IDC_MIN_LENGTH_LABEL, skip);
     Dlg_Enable(dlg, IDC_MIN_LENGTH, skip);
-    Dlg_Enable(dlg, IDC_CLOSE_GAPS, Checked(dlg, IDC_MERGE));
+    Dlg_Enable(dlg, IDC_CLOSE_GAPS, DlgButton_IsChecked(dlg, IDC_STL_MERGE));
 }
 
 }  // namespace
@@ -43,22 +42,22 @@ intptr_t Stl_ImportDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
         Win_CheckDlgButton(dlg, IDC_SKIP_SHORT, o.skipShortEdges ? 1 : 0);
-        Win_CheckDlgButton(dlg, IDC_MERGE, o.mergeNodes ? 1 : 0);
+        Win_CheckDlgButton(dlg, IDC_STL_MERGE, o.mergeNodes ? 1 : 0);
         Win_CheckDlgButton(dlg, IDC_CLOSE_GAPS, o.closeGaps ? 1 : 0);
         Dlg_SetReal(dlg, IDC_MIN_LENGTH, o.minLength, 0, 10);
-        UpdateControls(dlg);
+        UpdateStlControls(dlg);
         return 0;
     case WM_COMMAND: {
         Dlg_CommandHook(dlg, msg, w, l);
         const int32_t id = LOWORD(w);
-        if (id == IDC_SKIP_SHORT || id == IDC_MERGE) {
-            UpdateControls(dlg);
+        if (id == IDC_SKIP_SHORT || id == IDC_STL_MERGE) {
+            UpdateStlControls(dlg);
         } else if (id == IDOK) {
             double minLength = o.minLength;
             if (!Dlg_GetRealInRange(1e-15, 9.99e30, dlg, IDC_MIN_LENGTH, &minLength)) return 1;
-            o.skipShortEdges = Checked(dlg, IDC_SKIP_SHORT);
-            o.mergeNodes = Checked(dlg, IDC_MERGE);
-            o.closeGaps = Checked(dlg, IDC_CLOSE_GAPS);
+            o.skipShortEdges = DlgButton_IsChecked(dlg, IDC_SKIP_SHORT);
+            o.mergeNodes = DlgButton_IsChecked(dlg, IDC_STL_MERGE);
+            o.closeGaps = DlgButton_IsChecked(dlg, IDC_CLOSE_GAPS);
             o.minLength = minLength;
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
@@ -79,7 +78,7 @@ void Stl_Import(const char* path)
 {
     char chosen[FILE_MAX_PATH] = "";
     if (!path || !*path) {
-        if (!Dlg_ChooseFile(Shell_MainWindow(), chosen, "*.stl", STR_READ_FROM, STR_STL_TITLE, STR_STL_FILTER, 17,
+        if (!Dlg_ChooseFile(Shell_MainWindow(), chosen, "*.stl", STR_STL_READ_FROM, STR_STL_TITLE, STR_STL_FILTER, 17,
                             nullptr, nullptr))
             return;
         path = chosen;

@@ -29,13 +29,13 @@
 namespace {
 
 enum : int32_t {
-    MSG_CANNOT_OPEN = 10004,
+    MSG_STL_CANNOT_OPEN = 10004,
     STR_WRITE_TO = 21126,
-    STR_STL_TITLE = 21492,
-    STR_STL_FILTER = 21493,
+    STR_STL_EXPORT_TITLE = 21492,
+    STR_STL_EXPORT_FILTER = 21493,
     STR_SELECT_TO_TRANSLATE = 21728,
     EXPORT_LIST = 1,
-    CATEGORY_PLAIN = 23,
+    STL_CATEGORY_PLAIN = 23,
 };
 
 // Facets of a face by positions in its node list (corners first, then midside nodes).
@@ -50,7 +50,7 @@ const FaceFacets QUAD8_FACETS = {6, {{0, 4, 7}, {4, 5, 7}, {4, 1, 5}, {7, 6, 3},
 
 FILE* s_out;
 
-bool ReadNode(int32_t id, double p[3])
+bool ReadExportNode(int32_t id, double p[3])
 {
     NodeRecord n;
     if (id <= 0 || !Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &n, sizeof n)) return false;
@@ -63,7 +63,7 @@ bool ReadNode(int32_t id, double p[3])
 void WriteFacet(int32_t a, int32_t b, int32_t c)
 {
     double pa[3], pb[3], pc[3];
-    if (!ReadNode(a, pa) || !ReadNode(b, pb) || !ReadNode(c, pc)) return;
+    if (!ReadExportNode(a, pa) || !ReadExportNode(b, pb) || !ReadExportNode(c, pc)) return;
     const double u[3] = {pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2]};
     const double v[3] = {pc[0] - pa[0], pc[1] - pa[1], pc[2] - pa[2]};
     double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
@@ -115,7 +115,7 @@ bool Stl_WriteFile(const char* path, int32_t elementList, bool append)
 {
     s_out = fopen(path, append ? "ab" : "wb");
     if (!s_out) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN, path, strerror(errno));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_STL_CANNOT_OPEN, path, strerror(errno));
         return false;
     }
     fputs("solid TARKO\n", s_out);
@@ -155,7 +155,7 @@ bool Stl_WriteFile(const char* path, int32_t elementList, bool append)
     const bool closed = fclose(s_out) == 0;
     s_out = nullptr;
     if (failed || !closed) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN, path, strerror(failed ? savedErrno : errno));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_STL_CANNOT_OPEN, path, strerror(failed ? savedErrno : errno));
         return false;
     }
     return true;
@@ -165,10 +165,10 @@ bool Stl_Export()
 {
     char path[FILE_MAX_PATH] = "";
     bool append = false;
-    if (!Dlg_ChooseFile(Shell_MainWindow(), path, "*.stl", STR_WRITE_TO, STR_STL_TITLE, STR_STL_FILTER, 0x104,
+    if (!Dlg_ChooseFile(Shell_MainWindow(), path, "*.stl", STR_WRITE_TO, STR_STL_EXPORT_TITLE, STR_STL_EXPORT_FILTER, 0x104,
                         nullptr, &append))
         return false;
-    const int32_t n = Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_ELEMENT,
+    const int32_t n = Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS, GRULE_NONE, STL_CATEGORY_PLAIN, DBT_ELEMENT,
                                          STR_SELECT_TO_TRANSLATE, DBT_ID_RANGES, EXPORT_LIST, 1, DBT_ID_BITS,
                                          EXPORT_LIST, 1, 1);
     if (n <= 0) {

@@ -52,7 +52,7 @@ struct GapTable {
     }
 };
 
-bool ReadNode(int32_t id, double p[3])
+bool ReadGapNode(int32_t id, double p[3])
 {
     NodeRecord n;
     if (!Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &id, &n, sizeof n)) return false;
@@ -140,7 +140,7 @@ int32_t Stl_CloseGaps(int32_t tableSet)
                     break;
                 }
                 double pc[3], p1[3], p2[3];
-                if (!ReadNode(c, pc) || !ReadNode(o1, p1) || !ReadNode(o2, p2)) continue;
+                if (!ReadGapNode(c, pc) || !ReadGapNode(o1, p1) || !ReadGapNode(o2, p2)) continue;
                 const double d1 = Distance(p1, pc), d2 = Distance(p2, pc);
                 if (!(d1 > 0) || !(d2 > 0)) continue;
                 double dot = 0;
@@ -167,7 +167,7 @@ int32_t Stl_CloseGaps(int32_t tableSet)
                 splits++;
                 // Scan again only when the edge really became shorter, so degenerate input ends.
                 double q[3];
-                restart = ReadNode(o1, q) && ReadNode(o2, p2) && Distance(q, p2) < d1;
+                restart = ReadGapNode(o1, q) && ReadGapNode(o2, p2) && Distance(q, p2) < d1;
                 break;
             }
         }

@@ -27,10 +27,10 @@ enum : int32_t {
     NODE_LIST = 1,
     ELEMENT_LIST = 2,
     VIEW_RECORD = 22,
-    MSG_READING = 10066,
-    MSG_MERGING = 10493,
+    MSG_STL_READING = 10066,
+    MSG_STL_MERGING = 10493,
     MSG_CHECKING = 10692,
-    MSG_ERRORS = 10088,
+    MSG_STL_ERRORS = 10088,
 };
 constexpr int32_t LINE_CHARS = 256;
 constexpr double NO_EDGE_YET = 9.99e30;
@@ -51,7 +51,7 @@ struct StlImportState {
     StlImportCounts counts;
 };
 
-StlImportOptions s_options;
+StlImportOptions s_stlOptions;
 
 float FloatAt(const unsigned char* p)
 {
@@ -142,8 +142,8 @@ void ClearLists()
 
 }  // namespace
 
-StlImportOptions& Stl_Options() { return s_options; }
-void Stl_Reset() { s_options = StlImportOptions{}; }
+StlImportOptions& Stl_Options() { return s_stlOptions; }
+void Stl_Reset() { s_stlOptions = StlImportOptions{}; }
 
 int32_t Stl_SlotOf(const int32_t* array, int32_t value, int32_t count)
 {
@@ -192,7 +192,7 @@ bool Stl_ReadFile(const char* path, const StlImportOptions& options, StlImportCo
         fclose(s.file);
         s.file = nullptr;
         if (!Txt_Open(path, TXT_UPPERCASE, 0, LINE_CHARS)) return false;
-        Msg_Print(MSGF_HILITE, MSG_READING);
+        Msg_Print(MSGF_HILITE, MSG_STL_READING);
         while (!Txt_AtEnd()) {
             Txt_ReadLine(s.line);
             if (!Txt_LineWasRead()) break;
@@ -205,7 +205,7 @@ bool Stl_ReadFile(const char* path, const StlImportOptions& options, StlImportCo
         fclose(s.file);
     }
 
-    Msg_Print(MSGF_HILITE, MSG_MERGING);
+    Msg_Print(MSGF_HILITE, MSG_STL_MERGING);
     if (options.mergeNodes) {
         s.counts.tolerance = options.skipShortEdges ? options.minLength * 1.01 : s.shortest * 0.01;
         if (s.counts.tolerance < NO_EDGE_YET * 0.01 && s.counts.nodes > 0)
@@ -221,7 +221,7 @@ bool Stl_ReadFile(const char* path, const StlImportOptions& options, StlImportCo
     }
     ClearLists();
     Model_UpdateDatabase(false);
-    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS);
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_STL_ERRORS);
     s.counts.shortestEdge = s.shortest;
     if (counts) *counts = s.counts;
     return true;

@@ -18,6 +18,7 @@
 #include "input/file_dialog.h"
 #include "input/select_entities.h"
 #include "interfaces/cad_files/vrml_export.h"
+#include "interfaces/dialog_buttons.h"
 #include "platform/win/win.h"
 #include "platform/win/win_dialog.h"
 #include "results/post_view_data.h"
@@ -46,41 +47,40 @@ enum : int32_t {
     STR_VRML_FILTER = 22102,
     STR_SELECT_TO_EXPORT = 22103,
     SEL_MODE_SOLIDS = 17,
-    CATEGORY_PLAIN = 23,
+    VRML_CATEGORY_PLAIN = 23,
     SOLID_LIST = 4,
     SURFACE_LIST = 3,
     COLOR_WORD_MAX = 30588,
 };
 
-VrmlExportOptions s_options;
+VrmlExportOptions s_vrmlOptions;
 VrmlExportOptions* s_current;
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
 const ViewRecord* ActiveView() { return s_current && s_current->ds ? s_current->ds->view : nullptr; }
 
 }  // namespace
 
-VrmlExportOptions* Vrml_Options() { return s_current ? s_current : &s_options; }
+VrmlExportOptions* Vrml_Options() { return s_current ? s_current : &s_vrmlOptions; }
 void Vrml_Reset()
 {
-    s_options = VrmlExportOptions{};
+    s_vrmlOptions = VrmlExportOptions{};
     s_current = nullptr;
 }
 
 void Vrml_UpdateOptionControls(HWND dlg)
 {
     const ViewRecord* view = ActiveView();
-    const bool mesh = Checked(dlg, IDC_MESH);
+    const bool mesh = DlgButton_IsChecked(dlg, IDC_MESH);
     const bool deformed = mesh && view && view->deform_style == 1;
     const bool contour = mesh && view && view->contour_style == 1;
     if (!deformed) Win_CheckDlgButton(dlg, IDC_DEFORMED, 0);
     if (!contour) Win_CheckDlgButton(dlg, IDC_CONTOUR, 0);
     Dlg_Enable(dlg, IDC_DEFORMED, deformed);
     Dlg_Enable(dlg, IDC_CONTOUR, contour);
-    const bool single = Checked(dlg, IDC_SINGLE_COLOR);
+    const bool single = DlgButton_IsChecked(dlg, IDC_SINGLE_COLOR);
     Dlg_Enable(dlg, IDC_SINGLE_FIELD, single);
     Dlg_Enable(dlg, IDC_SINGLE_PALETTE, single);
-    const bool background = Checked(dlg, IDC_BACKGROUND);
+    const bool background = DlgButton_IsChecked(dlg, IDC_BACKGROUND);
     Dlg_Enable(dlg, IDC_BACKGROUND_FIELD, background);
     Dlg_Enable(dlg, IDC_BACKGROUND_PALETTE, background);
 }
@@ -122,9 +122,9 @@ intptr_t Vrml_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Dlg_SetInt(dlg, field, Color_Pick(dlg, uint16_t(word)));
         } else if (id == IDOK) {
             int32_t single = o->singleColorWord, background = o->backgroundColor;
-            const bool solids = Checked(dlg, IDC_SOLID);
-            const bool singleColor = Checked(dlg, IDC_SINGLE_COLOR);
-            const bool withBackground = Checked(dlg, IDC_BACKGROUND);
+            const bool solids = DlgButton_IsChecked(dlg, IDC_SOLID);
+            const bool singleColor = DlgButton_IsChecked(dlg, IDC_SINGLE_COLOR);
+            const bool withBackground = DlgButton_IsChecked(dlg, IDC_BACKGROUND);
             if (singleColor && !Dlg_GetIntInRange(0, COLOR_WORD_MAX, dlg, IDC_SINGLE_FIELD, &single)) return 1;
             if (withBackground && !Dlg_GetIntInRange(0, COLOR_WORD_MAX, dlg, IDC_BACKGROUND_FIELD, &background))
                 return 1;
@@ -133,8 +133,8 @@ intptr_t Vrml_OptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             o->background = withBackground;
             o->singleColorWord = uint16_t(single);
             o->backgroundColor = uint16_t(background);
-            o->deformed = !solids && Checked(dlg, IDC_DEFORMED);
-            o->contour = !solids && Checked(dlg, IDC_CONTOUR);
+            o->deformed = !solids && DlgButton_IsChecked(dlg, IDC_DEFORMED);
+            o->contour = !solids && DlgButton_IsChecked(dlg, IDC_CONTOUR);
             Win_EndDialog(dlg, IDOK);
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
@@ -171,7 +171,7 @@ void RunExport(ViewDrawState* ds)
 {
     if (Dlg_Modal(Shell_MainWindow(), IDD_VRML, Vrml_OptionsDlgProc) != IDOK) return;
     if (s_current->solids) {
-        const int32_t n = Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_SOLIDS, GRULE_NONE, CATEGORY_PLAIN, DBT_SOLID,
+        const int32_t n = Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_SOLIDS, GRULE_NONE, VRML_CATEGORY_PLAIN, DBT_SOLID,
                                              STR_SELECT_TO_EXPORT, DBT_ID_RANGES, SOLID_LIST, 1, DBT_ID_BITS,
                                              SOLID_LIST, 1, 1);
         Db_DeleteSet(DBT_ID_RANGES, SOLID_LIST);
@@ -193,7 +193,7 @@ void RunExport(ViewDrawState* ds)
 
 void Vrml_Export()
 {
-    s_options = VrmlExportOptions{};
+    s_vrmlOptions = VrmlExportOptions{};
     const ModelHeader* h = Db_Header();
     const HWND window = View_ActiveWindow();
     if (h == nullptr || h->windowViews[0] <= 0) return;
@@ -202,10 +202,10 @@ void Vrml_Export()
     if (!Db_AccessRecord(DB_OP_READ, DBT_VIEW, DB_SEEK_NONE, SET_MAIN, &key, &record, DB_ALL_RECORD)) return;
     ViewDrawState ds;
     if (View_BeginDraw(window, &ds, &record, true) < 0) return;
-    s_current = &s_options;
-    s_options.ds = &ds;
+    s_current = &s_vrmlOptions;
+    s_vrmlOptions.ds = &ds;
     if (Post_PrepareViewData(&ds, &record, 0)) RunExport(&ds);
     View_EndDraw(window, &ds);
-    s_options.ds = nullptr;
+    s_vrmlOptions.ds = nullptr;
     s_current = nullptr;
 }

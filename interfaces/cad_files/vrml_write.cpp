@@ -35,7 +35,7 @@
 
 namespace {
 
-enum : int32_t { MSG_CANNOT_OPEN = 10004, SURFACE_LIST = 3, PALETTE_COLORS = 150 };
+enum : int32_t { MSG_VRML_CANNOT_OPEN = 10004, VRML_SURFACE_LIST = 3, PALETTE_COLORS = 150 };
 
 // What one write keeps between its writers.
 struct VrmlRun {
@@ -135,7 +135,7 @@ void WriteFacetCoords(VrmlRun& r)
 {
     OutFile_Printf("    Coordinate3 {\n");
     OutFile_Printf("      point [\n");
-    for (int32_t s = IdList_Next(DBT_ID_BITS, SURFACE_LIST, -1); Id_IsValid(s); s = IdList_Next(DBT_ID_BITS, SURFACE_LIST, s)) {
+    for (int32_t s = IdList_Next(DBT_ID_BITS, VRML_SURFACE_LIST, -1); Id_IsValid(s); s = IdList_Next(DBT_ID_BITS, VRML_SURFACE_LIST, s)) {
         int32_t head[4];
         if (!ReadHead(s, head)) continue;
         std::vector<int32_t>& index = r.surfaceIndex[s];
@@ -170,7 +170,7 @@ void WriteFacetFaces(VrmlRun& r)
 {
     OutFile_Printf("    IndexedFaceSet {\n");
     OutFile_Printf("      coordIndex [\n");
-    for (int32_t s = IdList_Next(DBT_ID_BITS, SURFACE_LIST, -1); Id_IsValid(s); s = IdList_Next(DBT_ID_BITS, SURFACE_LIST, s)) {
+    for (int32_t s = IdList_Next(DBT_ID_BITS, VRML_SURFACE_LIST, -1); Id_IsValid(s); s = IdList_Next(DBT_ID_BITS, VRML_SURFACE_LIST, s)) {
         SurfaceRecord surface;
         int32_t key = s, head[4];
         auto it = r.surfaceIndex.find(s);
@@ -255,7 +255,7 @@ void WriteTextureCoords(const VrmlRun& r)
     OutFile_Printf("    }\n");
 }
 
-bool ReadElement(int32_t id, ElementRecord* e)
+bool ReadVrmlElement(int32_t id, ElementRecord* e)
 {
     return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &id, e, sizeof *e);
 }
@@ -293,7 +293,7 @@ void WriteElements(VrmlRun& r)
     for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); Id_IsValid(id);
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
+        if (!ReadVrmlElement(id, &e)) continue;
         const int32_t t = e.elemType & 0xFF;
         if ((t >= 1 && t <= 10) || t == 30 || t == 31) lines = true;
         else if ((t >= 11 && t <= 24) || t == 32) planar = true;
@@ -320,7 +320,7 @@ void WriteElements(VrmlRun& r)
             for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1); planar && Id_IsValid(id);
                  id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
                 ElementRecord e;
-                if (!ReadElement(id, &e)) continue;
+                if (!ReadVrmlElement(id, &e)) continue;
                 const int32_t t = e.elemType & 0xFF;
                 if (!((t >= 11 && t <= 24) || t == 32)) continue;
                 int32_t count = 0;
@@ -337,7 +337,7 @@ void WriteElements(VrmlRun& r)
                 int32_t key = f;
                 ElementRecord e;
                 if (!Db_AccessRecord(DB_OP_READ, DBT_FREE_FACE, DB_SEEK_NONE, faceSet, &key, &ff, sizeof ff) ||
-                    !ReadElement(ff.element, &e) || !IsSolidTopology(e.topology))
+                    !ReadVrmlElement(ff.element, &e) || !IsSolidTopology(e.topology))
                     continue;
                 int32_t faces = 0;
                 bool midside = false;
@@ -365,7 +365,7 @@ void WriteElements(VrmlRun& r)
              id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
             ElementRecord e;
             long idx[2];
-            if (!ReadElement(id, &e) || e.topology != TOPO_LINE2 || !Indices(r, e.node, 2, idx)) continue;
+            if (!ReadVrmlElement(id, &e) || e.topology != TOPO_LINE2 || !Indices(r, e.node, 2, idx)) continue;
             const int32_t t = e.elemType & 0xFF;
             if (!((t >= 1 && t <= 10) || t == 30 || t == 31)) continue;
             WriteIndexLine(idx, 2);
@@ -383,7 +383,7 @@ bool Vrml_WriteFile(const char* path, const VrmlExportOptions& options)
 {
     // Always a new file: appended VRML is not a valid scene.
     if (!OutFile_Open(path, false)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN, path, strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_VRML_CANNOT_OPEN, path, strerror(OutFile_Error()));
         return false;
     }
     VrmlRun r;
@@ -414,7 +414,7 @@ bool Vrml_WriteFile(const char* path, const VrmlExportOptions& options)
     OutFile_Printf("}\n");
     const bool failed = OutFile_Error() != 0;
     if (OutFile_Close() != 0 || failed) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_CANNOT_OPEN, path, strerror(EIO));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_VRML_CANNOT_OPEN, path, strerror(EIO));
         return false;
     }
     return true;

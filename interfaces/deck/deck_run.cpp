@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int32_t MSG_NO_PROGRAM = 10818;    // "Unable to Run Analysis.\n\r\nCan not find file %s."
-constexpr int32_t MSG_NO_RESULTS = 11294;    // "No results: the solver wrote no file %s."
+constexpr int32_t MSG_DECK_NO_RESULTS = 11294;    // "No results: the solver wrote no file %s."
 constexpr int32_t MSG_SOLVER_EXIT = 10943;   // "The solver ended with exit code %ld."
 constexpr int32_t MSG_STARTING = 28170;      // "Starting %s"
 constexpr size_t PATH_LIMIT = 260;
@@ -79,7 +79,7 @@ bool Deck_RunSolver(const DeckSolverRun& run)
     }
     struct stat rs;
     if (stat(run.resultsPath, &rs) != 0) {
-        Msg_Print(MSGF_ERROR, MSG_NO_RESULTS, run.resultsPath);
+        Msg_Print(MSGF_ERROR, MSG_DECK_NO_RESULTS, run.resultsPath);
         return false;
     }
     AnalysisJobRecord* record = Job_Create();

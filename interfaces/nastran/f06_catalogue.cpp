@@ -11,12 +11,12 @@ namespace {
 
 enum F06Rule : uint8_t { RULE_NONE, RULE_PLATE, RULE_SOLID, RULE_AXI_CORNER, RULE_FIBRE_CORNER, RULE_XY };
 
-constexpr int32_t TITLE_CHARS = 64;
+constexpr int32_t F06_TITLE_CHARS = 64;
 
 struct CatalogueEntry {
     F06Rule rule;
     int32_t outputType;
-    char title[TITLE_CHARS];  // finished title, or the format of the corner rules
+    char title[F06_TITLE_CHARS];  // finished title, or the format of the corner rules
     const char* component;    // plate and solid rules
     const char* quantity;
     const char* suffix;       // X-Y rule
@@ -281,7 +281,7 @@ void TrimRight(char* s)
 void F06_CatalogueTitle(int32_t* vectorId, int32_t layer, int32_t corner, char* title, int32_t* outputType)
 {
     CatalogueEntry e;
-    const size_t size = TITLE_CHARS;
+    const size_t size = F06_TITLE_CHARS;
     if (!FindEntry(*vectorId, &e)) {
         std::snprintf(title, size, "Untitled");
         *outputType = 0;
@@ -346,7 +346,7 @@ void F06_CatalogueTitle(int32_t* vectorId, int32_t layer, int32_t corner, char* 
 void F06_CreateVector(int32_t* first, int32_t* second, int32_t vectorId, int32_t layer, int32_t corner)
 {
     const F06ReaderState* s = F06_State();
-    char title[TITLE_CHARS];
+    char title[F06_TITLE_CHARS];
     int32_t type = 0;
     int32_t id = vectorId;
     F06_CatalogueTitle(&id, layer, corner, title, &type);

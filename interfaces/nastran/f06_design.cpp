@@ -20,7 +20,7 @@ constexpr int32_t BLOCK_COLUMNS = 6;     // value columns per block of the desig
 constexpr int32_t SUMMARY_STRIDE = 7;    // x positions taken by one optimization summary table
 constexpr int32_t LAST_BAR_FIELD = 20;
 
-bool Has(const char* line, const char* word) { return std::strstr(line, word) != nullptr; }
+bool HasDesignText(const char* line, const char* word) { return std::strstr(line, word) != nullptr; }
 
 const char* FieldText(int32_t k)
 {
@@ -53,7 +53,7 @@ bool ReadDesignVariables(int32_t cycles)
     while (true) {
         F06_Split(s->line);
         int32_t rowNumber = 0;
-        if (!F06_FieldInt(1, &rowNumber) || rowNumber <= 0 || !Has(s->line, "|")) return true;  // the table ended
+        if (!F06_FieldInt(1, &rowNumber) || rowNumber <= 0 || !HasDesignText(s->line, "|")) return true;  // the table ended
         // Block 0 ends where the row numbers start again at 1; later blocks have its row count.
         if (block == 0 && rowInBlock > 0 && rowNumber == 1) rowsPerBlock = rowInBlock;
         if (rowsPerBlock > 0 && rowInBlock == rowsPerBlock) ++block, rowInBlock = 0;
@@ -63,7 +63,7 @@ bool ReadDesignVariables(int32_t cycles)
         HistoryEntry entry{0, 0};
         if (block == 0) {
             for (int32_t k = 5; k <= LAST_BAR_FIELD + 1; ++k)
-                if (Has(FieldText(k), "|")) {
+                if (HasDesignText(FieldText(k), "|")) {
                     firstValueField = k + 1;
                     break;
                 }
@@ -97,7 +97,7 @@ void F06_ReadDesignHistory()
     for (int32_t k = 0; k < INITIAL_SEARCH; ++k) {
         Txt_ReadLine(s->line);
         if (!Txt_LineWasRead()) return;
-        if (Has(s->line, "INITIAL")) {
+        if (HasDesignText(s->line, "INITIAL")) {
             F06_Split(s->line);
             initialObjective = F06_FieldReal(2);
             initialConstraint = F06_FieldReal(3);
@@ -114,7 +114,7 @@ void F06_ReadDesignHistory()
         return;
     int32_t cycles = 0;
     while (F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) {
-        if (Has(s->line, "|")) {
+        if (HasDesignText(s->line, "|")) {
             ReadDesignVariables(cycles);
             return;
         }
@@ -135,13 +135,13 @@ void F06_ReadOptimizationSummary()
 {
     F06ReaderState* s = F06_State();
     F06_ReadDataLine(false, false, nullptr, nullptr, nullptr);
-    if (!Txt_LineWasRead() || !Has(s->line, "USER SPECIFIED DESIGN VARIABLE")) return;
+    if (!Txt_LineWasRead() || !HasDesignText(s->line, "USER SPECIFIED DESIGN VARIABLE")) return;
     const bool first = s->optimizationColumn == 0;
     const int32_t x0 = s->optimizationColumn;
     s->optimizationColumn += SUMMARY_STRIDE;  // taken also when the table ends early
     bool found = false;
     for (int32_t k = 0; k < OBJECTIVE_SEARCH && !found; ++k) {
-        found = Has(s->line, "OBJ");
+        found = HasDesignText(s->line, "OBJ");
         if (!found) {
             F06_ReadDataLine(false, false, nullptr, nullptr, nullptr);
             if (!Txt_LineWasRead()) return;

@@ -28,7 +28,7 @@
 namespace {
 
 enum : int32_t {
-    MSG_READING = 10066,         // "Reading..."
+    MSG_F06_READING = 10066,         // "Reading..."
     MSG_NOT_AUTHORIZED = 11093,  // "You are not authorized for this Analysis. %s"
     MSG_BEGIN_READING = 15023,   // "OK to Begin Reading File %s ?"
     MSG_NONLINEAR = 15111,       // "OK to Read Nonlinear Stresses and Strains?"
@@ -45,7 +45,7 @@ enum : int32_t {
 };
 
 constexpr int32_t F06_OPEN_FLAGS = TXT_CUT_COLUMNS | TXT_TRIM | TXT_SKIP_EMPTY;
-constexpr int32_t ANSWER_ASK = -2;
+constexpr int32_t F06_ANSWER_ASK = -2;
 
 // The readers the dispatch names.
 enum F06Reader : uint8_t {
@@ -260,7 +260,7 @@ struct F06Module {
     F06BinaryReader op2;
     F06BinaryReader vendor;
     std::map<int32_t, int32_t> presetAnswers;
-    int32_t defaultAnswer = ANSWER_ASK;
+    int32_t defaultAnswer = F06_ANSWER_ASK;
 };
 F06Module s_f06;
 
@@ -277,13 +277,13 @@ int32_t Ask(int32_t msgId, const char* argument)
 {
     const auto preset = s_f06.presetAnswers.find(msgId);
     if (preset != s_f06.presetAnswers.end()) return preset->second;
-    if (s_f06.defaultAnswer != ANSWER_ASK) return s_f06.defaultAnswer;
+    if (s_f06.defaultAnswer != F06_ANSWER_ASK) return s_f06.defaultAnswer;
     return argument != nullptr ? Msg_Ask(MB_YESNO, msgId, argument) : Msg_Ask(MB_YESNO, msgId);
 }
 
-void ReadNextLine() { F06_ReadDataLine(false, false, nullptr, nullptr, nullptr); }
+void ReadNextEntryLine() { F06_ReadDataLine(false, false, nullptr, nullptr, nullptr); }
 
-bool Has(const char* line, const char* word) { return std::strstr(line, word) != nullptr; }
+bool HasEntryText(const char* line, const char* word) { return std::strstr(line, word) != nullptr; }
 bool Starts(const char* line, const char* word) { return std::strncmp(line, word, std::strlen(word)) == 0; }
 
 // All alternatives of one word entry ("A|B") tested against the line.
@@ -297,7 +297,7 @@ bool HasAny(const char* line, const char* alternatives)
         if (n < sizeof word) {
             std::memcpy(word, p, n);
             word[n] = '\0';
-            if (Has(line, word)) return true;
+            if (HasEntryText(line, word)) return true;
         }
         if (bar == nullptr) break;
         p = bar + 1;
@@ -323,10 +323,10 @@ void AskNonlinear()
 
 void RunChoices(const F06Choice* choices, int32_t count);
 
-void Run(const F06Call& c)
+void RunF06(const F06Call& c)
 {
     switch (c.reader) {
-    case R_PASS: ReadNextLine(); break;
+    case R_PASS: ReadNextEntryLine(); break;
     case R_NODAL: F06_ReadNodalTable(c.a, c.b); break;
     case R_NODAL_SORT2: F06_ReadNodalTableSort2(c.a); break;
     case R_TEMPERATURE: F06_ReadTemperatureTable(); break;
@@ -389,10 +389,10 @@ void RunChoices(const F06Choice* choices, int32_t count)
                            (c.condition == C_COSMIC && s->programCode == PROG_COSMIC_NASTRAN) ||
                            (c.condition == C_BONDS && (s->programCode == PROG_VYR_NASTRAN ||
                                                        s->programCode == PROG_COSMIC_NASTRAN));
-        Run(holds ? c.yes : c.no);
+        RunF06(holds ? c.yes : c.no);
         return;
     }
-    ReadNextLine();
+    ReadNextEntryLine();
 }
 
 // Step 16: a table title. False when no title matched.
@@ -428,7 +428,7 @@ bool CaseHeading()
         F06_BeginSubcaseOrMode(text, 1);
     } else if ((at = std::strstr(line, "EIGENVALUE =")) != nullptr) {
         bool start = at == line;
-        if (s->programCode == PROG_VYR_NASTRAN && Has(line, "MODE NUMBER =")) {
+        if (s->programCode == PROG_VYR_NASTRAN && HasEntryText(line, "MODE NUMBER =")) {
             const char* f = std::strstr(line, "FREQUENCY =");
             if (f != nullptr) F06_ParseModeFrequency(f);
             start = true;
@@ -438,36 +438,36 @@ bool CaseHeading()
             start = f != nullptr;
         }
         if (!start) {
-            ReadNextLine();
+            ReadNextEntryLine();
             return true;
         }
         char text[F06_LINE_MAX];
         std::snprintf(text, sizeof text, "%s", at);
         F06_BeginSubcaseOrMode(text, 2);
-    } else if (Has(line, "LOAD STEP =")) {
-        if (!Starts(line, "LOAD STEP =")) return ReadNextLine(), true;
+    } else if (HasEntryText(line, "LOAD STEP =")) {
+        if (!Starts(line, "LOAD STEP =")) return ReadNextEntryLine(), true;
         s->analysisType = ATYPE_NL_STATIC;
         F06_BeginStep(line, 3);
-    } else if (Has(line, "TIME =")) {
-        if (!Starts(line, "TIME =")) return ReadNextLine(), true;
+    } else if (HasEntryText(line, "TIME =")) {
+        if (!Starts(line, "TIME =")) return ReadNextEntryLine(), true;
         s->analysisType = ATYPE_TRANSIENT;
         F06_BeginStep(line, 2);
-    } else if (Has(line, "FREQUENCY =")) {
+    } else if (HasEntryText(line, "FREQUENCY =")) {
         if (Starts(line, "FREQUENCY =")) F06_BeginStep(line, 2);
         else if (s->programCode == PROG_VYR_NASTRAN && Starts(line, "EXCITATION FREQUENCY =")) F06_BeginStep(line, 3);
-        else ReadNextLine();
+        else ReadNextEntryLine();
     } else if (IsBucklingLine(line)) {
         s->buckling = 1;
-        ReadNextLine();
-    } else if (Has(line, "POINT-ID =") || Has(line, "ELEMENT-ID =")) {
-        if (!Starts(line, "POINT-ID =") && !Starts(line, "ELEMENT-ID =")) return ReadNextLine(), true;
+        ReadNextEntryLine();
+    } else if (HasEntryText(line, "POINT-ID =") || HasEntryText(line, "ELEMENT-ID =")) {
+        if (!Starts(line, "POINT-ID =") && !Starts(line, "ELEMENT-ID =")) return ReadNextEntryLine(), true;
         if (!s->sort2) {
             if (!F06_AllocStepTable()) return false;
             s->sort2 = 1;
         }
         F06_BeginSort2Entity(line, 2);
     } else {
-        ReadNextLine();
+        ReadNextEntryLine();
     }
     return true;
 }
@@ -476,12 +476,12 @@ bool CaseHeading()
 void SolverMessage()
 {
     F06ReaderState* s = F06_State();
-    if (Has(s->line, "MESSAGE")) {
-        if (Has(s->line, "WARNING")) Out_StoreMessage(OUT_SOLVER_WARNING, s->line);
-        else if (Has(s->line, "INFORMATION")) Out_StoreMessage(OUT_SOLVER_INFORMATION, s->line);
-        else if (Has(s->line, "FATAL")) Out_StoreMessage(OUT_SOLVER_FATAL, s->line);
-        else ReadNextLine();
-    } else if (Has(s->line, "FATAL") && Has(s->line, "ERROR")) {
+    if (HasEntryText(s->line, "MESSAGE")) {
+        if (HasEntryText(s->line, "WARNING")) Out_StoreMessage(OUT_SOLVER_WARNING, s->line);
+        else if (HasEntryText(s->line, "INFORMATION")) Out_StoreMessage(OUT_SOLVER_INFORMATION, s->line);
+        else if (HasEntryText(s->line, "FATAL")) Out_StoreMessage(OUT_SOLVER_FATAL, s->line);
+        else ReadNextEntryLine();
+    } else if (HasEntryText(s->line, "FATAL") && HasEntryText(s->line, "ERROR")) {
         Out_StoreMessage(OUT_SOLVER_FATAL, s->line);
     }
 }
@@ -489,7 +489,7 @@ void SolverMessage()
 void MainLoop()
 {
     F06ReaderState* s = F06_State();
-    ReadNextLine();
+    ReadNextEntryLine();
     // The current line is handled also when it is the file's last one.
     while (Txt_LineWasRead()) {
         const int64_t at = Txt_Tell();
@@ -499,7 +499,7 @@ void MainLoop()
         // A reader that refused its table at once leaves its title current: move on.
         if (Txt_Tell() == at) {
             if (Txt_AtEnd()) return;
-            ReadNextLine();
+            ReadNextEntryLine();
         }
     }
 }
@@ -554,7 +554,7 @@ void Companion(const char* path, int32_t code, bool vendorFile)
 
 // Steps 19 to 21: every output set finished, messages shown, scratch data dropped. True when a
 // set was finished.
-bool Finish()
+bool FinishF06()
 {
     F06ReaderState* s = F06_State();
     F06_FreeStepTable();
@@ -592,7 +592,7 @@ bool FirstLineAllows(const char* path)
     if (!Txt_Open(path, F06_OPEN_FLAGS, 1, F06_LINE_MAX)) return false;
     Txt_ReadLine(line);
     Txt_Close();
-    if (!(Has(line, "FATAL") && Has(line, "3060"))) return true;
+    if (!(HasEntryText(line, "FATAL") && HasEntryText(line, "3060"))) return true;
     const char* comma = std::strchr(line, ',');
     const char* text = "";
     if (comma != nullptr) {
@@ -647,13 +647,13 @@ void ReadF06(uint8_t* unattended, int32_t programCode, const char* givenPath)
             Txt_AddLineFilter("PAGE", nullptr);
             Txt_SetFilterSkip(1);
             Txt_BreakAtFormFeed();
-            Msg_Print(MSGF_WARNING, MSG_READING);
+            Msg_Print(MSGF_WARNING, MSG_F06_READING);
             MainLoop();
             break;
         }
         Txt_Close();  // declined: choose again
     }
-    if (!Finish()) Companion(path, programCode, false);
+    if (!FinishF06()) Companion(path, programCode, false);
     *unattended = 0;
 }
 
@@ -690,5 +690,5 @@ void Nas_F06Reset()
     s_f06.op2 = nullptr;
     s_f06.vendor = nullptr;
     s_f06.presetAnswers.clear();
-    s_f06.defaultAnswer = ANSWER_ASK;
+    s_f06.defaultAnswer = F06_ANSWER_ASK;
 }

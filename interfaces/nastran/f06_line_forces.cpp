@@ -33,14 +33,14 @@ void CreateSlots(const int32_t* vectors, int32_t n, bool second, int32_t* slots)
         F06_CreateVector(&slots[k], second ? &slots[n + k] : nullptr, vectors[k], F06_NO_POSITION, F06_NO_POSITION);
 }
 
-bool Store(int32_t count, int32_t element, const int32_t* slots, const double* values)
+bool StoreForce(int32_t count, int32_t element, const int32_t* slots, const double* values)
 {
     F06ReaderState* s = F06_State();
     s->writeOk = Out_PutEntityValues(count, element, slots, values) ? 1 : 0;
     return s->writeOk != 0;
 }
 
-bool NextLine() { return F06_ReadDataLine(false, false, nullptr, nullptr, nullptr); }
+bool NextForceLine() { return F06_ReadDataLine(false, false, nullptr, nullptr, nullptr); }
 
 // Reads fields first..first+n-1 into out; false when one does not parse.
 bool ReadFields(int32_t first, int32_t n, double* out)
@@ -114,8 +114,8 @@ void F06_ReadGapTable()
         F06_Split(s->line);
         double values[8] = {};
         if (!F06_FieldInt(1, &element) || element <= 0 || !ReadFields(2, 8, values)) return;
-        if (!Store(8, element, slots, values)) return;
-    } while (NextLine());
+        if (!StoreForce(8, element, slots, values)) return;
+    } while (NextForceLine());
 }
 
 void F06_ReadRodForces()
@@ -137,15 +137,15 @@ void F06_ReadRodForces()
             const double pairs[4] = {F06_FieldReal(2), F06_FieldReal(4), F06_FieldReal(3), F06_FieldReal(5)};
             if (!s->numbersOk) return;
             std::memcpy(values, pairs, sizeof pairs);
-            if (!Store(4, element, slots, values)) return;
+            if (!StoreForce(4, element, slots, values)) return;
             continue;
         }
-        if (!ReadFields(2, 2, values) || !Store(2, element, slots, values)) return;
+        if (!ReadFields(2, 2, values) || !StoreForce(2, element, slots, values)) return;
         int32_t other = 0;
         if (F06_FieldInt(4, &other) && other > 0) {
-            if (!ReadFields(5, 2, values) || !Store(2, other, slots, values)) return;
+            if (!ReadFields(5, 2, values) || !StoreForce(2, other, slots, values)) return;
         }
-    } while (NextLine());
+    } while (NextForceLine());
 }
 
 void F06_ReadSpringForces()
@@ -170,9 +170,9 @@ void F06_ReadSpringForces()
             }
             double values[2] = {};
             if (!ReadFields(at + 1, step - 1, values)) return;
-            if (!Store(step - 1, element, slots, values)) return;
+            if (!StoreForce(step - 1, element, slots, values)) return;
         }
-    } while (NextLine());
+    } while (NextForceLine());
 }
 
 void F06_ReadShearPanelForces()
@@ -191,8 +191,8 @@ void F06_ReadShearPanelForces()
         if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return;
         F06_Split(s->line);
         if (!ReadFields(1, 8, values + 8)) return;
-        if (!Store(16, element, slots, values)) return;
-    } while (NextLine());
+        if (!StoreForce(16, element, slots, values)) return;
+    } while (NextForceLine());
 }
 
 void F06_ReadBeamForces(bool bend, bool distribution)
@@ -220,8 +220,8 @@ void F06_ReadBeamForces(bool bend, bool distribution)
             if (!ReadStation(3, 7, values, 0, 14)) return;
             if (!SeekStation(IsEndB) || !ReadStation(3, 7, values, 7, 21)) return;
         }
-        if (!Store(count, element, slots, values)) return;
-    } while (NextLine());
+        if (!StoreForce(count, element, slots, values)) return;
+    } while (NextForceLine());
 }
 
 void F06_ReadBarForces()
@@ -253,6 +253,6 @@ void F06_ReadBarForces()
         } else if (!ReadStation(2, 8, values, 0, 8)) {
             return;
         }
-        if (!Store(count, element, slots, values)) return;
-    } while (NextLine());
+        if (!StoreForce(count, element, slots, values)) return;
+    } while (NextForceLine());
 }

@@ -31,14 +31,14 @@ bool OpenStressTable(int32_t firstVector, int32_t stringId, const int32_t* vecto
     return true;
 }
 
-bool Store(int32_t count, int32_t element, const int32_t* slots, const double* values)
+bool StoreStress(int32_t count, int32_t element, const int32_t* slots, const double* values)
 {
     F06ReaderState* s = F06_State();
     s->writeOk = Out_PutEntityValues(count, element, slots, values) ? 1 : 0;
     return s->writeOk != 0;
 }
 
-bool NextLine() { return F06_ReadDataLine(false, false, nullptr, nullptr, nullptr); }
+bool NextStressLine() { return F06_ReadDataLine(false, false, nullptr, nullptr, nullptr); }
 
 }  // namespace
 
@@ -60,7 +60,7 @@ void F06_ReadRodStresses()
     F06ReaderState* s = F06_State();
     F06_DetectComplex(true, false, nullptr);
     if (s->nonlinearRodRead) {
-        NextLine();
+        NextStressLine();
         return;
     }
     int32_t slots[4] = {};
@@ -83,15 +83,15 @@ void F06_ReadRodStresses()
         if (s->complex) {
             // axial pair, torsional pair: first parts to the vectors, second parts to the partners
             const double ordered[4] = {values[0], values[2], values[1], values[3]};
-            if (!Store(4, element, slots, ordered)) return;
+            if (!StoreStress(4, element, slots, ordered)) return;
             continue;
         }
-        if (!Store(4, element, slots, values)) return;
+        if (!StoreStress(4, element, slots, values)) return;
         if (F06_FieldInt(6, &element) && element > 0) {
             for (int32_t k = 0; k < 4; ++k) values[k] = F06_FieldReal(7 + k);
-            if (!Store(4, element, slots, values)) return;
+            if (!StoreStress(4, element, slots, values)) return;
         }
-    } while (NextLine());
+    } while (NextStressLine());
 }
 
 void F06_ReadSpringStresses()
@@ -111,9 +111,9 @@ void F06_ReadSpringStresses()
                 continue;
             }
             const double values[2] = {F06_FieldReal(at + 1), F06_FieldReal(at + 2)};
-            if (!Store(group - 1, element, slots, values)) return;
+            if (!StoreStress(group - 1, element, slots, values)) return;
         }
-    } while (NextLine());
+    } while (NextStressLine());
 }
 
 void F06_ReadShearStresses()
@@ -133,10 +133,10 @@ void F06_ReadShearStresses()
             // a blank margin leaves its column out: the next element starts one field earlier
             const bool margin = F06_FieldHas(at + 3, ".");
             if (margin) values[2] = F06_FieldReal(at + 3);
-            if (!Store(3, element, slots, values)) return;
+            if (!StoreStress(3, element, slots, values)) return;
             at += margin ? 4 : 3;
         }
-    } while (NextLine());
+    } while (NextStressLine());
 }
 
 namespace {
@@ -219,8 +219,8 @@ void F06_ReadBarStresses(bool distribution)
             values[15] = F06_FieldReal(7);
             Fields(8, 3, values + 12);
         }
-        if (!Store(count, element, slots, values)) return;
-    } while (NextLine());
+        if (!StoreStress(count, element, slots, values)) return;
+    } while (NextStressLine());
 }
 
 void F06_ReadBeamStresses(bool bend)
@@ -277,7 +277,7 @@ void F06_ReadBeamStresses(bool bend)
             // end A's margins when printed, else end B's
             if (values[6] == 0.0) values[6] = values[14];
             if (values[7] == 0.0) values[7] = values[15];
-            if (!Store(14, element, slots, values)) return;
+            if (!StoreStress(14, element, slots, values)) return;
         } else {
             double all[14 + BEAM_PARTNERS] = {};
             int32_t sets[14 + BEAM_PARTNERS] = {};
@@ -287,7 +287,7 @@ void F06_ReadBeamStresses(bool bend)
                 sets[BEAM_PARTNERS + k] = slots[14 + k];
                 all[BEAM_PARTNERS + k] = partners[k];
             }
-            if (!Store(2 * BEAM_PARTNERS, element, sets, all)) return;
+            if (!StoreStress(2 * BEAM_PARTNERS, element, sets, all)) return;
         }
-    } while (NextLine());
+    } while (NextStressLine());
 }

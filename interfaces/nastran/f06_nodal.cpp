@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int32_t F06_MAX_ENTITY_ID = 99999999;
-constexpr double DEG = 3.14159265358979323846 / 180.0;
+constexpr double F06_DEG = 3.14159265358979323846 / 180.0;
 
 // Rotates one three-component vector of a grid point into global axes.
 void Rotate(int32_t csys, int32_t grid, double* v)
@@ -29,7 +29,7 @@ void Rotate(int32_t csys, int32_t grid, double* v)
 // Brings the six values (and in a complex table their six partners) of a grid point whose output
 // system is not global into global axes. Magnitude and phase pairs are turned into real and
 // imaginary parts, rotated, and turned back.
-void ToGlobal(const F06ReaderState* s, int32_t grid, double* values)
+void NodalToGlobal(const F06ReaderState* s, int32_t grid, double* values)
 {
     NodeRecord node;
     int32_t id = grid;
@@ -46,8 +46,8 @@ void ToGlobal(const F06ReaderState* s, int32_t grid, double* values)
     }
     double re[6], im[6];
     for (int32_t k = 0; k < 6; ++k) {
-        re[k] = values[k] * std::cos(values[6 + k] * DEG);
-        im[k] = values[k] * std::sin(values[6 + k] * DEG);
+        re[k] = values[k] * std::cos(values[6 + k] * F06_DEG);
+        im[k] = values[k] * std::sin(values[6 + k] * F06_DEG);
     }
     for (int32_t k = 0; k < 6; k += 3) {
         Rotate(node.outCsys, grid, re + k);
@@ -55,7 +55,7 @@ void ToGlobal(const F06ReaderState* s, int32_t grid, double* values)
     }
     for (int32_t k = 0; k < 6; ++k) {
         values[k] = std::hypot(re[k], im[k]);
-        values[6 + k] = values[k] == 0.0 ? 0.0 : std::atan2(im[k], re[k]) / DEG;
+        values[6 + k] = values[k] == 0.0 ? 0.0 : std::atan2(im[k], re[k]) / F06_DEG;
     }
 }
 
@@ -86,7 +86,7 @@ void ReadNodalRows(int32_t* slots, double* values)
         for (int32_t k = 0; k < 6; ++k) values[k] = F06_FieldReal(3 + k);
         if (!s->numbersOk) return;
         if (s->complex && !ReadContinuation(values)) return;
-        ToGlobal(s, grid, values);
+        NodalToGlobal(s, grid, values);
         s->writeOk = Out_PutEntityValues(s->complex ? 12 : 6, grid, slots, values) ? 1 : 0;
         if (!s->writeOk) return;
     } while (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr));
@@ -234,7 +234,7 @@ void F06_ReadNodalTableSort2(int32_t kind)
             F06_CreateVector(&slots[0], nullptr, SCALARS[kind], F06_NO_POSITION, F06_NO_POSITION);
         } else {
             CreateSix(BASES[kind], slots);
-            ToGlobal(s, grid, values);
+            NodalToGlobal(s, grid, values);
         }
         const int32_t count = scalar ? 1 : (s->complex ? 12 : 6);
         s->writeOk = Out_PutEntityValues(count, grid, slots, values) ? 1 : 0;

@@ -20,10 +20,10 @@ namespace {
 
 constexpr int32_t MAX_SOLID_CORNERS = 8;
 
-bool Has(const char* text, const char* word) { return std::strstr(text, word) != nullptr; }
+bool HasNonlinearText(const char* text, const char* word) { return std::strstr(text, word) != nullptr; }
 
 // The next line without skipping; false when it is no data line (the table ends).
-bool NextDataLine() { return F06_ReadDataLine(false, false, nullptr, nullptr, nullptr); }
+bool NextNonlinearDataLine() { return F06_ReadDataLine(false, false, nullptr, nullptr, nullptr); }
 
 // A line read as it comes (the inner lines of a beam block); false only past the end.
 bool NextAnyLine()
@@ -48,7 +48,7 @@ bool OpenNonlinear(uint8_t* ownFlag, int32_t keyVector, int32_t kindString, bool
     F06ReaderState* s = F06_State();
     if (!F06_DetectComplex(false, false, nullptr)) return false;  // complex tables are not read
     if (!s->readNonlinear) {
-        NextDataLine();
+        NextNonlinearDataLine();
         return false;
     }
     *ownFlag = 1;
@@ -66,7 +66,7 @@ bool OpenNonlinear(uint8_t* ownFlag, int32_t keyVector, int32_t kindString, bool
     }
     if (t->element <= 0) return false;
     if (solid) {
-        if (!Has(s->line, "GRID")) s->skipSolidCorners = 1;
+        if (!HasNonlinearText(s->line, "GRID")) s->skipSolidCorners = 1;
         if (s->askSolidCorners) {
             s->askSolidCorners = 0;
             s->skipSolidOptional = Core_Settings().ReadDirCos ? 0 : 1;
@@ -96,7 +96,7 @@ bool LineHead(NonlinearTable* t)
     return true;
 }
 
-bool Store(int32_t count, int32_t element, const int32_t* slots, const double* values)
+bool StoreNonlinear(int32_t count, int32_t element, const int32_t* slots, const double* values)
 {
     F06ReaderState* s = F06_State();
     s->writeOk = Out_PutEntityValues(count, element, slots, values) ? 1 : 0;
@@ -105,7 +105,7 @@ bool Store(int32_t count, int32_t element, const int32_t* slots, const double* v
 
 // ---- rods ----
 
-const int32_t ROD_VECTORS[6] = {3183, 3285, 3184, 3286, 3287, 3186};
+const int32_t NONLINEAR_ROD_VECTORS[6] = {3183, 3285, 3184, 3286, 3287, 3186};
 
 void CreateVectors(const int32_t* ids, int32_t count, int32_t* slots, int32_t layer = F06_NO_POSITION,
                    int32_t corner = F06_NO_POSITION)
@@ -347,16 +347,16 @@ void F06_ReadNonlinearRodStresses()
     NonlinearTable t{};
     if (!OpenNonlinear(&s->nonlinearRodRead, 3285, F06_STR_ROD, false, &t)) return;
     int32_t slots[6] = {};
-    CreateVectors(ROD_VECTORS, 6, slots);
+    CreateVectors(NONLINEAR_ROD_VECTORS, 6, slots);
     do {
         F06_Split(s->line);
         if (!LineHead(&t)) return;
         if (!t.storable) continue;
-        if (t.byElement) CreateVectors(ROD_VECTORS, 6, slots);
+        if (t.byElement) CreateVectors(NONLINEAR_ROD_VECTORS, 6, slots);
         double values[6];
         for (int32_t k = 0; k < 6; ++k) values[k] = F06_FieldReal(2 + k);
-        if (!Store(6, t.element, slots, values)) return;
-    } while (NextDataLine());
+        if (!StoreNonlinear(6, t.element, slots, values)) return;
+    } while (NextNonlinearDataLine());
 }
 
 void F06_ReadNonlinearBeamStresses()
@@ -372,8 +372,8 @@ void F06_ReadNonlinearBeamStresses()
         if (t.storable && t.byElement) CreateBeamVectors(slots);
         double values[40] = {};
         if (!ReadBeamBlock(values)) return;
-        if (t.storable && !Store(40, t.element, slots, values)) return;
-    } while (NextDataLine());
+        if (t.storable && !StoreNonlinear(40, t.element, slots, values)) return;
+    } while (NextNonlinearDataLine());
 }
 
 void F06_ReadNonlinearPlateStresses()
@@ -389,8 +389,8 @@ void F06_ReadNonlinearPlateStresses()
         if (t.storable && t.byElement) CreatePlateVectors(slots);
         double values[24] = {};
         if (!ReadPlateBlock(t.element, fields, values)) return;
-        if (t.storable && !Store(24, t.element, slots, values)) return;
-    } while (NextDataLine());
+        if (t.storable && !StoreNonlinear(24, t.element, slots, values)) return;
+    } while (NextNonlinearDataLine());
 }
 
 void F06_ReadNonlinearSolidStresses(int32_t nodeCount)
@@ -408,16 +408,16 @@ void F06_ReadNonlinearSolidStresses(int32_t nodeCount)
         if (t.storable && t.byElement) CreateSolidVectors(slots);
         double values[SOLID_VALUES] = {};
         if (!SolidPositionValues(4, values)) return;
-        if (t.storable && !Store(SOLID_VALUES, t.element, slots[0], values)) return;
+        if (t.storable && !StoreNonlinear(SOLID_VALUES, t.element, slots[0], values)) return;
         for (int32_t k = 0; k < nodeCount; ++k) {
             if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return;
             F06_Split(s->line);
             double corner[SOLID_VALUES] = {};
             if (!SolidPositionValues(2, corner)) return;
             if (!t.storable || s->skipSolidCorners) continue;
-            if (!Store(SOLID_VALUES, t.element, slots[Nas_SolidCornerCode(nodeCount, k) + 1], corner)) return;
+            if (!StoreNonlinear(SOLID_VALUES, t.element, slots[Nas_SolidCornerCode(nodeCount, k) + 1], corner)) return;
         }
-    } while (NextDataLine());
+    } while (NextNonlinearDataLine());
 }
 
 void F06_ReadHyperelasticStresses(int32_t pointSetCode, bool solid)
@@ -425,7 +425,7 @@ void F06_ReadHyperelasticStresses(int32_t pointSetCode, bool solid)
     F06ReaderState* s = F06_State();
     if (!F06_DetectComplex(false, false, nullptr)) return;
     if (!s->readNonlinear) {
-        NextDataLine();
+        NextNonlinearDataLine();
         return;
     }
     if (!F06_SelectCaseOutputSet(nullptr, false)) return;
@@ -462,12 +462,12 @@ void F06_ReadHyperelasticStresses(int32_t pointSetCode, bool solid)
                 if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return;
                 F06_Split(s->line);
                 for (int32_t v = 0; v < layout.second; ++v) values[layout.first + v] = F06_FieldReal(1 + v);
-                if ((position == 0 || set->store) && !Store(count, element, slots[position], values)) return;
+                if ((position == 0 || set->store) && !StoreNonlinear(count, element, slots[position], values)) return;
                 if (set->mean)
                     for (int32_t v = 0; v < count; ++v) mean[v] += values[v] / points;
             }
             if (k < points && !F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return;
         }
-        if (set != nullptr && set->mean && !Store(count, element, slots[0], mean)) return;
-    } while (NextDataLine());
+        if (set != nullptr && set->mean && !StoreNonlinear(count, element, slots[0], mean)) return;
+    } while (NextNonlinearDataLine());
 }

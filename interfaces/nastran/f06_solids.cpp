@@ -46,11 +46,11 @@ const SolidSlot SOLID_LAYOUT[SOLID_SLOTS] = {
 const char* const ROW_START[3] = {"X", "Y", "Z"};
 const char* const ROW_SHEAR[3] = {" XY ", " YZ ", " ZX "};
 
-bool Has(const char* text, const char* word) { return std::strstr(text, word) != nullptr; }
+bool HasSolidText(const char* text, const char* word) { return std::strstr(text, word) != nullptr; }
 
 // Data sets of one position (0 centre, k + 1 corner k).
 // IHEX tables put the maximum shear (60028, through the catalogue) in the last slot.
-void CreateSolidPosition(bool strains, bool vonMises, int32_t position, int32_t* slots, bool ihex = false)
+void CreateSolidStressPosition(bool strains, bool vonMises, int32_t position, int32_t* slots, bool ihex = false)
 {
     const F06ReaderState* s = F06_State();
     const int32_t corner = position == 0 ? F06_NO_POSITION : position - 1;
@@ -92,7 +92,7 @@ bool ReadFollowingRow(int32_t row, double* values)
 {
     F06ReaderState* s = F06_State();
     if (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr)) return false;
-    if (!Txt_LineWasRead() || s->line[0] != ROW_START[row][0] || !Has(s->line, ROW_SHEAR[row])) return false;
+    if (!Txt_LineWasRead() || s->line[0] != ROW_START[row][0] || !HasSolidText(s->line, ROW_SHEAR[row])) return false;
     F06_SeparateNegativeNumbers(s->line, sizeof s->line);
     F06_Split(s->line);
     ReadRow(row, values);
@@ -100,7 +100,7 @@ bool ReadFollowingRow(int32_t row, double* values)
 }
 
 // The three rows of a block whose X row is the current line.
-bool ReadBlock(double* values, int32_t shift = 0)
+bool ReadSolidBlock(double* values, int32_t shift = 0)
 {
     F06ReaderState* s = F06_State();
     F06_SeparateNegativeNumbers(s->line, sizeof s->line);
@@ -171,7 +171,7 @@ void ReadComplexSolidTable(bool strains, int32_t nodeCount)
     const char* centreWord = CentreWord();
     if (s->nonlinearSolidRead || !F06_SelectCaseOutputSet(nullptr, false)) return;
     if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return;
-    if (!Has(s->line, "GRID")) s->skipSolidCorners = 1;
+    if (!HasSolidText(s->line, "GRID")) s->skipSolidCorners = 1;
     if (s->line[0] == '0') s->line[0] = ' ';
     char copy[F06_LINE_MAX];
     std::memcpy(copy, s->line, sizeof copy);
@@ -193,7 +193,7 @@ void ReadComplexSolidTable(bool strains, int32_t nodeCount)
         if (!ElementLine(nodeCount, &element)) return;
         while (true) {
             if (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr) || !Txt_LineWasRead()) return;
-            if (!Has(s->line, centreWord)) continue;
+            if (!HasSolidText(s->line, centreWord)) continue;
             std::memcpy(copy, s->line, sizeof copy);
             if (F06_Split(copy) == 7 && F06_FieldHas(1, centreWord)) break;
         }
@@ -229,7 +229,7 @@ void ReadSolidTable(bool strains, int32_t nodeCount)
     if (!F06_ReadDataLine(true, false, code == PROG_KZW_NASTRAN ? "VON MISES" : "MISES", nullptr, nullptr)) return;
     const bool vonMises = s->patternSeen[0] != 0;
     if (s->nonlinearSolidRead || !F06_SelectCaseOutputSet(nullptr, false)) return;
-    if (!Has(s->line, "GRID")) s->skipSolidCorners = 1;
+    if (!HasSolidText(s->line, "GRID")) s->skipSolidCorners = 1;
     int32_t element = 0;
     F06_LettersToBlanks(s->line);
     F06_Split(s->line);
@@ -241,23 +241,23 @@ void ReadSolidTable(bool strains, int32_t nodeCount)
         F06_PrintElementMessage(strains ? F06_MSG_ELEMENT_STRAINS : F06_MSG_ELEMENT_STRESSES, F06_STR_SOLID);
     int32_t slots[SOLID_POSITIONS][SOLID_SLOTS] = {};
     for (int32_t p = 0; p < (s->skipSolidCorners ? 1 : SOLID_POSITIONS); ++p)
-        CreateSolidPosition(strains, vonMises, p, slots[p]);
+        CreateSolidStressPosition(strains, vonMises, p, slots[p]);
 
     while (true) {
         if (!ElementLine(nodeCount, &element)) return;
         // the centre's X row
         while (true) {
             if (F06_ReadDataLine(false, false, nullptr, nullptr, nullptr) || !Txt_LineWasRead()) return;
-            if (Has(s->line, centreWord) && Has(s->line, " X ") && Has(s->line, " XY ")) break;
+            if (HasSolidText(s->line, centreWord) && HasSolidText(s->line, " X ") && HasSolidText(s->line, " XY ")) break;
         }
         double values[SOLID_SLOTS] = {};
-        if (!ReadBlock(values)) return;
+        if (!ReadSolidBlock(values)) return;
         s->writeOk = Out_PutEntityValues(SOLID_SLOTS, element, slots[0], values) ? 1 : 0;
         if (!s->writeOk) return;
         for (int32_t k = 0; k < nodeCount; ++k) {
             if (!F06_ReadDataLine(true, false, nullptr, nullptr, nullptr)) return;
             double corner[SOLID_SLOTS] = {};
-            if (!ReadBlock(corner)) return;
+            if (!ReadSolidBlock(corner)) return;
             if (s->skipSolidCorners) continue;
             s->writeOk = Out_PutEntityValues(SOLID_SLOTS, element, slots[Nas_SolidCornerCode(nodeCount, k) + 1], corner) ? 1 : 0;
             if (!s->writeOk) return;
@@ -361,14 +361,14 @@ void F06_ReadIhexStresses()
         if (position < 0) {
             // an unknown grid or skipped corners: the Y and Z rows are passed by
             double scratch[SOLID_SLOTS] = {};
-            if (!ReadBlock(scratch, 1)) return;
+            if (!ReadSolidBlock(scratch, 1)) return;
         } else {
             const int32_t key = position == 0 ? 60010 : 70010 + 200 * (position - 1);
             if (!F06_PrepareSetForValue(key, element, nullptr)) return;
             int32_t slots[SOLID_SLOTS] = {};
-            CreateSolidPosition(false, false, position, slots, true);
+            CreateSolidStressPosition(false, false, position, slots, true);
             double values[SOLID_SLOTS] = {};
-            if (!ReadBlock(values, 1)) return;
+            if (!ReadSolidBlock(values, 1)) return;
             s->writeOk = Out_PutEntityValues(SOLID_SLOTS, element, slots, values) ? 1 : 0;
             if (!s->writeOk) return;
         }

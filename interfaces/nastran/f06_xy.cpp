@@ -45,17 +45,17 @@ struct SummaryRow {
     double values[8];
 };
 
-bool Has(const char* line, const char* word) { return std::strstr(line, word) != nullptr; }
+bool HasXyText(const char* line, const char* word) { return std::strstr(line, word) != nullptr; }
 
 // One line of the listing; false past its end.
-bool NextLine()
+bool NextXyLine()
 {
     F06_ReadDataLine(false, false, nullptr, nullptr, nullptr);
     return Txt_LineWasRead();
 }
 
 // The text of field k (from 1) of the last split; empty when there is none.
-const char* FieldText(int32_t k)
+const char* XyFieldText(int32_t k)
 {
     FieldTable* t = Fld_Table();
     return k >= 1 && k <= t->count ? t->field[k - 1] : "";
@@ -79,14 +79,14 @@ bool ReadTableRow(bool readLines, SummaryRow* row)
     F06ReaderState* s = F06_State();
     if (readLines)
         for (int32_t k = 0; k < 3; ++k)
-            if (!NextLine()) return false;
+            if (!NextXyLine()) return false;
     char text[F06_LINE_MAX];
     std::memcpy(text, s->line, sizeof text);
     BlankFirst(text, '(');
     BlankFirst(text, ')');
     if (char* el = std::strstr(text, "EL ")) el[2] = '_';
     F06_Split(text);
-    std::snprintf(row->kind, sizeof row->kind, "%s", FieldText(2));
+    std::snprintf(row->kind, sizeof row->kind, "%s", XyFieldText(2));
     row->entity = FieldIntOr(4, 0);
     row->code = FieldIntOr(5, 0);
     for (int32_t k = 0; k < 8; ++k) row->values[k] = F06_FieldReal(6 + k);
@@ -108,14 +108,14 @@ bool ValuesAfterEquals(const char* line, int32_t first, int32_t second, double* 
 bool ReadVyrRow(SummaryRow* row)
 {
     F06ReaderState* s = F06_State();
-    if (!NextLine()) return false;
+    if (!NextXyLine()) return false;
     const int32_t n = F06_Split(s->line);
     *row = SummaryRow{};
     row->values[0] = n > 0 ? F06_FieldReal(n) : 0.0;
-    if (!NextLine() || !NextLine()) return false;
-    if (Has(s->line, "DISPLACEMENT")) std::snprintf(row->kind, sizeof row->kind, "DISP");
-    else if (Has(s->line, "ACCELERATION")) std::snprintf(row->kind, sizeof row->kind, "ACCE");
-    else if (Has(s->line, "STRESS")) std::snprintf(row->kind, sizeof row->kind, "EL_STR");
+    if (!NextXyLine() || !NextXyLine()) return false;
+    if (HasXyText(s->line, "DISPLACEMENT")) std::snprintf(row->kind, sizeof row->kind, "DISP");
+    else if (HasXyText(s->line, "ACCELERATION")) std::snprintf(row->kind, sizeof row->kind, "ACCE");
+    else if (HasXyText(s->line, "STRESS")) std::snprintf(row->kind, sizeof row->kind, "EL_STR");
     else return false;
     char text[F06_LINE_MAX];
     std::memcpy(text, s->line, sizeof text);
@@ -128,19 +128,19 @@ bool ReadVyrRow(SummaryRow* row)
     static const char* const COMPONENTS[6] = {"T1", "T2", "T3", "R1", "R2", "R3"};
     row->code = 0;
     for (int32_t k = 0; k < 6 && row->code == 0; ++k)
-        if (Has(FieldText(3), COMPONENTS[k])) row->code = 3 + k;
+        if (HasXyText(XyFieldText(3), COMPONENTS[k])) row->code = 3 + k;
     if (row->code == 0) row->code = FieldIntOr(3, 0);
     do {
-        if (!NextLine()) return false;
-    } while (!Has(s->line, "X-LIMITS OF ALL DATA"));
+        if (!NextXyLine()) return false;
+    } while (!HasXyText(s->line, "X-LIMITS OF ALL DATA"));
     const char* x = std::strstr(s->line, "X =");
     if (x == nullptr) return false;
     F06_Split(x);
     row->values[2] = F06_FieldReal(3);
     row->values[3] = F06_FieldReal(7);
     if (!s->numbersOk) return false;
-    if (!NextLine() || !ValuesAfterEquals(s->line, 2, 6, &row->values[4], &row->values[6])) return false;
-    return NextLine() && ValuesAfterEquals(s->line, 2, 6, &row->values[5], &row->values[7]);
+    if (!NextXyLine() || !ValuesAfterEquals(s->line, 2, 6, &row->values[4], &row->values[6])) return false;
+    return NextXyLine() && ValuesAfterEquals(s->line, 2, 6, &row->values[5], &row->values[7]);
 }
 
 // Position of code in list, added to first; -1 when the list lacks it.
@@ -302,8 +302,8 @@ bool F06_StoreXyFunction(const char* title)
     int32_t key = 1;
     if (!F06_PutFunctionPoint(function, key, F06_FieldReal(2), F06_FieldReal(3))) return false;
     int32_t misses = 0;
-    while (NextLine()) {
-        if (Has(s->line, "X Y - O U T P U T")) return true;
+    while (NextXyLine()) {
+        if (HasXyText(s->line, "X Y - O U T P U T")) return true;
         const int32_t n = F06_Split(s->line);
         const int32_t number = FieldIntOr(1, -1);
         if (number <= 0) {
@@ -311,7 +311,7 @@ bool F06_StoreXyFunction(const char* title)
             continue;
         }
         if (n > 3) {
-            if (Has(s->line, "F    T") || Has(s->line, "T    T") || Has(s->line, "F    F") || Has(s->line, "T    F"))
+            if (HasXyText(s->line, "F    T") || HasXyText(s->line, "T    T") || HasXyText(s->line, "F    F") || HasXyText(s->line, "T    F"))
                 return false;
             if (++misses >= XY_MAX_MISSES) return false;
             continue;
@@ -327,13 +327,13 @@ void F06_ReadXyPlotSummary()
     F06ReaderState* s = F06_State();
     const int32_t dialect = s->programCode;
     const bool vyr = dialect == PROG_VYR_NASTRAN;
-    if (!vyr && dialect != PROG_COSMIC_NASTRAN && !Has(s->line, "P S D F")) {
-        if (Has(s->line, "R E S P O N S E")) {
+    if (!vyr && dialect != PROG_COSMIC_NASTRAN && !HasXyText(s->line, "P S D F")) {
+        if (HasXyText(s->line, "R E S P O N S E")) {
             F06_ReadResponseSpectra(1);
             return;
         }
-        NextLine();
-        NextLine();
+        NextXyLine();
+        NextXyLine();
         return;
     }
     if (!SelectSummarySet()) return;
@@ -349,9 +349,9 @@ void F06_ReadXyPlotSummary()
             if (kind == RowKind::End) return;
             curveKnown = kind != RowKind::Skip;
             if (curveKnown && !StoreSummary(row, kind == RowKind::Element, sub)) return;
-            if (!NextLine()) return;
-            if (dialect == PROG_JEL_NASTRAN && !Has(s->line, "PSDF") && !NextLine()) return;
-            if (!Has(s->line, "PSDF")) break;
+            if (!NextXyLine()) return;
+            if (dialect == PROG_JEL_NASTRAN && !HasXyText(s->line, "PSDF") && !NextXyLine()) return;
+            if (!HasXyText(s->line, "PSDF")) break;
             // Several rows in a row: their curves are not printed, so no PSD functions are read.
             if (s->askPsdFunctions) {
                 s->askPsdFunctions = 0;
@@ -398,13 +398,13 @@ void F06_ReadResponseSpectra(int32_t mode)
                 TitleWithDampings(functions);
                 return;
             }
-            if (Has(s->line, "FRACTION OF CRITICAL DAMPING =")) {
+            if (HasXyText(s->line, "FRACTION OF CRITICAL DAMPING =")) {
                 TakeDamping();
                 return;
             }
-            if (Has(s->line, "DISPLACEMENT")) std::snprintf(kind, sizeof kind, "DISP");
-            else if (Has(s->line, "VELOCITY")) std::snprintf(kind, sizeof kind, "VEL");
-            else if (Has(s->line, "ACCELERATION")) std::snprintf(kind, sizeof kind, "ACC");
+            if (HasXyText(s->line, "DISPLACEMENT")) std::snprintf(kind, sizeof kind, "DISP");
+            else if (HasXyText(s->line, "VELOCITY")) std::snprintf(kind, sizeof kind, "VEL");
+            else if (HasXyText(s->line, "ACCELERATION")) std::snprintf(kind, sizeof kind, "ACC");
             else continue;
             break;
         }
@@ -423,10 +423,10 @@ void F06_ReadResponseSpectra(int32_t mode)
         int32_t key = 0;
         bool nextCurve = false;
         while (F06_ReadDataLine(true, false, "MESSAGE", nullptr, nullptr)) {
-            if (s->patternSeen[0] || Has(s->line, "T") || Has(s->line, "F")) break;
+            if (s->patternSeen[0] || HasXyText(s->line, "T") || HasXyText(s->line, "F")) break;
             F06_Split(s->line);
-            const char* word = FieldText(2);
-            if (Has(word, "DISP") || Has(word, "VELO") || Has(word, "ACCE")) {
+            const char* word = XyFieldText(2);
+            if (HasXyText(word, "DISP") || HasXyText(word, "VELO") || HasXyText(word, "ACCE")) {
                 nextCurve = true;
                 break;
             }

@@ -18,6 +18,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
+#include "interfaces/dialog_buttons.h"
 #include "interfaces/nastran/nas_analysis_dlg.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nas_step_dlg.h"
@@ -42,14 +43,12 @@ enum : int32_t {
 const int32_t TYPES[][2] = {{1, 20562}, {2, 21342}, {3, 21343}, {4, 21344}, {5, 21345}, {6, 21346},
                             {7, 21347}, {8, 22187}, {10, 21534}, {12, 21536}, {20, 21348}, {21, 21349}};
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
-
-bool HasEquations(int32_t set)
+bool HasEquationSet(int32_t set)
 {
     return set > 0 && !Id_IsNone(Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1));
 }
 
-void SetLabel(HWND dlg, int32_t id, const char* text) { Win_SetWindowText(Win_GetDlgItem(dlg, id), text); }
+void SetAnalysisLabel(HWND dlg, int32_t id, const char* text) { Win_SetWindowText(Win_GetDlgItem(dlg, id), text); }
 
 }  // namespace
 
@@ -91,9 +90,9 @@ void Nas_SetupAnalysisControlDlg(HWND dlg, bool reset)
     const bool kzwEdition = Nas_KzwEdition();
     Dlg_ShowEnable(dlg, IDC_DISK_TEXT, kzwEdition && at == 1);
     Dlg_ShowEnable(dlg, IDC_DISK_VALUE, kzwEdition && at == 1);
-    SetLabel(dlg, IDC_LOADS_BOX, heat ? "&Loads / Constraints" : "&Loads");
-    SetLabel(dlg, IDC_CONSTR_BOX, heat ? "&Constraint Equations" : "&Constraints");
-    SetLabel(dlg, IDC_INITIAL_BOX, at == 10 ? "I&nitial Temp" : "I&nitial Conditions");
+    SetAnalysisLabel(dlg, IDC_LOADS_BOX, heat ? "&Loads / Constraints" : "&Loads");
+    SetAnalysisLabel(dlg, IDC_CONSTR_BOX, heat ? "&Constraint Equations" : "&Constraints");
+    SetAnalysisLabel(dlg, IDC_INITIAL_BOX, at == 10 ? "I&nitial Temp" : "I&nitial Conditions");
 
     Dlg_FillEntityCombo(dlg, IDC_LOADS, DBT_LOAD_SET);
     // A box is checked only when there is a set to show: a checked box with an empty combo would
@@ -110,7 +109,7 @@ void Nas_SetupAnalysisControlDlg(HWND dlg, bool reset)
     Dlg_FillEntityCombo(dlg, IDC_CONSTR, DBT_CONSTRAINT_SET);
     const int32_t activeConstraints = Nas_ActiveSetOrZero(DBT_CONSTRAINT_SET);
     if (heat) {
-        const bool eq = HasEquations(activeConstraints);
+        const bool eq = HasEquationSet(activeConstraints);
         Win_CheckDlgButton(dlg, IDC_CONSTR_BOX, eq ? 1 : 0);
         Dlg_Enable(dlg, IDC_CONSTR, eq);
         if (eq)
@@ -145,9 +144,9 @@ void Nas_SetupAnalysisControlDlg(HWND dlg, bool reset)
         Dlg_ShowEnable(dlg, id, false);
 
     if (at == 1 || at == 8 || at == 10 || at == 12 || heat) {
-        SetLabel(dlg, IDC_COUNT_LABEL, "Number of Time Steps");
-        SetLabel(dlg, IDC_FROM_LABEL, "Initial Time Increment");
-        SetLabel(dlg, IDC_TO_LABEL, "Output Step Interval");
+        SetAnalysisLabel(dlg, IDC_COUNT_LABEL, "Number of Time Steps");
+        SetAnalysisLabel(dlg, IDC_FROM_LABEL, "Initial Time Increment");
+        SetAnalysisLabel(dlg, IDC_TO_LABEL, "Output Step Interval");
         Dlg_SetInt(dlg, IDC_COUNT, 10);
         Dlg_SetInt(dlg, IDC_FROM, 1);
         Dlg_SetInt(dlg, IDC_TO, 1);
@@ -162,9 +161,9 @@ void Nas_SetupAnalysisControlDlg(HWND dlg, bool reset)
             Dlg_ShowEnable(dlg, IDC_ESTIMATE, true);
     } else {
         const bool buckling = at == 7;
-        SetLabel(dlg, IDC_COUNT_LABEL, buckling ? "Number of Eigenvalues" : "Number of Modes");
-        SetLabel(dlg, IDC_FROM_LABEL, buckling ? "From" : "From (Hz)");
-        SetLabel(dlg, IDC_TO_LABEL, buckling ? "To" : "To (Hz)");
+        SetAnalysisLabel(dlg, IDC_COUNT_LABEL, buckling ? "Number of Eigenvalues" : "Number of Modes");
+        SetAnalysisLabel(dlg, IDC_FROM_LABEL, buckling ? "From" : "From (Hz)");
+        SetAnalysisLabel(dlg, IDC_TO_LABEL, buckling ? "To" : "To (Hz)");
         Dlg_SetInt(dlg, IDC_COUNT, buckling && !(s && s->neDialect) ? 1 : 10);
     }
     if (s && s->programCode == PROG_KZW_NASTRAN && (at == 1 || at == 4 || at == 10 || at == 20))
@@ -246,10 +245,10 @@ bool Nas_EstimateTimeSteps(HWND dlg, int32_t countId, int32_t incrementId, int32
 namespace {
 
 // Reads a set combo whose box is checked; 0 when the box is off. False after a field error.
-bool ReadSet(HWND dlg, int32_t box, int32_t combo, int32_t type, int32_t* out)
+bool ReadAnalysisSet(HWND dlg, int32_t box, int32_t combo, int32_t type, int32_t* out)
 {
     *out = 0;
-    if (!Checked(dlg, box))
+    if (!DlgButton_IsChecked(dlg, box))
         return true;
     return Dlg_GetEntityId(0, type, SET_MAIN, dlg, combo, out);
 }
@@ -258,15 +257,15 @@ bool WriteFromDialog(HWND dlg, uint8_t* hidden)
 {
     NastranWriterState* s = Nas_State();
     NasControlChoices c{};
-    if (!ReadSet(dlg, IDC_LOADS_BOX, IDC_LOADS, DBT_LOAD_SET, &c.loadSet) ||
-        !ReadSet(dlg, IDC_CONSTR_BOX, IDC_CONSTR, DBT_CONSTRAINT_SET, &c.constraintSet) ||
-        !ReadSet(dlg, IDC_INITIAL_BOX, IDC_INITIAL, DBT_LOAD_SET, &c.initialSet))
+    if (!ReadAnalysisSet(dlg, IDC_LOADS_BOX, IDC_LOADS, DBT_LOAD_SET, &c.loadSet) ||
+        !ReadAnalysisSet(dlg, IDC_CONSTR_BOX, IDC_CONSTR, DBT_CONSTRAINT_SET, &c.constraintSet) ||
+        !ReadAnalysisSet(dlg, IDC_INITIAL_BOX, IDC_INITIAL, DBT_LOAD_SET, &c.initialSet))
         return false;
     const LRESULT ot = Win_SendDlgItemMessage(dlg, IDC_OUTPUT, CB_GETCURSEL, 0, 0);
     c.outputType = (ot >= 0 && ot <= 3) ? static_cast<int32_t>(ot) : 0;
-    c.runAnalysis = Checked(dlg, IDC_RUN);
-    c.largeDisp = Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_LARGE_DISP)) && Checked(dlg, IDC_LARGE_DISP);
-    c.iterativeSolver = Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_ITERATIVE)) && Checked(dlg, IDC_ITERATIVE);
+    c.runAnalysis = DlgButton_IsChecked(dlg, IDC_RUN);
+    c.largeDisp = Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_LARGE_DISP)) && DlgButton_IsChecked(dlg, IDC_LARGE_DISP);
+    c.iterativeSolver = Win_IsWindowEnabled(Win_GetDlgItem(dlg, IDC_ITERATIVE)) && DlgButton_IsChecked(dlg, IDC_ITERATIVE);
     const int32_t at = s->analysisType;
     if (at == 20 || at == 21) {
         if (!Dlg_GetIntInRange(4, 99999999, dlg, IDC_COUNT, &c.count) ||
@@ -326,7 +325,7 @@ intptr_t AnalysisControlProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == NAS_ADVANCED) {
             if (Nas_ReadAnalysisType(dlg)) {
                 if (s)
-                    s->runAnalysis = Checked(dlg, IDC_RUN) ? 1 : 0;
+                    s->runAnalysis = DlgButton_IsChecked(dlg, IDC_RUN) ? 1 : 0;
                 Win_EndDialog(dlg, NAS_ADVANCED);
             }
         } else if (id == IDC_RESTARTS) {
@@ -334,11 +333,11 @@ intptr_t AnalysisControlProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDC_ESTIMATE) {
             Nas_EstimateTimeSteps(dlg, IDC_COUNT, IDC_FROM, IDC_TO);
         } else if (id == IDC_LOADS_BOX) {
-            Dlg_Enable(dlg, IDC_LOADS, Checked(dlg, IDC_LOADS_BOX));
+            Dlg_Enable(dlg, IDC_LOADS, DlgButton_IsChecked(dlg, IDC_LOADS_BOX));
         } else if (id == IDC_CONSTR_BOX) {
-            Dlg_Enable(dlg, IDC_CONSTR, Checked(dlg, IDC_CONSTR_BOX));
+            Dlg_Enable(dlg, IDC_CONSTR, DlgButton_IsChecked(dlg, IDC_CONSTR_BOX));
         } else if (id == IDC_INITIAL_BOX) {
-            Dlg_Enable(dlg, IDC_INITIAL, Checked(dlg, IDC_INITIAL_BOX));
+            Dlg_Enable(dlg, IDC_INITIAL, DlgButton_IsChecked(dlg, IDC_INITIAL_BOX));
         } else if (id == IDC_TYPE && HIWORD(w) == CBN_SELCHANGE) {
             if (Nas_ReadAnalysisType(dlg))
                 Nas_SetupAnalysisControlDlg(dlg, true);

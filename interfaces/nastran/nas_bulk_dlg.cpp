@@ -10,6 +10,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
+#include "interfaces/dialog_buttons.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nas_step_dlg.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -46,15 +47,11 @@ constexpr int32_t MSG_SETS_EXCLUSIVE = 28186;
 // Whether this dialog wrote the bulk data: ENDDATA alone ends a deck that no solver may take.
 bool g_bulkWritten = false;
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
-bool Enabled(HWND dlg, int32_t id) { return Win_IsWindowEnabled(Win_GetDlgItem(dlg, id)) != 0; }
-void Check(HWND dlg, int32_t id, bool on) { Win_CheckDlgButton(dlg, id, on ? 1 : 0); }
-
 void InitBulk(HWND dlg)
 {
     NastranWriterState* s = Nas_State();
     const int32_t code = s->programCode, at = s->analysisType;
-    Check(dlg, IDC_AUTOSPC, true);
+    DlgButton_SetChecked(dlg, IDC_AUTOSPC, true);
     if (code == PROG_GENESIS) {
         Dlg_FocusControl(dlg, IDC_AUTOSPC);
         return;
@@ -63,13 +60,13 @@ void InitBulk(HWND dlg)
     const int32_t width = s->fieldWidthSetting >= 0 && s->fieldWidthSetting <= 3 ? s->fieldWidthSetting : 0;
     Win_CheckRadioButton(dlg, IDC_FORMAT, IDC_FORMAT + 3, IDC_FORMAT + width);
     Win_CheckRadioButton(dlg, IDC_SPC_FORM, IDC_SPC_FORM + 1, IDC_SPC_FORM);
-    Check(dlg, IDC_GRDPNT, true);
+    DlgButton_SetChecked(dlg, IDC_GRDPNT, true);
     for (int32_t i = 0; i < 6; ++i) {
         Dlg_FillEntityCombo(dlg, IDC_SET_COMBO + i, DBT_CONSTRAINT_SET);
         Dlg_Enable(dlg, IDC_SET_COMBO + i, false);
     }
     if (at == ATYPE_MODES && s->spectrumKind) {
-        Check(dlg, IDC_SET_BOX + 3, true);
+        DlgButton_SetChecked(dlg, IDC_SET_BOX + 3, true);
         Dlg_Enable(dlg, IDC_SET_COMBO + 3, true);
         char text[DLG_TEXT_SIZE];
         if (Dlg_FormatEntityTitle(text, DBT_CONSTRAINT_SET, SET_MAIN, s->setIds[3]))
@@ -78,44 +75,44 @@ void InitBulk(HWND dlg)
     if (code == PROG_ZYT_NASTRAN) {
         Dlg_ShowEnable(dlg, IDC_SPC_FORM, false);
         Dlg_ShowEnable(dlg, IDC_SPC_FORM + 1, false);
-        Check(dlg, IDC_POST_FILES, true);
+        DlgButton_SetChecked(dlg, IDC_POST_FILES, true);
     } else if (code == PROG_VYR_NASTRAN) {
         for (int32_t id : {static_cast<int32_t>(IDC_SPC_FORM), IDC_SPC_FORM + 1, static_cast<int32_t>(IDC_POST_FILES), static_cast<int32_t>(IDC_OUT_FILE)}) Dlg_ShowEnable(dlg, id, false);
     } else {
         Dlg_ShowEnable(dlg, IDC_POST_FILES, false);
         Dlg_ShowEnable(dlg, IDC_OUT_FILE, false);
     }
-    Check(dlg, IDC_GRDPNT, s->grdpntOn);
-    Check(dlg, IDC_WTMASS, s->wtmassOn);
-    Check(dlg, IDC_K6ROT, s->k6rotOn);
-    Check(dlg, IDC_MAXRATIO, s->maxratioOn);
+    DlgButton_SetChecked(dlg, IDC_GRDPNT, s->grdpntOn);
+    DlgButton_SetChecked(dlg, IDC_WTMASS, s->wtmassOn);
+    DlgButton_SetChecked(dlg, IDC_K6ROT, s->k6rotOn);
+    DlgButton_SetChecked(dlg, IDC_MAXRATIO, s->maxratioOn);
     const uint8_t* kzw[] = {&s->multbcOn, &s->bodyloadOn, &s->gpforceOn, &s->mpcforceOn};
     for (int32_t i = 0; i < 4; ++i) {
-        if (s->kzwStatics) Check(dlg, IDC_MULTBC + i, *kzw[i]);
+        if (s->kzwStatics) DlgButton_SetChecked(dlg, IDC_MULTBC + i, *kzw[i]);
         else Dlg_ShowEnable(dlg, IDC_MULTBC + i, false);
     }
-    Check(dlg, IDC_NDAMP, s->ndampOn);
+    DlgButton_SetChecked(dlg, IDC_NDAMP, s->ndampOn);
     Dlg_Enable(dlg, IDC_NDAMP, at == 12 || at == 21);
-    Check(dlg, IDC_INREL, s->inrelOn);
+    DlgButton_SetChecked(dlg, IDC_INREL, s->inrelOn);
     Dlg_Enable(dlg, IDC_INREL, at == 1 || at == 8);
     if (at == 10 || at == 12) {
-        Check(dlg, IDC_LANGLE, s->langleOn);
-        Check(dlg, IDC_LGDISP, true);
+        DlgButton_SetChecked(dlg, IDC_LANGLE, s->langleOn);
+        DlgButton_SetChecked(dlg, IDC_LGDISP, true);
     } else if (at == 20 || at == 21) {
-        Check(dlg, IDC_LANGLE, false);
-        Check(dlg, IDC_LGDISP, false);
+        DlgButton_SetChecked(dlg, IDC_LANGLE, false);
+        DlgButton_SetChecked(dlg, IDC_LGDISP, false);
     } else {
         Dlg_Enable(dlg, IDC_LANGLE, false);
         Dlg_Enable(dlg, IDC_LGDISP, false);
     }
     if (at == 21) Dlg_ShowEnable(dlg, IDC_PRGPST, false);
-    else Check(dlg, IDC_PRGPST, s->prgpstOn);
+    else DlgButton_SetChecked(dlg, IDC_PRGPST, s->prgpstOn);
     Dlg_SetInt(dlg, IDC_GRDPNT_NODE, s->grdpntNode);
     const double values[] = {s->wtmass, s->k6rot, s->maxratio, s->ndamp};
     for (int32_t i = 0; i < 4; ++i) Dlg_SetReal(dlg, IDC_VALUE + i, values[i], s->fieldWidth, s->fieldPrecision);
-    Dlg_Enable(dlg, IDC_GRDPNT_NODE, Checked(dlg, IDC_GRDPNT));
+    Dlg_Enable(dlg, IDC_GRDPNT_NODE, DlgButton_IsChecked(dlg, IDC_GRDPNT));
     for (int32_t i = 0; i < 4; ++i)
-        Dlg_Enable(dlg, IDC_VALUE + i, Checked(dlg, IDC_WTMASS + i) && Enabled(dlg, IDC_WTMASS + i));
+        Dlg_Enable(dlg, IDC_VALUE + i, DlgButton_IsChecked(dlg, IDC_WTMASS + i) && DlgButton_IsEnabled(dlg, IDC_WTMASS + i));
     Dlg_FocusControl(dlg, IDC_PLATE);
 }
 
@@ -125,7 +122,7 @@ bool Nas_StoreBulkOptions(HWND dlg)
 {
     NastranWriterState* s = Nas_State();
     const int32_t code = s->programCode;
-    const uint8_t autoSpc = Checked(dlg, IDC_AUTOSPC) ? 1 : 0;
+    const uint8_t autoSpc = DlgButton_IsChecked(dlg, IDC_AUTOSPC) ? 1 : 0;
     if (code == PROG_GENESIS) {
         s->autoSpc = autoSpc;
         s->plateRForm = 0;
@@ -138,7 +135,7 @@ bool Nas_StoreBulkOptions(HWND dlg)
     }
     // Every field is read before anything is stored, so that a refusal changes nothing.
     int32_t node = s->grdpntNode;
-    const bool grdpnt = Checked(dlg, IDC_GRDPNT);
+    const bool grdpnt = DlgButton_IsChecked(dlg, IDC_GRDPNT);
     if (grdpnt) {
         if (!Dlg_GetIntInRange(0, 99999999, dlg, IDC_GRDPNT_NODE, &node)) return false;
         if (node != 0 && !Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_GRDPNT_NODE, &node)) return false;
@@ -146,13 +143,13 @@ bool Nas_StoreBulkOptions(HWND dlg)
     double values[4] = {s->wtmass, s->k6rot, s->maxratio, s->ndamp};
     bool valueOn[4];
     for (int32_t i = 0; i < 4; ++i) {
-        valueOn[i] = Checked(dlg, IDC_WTMASS + i) && Enabled(dlg, IDC_WTMASS + i);
+        valueOn[i] = DlgButton_IsChecked(dlg, IDC_WTMASS + i) && DlgButton_IsEnabled(dlg, IDC_WTMASS + i);
         if (valueOn[i] && !Dlg_GetReal(dlg, IDC_VALUE + i, &values[i])) return false;
     }
     uint8_t flags[6];
     int32_t ids[6];
     for (int32_t i = 0; i < 6; ++i) {
-        flags[i] = Checked(dlg, IDC_SET_BOX + i) ? 1 : 0;
+        flags[i] = DlgButton_IsChecked(dlg, IDC_SET_BOX + i) ? 1 : 0;
         ids[i] = 0;
         if (flags[i] && !Dlg_GetEntityId(0, DBT_CONSTRAINT_SET, SET_MAIN, dlg, IDC_SET_COMBO + i, &ids[i]))
             return false;
@@ -167,7 +164,7 @@ bool Nas_StoreBulkOptions(HWND dlg)
     if (code == PROG_COSMIC_NASTRAN) {
         s->cosmicSolidType = Dlg_GetRadio(dlg, IDC_PLATE, IDC_PLATE + 2, 0);
         s->plateRForm = 0;
-    } else if (Checked(dlg, IDC_PLATE + 1)) {
+    } else if (DlgButton_IsChecked(dlg, IDC_PLATE + 1)) {
         s->plateRForm = 1;
     }
     s->fieldWidthSetting = Dlg_GetRadio(dlg, IDC_FORMAT, IDC_FORMAT + 3, 0);
@@ -180,15 +177,15 @@ bool Nas_StoreBulkOptions(HWND dlg)
         *on[i] = valueOn[i] ? 1 : 0;
         if (valueOn[i]) *value[i] = values[i];
     }
-    s->inrelOn = Checked(dlg, IDC_INREL) && Enabled(dlg, IDC_INREL);
-    s->langleOn = Checked(dlg, IDC_LANGLE) && Enabled(dlg, IDC_LANGLE);
-    s->lgdispOn = Checked(dlg, IDC_LGDISP) && Enabled(dlg, IDC_LGDISP);
-    s->prgpstOn = Checked(dlg, IDC_PRGPST) && Enabled(dlg, IDC_PRGPST);
-    s->zytPostFiles = Checked(dlg, IDC_POST_FILES);
-    s->zytOutFiles = Checked(dlg, IDC_OUT_FILE);
+    s->inrelOn = DlgButton_IsChecked(dlg, IDC_INREL) && DlgButton_IsEnabled(dlg, IDC_INREL);
+    s->langleOn = DlgButton_IsChecked(dlg, IDC_LANGLE) && DlgButton_IsEnabled(dlg, IDC_LANGLE);
+    s->lgdispOn = DlgButton_IsChecked(dlg, IDC_LGDISP) && DlgButton_IsEnabled(dlg, IDC_LGDISP);
+    s->prgpstOn = DlgButton_IsChecked(dlg, IDC_PRGPST) && DlgButton_IsEnabled(dlg, IDC_PRGPST);
+    s->zytPostFiles = DlgButton_IsChecked(dlg, IDC_POST_FILES);
+    s->zytOutFiles = DlgButton_IsChecked(dlg, IDC_OUT_FILE);
     if (Nas_KzwEdition()) {
         uint8_t* kzw[] = {&s->multbcOn, &s->bodyloadOn, &s->gpforceOn, &s->mpcforceOn};
-        for (int32_t i = 0; i < 4; ++i) *kzw[i] = Checked(dlg, IDC_MULTBC + i);
+        for (int32_t i = 0; i < 4; ++i) *kzw[i] = DlgButton_IsChecked(dlg, IDC_MULTBC + i);
     }
     std::memcpy(s->setFlags, flags, sizeof flags);
     std::memcpy(s->setIds, ids, sizeof ids);
@@ -234,14 +231,14 @@ intptr_t Nas_BulkOptionsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == NAS_BTN_TYPE_INPUT) {
             Dlg_Modal(dlg, NAS_IDD_TYPE_INPUT, Nas_TypeInputDlgProc);
         } else if (id >= IDC_SET_BOX && id < IDC_SET_BOX + 6 && !genesis) {
-            Dlg_Enable(dlg, IDC_SET_COMBO + (id - IDC_SET_BOX), Checked(dlg, id));
+            Dlg_Enable(dlg, IDC_SET_COMBO + (id - IDC_SET_BOX), DlgButton_IsChecked(dlg, id));
         } else if (id == IDC_AUTOSPC && !genesis && s->programCode != PROG_ZYT_NASTRAN) {
-            Dlg_Enable(dlg, IDC_SPC_FORM, Checked(dlg, id));
-            Dlg_Enable(dlg, IDC_SPC_FORM + 1, Checked(dlg, id));
+            Dlg_Enable(dlg, IDC_SPC_FORM, DlgButton_IsChecked(dlg, id));
+            Dlg_Enable(dlg, IDC_SPC_FORM + 1, DlgButton_IsChecked(dlg, id));
         } else if (id == IDC_GRDPNT) {
-            Dlg_Enable(dlg, IDC_GRDPNT_NODE, Checked(dlg, id));
+            Dlg_Enable(dlg, IDC_GRDPNT_NODE, DlgButton_IsChecked(dlg, id));
         } else if (id >= IDC_WTMASS && id <= IDC_NDAMP) {
-            Dlg_Enable(dlg, IDC_VALUE + (id - IDC_WTMASS), Checked(dlg, id));
+            Dlg_Enable(dlg, IDC_VALUE + (id - IDC_WTMASS), DlgButton_IsChecked(dlg, id));
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;

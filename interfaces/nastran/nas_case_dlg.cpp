@@ -20,6 +20,7 @@
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
 #include "input/select_entities.h"
+#include "interfaces/dialog_buttons.h"
 #include "loads/expansion/expand_loads.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nas_step_dlg.h"
@@ -42,14 +43,14 @@ constexpr int32_t IDC_TITLE = 11403;
 constexpr int32_t IDC_SUBTITLE = 11404;
 constexpr int32_t IDC_LABEL = 11405;
 constexpr int32_t IDC_DEST = 19004;
-constexpr int32_t IDC_LOADS_BOX = 13004;
-constexpr int32_t IDC_LOADS = 19000;
+constexpr int32_t IDC_CASE_LOADS_BOX = 13004;
+constexpr int32_t IDC_CASE_LOADS = 19000;
 constexpr int32_t IDC_SECOND_BOX = 13005;
 constexpr int32_t IDC_SECOND = 19001;
 constexpr int32_t IDC_MPC_BOX = 13006;
 constexpr int32_t IDC_MPC = 19002;
-constexpr int32_t IDC_INITIAL_BOX = 13021;
-constexpr int32_t IDC_INITIAL = 19003;
+constexpr int32_t IDC_CASE_INITIAL_BOX = 13021;
+constexpr int32_t IDC_CASE_INITIAL = 19003;
 constexpr int32_t IDC_CORNER = 13022;
 constexpr int32_t IDC_MAG_PHASE = 14941;
 constexpr int32_t IDC_REAL_IMAG = 14942;
@@ -59,7 +60,7 @@ constexpr int32_t MSG_NL_TRANSIENT_MODAL = 10764;
 constexpr int32_t MSG_WROTE_SUBCASE = 28184;
 constexpr int32_t MSG_WROTE_MASTER = 28185;
 constexpr int32_t STR_SELECT_FOR_SET = 28182;
-constexpr int32_t CATEGORY_PLAIN = 23;  // the selection dialog without group categories
+constexpr int32_t CASE_CATEGORY_PLAIN = 23;  // the selection dialog without group categories
 constexpr int32_t NONLINEAR_FORCE = 12;  // load kind of nonlinear force loads
 
 // The eleven request rows: box, first radio, set field.
@@ -72,8 +73,6 @@ constexpr Request REQUESTS[] = {
     {13015, 14801, 11415}, {13016, 14901, 11416}, {13017, 14921, 11417},
 };
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
-bool Enabled(HWND dlg, int32_t id) { return Win_IsWindowEnabled(Win_GetDlgItem(dlg, id)) != 0; }
 bool SetHolds(int32_t type, int32_t set)
 {
     return set > 0 && !Id_IsNone(Db_NextId(0, type, DB_SEEK_AT_OR_AFTER, set, ID_MIN, 1));
@@ -82,9 +81,9 @@ bool SetHolds(int32_t type, int32_t set)
 // Enables a request row's radios and set field from its box and radio.
 void EnableRequest(HWND dlg, const Request& r)
 {
-    const bool on = Checked(dlg, r.box) && Enabled(dlg, r.box);
+    const bool on = DlgButton_IsChecked(dlg, r.box) && DlgButton_IsEnabled(dlg, r.box);
     for (int32_t k = 0; k < 3; ++k) Dlg_Enable(dlg, r.radio + k, on);
-    Dlg_Enable(dlg, r.field, on && Checked(dlg, r.radio + 2));
+    Dlg_Enable(dlg, r.field, on && DlgButton_IsChecked(dlg, r.radio + 2));
 }
 
 void SetRequestRow(HWND dlg, const Request& r, bool on, bool enabled)
@@ -112,13 +111,13 @@ void InitCase(HWND dlg)
     Win_SetDlgItemText(dlg, IDC_ECHO, "NONE");
     for (int32_t id : {IDC_TITLE_BOX, IDC_SUBTITLE_BOX, IDC_LABEL_BOX}) Win_CheckDlgButton(dlg, id, 1);
 
-    Dlg_FillEntityCombo(dlg, IDC_LOADS, DBT_LOAD_SET);
+    Dlg_FillEntityCombo(dlg, IDC_CASE_LOADS, DBT_LOAD_SET);
     const int32_t activeLoads = Nas_ActiveSetOrZero(DBT_LOAD_SET);
     const bool loadsOn = heat || Nas_IsOneOf(at, {1, 3, 4, 5, 7, 8, 10, 12});
-    Win_CheckDlgButton(dlg, IDC_LOADS_BOX, loadsOn && activeLoads ? 1 : 0);
-    Dlg_Enable(dlg, IDC_LOADS, loadsOn && activeLoads);
-    if (at == ATYPE_RANDOM) Dlg_Enable(dlg, IDC_LOADS_BOX, false);
-    Nas_SelectEntityInCombo(dlg, IDC_LOADS, DBT_LOAD_SET, activeLoads);
+    Win_CheckDlgButton(dlg, IDC_CASE_LOADS_BOX, loadsOn && activeLoads ? 1 : 0);
+    Dlg_Enable(dlg, IDC_CASE_LOADS, loadsOn && activeLoads);
+    if (at == ATYPE_RANDOM) Dlg_Enable(dlg, IDC_CASE_LOADS_BOX, false);
+    Nas_SelectEntityInCombo(dlg, IDC_CASE_LOADS, DBT_LOAD_SET, activeLoads);
 
     const int32_t activeConstraints = Nas_ActiveSetOrZero(DBT_CONSTRAINT_SET);
     if (heat) {
@@ -136,9 +135,9 @@ void InitCase(HWND dlg)
     Win_CheckDlgButton(dlg, IDC_MPC_BOX, equations ? 1 : 0);
     Dlg_Enable(dlg, IDC_MPC, equations);
     Nas_SelectEntityInCombo(dlg, IDC_MPC, DBT_CONSTRAINT_SET, activeConstraints);
-    if (Nas_IsOneOf(at, {3, 5, 10, 12})) Dlg_FillEntityCombo(dlg, IDC_INITIAL, DBT_LOAD_SET);
-    else Dlg_Enable(dlg, IDC_INITIAL_BOX, false);
-    Dlg_Enable(dlg, IDC_INITIAL, false);
+    if (Nas_IsOneOf(at, {3, 5, 10, 12})) Dlg_FillEntityCombo(dlg, IDC_CASE_INITIAL, DBT_LOAD_SET);
+    else Dlg_Enable(dlg, IDC_CASE_INITIAL_BOX, false);
+    Dlg_Enable(dlg, IDC_CASE_INITIAL, false);
 
     Win_CheckDlgButton(dlg, IDC_CORNER, 1);
     if (code == PROG_ZYT_NASTRAN || code == PROG_COSMIC_NASTRAN) Dlg_ShowEnable(dlg, IDC_CORNER, false);
@@ -185,10 +184,10 @@ void InitCase(HWND dlg)
 }
 
 // Reads a set combo whose box is checked (0 when off); false after a field error.
-bool ReadSet(HWND dlg, int32_t box, int32_t combo, int32_t type, int32_t* out)
+bool ReadCaseSet(HWND dlg, int32_t box, int32_t combo, int32_t type, int32_t* out)
 {
     *out = 0;
-    if (!Checked(dlg, box) || !Enabled(dlg, box)) return true;
+    if (!DlgButton_IsChecked(dlg, box) || !DlgButton_IsEnabled(dlg, box)) return true;
     return Dlg_GetEntityId(0, type, SET_MAIN, dlg, combo, out);
 }
 
@@ -213,22 +212,22 @@ int32_t NewTemperatureSet(int32_t loadSet)
 }
 
 // Writes one case from the dialog; false (nothing written) on a field error.
-bool WriteCase(HWND dlg, int32_t* subcaseOut)
+bool WriteCaseControl(HWND dlg, int32_t* subcaseOut)
 {
     NastranWriterState* s = Nas_State();
     const int32_t at = s->analysisType, code = s->programCode;
     const bool heat = s->heatTransfer != 0;
     int32_t subcase = 0;
-    if (Enabled(dlg, IDC_SUBCASE) && !Dlg_GetInt(dlg, IDC_SUBCASE, &subcase)) return false;
+    if (DlgButton_IsEnabled(dlg, IDC_SUBCASE) && !Dlg_GetInt(dlg, IDC_SUBCASE, &subcase)) return false;
     char echo[160] = "", title[160] = "", subtitle[160] = "", label[160] = "";
     Dlg_GetText(dlg, IDC_ECHO, echo, sizeof echo);
-    if (Checked(dlg, IDC_TITLE_BOX)) Dlg_GetText(dlg, IDC_TITLE, title, sizeof title);
-    if (Checked(dlg, IDC_SUBTITLE_BOX)) Dlg_GetText(dlg, IDC_SUBTITLE, subtitle, sizeof subtitle);
-    if (Checked(dlg, IDC_LABEL_BOX) && Enabled(dlg, IDC_LABEL_BOX)) Dlg_GetText(dlg, IDC_LABEL, label, sizeof label);
+    if (DlgButton_IsChecked(dlg, IDC_TITLE_BOX)) Dlg_GetText(dlg, IDC_TITLE, title, sizeof title);
+    if (DlgButton_IsChecked(dlg, IDC_SUBTITLE_BOX)) Dlg_GetText(dlg, IDC_SUBTITLE, subtitle, sizeof subtitle);
+    if (DlgButton_IsChecked(dlg, IDC_LABEL_BOX) && DlgButton_IsEnabled(dlg, IDC_LABEL_BOX)) Dlg_GetText(dlg, IDC_LABEL, label, sizeof label);
 
     int32_t loadSet = 0;
-    const bool loadsBox = Checked(dlg, IDC_LOADS_BOX) && Enabled(dlg, IDC_LOADS_BOX);
-    if (!ReadSet(dlg, IDC_LOADS_BOX, IDC_LOADS, DBT_LOAD_SET, &loadSet)) return false;
+    const bool loadsBox = DlgButton_IsChecked(dlg, IDC_CASE_LOADS_BOX) && DlgButton_IsEnabled(dlg, IDC_CASE_LOADS_BOX);
+    if (!ReadCaseSet(dlg, IDC_CASE_LOADS_BOX, IDC_CASE_LOADS, DBT_LOAD_SET, &loadSet)) return false;
     if (!loadsBox && at == ATYPE_RANDOM) {
         loadSet = FirstSelectedLoadSet();
         if (loadSet == 0) loadSet = s->dynLoadSetId;
@@ -247,15 +246,15 @@ bool WriteCase(HWND dlg, int32_t* subcaseOut)
         return false;
     }
     int32_t second = 0, mpc = 0, initial = 0;
-    if (!ReadSet(dlg, IDC_SECOND_BOX, IDC_SECOND, heat ? DBT_LOAD_SET : DBT_CONSTRAINT_SET, &second) ||
-        !ReadSet(dlg, IDC_MPC_BOX, IDC_MPC, DBT_CONSTRAINT_SET, &mpc) ||
-        !ReadSet(dlg, IDC_INITIAL_BOX, IDC_INITIAL, DBT_LOAD_SET, &initial))
+    if (!ReadCaseSet(dlg, IDC_SECOND_BOX, IDC_SECOND, heat ? DBT_LOAD_SET : DBT_CONSTRAINT_SET, &second) ||
+        !ReadCaseSet(dlg, IDC_MPC_BOX, IDC_MPC, DBT_CONSTRAINT_SET, &mpc) ||
+        !ReadCaseSet(dlg, IDC_CASE_INITIAL_BOX, IDC_CASE_INITIAL, DBT_LOAD_SET, &initial))
         return false;
     int32_t modes[11], setIds[11];
     for (int32_t i = 0; i < 11; ++i) {
         const Request& r = REQUESTS[i];
         setIds[i] = 0;
-        modes[i] = (Checked(dlg, r.box) && Enabled(dlg, r.box)) ? 1 + Dlg_GetRadio(dlg, r.radio, r.radio + 2, 1) : 0;
+        modes[i] = (DlgButton_IsChecked(dlg, r.box) && DlgButton_IsEnabled(dlg, r.box)) ? 1 + Dlg_GetRadio(dlg, r.radio, r.radio + 2, 1) : 0;
         if (modes[i] == 3 && !Dlg_GetInt(dlg, r.field, &setIds[i])) return false;
     }
     // Every field was read: store and write.
@@ -263,15 +262,15 @@ bool WriteCase(HWND dlg, int32_t* subcaseOut)
     if (s->kzwStatics && (ls.accelBodyLoad || ls.velocityBodyLoad)) s->bodyloadOn = 1;
     if (heat) {
         if (loadsBox) s->heatLoadSetId = loadSet;
-        if (Checked(dlg, IDC_SECOND_BOX)) s->heatInitialSetId = second;
-        if (Checked(dlg, IDC_MPC_BOX)) s->heatConstraintSetId = mpc;
+        if (DlgButton_IsChecked(dlg, IDC_SECOND_BOX)) s->heatInitialSetId = second;
+        if (DlgButton_IsChecked(dlg, IDC_MPC_BOX)) s->heatConstraintSetId = mpc;
     } else if (Nas_IsOneOf(at, {3, 4, 5, 6, 12})) {
         if (loadsBox) s->dynLoadSetId = loadSet;
-        if (Checked(dlg, IDC_SECOND_BOX)) s->dynSpcSetId = second;
-        if (Checked(dlg, IDC_INITIAL_BOX)) s->initialCondSetId = initial;
+        if (DlgButton_IsChecked(dlg, IDC_SECOND_BOX)) s->dynSpcSetId = second;
+        if (DlgButton_IsChecked(dlg, IDC_CASE_INITIAL_BOX)) s->initialCondSetId = initial;
     }
-    s->cornerOutput = (code == PROG_ZYT_NASTRAN || code == PROG_COSMIC_NASTRAN) ? 0 : Checked(dlg, IDC_CORNER);
-    s->complexForm = Checked(dlg, IDC_REAL_IMAG) ? 1 : 0;
+    s->cornerOutput = (code == PROG_ZYT_NASTRAN || code == PROG_COSMIC_NASTRAN) ? 0 : DlgButton_IsChecked(dlg, IDC_CORNER);
+    s->complexForm = DlgButton_IsChecked(dlg, IDC_REAL_IMAG) ? 1 : 0;
     const LRESULT dest = Win_SendDlgItemMessage(dlg, IDC_DEST, CB_GETCURSEL, 0, 0);
     if (dest >= 0 && dest <= 4) s->outputDest = static_cast<int32_t>(dest);
 
@@ -296,7 +295,7 @@ bool WriteCase(HWND dlg, int32_t* subcaseOut)
     if (at == ATYPE_DESIGN_OPT) Nas_Printf(subcase ? "  DESSUB = 1\n" : "  DESGLB = 1\n");
     if (code == PROG_VYR_NASTRAN && at != 7) Nas_WritePostNoGeometry();
 
-    const bool post = code == PROG_GENESIS && Checked(dlg, IDC_POST);
+    const bool post = code == PROG_GENESIS && DlgButton_IsChecked(dlg, IDC_POST);
     const bool corner = s->cornerOutput != 0;
     auto req = [&](const char* name, int32_t row, bool fiber, bool withCorner, int32_t psd) {
         Nas_WriteOutputRequest(name, modes[row], setIds[row], post, fiber, withCorner && corner, psd);
@@ -439,7 +438,7 @@ void WriteEntitySet(HWND dlg, int32_t type)
     int32_t setId = 0;
     if (!Dlg_GetInt(dlg, IDC_SET_ID, &setId)) return;
     Win_ShowWindow(dlg, SW_HIDE);
-    const int32_t count = Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, type,
+    const int32_t count = Dlg_SelectEntities(Shell_MainWindow(), SEL_MODE_IDS, GRULE_NONE, CASE_CATEGORY_PLAIN, type,
                                              STR_SELECT_FOR_SET, DBT_ID_RANGES, 2, 1, DBT_ID_BITS, 2, 1, 1);
     if (count >= 1) {
         std::vector<int32_t> ids;
@@ -476,7 +475,7 @@ intptr_t Nas_CaseControlDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDOK || id == NAS_BTN_WRITE || id == NAS_BTN_END) {
             int32_t subcase = 0;
             bool written = true;
-            if (id != NAS_BTN_END) written = WriteCase(dlg, &subcase);
+            if (id != NAS_BTN_END) written = WriteCaseControl(dlg, &subcase);
             if (written) {
                 ++s->subcaseCount;
                 if (s->kzwStatics && s->subcaseCount >= 2) s->multbcOn = 1;
@@ -490,10 +489,10 @@ intptr_t Nas_CaseControlDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                     Win_SetDlgItemText(dlg, IDC_ECHO, "");
                     if (subcase == 0) {
                         // What the master case holds need not be repeated in the subcases.
-                        for (int32_t box : {IDC_TITLE_BOX, IDC_SUBTITLE_BOX, IDC_LABEL_BOX, IDC_LOADS_BOX,
-                                            IDC_SECOND_BOX, IDC_MPC_BOX, IDC_INITIAL_BOX})
+                        for (int32_t box : {IDC_TITLE_BOX, IDC_SUBTITLE_BOX, IDC_LABEL_BOX, IDC_CASE_LOADS_BOX,
+                                            IDC_SECOND_BOX, IDC_MPC_BOX, IDC_CASE_INITIAL_BOX})
                             Win_CheckDlgButton(dlg, box, 0);
-                        for (int32_t c : {IDC_LOADS, IDC_SECOND, IDC_MPC, IDC_INITIAL}) Dlg_Enable(dlg, c, false);
+                        for (int32_t c : {IDC_CASE_LOADS, IDC_SECOND, IDC_MPC, IDC_CASE_INITIAL}) Dlg_Enable(dlg, c, false);
                         for (const Request& r : REQUESTS) {
                             Win_CheckDlgButton(dlg, r.box, 0);
                             EnableRequest(dlg, r);
@@ -510,16 +509,16 @@ intptr_t Nas_CaseControlDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Nas_IncludeFile(dlg);
         } else if (id == NAS_BTN_TYPE_INPUT) {
             Dlg_Modal(dlg, NAS_IDD_TYPE_INPUT, Nas_TypeInputDlgProc);
-        } else if (id == IDC_LOADS_BOX) {
-            Dlg_Enable(dlg, IDC_LOADS, Checked(dlg, id));
+        } else if (id == IDC_CASE_LOADS_BOX) {
+            Dlg_Enable(dlg, IDC_CASE_LOADS, DlgButton_IsChecked(dlg, id));
         } else if (id == IDC_SECOND_BOX) {
-            Dlg_Enable(dlg, IDC_SECOND, Checked(dlg, id));
+            Dlg_Enable(dlg, IDC_SECOND, DlgButton_IsChecked(dlg, id));
         } else if (id == IDC_MPC_BOX) {
-            Dlg_Enable(dlg, IDC_MPC, Checked(dlg, id));
-        } else if (id == IDC_INITIAL_BOX) {
-            Dlg_Enable(dlg, IDC_INITIAL, Checked(dlg, id));
+            Dlg_Enable(dlg, IDC_MPC, DlgButton_IsChecked(dlg, id));
+        } else if (id == IDC_CASE_INITIAL_BOX) {
+            Dlg_Enable(dlg, IDC_CASE_INITIAL, DlgButton_IsChecked(dlg, id));
         } else if (id >= IDC_TITLE_BOX && id <= IDC_LABEL_BOX) {
-            Dlg_Enable(dlg, IDC_TITLE + (id - IDC_TITLE_BOX), Checked(dlg, id));
+            Dlg_Enable(dlg, IDC_TITLE + (id - IDC_TITLE_BOX), DlgButton_IsChecked(dlg, id));
         } else {
             for (const Request& r : REQUESTS)
                 if (id == r.box || (id >= r.radio && id <= r.radio + 2)) EnableRequest(dlg, r);

@@ -29,7 +29,7 @@ bool ModelHasConstraintSets()
 
 // Constraints on geometry reach the deck as the nodal constraints of their expansion; a set whose
 // constraints on geometry could not all be expanded is named as written incomplete.
-void ExpandGeometryConstraints(int32_t setId)
+void ExpandNasGeometryConstraints(int32_t setId)
 {
     Expand_RestoreConstraints(setId);
     if (!Expand_GeometricConstraints(setId, -1, false, true))
@@ -53,7 +53,7 @@ void Nas_WriteConstraintSets()
         int32_t key = set;
         if (!Db_AccessRecord(DB_OP_READ, DBT_CONSTRAINT_SET, 0, SET_MAIN, &key, &rec, sizeof rec))
             continue;
-        ExpandGeometryConstraints(set);
+        ExpandNasGeometryConstraints(set);
         ++sets;
         char title[26];
         Txt_CopyBounded(title, rec.title, sizeof title);

@@ -123,7 +123,7 @@ void WriteResponse(int32_t id, const char* rtype, const char* ptype, int32_t att
     NasCard_Write(&k);
 }
 
-void WriteConstraint(int32_t n, const DesignOptRecord& r, bool cornerOutput)
+void WriteDesignConstraint(int32_t n, const DesignOptRecord& r, bool cornerOutput)
 {
     const int32_t resp = r.response;
     const char* rtype = "";
@@ -267,7 +267,7 @@ bool Nas_WriteDesignOptimization()
     const bool corner = s->cornerOutput != 0;
     ForEachRecord([&](int32_t id, const DesignOptRecord& r) {
         if (r.kind == OPT_KIND_CONSTRAINT)
-            WriteConstraint(id, r, corner);
+            WriteDesignConstraint(id, r, corner);
     });
     return true;
 }

@@ -119,7 +119,7 @@ void Emit()
     Nas_WriteCardFields(c.name, c.eid, c.field, c.count, BREAKS, labels, 9);
 }
 
-bool ReadProperty(int32_t pid)
+bool ReadElementProperty(int32_t pid)
 {
     if (g_pass.propOk && g_pass.propId == pid)
         return true;
@@ -129,13 +129,13 @@ bool ReadProperty(int32_t pid)
     return g_pass.propOk;
 }
 
-bool ReadNode(int32_t id, NodeRecord* n)
+bool ReadElementNode(int32_t id, NodeRecord* n)
 {
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_NODE, 0, SET_MAIN, &key, n, sizeof *n);
 }
 
-void Unsupported(int32_t eid) { Msg_Print(MSGF_ERROR, NAS_MSG_ELEM_UNSUPPORTED, static_cast<long>(eid)); }
+void UnsupportedElement(int32_t eid) { Msg_Print(MSGF_ERROR, NAS_MSG_ELEM_UNSUPPORTED, static_cast<long>(eid)); }
 void NotSupported(int32_t eid)
 {
     Msg_Print(MSGF_ERROR, NAS_MSG_NOT_SUPPORTED, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(eid));
@@ -182,7 +182,7 @@ void AddOrientation(const ElementRecord& e)
     }
     double v[3] = {e.orient[0], e.orient[1], e.orient[2]};
     NodeRecord ga;
-    if (ReadNode(e.node[0], &ga) && ga.outCsys != 0)
+    if (ReadElementNode(e.node[0], &ga) && ga.outCsys != 0)
         Csys_NodeVectorFromGlobal(ga.outCsys, e.node[0], v);
     AddReal(v[0]);
     AddReal(v[1]);
@@ -195,7 +195,7 @@ void OffsetInNodeSystem(const double in[3], int32_t nodeId, double out[3])
     out[1] = in[1];
     out[2] = in[2];
     NodeRecord n;
-    if (ReadNode(nodeId, &n) && n.outCsys != 0)
+    if (ReadElementNode(nodeId, &n) && n.outCsys != 0)
         Csys_NodeVectorFromGlobal(n.outCsys, nodeId, out);
 }
 
@@ -235,7 +235,7 @@ void WriteBarBeam(const ElementRecord& e, int32_t eid)
 void WriteShellLinear(const ElementRecord& e, int32_t eid)
 {
     const NastranWriterState* s = Nas_State();
-    if (!ReadProperty(e.property))
+    if (!ReadElementProperty(e.property))
         return;
     if (e.elemType == ELEM_LAMINATE && !e.materialAngleSet)
         ++g_pass.laminatesPlain;
@@ -281,7 +281,7 @@ void WriteShellLinear(const ElementRecord& e, int32_t eid)
 
 void WriteShellParabolic(const ElementRecord& e, int32_t eid)
 {
-    if (!ReadProperty(e.property))
+    if (!ReadElementProperty(e.property))
         return;
     if (e.elemType == ELEM_LAMINATE_PARABOLIC && !e.materialAngleSet)
         ++g_pass.laminatesPlain;
@@ -357,7 +357,7 @@ void WriteAxisymmetric(ElementRecord& e, int32_t eid)
         const double a[3] = {1, 0, 0}, sv[3] = {0, 0, 1}, r[3] = {0, -1, 0};
         angle = Nas_ExportMaterialAngle(&e, a, sv, r);
     }
-    if (!ReadProperty(e.property))
+    if (!ReadElementProperty(e.property))
         return;
     const int32_t mid = g_pass.prop.material;
     if (e.elemType == ELEM_AXISYMMETRIC && e.topology == TOPO_TRIA3) {
@@ -449,7 +449,7 @@ void WriteSolid(const ElementRecord& e, int32_t eid)
 void WriteSolidCosmic(const ElementRecord& e, int32_t eid)
 {
     const NastranWriterState* s = Nas_State();
-    const int32_t mid = ReadProperty(e.property) ? g_pass.prop.material : 0;
+    const int32_t mid = ReadElementProperty(e.property) ? g_pass.prop.material : 0;
     switch (e.topology) {
     case TOPO_TETRA4:
         Begin("CTETRA", eid);
@@ -474,7 +474,7 @@ void WriteSolidCosmic(const ElementRecord& e, int32_t eid)
     }
     case TOPO_BRICK20:
         if (s->cosmicSolidType != 2) {
-            Unsupported(eid);
+            UnsupportedElement(eid);
             return;
         }
         Begin("CIHEX2", eid, "LA");
@@ -486,7 +486,7 @@ void WriteSolidCosmic(const ElementRecord& e, int32_t eid)
         }
         break;
     default:
-        Unsupported(eid);
+        UnsupportedElement(eid);
         return;
     }
     Emit();
@@ -495,7 +495,7 @@ void WriteSolidCosmic(const ElementRecord& e, int32_t eid)
 void WriteSpring(const ElementRecord& e, int32_t eid)
 {
     NastranWriterState* s = Nas_State();
-    if (!ReadProperty(e.property))
+    if (!ReadElementProperty(e.property))
         return;
     const PropertyRecord p = g_pass.prop;
     const double k = p.value[0];
@@ -512,7 +512,7 @@ void WriteSpring(const ElementRecord& e, int32_t eid)
         Msg_Print(MSGF_ERROR, NAS_MSG_DAMPING_STIFFNESS, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(eid));
     NodeRecord a, b;
     int32_t pid = e.property;
-    if (ReadNode(e.node[0], &a) && ReadNode(e.node[1], &b)) {
+    if (ReadElementNode(e.node[0], &a) && ReadElementNode(e.node[1], &b)) {
         const double len = std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
         if (len == 0.0) {
             Msg_Print(MSGF_ERROR, NAS_MSG_ZERO_LENGTH, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(eid));
@@ -557,7 +557,7 @@ void WriteSpring(const ElementRecord& e, int32_t eid)
 void WriteDofSpring(const ElementRecord& e, int32_t eid)
 {
     const NastranWriterState* s = Nas_State();
-    if (!ReadProperty(e.property))
+    if (!ReadElementProperty(e.property))
         return;
     const PropertyRecord& p = g_pass.prop;
     const int32_t c1 = p.optionC, c2 = p.optionD;
@@ -590,9 +590,9 @@ void WriteDofSpring(const ElementRecord& e, int32_t eid)
     Emit();
 }
 
-void WriteMass(const ElementRecord& e, int32_t eid)
+void WriteNasMass(const ElementRecord& e, int32_t eid)
 {
-    if (!ReadProperty(e.property))
+    if (!ReadElementProperty(e.property))
         return;
     const double* v = g_pass.prop.value;
     const double m = v[7], my = v[11], mz = v[12];
@@ -631,7 +631,7 @@ void WriteMass(const ElementRecord& e, int32_t eid)
 
 void WriteMassMatrix(const ElementRecord& e, int32_t eid)
 {
-    if (!ReadProperty(e.property))
+    if (!ReadElementProperty(e.property))
         return;
     Begin("CONM1", eid, "LA");
     AddId(eid);
@@ -651,7 +651,7 @@ int32_t DofCode(const uint8_t flags[6])
     return code;
 }
 
-void WriteRigid(const ElementRecord& e, int32_t eid)
+void WriteNasRigid(const ElementRecord& e, int32_t eid)
 {
     const NastranWriterState* s = Nas_State();
     const bool cosmic = s->programCode == PROG_COSMIC_NASTRAN;
@@ -692,7 +692,7 @@ void WriteRigid(const ElementRecord& e, int32_t eid)
 
 void WriteSlideLine(const ElementRecord& e, int32_t eid)
 {
-    if (!ReadProperty(e.property))
+    if (!ReadElementProperty(e.property))
         return;
     const PropertyRecord p = g_pass.prop;
     const int32_t master = Nas_WriteSlideSegment(e.nodeListA, p.value[10]);
@@ -713,7 +713,7 @@ void WriteSlideLine(const ElementRecord& e, int32_t eid)
     Emit();
 }
 
-void WriteElement(ElementRecord& e, int32_t eid)
+void WriteNasElement(ElementRecord& e, int32_t eid)
 {
     const NastranWriterState* s = Nas_State();
     const int32_t code = s->programCode;
@@ -724,8 +724,8 @@ void WriteElement(ElementRecord& e, int32_t eid)
     case ELEM_ROD:
     case ELEM_TUBE: {
         if (e.elemType == ELEM_TUBE) {
-            if (genesis) { Unsupported(eid); return; }
-            if (s->heatTransfer && code == PROG_KZW_NASTRAN && ReadProperty(e.property) && g_pass.prop.value[0] == 0.0 &&
+            if (genesis) { UnsupportedElement(eid); return; }
+            if (s->heatTransfer && code == PROG_KZW_NASTRAN && ReadElementProperty(e.property) && g_pass.prop.value[0] == 0.0 &&
                 g_pass.prop.value[1] == 0.0)
                 return;
         }
@@ -743,7 +743,7 @@ void WriteElement(ElementRecord& e, int32_t eid)
     case ELEM_DOF_SPRING: WriteDofSpring(e, eid); return;
     case ELEM_CURVED_BEAM:
     case ELEM_CURVED_TUBE:
-        if (vyr || cosmic || genesis) { Unsupported(eid); return; }
+        if (vyr || cosmic || genesis) { UnsupportedElement(eid); return; }
         Begin("CBEND", eid);
         AddId(eid);
         AddId(e.property);
@@ -761,12 +761,12 @@ void WriteElement(ElementRecord& e, int32_t eid)
         AddId(e.node[0]);
         AddId(e.node[1]);
         AddOrientation(e);
-        if (ReadProperty(e.property) && g_pass.prop.optionA)
+        if (ReadElementProperty(e.property) && g_pass.prop.optionA)
             AddId(g_pass.prop.csys);
         Emit();
         return;
     case ELEM_PLOT_ONLY:
-        if (genesis) { Unsupported(eid); return; }
+        if (genesis) { UnsupportedElement(eid); return; }
         Begin("PLOTEL", eid);
         AddId(eid);
         AddId(e.node[0]);
@@ -782,7 +782,7 @@ void WriteElement(ElementRecord& e, int32_t eid)
         Emit();
         return;
     case ELEM_PLANE_STRAIN:
-        if (vyr || cosmic) { Unsupported(eid); return; }
+        if (vyr || cosmic) { UnsupportedElement(eid); return; }
         WriteShellLinear(e, eid);
         return;
     case ELEM_MEMBRANE:
@@ -790,42 +790,42 @@ void WriteElement(ElementRecord& e, int32_t eid)
     case ELEM_PLATE:
     case ELEM_LAMINATE: WriteShellLinear(e, eid); return;
     case ELEM_PLANE_STRAIN_PARABOLIC:
-        if (vyr || cosmic || genesis) { Unsupported(eid); return; }
+        if (vyr || cosmic || genesis) { UnsupportedElement(eid); return; }
         WriteShellParabolic(e, eid);
         return;
     case ELEM_MEMBRANE_PARABOLIC:
     case ELEM_BENDING_PLATE_PARABOLIC:
     case ELEM_PLATE_PARABOLIC:
     case ELEM_LAMINATE_PARABOLIC:
-        if (cosmic || genesis) { Unsupported(eid); return; }
+        if (cosmic || genesis) { UnsupportedElement(eid); return; }
         WriteShellParabolic(e, eid);
         return;
     case ELEM_AXISYMMETRIC:
-        if (genesis) { Unsupported(eid); return; }
+        if (genesis) { UnsupportedElement(eid); return; }
         WriteAxisymmetric(e, eid);
         return;
     case ELEM_AXISYMMETRIC_PARABOLIC:
-        if (vyr || cosmic || genesis) { Unsupported(eid); return; }
+        if (vyr || cosmic || genesis) { UnsupportedElement(eid); return; }
         WriteAxisymmetric(e, eid);
         return;
     case ELEM_SOLID:
     case ELEM_SOLID_PARABOLIC:
         if (cosmic) { WriteSolidCosmic(e, eid); return; }
-        if (genesis && e.elemType == ELEM_SOLID_PARABOLIC) { Unsupported(eid); return; }
+        if (genesis && e.elemType == ELEM_SOLID_PARABOLIC) { UnsupportedElement(eid); return; }
         WriteSolid(e, eid);
         return;
-    case ELEM_MASS: WriteMass(e, eid); return;
+    case ELEM_MASS: WriteNasMass(e, eid); return;
     case ELEM_MASS_MATRIX:
-        if (genesis) { Unsupported(eid); return; }
+        if (genesis) { UnsupportedElement(eid); return; }
         WriteMassMatrix(e, eid);
         return;
-    case ELEM_RIGID: WriteRigid(e, eid); return;
+    case ELEM_RIGID: WriteNasRigid(e, eid); return;
     case ELEM_PLOT_PLANAR: return;
     case ELEM_SLIDE_LINE:
         if (code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN)
             WriteSlideLine(e, eid);
         return;
-    default: Unsupported(eid); return;
+    default: UnsupportedElement(eid); return;
     }
 }
 
@@ -882,7 +882,7 @@ void Nas_WriteElements()
             if (!Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, &e, sizeof e))
                 continue;
             ++visited;
-            WriteElement(e, id);
+            WriteNasElement(e, id);
         }
     }
     if (g_pass.offsetsDropped)

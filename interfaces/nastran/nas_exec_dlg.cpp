@@ -16,6 +16,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"
+#include "interfaces/dialog_buttons.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nas_step_dlg.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -31,9 +32,9 @@ constexpr int32_t IDC_OUTPUT_TO = 11404;
 constexpr int32_t IDC_DIAG = 11405;
 constexpr int32_t IDC_PROCS = 11406;
 constexpr int32_t IDC_OUTPUT_LABEL = 17003;
-constexpr int32_t IDC_ITERATIVE = 13001;
+constexpr int32_t IDC_EXEC_ITERATIVE = 13001;
 constexpr int32_t IDC_PROCS_BOX = 13002;
-constexpr int32_t IDC_RESTARTS = 12002;
+constexpr int32_t IDC_EXEC_RESTARTS = 12002;
 constexpr int32_t IDC_SOLUTION_LABEL = 17001;
 constexpr int32_t IDC_TIME_LABEL = 17002;
 constexpr int32_t IDC_DIAG_LABEL = 17004;
@@ -47,13 +48,10 @@ constexpr int32_t IDC_RESTART = 14003;
 constexpr int32_t STR_RESTART_TITLE = 28177;
 constexpr int32_t STR_RESTART_FILTER = 28178;
 constexpr int32_t MSG_NO_DATABASE = 28179;
-constexpr int32_t STR_INCLUDE_TITLE = 28180;
+constexpr int32_t STR_EXEC_INCLUDE_TITLE = 28180;
 constexpr int32_t MSG_INCLUDE_FAILED = 28181;
 constexpr int32_t STR_NASTRAN_FILTER = 28121;
 constexpr int32_t STR_GENESIS_FILTER = 28124;
-
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
-bool Enabled(HWND dlg, int32_t id) { return Win_IsWindowEnabled(Win_GetDlgItem(dlg, id)) != 0; }
 
 // The solution text offered when the user key of the analysis type is blank.
 const char* DefaultSolution(int32_t code, int32_t at, bool direct)
@@ -86,7 +84,7 @@ bool WriteExec(HWND dlg)
     NastranWriterState* s = Nas_State();
     const int32_t code = s->programCode;
     int32_t processors = 0;
-    if (Checked(dlg, IDC_PROCS_BOX) && !Dlg_GetInt(dlg, IDC_PROCS, &processors))
+    if (DlgButton_IsChecked(dlg, IDC_PROCS_BOX) && !Dlg_GetInt(dlg, IDC_PROCS, &processors))
         return false;
     double maxTime = 0.0;
     char solution[160] = "";
@@ -98,8 +96,8 @@ bool WriteExec(HWND dlg)
     Nas_WriteRestart();
     Dlg_GetText(dlg, IDC_OUTPUT_TO, s->outputPath, sizeof s->outputPath);
     Dlg_GetText(dlg, IDC_DIAG, s->diagText, sizeof s->diagText);
-    if (Enabled(dlg, IDC_ITERATIVE))
-        s->iterativeSolver = Checked(dlg, IDC_ITERATIVE) ? 1 : 0;
+    if (DlgButton_IsEnabled(dlg, IDC_EXEC_ITERATIVE))
+        s->iterativeSolver = DlgButton_IsChecked(dlg, IDC_EXEC_ITERATIVE) ? 1 : 0;
     s->processors = processors;
     if (s->iterativeSolver || s->processors) {
         Nas_Printf("NASTRAN");
@@ -170,18 +168,18 @@ void InitExec(HWND dlg)
         Win_SetDlgItemText(dlg, IDC_SOLUTION, sol);
         Dlg_SetReal(dlg, IDC_TIME, 10000.0, s->fieldWidth, s->fieldPrecision);
     }
-    Dlg_Enable(dlg, IDC_ITERATIVE, false);
+    Dlg_Enable(dlg, IDC_EXEC_ITERATIVE, false);
     Dlg_Enable(dlg, IDC_PROCS_BOX, false);
     Dlg_Enable(dlg, IDC_PROCS, false);
     if (code == PROG_KZW_NASTRAN) {
         const int32_t at = s->analysisType;
-        Dlg_Enable(dlg, IDC_ITERATIVE, at == 1 || at == 4 || at == 10 || at == 20);
+        Dlg_Enable(dlg, IDC_EXEC_ITERATIVE, at == 1 || at == 4 || at == 10 || at == 20);
         Dlg_Enable(dlg, IDC_PROCS_BOX, !Nas_KzwEdition());
         Win_SetDlgItemText(dlg, IDC_OUTPUT_TO, s->outputPath);
     } else {
         Dlg_Enable(dlg, IDC_OUTPUT_TO, false);
         Dlg_Enable(dlg, IDC_OUTPUT_LABEL, false);
-        Dlg_Enable(dlg, IDC_RESTARTS, false);
+        Dlg_Enable(dlg, IDC_EXEC_RESTARTS, false);
     }
     Win_SetDlgItemText(dlg, IDC_DIAG, s->diagText);
     Dlg_FocusControl(dlg, IDC_ID);
@@ -203,7 +201,7 @@ void Nas_IncludeFile(HWND owner)
 {
     const bool genesis = Nas_State() && Nas_State()->programCode == PROG_GENESIS;
     char path[FILE_MAX_PATH] = "";
-    if (!Dlg_ChooseFile(owner, path, genesis ? "*.dat" : "*.nas", STR_INCLUDE_TITLE, 0,
+    if (!Dlg_ChooseFile(owner, path, genesis ? "*.dat" : "*.nas", STR_EXEC_INCLUDE_TITLE, 0,
                         genesis ? STR_GENESIS_FILTER : STR_NASTRAN_FILTER, DLG_FILE_OPEN | DLG_FILE_MUST_EXIST,
                         nullptr, nullptr))
         return;
@@ -262,8 +260,8 @@ intptr_t Nas_ExecDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == NAS_BTN_SKIP || id == IDCANCEL) {
             Win_EndDialog(dlg, id);
         } else if (id == IDC_PROCS_BOX) {
-            Dlg_Enable(dlg, IDC_PROCS, Checked(dlg, IDC_PROCS_BOX));
-        } else if (id == IDC_RESTARTS) {
+            Dlg_Enable(dlg, IDC_PROCS, DlgButton_IsChecked(dlg, IDC_PROCS_BOX));
+        } else if (id == IDC_EXEC_RESTARTS) {
             Dlg_Modal(dlg, NAS_IDD_RESTART, Nas_RestartDlgProc);
         } else if (id == NAS_BTN_INCLUDE) {
             Nas_IncludeFile(dlg);

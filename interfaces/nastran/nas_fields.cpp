@@ -24,7 +24,7 @@
 namespace {
 
 // Base-36 text of a positive number, upper case.
-void Base36(int32_t value, char* out)
+void FieldBase36(int32_t value, char* out)
 {
     char tmp[16];
     int n = 0;
@@ -137,7 +137,7 @@ void Nas_ContinuationLabel(const char* prefix, int32_t id, char* out)
         // rest of the eight, all upper case: what "%c%-2s%*s" gives, composed by hand because
         // every continued card asks for one.
         char digits[16];
-        Base36(id, digits);
+        FieldBase36(id, digits);
         const char* pre = prefix ? prefix : "";
         int32_t plen = 0;
         while (plen < 5 && pre[plen] != '\0')

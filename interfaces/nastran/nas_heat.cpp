@@ -51,11 +51,11 @@ void ClearHeatScratch()
     g_heat.cavityAmbient.clear();
 }
 
-bool Near(double a, double b) { return std::fabs(a - b) <= NAS_HEAT_TOL; }
+bool NearPoint(double a, double b) { return std::fabs(a - b) <= NAS_HEAT_TOL; }
 
-bool IsPlanar(int32_t type) { return (type >= 11 && type <= 24) || type == ELEM_PLOT_PLANAR; }
+bool IsPlanarHeatType(int32_t type) { return (type >= 11 && type <= 24) || type == ELEM_PLOT_PLANAR; }
 
-bool ReadElement(int32_t id, ElementRecord* e)
+bool ReadHeatElement(int32_t id, ElementRecord* e)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, 0, SET_MAIN, &key, e, sizeof *e);
@@ -83,7 +83,7 @@ void DeleteEarlierPlotElements()
     for (int32_t id = IdList_Next(DBT_ID_BITS, NAS_HEAT_PLOT_LIST, -1); Id_IsValid(id);
          id = IdList_Next(DBT_ID_BITS, NAS_HEAT_PLOT_LIST, id)) {
         ElementRecord e{};
-        if (!ReadElement(id, &e) || (e.elemType != ELEM_PLOT_ONLY && e.elemType != ELEM_PLOT_PLANAR) ||
+        if (!ReadHeatElement(id, &e) || (e.elemType != ELEM_PLOT_ONLY && e.elemType != ELEM_PLOT_PLANAR) ||
             e.refCount[0] != 0 || e.refCount[1] != 0)
             continue;
         if (!asked) {
@@ -155,7 +155,7 @@ int32_t Nas_FindOrAddBoundaryProperty(const LoadRecord* load, int32_t current, b
     const double d = tube ? load->value[1] : 0.0;
     const double af = tube ? 0.0 : areaFactor;
     const auto same = [&](const NasBoundaryProperty& p) {
-        return Near(p.diameter, d) && Near(p.areaFactor, af) && p.tube == tube;
+        return NearPoint(p.diameter, d) && NearPoint(p.areaFactor, af) && p.tube == tube;
     };
     if (current > 0)
         return current <= static_cast<int32_t>(g_heat.properties.size()) && same(g_heat.properties[current - 1])
@@ -181,7 +181,7 @@ int32_t Nas_FindOrAddRadiationMaterial(const LoadRecord* load, int32_t current)
             if (m.absorptivity == 0.0 && m.absorptivityFn == 0) {
                 m.absorptivity = want.absorptivity;
                 m.absorptivityFn = want.absorptivityFn;
-            } else if (!Near(m.absorptivity, want.absorptivity) || m.absorptivityFn != want.absorptivityFn) {
+            } else if (!NearPoint(m.absorptivity, want.absorptivity) || m.absorptivityFn != want.absorptivityFn) {
                 return 0;
             }
         }
@@ -189,7 +189,7 @@ int32_t Nas_FindOrAddRadiationMaterial(const LoadRecord* load, int32_t current)
             if (m.emissivity == 0.0 && m.emissivityFn == 0) {
                 m.emissivity = want.emissivity;
                 m.emissivityFn = want.emissivityFn;
-            } else if (!Near(m.emissivity, want.emissivity) || m.emissivityFn != want.emissivityFn) {
+            } else if (!NearPoint(m.emissivity, want.emissivity) || m.emissivityFn != want.emissivityFn) {
                 return 0;
             }
         }
@@ -199,8 +199,8 @@ int32_t Nas_FindOrAddRadiationMaterial(const LoadRecord* load, int32_t current)
         return 0;
     for (size_t i = 0; i < g_heat.materials.size(); ++i) {
         const NasRadiationMaterial& m = g_heat.materials[i];
-        if ((!absorb || (Near(m.absorptivity, want.absorptivity) && m.absorptivityFn == want.absorptivityFn)) &&
-            (!emit || (Near(m.emissivity, want.emissivity) && m.emissivityFn == want.emissivityFn)))
+        if ((!absorb || (NearPoint(m.absorptivity, want.absorptivity) && m.absorptivityFn == want.absorptivityFn)) &&
+            (!emit || (NearPoint(m.emissivity, want.emissivity) && m.emissivityFn == want.emissivityFn)))
             return static_cast<int32_t>(i + 1);
     }
     g_heat.materials.push_back(want);
@@ -247,9 +247,9 @@ bool Nas_PrepareHeatBoundaries()
         int32_t face = l.dir[0];
         const bool forced = l.kind == NAS_LOAD_CONVECTION && l.option[0] != 0;
         ElementRecord e{};
-        const bool haveElement = ReadElement(l.entity, &e);
+        const bool haveElement = ReadHeatElement(l.entity, &e);
         if (forced) {
-            if (haveElement && IsPlanar(e.elemType))
+            if (haveElement && IsPlanarHeatType(e.elemType))
                 continue;  // flow-tube convection, written with the loads
             face = 1;
         }
@@ -297,7 +297,7 @@ void Nas_WriteHeatBoundaryElements()
     for (const auto& [where, f] : g_heat.faces) {
         const int32_t face = where.first;
         ElementRecord e{};
-        if (!ReadElement(where.second, &e))
+        if (!ReadHeatElement(where.second, &e))
             continue;
         const int32_t eid = f.elementId;
         if (f.property > 0) {

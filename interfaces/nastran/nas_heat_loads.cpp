@@ -58,7 +58,7 @@ void ClearHeatLoadScratch()
 // style 2.
 constexpr uint16_t NAS_TUBE_LINK_COLOR = 0x203C;
 
-bool NodePosition(int32_t id, double out[3])
+bool HeatNodePosition(int32_t id, double out[3])
 {
     NodeRecord n{};
     int32_t key = id;
@@ -503,7 +503,7 @@ bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load)
     double xyz[2][2][3] = {};
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j)
-            if (!NodePosition(ends[i][j], xyz[i][j]))
+            if (!HeatNodePosition(ends[i][j], xyz[i][j]))
                 return false;
     // The nearest tube node of the load's flow (layer) to each end node.
     int32_t tube[2][2] = {};
@@ -517,7 +517,7 @@ bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load)
             continue;
         for (int n = 0; n < 2; ++n) {
             double p[3];
-            if (t.node[n] == 0 || !NodePosition(t.node[n], p))
+            if (t.node[n] == 0 || !HeatNodePosition(t.node[n], p))
                 continue;
             for (int i = 0; i < 2; ++i)
                 for (int j = 0; j < 2; ++j) {
@@ -544,8 +544,8 @@ bool Nas_WriteTubeConvection(int32_t sid, int32_t setId, const LoadRecord* load)
     double perimeter[2];
     for (int i = 0; i < 2; ++i) {
         double a[3], b[3];
-        NodePosition(tube[i][0], a);
-        NodePosition(tube[i][1], b);
+        HeatNodePosition(tube[i][0], a);
+        HeatNodePosition(tube[i][1], b);
         perimeter[i] = M_PI * l.value[1] * std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
         if (std::fabs(perimeter[i]) < 1e-15) {
             Msg_Print(MSGF_ERROR, NAS_MSG_TUBE_AREA, Shell_EntityTypeName(DBT_ELEMENT), static_cast<long>(l.entity));

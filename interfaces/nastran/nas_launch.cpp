@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int32_t MSG_NO_PROGRAM = 10818;         // "Unable to Run Analysis.\n\r\nCan not find file %s."
+constexpr int32_t MSG_NAS_NO_PROGRAM = 10818;         // "Unable to Run Analysis.\n\r\nCan not find file %s."
 constexpr int32_t ASK_BEGIN_SOLUTION = 15082;
 constexpr int32_t ASK_SAVE_MODEL = 28171;
 constexpr int32_t MSG_NO_SHELL = 28172;           // "Unable to communicate with KZW.Nastran Server. ..."
@@ -102,7 +102,7 @@ void StartShell(const char* iniPath)
     std::vector<std::string> words;
     if (Txt_IsEmpty(line) || !Deck_SplitWords(line, &words) || words.empty()) return;
     if (!Deck_ProgramUsable(words[0].c_str())) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_PROGRAM, words[0].c_str());
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NAS_NO_PROGRAM, words[0].c_str());
         return;
     }
     std::vector<const char*> argv;

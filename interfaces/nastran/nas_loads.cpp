@@ -39,7 +39,7 @@ NasLoadModule g_load;
 
 bool Finite3(const double* v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
 
-void NotFinite(int32_t loadId, int32_t setId)
+void NotFiniteLoad(int32_t loadId, int32_t setId)
 {
     Msg_Print(MSGF_ERROR, NAS_MSG_LOAD_NOT_FINITE, static_cast<long>(loadId), static_cast<long>(setId));
 }
@@ -114,7 +114,7 @@ bool SolidFaceCorners(int32_t topo, int32_t face, int32_t out[4])
     return true;
 }
 
-bool IsPlanar(int32_t topo)
+bool IsPlanarTopology(int32_t topo)
 {
     return topo == TOPO_TRIA3 || topo == TOPO_TRIA6 || topo == TOPO_QUAD4 || topo == TOPO_QUAD8;
 }
@@ -261,7 +261,7 @@ void Nas_WriteBodyLoads(int32_t gravSid, int32_t tempSid, int32_t rforceSid, con
     const int32_t code = s->programCode;
     if (ls->accelBodyLoad && (ls->accel[0] != 0.0 || ls->accel[1] != 0.0 || ls->accel[2] != 0.0)) {
         if (!Finite3(ls->accel)) {
-            NotFinite(0, setId);
+            NotFiniteLoad(0, setId);
         } else {
             if (gravSid == -1)
                 Nas_WriteDynamicLoadHeader(&gravSid, 0, 0, 0.0, 0, 0, false, ls->accel);
@@ -277,7 +277,7 @@ void Nas_WriteBodyLoads(int32_t gravSid, int32_t tempSid, int32_t rforceSid, con
     }
     if (RforceWanted(*ls)) {
         if (!Finite3(ls->rotAccel) || !Finite3(ls->rotVelocity) || !Finite3(ls->rotCenter)) {
-            NotFinite(0, setId);
+            NotFiniteLoad(0, setId);
         } else {
             int32_t g = 0;
             const double* rc = ls->rotCenter;
@@ -373,7 +373,7 @@ void Nas_WriteNodalLoads(int32_t sid, int32_t setId)
         if (r.kind < 1 || r.kind > 4 || (!r.dir[0] && !r.dir[1] && !r.dir[2]))
             continue;
         if (!Finite3(r.value)) {
-            NotFinite(id, setId);
+            NotFiniteLoad(id, setId);
             continue;
         }
         double v[3] = {r.value[0], r.value[1], r.value[2]};
@@ -453,7 +453,7 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
             continue;
         if (!std::isfinite(r.value[0]) || !std::isfinite(r.value[1]) || !std::isfinite(r.value[2]) ||
             !std::isfinite(r.value[3])) {
-            NotFinite(id, setId);
+            NotFiniteLoad(id, setId);
             continue;
         }
         const int32_t type = e.elemType & 0xff;
@@ -484,7 +484,7 @@ void Nas_WriteElementLoads(int32_t sid, int32_t setId)
         const bool corners = r.option[0] != 0;
         double p = r.value[0];
         double pc[3] = {r.value[1], r.value[2], r.value[3]};
-        if (IsPlanar(e.topology)) {
+        if (IsPlanarTopology(e.topology)) {
             const bool axi = type == ELEM_AXISYMMETRIC || type == ELEM_AXISYMMETRIC_PARABOLIC;
             if (face >= 3 && face <= 6 && axi && (code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN)) {
                 // A pressure on an edge of an axisymmetric element acts on the edge's two corners.
@@ -622,7 +622,7 @@ void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid)
         if (!Db_AccessRecord(DB_OP_READ, recordType, 0, setId, &key, &t, sizeof t))
             continue;
         if (!std::isfinite(t.temperature)) {
-            NotFinite(id, setId);
+            NotFiniteLoad(id, setId);
             continue;
         }
         int32_t cardSid = sid;
@@ -648,7 +648,7 @@ void Nas_WriteTemperatures(int32_t recordType, int32_t setId, int32_t sid)
             NasCard_Int(c, id);
             NasCard_Real(c, t.temperature);
             NasCard_Real(c, t.temperature);
-        } else if (IsPlanar(e.topology)) {
+        } else if (IsPlanarTopology(e.topology)) {
             NasCard_Begin(c, "TEMPP1", DBT_ELEM_TEMP, id);
             NasCard_Int(c, cardSid);
             NasCard_Int(c, id);
@@ -775,7 +775,7 @@ void Nas_WriteNonlinearLoads(int32_t sid, int32_t setId)
         if (!Db_AccessRecord(DB_OP_READ, DBT_LOAD, 0, setId, &lk, &r, sizeof r) || r.kind != 12)
             continue;
         if (!std::isfinite(r.value[0]) || !std::isfinite(r.value[1])) {
-            NotFinite(id, setId);
+            NotFiniteLoad(id, setId);
             continue;
         }
         const int32_t type = r.relationship >= 0 && r.relationship <= 3 ? r.relationship : 0;

@@ -33,13 +33,13 @@ NasMatlModule g_matl;
 
 void ClearUse() { g_matl.use.clear(); }
 
-bool ReadMaterial(int32_t id, MaterialRecord* m)
+bool ReadNasMaterial(int32_t id, MaterialRecord* m)
 {
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_MATERIAL, 0, SET_MAIN, &key, m, sizeof *m);
 }
 
-int32_t FunctionType(int32_t id)
+int32_t MaterialFunctionType(int32_t id)
 {
     FunctionRecord f;
     int32_t key = id;
@@ -51,7 +51,7 @@ void WriteTable(int32_t funcId, int32_t kind, int32_t materialId)
 {
     if (funcId == 0 || Nas_TableWritten(funcId))
         return;
-    if (FunctionType(funcId) < 0) {
+    if (MaterialFunctionType(funcId) < 0) {
         Msg_Print(MSGF_ERROR, NAS_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_FUNCTION), static_cast<long>(funcId),
                   Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(materialId));
         return;
@@ -87,7 +87,7 @@ void WriteNonlinear(NasCard* c, const MaterialRecord& m, int32_t id)
         }
         NasCard_Write(c);
         if (tid != 0 && kind != 3) {
-            const int32_t ft = FunctionType(tid);
+            const int32_t ft = MaterialFunctionType(tid);
             const int32_t tableKind = kind == 1 ? (ft == FUNC_STRESS_VS_STRAIN ? 9 : 3) : (ft == FUNC_VS_STRESS ? 2 : 9);
             WriteTable(tid, tableKind, id);
         }
@@ -141,7 +141,7 @@ void WriteNonlinear(NasCard* c, const MaterialRecord& m, int32_t id)
         NasCard_Int(c, id);
         NasCard_Int(c, tid);
         NasCard_Write(c);
-        WriteTable(tid, FunctionType(tid) == FUNC_VS_STRESS ? 2 : 9, id);
+        WriteTable(tid, MaterialFunctionType(tid) == FUNC_VS_STRESS ? 2 : 9, id);
     } else {
         Msg_Print(MSGF_ERROR, NAS_MSG_NONLINEAR_UNSUPPORTED, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(id));
     }
@@ -352,7 +352,7 @@ void WriteStructural(NasCard* c, const MaterialRecord& m, int32_t id, int32_t ty
             NasCard_Opt(c, m.function[k]);
         NasCard_Write(c);
         for (int32_t k = 0; k < 5; ++k)
-            WriteTable(m.function[k], FunctionType(m.function[k]) == FUNC_VS_STRESS ? 2 : 9, id);
+            WriteTable(m.function[k], MaterialFunctionType(m.function[k]) == FUNC_VS_STRESS ? 2 : 9, id);
         return;
     }
     default:
@@ -364,7 +364,7 @@ void WriteStructural(NasCard* c, const MaterialRecord& m, int32_t id, int32_t ty
         Msg_Print(MSGF_ERROR, NAS_MSG_STRAIN_LIMITS, Shell_EntityTypeName(DBT_MATERIAL), static_cast<long>(id));
 }
 
-void WriteThermal(NasCard* c, const MaterialRecord& m, int32_t id, int32_t writtenType)
+void WriteNasThermal(NasCard* c, const MaterialRecord& m, int32_t id, int32_t writtenType)
 {
     const NastranWriterState* s = Nas_State();
     const double* v = m.value;
@@ -566,7 +566,7 @@ void Nas_WriteMaterials()
     for (int32_t id = Db_NextId(0, DBT_MATERIAL, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_MATERIAL, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         MaterialRecord m;
-        if (!ReadMaterial(id, &m))
+        if (!ReadNasMaterial(id, &m))
             continue;
         ++count;
         Nas_WriteEntityComment(DBT_MATERIAL, id, m.title);
@@ -578,7 +578,7 @@ void Nas_WriteMaterials()
         const int32_t written = Nas_MaterialWrittenType(m.matlType, id);
         if (!s->heatTransfer)
             WriteStructural(&card, m, id, written);
-        WriteThermal(&card, m, id, written);
+        WriteNasThermal(&card, m, id, written);
         WriteTemperatureDependence(&card, m, id, written);
     }
     for (int32_t fid : g_matl.tempTables)

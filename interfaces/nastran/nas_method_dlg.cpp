@@ -9,6 +9,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_lists.h"
 #include "input/dialog_runner.h"
+#include "interfaces/dialog_buttons.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nas_step_dlg.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -19,10 +20,10 @@ namespace {
 
 constexpr int32_t IDC_METHOD_ID = 11410;
 constexpr int32_t IDC_METHOD = 14001;
-constexpr int32_t IDC_FROM = 11401;
-constexpr int32_t IDC_TO = 11402;
-constexpr int32_t IDC_FROM_LABEL = 17000;
-constexpr int32_t IDC_TO_LABEL = 17001;
+constexpr int32_t IDC_METHOD_FROM = 11401;
+constexpr int32_t IDC_METHOD_TO = 11402;
+constexpr int32_t IDC_METHOD_FROM_LABEL = 17000;
+constexpr int32_t IDC_METHOD_TO_LABEL = 17001;
 constexpr int32_t IDC_ESTIMATED = 11403;
 constexpr int32_t IDC_DESIRED = 11404;
 constexpr int32_t IDC_ESTIMATED_LABEL = 17002;
@@ -57,9 +58,7 @@ constexpr int32_t IDC_EPS = 11405;
 
 constexpr int32_t LANCZOS = 6;
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
-bool Enabled(HWND dlg, int32_t id) { return Win_IsWindowEnabled(Win_GetDlgItem(dlg, id)) != 0; }
-void SetLabel(HWND dlg, int32_t id, const char* text) { Win_SetDlgItemText(dlg, id, text); }
+void SetMethodLabel(HWND dlg, int32_t id, const char* text) { Win_SetDlgItemText(dlg, id, text); }
 
 bool Genesis() { return Nas_State()->programCode == PROG_GENESIS; }
 bool CosmicOrJel()
@@ -74,19 +73,19 @@ void MethodRadioRule(HWND dlg)
     const NastranWriterState* s = Nas_State();
     const int32_t code = s->programCode;
     const bool buckling = s->analysisType == ATYPE_BUCKLING;
-    const bool feer = CosmicOrJel() && Checked(dlg, IDC_METHOD + 1);
-    SetLabel(dlg, IDC_FROM_LABEL, feer ? "Cente&r" : "F&rom");
-    SetLabel(dlg, IDC_TO_LABEL, feer ? "&Tolerance" : "&To");
+    const bool feer = CosmicOrJel() && DlgButton_IsChecked(dlg, IDC_METHOD + 1);
+    SetMethodLabel(dlg, IDC_METHOD_FROM_LABEL, feer ? "Cente&r" : "F&rom");
+    SetMethodLabel(dlg, IDC_METHOD_TO_LABEL, feer ? "&Tolerance" : "&To");
     bool estimated = false;
     if (CosmicOrJel()) {
-        for (int32_t k = 2; k <= 5; ++k) estimated = estimated || Checked(dlg, IDC_METHOD + k);
+        for (int32_t k = 2; k <= 5; ++k) estimated = estimated || DlgButton_IsChecked(dlg, IDC_METHOD + k);
     } else {
-        estimated = Checked(dlg, IDC_METHOD + 2);
+        estimated = DlgButton_IsChecked(dlg, IDC_METHOD + 2);
     }
-    const bool methodsOn = Enabled(dlg, IDC_METHOD_ID);
+    const bool methodsOn = DlgButton_IsEnabled(dlg, IDC_METHOD_ID);
     Dlg_Enable(dlg, IDC_ESTIMATED, estimated && methodsOn);
     Dlg_Enable(dlg, IDC_ESTIMATED_LABEL, estimated && methodsOn);
-    const bool point = (code == PROG_VYR_NASTRAN || !Checked(dlg, IDC_METHOD + LANCZOS)) && methodsOn &&
+    const bool point = (code == PROG_VYR_NASTRAN || !DlgButton_IsChecked(dlg, IDC_METHOD + LANCZOS)) && methodsOn &&
                        code != PROG_JEL_NASTRAN;
     Dlg_Enable(dlg, IDC_NORM + 2, point);
     const bool group = (point || code == PROG_KZW_NASTRAN || code == PROG_VYR_NASTRAN) && methodsOn &&
@@ -94,7 +93,7 @@ void MethodRadioRule(HWND dlg)
     Dlg_Enable(dlg, IDC_NORM_GROUP, group);
     Dlg_Enable(dlg, IDC_NORM + 1, group);
     Dlg_Enable(dlg, IDC_NORM, group && !buckling);
-    const bool nodeOn = group && point && Checked(dlg, IDC_NORM + 2);
+    const bool nodeOn = group && point && DlgButton_IsChecked(dlg, IDC_NORM + 2);
     for (int32_t id : {IDC_NODE, IDC_DOF, IDC_NODE_LABEL, IDC_DOF_LABEL}) Dlg_Enable(dlg, id, nodeOn);
 }
 
@@ -125,8 +124,8 @@ void InitMethod(HWND dlg)
     int32_t method = 0;
     if (at == ATYPE_BUCKLING) {
         Win_SetWindowText(dlg, "NASTRAN Buckling Analysis");
-        SetLabel(dlg, IDC_FROM_LABEL, "From");
-        SetLabel(dlg, IDC_TO_LABEL, "To");
+        SetMethodLabel(dlg, IDC_METHOD_FROM_LABEL, "From");
+        SetMethodLabel(dlg, IDC_METHOD_TO_LABEL, "To");
         if (code == PROG_KZW_NASTRAN) {
             method = s->neDialect ? LANCZOS : 3;
             disable({0, 1, 4, 5});
@@ -153,13 +152,13 @@ void InitMethod(HWND dlg)
         const char* names[] = {nullptr, "Tridiagona&l-FEER", nullptr, "Inverse Power-&Unsym", "Deter&minant",
                                "Determinant-Uns&ym"};
         for (int32_t k = 1; k <= 5; ++k)
-            if (names[k]) SetLabel(dlg, IDC_METHOD + k, names[k]);
+            if (names[k]) SetMethodLabel(dlg, IDC_METHOD + k, names[k]);
         if (code == PROG_COSMIC_NASTRAN) Dlg_ShowEnable(dlg, IDC_METHOD + LANCZOS, false);
     }
     for (int32_t id : {IDC_ESTIMATED, IDC_ESTIMATED_LABEL, IDC_NODE, IDC_DOF, IDC_NODE_LABEL, IDC_DOF_LABEL})
         Dlg_Enable(dlg, id, false);
     if (dynamic) Nas_EnableMethodControls(dlg);
-    if (Enabled(dlg, IDC_METHOD_ID)) {
+    if (DlgButton_IsEnabled(dlg, IDC_METHOD_ID)) {
         MethodRadioRule(dlg);
         Dlg_FocusControl(dlg, IDC_METHOD_ID);
     }
@@ -169,10 +168,10 @@ void InitMethod(HWND dlg)
 
 void Nas_EnableMethodControls(HWND dlg)
 {
-    const bool modal = Checked(dlg, IDC_MODAL);
+    const bool modal = DlgButton_IsChecked(dlg, IDC_MODAL);
     Dlg_Enable(dlg, IDC_METHOD_ID, modal);
     for (int32_t k = 0; k <= LANCZOS; ++k) Dlg_Enable(dlg, IDC_METHOD + k, modal);
-    for (int32_t id : {IDC_FROM, IDC_TO, IDC_FROM_LABEL, IDC_TO_LABEL, IDC_DESIRED, IDC_ESTIMATED,
+    for (int32_t id : {IDC_METHOD_FROM, IDC_METHOD_TO, IDC_METHOD_FROM_LABEL, IDC_METHOD_TO_LABEL, IDC_DESIRED, IDC_ESTIMATED,
                        IDC_ESTIMATED_LABEL, IDC_NORM, IDC_NORM + 1, IDC_NORM + 2, IDC_NORM_GROUP, IDC_NODE, IDC_DOF,
                        IDC_NODE_LABEL, IDC_DOF_LABEL})
         Dlg_Enable(dlg, id, modal);
@@ -185,12 +184,12 @@ bool Nas_StoreMethodOptions(HWND dlg, bool full)
     const bool genesis = Genesis();
     int32_t methodId = 0, estimated = s->rootsEstimated, desired = s->rootsDesired;
     double from = 0.0, to = 0.0;
-    const bool modal = !(at == 3 || at == 4 || at == 5) || genesis || Checked(dlg, IDC_MODAL);
+    const bool modal = !(at == 3 || at == 4 || at == 5) || genesis || DlgButton_IsChecked(dlg, IDC_MODAL);
     if (modal) {
         if (!Dlg_GetIntInRange(1, 99999999, dlg, IDC_METHOD_ID, &methodId)) return false;
-        if (!Dlg_IsBlank(dlg, IDC_FROM) && !Dlg_GetReal(dlg, IDC_FROM, &from)) return false;
-        if (!Dlg_IsBlank(dlg, IDC_TO) && !Dlg_GetReal(dlg, IDC_TO, &to)) return false;
-        if (!genesis && Enabled(dlg, IDC_ESTIMATED) && !Dlg_IsBlank(dlg, IDC_ESTIMATED) &&
+        if (!Dlg_IsBlank(dlg, IDC_METHOD_FROM) && !Dlg_GetReal(dlg, IDC_METHOD_FROM, &from)) return false;
+        if (!Dlg_IsBlank(dlg, IDC_METHOD_TO) && !Dlg_GetReal(dlg, IDC_METHOD_TO, &to)) return false;
+        if (!genesis && DlgButton_IsEnabled(dlg, IDC_ESTIMATED) && !Dlg_IsBlank(dlg, IDC_ESTIMATED) &&
             !Dlg_GetInt(dlg, IDC_ESTIMATED, &estimated))
             return false;
         if (!Dlg_IsBlank(dlg, IDC_DESIRED) && !Dlg_GetInt(dlg, IDC_DESIRED, &desired)) return false;
@@ -201,14 +200,14 @@ bool Nas_StoreMethodOptions(HWND dlg, bool full)
         if (!Dlg_GetEntityId(0, DBT_NODE, SET_MAIN, dlg, IDC_NODE, &node)) return false;
         if (!Dlg_GetIntInRange(1, 6, dlg, IDC_DOF, &dof)) return false;
     }
-    if (at == 3 || at == 4 || at == 5) s->dynMethod = Checked(dlg, IDC_DIRECT) ? 1 : 2;
+    if (at == 3 || at == 4 || at == 5) s->dynMethod = DlgButton_IsChecked(dlg, IDC_DIRECT) ? 1 : 2;
     if (at == 2 || at == 7) s->massForm = static_cast<uint8_t>(Dlg_GetRadio(dlg, IDC_MASS, IDC_MASS + 2, 0));
     s->eigenMethod = 0;
     if (modal) {
         s->methodId = methodId;
         const int32_t last = genesis ? 1 : LANCZOS;
         for (int32_t k = 0; k <= last; ++k)
-            if (Checked(dlg, IDC_METHOD + k) && Enabled(dlg, IDC_METHOD + k)) {
+            if (DlgButton_IsChecked(dlg, IDC_METHOD + k) && DlgButton_IsEnabled(dlg, IDC_METHOD + k)) {
                 s->eigenMethod = k;
                 break;
             }
@@ -266,7 +265,7 @@ intptr_t Nas_MethodDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 
 void Nas_EnableSpectrumControls(HWND dlg)
 {
-    const bool on = !Checked(dlg, IDC_KIND);
+    const bool on = !DlgButton_IsChecked(dlg, IDC_KIND);
     for (int32_t id : {IDC_SPEC_FUNC, IDC_SCALE, IDC_SUPORT, IDC_DAMP_FUNC}) Dlg_Enable(dlg, id, on);
 }
 
@@ -380,7 +379,7 @@ intptr_t Nas_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
             Dlg_SetReal(dlg, IDC_EPS + i, eps[i], 10, 7);
             Dlg_Enable(dlg, IDC_EPS + i, conv[i] != 0);
         }
-        if (s->heatTransfer) SetLabel(dlg, IDC_CONV, "&Temperature");
+        if (s->heatTransfer) SetMethodLabel(dlg, IDC_CONV, "&Temperature");
         Dlg_FocusControl(dlg, IDC_EPS);
         return 0;
     }
@@ -398,15 +397,15 @@ intptr_t Nas_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
                      Dlg_GetInt(dlg, IDC_ITERATIONS, &iterations);
             double eps[3] = {s->epsU, s->epsP, s->epsW};
             for (int32_t i = 0; ok && i < 3; ++i)
-                if (Checked(dlg, IDC_CONV + i)) ok = Dlg_GetRealInRange(0.0, 9.99e30, dlg, IDC_EPS + i, &eps[i]);
+                if (DlgButton_IsChecked(dlg, IDC_CONV + i)) ok = Dlg_GetRealInRange(0.0, 9.99e30, dlg, IDC_EPS + i, &eps[i]);
             if (ok) {
                 s->nlSteps = steps;
                 s->nlTimeIncrement = increment;
                 s->nlOutputInterval = interval;
                 s->nlMaxIterations = iterations;
-                s->convU = Checked(dlg, IDC_CONV);
-                s->convP = Checked(dlg, IDC_CONV + 1);
-                s->convW = Checked(dlg, IDC_CONV + 2);
+                s->convU = DlgButton_IsChecked(dlg, IDC_CONV);
+                s->convP = DlgButton_IsChecked(dlg, IDC_CONV + 1);
+                s->convW = DlgButton_IsChecked(dlg, IDC_CONV + 2);
                 s->epsU = eps[0];
                 s->epsP = eps[1];
                 s->epsW = eps[2];
@@ -415,7 +414,7 @@ intptr_t Nas_NonlinearDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         } else if (id == IDCANCEL) {
             Win_EndDialog(dlg, IDCANCEL);
         } else if (id >= IDC_CONV && id <= IDC_CONV + 2) {
-            Dlg_Enable(dlg, IDC_EPS + (id - IDC_CONV), Checked(dlg, id));
+            Dlg_Enable(dlg, IDC_EPS + (id - IDC_CONV), DlgButton_IsChecked(dlg, id));
         }
         Dlg_DefaultHandler(dlg, w, l);
         return 1;

@@ -21,7 +21,7 @@ struct NasNonlinearModule {
 };
 NasNonlinearModule g_nl;
 
-bool ReadLoadSet(int32_t id, LoadSetRecord* out)
+bool ReadNonlinearLoadSet(int32_t id, LoadSetRecord* out)
 {
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, out, sizeof *out);
@@ -192,7 +192,7 @@ void Nas_ForgetSubcaseLoadSets() { g_nl.subcaseSets.clear(); }
 void Nas_WriteTimeSteps(int32_t cardId, int32_t loadSet)
 {
     LoadSetRecord ls{};
-    if (!ReadLoadSet(loadSet, &ls))
+    if (!ReadNonlinearLoadSet(loadSet, &ls))
         return;
     NasCard c;
     NasCard_Begin(&c, "TSTEP", DBT_LOAD_SET, loadSet);
@@ -236,7 +236,7 @@ void Nas_WriteNonlinearControls()
         Nas_SetFieldMode(NAS_CLASS_OTHER);
         for (int32_t setId : g_nl.subcaseSets) {
             LoadSetRecord ls{};
-            if (ReadLoadSet(setId, &ls))
+            if (ReadNonlinearLoadSet(setId, &ls))
                 WriteOneSet(setId, ls);
         }
     }

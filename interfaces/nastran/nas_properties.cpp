@@ -82,7 +82,7 @@ void MaterialField(NasCard* c, int32_t mid, int32_t pid)
     NasCard_Opt(c, mid);
 }
 
-void NotSupported(int32_t pid)
+void PropertyNotSupported(int32_t pid)
 {
     Msg_Print(MSGF_ERROR, NAS_MSG_NOT_SUPPORTED, Shell_EntityTypeName(DBT_PROPERTY), static_cast<long>(pid));
 }
@@ -260,7 +260,7 @@ void WritePcomp(NasCard* c, const PropertyRecord& p, int32_t pid)
     NasCard_Write(c);
 }
 
-void WriteSolid(NasCard* c, const PropertyRecord& p, int32_t pid)
+void WriteSolidProperty(NasCard* c, const PropertyRecord& p, int32_t pid)
 {
     const NastranWriterState* s = Nas_State();
     const int32_t code = s->programCode;
@@ -338,7 +338,7 @@ bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
     case ELEM_CURVED_TUBE:
     case ELEM_CURVED_BEAM:
         if (vyrOrCosmic) {
-            NotSupported(pid);
+            PropertyNotSupported(pid);
             return true;
         }
         Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
@@ -373,7 +373,7 @@ bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
         return true;
     case ELEM_GAP:
         if (code == PROG_COSMIC_NASTRAN) {
-            NotSupported(pid);
+            PropertyNotSupported(pid);
             return true;
         }
         Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
@@ -439,7 +439,7 @@ bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
     case ELEM_PLANE_STRAIN:
     case ELEM_PLANE_STRAIN_PARABOLIC: {
         if (vyrOrCosmic) {
-            NotSupported(pid);
+            PropertyNotSupported(pid);
             return true;
         }
         if ((code == PROG_KZW_NASTRAN || code == PROG_JEL_NASTRAN) && Nas_IsHyperelastic(DBT_PROPERTY, pid)) {
@@ -478,7 +478,7 @@ bool WriteOne(NasCard* c, PropertyRecord& p, int32_t pid)
         if (code == PROG_COSMIC_NASTRAN && s->cosmicSolidType != 2)
             return true;
         Nas_WriteEntityComment(DBT_PROPERTY, pid, p.title);
-        WriteSolid(c, p, pid);
+        WriteSolidProperty(c, p, pid);
         return true;
     case ELEM_SLIDE_LINE:
         if (code != PROG_KZW_NASTRAN && code != PROG_JEL_NASTRAN)

@@ -40,7 +40,7 @@ struct NasPsdDialog {
 };
 NasPsdDialog g_psd;
 
-bool ReadLoadSet(int32_t id, LoadSetRecord* out)
+bool ReadRandomLoadSet(int32_t id, LoadSetRecord* out)
 {
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, 0, SET_MAIN, &key, out, sizeof *out);
@@ -53,7 +53,7 @@ void ShowLoadSet(HWND dlg, int32_t control, int32_t id)
     LoadSetRecord ls{};
     char text[64];
     char title[27] = "";
-    if (ReadLoadSet(id, &ls))
+    if (ReadRandomLoadSet(id, &ls))
         Txt_CopyBounded(title, ls.title, sizeof title);
     std::snprintf(text, sizeof text, "%ld..%s", static_cast<long>(id), title);
     Win_SetDlgItemText(dlg, control, text);
@@ -81,7 +81,7 @@ void Nas_WriteRandpsPair(int32_t j, int32_t k, double realFactor, int32_t realFu
     if (realFunc != 0) {
         WriteRandps(j, k, realFactor, imagFunc == realFunc ? imagFactor : 0.0, realFunc);
         LoadSetRecord ls{};
-        if (ReadLoadSet(excitedSet, &ls))
+        if (ReadRandomLoadSet(excitedSet, &ls))
             axis = ls.psdInterpolation;
         // The table writer writes each function once per deck.
         Nas_WriteFunctionTable(realFunc, NAS_TABLE_PSD, nullptr, axis);
@@ -92,7 +92,7 @@ void Nas_WriteRandpsPair(int32_t j, int32_t k, double realFactor, int32_t realFu
     if (imagFunc != 0 && imagFunc != realFunc) {
         WriteRandps(j, k, 0.0, imagFactor, imagFunc);
         LoadSetRecord ls{};
-        if (ReadLoadSet(appliedSet, &ls))
+        if (ReadRandomLoadSet(appliedSet, &ls))
             axis = ls.psdInterpolation;
         Nas_WriteFunctionTable(imagFunc, NAS_TABLE_PSD, nullptr, axis);
     }
@@ -227,7 +227,7 @@ intptr_t Nas_PsdFactorsDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         g_psd.selected = -1;
         for (int32_t a = IdList_Next(DBT_ID_BITS, SET_MAIN, -1); Id_IsValid(a); a = IdList_Next(DBT_ID_BITS, SET_MAIN, a)) {
             LoadSetRecord ls{};
-            if (!ReadLoadSet(a, &ls))
+            if (!ReadRandomLoadSet(a, &ls))
                 continue;
             Nas_PsdFormatLine(dlg, a, a, 1.0, ls.psdFunction, 0.0, 0);
             for (int32_t b = IdList_Next(DBT_ID_BITS, SET_MAIN, a); Id_IsValid(b); b = IdList_Next(DBT_ID_BITS, SET_MAIN, b))
@@ -279,7 +279,7 @@ bool Nas_WriteRandomPsd()
         return Dlg_Modal(Shell_MainWindow(), NAS_IDD_PSD_FACTORS, Nas_PsdFactorsDlgProc) == IDOK;
     }
     LoadSetRecord ls{};
-    if (ReadLoadSet(s->dynLoadSetId, &ls))
+    if (ReadRandomLoadSet(s->dynLoadSetId, &ls))
         Nas_WriteRandpsPair(1, 1, 1.0, ls.psdFunction, 0.0, 0, s->dynLoadSetId, s->dynLoadSetId);
     return true;
 }

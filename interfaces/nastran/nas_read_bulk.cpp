@@ -272,7 +272,7 @@ const BulkCard* FindCard()
     return nullptr;
 }
 
-void Run(const BulkCard* c)
+void RunBulk(const BulkCard* c)
 {
     if (c->read)
         c->read();
@@ -281,7 +281,7 @@ void Run(const BulkCard* c)
 }
 
 // Dispatches the current card in pass p; false at ENDDATA.
-bool Dispatch(int32_t pass, bool needed[4])
+bool DispatchCard(int32_t pass, bool needed[4])
 {
     BulkReaderState* s = g_bulkRead.state;
     const char* name = Bulk_Field(1);
@@ -306,7 +306,7 @@ bool Dispatch(int32_t pass, bool needed[4])
         return true;
     }
     if (pass == 0) needed[c->pass] = true;
-    if (c->pass == pass) Run(c);
+    if (c->pass == pass) RunBulk(c);
     return true;
 }
 
@@ -357,7 +357,7 @@ void CardLoop(int32_t pass, bool needed[4])
             s->needLine = 1;
             s->pendingSplit = 0;
         }
-        if (!Dispatch(pass, needed)) break;
+        if (!DispatchCard(pass, needed)) break;
         if (!s->continueRead) {
             Msg_Print(MSGF_ERROR, BULK_MSG_ABORTING, s->line);
             break;
@@ -397,7 +397,7 @@ bool ExpandFreeFieldDeck(char* path, char* tempPath)
     return true;
 }
 
-bool ChooseDeck(int32_t callerCode, int32_t code, char* path)
+bool ChooseBulkDeck(int32_t callerCode, int32_t code, char* path)
 {
     const char* pattern = "*.nas";
     int32_t title = BULK_STR_NASTRAN, filter = BULK_STR_FILTER_NAS;
@@ -423,7 +423,7 @@ bool ChooseDeck(int32_t callerCode, int32_t code, char* path)
                           DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
-void EndSteps(BulkReaderState* s)
+void EndBulkSteps(BulkReaderState* s)
 {
     Db_SetTracking(true, true);
     Txt_Close();
@@ -468,7 +468,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
     if (code == PROG_CODE_NE) code = 0;
     char path[FILE_MAX_PATH];
     if (givenPath == nullptr || givenPath[0] == '\0') {
-        if (!ChooseDeck(programCode, code, path)) return;
+        if (!ChooseBulkDeck(programCode, code, path)) return;
     } else {
         std::strncpy(path, givenPath, sizeof path - 1);
         path[sizeof path - 1] = '\0';
@@ -526,7 +526,7 @@ void Nas_ReadBulk(int32_t programCode, const char* givenPath)
         if (pass == 3 && state.loadCombinations) Bulk_ResolveLoadCombinations();
         if (pass == 3) Bulk_CheckMaterialTables();
     }
-    if (opened) EndSteps(&state);
+    if (opened) EndBulkSteps(&state);
     Txt_Close();
     if (tempPath[0]) unlink(tempPath);
     g_bulkRead.state = nullptr;

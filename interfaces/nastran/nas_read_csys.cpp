@@ -20,7 +20,7 @@
 
 namespace {
 
-bool WriteCsys(int32_t id, const BulkPendingCsys& p)
+bool WriteNasCsys(int32_t id, const BulkPendingCsys& p)
 {
     BulkReaderState* s = Bulk_State();
     CsysRecord rec;
@@ -44,7 +44,7 @@ bool WriteCsys(int32_t id, const BulkPendingCsys& p)
 
 bool AllowedId(int32_t id) { return id > 2 || ((id == 1 || id == 2) && Bulk_ClaimReservedCsys(id)); }
 
-uint8_t KindOf(const char* name, char form)
+uint8_t CsysKindOf(const char* name, char form)
 {
     char s[3] = {form, 'S', '\0'};
     if (std::strstr(name, s)) return CSYS_SPH;
@@ -73,7 +73,7 @@ int32_t MoveDeckSystem(int32_t from)
 
 int32_t Follow(int32_t id, int32_t c1, int32_t c2) { return id == 1 ? c1 : id == 2 ? c2 : id; }
 
-bool ReadNode(int32_t id, NodeRecord* node)
+bool ReadCsysNode(int32_t id, NodeRecord* node)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, node, sizeof *node);
@@ -159,7 +159,7 @@ void Bulk_ReadCordCard()
     if (id <= 0) return;
     BulkPendingCsys p{};
     if (std::strchr(name, '2') == nullptr) {
-        p.kind = KindOf(name, '1');
+        p.kind = CsysKindOf(name, '1');
         int32_t id2 = 0;
         Bulk_FieldInt(6, 0, &id2);
         for (int32_t k = 0; k < 2; ++k) {
@@ -171,12 +171,12 @@ void Bulk_ReadCordCard()
             }
             // A system with no first grid could never be told from a CORD2 form: it is invalid.
             if (p.grid[0] == 0) p.grid[0] = -1;
-            if (AllowedId(sysId) && !WriteCsys(sysId, p)) return;
+            if (AllowedId(sysId) && !WriteNasCsys(sysId, p)) return;
         }
         return;
     }
     if (!AllowedId(id)) return;
-    p.kind = KindOf(name, '2');
+    p.kind = CsysKindOf(name, '2');
     Bulk_FieldInt(3, 0, &p.refCsys);
     for (int32_t i = 0; i < 3; ++i) {
         p.pa[i] = Bulk_FieldReal(4 + i, 0.0);
@@ -185,7 +185,7 @@ void Bulk_ReadCordCard()
     if (!Bulk_ReadContinuation(s->line)) return;
     for (int32_t i = 0; i < 3; ++i)
         p.pc[i] = Bulk_FieldReal(2 + i, 0.0);
-    WriteCsys(id, p);
+    WriteNasCsys(id, p);
 }
 
 bool Bulk_ResolveCsys(int32_t* deckCsys1, int32_t* deckCsys2, uint8_t* continueRead)
@@ -211,7 +211,7 @@ bool Bulk_ResolveCsys(int32_t* deckCsys1, int32_t* deckCsys2, uint8_t* continueR
             if (c.grid[0] == 0) c.refCsys = Follow(c.refCsys, c1, c2);
         for (int32_t id : nodes) {
             NodeRecord node;
-            if (!ReadNode(id, &node)) continue;
+            if (!ReadCsysNode(id, &node)) continue;
             if (node.defCsys != 1 && node.defCsys != 2 && node.outCsys != 1 && node.outCsys != 2) continue;
             node.defCsys = Follow(node.defCsys, c1, c2);
             node.outCsys = Follow(node.outCsys, c1, c2);
@@ -237,7 +237,7 @@ bool Bulk_ResolveCsys(int32_t* deckCsys1, int32_t* deckCsys2, uint8_t* continueR
                 NodeRecord g[3];
                 bool waits = false;
                 for (int32_t k = 0; k < 3; ++k) {
-                    if (!ReadNode(c.grid[k], &g[k])) {
+                    if (!ReadCsysNode(c.grid[k], &g[k])) {
                         Msg_Print(MSGF_ERROR, BULK_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_NODE), 1L * c.grid[k]);
                         return false;
                     }
@@ -283,7 +283,7 @@ bool Bulk_ResolveCsys(int32_t* deckCsys1, int32_t* deckCsys2, uint8_t* continueR
         pendingNodes.clear();
         for (int32_t id : *todo) {
             NodeRecord node;
-            if (!ReadNode(id, &node)) continue;
+            if (!ReadCsysNode(id, &node)) continue;
             const int32_t cp = node.defCsys;
             if (cp > 2 || cp < 0) {
                 if (cp < 0 || !Db_RecordExists(DBT_CSYS, SET_MAIN, cp)) {

@@ -42,7 +42,7 @@ const FaceTable FACES[] = {
 
 bool ElementExists(int32_t id) { return id >= ID_MIN && id <= ID_MAX && Db_RecordExists(DBT_ELEMENT, SET_MAIN, id); }
 
-bool ReadElement(int32_t id, ElementRecord* e)
+bool ReadLoadedElement(int32_t id, ElementRecord* e)
 {
     int32_t key = id;
     return id >= ID_MIN && id <= ID_MAX && Db_AccessRecord(DB_OP_READ, DBT_ELEMENT, DB_SEEK_NONE, SET_MAIN, &key, e, sizeof *e);
@@ -59,7 +59,7 @@ int32_t Mapped(int32_t id, int32_t elementClass)
     return id;
 }
 
-bool IsSolid(int32_t topology)
+bool IsSolidLoadTopology(int32_t topology)
 {
     return topology == TOPO_TETRA4 || topology == TOPO_WEDGE6 || topology == TOPO_BRICK8 ||
            topology == TOPO_TETRA10 || topology == TOPO_WEDGE15 || topology == TOPO_BRICK20;
@@ -85,7 +85,7 @@ bool WritePressure(const Pressure& p, int32_t element, int32_t face)
 }
 
 // The face that two grids of a solid name; 0 (reported) when the element has no such face.
-int32_t SolidFace(const ElementRecord& e, int32_t elementId, int32_t g1, int32_t g2)
+int32_t LoadedSolidFace(const ElementRecord& e, int32_t elementId, int32_t g1, int32_t g2)
 {
     const int32_t face = Bulk_SolidFaceFromNodes(&e, g1, g2);
     if (face == 0) Msg_Print(MSGF_ERROR, BULK_MSG_NO_FACE, Shell_EntityTypeName(DBT_ELEMENT), 1L * elementId);
@@ -149,12 +149,12 @@ void ReadPload4(Pressure* p)
     }
     const int32_t id = Mapped(deckId, CLASS_PLOAD4);
     ElementRecord e;
-    if (!ReadElement(id, &e)) {
+    if (!ReadLoadedElement(id, &e)) {
         ElementMissing(id);
         return;
     }
     int32_t face = 1;
-    if (IsSolid(e.topology)) face = SolidFace(e, id, Bulk_FieldIntOr(8, -1), Bulk_FieldIntOr(9, -1));
+    if (IsSolidLoadTopology(e.topology)) face = LoadedSolidFace(e, id, Bulk_FieldIntOr(8, -1), Bulk_FieldIntOr(9, -1));
     if (face > 0) WritePressure(*p, id, face);
 }
 
@@ -166,12 +166,12 @@ void ReadPload3(Pressure* p)
         if (!ElementExists(deckId)) return;
         const int32_t id = Mapped(deckId, CLASS_PLOAD3);
         ElementRecord e;
-        if (!ReadElement(id, &e)) {
+        if (!ReadLoadedElement(id, &e)) {
             ElementMissing(id);
             return;
         }
         int32_t face = 1;
-        if (IsSolid(e.topology)) face = SolidFace(e, id, Bulk_FieldIntOr(5, -1), Bulk_FieldIntOr(6, -1));
+        if (IsSolidLoadTopology(e.topology)) face = LoadedSolidFace(e, id, Bulk_FieldIntOr(5, -1), Bulk_FieldIntOr(6, -1));
         if (face > 0 && !WritePressure(*p, id, face)) return;
         if (Bulk_FieldEmpty(7)) return;
         for (int32_t k = 0; k < 3; ++k) std::strcpy(Bulk_Field(4 + k), Bulk_Field(7 + k));
@@ -201,7 +201,7 @@ void BuildFaceIndex()
     for (int32_t id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_AT_OR_AFTER, SET_MAIN, ID_MIN, 1); !Id_IsNone(id);
          id = Db_NextId(0, DBT_ELEMENT, DB_SEEK_NEXT, SET_MAIN, id, 1)) {
         ElementRecord e;
-        if (!ReadElement(id, &e)) continue;
+        if (!ReadLoadedElement(id, &e)) continue;
         for (const FaceTable& t : FACES) {
             if (t.topology != e.topology) continue;
             for (int32_t f = 0; f < t.faces; ++f) {
@@ -281,7 +281,7 @@ void ReadPload1(const Pressure& p)
     Bulk_StoreLoad(p.setId, &r);
 }
 
-bool WriteTemperature(int32_t setId, int32_t deckId, int32_t elementClass, double temperature)
+bool WriteElementTemperature(int32_t setId, int32_t deckId, int32_t elementClass, double temperature)
 {
     ElementTemperatureRecord t;
     Ent_InitRecord(DBT_ELEM_TEMP, &t);
@@ -303,7 +303,7 @@ bool TemperatureRange(int32_t setId, int32_t from, int32_t to, int32_t elementCl
     if (!Txt_ClipIdRange(&from, &to, 1, low, high)) return true;
     const int64_t limit = Nas_ReadBulkRangeLimit();
     for (int64_t id = from, n = 0; id <= to && (limit == 0 || n < limit); ++id, ++n)
-        if (!WriteTemperature(setId, static_cast<int32_t>(id), elementClass, temperature)) return false;
+        if (!WriteElementTemperature(setId, static_cast<int32_t>(id), elementClass, temperature)) return false;
     return true;
 }
 
@@ -334,7 +334,7 @@ void Bulk_ReadElementTempCard(int32_t kind)
     if (eid <= 0) return;
     const int32_t elementClass = kind == 0 ? CLASS_TEMPP1 : CLASS_TEMPRB;
     const double temperature = Bulk_FieldReal(4, 0.0);
-    if (!WriteTemperature(setId, eid, elementClass, temperature)) return;
+    if (!WriteElementTemperature(setId, eid, elementClass, temperature)) return;
     // The fibre temperatures of TEMPRB are passed over; the card needs them.
     if (kind == 1 && !Bulk_ReadContinuation(s->line)) {
         ++s->nTemps;
@@ -349,7 +349,7 @@ void Bulk_ReadElementTempCard(int32_t kind)
         }
         for (int32_t f = 2; f <= 9; ++f) {
             const int32_t id = Bulk_FieldIntOr(f, 0);
-            if (id != 0 && !WriteTemperature(setId, id, elementClass, temperature)) return;
+            if (id != 0 && !WriteElementTemperature(setId, id, elementClass, temperature)) return;
         }
     }
     ++s->nTemps;
@@ -360,7 +360,7 @@ void Bulk_ResolveEdgePressures()
     BulkReaderState* s = Bulk_State();
     for (const BulkEdgePressure& r : s->edgePressures) {
         ElementRecord e;
-        if (!ReadElement(r.element, &e)) {
+        if (!ReadLoadedElement(r.element, &e)) {
             ElementMissing(r.element);
             continue;
         }

@@ -24,7 +24,7 @@
 
 namespace {
 
-enum : int32_t { PROG_CODE_COSMIC = 14 };
+enum : int32_t { ELEM_PROG_CODE_COSMIC = 14 };
 
 bool Blank(int32_t n) { return Bulk_Field(n)[0] == '\0'; }
 
@@ -70,7 +70,7 @@ void ClaimGapSystem(ElementRecord* e, int32_t cid)
 }
 
 // CBAR, CBEAM, CBEND, CGAP; false drops the card.
-bool ReadLine(ElementRecord* e, int32_t id, int32_t code)
+bool ReadElementCardLine(ElementRecord* e, int32_t id, int32_t code)
 {
     BulkReaderState* s = Bulk_State();
     const int32_t k = code == 2 ? 1 : 0;
@@ -103,7 +103,7 @@ bool ReadLine(ElementRecord* e, int32_t id, int32_t code)
             return true;
         }
     }
-    const bool cosmic = s->programCode == PROG_CODE_COSMIC;
+    const bool cosmic = s->programCode == ELEM_PROG_CODE_COSMIC;
     int32_t flag = -1;
     if (cosmic) Bulk_FieldInt(9, 0, &flag);
     if ((withDefault && Blank(6) && Blank(7) && Blank(8)) || (cosmic && flag == 0 && (code == 1 || code == 2))) {
@@ -360,7 +360,7 @@ void Bulk_ReadElementCard(int32_t elemType, int32_t topology, int32_t variant, i
     double thickness[4] = {0, 0, 0, 0};
     switch (elemType) {
     case ELEM_BAR: case ELEM_BEAM: case ELEM_CURVED_BEAM: case ELEM_GAP:
-        keep = ReadLine(&e, id, code);
+        keep = ReadElementCardLine(&e, id, code);
         break;
     case ELEM_ROD: case ELEM_TUBE:
         keep = Bulk_ReadRodCard(&e, code);

@@ -50,7 +50,7 @@ bool AddListRow(int32_t set, int32_t* row, int32_t node, double weight, const ui
     return ok;
 }
 
-int32_t NewNodeList()
+int32_t NewMadeNodeList()
 {
     BulkReaderState* s = Bulk_State();
     const int32_t set = Db_NextSet(1, DBT_ID_TABLE, DB_SEEK_AT_OR_AFTER, s->nextNodeList < 1 ? 1 : s->nextNodeList);
@@ -434,7 +434,7 @@ int32_t Bulk_SolidPropertyFor(int32_t material)
 
 bool Bulk_ReadRigidCard(ElementRecord* e, int32_t id, int32_t variant)
 {
-    const int32_t set = NewNodeList();
+    const int32_t set = NewMadeNodeList();
     if (set == 0) {
         Bulk_State()->continueRead = 0;
         return false;

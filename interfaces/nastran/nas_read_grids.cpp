@@ -24,7 +24,7 @@ void ReadDofDigits(int32_t n, uint8_t flags[6])
         if (*p >= '1' && *p <= '6') flags[*p - '1'] = 1;
 }
 
-bool WriteNode(int32_t id, NodeRecord* node)
+bool WriteGridNode(int32_t id, NodeRecord* node)
 {
     BulkReaderState* s = Bulk_State();
     int32_t key = id;
@@ -103,7 +103,7 @@ void Bulk_ReadGridCard()
         std::memcpy(node.permConstraint, s->grdsetPerm, sizeof node.permConstraint);
     else
         ReadDofDigits(8, node.permConstraint);
-    if (WriteNode(id, &node)) s->pendingNodes.push_back(id);
+    if (WriteGridNode(id, &node)) s->pendingNodes.push_back(id);
 }
 
 void Bulk_ReadScalarPointCard(int32_t kind)
@@ -124,7 +124,7 @@ void Bulk_ReadScalarPointCard(int32_t kind)
         const int64_t limit = Nas_ReadBulkRangeLimit();
         do {
             if (limit > 0 && id - first >= limit) return;
-            if (!WriteNode(static_cast<int32_t>(id), &node)) return;
+            if (!WriteGridNode(static_cast<int32_t>(id), &node)) return;
             ++id;
         } while (id <= last);
         return;
@@ -132,6 +132,6 @@ void Bulk_ReadScalarPointCard(int32_t kind)
     for (int32_t n = 2; n <= 9; ++n) {
         int32_t id = 0;
         if (!Bulk_FieldInt(n, 0, &id) || id <= 0) continue;
-        if (!WriteNode(id, &node)) return;
+        if (!WriteGridNode(id, &node)) return;
     }
 }

@@ -77,7 +77,7 @@ void PropertySets(int32_t code, int32_t sets[3])
 // Stores record under the deck ID, or under a new ID when the deck repeats the ID and the user chose
 // renumbering. highest: the deck's highest ID of the kind, raised to a new ID; floor: a further lower
 // bound of new IDs (the property cursor).
-bool Store(int32_t type, int32_t set, int32_t deckId, void* record, int32_t length, int32_t* highest, int32_t floor,
+bool StoreId(int32_t type, int32_t set, int32_t deckId, void* record, int32_t length, int32_t* highest, int32_t floor,
            int32_t* storedId)
 {
     BulkReaderState* s = Bulk_State();
@@ -156,7 +156,7 @@ bool Bulk_MapElementId(int32_t* id, int32_t elementClass)
 bool Bulk_StoreProperty(int32_t deckId, PropertyRecord* record, int32_t propertySet, int32_t* storedId)
 {
     BulkReaderState* s = Bulk_State();
-    return Store(DBT_PROPERTY, propertySet, deckId, record, sizeof *record, &s->highestProperty, s->nextProperty,
+    return StoreId(DBT_PROPERTY, propertySet, deckId, record, sizeof *record, &s->highestProperty, s->nextProperty,
                  storedId);
 }
 
@@ -164,5 +164,5 @@ bool Bulk_StoreElement(int32_t deckId, ElementRecord* record, int32_t elementCod
 {
     BulkReaderState* s = Bulk_State();
     Bulk_MapPropertyId(&record->property, elementCode);
-    return Store(DBT_ELEMENT, elementCode, deckId, record, sizeof *record, &s->highestElement, 0, storedId);
+    return StoreId(DBT_ELEMENT, elementCode, deckId, record, sizeof *record, &s->highestElement, 0, storedId);
 }

@@ -33,7 +33,7 @@ bool UseCardSet(int32_t* setId)
     return Bulk_UseLoadSet(*setId);
 }
 
-bool ReadNode(int32_t id, NodeRecord* n)
+bool ReadBulkLoadNode(int32_t id, NodeRecord* n)
 {
     int32_t key = id;
     return id >= ID_MIN && id <= ID_MAX && Db_AccessRecord(DB_OP_READ, DBT_NODE, DB_SEEK_NONE, SET_MAIN, &key, n, sizeof *n);
@@ -41,13 +41,13 @@ bool ReadNode(int32_t id, NodeRecord* n)
 
 void NodeMissing(int32_t id) { Msg_Print(MSGF_ERROR, BULK_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_NODE), 1L * id); }
 
-bool ReadLoadSet(int32_t id, LoadSetRecord* r)
+bool ReadBulkLoadSet(int32_t id, LoadSetRecord* r)
 {
     int32_t key = id;
     return Db_AccessRecord(DB_OP_READ, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
 }
 
-bool WriteLoadSet(int32_t id, LoadSetRecord* r)
+bool WriteBulkLoadSet(int32_t id, LoadSetRecord* r)
 {
     int32_t key = id;
     const bool ok = Db_AccessRecord(DB_OP_WRITE, DBT_LOAD_SET, DB_SEEK_NONE, SET_MAIN, &key, r, sizeof *r);
@@ -81,11 +81,11 @@ void ForceAlongGrids(int32_t setId, int32_t kind)
     const double f = Bulk_FieldReal(4, 0.0);
     const int32_t g1 = Bulk_FieldIntOr(5, 0), g2 = Bulk_FieldIntOr(6, 0);
     NodeRecord a, b;
-    if (!ReadNode(g2, &b)) {
+    if (!ReadBulkLoadNode(g2, &b)) {
         NodeMissing(g2);
         return;
     }
-    if (!ReadNode(g1, &a)) {
+    if (!ReadBulkLoadNode(g1, &a)) {
         NodeMissing(g1);
         return;
     }
@@ -100,7 +100,7 @@ void ForceAlongGrids(int32_t setId, int32_t kind)
 }
 
 // A component number of 10 or more names a velocity.
-int32_t Component(int32_t c, uint8_t* velocity)
+int32_t LoadComponent(int32_t c, uint8_t* velocity)
 {
     if (c >= 10) {
         *velocity = 1;
@@ -135,7 +135,7 @@ bool Bulk_UseLoadSet(int32_t setId)
         char title[40];
         std::snprintf(title, sizeof title, "NASTRAN %ld", 1L * setId);
         Txt_CopyBounded(r.title, title, sizeof r.title);
-        if (!WriteLoadSet(setId, &r)) return false;
+        if (!WriteBulkLoadSet(setId, &r)) return false;
         ++s->nLoadSets;
     }
     Db_Header()->activeId[DBT_LOAD_SET] = setId;
@@ -188,8 +188,8 @@ void Bulk_ReadNolinCard(int32_t n)
             ck = Bulk_FieldIntOr(9, 0);
         }
         if (n == 3 || n == 4) r.value[1] = Bulk_FieldReal(8, 0.0);
-        cj = Component(cj, velocityJ);
-        ck = Component(ck, velocityK);
+        cj = LoadComponent(cj, velocityJ);
+        ck = LoadComponent(ck, velocityK);
     } else if (n == 1) {
         r.function[0] = Bulk_FieldIntOr(8, 0);
         if (Bulk_FieldHolds(9, "VELO")) *velocityJ = 1;
@@ -238,7 +238,7 @@ void Bulk_ReadSpcdCard()
             }
         }
         NodeRecord node;
-        if (ReadNode(g, &node) && node.outCsys != 0) {
+        if (ReadBulkLoadNode(g, &node) && node.outCsys != 0) {
             disp.csys = rot.csys = node.outCsys;
             double a[3] = {disp.value[0], disp.value[1], disp.value[2]};
             double b[3] = {rot.value[0], rot.value[1], rot.value[2]};
@@ -280,10 +280,10 @@ void Bulk_ReadTempdCard()
         if (sid <= 0) continue;
         if (!Bulk_UseLoadSet(sid)) return;
         LoadSetRecord r;
-        if (!ReadLoadSet(sid, &r)) continue;
+        if (!ReadBulkLoadSet(sid, &r)) continue;
         r.defaultTemperature = Bulk_FieldReal(f + 1, 0.0);
         r.thermalBodyLoad = 1;
-        if (!WriteLoadSet(sid, &r)) return;
+        if (!WriteBulkLoadSet(sid, &r)) return;
     }
 }
 
@@ -293,7 +293,7 @@ void Bulk_ReadBodyLoadCard(int32_t kind)
     int32_t setId = 0;
     if (!UseCardSet(&setId)) return;
     LoadSetRecord r;
-    if (!ReadLoadSet(setId, &r)) return;
+    if (!ReadBulkLoadSet(setId, &r)) return;
     const double origin[3] = {0.0, 0.0, 0.0};
     if (kind == 0) {
         const int32_t deckCsys = Bulk_FieldIntOr(3, 0);
@@ -304,14 +304,14 @@ void Bulk_ReadBodyLoadCard(int32_t kind)
         if (deckCsys > 0) Msg_Print(MSGF_HILITE, BULK_MSG_GRAV_TRANSFORMED, 1L * setId, 1L * deckCsys);
         for (int32_t k = 0; k < 3; ++k) r.accel[k] = v[k] * a;
         r.accelBodyLoad = 1;
-        WriteLoadSet(setId, &r);
+        WriteBulkLoadSet(setId, &r);
         return;
     }
     const int32_t g = Bulk_FieldIntOr(3, 0);
     double at[3] = {0.0, 0.0, 0.0};
     if (g != 0) {
         NodeRecord n;
-        if (ReadNode(g, &n)) {
+        if (ReadBulkLoadNode(g, &n)) {
             at[0] = n.x;
             at[1] = n.y;
             at[2] = n.z;
@@ -334,7 +334,7 @@ void Bulk_ReadBodyLoadCard(int32_t kind)
         r.rotCenter[k] = at[k];
     }
     if (spinning) r.velocityBodyLoad = 1;
-    WriteLoadSet(setId, &r);
+    WriteBulkLoadSet(setId, &r);
 }
 
 void Bulk_ReadLoadCombinationCard()

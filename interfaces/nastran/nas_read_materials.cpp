@@ -81,7 +81,7 @@ constexpr CardMap Map(const CardSlot (&m)[N])
 enum : int32_t { KIND_MAT1 = 1, KIND_MAT2, KIND_MAT3, KIND_MAT4, KIND_MAT5, KIND_MAT8 = 8, KIND_MAT9, KIND_MATHP,
                  KIND_MATS1, KIND_CREEP };
 // Integer settings of the material record.
-enum : int32_t { SET_NA = 0, SET_ND, SET_NONLINEAR, SET_HARDENING, SET_CRITERION, SET_CREEP_MODEL, SET_CREEP_FORM,
+enum : int32_t { SET_NA = 0, SET_ND, NAS_SET_NONLINEAR, NAS_SET_HARDENING, NAS_SET_CRITERION, SET_CREEP_MODEL, SET_CREEP_FORM,
                  SET_CREEP_DIGITS };
 constexpr int32_t SLOT_DENSITY = 49;
 constexpr int32_t SLOT_SPECIFIC_HEAT = 48;
@@ -117,7 +117,7 @@ CardMap TableMap(int32_t kind)
 }
 
 // What the current line (line) of the card gives; the special fields of some cards come here too.
-void ReadLine(MaterialRecord* m, int32_t kind, const CardMap& map, int32_t line)
+void ReadMaterialLine(MaterialRecord* m, int32_t kind, const CardMap& map, int32_t line)
 {
     const BulkReaderState* s = Bulk_State();
     for (int32_t i = 0; i < map.count; ++i) {
@@ -145,11 +145,11 @@ void ReadLine(MaterialRecord* m, int32_t kind, const CardMap& map, int32_t line)
         m->value[SLOT_DENSITY] != 0.0)
         m->value[SLOT_SPECIFIC_HEAT] /= m->value[SLOT_DENSITY];
     if (kind == KIND_MATS1 && line == 1) {
-        m->intSetting[SET_NONLINEAR] = Bulk_FieldHolds(4, "NLELAST") ? 1 : (!Bulk_FieldEmpty(5) ? 3 : 2);
+        m->intSetting[NAS_SET_NONLINEAR] = Bulk_FieldHolds(4, "NLELAST") ? 1 : (!Bulk_FieldEmpty(5) ? 3 : 2);
         const int32_t yf = Bulk_FieldIntOr(6, 0), hr = Bulk_FieldIntOr(7, 0);
         // Codes outside the known criteria and rules leave the defaults.
-        if (yf >= 1 && yf <= 4) m->intSetting[SET_CRITERION] = yf - 1;
-        if (hr >= 1 && hr <= 3) m->intSetting[SET_HARDENING] = hr - 1;
+        if (yf >= 1 && yf <= 4) m->intSetting[NAS_SET_CRITERION] = yf - 1;
+        if (hr >= 1 && hr <= 3) m->intSetting[NAS_SET_HARDENING] = hr - 1;
     }
     if (kind == KIND_CREEP && line == 1) {
         m->intSetting[SET_CREEP_MODEL] = Bulk_FieldHolds(5, "CRLAW") ? 1 : 2;
@@ -205,8 +205,8 @@ void Bulk_ReadMaterialCard(int32_t kind)
     const CardMap map = MaterialMap(kind);
     if (map.slots == nullptr) return;
     const int32_t last = kind == KIND_MAT5 || kind == KIND_MATS1 ? 1 : LastLine(map);
-    ReadLine(&m, kind, map, 1);
-    for (int32_t line = 2; line <= last && Bulk_ReadContinuation(s->line); ++line) ReadLine(&m, kind, map, line);
+    ReadMaterialLine(&m, kind, map, 1);
+    for (int32_t line = 2; line <= last && Bulk_ReadContinuation(s->line); ++line) ReadMaterialLine(&m, kind, map, line);
     if (kind != KIND_MAT4 && kind != KIND_MAT5 && kind != KIND_MATS1) Matl_DeriveConstants(&m);
     key = id;
     const bool ok = ValidId(id) && Db_AccessRecord(DB_OP_WRITE, DBT_MATERIAL, DB_SEEK_NONE, SET_MAIN, &key, &m, sizeof m);

@@ -34,7 +34,7 @@ constexpr int32_t BEAM_B = 20;  // end-B values start here (A, I1, I2, I12, J, _
 constexpr double SAME = 1e-15;
 
 template <size_t N>
-void ReadSlots(PropertyRecord* p, const FieldSlot (&map)[N], int32_t offset = 0)
+void ReadPropertySlots(PropertyRecord* p, const FieldSlot (&map)[N], int32_t offset = 0)
 {
     for (const FieldSlot& f : map) p->value[f.slot + offset] = Bulk_FieldReal(f.field, 0.0);
 }
@@ -46,7 +46,7 @@ struct Reading {
     double mass;  // PARAM,WTMASS factor
 };
 
-void Begin(Reading* r, int32_t type)
+void BeginProperty(Reading* r, int32_t type)
 {
     Ent_InitRecord(DBT_PROPERTY, &r->rec);
     r->rec.propType = type;
@@ -55,7 +55,7 @@ void Begin(Reading* r, int32_t type)
 }
 
 // Stores the property; false (the read stops) when the ID is unusable or the write fails.
-bool Store(Reading* r, int32_t* storedId = nullptr)
+bool StoreProperty(Reading* r, int32_t* storedId = nullptr)
 {
     BulkReaderState* s = Bulk_State();
     bool ok = r->id >= ID_MIN && r->id <= ID_MAX && Bulk_StoreProperty(r->id, &r->rec, r->set, storedId);
@@ -79,17 +79,17 @@ void ReadPbar(Reading* r)
 {
     BulkReaderState* s = Bulk_State();
     PropertyRecord& p = r->rec;
-    ReadSlots(&p, PBAR_LINE1);
+    ReadPropertySlots(&p, PBAR_LINE1);
     p.value[NSM_SLOT] *= r->mass;
     if (Bulk_ReadContinuation(s->line)) {
-        ReadSlots(&p, STRESS_POINTS, 8);
+        ReadPropertySlots(&p, STRESS_POINTS, 8);
         if (Bulk_ReadContinuation(s->line)) {
             p.value[5] = Bulk_FieldReal(2, 0.0) * p.value[0];
             p.value[6] = Bulk_FieldReal(3, 0.0) * p.value[0];
             p.value[3] = Bulk_FieldReal(4, 0.0);
         }
     }
-    Store(r);
+    StoreProperty(r);
 }
 
 bool StationLine() { return Bulk_FieldHolds(2, "YES") || Bulk_FieldHolds(2, "NO"); }
@@ -99,16 +99,16 @@ void ReadPbeam(Reading* r)
     BulkReaderState* s = Bulk_State();
     PropertyRecord& p = r->rec;
     double* v = p.value;
-    ReadSlots(&p, PBEAM_LINE1);
+    ReadPropertySlots(&p, PBEAM_LINE1);
     v[NSM_SLOT] *= r->mass;
     v[5] = v[6] = v[0];
     if (!Bulk_ReadContinuation(s->line)) {
-        Store(r);
+        StoreProperty(r);
         return;
     }
     bool more = true;
     if (!StationLine()) {
-        ReadSlots(&p, STRESS_POINTS, 8);
+        ReadPropertySlots(&p, STRESS_POINTS, 8);
         more = Bulk_ReadContinuation(s->line);
     }
     while (more && StationLine()) {
@@ -133,7 +133,7 @@ void ReadPbeam(Reading* r)
         if (yes) {
             // The station's stress points must follow; without them the property is not stored.
             if (!Bulk_ReadContinuation(s->line)) return;
-            if (endB) ReadSlots(&p, STRESS_POINTS, 28);
+            if (endB) ReadPropertySlots(&p, STRESS_POINTS, 28);
         } else if (yesA) {
             for (int32_t k = 0; k < 8; ++k) v[28 + k] = v[8 + k];
         }
@@ -151,7 +151,7 @@ void ReadPbeam(Reading* r)
             v[37] = Bulk_FieldReal(9, 0.0);
         }
     }
-    Store(r);
+    StoreProperty(r);
 }
 
 void ReadPbend(Reading* r)
@@ -167,9 +167,9 @@ void ReadPbend(Reading* r)
         p.value[17] = Bulk_FieldReal(8, 0.0);
         if (Bulk_ReadContinuation(s->line)) p.value[NSM_SLOT] = Bulk_FieldReal(4, 0.0) * r->mass;
     } else {
-        ReadSlots(&p, PBEND_LINE1);
+        ReadPropertySlots(&p, PBEND_LINE1);
         if (Bulk_ReadContinuation(s->line)) {
-            ReadSlots(&p, STRESS_POINTS, 8);
+            ReadPropertySlots(&p, STRESS_POINTS, 8);
             if (Bulk_ReadContinuation(s->line)) {
                 p.value[5] = Bulk_FieldReal(2, 0.0) * p.value[0];
                 p.value[6] = Bulk_FieldReal(3, 0.0) * p.value[0];
@@ -177,7 +177,7 @@ void ReadPbend(Reading* r)
             }
         }
     }
-    Store(r);
+    StoreProperty(r);
 }
 
 void ReadShear(Reading* r)
@@ -190,12 +190,12 @@ void ReadShear(Reading* r)
     if (!two) {
         p.value[8] = Bulk_FieldReal(6, 0.0);
         p.value[9] = Bulk_FieldReal(7, 0.0);
-        Store(r);
+        StoreProperty(r);
         return;
     }
-    if (!Store(r)) return;
+    if (!StoreProperty(r)) return;
     Second(r, ELEM_SHEAR, 6);
-    Store(r);
+    StoreProperty(r);
 }
 
 void ReadPlate(Reading* r, int32_t subKind, bool pshell)
@@ -208,12 +208,12 @@ void ReadPlate(Reading* r, int32_t subKind, bool pshell)
         if (subKind == 3) p.propType = ELEM_MEMBRANE;
         v[NSM_SLOT] = Bulk_FieldReal(5, 0.0) * r->mass;
         if (Bulk_FieldEmpty(6)) {
-            Store(r);
+            StoreProperty(r);
             return;
         }
-        if (!Store(r)) return;
+        if (!StoreProperty(r)) return;
         Second(r, p.propType, 6);
-        Store(r);
+        StoreProperty(r);
         return;
     }
     if (subKind == 4) {
@@ -224,7 +224,7 @@ void ReadPlate(Reading* r, int32_t subKind, bool pshell)
         v[NSM_SLOT] = Bulk_FieldReal(7, 0.0) * r->mass;
         v[9] = Bulk_FieldReal(8, -v[0] / 2.0);
         v[8] = Bulk_FieldReal(9, v[0] / 2.0);
-        Store(r);
+        StoreProperty(r);
         return;
     }
     const int32_t mid2 = Bulk_FieldIntOr(5, 0);
@@ -253,7 +253,7 @@ void ReadPlate(Reading* r, int32_t subKind, bool pshell)
         p.materialSlot[1] = mid3 == 0 ? -1 : mid3;
         p.materialSlot[2] = mid4;
     }
-    Store(r);
+    StoreProperty(r);
 }
 
 void ReadPcomp(Reading* r)
@@ -290,7 +290,7 @@ void ReadPcomp(Reading* r)
         v[9 + 2 * ply] = angle;
     }
     // The rest of the card's continuations are read as lines of their own and passed over.
-    Store(r);
+    StoreProperty(r);
 }
 
 void ReadSpringOrDamper(Reading* r, int32_t subKind)
@@ -301,31 +301,31 @@ void ReadSpringOrDamper(Reading* r, int32_t subKind)
         p.value[0] = Bulk_FieldReal(3, 0.0);
         p.value[1] = Bulk_FieldReal(4, 0.0);
         if (Bulk_FieldEmpty(6)) {
-            Store(r);
+            StoreProperty(r);
             return;
         }
-        if (!Store(r)) return;
+        if (!StoreProperty(r)) return;
         Ent_InitRecord(DBT_PROPERTY, &p);
         p.propType = ELEM_DOF_SPRING;
         r->id = Bulk_FieldIntOr(6, -1);
         p.value[0] = Bulk_FieldReal(7, 0.0);
         p.value[1] = Bulk_FieldReal(8, 0.0);
-        Store(r);
+        StoreProperty(r);
         return;
     }
     p.value[1] = Bulk_FieldReal(3, 0.0);
     for (int32_t f : {4, 6, 8}) {
         if (Bulk_FieldEmpty(f)) continue;
-        if (!Store(r)) return;
+        if (!StoreProperty(r)) return;
         Ent_InitRecord(DBT_PROPERTY, &p);
         p.propType = ELEM_DOF_SPRING;
         r->id = Bulk_FieldIntOr(f, -1);
         p.value[1] = Bulk_FieldReal(f + 1, 0.0);
     }
-    Store(r);
+    StoreProperty(r);
 }
 
-void ReadSolid(Reading* r, int32_t subKind)
+void ReadSolidProperty(Reading* r, int32_t subKind)
 {
     PropertyRecord& p = r->rec;
     if (subKind == 0) {
@@ -334,7 +334,7 @@ void ReadSolid(Reading* r, int32_t subKind)
         p.optionA = cordm < 0 ? 1 : 0;
         p.value[0] = Bulk_FieldIntOr(5, 0);
     }
-    Store(r);
+    StoreProperty(r);
 }
 
 }  // namespace
@@ -345,7 +345,7 @@ void Bulk_ReadPropertyCard(int32_t elemType, int32_t subKind, int32_t propertySe
     Reading r{};
     r.set = propertySet;
     r.mass = s->massFactor;
-    Begin(&r, elemType);
+    BeginProperty(&r, elemType);
     PropertyRecord& p = r.rec;
     switch (elemType) {
     case ELEM_BAR:
@@ -354,7 +354,7 @@ void Bulk_ReadPropertyCard(int32_t elemType, int32_t subKind, int32_t propertySe
             const int32_t deckId = r.id;
             const bool shaped = Bulk_ReadBeamShapeFields(deckId, &p);
             int32_t stored = 0;
-            if (Store(&r, &stored) && shaped) s->shapeProperties.insert(stored);
+            if (StoreProperty(&r, &stored) && shaped) s->shapeProperties.insert(stored);
         } else if (elemType == ELEM_BAR) {
             ReadPbar(&r);
         } else {
@@ -363,34 +363,34 @@ void Bulk_ReadPropertyCard(int32_t elemType, int32_t subKind, int32_t propertySe
         break;
     case ELEM_CURVED_BEAM: ReadPbend(&r); break;
     case ELEM_ROD:
-        ReadSlots(&p, PROD_LINE1);
+        ReadPropertySlots(&p, PROD_LINE1);
         p.value[NSM_SLOT] *= r.mass;
-        Store(&r);
+        StoreProperty(&r);
         break;
     case ELEM_TUBE: {
         const double od = Bulk_FieldReal(4, 0.0);
         p.value[0] = od;
         p.value[1] = od - 2.0 * Bulk_FieldReal(5, 0.0);
         p.value[NSM_SLOT] = Bulk_FieldReal(6, 0.0) * r.mass;
-        Store(&r);
+        StoreProperty(&r);
         break;
     }
     case ELEM_GAP:
         p.material = 0;
-        ReadSlots(&p, PGAP_LINE1);
-        if (Bulk_ReadContinuation(s->line)) ReadSlots(&p, PGAP_LINE2);
-        Store(&r);
+        ReadPropertySlots(&p, PGAP_LINE1);
+        if (Bulk_ReadContinuation(s->line)) ReadPropertySlots(&p, PGAP_LINE2);
+        StoreProperty(&r);
         break;
     case ELEM_SHEAR: ReadShear(&r); break;
     case ELEM_PLATE: ReadPlate(&r, subKind, propertySet == 520); break;
     case ELEM_AXISYMMETRIC:
         s->planeStrain = 1;
-        Store(&r);
+        StoreProperty(&r);
         break;
     case ELEM_LAMINATE: ReadPcomp(&r); break;
     case ELEM_DOF_SPRING: ReadSpringOrDamper(&r, subKind); break;
-    case ELEM_SOLID: ReadSolid(&r, subKind); break;
-    default: Store(&r); break;
+    case ELEM_SOLID: ReadSolidProperty(&r, subKind); break;
+    default: StoreProperty(&r); break;
     }
 }
 

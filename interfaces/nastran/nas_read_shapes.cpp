@@ -38,7 +38,7 @@ struct BeamShape {
     SectionFn section;
 };
 
-const BeamShape SHAPES[] = {
+const BeamShape NAS_SHAPES[] = {
     {"ROD", 5, 2, 3, {1, 2, 3, 4}, 3, [](const double* d, double* s) { s[0] = d[1]; }},
     {"TUBE", 6, 3, 4, {1, 2, 3, 4}, 3, [](const double* d, double* s) { s[0] = d[1]; s[5] = d[1] - d[2]; }},
     {"I", 9, 7, 8, {2, 7, 8, 1}, 3,
@@ -103,7 +103,7 @@ bool Bulk_ReadBeamShapeFields(int32_t propertyId, PropertyRecord* record)
     std::strncpy(name, Bulk_Field(5), sizeof name - 1);
     name[sizeof name - 1] = '\0';
     const BeamShape* shape = nullptr;
-    for (const BeamShape& b : SHAPES)
+    for (const BeamShape& b : NAS_SHAPES)
         if (std::strcmp(b.name, name) == 0) shape = &b;
     if (shape == nullptr) {
         Msg_Print(MSGF_ERROR, BULK_MSG_SHAPE_UNSUPPORTED, name, Shell_EntityTypeName(DBT_PROPERTY), 1L * propertyId);

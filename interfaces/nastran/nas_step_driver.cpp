@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int32_t STR_SELECT_LOAD_SETS = 28188;  // " - Select Load Sets to Analyze"
-constexpr int32_t CATEGORY_PLAIN = 23;
+constexpr int32_t STEP_CATEGORY_PLAIN = 23;
 
 bool MethodDialog(HWND owner)
 {
@@ -34,7 +34,7 @@ bool MethodDialog(HWND owner)
 bool SelectRandomLoadSets(HWND owner)
 {
     NastranWriterState* s = Nas_State();
-    const int32_t count = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, DBT_LOAD_SET,
+    const int32_t count = Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, STEP_CATEGORY_PLAIN, DBT_LOAD_SET,
                                              STR_SELECT_LOAD_SETS, DBT_ID_RANGES, SET_MAIN, 1, DBT_ID_BITS,
                                              SET_MAIN, 1, 1);
     if (count < 1) return false;

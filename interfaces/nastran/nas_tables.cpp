@@ -47,7 +47,7 @@ const KindRule KIND_RULES[] = {
     {"TABLED1", -1, -1, -1, 0},
 };
 
-bool ReadFunction(int32_t id, FunctionRecord* f)
+bool ReadTableFunction(int32_t id, FunctionRecord* f)
 {
     int32_t key = id;
     return id > 0 && Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, 0, SET_MAIN, &key, f, sizeof *f);
@@ -79,7 +79,7 @@ bool Nas_WriteFunctionTable(int32_t funcId, int32_t kind, MaterialRecord* m, int
     if (Nas_TableWritten(funcId))
         return true;
     FunctionRecord f;
-    if (!ReadFunction(funcId, &f))
+    if (!ReadTableFunction(funcId, &f))
         return false;
     const KindRule& rule = KIND_RULES[kind];
     const int32_t t = f.funcType;
@@ -106,7 +106,7 @@ bool Nas_WriteFunctionTable(int32_t funcId, int32_t kind, MaterialRecord* m, int
         for (const FunctionPointRecord& p : pts) {
             const int32_t sub = static_cast<int32_t>(std::lround(p.y));
             FunctionRecord sf;
-            if (!ReadFunction(sub, &sf)) {
+            if (!ReadTableFunction(sub, &sf)) {
                 Msg_Print(MSGF_ERROR, NAS_MSG_DOES_NOT_EXIST, Shell_EntityTypeName(DBT_FUNCTION), static_cast<long>(sub),
                           Shell_EntityTypeName(DBT_FUNCTION), static_cast<long>(funcId));
                 continue;

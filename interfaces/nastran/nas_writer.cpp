@@ -432,15 +432,15 @@ bool Nas_WriteDeckFile(const char* path, int32_t analysisType, int32_t programCo
 }
 
 namespace {
-bool s_lastDeckComplete = false;  // the outcome of the last Nas_WriteModel
+bool s_nasLastDeckComplete = false;  // the outcome of the last Nas_WriteModel
 }  // namespace
 
-bool Nas_LastDeckComplete() { return s_lastDeckComplete; }
+bool Nas_LastDeckComplete() { return s_nasLastDeckComplete; }
 
 void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFlags, bool runRequested,
                     uint8_t* handedToShell)
 {
-    s_lastDeckComplete = false;
+    s_nasLastDeckComplete = false;
     const bool errorsBefore = Msg_ErrorOccurred();
     Msg_SetErrorOccurred(false);
     NastranWriterState* s = Nas_BeginState(analysisType, programCode, changeFlags, runRequested);
@@ -475,7 +475,7 @@ void Nas_WriteModel(int32_t analysisType, int32_t programCode, uint8_t* changeFl
         }
     }
     const bool complete = WriteThroughDialog(path, append);
-    s_lastDeckComplete = complete;
+    s_nasLastDeckComplete = complete;
     if (Msg_ErrorOccurred())
         Msg_Print(MSGF_ERROR | MSGF_BOX, NAS_MSG_ERRORS_OCCURRED);
     if (s->runAnalysis && (s->programCode == PROG_KZW_NASTRAN || s->programCode == PROG_JEL_NASTRAN)) {

@@ -14,6 +14,7 @@
 #include "input/dialog_runner.h"
 #include "input/msg_ask.h"
 #include "input/select_entities.h"
+#include "interfaces/dialog_buttons.h"
 #include "interfaces/nastran/nas_internal.h"
 #include "interfaces/nastran/nas_step_dlg.h"
 #include "interfaces/nastran/nastran_writer.h"
@@ -24,23 +25,21 @@ namespace {
 
 constexpr int32_t STR_SELECT_FOR_OUTPUT = 28189;  // " - Select %s(s) to Select for Output"
 constexpr int32_t ASK_RANDOM_FORM = 28190;
-constexpr int32_t CATEGORY_PLAIN = 23;
+constexpr int32_t XY_CATEGORY_PLAIN = 23;
 constexpr int32_t IDC_SUMMARY = 13050;
 constexpr int32_t IDC_XY_PLOT = 13001;
 constexpr int32_t IDC_NODAL = 14001;
 constexpr int32_t IDC_ELEMENTAL = 14101;
 constexpr int32_t IDC_ABSOLUTE = 14001;
 constexpr int32_t IDC_RELATIVE = 14002;
-constexpr int32_t NODE_LIST = 2;
-constexpr int32_t ELEMENT_LIST = 3;
+constexpr int32_t XY_NODE_LIST = 2;
+constexpr int32_t XY_ELEMENT_LIST = 3;
 
 const char* const COMPONENTS[] = {"T1", "T2", "T3", "R1", "R2", "R3"};
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
-
 int32_t Select(HWND owner, int32_t type, int32_t list)
 {
-    return Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, CATEGORY_PLAIN, type, STR_SELECT_FOR_OUTPUT,
+    return Dlg_SelectEntities(owner, SEL_MODE_IDS, GRULE_NONE, XY_CATEGORY_PLAIN, type, STR_SELECT_FOR_OUTPUT,
                               DBT_ID_RANGES, list, 1, DBT_ID_BITS, list, 1, 1);
 }
 
@@ -110,15 +109,15 @@ void Nas_WriteRandomXyOutput(HWND parent)
     for (int32_t i = 0; i < 48; ++i)
         if (s->randomXyFlags[i]) (i < 12 ? nodal : elemental) = true;
     int32_t selected = 0;
-    if (nodal && Select(parent, DBT_NODE, NODE_LIST) > 0) ++selected;
-    if (elemental && Select(parent, DBT_ELEMENT, ELEMENT_LIST) > 0) ++selected;
+    if (nodal && Select(parent, DBT_NODE, XY_NODE_LIST) > 0) ++selected;
+    if (elemental && Select(parent, DBT_ELEMENT, XY_ELEMENT_LIST) > 0) ++selected;
     if (selected > 0) {
         Nas_Printf("OUTPUT(XYOUT)\n");
         for (int32_t i = 0; i < 48; ++i)
-            if (s->randomXyFlags[i]) Nas_WriteRandomXyLines(i, i < 12 ? NODE_LIST : ELEMENT_LIST);
+            if (s->randomXyFlags[i]) Nas_WriteRandomXyLines(i, i < 12 ? XY_NODE_LIST : XY_ELEMENT_LIST);
     }
-    DeleteLists(NODE_LIST);
-    DeleteLists(ELEMENT_LIST);
+    DeleteLists(XY_NODE_LIST);
+    DeleteLists(XY_ELEMENT_LIST);
 }
 
 void Nas_WriteSpectrumXyLines(int32_t box, int32_t listSet)
@@ -135,16 +134,16 @@ void Nas_WriteSpectrumXyOutput(HWND parent)
     const NastranWriterState* s = Nas_State();
     bool any = false;
     for (uint8_t f : s->spectrumXyFlags) any = any || f;
-    if (any && Select(parent, DBT_NODE, NODE_LIST) > 0) {
+    if (any && Select(parent, DBT_NODE, XY_NODE_LIST) > 0) {
         Nas_Printf("OUTPUT(XYOUT)\n");
         for (int32_t i = 0; i < 18; ++i)
-            if (s->spectrumXyFlags[i]) Nas_WriteSpectrumXyLines(i, NODE_LIST);
+            if (s->spectrumXyFlags[i]) Nas_WriteSpectrumXyLines(i, XY_NODE_LIST);
         // The nodes stay selected for the bulk data.
-        for (int32_t id = IdList_Next(DBT_ID_BITS, NODE_LIST, -1); Id_IsValid(id);
-             id = IdList_Next(DBT_ID_BITS, NODE_LIST, id))
+        for (int32_t id = IdList_Next(DBT_ID_BITS, XY_NODE_LIST, -1); Id_IsValid(id);
+             id = IdList_Next(DBT_ID_BITS, XY_NODE_LIST, id))
             IdList_Add(DBT_ID_BITS, SET_MAIN, id);
     }
-    DeleteLists(NODE_LIST);
+    DeleteLists(XY_NODE_LIST);
 }
 
 namespace {
@@ -188,8 +187,8 @@ intptr_t Nas_RandomOutputDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     }
     return FinishCommand(dlg, msg, w, l, [](HWND d) {
         NastranWriterState* s = Nas_State();
-        for (int32_t i = 0; i < 48; ++i) s->randomXyFlags[i] = Checked(d, 13001 + i) ? 1 : 0;
-        if (KzwOrJel()) s->randomPeak = Checked(d, IDC_SUMMARY) ? 1 : 0;
+        for (int32_t i = 0; i < 48; ++i) s->randomXyFlags[i] = DlgButton_IsChecked(d, 13001 + i) ? 1 : 0;
+        if (KzwOrJel()) s->randomPeak = DlgButton_IsChecked(d, IDC_SUMMARY) ? 1 : 0;
         return true;
     });
 }
@@ -206,7 +205,7 @@ intptr_t Nas_RandomOutputFormDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         NastranWriterState* s = Nas_State();
         s->randomNodalOutput = Dlg_GetRadio(d, IDC_NODAL, IDC_NODAL + 3, 3);
         s->randomElemOutput = Dlg_GetRadio(d, IDC_ELEMENTAL, IDC_ELEMENTAL + 3, 3);
-        s->randomXyPlot = Checked(d, IDC_XY_PLOT) ? 1 : 0;
+        s->randomXyPlot = DlgButton_IsChecked(d, IDC_XY_PLOT) ? 1 : 0;
         return true;
     });
 }
@@ -220,8 +219,8 @@ intptr_t Nas_SpectrumOutputDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     }
     return FinishCommand(dlg, msg, w, l, [](HWND d) {
         NastranWriterState* s = Nas_State();
-        for (int32_t i = 0; i < 18; ++i) s->spectrumXyFlags[i] = Checked(d, 13001 + i) ? 1 : 0;
-        s->spectrumAbsolute = Checked(d, IDC_ABSOLUTE) ? 1 : 0;
+        for (int32_t i = 0; i < 18; ++i) s->spectrumXyFlags[i] = DlgButton_IsChecked(d, 13001 + i) ? 1 : 0;
+        s->spectrumAbsolute = DlgButton_IsChecked(d, IDC_ABSOLUTE) ? 1 : 0;
         return true;
     });
 }

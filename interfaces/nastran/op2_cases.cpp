@@ -29,7 +29,7 @@ float WordReal(int32_t word) {
     return f;
 }
 
-int32_t SetProgramCode(int32_t dialect) {
+int32_t SetOp2ProgramCode(int32_t dialect) {
     switch (dialect) {
     case 0: return 4;
     case 13: return 13;
@@ -38,7 +38,7 @@ int32_t SetProgramCode(int32_t dialect) {
     }
 }
 
-const char* DialectMark(int32_t dialect) {
+const char* Op2DialectMark(int32_t dialect) {
     switch (dialect) {
     case 0: return "KZW/";
     case 13: return "VYR/";
@@ -146,7 +146,7 @@ bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind) {
     const float w6 = WordReal(ident[5]);
     switch (approach) {
     case 1:
-    case 7: snprintf(title, sizeof title, "%sNASTRAN Case %ld", DialectMark(s->programCode), (long)key); break;
+    case 7: snprintf(title, sizeof title, "%sNASTRAN Case %ld", Op2DialectMark(s->programCode), (long)key); break;
     case 2: {
         const double e = w6;
         value = e > 0 ? std::sqrt(e) / 2 / OP2_PI : e;
@@ -192,7 +192,7 @@ bool Op2_SelectOutputSet(int32_t* ident, int32_t randomKind) {
     default: snprintf(title, sizeof title, "%s", "Unsupported Results"); break;
     }
 
-    s->currentSetId = Out_CreateSet(analysis, SetProgramCode(s->programCode), value, title);
+    s->currentSetId = Out_CreateSet(analysis, SetOp2ProgramCode(s->programCode), value, title);
     if (s->currentSetId == 0) return false;
     Out_AppendSetNotes(s->currentSetId, s->fileName, true);
     for (int32_t start : {50, 82, 114}) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int32_t BOT = OP2_LAYER_BOTTOM, MID = OP2_LAYER_MID, TOP = OP2_LAYER_TOP, NC = OP2_NO_CORNER;
+constexpr int32_t NONLIN_BOT = OP2_LAYER_BOTTOM, NONLIN_MID = OP2_LAYER_MID, NONLIN_TOP = OP2_LAYER_TOP, NONLIN_NC = OP2_NO_CORNER;
 constexpr int32_t CENTRE = -1;   // a group stored at the centroid
 
 const int32_t kSolidKeys[] = {60010, 60011, 60012, 60013, 60014, 60015, 60031, 60072,
@@ -19,20 +19,20 @@ const Op2LayoutRow kNonlinearRows[] = {
     {OP2_REAL_STRESS, {86}, 11, 0, {}, {{1, {3226, 3228, 3229, 3230, 3231, 3232, 3233, 3234}}}},
     {OP2_REAL_STRESS, {87, 89, 92}, 7, 0, {}, {{1, {3183, 3285, 3434, 3286, 3287, 3186}}}},
     {OP2_REAL_STRESS, {88, 90}, 13, 0, {},
-     {{2, {7020, 7021}, MID}, {5, {7023, 7033, 7088, 7089, 7065, 7066}, MID}, {12, {7068}, MID}}},
+     {{2, {7020, 7021}, NONLIN_MID}, {5, {7023, 7033, 7088, 7089, 7065, 7066}, NONLIN_MID}, {12, {7068}, NONLIN_MID}}},
     {OP2_REAL_STRESS, {88, 90}, 25, 0, {},
-     {{1, {6044}}, {2, {7020, 7021}, BOT}, {5, {7023, 7033, 7088, 7089, 7065, 7066}, BOT}, {12, {7068}, BOT}}},
+     {{1, {6044}}, {2, {7020, 7021}, NONLIN_BOT}, {5, {7023, 7033, 7088, 7089, 7065, 7066}, NONLIN_BOT}, {12, {7068}, NONLIN_BOT}}},
 };
 // The top fibre half of the 25-word plate entry.
 const Op2KeyRun kPlateTopRuns[] = {
-    {13, {6043}}, {14, {7020, 7021}, TOP}, {17, {7023, 7033, 7088, 7089, 7065, 7066}, TOP}, {24, {7068}, TOP}};
+    {13, {6043}}, {14, {7020, 7021}, NONLIN_TOP}, {17, {7023, 7033, 7088, 7089, 7065, 7066}, NONLIN_TOP}, {24, {7068}, NONLIN_TOP}};
 
 // Nonlinear solids: an element ID, an unstored word, then 16-word groups (centre, corners).
 struct NonlinearSolid {
     int32_t type;
     int32_t corners;
 };
-const NonlinearSolid kSolids[] = {{85, 4}, {91, 6}, {93, 8}};
+const NonlinearSolid kNonlinearSolids[] = {{85, 4}, {91, 6}, {93, 8}};
 constexpr int32_t SOLID_GROUP = 16;
 
 // Point-group element types: Q groups of G words from word 2; mapped groups go to a corner or
@@ -79,30 +79,30 @@ bool Op2_NonlinearLayout(const Op2LayoutQuery& query, Op2WordLayout* layout) {
                 const int32_t keys[] = {(end == 0 ? 3138 : 3150) + k, (end == 0 ? 3359 : 3369) + k,
                                         (end == 0 ? 3379 : 3389) + k, (end == 0 ? 3399 : 3409) + k,
                                         (end == 0 ? 3419 : 3429) + k};
-                Op2_PutKeys(layout, q, at, keys, 5, OP2_NO_LAYER, NC);
+                Op2_PutKeys(layout, q, at, keys, 5, OP2_NO_LAYER, NONLIN_NC);
             }
         return true;
     }
-    for (const NonlinearSolid& solid : kSolids) {
+    for (const NonlinearSolid& solid : kNonlinearSolids) {
         if (solid.type != q.type) continue;
         layout->stride = 2 + SOLID_GROUP * (solid.corners + 1);
         for (int32_t g = 0; g <= solid.corners; g++)
             Op2_PutKeys(layout, q, 2 + SOLID_GROUP * g + 1, kSolidKeys, SOLID_GROUP - 1, OP2_NO_LAYER,
-                        g == 0 ? NC : Nas_SolidCornerCode(solid.corners, g - 1));
+                        g == 0 ? NONLIN_NC : Nas_SolidCornerCode(solid.corners, g - 1));
         return true;
     }
     for (const GroupType& t : kGroupTypes) {
         if (t.types[0] != q.type && t.types[1] != q.type) continue;
         layout->stride = 2 + t.width * t.groups;
         for (int32_t i = 0; i < 10 && t.mapped[i][0] >= 0; i++) {
-            const int32_t corner = t.mapped[i][1] == CENTRE ? NC : t.mapped[i][1];
+            const int32_t corner = t.mapped[i][1] == CENTRE ? NONLIN_NC : t.mapped[i][1];
             Op2_PutKeys(layout, q, 2 + t.width * t.mapped[i][0] + 1, t.keys, t.width - 1, OP2_NO_LAYER, corner);
         }
         if (t.averaged) {
             layout->averagedSlots = t.width;
             layout->averagedOffset = 2;
             // The first averaged slot (the group's point word) is not stored.
-            Op2_PutKeys(layout, q, layout->stride + 1, t.keys, t.width - 1, OP2_NO_LAYER, NC);
+            Op2_PutKeys(layout, q, layout->stride + 1, t.keys, t.width - 1, OP2_NO_LAYER, NONLIN_NC);
         }
         return true;
     }

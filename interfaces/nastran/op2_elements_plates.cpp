@@ -5,9 +5,9 @@
 
 namespace {
 
-using K = Op2TableKind;
-constexpr K RF = OP2_REAL_FORCE, CF = OP2_COMPLEX_FORCE, RS = OP2_REAL_STRESS, CS = OP2_COMPLEX_STRESS,
-            RE = OP2_REAL_STRAIN, CE = OP2_COMPLEX_STRAIN;
+using PlateKind = Op2TableKind;
+constexpr PlateKind PLATE_RF = OP2_REAL_FORCE, PLATE_CF = OP2_COMPLEX_FORCE, PLATE_RS = OP2_REAL_STRESS, PLATE_CS = OP2_COMPLEX_STRESS,
+            PLATE_RE = OP2_REAL_STRAIN, PLATE_CE = OP2_COMPLEX_STRAIN;
 constexpr int32_t BOT = OP2_LAYER_BOTTOM, MID = OP2_LAYER_MID, TOP = OP2_LAYER_TOP, NL = OP2_NO_LAYER,
                   NC = OP2_NO_CORNER;
 constexpr int32_t FIBRE = 1, CURVATURE = 2;
@@ -22,42 +22,42 @@ constexpr int32_t KEY_CORNER_BOTTOM_FIBRE = 100008, KEY_CORNER_TOP_FIBRE = 10000
 #define BENDING_FORCE 6, 8, 15, 17, 18, 19
 
 const Op2LayoutRow kPlateRows[] = {
-    {RF, {SHELL_FORCE}, 9, 0, {}, {{1, {7006, 7007, 7008, 7011, 7012, 7013, 7014, 7015}}}},
-    {RF, {BENDING_FORCE}, 6, 0, {}, {{1, {7011, 7012, 7013, 7014, 7015}}}},
-    {CF, {SHELL_FORCE}, 17, 0, {},
+    {PLATE_RF, {SHELL_FORCE}, 9, 0, {}, {{1, {7006, 7007, 7008, 7011, 7012, 7013, 7014, 7015}}}},
+    {PLATE_RF, {BENDING_FORCE}, 6, 0, {}, {{1, {7011, 7012, 7013, 7014, 7015}}}},
+    {PLATE_CF, {SHELL_FORCE}, 17, 0, {},
      {{1, {7006, 7007, 7008, 7011, 7012, 7013, 7014, 7015, -7006, -7007, -7008, -7011, -7012, -7013, -7014, -7015}}}},
-    {CF, {BENDING_FORCE}, 11, 0, {}, {{1, {7011, 7012, 7013, 7014, 7015, -7011, -7012, -7013, -7014, -7015}}}},
-    {RS, {PLAIN}, 17, 0, {},
+    {PLATE_CF, {BENDING_FORCE}, 11, 0, {}, {{1, {7011, 7012, 7013, 7014, 7015, -7011, -7012, -7013, -7014, -7015}}}},
+    {PLATE_RS, {PLAIN}, 17, 0, {},
      {{1, {KEY_BOTTOM_FIBRE}},
       {2, {7020, 7021, 7023, 7029, 7026, 7027}, BOT},
       {9, {KEY_TOP_FIBRE}},
       {10, {7020, 7021, 7023, 7029, 7026, 7027}, TOP}}},
-    {CS, {PLAIN}, 15, 0, {},
+    {PLATE_CS, {PLAIN}, 15, 0, {},
      {{1, {KEY_BOTTOM_FIBRE}},
       {2, {7020, -7020, 7021, -7021, 7023, -7023}, BOT},
       {8, {KEY_TOP_FIBRE}},
       {9, {7020, -7020, 7021, -7021, 7023, -7023}, TOP}}},
-    {RE, {PLAIN}, 17, 0, {},
+    {PLATE_RE, {PLAIN}, 17, 0, {},
      {{1, {KEY_BOTTOM_FIBRE}},
       {2, {7065, 7066, 7068, 7074, 7071, 7072, VS}, BOT},
       {9, {KEY_TOP_FIBRE}},
       {10, {7065, 7066, 7068, 7074, 7071, 7072, VS}, TOP}},
      FIBRE},
-    {RE, {PLAIN}, 17, 0, {},
+    {PLATE_RE, {PLAIN}, 17, 0, {},
      {{2, {7065, 7066, 7068, 7074, 7071, 7072, VS}, MID}, {10, {6070, 6071, 6072, 6073, 6074, 6075, VC}}},
      CURVATURE},
-    {CE, {PLAIN}, 15, 0, {},
+    {PLATE_CE, {PLAIN}, 15, 0, {},
      {{1, {KEY_BOTTOM_FIBRE}},
       {2, {7065, -7065, 7066, -7066, 7068, -7068}, BOT},
       {8, {KEY_TOP_FIBRE}},
       {9, {7065, -7065, 7066, -7066, 7068, -7068}, TOP}},
      FIBRE},
-    {CE, {PLAIN}, 15, 0, {},
+    {PLATE_CE, {PLAIN}, 15, 0, {},
      {{2, {7065, -7065, 7066, -7066, 7068, -7068}, MID}, {9, {6070, -6070, 6071, -6071, 6072, -6072}}},
      CURVATURE},
     // Membranes.
-    {RS, {9, 16, 62, 63}, 8, 0, {}, {{1, {7020, 7021, 7023, 7029, 7026, 7027}, MID}}},
-    {CS, {9, 16, 62, 63}, 7, 0, {}, {{1, {7020, -7020, 7021, -7021, 7023, -7023}, MID}}},
+    {PLATE_RS, {9, 16, 62, 63}, 8, 0, {}, {{1, {7020, 7021, 7023, 7029, 7026, 7027}, MID}}},
+    {PLATE_CS, {9, 16, 62, 63}, 7, 0, {}, {{1, {7020, -7020, 7021, -7021, 7023, -7023}, MID}}},
 };
 
 #undef PLAIN

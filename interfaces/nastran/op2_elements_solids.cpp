@@ -6,9 +6,9 @@
 
 namespace {
 
-using K = Op2TableKind;
-constexpr K RF = OP2_REAL_FORCE, RS = OP2_REAL_STRESS, CS = OP2_COMPLEX_STRESS, RE = OP2_REAL_STRAIN,
-            CE = OP2_COMPLEX_STRAIN;
+using SolidKind = Op2TableKind;
+constexpr SolidKind SOLID_RF = OP2_REAL_FORCE, SOLID_RS = OP2_REAL_STRESS, SOLID_CS = OP2_COMPLEX_STRESS, SOLID_RE = OP2_REAL_STRAIN,
+            SOLID_CE = OP2_COMPLEX_STRAIN;
 
 // A solid and its corner count; its corners take the hexahedron corner codes of the tables.
 struct SolidShape {
@@ -19,36 +19,36 @@ const SolidShape kSolids[] = {{39, 4}, {68, 6}, {67, 8}};   // tetrahedron, wedg
 
 // The keys of words 1 to G - 1 of every group.
 struct SolidGroup {
-    K kind;
+    SolidKind kind;
     int32_t width;   // G
     int32_t keys[OP2_RUN_KEYS];
 };
 const SolidGroup kSolidGroups[] = {
-    {RS, 21, {60010, 60013, 60016, 60019, 60020, 60021, 60029, 60031, 60011, 60014, 60017, 60022, 60023, 60024, 60012,
+    {SOLID_RS, 21, {60010, 60013, 60016, 60019, 60020, 60021, 60029, 60031, 60011, 60014, 60017, 60022, 60023, 60024, 60012,
               60015, 60018, 60025, 60026, 60027}},
-    {RE, 21, {60050, 60053, 60056, 60062, 60063, 60064, 60060, 60061, 60051, 60054, 60057, 60065, 60066, 60067, 60052,
+    {SOLID_RE, 21, {60050, 60053, 60056, 60062, 60063, 60064, 60060, 60061, 60051, 60054, 60057, 60065, 60066, 60067, 60052,
               60055, 60058, 60068, 60069, 60070}},
-    {CS, 13, {60010, 60011, 60012, 60013, 60014, 60015, -60010, -60011, -60012, -60013, -60014, -60015}},
-    {CE, 13, {60050, 60051, 60052, 60053, 60054, 60055, -60050, -60051, -60052, -60053, -60054, -60055}},
+    {SOLID_CS, 13, {60010, 60011, 60012, 60013, 60014, 60015, -60010, -60011, -60012, -60013, -60014, -60015}},
+    {SOLID_CE, 13, {60050, 60051, 60052, 60053, 60054, 60055, -60050, -60051, -60052, -60053, -60054, -60055}},
 };
 
 // Axisymmetric rings.
 const Op2LayoutRow kRingRows[] = {
-    {RF, {36}, 10, 0, {}, {{1, {6046, 6047, 6048, 6049, 6050, 6051, 6052, 6053, 6054}}}},
-    {RF, {37}, 13, 0, {}, {{1, {6046, 6047, 6048, 6049, 6050, 6051, 6052, 6053, 6054, 6055, 6056, 6057}}}},
-    {RS, {36}, 5, 0, {}, {{1, {6028, 6029, 6030, 6031}}}},
+    {SOLID_RF, {36}, 10, 0, {}, {{1, {6046, 6047, 6048, 6049, 6050, 6051, 6052, 6053, 6054}}}},
+    {SOLID_RF, {37}, 13, 0, {}, {{1, {6046, 6047, 6048, 6049, 6050, 6051, 6052, 6053, 6054, 6055, 6056, 6057}}}},
+    {SOLID_RS, {36}, 5, 0, {}, {{1, {6028, 6029, 6030, 6031}}}},
 };
 
 // Axisymmetric triangle: a centre group and three corner groups, each led by an unstored word.
 struct TriangleGroup {
-    K kind;
+    SolidKind kind;
     int32_t width;
     int32_t centre[OP2_RUN_KEYS];
     int32_t corner[OP2_RUN_KEYS];
 };
 const TriangleGroup kTriangleGroups[] = {
-    {RS, 8, {6028, 6029, 6030, 6031, 6032, 6033, 6035}, {100010, 100011, 100012, 100013, 100014, 100015, 100017}},
-    {CS, 9, {6028, -6028, 6029, -6029, 6030, -6030, 6031, -6031},
+    {SOLID_RS, 8, {6028, 6029, 6030, 6031, 6032, 6033, 6035}, {100010, 100011, 100012, 100013, 100014, 100015, 100017}},
+    {SOLID_CS, 9, {6028, -6028, 6029, -6029, 6030, -6030, 6031, -6031},
      {100010, -100010, 100011, -100011, 100012, -100012, 100013, -100013}},
 };
 constexpr int32_t AXISYM_TRIANGLE = 53;

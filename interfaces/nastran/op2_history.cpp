@@ -31,13 +31,13 @@ bool WriteFunction(int32_t id, const char* title) {
     return true;
 }
 
-bool WritePoint(int32_t function, int32_t cycle, float y) {
+bool WriteHistoryPoint(int32_t function, int32_t cycle, float y) {
     FunctionPointRecord p{(double)(cycle - 1), (double)y};
     int32_t key = cycle;
     return Db_AccessRecord(DB_OP_WRITE, DBT_FUNCTION_POINT, DB_SEEK_NONE, function, &key, &p, DB_ALL_RECORD);
 }
 
-float WordFloat(const int32_t* w) {
+float HistoryWordFloat(const int32_t* w) {
     float v;
     memcpy(&v, w, 4);
     return v;
@@ -87,11 +87,11 @@ bool Op2_ReadDesignHistory() {
         }
         if (s->historyFunctionBase > 0 && cycle >= 1 && words > HISTORY_CONSTRAINT_WORD) {
             const int32_t base = s->historyFunctionBase;
-            if (!WritePoint(base, cycle, WordFloat(w + HISTORY_OBJECTIVE_WORD))) failed++;
-            if (!WritePoint(base + 1, cycle, WordFloat(w + HISTORY_CONSTRAINT_WORD))) failed++;
+            if (!WriteHistoryPoint(base, cycle, HistoryWordFloat(w + HISTORY_OBJECTIVE_WORD))) failed++;
+            if (!WriteHistoryPoint(base + 1, cycle, HistoryWordFloat(w + HISTORY_CONSTRAINT_WORD))) failed++;
             for (int32_t i = HISTORY_FIRST_VARIABLE_WORD; i < words; i++) {
                 if (i - HISTORY_FIRST_VARIABLE_WORD >= s->historyVariables) break;
-                if (!WritePoint(base + i - 5, cycle, WordFloat(w + i))) failed++;
+                if (!WriteHistoryPoint(base + i - 5, cycle, HistoryWordFloat(w + i))) failed++;
             }
         }
         if (!ok) break;

@@ -53,12 +53,12 @@ const NodalRow kNodalRows[] = {
     {1911, true, {22, 23, 24, 26, 27, 28}, {}},
 };
 
-struct HeatRow {
+struct NodalHeatRow {
     int32_t tableCode;
     int32_t id;
     int32_t multipointId;
 };
-const HeatRow kHeatRows[] = {{1, 31, 31}, {2, 60, 60}, {3, 59, 159}, {10, 121, 121}, {11, 122, 122}, {20, 159, 159}};
+const NodalHeatRow kNodalHeatRows[] = {{1, 31, 31}, {2, 60, 60}, {3, 59, 159}, {10, 121, 121}, {11, 122, 122}, {20, 159, 159}};
 
 // Fills list with the catalogue IDs of the table's words; returns the entry width, 0 for a table
 // code without a list. complex tells that the code is one of the complex codes.
@@ -67,7 +67,7 @@ int32_t ChooseColumns(int32_t tableCode, bool heat, bool multipoint, int32_t ran
     *complex = false;
     memset(list, 0, sizeof(int32_t) * OP2_NODAL_COMPLEX_WIDTH);
     if (heat) {
-        for (const HeatRow& r : kHeatRows) {
+        for (const NodalHeatRow& r : kNodalHeatRows) {
             if (r.tableCode != tableCode) continue;
             list[2] = multipoint ? r.multipointId : r.id;
             return OP2_NODAL_REAL_WIDTH;

@@ -57,7 +57,7 @@ const Op2BlockRow kBlocks[] = {
 };
 
 // Reads one block by the table; true goes on with the next block.
-bool ReadBlock(const char* name) {
+bool ReadOp2Block(const char* name) {
     for (const Op2BlockRow& row : kBlocks) {
         if (strcmp(row.name, name) != 0) continue;
         g_Op2->randomKind = 0;
@@ -113,7 +113,7 @@ int32_t Op2_ReadFile(const char* path, int32_t programCode) {
                 while (Op2_ReadBlockName(name)) {
                     s->randomKind = 0;
                     Status_UpdateProgress((int32_t)(s->bytesRead / 1024));
-                    if (!ReadBlock(name)) break;
+                    if (!ReadOp2Block(name)) break;
                 }
             }
             Status_ShowProgress(false, 0);

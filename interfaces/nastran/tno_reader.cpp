@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int32_t MSG_BAD_HEADER = 11074;  // "Import Aborted. Invalid File Header."
-constexpr int32_t MSG_NOT_STORED = 10024;  // "Unable to Write %s (Case %ld, ID %ld) to database."
+constexpr int32_t MSG_TNO_NOT_STORED = 10024;  // "Unable to Write %s (Case %ld, ID %ld) to database."
 constexpr int32_t SET_BYTES = 38;
 constexpr int32_t VECTOR_BYTES = 98;
 constexpr int32_t FUNCTION_HEAD_BYTES = 30;
@@ -62,7 +62,7 @@ int32_t Int(const uint8_t* p)
     return v;
 }
 
-double Real(const uint8_t* p)
+double TnoReal(const uint8_t* p)
 {
     double v;
     std::memcpy(&v, p, 8);
@@ -81,7 +81,7 @@ void Text(const uint8_t* p, char* out)
 bool StoreFailed(const char* what, int32_t setId, int32_t id)
 {
     if (!g_bin->storeReported)
-        Msg_Print(MSGF_ERROR, MSG_NOT_STORED, what, static_cast<long>(setId), static_cast<long>(id));
+        Msg_Print(MSGF_ERROR, MSG_TNO_NOT_STORED, what, static_cast<long>(setId), static_cast<long>(id));
     g_bin->storeReported = true;
     return false;
 }
@@ -157,7 +157,7 @@ bool Nas_BinReadOutputSet()
     if (!ReadExact(body, sizeof body)) return false;
     char title[TEXT_BYTES];
     Text(body + 12, title);
-    g_bin->setId = Out_CreateSet(Int(body + 8), g_bin->programCode, Real(body), title);
+    g_bin->setId = Out_CreateSet(Int(body + 8), g_bin->programCode, TnoReal(body), title);
     return g_bin->setId > 0 || StoreFailed("Output Set", 0, 0);
 }
 
@@ -180,7 +180,7 @@ bool Nas_BinReadOutputVector()
     v.compLayout = static_cast<uint8_t>(Int(body + 40) & 0xFF);
     v.calc = static_cast<uint8_t>(Int(body + 44) & 0xFF);
     v.centroid = location == 2 ? 0 : 1;
-    const double lo = Real(body + 56), hi = Real(body + 64);
+    const double lo = TnoReal(body + 56), hi = TnoReal(body + 64);
     v.minValue = static_cast<float>(lo);
     v.maxValue = static_cast<float>(hi);
     const float absLo = v.minValue < 0 ? -v.minValue : v.minValue;

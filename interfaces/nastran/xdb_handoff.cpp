@@ -20,11 +20,11 @@
 
 namespace {
 
-constexpr int32_t KEY_WKXINI = 23317;
-constexpr int32_t MSG_BEGIN_READING = 15023;  // "OK to Begin Reading File %s ?"
+constexpr int32_t KEY_XDB_WKXINI = 23317;
+constexpr int32_t MSG_XDB_BEGIN_READING = 15023;  // "OK to Begin Reading File %s ?"
 constexpr int32_t MSG_NO_SERVICE = 10767;     // "Unable to Start XDB Reader Service. (%s)"
 constexpr int32_t STR_SELECT_DECK = 21303;    // "Select Data File used by "
-constexpr int32_t STR_KZW = 20414;
+constexpr int32_t STR_XDB_KZW = 20414;
 constexpr int32_t STR_DECK_FILTER = 21302;
 constexpr int32_t SETTING_CHARS = 260;
 constexpr const char* DEFAULT_INI = "kzwwkx40.ini";
@@ -34,14 +34,14 @@ XdbHooks g_hooks{};
 // A blank or a line break would split the service's "DAT=%s XDB=%s" parameters.
 bool SplitsParameters(const char* path) { return std::strpbrk(path, " \t\r\n") != nullptr; }
 
-void Refuse(const char* service) { Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SERVICE, service); }
+void RefuseXdb(const char* service) { Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_SERVICE, service); }
 
 // The solver shell's ini file: the USER key's name, or the default; a bare name is looked for in
 // the current folder, along PATH and in the program folder, like the program's own ini file.
 void IniPath(char* out)
 {
     char name[FILE_MAX_PATH] = {};
-    if (g_hooks.userString == nullptr || !g_hooks.userString(KEY_WKXINI, name) || name[0] == '\0')
+    if (g_hooks.userString == nullptr || !g_hooks.userString(KEY_XDB_WKXINI, name) || name[0] == '\0')
         std::snprintf(name, sizeof name, "%s", DEFAULT_INI);
     if (std::strchr(name, '/') == nullptr && File_FindOnSearchPath("PATH", name, out)) return;
     std::snprintf(out, FILE_MAX_PATH, "%s", name);
@@ -70,7 +70,7 @@ void Xdb_StartReader(const char* path)
     char database[FILE_MAX_PATH];
     std::snprintf(database, sizeof database, "%s", path);
     if (!File_SetExtension(database, ".xdb", true) || !File_Exists(database, nullptr, nullptr)) return;
-    if (Msg_Ask(MB_YESNO, MSG_BEGIN_READING, database) != 1) return;
+    if (Msg_Ask(MB_YESNO, MSG_XDB_BEGIN_READING, database) != 1) return;
 
     char ini[FILE_MAX_PATH];
     IniPath(ini);
@@ -85,20 +85,20 @@ void Xdb_StartReader(const char* path)
         if (!File_SetExtension(deck, ".dat", true)) return;
         if (!File_Exists(deck, nullptr, nullptr)) {
             deck[0] = '\0';
-            if (!Dlg_ChooseFile(Shell_MainWindow(), deck, "*.dat", STR_SELECT_DECK, STR_KZW, STR_DECK_FILTER,
+            if (!Dlg_ChooseFile(Shell_MainWindow(), deck, "*.dat", STR_SELECT_DECK, STR_XDB_KZW, STR_DECK_FILTER,
                                 DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr))
                 return;
         }
     }
-    if (SplitsParameters(deck) || SplitsParameters(database)) return Refuse(service);
+    if (SplitsParameters(deck) || SplitsParameters(database)) return RefuseXdb(service);
 
     char file[FILE_MAX_PATH];
-    if (!MakeAssignmentFile(file) || !OutFile_Open(file, false)) return Refuse(service);
+    if (!MakeAssignmentFile(file) || !OutFile_Open(file, false)) return RefuseXdb(service);
     OutFile_Printf("%s DAT=%s XDB=%s\n", assign, deck, database);
-    if (OutFile_Close() != 0) return Refuse(service);
+    if (OutFile_Close() != 0) return RefuseXdb(service);
 
     char parameter[FILE_MAX_PATH + 8];
     std::snprintf(parameter, sizeof parameter, "ASG=%s", file);
     const char* argv[] = {service, parameter, nullptr};
-    if (!File_RunProgram(argv, FILE_RUN_NOWAIT, "XDB", nullptr)) Refuse(service);
+    if (!File_RunProgram(argv, FILE_RUN_NOWAIT, "XDB", nullptr)) RefuseXdb(service);
 }

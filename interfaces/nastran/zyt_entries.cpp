@@ -141,7 +141,7 @@ void PrintReading(int32_t kindString, bool stresses)
               static_cast<long>(s->caseNumber));
 }
 
-bool Store(int32_t count, int32_t element, const int32_t* slots, const double* values)
+bool StoreEntry(int32_t count, int32_t element, const int32_t* slots, const double* values)
 {
     if (Out_PutEntityValues(count, element, slots, values)) return true;
     Zyt_State()->goOn = false;
@@ -161,7 +161,7 @@ void ReadFixed(const FixedLayout& layout)
     while (const int32_t element = Zyt_ReadEntry(entry, layout.length)) {
         double values[16];
         std::memcpy(values, entry + 8, sizeof(double) * static_cast<size_t>(layout.count));
-        if (!Store(layout.count, element, slots, values)) return;
+        if (!StoreEntry(layout.count, element, slots, values)) return;
     }
 }
 
@@ -230,7 +230,7 @@ void ReadCornered(const CorneredLayout& layout)
             const int32_t position = k == 0 ? 0 : layout.solid ? Nas_SolidCornerCode(corners, k - 1) + 1 : k;
             double values[20];
             std::memcpy(values, entry + 8 + block * k + 8, sizeof(double) * static_cast<size_t>(layout.values));
-            if (!Store(layout.values, element, slots[position], values)) return;
+            if (!StoreEntry(layout.values, element, slots[position], values)) return;
         }
     }
 }

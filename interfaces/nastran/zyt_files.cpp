@@ -30,18 +30,18 @@
 namespace {
 
 enum : int32_t {
-    MSG_READING = 10066,            // "Reading..."
+    MSG_ZYT_READING = 10066,            // "Reading..."
     MSG_CREATING = 10157,           // "Creating %s %ld..."
     MSG_LINE = 10494,               // "%s"
     MSG_MESSAGES = 10700,           // "%s of Messages for %s"
     MSG_NO_FILES = 10487,           // "No Output Files found for model %s"
     MSG_POINT_UNSUPPORTED = 10486,  // "Output for %s Point %ld is not supported."
     MSG_UNSUPPORTED_TYPE = 10400,   // "Output for unsupported element type %ld. Unable to read this file."
-    MSG_BEGIN_READING = 15023,      // "OK to Begin Reading File %s ?"
+    MSG_ZYT_BEGIN_READING = 15023,      // "OK to Begin Reading File %s ?"
     MSG_READ_FILE = 15051,          // "OK to Read %s File ?"
     STR_LINE = 20210,               // "%s"
     STR_CHOOSE_DECK = 21109,        // "Read Output for ZYT/NASTRAN Model"
-    STR_DECK_FILTER = 21302,
+    STR_ZYT_DECK_FILTER = 21302,
 };
 
 constexpr int32_t PROG_ZYT = 11;
@@ -62,7 +62,7 @@ void Trim(char* text)
 }
 
 // The first count characters of a field, trimmed.
-void FieldText(const char* field, size_t count, char* out)
+void ZytFieldText(const char* field, size_t count, char* out)
 {
     std::memcpy(out, field, count);
     out[count] = '\0';
@@ -99,14 +99,14 @@ struct ElementKind {
 };
 const ElementKind ELEMENT_KINDS[2] = {{".elf", "Element Force", false}, {".str", "Element Stress", true}};
 
-bool ChooseDeck(char* path)
+bool ChooseZytDeck(char* path)
 {
     path[0] = '\0';
-    return Dlg_ChooseFile(Shell_MainWindow(), path, "*.nas", STR_CHOOSE_DECK, 0, STR_DECK_FILTER,
+    return Dlg_ChooseFile(Shell_MainWindow(), path, "*.nas", STR_CHOOSE_DECK, 0, STR_ZYT_DECK_FILTER,
                           DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
-bool Companion(const char* deck, const char* extension, char* out)
+bool ZytCompanion(const char* deck, const char* extension, char* out)
 {
     std::snprintf(out, FILE_MAX_PATH, "%s", deck);
     return File_SetExtension(out, extension, true);
@@ -116,7 +116,7 @@ bool Companion(const char* deck, const char* extension, char* out)
 void PrintMessages(const char* deck)
 {
     char path[FILE_MAX_PATH];
-    if (!Companion(deck, ".err", path) || !File_Exists(path, nullptr, nullptr)) return;
+    if (!ZytCompanion(deck, ".err", path) || !File_Exists(path, nullptr, nullptr)) return;
     if (!Txt_Open(path, 0, 0, 160)) return;
     Msg_Print(MSGF_HILITE, MSG_MESSAGES, "Start", deck);
     char line[160];
@@ -166,9 +166,9 @@ Outcome ReadNodalFile(int32_t kind, const char* path, bool given, char* deck)
     if (!Zyt_ReadFileHeader(path, true, quiet)) {
         CloseFile();
         if (kind != 0 || given) return Outcome::STOP;
-        return ChooseDeck(deck) ? Outcome::NEW_DECK : Outcome::STOP;
+        return ChooseZytDeck(deck) ? Outcome::NEW_DECK : Outcome::STOP;
     }
-    Msg_Print(MSGF_WARNING, MSG_READING);
+    Msg_Print(MSGF_WARNING, MSG_ZYT_READING);
     while (Zyt_ReadCaseHeader(true)) {
         Zyt_ReadNodalRecords(kind);
         if (!g_zyt->goOn) break;
@@ -184,7 +184,7 @@ Outcome ReadElementFile(const ElementKind& kind, const char* path)
         CloseFile();
         return Outcome::STOP;
     }
-    Msg_Print(MSGF_WARNING, MSG_READING);
+    Msg_Print(MSGF_WARNING, MSG_ZYT_READING);
     while (Zyt_ReadCaseHeader(false)) {
         const int32_t type = Zyt_HeaderInt(8);
         const bool read = kind.stresses ? Zyt_DispatchStresses(type) : Zyt_DispatchForces(type);
@@ -208,7 +208,7 @@ Outcome ReadCompanions(bool given, char* deck, bool* found)
     PrintMessages(deck);
     char path[FILE_MAX_PATH];
     for (int32_t kind = 0; kind < 3; ++kind) {
-        if (!Companion(deck, NODAL_KINDS[kind].extension, path) || !File_Exists(path, nullptr, nullptr)) continue;
+        if (!ZytCompanion(deck, NODAL_KINDS[kind].extension, path) || !File_Exists(path, nullptr, nullptr)) continue;
         *found = true;
         const Answer ask = AskFile(given, NODAL_KINDS[kind].name);
         if (ask == Answer::CANCEL) return Outcome::STOP;
@@ -217,7 +217,7 @@ Outcome ReadCompanions(bool given, char* deck, bool* found)
         if (read != Outcome::NEXT) return read;
     }
     for (const ElementKind& kind : ELEMENT_KINDS) {
-        if (!Companion(deck, kind.extension, path) || !File_Exists(path, nullptr, nullptr)) continue;
+        if (!ZytCompanion(deck, kind.extension, path) || !File_Exists(path, nullptr, nullptr)) continue;
         *found = true;
         const Answer ask = AskFile(given, kind.name);
         if (ask == Answer::CANCEL) return Outcome::STOP;
@@ -262,7 +262,7 @@ bool Zyt_ReadFileHeader(const char* path, bool withNodeCount, bool quiet)
     uint8_t head[FILE_HEADER_BYTES];
     if (!Zyt_ReadBytes(head, sizeof head)) return false;
     char title[48];
-    FieldText(reinterpret_cast<const char*>(head), 43, title);
+    ZytFieldText(reinterpret_cast<const char*>(head), 43, title);
     int32_t dates[6];
     std::memcpy(dates, head + 44, sizeof dates);
     Msg_PrintId(MSGF_HILITE | MSGF_NEWLINE, 0, STR_LINE, title);
@@ -276,7 +276,7 @@ bool Zyt_ReadFileHeader(const char* path, bool withNodeCount, bool quiet)
         Msg_PrintText(MSGF_HILITE | MSGF_NEWLINE, 0, "Number of Nodes : %ld", static_cast<long>(nodes));
     }
     if (quiet) return true;
-    return Msg_Ask(MB_YESNO, MSG_BEGIN_READING, path) == 1;
+    return Msg_Ask(MB_YESNO, MSG_ZYT_BEGIN_READING, path) == 1;
 }
 
 bool Zyt_ReadCaseHeader(bool nodalFile)
@@ -331,9 +331,9 @@ bool Zyt_ReadCaseHeader(bool nodalFile)
 
     // The notes: title, subtitle and the label line without its case label, as far as they fit.
     char text[3][TITLE_LINE_CHARS + 1];
-    FieldText(lines[0], 127, text[0]);
-    FieldText(lines[1], 127, text[1]);
-    FieldText(lines[2], 103, text[2]);
+    ZytFieldText(lines[0], 127, text[0]);
+    ZytFieldText(lines[1], 127, text[1]);
+    ZytFieldText(lines[2], 103, text[2]);
     std::string notes = text[0];
     for (int32_t k = 1; k < 3; ++k) {
         if (notes.size() + std::strlen(text[k]) + 2 >= 256) continue;
@@ -411,7 +411,7 @@ void Nas_ReadZytResults(uint8_t* given, const char* path)
         std::snprintf(deck, sizeof deck, "%s", path);
         haveDeck = true;
     } else if (!unattended) {
-        haveDeck = ChooseDeck(deck);
+        haveDeck = ChooseZytDeck(deck);
     }
     while (haveDeck) {
         bool found = false;
@@ -419,7 +419,7 @@ void Nas_ReadZytResults(uint8_t* given, const char* path)
         if (outcome == Outcome::NEW_DECK) continue;
         if (outcome == Outcome::STOP || found) break;
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NO_FILES, deck);
-        haveDeck = !unattended && ChooseDeck(deck);
+        haveDeck = !unattended && ChooseZytDeck(deck);
     }
     CloseFile();
     // only the sets this read made are finished

@@ -191,7 +191,7 @@ void WriteOnGeometry(int32_t set, bool geometry)
     }
 }
 
-void WriteEquations(int32_t set)
+void WriteNeutralEquations(int32_t set)
 {
     const bool counted = Neu_WriteFrom(4.5);
     for (int32_t id = Db_NextId(0, DBT_CONSTRAINT_EQ, DB_SEEK_AT_OR_AFTER, set, 1, 1); Neu_ValidId(id);
@@ -260,7 +260,7 @@ void Neu_WriteConstraints()
         Neu_EndLine();
         WriteNodal(id);
         if (Neu_WriteFrom(5.0)) WriteOnGeometry(id, geometry);
-        if (Neu_WriteFrom(4.0)) WriteEquations(id);
+        if (Neu_WriteFrom(4.0)) WriteNeutralEquations(id);
         ++count;
     }
     Neu_EndBlock();

@@ -13,6 +13,7 @@
 #include "input/dialog_fields.h"
 #include "input/dialog_runner.h"
 #include "input/file_dialog.h"
+#include "interfaces/dialog_buttons.h"
 #include "platform/win/win_dialog.h"
 
 namespace {
@@ -22,19 +23,19 @@ enum : int32_t {
     IDD_NEU_READ = 195,
     IDC_GEOMETRY = 13004,
     IDC_ANALYSIS = 13001,
-    IDC_OUTPUT = 13002,
+    IDC_NEU_OUTPUT = 13002,
     IDC_STATUS_OR_INFO = 13005,
     IDC_EXPAND = 13006,
     IDC_MINIMIZE = 13003,
     IDC_FULL = 14101,
     IDC_GROUP_ONLY = 14102,
-    IDC_GROUP = 19503,
+    IDC_NEU_GROUP = 19503,
     IDC_BINARY = 14001,
     IDC_FORMATTED = 14002,
     IDC_FIELD = 11401,
     IDC_VERSION = 19000,
-    STR_READ_FROM = 24720,
-    STR_WRITE_TO = 24721,
+    STR_NEU_READ_FROM = 24720,
+    STR_NEU_WRITE_TO = 24721,
     STR_CAEFEM = 24722,
     STR_FLOWRIN = 24723,
     STR_HARNIK = 24724,
@@ -61,18 +62,15 @@ struct NeuDialogState {
 };
 NeuDialogState g_dlg;
 
-bool Checked(HWND dlg, int32_t id) { return Win_IsDlgButtonChecked(dlg, id) != 0; }
-void Check(HWND dlg, int32_t id, bool on) { Win_CheckDlgButton(dlg, id, on ? 1 : 0); }
-
 intptr_t ReadDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
 {
     switch (msg) {
     case WM_INITDIALOG:
         Dlg_InitPlacement(dlg, 0, 0);
-        Check(dlg, IDC_GEOMETRY, true);
-        Check(dlg, IDC_ANALYSIS, true);
-        Check(dlg, IDC_OUTPUT, true);
-        Check(dlg, IDC_STATUS_OR_INFO, false);
+        DlgButton_SetChecked(dlg, IDC_GEOMETRY, true);
+        DlgButton_SetChecked(dlg, IDC_ANALYSIS, true);
+        DlgButton_SetChecked(dlg, IDC_NEU_OUTPUT, true);
+        DlgButton_SetChecked(dlg, IDC_STATUS_OR_INFO, false);
         Dlg_SetInt(dlg, IDC_FIELD, 0);
         Dlg_FocusControl(dlg, IDC_ANALYSIS);
         return 0;
@@ -81,10 +79,10 @@ intptr_t ReadDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
         const int32_t id = LOWORD(w);
         if (id == IDOK) {
             NeutralReadOptions* o = g_dlg.read;
-            o->geometry = Checked(dlg, IDC_GEOMETRY);
-            o->analysis = Checked(dlg, IDC_ANALYSIS);
-            o->output = Checked(dlg, IDC_OUTPUT);
-            o->statusMessages = Checked(dlg, IDC_STATUS_OR_INFO);
+            o->geometry = DlgButton_IsChecked(dlg, IDC_GEOMETRY);
+            o->analysis = DlgButton_IsChecked(dlg, IDC_ANALYSIS);
+            o->output = DlgButton_IsChecked(dlg, IDC_NEU_OUTPUT);
+            o->statusMessages = DlgButton_IsChecked(dlg, IDC_STATUS_OR_INFO);
             int32_t offset = 0;
             if (Dlg_IsBlank(dlg, IDC_FIELD)) {
                 o->idOffset = 0;
@@ -118,18 +116,18 @@ double SelectedVersion(HWND dlg)
 // The enabling rules of the write options.
 void UpdateWriteControls(HWND dlg, bool expandRule)
 {
-    const bool analysis = Checked(dlg, IDC_ANALYSIS);
-    const bool full = Checked(dlg, IDC_FULL);
-    const bool formatted = Checked(dlg, IDC_FORMATTED);
-    Dlg_Enable(dlg, IDC_OUTPUT, full);
-    if (!full) Check(dlg, IDC_OUTPUT, false);
-    Dlg_Enable(dlg, IDC_GROUP, !full);
+    const bool analysis = DlgButton_IsChecked(dlg, IDC_ANALYSIS);
+    const bool full = DlgButton_IsChecked(dlg, IDC_FULL);
+    const bool formatted = DlgButton_IsChecked(dlg, IDC_FORMATTED);
+    Dlg_Enable(dlg, IDC_NEU_OUTPUT, full);
+    if (!full) DlgButton_SetChecked(dlg, IDC_NEU_OUTPUT, false);
+    Dlg_Enable(dlg, IDC_NEU_GROUP, !full);
     Dlg_Enable(dlg, IDC_FIELD, formatted);
     Dlg_Enable(dlg, 17000, formatted);
     Dlg_Enable(dlg, IDC_MINIMIZE, formatted);
     if (g_dlg.programCode == 9) {
         if (expandRule)
-            Check(dlg, IDC_EXPAND, analysis && (SelectedVersion(dlg) < 5.0 - 1e-6 || !Checked(dlg, IDC_GEOMETRY)));
+            DlgButton_SetChecked(dlg, IDC_EXPAND, analysis && (SelectedVersion(dlg) < 5.0 - 1e-6 || !DlgButton_IsChecked(dlg, IDC_GEOMETRY)));
         Dlg_Enable(dlg, IDC_EXPAND, analysis);
     }
 }
@@ -138,26 +136,26 @@ bool ReadWriteDialog(HWND dlg)
 {
     NeutralWriteOptions* o = g_dlg.write;
     NeutralWriteOptions r = *o;
-    r.geometry = Checked(dlg, IDC_GEOMETRY);
-    r.analysis = Checked(dlg, IDC_ANALYSIS);
-    r.output = Checked(dlg, IDC_OUTPUT);
-    r.additionalInfo = Checked(dlg, IDC_STATUS_OR_INFO);
-    r.expandGeometricLoads = Checked(dlg, IDC_EXPAND);
+    r.geometry = DlgButton_IsChecked(dlg, IDC_GEOMETRY);
+    r.analysis = DlgButton_IsChecked(dlg, IDC_ANALYSIS);
+    r.output = DlgButton_IsChecked(dlg, IDC_NEU_OUTPUT);
+    r.additionalInfo = DlgButton_IsChecked(dlg, IDC_STATUS_OR_INFO);
+    r.expandGeometricLoads = DlgButton_IsChecked(dlg, IDC_EXPAND);
     r.group = 0;
-    if (Checked(dlg, IDC_GROUP_ONLY)) {
+    if (DlgButton_IsChecked(dlg, IDC_GROUP_ONLY)) {
         int32_t group = 0;
-        if (!Dlg_GetEntityId(0, DBT_GROUP, SET_MAIN, dlg, IDC_GROUP, &group)) {
-            Dlg_RequestFocus(dlg, IDC_GROUP);
+        if (!Dlg_GetEntityId(0, DBT_GROUP, SET_MAIN, dlg, IDC_NEU_GROUP, &group)) {
+            Dlg_RequestFocus(dlg, IDC_NEU_GROUP);
             return false;
         }
         if (!Grp_Evaluate(group, 0, nullptr)) {
-            Dlg_RequestFocus(dlg, IDC_GROUP);
+            Dlg_RequestFocus(dlg, IDC_NEU_GROUP);
             return false;
         }
         r.group = group;
         r.output = 0;
     }
-    r.binary = Checked(dlg, IDC_BINARY);
+    r.binary = DlgButton_IsChecked(dlg, IDC_BINARY);
     if (!r.binary) {
         int32_t digits = 0;
         if (!Dlg_GetIntInRange(2, 20, dlg, IDC_FIELD, &digits)) {
@@ -165,7 +163,7 @@ bool ReadWriteDialog(HWND dlg)
             return false;
         }
         r.digits = digits;
-        r.minimizeSize = Checked(dlg, IDC_MINIMIZE);
+        r.minimizeSize = DlgButton_IsChecked(dlg, IDC_MINIMIZE);
     }
     char text[16] = "";
     Win_GetDlgItemText(dlg, IDC_VERSION, text, sizeof text);
@@ -185,28 +183,28 @@ intptr_t WriteDlgProc(HWND dlg, UINT msg, WPARAM w, LPARAM l)
     case WM_INITDIALOG: {
         Dlg_InitPlacement(dlg, 0, 0);
         const NeutralWriteOptions* o = g_dlg.write;
-        Check(dlg, IDC_GEOMETRY, true);
-        Check(dlg, IDC_ANALYSIS, true);
-        Check(dlg, IDC_OUTPUT, true);
-        Check(dlg, IDC_STATUS_OR_INFO, false);
-        Check(dlg, IDC_EXPAND, g_dlg.programCode != 9);
+        DlgButton_SetChecked(dlg, IDC_GEOMETRY, true);
+        DlgButton_SetChecked(dlg, IDC_ANALYSIS, true);
+        DlgButton_SetChecked(dlg, IDC_NEU_OUTPUT, true);
+        DlgButton_SetChecked(dlg, IDC_STATUS_OR_INFO, false);
+        DlgButton_SetChecked(dlg, IDC_EXPAND, g_dlg.programCode != 9);
         Win_CheckRadioButton(dlg, IDC_FULL, IDC_GROUP_ONLY, IDC_FULL);
         {
             const int32_t first = Db_NextId(0, DBT_GROUP, DB_SEEK_AT_OR_AFTER, SET_MAIN, 1, 1);
             Dlg_Enable(dlg, IDC_GROUP_ONLY, first >= 1 && first <= ID_MAX);
-            Dlg_FillEntityCombo(dlg, IDC_GROUP, DBT_GROUP);
+            Dlg_FillEntityCombo(dlg, IDC_NEU_GROUP, DBT_GROUP);
             char line[DLG_TEXT_SIZE];
             const int32_t active = Db_Header()->activeId[DBT_GROUP];
             if (active != 0 && Dlg_FormatEntityTitle(line, DBT_GROUP, SET_MAIN, active))
-                Win_SendDlgItemMessage(dlg, IDC_GROUP, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                Win_SendDlgItemMessage(dlg, IDC_NEU_GROUP, CB_SELECTSTRING, static_cast<WPARAM>(-1),
                                        reinterpret_cast<LPARAM>(line));
             else
-                Win_SendDlgItemMessage(dlg, IDC_GROUP, CB_SETCURSEL, 0, 0);
+                Win_SendDlgItemMessage(dlg, IDC_NEU_GROUP, CB_SETCURSEL, 0, 0);
         }
         Win_CheckRadioButton(dlg, IDC_BINARY, IDC_FORMATTED, IDC_FORMATTED);
         Dlg_Enable(dlg, IDC_BINARY, false);
         Dlg_SetInt(dlg, IDC_FIELD, o->digits);
-        Check(dlg, IDC_MINIMIZE, true);
+        DlgButton_SetChecked(dlg, IDC_MINIMIZE, true);
         for (const char* t : VERSION_TEXTS)
             Win_SendDlgItemMessage(dlg, IDC_VERSION, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
         Win_SendDlgItemMessage(dlg, IDC_VERSION, CB_SETCURSEL, static_cast<WPARAM>(Neu_VersionItem(o->version)), 0);
@@ -257,7 +255,7 @@ bool Neu_ChooseReadFile(int32_t programCode, char* path)
     case 35: title = STR_NE_NASTRAN; filter = STR_FILTER_NE_NASTRAN; break;
     default: break;
     }
-    return Dlg_ChooseFile(Shell_MainWindow(), path, "*.NEU", STR_READ_FROM, title, filter,
+    return Dlg_ChooseFile(Shell_MainWindow(), path, "*.NEU", STR_NEU_READ_FROM, title, filter,
                           DLG_FILE_OPEN | DLG_FILE_MUST_EXIST, nullptr, nullptr);
 }
 
@@ -272,7 +270,7 @@ bool Neu_ChooseWriteFile(int32_t programCode, char* path, bool* append)
     case 33: title = STR_HARNIK; break;
     default: break;
     }
-    return Dlg_ChooseFile(Shell_MainWindow(), path, "*.NEU", STR_WRITE_TO, title, filter,
+    return Dlg_ChooseFile(Shell_MainWindow(), path, "*.NEU", STR_NEU_WRITE_TO, title, filter,
                           DLG_FILE_WRITE | DLG_FILE_APPEND, nullptr, append);
 }
 

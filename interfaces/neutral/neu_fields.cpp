@@ -21,7 +21,7 @@ namespace {
 
 constexpr int32_t TEXT_LINE_ROOM = 4096;
 constexpr int32_t BLOCK_START_TRIES = 99;
-constexpr int32_t MSG_TRANSLATED = 10068;
+constexpr int32_t MSG_FIELDS_TRANSLATED = 10068;
 constexpr int32_t MSG_COUNT_EXCESS = 10318;
 
 struct NeuFieldsState {
@@ -146,8 +146,8 @@ void NextField(char* out)
     ++c->fieldCursor;
 }
 
-void Append(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Append(const char* format, ...)
+void AppendFieldText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void AppendFieldText(const char* format, ...)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int32_t room = TEXT_LINE_ROOM - g_neu.textLen;
@@ -605,7 +605,7 @@ bool Neu_StoreRecord(int32_t type, int32_t set, int32_t id, const void* record)
 
 void Neu_ReportTranslated(int32_t count, int32_t type)
 {
-    Msg_Print(MSGF_WARNING, MSG_TRANSLATED, static_cast<long>(count), Neu_TypeName(type));
+    Msg_Print(MSGF_WARNING, MSG_FIELDS_TRANSLATED, static_cast<long>(count), Neu_TypeName(type));
 }
 
 // ---------------------------------------------------------------- writing
@@ -688,7 +688,7 @@ bool Neu_EndBlock()
 void Neu_EndLine()
 {
     if (g_neu.write->binary) return;
-    Append("\n");
+    AppendFieldText("\n");
     Neu_FlushText();
 }
 
@@ -736,18 +736,18 @@ void Neu_WriteString(const char* text)
         return;
     }
     if (text[0] == '\0') {
-        Append("<NULL>");
+        AppendFieldText("<NULL>");
         return;
     }
     // A line break inside a value would split the record: such characters go out as blanks.
     const size_t n = std::strlen(text);
     if (std::strpbrk(text, "\r\n") == nullptr) {
-        Append("%s", text);
+        AppendFieldText("%s", text);
         return;
     }
     char* copy = new char[n + 1];
     for (size_t i = 0; i <= n; ++i) copy[i] = (text[i] == '\r' || text[i] == '\n') ? ' ' : text[i];
-    Append("%s", copy);
+    AppendFieldText("%s", copy);
     delete[] copy;
 }
 

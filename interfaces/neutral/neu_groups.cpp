@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t MSG_READING = 11269;
+constexpr int32_t MSG_READING_GROUPS = 11269;
 constexpr int32_t MSG_BOUNDARY_LOST = 10993;
 constexpr int32_t MSG_DOF_NODES = 10448;
 constexpr int32_t MSG_DOF_CONSTRAINTS = 10449;
@@ -93,7 +93,7 @@ bool StoreMember(int32_t* set, int32_t id)
 }
 
 // The group is dropped with what the block still holds; the sets its rules and lists took go too.
-void Refuse(int32_t id, GroupRecord* g)
+void RefuseGroups(int32_t id, GroupRecord* g)
 {
     for (int32_t k = 0; k <= MAX_RULE_CODE; ++k)
         if (*RuleWord(g, k) > 0) Db_DeleteSet(DBT_GROUP_RULE, *RuleWord(g, k));
@@ -119,7 +119,7 @@ bool Neu_ReadGroups()
         const bool offsetOk = Neu_ReadId(false, &id);
         Neu_ReadByte(&g.evalFlags);
         if (renumber) Neu_ReadBool(&g.noRenumber);
-        if (c->statusMessages) Msg_Print(MSGF_WARNING, MSG_READING, Neu_TypeName(DBT_GROUP), static_cast<long>(id));
+        if (c->statusMessages) Msg_Print(MSGF_WARNING, MSG_READING_GROUPS, Neu_TypeName(DBT_GROUP), static_cast<long>(id));
         Neu_NextLine();
         Neu_ReadString(g.title, sizeof g.title);
         Neu_NextLine();
@@ -155,7 +155,7 @@ bool Neu_ReadGroups()
             Neu_ReadInt(&code);
             if (code < 0 || c->truncated) break;
             if (code > MAX_RULE_CODE) {
-                Refuse(id, &g);
+                RefuseGroups(id, &g);
                 Neu_ReportTranslated(count, DBT_GROUP);
                 return true;
             }
@@ -187,7 +187,7 @@ bool Neu_ReadGroups()
             Neu_ReadInt(&category);
             if (category < 0 || c->truncated) break;
             if (category > MAX_CATEGORY) {
-                Refuse(id, &g);
+                RefuseGroups(id, &g);
                 Neu_ReportTranslated(count, DBT_GROUP);
                 return true;
             }

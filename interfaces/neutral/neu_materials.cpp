@@ -18,7 +18,7 @@ namespace {
 
 
 
-int32_t FirstFree(int32_t type, int32_t from)
+int32_t FirstFreeMaterial(int32_t type, int32_t from)
 {
     const int32_t id = Db_NextId(1, type, DB_SEEK_AT_OR_AFTER, SET_MAIN, from < 1 ? 1 : from, 1);
     return Neu_ValidId(id) ? id : 0;
@@ -182,7 +182,7 @@ bool ReadFunctionBody(int32_t id, FunctionRecord* r, bool library)
     return true;
 }
 
-void WriteFunction(int32_t numberInFile, int32_t id, const FunctionRecord& r)
+void WriteNeutralFunction(int32_t numberInFile, int32_t id, const FunctionRecord& r)
 {
     char title[sizeof r.title];
     std::memcpy(title, r.title, sizeof title);
@@ -221,7 +221,7 @@ bool ReadEmbeddedFunctions(int32_t n, FunctionMap* map)
         FunctionRecord f;
         Ent_InitRecord(DBT_FUNCTION, &f);
         f.funcType = type;
-        const int32_t id = FirstFree(DBT_FUNCTION, map->lastCreated);
+        const int32_t id = FirstFreeMaterial(DBT_FUNCTION, map->lastCreated);
         if (!ReadFunctionBody(id, &f, false)) return false;
         if (id == 0) continue;
         if (!Neu_StoreRecord(DBT_FUNCTION, SET_MAIN, id, &f)) return false;
@@ -243,9 +243,9 @@ void RemapFunctions(const FunctionMap& map, MaterialRecord* m, MaterialFunctionR
         if (f != 0 && MapLookup(map, f) != 0) f = MapLookup(map, f);
 }
 
-bool StoreMaterial(int32_t id, MaterialRecord* m, const MaterialFunctionRecord& x, bool withExtra)
+bool StoreNeutralMaterial(int32_t id, MaterialRecord* m, const MaterialFunctionRecord& x, bool withExtra)
 {
-    if (id == 0) id = FirstFree(DBT_MATERIAL, 1);
+    if (id == 0) id = FirstFreeMaterial(DBT_MATERIAL, 1);
     if (!Neu_ValidId(id)) return true;
     if (!Neu_StoreRecord(DBT_MATERIAL, SET_MAIN, id, m)) return false;
     if (withExtra) return Neu_StoreRecord(DBT_MATERIAL_FUNCTIONS, SET_MAIN, id, &x);
@@ -335,7 +335,7 @@ bool Neu_ReadMaterials(MaterialRecord* material, MaterialFunctionRecord* extra, 
             return true;
         }
         if (!Neu_MustSkipRecord(offsetOk, DBT_MATERIAL, SET_MAIN, id)) {
-            if (!StoreMaterial(id, &m, x, withExtra)) return false;
+            if (!StoreNeutralMaterial(id, &m, x, withExtra)) return false;
             ++count;
         }
         Neu_NextLine();
@@ -368,7 +368,7 @@ bool Neu_ReadOldMaterials()
         Neu_ReadReal(&m.value[51]);
         Matl_DeriveConstants(&m);
         if (Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_MATERIAL, SET_MAIN, id)) {
-            if (!StoreMaterial(id, &m, MaterialFunctionRecord{}, false)) return false;
+            if (!StoreNeutralMaterial(id, &m, MaterialFunctionRecord{}, false)) return false;
             ++count;
         }
         Neu_NextLine();
@@ -447,7 +447,7 @@ void WriteOneMaterial(int32_t id, MaterialRecord m, MaterialFunctionRecord x, bo
             // A missing function still takes its number, with no points.
             Ent_InitRecord(DBT_FUNCTION, &f);
         }
-        WriteFunction(static_cast<int32_t>(i) + 1, map.ids[i], f);
+        WriteNeutralFunction(static_cast<int32_t>(i) + 1, map.ids[i], f);
     }
 }
 }  // namespace
@@ -497,7 +497,7 @@ bool Neu_ReadFunctions(FunctionRecord* function)
             *function = f;
             return true;
         }
-        if (id == 0) id = FirstFree(DBT_FUNCTION, 1);
+        if (id == 0) id = FirstFreeMaterial(DBT_FUNCTION, 1);
         const bool keep = Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_FUNCTION, SET_MAIN, id);
         if (!ReadFunctionBody(keep ? id : 0, &f, false)) return false;
         if (keep) {
@@ -517,7 +517,7 @@ void Neu_WriteFunctions(int32_t functionId)
         FunctionRecord f;
         int32_t rid = functionId;
         if (Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &rid, &f, DB_ALL_RECORD))
-            WriteFunction(functionId, functionId, f);
+            WriteNeutralFunction(functionId, functionId, f);
         Neu_EndBlock();
         return;
     }
@@ -526,7 +526,7 @@ void Neu_WriteFunctions(int32_t functionId)
         FunctionRecord f;
         int32_t rid = id;
         if (!Db_AccessRecord(DB_OP_READ, DBT_FUNCTION, DB_SEEK_NONE, SET_MAIN, &rid, &f, DB_ALL_RECORD)) continue;
-        WriteFunction(id, id, f);
+        WriteNeutralFunction(id, id, f);
         ++count;
     }
     Neu_EndBlock();

@@ -30,7 +30,7 @@ constexpr int32_t OLD_VALUES = 93;
 
 
 
-bool IsLaminate(int32_t type) { return type == ELEM_LAMINATE || type == ELEM_LAMINATE_PARABOLIC; }
+bool IsLaminateProperty(int32_t type) { return type == ELEM_LAMINATE || type == ELEM_LAMINATE_PARABOLIC; }
 
 // Values are numbered from 1.
 double& Value(PropertyRecord* r, int32_t number) { return r->value[number - 1]; }
@@ -54,7 +54,7 @@ void LaminateFromOldLayout(PropertyRecord* r, const double* file, double version
 }
 
 // Reads one 402 record (line 1 read from the current line).
-void ReadProperty(int32_t* id, bool* offsetOk, PropertyRecord* r)
+void ReadNeutralProperty(int32_t* id, bool* offsetOk, PropertyRecord* r)
 {
     *offsetOk = Neu_ReadId(false, id);
     Neu_ReadUShort(&r->color);
@@ -99,7 +99,7 @@ void ReadProperty(int32_t* id, bool* offsetOk, PropertyRecord* r)
     }
     std::memcpy(r->value, file, sizeof r->value);
     const double version = Neu_ReadState()->fileVersion;
-    if (IsLaminate(r->propType) && version < 5.0 - 1e-6) LaminateFromOldLayout(r, file, version);
+    if (IsLaminateProperty(r->propType) && version < 5.0 - 1e-6) LaminateFromOldLayout(r, file, version);
     if (Neu_ReadFrom(6.0)) {
         Neu_NextLine();
         int32_t k = 0;
@@ -144,7 +144,7 @@ void WriteProperty(int32_t id, PropertyRecord r)
     if (!current) {
         for (int32_t i = OLD_REFS; i < PROP_MATERIAL_SLOTS; ++i)
             if (r.materialSlot[i] != 0) Msg_Print(MSGF_ERROR, MSG_PLY_LOST, static_cast<long>(i + 1), static_cast<long>(id));
-        if (IsLaminate(r.propType)) {
+        if (IsLaminateProperty(r.propType)) {
             PropertyRecord copy = r;
             for (int32_t i = 1; i <= 90; ++i) {
                 Value(&r, 2 + 2 * i) = Value(&copy, 9 + 2 * i);
@@ -194,7 +194,7 @@ bool Neu_ReadProperties(PropertyRecord* property, int32_t* fileId)
         Ent_InitRecord(DBT_PROPERTY, &r);
         int32_t id = 0;
         bool offsetOk = true;
-        ReadProperty(&id, &offsetOk, &r);
+        ReadNeutralProperty(&id, &offsetOk, &r);
         if (fileId != nullptr) *fileId = id;
         if (property != nullptr) {
             *property = r;

@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr int32_t MSG_OPEN_FAILED = 10004;
-constexpr int32_t MSG_READING = 10066;
-constexpr int32_t MSG_ERRORS = 10088;
+constexpr int32_t MSG_NEU_READ_OPEN_FAILED = 10004;
+constexpr int32_t MSG_NEU_READING = 10066;
+constexpr int32_t MSG_NEU_READ_ERRORS = 10088;
 constexpr int32_t MSG_UNKNOWN_BLOCK = 10375;
 constexpr int32_t MSG_NOT_OFFSET = 10377;
 constexpr int32_t MSG_TOO_OLD = 10379;
@@ -127,7 +127,7 @@ const NeutralBlockId BLOCKS[] = {
     {738, OPT_ALWAYS, Neu_ReadTmgData, 0},
 };
 
-const NeutralBlockId* FindBlock(int32_t id)
+const NeutralBlockId* FindNeutralBlock(int32_t id)
 {
     for (const NeutralBlockId& b : BLOCKS)
         if (b.id == id) return &b;
@@ -171,7 +171,7 @@ void RunBlockLoop(NeutralReadContext& c)
         if (Neu_AtBlockEnd()) continue;   // an empty block
         c.excessReported = 0;
         if (id == 999) break;
-        const NeutralBlockId* b = FindBlock(id);
+        const NeutralBlockId* b = FindNeutralBlock(id);
         if (b == nullptr) {
             Msg_Print(MSGF_ERROR, MSG_UNKNOWN_BLOCK, static_cast<int>(id));
             if (!Neu_SkipBlock()) break;
@@ -235,7 +235,7 @@ void FinishRead(NeutralReadContext& c)
     Model_UpdateDatabase(false);
     if (c.offsetIncomplete)
         Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NOT_OFFSET, static_cast<long>(c.idOffset), 1L, static_cast<long>(ID_MAX));
-    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS);
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEU_READ_ERRORS);
 }
 
 }  // namespace
@@ -260,7 +260,7 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
 
     std::FILE* f = std::fopen(path, "rb");
     if (f == nullptr) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(errno));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEU_READ_OPEN_FAILED, path, std::strerror(errno));
         return false;
     }
     // The binary form is read a value at a time: a large buffer keeps the system calls few.
@@ -294,7 +294,7 @@ bool Neu_ReadFile(const char* path, const NeutralReadOptions* options)
             Neu_NextLine();
         }
     }
-    Msg_Print(MSGF_WARNING, MSG_READING);
+    Msg_Print(MSGF_WARNING, MSG_NEU_READING);
     RunBlockLoop(c);
     FinishRead(c);
     const bool ok = c.running != 0;
@@ -322,7 +322,7 @@ bool Neu_Read(const char* path, bool outputOnly, int32_t programCode, bool noDia
             std::fclose(f);
         } else {
             // A file that cannot be opened is reported before any question is asked about it.
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(errno));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEU_READ_OPEN_FAILED, path, std::strerror(errno));
             return false;
         }
         if (!Neu_ReadOptionsDialog(&o)) return false;

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int32_t MSG_READING = 11269;
+constexpr int32_t MSG_READING_SOLIDS = 11269;
 constexpr int32_t MSG_LOADING = 11270;
 constexpr int32_t KIND_VOLUME = 6;
 constexpr int32_t KIND_SOLID = 39;
@@ -250,7 +250,7 @@ bool Neu_ReadSolids()
         Neu_ReadShort(&kind);
         if (second) Neu_ReadId(false, &e.meshProperty);
         e.ownerType = kind;
-        if (c->statusMessages) Msg_Print(MSGF_WARNING, MSG_READING, Neu_TypeName(DBT_SOLID_VOLUME), static_cast<long>(id));
+        if (c->statusMessages) Msg_Print(MSGF_WARNING, MSG_READING_SOLIDS, Neu_TypeName(DBT_SOLID_VOLUME), static_cast<long>(id));
         const bool store = Neu_ValidId(id) && !Neu_MustSkipRecord(offsetOk, DBT_SOLID_VOLUME, SET_MAIN, id);
         if (kind == KIND_VOLUME) {
             VolumeRecord v;

@@ -25,11 +25,11 @@
 
 namespace {
 
-constexpr int32_t MSG_OPEN_FAILED = 10004;
-constexpr int32_t MSG_WRITE_FAILED = 10011;
-constexpr int32_t MSG_ERRORS = 10088;
-constexpr int32_t DBT_FREE_EDGE = 65;
-constexpr int32_t DBT_FREE_FACE = 66;
+constexpr int32_t MSG_NEU_WRITE_OPEN_FAILED = 10004;
+constexpr int32_t MSG_NEU_WRITE_FAILED = 10011;
+constexpr int32_t MSG_NEU_WRITE_ERRORS = 10088;
+constexpr int32_t FREE_EDGE_TABLE = 65;
+constexpr int32_t FREE_FACE_TABLE = 66;
 
 struct NeuWriteState {
     double linkVersion = NEU_CURRENT_VERSION;   // "NeuVer"
@@ -206,7 +206,7 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
     if (c.binary) {
         c.file = std::fopen(path, o->append ? "ab" : "wb");
         if (c.file == nullptr) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(errno));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEU_WRITE_OPEN_FAILED, path, std::strerror(errno));
             return false;
         }
         std::setvbuf(c.file, buffer.data(), _IOFBF, buffer.size());
@@ -217,12 +217,12 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
             if (c.file != nullptr) std::setvbuf(c.file, buffer.data(), _IOFBF, buffer.size());
             if (c.file == nullptr || std::fseek(c.file, 0, SEEK_END) != 0) {
                 if (c.file != nullptr) std::fclose(c.file);
-                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(errno));
+                Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEU_WRITE_OPEN_FAILED, path, std::strerror(errno));
                 return false;
             }
         }
     } else if (!OutFile_Open(path, o->append != 0)) {
-        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_OPEN_FAILED, path, std::strerror(OutFile_Error()));
+        Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEU_WRITE_OPEN_FAILED, path, std::strerror(OutFile_Error()));
         return false;
     }
     NeutralWriteContext* previous = Neu_WriteState();
@@ -239,7 +239,7 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
         if (std::fclose(c.file) != 0) c.writeFailed = 1;
         c.file = nullptr;
         if (c.writeFailed) {
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRITE_FAILED, path, std::strerror(err != 0 ? err : EIO));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEU_WRITE_FAILED, path, std::strerror(err != 0 ? err : EIO));
             ok = false;
         }
     } else {
@@ -253,13 +253,13 @@ bool Neu_WriteFile(const char* path, int32_t programCode, const NeutralWriteOpti
         const int closeErr = errno;
         if (failed || closeFailed) {
             const int err = failed && writeErr != 0 ? writeErr : closeErr != 0 ? closeErr : EIO;
-            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_WRITE_FAILED, path, std::strerror(err));
+            Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEU_WRITE_FAILED, path, std::strerror(err));
             ok = false;
         }
     }
     if (c.expandGeometricLoads) Neu_RemoveExpandedLoads();
     Neu_SetWriteState(previous);
-    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_ERRORS);
+    if (Msg_ErrorOccurred()) Msg_Print(MSGF_ERROR | MSGF_BOX, MSG_NEU_WRITE_ERRORS);
     return ok;
 }
 
@@ -403,7 +403,7 @@ void WriteViewRecords(int32_t blockId, int32_t recordType)
             int32_t r[64] = {};   // larger than either record
             int32_t rid = id;
             if (!Db_AccessRecord(DB_OP_READ, recordType, DB_SEEK_NONE, view, &rid, r, 0)) continue;
-            if (recordType == DBT_FREE_EDGE) {
+            if (recordType == FREE_EDGE_TABLE) {
                 Neu_WriteInt(r[2]);
                 Neu_WriteInt(r[0]);
                 Neu_WriteInt(r[1]);
@@ -417,12 +417,12 @@ void WriteViewRecords(int32_t blockId, int32_t recordType)
         }
         Neu_WriteInt(-1);
         Neu_WriteInt(0);
-        if (recordType == DBT_FREE_EDGE) Neu_WriteInt(0);
+        if (recordType == FREE_EDGE_TABLE) Neu_WriteInt(0);
         Neu_EndLine();
     }
     Neu_EndBlock();
 }
 }  // namespace
 
-void Neu_WriteFreeEdges() { WriteViewRecords(431, DBT_FREE_EDGE); }
-void Neu_WriteFreeFaces() { WriteViewRecords(432, DBT_FREE_FACE); }
+void Neu_WriteFreeEdges() { WriteViewRecords(431, FREE_EDGE_TABLE); }
+void Neu_WriteFreeFaces() { WriteViewRecords(432, FREE_FACE_TABLE); }
